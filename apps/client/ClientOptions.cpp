@@ -1,0 +1,77 @@
+#include "ClientOptions.h"
+
+#include <charconv>
+
+namespace {
+bool ParseInt(const std::string& s, int& out) {
+  auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+  return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+bool ParseDouble(const std::string& s, double& out) {
+  try {
+    size_t used = 0;
+    out = std::stod(s, &used);
+    return used == s.size();
+  } catch (...) {
+    return false;
+  }
+}
+}  // namespace
+
+std::string ClientUsage() {
+  return "usage: client [options]\n"
+         "  --data DIR         packaged data folder (default: data)\n"
+         "  --persist DIR      persistent data folder (default: persist)\n"
+         "  --frames N         run N frames, then exit (default: until quit)\n"
+         "  --seconds S        run S seconds of frame time, then exit\n"
+         "  --unpaced          run fixed frame steps at full speed instead of real time\n"
+         "  --log-level L      error, warning, info or debug (default: info)\n"
+         "  --help             show this text\n";
+}
+
+std::optional<ClientOptions> ParseClientOptions(const std::vector<std::string>& args, std::string* err) {
+  ClientOptions o;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) {
+        *err = a + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--unpaced") {
+      o.unpaced = true;
+    } else if (a == "--data") {
+      if (!value(o.dataPath)) return std::nullopt;
+    } else if (a == "--persist") {
+      if (!value(o.persistPath)) return std::nullopt;
+    } else if (a == "--frames") {
+      if (!value(v)) return std::nullopt;
+      if (!ParseInt(v, o.frames) || o.frames < 0) {
+        *err = "--frames needs a whole number >= 0";
+        return std::nullopt;
+      }
+    } else if (a == "--seconds") {
+      if (!value(v)) return std::nullopt;
+      if (!ParseDouble(v, o.seconds) || o.seconds < 0) {
+        *err = "--seconds needs a number >= 0";
+        return std::nullopt;
+      }
+    } else if (a == "--log-level") {
+      if (!value(o.logLevel)) return std::nullopt;
+      if (o.logLevel != "error" && o.logLevel != "warning" && o.logLevel != "info" && o.logLevel != "debug") {
+        *err = "--log-level takes error, warning, info or debug";
+        return std::nullopt;
+      }
+    } else {
+      *err = "unknown option " + a;
+      return std::nullopt;
+    }
+  }
+  return o;
+}

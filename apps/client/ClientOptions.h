@@ -1,0 +1,19 @@
+#pragma once
+// Command-line options of the client executable.
+#include <optional>
+#include <string>
+#include <vector>
+
+struct ClientOptions {
+  std::string dataPath = "data";          // packaged data folder
+  std::string persistPath = "persist";    // persistent data folder
+  int frames = -1;                        // frames to run; -1 until quit
+  double seconds = -1;                    // unscaled seconds to run; -1 until quit
+  bool unpaced = false;                   // fixed steps at full speed instead of real time
+  std::string logLevel = "info";          // error, warning, info or debug
+  bool help = false;
+};
+
+// Parses argv; on a bad option returns nullopt and sets `err`.
+std::optional<ClientOptions> ParseClientOptions(const std::vector<std::string>& args, std::string* err);
+std::string ClientUsage();

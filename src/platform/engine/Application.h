@@ -1,0 +1,27 @@
+#pragma once
+// Application facts, from settings or command-line options rather than a device.
+#include <string>
+
+namespace engine {
+
+enum class ScreenOrientation { Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight, AutoRotation };
+
+struct Application {
+  std::string persistentDataPath;  // writable per-install folder
+  std::string dataPath;            // packaged data folder (read-only)
+  std::string version = "1.0.0";
+  std::string deviceUniqueIdentifier = "headless-device";
+  std::string deviceModel = "headless";
+  std::string platform = "Android";
+  bool runInBackground = false;
+  // Screen orientation state, as the game sets it.
+  ScreenOrientation orientation = ScreenOrientation::AutoRotation;
+  bool autorotateToPortrait = true;
+  bool autorotateToPortraitUpsideDown = true;
+  bool autorotateToLandscapeLeft = true;
+  bool autorotateToLandscapeRight = true;
+  int screenWidth = 1280;
+  int screenHeight = 720;
+};
+
+}  // namespace engine

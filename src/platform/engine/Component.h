@@ -1,0 +1,82 @@
+#pragma once
+// Base of every engine component. The engine calls the hooks below on the main thread:
+//   Awake      once, inside AddComponent or Instantiate, before the caller continues
+//   OnEnable   whenever the component becomes enabled on an object active in the hierarchy
+//   Start      once, at the start of the first frame in which it is active and enabled
+//              (also for components that opted out of engine stepping)
+//   Update     every frame, in creation order, when stepped by the engine and started
+//   LateUpdate every frame after the routines, under the same conditions
+//   OnApplicationPause(paused) when the application pauses or resumes
+//   OnDisable  whenever it stops being active and enabled, and before OnDestroy
+//   OnDestroy  exactly once, when it or its object is destroyed
+// A component added during a frame gets its Start and first Update in the next frame.
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/engine/Object.h"
+#include "platform/engine/Routine.h"
+
+namespace engine {
+
+class Engine;
+class GameObject;
+class Transform;
+
+class Component : public Object {
+ public:
+  Component() = default;
+  ~Component() override = default;
+
+  GameObject* gameObject() const { return mGameObject; }
+  Transform* transform() const;
+  const std::string& name() const;
+  Engine& engine() const;
+
+  bool enabled() const { return mEnabled; }
+  void SetEnabled(bool on);
+  bool isActiveAndEnabled() const;
+
+  // A component that opts out is never given Update/LateUpdate by the engine; its owner
+  // steps it. Start still runs.
+  void SetEngineStepped(bool on) { mEngineStepped = on; }
+  bool IsEngineStepped() const { return mEngineStepped; }
+
+  template <class T>
+  T* GetComponent() const;
+
+  RoutineHandle StartCoroutine(Routine r);
+  void StopCoroutine(RoutineHandle& h) { h.Stop(); }
+  void StopAllCoroutines();
+
+  // Delayed and repeating calls on scaled game time, named so that they can be cancelled.
+  void Invoke(std::string name, float delay, std::function<void()> fn);
+  void InvokeRepeating(std::string name, float first, float interval, std::function<void()> fn);
+  void CancelInvoke(std::string_view name);
+  void CancelInvoke();
+  bool IsInvoking(std::string_view name) const;
+
+ protected:
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnApplicationPause(bool /*paused*/) {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+
+ private:
+  friend class Engine;
+  friend class GameObject;
+  GameObject* mGameObject = nullptr;
+  bool mEnabled = true;
+  bool mEngineStepped = true;
+  bool mAwoken = false;
+  bool mStarted = false;
+  bool mEnableNotified = false;  // OnEnable was the last of OnEnable/OnDisable to run
+  bool mDestroyPending = false;
+  bool mDestroying = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,477 @@
+#include "platform/engine/Engine.h"
+
+#include <algorithm>
+#include <thread>
+
+#include "platform/engine/Debug.h"
+
+namespace engine {
+
+namespace {
+Engine* gCurrent = nullptr;
+}
+
+Engine* Engine::Current() { return gCurrent; }
+
+Engine::Engine(EngineOptions options)
+    : mApp(std::move(options.app)), mVirtualClock(options.virtualClock), mStart(std::chrono::steady_clock::now()) {
+  mRandom.InitState(options.randomSeed);
+  std::filesystem::path prefsFile;
+  if (!mApp.persistentDataPath.empty()) prefsFile = std::filesystem::path(mApp.persistentDataPath) / "prefs.json";
+  mPrefs = std::make_unique<Preferences>(prefsFile);
+  mResources = std::make_unique<Resources>(mApp.dataPath);
+  mPrevCurrent = gCurrent;
+  gCurrent = this;
+}
+
+Engine::~Engine() {
+  mShuttingDown = true;
+  for (GameObject* go : RootObjects()) DestroyNow(go);
+  for (auto& s : mRoutines) RoutineHandle(s).Stop();
+  mRoutines.clear();
+  mTimers.clear();
+  if (mPrefs->Dirty()) mPrefs->Save();
+  Sweep();
+  if (gCurrent == this) gCurrent = mPrevCurrent;
+}
+
+template <class F>
+void Engine::Guard(const char* what, F&& f) {
+  try {
+    f();
+  } catch (...) {
+    Debug::LogException(std::current_exception(), what);
+  }
+}
+
+// ---- objects ---------------------------------------------------------------
+
+GameObject* Engine::CreateGameObject(std::string name, Transform* parent) {
+  auto go = std::make_unique<GameObject>(this, std::move(name));
+  GameObject* raw = go.get();
+  raw->mScene = mScenes.mActive.buildIndex;
+  mObjects.push_back(std::move(go));
+  if (parent) raw->transform()->SetParent(parent, false);
+  return raw;
+}
+
+std::vector<GameObject*> Engine::RootObjects() const {
+  std::vector<GameObject*> out;
+  for (auto& o : mObjects)
+    if (!o->IsDestroyed() && !o->transform()->parent()) out.push_back(o.get());
+  return out;
+}
+
+GameObject* Engine::Find(std::string_view name) const {
+  if (name.find('/') != std::string_view::npos) {
+    size_t slash = name.find('/');
+    std::string_view rootName = name.substr(0, slash);
+    for (GameObject* r : RootObjects()) {
+      if (r->name() != rootName) continue;
+      Transform* t = r->transform()->Find(name.substr(slash + 1));
+      if (t && t->gameObject()->activeInHierarchy()) return t->gameObject();
+    }
+    return nullptr;
+  }
+  for (auto& o : mObjects)
+    if (!o->IsDestroyed() && o->name() == name && o->activeInHierarchy()) return o.get();
+  return nullptr;
+}
+
+GameObject* Engine::FindWithTag(std::string_view tag) const {
+  for (auto& o : mObjects)
+    if (!o->IsDestroyed() && o->tag() == tag && o->activeInHierarchy()) return o.get();
+  return nullptr;
+}
+
+std::vector<GameObject*> Engine::FindGameObjectsWithTag(std::string_view tag) const {
+  std::vector<GameObject*> out;
+  for (auto& o : mObjects)
+    if (!o->IsDestroyed() && o->tag() == tag && o->activeInHierarchy()) out.push_back(o.get());
+  return out;
+}
+
+void Engine::Destroy(GameObject* go) {
+  if (!go || go->IsDestroyed() || go->mDestroyPending) return;
+  go->mDestroyPending = true;
+  mPendingDestroy.push_back(go);
+}
+
+void Engine::Destroy(Component* c) {
+  if (!c || c->IsDestroyed() || c->mDestroyPending) return;
+  c->mDestroyPending = true;
+  mPendingDestroy.push_back(c);
+}
+
+void Engine::DestroyImmediate(GameObject* go) {
+  if (go) DestroyNow(go);
+}
+
+void Engine::DestroyImmediate(Component* c) {
+  if (c) DestroyNow(c);
+}
+
+void Engine::DontDestroyOnLoad(GameObject* go) {
+  if (go && !go->IsDestroyed()) go->transform()->root()->gameObject()->mKeptAcrossLoads = true;
+}
+
+void Engine::DestroyNow(Component* c) {
+  if (c->IsDestroyed() || c->mDestroying) return;
+  c->mDestroying = true;
+  if (c->mEnableNotified) {
+    c->mEnableNotified = false;
+    Guard("OnDisable", [&] { c->OnDisable(); });
+  }
+  StopRoutinesOf(c);
+  CancelTimers(c, {}, true);
+  if (c->mAwoken) Guard("OnDestroy", [&] { c->OnDestroy(); });
+  c->MarkDestroyed();
+}
+
+void Engine::DestroyNow(GameObject* go) {
+  if (go->IsDestroyed() || go->mDestroying) return;
+  go->mDestroying = true;
+  for (size_t i = 0; i < go->mComponents.size(); ++i) DestroyNow(go->mComponents[i].get());
+  std::vector<Transform*> children = go->transform()->Children();
+  for (Transform* ch : children) DestroyNow(ch->gameObject());
+  go->transform()->Detach();
+  go->MarkDestroyed();
+}
+
+void Engine::Sweep() {
+  for (size_t i = 0; i < mPendingDestroy.size(); ++i) {
+    Object* o = mPendingDestroy[i];
+    if (o->IsDestroyed()) continue;
+    if (auto* go = dynamic_cast<GameObject*>(o)) DestroyNow(go);
+    else DestroyNow(static_cast<Component*>(o));
+  }
+  mPendingDestroy.clear();
+  std::erase_if(mComponents, [](Component* c) { return c->IsDestroyed(); });
+  for (auto& o : mObjects)
+    if (!o->IsDestroyed())
+      std::erase_if(o->mComponents, [](const std::unique_ptr<Component>& c) { return c->IsDestroyed(); });
+  std::erase_if(mObjects, [](const std::unique_ptr<GameObject>& o) { return o->IsDestroyed(); });
+}
+
+// ---- activation ------------------------------------------------------------
+
+void Engine::AttachNew(Component* c) {
+  mComponents.push_back(c);
+  c->mAwoken = true;
+  Guard("Awake", [&] { c->Awake(); });
+  RefreshComponent(c);
+}
+
+void Engine::RefreshComponent(Component* c) {
+  if (c->IsDestroyed() || c->mDestroying || !c->mAwoken) return;
+  GameObject* go = c->gameObject();
+  bool active = go->activeInHierarchy();
+  bool want = active && c->mEnabled;
+  if (want != c->mEnableNotified) {
+    c->mEnableNotified = want;
+    if (want) Guard("OnEnable", [&] { c->OnEnable(); });
+    else Guard("OnDisable", [&] { c->OnDisable(); });
+  }
+  if (!active) StopRoutinesOf(c);
+}
+
+void Engine::RefreshActivation(GameObject* go) {
+  if (go->IsDestroyed()) return;
+  for (size_t i = 0; i < go->mComponents.size(); ++i) RefreshComponent(go->mComponents[i].get());
+  std::vector<Transform*> children = go->transform()->Children();
+  for (Transform* ch : children) RefreshActivation(ch->gameObject());
+}
+
+// ---- templates -------------------------------------------------------------
+
+GameObject* Engine::BuildFromJson(const nlohmann::json& node, Transform* parent, std::vector<GameObject*>& created,
+                                  std::vector<std::pair<Component*, const nlohmann::json*>>& comps, bool isRoot) {
+  GameObject* go = CreateGameObject(node["name"].get<std::string>(), parent);
+  created.push_back(go);
+  (void)isRoot;
+  if (node.contains("tag")) go->SetTag(node["tag"].get<std::string>());
+  if (node.contains("layer")) go->SetLayer(node["layer"].get<int>());
+  if (node.contains("active")) go->mActiveSelf = node["active"].get<bool>();
+  if (node.contains("transform")) {
+    const auto& t = node["transform"];
+    if (t.contains("position")) go->transform()->SetLocalPosition(fields::Vec3(t["position"]));
+    if (t.contains("rotation")) go->transform()->SetLocalEulerAngles(fields::Vec3(t["rotation"]));
+    if (t.contains("scale")) go->transform()->SetLocalScale(fields::Vec3(t["scale"]));
+  }
+  if (node.contains("components")) {
+    for (const auto& cj : node["components"]) {
+      std::string type = cj["type"].get<std::string>();
+      const ComponentTypeInfo* info = mRegistry.Find(type);
+      if (!info) throw TemplateError(go->name() + ": unknown component type \"" + type + "\"");
+      auto c = info->create();
+      c->mGameObject = go;
+      if (cj.contains("enabled")) c->mEnabled = cj["enabled"].get<bool>();
+      comps.push_back({c.get(), &cj});
+      go->mComponents.push_back(std::move(c));
+    }
+  }
+  if (node.contains("children"))
+    for (const auto& ch : node["children"]) BuildFromJson(ch, go->transform(), created, comps, false);
+  return go;
+}
+
+GameObject* Engine::Instantiate(const Template& t, Transform* parent) {
+  if (t.IsBuilder()) {
+    GameObject* root = nullptr;
+    Guard("template builder", [&] { root = t.GetBuilder()(*this, parent); });
+    return root;
+  }
+  std::vector<GameObject*> created;
+  std::vector<std::pair<Component*, const nlohmann::json*>> comps;
+  GameObject* root = nullptr;
+  try {
+    Template::CheckObjectNode(t.Json(), "");
+    root = BuildFromJson(t.Json(), parent, created, comps, true);
+    ObjectLookup find = [root](std::string_view path) -> GameObject* {
+      if (path.empty() || path == ".") return root;
+      Transform* tr = root->transform()->Find(path);
+      return tr ? tr->gameObject() : nullptr;
+    };
+    for (auto& [c, cj] : comps) {
+      if (!cj->contains("fields")) continue;
+      const ComponentTypeInfo* info = mRegistry.Find((*cj)["type"].get<std::string>());
+      for (auto& [k, v] : (*cj)["fields"].items()) {
+        auto it = info->fields.find(k);
+        if (it == info->fields.end())
+          throw TemplateError(c->gameObject()->name() + ": " + info->name + " has no field \"" + k + "\"");
+        try {
+          it->second(*c, v, find);
+        } catch (const TemplateError& e) {
+          throw TemplateError(c->gameObject()->name() + ": " + info->name + "." + k + ": " + e.what());
+        } catch (const nlohmann::json::exception& e) {
+          throw TemplateError(c->gameObject()->name() + ": " + info->name + "." + k + ": " + e.what());
+        }
+      }
+    }
+  } catch (const std::exception& e) {
+    Debug::LogError(std::string("cannot instantiate template \"") + t.RootName() + "\": " + e.what());
+    // Nothing was woken yet, so this runs no hooks.
+    if (!created.empty()) DestroyNow(created.front());
+    return nullptr;
+  }
+  for (GameObject* go : created)
+    for (size_t i = 0; i < go->mComponents.size(); ++i) {
+      Component* c = go->mComponents[i].get();
+      if (!c->mAwoken && !c->IsDestroyed()) AttachNew(c);
+    }
+  return root;
+}
+
+// ---- routines --------------------------------------------------------------
+
+RoutineHandle Engine::StartCoroutine(Routine r) { return StartRoutine(std::move(r), nullptr); }
+
+RoutineHandle Engine::StartRoutine(Routine r, Component* owner) {
+  if (!r) return {};
+  if (owner && (owner->IsDestroyed() || !owner->gameObject()->activeInHierarchy())) {
+    Debug::LogError("routine not started: its object is inactive or destroyed");
+    return {};
+  }
+  auto s = std::make_shared<RoutineState>();
+  s->engine = this;
+  s->h = r.Release();
+  s->h.promise().state = s.get();
+  s->owner = owner;
+  s->owned = owner != nullptr;
+  mRoutines.push_back(s);
+  ResumeRoutine(s);
+  return RoutineHandle(s);
+}
+
+void Engine::ResumeRoutine(const std::shared_ptr<RoutineState>& s) {
+  if (s->done || !s->h) return;
+  s->running = true;
+  s->h.resume();
+  s->running = false;
+  s->suspendFrame = mTime.frameCount;
+  if (s->h.done() || s->done) {
+    if (auto err = s->h.promise().error) Debug::LogException(err, "routine");
+    s->done = true;
+    s->h.destroy();
+    s->h = {};
+  }
+}
+
+bool Engine::RoutineReady(RoutineState& s) {
+  auto& w = s.h.promise().wait;
+  bool later = mTime.frameCount > s.suspendFrame;
+  if (std::holds_alternative<NextFrame>(w)) return later;
+  if (auto* until = std::get_if<double>(&w)) return later && mTime.time >= *until;
+  if (auto* u = std::get_if<WaitUntil>(&w)) {
+    if (!later) return false;
+    bool ok = false;
+    Guard("WaitUntil", [&] { ok = u->pred(); });
+    return ok;
+  }
+  if (auto* r = std::get_if<Routine::WaitRoutine>(&w)) return !r->other || r->other->done;
+  return true;
+}
+
+void Engine::RunRoutines() {
+  size_t n = mRoutines.size();
+  for (size_t i = 0; i < n; ++i) {
+    std::shared_ptr<RoutineState> s = mRoutines[i];
+    if (s->done) continue;
+    if (s->owned) {
+      Component* o = s->owner.Get();
+      if (!o || !o->gameObject()->activeInHierarchy()) {
+        RoutineHandle(s).Stop();
+        continue;
+      }
+    }
+    if (RoutineReady(*s)) ResumeRoutine(s);
+  }
+  std::erase_if(mRoutines, [](const std::shared_ptr<RoutineState>& s) { return s->done; });
+}
+
+void Engine::StopRoutinesOf(const Component* c) {
+  for (size_t i = 0; i < mRoutines.size(); ++i) {
+    auto s = mRoutines[i];
+    if (s->owned && !s->done && s->owner.Get() == c) RoutineHandle(s).Stop();
+  }
+}
+
+// ---- timers ----------------------------------------------------------------
+
+void Engine::AddTimer(Component* owner, std::string name, double due, float interval, bool repeat,
+                      std::function<void()> fn) {
+  auto t = std::make_unique<Timer>();
+  t->owner = owner;
+  t->ownerRaw = owner;
+  t->name = std::move(name);
+  t->due = due;
+  t->interval = interval;
+  t->repeat = repeat;
+  t->fn = std::move(fn);
+  mTimers.push_back(std::move(t));
+}
+
+void Engine::CancelTimers(const Component* owner, std::string_view name, bool all) {
+  for (auto& t : mTimers)
+    if (t->ownerRaw == owner && (all || t->name == name)) t->cancelled = true;
+}
+
+bool Engine::HasTimer(const Component* owner, std::string_view name) const {
+  for (auto& t : mTimers)
+    if (!t->cancelled && t->ownerRaw == owner && t->name == name && t->owner) return true;
+  return false;
+}
+
+void Engine::RunTimers() {
+  size_t n = mTimers.size();
+  for (size_t i = 0; i < n; ++i) {
+    Timer* t = mTimers[i].get();
+    // A long frame fires a repeating timer once per elapsed interval, within reason.
+    for (int guard = 0; guard < 1000 && !t->cancelled && t->owner && t->due <= mTime.time; ++guard) {
+      auto fn = t->fn;
+      if (t->repeat) t->due = t->interval > 0 ? t->due + t->interval : mTime.time + 1e-9;
+      else t->cancelled = true;
+      Guard("timer", [&] { fn(); });
+    }
+  }
+  std::erase_if(mTimers, [](const std::unique_ptr<Timer>& t) { return t->cancelled || !t->owner; });
+}
+
+// ---- frames ----------------------------------------------------------------
+
+void Engine::DoSceneLoad() {
+  int idx = *mScenes.mPending;
+  mScenes.mPending.reset();
+  auto it = mScenes.mScenes.find(idx);
+  if (it == mScenes.mScenes.end()) return;
+  for (GameObject* go : RootObjects())
+    if (!go->mKeptAcrossLoads) DestroyNow(go);
+  mScenes.mActive = Scene{it->second.name, idx};
+  const auto& entry = it->second;
+  if (entry.builder) {
+    Guard("scene builder", [&] { entry.builder(*this); });
+  } else if (!entry.file.empty()) {
+    std::optional<std::string> text;
+    if (IsSafeRelativePath(entry.file)) text = ReadFileText(std::filesystem::path(mApp.dataPath) / entry.file);
+    nlohmann::json doc = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+    if (!text) {
+      Debug::LogError("scene file not found: " + entry.file);
+    } else if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
+      Debug::LogError("scene file malformed: " + entry.file);
+    } else {
+      for (const auto& node : doc["objects"]) {
+        std::string err;
+        auto t = Template::FromJsonValue(node, &err);
+        if (!t) Debug::LogError("scene file " + entry.file + ": " + err);
+        else Instantiate(*t);
+      }
+    }
+  }
+  Scene loaded = mScenes.mActive;
+  Guard("sceneLoaded", [&] { mScenes.sceneLoaded.Invoke(loaded, LoadSceneMode::Single); });
+}
+
+void Engine::Step(float dt) {
+  if (!(dt >= 0)) dt = 0;
+  mTime.unscaledDeltaTime = dt;
+  mTime.deltaTime = dt * mTime.timeScale;
+  mTime.time += mTime.deltaTime;
+  mTime.unscaledTime += dt;
+  mTime.realtimeSinceStartup =
+      mVirtualClock ? mTime.unscaledTime
+                    : std::chrono::duration<double>(std::chrono::steady_clock::now() - mStart).count();
+  ++mTime.frameCount;
+
+  if (mScenes.mPending) DoSceneLoad();
+
+  for (size_t i = 0, n = mComponents.size(); i < n; ++i) {
+    Component* c = mComponents[i];
+    if (!c->mStarted && !c->IsDestroyed() && c->isActiveAndEnabled()) {
+      c->mStarted = true;
+      Guard("Start", [&] { c->Start(); });
+    }
+  }
+  for (size_t i = 0, n = mComponents.size(); i < n; ++i) {
+    Component* c = mComponents[i];
+    if (c->mStarted && c->mEngineStepped && c->isActiveAndEnabled()) Guard("Update", [&] { c->Update(); });
+  }
+  RunRoutines();
+  for (size_t i = 0, n = mComponents.size(); i < n; ++i) {
+    Component* c = mComponents[i];
+    if (c->mStarted && c->mEngineStepped && c->isActiveAndEnabled()) Guard("LateUpdate", [&] { c->LateUpdate(); });
+  }
+  RunTimers();
+  Sweep();
+  mInput.EndFrame();
+  if (mPrefs->Dirty()) mPrefs->Save();
+}
+
+void Engine::SetApplicationPaused(bool paused) {
+  for (size_t i = 0, n = mComponents.size(); i < n; ++i) {
+    Component* c = mComponents[i];
+    if (c->isActiveAndEnabled()) Guard("OnApplicationPause", [&] { c->OnApplicationPause(paused); });
+  }
+}
+
+int Engine::Run(const RunOptions& opt) {
+  using clock = std::chrono::steady_clock;
+  int frames = 0;
+  auto last = clock::now();
+  while (!mQuit) {
+    if (opt.maxFrames >= 0 && frames >= opt.maxFrames) break;
+    if (opt.maxSeconds >= 0 && mTime.unscaledTime >= opt.maxSeconds) break;
+    int fps = mTime.targetFrameRate > 0 ? mTime.targetFrameRate : 60;
+    float dt = 1.0f / static_cast<float>(fps);
+    if (opt.paced) {
+      std::this_thread::sleep_until(last + std::chrono::duration<double>(1.0 / fps));
+      auto now = clock::now();
+      dt = std::min(std::chrono::duration<float>(now - last).count(), mTime.maximumDeltaTime);
+      last = now;
+    }
+    Step(dt);
+    ++frames;
+  }
+  return frames;
+}
+
+}  // namespace engine

@@ -1,0 +1,172 @@
+#pragma once
+// One instance of the headless engine: it owns every game object, the scenes, time,
+// routines, timers, the shared random generator, preferences, application facts,
+// resources, the component registry and injected input, and runs frames.
+//
+// Frame order (Step): pending scene load; Start of components not yet started; Update of
+// engine-stepped components in creation order; routines; LateUpdate; timers; deferred
+// destruction; end of input frame; preferences written when changed.
+// Exceptions escaping a hook, routine or timer are logged to the engine console (Debug)
+// and the frame goes on.
+//
+// Main thread only. The newest live engine is reachable as Engine::Current().
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Application.h"
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Preferences.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/Routine.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/Template.h"
+#include "platform/engine/Time.h"
+
+namespace engine {
+
+struct RoutineState;
+
+struct EngineOptions {
+  Application app;          // paths and device facts
+  bool virtualClock = true; // false: real time since start-up follows the wall clock
+  int randomSeed = 0;
+};
+
+struct RunOptions {
+  int maxFrames = -1;       // < 0: no limit
+  double maxSeconds = -1;   // unscaled seconds; < 0: no limit
+  bool paced = true;        // sleep to the target frame rate; unpaced runs fixed steps at full speed
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineOptions options = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine* Current();
+
+  // Objects.
+  GameObject* CreateGameObject(std::string name, Transform* parent = nullptr);
+  // Active objects only; a name with slashes is a path from a root object.
+  GameObject* Find(std::string_view name) const;
+  GameObject* FindWithTag(std::string_view tag) const;
+  std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+  template <class T>
+  T* FindObjectOfType() const {
+    for (auto& o : mObjects)
+      if (!o->IsDestroyed() && o->activeInHierarchy())
+        if (T* c = o->GetComponent<T>()) return c;
+    return nullptr;
+  }
+  std::vector<GameObject*> RootObjects() const;
+
+  void Destroy(GameObject* go);
+  void Destroy(Component* c);
+  void DestroyImmediate(GameObject* go);
+  void DestroyImmediate(Component* c);
+  void DontDestroyOnLoad(GameObject* go);
+
+  // Instantiates a template; null (and a logged error) when it is malformed.
+  GameObject* Instantiate(const Template& t, Transform* parent = nullptr);
+  GameObject* Instantiate(const std::shared_ptr<Template>& t, Transform* parent = nullptr) {
+    return t ? Instantiate(*t, parent) : nullptr;
+  }
+
+  // Routines owned by no component: they end only when finished or stopped.
+  RoutineHandle StartCoroutine(Routine r);
+
+  // Frames.
+  void Step(float unscaledDeltaTime);
+  int Run(const RunOptions& opt);
+  void Quit() { mQuit = true; }
+  bool QuitRequested() const { return mQuit; }
+  void SetApplicationPaused(bool paused);
+
+  // Services.
+  Time& time() { return mTime; }
+  const Time& time() const { return mTime; }
+  SceneManager& scenes() { return mScenes; }
+  Random& random() { return mRandom; }
+  Preferences& prefs() { return *mPrefs; }
+  Application& app() { return mApp; }
+  Resources& resources() { return *mResources; }
+  ComponentRegistry& components() { return mRegistry; }
+  Input& input() { return mInput; }
+
+  // Internal (components, objects, routines).
+  RoutineHandle StartRoutine(Routine r, Component* owner);
+  void RefreshActivation(GameObject* go);
+  void RefreshComponent(Component* c);
+  void AttachNew(Component* c);
+  void StopRoutinesOf(const Component* c);
+  struct Timer;
+  void AddTimer(Component* owner, std::string name, double due, float interval, bool repeat, std::function<void()> fn);
+  void CancelTimers(const Component* owner, std::string_view name, bool all);
+  bool HasTimer(const Component* owner, std::string_view name) const;
+
+ private:
+  void DoSceneLoad();
+  void DestroyNow(GameObject* go);
+  void DestroyNow(Component* c);
+  void Sweep();
+  void RunRoutines();
+  void RunTimers();
+  void ResumeRoutine(const std::shared_ptr<RoutineState>& s);
+  bool RoutineReady(RoutineState& s);
+  GameObject* BuildFromJson(const nlohmann::json& node, Transform* parent, std::vector<GameObject*>& created,
+                            std::vector<std::pair<Component*, const nlohmann::json*>>& comps, bool isRoot);
+  template <class F>
+  void Guard(const char* what, F&& f);
+
+  Application mApp;
+  bool mVirtualClock;
+  Time mTime;
+  std::chrono::steady_clock::time_point mStart;
+  SceneManager mScenes;
+  Random mRandom;
+  std::unique_ptr<Preferences> mPrefs;
+  std::unique_ptr<Resources> mResources;
+  ComponentRegistry mRegistry;
+  Input mInput;
+
+  std::vector<std::unique_ptr<GameObject>> mObjects;  // creation order
+  std::vector<Component*> mComponents;                // creation order, live or awaiting sweep
+  std::vector<Object*> mPendingDestroy;
+  std::vector<std::shared_ptr<RoutineState>> mRoutines;
+  std::vector<std::unique_ptr<Timer>> mTimers;
+  bool mQuit = false;
+  bool mShuttingDown = false;
+  Engine* mPrevCurrent;
+};
+
+struct RoutineState {
+  Engine* engine = nullptr;
+  Routine::handle_type h;
+  Handle<Component> owner;
+  bool owned = false;
+  bool done = false;
+  bool running = false;
+  int suspendFrame = 0;
+};
+
+struct Engine::Timer {
+  Handle<Component> owner;
+  const Component* ownerRaw;
+  std::string name;
+  double due;
+  float interval;
+  bool repeat;
+  bool cancelled = false;
+  std::function<void()> fn;
+};
+
+}  // namespace engine

@@ -1,0 +1,121 @@
+#pragma once
+// A node of the scene graph: name, tag, layer, active flag, its transform and its
+// components. Created and owned by the Engine; reach it through raw pointers within a
+// frame and through Handle<GameObject> across frames.
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Transform.h"
+
+namespace engine {
+
+class Engine;
+
+class GameObject : public Object {
+ public:
+  GameObject(Engine* engine, std::string name);
+  ~GameObject() override;
+
+  const std::string& name() const { return mName; }
+  void SetName(std::string n) { mName = std::move(n); }
+  const std::string& tag() const { return mTag; }
+  void SetTag(std::string t) { mTag = std::move(t); }
+  bool CompareTag(std::string_view t) const { return mTag == t; }
+  int layer() const { return mLayer; }
+  void SetLayer(int l) { mLayer = l; }
+
+  bool activeSelf() const { return mActiveSelf; }
+  bool activeInHierarchy() const;
+  void SetActive(bool on);
+
+  Transform* transform() { return &mTransform; }
+  const Transform* transform() const { return &mTransform; }
+  Engine& engine() const { return *mEngine; }
+  // Build index of the scene the object was made in (-1 before any scene loaded).
+  int sceneBuildIndex() const { return mScene; }
+  bool keptAcrossLoads() const;
+
+  template <class T, class... Args>
+  T* AddComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>);
+    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = c.get();
+    AttachComponent(std::move(c));
+    return raw;
+  }
+  // Attaches an already built component (used by templates); runs Awake and OnEnable.
+  Component* AttachComponent(std::unique_ptr<Component> c);
+
+  template <class T>
+  T* GetComponent() const {
+    for (auto& c : mComponents)
+      if (!c->IsDestroyed())
+        if (auto* p = dynamic_cast<T*>(c.get())) return p;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> GetComponents() const {
+    std::vector<T*> out;
+    for (auto& c : mComponents)
+      if (!c->IsDestroyed())
+        if (auto* p = dynamic_cast<T*>(c.get())) out.push_back(p);
+    return out;
+  }
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const {
+    if (includeInactive || activeInHierarchy())
+      if (T* p = GetComponent<T>()) return p;
+    for (Transform* ch : mTransform.Children())
+      if (T* p = ch->gameObject()->GetComponentInChildren<T>(includeInactive)) return p;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+    std::vector<T*> out;
+    CollectInChildren<T>(out, includeInactive);
+    return out;
+  }
+  template <class T>
+  T* GetComponentInParent() const {
+    for (const Transform* t = &mTransform; t; t = t->parent())
+      if (T* p = t->gameObject()->GetComponent<T>()) return p;
+    return nullptr;
+  }
+  const std::vector<std::unique_ptr<Component>>& Components() const { return mComponents; }
+
+ private:
+  friend class Engine;
+  friend class Transform;
+  template <class T>
+  void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy()) return;
+    for (T* p : GetComponents<T>()) out.push_back(p);
+    for (Transform* ch : mTransform.Children())
+      ch->gameObject()->CollectInChildren<T>(out, includeInactive);
+  }
+  void OnParentChanged();
+
+  Engine* mEngine;
+  std::string mName;
+  std::string mTag = "Untagged";
+  int mLayer = 0;
+  bool mActiveSelf = true;
+  bool mDestroyPending = false;
+  bool mDestroying = false;
+  bool mKeptAcrossLoads = false;
+  int mScene = -1;
+  Transform mTransform{this};
+  std::vector<std::unique_ptr<Component>> mComponents;
+};
+
+template <class T>
+T* Component::GetComponent() const {
+  return mGameObject ? mGameObject->GetComponent<T>() : nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+#include "platform/engine/Math.h"
+
+namespace engine {
+
+Vector3 Quaternion::operator*(Vector3 v) const {
+  // v' = q v q^-1, expanded.
+  float x2 = x * 2, y2 = y * 2, z2 = z * 2;
+  float xx = x * x2, yy = y * y2, zz = z * z2;
+  float xy = x * y2, xz = x * z2, yz = y * z2;
+  float wx = w * x2, wy = w * y2, wz = w * z2;
+  return {(1 - (yy + zz)) * v.x + (xy - wz) * v.y + (xz + wy) * v.z,
+          (xy + wz) * v.x + (1 - (xx + zz)) * v.y + (yz - wx) * v.z,
+          (xz - wy) * v.x + (yz + wx) * v.y + (1 - (xx + yy)) * v.z};
+}
+
+Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {
+  Vector3 n = axis.Normalized();
+  float half = degrees * kDeg2Rad * 0.5f;
+  float s = std::sin(half);
+  return {n.x * s, n.y * s, n.z * s, std::cos(half)};
+}
+
+Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
+  Quaternion qx = AngleAxis(xDeg, {1, 0, 0});
+  Quaternion qy = AngleAxis(yDeg, {0, 1, 0});
+  Quaternion qz = AngleAxis(zDeg, {0, 0, 1});
+  return qy * qx * qz;
+}
+
+static float Wrap360(float a) {
+  a = std::fmod(a, 360.0f);
+  if (a < 0) a += 360.0f;
+  if (a >= 360.0f) a -= 360.0f;
+  return a;
+}
+
+Vector3 Quaternion::EulerAngles() const {
+  // Inverse of Euler(): R = Ry * Rx * Rz.
+  float sinX = 2 * (w * x - y * z);
+  float ex, ey, ez;
+  if (std::fabs(sinX) >= 0.99999f) {
+    ex = std::copysign(90.0f, sinX);
+    ey = std::atan2(2 * (w * y - x * z), 1 - 2 * (y * y + z * z)) * kRad2Deg;
+    ez = 0;
+  } else {
+    ex = std::asin(sinX) * kRad2Deg;
+    ey = std::atan2(2 * (x * z + w * y), 1 - 2 * (x * x + y * y)) * kRad2Deg;
+    ez = std::atan2(2 * (x * y + w * z), 1 - 2 * (x * x + z * z)) * kRad2Deg;
+  }
+  return {Wrap360(ex), Wrap360(ey), Wrap360(ez)};
+}
+
+}  // namespace engine

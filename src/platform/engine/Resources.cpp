@@ -1,0 +1,70 @@
+#include "platform/engine/Resources.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/engine/Debug.h"
+#include "platform/engine/Template.h"
+
+namespace engine {
+
+std::optional<std::string> ReadFileText(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+bool IsSafeRelativePath(std::string_view path) {
+  if (path.empty() || path.find('\0') != std::string_view::npos) return false;
+  std::filesystem::path p(path);
+  if (p.is_absolute() || p.has_root_name() || p.has_root_directory()) return false;
+  for (auto& part : p)
+    if (part == "..") return false;
+  return true;
+}
+
+void Resources::RegisterTemplate(std::string path, std::shared_ptr<Template> t) { mTemplates[std::move(path)] = std::move(t); }
+
+void Resources::RegisterText(std::string path, std::string text) { mTexts[std::move(path)] = std::move(text); }
+
+std::optional<std::filesystem::path> Resources::FileFor(std::string_view path) const {
+  if (!IsSafeRelativePath(path) || mDataPath.empty()) return std::nullopt;
+  return mDataPath / "Resources" / std::filesystem::path(path);
+}
+
+std::shared_ptr<Template> Resources::LoadTemplate(std::string_view path) {
+  auto it = mTemplates.find(path);
+  if (it != mTemplates.end()) return it->second;
+  auto file = FileFor(path);
+  if (!file) return nullptr;
+  *file += ".json";
+  auto text = ReadFileText(*file);
+  if (!text) return nullptr;
+  std::string err;
+  auto t = Template::FromJson(*text, &err);
+  if (!t) {
+    Debug::LogError("template " + std::string(path) + ": " + err);
+    return nullptr;
+  }
+  mTemplates.emplace(std::string(path), t);
+  return t;
+}
+
+std::optional<std::string> Resources::LoadText(std::string_view path) const {
+  auto it = mTexts.find(path);
+  if (it != mTexts.end()) return it->second;
+  auto file = FileFor(path);
+  if (!file) return std::nullopt;
+  for (const char* ext : {"", ".txt", ".xml", ".json", ".lua", ".bytes"}) {
+    auto p = *file;
+    p += ext;
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(p, ec))
+      if (auto t = ReadFileText(p)) return t;
+  }
+  return std::nullopt;
+}
+
+}  // namespace engine

@@ -1,0 +1,18 @@
+#pragma once
+// Frame time of the engine. Tests step a virtual clock with fixed frame times; the client
+// executable feeds measured real frame times.
+namespace engine {
+
+struct Time {
+  float deltaTime = 0;          // scaled time of the current frame
+  float unscaledDeltaTime = 0;  // real (or virtual) time of the current frame
+  float timeScale = 1;
+  double time = 0;              // scaled time since start-up, at the current frame
+  double unscaledTime = 0;
+  double realtimeSinceStartup = 0;
+  int frameCount = 0;
+  int targetFrameRate = -1;     // -1: as fast as the platform allows
+  float maximumDeltaTime = 1.0f / 3.0f;  // frame time is capped so a stall does not jump
+};
+
+}  // namespace engine

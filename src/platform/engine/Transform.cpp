@@ -1,0 +1,117 @@
+#include "platform/engine/Transform.h"
+
+#include <algorithm>
+
+#include "platform/engine/GameObject.h"
+
+namespace engine {
+
+Vector3 Transform::position() const {
+  return mParent ? mParent->TransformPoint(mLocalPosition) : mLocalPosition;
+}
+
+void Transform::SetPosition(Vector3 world) {
+  mLocalPosition = mParent ? mParent->InverseTransformPoint(world) : world;
+}
+
+Quaternion Transform::rotation() const {
+  return mParent ? mParent->rotation() * mLocalRotation : mLocalRotation;
+}
+
+void Transform::SetRotation(Quaternion world) {
+  mLocalRotation = mParent ? mParent->rotation().Inverse() * world : world;
+}
+
+Vector3 Transform::lossyScale() const {
+  return mParent ? Vector3::Scale(mParent->lossyScale(), mLocalScale) : mLocalScale;
+}
+
+Vector3 Transform::TransformPoint(Vector3 local) const {
+  Vector3 p = mLocalRotation * Vector3::Scale(local, mLocalScale) + mLocalPosition;
+  return mParent ? mParent->TransformPoint(p) : p;
+}
+
+Vector3 Transform::InverseTransformPoint(Vector3 world) const {
+  Vector3 p = mParent ? mParent->InverseTransformPoint(world) : world;
+  p = mLocalRotation.Inverse() * (p - mLocalPosition);
+  auto inv = [](float s) { return s != 0 ? 1.0f / s : 0.0f; };
+  return Vector3::Scale(p, {inv(mLocalScale.x), inv(mLocalScale.y), inv(mLocalScale.z)});
+}
+
+Transform* Transform::root() {
+  Transform* t = this;
+  while (t->mParent) t = t->mParent;
+  return t;
+}
+
+bool Transform::IsChildOf(const Transform* other) const {
+  for (const Transform* t = this; t; t = t->mParent)
+    if (t == other) return true;
+  return false;
+}
+
+void Transform::Detach() {
+  if (!mParent) return;
+  auto& sib = mParent->mChildren;
+  sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+  mParent = nullptr;
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+  if (parent == mParent) return;
+  if (parent && parent->IsChildOf(this)) return;  // would make a cycle
+  Vector3 wp = position();
+  Quaternion wr = rotation();
+  Vector3 ws = lossyScale();
+  Detach();
+  mParent = parent;
+  if (parent) parent->mChildren.push_back(this);
+  if (worldPositionStays) {
+    SetPosition(wp);
+    SetRotation(wr);
+    Vector3 ps = parent ? parent->lossyScale() : Vector3::One();
+    auto div = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
+    mLocalScale = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
+  }
+  mGameObject->OnParentChanged();
+}
+
+Transform* Transform::Find(std::string_view path) const {
+  const Transform* cur = this;
+  while (!path.empty()) {
+    size_t slash = path.find('/');
+    std::string_view part = path.substr(0, slash);
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    if (part.empty()) continue;
+    const Transform* next = nullptr;
+    for (Transform* c : cur->mChildren) {
+      if (!c->mGameObject->IsDestroyed() && c->mGameObject->name() == part) {
+        next = c;
+        break;
+      }
+    }
+    if (!next) return nullptr;
+    cur = next;
+  }
+  return const_cast<Transform*>(cur);
+}
+
+int Transform::GetSiblingIndex() const {
+  if (!mParent) return 0;
+  auto& sib = mParent->mChildren;
+  return static_cast<int>(std::find(sib.begin(), sib.end(), this) - sib.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+  if (!mParent) return;
+  auto& sib = mParent->mChildren;
+  sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+  index = std::clamp(index, 0, static_cast<int>(sib.size()));
+  sib.insert(sib.begin() + index, this);
+}
+
+void Transform::SetAsLastSibling() {
+  if (mParent) SetSiblingIndex(static_cast<int>(mParent->mChildren.size()));
+}
+
+}  // namespace engine

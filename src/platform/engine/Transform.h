@@ -1,0 +1,79 @@
+#pragma once
+// Position, rotation and scale of one game object, its parent and its ordered children.
+// Every game object has exactly one transform, owned by the object; world values are
+// computed through the parent chain when asked.
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Math.h"
+
+namespace engine {
+
+class GameObject;
+
+class Transform {
+ public:
+  explicit Transform(GameObject* owner) : mGameObject(owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  GameObject* gameObject() const { return mGameObject; }
+
+  Vector3 localPosition() const { return mLocalPosition; }
+  void SetLocalPosition(Vector3 p) { mLocalPosition = p; }
+  Quaternion localRotation() const { return mLocalRotation; }
+  void SetLocalRotation(Quaternion q) { mLocalRotation = q; }
+  Vector3 localEulerAngles() const { return mLocalRotation.EulerAngles(); }
+  void SetLocalEulerAngles(Vector3 e) { mLocalRotation = Quaternion::Euler(e); }
+  Vector3 localScale() const { return mLocalScale; }
+  void SetLocalScale(Vector3 s) { mLocalScale = s; }
+
+  Vector3 position() const;
+  void SetPosition(Vector3 world);
+  Quaternion rotation() const;
+  void SetRotation(Quaternion world);
+  Vector3 eulerAngles() const { return rotation().EulerAngles(); }
+  void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
+  // Product of the scales up the chain (exact only without rotated, non-uniform parents).
+  Vector3 lossyScale() const;
+
+  Vector3 forward() const { return rotation() * Vector3::Forward(); }
+  Vector3 right() const { return rotation() * Vector3::Right(); }
+  Vector3 up() const { return rotation() * Vector3::Up(); }
+
+  Vector3 TransformPoint(Vector3 local) const;
+  Vector3 InverseTransformPoint(Vector3 world) const;
+  Vector3 TransformDirection(Vector3 local) const { return rotation() * local; }
+  Vector3 InverseTransformDirection(Vector3 world) const { return rotation().Inverse() * world; }
+  void Translate(Vector3 worldDelta) { SetPosition(position() + worldDelta); }
+
+  Transform* parent() const { return mParent; }
+  Transform* root();
+  // worldPositionStays keeps the world position, rotation and scale across the move.
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+  bool IsChildOf(const Transform* other) const;
+
+  int childCount() const { return static_cast<int>(mChildren.size()); }
+  Transform* GetChild(int i) const { return mChildren.at(static_cast<size_t>(i)); }
+  const std::vector<Transform*>& Children() const { return mChildren; }
+  // Descendant by slash path of child names ("Body/Hand/Weapon"); first match at each step.
+  Transform* Find(std::string_view path) const;
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  void SetAsLastSibling();
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  void Detach();
+
+  GameObject* mGameObject;
+  Transform* mParent = nullptr;
+  std::vector<Transform*> mChildren;
+  Vector3 mLocalPosition;
+  Quaternion mLocalRotation;
+  Vector3 mLocalScale = Vector3::One();
+};
+
+}  // namespace engine
