@@ -62,13 +62,15 @@ Corners Camera::ViewWorldCorners() const {
           ScreenToWorldPoint({w, 0})};
 }
 
-engine::GameObject* Camera::Raycast(engine::Vector2 screen, engine::Vector3* hit) const {
+engine::GameObject* Camera::Raycast(engine::Vector2 screen, engine::Vector3* hit,
+                                    const engine::GameObject* exclude) const {
   engine::Vector3 world = ScreenToWorldPoint(screen);
   engine::GameObject* best = nullptr;
   DepthKey bestKey{};
   for (BoxCollider* c : Toolkit::Colliders(engine())) {
     engine::GameObject* go = c->gameObject();
     if (!c->isActiveAndEnabled() || go->layer() < 0 || go->layer() > 31) continue;
+    if (exclude && go->transform()->IsChildOf(exclude->transform())) continue;
     if (!(mEventReceiverMask & (1 << go->layer())) || !c->Contains(world)) continue;
     if (Panel* p = Panel::Find(go->transform()); p && !p->IsVisible(world)) continue;
     DepthKey k = RaycastDepth(go);
@@ -146,7 +148,8 @@ void Camera::End(TouchInfo& t, bool cancelled) {
   engine::GameObject* under = Raycast(t.pos, &gLastHit);
   if (t.dragStarted) {
     Deliver(t, pressed, kOnDragEnd);
-    if (!cancelled && under && under != pressed) Deliver(t, under, kOnDrop, pressed);
+    engine::GameObject* surface = pressed ? Raycast(t.pos, nullptr, pressed) : nullptr;
+    if (!cancelled && surface) Deliver(t, surface, kOnDrop, pressed);
   }
   Deliver(t, t.pressed.Get(), kOnPress, false);
   if (!cancelled && !t.dragStarted && pressed && under == pressed && !pressed->IsDestroyed())
@@ -157,7 +160,8 @@ void Camera::Update() {
   // A copy: handlers may inject touches.
   std::vector<engine::Touch> touches = engine().input().touches();
   for (const engine::Touch& in : touches) {
-    auto it = std::find_if(mTouches.begin(), mTouches.end(), [&](const TouchInfo& t) { return t.fingerId == in.fingerId; });
+    auto it = std::find_if(mTouches.begin(), mTouches.end(),
+                           [&](const TouchInfo& t) { return t.fingerId == in.fingerId; });
     if (it == mTouches.end() || in.phase == engine::TouchPhase::Began) {
       if (it != mTouches.end()) mTouches.erase(it);
       TouchInfo t;
@@ -179,7 +183,8 @@ void Camera::Update() {
   // Touches that vanished without an end are cancelled.
   for (size_t i = 0; i < mTouches.size();) {
     int id = mTouches[i].fingerId;
-    bool present = std::any_of(touches.begin(), touches.end(), [id](const engine::Touch& t) { return t.fingerId == id; });
+    bool present =
+        std::any_of(touches.begin(), touches.end(), [id](const engine::Touch& t) { return t.fingerId == id; });
     if (present) {
       ++i;
       continue;

@@ -13,9 +13,10 @@
 //   "OnDragStart", then "OnDrag"(delta) with the whole movement so far, later one
 //   "OnDrag" per frame with that frame's movement;
 // - touch up: after a drag "OnDragEnd" and "OnDrop"(dragged object) to the object under
-//   the point (if another); then "OnPress"(false); then, when no drag started and the
-//   point is still over the pressed object, "OnClick". A cancelled touch ends without
-//   drop and click. A touch first seen already moved or ended is pressed first.
+//   the point, the dragged object and its children left out of that hit test; then
+//   "OnPress"(false); then, when no drag started and the point is still over the pressed
+//   object, "OnClick". A cancelled touch ends without drop and click. A touch first seen
+//   already moved or ended is pressed first.
 // Hit test: enabled box colliders on active objects whose layer is in eventReceiverMask,
 // containing the point, and inside the clip region of their panel. The topmost is the one
 // whose own widget (else the highest widget below it) has the highest panel depth, then
@@ -58,8 +59,10 @@ class Camera : public engine::Component {
   engine::Vector2 WorldToScreenPoint(engine::Vector3 world) const;
   // World corners of the whole screen.
   Corners ViewWorldCorners() const;
-  // The topmost object under a screen point, or null; `hit` gets the world point.
-  engine::GameObject* Raycast(engine::Vector2 screen, engine::Vector3* hit = nullptr) const;
+  // The topmost object under a screen point, or null; `hit` gets the world point. Objects
+  // at or below `exclude` are left out.
+  engine::GameObject* Raycast(engine::Vector2 screen, engine::Vector3* hit = nullptr,
+                              const engine::GameObject* exclude = nullptr) const;
 
   // The first live camera whose mask holds the layer.
   static Camera* FindCameraForLayer(engine::Engine& e, int layer);

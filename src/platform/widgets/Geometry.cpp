@@ -1,7 +1,5 @@
 #include "platform/widgets/Geometry.h"
 
-#include <algorithm>
-
 namespace widgets {
 
 engine::Vector2 PivotOffset(Pivot p) {

@@ -170,7 +170,9 @@ void Label::OnFill(Geometry& g) {
     if (k + static_cast<size_t>(gl.line) >= limit) break;
     if (gl.ch == U' ' || gl.ch == U'\t' || gl.ch == 0x3000) continue;
     float lineW = mLayout.lineWidths[static_cast<size_t>(gl.line)];
-    float off = alignment() == TextAlignment::Left ? 0 : alignment() == TextAlignment::Center ? (r.width - lineW) * 0.5f : r.width - lineW;
+    float off = 0;
+    if (alignment() == TextAlignment::Center) off = (r.width - lineW) * 0.5f;
+    if (alignment() == TextAlignment::Right) off = r.width - lineW;
     float x = r.x + off + gl.x;
     float y = r.yMax() - static_cast<float>(gl.line) * lineStep - size;
     engine::Color c{gl.color.r * base.r, gl.color.g * base.g, gl.color.b * base.b, gl.color.a * base.a};

@@ -15,8 +15,9 @@
 //   momentum is the drag velocity in world units per second, times momentumAmount / 35,
 //   averaged: momentum = momentum / 2 + velocity / 2.
 // - Release: when a drag had started, onDragFinished runs. Then, with restrictWithinPanel
-//   and content out of the area, the view springs back (strength 13) and momentum is
-//   dropped; otherwise the momentum carries on.
+//   and content out of the area, momentum is dropped and the view springs back (strength
+//   13; MomentumAndSpring) or is clamped at once (the other effects); otherwise the
+//   momentum carries on.
 // - Each later frame the momentum moves the view and decays by exp(-dampenStrength * dt);
 //   below 1 unit per second it stops and onStoppedMoving runs. Content pushed out of the
 //   area by momentum stops it and springs back (MomentumAndSpring) or is clamped at once

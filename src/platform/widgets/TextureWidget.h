@@ -1,7 +1,7 @@
 #pragma once
 // A texture, as the toolkit knows it (name, size, format and pixels, whatever the loader
 // read), and the widget that draws one. Namespace `widgets`; template type
-// "widgets.Texture" with the widget fields plus "texture" (name, loaded through the
+// "widgets.TextureWidget" with the widget fields plus "texture" (name, loaded through the
 // texture loader hook when first needed).
 //
 // Geometry: one quad over the drawn rectangle with uvRect, nothing while the texture is

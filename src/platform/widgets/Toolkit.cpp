@@ -8,6 +8,7 @@
 #include "platform/widgets/BoxCollider.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Camera.h"
+#include "platform/widgets/DragDropItem.h"
 #include "platform/widgets/EventListener.h"
 #include "platform/widgets/Font.h"
 #include "platform/widgets/InputField.h"
@@ -217,7 +218,7 @@ void Toolkit::RegisterComponents(engine::ComponentRegistry& r) {
   RegisterOne<Font>(r, "widgets.Font");
   RegisterOne<Sprite>(r, "widgets.Sprite");
   RegisterOne<Label>(r, "widgets.Label");
-  RegisterOne<TextureWidget>(r, "widgets.Texture");
+  RegisterOne<TextureWidget>(r, "widgets.TextureWidget");
   RegisterOne<BoxCollider>(r, "widgets.BoxCollider");
   RegisterOne<Camera>(r, "widgets.Camera");
   RegisterOne<Root>(r, "widgets.Root");
@@ -233,6 +234,7 @@ void Toolkit::RegisterComponents(engine::ComponentRegistry& r) {
   RegisterOne<TransformTween>(r, "widgets.TransformTween");
   RegisterOne<PlaySound>(r, "widgets.PlaySound");
   RegisterOne<EventListener>(r, "widgets.EventListener");
+  RegisterOne<DragDropItem>(r, "widgets.DragDropItem");
 }
 
 }  // namespace widgets

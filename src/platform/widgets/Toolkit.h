@@ -3,6 +3,15 @@
 // loader, translation, control sounds), the frame pass that brings geometry and draw calls
 // up to date, and registration of the component types. Namespace `widgets`; main thread.
 //
+// The toolkit at a glance: every piece is an engine component, registered for templates
+// as "widgets.<Class>" with its fields by name (enumerations as their numbers). Widgets
+// (Widget.h: Sprite, Label, TextureWidget) are drawn by panels (Panel.h); controls
+// (Button, Toggle, InputField, ProgressBar, ScrollView, DragDropItem, PlaySound) answer
+// events that arrive as messages by method name (Message.h), from code and tests or from
+// injected touches hit-tested by the UI camera (Camera.h). Grids and tables (Layout.h)
+// derive from the client's layout base. Springs, scroll motion and tweens (by default)
+// run on unscaled frame time. Text sizes come from fixed metrics (TextLayout.h).
+//
 // Frame pass: in the LateUpdate of the first live panel of each frame (and whenever
 // Refresh is called), each widget finds its panel again (a reparented widget moves to its
 // new panel), changed widgets fill their geometry, panels with changed members rebuild

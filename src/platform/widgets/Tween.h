@@ -113,7 +113,9 @@ class PositionTween : public Tweener {
   static PositionTween* Begin(engine::GameObject* go, float duration, engine::Vector3 pos, bool worldSpace = false);
   static void RegisterFields(engine::ComponentTypeBuilder<PositionTween>& b) {
     Tweener::AddFields(b);
-    b.Field("from", &PositionTween::from).Field("to", &PositionTween::to).Field("worldSpace", &PositionTween::worldSpace);
+    b.Field("from", &PositionTween::from)
+        .Field("to", &PositionTween::to)
+        .Field("worldSpace", &PositionTween::worldSpace);
   }
 
  protected:

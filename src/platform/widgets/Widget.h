@@ -14,6 +14,7 @@
 //   default); a progress bar narrows it on its foreground.
 // - A plain widget fills no geometry: it is an invisible rectangle (a touch area, a frame
 //   for layout). Subclasses fill quads in OnFill.
+// - Widgets have no anchors to other rectangles: placement is by transforms and layouts.
 #include <string>
 
 #include "platform/engine/Component.h"

@@ -8,6 +8,7 @@
 
 #include "WidgetFixture.h"
 #include "platform/widgets/BoxCollider.h"
+#include "platform/widgets/DragDropItem.h"
 #include "platform/widgets/EventListener.h"
 
 using engine::TouchPhase;
@@ -84,6 +85,40 @@ TEST_F(CameraTest, DragPastThresholdDragsAndDropsInsteadOfClicking) {
   Touch({100, 4}, TouchPhase::Ended);
   EXPECT_EQ(log, (std::vector<std::string>{"Item:press", "Item:select", "Item:dragstart", "Item:drag 20,4",
                                            "Item:drag 80,0", "Item:dragend", "Slot:drop Item", "Item:release"}));
+}
+
+class SkillIcon : public widgets::DragDropItem {
+ public:
+  engine::GameObject* surface = nullptr;
+  int releases = 0;
+
+ protected:
+  void OnDragDropRelease(engine::GameObject* s) override {
+    surface = s;
+    ++releases;
+  }
+};
+
+TEST_F(CameraTest, DragDropItemFollowsTheTouchAndFindsTheSurface) {
+  engine::GameObject* icon = Touchable("Icon", 40, 40, {0, 0, 0}, 5);
+  auto* item = icon->AddComponent<SkillIcon>();
+  Touchable("Slot", 40, 40, {100, 0, 0});
+  Touch({0, 0}, TouchPhase::Began);
+  Touch({20, 4}, TouchPhase::Moved);
+  EXPECT_TRUE(item->isDragging());
+  EXPECT_EQ(icon->transform()->localPosition(), (engine::Vector3{20, 4, 0}));
+  Touch({100, 4}, TouchPhase::Moved);
+  EXPECT_EQ(icon->transform()->localPosition(), (engine::Vector3{100, 4, 0}));
+  Touch({100, 4}, TouchPhase::Ended);  // the icon covers the slot but is left out
+  EXPECT_EQ(icon->transform()->localPosition(), (engine::Vector3{0, 0, 0}));
+  ASSERT_NE(item->surface, nullptr);
+  EXPECT_EQ(item->surface->name(), "Slot");
+  EXPECT_NE(std::find(log.begin(), log.end(), "Slot:drop Icon"), log.end());
+
+  widgets::DragStart(icon);  // by name: no touch, no surface
+  widgets::DragEnd(icon);
+  EXPECT_EQ(item->releases, 2);
+  EXPECT_EQ(item->surface, nullptr);
 }
 
 TEST_F(CameraTest, ReleaseAwayOrCancelGivesNoClick) {

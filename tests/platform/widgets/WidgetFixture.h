@@ -31,7 +31,8 @@ class WidgetFixture : public ::testing::Test {
   T* MakeWith(const char* name, engine::GameObject* parent = nullptr, engine::Vector3 pos = {}) {
     return Make(name, parent, pos)->AddComponent<T>();
   }
-  widgets::Widget* Rect(const char* name, int w, int h, engine::Vector3 pos = {}, engine::GameObject* parent = nullptr) {
+  widgets::Widget* Rect(const char* name, int w, int h, engine::Vector3 pos = {},
+                        engine::GameObject* parent = nullptr) {
     auto* wd = MakeWith<widgets::Widget>(name, parent, pos);
     wd->SetDimensions(w, h);
     return wd;

@@ -285,7 +285,7 @@ TEST_F(WidgetTest, LoaderHooksResolveNamesOnce) {
       {"name": "Icon", "components": [{"type": "widgets.Sprite",
           "fields": {"atlas": "Common", "spriteName": "icon", "width": 64, "height": 32, "depth": 3}}]},
       {"name": "Missing", "components": [{"type": "widgets.Sprite", "fields": {"atlas": "Nope"}}]},
-      {"name": "Bg", "components": [{"type": "widgets.Texture", "fields": {"texture": "bg"}}]}]})",
+      {"name": "Bg", "components": [{"type": "widgets.TextureWidget", "fields": {"texture": "bg"}}]}]})",
                                       &err);
   ASSERT_TRUE(t) << err;
   engine::GameObject* form = eng.Instantiate(*t, ui->transform());
