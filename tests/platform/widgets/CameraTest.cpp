@@ -10,6 +10,7 @@
 #include "platform/widgets/BoxCollider.h"
 #include "platform/widgets/DragDropItem.h"
 #include "platform/widgets/EventListener.h"
+#include "platform/widgets/Root.h"
 
 using engine::TouchPhase;
 
@@ -54,6 +55,21 @@ TEST_F(CameraTest, ScreenAndWorldPointsMapBothWays) {
   camera->SetEventReceiverMask(1 << 5);
   EXPECT_EQ(widgets::Camera::FindCameraForLayer(eng, 0), nullptr);
   EXPECT_EQ(widgets::Camera::FindCameraForLayer(eng, 5), camera);
+}
+
+TEST_F(CameraTest, RootMakesTheScreenItsManualHeightHigh) {
+  engine::GameObject* rootGo = eng.CreateGameObject("UIRoot");
+  auto* root = rootGo->AddComponent<widgets::Root>();
+  engine::GameObject* camGo = eng.CreateGameObject("Camera", rootGo->transform());
+  auto* cam = camGo->AddComponent<widgets::Camera>();
+  cam->SetEventReceiverMask(1 << 5);
+  EXPECT_FLOAT_EQ(rootGo->transform()->localScale().x, 2.0f / 640);
+  EXPECT_FLOAT_EQ(root->pixelSizeAdjustment(), 640.0f / 720);
+  engine::Vector3 top = rootGo->transform()->InverseTransformPoint(cam->ScreenToWorldPoint({1280, 720}));
+  EXPECT_NEAR(top.x, 320.0f * 1280 / 720, 1e-3);
+  EXPECT_NEAR(top.y, 320, 1e-3);
+  root->SetManualHeight(1080);
+  EXPECT_FLOAT_EQ(rootGo->transform()->localScale().y, 2.0f / 1080);
 }
 
 TEST_F(CameraTest, TapPressesSelectsReleasesAndClicks) {
