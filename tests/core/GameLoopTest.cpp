@@ -2,10 +2,13 @@
 // the loading screen, the heartbeat and shutdown.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "LogSink.h"
+#include "Msg/Echo.pb.h"
 #include "actor/PlayerResMgr.h"
 #include "core/Client.h"
 #include "core/CoreComponents.h"
@@ -20,6 +23,8 @@
 #include "login/PlatformInterface.h"
 #include "net/NetworkManager.h"
 #include "net/ServerEchoFlag.h"
+#include "net/LinkSettings.h"
+#include "net/support/TestGameServer.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Template.h"
 
@@ -43,7 +48,6 @@ class GameLoopTest : public ::testing::Test {
     mFilter = LogMgr::nFilter;
     mTarget = LogMgr::nLogOutType;
     ServerEchoFlag::Instance().fHeartBeatEllaps = 0;
-    ServerEchoFlag::Instance().nHeartBeatSent = 0;
     gTrace.clear();
     RegisterCoreComponents(eng);
     eng.scenes().RegisterScene("StartUp", 0, [](engine::Engine& e) {
@@ -63,13 +67,33 @@ class GameLoopTest : public ::testing::Test {
     eng.Step(0.1f);
   }
   GameSystem& gs() { return GameSystem::Instance(); }
-  void Connect() { gs().mNetworkManager->bConnected = true; }
+  // A real connection to the test game server on loopback.
+  void Connect() {
+    NetworkManager& net = *gs().mNetworkManager;
+    net.ConnectToServer("127.0.0.1", server.Port(), false);
+    for (int i = 0; i < 3000 && !net.IsConnected(); ++i) {
+      net.Update(0);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(net.IsConnected());
+    ASSERT_TRUE(server.Accept());
+  }
+  // Heartbeats the server has received since the last call.
+  int HeartBeatsSent() {
+    int n = 0;
+    while (auto f = server.NextFrame(std::chrono::milliseconds(50))) {
+      Msg::Echo::Req req;
+      if (f->name == "Msg.Echo.Req" && req.ParseFromString(f->body) && req.code() == ServerEchoFlag::HEART_BEAT) ++n;
+    }
+    return n;
+  }
   void EnterMode() { gs().mClient->SetCurGameMode(std::make_unique<TracingMode>()); }
   void TraceFrames() {
     GameSystem::SetFrameTrace([](std::string_view s) { gTrace.emplace_back(s); });
   }
 
   engine::Engine eng;
+  testnet::TestGameServer server{LinkSettings::GeniusNumber()};
   ConsoleCapture console;
   int loginLoads = 0;
 
@@ -156,7 +180,7 @@ TEST_F(GameLoopTest, TheLoadingScreenStopsTheGameStepButNotTheHeartbeat) {
   run.Schedule(0.5f, "x");
   auto* loading = eng.CreateGameObject("LoadLevel");
   loading->AddComponent<LoadLevel>();
-  int sentBefore = ServerEchoFlag::Instance().nHeartBeatSent;
+  HeartBeatsSent();
   TraceFrames();
   for (int i = 0; i < 30; ++i) eng.Step(0.25f);  // 7.5 s
   EXPECT_EQ(run.n, 0);
@@ -165,7 +189,7 @@ TEST_F(GameLoopTest, TheLoadingScreenStopsTheGameStepButNotTheHeartbeat) {
   for (const auto& step : gTrace) EXPECT_EQ(step, "ServerEchoFlag.DoUpdateHeartBeat");
   EXPECT_EQ(gTrace.size(), 30u);
   EXPECT_FLOAT_EQ(ServerEchoFlag::Instance().GetLastHearbeatEllapse(), 7.5f);
-  EXPECT_EQ(ServerEchoFlag::Instance().nHeartBeatSent - sentBefore, 2);  // every 3 s
+  EXPECT_EQ(HeartBeatsSent(), 2);  // every 3 s
   eng.Destroy(loading);
   eng.Step(0.25f);  // destroyed at the end of this frame
   eng.Step(0.25f);
@@ -177,11 +201,11 @@ TEST_F(GameLoopTest, TheLoadingScreenStopsTheGameStepButNotTheHeartbeat) {
 TEST_F(GameLoopTest, HeartbeatAndItsAgeDependOnTheLinkAndTheMode) {
   Boot();
   for (int i = 0; i < 13; ++i) eng.Step(0.5f);  // not connected: nothing
-  EXPECT_EQ(ServerEchoFlag::Instance().nHeartBeatSent, 0);
   EXPECT_EQ(ServerEchoFlag::Instance().GetLastHearbeatEllapse(), 0.0f);
-  Connect();  // connected, no mode: heartbeats without age
+  Connect();
+  EXPECT_EQ(HeartBeatsSent(), 0);  // connected, no mode: heartbeats without age
   for (int i = 0; i < 12; ++i) eng.Step(0.5f);
-  EXPECT_EQ(ServerEchoFlag::Instance().nHeartBeatSent, 2);
+  EXPECT_EQ(HeartBeatsSent(), 2);
   EXPECT_EQ(ServerEchoFlag::Instance().GetLastHearbeatEllapse(), 0.0f);
   EnterMode();
   for (int i = 0; i < 4; ++i) eng.Step(0.5f);
