@@ -2,7 +2,9 @@
 // the loading screen, the heartbeat and shutdown.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "LogSink.h"
@@ -19,8 +21,10 @@
 #include "fx/CEffectManager.h"
 #include "lobby/LoadLevel.h"
 #include "login/PlatformInterface.h"
+#include "net/LinkSettings.h"
 #include "net/NetworkManager.h"
 #include "net/ServerEchoFlag.h"
+#include "net/support/TestGameServer.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Template.h"
 
@@ -63,15 +67,26 @@ class GameLoopTest : public ::testing::Test {
     eng.Step(0.1f);
   }
   GameSystem& gs() { return GameSystem::Instance(); }
-  void Connect() { gs().mNetworkManager->bConnected = true; }
-  // Requests of that name sent on the link so far; heartbeats must carry code 100.
+  // A real connection to the test game server on loopback.
+  void Connect() {
+    NetworkManager& net = *gs().mNetworkManager;
+    net.ConnectToServer("127.0.0.1", server.Port(), false);
+    for (int i = 0; i < 3000 && !net.IsConnected(); ++i) {
+      net.Update(0);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(net.IsConnected());
+    ASSERT_TRUE(server.Accept());
+  }
+  // Requests of that name the server has received so far; heartbeats must carry code 100.
   int Sent(const std::string& name) {
+    while (auto f = server.NextFrame(std::chrono::milliseconds(50))) received.push_back(*f);
     int n = 0;
-    for (auto& [sent, body] : gs().mNetworkManager->lstSent) {
-      if (sent != name) continue;
+    for (const auto& f : received) {
+      if (f.name != name) continue;
       if (name == "Msg.Echo.Req") {
         Msg::Echo::Req req;
-        EXPECT_TRUE(req.ParseFromString(body));
+        EXPECT_TRUE(req.ParseFromString(f.body));
         EXPECT_EQ(req.code(), 100);
       }
       ++n;
@@ -84,6 +99,8 @@ class GameLoopTest : public ::testing::Test {
   }
 
   engine::Engine eng;
+  testnet::TestGameServer server{LinkSettings::GeniusNumber()};
+  std::vector<testnet::ClientFrame> received;
   ConsoleCapture console;
   int loginLoads = 0;
 
