@@ -56,7 +56,7 @@ void PubAudioPlayer::Awake() {
 }
 
 void PubAudioPlayer::OnDestroy() {
-  if (sCurrent == this) sCurrent = nullptr;
+  if (sCurrent == this) sCurrent.Reset();
 }
 
 // Clips by path from the packaged resources, until the audio resource manager takes over.

@@ -33,7 +33,8 @@ class PubAudioPlayer : public engine::Component {
   SourceHandle Music;
   SourceHandle AudioSpeech;
 
-  static PubAudioPlayer* GetCurrent() { return sCurrent; }
+  static PubAudioPlayer* GetCurrent() { return sCurrent.Get(); }
+  static PubAudioPlayer* Cur() { return GetCurrent(); }
 
   // Plays "Audio/" + sFile once at fVolume when sound effects are on; `pitch` is accepted
   // and not applied. A missing clip or source plays nothing.
@@ -65,6 +66,6 @@ class PubAudioPlayer : public engine::Component {
   std::shared_ptr<engine::AudioClip> _GetRes(std::string_view sPath) const;
   engine::AudioSource* _AddSource();
 
-  static inline PubAudioPlayer* sCurrent = nullptr;
+  static inline engine::Handle<PubAudioPlayer> sCurrent;
   static inline std::function<void(engine::AudioSource*)> sWidgetSoundSourceHook;
 };
