@@ -456,6 +456,17 @@ bool LuaRef::IsValid() const { return mCell && mCell->core->L; }
 
 lua_State* LuaRef::State() const { return IsValid() ? mCell->core->L : nullptr; }
 
+bool LuaRef::operator==(const LuaRef& o) const {
+  if (mCell == o.mCell) return true;
+  lua_State* L = State();
+  if (!L || L != o.State()) return false;
+  Push(L);
+  o.Push(L);
+  bool eq = lua_rawequal(L, -1, -2);
+  lua_pop(L, 2);
+  return eq;
+}
+
 void LuaRef::Push(lua_State* L) const {
   if (!IsValid() || CoreOf(L) != mCell->core.get()) {
     lua_pushnil(L);
@@ -534,18 +545,6 @@ LuaFunction LuaValue::ToFunction() const {
   return {};
 }
 
-namespace {
-bool RawEqual(const LuaRef& a, const LuaRef& b) {
-  if (a == b) return true;
-  lua_State* L = a.State();
-  if (!L || L != b.State()) return false;
-  a.Push(L);
-  b.Push(L);
-  bool eq = lua_rawequal(L, -1, -2);
-  lua_pop(L, 2);
-  return eq;
-}
-}  // namespace
 
 bool LuaValue::operator==(const LuaValue& o) const {
   if (mV.index() != o.mV.index()) {
@@ -558,10 +557,10 @@ bool LuaValue::operator==(const LuaValue& o) const {
     case 2: return std::get<int64_t>(mV) == std::get<int64_t>(o.mV);
     case 3: return std::get<double>(mV) == std::get<double>(o.mV);
     case 4: return std::get<std::string>(mV) == std::get<std::string>(o.mV);
-    case 5: return RawEqual(std::get<LuaTable>(mV).Ref(), std::get<LuaTable>(o.mV).Ref());
-    case 6: return RawEqual(std::get<LuaFunction>(mV).Ref(), std::get<LuaFunction>(o.mV).Ref());
+    case 5: return std::get<LuaTable>(mV) == std::get<LuaTable>(o.mV);
+    case 6: return std::get<LuaFunction>(mV) == std::get<LuaFunction>(o.mV);
     case 7: return std::get<ObjectRef>(mV).ptr == std::get<ObjectRef>(o.mV).ptr;
-    default: return RawEqual(std::get<LuaRef>(mV), std::get<LuaRef>(o.mV));
+    default: return std::get<LuaRef>(mV) == std::get<LuaRef>(o.mV);
   }
 }
 

@@ -44,7 +44,8 @@ class LuaRef {
   // Pushes the value, or nil when empty, closed, or of another environment than `L`'s.
   void Push(lua_State* L) const;
   lua_State* State() const;  // null when empty or closed
-  bool operator==(const LuaRef& o) const { return mCell == o.mCell; }
+  // The same Lua value (raw equality), not merely the same reference.
+  bool operator==(const LuaRef& o) const;
 
  private:
   struct Cell;
@@ -205,3 +206,6 @@ class LuaState {
 };
 
 }  // namespace lua
+
+// The templates of LuaValue (Object, ToObject) live with the class machinery.
+#include "platform/lua/LuaClass.h"  // IWYU pragma: export
