@@ -5,6 +5,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 #include "core/LogMgr.h"
@@ -23,8 +24,9 @@ std::optional<std::string> BundleUtils::LoadFileContent(std::string_view sFile) 
     std::ifstream in;
     if (!std::filesystem::is_directory(path, ec)) in.open(path, std::ios::binary);
     if (in.is_open()) {
-      std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      if (!in.bad()) return bytes;
+      std::ostringstream bytes;
+      bytes << in.rdbuf();
+      if (!in.bad()) return std::move(bytes).str();
     }
   }
   std::string_view name = sFile;

@@ -81,7 +81,10 @@ std::string EncryptUtil::TextToBytes(std::string_view s) {
   for (size_t i = 0; i < s.size(); ++i) {
     auto b = static_cast<uint8_t>(s[i]);
     if (b < 0x80) {
-      out.push_back(static_cast<char>(b));
+      size_t run = i + 1;  // copy a run of one-byte characters at once
+      while (run < s.size() && static_cast<uint8_t>(s[run]) < 0x80) ++run;
+      out.append(s.data() + i, run - i);
+      i = run - 1;
       continue;
     }
     if ((b != 0xc2 && b != 0xc3) || i + 1 >= s.size()) Overflow();
@@ -129,6 +132,5 @@ std::optional<std::string> EncryptUtil::DecryptStringFromBytes_Aes(std::string_v
   if (fill < 1 || fill > DES_BLOCK_SIZE) throw CipherError("padding is invalid");
   for (size_t i = text.size() - fill; i < text.size(); ++i)
     if (static_cast<uint8_t>(text[i]) != fill) throw CipherError("padding is invalid");
-  text.resize(text.size() - fill);
-  return TextToBytes(text);
+  return TextToBytes(std::string_view(text).substr(0, text.size() - fill));
 }

@@ -108,7 +108,7 @@ TEST_F(BundleUtilsTest, MutatedBundlesNeverCrash) {
         case 1: m.resize(rng() % m.size()); break;
         default: m.insert(rng() % (m.size() + 1), 1, static_cast<char>(rng())); break;
       }
-      if (m.empty()) m = "x";
+      if (m.empty()) m.push_back('x');
     }
     // Enciphered as a writer would, and also with the ciphertext itself damaged.
     std::string enc = *EncryptUtil::Instance().EncryptStringToBytes_Aes(m);

@@ -274,13 +274,12 @@ int Print(lua_State* L) {
 void Warn(void* ud, const char* msg, int tocont) {
   auto* core = static_cast<StateCore*>(ud);
   try {
-    core->warning += msg;
+    core->warning.append(msg);
     if (tocont) return;
-    std::string w = std::move(core->warning);
-    core->warning.clear();
-    if (!w.empty() && w[0] != '@') core->LogError("Lua warning: " + w);
+    if (!core->warning.empty() && core->warning.front() != '@') core->LogError("Lua warning: " + core->warning);
   } catch (...) {
   }
+  core->warning.clear();
 }
 
 int Panic(lua_State* L) {
