@@ -10,6 +10,11 @@ class ConfigMgr : public ConfTextMgr, public Singleton<ConfigMgr> {
  public:
   ConfigMgr() { sConfigPathInResource = "Config/"; }
   using Singleton<ConfigMgr>::Instance;
+
+  // Direct edits of the set, for tests and tools that fill it without a bundle: replaces
+  // the first text of that name (or appends one); removes every text of that name.
+  void SetConfigText(std::string sName, std::string sText);
+  void RemoveConfigText(std::string_view sName);
 };
 
 class ConfAMgr : public ConfTextMgr, public Singleton<ConfAMgr> {

@@ -1,11 +1,12 @@
 #include "data/EnginePlatformUtils.h"
 
+#include "core/AppConfig.h"
 #include "platform/engine/Engine.h"
 
 std::string EnginePlatformUtils::GetPersistPath() {
   engine::Engine* e = engine::Engine::Current();
   if (!e) return {};
-  return e->app().persistentDataPath + "/" + sPackageVer + "/";
+  return e->app().persistentDataPath + "/" + AppConfig::sPackageVer + "/";
 }
 
 std::string EnginePlatformUtils::GetStreamingAssetsPath() {

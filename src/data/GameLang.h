@@ -23,6 +23,8 @@ class LanguageManager {
 class GameLang {
  public:
   static std::string GetText(int32_t code) { return LanguageManager::GetCodeText(code); }
+  // Sets one entry of the table directly (tests and tools).
+  static void SetText(int32_t code, std::string text) { LanguageManager::codesTxtDic[code] = std::move(text); }
 };
 
 class LanguageDefs {

@@ -86,7 +86,7 @@ struct FilterCase {
   Call call;
   uint32_t filt;
   std::vector<ConsoleLine> console;
-  bool inFile;
+  const char* fileEntry;  // the text of the one file entry, or null for no file
   bool reported;
 };
 
@@ -94,33 +94,34 @@ TEST_F(LogMgrTest, FilterLevelsChannelsAndTargets) {
   const uint32_t startUp = LogMgr::LOG_DEBUG | LogMgr::LOG_BATTLE;
   const FilterCase cases[] = {
       {"normal line on console", 0, LogMgr::LOGTARG_CONSOLE, Call::Norm, LogMgr::LOG_FUNCTION,
-       {{LogType::Log, "[8:msg]"}}, false, false},
+       {{LogType::Log, "[8:msg]"}}, nullptr, false},
       {"warning line on console", 0, LogMgr::LOGTARG_CONSOLE, Call::Warn, LogMgr::LOG_UI,
-       {{LogType::Warning, "[16:msg]"}}, false, false},
+       {{LogType::Warning, "[16:msg]"}}, nullptr, false},
       {"error line is the text alone", 0, LogMgr::LOGTARG_CONSOLE, Call::Err, LogMgr::LOG_NETWORK,
-       {{LogType::Error, "msg"}}, false, true},
-      {"switched-off channel", startUp, LogMgr::LOGTARG_CONSOLE, Call::Norm, LogMgr::LOG_DEBUG, {}, false, false},
+       {{LogType::Error, "msg"}}, nullptr, true},
+      {"switched-off channel", startUp, LogMgr::LOGTARG_CONSOLE, Call::Norm, LogMgr::LOG_DEBUG, {}, nullptr, false},
       {"one common channel bit suffices", startUp, LogMgr::LOGTARG_CONSOLE, Call::Norm,
-       LogMgr::LOG_DEBUG | LogMgr::LOG_FUNCTION, {{LogType::Log, "[264:msg]"}}, false, false},
-      {"no normal level", LogMgr::LOGL_NORM, LogMgr::LOGTARG_CONSOLE, Call::Norm, LogMgr::LOG_SYSTEM, {}, false, false},
+       LogMgr::LOG_DEBUG | LogMgr::LOG_FUNCTION, {{LogType::Log, "[264:msg]"}}, nullptr, false},
+      {"no normal level", LogMgr::LOGL_NORM, LogMgr::LOGTARG_CONSOLE, Call::Norm, LogMgr::LOG_SYSTEM, {}, nullptr, false},
       {"no normal level keeps warnings", LogMgr::LOGL_NORM, LogMgr::LOGTARG_CONSOLE, Call::Warn, LogMgr::LOG_SYSTEM,
-       {{LogType::Warning, "[1:msg]"}}, false, false},
+       {{LogType::Warning, "[1:msg]"}}, nullptr, false},
       {"no normal level keeps errors", LogMgr::LOGL_NORM, LogMgr::LOGTARG_CONSOLE, Call::Err, LogMgr::LOG_SYSTEM,
-       {{LogType::Error, "msg"}}, false, true},
-      {"no warning level", LogMgr::LOGL_WARN, LogMgr::LOGTARG_CONSOLE, Call::Warn, LogMgr::LOG_SYSTEM, {}, false, false},
+       {{LogType::Error, "msg"}}, nullptr, true},
+      {"no warning level", LogMgr::LOGL_WARN, LogMgr::LOGTARG_CONSOLE, Call::Warn, LogMgr::LOG_SYSTEM, {}, nullptr, false},
       {"no error level: neither written nor reported", LogMgr::LOGL_ERR, LogMgr::LOGTARG_CONSOLE, Call::Err,
-       LogMgr::LOG_SYSTEM, {}, false, false},
+       LogMgr::LOG_SYSTEM, {}, nullptr, false},
       {"error on a filtered channel is not reported", startUp, LogMgr::LOGTARG_CONSOLE, Call::Err, LogMgr::LOG_BATTLE,
-       {}, false, false},
-      {"target none writes nothing", 0, LogMgr::LOGTARG_NONE, Call::Norm, LogMgr::LOG_SYSTEM, {}, false, false},
-      {"target none does not report", 0, LogMgr::LOGTARG_NONE, Call::Err, LogMgr::LOG_SYSTEM, {}, false, false},
+       {}, nullptr, false},
+      {"target none writes nothing", 0, LogMgr::LOGTARG_NONE, Call::Norm, LogMgr::LOG_SYSTEM, {}, nullptr, false},
+      {"target none does not report", 0, LogMgr::LOGTARG_NONE, Call::Err, LogMgr::LOG_SYSTEM, {}, nullptr, false},
       {"screen target is the console", 0, LogMgr::LOGTARG_SCREEN, Call::Norm, LogMgr::LOG_LUA,
-       {{LogType::Log, "[128:msg]"}}, false, false},
+       {{LogType::Log, "[128:msg]"}}, nullptr, false},
       {"gm target is the console", 0, LogMgr::LOGTARG_GM, Call::Warn, LogMgr::LOG_AN,
-       {{LogType::Warning, "[512:msg]"}}, false, false},
-      {"file target: normal", 0, LogMgr::LOGTARG_FILE, Call::Norm, LogMgr::LOG_SYSTEM, {}, true, false},
-      {"file target: error is reported", 0, LogMgr::LOGTARG_FILE, Call::Err, LogMgr::LOG_SYSTEM, {}, true, true},
-      {"file target: filtered", LogMgr::LOGL_WARN, LogMgr::LOGTARG_FILE, Call::Warn, LogMgr::LOG_SYSTEM, {}, false,
+       {{LogType::Warning, "[512:msg]"}}, nullptr, false},
+      {"file target: normal", 0, LogMgr::LOGTARG_FILE, Call::Norm, LogMgr::LOG_SYSTEM, {}, "msg", false},
+      {"file target: warning", 0, LogMgr::LOGTARG_FILE, Call::Warn, LogMgr::LOG_SYSTEM, {}, "[W]msg", false},
+      {"file target: error is reported", 0, LogMgr::LOGTARG_FILE, Call::Err, LogMgr::LOG_SYSTEM, {}, "[E]msg", true},
+      {"file target: filtered", LogMgr::LOGL_WARN, LogMgr::LOGTARG_FILE, Call::Warn, LogMgr::LOG_SYSTEM, {}, nullptr,
        false},
   };
   for (const auto& c : cases) {
@@ -137,7 +138,13 @@ TEST_F(LogMgrTest, FilterLevelsChannelsAndTargets) {
       case Call::Err: LogMgr::LogError(c.filt, "msg"); break;
     }
     EXPECT_EQ(console.lines, c.console);
-    EXPECT_EQ(std::filesystem::exists(mDir / "LogMgr.txt"), c.inFile);
+    if (c.fileEntry) {
+      std::vector<std::string> entries;
+      EXPECT_TRUE(SplitEntries(FileText(), &entries)) << FileText();
+      EXPECT_EQ(entries, std::vector<std::string>{c.fileEntry});
+    } else {
+      EXPECT_FALSE(std::filesystem::exists(mDir / "LogMgr.txt"));
+    }
     EXPECT_EQ(reported, c.reported ? std::vector<std::string>{"msg"} : std::vector<std::string>{});
   }
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/AppConfig.h"
 #include "data/EncryptUtil.h"
 #include "data/EnginePlatformUtils.h"
 #include "platform/engine/AssetBundle.h"
@@ -41,7 +42,7 @@ class DataTest : public ::testing::Test {
   }
 
   std::filesystem::path PackagedDir() const { return dir / "data" / "Resources" / "Bundles" / "android"; }
-  std::filesystem::path PersistDir() const { return dir / "persist" / EnginePlatformUtils::sPackageVer; }
+  std::filesystem::path PersistDir() const { return dir / "persist" / AppConfig::sPackageVer; }
 
   static std::string Container(const std::map<std::string, std::string>& texts) {
     engine::AssetBundleWriter w;
