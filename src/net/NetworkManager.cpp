@@ -1,7 +1,9 @@
 #include "net/NetworkManager.h"
 
-bool NetworkManager::SendPack(const std::string& name, const google::protobuf::Message&) {
+#include <google/protobuf/message.h>
+
+bool NetworkManager::SendPack(const std::string& name, const google::protobuf::Message& message) {
   if (!bConnected) return false;
-  lstSentNames.push_back(name);
+  lstSent.emplace_back(name, message.SerializeAsString());
   return true;
 }

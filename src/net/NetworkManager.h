@@ -1,9 +1,10 @@
 #pragma once
 // The client's one connection to the game server. Stand-in until the link lands: no
-// socket; the connection state is set by hand and requests are only counted by name.
+// socket; the connection state is set by hand and sent requests are kept (name and body).
 // Main thread only.
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace google::protobuf {
@@ -22,6 +23,7 @@ class NetworkManager {
   bool IsConnected() const { return bConnected; }
   void Update() {}
   void Exit() { bConnected = false; }
+  // False when not connected.
   bool SendPack(const std::string& name, const google::protobuf::Message& message);
 
   void AddEventListener(Listener* lsn) {
@@ -29,7 +31,7 @@ class NetworkManager {
   }
   void RemoveEventListener(Listener* lsn) { std::erase(m_listeners, lsn); }
 
-  bool bConnected = false;               // stand-in state
-  std::vector<std::string> lstSentNames;  // stand-in record of SendPack calls
+  bool bConnected = false;                                 // stand-in state
+  std::vector<std::pair<std::string, std::string>> lstSent;  // stand-in record: name, serialised body
   std::vector<Listener*> m_listeners;
 };

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "LogSink.h"
+#include "Msg/Echo.pb.h"
 #include "actor/PlayerResMgr.h"
 #include "core/Client.h"
 #include "core/CoreComponents.h"
@@ -43,7 +44,6 @@ class GameLoopTest : public ::testing::Test {
     mFilter = LogMgr::nFilter;
     mTarget = LogMgr::nLogOutType;
     ServerEchoFlag::Instance().fHeartBeatEllaps = 0;
-    ServerEchoFlag::Instance().nHeartBeatSent = 0;
     gTrace.clear();
     RegisterCoreComponents(eng);
     eng.scenes().RegisterScene("StartUp", 0, [](engine::Engine& e) {
@@ -64,6 +64,20 @@ class GameLoopTest : public ::testing::Test {
   }
   GameSystem& gs() { return GameSystem::Instance(); }
   void Connect() { gs().mNetworkManager->bConnected = true; }
+  // Requests of that name sent on the link so far; heartbeats must carry code 100.
+  int Sent(const std::string& name) {
+    int n = 0;
+    for (auto& [sent, body] : gs().mNetworkManager->lstSent) {
+      if (sent != name) continue;
+      if (name == "Msg.Echo.Req") {
+        Msg::Echo::Req req;
+        EXPECT_TRUE(req.ParseFromString(body));
+        EXPECT_EQ(req.code(), 100);
+      }
+      ++n;
+    }
+    return n;
+  }
   void EnterMode() { gs().mClient->SetCurGameMode(std::make_unique<TracingMode>()); }
   void TraceFrames() {
     GameSystem::SetFrameTrace([](std::string_view s) { gTrace.emplace_back(s); });
@@ -109,8 +123,10 @@ TEST_F(GameLoopTest, StartUpMakesTheProcessObjectsAndLoadsLogin) {
   EXPECT_EQ(LogMgr::nFilter & (LogMgr::LOG_DEBUG | LogMgr::LOG_BATTLE), 0u);
   EXPECT_EQ(LogMgr::nFilter | LogMgr::LOG_DEBUG | LogMgr::LOG_BATTLE, 0xFFFFFFFFu);
   EXPECT_EQ(LogMgr::nLogOutType, LogMgr::LOGTARG_CONSOLE);
-  // The debug-channel start-up lines come after the set-up switched that channel off.
-  EXPECT_TRUE(console.lines.empty());
+  // The debug-channel start-up lines come after the set-up switched that channel off; the
+  // JSON warm-up's failure is the one line.
+  EXPECT_EQ(console.lines, (std::vector<ConsoleLine>{
+                               {engine::LogType::Log, "Msg.SetEvent.Types.Res.Parser.ParseJson reports minor exception"}}));
 }
 
 TEST_F(GameLoopTest, ASecondStartUpCreatesNothingAgain) {
@@ -156,7 +172,7 @@ TEST_F(GameLoopTest, TheLoadingScreenStopsTheGameStepButNotTheHeartbeat) {
   run.Schedule(0.5f, "x");
   auto* loading = eng.CreateGameObject("LoadLevel");
   loading->AddComponent<LoadLevel>();
-  int sentBefore = ServerEchoFlag::Instance().nHeartBeatSent;
+  int sentBefore = Sent("Msg.Echo.Req");
   TraceFrames();
   for (int i = 0; i < 30; ++i) eng.Step(0.25f);  // 7.5 s
   EXPECT_EQ(run.n, 0);
@@ -165,7 +181,7 @@ TEST_F(GameLoopTest, TheLoadingScreenStopsTheGameStepButNotTheHeartbeat) {
   for (const auto& step : gTrace) EXPECT_EQ(step, "ServerEchoFlag.DoUpdateHeartBeat");
   EXPECT_EQ(gTrace.size(), 30u);
   EXPECT_FLOAT_EQ(ServerEchoFlag::Instance().GetLastHearbeatEllapse(), 7.5f);
-  EXPECT_EQ(ServerEchoFlag::Instance().nHeartBeatSent - sentBefore, 2);  // every 3 s
+  EXPECT_EQ(Sent("Msg.Echo.Req") - sentBefore, 2);  // every 3 s
   eng.Destroy(loading);
   eng.Step(0.25f);  // destroyed at the end of this frame
   eng.Step(0.25f);
@@ -177,20 +193,31 @@ TEST_F(GameLoopTest, TheLoadingScreenStopsTheGameStepButNotTheHeartbeat) {
 TEST_F(GameLoopTest, HeartbeatAndItsAgeDependOnTheLinkAndTheMode) {
   Boot();
   for (int i = 0; i < 13; ++i) eng.Step(0.5f);  // not connected: nothing
-  EXPECT_EQ(ServerEchoFlag::Instance().nHeartBeatSent, 0);
+  EXPECT_EQ(Sent("Msg.Echo.Req"), 0);
   EXPECT_EQ(ServerEchoFlag::Instance().GetLastHearbeatEllapse(), 0.0f);
   Connect();  // connected, no mode: heartbeats without age
   for (int i = 0; i < 12; ++i) eng.Step(0.5f);
-  EXPECT_EQ(ServerEchoFlag::Instance().nHeartBeatSent, 2);
+  EXPECT_EQ(Sent("Msg.Echo.Req"), 2);
   EXPECT_EQ(ServerEchoFlag::Instance().GetLastHearbeatEllapse(), 0.0f);
   EnterMode();
   for (int i = 0; i < 4; ++i) eng.Step(0.5f);
   EXPECT_FLOAT_EQ(ServerEchoFlag::Instance().GetLastHearbeatEllapse(), 2.0f);
 }
 
+TEST_F(GameLoopTest, PauseAndResumeEachAskForTheServerTimeWhenConnected) {
+  Boot();
+  eng.SetApplicationPaused(true);
+  EXPECT_EQ(Sent("Msg.SyncTime.Req"), 0);
+  Connect();
+  eng.SetApplicationPaused(true);
+  eng.SetApplicationPaused(false);
+  EXPECT_EQ(Sent("Msg.SyncTime.Req"), 2);
+}
+
 TEST_F(GameLoopTest, ExitShutsTheRootDown) {
   Boot();
   Connect();
+  console.lines.clear();
   gs().Exit();
   EXPECT_FALSE(gs().mNetworkManager->IsConnected());
   eng.Step(0.1f);
