@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include <google/protobuf/arena.h>
 #include <google/protobuf/message.h>
 
 #include "Msg/GetConfig.pb.h"
@@ -106,9 +107,11 @@ class ServerConfigMgr : public Singleton<ServerConfigMgr> {
     ConfHolder h;
     h.sHolder = std::move(sHolder);
     h.parse = [](const std::string& buf) -> std::shared_ptr<Message> {
-      auto m = std::make_shared<T>();
+      // The table and its rows live in one arena that the returned pointer keeps alive.
+      auto arena = std::make_shared<google::protobuf::Arena>();
+      T* m = google::protobuf::Arena::CreateMessage<T>(arena.get());
       _ParseInto(*m, buf);
-      return m;
+      return std::shared_ptr<T>(arena, m);
     };
     h.apply = [fn = std::move(fnSet)](const std::shared_ptr<Message>& m) { fn(std::static_pointer_cast<T>(m)); };
     return h;

@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace encrypt {
 namespace {
@@ -40,10 +45,8 @@ constexpr std::array<FourRounds, 4096> MakeFourRounds() {
 constexpr std::array<FourRounds, 4096> kFourRounds = MakeFourRounds();
 
 inline void StoreLE(uint8_t* out, uint32_t w) {
-  out[0] = uint8_t(w);
-  out[1] = uint8_t(w >> 8);
-  out[2] = uint8_t(w >> 16);
-  out[3] = uint8_t(w >> 24);
+  if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap32(w);
+  std::memcpy(out, &w, sizeof w);
 }
 
 // 64 carry bits starting at bit `pos` (at least 57 of them are valid).
@@ -103,21 +106,78 @@ uint8_t* Pike::codec(uint8_t* data, size_t size) {
   return data;
 }
 
+#if defined(__SSE2__)
+namespace {
+// Words at - D .. at - D + 3, for `at` on a four-word boundary. Built from the two stored
+// quads it straddles, so each load matches an earlier store exactly and is forwarded.
+template <int D>
+inline __m128i LagQuad(const uint32_t* at) {
+  constexpr int m = D / 4, r = D % 4;
+  if constexpr (r == 0) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at - 4 * m));
+  } else {
+    const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at - 4 * m - 4));
+    const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at - 4 * m));
+    return _mm_or_si128(_mm_srli_si128(lo, 4 * (4 - r)), _mm_slli_si128(hi, 4 * r));
+  }
+}
+
+// 64 words from `at` on; the shortest lag is 7, so the four words of a quad are independent.
+// With a lag below 8 the short operand comes from the last two quads, kept in registers so
+// that the chain from one quad to the next does not wait on a store.
+template <int D1, int D2>
+uint64_t ExtendChunk(uint32_t* at) {
+  static_assert(D2 >= 4 && D1 > D2);
+  const __m128i sign = _mm_set1_epi32(int32_t(0x80000000u));
+  __m128i prev2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at - 8));
+  __m128i prev1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at - 4));
+  uint64_t carries = 0;
+  for (int j = 0; j < 64; j += 4) {
+    const __m128i a = LagQuad<D1>(at + j);
+    __m128i b;
+    if constexpr (D2 < 8) {
+      constexpr int r = D2 - 4;
+      b = r == 0 ? prev1 : _mm_or_si128(_mm_srli_si128(prev2, 4 * (4 - r)), _mm_slli_si128(prev1, 4 * r));
+    } else {
+      b = LagQuad<D2>(at + j);
+    }
+    const __m128i v = _mm_add_epi32(a, b);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(at + j), v);
+    prev2 = prev1;
+    prev1 = v;
+    // Unsigned v < a, through the signed compare with both sign bits flipped.
+    const __m128i over = _mm_cmpgt_epi32(_mm_xor_si128(a, sign), _mm_xor_si128(v, sign));
+    carries |= uint64_t(_mm_movemask_ps(_mm_castsi128_ps(over))) << j;
+  }
+  return carries;
+}
+}  // namespace
+#endif
+
 // Extends generator g's word sequence, 64 words at a time, until it holds position upTo.
 // Word n is word n - dis1 plus word n - dis2; its carry bit says whether that overflowed.
 void Pike::_extend(int g, int upTo) {
   const ff_addikey_t& k = ctx.addikey[g];
   uint32_t* seq = mSeq[g];
-  const int d1 = int(k.dis1), d2 = int(k.dis2);
   while (mSeqLen[g] <= upTo) {
     const int base = mSeqLen[g];
     uint64_t carries = 0;
+#if defined(__SSE2__)
+    switch (g) {
+      case 0: carries = ExtendChunk<55, 24>(seq + base); break;
+      case 1: carries = ExtendChunk<57, 7>(seq + base); break;
+      default: carries = ExtendChunk<58, 19>(seq + base); break;
+    }
+#else
+    const int d1 = int(k.dis1), d2 = int(k.dis2);
     for (int j = 0; j < 64; ++j) {
       const uint32_t a = seq[base + j - d1];
       const uint32_t v = a + seq[base + j - d2];
       seq[base + j] = v;
       carries |= uint64_t(v < a) << j;
     }
+#endif
+    (void)k;
     mCarry[g][base / 64] = carries;
     mSeqLen[g] = base + 64;
   }
@@ -133,13 +193,14 @@ void Pike::_generate() {
     mCarry[g][0] = uint64_t(k.carry & 1) << 63;
     mSeqLen[g] = 64;
   }
-  const uint32_t* s0 = mSeq[0];
-  const uint32_t* s1 = mSeq[1];
-  const uint32_t* s2 = mSeq[2];
-  uint32_t p0 = 63, p1 = 63, p2 = 63;
+  // q0..q2 point at each generator's newest word.
+  const uint32_t* q0 = mSeq[0] + 63;
+  const uint32_t* q1 = mSeq[1] + 63;
+  const uint32_t* q2 = mSeq[2] + 63;
   uint8_t* out = ctx.buffer;
   constexpr int kGroup = 32;  // rounds between window reloads; a window holds at least 57 bits
   for (int round = 0; round < kRounds; round += kGroup) {
+    const uint32_t p0 = uint32_t(q0 - mSeq[0]), p1 = uint32_t(q1 - mSeq[1]), p2 = uint32_t(q2 - mSeq[2]);
     _extend(0, int(p0) + kGroup + 1);
     _extend(1, int(p1) + kGroup + 1);
     _extend(2, int(p2) + kGroup + 1);
@@ -147,22 +208,22 @@ void Pike::_generate() {
     uint64_t w1 = CarryWindow(mCarry[1], p1);
     uint64_t w2 = CarryWindow(mCarry[2], p2);
     for (int q = 0; q < kGroup / 4; ++q) {
-      const FourRounds& e = kFourRounds[(w0 & 15) | ((w1 & 15) << 4) | ((w2 & 15) << 8)];
+      const FourRounds e = kFourRounds[(w0 & 15) | ((w1 & 15) << 4) | ((w2 & 15) << 8)];
       const uint32_t o = e.offs;
-      StoreLE(out + 0, s0[p0 + (o & 3)] ^ s1[p1 + ((o >> 2) & 3)] ^ s2[p2 + ((o >> 4) & 3)]);
-      StoreLE(out + 4, s0[p0 + ((o >> 6) & 3)] ^ s1[p1 + ((o >> 8) & 3)] ^ s2[p2 + ((o >> 10) & 3)]);
-      StoreLE(out + 8, s0[p0 + ((o >> 12) & 3)] ^ s1[p1 + ((o >> 14) & 3)] ^ s2[p2 + ((o >> 16) & 3)]);
-      p0 += e.adv[0];
-      p1 += e.adv[1];
-      p2 += e.adv[2];
-      StoreLE(out + 12, s0[p0] ^ s1[p1] ^ s2[p2]);
+      StoreLE(out + 0, q0[o & 3] ^ q1[(o >> 2) & 3] ^ q2[(o >> 4) & 3]);
+      StoreLE(out + 4, q0[(o >> 6) & 3] ^ q1[(o >> 8) & 3] ^ q2[(o >> 10) & 3]);
+      StoreLE(out + 8, q0[(o >> 12) & 3] ^ q1[(o >> 14) & 3] ^ q2[(o >> 16) & 3]);
+      q0 += e.adv[0];
+      q1 += e.adv[1];
+      q2 += e.adv[2];
+      StoreLE(out + 12, *q0 ^ *q1 ^ *q2);
       w0 >>= e.adv[0];
       w1 >>= e.adv[1];
       w2 >>= e.adv[2];
       out += 16;
     }
   }
-  const uint32_t pos[3] = {p0, p1, p2};
+  const uint32_t pos[3] = {uint32_t(q0 - mSeq[0]), uint32_t(q1 - mSeq[1]), uint32_t(q2 - mSeq[2])};
   for (int g = 0; g < 3; ++g) {
     ff_addikey_t& k = ctx.addikey[g];
     const uint32_t p = pos[g];
