@@ -12,6 +12,7 @@ PACKAGES=(
   nettle-dev libcurl4-openssl-dev
   libasio-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  golang-go golang-github-xtaci-kcp-dev
 )
 
 missing=()

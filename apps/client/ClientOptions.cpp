@@ -26,6 +26,7 @@ std::string ClientUsage() {
          "  --seconds S        run S seconds of frame time, then exit\n"
          "  --unpaced          run fixed frame steps at full speed instead of real time\n"
          "  --log-level L      error, warning, info or debug (default: info)\n"
+         "  --log-file         write the log to LogMgr.txt in the persistent folder\n"
          "  --help             show this text\n";
 }
 
@@ -44,6 +45,8 @@ std::optional<ClientOptions> ParseClientOptions(const std::vector<std::string>& 
     std::string v;
     if (a == "--help" || a == "-h") {
       o.help = true;
+    } else if (a == "--log-file") {
+      o.logFile = true;
     } else if (a == "--unpaced") {
       o.unpaced = true;
     } else if (a == "--data") {

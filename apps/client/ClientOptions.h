@@ -11,6 +11,7 @@ struct ClientOptions {
   double seconds = -1;                    // unscaled seconds to run; -1 until quit
   bool unpaced = false;                   // fixed steps at full speed instead of real time
   std::string logLevel = "info";          // error, warning, info or debug
+  bool logFile = false;                   // log to LogMgr.txt in the persistent folder
   bool help = false;
 };
 

@@ -1,4 +1,5 @@
-// The client: starts the engine on the start-up scene and runs frames until quit or until
+// The client: starts the engine on the start-up scene, whose StartUp component makes the
+// process root ("GameFramework") and loads "Login", and runs frames until quit or until
 // the frame budget of the options is spent.
 #include <cstdio>
 #include <filesystem>
@@ -6,7 +7,29 @@
 #include <vector>
 
 #include "ClientOptions.h"
+#include "core/CoreComponents.h"
+#include "core/LogMgr.h"
+#include "core/StartUp.h"
+#include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
+
+namespace {
+
+// The console: the log's lines as they are, tagged by kind.
+void ConsoleSink(engine::LogType t, std::string_view text) {
+  const char* tag = t == engine::LogType::Log ? "" : t == engine::LogType::Warning ? "warning: " : "error: ";
+  std::fprintf(stderr, "%s%.*s\n", tag, static_cast<int>(text.size()), text.data());
+}
+
+// Applied after the root's set-up, which puts the log on the console with its start filter.
+void ApplyLogOptions(const ClientOptions& o) {
+  if (o.logLevel == "debug") LogMgr::SetFilter(LogMgr::LOG_DEBUG | LogMgr::LOG_BATTLE, true);
+  if (o.logLevel == "warning" || o.logLevel == "error") LogMgr::SetFilter(LogMgr::LOGL_NORM, false);
+  if (o.logLevel == "error") LogMgr::SetFilter(LogMgr::LOGL_WARN, false);
+  if (o.logFile) LogMgr::nLogOutType = LogMgr::LOGTARG_FILE;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -22,13 +45,21 @@ int main(int argc, char** argv) {
   }
   std::error_code ec;
   std::filesystem::create_directories(opts->persistPath, ec);
+  engine::Debug::SetSink(ConsoleSink);
 
   engine::EngineOptions eo;
   eo.app.dataPath = opts->dataPath;
   eo.app.persistentDataPath = opts->persistPath;
   eo.virtualClock = opts->unpaced;
   engine::Engine eng(eo);
-  eng.scenes().RegisterScene("StartUp", 0, [](engine::Engine&) {});
+  LogMgr::sLogFilePath = opts->persistPath + "/LogMgr.txt";
+  RegisterCoreComponents(eng);
+  eng.scenes().RegisterScene("StartUp", 0, [&](engine::Engine& e) {
+    e.CreateGameObject("StartUp")->AddComponent<StartUp>();
+    ApplyLogOptions(*opts);
+  });
+  // The login scene's content comes with the login subsystem.
+  eng.scenes().RegisterScene("Login", 1, [](engine::Engine&) {});
   eng.scenes().LoadScene(0);
 
   engine::RunOptions ro;
@@ -36,6 +67,7 @@ int main(int argc, char** argv) {
   ro.maxSeconds = opts->seconds;
   ro.paced = !opts->unpaced;
   int frames = eng.Run(ro);
+  LogMgr::Log(LogMgr::LOG_SYSTEM, "client: ran " + std::to_string(frames) + " frames, exiting");
   std::printf("client: ran %d frames, exiting\n", frames);
   return 0;
 }

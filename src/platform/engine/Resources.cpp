@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/engine/Audio.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Template.h"
 
@@ -65,6 +66,27 @@ std::optional<std::string> Resources::LoadText(std::string_view path) const {
       if (auto t = ReadFileText(p)) return t;
   }
   return std::nullopt;
+}
+
+void Resources::RegisterAudioClip(std::string path, std::shared_ptr<AudioClip> clip) {
+  mClips[std::move(path)] = std::move(clip);
+}
+
+std::shared_ptr<AudioClip> Resources::LoadAudioClip(std::string_view path) {
+  auto it = mClips.find(path);
+  if (it != mClips.end()) return it->second;
+  auto file = FileFor(path);
+  if (!file) return nullptr;
+  for (const char* ext : {".wav", ".ogg", ".mp3"}) {
+    auto p = *file;
+    p += ext;
+    if (auto bytes = ReadFileText(p)) {
+      auto clip = AudioClip::FromFileBytes(file->filename().string(), *bytes);
+      mClips.emplace(std::string(path), clip);
+      return clip;
+    }
+  }
+  return nullptr;
 }
 
 }  // namespace engine

@@ -14,6 +14,7 @@
 namespace engine {
 
 class Template;
+struct AudioClip;
 
 class Resources {
  public:
@@ -24,6 +25,9 @@ class Resources {
   // Null when there is none; a malformed file is logged and gives null.
   std::shared_ptr<Template> LoadTemplate(std::string_view path);
   std::optional<std::string> LoadText(std::string_view path) const;
+  // An audio clip from "<path>" with ".wav", ".ogg" or ".mp3"; cached by path; null when none.
+  std::shared_ptr<AudioClip> LoadAudioClip(std::string_view path);
+  void RegisterAudioClip(std::string path, std::shared_ptr<AudioClip> clip);
   // The file a path would read, when it is a safe relative path.
   std::optional<std::filesystem::path> FileFor(std::string_view path) const;
 
@@ -31,6 +35,7 @@ class Resources {
   std::filesystem::path mDataPath;
   std::map<std::string, std::shared_ptr<Template>, std::less<>> mTemplates;
   std::map<std::string, std::string, std::less<>> mTexts;
+  std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> mClips;
 };
 
 // Reads a whole file; nullopt when it cannot be read.

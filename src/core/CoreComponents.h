@@ -1,0 +1,8 @@
+#pragma once
+// Registers the core's component types by name and the code templates of the
+// process-wide objects ("Prefab/GameFramework", "Prefab/PubAudioPlayer") with an engine.
+namespace engine {
+class Engine;
+}
+
+void RegisterCoreComponents(engine::Engine& eng);

@@ -1,0 +1,28 @@
+#pragma once
+// Passes every event-operation result ("Msg.SetEvent.Res", failures included) to its
+// listeners in registration order, each listener at most once. Lives for the process; main
+// thread only. A throwing listener stops the notice and reaches the caller.
+#include <vector>
+
+#include "Msg/SetEvent.pb.h"
+#include "core/Singleton.h"
+
+class SetEventNotifier : public Singleton<SetEventNotifier> {
+ public:
+  class Listener {
+   public:
+    virtual ~Listener() = default;
+    virtual void OnSetEvent(const Msg::SetEvent::Res& result) = 0;
+  };
+
+  std::vector<Listener*> lstListener;
+
+  void AddListener(Listener* lsn);
+  // Safe while a notice runs: the entry is emptied and passed over.
+  void RemoveListener(Listener* lsn);
+  void RemoveAllListener();
+  void NotifySetEvent(const Msg::SetEvent::Res& res);
+
+ private:
+  int mNotifying = 0;
+};

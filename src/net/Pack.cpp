@@ -1,0 +1,77 @@
+#include "net/Pack.h"
+
+#include <google/protobuf/message.h>
+
+#include <limits>
+#include <stdexcept>
+
+#include "core/LogMgr.h"
+#include "net/NetworkBufferCache.h"
+#include "net/Pike.h"
+
+namespace {
+int32_t ReadIntLE(const uint8_t* p) {
+  return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
+}
+}  // namespace
+
+Pack::Pack(int32_t size) : buffer(size > 0 ? size_t(size) : 0, 0) {}
+
+bool Pack::Parse(encrypt::Pike* decipher) {
+  if (size_t(curRecSize) != buffer.size() || curRecSize < 0) {
+    LogMgr::LogError(LogMgr::LOG_NETWORK, "Pack parser: content size do not match headers");
+    return false;
+  }
+  contentbuf = {};
+  if (buffer.empty()) {
+    LogMgr::LogError(LogMgr::LOG_NETWORK, "Pack parser: no buffer.");
+    return false;
+  }
+  try {
+    if (buffer.size() < 4) throw std::out_of_range("Pack parser: frame too short for its name length");
+    const int32_t word = ReadIntLE(buffer.data());
+    const bool enciphered = (word & ENCRYPT_FLAG) != 0;
+    const int32_t nameLen = enciphered ? (word & ~ENCRYPT_FLAG) : word;
+    if (nameLen < 0 || size_t(nameLen) > buffer.size() - 4)
+      throw std::out_of_range("Pack parser: name length " + std::to_string(nameLen) + " overruns a frame of " +
+                              std::to_string(buffer.size()) + " bytes");
+    uint8_t* nameBytes = buffer.data() + 4;
+    uint8_t* body = nameBytes + nameLen;
+    const size_t bodyLen = buffer.size() - 4 - size_t(nameLen);
+    if (enciphered && decipher) {
+      decipher->codec(nameBytes, size_t(nameLen));
+      decipher->codec(body, bodyLen);
+    }
+    name.assign(reinterpret_cast<const char*>(nameBytes), size_t(nameLen));
+    contentbuf = std::span<const uint8_t>(body, bodyLen);
+    return true;
+  } catch (const std::exception& e) {
+    LogMgr::LogError(LogMgr::LOG_FUNCTION, e.what());
+    return false;
+  }
+}
+
+void Pack::ParseContent(google::protobuf::Message& msg) const {
+  if (!msg.ParseFromArray(contentbuf.data(), int(contentbuf.size())))
+    throw std::runtime_error("cannot parse the body of " + name + " as " + msg.GetTypeName());
+  msg.DiscardUnknownFields();
+}
+
+void Pack::Build(NetworkBufferCache& buf, std::string_view name, const google::protobuf::MessageLite& message,
+                 encrypt::Pike* encipher) {
+  const size_t bodyLen = message.ByteSizeLong();
+  const size_t total = 8 + name.size() + bodyLen;
+  if (total > size_t(std::numeric_limits<int32_t>::max()) || name.size() >= size_t(ENCRYPT_FLAG))
+    throw std::length_error("frame of " + std::to_string(total) + " bytes is too large");
+  buf.Reset();
+  buf.EnsureBuf(total);
+  buf.WriteInt(int32_t(total));
+  buf.WriteInt(int32_t(name.size()) | (encipher ? ENCRYPT_FLAG : 0));
+  uint8_t* nameAt = buf.arBuf.data() + buf.nPosition;
+  buf.Write(reinterpret_cast<const uint8_t*>(name.data()), name.size());
+  if (encipher) encipher->codec(nameAt, name.size());
+  uint8_t* bodyAt = buf.arBuf.data() + buf.nPosition;
+  message.SerializeWithCachedSizesToArray(bodyAt);
+  buf.nPosition += bodyLen;
+  if (encipher) encipher->codec(bodyAt, bodyLen);
+}

@@ -1,0 +1,53 @@
+#pragma once
+// One frame of a server link: int32 LE total length (counting itself), int32 LE name length
+// (ENCRYPT_FLAG added when enciphered), the message's full protobuf name, the protobuf body.
+// A received Pack holds everything after the total-length word; Parse splits and deciphers
+// it. Build writes an outgoing frame into a link's send buffer. Main thread only; a Pack
+// lives until its dispatch returns, so handlers must not keep `contentbuf`.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace google::protobuf {
+class Message;
+class MessageLite;
+}  // namespace google::protobuf
+namespace encrypt {
+class Pike;
+}
+class NetworkBufferCache;
+
+class Pack {
+ public:
+  static constexpr int32_t ENCRYPT_FLAG = 0x40000000;
+
+  explicit Pack(int32_t size);
+
+  // False (with an error logged) on a frame that is incomplete or whose name length is
+  // negative or overruns it. With the flag set and a receive cipher given, the name and then
+  // the body are deciphered; plain frames leave the cipher untouched.
+  bool Parse(encrypt::Pike* decipher);
+
+  // Parses the body, dropping every field the schema does not declare; throws
+  // std::runtime_error when the body is not a well-formed `msg`.
+  void ParseContent(google::protobuf::Message& msg) const;
+  template <class T>
+  T ParseContent() const {
+    T msg;
+    ParseContent(msg);
+    return msg;
+  }
+
+  // Writes one frame into `buf` (from position 0). With `encipher`, the name length carries
+  // ENCRYPT_FLAG and the name and then the body pass through the cipher. Throws
+  // std::length_error when the frame cannot be described by its length word.
+  static void Build(NetworkBufferCache& buf, std::string_view name, const google::protobuf::MessageLite& message,
+                    encrypt::Pike* encipher);
+
+  std::vector<uint8_t> buffer;
+  int32_t curRecSize = 0;
+  std::string name;
+  std::span<const uint8_t> contentbuf;
+};

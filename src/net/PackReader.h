@@ -1,0 +1,82 @@
+#pragma once
+// The incremental frame reader of a link: collects the 4-byte total-length word, then the
+// rest of the frame, across any number of reads, calls and polls (a frame may be split at
+// any byte, the length word included). A total length below 4 or above the bound is refused
+// and leaves the reader idle; the link decides what follows. Main thread only.
+//
+// A Source offers `size_t Available()` (bytes readable now, without waiting) and
+// `size_t Read(uint8_t* dst, size_t max)` (0 means the read failed).
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "net/Pack.h"
+
+class PackReader {
+ public:
+  enum class eStep {
+    Stop,             // nothing more to read now; a partial frame waits for the next call
+    Go,               // read on; `pack` is set when a frame was completed
+    ReadNothingHead,  // a read of the length word returned no bytes
+    ReadNothingBuf,   // a read of the frame returned no bytes
+    BadLength,        // the length word is below 4 or above the bound (nBadLength)
+  };
+
+  static constexpr size_t kDefaultMaxPackLen = 16u << 20;
+
+  explicit PackReader(size_t maxPackLen = kDefaultMaxPackLen) : nMaxPackLen(maxPackLen) {}
+
+  template <class Source>
+  eStep _RecvIterateMainThread(Source& src, std::unique_ptr<Pack>& pack);
+
+  void Reset() {
+    mCurPack.reset();
+    packSizeLen = 0;
+  }
+  bool IsIdle() const { return !mCurPack && packSizeLen == 0; }
+
+  uint8_t packSizeBuffer[4] = {};
+  int32_t packSizeLen = 0;
+  std::unique_ptr<Pack> mCurPack;
+  int32_t nBadLength = 0;
+  size_t nMaxPackLen;
+};
+
+template <class Source>
+PackReader::eStep PackReader::_RecvIterateMainThread(Source& src, std::unique_ptr<Pack>& pack) {
+  pack.reset();
+  if (!mCurPack) {
+    if (src.Available() == 0) return eStep::Stop;
+    const size_t n = src.Read(packSizeBuffer + packSizeLen, size_t(4 - packSizeLen));
+    if (n == 0) {
+      Reset();
+      return eStep::ReadNothingHead;
+    }
+    packSizeLen += int32_t(n);
+    if (packSizeLen < 4) return eStep::Go;
+    const int32_t len = int32_t(uint32_t(packSizeBuffer[0]) | uint32_t(packSizeBuffer[1]) << 8 |
+                                uint32_t(packSizeBuffer[2]) << 16 | uint32_t(packSizeBuffer[3]) << 24);
+    if (len < 4 || size_t(len) > nMaxPackLen) {
+      nBadLength = len;
+      Reset();
+      return eStep::BadLength;
+    }
+    mCurPack = std::make_unique<Pack>(len - 4);
+  }
+  Pack& cur = *mCurPack;
+  const size_t want = cur.buffer.size() - size_t(cur.curRecSize);
+  if (want > 0) {
+    if (src.Available() == 0) return eStep::Stop;
+    const size_t n = src.Read(cur.buffer.data() + cur.curRecSize, want);
+    if (n == 0) {
+      Reset();
+      return eStep::ReadNothingBuf;
+    }
+    cur.curRecSize += int32_t(n);
+  }
+  if (size_t(cur.curRecSize) == cur.buffer.size()) {
+    pack = std::move(mCurPack);
+    packSizeLen = 0;
+  }
+  return eStep::Go;
+}

@@ -1,0 +1,66 @@
+#pragma once
+// The engine's web request facility: HTTP GET and POST over libcurl's multi interface.
+// Transfers run inside Poll, which never blocks: the owner calls it once per frame and
+// then reads each request's state. Main thread only.
+//
+// A request finishes with an error text when the transfer fails (curl's message, for
+// example a refused connection) or the server answers with status 400 or above ("<status>
+// <reason>"); otherwise its error text stays empty. Releasing (destroying) a request
+// aborts it if it is still running; requests may outlive their client.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace net {
+
+class HttpClient;
+namespace detail {
+struct HttpMulti;
+}
+
+class HttpRequest {
+ public:
+  ~HttpRequest();
+  HttpRequest(const HttpRequest&) = delete;
+  HttpRequest& operator=(const HttpRequest&) = delete;
+
+  const std::string& Url() const;
+  bool IsDone() const;
+  // Empty while running and after success.
+  const std::string& Error() const;
+  // Response body received so far.
+  const std::string& Text() const;
+  // HTTP status of the last response, 0 when none arrived.
+  long StatusCode() const;
+  // Fractions in [0, 1]: received of the announced length, sent of the body; 1 once done.
+  float Progress() const;
+  float UploadProgress() const;
+
+ private:
+  friend class HttpClient;
+  struct State;
+  explicit HttpRequest(std::unique_ptr<State> state);
+  std::unique_ptr<State> mState;
+};
+
+class HttpClient {
+ public:
+  HttpClient();
+  ~HttpClient();
+  HttpClient(const HttpClient&) = delete;
+  HttpClient& operator=(const HttpClient&) = delete;
+
+  std::unique_ptr<HttpRequest> Get(const std::string& url);
+  std::unique_ptr<HttpRequest> Post(const std::string& url, std::vector<uint8_t> body);
+  // Advances every transfer as far as it can without waiting and marks finished ones.
+  void Poll();
+  // Transfers still running.
+  int Running() const;
+
+ private:
+  std::unique_ptr<HttpRequest> Start(const std::string& url, const std::vector<uint8_t>* body);
+  std::shared_ptr<detail::HttpMulti> mMulti;
+};
+
+}  // namespace net

@@ -1,0 +1,188 @@
+#include "core/ClientSettings.h"
+
+#include <gtest/gtest.h>
+
+#include "LogSink.h"
+#include "core/AppConfig.h"
+#include "core/LogMgr.h"
+#include "data/ConfigMgr.h"
+#include "login/ChannelConf.h"
+#include "platform/engine/Engine.h"
+
+namespace {
+
+using CS = ClientSettings;
+
+class SettingsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { CS::RestoreDefaults(); }
+  void TearDown() override {
+    CS::RestoreDefaults();
+    ConfigMgr::Instance().RemoveConfigText("ClientSettings");
+  }
+  engine::Engine eng;
+  ConsoleCapture console;
+};
+
+TEST_F(SettingsTest, BuiltInDefaults) {
+  EXPECT_EQ(CS::nLoginFrameRate, 40);
+  EXPECT_EQ(CS::nBattlePVPFrameRate, 80);
+  EXPECT_EQ(CS::nTimeZone, 8);
+  EXPECT_EQ(CS::fConnectTimeout, 5.0f);
+  EXPECT_EQ(CS::fFrameSyncLagSecM1, -0.05f);
+  EXPECT_EQ(CS::lBotID, 100000000000000000);
+  EXPECT_EQ(CS::clErrorMsg, (engine::Color{1, 0, 0, 1}));
+  EXPECT_EQ(CS::MaxVIP(), 15);
+  EXPECT_EQ(CS::MaxLevel(), 100);
+  EXPECT_TRUE(CS::mFlags.lstParam.empty());
+  EXPECT_TRUE(CS::sLoginMusic.empty());
+}
+
+TEST_F(SettingsTest, ElementsAreFoundAnywhereAndOnlyTheFirstCounts) {
+  CS::LoadConfFromText(R"(<Root>
+      <Group><Inner><Visual LoginFPS="30" UIFPS="25"/></Inner></Group>
+      <Visual LoginFPS="99"/>
+      <Network ConnectTimeout="7.5" TipBusyTime="" />
+      <Misc BotID="123456789012" BotCls="3" JoyStickSegments="16"/>
+      <Time zone="9"/>
+      <CorvelleUrl/>
+      <UI NotifyMsgColor="0.5,0.25,1" ErrorMsgColor="1,2" WaitBlockDelay="0.75"/>
+    </Root>)");
+  EXPECT_EQ(CS::nLoginFrameRate, 30);
+  EXPECT_EQ(CS::nUIFrameRate, 25);
+  EXPECT_EQ(CS::nLobbyFrameRate, 40);  // attribute missing: unchanged
+  EXPECT_EQ(CS::fConnectTimeout, 7.5f);
+  EXPECT_EQ(CS::fNetworkTipBusy, 5.0f);  // empty: unchanged
+  EXPECT_EQ(CS::lBotID, 123456789012);
+  EXPECT_EQ(CS::nBotClassCount, 3);
+  EXPECT_EQ(CS::nJoyStickSegments, 16);
+  EXPECT_EQ(CS::nTimeZone, 9);
+  EXPECT_EQ(CS::csdkChargeUrl, "");
+  EXPECT_EQ(CS::clNotifyMsg, (engine::Color{0.5f, 0.25f, 1, 1}));
+  EXPECT_EQ(CS::clErrorMsg, (engine::Color{0, 0, 0, 1}));  // not three parts: black
+  EXPECT_EQ(CS::fWaitBlockDelay, 0.75f);
+  EXPECT_TRUE(console.lines.empty());
+}
+
+TEST_F(SettingsTest, MusicAndFunctionFallBacksApplyOnEveryLoad) {
+  CS::LoadConfFromText(R"(<R><Scene/></R>)");
+  EXPECT_EQ(CS::fLoginMusicVolume, 0.0f);  // no Music element: untouched
+  EXPECT_TRUE(CS::sLoginMusic.empty());
+  CS::LoadConfFromText(R"(<R><Music Login="town" LoginVolume="0.9"/><Function MaxEquipItemStar="12"/></R>)");
+  EXPECT_EQ(CS::sLoginMusic, "town");
+  EXPECT_EQ(CS::fLoginMusicVolume, 0.9f);
+  EXPECT_EQ(CS::fLobbyMusicVolume, 0.2f);
+  EXPECT_EQ(CS::nMaxEquipItemStar, 12);
+  CS::LoadConfFromText(R"(<R><Music/><Function/></R>)");
+  EXPECT_EQ(CS::sLoginMusic, "");
+  EXPECT_EQ(CS::fLoginMusicVolume, 0.2f);
+  EXPECT_EQ(CS::nMaxEquipItemStar, 10);
+}
+
+TEST_F(SettingsTest, MalformedNumbers) {
+  CS::LoadConfFromText(R"(<R>
+      <Scene HitEffectBugdet="lots" FallAccelerate="fast" ItemDropSplit="4" BatiSlipRatio="0.25"/>
+      <Config MaxVIP="many" MaxLevel="90"/>
+      <Network ReconnectTime="20"/>
+      <FrameSync ServerPort="1.5" LogicFramePerFSPack="5"/>
+    </R>)");
+  EXPECT_EQ(CS::nHitEffectBugdet, 20);     // bad strict integer: keeps its value
+  EXPECT_EQ(CS::nItemDropSplit, 4);        // the rest of the element still loads
+  EXPECT_EQ(CS::fBatiSlipRatio, 0.25f);
+  EXPECT_EQ(CS::fPlayerFallAccelerate, 0.0f);  // bad float reads 0
+  EXPECT_EQ(CS::nMaxVIP, 0);                   // lenient integer reads 0
+  EXPECT_EQ(CS::nMaxLevel, 90);
+  EXPECT_EQ(CS::fNetworkReconnect, 20.0f);     // later elements still load
+  EXPECT_EQ(CS::nFrameSyncServerPort, 12012);
+  EXPECT_EQ(CS::nFrameSyncLogicFramePerFSPack, 5);
+  ASSERT_EQ(console.lines.size(), 2u);
+  EXPECT_EQ(console.lines[0].type, engine::LogType::Error);
+  EXPECT_NE(console.lines[0].text.find("Scene/HitEffectBugdet"), std::string::npos);
+  EXPECT_NE(console.lines[1].text.find("FrameSync/ServerPort"), std::string::npos);
+}
+
+TEST_F(SettingsTest, FlagsKeepEveryAttribute) {
+  CS::LoadConfFromText(R"(<R><Flags IsReview="0" Name="x"/></R>)");
+  CS::LoadConfFromText(R"(<R><Flags EnableGMScript="1" IsReview="1"/></R>)");
+  ASSERT_EQ(CS::mFlags.lstParam.size(), 3u);
+  EXPECT_EQ(CS::mFlags.GetS("IsReview"), "1");
+  EXPECT_EQ(CS::mFlags.lstParam[0].name, "IsReview");
+  EXPECT_EQ(CS::mFlags.GetS("Name"), "x");
+  EXPECT_EQ(CS::mFlags.GetI("EnableGMScript", 0), 1);
+}
+
+TEST_F(SettingsTest, MalformedDocumentIsLoggedAndDefaultsStand) {
+  CS::nLoginFrameRate = 33;
+  eng.prefs().SetInt("PowerSave", 1);
+  CS::LoadConfFromText(R"(<R><Visual LoginFPS="30"></R>)");
+  EXPECT_EQ(CS::nLoginFrameRate, 33);
+  EXPECT_FALSE(CS::bCheckIgnoreSceneEffect);
+  ASSERT_EQ(console.lines.size(), 1u);
+  EXPECT_EQ(console.lines[0].type, engine::LogType::Error);
+}
+
+TEST_F(SettingsTest, PowerSavePreferenceAndMissingText) {
+  eng.prefs().SetInt("PowerSave", 1);
+  CS::LoadConf();  // no text: nothing, power saving included
+  EXPECT_FALSE(CS::bCheckIgnoreOtherEffect);
+  ConfigMgr::Instance().SetConfigText("ClientSettings", "<R><Visual LobbyFPS=\"50\"/></R>");
+  CS::LoadConf();
+  EXPECT_EQ(CS::nLobbyFrameRate, 50);
+  EXPECT_TRUE(CS::bCheckIgnoreOtherEffect);
+  EXPECT_TRUE(CS::bCheckIgnoreSceneEffect);
+  EXPECT_TRUE(CS::bCheckIgnoreSubNodeEffect);
+  eng.prefs().SetInt("PowerSave", 2);
+  CS::LoadConf();
+  EXPECT_FALSE(CS::bCheckIgnoreSubNodeEffect);
+}
+
+TEST_F(SettingsTest, MutatedDocumentsNeverThrowAndKeepTheSettingsSane) {
+  const std::string seed =
+      R"(<Root><Music Login="a" LoginVolume="0.3"/><UI NotifyMsgColor="1,1,1"/><Scene HitEffectBugdet="5" )"
+      R"(FallAccelerate="9.5" NewbieSceneIdx="100"/><Visual LoginFPS="30"/><Function MaxEquipItemStar="3"/>)"
+      R"(<Misc BotID="5" BotCls="1"/><Config MaxVIP="12"/><Network ConnectTimeout="4"/>)"
+      R"(<FrameSync ServerPort="1000" LagSec1="0.2"/><CorvelleUrl chargeUrl="u"/><Time zone="7"/>)"
+      R"(<Flags A="1" B="2"/></Root>)";
+  const char alphabet[] = "<>/=\" ab1.,-9\n&;x";
+  uint32_t state = 12345;
+  auto next = [&] {
+    state = state * 1103515245u + 12345u;
+    return state >> 8;
+  };
+  LogMgr::nLogOutType = LogMgr::LOGTARG_NONE;  // the mutants log a lot
+  for (int i = 0; i < 3000; ++i) {
+    std::string s = seed;
+    int edits = 1 + static_cast<int>(next() % 6);
+    for (int e = 0; e < edits; ++e) {
+      size_t at = next() % (s.size() + 1);
+      switch (next() % 4) {
+        case 0: if (at < s.size()) s.erase(at, 1 + next() % 4); break;
+        case 1: s.insert(at, 1, alphabet[next() % (sizeof alphabet - 1)]); break;
+        case 2: if (at < s.size()) s[at] = alphabet[next() % (sizeof alphabet - 1)]; break;
+        default: s = s.substr(0, at); break;
+      }
+    }
+    CS::RestoreDefaults();
+    ASSERT_NO_THROW(CS::LoadConfFromText(s)) << s;
+  }
+  LogMgr::nLogOutType = LogMgr::LOGTARG_CONSOLE;
+}
+
+TEST(AppConfig, CurrencyZoneAndUpdateAddress) {
+  engine::Engine eng;
+  EXPECT_EQ(AppConfig::FormatCurrency(600), "6元");
+  EXPECT_EQ(AppConfig::FormatCurrency(650), "6.50元");
+  EXPECT_EQ(AppConfig::FormatCurrency(0), "0元");
+  EXPECT_EQ(AppConfig::FormatCurrency(1), "0.01元");
+  EXPECT_EQ(AppConfig::GameZoneName(), "zorvik_gh");
+  ChannelConf::sResUpdateUrl = "http://upd/";
+  ChannelConf::sResUpdateTestUrl = "http://test/";
+  EXPECT_EQ(AppConfig::GetUpdateWWW(), "http://upd/001/android2/");
+  eng.prefs().SetString("Test", "1");
+  EXPECT_EQ(AppConfig::GetUpdateWWW(), "http://test/001test/android2/");
+  EXPECT_EQ(AppConfig::GameZoneName(), "pb3");
+  ChannelConf::sResUpdateUrl.clear();
+  ChannelConf::sResUpdateTestUrl.clear();
+}
+
+}  // namespace

@@ -1,0 +1,104 @@
+// Mutated cache files and delivered tables under a fixed seed: nothing may crash, and a
+// table recorded as applied must have a usable cache copy behind it.
+#include <fstream>
+#include <random>
+
+#include "ConfTestSupport.h"
+
+namespace {
+
+using namespace conftest;
+
+std::string Mutate(std::string s, std::mt19937& rng) {
+  int edits = 1 + static_cast<int>(rng() % 4);
+  for (int e = 0; e < edits; ++e) {
+    size_t pos = s.empty() ? 0 : rng() % s.size();
+    switch (rng() % 5) {
+      case 0:
+        if (!s.empty()) s[pos] = static_cast<char>(s[pos] ^ (1u << (rng() % 8)));
+        break;
+      case 1:
+        if (!s.empty()) s[pos] = static_cast<char>(rng());
+        break;
+      case 2: s.insert(s.begin() + static_cast<long>(pos), static_cast<char>(rng())); break;
+      case 3:
+        if (!s.empty()) s.erase(pos, 1 + rng() % 4);
+        break;
+      default: s.resize(pos); break;
+    }
+  }
+  return s;
+}
+
+class RobustnessTest : public ConfTest {};
+
+TEST_F(RobustnessTest, MutatedCacheFiles) {
+  std::mt19937 rng(20240611);
+  const std::string table = ResCodeTable({{1, "one"}, {2, std::string(300, 'b')}});
+  for (int st : {0, 1, 2}) {
+    ServerConfigMgr::SaveConfigToFile(999, Record(999, table, "v", st));
+    std::ifstream f(CacheFile(999), std::ios::binary);
+    const std::string good((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    f.close();
+    Msg::GetConfig::Res cat;
+    cat.set_list(true);
+    auto* c = cat.add_data();
+    c->set_type(999);
+    c->set_md5("v");
+    for (int i = 0; i < 700; ++i) {
+      std::ofstream(CacheFile(999), std::ios::binary | std::ios::trunc) << Mutate(good, rng);
+      ServerConfigMgr::mapMD5.clear();
+      ResCodeConf::Instance().mConf.reset();
+      sent.clear();
+      ServerConfigMgr::CheckConfAndSend(999, cat);
+      // Either applied from a usable copy or asked for; never both, never neither.
+      bool applied = ServerConfigMgr::mapMD5.count(999) == 1;
+      ASSERT_NE(applied, !sent.empty()) << "iteration " << i;
+      if (applied) {
+        ASSERT_TRUE(ResCodeConf::Instance().data_complete());
+      }
+    }
+  }
+}
+
+TEST_F(RobustnessTest, MutatedDeliveries) {
+  std::mt19937 rng(777);
+  const std::string table = ResCodeTable({{1, "one"}, {2, std::string(300, 'c')}, {3, "three"}});
+  for (int st : {0, 1, 2}) {
+    Msg::GetConfig::Res res;
+    *res.add_data() = Record(999, table, "v", st);
+    const std::string wire = res.SerializeAsString();
+    for (int i = 0; i < 700; ++i) {
+      std::filesystem::remove(CacheFile(999));
+      ServerConfigMgr::mapMD5.clear();
+      Msg::GetConfig::Res got;
+      if (!got.ParseFromString(Mutate(wire, rng))) continue;
+      got.DiscardUnknownFields();
+      DataMsgHandler::_GetConfig(got);
+      for (const auto& [type, md5] : ServerConfigMgr::mapMD5) {
+        auto cached = ServerConfigMgr::ReadConfigFromFile(type);
+        ASSERT_TRUE(cached) << "iteration " << i;
+        ASSERT_EQ(cached->md5(), md5);
+        ASSERT_NO_THROW(ServerConfigMgr::DecodePayload(cached->cfg(), cached->serialize_type()));
+      }
+    }
+  }
+}
+
+TEST_F(RobustnessTest, MutatedCompressedPayloads) {
+  std::mt19937 rng(4242);
+  const std::string table = ResCodeTable({{7, std::string(2000, 'z') + "end"}});
+  ServerConfigMgr::nMaxDecodedSize = 1 << 20;
+  for (int st : {0, 1}) {
+    const std::string enc = Encode(table, st);
+    for (int i = 0; i < 1500; ++i) {
+      try {
+        std::string out = ServerConfigMgr::DecodePayload(Mutate(enc, rng), st);
+        ASSERT_LE(out.size(), ServerConfigMgr::nMaxDecodedSize);
+      } catch (const ConfDecodeError&) {
+      }
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include <google/protobuf/descriptor.h>
+#include <google/protobuf/descriptor.pb.h>
+
+#include "Msg/GetClientConfig.pb.h"
+#include "Msg/GetConfig.pb.h"
+#include "Msg/LoadConfig.pb.h"
+
+namespace {
+
+namespace gp = google::protobuf;
+
+TEST(GetConfigMessages, WireForms) {
+  struct Case {
+    int type;
+    const char* md5;
+    std::string want;
+  };
+  for (const Case& c : {Case{410, "", std::string("\x10\x9A\x03", 3)}, Case{700, "", std::string("\x10\xBC\x05", 3)},
+                        Case{999, "abc", std::string("\x10\xE7\x07\x1A\x03" "abc", 8)}}) {
+    Msg::GetConfig::Req r;
+    r.set_type(c.type);
+    r.set_md5(c.md5);
+    EXPECT_EQ(r.SerializeAsString(), c.want) << c.type;
+  }
+  Msg::GetConfig::Res cat;
+  cat.set_list(true);
+  auto* rec = cat.add_data();
+  rec->set_type(999);
+  rec->set_md5("abc");
+  EXPECT_EQ(cat.SerializeAsString(), std::string("\x18\x01\x3A\x08\x08\xE7\x07\x1A\x03" "abc", 12));
+
+  // Numbers 4 and 6 of the response are undeclared and dropped.
+  Msg::GetConfig::Res back;
+  ASSERT_TRUE(back.ParseFromString(cat.SerializeAsString() + std::string("\x20\x05\x30\x06", 4)));
+  back.DiscardUnknownFields();
+  EXPECT_EQ(back.SerializeAsString(), cat.SerializeAsString());
+  EXPECT_EQ(Msg::ConfigNode::descriptor()->full_name(), "Msg.ConfigNode");
+  EXPECT_EQ(Msg::GetClientConfig::Config::descriptor()->FindFieldByName("type")->type(), gp::FieldDescriptor::TYPE_STRING);
+}
+
+// Every table schema under proto/Cfg keeps the family's form: one top-level message named
+// like its file in package Config, with one nested row message of singular scalars and the
+// one field `repeated Item item = 1`; no imports and no options.
+TEST(ConfigFamily, EveryTableSchemaKeepsTheRowTableForm) {
+  const std::set<std::string> singleRecords = {"AppSetup", "BotSetup"};
+  const std::set<gp::FieldDescriptor::Type> scalars = {gp::FieldDescriptor::TYPE_INT32, gp::FieldDescriptor::TYPE_INT64,
+                                                        gp::FieldDescriptor::TYPE_FLOAT, gp::FieldDescriptor::TYPE_BOOL,
+                                                        gp::FieldDescriptor::TYPE_STRING};
+  int checked = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(CLIENT_SOURCE_DIR) + "/proto/Cfg")) {
+    if (entry.path().extension() != ".proto") continue;
+    const std::string name = entry.path().stem().string();
+    if (singleRecords.count(name)) continue;
+    SCOPED_TRACE(name);
+    const gp::FileDescriptor* f = gp::DescriptorPool::generated_pool()->FindFileByName("Cfg/" + name + ".proto");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->package(), "Config");
+    EXPECT_EQ(f->dependency_count(), 0);
+    EXPECT_EQ(f->options().ByteSizeLong(), 0u);
+    ASSERT_EQ(f->message_type_count(), 1);
+    const gp::Descriptor* t = f->message_type(0);
+    EXPECT_EQ(t->name(), name);
+    ASSERT_EQ(t->nested_type_count(), 1);
+    const gp::Descriptor* row = t->nested_type(0);
+    EXPECT_EQ(row->name(), "Item");
+    ASSERT_EQ(t->field_count(), 1);
+    EXPECT_EQ(t->field(0)->name(), "item");
+    EXPECT_EQ(t->field(0)->number(), 1);
+    EXPECT_TRUE(t->field(0)->is_repeated());
+    EXPECT_EQ(t->field(0)->message_type(), row);
+    EXPECT_EQ(row->nested_type_count() + row->enum_type_count() + row->oneof_decl_count(), 0);
+    int last = 0;
+    for (int i = 0; i < row->field_count(); ++i) {
+      const gp::FieldDescriptor* fd = row->field(i);
+      EXPECT_FALSE(fd->is_repeated()) << fd->name();
+      EXPECT_TRUE(scalars.count(fd->type())) << fd->name();
+      EXPECT_GT(fd->number(), last) << fd->name();
+      last = fd->number();
+    }
+    ++checked;
+  }
+  EXPECT_GE(checked, 6);
+}
+
+}  // namespace

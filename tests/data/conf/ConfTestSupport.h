@@ -1,0 +1,148 @@
+#pragma once
+// Shared pieces of the configuration tests: payload encoders, record builders and a fixture
+// with an engine on a temporary persist folder and every process-wide table state reset.
+#include <gtest/gtest.h>
+#include <lzf.h>
+#include <zlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "Cfg/ResCode.pb.h"
+#include "Msg/GetConfig.pb.h"
+#include "core/LogMgr.h"
+#include "data/AnyConfMgr.h"
+#include "data/CounterConf.h"
+#include "data/DataMsgHandler.h"
+#include "data/LocalMessageConf.h"
+#include "data/ResCodeConf.h"
+#include "data/ServerConfigMgr.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/Engine.h"
+
+namespace conftest {
+
+inline std::string Zlib(const std::string& s) {
+  uLongf n = compressBound(s.size());
+  std::string out(n, '\0');
+  if (compress2(reinterpret_cast<Bytef*>(out.data()), &n, reinterpret_cast<const Bytef*>(s.data()), s.size(), 6) != Z_OK)
+    throw std::runtime_error("compress2");
+  out.resize(n);
+  return out;
+}
+
+inline std::string Lzf(const std::string& s) {
+  std::string out(s.size() * 2 + 64, '\0');
+  unsigned n = lzf_compress(s.data(), s.size(), out.data(), out.size());
+  if (n == 0) throw std::runtime_error("lzf_compress");
+  out.resize(n);
+  return out;
+}
+
+inline std::string Encode(const std::string& table, int serialize_type) {
+  return serialize_type == 0 ? Zlib(table) : serialize_type == 1 ? Lzf(table) : table;
+}
+
+// A result-code table whose rows are (code, info).
+inline std::string ResCodeTable(const std::vector<std::pair<int, std::string>>& rows) {
+  Config::ResCode t;
+  for (auto& [c, i] : rows) {
+    auto* r = t.add_item();
+    r->set_code(c);
+    r->set_info(i);
+  }
+  return t.SerializeAsString();
+}
+
+inline Msg::GetConfig::Config Record(int type, const std::string& table, const std::string& md5, int serialize_type = 0) {
+  Msg::GetConfig::Config c;
+  c.set_type(type);
+  c.set_cfg(Encode(table, serialize_type));
+  c.set_md5(md5);
+  c.set_len(static_cast<int>(table.size()));
+  c.set_serialize_type(serialize_type);
+  return c;
+}
+
+// Bytes that are no protocol buffer: a row record whose length runs past the end.
+inline const std::string kBadTable = std::string("\x0A\x05\x08", 3);
+
+class ConfTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    mOldSink = engine::Debug::SetSink([this](engine::LogType, std::string_view s) { console.emplace_back(s); });
+    dir = std::filesystem::temp_directory_path() /
+          ("conf_test_" + std::to_string(::getpid()) + "_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() + "_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "data");
+    std::filesystem::create_directories(dir / "persist");
+    engine::EngineOptions o;
+    o.app.dataPath = (dir / "data").string();
+    o.app.persistentDataPath = (dir / "persist").string();
+    eng = std::make_unique<engine::Engine>(o);
+    LogMgr::nFilter = 0xFFFFFFFFu;
+    LogMgr::nLogOutType = LogMgr::LOGTARG_CONSOLE;
+    ResetState();
+    ServerConfigMgr::SendRequest = [this](const Msg::GetConfig::Req& r) { sent.push_back(r); };
+    ServerConfigMgr::ShowErrorMsg = [this](const std::string& s) { hud.push_back(s); };
+    ServerConfigMgr::GetLangText = [](int32_t n) { return "T" + std::to_string(n) + ":"; };
+    DataMsgHandler::OnRecvErrorCode = [this](const std::string& ctx, int32_t code) {
+      errorCodes.push_back(ctx + std::to_string(code));
+    };
+  }
+  void TearDown() override {
+    ResetState();
+    eng.reset();
+    engine::Debug::SetSink(mOldSink);
+    std::filesystem::remove_all(dir);
+  }
+  static void ResetState() {
+    ServerConfigMgr::mapMD5.clear();
+    ServerConfigMgr::nMaxDecodedSize = size_t{64} << 20;
+    ServerConfigMgr::SendRequest = {};
+    ServerConfigMgr::ShowErrorMsg = {};
+    ServerConfigMgr::GetLangText = {};
+    ServerConfigMgr::GetPersistPath = {};
+    DataMsgHandler::OnRecvErrorCode = {};
+    DataMsgHandler::OnRecvManifest = {};
+    DataMsgHandler::HideWaitBlock = {};
+    AnyConfMgr::Instance().lstConfs.clear();
+    ResCodeConf::Instance().mConf.reset();
+    LocalMessageConf::Instance().mConf.reset();
+    auto& cc = CounterConf::Instance();
+    cc.mCounterBase.reset();
+    cc.mCounterVIP.reset();
+    cc.mCounterInc.reset();
+    cc.mCounterGuild.reset();
+  }
+  std::filesystem::path PersistDir() const { return dir / "persist" / "001"; }
+  std::filesystem::path CacheFile(int type) const { return PersistDir() / (std::to_string(type) + ".pb2"); }
+  bool ConsoleHas(const std::string& part) const {
+    for (auto& l : console)
+      if (l.find(part) != std::string::npos) return true;
+    return false;
+  }
+  // The first row's info of the held result-code table, or "<none>".
+  static std::string HeldResCode() {
+    auto& t = ResCodeConf::Instance().mConf;
+    if (!t) return "<none>";
+    return t->item_size() ? t->item(0).info() : "<empty>";
+  }
+
+  std::filesystem::path dir;
+  std::unique_ptr<engine::Engine> eng;
+  std::vector<std::string> console;
+  std::vector<Msg::GetConfig::Req> sent;
+  std::vector<std::string> hud;
+  std::vector<std::string> errorCodes;
+
+ private:
+  engine::Debug::Sink mOldSink;
+};
+
+}  // namespace conftest

@@ -1,0 +1,205 @@
+#include <string>
+#include <vector>
+
+#include "EngineFixture.h"
+
+namespace {
+
+std::vector<std::string> gTrace;
+
+class Traced : public engine::Component {
+ public:
+  explicit Traced(std::string id = "x") : mId(std::move(id)) {}
+  std::function<void(Traced&)> onUpdate;
+  std::function<void(Traced&)> onDestroy;
+
+ protected:
+  void Awake() override { gTrace.push_back(mId + ".Awake"); }
+  void OnEnable() override { gTrace.push_back(mId + ".OnEnable"); }
+  void Start() override { gTrace.push_back(mId + ".Start"); }
+  void Update() override {
+    gTrace.push_back(mId + ".Update");
+    if (onUpdate) onUpdate(*this);
+  }
+  void LateUpdate() override { gTrace.push_back(mId + ".LateUpdate"); }
+  void OnApplicationPause(bool p) override { gTrace.push_back(mId + (p ? ".Pause" : ".Resume")); }
+  void OnDisable() override { gTrace.push_back(mId + ".OnDisable"); }
+  void OnDestroy() override {
+    gTrace.push_back(mId + ".OnDestroy");
+    if (onDestroy) onDestroy(*this);
+  }
+
+ private:
+  std::string mId;
+};
+
+using Trace = std::vector<std::string>;
+
+class LifecycleTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    gTrace.clear();
+  }
+};
+
+TEST_F(LifecycleTest, HookOrderAcrossTwoFramesWithComponentAddedMidFrame) {
+  auto* go = eng->CreateGameObject("A");
+  auto* a = go->AddComponent<Traced>("a");
+  EXPECT_EQ(gTrace, (Trace{"a.Awake", "a.OnEnable"})) << "creation hooks run inside AddComponent";
+  bool added = false;
+  a->onUpdate = [&](Traced& self) {
+    if (!added) {
+      added = true;
+      self.gameObject()->AddComponent<Traced>("b");
+    }
+  };
+  gTrace.clear();
+  eng->Step(0.1f);
+  EXPECT_EQ(gTrace, (Trace{"a.Start", "a.Update", "b.Awake", "b.OnEnable", "a.LateUpdate"}));
+  gTrace.clear();
+  eng->Step(0.1f);
+  EXPECT_EQ(gTrace, (Trace{"b.Start", "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, OptedOutComponentStartsButIsNotStepped) {
+  auto* c = eng->CreateGameObject("A")->AddComponent<Traced>("o");
+  c->SetEngineStepped(false);
+  gTrace.clear();
+  Frames(2);
+  EXPECT_EQ(gTrace, (Trace{"o.Start"}));
+}
+
+TEST_F(LifecycleTest, ActivationDrivesEnableAndDisable) {
+  auto* parent = eng->CreateGameObject("P");
+  auto* child = eng->CreateGameObject("C", parent->transform());
+  child->AddComponent<Traced>("c");
+  gTrace.clear();
+  parent->SetActive(false);
+  EXPECT_FALSE(child->activeInHierarchy());
+  Frames(1);
+  parent->SetActive(true);
+  Frames(1);
+  EXPECT_EQ(gTrace, (Trace{"c.OnDisable", "c.OnEnable", "c.Start", "c.Update", "c.LateUpdate"}))
+      << "no Start or Update while the parent is inactive";
+}
+
+TEST_F(LifecycleTest, DeferredDestroyRunsAtFrameEndAndHandlesReadMissing) {
+  auto* go = eng->CreateGameObject("A");
+  auto* c = go->AddComponent<Traced>("a");
+  auto* child = eng->CreateGameObject("Child", go->transform());
+  child->AddComponent<Traced>("k");
+  engine::Handle<engine::GameObject> hgo(go);
+  engine::Handle<Traced> hc(c);
+  engine::Handle<engine::GameObject> hchild(child);
+  Frames(1);
+  gTrace.clear();
+  c->onUpdate = [&](Traced& self) { self.engine().Destroy(self.gameObject()); };
+  eng->Step(0.1f);
+  // The rest of the frame still runs before destruction.
+  EXPECT_EQ(gTrace, (Trace{"a.Update", "k.Update", "a.LateUpdate", "k.LateUpdate", "a.OnDisable", "a.OnDestroy",
+                           "k.OnDisable", "k.OnDestroy"}));
+  EXPECT_FALSE(hgo);
+  EXPECT_FALSE(hc);
+  EXPECT_FALSE(hchild);
+  EXPECT_EQ(eng->Find("A"), nullptr);
+  gTrace.clear();
+  Frames(1);
+  EXPECT_TRUE(gTrace.empty());
+}
+
+TEST_F(LifecycleTest, ImmediateDestroyRunsHooksOnceAndNowhereElse) {
+  auto* go = eng->CreateGameObject("A");
+  auto* c = go->AddComponent<Traced>("a");
+  int destroys = 0;
+  c->onDestroy = [&](Traced& self) {
+    ++destroys;
+    self.engine().DestroyImmediate(self.gameObject());  // re-entrant destroy is a no-op
+    self.engine().Destroy(&self);
+  };
+  engine::Handle<Traced> h(c);
+  eng->Destroy(go);
+  eng->DestroyImmediate(go);
+  EXPECT_FALSE(h);
+  EXPECT_EQ(destroys, 1);
+  Frames(2);
+  EXPECT_EQ(destroys, 1) << "a pending deferred destroy must not run the hook again";
+}
+
+TEST_F(LifecycleTest, DestroyingOneComponentKeepsTheObject) {
+  auto* go = eng->CreateGameObject("A");
+  auto* a = go->AddComponent<Traced>("a");
+  go->AddComponent<Traced>("b");
+  eng->Destroy(a);
+  Frames(1);
+  EXPECT_NE(eng->Find("A"), nullptr);
+  EXPECT_EQ(go->GetComponents<Traced>().size(), 1u);
+}
+
+TEST_F(LifecycleTest, ThrowingHookIsLoggedAndFrameGoesOn) {
+  auto* go = eng->CreateGameObject("A");
+  auto* a = go->AddComponent<Traced>("a");
+  go->AddComponent<Traced>("b");
+  a->onUpdate = [](Traced&) { throw std::runtime_error("boom"); };
+  gTrace.clear();
+  eng->Step(0.1f);
+  EXPECT_EQ(gTrace, (Trace{"a.Start", "b.Start", "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"}));
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("boom"), std::string::npos);
+}
+
+TEST_F(LifecycleTest, PauseAndResumeReachActiveComponents) {
+  eng->CreateGameObject("A")->AddComponent<Traced>("a");
+  auto* off = eng->CreateGameObject("B");
+  off->AddComponent<Traced>("b");
+  off->SetActive(false);
+  gTrace.clear();
+  eng->SetApplicationPaused(true);
+  eng->SetApplicationPaused(false);
+  EXPECT_EQ(gTrace, (Trace{"a.Pause", "a.Resume"}));
+}
+
+TEST_F(LifecycleTest, RepeatingTimerFiresAtZeroThreeSixOnScaledTime) {
+  auto* c = eng->CreateGameObject("A")->AddComponent<Traced>("a");
+  std::vector<double> at;
+  c->InvokeRepeating("beat", 0, 3, [&] { at.push_back(eng->time().time); });
+  for (int i = 0; i < 70; ++i) eng->Step(0.1f);  // 7 s
+  ASSERT_EQ(at.size(), 3u);
+  EXPECT_NEAR(at[0], 0.1, 1e-6);
+  EXPECT_NEAR(at[1], 3.0, 1e-3);
+  EXPECT_NEAR(at[2], 6.0, 1e-3);
+  EXPECT_TRUE(c->IsInvoking("beat"));
+  c->CancelInvoke("beat");
+  EXPECT_FALSE(c->IsInvoking("beat"));
+}
+
+TEST_F(LifecycleTest, DelayedCallFollowsTimeScaleAndDiesWithOwner) {
+  auto* c = eng->CreateGameObject("A")->AddComponent<Traced>("a");
+  int fired = 0;
+  eng->time().timeScale = 0.5f;
+  c->Invoke("later", 1.0f, [&] { ++fired; });
+  Frames(19);  // 0.95 s scaled
+  EXPECT_EQ(fired, 0);
+  Frames(2);
+  EXPECT_EQ(fired, 1);
+  c->Invoke("never", 0.1f, [&] { ++fired; });
+  eng->Destroy(c->gameObject());
+  Frames(5);
+  EXPECT_EQ(fired, 1);
+}
+
+TEST_F(LifecycleTest, FindByNameTagAndPath) {
+  auto* root = eng->CreateGameObject("Root");
+  auto* mid = eng->CreateGameObject("Mid", root->transform());
+  auto* leaf = eng->CreateGameObject("Leaf", mid->transform());
+  leaf->SetTag("Player");
+  EXPECT_EQ(eng->Find("Leaf"), leaf);
+  EXPECT_EQ(eng->Find("Root/Mid/Leaf"), leaf);
+  EXPECT_EQ(eng->Find("Mid/Leaf"), nullptr) << "a slash path starts at a root";
+  EXPECT_EQ(eng->FindWithTag("Player"), leaf);
+  mid->SetActive(false);
+  EXPECT_EQ(eng->Find("Leaf"), nullptr) << "inactive objects are not found";
+  EXPECT_EQ(root->GetComponentInChildren<Traced>(), nullptr);
+}
+
+}  // namespace

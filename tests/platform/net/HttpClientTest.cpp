@@ -1,0 +1,202 @@
+// The HTTP client over libcurl's multi interface against a cpp-httplib server on loopback.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <future>
+#include <thread>
+
+#include "platform/net/HttpClient.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using net::HttpClient;
+using net::HttpRequest;
+
+// A loopback TCP port that was just free: nothing listens there.
+int FreedPort() {
+  const int s = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  socklen_t len = sizeof a;
+  getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
+  close(s);
+  return ntohs(a.sin_port);
+}
+
+class HttpClientTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // One request per connection, so stopping the server never waits on an idle one.
+    mServer.set_keep_alive_max_count(1);
+    mServer.Get("/hello", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content("world", "text/plain");
+    });
+    mServer.Get("/query", [](const httplib::Request& req, httplib::Response& res) {
+      res.set_content(req.get_param_value("n"), "text/plain");
+    });
+    mServer.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
+      res.set_content(req.body, "application/octet-stream");
+    });
+    mServer.Get("/fail", [](const httplib::Request&, httplib::Response& res) {
+      res.status = 500;
+      res.set_content("boom", "text/plain");
+    });
+    mServer.Get("/big", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(std::string(4 << 20, 'x'), "application/octet-stream");
+    });
+    mServer.Get("/held", [this](const httplib::Request&, httplib::Response& res) {
+      mRelease.wait_for(5s);
+      res.set_content("released", "text/plain");
+    });
+    mPort = mServer.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(mPort, 0);
+    mThread = std::thread([this] { mServer.listen_after_bind(); });
+    while (!mServer.is_running()) std::this_thread::sleep_for(1ms);
+  }
+  void TearDown() override {
+    ReleaseHeld();
+    mServer.stop();
+    if (mThread.joinable()) mThread.join();
+  }
+
+  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(mPort) + path; }
+  void ReleaseHeld() {
+    if (!mReleased) {
+      mReleased = true;
+      mReleaseSignal.set_value();
+    }
+  }
+
+  // Polls like the frame loop until `req` is done (at most ten seconds).
+  void PollUntilDone(const HttpRequest& req, std::vector<float>* progress = nullptr) {
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!req.IsDone() && std::chrono::steady_clock::now() < deadline) {
+      mClient.Poll();
+      if (progress) progress->push_back(req.Progress());
+      std::this_thread::sleep_for(1ms);
+    }
+    ASSERT_TRUE(req.IsDone()) << req.Url();
+  }
+
+  httplib::Server mServer;
+  std::thread mThread;
+  int mPort = 0;
+  std::promise<void> mReleaseSignal;
+  std::shared_future<void> mRelease = mReleaseSignal.get_future().share();
+  bool mReleased = false;
+  HttpClient mClient;
+};
+
+TEST_F(HttpClientTest, GetReturnsTheBody) {
+  auto req = mClient.Get(Url("/hello"));
+  EXPECT_FALSE(req->IsDone());
+  EXPECT_EQ(req->Url(), Url("/hello"));
+  PollUntilDone(*req);
+  EXPECT_EQ(req->Error(), "");
+  EXPECT_EQ(req->Text(), "world");
+  EXPECT_EQ(req->StatusCode(), 200);
+  EXPECT_EQ(req->Progress(), 1.0f);
+}
+
+TEST_F(HttpClientTest, PostBodyIsEchoed) {
+  // The client sends the engine's default form content type, which this server caps at 8 KB.
+  std::vector<uint8_t> body(8000);
+  for (size_t i = 0; i < body.size(); ++i) body[i] = static_cast<uint8_t>(i * 7);  // zero bytes included
+  auto req = mClient.Post(Url("/echo"), body);
+  PollUntilDone(*req);
+  EXPECT_EQ(req->Error(), "");
+  EXPECT_TRUE(req->Text() == std::string(body.begin(), body.end()));
+  EXPECT_EQ(req->UploadProgress(), 1.0f);
+
+  auto empty = mClient.Post(Url("/echo"), {});
+  PollUntilDone(*empty);
+  EXPECT_EQ(empty->Error(), "");
+  EXPECT_EQ(empty->Text(), "");
+}
+
+TEST_F(HttpClientTest, FailuresCarryAnErrorText) {
+  const int deadPort = FreedPort();
+  struct Case {
+    std::string url;
+    std::string error;  // expected text, or a part of it for curl's own messages
+    bool exact;
+  };
+  const Case cases[] = {
+      {Url("/fail"), "500 Internal Server Error", true},
+      {Url("/missing"), "404 Not Found", true},
+      {"http://127.0.0.1:" + std::to_string(deadPort) + "/x", "onnect", false},
+      {"nonsense://what", "rotocol", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    auto req = mClient.Get(c.url);
+    PollUntilDone(*req);
+    if (c.exact) {
+      EXPECT_EQ(req->Error(), c.error);
+    } else {
+      EXPECT_NE(req->Error().find(c.error), std::string::npos) << req->Error();
+    }
+  }
+}
+
+// A poll returns while the server has not answered yet; the answer arrives in a later poll.
+TEST_F(HttpClientTest, PollNeverWaitsForTheServer) {
+  auto req = mClient.Get(Url("/held"));
+  for (int i = 0; i < 20; ++i) {
+    mClient.Poll();
+    std::this_thread::sleep_for(1ms);
+  }
+  EXPECT_FALSE(req->IsDone());
+  EXPECT_EQ(mClient.Running(), 1);
+  ReleaseHeld();
+  PollUntilDone(*req);
+  EXPECT_EQ(req->Text(), "released");
+  EXPECT_EQ(mClient.Running(), 0);
+}
+
+TEST_F(HttpClientTest, ConcurrentRequestsEachGetTheirOwnAnswer) {
+  std::vector<std::unique_ptr<HttpRequest>> reqs;
+  for (int i = 0; i < 24; ++i) reqs.push_back(mClient.Get(Url("/query?n=" + std::to_string(i))));
+  for (int i = 0; i < 24; ++i) {
+    PollUntilDone(*reqs[i]);
+    EXPECT_EQ(reqs[i]->Text(), std::to_string(i));
+  }
+}
+
+TEST_F(HttpClientTest, ProgressRisesToOne) {
+  std::vector<float> progress;
+  auto req = mClient.Get(Url("/big"));
+  PollUntilDone(*req, &progress);
+  EXPECT_EQ(req->Text().size(), size_t{4} << 20);
+  ASSERT_FALSE(progress.empty());
+  for (size_t i = 1; i < progress.size(); ++i) {
+    EXPECT_GE(progress[i], progress[i - 1]);
+    EXPECT_LE(progress[i], 1.0f);
+  }
+  EXPECT_EQ(progress.back(), 1.0f);
+}
+
+// Releasing a request in flight aborts it; the client goes on, and a request may outlive
+// its client.
+TEST_F(HttpClientTest, ReleasingRequestsInFlightIsSafe) {
+  auto held = mClient.Get(Url("/held"));
+  mClient.Poll();
+  held.reset();
+  auto next = mClient.Get(Url("/hello"));
+  PollUntilDone(*next);
+  EXPECT_EQ(next->Text(), "world");
+
+  std::unique_ptr<HttpRequest> orphan;
+  {
+    HttpClient shortLived;
+    orphan = shortLived.Get(Url("/hello"));
+    shortLived.Poll();
+  }
+  EXPECT_FALSE(orphan->IsDone());
+  orphan.reset();
+}
+
+}  // namespace
