@@ -6,6 +6,7 @@
 #include "core/StartUp.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Template.h"
+#include "ui/UIComponents.h"
 
 namespace {
 template <class T>
@@ -26,4 +27,5 @@ void RegisterCoreComponents(engine::Engine& eng) {
   reg.Register<Delay>("Delay").Field("delayTime", &Delay::delayTime);
   eng.resources().RegisterTemplate("Prefab/GameFramework", OneComponentTemplate<EngineFramework>("GameFramework"));
   PubAudioPlayer::Register(eng);  // its component type, fields and start-up template
+  RegisterUIComponents(eng);      // the widget toolkit's and the form framework's types
 }

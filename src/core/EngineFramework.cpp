@@ -7,6 +7,7 @@
 #include "net/NetworkManager.h"
 #include "net/ServerEchoFlag.h"
 #include "platform/engine/Engine.h"
+#include "platform/widgets/Toolkit.h"
 #include "ui/UIFormManager.h"
 
 namespace {
@@ -54,7 +55,8 @@ void EngineFramework::OnApplicationPause(bool) {
 }
 
 void EngineFramework::SceneLoadProc(const engine::Scene& scene, engine::LoadSceneMode) {
-  // The widget toolkit's cached geometry is dropped here once the toolkit lands.
+  // The batched-particle manager is reset here too once effects land.
+  widgets::Toolkit::ReleaseCachedGeometry(engine());
   GameSystem& gs = GameSystem::Instance();
   if (gs.mUIFormManager) gs.mUIFormManager->OnLevelWasLoaded(scene.buildIndex);
   if (gs.mClient) gs.mClient->OnLevelWasLoaded(scene.buildIndex);

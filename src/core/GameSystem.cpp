@@ -12,9 +12,12 @@
 #include "core/GameAudio.h"
 #include "core/LogMgr.h"
 #include "core/Scheduler.h"
+#include "data/TextureMgr.h"
 #include "net/NetworkManager.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
+#include "platform/widgets/TextureWidget.h"
+#include "platform/widgets/Toolkit.h"
 #include "scene/CamShakeMgr.h"
 #include "scene/CamSlowMotionMgr.h"
 #include "scene/GameFunctionMap.h"
@@ -60,8 +63,8 @@ void GameSystem::Awake() {
     mNetworkManager = std::make_unique<NetworkManager>();
     mClient = std::make_unique<Client>();
     mUIFormManager = std::make_unique<UIFormManager>();
-    // The widget toolkit's atlas and texture loaders are installed here once the toolkit lands.
-    AtlasCache::Instance();
+    widgets::Toolkit::SetAtlasLoader([](std::string_view name) { return AtlasCache::Instance().GetAtlas(name); });
+    widgets::Toolkit::SetTextureLoader([](std::string_view name) { return TextureMgr::Instance().LoadTex(name); });
   } catch (const std::exception& e) {
     engine::Debug::LogError(e.what());
     if (mClient) mClient->Exit();
