@@ -71,15 +71,15 @@ void UIForm::RemoveTag(std::string_view s) {
 bool UIForm::CheckTag(std::string_view s) const { return std::find(lstTag.begin(), lstTag.end(), s) != lstTag.end(); }
 
 void UIForm::RebuildMainPanel(bool bAllPanels) {
-  auto rebuild = [](widgets::Panel* p) {
-    p->RebuildAllDrawCalls();
-    p->SetDirty();
-  };
+  std::vector<widgets::Panel*> panels;
   if (!bAllPanels) {
-    if (auto* p = gameObject()->GetComponent<widgets::Panel>()) rebuild(p);
-    return;
+    if (auto* p = gameObject()->GetComponent<widgets::Panel>()) panels.push_back(p);
+  } else {
+    panels = gameObject()->GetComponentsInChildren<widgets::Panel>(false);
   }
-  for (widgets::Panel* p : gameObject()->GetComponentsInChildren<widgets::Panel>(false)) rebuild(p);
+  // A rebuild runs the toolkit's pass over every panel, so all are marked after all rebuilt.
+  for (widgets::Panel* p : panels) p->RebuildAllDrawCalls();
+  for (widgets::Panel* p : panels) p->SetDirty();
 }
 
 void UIForm::_DefaultAudioOnShow() {

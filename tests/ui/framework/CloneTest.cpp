@@ -1,0 +1,80 @@
+// Clones of objects made from screen templates: references inside a clone point into it,
+// references outside keep their target, clones can be cloned again.
+#include "ui/UICloneUtils.h"
+
+#include "platform/widgets/Button.h"
+#include "platform/widgets/InputField.h"
+#include "platform/widgets/Label.h"
+#include "ui/UIButtonLua.h"
+#include "ui/UIFixture.h"
+#include "ui/UILuaNode.h"
+
+namespace {
+
+// A row with an input bound to its own label (inside) and a relay bound to the form's
+// node (outside), under a form whose button refers to the row.
+const char* kForm = R"({"name": "Form", "components": [{"type": "UILuaNode"}],
+  "children": [{"name": "Grid", "children": [{"name": "Row", "transform": {"position": [5, 6, 0]},
+    "components": [{"type": "UIButtonLua", "fields": {"nodeEvent": {"ref": ""}, "sEvent": "OnRow"}},
+                   {"type": "widgets.InputField", "fields": {"label": {"ref": "Grid/Row/Text"}, "value": "v"}}],
+    "children": [{"name": "Text", "components": [{"type": "widgets.Label"}]}]}]},
+   {"name": "Go", "components": [{"type": "widgets.Button", "fields": {"onClickTarget": {"ref": "Grid/Row"},
+                                                                       "onClickMethod": "OnClick"}}]}]})";
+
+using CloneTest = UITest;
+
+TEST_F(CloneTest, InsideAndOutsideReferences) {
+  engine::GameObject* form = UICloneUtils::Instantiate(*eng, Tmpl(kForm));
+  ASSERT_TRUE(form);
+  engine::GameObject* row = form->transform()->Find("Grid/Row")->gameObject();
+  engine::GameObject* copy = UICloneUtils::Clone(row, row->transform()->parent());
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(copy->name(), "Row");
+  EXPECT_EQ(copy->transform()->localPosition(), (engine::Vector3{5, 6, 0}));
+  auto* input = copy->GetComponent<widgets::InputField>();
+  ASSERT_TRUE(input->label());
+  EXPECT_EQ(input->label()->gameObject()->transform()->parent(), copy->transform());
+  EXPECT_EQ(input->label()->text(), "v");  // set before its creation hooks ran
+  EXPECT_EQ(copy->GetComponent<UIButtonLua>()->nodeEvent.Get(), form->GetComponent<UILuaNode>());
+  // A clone of the clone, renamed first, behaves the same.
+  copy->SetName("Row:001");
+  engine::GameObject* second = UICloneUtils::Clone(copy, form->transform());
+  ASSERT_TRUE(second);
+  auto* input2 = second->GetComponent<widgets::InputField>();
+  EXPECT_EQ(input2->label()->gameObject()->transform()->parent(), second->transform());
+  EXPECT_EQ(second->GetComponent<UIButtonLua>()->nodeEvent.Get(), form->GetComponent<UILuaNode>());
+  // The whole template cloned: every reference is inside.
+  engine::GameObject* formCopy = UICloneUtils::Clone(form, nullptr);
+  ASSERT_TRUE(formCopy);
+  engine::GameObject* rowCopy = formCopy->transform()->Find("Grid/Row")->gameObject();
+  EXPECT_EQ(rowCopy->GetComponent<UIButtonLua>()->nodeEvent.Get(), formCopy->GetComponent<UILuaNode>());
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(CloneTest, OutsideTargetsThatWentAreLogged) {
+  engine::GameObject* form = UICloneUtils::Instantiate(*eng, Tmpl(kForm));
+  engine::GameObject* row = form->transform()->Find("Grid/Row")->gameObject();
+  engine::GameObject* keep = eng->CreateGameObject("Keep");
+  row->transform()->SetParent(keep->transform());
+  eng->DestroyImmediate(form);
+  engine::GameObject* copy = UICloneUtils::Clone(row, keep->transform());
+  ASSERT_TRUE(copy);
+  EXPECT_FALSE(copy->GetComponent<UIButtonLua>()->nodeEvent);
+  EXPECT_EQ(ErrorsWith("UIButtonLua.nodeEvent"), 1u);
+}
+
+TEST_F(CloneTest, OnlyObjectsOfTemplates) {
+  engine::GameObject* byCode = eng->CreateGameObject("ByCode");
+  EXPECT_FALSE(UICloneUtils::CanClone(byCode));
+  EXPECT_EQ(UICloneUtils::Clone(byCode, nullptr), nullptr);
+  EXPECT_EQ(ErrorsWith("Cannot clone ByCode"), 1u);
+  engine::GameObject* plain = eng->Instantiate(Tmpl(R"({"name": "Plain"})"));
+  EXPECT_FALSE(UICloneUtils::CanClone(plain));
+  engine::GameObject* made = UICloneUtils::Instantiate(*eng, Tmpl(R"({"name": "Made"})"));
+  EXPECT_TRUE(UICloneUtils::CanClone(made));
+  eng->DestroyImmediate(made);
+  EXPECT_FALSE(UICloneUtils::CanClone(made));
+  EXPECT_EQ(UICloneUtils::Instantiate(*eng, Tmpl(R"({"name": "Bad", "components": [{"type": "Nope"}]})")), nullptr);
+}
+
+}  // namespace
