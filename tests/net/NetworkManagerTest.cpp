@@ -11,6 +11,7 @@
 #include "Msg/GetToken.pb.h"
 #include "Msg/LogEvent.pb.h"
 #include "Msg/Login.pb.h"
+#include "core/ClientSettings.h"
 #include "core/LogMgr.h"
 #include "core/LogSink.h"
 #include "net/LinkSettings.h"
@@ -352,6 +353,40 @@ TEST_F(LinkTest, MalformedServerFrames) {
   Connect();
   server.Send("Msg.Echo.Res", EchoRes(2));
   ASSERT_TRUE(PumpUntil([&] { return codes.size() == 2; }));
+}
+
+TEST_F(LinkTest, KeyConstantAndFrameBoundAreSettings) {
+  ClientSettings::LoadConfFromText(R"(<ClientSettings><Network GeniusNumber="12345" MaxPackLen="30"/></ClientSettings>)");
+  TestGameServer other(12345);
+  net.ConnectToServer("127.0.0.1", other.Port(), false);
+  ASSERT_TRUE(PumpUntil([&] { return net.IsConnected(); }));
+  ASSERT_TRUE(other.Accept());
+  events.clear();
+  other.SendToken(9);
+  ASSERT_TRUE(PumpUntil([&] { return !tokens.empty(); }));
+  Msg::Login::Req req;
+  req.set_user("keyed by the setting");
+  net.SendPack("Msg.Login.Req", req);
+  const auto f = other.NextFrame();
+  ASSERT_TRUE(f);
+  EXPECT_TRUE(f->enciphered);
+  EXPECT_EQ(f->name, "Msg.Login.Req");
+
+  other.Send("Msg.Echo.Res", EchoRes(1), true);  // 22 bytes: within the bound
+  ASSERT_TRUE(PumpUntil([&] { return !codes.empty(); }));
+  Msg::Login::Res big;
+  big.set_user("12345678");  // 31 bytes
+  other.Send("Msg.Login.Res", big, true);
+  ASSERT_TRUE(PumpUntil([&] { return !events.empty(); }));
+  EXPECT_EQ(events.front(), "Client:disconnected");
+  ClientSettings::RestoreDefaults();
+  EXPECT_EQ(LinkSettings::GeniusNumber(), 0x2F6B1C3Du);
+  EXPECT_EQ(LinkSettings::MaxPackLen(), 16u << 20);
+}
+
+TEST_F(LinkTest, FormatPackBufferForDiagnostics) {
+  EXPECT_EQ(NetworkManager::FormatPackBuffer(Bytes{0x01, 0xAB, 0xFF}), "pack:len=3\n01 AB FF ");
+  EXPECT_EQ(NetworkManager::FormatPackBuffer(Bytes{}), "pack:len=0\n");
 }
 
 TEST_F(LinkTest, ErrorReportIsSentOncePerTextWhileARoleIsLoggedIn) {
