@@ -355,6 +355,31 @@ TEST_F(LinkTest, MalformedServerFrames) {
   ASSERT_TRUE(PumpUntil([&] { return codes.size() == 2; }));
 }
 
+// A handler may close or replace the link (the server-full notice closes it): the frames
+// after it in the same read are not dispatched on the new state.
+TEST_F(LinkTest, HandlerThatClosesOrReplacesTheLinkEndsTheRead) {
+  for (const bool reconnect : {false, true}) {
+    SCOPED_TRACE(reconnect);
+    Connect();
+    codes.clear();
+    net.m_handler.RegisterHandler("Msg.Init.Res", [&](const Pack&) {
+      if (reconnect) net.ConnectToServer(false);
+      else net.Exit();
+    });
+    Bytes stream = server.Frame("Msg.Echo.Res", EchoRes(1), false);
+    const Bytes init = server.Frame("Msg.Init.Res", EchoRes(10020010), false);
+    const Bytes after = server.Frame("Msg.Echo.Res", EchoRes(2), false);
+    stream.insert(stream.end(), init.begin(), init.end());
+    stream.insert(stream.end(), after.begin(), after.end());
+    server.SendBytes(stream);
+    ASSERT_TRUE(PumpUntil([&] { return !codes.empty(); }));
+    EXPECT_EQ(codes, std::vector<int32_t>{1});
+    EXPECT_TRUE(server.WaitClientClosed());
+    EXPECT_EQ(net.State(), reconnect ? NetworkManager::eNetworkMgrState::connecting : NetworkManager::eNetworkMgrState::none);
+    net.m_handler.UnregisterHandler("Msg.Init.Res");
+  }
+}
+
 TEST_F(LinkTest, KeyConstantAndFrameBoundAreSettings) {
   ClientSettings::LoadConfFromText(R"(<ClientSettings><Network GeniusNumber="12345" MaxPackLen="30"/></ClientSettings>)");
   TestGameServer other(12345);
