@@ -80,7 +80,7 @@ class NetworkManager {
   void LogNetworkDebug(const std::string& /*msg*/) {}
 
   MsgHandler m_handler;
-  std::string ip = "192.168.1.100";
+  std::string ip = "127.0.0.1";  // a placeholder: callers set the gate's address
   int32_t port = 6000;
 
  private:

@@ -215,6 +215,22 @@ TEST_F(LinkTest, ServerCloseReachesListenersInOrderAndTheNextConnectionStartsFre
   EXPECT_EQ(codes, std::vector<int32_t>{5});
 }
 
+TEST_F(LinkTest, SendOnALinkTheServerDroppedClosesItQuietly) {
+  Connect();
+  server.CloseClient();
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  const std::string big(256 * 1024, 'x');
+  Msg::Login::Req req;
+  req.set_user(big);
+  for (int i = 0; i < 50 && net.IsConnected(); ++i) {
+    net.SendPack("Msg.Login.Req", req);  // the peer's reset turns a later write into a failure
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  EXPECT_FALSE(net.IsConnected());
+  net.Update(0.01f);
+  EXPECT_EQ(net.State(), NetworkManager::eNetworkMgrState::none);
+}
+
 TEST_F(LinkTest, ReconnectWithNotifyWhileConnected) {
   Connect();
   net.ConnectToServer(true);
