@@ -101,8 +101,8 @@ std::string PadDigits(std::string digits, int width) {
 
 }  // namespace
 
-void FormatArg::AppendTo(std::string& out, std::string_view spec) const {
-  char f = spec.empty() ? '\0' : spec[0];
+void FormatArg::AppendTo(std::string& out, std::string_view fmt) const {
+  char f = fmt.empty() ? '\0' : fmt[0];
   bool isInt = mKind == Kind::Int || mKind == Kind::UInt;
   bool isReal = mKind == Kind::Float || mKind == Kind::Double;
   auto intText = [&]() {
@@ -119,7 +119,7 @@ void FormatArg::AppendTo(std::string& out, std::string_view spec) const {
     out += mKind == Kind::Bool ? (mInt ? "True" : "False") : std::string(mText);  // no numeric formats for texts
     return;
   }
-  std::string_view p = spec.substr(1);
+  std::string_view p = fmt.substr(1);
   switch (f) {
     case 'D':
     case 'd': {
@@ -152,7 +152,7 @@ void FormatArg::AppendTo(std::string& out, std::string_view spec) const {
       return;
     }
     default:
-      throw FormatError("unsupported format \"" + std::string(spec) + "\"");
+      throw FormatError("unsupported format \"" + std::string(fmt) + "\"");
   }
 }
 
@@ -185,13 +185,13 @@ std::string TextFormat::FormatList(std::string_view fmt, std::initializer_list<F
     std::string_view item = fmt.substr(i + 1, close - i - 1);
     size_t colon = item.find(':');
     std::string_view idxText = item.substr(0, colon);
-    std::string_view spec = colon == std::string_view::npos ? std::string_view{} : item.substr(colon + 1);
+    std::string_view fmt = colon == std::string_view::npos ? std::string_view{} : item.substr(colon + 1);
     size_t idx = 0;
     auto r = std::from_chars(idxText.data(), idxText.data() + idxText.size(), idx);
     if (idxText.empty() || r.ec != std::errc() || r.ptr != idxText.data() + idxText.size())
       throw FormatError("bad format item \"{" + std::string(item) + "}\"");
     if (idx >= argc) throw FormatError("format item {" + std::string(idxText) + "} has no argument");
-    argv[idx].AppendTo(out, spec);
+    argv[idx].AppendTo(out, fmt);
     i = close;
   }
   return out;

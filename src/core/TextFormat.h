@@ -32,8 +32,8 @@ class FormatArg {
   FormatArg(const std::string& v) : mKind(Kind::Text), mText(v) {}  // NOLINT
   FormatArg(const char* v) : mKind(Kind::Text), mText(v ? v : "") {}  // NOLINT
 
-  // Appends the argument written with `spec` (the part after ':', possibly empty).
-  void AppendTo(std::string& out, std::string_view spec) const;
+  // Appends the argument written with `fmt` (the part after ':', possibly empty).
+  void AppendTo(std::string& out, std::string_view fmt) const;
 
  private:
   Kind mKind;

@@ -25,7 +25,7 @@ const std::string kPeer = KCPPEER_PATH;
 
 struct Results {
   double oursRtt = 0, goRtt = 0;            // seconds
-  double oursBulk = 0, goBulk = 0;          // seconds for the whole transfer
+  double oursBulk = 0, goBulk = 0;          // mean seconds for the whole transfer
 } gResults;
 
 // One echo server for every entry, started on first use.
@@ -91,6 +91,7 @@ void BM_Throughput_Ours(benchmark::State& state) {
   if (!EchoPort()) return state.SkipWithError("Go peer not available");
   const std::vector<uint8_t> message(kBulkSize, 0x33);
   const size_t total = kBulkMessages * kBulkSize;
+  double sum = 0;
   for (auto _ : state) {
     KcpUdpLink link(NextConv());
     link.Connect("127.0.0.1", *EchoPort());
@@ -101,21 +102,25 @@ void BM_Throughput_Ours(benchmark::State& state) {
     while (got < total && steady_clock::now() < deadline)
       link.WaitAndPump([&](std::vector<uint8_t>& m) { got += m.size(); });
     if (got < total) return state.SkipWithError("echo incomplete");
-    gResults.oursBulk = duration<double>(steady_clock::now() - start).count();
-    state.SetIterationTime(gResults.oursBulk);
+    const double t = duration<double>(steady_clock::now() - start).count();
+    sum += t;
+    state.SetIterationTime(t);
   }
+  gResults.oursBulk = sum / static_cast<double>(state.iterations());
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * total));
 }
 
 void BM_Throughput_GoPair(benchmark::State& state) {
   if (!EchoPort()) return state.SkipWithError("Go peer not available");
   const size_t total = kBulkMessages * kBulkSize;
+  double sum = 0;
   for (auto _ : state) {
     const auto t = RunGoClient("session-bulk", kBulkMessages, kBulkSize, "BULK");
     if (!t) return state.SkipWithError("Go client failed");
-    gResults.goBulk = *t;
+    sum += *t;
     state.SetIterationTime(*t);
   }
+  gResults.goBulk = sum / static_cast<double>(state.iterations());
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * total));
 }
 
