@@ -97,12 +97,13 @@ class BattleLinkTest : public ::testing::Test {
     rec.events.clear();
   }
 
-  static std::string EchoBody(int code) {
+  static std::string EchoBody(int code) { return EchoReqMsg(code).SerializeAsString(); }
+  static Bytes EchoReq(int code) { return Frame("Msg.Echo.Req", EchoBody(code)); }
+  static Msg::Echo::Req EchoReqMsg(int code) {
     Msg::Echo::Req r;
     r.set_code(code);
-    return r.SerializeAsString();
+    return r;
   }
-  static Bytes EchoReq(int code) { return Frame("Msg.Echo.Req", EchoBody(code)); }
 
   bstest::KcpPeer peer;
   BSNetworkManager net;
@@ -287,6 +288,44 @@ TEST_F(BattleLinkTest, AClosedSocketClosesTheLinkAndItReconnectsOneSecondLater) 
   ASSERT_EQ(peer.convs.size(), 2u);
   EXPECT_NE(peer.convs[1], first);
   EXPECT_EQ(got[0].name, "Msg.Echo.Req");
+}
+
+TEST_F(BattleLinkTest, AHandlerThatReconnectsEndsTheReadOfTheOldSocket) {
+  Connect();
+  const uint32_t first = peer.convs.back();
+  net.m_handler.RegisterHandler("Msg.BS.Req", [this](const Pack& p) {
+    got.push_back({p.name, ""});
+    net.ConnectToServer(false);
+  });
+  peer.Send(Cat({Frame("Msg.BS.Req", ""), EchoReq(1)}));
+  peer.Send(EchoReq(2));
+  ASSERT_TRUE(PumpUntil([&] { return !got.empty(); }));
+  Pump(std::chrono::milliseconds(50));
+  EXPECT_EQ(got, (std::vector<Received>{{"Msg.BS.Req", ""}}));
+  EXPECT_EQ(rec.events, std::vector<std::string>{"connected"});
+  EXPECT_TRUE(net.IsConnected());
+
+  peer.echo = true;
+  ASSERT_TRUE(net.SendPack("Msg.Echo.Req", EchoReqMsg(3)));
+  ASSERT_TRUE(PumpUntil([&] { return got.size() == 2; }));
+  EXPECT_EQ(got[1].body, EchoBody(3));
+  EXPECT_NE(peer.convs.back(), first);
+}
+
+TEST_F(BattleLinkTest, AListenerThatStopsTheLinkWhenConnectedIsNotReconnected) {
+  struct Stopper : BSNetworkManager::Listener {
+    explicit Stopper(BSNetworkManager& n) : net(n) {}
+    void OnNetworkEvent(Event e) override {
+      if (e == Event::connected) net.Exit(true);
+    }
+    BSNetworkManager& net;
+  } stopper(net);
+  net.AddEventListener(&stopper);
+  net.ConnectToServer("127.0.0.1", peer.Port(), false);
+  EXPECT_EQ(rec.events, (std::vector<std::string>{"connected", "disconnected"}));
+  for (int i = 0; i < 3; ++i) net.Update(1.0f);
+  EXPECT_EQ(rec.events.size(), 2u);
+  EXPECT_EQ(net.State(), State::none);
 }
 
 TEST_F(BattleLinkTest, ASocketThatCannotOpenLeavesConnectingAfterThreeSecondsAndRetries) {
