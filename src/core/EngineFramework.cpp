@@ -1,5 +1,6 @@
 #include "core/EngineFramework.h"
 
+#include "Msg/SyncTime.pb.h"
 #include "core/Client.h"
 #include "core/GameSystem.h"
 #include "lobby/LoadLevel.h"
@@ -48,8 +49,8 @@ void EngineFramework::LateUpdate() {
 }
 
 void EngineFramework::OnApplicationPause(bool) {
-  if (!LinkConnected()) return;
-  // The time-sync request (Msg.SyncTime.Req) is sent here once the message schema lands.
+  // Pausing and resuming alike: the answer sets the server clock.
+  if (LinkConnected()) GameSystem::Instance().mNetworkManager->SendPack("Msg.SyncTime.Req", Msg::SyncTime::Req());
 }
 
 void EngineFramework::SceneLoadProc(const engine::Scene& scene, engine::LoadSceneMode) {

@@ -2,6 +2,9 @@
 
 #include <exception>
 
+#include <google/protobuf/util/json_util.h>
+
+#include "Msg/SetEvent.pb.h"
 #include "actor/PlayerResMgr.h"
 #include "core/ClientSettings.h"
 #include "core/Client.h"
@@ -73,8 +76,14 @@ void GameSystem::Start() {
   GameAudio::Instance().OnSceneLoad();
   ActionNode::GameFunctionMap::Instance();
   PlayerResMgr::Init();
-  // The warm-up parse of an empty Msg.SetEvent.Res in JSON form joins once the message
-  // schema lands.
+  // Warm-up of the JSON reader; the empty text does not parse, which is expected.
+  try {
+    Msg::SetEvent::Res res;
+    if (!google::protobuf::util::JsonStringToMessage("", &res).ok())
+      engine::Debug::Log("Msg.SetEvent.Types.Res.Parser.ParseJson reports minor exception");
+  } catch (...) {
+    engine::Debug::Log("Msg.SetEvent.Types.Res.Parser.ParseJson reports minor exception");
+  }
 }
 
 void GameSystem::Update() {

@@ -7,6 +7,7 @@
 
 #include "core/FormatError.h"
 #include "core/TextFormat.h"
+#include "core/def/DefCoordinates.h"
 #include "platform/engine/Engine.h"
 
 namespace {
@@ -187,6 +188,9 @@ int32_t GameUtils::LerpInt_Floor(int32_t v1, int32_t v2, int32_t rtotal, int32_t
   int32_t prod = wrap(static_cast<int64_t>(r) * diff);
   return wrap(static_cast<int64_t>(v1) + static_cast<int64_t>(prod) / rtotal);
 }
+
+Def::Coordinates GameUtils::Convert(engine::Vector3 v) { return Def::Convert(v); }
+engine::Vector3 GameUtils::Convert(const Def::Coordinates& v) { return Def::Convert(v); }
 
 float GameUtils::GenRandomSync() {
   // Game modes bring their own seeded table; without one the engine's shared generator serves.

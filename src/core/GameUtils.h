@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Def/Coordinates.pb.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Transform.h"
@@ -49,6 +50,9 @@ class GameUtils {
   static float Magnitude3(float x, float y, float z);
   static float LerpNoClamp(float x1, float x2, float t) { return (x2 - x1) * t + x1; }
   static int32_t LerpInt_Floor(int32_t v1, int32_t v2, int32_t rtotal, int32_t r);
+  // Between an engine position and a new Def.Coordinates record, component for component.
+  static Def::Coordinates Convert(engine::Vector3 v);
+  static engine::Vector3 Convert(const Def::Coordinates& v);
   // The next value of the synchronised draw.
   static float GenRandomSync();
 

@@ -1,7 +1,312 @@
 #include "net/NetworkManager.h"
 
-bool NetworkManager::SendPack(const std::string& name, const google::protobuf::Message&) {
-  if (!bConnected) return false;
-  lstSentNames.push_back(name);
-  return true;
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <asio.hpp>
+#include <cstdio>
+#include <cstring>
+
+#include "core/LogMgr.h"
+#include "net/LinkSettings.h"
+#include "net/Pike.h"
+#include "platform/engine/Engine.h"
+
+struct NetworkManager::Io {
+  asio::io_context context;
+  asio::ip::tcp::resolver resolver{context};
+  std::unique_ptr<asio::ip::tcp::socket> socket;
+};
+
+// The connected socket as the reader's byte source. Bytes are taken from the socket only as
+// far as they are there now; small frames are served from a staging buffer so that a burst
+// of them costs one read.
+class NetworkManager::Stream {
+ public:
+  Stream(asio::ip::tcp::socket& s, float& silence) : mSocket(s), mSilence(silence) {}
+
+  size_t Available() {
+    if (mAt < mEnd) return mEnd - mAt;
+    return mSocket.available();  // throws asio::system_error
+  }
+
+  size_t Read(uint8_t* dst, size_t max) {
+    mSilence = 0;
+    if (mAt == mEnd) {
+      const size_t ready = mSocket.available();
+      if (ready == 0) return 0;
+      if (max >= kStage) return mSocket.read_some(asio::buffer(dst, std::min(max, ready)));
+      mAt = 0;
+      mEnd = mSocket.read_some(asio::buffer(mStage.data(), std::min(kStage, ready)));
+    }
+    const size_t n = std::min(max, mEnd - mAt);
+    std::memcpy(dst, mStage.data() + mAt, n);
+    mAt += n;
+    return n;
+  }
+
+  bool HasStaged() const { return mAt < mEnd; }
+
+ private:
+  static constexpr size_t kStage = 64 * 1024;
+  asio::ip::tcp::socket& mSocket;
+  float& mSilence;
+  std::vector<uint8_t> mStage = std::vector<uint8_t>(kStage);
+  size_t mAt = 0, mEnd = 0;
+};
+
+NetworkManager::NetworkManager() : mIo(std::make_unique<Io>()), mReader(LinkSettings::MaxPackLen()) {}
+
+NetworkManager::~NetworkManager() {
+  mNStream.reset();
+  if (mIo->socket) {
+    asio::error_code ec;
+    mIo->socket->close(ec);
+  }
+}
+
+void NetworkManager::ConnectToServer(const std::string& ip_, int32_t port_, bool bNotify) {
+  ip = ip_;
+  port = port_;
+  ConnectToServer(bNotify);
+}
+
+void NetworkManager::ConnectToServer(bool bNotify) {
+  LogNetworkMsg("CLIENT begin to connect to server:" + ip + ":" + std::to_string(port));
+  if (IsConnected() && bNotify) NotifyAllListener(NetworkEvent::disconnected);
+  Exit();
+  if (bNotify) NotifyAllListener(NetworkEvent::connectStart);
+  _Connect();
+  mState = eNetworkMgrState::connecting;
+  fEllapsSinceConnectStart = 0;
+}
+
+void NetworkManager::_Connect() {
+  LogNetworkMsg("Socket AddressFamily :InterNetworkServerIp:" + ip + ":port=" + std::to_string(port));
+  m_serverConnectFailFlag = false;
+  mReader.nMaxPackLen = LinkSettings::MaxPackLen();
+  const uint64_t serial = ++nConnectSerial;
+  Io& io = *mIo;
+  io.context.restart();
+  io.socket = std::make_unique<asio::ip::tcp::socket>(io.context);
+  asio::error_code ec;
+  io.socket->open(asio::ip::tcp::v4(), ec);
+  if (ec || port < 0 || port > 65535) {
+    _CBConnect(serial, false);
+    return;
+  }
+  io.resolver.async_resolve(asio::ip::tcp::v4(), ip, std::to_string(port),
+                            [this, serial](const asio::error_code& err, asio::ip::tcp::resolver::results_type results) {
+                              if (serial != nConnectSerial) return;
+                              if (err || results.empty()) {
+                                _CBConnect(serial, false);
+                                return;
+                              }
+                              mIo->socket->async_connect(*results.begin(), [this, serial](const asio::error_code& e) {
+                                _CBConnect(serial, !e);
+                              });
+                            });
+}
+
+void NetworkManager::_CBConnect(uint64_t serial, bool ok) {
+  if (serial != nConnectSerial || !mIo->socket) return;
+  if (ok) {
+    mNStream = std::make_unique<Stream>(*mIo->socket, fEllapsSinceLastRecvData);
+    bSocketConnected = true;
+    LogNetworkMsg("CLIENT : calling connect done");
+  } else {
+    LogNetworkMsg("CLIENT : connect failed");
+    m_serverConnectFailFlag = true;
+  }
+}
+
+bool NetworkManager::IsConnected() const { return mIo->socket && mNStream && bSocketConnected; }
+
+void NetworkManager::_MarkBroken() { bSocketConnected = false; }
+
+// End of stream or a socket error since the last poll makes the socket no longer connected.
+void NetworkManager::_ProbeSocket() {
+  if (!IsConnected() || mNStream->HasStaged()) return;
+  uint8_t byte;
+  const ssize_t r = ::recv(mIo->socket->native_handle(), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+  if (r == 0 || (r < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) _MarkBroken();
+}
+
+void NetworkManager::Update() {
+  engine::Engine* eng = engine::Engine::Current();
+  Update(eng ? eng->time().deltaTime : 0.0f);
+}
+
+void NetworkManager::Update(float dt) {
+  fEllapsSinceLastRecvData += dt;
+  if (mIo->socket) {
+    if (mIo->context.stopped()) mIo->context.restart();
+    mIo->context.poll();
+  }
+  _ProbeSocket();
+  if (m_serverConnectFailFlag) {
+    // Reported once: the failed attempt is closed, so the time-out does not report it again.
+    LogNetworkMsg("CLIENT: Connect Fail PostProc");
+    m_serverConnectFailFlag = false;
+    Exit();
+    fEllapsSinceConnectStart = 0;
+    NotifyAllListener(NetworkEvent::connectFail);
+  }
+  if (IsConnected()) {
+    if (mState != eNetworkMgrState::connected) {
+      LogNetworkMsg("CLIENT: connect to ip: " + ip + " port: " + std::to_string(port) + " successfully.");
+      fEllapsSinceLastRecvData = 0;
+      mState = eNetworkMgrState::connected;
+      NotifyAllListener(NetworkEvent::connected);
+    }
+  } else if (mState == eNetworkMgrState::connected) {
+    LogNetworkMsg("CLIENT: Disconnect PostProc");
+    Exit();
+    mState = eNetworkMgrState::none;
+    fEllapsSinceConnectStart = 0;
+    NotifyAllListener(NetworkEvent::disconnected);
+  }
+  if (IsConnected()) {
+    _RecvMainThread();
+  } else if (mState == eNetworkMgrState::connecting) {
+    fEllapsSinceConnectStart += dt;
+    if (fEllapsSinceConnectStart >= LinkSettings::ConnectTimeout()) {
+      Exit();
+      mState = eNetworkMgrState::none;
+      fEllapsSinceConnectStart = 0;
+      NotifyAllListener(NetworkEvent::connectFail);
+    }
+  }
+}
+
+void NetworkManager::_RecvMainThread() {
+  const uint64_t serial = nConnectSerial;
+  // A handler may close or replace the link; the loop ends as soon as it did.
+  while (serial == nConnectSerial && IsConnected()) {
+    mOutPack.reset();
+    PackReader::eStep step;
+    try {
+      step = mReader._RecvIterateMainThread(*mNStream, mOutPack);
+    } catch (const asio::system_error& e) {
+      LogNetworkMsg("SocketException: " + e.code().message() + "_" + std::to_string(e.code().value()));
+      LogMgr::LogWarning(LogMgr::LOG_NETWORK, "SocketException: " + e.code().message());
+      _MarkBroken();
+      return;
+    } catch (const std::exception& e) {
+      // A frame too large to allocate, for one.
+      LogNetworkMsg(e.what());
+      mReader.Reset();
+      mOutPack.reset();
+      _MarkBroken();
+      return;
+    }
+    switch (step) {
+      case PackReader::eStep::Stop:
+        return;
+      case PackReader::eStep::Go:
+        break;
+      case PackReader::eStep::ReadNothingHead:
+      case PackReader::eStep::ReadNothingBuf: {
+        const char* where = step == PackReader::eStep::ReadNothingHead
+                                ? "Client Read pack head: read nothing from the net!!!!"
+                                : "Read pack buf: read nothing from the net!!!!";
+        LogNetworkMsg(where);
+        _MarkBroken();
+        return;
+      }
+      case PackReader::eStep::BadLength: {
+        // The stream can no longer be cut into frames: start over on a new connection.
+        const std::string text = "Network error: len=" + std::to_string(mReader.nBadLength);
+        LogNetworkMsg(text);
+        _MarkBroken();
+        LogMgr::LogError(LogMgr::LOG_NETWORK, text);
+        return;
+      }
+    }
+    if (!mOutPack) continue;
+    if (!mOutPack->Parse(m_decipher.get())) {
+      LogNetworkMsg("pack parse error:" + mOutPack->name);
+      mOutPack.reset();
+      return;
+    }
+    m_handler.HandleMsg(*mOutPack);
+  }
+  mOutPack.reset();
+}
+
+void NetworkManager::SendPack(const std::string& name, const google::protobuf::MessageLite* message) {
+  if (!message || !mIo->socket) return;
+  if (!IsConnected()) {
+    LogNetworkMsg("The connection is closed.");
+    return;
+  }
+  try {
+    Pack::Build(bufSendCache, name, *message, m_encipher.get());
+    asio::write(*mIo->socket, asio::buffer(bufSendCache.arBuf.data(), bufSendCache.nPosition));
+  } catch (const std::exception& e) {
+    LogNetworkMsg(std::string("SendError: ") + e.what());
+    Exit();
+  }
+}
+
+void NetworkManager::Exit() {
+  LogNetworkMsg("CLIENT Network is exiting...");
+  Io& io = *mIo;
+  if (!io.socket) return;
+  ResetCipher();
+  ++nConnectSerial;  // whatever the old attempt still completes is ignored
+  io.resolver.cancel();
+  if (IsConnected()) {
+    asio::error_code ec;
+    io.socket->shutdown(asio::ip::tcp::socket::shutdown_both, ec);
+    if (ec) LogNetworkMsg("CLIENT: Network Client Released:" + ec.message());
+    else LogNetworkMsg("CLIENT Network Client Shutdown");
+  }
+  mState = eNetworkMgrState::none;
+  mNStream.reset();
+  asio::error_code ec;
+  io.socket->close(ec);
+  io.socket.reset();
+  bSocketConnected = false;
+  LogNetworkMsg("CLIENT: Network Client Released");
+  mReader.Reset();
+}
+
+void NetworkManager::InitCipher(uint32_t token) {
+  if (!m_encipher) m_encipher = std::make_unique<encrypt::Pike>(token, LinkSettings::GeniusNumber());
+  if (!m_decipher) m_decipher = std::make_unique<encrypt::Pike>(token, LinkSettings::GeniusNumber());
+}
+
+void NetworkManager::ResetCipher() {
+  LogNetworkMsg("ResetCipher");
+  m_encipher.reset();
+  m_decipher.reset();
+}
+
+void NetworkManager::AddEventListener(Listener* lsn) {
+  if (lsn && std::find(m_listeners.begin(), m_listeners.end(), lsn) == m_listeners.end()) m_listeners.push_back(lsn);
+}
+
+void NetworkManager::RemoveEventListener(Listener* lsn) { std::erase(m_listeners, lsn); }
+
+void NetworkManager::NotifyAllListener(NetworkEvent nEvent) {
+  // A listener may remove itself or another one while it is told.
+  const std::vector<Listener*> snapshot = m_listeners;
+  for (Listener* l : snapshot)
+    if (std::find(m_listeners.begin(), m_listeners.end(), l) != m_listeners.end()) l->OnNetworkEvent(nEvent);
+}
+
+NetworkManager::DetailStatus NetworkManager::GetDetailState() const {
+  return DetailStatus{IsConnected(), mState, fEllapsSinceConnectStart, fEllapsSinceLastRecvData};
+}
+
+std::string NetworkManager::FormatPackBuffer(std::span<const uint8_t> buf) {
+  std::string s = "pack:len=" + std::to_string(buf.size()) + "\n";
+  char hex[4];
+  for (uint8_t b : buf) {
+    std::snprintf(hex, sizeof hex, "%02X ", b);
+    s += hex;
+  }
+  return s;
 }

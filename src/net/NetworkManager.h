@@ -1,35 +1,109 @@
 #pragma once
-// The client's one connection to the game server. Stand-in until the link lands: no
-// socket; the connection state is set by hand and requests are only counted by name.
-// Main thread only.
-#include <algorithm>
+// The client's one connection to the game server: a TCP socket connected asynchronously and
+// polled once per frame on the main thread (Update), which raises the connection events,
+// reads every complete frame available and hands it to the dispatcher. Requests go out as
+// frames through SendPack, enciphered once the server's token has keyed the two ciphers.
+// Owned by GameSystem for the whole process; main thread only. The connect completion runs
+// inside the poll and only stores its result.
+//
+// "Connected" means: the connect completed and neither end of stream nor a socket error has
+// been seen since; a server close is therefore noticed at the next poll. A frame length
+// below 4 or above the bound (ClientSettings::nMaxPackLen) cannot be followed: the link is
+// marked broken and the next poll closes it and raises disconnected.
+#include <google/protobuf/message_lite.h>
+
+#include <cstdint>
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
-namespace google::protobuf {
-class Message;
+#include "net/MsgHandler.h"
+#include "net/NetworkBufferCache.h"
+#include "net/PackReader.h"
+
+namespace encrypt {
+class Pike;
 }
 
 class NetworkManager {
  public:
   enum class NetworkEvent { connectStart = 0, connected = 1, connectFail = 2, disconnected = 3 };
+  enum class eNetworkMgrState { none = 0, connecting = 1, connected = 2 };
   class Listener {
    public:
     virtual ~Listener() = default;
     virtual void OnNetworkEvent(NetworkEvent nEvent) = 0;
   };
+  struct DetailStatus {
+    bool bConnected = false;
+    eNetworkMgrState eState = eNetworkMgrState::none;
+    float fEllapsSinceConnectStart = 0;
+    float fEllapsSinceLastRecvData = 0;
+  };
 
-  bool IsConnected() const { return bConnected; }
-  void Update() {}
-  void Exit() { bConnected = false; }
-  bool SendPack(const std::string& name, const google::protobuf::Message& message);
+  static constexpr int32_t ENCRYPT_FLAG = Pack::ENCRYPT_FLAG;
 
-  void AddEventListener(Listener* lsn) {
-    if (std::find(m_listeners.begin(), m_listeners.end(), lsn) == m_listeners.end()) m_listeners.push_back(lsn);
-  }
-  void RemoveEventListener(Listener* lsn) { std::erase(m_listeners, lsn); }
+  NetworkManager();
+  virtual ~NetworkManager();
+  NetworkManager(const NetworkManager&) = delete;
+  NetworkManager& operator=(const NetworkManager&) = delete;
 
-  bool bConnected = false;               // stand-in state
-  std::vector<std::string> lstSentNames;  // stand-in record of SendPack calls
+  void ConnectToServer(const std::string& ip_, int32_t port_, bool bNotify);
+  void ConnectToServer(bool bNotify);
+  // The per-frame poll, with the current engine's frame time.
+  void Update();
+  void Update(float dt);
+  bool IsConnected() const;
+  // Nothing is sent without a message, without a socket or before the socket is connected.
+  void SendPack(const std::string& name, const google::protobuf::MessageLite* message);
+  void SendPack(const std::string& name, const google::protobuf::MessageLite& message) { SendPack(name, &message); }
+  void Exit();
+
+  void InitCipher(uint32_t token);
+  void ResetCipher();
+  bool HasCipher() const { return m_encipher != nullptr; }
+
+  void AddEventListener(Listener* lsn);
+  void RemoveEventListener(Listener* lsn);
+  void NotifyAllListener(NetworkEvent nEvent);
+
+  float GetEllapseSinceLastRecv() const { return fEllapsSinceLastRecvData; }
+  DetailStatus GetDetailState() const;
+  eNetworkMgrState State() const { return mState; }
+  static std::string FormatPackBuffer(std::span<const uint8_t> buf);
+
+  MsgHandler& eventHandler() { return m_handler; }
+
+  // The link's log hook; this link drops its texts.
+  virtual void LogNetworkMsg(const std::string& /*msg*/) {}
+  void LogNetworkDebug(const std::string& /*msg*/) {}
+
+  MsgHandler m_handler;
+  std::string ip = "192.168.1.100";
+  int32_t port = 6000;
+
+ private:
+  struct Io;
+  class Stream;
+
+  void _Connect();
+  void _CBConnect(uint64_t serial, bool ok);
+  void _ProbeSocket();
+  void _RecvMainThread();
+  void _MarkBroken();
+
+  std::unique_ptr<Io> mIo;          // the socket layer: context, resolver, socket
+  std::unique_ptr<Stream> mNStream;  // the byte stream, once the connect completed
+  bool bSocketConnected = false;
+  uint64_t nConnectSerial = 0;       // completions of an older attempt are ignored
+  NetworkBufferCache bufSendCache{8192};
+  float fEllapsSinceConnectStart = 0;
+  float fEllapsSinceLastRecvData = 0;
+  bool m_serverConnectFailFlag = false;
   std::vector<Listener*> m_listeners;
+  std::unique_ptr<encrypt::Pike> m_encipher, m_decipher;
+  PackReader mReader;
+  std::unique_ptr<Pack> mOutPack;
+  eNetworkMgrState mState = eNetworkMgrState::none;
 };

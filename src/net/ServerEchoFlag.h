@@ -1,17 +1,32 @@
 #pragma once
-// Echo barrier flags and the heartbeat age. Stand-in until the echo messages land: the
-// heartbeat is counted, not sent. Main thread only.
+// Echo barrier flags and the heartbeat age. A form sends its requests, then an echo with a
+// code of its own, and waits until the answer clears the code's flag; the heartbeat is an
+// echo with code 100 whose answer resets the age the reconnect watch reads. Process-wide,
+// main thread only.
+#include <cstdint>
+#include <unordered_map>
+
 #include "core/Singleton.h"
 
 class ServerEchoFlag : public Singleton<ServerEchoFlag> {
  public:
-  static constexpr int HEART_BEAT = 100;
+  static constexpr int32_t ITEM_STR = 1;
+  static constexpr int32_t SKILL_CHAIN_ARRANGE = 2;
+  static constexpr int32_t SKILL_STR = 3;
+  static constexpr int32_t HEART_BEAT = 100;
 
-  void SendHeartBeat() { ++nHeartBeatSent; }
+  bool GetFlag(int32_t f, bool bDefault) const;
+  // Code 100 also resets the heartbeat age, whatever the flag.
+  void SetFlag(int32_t f, bool bflag);
+  void RequestEcho(int32_t f);
+  void SendHeartBeat();
   float GetLastHearbeatEllapse() const { return fHeartBeatEllaps; }
   void ResetLastHeatbeatEllapse() { fHeartBeatEllaps = 0; }
   void DoUpdateHeartBeat(float time) { fHeartBeatEllaps += time; }
 
+  std::unordered_map<int32_t, bool> mapFlag;
   float fHeartBeatEllaps = 0;
-  int nHeartBeatSent = 0;  // stand-in record
+
+ private:
+  static void _SendEcho(int32_t code);
 };

@@ -88,7 +88,7 @@ TEST(FunctionParamSet, TypedGettersConvertOrFallBackToTheDefault) {
 TEST(FunctionParamSet, TextGetterAndObjects) {
   FunctionParamSet s;
   s.Set("i", 7);
-  s.Set("t", std::string("x"));
+  s.Set("t", "x");  // a literal is stored as text
   struct Row {
     int id;
   } row{3};

@@ -2,10 +2,13 @@
 // the loading screen, the heartbeat and shutdown.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "LogSink.h"
+#include "Msg/Echo.pb.h"
 #include "actor/PlayerResMgr.h"
 #include "core/Client.h"
 #include "core/CoreComponents.h"
@@ -18,8 +21,10 @@
 #include "fx/CEffectManager.h"
 #include "lobby/LoadLevel.h"
 #include "login/PlatformInterface.h"
+#include "net/LinkSettings.h"
 #include "net/NetworkManager.h"
 #include "net/ServerEchoFlag.h"
+#include "net/support/TestGameServer.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Template.h"
 
@@ -43,7 +48,6 @@ class GameLoopTest : public ::testing::Test {
     mFilter = LogMgr::nFilter;
     mTarget = LogMgr::nLogOutType;
     ServerEchoFlag::Instance().fHeartBeatEllaps = 0;
-    ServerEchoFlag::Instance().nHeartBeatSent = 0;
     gTrace.clear();
     RegisterCoreComponents(eng);
     eng.scenes().RegisterScene("StartUp", 0, [](engine::Engine& e) {
@@ -63,13 +67,40 @@ class GameLoopTest : public ::testing::Test {
     eng.Step(0.1f);
   }
   GameSystem& gs() { return GameSystem::Instance(); }
-  void Connect() { gs().mNetworkManager->bConnected = true; }
+  // A real connection to the test game server on loopback.
+  void Connect() {
+    NetworkManager& net = *gs().mNetworkManager;
+    net.ConnectToServer("127.0.0.1", server.Port(), false);
+    for (int i = 0; i < 3000 && !net.IsConnected(); ++i) {
+      net.Update(0);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(net.IsConnected());
+    ASSERT_TRUE(server.Accept());
+  }
+  // Requests of that name the server has received so far; heartbeats must carry code 100.
+  int Sent(const std::string& name) {
+    while (auto f = server.NextFrame(std::chrono::milliseconds(50))) received.push_back(*f);
+    int n = 0;
+    for (const auto& f : received) {
+      if (f.name != name) continue;
+      if (name == "Msg.Echo.Req") {
+        Msg::Echo::Req req;
+        EXPECT_TRUE(req.ParseFromString(f.body));
+        EXPECT_EQ(req.code(), 100);
+      }
+      ++n;
+    }
+    return n;
+  }
   void EnterMode() { gs().mClient->SetCurGameMode(std::make_unique<TracingMode>()); }
   void TraceFrames() {
     GameSystem::SetFrameTrace([](std::string_view s) { gTrace.emplace_back(s); });
   }
 
   engine::Engine eng;
+  testnet::TestGameServer server{LinkSettings::GeniusNumber()};
+  std::vector<testnet::ClientFrame> received;
   ConsoleCapture console;
   int loginLoads = 0;
 
@@ -109,8 +140,10 @@ TEST_F(GameLoopTest, StartUpMakesTheProcessObjectsAndLoadsLogin) {
   EXPECT_EQ(LogMgr::nFilter & (LogMgr::LOG_DEBUG | LogMgr::LOG_BATTLE), 0u);
   EXPECT_EQ(LogMgr::nFilter | LogMgr::LOG_DEBUG | LogMgr::LOG_BATTLE, 0xFFFFFFFFu);
   EXPECT_EQ(LogMgr::nLogOutType, LogMgr::LOGTARG_CONSOLE);
-  // The debug-channel start-up lines come after the set-up switched that channel off.
-  EXPECT_TRUE(console.lines.empty());
+  // The debug-channel start-up lines come after the set-up switched that channel off; the
+  // JSON warm-up's failure is the one line.
+  EXPECT_EQ(console.lines, (std::vector<ConsoleLine>{
+                               {engine::LogType::Log, "Msg.SetEvent.Types.Res.Parser.ParseJson reports minor exception"}}));
 }
 
 TEST_F(GameLoopTest, ASecondStartUpCreatesNothingAgain) {
@@ -156,7 +189,7 @@ TEST_F(GameLoopTest, TheLoadingScreenStopsTheGameStepButNotTheHeartbeat) {
   run.Schedule(0.5f, "x");
   auto* loading = eng.CreateGameObject("LoadLevel");
   loading->AddComponent<LoadLevel>();
-  int sentBefore = ServerEchoFlag::Instance().nHeartBeatSent;
+  int sentBefore = Sent("Msg.Echo.Req");
   TraceFrames();
   for (int i = 0; i < 30; ++i) eng.Step(0.25f);  // 7.5 s
   EXPECT_EQ(run.n, 0);
@@ -165,7 +198,7 @@ TEST_F(GameLoopTest, TheLoadingScreenStopsTheGameStepButNotTheHeartbeat) {
   for (const auto& step : gTrace) EXPECT_EQ(step, "ServerEchoFlag.DoUpdateHeartBeat");
   EXPECT_EQ(gTrace.size(), 30u);
   EXPECT_FLOAT_EQ(ServerEchoFlag::Instance().GetLastHearbeatEllapse(), 7.5f);
-  EXPECT_EQ(ServerEchoFlag::Instance().nHeartBeatSent - sentBefore, 2);  // every 3 s
+  EXPECT_EQ(Sent("Msg.Echo.Req") - sentBefore, 2);  // every 3 s
   eng.Destroy(loading);
   eng.Step(0.25f);  // destroyed at the end of this frame
   eng.Step(0.25f);
@@ -177,20 +210,31 @@ TEST_F(GameLoopTest, TheLoadingScreenStopsTheGameStepButNotTheHeartbeat) {
 TEST_F(GameLoopTest, HeartbeatAndItsAgeDependOnTheLinkAndTheMode) {
   Boot();
   for (int i = 0; i < 13; ++i) eng.Step(0.5f);  // not connected: nothing
-  EXPECT_EQ(ServerEchoFlag::Instance().nHeartBeatSent, 0);
+  EXPECT_EQ(Sent("Msg.Echo.Req"), 0);
   EXPECT_EQ(ServerEchoFlag::Instance().GetLastHearbeatEllapse(), 0.0f);
   Connect();  // connected, no mode: heartbeats without age
   for (int i = 0; i < 12; ++i) eng.Step(0.5f);
-  EXPECT_EQ(ServerEchoFlag::Instance().nHeartBeatSent, 2);
+  EXPECT_EQ(Sent("Msg.Echo.Req"), 2);
   EXPECT_EQ(ServerEchoFlag::Instance().GetLastHearbeatEllapse(), 0.0f);
   EnterMode();
   for (int i = 0; i < 4; ++i) eng.Step(0.5f);
   EXPECT_FLOAT_EQ(ServerEchoFlag::Instance().GetLastHearbeatEllapse(), 2.0f);
 }
 
+TEST_F(GameLoopTest, PauseAndResumeEachAskForTheServerTimeWhenConnected) {
+  Boot();
+  eng.SetApplicationPaused(true);
+  EXPECT_EQ(Sent("Msg.SyncTime.Req"), 0);
+  Connect();
+  eng.SetApplicationPaused(true);
+  eng.SetApplicationPaused(false);
+  EXPECT_EQ(Sent("Msg.SyncTime.Req"), 2);
+}
+
 TEST_F(GameLoopTest, ExitShutsTheRootDown) {
   Boot();
   Connect();
+  console.lines.clear();
   gs().Exit();
   EXPECT_FALSE(gs().mNetworkManager->IsConnected());
   eng.Step(0.1f);

@@ -86,6 +86,10 @@ TEST(GameUtilsValues, BitsLongsAndLerps) {
   EXPECT_EQ(GameUtils::Vector2Cross({1, 0}, {0, 1}), 1.0f);
   EXPECT_EQ(GameUtils::Magnitude3(2, 3, 6), 7.0f);
   EXPECT_EQ(GameUtils::LerpNoClamp(1, 3, 2), 5.0f);
+  Def::Coordinates c = GameUtils::Convert(Vector3(1, 2.5f, -3));
+  EXPECT_EQ(c.x(), 1.0f);
+  EXPECT_EQ(c.z(), -3.0f);
+  EXPECT_EQ(GameUtils::Convert(c), Vector3(1, 2.5f, -3));
 }
 
 struct Marker : engine::Component {};

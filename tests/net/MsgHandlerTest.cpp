@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "Msg/Echo.pb.h"
+#include "core/LogMgr.h"
+#include "core/LogSink.h"
+#include "net/MsgHandler.h"
+#include "net/NetworkBufferCache.h"
+#include "net/Pack.h"
+
+namespace {
+
+Pack Frame(const std::string& name, const std::string& body) {
+  Pack p(int32_t(4 + name.size() + body.size()));
+  const int32_t n = int32_t(name.size());
+  std::memcpy(p.buffer.data(), &n, 4);
+  std::memcpy(p.buffer.data() + 4, name.data(), name.size());
+  std::memcpy(p.buffer.data() + 4 + name.size(), body.data(), body.size());
+  p.curRecSize = int32_t(p.buffer.size());
+  EXPECT_TRUE(p.Parse(nullptr));
+  return p;
+}
+
+class MsgHandlerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    MsgHandler::SetScriptCall([this](const std::string& f, const Msg::AnyMsg::Res& m) {
+      calls.push_back("lua:" + f);
+      EXPECT_EQ(m.ByteSizeLong(), 0u);
+    });
+  }
+  void TearDown() override { MsgHandler::SetScriptCall({}); }
+  std::vector<std::string> Texts() const {
+    std::vector<std::string> t;
+    for (const auto& l : console.lines) t.push_back(l.text);
+    return t;
+  }
+
+  MsgHandler h;
+  std::vector<std::string> calls;
+  ConsoleCapture console;
+};
+
+TEST_F(MsgHandlerTest, LastRegistrationWinsAndCompiledRunsBeforeScript) {
+  h.RegisterHandler("Msg.Echo.Res", [&](const Pack&) { calls.push_back("first"); });
+  h.RegisterHandler("Msg.Echo.Res", [&](const Pack& p) {
+    calls.push_back("second:" + std::to_string(p.ParseContent<Msg::Echo::Res>().code()));
+  });
+  h.RegisterLuaHandler("Msg.Echo.Res", "Net.OnEcho");
+  h.HandleMsg(Frame("Msg.Echo.Res", std::string("\x08\x02", 2)));
+  EXPECT_EQ(calls, (std::vector<std::string>{"second:2", "lua:Net.OnEcho"}));
+
+  calls.clear();
+  h.RegisterLuaHandler("Msg.Echo.Res", "");
+  h.HandleMsg(Frame("Msg.Echo.Res", ""));
+  EXPECT_EQ(calls, (std::vector<std::string>{"second:0"}));
+}
+
+TEST_F(MsgHandlerTest, FailuresAreCaughtAndSkipTheScript) {
+  h.RegisterHandler("Msg.Echo.Res", [&](const Pack& p) {
+    calls.push_back("compiled");
+    if (p.contentbuf.empty()) throw std::runtime_error("handler broke");
+    p.ParseContent<Msg::Echo::Res>();
+  });
+  h.RegisterLuaHandler("Msg.Echo.Res", "Net.OnEcho");
+  h.HandleMsg(Frame("Msg.Echo.Res", ""));
+  h.HandleMsg(Frame("Msg.Echo.Res", "\x0A\x05"));  // a length past the end: does not parse
+  h.HandleMsg(Frame("Msg.Echo.Res", std::string("\x08\x01", 2)));
+  EXPECT_EQ(calls, (std::vector<std::string>{"compiled", "compiled", "compiled", "lua:Net.OnEcho"}));
+  const auto texts = Texts();
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[0], "handler broke:Msg.Echo.Res");
+  EXPECT_NE(texts[1].find("cannot parse"), std::string::npos);
+
+  // A body the script handler's parse refuses.
+  calls.clear();
+  h.RegisterLuaHandler("Msg.Login.Res", "Login.OnRes");
+  h.HandleMsg(Frame("Msg.Login.Res", "\x0A\x05"));
+  EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(MsgHandlerTest, UnknownNamesAndUnregistering) {
+  h.HandleMsg(Frame("Msg.Nobody.Res", "\x08\x01"));
+  h.UnregisterHandler("Msg.Nobody.Res");
+  h.RegisterLuaHandler("Msg.Only.Lua", "X.Y");
+  h.HandleMsg(Frame("Msg.Only.Lua", ""));
+  EXPECT_EQ(calls, (std::vector<std::string>{"lua:X.Y"}));
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"[4:Unhandled message : Msg.Nobody.Res]",
+                                                "[8:Unable to find handler : Msg.Nobody.Res]"}));
+  h.RegisterHandler("Msg.Echo.Res", [&](const Pack&) { calls.push_back("echo"); });
+  h.UnregisterHandler("Msg.Echo.Res");
+  h.HandleMsg(Frame("Msg.Echo.Res", ""));
+  EXPECT_EQ(calls.size(), 1u);
+}
+
+}  // namespace
