@@ -167,9 +167,9 @@ void ReadFlags(pugi::xml_node el) {
 }  // namespace
 
 void ClientSettings::LoadConf() {
-  std::optional<std::string> text = ConfigMgr::Instance().GetConfigText("ClientSettings");
+  TextAssetPtr text = ConfigMgr::Instance().GetConfigText("ClientSettings");
   if (!text) return;
-  LoadConfFromText(*text);
+  LoadConfFromText(text->text);
 }
 
 void ClientSettings::LoadConfFromText(std::string_view text) {

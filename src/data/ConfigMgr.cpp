@@ -1,14 +1,18 @@
 #include "data/ConfigMgr.h"
 
-std::optional<std::string> ConfigMgr::GetConfigText(std::string_view sName) const {
-  auto it = mapTexts.find(sName);
-  if (it == mapTexts.end()) return std::nullopt;
-  return it->second;
+#include <algorithm>
+
+void ConfigMgr::SetConfigText(std::string sName, std::string sText) {
+  auto ta = std::make_shared<const TextAsset>(TextAsset{std::move(sName), std::move(sText)});
+  for (auto& t : lstTA) {
+    if (t->name == ta->name) {
+      t = std::move(ta);
+      return;
+    }
+  }
+  lstTA.push_back(std::move(ta));
 }
 
-void ConfigMgr::SetConfigText(std::string sName, std::string sText) { mapTexts[std::move(sName)] = std::move(sText); }
-
 void ConfigMgr::RemoveConfigText(std::string_view sName) {
-  auto it = mapTexts.find(sName);
-  if (it != mapTexts.end()) mapTexts.erase(it);
+  std::erase_if(lstTA, [&](const TextAssetPtr& t) { return t->name == sName; });
 }

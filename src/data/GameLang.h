@@ -1,14 +1,34 @@
 #pragma once
-// The localisation table: texts by number. For now a plain store that the loading code
-// fills; GetText gives the empty text for an unknown number.
-#include <map>
+// The language table: user texts by number, from the text "GameLang" of "conl.bytes".
+// LanguageManager holds it (static state); GameLang::GetText is the lookup the client uses;
+// LanguageDefs formats large numbers. A missing number reads as "Undefined #<number>".
+// Main thread.
+#include <cstdint>
 #include <string>
+#include <unordered_map>
+
+struct TextAsset;
+
+class LanguageManager {
+ public:
+  static inline std::unordered_map<int32_t, std::string> codesTxtDic;
+  static inline int32_t GAMELANG_ROW = 1;  // the text's column; column 0 is the number
+  static inline bool debug = false;
+
+  // Replaces the table with the entries of `ta` (null: the table stays empty).
+  static void ImportGameLangTxt(const TextAsset* ta);
+  static std::string GetCodeText(int32_t nIndex);
+};
 
 class GameLang {
  public:
-  static std::string GetText(int id);
-  static void SetText(int id, std::string text);
+  static std::string GetText(int32_t code) { return LanguageManager::GetCodeText(code); }
+  // Sets one entry of the table directly (tests and tools).
+  static void SetText(int32_t code, std::string text) { LanguageManager::codesTxtDic[code] = std::move(text); }
+};
 
- private:
-  static std::map<int, std::string>& Table();
+class LanguageDefs {
+ public:
+  // num / 10000 (truncated) followed by text 1370, the unit word for ten thousand.
+  static std::string GetNumDisplayShort(int64_t num);
 };

@@ -1,10 +1,86 @@
 #pragma once
-// The Lua host. Stand-in until the script host lands: there is no Lua environment yet.
+// The Lua host: the one Lua environment of the process, with the shared enumerations as
+// the global table `enum`, the sources of the script bundle, the per-frame tick, and three
+// ways in for compiled code: calls by dotted path (ScriptStaticCall), running a text
+// (ScriptDoString) and reading a value by path (GetByPath). Lua errors never leave the
+// host: they are logged on LOG_LUA and the caller gets false or an empty value.
+// Single instance, main thread; created on first use, disposed by Exit, never recreated.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "core/Singleton.h"
+#include "data/ConfTextMgr.h"
+#include "platform/lua/LuaState.h"
+
+namespace engine {
+class AssetBundle;
+}
 
 class ScriptMgr : public Singleton<ScriptMgr> {
  public:
-  void Update() {}
-  void GabbageCollect() {}
-  void Exit() {}
+  // The print hook: Lua print output and the binding's own error reports.
+  class ScriptLogger {
+   public:
+    void Log(std::string_view text);
+    void LogError(std::string_view text);
+    void LogDebug(std::string_view text);
+  };
+
+  // Setting: load the Lua debugger module at creation. Off by default; even when on, the
+  // module loads only when its library file is in the working folder, and it listens on
+  // loopback only.
+  static inline bool bEnableDebugger = false;
+  static constexpr const char* sDebuggerModuleFile = "emmy_core.so";
+  static constexpr int nDebuggerPort = 9966;
+
+  ScriptMgr();
+  ~ScriptMgr();
+
+  lua::LuaState* env() { return mLS.get(); }
+  lua::LuaTable ScriptNewTable();
+
+  void Update();          // the per-frame tick
+  void GabbageCollect();  // the collection step at scene-resource release
+  void Exit();            // disposes the environment
+
+  // Fills the script set from the bundle (previous set dropped) and runs it.
+  void LoadAllTexts(const engine::AssetBundle* asb, std::string_view dir = {});
+  // Runs "Game" and "GameLang" first, then the rest, then "Game.Start();". Resolved
+  // dotted paths are forgotten first, so calls reach the reloaded functions.
+  void _LoadTextAssets(const std::vector<TextAssetPtr>& arTA);
+
+  // False when the source fails to compile or raises (logged), or without an environment.
+  bool ScriptAddFileString(std::string_view sName, std::string_view sText);
+  // Runs a chunk named "chunk"; `ret` gets its first result. False when it fails (logged).
+  bool ScriptDoString(std::string_view sText, lua::LuaValue* ret = nullptr);
+
+  // True when the function at the path was found and ran without a Lua error.
+  bool ScriptStaticCall(std::string_view sPath, const lua::LuaValues& arParam);
+  bool ScriptStaticCall(std::string_view sPath, const lua::LuaValues& arParam, lua::LuaValues& arRet);
+  bool ScriptStaticCall(std::string_view sPath, const lua::LuaValues& arParam, lua::LuaValue& ret);
+
+  // Cached lookup: a found function is kept until the sources are loaded again.
+  lua::LuaFunction GetStaticFunction(std::string_view sPath);
+  lua::LuaValue GetByPath(std::string_view sPath);
+
+  // Log the text, ":" and the real time since start-up, on LOG_LUA / LOG_LUADEBUG.
+  static void ScriptOutputMsg(std::string_view text);
+  static void ScriptInternalMsg(std::string_view text);
+
+  // Run after every load of the sources: touches the Lua notifier relay so that it exists.
+  std::function<void()> fnTouchNotifierRelay;
+
+  std::string sScriptResDir = "Script/";
+
+ private:
+  void _RegTypes();
+  void ImportEnum(std::string_view name, const std::vector<std::pair<std::string, int64_t>>& members);
+
+  std::unique_ptr<lua::LuaState> mLS;
+  std::map<std::string, lua::LuaFunction, std::less<>> mapFunc;
+  ScriptLogger mLogger;
 };

@@ -1,0 +1,211 @@
+#pragma once
+// Our binding over the Lua 5.4 C API: one Lua environment (LuaState), values copied out of
+// it (LuaValue), and handles on its tables and functions (LuaTable, LuaFunction).
+//
+// Main thread only. Every entry into Lua runs in protected mode: a Lua error (or a C++
+// exception escaping a bound function) becomes a failed CallResult whose text carries the
+// Lua message and a traceback; nothing throws out of this layer except LuaArgError, which
+// only bound functions see. Handles on Lua values hold registry references; dropping the
+// last copy of a handle queues its reference, and LuaState::Tick releases the queue. Handles
+// outlive their state safely: once it is closed they read as nil and calls fail.
+// Chunks are loaded as text only; precompiled chunks are refused.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <variant>
+#include <vector>
+
+struct lua_State;
+
+namespace lua {
+
+class StateCore;
+struct ClassInfo;
+class LuaValue;
+using LuaValues = std::vector<LuaValue>;
+
+// Raised by argument conversion inside bound functions; becomes a Lua error.
+class LuaArgError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A registry reference to one Lua value.
+class LuaRef {
+ public:
+  LuaRef() = default;
+  // References the value at `idx` of `L` (nil gives an empty reference).
+  static LuaRef FromStack(lua_State* L, int idx);
+  bool IsValid() const;
+  // Pushes the value, or nil when empty, closed, or of another environment than `L`'s.
+  void Push(lua_State* L) const;
+  lua_State* State() const;  // null when empty or closed
+  // The same Lua value (raw equality), not merely the same reference.
+  bool operator==(const LuaRef& o) const;
+
+ private:
+  struct Cell;
+  std::shared_ptr<Cell> mCell;
+};
+
+// A client object as Lua sees it: a registered class and a pointer, optionally owned.
+struct ObjectRef {
+  const ClassInfo* cls = nullptr;
+  void* ptr = nullptr;
+  std::shared_ptr<void> keep;  // set when Lua shares ownership
+};
+
+// Handle on a Lua function.
+struct CallResult {
+  bool ok = false;
+  LuaValues values;
+  std::string error;  // Lua message and traceback when !ok
+  explicit operator bool() const { return ok; }
+};
+
+class LuaFunction {
+ public:
+  LuaFunction() = default;
+  explicit LuaFunction(LuaRef r) : mRef(std::move(r)) {}
+  bool IsValid() const { return mRef.IsValid(); }
+  // Calls with the arguments in order; all results come back.
+  CallResult Call(const LuaValues& args) const;
+  const LuaRef& Ref() const { return mRef; }
+  bool operator==(const LuaFunction& o) const { return mRef == o.mRef; }
+
+ private:
+  LuaRef mRef;
+};
+
+// Handle on a Lua table. Reads honour __index; a metamethod that raises reads as nil.
+class LuaTable {
+ public:
+  LuaTable() = default;
+  explicit LuaTable(LuaRef r) : mRef(std::move(r)) {}
+  bool IsValid() const { return mRef.IsValid(); }
+  LuaValue Get(std::string_view key) const;
+  LuaValue Get(int64_t key) const;
+  // Raw writes: no __newindex.
+  void Set(std::string_view key, const LuaValue& v) const;
+  void Set(int64_t key, const LuaValue& v) const;
+  int64_t Length() const;  // raw length (border)
+  const LuaRef& Ref() const { return mRef; }
+  bool operator==(const LuaTable& o) const { return mRef == o.mRef; }
+
+ private:
+  LuaRef mRef;
+};
+
+// A Lua value copied to C++: scalars and strings by value, the rest by reference.
+class LuaValue {
+ public:
+  enum class Type { Nil, Boolean, Integer, Number, String, Table, Function, Object, Other };
+
+  LuaValue() = default;
+  LuaValue(std::nullptr_t) {}
+  LuaValue(bool b) : mV(b) {}
+  LuaValue(int i) : mV(static_cast<int64_t>(i)) {}
+  LuaValue(unsigned i) : mV(static_cast<int64_t>(i)) {}
+  LuaValue(long i) : mV(static_cast<int64_t>(i)) {}
+  LuaValue(long long i) : mV(static_cast<int64_t>(i)) {}
+  LuaValue(unsigned long i) : mV(static_cast<int64_t>(i)) {}
+  LuaValue(unsigned long long i) : mV(static_cast<int64_t>(i)) {}
+  LuaValue(float d) : mV(static_cast<double>(d)) {}
+  LuaValue(double d) : mV(d) {}
+  LuaValue(const char* s) : mV(std::string(s ? s : "")) {}
+  LuaValue(std::string s) : mV(std::move(s)) {}
+  LuaValue(std::string_view s) : mV(std::string(s)) {}
+  LuaValue(LuaTable t) : mV(std::move(t)) {}
+  LuaValue(LuaFunction f) : mV(std::move(f)) {}
+  LuaValue(ObjectRef o) : mV(std::move(o)) {}
+  template <class P>
+  LuaValue(P*) = delete;  // objects go through Object(); a pointer must not become a boolean
+  // A client object of a registered class (see LuaClass.h); raw pointers are not owned.
+  template <class T>
+  static LuaValue Object(T* p);
+  template <class T>
+  static LuaValue Object(std::shared_ptr<T> p);
+  static LuaValue FromRef(LuaRef r, Type t);  // Table, Function or Other
+
+  Type GetType() const;
+  bool IsNil() const { return GetType() == Type::Nil; }
+  bool IsNumber() const { return GetType() == Type::Integer || GetType() == Type::Number; }
+  bool IsString() const { return GetType() == Type::String; }
+  bool IsTable() const { return GetType() == Type::Table; }
+  bool IsFunction() const { return GetType() == Type::Function; }
+  bool IsObject() const { return GetType() == Type::Object; }
+
+  bool ToBool() const;  // Lua truth: false only for nil and false
+  int64_t ToInt64(int64_t def = 0) const;  // integers, and floats truncated
+  double ToNumber(double def = 0) const;
+  std::string ToString() const;  // strings and numbers; empty otherwise
+  const std::string* AsString() const { return std::get_if<std::string>(&mV); }
+  LuaTable ToTable() const;  // invalid handle unless a table
+  LuaFunction ToFunction() const;
+  const ObjectRef* AsObject() const { return std::get_if<ObjectRef>(&mV); }
+  template <class T>
+  T* ToObject() const;  // null unless an object of T or of a class derived from it
+
+  // Equality: by value for scalars and strings, by identity for references.
+  bool operator==(const LuaValue& o) const;
+
+  void Push(lua_State* L) const;
+  static LuaValue FromStack(lua_State* L, int idx);
+
+ private:
+  using Var = std::variant<std::monostate, bool, int64_t, double, std::string, LuaTable, LuaFunction, ObjectRef,
+                           LuaRef /*other*/>;
+  Var mV;
+};
+
+// One Lua environment with the standard libraries.
+class LuaState {
+ public:
+  // Where print output and errors the binding cannot report otherwise go.
+  struct PrintHook {
+    std::function<void(std::string_view)> Log;
+    std::function<void(std::string_view)> LogError;
+  };
+
+  LuaState();
+  ~LuaState();
+  LuaState(const LuaState&) = delete;
+  LuaState& operator=(const LuaState&) = delete;
+
+  bool IsOpen() const;
+  void Close();  // disposes the environment; every handle reads as nil from now on
+  lua_State* L() const;
+
+  void SetPrintHook(PrintHook hook);
+
+  // Runs a text chunk; its results, or the error (compile errors carry no traceback).
+  CallResult DoString(std::string_view chunk, std::string_view chunkName = "chunk");
+  // Value at a dotted path from the global table; nil when a step is missing or not a table.
+  LuaValue GetByPath(std::string_view path) const;
+  LuaValue GetGlobal(std::string_view name) const;
+  void SetGlobal(std::string_view name, const LuaValue& v);
+  LuaTable NewTable();
+  // A C++ function as a Lua function at a dotted path (tables made as needed).
+  void SetFunction(std::string_view path, std::function<int(lua_State*)> fn);
+
+  // Releases the references queued since the last tick.
+  void Tick();
+  size_t PendingReleases() const;
+  // The object's Lua userdata, if any, reads as gone from now on.
+  void ForgetObject(const void* ptr);
+
+  // Internal: publishes a registered class's static table; see LuaClass.h.
+  void PublishClass(const ClassInfo& cls);
+
+ private:
+  std::shared_ptr<StateCore> mCore;
+};
+
+}  // namespace lua
+
+// The templates of LuaValue (Object, ToObject) live with the class machinery.
+#include "platform/lua/LuaClass.h"  // IWYU pragma: export

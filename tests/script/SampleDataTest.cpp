@@ -1,0 +1,66 @@
+// The packaged sample data folder (data/, built from data-src/) loads as the login view loads it.
+#include <unistd.h>
+
+#include <filesystem>
+#include <pugixml.hpp>
+
+#include "ScriptFixture.h"
+#include "data/BundleUtils.h"
+#include "data/ConfigMgr.h"
+#include "data/GameLang.h"
+#include "platform/engine/Engine.h"
+#include "script/ScriptMgr.h"
+
+namespace {
+
+struct SampleDataTest : ScriptTest {
+  void SetUp() override {
+    ScriptTest::SetUp();
+    persist = std::filesystem::temp_directory_path() / ("sample_data_" + std::to_string(::getpid()));
+    engine::EngineOptions o;
+    o.app.dataPath = std::string(CLIENT_SOURCE_DIR) + "/data";
+    o.app.persistentDataPath = persist.string();
+    eng = std::make_unique<engine::Engine>(o);
+  }
+  void TearDown() override {
+    eng.reset();
+    std::filesystem::remove_all(persist);
+    ScriptTest::TearDown();
+  }
+  std::filesystem::path persist;
+  std::unique_ptr<engine::Engine> eng;
+};
+
+TEST_F(SampleDataTest, EveryBundleOpensAndTheStartScriptRuns) {
+  for (const char* name : {"conf.bytes", "cona.bytes", "conch.bytes", "cons.bytes", "conl.bytes", "conan.bytes"})
+    EXPECT_TRUE(BundleUtils::BundleFromFile(name, true)) << name;
+  auto conf = BundleUtils::BundleFromFile("conf.bytes", true);
+  ASSERT_TRUE(conf);
+  ConfigMgr::Instance().LoadAssetList(conf.get());
+  auto settings = ConfigMgr::Instance().GetConfigText("ClientSettings");
+  ASSERT_TRUE(settings);
+  pugi::xml_document doc;
+  EXPECT_TRUE(doc.load_string(settings->text.c_str()));
+  EXPECT_TRUE(ConfigMgr::Instance().GetConfigText("PackageDescconf"));
+
+  auto lang = BundleUtils::BundleFromFile("conl.bytes", true);
+  ASSERT_TRUE(lang);
+  TextAsset gameLang{"GameLang", *lang->LoadText("GameLang")};
+  LanguageManager::ImportGameLangTxt(&gameLang);
+  EXPECT_EQ(GameLang::GetText(3), "Two lines:\nsecond line");
+
+  ScriptMgr mgr;
+  auto cons = BundleUtils::BundleFromFile("cons.bytes", true);
+  ASSERT_TRUE(cons);
+  mgr.LoadAllTexts(cons.get());
+  EXPECT_TRUE(LogsWith("Game.Start 1: Welcome, hero."));
+  lua::LuaValue sum;
+  EXPECT_TRUE(mgr.ScriptStaticCall("Util.Add", {lua::LuaValue(2), lua::LuaValue(3)}, sum));
+  EXPECT_EQ(sum, lua::LuaValue(5));
+  EXPECT_TRUE(mgr.ScriptStaticCall("Game.RequestConfig", {}, sum));
+  EXPECT_EQ(sum, lua::LuaValue(true));
+  EXPECT_TRUE(errors.empty());
+  LanguageManager::codesTxtDic.clear();
+}
+
+}  // namespace
