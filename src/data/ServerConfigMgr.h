@@ -48,7 +48,8 @@ class ServerConfigMgr : public Singleton<ServerConfigMgr> {
   static constexpr const char* PB_EXT = ".pb2";
   // The catalogue walk's fixed list; 105 stands twice.
   static const std::vector<int32_t> LOGIN_LIST;
-  // Every type number the client keeps in a holder of its own.
+  // Every type number that has a holder of its own. Holders of other areas register as they
+  // land (RegisterHolder); until then such a type ends in AnyConfMgr like an unknown one.
   static const std::vector<ConfTableInfo> CONF_TABLES;
 
   // Type number -> the version text of the table last applied to its holder. Never cleared.
