@@ -22,9 +22,8 @@ void RegisterCoreComponents(engine::Engine& eng) {
   auto& reg = eng.components();
   reg.Register<StartUp>("StartUp");
   reg.Register<EngineFramework>("EngineFramework");
-  reg.Register<PubAudioPlayer>("PubAudioPlayer");
   reg.Register<DelayToInvoke>("DelayToInvoke");
   reg.Register<Delay>("Delay").Field("delayTime", &Delay::delayTime);
   eng.resources().RegisterTemplate("Prefab/GameFramework", OneComponentTemplate<EngineFramework>("GameFramework"));
-  eng.resources().RegisterTemplate("Prefab/PubAudioPlayer", OneComponentTemplate<PubAudioPlayer>("PubAudioPlayer"));
+  PubAudioPlayer::Register(eng);  // its component type, fields and start-up template
 }

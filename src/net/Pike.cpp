@@ -49,11 +49,12 @@ inline void StoreLE(uint8_t* out, uint32_t w) {
   std::memcpy(out, &w, sizeof w);
 }
 
-// 64 carry bits starting at bit `pos` (at least 57 of them are valid).
+// 64 carry bits starting at bit `pos`, from the two words that hold them: whole-word loads,
+// which the processor can take straight from the sequence extension's pending stores.
 inline uint64_t CarryWindow(const uint64_t* bits, uint32_t pos) {
-  uint64_t w;
-  std::memcpy(&w, reinterpret_cast<const uint8_t*>(bits) + (pos >> 3), sizeof w);
-  return w >> (pos & 7);
+  const uint32_t word = pos / 64, bit = pos % 64;
+  const uint64_t lo = bits[word] >> bit;
+  return bit == 0 ? lo : lo | bits[word + 1] << (64 - bit);
 }
 
 }  // namespace
@@ -198,7 +199,7 @@ void Pike::_generate() {
   const uint32_t* q1 = mSeq[1] + 63;
   const uint32_t* q2 = mSeq[2] + 63;
   uint8_t* out = ctx.buffer;
-  constexpr int kGroup = 32;  // rounds between window reloads; a window holds at least 57 bits
+  constexpr int kGroup = 32;  // rounds between window reloads; a window holds 64 bits
   for (int round = 0; round < kRounds; round += kGroup) {
     const uint32_t p0 = uint32_t(q0 - mSeq[0]), p1 = uint32_t(q1 - mSeq[1]), p2 = uint32_t(q2 - mSeq[2]);
     _extend(0, int(p0) + kGroup + 1);
