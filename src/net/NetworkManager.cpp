@@ -10,6 +10,7 @@
 
 #include "core/LogMgr.h"
 #include "net/LinkSettings.h"
+#include "net/NetMsgHandler.h"
 #include "net/Pike.h"
 #include "platform/engine/Engine.h"
 
@@ -56,7 +57,9 @@ class NetworkManager::Stream {
   size_t mAt = 0, mEnd = 0;
 };
 
-NetworkManager::NetworkManager() : mIo(std::make_unique<Io>()), mReader(LinkSettings::MaxPackLen()) {}
+NetworkManager::NetworkManager() : mIo(std::make_unique<Io>()), mReader(LinkSettings::MaxPackLen()) {
+  NetMsgHandler::Register(*this);
+}
 
 NetworkManager::~NetworkManager() {
   mNStream.reset();

@@ -16,6 +16,7 @@
 #include "core/LogSink.h"
 #include "net/LinkSettings.h"
 #include "net/LogEventSender.h"
+#include "net/NetMsgHandler.h"
 #include "net/NetworkManager.h"
 #include "net/support/TestGameServer.h"
 
@@ -47,11 +48,11 @@ class LinkTest : public ::testing::Test {
     net.AddEventListener(&a);
     net.AddEventListener(&b);
     net.AddEventListener(&c);
-    // The response routing's two link-level handlers, as the client registers them.
+    // The link's own token handler, watched; echo answers recorded instead of applied.
     net.m_handler.RegisterHandler("Msg.GetToken.Res", [this](const Pack& p) {
       const auto res = p.ParseContent<Msg::GetToken::Res>();
       tokens.push_back(res.token());
-      if (res.token() > 0) net.InitCipher(uint32_t(res.token()));
+      NetMsgHandler::_GetToken(net, res);
     });
     net.m_handler.RegisterHandler("Msg.Echo.Res", [this](const Pack& p) {
       codes.push_back(p.ParseContent<Msg::Echo::Res>().code());
