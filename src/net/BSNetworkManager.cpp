@@ -1,5 +1,6 @@
 #include "net/BSNetworkManager.h"
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 #include <vector>

@@ -97,13 +97,13 @@ class BattleLinkTest : public ::testing::Test {
     rec.events.clear();
   }
 
-  static std::string EchoBody(int code) { return EchoReqMsg(code).SerializeAsString(); }
-  static Bytes EchoReq(int code) { return Frame("Msg.Echo.Req", EchoBody(code)); }
   static Msg::Echo::Req EchoReqMsg(int code) {
     Msg::Echo::Req r;
     r.set_code(code);
     return r;
   }
+  static std::string EchoBody(int code) { return EchoReqMsg(code).SerializeAsString(); }
+  static Bytes EchoReq(int code) { return Frame("Msg.Echo.Req", EchoBody(code)); }
 
   bstest::KcpPeer peer;
   BSNetworkManager net;
@@ -393,6 +393,7 @@ TEST_F(BattleLinkTest, TheLargestFrameGoesAsOneMessageAndTheNextSizeIsRefused) {
 }
 
 TEST(BattleLinkInteropTest, FramesRoundTripThroughTheGoPeer) {
+  // Where tests/platform/net builds it; this folder is configured before that one.
   const std::string path = std::string(CLIENT_BINARY_DIR) + "/tests/platform/net/go/kcppeer";
   if (!std::filesystem::exists(path)) GTEST_SKIP() << "Go KCP peer not built";
   kcptest::ChildProcess child({path, "-mode", "raw-echo"});
