@@ -38,10 +38,10 @@
 #include "login/LoginMgr.h"
 #include "login/PlatformInterface.h"
 #include "login/UILogin.h"
+#include "net/NetMsgHandler.h"
 #include "net/NetworkManager.h"
 #include "net/Pack.h"
 #include "net/ReconnectMgr.h"
-#include "net/ServerEchoFlag.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "script/ScriptMgr.h"
@@ -96,18 +96,14 @@ ClientMsgHandler::ClientMsgHandler(Client* client) : mClient(client) {
   reg("Msg.Init.Res", &ClientMsgHandler::_InitRes);
   reg("Msg.GetToken.Res", &ClientMsgHandler::_GetToken);
 
-  // The data area reaches the error path, the wait overlay, the login view, the link, the
-  // HUD and the language table through these.
+  // The data area reaches the error path, the wait overlay, the login view and the HUD
+  // through these.
   DataMsgHandler::OnRecvErrorCode = &ClientMsgHandler::OnRecvErrorCode;
   DataMsgHandler::HideWaitBlock = &UIWaitBlock::HideUI;
   DataMsgHandler::OnRecvManifest = [](std::shared_ptr<const Msg::GetConfig::Res> list) {
     if (UILogin* view = UILogin::Cur()) view->OnRequestConf(std::move(list));
   };
-  ServerConfigMgr::SendRequest = [](const Msg::GetConfig::Req& req) {
-    if (NetworkManager* link = Link()) link->SendPack("Msg.GetConfig.Req", req);
-  };
   ServerConfigMgr::ShowErrorMsg = [](const std::string& s) { HUDInfo::ShowErrorMsg(s); };
-  ServerConfigMgr::GetLangText = &Text;
 }
 
 ClientMsgHandler::~ClientMsgHandler() = default;
@@ -402,9 +398,7 @@ void ClientMsgHandler::_SyncTime(const Pack& pack) {
 }
 
 // The code is the echoed request code, not a result code.
-void ClientMsgHandler::_Echo(const Pack& pack) {
-  ServerEchoFlag::Instance().SetFlag(pack.ParseContent<Msg::Echo::Res>().code(), false);
-}
+void ClientMsgHandler::_Echo(const Pack& pack) { NetMsgHandler::_Echo(pack.ParseContent<Msg::Echo::Res>()); }
 
 void ClientMsgHandler::_InitRes(const Pack& pack) {
   const auto res = pack.ParseContent<Msg::Init::Res>();
@@ -415,8 +409,5 @@ void ClientMsgHandler::_InitRes(const Pack& pack) {
 }
 
 void ClientMsgHandler::_GetToken(const Pack& pack) {
-  const auto res = pack.ParseContent<Msg::GetToken::Res>();
-  if (res.token() >= 1) {
-    if (NetworkManager* net = Link()) net->InitCipher(static_cast<uint32_t>(res.token()));
-  }
+  if (NetworkManager* net = Link()) NetMsgHandler::_GetToken(*net, pack.ParseContent<Msg::GetToken::Res>());
 }

@@ -1,0 +1,240 @@
+#include "platform/widgets/Toolkit.h"
+
+#include <algorithm>
+#include <map>
+#include <unordered_map>
+
+#include "platform/widgets/Atlas.h"
+#include "platform/widgets/BoxCollider.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/Camera.h"
+#include "platform/widgets/DragDropItem.h"
+#include "platform/widgets/EventListener.h"
+#include "platform/widgets/Font.h"
+#include "platform/widgets/InputField.h"
+#include "platform/widgets/Label.h"
+#include "platform/widgets/Panel.h"
+#include "platform/widgets/PlaySound.h"
+#include "platform/widgets/ProgressBar.h"
+#include "platform/widgets/Root.h"
+#include "platform/widgets/ScrollView.h"
+#include "platform/widgets/Spring.h"
+#include "platform/widgets/Sprite.h"
+#include "platform/widgets/TextureWidget.h"
+#include "platform/widgets/Toggle.h"
+#include "platform/widgets/Tween.h"
+#include "platform/widgets/Widget.h"
+
+namespace widgets {
+
+namespace {
+
+struct State {
+  std::vector<Widget*> widgets;
+  std::vector<Panel*> panels;
+  std::vector<BoxCollider*> colliders;
+  std::vector<Camera*> cameras;
+  std::vector<Font*> fonts;
+  int lastPassFrame = -1;
+  long nextOrder = 0;
+  bool empty() const {
+    return widgets.empty() && panels.empty() && colliders.empty() && cameras.empty() && fonts.empty();
+  }
+};
+
+std::map<const engine::Engine*, State>& States() {
+  static std::map<const engine::Engine*, State> s;
+  return s;
+}
+
+State* Find(const engine::Engine& e) {
+  auto& all = States();
+  auto it = all.find(&e);
+  return it == all.end() ? nullptr : &it->second;
+}
+
+template <class T> std::vector<T*>& ListOf(State& s);
+template <> std::vector<Widget*>& ListOf<Widget>(State& s) { return s.widgets; }
+template <> std::vector<Panel*>& ListOf<Panel>(State& s) { return s.panels; }
+template <> std::vector<BoxCollider*>& ListOf<BoxCollider>(State& s) { return s.colliders; }
+template <> std::vector<Camera*>& ListOf<Camera>(State& s) { return s.cameras; }
+template <> std::vector<Font*>& ListOf<Font>(State& s) { return s.fonts; }
+
+template <class T>
+std::vector<T*> Copy(engine::Engine& e) {
+  State* s = Find(e);
+  return s ? ListOf<T>(*s) : std::vector<T*>{};
+}
+
+struct Hooks {
+  Toolkit::AtlasLoader atlas;
+  Toolkit::TextureLoader texture;
+  Toolkit::Translator translator;
+  engine::Handle<engine::AudioSource> sound;
+};
+
+Hooks& H() {
+  static Hooks h;
+  return h;
+}
+
+template <class T>
+void RegisterOne(engine::ComponentRegistry& r, std::string name) {
+  auto b = r.Register<T>(std::move(name));
+  T::RegisterFields(b);
+}
+
+}  // namespace
+
+template <class T>
+long Toolkit::Add(T* obj) {
+  State& s = States()[&obj->engine()];
+  ListOf<T>(s).push_back(obj);
+  return s.nextOrder++;
+}
+
+template <class T>
+void Toolkit::Remove(T* obj) {
+  auto& all = States();
+  auto it = all.find(&obj->engine());
+  if (it == all.end()) return;
+  auto& list = ListOf<T>(it->second);
+  list.erase(std::remove(list.begin(), list.end(), obj), list.end());
+  if (it->second.empty()) all.erase(it);
+}
+
+template long Toolkit::Add<Widget>(Widget*);
+template long Toolkit::Add<Panel>(Panel*);
+template long Toolkit::Add<BoxCollider>(BoxCollider*);
+template long Toolkit::Add<Camera>(Camera*);
+template long Toolkit::Add<Font>(Font*);
+template void Toolkit::Remove<Widget>(Widget*);
+template void Toolkit::Remove<Panel>(Panel*);
+template void Toolkit::Remove<BoxCollider>(BoxCollider*);
+template void Toolkit::Remove<Camera>(Camera*);
+template void Toolkit::Remove<Font>(Font*);
+
+std::vector<Widget*> Toolkit::Widgets(engine::Engine& e) { return Copy<Widget>(e); }
+std::vector<Panel*> Toolkit::Panels(engine::Engine& e) { return Copy<Panel>(e); }
+std::vector<BoxCollider*> Toolkit::Colliders(engine::Engine& e) { return Copy<BoxCollider>(e); }
+std::vector<Camera*> Toolkit::Cameras(engine::Engine& e) { return Copy<Camera>(e); }
+std::vector<Font*> Toolkit::Fonts(engine::Engine& e) { return Copy<Font>(e); }
+
+void Toolkit::SetAtlasLoader(AtlasLoader f) { H().atlas = std::move(f); }
+Atlas* Toolkit::LoadAtlas(std::string_view name) { return H().atlas && !name.empty() ? H().atlas(name) : nullptr; }
+void Toolkit::SetTextureLoader(TextureLoader f) { H().texture = std::move(f); }
+std::shared_ptr<Texture> Toolkit::LoadTexture(std::string_view name) {
+  return H().texture && !name.empty() ? H().texture(name) : nullptr;
+}
+void Toolkit::SetTranslator(Translator f) { H().translator = std::move(f); }
+bool Toolkit::HasTranslator() { return static_cast<bool>(H().translator); }
+
+void Toolkit::ApplyTranslation(Translatable& t) {
+  if (!H().translator) return;
+  std::string original = t.TranslationGetOriginal();
+  if (original.empty()) {
+    original = t.TranslationGetOuput();
+    t.TranslationSetOriginal(original);
+  }
+  if (auto out = H().translator(original)) t.TranslationSetOutput(*out);
+}
+
+void Toolkit::SetSoundSource(engine::AudioSource* s) { H().sound = s; }
+engine::AudioSource* Toolkit::SoundSource() { return H().sound.Get(); }
+
+void Toolkit::PlayControlSound(const std::shared_ptr<engine::AudioClip>& clip, float volume, float pitch) {
+  engine::AudioSource* s = H().sound.Get();
+  if (!s || !clip) return;
+  s->pitch = pitch;
+  s->PlayOneShot(clip, volume);
+}
+
+void Toolkit::ResetHooks() { H() = Hooks{}; }
+
+void Toolkit::Refresh(engine::Engine& e) {
+  State* s = Find(e);
+  if (!s) return;
+  // Membership and fills.
+  std::unordered_map<Panel*, std::vector<Widget*>> members;
+  for (Widget* w : std::vector<Widget*>(s->widgets)) {
+    Panel* p = w->isActiveAndEnabled() ? Panel::Find(w->transform()) : nullptr;
+    Panel* old = w->mDrawnPanel.Get();
+    if (p != old) {
+      if (old) old->SetDirty();
+      if (p) p->SetDirty();
+      w->mDrawnPanel = p;
+      w->mDrawCallIndex = -1;
+    }
+    if (!p) continue;
+    if (w->mChanged) {
+      w->Fill();
+      p->SetDirty();
+    }
+    members[p].push_back(w);
+  }
+  // Draw calls, then render queues in panel depth order.
+  std::vector<Panel*> order;
+  for (Panel* p : s->panels)
+    if (p->isActiveAndEnabled()) order.push_back(p);
+  for (Panel* p : order)
+    if (p->isDirty()) p->BuildDrawCalls(members[p]);
+  std::stable_sort(order.begin(), order.end(), [](const Panel* a, const Panel* b) {
+    return a->depth() != b->depth() ? a->depth() < b->depth() : a->mOrder < b->mOrder;
+  });
+  int next = 3000;
+  for (Panel* p : order) {
+    int i = 0;
+    for (auto& dc : p->mDrawCalls) {
+      switch (p->renderQueue()) {
+        case RenderQueueMode::Automatic: dc.renderQueue = next++; break;
+        case RenderQueueMode::StartAt: dc.renderQueue = p->startingRenderQueue() + i; break;
+        case RenderQueueMode::Explicit: dc.renderQueue = p->startingRenderQueue(); break;
+      }
+      ++i;
+    }
+  }
+}
+
+void Toolkit::LateUpdateFromPanel(engine::Engine& e) {
+  State* s = Find(e);
+  if (!s || s->lastPassFrame == e.time().frameCount) return;
+  s->lastPassFrame = e.time().frameCount;
+  Refresh(e);
+}
+
+void Toolkit::ReleaseCachedGeometry(engine::Engine& e) {
+  State* s = Find(e);
+  if (!s) return;
+  for (Widget* w : s->widgets) {
+    w->mGeometry.Clear();
+    w->MarkAsChanged();
+  }
+}
+
+void Toolkit::RegisterComponents(engine::ComponentRegistry& r) {
+  RegisterOne<Widget>(r, "widgets.Widget");
+  RegisterOne<Panel>(r, "widgets.Panel");
+  RegisterOne<Atlas>(r, "widgets.Atlas");
+  RegisterOne<Font>(r, "widgets.Font");
+  RegisterOne<Sprite>(r, "widgets.Sprite");
+  RegisterOne<Label>(r, "widgets.Label");
+  RegisterOne<TextureWidget>(r, "widgets.TextureWidget");
+  RegisterOne<BoxCollider>(r, "widgets.BoxCollider");
+  RegisterOne<Camera>(r, "widgets.Camera");
+  RegisterOne<Root>(r, "widgets.Root");
+  RegisterOne<Button>(r, "widgets.Button");
+  RegisterOne<Toggle>(r, "widgets.Toggle");
+  RegisterOne<InputField>(r, "widgets.InputField");
+  RegisterOne<ProgressBar>(r, "widgets.ProgressBar");
+  RegisterOne<ScrollView>(r, "widgets.ScrollView");
+  RegisterOne<DragScrollView>(r, "widgets.DragScrollView");
+  RegisterOne<Spring>(r, "widgets.Spring");
+  RegisterOne<PositionTween>(r, "widgets.PositionTween");
+  RegisterOne<AlphaTween>(r, "widgets.AlphaTween");
+  RegisterOne<TransformTween>(r, "widgets.TransformTween");
+  RegisterOne<PlaySound>(r, "widgets.PlaySound");
+  RegisterOne<EventListener>(r, "widgets.EventListener");
+  RegisterOne<DragDropItem>(r, "widgets.DragDropItem");
+}
+
+}  // namespace widgets
