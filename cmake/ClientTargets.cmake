@@ -41,3 +41,19 @@ function(client_proto_library name)
     IMPORT_DIRS ${CMAKE_SOURCE_DIR}/proto
     PROTOC_OUT_DIR ${CMAKE_BINARY_DIR}/proto)
 endfunction()
+
+# client_add_child_lists([RECURSE]): adds every subfolder of the current folder that has a
+# CMakeLists.txt (at any depth with RECURSE), in name order.
+function(client_add_child_lists)
+  cmake_parse_arguments(ARG "RECURSE" "" "" ${ARGN})
+  if(ARG_RECURSE)
+    file(GLOB_RECURSE lists CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} */CMakeLists.txt)
+  else()
+    file(GLOB lists CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} */CMakeLists.txt)
+  endif()
+  list(SORT lists)
+  foreach(list IN LISTS lists)
+    get_filename_component(dir ${list} DIRECTORY)
+    add_subdirectory(${dir})
+  endforeach()
+endfunction()

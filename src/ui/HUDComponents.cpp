@@ -30,8 +30,9 @@ void HUDInfo::ShowErrorMsg(std::string_view sMsg) { Instance().ShowNotifyMsg(sMs
 void HUDInfo::ShowErrorMsg(std::string_view sMsg, engine::Color cl) { Instance().ShowNotifyMsg(sMsg, cl); }
 
 void HUDInfo::ShowNotifyMsg(std::string_view msg, engine::Color color) {
-  _MakeSureUIExist();
-  if (engine::GameObject* go = goUIInfo.Get())
+  HUDInfo& hud = Instance();
+  hud._MakeSureUIExist();
+  if (engine::GameObject* go = hud.goUIInfo.Get())
     if (auto* txt = go->GetComponent<UIHUDNotifyText>()) txt->ShowMsg(msg, color);
 }
 

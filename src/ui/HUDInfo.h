@@ -30,8 +30,9 @@ class HUDInfo : public Singleton<HUDInfo> {
   // In the error colour of the client settings.
   static void ShowErrorMsg(std::string_view sMsg);
   static void ShowErrorMsg(std::string_view sMsg, engine::Color cl);
-  // Queued on the floating notice texts; dropped when there is no HUD object.
-  void ShowNotifyMsg(std::string_view msg, engine::Color color);
+  // Queued on the floating notice texts of the instance's HUD object; dropped when there is
+  // none.
+  static void ShowNotifyMsg(std::string_view msg, engine::Color color);
   void ShowGainMsg(std::string_view msg, engine::Color color) { ShowNotifyMsg(msg, color); }
   // The world position is ignored.
   void ShowGainMsg(std::string_view msg, engine::Color color, engine::Vector3 /*vPos*/) { ShowNotifyMsg(msg, color); }
