@@ -2,7 +2,10 @@
 // first), the reference fonts of the base bundle, and atlases by name.
 #include "ui/UIFormRes.h"
 
+#include <functional>
 #include <random>
+
+#include <nlohmann/json.hpp>
 
 #include "data/BundleUtils.h"
 #include "platform/widgets/Atlas.h"
@@ -10,6 +13,7 @@
 #include "platform/widgets/Label.h"
 #include "platform/widgets/Sprite.h"
 #include "ui/AtlasCache.h"
+#include "ui/UICloneUtils.h"
 #include "ui/UIFixture.h"
 
 namespace {
@@ -235,30 +239,56 @@ TEST_F(FormResTest, AtlasFallsBackToPackagedResources) {
   EXPECT_TRUE(sprite->GetAtlasSprite());
 }
 
-// Mutated bundle files and templates never crash a load; a load gives an object or null.
+// Mutated bundle files and templates never crash a load (nor a clone of what loaded); a
+// load gives an object or null. The template carries the framework's own field readers:
+// control references and curves.
 TEST_F(FormResTest, RobustAgainstMutatedBundles) {
-  const std::string valid = Bundle({{"UIRobust.prefab", FormJson("UIRobust", "text")}});
-  const std::string json = FormJson("UIRobust", "text");
+  const std::string json = R"({"name": "UIRobust", "components": [
+      {"type": "UILuaNode", "fields": {"arControlRef": [{"name": "t", "ctrl": {"ref": "Row/Text"}, "type": "widgets.Label"}]}},
+      {"type": "UIHUDNotifyText", "fields": {"goPrefab": {"ref": "Row"}, "trListParent": {"ref": ""},
+                                             "cvAlpha": [[0, 1, 0, 0], [1, 0]]}}],
+    "children": [{"name": "Row", "transform": {"position": [0, 20, 0]},
+      "components": [{"type": "UIButtonLua", "fields": {"nodeEvent": {"ref": ""}, "sEvent": "e"}}],
+      "children": [{"name": "Text", "components": [{"type": "widgets.Label", "fields": {"text": "x"}}]}]}]})";
+  const std::string valid = Bundle({{"UIRobust.prefab", json}});
   std::mt19937 rng(1234);
   int loaded = 0;
-  for (int i = 0; i < 300; ++i) {
+  for (int i = 0; i < 400; ++i) {
     std::string bytes;
-    if (i % 2 == 0) {
+    if (i % 3 == 0) {
       bytes = valid;
       for (int k = 0, n = 1 + static_cast<int>(rng() % 4); k < n; ++k)
         bytes[rng() % bytes.size()] = static_cast<char>(rng() % 256);
+    } else if (i % 3 == 1) {
+      // Well-formed JSON with one value replaced: wrong types, stray references.
+      nlohmann::json doc = nlohmann::json::parse(json);
+      std::vector<nlohmann::json*> nodes;
+      std::function<void(nlohmann::json&)> collect = [&](nlohmann::json& j) {
+        nodes.push_back(&j);
+        if (j.is_structured())
+          for (auto& e : j) collect(e);
+      };
+      collect(doc);
+      const nlohmann::json replacements[] = {nullptr, 7, -1.5, "Row", nlohmann::json::array(), nlohmann::json::object(),
+                                             {{"ref", "Row/Text"}}, {{"ref", "Nowhere"}}, {{"ref", ""}},
+                                             nlohmann::json::array({nlohmann::json::array({0, 1})})};
+      nlohmann::json& target = *nodes[1 + rng() % (nodes.size() - 1)];
+      target = replacements[rng() % std::size(replacements)];
+      bytes = Bundle({{"UIRobust.prefab", doc.dump()}});
     } else {
       std::string t = json;
-      for (int k = 0, n = 1 + static_cast<int>(rng() % 4); k < n; ++k) t[rng() % t.size()] = "{}[]\":,0a "[rng() % 11];
+      for (int k = 0, n = 1 + static_cast<int>(rng() % 3); k < n; ++k) t[rng() % t.size()] = "{}[]\":,0a1 "[rng() % 12];
       bytes = Bundle({{"UIRobust.prefab", t}});
     }
     WriteFile(PersistDir() / "uirobust.bytes", bytes);
     if (engine::GameObject* go = UIFormRes::LoadUIObjectFromBundle("", "UIRobust", Anchor())) {
       ++loaded;
+      for (engine::Transform* ch : go->transform()->Children())
+        if (engine::GameObject* copy = UICloneUtils::Clone(ch->gameObject(), go->transform())) eng->DestroyImmediate(copy);
       eng->DestroyImmediate(go);
     }
   }
-  EXPECT_GT(loaded, 0);
+  EXPECT_GT(loaded, 10);  // enough of them load for the clones to be exercised
 }
 
 }  // namespace
