@@ -1,0 +1,71 @@
+#pragma once
+// The state of one login to a game server, from the SDK's account to the chosen role:
+// connects the link to the current gate, sends "Msg.Login.Req", reacts to the link's
+// events and the login answers, keeps the candidates, the chosen server and the record of
+// the three gates used last. One per process (made by the client, second link listener);
+// never destroyed, not cleared on a return to login. Main thread only.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Def/App.pb.h"
+#include "Def/Role.pb.h"
+#include "Msg/GetCandidates.pb.h"
+#include "Msg/Login.pb.h"
+#include "Msg/SetCurrentRole.pb.h"
+#include "net/NetworkManager.h"
+
+class LoginMgr : public NetworkManager::Listener {
+ public:
+  explicit LoginMgr(NetworkManager* net);
+  ~LoginMgr() override;
+  LoginMgr(const LoginMgr&) = delete;
+  LoginMgr& operator=(const LoginMgr&) = delete;
+
+  // The process's login manager, or null before the client made it.
+  static LoginMgr* Cur();
+
+  std::string sUserName;
+  std::string sLoginName;
+  std::string sLoginParam;
+  int64_t lRoleID = 0;
+  int32_t lSceneID = 0;
+  bool bServerFull = false;
+  std::vector<Def::Role> lstRoles;
+  int64_t lLastRoleID = 0;
+  std::optional<Def::App> mCurGameServer;
+
+  void OnPlatformLoginSucc(const std::string& id, const std::string& json);
+  void OnNetworkEvent(NetworkManager::NetworkEvent nEvent) override;
+  void LoginToGS() { _SendLoginReq(false); }
+  void _SendLoginReq(bool bIsRelogin);
+  // The login answer by its code (the response router hands it over).
+  void OnRecvLogin(const Msg::Login::Res& res);
+  void OnLoginOK(const Msg::Login::Res& res) { sUserName = res.user(); }
+  void OnRecvCandidates(const Msg::GetCandidates::Res& res);
+  void UpdateCandidate(const Def::Role& role);
+  void OnRecvSetCurrentRole(const Msg::SetCurrentRole::Res& res);
+  static void AddGSToRecord(int32_t id);
+
+  // The gap the re-send of the login request after the time-out code keeps, in seconds.
+  static constexpr float fLoginResendGap = 1.0f;
+  int32_t nLoginSent = 0;
+
+  // Links to the client's parts (response error path, return to login, back key,
+  // reconnect state, main role); unset they do nothing or report false.
+  static inline std::function<void(const std::string&, int32_t)> OnRecvErrorCode;
+  static inline std::function<void()> OnReturnToLogin;
+  static inline std::function<void()> OnKeyBack;
+  static inline std::function<bool()> IsReconnecting;
+  static inline std::function<bool()> HasMainRole;
+  static inline std::function<void(const Def::Role&)> SetMainRole;
+  // Scripts: "Login.LogRemote" and the like; unset calls the script host.
+  static void LogRemote(const std::string& key, const std::string& arg = {});
+
+ private:
+  NetworkManager* mNet;
+  double fLastLoginSend = -1e9;
+  bool bResendQueued = false;
+};
