@@ -273,6 +273,8 @@ engine::Routine ResUpdate::crDoDownload() {
     std::string review = ClientSettings::mFlags.GetS("IsReview");
     if (review.find(AppConfig::sPlatformZoneOverride + ",") != std::string::npos || lstUpdateFileQueue.empty()) {
       progress = 100;
+      LogMgr::Log(LogMgr::LOG_FUNCTION, "update done: " + std::to_string(nTotalUpdateFileCount) + " listed, " +
+                                            std::to_string(lstUpdateFileQueue.size()) + " left");
       co_return;
     }
     ResNode node = lstUpdateFileQueue.front();

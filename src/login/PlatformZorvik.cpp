@@ -72,6 +72,8 @@ void PlatformZorvik::DoLogout() {
 }
 
 void PlatformZorvik::Update() {
+  // The SDK's callbacks reach the game on the main thread, once per frame.
+  android::Messages::Pump();
   if (engine().input().GetKeyDown(engine::KeyCode::Escape)) DoLogout();
 }
 

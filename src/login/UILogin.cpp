@@ -8,6 +8,7 @@
 #include "core/GameSystem.h"
 #include "core/LogMgr.h"
 #include "data/BundleUtils.h"
+#include "data/ConfTextMgr.h"
 #include "data/ConfigMgr.h"
 #include "data/GameLang.h"
 #include "data/ServerConfigMgr.h"
@@ -19,6 +20,7 @@
 #include "login/PlatformInterface.h"
 #include "login/UIAutoUpdate.h"
 #include "net/NetworkManager.h"
+#include "net/WWWNotifier.h"
 #include "platform/engine/Engine.h"
 #include "platform/net/HttpClient.h"
 #include "script/ScriptMgr.h"
@@ -68,6 +70,10 @@ void UILogin::Start() {
     StartReturnToLogin();
 }
 
+void UILogin::Update() {
+  if (bPollWebRequests) WWWNotifier::DoUpdate();
+}
+
 void UILogin::OnDestroy() {
   if (gCur == this) gCur = nullptr;
   mRoleSel.reset();
@@ -84,7 +90,10 @@ void UILogin::_LoadConfigs() {
   load("conch.bytes", [](engine::AssetBundle& b) { ConfChMgr::Instance().LoadAssetList(&b); });
   load("cons.bytes", [](engine::AssetBundle& b) { ScriptMgr::Instance().LoadAllTexts(&b); });
   load("conl.bytes", [](engine::AssetBundle& b) {
-    if (auto t = b.LoadText("GameLang")) LanguageManager::ImportGameLangTxt(*t);
+    if (auto t = b.LoadText("GameLang")) {
+      TextAsset ta{"GameLang", *t};
+      LanguageManager::ImportGameLangTxt(&ta);
+    }
   });
   ClientSettings::LoadConf();
 }

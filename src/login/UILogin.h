@@ -87,6 +87,8 @@ class UILogin : public engine::Component {
   // name (or the generated one when empty) or start the preselected role.
   static inline bool bAutoPlay = false;
   static inline std::string sAutoRoleName = "Hero";
+  // The web-request queue is polled here while the client's update does not poll it.
+  static inline bool bPollWebRequests = true;
 
   void OnRecvServers(const std::vector<Def::App>& lstServers);
   void DoEnterGS(int32_t idx);
@@ -116,6 +118,7 @@ class UILogin : public engine::Component {
 
  protected:
   void Start() override;
+  void Update() override;
   void OnDestroy() override;
 
  private:

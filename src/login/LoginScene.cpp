@@ -1,0 +1,9 @@
+#include "login/LoginScene.h"
+
+#include "login/UILogin.h"
+#include "platform/engine/Engine.h"
+
+void BuildLoginScene(engine::Engine& eng) {
+  eng.CreateGameObject("Anchor_Center_Up");
+  eng.CreateGameObject("UILogin")->AddComponent<UILogin>();
+}
