@@ -61,13 +61,26 @@ std::string DevServers::PatchXml() const {
 void DevServers::Start() {
   mHttp = std::make_unique<httplib::Server>();
   httplib::Server& s = *mHttp;
+  // One request per connection, so that Stop does not wait for idle keep-alive links.
+  s.set_keep_alive_max_count(1);
   s.Get("/update/001/android2/patch.xml", [this](const httplib::Request&, httplib::Response& res) {
     res.set_content(PatchXml(), "text/xml");
   });
   s.Get(R"(/update/001/android2/patch/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
     ++counters.nFileRequests;
     std::string name = req.matches[1];
-    auto it = mOpts.mapUpdateFiles.find(name);
+    {
+      std::lock_guard<std::mutex> lk(mMu);
+      mFileRequests.push_back(name);
+    }
+    // The list may write "\" between folders; the client asks with "/".
+    auto it = mOpts.mapUpdateFiles.begin();
+    for (; it != mOpts.mapUpdateFiles.end(); ++it) {
+      std::string key = it->first;
+      for (char& c : key)
+        if (c == '\\') c = '/';
+      if (key == name) break;
+    }
     if (it == mOpts.mapUpdateFiles.end()) {
       res.status = 404;
       return;
@@ -126,6 +139,11 @@ std::vector<std::string> DevServers::Received() {
 std::vector<std::string> DevServers::AuthQueries() {
   std::lock_guard<std::mutex> lk(mMu);
   return mAuthQueries;
+}
+
+std::vector<std::string> DevServers::FileRequests() {
+  std::lock_guard<std::mutex> lk(mMu);
+  return mFileRequests;
 }
 
 std::string DevServers::LastLoginJson() {

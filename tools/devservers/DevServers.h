@@ -63,6 +63,7 @@ class DevServers {
   std::vector<std::string> Received();
   std::vector<std::string> AuthQueries();
   std::string LastLoginJson();
+  std::vector<std::string> FileRequests();
   Options& options() { return mOpts; }
   static std::string Md5(const std::string& data);
   std::string PatchXml() const;
@@ -78,6 +79,7 @@ class DevServers {
   std::mutex mMu;
   std::vector<std::string> mReceived;
   std::vector<std::string> mAuthQueries;
+  std::vector<std::string> mFileRequests;
   std::string mLoginJson;
   struct Game;
   std::unique_ptr<Game> mGame;
