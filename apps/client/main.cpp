@@ -68,9 +68,8 @@ int main(int argc, char** argv) {
   android::ChannelSdkOptions sdk;
   if (!opts->sdkUser.empty()) sdk.sUserId = opts->sdkUser;
   android::ChannelSdkStandIn::Install(sdk);
-  ChannelConf::Instance();
-  if (!opts->gateUrl.empty()) ChannelConf::m_GateUrl = opts->gateUrl;
-  if (!opts->updateUrl.empty()) ChannelConf::m_ResUpdateUrl = opts->updateUrl;
+  if (!opts->gateUrl.empty()) ChannelConf::SetCommandLine("gateUrl", opts->gateUrl);
+  if (!opts->updateUrl.empty()) ChannelConf::SetCommandLine("ResUpdateUrl", opts->updateUrl);
   if (!opts->accountUrl.empty()) PlatformInterface::sAccountHost = opts->accountUrl;
   UIAutoUpdate::bAutoConfirm = opts->autoPlay;
   UILogin::bAutoPlay = opts->autoPlay;

@@ -48,10 +48,14 @@ void ChannelConf::Reset() {
   m_ResUpdateUrl.clear();
   m_ResUpdateTestUrl.clear();
   m_ChannelJson.reset();
+  m_CommandLine = nlohmann::json::object();
 }
+
+void ChannelConf::SetCommandLine(const std::string& key, const std::string& value) { m_CommandLine[key] = value; }
 
 std::string ChannelConf::Override(const char* key, std::string& field) {
   Instance();
+  if (auto it = m_CommandLine.find(key); it != m_CommandLine.end()) return it->get<std::string>();
   if (m_ChannelJson) {
     auto it = m_ChannelJson->find(key);
     if (it != m_ChannelJson->end() && it->is_string() && !it->get<std::string>().empty())

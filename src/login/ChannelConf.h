@@ -22,6 +22,9 @@ class ChannelConf {
   // Loads the document (the text "ChannelConf" when no text is given); values already set
   // stay where the document has no key.
   static void Load(std::optional<std::string> text = std::nullopt);
+  // Addresses given on the command line ("gateUrl", "ResUpdateUrl", "ResUpdateTestUrl",
+  // "BroadcastUrl"): they win over the document and its overrides.
+  static void SetCommandLine(const std::string& key, const std::string& value);
   static void Reset();
 
   static inline std::string m_GateUrl;
@@ -36,4 +39,5 @@ class ChannelConf {
  private:
   static std::string Override(const char* key, std::string& field);
   static inline bool sLoaded = false;
+  static inline nlohmann::json m_CommandLine = nlohmann::json::object();
 };

@@ -1,6 +1,7 @@
 #include "login/UILogin.h"
 
 #include "Msg/CreateRole.pb.h"
+#include "Msg/DeleteRole.pb.h"
 #include "Msg/SetCurrentRole.pb.h"
 #include "Msg/SetServer.pb.h"
 #include "core/AppConfig.h"
@@ -231,6 +232,16 @@ void UILogin::ShowWarningTip() { LoginFeedback::ShowErrorMsg("请勾选用户协
 void UILogin::DoChangedPolicyState(bool value) {
   engine().prefs().SetInt("AgreedToTerms", value ? 1 : 0);
   engine().prefs().Save();
+}
+
+void UILogin::DoPolicy() {
+  if (!mPp) mPp = std::make_unique<UIPrivacyPolicy>();
+  mPp->_OnShow();
+}
+
+void UILogin::InvokeUIUserArgument() {
+  if (!mArl) mArl = std::make_unique<UIUserArgument>();
+  mArl->_OnShow();
 }
 
 void UILogin::ShowProg(float prog, const std::string& txt) {
@@ -497,6 +508,32 @@ void UIRoleSelect::OnBtnCreateRole() {
     return;
   }
   if (UILogin* ui = UILogin::Cur()) ui->ShowUICreateRole();
+}
+
+void UIRoleSelect::OnDeleteRole() {
+  if (!CurSelCand) {
+    LoginFeedback::ShowErrorMsg(GameLang::GetText(1147));
+    return;
+  }
+  plDeleteRole = true;
+}
+
+void UIRoleSelect::OnConfirmDelRole() {
+  if (ipString != GameLang::GetText(812)) {
+    LoginFeedback::ShowErrorMsg(GameLang::GetText(813));
+    return;
+  }
+  if (CurSelCand) {
+    Msg::DeleteRole::Req req;
+    req.set_id(CurSelCand->id());
+    Send("Msg.DeleteRole.Req", req);
+  }
+  OnCancelDeleteRole();
+}
+
+void UIRoleSelect::OnCancelDeleteRole() {
+  plDeleteRole = false;
+  ipString.clear();
 }
 
 void UIRoleSelect::OnRoleListUpdate() {

@@ -17,6 +17,7 @@
 #include "Def/Role.pb.h"
 #include "Msg/GetCandidates.pb.h"
 #include "Msg/GetConfig.pb.h"
+#include "login/UIUserArgument.h"
 #include "platform/engine/Component.h"
 
 class UILogin;
@@ -67,6 +68,12 @@ class UIRoleSelect {
   void OnBtnCreateRole();
   void OnRoleListUpdate();
   void OnRoleCreateSucc(const Def::Role& role) { CurSelCand = role; }
+  // Deleting: the panel, the typed confirmation word, the request.
+  bool plDeleteRole = false;
+  std::string ipString;
+  void OnDeleteRole();
+  void OnConfirmDelRole();
+  void OnCancelDeleteRole();
 };
 
 class UILogin : public engine::Component {
@@ -76,6 +83,8 @@ class UILogin : public engine::Component {
   std::unique_ptr<UILoginEnterPl> mEnterPl;
   std::unique_ptr<UIRoleSelect> mRoleSel;
   std::unique_ptr<UIRoleCreate> mRoleCreate;
+  std::unique_ptr<UIUserArgument> mArl;
+  std::unique_ptr<UIPrivacyPolicy> mPp;
   static inline bool bAlreadyShowedBroadCast = false;
 
   // Load progress of the preload (the load-info bar).
@@ -102,6 +111,8 @@ class UILogin : public engine::Component {
   void DoLogin(const std::string& platform);
   void ShowWarningTip();
   void DoChangedPolicyState(bool value);
+  void DoPolicy();
+  void InvokeUIUserArgument();
   void ShowCurGate();
   void SelectCurGate(int32_t nGate);
   void InvokeUILoginEnter();

@@ -135,6 +135,8 @@ TEST_F(GateListTest, ChannelConfigurationAndOverrides) {
   ChannelConf::Load(R"({"DefaultGateUrl":"http://gate/"})");
   EXPECT_EQ(ChannelConf::GetChargeConfByIdx("5"), "m_ChannelJson is null");
   EXPECT_EQ(ChannelConf::isReview(), 0);
+  ChannelConf::SetCommandLine("gateUrl", "http://127.0.0.1:1/gate");
+  EXPECT_EQ(ChannelConf::GetGateURL(), "http://127.0.0.1:1/gate");
 }
 
 // Mutated gate lists never crash the reader; what it keeps is well formed.

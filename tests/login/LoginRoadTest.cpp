@@ -55,9 +55,8 @@ class LoginRoadTest : public ::testing::Test {
     for (const auto& [k, v] : prefs) eng->prefs().SetString(k, v);
     RegisterCoreComponents(*eng);
     android::ChannelSdkStandIn::Install(sdk);
-    ChannelConf::Instance();
-    ChannelConf::m_GateUrl = servers->GateUrl();
-    ChannelConf::m_ResUpdateUrl = servers->UpdateUrl();
+    ChannelConf::SetCommandLine("gateUrl", servers->GateUrl());
+    ChannelConf::SetCommandLine("ResUpdateUrl", servers->UpdateUrl());
     PlatformInterface::sAccountHost = servers->BaseUrl();
     UIAutoUpdate::bAutoConfirm = true;
     UILogin::bAutoPlay = true;
