@@ -45,7 +45,11 @@ void Bind(NetworkManager& net, const std::string& name, std::function<void(const
 void LoginMsgHandler::Register(NetworkManager& net) {
   NetworkManager* link = &net;
   if (!LoginMgr::HasMainRole) LoginMgr::HasMainRole = [] { return mMainRole.has_value(); };
-  if (!LoginMgr::SetMainRole) LoginMgr::SetMainRole = [](const Def::Role& r) { mMainRole = r; };
+  if (!LoginMgr::SetMainRole)
+    LoginMgr::SetMainRole = [](const Def::Role& r) {
+      mMainRole = r;
+      LogMgr::Log(LogMgr::LOG_SYSTEM, "login: " + r.name() + " (" + std::to_string(r.id()) + ") is the main role");
+    };
   if (!ServerConfigMgr::SendRequest)
     ServerConfigMgr::SendRequest = [link](const Msg::GetConfig::Req& req) { link->SendPack("Msg.GetConfig.Req", req); };
   if (!DataMsgHandler::OnRecvManifest)
