@@ -142,6 +142,8 @@ void ReadNetwork(pugi::xml_node el) {
   ReadFloat(el, "TipBlockTime", CS::fNetworkTipBlock);
   ReadFloat(el, "ReconnectTime", CS::fNetworkReconnect);
   ReadFloat(el, "ConnectTimeout", CS::fConnectTimeout);
+  ReadInt(el, "GeniusNumber", CS::nGeniusNumber);
+  ReadInt(el, "MaxPackLen", CS::nMaxPackLen);
 }
 
 void ReadFrameSync(pugi::xml_node el) {

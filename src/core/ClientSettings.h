@@ -84,6 +84,8 @@
   X(float, fNetworkTipBlock, 10)                                   \
   X(float, fNetworkReconnect, 15)                                  \
   X(float, fConnectTimeout, 5)                                     \
+  X(int32_t, nGeniusNumber, 0x2F6B1C3D)                            \
+  X(int32_t, nMaxPackLen, 16 << 20)                                \
   X(int32_t, nFrameSyncServerPort, 12012)                          \
   X(float, fFrameSyncLagSecM1, -0.05f)                             \
   X(float, fFrameSyncLagTRateM1, 0)                                \

@@ -1,14 +1,14 @@
 #include "data/DataMsgHandler.h"
 
 #include "core/LogMgr.h"
+#include "data/GameLang.h"
+#include "net/MsgHandler.h"
+#include "net/Pack.h"
 #include "data/ServerConfigMgr.h"
 #include "data/ServerVariableMgr.h"
 #include "data/SetEventNotifier.h"
 
 namespace {
-std::string Text(int32_t code) {
-  return ServerConfigMgr::GetLangText ? ServerConfigMgr::GetLangText(code) : std::string();
-}
 void RecvError(const std::string& ctx, int32_t code) {
   if (DataMsgHandler::OnRecvErrorCode) DataMsgHandler::OnRecvErrorCode(ctx, code);
   else LogMgr::LogWarning(LogMgr::LOG_NETWORK, ctx + ":" + std::to_string(code));
@@ -17,7 +17,7 @@ void RecvError(const std::string& ctx, int32_t code) {
 
 void DataMsgHandler::_GetConfig(const Msg::GetConfig::Res& res) {
   if (res.code() != 0) {
-    RecvError(Text(1061), res.code());
+    RecvError(GameLang::GetText(1061), res.code());
     return;
   }
   if (res.list()) {
@@ -30,7 +30,7 @@ void DataMsgHandler::_GetConfig(const Msg::GetConfig::Res& res) {
 
 void DataMsgHandler::_GetVariables(const Msg::GetVariables::Res& res) {
   if (res.code() != 0) {
-    RecvError(Text(1064), res.code());
+    RecvError(GameLang::GetText(1064), res.code());
     return;
   }
   for (const auto& v : res.var()) ServerVariableMgr::Instance().AddUpdate(v);
@@ -40,4 +40,11 @@ void DataMsgHandler::_HandleSetEvent(const Msg::SetEvent::Res& res) {
   if (HideWaitBlock) HideWaitBlock();
   if (res.code() != 0) RecvError(std::string(), res.code());
   SetEventNotifier::Instance().NotifySetEvent(res);
+}
+
+void DataMsgHandler::RegisterHandlers(MsgHandler& handler) {
+  handler.RegisterHandler("Msg.GetConfig.Res", [](const Pack& p) { _GetConfig(p.ParseContent<Msg::GetConfig::Res>()); });
+  handler.RegisterHandler("Msg.GetVariables.Res",
+                          [](const Pack& p) { _GetVariables(p.ParseContent<Msg::GetVariables::Res>()); });
+  handler.RegisterHandler("Msg.SetEvent.Res", [](const Pack& p) { _HandleSetEvent(p.ParseContent<Msg::SetEvent::Res>()); });
 }

@@ -13,8 +13,13 @@
 #include "Msg/GetVariables.pb.h"
 #include "Msg/SetEvent.pb.h"
 
+class MsgHandler;
+
 class DataMsgHandler {
  public:
+  // Binds the three response names on a link's dispatcher.
+  static void RegisterHandlers(MsgHandler& handler);
+
   static void _GetConfig(const Msg::GetConfig::Res& res);
   static void _GetVariables(const Msg::GetVariables::Res& res);
   static void _HandleSetEvent(const Msg::SetEvent::Res& res);

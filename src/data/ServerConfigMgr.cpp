@@ -17,7 +17,10 @@
 #include "data/CounterConf.h"
 #include "data/LocalMessageConf.h"
 #include "data/ResCodeConf.h"
-#include "platform/engine/Engine.h"
+#include "core/GameSystem.h"
+#include "data/EnginePlatformUtils.h"
+#include "data/GameLang.h"
+#include "net/NetworkManager.h"
 
 const std::vector<int32_t> ServerConfigMgr::LOGIN_LIST = {
     410, 402, 412, 413, 418, 220, 222, 227, 224, 231, 226, 916, 225, 219, 230, 232, 229,
@@ -113,12 +116,6 @@ uint32_t GetU32(const char* p) {
   return v;
 }
 
-std::string DefaultPersistPath() {
-  engine::Engine* eng = engine::Engine::Current();
-  std::string base = eng ? eng->app().persistentDataPath : std::string(".");
-  return base + "/001/";
-}
-
 std::string NullLine(int32_t type) { return "_GetConfig null " + std::to_string(type); }
 }  // namespace
 
@@ -187,7 +184,7 @@ void ServerConfigMgr::CheckConfAndSend(int32_t curType, const Msg::GetConfig::Re
   Msg::GetConfig::Req req;
   req.set_type(curType);
   if (cached) req.set_md5(cached->md5());
-  if (SendRequest) SendRequest(req);
+  if (NetworkManager* net = GameSystem::Instance().mNetworkManager.get()) net->SendPack("Msg.GetConfig.Req", req);
   else LogMgr::LogWarning(LogMgr::LOG_NETWORK, "GetConfig request dropped: no game link");
 }
 
@@ -280,7 +277,7 @@ bool ServerConfigMgr::SetConfigFromBuffer(int32_t type, const std::string& arCfg
 
 void ServerConfigMgr::_ShowParseError(int32_t type) {
   // Text 938 of the language table, directly followed by the type number.
-  if (ShowErrorMsg) ShowErrorMsg((GetLangText ? GetLangText(938) : std::string()) + std::to_string(type));
+  if (ShowErrorMsg) ShowErrorMsg(GameLang::GetText(938) + std::to_string(type));
 }
 
 std::string ServerConfigMgr::PrintConf(int32_t tp) {
@@ -352,12 +349,14 @@ std::string ServerConfigMgr::DecompressLZF(std::string_view buf) {
 // ---- the device cache ----
 
 std::string ServerConfigMgr::CachePath(int32_t type) {
-  std::string dir = GetPersistPath ? GetPersistPath() : DefaultPersistPath();
-  return dir + std::to_string(type) + PB_EXT;
+  std::string dir = EnginePlatformUtils::GetPersistPath();
+  return dir.empty() ? std::string() : dir + std::to_string(type) + PB_EXT;
 }
 
 std::optional<Msg::GetConfig::Config> ServerConfigMgr::ReadConfigFromFile(int32_t type) {
-  std::ifstream f(CachePath(type), std::ios::binary);
+  const std::string path = CachePath(type);
+  if (path.empty()) return std::nullopt;
+  std::ifstream f(path, std::ios::binary);
   if (!f) return std::nullopt;
   std::string data((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
   if (f.bad()) return std::nullopt;
@@ -374,6 +373,7 @@ std::optional<Msg::GetConfig::Config> ServerConfigMgr::ReadConfigFromFile(int32_
 void ServerConfigMgr::SaveConfigToFile(int32_t type, const Msg::GetConfig::Config& res) {
   namespace fs = std::filesystem;
   const std::string path = CachePath(type);
+  if (path.empty()) throw std::runtime_error("no persist folder");
   std::string body;
   if (!res.SerializeToString(&body)) throw std::runtime_error("cannot serialise config " + std::to_string(type));
   std::string data(kCacheMagic, 4);

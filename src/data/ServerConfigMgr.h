@@ -48,7 +48,8 @@ class ServerConfigMgr : public Singleton<ServerConfigMgr> {
   static constexpr const char* PB_EXT = ".pb2";
   // The catalogue walk's fixed list; 105 stands twice.
   static const std::vector<int32_t> LOGIN_LIST;
-  // Every type number the client keeps in a holder of its own.
+  // Every type number that has a holder of its own. Holders of other areas register as they
+  // land (RegisterHolder); until then such a type ends in AnyConfMgr like an unknown one.
   static const std::vector<ConfTableInfo> CONF_TABLES;
 
   // Type number -> the version text of the table last applied to its holder. Never cleared.
@@ -58,12 +59,8 @@ class ServerConfigMgr : public Singleton<ServerConfigMgr> {
   // Largest decoded payload; a bigger one is rejected.
   static inline size_t nMaxDecodedSize = size_t{64} << 20;
 
-  // Seams filled by neighbours: the request sender (the game link), the HUD error line
-  // (text 938 followed by the type number) and the cache folder (persist folder).
-  static inline std::function<void(const Msg::GetConfig::Req&)> SendRequest;
+  // The HUD's error line (text 938 followed by the type number); filled by the UI layer.
   static inline std::function<void(const std::string&)> ShowErrorMsg;
-  static inline std::function<std::string()> GetPersistPath;
-  static inline std::function<std::string(int32_t)> GetLangText;
 
   // Registers (or replaces) the holder of a type: `fnSet` receives each parsed table.
   template <class T>
@@ -73,7 +70,8 @@ class ServerConfigMgr : public Singleton<ServerConfigMgr> {
   static void UnregisterHolder(int32_t type);
   static const ConfHolder* FindHolder(int32_t type);
 
-  // The catalogue walk: checks each entry of LOGIN_LIST against `list`, one per frame.
+  // The catalogue walk: checks each entry of LOGIN_LIST against `list`, one per frame;
+  // requests go out on the game link of GameSystem.
   static engine::Routine crRequestConfig(std::shared_ptr<const Msg::GetConfig::Res> list);
   static void CheckConfAndSend(int32_t curType, const Msg::GetConfig::Res& list);
 
@@ -87,6 +85,7 @@ class ServerConfigMgr : public Singleton<ServerConfigMgr> {
   static std::optional<Msg::GetConfig::Config> ReadConfigFromFile(int32_t type);
   // Replaces the cache file through a temporary file; throws std::runtime_error on failure.
   static void SaveConfigToFile(int32_t type, const Msg::GetConfig::Config& res);
+  // The persist folder + type + ".pb2"; empty without a persist folder (no cache then).
   static std::string CachePath(int32_t type);
 
   // Decoding; each throws ConfDecodeError on damaged data or above nMaxDecodedSize.

@@ -10,10 +10,12 @@
 #include "core/Singleton.h"
 
 struct GameGateInfo {
+  GameGateInfo() = default;
+  GameGateInfo(int32_t id_, std::string ip_, int32_t port_) : id(id_), ip(std::move(ip_)), port(port_) {}
   int32_t id = 0;
-  std::string name;
   std::string ip;
   int32_t port = 0;
+  std::string name;
   std::string ver;
   std::string status;
   std::string APIHost;

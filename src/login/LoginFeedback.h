@@ -1,7 +1,7 @@
 #pragma once
-// What the login road shows the player: HUD errors, the wait overlay and message boxes.
-// Until the form framework's HUD, wait overlay and message box are at hand here, the texts
-// are logged on LOG_UI and kept, so that tests and the headless run can read them.
+// What the login road shows the player: HUD errors, the wait overlay and message boxes,
+// handed to the client's HUD, wait overlay and message box; the texts are also logged on
+// LOG_UI and kept, so that tests and the headless run can read them.
 #include <string>
 #include <vector>
 

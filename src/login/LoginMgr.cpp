@@ -1,7 +1,13 @@
 #include "login/LoginMgr.h"
 
 #include "Msg/SetCurrentRole.pb.h"
+#include "actor/PlayerManager.h"
+#include "core/Client.h"
+#include "core/GameSystem.h"
+#include "core/ClientMsgHandler.h"
 #include "core/LogMgr.h"
+#include "login/UILogin.h"
+#include "net/ReconnectMgr.h"
 #include "data/GameLang.h"
 #include "login/GameServerMgr.h"
 #include "login/LoginFeedback.h"
@@ -12,6 +18,8 @@
 namespace {
 LoginMgr* gCur = nullptr;
 }
+
+LoginMgr::LoginMgr() : LoginMgr(GameSystem::Instance().mNetworkManager.get()) {}
 
 LoginMgr::LoginMgr(NetworkManager* net) : mNet(net) {
   gCur = this;
@@ -24,6 +32,30 @@ LoginMgr::~LoginMgr() {
 }
 
 LoginMgr* LoginMgr::Cur() { return gCur; }
+
+UILogin* LoginMgr::UI() { return UILogin::Cur(); }
+
+void LoginMgr::ReportErrorCode(const std::string& context, int32_t code) {
+  if (OnRecvErrorCode)
+    OnRecvErrorCode(context, code);
+  else
+    ClientMsgHandler::OnRecvErrorCode(context, code);
+}
+
+void LoginMgr::ReturnToLogin() {
+  if (OnReturnToLogin)
+    OnReturnToLogin();
+  else if (Client* client = Client::Cur())
+    client->DisconnectAndReturnToLogin();
+}
+
+void LoginMgr::KeyBack() {
+  // The town or fight form takes the back key; without a hook it is only logged.
+  if (OnKeyBack)
+    OnKeyBack();
+  else
+    LogMgr::Log(LogMgr::LOG_PLATFORMSDK, "back key");
+}
 
 void LoginMgr::LogRemote(const std::string& key, const std::string& arg) {
   lua::LuaValues args{lua::LuaValue(key)};
@@ -49,7 +81,11 @@ void LoginMgr::OnPlatformLoginSucc(const std::string& id, const std::string& jso
 }
 
 void LoginMgr::OnNetworkEvent(NetworkManager::NetworkEvent nEvent) {
-  if (IsReconnecting && IsReconnecting()) return;
+  if (IsReconnecting) {
+    if (IsReconnecting()) return;
+  } else if (Client* client = Client::Cur(); client && client->mReconnectMgr && client->mReconnectMgr->IsReconnecting()) {
+    return;
+  }
   switch (nEvent) {
     case NetworkManager::NetworkEvent::connected:
       _SendLoginReq(false);
@@ -133,10 +169,7 @@ void LoginMgr::OnRecvLogin(const Msg::Login::Res& res) {
       break;
     default:
       LogRemote("LoginErr" + std::to_string(res.code()));
-      if (OnRecvErrorCode)
-        OnRecvErrorCode(GameLang::GetText(1052), res.code());
-      else
-        LoginFeedback::ShowErrorMsg(GameLang::GetText(1052) + ":" + std::to_string(res.code()));
+      ReportErrorCode(GameLang::GetText(1052), res.code());
       if (PlatformInterface::IsLoggedIn()) PlatformInterface::DoLogout();
       break;
   }
@@ -156,8 +189,19 @@ void LoginMgr::UpdateCandidate(const Def::Role& role) {
 }
 
 void LoginMgr::OnRecvSetCurrentRole(const Msg::SetCurrentRole::Res& res) {
-  // The main role, its items and quests belong to the player model; it is handed over whole.
-  if (SetMainRole) SetMainRole(res.role());
+  if (SetMainRole) {
+    SetMainRole(res.role());
+    return;
+  }
+  Client* client = Client::Cur();
+  if (!client) return;
+  PlayerManager& players = *client->mPlayerManager;
+  if (players.m_MainRole && players.m_MainRole->i64ID() == res.role().id()) return;
+  client->ClearCurrentRoleData();
+  players.RemovePlayer(res.role().id());
+  players.SpawnMainRole(res.role());
+  LogMgr::Log(LogMgr::LOG_SYSTEM, "login: " + res.role().name() + " (" + std::to_string(res.role().id()) +
+                                      ") is the main role");
 }
 
 void LoginMgr::AddGSToRecord(int32_t id) {

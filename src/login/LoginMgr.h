@@ -17,8 +17,12 @@
 #include "Msg/SetCurrentRole.pb.h"
 #include "net/NetworkManager.h"
 
+class UILogin;
+
 class LoginMgr : public NetworkManager::Listener {
  public:
+  // On the process's game link.
+  LoginMgr();
   explicit LoginMgr(NetworkManager* net);
   ~LoginMgr() override;
   LoginMgr(const LoginMgr&) = delete;
@@ -26,6 +30,8 @@ class LoginMgr : public NetworkManager::Listener {
 
   // The process's login manager, or null before the client made it.
   static LoginMgr* Cur();
+  // The current login view, or none outside the login scene.
+  static UILogin* UI();
 
   std::string sUserName;
   std::string sLoginName;
@@ -53,14 +59,18 @@ class LoginMgr : public NetworkManager::Listener {
   static constexpr float fLoginResendGap = 1.0f;
   int32_t nLoginSent = 0;
 
-  // Links to the client's parts (response error path, return to login, back key,
-  // reconnect state, main role); unset they do nothing or report false.
+  // Links to the client's parts for tests and tools without one (response error path,
+  // return to login, back key, reconnect state, main role); unset, the client's are used.
   static inline std::function<void(const std::string&, int32_t)> OnRecvErrorCode;
   static inline std::function<void()> OnReturnToLogin;
   static inline std::function<void()> OnKeyBack;
   static inline std::function<bool()> IsReconnecting;
   static inline std::function<bool()> HasMainRole;
   static inline std::function<void(const Def::Role&)> SetMainRole;
+  // Through the hooks above when set, else the client's.
+  static void ReportErrorCode(const std::string& context, int32_t code);
+  static void ReturnToLogin();
+  static void KeyBack();
   // Scripts: "Login.LogRemote" and the like; unset calls the script host.
   static void LogRemote(const std::string& key, const std::string& arg = {});
 

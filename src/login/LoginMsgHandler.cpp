@@ -8,6 +8,7 @@
 #include "Msg/Login.pb.h"
 #include "Msg/SetCurrentRole.pb.h"
 #include "Msg/SetServer.pb.h"
+#include "core/Client.h"
 #include "core/LogMgr.h"
 #include "data/DataMsgHandler.h"
 #include "data/GameLang.h"
@@ -23,14 +24,11 @@
 namespace {
 
 void ErrorCode(const std::string& context, int32_t code) {
-  if (LoginMgr::OnRecvErrorCode)
-    LoginMgr::OnRecvErrorCode(context, code);
-  else
-    LoginFeedback::ShowErrorMsg(context + ":" + std::to_string(code));
+  LoginMgr::ReportErrorCode(context, code);
 }
 
 void ReturnToLogin() {
-  if (LoginMgr::OnReturnToLogin) LoginMgr::OnReturnToLogin();
+  LoginMgr::ReturnToLogin();
 }
 
 template <class T>
@@ -43,15 +41,14 @@ void Bind(NetworkManager& net, const std::string& name, std::function<void(const
 }  // namespace
 
 void LoginMsgHandler::Register(NetworkManager& net) {
-  NetworkManager* link = &net;
+  // The client's response router takes these answers when there is a client.
+  if (Client::Cur()) return;
   if (!LoginMgr::HasMainRole) LoginMgr::HasMainRole = [] { return mMainRole.has_value(); };
   if (!LoginMgr::SetMainRole)
     LoginMgr::SetMainRole = [](const Def::Role& r) {
       mMainRole = r;
       LogMgr::Log(LogMgr::LOG_SYSTEM, "login: " + r.name() + " (" + std::to_string(r.id()) + ") is the main role");
     };
-  if (!ServerConfigMgr::SendRequest)
-    ServerConfigMgr::SendRequest = [link](const Msg::GetConfig::Req& req) { link->SendPack("Msg.GetConfig.Req", req); };
   if (!DataMsgHandler::OnRecvManifest)
     DataMsgHandler::OnRecvManifest = [](std::shared_ptr<const Msg::GetConfig::Res> res) {
       if (UILogin* ui = UILogin::Cur()) ui->OnRequestConf(std::move(res));
@@ -114,7 +111,7 @@ void LoginMsgHandler::Register(NetworkManager& net) {
   });
   Bind<Msg::SetCurrentRole::Res>(net, "Msg.SetCurrentRole.Res", [](const Msg::SetCurrentRole::Res& res) {
     UILogin* ui = UILogin::Cur();
-    bool sel = ui && ui->mRoleSel && ui->mRoleSel->bShown;
+    bool sel = ui && ui->mRoleSel && ui->mRoleSel->bActive;
     if (res.code() != 0) {
       ErrorCode("", res.code());
       LoginMgr::LogRemote(sel ? "LoginSetCurrentRoleErr_SelRole" : "LoginSetCurrentRoleErr", std::to_string(res.code()));

@@ -1,8 +1,8 @@
 #pragma once
 // The game-server answers of the login road, bound on the link's dispatcher: login, server
 // list, server entry, candidates, role creation, deletion and choice, and the configuration
-// delivery. Stands in for the client's response router on these names until it binds them;
-// Register leaves a name that already has a handler alone. Main thread only.
+// delivery, for a process without the client (tools, tests of the login area alone); with
+// a client its response router takes them and Register does nothing. Main thread only.
 #include <optional>
 
 #include "Def/Role.pb.h"

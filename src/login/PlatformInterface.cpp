@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/AppConfig.h"
+#include "core/Client.h"
 #include "core/LogMgr.h"
 #include "login/LoginFeedback.h"
 #include "login/LoginMgr.h"
@@ -64,8 +65,11 @@ void PlatformInterface::CheckHotUpdate() {
 }
 
 void PlatformInterface::SetRoleData(const std::string& sType, const std::string& roleid, const std::string& rolename,
-                                    int32_t level, int32_t serverid, const std::string& servername, int32_t,
-                                    int32_t vip, const std::string&) {
+                                    int32_t level, int32_t serverid, const std::string& servername, int32_t balance,
+                                    int32_t vip, const std::string& guild) {
+  lstRoleData.push_back(sType + "," + roleid + "," + rolename + "," + std::to_string(level) + "," +
+                        std::to_string(serverid) + "," + servername + "," + std::to_string(balance) + "," +
+                        std::to_string(vip) + "," + guild);
   if (mPlat) mPlat->SetRoleData(sType, roleid, rolename, level, serverid, servername, vip);
 }
 
@@ -79,6 +83,7 @@ void PlatformInterface::DoConsume(const std::string& sBuyName, int32_t nUnitPric
 
 void PlatformInterface::DoLogout() {
   OutputMsg("Calling Plat.Logout: ");
+  ++nLogoutCount;
   if (mPlat) mPlat->DoLogout();
 }
 
@@ -87,7 +92,7 @@ void PlatformInterface::DoShowUserCenter() {
   if (mPlat) mPlat->DoShowUserCenter();
 }
 
-bool PlatformInterface::IsLoggedIn() { return mPlat && mPlat->IsLoggedIn(); }
+bool PlatformInterface::IsLoggedIn() { return mPlat ? mPlat->IsLoggedIn() : bLoggedIn; }
 
 void PlatformInterface::OnExitGame() {
   OutputMsg("OnExitGame: ");
@@ -102,10 +107,15 @@ void PlatformInterface::OnPlatformLoginSucc(const std::string& id, const std::st
   if (LoginMgr* lm = LoginMgr::Cur()) lm->OnPlatformLoginSucc(id, json);
 }
 
-void PlatformInterface::OnLogin(const std::string& id, const std::string& json) { OnPlatformLoginSucc(id, json); }
+void PlatformInterface::OnLogin(const std::string& id, const std::string& json) {
+  if (Client* client = Client::Cur())
+    client->OnPlatformLogin(id, json);
+  else
+    OnPlatformLoginSucc(id, json);
+}
 
 void PlatformInterface::OnLogout(const std::string&) {
-  if (LoginMgr::OnReturnToLogin) LoginMgr::OnReturnToLogin();
+  LoginMgr::ReturnToLogin();
 }
 
 void PlatformInterface::OutputMsg(const std::string& msg) { LogMgr::Log(LogMgr::LOG_PLATFORMSDK, msg); }
@@ -161,10 +171,7 @@ std::optional<std::string> PlatformInterface::_ParseEvent(const std::string& s) 
       throw std::runtime_error("account answer code not numeric");
     }
     if (code != 0) {
-      if (LoginMgr::OnRecvErrorCode)
-        LoginMgr::OnRecvErrorCode("WWWGetAnyFail:", static_cast<int32_t>(code));
-      else
-        LoginFeedback::ShowErrorMsg("WWWGetAnyFail::" + std::to_string(code));
+      LoginMgr::ReportErrorCode("WWWGetAnyFail:", static_cast<int32_t>(code));
       return std::nullopt;
     }
     auto ev = j.find("event");

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "net/WWWNotifier.h"
 #include "platform/engine/Component.h"
@@ -41,6 +42,11 @@ class PlatformInterface : public engine::Component, public WWWNotifier::Listener
   static inline bool bInitFailed = false;
   static inline std::string sInitFailMsg;
   static inline PlatformComp* mPlat = nullptr;
+  // The SDK's logged-in flag (the component's IsLogin), and records of the logouts and
+  // role data reports asked for.
+  static inline bool bLoggedIn = false;
+  static inline int nLogoutCount = 0;
+  static inline std::vector<std::string> lstRoleData;
   // The account-check endpoint (scheme, host and port), a deployment setting.
   static inline std::string sAccountHost = "http://127.0.0.1:8090";
 

@@ -16,6 +16,13 @@ void PlatformZorvik::OnDestroy() {
   if (mPlat == this) mPlat = nullptr;
 }
 
+PlatformZorvik::~PlatformZorvik() {
+  if (mPlat == this) {
+    mPlat = nullptr;
+    android::Messages::Unregister("Platform");
+  }
+}
+
 void PlatformZorvik::Init() {
   // Initialised only once the SDK says so (OnInitCallBack), not at the call.
   CallMethod("InitSDK");
@@ -98,7 +105,7 @@ void PlatformZorvik::OnSdkMessage(const std::string& method, const std::string& 
     } else if (method == "OnLogoutSuccessedCallBack") {
       IsLogin = false;
       if (payload == "1") {
-        if (LoginMgr::OnKeyBack) LoginMgr::OnKeyBack();
+        LoginMgr::KeyBack();
       } else {
         LogMgr::Log(LogMgr::LOG_PLATFORMSDK, "PlatformZorvik: OnLogoutSuccessedCallBack");
         PlatformInterface::OnLogout(payload);

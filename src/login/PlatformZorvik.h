@@ -11,7 +11,8 @@
 
 class PlatformZorvik : public PlatformInterface, public PlatformComp {
  public:
-  static inline bool IsLogin = false;
+  ~PlatformZorvik() override;
+  static inline bool& IsLogin = PlatformInterface::bLoggedIn;
   std::string versionName;
   std::string m_sLoginName;
 

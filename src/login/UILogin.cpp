@@ -50,6 +50,12 @@ size_t Utf16Units(const std::string& s) {
 
 }  // namespace
 
+UILogin::UILogin() { gCur = this; }
+
+UILogin::~UILogin() {
+  if (gCur == this) gCur = nullptr;
+}
+
 UILogin* UILogin::Cur() { return gCur; }
 
 void UILogin::SetStage(const std::string& s) {
@@ -180,7 +186,8 @@ engine::Routine UILogin::crPlatformInitialize() {
 
 engine::Routine UILogin::crAutoAct() {
   co_await engine::NextFrame();
-  if (mEnterPl && mEnterPl->bShown) {
+  if (mEnterPl && mEnterPl->bActive && !bAutoLoggedIn) {
+    bAutoLoggedIn = true;
     mEnterPl->OnToggleValueChanged(true);
     mEnterPl->OnLoginBtn();
   }
@@ -194,7 +201,7 @@ void UILogin::StartReturnToLogin() {
 }
 
 void UILogin::ShowCurGate() {
-  if (mEnterPl && mEnterPl->bShown) mEnterPl->RefreshUIGate();
+  if (mEnterPl && mEnterPl->bActive) mEnterPl->RefreshUIGate();
 }
 
 void UILogin::SelectCurGate(int32_t nGate) {
@@ -218,7 +225,7 @@ void UILogin::InvokeUIRoleSel() {
 void UILogin::ShowUICreateRole() { StartCoroutine(crShowRoleCraete()); }
 
 void UILogin::OnReturnFromRoleSel() {
-  if (mRoleSel) mRoleSel->bShown = false;
+  if (mRoleSel) mRoleSel->bActive = false;
   InvokeUILoginEnter();
 }
 
@@ -254,11 +261,7 @@ void UILogin::OnRecvServers(const std::vector<Def::App>& lstServers) {
   if (lstServers.empty()) {
     LoginFeedback::ShowErrorMsg(GameLang::GetText(781));
     SetStage("stopped: empty server list");
-    if (LoginMgr::OnReturnToLogin) {
-      LoginMgr::OnReturnToLogin();
-    } else if (NetworkManager* n = Net()) {
-      n->Exit();
-    }
+    LoginMgr::ReturnToLogin();
     return;
   }
   DoEnterGS(lstServers.front().idx());
@@ -276,7 +279,7 @@ void UILogin::DoEnterGS(int32_t idx) {
 }
 
 void UILogin::OnSetServerOK() {
-  if (mEnterPl) mEnterPl->bShown = false;
+  if (mEnterPl) mEnterPl->bActive = false;
   ScriptMgr::Instance().ScriptStaticCall("Game.RequestConfig", {});
   bLoadInfoShown = true;
   ShowProg(0, GameLang::GetText(782));
@@ -284,12 +287,13 @@ void UILogin::OnSetServerOK() {
 }
 
 void UILogin::OnSetServerFail() {
-  if (LoginMgr::OnReturnToLogin) LoginMgr::OnReturnToLogin();
+  LoginMgr::ReturnToLogin();
   if (PlatformInterface::IsLoggedIn()) PlatformInterface::DoLogout();
 }
 
 void UILogin::OnRequestConf(std::shared_ptr<const Msg::GetConfig::Res> packres) {
-  mConfRoutine = StartCoroutine(ServerConfigMgr::crRequestConfig(std::move(packres)));
+  // On the process root: the view may be a plain object of a test.
+  mConfRoutine = GameSystem::Instance().StartChildCoroutine(ServerConfigMgr::crRequestConfig(std::move(packres)));
 }
 
 void UILogin::OnRecvCandidates(const Msg::GetCandidates::Res& res) {
@@ -298,7 +302,7 @@ void UILogin::OnRecvCandidates(const Msg::GetCandidates::Res& res) {
   LoginMgr* lm = LoginMgr::Cur();
   if (!lm || lm->lstRoles.empty())
     StartCoroutine(crLoadResAndShowCreateRole());
-  else if (mRoleSel && mRoleSel->bShown)
+  else if (mRoleSel && mRoleSel->bActive)
     mRoleSel->OnRoleListUpdate();
   else
     StartCoroutine(crShowSelectRole());
@@ -313,7 +317,7 @@ void UILogin::OnDisconnect() {
 }
 
 bool UILogin::IsConnectedState() const {
-  return (mRoleSel && mRoleSel->bShown) || (mRoleCreate && mRoleCreate->bShown);
+  return (mRoleSel && mRoleSel->bActive) || (mRoleCreate && mRoleCreate->bActive);
 }
 
 engine::Routine UILogin::crLoadRes() {
@@ -334,7 +338,7 @@ engine::Routine UILogin::crLoadResAndShowCreateRole() {
   co_await crLoadRes();
   LoginMgr::LogRemote("LoginLoadResOK");
   bLoadInfoShown = false;
-  if (mRoleSel) mRoleSel->bShown = false;
+  if (mRoleSel) mRoleSel->bActive = false;
   co_await crShowRoleCraete();
 }
 
@@ -365,7 +369,7 @@ engine::Routine UILogin::crShowRoleCraete() {
 // ---- login panel ----
 
 void UILoginEnterPl::_OnShow() {
-  bShown = true;
+  bActive = true;
   btnLoginEnabled = true;
   txtVersion = "v" + PlatformInterface::VersionName();
   RefreshUIGate();
@@ -400,7 +404,7 @@ void UILoginEnterPl::RefreshUIGate() {
 // ---- role creation ----
 
 void UIRoleCreate::_OnShow() {
-  bShown = true;
+  bActive = true;
   nSelClassID = 101;
   OnRandomName();
   LoginMgr::LogRemote("LoginCreateRoleStart");
@@ -454,7 +458,7 @@ void UIRoleCreate::OnRoleCreateSucc(const Def::Role& role) {
 // ---- role selection ----
 
 void UIRoleSelect::_OnShow() {
-  bShown = true;
+  bActive = true;
   btnStartEnabled = true;
   ChooseDefault();
   RefreshList();

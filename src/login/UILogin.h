@@ -25,7 +25,7 @@ class UILogin;
 // The login panel: agreement toggle, login button, gate name.
 class UILoginEnterPl {
  public:
-  bool bShown = false;
+  bool bActive = false;
   bool btnLoginEnabled = true;
   bool agreementToggle = false;
   std::string txtCurZone;
@@ -39,7 +39,8 @@ class UILoginEnterPl {
 // Role creation: class, name checks and the creation request.
 class UIRoleCreate {
  public:
-  bool bShown = false;
+  virtual ~UIRoleCreate() = default;
+  bool bActive = false;
   int32_t nSelClassID = 101;
   std::string inpName;         // typed text
   std::string inpPlaceholder;  // generated name
@@ -49,13 +50,13 @@ class UIRoleCreate {
   // False with the refusal shown as a HUD error; true when the request went out.
   bool OnBtnCreateRole();
   void SendCreateRole(const std::string& sName, int32_t cls);
-  void OnRoleCreateSucc(const Def::Role& role);
+  virtual void OnRoleCreateSucc(const Def::Role& role);
 };
 
 // Role selection: the candidates with the default choice, start and the new-role slot.
 class UIRoleSelect {
  public:
-  bool bShown = false;
+  bool bActive = false;
   bool btnStartEnabled = true;
   std::optional<Def::Role> CurSelCand;
   // Items shown: the candidates' ids, 0 for the new-role slot.
@@ -78,7 +79,11 @@ class UIRoleSelect {
 
 class UILogin : public engine::Component {
  public:
+  UILogin();
+  ~UILogin() override;
   static UILogin* Cur();
+  // The view takes part (Client and reconnect manager read it).
+  bool bActive = true;
 
   std::unique_ptr<UILoginEnterPl> mEnterPl;
   std::unique_ptr<UIRoleSelect> mRoleSel;
@@ -95,17 +100,18 @@ class UILogin : public engine::Component {
   // Headless runs act for the player: agree and press login, create a role with this
   // name (or the generated one when empty) or start the preselected role.
   static inline bool bAutoPlay = false;
+  static inline bool bAutoLoggedIn = false;  // the player logs in by itself once per process
   static inline std::string sAutoRoleName = "Hero";
   // The web-request queue is polled here while the client's update does not poll it.
   static inline bool bPollWebRequests = true;
 
-  void OnRecvServers(const std::vector<Def::App>& lstServers);
-  void DoEnterGS(int32_t idx);
-  void OnSetServerOK();
-  void OnSetServerFail();
-  void OnRequestConf(std::shared_ptr<const Msg::GetConfig::Res> packres);
-  void OnRecvCandidates(const Msg::GetCandidates::Res& res);
-  void OnDisconnect();
+  virtual void OnRecvServers(const std::vector<Def::App>& lstServers);
+  virtual void DoEnterGS(int32_t idx);
+  virtual void OnSetServerOK();
+  virtual void OnSetServerFail();
+  virtual void OnRequestConf(std::shared_ptr<const Msg::GetConfig::Res> packres);
+  virtual void OnRecvCandidates(const Msg::GetCandidates::Res& res);
+  virtual void OnDisconnect();
   bool IsConnectedState() const;
 
   void DoLogin(const std::string& platform);

@@ -1,5 +1,6 @@
 #pragma once
-// The link's tunables, read at each use.
+// The link's tunables from the client settings, read at each use.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -7,8 +8,8 @@
 
 struct LinkSettings {
   static float ConnectTimeout() { return ClientSettings::fConnectTimeout; }
-  // The cipher's key constant; must equal the game server's.
-  static uint32_t GeniusNumber() { return 0x2F6B1C3Du; }
-  // Frames whose total length is above this are refused.
-  static size_t MaxPackLen() { return 16u << 20; }
+  // The cipher's key constant (GENIUS_NUMBER); must equal the game server's.
+  static uint32_t GeniusNumber() { return uint32_t(ClientSettings::nGeniusNumber); }
+  // Frames whose total length is above this are refused; never below an empty frame.
+  static size_t MaxPackLen() { return size_t(std::max<int32_t>(ClientSettings::nMaxPackLen, 8)); }
 };

@@ -10,6 +10,7 @@
 
 #include "core/LogMgr.h"
 #include "net/LinkSettings.h"
+#include "net/NetMsgHandler.h"
 #include "net/Pike.h"
 #include "platform/engine/Engine.h"
 
@@ -56,7 +57,9 @@ class NetworkManager::Stream {
   size_t mAt = 0, mEnd = 0;
 };
 
-NetworkManager::NetworkManager() : mIo(std::make_unique<Io>()), mReader(LinkSettings::MaxPackLen()) {}
+NetworkManager::NetworkManager() : mIo(std::make_unique<Io>()), mReader(LinkSettings::MaxPackLen()) {
+  NetMsgHandler::Register(*this);
+}
 
 NetworkManager::~NetworkManager() {
   mNStream.reset();
@@ -284,17 +287,12 @@ void NetworkManager::ResetCipher() {
   m_decipher.reset();
 }
 
-void NetworkManager::AddEventListener(Listener* lsn) {
-  if (lsn && std::find(m_listeners.begin(), m_listeners.end(), lsn) == m_listeners.end()) m_listeners.push_back(lsn);
-}
+void NetworkManager::AddEventListener(Listener* lsn) { m_listeners.Add(lsn); }
 
-void NetworkManager::RemoveEventListener(Listener* lsn) { std::erase(m_listeners, lsn); }
+void NetworkManager::RemoveEventListener(Listener* lsn) { m_listeners.Remove(lsn); }
 
 void NetworkManager::NotifyAllListener(NetworkEvent nEvent) {
-  // A listener may remove itself or another one while it is told.
-  const std::vector<Listener*> snapshot = m_listeners;
-  for (Listener* l : snapshot)
-    if (std::find(m_listeners.begin(), m_listeners.end(), l) != m_listeners.end()) l->OnNetworkEvent(nEvent);
+  m_listeners.Notify([nEvent](Listener& l) { l.OnNetworkEvent(nEvent); });
 }
 
 NetworkManager::DetailStatus NetworkManager::GetDetailState() const {

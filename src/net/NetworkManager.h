@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "net/ListenerList.h"
 #include "net/MsgHandler.h"
 #include "net/NetworkBufferCache.h"
 #include "net/PackReader.h"
@@ -80,7 +81,7 @@ class NetworkManager {
   void LogNetworkDebug(const std::string& /*msg*/) {}
 
   MsgHandler m_handler;
-  std::string ip = "192.168.1.100";
+  std::string ip = "127.0.0.1";  // a placeholder: callers set the gate's address
   int32_t port = 6000;
 
  private:
@@ -101,7 +102,7 @@ class NetworkManager {
   float fEllapsSinceConnectStart = 0;
   float fEllapsSinceLastRecvData = 0;
   bool m_serverConnectFailFlag = false;
-  std::vector<Listener*> m_listeners;
+  ListenerList<Listener> m_listeners;
   std::unique_ptr<encrypt::Pike> m_encipher, m_decipher;
   PackReader mReader;
   std::unique_ptr<Pack> mOutPack;

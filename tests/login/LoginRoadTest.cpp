@@ -9,6 +9,10 @@
 #include <thread>
 
 #include "DevServers.h"
+#include "actor/PlayerManager.h"
+#include "core/Client.h"
+#include "data/GameLang.h"
+#include "ui/HUDInfo.h"
 #include "core/CoreComponents.h"
 #include "core/GameSystem.h"
 #include "core/StartUp.h"
@@ -79,7 +83,13 @@ class LoginRoadTest : public ::testing::Test {
     }
     return done();
   }
-  static bool Entered() { return LoginMsgHandler::mMainRole.has_value(); }
+  static const MainRole* Me() { return Client::Cur() ? Client::Cur()->mPlayerManager->m_MainRole : nullptr; }
+  static bool Entered() { return Me() != nullptr; }
+  static bool HudShown(const std::string& text) {
+    for (const auto& n : HUDInfo::lstShown)
+      if (n.sMsg == text) return true;
+    return false;
+  }
   std::string Stage() const { return UILogin::Cur() ? UILogin::Cur()->sStage : std::string(); }
   int Count(const std::string& name) {
     int n = 0;
@@ -119,7 +129,7 @@ TEST_F(LoginRoadTest, ZeroCandidatesCreateARoleAfterTheUpdateAndEnterTheGame) {
   EXPECT_EQ(road, (std::vector<std::string>{"Msg.Login.Req", "Msg.SetServer.Req", "Msg.CreateRole.Req",
                                             "Msg.SetCurrentRole.Req"}));
   EXPECT_EQ(Count("Msg.GetConfig.Req"), 2);
-  EXPECT_EQ(LoginMsgHandler::mMainRole->name(), "Hero");
+  EXPECT_EQ(Me()->mRoleInfo.name(), "Hero");
   ASSERT_NE(LoginMgr::Cur(), nullptr);
   EXPECT_EQ(LoginMgr::Cur()->mCurGameServer->idx(), 7);
   EXPECT_EQ(eng->prefs().GetString("recordUserLoginServer1"), "1");
@@ -131,7 +141,7 @@ TEST_F(LoginRoadTest, FourCandidatesOpenSelectionAndStartTheLastPlayed) {
   Boot(o);
   ASSERT_TRUE(StepUntil(Entered)) << Stage();
   EXPECT_EQ(Count("Msg.CreateRole.Req"), 0);
-  EXPECT_EQ(LoginMsgHandler::mMainRole->id(), 1003);
+  EXPECT_EQ(Me()->i64ID(), 1003);
   ASSERT_TRUE(UILogin::Cur()->mRoleSel);
   EXPECT_EQ(UILogin::Cur()->mRoleSel->lstItems, (std::vector<int64_t>{1000, 1001, 1002, 1003}));
   UILogin::Cur()->mRoleSel->OnBtnCreateRole();
@@ -213,11 +223,13 @@ TEST_F(LoginRoadTest, AnEmptyServerListStopsTheRoad) {
   devservers::Options o;
   o.bEmptyServerList = true;
   Boot(o);
-  ASSERT_TRUE(StepUntil([] { return UILogin::Cur() && UILogin::Cur()->sStage == "stopped: empty server list"; }))
-      << Stage();
+  // Text 781, then back to login, where the player (acting once per process) stays.
+  ASSERT_TRUE(StepUntil([] { return HudShown(GameLang::GetText(781)); })) << Stage();
+  StepUntil([] { return false; }, 2.0f);
   EXPECT_EQ(Count("Msg.SetServer.Req"), 0);
+  EXPECT_EQ(Count("Msg.Login.Req"), 1);
   EXPECT_TRUE(GameServerMgr::Instance().lstServers.empty());
-  EXPECT_FALSE(LoginFeedback::lstErrors.empty());
+  EXPECT_EQ(Stage(), "login panel");
 }
 
 TEST_F(LoginRoadTest, AnSdkInitialisationFailureStopsTheLoginWithItsMessage) {

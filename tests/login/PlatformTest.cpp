@@ -13,6 +13,7 @@
 #include "login/PlatformZorvik.h"
 #include "platform/android/AndroidBridge.h"
 #include "platform/engine/Engine.h"
+#include "ui/HUDInfo.h"
 
 namespace {
 
@@ -106,7 +107,7 @@ TEST_F(PlatformTest, AccountAnswers) {
     std::string hud;  // the last HUD error, or empty
   } cases[] = {
       {"accepted", R"({"code":0,"event":{"arg_str":"tk"}})", "tk", ""},
-      {"code as text", R"({"code":"10020002"})", std::nullopt, "WWWGetAnyFail::10020002"},
+      {"code as text", R"({"code":"77"})", std::nullopt, "WWWGetAnyFail::77"},
       {"refused", R"({"code":5,"event":{"arg_str":"tk"}})", std::nullopt, "WWWGetAnyFail::5"},
       {"accepted without a ticket", R"({"code":0,"event":{"arg_str":""}})", std::nullopt, "服务器忙，请重新登录"},
       {"accepted without event", R"({"code":0,"event":null})", std::nullopt, "服务器忙，请重新登录"},
@@ -116,8 +117,9 @@ TEST_F(PlatformTest, AccountAnswers) {
   };
   for (const Case& c : cases) {
     LoginFeedback::Clear();
+    HUDInfo::lstShown.clear();
     EXPECT_EQ(PlatformInterface::_ParseEvent(c.body), c.ticket) << c.what;
-    EXPECT_EQ(LoginFeedback::lstErrors.empty() ? "" : LoginFeedback::lstErrors.back(), c.hud) << c.what;
+    EXPECT_EQ(HUDInfo::lstShown.empty() ? "" : HUDInfo::lstShown.back().sMsg, c.hud) << c.what;
   }
 }
 

@@ -11,10 +11,12 @@
 #include "Msg/GetToken.pb.h"
 #include "Msg/LogEvent.pb.h"
 #include "Msg/Login.pb.h"
+#include "core/ClientSettings.h"
 #include "core/LogMgr.h"
 #include "core/LogSink.h"
 #include "net/LinkSettings.h"
 #include "net/LogEventSender.h"
+#include "net/NetMsgHandler.h"
 #include "net/NetworkManager.h"
 #include "net/support/TestGameServer.h"
 
@@ -46,11 +48,11 @@ class LinkTest : public ::testing::Test {
     net.AddEventListener(&a);
     net.AddEventListener(&b);
     net.AddEventListener(&c);
-    // The response routing's two link-level handlers, as the client registers them.
+    // The link's own token handler, watched; echo answers recorded instead of applied.
     net.m_handler.RegisterHandler("Msg.GetToken.Res", [this](const Pack& p) {
       const auto res = p.ParseContent<Msg::GetToken::Res>();
       tokens.push_back(res.token());
-      if (res.token() > 0) net.InitCipher(uint32_t(res.token()));
+      NetMsgHandler::_GetToken(net, res);
     });
     net.m_handler.RegisterHandler("Msg.Echo.Res", [this](const Pack& p) {
       codes.push_back(p.ParseContent<Msg::Echo::Res>().code());
@@ -214,6 +216,22 @@ TEST_F(LinkTest, ServerCloseReachesListenersInOrderAndTheNextConnectionStartsFre
   EXPECT_EQ(codes, std::vector<int32_t>{5});
 }
 
+TEST_F(LinkTest, SendOnALinkTheServerDroppedClosesItQuietly) {
+  Connect();
+  server.CloseClient();
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  const std::string big(256 * 1024, 'x');
+  Msg::Login::Req req;
+  req.set_user(big);
+  for (int i = 0; i < 50 && net.IsConnected(); ++i) {
+    net.SendPack("Msg.Login.Req", req);  // the peer's reset turns a later write into a failure
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  EXPECT_FALSE(net.IsConnected());
+  net.Update(0.01f);
+  EXPECT_EQ(net.State(), NetworkManager::eNetworkMgrState::none);
+}
+
 TEST_F(LinkTest, ReconnectWithNotifyWhileConnected) {
   Connect();
   net.ConnectToServer(true);
@@ -352,6 +370,65 @@ TEST_F(LinkTest, MalformedServerFrames) {
   Connect();
   server.Send("Msg.Echo.Res", EchoRes(2));
   ASSERT_TRUE(PumpUntil([&] { return codes.size() == 2; }));
+}
+
+// A handler may close or replace the link (the server-full notice closes it): the frames
+// after it in the same read are not dispatched on the new state.
+TEST_F(LinkTest, HandlerThatClosesOrReplacesTheLinkEndsTheRead) {
+  for (const bool reconnect : {false, true}) {
+    SCOPED_TRACE(reconnect);
+    Connect();
+    codes.clear();
+    net.m_handler.RegisterHandler("Msg.Init.Res", [&](const Pack&) {
+      if (reconnect) net.ConnectToServer(false);
+      else net.Exit();
+    });
+    Bytes stream = server.Frame("Msg.Echo.Res", EchoRes(1), false);
+    const Bytes init = server.Frame("Msg.Init.Res", EchoRes(10020010), false);
+    const Bytes after = server.Frame("Msg.Echo.Res", EchoRes(2), false);
+    stream.insert(stream.end(), init.begin(), init.end());
+    stream.insert(stream.end(), after.begin(), after.end());
+    server.SendBytes(stream);
+    ASSERT_TRUE(PumpUntil([&] { return !codes.empty(); }));
+    EXPECT_EQ(codes, std::vector<int32_t>{1});
+    EXPECT_TRUE(server.WaitClientClosed());
+    EXPECT_EQ(net.State(), reconnect ? NetworkManager::eNetworkMgrState::connecting : NetworkManager::eNetworkMgrState::none);
+    net.m_handler.UnregisterHandler("Msg.Init.Res");
+  }
+}
+
+TEST_F(LinkTest, KeyConstantAndFrameBoundAreSettings) {
+  ClientSettings::LoadConfFromText(R"(<ClientSettings><Network GeniusNumber="12345" MaxPackLen="30"/></ClientSettings>)");
+  TestGameServer other(12345);
+  net.ConnectToServer("127.0.0.1", other.Port(), false);
+  ASSERT_TRUE(PumpUntil([&] { return net.IsConnected(); }));
+  ASSERT_TRUE(other.Accept());
+  events.clear();
+  other.SendToken(9);
+  ASSERT_TRUE(PumpUntil([&] { return !tokens.empty(); }));
+  Msg::Login::Req req;
+  req.set_user("keyed by the setting");
+  net.SendPack("Msg.Login.Req", req);
+  const auto f = other.NextFrame();
+  ASSERT_TRUE(f);
+  EXPECT_TRUE(f->enciphered);
+  EXPECT_EQ(f->name, "Msg.Login.Req");
+
+  other.Send("Msg.Echo.Res", EchoRes(1), true);  // 22 bytes: within the bound
+  ASSERT_TRUE(PumpUntil([&] { return !codes.empty(); }));
+  Msg::Login::Res big;
+  big.set_user("12345678");  // 31 bytes
+  other.Send("Msg.Login.Res", big, true);
+  ASSERT_TRUE(PumpUntil([&] { return !events.empty(); }));
+  EXPECT_EQ(events.front(), "Client:disconnected");
+  ClientSettings::RestoreDefaults();
+  EXPECT_EQ(LinkSettings::GeniusNumber(), 0x2F6B1C3Du);
+  EXPECT_EQ(LinkSettings::MaxPackLen(), 16u << 20);
+}
+
+TEST_F(LinkTest, FormatPackBufferForDiagnostics) {
+  EXPECT_EQ(NetworkManager::FormatPackBuffer(Bytes{0x01, 0xAB, 0xFF}), "pack:len=3\n01 AB FF ");
+  EXPECT_EQ(NetworkManager::FormatPackBuffer(Bytes{}), "pack:len=0\n");
 }
 
 TEST_F(LinkTest, ErrorReportIsSentOncePerTextWhileARoleIsLoggedIn) {

@@ -42,11 +42,6 @@ class HeartbeatTest : public ::testing::Test {
     eng.CreateGameObject("GameFramework")->AddComponent<EngineFramework>();
     net = GameSystem::Instance().mNetworkManager.get();
     ASSERT_NE(net, nullptr);
-    net->m_handler.RegisterHandler("Msg.GetToken.Res", [this](const Pack& p) {
-      const auto res = p.ParseContent<Msg::GetToken::Res>();
-      if (res.token() > 0) net->InitCipher(uint32_t(res.token()));
-      keyed = true;
-    });
   }
   void TearDown() override { net->Exit(); }
 
@@ -66,7 +61,6 @@ class HeartbeatTest : public ::testing::Test {
   engine::Engine eng;
   testnet::TestGameServer server{LinkSettings::GeniusNumber()};
   NetworkManager* net = nullptr;
-  bool keyed = false;
 };
 
 TEST_F(HeartbeatTest, GoldenFrameEveryThreeSecondsWhileConnected) {
@@ -88,7 +82,7 @@ TEST_F(HeartbeatTest, GoldenFrameEveryThreeSecondsWhileConnected) {
   for (const auto& f : beats) EXPECT_EQ(f.raw, golden);
 
   server.SendToken(1001);
-  for (int i = 0; i < 100 && !keyed; ++i) Step(1);
+  for (int i = 0; i < 100 && !net->HasCipher(); ++i) Step(1);
   ASSERT_TRUE(net->HasCipher());
   Drain();
   Step(30);
@@ -126,6 +120,27 @@ TEST_F(HeartbeatTest, RequestEchoSetsTheFlagAndSendsTheCode) {
     ASSERT_TRUE(req.ParseFromString(f.body));
     EXPECT_EQ(req.code(), 2);
   }
+}
+
+TEST_F(HeartbeatTest, EchoAnswersClearTheirFlag) {
+  net->ConnectToServer("127.0.0.1", server.Port(), false);
+  for (int i = 0; i < 100 && !net->IsConnected(); ++i) Step(1);
+  ASSERT_TRUE(server.Accept());
+  auto& echo = ServerEchoFlag::Instance();
+  echo.SetFlag(ServerEchoFlag::SKILL_CHAIN_ARRANGE, true);
+  echo.SetFlag(ServerEchoFlag::ITEM_STR, true);
+  echo.fHeartBeatEllaps = 4;
+  Msg::Echo::Res res;
+  res.set_code(ServerEchoFlag::SKILL_CHAIN_ARRANGE);
+  server.Send("Msg.Echo.Res", res);
+  for (int i = 0; i < 100 && echo.GetFlag(ServerEchoFlag::SKILL_CHAIN_ARRANGE, true); ++i) Step(1);
+  EXPECT_FALSE(echo.GetFlag(ServerEchoFlag::SKILL_CHAIN_ARRANGE, true));
+  EXPECT_TRUE(echo.GetFlag(ServerEchoFlag::ITEM_STR, false));
+  EXPECT_FLOAT_EQ(echo.GetLastHearbeatEllapse(), 4);  // no game mode: the age does not grow
+  res.set_code(ServerEchoFlag::HEART_BEAT);
+  server.Send("Msg.Echo.Res", res);
+  for (int i = 0; i < 100 && echo.GetLastHearbeatEllapse() != 0; ++i) Step(1);
+  EXPECT_EQ(echo.GetLastHearbeatEllapse(), 0.0f);
 }
 
 }  // namespace

@@ -70,8 +70,7 @@ struct Hooks {
   Toolkit::AtlasLoader atlas;
   Toolkit::TextureLoader texture;
   Toolkit::Translator translator;
-  Toolkit::SoundPlayer sound;
-  std::vector<PlayedSound> played;
+  engine::Handle<engine::AudioSource> sound;
 };
 
 Hooks& H() {
@@ -140,15 +139,16 @@ void Toolkit::ApplyTranslation(Translatable& t) {
   if (auto out = H().translator(original)) t.TranslationSetOutput(*out);
 }
 
-void Toolkit::SetSoundPlayer(SoundPlayer f) { H().sound = std::move(f); }
+void Toolkit::SetSoundSource(engine::AudioSource* s) { H().sound = s; }
+engine::AudioSource* Toolkit::SoundSource() { return H().sound.Get(); }
 
-void Toolkit::PlayControlSound(std::string clip, float volume, float pitch) {
-  H().played.push_back({std::move(clip), volume, pitch});
-  if (H().sound) H().sound(H().played.back());
+void Toolkit::PlayControlSound(const std::shared_ptr<engine::AudioClip>& clip, float volume, float pitch) {
+  engine::AudioSource* s = H().sound.Get();
+  if (!s || !clip) return;
+  s->pitch = pitch;
+  s->PlayOneShot(clip, volume);
 }
 
-const std::vector<PlayedSound>& Toolkit::PlayedSounds() { return H().played; }
-void Toolkit::ClearPlayedSounds() { H().played.clear(); }
 void Toolkit::ResetHooks() { H() = Hooks{}; }
 
 void Toolkit::Refresh(engine::Engine& e) {

@@ -18,7 +18,7 @@
 // their draw calls, and render queues are numbered for every panel (Panel.h).
 //
 // Hooks are global, not per engine; ResetHooks restores the empty defaults (no atlas, no
-// texture, no translation, sounds only recorded).
+// texture, no translation, no sound source).
 #include <functional>
 #include <memory>
 #include <optional>
@@ -26,6 +26,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/Audio.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
 
@@ -49,19 +50,12 @@ class Translatable {
   virtual void TranslationSetOutput(std::string sOutput) = 0;
 };
 
-struct PlayedSound {
-  std::string clip;
-  float volume = 1;
-  float pitch = 1;
-};
-
 class Toolkit {
  public:
   using AtlasLoader = std::function<Atlas*(std::string_view name)>;
   using TextureLoader = std::function<std::shared_ptr<Texture>(std::string_view name)>;
   // Returns the translated text of an original, or nothing to leave it.
   using Translator = std::function<std::optional<std::string>(std::string_view original)>;
-  using SoundPlayer = std::function<void(const PlayedSound&)>;
 
   static void SetAtlasLoader(AtlasLoader f);
   static Atlas* LoadAtlas(std::string_view name);  // null without a loader or an empty name
@@ -71,11 +65,11 @@ class Toolkit {
   static bool HasTranslator();
   // Keeps the first output seen as the original, then sets the translation of it.
   static void ApplyTranslation(Translatable& t);
-  // The control-sound source: every sound is recorded, then handed to the player if any.
-  static void SetSoundPlayer(SoundPlayer f);
-  static void PlayControlSound(std::string clip, float volume, float pitch);
-  static const std::vector<PlayedSound>& PlayedSounds();
-  static void ClearPlayedSounds();
+  // The control-sound source the client hands over: control sounds play on it as one-shots
+  // (with its pitch set to the sound's); without a live source they are not heard.
+  static void SetSoundSource(engine::AudioSource* s);
+  static engine::AudioSource* SoundSource();
+  static void PlayControlSound(const std::shared_ptr<engine::AudioClip>& clip, float volume, float pitch);
   static void ResetHooks();
 
   // Runs the frame pass now.

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <random>
 
+#include <google/protobuf/stubs/logging.h>
+
 #include "ConfTestSupport.h"
 
 namespace {
@@ -30,7 +32,11 @@ std::string Mutate(std::string s, std::mt19937& rng) {
   return s;
 }
 
-class RobustnessTest : public ConfTest {};
+class RobustnessTest : public ConfTest {
+ protected:
+  // The library's own complaints about invalid texts would flood the output.
+  google::protobuf::LogSilencer silence;
+};
 
 TEST_F(RobustnessTest, MutatedCacheFiles) {
   std::mt19937 rng(20240611);
@@ -46,17 +52,22 @@ TEST_F(RobustnessTest, MutatedCacheFiles) {
     c->set_type(999);
     c->set_md5("v");
     for (int i = 0; i < 700; ++i) {
-      std::ofstream(CacheFile(999), std::ios::binary | std::ios::trunc) << Mutate(good, rng);
+      const std::string bytes = Mutate(good, rng);
+      std::ofstream(CacheFile(999), std::ios::binary | std::ios::trunc) << bytes;
       ServerConfigMgr::mapMD5.clear();
       ResCodeConf::Instance().mConf.reset();
-      sent.clear();
-      ServerConfigMgr::CheckConfAndSend(999, cat);
-      // Either applied from a usable copy or asked for; never both, never neither.
-      bool applied = ServerConfigMgr::mapMD5.count(999) == 1;
-      ASSERT_NE(applied, !sent.empty()) << "iteration " << i;
-      if (applied) {
-        ASSERT_TRUE(ResCodeConf::Instance().data_complete());
+      ServerConfigMgr::CheckConfAndSend(999, cat);  // no link: a request would only be logged
+      // Applied exactly when the mutated file still holds a usable current copy.
+      bool usable = false;
+      if (auto rec = ServerConfigMgr::ReadConfigFromFile(999); rec && rec->md5() == "v") {
+        try {
+          ServerConfigMgr::FindHolder(999)->parse(ServerConfigMgr::DecodePayload(rec->cfg(), rec->serialize_type()));
+          usable = true;
+        } catch (const ConfDecodeError&) {
+        }
       }
+      ASSERT_EQ(ServerConfigMgr::mapMD5.count(999) == 1, usable) << "iteration " << i;
+      ASSERT_EQ(ResCodeConf::Instance().data_complete(), usable);
     }
   }
 }

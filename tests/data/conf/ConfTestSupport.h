@@ -17,6 +17,7 @@
 #include "data/AnyConfMgr.h"
 #include "data/CounterConf.h"
 #include "data/DataMsgHandler.h"
+#include "data/GameLang.h"
 #include "data/LocalMessageConf.h"
 #include "data/ResCodeConf.h"
 #include "data/ServerConfigMgr.h"
@@ -34,7 +35,9 @@ inline std::string Zlib(const std::string& s) {
   return out;
 }
 
+// An empty table has no LZF form: it travels as zero bytes.
 inline std::string Lzf(const std::string& s) {
+  if (s.empty()) return {};
   std::string out(s.size() * 2 + 64, '\0');
   unsigned n = lzf_compress(s.data(), s.size(), out.data(), out.size());
   if (n == 0) throw std::runtime_error("lzf_compress");
@@ -88,9 +91,8 @@ class ConfTest : public ::testing::Test {
     LogMgr::nFilter = 0xFFFFFFFFu;
     LogMgr::nLogOutType = LogMgr::LOGTARG_CONSOLE;
     ResetState();
-    ServerConfigMgr::SendRequest = [this](const Msg::GetConfig::Req& r) { sent.push_back(r); };
     ServerConfigMgr::ShowErrorMsg = [this](const std::string& s) { hud.push_back(s); };
-    ServerConfigMgr::GetLangText = [](int32_t n) { return "T" + std::to_string(n) + ":"; };
+    for (int32_t n : {938, 1061, 1064}) LanguageManager::codesTxtDic[n] = "T" + std::to_string(n) + ":";
     DataMsgHandler::OnRecvErrorCode = [this](const std::string& ctx, int32_t code) {
       errorCodes.push_back(ctx + std::to_string(code));
     };
@@ -101,16 +103,9 @@ class ConfTest : public ::testing::Test {
     engine::Debug::SetSink(mOldSink);
     std::filesystem::remove_all(dir);
   }
-  static void ResetState() {
+  // What a new process starts with: no table applied and no holder filled.
+  static void ResetTables() {
     ServerConfigMgr::mapMD5.clear();
-    ServerConfigMgr::nMaxDecodedSize = size_t{64} << 20;
-    ServerConfigMgr::SendRequest = {};
-    ServerConfigMgr::ShowErrorMsg = {};
-    ServerConfigMgr::GetLangText = {};
-    ServerConfigMgr::GetPersistPath = {};
-    DataMsgHandler::OnRecvErrorCode = {};
-    DataMsgHandler::OnRecvManifest = {};
-    DataMsgHandler::HideWaitBlock = {};
     AnyConfMgr::Instance().lstConfs.clear();
     ResCodeConf::Instance().mConf.reset();
     LocalMessageConf::Instance().mConf.reset();
@@ -119,6 +114,15 @@ class ConfTest : public ::testing::Test {
     cc.mCounterVIP.reset();
     cc.mCounterInc.reset();
     cc.mCounterGuild.reset();
+  }
+  static void ResetState() {
+    ResetTables();
+    ServerConfigMgr::nMaxDecodedSize = size_t{64} << 20;
+    ServerConfigMgr::ShowErrorMsg = {};
+    LanguageManager::codesTxtDic.clear();
+    DataMsgHandler::OnRecvErrorCode = {};
+    DataMsgHandler::OnRecvManifest = {};
+    DataMsgHandler::HideWaitBlock = {};
   }
   std::filesystem::path PersistDir() const { return dir / "persist" / "001"; }
   std::filesystem::path CacheFile(int type) const { return PersistDir() / (std::to_string(type) + ".pb2"); }
@@ -137,7 +141,6 @@ class ConfTest : public ::testing::Test {
   std::filesystem::path dir;
   std::unique_ptr<engine::Engine> eng;
   std::vector<std::string> console;
-  std::vector<Msg::GetConfig::Req> sent;
   std::vector<std::string> hud;
   std::vector<std::string> errorCodes;
 

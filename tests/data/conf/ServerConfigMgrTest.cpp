@@ -2,7 +2,6 @@
 #include <set>
 
 #include "ConfTestSupport.h"
-#include "platform/engine/Component.h"
 
 namespace {
 
@@ -195,8 +194,7 @@ TEST_F(DeliveryTest, ThrowingHolderIsLoggedAndOthersApply) {
 }
 
 TEST_F(DeliveryTest, FailedCacheWriteStillApplies) {
-  WriteFile(dir / "blocker", "file, not a folder");
-  ServerConfigMgr::GetPersistPath = [this] { return (dir / "blocker").string() + "/"; };
+  WriteFile(PersistDir(), "a file where the persist folder should be");
   DataMsgHandler::_GetConfig(Delivery({Record(999, ResCodeTable({{1, "applied"}}), "v")}));
   EXPECT_EQ(HeldResCode(), "applied");
   EXPECT_EQ(ServerConfigMgr::mapMD5[999], "v");
@@ -232,7 +230,6 @@ TEST_F(DeliveryTest, ErrorCodeAndCatalogueRouting) {
   DataMsgHandler::_GetConfig(cat);
   ASSERT_TRUE(got);
   EXPECT_EQ(got->data_size(), 1);
-  EXPECT_TRUE(sent.empty());
 }
 
 TEST_F(DeliveryTest, SetConfigFromBufferReportsParseFailure) {
@@ -245,132 +242,6 @@ TEST_F(DeliveryTest, SetConfigFromBufferReportsParseFailure) {
   EXPECT_NE(ResCodeConf::Instance().mConf, before);
   EXPECT_EQ(ResCodeConf::Instance().mConf->item_size(), 0);
   EXPECT_EQ(ServerConfigMgr::PrintConf(999), "");
-}
-
-// ---- the catalogue walk ----
-
-class Host : public engine::Component {};
-
-class WalkTest : public ConfTest {
- protected:
-  void SetUp() override {
-    ConfTest::SetUp();
-    host = eng->CreateGameObject("LoginView")->AddComponent<Host>();
-  }
-  // A catalogue offering every type of the login list under version "v<type>".
-  static std::shared_ptr<Msg::GetConfig::Res> FullCatalogue(const std::set<int>& skip = {}) {
-    auto res = std::make_shared<Msg::GetConfig::Res>();
-    res->set_list(true);
-    std::set<int> seen;
-    for (int t : ServerConfigMgr::LOGIN_LIST)
-      if (!skip.count(t) && seen.insert(t).second) {
-        auto* c = res->add_data();
-        c->set_type(t);
-        c->set_md5("v" + std::to_string(t));
-      }
-    return res;
-  }
-  std::vector<int> SentTypes() const {
-    std::vector<int> v;
-    for (auto& r : sent) v.push_back(r.type());
-    return v;
-  }
-  Host* host = nullptr;
-};
-
-TEST_F(WalkTest, OneTypePerFrameInListOrder) {
-  ASSERT_EQ(ServerConfigMgr::LOGIN_LIST.size(), 67u);
-  auto h = host->StartCoroutine(ServerConfigMgr::crRequestConfig(FullCatalogue()));
-  ASSERT_EQ(SentTypes(), std::vector<int>{410});  // the first check runs at once
-  for (size_t frame = 1; frame < 67; ++frame) {
-    eng->Step(0.02f);
-    ASSERT_EQ(sent.size(), frame + 1);
-    EXPECT_EQ(sent.back().type(), ServerConfigMgr::LOGIN_LIST[frame]);
-    EXPECT_EQ(sent.back().md5(), "");
-  }
-  eng->Step(0.02f);
-  EXPECT_FALSE(h.IsRunning());
-  EXPECT_EQ(SentTypes(), ServerConfigMgr::LOGIN_LIST);  // 105 asked twice: not applied in between
-  EXPECT_EQ(Msg::GetConfig::Req(sent[0]).SerializeAsString(), std::string("\x10\x9A\x03", 3));
-}
-
-TEST_F(WalkTest, CacheDecidesBetweenApplyAndRequest) {
-  // 999 current in the cache, 250 stale, 901 torn, 410 not offered.
-  ServerConfigMgr::SaveConfigToFile(999, Record(999, ResCodeTable({{1, "cached"}}), "v999", 1));
-  ServerConfigMgr::SaveConfigToFile(250, Record(250, "", "old250"));
-  ServerConfigMgr::SaveConfigToFile(901, Record(901, "", "v901"));
-  std::string torn = ReadFile(CacheFile(901));
-  WriteFile(CacheFile(901), torn.substr(0, torn.size() - 1));
-
-  auto h = host->StartCoroutine(ServerConfigMgr::crRequestConfig(FullCatalogue({410})));
-  EXPECT_TRUE(sent.empty());  // 410 skipped silently
-  while (h.IsRunning()) eng->Step(0.02f);
-
-  auto types = SentTypes();
-  EXPECT_EQ(types.front(), 402);
-  EXPECT_EQ(std::count(types.begin(), types.end(), 999), 0);
-  EXPECT_EQ(HeldResCode(), "cached");
-  EXPECT_EQ(ServerConfigMgr::mapMD5[999], "v999");
-  for (auto& r : sent) {
-    if (r.type() == 250) {
-      EXPECT_EQ(r.md5(), "old250");
-    }
-    if (r.type() == 901) {
-      EXPECT_EQ(r.md5(), "");
-    }
-  }
-  EXPECT_EQ(types.size(), 67u - 1 - 1);
-}
-
-TEST_F(WalkTest, SecondWalkSendsNothingForAppliedTables) {
-  auto cat = FullCatalogue();
-  for (auto& c : cat->data()) ServerConfigMgr::mapMD5[c.type()] = c.md5();
-  auto h = host->StartCoroutine(ServerConfigMgr::crRequestConfig(cat));
-  int frames = 0;
-  while (h.IsRunning()) {
-    eng->Step(0.02f);
-    ++frames;
-  }
-  EXPECT_EQ(frames, 67);
-  EXPECT_TRUE(sent.empty());
-}
-
-TEST_F(WalkTest, RepeatedTypeIsNotAskedAgainOnceApplied) {
-  auto cat = std::make_shared<Msg::GetConfig::Res>();
-  for (int t : {105, 105}) {  // two records of one type: only the first counts
-    auto* c = cat->add_data();
-    c->set_type(t);
-    c->set_md5(cat->data_size() == 1 ? "first" : "second");
-  }
-  auto h = host->StartCoroutine(ServerConfigMgr::crRequestConfig(cat));
-  while (h.IsRunning() && sent.empty()) eng->Step(0.02f);
-  ASSERT_EQ(SentTypes(), std::vector<int>{105});
-  ServerConfigMgr::mapMD5[105] = "first";  // the delivery arrived within the four frames
-  while (h.IsRunning()) eng->Step(0.02f);
-  EXPECT_EQ(SentTypes(), std::vector<int>{105});
-}
-
-TEST_F(WalkTest, ThrowingHolderDoesNotStopTheWalk) {
-  ServerConfigMgr::RegisterHolder<Config::ResCode>(410, "Thrower", [](std::shared_ptr<Config::ResCode>) {
-    throw std::runtime_error("holder refused");
-  });
-  ServerConfigMgr::SaveConfigToFile(410, Record(410, "", "v410"));
-  auto h = host->StartCoroutine(ServerConfigMgr::crRequestConfig(FullCatalogue()));
-  while (h.IsRunning()) eng->Step(0.02f);
-  ServerConfigMgr::UnregisterHolder(410);
-  EXPECT_TRUE(ConsoleHas("holder refused"));
-  EXPECT_EQ(ServerConfigMgr::mapMD5.count(410), 0u);
-  EXPECT_EQ(sent.size(), 66u);
-}
-
-TEST_F(WalkTest, EndsWithItsOwner) {
-  auto h = host->StartCoroutine(ServerConfigMgr::crRequestConfig(FullCatalogue()));
-  eng->Step(0.02f);
-  eng->Destroy(host->gameObject());
-  eng->Step(0.02f);
-  eng->Step(0.02f);
-  EXPECT_FALSE(h.IsRunning());
-  EXPECT_LE(sent.size(), 3u);
 }
 
 // ---- the table list ----

@@ -33,6 +33,9 @@ int RemainingMs(std::chrono::steady_clock::time_point deadline) {
 TestGameServer::TestGameServer(uint32_t genius, int backlog) : mGenius(genius) {
   mListen = ::socket(AF_INET, SOCK_STREAM, 0);
   if (mListen < 0) throw std::runtime_error("test server: socket");
+  // So that the port can be listened on again while old connections wind down.
+  const int on = 1;
+  ::setsockopt(mListen, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
   sockaddr_in addr{};
   addr.sin_family = AF_INET;
   addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -48,6 +51,30 @@ TestGameServer::~TestGameServer() {
   CloseClient();
   if (mFiller >= 0) ::close(mFiller);
   if (mListen >= 0) ::close(mListen);
+  if (mBound >= 0) ::close(mBound);
+}
+
+// The port stays bound (without listening): connects are refused and no client socket can
+// take the port as its own and connect to itself.
+void TestGameServer::StopListening() {
+  if (mListen >= 0) ::close(mListen);
+  mListen = -1;
+  mBound = ::socket(AF_INET, SOCK_STREAM, 0);
+  const int on = 1;
+  ::setsockopt(mBound, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  addr.sin_port = htons(mPort);
+  if (mBound < 0 || ::bind(mBound, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0)
+    throw std::runtime_error("test server: keep the port");
+}
+
+void TestGameServer::Listen() {
+  if (mListen >= 0 || mBound < 0) return;
+  if (::listen(mBound, 8) != 0) throw std::runtime_error("test server: listen again");
+  mListen = mBound;
+  mBound = -1;
 }
 
 void TestGameServer::FillBacklog() {

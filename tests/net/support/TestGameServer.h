@@ -38,6 +38,10 @@ class TestGameServer {
 
   uint16_t Port() const { return mPort; }
   void FillBacklog();
+  // Closes the listening socket, so that connects are refused, and opens it again on the
+  // same port.
+  void StopListening();
+  void Listen();
 
   // Accepts the next client (dropping the current one); false on time-out.
   bool Accept(std::chrono::milliseconds timeout = std::chrono::seconds(3));
@@ -67,6 +71,7 @@ class TestGameServer {
   int mListen = -1;
   int mClient = -1;
   int mFiller = -1;
+  int mBound = -1;  // the port kept while not listening
   uint16_t mPort = 0;
   std::unique_ptr<RefPike> mSend, mRecv;
 };

@@ -267,22 +267,32 @@ TEST_F(ControlsTest, ProgressBarDrivesItsForeground) {
 }
 
 TEST_F(ControlsTest, PlaySoundOnItsTrigger) {
-  std::vector<std::string> heard;
-  widgets::Toolkit::SetSoundPlayer([&](const widgets::PlayedSound& s) { heard.push_back(s.clip); });
+  auto* source = Make("Audio")->AddComponent<engine::AudioSource>();
+  source->volume = 0.5f;
+  widgets::Toolkit::SetSoundSource(source);
+  auto clickClip = std::make_shared<engine::AudioClip>();
+  clickClip->name = "click";
+  eng.resources().RegisterAudioClip("ui/press", std::make_shared<engine::AudioClip>(engine::AudioClip{"press", 1}));
   auto* click = MakeWith<widgets::PlaySound>("Click");
-  click->SetClip("ui/click");
-  auto* press = MakeWith<widgets::PlaySound>("Press");
-  press->SetClip("ui/press");
-  press->SetTrigger(widgets::SoundTrigger::OnPress);
+  click->SetClip(clickClip);
+  std::string err;
+  auto t = engine::Template::FromJson(R"({"name": "Press", "components": [{"type": "widgets.PlaySound",
+      "fields": {"clip": "ui/press", "trigger": 1, "pitch": 1.5, "volume": 0.8}}]})",
+                                      &err);
+  ASSERT_TRUE(t) << err;
+  auto* press = eng.Instantiate(*t, ui->transform())->GetComponent<widgets::PlaySound>();
   widgets::Press(click->gameObject(), true);
   widgets::Click(click->gameObject());
   widgets::Press(press->gameObject(), true);
   widgets::Press(press->gameObject(), false);
+  EXPECT_FLOAT_EQ(source->pitch, 1.5f);
   press->SetEnabled(false);
   widgets::Press(press->gameObject(), true);
-  EXPECT_EQ(heard, (std::vector<std::string>{"ui/click", "ui/press"}));
-  ASSERT_EQ(widgets::Toolkit::PlayedSounds().size(), 2u);
-  EXPECT_FLOAT_EQ(widgets::Toolkit::PlayedSounds()[0].volume, 1);
+  using Shot = std::pair<std::string, float>;
+  EXPECT_EQ(source->oneShots(), (std::vector<Shot>{{"click", 0.5f}, {"press", 0.4f}}));
+  widgets::Toolkit::SetSoundSource(nullptr);
+  widgets::Click(click->gameObject());  // no source: not heard, no failure
+  EXPECT_EQ(source->oneShots().size(), 2u);
 }
 
 TEST_F(ControlsTest, TemplateBindsButtonToTheFormRoot) {

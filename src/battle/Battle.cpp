@@ -1,0 +1,38 @@
+#include "battle/Battle.h"
+
+#include "core/Client.h"
+#include "core/LogMgr.h"
+
+namespace {
+// The log line of a stand-in mode's step: "<class>.<step> scene=<idx>".
+void LogModeStep(GameMode& mode, const char* step) {
+  LogMgr::Log(LogMgr::LOG_FUNCTION, mode.DebugOut() + "." + step + " scene=" + std::to_string(mode.SceneIdx()));
+}
+}  // namespace
+
+Battle::Battle(const Config::SceneBase::Item* row, const Msg::ChangeScene::Res* reply) : GameMode(row, reply) {}
+
+Battle* Battle::Cur() {
+  Client* client = Client::Cur();
+  return client ? dynamic_cast<Battle*>(client->curGameMode()) : nullptr;
+}
+
+void Battle::ConstructScene(const Config::SceneBase::Item& row, const Msg::ChangeScene::Res* reply) {
+  mGameScene = std::make_unique<GameScene>(row, reply);
+  mGameScene->mOwner = this;
+  LogModeStep(*this, "ConstructScene");
+}
+
+void Battle::OnModeExit(GameMode* next) {
+  LogModeStep(*this, "OnModeExit");
+  GameMode::OnModeExit(next);
+}
+
+void Battle::Release() {
+  LogModeStep(*this, "Release");
+  GameMode::Release();
+}
+
+void Battle::OnDisconnect() { LogModeStep(*this, "OnDisconnect"); }
+
+void Battle::OnReconnectSucc() { LogModeStep(*this, "OnReconnectSucc"); }

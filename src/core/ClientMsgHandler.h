@@ -1,0 +1,52 @@
+#pragma once
+// Where the game server's responses enter the client's logic: one compiled handler per
+// response name on the game link's dispatcher, each parsing its answer, checking the result
+// code and handing the data to its owner. OnRecvErrorCode turns a failure code into a
+// notice, a relogin or a return to login. Created by the Client, lives as long as it; a
+// handler whose client is gone does nothing. Main thread only (inside the link's poll).
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class Client;
+class Pack;
+
+class ClientMsgHandler {
+ public:
+  // Registers the handlers when GameSystem has a link; nothing otherwise.
+  explicit ClientMsgHandler(Client* client);
+  ~ClientMsgHandler();
+  ClientMsgHandler(const ClientMsgHandler&) = delete;
+  ClientMsgHandler& operator=(const ClientMsgHandler&) = delete;
+
+  // Shows the configured text of the code alone, else "<sMsg>:<code>" (the bare code with an
+  // empty context); a few codes relogin or return to login instead.
+  static void OnRecvErrorCode(const std::string& sMsg, int32_t nCode);
+
+  Client* mClient;
+
+ private:
+  void _HandleLogin(const Pack& pack);
+  void _LoadUser(const Pack& pack);
+  void _HandleLogout(const Pack& pack);
+  void _GetServer(const Pack& pack);
+  void _SetServer(const Pack& pack);
+  void _Relogin(const Pack& pack);
+  void _HandleGetCandidates(const Pack& pack);
+  void _HandleDelRole(const Pack& pack);
+  void _HandleCreateRole(const Pack& pack);
+  void _HandleSetCurrentRole(const Pack& pack);
+  void _UpdateAttrs(const Pack& pack);
+  void _HandleChangeScene(const Pack& pack);
+  void _SyncRoles(const Pack& pack);
+  void _SyncPosition(const Pack& pack);
+  void _GetConfig(const Pack& pack);
+  void _SetCounter(const Pack& pack);
+  void _GetCounters(const Pack& pack);
+  void _SyncTime(const Pack& pack);
+  void _Echo(const Pack& pack);
+  void _InitRes(const Pack& pack);
+  void _GetToken(const Pack& pack);
+
+  std::shared_ptr<int> mAlive = std::make_shared<int>(0);
+};

@@ -1,0 +1,199 @@
+// Reconnect against the test game server on the virtual clock: the tips of a silent link,
+// a dropped link whose first connects are refused, the relogin in clear with the stored
+// token, success handed to the mode, and the failure box that quits.
+#include "ClientFixture.h"
+#include "Msg/ReLogin.pb.h"
+
+namespace clienttest {
+namespace {
+
+class ReconnectTest : public ClientTest {
+ protected:
+  // Logged in as the hero and in a town, heartbeat age and silence both at 0.
+  void InTown() {
+    LoginAsHero();
+    ChangeScene(100, 11);
+    ASSERT_EQ(ModeName(), "Lobby");
+    Msg::Echo::Res beat;
+    beat.set_code(ServerEchoFlag::HEART_BEAT);
+    Send("Msg.Echo.Res", beat);
+    ASSERT_TRUE(PumpUntil([&] { return ServerEchoFlag::Instance().GetLastHearbeatEllapse() == 0.0f; }, 0.0f));
+    ASSERT_EQ(net().GetEllapseSinceLastRecv(), 0.0f);
+    clock = 0;
+  }
+  // Frames of 0.1 s until `seconds` of virtual time passed since InTown.
+  void RunTo(double seconds) {
+    while (clock + 0.05 < seconds) {
+      eng->Step(0.1f);
+      clock += 0.1;
+    }
+  }
+  std::string Tip() const { return UIDisconnectTip::bActive ? UIDisconnectTip::sShown : std::string(); }
+  void ExpectRelogin(const ClientFrame& f) {
+    EXPECT_EQ(f.name, "Msg.ReLogin.Req");
+    EXPECT_FALSE(f.enciphered);
+    Msg::ReLogin::Req req;
+    ASSERT_TRUE(req.ParseFromString(f.body));
+    EXPECT_EQ(req.token(), kLoginToken);
+    EXPECT_EQ(req.user(), "user-1");
+    EXPECT_EQ(req.role(), kHero);
+  }
+  void AnswerRelogin(int32_t code) {
+    Msg::ReLogin::Res res;
+    res.set_code(code);
+    server.Send("Msg.ReLogin.Res", res, false);
+  }
+
+  double clock = 0;
+};
+
+TEST_F(ReconnectTest, SilenceShowsBusyThenBlockThenReconnectsAndLogsInAgain) {
+  InTown();
+  RunTo(4.9);
+  EXPECT_EQ(Tip(), "");
+  RunTo(5.2);
+  EXPECT_EQ(Tip(), "T897");  // no heartbeat answer for 5 s
+  RunTo(9.9);
+  EXPECT_EQ(Tip(), "T897");
+  RunTo(10.2);
+  EXPECT_EQ(Tip(), "T896");  // no data for 10 s
+  RunTo(14.9);
+  EXPECT_EQ(Tip(), "T896");
+  EXPECT_FALSE(recon().IsReconnecting());
+  RunTo(15.2);
+  EXPECT_TRUE(recon().IsReconnecting());  // no data for 15 s: the tip, and a new connection
+  EXPECT_TRUE(server.WaitClientClosed());
+
+  ASSERT_TRUE(PumpUntil([&] { return net().IsConnected(); }));
+  ASSERT_TRUE(server.Accept());
+  auto first = NextRequest();
+  ASSERT_TRUE(first.has_value());
+  ExpectRelogin(*first);
+  EXPECT_LT(ServerEchoFlag::Instance().GetLastHearbeatEllapse(), 1.0f);  // reset on the new connection
+  Frames(1);
+  EXPECT_EQ(Tip(), "T898 attempt 1");
+
+  console.lines.clear();
+  AnswerRelogin(0);
+  ASSERT_TRUE(PumpUntil([&] { return !recon().IsReconnecting(); }));
+  EXPECT_EQ(recon().nTryConnectCount, 0);
+  EXPECT_TRUE(Logged("Lobby.OnReconnectSucc scene=100"));
+  Frames(1);
+  EXPECT_EQ(Tip(), "");
+  EXPECT_EQ(ModeName(), "Lobby");
+  for (const auto& l : console.lines) EXPECT_EQ(l.text.find(kLoginToken), std::string::npos) << l.text;
+}
+
+TEST_F(ReconnectTest, DroppedLinkRetriesEverySecondUntilTheServerTakesItThenLoggedInElsewhereQuits) {
+  InTown();
+  server.CloseClient();
+  server.StopListening();
+  ASSERT_TRUE(PumpUntil([&] { return recon().IsReconnecting(); }, 0.05f));
+  EXPECT_TRUE(Logged("Lobby.OnDisconnect scene=100"));
+  ASSERT_FALSE(HUDInfo::lstShown.empty());
+  EXPECT_EQ(HUDInfo::lstShown.back().sMsg, "T773");
+
+  // Three refused connects, each retried 1 s after it failed.
+  std::vector<double> retries;
+  double t = 0;
+  int failures = 0;
+  auto countFailures = [&] {
+    int n = 0;
+    for (const auto& l : console.lines)
+      if (l.text.find("reconnecting fail, recon in 1s") != std::string::npos) ++n;
+    return n;
+  };
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (failures < 3 && std::chrono::steady_clock::now() < deadline) {
+    const int before = recon().nTryConnectCount;
+    eng->Step(0.05f);
+    t += 0.05;
+    if (recon().nTryConnectCount != before) retries.push_back(t);
+    failures = countFailures();
+    if (!net().IsConnected()) {
+      EXPECT_EQ(Tip(), "T894");
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(300));
+  }
+  ASSERT_EQ(failures, 3);
+  ASSERT_EQ(retries.size(), 2u);
+  EXPECT_NEAR(retries[1] - retries[0], 1.0, 0.11);
+
+  // The fourth attempt reaches the server again.
+  server.Listen();
+  ASSERT_TRUE(PumpUntil([&] { return net().IsConnected(); }, 0.05f));
+  EXPECT_EQ(recon().nTryConnectCount, 3);
+  ASSERT_TRUE(server.Accept());
+  auto first = NextRequest();
+  ASSERT_TRUE(first.has_value());
+  ExpectRelogin(*first);
+  Frames(1);
+  EXPECT_EQ(Tip(), "T898 attempt 4");
+
+  AnswerRelogin(10021003);
+  ASSERT_TRUE(PumpUntil([&] { return UIMessageBox::bShown; }));
+  EXPECT_FALSE(recon().IsReconnecting());
+  EXPECT_EQ(recon().nTryConnectCount, 0);
+  ASSERT_TRUE(UIMessageBox::mCurMsg);
+  EXPECT_EQ(UIMessageBox::mCurMsg->title, "账号在其他设备登录");
+  EXPECT_EQ(UIMessageBox::mCurMsg->txt, "T1135");
+  EXPECT_EQ(UIMessageBox::nOPStyle, UIMessageBox::OPSTYLE_OK);
+  EXPECT_FALSE(eng->QuitRequested());
+  UIMessageBox::OnBtnOK();
+  EXPECT_TRUE(eng->QuitRequested());
+}
+
+TEST_F(ReconnectTest, OtherReloginFailuresNameTheCode) {
+  recon().eReconState = ReconnectMgr::eReconnectState::reconnect;
+  Msg::ReLogin::Res res;
+  res.set_code(10020001);
+  recon().OnRelogin(res);
+  ASSERT_TRUE(UIMessageBox::mCurMsg);
+  EXPECT_EQ(UIMessageBox::mCurMsg->title, "T89110020001");
+  UIMessageBox::OnBtnCancel();  // any answer quits
+  EXPECT_TRUE(eng->QuitRequested());
+}
+
+TEST_F(ReconnectTest, ARelogAnswerOutsideAReconnectIsOnlyLogged) {
+  Msg::ReLogin::Res res;
+  res.set_code(10021003);
+  recon().OnRelogin(res);
+  EXPECT_FALSE(UIMessageBox::mCurMsg);
+  EXPECT_TRUE(Logged("Recieve relogin.res when not reconnecting"));
+}
+
+TEST_F(ReconnectTest, WithoutATokenNoReloginIsSentAndTheAttemptTipStays) {
+  net().ConnectToServer(false);
+  ASSERT_TRUE(PumpUntil([&] { return net().IsConnected(); }));
+  ASSERT_TRUE(server.Accept());
+  client().SetCurGameMode(std::make_unique<GameMode>());
+  server.CloseClient();
+  ASSERT_TRUE(PumpUntil([&] { return recon().IsReconnecting() && net().IsConnected(); }));
+  ASSERT_TRUE(server.Accept());
+  EXPECT_TRUE(Sync().empty());
+  EXPECT_TRUE(recon().IsReconnecting());
+  EXPECT_EQ(Tip(), "T898 attempt 1");
+}
+
+// The login scene as build index 0, where the role panels are watched too.
+class LoginSceneReconnectTest : public ClientTest {
+ protected:
+  int LoginBuildIndex() const override { return 0; }
+  int StartUpBuildIndex() const override { return 1; }
+};
+
+TEST_F(LoginSceneReconnectTest, OnlyTheRolePanelsOfTheLoginSceneAreWatched) {
+  ASSERT_EQ(eng->scenes().GetActiveScene().buildIndex, 0);
+  view = std::make_unique<ScriptedLoginView>();
+  view->mRoleSel = std::make_unique<UIRoleSelect>();
+  Frames(5);
+  EXPECT_FALSE(recon().IsReconnecting());  // no panel shown
+  view->mRoleSel->bActive = true;
+  Frames(1);
+  EXPECT_TRUE(recon().IsReconnecting());
+  ASSERT_TRUE(PumpUntil([&] { return net().IsConnected(); }));
+  ASSERT_TRUE(server.Accept());
+}
+
+}  // namespace
+}  // namespace clienttest
