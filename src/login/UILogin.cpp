@@ -77,10 +77,6 @@ void UILogin::Start() {
     StartReturnToLogin();
 }
 
-void UILogin::Update() {
-  if (bPollWebRequests) WWWNotifier::DoUpdate();
-}
-
 void UILogin::OnDestroy() {
   if (gCur == this) gCur = nullptr;
   mRoleSel.reset();

@@ -102,8 +102,6 @@ class UILogin : public engine::Component {
   static inline bool bAutoPlay = false;
   static inline bool bAutoLoggedIn = false;  // the player logs in by itself once per process
   static inline std::string sAutoRoleName = "Hero";
-  // The web-request queue is polled here while the client's update does not poll it.
-  static inline bool bPollWebRequests = true;
 
   virtual void OnRecvServers(const std::vector<Def::App>& lstServers);
   virtual void DoEnterGS(int32_t idx);
@@ -135,7 +133,6 @@ class UILogin : public engine::Component {
 
  protected:
   void Start() override;
-  void Update() override;
   void OnDestroy() override;
 
  private:
