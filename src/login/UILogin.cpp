@@ -20,6 +20,7 @@
 #include "login/LoginMsgHandler.h"
 #include "login/PlatformInterface.h"
 #include "login/UIAutoUpdate.h"
+#include "login/UILoginMusic.h"
 #include "net/NetworkManager.h"
 #include "net/WWWNotifier.h"
 #include "platform/engine/Engine.h"
@@ -99,6 +100,7 @@ void UILogin::_LoadConfigs() {
     }
   });
   ClientSettings::LoadConf();
+  if (UILoginMusic* music = UILoginMusic::Cur()) music->DoStart();
 }
 
 engine::Routine UILogin::crStartFirstEnterGame() {

@@ -2,7 +2,11 @@
 // the role list with its default choice and new-role slot, deletion, and the pagers.
 #include <gtest/gtest.h>
 
+#include "core/ClientSettings.h"
+#include "core/GameAudio.h"
 #include "data/ConfigMgr.h"
+#include "login/UILoginMusic.h"
+#include "platform/engine/Audio.h"
 #include "login/LoginFeedback.h"
 #include "login/LoginMgr.h"
 #include "login/UILogin.h"
@@ -156,6 +160,47 @@ TEST_F(LoginFormsTest, PagerNavigationStaysInRangeAndKeepsThePageAcrossShows) {
   pp._OnShow();
   EXPECT_EQ(pp.textCurPage, "1/1");
   EXPECT_EQ(pp.content, "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LoginMusicTest, FadesInPlaysFadesOutAndStartsAgainFromTheLoopBegin) {
+  engine::Engine eng;
+  const float before = ClientSettings::fLoginMusicVolume;
+  ClientSettings::fLoginMusicVolume = 0.2f;
+  GameAudio::Instance().bMusicOn = true;
+  auto clip = std::make_shared<engine::AudioClip>();
+  clip->name = "login";
+  clip->length = 60;
+  eng.resources().RegisterAudioClip("Audio/login", clip);
+  ClientSettings::sLoginMusic = "Audio/login";
+  auto* music = eng.CreateGameObject("LoginMusic")->AddComponent<UILoginMusic>();
+  auto step = [&](float seconds) {
+    for (int i = 0, n = static_cast<int>(seconds * 100 + 0.5f); i < n; ++i) eng.Step(0.01f);
+  };
+  step(0.25f);
+  ASSERT_NE(music->Source(), nullptr);
+  EXPECT_TRUE(music->Source()->isPlaying());
+  EXPECT_FLOAT_EQ(music->Source()->volume, 0.0f);
+  step(2.1f);  // the fade in: ten steps of 0.2 s
+  EXPECT_FLOAT_EQ(music->Source()->volume, 0.2f);
+  step(25.9f);
+  EXPECT_FLOAT_EQ(music->Source()->volume, 0.2f);
+  step(2.4f);  // the fade out (each of its ten waits ends on a frame boundary)
+  EXPECT_NEAR(music->Source()->volume, 0.0f, 1e-6);
+  EXPECT_LT(music->Source()->time(), 0.3f);  // back at the loop's begin
+  ClientSettings::fLoginMusicVolume = before;
+  ClientSettings::sLoginMusic.clear();
+}
+
+TEST(LoginMusicTest, SilentWhenMusicIsOff) {
+  engine::Engine eng;
+  GameAudio::Instance().bMusicOn = false;
+  auto* music = eng.CreateGameObject("LoginMusic")->AddComponent<UILoginMusic>();
+  for (int i = 0; i < 50; ++i) eng.Step(0.01f);
+  EXPECT_EQ(music->Source(), nullptr);
 }
 
 }  // namespace
