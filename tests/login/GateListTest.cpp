@@ -162,6 +162,14 @@ TEST_F(GateListTest, MutatedListsAreReadSafely) {
     GameServerMgr::Instance().ParseGateConfJson(s);
     EXPECT_LE(GameServerMgr::Instance().lstGateInfo.size(), 2u) << s;
     GameServerMgr::Instance().AutoSelGate();
+    // The same mutations on the XML form and on the channel document.
+    std::string x = R"(<r><GameGate id="1" name="A" ip="127.0.0.1" port="9000"/><GameGate id="2"/></r>)";
+    for (int e = 0; e < edits; ++e) x.insert(rng() % x.size(), 1, alphabet[rng() % alphabet.size()]);
+    GameServerMgr::Instance().ParseGateConf(x);
+    ChannelConf::Reset();
+    ChannelConf::Load(R"({"DefaultGateUrl":)" + s.substr(0, s.size() / 2) + "}");
+    ChannelConf::GetGateURL();
+    ChannelConf::GetChargeConfByIdx("1");
   }
   LogMgr::nFilter = before;
 }
