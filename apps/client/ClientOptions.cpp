@@ -27,6 +27,11 @@ std::string ClientUsage() {
          "  --unpaced          run fixed frame steps at full speed instead of real time\n"
          "  --log-level L      error, warning, info or debug (default: info)\n"
          "  --log-file         write the log to LogMgr.txt in the persistent folder\n"
+         "  --gate-url URL     gate list address\n"
+         "  --update-url URL   base address of the update files\n"
+         "  --account-url URL  account check server (scheme, host and port)\n"
+         "  --sdk-user ID      account the desktop SDK logs in with (default dev001)\n"
+         "  --auto             act for the player: confirm, log in, create or pick a role\n"
          "  --help             show this text\n";
 }
 
@@ -49,6 +54,16 @@ std::optional<ClientOptions> ParseClientOptions(const std::vector<std::string>& 
       o.logFile = true;
     } else if (a == "--unpaced") {
       o.unpaced = true;
+    } else if (a == "--auto") {
+      o.autoPlay = true;
+    } else if (a == "--gate-url") {
+      if (!value(o.gateUrl)) return std::nullopt;
+    } else if (a == "--update-url") {
+      if (!value(o.updateUrl)) return std::nullopt;
+    } else if (a == "--account-url") {
+      if (!value(o.accountUrl)) return std::nullopt;
+    } else if (a == "--sdk-user") {
+      if (!value(o.sdkUser)) return std::nullopt;
     } else if (a == "--data") {
       if (!value(o.dataPath)) return std::nullopt;
     } else if (a == "--persist") {

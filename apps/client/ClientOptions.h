@@ -13,6 +13,13 @@ struct ClientOptions {
   std::string logLevel = "info";          // error, warning, info or debug
   bool logFile = false;                   // log to LogMgr.txt in the persistent folder
   bool help = false;
+  // Where the login road goes: gate list, base of the update files, account check; and
+  // acting for the player (confirm, log in with the SDK stand-in's account, pick a role).
+  std::string gateUrl;
+  std::string updateUrl;
+  std::string accountUrl;
+  std::string sdkUser;
+  bool autoPlay = false;
 };
 
 // Parses argv; on a bad option returns nullopt and sets `err`.

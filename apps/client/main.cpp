@@ -10,6 +10,12 @@
 #include "core/CoreComponents.h"
 #include "core/LogMgr.h"
 #include "core/StartUp.h"
+#include "login/ChannelConf.h"
+#include "login/LoginScene.h"
+#include "login/PlatformInterface.h"
+#include "login/UIAutoUpdate.h"
+#include "login/UILogin.h"
+#include "platform/android/ChannelSdkStandIn.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 
@@ -58,8 +64,16 @@ int main(int argc, char** argv) {
     e.CreateGameObject("StartUp")->AddComponent<StartUp>();
     ApplyLogOptions(*opts);
   });
-  // The login scene's content comes with the login subsystem.
-  eng.scenes().RegisterScene("Login", 1, [](engine::Engine&) {});
+  // The desktop stand-in of the channel SDK, and where the login road goes.
+  android::ChannelSdkOptions sdk;
+  if (!opts->sdkUser.empty()) sdk.sUserId = opts->sdkUser;
+  android::ChannelSdkStandIn::Install(sdk);
+  if (!opts->gateUrl.empty()) ChannelConf::SetCommandLine("gateUrl", opts->gateUrl);
+  if (!opts->updateUrl.empty()) ChannelConf::SetCommandLine("ResUpdateUrl", opts->updateUrl);
+  if (!opts->accountUrl.empty()) PlatformInterface::sAccountHost = opts->accountUrl;
+  UIAutoUpdate::bAutoConfirm = opts->autoPlay;
+  UILogin::bAutoPlay = opts->autoPlay;
+  eng.scenes().RegisterScene("Login", 1, [](engine::Engine& e) { BuildLoginScene(e); });
   eng.scenes().LoadScene(0);
 
   engine::RunOptions ro;

@@ -163,18 +163,10 @@ void ClientMsgHandler::_HandleLogin(const Pack& pack) {
     case Def::RC_LOGIN_BANNED:
       UIWaitBlock::ShowUI("账号因非法操作被封停，请联系客服");
       break;
-    case Def::RC_LOGIN_TIMEOUT: {
-      UIWaitBlock::ShowUI(Text(1051));
-      Msg::Login::Req req;
-      req.set_user(mClient->mLoginMgr->sLoginName);
-      req.set_json(mClient->mLoginMgr->sLoginParam);
-      if (engine::Engine* eng = engine::Engine::Current()) {
-        req.set_device(eng->app().deviceUniqueIdentifier);
-        req.set_device_type(eng->app().deviceModel);
-      }
-      if (NetworkManager* net = Link()) net->SendPack("Msg.Login.Req", req);
+    case Def::RC_LOGIN_TIMEOUT:
+      // The login state sends again, at least a second after its last send.
+      mClient->mLoginMgr->OnRecvLogin(res);
       break;
-    }
     case Def::RC_LOGIN_INVALID_SERVER:
       UIWaitBlock::ShowUI("服务器维护中...");
       break;

@@ -1,4 +1,5 @@
 #include "core/GameSystem.h"
+#include "core/ProcessWiring.h"
 
 #include <exception>
 
@@ -72,6 +73,7 @@ void GameSystem::Awake() {
   LogMgr::SetFilter(LogMgr::LOG_DEBUG, false);
   LogMgr::SetFilter(LogMgr::LOG_BATTLE, false);
   LogMgr::nLogOutType = LogMgr::LOGTARG_CONSOLE;
+  WireProcessServices();
 }
 
 void GameSystem::Start() {

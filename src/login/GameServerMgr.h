@@ -1,6 +1,6 @@
 #pragma once
-// The chosen gate and the server list behind it. Stand-in until the gate list lands: the
-// fields the client core and the login view read and write. Main thread only.
+// The gates (game-server entry points) of the gate list, the current gate and the game
+// servers of the chosen gate. A single instance for the process; main thread only.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -10,20 +10,38 @@
 #include "core/Singleton.h"
 
 struct GameGateInfo {
+  GameGateInfo() = default;
+  GameGateInfo(int32_t id_, std::string ip_, int32_t port_) : id(id_), ip(std::move(ip_)), port(port_) {}
   int32_t id = 0;
   std::string ip;
   int32_t port = 0;
+  std::string name;
+  std::string ver;
+  std::string status;
+  std::string APIHost;
+};
+
+struct GameDataFileUpdate {
+  std::string type;
+  std::string url;
+  int32_t ver = 0;
 };
 
 class GameServerMgr : public Singleton<GameServerMgr> {
  public:
-  // The first server of the list with that idx, or none.
-  const Def::App* GetServerByID(int32_t idx) const {
-    for (const Def::App& a : lstServers)
-      if (a.idx() == idx) return &a;
-    return nullptr;
-  }
-
+  std::vector<GameGateInfo> lstGateInfo;
   std::optional<GameGateInfo> mCurGate;
   std::vector<Def::App> lstServers;
+
+  // Reads a gate-list document. A document that does not parse or has no "candidates"
+  // changes nothing and returns false; one that does replaces the gates (up to the first
+  // element of a wrong type) and returns true.
+  bool ParseGateConfJson(const std::string& text);
+  // The XML form: every "GameGate" element gives a gate; replaces the gates.
+  bool ParseGateConf(const std::string& text);
+  void AutoSelGate();
+  void SelGate(int32_t nid);
+  const Def::App* GetServerByID(int32_t idx) const;
+  std::string APIHost() const { return mCurGate ? mCurGate->APIHost : std::string(); }
+  void Clear();
 };

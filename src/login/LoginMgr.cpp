@@ -1,34 +1,198 @@
 #include "login/LoginMgr.h"
 
+#include "Msg/SetCurrentRole.pb.h"
 #include "actor/PlayerManager.h"
 #include "core/Client.h"
 #include "core/GameSystem.h"
-#include "data/GameLang.h"
-#include "login/PlatformInterface.h"
+#include "core/ClientMsgHandler.h"
+#include "core/LogMgr.h"
 #include "login/UILogin.h"
 #include "net/ReconnectMgr.h"
+#include "data/GameLang.h"
+#include "login/GameServerMgr.h"
+#include "login/LoginFeedback.h"
+#include "login/PlatformInterface.h"
 #include "platform/engine/Engine.h"
-#include "ui/HUDInfo.h"
-#include "ui/UIWaitBlock.h"
+#include "script/ScriptMgr.h"
 
-LoginMgr::LoginMgr() {
-  if (NetworkManager* net = GameSystem::Instance().mNetworkManager.get()) net->AddEventListener(this);
+namespace {
+LoginMgr* gCur = nullptr;
+}
+
+LoginMgr::LoginMgr() : LoginMgr(GameSystem::Instance().mNetworkManager.get()) {}
+
+LoginMgr::LoginMgr(NetworkManager* net) : mNet(net) {
+  gCur = this;
+  if (mNet) mNet->AddEventListener(this);
 }
 
 LoginMgr::~LoginMgr() {
-  if (NetworkManager* net = GameSystem::Instance().mNetworkManager.get()) net->RemoveEventListener(this);
+  if (mNet) mNet->RemoveEventListener(this);
+  if (gCur == this) gCur = nullptr;
 }
+
+LoginMgr* LoginMgr::Cur() { return gCur; }
 
 UILogin* LoginMgr::UI() { return UILogin::Cur(); }
 
-void LoginMgr::OnLoginOK(const Msg::Login::Res& res) { sUserName = res.user(); }
+void LoginMgr::ReportErrorCode(const std::string& context, int32_t code) {
+  if (OnRecvErrorCode)
+    OnRecvErrorCode(context, code);
+  else
+    ClientMsgHandler::OnRecvErrorCode(context, code);
+}
+
+void LoginMgr::ReturnToLogin() {
+  if (OnReturnToLogin)
+    OnReturnToLogin();
+  else if (Client* client = Client::Cur())
+    client->DisconnectAndReturnToLogin();
+}
+
+void LoginMgr::KeyBack() {
+  // The town or fight form takes the back key; without a hook it is only logged.
+  if (OnKeyBack)
+    OnKeyBack();
+  else
+    LogMgr::Log(LogMgr::LOG_PLATFORMSDK, "back key");
+}
+
+void LoginMgr::LogRemote(const std::string& key, const std::string& arg) {
+  lua::LuaValues args{lua::LuaValue(key)};
+  if (!arg.empty()) args.emplace_back(arg);
+  ScriptMgr::Instance().ScriptStaticCall("Login.LogRemote", args);
+}
+
+void LoginMgr::OnPlatformLoginSucc(const std::string& id, const std::string& json) {
+  sLoginName = id;
+  sLoginParam = json;
+  const auto& gate = GameServerMgr::Instance().mCurGate;
+  if (!gate) {
+    LoginFeedback::ShowErrorMsg(GameLang::GetText(1048));
+    return;
+  }
+  if (mNet) {
+    LoginFeedback::ShowWaitBlock(GameLang::GetText(1049));
+    LogMgr::Log(LogMgr::LOG_NETWORK, "connecting to gate " + std::to_string(gate->id) + " at " + gate->ip + ":" +
+                                         std::to_string(gate->port));
+    mNet->ConnectToServer(gate->ip, gate->port, true);
+  }
+  ScriptMgr::Instance().ScriptStaticCall("Login.OnPlatformLoginSucc", {lua::LuaValue(id), lua::LuaValue(json)});
+}
+
+void LoginMgr::OnNetworkEvent(NetworkManager::NetworkEvent nEvent) {
+  if (IsReconnecting) {
+    if (IsReconnecting()) return;
+  } else if (Client* client = Client::Cur(); client && client->mReconnectMgr && client->mReconnectMgr->IsReconnecting()) {
+    return;
+  }
+  switch (nEvent) {
+    case NetworkManager::NetworkEvent::connected:
+      _SendLoginReq(false);
+      break;
+    case NetworkManager::NetworkEvent::connectFail:
+      LoginFeedback::HideWaitBlock();
+      LoginFeedback::ShowErrorMsg(GameLang::GetText(774));
+      PlatformInterface::DoLogout();
+      break;
+    case NetworkManager::NetworkEvent::disconnected:
+      LoginFeedback::HideWaitBlock();
+      if (bServerFull) {
+        bServerFull = false;
+        LoginFeedback::ShowErrorMsg("服务器满");
+      } else {
+        LoginFeedback::ShowErrorMsg(GameLang::GetText(773));
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void LoginMgr::_SendLoginReq(bool) {
+  if (!GameServerMgr::Instance().mCurGate || !mNet) return;
+  Msg::Login::Req req;
+  req.set_user(sLoginName);
+  req.set_json(sLoginParam);
+  if (engine::Engine* eng = engine::Engine::Current()) {
+    req.set_device(eng->app().deviceUniqueIdentifier);
+    req.set_device_type(eng->app().deviceModel);
+    fLastLoginSend = eng->time().realtimeSinceStartup;
+  }
+  ++nLoginSent;
+  mNet->SendPack("Msg.Login.Req", req);  // never logged: it carries the ticket
+}
+
+void LoginMgr::OnRecvLogin(const Msg::Login::Res& res) {
+  switch (res.code()) {
+    case 0:
+      LogRemote("LoginOK");
+      sLoginName = res.user();
+      OnLoginOK(res);
+      break;
+    case 10020005:
+      LogRemote("LoginErrLoading");
+      LoginFeedback::ShowWaitBlock(GameLang::GetText(1050));
+      break;
+    case 10020008:
+      LoginFeedback::ShowWaitBlock("账号因非法操作被封停，请联系客服");
+      break;
+    case 10020100: {
+      LoginFeedback::ShowWaitBlock(GameLang::GetText(1051));
+      // The server asks again while it is busy: keep at least a second between sends.
+      engine::Engine* eng = engine::Engine::Current();
+      double now = eng ? eng->time().realtimeSinceStartup : 0;
+      double wait = fLastLoginSend + fLoginResendGap - now;
+      if (!eng || wait <= 0) {
+        _SendLoginReq(false);
+      } else if (!bResendQueued) {
+        bResendQueued = true;
+        auto resend = [](LoginMgr* self, float s) -> engine::Routine {
+          co_await engine::WaitForSeconds(s);
+          if (LoginMgr::Cur() == self) {
+            self->bResendQueued = false;
+            self->_SendLoginReq(false);
+          }
+        };
+        eng->StartCoroutine(resend(this, static_cast<float>(wait)));
+      }
+      break;
+    }
+    case 10022005:
+      LoginFeedback::ShowWaitBlock("服务器维护中...");
+      break;
+    case 10022006:
+      LoginFeedback::ShowWaitBlock("服务器尚未开启...");
+      break;
+    case 10200103:
+      LoginFeedback::ShowWaitBlock("角色已登录！！！");
+      break;
+    default:
+      LogRemote("LoginErr" + std::to_string(res.code()));
+      ReportErrorCode(GameLang::GetText(1052), res.code());
+      if (PlatformInterface::IsLoggedIn()) PlatformInterface::DoLogout();
+      break;
+  }
+}
 
 void LoginMgr::OnRecvCandidates(const Msg::GetCandidates::Res& res) {
   lstRoles.assign(res.candidate().begin(), res.candidate().end());
   lLastRoleID = res.last();
 }
 
+void LoginMgr::UpdateCandidate(const Def::Role& role) {
+  for (Def::Role& r : lstRoles)
+    if (r.id() == role.id()) {
+      r = role;
+      return;
+    }
+}
+
 void LoginMgr::OnRecvSetCurrentRole(const Msg::SetCurrentRole::Res& res) {
+  if (SetMainRole) {
+    SetMainRole(res.role());
+    return;
+  }
   Client* client = Client::Cur();
   if (!client) return;
   PlayerManager& players = *client->mPlayerManager;
@@ -36,48 +200,32 @@ void LoginMgr::OnRecvSetCurrentRole(const Msg::SetCurrentRole::Res& res) {
   client->ClearCurrentRoleData();
   players.RemovePlayer(res.role().id());
   players.SpawnMainRole(res.role());
+  LogMgr::Log(LogMgr::LOG_SYSTEM, "login: " + res.role().name() + " (" + std::to_string(res.role().id()) +
+                                      ") is the main role");
 }
 
-void LoginMgr::UpdateCandidate(const Def::Role& role) {
-  for (Def::Role& r : lstRoles) {
-    if (r.id() == role.id()) {
-      r = role;
-      return;
-    }
+void LoginMgr::AddGSToRecord(int32_t id) {
+  engine::Engine* eng = engine::Engine::Current();
+  if (!eng) return;
+  auto& p = eng->prefs();
+  std::string s1 = p.GetString("recordUserLoginServer1"), s2 = p.GetString("recordUserLoginServer2"),
+              s3 = p.GetString("recordUserLoginServer3");
+  std::string sid = std::to_string(id);
+  auto set = [&](const char* key, const std::string& oldv, const std::string& newv) {
+    if (oldv != newv) p.SetString(key, newv);
+  };
+  if (sid != s1 && sid != s2 && sid != s3) {
+    set("recordUserLoginServer1", s1, sid);
+    set("recordUserLoginServer2", s2, s1);
+    set("recordUserLoginServer3", s3, s2);
+  } else if (sid == s2) {
+    // Used last goes first; the three ids stay the same.
+    set("recordUserLoginServer1", s1, sid);
+    set("recordUserLoginServer2", s2, s1);
+  } else if (sid == s3 && sid != s1) {
+    set("recordUserLoginServer1", s1, sid);
+    set("recordUserLoginServer2", s2, s1);
+    set("recordUserLoginServer3", s3, s2);
   }
-}
-
-void LoginMgr::OnNetworkEvent(NetworkManager::NetworkEvent nEvent) {
-  Client* client = Client::Cur();
-  if (client && client->mReconnectMgr && client->mReconnectMgr->IsReconnecting()) return;
-  using E = NetworkManager::NetworkEvent;
-  switch (nEvent) {
-    case E::disconnected:
-      UIWaitBlock::HideUI();
-      if (bServerFull) {
-        HUDInfo::ShowErrorMsg("服务器满");
-        bServerFull = false;
-      } else {
-        HUDInfo::ShowErrorMsg(GameLang::GetText(773));
-      }
-      break;
-    case E::connectFail:
-      UIWaitBlock::HideUI();
-      HUDInfo::ShowErrorMsg(GameLang::GetText(774));
-      PlatformInterface::DoLogout();
-      break;
-    case E::connected: {
-      Msg::Login::Req req;
-      req.set_user(sLoginName);
-      req.set_json(sLoginParam);
-      if (engine::Engine* eng = engine::Engine::Current()) {
-        req.set_device(eng->app().deviceUniqueIdentifier);
-        req.set_device_type(eng->app().deviceModel);
-      }
-      if (NetworkManager* net = GameSystem::Instance().mNetworkManager.get()) net->SendPack("Msg.Login.Req", req);
-      break;
-    }
-    case E::connectStart:
-      break;
-  }
+  p.Save();
 }

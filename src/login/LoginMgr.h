@@ -1,9 +1,11 @@
 #pragma once
-// Login state of the process: the channel account, the role list and the chosen server;
-// the second listener of the game link, which sends the login request once connected.
-// Constructed once by the client. Stand-in until the login scene lands: the fields and
-// operations the client core uses. Main thread only.
+// The state of one login to a game server, from the SDK's account to the chosen role:
+// connects the link to the current gate, sends "Msg.Login.Req", reacts to the link's
+// events and the login answers, keeps the candidates, the chosen server and the record of
+// the three gates used last. One per process (made by the client, second link listener);
+// never destroyed, not cleared on a return to login. Main thread only.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,28 +21,61 @@ class UILogin;
 
 class LoginMgr : public NetworkManager::Listener {
  public:
+  // On the process's game link.
   LoginMgr();
+  explicit LoginMgr(NetworkManager* net);
   ~LoginMgr() override;
   LoginMgr(const LoginMgr&) = delete;
   LoginMgr& operator=(const LoginMgr&) = delete;
 
+  // The process's login manager, or null before the client made it.
+  static LoginMgr* Cur();
   // The current login view, or none outside the login scene.
   static UILogin* UI();
 
-  void OnLoginOK(const Msg::Login::Res& res);
-  void OnRecvCandidates(const Msg::GetCandidates::Res& res);
-  // For an answer with code 0: a new or different role becomes the main role.
-  void OnRecvSetCurrentRole(const Msg::SetCurrentRole::Res& res);
-  // Replaces the list entry with the record's id; nothing when there is none.
-  void UpdateCandidate(const Def::Role& role);
-  void OnNetworkEvent(NetworkManager::NetworkEvent nEvent) override;
-
   std::string sUserName;
-  std::string sLoginName;   // the channel account id
-  std::string sLoginParam;  // the channel's login parameters
+  std::string sLoginName;
+  std::string sLoginParam;
+  int64_t lRoleID = 0;
+  int32_t lSceneID = 0;
+  bool bServerFull = false;
   std::vector<Def::Role> lstRoles;
   int64_t lLastRoleID = 0;
-  int64_t lRoleID = 0;
-  bool bServerFull = false;
   std::optional<Def::App> mCurGameServer;
+
+  void OnPlatformLoginSucc(const std::string& id, const std::string& json);
+  void OnNetworkEvent(NetworkManager::NetworkEvent nEvent) override;
+  void LoginToGS() { _SendLoginReq(false); }
+  void _SendLoginReq(bool bIsRelogin);
+  // The login answer by its code (the response router hands it over).
+  void OnRecvLogin(const Msg::Login::Res& res);
+  void OnLoginOK(const Msg::Login::Res& res) { sUserName = res.user(); }
+  void OnRecvCandidates(const Msg::GetCandidates::Res& res);
+  void UpdateCandidate(const Def::Role& role);
+  void OnRecvSetCurrentRole(const Msg::SetCurrentRole::Res& res);
+  static void AddGSToRecord(int32_t id);
+
+  // The gap the re-send of the login request after the time-out code keeps, in seconds.
+  static constexpr float fLoginResendGap = 1.0f;
+  int32_t nLoginSent = 0;
+
+  // Links to the client's parts for tests and tools without one (response error path,
+  // return to login, back key, reconnect state, main role); unset, the client's are used.
+  static inline std::function<void(const std::string&, int32_t)> OnRecvErrorCode;
+  static inline std::function<void()> OnReturnToLogin;
+  static inline std::function<void()> OnKeyBack;
+  static inline std::function<bool()> IsReconnecting;
+  static inline std::function<bool()> HasMainRole;
+  static inline std::function<void(const Def::Role&)> SetMainRole;
+  // Through the hooks above when set, else the client's.
+  static void ReportErrorCode(const std::string& context, int32_t code);
+  static void ReturnToLogin();
+  static void KeyBack();
+  // Scripts: "Login.LogRemote" and the like; unset calls the script host.
+  static void LogRemote(const std::string& key, const std::string& arg = {});
+
+ private:
+  NetworkManager* mNet;
+  double fLastLoginSend = -1e9;
+  bool bResendQueued = false;
 };

@@ -120,6 +120,8 @@ TEST_F(ResultCodeTest, LoginAnswerCodes) {
     ResetWait();
     PlatformInterface::bLoggedIn = true;
     PlatformInterface::nLogoutCount = 0;
+    // The re-send keeps a second after the last login send.
+    if (c.resent) Frames(60);
     Msg::Login::Res res;
     res.set_code(c.code);
     Send("Msg.Login.Res", res);
@@ -144,6 +146,20 @@ TEST_F(ResultCodeTest, LoginAnswerCodes) {
     }
   }
   EXPECT_TRUE(recon().sLoginToken.empty());
+}
+
+TEST_F(ResultCodeTest, LoginTimeOutResendsNoFasterThanOncePerSecond) {
+  ASSERT_EQ(ConnectToGate().name, "Msg.Login.Req");
+  server.SendToken(77);
+  Msg::Login::Res res;
+  res.set_code(10020100);
+  Send("Msg.Login.Res", res);
+  Send("Msg.Login.Res", res);
+  EXPECT_TRUE(Sync().empty()) << "the first login was just sent";
+  Frames(60);
+  const auto sent = Sync();
+  ASSERT_EQ(sent.size(), 1u) << "two time-outs within the gap give one re-send";
+  EXPECT_EQ(sent[0].name, "Msg.Login.Req");
 }
 
 }  // namespace

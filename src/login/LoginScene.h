@@ -1,0 +1,7 @@
+#pragma once
+// The content of the scene "Login": the anchor of the update screen and the login view.
+namespace engine {
+class Engine;
+}
+
+void BuildLoginScene(engine::Engine& eng);

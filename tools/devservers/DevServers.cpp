@@ -1,0 +1,245 @@
+#include "DevServers.h"
+
+#include <httplib.h>
+#include <nettle/md5.h>
+
+#include <chrono>
+
+#include "Msg/CreateRole.pb.h"
+#include "Msg/GetCandidates.pb.h"
+#include "Msg/GetConfig.pb.h"
+#include "Msg/GetServers.pb.h"
+#include "Msg/Login.pb.h"
+#include "Msg/SetCurrentRole.pb.h"
+#include "Msg/SetServer.pb.h"
+#include "net/support/TestGameServer.h"
+
+namespace devservers {
+
+struct DevServers::Game {
+  testnet::TestGameServer server{0x5eed};
+};
+
+DevServers::DevServers(Options opts) : mOpts(std::move(opts)) {}
+
+DevServers::~DevServers() { Stop(); }
+
+std::string DevServers::Md5(const std::string& data) {
+  md5_ctx ctx;
+  md5_init(&ctx);
+  md5_update(&ctx, data.size(), reinterpret_cast<const uint8_t*>(data.data()));
+  uint8_t d[MD5_DIGEST_SIZE];
+  md5_digest(&ctx, MD5_DIGEST_SIZE, d);
+  static const char* hex = "0123456789abcdef";
+  std::string out;
+  for (uint8_t b : d) {
+    out += hex[b >> 4];
+    out += hex[b & 15];
+  }
+  return out;
+}
+
+std::string DevServers::UpdateBase() const { return UpdateUrl() + "001/android2/"; }
+
+std::string DevServers::PatchXml() const {
+  std::string x = "<?xml version=\"1.0\"?>\n<patches>\n";
+  auto file = [&](const std::string& name, const std::string& content, bool wrong) {
+    x += "  <file name=\"" + name + "\" md5=\"" + (wrong ? std::string(32, '0') : Md5(content)) + "\" length=\"" +
+         std::to_string(content.size()) + "\"/>\n";
+  };
+  for (const auto& [name, content] : mOpts.mapUpdateFiles) {
+    bool wrong = false;
+    for (const auto& w : mOpts.lstWrongMd5) wrong = wrong || w == name;
+    file(name, content, wrong);
+  }
+  for (const auto& h : mOpts.lstHostileNames) file(h, "hostile", false);
+  for (const auto& d : mOpts.lstDelete) x += "  <filedelete name=\"" + d + "\"/>\n";
+  x += "  <flags dev=\"1\"/>\n</patches>\n";
+  return x;
+}
+
+void DevServers::Start() {
+  mHttp = std::make_unique<httplib::Server>();
+  httplib::Server& s = *mHttp;
+  // One request per connection, so that Stop does not wait for idle keep-alive links.
+  s.set_keep_alive_max_count(1);
+  s.Get("/update/001/android2/patch.xml", [this](const httplib::Request&, httplib::Response& res) {
+    res.set_content(PatchXml(), "text/xml");
+  });
+  s.Get(R"(/update/001/android2/patch/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
+    ++counters.nFileRequests;
+    std::string name = req.matches[1];
+    {
+      std::lock_guard<std::mutex> lk(mMu);
+      mFileRequests.push_back(name);
+    }
+    // The list may write "\" between folders; the client asks with "/".
+    auto it = mOpts.mapUpdateFiles.begin();
+    for (; it != mOpts.mapUpdateFiles.end(); ++it) {
+      std::string key = it->first;
+      for (char& c : key)
+        if (c == '\\') c = '/';
+      if (key == name) break;
+    }
+    if (it == mOpts.mapUpdateFiles.end()) {
+      res.status = 404;
+      return;
+    }
+    res.set_content(it->second, "application/octet-stream");
+  });
+  s.Get("/gate", [this](const httplib::Request&, httplib::Response& res) {
+    ++counters.nGateRequests;
+    if (mOpts.bGateDown) {
+      res.status = 503;
+      return;
+    }
+    std::string body = mOpts.sGateBody;
+    if (body.empty())
+      body = R"({"candidates":[{"id":1,"name":"Loopback","ver":"1.10.0","ip":"127.0.0.1","port":)" +
+             std::to_string(mGamePort) + R"(,"status":1,"api_host":"127.0.0.1"}]})";
+    res.set_content(body, "application/json");
+  });
+  s.Get("/v1/account/auth", [this](const httplib::Request& req, httplib::Response& res) {
+    int n = ++counters.nAuthRequests;
+    {
+      std::lock_guard<std::mutex> lk(mMu);
+      mAuthQueries.push_back(req.target);
+    }
+    if (n <= mOpts.nAuthFailures) {
+      res.status = 503;
+      return;
+    }
+    res.set_content(R"({"code":)" + std::to_string(mOpts.nAuthCode) + R"(,"event":{"arg_str":")" + mOpts.sTicket +
+                        R"("}})",
+                    "application/json");
+  });
+  mHttpPort = s.bind_to_any_port("127.0.0.1");
+  mHttpThread = std::thread([this] { mHttp->listen_after_bind(); });
+  while (!mHttp->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+  mGame = std::make_unique<Game>();
+  mGamePort = mGame->server.Port();
+  mGameThread = std::thread([this] { GameLoop(); });
+}
+
+void DevServers::Stop() {
+  mStop = true;
+  if (mHttp) mHttp->stop();
+  if (mHttpThread.joinable()) mHttpThread.join();
+  if (mGameThread.joinable()) mGameThread.join();
+  mHttp.reset();
+  mGame.reset();
+}
+
+std::vector<std::string> DevServers::Received() {
+  std::lock_guard<std::mutex> lk(mMu);
+  return mReceived;
+}
+
+std::vector<std::string> DevServers::AuthQueries() {
+  std::lock_guard<std::mutex> lk(mMu);
+  return mAuthQueries;
+}
+
+std::vector<std::string> DevServers::FileRequests() {
+  std::lock_guard<std::mutex> lk(mMu);
+  return mFileRequests;
+}
+
+std::string DevServers::LastLoginJson() {
+  std::lock_guard<std::mutex> lk(mMu);
+  return mLoginJson;
+}
+
+namespace {
+
+Def::Role MakeRole(int64_t id, const std::string& name, int32_t cls) {
+  Def::Role r;
+  r.set_id(id);
+  r.set_name(name);
+  r.set_cls(cls);
+  r.set_lvl(1);
+  return r;
+}
+
+}  // namespace
+
+void DevServers::GameLoop() {
+  testnet::TestGameServer& gs = mGame->server;
+  std::vector<Def::Role> roles;
+  for (int i = 0; i < mOpts.nCandidates; ++i) roles.push_back(MakeRole(1000 + i, "Role" + std::to_string(i), 101 + i % 2));
+  while (!mStop) {
+    if (!gs.HasClient() && !gs.Accept(std::chrono::milliseconds(100))) continue;
+    std::optional<testnet::ClientFrame> f;
+    try {
+      f = gs.NextFrame(std::chrono::milliseconds(50));
+    } catch (const std::exception&) {
+      gs.CloseClient();
+      continue;
+    }
+    if (!f) continue;
+    {
+      std::lock_guard<std::mutex> lk(mMu);
+      mReceived.push_back(f->name);
+    }
+    if (f->name == "Msg.Login.Req") {
+      Msg::Login::Req req;
+      req.ParseFromString(f->body);
+      {
+        std::lock_guard<std::mutex> lk(mMu);
+        mLoginJson = req.json();
+      }
+      Msg::Login::Res res;
+      res.set_user(req.user());
+      gs.Send("Msg.Login.Res", res);
+      Msg::GetServers::Res servers;
+      if (!mOpts.bEmptyServerList) {
+        Def::App* a = servers.add_app();
+        a->set_idx(7);
+        a->set_name("Loopback 7");
+      }
+      gs.Send("Msg.GetServers.Res", servers);
+    } else if (f->name == "Msg.SetServer.Req") {
+      gs.Send("Msg.SetServer.Res", Msg::SetServer::Res());
+      Msg::GetConfig::Res list;
+      list.set_list(true);
+      for (int32_t t : mOpts.lstConfigTypes) {
+        auto* c = list.add_data();
+        c->set_type(t);
+        c->set_md5("v1");
+      }
+      gs.Send("Msg.GetConfig.Res", list);
+      Msg::GetCandidates::Res cands;
+      for (const auto& r : roles) *cands.add_candidate() = r;
+      if (!roles.empty()) cands.set_last(roles.back().id());
+      gs.Send("Msg.GetCandidates.Res", cands);
+    } else if (f->name == "Msg.GetConfig.Req") {
+      Msg::GetConfig::Req req;
+      req.ParseFromString(f->body);
+      Msg::GetConfig::Res res;
+      auto* c = res.add_data();
+      c->set_type(req.type());
+      c->set_md5("v1");
+      c->set_serialize_type(2);  // an empty, uncompressed table
+      gs.Send("Msg.GetConfig.Res", res);
+    } else if (f->name == "Msg.CreateRole.Req") {
+      Msg::CreateRole::Req req;
+      req.ParseFromString(f->body);
+      Def::Role r = MakeRole(2000 + static_cast<int64_t>(roles.size()), req.name(), req.cls());
+      roles.push_back(r);
+      Msg::CreateRole::Res res;
+      *res.mutable_role() = r;
+      gs.Send("Msg.CreateRole.Res", res);
+    } else if (f->name == "Msg.SetCurrentRole.Req") {
+      Msg::SetCurrentRole::Req req;
+      req.ParseFromString(f->body);
+      Msg::SetCurrentRole::Res res;
+      res.set_id(req.id());
+      for (const auto& r : roles)
+        if (r.id() == req.id()) *res.mutable_role() = r;
+      gs.Send("Msg.SetCurrentRole.Res", res);
+    }
+  }
+}
+
+}  // namespace devservers
