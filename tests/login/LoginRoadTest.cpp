@@ -27,6 +27,7 @@
 #include "login/UILogin.h"
 #include "platform/android/ChannelSdkStandIn.h"
 #include "platform/engine/Engine.h"
+#include "ui/FeedbackProbe.h"
 
 namespace fs = std::filesystem;
 
@@ -85,11 +86,7 @@ class LoginRoadTest : public ::testing::Test {
   }
   static const MainRole* Me() { return Client::Cur() ? Client::Cur()->mPlayerManager->m_MainRole : nullptr; }
   static bool Entered() { return Me() != nullptr; }
-  static bool HudShown(const std::string& text) {
-    for (const auto& n : HUDInfo::lstShown)
-      if (n.sMsg == text) return true;
-    return false;
-  }
+  static bool HudShown(const std::string& text) { return FeedbackProbe::NoticeShown(text); }
   std::string Stage() const { return UILogin::Cur() ? UILogin::Cur()->sStage : std::string(); }
   int Count(const std::string& name) {
     int n = 0;

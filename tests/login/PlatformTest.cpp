@@ -13,7 +13,7 @@
 #include "login/PlatformZorvik.h"
 #include "platform/android/AndroidBridge.h"
 #include "platform/engine/Engine.h"
-#include "ui/HUDInfo.h"
+#include "ui/FeedbackProbe.h"
 
 namespace {
 
@@ -38,6 +38,8 @@ class PlatformTest : public ::testing::Test {
     LogMgr::nLogOutType = LogMgr::LOGTARG_CONSOLE;
     PlatformInterface::InitPlatformObject();
     plat = eng.Find("Platform")->GetComponent<PlatformZorvik>();
+    FeedbackProbe::Reset();
+    FeedbackProbe::MakeScreenRoot(eng, false);
   }
   void TearDown() override {
     LogMgr::nLogOutType = mPrevTarget;
@@ -117,9 +119,10 @@ TEST_F(PlatformTest, AccountAnswers) {
   };
   for (const Case& c : cases) {
     LoginFeedback::Clear();
-    HUDInfo::lstShown.clear();
+    FeedbackProbe::ClearNotices();
     EXPECT_EQ(PlatformInterface::_ParseEvent(c.body), c.ticket) << c.what;
-    EXPECT_EQ(HUDInfo::lstShown.empty() ? "" : HUDInfo::lstShown.back().sMsg, c.hud) << c.what;
+    auto shown = FeedbackProbe::Notices();
+    EXPECT_EQ(shown.empty() ? "" : shown.back().sMsg, c.hud) << c.what;
   }
 }
 

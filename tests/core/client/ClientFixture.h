@@ -1,7 +1,7 @@
 #pragma once
 // A booted client (start-up scene, then "Login") on the virtual clock, with the feedback
-// services on small templates under a screen root kept across scene loads (read back
-// through the helpers below) and the process-wide state reset, a scripted login view, the scene table of
+// services under a screen root kept across scene loads (ui/FeedbackProbe.h) and the
+// process-wide state reset, a scripted login view, the scene table of
 // every mode kind, and a test game server on loopback with helpers to run a session.
 #include <gtest/gtest.h>
 
@@ -46,17 +46,13 @@
 #include "net/ServerEchoFlag.h"
 #include "net/support/TestGameServer.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/Template.h"
-#include "platform/widgets/Label.h"
-#include "platform/widgets/Panel.h"
 #include "scene/SceneConfMgr.h"
 #include "scene/SceneManager.h"
 #include "script/ScriptMgr.h"
 #include "ui/HUDInfo.h"
+#include "ui/FeedbackProbe.h"
 #include "ui/UIDisconnectTip.h"
-#include "ui/UIHUDNotifyText.h"
 #include "ui/UIMessageBox.h"
-#include "ui/UIView.h"
 #include "ui/UIWaitBlock.h"
 
 namespace clienttest {
@@ -146,9 +142,7 @@ class ClientTest : public ::testing::Test {
   virtual int StartUpBuildIndex() const { return 0; }
 
   static void ResetProcessState() {
-    HUDInfo::Instance().OnUIDestroy();
-    UIWaitBlock::goUI.Reset();
-    UIMessageBox::mInstance.Reset();
+    FeedbackProbe::Reset();
     UIDisconnectTip::sLastMsg.clear();
     UIDisconnectTip::sShown.clear();
     UIDisconnectTip::bActive = false;
@@ -188,72 +182,18 @@ class ClientTest : public ::testing::Test {
     SceneConfMgr::Instance().mSceneBaseConf = table;
   }
 
-  // The notice layer, the wait overlay and the message box with the parts the tests read,
-  // under a base view whose anchors stay across the test's scene loads. Notices stay up for
-  // the whole test: the pumps below run the virtual clock fast.
-  void MakeScreenRoot() {
-    auto add = [&](const char* path, const char* json) {
-      eng->resources().RegisterTemplate(path, engine::Template::FromJson(json, nullptr));
-    };
-    add("Prefab/GUI/UIHudMsg", R"({"name": "Hud", "components": [
-        {"type": "UIHUDNotifyText", "fields": {"goPrefab": {"ref": "Line"}, "trListParent": {"ref": ""},
-                                               "fMsgDuration": 1000000}}],
-      "children": [{"name": "Line", "components": [{"type": "widgets.Label"}]}]})");
-    add("Prefab/GUI/UIWaitBlock", R"({"name": "Wait", "components": [{"type": "UIWaitBlock", "fields": {"txtMsg": {"ref": "Text"}}}],
-      "children": [{"name": "Text", "components": [{"type": "widgets.Label"}]}]})");
-    add("Prefab/GUI/Forms/UIMessageBox", R"({"name": "Box", "active": false, "components": [{"type": "UIMessageBox", "fields": {
-        "txtTitle": {"ref": "Title"}, "txtMsg": {"ref": "Text"}, "plOPYesNo": {"ref": "YesNo"}, "plOPOK": {"ref": "OK"}}}],
-      "children": [{"name": "Title", "components": [{"type": "widgets.Label"}]}, {"name": "Text", "components": [{"type": "widgets.Label"}]},
-                   {"name": "YesNo", "components": [{"type": "widgets.Panel"}]}, {"name": "OK", "components": [{"type": "widgets.Panel"}]}]})");
-    auto root = engine::Template::FromJson(R"({"name": "UIRoot", "components": [{"type": "UIView"}],
-      "children": [{"name": "Anchor_Center"}, {"name": "Anchor_Center_Up"}]})", nullptr);
-    eng->DontDestroyOnLoad(eng->Instantiate(root));
-  }
-  struct Notice {
-    std::string sMsg;
-    engine::Color cl;
-  };
-  static UIHUDNotifyText* NoticeLayer() {
-    engine::GameObject* hud = HUDInfo::Instance().goUIInfo.Get();
-    return hud ? hud->GetComponent<UIHUDNotifyText>() : nullptr;
-  }
-  // Every notice on screen or still queued, oldest first.
-  static std::vector<Notice> Notices() {
-    std::vector<Notice> out;
-    if (UIHUDNotifyText* n = NoticeLayer()) {
-      for (const auto& m : n->lstMsgObj) out.push_back({m.txtMsg ? m.txtMsg->text() : "", m.cl});
-      for (const auto& m : n->lstMsg) out.push_back({m.msg, m.cl});
-    }
-    return out;
-  }
-  static void ClearNotices() {
-    if (UIHUDNotifyText* n = NoticeLayer()) {
-      n->lstMsg.clear();
-      for (auto& m : n->lstMsgObj)
-        if (engine::GameObject* go = m.goContainer.Get()) go->engine().DestroyImmediate(go);
-      n->lstMsgObj.clear();
-    }
-  }
-  static bool WaitShown() { return UIWaitBlock::goUI && UIWaitBlock::goUI->activeInHierarchy(); }
-  static std::string WaitText() {
-    engine::GameObject* go = UIWaitBlock::goUI.Get();
-    UIWaitBlock* wb = go ? go->GetComponent<UIWaitBlock>() : nullptr;
-    return wb && wb->txtMsg ? wb->txtMsg->text() : "";
-  }
-  // Hidden and without text, so that a later text tells a later show.
-  static void ResetWait() {
-    engine::GameObject* go = UIWaitBlock::goUI.Get();
-    if (!go) return;
-    go->SetActive(false);
-    if (auto* wb = go->GetComponent<UIWaitBlock>(); wb && wb->txtMsg) wb->txtMsg->SetText("");
-  }
-  static UIMessageBox* Box() { return UIMessageBox::mInstance.Get(); }
-  static bool BoxShown() { return Box() && Box()->gameObject()->activeInHierarchy(); }
-  static std::shared_ptr<UIMessageBox::Message> BoxMsg() { return Box() ? Box()->mCurMsg : nullptr; }
-  static int BoxStyle() {
-    return Box() && Box()->plOPOK && Box()->plOPOK->gameObject()->activeSelf() ? UIMessageBox::OPSTYLE_OK
-                                                                                : UIMessageBox::OPSTYLE_YESNO;
-  }
+  // The feedback services under a screen root kept across the test's scene loads.
+  void MakeScreenRoot() { FeedbackProbe::MakeScreenRoot(*eng, true); }
+  using Notice = FeedbackProbe::Notice;
+  static std::vector<Notice> Notices() { return FeedbackProbe::Notices(); }
+  static void ClearNotices() { FeedbackProbe::ClearNotices(); }
+  static bool WaitShown() { return FeedbackProbe::WaitShown(); }
+  static std::string WaitText() { return FeedbackProbe::WaitText(); }
+  static void ResetWait() { FeedbackProbe::ResetWait(); }
+  static UIMessageBox* Box() { return FeedbackProbe::Box(); }
+  static bool BoxShown() { return FeedbackProbe::BoxShown(); }
+  static std::shared_ptr<UIMessageBox::Message> BoxMsg() { return FeedbackProbe::BoxMsg(); }
+  static int BoxStyle() { return FeedbackProbe::BoxStyle(); }
 
   GameSystem& gs() { return GameSystem::Instance(); }
   Client& client() { return *gs().mClient; }
