@@ -26,8 +26,9 @@ void LoginFeedback::HideWaitBlock() {
 void LoginFeedback::ShowMessageBox(const std::string& title, const std::string& text) {
   lstMessageBoxes.push_back(title + ": " + text);
   LogMgr::LogWarning(LogMgr::LOG_UI, "MessageBox " + title + ": " + text);
-  UIMessageBox::SetOPStyle(UIMessageBox::OPSTYLE_OK);
+  // The style applies to the box on screen, so it is set after showing.
   UIMessageBox::ShowMessage(title, text, nullptr, {});
+  UIMessageBox::SetOPStyle(UIMessageBox::OPSTYLE_OK);
 }
 
 void LoginFeedback::Clear() {

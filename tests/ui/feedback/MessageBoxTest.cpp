@@ -1,5 +1,6 @@
 // The message box: choices reaching their callbacks or Lua members, replacement of the
 // message on screen, button styles and captions, and plain activation.
+#include "login/LoginFeedback.h"
 #include "ui/UIMessageBox.h"
 
 #include "data/GameLang.h"
@@ -88,6 +89,13 @@ TEST_F(MessageBoxTest, ChoicesReachTheirCallbacks) {
   widgets::Click(Part("OK/Btn"));
   EXPECT_EQ(results, std::vector<std::string>{"Ok:1:x"});
   EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(MessageBoxTest, TheLoginRoadsNoticeBoxHasTheSingleOkButton) {
+  LoginFeedback::ShowMessageBox("Login", "failed");
+  EXPECT_TRUE(Part("OK")->activeSelf());
+  EXPECT_FALSE(Part("YesNo")->activeSelf());
+  LoginFeedback::Clear();
 }
 
 TEST_F(MessageBoxTest, ANewMessageReplacesTheOneOnScreen) {
