@@ -63,6 +63,27 @@ std::unique_ptr<engine::AssetBundle> BundleUtils::BundleFromFile(std::string_vie
   return bundle;
 }
 
+namespace {
+std::string DigestHex(md5_ctx& ctx) {
+  uint8_t digest[MD5_DIGEST_SIZE];
+  md5_digest(&ctx, MD5_DIGEST_SIZE, digest);
+  static const char* kHex = "0123456789abcdef";
+  std::string out;
+  for (uint8_t b : digest) {
+    out.push_back(kHex[b >> 4]);
+    out.push_back(kHex[b & 15]);
+  }
+  return out;
+}
+}  // namespace
+
+std::string BundleUtils::MD5Hex(std::string_view data) {
+  md5_ctx ctx;
+  md5_init(&ctx);
+  md5_update(&ctx, data.size(), reinterpret_cast<const uint8_t*>(data.data()));
+  return DigestHex(ctx);
+}
+
 std::string BundleUtils::GetMD5HashOfFile(const std::string& fileName) {
   try {
     std::ifstream in(fileName, std::ios::binary);
@@ -75,15 +96,7 @@ std::string BundleUtils::GetMD5HashOfFile(const std::string& fileName) {
       md5_update(&ctx, static_cast<size_t>(in.gcount()), reinterpret_cast<const uint8_t*>(buf));
     }
     if (in.bad()) throw std::runtime_error("cannot read " + fileName);
-    uint8_t digest[MD5_DIGEST_SIZE];
-    md5_digest(&ctx, MD5_DIGEST_SIZE, digest);
-    static const char* kHex = "0123456789abcdef";
-    std::string out;
-    for (uint8_t b : digest) {
-      out.push_back(kHex[b >> 4]);
-      out.push_back(kHex[b & 15]);
-    }
-    return out;
+    return DigestHex(ctx);
   } catch (const std::exception& ex) {
     LogMgr::LogError(LogMgr::LOG_FUNCTION, ex.what());
     return {};

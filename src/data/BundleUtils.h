@@ -21,4 +21,6 @@ class BundleUtils {
   static std::unique_ptr<engine::AssetBundle> BundleFromFile(std::string_view sFile, bool bDecrypt);
   // MD5 of the file at the full path as 32 lower-case hex digits; empty when unreadable.
   static std::string GetMD5HashOfFile(const std::string& fileName);
+  // MD5 of the bytes as 32 lower-case hex digits.
+  static std::string MD5Hex(std::string_view data);
 };

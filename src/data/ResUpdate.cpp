@@ -1,6 +1,5 @@
 #include "data/ResUpdate.h"
 
-#include <nettle/md5.h>
 #include <pugixml.hpp>
 
 #include <cmath>
@@ -80,20 +79,7 @@ void ResUpdateRecord::DeleteLocalFiles(const std::vector<std::string>& lstDelete
   }
 }
 
-std::string ResUpdateProc::MD5Hex(const std::string& data) {
-  md5_ctx ctx;
-  md5_init(&ctx);
-  md5_update(&ctx, data.size(), reinterpret_cast<const uint8_t*>(data.data()));
-  uint8_t d[MD5_DIGEST_SIZE];
-  md5_digest(&ctx, MD5_DIGEST_SIZE, d);
-  static const char* hex = "0123456789abcdef";
-  std::string out;
-  for (uint8_t b : d) {
-    out += hex[b >> 4];
-    out += hex[b & 15];
-  }
-  return out;
-}
+std::string ResUpdateProc::MD5Hex(const std::string& data) { return BundleUtils::MD5Hex(data); }
 
 bool ResUpdateProc::ProcResUpdate(const std::string& data, const std::string& name, const std::string& md5,
                                   int64_t len, std::string* err) {
