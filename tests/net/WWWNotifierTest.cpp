@@ -1,6 +1,7 @@
 // The web request queue against a cpp-httplib server on loopback, on the engine's virtual
 // clock: repeats after failures, one request per URL and tag in flight, POST bodies,
 // error texts and listeners that fail.
+#include "support/FreedPort.h"
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -183,18 +184,7 @@ TEST_F(WWWNotifierTest, PostBodiesAreSentAndEveryPostIsItsOwnRequest) {
 
 TEST_F(WWWNotifierTest, RefusedConnectionIsAnnouncedWithItsErrorText) {
   // A port that was just free: nothing listens there.
-  int refused = 0;
-  {
-    const int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
-    close(s);
-    refused = ntohs(a.sin_port);
-  }
+  const int refused = FreedLoopbackPort();
   WWWNotifier::AddRequest("http://127.0.0.1:" + std::to_string(refused) + "/x", "Gate");
   RunUntilIdle();
   ASSERT_EQ(mRec.heard.size(), 1u);

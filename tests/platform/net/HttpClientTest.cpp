@@ -1,4 +1,5 @@
 // The HTTP client over libcurl's multi interface against a cpp-httplib server on loopback.
+#include "support/FreedPort.h"
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -13,18 +14,7 @@ using namespace std::chrono_literals;
 using net::HttpClient;
 using net::HttpRequest;
 
-// A loopback TCP port that was just free: nothing listens there.
-int FreedPort() {
-  const int s = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  socklen_t len = sizeof a;
-  getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
-  close(s);
-  return ntohs(a.sin_port);
-}
+int FreedPort() { return FreedLoopbackPort(); }
 
 class HttpClientTest : public ::testing::Test {
  protected:
