@@ -51,7 +51,10 @@ std::string Fixed(double v, int prec) {
   }
   size_t intLen = digits.size() - static_cast<size_t>(prec);
   std::string out = digits.substr(0, intLen);
-  if (prec > 0) out += "." + digits.substr(intLen);
+  if (prec > 0) {
+    out += '.';
+    out += digits.substr(intLen);
+  }
   bool allZero = out.find_first_not_of("0.") == std::string::npos;
   if (neg && !allZero) out.insert(out.begin(), '-');
   return out;
@@ -78,20 +81,28 @@ std::string Shortest(double v, bool isFloat) {
   std::string out;
   if (exp > -5 && exp < precision) {
     if (exp < 0) {
-      out = "0." + std::string(static_cast<size_t>(-exp - 1), '0') + digits;
+      out = "0.";
+      out.append(static_cast<size_t>(-exp - 1), '0');
+      out += digits;
     } else if (static_cast<size_t>(exp) + 1 >= digits.size()) {
       out = digits + std::string(static_cast<size_t>(exp) + 1 - digits.size(), '0');
     } else {
-      out = digits.substr(0, static_cast<size_t>(exp) + 1) + "." + digits.substr(static_cast<size_t>(exp) + 1);
+      out = digits.substr(0, static_cast<size_t>(exp) + 1);
+      out += '.';
+      out += digits.substr(static_cast<size_t>(exp) + 1);
     }
   } else {
     out = digits.substr(0, 1);
-    if (digits.size() > 1) out += "." + digits.substr(1);
+    if (digits.size() > 1) {
+      out += '.';
+      out += digits.substr(1);
+    }
     char eb[16];
     std::snprintf(eb, sizeof eb, "E%c%02d", exp < 0 ? '-' : '+', exp < 0 ? -exp : exp);
     out += eb;
   }
-  return neg ? "-" + out : out;
+  if (neg) out.insert(out.begin(), '-');
+  return out;
 }
 
 std::string PadDigits(std::string digits, int width) {
