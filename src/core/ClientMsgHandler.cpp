@@ -60,7 +60,7 @@ void LogRemote(const std::string& tag, const std::string& arg) {
 
 bool RoleSelectActive() {
   UILogin* view = UILogin::Cur();
-  return view && view->mRoleSel && view->mRoleSel->bActive;
+  return view && FormShown(view->mRoleSel.Get());
 }
 }  // namespace
 

@@ -111,7 +111,7 @@ void LoginMsgHandler::Register(NetworkManager& net) {
   });
   Bind<Msg::SetCurrentRole::Res>(net, "Msg.SetCurrentRole.Res", [](const Msg::SetCurrentRole::Res& res) {
     UILogin* ui = UILogin::Cur();
-    bool sel = ui && ui->mRoleSel && ui->mRoleSel->bActive;
+    bool sel = ui && FormShown(ui->mRoleSel.Get());
     if (res.code() != 0) {
       ErrorCode("", res.code());
       LoginMgr::LogRemote(sel ? "LoginSetCurrentRoleErr_SelRole" : "LoginSetCurrentRoleErr", std::to_string(res.code()));

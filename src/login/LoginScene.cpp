@@ -7,5 +7,8 @@
 void BuildLoginScene(engine::Engine& eng) {
   eng.CreateGameObject("Anchor_Center_Up");
   eng.CreateGameObject("LoginMusic")->AddComponent<UILoginMusic>();
-  eng.CreateGameObject("UILogin")->AddComponent<UILogin>();
+  engine::GameObject* go = eng.CreateGameObject("UILogin");
+  UILogin* view = go->AddComponent<UILogin>();
+  view->trAnchorForm = eng.CreateGameObject("Anchor_Form", go->transform())->transform();
+  view->trAnchorFormModal = eng.CreateGameObject("Anchor_FormModal", go->transform())->transform();
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The content of the scene "Login": the anchor of the update screen and the login view.
+// The content of the scene "Login": the anchor of the update screen and the login view with
+// its two form anchors.
 namespace engine {
 class Engine;
 }

@@ -26,6 +26,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/net/HttpClient.h"
 #include "script/ScriptMgr.h"
+#include "ui/UIFormManager.h"
 
 namespace {
 
@@ -78,11 +79,34 @@ void UILogin::Start() {
     StartReturnToLogin();
 }
 
-void UILogin::OnDestroy() {
+void UILogin::_OnDestroy() {
+  UIView::_OnDestroy();
   if (gCur == this) gCur = nullptr;
-  mRoleSel.reset();
-  mRoleCreate.reset();
-  mEnterPl.reset();
+  mRoleSel.Reset();
+  mRoleCreate.Reset();
+  mEnterPl.Reset();
+}
+
+template <class T>
+T* UILogin::MakeForm(const char* name) {
+  engine::Transform* anchor = trAnchorForm ? trAnchorForm : gameObject() ? transform() : nullptr;
+  engine::Engine* eng = engine::Engine::Current();
+  if (!eng) return nullptr;
+  engine::GameObject* go = eng->CreateGameObject(name, anchor);
+  // Made hidden: the first show activates it.
+  go->SetActive(false);
+  return go->AddComponent<T>();
+}
+
+void UILogin::ShowLoginForm(UIForm* fr) {
+  if (auto& fm = GameSystem::Instance().mUIFormManager) fm->ShowUIForm(fr);
+  else ShowForm(fr, false, nullptr);
+}
+
+void UILogin::HideLoginForm(UIForm* fr) {
+  if (!FormShown(fr)) return;
+  if (auto& fm = GameSystem::Instance().mUIFormManager) fm->HideUIForm(fr);
+  else HideForm(fr);
 }
 
 void UILogin::_LoadConfigs() {
@@ -184,7 +208,7 @@ engine::Routine UILogin::crPlatformInitialize() {
 
 engine::Routine UILogin::crAutoAct() {
   co_await engine::NextFrame();
-  if (mEnterPl && mEnterPl->bActive && !bAutoLoggedIn) {
+  if (FormShown(mEnterPl.Get()) && !bAutoLoggedIn) {
     bAutoLoggedIn = true;
     mEnterPl->OnToggleValueChanged(true);
     mEnterPl->OnLoginBtn();
@@ -199,7 +223,7 @@ void UILogin::StartReturnToLogin() {
 }
 
 void UILogin::ShowCurGate() {
-  if (mEnterPl && mEnterPl->bActive) mEnterPl->RefreshUIGate();
+  if (FormShown(mEnterPl.Get())) mEnterPl->RefreshUIGate();
 }
 
 void UILogin::SelectCurGate(int32_t nGate) {
@@ -208,14 +232,15 @@ void UILogin::SelectCurGate(int32_t nGate) {
 }
 
 void UILogin::InvokeUILoginEnter() {
-  if (!mEnterPl) mEnterPl = std::make_unique<UILoginEnterPl>();
-  mEnterPl->_OnShow();
+  if (!mEnterPl) mEnterPl = MakeForm<UILoginEnterPl>("UILoginEnter");
+  ShowLoginForm(mEnterPl.Get());
   SetStage("login panel");
 }
 
 void UILogin::InvokeUIRoleSel() {
-  if (!mRoleSel) mRoleSel = std::make_unique<UIRoleSelect>();
-  mRoleSel->_OnShow();
+  if (!mRoleSel) mRoleSel = MakeForm<UIRoleSelect>("UIRoleSelect");
+  if (!mRoleSel) return;
+  ShowLoginForm(mRoleSel.Get());
   SetStage("role selection");
   if (bAutoPlay) mRoleSel->OnSelectRoleAndStart();
 }
@@ -223,7 +248,7 @@ void UILogin::InvokeUIRoleSel() {
 void UILogin::ShowUICreateRole() { StartCoroutine(crShowRoleCraete()); }
 
 void UILogin::OnReturnFromRoleSel() {
-  if (mRoleSel) mRoleSel->bActive = false;
+  HideLoginForm(mRoleSel.Get());
   InvokeUILoginEnter();
 }
 
@@ -240,13 +265,13 @@ void UILogin::DoChangedPolicyState(bool value) {
 }
 
 void UILogin::DoPolicy() {
-  if (!mPp) mPp = std::make_unique<UIPrivacyPolicy>();
-  mPp->_OnShow();
+  if (!mPp) mPp = MakeForm<UIPrivacyPolicy>("UIPrivacyPolicy");
+  ShowLoginForm(mPp.Get());
 }
 
 void UILogin::InvokeUIUserArgument() {
-  if (!mArl) mArl = std::make_unique<UIUserArgument>();
-  mArl->_OnShow();
+  if (!mArl) mArl = MakeForm<UIUserArgument>("UIUserArgument");
+  ShowLoginForm(mArl.Get());
 }
 
 void UILogin::ShowProg(float prog, const std::string& txt) {
@@ -277,7 +302,7 @@ void UILogin::DoEnterGS(int32_t idx) {
 }
 
 void UILogin::OnSetServerOK() {
-  if (mEnterPl) mEnterPl->bActive = false;
+  HideLoginForm(mEnterPl.Get());
   ScriptMgr::Instance().ScriptStaticCall("Game.RequestConfig", {});
   bLoadInfoShown = true;
   ShowProg(0, GameLang::GetText(782));
@@ -300,23 +325,22 @@ void UILogin::OnRecvCandidates(const Msg::GetCandidates::Res& res) {
   LoginMgr* lm = LoginMgr::Cur();
   if (!lm || lm->lstRoles.empty())
     StartCoroutine(crLoadResAndShowCreateRole());
-  else if (mRoleSel && mRoleSel->bActive)
+  else if (FormShown(mRoleSel.Get()))
     mRoleSel->OnRoleListUpdate();
   else
     StartCoroutine(crShowSelectRole());
 }
 
 void UILogin::OnDisconnect() {
-  mEnterPl.reset();
-  mRoleSel.reset();
-  mRoleCreate.reset();
+  HideLoginForm(mRoleSel.Get());
+  HideLoginForm(mRoleCreate.Get());
+  // The panel shows afresh, its login button enabled again.
+  HideLoginForm(mEnterPl.Get());
   if (PlatformInterface::IsLoggedIn()) PlatformInterface::DoLogout();
   InvokeUILoginEnter();
 }
 
-bool UILogin::IsConnectedState() const {
-  return (mRoleSel && mRoleSel->bActive) || (mRoleCreate && mRoleCreate->bActive);
-}
+bool UILogin::IsConnectedState() const { return FormShown(mRoleSel.Get()) || FormShown(mRoleCreate.Get()); }
 
 engine::Routine UILogin::crLoadRes() {
   // The configuration tables first: the role forms read them.
@@ -336,7 +360,7 @@ engine::Routine UILogin::crLoadResAndShowCreateRole() {
   co_await crLoadRes();
   LoginMgr::LogRemote("LoginLoadResOK");
   bLoadInfoShown = false;
-  if (mRoleSel) mRoleSel->bActive = false;
+  HideLoginForm(mRoleSel.Get());
   co_await crShowRoleCraete();
 }
 
@@ -354,8 +378,10 @@ engine::Routine UILogin::crShowSelectRole() {
 engine::Routine UILogin::crShowRoleCraete() {
   LoginFeedback::ShowWaitBlock(GameLang::GetText(799));
   LoginFeedback::HideWaitBlock();
-  if (!mRoleCreate) mRoleCreate = std::make_unique<UIRoleCreate>();
-  mRoleCreate->_OnShow();
+  HideLoginForm(mRoleSel.Get());
+  if (!mRoleCreate) mRoleCreate = MakeForm<UIRoleCreate>("UIRoleCreate");
+  if (!mRoleCreate) co_return;
+  ShowLoginForm(mRoleCreate.Get());
   SetStage("role creation");
   if (bAutoPlay) {
     co_await engine::NextFrame();
@@ -366,8 +392,8 @@ engine::Routine UILogin::crShowRoleCraete() {
 
 // ---- login panel ----
 
-void UILoginEnterPl::_OnShow() {
-  bActive = true;
+void UILoginEnterPl::_OnShow(const FunctionParamSet* fps) {
+  UIForm::_OnShow(fps);
   btnLoginEnabled = true;
   txtVersion = "v" + PlatformInterface::VersionName();
   RefreshUIGate();
@@ -401,8 +427,8 @@ void UILoginEnterPl::RefreshUIGate() {
 
 // ---- role creation ----
 
-void UIRoleCreate::_OnShow() {
-  bActive = true;
+void UIRoleCreate::_OnShow(const FunctionParamSet* fps) {
+  UIForm::_OnShow(fps);
   nSelClassID = 101;
   OnRandomName();
   LoginMgr::LogRemote("LoginCreateRoleStart");
@@ -455,8 +481,8 @@ void UIRoleCreate::OnRoleCreateSucc(const Def::Role& role) {
 
 // ---- role selection ----
 
-void UIRoleSelect::_OnShow() {
-  bActive = true;
+void UIRoleSelect::_OnShow(const FunctionParamSet* fps) {
+  UIForm::_OnShow(fps);
   btnStartEnabled = true;
   ChooseDefault();
   RefreshList();

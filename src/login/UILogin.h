@@ -5,8 +5,9 @@
 // game server, starts the configuration delivery and opens role creation or selection.
 // A component of the login scene; its routines end with the scene. Main thread only.
 //
-// The forms of the road (login panel, role creation, role selection) are kept to the state
-// and actions the road needs; their widgets come with the form framework.
+// The forms of the road (login panel, role creation, role selection, the pagers) are forms
+// made once per visit under the form anchor and shown and hidden through the form manager.
+// They are kept to the state and actions the road needs until they have their widgets.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -18,33 +19,35 @@
 #include "Msg/GetCandidates.pb.h"
 #include "Msg/GetConfig.pb.h"
 #include "login/UIUserArgument.h"
-#include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
+#include "ui/UIForm.h"
+#include "ui/UIView.h"
 
 class UILogin;
 
+// A form of the road is shown from its show until its hide.
+inline bool FormShown(const UIForm* fr) { return fr && fr->eStatus() == UIForm::show; }
+
 // The login panel: agreement toggle, login button, gate name.
-class UILoginEnterPl {
+class UILoginEnterPl : public UIForm {
  public:
-  bool bActive = false;
   bool btnLoginEnabled = true;
   bool agreementToggle = false;
   std::string txtCurZone;
   std::string txtVersion;
-  void _OnShow();
+  void _OnShow(const FunctionParamSet* fps = nullptr) override;
   void OnLoginBtn();
   void OnToggleValueChanged(bool value);
   void RefreshUIGate();
 };
 
 // Role creation: class, name checks and the creation request.
-class UIRoleCreate {
+class UIRoleCreate : public UIForm {
  public:
-  virtual ~UIRoleCreate() = default;
-  bool bActive = false;
   int32_t nSelClassID = 101;
   std::string inpName;         // typed text
   std::string inpPlaceholder;  // generated name
-  void _OnShow();
+  void _OnShow(const FunctionParamSet* fps = nullptr) override;
   void OnSelRole(int32_t index);
   void OnRandomName();
   // False with the refusal shown as a HUD error; true when the request went out.
@@ -54,14 +57,13 @@ class UIRoleCreate {
 };
 
 // Role selection: the candidates with the default choice, start and the new-role slot.
-class UIRoleSelect {
+class UIRoleSelect : public UIForm {
  public:
-  bool bActive = false;
   bool btnStartEnabled = true;
   std::optional<Def::Role> CurSelCand;
   // Items shown: the candidates' ids, 0 for the new-role slot.
   std::vector<int64_t> lstItems;
-  void _OnShow();
+  void _OnShow(const FunctionParamSet* fps = nullptr) override;
   void ChooseDefault();
   void RefreshList();
   void OnSelRole(size_t item);
@@ -77,7 +79,7 @@ class UIRoleSelect {
   void OnCancelDeleteRole();
 };
 
-class UILogin : public engine::Component {
+class UILogin : public UIView {
  public:
   UILogin();
   ~UILogin() override;
@@ -85,11 +87,12 @@ class UILogin : public engine::Component {
   // The view takes part (Client and reconnect manager read it).
   bool bActive = true;
 
-  std::unique_ptr<UILoginEnterPl> mEnterPl;
-  std::unique_ptr<UIRoleSelect> mRoleSel;
-  std::unique_ptr<UIRoleCreate> mRoleCreate;
-  std::unique_ptr<UIUserArgument> mArl;
-  std::unique_ptr<UIPrivacyPolicy> mPp;
+  // Made on first use in each visit; their objects live under the form anchor.
+  engine::Handle<UILoginEnterPl> mEnterPl;
+  engine::Handle<UIRoleSelect> mRoleSel;
+  engine::Handle<UIRoleCreate> mRoleCreate;
+  engine::Handle<UIUserArgument> mArl;
+  engine::Handle<UIPrivacyPolicy> mPp;
   static inline bool bAlreadyShowedBroadCast = false;
 
   // Load progress of the preload (the load-info bar).
@@ -133,9 +136,14 @@ class UILogin : public engine::Component {
 
  protected:
   void Start() override;
-  void OnDestroy() override;
+  void _OnDestroy() override;
 
  private:
+  // The form named `name` under the form anchor (the view's object without one).
+  template <class T>
+  T* MakeForm(const char* name);
+  void ShowLoginForm(UIForm* fr);
+  void HideLoginForm(UIForm* fr);
   void _LoadConfigs();
   void StartReturnToLogin();
   void SetStage(const std::string& s);

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "core/GameSystem.h"
 #include "data/ConfigMgr.h"
 #include "platform/engine/Engine.h"
+#include "ui/UIFormManager.h"
 
 namespace {
 
@@ -39,8 +41,8 @@ std::vector<std::string> UIUserArgument::Pages(const std::string& text) {
   return pages;
 }
 
-void UIUserArgument::_OnShow() {
-  bShown = true;
+void UIUserArgument::_OnShow(const FunctionParamSet* fps) {
+  UIForm::_OnShow(fps);
   arList = Pages(Text());
   ArCount = static_cast<int32_t>(arList.size());
   curPage = std::clamp(curPage, 1, ArCount);
@@ -64,5 +66,9 @@ void UIUserArgument::OnNext() {
 
 void UIUserArgument::OnConfirm() {
   if (engine::Engine* eng = engine::Engine::Current()) eng->prefs().SetInt("isFirstSetup", 1);
-  _OnHide();
+  OnClose();
+}
+
+void UIUserArgument::OnClose() {
+  if (auto& fm = GameSystem::Instance().mUIFormManager) fm->HideUIForm(this);
 }

@@ -2,8 +2,11 @@
 // the role list with its default choice and new-role slot, deletion, and the pagers.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/ClientSettings.h"
 #include "core/GameAudio.h"
+#include "core/GameSystem.h"
 #include "data/ConfigMgr.h"
 #include "login/UILoginMusic.h"
 #include "platform/engine/Audio.h"
@@ -12,6 +15,8 @@
 #include "login/UILogin.h"
 #include "login/UIUserArgument.h"
 #include "platform/engine/Engine.h"
+#include "ui/UIFormManager.h"
+#include "ui/UIView.h"
 
 namespace {
 
@@ -27,12 +32,17 @@ class LoginFormsTest : public ::testing::Test {
     }
     lm.lLastRoleID = last;
   }
+  // A form on its own object, as the login view makes them.
+  template <class T>
+  T& Form() {
+    return *eng.CreateGameObject("Form")->AddComponent<T>();
+  }
   engine::Engine eng;
   LoginMgr lm{nullptr};
 };
 
 TEST_F(LoginFormsTest, TheLoginButtonNeedsTheAgreement) {
-  UILoginEnterPl pl;
+  UILoginEnterPl& pl = Form<UILoginEnterPl>();
   pl._OnShow();
   EXPECT_FALSE(pl.agreementToggle);
   EXPECT_EQ(pl.txtVersion, "v");
@@ -56,7 +66,7 @@ TEST_F(LoginFormsTest, RoleNamesAreCountedInUtf16Units) {
       {"\xF0\x9F\x98\x80", "", true},  // one character outside the basic plane: two units
   };
   for (const Case& c : cases) {
-    UIRoleCreate rc;
+    UIRoleCreate& rc = Form<UIRoleCreate>();
     rc.inpName = c.typed;
     rc.inpPlaceholder = c.placeholder;
     EXPECT_EQ(rc.OnBtnCreateRole(), c.sent) << c.typed << "|" << c.placeholder;
@@ -72,14 +82,14 @@ TEST_F(LoginFormsTest, RoleListDefaultChoiceAndNewRoleSlot) {
   } cases[] = {{3, 101, 101, 4}, {3, 0, 100, 4}, {3, 999, 100, 4}, {4, 103, 103, 4}, {0, 0, 0, 1}};
   for (const Case& c : cases) {
     SetRoles(c.roles, c.last);
-    UIRoleSelect sel;
+    UIRoleSelect& sel = Form<UIRoleSelect>();
     sel._OnShow();
     EXPECT_EQ(sel.CurSelCand ? sel.CurSelCand->id() : 0, c.chosen) << c.roles << "/" << c.last;
     EXPECT_EQ(sel.lstItems.size(), c.items) << c.roles;
     EXPECT_EQ(sel.lstItems.back() == 0, c.roles < 4) << c.roles;
   }
   SetRoles(4, 0);
-  UIRoleSelect full;
+  UIRoleSelect& full = Form<UIRoleSelect>();
   full._OnShow();
   full.OnBtnCreateRole();
   EXPECT_EQ(LoginFeedback::lstErrors.size(), 1u);
@@ -88,7 +98,7 @@ TEST_F(LoginFormsTest, RoleListDefaultChoiceAndNewRoleSlot) {
 TEST_F(LoginFormsTest, StartingNeedsARoleWithAnId) {
   SetRoles(1, 0);
   lm.lstRoles[0].set_id(0);
-  UIRoleSelect sel;
+  UIRoleSelect& sel = Form<UIRoleSelect>();
   sel._OnShow();
   sel.OnSelectRoleAndStart();
   EXPECT_TRUE(sel.btnStartEnabled);
@@ -102,7 +112,7 @@ TEST_F(LoginFormsTest, StartingNeedsARoleWithAnId) {
 
 TEST_F(LoginFormsTest, DeletionNeedsAChoiceAndTheExactWord) {
   SetRoles(0, 0);
-  UIRoleSelect sel;
+  UIRoleSelect& sel = Form<UIRoleSelect>();
   sel._OnShow();
   sel.OnDeleteRole();
   EXPECT_FALSE(sel.plDeleteRole);
@@ -118,6 +128,62 @@ TEST_F(LoginFormsTest, DeletionNeedsAChoiceAndTheExactWord) {
   sel.OnCancelDeleteRole();
   EXPECT_FALSE(sel.plDeleteRole);
   EXPECT_TRUE(sel.ipString.empty());
+}
+
+// The view makes each road form once under its form anchor and shows and hides it through
+// the form manager; a hidden form's object is inactive.
+TEST_F(LoginFormsTest, TheViewShowsAndHidesItsFormsThroughTheFormManager) {
+  if (!GameSystem::Instance().mUIFormManager) GameSystem::Instance().mUIFormManager = std::make_unique<UIFormManager>();
+  SetRoles(2, 0);
+  engine::GameObject* go = eng.CreateGameObject("UILogin");
+  UILogin* view = go->AddComponent<UILogin>();
+  view->trAnchorForm = eng.CreateGameObject("Anchor_Form", go->transform())->transform();
+  ASSERT_EQ(UIView::Cur(), view);
+  ASSERT_EQ(UILogin::Cur(), view);
+  struct Step {
+    const char* name;
+    std::function<void()> act;
+    bool enter, sel, create, arl;
+  } steps[] = {
+      {"login panel", [&] { view->InvokeUILoginEnter(); }, true, false, false, false},
+      {"agreement", [&] { view->InvokeUIUserArgument(); }, true, false, false, true},
+      {"agreement closed", [&] { view->mArl->OnClose(); }, true, false, false, false},
+      {"server chosen", [&] { view->OnSetServerOK(); }, false, false, false, false},
+      {"role selection", [&] { view->InvokeUIRoleSel(); }, false, true, false, false},
+      {"new role", [&] { view->mRoleSel->OnBtnCreateRole(); }, false, false, true, false},
+      {"disconnect", [&] { view->OnDisconnect(); }, true, false, false, false},
+      {"role selection again", [&] { view->InvokeUIRoleSel(); }, true, true, false, false},
+      {"back from selection", [&] { view->OnReturnFromRoleSel(); }, true, false, false, false},
+  };
+  auto shown = [&](UIForm* fr) {
+    if (!fr) return false;
+    EXPECT_EQ(fr->gameObject()->transform()->parent(), view->trAnchorForm);
+    EXPECT_EQ(fr->gameObject()->activeSelf(), FormShown(fr));
+    return FormShown(fr);
+  };
+  UIRoleSelect* firstSel = nullptr;
+  for (const Step& st : steps) {
+    st.act();
+    EXPECT_EQ(shown(view->mEnterPl.Get()), st.enter) << st.name;
+    EXPECT_EQ(shown(view->mRoleSel.Get()), st.sel) << st.name;
+    EXPECT_EQ(shown(view->mRoleCreate.Get()), st.create) << st.name;
+    EXPECT_EQ(shown(view->mArl.Get()), st.arl) << st.name;
+    EXPECT_EQ(view->IsConnectedState(), st.sel || st.create) << st.name;
+    if (!firstSel) firstSel = view->mRoleSel.Get();
+    if (firstSel) EXPECT_EQ(view->mRoleSel.Get(), firstSel) << st.name;  // made once
+  }
+}
+
+// A disconnect while the login panel is shown (the login under way) shows it afresh.
+TEST_F(LoginFormsTest, ADisconnectShowsTheLoginPanelWithItsButtonEnabled) {
+  if (!GameSystem::Instance().mUIFormManager) GameSystem::Instance().mUIFormManager = std::make_unique<UIFormManager>();
+  UILogin* view = eng.CreateGameObject("UILogin")->AddComponent<UILogin>();
+  view->InvokeUILoginEnter();
+  ASSERT_TRUE(view->mEnterPl);
+  view->mEnterPl->btnLoginEnabled = false;
+  view->OnDisconnect();
+  EXPECT_TRUE(FormShown(view->mEnterPl.Get()));
+  EXPECT_TRUE(view->mEnterPl->btnLoginEnabled);
 }
 
 TEST_F(LoginFormsTest, PagerPages) {
@@ -140,7 +206,7 @@ TEST_F(LoginFormsTest, PagerPages) {
 
 TEST_F(LoginFormsTest, PagerNavigationStaysInRangeAndKeepsThePageAcrossShows) {
   ConfigMgr::Instance().SetConfigText("UserArgument", std::string(900, 'a'));
-  UIUserArgument arl;
+  UIUserArgument& arl = Form<UIUserArgument>();
   arl._OnShow();
   EXPECT_EQ(arl.textCurPage, "1/3");
   arl.OnLast();
@@ -156,7 +222,7 @@ TEST_F(LoginFormsTest, PagerNavigationStaysInRangeAndKeepsThePageAcrossShows) {
   arl.OnConfirm();
   EXPECT_EQ(eng.prefs().GetInt("isFirstSetup"), 1);
   ConfigMgr::Instance().RemoveConfigText("UserArgument");
-  UIPrivacyPolicy pp;
+  UIPrivacyPolicy& pp = Form<UIPrivacyPolicy>();
   pp._OnShow();
   EXPECT_EQ(pp.textCurPage, "1/1");
   EXPECT_EQ(pp.content, "");

@@ -185,10 +185,10 @@ class LoginSceneReconnectTest : public ClientTest {
 TEST_F(LoginSceneReconnectTest, OnlyTheRolePanelsOfTheLoginSceneAreWatched) {
   ASSERT_EQ(eng->scenes().GetActiveScene().buildIndex, 0);
   view = std::make_unique<ScriptedLoginView>();
-  view->mRoleSel = std::make_unique<UIRoleSelect>();
+  view->mRoleSel = eng->CreateGameObject("UIRoleSelect")->AddComponent<UIRoleSelect>();
   Frames(5);
   EXPECT_FALSE(recon().IsReconnecting());  // no panel shown
-  view->mRoleSel->bActive = true;
+  view->mRoleSel->DoShowUI(nullptr);
   Frames(1);
   EXPECT_TRUE(recon().IsReconnecting());
   ASSERT_TRUE(PumpUntil([&] { return net().IsConnected(); }));
