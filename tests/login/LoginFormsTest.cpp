@@ -170,7 +170,9 @@ TEST_F(LoginFormsTest, TheViewShowsAndHidesItsFormsThroughTheFormManager) {
     EXPECT_EQ(shown(view->mArl.Get()), st.arl) << st.name;
     EXPECT_EQ(view->IsConnectedState(), st.sel || st.create) << st.name;
     if (!firstSel) firstSel = view->mRoleSel.Get();
-    if (firstSel) EXPECT_EQ(view->mRoleSel.Get(), firstSel) << st.name;  // made once
+    if (firstSel) {
+      EXPECT_EQ(view->mRoleSel.Get(), firstSel) << st.name;  // made once
+    }
   }
 }
 
