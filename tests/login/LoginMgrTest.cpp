@@ -3,21 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "login/GameServerMgr.h"
+#include "login/TestGate.h"
 #include "login/LoginFeedback.h"
 #include "login/LoginMgr.h"
 #include "net/NetworkManager.h"
 #include "platform/engine/Engine.h"
 
 namespace {
-
-GameGateInfo TestGate() {
-  GameGateInfo g;
-  g.id = 1;
-  g.name = "g";
-  g.ip = "127.0.0.1";
-  g.port = 1;
-  return g;
-}
 
 class LoginMgrTest : public ::testing::Test {
  protected:

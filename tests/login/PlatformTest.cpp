@@ -7,6 +7,7 @@
 #include "core/LogMgr.h"
 #include "core/LogSink.h"
 #include "login/GameServerMgr.h"
+#include "login/TestGate.h"
 #include "login/LoginFeedback.h"
 #include "login/LoginMgr.h"
 #include "login/PlatformInterface.h"
@@ -16,15 +17,6 @@
 #include "ui/FeedbackProbe.h"
 
 namespace {
-
-GameGateInfo TestGate() {
-  GameGateInfo g;
-  g.id = 1;
-  g.name = "g";
-  g.ip = "127.0.0.1";
-  g.port = 1;
-  return g;
-}
 
 class PlatformTest : public ::testing::Test {
  protected:
