@@ -60,6 +60,11 @@ void GameSystem::Awake() {
     app.autorotateToPortraitUpsideDown = false;
     app.orientation = engine::ScreenOrientation::AutoRotation;
   }
+  // A second set-up (a new engine in the same process) drops the old parts first, the link
+  // last, since the client's managers listen to it.
+  mUIFormManager.reset();
+  mClient.reset();
+  mNetworkManager.reset();
   try {
     mNetworkManager = std::make_unique<NetworkManager>();
     mClient = std::make_unique<Client>();

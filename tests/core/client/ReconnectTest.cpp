@@ -93,8 +93,10 @@ TEST_F(ReconnectTest, DroppedLinkRetriesEverySecondUntilTheServerTakesItThenLogg
   ASSERT_FALSE(Notices().empty());
   EXPECT_EQ(Notices().back().sMsg, "T773");
 
-  // Three refused connects, each retried 1 s after it failed.
+  // Three refused connects, each retried 1 s after it failed. The refusal arrives from the
+  // socket in real time, so each retry is measured from the frame that saw its failure.
   std::vector<double> retries;
+  std::vector<double> failedAt;
   double t = 0;
   int failures = 0;
   auto countFailures = [&] {
@@ -109,7 +111,8 @@ TEST_F(ReconnectTest, DroppedLinkRetriesEverySecondUntilTheServerTakesItThenLogg
     eng->Step(0.05f);
     t += 0.05;
     if (recon().nTryConnectCount != before) retries.push_back(t);
-    failures = countFailures();
+    const int now = countFailures();
+    for (; failures < now; ++failures) failedAt.push_back(t);
     if (!net().IsConnected()) {
       EXPECT_EQ(Tip(), "T894");
     }
@@ -117,7 +120,7 @@ TEST_F(ReconnectTest, DroppedLinkRetriesEverySecondUntilTheServerTakesItThenLogg
   }
   ASSERT_EQ(failures, 3);
   ASSERT_EQ(retries.size(), 2u);
-  EXPECT_NEAR(retries[1] - retries[0], 1.0, 0.11);
+  for (size_t i = 0; i < retries.size(); ++i) EXPECT_NEAR(retries[i] - failedAt[i], 1.0, 0.06) << "retry " << i;
 
   // The fourth attempt reaches the server again.
   server.Listen();
