@@ -66,17 +66,19 @@ std::vector<engine::Transform*> LayoutChildren(const engine::Transform* t, Layou
 void LayoutGrid(engine::Transform* t, const GridSettings& s);
 void LayoutTable(engine::Transform* t, const TableSettings& s);
 
-template <class Base>
-class Grid : public Base {
+// What grids and tables share: the settings, the reposition on start and on request, and
+// the callback after each reposition. `Place` lays the children out.
+template <class Base, class Settings, void (*Place)(engine::Transform*, const Settings&)>
+class LayoutComponent : public Base {
   static_assert(std::is_base_of_v<engine::Component, Base>);
 
  public:
-  GridSettings settings;
+  Settings settings;
   bool repositionNow = false;
   std::function<void()> onReposition;
 
   void Reposition() override {
-    LayoutGrid(this->transform(), settings);
+    Place(this->transform(), settings);
     if (onReposition) {
       auto cb = onReposition;
       cb();
@@ -86,6 +88,23 @@ class Grid : public Base {
     return LayoutChildren(this->transform(), settings.sorting, settings.hideInactive);
   }
 
+ protected:
+  void Start() override {
+    Base::Start();
+    Reposition();
+  }
+  void Update() override {
+    Base::Update();
+    if (repositionNow) {
+      repositionNow = false;
+      Reposition();
+    }
+  }
+};
+
+template <class Base>
+class Grid : public LayoutComponent<Base, GridSettings, &LayoutGrid> {
+ public:
   template <class T>
   static void AddFields(engine::ComponentTypeBuilder<T>& b) {
     b.Field("arrangement", &Grid::mArrangement)
@@ -101,19 +120,8 @@ class Grid : public Base {
  protected:
   void Awake() override {
     Base::Awake();
-    settings = {static_cast<Arrangement>(mArrangement), mCellWidth, mCellHeight, mMaxPerLine,
-                static_cast<Pivot>(mPivot), static_cast<LayoutSorting>(mSorting), mHideInactive};
-  }
-  void Start() override {
-    Base::Start();
-    Reposition();
-  }
-  void Update() override {
-    Base::Update();
-    if (repositionNow) {
-      repositionNow = false;
-      Reposition();
-    }
+    this->settings = {static_cast<Arrangement>(mArrangement), mCellWidth, mCellHeight, mMaxPerLine,
+                      static_cast<Pivot>(mPivot), static_cast<LayoutSorting>(mSorting), mHideInactive};
   }
 
  private:
@@ -128,25 +136,8 @@ class Grid : public Base {
 };
 
 template <class Base>
-class Table : public Base {
-  static_assert(std::is_base_of_v<engine::Component, Base>);
-
+class Table : public LayoutComponent<Base, TableSettings, &LayoutTable> {
  public:
-  TableSettings settings;
-  bool repositionNow = false;
-  std::function<void()> onReposition;
-
-  void Reposition() override {
-    LayoutTable(this->transform(), settings);
-    if (onReposition) {
-      auto cb = onReposition;
-      cb();
-    }
-  }
-  std::vector<engine::Transform*> GetChildList() const {
-    return LayoutChildren(this->transform(), settings.sorting, settings.hideInactive);
-  }
-
   template <class T>
   static void AddFields(engine::ComponentTypeBuilder<T>& b) {
     b.Field("columns", &Table::mColumns)
@@ -160,19 +151,8 @@ class Table : public Base {
  protected:
   void Awake() override {
     Base::Awake();
-    settings = {mColumns, static_cast<TableDirection>(mDirection), mPadding, static_cast<LayoutSorting>(mSorting),
-                mHideInactive};
-  }
-  void Start() override {
-    Base::Start();
-    Reposition();
-  }
-  void Update() override {
-    Base::Update();
-    if (repositionNow) {
-      repositionNow = false;
-      Reposition();
-    }
+    this->settings = {mColumns, static_cast<TableDirection>(mDirection), mPadding,
+                      static_cast<LayoutSorting>(mSorting), mHideInactive};
   }
 
  private:
