@@ -14,7 +14,7 @@ build: setup
 	cmake --build build/run -j $(JOBS)
 
 run: build
-	./build/run/tools/devservers/devservers --run ./build/run/apps/client/client --data data --persist build/run/persist $(RUN_ARGS)
+	./build/run/tools/devservers/devservers --run ./build/run/apps/client/client --data build/run/data --persist build/run/persist $(RUN_ARGS)
 
 test: setup
 	cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCLIENT_SANITIZE=ON

@@ -1,12 +1,82 @@
 # Helpers shared by every area's CMakeLists.txt.
+#
+# The layers: every project library states on the first line of its CMakeLists.txt
+# "# may depend on: a, b, c" (the project libraries it links; "nothing" for none) and links
+# exactly those, each one added before it, so the libraries cannot form a cycle. The libraries
+# and what they may reach go into the layer table that tools/checkdeps holds the includes against.
 
-# client_library(<name> SOURCES ... [DEPS ...]): a static library of project code.
+# Project libraries known so far, in the order they were added.
+set_property(GLOBAL PROPERTY CLIENT_PROJECT_LIBS "")
+set_property(GLOBAL PROPERTY CLIENT_LAYER_TABLE "")
+
+# _client_layer(<name> <project deps...>): checks the deps against the "may depend on" line of
+# the calling CMakeLists.txt and records the library in the layer table.
+function(_client_layer name)
+  get_property(known GLOBAL PROPERTY CLIENT_PROJECT_LIBS)
+  set(project_deps)
+  foreach(dep IN LISTS ARGN)
+    if(NOT TARGET ${dep})
+      message(FATAL_ERROR "${name}: '${dep}' is not defined yet: a library depends only on libraries added before it")
+    endif()
+    if(dep IN_LIST known)
+      list(APPEND project_deps ${dep})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES project_deps)
+
+  file(STRINGS ${CMAKE_CURRENT_LIST_FILE} first LIMIT_COUNT 1)
+  if(NOT first MATCHES "^# may depend on: (.*)$")
+    message(FATAL_ERROR "${CMAKE_CURRENT_LIST_FILE} must open with '# may depend on: ...'")
+  endif()
+  string(REGEX REPLACE "[ ,]+" ";" stated "${CMAKE_MATCH_1}")
+  list(REMOVE_ITEM stated "" "nothing")
+  set(a ${stated})
+  set(b ${project_deps})
+  list(SORT a)
+  list(SORT b)
+  if(NOT "${a}" STREQUAL "${b}")
+    message(FATAL_ERROR "${name}: links project libraries '${b}' but ${CMAKE_CURRENT_LIST_FILE} says it may depend on '${a}'")
+  endif()
+
+  file(RELATIVE_PATH dir ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REPLACE ";" " " deps_text "${project_deps}")
+  set_property(GLOBAL APPEND PROPERTY CLIENT_LAYER_TABLE "${name} ${dir} ${deps_text}")
+  set_property(GLOBAL APPEND PROPERTY CLIENT_PROJECT_LIBS ${name})
+endfunction()
+
+# client_library(<name> [SOURCES ...] [DEPS ...] [PRIVATE_DEPS ...]): a static library of
+# project code (an interface library while it has no sources). DEPS are linked publicly
+# (a header needs them), PRIVATE_DEPS privately.
 function(client_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  _client_layer(${name} ${ARG_DEPS} ${ARG_PRIVATE_DEPS})
+  if(ARG_SOURCES)
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+    target_compile_options(${name} PRIVATE ${CLIENT_WARNINGS})
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR}/src)
+    target_link_libraries(${name} INTERFACE ${ARG_DEPS} ${ARG_PRIVATE_DEPS})
+  endif()
+endfunction()
+
+# client_executable(<name> SOURCES ... [DEPS ...]): a thin program over project libraries.
+function(client_executable name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-  add_library(${name} STATIC ${ARG_SOURCES})
-  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  _client_layer(${name} ${ARG_DEPS})
+  add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${CLIENT_WARNINGS})
-  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+endfunction()
+
+# client_write_layer_table(<file>): writes the table of every library added so far.
+function(client_write_layer_table file)
+  get_property(table GLOBAL PROPERTY CLIENT_LAYER_TABLE)
+  string(REPLACE ";" "\n" text "${table}")
+  file(WRITE ${file} "${text}\n")
 endfunction()
 
 # client_test(<name> SOURCES ... [DEPS ...]): a GoogleTest program registered with CTest.
@@ -40,6 +110,9 @@ function(client_proto_library name)
   protobuf_generate(TARGET ${name} LANGUAGE cpp
     IMPORT_DIRS ${CMAKE_SOURCE_DIR}/proto
     PROTOC_OUT_DIR ${CMAKE_BINARY_DIR}/proto)
+  string(REPLACE ";" " " deps_text "${ARG_DEPS}")
+  set_property(GLOBAL APPEND PROPERTY CLIENT_LAYER_TABLE "${name} proto/${ARG_DIR} ${deps_text}")
+  set_property(GLOBAL APPEND PROPERTY CLIENT_PROJECT_LIBS ${name})
 endfunction()
 
 # client_add_child_lists([RECURSE]): adds every subfolder of the current folder that has a

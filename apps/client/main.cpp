@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "ClientOptions.h"
-#include "core/CoreComponents.h"
+#include "app/CoreComponents.h"
 #include "core/LogMgr.h"
-#include "core/StartUp.h"
+#include "app/StartUp.h"
 #include "login/ChannelConf.h"
 #include "login/LoginScene.h"
 #include "login/PlatformInterface.h"

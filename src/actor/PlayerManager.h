@@ -12,8 +12,14 @@
 class GameMode;
 
 class PlayerManager {
+  static inline PlayerManager* sCur = nullptr;
+
  public:
   virtual ~PlayerManager() = default;
+
+  // The logged-in client's characters, set by their owner (the client); null without one.
+  static PlayerManager* Cur() { return sCur; }
+  static void SetCur(PlayerManager* players) { sCur = players; }
 
   Player* GetPlayer(int64_t lID) const;
   int GetPlayerCount() const { return static_cast<int>(mPlayers.size()); }

@@ -1,6 +1,5 @@
 #include "battle/Battle.h"
 
-#include "core/Client.h"
 #include "core/LogMgr.h"
 
 namespace {
@@ -13,8 +12,7 @@ void LogModeStep(GameMode& mode, const char* step) {
 Battle::Battle(const Config::SceneBase::Item* row, const Msg::ChangeScene::Res* reply) : GameMode(row, reply) {}
 
 Battle* Battle::Cur() {
-  Client* client = Client::Cur();
-  return client ? dynamic_cast<Battle*>(client->curGameMode()) : nullptr;
+  return dynamic_cast<Battle*>(GameMode::Cur());
 }
 
 void Battle::ConstructScene(const Config::SceneBase::Item& row, const Msg::ChangeScene::Res* reply) {

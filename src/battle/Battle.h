@@ -8,7 +8,7 @@
 
 #include "Def/Role.pb.h"
 #include "battle/ItemDropMgr.h"
-#include "core/GameMode.h"
+#include "mode/GameMode.h"
 
 class Battle : public GameMode {
  public:

@@ -6,7 +6,6 @@
 #include "core/GameUtils.h"
 #include "core/LogMgr.h"
 #include "core/XmlUtils.h"
-#include "data/ConfigMgr.h"
 #include "platform/engine/Engine.h"
 
 namespace {
@@ -168,10 +167,8 @@ void ReadFlags(pugi::xml_node el) {
 
 }  // namespace
 
-void ClientSettings::LoadConf() {
-  TextAssetPtr text = ConfigMgr::Instance().GetConfigText("ClientSettings");
-  if (!text) return;
-  LoadConfFromText(text->text);
+void ClientSettings::LoadConf(std::optional<std::string_view> text) {
+  if (text) LoadConfFromText(*text);
 }
 
 void ClientSettings::LoadConfFromText(std::string_view text) {

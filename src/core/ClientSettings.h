@@ -5,6 +5,7 @@
 // Malformed text never stops the load: a bad document or attribute is logged and the
 // values it would have set keep their current values. Main thread only.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -117,13 +118,11 @@ class ClientSettings : public Singleton<ClientSettings> {
   static int32_t AtlasVIP() { return nAtlasVIP; }
   static int32_t MaxLevel() { return nMaxLevel; }
 
-  // Reads the configuration text "ClientSettings" over the current values; without the
-  // text nothing changes.
-  static void LoadConf();
+  // Reads the configuration text "ClientSettings" (the caller looks it up) over the current
+  // values; without the text nothing changes.
+  static void LoadConf(std::optional<std::string_view> text);
   // The same from a given text (what LoadConf does once it has the text).
   static void LoadConfFromText(std::string_view text);
   // Back to the built-in defaults (tools and tests; the game never resets).
   static void RestoreDefaults();
-
-  ClientSettings() { LoadConf(); }
 };

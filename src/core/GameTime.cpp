@@ -6,7 +6,6 @@
 #include "core/ClientSettings.h"
 #include "core/LogMgr.h"
 #include "core/TextFormat.h"
-#include "data/GameLang.h"
 #include "platform/engine/Engine.h"
 
 namespace {
@@ -102,9 +101,10 @@ std::string GameTime::GetTimeLeftFromNowToEnd(int32_t end) {
 }
 
 std::string GameTime::FormatTimeSpanShort(int32_t seconds, bool showSeconds) {
-  if (seconds >= 86400) return std::to_string(seconds / 86400) + GameLang::GetText(1096);
-  if (seconds >= 3600) return std::to_string(seconds / 3600) + GameLang::GetText(1097);
-  if (!showSeconds) return std::to_string(seconds / 60) + GameLang::GetText(1098);
-  if (seconds >= 60) return std::to_string(seconds / 60) + GameLang::GetText(1099);
-  return std::to_string(seconds) + GameLang::GetText(1100);
+  auto unit = [](int32_t id) { return fnGetText ? fnGetText(id) : std::string(); };
+  if (seconds >= 86400) return std::to_string(seconds / 86400) + unit(1096);
+  if (seconds >= 3600) return std::to_string(seconds / 3600) + unit(1097);
+  if (!showSeconds) return std::to_string(seconds / 60) + unit(1098);
+  if (seconds >= 60) return std::to_string(seconds / 60) + unit(1099);
+  return std::to_string(seconds) + unit(1100);
 }

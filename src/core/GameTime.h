@@ -4,6 +4,7 @@
 // server seconds in the configured zone (ClientSettings::nTimeZone, hours east of UTC).
 // Server times are 32-bit seconds since 1970-01-01 00:00 UTC. Main thread only.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class GameTime {
@@ -58,4 +59,7 @@ class GameTime {
   static std::string FormatHourAndMinute(int32_t t);
   static std::string GetTimeLeftFromNowToEnd(int32_t end);
   static std::string FormatTimeSpanShort(int32_t seconds, bool showSeconds);
+  // The language table's texts (the unit names 1096-1100); the table lives above this layer,
+  // so the process wiring assigns it. Unset, units read as empty.
+  static inline std::function<std::string(int32_t)> fnGetText;
 };

@@ -4,7 +4,6 @@
 
 #include "core/GameUtils.h"
 #include "core/LogMgr.h"
-#include "data/ConfigMgr.h"
 
 namespace {
 
@@ -38,22 +37,7 @@ int IntOr0(std::string_view s) {
   return GameUtils::TryParseInt(s, v) ? v : 0;
 }
 
-// The configuration text's content, whichever form the look-up hands out (text or asset).
-template <class T>
-std::optional<std::string> TextOf(const T& t) {
-  if constexpr (requires { t->text; }) {
-    return t ? std::optional<std::string>(t->text) : std::nullopt;
-  } else {
-    return t ? std::optional<std::string>(*t) : std::nullopt;
-  }
-}
-
 }  // namespace
-
-PlayerHitAudioConfMgr::PlayerHitAudioConfMgr() {
-  if (auto t = TextOf(ConfigMgr::Instance().GetConfigText("HitSound"))) _LoadHitSound(*t);
-  if (auto t = TextOf(ConfigMgr::Instance().GetConfigText("HitSoundRef"))) _LoadHitSoundRef(*t);
-}
 
 PlayerHitAudioConfMgr::PlayerHitAudioConfMgr(std::optional<std::string_view> sHitSound,
                                              std::optional<std::string_view> sHitSoundRef) {

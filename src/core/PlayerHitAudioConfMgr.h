@@ -31,9 +31,8 @@ struct HitAudioRefLine {
 
 class PlayerHitAudioConfMgr : public Singleton<PlayerHitAudioConfMgr> {
  public:
-  // Loads the texts "HitSound" and "HitSoundRef" of the configuration texts.
-  PlayerHitAudioConfMgr();
-  // Loads the given texts (none: that table stays empty).
+  // Loads the given texts, the configuration texts "HitSound" and "HitSoundRef" (none: that
+  // table stays empty).
   PlayerHitAudioConfMgr(std::optional<std::string_view> sHitSound, std::optional<std::string_view> sHitSoundRef);
 
   // The attacker's row (else row 0), the column of the target class (else the row's

@@ -4,8 +4,6 @@
 #include <cmath>
 #include <string>
 
-#include "core/Client.h"
-#include "core/GameMode.h"
 #include "core/LogMgr.h"
 #include "platform/engine/Engine.h"
 
@@ -61,7 +59,5 @@ int32_t RandomCached::RangeI(int32_t x, int32_t y) {
 }
 
 RandomCached* RandomCached::InstInMode() {
-  Client* client = Client::Cur();
-  GameMode* mode = client ? client->curGameMode() : nullptr;
-  return mode ? &mode->mRandCache : nullptr;
+  return fnModeTable ? fnModeTable() : nullptr;
 }

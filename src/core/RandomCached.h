@@ -4,6 +4,7 @@
 // read one after the other in a cycle. The whole state is (seed, position), which battle
 // synchronisation sends and restores. Each game mode owns one; main thread only.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class RandomCached {
@@ -33,6 +34,9 @@ class RandomCached {
 
   // The current game mode's table, or none without a current mode.
   static RandomCached* InstInMode();
+  // Finds the current mode's table; the mode lives above this layer, so the process wiring
+  // assigns it.
+  static inline std::function<RandomCached*()> fnModeTable;
 
   std::vector<float> arCache;
   int32_t nCurIndex = 0;

@@ -3,6 +3,7 @@
 // yields them, fetched by exact name or by category ("C" and "C@..."). LoadAssetList
 // replaces the set as a whole; texts already handed out stay valid. Main thread.
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,11 @@ class ConfTextMgr {
   void SetAssetList(std::vector<TextAssetPtr> lst) { lstTA = std::move(lst); }
   // The first text named exactly `sName`, or null.
   TextAssetPtr GetConfigText(std::string_view sName) const;
+  // The content of that text, for readers that take texts; none without it.
+  std::optional<std::string> GetConfigString(std::string_view sName) const {
+    TextAssetPtr t = GetConfigText(sName);
+    return t ? std::optional<std::string>(t->text) : std::nullopt;
+  }
   // Every text named `sConfigCate` or `sConfigCate` + "@" + anything, in set order.
   std::vector<TextAssetPtr> GetConfigCategory(std::string_view sConfigCate) const;
   const std::vector<TextAssetPtr>& GetAllConfig() const { return lstTA; }

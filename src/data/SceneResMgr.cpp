@@ -1,6 +1,5 @@
 #include "data/SceneResMgr.h"
 
-#include "core/GameSystem.h"
 #include "core/LogMgr.h"
 #include "core/TextFormat.h"
 #include "data/AudioResourceMgr.h"
@@ -8,7 +7,7 @@
 #include "data/EffectResourceMgr.h"
 #include "data/PackageDesc.h"
 #include "platform/engine/Template.h"
-#include "ui/AtlasCache.h"
+#include "data/AtlasCache.h"
 
 void SceneResMgr::LoadBaseBundle(std::unique_ptr<engine::AssetBundle> ab) {
   if (!ab) return;
@@ -65,5 +64,5 @@ void SceneResMgr::ResRelease() {
   AudioResourceMgr::Instance().Clear();
   Instance().ReleaseModelCache();
   EffectResourceMgr::Instance().Clear(0);
-  GameSystem::Instance().GCAtChangeScene();
+  if (fnGCAtChangeScene) fnGCAtChangeScene();
 }

@@ -7,6 +7,7 @@
 //
 // Bundles hold templates under their names without a file ending (the bundle tool drops
 // it), so a model's asset name is its resource name.
+#include <functional>
 #include <memory>
 #include <map>
 #include <string>
@@ -27,6 +28,9 @@ class SceneResMgr : public Singleton<SceneResMgr> {
     std::string sBundle;
     std::string sResName;
   };
+
+  // The process root's clean-up that closes ResRelease; assigned by the process wiring.
+  static inline std::function<void()> fnGCAtChangeScene;
 
   std::map<std::string, ResPath, std::less<>> mapRes;
   std::map<std::string, std::shared_ptr<engine::Template>, std::less<>> mapCachedModel;

@@ -17,7 +17,6 @@
 #include "data/CounterConf.h"
 #include "data/LocalMessageConf.h"
 #include "data/ResCodeConf.h"
-#include "core/GameSystem.h"
 #include "data/EnginePlatformUtils.h"
 #include "data/GameLang.h"
 #include "net/NetworkManager.h"
@@ -184,7 +183,7 @@ void ServerConfigMgr::CheckConfAndSend(int32_t curType, const Msg::GetConfig::Re
   Msg::GetConfig::Req req;
   req.set_type(curType);
   if (cached) req.set_md5(cached->md5());
-  if (NetworkManager* net = GameSystem::Instance().mNetworkManager.get()) net->SendPack("Msg.GetConfig.Req", req);
+  if (NetworkManager* net = NetworkManager::Cur()) net->SendPack("Msg.GetConfig.Req", req);
   else LogMgr::LogWarning(LogMgr::LOG_NETWORK, "GetConfig request dropped: no game link");
 }
 

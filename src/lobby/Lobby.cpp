@@ -1,6 +1,5 @@
 #include "lobby/Lobby.h"
 
-#include "core/Client.h"
 #include "core/LogMgr.h"
 
 namespace {
@@ -20,8 +19,7 @@ std::unique_ptr<GameScene> MakeScene(GameMode* owner, const Config::SceneBase::I
 Lobby::Lobby(const Config::SceneBase::Item* row, const Msg::ChangeScene::Res* reply) : GameMode(row, reply) {}
 
 Lobby* Lobby::Cur() {
-  Client* client = Client::Cur();
-  return client ? dynamic_cast<Lobby*>(client->curGameMode()) : nullptr;
+  return dynamic_cast<Lobby*>(GameMode::Cur());
 }
 
 void Lobby::ConstructScene(const Config::SceneBase::Item& row, const Msg::ChangeScene::Res* reply) {

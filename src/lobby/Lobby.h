@@ -5,7 +5,7 @@
 // name (DebugOut). Owned by the Client as its current mode; main thread only.
 #include <string>
 
-#include "core/GameMode.h"
+#include "mode/GameMode.h"
 
 class Lobby : public GameMode {
  public:

@@ -1,13 +1,8 @@
 #include "login/LoginMgr.h"
 
 #include "Msg/SetCurrentRole.pb.h"
-#include "actor/PlayerManager.h"
-#include "core/Client.h"
-#include "core/GameSystem.h"
-#include "core/ClientMsgHandler.h"
 #include "core/LogMgr.h"
 #include "login/UILogin.h"
-#include "net/ReconnectMgr.h"
 #include "data/GameLang.h"
 #include "login/GameServerMgr.h"
 #include "login/LoginFeedback.h"
@@ -19,7 +14,7 @@ namespace {
 LoginMgr* gCur = nullptr;
 }
 
-LoginMgr::LoginMgr() : LoginMgr(GameSystem::Instance().mNetworkManager.get()) {}
+LoginMgr::LoginMgr() : LoginMgr(NetworkManager::Cur()) {}
 
 LoginMgr::LoginMgr(NetworkManager* net) : mNet(net) {
   gCur = this;
@@ -36,17 +31,11 @@ LoginMgr* LoginMgr::Cur() { return gCur; }
 UILogin* LoginMgr::UI() { return UILogin::Cur(); }
 
 void LoginMgr::ReportErrorCode(const std::string& context, int32_t code) {
-  if (OnRecvErrorCode)
-    OnRecvErrorCode(context, code);
-  else
-    ClientMsgHandler::OnRecvErrorCode(context, code);
+  if (OnRecvErrorCode) OnRecvErrorCode(context, code);
 }
 
 void LoginMgr::ReturnToLogin() {
-  if (OnReturnToLogin)
-    OnReturnToLogin();
-  else if (Client* client = Client::Cur())
-    client->DisconnectAndReturnToLogin();
+  if (OnReturnToLogin) OnReturnToLogin();
 }
 
 void LoginMgr::KeyBack() {
@@ -81,11 +70,7 @@ void LoginMgr::OnPlatformLoginSucc(const std::string& id, const std::string& jso
 }
 
 void LoginMgr::OnNetworkEvent(NetworkManager::NetworkEvent nEvent) {
-  if (IsReconnecting) {
-    if (IsReconnecting()) return;
-  } else if (Client* client = Client::Cur(); client && client->mReconnectMgr && client->mReconnectMgr->IsReconnecting()) {
-    return;
-  }
+  if (IsReconnecting && IsReconnecting()) return;
   switch (nEvent) {
     case NetworkManager::NetworkEvent::connected:
       _SendLoginReq(false);
@@ -189,19 +174,7 @@ void LoginMgr::UpdateCandidate(const Def::Role& role) {
 }
 
 void LoginMgr::OnRecvSetCurrentRole(const Msg::SetCurrentRole::Res& res) {
-  if (SetMainRole) {
-    SetMainRole(res.role());
-    return;
-  }
-  Client* client = Client::Cur();
-  if (!client) return;
-  PlayerManager& players = *client->mPlayerManager;
-  if (players.m_MainRole && players.m_MainRole->i64ID() == res.role().id()) return;
-  client->ClearCurrentRoleData();
-  players.RemovePlayer(res.role().id());
-  players.SpawnMainRole(res.role());
-  LogMgr::Log(LogMgr::LOG_SYSTEM, "login: " + res.role().name() + " (" + std::to_string(res.role().id()) +
-                                      ") is the main role");
+  if (SetMainRole) SetMainRole(res.role());
 }
 
 void LoginMgr::AddGSToRecord(int32_t id) {

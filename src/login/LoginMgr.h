@@ -59,15 +59,14 @@ class LoginMgr : public NetworkManager::Listener {
   static constexpr float fLoginResendGap = 1.0f;
   int32_t nLoginSent = 0;
 
-  // Links to the client's parts for tests and tools without one (response error path,
-  // return to login, back key, reconnect state, main role); unset, the client's are used.
+  // The client's parts the login reaches (response error path, return to login, back key,
+  // reconnect state, main role), assigned by the process wiring; unset, nothing happens.
   static inline std::function<void(const std::string&, int32_t)> OnRecvErrorCode;
   static inline std::function<void()> OnReturnToLogin;
   static inline std::function<void()> OnKeyBack;
   static inline std::function<bool()> IsReconnecting;
-  static inline std::function<bool()> HasMainRole;
   static inline std::function<void(const Def::Role&)> SetMainRole;
-  // Through the hooks above when set, else the client's.
+  // Through the hooks above.
   static void ReportErrorCode(const std::string& context, int32_t code);
   static void ReturnToLogin();
   static void KeyBack();

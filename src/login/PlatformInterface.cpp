@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include "core/AppConfig.h"
-#include "core/Client.h"
 #include "core/LogMgr.h"
 #include "login/LoginFeedback.h"
 #include "login/LoginMgr.h"
@@ -108,8 +107,8 @@ void PlatformInterface::OnPlatformLoginSucc(const std::string& id, const std::st
 }
 
 void PlatformInterface::OnLogin(const std::string& id, const std::string& json) {
-  if (Client* client = Client::Cur())
-    client->OnPlatformLogin(id, json);
+  if (fnOnLogin)
+    fnOnLogin(id, json);
   else
     OnPlatformLoginSucc(id, json);
 }

@@ -4,6 +4,7 @@
 // account check over HTTP ("/v1/account/auth") and the hand-over to the game-server login.
 // Process-wide static state; main thread only. Credentials are never written to the log.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -72,7 +73,10 @@ class PlatformInterface : public engine::Component, public WWWNotifier::Listener
   static void OnExitGame();
   static void OnCheckServerCallBack(const std::string& argStr);
   static void OnPlatformLoginSucc(const std::string& id, const std::string& json);
+  // The SDK's login: to the client (fnOnLogin, assigned by the process wiring), else straight
+  // to the login state.
   static void OnLogin(const std::string& id, const std::string& json);
+  static inline std::function<void(const std::string&, const std::string&)> fnOnLogin;
   static void OnLogout(const std::string& json);
   static void OnConsumeSucc(const std::string&) {}
   static void OnConsumeFail(const std::string&) {}

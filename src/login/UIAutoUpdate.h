@@ -5,7 +5,7 @@
 // the login view to go on. Labels are kept as texts until the screen has its widgets.
 #include <string>
 
-#include "data/ResUpdate.h"
+#include "login/ResUpdate.h"
 #include "platform/engine/Component.h"
 
 class FunctionParamSet;

@@ -6,7 +6,6 @@
 #include "Msg/SetServer.pb.h"
 #include "core/AppConfig.h"
 #include "core/ClientSettings.h"
-#include "core/GameSystem.h"
 #include "core/LogMgr.h"
 #include "data/BundleUtils.h"
 #include "data/ConfTextMgr.h"
@@ -17,7 +16,6 @@
 #include "login/GameServerMgr.h"
 #include "login/LoginFeedback.h"
 #include "login/LoginMgr.h"
-#include "login/LoginMsgHandler.h"
 #include "login/PlatformInterface.h"
 #include "login/UIAutoUpdate.h"
 #include "login/UILoginMusic.h"
@@ -32,9 +30,8 @@ namespace {
 
 UILogin* gCur = nullptr;
 // Made here while the client does not make it.
-std::unique_ptr<LoginMgr> gOwnLoginMgr;
 
-NetworkManager* Net() { return GameSystem::Instance().mNetworkManager.get(); }
+NetworkManager* Net() { return NetworkManager::Cur(); }
 
 void Send(const std::string& name, const google::protobuf::MessageLite& msg) {
   if (NetworkManager* n = Net()) n->SendPack(name, msg);
@@ -67,10 +64,6 @@ void UILogin::SetStage(const std::string& s) {
 
 void UILogin::Start() {
   gCur = this;
-  if (NetworkManager* n = Net()) {
-    if (!LoginMgr::Cur()) gOwnLoginMgr = std::make_unique<LoginMgr>(n);
-    LoginMsgHandler::Register(*n);
-  }
   _LoadConfigs();
   engine().time().targetFrameRate = ClientSettings::nLoginFrameRate;
   if (GameServerMgr::Instance().lstServers.empty())
@@ -99,13 +92,13 @@ T* UILogin::MakeForm(const char* name) {
 }
 
 void UILogin::ShowLoginForm(UIForm* fr) {
-  if (auto& fm = GameSystem::Instance().mUIFormManager) fm->ShowUIForm(fr);
+  if (UIFormManager* fm = UIFormManager::Cur()) fm->ShowUIForm(fr);
   else ShowForm(fr, false, nullptr);
 }
 
 void UILogin::HideLoginForm(UIForm* fr) {
   if (!FormShown(fr)) return;
-  if (auto& fm = GameSystem::Instance().mUIFormManager) fm->HideUIForm(fr);
+  if (UIFormManager* fm = UIFormManager::Cur()) fm->HideUIForm(fr);
   else HideForm(fr);
 }
 
@@ -123,7 +116,7 @@ void UILogin::_LoadConfigs() {
       LanguageManager::ImportGameLangTxt(&ta);
     }
   });
-  ClientSettings::LoadConf();
+  ClientSettings::LoadConf(ConfigMgr::Instance().GetConfigString("ClientSettings"));
   if (UILoginMusic* music = UILoginMusic::Cur()) music->DoStart();
 }
 
@@ -315,8 +308,9 @@ void UILogin::OnSetServerFail() {
 }
 
 void UILogin::OnRequestConf(std::shared_ptr<const Msg::GetConfig::Res> packres) {
-  // On the process root: the view may be a plain object of a test.
-  mConfRoutine = GameSystem::Instance().StartChildCoroutine(ServerConfigMgr::crRequestConfig(std::move(packres)));
+  // On the engine: the view may be a plain object of a test.
+  if (engine::Engine* eng = engine::Engine::Current())
+    mConfRoutine = eng->StartCoroutine(ServerConfigMgr::crRequestConfig(std::move(packres)));
 }
 
 void UILogin::OnRecvCandidates(const Msg::GetCandidates::Res& res) {

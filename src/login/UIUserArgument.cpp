@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/GameSystem.h"
 #include "data/ConfigMgr.h"
 #include "platform/engine/Engine.h"
 #include "ui/UIFormManager.h"
@@ -70,5 +69,5 @@ void UIUserArgument::OnConfirm() {
 }
 
 void UIUserArgument::OnClose() {
-  if (auto& fm = GameSystem::Instance().mUIFormManager) fm->HideUIForm(this);
+  if (UIFormManager* fm = UIFormManager::Cur()) fm->HideUIForm(this);
 }

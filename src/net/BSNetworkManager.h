@@ -13,7 +13,7 @@
 #include <span>
 #include <string>
 
-#include "net/ListenerList.h"
+#include "core/ListenerList.h"
 #include "net/MsgHandler.h"
 #include "net/NetworkBufferCache.h"
 #include "net/PackReader.h"

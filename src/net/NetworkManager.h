@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "net/ListenerList.h"
+#include "core/ListenerList.h"
 #include "net/MsgHandler.h"
 #include "net/NetworkBufferCache.h"
 #include "net/PackReader.h"
@@ -28,6 +28,8 @@ class Pike;
 }
 
 class NetworkManager {
+  static inline NetworkManager* sCur = nullptr;
+
  public:
   enum class NetworkEvent { connectStart = 0, connected = 1, connectFail = 2, disconnected = 3 };
   enum class eNetworkMgrState { none = 0, connecting = 1, connected = 2 };
@@ -44,6 +46,10 @@ class NetworkManager {
   };
 
   static constexpr int32_t ENCRYPT_FLAG = Pack::ENCRYPT_FLAG;
+
+  // The process's game link, set by its owner (the process root); null before set-up.
+  static NetworkManager* Cur() { return sCur; }
+  static void SetCur(NetworkManager* link) { sCur = link; }
 
   NetworkManager();
   virtual ~NetworkManager();

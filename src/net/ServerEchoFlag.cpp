@@ -1,7 +1,6 @@
 #include "net/ServerEchoFlag.h"
 
 #include "Msg/Echo.pb.h"
-#include "core/GameSystem.h"
 #include "net/NetworkManager.h"
 
 bool ServerEchoFlag::GetFlag(int32_t f, bool bDefault) const {
@@ -22,7 +21,7 @@ void ServerEchoFlag::RequestEcho(int32_t f) {
 void ServerEchoFlag::SendHeartBeat() { _SendEcho(HEART_BEAT); }
 
 void ServerEchoFlag::_SendEcho(int32_t code) {
-  NetworkManager* net = GameSystem::Instance().mNetworkManager.get();
+  NetworkManager* net = NetworkManager::Cur();
   if (!net) return;
   Msg::Echo::Req req;
   req.set_code(code);

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "Msg/ChangeScene.pb.h"
-#include "core/GameSystem.h"
 #include "core/LogMgr.h"
 #include "core/Singleton.h"
 #include "net/NetworkManager.h"
@@ -29,6 +28,6 @@ class SceneManager : public Singleton<SceneManager> {
     Msg::ChangeScene::Req req;
     req.set_scene_id(sceneidx);
     req.set_line(line);
-    if (NetworkManager* net = GameSystem::Instance().mNetworkManager.get()) net->SendPack("Msg.ChangeScene.Req", req);
+    if (NetworkManager* net = NetworkManager::Cur()) net->SendPack("Msg.ChangeScene.Req", req);
   }
 };

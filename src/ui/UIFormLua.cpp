@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "core/FunctionParamSet.h"
-#include "core/GameSystem.h"
 #include "platform/engine/GameObject.h"
 #include "script/ScriptObject.h"
 #include "ui/UIFormManager.h"
@@ -45,7 +44,7 @@ engine::Routine UIFormLua::crHide() {
 }
 
 void UIFormLua::OnClose() {
-  if (auto& fm = GameSystem::Instance().mUIFormManager) fm->HideUIForm(this);
+  if (UIFormManager* fm = UIFormManager::Cur()) fm->HideUIForm(this);
 }
 
 bool UIFormLua::ReceiveMessage(std::string_view name, const widgets::MessageArg&) {

@@ -1,13 +1,18 @@
 #pragma once
 // The one way the rest of the client shows and hides forms: every call goes to the current
 // view (UIView::Cur); without one, requests are dropped and queries give null, and a null
-// form is ignored. Created by GameSystem's set-up and kept for the process in
-// GameSystem::Instance().mUIFormManager; main thread.
+// form is ignored. Created by the process root's set-up and reached through Cur(); main thread.
 class FunctionParamSet;
 class UIForm;
 
 class UIFormManager {
+  static inline UIFormManager* sCur = nullptr;
+
  public:
+  // The process's form manager, set by its owner (the process root); null before set-up.
+  static UIFormManager* Cur() { return sCur; }
+  static void SetCur(UIFormManager* fm) { sCur = fm; }
+
   void ShowUIForm(UIForm* fr, const FunctionParamSet* fps = nullptr);
   void ShowUIFormModal(UIForm* fr, const FunctionParamSet* fps = nullptr);
   void HideUIForm(UIForm* fr);

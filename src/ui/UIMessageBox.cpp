@@ -1,6 +1,5 @@
 #include "ui/UIMessageBox.h"
 
-#include "core/GameSystem.h"
 #include "data/GameLang.h"
 #include "platform/engine/Engine.h"
 #include "platform/widgets/Label.h"
@@ -11,7 +10,7 @@
 #include "ui/UILuaBinding.h"
 
 namespace {
-UIFormManager* FormManager() { return GameSystem::Instance().mUIFormManager.get(); }
+UIFormManager* FormManager() { return UIFormManager::Cur(); }
 
 std::shared_ptr<UIMessageBox::Message> Make(std::string title, std::string msg, bool isForm) {
   auto m = std::make_shared<UIMessageBox::Message>();

@@ -92,6 +92,7 @@ TEST_F(GameTimeTest, NextHour) {
 
 TEST_F(GameTimeTest, ShortSpans) {
   for (int id = 1096; id <= 1100; ++id) GameLang::SetText(id, "#" + std::to_string(id));
+  GameTime::fnGetText = [](int32_t id) { return GameLang::GetText(id); };
   struct Case {
     int32_t s;
     bool showSeconds;

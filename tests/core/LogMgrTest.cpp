@@ -9,7 +9,7 @@
 #include <thread>
 #include <unistd.h>
 
-#include "LogSink.h"
+#include "support/LogSink.h"
 #include "platform/engine/Engine.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "LogSink.h"
+#include "support/LogSink.h"
 #include "core/DelayToInvoke.h"
 #include "platform/engine/Engine.h"
 

@@ -2,11 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "LogSink.h"
+#include "support/LogSink.h"
 #include "core/AppConfig.h"
 #include "core/LogMgr.h"
 #include "data/ConfigMgr.h"
-#include "login/ChannelConf.h"
 #include "platform/engine/Engine.h"
 
 namespace {
@@ -123,16 +122,16 @@ TEST_F(SettingsTest, MalformedDocumentIsLoggedAndDefaultsStand) {
 
 TEST_F(SettingsTest, PowerSavePreferenceAndMissingText) {
   eng.prefs().SetInt("PowerSave", 1);
-  CS::LoadConf();  // no text: nothing, power saving included
+  CS::LoadConf(ConfigMgr::Instance().GetConfigString("ClientSettings"));  // no text: nothing, power saving included
   EXPECT_FALSE(CS::bCheckIgnoreOtherEffect);
   ConfigMgr::Instance().SetConfigText("ClientSettings", "<R><Visual LobbyFPS=\"50\"/></R>");
-  CS::LoadConf();
+  CS::LoadConf(ConfigMgr::Instance().GetConfigString("ClientSettings"));
   EXPECT_EQ(CS::nLobbyFrameRate, 50);
   EXPECT_TRUE(CS::bCheckIgnoreOtherEffect);
   EXPECT_TRUE(CS::bCheckIgnoreSceneEffect);
   EXPECT_TRUE(CS::bCheckIgnoreSubNodeEffect);
   eng.prefs().SetInt("PowerSave", 2);
-  CS::LoadConf();
+  CS::LoadConf(ConfigMgr::Instance().GetConfigString("ClientSettings"));
   EXPECT_FALSE(CS::bCheckIgnoreSubNodeEffect);
 }
 
@@ -168,21 +167,16 @@ TEST_F(SettingsTest, MutatedDocumentsNeverThrowAndKeepTheSettingsSane) {
   LogMgr::nLogOutType = LogMgr::LOGTARG_CONSOLE;
 }
 
-TEST(AppConfig, CurrencyZoneAndUpdateAddress) {
+
+TEST(AppConfig, CurrencyAndZone) {
   engine::Engine eng;
   EXPECT_EQ(AppConfig::FormatCurrency(600), "6元");
   EXPECT_EQ(AppConfig::FormatCurrency(650), "6.50元");
   EXPECT_EQ(AppConfig::FormatCurrency(0), "0元");
   EXPECT_EQ(AppConfig::FormatCurrency(1), "0.01元");
   EXPECT_EQ(AppConfig::GameZoneName(), "zorvik_gh");
-  ChannelConf::sResUpdateUrl = "http://upd/";
-  ChannelConf::sResUpdateTestUrl = "http://test/";
-  EXPECT_EQ(AppConfig::GetUpdateWWW(), "http://upd/001/android2/");
   eng.prefs().SetString("Test", "1");
-  EXPECT_EQ(AppConfig::GetUpdateWWW(), "http://test/001test/android2/");
   EXPECT_EQ(AppConfig::GameZoneName(), "pb3");
-  ChannelConf::sResUpdateUrl.clear();
-  ChannelConf::sResUpdateTestUrl.clear();
 }
 
 }  // namespace

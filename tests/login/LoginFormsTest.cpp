@@ -6,7 +6,6 @@
 
 #include "core/ClientSettings.h"
 #include "core/GameAudio.h"
-#include "core/GameSystem.h"
 #include "data/ConfigMgr.h"
 #include "login/UILoginMusic.h"
 #include "platform/engine/Audio.h"
@@ -22,7 +21,11 @@ namespace {
 
 class LoginFormsTest : public ::testing::Test {
  protected:
-  void SetUp() override { LoginFeedback::Clear(); }
+  void SetUp() override {
+    LoginFeedback::Clear();
+    UIFormManager::SetCur(&forms);
+  }
+  void TearDown() override { UIFormManager::SetCur(nullptr); }
   void SetRoles(int n, int64_t last) {
     lm.lstRoles.clear();
     for (int i = 0; i < n; ++i) {
@@ -39,6 +42,7 @@ class LoginFormsTest : public ::testing::Test {
   }
   engine::Engine eng;
   LoginMgr lm{nullptr};
+  UIFormManager forms;
 };
 
 TEST_F(LoginFormsTest, TheLoginButtonNeedsTheAgreement) {
@@ -133,7 +137,6 @@ TEST_F(LoginFormsTest, DeletionNeedsAChoiceAndTheExactWord) {
 // The view makes each road form once under its form anchor and shows and hides it through
 // the form manager; a hidden form's object is inactive.
 TEST_F(LoginFormsTest, TheViewShowsAndHidesItsFormsThroughTheFormManager) {
-  if (!GameSystem::Instance().mUIFormManager) GameSystem::Instance().mUIFormManager = std::make_unique<UIFormManager>();
   SetRoles(2, 0);
   engine::GameObject* go = eng.CreateGameObject("UILogin");
   UILogin* view = go->AddComponent<UILogin>();
@@ -178,7 +181,6 @@ TEST_F(LoginFormsTest, TheViewShowsAndHidesItsFormsThroughTheFormManager) {
 
 // A disconnect while the login panel is shown (the login under way) shows it afresh.
 TEST_F(LoginFormsTest, ADisconnectShowsTheLoginPanelWithItsButtonEnabled) {
-  if (!GameSystem::Instance().mUIFormManager) GameSystem::Instance().mUIFormManager = std::make_unique<UIFormManager>();
   UILogin* view = eng.CreateGameObject("UILogin")->AddComponent<UILogin>();
   view->InvokeUILoginEnter();
   ASSERT_TRUE(view->mEnterPl);

@@ -10,24 +10,23 @@
 
 #include "DevServers.h"
 #include "actor/PlayerManager.h"
-#include "core/Client.h"
+#include "app/Client.h"
 #include "data/GameLang.h"
 #include "ui/HUDInfo.h"
-#include "core/CoreComponents.h"
-#include "core/GameSystem.h"
-#include "core/StartUp.h"
+#include "app/CoreComponents.h"
+#include "app/GameSystem.h"
+#include "app/StartUp.h"
 #include "login/ChannelConf.h"
 #include "login/GameServerMgr.h"
 #include "login/LoginFeedback.h"
 #include "login/LoginMgr.h"
-#include "login/LoginMsgHandler.h"
 #include "login/LoginScene.h"
 #include "login/PlatformInterface.h"
 #include "login/UIAutoUpdate.h"
 #include "login/UILogin.h"
 #include "platform/android/ChannelSdkStandIn.h"
 #include "platform/engine/Engine.h"
-#include "ui/FeedbackProbe.h"
+#include "support/FeedbackProbe.h"
 
 namespace fs = std::filesystem;
 
@@ -55,7 +54,7 @@ class LoginRoadTest : public ::testing::Test {
     servers->Start();
     engine::EngineOptions eo;
     eo.app.persistentDataPath = persist.string();
-    eo.app.dataPath = std::string(CLIENT_SOURCE_DIR) + "/data";
+    eo.app.dataPath = std::string(CLIENT_BINARY_DIR) + "/data";
     eng = std::make_unique<engine::Engine>(eo);
     for (const auto& [k, v] : prefs) eng->prefs().SetString(k, v);
     RegisterCoreComponents(*eng);

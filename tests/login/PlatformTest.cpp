@@ -4,8 +4,9 @@
 
 #include <random>
 
+#include "app/ProcessWiring.h"
 #include "core/LogMgr.h"
-#include "core/LogSink.h"
+#include "support/LogSink.h"
 #include "login/GameServerMgr.h"
 #include "login/TestGate.h"
 #include "login/LoginFeedback.h"
@@ -14,13 +15,14 @@
 #include "login/PlatformZorvik.h"
 #include "platform/android/AndroidBridge.h"
 #include "platform/engine/Engine.h"
-#include "ui/FeedbackProbe.h"
+#include "support/FeedbackProbe.h"
 
 namespace {
 
 class PlatformTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    WireProcessServices();
     PlatformInterface::Reset();
     LoginFeedback::Clear();
     android::Messages::Clear();

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "DevServers.h"
-#include "data/ResUpdate.h"
+#include "login/ResUpdate.h"
 #include "login/UIAutoUpdate.h"
 #include "platform/engine/Engine.h"
 

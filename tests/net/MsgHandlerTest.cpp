@@ -7,7 +7,7 @@
 
 #include "Msg/Echo.pb.h"
 #include "core/LogMgr.h"
-#include "core/LogSink.h"
+#include "support/LogSink.h"
 #include "net/MsgHandler.h"
 #include "net/NetworkBufferCache.h"
 #include "net/Pack.h"

@@ -13,12 +13,12 @@
 #include "Msg/Login.pb.h"
 #include "core/ClientSettings.h"
 #include "core/LogMgr.h"
-#include "core/LogSink.h"
+#include "support/LogSink.h"
 #include "net/LinkSettings.h"
 #include "net/LogEventSender.h"
 #include "net/NetMsgHandler.h"
 #include "net/NetworkManager.h"
-#include "net/support/TestGameServer.h"
+#include "support/TestGameServer.h"
 
 namespace {
 

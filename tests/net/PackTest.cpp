@@ -13,7 +13,7 @@
 #include "net/Pack.h"
 #include "net/PackReader.h"
 #include "net/Pike.h"
-#include "net/support/RefPike.h"
+#include "support/RefPike.h"
 
 namespace {
 

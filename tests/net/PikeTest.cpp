@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "net/Pike.h"
-#include "net/support/RefPike.h"
+#include "support/RefPike.h"
 
 namespace {
 

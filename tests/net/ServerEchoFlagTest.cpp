@@ -8,12 +8,12 @@
 
 #include "Msg/Echo.pb.h"
 #include "Msg/GetToken.pb.h"
-#include "core/EngineFramework.h"
-#include "core/GameSystem.h"
+#include "app/EngineFramework.h"
+#include "app/GameSystem.h"
 #include "net/LinkSettings.h"
 #include "net/NetworkManager.h"
 #include "net/ServerEchoFlag.h"
-#include "net/support/TestGameServer.h"
+#include "support/TestGameServer.h"
 #include "platform/engine/Engine.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "core/LogMgr.h"
-#include "core/LogSink.h"
+#include "support/LogSink.h"
 #include "net/WWWNotifier.h"
 #include "platform/engine/Engine.h"
 

@@ -18,7 +18,7 @@ struct SampleDataTest : ScriptTest {
     ScriptTest::SetUp();
     persist = std::filesystem::temp_directory_path() / ("sample_data_" + std::to_string(::getpid()));
     engine::EngineOptions o;
-    o.app.dataPath = std::string(CLIENT_SOURCE_DIR) + "/data";
+    o.app.dataPath = std::string(CLIENT_BINARY_DIR) + "/data";
     o.app.persistentDataPath = persist.string();
     eng = std::make_unique<engine::Engine>(o);
   }

@@ -15,13 +15,12 @@
 
 #include "core/AppConfig.h"
 #include "core/ClientSettings.h"
-#include "core/GameSystem.h"
 #include "platform/engine/AssetBundle.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Template.h"
 #include "platform/widgets/Toolkit.h"
-#include "ui/AtlasCache.h"
+#include "data/AtlasCache.h"
 #include "ui/HUDInfo.h"
 #include "ui/UIComponents.h"
 #include "ui/UIFormEventNotifier.h"
@@ -49,11 +48,12 @@ class UITest : public ::testing::Test {
     RegisterUIComponents(*eng);
     widgets::Toolkit::ResetHooks();
     widgets::Toolkit::SetAtlasLoader([](std::string_view n) { return AtlasCache::Instance().GetAtlas(n); });
-    if (!GameSystem::Instance().mUIFormManager) GameSystem::Instance().mUIFormManager = std::make_unique<UIFormManager>();
+    UIFormManager::SetCur(&forms);
     ClientSettings::RestoreDefaults();
     Forget();
   }
   void TearDown() override {
+    UIFormManager::SetCur(nullptr);
     eng.reset();
     Forget();
     widgets::Toolkit::ResetHooks();
@@ -120,6 +120,7 @@ class UITest : public ::testing::Test {
 
   std::filesystem::path dir;
   std::unique_ptr<engine::Engine> eng;
+  UIFormManager forms;
   std::vector<std::string> logs, warnings, errors;
 
  private:

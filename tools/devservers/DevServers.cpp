@@ -12,7 +12,7 @@
 #include "Msg/Login.pb.h"
 #include "Msg/SetCurrentRole.pb.h"
 #include "Msg/SetServer.pb.h"
-#include "net/support/TestGameServer.h"
+#include "support/TestGameServer.h"
 
 namespace devservers {
 

@@ -8,9 +8,9 @@
 
 #include "Def/Guild.pb.h"
 #include "actor/PlayerManager.h"
-#include "core/Client.h"
+#include "data/EventLogMgr.h"
 
-class GuildManager {
+class GuildManager : public EventLogMgr::GuildView {
  public:
   static constexpr int32_t COUNTER_GUILD_TITLE = 2031;
 
@@ -18,9 +18,9 @@ class GuildManager {
   // Seconds left of the guild dungeon; none is known yet.
   int32_t GetGuildDungeonCountDown() const { return 0; }
   // The main role's title in the current guild: its member counter 2031; 0 without guild.
-  int32_t GetGuildTitle() const {
-    Client* client = Client::Cur();
-    MainRole* me = client && client->mPlayerManager ? client->mPlayerManager->m_MainRole : nullptr;
+  int32_t GetGuildTitle() const override {
+    PlayerManager* players = PlayerManager::Cur();
+    MainRole* me = players ? players->m_MainRole : nullptr;
     if (!mCurGuild || !me) return 0;
     const int64_t roleId = me->i64ID();
     for (const Def::Member& m : mCurGuild->member()) {
@@ -31,7 +31,8 @@ class GuildManager {
     return 0;
   }
   // "Msg.OperGuild.Req" with the operation code.
-  void SendOperGuild(int32_t oper) { lstSentOper.push_back(oper); }
+  void SendOperGuild(int32_t oper) override { lstSentOper.push_back(oper); }
+  const Def::Guild* CurGuild() const override { return mCurGuild ? &*mCurGuild : nullptr; }
 
   std::optional<Def::Guild> mCurGuild;
   int32_t nGuildWarLine = 0;

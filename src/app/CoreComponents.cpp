@@ -1,0 +1,31 @@
+#include "app/CoreComponents.h"
+
+#include "core/DelayToInvoke.h"
+#include "app/EngineFramework.h"
+#include "core/PubAudioPlayer.h"
+#include "app/StartUp.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Template.h"
+#include "ui/UIComponents.h"
+
+namespace {
+template <class T>
+std::shared_ptr<engine::Template> OneComponentTemplate(const char* name) {
+  return engine::Template::FromBuilder([name](engine::Engine& eng, engine::Transform* parent) {
+    engine::GameObject* go = eng.CreateGameObject(name, parent);
+    go->AddComponent<T>();
+    return go;
+  });
+}
+}  // namespace
+
+void RegisterCoreComponents(engine::Engine& eng) {
+  auto& reg = eng.components();
+  reg.Register<StartUp>("StartUp");
+  reg.Register<EngineFramework>("EngineFramework");
+  reg.Register<DelayToInvoke>("DelayToInvoke");
+  reg.Register<Delay>("Delay").Field("delayTime", &Delay::delayTime);
+  eng.resources().RegisterTemplate("Prefab/GameFramework", OneComponentTemplate<EngineFramework>("GameFramework"));
+  PubAudioPlayer::Register(eng);  // its component type, fields and start-up template
+  RegisterUIComponents(eng);      // the widget toolkit's and the form framework's types
+}

@@ -1,0 +1,78 @@
+#pragma once
+// Base of every town and fight mode. A mode is built for one scene-change reply, owns that
+// scene's scene object and its deterministic random table, and lives until the next mode
+// replaces it: construction (Create), GameModeInit once it is current, per-frame steps,
+// then OnModeExit and Release when replaced. Owned by the Client; main thread only.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "Cfg/SceneBase.pb.h"
+#include "Msg/ChangeScene.pb.h"
+#include "Msg/SyncRoles.pb.h"
+#include "actor/PlayerBuildNotifier.h"
+#include "core/RandomCached.h"
+#include "scene/GameScene.h"
+
+// The time steps of the current frame: visual update and one logic step, in seconds.
+struct GameModeTiming {
+  static inline float fUpdateVisualDeltaTime = 0;
+  static inline float fUpdateLogicDeltaTime = 0;
+};
+
+class GameMode : public GameScene::GameSceneBuildListener, public PlayerBuildNotifier::Listener {
+  static inline GameMode* sCur = nullptr;
+
+ public:
+  // The current mode, set by the client when the mode changes; null without one.
+  static GameMode* Cur() { return sCur; }
+  static void SetCur(GameMode* mode) { sCur = mode; }
+
+  // Without a row the mode has no scene.
+  explicit GameMode(const Config::SceneBase::Item* row = nullptr, const Msg::ChangeScene::Res* reply = nullptr);
+  ~GameMode() override;
+  GameMode(const GameMode&) = delete;
+  GameMode& operator=(const GameMode&) = delete;
+
+  // Constructs a mode of class T with its scene object: a base constructor cannot reach the
+  // subclass's ConstructScene, so the scene is built right after.
+  template <class T>
+  static std::unique_ptr<T> Create(const Config::SceneBase::Item* row, const Msg::ChangeScene::Res* reply) {
+    auto mode = std::make_unique<T>(row, reply);
+    if (row) static_cast<GameMode&>(*mode).ConstructScene(*row, reply);
+    return mode;
+  }
+
+  // Once the mode is current: asks for the current role, keeps only the main role, listens
+  // for character builds and seeds the random table from the scene's unique id.
+  void GameModeInit();
+
+  void OnSceneComplete() override;
+  void OnPlayerComplete(Player* player) override;
+  virtual void OnRecvSyncRoles(const Msg::SyncRoles::Res& res);
+  virtual void Release();
+  virtual void OnUpdate();
+  virtual void OnLateUpdate();
+  virtual void OnModeExit(GameMode* next);
+  virtual void OnDisconnect() {}
+  virtual void OnReconnectSucc() {}
+  virtual void DrawGizmos() {}
+  virtual std::string DebugOut() { return {}; }
+
+  // The scene's configuration index; 0 without a scene.
+  int32_t SceneIdx() const { return mGameScene ? mGameScene->mSceneConf.idx() : 0; }
+  const Config::SceneBase::Item* SceneConf() const { return mGameScene ? &mGameScene->mSceneConf : nullptr; }
+  GameScene* GetScene() const { return mGameScene.get(); }
+  // Asks the server for that scene.
+  void EnterPVE(int32_t sceneId);
+
+  std::unique_ptr<GameScene> mGameScene;
+  RandomCached mRandCache;
+
+ protected:
+  // Builds the mode's scene object; the base builds none.
+  virtual void ConstructScene(const Config::SceneBase::Item& /*row*/, const Msg::ChangeScene::Res* /*reply*/) {}
+  // Known characters are updated, the others spawned into this mode (at the origin when the
+  // record has no position).
+  void _OnRecvSyncRolesDefault(const Msg::SyncRoles::Res& res);
+};

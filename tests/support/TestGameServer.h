@@ -1,0 +1,79 @@
+#pragma once
+// A game server for tests, on loopback: plain blocking POSIX sockets driven from the test
+// thread, with its own frame codec and its own keystream (RefPike), written from the wire
+// format rather than from the client's code. It accepts one client at a time, reads the
+// client's frames (deciphering those that carry the flag once it has sent a token) and
+// writes frames plain or enciphered, whole or in pieces.
+#include <google/protobuf/message_lite.h>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/RefPike.h"
+
+namespace testnet {
+
+using Bytes = std::vector<uint8_t>;
+
+struct ClientFrame {
+  std::string name;
+  std::string body;
+  bool enciphered = false;
+  Bytes raw;  // the frame as it came over the wire
+
+};
+
+class TestGameServer {
+ public:
+  // backlog 0 and `fillBacklog` leave the accept queue full, so that a further connect
+  // never completes.
+  explicit TestGameServer(uint32_t genius, int backlog = 8);
+  ~TestGameServer();
+  TestGameServer(const TestGameServer&) = delete;
+  TestGameServer& operator=(const TestGameServer&) = delete;
+
+  uint16_t Port() const { return mPort; }
+  void FillBacklog();
+  // Closes the listening socket, so that connects are refused, and opens it again on the
+  // same port.
+  void StopListening();
+  void Listen();
+
+  // Accepts the next client (dropping the current one); false on time-out.
+  bool Accept(std::chrono::milliseconds timeout = std::chrono::seconds(3));
+  bool HasClient() const { return mClient >= 0; }
+  void CloseClient();
+
+  // The next frame the client sent; nothing on time-out or when the client closed.
+  std::optional<ClientFrame> NextFrame(std::chrono::milliseconds timeout = std::chrono::seconds(3));
+  // True when the client closed its end (end of stream) within the time-out.
+  bool WaitClientClosed(std::chrono::milliseconds timeout = std::chrono::seconds(3));
+
+  // Builds a frame; enciphered frames use the server's send keystream, which exists from
+  // the first SendToken with a token above 0 on this connection.
+  Bytes Frame(const std::string& name, const google::protobuf::MessageLite& msg, bool encipher);
+  void SendBytes(const Bytes& bytes);
+  void Send(const std::string& name, const google::protobuf::MessageLite& msg, bool encipher = false) {
+    SendBytes(Frame(name, msg, encipher));
+  }
+  // "Msg.GetToken.Res" in clear; a token above 0 also keys the server's two keystreams.
+  void SendToken(int32_t token);
+  bool Keyed() const { return mSend != nullptr; }
+
+ private:
+  bool ReadExact(uint8_t* dst, size_t n, std::chrono::steady_clock::time_point deadline);
+
+  uint32_t mGenius;
+  int mListen = -1;
+  int mClient = -1;
+  int mFiller = -1;
+  int mBound = -1;  // the port kept while not listening
+  uint16_t mPort = 0;
+  std::unique_ptr<RefPike> mSend, mRecv;
+};
+
+}  // namespace testnet
