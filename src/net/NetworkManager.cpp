@@ -1,10 +1,6 @@
 #include "net/NetworkManager.h"
 
-#include <sys/socket.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <asio.hpp>
 #include <cstdio>
 #include <cstring>
 
@@ -13,33 +9,26 @@
 #include "net/NetMsgHandler.h"
 #include "net/Pike.h"
 #include "platform/engine/Engine.h"
-
-struct NetworkManager::Io {
-  asio::io_context context;
-  asio::ip::tcp::resolver resolver{context};
-  std::unique_ptr<asio::ip::tcp::socket> socket;
-};
+#include "platform/net/TcpClient.h"
 
 // The connected socket as the reader's byte source. Bytes are taken from the socket only as
 // far as they are there now; small frames are served from a staging buffer so that a burst
-// of them costs one read.
+// of them costs one read. A socket error reads as nothing there and is kept for the link.
 class NetworkManager::Stream {
  public:
-  Stream(asio::ip::tcp::socket& s, float& silence) : mSocket(s), mSilence(silence) {}
+  Stream(net::TcpClient& s, float& silence) : mSocket(s), mSilence(silence) {}
 
   size_t Available() {
     if (mAt < mEnd) return mEnd - mAt;
-    return mSocket.available();  // throws asio::system_error
+    return mSocket.Available(mError);
   }
 
   size_t Read(uint8_t* dst, size_t max) {
     mSilence = 0;
     if (mAt == mEnd) {
-      const size_t ready = mSocket.available();
-      if (ready == 0) return 0;
-      if (max >= kStage) return mSocket.read_some(asio::buffer(dst, std::min(max, ready)));
+      if (max >= kStage) return mSocket.Read({dst, max}, mError);
       mAt = 0;
-      mEnd = mSocket.read_some(asio::buffer(mStage.data(), std::min(kStage, ready)));
+      mEnd = mSocket.Read({mStage.data(), kStage}, mError);
     }
     const size_t n = std::min(max, mEnd - mAt);
     std::memcpy(dst, mStage.data() + mAt, n);
@@ -48,25 +37,24 @@ class NetworkManager::Stream {
   }
 
   bool HasStaged() const { return mAt < mEnd; }
+  const std::error_code& Error() const { return mError; }
 
  private:
   static constexpr size_t kStage = 64 * 1024;
-  asio::ip::tcp::socket& mSocket;
+  net::TcpClient& mSocket;
   float& mSilence;
+  std::error_code mError;
   std::vector<uint8_t> mStage = std::vector<uint8_t>(kStage);
   size_t mAt = 0, mEnd = 0;
 };
 
-NetworkManager::NetworkManager() : mIo(std::make_unique<Io>()), mReader(LinkSettings::MaxPackLen()) {
+NetworkManager::NetworkManager() : mTcp(std::make_unique<net::TcpClient>()), mReader(LinkSettings::MaxPackLen()) {
   NetMsgHandler::Register(*this);
 }
 
 NetworkManager::~NetworkManager() {
   mNStream.reset();
-  if (mIo->socket) {
-    asio::error_code ec;
-    mIo->socket->close(ec);
-  }
+  mTcp->Close();
 }
 
 void NetworkManager::ConnectToServer(const std::string& ip_, int32_t port_, bool bNotify) {
@@ -89,33 +77,14 @@ void NetworkManager::_Connect() {
   LogNetworkMsg("Socket AddressFamily :InterNetworkServerIp:" + ip + ":port=" + std::to_string(port));
   m_serverConnectFailFlag = false;
   mReader.nMaxPackLen = LinkSettings::MaxPackLen();
-  const uint64_t serial = ++nConnectSerial;
-  Io& io = *mIo;
-  io.context.restart();
-  io.socket = std::make_unique<asio::ip::tcp::socket>(io.context);
-  asio::error_code ec;
-  io.socket->open(asio::ip::tcp::v4(), ec);
-  if (ec || port < 0 || port > 65535) {
-    _CBConnect(serial, false);
-    return;
-  }
-  io.resolver.async_resolve(asio::ip::tcp::v4(), ip, std::to_string(port),
-                            [this, serial](const asio::error_code& err, asio::ip::tcp::resolver::results_type results) {
-                              if (serial != nConnectSerial) return;
-                              if (err || results.empty()) {
-                                _CBConnect(serial, false);
-                                return;
-                              }
-                              mIo->socket->async_connect(*results.begin(), [this, serial](const asio::error_code& e) {
-                                _CBConnect(serial, !e);
-                              });
-                            });
+  ++nConnectSerial;
+  // A failure here is reported by the next poll, like one of the connect itself.
+  if (mTcp->Open() || port < 0 || port > 65535 || mTcp->Connect(ip, uint16_t(port))) _CBConnect(false);
 }
 
-void NetworkManager::_CBConnect(uint64_t serial, bool ok) {
-  if (serial != nConnectSerial || !mIo->socket) return;
+void NetworkManager::_CBConnect(bool ok) {
   if (ok) {
-    mNStream = std::make_unique<Stream>(*mIo->socket, fEllapsSinceLastRecvData);
+    mNStream = std::make_unique<Stream>(*mTcp, fEllapsSinceLastRecvData);
     bSocketConnected = true;
     LogNetworkMsg("CLIENT : calling connect done");
   } else {
@@ -124,16 +93,14 @@ void NetworkManager::_CBConnect(uint64_t serial, bool ok) {
   }
 }
 
-bool NetworkManager::IsConnected() const { return mIo->socket && mNStream && bSocketConnected; }
+bool NetworkManager::IsConnected() const { return mTcp->IsOpen() && mNStream && bSocketConnected; }
 
 void NetworkManager::_MarkBroken() { bSocketConnected = false; }
 
 // End of stream or a socket error since the last poll makes the socket no longer connected.
 void NetworkManager::_ProbeSocket() {
   if (!IsConnected() || mNStream->HasStaged()) return;
-  uint8_t byte;
-  const ssize_t r = ::recv(mIo->socket->native_handle(), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
-  if (r == 0 || (r < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) _MarkBroken();
+  if (mTcp->Peek()) _MarkBroken();
 }
 
 void NetworkManager::Update() {
@@ -143,9 +110,9 @@ void NetworkManager::Update() {
 
 void NetworkManager::Update(float dt) {
   fEllapsSinceLastRecvData += dt;
-  if (mIo->socket) {
-    if (mIo->context.stopped()) mIo->context.restart();
-    mIo->context.poll();
+  if (mTcp->IsOpen()) {
+    // The connect completion runs here and only stores its outcome.
+    if (const std::optional<std::error_code> outcome = mTcp->Poll()) _CBConnect(!*outcome);
   }
   _ProbeSocket();
   if (m_serverConnectFailFlag) {
@@ -191,16 +158,17 @@ void NetworkManager::_RecvMainThread() {
     PackReader::eStep step;
     try {
       step = mReader._RecvIterateMainThread(*mNStream, mOutPack);
-    } catch (const asio::system_error& e) {
-      LogNetworkMsg("SocketException: " + e.code().message() + "_" + std::to_string(e.code().value()));
-      LogMgr::LogWarning(LogMgr::LOG_NETWORK, "SocketException: " + e.code().message());
-      _MarkBroken();
-      return;
     } catch (const std::exception& e) {
       // A frame too large to allocate, for one.
       LogNetworkMsg(e.what());
       mReader.Reset();
       mOutPack.reset();
+      _MarkBroken();
+      return;
+    }
+    if (const std::error_code& ec = mNStream->Error()) {
+      LogNetworkMsg("SocketException: " + ec.message() + "_" + std::to_string(ec.value()));
+      LogMgr::LogWarning(LogMgr::LOG_NETWORK, "SocketException: " + ec.message());
       _MarkBroken();
       return;
     }
@@ -239,38 +207,36 @@ void NetworkManager::_RecvMainThread() {
 }
 
 void NetworkManager::SendPack(const std::string& name, const google::protobuf::MessageLite* message) {
-  if (!message || !mIo->socket) return;
+  if (!message || !mTcp->IsOpen()) return;
   if (!IsConnected()) {
     LogNetworkMsg("The connection is closed.");
     return;
   }
   try {
     Pack::Build(bufSendCache, name, *message, m_encipher.get());
-    asio::write(*mIo->socket, asio::buffer(bufSendCache.arBuf.data(), bufSendCache.nPosition));
   } catch (const std::exception& e) {
     LogNetworkMsg(std::string("SendError: ") + e.what());
+    Exit();
+    return;
+  }
+  if (const std::error_code ec = mTcp->Write({bufSendCache.arBuf.data(), bufSendCache.nPosition})) {
+    LogNetworkMsg("SendError: write: " + ec.message());
     Exit();
   }
 }
 
 void NetworkManager::Exit() {
   LogNetworkMsg("CLIENT Network is exiting...");
-  Io& io = *mIo;
-  if (!io.socket) return;
+  if (!mTcp->IsOpen()) return;
   ResetCipher();
-  ++nConnectSerial;  // whatever the old attempt still completes is ignored
-  io.resolver.cancel();
+  ++nConnectSerial;  // a handler's read loop sees the link was replaced
   if (IsConnected()) {
-    asio::error_code ec;
-    io.socket->shutdown(asio::ip::tcp::socket::shutdown_both, ec);
-    if (ec) LogNetworkMsg("CLIENT: Network Client Released:" + ec.message());
+    if (const std::error_code ec = mTcp->Shutdown()) LogNetworkMsg("CLIENT: Network Client Released:" + ec.message());
     else LogNetworkMsg("CLIENT Network Client Shutdown");
   }
   mState = eNetworkMgrState::none;
   mNStream.reset();
-  asio::error_code ec;
-  io.socket->close(ec);
-  io.socket.reset();
+  mTcp->Close();  // whatever the old attempt still completes is dropped
   bSocketConnected = false;
   LogNetworkMsg("CLIENT: Network Client Released");
   mReader.Reset();

@@ -26,6 +26,9 @@
 namespace encrypt {
 class Pike;
 }
+namespace net {
+class TcpClient;
+}
 
 class NetworkManager {
   static inline NetworkManager* sCur = nullptr;
@@ -91,19 +94,18 @@ class NetworkManager {
   int32_t port = 6000;
 
  private:
-  struct Io;
   class Stream;
 
   void _Connect();
-  void _CBConnect(uint64_t serial, bool ok);
+  void _CBConnect(bool ok);
   void _ProbeSocket();
   void _RecvMainThread();
   void _MarkBroken();
 
-  std::unique_ptr<Io> mIo;          // the socket layer: context, resolver, socket
-  std::unique_ptr<Stream> mNStream;  // the byte stream, once the connect completed
+  std::unique_ptr<net::TcpClient> mTcp;  // the socket, from the connect until Exit
+  std::unique_ptr<Stream> mNStream;       // the byte stream, once the connect completed
   bool bSocketConnected = false;
-  uint64_t nConnectSerial = 0;       // completions of an older attempt are ignored
+  uint64_t nConnectSerial = 0;            // bumped by each connect and Exit
   NetworkBufferCache bufSendCache{8192};
   float fEllapsSinceConnectStart = 0;
   float fEllapsSinceLastRecvData = 0;

@@ -1,0 +1,119 @@
+#include "platform/net/TcpClient.h"
+
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <asio.hpp>
+#include <cerrno>
+#include <utility>
+
+namespace net {
+
+struct TcpClient::Impl {
+  asio::io_context context;
+  asio::ip::tcp::resolver resolver{context};
+  asio::ip::tcp::socket socket{context};
+  enum class State { closed, open, connecting, connected, failed } state = State::closed;
+  uint64_t serial = 0;  // completions of an older attempt are dropped
+  std::optional<std::error_code> outcome;
+
+  void Complete(uint64_t of, const std::error_code& ec) {
+    if (of != serial || state != State::connecting) return;
+    state = ec ? State::failed : State::connected;
+    outcome = ec;
+  }
+};
+
+TcpClient::TcpClient() : mImpl(std::make_unique<Impl>()) {}
+
+TcpClient::~TcpClient() { Close(); }
+
+std::error_code TcpClient::Open() {
+  Close();
+  std::error_code ec;
+  mImpl->socket.open(asio::ip::tcp::v4(), ec);
+  mImpl->state = ec ? Impl::State::failed : Impl::State::open;
+  return ec;
+}
+
+std::error_code TcpClient::Connect(const std::string& host, uint16_t port) {
+  Impl& io = *mImpl;
+  if (!io.socket.is_open()) return asio::error::bad_descriptor;
+  if (io.state != Impl::State::open) return asio::error::already_started;
+  io.state = Impl::State::connecting;
+  io.context.restart();
+  const uint64_t serial = io.serial;
+  io.resolver.async_resolve(
+      asio::ip::tcp::v4(), host, std::to_string(port),
+      [&io, serial](const std::error_code& err, asio::ip::tcp::resolver::results_type results) {
+        if (serial != io.serial) return;
+        if (err || results.empty()) {
+          io.Complete(serial, err ? err : asio::error::host_not_found);
+          return;
+        }
+        io.socket.async_connect(*results.begin(),
+                                [&io, serial](const std::error_code& e) { io.Complete(serial, e); });
+      });
+  return {};
+}
+
+std::optional<std::error_code> TcpClient::Poll() {
+  if (mImpl->context.stopped()) mImpl->context.restart();
+  mImpl->context.poll();
+  return std::exchange(mImpl->outcome, std::nullopt);
+}
+
+bool TcpClient::IsOpen() const { return mImpl->state != Impl::State::closed; }
+
+bool TcpClient::IsConnected() const { return mImpl->state == Impl::State::connected; }
+
+std::error_code TcpClient::Peek() {
+  if (!IsConnected()) return asio::error::not_connected;
+  uint8_t byte;
+  const ssize_t r = ::recv(mImpl->socket.native_handle(), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+  if (r == 0) return asio::error::eof;
+  if (r < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
+    return std::error_code(errno, asio::error::get_system_category());
+  return {};
+}
+
+size_t TcpClient::Available(std::error_code& ec) {
+  if (!IsConnected()) {
+    ec = asio::error::not_connected;
+    return 0;
+  }
+  ec.clear();
+  return mImpl->socket.available(ec);
+}
+
+size_t TcpClient::Read(std::span<uint8_t> dst, std::error_code& ec) {
+  // Only what is there is asked for, so the read returns at once.
+  const size_t ready = Available(ec);
+  if (ec || ready == 0 || dst.empty()) return 0;
+  return mImpl->socket.read_some(asio::buffer(dst.data(), std::min(dst.size(), ready)), ec);
+}
+
+std::error_code TcpClient::Write(std::span<const uint8_t> src) {
+  if (!IsConnected()) return asio::error::not_connected;
+  std::error_code ec;
+  asio::write(mImpl->socket, asio::buffer(src.data(), src.size()), ec);
+  return ec;
+}
+
+std::error_code TcpClient::Shutdown() {
+  std::error_code ec;
+  mImpl->socket.shutdown(asio::ip::tcp::socket::shutdown_both, ec);
+  return ec;
+}
+
+void TcpClient::Close() {
+  Impl& io = *mImpl;
+  ++io.serial;
+  io.resolver.cancel();
+  std::error_code ignored;
+  io.socket.close(ignored);
+  io.state = Impl::State::closed;
+  io.outcome.reset();
+}
+
+}  // namespace net
