@@ -1,9 +1,9 @@
 #pragma once
 // Tells its listeners (every game mode) when a character's build is complete. Stand-in until
 // the character builder lands: the listener list only. Main thread only.
-#include <algorithm>
 #include <vector>
 
+#include "core/ListenerList.h"
 #include "core/Singleton.h"
 
 class Player;
@@ -16,10 +16,12 @@ class PlayerBuildNotifier : public Singleton<PlayerBuildNotifier> {
     virtual void OnPlayerComplete(Player* player) = 0;
   };
 
-  void RegisterListener(Listener* l) {
-    if (std::find(lstListener.begin(), lstListener.end(), l) == lstListener.end()) lstListener.push_back(l);
-  }
-  void RemoveListener(Listener* l) { std::erase(lstListener, l); }
+  // A duplicate is ignored.
+  void RegisterListener(Listener* l) { mListeners.Add(l); }
+  void RemoveListener(Listener* l) { mListeners.Remove(l); }
 
-  std::vector<Listener*> lstListener;
+  const std::vector<Listener*>& lstListener() const { return mListeners.Items(); }
+
+ private:
+  ListenerList<Listener> mListeners;
 };

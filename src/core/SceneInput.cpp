@@ -9,33 +9,27 @@
 using engine::TouchPhase;
 using engine::Vector2;
 
-bool SceneInput::IsListening(const Listener* ls) const {
-  return std::find(lstListener.begin(), lstListener.end(), ls) != lstListener.end();
-}
+void SceneInput::AddListener(Listener* ls) { lstListener.Add(ls); }
 
-void SceneInput::AddListener(Listener* ls) {
-  if (ls && !IsListening(ls)) lstListener.push_back(ls);
-}
+void SceneInput::RemoveListener(Listener* ls) { lstListener.Remove(ls); }
 
-void SceneInput::RemoveListener(Listener* ls) { std::erase(lstListener, ls); }
-
-void SceneInput::RemoveAllListener() { lstListener.clear(); }
+void SceneInput::RemoveAllListener() { lstListener.Clear(); }
 
 // `call(listener, bPassThrough)`; the report stops at the first listener that clears the flag.
 template <class F>
 void SceneInput::Report(F&& call) {
-  const std::vector<Listener*> snapshot = lstListener;
-  for (Listener* ls : snapshot) {
-    if (!IsListening(ls)) continue;
+  bool stopped = false;
+  lstListener.Notify([&](Listener& ls) {
+    if (stopped) return;
     bool bPassThrough = true;
     try {
-      call(*ls, bPassThrough);
+      call(ls, bPassThrough);
     } catch (...) {
       LogMgr::LogException(std::current_exception());
       bPassThrough = true;
     }
-    if (!bPassThrough) break;
-  }
+    stopped = !bPassThrough;
+  });
 }
 
 void SceneInput::OnUpdate() {
@@ -53,14 +47,13 @@ void SceneInput::OnUpdate() {
     if (touch.phase == TouchPhase::Ended) {
       Report([&](Listener& ls, bool& pass) { ls.OnPress(id, pos, false, pass); });
       if (st.dragging) {
-        for (Listener* ls : std::vector<Listener*>(lstListener)) {
-          if (!IsListening(ls)) continue;
+        lstListener.Notify([id](Listener& ls) {
           try {
-            ls->OnDragEnd(id);
+            ls.OnDragEnd(id);
           } catch (...) {
             LogMgr::LogException(std::current_exception());
           }
-        }
+        });
       } else {
         Report([&](Listener& ls, bool& pass) { ls.OnClick(id, pos, pass); });
       }

@@ -8,8 +8,7 @@
 // listeners while a report runs is safe: a listener removed during a report is not called
 // again by it, one added during a report first hears the next one. A listener that throws
 // is logged and the report goes on to the next listener as if it had passed it through.
-#include <vector>
-
+#include "core/ListenerList.h"
 #include "core/Singleton.h"
 #include "platform/engine/Math.h"
 
@@ -53,9 +52,8 @@ class SceneInput : public Singleton<SceneInput> {
  private:
   template <class F>
   void Report(F&& call);
-  bool IsListening(const Listener* ls) const;
 
-  std::vector<Listener*> lstListener;
+  ListenerList<Listener> lstListener;
   // Indexed by finger id; a touch whose finger id has no slot is ignored.
   InputTouchStatus arTouchBegin[PROC_TOUCH_COUNT];
 };

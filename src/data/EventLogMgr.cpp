@@ -5,21 +5,11 @@
 #include "Def/Common.pb.h"
 #include "core/GameTime.h"
 
-void EventLogMgr::AddListener(Listener* lsn) {
-  if (lsn && std::find(lstListener.begin(), lstListener.end(), lsn) == lstListener.end()) lstListener.push_back(lsn);
-}
+void EventLogMgr::AddListener(Listener* lsn) { mListeners.Add(lsn); }
 
-void EventLogMgr::RemoveListener(Listener* lsn) {
-  auto it = std::find(lstListener.begin(), lstListener.end(), lsn);
-  if (it == lstListener.end()) return;
-  if (mNotifying > 0) *it = nullptr;
-  else lstListener.erase(it);
-}
+void EventLogMgr::RemoveListener(Listener* lsn) { mListeners.Remove(lsn); }
 
-void EventLogMgr::RemoveAllListener() {
-  if (mNotifying > 0) std::fill(lstListener.begin(), lstListener.end(), nullptr);
-  else lstListener.clear();
-}
+void EventLogMgr::RemoveAllListener() { mListeners.Clear(); }
 
 void EventLogMgr::UpdateEventLog(const Def::Event* evt) {
   if (!evt) return;
@@ -31,15 +21,7 @@ void EventLogMgr::UpdateEventLog(const Def::Event* evt) {
     mMapLogs[it->second] = *evt;
   }
   if (evt->event() != Def::EVENT_OPER_GUILD) lstEvents.push_back(*evt);
-  ++mNotifying;
-  struct Done {
-    EventLogMgr& m;
-    ~Done() {
-      if (--m.mNotifying == 0) std::erase(m.lstListener, nullptr);
-    }
-  } done{*this};
-  for (size_t i = 0; i < lstListener.size(); ++i)
-    if (Listener* l = lstListener[i]) l->OnEventLogUpdate(*evt);
+  mListeners.Notify([evt](Listener& l) { l.OnEventLogUpdate(*evt); });
 }
 
 std::vector<Def::Event>& EventLogMgr::lstRoleEvents() {

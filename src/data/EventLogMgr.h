@@ -11,6 +11,7 @@
 
 #include "Def/Event.pb.h"
 #include "Def/Guild.pb.h"
+#include "core/ListenerList.h"
 #include "core/Singleton.h"
 
 class EventLogMgr : public Singleton<EventLogMgr> {
@@ -59,12 +60,14 @@ class EventLogMgr : public Singleton<EventLogMgr> {
   static int CompareById(const Def::Event* a, const Def::Event* b);
   void Clear();
 
-  std::vector<Listener*> lstListener;
+  // The listeners in registration order (entries removed during a notice read as null).
+  const std::vector<Listener*>& lstListener() const { return mListeners.Items(); }
   std::vector<Def::Event> lstEvents;
 
  private:
   // The map of logs by id, kept in the order each id first arrived.
   std::vector<Def::Event> mMapLogs;
   std::unordered_map<int64_t, size_t> mMapIndex;
-  int mNotifying = 0;
+  // One added during a notice hears it.
+  ListenerList<Listener, ListenerDuplicates::Ignored, ListenerJoin::ThisNotice> mListeners;
 };

@@ -6,21 +6,11 @@
 
 EventMgr::EventMgr() { SetEventNotifier::Instance().AddListener(this); }
 
-void EventMgr::AddListener(Listener* lsn) {
-  if (lsn && std::find(lstListener.begin(), lstListener.end(), lsn) == lstListener.end()) lstListener.push_back(lsn);
-}
+void EventMgr::AddListener(Listener* lsn) { mListeners.Add(lsn); }
 
-void EventMgr::RemoveListener(Listener* lsn) {
-  auto it = std::find(lstListener.begin(), lstListener.end(), lsn);
-  if (it == lstListener.end()) return;
-  if (mNotifying > 0) *it = nullptr;  // passed over, compacted after the notice
-  else lstListener.erase(it);
-}
+void EventMgr::RemoveListener(Listener* lsn) { mListeners.Remove(lsn); }
 
-void EventMgr::RemoveAllListener() {
-  if (mNotifying > 0) std::fill(lstListener.begin(), lstListener.end(), nullptr);
-  else lstListener.clear();
-}
+void EventMgr::RemoveAllListener() { mListeners.Clear(); }
 
 void EventMgr::UpdateEvents(const Def::Event& evt) {
   auto it = mapEvents.find(evt.event());
@@ -68,15 +58,7 @@ void EventMgr::RemoveEvents(int32_t kind, int64_t id) {
 }
 
 void EventMgr::RecvEvent(const Def::Event& evt) {
-  ++mNotifying;
-  struct Done {
-    EventMgr& m;
-    ~Done() {
-      if (--m.mNotifying == 0) std::erase(m.lstListener, nullptr);
-    }
-  } done{*this};
-  for (size_t i = 0; i < lstListener.size(); ++i)
-    if (Listener* l = lstListener[i]) l->OnEventUpdate(evt);
+  mListeners.Notify([&evt](Listener& l) { l.OnEventUpdate(evt); });
 }
 
 std::vector<Def::Event> EventMgr::GetRulingBattleEvents() const {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Def/Event.pb.h"
+#include "core/ListenerList.h"
 #include "core/Singleton.h"
 #include "data/SetEventNotifier.h"
 
@@ -46,9 +47,11 @@ class EventMgr : public Singleton<EventMgr>, public SetEventNotifier::Listener {
 
   void OnSetEvent(const Msg::SetEvent::Res& res) override;
 
-  std::vector<Listener*> lstListener;
+  // The listeners in registration order (entries removed during a notice read as null).
+  const std::vector<Listener*>& lstListener() const { return mListeners.Items(); }
   std::map<int32_t, std::vector<Def::Event>> mapEvents;
 
  private:
-  int mNotifying = 0;
+  // One added during a notice hears it.
+  ListenerList<Listener, ListenerDuplicates::Ignored, ListenerJoin::ThisNotice> mListeners;
 };

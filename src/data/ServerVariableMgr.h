@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Def/Variable.pb.h"
+#include "core/ListenerList.h"
 #include "core/Singleton.h"
 
 class ServerVariableMgr : public Singleton<ServerVariableMgr> {
@@ -19,7 +20,8 @@ class ServerVariableMgr : public Singleton<ServerVariableMgr> {
   };
 
   std::map<int32_t, Def::Variable> mapVars;
-  std::vector<Listener*> lstListener;
+  // The listeners in registration order (entries removed during a notice read as null).
+  const std::vector<Listener*>& lstListener() const { return mListeners.Items(); }
 
   // Raised after the listeners for the shop's refresh variables; filled by the shop.
   static inline std::function<void()> RaiseShopUpdateFlag;
@@ -36,6 +38,6 @@ class ServerVariableMgr : public Singleton<ServerVariableMgr> {
   void RemoveAllListener();
 
  private:
-  void _Compact();
-  int mNotifying = 0;
+  // One added during a notice hears it.
+  ListenerList<Listener, ListenerDuplicates::Kept, ListenerJoin::ThisNotice> mListeners;
 };

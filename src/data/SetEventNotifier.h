@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Msg/SetEvent.pb.h"
+#include "core/ListenerList.h"
 #include "core/Singleton.h"
 
 class SetEventNotifier : public Singleton<SetEventNotifier> {
@@ -15,7 +16,8 @@ class SetEventNotifier : public Singleton<SetEventNotifier> {
     virtual void OnSetEvent(const Msg::SetEvent::Res& result) = 0;
   };
 
-  std::vector<Listener*> lstListener;
+  // The listeners in registration order (entries removed during a notice read as null).
+  const std::vector<Listener*>& lstListener() const { return mListeners.Items(); }
 
   void AddListener(Listener* lsn);
   // Safe while a notice runs: the entry is emptied and passed over.
@@ -24,5 +26,6 @@ class SetEventNotifier : public Singleton<SetEventNotifier> {
   void NotifySetEvent(const Msg::SetEvent::Res& res);
 
  private:
-  int mNotifying = 0;
+  // One added during a notice hears it.
+  ListenerList<Listener, ListenerDuplicates::Ignored, ListenerJoin::ThisNotice> mListeners;
 };

@@ -21,14 +21,11 @@ float RealtimeSinceStartup() {
 
 }  // namespace
 
-void WWWNotifier::AddListener(Listener* listener) {
-  if (listener && std::find(lstListener.begin(), lstListener.end(), listener) == lstListener.end())
-    lstListener.push_back(listener);
-}
+void WWWNotifier::AddListener(Listener* listener) { mListeners.Add(listener); }
 
-void WWWNotifier::RemoveListener(Listener* listener) { std::erase(lstListener, listener); }
+void WWWNotifier::RemoveListener(Listener* listener) { mListeners.Remove(listener); }
 
-void WWWNotifier::RemoveAllListener() { lstListener.clear(); }
+void WWWNotifier::RemoveAllListener() { mListeners.Clear(); }
 
 void WWWNotifier::Start(WWWRequest& req) {
   req.www = req.sendbuf ? Http().Post(req.sURL, *req.sendbuf) : Http().Get(req.sURL);
@@ -70,16 +67,15 @@ std::shared_ptr<WWWNotifier::WWWRequest> WWWNotifier::AddRequestBuf(const std::s
 void WWWNotifier::Announce(WWWRequest& req, bool done) {
   req.bAnnounced = true;
   req.fRecvStamp = RealtimeSinceStartup();
-  // A listener removed by an earlier one during this announcement is not called.
-  const std::vector<Listener*> listeners = lstListener;
+  // A listener removed by an earlier one during this announcement is not called; a throwing
+  // one ends the announcement.
   try {
-    for (Listener* l : listeners) {
-      if (std::find(lstListener.begin(), lstListener.end(), l) == lstListener.end()) continue;
+    mListeners.Notify([&req, done](Listener& l) {
       if (done)
-        l->OnWWWDone(req);
+        l.OnWWWDone(req);
       else
-        l->OnWWWError(req);
-    }
+        l.OnWWWError(req);
+    });
   } catch (...) {
     LogMgr::LogException(std::current_exception());
   }

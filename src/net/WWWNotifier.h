@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/FunctionParamSet.h"
+#include "core/ListenerList.h"
 #include "platform/net/HttpClient.h"
 
 class WWWNotifier {
@@ -59,9 +60,12 @@ class WWWNotifier {
   static void DoUpdate();
 
   static inline std::vector<std::shared_ptr<WWWRequest>> lstReq;
-  static inline std::vector<Listener*> lstListener;
+  // The listeners in registration order (entries removed during an announcement read as null).
+  static const std::vector<Listener*>& lstListener() { return mListeners.Items(); }
 
  private:
+  static inline ListenerList<Listener> mListeners;
+
   static void Start(WWWRequest& req);
   static void Announce(WWWRequest& req, bool done);
 };

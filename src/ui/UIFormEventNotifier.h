@@ -7,6 +7,7 @@
 // single instance; main thread.
 #include <vector>
 
+#include "core/ListenerList.h"
 #include "core/Singleton.h"
 
 class UIForm;
@@ -34,8 +35,8 @@ class UIFormEventNotifier : public Singleton<UIFormEventNotifier> {
   void NotifyFormChange(bool bModal, UIForm* frOld, UIForm* frNew);
 
   // Listeners in registration order (entries removed during a notice read as null).
-  std::vector<FormChangeListener*> lstListeners;
+  const std::vector<FormChangeListener*>& lstListeners() const { return mListeners.Items(); }
 
  private:
-  int mNotifying = 0;
+  ListenerList<FormChangeListener, ListenerDuplicates::Ignored, ListenerJoin::ThisNotice> mListeners;
 };

@@ -253,7 +253,7 @@ TEST_F(SessionTest, ASceneWithoutModeLeavesTheCurrentModeUntouched) {
   ASSERT_NE(client().mPlayerManager->GetPlayer(501), nullptr);
   town->mRandCache.value();
   town->mRandCache.value();
-  const size_t listeners = PlayerBuildNotifier::Instance().lstListener.size();
+  const size_t listeners = PlayerBuildNotifier::Instance().lstListener().size();
   console.lines.clear();
 
   for (int32_t scene : {138, 150, 151}) {
@@ -263,7 +263,7 @@ TEST_F(SessionTest, ASceneWithoutModeLeavesTheCurrentModeUntouched) {
     EXPECT_EQ(town->mRandCache.nSeed, 7);
     EXPECT_EQ(town->mRandCache.nCurIndex, 2);
     EXPECT_NE(client().mPlayerManager->GetPlayer(501), nullptr);
-    EXPECT_EQ(PlayerBuildNotifier::Instance().lstListener.size(), listeners);
+    EXPECT_EQ(PlayerBuildNotifier::Instance().lstListener().size(), listeners);
   }
   EXPECT_FALSE(Logged("Lobby.OnModeExit"));
   EXPECT_FALSE(town->GetScene()->bExited);

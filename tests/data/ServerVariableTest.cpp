@@ -109,10 +109,10 @@ TEST_F(VariableTest, RemovalDuringANoticeIsSafe) {
   vm.AddUpdate(Var(1, 1));
   vm.AddUpdate(Var(1, 2));
   EXPECT_EQ(log, (std::vector<std::string>{"a:1=1", "c:1=1", "a:1=2", "c:1=2"}));
-  EXPECT_EQ(vm.lstListener.size(), 2u);
+  EXPECT_EQ(vm.lstListener().size(), 2u);
   vm.RemoveListener(&b);  // absent: nothing
   vm.RemoveListener(&a);
-  EXPECT_EQ(vm.lstListener, std::vector<ServerVariableMgr::Listener*>{&c});
+  EXPECT_EQ(vm.lstListener(), std::vector<ServerVariableMgr::Listener*>{&c});
 }
 
 TEST_F(VariableTest, ThrowingListenerStopsTheNotice) {
@@ -134,7 +134,7 @@ TEST_F(VariableTest, SetEventReachesListenersOnceEachAfterTheErrorText) {
   sen.AddListener(&a);
   sen.AddListener(&a);
   sen.AddListener(&b);
-  EXPECT_EQ(sen.lstListener.size(), 2u);
+  EXPECT_EQ(sen.lstListener().size(), 2u);
   int hidden = 0;
   DataMsgHandler::HideWaitBlock = [&] { ++hidden; };
   DataMsgHandler::OnRecvErrorCode = [&](const std::string& ctx, int32_t code) { log.push_back("err[" + ctx + "]" + std::to_string(code)); };
@@ -147,7 +147,7 @@ TEST_F(VariableTest, SetEventReachesListenersOnceEachAfterTheErrorText) {
   DataMsgHandler::_HandleSetEvent(res);
   EXPECT_EQ(hidden, 2);
   EXPECT_EQ(log, (std::vector<std::string>{"err[]10500001", "a:evt206102/10500001", "b:evt206102/10500001", "a:evt206102/0"}));
-  EXPECT_EQ(sen.lstListener.size(), 1u);
+  EXPECT_EQ(sen.lstListener().size(), 1u);
 }
 
 TEST_F(VariableTest, SetEventParsers) {

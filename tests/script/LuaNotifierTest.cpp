@@ -74,8 +74,8 @@ class LuaNotifierTest : public ::testing::Test {
 
 TEST_F(LuaNotifierTest, AttachedOnceToTheVariableAndEventRelays) {
   LuaNotifier::Instance();
-  auto& sv = ServerVariableMgr::Instance().lstListener;
-  auto& se = SetEventNotifier::Instance().lstListener;
+  auto& sv = ServerVariableMgr::Instance().lstListener();
+  auto& se = SetEventNotifier::Instance().lstListener();
   EXPECT_EQ(std::count(sv.begin(), sv.end(), static_cast<ServerVariableMgr::Listener*>(relay)), 1);
   EXPECT_EQ(std::count(se.begin(), se.end(), static_cast<SetEventNotifier::Listener*>(relay)), 1);
 }

@@ -194,7 +194,7 @@ TEST_F(NotifierTest, ChangesDuringANotice) {
   log.clear();
   n().NotifyFormChange(false, nullptr, nullptr);
   EXPECT_EQ(log, "r1(n,-,-)r3(n,-,-)late(n,-,-)");
-  EXPECT_EQ(n().lstListeners.size(), 3u);
+  EXPECT_EQ(n().lstListeners().size(), 3u);
 }
 
 TEST_F(NotifierTest, AThrowingListenerEndsTheNotice) {
