@@ -110,7 +110,8 @@ class ServerConfigMgr : public Singleton<ServerConfigMgr> {
       // The table and its rows live in one arena that the returned pointer keeps alive. Blocks
       // about the payload's size spare the allocator thousands of small ones per table.
       google::protobuf::ArenaOptions options;
-      options.start_block_size = std::clamp<size_t>(buf.size(), options.start_block_size, size_t{4} << 20);
+      // Sizes stay multiples of 64: the arena places its cleanup entries back from a block's end.
+      options.start_block_size = (std::clamp<size_t>(buf.size(), options.start_block_size, size_t{4} << 20) + 63) & ~size_t{63};
       options.max_block_size = std::max(options.max_block_size, options.start_block_size);
       auto arena = std::make_shared<google::protobuf::Arena>(options);
       T* m = google::protobuf::Arena::CreateMessage<T>(arena.get());

@@ -392,6 +392,7 @@ TEST(DefRecord, FlippedBytesInsideTextsNeverCostTheRecord) {
   const std::vector<const Message*> seeds = {&role, &teams};
 
   std::mt19937 rng(20240702);
+  int refused = 0;  // by the library alone
   for (int round = 0; round < 1500; ++round) {
     const Message& seed = *seeds[rng() % seeds.size()];
     std::string bytes = Def::ToByteArray(seed);
@@ -406,7 +407,11 @@ TEST(DefRecord, FlippedBytesInsideTextsNeverCostTheRecord) {
     std::unique_ptr<Message> strict(seed.New());
     ASSERT_TRUE(strict->ParseFromString(Def::ToByteArray(*rec))) << "a text is still not UTF-8: " << Hex(bytes);
     std::unique_ptr<Message> library(seed.New());
-    if (library->ParseFromString(bytes)) ASSERT_TRUE(Def::Equals(*library, *rec)) << Hex(bytes);
+    if (library->ParseFromString(bytes)) {
+      ASSERT_TRUE(Def::Equals(*library, *rec)) << Hex(bytes);
+    } else {
+      ++refused;
+    }
     ASSERT_EQ(Def::ToString(*rec).front(), '{');
     std::unique_ptr<Message> sent(seed.New());
     sent->CopyFrom(seed);
@@ -414,6 +419,7 @@ TEST(DefRecord, FlippedBytesInsideTextsNeverCostTheRecord) {
     ClearTexts(*rec);
     ASSERT_TRUE(Def::Equals(*rec, *sent)) << Hex(bytes);
   }
+  EXPECT_GT(refused, 0);
 }
 
 }  // namespace

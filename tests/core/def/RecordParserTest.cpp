@@ -166,7 +166,8 @@ std::vector<Family> Families() {
        [](const std::string& bytes) -> std::optional<std::vector<std::string>> {
          ServerConfigMgr::mapMD5.clear();
          ResCodeConf::Instance().mConf.reset();
-         ServerConfigMgr::ApplyDelivered(Record(999, bytes, "v1", 0));
+         // A version of its own, so that no cached copy of an earlier delivery stands in.
+         ServerConfigMgr::ApplyDelivered(Record(999, bytes, std::to_string(std::hash<std::string>{}(bytes)), 0));
          const auto& t = ResCodeConf::Instance().mConf;
          if (!t || ServerConfigMgr::mapMD5.count(999) == 0) return std::nullopt;
          std::vector<std::string> out;

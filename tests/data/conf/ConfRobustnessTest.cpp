@@ -121,6 +121,7 @@ TEST_F(RobustnessTest, FlippedBytesInsideTableTexts) {
   std::vector<size_t> texts;  // no other byte of the table is '~'
   for (size_t i = 0; i < table.size(); ++i)
     if (table[i] == '~') texts.push_back(i);
+  int refused = 0;  // by the library alone
   for (int st : {0, 1, 2}) {
     for (int i = 0; i < 300; ++i) {
       std::string t = table;
@@ -138,9 +139,14 @@ TEST_F(RobustnessTest, FlippedBytesInsideTableTexts) {
       Config::ResCode strict;
       ASSERT_TRUE(strict.ParseFromString(got->SerializeAsString())) << "a text is still not UTF-8";
       Config::ResCode library;
-      if (library.ParseFromString(t)) ASSERT_EQ(library.SerializeAsString(), got->SerializeAsString());
+      if (library.ParseFromString(t)) {
+        ASSERT_EQ(library.SerializeAsString(), got->SerializeAsString());
+      } else {
+        ++refused;
+      }
     }
   }
+  EXPECT_GT(refused, 0);
 }
 
 }  // namespace
