@@ -1,5 +1,6 @@
 // Frame throughput of the game link: build + encipher, and read + decipher + dispatch, for
-// small, medium and large bodies, beside a plain memcpy of the same bytes.
+// small, medium and large bodies, beside a plain memcpy of the same bytes. The target pair
+// small_frame_read sets reading a 16-byte body beside parsing that body alone.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -79,10 +80,10 @@ struct MemorySource {
   }
 };
 
-void BM_ReadDecipherDispatch(benchmark::State& state) {
-  const auto msg = BodyOf(size_t(state.range(0)));
+void ReadDecipherDispatch(benchmark::State& state, size_t bodyBytes) {
+  const auto msg = BodyOf(bodyBytes);
   // A run of enciphered frames; the receive cipher is re-keyed whenever the run starts over.
-  const int frames = state.range(0) > 4096 ? 64 : 4096;
+  const int frames = bodyBytes > 4096 ? 64 : 4096;
   std::vector<uint8_t> stream;
   {
     NetworkBufferCache buf(8192);
@@ -115,10 +116,30 @@ void BM_ReadDecipherDispatch(benchmark::State& state) {
   SetRates(state, stream.size() / size_t(frames));
 }
 
+void BM_ReadDecipherDispatch(benchmark::State& state) { ReadDecipherDispatch(state, size_t(state.range(0))); }
+
+// The body of the frames above, parsed alone into a new message each time, as a handler does.
+void ParseBodyAlone(benchmark::State& state, size_t bodyBytes) {
+  const std::string body = BodyOf(bodyBytes).SerializeAsString();
+  int64_t seen = 0;
+  for (auto _ : state) {
+    Msg::GameMaster::Res m;
+    if (m.ParseFromArray(body.data(), int(body.size()))) seen += m.code();
+    benchmark::DoNotOptimize(seen);
+  }
+  if (seen != int64_t(state.iterations())) state.SkipWithError("parse failed");
+  state.SetItemsProcessed(int64_t(state.iterations()));
+}
+
+void BM_SmallFrameRead(benchmark::State& state) { ReadDecipherDispatch(state, 16); }
+void BM_SmallBodyParse(benchmark::State& state) { ParseBodyAlone(state, 16); }
+
 #define BODIES ->Arg(16)->Arg(200)->Arg(64 << 10)
 BENCHMARK(BM_Memcpy) BODIES;
 BENCHMARK(BM_Cipher) BODIES;
 BENCHMARK(BM_BuildEncipher) BODIES;
 BENCHMARK(BM_ReadDecipherDispatch) BODIES;
+BENCHMARK(BM_SmallFrameRead)->Name("target/small_frame_read/subject");
+BENCHMARK(BM_SmallBodyParse)->Name("target/small_frame_read/anchor");
 
 }  // namespace

@@ -4,10 +4,11 @@
 
 #include <google/protobuf/util/json_util.h>
 
+#include "core/def/RecordParser.h"
+
 Msg::SetEvent::Res ProtoUtils::SetEventRes_ParseBuf(const std::string& arBuf) {
   Msg::SetEvent::Res res;
-  if (!res.ParseFromString(arBuf)) throw std::runtime_error("Msg.SetEvent.Res: invalid protocol buffer");
-  res.DiscardUnknownFields();
+  if (!RecordParser::ParseFrom(res, arBuf)) throw std::runtime_error("Msg.SetEvent.Res: invalid protocol buffer");
   return res;
 }
 

@@ -4,7 +4,10 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +16,7 @@
 #include <lzf.h>
 
 #include "core/LogMgr.h"
+#include "core/def/RecordParser.h"
 #include "data/AnyConfMgr.h"
 #include "data/CounterConf.h"
 #include "data/LocalMessageConf.h"
@@ -141,8 +145,7 @@ const ServerConfigMgr::ConfHolder* ServerConfigMgr::FindHolder(int32_t type) {
 }
 
 void ServerConfigMgr::_ParseInto(Message& m, const std::string& buf) {
-  if (!m.ParseFromString(buf)) throw ConfDecodeError("invalid protocol buffer: " + m.GetTypeName());
-  m.DiscardUnknownFields();
+  if (!RecordParser::ParseFrom(m, buf)) throw ConfDecodeError("invalid protocol buffer: " + m.GetTypeName());
 }
 
 // ---- the catalogue walk ----
@@ -305,23 +308,28 @@ std::string ServerConfigMgr::DecompressConfig(std::string_view buf) {
   if (inflateInit(&zs) != Z_OK) throw ConfDecodeError("zlib: init failed");
   zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(buf.data()));
   zs.avail_in = static_cast<uInt>(buf.size());
-  std::string out;
-  char chunk[64 * 1024];
+  // Inflated straight into the result, which doubles as needed up to one byte past the limit:
+  // that byte tells a stream above the limit from one exactly at it.
+  const size_t cap = nMaxDecodedSize == SIZE_MAX ? SIZE_MAX : nMaxDecodedSize + 1;
+  std::string out(std::min(cap, std::max<size_t>(buf.size() * 4, 64 * 1024)), '\0');
+  size_t done = 0;
   int rc = Z_OK;
-  while (rc == Z_OK) {
-    zs.next_out = reinterpret_cast<Bytef*>(chunk);
-    zs.avail_out = sizeof chunk;
-    rc = inflate(&zs, Z_NO_FLUSH);
-    size_t got = sizeof chunk - zs.avail_out;
-    if (out.size() + got > nMaxDecodedSize) {
-      inflateEnd(&zs);
-      throw ConfDecodeError("zlib: inflated size above the limit");
+  for (;;) {
+    if (done == out.size()) {
+      if (out.size() >= cap) break;
+      out.resize(out.size() > cap / 2 ? cap : out.size() * 2);
     }
-    out.append(chunk, got);
-    if (rc == Z_BUF_ERROR && zs.avail_in == 0) break;  // input ended before the stream did
+    const size_t room = std::min<size_t>(out.size() - done, UINT_MAX);
+    zs.next_out = reinterpret_cast<Bytef*>(out.data() + done);
+    zs.avail_out = static_cast<uInt>(room);
+    rc = inflate(&zs, Z_NO_FLUSH);
+    done += room - zs.avail_out;
+    if (rc != Z_OK) break;  // the end, damage, or input that ended before the stream did
   }
   inflateEnd(&zs);
+  if (done > nMaxDecodedSize) throw ConfDecodeError("zlib: inflated size above the limit");
   if (rc != Z_STREAM_END) throw ConfDecodeError("zlib: damaged or truncated stream");
+  out.resize(done);
   return out;
 }
 
@@ -362,9 +370,7 @@ std::optional<Msg::GetConfig::Config> ServerConfigMgr::ReadConfigFromFile(int32_
   if (data.size() < kCacheHeader || std::memcmp(data.data(), kCacheMagic, 4) != 0) return std::nullopt;
   if (GetU32(data.data() + 4) != data.size() - kCacheHeader) return std::nullopt;
   Msg::GetConfig::Config rec;
-  if (!rec.ParseFromArray(data.data() + kCacheHeader, static_cast<int>(data.size() - kCacheHeader)))
-    return std::nullopt;
-  rec.DiscardUnknownFields();
+  if (!RecordParser::ParseFrom(rec, std::string_view(data).substr(kCacheHeader))) return std::nullopt;
   if (rec.type() != type) return std::nullopt;
   return rec;
 }

@@ -4,6 +4,7 @@
 // (zlib, LZF or plain) and the hand-off of each parsed table to the holder registered for
 // its type number; types without a holder end in AnyConfMgr. Process-wide static state,
 // main thread only.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -106,8 +107,13 @@ class ServerConfigMgr : public Singleton<ServerConfigMgr> {
     ConfHolder h;
     h.sHolder = std::move(sHolder);
     h.parse = [](const std::string& buf) -> std::shared_ptr<Message> {
-      // The table and its rows live in one arena that the returned pointer keeps alive.
-      auto arena = std::make_shared<google::protobuf::Arena>();
+      // The table and its rows live in one arena that the returned pointer keeps alive. Blocks
+      // about the payload's size spare the allocator thousands of small ones per table.
+      google::protobuf::ArenaOptions options;
+      // Sizes stay multiples of 64: the arena places its cleanup entries back from a block's end.
+      options.start_block_size = (std::clamp<size_t>(buf.size(), options.start_block_size, size_t{4} << 20) + 63) & ~size_t{63};
+      options.max_block_size = std::max(options.max_block_size, options.start_block_size);
+      auto arena = std::make_shared<google::protobuf::Arena>(options);
       T* m = google::protobuf::Arena::CreateMessage<T>(arena.get());
       _ParseInto(*m, buf);
       return std::shared_ptr<T>(arena, m);

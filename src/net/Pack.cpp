@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "core/LogMgr.h"
+#include "core/def/RecordParser.h"
 #include "net/NetworkBufferCache.h"
 #include "net/Pike.h"
 
@@ -52,9 +53,8 @@ bool Pack::Parse(encrypt::Pike* decipher) {
 }
 
 void Pack::ParseContent(google::protobuf::Message& msg) const {
-  if (!msg.ParseFromArray(contentbuf.data(), int(contentbuf.size())))
+  if (!RecordParser::ParseFrom(msg, {reinterpret_cast<const char*>(contentbuf.data()), contentbuf.size()}))
     throw std::runtime_error("cannot parse the body of " + name + " as " + msg.GetTypeName());
-  msg.DiscardUnknownFields();
 }
 
 void Pack::Build(NetworkBufferCache& buf, std::string_view name, const google::protobuf::MessageLite& message,

@@ -30,8 +30,9 @@ class Pack {
   // the body are deciphered; plain frames leave the cipher untouched.
   bool Parse(encrypt::Pike* decipher);
 
-  // Parses the body, dropping every field the schema does not declare; throws
-  // std::runtime_error when the body is not a well-formed `msg`.
+  // Parses the body, dropping every field the schema does not declare and reading a text
+  // that is not UTF-8 leniently; throws std::runtime_error when the body is not a
+  // well-formed `msg`.
   void ParseContent(google::protobuf::Message& msg) const;
   template <class T>
   T ParseContent() const {

@@ -6,6 +6,7 @@
 #include <google/protobuf/stubs/logging.h>
 
 #include "ConfTestSupport.h"
+#include "core/def/RecordParser.h"
 
 namespace {
 
@@ -83,8 +84,7 @@ TEST_F(RobustnessTest, MutatedDeliveries) {
       std::filesystem::remove(CacheFile(999));
       ServerConfigMgr::mapMD5.clear();
       Msg::GetConfig::Res got;
-      if (!got.ParseFromString(Mutate(wire, rng))) continue;
-      got.DiscardUnknownFields();
+      if (!RecordParser::ParseFrom(got, Mutate(wire, rng))) continue;  // as the reply's frame reads it
       DataMsgHandler::_GetConfig(got);
       for (const auto& [type, md5] : ServerConfigMgr::mapMD5) {
         auto cached = ServerConfigMgr::ReadConfigFromFile(type);
@@ -110,6 +110,43 @@ TEST_F(RobustnessTest, MutatedCompressedPayloads) {
       }
     }
   }
+}
+
+// Bytes flipped inside the texts of a delivered table leave its structure whole: the table must
+// be applied every time, with every row, valid UTF-8 texts, and what the library itself
+// accepts read exactly as the library reads it.
+TEST_F(RobustnessTest, FlippedBytesInsideTableTexts) {
+  std::mt19937 rng(31337);
+  const std::string table = ResCodeTable({{1, std::string(40, '~')}, {2, "~~~~~~~~"}, {3, std::string(300, '~')}});
+  std::vector<size_t> texts;  // no other byte of the table is '~'
+  for (size_t i = 0; i < table.size(); ++i)
+    if (table[i] == '~') texts.push_back(i);
+  int refused = 0;  // by the library alone
+  for (int st : {0, 1, 2}) {
+    for (int i = 0; i < 300; ++i) {
+      std::string t = table;
+      const int flips = 1 + static_cast<int>(rng() % 6);
+      for (int e = 0; e < flips; ++e) t[texts[rng() % texts.size()]] = static_cast<char>(rng());
+      std::filesystem::remove(CacheFile(999));
+      ServerConfigMgr::mapMD5.clear();
+      ResCodeConf::Instance().mConf.reset();
+      ServerConfigMgr::ApplyDelivered(Record(999, t, "v", st));
+      ASSERT_EQ(ServerConfigMgr::mapMD5.count(999), 1u) << "iteration " << i;
+      const auto& got = ResCodeConf::Instance().mConf;
+      ASSERT_TRUE(got);
+      ASSERT_EQ(got->item_size(), 3);
+      for (int r = 0; r < 3; ++r) ASSERT_EQ(got->item(r).code(), r + 1);
+      Config::ResCode strict;
+      ASSERT_TRUE(strict.ParseFromString(got->SerializeAsString())) << "a text is still not UTF-8";
+      Config::ResCode library;
+      if (library.ParseFromString(t)) {
+        ASSERT_EQ(library.SerializeAsString(), got->SerializeAsString());
+      } else {
+        ++refused;
+      }
+    }
+  }
+  EXPECT_GT(refused, 0);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Decoding, parsing and handing off a 1 MB result-code table, beside zlib's own inflate of
-// the same bytes.
+// the same bytes; the target pair table_apply sets the zlib-delivered table beside that inflate.
 #include <benchmark/benchmark.h>
 #include <lzf.h>
 #include <zlib.h>
@@ -81,5 +81,7 @@ BENCHMARK(BM_DecompressConfig)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeParseHandOff_Zlib)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeParseHandOff_LZF)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseHandOff_Plain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeParseHandOff_Zlib)->Name("target/table_apply/subject")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZlibUncompress)->Name("target/table_apply/anchor")->Unit(benchmark::kMillisecond);
 
 }  // namespace

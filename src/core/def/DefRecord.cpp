@@ -1,6 +1,7 @@
 #include "core/def/DefRecord.h"
 
-#include <google/protobuf/io/coded_stream.h>
+#include "core/def/RecordParser.h"
+
 #include <google/protobuf/io/zero_copy_stream_impl_lite.h>
 #include <google/protobuf/util/json_util.h>
 
@@ -10,15 +11,9 @@
 namespace Def {
 
 void MergeFrom(google::protobuf::Message& record, std::string_view bytes) {
-  const std::string& name = record.GetDescriptor()->full_name();
-  if (bytes.size() > static_cast<std::size_t>(INT_MAX)) throw ParseError("record too large: " + name);
-  google::protobuf::io::CodedInputStream in(reinterpret_cast<const uint8_t*>(bytes.data()),
-                                            static_cast<int>(bytes.size()));
-  // A stray end-group tag stops the parse early without failing it: count that as malformed.
-  bool ok = record.MergeFromCodedStream(&in) && in.ConsumedEntireMessage();
-  // The library keeps undeclared fields to write them again; the client must not.
-  record.DiscardUnknownFields();
-  if (!ok) throw ParseError("malformed record: " + name);
+  if (bytes.size() > static_cast<std::size_t>(INT_MAX))
+    throw ParseError("record too large: " + record.GetDescriptor()->full_name());
+  if (!RecordParser::MergeFrom(record, bytes)) throw ParseError("malformed record: " + record.GetDescriptor()->full_name());
 }
 
 std::string ToByteArray(const google::protobuf::Message& record) {

@@ -21,8 +21,8 @@ class ParseError : public std::runtime_error {
 
 // Reads encoded bytes into `record`: a repeated scalar keeps its last value, a sub-record that
 // occurs again merges into the first, list entries append. Tags the schema does not declare
-// (unknown number, or a known number with another wire type) are skipped and not kept.
-// Throws ParseError.
+// (unknown number, or a known number with another wire type) are skipped and not kept; a text
+// that is not UTF-8 reads with U+FFFD in place of each bad sequence. Throws ParseError.
 void MergeFrom(google::protobuf::Message& record, std::string_view bytes);
 
 // A new record read from `bytes`. Throws ParseError.

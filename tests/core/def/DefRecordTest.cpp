@@ -355,4 +355,71 @@ TEST(DefRecord, MutatedBytesNeverHarm) {
   EXPECT_GT(failed, 0);
 }
 
+// Blanks every text at every depth, leaving what else the record holds.
+void ClearTexts(Message& m) {
+  const auto* r = m.GetReflection();
+  std::vector<const google::protobuf::FieldDescriptor*> fields;
+  r->ListFields(m, &fields);
+  for (const auto* f : fields) {
+    if (f->type() == google::protobuf::FieldDescriptor::TYPE_STRING) r->SetString(&m, f, "");
+    if (f->cpp_type() != google::protobuf::FieldDescriptor::CPPTYPE_MESSAGE) continue;
+    if (!f->is_repeated()) ClearTexts(*r->MutableMessage(&m, f));
+    else
+      for (int i = 0; i < r->FieldSize(m, f); ++i) ClearTexts(*r->MutableRepeatedMessage(&m, f, i));
+  }
+}
+
+// Bytes flipped inside texts leave the wire's structure whole, so the record must always be
+// read: every text valid UTF-8 again, everything else as sent, the JSON form printable, and
+// whatever the library itself accepts read exactly as the library reads it.
+TEST(DefRecord, FlippedBytesInsideTextsNeverCostTheRecord) {
+  google::protobuf::LogSilencer silence;  // the library's complaint about each refused text
+  Def::Role role;
+  role.set_id(77);
+  role.set_name("~~~~~~~~~~~~");
+  role.set_user("~~~~~~");
+  role.set_lvl(40);
+  role.mutable_attr()->set_hp(9);
+  role.add_item()->set_stamp_s("~~~~~~~~~~~~~~~~");
+  role.mutable_item(0)->set_idx(3);
+  role.mutable_item(0)->set_rnd_attr_s(std::string("\xff\xfe", 2));
+  role.set_guild("~~~~~~~~~");
+  Def::TeamContainer teams;
+  auto* team = teams.add_item();
+  team->add_member()->set_name("~~~~~~~~");
+  team->add_member()->set_guild("~~~~~~~~~~~~");
+  team->mutable_member(1)->set_lvl(5);
+  const std::vector<const Message*> seeds = {&role, &teams};
+
+  std::mt19937 rng(20240702);
+  int refused = 0;  // by the library alone
+  for (int round = 0; round < 1500; ++round) {
+    const Message& seed = *seeds[rng() % seeds.size()];
+    std::string bytes = Def::ToByteArray(seed);
+    std::vector<size_t> texts;  // no other byte of these seeds is '~'
+    for (size_t i = 0; i < bytes.size(); ++i)
+      if (bytes[i] == '~') texts.push_back(i);
+    const int flips = 1 + static_cast<int>(rng() % 5);
+    for (int e = 0; e < flips; ++e) bytes[texts[rng() % texts.size()]] = static_cast<char>(rng());
+
+    std::unique_ptr<Message> rec(seed.New());
+    ASSERT_NO_THROW(Def::MergeFrom(*rec, bytes)) << Hex(bytes);
+    std::unique_ptr<Message> strict(seed.New());
+    ASSERT_TRUE(strict->ParseFromString(Def::ToByteArray(*rec))) << "a text is still not UTF-8: " << Hex(bytes);
+    std::unique_ptr<Message> library(seed.New());
+    if (library->ParseFromString(bytes)) {
+      ASSERT_TRUE(Def::Equals(*library, *rec)) << Hex(bytes);
+    } else {
+      ++refused;
+    }
+    ASSERT_EQ(Def::ToString(*rec).front(), '{');
+    std::unique_ptr<Message> sent(seed.New());
+    sent->CopyFrom(seed);
+    ClearTexts(*sent);
+    ClearTexts(*rec);
+    ASSERT_TRUE(Def::Equals(*rec, *sent)) << Hex(bytes);
+  }
+  EXPECT_GT(refused, 0);
+}
+
 }  // namespace
