@@ -303,6 +303,12 @@ class Class {
     mInfo.props[name].get = Make(name, detail::Bind(std::move(getter)));
     return *this;
   }
+  // A property of the static table that Lua may read but not write.
+  template <class G>
+  Class& StaticReadOnly(const std::string& name, G getter) {
+    mInfo.staticProps[name].get = Make(name, detail::Bind(std::move(getter)));
+    return *this;
+  }
   template <class U>
   Class& StaticProperty(const std::string& name, U* var) {
     auto& p = mInfo.staticProps[name];
