@@ -30,13 +30,14 @@ class ReflectionUtils {
   template <class T>
   class Description {
    public:
-    // A public field of a number, bool or text type.
-    template <class U>
-    Description& Field(const std::string& name, U T::*member) {
+    // A public field of a number, bool or text type, of T or of a base of T.
+    template <class U, class B>
+    Description& Field(const std::string& name, U B::*member) {
+      static_assert(std::is_base_of_v<B, T>);
       static_assert(std::is_arithmetic_v<U> || std::is_same_v<U, std::string>);
       mMembers.fields[name] = {
-          [member](const void* o) -> Value { return ToValue(static_cast<const T*>(o)->*member); },
-          [member](void* o, const Value& v) { return FromValue(v, static_cast<T*>(o)->*member); }};
+          [member](const void* o) -> Value { return ToValue(static_cast<const B&>(*static_cast<const T*>(o)).*member); },
+          [member](void* o, const Value& v) { return FromValue(v, static_cast<B&>(*static_cast<T*>(o)).*member); }};
       return *this;
     }
     Description& Method(const std::string& name) {

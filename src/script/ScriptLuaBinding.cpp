@@ -51,34 +51,17 @@ LuaValue ToLua(const FunctionParam::Value& v) {
       v);
 }
 
-lua::LuaTable NewTable() { return ScriptMgr::Instance().ScriptNewTable(); }
-
-template <class T>
-lua::LuaTable ListOf(const std::vector<T>& v) {
-  lua::LuaTable t = NewTable();
-  for (size_t i = 0; i < v.size(); ++i) t.Set(static_cast<int64_t>(i + 1), LuaValue(v[i]));
-  return t;
-}
-
-lua::LuaTable ParamList(const FunctionParamSet& s) {
-  lua::LuaTable t = NewTable();
-  int64_t i = 0;
-  for (const FunctionParam& p : s.lstParam) {
-    lua::LuaTable e = NewTable();
-    e.Set("name", LuaValue(p.name));
-    e.Set("value", ToLua(p.value));
-    t.Set(++i, LuaValue(e));
-  }
-  return t;
-}
-
+// A list of parameters from Lua: FunctionParam objects or {name =, value =} tables.
 void SetParamList(FunctionParamSet& s, const lua::LuaTable& t) {
   std::vector<FunctionParam> list;
   if (t.IsValid())
     for (int64_t i = 1, n = t.Length(); i <= n; ++i) {
-      lua::LuaTable e = t.Get(i).ToTable();
-      if (!e.IsValid()) continue;
-      list.push_back({e.Get("name").ToString(), ToParam(e.Get("value"))});
+      LuaValue e = t.Get(i);
+      if (const FunctionParam* p = e.ToObject<FunctionParam>()) {
+        list.push_back(*p);
+      } else if (lua::LuaTable et = e.ToTable(); et.IsValid()) {
+        list.push_back({et.Get("name").ToString(), ToParam(et.Get("value"))});
+      }
     }
   s.lstParam = std::move(list);
 }
@@ -116,6 +99,11 @@ void DescribeEngineTypes() {
 }
 
 void DescribeFunctionParamSet() {
+  lua::Class<FunctionParam>("FunctionParam")
+      .Static("New", [](std::string name, LuaValue v) { return FunctionParam{std::move(name), ToParam(v)}; })
+      .Property("name", &FunctionParam::name)
+      .Property("value", [](FunctionParam& p) { return ToLua(p.value); },
+                [](FunctionParam& p, LuaValue v) { p.value = ToParam(v); });
   lua::Class<FunctionParamSet>("FunctionParamSet")
       .Static("New",
               [](lua::LuaValues args) {
@@ -131,7 +119,7 @@ void DescribeFunctionParamSet() {
       .Method("GetF", [](FunctionParamSet& s, std::string_view n, float d) { return s.GetF(n, d); })
       .Method("ToString", &FunctionParamSet::ToString)
       .Method("MergeFrom", [](FunctionParamSet& s, const FunctionParamSet& o) { s.MergeFrom(o); })
-      .Property("lstParam", [](FunctionParamSet& s) { return ParamList(s); },
+      .Property("lstParam", [](FunctionParamSet& s) { return s.lstParam; },
                 [](FunctionParamSet& s, lua::LuaTable t) { SetParamList(s, t); });
 }
 
@@ -153,8 +141,8 @@ void DescribeGameUtils() {
   using G = GameUtils;
   lua::Class<G>("GameUtils")
       .Static("String2Float", [](std::string_view s) { return G::String2Float(s); })
-      .Static("String2FloatList", [](std::string_view s) { return ListOf(G::String2FloatList(s)); })
-      .Static("String2IntList", [](std::string_view s) { return ListOf(G::String2IntList(s)); })
+      .Static("String2FloatList", [](std::string_view s) { return G::String2FloatList(s); })
+      .Static("String2IntList", [](std::string_view s) { return G::String2IntList(s); })
       .Static("String2Vector2", [](std::string_view s) { return G::String2Vector2(s); })
       .Static("String2Vector3", [](std::string_view s) { return G::String2Vector3(s); })
       .Static("StringHex2Color", [](std::string_view s) { return G::StringHex2Color(s); })
@@ -162,7 +150,7 @@ void DescribeGameUtils() {
       .Static("Vector22String", [](const Vector2& v) { return G::Vector22String(v); })
       .Static("Vector32String", [](const Vector3& v) { return G::Vector32String(v); })
       .Static("TrimFloatZeros", [](std::string_view s) { return G::TrimFloatZeros(s); })
-      .Static("StringSplit", [](std::string_view s, std::string_view sep) { return ListOf(G::StringSplit(s, sep)); })
+      .Static("StringSplit", [](std::string_view s, std::string_view sep) { return G::StringSplit(s, sep); })
       .Static("GetFileName", [](std::string_view s) { return G::GetFileName(s); })
       .Static("LongEquals", [](int64_t a, int64_t b) { return G::LongEquals(a, b); })
       .Static("Long2Float", [](int64_t l) { return G::Long2Float(l); })
@@ -210,7 +198,7 @@ void DescribeGameUtils() {
               [](engine::Transform* tr, const Vector3& off) { G::MoveParentOnlyByLocalPos(tr, off); })
       .Static("SetLayerRecursive", [](engine::GameObject* root, int layer) { G::SetLayerRecursive(root, layer); })
       .Static("SetActiveRecursive", [](engine::GameObject* go, bool on) { G::SetActiveRecursive(go, on); })
-      .Static("LoadAllAssetsInDir", [](std::string_view, bool) { return NewTable(); });
+      .Static("LoadAllAssetsInDir", [](std::string_view d, bool sub) { return G::LoadAllAssetsInDir(d, sub); });
 }
 
 void DescribeAppConfig() {
@@ -249,7 +237,7 @@ void ScriptLuaBinding::Publish() {
   if (!ls) return;
   for (const lua::ClassInfo* c :
        {&lua::ClassInfoOf<Vector2>(), &lua::ClassInfoOf<Vector3>(), &lua::ClassInfoOf<Color>(),
-        &lua::ClassInfoOf<FunctionParamSet>(), &lua::ClassInfoOf<FixPoint>(), &lua::ClassInfoOf<GameUtils>(),
+        &lua::ClassInfoOf<FunctionParam>(), &lua::ClassInfoOf<FunctionParamSet>(), &lua::ClassInfoOf<FixPoint>(), &lua::ClassInfoOf<GameUtils>(),
         &lua::ClassInfoOf<AppConfig>(), &lua::ClassInfoOf<ScriptInterface::NetworkScriptInterface>()})
     ls->PublishClass(*c);
 }

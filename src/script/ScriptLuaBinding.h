@@ -8,7 +8,8 @@
 //
 // Values in Lua: a parameter's text, number or bool as that Lua value, any Lua value kept as
 // it is; an object reference set from compiled code reads as nil. `lstParam` reads as an
-// array of {name =, value =} tables and is replaced whole when written.
+// array of copies of its FunctionParam entries and is replaced whole when written (with
+// FunctionParam objects or {name =, value =} tables).
 class ScriptLuaBinding {
  public:
   static void DescribeClasses();
