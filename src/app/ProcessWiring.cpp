@@ -6,11 +6,19 @@
 #include "app/ClientMsgHandler.h"
 #include "app/GameSystem.h"
 #include "app/ReconnectMgr.h"
+#include "battle/Battle.h"
+#include "core/GameAudio.h"
+#include "core/PubAudioPlayer.h"
+#include "core/RemoteLog.h"
+#include "data/AudioResourceMgr.h"
+#include "lobby/Lobby.h"
 #include "core/AppConfig.h"
 #include "core/LogMgr.h"
 #include "core/GameTime.h"
 #include "data/GameLang.h"
 #include "login/ChannelConf.h"
+#include "login/GameServerMgr.h"
+#include "login/LoginLuaBinding.h"
 #include "login/LoginMgr.h"
 #include "login/PlatformInterface.h"
 #include "core/RandomCached.h"
@@ -18,7 +26,10 @@
 #include "mode/GameMode.h"
 #include "net/LogEventSender.h"
 #include "net/MsgHandler.h"
+#include "net/WWWNotifier.h"
 #include "script/LuaNotifier.h"
+#include "script/NetworkScriptInterface.h"
+#include "script/ScriptLuaBinding.h"
 #include "script/ScriptMgr.h"
 
 namespace {
@@ -54,6 +65,49 @@ void WireLogin() {
   };
 }
 
+// Sound reaches its clips through the audio resource manager, and the scene music and its
+// volume through the current game mode.
+void WireAudio() {
+  PubAudioPlayer::fnGetAudioRes = [](std::string_view sPath) { return AudioResourceMgr::Instance().GetRes(sPath); };
+  GameAudio::Instance().SetSceneMusicSource([]() -> std::optional<GameAudio::SceneMusic> {
+    const GameMode* mode = GameMode::Cur();
+    const Config::SceneBase::Item* conf = mode ? mode->SceneConf() : nullptr;
+    if (!conf) return std::nullopt;
+    GameAudio::SceneMusic music{conf->music()};
+    if (dynamic_cast<const Lobby*>(mode)) music.eVolume = GameAudio::eMusicVolume::Lobby;
+    else if (dynamic_cast<const Battle*>(mode)) music.eVolume = GameAudio::eMusicVolume::Battle;
+    return music;
+  });
+}
+
+int64_t MainRoleId() {
+  Client* client = GameSystem::Instance().mClient.get();
+  if (!client || !client->mPlayerManager || !client->mPlayerManager->m_MainRole) return 0;
+  return client->mPlayerManager->m_MainRole->i64ID();
+}
+
+// The remote event log's role, gate and post.
+void WireRemoteLog() {
+  RemoteLog::fnMainRoleId = MainRoleId;
+  RemoteLog::fnGateId = [] {
+    const auto& gate = GameServerMgr::Instance().mCurGate;
+    return gate ? gate->id : 0;
+  };
+  RemoteLog::fnPost = [](const std::string& url, const std::string& body) {
+    WWWNotifier::AddRequestBuf(url, "RemoteLog", std::vector<uint8_t>(body.begin(), body.end()));
+  };
+}
+
+// Lua's view of the core, the script interface and the channel SDK bridge, with the
+// script interface's way to the response router.
+void WireLua() {
+  ScriptInterface::NetworkScriptInterface::fnOnRecvErrorCode = [](const std::string& sMsg, int32_t nCode) {
+    ClientMsgHandler::OnRecvErrorCode(sMsg, nCode);
+  };
+  ScriptLuaBinding::Publish();
+  LoginLuaBinding::Publish();
+}
+
 }  // namespace
 
 void WireProcessServices() {
@@ -69,7 +123,7 @@ void WireProcessServices() {
     if (!sm.env()) return;
     sm.ScriptStaticCall(sLuaFunc, {lua::LuaValue(sm.ScriptNewTable())});
   });
-  ScriptMgr::Instance().fnTouchNotifierRelay = [] { ScriptInterface::LuaNotifier::Instance(); };
+  ScriptMgr::Instance().fnTouchNotifierRelay = [] { ScriptInterface::LuaNotifier::Instance().Attach(); };
   RandomCached::fnModeTable = []() -> RandomCached* {
     GameMode* mode = GameMode::Cur();
     return mode ? &mode->mRandCache : nullptr;
@@ -77,4 +131,7 @@ void WireProcessServices() {
   GameTime::fnGetText = [](int32_t id) { return GameLang::GetText(id); };
   SceneResMgr::fnGCAtChangeScene = [] { GameSystem::Instance().GCAtChangeScene(); };
   WireLogin();
+  WireAudio();
+  WireRemoteLog();
+  WireLua();
 }

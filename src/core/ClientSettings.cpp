@@ -158,7 +158,18 @@ void ReadFrameSync(pugi::xml_node el) {
 }
 
 void ReadCorvelleUrl(pugi::xml_node el) { CS::csdkChargeUrl = el.attribute("chargeUrl").value(); }
-void ReadTime(pugi::xml_node el) { ReadIntOrZero(el, "zone", CS::nTimeZone); }
+// Dates are built from 1970-01-01 at the zone's hour, so only zones 0 to 23 can be
+// represented; any other is logged and the current zone stays.
+void ReadTime(pugi::xml_node el) {
+  int32_t zone = CS::nTimeZone;
+  ReadIntOrZero(el, "zone", zone);
+  if (zone < 0 || zone > 23) {
+    LogMgr::LogError(LogMgr::LOG_SYSTEM, std::string("ClientSettings: Time/zone outside 0..23: \"") +
+                                             el.attribute("zone").value() + "\"");
+    return;
+  }
+  CS::nTimeZone = zone;
+}
 
 void ReadFlags(pugi::xml_node el) {
   for (pugi::xml_attribute a = el.first_attribute(); a; a = a.next_attribute())

@@ -1,7 +1,9 @@
 #include "core/GameTime.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <limits>
 
 #include "core/ClientSettings.h"
 #include "core/LogMgr.h"
@@ -25,6 +27,13 @@ int64_t SecondOfDay(int64_t seconds) { return seconds - FloorDiv(seconds, 86400)
 
 int64_t Zone() { return int64_t{ClientSettings::nTimeZone} * 3600; }
 
+// Server times are 32-bit; sums and differences near the limits stop at them instead of
+// wrapping, so the clock never runs backwards and a far-off end reads as far off.
+int32_t Saturate(int64_t v) {
+  return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
+                                                  std::numeric_limits<int32_t>::max()));
+}
+
 }  // namespace
 
 int GameTime::DateTime::Year() const { return static_cast<int>(Ymd(nSeconds).year()); }
@@ -41,18 +50,26 @@ void GameTime::SyncTime(int32_t serverTime) {
 }
 
 int32_t GameTime::CurServerTime() {
-  float elapsed = RealTime() - fAppTimeAtSync;
   // Nearest whole second, an exact half to the even neighbour.
-  return nLastSyncServerTime + static_cast<int32_t>(std::nearbyint(elapsed));
+  double elapsed = std::nearbyint(static_cast<double>(RealTime() - fAppTimeAtSync));
+  if (!std::isfinite(elapsed)) elapsed = 0;
+  elapsed = std::clamp(elapsed, -4294967296.0, 4294967296.0);  // beyond any 32-bit difference
+  return Saturate(int64_t{nLastSyncServerTime} + static_cast<int64_t>(elapsed));
 }
 
 int32_t GameTime::GetDay(int32_t t) { return static_cast<int32_t>((int64_t{t} + Zone()) / 86400); }
 
-int32_t GameTime::GetHourInDay(int32_t t) { return (ClientSettings::nTimeZone + t / 3600) % 24; }
+int32_t GameTime::GetHourInDay(int32_t t) {
+  return static_cast<int32_t>((int64_t{ClientSettings::nTimeZone} + t / 3600) % 24);
+}
 
-int32_t GameTime::GetChatTime() { return 360 - CurServerTime() % 360; }
+// The seconds left in the 360-second period holding now: 1 to 360, also before 1970.
+int32_t GameTime::GetChatTime() {
+  const int64_t now = CurServerTime();
+  return static_cast<int32_t>(360 - (now - FloorDiv(now, 360) * 360));
+}
 
-int32_t GameTime::GetSecondLeftFromNowToEnd(int32_t end) { return end - CurServerTime(); }
+int32_t GameTime::GetSecondLeftFromNowToEnd(int32_t end) { return Saturate(int64_t{end} - CurServerTime()); }
 
 int32_t GameTime::GetNextHourServerTimeLeftSecond(int32_t hour) {
   if (hour < 0 || hour > 23) return 0;
@@ -75,12 +92,13 @@ GameTime::DateTime GameTime::GetDateTime(int year, int month, int day, int hour,
   return {int64_t{d.time_since_epoch().count()} * 86400 + int64_t{hour} * 3600 + int64_t{minute} * 60 + second};
 }
 
-int GameTime::CaculateWeekDay(int y, int m, int d) {
+int GameTime::CaculateWeekDay(int year, int month, int day) {
+  int64_t y = year, m = month, d = day;  // wide enough for any int arguments
   if (m == 1 || m == 2) {
     m += 12;
     --y;
   }
-  return (y + d + 2 * m + y / 4 - y / 100 + y / 400 + (3 * m + 3) / 5) % 7;
+  return static_cast<int>((y + d + 2 * m + y / 4 - y / 100 + y / 400 + (3 * m + 3) / 5) % 7);
 }
 
 std::string GameTime::TimeToString(int32_t t) {
@@ -94,7 +112,7 @@ std::string GameTime::FormatHourAndMinute(int32_t t) {
 }
 
 std::string GameTime::GetTimeLeftFromNowToEnd(int32_t end) {
-  int32_t left = end - CurServerTime();
+  int64_t left = int64_t{end} - CurServerTime();
   if (left == 0) return {};
   TimeSpan span{left};
   return TextFormat::Format("{0:D2}:{1:D2}:{2:D2}", span.Hours(), span.Minutes(), span.Seconds());

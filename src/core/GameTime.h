@@ -2,7 +2,8 @@
 // The client's clock of the game server: the server time of the last synchronisation plus
 // the real time passed on the device since, in whole seconds; and the dates made from
 // server seconds in the configured zone (ClientSettings::nTimeZone, hours east of UTC).
-// Server times are 32-bit seconds since 1970-01-01 00:00 UTC. Main thread only.
+// Server times are 32-bit seconds since 1970-01-01 00:00 UTC; the clock and the differences
+// to it stop at the 32-bit limits rather than wrap. Main thread only.
 #include <cstdint>
 #include <functional>
 #include <string>

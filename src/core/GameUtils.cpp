@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "core/FormatError.h"
+#include "core/RandomCached.h"
+#include "core/ReflectionUtils.h"
 #include "core/TextFormat.h"
 #include "core/def/DefCoordinates.h"
 #include "platform/engine/Engine.h"
@@ -193,9 +195,34 @@ Def::Coordinates GameUtils::Convert(engine::Vector3 v) { return Def::Convert(v);
 engine::Vector3 GameUtils::Convert(const Def::Coordinates& v) { return Def::Convert(v); }
 
 float GameUtils::GenRandomSync() {
-  // Game modes bring their own seeded table; without one the engine's shared generator serves.
+  // The current mode's seeded table keeps devices in step; without a mode the engine's
+  // shared generator serves.
+  if (RandomCached* table = RandomCached::InstInMode()) return table->value();
   engine::Engine* eng = engine::Engine::Current();
   return eng ? eng->random().value() : 0.0f;
+}
+
+engine::Component* GameUtils::GetComponentInChild(engine::Transform* tr, std::string_view path, std::string_view name) {
+  engine::Transform* t = tr ? tr->Find(path) : nullptr;
+  return t ? GetComponent(t->gameObject(), name) : nullptr;
+}
+
+engine::Component* GameUtils::GetComponent(engine::GameObject* obj, std::string_view typename_) {
+  if (!obj) return nullptr;
+  for (const auto& c : obj->Components())
+    if (c && ReflectionUtils::TypeName(c.get()) == typename_) return c.get();
+  return nullptr;
+}
+
+engine::Component* GameUtils::GetComponent(engine::Component* obj, std::string_view typename_) {
+  return obj ? GetComponent(obj->gameObject(), typename_) : nullptr;
+}
+
+engine::Component* GameUtils::FindComponentInParent(engine::Transform* tr, std::string_view name) {
+  if (!tr || name.empty()) return nullptr;
+  for (engine::Transform* p = tr->parent(); p; p = p->parent())
+    if (engine::Component* c = GetComponent(p->gameObject(), name)) return c;
+  return nullptr;
 }
 
 engine::Transform* GameUtils::FindChildRecursive(engine::Transform* tr, std::string_view name) {

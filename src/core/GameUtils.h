@@ -50,10 +50,23 @@ class GameUtils {
   static float Magnitude3(float x, float y, float z);
   static float LerpNoClamp(float x1, float x2, float t) { return (x2 - x1) * t + x1; }
   static int32_t LerpInt_Floor(int32_t v1, int32_t v2, int32_t rtotal, int32_t r);
+  // Smallest and largest key time of a keyed curve (any curve with `keys` that have a
+  // `time`); 0 and 0 without keys.
+  template <class Curve>
+  static void GetCurveTimeBound(const Curve& cv, float& min, float& max) {
+    min = max = 0;
+    bool first = true;
+    for (const auto& k : cv.keys) {
+      if (first || k.time < min) min = k.time;
+      if (first || k.time > max) max = k.time;
+      first = false;
+    }
+  }
   // Between an engine position and a new Def.Coordinates record, component for component.
   static Def::Coordinates Convert(engine::Vector3 v);
   static engine::Vector3 Convert(const Def::Coordinates& v);
-  // The next value of the synchronised draw.
+  // The next value of the current game mode's random table; the engine's shared generator
+  // when no mode is current.
   static float GenRandomSync();
 
   // Gate status word of the gate list.
@@ -62,13 +75,22 @@ class GameUtils {
   static bool IsNewServer(int32_t st) { return (st & 32) != 0; }
   static bool IsHotServer(int32_t st) { return (st & 64) != 0; }
 
-  // Scene hierarchy.
+  // Scene hierarchy. A component's type name is its class name without namespace.
   static engine::Transform* FindChildRecursive(engine::Transform* tr, std::string_view name);
+  // The component of the type named `name` on the descendant at `path`; null when the path
+  // leads nowhere or the object has none.
+  static engine::Component* GetComponentInChild(engine::Transform* tr, std::string_view path, std::string_view name);
   template <class T>
   static T* GetComponentInChild(engine::Transform* tr, std::string_view path) {
     engine::Transform* t = tr ? tr->Find(path) : nullptr;
     return t ? t->gameObject()->GetComponent<T>() : nullptr;
   }
+  // The component of the type named `typename_` on the object (or on the component's object).
+  static engine::Component* GetComponent(engine::GameObject* obj, std::string_view typename_);
+  static engine::Component* GetComponent(engine::Component* obj, std::string_view typename_);
+  // The nearest ancestor's component of the type named `name`, starting with the parent
+  // (not `tr` itself); null for a missing transform or an empty name.
+  static engine::Component* FindComponentInParent(engine::Transform* tr, std::string_view name);
   // The nearest ancestor's component, starting with the parent (not `tr` itself).
   template <class T>
   static T* FindComponentInParent(engine::Transform* tr) {

@@ -8,6 +8,7 @@
 #include "core/LogMgr.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Template.h"
+#include "platform/widgets/Toolkit.h"
 
 using engine::AudioSource;
 
@@ -31,10 +32,6 @@ void PubAudioPlayer::Register(engine::Engine& e) {
   e.resources().RegisterTemplate("Prefab/PubAudioPlayer", std::move(t));
 }
 
-void PubAudioPlayer::SetWidgetSoundSourceHook(std::function<void(AudioSource*)> fn) {
-  sWidgetSoundSourceHook = std::move(fn);
-}
-
 AudioSource* PubAudioPlayer::_AddSource() { return gameObject()->AddComponent<AudioSource>(); }
 
 void PubAudioPlayer::Awake() {
@@ -45,7 +42,7 @@ void PubAudioPlayer::Awake() {
   if (arAudioSrcPub.empty())
     for (int i = 0; i < 3; ++i) arAudioSrcPub.emplace_back(_AddSource());
   if (!AudioWidgets) AudioWidgets = _AddSource();
-  if (sWidgetSoundSourceHook) sWidgetSoundSourceHook(AudioWidgets.Get());
+  widgets::Toolkit::SetSoundSource(AudioWidgets.Get());
   if (!AudioUI1) AudioUI1 = _AddSource();
   if (!AudioUI2) AudioUI2 = _AddSource();
   if (!AudioSpeech) AudioSpeech = _AddSource();
@@ -59,8 +56,8 @@ void PubAudioPlayer::OnDestroy() {
   if (sCurrent == this) sCurrent.Reset();
 }
 
-// Clips by path from the packaged resources, until the audio resource manager takes over.
 std::shared_ptr<engine::AudioClip> PubAudioPlayer::_GetRes(std::string_view sPath) const {
+  if (fnGetAudioRes) return fnGetAudioRes(sPath);
   return engine().resources().LoadAudioClip(sPath);
 }
 

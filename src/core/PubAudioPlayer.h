@@ -3,8 +3,9 @@
 // source of the game: a pool of sound-effect sources (three unless its template gives
 // others), two UI sources, the widget toolkit's control-sound source, a looping music
 // source and a speech source. Features play named clips through the current instance:
-// effects and UI sounds under "Audio/", music under "Audio/music/". Only the first
-// instance becomes current; later ones stay inert. Main thread.
+// effects and UI sounds under "Audio/", music under "Audio/music/", fetched through the
+// audio resource manager (fnGetAudioRes). Only the first instance becomes current; later
+// ones stay inert. Main thread.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -55,8 +56,9 @@ class PubAudioPlayer : public engine::Component {
   // Registers the component type "PubAudioPlayer" (and "AudioSource", when no one has) and
   // the start-up template "Prefab/PubAudioPlayer" with the engine.
   static void Register(engine::Engine& e);
-  // Receives the control-sound source at each creation; the widget toolkit's hook-up.
-  static void SetWidgetSoundSourceHook(std::function<void(engine::AudioSource*)> fn);
+  // Clips by path from the audio resource manager, which lives above this layer: the
+  // process wiring assigns it. Unset, clips come from the packaged resources.
+  static inline std::function<std::shared_ptr<engine::AudioClip>(std::string_view)> fnGetAudioRes;
 
  protected:
   void Awake() override;
@@ -67,5 +69,4 @@ class PubAudioPlayer : public engine::Component {
   engine::AudioSource* _AddSource();
 
   static inline engine::Handle<PubAudioPlayer> sCurrent;
-  static inline std::function<void(engine::AudioSource*)> sWidgetSoundSourceHook;
 };

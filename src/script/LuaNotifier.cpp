@@ -10,8 +10,13 @@ namespace {
 constexpr int32_t kMailStatusInvalid = 128;
 }  // namespace
 
-LuaNotifier::LuaNotifier() {
+LuaNotifier::LuaNotifier() { Attach(); }
+
+// The relay's order of notifiers, among those that exist so far.
+void LuaNotifier::Attach() {
+  EventLogMgr::Instance().AddListener(this);
   SetEventNotifier::Instance().AddListener(this);
+  EventMgr::Instance().AddListener(this);
   ServerVariableMgr::Instance().AddListener(this);
 }
 
@@ -21,6 +26,8 @@ bool LuaNotifier::NotifyScript(const std::string& name, const lua::LuaValues& ar
 
 void LuaNotifier::OnSetEvent(const Msg::SetEvent::Res& res) { NotifyScript("OnSetEvent", {ProtoLua::ToLua(res)}); }
 void LuaNotifier::OnVariableUpdate(const Def::Variable& sv) { NotifyScript("OnVariableUpdate", {ProtoLua::ToLua(sv)}); }
+void LuaNotifier::OnRequestEnterGame(const Def::Role& role) { NotifyScript("OnRequestEnterGame", {ProtoLua::ToLua(role)}); }
+void LuaNotifier::OnStartReturnToLogin() { NotifyScript("OnStartReturnToLogin", {}); }
 
 void LuaNotifier::OnLevelChange(int32_t old, int32_t cur) { NotifyScript("OnLevelChange", {old, cur}); }
 void LuaNotifier::OnCounterUpdate(const Def::Counter* old, const Def::Counter& newCounter) {

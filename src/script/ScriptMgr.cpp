@@ -2,7 +2,6 @@
 
 #include <filesystem>
 
-#include "core/FunctionParamSet.h"
 #include "core/LogMgr.h"
 #include "core/TextFormat.h"
 #include "core/def/DefEnum.h"
@@ -10,6 +9,7 @@
 #include "data/GameLang.h"
 #include "platform/engine/Engine.h"
 #include "platform/lua/LuaClass.h"
+#include "script/ScriptLuaBinding.h"
 #include "script/ScriptObject.h"
 
 namespace {
@@ -60,21 +60,12 @@ constexpr Published kPublished[] = {
     {"ItemUpgradeType", nullptr}, {"MonumentType", nullptr},   {"MailType", nullptr},
 };
 
-FunctionParam::Value ToParamValue(const lua::LuaValue& v) {
-  switch (v.GetType()) {
-    case lua::LuaValue::Type::Boolean: return v.ToBool();
-    case lua::LuaValue::Type::Integer: return v.ToInt64();
-    case lua::LuaValue::Type::Number: return v.ToNumber();
-    case lua::LuaValue::Type::String: return v.ToString();
-    default: return {};
-  }
-}
-
 // What Lua sees of the host's classes.
 void DescribeClasses() {
   static bool done = false;
   if (done) return;
   done = true;
+  ScriptLuaBinding::DescribeClasses();
   lua::Class<TextAsset>("TextAsset")
       .ReadOnly("name", [](TextAsset& t) { return t.name; })
       .ReadOnly("text", [](TextAsset& t) { return t.text; });
@@ -84,12 +75,6 @@ void DescribeClasses() {
       .Static("ImportGameLangTxt", [](const TextAsset* ta) { LanguageManager::ImportGameLangTxt(ta); })
       .StaticProperty("GAMELANG_ROW", &LanguageManager::GAMELANG_ROW)
       .StaticProperty("debug", &LanguageManager::debug);
-  lua::Class<FunctionParamSet>("FunctionParamSet")
-      .Method("Set", [](FunctionParamSet& s, std::string_view n, lua::LuaValue v) { s.Set(n, ToParamValue(v)); })
-      .Method("GetS", [](FunctionParamSet& s, std::string_view n) { return s.GetS(n); })
-      .Method("GetI", [](FunctionParamSet& s, std::string_view n, int32_t d) { return s.GetI(n, d); })
-      .Method("GetF", [](FunctionParamSet& s, std::string_view n, float d) { return s.GetF(n, d); })
-      .Method("ToString", &FunctionParamSet::ToString);
   lua::Class<ScriptRun>("ScriptRun")
       .ReadOnly("sName", [](ScriptRun& r) { return r.sName; })
       .Method("GetTable", [](ScriptRun& r) { return r.GetTable(); })

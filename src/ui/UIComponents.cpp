@@ -5,6 +5,7 @@
 #include "ui/GUIUpdateSettings.h"
 #include "ui/UIButtonLua.h"
 #include "ui/UIComponentLua.h"
+#include "ui/UIDisconnectTip.h"
 #include "ui/UICountDownLuaEvent.h"
 #include "ui/UIFontAutoAssign.h"
 #include "ui/UIForm.h"
@@ -55,6 +56,7 @@ void RegisterUIComponents(engine::Engine& eng) {
   RegisterOne<UIHUDMsg>(r, "UIHUDMsg");
   RegisterOne<UIHUDNotifyText>(r, "UIHUDNotifyText");
   RegisterOne<UIWaitBlock>(r, "UIWaitBlock");
+  RegisterOne<UIDisconnectTip>(r, "UIDisconnectTip");
   RegisterOne<UIMessageBox>(r, "UIMessageBox");
   RegisterOne<UIListItem>(r, "UIListItem");
   RegisterOne<UIList>(r, "UIList");

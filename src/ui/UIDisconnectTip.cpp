@@ -1,13 +1,42 @@
 #include "ui/UIDisconnectTip.h"
 
+#include "platform/engine/GameObject.h"
+#include "platform/widgets/Label.h"
+#include "ui/UIFormRes.h"
+#include "ui/UIView.h"
+
+void UIDisconnectTip::RegisterFields(engine::ComponentTypeBuilder<UIDisconnectTip>& b) {
+  b.Field("txtMsg", &UIDisconnectTip::txtMsg);
+}
+
 void UIDisconnectTip::ShowMsg(const std::string& msg) {
   if (msg == sLastMsg) return;
   sLastMsg = msg;
-  ++nChanges;
+  // The view of the scene: the town's, the fight's or the login view, whichever is current.
+  UIView* view = UIView::Cur();
+  engine::Transform* anchor = view ? view->trAnchorFormModal : nullptr;
+  if (!anchor) return;
+  if (!_gocur) {
+    if (engine::GameObject* go = UIFormRes::LoadUIObjectFromBundle("", "UIDisconnectTip", anchor)) {
+      go->SetActive(true);
+      _gocur = go;
+    }
+  }
+  engine::GameObject* go = _gocur.Get();
+  if (!go) return;
   if (msg.empty()) {
-    bActive = false;
+    go->SetActive(false);
     return;
   }
-  bActive = true;
-  sShown = msg;
+  go->SetActive(true);
+  if (UIDisconnectTip* tip = go->GetComponent<UIDisconnectTip>()) tip->ShowMsgOnUI(msg);
+}
+
+void UIDisconnectTip::ShowMsgOnUI(std::string_view text) {
+  if (widgets::Label* label = txtMsg.Get()) label->SetText(std::string(text));
+}
+
+void UIDisconnectTip::OnDestroy() {
+  if (_gocur.Get() == gameObject()) _gocur.Reset();
+  txtMsg.Reset();
 }

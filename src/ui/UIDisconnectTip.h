@@ -1,18 +1,41 @@
 #pragma once
-// The small overlay that shows the link's waiting, busy and reconnect tips. An empty text
-// hides it; the same text asked for twice in a row changes nothing. Stand-in for the form
-// object: the shown text and the active flag are kept as state instead of a loaded
-// "UIDisconnectTip" object under the view's modal anchor. Main thread only.
+// The small overlay that shows the link's waiting, busy and reconnect tips: the form object
+// "UIDisconnectTip" from the bundle of the same name, loaded on the first tip under the
+// modal anchor of the current view and living with that view's scene. An empty text hides
+// it; the same text asked for twice in a row changes nothing, also when it could not be
+// shown (no view, or no bundle). Main thread.
 #include <string>
+#include <string_view>
 
-class UIDisconnectTip {
+#include "platform/engine/Component.h"
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Object.h"
+
+namespace engine {
+class GameObject;
+}
+namespace widgets {
+class Label;
+}
+
+class UIDisconnectTip : public engine::Component {
  public:
+  // Template field: the label that shows the text.
+  engine::Handle<widgets::Label> txtMsg;
+
   static void ShowMsg(const std::string& msg);
+  // The tip object currently loaded, or null.
+  static engine::GameObject* GetCur() { return _gocur.Get(); }
+  // Puts the text into the label; nothing without one.
+  void ShowMsgOnUI(std::string_view text);
+
+  static void RegisterFields(engine::ComponentTypeBuilder<UIDisconnectTip>& b);
 
   static inline std::string sLastMsg;
-  // The text on the tip and whether it is up.
-  static inline std::string sShown;
-  static inline bool bActive = false;
-  // How many times the tip changed; a repeated text does not count.
-  static inline int nChanges = 0;
+
+ protected:
+  void OnDestroy() override;
+
+ private:
+  static inline engine::Handle<engine::GameObject> _gocur;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/lua/LuaClass.h"
+#include "script/ScriptLuaBinding.h"
 #include "script/ScriptMgr.h"
 #include "ui/UIButtonLua.h"
 #include "ui/UIForm.h"
@@ -16,9 +17,7 @@ void UILuaBinding::DescribeClasses() {
   static bool done = false;
   if (done) return;
   done = true;
-  lua::Class<engine::Component>("Component").ReadOnly("name", [](engine::Component& c) { return c.name(); });
-  lua::Class<engine::Transform>("Transform")
-      .ReadOnly("name", [](engine::Transform& t) { return t.gameObject()->name(); });
+  ScriptLuaBinding::DescribeClasses();  // the engine's objects and the core classes
   lua::Class<UIForm>("UIForm")
       .Base<engine::Component>()
       .ReadOnly("eStatus", &UIForm::eStatus)

@@ -144,9 +144,6 @@ class ClientTest : public ::testing::Test {
   static void ResetProcessState() {
     FeedbackProbe::Reset();
     UIDisconnectTip::sLastMsg.clear();
-    UIDisconnectTip::sShown.clear();
-    UIDisconnectTip::bActive = false;
-    UIDisconnectTip::nChanges = 0;
     PlatformInterface::bLoggedIn = false;
     PlatformInterface::nLogoutCount = 0;
     PlatformInterface::lstRoleData.clear();

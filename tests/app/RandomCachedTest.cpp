@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "ClientFixture.h"
+#include "core/GameUtils.h"
 #include "core/RandomCached.h"
 #include "platform/engine/Engine.h"
 
@@ -113,6 +114,25 @@ TEST_F(RandomCachedInModeTest, TheCurrentModesTable) {
   EXPECT_EQ(RandomCached::InstInMode(), nullptr);
   client().SetCurGameMode(std::make_unique<GameMode>());
   EXPECT_EQ(RandomCached::InstInMode(), &client().curGameMode()->mRandCache);
+}
+
+// The synchronised draw reads the table of the mode the server's scene change made, seeded
+// with the scene's unique id, and leaves the shared generator alone; with no mode it is the
+// shared generator's next value.
+TEST_F(RandomCachedInModeTest, TheSynchronisedDrawFollowsTheCurrentModesTable) {
+  engine::Random mirror;
+  mirror.SetState(eng->random().state());
+  EXPECT_EQ(GameUtils::GenRandomSync(), mirror.value());
+
+  LoginAsHero();
+  ChangeScene(100, 0x1234500000077LL);  // a town
+  ASSERT_NE(client().curGameMode(), nullptr);
+  RandomCached ref;
+  ref.Init(0x00000077);  // the low 32 bits of the scene's unique id
+  engine::Random untouched;
+  untouched.SetState(eng->random().state());
+  for (int i = 0; i < RandomCached::NUM_COUNT + 3; ++i) ASSERT_EQ(GameUtils::GenRandomSync(), ref.value()) << i;
+  EXPECT_EQ(eng->random().value(), untouched.value());
 }
 
 }  // namespace

@@ -3,12 +3,24 @@
 // token, success handed to the mode, and the failure box that quits.
 #include "ClientFixture.h"
 #include "Msg/ReLogin.pb.h"
+#include "data/EnginePlatformUtils.h"
+#include "platform/widgets/Label.h"
 
 namespace clienttest {
 namespace {
 
 class ReconnectTest : public ClientTest {
  protected:
+  // The tip's bundle as the build ships it, and the modal anchor of the screen root.
+  void SetUp() override {
+    ClientTest::SetUp();
+    const std::filesystem::path shipped =
+        std::filesystem::path(CLIENT_BINARY_DIR) / "data/Resources/Bundles/android/uidisconnecttip.bytes";
+    std::filesystem::create_directories(EnginePlatformUtils::GetPersistPath());
+    std::filesystem::copy_file(shipped, EnginePlatformUtils::GetPersistPath() + "uidisconnecttip.bytes");
+    ASSERT_NE(UIView::Cur(), nullptr);
+    UIView::Cur()->trAnchorFormModal = UIView::Cur()->gameObject()->transform()->Find("Anchor_Center_Up");
+  }
   // Logged in as the hero and in a town, heartbeat age and silence both at 0.
   void InTown() {
     LoginAsHero();
@@ -28,7 +40,13 @@ class ReconnectTest : public ClientTest {
       clock += 0.1;
     }
   }
-  std::string Tip() const { return UIDisconnectTip::bActive ? UIDisconnectTip::sShown : std::string(); }
+  // The text on the tip while it is up.
+  static std::string Tip() {
+    engine::GameObject* go = UIDisconnectTip::GetCur();
+    if (!go || !go->activeInHierarchy()) return {};
+    auto* tip = go->GetComponent<UIDisconnectTip>();
+    return tip && tip->txtMsg ? tip->txtMsg->text() : std::string();
+  }
   void ExpectRelogin(const ClientFrame& f) {
     EXPECT_EQ(f.name, "Msg.ReLogin.Req");
     EXPECT_FALSE(f.enciphered);

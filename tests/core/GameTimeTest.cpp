@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "core/ClientSettings.h"
 #include "data/GameLang.h"
 #include "platform/engine/Engine.h"
@@ -88,6 +90,48 @@ TEST_F(GameTimeTest, NextHour) {
   EXPECT_EQ(GameTime::GetNextHourServerTimeLeftSecond(10), -(30 * 60 + 15));
   EXPECT_EQ(GameTime::GetNextHourServerTimeLeftSecond(24), 0);
   EXPECT_EQ(GameTime::GetNextHourServerTimeLeftSecond(-1), 0);
+}
+
+// Server times at the 32-bit limits: the clock stops at the limit instead of wrapping into
+// the past, differences to a far end stop at the limits, and dates stay the zone's dates.
+TEST_F(GameTimeTest, ServerTimesAtThe32BitLimits) {
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+  constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+  At(kMax - 2);
+  eng.Step(1.0f);
+  EXPECT_EQ(GameTime::CurServerTime(), kMax - 1);
+  eng.Step(5.0f);
+  EXPECT_EQ(GameTime::CurServerTime(), kMax);
+  EXPECT_EQ(GameTime::GetSecondLeftFromNowToEnd(kMax), 0);
+  EXPECT_EQ(GameTime::GetSecondLeftFromNowToEnd(kMin), kMin);
+  EXPECT_EQ(GameTime::GetSecondLeftFromNowToEnd(0), -kMax);
+  EXPECT_EQ(GameTime::GetTimeLeftFromNowToEnd(kMin), "-06:-28:-15");  // 4294967295 s before now
+  const int32_t chat = GameTime::GetChatTime();
+  EXPECT_EQ(chat, 360 - static_cast<int32_t>(int64_t{kMax} % 360));
+  EXPECT_EQ(GameTime::TimeToString(kMax), "2038-1-19 11:14");  // 03:14:07 UTC
+  EXPECT_EQ(GameTime::GetDay(kMax), 24855);
+  EXPECT_EQ(GameTime::GetHourInDay(kMax), 11);
+  EXPECT_EQ(GameTime::GetNextHourServerTimeLeftSecond(12), 3600 - 14 * 60 - 7);
+  GameTime::fnGetText = [](int32_t id) { return "#" + std::to_string(id); };
+  EXPECT_EQ(GameTime::FormatTimeSpanShort(kMax, true), "24855#1096");
+  EXPECT_EQ(GameTime::FormatTimeSpanShort(kMin, true), "-2147483648#1100");
+
+  At(kMin);
+  EXPECT_TRUE(GameTime::IsServerTimeValid());
+  eng.Step(2.0f);
+  EXPECT_EQ(GameTime::CurServerTime(), kMin + 2);
+  EXPECT_EQ(GameTime::GetSecondLeftFromNowToEnd(kMax), kMax);
+  EXPECT_EQ(GameTime::GetChatTime(), 126);  // kMin + 2 is 234 s into its period
+  EXPECT_EQ(GameTime::TimeToString(kMin), "1901-12-14 04:45");  // 20:45:52 UTC the day before
+  EXPECT_EQ(GameTime::GetDay(kMin), -24854);
+  EXPECT_EQ(GameTime::GetDateTimeStartOfDay(kMin), GameTime::GetDateTime(1901, 12, 14, 0, 0, 0));
+
+  // Week days of extreme calendar values are still a day number.
+  for (int y : {std::numeric_limits<int>::max(), 1, 2038}) {
+    const int wd = GameTime::CaculateWeekDay(y, 12, std::numeric_limits<int>::max() / 2);
+    EXPECT_GE(wd, 0) << y;
+    EXPECT_LE(wd, 6) << y;
+  }
 }
 
 TEST_F(GameTimeTest, ShortSpans) {

@@ -129,6 +129,49 @@ TEST(GameUtilsHierarchy, SearchesAndBulkSettings) {
   EXPECT_EQ(a1->transform()->localPosition(), Vector3(-1, -1, 1));
 }
 
+namespace tagged {
+struct Other : engine::Component {};
+}  // namespace tagged
+
+// The forms that take a type name match the class name without its namespace.
+TEST(GameUtilsHierarchy, ComponentsByTypeName) {
+  engine::Engine eng;
+  auto* root = eng.CreateGameObject("Root");
+  auto* a = eng.CreateGameObject("A", root->transform());
+  auto* leaf = eng.CreateGameObject("Leaf", a->transform());
+  auto* rootMark = root->AddComponent<Marker>();
+  auto* other = a->AddComponent<tagged::Other>();
+  auto* leafMark = leaf->AddComponent<Marker>();
+
+  EXPECT_EQ(GameUtils::GetComponentInChild(root->transform(), "A/Leaf", "Marker"), leafMark);
+  EXPECT_EQ(GameUtils::GetComponentInChild(root->transform(), "A", "Marker"), nullptr);
+  EXPECT_EQ(GameUtils::GetComponentInChild(root->transform(), "A/None", "Marker"), nullptr);
+  EXPECT_EQ(GameUtils::GetComponent(a, "Other"), other);
+  EXPECT_EQ(GameUtils::GetComponent(a, "tagged::Other"), nullptr);
+  EXPECT_EQ(GameUtils::GetComponent(static_cast<engine::Component*>(other), "Other"), other);
+  EXPECT_EQ(GameUtils::GetComponent(static_cast<engine::GameObject*>(nullptr), "Other"), nullptr);
+  EXPECT_EQ(GameUtils::FindComponentInParent(leaf->transform(), "Other"), other);
+  EXPECT_EQ(GameUtils::FindComponentInParent(leaf->transform(), "Marker"), rootMark);  // not itself
+  EXPECT_EQ(GameUtils::FindComponentInParent(leaf->transform(), ""), nullptr);
+  EXPECT_EQ(GameUtils::FindComponentInParent(nullptr, "Marker"), nullptr);
+}
+
+TEST(GameUtilsValues, CurveTimeBounds) {
+  struct Key {
+    float time;
+  };
+  struct Curve {
+    std::vector<Key> keys;
+  };
+  float lo = -1, hi = -1;
+  GameUtils::GetCurveTimeBound(Curve{}, lo, hi);
+  EXPECT_EQ(lo, 0);
+  EXPECT_EQ(hi, 0);
+  GameUtils::GetCurveTimeBound(Curve{{{0.5f}, {-1}, {3}, {2}}}, lo, hi);
+  EXPECT_EQ(lo, -1);
+  EXPECT_EQ(hi, 3);
+}
+
 TEST(XmlUtils, ElementsAnywhereAndAttributesWithDefaults) {
   pugi::xml_document doc;
   ASSERT_TRUE(doc.load_string(

@@ -14,6 +14,7 @@
 #include "core/GameAudio.h"
 #include "support/LogSink.h"
 #include "platform/engine/Template.h"
+#include "platform/widgets/Toolkit.h"
 
 namespace {
 
@@ -73,12 +74,11 @@ TEST_F(PubAudioPlayerTest, CreationAddsTheMissingSourcesAndKeepsTheObject) {
 
 TEST_F(PubAudioPlayerTest, TheWidgetToolkitReceivesTheControlSoundSource) {
   eng->DestroyImmediate(p->gameObject());
-  AudioSource* handed = nullptr;
-  PubAudioPlayer::SetWidgetSoundSourceHook([&](AudioSource* s) { handed = s; });
+  widgets::Toolkit::ResetHooks();
   p = CreatePlayer();
-  PubAudioPlayer::SetWidgetSoundSourceHook({});
-  ASSERT_NE(handed, nullptr);
-  EXPECT_EQ(handed, p->AudioWidgets.Get());
+  ASSERT_NE(p->AudioWidgets.Get(), nullptr);
+  EXPECT_EQ(widgets::Toolkit::SoundSource(), p->AudioWidgets.Get());
+  widgets::Toolkit::ResetHooks();
 }
 
 TEST_F(PubAudioPlayerTest, SourcesThatTheTemplateProvidesAreKept) {

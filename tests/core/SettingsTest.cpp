@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <pugixml.hpp>
+#include <string>
+#include <type_traits>
+#include <vector>
+
 #include "support/LogSink.h"
 #include "core/AppConfig.h"
 #include "core/LogMgr.h"
@@ -135,20 +141,66 @@ TEST_F(SettingsTest, PowerSavePreferenceAndMissingText) {
   EXPECT_FALSE(CS::bCheckIgnoreSubNodeEffect);
 }
 
-TEST_F(SettingsTest, MutatedDocumentsNeverThrowAndKeepTheSettingsSane) {
+// Every setting's value, to compare whole states.
+struct Snapshot {
+#define SNAPSHOT_FIELD(T, name, def) T name = CS::name;
+  CLIENT_SETTINGS_FIELDS(SNAPSHOT_FIELD)
+#undef SNAPSHOT_FIELD
+};
+bool Same(const FunctionParamSet& a, const FunctionParamSet& b) { return a.ToString() == b.ToString(); }
+template <class T>
+bool Same(const T& a, const T& b) { return a == b; }
+// The names of the settings that differ from the snapshot.
+std::vector<std::string> Changed(const Snapshot& was) {
+  std::vector<std::string> out;
+#define SNAPSHOT_DIFF(T, name, def) if (!Same(was.name, CS::name)) out.push_back(#name);
+  CLIENT_SETTINGS_FIELDS(SNAPSHOT_DIFF)
+#undef SNAPSHOT_DIFF
+  return out;
+}
+bool Finite(float f) { return std::isfinite(f); }
+bool Finite(const engine::Color& c) { return std::isfinite(c.r) && std::isfinite(c.g) && std::isfinite(c.b) && c.a == 1; }
+template <class T>
+void ExpectFinite(const T& v, const char* name) {
+  if constexpr (std::is_same_v<T, float> || std::is_same_v<T, engine::Color>) {
+    EXPECT_TRUE(Finite(v)) << name;
+  }
+}
+
+TEST_F(SettingsTest, AZoneOutsideTheDayIsRefused) {
+  for (const char* zone : {"24", "-1", "-8", "100"}) {
+    SCOPED_TRACE(zone);
+    CS::nTimeZone = 9;
+    console.lines.clear();
+    CS::LoadConfFromText(std::string("<R><Time zone=\"") + zone + "\"/></R>");
+    EXPECT_EQ(CS::nTimeZone, 9);
+    ASSERT_EQ(console.lines.size(), 1u);
+    EXPECT_NE(console.lines[0].text.find("Time/zone"), std::string::npos);
+  }
+  CS::LoadConfFromText("<R><Time zone=\"23\"/></R>");
+  EXPECT_EQ(CS::nTimeZone, 23);
+  CS::LoadConfFromText("<R><Time zone=\"east\"/></R>");  // not a number: 0, as written
+  EXPECT_EQ(CS::nTimeZone, 0);
+}
+
+// A valid document mutated under a fixed seed: the load never throws; a document that is no
+// longer well-formed XML changes no setting; any other leaves every float setting a finite
+// number, every colour finite and opaque, and the zone within 0..23.
+TEST_F(SettingsTest, MutatedDocumentsLeaveEverySettingSaneOrUnchanged) {
   const std::string seed =
       R"(<Root><Music Login="a" LoginVolume="0.3"/><UI NotifyMsgColor="1,1,1"/><Scene HitEffectBugdet="5" )"
       R"(FallAccelerate="9.5" NewbieSceneIdx="100"/><Visual LoginFPS="30"/><Function MaxEquipItemStar="3"/>)"
       R"(<Misc BotID="5" BotCls="1"/><Config MaxVIP="12"/><Network ConnectTimeout="4"/>)"
       R"(<FrameSync ServerPort="1000" LagSec1="0.2"/><CorvelleUrl chargeUrl="u"/><Time zone="7"/>)"
       R"(<Flags A="1" B="2"/></Root>)";
-  const char alphabet[] = "<>/=\" ab1.,-9\n&;x";
+  const char alphabet[] = "<>/=\" ab1.,-9\n&;xe";
   uint32_t state = 12345;
   auto next = [&] {
     state = state * 1103515245u + 12345u;
     return state >> 8;
   };
   LogMgr::nLogOutType = LogMgr::LOGTARG_NONE;  // the mutants log a lot
+  int malformed = 0;
   for (int i = 0; i < 3000; ++i) {
     std::string s = seed;
     int edits = 1 + static_cast<int>(next() % 6);
@@ -161,12 +213,26 @@ TEST_F(SettingsTest, MutatedDocumentsNeverThrowAndKeepTheSettingsSane) {
         default: s = s.substr(0, at); break;
       }
     }
+    SCOPED_TRACE(s);
     CS::RestoreDefaults();
-    ASSERT_NO_THROW(CS::LoadConfFromText(s)) << s;
+    const Snapshot defaults;
+    ASSERT_NO_THROW(CS::LoadConfFromText(s));
+    pugi::xml_document doc;
+    if (!doc.load_buffer(s.data(), s.size())) {
+      ++malformed;
+      EXPECT_EQ(Changed(defaults), std::vector<std::string>{});
+      continue;
+    }
+#define SANE_FLOAT(T, name, def) ExpectFinite<T>(CS::name, #name);
+    CLIENT_SETTINGS_FIELDS(SANE_FLOAT)
+#undef SANE_FLOAT
+    EXPECT_GE(CS::nTimeZone, 0);
+    EXPECT_LE(CS::nTimeZone, 23);
   }
+  EXPECT_GT(malformed, 0);
+  EXPECT_LT(malformed, 3000);
   LogMgr::nLogOutType = LogMgr::LOGTARG_CONSOLE;
 }
-
 
 TEST(AppConfig, CurrencyAndZone) {
   engine::Engine eng;

@@ -2,8 +2,11 @@
 // against hand-computed values.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -71,9 +74,21 @@ TEST(ValueRangeTest, RandValueUsesTheSharedGeneratorWithinTheBounds) {
   EXPECT_EQ(r.RandValue(), 3);
 }
 
-// Valid texts mutated under a fixed seed: parsing never throws and always gives two numbers
-// (or the default) that the same text parses to again.
-TEST(ValueRangeTest, MutatedTextNeverBreaksTheParse) {
+// A piece of a value range by the written rules, independently of the client's parser: a
+// decimal number with optional white space around it, a sign, a decimal point and an
+// exponent reads as that float; anything else (and a number beyond float range) reads as 0.
+float OraclePiece(const std::string& piece) {
+  static const std::regex number(R"(^[ \t\n\v\f\r]*[+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?[ \t\n\v\f\r]*$)");
+  if (!std::regex_match(piece, number)) return 0;
+  errno = 0;
+  float v = std::strtof(piece.c_str(), nullptr);
+  return errno == ERANGE ? 0 : v;
+}
+
+// Valid texts mutated under a fixed seed: the parse never throws and gives the range the
+// rules say: the default for an empty text, one piece read as both bounds, else the first
+// two comma-separated pieces; both bounds always finite numbers.
+TEST(ValueRangeTest, MutatedTextsParseToTheRangeTheRulesGive) {
   const std::vector<std::string> seeds = {"0.5", "0.8,1.2", "1,2,3", "-1.5e3,2", ""};
   using namespace std::string_literals;
   const std::string alphabet = "0123456789,.-+eE x\t\n\r\xff\0"s;
@@ -89,11 +104,24 @@ TEST(ValueRangeTest, MutatedTextNeverBreaksTheParse) {
         default: if (!s.empty()) s.erase(at, 1); break;
       }
     }
-    SCOPED_TRACE(s);
+    SCOPED_TRACE(testing::PrintToString(s));
     ValueRange r;
-    ASSERT_NO_THROW(r = ValueRange::Parse(s, 1));
-    ValueRange again = ValueRange::Parse(s, 1);
-    EXPECT_TRUE((r.v1 == again.v1 || (std::isnan(r.v1) && std::isnan(again.v1))));
+    ASSERT_NO_THROW(r = ValueRange::Parse(s, 7));
+    EXPECT_TRUE(std::isfinite(r.v1) && std::isfinite(r.v2));
+    std::vector<std::string> pieces;
+    for (size_t from = 0;;) {
+      size_t comma = s.find(',', from);
+      pieces.push_back(s.substr(from, comma == std::string::npos ? std::string::npos : comma - from));
+      if (comma == std::string::npos) break;
+      from = comma + 1;
+    }
+    if (s.empty()) {
+      EXPECT_EQ(r.v1, 7);
+      EXPECT_EQ(r.v2, 7);
+    } else {
+      EXPECT_EQ(r.v1, OraclePiece(pieces[0]));
+      EXPECT_EQ(r.v2, OraclePiece(pieces.size() == 1 ? pieces[0] : pieces[1]));
+    }
   }
 }
 

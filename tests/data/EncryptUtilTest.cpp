@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 
 namespace {
@@ -127,22 +128,77 @@ TEST(DesCbc, ForeignCiphertextsFail) {
     EXPECT_THROW(u.DecryptStringFromBytes_Aes(EncryptUtil::DesCbcEncrypt(kKey, kIV, text)), CipherError) << text;
 }
 
-TEST(DesCbc, MutatedCiphertextsNeverCrash) {
+// The whole fill is checked, not only its last byte: a block whose last byte is a valid
+// fill count but whose earlier fill bytes differ is refused; the same text with its fill
+// whole reads back.
+TEST(DesCbc, EveryFillByteIsChecked) {
+  EncryptUtil u(kKey, kIV);
+  struct Case {
+    std::string text, badFill, goodFill;
+  };
+  using namespace std::string_literals;
+  const Case cases[] = {
+      {"ABCDE", "\x02\x03\x03", "\x03\x03\x03"},                          // first of three differs
+      {"ABCDE", "\x03\x00\x03", "\x03\x03\x03"},                          // middle differs
+      {"A", "\x07\x07\x07\x06\x07\x07\x07", "\x07\x07\x07\x07\x07\x07\x07"},
+      {"ABCDEF", "\x01\x02", "\x02\x02"},
+      {"12345678", "\x00\x08\x08\x08\x08\x08\x08\x08"s, "\x08\x08\x08\x08\x08\x08\x08\x08"},  // a whole fill block
+      {"1234567812345678", "\x08\x08\x08\x08\x08\x08\x07\x08", "\x08\x08\x08\x08\x08\x08\x08\x08"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Hex(c.text + c.badFill));
+    EXPECT_THROW(u.DecryptStringFromBytes_Aes(EncryptUtil::DesCbcEncrypt(kKey, kIV, c.text + c.badFill)), CipherError);
+    EXPECT_EQ(u.DecryptStringFromBytes_Aes(EncryptUtil::DesCbcEncrypt(kKey, kIV, c.text + c.goodFill)), c.text);
+  }
+}
+
+// Valid ciphertexts mutated under a fixed seed: each read is either refused with a
+// CipherError or gives bytes whose own writing is that ciphertext again (so the deciphered
+// fill was whole and the text was the writer's form); nothing else comes out of a read.
+TEST(DesCbc, MutatedCiphertextsAreRefusedOrReadAsTheWriterWouldHaveWritten) {
   EncryptUtil u(kKey, kIV);
   std::mt19937 rng(1301);
-  std::string base = *u.EncryptStringToBytes_Aes(EncryptUtil::BytesToText("\x01\x80\xff plain bytes of a bundle"));
-  for (int i = 0; i < 2000; ++i) {
+  const std::string plain = "\x01\x80\xff plain bytes of a bundle";
+  std::string base = *u.EncryptStringToBytes_Aes(plain);
+  ASSERT_EQ(u.DecryptStringFromBytes_Aes(base), plain);
+  int refused = 0;
+  for (int i = 0; i < 4000; ++i) {
     std::string m = base;
-    switch (rng() % 3) {
+    switch (rng() % 4) {
       case 0: m[rng() % m.size()] ^= static_cast<char>(1 + rng() % 255); break;
       case 1: m.resize(rng() % m.size()); break;
-      default: m.insert(rng() % m.size(), 1, static_cast<char>(rng())); break;
+      case 2: m.insert(rng() % m.size(), 1, static_cast<char>(rng())); break;
+      default: {
+        // Only the second-to-last block changes: its bytes steer the last block's fill.
+        size_t at = m.size() - 16 + rng() % 8;
+        m[at] ^= static_cast<char>(1 + rng() % 7);
+        break;
+      }
     }
+    SCOPED_TRACE(Hex(m));
+    std::optional<std::string> out;
     try {
-      (void)u.DecryptStringFromBytes_Aes(m);
+      out = u.DecryptStringFromBytes_Aes(m);
     } catch (const CipherError&) {
+      ++refused;
+      continue;
     }
+    if (m.empty()) {
+      EXPECT_FALSE(out);
+      continue;
+    }
+    ASSERT_TRUE(out);
+    EXPECT_EQ(m.size() % 8, 0u);
+    const std::string raw = EncryptUtil::DesCbcDecrypt(kKey, kIV, m);
+    const auto fill = static_cast<uint8_t>(raw.back());
+    ASSERT_GE(fill, 1);
+    ASSERT_LE(fill, 8);
+    EXPECT_EQ(raw.substr(raw.size() - fill), std::string(fill, static_cast<char>(fill)));
+    if (raw.rfind("\xef\xbb\xbf", 0) != 0 && raw.rfind("\xff\xfe", 0) != 0 && raw.rfind("\xfe\xff", 0) != 0 &&
+        raw.rfind(std::string("\0\0\xfe\xff", 4), 0) != 0)
+      EXPECT_EQ(u.EncryptStringToBytes_Aes(*out).value_or(""), m);  // no byte-order mark: the writer's own form
   }
+  EXPECT_GT(refused, 0);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "core/LogMgr.h"
+#include "data/EventLogMgr.h"
+#include "data/EventMgr.h"
 #include "data/ServerVariableMgr.h"
 #include "data/SetEventNotifier.h"
 #include "platform/engine/Debug.h"
@@ -25,7 +27,8 @@ constexpr const char* kRecorder = R"(
   for _, name in ipairs({'OnLevelChange', 'OnCounterUpdate', 'OnVipChange', 'OnNumericChange', 'OnShopUpdate',
                          'OnRankSelfUpdate', 'OnRankUpdate', 'OnMailUpdate', 'OnEventLog', 'OnQuestUpdate',
                          'OnGuildUpdate', 'OnGuildDel', 'OnSetEvent', 'OnEventUpdate', 'OnVariableUpdate',
-                         'OnRecvRole', 'OnRecvRoleTip', 'OnRivalUpdate'}) do
+                         'OnRecvRole', 'OnRecvRoleTip', 'OnRivalUpdate', 'OnRequestEnterGame',
+                         'OnStartReturnToLogin'}) do
     OPNotifier[name] = function(...)
       last[name] = table.pack(...)
       count[name] = (count[name] or 0) + 1
@@ -57,6 +60,8 @@ class LuaNotifierTest : public ::testing::Test {
   }
   void TearDown() override {
     ServerVariableMgr::Instance().mapVars.clear();
+    EventMgr::Instance().mapEvents.clear();
+    EventLogMgr::Instance().Clear();
     engine::Debug::SetSink(mOld);
   }
   LuaValue Eval(const std::string& expr) {
@@ -72,12 +77,16 @@ class LuaNotifierTest : public ::testing::Test {
   engine::Debug::Sink mOld;
 };
 
-TEST_F(LuaNotifierTest, AttachedOnceToTheVariableAndEventRelays) {
-  LuaNotifier::Instance();
+TEST_F(LuaNotifierTest, AttachedOnceToEveryNotifierThatExists) {
+  Load(kRecorder);  // a second load attaches nothing again
   auto& sv = ServerVariableMgr::Instance().lstListener();
   auto& se = SetEventNotifier::Instance().lstListener();
+  auto& ev = EventMgr::Instance().lstListener();
+  auto& el = EventLogMgr::Instance().lstListener();
   EXPECT_EQ(std::count(sv.begin(), sv.end(), static_cast<ServerVariableMgr::Listener*>(relay)), 1);
   EXPECT_EQ(std::count(se.begin(), se.end(), static_cast<SetEventNotifier::Listener*>(relay)), 1);
+  EXPECT_EQ(std::count(ev.begin(), ev.end(), static_cast<EventMgr::Listener*>(relay)), 1);
+  EXPECT_EQ(std::count(el.begin(), el.end(), static_cast<EventLogMgr::Listener*>(relay)), 1);
 }
 
 TEST_F(LuaNotifierTest, EachEventReachesItsFunctionWithItsArguments) {
@@ -135,9 +144,10 @@ TEST_F(LuaNotifierTest, EachEventReachesItsFunctionWithItsArguments) {
       {[&] { relay->OnShopUpdate(12); }, {{"last.OnShopUpdate[1]", 12}}},
       {[&] { relay->OnSelfRankUpdate(); }, {{"last.OnRankSelfUpdate.n", 0}}},
       {[&] { relay->OnRankUpdate(5); }, {{"last.OnRankUpdate[1]", 5}}},
-      {[&] { relay->OnEventLogUpdate(evt); },
-       {{"last.OnEventLog[1].event", 100701}, {"last.OnEventLog[1].role_tip_a.name", "tip"}}},
-      {[&] { relay->OnEventUpdate(evt); }, {{"last.OnEventUpdate[1].event", 100701}}},
+      {[&] { EventLogMgr::Instance().UpdateEventLog(&evt); },
+       {{"last.OnEventLog.n", 1}, {"last.OnEventLog[1].event", 100701}, {"last.OnEventLog[1].role_tip_a.name", "tip"}}},
+      {[&] { EventMgr::Instance().UpdateEvents(evt); },
+       {{"last.OnEventUpdate.n", 1}, {"last.OnEventUpdate[1].event", 100701}}},
       {[&] { relay->OnQuestChanged(); }, {{"last.OnQuestUpdate.n", 0}}},
       {[&] { relay->OnGuildUpdate(guild, 7); }, {{"last.OnGuildUpdate[1].name", "g"}, {"last.OnGuildUpdate[2]", 7}}},
       {[&] { relay->OnGuildDel(); }, {{"last.OnGuildDel.n", 0}}},
@@ -146,6 +156,10 @@ TEST_F(LuaNotifierTest, EachEventReachesItsFunctionWithItsArguments) {
         {"#last.OnRecvRole[1].quest", 0}}},
       {[&] { relay->OnRecvRoleTip(tip); }, {{"last.OnRecvRoleTip[1].lvl", 30}}},
       {[&] { relay->OnRivalUpdate(); }, {{"count.OnRivalUpdate", 1}}},
+      {[&] { relay->OnRequestEnterGame(role); },
+       {{"last.OnRequestEnterGame.n", 1}, {"last.OnRequestEnterGame[1].name", "hero"}}},
+      {[&] { relay->OnStartReturnToLogin(); },
+       {{"last.OnStartReturnToLogin.n", 0}, {"count.OnStartReturnToLogin", 1}}},
   };
   for (size_t i = 0; i < cases.size(); ++i) {
     cases[i].raise();

@@ -19,6 +19,7 @@
 #include "data/AtlasCache.h"
 #include "ui/HUDInfo.h"
 #include "ui/UIComponents.h"
+#include "ui/UIDisconnectTip.h"
 #include "ui/UIFormEventNotifier.h"
 #include "ui/UIFormManager.h"
 #include "ui/UIFormRes.h"
@@ -80,7 +81,7 @@ TEST_F(SampleUITest, EveryShippedTemplateLoads) {
     ASSERT_TRUE(t) << path;
     EXPECT_TRUE(eng->Instantiate(t)) << path;
   }
-  for (const char* bundle : {"UIBase.bytes", "atlas_common.bytes"}) {
+  for (const char* bundle : {"UIBase.bytes", "atlas_common.bytes", "UIDisconnectTip.bytes"}) {
     auto ab = BundleUtils::BundleFromFile(bundle, false);
     ASSERT_TRUE(ab) << bundle;
     for (const std::string& name : ab->GetAllAssetNames()) EXPECT_TRUE(eng->Instantiate(ab->LoadTemplate(name))) << name;
@@ -136,6 +137,47 @@ TEST_F(SampleUITest, FeedbackServicesOnTheShippedTemplates) {
   EXPECT_EQ(notices->lstMsgObj[0].txtMsg->text(), "Oops");
   ASSERT_TRUE(notices->lstMsgObj[0].picBG->atlas());
   EXPECT_EQ(notices->lstMsgObj[0].picBG->atlas()->atlasName(), "Common");
+  EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+// The disconnect tip from its shipped bundle under the current view's modal anchor: loaded
+// once, changed and hidden in place; a text asked for while no view can take it is not
+// shown later for the same text; the object goes with its view, the last text stays.
+TEST_F(SampleUITest, TheDisconnectTipLivesUnderTheViewsModalAnchor) {
+  UIDisconnectTip::sLastMsg.clear();
+  UIDisconnectTip::ShowMsg("early");  // no view yet
+  EXPECT_EQ(UIDisconnectTip::GetCur(), nullptr);
+  engine::GameObject* root = eng->Instantiate(eng->resources().LoadTemplate("Prefab/GUI/UIRoot"));
+  ASSERT_TRUE(root && UIView::Cur());
+  UIDisconnectTip::ShowMsg("early");
+  EXPECT_EQ(UIDisconnectTip::GetCur(), nullptr);
+
+  auto text = [] {
+    engine::GameObject* go = UIDisconnectTip::GetCur();
+    auto* tip = go ? go->GetComponent<UIDisconnectTip>() : nullptr;
+    return tip && tip->txtMsg ? tip->txtMsg->text() : std::string("<none>");
+  };
+  UIDisconnectTip::ShowMsg("Reconnecting");
+  engine::GameObject* go = UIDisconnectTip::GetCur();
+  ASSERT_NE(go, nullptr);
+  EXPECT_EQ(go->name(), "UIDisconnectTip");
+  EXPECT_EQ(go->transform()->parent(), UIView::Cur()->trAnchorFormModal);
+  EXPECT_TRUE(go->activeInHierarchy());
+  EXPECT_EQ(text(), "Reconnecting");
+  UIDisconnectTip::ShowMsg("Reconnecting");
+  UIDisconnectTip::ShowMsg("Busy");
+  EXPECT_EQ(UIDisconnectTip::GetCur(), go);
+  EXPECT_EQ(text(), "Busy");
+  UIDisconnectTip::ShowMsg("");
+  EXPECT_FALSE(go->activeSelf());
+  UIDisconnectTip::ShowMsg("Again");
+  EXPECT_TRUE(go->activeSelf());
+  EXPECT_EQ(text(), "Again");
+  EXPECT_EQ(UIView::Cur()->trAnchorFormModal->Children().size(), 1u);
+
+  eng->DestroyImmediate(root);
+  EXPECT_EQ(UIDisconnectTip::GetCur(), nullptr);
+  EXPECT_EQ(UIDisconnectTip::sLastMsg, "Again");
   EXPECT_TRUE(errors.empty()) << errors.front();
 }
 

@@ -11,7 +11,8 @@
 // called with ':' (self first); properties read and write like fields. Arguments convert
 // from Lua as the parameter types say (numbers, strings, booleans, enums, LuaValue,
 // LuaTable, LuaFunction, objects by pointer or reference, and a trailing LuaValues taking
-// the rest); a bad argument or a C++ exception becomes a Lua error naming the member.
+// the rest); results convert back the same way, and a std::vector result becomes a new Lua
+// array. A bad argument or a C++ exception becomes a Lua error naming the member.
 // Single inheritance: Base<B>() lets a T be used where a B is asked for.
 #include <map>
 #include <memory>
@@ -19,6 +20,7 @@
 #include <type_traits>
 #include <typeindex>
 #include <utility>
+#include <vector>
 
 #include "platform/lua/LuaState.h"
 
@@ -61,6 +63,10 @@ void PushInteger(lua_State* L, int64_t v);
 void PushNumber(lua_State* L, double v);
 void PushBool(lua_State* L, bool v);
 void PushString(lua_State* L, std::string_view s);
+// A new table with room for n array entries; then the value on top goes to t[i] of the
+// table below it.
+void PushNewArray(lua_State* L, size_t n);
+void SetArrayItem(lua_State* L, int64_t i);
 int Top(lua_State* L);
 }  // namespace detail
 
@@ -155,6 +161,18 @@ struct Stack<LuaFunction> {
     return v.ToFunction();
   }
   static void Push(lua_State* L, const LuaFunction& v) { LuaValue(v).Push(L); }
+};
+
+// A list goes to Lua as a new array from 1 (each element converted as its type says).
+template <class T>
+struct Stack<std::vector<T>> {
+  static void Push(lua_State* L, const std::vector<T>& v) {
+    detail::PushNewArray(L, v.size());
+    for (size_t i = 0; i < v.size(); ++i) {
+      Stack<T>::Push(L, v[i]);
+      detail::SetArrayItem(L, static_cast<int64_t>(i + 1));
+    }
+  }
 };
 
 // As the last parameter: every remaining argument.
@@ -301,6 +319,12 @@ class Class {
   template <class G>
   Class& ReadOnly(const std::string& name, G getter) {
     mInfo.props[name].get = Make(name, detail::Bind(std::move(getter)));
+    return *this;
+  }
+  // A property of the static table that Lua may read but not write.
+  template <class G>
+  Class& StaticReadOnly(const std::string& name, G getter) {
+    mInfo.staticProps[name].get = Make(name, detail::Bind(std::move(getter)));
     return *this;
   }
   template <class U>

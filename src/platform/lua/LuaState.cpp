@@ -430,6 +430,8 @@ std::string_view GetString(lua_State* L, int idx) {
 }
 
 void PushInteger(lua_State* L, int64_t v) { lua_pushinteger(L, v); }
+void PushNewArray(lua_State* L, size_t n) { lua_createtable(L, static_cast<int>(n), 0); }
+void SetArrayItem(lua_State* L, int64_t i) { lua_rawseti(L, -2, i); }
 void PushNumber(lua_State* L, double v) { lua_pushnumber(L, v); }
 void PushBool(lua_State* L, bool v) { lua_pushboolean(L, v); }
 void PushString(lua_State* L, std::string_view s) { lua_pushlstring(L, s.data(), s.size()); }
