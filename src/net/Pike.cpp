@@ -1,12 +1,16 @@
 #include "net/Pike.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
+#include <immintrin.h>
+#define PIKE_AVX2 1
+#define PIKE_AVX2_FN __attribute__((target("avx2,popcnt")))
 #endif
 
 namespace encrypt {
@@ -14,54 +18,398 @@ namespace {
 
 // The clock control is the only serial part of the cipher: each round steps the generators
 // whose carry agrees with the majority of the three carries (all three when they agree).
-// Four rounds depend only on the next four carries of each generator, so one lookup in a
-// 4096-entry table replaces four rounds of branches.
+// Four rounds depend only on the next four carries of each generator, so one lookup, indexed
+// by the three 4-bit carry windows, replaces four rounds of branches.
 struct FourRounds {
-  uint8_t adv[3];    // how far each generator moves over the four rounds
-  uint8_t unused;
-  uint32_t offs;     // position of each generator after rounds 0..2, 2 bits each
+  uint8_t adv[3][4096];  // how far each generator moves over the four rounds
+  uint32_t steps[4096];  // byte g: bit r set when generator g steps in round r
 };
 
-constexpr std::array<FourRounds, 4096> MakeFourRounds() {
-  std::array<FourRounds, 4096> table{};
+constexpr FourRounds MakeFourRounds() {
+  FourRounds t{};
   for (unsigned idx = 0; idx < 4096; ++idx) {
-    const unsigned carries[3] = {idx & 15, (idx >> 4) & 15, (idx >> 8) & 15};
     unsigned pos[3] = {0, 0, 0};
-    uint32_t offs = 0;
+    uint32_t steps = 0;
     for (unsigned r = 0; r < 4; ++r) {
       unsigned cur[3];
-      for (int g = 0; g < 3; ++g) cur[g] = (carries[g] >> pos[g]) & 1;
+      for (unsigned g = 0; g < 3; ++g) cur[g] = (idx >> (4 * g + pos[g])) & 1;
       const unsigned majority = cur[0] + cur[1] + cur[2] >= 2 ? 1 : 0;
-      for (int g = 0; g < 3; ++g)
-        if (cur[g] == majority) ++pos[g];
-      if (r < 3)
-        for (unsigned g = 0; g < 3; ++g) offs |= pos[g] << ((r * 3 + g) * 2);
+      for (unsigned g = 0; g < 3; ++g)
+        if (cur[g] == majority) {
+          ++pos[g];
+          steps |= 1u << (8 * g + r);
+        }
     }
-    table[idx] = FourRounds{{uint8_t(pos[0]), uint8_t(pos[1]), uint8_t(pos[2])}, 0, offs};
+    for (unsigned g = 0; g < 3; ++g) t.adv[g][idx] = uint8_t(pos[g]);
+    t.steps[idx] = steps;
   }
-  return table;
+  return t;
 }
 
-constexpr std::array<FourRounds, 4096> kFourRounds = MakeFourRounds();
+constexpr FourRounds kFourRounds = MakeFourRounds();
+
+#if defined(__SSE2__)
+// Lane r of the four words from a generator's base takes word e_r, where e_r counts the
+// steps in rounds 1..r; without a variable shuffle, each lane is selected by mask.
+struct SelectMasks {
+  alignas(16) uint32_t m[8][4][4];  // [steps in rounds 1..3][source word][lane]
+};
+constexpr SelectMasks MakeSelectMasks() {
+  SelectMasks t{};
+  for (unsigned pat = 0; pat < 8; ++pat)
+    for (unsigned r = 0, e = 0; r < 4; ++r) {
+      if (r > 0) e += (pat >> (r - 1)) & 1;
+      t.m[pat][e][r] = ~0u;
+    }
+  return t;
+}
+constexpr SelectMasks kSelect = MakeSelectMasks();
+#endif
+
+#if defined(PIKE_AVX2)
+// Lane r of eight rounds' words for step bits m (bit r: stepped in round r), as positions
+// from the generator's position after the first round.
+struct Permutes {
+  alignas(32) uint32_t lane[256][8];
+};
+constexpr Permutes MakePermutes() {
+  Permutes t{};
+  for (unsigned m = 0; m < 256; ++m)
+    for (unsigned r = 0, pos = 0; r < 8; ++r) {
+      pos += (m >> r) & 1;
+      t.lane[m][r] = pos - (m & 1);
+    }
+  return t;
+}
+constexpr Permutes kPermutes = MakePermutes();
+#endif
 
 inline void StoreLE(uint8_t* out, uint32_t w) {
   if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap32(w);
   std::memcpy(out, &w, sizeof w);
 }
 
-// 64 carry bits starting at bit `pos`, from the two words that hold them: whole-word loads,
-// which the processor can take straight from the sequence extension's pending stores.
+// 64 carry bits starting at bit `pos`, from the two words that hold them.
 inline uint64_t CarryWindow(const uint64_t* bits, uint32_t pos) {
   const uint32_t word = pos / 64, bit = pos % 64;
   const uint64_t lo = bits[word] >> bit;
   return bit == 0 ? lo : lo | bits[word + 1] << (64 - bit);
 }
 
+// Words a block may read past the newest word at its start: the block moves a generator at most
+// kRounds words and the last carry window reaches 127 bits past its position.
+constexpr uint32_t kNeed = 1152;
+
 }  // namespace
+
+// One block is made in three parts, of which only the second is serial: the words ahead are
+// extended for later blocks, the clock control walks the carries and records its lookups, and
+// the keystream words are assembled from the recorded lookups one chunk behind the walk, so
+// that the processor overlaps the bulk work with the walk's chain of lookups.
+struct Pike::Walker {
+  static constexpr int kChunk = 8;  // lookups (32 rounds) per carry window
+  static constexpr int kChunks = kGroups / kChunk;
+
+  // The plain reading: one word at a time, lags from the generator's own fields.
+  struct Portable {
+    static uint64_t Extend(int, const ff_addikey_t& k, uint32_t* at) {
+      const int d1 = int(k.dis1), d2 = int(k.dis2);
+      uint64_t carries = 0;
+      for (int j = 0; j < 64; ++j) {
+        const uint32_t a = at[j - d1];
+        const uint32_t v = a + at[j - d2];
+        at[j] = v;
+        carries |= uint64_t(v < a) << j;
+      }
+      return carries;
+    }
+
+    static void Assemble(Pike& p, int chunk) {
+      const uint16_t* idx = p.mIdx + chunk * kChunk;
+      const uint32_t *s0 = p.mSeq[0].words, *s1 = p.mSeq[1].words, *s2 = p.mSeq[2].words;
+      uint32_t q0 = p.mStart[chunk][0], q1 = p.mStart[chunk][1], q2 = p.mStart[chunk][2];
+      uint8_t* out = p.ctx.buffer + chunk * kChunk * 16;
+      for (int k = 0; k < kChunk; ++k) {
+        const uint32_t st = kFourRounds.steps[idx[k]];
+        for (int r = 0; r < 4; ++r, out += 4) {
+          q0 += (st >> r) & 1;
+          q1 += (st >> (8 + r)) & 1;
+          q2 += (st >> (16 + r)) & 1;
+          StoreLE(out, s0[q0] ^ s1[q1] ^ s2[q2]);
+        }
+      }
+    }
+  };
+
+#if defined(__SSE2__)
+  // Words at - D .. at - D + 3, for `at` on a four-word boundary. Built from the two stored
+  // quads it straddles, so each load matches an earlier store exactly and is forwarded.
+  template <int D>
+  static __m128i LagQuad(const uint32_t* at) {
+    constexpr int m = D / 4, r = D % 4;
+    if constexpr (r == 0) {
+      return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at - 4 * m));
+    } else {
+      const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at - 4 * m - 4));
+      const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at - 4 * m));
+      return _mm_or_si128(_mm_srli_si128(lo, 4 * (4 - r)), _mm_slli_si128(hi, 4 * r));
+    }
+  }
+
+  // 64 words from `at` on; the shortest lag is 7, so the four words of a quad are independent.
+  // With a lag below 8 the short operand comes from the last two quads, kept in registers so
+  // that the chain from one quad to the next does not wait on a store.
+  template <int D1, int D2>
+  static uint64_t ExtendQuads(uint32_t* at) {
+    static_assert(D2 >= 4 && D1 > D2);
+    const __m128i sign = _mm_set1_epi32(int32_t(0x80000000u));
+    __m128i prev2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at - 8));
+    __m128i prev1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at - 4));
+    uint64_t carries = 0;
+    for (int j = 0; j < 64; j += 4) {
+      const __m128i a = LagQuad<D1>(at + j);
+      __m128i b;
+      if constexpr (D2 < 8) {
+        constexpr int r = D2 - 4;
+        b = r == 0 ? prev1 : _mm_or_si128(_mm_srli_si128(prev2, 4 * (4 - r)), _mm_slli_si128(prev1, 4 * r));
+      } else {
+        b = LagQuad<D2>(at + j);
+      }
+      const __m128i v = _mm_add_epi32(a, b);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(at + j), v);
+      prev2 = prev1;
+      prev1 = v;
+      // Unsigned v < a, through the signed compare with both sign bits flipped.
+      const __m128i over = _mm_cmpgt_epi32(_mm_xor_si128(a, sign), _mm_xor_si128(v, sign));
+      carries |= uint64_t(_mm_movemask_ps(_mm_castsi128_ps(over))) << j;
+    }
+    return carries;
+  }
+
+  static __m128i Select(const uint32_t* base, unsigned pat) {
+    const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base));
+    const __m128i* m = reinterpret_cast<const __m128i*>(kSelect.m[pat]);
+    const __m128i v0 = _mm_and_si128(_mm_shuffle_epi32(w, 0x00), _mm_load_si128(m + 0));
+    const __m128i v1 = _mm_and_si128(_mm_shuffle_epi32(w, 0x55), _mm_load_si128(m + 1));
+    const __m128i v2 = _mm_and_si128(_mm_shuffle_epi32(w, 0xAA), _mm_load_si128(m + 2));
+    const __m128i v3 = _mm_and_si128(_mm_shuffle_epi32(w, 0xFF), _mm_load_si128(m + 3));
+    return _mm_or_si128(_mm_or_si128(v0, v1), _mm_or_si128(v2, v3));
+  }
+
+  struct Sse2 {
+    static uint64_t Extend(int g, const ff_addikey_t&, uint32_t* at) {
+      switch (g) {
+        case 0: return ExtendQuads<55, 24>(at);
+        case 1: return ExtendQuads<57, 7>(at);
+        default: return ExtendQuads<58, 19>(at);
+      }
+    }
+
+    // Four rounds at a time: a generator's four words start at its position after the first
+    // round, one word past the chunk position when it stepped then.
+    static void Assemble(Pike& p, int chunk) {
+      const uint16_t* idx = p.mIdx + chunk * kChunk;
+      const uint32_t *s0 = p.mSeq[0].words, *s1 = p.mSeq[1].words, *s2 = p.mSeq[2].words;
+      uint32_t q0 = p.mStart[chunk][0], q1 = p.mStart[chunk][1], q2 = p.mStart[chunk][2];
+      uint8_t* out = p.ctx.buffer + chunk * kChunk * 16;
+      for (int k = 0; k < kChunk; ++k, out += 16) {
+        const unsigned i = idx[k];
+        const uint32_t st = kFourRounds.steps[i];
+        const __m128i v0 = Select(s0 + q0 + (st & 1), (st >> 1) & 7);
+        const __m128i v1 = Select(s1 + q1 + ((st >> 8) & 1), (st >> 9) & 7);
+        const __m128i v2 = Select(s2 + q2 + ((st >> 16) & 1), (st >> 17) & 7);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_xor_si128(_mm_xor_si128(v0, v1), v2));
+        q0 += kFourRounds.adv[0][i];
+        q1 += kFourRounds.adv[1][i];
+        q2 += kFourRounds.adv[2][i];
+      }
+    }
+  };
+#endif
+
+#if defined(PIKE_AVX2)
+  // Lanes s..s+7 of the sixteen words lo ++ hi, 0 < s < 8.
+  template <int S>
+  PIKE_AVX2_FN static __m256i Shift8(__m256i lo, __m256i hi) {
+    static_assert(S > 0 && S < 8);
+    const __m256i mid = _mm256_permute2x128_si256(lo, hi, 0x21);
+    if constexpr (S == 4) return mid;
+    else if constexpr (S < 4) return _mm256_alignr_epi8(mid, lo, 4 * S);
+    else return _mm256_alignr_epi8(hi, mid, 4 * (S - 4));
+  }
+
+  // Words at - D .. at - D + 7, for `at` on an eight-word boundary, from the stored vectors it
+  // straddles (each load matches an earlier store, which keeps store forwarding).
+  template <int D>
+  PIKE_AVX2_FN static __m256i Lag8(const uint32_t* at) {
+    constexpr int m = D / 8, r = D % 8;
+    const __m256i hi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at - 8 * m));
+    if constexpr (r == 0) {
+      return hi;
+    } else {
+      const __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at - 8 * m - 8));
+      return Shift8<8 - r>(lo, hi);
+    }
+  }
+
+  PIKE_AVX2_FN static uint64_t Carries8(__m256i a, __m256i v) {
+    const __m256i sign = _mm256_set1_epi32(int32_t(0x80000000u));
+    const __m256i over = _mm256_cmpgt_epi32(_mm256_xor_si256(a, sign), _mm256_xor_si256(v, sign));
+    return uint64_t(uint32_t(_mm256_movemask_ps(_mm256_castsi256_ps(over))));
+  }
+
+  // Both lags of at least 8: the eight words of a vector are independent.
+  template <int D1, int D2>
+  PIKE_AVX2_FN static uint64_t ExtendWide(uint32_t* at) {
+    static_assert(D2 >= 8 && D1 > D2);
+    uint64_t carries = 0;
+    for (int j = 0; j < 64; j += 8) {
+      const __m256i a = Lag8<D1>(at + j);
+      const __m256i v = _mm256_add_epi32(a, Lag8<D2>(at + j));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(at + j), v);
+      carries |= Carries8(a, v) << j;
+    }
+    return carries;
+  }
+
+  // The short lag 7: the last word of a vector adds the first word of the same vector, so it
+  // is added in a second pass once that word is known.
+  template <int D1>
+  PIKE_AVX2_FN static uint64_t ExtendLag7(uint32_t* at) {
+    const __m256i rotate = _mm256_setr_epi32(1, 2, 3, 4, 5, 6, 7, 0);
+    __m256i prev = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at - 8));
+    uint64_t carries = 0;
+    for (int j = 0; j < 64; j += 8) {
+      const __m256i a = Lag8<D1>(at + j);
+      const __m256i t = _mm256_permutevar8x32_epi32(prev, rotate);  // words -7..-1, lane 7 unused
+      const __m256i first = _mm256_add_epi32(a, t);
+      const __m256i b = _mm256_blend_epi32(t, _mm256_broadcastd_epi32(_mm256_castsi256_si128(first)), 0x80);
+      const __m256i v = _mm256_add_epi32(a, b);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(at + j), v);
+      prev = v;
+      carries |= Carries8(a, v) << j;
+    }
+    return carries;
+  }
+
+  struct Avx2 {
+    PIKE_AVX2_FN static uint64_t Extend(int g, const ff_addikey_t&, uint32_t* at) {
+      switch (g) {
+        case 0: return ExtendWide<55, 24>(at);
+        case 1: return ExtendLag7<57>(at);
+        default: return ExtendWide<58, 19>(at);
+      }
+    }
+
+    PIKE_AVX2_FN static __m256i Words8(const uint32_t* seq, uint32_t& q, unsigned m) {
+      const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(seq + q + (m & 1)));
+      q += uint32_t(__builtin_popcount(m));
+      return _mm256_permutevar8x32_epi32(w, _mm256_load_si256(reinterpret_cast<const __m256i*>(kPermutes.lane[m])));
+    }
+
+    // Eight rounds per permute: two lookups' step bits make each generator's permute index.
+    PIKE_AVX2_FN static void Assemble(Pike& p, int chunk) {
+      const uint16_t* idx = p.mIdx + chunk * kChunk;
+      const uint32_t *s0 = p.mSeq[0].words, *s1 = p.mSeq[1].words, *s2 = p.mSeq[2].words;
+      uint32_t q0 = p.mStart[chunk][0], q1 = p.mStart[chunk][1], q2 = p.mStart[chunk][2];
+      uint8_t* out = p.ctx.buffer + chunk * kChunk * 16;
+      for (int k = 0; k < kChunk; k += 2, out += 32) {
+        const uint32_t m = kFourRounds.steps[idx[k]] | kFourRounds.steps[idx[k + 1]] << 4;
+        const __m256i v0 = Words8(s0, q0, m & 0xFF);
+        const __m256i v1 = Words8(s1, q1, (m >> 8) & 0xFF);
+        const __m256i v2 = Words8(s2, q2, (m >> 16) & 0xFF);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_xor_si256(_mm256_xor_si256(v0, v1), v2));
+      }
+    }
+  };
+#endif
+
+  template <class K>
+  [[gnu::always_inline]] static inline void Unit(Pike& p, int g) {
+    seq_t& t = p.mSeq[g];
+    t.carry[t.len / 64] = K::Extend(g, p.ctx.addikey[g], t.words + t.len);
+    t.len += 64;
+  }
+
+  template <class K>
+  [[gnu::always_inline]] static inline void Generate(Pike& p) {
+    uint32_t target[3];
+    for (int g = 0; g < 3; ++g) {
+      seq_t& t = p.mSeq[g];
+      // Keep the sequence from running off its store: move the live words back to the front.
+      if (t.newest + kRounds + kNeed + 128 > kSeqCap) {
+        const uint32_t drop = (t.newest - 63) & ~63u;
+        std::memmove(t.words, t.words + drop, (t.len - drop) * sizeof(uint32_t));
+        std::memmove(t.carry, t.carry + drop / 64, (t.len - drop) / 64 * sizeof(uint64_t));
+        t.newest -= drop;
+        t.len -= drop;
+      }
+      while (t.len < t.newest + kNeed) Unit<K>(p, g);  // the first block only
+      target[g] = t.newest + kRounds + kNeed;          // enough for the next block
+    }
+    const uint64_t *c0 = p.mSeq[0].carry, *c1 = p.mSeq[1].carry, *c2 = p.mSeq[2].carry;
+    uint32_t p0 = p.mSeq[0].newest, p1 = p.mSeq[1].newest, p2 = p.mSeq[2].newest;
+    uint16_t* rec = p.mIdx;
+    for (int chunk = 0; chunk < kChunks; ++chunk) {
+      for (int g = 0; g < 3; ++g)
+        if (p.mSeq[g].len < target[g]) Unit<K>(p, g);
+      p.mStart[chunk][0] = p0;
+      p.mStart[chunk][1] = p1;
+      p.mStart[chunk][2] = p2;
+      // Windows kept at the bit offsets of their part of the lookup index.
+      uint64_t w0 = CarryWindow(c0, p0), w1 = CarryWindow(c1, p1) << 4, w2 = CarryWindow(c2, p2) << 8;
+      for (int k = 0; k < kChunk; ++k) {
+        const unsigned i = unsigned(w0 & 0xF) | unsigned(w1 & 0xF0) | unsigned(w2 & 0xF00);
+        *rec++ = uint16_t(i);
+        const unsigned a0 = kFourRounds.adv[0][i], a1 = kFourRounds.adv[1][i], a2 = kFourRounds.adv[2][i];
+        p0 += a0;
+        p1 += a1;
+        p2 += a2;
+        w0 >>= a0;
+        w1 >>= a1;
+        w2 >>= a2;
+      }
+      if (chunk > 0) K::Assemble(p, chunk - 1);
+    }
+    K::Assemble(p, kChunks - 1);
+    const uint32_t pos[3] = {p0, p1, p2};
+    for (int g = 0; g < 3; ++g) {
+      seq_t& t = p.mSeq[g];
+      t.newest = pos[g];
+      ff_addikey_t& k = p.ctx.addikey[g];
+      std::memcpy(k.buffer, t.words + pos[g] - 63, sizeof k.buffer);
+      k.index = 63;
+      k.carry = uint32_t(t.carry[pos[g] / 64] >> (pos[g] % 64)) & 1;
+    }
+    p.ctx.index = 0;
+  }
+
+#if defined(PIKE_AVX2)
+  // The whole block in AVX2 code, so that the kernels inline into the walk.
+  PIKE_AVX2_FN static void GenerateAvx2(Pike& p) { Generate<Avx2>(p); }
+#endif
+};
 
 uint32_t Pike::linearity(uint32_t key) {
   const uint32_t b = (key ^ (key >> 1) ^ (key >> 2) ^ (key >> 4) ^ (key >> 6) ^ (key >> 31)) & 1;
   return (key >> 1) | (b << 31);
+}
+
+bool Pike::PathAvailable(Path path) {
+  switch (path) {
+    case Path::Portable: return true;
+#if defined(__SSE2__)
+    case Path::Sse2: return true;
+#endif
+#if defined(PIKE_AVX2)
+    case Path::Avx2: return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
+#endif
+    default: return false;
+  }
+}
+
+void Pike::_usePath(Path path) {
+  if (PathAvailable(path)) mPath = path;
 }
 
 Pike::Pike(uint32_t sd, uint32_t geniusNumber) {
@@ -87,9 +435,20 @@ Pike::Pike(uint32_t sd, uint32_t geniusNumber) {
     k.carry = 0;
   }
   ctx.index = kBlock;
-  std::memset(mSeq, 0, sizeof mSeq);
-  std::memset(mCarry, 0, sizeof mCarry);
-  std::fill(std::begin(mSeqLen), std::end(mSeqLen), 0);
+
+  mPath = PathAvailable(Path::Avx2) ? Path::Avx2 : PathAvailable(Path::Sse2) ? Path::Sse2 : Path::Portable;
+  // Each sequence starts as its generator's ring in time order, the newest word last.
+  constexpr size_t kWordsBytes = kSeqCap * sizeof(uint32_t), kCarryBytes = (kSeqCap / 64 + 1) * sizeof(uint64_t);
+  mStore.reset(new uint8_t[3 * (kWordsBytes + kCarryBytes) + 64]());
+  uint8_t* at = mStore.get() + (64 - reinterpret_cast<uintptr_t>(mStore.get()) % 64) % 64;
+  for (int g = 0; g < 3; ++g, at += kWordsBytes + kCarryBytes) {
+    seq_t& t = mSeq[g];
+    t.words = reinterpret_cast<uint32_t*>(at);
+    t.carry = reinterpret_cast<uint64_t*>(at + kWordsBytes);
+    std::memcpy(t.words, ctx.addikey[g].buffer, sizeof ctx.addikey[g].buffer);
+    t.newest = 63;
+    t.len = 64;
+  }
 }
 
 uint8_t* Pike::codec(uint8_t* data, size_t size) {
@@ -107,132 +466,17 @@ uint8_t* Pike::codec(uint8_t* data, size_t size) {
   return data;
 }
 
-#if defined(__SSE2__)
-namespace {
-// Words at - D .. at - D + 3, for `at` on a four-word boundary. Built from the two stored
-// quads it straddles, so each load matches an earlier store exactly and is forwarded.
-template <int D>
-inline __m128i LagQuad(const uint32_t* at) {
-  constexpr int m = D / 4, r = D % 4;
-  if constexpr (r == 0) {
-    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at - 4 * m));
-  } else {
-    const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at - 4 * m - 4));
-    const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at - 4 * m));
-    return _mm_or_si128(_mm_srli_si128(lo, 4 * (4 - r)), _mm_slli_si128(hi, 4 * r));
-  }
-}
-
-// 64 words from `at` on; the shortest lag is 7, so the four words of a quad are independent.
-// With a lag below 8 the short operand comes from the last two quads, kept in registers so
-// that the chain from one quad to the next does not wait on a store.
-template <int D1, int D2>
-uint64_t ExtendChunk(uint32_t* at) {
-  static_assert(D2 >= 4 && D1 > D2);
-  const __m128i sign = _mm_set1_epi32(int32_t(0x80000000u));
-  __m128i prev2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at - 8));
-  __m128i prev1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at - 4));
-  uint64_t carries = 0;
-  for (int j = 0; j < 64; j += 4) {
-    const __m128i a = LagQuad<D1>(at + j);
-    __m128i b;
-    if constexpr (D2 < 8) {
-      constexpr int r = D2 - 4;
-      b = r == 0 ? prev1 : _mm_or_si128(_mm_srli_si128(prev2, 4 * (4 - r)), _mm_slli_si128(prev1, 4 * r));
-    } else {
-      b = LagQuad<D2>(at + j);
-    }
-    const __m128i v = _mm_add_epi32(a, b);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(at + j), v);
-    prev2 = prev1;
-    prev1 = v;
-    // Unsigned v < a, through the signed compare with both sign bits flipped.
-    const __m128i over = _mm_cmpgt_epi32(_mm_xor_si128(a, sign), _mm_xor_si128(v, sign));
-    carries |= uint64_t(_mm_movemask_ps(_mm_castsi128_ps(over))) << j;
-  }
-  return carries;
-}
-}  // namespace
-#endif
-
-// Extends generator g's word sequence, 64 words at a time, until it holds position upTo.
-// Word n is word n - dis1 plus word n - dis2; its carry bit says whether that overflowed.
-void Pike::_extend(int g, int upTo) {
-  const ff_addikey_t& k = ctx.addikey[g];
-  uint32_t* seq = mSeq[g];
-  while (mSeqLen[g] <= upTo) {
-    const int base = mSeqLen[g];
-    uint64_t carries = 0;
-#if defined(__SSE2__)
-    switch (g) {
-      case 0: carries = ExtendChunk<55, 24>(seq + base); break;
-      case 1: carries = ExtendChunk<57, 7>(seq + base); break;
-      default: carries = ExtendChunk<58, 19>(seq + base); break;
-    }
-#else
-    const int d1 = int(k.dis1), d2 = int(k.dis2);
-    for (int j = 0; j < 64; ++j) {
-      const uint32_t a = seq[base + j - d1];
-      const uint32_t v = a + seq[base + j - d2];
-      seq[base + j] = v;
-      carries |= uint64_t(v < a) << j;
-    }
-#endif
-    (void)k;
-    mCarry[g][base / 64] = carries;
-    mSeqLen[g] = base + 64;
-  }
-}
-
-// Fills the next 4096-byte block. A generator's words do not depend on the clock control,
-// only how far it moves does; so the sequences are extended ahead and the control walks
-// three positions through them, four rounds per table lookup.
+// Fills the next 4096-byte block on the instance's path.
 void Pike::_generate() {
-  for (int g = 0; g < 3; ++g) {
-    const ff_addikey_t& k = ctx.addikey[g];
-    for (int j = 0; j < 64; ++j) mSeq[g][j] = k.buffer[(k.index + 1 + uint32_t(j)) & 63];
-    mCarry[g][0] = uint64_t(k.carry & 1) << 63;
-    mSeqLen[g] = 64;
+  switch (mPath) {
+#if defined(PIKE_AVX2)
+    case Path::Avx2: Walker::GenerateAvx2(*this); return;
+#endif
+#if defined(__SSE2__)
+    case Path::Sse2: Walker::Generate<Walker::Sse2>(*this); return;
+#endif
+    default: Walker::Generate<Walker::Portable>(*this); return;
   }
-  // q0..q2 point at each generator's newest word.
-  const uint32_t* q0 = mSeq[0] + 63;
-  const uint32_t* q1 = mSeq[1] + 63;
-  const uint32_t* q2 = mSeq[2] + 63;
-  uint8_t* out = ctx.buffer;
-  constexpr int kGroup = 32;  // rounds between window reloads; a window holds 64 bits
-  for (int round = 0; round < kRounds; round += kGroup) {
-    const uint32_t p0 = uint32_t(q0 - mSeq[0]), p1 = uint32_t(q1 - mSeq[1]), p2 = uint32_t(q2 - mSeq[2]);
-    _extend(0, int(p0) + kGroup + 1);
-    _extend(1, int(p1) + kGroup + 1);
-    _extend(2, int(p2) + kGroup + 1);
-    uint64_t w0 = CarryWindow(mCarry[0], p0);
-    uint64_t w1 = CarryWindow(mCarry[1], p1);
-    uint64_t w2 = CarryWindow(mCarry[2], p2);
-    for (int q = 0; q < kGroup / 4; ++q) {
-      const FourRounds e = kFourRounds[(w0 & 15) | ((w1 & 15) << 4) | ((w2 & 15) << 8)];
-      const uint32_t o = e.offs;
-      StoreLE(out + 0, q0[o & 3] ^ q1[(o >> 2) & 3] ^ q2[(o >> 4) & 3]);
-      StoreLE(out + 4, q0[(o >> 6) & 3] ^ q1[(o >> 8) & 3] ^ q2[(o >> 10) & 3]);
-      StoreLE(out + 8, q0[(o >> 12) & 3] ^ q1[(o >> 14) & 3] ^ q2[(o >> 16) & 3]);
-      q0 += e.adv[0];
-      q1 += e.adv[1];
-      q2 += e.adv[2];
-      StoreLE(out + 12, *q0 ^ *q1 ^ *q2);
-      w0 >>= e.adv[0];
-      w1 >>= e.adv[1];
-      w2 >>= e.adv[2];
-      out += 16;
-    }
-  }
-  const uint32_t pos[3] = {uint32_t(q0 - mSeq[0]), uint32_t(q1 - mSeq[1]), uint32_t(q2 - mSeq[2])};
-  for (int g = 0; g < 3; ++g) {
-    ff_addikey_t& k = ctx.addikey[g];
-    const uint32_t p = pos[g];
-    for (int j = 0; j < 64; ++j) k.buffer[j] = mSeq[g][p - 63 + uint32_t(j)];
-    k.index = 63;
-    k.carry = uint32_t(mCarry[g][p / 64] >> (p % 64)) & 1;
-  }
-  ctx.index = 0;
 }
 
 }  // namespace encrypt
