@@ -109,13 +109,14 @@ constexpr uint32_t kNeed = 1152;
 struct Pike::Walker {
   static constexpr int kChunk = 8;  // lookups (32 rounds) per carry window
   static constexpr int kChunks = kGroups / kChunk;
+  static constexpr int kUnit = 32;  // words made ahead per step, with their carry bits
 
   // The plain reading: one word at a time, lags from the generator's own fields.
   struct Portable {
     static uint64_t Extend(int, const ff_addikey_t& k, uint32_t* at) {
       const int d1 = int(k.dis1), d2 = int(k.dis2);
       uint64_t carries = 0;
-      for (int j = 0; j < 64; ++j) {
+      for (int j = 0; j < kUnit; ++j) {
         const uint32_t a = at[j - d1];
         const uint32_t v = a + at[j - d2];
         at[j] = v;
@@ -156,7 +157,7 @@ struct Pike::Walker {
     }
   }
 
-  // 64 words from `at` on; the shortest lag is 7, so the four words of a quad are independent.
+  // kUnit words from `at` on; the shortest lag is 7, so the four words of a quad are independent.
   // With a lag below 8 the short operand comes from the last two quads, kept in registers so
   // that the chain from one quad to the next does not wait on a store.
   template <int D1, int D2>
@@ -166,7 +167,7 @@ struct Pike::Walker {
     __m128i prev2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at - 8));
     __m128i prev1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at - 4));
     uint64_t carries = 0;
-    for (int j = 0; j < 64; j += 4) {
+    for (int j = 0; j < kUnit; j += 4) {
       const __m128i a = LagQuad<D1>(at + j);
       __m128i b;
       if constexpr (D2 < 8) {
@@ -263,7 +264,7 @@ struct Pike::Walker {
   PIKE_AVX2_FN static uint64_t ExtendWide(uint32_t* at) {
     static_assert(D2 >= 8 && D1 > D2);
     uint64_t carries = 0;
-    for (int j = 0; j < 64; j += 8) {
+    for (int j = 0; j < kUnit; j += 8) {
       const __m256i a = Lag8<D1>(at + j);
       const __m256i v = _mm256_add_epi32(a, Lag8<D2>(at + j));
       _mm256_storeu_si256(reinterpret_cast<__m256i*>(at + j), v);
@@ -279,7 +280,7 @@ struct Pike::Walker {
     const __m256i rotate = _mm256_setr_epi32(1, 2, 3, 4, 5, 6, 7, 0);
     __m256i prev = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at - 8));
     uint64_t carries = 0;
-    for (int j = 0; j < 64; j += 8) {
+    for (int j = 0; j < kUnit; j += 8) {
       const __m256i a = Lag8<D1>(at + j);
       const __m256i t = _mm256_permutevar8x32_epi32(prev, rotate);  // words -7..-1, lane 7 unused
       const __m256i first = _mm256_add_epi32(a, t);
@@ -327,8 +328,10 @@ struct Pike::Walker {
   template <class K>
   [[gnu::always_inline]] static inline void Unit(Pike& p, int g) {
     seq_t& t = p.mSeq[g];
-    t.carry[t.len / 64] = K::Extend(g, p.ctx.addikey[g], t.words + t.len);
-    t.len += 64;
+    const uint64_t c = K::Extend(g, p.ctx.addikey[g], t.words + t.len);
+    uint64_t& bits = t.carry[t.len / 64];
+    bits = t.len % 64 == 0 ? c : bits | c << 32;
+    t.len += kUnit;
   }
 
   template <class K>
@@ -340,7 +343,7 @@ struct Pike::Walker {
       if (t.newest + kRounds + kNeed + 128 > kSeqCap) {
         const uint32_t drop = (t.newest - 63) & ~63u;
         std::memmove(t.words, t.words + drop, (t.len - drop) * sizeof(uint32_t));
-        std::memmove(t.carry, t.carry + drop / 64, (t.len - drop) / 64 * sizeof(uint64_t));
+        std::memmove(t.carry, t.carry + drop / 64, (t.len - drop + 63) / 64 * sizeof(uint64_t));
         t.newest -= drop;
         t.len -= drop;
       }
@@ -351,14 +354,12 @@ struct Pike::Walker {
     uint32_t p0 = p.mSeq[0].newest, p1 = p.mSeq[1].newest, p2 = p.mSeq[2].newest;
     uint16_t* rec = p.mIdx;
     for (int chunk = 0; chunk < kChunks; ++chunk) {
-      for (int g = 0; g < 3; ++g)
-        if (p.mSeq[g].len < target[g]) Unit<K>(p, g);
       p.mStart[chunk][0] = p0;
       p.mStart[chunk][1] = p1;
       p.mStart[chunk][2] = p2;
       // Windows kept at the bit offsets of their part of the lookup index.
       uint64_t w0 = CarryWindow(c0, p0), w1 = CarryWindow(c1, p1) << 4, w2 = CarryWindow(c2, p2) << 8;
-      for (int k = 0; k < kChunk; ++k) {
+      const auto lookup = [&] {
         const unsigned i = unsigned(w0 & 0xF) | unsigned(w1 & 0xF0) | unsigned(w2 & 0xF00);
         *rec++ = uint16_t(i);
         const unsigned a0 = kFourRounds.adv[0][i], a1 = kFourRounds.adv[1][i], a2 = kFourRounds.adv[2][i];
@@ -368,7 +369,13 @@ struct Pike::Walker {
         w0 >>= a0;
         w1 >>= a1;
         w2 >>= a2;
-      }
+      };
+      // The bulk work sits between the lookups, so that the next lookups are never far ahead
+      // in program order and the processor keeps the walk going while it does the rest.
+      for (int k = 0; k < kChunk / 2; ++k) lookup();
+      for (int g = 0; g < 3; ++g)
+        if (p.mSeq[g].len < target[g]) Unit<K>(p, g);
+      for (int k = kChunk / 2; k < kChunk; ++k) lookup();
       if (chunk > 0) K::Assemble(p, chunk - 1);
     }
     K::Assemble(p, kChunks - 1);

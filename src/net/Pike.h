@@ -51,13 +51,13 @@ class Pike {
   static constexpr int kGroups = kRounds / 4;  // four rounds per clock-control lookup
 
   // A generator's words do not depend on the clock control, only how far it moves does. So each
-  // generator's words are kept in time order, made ahead in 64-word units with their carry bits,
+  // generator's words are kept in time order, made ahead a few words at a time with their carry bits,
   // and a block only walks three positions through them; the words ahead carry over.
   struct seq_t {
     uint32_t* words = nullptr;  // kSeqCap words
     uint64_t* carry = nullptr;  // bit n: carry of word n
     uint32_t newest = 0;        // position of the generator's newest word
-    uint32_t len = 0;           // words made so far, a multiple of 64
+    uint32_t len = 0;           // words made so far
   };
   static constexpr uint32_t kSeqCap = 8192;
   struct Walker;  // the block generation of each path
