@@ -10,7 +10,7 @@
 #if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
 #include <immintrin.h>
 #define PIKE_AVX2 1
-#define PIKE_AVX2_FN __attribute__((target("avx2,popcnt")))
+#define PIKE_AVX2_FN __attribute__((target("avx2,bmi2,popcnt")))
 #endif
 
 namespace encrypt {
@@ -109,6 +109,7 @@ constexpr uint32_t kNeed = 1152;
 struct Pike::Walker {
   static constexpr int kChunk = 8;  // lookups (32 rounds) per carry window
   static constexpr int kChunks = kGroups / kChunk;
+  static constexpr int kChunkBytes = kChunk * 16;
   static constexpr int kUnit = 32;  // words made ahead per step, with their carry bits
 
   // The plain reading: one word at a time, lags from the generator's own fields.
@@ -125,11 +126,12 @@ struct Pike::Walker {
       return carries;
     }
 
-    static void Assemble(Pike& p, int chunk) {
+    static void Assemble(Pike& p, int chunk, uint8_t* data) {
       const uint16_t* idx = p.mIdx + chunk * kChunk;
       const uint32_t *s0 = p.mSeq[0].words, *s1 = p.mSeq[1].words, *s2 = p.mSeq[2].words;
       uint32_t q0 = p.mStart[chunk][0], q1 = p.mStart[chunk][1], q2 = p.mStart[chunk][2];
-      uint8_t* out = p.ctx.buffer + chunk * kChunk * 16;
+      uint8_t* const key = p.ctx.buffer + chunk * kChunkBytes;
+      uint8_t* out = key;
       for (int k = 0; k < kChunk; ++k) {
         const uint32_t st = kFourRounds.steps[idx[k]];
         for (int r = 0; r < 4; ++r, out += 4) {
@@ -139,6 +141,8 @@ struct Pike::Walker {
           StoreLE(out, s0[q0] ^ s1[q1] ^ s2[q2]);
         }
       }
+      if (data)
+        for (int j = 0; j < kChunkBytes; ++j) data[chunk * kChunkBytes + j] ^= key[j];
     }
   };
 
@@ -208,18 +212,24 @@ struct Pike::Walker {
 
     // Four rounds at a time: a generator's four words start at its position after the first
     // round, one word past the chunk position when it stepped then.
-    static void Assemble(Pike& p, int chunk) {
+    static void Assemble(Pike& p, int chunk, uint8_t* data) {
       const uint16_t* idx = p.mIdx + chunk * kChunk;
       const uint32_t *s0 = p.mSeq[0].words, *s1 = p.mSeq[1].words, *s2 = p.mSeq[2].words;
       uint32_t q0 = p.mStart[chunk][0], q1 = p.mStart[chunk][1], q2 = p.mStart[chunk][2];
-      uint8_t* out = p.ctx.buffer + chunk * kChunk * 16;
+      uint8_t* out = p.ctx.buffer + chunk * kChunkBytes;
+      uint8_t* dst = data ? data + chunk * kChunkBytes : nullptr;
       for (int k = 0; k < kChunk; ++k, out += 16) {
         const unsigned i = idx[k];
         const uint32_t st = kFourRounds.steps[i];
         const __m128i v0 = Select(s0 + q0 + (st & 1), (st >> 1) & 7);
         const __m128i v1 = Select(s1 + q1 + ((st >> 8) & 1), (st >> 9) & 7);
         const __m128i v2 = Select(s2 + q2 + ((st >> 16) & 1), (st >> 17) & 7);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_xor_si128(_mm_xor_si128(v0, v1), v2));
+        const __m128i w = _mm_xor_si128(_mm_xor_si128(v0, v1), v2);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), w);
+        if (dst) {
+          __m128i* d = reinterpret_cast<__m128i*>(dst + 16 * k);
+          _mm_storeu_si128(d, _mm_xor_si128(_mm_loadu_si128(d), w));
+        }
         q0 += kFourRounds.adv[0][i];
         q1 += kFourRounds.adv[1][i];
         q2 += kFourRounds.adv[2][i];
@@ -309,17 +319,23 @@ struct Pike::Walker {
     }
 
     // Eight rounds per permute: two lookups' step bits make each generator's permute index.
-    PIKE_AVX2_FN static void Assemble(Pike& p, int chunk) {
+    PIKE_AVX2_FN static void Assemble(Pike& p, int chunk, uint8_t* data) {
       const uint16_t* idx = p.mIdx + chunk * kChunk;
       const uint32_t *s0 = p.mSeq[0].words, *s1 = p.mSeq[1].words, *s2 = p.mSeq[2].words;
       uint32_t q0 = p.mStart[chunk][0], q1 = p.mStart[chunk][1], q2 = p.mStart[chunk][2];
-      uint8_t* out = p.ctx.buffer + chunk * kChunk * 16;
+      uint8_t* out = p.ctx.buffer + chunk * kChunkBytes;
+      uint8_t* dst = data ? data + chunk * kChunkBytes : nullptr;
       for (int k = 0; k < kChunk; k += 2, out += 32) {
         const uint32_t m = kFourRounds.steps[idx[k]] | kFourRounds.steps[idx[k + 1]] << 4;
         const __m256i v0 = Words8(s0, q0, m & 0xFF);
         const __m256i v1 = Words8(s1, q1, (m >> 8) & 0xFF);
         const __m256i v2 = Words8(s2, q2, (m >> 16) & 0xFF);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_xor_si256(_mm256_xor_si256(v0, v1), v2));
+        const __m256i w = _mm256_xor_si256(_mm256_xor_si256(v0, v1), v2);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), w);
+        if (dst) {
+          __m256i* d = reinterpret_cast<__m256i*>(dst + 16 * k);
+          _mm256_storeu_si256(d, _mm256_xor_si256(_mm256_loadu_si256(d), w));
+        }
       }
     }
   };
@@ -335,7 +351,7 @@ struct Pike::Walker {
   }
 
   template <class K>
-  [[gnu::always_inline]] static inline void Generate(Pike& p) {
+  [[gnu::always_inline]] static inline void Generate(Pike& p, uint8_t* data) {
     uint32_t target[3];
     for (int g = 0; g < 3; ++g) {
       seq_t& t = p.mSeq[g];
@@ -353,16 +369,22 @@ struct Pike::Walker {
     const uint64_t *c0 = p.mSeq[0].carry, *c1 = p.mSeq[1].carry, *c2 = p.mSeq[2].carry;
     uint32_t p0 = p.mSeq[0].newest, p1 = p.mSeq[1].newest, p2 = p.mSeq[2].newest;
     uint16_t* rec = p.mIdx;
+    // Each chunk's carry windows are loaded half a chunk early, at the positions then, and
+    // shifted into place when the chunk starts: the loads stay off the walk's chain.
+    uint32_t m0 = p0, m1 = p1, m2 = p2;
+    uint64_t n0 = CarryWindow(c0, m0), n1 = CarryWindow(c1, m1), n2 = CarryWindow(c2, m2);
     for (int chunk = 0; chunk < kChunks; ++chunk) {
       p.mStart[chunk][0] = p0;
       p.mStart[chunk][1] = p1;
       p.mStart[chunk][2] = p2;
       // Windows kept at the bit offsets of their part of the lookup index.
-      uint64_t w0 = CarryWindow(c0, p0), w1 = CarryWindow(c1, p1) << 4, w2 = CarryWindow(c2, p2) << 8;
+      uint64_t w0 = n0 >> (p0 - m0), w1 = n1 >> (p1 - m1) << 4, w2 = n2 >> (p2 - m2) << 8;
       const auto lookup = [&] {
-        const unsigned i = unsigned(w0 & 0xF) | unsigned(w1 & 0xF0) | unsigned(w2 & 0xF00);
-        *rec++ = uint16_t(i);
-        const unsigned a0 = kFourRounds.adv[0][i], a1 = kFourRounds.adv[1][i], a2 = kFourRounds.adv[2][i];
+        // The third part picks the table rows while the first two are combined.
+        const unsigned hi = unsigned(w2 & 0xF00), lo = unsigned(w0 & 0xF) | unsigned(w1 & 0xF0);
+        const uint8_t* row = &kFourRounds.adv[0][0] + hi;
+        *rec++ = uint16_t(hi | lo);
+        const unsigned a0 = row[lo], a1 = row[4096 + lo], a2 = row[2 * 4096 + lo];
         p0 += a0;
         p1 += a1;
         p2 += a2;
@@ -373,12 +395,14 @@ struct Pike::Walker {
       // The bulk work sits between the lookups, so that the next lookups are never far ahead
       // in program order and the processor keeps the walk going while it does the rest.
       for (int k = 0; k < kChunk / 2; ++k) lookup();
+      m0 = p0, m1 = p1, m2 = p2;
+      n0 = CarryWindow(c0, m0), n1 = CarryWindow(c1, m1), n2 = CarryWindow(c2, m2);
       for (int g = 0; g < 3; ++g)
         if (p.mSeq[g].len < target[g]) Unit<K>(p, g);
       for (int k = kChunk / 2; k < kChunk; ++k) lookup();
-      if (chunk > 0) K::Assemble(p, chunk - 1);
+      if (chunk > 0) K::Assemble(p, chunk - 1, data);
     }
-    K::Assemble(p, kChunks - 1);
+    K::Assemble(p, kChunks - 1, data);
     const uint32_t pos[3] = {p0, p1, p2};
     for (int g = 0; g < 3; ++g) {
       seq_t& t = p.mSeq[g];
@@ -393,7 +417,7 @@ struct Pike::Walker {
 
 #if defined(PIKE_AVX2)
   // The whole block in AVX2 code, so that the kernels inline into the walk.
-  PIKE_AVX2_FN static void GenerateAvx2(Pike& p) { Generate<Avx2>(p); }
+  PIKE_AVX2_FN static void GenerateAvx2(Pike& p, uint8_t* data) { Generate<Avx2>(p, data); }
 #endif
 };
 
@@ -409,7 +433,8 @@ bool Pike::PathAvailable(Path path) {
     case Path::Sse2: return true;
 #endif
 #if defined(PIKE_AVX2)
-    case Path::Avx2: return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
+    case Path::Avx2:
+      return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt");
 #endif
     default: return false;
   }
@@ -461,7 +486,16 @@ Pike::Pike(uint32_t sd, uint32_t geniusNumber) {
 uint8_t* Pike::codec(uint8_t* data, size_t size) {
   size_t done = 0;
   while (size > 0) {
-    if (ctx.index == kBlock) _generate();
+    if (ctx.index == kBlock) {
+      if (size >= size_t(kBlock)) {  // a whole block goes over the data as it is made
+        _generate(data + done);
+        done += kBlock;
+        size -= kBlock;
+        ctx.index = kBlock;
+        continue;
+      }
+      _generate(nullptr);
+    }
     const size_t n = std::min<size_t>(size, size_t(kBlock - ctx.index));
     const uint8_t* key = ctx.buffer + ctx.index;
     uint8_t* dst = data + done;
@@ -473,16 +507,17 @@ uint8_t* Pike::codec(uint8_t* data, size_t size) {
   return data;
 }
 
-// Fills the next 4096-byte block on the instance's path.
-void Pike::_generate() {
+// Fills the next 4096-byte block on the instance's path, and XORs it over the 4096 bytes at
+// `data` on the way when given.
+void Pike::_generate(uint8_t* data) {
   switch (mPath) {
 #if defined(PIKE_AVX2)
-    case Path::Avx2: Walker::GenerateAvx2(*this); return;
+    case Path::Avx2: Walker::GenerateAvx2(*this, data); return;
 #endif
 #if defined(__SSE2__)
-    case Path::Sse2: Walker::Generate<Walker::Sse2>(*this); return;
+    case Path::Sse2: Walker::Generate<Walker::Sse2>(*this, data); return;
 #endif
-    default: Walker::Generate<Walker::Portable>(*this); return;
+    default: Walker::Generate<Walker::Portable>(*this, data); return;
   }
 }
 

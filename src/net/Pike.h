@@ -63,7 +63,7 @@ class Pike {
   struct Walker;  // the block generation of each path
   friend struct Walker;
 
-  void _generate();
+  void _generate(uint8_t* data);
 
   pike_t ctx;
   Path mPath;
