@@ -225,10 +225,11 @@ struct Pike::Walker {
         const __m128i v1 = Select(s1 + q1 + ((st >> 8) & 1), (st >> 9) & 7);
         const __m128i v2 = Select(s2 + q2 + ((st >> 16) & 1), (st >> 17) & 7);
         const __m128i w = _mm_xor_si128(_mm_xor_si128(v0, v1), v2);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), w);
         if (dst) {
           __m128i* d = reinterpret_cast<__m128i*>(dst + 16 * k);
           _mm_storeu_si128(d, _mm_xor_si128(_mm_loadu_si128(d), w));
+        } else {
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(out), w);
         }
         q0 += kFourRounds.adv[0][i];
         q1 += kFourRounds.adv[1][i];
@@ -331,10 +332,11 @@ struct Pike::Walker {
         const __m256i v1 = Words8(s1, q1, (m >> 8) & 0xFF);
         const __m256i v2 = Words8(s2, q2, (m >> 16) & 0xFF);
         const __m256i w = _mm256_xor_si256(_mm256_xor_si256(v0, v1), v2);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), w);
         if (dst) {
           __m256i* d = reinterpret_cast<__m256i*>(dst + 16 * k);
           _mm256_storeu_si256(d, _mm256_xor_si256(_mm256_loadu_si256(d), w));
+        } else {
+          _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), w);
         }
       }
     }
@@ -487,7 +489,8 @@ uint8_t* Pike::codec(uint8_t* data, size_t size) {
   size_t done = 0;
   while (size > 0) {
     if (ctx.index == kBlock) {
-      if (size >= size_t(kBlock)) {  // a whole block goes over the data as it is made
+      // A whole block goes straight over the data as it is made; none of it is left to keep.
+      if (size >= size_t(kBlock)) {
         _generate(data + done);
         done += kBlock;
         size -= kBlock;
@@ -507,8 +510,8 @@ uint8_t* Pike::codec(uint8_t* data, size_t size) {
   return data;
 }
 
-// Fills the next 4096-byte block on the instance's path, and XORs it over the 4096 bytes at
-// `data` on the way when given.
+// Makes the next 4096-byte block on the instance's path: into the buffer, or, when `data` is
+// given, XORed over the 4096 bytes there (the buffer is then left as it was).
 void Pike::_generate(uint8_t* data) {
   switch (mPath) {
 #if defined(PIKE_AVX2)
