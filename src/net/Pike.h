@@ -43,7 +43,7 @@ class Pike {
   // fastest one available. Tests select each path in turn.
   enum class Path { Portable, Sse2, Avx2 };
   static bool PathAvailable(Path path);
-  void _usePath(Path path);  // path must be available; takes effect from the next block
+  void _usePath(Path path);  // an unavailable path is ignored; takes effect from the next block
 
  private:
   static constexpr int kBlock = 4096;
@@ -51,8 +51,8 @@ class Pike {
   static constexpr int kGroups = kRounds / 4;  // four rounds per clock-control lookup
 
   // A generator's words do not depend on the clock control, only how far it moves does. So each
-  // generator's words are kept in time order, made ahead a few words at a time with their carry bits,
-  // and a block only walks three positions through them; the words ahead carry over.
+  // generator's words are kept in time order, made up to two blocks ahead with their carry bits,
+  // and a block only walks three positions through them. The rings in ctx follow each block.
   struct seq_t {
     uint32_t* words = nullptr;  // kSeqCap words
     uint64_t* carry = nullptr;  // bit n: carry of word n
@@ -61,13 +61,12 @@ class Pike {
   };
   static constexpr uint32_t kSeqCap = 8192;
   struct Walker;  // the block generation of each path
-  friend struct Walker;
 
   void _generate(uint8_t* data);
 
   pike_t ctx;
   Path mPath;
-  std::unique_ptr<uint8_t[]> mStore;  // backing of the three sequences
+  std::unique_ptr<uint8_t[]> mStore;  // backing of the three sequences, allocated once
   seq_t mSeq[3];
   uint16_t mIdx[kGroups];          // clock-control lookups of the block being made
   uint32_t mStart[kGroups / 8][3];  // positions at the start of every eighth lookup
