@@ -21,7 +21,7 @@ namespace {
 // Four rounds depend only on the next four carries of each generator, so one lookup, indexed
 // by the three 4-bit carry windows, replaces four rounds of branches.
 struct FourRounds {
-  uint8_t adv[3][4096];  // how far each generator moves over the four rounds
+  uint32_t adv[4096];    // byte g: how far generator g moves over the four rounds
   uint32_t steps[4096];  // byte g: bit r set when generator g steps in round r
 };
 
@@ -40,13 +40,17 @@ constexpr FourRounds MakeFourRounds() {
           steps |= 1u << (8 * g + r);
         }
     }
-    for (unsigned g = 0; g < 3; ++g) t.adv[g][idx] = uint8_t(pos[g]);
+    t.adv[idx] = pos[0] | pos[1] << 8 | pos[2] << 16;
     t.steps[idx] = steps;
   }
   return t;
 }
 
 constexpr FourRounds kFourRounds = MakeFourRounds();
+// Where in an adv entry's bytes each generator's advance is.
+constexpr int kAdvByte[3] = {std::endian::native == std::endian::little ? 0 : 3,
+                             std::endian::native == std::endian::little ? 1 : 2,
+                             std::endian::native == std::endian::little ? 2 : 1};
 
 #if defined(__SSE2__)
 // Lane r of the four words from a generator's base takes word e_r, where e_r counts the
@@ -89,11 +93,11 @@ inline void StoreLE(uint8_t* out, uint32_t w) {
   std::memcpy(out, &w, sizeof w);
 }
 
-// 64 carry bits starting at bit `pos`, from the two words that hold them.
+// 64 carry bits starting at bit `pos`, from the two words that hold them (without a branch:
+// the second word's part is shifted in two steps, so that a whole word's shift gives 0).
 inline uint64_t CarryWindow(const uint64_t* bits, uint32_t pos) {
   const uint32_t word = pos / 64, bit = pos % 64;
-  const uint64_t lo = bits[word] >> bit;
-  return bit == 0 ? lo : lo | bits[word + 1] << (64 - bit);
+  return bits[word] >> bit | (bits[word + 1] << 1) << (63 - bit);
 }
 
 // Words a block may read past the newest word at its start: the block moves a generator at most
@@ -128,7 +132,7 @@ struct Pike::Walker {
 
     static void Assemble(Pike& p, int chunk, uint8_t* data) {
       const uint16_t* idx = p.mIdx + chunk * kChunk;
-      const uint32_t *s0 = p.mSeq[0].words, *s1 = p.mSeq[1].words, *s2 = p.mSeq[2].words;
+      const uint32_t *s0 = p.mSeq[0].words, *s1 = s0 + kSeqBytes / 4, *s2 = s1 + kSeqBytes / 4;
       uint32_t q0 = p.mStart[chunk][0], q1 = p.mStart[chunk][1], q2 = p.mStart[chunk][2];
       uint8_t* const key = p.ctx.buffer + chunk * kChunkBytes;
       uint8_t* out = key;
@@ -214,7 +218,7 @@ struct Pike::Walker {
     // round, one word past the chunk position when it stepped then.
     static void Assemble(Pike& p, int chunk, uint8_t* data) {
       const uint16_t* idx = p.mIdx + chunk * kChunk;
-      const uint32_t *s0 = p.mSeq[0].words, *s1 = p.mSeq[1].words, *s2 = p.mSeq[2].words;
+      const uint32_t *s0 = p.mSeq[0].words, *s1 = s0 + kSeqBytes / 4, *s2 = s1 + kSeqBytes / 4;
       uint32_t q0 = p.mStart[chunk][0], q1 = p.mStart[chunk][1], q2 = p.mStart[chunk][2];
       uint8_t* out = p.ctx.buffer + chunk * kChunkBytes;
       uint8_t* dst = data ? data + chunk * kChunkBytes : nullptr;
@@ -231,9 +235,10 @@ struct Pike::Walker {
         } else {
           _mm_storeu_si128(reinterpret_cast<__m128i*>(out), w);
         }
-        q0 += kFourRounds.adv[0][i];
-        q1 += kFourRounds.adv[1][i];
-        q2 += kFourRounds.adv[2][i];
+        const uint32_t adv = kFourRounds.adv[i];
+        q0 += adv & 0xFF;
+        q1 += (adv >> 8) & 0xFF;
+        q2 += adv >> 16;
       }
     }
   };
@@ -322,7 +327,7 @@ struct Pike::Walker {
     // Eight rounds per permute: two lookups' step bits make each generator's permute index.
     PIKE_AVX2_FN static void Assemble(Pike& p, int chunk, uint8_t* data) {
       const uint16_t* idx = p.mIdx + chunk * kChunk;
-      const uint32_t *s0 = p.mSeq[0].words, *s1 = p.mSeq[1].words, *s2 = p.mSeq[2].words;
+      const uint32_t *s0 = p.mSeq[0].words, *s1 = s0 + kSeqBytes / 4, *s2 = s1 + kSeqBytes / 4;
       uint32_t q0 = p.mStart[chunk][0], q1 = p.mStart[chunk][1], q2 = p.mStart[chunk][2];
       uint8_t* out = p.ctx.buffer + chunk * kChunkBytes;
       uint8_t* dst = data ? data + chunk * kChunkBytes : nullptr;
@@ -368,40 +373,50 @@ struct Pike::Walker {
       while (t.len < t.newest + kNeed) Unit<K>(p, g);  // the first block only
       target[g] = t.newest + kRounds + kNeed;          // enough for the next block
     }
-    const uint64_t *c0 = p.mSeq[0].carry, *c1 = p.mSeq[1].carry, *c2 = p.mSeq[2].carry;
+    const uint64_t *c0 = p.mSeq[0].carry, *c1 = c0 + kSeqBytes / 8, *c2 = c1 + kSeqBytes / 8;
     uint32_t p0 = p.mSeq[0].newest, p1 = p.mSeq[1].newest, p2 = p.mSeq[2].newest;
     uint16_t* rec = p.mIdx;
     // Each chunk's carry windows are loaded half a chunk early, at the positions then, and
-    // shifted into place when the chunk starts: the loads stay off the walk's chain.
-    uint32_t m0 = p0, m1 = p1, m2 = p2;
-    uint64_t n0 = CarryWindow(c0, m0), n1 = CarryWindow(c1, m1), n2 = CarryWindow(c2, m2);
+    // shifted into place when the chunk starts: the loads stay off the walk's chain. The three
+    // advances are summed in one word, a byte each, and taken into the positions twice a chunk.
+    uint64_t n0 = CarryWindow(c0, p0), n1 = CarryWindow(c1, p1), n2 = CarryWindow(c2, p2);
+    uint32_t late = 0;  // advances since the windows were loaded
     for (int chunk = 0; chunk < kChunks; ++chunk) {
       p.mStart[chunk][0] = p0;
       p.mStart[chunk][1] = p1;
       p.mStart[chunk][2] = p2;
       // Windows kept at the bit offsets of their part of the lookup index.
-      uint64_t w0 = n0 >> (p0 - m0), w1 = n1 >> (p1 - m1) << 4, w2 = n2 >> (p2 - m2) << 8;
+      uint64_t w0 = n0 >> (late & 0xFF), w1 = n1 >> ((late >> 8) & 0xFF) << 4, w2 = n2 >> (late >> 16) << 8;
+      uint32_t sum = 0;
       const auto lookup = [&] {
-        // The third part picks the table rows while the first two are combined.
-        const unsigned hi = unsigned(w2 & 0xF00), lo = unsigned(w0 & 0xF) | unsigned(w1 & 0xF0);
-        const uint8_t* row = &kFourRounds.adv[0][0] + hi;
+        // The third part picks the table row while the first two are combined.
+        const size_t hi = size_t(w2 & 0xF00), lo = size_t(w0 & 0xF) | size_t(w1 & 0xF0);
+        const uint32_t* entry = kFourRounds.adv + hi + lo;
         *rec++ = uint16_t(hi | lo);
-        const unsigned a0 = row[lo], a1 = row[4096 + lo], a2 = row[2 * 4096 + lo];
-        p0 += a0;
-        p1 += a1;
-        p2 += a2;
-        w0 >>= a0;
+        const uint32_t a = *entry;
+        const uint8_t* bytes = reinterpret_cast<const uint8_t*>(entry);  // one load each
+        const unsigned a1 = bytes[kAdvByte[1]], a2 = bytes[kAdvByte[2]];
+        sum += a;
+        w0 >>= a & 63;
         w1 >>= a1;
         w2 >>= a2;
+      };
+      const auto take = [&] {
+        p0 += sum & 0xFF;
+        p1 += (sum >> 8) & 0xFF;
+        p2 += sum >> 16;
       };
       // The bulk work sits between the lookups, so that the next lookups are never far ahead
       // in program order and the processor keeps the walk going while it does the rest.
       for (int k = 0; k < kChunk / 2; ++k) lookup();
-      m0 = p0, m1 = p1, m2 = p2;
-      n0 = CarryWindow(c0, m0), n1 = CarryWindow(c1, m1), n2 = CarryWindow(c2, m2);
+      take();
+      n0 = CarryWindow(c0, p0), n1 = CarryWindow(c1, p1), n2 = CarryWindow(c2, p2);
+      sum = 0;
       for (int g = 0; g < 3; ++g)
         if (p.mSeq[g].len < target[g]) Unit<K>(p, g);
       for (int k = kChunk / 2; k < kChunk; ++k) lookup();
+      take();
+      late = sum;
       if (chunk > 0) K::Assemble(p, chunk - 1, data);
     }
     K::Assemble(p, kChunks - 1, data);
@@ -472,13 +487,12 @@ Pike::Pike(uint32_t sd, uint32_t geniusNumber) {
 
   mPath = PathAvailable(Path::Avx2) ? Path::Avx2 : PathAvailable(Path::Sse2) ? Path::Sse2 : Path::Portable;
   // Each sequence starts as its generator's ring in time order, the newest word last.
-  constexpr size_t kWordsBytes = kSeqCap * sizeof(uint32_t), kCarryBytes = (kSeqCap / 64 + 1) * sizeof(uint64_t);
-  mStore.reset(new uint8_t[3 * (kWordsBytes + kCarryBytes) + 64]());
+  mStore.reset(new uint8_t[3 * kSeqBytes + 64]());
   uint8_t* at = mStore.get() + (64 - reinterpret_cast<uintptr_t>(mStore.get()) % 64) % 64;
-  for (int g = 0; g < 3; ++g, at += kWordsBytes + kCarryBytes) {
+  for (int g = 0; g < 3; ++g, at += kSeqBytes) {
     seq_t& t = mSeq[g];
     t.words = reinterpret_cast<uint32_t*>(at);
-    t.carry = reinterpret_cast<uint64_t*>(at + kWordsBytes);
+    t.carry = reinterpret_cast<uint64_t*>(at + kSeqCap * sizeof(uint32_t));
     std::memcpy(t.words, ctx.addikey[g].buffer, sizeof ctx.addikey[g].buffer);
     t.newest = 63;
     t.len = 64;

@@ -60,6 +60,8 @@ class Pike {
     uint32_t len = 0;           // words made so far
   };
   static constexpr uint32_t kSeqCap = 8192;
+  // One generator's words then carry bits; the three follow each other at this stride.
+  static constexpr size_t kSeqBytes = kSeqCap * sizeof(uint32_t) + (kSeqCap / 64 + 1) * sizeof(uint64_t);
   struct Walker;  // the block generation of each path
 
   void _generate(uint8_t* data);
