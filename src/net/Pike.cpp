@@ -72,17 +72,22 @@ constexpr SelectMasks kSelect = MakeSelectMasks();
 
 #if defined(PIKE_AVX2)
 // Lane r of eight rounds' words for step bits m (bit r: stepped in round r), as positions
-// from the generator's position after the first round.
+// from the generator's position after the first round. The permute reads only the low three
+// bits of a lane, so lane 0 also carries, in its second and third bytes, how far the generator
+// moves over the eight rounds and whether it moves in the first.
 struct Permutes {
   alignas(32) uint32_t lane[256][8];
 };
 constexpr Permutes MakePermutes() {
   Permutes t{};
-  for (unsigned m = 0; m < 256; ++m)
-    for (unsigned r = 0, pos = 0; r < 8; ++r) {
+  for (unsigned m = 0; m < 256; ++m) {
+    unsigned pos = 0;
+    for (unsigned r = 0; r < 8; ++r) {
       pos += (m >> r) & 1;
       t.lane[m][r] = pos - (m & 1);
     }
+    t.lane[m][0] |= pos << 8 | (m & 1) << 16;
+  }
   return t;
 }
 constexpr Permutes kPermutes = MakePermutes();
@@ -118,7 +123,8 @@ struct Pike::Walker {
 
   // The plain reading: one word at a time, lags from the generator's own fields.
   struct Portable {
-    static uint64_t Extend(int, const ff_addikey_t& k, uint32_t* at) {
+    template <int G>
+    static uint64_t Extend(const ff_addikey_t& k, uint32_t* at) {
       const int d1 = int(k.dis1), d2 = int(k.dis2);
       uint64_t carries = 0;
       for (int j = 0; j < kUnit; ++j) {
@@ -206,12 +212,11 @@ struct Pike::Walker {
   }
 
   struct Sse2 {
-    static uint64_t Extend(int g, const ff_addikey_t&, uint32_t* at) {
-      switch (g) {
-        case 0: return ExtendQuads<55, 24>(at);
-        case 1: return ExtendQuads<57, 7>(at);
-        default: return ExtendQuads<58, 19>(at);
-      }
+    template <int G>
+    static uint64_t Extend(const ff_addikey_t&, uint32_t* at) {
+      if constexpr (G == 0) return ExtendQuads<55, 24>(at);
+      else if constexpr (G == 1) return ExtendQuads<57, 7>(at);
+      else return ExtendQuads<58, 19>(at);
     }
 
     // Four rounds at a time: a generator's four words start at its position after the first
@@ -269,24 +274,32 @@ struct Pike::Walker {
     }
   }
 
-  PIKE_AVX2_FN static uint64_t Carries8(__m256i a, __m256i v) {
-    const __m256i sign = _mm256_set1_epi32(int32_t(0x80000000u));
-    const __m256i over = _mm256_cmpgt_epi32(_mm256_xor_si256(a, sign), _mm256_xor_si256(v, sign));
-    return uint64_t(uint32_t(_mm256_movemask_ps(_mm256_castsi256_ps(over))));
+  // v >= a, that is no carry, lane by lane.
+  PIKE_AVX2_FN static __m256i NoCarry8(__m256i a, __m256i v) {
+    return _mm256_cmpeq_epi32(_mm256_max_epu32(a, v), v);
+  }
+
+  // The carry bits of four vectors of words, in word order, from their no-carry masks: the
+  // packs work within 128-bit lanes, and the dword permute puts the lanes' bytes in order.
+  PIKE_AVX2_FN static uint64_t Carries32(const __m256i m[4]) {
+    const __m256i bytes = _mm256_packs_epi16(_mm256_packs_epi32(m[0], m[1]), _mm256_packs_epi32(m[2], m[3]));
+    const __m256i order = _mm256_permutevar8x32_epi32(bytes, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
+    return uint64_t(~uint32_t(_mm256_movemask_epi8(order)));
   }
 
   // Both lags of at least 8: the eight words of a vector are independent.
   template <int D1, int D2>
   PIKE_AVX2_FN static uint64_t ExtendWide(uint32_t* at) {
     static_assert(D2 >= 8 && D1 > D2);
-    uint64_t carries = 0;
+    static_assert(kUnit == 32);
+    __m256i noCarry[4];
     for (int j = 0; j < kUnit; j += 8) {
       const __m256i a = Lag8<D1>(at + j);
       const __m256i v = _mm256_add_epi32(a, Lag8<D2>(at + j));
       _mm256_storeu_si256(reinterpret_cast<__m256i*>(at + j), v);
-      carries |= Carries8(a, v) << j;
+      noCarry[j / 8] = NoCarry8(a, v);
     }
-    return carries;
+    return Carries32(noCarry);
   }
 
   // The short lag 7: the last word of a vector adds the first word of the same vector, so it
@@ -295,7 +308,7 @@ struct Pike::Walker {
   PIKE_AVX2_FN static uint64_t ExtendLag7(uint32_t* at) {
     const __m256i rotate = _mm256_setr_epi32(1, 2, 3, 4, 5, 6, 7, 0);
     __m256i prev = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at - 8));
-    uint64_t carries = 0;
+    __m256i noCarry[4];
     for (int j = 0; j < kUnit; j += 8) {
       const __m256i a = Lag8<D1>(at + j);
       const __m256i t = _mm256_permutevar8x32_epi32(prev, rotate);  // words -7..-1, lane 7 unused
@@ -304,24 +317,25 @@ struct Pike::Walker {
       const __m256i v = _mm256_add_epi32(a, b);
       _mm256_storeu_si256(reinterpret_cast<__m256i*>(at + j), v);
       prev = v;
-      carries |= Carries8(a, v) << j;
+      noCarry[j / 8] = NoCarry8(a, v);
     }
-    return carries;
+    return Carries32(noCarry);
   }
 
   struct Avx2 {
-    PIKE_AVX2_FN static uint64_t Extend(int g, const ff_addikey_t&, uint32_t* at) {
-      switch (g) {
-        case 0: return ExtendWide<55, 24>(at);
-        case 1: return ExtendLag7<57>(at);
-        default: return ExtendWide<58, 19>(at);
-      }
+    template <int G>
+    PIKE_AVX2_FN static uint64_t Extend(const ff_addikey_t&, uint32_t* at) {
+      if constexpr (G == 0) return ExtendWide<55, 24>(at);
+      else if constexpr (G == 1) return ExtendLag7<57>(at);
+      else return ExtendWide<58, 19>(at);
     }
 
     PIKE_AVX2_FN static __m256i Words8(const uint32_t* seq, uint32_t& q, unsigned m) {
-      const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(seq + q + (m & 1)));
-      q += uint32_t(__builtin_popcount(m));
-      return _mm256_permutevar8x32_epi32(w, _mm256_load_si256(reinterpret_cast<const __m256i*>(kPermutes.lane[m])));
+      const uint32_t* lane = kPermutes.lane[m];
+      const uint8_t* bytes = reinterpret_cast<const uint8_t*>(lane);  // x86: lane 0's bytes in order
+      const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(seq + q + bytes[2]));
+      q += bytes[1];
+      return _mm256_permutevar8x32_epi32(w, _mm256_load_si256(reinterpret_cast<const __m256i*>(lane)));
     }
 
     // Eight rounds per permute: two lookups' step bits make each generator's permute index.
@@ -348,10 +362,10 @@ struct Pike::Walker {
   };
 #endif
 
-  template <class K>
-  [[gnu::always_inline]] static inline void Unit(Pike& p, int g) {
-    seq_t& t = p.mSeq[g];
-    const uint64_t c = K::Extend(g, p.ctx.addikey[g], t.words + t.len);
+  template <class K, int G>
+  [[gnu::always_inline]] static inline void Unit(Pike& p) {
+    seq_t& t = p.mSeq[G];
+    const uint64_t c = K::template Extend<G>(p.ctx.addikey[G], t.words + t.len);
     uint64_t& bits = t.carry[t.len / 64];
     bits = t.len % 64 == 0 ? c : bits | c << 32;
     t.len += kUnit;
@@ -370,7 +384,11 @@ struct Pike::Walker {
         t.newest -= drop;
         t.len -= drop;
       }
-      while (t.len < t.newest + kNeed) Unit<K>(p, g);  // the first block only
+      while (t.len < t.newest + kNeed) {  // the first block only
+        if (g == 0) Unit<K, 0>(p);
+        else if (g == 1) Unit<K, 1>(p);
+        else Unit<K, 2>(p);
+      }
       target[g] = t.newest + kRounds + kNeed;          // enough for the next block
     }
     const uint64_t *c0 = p.mSeq[0].carry, *c1 = c0 + kSeqBytes / 8, *c2 = c1 + kSeqBytes / 8;
@@ -385,17 +403,23 @@ struct Pike::Walker {
       p.mStart[chunk][0] = p0;
       p.mStart[chunk][1] = p1;
       p.mStart[chunk][2] = p2;
-      // Windows kept at the bit offsets of their part of the lookup index.
-      uint64_t w0 = n0 >> (late & 0xFF), w1 = n1 >> ((late >> 8) & 0xFF) << 4, w2 = n2 >> (late >> 16) << 8;
+      // Windows kept at the byte offsets of their part of the lookup index into the adv table.
+      uint64_t w0 = n0 >> (late & 0xFF) << 2, w1 = n1 >> ((late >> 8) & 0xFF) << 6,
+               w2 = n2 >> (late >> 16) << 10;
       uint32_t sum = 0;
       const auto lookup = [&] {
-        // The third part picks the table row while the first two are combined.
-        const size_t hi = size_t(w2 & 0xF00), lo = size_t(w0 & 0xF) | size_t(w1 & 0xF0);
-        const uint32_t* entry = kFourRounds.adv + hi + lo;
-        *rec++ = uint16_t(hi | lo);
-        const uint32_t a = *entry;
-        const uint8_t* bytes = reinterpret_cast<const uint8_t*>(entry);  // one load each
-        const unsigned a1 = bytes[kAdvByte[1]], a2 = bytes[kAdvByte[2]];
+        // The row is picked by the third part while the first two are combined; the empty asm
+        // keeps the compiler from folding the sum back onto the lookup's chain.
+        const uint8_t* row = reinterpret_cast<const uint8_t*>(kFourRounds.adv) + size_t(w2 & 0x3C00);
+#if defined(__GNUC__)
+        __asm__("" : "+r"(row));
+#endif
+        const size_t lo = size_t(w0 & 0x3C) | size_t(w1 & 0x3C0);
+        const uint8_t* entry = row + lo;
+        *rec++ = uint16_t((size_t(w2 & 0x3C00) | lo) >> 2);
+        uint32_t a;
+        std::memcpy(&a, entry, sizeof a);
+        const unsigned a1 = entry[kAdvByte[1]], a2 = entry[kAdvByte[2]];  // one load each
         sum += a;
         w0 >>= a & 63;
         w1 >>= a1;
@@ -412,8 +436,9 @@ struct Pike::Walker {
       take();
       n0 = CarryWindow(c0, p0), n1 = CarryWindow(c1, p1), n2 = CarryWindow(c2, p2);
       sum = 0;
-      for (int g = 0; g < 3; ++g)
-        if (p.mSeq[g].len < target[g]) Unit<K>(p, g);
+      if (p.mSeq[0].len < target[0]) Unit<K, 0>(p);
+      if (p.mSeq[1].len < target[1]) Unit<K, 1>(p);
+      if (p.mSeq[2].len < target[2]) Unit<K, 2>(p);
       for (int k = kChunk / 2; k < kChunk; ++k) lookup();
       take();
       late = sum;
