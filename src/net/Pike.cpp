@@ -98,11 +98,29 @@ inline void StoreLE(uint8_t* out, uint32_t w) {
   std::memcpy(out, &w, sizeof w);
 }
 
-// 64 carry bits starting at bit `pos`, from the two words that hold them (without a branch:
-// the second word's part is shifted in two steps, so that a whole word's shift gives 0).
+// At least 57 carry bits starting at bit `pos` (its lowest bit): one load from the byte that
+// holds it where bytes are in bit order, else from the two words that hold them.
 inline uint64_t CarryWindow(const uint64_t* bits, uint32_t pos) {
-  const uint32_t word = pos / 64, bit = pos % 64;
-  return bits[word] >> bit | (bits[word + 1] << 1) << (63 - bit);
+  if constexpr (std::endian::native == std::endian::little) {
+    uint64_t w;
+    std::memcpy(&w, reinterpret_cast<const uint8_t*>(bits) + pos / 8, sizeof w);
+    return w >> (pos % 8);
+  } else {
+    const uint32_t word = pos / 64, bit = pos % 64;
+    return bits[word] >> bit | (bits[word + 1] << 1) << (63 - bit);
+  }
+}
+
+// The table entries of a recorded lookup, kept as its byte offset into the tables.
+inline uint32_t StepsAt(uint16_t rec) {
+  uint32_t v;
+  std::memcpy(&v, reinterpret_cast<const uint8_t*>(kFourRounds.steps) + rec, sizeof v);
+  return v;
+}
+inline uint32_t AdvAt(uint16_t rec) {
+  uint32_t v;
+  std::memcpy(&v, reinterpret_cast<const uint8_t*>(kFourRounds.adv) + rec, sizeof v);
+  return v;
 }
 
 // Words a block may read past the newest word at its start: the block moves a generator at most
@@ -143,7 +161,7 @@ struct Pike::Walker {
       uint8_t* const key = p.ctx.buffer + chunk * kChunkBytes;
       uint8_t* out = key;
       for (int k = 0; k < kChunk; ++k) {
-        const uint32_t st = kFourRounds.steps[idx[k]];
+        const uint32_t st = StepsAt(idx[k]);
         for (int r = 0; r < 4; ++r, out += 4) {
           q0 += (st >> r) & 1;
           q1 += (st >> (8 + r)) & 1;
@@ -228,8 +246,7 @@ struct Pike::Walker {
       uint8_t* out = p.ctx.buffer + chunk * kChunkBytes;
       uint8_t* dst = data ? data + chunk * kChunkBytes : nullptr;
       for (int k = 0; k < kChunk; ++k, out += 16) {
-        const unsigned i = idx[k];
-        const uint32_t st = kFourRounds.steps[i];
+        const uint32_t st = StepsAt(idx[k]);
         const __m128i v0 = Select(s0 + q0 + (st & 1), (st >> 1) & 7);
         const __m128i v1 = Select(s1 + q1 + ((st >> 8) & 1), (st >> 9) & 7);
         const __m128i v2 = Select(s2 + q2 + ((st >> 16) & 1), (st >> 17) & 7);
@@ -240,7 +257,7 @@ struct Pike::Walker {
         } else {
           _mm_storeu_si128(reinterpret_cast<__m128i*>(out), w);
         }
-        const uint32_t adv = kFourRounds.adv[i];
+        const uint32_t adv = AdvAt(idx[k]);
         q0 += adv & 0xFF;
         q1 += (adv >> 8) & 0xFF;
         q2 += adv >> 16;
@@ -346,7 +363,7 @@ struct Pike::Walker {
       uint8_t* out = p.ctx.buffer + chunk * kChunkBytes;
       uint8_t* dst = data ? data + chunk * kChunkBytes : nullptr;
       for (int k = 0; k < kChunk; k += 2, out += 32) {
-        const uint32_t m = kFourRounds.steps[idx[k]] | kFourRounds.steps[idx[k + 1]] << 4;
+        const uint32_t m = StepsAt(idx[k]) | StepsAt(idx[k + 1]) << 4;
         const __m256i v0 = Words8(s0, q0, m & 0xFF);
         const __m256i v1 = Words8(s1, q1, (m >> 8) & 0xFF);
         const __m256i v2 = Words8(s2, q2, (m >> 16) & 0xFF);
@@ -416,7 +433,7 @@ struct Pike::Walker {
 #endif
         const size_t lo = size_t(w0 & 0x3C) | size_t(w1 & 0x3C0);
         const uint8_t* entry = row + lo;
-        *rec++ = uint16_t((size_t(w2 & 0x3C00) | lo) >> 2);
+        *rec++ = uint16_t(size_t(w2 & 0x3C00) | lo);
         uint32_t a;
         std::memcpy(&a, entry, sizeof a);
         const unsigned a1 = entry[kAdvByte[1]], a2 = entry[kAdvByte[2]];  // one load each

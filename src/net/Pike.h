@@ -70,7 +70,7 @@ class Pike {
   Path mPath;
   std::unique_ptr<uint8_t[]> mStore;  // backing of the three sequences, allocated once
   seq_t mSeq[3];
-  uint16_t mIdx[kGroups];          // clock-control lookups of the block being made
+  uint16_t mIdx[kGroups];          // the block's clock-control lookups (table byte offsets)
   uint32_t mStart[kGroups / 8][3];  // positions at the start of every eighth lookup
 };
 
