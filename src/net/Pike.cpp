@@ -10,7 +10,7 @@
 #if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
 #include <immintrin.h>
 #define PIKE_AVX2 1
-#define PIKE_AVX2_FN __attribute__((target("avx2,bmi2,popcnt")))
+#define PIKE_AVX2_FN __attribute__((target("avx2,bmi2")))
 #endif
 
 namespace encrypt {
@@ -123,8 +123,9 @@ inline uint32_t AdvAt(uint16_t rec) {
   return v;
 }
 
-// Words a block may read past the newest word at its start: the block moves a generator at most
-// kRounds words and the last carry window reaches 127 bits past its position.
+// Words a block may read past the newest word at its start, with room to spare: it moves a
+// generator at most kRounds words, and its last carry window, loaded at most 1008 words on,
+// reaches 63 bits further. Words made during a block lie past all that it reads.
 constexpr uint32_t kNeed = 1152;
 
 }  // namespace
@@ -219,6 +220,7 @@ struct Pike::Walker {
     return carries;
   }
 
+  // A generator's words for one lookup's four rounds, from the four words at base.
   static __m128i Select(const uint32_t* base, unsigned pat) {
     const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base));
     const __m128i* m = reinterpret_cast<const __m128i*>(kSelect.m[pat]);
@@ -238,7 +240,7 @@ struct Pike::Walker {
     }
 
     // Four rounds at a time: a generator's four words start at its position after the first
-    // round, one word past the chunk position when it stepped then.
+    // round, one word past its position before the lookup when it stepped then.
     static void Assemble(Pike& p, int chunk, uint8_t* data) {
       const uint16_t* idx = p.mIdx + chunk * kChunk;
       const uint32_t *s0 = p.mSeq[0].words, *s1 = s0 + kSeqBytes / 4, *s2 = s1 + kSeqBytes / 4;
@@ -406,7 +408,7 @@ struct Pike::Walker {
         else if (g == 1) Unit<K, 1>(p);
         else Unit<K, 2>(p);
       }
-      target[g] = t.newest + kRounds + kNeed;          // enough for the next block
+      target[g] = t.newest + kRounds + kNeed;  // enough for the next block
     }
     const uint64_t *c0 = p.mSeq[0].carry, *c1 = c0 + kSeqBytes / 8, *c2 = c1 + kSeqBytes / 8;
     uint32_t p0 = p.mSeq[0].newest, p1 = p.mSeq[1].newest, p2 = p.mSeq[2].newest;
@@ -493,7 +495,7 @@ bool Pike::PathAvailable(Path path) {
 #endif
 #if defined(PIKE_AVX2)
     case Path::Avx2:
-      return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt");
+      return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2");
 #endif
     default: return false;
   }
