@@ -381,13 +381,14 @@ struct Pike::Walker {
   };
 #endif
 
+  // One step of making words ahead; `len` is the sequence's length, kept by the caller.
   template <class K, int G>
-  [[gnu::always_inline]] static inline void Unit(Pike& p) {
+  [[gnu::always_inline]] static inline void Unit(Pike& p, uint32_t& len) {
     seq_t& t = p.mSeq[G];
-    const uint64_t c = K::template Extend<G>(p.ctx.addikey[G], t.words + t.len);
-    uint64_t& bits = t.carry[t.len / 64];
-    bits = t.len % 64 == 0 ? c : bits | c << 32;
-    t.len += kUnit;
+    const uint64_t c = K::template Extend<G>(p.ctx.addikey[G], t.words + len);
+    uint64_t& bits = t.carry[len / 64];
+    bits = len % 64 == 0 ? c : bits | c << 32;
+    len += kUnit;
   }
 
   template <class K>
@@ -404,9 +405,9 @@ struct Pike::Walker {
         t.len -= drop;
       }
       while (t.len < t.newest + kNeed) {  // the first block only
-        if (g == 0) Unit<K, 0>(p);
-        else if (g == 1) Unit<K, 1>(p);
-        else Unit<K, 2>(p);
+        if (g == 0) Unit<K, 0>(p, t.len);
+        else if (g == 1) Unit<K, 1>(p, t.len);
+        else Unit<K, 2>(p, t.len);
       }
       target[g] = t.newest + kRounds + kNeed;  // enough for the next block
     }
@@ -418,6 +419,8 @@ struct Pike::Walker {
     // advances are summed in one word, a byte each, and taken into the positions twice a chunk.
     uint64_t n0 = CarryWindow(c0, p0), n1 = CarryWindow(c1, p1), n2 = CarryWindow(c2, p2);
     uint32_t late = 0;  // advances since the windows were loaded
+    // Lengths kept here, where the stores of words cannot be taken to change them.
+    uint32_t len0 = p.mSeq[0].len, len1 = p.mSeq[1].len, len2 = p.mSeq[2].len;
     for (int chunk = 0; chunk < kChunks; ++chunk) {
       p.mStart[chunk][0] = p0;
       p.mStart[chunk][1] = p1;
@@ -455,15 +458,18 @@ struct Pike::Walker {
       take();
       n0 = CarryWindow(c0, p0), n1 = CarryWindow(c1, p1), n2 = CarryWindow(c2, p2);
       sum = 0;
-      if (p.mSeq[0].len < target[0]) Unit<K, 0>(p);
-      if (p.mSeq[1].len < target[1]) Unit<K, 1>(p);
-      if (p.mSeq[2].len < target[2]) Unit<K, 2>(p);
+      if (len0 < target[0]) Unit<K, 0>(p, len0);
+      if (len1 < target[1]) Unit<K, 1>(p, len1);
+      if (len2 < target[2]) Unit<K, 2>(p, len2);
       for (int k = kChunk / 2; k < kChunk; ++k) lookup();
       take();
       late = sum;
       if (chunk > 0) K::Assemble(p, chunk - 1, data);
     }
     K::Assemble(p, kChunks - 1, data);
+    p.mSeq[0].len = len0;
+    p.mSeq[1].len = len1;
+    p.mSeq[2].len = len2;
     const uint32_t pos[3] = {p0, p1, p2};
     for (int g = 0; g < 3; ++g) {
       seq_t& t = p.mSeq[g];
