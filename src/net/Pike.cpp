@@ -1,12 +1,16 @@
 #include "net/Pike.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
+#include <immintrin.h>
+#define PIKE_AVX2 1
+#define PIKE_AVX2_FN __attribute__((target("avx2,bmi2")))
 #endif
 
 namespace encrypt {
@@ -14,54 +18,497 @@ namespace {
 
 // The clock control is the only serial part of the cipher: each round steps the generators
 // whose carry agrees with the majority of the three carries (all three when they agree).
-// Four rounds depend only on the next four carries of each generator, so one lookup in a
-// 4096-entry table replaces four rounds of branches.
+// Four rounds depend only on the next four carries of each generator, so one lookup, indexed
+// by the three 4-bit carry windows, replaces four rounds of branches.
 struct FourRounds {
-  uint8_t adv[3];    // how far each generator moves over the four rounds
-  uint8_t unused;
-  uint32_t offs;     // position of each generator after rounds 0..2, 2 bits each
+  uint32_t adv[4096];    // byte g: how far generator g moves over the four rounds
+  uint32_t steps[4096];  // byte g: bit r set when generator g steps in round r
 };
 
-constexpr std::array<FourRounds, 4096> MakeFourRounds() {
-  std::array<FourRounds, 4096> table{};
+constexpr FourRounds MakeFourRounds() {
+  FourRounds t{};
   for (unsigned idx = 0; idx < 4096; ++idx) {
-    const unsigned carries[3] = {idx & 15, (idx >> 4) & 15, (idx >> 8) & 15};
     unsigned pos[3] = {0, 0, 0};
-    uint32_t offs = 0;
+    uint32_t steps = 0;
     for (unsigned r = 0; r < 4; ++r) {
       unsigned cur[3];
-      for (int g = 0; g < 3; ++g) cur[g] = (carries[g] >> pos[g]) & 1;
+      for (unsigned g = 0; g < 3; ++g) cur[g] = (idx >> (4 * g + pos[g])) & 1;
       const unsigned majority = cur[0] + cur[1] + cur[2] >= 2 ? 1 : 0;
-      for (int g = 0; g < 3; ++g)
-        if (cur[g] == majority) ++pos[g];
-      if (r < 3)
-        for (unsigned g = 0; g < 3; ++g) offs |= pos[g] << ((r * 3 + g) * 2);
+      for (unsigned g = 0; g < 3; ++g)
+        if (cur[g] == majority) {
+          ++pos[g];
+          steps |= 1u << (8 * g + r);
+        }
     }
-    table[idx] = FourRounds{{uint8_t(pos[0]), uint8_t(pos[1]), uint8_t(pos[2])}, 0, offs};
+    t.adv[idx] = pos[0] | pos[1] << 8 | pos[2] << 16;
+    t.steps[idx] = steps;
   }
-  return table;
+  return t;
 }
 
-constexpr std::array<FourRounds, 4096> kFourRounds = MakeFourRounds();
+constexpr FourRounds kFourRounds = MakeFourRounds();
+// Where in an adv entry's bytes each generator's advance is.
+constexpr int kAdvByte[3] = {std::endian::native == std::endian::little ? 0 : 3,
+                             std::endian::native == std::endian::little ? 1 : 2,
+                             std::endian::native == std::endian::little ? 2 : 1};
+
+#if defined(__SSE2__)
+// Lane r of the four words from a generator's base takes word e_r, where e_r counts the
+// steps in rounds 1..r; without a variable shuffle, each lane is selected by mask.
+struct SelectMasks {
+  alignas(16) uint32_t m[8][4][4];  // [steps in rounds 1..3][source word][lane]
+};
+constexpr SelectMasks MakeSelectMasks() {
+  SelectMasks t{};
+  for (unsigned pat = 0; pat < 8; ++pat)
+    for (unsigned r = 0, e = 0; r < 4; ++r) {
+      if (r > 0) e += (pat >> (r - 1)) & 1;
+      t.m[pat][e][r] = ~0u;
+    }
+  return t;
+}
+constexpr SelectMasks kSelect = MakeSelectMasks();
+#endif
+
+#if defined(PIKE_AVX2)
+// Lane r of eight rounds' words for step bits m (bit r: stepped in round r), as positions
+// from the generator's position after the first round. The permute reads only the low three
+// bits of a lane, so lane 0 also carries, in its second and third bytes, how far the generator
+// moves over the eight rounds and whether it moves in the first.
+struct Permutes {
+  alignas(32) uint32_t lane[256][8];
+};
+constexpr Permutes MakePermutes() {
+  Permutes t{};
+  for (unsigned m = 0; m < 256; ++m) {
+    unsigned pos = 0;
+    for (unsigned r = 0; r < 8; ++r) {
+      pos += (m >> r) & 1;
+      t.lane[m][r] = pos - (m & 1);
+    }
+    t.lane[m][0] |= pos << 8 | (m & 1) << 16;
+  }
+  return t;
+}
+constexpr Permutes kPermutes = MakePermutes();
+#endif
 
 inline void StoreLE(uint8_t* out, uint32_t w) {
   if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap32(w);
   std::memcpy(out, &w, sizeof w);
 }
 
-// 64 carry bits starting at bit `pos`, from the two words that hold them: whole-word loads,
-// which the processor can take straight from the sequence extension's pending stores.
+// At least 57 carry bits starting at bit `pos` (its lowest bit): one load from the byte that
+// holds it where bytes are in bit order, else from the two words that hold them.
 inline uint64_t CarryWindow(const uint64_t* bits, uint32_t pos) {
-  const uint32_t word = pos / 64, bit = pos % 64;
-  const uint64_t lo = bits[word] >> bit;
-  return bit == 0 ? lo : lo | bits[word + 1] << (64 - bit);
+  if constexpr (std::endian::native == std::endian::little) {
+    uint64_t w;
+    std::memcpy(&w, reinterpret_cast<const uint8_t*>(bits) + pos / 8, sizeof w);
+    return w >> (pos % 8);
+  } else {
+    const uint32_t word = pos / 64, bit = pos % 64;
+    return bits[word] >> bit | (bits[word + 1] << 1) << (63 - bit);
+  }
 }
 
+// The table entries of a recorded lookup, kept as its byte offset into the tables.
+inline uint32_t StepsAt(uint16_t rec) {
+  uint32_t v;
+  std::memcpy(&v, reinterpret_cast<const uint8_t*>(kFourRounds.steps) + rec, sizeof v);
+  return v;
+}
+inline uint32_t AdvAt(uint16_t rec) {
+  uint32_t v;
+  std::memcpy(&v, reinterpret_cast<const uint8_t*>(kFourRounds.adv) + rec, sizeof v);
+  return v;
+}
+
+// Words a block may read past the newest word at its start, with room to spare: it moves a
+// generator at most kRounds words, and its last carry window, loaded at most 1008 words on,
+// reaches 63 bits further. Words made during a block lie past all that it reads.
+constexpr uint32_t kNeed = 1152;
+
 }  // namespace
+
+// One block is made in three parts, of which only the second is serial: the words ahead are
+// extended for later blocks, the clock control walks the carries and records its lookups, and
+// the keystream words are assembled from the recorded lookups one chunk behind the walk, so
+// that the processor overlaps the bulk work with the walk's chain of lookups.
+struct Pike::Walker {
+  static constexpr int kChunk = 8;  // lookups (32 rounds) per carry window
+  static constexpr int kChunks = kGroups / kChunk;
+  static constexpr int kChunkBytes = kChunk * 16;
+  static constexpr int kUnit = 32;  // words made ahead per step, with their carry bits
+
+  // The plain reading: one word at a time, lags from the generator's own fields.
+  struct Portable {
+    template <int G>
+    static uint64_t Extend(const ff_addikey_t& k, uint32_t* at) {
+      const int d1 = int(k.dis1), d2 = int(k.dis2);
+      uint64_t carries = 0;
+      for (int j = 0; j < kUnit; ++j) {
+        const uint32_t a = at[j - d1];
+        const uint32_t v = a + at[j - d2];
+        at[j] = v;
+        carries |= uint64_t(v < a) << j;
+      }
+      return carries;
+    }
+
+    static void Assemble(Pike& p, int chunk, uint8_t* data) {
+      const uint16_t* idx = p.mIdx + chunk * kChunk;
+      const uint32_t *s0 = p.mSeq[0].words, *s1 = s0 + kSeqBytes / 4, *s2 = s1 + kSeqBytes / 4;
+      uint32_t q0 = p.mStart[chunk][0], q1 = p.mStart[chunk][1], q2 = p.mStart[chunk][2];
+      uint8_t* const key = p.ctx.buffer + chunk * kChunkBytes;
+      uint8_t* out = key;
+      for (int k = 0; k < kChunk; ++k) {
+        const uint32_t st = StepsAt(idx[k]);
+        for (int r = 0; r < 4; ++r, out += 4) {
+          q0 += (st >> r) & 1;
+          q1 += (st >> (8 + r)) & 1;
+          q2 += (st >> (16 + r)) & 1;
+          StoreLE(out, s0[q0] ^ s1[q1] ^ s2[q2]);
+        }
+      }
+      if (data)
+        for (int j = 0; j < kChunkBytes; ++j) data[chunk * kChunkBytes + j] ^= key[j];
+    }
+  };
+
+#if defined(__SSE2__)
+  // Words at - D .. at - D + 3, for `at` on a four-word boundary. Built from the two stored
+  // quads it straddles, so each load matches an earlier store exactly and is forwarded.
+  template <int D>
+  static __m128i LagQuad(const uint32_t* at) {
+    constexpr int m = D / 4, r = D % 4;
+    if constexpr (r == 0) {
+      return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at - 4 * m));
+    } else {
+      const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at - 4 * m - 4));
+      const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at - 4 * m));
+      return _mm_or_si128(_mm_srli_si128(lo, 4 * (4 - r)), _mm_slli_si128(hi, 4 * r));
+    }
+  }
+
+  // kUnit words from `at` on; the shortest lag is 7, so the four words of a quad are independent.
+  // With a lag below 8 the short operand comes from the last two quads, kept in registers so
+  // that the chain from one quad to the next does not wait on a store.
+  template <int D1, int D2>
+  static uint64_t ExtendQuads(uint32_t* at) {
+    static_assert(D2 >= 4 && D1 > D2);
+    const __m128i sign = _mm_set1_epi32(int32_t(0x80000000u));
+    __m128i prev2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at - 8));
+    __m128i prev1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at - 4));
+    uint64_t carries = 0;
+    for (int j = 0; j < kUnit; j += 4) {
+      const __m128i a = LagQuad<D1>(at + j);
+      __m128i b;
+      if constexpr (D2 < 8) {
+        constexpr int r = D2 - 4;
+        b = r == 0 ? prev1 : _mm_or_si128(_mm_srli_si128(prev2, 4 * (4 - r)), _mm_slli_si128(prev1, 4 * r));
+      } else {
+        b = LagQuad<D2>(at + j);
+      }
+      const __m128i v = _mm_add_epi32(a, b);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(at + j), v);
+      prev2 = prev1;
+      prev1 = v;
+      // Unsigned v < a, through the signed compare with both sign bits flipped.
+      const __m128i over = _mm_cmpgt_epi32(_mm_xor_si128(a, sign), _mm_xor_si128(v, sign));
+      carries |= uint64_t(_mm_movemask_ps(_mm_castsi128_ps(over))) << j;
+    }
+    return carries;
+  }
+
+  // A generator's words for one lookup's four rounds, from the four words at base.
+  static __m128i Select(const uint32_t* base, unsigned pat) {
+    const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base));
+    const __m128i* m = reinterpret_cast<const __m128i*>(kSelect.m[pat]);
+    const __m128i v0 = _mm_and_si128(_mm_shuffle_epi32(w, 0x00), _mm_load_si128(m + 0));
+    const __m128i v1 = _mm_and_si128(_mm_shuffle_epi32(w, 0x55), _mm_load_si128(m + 1));
+    const __m128i v2 = _mm_and_si128(_mm_shuffle_epi32(w, 0xAA), _mm_load_si128(m + 2));
+    const __m128i v3 = _mm_and_si128(_mm_shuffle_epi32(w, 0xFF), _mm_load_si128(m + 3));
+    return _mm_or_si128(_mm_or_si128(v0, v1), _mm_or_si128(v2, v3));
+  }
+
+  struct Sse2 {
+    template <int G>
+    static uint64_t Extend(const ff_addikey_t&, uint32_t* at) {
+      if constexpr (G == 0) return ExtendQuads<55, 24>(at);
+      else if constexpr (G == 1) return ExtendQuads<57, 7>(at);
+      else return ExtendQuads<58, 19>(at);
+    }
+
+    // Four rounds at a time: a generator's four words start at its position after the first
+    // round, one word past its position before the lookup when it stepped then.
+    static void Assemble(Pike& p, int chunk, uint8_t* data) {
+      const uint16_t* idx = p.mIdx + chunk * kChunk;
+      const uint32_t *s0 = p.mSeq[0].words, *s1 = s0 + kSeqBytes / 4, *s2 = s1 + kSeqBytes / 4;
+      uint32_t q0 = p.mStart[chunk][0], q1 = p.mStart[chunk][1], q2 = p.mStart[chunk][2];
+      uint8_t* out = p.ctx.buffer + chunk * kChunkBytes;
+      uint8_t* dst = data ? data + chunk * kChunkBytes : nullptr;
+      for (int k = 0; k < kChunk; ++k, out += 16) {
+        const uint32_t st = StepsAt(idx[k]);
+        const __m128i v0 = Select(s0 + q0 + (st & 1), (st >> 1) & 7);
+        const __m128i v1 = Select(s1 + q1 + ((st >> 8) & 1), (st >> 9) & 7);
+        const __m128i v2 = Select(s2 + q2 + ((st >> 16) & 1), (st >> 17) & 7);
+        const __m128i w = _mm_xor_si128(_mm_xor_si128(v0, v1), v2);
+        if (dst) {
+          __m128i* d = reinterpret_cast<__m128i*>(dst + 16 * k);
+          _mm_storeu_si128(d, _mm_xor_si128(_mm_loadu_si128(d), w));
+        } else {
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(out), w);
+        }
+        const uint32_t adv = AdvAt(idx[k]);
+        q0 += adv & 0xFF;
+        q1 += (adv >> 8) & 0xFF;
+        q2 += adv >> 16;
+      }
+    }
+  };
+#endif
+
+#if defined(PIKE_AVX2)
+  // Lanes s..s+7 of the sixteen words lo ++ hi, 0 < s < 8.
+  template <int S>
+  PIKE_AVX2_FN static __m256i Shift8(__m256i lo, __m256i hi) {
+    static_assert(S > 0 && S < 8);
+    const __m256i mid = _mm256_permute2x128_si256(lo, hi, 0x21);
+    if constexpr (S == 4) return mid;
+    else if constexpr (S < 4) return _mm256_alignr_epi8(mid, lo, 4 * S);
+    else return _mm256_alignr_epi8(hi, mid, 4 * (S - 4));
+  }
+
+  // Words at - D .. at - D + 7, for `at` on an eight-word boundary, from the stored vectors it
+  // straddles (each load matches an earlier store, which keeps store forwarding).
+  template <int D>
+  PIKE_AVX2_FN static __m256i Lag8(const uint32_t* at) {
+    constexpr int m = D / 8, r = D % 8;
+    const __m256i hi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at - 8 * m));
+    if constexpr (r == 0) {
+      return hi;
+    } else {
+      const __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at - 8 * m - 8));
+      return Shift8<8 - r>(lo, hi);
+    }
+  }
+
+  // v >= a, that is no carry, lane by lane.
+  PIKE_AVX2_FN static __m256i NoCarry8(__m256i a, __m256i v) {
+    return _mm256_cmpeq_epi32(_mm256_max_epu32(a, v), v);
+  }
+
+  // The carry bits of four vectors of words, in word order, from their no-carry masks: the
+  // packs work within 128-bit lanes, and the dword permute puts the lanes' bytes in order.
+  PIKE_AVX2_FN static uint64_t Carries32(const __m256i m[4]) {
+    const __m256i bytes = _mm256_packs_epi16(_mm256_packs_epi32(m[0], m[1]), _mm256_packs_epi32(m[2], m[3]));
+    const __m256i order = _mm256_permutevar8x32_epi32(bytes, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
+    return uint64_t(~uint32_t(_mm256_movemask_epi8(order)));
+  }
+
+  // Both lags of at least 8: the eight words of a vector are independent.
+  template <int D1, int D2>
+  PIKE_AVX2_FN static uint64_t ExtendWide(uint32_t* at) {
+    static_assert(D2 >= 8 && D1 > D2);
+    static_assert(kUnit == 32);
+    __m256i noCarry[4];
+    for (int j = 0; j < kUnit; j += 8) {
+      const __m256i a = Lag8<D1>(at + j);
+      const __m256i v = _mm256_add_epi32(a, Lag8<D2>(at + j));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(at + j), v);
+      noCarry[j / 8] = NoCarry8(a, v);
+    }
+    return Carries32(noCarry);
+  }
+
+  // The short lag 7: the last word of a vector adds the first word of the same vector, so it
+  // is added in a second pass once that word is known.
+  template <int D1>
+  PIKE_AVX2_FN static uint64_t ExtendLag7(uint32_t* at) {
+    const __m256i rotate = _mm256_setr_epi32(1, 2, 3, 4, 5, 6, 7, 0);
+    __m256i prev = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at - 8));
+    __m256i noCarry[4];
+    for (int j = 0; j < kUnit; j += 8) {
+      const __m256i a = Lag8<D1>(at + j);
+      const __m256i t = _mm256_permutevar8x32_epi32(prev, rotate);  // words -7..-1, lane 7 unused
+      const __m256i first = _mm256_add_epi32(a, t);
+      const __m256i b = _mm256_blend_epi32(t, _mm256_broadcastd_epi32(_mm256_castsi256_si128(first)), 0x80);
+      const __m256i v = _mm256_add_epi32(a, b);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(at + j), v);
+      prev = v;
+      noCarry[j / 8] = NoCarry8(a, v);
+    }
+    return Carries32(noCarry);
+  }
+
+  struct Avx2 {
+    template <int G>
+    PIKE_AVX2_FN static uint64_t Extend(const ff_addikey_t&, uint32_t* at) {
+      if constexpr (G == 0) return ExtendWide<55, 24>(at);
+      else if constexpr (G == 1) return ExtendLag7<57>(at);
+      else return ExtendWide<58, 19>(at);
+    }
+
+    PIKE_AVX2_FN static __m256i Words8(const uint32_t* seq, uint32_t& q, unsigned m) {
+      const uint32_t* lane = kPermutes.lane[m];
+      const uint8_t* bytes = reinterpret_cast<const uint8_t*>(lane);  // x86: lane 0's bytes in order
+      const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(seq + q + bytes[2]));
+      q += bytes[1];
+      return _mm256_permutevar8x32_epi32(w, _mm256_load_si256(reinterpret_cast<const __m256i*>(lane)));
+    }
+
+    // Eight rounds per permute: two lookups' step bits make each generator's permute index.
+    PIKE_AVX2_FN static void Assemble(Pike& p, int chunk, uint8_t* data) {
+      const uint16_t* idx = p.mIdx + chunk * kChunk;
+      const uint32_t *s0 = p.mSeq[0].words, *s1 = s0 + kSeqBytes / 4, *s2 = s1 + kSeqBytes / 4;
+      uint32_t q0 = p.mStart[chunk][0], q1 = p.mStart[chunk][1], q2 = p.mStart[chunk][2];
+      uint8_t* out = p.ctx.buffer + chunk * kChunkBytes;
+      uint8_t* dst = data ? data + chunk * kChunkBytes : nullptr;
+      for (int k = 0; k < kChunk; k += 2, out += 32) {
+        const uint32_t m = StepsAt(idx[k]) | StepsAt(idx[k + 1]) << 4;
+        const __m256i v0 = Words8(s0, q0, m & 0xFF);
+        const __m256i v1 = Words8(s1, q1, (m >> 8) & 0xFF);
+        const __m256i v2 = Words8(s2, q2, (m >> 16) & 0xFF);
+        const __m256i w = _mm256_xor_si256(_mm256_xor_si256(v0, v1), v2);
+        if (dst) {
+          __m256i* d = reinterpret_cast<__m256i*>(dst + 16 * k);
+          _mm256_storeu_si256(d, _mm256_xor_si256(_mm256_loadu_si256(d), w));
+        } else {
+          _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), w);
+        }
+      }
+    }
+  };
+#endif
+
+  // One step of making words ahead; `len` is the sequence's length, kept by the caller.
+  template <class K, int G>
+  [[gnu::always_inline]] static inline void Unit(Pike& p, uint32_t& len) {
+    seq_t& t = p.mSeq[G];
+    const uint64_t c = K::template Extend<G>(p.ctx.addikey[G], t.words + len);
+    uint64_t& bits = t.carry[len / 64];
+    bits = len % 64 == 0 ? c : bits | c << 32;
+    len += kUnit;
+  }
+
+  template <class K>
+  [[gnu::always_inline]] static inline void Generate(Pike& p, uint8_t* data) {
+    uint32_t target[3];
+    for (int g = 0; g < 3; ++g) {
+      seq_t& t = p.mSeq[g];
+      // Keep the sequence from running off its store: move the live words back to the front.
+      if (t.newest + kRounds + kNeed + 128 > kSeqCap) {
+        const uint32_t drop = (t.newest - 63) & ~63u;
+        std::memmove(t.words, t.words + drop, (t.len - drop) * sizeof(uint32_t));
+        std::memmove(t.carry, t.carry + drop / 64, (t.len - drop + 63) / 64 * sizeof(uint64_t));
+        t.newest -= drop;
+        t.len -= drop;
+      }
+      while (t.len < t.newest + kNeed) {  // the first block only
+        if (g == 0) Unit<K, 0>(p, t.len);
+        else if (g == 1) Unit<K, 1>(p, t.len);
+        else Unit<K, 2>(p, t.len);
+      }
+      target[g] = t.newest + kRounds + kNeed;  // enough for the next block
+    }
+    const uint64_t *c0 = p.mSeq[0].carry, *c1 = c0 + kSeqBytes / 8, *c2 = c1 + kSeqBytes / 8;
+    uint32_t p0 = p.mSeq[0].newest, p1 = p.mSeq[1].newest, p2 = p.mSeq[2].newest;
+    uint16_t* rec = p.mIdx;
+    // Each chunk's carry windows are loaded half a chunk early, at the positions then, and
+    // shifted into place when the chunk starts: the loads stay off the walk's chain. The three
+    // advances are summed in one word, a byte each, and taken into the positions twice a chunk.
+    uint64_t n0 = CarryWindow(c0, p0), n1 = CarryWindow(c1, p1), n2 = CarryWindow(c2, p2);
+    uint32_t late = 0;  // advances since the windows were loaded
+    // Lengths kept here, where the stores of words cannot be taken to change them.
+    uint32_t len0 = p.mSeq[0].len, len1 = p.mSeq[1].len, len2 = p.mSeq[2].len;
+    for (int chunk = 0; chunk < kChunks; ++chunk) {
+      p.mStart[chunk][0] = p0;
+      p.mStart[chunk][1] = p1;
+      p.mStart[chunk][2] = p2;
+      // Windows kept at the byte offsets of their part of the lookup index into the adv table.
+      uint64_t w0 = n0 >> (late & 0xFF) << 2, w1 = n1 >> ((late >> 8) & 0xFF) << 6,
+               w2 = n2 >> (late >> 16) << 10;
+      uint32_t sum = 0;
+      const auto lookup = [&] {
+        // The row is picked by the third part while the first two are combined; the empty asm
+        // keeps the compiler from folding the sum back onto the lookup's chain.
+        const uint8_t* row = reinterpret_cast<const uint8_t*>(kFourRounds.adv) + size_t(w2 & 0x3C00);
+#if defined(__GNUC__)
+        __asm__("" : "+r"(row));
+#endif
+        const size_t lo = size_t(w0 & 0x3C) | size_t(w1 & 0x3C0);
+        const uint8_t* entry = row + lo;
+        *rec++ = uint16_t(size_t(w2 & 0x3C00) | lo);
+        uint32_t a;
+        std::memcpy(&a, entry, sizeof a);
+        const unsigned a1 = entry[kAdvByte[1]], a2 = entry[kAdvByte[2]];  // one load each
+        sum += a;
+        w0 >>= a & 63;
+        w1 >>= a1;
+        w2 >>= a2;
+      };
+      const auto take = [&] {
+        p0 += sum & 0xFF;
+        p1 += (sum >> 8) & 0xFF;
+        p2 += sum >> 16;
+      };
+      // The bulk work sits between the lookups, so that the next lookups are never far ahead
+      // in program order and the processor keeps the walk going while it does the rest.
+      for (int k = 0; k < kChunk / 2; ++k) lookup();
+      take();
+      n0 = CarryWindow(c0, p0), n1 = CarryWindow(c1, p1), n2 = CarryWindow(c2, p2);
+      sum = 0;
+      if (len0 < target[0]) Unit<K, 0>(p, len0);
+      if (len1 < target[1]) Unit<K, 1>(p, len1);
+      if (len2 < target[2]) Unit<K, 2>(p, len2);
+      for (int k = kChunk / 2; k < kChunk; ++k) lookup();
+      take();
+      late = sum;
+      if (chunk > 0) K::Assemble(p, chunk - 1, data);
+    }
+    K::Assemble(p, kChunks - 1, data);
+    p.mSeq[0].len = len0;
+    p.mSeq[1].len = len1;
+    p.mSeq[2].len = len2;
+    const uint32_t pos[3] = {p0, p1, p2};
+    for (int g = 0; g < 3; ++g) {
+      seq_t& t = p.mSeq[g];
+      t.newest = pos[g];
+      ff_addikey_t& k = p.ctx.addikey[g];
+      std::memcpy(k.buffer, t.words + pos[g] - 63, sizeof k.buffer);
+      k.index = 63;
+      k.carry = uint32_t(t.carry[pos[g] / 64] >> (pos[g] % 64)) & 1;
+    }
+    p.ctx.index = 0;
+  }
+
+#if defined(PIKE_AVX2)
+  // The whole block in AVX2 code, so that the kernels inline into the walk.
+  PIKE_AVX2_FN static void GenerateAvx2(Pike& p, uint8_t* data) { Generate<Avx2>(p, data); }
+#endif
+};
 
 uint32_t Pike::linearity(uint32_t key) {
   const uint32_t b = (key ^ (key >> 1) ^ (key >> 2) ^ (key >> 4) ^ (key >> 6) ^ (key >> 31)) & 1;
   return (key >> 1) | (b << 31);
+}
+
+bool Pike::PathAvailable(Path path) {
+  switch (path) {
+    case Path::Portable: return true;
+#if defined(__SSE2__)
+    case Path::Sse2: return true;
+#endif
+#if defined(PIKE_AVX2)
+    case Path::Avx2:
+      return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2");
+#endif
+    default: return false;
+  }
+}
+
+void Pike::_usePath(Path path) {
+  if (PathAvailable(path)) mPath = path;
 }
 
 Pike::Pike(uint32_t sd, uint32_t geniusNumber) {
@@ -87,15 +534,35 @@ Pike::Pike(uint32_t sd, uint32_t geniusNumber) {
     k.carry = 0;
   }
   ctx.index = kBlock;
-  std::memset(mSeq, 0, sizeof mSeq);
-  std::memset(mCarry, 0, sizeof mCarry);
-  std::fill(std::begin(mSeqLen), std::end(mSeqLen), 0);
+
+  mPath = PathAvailable(Path::Avx2) ? Path::Avx2 : PathAvailable(Path::Sse2) ? Path::Sse2 : Path::Portable;
+  // Each sequence starts as its generator's ring in time order, the newest word last.
+  mStore.reset(new uint8_t[3 * kSeqBytes + 64]());
+  uint8_t* at = mStore.get() + (64 - reinterpret_cast<uintptr_t>(mStore.get()) % 64) % 64;
+  for (int g = 0; g < 3; ++g, at += kSeqBytes) {
+    seq_t& t = mSeq[g];
+    t.words = reinterpret_cast<uint32_t*>(at);
+    t.carry = reinterpret_cast<uint64_t*>(at + kSeqCap * sizeof(uint32_t));
+    std::memcpy(t.words, ctx.addikey[g].buffer, sizeof ctx.addikey[g].buffer);
+    t.newest = 63;
+    t.len = 64;
+  }
 }
 
 uint8_t* Pike::codec(uint8_t* data, size_t size) {
   size_t done = 0;
   while (size > 0) {
-    if (ctx.index == kBlock) _generate();
+    if (ctx.index == kBlock) {
+      // A whole block goes straight over the data as it is made; none of it is left to keep.
+      if (size >= size_t(kBlock)) {
+        _generate(data + done);
+        done += kBlock;
+        size -= kBlock;
+        ctx.index = kBlock;
+        continue;
+      }
+      _generate(nullptr);
+    }
     const size_t n = std::min<size_t>(size, size_t(kBlock - ctx.index));
     const uint8_t* key = ctx.buffer + ctx.index;
     uint8_t* dst = data + done;
@@ -107,132 +574,18 @@ uint8_t* Pike::codec(uint8_t* data, size_t size) {
   return data;
 }
 
-#if defined(__SSE2__)
-namespace {
-// Words at - D .. at - D + 3, for `at` on a four-word boundary. Built from the two stored
-// quads it straddles, so each load matches an earlier store exactly and is forwarded.
-template <int D>
-inline __m128i LagQuad(const uint32_t* at) {
-  constexpr int m = D / 4, r = D % 4;
-  if constexpr (r == 0) {
-    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at - 4 * m));
-  } else {
-    const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at - 4 * m - 4));
-    const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at - 4 * m));
-    return _mm_or_si128(_mm_srli_si128(lo, 4 * (4 - r)), _mm_slli_si128(hi, 4 * r));
-  }
-}
-
-// 64 words from `at` on; the shortest lag is 7, so the four words of a quad are independent.
-// With a lag below 8 the short operand comes from the last two quads, kept in registers so
-// that the chain from one quad to the next does not wait on a store.
-template <int D1, int D2>
-uint64_t ExtendChunk(uint32_t* at) {
-  static_assert(D2 >= 4 && D1 > D2);
-  const __m128i sign = _mm_set1_epi32(int32_t(0x80000000u));
-  __m128i prev2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at - 8));
-  __m128i prev1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at - 4));
-  uint64_t carries = 0;
-  for (int j = 0; j < 64; j += 4) {
-    const __m128i a = LagQuad<D1>(at + j);
-    __m128i b;
-    if constexpr (D2 < 8) {
-      constexpr int r = D2 - 4;
-      b = r == 0 ? prev1 : _mm_or_si128(_mm_srli_si128(prev2, 4 * (4 - r)), _mm_slli_si128(prev1, 4 * r));
-    } else {
-      b = LagQuad<D2>(at + j);
-    }
-    const __m128i v = _mm_add_epi32(a, b);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(at + j), v);
-    prev2 = prev1;
-    prev1 = v;
-    // Unsigned v < a, through the signed compare with both sign bits flipped.
-    const __m128i over = _mm_cmpgt_epi32(_mm_xor_si128(a, sign), _mm_xor_si128(v, sign));
-    carries |= uint64_t(_mm_movemask_ps(_mm_castsi128_ps(over))) << j;
-  }
-  return carries;
-}
-}  // namespace
+// Makes the next 4096-byte block on the instance's path: into the buffer, or, when `data` is
+// given, XORed over the 4096 bytes there (the buffer is then left as it was).
+void Pike::_generate(uint8_t* data) {
+  switch (mPath) {
+#if defined(PIKE_AVX2)
+    case Path::Avx2: Walker::GenerateAvx2(*this, data); return;
 #endif
-
-// Extends generator g's word sequence, 64 words at a time, until it holds position upTo.
-// Word n is word n - dis1 plus word n - dis2; its carry bit says whether that overflowed.
-void Pike::_extend(int g, int upTo) {
-  const ff_addikey_t& k = ctx.addikey[g];
-  uint32_t* seq = mSeq[g];
-  while (mSeqLen[g] <= upTo) {
-    const int base = mSeqLen[g];
-    uint64_t carries = 0;
 #if defined(__SSE2__)
-    switch (g) {
-      case 0: carries = ExtendChunk<55, 24>(seq + base); break;
-      case 1: carries = ExtendChunk<57, 7>(seq + base); break;
-      default: carries = ExtendChunk<58, 19>(seq + base); break;
-    }
-#else
-    const int d1 = int(k.dis1), d2 = int(k.dis2);
-    for (int j = 0; j < 64; ++j) {
-      const uint32_t a = seq[base + j - d1];
-      const uint32_t v = a + seq[base + j - d2];
-      seq[base + j] = v;
-      carries |= uint64_t(v < a) << j;
-    }
+    case Path::Sse2: Walker::Generate<Walker::Sse2>(*this, data); return;
 #endif
-    (void)k;
-    mCarry[g][base / 64] = carries;
-    mSeqLen[g] = base + 64;
+    default: Walker::Generate<Walker::Portable>(*this, data); return;
   }
-}
-
-// Fills the next 4096-byte block. A generator's words do not depend on the clock control,
-// only how far it moves does; so the sequences are extended ahead and the control walks
-// three positions through them, four rounds per table lookup.
-void Pike::_generate() {
-  for (int g = 0; g < 3; ++g) {
-    const ff_addikey_t& k = ctx.addikey[g];
-    for (int j = 0; j < 64; ++j) mSeq[g][j] = k.buffer[(k.index + 1 + uint32_t(j)) & 63];
-    mCarry[g][0] = uint64_t(k.carry & 1) << 63;
-    mSeqLen[g] = 64;
-  }
-  // q0..q2 point at each generator's newest word.
-  const uint32_t* q0 = mSeq[0] + 63;
-  const uint32_t* q1 = mSeq[1] + 63;
-  const uint32_t* q2 = mSeq[2] + 63;
-  uint8_t* out = ctx.buffer;
-  constexpr int kGroup = 32;  // rounds between window reloads; a window holds 64 bits
-  for (int round = 0; round < kRounds; round += kGroup) {
-    const uint32_t p0 = uint32_t(q0 - mSeq[0]), p1 = uint32_t(q1 - mSeq[1]), p2 = uint32_t(q2 - mSeq[2]);
-    _extend(0, int(p0) + kGroup + 1);
-    _extend(1, int(p1) + kGroup + 1);
-    _extend(2, int(p2) + kGroup + 1);
-    uint64_t w0 = CarryWindow(mCarry[0], p0);
-    uint64_t w1 = CarryWindow(mCarry[1], p1);
-    uint64_t w2 = CarryWindow(mCarry[2], p2);
-    for (int q = 0; q < kGroup / 4; ++q) {
-      const FourRounds e = kFourRounds[(w0 & 15) | ((w1 & 15) << 4) | ((w2 & 15) << 8)];
-      const uint32_t o = e.offs;
-      StoreLE(out + 0, q0[o & 3] ^ q1[(o >> 2) & 3] ^ q2[(o >> 4) & 3]);
-      StoreLE(out + 4, q0[(o >> 6) & 3] ^ q1[(o >> 8) & 3] ^ q2[(o >> 10) & 3]);
-      StoreLE(out + 8, q0[(o >> 12) & 3] ^ q1[(o >> 14) & 3] ^ q2[(o >> 16) & 3]);
-      q0 += e.adv[0];
-      q1 += e.adv[1];
-      q2 += e.adv[2];
-      StoreLE(out + 12, *q0 ^ *q1 ^ *q2);
-      w0 >>= e.adv[0];
-      w1 >>= e.adv[1];
-      w2 >>= e.adv[2];
-      out += 16;
-    }
-  }
-  const uint32_t pos[3] = {uint32_t(q0 - mSeq[0]), uint32_t(q1 - mSeq[1]), uint32_t(q2 - mSeq[2])};
-  for (int g = 0; g < 3; ++g) {
-    ff_addikey_t& k = ctx.addikey[g];
-    const uint32_t p = pos[g];
-    for (int j = 0; j < 64; ++j) k.buffer[j] = mSeq[g][p - 63 + uint32_t(j)];
-    k.index = 63;
-    k.carry = uint32_t(mCarry[g][p / 64] >> (p % 64)) & 1;
-  }
-  ctx.index = 0;
 }
 
 }  // namespace encrypt

@@ -5,6 +5,7 @@
 // The key constant is a client setting, handed in by the link; it is never logged.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 namespace encrypt {
 
@@ -37,21 +38,40 @@ class Pike {
   // The linear step applied to seeds: shift right by one, feedback from bits 0, 1, 2, 4, 6, 31.
   static uint32_t linearity(uint32_t key);
 
+  // Ways of making a keystream block: plain C++ (all that a build without SSE2 has), SSE2, and
+  // AVX2 where the processor has it. Every path gives the same bytes; an instance starts on the
+  // fastest one available. Tests select each path in turn.
+  enum class Path { Portable, Sse2, Avx2 };
+  static bool PathAvailable(Path path);
+  void _usePath(Path path);  // an unavailable path is ignored; takes effect from the next block
+
  private:
   static constexpr int kBlock = 4096;
   static constexpr int kRounds = kBlock / 4;
-  // Words of one generator laid out in time order: 0..63 is the ring at the start of a block,
-  // 63 the newest; the block can step a generator at most kRounds times.
-  static constexpr int kSeqLen = 64 + kRounds + 64;
-  static constexpr int kCarryWords = kSeqLen / 64 + 1;
+  static constexpr int kGroups = kRounds / 4;  // four rounds per clock-control lookup
 
-  void _generate();
-  void _extend(int g, int upTo);
+  // A generator's words do not depend on the clock control, only how far it moves does. So each
+  // generator's words are kept in time order, made up to two blocks ahead with their carry bits,
+  // and a block only walks three positions through them. The rings in ctx follow each block.
+  struct seq_t {
+    uint32_t* words = nullptr;  // kSeqCap words
+    uint64_t* carry = nullptr;  // bit n: carry of word n
+    uint32_t newest = 0;        // position of the generator's newest word
+    uint32_t len = 0;           // words made so far
+  };
+  static constexpr uint32_t kSeqCap = 8192;
+  // One generator's words then carry bits; the three follow each other at this stride.
+  static constexpr size_t kSeqBytes = kSeqCap * sizeof(uint32_t) + (kSeqCap / 64 + 1) * sizeof(uint64_t);
+  struct Walker;  // the block generation of each path
+
+  void _generate(uint8_t* data);
 
   pike_t ctx;
-  uint32_t mSeq[3][kSeqLen];
-  uint64_t mCarry[3][kCarryWords];
-  int mSeqLen[3];
+  Path mPath;
+  std::unique_ptr<uint8_t[]> mStore;  // backing of the three sequences, allocated once
+  seq_t mSeq[3];
+  uint16_t mIdx[kGroups];          // the block's clock-control lookups (table byte offsets)
+  uint32_t mStart[kGroups / 8][3];  // positions at the start of every eighth lookup
 };
 
 }  // namespace encrypt

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "net/Pike.h"
@@ -33,18 +36,6 @@ TEST(PikeTest, LinearStep) {
     EXPECT_EQ(encrypt::Pike::linearity(c.in), c.out) << std::hex << c.in;
     EXPECT_EQ(testnet::RefPike::Linear(c.in), c.out) << std::hex << c.in;
   }
-}
-
-// The client's cipher against the test server's plain one, over several blocks and keys,
-// including the key 0 ^ genius and tokens with the high bit set.
-TEST(PikeTest, KeystreamMatchesIndependentImplementation) {
-  const uint32_t tokens[] = {1u, 7u, 0x7FFFFFFFu, 0x80000000u, 0xDEADBEEFu, kGenius};
-  const uint32_t genii[] = {kGenius, 0u, 0xFFFFFFFFu};
-  for (uint32_t g : genii)
-    for (uint32_t t : tokens) {
-      encrypt::Pike p(t, g);
-      EXPECT_EQ(Keystream(p, 5 * 4096 + 123), RefKeystream(t, g, 5 * 4096 + 123)) << t << " " << g;
-    }
 }
 
 TEST(PikeTest, SplitCallsAcrossTheBlockGiveTheSameBytes) {
@@ -97,5 +88,96 @@ TEST(PikeTest, KeyConstantChangesTheKeystream) {
   encrypt::Pike a(5, kGenius), b(5, kGenius ^ 1);
   EXPECT_NE(Keystream(a, 64), Keystream(b, 64));
 }
+
+// Every way the cipher can make its blocks is built into every build and run here: a fault in a
+// path the test machine would not pick by itself (the portable one on x86) still shows.
+class PikePathTest : public ::testing::TestWithParam<encrypt::Pike::Path> {
+ protected:
+  void SetUp() override {
+    if (!encrypt::Pike::PathAvailable(GetParam())) GTEST_SKIP() << "path not available on this processor";
+  }
+  std::unique_ptr<encrypt::Pike> Make(uint32_t token, uint32_t genius) const {
+    auto p = std::make_unique<encrypt::Pike>(token, genius);
+    p->_usePath(GetParam());
+    return p;
+  }
+};
+
+// The client's cipher against the test server's plain one, over several blocks and keys,
+// including the key 0 ^ genius and tokens with the high bit set.
+TEST_P(PikePathTest, KeystreamMatchesIndependentImplementation) {
+  const uint32_t tokens[] = {1u, 7u, 0x7FFFFFFFu, 0x80000000u, 0xDEADBEEFu, kGenius};
+  const uint32_t genii[] = {kGenius, 0u, 0xFFFFFFFFu};
+  for (uint32_t g : genii)
+    for (uint32_t t : tokens) {
+      auto p = Make(t, g);
+      EXPECT_EQ(Keystream(*p, 5 * 4096 + 123), RefKeystream(t, g, 5 * 4096 + 123)) << t << " " << g;
+    }
+}
+
+// Hundreds of keys, each through calls of random sizes that end on, just before and just past
+// block boundaries as well as anywhere, against the plain implementation.
+TEST_P(PikePathTest, RandomKeysAndSplitsMatchIndependentImplementation) {
+  std::mt19937 rng(20240607);
+  for (int key = 0; key < 300; ++key) {
+    const uint32_t token = uint32_t(rng()), genius = key % 3 == 0 ? kGenius : uint32_t(rng());
+    const size_t total = 3 * 4096 + rng() % 4096;
+    std::vector<uint8_t> plain(total);
+    for (auto& b : plain) b = uint8_t(rng());
+    std::vector<uint8_t> want = plain;
+    testnet::RefPike(token, genius).Process(want.data(), want.size());
+
+    std::vector<uint8_t> got = plain;
+    auto p = Make(token, genius);
+    for (size_t at = 0; at < total;) {
+      const size_t toBoundary = 4096 - at % 4096;
+      size_t n;
+      switch (rng() % 4) {
+        case 0: n = toBoundary; break;
+        case 1: n = toBoundary + 1; break;
+        case 2: n = toBoundary > 1 ? toBoundary - 1 : 1; break;
+        default: n = 1 + rng() % 5000; break;
+      }
+      n = std::min(n, total - at);
+      p->codec(got.data() + at, n);
+      at += n;
+    }
+    ASSERT_EQ(got, want) << "key " << key << " token " << token << " genius " << genius;
+  }
+}
+
+// Long enough for the words made ahead to be moved back to the front of their store a few times.
+TEST_P(PikePathTest, LongStreamMatchesIndependentImplementation) {
+  const size_t n = 48 * 4096;
+  for (uint32_t token : {3u, 0xC0FFEE00u}) {
+    auto p = Make(token, kGenius);
+    EXPECT_EQ(Keystream(*p, n), RefKeystream(token, kGenius, n)) << token;
+  }
+}
+
+// The state carried from one block to the next is the same whichever path made the block.
+TEST_P(PikePathTest, SwitchingPathsBetweenBlocksKeepsTheStream) {
+  const encrypt::Pike::Path others[] = {encrypt::Pike::Path::Portable, encrypt::Pike::Path::Sse2,
+                                        encrypt::Pike::Path::Avx2};
+  auto p = Make(0x5EED, kGenius);
+  std::vector<uint8_t> got;
+  for (int block = 0; block < 12; ++block) {
+    p->_usePath(block % 2 ? GetParam() : others[block / 2 % 3]);
+    const auto part = Keystream(*p, 4096);
+    got.insert(got.end(), part.begin(), part.end());
+  }
+  EXPECT_EQ(got, RefKeystream(0x5EED, kGenius, got.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(AllPaths, PikePathTest,
+                         ::testing::Values(encrypt::Pike::Path::Portable, encrypt::Pike::Path::Sse2,
+                                           encrypt::Pike::Path::Avx2),
+                         [](const ::testing::TestParamInfo<encrypt::Pike::Path>& info) -> std::string {
+                           switch (info.param) {
+                             case encrypt::Pike::Path::Portable: return "Portable";
+                             case encrypt::Pike::Path::Sse2: return "Sse2";
+                             default: return "Avx2";
+                           }
+                         });
 
 }  // namespace
