@@ -88,21 +88,17 @@ void CollectTimes(std::string_view json, std::map<std::string, std::vector<doubl
   for (auto& [n, v] : runs) samples[n].insert(samples[n].end(), v.begin(), v.end());
 }
 
-std::map<std::string, double> Medians(const std::map<std::string, std::vector<double>>& samples) {
+std::map<std::string, double> Fastest(const std::map<std::string, std::vector<double>>& samples) {
   std::map<std::string, double> out;
-  for (auto [name, v] : samples) {
-    if (v.empty()) continue;
-    std::sort(v.begin(), v.end());
-    size_t n = v.size();
-    out[name] = n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-  }
+  for (const auto& [name, v] : samples)
+    if (!v.empty()) out[name] = *std::min_element(v.begin(), v.end());
   return out;
 }
 
-std::string Verdict(const Target& t, const std::map<std::string, double>& medians) {
-  auto subject = medians.find("target/" + t.name + "/subject");
-  auto anchor = medians.find("target/" + t.name + "/anchor");
-  if (subject == medians.end() || anchor == medians.end()) return "target " + t.name + " absent";
+std::string Verdict(const Target& t, const std::map<std::string, double>& times) {
+  auto subject = times.find("target/" + t.name + "/subject");
+  auto anchor = times.find("target/" + t.name + "/anchor");
+  if (subject == times.end() || anchor == times.end()) return "target " + t.name + " absent";
   double ratio = t.kind == Kind::Speedup ? anchor->second / subject->second : subject->second / anchor->second;
   std::string line = "target " + t.name + " " + Fixed(ratio) + " ";
   if (t.kind == Kind::Report) return line + "report";

@@ -22,16 +22,17 @@ struct Target {
 // `bad` gets the lines that are not understood.
 std::vector<Target> ParseTargets(std::string_view text, std::vector<std::string>* bad = nullptr);
 
-// Real time in nanoseconds of each benchmark entry of one Google Benchmark JSON output, by
-// run name: the median of its repetitions (or the reported median when only aggregates were
-// written). Entries that raised an error are left out; a file that is not such output adds
-// nothing.
+// The real times in nanoseconds of one Google Benchmark JSON output, by run name: every
+// repetition of an entry, or its reported median when the file holds only aggregates. Entries
+// that raised an error are left out; a file that is not such output adds nothing.
 void CollectTimes(std::string_view json, std::map<std::string, std::vector<double>>& samples);
-std::map<std::string, double> Medians(const std::map<std::string, std::vector<double>>& samples);
+// The figure of each entry: its fastest time. The rest of the machine only ever slows a run
+// down, so the fastest repetition is the one nearest to the cost of the code itself.
+std::map<std::string, double> Fastest(const std::map<std::string, std::vector<double>>& samples);
 
 // "target NAME RATIO GOAL met|missed", "target NAME RATIO report" or "target NAME absent".
 // Speedup: anchor time / subject time, met at or above the goal; cost and report: subject
 // time / anchor time, a cost met at or below the goal.
-std::string Verdict(const Target& t, const std::map<std::string, double>& medians);
+std::string Verdict(const Target& t, const std::map<std::string, double>& times);
 
 }  // namespace benchreport

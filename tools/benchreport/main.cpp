@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
     else
       std::fprintf(stderr, "benchreport: cannot read %s\n", argv[i]);
   }
-  auto medians = benchreport::Medians(samples);
-  for (const auto& t : targets) std::printf("%s\n", benchreport::Verdict(t, medians).c_str());
+  auto times = benchreport::Fastest(samples);
+  for (const auto& t : targets) std::printf("%s\n", benchreport::Verdict(t, times).c_str());
   return 0;
 }

@@ -582,7 +582,7 @@ bool LuaValue::operator==(const LuaValue& o) const {
   }
 }
 
-void LuaValue::Push(lua_State* L) const {
+void LuaValue::PushInline(lua_State* L) const {
   switch (mV.index()) {
     case 0: lua_pushnil(L); break;
     case 1: lua_pushboolean(L, std::get<bool>(mV)); break;
@@ -600,13 +600,15 @@ void LuaValue::Push(lua_State* L) const {
   }
 }
 
+void LuaValue::Push(lua_State* L) const { PushInline(L); }
+
 LuaValue LuaValue::FromStack(lua_State* L, int idx) {
   LuaValue v;
   v.SetFromStack(L, idx);
   return v;
 }
 
-void LuaValue::SetFromStack(lua_State* L, int idx) {
+void LuaValue::SetFromStackInline(lua_State* L, int idx) {
   if (idx < 0 && idx > LUA_REGISTRYINDEX) idx = lua_absindex(L, idx);
   switch (lua_type(L, idx)) {
     case LUA_TNONE:
@@ -639,6 +641,8 @@ void LuaValue::SetFromStack(lua_State* L, int idx) {
   }
 }
 
+void LuaValue::SetFromStack(lua_State* L, int idx) { SetFromStackInline(L, idx); }
+
 // ---- LuaFunction and LuaTable ---------------------------------------------------------------
 
 CallResult LuaFunction::Call(const LuaValues& args) const {
@@ -661,7 +665,7 @@ bool LuaFunction::Invoke(const LuaValues& args, LuaValues* all, LuaValue* first,
   mRef.Push(L);
   // From here on only the stack is used: the call may drop this handle.
   try {
-    for (const LuaValue& a : args) a.Push(L);
+    for (const LuaValue& a : args) a.PushInline(L);
   } catch (const std::exception& e) {
     lua_settop(L, top);
     return CallRefused(error, first, e.what());
@@ -672,7 +676,7 @@ bool LuaFunction::Invoke(const LuaValues& args, LuaValues* all, LuaValue* first,
     all->reserve(static_cast<size_t>(nres));
     for (int i = 0; i < nres; ++i) all->push_back(LuaValue::FromStack(L, top + 2 + i));
   } else if (first) {
-    first->SetFromStack(L, top + 2);  // written only now: it may be one of the arguments
+    first->SetFromStackInline(L, top + 2);  // written only now: it may be one of the arguments
   }
   lua_settop(L, top);
   return true;

@@ -165,6 +165,9 @@ class LuaValue {
   friend class LuaFunction;
   // FromStack in place: a held string keeps its storage.
   void SetFromStack(lua_State* L, int idx);
+  // Push and SetFromStack, inlined into calls.
+  [[gnu::always_inline]] inline void PushInline(lua_State* L) const;
+  [[gnu::always_inline]] inline void SetFromStackInline(lua_State* L, int idx);
 
   using Var = std::variant<std::monostate, bool, int64_t, double, std::string, LuaTable, LuaFunction, ObjectRef,
                            LuaRef /*other*/>;

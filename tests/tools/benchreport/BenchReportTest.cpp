@@ -16,16 +16,16 @@ std::string Entry(const std::string& name, double realTime, const std::string& u
          R"(","real_time":)" + std::to_string(realTime) + R"(,"cpu_time":1,"time_unit":")" + unit + "\"" + extra + "}";
 }
 
-std::string Run(const std::vector<std::string>& entries) {
+std::string Output(const std::vector<std::string>& entries) {
   std::string s = R"({"context":{"num_cpus":4},"benchmarks":[)";
   for (size_t i = 0; i < entries.size(); ++i) s += (i ? "," : "") + entries[i];
   return s + "]}";
 }
 
-std::map<std::string, double> MediansOf(const std::vector<std::string>& files) {
+std::map<std::string, double> FastestOf(const std::vector<std::string>& files) {
   std::map<std::string, std::vector<double>> samples;
   for (const auto& f : files) benchreport::CollectTimes(f, samples);
-  return benchreport::Medians(samples);
+  return benchreport::Fastest(samples);
 }
 
 TEST(BenchReport, TargetTableKeepsWhatItUnderstands) {
@@ -56,7 +56,7 @@ TEST(BenchReport, TargetTableKeepsWhatItUnderstands) {
 TEST(BenchReport, VerdictLines) {
   const auto targets = benchreport::ParseTargets(
       "fast speedup 4.0\nslow speedup 4.0\ncheap cost 1.3\ndear cost 1.3\nedge cost 1.3\nidle report -\nmissing cost 2\n");
-  const auto medians = MediansOf({Run({
+  const auto times = FastestOf({Output({
       Entry("target/fast/subject", 10), Entry("target/fast/anchor", 45),
       Entry("target/slow/subject", 10), Entry("target/slow/anchor", 22),
       Entry("target/cheap/subject", 120), Entry("target/cheap/anchor", 100),
@@ -71,23 +71,23 @@ TEST(BenchReport, VerdictLines) {
       "target missing absent",
   };
   ASSERT_EQ(targets.size(), expected.size());
-  for (size_t i = 0; i < targets.size(); ++i) EXPECT_EQ(benchreport::Verdict(targets[i], medians), expected[i]);
+  for (size_t i = 0; i < targets.size(); ++i) EXPECT_EQ(benchreport::Verdict(targets[i], times), expected[i]);
 }
 
-TEST(BenchReport, TimesAreMediansInNanosecondsOverRepetitionsAndFiles) {
-  const auto m = MediansOf({
-      Run({Entry("a", 5), Entry("a", 1), Entry("a", 1), Entry("a", 1000, "ns", "aggregate", R"(,"aggregate_name":"mean")"),
+TEST(BenchReport, TimesAreTheFastestInNanosecondsOverRepetitionsAndFiles) {
+  const auto m = FastestOf({
+      Output({Entry("a", 5), Entry("a", 4), Entry("a", 1, "ns", "aggregate", R"(,"aggregate_name":"mean")"),
            Entry("b", 2, "us"), Entry("c", 3, "ms"), Entry("d", 1, "s"),
            // Only the reported median: used when the file has no repetitions of that entry.
            Entry("e", 7, "ns", "aggregate", R"(,"aggregate_name":"median")"),
            Entry("f", 9, "ns", "iteration", R"(,"error_occurred":true,"error_message":"x")"),
            Entry("g", 4, "minutes")}),
-      Run({Entry("a", 3), Entry("a", 2)}),
+      Output({Entry("a", 3), Entry("a", 2.5)}),
       "not json",
       R"({"benchmarks":{}})",
   });
   ASSERT_EQ(m.size(), 5u);
-  EXPECT_DOUBLE_EQ(m.at("a"), 2);  // 1 1 2 3 5; aggregates of repeated entries are not samples
+  EXPECT_DOUBLE_EQ(m.at("a"), 2.5);  // over both files; aggregates of repeated entries are not samples
   EXPECT_DOUBLE_EQ(m.at("b"), 2000);
   EXPECT_DOUBLE_EQ(m.at("c"), 3e6);
   EXPECT_DOUBLE_EQ(m.at("d"), 1e9);
@@ -98,7 +98,7 @@ TEST(BenchReport, TimesAreMediansInNanosecondsOverRepetitionsAndFiles) {
 // Mutated benchmark output: never a crash, and every target still gets exactly one line.
 TEST(BenchReport, MutatedResultsAreSurvived) {
   const auto targets = benchreport::ParseTargets("x cost 1.3\ny speedup 2\nz report -\n");
-  const std::string base = Run({Entry("target/x/subject", 12), Entry("target/x/anchor", 10),
+  const std::string base = Output({Entry("target/x/subject", 12), Entry("target/x/anchor", 10),
                                 Entry("target/y/subject", 1, "us"), Entry("target/y/anchor", 3, "us"),
                                 Entry("target/z/subject", 5, "ns", "aggregate", R"(,"aggregate_name":"median")"),
                                 Entry("target/z/anchor", 1)});
@@ -116,10 +116,10 @@ TEST(BenchReport, MutatedResultsAreSurvived) {
     }
     std::map<std::string, std::vector<double>> samples;
     benchreport::CollectTimes(s, samples);
-    const auto medians = benchreport::Medians(samples);
-    for (const auto& [name, v] : medians) ASSERT_GT(v, 0) << name;
+    const auto times = benchreport::Fastest(samples);
+    for (const auto& [name, v] : times) ASSERT_GT(v, 0) << name;
     for (const auto& t : targets) {
-      std::string line = benchreport::Verdict(t, medians);
+      std::string line = benchreport::Verdict(t, times);
       ASSERT_EQ(line.rfind("target " + t.name + " ", 0), 0u) << line;
       ASSERT_EQ(line.find('\n'), std::string::npos);
     }
