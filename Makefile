@@ -1,8 +1,10 @@
 # Top-level entry points; see README.md.
 JOBS ?= $(shell nproc)
 RUN_ARGS ?= --seconds 8
-# Each benchmark program runs with these; the target pairs are compared on the medians.
-BENCH_ARGS ?= --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true --benchmark_display_aggregates_only=true
+# Each benchmark program runs with these: many short repetitions in random order, so that the
+# two entries of a speed target are measured side by side (see bench/targets.txt).
+BENCH_ARGS ?= --benchmark_repetitions=20 --benchmark_min_time=0.05 --benchmark_enable_random_interleaving=true \
+  --benchmark_display_aggregates_only=true
 BENCH_RESULTS := build/bench/results
 
 .PHONY: all setup build run test bench clean
