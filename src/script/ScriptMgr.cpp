@@ -228,7 +228,7 @@ void ScriptMgr::_ForgetFunctions() {
   mapFunc.clear();
 }
 
-inline const lua::LuaFunction* ScriptMgr::_FindStaticFunction(std::string_view sPath) {
+const lua::LuaFunction* ScriptMgr::_FindStaticFunction(std::string_view sPath) {
   if (!mLS) return nullptr;
   RecentCall& recent = mRecent[(reinterpret_cast<uintptr_t>(sPath.data()) >> 3) % mRecent.size()];
   if (recent.path && SameText(*recent.path, sPath)) return recent.func;
@@ -250,8 +250,8 @@ lua::LuaValue ScriptMgr::GetByPath(std::string_view sPath) { return mLS ? mLS->G
 
 // The cached handle is used in place: Invoke reads it only before the call, which may clear
 // the cache (a reload of the sources).
-inline bool ScriptMgr::_StaticCall(std::string_view sPath, const lua::LuaValues& arParam, lua::LuaValues* all,
-                                   lua::LuaValue* first) {
+bool ScriptMgr::_StaticCall(std::string_view sPath, const lua::LuaValues& arParam, lua::LuaValues* all,
+                            lua::LuaValue* first) {
   if (all) all->clear();
   const lua::LuaFunction* f = _FindStaticFunction(sPath);
   if (!f) {

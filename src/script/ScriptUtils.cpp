@@ -3,7 +3,8 @@
 #include <array>
 
 namespace {
-// Empty vectors need no start-up code, so the arrays are usable from anywhere, at any time.
+// Constant-initialised (empty vectors: no start-up code runs for them); each is sized on the
+// first request of its length.
 std::array<lua::LuaValues, 10> gShared;
 }  // namespace
 

@@ -324,6 +324,9 @@ bool PushPathParent(lua_State* L, std::string_view path, std::string& last) {
   }
 }
 
+// The most stack slots one LuaValue push uses at once (an object whose class is new to Lua).
+constexpr int kPushScratch = 6;
+
 // The failure paths of LuaFunction::Invoke, kept out of its way.
 [[gnu::noinline, gnu::cold]] bool CallRefused(std::string& error, LuaValue* first, const char* why) {
   error = why;
@@ -657,9 +660,11 @@ bool LuaFunction::Invoke(const LuaValues& args, LuaValues* all, LuaValue* first,
   if (!L) return CallRefused(error, first, "call of a function of a closed or missing Lua environment");
   const int nargs = static_cast<int>(args.size());
   const int top = lua_gettop(L);
-  // Every C frame starts with LUA_MINSTACK free slots, and what the frame pushed since is on
-  // top of its arguments: a call that fits below LUA_MINSTACK - top needs no stack check.
-  if (nargs + 2 > LUA_MINSTACK - top && !lua_checkstack(L, nargs + 2))
+  // Room for the handler, the function, the arguments and the scratch of one push. Lua gives
+  // every C frame, and the base level, LUA_MINSTACK free slots above its arguments, so at
+  // least LUA_MINSTACK - top are still free: a call that fits there needs no check.
+  const int room = nargs + 2 + kPushScratch;
+  if (room > LUA_MINSTACK - top && !lua_checkstack(L, room))
     return CallRefused(error, first, "Lua stack overflow");
   lua_pushcfunction(L, Traceback);
   mRef.Push(L);

@@ -177,7 +177,7 @@ TEST_F(LuaFixture, CallsFindStackRoomAtAnyDepth) {
     EXPECT_EQ(r, LuaValue(n));
   }
   // From inside a bound function that has used part or all of its frame's room.
-  for (int used : {0, 10, 13, 14, LUA_MINSTACK}) {
+  for (int used : {0, 7, 8, LUA_MINSTACK}) {
     int seen = -1;
     L.SetFunction("deep", [&](lua_State* s) {
       for (int i = 0; i < used; ++i) lua_pushinteger(s, i);
