@@ -1,6 +1,11 @@
 # Top-level entry points; see README.md.
 JOBS ?= $(shell nproc)
 RUN_ARGS ?= --seconds 8
+# Each benchmark program runs with these: many short repetitions in random order, so that the
+# two entries of a speed target are measured side by side (see bench/targets.txt).
+BENCH_ARGS ?= --benchmark_repetitions=20 --benchmark_min_time=0.05 --benchmark_enable_random_interleaving=true \
+  --benchmark_display_aggregates_only=true
+BENCH_RESULTS := build/bench/results
 
 .PHONY: all setup build run test bench clean
 
@@ -9,8 +14,9 @@ all: build
 setup:
 	@bash tools/setup.sh
 
+# Only what `make run` runs: the client, the servers and the tools that pack the sample data.
 build: setup
-	cmake -S . -B build/run -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B build/run -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCLIENT_TESTS=OFF
 	cmake --build build/run -j $(JOBS)
 
 run: build
@@ -21,10 +27,19 @@ test: setup
 	cmake --build build/test -j $(JOBS)
 	cd build/test && ctest --output-on-failure -j $(JOBS) --timeout 300
 
+# Every benchmark program writes its JSON to $(BENCH_RESULTS); the last lines are the verdicts
+# on the speed targets of bench/targets.txt.
 bench: setup
 	cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DCLIENT_BENCH=ON
 	cmake --build build/bench -j $(JOBS)
-	@for b in $$(find build/bench/bench -maxdepth 3 -type f -perm -u+x -name "bench_*"); do [ -x "$$b" ] && "$$b" || exit 1; done
+	@rm -rf $(BENCH_RESULTS) && mkdir -p $(BENCH_RESULTS)
+	@failed=0; \
+	for b in $$(find build/bench/bench -type f -perm -u+x -name "bench_*" | sort); do \
+	  echo "== $$b"; \
+	  "$$b" $(BENCH_ARGS) --benchmark_out=$(BENCH_RESULTS)/$$(basename $$b).json --benchmark_out_format=json || failed=1; \
+	done; \
+	echo "== speed targets (bench/targets.txt)"; \
+	./build/bench/tools/benchreport/benchreport bench/targets.txt $(BENCH_RESULTS)/*.json && exit $$failed
 
 clean:
 	rm -rf build

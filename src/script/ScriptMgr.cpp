@@ -1,5 +1,7 @@
 #include "script/ScriptMgr.h"
 
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 
 #include "core/LogMgr.h"
@@ -84,6 +86,21 @@ void DescribeClasses() {
       .Method("IsDoingDelayCall", [](ScriptRun& r, lua::LuaValue call) { return r.IsDoingDelayCall(call.ToString()); });
 }
 
+// Equal texts. Paths are short: comparing them in words here costs less than the library call.
+bool SameText(std::string_view a, std::string_view b) {
+  const size_t n = a.size();
+  if (n != b.size()) return false;
+  auto word = [](const char* p) {
+    uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+  };
+  if (n < sizeof(uint64_t)) return a == b;
+  for (size_t i = 0; i + sizeof(uint64_t) < n; i += sizeof(uint64_t))
+    if (word(a.data() + i) != word(b.data() + i)) return false;
+  return word(a.data() + n - sizeof(uint64_t)) == word(b.data() + n - sizeof(uint64_t));
+}
+
 std::string WithRealTime(std::string_view text) {
   engine::Engine* e = engine::Engine::Current();
   float t = e ? static_cast<float>(e->time().realtimeSinceStartup) : 0.0f;
@@ -143,7 +160,7 @@ void ScriptMgr::GabbageCollect() {
 }
 
 void ScriptMgr::Exit() {
-  mapFunc.clear();
+  _ForgetFunctions();
   mLS.reset();
 }
 
@@ -155,7 +172,7 @@ void ScriptMgr::LoadAllTexts(const engine::AssetBundle* asb, std::string_view di
 
 void ScriptMgr::_LoadTextAssets(const std::vector<TextAssetPtr>& arTA) {
   if (!mLS) return;
-  mapFunc.clear();
+  _ForgetFunctions();
   auto first = [](const TextAssetPtr& ta) { return ta->name == "Game" || ta->name == "GameLang"; };
   for (auto& ta : arTA)
     if (first(ta)) ScriptAddFileString(ta->name, ta->text);
@@ -187,39 +204,61 @@ bool ScriptMgr::ScriptDoString(std::string_view sText, lua::LuaValue* ret) {
 }
 
 lua::LuaFunction ScriptMgr::GetStaticFunction(std::string_view sPath) {
-  if (!mLS) return {};
+  const lua::LuaFunction* f = _FindStaticFunction(sPath);
+  return f ? *f : lua::LuaFunction();
+}
+
+void ScriptMgr::_ForgetFunctions() {
+  mRecent.fill({});
+  mapFunc.clear();
+}
+
+const lua::LuaFunction* ScriptMgr::_FindStaticFunction(std::string_view sPath) {
+  if (!mLS) return nullptr;
+  RecentCall& recent = mRecent[(reinterpret_cast<uintptr_t>(sPath.data()) >> 3) % mRecent.size()];
+  if (recent.path && SameText(*recent.path, sPath)) return recent.func;
+  return _LookUpStaticFunction(sPath, recent);
+}
+
+const lua::LuaFunction* ScriptMgr::_LookUpStaticFunction(std::string_view sPath, RecentCall& recent) {
   auto it = mapFunc.find(sPath);
-  if (it != mapFunc.end()) return it->second;
-  lua::LuaFunction f = mLS->GetByPath(sPath).ToFunction();
-  if (f.IsValid()) mapFunc.emplace(std::string(sPath), f);
-  return f;
+  if (it == mapFunc.end()) {
+    lua::LuaFunction f = mLS->GetByPath(sPath).ToFunction();
+    if (!f.IsValid()) return nullptr;
+    it = mapFunc.emplace(std::string(sPath), std::move(f)).first;
+  }
+  recent = {&it->first, &it->second};
+  return &it->second;
 }
 
 lua::LuaValue ScriptMgr::GetByPath(std::string_view sPath) { return mLS ? mLS->GetByPath(sPath) : lua::LuaValue(); }
 
-bool ScriptMgr::ScriptStaticCall(std::string_view sPath, const lua::LuaValues& arParam, lua::LuaValues& arRet) {
-  arRet.clear();
-  lua::LuaFunction f = GetStaticFunction(sPath);
-  if (!f.IsValid()) return false;
-  lua::CallResult r = f.Call(arParam);
-  if (!r.ok) {
-    LogMgr::LogError(LogMgr::LOG_LUA, r.error);
+// The cached handle is used in place: Invoke reads it only before the call, which may clear
+// the cache (a reload of the sources).
+bool ScriptMgr::_StaticCall(std::string_view sPath, const lua::LuaValues& arParam, lua::LuaValues* all,
+                            lua::LuaValue* first) {
+  if (all) all->clear();
+  const lua::LuaFunction* f = _FindStaticFunction(sPath);
+  if (!f) {
+    if (first) *first = {};
     return false;
   }
-  arRet = std::move(r.values);
-  return true;
+  if (f->Invoke(arParam, all, first, mCallError)) return true;
+  std::string error = std::move(mCallError);  // logging may call into Lua again
+  LogMgr::LogError(LogMgr::LOG_LUA, error);
+  return false;
+}
+
+bool ScriptMgr::ScriptStaticCall(std::string_view sPath, const lua::LuaValues& arParam, lua::LuaValues& arRet) {
+  return _StaticCall(sPath, arParam, &arRet, nullptr);
 }
 
 bool ScriptMgr::ScriptStaticCall(std::string_view sPath, const lua::LuaValues& arParam) {
-  lua::LuaValues ignored;
-  return ScriptStaticCall(sPath, arParam, ignored);
+  return _StaticCall(sPath, arParam, nullptr, nullptr);
 }
 
 bool ScriptMgr::ScriptStaticCall(std::string_view sPath, const lua::LuaValues& arParam, lua::LuaValue& ret) {
-  lua::LuaValues all;
-  bool ok = ScriptStaticCall(sPath, arParam, all);
-  ret = all.empty() ? lua::LuaValue() : std::move(all.front());
-  return ok;
+  return _StaticCall(sPath, arParam, nullptr, &ret);
 }
 
 void ScriptMgr::ScriptOutputMsg(std::string_view text) { LogMgr::Log(LogMgr::LOG_LUA, WithRealTime(text)); }

@@ -5,6 +5,7 @@
 // (ScriptDoString) and reading a value by path (GetByPath). Lua errors never leave the
 // host: they are logged on LOG_LUA and the caller gets false or an empty value.
 // Single instance, main thread; created on first use, disposed by Exit, never recreated.
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -79,8 +80,22 @@ class ScriptMgr : public Singleton<ScriptMgr> {
  private:
   void _RegTypes();
   void ImportEnum(std::string_view name, const std::vector<std::pair<std::string, int64_t>>& members);
+  // The cached function at the path, or null; the pointer lives until the cache is cleared.
+  const lua::LuaFunction* _FindStaticFunction(std::string_view sPath);
+  struct RecentCall;
+  const lua::LuaFunction* _LookUpStaticFunction(std::string_view sPath, RecentCall& recent);
+  void _ForgetFunctions();
+  bool _StaticCall(std::string_view sPath, const lua::LuaValues& arParam, lua::LuaValues* all, lua::LuaValue* first);
 
   std::unique_ptr<lua::LuaState> mLS;
   std::map<std::string, lua::LuaFunction, std::less<>> mapFunc;
+  // Recent lookups, by the address of the path text (a call site passes the same text each
+  // time); a hit still compares the text. Entries point into mapFunc and go with it.
+  struct RecentCall {
+    const std::string* path = nullptr;
+    const lua::LuaFunction* func = nullptr;
+  };
+  std::array<RecentCall, 8> mRecent{};
+  std::string mCallError;  // the last failed call's text, its storage reused
   ScriptLogger mLogger;
 };

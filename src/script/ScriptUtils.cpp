@@ -3,18 +3,17 @@
 #include <array>
 
 namespace {
-std::array<lua::LuaValues, 10>& Shared() {
-  static std::array<lua::LuaValues, 10> arrays = [] {
-    std::array<lua::LuaValues, 10> a;
-    for (size_t i = 0; i < a.size(); ++i) a[i].resize(i);
-    return a;
-  }();
-  return arrays;
-}
+// Constant-initialised (empty vectors: no start-up code runs for them); each is sized on the
+// first request of its length.
+std::array<lua::LuaValues, 10> gShared;
 }  // namespace
 
 lua::LuaValues& ScriptUtils::GetParamsByCount(size_t n) {
-  if (n < 10) return Shared()[n];
+  if (n < gShared.size()) {
+    lua::LuaValues& p = gShared[n];
+    if (p.size() != n) p.resize(n);
+    return p;
+  }
   static lua::LuaValues large;
   large = lua::LuaValues(n);
   return large;

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <string_view>
 
 #include "ScriptFixture.h"
 #include "core/FunctionParamSet.h"
@@ -126,14 +128,71 @@ TEST_F(ScriptMgrTest, ErrorsAreLoggedWithTracebackAndTheFrameGoesOn) {
   EXPECT_EQ(eng.time().frameCount, 2);
 }
 
+
+// A failing call gives false, logs the Lua message with its traceback once, and leaves no
+// result, in each form; a missing function gives false and logs nothing.
+TEST_F(ScriptMgrTest, FailedCallsLeaveNoResultInAnyForm) {
+  ASSERT_TRUE(mgr.ScriptDoString("function Raises(a) error('raised with ' .. tostring(a)) end"));
+  using Form = std::function<bool(const char*, LuaValues&, LuaValue&)>;
+  const std::pair<const char*, Form> forms[] = {
+      {"no results", [&](const char* p, LuaValues&, LuaValue&) { return mgr.ScriptStaticCall(p, {LuaValue(7)}); }},
+      {"all results",
+       [&](const char* p, LuaValues& all, LuaValue&) { return mgr.ScriptStaticCall(p, {LuaValue(7)}, all); }},
+      {"first result",
+       [&](const char* p, LuaValues&, LuaValue& first) { return mgr.ScriptStaticCall(p, {LuaValue(7)}, first); }},
+  };
+  for (const auto& [name, call] : forms) {
+    SCOPED_TRACE(name);
+    errors.clear();
+    LuaValues all{LuaValue("stale")};
+    LuaValue first("stale");
+    EXPECT_FALSE(call("Raises", all, first));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("raised with 7"), std::string::npos);
+    EXPECT_NE(errors[0].find("stack traceback"), std::string::npos);
+    EXPECT_EQ(all.size(), std::string_view(name) == "all results" ? 0u : 1u);
+    EXPECT_EQ(first.IsNil(), std::string_view(name) == "first result");
+    errors.clear();
+    all = {LuaValue("stale")};
+    first = LuaValue("stale");
+    EXPECT_FALSE(call("Missing.Function", all, first));
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(all.size(), std::string_view(name) == "all results" ? 0u : 1u);
+    EXPECT_EQ(first.IsNil(), std::string_view(name) == "first result");
+  }
+}
+
+// Calls are told apart by the text of their path, wherever that text lives: a buffer reused
+// for another path reaches the other function.
+TEST_F(ScriptMgrTest, CallsFollowThePathTextNotWhereItIsKept) {
+  ASSERT_TRUE(mgr.ScriptDoString("Form = {}\nfunction Form.One() return 1 end\nfunction Form.Two() return 2 end"));
+  std::string path = "Form.One";
+  LuaValue r;
+  ASSERT_TRUE(mgr.ScriptStaticCall(path, {}, r));
+  EXPECT_EQ(r, LuaValue(1));
+  path.replace(5, 3, "Two");  // same length, same buffer
+  ASSERT_TRUE(mgr.ScriptStaticCall(path, {}, r));
+  EXPECT_EQ(r, LuaValue(2));
+  path = "Form.One";
+  ASSERT_TRUE(mgr.ScriptStaticCall(path, {}, r));
+  EXPECT_EQ(r, LuaValue(1));
+  // The same text elsewhere finds the same function.
+  const std::string copy = path;
+  ASSERT_TRUE(mgr.ScriptStaticCall(copy, {}, r));
+  EXPECT_EQ(r, LuaValue(1));
+  EXPECT_EQ(mgr.GetStaticFunction("Form.Two"), mgr.GetByPath("Form.Two").ToFunction());
+}
 TEST_F(ScriptMgrTest, ReloadedFunctionsAreTheOnesCalled) {
+  const char* const kPath = "Version";  // one text for every call, as at a call site
   LuaValue r;
   mgr._LoadTextAssets(Sources({{"Game", "Game = { Start = function() end }\nfunction Version() return 1 end"}}));
-  ASSERT_TRUE(mgr.ScriptStaticCall("Version", {}, r));
+  ASSERT_TRUE(mgr.ScriptStaticCall(kPath, {}, r));
   EXPECT_EQ(r, LuaValue(1));
+  ASSERT_TRUE(mgr.ScriptStaticCall(kPath, {}, r));  // from the cache
   mgr._LoadTextAssets(Sources({{"Game", "Game = { Start = function() end }\nfunction Version() return 2 end"}}));
-  ASSERT_TRUE(mgr.ScriptStaticCall("Version", {}, r));
+  ASSERT_TRUE(mgr.ScriptStaticCall(kPath, {}, r));
   EXPECT_EQ(r, LuaValue(2));
+  EXPECT_EQ(mgr.GetStaticFunction(kPath), mgr.GetByPath("Version").ToFunction());
 }
 
 TEST_F(ScriptMgrTest, RunningTextsReportFailure) {

@@ -324,6 +324,28 @@ bool PushPathParent(lua_State* L, std::string_view path, std::string& last) {
   }
 }
 
+// The most stack slots one LuaValue push uses at once (an object whose class is new to Lua).
+constexpr int kPushScratch = 6;
+
+// The failure paths of LuaFunction::Invoke, kept out of its way.
+[[gnu::noinline, gnu::cold]] bool CallRefused(std::string& error, LuaValue* first, const char* why) {
+  error = why;
+  if (first) *first = {};
+  return false;
+}
+
+[[gnu::noinline, gnu::cold]] bool CallFailed(lua_State* L, int top, std::string& error, LuaValue* first) {
+  size_t n = 0;
+  const char* s = lua_tolstring(L, -1, &n);
+  if (s)
+    error.assign(s, n);
+  else
+    error = "error";
+  lua_settop(L, top);
+  if (first) *first = {};
+  return false;
+}
+
 }  // namespace
 
 // ---- registry of described classes ------------------------------------------------------
@@ -565,7 +587,7 @@ bool LuaValue::operator==(const LuaValue& o) const {
   }
 }
 
-void LuaValue::Push(lua_State* L) const {
+void LuaValue::PushInline(lua_State* L) const {
   switch (mV.index()) {
     case 0: lua_pushnil(L); break;
     case 1: lua_pushboolean(L, std::get<bool>(mV)); break;
@@ -583,74 +605,88 @@ void LuaValue::Push(lua_State* L) const {
   }
 }
 
+void LuaValue::Push(lua_State* L) const { PushInline(L); }
+
 LuaValue LuaValue::FromStack(lua_State* L, int idx) {
-  idx = lua_absindex(L, idx);
   LuaValue v;
+  v.SetFromStack(L, idx);
+  return v;
+}
+
+void LuaValue::SetFromStackInline(lua_State* L, int idx) {
+  if (idx < 0 && idx > LUA_REGISTRYINDEX) idx = lua_absindex(L, idx);
   switch (lua_type(L, idx)) {
     case LUA_TNONE:
-    case LUA_TNIL: break;
-    case LUA_TBOOLEAN: v.mV = lua_toboolean(L, idx) != 0; break;
+    case LUA_TNIL: mV = std::monostate(); break;
+    case LUA_TBOOLEAN: mV = lua_toboolean(L, idx) != 0; break;
     case LUA_TNUMBER:
       if (lua_isinteger(L, idx))
-        v.mV = static_cast<int64_t>(lua_tointeger(L, idx));
+        mV = static_cast<int64_t>(lua_tointeger(L, idx));
       else
-        v.mV = static_cast<double>(lua_tonumber(L, idx));
+        mV = static_cast<double>(lua_tonumber(L, idx));
       break;
     case LUA_TSTRING: {
       size_t n = 0;
       const char* s = lua_tolstring(L, idx, &n);
-      v.mV = std::string(s, n);
+      if (auto* held = std::get_if<std::string>(&mV))
+        held->assign(s, n);  // keeps the storage
+      else
+        mV.emplace<std::string>(s, n);
       break;
     }
-    case LUA_TTABLE: v.mV = LuaTable(LuaRef::FromStack(L, idx)); break;
-    case LUA_TFUNCTION: v.mV = LuaFunction(LuaRef::FromStack(L, idx)); break;
+    case LUA_TTABLE: mV = LuaTable(LuaRef::FromStack(L, idx)); break;
+    case LUA_TFUNCTION: mV = LuaFunction(LuaRef::FromStack(L, idx)); break;
     case LUA_TUSERDATA:
       if (Box* b = ToBox(L, idx)) {
-        v.mV = ObjectRef{b->cls, b->ptr, b->keep};
+        mV = ObjectRef{b->cls, b->ptr, b->keep};
         break;
       }
       [[fallthrough]];
-    default: v.mV = LuaRef::FromStack(L, idx); break;
+    default: mV = LuaRef::FromStack(L, idx); break;
   }
-  return v;
 }
+
+void LuaValue::SetFromStack(lua_State* L, int idx) { SetFromStackInline(L, idx); }
 
 // ---- LuaFunction and LuaTable ---------------------------------------------------------------
 
 CallResult LuaFunction::Call(const LuaValues& args) const {
   CallResult r;
+  r.ok = Invoke(args, &r.values, nullptr, r.error);
+  return r;
+}
+
+bool LuaFunction::Invoke(const LuaValues& args, LuaValues* all, LuaValue* first, std::string& error) const {
+  if (all) all->clear();
   lua_State* L = mRef.State();
-  if (!L) {
-    r.error = "call of a function of a closed or missing Lua environment";
-    return r;
-  }
-  if (!lua_checkstack(L, static_cast<int>(args.size()) + 4)) {
-    r.error = "Lua stack overflow";
-    return r;
-  }
-  int top = lua_gettop(L);
+  if (!L) return CallRefused(error, first, "call of a function of a closed or missing Lua environment");
+  const int nargs = static_cast<int>(args.size());
+  const int top = lua_gettop(L);
+  // Room for the handler, the function, the arguments and the scratch of one push. Lua gives
+  // every C frame, and the base level, LUA_MINSTACK free slots above its arguments, so at
+  // least LUA_MINSTACK - top are still free: a call that fits there needs no check.
+  const int room = nargs + 2 + kPushScratch;
+  if (room > LUA_MINSTACK - top && !lua_checkstack(L, room))
+    return CallRefused(error, first, "Lua stack overflow");
   lua_pushcfunction(L, Traceback);
   mRef.Push(L);
+  // From here on only the stack is used: the call may drop this handle.
   try {
-    for (auto& a : args) a.Push(L);
+    for (const LuaValue& a : args) a.PushInline(L);
   } catch (const std::exception& e) {
     lua_settop(L, top);
-    r.error = e.what();
-    return r;
+    return CallRefused(error, first, e.what());
   }
-  if (lua_pcall(L, static_cast<int>(args.size()), LUA_MULTRET, top + 1) != LUA_OK) {
-    size_t n = 0;
-    const char* s = lua_tolstring(L, -1, &n);
-    r.error = s ? std::string(s, n) : "error";
-    lua_settop(L, top);
-    return r;
+  if (lua_pcall(L, nargs, all ? LUA_MULTRET : first ? 1 : 0, top + 1) != LUA_OK) return CallFailed(L, top, error, first);
+  if (all) {
+    int nres = lua_gettop(L) - top - 1;
+    all->reserve(static_cast<size_t>(nres));
+    for (int i = 0; i < nres; ++i) all->push_back(LuaValue::FromStack(L, top + 2 + i));
+  } else if (first) {
+    first->SetFromStackInline(L, top + 2);  // written only now: it may be one of the arguments
   }
-  int nres = lua_gettop(L) - top - 1;
-  r.values.reserve(static_cast<size_t>(nres));
-  for (int i = 0; i < nres; ++i) r.values.push_back(LuaValue::FromStack(L, top + 2 + i));
   lua_settop(L, top);
-  r.ok = true;
-  return r;
+  return true;
 }
 
 namespace {

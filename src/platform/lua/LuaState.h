@@ -74,6 +74,11 @@ class LuaFunction {
   bool IsValid() const { return mRef.IsValid(); }
   // Calls with the arguments in order; all results come back.
   CallResult Call(const LuaValues& args) const;
+  // The same call without a result object: every result into `*all` (its storage reused),
+  // or only the first into `*first`, or none when both are null; false with the error text
+  // in `error`. Once the function is on the Lua stack the handle is not read again, so the
+  // call may drop it.
+  bool Invoke(const LuaValues& args, LuaValues* all, LuaValue* first, std::string& error) const;
   const LuaRef& Ref() const { return mRef; }
   bool operator==(const LuaFunction& o) const { return mRef == o.mRef; }
 
@@ -157,6 +162,13 @@ class LuaValue {
   static LuaValue FromStack(lua_State* L, int idx);
 
  private:
+  friend class LuaFunction;
+  // FromStack in place: a held string keeps its storage.
+  void SetFromStack(lua_State* L, int idx);
+  // Push and SetFromStack, inlined into calls.
+  [[gnu::always_inline]] inline void PushInline(lua_State* L) const;
+  [[gnu::always_inline]] inline void SetFromStackInline(lua_State* L, int idx);
+
   using Var = std::variant<std::monostate, bool, int64_t, double, std::string, LuaTable, LuaFunction, ObjectRef,
                            LuaRef /*other*/>;
   Var mV;

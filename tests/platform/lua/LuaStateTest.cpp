@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <lua.hpp>
 
 #include "platform/lua/LuaClass.h"
 
@@ -128,6 +129,66 @@ TEST_F(LuaFixture, ReferencesAreReleasedOnTheTick) {
   EXPECT_EQ(L.PendingReleases(), 0u);
   // The global itself is untouched.
   EXPECT_TRUE(L.GetByPath("f").ToFunction().Call({}).ok);
+}
+
+// The call without a result object gives what Call gives, in each of its result forms.
+TEST_F(LuaFixture, InvokeGivesWhatCallGives) {
+  ASSERT_TRUE(L.DoString("function multi(a, b) return b, a, a + b end\n"
+                         "function none() end\n"
+                         "function fails(a) error('bad ' .. tostring(a)) end").ok);
+  for (const char* name : {"multi", "none", "fails"}) {
+    SCOPED_TRACE(name);
+    LuaFunction f = L.GetByPath(name).ToFunction();
+    const LuaValues args{LuaValue(2), LuaValue(40)};
+    CallResult r = f.Call(args);
+    LuaValues all{LuaValue("stale")};
+    LuaValue first("stale");
+    std::string error;
+    EXPECT_EQ(f.Invoke(args, &all, nullptr, error), r.ok);
+    EXPECT_EQ(all, r.values);
+    EXPECT_EQ(error, r.error);  // the same message and traceback
+    error.clear();
+    EXPECT_EQ(f.Invoke(args, nullptr, &first, error), r.ok);
+    EXPECT_EQ(first, r.values.empty() ? LuaValue() : r.values[0]);
+    EXPECT_EQ(error, r.error);
+    error.clear();
+    EXPECT_EQ(f.Invoke(args, nullptr, nullptr, error), r.ok);
+    EXPECT_EQ(error, r.error);
+  }
+  // The first result may land in an argument: it is written once the arguments are pushed.
+  LuaValues args{LuaValue(1), LuaValue(2)};
+  std::string error;
+  ASSERT_TRUE(L.GetByPath("multi").ToFunction().Invoke(args, nullptr, &args[0], error)) << error;
+  EXPECT_EQ(args[0], LuaValue(2));
+  LuaValue first(1);
+  EXPECT_FALSE(LuaFunction().Invoke({}, nullptr, &first, error));
+  EXPECT_TRUE(first.IsNil());
+}
+
+// A call needs room for its handler, the function and every argument, however full the
+// calling frame already is.
+TEST_F(LuaFixture, CallsFindStackRoomAtAnyDepth) {
+  ASSERT_TRUE(L.DoString("function count(...) return select('#', ...) end").ok);
+  const LuaFunction count = L.GetByPath("count").ToFunction();
+  for (int n : {0, 17, 18, 19, 20, 64, 300}) {
+    LuaValue r;
+    std::string error;
+    ASSERT_TRUE(count.Invoke(LuaValues(static_cast<size_t>(n), LuaValue(1)), nullptr, &r, error)) << error;
+    EXPECT_EQ(r, LuaValue(n));
+  }
+  // From inside a bound function that has used part or all of its frame's room.
+  for (int used : {0, 7, 8, LUA_MINSTACK}) {
+    int seen = -1;
+    L.SetFunction("deep", [&](lua_State* s) {
+      for (int i = 0; i < used; ++i) lua_pushinteger(s, i);
+      LuaValue r;
+      std::string error;
+      if (count.Invoke(LuaValues(5, LuaValue(1)), nullptr, &r, error)) seen = static_cast<int>(r.ToInt64());
+      return 0;
+    });
+    ASSERT_TRUE(L.DoString("deep()").ok) << used;
+    EXPECT_EQ(seen, 5) << used;
+  }
 }
 
 TEST(LuaStateClose, HandlesOutliveTheirState) {
