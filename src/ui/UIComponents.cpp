@@ -20,6 +20,9 @@
 #include "ui/UIPressLua.h"
 #include "ui/UIRef.h"
 #include "ui/UIToggleGroup.h"
+#include "ui/TweenPositionPara.h"
+#include "ui/UIPressWidgets.h"
+#include "ui/UIUtils.h"
 #include "ui/UIToggleLua.h"
 #include "ui/UIView.h"
 #include "ui/UIWaitBlock.h"
@@ -58,6 +61,11 @@ void RegisterUIComponents(engine::Engine& eng) {
   RegisterOne<UICountDown>(r, "UICountDown");
   RegisterOne<UICountDownEx>(r, "UICountDownEx");
   RegisterOne<UIToggleGroup>(r, "UIToggleGroup");
+  RegisterOne<UIImageFrame>(r, "UIImageFrame");
+  RegisterOne<TweenPositionPara>(r, "TweenPositionPara");
+  RegisterOne<UIPressHold>(r, "UIPressHold");
+  RegisterOne<UIPresser>(r, "UIPresser");
+  RegisterOne<UIPetItemLongPress>(r, "UIPetItemLongPress");
   RegisterOne<UIHUDMsg>(r, "UIHUDMsg");
   RegisterOne<UIHUDNotifyText>(r, "UIHUDNotifyText");
   RegisterOne<UIWaitBlock>(r, "UIWaitBlock");

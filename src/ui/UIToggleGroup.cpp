@@ -46,7 +46,7 @@ void UIToggleGroup::OnCheck() {
   if (!t) return;
   if (t == tgCur.Get()) {
     if (!t->value()) {
-      t->SetValue(true);  // the selected tab cannot be switched off; its own event reports
+      t->Set(true, false);  // the selected tab cannot be switched off, and nothing is reported
       return;
     }
   } else if (t->value() && GetCurIndex(t) >= 0) {

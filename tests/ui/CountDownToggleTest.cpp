@@ -15,7 +15,7 @@ namespace {
 const char* kRecorder = R"(
   Rec = { log = '' }
   Rec.__index = Rec
-  function Rec.new(node) return setmetatable({ node = node }, Rec) end
+  function Rec.new(node) return setmetatable({ node = node, mt = Rec }, Rec) end
   function Rec:OnZero() Rec.log = Rec.log .. 'lua;' end
   function Rec:OnRelay() Rec.log = Rec.log .. 'relay;' end
   function Rec:OnTab(group, tg) Rec.log = Rec.log .. 'tab:' .. tg.name .. ';' end
@@ -102,6 +102,8 @@ TEST_F(CountDownToggleTest, ZeroIsAnnouncedOnceByCallbackMessageThenLua) {
   EXPECT_EQ(go->GetComponent<widgets::Label>()->text(), "0");
   Frames(2);  // the last fraction runs out in the tenth frame, then nothing more
   EXPECT_EQ(Log(), "cb;relay;lua;");
+  for (auto& e : errors) ADD_FAILURE() << e;
+  for (auto& e : warnings) ADD_FAILURE() << e;
   cd->SetCountDownSecond(0);  // zero set directly announces nothing
   Frames(2);
   EXPECT_EQ(Log(), "cb;relay;lua;");
@@ -117,7 +119,7 @@ TEST_F(CountDownToggleTest, StoppedCountDownShowsNewSecondsAndStaysFrozen) {
   Frames(30);
   EXPECT_EQ(go->GetComponent<widgets::Label>()->text(), "9");
   cd->isStop = false;
-  Frames(10);
+  Frames(9);
   EXPECT_EQ(go->GetComponent<widgets::Label>()->text(), "8");
 }
 
