@@ -23,6 +23,7 @@
 #include "ui/TweenPositionPara.h"
 #include "ui/UIPressWidgets.h"
 #include "ui/UIUtils.h"
+#include "ui/UILayoutWidgets.h"
 #include "ui/UIToggleLua.h"
 #include "ui/UIView.h"
 #include "ui/UIWaitBlock.h"
@@ -62,6 +63,9 @@ void RegisterUIComponents(engine::Engine& eng) {
   RegisterOne<UICountDownEx>(r, "UICountDownEx");
   RegisterOne<UIToggleGroup>(r, "UIToggleGroup");
   RegisterOne<UIImageFrame>(r, "UIImageFrame");
+  RegisterOne<UISizer>(r, "UISizer");
+  RegisterOne<UIAlignChildren>(r, "UIAlignChildren");
+  RegisterOne<UISetChildListPosition>(r, "UISetChildListPosition");
   RegisterOne<TweenPositionPara>(r, "TweenPositionPara");
   RegisterOne<UIPressHold>(r, "UIPressHold");
   RegisterOne<UIPresser>(r, "UIPresser");
