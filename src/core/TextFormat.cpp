@@ -167,7 +167,12 @@ void FormatArg::AppendTo(std::string& out, std::string_view fmt) const {
   }
 }
 
-std::string TextFormat::FormatList(std::string_view fmt, std::initializer_list<FormatArg> args) {
+namespace {
+
+// Strict: every fault raises FormatError. Lenient (patterns from data): a fault never
+// raises; a bad item, an item without its argument or a format that does not fit is kept
+// as written, and a lone brace stays a plain character.
+std::string FormatImpl(std::string_view fmt, std::initializer_list<FormatArg> args, bool lenient) {
   std::string out;
   out.reserve(fmt.size() + 16);
   const FormatArg* argv = args.begin();
@@ -178,6 +183,10 @@ std::string TextFormat::FormatList(std::string_view fmt, std::initializer_list<F
       if (i + 1 < fmt.size() && fmt[i + 1] == '}') {
         out += '}';
         ++i;
+        continue;
+      }
+      if (lenient) {
+        out += '}';
         continue;
       }
       throw FormatError("unmatched '}' in format");
@@ -192,18 +201,52 @@ std::string TextFormat::FormatList(std::string_view fmt, std::initializer_list<F
       continue;
     }
     size_t close = fmt.find('}', i);
-    if (close == std::string_view::npos) throw FormatError("unmatched '{' in format");
+    if (close == std::string_view::npos) {
+      if (!lenient) throw FormatError("unmatched '{' in format");
+      out.append(fmt.substr(i));
+      break;
+    }
     std::string_view item = fmt.substr(i + 1, close - i - 1);
     size_t colon = item.find(':');
     std::string_view idxText = item.substr(0, colon);
-    std::string_view fmt = colon == std::string_view::npos ? std::string_view{} : item.substr(colon + 1);
+    std::string_view itemFmt = colon == std::string_view::npos ? std::string_view{} : item.substr(colon + 1);
     size_t idx = 0;
     auto r = std::from_chars(idxText.data(), idxText.data() + idxText.size(), idx);
-    if (idxText.empty() || r.ec != std::errc() || r.ptr != idxText.data() + idxText.size())
-      throw FormatError("bad format item \"{" + std::string(item) + "}\"");
-    if (idx >= argc) throw FormatError("format item {" + std::string(idxText) + "} has no argument");
-    argv[idx].AppendTo(out, fmt);
+    bool badItem = idxText.empty() || r.ec != std::errc() || r.ptr != idxText.data() + idxText.size();
+    if (!lenient) {
+      if (badItem) throw FormatError("bad format item \"{" + std::string(item) + "}\"");
+      if (idx >= argc) throw FormatError("format item {" + std::string(idxText) + "} has no argument");
+      argv[idx].AppendTo(out, itemFmt);
+    } else {
+      std::string piece;
+      bool ok = !badItem && idx < argc;
+      if (ok) {
+        try {
+          argv[idx].AppendTo(piece, itemFmt);
+        } catch (const FormatError&) {
+          ok = false;
+        }
+      }
+      if (ok)
+        out += piece;
+      else
+        out.append(fmt.substr(i, close - i + 1));
+    }
     i = close;
   }
   return out;
+}
+
+}  // namespace
+
+std::string TextFormat::FormatList(std::string_view fmt, std::initializer_list<FormatArg> args) {
+  return FormatImpl(fmt, args, false);
+}
+
+std::string TextFormat::FormatDataList(std::string_view fmt, std::initializer_list<FormatArg> args) noexcept {
+  try {
+    return FormatImpl(fmt, args, true);
+  } catch (...) {
+    return std::string(fmt);
+  }
 }

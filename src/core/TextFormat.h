@@ -4,6 +4,8 @@
 // decimal point); "F" rounds half away from zero on the exact value; a float without a
 // format is written in its shortest round-trip form. A malformed format, an index without
 // an argument or a format that does not fit the argument raises FormatError.
+// FormatData is for patterns that come from data (templates, language texts): it never
+// raises; a faulty item is kept as written and a lone brace stays a plain character.
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -51,4 +53,9 @@ class TextFormat {
     return FormatList(fmt, {FormatArg(args)...});
   }
   static std::string FormatList(std::string_view fmt, std::initializer_list<FormatArg> args);
+  template <class... A>
+  static std::string FormatData(std::string_view fmt, const A&... args) noexcept {
+    return FormatDataList(fmt, {FormatArg(args)...});
+  }
+  static std::string FormatDataList(std::string_view fmt, std::initializer_list<FormatArg> args) noexcept;
 };

@@ -6,6 +6,7 @@
 #include "ui/UIButtonLua.h"
 #include "ui/UIComponentLua.h"
 #include "ui/UIDisconnectTip.h"
+#include "ui/UICountDown.h"
 #include "ui/UICountDownLuaEvent.h"
 #include "ui/UIFontAutoAssign.h"
 #include "ui/UIForm.h"
@@ -18,6 +19,11 @@
 #include "ui/UIMessageBox.h"
 #include "ui/UIPressLua.h"
 #include "ui/UIRef.h"
+#include "ui/UIToggleGroup.h"
+#include "ui/TweenPositionPara.h"
+#include "ui/UIPressWidgets.h"
+#include "ui/UIUtils.h"
+#include "ui/UILayoutWidgets.h"
 #include "ui/UIToggleLua.h"
 #include "ui/UIView.h"
 #include "ui/UIWaitBlock.h"
@@ -53,6 +59,17 @@ void RegisterUIComponents(engine::Engine& eng) {
   RegisterOne<UIToggleGroupLua>(r, "UIToggleGroupLua");
   RegisterOne<UIInputConfirmEventLua>(r, "UIInputConfirmEventLua");
   RegisterOne<UICountDownLuaEvent>(r, "UICountDownLuaEvent");
+  RegisterOne<UICountDown>(r, "UICountDown");
+  RegisterOne<UICountDownEx>(r, "UICountDownEx");
+  RegisterOne<UIToggleGroup>(r, "UIToggleGroup");
+  RegisterOne<UIImageFrame>(r, "UIImageFrame");
+  RegisterOne<UISizer>(r, "UISizer");
+  RegisterOne<UIAlignChildren>(r, "UIAlignChildren");
+  RegisterOne<UISetChildListPosition>(r, "UISetChildListPosition");
+  RegisterOne<TweenPositionPara>(r, "TweenPositionPara");
+  RegisterOne<UIPressHold>(r, "UIPressHold");
+  RegisterOne<UIPresser>(r, "UIPresser");
+  RegisterOne<UIPetItemLongPress>(r, "UIPetItemLongPress");
   RegisterOne<UIHUDMsg>(r, "UIHUDMsg");
   RegisterOne<UIHUDNotifyText>(r, "UIHUDNotifyText");
   RegisterOne<UIWaitBlock>(r, "UIWaitBlock");

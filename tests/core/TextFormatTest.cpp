@@ -59,4 +59,51 @@ TEST(TextFormat, MalformedFormatsRaise) {
   EXPECT_THROW(TextFormat::Format("{0:Dz}", 1), FormatError);
 }
 
+TEST(TextFormat, DataPatternsKeepFaultyItemsAsWritten) {
+  struct Case {
+    std::string got, want;
+  };
+  const Case cases[] = {
+      {TextFormat::FormatData("{0}:{1:D2}", 1, 5), "1:05"},
+      {TextFormat::FormatData("left {2} of {0}", 3), "left {2} of 3"},
+      {TextFormat::FormatData("{0", 7), "{0"},
+      {TextFormat::FormatData("a}b{0}", 7), "a}b7"},
+      {TextFormat::FormatData("{x}{0}", 7), "{x}7"},
+      {TextFormat::FormatData("{}{-1}{0}", 7), "{}{-1}7"},
+      {TextFormat::FormatData("{0:D2}s", 1.5f), "{0:D2}s"},
+      {TextFormat::FormatData("{0:Q}", 1), "{0:Q}"},
+      {TextFormat::FormatData("{{{0}}}", 1), "{1}"},
+      {TextFormat::FormatData("{99999999999999999999}", 1), "{99999999999999999999}"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.got, c.want);
+}
+
+// Patterns from data mutated under a fixed seed: the data formatter never raises, and
+// wherever the strict formatter accepts a pattern both give the same text.
+TEST(TextFormat, MutatedDataPatternsNeverRaise) {
+  const std::string seeds[] = {"{0:D2}:{1:D2}:{2:D2}", "{0}/{1}", "Lv.{0} {1:F2}%", "{{{0:X2}}}"};
+  const char alphabet[] = "{}:0123DFXfx.- ";
+  uint32_t state = 20240611u;
+  auto next = [&] { return state = state * 1664525u + 1013904223u; };
+  for (int n = 0; n < 4000; ++n) {
+    std::string p = seeds[n % 4];
+    int edits = 1 + next() % 4;
+    for (int e = 0; e < edits; ++e) {
+      size_t at = p.empty() ? 0 : next() % (p.size() + 1);
+      char ch = alphabet[next() % (sizeof(alphabet) - 1)];
+      switch (next() % 3) {
+        case 0: p.insert(p.begin() + at, ch); break;
+        case 1: if (at < p.size()) p.erase(at, 1); break;
+        default: if (at < p.size()) p[at] = ch;
+      }
+    }
+    std::string lenient;
+    ASSERT_NO_THROW(lenient = TextFormat::FormatData(p, 3725, 2.5f, "x")) << p;
+    try {
+      EXPECT_EQ(TextFormat::Format(p, 3725, 2.5f, "x"), lenient) << p;
+    } catch (const FormatError&) {
+    }
+  }
+}
+
 }  // namespace
