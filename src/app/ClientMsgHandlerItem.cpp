@@ -5,12 +5,14 @@
 #include "Msg/OperItems.pb.h"
 #include "app/ClientMsgHandler.h"
 #include "data/GameLang.h"
+#include "item/ItemPackage.h"
 #include "item/PlayerItemUtils.h"
 #include "net/NetworkManager.h"
 #include "net/Pack.h"
 #include "ui/UIWaitBlock.h"
 
 namespace {
+constexpr int32_t kEventItemArm = 200301;
 // The upgrade was spent: its outcome is reported and its records still apply.
 bool IsUpgradeOutcome(int32_t code) { return code >= 10503101 && code <= 10503104; }
 }  // namespace
@@ -35,6 +37,9 @@ void ClientMsgHandler::_RegisterItemHandlers() {
 void ClientMsgHandler::_OperItems(const Pack& pack) {
   UIWaitBlock::HideUI();
   const auto res = pack.ParseContent<Msg::OperItems::Res>();
+  // Any answer to an arm, taken or refused, lets a badge be armed again.
+  if (res.oper() == kEventItemArm)
+    if (ItemPackage* bag = ItemPackage::Cur()) bag->OnArmAnswered();
   if (res.code() != 0) {
     if (!IsUpgradeOutcome(res.code())) {
       OnRecvErrorCode(GameLang::GetText(1060), res.code());

@@ -8,7 +8,6 @@
 #include "item/ItemProMgr.h"
 
 namespace {
-constexpr int32_t kEventItemArm = 200301;
 bool InSlot(const Def::Item& r) { return r.field() > 0; }
 }  // namespace
 
@@ -61,7 +60,6 @@ void PlayerItemUtils::ApplyOperItems(const Msg::OperItems::Res& res) {
     if (r.stack() < 1) MainRoleDelItem(r.id(), true, res.oper());
     else MainRoleUpdateItem(Item::ParsePB(r), true);
   }
-  if (bag && res.oper() == kEventItemArm) bag->OnArmAnswered();
   if (!delta.empty()) ItemOPNotifier::Instance().NotifyGainList(delta, res.oper());
   ItemOPNotifier::Instance().NotifyItemOper(res, delta);
 }
