@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "Def/Role.pb.h"
+#include "actor/PlayerSkillList.h"
+#include "item/EquipmentList.h"
 
 class GameMode;
 
@@ -24,6 +26,8 @@ class Player {
   virtual void UpdateCounter(const Def::Counter& cnt);
 
   Def::Role mRoleInfo;
+  EquipmentList mEquipList;
+  PlayerSkillList mSkills;
   GameMode* mParentMode = nullptr;
   // Whether the character's scene object exists.
   bool mPlayerGO = false;

@@ -95,6 +95,7 @@ ClientMsgHandler::ClientMsgHandler(Client* client) : mClient(client) {
   reg("Msg.Echo.Res", &ClientMsgHandler::_Echo);
   reg("Msg.Init.Res", &ClientMsgHandler::_InitRes);
   reg("Msg.GetToken.Res", &ClientMsgHandler::_GetToken);
+  _RegisterItemHandlers();
 
   // The data area reaches the error path, the wait overlay, the login view and the HUD
   // through these.

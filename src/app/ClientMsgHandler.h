@@ -47,6 +47,13 @@ class ClientMsgHandler {
   void _Echo(const Pack& pack);
   void _InitRes(const Pack& pack);
   void _GetToken(const Pack& pack);
+  // The item answers (ClientMsgHandlerItem.cpp).
+  void _RegisterItemHandlers();
+  void _OperItems(const Pack& pack);
+  void _GetItems(const Pack& pack);
+  void _CombineItem(const Pack& pack);
+  void _CheckIn(const Pack& pack);
+  void _EmbedGem(const Pack& pack);
 
   std::shared_ptr<int> mAlive = std::make_shared<int>(0);
 };

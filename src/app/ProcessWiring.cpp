@@ -23,6 +23,9 @@
 #include "login/PlatformInterface.h"
 #include "core/RandomCached.h"
 #include "data/SceneResMgr.h"
+#include "actor/SkillConfMgr.h"
+#include "item/ItemConfRegistry.h"
+#include "item/PlayerItemUtils.h"
 #include "mode/GameMode.h"
 #include "net/LogEventSender.h"
 #include "net/MsgHandler.h"
@@ -50,11 +53,13 @@ void WireLogin() {
     Client* client = Client::Cur();
     if (!client) return;
     PlayerManager& players = *client->mPlayerManager;
-    if (players.m_MainRole && players.m_MainRole->i64ID() == role.id()) return;
-    client->ClearCurrentRoleData();
-    players.RemovePlayer(role.id());
-    players.SpawnMainRole(role);
-    LogMgr::Log(LogMgr::LOG_SYSTEM, "login: " + role.name() + " (" + std::to_string(role.id()) + ") is the main role");
+    if (!players.m_MainRole || players.m_MainRole->i64ID() != role.id()) {
+      client->ClearCurrentRoleData();
+      players.RemovePlayer(role.id());
+      if (!players.SpawnMainRole(role)) return;
+      LogMgr::Log(LogMgr::LOG_SYSTEM, "login: " + role.name() + " (" + std::to_string(role.id()) + ") is the main role");
+    }
+    PlayerItemUtils::ApplyRoleItems(role);
   };
   AppConfig::mChannel.fnResUpdateUrl = [] { return ChannelConf::GetResUpdatetUrl(); };
   AppConfig::mChannel.fnResUpdateTestUrl = [] { return ChannelConf::GetResUpdatetTestUrl(); };
@@ -108,6 +113,36 @@ void WireLua() {
   LoginLuaBinding::Publish();
 }
 
+// The item rules reach the main role, its worn equipment and skills, and the skill tables.
+void WireItems() {
+  auto mainRole = []() -> MainRole* {
+    Client* client = Client::Cur();
+    return client && client->mPlayerManager ? client->mPlayerManager->m_MainRole : nullptr;
+  };
+  PlayerItemUtils::fnMainRoleInfo = [mainRole]() -> const Def::Role* {
+    MainRole* me = mainRole();
+    return me ? &me->mRoleInfo : nullptr;
+  };
+  PlayerItemUtils::fnMainRoleEquipList = [mainRole]() -> EquipmentList* {
+    MainRole* me = mainRole();
+    return me ? &me->mEquipList : nullptr;
+  };
+  PlayerItemUtils::fnSkillAddUpdate = [mainRole](const ItemPtr& it, bool bNotify) {
+    if (MainRole* me = mainRole()) me->mSkills.AddUpdate(it, bNotify);
+  };
+  PlayerItemUtils::fnSkillDel = [mainRole](int64_t id) {
+    MainRole* me = mainRole();
+    if (!me) return;
+    if (ItemPtr sk = me->mSkills.FindById(id)) me->mSkills.DelItem(sk);
+    if (ItemPtr dup = me->mSkills.GetRedundantSkillByID(id)) me->mSkills.DelItem(dup);
+  };
+  Item::fnHasSkillAttr = [](int32_t idx, int32_t lvl, int32_t star) {
+    return SkillConfMgr::Instance().HasSkillAttr(idx, lvl, star);
+  };
+  Item::fnHasSkillDetail = [](int32_t idx) { return SkillConfMgr::Instance().HasSkillDetailConf(idx); };
+  RegisterItemConfHolders();
+}
+
 }  // namespace
 
 void WireProcessServices() {
@@ -134,4 +169,5 @@ void WireProcessServices() {
   WireAudio();
   WireRemoteLog();
   WireLua();
+  WireItems();
 }

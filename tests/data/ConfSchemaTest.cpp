@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <set>
+#include <vector>
 #include <string>
 
 #include <google/protobuf/descriptor.h>
@@ -76,13 +77,17 @@ TEST(ConfigFamily, EveryTableSchemaKeepsTheRowTableForm) {
     EXPECT_EQ(t->field(0)->message_type(), row);
     EXPECT_EQ(row->nested_type_count() + row->enum_type_count() + row->oneof_decl_count(), 0);
     int last = 0;
+    std::vector<int> numbers;
     for (int i = 0; i < row->field_count(); ++i) {
       const gp::FieldDescriptor* fd = row->field(i);
       EXPECT_FALSE(fd->is_repeated()) << fd->name();
       EXPECT_TRUE(scalars.count(fd->type())) << fd->name();
-      EXPECT_GT(fd->number(), last) << fd->name();
+      numbers.push_back(fd->number());
+      if (name != "ItemRandAttr") EXPECT_GT(fd->number(), last) << fd->name();
       last = fd->number();
     }
+    // The one table that declares a field out of number order: type (20) right after field (4).
+    if (name == "ItemRandAttr") EXPECT_EQ(numbers, (std::vector<int>{1, 2, 3, 4, 20, 5, 6, 7, 8, 9}));
     ++checked;
   }
   EXPECT_GE(checked, 6);

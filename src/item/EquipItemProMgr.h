@@ -1,0 +1,136 @@
+#pragma once
+// Holder of the equipment configuration: attribute rows grouped by attr_idx and sorted by row
+// kind, with linear interpolation between configured levels; upgrade rows by up_idx; promote
+// rows by item index; suit rows by suit index with the suit bonus texts. Each delivery
+// replaces the groups of its table. Level lookups return a new row (none when the level lies
+// outside the configured rows); the star and kind lookups return the configured row itself.
+// Process-wide single instance, main thread only.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Cfg/ItemAttr.pb.h"
+#include "Cfg/ItemPromote.pb.h"
+#include "Cfg/ItemSet.pb.h"
+#include "Cfg/ItemUpgrade.pb.h"
+#include "core/Singleton.h"
+
+class Item;
+
+// One attribute of a row for display: code t (1 to 10) and value v.
+struct EquipItemAttrValue {
+  EquipItemAttrValue() = default;
+  EquipItemAttrValue(int32_t t_, int32_t v_) : t(t_), v(v_) {}
+  bool operator==(const EquipItemAttrValue&) const = default;
+  // Damage-add (9) in hundredths of a percent: "12.50%"; anything else in decimal.
+  std::string FormatValue() const;
+  // Empty for a code without a name; else sFormat (or "+{0} {1}") with name and value.
+  std::string FormatString(const std::string& sFormat) const;
+  int32_t t = 0;
+  int32_t v = 0;
+};
+
+struct EquipItemAttrCompare {
+  EquipItemAttrCompare() = default;
+  EquipItemAttrCompare(int32_t t_, int32_t v_, int32_t d) : t(t_), v(v_), delta(d) {}
+  bool operator==(const EquipItemAttrCompare&) const = default;
+  int32_t t = 0;
+  int32_t v = 0;
+  int32_t delta = 0;
+};
+
+class EquipItemProMgr : public Singleton<EquipItemProMgr> {
+ public:
+  using AttrRow = Config::ItemAttr::Item;
+  using AttrPtr = std::shared_ptr<AttrRow>;
+  using AttrList = std::vector<const AttrRow*>;
+
+  struct AttrGroupForEq {
+    int32_t idx = 0;
+    AttrList lstLvlAttr, lstStarAttr, lstWeaponBaseAttr, lstWeaponExAttr, lstWingBaseAttr, lstWingExAttr,
+        lstWeaponExAttrOther, lstWeaponAwakenAttr, lstAwakenAttr;
+
+    AttrPtr GetAttrForLvl(int32_t lvl) const;
+    AttrPtr GetAttr_StrengthenOnly(int32_t lvl) const;
+    AttrPtr GetAttr_WeaponOtherOnly(int32_t lvl) const;
+    AttrPtr GetWeaponBaseAttr(int32_t lvl) const;
+    AttrPtr GetWeaponExtraAttr(int32_t lvl) const;
+    AttrPtr GetWingBaseAttr(int32_t lvl) const;
+    AttrPtr GetWingExtraAttr(int32_t lvl) const;
+    AttrPtr GetAwakenExtraAttr(int32_t lvl) const;
+    const AttrRow* GetAttrForStar(int32_t star) const;
+    const AttrRow* GetAttrForStarLvl(int32_t star, int32_t lvl) const;
+    const AttrRow* GetAttrForType(int32_t type) const;
+    AttrList GetTheListOfWeaponOtherAttr(int32_t idx) const;
+    AttrList GetTheListOfWeaponAwakenAttr(int32_t idx) const;
+    static const AttrRow* GetConfigLastAttr(const AttrList* list);
+  };
+  struct UpgradeGroupForItem {
+    int32_t idx = 0;
+    std::vector<const Config::ItemUpgrade::Item*> lstUpgrade;
+  };
+  struct PromoteGroupForItem {
+    int32_t idx = 0;
+    std::vector<const Config::ItemPromote::Item*> lstPromote;
+  };
+  struct AttrGroupForSuit {
+    int32_t suitidx = 0;
+    std::vector<const Config::ItemSet::Item*> lstSuit;
+  };
+
+  void SetEquipAttrConf(std::shared_ptr<const Config::ItemAttr> conf);
+  void SetUpgradeConf(std::shared_ptr<const Config::ItemUpgrade> conf);
+  void SetPromoteConf(std::shared_ptr<const Config::ItemPromote> conf);
+  void SetSuitConf(std::shared_ptr<const Config::ItemSet> conf);
+
+  bool attr_data_complete() const { return !mapItemAttr.empty(); }
+  bool upgrade_data_complete() const { return !mapUpgrade.empty(); }
+  bool promote_data_complete() const { return !mapPromote.empty(); }
+  bool suit_data_complete() const { return !mapSuit.empty(); }
+
+  const AttrGroupForEq* GetEqAttrGroup(int32_t attr_idx) const;
+  AttrPtr GetAttr(const Item& itm) const;
+  AttrPtr GetItemAttr(int32_t attr_idx, int32_t lvl) const;
+  AttrPtr GetItemOtherAttr(int32_t attr_idx, int32_t lvl) const;
+  AttrPtr GetWeaponUpgradeBaseAttr(int32_t attr_idx, int32_t lvl) const;
+  AttrPtr GetWeaponUpgradeExtraAttr(int32_t attr_idx, int32_t lvl) const;
+  AttrPtr GetWingItemBaseAttr(int32_t attr_idx, int32_t lvl) const;
+  AttrPtr GetWingItemExtraAttr(int32_t attr_idx, int32_t lvl) const;
+  AttrPtr GetAwakenItemAttr(int32_t attr_idx, int32_t lvl) const;
+  const AttrRow* GetItemAttrByStar(int32_t attr_idx, int32_t star) const;
+  const AttrRow* GetItemAttrByStarLvl(int32_t attr_idx, int32_t lvl, int32_t star) const;
+  const AttrRow* GetItemAttrType(int32_t attr_idx, int32_t type, int32_t lvl) const;
+  AttrList GetTheListWeaponOther(const Item& item) const;
+  AttrList GetTheListWeaponAwaken(const Item& item) const;
+
+  const Config::ItemUpgrade::Item* GetUpgradeConf(int32_t up_idx, int32_t lvl) const;
+  const Config::ItemUpgrade::Item* GetUpgradeConfByItem(const Item& it) const;
+  const Config::ItemUpgrade::Item* GetUpgradeConfWithType(int32_t up_idx, int32_t lvl, int32_t nType) const;
+  const std::vector<const Config::ItemUpgrade::Item*>* GetUpgradeConfList(int32_t up_idx) const;
+  const Config::ItemUpgrade::Item* GetEquipItemRankUpgradeConf(const Item& itm) const;
+  const Config::ItemPromote::Item* GetPromoteConf(int32_t idx, int32_t star) const;
+  const Config::ItemPromote::Item* GetPromoteConf(const Item& it) const;
+  const AttrGroupForSuit* GetSuitAttr(int32_t nSuitIdx) const;
+  std::string GetSuitAttrDesc(const Config::ItemSet::Item* attrconf) const;
+  std::string GetSuitAttrDescFightSoul(const Config::ItemSet::Item* attrconf) const;
+
+  // 64-bit intermediate, clamped to 32 bits; the division truncates toward zero.
+  static int32_t AttrLerp(int32_t vmin, int32_t vmax, int32_t lvlmin, int32_t lvlmax, int32_t lvl);
+  // The interpolated lookup of a list of rows in rising lvl order; none outside the rows.
+  static AttrPtr LerpList(const AttrList& list, int32_t lvl);
+
+  std::map<int32_t, AttrGroupForEq> mapItemAttr;
+  std::map<int32_t, UpgradeGroupForItem> mapUpgrade;
+  std::map<int32_t, PromoteGroupForItem> mapPromote;
+  std::map<int32_t, AttrGroupForSuit> mapSuit;
+
+ private:
+  const Config::ItemSet::Item& _PrevTier(const Config::ItemSet::Item& attrconf) const;
+  // The tables that own the grouped rows.
+  std::shared_ptr<const Config::ItemAttr> mAttrConf;
+  std::shared_ptr<const Config::ItemUpgrade> mUpgradeConf;
+  std::shared_ptr<const Config::ItemPromote> mPromoteConf;
+  std::shared_ptr<const Config::ItemSet> mSuitConf;
+};

@@ -1,0 +1,156 @@
+#include "item/Item.h"
+
+#include "core/LogMgr.h"
+#include "core/TextFormat.h"
+#include "data/GameLang.h"
+#include "item/EquipItemProMgr.h"
+#include "item/ItemDef.h"
+#include "item/ItemProMgr.h"
+
+namespace {
+
+std::string Fill(int text, int32_t idx) {
+  const std::string fmt = GameLang::GetText(text);
+  try {
+    return TextFormat::Format(fmt, idx);
+  } catch (const std::exception&) {
+    return fmt + std::to_string(idx);
+  }
+}
+
+bool In(int32_t v, int32_t lo, int32_t hi) { return lo <= v && v <= hi; }
+
+bool IsJewelryMaterial(int32_t scl) { return scl == 210 || In(scl, 231, 236) || scl == 271; }
+
+template <class T>
+std::shared_ptr<T> Make(const Def::Item& pb) {
+  ItemBaseRow row = ItemProMgr::Instance().Find(pb.idx());
+  return row ? std::make_shared<T>(pb, std::move(row)) : nullptr;
+}
+
+// Skills, pets and mounts: the factory only asks whether the ability rows exist.
+template <class T>
+ItemPtr MakeSkill(const Def::Item& pb, bool detailFirst, int attrText, int detailText) {
+  auto it = Make<T>(pb);
+  if (!it) return nullptr;
+  auto askAttr = [&] { it->bHasAttr = Item::fnHasSkillAttr && Item::fnHasSkillAttr(pb.idx(), pb.lvl(), pb.star()); };
+  auto askDetail = [&] { it->bHasDetail = Item::fnHasSkillDetail && Item::fnHasSkillDetail(pb.idx()); };
+  if (detailFirst) {
+    askDetail();
+    askAttr();
+  } else {
+    askAttr();
+    askDetail();
+  }
+  if (!it->bHasAttr) LogMgr::LogError(LogMgr::LOG_FUNCTION, Fill(attrText, pb.idx()));
+  if (!it->bHasDetail) LogMgr::LogError(LogMgr::LOG_FUNCTION, Fill(detailText, pb.idx()));
+  return it;
+}
+
+template <class T>
+ItemPtr MakeEquip(const Def::Item& pb) {
+  auto it = Make<T>(pb);
+  if (!it) return nullptr;
+  it->attr = EquipItemProMgr::Instance().GetAttr(*it);
+  if (!it->attr) LogMgr::LogWarning(LogMgr::LOG_FUNCTION, "ItemAttr not found:" + std::to_string(pb.idx()));
+  return it;
+}
+
+}  // namespace
+
+ItemPtr Item::ParsePBAsTitleItem(const Def::Item& pb) { return Make<TitleItem>(pb); }
+ItemPtr Item::ParsePBAsEquipItem(const Def::Item& pb) { return MakeEquip<EquipItem>(pb); }
+ItemPtr Item::ParsePBAsWeaponAddOnItem(const Def::Item& pb) { return MakeEquip<WeaponAddOnItem>(pb); }
+ItemPtr Item::ParseAsWeaponItem(const Def::Item& pb) { return Make<WeaponItem>(pb); }
+ItemPtr Item::ParsePBAsAtlasItem(const Def::Item& pb) { return Make<AtlasItem>(pb); }
+ItemPtr Item::ParseAsWingItem(const Def::Item& pb) { return Make<WingItem>(pb); }
+ItemPtr Item::ParsePBAsDressItem(const Def::Item& pb) { return Make<HighDressItem>(pb); }
+
+ItemPtr Item::ParsePBAsGemItem(const Def::Item& pb) {
+  auto it = Make<GemItem>(pb);
+  if (it) it->attr = EquipItemProMgr::Instance().GetAttr(*it);
+  return it;
+}
+
+ItemPtr Item::ParsePBAsJewelryItem(const Def::Item& pb) {
+  auto it = Make<JewelryItem>(pb);
+  if (it && In(it->pro->subclass(), 21, 26)) {
+    const auto* up = EquipItemProMgr::Instance().GetUpgradeConf(it->pro->up_idx(), pb.lvl());
+    // The row lives in the holder's table; holding the table keeps it past a redelivery.
+    if (up) it->jewelryUpGrade = std::make_shared<const Config::ItemUpgrade::Item>(*up);
+  }
+  return it;
+}
+
+ItemPtr Item::ParsePB(const Def::Item& pb) {
+  ItemBaseRow row = ItemProMgr::Instance().Find(pb.idx());
+  if (!row) return nullptr;
+  const int32_t type = row->type();
+  const int32_t scl = row->subclass();
+  if (type == 6) return MakeSkill<SkillItem>(pb, false, 465, 466);
+  if (type == 2) return IsJewelryMaterial(scl) ? ParsePBAsJewelryItem(pb) : std::make_shared<Item>(pb, row);
+  if (type != 1) return std::make_shared<Item>(pb, row);
+  if (In(scl, 4200, 4299)) return ParsePBAsTitleItem(pb);
+  if (IsBodyEquipment(row.get()) || In(scl, 111, 115)) return ParsePBAsEquipItem(pb);
+  if (scl == 1) return ParseAsWeaponItem(pb);
+  if (In(scl, 21, 26)) return ParsePBAsJewelryItem(pb);
+  if (In(scl, 31, 34)) {
+    auto it = Make<ArtifactItem>(pb);
+    it->attr = EquipItemProMgr::Instance().GetAttr(*it);
+    return it;
+  }
+  if (In(scl, 35, 37)) return ParsePBAsWeaponAddOnItem(pb);
+  if (In(scl, 40, 45) || scl == 47) return ParsePBAsGemItem(pb);
+  if (scl == 46) return ParsePBAsAtlasItem(pb);
+  if (scl == 81) return ParseAsWingItem(pb);
+  if (scl == 83) return MakeSkill<PetItem>(pb, true, 463, 464);
+  if (scl == 85) return MakeSkill<RideItem>(pb, true, 463, 464);
+  if (In(scl, 4100, 4109)) return ParsePBAsDressItem(pb);
+  return std::make_shared<Item>(pb, row);
+}
+
+ItemPtr Item::CreateTempItem(int32_t idx, int32_t count) { return CreateTempItem(idx, count, 0, 0); }
+
+ItemPtr Item::CreateTempItem(int32_t idx, int32_t count, int32_t lvl, int32_t star) {
+  Def::Item pb;
+  pb.set_idx(idx);
+  pb.set_stack(count);
+  pb.set_lvl(lvl);
+  pb.set_star(star);
+  return ParsePB(pb);
+}
+
+ItemPtr Item::Duplicate(const Item& dupfrom) {
+  const Def::Item& s = dupfrom.src;
+  Def::Item pb;
+  pb.set_id(s.id());
+  pb.set_idx(s.idx());
+  pb.set_role(s.role());
+  pb.set_stack(s.stack());
+  pb.set_lvl(s.lvl());
+  pb.set_star(s.star());
+  pb.set_field(s.field());
+  pb.set_exp_lvl(s.exp_lvl());
+  pb.set_exp_star(s.exp_star());
+  return ParsePB(pb);
+}
+
+bool Item::IsBodyEquipment(const Config::ItemBase::Item* pro) {
+  return pro && pro->type() == 1 && In(pro->subclass(), 11, 15);
+}
+
+bool Item::IsNumericItem(const Item* itm) { return itm && itm->pro && itm->pro->type() == 5; }
+
+std::string Item::name() const {
+  if (pro) return pro->name();
+  return GameLang::GetText(467) + std::to_string(src.idx());
+}
+
+std::string Item::name_count() const {
+  if (pro) return pro->name() + "x" + std::to_string(src.stack());
+  return GameLang::GetText(468) + std::to_string(src.idx());
+}
+
+engine::Color Item::DisplayColor() const { return pro ? ItemDef::RankToColor(pro->rank()) : engine::Color{}; }
+
+engine::Color AtlasItem::DisplayColor() const { return pro ? ItemDef::RankToColor(pro->rank()) : engine::Color{}; }

@@ -1,0 +1,37 @@
+#include "item/ItemConfRegistry.h"
+
+#include "Cfg/ItemAttr.pb.h"
+#include "Cfg/ItemGroup.pb.h"
+#include "Cfg/ItemGroupEx.pb.h"
+#include "Cfg/ItemPromote.pb.h"
+#include "Cfg/ItemSet.pb.h"
+#include "Cfg/ItemUpgrade.pb.h"
+#include "data/ServerConfigMgr.h"
+#include "item/EquipItemProMgr.h"
+#include "item/ItemGroupConfMgr.h"
+#include "item/ItemProMgr.h"
+
+void RegisterItemConfHolders() {
+  using S = ServerConfigMgr;
+  S::RegisterHolder<Config::ItemBase>(220, "ItemProMgr.SetConf", [](auto t) { ItemProMgr::Instance().SetConf(std::move(t)); });
+  S::RegisterHolder<Config::ItemExp>(219, "ItemExpMgr.SetConf", [](auto t) { ItemExpMgr::Instance().SetConf(std::move(t)); });
+  S::RegisterHolder<Config::ItemFieldLimit>(230, "ItemFieldLimitConf.mLimitConf",
+                                            [](auto t) { ItemFieldLimitConf::Instance().mLimitConf = std::move(t); });
+  S::RegisterHolder<Config::ItemFuse>(218, "ItemFuseConfigMgr.m_ItemFuse",
+                                      [](auto t) { ItemFuseConfigMgr::Instance().m_ItemFuse = std::move(t); });
+  S::RegisterHolder<Config::ItemUsage>(225, "ItemUsageConfMgr.mConf", [](auto t) { ItemUsageConfMgr::Instance().mConf = std::move(t); });
+  S::RegisterHolder<Config::ItemCombine>(221, "ItemCombineConfMgr.mCombineConf",
+                                         [](auto t) { ItemCombineConfMgr::Instance().mCombineConf = std::move(t); });
+  S::RegisterHolder<Config::ItemBattleTrigger>(232, "ItemBattleTriggerConf.SetConf",
+                                               [](auto t) { ItemBattleTriggerConf::Instance().SetConf(std::move(t)); });
+  S::RegisterHolder<Config::ItemAttr>(222, "EquipItemProMgr.SetEquipAttrConf",
+                                      [](auto t) { EquipItemProMgr::Instance().SetEquipAttrConf(std::move(t)); });
+  S::RegisterHolder<Config::ItemUpgrade>(227, "EquipItemProMgr.SetUpgradeConf",
+                                         [](auto t) { EquipItemProMgr::Instance().SetUpgradeConf(std::move(t)); });
+  S::RegisterHolder<Config::ItemPromote>(224, "EquipItemProMgr.SetPromoteConf",
+                                         [](auto t) { EquipItemProMgr::Instance().SetPromoteConf(std::move(t)); });
+  S::RegisterHolder<Config::ItemSet>(231, "EquipItemProMgr.SetSuitConf",
+                                     [](auto t) { EquipItemProMgr::Instance().SetSuitConf(std::move(t)); });
+  S::RegisterHolder<Config::ItemGroup>(226, "ItemGroupConfMgr.mConf", [](auto t) { ItemGroupConfMgr::Instance().mConf = std::move(t); });
+  S::RegisterHolder<Config::ItemGroupEx>(916, "ItemGroupExConf.mConf", [](auto t) { ItemGroupExConf::Instance().mConf = std::move(t); });
+}

@@ -1,0 +1,20 @@
+#include "item/ItemOPNotifier.h"
+
+#include "item/Item.h"
+#include "ui/HUDInfo.h"
+
+void ItemOPNotifier::NotifyItemCombine(const Msg::CombineItem::Res& response) {
+  lstListener.Notify([&](Listener& l) { l.OnItemCombine(response); });
+}
+
+void ItemOPNotifier::NotifyGainList(const std::vector<ItemIdxNumPair>& lstDelta, int32_t oper) {
+  lstListener.Notify([&](Listener& l) { l.OnGainItemList(lstDelta, oper); });
+}
+
+void ItemOPNotifier::NotifyItemOper(const Msg::OperItems::Res& res, const std::vector<ItemIdxNumPair>& lstDelta) {
+  lstListener.Notify([&](Listener& l) { l.OnItemOper(res, lstDelta); });
+}
+
+void ItemOP::PrintItem(const Item* itm) {
+  if (itm) HUDInfo::ShowErrorMsg(itm->ToString());
+}

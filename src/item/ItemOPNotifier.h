@@ -1,0 +1,40 @@
+#pragma once
+// Announces, once per server answer, a whole item operation with its gains, a list of gains
+// or an item combination, after the answer's records were applied. Listeners are told in
+// registration order over a snapshot of the list; all receive the same gain list. Process-wide
+// single instance, main thread only.
+#include <cstdint>
+#include <vector>
+
+#include "Msg/CombineItem.pb.h"
+#include "Msg/OperItems.pb.h"
+#include "core/ListenerList.h"
+#include "core/Singleton.h"
+#include "item/ItemDef.h"
+
+class Item;
+
+class ItemOPNotifier : public Singleton<ItemOPNotifier> {
+ public:
+  class Listener {
+   public:
+    virtual ~Listener() = default;
+    virtual void OnItemCombine(const Msg::CombineItem::Res&) {}
+    virtual void OnItemOper(const Msg::OperItems::Res&, const std::vector<ItemIdxNumPair>& /*lstDelta*/) {}
+    virtual void OnGainItemList(const std::vector<ItemIdxNumPair>& /*lstDelta*/, int32_t /*oper*/) {}
+  };
+
+  void AddListener(Listener* lsn) { lstListener.Add(lsn); }
+  void RemoveListener(Listener* lsn) { lstListener.Remove(lsn); }
+  void NotifyItemCombine(const Msg::CombineItem::Res& response);
+  void NotifyGainList(const std::vector<ItemIdxNumPair>& lstDelta, int32_t oper);
+  void NotifyItemOper(const Msg::OperItems::Res& res, const std::vector<ItemIdxNumPair>& lstDelta);
+
+  ListenerList<Listener> lstListener;
+};
+
+// Shows an item's name and count as a floating error text. Nothing in the client calls it.
+class ItemOP {
+ public:
+  static void PrintItem(const Item* itm);
+};

@@ -1,0 +1,267 @@
+// The item model in the running client against the test game server: the item tables
+// delivered zlib and LZF, the current role with its items, then item answers and pushes.
+#include <typeinfo>
+
+#include "../app/ClientFixture.h"
+#include "Cfg/ItemBattleTrigger.pb.h"
+#include "Cfg/ItemCombine.pb.h"
+#include "Cfg/ItemExp.pb.h"
+#include "Cfg/ItemFieldLimit.pb.h"
+#include "Cfg/ItemFuse.pb.h"
+#include "Cfg/ItemPromote.pb.h"
+#include "Cfg/ItemSet.pb.h"
+#include "Cfg/ItemUpgrade.pb.h"
+#include "Cfg/ItemUsage.pb.h"
+#include "ItemTestSupport.h"
+#include "Msg/GetItems.pb.h"
+#include "Msg/OperItems.pb.h"
+#include "item/EquipItemProMgr.h"
+#include "item/EquipmentList.h"
+#include "item/ItemProMgr.h"
+
+namespace clienttest {
+namespace {
+
+using namespace itemtest;
+
+Def::Item Rec(int64_t id, int idx, int stack, int field = 0, int lvl = 0) {
+  Def::Item r;
+  r.set_id(id);
+  r.set_idx(idx);
+  r.set_stack(stack);
+  r.set_field(field);
+  r.set_lvl(lvl);
+  return r;
+}
+
+std::string ClassOf(const ItemPtr& it) {
+  if (!it) return "none";
+  const Item& i = *it;
+  if (dynamic_cast<const PetItem*>(&i)) return "PetItem";
+  if (dynamic_cast<const RideItem*>(&i)) return "RideItem";
+  if (dynamic_cast<const SkillItem*>(&i)) return "SkillItem";
+  if (dynamic_cast<const WeaponAddOnItem*>(&i)) return "WeaponAddOnItem";
+  if (dynamic_cast<const EquipItem*>(&i)) return "EquipItem";
+  if (dynamic_cast<const WeaponItem*>(&i)) return "WeaponItem";
+  if (dynamic_cast<const JewelryItem*>(&i)) return "JewelryItem";
+  if (dynamic_cast<const GemItem*>(&i)) return "GemItem";
+  if (dynamic_cast<const AtlasItem*>(&i)) return "AtlasItem";
+  if (dynamic_cast<const ArtifactItem*>(&i)) return "ArtifactItem";
+  if (dynamic_cast<const TitleItem*>(&i)) return "TitleItem";
+  if (dynamic_cast<const HighDressItem*>(&i)) return "HighDressItem";
+  if (dynamic_cast<const WingItem*>(&i)) return "WingItem";
+  return "Item";
+}
+
+constexpr int kGold = 501001, kPotion = 100100, kHelm = 110011, kBadge = 130037;
+
+class ItemSessionTest : public ClientTest {
+ protected:
+  void TearDown() override {
+    if (ItemPackage* bag = ItemPackage::Cur()) bag->RemoveListener(&rec);
+    ItemOPNotifier::Instance().RemoveListener(&rec);
+    ClientTest::TearDown();
+  }
+
+  // The eleven item tables of the login list, alternately zlib and LZF, in one delivery.
+  void DeliverTables() {
+    Config::ItemBase base;
+    BaseRow(base, kGold, "Gold", 5, 0);
+    BaseRow(base, kPotion, "Potion", 3, 0, 99);
+    BaseRow(base, kHelm, "Helm", 1, 11, 1, 900);
+    BaseRow(base, kBadge, "Badge", 1, 37, 1, 901);
+    const struct { int idx, type, scl; } kinds[] = {
+        {1, 1, 1},      {2, 1, 111},   {3, 1, 21},   {4, 2, 271},  {5, 2, 230},  {6, 1, 40},   {7, 1, 47},
+        {8, 1, 46},     {9, 1, 31},    {10, 1, 35},  {11, 1, 4299}, {12, 1, 4109}, {13, 1, 4110}, {14, 1, 81},
+        {15, 1, 82},    {16, 6, 999},  {17, 1, 83},  {18, 1, 85},  {19, 3, 0},   {20, 1, 210},
+    };
+    for (auto k : kinds) BaseRow(base, 900000 + k.idx, "k", k.type, k.scl, 1, 0, 700);
+    Config::ItemAttr attr;
+    AttrRow(attr, 900, 0, 1, 100);
+    AttrRow(attr, 900, 0, 10, 280);
+    AttrRow(attr, 900, 0, 20, 500);
+    Config::ItemUpgrade up;
+    up.add_item()->set_idx(700);
+    Config::ItemPromote promote;
+    promote.add_item()->set_idx(9);
+    promote.mutable_item(0)->set_star(1);
+    Config::ItemSet set;
+    set.add_item()->set_idx(3);
+    Config::ItemExp exp;
+    exp.add_item()->set_idx(kPotion);
+    exp.mutable_item(0)->set_exp(40);
+    Config::ItemFieldLimit limit;
+    limit.add_item()->set_field(22);
+    limit.mutable_item(0)->set_lvl(30);
+    Config::ItemBattleTrigger trig;
+    trig.add_item()->set_idx(kHelm);
+    Config::ItemUsage usage;
+    usage.add_item()->set_idx(900000);
+    Config::ItemCombine combine;
+    combine.add_item()->set_idx(kHelm);
+    combine.mutable_item(0)->set_cost_b(kPotion);
+    Config::ItemFuse fuse;
+    fuse.add_item()->set_idx(kBadge);
+    const std::pair<int, const google::protobuf::Message*> tables[] = {
+        {220, &base}, {222, &attr}, {227, &up},   {224, &promote}, {231, &set},  {219, &exp},
+        {230, &limit}, {232, &trig}, {225, &usage}, {221, &combine}, {218, &fuse},
+    };
+    Msg::GetConfig::Res delivery;
+    int n = 0;
+    for (auto& [type, t] : tables) *delivery.add_data() = Record(type, *t, n++ % 2);
+    Send("Msg.GetConfig.Res", delivery);
+    Sync();
+  }
+
+  void EnterWithItems() {
+    LoginAsHero();
+    DeliverTables();
+    Msg::SetCurrentRole::Res cur;
+    cur.set_id(kHero);
+    cur.mutable_role()->set_id(kHero);
+    cur.mutable_role()->set_name("Hero");
+    for (const Def::Item& r : {Rec(1, kPotion, 10), Rec(2, kGold, 1000), Rec(3, kHelm, 1, 11, 4), Rec(4, 900016, 1)})
+      *cur.mutable_role()->add_item() = r;
+    bag().AddListener(&rec);
+    ItemOPNotifier::Instance().AddListener(&rec);
+    Send("Msg.SetCurrentRole.Res", cur);
+    Sync();
+  }
+
+  void Oper(int oper, std::vector<Def::Item> items, int code = 0) {
+    Msg::OperItems::Res res;
+    res.set_code(code);
+    res.set_oper(oper);
+    for (auto& i : items) *res.add_item() = i;
+    Send("Msg.OperItems.Res", res);
+  }
+  void Get(int oper, std::vector<Def::Item> items, int code = 0) {
+    Msg::GetItems::Res res;
+    res.set_code(code);
+    res.set_oper(oper);
+    for (auto& i : items) *res.add_item() = i;
+    Send("Msg.GetItems.Res", res);
+  }
+
+  ItemPackage& bag() { return *client().mPackage; }
+  Recorder rec;
+};
+
+TEST_F(ItemSessionTest, TablesArriveAndTheFactoryMakesAClassPerSubclass) {
+  LoginAsHero();
+  DeliverTables();
+  EXPECT_EQ(ItemProMgr::Instance().Find(kPotion)->name(), "Potion");
+  EXPECT_EQ(EquipItemProMgr::Instance().GetItemAttr(900, 4)->atk(), 160);
+  EXPECT_TRUE(EquipItemProMgr::Instance().upgrade_data_complete());
+  EXPECT_TRUE(EquipItemProMgr::Instance().promote_data_complete());
+  EXPECT_TRUE(EquipItemProMgr::Instance().suit_data_complete());
+  EXPECT_EQ(ItemExpMgr::Instance().Find(kPotion)->exp(), 40);
+  EXPECT_EQ(ItemFieldLimitConf::Instance().Find(22), 30);
+  EXPECT_TRUE(ItemBattleTriggerConf::Instance().data_complete());
+  EXPECT_EQ(ItemUsageConfMgr::Instance().GetItemUsage(900000).size(), 1u);
+  EXPECT_EQ(ItemCombineConfMgr::Instance().GetConfBySrcItem(kPotion)->idx(), kHelm);
+  EXPECT_NE(ItemFuseConfigMgr::Instance().GetConfigByDestItemIdx(kBadge), nullptr);
+  for (int t : {220, 222, 227, 224, 231, 219, 230, 232, 225, 221, 218}) EXPECT_EQ(ServerConfigMgr::mapMD5[t], "v" + std::to_string(t));
+
+  const std::pair<int, const char*> classes[] = {
+      {1, "WeaponItem"},  {2, "EquipItem"},  {3, "JewelryItem"},     {4, "JewelryItem"},   {5, "Item"},
+      {6, "GemItem"},     {7, "GemItem"},    {8, "AtlasItem"},       {9, "ArtifactItem"},  {10, "WeaponAddOnItem"},
+      {11, "TitleItem"},  {12, "HighDressItem"}, {13, "Item"},      {14, "WingItem"},     {15, "Item"},
+      {16, "SkillItem"},  {17, "PetItem"},   {18, "RideItem"},       {19, "Item"},         {20, "Item"},
+  };
+  for (auto [k, cls] : classes) EXPECT_EQ(ClassOf(Item::CreateTempItem(900000 + k, 1)), cls) << k;
+  EXPECT_EQ(Item::CreateTempItem(123456, 1), nullptr);
+  auto jew = std::dynamic_pointer_cast<JewelryItem>(Item::CreateTempItem(900003, 1));
+  EXPECT_NE(jew->jewelryUpGrade, nullptr);
+  EXPECT_EQ(std::dynamic_pointer_cast<JewelryItem>(Item::CreateTempItem(900004, 1))->jewelryUpGrade, nullptr);
+  EXPECT_EQ(Item::CreateTempItem(kPotion, 3)->name_count(), "Potionx3");
+}
+
+TEST_F(ItemSessionTest, CurrentRoleItemsAreRoutedWithoutNotices) {
+  EnterWithItems();
+  EXPECT_TRUE(rec.Take().empty());
+  EXPECT_EQ(bag().GetItemNum(kPotion), 10);
+  EXPECT_EQ(bag().GetGoldNum(), 1000);
+  ASSERT_NE(me()->mEquipList.GetEquipByField(11), nullptr);
+  auto helm = std::dynamic_pointer_cast<EquipItem>(me()->mEquipList.GetEquipByField(11));
+  ASSERT_NE(helm->attr, nullptr);
+  EXPECT_EQ(helm->attr->atk(), 160);
+  EXPECT_EQ(bag().FindByID(3), nullptr);
+  EXPECT_NE(me()->mSkills.FindById(4), nullptr);
+  EXPECT_EQ(bag().FindByID(4), nullptr);
+}
+
+TEST_F(ItemSessionTest, OperationAnswersNotifyInOrderAndCountGains) {
+  EnterWithItems();
+  // Gaining 5 of 10, a new potion-free item, gold spent, a held id at stack 0.
+  Oper(200201, {Rec(1, kPotion, 15), Rec(5, 900019, 1), Rec(2, kGold, 900)});
+  Sync();
+  EXPECT_EQ(rec.Take(), (std::vector<std::string>{"update 1:10->15 0", "add 5 0", "numeric 501001 1000->900 0",
+                                                   "gain 200201 [(100100,5) (900019,1)]",
+                                                   "oper 200201 [(100100,5) (900019,1)]"}));
+  // Selling 3: no gain, an operation notice with an empty list.
+  Oper(200106, {Rec(1, kPotion, 12)});
+  Sync();
+  EXPECT_EQ(rec.Take(), (std::vector<std::string>{"update 1:15->12 0", "oper 200106 []"}));
+  Oper(200102, {Rec(5, 900019, 0)});
+  Sync();
+  EXPECT_EQ(rec.Take(), (std::vector<std::string>{"del 5 0", "oper 200102 []"}));
+  EXPECT_EQ(bag().FindByID(5), nullptr);
+  // A worn record never counts as a gain; moving it into the bag is a delete there and an add here.
+  Oper(200302, {Rec(3, kHelm, 1, 0, 4)});
+  Sync();
+  EXPECT_EQ(rec.Take(), (std::vector<std::string>{"add 3 0", "oper 200302 []"}));
+  EXPECT_EQ(me()->mEquipList.GetEquipByField(11), nullptr);
+}
+
+TEST_F(ItemSessionTest, ResultCodes) {
+  EnterWithItems();
+  // Upgrade outcomes are reported and still applied.
+  for (int code : {10503101, 10503102, 10503103, 10503104}) {
+    Oper(200201, {Rec(1, kPotion, 10 + code % 10)}, code);
+    Sync();
+    EXPECT_EQ(bag().GetItemNum(kPotion), 10 + code % 10) << code;
+    EXPECT_EQ(rec.Take().back(), "oper 200201 [(100100,1)]") << code;
+  }
+  // Any other failure applies nothing.
+  Oper(200201, {Rec(1, kPotion, 50)}, 10500001);
+  Get(103102, {Rec(1, kPotion, 60)}, 10500001);
+  Sync();
+  EXPECT_EQ(bag().GetItemNum(kPotion), 14);
+  EXPECT_TRUE(rec.Take().empty());
+}
+
+TEST_F(ItemSessionTest, PushedItemsCountGainsAndAFightBadgeIsArmedOnce) {
+  EnterWithItems();
+  // Stackable: stack minus the bag's count; single: 1 unless held somewhere.
+  Get(103102, {Rec(1, kPotion, 15), Rec(3, kHelm, 1, 11, 4), Rec(6, kHelm, 1)});
+  auto sent = Sync();
+  EXPECT_TRUE(sent.empty());
+  EXPECT_EQ(rec.Take(), (std::vector<std::string>{"update 1:10->15 103102", "add 6 103102",
+                                                   "gain 103102 [(100100,5) (110011,1)]"}));
+
+  Get(103102, {Rec(20, kBadge, 1)});
+  sent = Sync();
+  ASSERT_EQ(Names(sent), std::vector<std::string>{"Msg.OperItems.Req"});
+  Msg::OperItems::Req arm;
+  ASSERT_TRUE(arm.ParseFromString(sent[0].body));
+  EXPECT_EQ(arm.id(), 20);
+  EXPECT_EQ(arm.field(), 37);
+  EXPECT_EQ(arm.oper(), 200301);
+  EXPECT_EQ(arm.num(), 1);
+  EXPECT_EQ(arm.item_size(), 0);
+  // Updates of the badge while the request is out ask nothing more.
+  Get(103102, {Rec(20, kBadge, 1)});
+  EXPECT_TRUE(Sync().empty());
+  // Refused: the next update asks again; taken: the badge is worn and nothing is asked.
+  Oper(200301, {}, 10500001);
+  Get(103102, {Rec(20, kBadge, 1)});
+  EXPECT_EQ(Names(Sync()), std::vector<std::string>{"Msg.OperItems.Req"});
+  Oper(200301, {Rec(20, kBadge, 1, 37)});
+  Get(103102, {Rec(21, kBadge, 1)});
+  EXPECT_TRUE(Sync().empty());
+  EXPECT_NE(me()->mEquipList.GetEquipByField(37), nullptr);
+}
+
+}  // namespace
+}  // namespace clienttest

@@ -1,0 +1,366 @@
+// The item tables as data and the containers' rules, on the holders and containers
+// themselves: interpolation, grouping, reward groups and steps, trigger lookups, table
+// redelivery, listener lists that change while they are told, and stack rules.
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "Cfg/ItemBattleTrigger.pb.h"
+#include "Cfg/ItemExp.pb.h"
+#include "Cfg/ItemGroup.pb.h"
+#include "Cfg/ItemGroupEx.pb.h"
+#include "ItemTestSupport.h"
+#include "data/GameLang.h"
+#include "item/EquipItemProMgr.h"
+#include "item/ItemGroupConfMgr.h"
+#include "item/ItemProMgr.h"
+#include "item/PlayerItemUtils.h"
+
+namespace {
+
+using namespace itemtest;
+
+std::shared_ptr<Config::ItemAttr> Attr(std::initializer_list<std::pair<int, int>> lvlAtk, int idx = 1) {
+  auto t = std::make_shared<Config::ItemAttr>();
+  for (auto [l, a] : lvlAtk) AttrRow(*t, idx, 0, l, a);
+  return t;
+}
+
+TEST(ItemAttrTable, InterpolationByLevel) {
+  auto& m = EquipItemProMgr::Instance();
+  struct Case {
+    std::shared_ptr<Config::ItemAttr> table;
+    int lvl;
+    std::optional<int> atk;
+  };
+  auto a = Attr({{1, 100}, {10, 280}, {20, 500}});
+  auto b = Attr({{1, 100}, {11, 200}});
+  auto falling = Attr({{1, 100}, {4, 0}});
+  auto falling2 = Attr({{1, 200}, {4, 100}});
+  auto single = Attr({{5, 70}});
+  const Case cases[] = {
+      {a, 1, 100},   {a, 4, 160},   {a, 10, 280},  {a, 15, 390},  {a, 0, std::nullopt}, {a, 21, std::nullopt},
+      {b, 4, 130},   {b, 5, 140},   {b, 11, 200},  {b, 12, std::nullopt}, {falling, 2, 67}, {falling2, 2, 167},
+      {single, 1, 70}, {single, 1000, 70},
+  };
+  for (const Case& c : cases) {
+    m.SetEquipAttrConf(c.table);
+    auto r = m.GetItemAttr(1, c.lvl);
+    ASSERT_EQ(r != nullptr, c.atk.has_value()) << c.lvl;
+    if (r) {
+      EXPECT_EQ(r->atk(), *c.atk) << c.lvl;
+      EXPECT_EQ(r->dodge(), 0);
+      EXPECT_EQ(r->lvl(), c.table == single ? 5 : c.lvl);  // a copy keeps its own level
+    }
+  }
+}
+
+TEST(ItemAttrTable, WideValuesDoNotOverflow) {
+  auto t = Attr({{2, 0}, {100002, 2000000000}});
+  EquipItemProMgr::Instance().SetEquipAttrConf(t);
+  EXPECT_EQ(EquipItemProMgr::Instance().GetItemAttr(1, 50002)->atk(), 1000000000);
+  EXPECT_EQ(EquipItemProMgr::AttrLerp(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(), 0, 2, 1), -1);
+  EXPECT_EQ(EquipItemProMgr::AttrLerp(5, 9, 3, 3, 4), 5);
+}
+
+TEST(ItemAttrTable, GroupsKindsAndStarRows) {
+  auto t = std::make_shared<Config::ItemAttr>();
+  AttrRow(*t, 1, 0, 1, 10);
+  AttrRow(*t, 2, 0, 1, 99);
+  AttrRow(*t, 1, 0, 5, 50);
+  AttrRow(*t, 1, 0, 0, 7, 2);  // star row
+  AttrRow(*t, 1, 3, 1, 30);    // wing
+  AttrRow(*t, 1, 77, 1, 1);    // no kind
+  t->mutable_item(0)->set_dodge(9);
+  auto& m = EquipItemProMgr::Instance();
+  m.SetEquipAttrConf(t);
+  const auto* g = m.GetEqAttrGroup(1);
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(g->lstLvlAttr.size(), 2u);
+  EXPECT_EQ(m.GetItemAttr(1, 3)->atk(), 30);
+  EXPECT_EQ(m.GetItemAttr(1, 1)->dodge(), 0);
+  EXPECT_EQ(m.GetItemAttrByStar(1, 2)->atk(), 7);
+  EXPECT_EQ(m.GetWingItemBaseAttr(1, 9)->atk(), 30);
+  EXPECT_EQ(m.GetWingItemExtraAttr(1, 1), nullptr);
+  EXPECT_EQ(m.GetItemAttrType(1, 3, 0)->atk(), 30);
+  EXPECT_EQ(m.GetItemAttrType(1, 77, 0), nullptr);
+  m.SetEquipAttrConf(Attr({{1, 1}}, 3));
+  EXPECT_EQ(m.GetEqAttrGroup(1), nullptr);
+}
+
+TEST(ItemAttrTable, UpgradeAndSuitLookups) {
+  auto up = std::make_shared<Config::ItemUpgrade>();
+  for (int type : {0, 5}) {
+    auto* r = up->add_item();
+    r->set_idx((int64_t(1) << 32) + 7);  // grouped by its low 32 bits
+    r->set_lvl(3);
+    r->set_type(type);
+  }
+  auto& m = EquipItemProMgr::Instance();
+  m.SetUpgradeConf(up);
+  EXPECT_EQ(m.GetUpgradeConf(7, 3)->type(), 0);
+  EXPECT_EQ(m.GetUpgradeConfWithType(7, 3, 5)->type(), 5);
+  m.SetUpgradeConf(std::make_shared<Config::ItemUpgrade>());
+  EXPECT_FALSE(m.upgrade_data_complete());
+
+  GameLang::SetText(458, "[{0}]");
+  GameLang::SetText(452, "atk");
+  GameLang::SetText(453, "hp");
+  auto set = std::make_shared<Config::ItemSet>();
+  auto* t2 = set->add_item();
+  t2->set_idx(1);
+  t2->set_num(2);
+  t2->set_atk(50);
+  auto* t4 = set->add_item();
+  t4->set_idx(1);
+  t4->set_num(4);
+  t4->set_atk(50);
+  t4->set_hp(300);
+  t4->set_attr_desc("!");
+  m.SetSuitConf(set);
+  EXPECT_EQ(m.GetSuitAttrDesc(t4), "[4]hp300!");
+  EXPECT_EQ(m.GetSuitAttrDesc(t2), "[2]atk50");
+  EXPECT_EQ(m.GetSuitAttrDesc(nullptr), "");
+}
+
+TEST(ItemBaseTables, RedeliveryReplacesRows) {
+  auto& pro = ItemProMgr::Instance();
+  auto t1 = std::make_shared<Config::ItemBase>();
+  BaseRow(*t1, 1, "Same", 1, 11);
+  BaseRow(*t1, 2, "Same", 2, 0);
+  BaseRow(*t1, 3, "Old", 2, 0);
+  pro.SetConf(t1);
+  EXPECT_EQ(pro.Find("Same")->idx(), 2);
+  EXPECT_EQ(pro.FindItemBaseIdx("nobody"), 0);
+  EXPECT_EQ(pro.GetItemsOfType(2).size(), 2u);
+  auto t2 = std::make_shared<Config::ItemBase>();
+  BaseRow(*t2, 1, "New", 1, 11);
+  pro.SetConf(t2);
+  EXPECT_EQ(pro.Find(3), nullptr);
+  EXPECT_EQ(pro.Find("Old"), nullptr);
+  EXPECT_EQ(pro.GetAllItemPro().size(), 1u);
+
+  auto& exp = ItemExpMgr::Instance();
+  auto e1 = std::make_shared<Config::ItemExp>();
+  e1->add_item()->set_idx(5);
+  e1->add_item()->set_idx(6);
+  exp.SetConf(e1);
+  auto e2 = std::make_shared<Config::ItemExp>();
+  e2->add_item()->set_idx(6);
+  exp.SetConf(e2);
+  EXPECT_EQ(exp.Find(5), nullptr);
+  EXPECT_NE(exp.Find(6), nullptr);
+}
+
+TEST(ItemBaseTables, BattleTriggerThresholds) {
+  auto t = std::make_shared<Config::ItemBattleTrigger>();
+  for (auto [lvl, star] : {std::pair{0, 0}, {10, 0}, {20, 0}, {0, 2}}) {
+    auto* r = t->add_item();
+    r->set_idx(8);
+    r->set_lvl(lvl);
+    r->set_star(star);
+  }
+  auto& m = ItemBattleTriggerConf::Instance();
+  m.SetConf(t);
+  m.SetConf(t);  // delivered again: no duplicates
+  EXPECT_EQ(m.mapGr.at(8).lstConf.size(), 4u);
+  EXPECT_EQ(m.GetConfByItemAndLevel(8, 15)->lvl(), 10);
+  EXPECT_EQ(m.GetConfByItemAndLevel(8, 5)->lvl(), 0);
+  EXPECT_EQ(m.GetConfByItemAndStar(8, 3)->star(), 2);
+  EXPECT_EQ(m.GetConfByItemAndStar(8, 1)->star(), 0);
+  EXPECT_EQ(m.GetConfByItemAndLevel(0, 15), nullptr);
+  EXPECT_EQ(m.GetConfByItemAndLevel(9, 15), nullptr);
+}
+
+struct RoleHook {
+  Def::Role role;
+  explicit RoleHook(int cls) {
+    role.set_cls(cls);
+    PlayerItemUtils::fnMainRoleInfo = [this]() -> const Def::Role* { return &role; };
+  }
+  ~RoleHook() { PlayerItemUtils::fnMainRoleInfo = nullptr; }
+};
+
+TEST(RewardGroups, ClassFilterWithAndWithoutMainRole) {
+  auto t = std::make_shared<Config::ItemGroup>();
+  for (int cls : {0, 1, 2}) {
+    auto* r = t->add_item();
+    r->set_group(5);
+    r->set_cls(cls);
+    r->set_rand_a(100 + cls);
+  }
+  auto* fixedLater = t->add_item();
+  fixedLater->set_group(6);
+  fixedLater->set_rand_a(1);
+  fixedLater = t->add_item();
+  fixedLater->set_group(6);
+  fixedLater->set_rate(0);
+  fixedLater->set_fix_a(7);
+  fixedLater->set_num_min_a(3);
+  auto& m = ItemGroupConfMgr::Instance();
+  m.SetGroupConf(t);
+  EXPECT_EQ(Pairs(m.GetItemsForGroup(5)), "(100,1) (101,1) (102,1)");
+  EXPECT_EQ(m.GetAItemInGroup(5)->cls(), 0);
+  EXPECT_EQ(Pairs(m.GetItemsForGroup(6)), "(1,1)");  // rate 0: no fixed items
+  EXPECT_EQ(m.GetAFixedItemInGroup(6), ItemIdxNumPair(0, 0));
+  {
+    RoleHook hero(1);
+    EXPECT_EQ(Pairs(m.GetItemsForGroup(5)), "(100,1) (101,1)");
+    EXPECT_EQ(m.GetItemsInGroup(5).size(), 2u);
+  }
+  EXPECT_EQ(m.GetAGroupConf(99), nullptr);
+}
+
+TEST(RewardGroups, StepsOfAnEvent) {
+  auto& m = ItemGroupExConf::Instance();
+  m.SetGroupConf(nullptr);
+  EXPECT_FALSE(m.GetGroupConfList(1, -1, -1).has_value());
+  EXPECT_TRUE(m.GetItemsForEvent(1).empty());
+  EXPECT_EQ(m.GetAGroupConf(1, 2, 3), nullptr);
+  auto t = std::make_shared<Config::ItemGroupEx>();
+  int item = 1;
+  for (int b : {10, 10, 20}) {
+    auto* r = t->add_item();
+    r->set_evt(210113);
+    r->set_arg_a(7);
+    r->set_arg_b(b);
+    r->set_item_idx(item++);
+    r->set_item_num_min(1);
+  }
+  m.SetGroupConf(t);
+  auto next = m.GetNextConfGroupForQuest(210113, 7, 10);
+  ASSERT_TRUE(next);
+  ASSERT_EQ(next->size(), 1u);
+  EXPECT_EQ((*next)[0]->arg_b(), 20);
+  EXPECT_FALSE(m.GetNextConfGroupForQuest(210113, 7, 20));
+  auto reached = m.GetConfGroupForRankReward(210113, 7, 20);
+  ASSERT_TRUE(reached);
+  EXPECT_EQ((*reached)[0]->arg_b(), 20);
+  EXPECT_FALSE(m.GetNextConfGroupForQuest(210113, 7, 25));
+  EXPECT_FALSE(m.GetConfGroupForRankReward(210113, 7, 25));
+  EXPECT_EQ(m.GetConfGroupForRankReward(210113, 7, 3)->size(), 2u);
+  EXPECT_EQ(m.GetprogressList(210113, 7), (std::vector<int32_t>{10}));
+  EXPECT_EQ(m.GetAGroupConf(210113, 7, 15)->arg_b(), 20);
+  EXPECT_EQ(m.GetAGroupConf(210113, 8, 15), nullptr);  // no rows: nothing to index
+  EXPECT_EQ(m.GetAItemForEvent2(210113, 7, 10)->idx, 1);
+}
+
+// A listener that removes itself while it is told.
+struct Leaver : Recorder {
+  ItemPackage* bag = nullptr;
+  void OnItemAdd(const ItemPtr& it, int32_t oper) override {
+    Recorder::OnItemAdd(it, oper);
+    bag->RemoveListener(this);
+    ItemOPNotifier::Instance().RemoveListener(this);
+  }
+  void OnGainItemList(const std::vector<ItemIdxNumPair>& d, int32_t oper) override {
+    Recorder::OnGainItemList(d, oper);
+    ItemOPNotifier::Instance().RemoveListener(this);
+  }
+};
+
+class ContainerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto t = std::make_shared<Config::ItemBase>();
+    BaseRow(*t, 1, "Potion", 3, 0, 5);
+    BaseRow(*t, 2, "Sword", 3, 0, 1);
+    BaseRow(*t, 501001, "Gold", 5, 0);
+    ItemProMgr::Instance().SetConf(t);
+  }
+  static ItemPtr Make(int64_t id, int idx, int stack) {
+    Def::Item r;
+    r.set_id(id);
+    r.set_idx(idx);
+    r.set_stack(stack);
+    return Item::ParsePB(r);
+  }
+  ItemPackage bag;
+  Recorder a, c;
+};
+
+TEST_F(ContainerTest, ListenerRemovingItselfDoesNotSkipTheNext) {
+  Leaver b;
+  b.bag = &bag;
+  for (ItemPackage::Listener* l : {static_cast<ItemPackage::Listener*>(&a), static_cast<ItemPackage::Listener*>(&b),
+                                   static_cast<ItemPackage::Listener*>(&c)})
+    bag.AddListener(l);
+  bag.AddListener(&a);  // a duplicate is ignored
+  bag.AddUpdateItem(Make(1, 1, 2), true, 0);
+  EXPECT_EQ(a.Take().size(), 1u);
+  EXPECT_EQ(b.Take().size(), 1u);
+  EXPECT_EQ(c.Take().size(), 1u);
+
+  auto& n = ItemOPNotifier::Instance();
+  Leaver d;
+  d.bag = &bag;
+  n.AddListener(&d);
+  n.AddListener(&c);
+  n.NotifyGainList({{1, 1}}, 7);
+  EXPECT_EQ(c.Take(), std::vector<std::string>{"gain 7 [(1,1)]"});
+  n.RemoveListener(&c);
+}
+
+TEST_F(ContainerTest, StackRules) {
+  bag.AddListener(&a);
+  // Not held, stack 0: neither stored nor announced.
+  bag.AddUpdateItem(Make(9, 1, 0), true, 0);
+  bag.AddUpdateItem(Make(8, 501001, 0), true, 0);
+  EXPECT_EQ(bag.Count(), 0);
+  EXPECT_TRUE(a.Take().empty());
+  bag.AddUpdateItem(Make(1, 1, 4), true, 0);
+  bag.AddUpdateItem(Make(2, 501001, 10), true, 5);
+  bag.AddUpdateItem(Make(1, 1, 6), true, 0);
+  bag.AddUpdateItem(Make(2, 501001, 0), true, 5);
+  EXPECT_EQ(a.Take(), (std::vector<std::string>{"add 1 0", "numeric 501001 0->10 5", "update 1:4->6 0",
+                                                 "numeric 501001 10->0 5"}));
+  EXPECT_EQ(bag.Count(), 1);
+
+  ItemContainer gains;
+  gains.AppendItem(Make(0, 1, 2), false);
+  gains.AppendItem(Make(0, 1, 3), false);
+  gains.AppendItem(Make(0, 2, 1), false);
+  gains.AppendItem(Make(0, 2, 1), false);
+  EXPECT_FALSE(gains.AppendItem(Make(0, 2, 0), false));
+  ASSERT_EQ(gains.Count(), 3);
+  EXPECT_EQ(gains.GetItemNum(1), 5);
+  EXPECT_EQ(gains.GetItemNum(2), 1);
+  EXPECT_EQ(Pairs(*gains.GetItemIdxForPacage(gains)), "(2,1) (2,1)");  // 5 - 6 is dropped
+}
+
+TEST(ItemRules, JewelryFieldsAndArithmetic) {
+  EXPECT_EQ(PlayerItemUtils::JeweyFieldToRefineSubClass(27), 0);
+  EXPECT_EQ(PlayerItemUtils::JeweyFieldToRefineSubClass(21), 231);
+  EXPECT_EQ(PlayerItemUtils::RefineSubClassToJeweryField(234), 24);
+  EXPECT_EQ(PlayerItemUtils::JeweyFieldName(20), "");
+
+  Config::ItemAttr::Item hpAtk, onlyDodge, ref, cur;
+  hpAtk.set_hp(100);
+  hpAtk.set_atk(50);
+  hpAtk.set_idx(3);
+  hpAtk.set_lvl(4);
+  hpAtk.set_type(2);
+  onlyDodge.set_dodge(5);
+  EXPECT_TRUE(PlayerItemUtils::GetAttrValueList(&onlyDodge).empty());
+  EXPECT_EQ(PlayerItemUtils::GetAAttrValue(&onlyDodge), EquipItemAttrValue(0, 0));
+  EXPECT_EQ(PlayerItemUtils::GetAttrValueList(&hpAtk),
+            (std::vector<EquipItemAttrValue>{{2, 50}, {1, 100}}));
+  ref.set_def(30);
+  EXPECT_EQ(PlayerItemUtils::GetAttrListWCompare(&ref, &cur), (std::vector<EquipItemAttrCompare>{{3, 0, -30}}));
+  EXPECT_TRUE(PlayerItemUtils::GetAttrListWCompare(&cur, &cur).empty());
+  Config::ItemAttr::Item star;
+  star.set_crir(9);
+  star.set_atk(1);
+  EXPECT_EQ(PlayerItemUtils::GetStarAndAttrValueList(&hpAtk, &star),
+            (std::vector<EquipItemAttrValue>{{2, 51}, {1, 100}}));
+  auto sum = PlayerItemUtils::ItemAttrAdd(&hpAtk, &onlyDodge);
+  EXPECT_EQ(sum->idx(), 3);
+  EXPECT_EQ(sum->lvl(), 4);
+  EXPECT_EQ(sum->type(), 0);
+  EXPECT_EQ(sum->dodge(), 0);
+  EXPECT_FLOAT_EQ(PlayerItemUtils::CalcDamResist(10000), 0.5f);
+  EXPECT_EQ(EquipItemAttrValue(9, 1250).FormatValue(), "12.50%");
+  EXPECT_EQ(EquipItemAttrValue(11, 5).FormatString("{0}: {1}"), "");
+}
+
+}  // namespace
