@@ -8,19 +8,15 @@
 #include <fstream>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "core/GameAudio.h"
 #include "core/PubAudioPlayer.h"
 #include "platform/engine/Engine.h"
+#include "support/TempDir.h"
 
 class AudioTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = std::filesystem::temp_directory_path() /
-          ("core_audio_" + std::to_string(::getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir);
     for (const char* c : {"a", "b", "c", "d", "e"}) WriteWav("Audio/" + std::string(c), 5);
     WriteWav("Audio/sfx/a", 2);
     WriteWav("Audio/music/town", 60);
@@ -30,7 +26,6 @@ class AudioTest : public ::testing::Test {
   void TearDown() override {
     eng.reset();
     GameAudio::Instance().SetSceneMusicSource({});
-    std::filesystem::remove_all(dir);
   }
   void MakeEngine() {
     eng.reset();
@@ -59,7 +54,8 @@ class AudioTest : public ::testing::Test {
     for (int i = 0; i < n; ++i) eng->Step(dt);
   }
 
-  std::filesystem::path dir;
+  TempDir tmp{"core_audio"};
+  std::filesystem::path dir = tmp.path();
   std::unique_ptr<engine::Engine> eng;
 
  private:
