@@ -283,11 +283,7 @@ class ClientTest : public ::testing::Test {
 
   std::string ModeName() { return client().curGameMode() ? client().curGameMode()->DebugOut() : "none"; }
 
-  bool Logged(const std::string& part) const {
-    for (const auto& l : console.lines)
-      if (l.text.find(part) != std::string::npos) return true;
-    return false;
-  }
+  bool Logged(const std::string& part) const { return h.Logged(part); }
   // Position of the first console line holding `part`; -1 when none.
   int LineOf(const std::string& part) const {
     for (size_t i = 0; i < console.lines.size(); ++i)

@@ -1,6 +1,6 @@
 #pragma once
-// An engine over a temporary data folder with WAV clips of known lengths, and the public
-// audio player made from its start-up template.
+// An engine over a temporary data folder (support/EngineHarness.h) with WAV clips of known
+// lengths, and the public audio player made from its start-up template.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,7 +12,7 @@
 #include "core/GameAudio.h"
 #include "core/PubAudioPlayer.h"
 #include "platform/engine/Engine.h"
-#include "support/TempDir.h"
+#include "support/EngineHarness.h"
 
 class AudioTest : public ::testing::Test {
  protected:
@@ -24,16 +24,11 @@ class AudioTest : public ::testing::Test {
     MakeEngine();
   }
   void TearDown() override {
-    eng.reset();
+    h.Stop();
     GameAudio::Instance().SetSceneMusicSource({});
   }
   void MakeEngine() {
-    eng.reset();
-    engine::EngineOptions o;
-    o.app.dataPath = (dir / "data").string();
-    o.app.persistentDataPath = (dir / "persist").string();
-    std::filesystem::create_directories(dir / "persist");
-    eng = std::make_unique<engine::Engine>(o);
+    h.Start();
     PubAudioPlayer::Register(*eng);
     GameAudio::Instance().Init();
   }
@@ -50,13 +45,11 @@ class AudioTest : public ::testing::Test {
                     Le16(1) + Le16(8) + "data" + Le32(data) + std::string(data, '\x80');
     std::ofstream(p, std::ios::binary) << b;
   }
-  void Frames(int n, float dt = 0.1f) {
-    for (int i = 0; i < n; ++i) eng->Step(dt);
-  }
+  void Frames(int n, float dt = 0.1f) { h.Frames(n, dt); }
 
-  TempDir tmp{"core_audio"};
-  std::filesystem::path dir = tmp.path();
-  std::unique_ptr<engine::Engine> eng;
+  EngineHarness h{"core_audio"};
+  std::filesystem::path dir = h.Dir();
+  std::unique_ptr<engine::Engine>& eng = h.eng;
 
  private:
   static std::string Le32(uint32_t v) {

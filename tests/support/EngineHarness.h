@@ -11,7 +11,6 @@
 #include <string>
 #include <string_view>
 #include <thread>
-#include <vector>
 
 #include "platform/engine/Engine.h"
 #include "support/LogSink.h"
@@ -68,13 +67,6 @@ class EngineHarness {
     return false;
   }
 
-  // The captured lines of one kind, in order.
-  std::vector<std::string> Lines(engine::LogType type) const {
-    std::vector<std::string> out;
-    for (const ConsoleLine& l : console.lines)
-      if (l.type == type) out.push_back(l.text);
-    return out;
-  }
   // Whether any captured line holds `part`.
   bool Logged(std::string_view part) const {
     for (const ConsoleLine& l : console.lines)
