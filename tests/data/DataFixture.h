@@ -21,7 +21,9 @@
 class DataTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    h.console.onLine = [this](const ConsoleLine& l) { (l.type == engine::LogType::Log ? logs : errors).push_back(l.text); };
+    h.console.onLine = [this](const ConsoleLine& l) {
+      (l.type == engine::LogType::Log ? logs : errors).push_back(l.text);
+    };
     std::filesystem::create_directories(PackagedDir());
     std::filesystem::create_directories(PersistDir());
     h.Start();

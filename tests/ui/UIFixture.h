@@ -32,7 +32,8 @@ class UITest : public ::testing::Test {
  protected:
   void SetUp() override {
     h.console.onLine = [this](const ConsoleLine& l) {
-      (l.type == engine::LogType::Log ? logs : l.type == engine::LogType::Warning ? warnings : errors).push_back(l.text);
+      auto& to = l.type == engine::LogType::Log ? logs : l.type == engine::LogType::Warning ? warnings : errors;
+      to.push_back(l.text);
     };
     std::filesystem::create_directories(PackagedBundles());
     std::filesystem::create_directories(PersistDir());
