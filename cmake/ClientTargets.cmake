@@ -79,7 +79,13 @@ function(client_write_layer_table file)
   file(WRITE ${file} "${text}\n")
 endfunction()
 
-# client_test(<name> SOURCES ... [DEPS ...]): a GoogleTest program registered with CTest.
+# The seed of the whole-program runs of client_test; another seed shows another order.
+set(CLIENT_SHUFFLE_SEED 7 CACHE STRING "gtest_random_seed of the shuffled whole-program test runs")
+
+# client_test(<name> SOURCES ... [DEPS ...]): a GoogleTest program registered with CTest: each
+# test in a process of its own, and the whole program once more in one process, its tests in
+# shuffled order (<name>.shuffled, label "shuffled"), so that state one test leaves behind for
+# another fails the suite.
 function(client_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -88,8 +94,10 @@ function(client_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     CLIENT_SOURCE_DIR="${CMAKE_SOURCE_DIR}" CLIENT_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1")
+  set(env "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "${env}")
+  add_test(NAME ${name}.shuffled COMMAND ${name} --gtest_shuffle --gtest_random_seed=${CLIENT_SHUFFLE_SEED})
+  set_tests_properties(${name}.shuffled PROPERTIES ENVIRONMENT "${env}" LABELS shuffled)
 endfunction()
 
 # client_bench(<name> SOURCES ... [DEPS ...]): a Google Benchmark program under bench/.

@@ -63,6 +63,22 @@ Client::Client()
   mReconnectMgr = std::make_unique<ReconnectMgr>();
   mBSNetwork = std::make_unique<BSNetwork>();
   if (NetworkManager* net = Link()) net->AddEventListener(mReconnectMgr.get());
+
+  // The role's data, in the order it is cleared.
+  RegisterClear([m = mPackage.get()] { m->Clear(); });
+  RegisterClear([m = mPlayerManager.get()] { m->RemoveAllPlayer(); });
+  RegisterClear([m = mQuestMgr.get()] { m->Clear(); });
+  RegisterClear([] { PlayerPVEHistory::Instance().Clear(); });
+  RegisterClear([] { ChatMgr::Instance().ClearAll(); });
+  RegisterClear([m = mLobbyFuncOpenMgr.get()] { m->Reset(); });
+  RegisterClear([m = mFriendManager.get()] { m->Clear(); });
+  RegisterClear([m = mMailManager.get()] { m->Clear(); });
+  RegisterClear([m = mGuildManager.get()] { m->Clear(); });
+  RegisterClear([] { GuideActionMgr::Instance().ClearOnLogout(); });
+  RegisterClear([] { RankListMgr::Instance().Clear(); });
+  RegisterClear([] { EventLogMgr::Instance().Clear(); });
+  RegisterClear([] { EventMgr::Instance().mapEvents.clear(); });
+  RegisterClear([] { Lobby::bFirstEnterLobby = true; });
 }
 
 Client::~Client() {
@@ -244,21 +260,10 @@ void Client::ReturnToRoleSelect() {
   _LoadLogin();
 }
 
+void Client::RegisterClear(std::function<void()> clear) { mClears.push_back(std::move(clear)); }
+
 void Client::ClearCurrentRoleData() {
-  mPackage->Clear();
-  mPlayerManager->RemoveAllPlayer();
-  mQuestMgr->Clear();
-  PlayerPVEHistory::Instance().Clear();
-  ChatMgr::Instance().ClearAll();
-  mLobbyFuncOpenMgr->Reset();
-  mFriendManager->Clear();
-  mMailManager->Clear();
-  mGuildManager->Clear();
-  GuideActionMgr::Instance().ClearOnLogout();
-  RankListMgr::Instance().Clear();
-  EventLogMgr::Instance().Clear();
-  EventMgr::Instance().mapEvents.clear();
-  Lobby::bFirstEnterLobby = true;
+  for (const auto& clear : mClears) clear();
 }
 
 void Client::ReturnToLastLobby() {

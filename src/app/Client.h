@@ -5,6 +5,7 @@
 // mode but keeps every object. The first listener of the game link: a lost link reaches the
 // current mode, or sends the player back to login without one. Main thread only.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -55,6 +56,10 @@ class Client : public NetworkManager::Listener {
   void DisconnectAndReturnToLogin();
   void ReturnToLogin();
   void ReturnToRoleSelect();
+  // Per-login state: whatever holds role data registers how to clear it, its own managers and
+  // the process-wide holders by the client at its creation. ClearCurrentRoleData runs the
+  // clears in the order they were registered; the list lives as long as the client.
+  void RegisterClear(std::function<void()> clear);
   void ClearCurrentRoleData();
   void ReturnToLastLobby();
   void ReturnToGuildLobbyScene(int32_t nSceneId);
@@ -94,6 +99,7 @@ class Client : public NetworkManager::Listener {
                                                const Msg::ChangeScene::Res& change_scene);
   void _LoadLogin();
 
+  std::vector<std::function<void()>> mClears;
   std::unique_ptr<GameMode> mCurGameMode;
   // Replaced modes: one may be replaced from inside its own call, so it dies at the next update.
   std::vector<std::unique_ptr<GameMode>> mRetiredModes;

@@ -5,16 +5,11 @@
 // every mode kind, and a test game server on loopback with helpers to run a session.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
-#include <unistd.h>
 #include <vector>
 
-#include "support/LogSink.h"
 #include "Msg/Echo.pb.h"
 #include "Msg/GetCandidates.pb.h"
 #include "Msg/Login.pb.h"
@@ -44,6 +39,7 @@
 #include "net/NetworkManager.h"
 #include "app/ReconnectMgr.h"
 #include "net/ServerEchoFlag.h"
+#include "support/EngineHarness.h"
 #include "support/TestGameServer.h"
 #include "platform/engine/Engine.h"
 #include "scene/SceneConfMgr.h"
@@ -102,16 +98,10 @@ class ClientTest : public ::testing::Test {
  protected:
   void SetUp() override {
     mFilter = LogMgr::nFilter;
-    dir = std::filesystem::temp_directory_path() /
-          ("core_client_" + std::to_string(::getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
     engine::EngineOptions o;
-    o.app.persistentDataPath = dir.string();
     o.app.deviceUniqueIdentifier = "device-7";
     o.app.deviceModel = "model-x";
-    eng = std::make_unique<engine::Engine>(o);
+    h.Start(o);
     ResetProcessState();
     RegisterCoreComponents(*eng);
     eng->scenes().RegisterScene(LoginSceneName(), LoginBuildIndex(), [](engine::Engine&) {});
@@ -133,15 +123,17 @@ class ClientTest : public ::testing::Test {
   void TearDown() override {
     view.reset();
     LogMgr::nFilter = mFilter;
-    eng.reset();
-    std::filesystem::remove_all(dir);
+    h.Stop();
   }
 
   virtual const char* LoginSceneName() const { return "Login"; }
   virtual int LoginBuildIndex() const { return 1; }
   virtual int StartUpBuildIndex() const { return 0; }
 
+  // What an earlier test in this process left: the role data through the list the client
+  // clears on a return to login, then the process-wide state that outlives a login.
   static void ResetProcessState() {
+    if (Client* c = Client::Cur()) c->ClearCurrentRoleData();
     FeedbackProbe::Reset();
     UIDisconnectTip::sLastMsg.clear();
     PlatformInterface::bLoggedIn = false;
@@ -154,13 +146,11 @@ class ClientTest : public ::testing::Test {
     SceneConfMgr::Instance().mSceneBaseConf.reset();
     GameServerMgr::Instance().mCurGate.reset();
     GameServerMgr::Instance().lstServers.clear();
-    EventMgr::Instance().mapEvents.clear();
     EventMgr::Instance().RemoveAllListener();
-    EventLogMgr::Instance().Clear();
     EventLogMgr::Instance().RemoveAllListener();
-    Lobby::bFirstEnterLobby = true;
     Battle_PVE::mCurFriend.reset();
     SceneManager::Instance().m_changeDestSceneId = 0;
+    LogMgr::mapErrors.clear();
     LanguageManager::codesTxtDic.clear();
     for (int n : {773, 774, 780, 781, 891, 894, 895, 896, 897, 1047, 1048, 1049, 1050, 1051, 1052, 1053, 1054, 1055,
                   1057, 1058, 1059, 1072, 1073, 1086, 1087, 1094, 1095, 1135})
@@ -199,18 +189,8 @@ class ClientTest : public ::testing::Test {
   MainRole* me() { return client().mPlayerManager->m_MainRole; }
 
   // Frames of `dt` on the virtual clock until `done`, for at most 5 s of real time.
-  bool PumpUntil(const std::function<bool()>& done, float dt = 0.02f) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (std::chrono::steady_clock::now() < deadline) {
-      eng->Step(dt);
-      if (done()) return true;
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return false;
-  }
-  void Frames(int n, float dt = 0.02f) {
-    for (int i = 0; i < n; ++i) eng->Step(dt);
-  }
+  bool PumpUntil(const std::function<bool()>& done, float dt = 0.02f) { return h.PumpUntil(done, dt); }
+  void Frames(int n, float dt = 0.02f) { h.Frames(n, dt); }
 
   // A server frame, enciphered once the connection is keyed.
   void Send(const std::string& name, const google::protobuf::MessageLite& msg) { server.Send(name, msg, server.Keyed()); }
@@ -300,11 +280,7 @@ class ClientTest : public ::testing::Test {
 
   std::string ModeName() { return client().curGameMode() ? client().curGameMode()->DebugOut() : "none"; }
 
-  bool Logged(const std::string& part) const {
-    for (const auto& l : console.lines)
-      if (l.text.find(part) != std::string::npos) return true;
-    return false;
-  }
+  bool Logged(const std::string& part) const { return h.Logged(part); }
   // Position of the first console line holding `part`; -1 when none.
   int LineOf(const std::string& part) const {
     for (size_t i = 0; i < console.lines.size(); ++i)
@@ -314,11 +290,11 @@ class ClientTest : public ::testing::Test {
 
   static constexpr const char* kLoginToken = "TOKEN-SECRET-9f3";
 
-  std::filesystem::path dir;
-  std::unique_ptr<engine::Engine> eng;
+  EngineHarness h{"core_client"};
+  std::unique_ptr<engine::Engine>& eng = h.eng;
+  ConsoleCapture& console = h.console;
   testnet::TestGameServer server{LinkSettings::GeniusNumber()};
   std::unique_ptr<ScriptedLoginView> view;
-  ConsoleCapture console;
 
  private:
   uint32_t mFilter = 0;

@@ -181,6 +181,25 @@ TEST_F(ModeSwitchTest, ReturnsToLoginClearTheRoleAndSetHowLoginOpens) {
   EXPECT_FALSE(Client::bIsCallingDisconnectAndReturnToLogin);
 }
 
+// A holder of role data made after the client registers its clear with it: the clear runs on
+// every return, after the client's own (the main role and the events are gone by then).
+TEST_F(ModeSwitchTest, AClearRegisteredLaterRunsOnEveryReturnAfterTheClientsOwn) {
+  auto seen = std::make_shared<std::vector<bool>>();  // the client, and so the list, outlives the test
+  client().RegisterClear([seen, c = &client()] {
+    seen->push_back(!c->mPlayerManager->m_MainRole && EventMgr::Instance().mapEvents.empty());
+  });
+  for (auto ret : {&Client::ReturnToLogin, &Client::ReturnToRoleSelect, &Client::DisconnectAndReturnToLogin}) {
+    SpawnHero();
+    Def::Event evt;
+    evt.set_event(1000);
+    evt.set_stamp(1);
+    EventMgr::Instance().UpdateEvents(evt);
+    (client().*ret)();
+    eng->Step(0.02f);
+  }
+  EXPECT_EQ(*seen, (std::vector<bool>{true, true, true}));
+}
+
 TEST_F(ModeSwitchTest, ReturnToTheLastLobby) {
   client().ReturnToLastLobby();  // no main role: nothing
   EXPECT_EQ(SceneManager::Instance().m_changeDestSceneId, 0);

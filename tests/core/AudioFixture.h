@@ -1,6 +1,6 @@
 #pragma once
-// An engine over a temporary data folder with WAV clips of known lengths, and the public
-// audio player made from its start-up template.
+// An engine over a temporary data folder (support/EngineHarness.h) with WAV clips of known
+// lengths, and the public audio player made from its start-up template.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -8,19 +8,15 @@
 #include <fstream>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "core/GameAudio.h"
 #include "core/PubAudioPlayer.h"
 #include "platform/engine/Engine.h"
+#include "support/EngineHarness.h"
 
 class AudioTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = std::filesystem::temp_directory_path() /
-          ("core_audio_" + std::to_string(::getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir);
     for (const char* c : {"a", "b", "c", "d", "e"}) WriteWav("Audio/" + std::string(c), 5);
     WriteWav("Audio/sfx/a", 2);
     WriteWav("Audio/music/town", 60);
@@ -28,17 +24,11 @@ class AudioTest : public ::testing::Test {
     MakeEngine();
   }
   void TearDown() override {
-    eng.reset();
+    h.Stop();
     GameAudio::Instance().SetSceneMusicSource({});
-    std::filesystem::remove_all(dir);
   }
   void MakeEngine() {
-    eng.reset();
-    engine::EngineOptions o;
-    o.app.dataPath = (dir / "data").string();
-    o.app.persistentDataPath = (dir / "persist").string();
-    std::filesystem::create_directories(dir / "persist");
-    eng = std::make_unique<engine::Engine>(o);
+    h.Start();
     PubAudioPlayer::Register(*eng);
     GameAudio::Instance().Init();
   }
@@ -55,12 +45,11 @@ class AudioTest : public ::testing::Test {
                     Le16(1) + Le16(8) + "data" + Le32(data) + std::string(data, '\x80');
     std::ofstream(p, std::ios::binary) << b;
   }
-  void Frames(int n, float dt = 0.1f) {
-    for (int i = 0; i < n; ++i) eng->Step(dt);
-  }
+  void Frames(int n, float dt = 0.1f) { h.Frames(n, dt); }
 
-  std::filesystem::path dir;
-  std::unique_ptr<engine::Engine> eng;
+  EngineHarness h{"core_audio"};
+  std::filesystem::path dir = h.Dir();
+  std::unique_ptr<engine::Engine>& eng = h.eng;
 
  private:
   static std::string Le32(uint32_t v) {

@@ -7,9 +7,9 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
-#include <unistd.h>
 
 #include "support/LogSink.h"
+#include "support/TempDir.h"
 #include "platform/engine/Engine.h"
 
 namespace {
@@ -43,10 +43,6 @@ bool SplitEntries(const std::string& text, std::vector<std::string>* out) {
 class LogMgrTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    mDir = std::filesystem::temp_directory_path() /
-           ("logmgr_" + std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(mDir);
-    std::filesystem::create_directories(mDir);
     mOldFilter = LogMgr::nFilter;
     mOldTarget = LogMgr::nLogOutType;
     mOldPath = LogMgr::sLogFilePath;
@@ -62,14 +58,14 @@ class LogMgrTest : public ::testing::Test {
     LogMgr::nLogOutType = mOldTarget;
     LogMgr::sLogFilePath = mOldPath;
     LogMgr::mapErrors.clear();
-    std::filesystem::remove_all(mDir);
   }
   std::string FileText() const { return ReadAll(mDir / "LogMgr.txt"); }
 
   ConsoleCapture console;
   bool loggedIn = true;
   std::vector<std::string> reported;
-  std::filesystem::path mDir;
+  TempDir mTmp{"logmgr"};
+  std::filesystem::path mDir = mTmp.path();
 
  private:
   uint32_t mOldFilter = 0;

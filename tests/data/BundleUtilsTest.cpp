@@ -3,6 +3,7 @@
 #include <random>
 
 #include "DataFixture.h"
+#include "support/TempDir.h"
 #include "data/ConfigMgr.h"
 
 namespace {
@@ -121,7 +122,8 @@ TEST_F(BundleUtilsTest, MutatedBundlesNeverCrash) {
 }
 
 TEST(BundleUtilsMD5, DigestOfAFile) {
-  auto path = std::filesystem::temp_directory_path() / ("md5_test_" + std::to_string(::getpid()));
+  TempDir dir{"md5_test"};
+  auto path = dir / "file";
   std::ofstream(path, std::ios::binary) << "abc";
   EXPECT_EQ(BundleUtils::GetMD5HashOfFile(path.string()), "900150983cd24fb0d6963f7d28e17f72");
   std::ofstream(path, std::ios::binary | std::ios::trunc).flush();

@@ -1,6 +1,7 @@
 #pragma once
 // Shared pieces of the configuration tests: payload encoders, record builders and a fixture
-// with an engine on a temporary persist folder and every process-wide table state reset.
+// with an engine on a temporary persist folder (support/EngineHarness.h) and every
+// process-wide table state reset.
 #include <gtest/gtest.h>
 #include <lzf.h>
 #include <zlib.h>
@@ -21,8 +22,8 @@
 #include "data/LocalMessageConf.h"
 #include "data/ResCodeConf.h"
 #include "data/ServerConfigMgr.h"
-#include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
+#include "support/EngineHarness.h"
 
 namespace conftest {
 
@@ -76,18 +77,8 @@ inline const std::string kBadTable = std::string("\x0A\x05\x08", 3);
 class ConfTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    mOldSink = engine::Debug::SetSink([this](engine::LogType, std::string_view s) { console.emplace_back(s); });
-    dir = std::filesystem::temp_directory_path() /
-          ("conf_test_" + std::to_string(::getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir / "data");
-    std::filesystem::create_directories(dir / "persist");
-    engine::EngineOptions o;
-    o.app.dataPath = (dir / "data").string();
-    o.app.persistentDataPath = (dir / "persist").string();
-    eng = std::make_unique<engine::Engine>(o);
+    h.console.onLine = [this](const ConsoleLine& l) { console.push_back(l.text); };
+    h.Start();
     LogMgr::nFilter = 0xFFFFFFFFu;
     LogMgr::nLogOutType = LogMgr::LOGTARG_CONSOLE;
     ResetState();
@@ -99,9 +90,8 @@ class ConfTest : public ::testing::Test {
   }
   void TearDown() override {
     ResetState();
-    eng.reset();
-    engine::Debug::SetSink(mOldSink);
-    std::filesystem::remove_all(dir);
+    h.Stop();
+    h.console.onLine = nullptr;
   }
   // What a new process starts with: no table applied and no holder filled.
   static void ResetTables() {
@@ -138,14 +128,12 @@ class ConfTest : public ::testing::Test {
     return t->item_size() ? t->item(0).info() : "<empty>";
   }
 
-  std::filesystem::path dir;
-  std::unique_ptr<engine::Engine> eng;
   std::vector<std::string> console;
   std::vector<std::string> hud;
   std::vector<std::string> errorCodes;
-
- private:
-  engine::Debug::Sink mOldSink;
+  EngineHarness h{"conf_test"};
+  std::filesystem::path dir = h.Dir();
+  std::unique_ptr<engine::Engine>& eng = h.eng;
 };
 
 }  // namespace conftest

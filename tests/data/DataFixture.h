@@ -1,8 +1,8 @@
 #pragma once
 // A fresh engine over a temporary packaged folder and persist folder, with the console
-// captured, and helpers that write configuration bundles in the real format.
+// captured (support/EngineHarness.h), and helpers that write configuration bundles in the
+// real format.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,30 +15,22 @@
 #include "data/EncryptUtil.h"
 #include "data/EnginePlatformUtils.h"
 #include "platform/engine/AssetBundle.h"
-#include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
+#include "support/EngineHarness.h"
 
 class DataTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    mOldSink = engine::Debug::SetSink([this](engine::LogType t, std::string_view s) {
-      (t == engine::LogType::Log ? logs : errors).emplace_back(s);
-    });
-    dir = std::filesystem::temp_directory_path() /
-          ("data_test_" + std::to_string(::getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir);
+    h.console.onLine = [this](const ConsoleLine& l) {
+      (l.type == engine::LogType::Log ? logs : errors).push_back(l.text);
+    };
     std::filesystem::create_directories(PackagedDir());
     std::filesystem::create_directories(PersistDir());
-    engine::EngineOptions o;
-    o.app.dataPath = (dir / "data").string();
-    o.app.persistentDataPath = (dir / "persist").string();
-    eng = std::make_unique<engine::Engine>(o);
+    h.Start();
   }
   void TearDown() override {
-    eng.reset();
-    engine::Debug::SetSink(mOldSink);
-    std::filesystem::remove_all(dir);
+    h.Stop();
+    h.console.onLine = nullptr;
   }
 
   std::filesystem::path PackagedDir() const { return dir / "data" / "Resources" / "Bundles" / "android"; }
@@ -62,10 +54,8 @@ class DataTest : public ::testing::Test {
     return false;
   }
 
-  std::filesystem::path dir;
-  std::unique_ptr<engine::Engine> eng;
   std::vector<std::string> logs, errors;
-
- private:
-  engine::Debug::Sink mOldSink;
+  EngineHarness h{"data_test"};
+  std::filesystem::path dir = h.Dir();
+  std::unique_ptr<engine::Engine>& eng = h.eng;
 };

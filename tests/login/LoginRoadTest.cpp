@@ -3,15 +3,15 @@
 // delivery, and role creation or selection; with its variants.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <thread>
+#include <functional>
 
 #include "DevServers.h"
 #include "actor/PlayerManager.h"
 #include "app/Client.h"
 #include "data/GameLang.h"
+#include "data/ServerConfigMgr.h"
 #include "ui/HUDInfo.h"
 #include "app/CoreComponents.h"
 #include "app/GameSystem.h"
@@ -26,6 +26,7 @@
 #include "login/UILogin.h"
 #include "platform/android/ChannelSdkStandIn.h"
 #include "platform/engine/Engine.h"
+#include "support/EngineHarness.h"
 #include "support/FeedbackProbe.h"
 
 namespace fs = std::filesystem;
@@ -39,23 +40,14 @@ std::string ReadFile(const fs::path& p) {
 
 class LoginRoadTest : public ::testing::Test {
  protected:
-  LoginRoadTest()
-      : persist(fs::temp_directory_path() /
-                ("loginroad_" + std::to_string(::getpid()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
-    fs::remove_all(persist);
-    fs::create_directories(persist);
-  }
-  ~LoginRoadTest() override { fs::remove_all(persist); }
-
-  // Starts the servers, then the client from its start-up scene.
+  // Starts the servers, then the client from its start-up scene, as in a fresh process.
   void Boot(devservers::Options o, android::ChannelSdkOptions sdk = {}) {
     servers = std::make_unique<devservers::DevServers>(std::move(o));
     servers->Start();
     engine::EngineOptions eo;
-    eo.app.persistentDataPath = persist.string();
     eo.app.dataPath = std::string(CLIENT_BINARY_DIR) + "/data";
-    eng = std::make_unique<engine::Engine>(eo);
+    h.Start(eo);
+    ResetProcessState();
     for (const auto& [k, v] : prefs) eng->prefs().SetString(k, v);
     RegisterCoreComponents(*eng);
     android::ChannelSdkStandIn::Install(sdk);
@@ -72,16 +64,27 @@ class LoginRoadTest : public ::testing::Test {
   void TearDown() override {
     if (servers) servers->Stop();
     android::ChannelSdkStandIn::Uninstall();
+    // The switches and addresses of Boot, which other tests of the process must not inherit.
+    UIAutoUpdate::bAutoConfirm = false;
+    UILogin::bAutoPlay = false;
+    PlatformInterface::sAccountHost = mAccountHost;
+    ChannelConf::Reset();
+  }
+  // What an earlier road left: the role data through the list the client clears on a return
+  // to login, then the login's process-wide state.
+  static void ResetProcessState() {
+    if (Client* c = Client::Cur()) c->ClearCurrentRoleData();
+    FeedbackProbe::Reset();
+    PlatformInterface::Reset();
+    UILogin::bAutoLoggedIn = false;
+    ChannelConf::Reset();
+    LoginFeedback::Clear();
+    GameServerMgr::Instance().Clear();
+    ServerConfigMgr::mapMD5.clear();
   }
   // Frames of 25 ms on the virtual clock with a short real pause for the sockets.
-  template <class F>
-  bool StepUntil(F done, float maxSeconds = 20) {
-    for (float t = 0; t < maxSeconds; t += 0.025f) {
-      if (done()) return true;
-      eng->Step(0.025f);
-      std::this_thread::sleep_for(std::chrono::microseconds(500));
-    }
-    return done();
+  bool StepUntil(const std::function<bool()>& done, float maxSeconds = 20) {
+    return h.StepUntil(done, maxSeconds, 0.025f);
   }
   static const MainRole* Me() { return Client::Cur() ? Client::Cur()->mPlayerManager->m_MainRole : nullptr; }
   static bool Entered() { return Me() != nullptr; }
@@ -93,10 +96,14 @@ class LoginRoadTest : public ::testing::Test {
     return n;
   }
 
-  fs::path persist;
   std::map<std::string, std::string> prefs;
   std::unique_ptr<devservers::DevServers> servers;
-  std::unique_ptr<engine::Engine> eng;
+  EngineHarness h{"loginroad"};
+  const fs::path persist = h.PersistDir();
+  std::unique_ptr<engine::Engine>& eng = h.eng;
+
+ private:
+  const std::string mAccountHost = PlatformInterface::sAccountHost;
 };
 
 TEST_F(LoginRoadTest, ZeroCandidatesCreateARoleAfterTheUpdateAndEnterTheGame) {

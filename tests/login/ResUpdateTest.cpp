@@ -13,6 +13,7 @@
 #include "login/ResUpdate.h"
 #include "login/LoginFeedback.h"
 #include "platform/engine/Engine.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -30,13 +31,8 @@ void WriteFile(const fs::path& p, const std::string& s) {
 
 class ResUpdateTest : public ::testing::Test {
  protected:
-  ResUpdateTest()
-      : root(fs::temp_directory_path() / ("resupdate_" + std::to_string(::getpid()) + "_" +
-                                          ::testing::UnitTest::GetInstance()->current_test_info()->name())),
-        persist(root / "persist"),
-        eng(Options()) {}
+  ResUpdateTest() : persist(root / "persist"), eng(Options()) {}
   engine::EngineOptions Options() {
-    fs::remove_all(root);
     fs::create_directories(persist);
     engine::EngineOptions o;
     o.app.persistentDataPath = persist.string();
@@ -47,7 +43,6 @@ class ResUpdateTest : public ::testing::Test {
     ResUpdate::sBaseUrlOverride.clear();
     ClientSettings::mFlags = FunctionParamSet();
     if (servers) servers->Stop();
-    fs::remove_all(root);
   }
   void Serve(devservers::Options o) {
     servers = std::make_unique<devservers::DevServers>(std::move(o));
@@ -73,7 +68,8 @@ class ResUpdateTest : public ::testing::Test {
   }
   engine::RoutineHandle StartDownload() { return Comp().StartCoroutine(Comp().crDoUpdate()); }
 
-  fs::path root, persist;
+  TempDir root{"resupdate"};
+  fs::path persist;
   engine::Engine eng;
   std::unique_ptr<devservers::DevServers> servers;
   ResUpdate* ru = nullptr;

@@ -10,6 +10,7 @@
 #include "login/ResUpdate.h"
 #include "login/UIAutoUpdate.h"
 #include "platform/engine/Engine.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -17,15 +18,10 @@ namespace {
 
 class UpdateScreenTest : public ::testing::Test {
  protected:
-  UpdateScreenTest() : persist(fs::temp_directory_path() / ("updscreen_" + std::to_string(::getpid()))) {
-    fs::remove_all(persist);
-    fs::create_directories(persist);
-  }
   ~UpdateScreenTest() override {
     ResUpdate::sBaseUrlOverride.clear();
     ResUpdateRecord::sPersistOverride.clear();
     UIAutoUpdate::bAutoConfirm = false;
-    fs::remove_all(persist);
   }
   void Serve(devservers::Options o) {
     servers = std::make_unique<devservers::DevServers>(std::move(o));
@@ -43,7 +39,8 @@ class UpdateScreenTest : public ::testing::Test {
     }
     return done();
   }
-  fs::path persist;
+  TempDir tmp{"updscreen"};
+  fs::path persist = tmp.path();
   engine::Engine eng;
   std::unique_ptr<devservers::DevServers> servers;
 };

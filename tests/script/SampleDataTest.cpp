@@ -1,6 +1,4 @@
 // The packaged sample data folder (data/, built from data-src/) loads as the login view loads it.
-#include <unistd.h>
-
 #include <filesystem>
 #include <pugixml.hpp>
 
@@ -10,24 +8,23 @@
 #include "data/GameLang.h"
 #include "platform/engine/Engine.h"
 #include "script/ScriptMgr.h"
+#include "support/TempDir.h"
 
 namespace {
 
 struct SampleDataTest : ScriptTest {
   void SetUp() override {
     ScriptTest::SetUp();
-    persist = std::filesystem::temp_directory_path() / ("sample_data_" + std::to_string(::getpid()));
     engine::EngineOptions o;
     o.app.dataPath = std::string(CLIENT_BINARY_DIR) + "/data";
-    o.app.persistentDataPath = persist.string();
+    o.app.persistentDataPath = persist.path().string();
     eng = std::make_unique<engine::Engine>(o);
   }
   void TearDown() override {
     eng.reset();
-    std::filesystem::remove_all(persist);
     ScriptTest::TearDown();
   }
-  std::filesystem::path persist;
+  TempDir persist{"sample_data"};
   std::unique_ptr<engine::Engine> eng;
 };
 

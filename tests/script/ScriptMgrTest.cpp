@@ -1,7 +1,5 @@
 #include "script/ScriptMgr.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -17,6 +15,7 @@
 #include "data/GameLang.h"
 #include "platform/engine/Engine.h"
 #include "script/ScriptUtils.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -253,9 +252,8 @@ TEST_F(ScriptMgrTest, TickReleasesAndExitStopsEverything) {
 
 TEST(ScriptMgrDebugger, LoadsOnlyWhenTurnedOnAndListensOnLoopback) {
   auto old = std::filesystem::current_path();
-  auto dir = std::filesystem::temp_directory_path() / ("script_dbg_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  std::filesystem::current_path(dir);
+  TempDir dir{"script_dbg"};
+  std::filesystem::current_path(dir.path());
   std::ofstream("emmy_core.so").flush();  // the library's presence is what is checked
   // A stand-in module that records how it was asked to listen.
   std::ofstream("emmy_core.lua") << "return { tcpListen = function(h, p) listened = h .. ':' .. p end }";
@@ -275,7 +273,6 @@ TEST(ScriptMgrDebugger, LoadsOnlyWhenTurnedOnAndListensOnLoopback) {
   }
   ScriptMgr::bEnableDebugger = false;
   std::filesystem::current_path(old);
-  std::filesystem::remove_all(dir);
 }
 
 TEST(ScriptUtils, SharedArgumentArrays) {
@@ -292,8 +289,7 @@ TEST(ScriptUtils, SharedArgumentArrays) {
 struct ScriptBundleTest : ScriptTest {};
 
 TEST_F(ScriptBundleTest, EncipheredScriptBundleRunsEndToEnd) {
-  auto dir = std::filesystem::temp_directory_path() / ("script_bundle_" + std::to_string(::getpid()));
-  std::filesystem::remove_all(dir);
+  TempDir dir{"script_bundle"};
   engine::EngineOptions o;
   o.app.dataPath = (dir / "data").string();
   o.app.persistentDataPath = (dir / "persist").string();
@@ -309,7 +305,6 @@ TEST_F(ScriptBundleTest, EncipheredScriptBundleRunsEndToEnd) {
   ASSERT_TRUE(bundle);
   mgr.LoadAllTexts(bundle.get());
   EXPECT_TRUE(LogsWith("Game.Start ran"));
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -1,8 +1,6 @@
 // The packaged UI data (data/, built from data-src/ui/): every shipped template loads, the
 // fonts and the atlas bind, and the feedback services work on the shipped templates, with
 // the message box answered by an injected touch.
-#include <unistd.h>
-
 #include <filesystem>
 
 #include "core/ClientSettings.h"
@@ -16,6 +14,7 @@
 #include "platform/widgets/Label.h"
 #include "platform/widgets/Sprite.h"
 #include "platform/widgets/Toolkit.h"
+#include "support/EngineHarness.h"
 #include "data/AtlasCache.h"
 #include "ui/HUDInfo.h"
 #include "ui/UIComponents.h"
@@ -34,14 +33,12 @@ namespace {
 class SampleUITest : public ::testing::Test {
  protected:
   void SetUp() override {
-    mOld = engine::Debug::SetSink([this](engine::LogType t, std::string_view s) {
-      if (t != engine::LogType::Log) errors.emplace_back(s);
-    });
-    persist = std::filesystem::temp_directory_path() / ("sample_ui_" + std::to_string(::getpid()));
+    h.console.onLine = [this](const ConsoleLine& l) {
+      if (l.type != engine::LogType::Log) errors.push_back(l.text);
+    };
     engine::EngineOptions o;
     o.app.dataPath = std::string(CLIENT_BINARY_DIR) + "/data";
-    o.app.persistentDataPath = persist.string();
-    eng = std::make_unique<engine::Engine>(o);
+    h.Start(o);
     RegisterUIComponents(*eng);
     widgets::Toolkit::SetAtlasLoader([](std::string_view n) { return AtlasCache::Instance().GetAtlas(n); });
     UIFormManager::SetCur(&forms);
@@ -50,16 +47,13 @@ class SampleUITest : public ::testing::Test {
   }
   void TearDown() override {
     UIFormManager::SetCur(nullptr);
-    eng.reset();
+    h.Stop();
     widgets::Toolkit::ResetHooks();
     AtlasCache::Instance().Clear();
     LanguageManager::codesTxtDic.clear();
-    std::filesystem::remove_all(persist);
-    engine::Debug::SetSink(mOld);
+    h.console.onLine = nullptr;
   }
-  void Frames(int n, float dt = 0.1f) {
-    for (int i = 0; i < n; ++i) eng->Step(dt);
-  }
+  void Frames(int n, float dt = 0.1f) { h.Frames(n, dt); }
   void Tap(engine::Vector2 screen) {
     eng->input().InjectTouch(0, screen, engine::TouchPhase::Began);
     Frames(1);
@@ -67,11 +61,10 @@ class SampleUITest : public ::testing::Test {
     Frames(1);
   }
 
-  std::filesystem::path persist;
-  std::unique_ptr<engine::Engine> eng;
-  UIFormManager forms;
   std::vector<std::string> errors;
-  engine::Debug::Sink mOld;
+  EngineHarness h{"sample_ui"};
+  std::unique_ptr<engine::Engine>& eng = h.eng;
+  UIFormManager forms;
 };
 
 TEST_F(SampleUITest, EveryShippedTemplateLoads) {

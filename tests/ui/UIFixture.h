@@ -1,10 +1,9 @@
 #pragma once
-// A fresh engine over temporary packaged and persist folders with the screen templates'
-// component types, the console captured, the form manager of the process root, and
-// helpers that register templates, write UI bundles and build a scene's screen root (a
-// base view with the anchors "Anchor_Center" and "Anchor_Center_Up").
+// A fresh engine over temporary packaged and persist folders (support/EngineHarness.h) with
+// the screen templates' component types, the console captured, the form manager of the
+// process root, and helpers that register templates, write UI bundles and build a scene's
+// screen root (a base view with the anchors "Anchor_Center" and "Anchor_Center_Up").
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -16,10 +15,10 @@
 #include "core/AppConfig.h"
 #include "core/ClientSettings.h"
 #include "platform/engine/AssetBundle.h"
-#include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Template.h"
 #include "platform/widgets/Toolkit.h"
+#include "support/EngineHarness.h"
 #include "data/AtlasCache.h"
 #include "ui/HUDInfo.h"
 #include "ui/UIComponents.h"
@@ -32,19 +31,13 @@
 class UITest : public ::testing::Test {
  protected:
   void SetUp() override {
-    mOldSink = engine::Debug::SetSink([this](engine::LogType t, std::string_view s) {
-      (t == engine::LogType::Log ? logs : t == engine::LogType::Warning ? warnings : errors).emplace_back(s);
-    });
-    dir = std::filesystem::temp_directory_path() /
-          ("ui_test_" + std::to_string(::getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir);
+    h.console.onLine = [this](const ConsoleLine& l) {
+      auto& to = l.type == engine::LogType::Log ? logs : l.type == engine::LogType::Warning ? warnings : errors;
+      to.push_back(l.text);
+    };
     std::filesystem::create_directories(PackagedBundles());
     std::filesystem::create_directories(PersistDir());
-    engine::EngineOptions o;
-    o.app.dataPath = (dir / "data").string();
-    o.app.persistentDataPath = (dir / "persist").string();
-    eng = std::make_unique<engine::Engine>(o);
+    h.Start();
     RegisterUIComponents(*eng);
     widgets::Toolkit::ResetHooks();
     widgets::Toolkit::SetAtlasLoader([](std::string_view n) { return AtlasCache::Instance().GetAtlas(n); });
@@ -54,12 +47,11 @@ class UITest : public ::testing::Test {
   }
   void TearDown() override {
     UIFormManager::SetCur(nullptr);
-    eng.reset();
+    h.Stop();
     Forget();
     widgets::Toolkit::ResetHooks();
     ClientSettings::RestoreDefaults();
-    engine::Debug::SetSink(mOldSink);
-    std::filesystem::remove_all(dir);
+    h.console.onLine = nullptr;
   }
   // The process-wide services hold nothing of an earlier test.
   static void Forget() {
@@ -107,9 +99,7 @@ class UITest : public ::testing::Test {
     engine::GameObject* go = eng->Find(name);
     return go ? go->transform() : nullptr;
   }
-  void Frames(int n, float dt = 0.1f) {
-    for (int i = 0; i < n; ++i) eng->Step(dt);
-  }
+  void Frames(int n, float dt = 0.1f) { h.Frames(n, dt); }
   size_t ErrorsWith(std::string_view s) const { return Count(errors, s); }
   size_t WarningsWith(std::string_view s) const { return Count(warnings, s); }
   static size_t Count(const std::vector<std::string>& lines, std::string_view s) {
@@ -118,11 +108,9 @@ class UITest : public ::testing::Test {
     return n;
   }
 
-  std::filesystem::path dir;
-  std::unique_ptr<engine::Engine> eng;
-  UIFormManager forms;
   std::vector<std::string> logs, warnings, errors;
-
- private:
-  engine::Debug::Sink mOldSink;
+  EngineHarness h{"ui_test"};
+  std::filesystem::path dir = h.Dir();
+  std::unique_ptr<engine::Engine>& eng = h.eng;
+  UIFormManager forms;
 };

@@ -281,6 +281,7 @@ struct LuaClassFixture : LuaFixture {
   Dog dog;
   void SetUp() override {
     LuaFixture::SetUp();
+    sCounter = 7;  // a process-wide static that a test changes through Lua
     DescribeClasses();
     Publish<Dog>(L);
     Publish<Owned>(L);

@@ -1,24 +1,20 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "BundleFolder.h"
 #include "platform/engine/AssetBundle.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 
 class BundleFolderTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("bundletool_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir / "Prefab");
-  }
-  void TearDown() override { fs::remove_all(dir); }
+  void SetUp() override { fs::create_directories(dir / "Prefab"); }
   void Write(const fs::path& rel, const std::string& text) { std::ofstream(dir / rel, std::ios::binary) << text; }
-  fs::path dir;
+  TempDir tmp{"bundletool"};
+  fs::path dir = tmp.path();
 };
 
 TEST_F(BundleFolderTest, FolderPacksIntoNamedAssetsOfTheRightKind) {
