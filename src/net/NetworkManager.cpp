@@ -187,11 +187,13 @@ void NetworkManager::_RecvMainThread() {
         return;
       }
       case PackReader::eStep::BadLength: {
-        // The stream can no longer be cut into frames: start over on a new connection.
+        // The stream can no longer be cut into frames: start over on a new connection. The
+        // length is the sender's, so it stays out of the error text, which is reported.
         const std::string text = "Network error: len=" + std::to_string(mReader.nBadLength);
         LogNetworkMsg(text);
         _MarkBroken();
-        LogMgr::LogError(LogMgr::LOG_NETWORK, text);
+        LogMgr::LogWarning(LogMgr::LOG_NETWORK, text);
+        LogMgr::LogError(LogMgr::LOG_NETWORK, PackReader::kBadLengthError);
         return;
       }
     }

@@ -122,6 +122,7 @@ class ClientTest : public ::testing::Test {
     eng->Step(0.1f);
     eng->Step(0.1f);
     MakeScreenRoot();
+    startupFilter = LogMgr::nFilter;
     // Every channel, so that no line escapes the checks on what is logged.
     LogMgr::nFilter = 0xFFFFFFFFu;
     // Whatever reconnects, reconnects to the test server.
@@ -322,6 +323,8 @@ class ClientTest : public ::testing::Test {
   testnet::TestGameServer server{LinkSettings::GeniusNumber()};
   std::unique_ptr<ScriptedLoginView> view;
   ConsoleCapture console;
+  // The log filter as start-up left it.
+  uint32_t startupFilter = 0;
 
  private:
   uint32_t mFilter = 0;
