@@ -103,9 +103,11 @@ void NetworkManager::_ProbeSocket() {
   if (mTcp->Peek()) _MarkBroken();
 }
 
+// The connect time-out and the silence wait on the network: they count real time, which an
+// unpaced run's frames outrun.
 void NetworkManager::Update() {
   engine::Engine* eng = engine::Engine::Current();
-  Update(eng ? eng->time().deltaTime : 0.0f);
+  Update(eng ? eng->time().realtimeDeltaTime : 0.0f);
 }
 
 void NetworkManager::Update(float dt) {

@@ -111,6 +111,7 @@ class ClientTest : public ::testing::Test {
     o.app.persistentDataPath = dir.string();
     o.app.deviceUniqueIdentifier = "device-7";
     o.app.deviceModel = "model-x";
+    o.virtualClock = VirtualClock();
     eng = std::make_unique<engine::Engine>(o);
     ResetProcessState();
     RegisterCoreComponents(*eng);
@@ -141,6 +142,8 @@ class ClientTest : public ::testing::Test {
   virtual const char* LoginSceneName() const { return "Login"; }
   virtual int LoginBuildIndex() const { return 1; }
   virtual int StartUpBuildIndex() const { return 0; }
+  // False: real time follows the wall clock, as in the client executable.
+  virtual bool VirtualClock() const { return true; }
 
   static void ResetProcessState() {
     FeedbackProbe::Reset();
