@@ -32,9 +32,9 @@ bool Pack::Parse(encrypt::Pike* decipher) {
     const int32_t word = ReadIntLE(buffer.data());
     const bool enciphered = (word & ENCRYPT_FLAG) != 0;
     const int32_t nameLen = enciphered ? (word & ~ENCRYPT_FLAG) : word;
+    // One fixed text: errors are reported once per distinct text, and the numbers would be
+    // the sender's.
     if (nameLen < 0 || size_t(nameLen) > buffer.size() - 4)
-      // One fixed text: errors are reported once per distinct text, and the numbers come from
-      // the sender.
       throw std::out_of_range("Pack parser: name length overruns the frame");
     uint8_t* nameBytes = buffer.data() + 4;
     uint8_t* body = nameBytes + nameLen;

@@ -98,10 +98,6 @@ TEST_F(MsgHandlerTest, UnknownNamesAndUnregistering) {
   EXPECT_EQ(calls.size(), 1u);
 }
 
-}  // namespace
-
-namespace {
-
 // A handler that removes or replaces itself while it runs, and then reads what it captured:
 // the dispatcher's own copy keeps the captures alive until the call returns (ASan sees it
 // otherwise). The script function for the name still runs; the next frame meets the change.
