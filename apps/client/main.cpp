@@ -56,7 +56,9 @@ int main(int argc, char** argv) {
   engine::EngineOptions eo;
   eo.app.dataPath = opts->dataPath;
   eo.app.persistentDataPath = opts->persistPath;
-  eo.virtualClock = opts->unpaced;
+  // Real time follows the wall clock also in unpaced runs: what waits on the network counts
+  // it, so that an unpaced run ends where a paced one does.
+  eo.virtualClock = false;
   engine::Engine eng(eo);
   LogMgr::sLogFilePath = opts->persistPath + "/LogMgr.txt";
   RegisterCoreComponents(eng);

@@ -89,8 +89,13 @@ ClientMsgHandler::ClientMsgHandler(Client* client) : mClient(client) {
   reg("Msg.SyncRoles.Res", &ClientMsgHandler::_SyncRoles);
   reg("Msg.SyncPos.Res", &ClientMsgHandler::_SyncPosition);
   reg("Msg.GetConfig.Res", &ClientMsgHandler::_GetConfig);
+  reg("Msg.GetVariables.Res", &ClientMsgHandler::_GetVariables);
+  reg("Msg.LogEvent.Res", &ClientMsgHandler::_LogEvent);
+  reg("Msg.GameMaster.Res", &ClientMsgHandler::_GameMasterRes);
+  reg("Msg.SetEvent.Res", &ClientMsgHandler::_HandleSetEvent);
   reg("Msg.SetCounter.Res", &ClientMsgHandler::_SetCounter);
   reg("Msg.GetCounters.Res", &ClientMsgHandler::_GetCounters);
+  reg("Msg.UseCDKey.Res", &ClientMsgHandler::_UseCDKey);
   reg("Msg.SyncTime.Res", &ClientMsgHandler::_SyncTime);
   reg("Msg.Echo.Res", &ClientMsgHandler::_Echo);
   reg("Msg.Init.Res", &ClientMsgHandler::_InitRes);
@@ -266,7 +271,8 @@ void ClientMsgHandler::_HandleCreateRole(const Pack& pack) {
     if (view->mRoleCreate) view->mRoleCreate->OnRoleCreateSucc(res.role());
   }
   if (!login.mCurGameServer) {
-    LogMgr::LogError(LogMgr::LOG_DEBUG, Text(1056));
+    // On a channel start-up leaves on: the debug channel is switched off there.
+    LogMgr::LogError(LogMgr::LOG_FUNCTION, Text(1056));
     return;
   }
   PlatformInterface::SetRoleData("createRole", std::to_string(res.role().id()), res.role().name(), res.role().lvl(),

@@ -54,6 +54,13 @@ class ClientMsgHandler {
   void _CombineItem(const Pack& pack);
   void _CheckIn(const Pack& pack);
   void _EmbedGem(const Pack& pack);
+  // Variables, event logs, event results: ClientMsgHandlerQuest.cpp.
+  void _GetVariables(const Pack& pack);
+  void _LogEvent(const Pack& pack);
+  void _HandleSetEvent(const Pack& pack);
+  // Game-master answers, gift codes: ClientMsgHandlerSocial.cpp.
+  void _GameMasterRes(const Pack& pack);
+  void _UseCDKey(const Pack& pack);
 
   std::shared_ptr<int> mAlive = std::make_shared<int>(0);
 };

@@ -38,10 +38,11 @@ void EngineFramework::Start() {
 void EngineFramework::Update() {
   GameSystem& gs = GameSystem::Instance();
   if (!LoadLevel::Cur()) gs.Update();
-  // The heartbeat age grows also while the loading screen is up.
+  // The heartbeat age grows also while the loading screen is up; it waits on the server's
+  // answer, so it counts real time.
   if (LinkConnected() && gs.mClient && gs.mClient->curGameMode()) {
     GameSystem::Trace("ServerEchoFlag.DoUpdateHeartBeat");
-    ServerEchoFlag::Instance().DoUpdateHeartBeat(engine().time().deltaTime);
+    ServerEchoFlag::Instance().DoUpdateHeartBeat(engine().time().realtimeDeltaTime);
   }
 }
 

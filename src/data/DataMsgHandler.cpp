@@ -2,8 +2,6 @@
 
 #include "core/LogMgr.h"
 #include "data/GameLang.h"
-#include "net/MsgHandler.h"
-#include "net/Pack.h"
 #include "data/ServerConfigMgr.h"
 #include "data/ServerVariableMgr.h"
 #include "data/SetEventNotifier.h"
@@ -40,11 +38,4 @@ void DataMsgHandler::_HandleSetEvent(const Msg::SetEvent::Res& res) {
   if (HideWaitBlock) HideWaitBlock();
   if (res.code() != 0) RecvError(std::string(), res.code());
   SetEventNotifier::Instance().NotifySetEvent(res);
-}
-
-void DataMsgHandler::RegisterHandlers(MsgHandler& handler) {
-  handler.RegisterHandler("Msg.GetConfig.Res", [](const Pack& p) { _GetConfig(p.ParseContent<Msg::GetConfig::Res>()); });
-  handler.RegisterHandler("Msg.GetVariables.Res",
-                          [](const Pack& p) { _GetVariables(p.ParseContent<Msg::GetVariables::Res>()); });
-  handler.RegisterHandler("Msg.SetEvent.Res", [](const Pack& p) { _HandleSetEvent(p.ParseContent<Msg::SetEvent::Res>()); });
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The game-server responses that feed this area: configuration deliveries and the
 // catalogue ("Msg.GetConfig.Res"), server variables ("Msg.GetVariables.Res") and event
-// results ("Msg.SetEvent.Res"). The response error path, the wait overlay and the login
-// view's catalogue receiver belong to higher layers and are plugged in here.
+// results ("Msg.SetEvent.Res"), each taken parsed from the client's response router, which
+// registers the names. The response error path, the wait overlay and the login view's
+// catalogue receiver belong to higher layers and are plugged in here.
 // Main thread only; every handler runs inside the network poll.
 #include <cstdint>
 #include <functional>
@@ -13,13 +14,8 @@
 #include "Msg/GetVariables.pb.h"
 #include "Msg/SetEvent.pb.h"
 
-class MsgHandler;
-
 class DataMsgHandler {
  public:
-  // Binds the three response names on a link's dispatcher.
-  static void RegisterHandlers(MsgHandler& handler);
-
   static void _GetConfig(const Msg::GetConfig::Res& res);
   static void _GetVariables(const Msg::GetVariables::Res& res);
   static void _HandleSetEvent(const Msg::SetEvent::Res& res);

@@ -57,7 +57,8 @@ void BSNetworkManager::_Connect() {
   if (mClient) mClient->Close();
   mClient = std::make_shared<Kcp::v2::UdpSocket>([this](std::span<const uint8_t> b) { _UDPConnectV2(b); });
   mReader.nMaxPackLen = LinkSettings::MaxPackLen();
- 
+  // A new connection starts with an idle reader: nothing of the old one's frames is kept.
+  mReader.Reset();
   mState = eNetworkMgrState::connecting;
   fStateTime = 0;
   const auto socket = mClient;
@@ -84,7 +85,7 @@ void BSNetworkManager::Exit(bool bStopReconnectAttempt) {
   mState = eNetworkMgrState::none;
   fStateTime = 0;
   LogNetworkMsg("CLIENT: Network Client Released");
- 
+  mReader.Reset();
   mOutPack.reset();
   // Last, so that a listener may connect again from inside the event.
   NotifyAllListener(BSNetworkEvent::disconnected);
@@ -154,9 +155,8 @@ void BSNetworkManager::_UDPConnectV2(std::span<const uint8_t> buffer) {
     if (step == PackReader::eStep::Stop) break;
     if (step == PackReader::eStep::BadLength) {
       // The frames can no longer be told apart: the update closes the link.
-      const std::string text = "Network error: len=" + std::to_string(mReader.nBadLength);
-      LogNetworkMsg(text);
-      throw std::runtime_error(text);
+      LogNetworkMsg("Network error: len=" + std::to_string(mReader.nBadLength));
+      throw std::runtime_error(PackReader::kBadLengthError);
     }
     if (step != PackReader::eStep::Go) throw std::runtime_error("Network Read Error");
     if (!mOutPack) continue;
@@ -165,8 +165,9 @@ void BSNetworkManager::_UDPConnectV2(std::span<const uint8_t> buffer) {
       mOutPack.reset();
       break;
     }
-    m_handler.HandleMsg(*mOutPack);
-    mOutPack.reset();
+    // Held here: a handler may close the link, which drops the link's packs.
+    const std::unique_ptr<Pack> pack = std::move(mOutPack);
+    m_handler.HandleMsg(*pack);
   }
   mOutPack.reset();
 }

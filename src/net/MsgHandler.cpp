@@ -28,15 +28,12 @@ void MsgHandler::RegisterLuaHandler(const std::string& strPBName, const std::str
 void MsgHandler::HandleMsg(const Pack& pack) {
   std::string failure;
   try {
-    auto h = mapH.find(pack.name);
-    const bool compiled = h != mapH.end();
-    // A copy: the handler may register or remove handlers while it runs.
-    if (compiled) Handle(h->second)(pack);
+    // A copy: the handler may register or remove handlers, itself included, while it runs.
+    if (auto h = mapH.find(pack.name); h != mapH.end()) Handle(h->second)(pack);
     auto lua = mapLuaH.find(pack.name);
-    if (lua == mapLuaH.end() || lua->second.empty()) {
-      if (!compiled) LogMgr::LogWarning(LogMgr::LOG_NETWORK, "Unhandled message : " + pack.name);
-      return;
-    }
+    // A name nobody handles is dropped without a line: the server chooses the names, and
+    // must not be able to fill the log with them.
+    if (lua == mapLuaH.end() || lua->second.empty()) return;
     const std::string func = lua->second;
     const auto msg = pack.ParseContent<Msg::AnyMsg::Res>();
     if (const ScriptCall& call = ScriptCallHook()) call(func, msg);

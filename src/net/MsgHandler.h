@@ -1,7 +1,9 @@
 #pragma once
 // Dispatch of received frames by full message name: at most one compiled handler and one
-// script function per name; the compiled handler runs first. Failures of either are caught
-// and logged here, never reaching the link. Each link owns one; main thread only.
+// script function per name; the compiled handler runs first, and may register or remove
+// handlers, itself included. A name with neither is dropped without a log line. Failures of
+// either are caught and logged here, never reaching the link. Each link owns one; main
+// thread only.
 #include <functional>
 #include <string>
 #include <unordered_map>

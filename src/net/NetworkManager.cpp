@@ -103,9 +103,11 @@ void NetworkManager::_ProbeSocket() {
   if (mTcp->Peek()) _MarkBroken();
 }
 
+// The connect time-out and the silence wait on the network: they count real time, which an
+// unpaced run's frames outrun.
 void NetworkManager::Update() {
   engine::Engine* eng = engine::Engine::Current();
-  Update(eng ? eng->time().deltaTime : 0.0f);
+  Update(eng ? eng->time().realtimeDeltaTime : 0.0f);
 }
 
 void NetworkManager::Update(float dt) {
@@ -187,11 +189,13 @@ void NetworkManager::_RecvMainThread() {
         return;
       }
       case PackReader::eStep::BadLength: {
-        // The stream can no longer be cut into frames: start over on a new connection.
+        // The stream can no longer be cut into frames: start over on a new connection. The
+        // length is the sender's, so it stays out of the error text, which is reported.
         const std::string text = "Network error: len=" + std::to_string(mReader.nBadLength);
         LogNetworkMsg(text);
         _MarkBroken();
-        LogMgr::LogError(LogMgr::LOG_NETWORK, text);
+        LogMgr::LogWarning(LogMgr::LOG_NETWORK, text);
+        LogMgr::LogError(LogMgr::LOG_NETWORK, PackReader::kBadLengthError);
         return;
       }
     }

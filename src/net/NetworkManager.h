@@ -61,8 +61,11 @@ class NetworkManager {
 
   void ConnectToServer(const std::string& ip_, int32_t port_, bool bNotify);
   void ConnectToServer(bool bNotify);
-  // The per-frame poll, with the current engine's frame time.
+  // The per-frame poll, with the real time since the previous frame (the engine's
+  // realtimeDeltaTime): the connect time-out and the silence since the last data hold in
+  // real time also when frames run faster than it.
   void Update();
+  // A poll after `dt` seconds.
   void Update(float dt);
   bool IsConnected() const;
   // Nothing is sent without a message, without a socket or before the socket is connected.

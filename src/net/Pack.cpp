@@ -33,9 +33,10 @@ bool Pack::Parse(encrypt::Pike* decipher) {
     const int32_t word = ReadIntLE(buffer.data());
     const bool enciphered = (word & ENCRYPT_FLAG) != 0;
     const int32_t nameLen = enciphered ? (word & ~ENCRYPT_FLAG) : word;
+    // One fixed text: errors are reported once per distinct text, and the numbers would be
+    // the sender's.
     if (nameLen < 0 || size_t(nameLen) > buffer.size() - 4)
-      throw std::out_of_range("Pack parser: name length " + std::to_string(nameLen) + " overruns a frame of " +
-                              std::to_string(buffer.size()) + " bytes");
+      throw std::out_of_range("Pack parser: name length overruns the frame");
     uint8_t* nameBytes = buffer.data() + 4;
     uint8_t* body = nameBytes + nameLen;
     const size_t bodyLen = buffer.size() - 4 - size_t(nameLen);

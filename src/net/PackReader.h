@@ -23,6 +23,8 @@ class PackReader {
   };
 
   static constexpr size_t kDefaultMaxPackLen = 16u << 20;
+  // The error a link reports for BadLength: one text whatever the length was.
+  static constexpr const char* kBadLengthError = "Network error: frame length out of range";
 
   explicit PackReader(size_t maxPackLen = kDefaultMaxPackLen) : nMaxPackLen(maxPackLen) {}
 

@@ -101,6 +101,7 @@ class ClientTest : public ::testing::Test {
     engine::EngineOptions o;
     o.app.deviceUniqueIdentifier = "device-7";
     o.app.deviceModel = "model-x";
+    o.virtualClock = VirtualClock();
     h.Start(o);
     ResetProcessState();
     RegisterCoreComponents(*eng);
@@ -112,6 +113,7 @@ class ClientTest : public ::testing::Test {
     eng->Step(0.1f);
     eng->Step(0.1f);
     MakeScreenRoot();
+    startupFilter = LogMgr::nFilter;
     // Every channel, so that no line escapes the checks on what is logged.
     LogMgr::nFilter = 0xFFFFFFFFu;
     // Whatever reconnects, reconnects to the test server.
@@ -129,6 +131,8 @@ class ClientTest : public ::testing::Test {
   virtual const char* LoginSceneName() const { return "Login"; }
   virtual int LoginBuildIndex() const { return 1; }
   virtual int StartUpBuildIndex() const { return 0; }
+  // False: real time follows the wall clock, as in the client executable.
+  virtual bool VirtualClock() const { return true; }
 
   // What an earlier test in this process left: the role data through the list the client
   // clears on a return to login, then the process-wide state that outlives a login.
@@ -295,6 +299,8 @@ class ClientTest : public ::testing::Test {
   ConsoleCapture& console = h.console;
   testnet::TestGameServer server{LinkSettings::GeniusNumber()};
   std::unique_ptr<ScriptedLoginView> view;
+  // The log filter as start-up left it.
+  uint32_t startupFilter = 0;
 
  private:
   uint32_t mFilter = 0;

@@ -221,6 +221,25 @@ TEST_F(GameLoopTest, HeartbeatAndItsAgeDependOnTheLinkAndTheMode) {
   EXPECT_FLOAT_EQ(ServerEchoFlag::Instance().GetLastHearbeatEllapse(), 2.0f);
 }
 
+// The heartbeat goes out every 3 s of game time: not sooner, and not later than the frame
+// that reaches the 3 s.
+TEST_F(GameLoopTest, HeartbeatsGoOutThreeSecondsApart) {
+  Boot();
+  Connect();
+  const float frame = 0.1f;
+  std::vector<double> at;
+  for (int i = 0; i < 120; ++i) {
+    eng.Step(frame);
+    while (auto f = server.NextFrame(std::chrono::milliseconds(10)))
+      if (f->name == "Msg.Echo.Req") at.push_back(eng.time().time);
+  }
+  ASSERT_GE(at.size(), 3u);
+  for (size_t i = 1; i < at.size(); ++i) {
+    EXPECT_GE(at[i] - at[i - 1], 3.0 - 1e-4) << "beat " << i;
+    EXPECT_LE(at[i] - at[i - 1], 3.0 + frame + 1e-4) << "beat " << i;
+  }
+}
+
 TEST_F(GameLoopTest, PauseAndResumeEachAskForTheServerTimeWhenConnected) {
   Boot();
   eng.SetApplicationPaused(true);

@@ -148,6 +148,26 @@ TEST_F(ResultCodeTest, LoginAnswerCodes) {
   EXPECT_TRUE(recon().sLoginToken.empty());
 }
 
+// The re-send after a busy server's time-out goes out a second after the last send: not
+// sooner, and not later than the frame that reaches the second.
+TEST_F(ResultCodeTest, LoginTimeOutResendsOneSecondAfterTheLastSend) {
+  ASSERT_EQ(ConnectToGate().name, "Msg.Login.Req");
+  const double sentAt = eng->time().realtimeSinceStartup;  // sent in the frame that connected
+  Msg::Login::Res res;
+  res.set_code(10020100);
+  Send("Msg.Login.Res", res);
+  const float frame = 0.05f;
+  std::optional<double> resentAt;
+  for (int i = 0; i < 60 && !resentAt; ++i) {
+    eng->Step(frame);
+    while (auto f = server.NextFrame(std::chrono::milliseconds(10)))
+      if (f->name == "Msg.Login.Req") resentAt = eng->time().realtimeSinceStartup;
+  }
+  ASSERT_TRUE(resentAt.has_value());
+  EXPECT_GE(*resentAt - sentAt, 1.0 - 1e-4);
+  EXPECT_LE(*resentAt - sentAt, 1.0 + frame + 1e-4);
+}
+
 TEST_F(ResultCodeTest, LoginTimeOutResendsNoFasterThanOncePerSecond) {
   ASSERT_EQ(ConnectToGate().name, "Msg.Login.Req");
   server.SendToken(77);

@@ -8,10 +8,9 @@
 #include <thread>
 
 #include "ConfTestSupport.h"
-#include "data/ServerVariableMgr.h"
-#include "data/SetEventNotifier.h"
 #include "net/LinkSettings.h"
 #include "net/NetworkManager.h"
+#include "net/Pack.h"
 #include "support/TestGameServer.h"
 #include "platform/engine/Component.h"
 
@@ -39,7 +38,10 @@ class LoopbackTest : public ConfTest {
     link = std::make_unique<NetworkManager>();
     net = link.get();
     NetworkManager::SetCur(net);
-    DataMsgHandler::RegisterHandlers(net->m_handler);
+    // The delivery handler alone, on a bare link: the client's router is tested in tests/app.
+    net->m_handler.RegisterHandler("Msg.GetConfig.Res", [](const Pack& p) {
+      DataMsgHandler::_GetConfig(p.ParseContent<Msg::GetConfig::Res>());
+    });
     eng->CreateGameObject("Link")->AddComponent<LinkPoller>()->net = net;
     view = eng->CreateGameObject("LoginView")->AddComponent<LoginView>();
     DataMsgHandler::OnRecvManifest = [this](std::shared_ptr<const Msg::GetConfig::Res> cat) {
@@ -247,39 +249,6 @@ TEST_F(LoopbackTest, ThrowingHolderDoesNotStopTheWalk) {
   EXPECT_EQ(ServerConfigMgr::mapMD5.count(410), 0u);
   EXPECT_EQ(reqs.size(), 65u);  // 410 applied (and refused) from the cache, the rest asked
   EXPECT_EQ(ServerConfigMgr::mapMD5.size(), 65u);
-}
-
-TEST_F(LoopbackTest, VariablesAndEventResultsArriveOverTheLink) {
-  Connect();
-  std::vector<int> vals;
-  struct L : ServerVariableMgr::Listener {
-    std::vector<int>* v;
-    void OnVariableUpdate(const Def::Variable& x) override { v->push_back(x.val_i()); }
-  } l;
-  l.v = &vals;
-  ServerVariableMgr::Instance().AddListener(&l);
-  Msg::GetVariables::Res vr;
-  for (int i : {1, 2}) {
-    auto* v = vr.add_var();
-    v->set_idx(805002);
-    v->set_val_i(i);
-  }
-  server.Send("Msg.GetVariables.Res", vr);
-  struct S : SetEventNotifier::Listener {
-    int n = 0;
-    void OnSetEvent(const Msg::SetEvent::Res& r) override { n += r.evt(); }
-  } s;
-  SetEventNotifier::Instance().AddListener(&s);
-  Msg::SetEvent::Res er;
-  er.set_evt(206102);
-  server.Send("Msg.SetEvent.Res", er);
-  SettledFrame();
-  SettledFrame();
-  ServerVariableMgr::Instance().RemoveListener(&l);
-  SetEventNotifier::Instance().RemoveListener(&s);
-  EXPECT_EQ(vals, (std::vector<int>{1, 2}));
-  EXPECT_EQ(ServerVariableMgr::Instance().GetVal(805002, -1), 2);
-  EXPECT_EQ(s.n, 206102);
 }
 
 }  // namespace

@@ -6,12 +6,16 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "Msg/Echo.pb.h"
 #include "Msg/GameMaster.pb.h"
+#include "core/ClientSettings.h"
+#include "core/LogMgr.h"
+#include "net/LinkSettings.h"
 #include "support/LogSink.h"
 #include "net/BSNetworkManager.h"
 #include "support/KcpPeer.h"
@@ -172,6 +176,108 @@ TEST_F(BattleLinkTest, FramesAreJoinedAndSplitAcrossMessages) {
     EXPECT_EQ(got[2].name, "Msg.Echo.Req");
     EXPECT_TRUE(rec.events.empty());
   }
+}
+
+// The link closes (or is replaced) while a frame is half received: the next connection's
+// first frame is read whole, nothing of the old one is kept.
+TEST_F(BattleLinkTest, AReconnectInTheMiddleOfAFrameReadsTheNextFrameWhole) {
+  const Bytes cut = Frame("Msg.GameMaster.Res", Blob(3000));
+  struct Row {
+    const char* what;
+    size_t sent;  // bytes of the cut frame that arrived before the link closed
+    std::function<void(BSNetworkManager&)> reconnect;
+  };
+  const std::vector<Row> rows = {
+      {"inside the length word, stopped and connected again", 2,
+       [](BSNetworkManager& n) {
+         n.Exit(true);
+         n.ConnectToServer(false);
+       }},
+      {"inside the body, closed and reconnected automatically", 1500,
+       [](BSNetworkManager& n) {
+         n.Exit(false);
+         n.Update(BSNetworkManager::kReconnectDelay);
+       }},
+      {"after the length word, replaced by a new connect", 4, [](BSNetworkManager& n) { n.ConnectToServer(false); }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    Connect();
+    got.clear();
+    peer.Send(Bytes(cut.begin(), cut.begin() + std::ptrdiff_t(row.sent)));
+    Pump(std::chrono::milliseconds(50));
+    ASSERT_TRUE(got.empty());
+    const uint32_t old = peer.convs.back();
+    row.reconnect(net);
+    ASSERT_TRUE(net.IsConnected());
+    ASSERT_TRUE(net.SendPack("Msg.Echo.Req", Msg::Echo::Req()));  // the peer learns the new conversation
+    ASSERT_TRUE(PumpUntil([&] { return peer.convs.back() != old; }));
+    rec.events.clear();
+    ConsoleCapture console;
+    peer.Send(EchoReq(4));
+    ASSERT_TRUE(PumpUntil([&] { return !got.empty(); }));
+    Pump(std::chrono::milliseconds(30));
+    EXPECT_EQ(got, (std::vector<Received>{{"Msg.Echo.Req", EchoBody(4)}}));
+    EXPECT_TRUE(rec.events.empty());
+    EXPECT_TRUE(console.lines.empty());
+  }
+}
+
+// The frame-length bound (a setting) holds at the bound itself.
+TEST_F(BattleLinkTest, AFrameOfTheBoundsLengthIsDispatchedOneByteMoreClosesTheLink) {
+  ClientSettings::LoadConfFromText(R"(<ClientSettings><Network MaxPackLen="64"/></ClientSettings>)");
+  Connect();  // the bound is read at each connect
+  ClientSettings::RestoreDefaults();
+  const Bytes atBound = Frame("Msg.GameMaster.Res", BlobForFrame("Msg.GameMaster.Res", 64));
+  const Bytes above = Frame("Msg.GameMaster.Res", BlobForFrame("Msg.GameMaster.Res", 65));
+  ASSERT_EQ(atBound.size(), 64u);
+  ASSERT_EQ(above.size(), 65u);
+  peer.Send(atBound);
+  ASSERT_TRUE(PumpUntil([&] { return !got.empty(); }));
+  EXPECT_EQ(got[0].name, "Msg.GameMaster.Res");
+  EXPECT_TRUE(rec.events.empty());
+  peer.Send(Cat({above, EchoReq(1)}));
+  ASSERT_TRUE(PumpUntil([&] { return !rec.events.empty(); }));
+  EXPECT_EQ(rec.events, std::vector<std::string>{"disconnected"});
+  EXPECT_EQ(got.size(), 1u);
+}
+
+// What a hostile battle server sends goes into the reported error texts only as fixed text:
+// any number of distinct bad frames add one report per kind.
+TEST_F(BattleLinkTest, BadFramesOfEveryLengthAreReportedOncePerKind) {
+  std::vector<std::string> reported;
+  LogMgr::mapErrors.clear();
+  LogMgr::SetServerReportHook([] { return true; }, [&](const std::string& t) { reported.push_back(t); });
+  for (int32_t len : {0, 1, 3, -20, -7777, int32_t(LinkSettings::MaxPackLen()) + 1, int32_t(LinkSettings::MaxPackLen()) + 99}) {
+    SCOPED_TRACE(len);
+    Connect();
+    peer.Send(Le32(len));
+    ASSERT_TRUE(PumpUntil([&] { return !rec.events.empty(); }));
+  }
+  for (int32_t n = 0; n < 10; ++n) {  // name lengths running past the frame, each frame of its own size
+    Connect();
+    peer.Send(Cat({Le32(8 + n), Le32(100 + n), Bytes(size_t(n), 'a'), EchoReq(1)}));
+    Pump(std::chrono::milliseconds(20));
+  }
+  LogMgr::SetServerReportHook({}, {});
+  const std::set<std::string> distinct(reported.begin(), reported.end());
+  EXPECT_EQ(reported.size(), distinct.size());
+  EXPECT_EQ(distinct, (std::set<std::string>{PackReader::kBadLengthError, "Pack parser: name length overruns the frame"}));
+  LogMgr::mapErrors.clear();
+}
+
+// A handler that closes the link while it runs still reads its frame safely.
+TEST_F(BattleLinkTest, AHandlerThatStopsTheLinkWhileItRunsKeepsItsFrame) {
+  Connect();
+  net.m_handler.RegisterHandler("Msg.BS.Req", [this](const Pack& p) {
+    net.Exit(true);
+    got.push_back({p.name, std::string(p.contentbuf.begin(), p.contentbuf.end())});
+  });
+  peer.Send(Cat({Frame("Msg.BS.Req", std::string(300, 'q')), EchoReq(1)}));
+  ASSERT_TRUE(PumpUntil([&] { return !got.empty(); }));
+  Pump(std::chrono::milliseconds(30));
+  EXPECT_EQ(got, (std::vector<Received>{{"Msg.BS.Req", std::string(300, 'q')}}));
+  EXPECT_EQ(rec.events, std::vector<std::string>{"disconnected"});
 }
 
 TEST_F(BattleLinkTest, AFrameThatFailsToParseDropsTheRestOfItsMessage) {

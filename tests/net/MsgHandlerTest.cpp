@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -89,12 +90,48 @@ TEST_F(MsgHandlerTest, UnknownNamesAndUnregistering) {
   h.RegisterLuaHandler("Msg.Only.Lua", "X.Y");
   h.HandleMsg(Frame("Msg.Only.Lua", ""));
   EXPECT_EQ(calls, (std::vector<std::string>{"lua:X.Y"}));
-  EXPECT_EQ(Texts(), (std::vector<std::string>{"[4:Unhandled message : Msg.Nobody.Res]",
-                                                "[8:Unable to find handler : Msg.Nobody.Res]"}));
+  // A name with no handler of either kind is dropped silently.
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"[8:Unable to find handler : Msg.Nobody.Res]"}));
   h.RegisterHandler("Msg.Echo.Res", [&](const Pack&) { calls.push_back("echo"); });
   h.UnregisterHandler("Msg.Echo.Res");
   h.HandleMsg(Frame("Msg.Echo.Res", ""));
   EXPECT_EQ(calls.size(), 1u);
+}
+
+// A handler that removes or replaces itself while it runs, and then reads what it captured:
+// the dispatcher's own copy keeps the captures alive until the call returns (ASan sees it
+// otherwise). The script function for the name still runs; the next frame meets the change.
+TEST_F(MsgHandlerTest, AHandlerMayRemoveOrReplaceItselfWhileItRuns) {
+  struct Row {
+    const char* what;
+    std::function<void(MsgHandler&)> change;
+    std::vector<std::string> next;  // what the next frame of the name reaches
+  };
+  const std::vector<Row> rows = {
+      {"unregisters itself", [](MsgHandler& m) { m.UnregisterHandler("Msg.Echo.Res"); }, {"lua:Net.OnEcho"}},
+      {"replaces itself",
+       [this](MsgHandler& m) { m.RegisterHandler("Msg.Echo.Res", [this](const Pack&) { calls.push_back("new"); }); },
+       {"new", "lua:Net.OnEcho"}},
+      {"clears every handler", [](MsgHandler& m) { m.mapH.clear(); }, {"lua:Net.OnEcho"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    calls.clear();
+    // Captured by value, on the heap: freed with the handler's own storage.
+    const std::string words(200, 'w');
+    const std::vector<int> numbers(64, 7);
+    h.RegisterHandler("Msg.Echo.Res", [this, &row, words, numbers](const Pack& p) {
+      row.change(h);
+      calls.push_back(words.substr(0, 3) + std::to_string(numbers.back()) + ":" + p.name);
+    });
+    h.RegisterLuaHandler("Msg.Echo.Res", "Net.OnEcho");
+    h.HandleMsg(Frame("Msg.Echo.Res", ""));
+    EXPECT_EQ(calls, (std::vector<std::string>{"www7:Msg.Echo.Res", "lua:Net.OnEcho"}));
+    calls.clear();
+    h.HandleMsg(Frame("Msg.Echo.Res", ""));
+    EXPECT_EQ(calls, row.next);
+    EXPECT_TRUE(Texts().empty());
+  }
 }
 
 }  // namespace

@@ -333,6 +333,7 @@ TEST_F(LinkTest, MalformedServerFrames) {
     const char* what;
     Bytes frame;
     bool closes;  // the length cannot be followed: the link is closed
+    bool logged = true;  // a name nobody handles is dropped without a line
   } rows[] = {
       {"total length 0", le(0), true},
       {"total length 1", le(1), true},
@@ -342,7 +343,7 @@ TEST_F(LinkTest, MalformedServerFrames) {
       {"name length overruns", cat({le(8 + 4), le(200), Bytes{'a', 'b', 'c', 'd'}}), false},
       {"negative name length", cat({le(8 + 2), le(-3), Bytes{'a', 'b'}}), false},
       {"body does not parse", cat({le(8 + 12 + 2), le(12), name, Bytes{0x0A, 0x05}}), false},
-      {"unknown name", cat({le(8 + 7), le(7), Bytes{'M', 's', 'g', '.', 'X', 'y', 'z'}}), false},
+      {"unknown name", cat({le(8 + 7), le(7), Bytes{'M', 's', 'g', '.', 'X', 'y', 'z'}}), false, false},
       {"empty frame", le(4), false},
   };
   ConsoleCapture console;
@@ -364,12 +365,72 @@ TEST_F(LinkTest, MalformedServerFrames) {
       EXPECT_TRUE(net.IsConnected());
       EXPECT_TRUE(events.empty());
     }
-    EXPECT_GT(console.lines.size(), before);  // every case is logged
+    if (row.logged) EXPECT_GT(console.lines.size(), before);
+    else EXPECT_EQ(console.lines.size(), before);
   }
   // After all that, a new connection reads normally from an idle reader.
   Connect();
   server.Send("Msg.Echo.Res", EchoRes(2));
   ASSERT_TRUE(PumpUntil([&] { return codes.size() == 2; }));
+}
+
+// The frame-length bound (a setting) holds at the bound itself.
+TEST_F(LinkTest, AFrameOfTheBoundsLengthIsDispatchedOneByteMoreClosesTheLink) {
+  // "Msg.Echo.Res" with code `code`, padded with an undeclared field to `total` bytes.
+  const auto echoOfLength = [](int32_t code, size_t total) {
+    const std::string name = "Msg.Echo.Res";
+    const size_t pad = total - 8 - name.size() - 4;
+    Bytes f;
+    for (int32_t v : {int32_t(total), int32_t(name.size())})
+      for (int b = 0; b < 4; ++b) f.push_back(uint8_t(uint32_t(v) >> (8 * b)));
+    f.insert(f.end(), name.begin(), name.end());
+    f.insert(f.end(), {0x08, uint8_t(code), 0x7A, uint8_t(pad)});
+    f.insert(f.end(), pad, 'p');
+    return f;
+  };
+  ClientSettings::LoadConfFromText(R"(<ClientSettings><Network MaxPackLen="30"/></ClientSettings>)");
+  Connect();
+  server.SendBytes(echoOfLength(1, 30));
+  ASSERT_TRUE(PumpUntil([&] { return !codes.empty(); }));
+  EXPECT_EQ(codes, std::vector<int32_t>{1});
+  EXPECT_TRUE(events.empty());
+  server.SendBytes(echoOfLength(2, 31));
+  ASSERT_TRUE(PumpUntil([&] { return !events.empty(); }));
+  EXPECT_EQ(events.front(), "Client:disconnected");
+  EXPECT_EQ(codes, std::vector<int32_t>{1});
+  ClientSettings::RestoreDefaults();
+}
+
+// What a hostile server sends goes into the reported error texts only as fixed text: any
+// number of distinct bad frames add one entry per kind to the never-cleared set.
+TEST_F(LinkTest, BadFramesOfEveryLengthAreReportedOncePerKind) {
+  const auto le = [](int32_t v) {
+    const uint32_t u = uint32_t(v);
+    return Bytes{uint8_t(u), uint8_t(u >> 8), uint8_t(u >> 16), uint8_t(u >> 24)};
+  };
+  std::vector<std::string> reported;
+  LogMgr::mapErrors.clear();
+  LogMgr::SetServerReportHook([] { return true; }, [&](const std::string& t) { reported.push_back(t); });
+  for (int32_t len : {0, 2, -20, -123456, int32_t(LinkSettings::MaxPackLen()) + 1, int32_t(LinkSettings::MaxPackLen()) + 77}) {
+    SCOPED_TRACE(len);
+    Connect();
+    server.SendBytes(le(len));
+    ASSERT_TRUE(PumpUntil([&] { return !events.empty(); }));
+  }
+  Connect();
+  for (int32_t n = 0; n < 20; ++n) {  // name lengths running past the frame, each frame of its own size
+    Bytes f = le(8 + n);
+    const Bytes nameLen = le(100 + 3 * n);
+    f.insert(f.end(), nameLen.begin(), nameLen.end());
+    f.insert(f.end(), size_t(n), 'a');
+    server.SendBytes(f);
+  }
+  server.Send("Msg.Echo.Res", EchoRes(9));
+  ASSERT_TRUE(PumpUntil([&] { return !codes.empty(); }));
+  LogMgr::SetServerReportHook({}, {});
+  EXPECT_EQ(reported, (std::vector<std::string>{PackReader::kBadLengthError, "Pack parser: name length overruns the frame"}));
+  EXPECT_EQ(LogMgr::mapErrors.size(), 2u);
+  LogMgr::mapErrors.clear();
 }
 
 // A handler may close or replace the link (the server-full notice closes it): the frames

@@ -122,6 +122,33 @@ TEST_F(WWWNotifierTest, FailuresWithRepeatsLeftAreSentAgainUntilSuccess) {
   EXPECT_EQ(req->www, nullptr);  // released after the announcement
 }
 
+// Each repeat goes out one second after the send before it, not later. The clock stands
+// still while a send waits for its answer, so that the gaps measure the notifier and not
+// the loopback.
+TEST_F(WWWNotifierTest, EachRepeatGoesOutOneSecondAfterTheSendBefore) {
+  mFailFirst = 3;
+  FunctionParamSet fps("RepeatOnError=5");
+  auto req = WWWNotifier::AddRequest(Url("/flaky"), "Auth", &fps);
+  std::vector<float> sends{req->fSendStamp};
+  const float frame = 0.02f;
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  while (!WWWNotifier::lstReq.empty() && std::chrono::steady_clock::now() < deadline) {
+    const bool waiting = req->www && !req->www->IsDone();
+    mEngine.Step(waiting ? 0.0f : frame);
+    WWWNotifier::DoUpdate();
+    if (req->fSendStamp != sends.back()) sends.push_back(req->fSendStamp);
+    if (waiting) std::this_thread::sleep_for(200us);
+  }
+  ASSERT_TRUE(WWWNotifier::lstReq.empty());
+  ASSERT_EQ(sends.size(), 4u);
+  for (size_t i = 1; i < sends.size(); ++i) {
+    EXPECT_GE(sends[i] - sends[i - 1], 1.0f) << "repeat " << i;
+    EXPECT_LE(sends[i] - sends[i - 1], 1.0f + frame + 1e-3f) << "repeat " << i;
+  }
+  ASSERT_EQ(mRec.heard.size(), 1u);
+  EXPECT_TRUE(mRec.heard[0].done);
+}
+
 // A server that stays down: 1 + RepeatOnError sends, then one failure announcement and
 // the "WWWFail:" error line.
 TEST_F(WWWNotifierTest, RepeatsRunOutThenTheFailureIsAnnounced) {

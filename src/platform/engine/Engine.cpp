@@ -417,9 +417,11 @@ void Engine::Step(float dt) {
   mTime.deltaTime = dt * mTime.timeScale;
   mTime.time += mTime.deltaTime;
   mTime.unscaledTime += dt;
+  const double before = mTime.realtimeSinceStartup;
   mTime.realtimeSinceStartup =
       mVirtualClock ? mTime.unscaledTime
                     : std::chrono::duration<double>(std::chrono::steady_clock::now() - mStart).count();
+  mTime.realtimeDeltaTime = static_cast<float>(mTime.realtimeSinceStartup - before);
   ++mTime.frameCount;
 
   if (mScenes.mPending) DoSceneLoad();

@@ -10,6 +10,10 @@ struct Time {
   double time = 0;              // scaled time since start-up, at the current frame
   double unscaledTime = 0;
   double realtimeSinceStartup = 0;
+  // How far realtimeSinceStartup moved since the previous frame: the frame's unscaled time
+  // on the virtual clock, the wall clock's step otherwise (also in unpaced runs, whose
+  // frames claim more time than passes). What waits on the network counts this.
+  float realtimeDeltaTime = 0;
   int frameCount = 0;
   int targetFrameRate = -1;     // -1: as fast as the platform allows
   float maximumDeltaTime = 1.0f / 3.0f;  // frame time is capped so a stall does not jump

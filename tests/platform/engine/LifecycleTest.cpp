@@ -1,4 +1,6 @@
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "EngineFixture.h"
@@ -186,6 +188,30 @@ TEST_F(LifecycleTest, DelayedCallFollowsTimeScaleAndDiesWithOwner) {
   eng->Destroy(c->gameObject());
   Frames(5);
   EXPECT_EQ(fired, 1);
+}
+
+// Real time: the frame's own time on the virtual clock; the wall clock's step otherwise,
+// however much time a frame claims.
+TEST(EngineTime, RealTimeFollowsTheVirtualClockOrTheWallClock) {
+  engine::Engine virt;
+  virt.time().timeScale = 0.5f;
+  virt.Step(0.25f);
+  virt.Step(0.25f);
+  EXPECT_FLOAT_EQ(virt.time().realtimeDeltaTime, 0.25f);
+  EXPECT_DOUBLE_EQ(virt.time().realtimeSinceStartup, 0.5);
+  EXPECT_FLOAT_EQ(virt.time().deltaTime, 0.125f);
+
+  engine::EngineOptions o;
+  o.virtualClock = false;
+  engine::Engine wall(o);
+  wall.Step(10.0f);
+  const double first = wall.time().realtimeSinceStartup;
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  wall.Step(10.0f);
+  EXPECT_GE(wall.time().realtimeDeltaTime, 0.03f);
+  EXPECT_LT(wall.time().realtimeDeltaTime, 10.0f);
+  EXPECT_NEAR(wall.time().realtimeDeltaTime, wall.time().realtimeSinceStartup - first, 1e-6);
+  EXPECT_DOUBLE_EQ(wall.time().unscaledTime, 20.0);
 }
 
 TEST_F(LifecycleTest, FindByNameTagAndPath) {

@@ -1,0 +1,25 @@
+// The responses of the social and side features: game-master answers and gift codes.
+#include "Msg/GameMaster.pb.h"
+#include "Msg/UseCDKey.pb.h"
+#include "app/ClientMsgHandler.h"
+#include "core/ClientSettings.h"
+#include "data/GameLang.h"
+#include "net/Pack.h"
+#include "script/GameMasterProc.h"
+#include "ui/HUDInfo.h"
+
+void ClientMsgHandler::_GameMasterRes(const Pack& pack) {
+  const auto res = pack.ParseContent<Msg::GameMaster::Res>();
+  if (res.code() != 0) {
+    HUDInfo::ShowErrorMsg(GameLang::GetText(1071) + std::to_string(res.code()), ClientSettings::kWhite);
+    return;
+  }
+  // An empty command is shown; its sender is still kept.
+  if (res.cmd().empty()) HUDInfo::ShowErrorMsg(GameLang::GetText(1070), ClientSettings::kWhite);
+  GameMasterProc::ProcGameMaster(res);
+}
+
+void ClientMsgHandler::_UseCDKey(const Pack& pack) {
+  const auto res = pack.ParseContent<Msg::UseCDKey::Res>();
+  if (res.code() != 0) OnRecvErrorCode(GameLang::GetText(1085), res.code());
+}

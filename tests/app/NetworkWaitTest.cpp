@@ -1,0 +1,72 @@
+// What waits on the network, through the process root: the game link's connect time-out on
+// the virtual clock, from both sides, and in real time when frames run faster than it, as
+// an unpaced run's do.
+#include "ClientFixture.h"
+
+namespace clienttest {
+namespace {
+
+class NetworkWaitTest : public ClientTest {
+ protected:
+  void TearDown() override {
+    ClientSettings::fConnectTimeout = mTimeout;
+    ClientTest::TearDown();
+  }
+  // The login's connect, to a server whose accept queue is full: it never completes.
+  void ConnectToFullServer() {
+    full.FillBacklog();
+    view = std::make_unique<ScriptedLoginView>();
+    GameServerMgr::Instance().mCurGate = GameGateInfo{1, "127.0.0.1", full.Port()};
+    client().OnPlatformLogin("account-1", "{\"sdk\":\"test\"}");
+    ASSERT_EQ(net().State(), NetworkManager::eNetworkMgrState::connecting);
+  }
+  bool Failed() const { return FeedbackProbe::NoticeShown("T774"); }
+
+  testnet::TestGameServer full{LinkSettings::GeniusNumber(), 0};
+
+ private:
+  float mTimeout = ClientSettings::fConnectTimeout;
+};
+
+TEST_F(NetworkWaitTest, TheConnectTimeOutEndsTheLoginsConnectAtItsTimeNotBeforeNorLater) {
+  ClientSettings::fConnectTimeout = 4.0f;
+  ConnectToFullServer();
+  const float frame = 0.1f;
+  double waited = 0;
+  while (waited + frame < 4.0 - 1e-3) {
+    eng->Step(frame);
+    waited += frame;
+  }
+  EXPECT_FALSE(Failed()) << waited;
+  EXPECT_EQ(net().State(), NetworkManager::eNetworkMgrState::connecting);
+  eng->Step(frame);  // the frame that reaches the time-out
+  eng->Step(frame);  // the notice shows
+  EXPECT_TRUE(Failed());
+  EXPECT_EQ(net().State(), NetworkManager::eNetworkMgrState::none);
+  EXPECT_EQ(PlatformInterface::nLogoutCount, 1);
+}
+
+// As the client executable runs: real time from the wall clock, frames that each claim far
+// more time than passes.
+class UnpacedNetworkWaitTest : public NetworkWaitTest {
+ protected:
+  bool VirtualClock() const override { return false; }
+};
+
+TEST_F(UnpacedNetworkWaitTest, TheConnectTimeOutHoldsInRealTimeWhenFramesOutrunIt) {
+  ClientSettings::fConnectTimeout = 0.5f;
+  const auto start = std::chrono::steady_clock::now();
+  const auto realSince = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+  ConnectToFullServer();
+  // A second of frame time in each frame: a hundred times the time-out passes in frames.
+  for (int i = 0; i < 50; ++i) eng->Step(1.0f);
+  if (realSince() < 0.4) {
+    EXPECT_FALSE(Failed());
+    EXPECT_EQ(net().State(), NetworkManager::eNetworkMgrState::connecting);
+  }
+  ASSERT_TRUE(PumpUntil([&] { return Failed(); }, 1.0f));
+  EXPECT_GE(realSince(), 0.5 - 1e-3);
+}
+
+}  // namespace
+}  // namespace clienttest
