@@ -57,6 +57,10 @@ int main(int argc, char** argv) {
   eo.app.dataPath = opts->dataPath;
   eo.app.persistentDataPath = opts->persistPath;
   eo.virtualClock = opts->unpaced;
+  using engine::NetworkReachability;
+  eo.app.internetReachability = opts->network == "carrier" ? NetworkReachability::ReachableViaCarrierDataNetwork
+                                : opts->network == "none"  ? NetworkReachability::NotReachable
+                                                           : NetworkReachability::ReachableViaLocalAreaNetwork;
   engine::Engine eng(eo);
   LogMgr::sLogFilePath = opts->persistPath + "/LogMgr.txt";
   RegisterCoreComponents(eng);

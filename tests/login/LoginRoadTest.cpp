@@ -11,6 +11,9 @@
 #include "DevServers.h"
 #include "actor/PlayerManager.h"
 #include "app/Client.h"
+#include "data/BundleUtils.h"
+#include "data/ConfigMgr.h"
+#include "data/EncryptUtil.h"
 #include "data/GameLang.h"
 #include "ui/HUDInfo.h"
 #include "app/CoreComponents.h"
@@ -25,6 +28,7 @@
 #include "login/UIAutoUpdate.h"
 #include "login/UILogin.h"
 #include "platform/android/ChannelSdkStandIn.h"
+#include "platform/engine/AssetBundle.h"
 #include "platform/engine/Engine.h"
 #include "support/FeedbackProbe.h"
 
@@ -37,23 +41,39 @@ std::string ReadFile(const fs::path& p) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
+// The packaged text-table bundle with one more text, enciphered as shipped.
+std::string PackagedConfWith(const std::string& name, const std::string& text) {
+  const std::string shipped =
+      ReadFile(fs::path(CLIENT_BINARY_DIR) / "data" / "Resources" / "Bundles" / "android" / "conf.bytes");
+  std::optional<std::string> plain = EncryptUtil::Instance().DecryptStringFromBytes_Aes(shipped);
+  if (!plain) return {};
+  std::string err;
+  auto ab = engine::AssetBundle::LoadFromMemory(*plain, &err);
+  if (!ab) return {};
+  engine::AssetBundleWriter w;
+  for (const std::string& n : ab->GetAllAssetNames()) w.Add(n, ab->Find(n)->kind, ab->Find(n)->data);
+  w.Add(name, engine::AssetKind::Text, text);
+  return EncryptUtil::Instance().EncryptStringToBytes_Aes(w.Finish()).value_or(std::string());
+}
+
 class LoginRoadTest : public ::testing::Test {
  protected:
   LoginRoadTest()
-      : persist(fs::temp_directory_path() /
+      : appData(fs::temp_directory_path() /
                 ("loginroad_" + std::to_string(::getpid()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
-    fs::remove_all(persist);
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name())),
+        persist(appData / "001") {
+    fs::remove_all(appData);
     fs::create_directories(persist);
   }
-  ~LoginRoadTest() override { fs::remove_all(persist); }
+  ~LoginRoadTest() override { fs::remove_all(appData); }
 
   // Starts the servers, then the client from its start-up scene.
   void Boot(devservers::Options o, android::ChannelSdkOptions sdk = {}) {
     servers = std::make_unique<devservers::DevServers>(std::move(o));
     servers->Start();
     engine::EngineOptions eo;
-    eo.app.persistentDataPath = persist.string();
+    eo.app.persistentDataPath = appData.string();
     eo.app.dataPath = std::string(CLIENT_BINARY_DIR) + "/data";
     eng = std::make_unique<engine::Engine>(eo);
     for (const auto& [k, v] : prefs) eng->prefs().SetString(k, v);
@@ -87,13 +107,13 @@ class LoginRoadTest : public ::testing::Test {
   static bool Entered() { return Me() != nullptr; }
   static bool HudShown(const std::string& text) { return FeedbackProbe::NoticeShown(text); }
   std::string Stage() const { return UILogin::Cur() ? UILogin::Cur()->sStage : std::string(); }
-  int Count(const std::string& name) {
-    int n = 0;
-    for (const auto& r : servers->Received()) n += r == name;
-    return n;
+  int Count(const std::string& name) { return Count(servers->Received(), name); }
+  static int Count(const std::vector<std::string>& v, const std::string& name) {
+    return static_cast<int>(std::count(v.begin(), v.end(), name));
   }
 
-  fs::path persist;
+  // The engine's persistent data folder and, in it, the persist folder of the bundle files.
+  fs::path appData, persist;
   std::map<std::string, std::string> prefs;
   std::unique_ptr<devservers::DevServers> servers;
   std::unique_ptr<engine::Engine> eng;
@@ -101,15 +121,15 @@ class LoginRoadTest : public ::testing::Test {
 
 TEST_F(LoginRoadTest, ZeroCandidatesCreateARoleAfterTheUpdateAndEnterTheGame) {
   devservers::Options o;
-  o.mapUpdateFiles["conf.bytes"] = "new conf";
   o.mapUpdateFiles["ui\\extra.bytes"] = "new ui";
+  o.mapUpdateFiles["old.bytes"] = "new old";
   o.lstDelete = {"stale.bytes"};
-  std::ofstream(persist / "conf.bytes") << "old conf";
+  std::ofstream(persist / "old.bytes") << "old";
   std::ofstream(persist / "stale.bytes") << "stale";
   Boot(o);
   ASSERT_TRUE(StepUntil(Entered)) << Stage();
   // The update.
-  EXPECT_EQ(ReadFile(persist / "conf.bytes"), "new conf");
+  EXPECT_EQ(ReadFile(persist / "old.bytes"), "new old");
   EXPECT_EQ(ReadFile(persist / "ui" / "extra.bytes"), "new ui");
   EXPECT_FALSE(fs::exists(persist / "stale.bytes"));
   // The gate list is cached, the SDK logged in, the account checked once.
@@ -144,18 +164,47 @@ TEST_F(LoginRoadTest, FourCandidatesOpenSelectionAndStartTheLastPlayed) {
   EXPECT_FALSE(LoginFeedback::lstErrors.empty());
 }
 
+// The configuration bundle the update brings is the one the client reads from then on: the
+// login view loads it again after the update.
+TEST_F(LoginRoadTest, AHotUpdatedBundleIsTheOneTheClientReads) {
+  const std::string conf = PackagedConfWith("HotUpdateProbe", "from the update");
+  ASSERT_FALSE(conf.empty());
+  devservers::Options o;
+  o.mapUpdateFiles["conf.bytes"] = conf;
+  Boot(o);
+  ASSERT_TRUE(StepUntil(Entered)) << Stage();
+  EXPECT_EQ(ReadFile(persist / "conf.bytes"), conf);
+  EXPECT_FALSE(fs::exists(appData / "conf.bytes"));
+  EXPECT_EQ(BundleUtils::LoadFileContent("conf.bytes"), conf);
+  EXPECT_EQ(ConfigMgr::Instance().GetConfigString("HotUpdateProbe"), "from the update");
+  // The rest of the shipped texts came with it.
+  EXPECT_TRUE(ConfigMgr::Instance().GetConfigString("ClientSettings"));
+}
+
+// A file that fails its check keeps the old copy and the road goes on; a name that would
+// leave the persist folder is refused.
 TEST_F(LoginRoadTest, AWrongMd5KeepsTheOldFileAndAHostileNameIsRefused) {
   devservers::Options o;
-  o.mapUpdateFiles["conf.bytes"] = "tampered";
-  o.lstWrongMd5 = {"conf.bytes"};
-  o.lstHostileNames = {"../outside.bytes"};
-  std::ofstream(persist / "conf.bytes") << "old conf";
+  o.mapUpdateFiles["extra.bytes"] = "tampered";
+  o.mapUpdateFiles["next.bytes"] = "next";
+  o.lstWrongMd5 = {"extra.bytes"};
+  o.lstHostileNames = {"../outside.bytes", "../prefs.json"};
+  o.lstDelete = {"../LogMgr.txt"};
+  std::ofstream(persist / "extra.bytes") << "old extra";
+  std::ofstream(appData / "LogMgr.txt") << "log";
   Boot(o);
-  ASSERT_TRUE(StepUntil([] { return UIAutoUpdate::Cur() && !UIAutoUpdate::Cur()->ruUpdate->lstFailed.empty(); }));
-  EXPECT_EQ(ReadFile(persist / "conf.bytes"), "old conf");
-  EXPECT_EQ(UIAutoUpdate::Cur()->ruUpdate->lstRefused, std::vector<std::string>{"../outside.bytes"});
-  EXPECT_FALSE(fs::exists(persist.parent_path() / "outside.bytes"));
-  EXPECT_EQ(Stage(), "hot update");
+  ASSERT_TRUE(StepUntil(Entered)) << Stage();
+  EXPECT_EQ(ReadFile(persist / "extra.bytes"), "old extra");
+  EXPECT_EQ(ReadFile(persist / "next.bytes"), "next");
+  EXPECT_EQ(Count(servers->FileRequests(), "extra.bytes"), 1);
+  EXPECT_NE(std::find(LoginFeedback::lstErrors.begin(), LoginFeedback::lstErrors.end(), "无法处理extra.bytes"),
+            LoginFeedback::lstErrors.end());
+  ASSERT_NE(UIAutoUpdate::Cur(), nullptr);
+  EXPECT_EQ(UIAutoUpdate::Cur()->ruUpdate->lstRefused,
+            (std::vector<std::string>{"../outside.bytes", "../prefs.json", "../LogMgr.txt"}));
+  EXPECT_FALSE(fs::exists(appData / "outside.bytes"));
+  EXPECT_NE(ReadFile(appData / "prefs.json"), "hostile");
+  EXPECT_EQ(ReadFile(appData / "LogMgr.txt").substr(0, 3), "log");
 }
 
 TEST_F(LoginRoadTest, TheCachedGateListIsUsedWhenTheServerIsDown) {
