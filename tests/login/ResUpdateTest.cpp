@@ -17,6 +17,7 @@
 #include "login/LoginFeedback.h"
 #include "login/ResUpdate.h"
 #include "platform/engine/Engine.h"
+#include "platform/net/HttpClient.h"
 
 namespace fs = std::filesystem;
 
@@ -97,14 +98,23 @@ class ResUpdateTest : public ::testing::Test {
     StepWhile([&] { return h.IsRunning(); });
     ASSERT_FALSE(h.IsRunning());
   }
-  // The virtual times at which the server saw each new request counted by `counter`.
+  // When the component's request `req` was made and when it was let go, on the virtual
+  // clock, over frames of 0.02 s while `running` holds (at most `maxSeconds`); a try still
+  // running at the end has no end (-1).
+  struct Try {
+    double start, end = -1;
+  };
   template <class F>
-  std::vector<double> ArrivalTimes(F running, const std::atomic<int>& counter, float maxSeconds) {
-    std::vector<double> at;
-    StepWhile(running, maxSeconds, 0.02f, [&] {
-      while (static_cast<int>(at.size()) < counter.load()) at.push_back(eng.time().realtimeSinceStartup);
-    });
-    return at;
+  std::vector<Try> WatchTries(const std::unique_ptr<net::HttpRequest>& req, F running, float maxSeconds) {
+    std::vector<Try> tries;
+    auto seen = [&] {
+      const double now = eng.time().realtimeSinceStartup;
+      if (req && (tries.empty() || tries.back().end >= 0)) tries.push_back({now});
+      if (!req && !tries.empty() && tries.back().end < 0) tries.back().end = now;
+    };
+    seen();
+    StepWhile(running, maxSeconds, 0.02f, seen);
+    return tries;
   }
 
   fs::path root, appData, persist;
@@ -166,19 +176,20 @@ TEST_F(ResUpdateTest, AFailedTransferIsTriedAgainASecondAfterItEnded) {
   RunList();
   ASSERT_EQ(Comp().lstUpdateFileQueue.size(), 2u);
   auto h = StartDownload();
-  std::vector<double> at = ArrivalTimes([] { return true; }, servers->counters.nFileRequests, 5.5f);
-  ASSERT_GE(at.size(), 6u);
-  EXPECT_EQ(ReadFile(persist / "a.bytes"), "first");
-  // a: two failures, then served; b: failing since.
+  std::vector<Try> tries = WatchTries(Comp().cur_dwn, [] { return true; }, 5.5f);
+  // a: two failures, then served; b: failing since. Every try reached the server.
+  ASSERT_GE(tries.size(), 6u);
   const std::vector<std::string> req = servers->FileRequests();
+  ASSERT_GE(req.size(), tries.size() - 1);
   EXPECT_EQ(std::vector<std::string>(req.begin(), req.begin() + 4),
             (std::vector<std::string>{"a.bytes", "a.bytes", "a.bytes", "b.bytes"}));
-  for (size_t i = 1; i < at.size(); ++i) {
-    if (i == 3) continue;  // a was served; b follows after the short pause between files
-    EXPECT_GE(at[i] - at[i - 1], 1.0) << i;
-    EXPECT_LE(at[i] - at[i - 1], 1.2) << i;
+  EXPECT_EQ(ReadFile(persist / "a.bytes"), "first");
+  for (size_t i = 1; i < tries.size(); ++i) {
+    // After a's success only the short pause between files.
+    const double gap = i == 3 ? 0.05 : 1.0;
+    EXPECT_GE(tries[i].start - tries[i - 1].end, gap - 1e-9) << i;
+    EXPECT_LE(tries[i].start - tries[i - 1].end, gap + 0.03) << i;
   }
-  EXPECT_LE(at[3] - at[2], 0.2);
   EXPECT_EQ(CountOf(LoginFeedback::lstErrors, "下载a.bytes出错"), 2);
   EXPECT_GE(CountOf(LoginFeedback::lstErrors, "下载b.bytes出错"), 2);
   EXPECT_TRUE(Comp().lstFailed.empty());
@@ -383,7 +394,7 @@ TEST_F(ResUpdateTest, AnUnreachableListIsTriedFourTimesASecondApartThenNothingIs
   ResUpdate::sBaseUrlOverride = "http://127.0.0.1:1/";
   double t0 = eng.time().realtimeSinceStartup;
   RunList();
-  EXPECT_GE(eng.time().realtimeSinceStartup - t0, 3.0);
+  EXPECT_GE(eng.time().realtimeSinceStartup - t0, 3.0 - 1e-9);
   EXPECT_LE(eng.time().realtimeSinceStartup - t0, 3.3);
   EXPECT_TRUE(Comp().lstUpdateFileQueue.empty());
   auto h = StartDownload();
@@ -396,18 +407,18 @@ TEST_F(ResUpdateTest, AListThatNeverAnswersIsGivenThreeSecondsATry) {
   devservers::Options o;
   o.bListHeld = true;
   Serve(o);
-  const double t0 = eng.time().realtimeSinceStartup;
   auto h = Comp().StartCoroutine(Comp().crGetUpdateInfo());
-  std::vector<double> at = ArrivalTimes([&] { return h.IsRunning(); }, servers->counters.nListRequests, 20);
-  const double took = eng.time().realtimeSinceStartup - t0;
+  std::vector<Try> tries = WatchTries(Comp().wwwVersionIndex, [&] { return h.IsRunning(); }, 20);
   EXPECT_FALSE(h.IsRunning());
-  ASSERT_EQ(at.size(), 4u);
-  for (size_t i = 1; i < at.size(); ++i) {
-    EXPECT_GE(at[i] - at[i - 1], 4.0) << i;
-    EXPECT_LE(at[i] - at[i - 1], 4.2) << i;
+  ASSERT_EQ(tries.size(), 4u);
+  EXPECT_EQ(servers->counters.nListRequests.load(), 4);
+  for (size_t i = 0; i < tries.size(); ++i) {
+    EXPECT_GT(tries[i].end - tries[i].start, 3.0) << i;
+    EXPECT_LE(tries[i].end - tries[i].start, 3.03) << i;
+    if (i == 0) continue;
+    EXPECT_GE(tries[i].start - tries[i - 1].end, 1.0 - 1e-9) << i;
+    EXPECT_LE(tries[i].start - tries[i - 1].end, 1.03) << i;
   }
-  EXPECT_GE(took, 15.0);
-  EXPECT_LE(took, 15.3);
   EXPECT_TRUE(Comp().lstUpdateFileQueue.empty());
   EXPECT_FALSE(LoginFeedback::bWaitShown);
 }
@@ -447,10 +458,13 @@ TEST_F(ResUpdateTest, MutatedListsAreReadSafely) {
       }
     }
     Comp()._ParseVersionFileFromString(s);
+    int64_t sum = 0;
     for (const auto& n : Comp().lstUpdateFileQueue) {
       EXPECT_EQ(ResUpdate::NormaliseName(n.resName), n.resName) << s;
       EXPECT_GE(n.len, 0) << s;
+      sum += n.len;
     }
+    EXPECT_EQ(Comp().lLength, sum) << s;
     for (const auto& n : Comp().lstFileDelete) EXPECT_EQ(ResUpdate::NormaliseName(n), n) << s;
   }
 }
