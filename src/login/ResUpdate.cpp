@@ -2,6 +2,7 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -198,8 +199,8 @@ void ResUpdate::_ParseVersionFileFromString(const std::string& text) {
   }
 }
 
-// The try limit and the pause between tries hold in real time, so that a run at full frame
-// speed waits as long for the network as a paced one.
+// The try limit and the pause between tries count the engine's real time, not scaled game
+// time: they wait on the network.
 engine::Routine ResUpdate::crDownLatestVersionFile(std::string* out) {
   const std::string url = GetVersionUrl();
   LogMgr::Log(LogMgr::LOG_FUNCTION, "Downloading ver index at:" + url);
@@ -225,14 +226,13 @@ engine::Routine ResUpdate::crDownLatestVersionFile(std::string* out) {
       co_return;
     }
     wwwVersionIndex.reset();
-    if (tries + 1 < nListTries) co_await WaitRealSeconds(fRetryGap);
+    if (tries + 1 < nListTries) co_await WaitRealUntil(engine().time().realtimeSinceStartup + fRetryGap);
   }
   LoginFeedback::HideWaitBlock();
   LogMgr::LogError(LogMgr::LOG_NETWORK, "Cant DL VersionIndexFile");
 }
 
-engine::WaitUntil ResUpdate::WaitRealSeconds(float seconds) {
-  const double until = engine().time().realtimeSinceStartup + seconds;
+engine::WaitUntil ResUpdate::WaitRealUntil(double until) {
   return engine::WaitUntil([this, until] { return engine().time().realtimeSinceStartup >= until; });
 }
 
@@ -275,8 +275,7 @@ engine::Routine ResUpdate::crDoDownload() {
       co_await engine::WaitForSeconds(0.05f);
       continue;
     }
-    if (engine().time().realtimeSinceStartup < retryAt)
-      co_await WaitRealSeconds(static_cast<float>(retryAt - engine().time().realtimeSinceStartup));
+    if (engine().time().realtimeSinceStartup < retryAt) co_await WaitRealUntil(retryAt);
     sCurFileName = node.resName;
     const int32_t done = nTotalUpdateFileCount - static_cast<int32_t>(lstUpdateFileQueue.size());
     const int32_t total = std::max(nTotalUpdateFileCount, 1);

@@ -12,7 +12,8 @@
 // length and its MD5, and is written to a temporary file renamed over the old one. A file
 // that fails those checks or cannot be written keeps the old file, is shown as "无法处理"
 // and left for the next start; the update goes on with the next file. A failed transfer
-// is tried again a second after it ended.
+// is tried again a second after it ended. Waits on the network count the engine's real
+// time since start-up.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -101,7 +102,8 @@ class ResUpdate : public engine::Component {
  private:
   engine::Routine crDownLatestVersionFile(std::string* out);
   engine::Routine crDoDownload();
-  engine::WaitUntil WaitRealSeconds(float seconds);
+  // Resumes once real time since start-up reaches `until`.
+  engine::WaitUntil WaitRealUntil(double until);
   net::HttpClient mHttp;
   bool bStopped = false;
 };
