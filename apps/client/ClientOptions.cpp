@@ -32,6 +32,7 @@ std::string ClientUsage() {
          "  --account-url URL  account check server (scheme, host and port)\n"
          "  --sdk-user ID      account the desktop SDK logs in with (default dev001)\n"
          "  --auto             act for the player: confirm, log in, create or pick a role\n"
+         "  --network N        the device's internet access: lan, carrier or none (default: lan)\n"
          "  --help             show this text\n";
 }
 
@@ -78,6 +79,12 @@ std::optional<ClientOptions> ParseClientOptions(const std::vector<std::string>& 
       if (!value(v)) return std::nullopt;
       if (!ParseDouble(v, o.seconds) || o.seconds < 0) {
         *err = "--seconds needs a number >= 0";
+        return std::nullopt;
+      }
+    } else if (a == "--network") {
+      if (!value(o.network)) return std::nullopt;
+      if (o.network != "lan" && o.network != "carrier" && o.network != "none") {
+        *err = "--network takes lan, carrier or none";
         return std::nullopt;
       }
     } else if (a == "--log-level") {

@@ -20,6 +20,7 @@ struct ClientOptions {
   std::string accountUrl;
   std::string sdkUser;
   bool autoPlay = false;
+  std::string network = "lan";            // how the device reaches the internet: lan, carrier or none
 };
 
 // Parses argv; on a bad option returns nullopt and sets `err`.

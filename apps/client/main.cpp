@@ -59,6 +59,10 @@ int main(int argc, char** argv) {
   // Real time follows the wall clock also in unpaced runs: what waits on the network counts
   // it, so that an unpaced run ends where a paced one does.
   eo.virtualClock = false;
+  using engine::NetworkReachability;
+  eo.app.internetReachability = opts->network == "carrier" ? NetworkReachability::ReachableViaCarrierDataNetwork
+                                : opts->network == "none"  ? NetworkReachability::NotReachable
+                                                           : NetworkReachability::ReachableViaLocalAreaNetwork;
   engine::Engine eng(eo);
   LogMgr::sLogFilePath = opts->persistPath + "/LogMgr.txt";
   RegisterCoreComponents(eng);

@@ -3,6 +3,7 @@
 #include "core/DelayToInvoke.h"
 #include "app/EngineFramework.h"
 #include "core/PubAudioPlayer.h"
+#include "login/UIAutoUpdate.h"
 #include "app/StartUp.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Template.h"
@@ -28,4 +29,5 @@ void RegisterCoreComponents(engine::Engine& eng) {
   eng.resources().RegisterTemplate("Prefab/GameFramework", OneComponentTemplate<EngineFramework>("GameFramework"));
   PubAudioPlayer::Register(eng);  // its component type, fields and start-up template
   RegisterUIComponents(eng);      // the widget toolkit's and the form framework's types
+  UIAutoUpdate::RegisterComponents(reg);  // the update screen's template
 }

@@ -2,6 +2,7 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include "core/ClientSettings.h"
 #include "core/LogMgr.h"
 #include "data/BundleUtils.h"
+#include "data/EnginePlatformUtils.h"
 #include "login/LoginFeedback.h"
 #include "platform/engine/Engine.h"
 
@@ -30,10 +32,15 @@ bool InsideFolder(const fs::path& folder, const fs::path& p) {
   return f != full.end();
 }
 
+// Persist folder + the normalised name, or nothing when it would leave the folder (a link
+// out of it included) or there is no folder.
 std::optional<fs::path> LocalPath(const std::string& name) {
   std::optional<std::string> n = ResUpdate::NormaliseName(name);
   if (!n) return std::nullopt;
-  fs::path folder = ResUpdateRecord::PersistPath();
+  std::string persist = EnginePlatformUtils::GetPersistPath();
+  while (persist.size() > 1 && persist.back() == '/') persist.pop_back();  // a folder not made yet compares whole
+  if (persist.empty()) return std::nullopt;
+  fs::path folder = persist;
   fs::path p = folder / *n;
   if (!InsideFolder(folder, p)) return std::nullopt;
   return p;
@@ -52,12 +59,6 @@ bool ParseLength(const char* s, int64_t& out) {
 }
 
 }  // namespace
-
-std::string ResUpdateRecord::PersistPath() {
-  if (!sPersistOverride.empty()) return sPersistOverride;
-  engine::Engine* eng = engine::Engine::Current();
-  return eng ? eng->app().persistentDataPath : std::string(".");
-}
 
 bool ResUpdateRecord::HasDownloadedBundle(const std::string& sFielName, const std::string& sMD5) const {
   std::optional<fs::path> p = LocalPath(sFielName);
@@ -198,22 +199,23 @@ void ResUpdate::_ParseVersionFileFromString(const std::string& text) {
   }
 }
 
+// The try limit and the pause between tries count the engine's real time, not scaled game
+// time: they wait on the network.
 engine::Routine ResUpdate::crDownLatestVersionFile(std::string* out) {
   const std::string url = GetVersionUrl();
   LogMgr::Log(LogMgr::LOG_FUNCTION, "Downloading ver index at:" + url);
   for (int tries = 0; tries < nListTries && !bStopped; ++tries) {
     LoginFeedback::ShowWaitBlock("检测更新中...");
     wwwVersionIndex = mHttp.Get(url);
-    float timer = 0;
+    const double start = engine().time().realtimeSinceStartup;
     bool timedOut = false;
     while (true) {
       mHttp.Poll();
       if (wwwVersionIndex->IsDone()) break;
-      if (timer > fListTryLimit) {
+      if (engine().time().realtimeSinceStartup - start > fListTryLimit) {
         timedOut = true;
         break;
       }
-      timer += engine().time().deltaTime;
       co_await engine::NextFrame();
     }
     if (!timedOut && wwwVersionIndex->Error().empty()) {
@@ -224,10 +226,14 @@ engine::Routine ResUpdate::crDownLatestVersionFile(std::string* out) {
       co_return;
     }
     wwwVersionIndex.reset();
-    if (tries + 1 < nListTries) co_await engine::WaitForSeconds(fRetryGap);
+    if (tries + 1 < nListTries) co_await WaitRealUntil(engine().time().realtimeSinceStartup + fRetryGap);
   }
   LoginFeedback::HideWaitBlock();
   LogMgr::LogError(LogMgr::LOG_NETWORK, "Cant DL VersionIndexFile");
+}
+
+engine::WaitUntil ResUpdate::WaitRealUntil(double until) {
+  return engine::WaitUntil([this, until] { return engine().time().realtimeSinceStartup >= until; });
 }
 
 engine::Routine ResUpdate::crGetUpdateInfo() {
@@ -254,13 +260,13 @@ void ResUpdate::StopUpdate() {
 
 engine::Routine ResUpdate::crDoDownload() {
   progress = 0;
-  double lastTry = -1e9;
+  double retryAt = 0;  // real time before which a failed transfer is not asked for again
   while (!bStopped) {
     std::string review = ClientSettings::mFlags.GetS("IsReview");
     if (review.find(AppConfig::sPlatformZoneOverride + ",") != std::string::npos || lstUpdateFileQueue.empty()) {
       progress = 100;
       LogMgr::Log(LogMgr::LOG_FUNCTION, "update done: " + std::to_string(nTotalUpdateFileCount) + " listed, " +
-                                            std::to_string(lstUpdateFileQueue.size()) + " left");
+                                            std::to_string(lstFailed.size()) + " left");
       co_return;
     }
     ResNode node = lstUpdateFileQueue.front();
@@ -269,16 +275,12 @@ engine::Routine ResUpdate::crDoDownload() {
       co_await engine::WaitForSeconds(0.05f);
       continue;
     }
-    // A failing file is asked for again no sooner than a second after the last try.
-    double wait = lastTry + fRetryGap - engine().time().realtimeSinceStartup;
-    if (wait > 0) co_await engine::WaitUntil([this, lastTry] {
-      return engine().time().realtimeSinceStartup >= lastTry + fRetryGap;
-    });
-    lastTry = engine().time().realtimeSinceStartup;
+    if (engine().time().realtimeSinceStartup < retryAt) co_await WaitRealUntil(retryAt);
     sCurFileName = node.resName;
     const int32_t done = nTotalUpdateFileCount - static_cast<int32_t>(lstUpdateFileQueue.size());
     const int32_t total = std::max(nTotalUpdateFileCount, 1);
-    cur_dwn = mHttp.Get(BaseUrl() + "patch/" + node.resName);
+    // Nothing past the listed length is read.
+    cur_dwn = mHttp.Get(BaseUrl() + "patch/" + node.resName, node.len);
     while (true) {
       mHttp.Poll();
       if (cur_dwn->IsDone()) break;
@@ -286,20 +288,27 @@ engine::Routine ResUpdate::crDoDownload() {
       co_await engine::NextFrame();
     }
     progress = static_cast<int32_t>(std::lround((done + 1) * 100.0 / total));
-    std::string err = cur_dwn->Error();
+    const std::string err = cur_dwn->Error();
+    const bool tooLong = cur_dwn->LimitExceeded();
     std::string data = err.empty() ? cur_dwn->Text() : std::string();
     cur_dwn.reset();
-    std::string why;
-    if (err.empty() && ResUpdateProc::ProcResUpdate(data, node.resName, node.md5, node.len, &why)) {
-      lstUpdateFileQueue.erase(lstUpdateFileQueue.begin());
-      co_await engine::WaitForSeconds(0.05f);
+    if (!err.empty() && !tooLong) {
+      // The same file again, a second after this try ended.
+      progress = static_cast<int32_t>(done * 100.0 / total);
+      LoginFeedback::ShowErrorMsg("下载" + node.resName + "出错");
+      LogMgr::LogError(LogMgr::LOG_SYSTEM, node.resName + ": " + err);
+      retryAt = engine().time().realtimeSinceStartup + fRetryGap;
       continue;
     }
-    if (err.empty()) err = why;
-    lstFailed.push_back(node.resName);
-    progress = static_cast<int32_t>(done * 100.0 / total);
-    LoginFeedback::ShowErrorMsg("下载" + node.resName + "出错");
-    LogMgr::LogError(LogMgr::LOG_SYSTEM, node.resName + ": " + err);
+    std::string why = err;
+    if (tooLong || !ResUpdateProc::ProcResUpdate(data, node.resName, node.md5, node.len, &why)) {
+      // The old file stays; the next start lists this one again.
+      lstFailed.push_back(node.resName);
+      LogMgr::LogError(LogMgr::LOG_FUNCTION, "Cache Local File Error:" + node.resName + ": " + why);
+      LoginFeedback::ShowErrorMsg("无法处理" + node.resName);
+    }
+    lstUpdateFileQueue.erase(lstUpdateFileQueue.begin());
+    co_await engine::WaitForSeconds(0.05f);
   }
 }
 

@@ -5,11 +5,15 @@
 // one update per process, driven by routines on the main thread; transfers run in the
 // platform HTTP client and are polled each frame.
 //
-// Outside input is held to the persist folder: a listed name ("\" read as "/") that is
-// absolute, holds "..", or would resolve outside the folder is refused and logged. A
-// downloaded file must match its listed length and MD5; it is written to a temporary file
-// and renamed over the old one, so a bad or torn download keeps the old file. A failed
-// download is tried again, no sooner than a second after the previous try.
+// Outside input is held to the persist folder (EnginePlatformUtils::GetPersistPath, where
+// every reader looks): a listed name ("\" read as "/") that is absolute, holds "..", a
+// drive letter, or would resolve outside the folder is refused and logged. A download may
+// not grow past its listed length (the transfer is stopped there); it must match that
+// length and its MD5, and is written to a temporary file renamed over the old one. A file
+// that fails those checks or cannot be written keeps the old file, is shown as "无法处理"
+// and left for the next start; the update goes on with the next file. A failed transfer
+// is tried again a second after it ended. Waits on the network count the engine's real
+// time since start-up.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -26,9 +30,6 @@ class ResUpdateRecord : public Singleton<ResUpdateRecord> {
   // True when the persist folder holds the (normalised) name with exactly that MD5 text.
   bool HasDownloadedBundle(const std::string& sFielName, const std::string& sMD5) const;
   void DeleteLocalFiles(const std::vector<std::string>& lstDelete) const;
-  // The persist folder (the engine's when empty).
-  static std::string PersistPath();
-  static inline std::string sPersistOverride;
 };
 
 class ResUpdateProc {
@@ -74,7 +75,7 @@ class ResUpdate : public engine::Component {
   std::unique_ptr<net::HttpRequest> cur_dwn;
   std::unique_ptr<net::HttpRequest> wwwVersionIndex;
 
-  // Names refused and downloads that failed, for the screen and tests.
+  // Listed names refused, and files left because they could not be processed.
   std::vector<std::string> lstRefused;
   std::vector<std::string> lstFailed;
 
@@ -101,6 +102,8 @@ class ResUpdate : public engine::Component {
  private:
   engine::Routine crDownLatestVersionFile(std::string* out);
   engine::Routine crDoDownload();
+  // Resumes once real time since start-up reaches `until`.
+  engine::WaitUntil WaitRealUntil(double until);
   net::HttpClient mHttp;
   bool bStopped = false;
 };

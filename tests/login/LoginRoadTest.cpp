@@ -10,6 +10,9 @@
 #include "DevServers.h"
 #include "actor/PlayerManager.h"
 #include "app/Client.h"
+#include "data/BundleUtils.h"
+#include "data/ConfigMgr.h"
+#include "data/EncryptUtil.h"
 #include "data/GameLang.h"
 #include "data/ServerConfigMgr.h"
 #include "ui/HUDInfo.h"
@@ -25,6 +28,7 @@
 #include "login/UIAutoUpdate.h"
 #include "login/UILogin.h"
 #include "platform/android/ChannelSdkStandIn.h"
+#include "platform/engine/AssetBundle.h"
 #include "platform/engine/Engine.h"
 #include "support/EngineHarness.h"
 #include "support/FeedbackProbe.h"
@@ -36,6 +40,21 @@ namespace {
 std::string ReadFile(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The packaged text-table bundle with one more text, enciphered as shipped.
+std::string PackagedConfWith(const std::string& name, const std::string& text) {
+  const std::string shipped =
+      ReadFile(fs::path(CLIENT_BINARY_DIR) / "data" / "Resources" / "Bundles" / "android" / "conf.bytes");
+  std::optional<std::string> plain = EncryptUtil::Instance().DecryptStringFromBytes_Aes(shipped);
+  if (!plain) return {};
+  std::string err;
+  auto ab = engine::AssetBundle::LoadFromMemory(*plain, &err);
+  if (!ab) return {};
+  engine::AssetBundleWriter w;
+  for (const std::string& n : ab->GetAllAssetNames()) w.Add(n, ab->Find(n)->kind, ab->Find(n)->data);
+  w.Add(name, engine::AssetKind::Text, text);
+  return EncryptUtil::Instance().EncryptStringToBytes_Aes(w.Finish()).value_or(std::string());
 }
 
 class LoginRoadTest : public ::testing::Test {
@@ -88,18 +107,23 @@ class LoginRoadTest : public ::testing::Test {
   }
   static const MainRole* Me() { return Client::Cur() ? Client::Cur()->mPlayerManager->m_MainRole : nullptr; }
   static bool Entered() { return Me() != nullptr; }
+  static fs::path MakeDir(const fs::path& p) {
+    fs::create_directories(p);
+    return p;
+  }
   static bool HudShown(const std::string& text) { return FeedbackProbe::NoticeShown(text); }
   std::string Stage() const { return UILogin::Cur() ? UILogin::Cur()->sStage : std::string(); }
-  int Count(const std::string& name) {
-    int n = 0;
-    for (const auto& r : servers->Received()) n += r == name;
-    return n;
+  int Count(const std::string& name) { return Count(servers->Received(), name); }
+  static int Count(const std::vector<std::string>& v, const std::string& name) {
+    return static_cast<int>(std::count(v.begin(), v.end(), name));
   }
 
   std::map<std::string, std::string> prefs;
   std::unique_ptr<devservers::DevServers> servers;
   EngineHarness h{"loginroad"};
-  const fs::path persist = h.PersistDir();
+  // The engine's persistent data folder and, in it, the persist folder of the bundle files.
+  const fs::path appData = h.PersistDir();
+  const fs::path persist = MakeDir(appData / "001");
   std::unique_ptr<engine::Engine>& eng = h.eng;
 
  private:
@@ -108,15 +132,15 @@ class LoginRoadTest : public ::testing::Test {
 
 TEST_F(LoginRoadTest, ZeroCandidatesCreateARoleAfterTheUpdateAndEnterTheGame) {
   devservers::Options o;
-  o.mapUpdateFiles["conf.bytes"] = "new conf";
   o.mapUpdateFiles["ui\\extra.bytes"] = "new ui";
+  o.mapUpdateFiles["old.bytes"] = "new old";
   o.lstDelete = {"stale.bytes"};
-  std::ofstream(persist / "conf.bytes") << "old conf";
+  std::ofstream(persist / "old.bytes") << "old";
   std::ofstream(persist / "stale.bytes") << "stale";
   Boot(o);
   ASSERT_TRUE(StepUntil(Entered)) << Stage();
   // The update.
-  EXPECT_EQ(ReadFile(persist / "conf.bytes"), "new conf");
+  EXPECT_EQ(ReadFile(persist / "old.bytes"), "new old");
   EXPECT_EQ(ReadFile(persist / "ui" / "extra.bytes"), "new ui");
   EXPECT_FALSE(fs::exists(persist / "stale.bytes"));
   // The gate list is cached, the SDK logged in, the account checked once.
@@ -151,18 +175,47 @@ TEST_F(LoginRoadTest, FourCandidatesOpenSelectionAndStartTheLastPlayed) {
   EXPECT_FALSE(LoginFeedback::lstErrors.empty());
 }
 
+// The configuration bundle the update brings is the one the client reads from then on: the
+// login view loads it again after the update.
+TEST_F(LoginRoadTest, AHotUpdatedBundleIsTheOneTheClientReads) {
+  const std::string conf = PackagedConfWith("HotUpdateProbe", "from the update");
+  ASSERT_FALSE(conf.empty());
+  devservers::Options o;
+  o.mapUpdateFiles["conf.bytes"] = conf;
+  Boot(o);
+  ASSERT_TRUE(StepUntil(Entered)) << Stage();
+  EXPECT_EQ(ReadFile(persist / "conf.bytes"), conf);
+  EXPECT_FALSE(fs::exists(appData / "conf.bytes"));
+  EXPECT_EQ(BundleUtils::LoadFileContent("conf.bytes"), conf);
+  EXPECT_EQ(ConfigMgr::Instance().GetConfigString("HotUpdateProbe"), "from the update");
+  // The rest of the shipped texts came with it.
+  EXPECT_TRUE(ConfigMgr::Instance().GetConfigString("ClientSettings"));
+}
+
+// A file that fails its check keeps the old copy and the road goes on; a name that would
+// leave the persist folder is refused.
 TEST_F(LoginRoadTest, AWrongMd5KeepsTheOldFileAndAHostileNameIsRefused) {
   devservers::Options o;
-  o.mapUpdateFiles["conf.bytes"] = "tampered";
-  o.lstWrongMd5 = {"conf.bytes"};
-  o.lstHostileNames = {"../outside.bytes"};
-  std::ofstream(persist / "conf.bytes") << "old conf";
+  o.mapUpdateFiles["extra.bytes"] = "tampered";
+  o.mapUpdateFiles["next.bytes"] = "next";
+  o.lstWrongMd5 = {"extra.bytes"};
+  o.lstHostileNames = {"../outside.bytes", "../prefs.json"};
+  o.lstDelete = {"../LogMgr.txt"};
+  std::ofstream(persist / "extra.bytes") << "old extra";
+  std::ofstream(appData / "LogMgr.txt") << "log";
   Boot(o);
-  ASSERT_TRUE(StepUntil([] { return UIAutoUpdate::Cur() && !UIAutoUpdate::Cur()->ruUpdate->lstFailed.empty(); }));
-  EXPECT_EQ(ReadFile(persist / "conf.bytes"), "old conf");
-  EXPECT_EQ(UIAutoUpdate::Cur()->ruUpdate->lstRefused, std::vector<std::string>{"../outside.bytes"});
-  EXPECT_FALSE(fs::exists(persist.parent_path() / "outside.bytes"));
-  EXPECT_EQ(Stage(), "hot update");
+  ASSERT_TRUE(StepUntil(Entered)) << Stage();
+  EXPECT_EQ(ReadFile(persist / "extra.bytes"), "old extra");
+  EXPECT_EQ(ReadFile(persist / "next.bytes"), "next");
+  EXPECT_EQ(Count(servers->FileRequests(), "extra.bytes"), 1);
+  EXPECT_NE(std::find(LoginFeedback::lstErrors.begin(), LoginFeedback::lstErrors.end(), "无法处理extra.bytes"),
+            LoginFeedback::lstErrors.end());
+  ASSERT_NE(UIAutoUpdate::Cur(), nullptr);
+  EXPECT_EQ(UIAutoUpdate::Cur()->ruUpdate->lstRefused,
+            (std::vector<std::string>{"../outside.bytes", "../prefs.json", "../LogMgr.txt"}));
+  EXPECT_FALSE(fs::exists(appData / "outside.bytes"));
+  EXPECT_NE(ReadFile(appData / "prefs.json"), "hostile");
+  EXPECT_EQ(ReadFile(appData / "LogMgr.txt").substr(0, 3), "log");
 }
 
 TEST_F(LoginRoadTest, TheCachedGateListIsUsedWhenTheServerIsDown) {

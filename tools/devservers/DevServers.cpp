@@ -64,16 +64,26 @@ void DevServers::Start() {
   // One request per connection, so that Stop does not wait for idle keep-alive links.
   s.set_keep_alive_max_count(1);
   s.Get("/update/001/android2/patch.xml", [this](const httplib::Request&, httplib::Response& res) {
+    ++counters.nListRequests;
+    if (mOpts.bListHeld) {
+      std::unique_lock<std::mutex> lk(mMu);
+      mStopCv.wait(lk, [this] { return mStop.load(); });
+      res.status = 503;
+      return;
+    }
     res.set_content(PatchXml(), "text/xml");
   });
   s.Get(R"(/update/001/android2/patch/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
     ++counters.nFileRequests;
     std::string name = req.matches[1];
+    int tries = 0;
     {
       std::lock_guard<std::mutex> lk(mMu);
       mFileRequests.push_back(name);
+      for (const auto& r : mFileRequests) tries += r == name;
     }
-    // The list may write "\" between folders; the client asks with "/".
+    // The list may write "\" between folders; the client asks with "/". The options are
+    // keyed by the listed name.
     auto it = mOpts.mapUpdateFiles.begin();
     for (; it != mOpts.mapUpdateFiles.end(); ++it) {
       std::string key = it->first;
@@ -85,7 +95,26 @@ void DevServers::Start() {
       res.status = 404;
       return;
     }
-    res.set_content(it->second, "application/octet-stream");
+    const std::string& listed = it->first;
+    if (auto f = mOpts.mapFileFailures.find(listed); f != mOpts.mapFileFailures.end() && tries <= f->second) {
+      res.status = 503;
+      return;
+    }
+    if (auto st = mOpts.mapStreamed.find(listed); st != mOpts.mapStreamed.end()) {
+      const int64_t total = st->second;
+      res.set_chunked_content_provider("application/octet-stream", [this, total](size_t, httplib::DataSink& sink) {
+        const std::string chunk(64 << 10, 'z');
+        for (int64_t sent = 0; sent < total && !mStop; sent += static_cast<int64_t>(chunk.size())) {
+          if (!sink.write(chunk.data(), chunk.size())) return false;
+          counters.nStreamedBytes += static_cast<int64_t>(chunk.size());
+        }
+        sink.done();
+        return true;
+      });
+      return;
+    }
+    auto instead = mOpts.mapServedInstead.find(listed);
+    res.set_content(instead != mOpts.mapServedInstead.end() ? instead->second : it->second, "application/octet-stream");
   });
   s.Get("/gate", [this](const httplib::Request&, httplib::Response& res) {
     ++counters.nGateRequests;
@@ -123,7 +152,11 @@ void DevServers::Start() {
 }
 
 void DevServers::Stop() {
-  mStop = true;
+  {
+    std::lock_guard<std::mutex> lk(mMu);
+    mStop = true;
+  }
+  mStopCv.notify_all();
   if (mHttp) mHttp->stop();
   if (mHttpThread.joinable()) mHttpThread.join();
   if (mGameThread.joinable()) mGameThread.join();

@@ -5,6 +5,7 @@
 // entry, configuration catalogue and deliveries, candidates, role creation and role choice.
 // Both run on their own threads on 127.0.0.1 until Stop.
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -25,6 +26,13 @@ struct Options {
   std::vector<std::string> lstDelete;
   std::vector<std::string> lstWrongMd5;
   std::vector<std::string> lstHostileNames;  // listed with content, never served
+  // Served in place of the listed content (the list keeps the listed length and MD5).
+  std::map<std::string, std::string> mapServedInstead;
+  // Served as a chunked stream of this many bytes, with no length announced.
+  std::map<std::string, int64_t> mapStreamed;
+  // Answered 503 this many times before the file is served.
+  std::map<std::string, int> mapFileFailures;
+  bool bListHeld = false;  // the file list is never answered (until Stop)
   bool bGateDown = false;         // the gate list answers 503
   std::string sGateBody;          // empty: the list with the game server
   int nAuthFailures = 0;          // the account check answers 503 this many times first
@@ -39,6 +47,8 @@ struct Counters {
   std::atomic<int> nAuthRequests{0};
   std::atomic<int> nGateRequests{0};
   std::atomic<int> nFileRequests{0};
+  std::atomic<int> nListRequests{0};
+  std::atomic<int64_t> nStreamedBytes{0};  // handed to the socket by the streams
 };
 
 class DevServers {
@@ -74,6 +84,7 @@ class DevServers {
   std::unique_ptr<httplib::Server> mHttp;
   std::thread mHttpThread, mGameThread;
   std::atomic<bool> mStop{false};
+  std::condition_variable mStopCv;
   int mHttpPort = 0;
   int mGamePort = 0;
   std::mutex mMu;

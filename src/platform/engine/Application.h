@@ -6,6 +6,10 @@ namespace engine {
 
 enum class ScreenOrientation { Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight, AutoRotation };
 
+// How the device reaches the internet: not at all, through the carrier's data network, or
+// through a local area network (Wi-Fi or cable).
+enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
+
 struct Application {
   std::string persistentDataPath;  // writable per-install folder
   std::string dataPath;            // packaged data folder (read-only)
@@ -14,6 +18,8 @@ struct Application {
   std::string deviceModel = "headless";
   std::string platform = "Android";
   bool runInBackground = false;
+  // A headless device reaches its servers over the local network unless told otherwise.
+  NetworkReachability internetReachability = NetworkReachability::ReachableViaLocalAreaNetwork;
   // Screen orientation state, as the game sets it.
   ScreenOrientation orientation = ScreenOrientation::AutoRotation;
   bool autorotateToPortrait = true;

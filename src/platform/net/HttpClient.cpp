@@ -35,6 +35,8 @@ struct HttpRequest::State {
   std::string error;
   std::string reason;
   long status = 0;
+  int64_t maxBytes = -1;
+  bool limitExceeded = false;
   curl_off_t dlNow = 0, dlTotal = 0, ulNow = 0, ulTotal = 0;
   char errbuf[CURL_ERROR_SIZE] = {};
 
@@ -47,7 +49,12 @@ struct HttpRequest::State {
   void Finish(CURLcode result) {
     done = true;
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
-    if (result != CURLE_OK) {
+    // An error answer cut at the limit is reported by its status.
+    const bool overLimit = limitExceeded || result == CURLE_FILESIZE_EXCEEDED;
+    limitExceeded = overLimit && status < 400;
+    if (limitExceeded) {
+      error = "body longer than " + std::to_string(maxBytes) + " bytes";
+    } else if (result != CURLE_OK && !overLimit) {
       error = errbuf[0] ? errbuf : curl_easy_strerror(result);
     } else if (status >= 400) {
       error = std::to_string(status);
@@ -56,8 +63,14 @@ struct HttpRequest::State {
   }
 
   static size_t OnBody(char* data, size_t size, size_t count, void* self) {
-    static_cast<State*>(self)->text.append(data, size * count);
-    return size * count;
+    auto* s = static_cast<State*>(self);
+    const size_t n = size * count;
+    if (s->maxBytes >= 0 && s->text.size() + n > static_cast<uint64_t>(s->maxBytes)) {
+      s->limitExceeded = true;
+      return 0;  // a short count makes curl stop the transfer
+    }
+    s->text.append(data, n);
+    return n;
   }
 
   static size_t OnHeader(char* data, size_t size, size_t count, void* self) {
@@ -103,6 +116,8 @@ float HttpRequest::Progress() const {
   return static_cast<float>(mState->dlNow) / static_cast<float>(mState->dlTotal);
 }
 
+bool HttpRequest::LimitExceeded() const { return mState->limitExceeded; }
+
 float HttpRequest::UploadProgress() const {
   if (mState->done) return 1.0f;
   if (mState->ulTotal <= 0) return 0.0f;
@@ -112,17 +127,20 @@ float HttpRequest::UploadProgress() const {
 HttpClient::HttpClient() : mMulti(std::make_shared<detail::HttpMulti>()) {}
 HttpClient::~HttpClient() = default;
 
-std::unique_ptr<HttpRequest> HttpClient::Get(const std::string& url) { return Start(url, nullptr); }
-
-std::unique_ptr<HttpRequest> HttpClient::Post(const std::string& url, std::vector<uint8_t> body) {
-  return Start(url, &body);
+std::unique_ptr<HttpRequest> HttpClient::Get(const std::string& url, int64_t maxBytes) {
+  return Start(url, nullptr, maxBytes);
 }
 
-std::unique_ptr<HttpRequest> HttpClient::Start(const std::string& url,
-                                               const std::vector<uint8_t>* body) {
+std::unique_ptr<HttpRequest> HttpClient::Post(const std::string& url, std::vector<uint8_t> body) {
+  return Start(url, &body, -1);
+}
+
+std::unique_ptr<HttpRequest> HttpClient::Start(const std::string& url, const std::vector<uint8_t>* body,
+                                               int64_t maxBytes) {
   auto s = std::make_unique<HttpRequest::State>();
   s->multi = mMulti;
   s->url = url;
+  s->maxBytes = maxBytes;
   s->easy = curl_easy_init();
   if (!s->easy) {
     s->done = true;
@@ -144,6 +162,8 @@ std::unique_ptr<HttpRequest> HttpClient::Start(const std::string& url,
   curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &HttpRequest::State::OnProgress);
   curl_easy_setopt(e, CURLOPT_XFERINFODATA, st);
+  // An announced length above the limit is refused before any of the body is read.
+  if (maxBytes >= 0) curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes));
   if (body) {
     s->post = true;
     s->body = *body;

@@ -7,6 +7,10 @@
 // example a refused connection) or the server answers with status 400 or above ("<status>
 // <reason>"); otherwise its error text stays empty. Releasing (destroying) a request
 // aborts it if it is still running; requests may outlive their client.
+//
+// A GET may carry a body limit: a response announcing a longer body, or one whose body
+// grows past the limit, is stopped at once (nothing beyond the limit is kept) and finishes
+// with an error text and LimitExceeded() true.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -36,6 +40,8 @@ class HttpRequest {
   // Fractions in [0, 1]: received of the announced length, sent of the body; 1 once done.
   float Progress() const;
   float UploadProgress() const;
+  // The body was longer than the request's limit.
+  bool LimitExceeded() const;
 
  private:
   friend class HttpClient;
@@ -51,7 +57,8 @@ class HttpClient {
   HttpClient(const HttpClient&) = delete;
   HttpClient& operator=(const HttpClient&) = delete;
 
-  std::unique_ptr<HttpRequest> Get(const std::string& url);
+  // maxBytes < 0: no limit.
+  std::unique_ptr<HttpRequest> Get(const std::string& url, int64_t maxBytes = -1);
   std::unique_ptr<HttpRequest> Post(const std::string& url, std::vector<uint8_t> body);
   // Advances every transfer as far as it can without waiting and marks finished ones.
   void Poll();
@@ -59,7 +66,7 @@ class HttpClient {
   int Running() const;
 
  private:
-  std::unique_ptr<HttpRequest> Start(const std::string& url, const std::vector<uint8_t>* body);
+  std::unique_ptr<HttpRequest> Start(const std::string& url, const std::vector<uint8_t>* body, int64_t maxBytes);
   std::shared_ptr<detail::HttpMulti> mMulti;
 };
 

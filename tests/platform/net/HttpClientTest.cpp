@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <atomic>
 #include <future>
 #include <thread>
 
@@ -36,6 +37,18 @@ class HttpClientTest : public ::testing::Test {
     });
     mServer.Get("/big", [](const httplib::Request&, httplib::Response& res) {
       res.set_content(std::string(4 << 20, 'x'), "application/octet-stream");
+    });
+    // 64 MB in chunks, without an announced length; counts what it could hand over.
+    mServer.Get("/stream", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_chunked_content_provider("application/octet-stream", [this](size_t, httplib::DataSink& sink) {
+        const std::string chunk(64 << 10, 's');
+        while (mStreamed < (int64_t{64} << 20)) {
+          if (!sink.write(chunk.data(), chunk.size())) return false;
+          mStreamed += static_cast<int64_t>(chunk.size());
+        }
+        sink.done();
+        return true;
+      });
     });
     mServer.Get("/held", [this](const httplib::Request&, httplib::Response& res) {
       mRelease.wait_for(5s);
@@ -77,6 +90,7 @@ class HttpClientTest : public ::testing::Test {
   std::promise<void> mReleaseSignal;
   std::shared_future<void> mRelease = mReleaseSignal.get_future().share();
   bool mReleased = false;
+  std::atomic<int64_t> mStreamed{0};
   HttpClient mClient;
 };
 
@@ -167,6 +181,35 @@ TEST_F(HttpClientTest, ProgressRisesToOne) {
     EXPECT_LE(progress[i], 1.0f);
   }
   EXPECT_EQ(progress.back(), 1.0f);
+}
+
+// A body limit stops the transfer once the body would pass it: an announced longer body
+// before any of it is read, a streamed one as soon as it grows past the limit.
+TEST_F(HttpClientTest, ABodyLongerThanTheLimitIsStoppedAtTheLimit) {
+  struct Case {
+    const char* path;
+    int64_t limit;
+    bool exceeded;
+    std::string error;  // when not exceeded
+    size_t keptAtMost;
+  } cases[] = {
+      {"/hello", 5, false, "", 5},
+      {"/hello", 4, true, "", 4},
+      {"/big", 1000, true, "", 0},       // announced 4 MB: refused at the header
+      {"/stream", 1000, true, "", 1000},  // no length announced: cut in the body
+      {"/missing", 0, false, "404 Not Found", 64},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.path) + " limit " + std::to_string(c.limit));
+    auto req = mClient.Get(Url(c.path), c.limit);
+    PollUntilDone(*req);
+    EXPECT_EQ(req->LimitExceeded(), c.exceeded);
+    if (c.exceeded) EXPECT_EQ(req->Error(), "body longer than " + std::to_string(c.limit) + " bytes");
+    else EXPECT_EQ(req->Error(), c.error);
+    EXPECT_LE(req->Text().size(), c.keptAtMost);
+  }
+  // The streaming server was stopped long before its 64 MB (what the socket buffers took).
+  EXPECT_LT(mStreamed.load(), int64_t{16} << 20);
 }
 
 // Releasing a request in flight aborts it; the client goes on, and a request may outlive
