@@ -186,17 +186,17 @@ engine::Routine UILogin::crDownloadGameZoneList() {
 
 engine::Routine UILogin::crPlatformInitialize() {
   LoginFeedback::ShowWaitBlock(GameLang::GetText(777));
-  while (!PlatformInterface::bInited) {
-    if (PlatformInterface::bInitFailed) {
-      // The SDK cannot log in: stop here with its message instead of waiting for ever.
-      LoginFeedback::HideWaitBlock();
-      bLoginStopped = true;
-      SetStage("stopped: the SDK failed to initialise (" + PlatformInterface::sInitFailMsg + ")");
-      co_return;
-    }
-    co_await engine::WaitForSeconds(0.1f);
-  }
+  while (!PlatformInterface::bInited) co_await engine::WaitForSeconds(0.1f);
   LoginFeedback::HideWaitBlock();
+  StopIfSdkFailed();
+}
+
+bool UILogin::StopIfSdkFailed() {
+  // The SDK cannot log in: the login stops here, its message box shown.
+  if (!PlatformInterface::bInitFailed) return false;
+  bLoginStopped = true;
+  SetStage("stopped: the SDK failed to initialise (" + PlatformInterface::sInitFailMsg + ")");
+  return true;
 }
 
 engine::Routine UILogin::crAutoAct() {
@@ -246,6 +246,7 @@ void UILogin::OnReturnFromRoleSel() {
 }
 
 void UILogin::DoLogin(const std::string& platform) {
+  if (StopIfSdkFailed()) return;
   SetStage("SDK login");
   PlatformInterface::DoLogin(platform);
 }
@@ -308,9 +309,8 @@ void UILogin::OnSetServerFail() {
 }
 
 void UILogin::OnRequestConf(std::shared_ptr<const Msg::GetConfig::Res> packres) {
-  // On the engine: the view may be a plain object of a test.
-  if (engine::Engine* eng = engine::Engine::Current())
-    mConfRoutine = eng->StartCoroutine(ServerConfigMgr::crRequestConfig(std::move(packres)));
+  // On the view: the walk ends when the login view goes.
+  mConfRoutine = StartCoroutine(ServerConfigMgr::crRequestConfig(std::move(packres)));
 }
 
 void UILogin::OnRecvCandidates(const Msg::GetCandidates::Res& res) {

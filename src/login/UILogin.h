@@ -145,6 +145,7 @@ class UILogin : public UIView {
   void ShowLoginForm(UIForm* fr);
   void HideLoginForm(UIForm* fr);
   void _LoadConfigs();
+  bool StopIfSdkFailed();
   void StartReturnToLogin();
   void SetStage(const std::string& s);
   engine::Routine crStartFirstEnterGame();

@@ -59,8 +59,10 @@ namespace clienttest {
 
 using testnet::ClientFrame;
 
-// The login view of the test: the base view's steps, and a record of what reached it.
+// The login view of the test: the base view's steps without its own start (the test drives
+// the road), and a record of what reached it.
 struct ScriptedLoginView : UILogin {
+  void Start() override {}
   void OnRecvCandidates(const Msg::GetCandidates::Res& res) override { candidates.push_back(res); }
   void OnDisconnect() override { ++disconnects; }
   // What the role selection sends when the player starts with a role.
@@ -131,7 +133,7 @@ class ClientTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    view.reset();
+    view.Reset();
     LogMgr::nFilter = mFilter;
     eng.reset();
     std::filesystem::remove_all(dir);
@@ -261,9 +263,16 @@ class ClientTest : public ::testing::Test {
     return std::nullopt;
   }
 
+  // The scripted login view on its own object, kept across the test's scene loads.
+  ScriptedLoginView* MakeView() {
+    engine::GameObject* go = eng->CreateGameObject("UILogin");
+    eng->DontDestroyOnLoad(go);
+    return go->AddComponent<ScriptedLoginView>();
+  }
+
   // Channel login to the gate of the test server; the client's first frame is the login.
   ClientFrame ConnectToGate() {
-    view = std::make_unique<ScriptedLoginView>();
+    view = MakeView();
     GameServerMgr::Instance().mCurGate = GameGateInfo{1, "127.0.0.1", server.Port()};
     client().OnPlatformLogin("account-1", "{\"sdk\":\"test\"}");
     EXPECT_TRUE(PumpUntil([&] { return net().IsConnected(); }));
@@ -320,7 +329,7 @@ class ClientTest : public ::testing::Test {
   std::filesystem::path dir;
   std::unique_ptr<engine::Engine> eng;
   testnet::TestGameServer server{LinkSettings::GeniusNumber()};
-  std::unique_ptr<ScriptedLoginView> view;
+  engine::Handle<ScriptedLoginView> view;
   ConsoleCapture console;
 
  private:
