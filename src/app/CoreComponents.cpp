@@ -4,6 +4,7 @@
 #include "app/EngineFramework.h"
 #include "core/PubAudioPlayer.h"
 #include "app/StartUp.h"
+#include "login/LoginComponents.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Template.h"
 #include "ui/UIComponents.h"
@@ -28,4 +29,5 @@ void RegisterCoreComponents(engine::Engine& eng) {
   eng.resources().RegisterTemplate("Prefab/GameFramework", OneComponentTemplate<EngineFramework>("GameFramework"));
   PubAudioPlayer::Register(eng);  // its component type, fields and start-up template
   RegisterUIComponents(eng);      // the widget toolkit's and the form framework's types
+  RegisterLoginComponents(eng);   // the login road's forms
 }

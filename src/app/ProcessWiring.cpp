@@ -13,6 +13,9 @@
 #include "login/ChannelConf.h"
 #include "login/LoginMgr.h"
 #include "login/PlatformInterface.h"
+#include "login/RoleNameGen.h"
+#include "features/quest/RoleQuestMgr.h"
+#include "item/ItemPackage.h"
 #include "core/RandomCached.h"
 #include "data/SceneResMgr.h"
 #include "mode/GameMode.h"
@@ -39,12 +42,27 @@ void WireLogin() {
     Client* client = Client::Cur();
     if (!client) return;
     PlayerManager& players = *client->mPlayerManager;
-    if (players.m_MainRole && players.m_MainRole->i64ID() == role.id()) return;
     client->ClearCurrentRoleData();
     players.RemovePlayer(role.id());
     players.SpawnMainRole(role);
     LogMgr::Log(LogMgr::LOG_SYSTEM, "login: " + role.name() + " (" + std::to_string(role.id()) + ") is the main role");
   };
+  LoginMgr::MainRoleID = []() -> int64_t {
+    Client* client = Client::Cur();
+    MainRole* me = client ? client->mPlayerManager->m_MainRole : nullptr;
+    return me ? me->i64ID() : 0;
+  };
+  LoginMgr::MainRoleUpdateItem = [](const Def::Item& item) {
+    if (Client* client = Client::Cur()) client->mPackage->MainRoleUpdateItem(item, false);
+  };
+  LoginMgr::AddUpdateQuest = [](const Def::Quest& quest) {
+    if (Client* client = Client::Cur()) client->mQuestMgr->AddUpdate(quest, false);
+  };
+  LoginMgr::GetReloginType = [] {
+    Client* client = Client::Cur();
+    return client ? static_cast<int>(client->mReloginType) : 0;
+  };
+  RoleNameGen::RegisterHolders();
   AppConfig::mChannel.fnResUpdateUrl = [] { return ChannelConf::GetResUpdatetUrl(); };
   AppConfig::mChannel.fnResUpdateTestUrl = [] { return ChannelConf::GetResUpdatetTestUrl(); };
   AppConfig::mChannel.fnBTDesc = [] { return ChannelConf::isBT(); };
