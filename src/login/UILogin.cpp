@@ -482,8 +482,10 @@ engine::Routine UILogin::crLoadRes() {
     if (LoginPreload::fnPlayerResLoadRes) LoginPreload::fnPlayerResLoadRes(2, cls, cls);
     co_await engine::NextFrame();
   }
-  _ShowProg(0.85f, text(797));
-  if (LoginMgr* lm = LoginMgr::Cur(); lm && lm->lstRoles.size() <= 2) co_await engine::WaitForSeconds(0.1f);
+  if (LoginMgr* lm = LoginMgr::Cur(); lm && lm->lstRoles.size() <= 2) {
+    _ShowProg(0.85f, text(797));
+    co_await engine::WaitForSeconds(0.1f);
+  }
   _ShowProg(0.9f, text(798));
   co_await engine::WaitForSeconds(0.1f);
 }

@@ -1,9 +1,10 @@
 #pragma once
 // What Lua scripts reach of the game link (global "ScriptInterface.NetworkScriptInterface"):
 // SendPack sends a request that the script builds as a table, by the request's full
-// message name. A name that is no message of the client's schemas, or a table that does
-// not fit the message, is logged on LOG_LUA and nothing is sent; nothing is sent without
-// a message or without a game link. Static; main thread.
+// message name. A name that is no message of the schemas linked into the program (the
+// client links each family file through its response handler), or a table that does not
+// fit the message, is logged on LOG_LUA and nothing is sent; nothing is sent without a
+// message or without a game link. Static; main thread.
 #include <string_view>
 
 #include "platform/lua/LuaState.h"

@@ -246,6 +246,10 @@ void DevServers::GameLoop() {
     } else if (f->name == "Msg.GetConfig.Req") {
       Msg::GetConfig::Req req;
       req.ParseFromString(f->body);
+      {
+        std::lock_guard<std::mutex> lk(mMu);
+        mConfigRequests.push_back(req.type());
+      }
       Msg::GetConfig::Res res;
       if (req.type() == 0) {
         // A request for no table: the catalogue.
@@ -292,6 +296,11 @@ void DevServers::GameLoop() {
       gs.Send("Msg.SetCurrentRole.Res", res);
     }
   }
+}
+
+std::vector<int32_t> DevServers::ConfigRequests() {
+  std::lock_guard<std::mutex> lk(mMu);
+  return mConfigRequests;
 }
 
 std::vector<std::string> DevServers::CreatedNames() {

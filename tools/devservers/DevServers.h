@@ -72,8 +72,10 @@ class DevServers {
   std::vector<std::string> Received();
   std::vector<std::string> AuthQueries();
   std::string LastLoginJson();
-  // The names of the role creation requests, in order.
+  // The names of the role creation requests, and the table types of the configuration
+  // requests (0 for the catalogue), in order.
   std::vector<std::string> CreatedNames();
+  std::vector<int32_t> ConfigRequests();
   std::vector<std::string> FileRequests();
   Options& options() { return mOpts; }
   static std::string Md5(const std::string& data);
@@ -93,6 +95,7 @@ class DevServers {
   std::vector<std::string> mFileRequests;
   std::string mLoginJson;
   std::vector<std::string> mCreatedNames;
+  std::vector<int32_t> mConfigRequests;
   struct Game;
   std::unique_ptr<Game> mGame;
 };
