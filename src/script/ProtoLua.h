@@ -11,7 +11,8 @@
 #include "platform/lua/LuaState.h"
 
 // A table that does not fit its message: a value of the wrong kind, a number out of the
-// field's range, records nested deeper than kMaxDepth (a table that holds itself).
+// field's range, records nested deeper than kMaxDepth (only a schema that nests itself
+// could go that deep; a table that holds itself is read as deep as the schema goes).
 class ProtoLuaError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;

@@ -39,6 +39,7 @@
 #include "login/GameServerMgr.h"
 #include "login/LoginMgr.h"
 #include "login/PlatformInterface.h"
+#include "login/RoleNameGen.h"
 #include "login/UILogin.h"
 #include "net/LinkSettings.h"
 #include "net/NetworkManager.h"
@@ -167,6 +168,11 @@ class ClientTest : public ::testing::Test {
     Battle_PVE::mCurFriend.reset();
     SceneManager::Instance().m_changeDestSceneId = 0;
     LanguageManager::codesTxtDic.clear();
+    RoleNameGen& names = RoleNameGen::Instance();
+    names.mFirst.reset();
+    names.mMale.reset();
+    names.mFemale.reset();
+    names.mSign.reset();
     for (int n : {773, 774, 780, 781, 891, 894, 895, 896, 897, 1047, 1048, 1049, 1050, 1051, 1052, 1053, 1054, 1055,
                   1057, 1058, 1059, 1072, 1073, 1086, 1087, 1094, 1095, 1135})
       GameLang::SetText(n, "T" + std::to_string(n));
