@@ -17,7 +17,12 @@
 #include "data/ConfigMgr.h"
 #include "data/GameLang.h"
 #include "login/LoginFeedback.h"
+#include "Cfg/CounterBase.pb.h"
+#include "data/CounterConf.h"
+#include "data/ServerConfigMgr.h"
 #include "login/LoginMgr.h"
+#include "login/LoginPreload.h"
+#include "login/PlatformInterface.h"
 #include "login/RoleNameGen.h"
 #include "login/UILogin.h"
 #include "login/UILoginMusic.h"
@@ -29,6 +34,7 @@
 #include "platform/widgets/InputField.h"
 #include "platform/widgets/Label.h"
 #include "platform/widgets/Message.h"
+#include "platform/widgets/ProgressBar.h"
 #include "platform/widgets/Sprite.h"
 #include "platform/widgets/Toggle.h"
 #include "script/ScriptMgr.h"
@@ -479,6 +485,121 @@ TEST_F(LoginFormsTest, ADisconnectShowsTheLoginPanelWithItsButtonEnabled) {
   view->OnDisconnect();
   EXPECT_TRUE(FormShown(&pl));
   EXPECT_TRUE(pl.btnLogin->isEnabled());
+}
+
+// The preload moves its bar through every step, waiting on each holder's flag: a holder
+// that is not complete holds the preload at its step.
+TEST_F(LoginFormsTest, ThePreloadWaitsOnEveryHolderAndShowsItsSteps) {
+  engine::GameObject* load = eng->CreateGameObject("LoadInfo", view->transform());
+  UILoginLoadInfo* info = load->AddComponent<UILoginLoadInfo>();
+  info->progLoad = load->AddComponent<widgets::ProgressBar>();
+  info->txtInfo = eng->CreateGameObject("Text", load->transform())->AddComponent<widgets::Label>();
+  view->mLoadInfo = info;
+  std::vector<float> bar;
+  info->progLoad->onChange.Subscribe([&] { bar.push_back(info->progLoad->value()); });
+  for (const auto& h : LoginPreload::Holders())
+    for (int32_t t : h.arTypes) ServerConfigMgr::mapMD5[t] = "v";
+  ServerConfigMgr::mapMD5.erase(219);  // the item levels of ItemExpMgr have not come
+  CounterConf& counters = CounterConf::Instance();
+  counters.mCounterBase = std::make_shared<Config::CounterBase>();
+  counters.mCounterVIP = std::make_shared<Config::CounterVIP>();
+  counters.mCounterInc = std::make_shared<Config::CounterInc>();
+  counters.mCounterGuild = std::make_shared<Config::CounterGuild>();
+  struct Case {
+    int roles;
+    bool extraStep;
+  } cases[] = {{1, true}, {2, true}, {3, false}};
+  for (const Case& c : cases) {
+    SetRoles(c.roles, 0);
+    bar.clear();
+    Msg::GetCandidates::Res res;
+    view->OnRecvCandidates(res);
+    Frames(20);
+    if (c.roles == 1) {
+      EXPECT_EQ(bar, (std::vector<float>{0.04f, 0.08f, 0.12f})) << "held at the item levels";
+      EXPECT_EQ(info->txtInfo->text(), GameLang::GetText(786));
+      ServerConfigMgr::mapMD5[219] = "v";
+    }
+    Frames(60);
+    std::vector<float> want = {0.04f, 0.08f, 0.12f, 0.16f, 0.2f,  0.24f, 0.27f, 0.29f, 0.31f, 0.35f, 0.37f,
+                               0.39f, 0.4f,  0.42f, 0.44f, 0.48f, 0.55f, 0.6f,  0.65f, 0.7f,  0.85f, 0.9f};
+    if (!c.extraStep) want.erase(want.end() - 2);
+    ASSERT_EQ(bar.size(), want.size()) << c.roles;
+    for (size_t i = 0; i < want.size(); ++i) EXPECT_NEAR(bar[i], want[i], 1e-6) << c.roles << " step " << i;
+    EXPECT_EQ(info->txtInfo->text(), GameLang::GetText(798));
+    // The preload ends in role selection, the load display hidden.
+    EXPECT_TRUE(FormShown(view->mRoleSel.Get())) << c.roles;
+    EXPECT_FALSE(load->activeSelf());
+    view->HideLoginForm(view->mRoleSel.Get());
+  }
+  ServerConfigMgr::mapMD5.clear();
+  counters.mCounterBase.reset();
+  counters.mCounterVIP.reset();
+  counters.mCounterInc.reset();
+  counters.mCounterGuild.reset();
+}
+
+// A disconnect logs out of the SDK and waits for it behind the overlay; leaving role
+// selection while logged in logs out before the panel shows again.
+TEST_F(LoginFormsTest, DisconnectAndBackWaitForTheSdkLogout) {
+  ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString(R"(
+    UILuaLogin = {}
+    UILuaLogin.__index = UILuaLogin
+    function UILuaLogin.new(node) return setmetatable({ mt = UILuaLogin }, UILuaLogin) end
+    function UILuaLogin:OnDisconnect() LuaDisconnects = (LuaDisconnects or 0) + 1 end
+  )"));
+  view->mScriptNode = view->gameObject()->AddComponent<UILuaNode>();
+  view->mScriptNode->InitScriptObject("UILuaLogin");
+  SetRoles(1, 0);
+  UIRoleSelect& sel = Selection();
+  PlatformInterface::bLoggedIn = true;
+  view->OnDisconnect();
+  EXPECT_FALSE(FormShown(&sel));
+  EXPECT_TRUE(FormShown(view->mEnterPl.Get()));
+  EXPECT_EQ(ScriptMgr::Instance().GetByPath("LuaDisconnects"), lua::LuaValue(1));
+  Frames(10);
+  EXPECT_TRUE(LoginFeedback::bWaitShown);
+  EXPECT_EQ(LoginFeedback::sWaitText, GameLang::GetText(783));
+  PlatformInterface::bLoggedIn = false;
+  Frames(10);
+  EXPECT_FALSE(LoginFeedback::bWaitShown);
+
+  view->HideLoginForm(view->mEnterPl.Get());
+  view->InvokeUIRoleSel();
+  PlatformInterface::bLoggedIn = true;
+  widgets::Click(sel.btnBack->gameObject());
+  EXPECT_FALSE(FormShown(&sel));
+  Frames(5);
+  EXPECT_FALSE(FormShown(view->mEnterPl.Get())) << "the panel waits for the logout";
+  EXPECT_TRUE(LoginFeedback::bWaitShown);
+  PlatformInterface::bLoggedIn = false;
+  Frames(10);
+  EXPECT_TRUE(FormShown(view->mEnterPl.Get()));
+  EXPECT_FALSE(LoginFeedback::bWaitShown);
+
+  // From the server choice the panel shows at once; the logout is not waited for.
+  view->HideLoginForm(view->mEnterPl.Get());
+  PlatformInterface::bLoggedIn = true;
+  view->OnReturnFromServerSel();
+  EXPECT_TRUE(FormShown(view->mEnterPl.Get()));
+  PlatformInterface::bLoggedIn = false;
+  ScriptMgr::Instance().ScriptDoString("UILuaLogin = nil LuaDisconnects = nil");
+}
+
+TEST_F(LoginFormsTest, TheMessageBoxAnswersRetryTheGateListOrQuit) {
+  UIMessageBox::Message msg;
+  msg.result = UIMessageBox::RESULT_OK;
+  view->OnReDownloadGameZoneList(msg);
+  EXPECT_EQ(view->sStage, "gate list");
+  EXPECT_FALSE(eng->QuitRequested());
+  msg.result = UIMessageBox::RESULT_NO;
+  view->OnReDownloadGameZoneList(msg);
+  EXPECT_TRUE(eng->QuitRequested());
+  engine::EngineOptions o;
+  engine::Engine other(o);
+  auto* v2 = other.CreateGameObject("UILogin")->AddComponent<FormsView>();
+  v2->OnConfirmUpdateClient(msg);
+  EXPECT_TRUE(other.QuitRequested());
 }
 
 TEST(LoginPagerTest, PagerPages) {

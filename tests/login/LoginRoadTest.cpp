@@ -31,8 +31,10 @@
 #include "login/UILoginSelRoleContent.h"
 #include "platform/widgets/Label.h"
 #include "platform/widgets/ProgressBar.h"
+#include "script/ScriptMgr.h"
 #include "support/FeedbackProbe.h"
 #include "support/LogSink.h"
+#include "ui/UIFormLua.h"
 #include "ui/UIList.h"
 #include "ui/UILuaNode.h"
 
@@ -215,6 +217,11 @@ TEST_F(LoginRoadTest, AReturnToRoleSelectionLandsInRoleSelection) {
   eng->scenes().LoadScene("Town");
   ASSERT_TRUE(StepUntil([&] { return eng->scenes().GetActiveScene().name == "Town"; }, 1));
   ASSERT_EQ(UILogin::Cur(), nullptr);
+  // The scripts hear of the return and of the role the player starts with.
+  ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString(
+      "OPNotifier = OPNotifier or {} "
+      "function OPNotifier.OnStartReturnToLogin() Returns = (Returns or 0) + 1 end "
+      "function OPNotifier.OnRequestEnterGame(role) EnterRole = role.id end"));
   UILogin::bAutoPlay = false;
   Client::Cur()->ReturnToRoleSelect();
   ASSERT_TRUE(StepUntil([] { return UILogin::Cur() && FormShown(UILogin::Cur()->mRoleSel.Get()); }, 2)) << Stage();
@@ -223,11 +230,40 @@ TEST_F(LoginRoadTest, AReturnToRoleSelectionLandsInRoleSelection) {
   UIRoleSelect& sel = *UILogin::Cur()->mRoleSel;
   ASSERT_TRUE(sel.CurSelCand);
   EXPECT_EQ(sel.CurSelCand->id(), 1001);
+  EXPECT_EQ(ScriptMgr::Instance().GetByPath("Returns"), lua::LuaValue(1));
   sel.OnSelectRoleAndStart();
+  EXPECT_EQ(ScriptMgr::Instance().GetByPath("EnterRole"), lua::LuaValue(1001));
   ASSERT_TRUE(StepUntil(Entered)) << Stage();
   EXPECT_EQ(Me()->i64ID(), 1001);
   EXPECT_EQ(Count("Msg.SetCurrentRole.Req"), 2);
   EXPECT_EQ(Count("Msg.Login.Req"), 1) << "the link stays";
+}
+
+// The notice is fetched once per process, from the channel's notice address with the
+// platform and the gate; the last notice shows on the notice form.
+TEST_F(LoginRoadTest, TheNoticeShowsTheLastNoticeOncePerProcess) {
+  devservers::Options o;
+  o.sNoticeBody = R"({"notices":[{"title":"old"},{"title":"new"}]})";
+  Boot(o);
+  ChannelConf::SetCommandLine("BroadcastUrl", servers->BaseUrl() + "/notice?platform={0}&gate={1}");
+  ASSERT_TRUE(StepUntil([] { return UILogin::Cur() && UILogin::Cur()->sStage == "login panel"; })) << Stage();
+  UILogin* view = UILogin::Cur();
+  UILogin::bAlreadyShowedBroadCast = false;
+  view->StartCoroutine(view->crShowBroadcast());
+  auto shown = [&] {
+    engine::GameObject* go = eng->Find("UIBroadCast");
+    UIFormLua* fr = go ? go->GetComponent<UIFormLua>() : nullptr;
+    return fr && FormShown(fr) ? fr : nullptr;
+  };
+  ASSERT_TRUE(StepUntil([&] { return shown() != nullptr; }, 3));
+  EXPECT_EQ(servers->counters.nNoticeRequests.load(), 1);
+  EXPECT_TRUE(shown()->IsModal);
+  UILuaNode* node = shown()->nodeEvent.Get();
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(node->GetScriptClass().Get("text"), lua::LuaValue(R"({"title":"new"})"));
+  view->StartCoroutine(view->crShowBroadcast());
+  StepUntil([] { return false; }, 0.5f);
+  EXPECT_EQ(servers->counters.nNoticeRequests.load(), 1) << "once per process";
 }
 
 TEST_F(LoginRoadTest, AWrongMd5KeepsTheOldFileAndAHostileNameIsRefused) {

@@ -102,6 +102,10 @@ void DevServers::Start() {
              std::to_string(mGamePort) + R"(,"status":1,"api_host":"127.0.0.1"}]})";
     res.set_content(body, "application/json");
   });
+  s.Get("/notice", [this](const httplib::Request&, httplib::Response& res) {
+    ++counters.nNoticeRequests;
+    res.set_content(mOpts.sNoticeBody, "application/json");
+  });
   s.Get("/v1/account/auth", [this](const httplib::Request& req, httplib::Response& res) {
     int n = ++counters.nAuthRequests;
     {

@@ -1,7 +1,7 @@
 #pragma once
 // The loopback servers of the login road, for tests and `make run`: one HTTP server (the
-// update files under /update/, the gate list at /gate, the account check at
-// /v1/account/auth) and a scripted game server that answers the requests of the road and
+// update files under /update/, the gate list at /gate, the notices at /notice, the account
+// check at /v1/account/auth) and a scripted game server that answers the requests of the road and
 // pushes nothing: the login, the server list, the account record, the server entry, the
 // configuration catalogue (a configuration request for no table) and the tables (the
 // role names, every other table empty; zlib-compressed), the candidates, role creation and
@@ -29,6 +29,7 @@ struct Options {
   std::vector<std::string> lstHostileNames;  // listed with content, never served
   bool bGateDown = false;         // the gate list answers 503
   std::string sGateBody;          // empty: the list with the game server
+  std::string sNoticeBody = R"({"notices":[]})";  // the notice board at /notice
   int nAuthFailures = 0;          // the account check answers 503 this many times first
   int32_t nAuthCode = 0;
   std::string sTicket = "ticket-1";
@@ -48,6 +49,7 @@ struct Counters {
   std::atomic<int> nAuthRequests{0};
   std::atomic<int> nGateRequests{0};
   std::atomic<int> nFileRequests{0};
+  std::atomic<int> nNoticeRequests{0};
 };
 
 class DevServers {
