@@ -29,12 +29,14 @@
 #include "features/quest/RoleQuestMgr.h"
 #include "item/ItemPackage.h"
 #include "login/UILoginSelRoleContent.h"
+#include "platform/widgets/Font.h"
 #include "platform/widgets/Label.h"
 #include "platform/widgets/ProgressBar.h"
 #include "script/ScriptMgr.h"
 #include "support/FeedbackProbe.h"
 #include "support/LogSink.h"
 #include "ui/UIFormLua.h"
+#include "ui/UIFormRes.h"
 #include "ui/UIList.h"
 #include "ui/UILuaNode.h"
 
@@ -160,6 +162,10 @@ TEST_F(LoginRoadTest, ZeroCandidatesCreateARoleAfterTheUpdateAndEnterTheGame) {
   ASSERT_TRUE(UILogin::Cur()->mLoadInfo);
   EXPECT_FLOAT_EQ(UILogin::Cur()->mLoadInfo->progLoad->value(), 0.9f);
   EXPECT_EQ(UILogin::Cur()->mLoadInfo->txtInfo->text(), GameLang::GetText(798));
+  // The base UI bundle and the application fonts were taken before the Lua login object.
+  EXPECT_FALSE(UIFormRes::Instance().arUIBase.empty());
+  EXPECT_TRUE(UIFormRes::Instance().mDefaultFont);
+  EXPECT_EQ(UILogin::Cur()->mScriptNode->GetScriptClass().Get("starts"), lua::LuaValue(1));
   // Nothing of the road logged a configuration error or showed an undefined text.
   EXPECT_FALSE(Logged("Channel Conf is Wrong")) << "the channel document ships in the sample data";
   EXPECT_FALSE(Logged("Undefined #"));
