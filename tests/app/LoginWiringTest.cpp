@@ -160,7 +160,9 @@ TEST_F(LoginWiringTest, ScriptsSendRequestsByName) {
       ASSERT_TRUE(req.ParseFromString(sent[0].body));
       EXPECT_EQ(req.cate(), "main");
     }
-    if (c.logged) EXPECT_TRUE(Logged(c.logged)) << c.call;
+    if (c.logged) {
+      EXPECT_TRUE(Logged(c.logged)) << c.call;
+    }
   }
 }
 

@@ -307,10 +307,11 @@ TEST_F(LoginFormsTest, RoleNamesAreCountedInUtf16Units) {
     rc.inpName->SetValue(c.typed);
     rc.inpName->SetDefaultText(c.placeholder);
     EXPECT_EQ(rc.OnBtnCreateRole(), c.sent) << c.typed << "|" << c.placeholder;
-    if (c.refusal)
+    if (c.refusal) {
       EXPECT_EQ(LoginFeedback::lstErrors, std::vector<std::string>{GameLang::GetText(c.refusal)}) << c.typed;
-    else
+    } else {
       EXPECT_EQ(LoginFeedback::sWaitText, GameLang::GetText(804)) << c.typed;
+    }
   }
   // A filtered word refuses the name once the word filter is there.
   UIRoleCreate::fnIsFilted = [](const std::string& s) { return s.find("bad") != std::string::npos; };
