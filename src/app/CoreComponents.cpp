@@ -5,6 +5,7 @@
 #include "core/PubAudioPlayer.h"
 #include "login/UIAutoUpdate.h"
 #include "app/StartUp.h"
+#include "login/LoginComponents.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Template.h"
 #include "ui/UIComponents.h"
@@ -30,4 +31,5 @@ void RegisterCoreComponents(engine::Engine& eng) {
   PubAudioPlayer::Register(eng);  // its component type, fields and start-up template
   RegisterUIComponents(eng);      // the widget toolkit's and the form framework's types
   UIAutoUpdate::RegisterComponents(reg);  // the update screen's template
+  RegisterLoginComponents(eng);   // the login road's forms
 }

@@ -21,6 +21,9 @@
 #include "login/LoginLuaBinding.h"
 #include "login/LoginMgr.h"
 #include "login/PlatformInterface.h"
+#include "login/RoleNameGen.h"
+#include "features/quest/RoleQuestMgr.h"
+#include "item/ItemPackage.h"
 #include "core/RandomCached.h"
 #include "data/SceneResMgr.h"
 #include "actor/SkillConfMgr.h"
@@ -53,14 +56,28 @@ void WireLogin() {
     Client* client = Client::Cur();
     if (!client) return;
     PlayerManager& players = *client->mPlayerManager;
-    if (!players.m_MainRole || players.m_MainRole->i64ID() != role.id()) {
-      client->ClearCurrentRoleData();
-      players.RemovePlayer(role.id());
-      if (!players.SpawnMainRole(role)) return;
-      LogMgr::Log(LogMgr::LOG_SYSTEM, "login: " + role.name() + " (" + std::to_string(role.id()) + ") is the main role");
-    }
-    PlayerItemUtils::ApplyRoleItems(role);
+    client->ClearCurrentRoleData();
+    players.RemovePlayer(role.id());
+    if (!players.SpawnMainRole(role)) return;
+    LogMgr::Log(LogMgr::LOG_SYSTEM, "login: " + role.name() + " (" + std::to_string(role.id()) + ") is the main role");
   };
+  LoginMgr::MainRoleID = []() -> int64_t {
+    Client* client = Client::Cur();
+    MainRole* me = client ? client->mPlayerManager->m_MainRole : nullptr;
+    return me ? me->i64ID() : 0;
+  };
+  // The role's records go where the item rules route them (bag, worn equipment, skills).
+  LoginMgr::MainRoleUpdateItem = [](const Def::Item& item) {
+    PlayerItemUtils::MainRoleUpdateItem(Item::ParsePB(item), false);
+  };
+  LoginMgr::AddUpdateQuest = [](const Def::Quest& quest) {
+    if (Client* client = Client::Cur()) client->mQuestMgr->AddUpdate(quest, false);
+  };
+  LoginMgr::GetReloginType = [] {
+    Client* client = Client::Cur();
+    return client ? static_cast<int>(client->mReloginType) : 0;
+  };
+  RoleNameGen::RegisterHolders();
   AppConfig::mChannel.fnResUpdateUrl = [] { return ChannelConf::GetResUpdatetUrl(); };
   AppConfig::mChannel.fnResUpdateTestUrl = [] { return ChannelConf::GetResUpdatetTestUrl(); };
   AppConfig::mChannel.fnBTDesc = [] { return ChannelConf::isBT(); };

@@ -94,10 +94,6 @@ void PlayerItemUtils::ApplyCheckIn(const Msg::CombineItem::Res& res) {
   for (const Def::Item& r : res.item()) MainRoleUpdateItem(Item::ParsePB(r), true);
 }
 
-void PlayerItemUtils::ApplyRoleItems(const Def::Role& role) {
-  for (const Def::Item& r : role.item()) MainRoleUpdateItem(Item::ParsePB(r), false);
-}
-
 // ---- jewelry fields ----
 
 const std::vector<JeweryFieldDesc>& PlayerItemUtils::arJewFieldToRefineSubCls() {

@@ -60,8 +60,6 @@ class PlayerItemUtils {
   static void ApplyCombineItem(const Msg::CombineItem::Res& res);
   // The check-in answer has the combine layout; nothing is announced.
   static void ApplyCheckIn(const Msg::CombineItem::Res& res);
-  // Every item of the role record, routed without notices (the current-role answer).
-  static void ApplyRoleItems(const Def::Role& role);
 
   // Jewelry fields.
   static const std::vector<JeweryFieldDesc>& arJewFieldToRefineSubCls();

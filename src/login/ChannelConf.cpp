@@ -13,7 +13,7 @@ ChannelConf& ChannelConf::Instance() {
 void ChannelConf::Load(std::optional<std::string> text) {
   sLoaded = true;
   if (!text) {
-    auto ta = ConfChMgr::Instance().GetConfigText("ChannelConf");
+    auto ta = ConfigMgr::Instance().GetConfigText("ChannelConf");
     if (!ta) {
       LogMgr::LogError(LogMgr::LOG_SYSTEM, "Channel Conf is Wrong, Please Check it!");
       return;

@@ -174,7 +174,16 @@ void LoginMgr::UpdateCandidate(const Def::Role& role) {
 }
 
 void LoginMgr::OnRecvSetCurrentRole(const Msg::SetCurrentRole::Res& res) {
-  if (SetMainRole) SetMainRole(res.role());
+  const Def::Role& role = res.role();
+  // The role that is already the main role only takes its items and quests.
+  if (!HasMainRole() || MainRoleID() != role.id()) {
+    if (SetMainRole) SetMainRole(role);
+    if (!HasMainRole()) return;
+  }
+  if (MainRoleUpdateItem)
+    for (const Def::Item& item : role.item()) MainRoleUpdateItem(item);
+  if (AddUpdateQuest)
+    for (const Def::Quest& quest : role.quest()) AddUpdateQuest(quest);
 }
 
 void LoginMgr::AddGSToRecord(int32_t id) {

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "Def/App.pb.h"
+#include "Def/Item.pb.h"
+#include "Def/Quest.pb.h"
 #include "Def/Role.pb.h"
 #include "Msg/GetCandidates.pb.h"
 #include "Msg/Login.pb.h"
@@ -65,11 +67,24 @@ class LoginMgr : public NetworkManager::Listener {
   static inline std::function<void()> OnReturnToLogin;
   static inline std::function<void()> OnKeyBack;
   static inline std::function<bool()> IsReconnecting;
+  // Makes a role the main role afresh: clears the current role data, removes a character
+  // of that id, spawns the main role from the record.
   static inline std::function<void(const Def::Role&)> SetMainRole;
+  // The main role's id, 0 without a main role.
+  static inline std::function<int64_t()> MainRoleID;
+  // The item and quest records of the current-role answer, to their owners.
+  static inline std::function<void(const Def::Item&)> MainRoleUpdateItem;
+  static inline std::function<void(const Def::Quest&)> AddUpdateQuest;
+  // How the login scene opens after a return (Client.mReloginType): 0 none, 1 relogin,
+  // 2 role selection.
+  static constexpr int RELOGIN_SELECTROLE = 2;
+  static inline std::function<int()> GetReloginType;
   // Through the hooks above.
   static void ReportErrorCode(const std::string& context, int32_t code);
   static void ReturnToLogin();
   static void KeyBack();
+  static bool HasMainRole() { return MainRoleID && MainRoleID() != 0; }
+  static int ReloginType() { return GetReloginType ? GetReloginType() : 0; }
   // Scripts: "Login.LogRemote" and the like; unset calls the script host.
   static void LogRemote(const std::string& key, const std::string& arg = {});
 

@@ -24,8 +24,9 @@ PlatformZorvik::~PlatformZorvik() {
 }
 
 void PlatformZorvik::Init() {
-  // Initialised only once the SDK says so (OnInitCallBack), not at the call.
-  CallMethod("InitSDK");
+  // The SDK initialises itself with the activity; its own callback only confirms (or
+  // reports a failure) later.
+  PlatformInterface::OnInitOK("OK");
 }
 
 void PlatformZorvik::CallMethod(const std::string& name, std::vector<android::CallArg> args) {

@@ -1,50 +1,66 @@
 #include "login/UILogin.h"
 
-#include "Msg/CreateRole.pb.h"
-#include "Msg/DeleteRole.pb.h"
-#include "Msg/SetCurrentRole.pb.h"
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "Msg/GetConfig.pb.h"
 #include "Msg/SetServer.pb.h"
 #include "core/AppConfig.h"
 #include "core/ClientSettings.h"
+#include "core/FunctionParamSet.h"
 #include "core/LogMgr.h"
+#include "core/TextFormat.h"
 #include "data/BundleUtils.h"
 #include "data/ConfTextMgr.h"
 #include "data/ConfigMgr.h"
+#include "data/EffectResourceMgr.h"
 #include "data/GameLang.h"
+#include "data/SceneResMgr.h"
 #include "data/ServerConfigMgr.h"
 #include "login/ChannelConf.h"
 #include "login/GameServerMgr.h"
 #include "login/LoginFeedback.h"
 #include "login/LoginMgr.h"
+#include "login/LoginPreload.h"
 #include "login/PlatformInterface.h"
+#include "login/RoleNameGen.h"
 #include "login/UIAutoUpdate.h"
 #include "login/UILoginMusic.h"
 #include "net/NetworkManager.h"
-#include "net/WWWNotifier.h"
 #include "platform/engine/Engine.h"
 #include "platform/net/HttpClient.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/Widget.h"
+#include "platform/widgets/Label.h"
+#include "platform/widgets/InputField.h"
+#include "platform/widgets/Toggle.h"
+#include "script/LuaNotifier.h"
+#include "script/ProtoLua.h"
 #include "script/ScriptMgr.h"
+#include "script/ScriptObject.h"
+#include "ui/UIFormLua.h"
 #include "ui/UIFormManager.h"
+#include "ui/UIFormRes.h"
+#include "ui/UILuaNode.h"
 
 namespace {
 
 UILogin* gCur = nullptr;
-// Made here while the client does not make it.
-
-NetworkManager* Net() { return NetworkManager::Cur(); }
 
 void Send(const std::string& name, const google::protobuf::MessageLite& msg) {
-  if (NetworkManager* n = Net()) n->SendPack(name, msg);
+  if (NetworkManager* n = NetworkManager::Cur()) n->SendPack(name, msg);
 }
 
-size_t Utf16Units(const std::string& s) {
-  size_t n = 0;
-  for (size_t i = 0; i < s.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    if ((c & 0xC0) == 0x80) continue;
-    n += c >= 0xF0 ? 2 : 1;
-  }
-  return n;
+// The Lua login object, when the node has one.
+ScriptRun* LuaLogin(const engine::Handle<UILuaNode>& node) {
+  UILuaNode* n = node.Get();
+  return n && n->mScrObj ? n->mScrObj.get() : nullptr;
+}
+
+// Polls `done` every `step` seconds until it holds, then waits one frame.
+engine::Routine Poll(std::function<bool()> done, float step) {
+  while (!done()) co_await engine::WaitForSeconds(step);
+  co_await engine::NextFrame();
 }
 
 }  // namespace
@@ -62,6 +78,8 @@ void UILogin::SetStage(const std::string& s) {
   LogMgr::Log(LogMgr::LOG_SYSTEM, "login: " + s);
 }
 
+// ---- start ----
+
 void UILogin::Start() {
   gCur = this;
   _LoadConfigs();
@@ -75,38 +93,20 @@ void UILogin::Start() {
 void UILogin::_OnDestroy() {
   UIView::_OnDestroy();
   if (gCur == this) gCur = nullptr;
+  goBGModel.Reset();
   mRoleSel.Reset();
   mRoleCreate.Reset();
   mEnterPl.Reset();
-}
-
-template <class T>
-T* UILogin::MakeForm(const char* name) {
-  engine::Transform* anchor = trAnchorForm ? trAnchorForm : gameObject() ? transform() : nullptr;
-  engine::Engine* eng = engine::Engine::Current();
-  if (!eng) return nullptr;
-  engine::GameObject* go = eng->CreateGameObject(name, anchor);
-  // Made hidden: the first show activates it.
-  go->SetActive(false);
-  return go->AddComponent<T>();
-}
-
-void UILogin::ShowLoginForm(UIForm* fr) {
-  if (UIFormManager* fm = UIFormManager::Cur()) fm->ShowUIForm(fr);
-  else ShowForm(fr, false, nullptr);
-}
-
-void UILogin::HideLoginForm(UIForm* fr) {
-  if (!FormShown(fr)) return;
-  if (UIFormManager* fm = UIFormManager::Cur()) fm->HideUIForm(fr);
-  else HideForm(fr);
 }
 
 void UILogin::_LoadConfigs() {
   auto load = [](const char* file, auto&& use) {
     if (auto asb = BundleUtils::BundleFromFile(file, true)) use(*asb);
   };
-  load("conf.bytes", [](engine::AssetBundle& b) { ConfigMgr::Instance().LoadAssetList(&b); });
+  load("conf.bytes", [](engine::AssetBundle& b) {
+    (void)b.LoadText("PackageDescconf");
+    ConfigMgr::Instance().LoadAssetList(&b);
+  });
   load("cona.bytes", [](engine::AssetBundle& b) { ConfAMgr::Instance().LoadAssetList(&b); });
   load("conch.bytes", [](engine::AssetBundle& b) { ConfChMgr::Instance().LoadAssetList(&b); });
   load("cons.bytes", [](engine::AssetBundle& b) { ScriptMgr::Instance().LoadAllTexts(&b); });
@@ -126,14 +126,13 @@ engine::Routine UILogin::crStartFirstEnterGame() {
     LogMgr::Log(LogMgr::LOG_SYSTEM, "login: intro movie video.mp4");
     prefs.SetInt("VideoPlayed", 1);
   }
+  UIFormRes::Instance().Init();
   SetStage("hot update");
   co_await crAutoUpdate();
   _LoadConfigs();
-  ScriptMgr::Instance().ScriptStaticCall("UILuaLogin.OnStart", {});
-  SetStage("gate list");
-  co_await crDownloadGameZoneList();
-  SetStage("SDK initialisation");
-  co_await crPlatformInitialize();
+  if (auto ab = BundleUtils::BundleFromFile("UIBase.bytes", false)) UIFormRes::Instance().LoadBaseBundle(std::move(ab));
+  _InitUILuaLoginScript();
+  co_await crEnsureServerAndPlatform();
   if (bLoginStopped) co_return;
   InvokeUILoginEnter();
   PlatformInterface::CheckHotUpdate();
@@ -146,9 +145,22 @@ engine::Routine UILogin::crAutoUpdate() {
     co_await engine::WaitForSeconds(0.1f);
 }
 
+engine::Routine UILogin::crEnsureServerAndPlatform() {
+  SetStage("gate list");
+  co_await crDownloadGameZoneList();
+  SetStage("SDK initialisation");
+  co_await crPlatformInitialize();
+}
+
+void UILogin::_InitUILuaLoginScript() {
+  if (!mScriptNode) mScriptNode = gameObject()->AddComponent<UILuaNode>();
+  mScriptNode->InitScriptObject("UILuaLogin");
+  if (ScriptRun* lua = LuaLogin(mScriptNode)) lua->CallMember("OnStart", {});
+}
+
 engine::Routine UILogin::crDownloadGameZoneList() {
   std::string url = ChannelConf::GetGateURL();
-  if (engine().prefs().GetString("Test") != "1") url += "?version=" + AppConfig::sProtoVer;
+  if (engine().prefs().GetString("Test") != "1") url = TextFormat::Format("{0}?version={1}", url, AppConfig::sProtoVer);
   LogMgr::Log(LogMgr::LOG_NETWORK, "gate list at " + url);
   net::HttpClient http;
   GameServerMgr& gsm = GameServerMgr::Instance();
@@ -186,33 +198,88 @@ engine::Routine UILogin::crDownloadGameZoneList() {
 
 engine::Routine UILogin::crPlatformInitialize() {
   LoginFeedback::ShowWaitBlock(GameLang::GetText(777));
-  while (!PlatformInterface::bInited) {
-    if (PlatformInterface::bInitFailed) {
-      // The SDK cannot log in: stop here with its message instead of waiting for ever.
-      LoginFeedback::HideWaitBlock();
-      bLoginStopped = true;
-      SetStage("stopped: the SDK failed to initialise (" + PlatformInterface::sInitFailMsg + ")");
-      co_return;
-    }
-    co_await engine::WaitForSeconds(0.1f);
-  }
+  while (!PlatformInterface::bInited) co_await engine::WaitForSeconds(0.1f);
   LoginFeedback::HideWaitBlock();
+  StopIfSdkFailed();
+}
+
+bool UILogin::StopIfSdkFailed() {
+  // The SDK cannot log in: the login stops here, its message box shown.
+  if (!PlatformInterface::bInitFailed) return false;
+  bLoginStopped = true;
+  SetStage("stopped: the SDK failed to initialise (" + PlatformInterface::sInitFailMsg + ")");
+  return true;
 }
 
 engine::Routine UILogin::crAutoAct() {
   co_await engine::NextFrame();
   if (FormShown(mEnterPl.Get()) && !bAutoLoggedIn) {
     bAutoLoggedIn = true;
-    mEnterPl->OnToggleValueChanged(true);
+    if (widgets::Toggle* t = mEnterPl->agreementToggle.Get()) t->Set(true, true);
     mEnterPl->OnLoginBtn();
   }
 }
 
 void UILogin::StartReturnToLogin() {
-  ScriptMgr::Instance().ScriptStaticCall("UILuaLogin.OnStart", {});
-  bLoadInfoShown = false;
-  InvokeUILoginEnter();
+  _InitUILuaLoginScript();
+  _ShowLoadInfo(false);
+  // A return to role selection opens it again (also after a later disconnect).
+  if (LoginMgr::ReloginType() == LoginMgr::RELOGIN_SELECTROLE)
+    InvokeUIRoleSel();
+  else
+    InvokeUILoginEnter();
+  ScriptInterface::LuaNotifier::Instance().NotifyScript("OnStartReturnToLogin", {});
   if (bAutoPlay) StartCoroutine(crAutoAct());
+}
+
+// ---- forms ----
+
+template <class T>
+T* UILogin::_LoadForm(const char* sBundle, const char* sRes) {
+  engine::Transform* anchor = trAnchorForm ? trAnchorForm : transform();
+  engine::GameObject* go = UIFormRes::LoadUIObjectFromBundle(sBundle, sRes, anchor);
+  if (!go) return nullptr;
+  T* form = go->GetComponent<T>();
+  if (!form) {
+    LogMgr::LogError(LogMgr::LOG_UI, std::string("Form ") + sRes + " has no component of its form class");
+    engine().Destroy(go);
+    return nullptr;
+  }
+  // Made hidden: the first show activates it.
+  go->SetActive(false);
+  return form;
+}
+
+void UILogin::ShowLoginForm(UIForm* fr, bool bModal, const FunctionParamSet* fps) {
+  if (!fr) return;
+  if (UIFormManager* fm = UIFormManager::Cur()) {
+    if (bModal) fm->ShowUIFormModal(fr, fps);
+    else fm->ShowUIForm(fr, fps);
+  } else {
+    ShowForm(fr, bModal, fps);
+  }
+}
+
+void UILogin::HideLoginForm(UIForm* fr) {
+  if (!FormShown(fr)) return;
+  if (UIFormManager* fm = UIFormManager::Cur()) fm->HideUIForm(fr);
+  else HideForm(fr);
+}
+
+void UILogin::_ShowLoadInfo(bool on) {
+  if (UILoginLoadInfo* li = mLoadInfo.Get()) li->gameObject()->SetActive(on);
+}
+
+void UILogin::_ShowProg(float prog, const std::string& txt) {
+  if (UILoginLoadInfo* li = mLoadInfo.Get()) li->ShowProg(prog, txt);
+}
+
+void UILogin::_ShowProg(float prog) {
+  if (UILoginLoadInfo* li = mLoadInfo.Get()) li->ShowProg(prog);
+}
+
+void UILogin::_ShowBGModel(bool on) {
+  if (engine::GameObject* go = goBGModel.Get()) go->SetActive(on);
 }
 
 void UILogin::ShowCurGate() {
@@ -225,13 +292,14 @@ void UILogin::SelectCurGate(int32_t nGate) {
 }
 
 void UILogin::InvokeUILoginEnter() {
-  if (!mEnterPl) mEnterPl = MakeForm<UILoginEnterPl>("UILoginEnter");
+  if (!mEnterPl) mEnterPl = _LoadForm<UILoginEnterPl>("UILoginEnter", "UILoginEnter");
+  if (!mEnterPl) return;
   ShowLoginForm(mEnterPl.Get());
   SetStage("login panel");
 }
 
 void UILogin::InvokeUIRoleSel() {
-  if (!mRoleSel) mRoleSel = MakeForm<UIRoleSelect>("UIRoleSelect");
+  if (!mRoleSel) mRoleSel = _LoadForm<UIRoleSelect>("UILogin", "UIRoleSelect");
   if (!mRoleSel) return;
   ShowLoginForm(mRoleSel.Get());
   SetStage("role selection");
@@ -240,14 +308,24 @@ void UILogin::InvokeUIRoleSel() {
 
 void UILogin::ShowUICreateRole() { StartCoroutine(crShowRoleCraete()); }
 
-void UILogin::OnReturnFromRoleSel() {
-  HideLoginForm(mRoleSel.Get());
-  InvokeUILoginEnter();
+void UILogin::InvokeUIUserArgument() {
+  if (!mArl) mArl = _LoadForm<UIUserArgument>("UIUserArgument", "UIUserArgument");
+  ShowLoginForm(mArl.Get());
 }
 
-void UILogin::DoLogin(const std::string& platform) {
-  SetStage("SDK login");
-  PlatformInterface::DoLogin(platform);
+void UILogin::DoAgreement() { StartCoroutine(crShowUserAgreement()); }
+
+engine::Routine UILogin::crShowUserAgreement() {
+  InvokeUIUserArgument();
+  co_return;
+}
+
+void UILogin::DoPolicy() { StartCoroutine(crShowPrivacyPolicy()); }
+
+engine::Routine UILogin::crShowPrivacyPolicy() {
+  if (!mPp) mPp = _LoadForm<UIPrivacyPolicy>("UIPrivacyPolicy", "UIPrivacyPolicy");
+  ShowLoginForm(mPp.Get());
+  co_return;
 }
 
 void UILogin::ShowWarningTip() { LoginFeedback::ShowErrorMsg("请勾选用户协议"); }
@@ -257,20 +335,35 @@ void UILogin::DoChangedPolicyState(bool value) {
   engine().prefs().Save();
 }
 
-void UILogin::DoPolicy() {
-  if (!mPp) mPp = MakeForm<UIPrivacyPolicy>("UIPrivacyPolicy");
-  ShowLoginForm(mPp.Get());
+void UILogin::DoRepaire() { StartCoroutine(crShowAgeLimitUI()); }
+
+engine::Routine UILogin::crShowAgeLimitUI() {
+  engine::GameObject* go = UIFormRes::LoadUIObject("UIAgeLimitUI", "Prefab/GUI/Forms/UIAgeLimitUI", trAnchorFormModal);
+  if (UIFormLua* fr = go ? go->GetComponent<UIFormLua>() : nullptr) ShowLoginForm(fr, true);
+  co_return;
 }
 
-void UILogin::InvokeUIUserArgument() {
-  if (!mArl) mArl = MakeForm<UIUserArgument>("UIUserArgument");
-  ShowLoginForm(mArl.Get());
+void UILogin::HideTheCopyRight() {
+  if (UIForm* fr = m_CopyRightForm.Get()) HideLoginForm(fr);
 }
 
-void UILogin::ShowProg(float prog, const std::string& txt) {
-  fLoadProg = prog;
-  sLoadText = txt;
+void UILogin::InvokeUISelGate() {
+  if (ScriptRun* lua = LuaLogin(mScriptNode)) lua->CallMember("OnBtnSelGate", {});
+  else if (!mScriptNode) LogMgr::LogError(LogMgr::LOG_UI, "mScriptNode = null");
 }
+
+void UILogin::InvokeUIAccountInput() {
+  if (ScriptRun* lua = LuaLogin(mScriptNode)) lua->CallMember("OnBtnAccount", {});
+  else if (!mScriptNode) LogMgr::LogError(LogMgr::LOG_UI, "mScriptNode = null");
+}
+
+void UILogin::DoLogin(const std::string& platform) {
+  if (StopIfSdkFailed()) return;
+  SetStage("SDK login");
+  PlatformInterface::DoLogin(platform);
+}
+
+// ---- server list, server entry, configuration, candidates ----
 
 void UILogin::OnRecvServers(const std::vector<Def::App>& lstServers) {
   GameServerMgr::Instance().lstServers = lstServers;
@@ -297,8 +390,10 @@ void UILogin::DoEnterGS(int32_t idx) {
 void UILogin::OnSetServerOK() {
   HideLoginForm(mEnterPl.Get());
   ScriptMgr::Instance().ScriptStaticCall("Game.RequestConfig", {});
-  bLoadInfoShown = true;
-  ShowProg(0, GameLang::GetText(782));
+  if (mLoadInfo) {
+    _ShowLoadInfo(true);
+    _ShowProg(0, GameLang::GetText(782));
+  }
   SetStage("configuration");
 }
 
@@ -308,14 +403,12 @@ void UILogin::OnSetServerFail() {
 }
 
 void UILogin::OnRequestConf(std::shared_ptr<const Msg::GetConfig::Res> packres) {
-  // On the engine: the view may be a plain object of a test.
-  if (engine::Engine* eng = engine::Engine::Current())
-    mConfRoutine = eng->StartCoroutine(ServerConfigMgr::crRequestConfig(std::move(packres)));
+  // On the view: the walk ends when the login view goes.
+  StartCoroutine(ServerConfigMgr::crRequestConfig(std::move(packres)));
 }
 
 void UILogin::OnRecvCandidates(const Msg::GetCandidates::Res& res) {
-  ScriptMgr::Instance().ScriptStaticCall("UILuaLogin.OnCandidateList", {});
-  (void)res;
+  if (ScriptRun* lua = LuaLogin(mScriptNode)) lua->CallMember("OnCandidateList", {ProtoLua::ToLua(res)});
   LoginMgr* lm = LoginMgr::Cur();
   if (!lm || lm->lstRoles.empty())
     StartCoroutine(crLoadResAndShowCreateRole());
@@ -325,246 +418,227 @@ void UILogin::OnRecvCandidates(const Msg::GetCandidates::Res& res) {
     StartCoroutine(crShowSelectRole());
 }
 
-void UILogin::OnDisconnect() {
-  HideLoginForm(mRoleSel.Get());
-  HideLoginForm(mRoleCreate.Get());
-  // The panel shows afresh, its login button enabled again.
-  HideLoginForm(mEnterPl.Get());
-  if (PlatformInterface::IsLoggedIn()) PlatformInterface::DoLogout();
-  InvokeUILoginEnter();
-}
-
 bool UILogin::IsConnectedState() const { return FormShown(mRoleSel.Get()) || FormShown(mRoleCreate.Get()); }
 
+// ---- preload ----
+
 engine::Routine UILogin::crLoadRes() {
-  // The configuration tables first: the role forms read them.
-  ShowProg(0.04f, GameLang::GetText(784));
-  while (mConfRoutine.IsRunning()) co_await engine::WaitForSeconds(0.05f);
+  const auto text = [](int n) { return GameLang::GetText(n); };
+  const auto complete = [](const char* holder) { return [holder] { return LoginPreload::DataComplete(holder); }; };
+  struct Wait {
+    float prog;
+    int txt;
+    const char* holder;
+  };
+  static constexpr Wait kTables[] = {{0.04f, 784, "CombatConfMgr"},
+                                     {0.08f, 785, "ItemGroupConfMgr"},
+                                     {0.12f, 786, "ItemExpMgr"},
+                                     {0.16f, 787, "EquipDressProMgr"},
+                                     {0.2f, 788, "NPCRoleConf"}};
+  for (const Wait& w : kTables) {
+    _ShowProg(w.prog, text(w.txt));
+    co_await Poll(complete(w.holder), 0.05f);
+  }
+  _ShowProg(0.24f, text(789));
+  while (!LoginPreload::DataComplete("SceneConfMgr")) co_await engine::WaitForSeconds(0.05f);
+  _ShowProg(0.27f, text(790));
+  co_await engine::WaitForSeconds(0.05f);
+
+  if (!SceneResMgr::Instance().IsBaseBundleLoaded())
+    if (auto ab = BundleUtils::BundleFromFile("MapBase.bytes", false)) SceneResMgr::Instance().LoadBaseBundle(std::move(ab));
+  _ShowProg(0.29f, text(791));
+  co_await engine::WaitForSeconds(0.05f);
+  if (!(LoginPreload::fnPlayerResHasBase && LoginPreload::fnPlayerResHasBase()) && LoginPreload::fnPlayerResLoadBase)
+    if (auto ab = BundleUtils::BundleFromFile("PlayerBase.bytes", false)) LoginPreload::fnPlayerResLoadBase(std::move(ab));
+  _ShowProg(0.31f, text(792));
+  co_await engine::WaitForSeconds(0.05f);
+  if (!EffectResourceMgr::Instance().IsBaseBundleLoaded())
+    if (auto ab = BundleUtils::BundleFromFile("EffBase.bytes", false))
+      EffectResourceMgr::Instance().LoadBaseBundle(std::move(ab));
+  co_await engine::WaitForSeconds(0.05f);
   co_await engine::NextFrame();
-  ShowProg(0.85f, GameLang::GetText(797));
-  if (LoginMgr* lm = LoginMgr::Cur(); lm && lm->lstRoles.size() <= 2) co_await engine::WaitForSeconds(0.1f);
-  ShowProg(0.9f, GameLang::GetText(798));
+
+  _ShowProg(0.35f, text(793));
+  co_await engine::NextFrame();
+  if (LoginPreload::fnLoadMainRoles) LoginPreload::fnLoadMainRoles(false);
+
+  struct Frame {
+    const char* holder;
+    float after;
+  };
+  _ShowProg(0.37f);
+  static constexpr Frame kFrames[] = {{"SceneConfMgr", 0.39f}, {"SkillConfMgr", 0.4f}, {"RoleExpConf", 0.42f},
+                                      {"QuestConfMgr", 0.44f}, {"CounterConf", 0.44f}, {"DungeonConf", 0.48f}};
+  for (const Frame& f : kFrames) {
+    while (!LoginPreload::DataComplete(f.holder)) co_await engine::NextFrame();
+    _ShowProg(f.after);
+  }
+  if (LoginPreload::fnDungeonAfterDataComplete) LoginPreload::fnDungeonAfterDataComplete();
+  _ShowLoadInfo(true);
+
+  for (size_t i = 0; i < LoginPreload::arPlayerClasses.size(); ++i) {
+    _ShowProg(0.55f + 0.05f * static_cast<float>(i), text(796));
+    const std::string cls = std::to_string(LoginPreload::arPlayerClasses[i]);
+    if (LoginPreload::fnPlayerResLoadRes) LoginPreload::fnPlayerResLoadRes(2, cls, cls);
+    co_await engine::NextFrame();
+  }
+  if (LoginMgr* lm = LoginMgr::Cur(); lm && lm->lstRoles.size() <= 2) {
+    _ShowProg(0.85f, text(797));
+    co_await engine::WaitForSeconds(0.1f);
+  }
+  _ShowProg(0.9f, text(798));
   co_await engine::WaitForSeconds(0.1f);
 }
 
 engine::Routine UILogin::crLoadResAndShowCreateRole() {
-  bLoadInfoShown = true;
+  _ShowLoadInfo(true);
   LoginMgr::LogRemote("LoginLoadResStart");
   SetStage("preload");
   co_await crLoadRes();
   LoginMgr::LogRemote("LoginLoadResOK");
-  bLoadInfoShown = false;
+  _ShowLoadInfo(false);
   HideLoginForm(mRoleSel.Get());
   co_await crShowRoleCraete();
 }
 
 engine::Routine UILogin::crShowSelectRole() {
-  bLoadInfoShown = true;
+  _ShowLoadInfo(true);
   LoginMgr::LogRemote("LoginLoadResStart");
   SetStage("preload");
   co_await crLoadRes();
   LoginMgr::LogRemote("LoginLoadResOK");
-  bLoadInfoShown = false;
+  _ShowLoadInfo(false);
   InvokeUIRoleSel();
   co_await engine::NextFrame();
+  _ShowBGModel(false);
 }
 
 engine::Routine UILogin::crShowRoleCraete() {
   LoginFeedback::ShowWaitBlock(GameLang::GetText(799));
+  RoleNameGen& names = RoleNameGen::Instance();
+  if (!names.data_complete()) {
+    for (int32_t type : {700, 702, 701, 703}) {
+      Msg::GetConfig::Req req;
+      req.set_type(type);
+      Send("Msg.GetConfig.Req", req);
+    }
+    SetStage("name tables");
+    while (!names.data_complete()) co_await engine::WaitForSeconds(0.03f);
+  }
   LoginFeedback::HideWaitBlock();
   HideLoginForm(mRoleSel.Get());
-  if (!mRoleCreate) mRoleCreate = MakeForm<UIRoleCreate>("UIRoleCreate");
+  if (!mRoleCreate) mRoleCreate = _LoadForm<UIRoleCreate>("UILogin", "UIRoleCreate");
   if (!mRoleCreate) co_return;
   ShowLoginForm(mRoleCreate.Get());
+  _ShowBGModel(false);
   SetStage("role creation");
   if (bAutoPlay) {
     co_await engine::NextFrame();
-    if (!sAutoRoleName.empty()) mRoleCreate->inpName = sAutoRoleName;
+    if (widgets::InputField* inp = mRoleCreate->inpName.Get()) inp->SetValue(sAutoRoleName);
     mRoleCreate->OnBtnCreateRole();
   }
 }
 
-// ---- login panel ----
+// ---- disconnect, back and log-out ----
 
-void UILoginEnterPl::_OnShow(const FunctionParamSet* fps) {
-  UIForm::_OnShow(fps);
-  btnLoginEnabled = true;
-  txtVersion = "v" + PlatformInterface::VersionName();
-  RefreshUIGate();
-  if (engine::Engine* eng = engine::Engine::Current()) {
-    auto& p = eng->prefs();
-    if (p.GetInt("isFirstSetup", 0) == 0) p.SetInt("isFirstSetup", 1);
-    agreementToggle = p.GetInt("AgreedToTerms", 0) == 1;
+void UILogin::OnDisconnect() {
+  StopAllCoroutines();
+  StartCoroutine(crDisconnectAndWaitLogout());
+}
+
+engine::Routine UILogin::crDisconnectAndWaitLogout() {
+  if (PlatformInterface::IsLoggedIn()) PlatformInterface::DoLogout();
+  if (ScriptRun* lua = LuaLogin(mScriptNode)) lua->CallMember("OnDisconnect", {});
+  HideLoginForm(mRoleSel.Get());
+  HideLoginForm(mRoleCreate.Get());
+  // The panel shows afresh, its login button enabled again.
+  HideLoginForm(mEnterPl.Get());
+  InvokeUILoginEnter();
+  _ShowBGModel(true);
+  while (PlatformInterface::IsLoggedIn()) {
+    LoginFeedback::ShowWaitBlock(GameLang::GetText(783));
+    co_await engine::WaitForSeconds(0.1f);
   }
+  LoginFeedback::HideWaitBlock();
 }
 
-void UILoginEnterPl::OnToggleValueChanged(bool value) {
-  agreementToggle = value;
-  if (UILogin* ui = UILogin::Cur()) ui->DoChangedPolicyState(value);
+void UILogin::OnReturnFromRoleSel() {
+  if (PlatformInterface::IsLoggedIn()) StartCoroutine(crLogOut());
+  else InvokeUILoginEnter();
+  _ShowBGModel(true);
 }
 
-void UILoginEnterPl::OnLoginBtn() {
-  UILogin* ui = UILogin::Cur();
-  if (!agreementToggle) {
-    if (ui) ui->ShowWarningTip();
-    return;
-  }
-  if (!ui) return;
-  btnLoginEnabled = false;
-  ui->DoLogin("");
+engine::Routine UILogin::crLogOut() {
+  LoginFeedback::ShowWaitBlock("");
+  PlatformInterface::DoLogout();
+  while (PlatformInterface::IsLoggedIn()) co_await engine::WaitForSeconds(0.1f);
+  LoginFeedback::HideWaitBlock();
+  InvokeUILoginEnter();
 }
 
-void UILoginEnterPl::RefreshUIGate() {
-  const auto& g = GameServerMgr::Instance().mCurGate;
-  txtCurZone = g ? g->name : GameLang::GetText(800);
+void UILogin::OnReturnFromServerSel() {
+  if (PlatformInterface::IsLoggedIn()) PlatformInterface::DoLogout();
+  InvokeUILoginEnter();
 }
 
-// ---- role creation ----
-
-void UIRoleCreate::_OnShow(const FunctionParamSet* fps) {
-  UIForm::_OnShow(fps);
-  nSelClassID = 101;
-  OnRandomName();
-  LoginMgr::LogRemote("LoginCreateRoleStart");
+void UILogin::OnReDownloadGameZoneList(UIMessageBox::Message& msg) {
+  if (msg.result == UIMessageBox::RESULT_OK) StartCoroutine(crEnsureServerAndPlatform());
+  else engine().Quit();
 }
 
-void UIRoleCreate::OnSelRole(int32_t index) { nSelClassID = 101 + index; }
+void UILogin::OnConfirmUpdateClient(UIMessageBox::Message&) { engine().Quit(); }
 
-void UIRoleCreate::OnRandomName() {
-  inpName.clear();
-  // The name tables come with the configuration; without them there is no suggestion.
-  inpPlaceholder.clear();
-}
+// ---- notice ----
 
-bool UIRoleCreate::OnBtnCreateRole() {
-  std::string name = inpName.empty() ? inpPlaceholder : inpName;
-  size_t n = Utf16Units(name);
-  if (n < 2) {
-    LoginFeedback::ShowErrorMsg(GameLang::GetText(801));
-    return false;
-  }
-  if (n > 20) {
-    LoginFeedback::ShowErrorMsg(GameLang::GetText(802));
-    return false;
-  }
-  LoginFeedback::ShowWaitBlock(GameLang::GetText(804));
-  SendCreateRole(name, nSelClassID);
-  if (engine::Engine* eng = engine::Engine::Current()) eng->prefs().SetInt("BattleBtnModel", 1);
-  LoginMgr::LogRemote("LoginCreateRoleBtn");
-  return true;
-}
-
-void UIRoleCreate::SendCreateRole(const std::string& sName, int32_t cls) {
-  Msg::CreateRole::Req req;
-  req.set_name(sName);
-  req.set_cls(cls);
-  Send("Msg.CreateRole.Req", req);
-}
-
-void UIRoleCreate::OnRoleCreateSucc(const Def::Role& role) {
+engine::Routine UILogin::crShowBroadcast() {
+  if (bAlreadyShowedBroadCast || !mScriptNode) co_return;
+  bAlreadyShowedBroadCast = true;
+  LoginFeedback::ShowWaitBlock(GameLang::GetText(778));
   const auto& gate = GameServerMgr::Instance().mCurGate;
-  if (gate) LoginMgr::AddGSToRecord(gate->id);
-  if (LoginMgr* lm = LoginMgr::Cur()) lm->lRoleID = role.id();
-  Msg::SetCurrentRole::Req req;
-  req.set_id(role.id());
-  Send("Msg.SetCurrentRole.Req", req);
-  LoginFeedback::ShowWaitBlock(GameLang::GetText(805));
-  LoginMgr::LogRemote("LoginCreateRoleOK");
-  if (UILogin* ui = UILogin::Cur()) ui->sStage = "role chosen";
-}
-
-// ---- role selection ----
-
-void UIRoleSelect::_OnShow(const FunctionParamSet* fps) {
-  UIForm::_OnShow(fps);
-  btnStartEnabled = true;
-  ChooseDefault();
-  RefreshList();
-  LoginMgr::LogRemote("LoginSelectRoleStart");
-}
-
-void UIRoleSelect::ChooseDefault() {
-  CurSelCand.reset();
-  LoginMgr* lm = LoginMgr::Cur();
-  if (!lm || lm->lstRoles.empty()) return;
-  for (const Def::Role& r : lm->lstRoles)
-    if (r.id() == lm->lLastRoleID) {
-      CurSelCand = r;
-      return;
+  std::string url;
+  try {
+    url = TextFormat::Format(ChannelConf::GetBroadcastUrl(), PlatformInterface::PlatformName(), gate ? gate->id : 0);
+  } catch (const std::exception& e) {
+    LogMgr::LogWarning(LogMgr::LOG_NETWORK, std::string("Broadcast address: ") + e.what());
+  }
+  LogMgr::Log(LogMgr::LOG_NETWORK, "Broadcast at " + url);
+  if (url.empty()) {
+    LoginFeedback::HideWaitBlock();
+    co_return;
+  }
+  net::HttpClient http;
+  std::unique_ptr<net::HttpRequest> req = http.Get(url);
+  float elapsed = 0;
+  bool failed = false;
+  while (true) {
+    http.Poll();
+    if (req->IsDone()) break;
+    elapsed += engine().time().deltaTime;
+    if (elapsed > 3.0f) {
+      failed = true;
+      break;
     }
-  CurSelCand = lm->lstRoles.front();
-}
-
-void UIRoleSelect::RefreshList() {
-  lstItems.clear();
-  LoginMgr* lm = LoginMgr::Cur();
-  if (!lm) return;
-  for (const Def::Role& r : lm->lstRoles) lstItems.push_back(r.id());
-  if (static_cast<int32_t>(lm->lstRoles.size()) < ClientSettings::nMaxRoles) lstItems.push_back(0);
-}
-
-void UIRoleSelect::OnSelRole(size_t item) {
-  LoginMgr* lm = LoginMgr::Cur();
-  if (!lm || item >= lstItems.size() || lstItems[item] == 0) return;
-  for (const Def::Role& r : lm->lstRoles)
-    if (r.id() == lstItems[item]) CurSelCand = r;
-}
-
-void UIRoleSelect::OnSelectRoleAndStart() {
-  if (!CurSelCand || CurSelCand->id() == 0) return;
-  if (LoginMgr* lm = LoginMgr::Cur()) lm->lRoleID = lm->lLastRoleID = CurSelCand->id();
-  Msg::SetCurrentRole::Req req;
-  req.set_id(CurSelCand->id());
-  Send("Msg.SetCurrentRole.Req", req);
-  LoginFeedback::ShowWaitBlock(GameLang::GetText(814));
-  btnStartEnabled = false;
-  LoginMgr::LogRemote("LoginSelectRoleBtn");
-  if (UILogin* ui = UILogin::Cur()) ui->sStage = "role chosen";
-  LogMgr::Log(LogMgr::LOG_SYSTEM, "login: starting with role " + std::to_string(CurSelCand->id()));
-}
-
-void UIRoleSelect::OnBtnCreateRole() {
-  LoginMgr* lm = LoginMgr::Cur();
-  if (lm && static_cast<int32_t>(lm->lstRoles.size()) >= ClientSettings::nMaxRoles) {
-    LoginFeedback::ShowErrorMsg(GameLang::GetText(815));
-    return;
+    const int dots = static_cast<int>(std::floor(elapsed * 3)) % 3;
+    LoginFeedback::ShowWaitBlock(GameLang::GetText(779) + (dots == 2 ? "..." : dots == 1 ? ".." : ""));
+    co_await engine::WaitForSeconds(0.02f);
   }
-  if (UILogin* ui = UILogin::Cur()) ui->ShowUICreateRole();
-}
-
-void UIRoleSelect::OnDeleteRole() {
-  if (!CurSelCand) {
-    LoginFeedback::ShowErrorMsg(GameLang::GetText(1147));
-    return;
+  LoginFeedback::HideWaitBlock();
+  if (failed) {
+    LogMgr::Log(LogMgr::LOG_NETWORK, "Timeout when getting broadcast " + std::to_string(engine().time().realtimeSinceStartup));
+    co_return;
   }
-  plDeleteRole = true;
-}
-
-void UIRoleSelect::OnConfirmDelRole() {
-  if (ipString != GameLang::GetText(812)) {
-    LoginFeedback::ShowErrorMsg(GameLang::GetText(813));
-    return;
+  if (!req->Error().empty()) {
+    LogMgr::Log(LogMgr::LOG_NETWORK, "Broadcastfail:" + req->Error());
+    co_return;
   }
-  if (CurSelCand) {
-    Msg::DeleteRole::Req req;
-    req.set_id(CurSelCand->id());
-    Send("Msg.DeleteRole.Req", req);
-  }
-  OnCancelDeleteRole();
-}
-
-void UIRoleSelect::OnCancelDeleteRole() {
-  plDeleteRole = false;
-  ipString.clear();
-}
-
-void UIRoleSelect::OnRoleListUpdate() {
-  LoginMgr* lm = LoginMgr::Cur();
-  if (CurSelCand && lm) {
-    bool found = false;
-    for (const Def::Role& r : lm->lstRoles) found = found || r.id() == CurSelCand->id();
-    if (!found) CurSelCand.reset();
-  }
-  ChooseDefault();
-  RefreshList();
+  if (req->Text().empty()) co_return;
+  engine::GameObject* go = UIFormRes::LoadUIObject("UIBroadCast", "Prefab/GUI/Forms/UIBroadCast", trAnchorFormModal);
+  UIFormLua* fr = go ? go->GetComponent<UIFormLua>() : nullptr;
+  if (!fr) co_return;
+  const nlohmann::json body = nlohmann::json::parse(req->Text(), nullptr, false);
+  auto it = body.is_object() ? body.find("notices") : body.end();
+  if (it == body.end() || !it->is_array() || it->empty()) co_return;
+  FunctionParamSet fps;
+  fps.Set("Text", it->back().dump());
+  ShowLoginForm(fr, true, &fps);
 }

@@ -4,6 +4,9 @@
 
 #include "data/ConfigMgr.h"
 #include "platform/engine/Engine.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/Label.h"
+#include "platform/widgets/ScrollView.h"
 #include "ui/UIFormManager.h"
 
 namespace {
@@ -13,7 +16,19 @@ std::string ConfText(const char* name) {
   return ta ? ta->text : std::string();
 }
 
+template <class T>
+void PagerFields(engine::ComponentTypeBuilder<T>& b) {
+  b.Field("btnBack", &T::btnBack)
+      .Field("btnStart", &T::btnStart)
+      .Field("content", &T::content)
+      .Field("textCurPage", &T::textCurPage)
+      .Field("uv", &T::uv);
+}
+
 }  // namespace
+
+void UIUserArgument::RegisterFields(engine::ComponentTypeBuilder<UIUserArgument>& b) { PagerFields(b); }
+void UIPrivacyPolicy::RegisterFields(engine::ComponentTypeBuilder<UIPrivacyPolicy>& b) { PagerFields(b); }
 
 std::string UIUserArgumentUtils::getConfig() { return ConfText("UserArgument"); }
 std::string UIUserArgumentUtils::getPolicyConfig() { return ConfText("PrivacyPolicy"); }
@@ -48,19 +63,23 @@ void UIUserArgument::_OnShow(const FunctionParamSet* fps) {
   ShowPage();
 }
 
+void UIUserArgument::_OnHide() { UIForm::_OnHide(); }
+
 void UIUserArgument::ShowPage() {
-  content = arList.empty() ? std::string() : arList[curPage - 1];
-  textCurPage = std::to_string(curPage) + "/" + std::to_string(ArCount);
+  if (content) content->SetText(arList.empty() ? std::string() : arList[curPage - 1]);
+  if (textCurPage) textCurPage->SetText(std::to_string(curPage) + "/" + std::to_string(ArCount));
 }
 
 void UIUserArgument::OnLast() {
   curPage = std::max(curPage - 1, 1);
   ShowPage();
+  if (uv) uv->ResetPosition();
 }
 
 void UIUserArgument::OnNext() {
   curPage = std::min(curPage + 1, ArCount);
   ShowPage();
+  if (uv) uv->ResetPosition();
 }
 
 void UIUserArgument::OnConfirm() {
@@ -70,4 +89,20 @@ void UIUserArgument::OnConfirm() {
 
 void UIUserArgument::OnClose() {
   if (UIFormManager* fm = UIFormManager::Cur()) fm->HideUIForm(this);
+}
+
+bool UIUserArgument::ReceiveMessage(std::string_view name, const widgets::MessageArg&) {
+  using Handler = void (UIUserArgument::*)();
+  static constexpr std::pair<std::string_view, Handler> kHandlers[] = {
+      {"OnLast", &UIUserArgument::OnLast},
+      {"OnNext", &UIUserArgument::OnNext},
+      {"OnConfirm", &UIUserArgument::OnConfirm},
+      {"OnClose", &UIUserArgument::OnClose},
+  };
+  for (const auto& [n, fn] : kHandlers)
+    if (n == name) {
+      (this->*fn)();
+      return true;
+    }
+  return false;
 }

@@ -1,12 +1,23 @@
 #pragma once
 // The user agreement and privacy policy pagers of the login scene: the configuration text
-// cut into pages of 449 UTF-16 units, paged with last and next; forms shown and hidden
-// through the form manager. Kept to the pages and the page label until they have widgets.
+// cut into pages of 449 UTF-16 units, paged with last and next, the page label "n/count".
+// Forms from the bundles "UIUserArgument.bytes" and "UIPrivacyPolicy.bytes", bound to
+// their widgets by the template (widgets they lack are skipped); shown and hidden through
+// the form manager. The page stays across shows. Main thread.
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Object.h"
+#include "platform/widgets/Message.h"
 #include "ui/UIForm.h"
+
+namespace widgets {
+class Button;
+class Label;
+class ScrollView;
+}  // namespace widgets
 
 class UIUserArgumentUtils {
  public:
@@ -14,26 +25,32 @@ class UIUserArgumentUtils {
   static std::string getPolicyConfig();  // the text "PrivacyPolicy", or empty
 };
 
-class UIUserArgument : public UIForm {
+class UIUserArgument : public UIForm, public widgets::MessageReceiver {
  public:
-  std::string content;
-  std::string textCurPage;
+  engine::Handle<widgets::Button> btnBack;
+  engine::Handle<widgets::Button> btnStart;
+  engine::Handle<widgets::Label> content;
+  engine::Handle<widgets::Label> textCurPage;
+  engine::Handle<widgets::ScrollView> uv;
   std::vector<std::string> arList;
   int32_t ArCount = 0;
   int32_t curPage = 1;
   static constexpr int32_t distance = 449;
 
-  void _OnShow(const FunctionParamSet* fps = nullptr) override;
-  using UIForm::_OnHide;
   void OnLast();
   void OnNext();
   void OnConfirm();
   // Hides the form through the form manager.
   void OnClose();
-  // Pages of a text, as _OnShow cuts them.
+  // Pages of a text, as the show cuts them.
   static std::vector<std::string> Pages(const std::string& text);
 
+  bool ReceiveMessage(std::string_view name, const widgets::MessageArg& arg) override;
+  static void RegisterFields(engine::ComponentTypeBuilder<UIUserArgument>& b);
+
  protected:
+  void _OnShow(const FunctionParamSet* fps) override;
+  void _OnHide() override;
   virtual std::string Text() const { return UIUserArgumentUtils::getConfig(); }
 
  private:
@@ -41,6 +58,9 @@ class UIUserArgument : public UIForm {
 };
 
 class UIPrivacyPolicy : public UIUserArgument {
+ public:
+  static void RegisterFields(engine::ComponentTypeBuilder<UIPrivacyPolicy>& b);
+
  protected:
   std::string Text() const override { return UIUserArgumentUtils::getPolicyConfig(); }
 };

@@ -225,10 +225,7 @@ void ScriptLuaBinding::DescribeClasses() {
   DescribeFixPoint();
   DescribeGameUtils();
   DescribeAppConfig();
-  lua::Class<ScriptInterface::NetworkScriptInterface>("ScriptInterface.NetworkScriptInterface")
-      .Static("OnRecvErrorCode", [](std::string sMsg, int32_t nCode) {
-        ScriptInterface::NetworkScriptInterface::OnRecvErrorCode(sMsg, nCode);
-      });
+  ScriptInterface::NetworkScriptInterface::Describe();
 }
 
 void ScriptLuaBinding::Publish() {

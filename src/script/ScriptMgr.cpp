@@ -11,6 +11,7 @@
 #include "data/GameLang.h"
 #include "platform/engine/Engine.h"
 #include "platform/lua/LuaClass.h"
+#include "script/NetworkScriptInterface.h"
 #include "script/ScriptLuaBinding.h"
 #include "script/ScriptObject.h"
 
@@ -123,7 +124,9 @@ ScriptMgr::ScriptMgr() : mLS(std::make_unique<lua::LuaState>()) {
   mLS->SetPrintHook({[this](std::string_view s) { mLogger.Log(s); },
                      [this](std::string_view s) { mLogger.LogError(s); }});
   DescribeClasses();
-  for (const lua::ClassInfo* c : {&lua::ClassInfoOf<GameLang>(), &lua::ClassInfoOf<LanguageManager>()})
+  for (const lua::ClassInfo* c : {static_cast<const lua::ClassInfo*>(&lua::ClassInfoOf<GameLang>()),
+                                  static_cast<const lua::ClassInfo*>(&lua::ClassInfoOf<LanguageManager>()),
+                                  &ScriptInterface::NetworkScriptInterface::Describe()})
     mLS->PublishClass(*c);
   _RegTypes();
 }

@@ -34,6 +34,7 @@
 #include "login/GameServerMgr.h"
 #include "login/LoginMgr.h"
 #include "login/PlatformInterface.h"
+#include "login/RoleNameGen.h"
 #include "login/UILogin.h"
 #include "net/LinkSettings.h"
 #include "net/NetworkManager.h"
@@ -49,14 +50,17 @@
 #include "support/FeedbackProbe.h"
 #include "ui/UIDisconnectTip.h"
 #include "ui/UIMessageBox.h"
+#include "ui/UIView.h"
 #include "ui/UIWaitBlock.h"
 
 namespace clienttest {
 
 using testnet::ClientFrame;
 
-// The login view of the test: the base view's steps, and a record of what reached it.
+// The login view of the test: the base view's steps without its own start (the test drives
+// the road), and a record of what reached it.
 struct ScriptedLoginView : UILogin {
+  void Start() override {}
   void OnRecvCandidates(const Msg::GetCandidates::Res& res) override { candidates.push_back(res); }
   void OnDisconnect() override { ++disconnects; }
   // What the role selection sends when the player starts with a role.
@@ -123,7 +127,7 @@ class ClientTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    view.reset();
+    view.Reset();
     LogMgr::nFilter = mFilter;
     h.Stop();
   }
@@ -156,6 +160,11 @@ class ClientTest : public ::testing::Test {
     SceneManager::Instance().m_changeDestSceneId = 0;
     LogMgr::mapErrors.clear();
     LanguageManager::codesTxtDic.clear();
+    RoleNameGen& names = RoleNameGen::Instance();
+    names.mFirst.reset();
+    names.mMale.reset();
+    names.mFemale.reset();
+    names.mSign.reset();
     for (int n : {773, 774, 780, 781, 891, 894, 895, 896, 897, 1047, 1048, 1049, 1050, 1051, 1052, 1053, 1054, 1055,
                   1057, 1058, 1059, 1072, 1073, 1086, 1087, 1094, 1095, 1135})
       GameLang::SetText(n, "T" + std::to_string(n));
@@ -242,9 +251,24 @@ class ClientTest : public ::testing::Test {
     return std::nullopt;
   }
 
+  // The scripted login view on its own object, kept across the test's scene loads.
+  // The login view becomes the current view: it takes the screen root's anchors, where the
+  // overlays of the feedback services and the disconnect tip open.
+  ScriptedLoginView* MakeView() {
+    UIView* root = UIView::Cur();
+    engine::GameObject* go = eng->CreateGameObject("UILogin");
+    eng->DontDestroyOnLoad(go);
+    ScriptedLoginView* v = go->AddComponent<ScriptedLoginView>();
+    if (root && root != v) {
+      v->trAnchorForm = root->trAnchorForm;
+      v->trAnchorFormModal = root->trAnchorFormModal;
+    }
+    return v;
+  }
+
   // Channel login to the gate of the test server; the client's first frame is the login.
   ClientFrame ConnectToGate() {
-    view = std::make_unique<ScriptedLoginView>();
+    view = MakeView();
     GameServerMgr::Instance().mCurGate = GameGateInfo{1, "127.0.0.1", server.Port()};
     client().OnPlatformLogin("account-1", "{\"sdk\":\"test\"}");
     EXPECT_TRUE(PumpUntil([&] { return net().IsConnected(); }));
@@ -298,7 +322,7 @@ class ClientTest : public ::testing::Test {
   std::unique_ptr<engine::Engine>& eng = h.eng;
   ConsoleCapture& console = h.console;
   testnet::TestGameServer server{LinkSettings::GeniusNumber()};
-  std::unique_ptr<ScriptedLoginView> view;
+  engine::Handle<ScriptedLoginView> view;
   // The log filter as start-up left it.
   uint32_t startupFilter = 0;
 

@@ -49,6 +49,7 @@ class GameLoopTest : public ::testing::Test {
     mTarget = LogMgr::nLogOutType;
     ServerEchoFlag::Instance().fHeartBeatEllaps = 0;
     gTrace.clear();
+    PlatformInterface::Reset();  // an earlier start-up in this process marked the SDK as made
     RegisterCoreComponents(eng);
     eng.scenes().RegisterScene("StartUp", 0, [](engine::Engine& e) {
       e.CreateGameObject("StartUp")->AddComponent<StartUp>();

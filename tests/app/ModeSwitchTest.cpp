@@ -105,7 +105,7 @@ TEST_F(ModeSwitchTest, LinkEventsReachTheModeOrReturnToLogin) {
 
   // Without a mode: back to login, and the active login view hears of it.
   client()._OnGameModeChange(nullptr);
-  view = std::make_unique<ScriptedLoginView>();
+  view = MakeView();
   client().OnNetworkEvent(NetworkManager::NetworkEvent::disconnected);
   EXPECT_EQ(view->disconnects, 1);
   view->bActive = false;

@@ -15,7 +15,7 @@ class NetworkWaitTest : public ClientTest {
   // The login's connect, to a server whose accept queue is full: it never completes.
   void ConnectToFullServer() {
     full.FillBacklog();
-    view = std::make_unique<ScriptedLoginView>();
+    view = MakeView();
     GameServerMgr::Instance().mCurGate = GameGateInfo{1, "127.0.0.1", full.Port()};
     client().OnPlatformLogin("account-1", "{\"sdk\":\"test\"}");
     ASSERT_EQ(net().State(), NetworkManager::eNetworkMgrState::connecting);

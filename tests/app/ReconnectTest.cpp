@@ -205,7 +205,7 @@ class LoginSceneReconnectTest : public ClientTest {
 
 TEST_F(LoginSceneReconnectTest, OnlyTheRolePanelsOfTheLoginSceneAreWatched) {
   ASSERT_EQ(eng->scenes().GetActiveScene().buildIndex, 0);
-  view = std::make_unique<ScriptedLoginView>();
+  view = MakeView();
   view->mRoleSel = eng->CreateGameObject("UIRoleSelect")->AddComponent<UIRoleSelect>();
   Frames(5);
   EXPECT_FALSE(recon().IsReconnecting());  // no panel shown

@@ -5,6 +5,9 @@
 #include <random>
 
 #include "core/LogMgr.h"
+#include "data/BundleUtils.h"
+#include "data/ConfigMgr.h"
+#include "platform/engine/Debug.h"
 #include "login/ChannelConf.h"
 #include "login/GameServerMgr.h"
 #include "platform/engine/Engine.h"
@@ -172,6 +175,39 @@ TEST_F(GateListTest, MutatedListsAreReadSafely) {
     ChannelConf::GetChargeConfByIdx("1");
   }
   LogMgr::nFilter = before;
+}
+
+}  // namespace
+
+namespace {
+
+// The channel document is a text of the configuration bundle, as shipped in the sample data;
+// without it every address stays empty and the error is logged.
+TEST(ChannelConfDocument, TheShippedDocumentIsReadFromTheConfigurationTexts) {
+  ChannelConf::Reset();
+  ConfigMgr::Instance().RemoveConfigText("ChannelConf");
+  engine::EngineOptions o;
+  o.app.dataPath = std::string(CLIENT_BINARY_DIR) + "/data";
+  engine::Engine eng(o);
+  std::vector<std::string> errors;
+  auto old = engine::Debug::SetSink([&](engine::LogType t, std::string_view s) {
+    if (t != engine::LogType::Log) errors.emplace_back(s);
+  });
+  EXPECT_EQ(ChannelConf::GetGateURL(), "");
+  EXPECT_EQ(errors, std::vector<std::string>{"Channel Conf is Wrong, Please Check it!"});
+  errors.clear();
+  ChannelConf::Reset();
+  auto conf = BundleUtils::BundleFromFile("conf.bytes", true);
+  ASSERT_TRUE(conf);
+  ConfigMgr::Instance().LoadAssetList(conf.get());
+  EXPECT_EQ(ChannelConf::GetGateURL(), "http://127.0.0.1:8090/gate");
+  EXPECT_EQ(ChannelConf::GetResUpdatetUrl(), "http://127.0.0.1:8090/update/");
+  EXPECT_EQ(ChannelConf::GetBroadcastUrl(), "http://127.0.0.1:8090/notice?platform={0}&gate={1}");
+  EXPECT_EQ(ChannelConf::isBT(), "0");
+  EXPECT_TRUE(errors.empty());
+  engine::Debug::SetSink(old);
+  ChannelConf::Reset();
+  ConfigMgr::Instance().RemoveConfigText("ChannelConf");
 }
 
 }  // namespace

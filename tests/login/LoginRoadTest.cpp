@@ -25,13 +25,26 @@
 #include "login/LoginMgr.h"
 #include "login/LoginScene.h"
 #include "login/PlatformInterface.h"
+#include "login/RoleNameGen.h"
 #include "login/UIAutoUpdate.h"
 #include "login/UILogin.h"
 #include "platform/android/ChannelSdkStandIn.h"
 #include "platform/engine/AssetBundle.h"
 #include "platform/engine/Engine.h"
+#include "features/quest/RoleQuestMgr.h"
+#include "item/ItemPackage.h"
+#include "login/UILoginSelRoleContent.h"
+#include "platform/widgets/Font.h"
+#include "platform/widgets/Label.h"
+#include "platform/widgets/ProgressBar.h"
+#include "script/ScriptMgr.h"
 #include "support/EngineHarness.h"
 #include "support/FeedbackProbe.h"
+#include "support/LogSink.h"
+#include "ui/UIFormLua.h"
+#include "ui/UIFormRes.h"
+#include "ui/UIList.h"
+#include "ui/UILuaNode.h"
 
 namespace fs = std::filesystem;
 
@@ -100,6 +113,7 @@ class LoginRoadTest : public ::testing::Test {
     LoginFeedback::Clear();
     GameServerMgr::Instance().Clear();
     ServerConfigMgr::mapMD5.clear();
+    RoleNameGen::Instance().Clear();
   }
   // Frames of 25 ms on the virtual clock with a short real pause for the sockets.
   bool StepUntil(const std::function<bool()>& done, float maxSeconds = 20) {
@@ -112,6 +126,12 @@ class LoginRoadTest : public ::testing::Test {
     return p;
   }
   static bool HudShown(const std::string& text) { return FeedbackProbe::NoticeShown(text); }
+  bool Logged(const std::string& part) const {
+    for (const auto& l : console.lines)
+      if (l.text.find(part) != std::string::npos) return true;
+    return false;
+  }
+
   std::string Stage() const { return UILogin::Cur() ? UILogin::Cur()->sStage : std::string(); }
   int Count(const std::string& name) { return Count(servers->Received(), name); }
   static int Count(const std::vector<std::string>& v, const std::string& name) {
@@ -125,6 +145,7 @@ class LoginRoadTest : public ::testing::Test {
   const fs::path appData = h.PersistDir();
   const fs::path persist = MakeDir(appData / "001");
   std::unique_ptr<engine::Engine>& eng = h.eng;
+  ConsoleCapture& console = h.console;
 
  private:
   const std::string mAccountHost = PlatformInterface::sAccountHost;
@@ -149,17 +170,54 @@ TEST_F(LoginRoadTest, ZeroCandidatesCreateARoleAfterTheUpdateAndEnterTheGame) {
   EXPECT_EQ(GameServerMgr::Instance().mCurGate->port, servers->GamePort());
   EXPECT_EQ(servers->counters.nAuthRequests.load(), 1);
   EXPECT_EQ(servers->LastLoginJson(), "{ \"token\": \"ticket-1\"} ");
-  // The game server saw the road in order.
+  // The game server, which only answers, saw the road in order: the scripts ask for the
+  // server list, the account record, the catalogue and the candidates.
   std::vector<std::string> road;
   for (const auto& r : servers->Received())
     if (r != "Msg.Echo.Req" && r != "Msg.GetConfig.Req") road.push_back(r);
-  EXPECT_EQ(road, (std::vector<std::string>{"Msg.Login.Req", "Msg.SetServer.Req", "Msg.CreateRole.Req",
+  EXPECT_EQ(road, (std::vector<std::string>{"Msg.Login.Req", "Msg.GetServers.Req", "Msg.LoadUser.Req",
+                                            "Msg.SetServer.Req", "Msg.GetCandidates.Req", "Msg.CreateRole.Req",
                                             "Msg.SetCurrentRole.Req"}));
-  EXPECT_EQ(Count("Msg.GetConfig.Req"), 2);
+  // The catalogue, each of its tables, and the four name tables for role creation.
+  EXPECT_EQ(Count("Msg.GetConfig.Req"), 1 + int(o.lstConfigTypes.size()) + 4);
   EXPECT_EQ(Me()->mRoleInfo.name(), "Hero");
   ASSERT_NE(LoginMgr::Cur(), nullptr);
   EXPECT_EQ(LoginMgr::Cur()->mCurGameServer->idx(), 7);
   EXPECT_EQ(eng->prefs().GetString("recordUserLoginServer1"), "1");
+  // The account record arrived; the role's item and quest reached their owners.
+  ASSERT_TRUE(Client::Cur()->mUser);
+  EXPECT_EQ(Client::Cur()->mUser->createtime(), 1700000000);
+  EXPECT_NE(Me()->mEquipList.FindByID(Me()->i64ID() * 10 + 1), nullptr);  // worn
+  EXPECT_EQ(Client::Cur()->mQuestMgr->mapQuests.count(Me()->i64ID() * 10 + 2), 1u);
+  // The Lua login object heard the candidates; the preload ended at its last step.
+  ASSERT_TRUE(UILogin::Cur()->mScriptNode);
+  EXPECT_EQ(UILogin::Cur()->mScriptNode->GetScriptClass().Get("candidates"), lua::LuaValue(0));
+  ASSERT_TRUE(UILogin::Cur()->mLoadInfo);
+  EXPECT_FLOAT_EQ(UILogin::Cur()->mLoadInfo->progLoad->value(), 0.9f);
+  EXPECT_EQ(UILogin::Cur()->mLoadInfo->txtInfo->text(), GameLang::GetText(798));
+  // The base UI bundle and the application fonts were taken before the Lua login object.
+  EXPECT_FALSE(UIFormRes::Instance().arUIBase.empty());
+  EXPECT_TRUE(UIFormRes::Instance().mDefaultFont);
+  EXPECT_EQ(UILogin::Cur()->mScriptNode->GetScriptClass().Get("starts"), lua::LuaValue(1));
+  // Nothing of the road logged a configuration error or showed an undefined text.
+  EXPECT_FALSE(Logged("Channel Conf is Wrong")) << "the channel document ships in the sample data";
+  EXPECT_FALSE(Logged("Undefined #"));
+}
+
+TEST_F(LoginRoadTest, AnEmptyNameSendsTheGeneratedOne) {
+  devservers::Options o;
+  o.mapRoleNames = {{700, {"Ash"}}, {701, {"Bran"}}, {702, {"Cora"}}, {703, {}}};
+  UILogin::sAutoRoleName.clear();
+  Boot(o);
+  ASSERT_TRUE(StepUntil(Entered)) << Stage();
+  UILogin::sAutoRoleName = "Hero";
+  EXPECT_EQ(servers->CreatedNames(), std::vector<std::string>{"Bran·Ash"});
+  EXPECT_EQ(Me()->mRoleInfo.name(), "Bran·Ash");
+  // The name tables were asked for in their order, after the catalogue's tables.
+  std::vector<int32_t> types;
+  for (const auto& t : servers->ConfigRequests()) types.push_back(t);
+  ASSERT_GE(types.size(), 4u);
+  EXPECT_EQ(std::vector<int32_t>(types.end() - 4, types.end()), (std::vector<int32_t>{700, 702, 701, 703}));
 }
 
 TEST_F(LoginRoadTest, FourCandidatesOpenSelectionAndStartTheLastPlayed) {
@@ -170,9 +228,81 @@ TEST_F(LoginRoadTest, FourCandidatesOpenSelectionAndStartTheLastPlayed) {
   EXPECT_EQ(Count("Msg.CreateRole.Req"), 0);
   EXPECT_EQ(Me()->i64ID(), 1003);
   ASSERT_TRUE(UILogin::Cur()->mRoleSel);
-  EXPECT_EQ(UILogin::Cur()->mRoleSel->lstItems, (std::vector<int64_t>{1000, 1001, 1002, 1003}));
-  UILogin::Cur()->mRoleSel->OnBtnCreateRole();
+  UIRoleSelect& sel = *UILogin::Cur()->mRoleSel;
+  std::vector<int64_t> shown;
+  for (int i = 0; i < sel.uilstRoles->ActiveCount(); ++i)
+    if (auto* row = dynamic_cast<UILoginSelRoleContent*>(sel.uilstRoles->At(i)); row && row->mRolePub)
+      shown.push_back(row->mRolePub->id());
+  EXPECT_EQ(shown, (std::vector<int64_t>{1000, 1001, 1002, 1003}));
+  EXPECT_EQ(sel.uilstRoles->ActiveCount(), 4);
+  // The start waited for the main role, then recorded the gate.
+  EXPECT_TRUE(StepUntil([&] { return eng->prefs().GetString("recordUserLoginServer1") == "1"; }, 1));
+  sel.OnBtnCreateRole();
   EXPECT_FALSE(LoginFeedback::lstErrors.empty());
+  // The role selection heard nothing of the name tables.
+  EXPECT_EQ(Count("Msg.GetConfig.Req"), 1 + int(o.lstConfigTypes.size()));
+}
+
+// A return to role selection opens it again, without the login panel; the role that is
+// started again is the one played last.
+TEST_F(LoginRoadTest, AReturnToRoleSelectionLandsInRoleSelection) {
+  devservers::Options o;
+  o.nCandidates = 2;
+  Boot(o);
+  ASSERT_TRUE(StepUntil(Entered)) << Stage();
+  ASSERT_EQ(Me()->i64ID(), 1001);
+  // In town (the scene a scene change would load), then back.
+  eng->scenes().RegisterScene("Town", 2, [](engine::Engine&) {});
+  eng->scenes().LoadScene("Town");
+  ASSERT_TRUE(StepUntil([&] { return eng->scenes().GetActiveScene().name == "Town"; }, 1));
+  ASSERT_EQ(UILogin::Cur(), nullptr);
+  // The scripts hear of the return and of the role the player starts with.
+  ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString(
+      "OPNotifier = OPNotifier or {} "
+      "function OPNotifier.OnStartReturnToLogin() Returns = (Returns or 0) + 1 end "
+      "function OPNotifier.OnRequestEnterGame(role) EnterRole = role.id end"));
+  UILogin::bAutoPlay = false;
+  Client::Cur()->ReturnToRoleSelect();
+  ASSERT_TRUE(StepUntil([] { return UILogin::Cur() && FormShown(UILogin::Cur()->mRoleSel.Get()); }, 2)) << Stage();
+  EXPECT_EQ(Me(), nullptr);
+  EXPECT_FALSE(UILogin::Cur()->mEnterPl) << "the login panel is never made";
+  UIRoleSelect& sel = *UILogin::Cur()->mRoleSel;
+  ASSERT_TRUE(sel.CurSelCand);
+  EXPECT_EQ(sel.CurSelCand->id(), 1001);
+  EXPECT_EQ(ScriptMgr::Instance().GetByPath("Returns"), lua::LuaValue(1));
+  sel.OnSelectRoleAndStart();
+  EXPECT_EQ(ScriptMgr::Instance().GetByPath("EnterRole"), lua::LuaValue(1001));
+  ASSERT_TRUE(StepUntil(Entered)) << Stage();
+  EXPECT_EQ(Me()->i64ID(), 1001);
+  EXPECT_EQ(Count("Msg.SetCurrentRole.Req"), 2);
+  EXPECT_EQ(Count("Msg.Login.Req"), 1) << "the link stays";
+}
+
+// The notice is fetched once per process, from the channel's notice address with the
+// platform and the gate; the last notice shows on the notice form.
+TEST_F(LoginRoadTest, TheNoticeShowsTheLastNoticeOncePerProcess) {
+  devservers::Options o;
+  o.sNoticeBody = R"({"notices":[{"title":"old"},{"title":"new"}]})";
+  Boot(o);
+  ChannelConf::SetCommandLine("BroadcastUrl", servers->BaseUrl() + "/notice?platform={0}&gate={1}");
+  ASSERT_TRUE(StepUntil([] { return UILogin::Cur() && UILogin::Cur()->sStage == "login panel"; })) << Stage();
+  UILogin* view = UILogin::Cur();
+  UILogin::bAlreadyShowedBroadCast = false;
+  view->StartCoroutine(view->crShowBroadcast());
+  auto shown = [&] {
+    engine::GameObject* go = eng->Find("UIBroadCast");
+    UIFormLua* fr = go ? go->GetComponent<UIFormLua>() : nullptr;
+    return fr && FormShown(fr) ? fr : nullptr;
+  };
+  ASSERT_TRUE(StepUntil([&] { return shown() != nullptr; }, 3));
+  EXPECT_EQ(servers->counters.nNoticeRequests.load(), 1);
+  EXPECT_TRUE(shown()->IsModal);
+  UILuaNode* node = shown()->nodeEvent.Get();
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(node->GetScriptClass().Get("text"), lua::LuaValue(R"({"title":"new"})"));
+  view->StartCoroutine(view->crShowBroadcast());
+  StepUntil([] { return false; }, 0.5f);
+  EXPECT_EQ(servers->counters.nNoticeRequests.load(), 1) << "once per process";
 }
 
 // The configuration bundle the update brings is the one the client reads from then on: the

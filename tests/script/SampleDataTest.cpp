@@ -2,6 +2,10 @@
 #include <filesystem>
 #include <pugixml.hpp>
 
+#include "Msg/GetCandidates.pb.h"
+#include "Msg/GetConfig.pb.h"
+#include "Msg/GetServers.pb.h"
+#include "Msg/LoadUser.pb.h"
 #include "ScriptFixture.h"
 #include "data/BundleUtils.h"
 #include "data/ConfigMgr.h"
@@ -50,13 +54,26 @@ TEST_F(SampleDataTest, EveryBundleOpensAndTheStartScriptRuns) {
   auto cons = BundleUtils::BundleFromFile("cons.bytes", true);
   ASSERT_TRUE(cons);
   mgr.LoadAllTexts(cons.get());
-  EXPECT_TRUE(LogsWith("Game.Start 1: Welcome, hero."));
+  EXPECT_TRUE(LogsWith("Game.Start 1"));
+  // The login object greets once the language table is there.
+  lua::LuaValue login;
+  EXPECT_TRUE(mgr.ScriptDoString("return UILuaLogin.new(nil)", &login));
+  ASSERT_TRUE(login.IsTable());
+  lua::LuaFunction onStart = login.ToTable().Get("mt").ToTable().Get("OnStart").ToFunction();
+  ASSERT_TRUE(onStart.IsValid());
+  EXPECT_TRUE(onStart.Call({login}).ok);
+  EXPECT_TRUE(LogsWith("Welcome, hero."));
   lua::LuaValue sum;
   EXPECT_TRUE(mgr.ScriptStaticCall("Util.Add", {lua::LuaValue(2), lua::LuaValue(3)}, sum));
   EXPECT_EQ(sum, lua::LuaValue(5));
+  // The requests the login scripts send are schemas the client links (through its handlers).
+  for (const google::protobuf::Descriptor* d :
+       {Msg::GetConfig::Req::descriptor(), Msg::GetCandidates::Req::descriptor(), Msg::GetServers::Req::descriptor(),
+        Msg::LoadUser::Req::descriptor()})
+    ASSERT_NE(d, nullptr);
   EXPECT_TRUE(mgr.ScriptStaticCall("Game.RequestConfig", {}, sum));
   EXPECT_EQ(sum, lua::LuaValue(true));
-  EXPECT_TRUE(errors.empty());
+  for (const auto& e : errors) ADD_FAILURE() << e;
   LanguageManager::codesTxtDic.clear();
 }
 

@@ -2,13 +2,17 @@
 
 #include <httplib.h>
 #include <nettle/md5.h>
+#include <zlib.h>
 
 #include <chrono>
 
+#include "Cfg/ItemBase.pb.h"
+#include "Cfg/RoleName.pb.h"
 #include "Msg/CreateRole.pb.h"
 #include "Msg/GetCandidates.pb.h"
 #include "Msg/GetConfig.pb.h"
 #include "Msg/GetServers.pb.h"
+#include "Msg/LoadUser.pb.h"
 #include "Msg/Login.pb.h"
 #include "Msg/SetCurrentRole.pb.h"
 #include "Msg/SetServer.pb.h"
@@ -128,6 +132,10 @@ void DevServers::Start() {
              std::to_string(mGamePort) + R"(,"status":1,"api_host":"127.0.0.1"}]})";
     res.set_content(body, "application/json");
   });
+  s.Get("/notice", [this](const httplib::Request&, httplib::Response& res) {
+    ++counters.nNoticeRequests;
+    res.set_content(mOpts.sNoticeBody, "application/json");
+  });
   s.Get("/v1/account/auth", [this](const httplib::Request& req, httplib::Response& res) {
     int n = ++counters.nAuthRequests;
     {
@@ -192,7 +200,50 @@ Def::Role MakeRole(int64_t id, const std::string& name, int32_t cls) {
   r.set_name(name);
   r.set_cls(cls);
   r.set_lvl(1);
+  // A starting weapon and a first quest, which the current-role answer carries.
+  Def::Item* item = r.add_item();
+  item->set_id(id * 10 + 1);
+  item->set_idx(101001);
+  item->set_role(id);
+  item->set_stack(1);
+  item->set_field(1);
+  Def::Quest* quest = r.add_quest();
+  quest->set_id(id * 10 + 2);
+  quest->set_idx(1001);
+  quest->set_role(id);
   return r;
+}
+
+std::string Deflate(const std::string& raw) {
+  uLongf size = compressBound(static_cast<uLong>(raw.size()));
+  std::string out(size, '\0');
+  if (compress(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(raw.data()),
+               static_cast<uLong>(raw.size())) != Z_OK)
+    return {};
+  out.resize(size);
+  return out;
+}
+
+// The serialised table of a type: the role names for 700 to 703, the item base table (220) with
+// the row of the item every role holds, empty tables otherwise.
+std::string TableBytes(const Options& o, int32_t type) {
+  if (type == 220) {
+    Config::ItemBase t;
+    auto* row = t.add_item();
+    row->set_idx(101001);
+    row->set_type(3);
+    row->set_name("Starter Sword");
+    return t.SerializeAsString();
+  }
+  auto names = o.mapRoleNames.find(type);
+  if (names == o.mapRoleNames.end()) return {};
+  Config::RoleName t;
+  for (size_t i = 0; i < names->second.size(); ++i) {
+    auto* row = t.add_item();
+    row->set_idx(static_cast<int32_t>(i + 1));
+    row->set_name(names->second[i]);
+  }
+  return t.SerializeAsString();
 }
 
 }  // namespace
@@ -215,6 +266,7 @@ void DevServers::GameLoop() {
       std::lock_guard<std::mutex> lk(mMu);
       mReceived.push_back(f->name);
     }
+    // Every answer is to a request; nothing is pushed.
     if (f->name == "Msg.Login.Req") {
       Msg::Login::Req req;
       req.ParseFromString(f->body);
@@ -225,6 +277,7 @@ void DevServers::GameLoop() {
       Msg::Login::Res res;
       res.set_user(req.user());
       gs.Send("Msg.Login.Res", res);
+    } else if (f->name == "Msg.GetServers.Req") {
       Msg::GetServers::Res servers;
       if (!mOpts.bEmptyServerList) {
         Def::App* a = servers.add_app();
@@ -232,32 +285,50 @@ void DevServers::GameLoop() {
         a->set_name("Loopback 7");
       }
       gs.Send("Msg.GetServers.Res", servers);
+    } else if (f->name == "Msg.LoadUser.Req") {
+      Msg::LoadUser::Res res;
+      res.mutable_user()->set_createtime(1700000000);
+      gs.Send("Msg.LoadUser.Res", res);
     } else if (f->name == "Msg.SetServer.Req") {
       gs.Send("Msg.SetServer.Res", Msg::SetServer::Res());
-      Msg::GetConfig::Res list;
-      list.set_list(true);
-      for (int32_t t : mOpts.lstConfigTypes) {
-        auto* c = list.add_data();
-        c->set_type(t);
-        c->set_md5("v1");
+    } else if (f->name == "Msg.GetConfig.Req") {
+      Msg::GetConfig::Req req;
+      req.ParseFromString(f->body);
+      {
+        std::lock_guard<std::mutex> lk(mMu);
+        mConfigRequests.push_back(req.type());
       }
-      gs.Send("Msg.GetConfig.Res", list);
+      Msg::GetConfig::Res res;
+      if (req.type() == 0) {
+        // A request for no table: the catalogue.
+        res.set_list(true);
+        for (int32_t t : mOpts.lstConfigTypes) {
+          auto* c = res.add_data();
+          c->set_type(t);
+          c->set_md5("v1");
+        }
+      } else {
+        const std::string raw = TableBytes(mOpts, req.type());
+        auto* c = res.add_data();
+        c->set_type(req.type());
+        c->set_md5("v1");
+        c->set_cfg(Deflate(raw));
+        c->set_len(static_cast<int32_t>(raw.size()));
+        c->set_serialize_type(0);
+      }
+      gs.Send("Msg.GetConfig.Res", res);
+    } else if (f->name == "Msg.GetCandidates.Req") {
       Msg::GetCandidates::Res cands;
       for (const auto& r : roles) *cands.add_candidate() = r;
       if (!roles.empty()) cands.set_last(roles.back().id());
       gs.Send("Msg.GetCandidates.Res", cands);
-    } else if (f->name == "Msg.GetConfig.Req") {
-      Msg::GetConfig::Req req;
-      req.ParseFromString(f->body);
-      Msg::GetConfig::Res res;
-      auto* c = res.add_data();
-      c->set_type(req.type());
-      c->set_md5("v1");
-      c->set_serialize_type(2);  // an empty, uncompressed table
-      gs.Send("Msg.GetConfig.Res", res);
     } else if (f->name == "Msg.CreateRole.Req") {
       Msg::CreateRole::Req req;
       req.ParseFromString(f->body);
+      {
+        std::lock_guard<std::mutex> lk(mMu);
+        mCreatedNames.push_back(req.name());
+      }
       Def::Role r = MakeRole(2000 + static_cast<int64_t>(roles.size()), req.name(), req.cls());
       roles.push_back(r);
       Msg::CreateRole::Res res;
@@ -273,6 +344,16 @@ void DevServers::GameLoop() {
       gs.Send("Msg.SetCurrentRole.Res", res);
     }
   }
+}
+
+std::vector<int32_t> DevServers::ConfigRequests() {
+  std::lock_guard<std::mutex> lk(mMu);
+  return mConfigRequests;
+}
+
+std::vector<std::string> DevServers::CreatedNames() {
+  std::lock_guard<std::mutex> lk(mMu);
+  return mCreatedNames;
 }
 
 }  // namespace devservers

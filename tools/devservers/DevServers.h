@@ -1,9 +1,11 @@
 #pragma once
 // The loopback servers of the login road, for tests and `make run`: one HTTP server (the
-// update files under /update/, the gate list at /gate, the account check at
-// /v1/account/auth) and a scripted game server that answers the login, server list, server
-// entry, configuration catalogue and deliveries, candidates, role creation and role choice.
-// Both run on their own threads on 127.0.0.1 until Stop.
+// update files under /update/, the gate list at /gate, the notices at /notice, the account
+// check at /v1/account/auth) and a scripted game server that answers the requests of the road and
+// pushes nothing: the login, the server list, the account record, the server entry, the
+// configuration catalogue (a configuration request for no table) and the tables (the
+// role names, every other table empty; zlib-compressed), the candidates, role creation and
+// role choice. Both run on their own threads on 127.0.0.1 until Stop.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -35,12 +37,20 @@ struct Options {
   bool bListHeld = false;  // the file list is never answered (until Stop)
   bool bGateDown = false;         // the gate list answers 503
   std::string sGateBody;          // empty: the list with the game server
+  std::string sNoticeBody = R"({"notices":[]})";  // the notice board at /notice
   int nAuthFailures = 0;          // the account check answers 503 this many times first
   int32_t nAuthCode = 0;
   std::string sTicket = "ticket-1";
   bool bEmptyServerList = false;
   int nCandidates = 0;
-  std::vector<int32_t> lstConfigTypes = {410, 402};
+  // The tables of the catalogue: every table the client walks.
+  std::vector<int32_t> lstConfigTypes = {
+      410, 402, 412, 413, 418, 220, 222, 227, 224, 231, 226, 916, 225, 219, 230, 232, 229, 910, 233, 217, 205, 235,
+      218, 414, 400, 403, 420, 500, 501, 504, 505, 100, 103, 105, 101, 106, 107, 221, 111, 300, 304, 800, 900, 120,
+      902, 901, 903, 904, 130, 131, 110, 600, 140, 905, 906, 907, 908, 999, 503, 223, 911, 502, 507, 250, 913, 912};
+  // The role-name tables by type: family names, male, female given names, signs.
+  std::map<int32_t, std::vector<std::string>> mapRoleNames = {
+      {700, {"Ash"}}, {701, {"Bran"}}, {702, {"Cora"}}, {703, {"*"}}};
 };
 
 struct Counters {
@@ -49,6 +59,7 @@ struct Counters {
   std::atomic<int> nFileRequests{0};
   std::atomic<int> nListRequests{0};
   std::atomic<int64_t> nStreamedBytes{0};  // handed to the socket by the streams
+  std::atomic<int> nNoticeRequests{0};
 };
 
 class DevServers {
@@ -73,6 +84,10 @@ class DevServers {
   std::vector<std::string> Received();
   std::vector<std::string> AuthQueries();
   std::string LastLoginJson();
+  // The names of the role creation requests, and the table types of the configuration
+  // requests (0 for the catalogue), in order.
+  std::vector<std::string> CreatedNames();
+  std::vector<int32_t> ConfigRequests();
   std::vector<std::string> FileRequests();
   Options& options() { return mOpts; }
   static std::string Md5(const std::string& data);
@@ -92,6 +107,8 @@ class DevServers {
   std::vector<std::string> mAuthQueries;
   std::vector<std::string> mFileRequests;
   std::string mLoginJson;
+  std::vector<std::string> mCreatedNames;
+  std::vector<int32_t> mConfigRequests;
   struct Game;
   std::unique_ptr<Game> mGame;
 };

@@ -7,6 +7,11 @@ namespace android {
 void ChannelSdkStandIn::Install(ChannelSdkOptions opts) {
   sOpts = std::move(opts);
   Activity::Current().SetSdk(&ChannelSdkStandIn::OnCall);
+  // The SDK comes up with the activity and reports how its initialisation went, unasked.
+  if (sOpts.bInitFails)
+    Messages::SendMessage("Platform", "OnInitFailCallBack", sOpts.sInitFailMsg);
+  else
+    Messages::SendMessage("Platform", "OnInitCallBack", "OK");
 }
 
 void ChannelSdkStandIn::Uninstall() { Activity::Current().SetSdk(nullptr); }
@@ -17,12 +22,7 @@ std::string ChannelSdkStandIn::LoginPayload() {
 }
 
 void ChannelSdkStandIn::OnCall(const MethodCall& call) {
-  if (call.name == "InitSDK") {
-    if (sOpts.bInitFails)
-      Messages::SendMessage("Platform", "OnInitFailCallBack", sOpts.sInitFailMsg);
-    else
-      Messages::SendMessage("Platform", "OnInitCallBack", "OK");
-  } else if (call.name == "LoginSDK") {
+  if (call.name == "LoginSDK") {
     if (sOpts.bAutoLogin) Messages::SendMessage("Platform", "OnLoginSuccessedCallBack", LoginPayload());
   } else if (call.name == "Logout") {
     Messages::SendMessage("Platform", "OnLogoutSuccessedCallBack", "0");

@@ -1,10 +1,11 @@
 #pragma once
 // Desktop stand-in of the channel's account SDK behind the activity, so that the client
-// runs without a person: "InitSDK" answers "OnInitCallBack" (or "OnInitFailCallBack" with
-// the configured message), "LoginSDK" answers "OnLoginSuccessedCallBack" with the
-// configured account, "Logout" answers "OnLogoutSuccessedCallBack". Answers go to the
-// object "Platform" through Messages, so they arrive at the next pump. Installed on the
-// current activity by Install; tests may leave it out and inject callbacks themselves.
+// runs without a person: installing it reports the SDK's initialisation ("OnInitCallBack",
+// or "OnInitFailCallBack" with the configured message); "LoginSDK" answers
+// "OnLoginSuccessedCallBack" with the configured account, "Logout" answers
+// "OnLogoutSuccessedCallBack". Answers go to the object "Platform" through Messages, so
+// they arrive at the next pump. Installed on the current activity by Install; tests may
+// leave it out and inject callbacks themselves.
 #include <string>
 
 #include "platform/android/AndroidBridge.h"

@@ -89,6 +89,9 @@ class Engine {
   int Run(const RunOptions& opt);
   void Quit() { mQuit = true; }
   bool QuitRequested() const { return mQuit; }
+  // Hands an address to the system's web browser; headless, the addresses are kept.
+  void OpenURL(std::string url) { mOpenedURLs.push_back(std::move(url)); }
+  const std::vector<std::string>& OpenedURLs() const { return mOpenedURLs; }
   void SetApplicationPaused(bool paused);
 
   // Services.
@@ -144,6 +147,7 @@ class Engine {
   std::vector<std::shared_ptr<RoutineState>> mRoutines;
   std::vector<std::unique_ptr<Timer>> mTimers;
   bool mQuit = false;
+  std::vector<std::string> mOpenedURLs;
   bool mShuttingDown = false;
   Engine* mPrevCurrent;
 };

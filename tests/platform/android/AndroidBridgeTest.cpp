@@ -71,20 +71,26 @@ TEST_F(AndroidBridgeTest, TheDesktopSdkAnswersInitLoginAndLogout) {
   account.sUserId = "u7";
   account.sToken = "t7";
   account.sPid = "p7";
+  // Installing reports the initialisation unasked; an empty call stands for no call.
   Case cases[] = {
-      {"init", {}, "InitSDK", {"OnInitCallBack:OK"}},
-      {"init fails", failing, "InitSDK", {"OnInitFailCallBack:no network"}},
+      {"init", {}, "", {"OnInitCallBack:OK"}},
+      {"init fails", failing, "", {"OnInitFailCallBack:no network"}},
+      {"the old init call is no method of the SDK", {}, "InitSDK", {}},
       {"login", account, "LoginSDK", {R"(OnLoginSuccessedCallBack:{"pid":"p7","token":"t7","userId":"u7"})"}},
       {"login left to the test", manual, "LoginSDK", {}},
       {"logout", {}, "Logout", {"OnLogoutSuccessedCallBack:0"}},
       {"unknown call", {}, "ShowUserCenter", {}},
   };
   for (const Case& c : cases) {
-    got.clear();
     android::ChannelSdkStandIn::Install(c.opts);
-    Activity::Current().CallMethod(c.call);
+    Messages::Pump();
+    const bool initCase = c.call.empty();
+    if (!initCase) got.clear();
+    else EXPECT_EQ(got.size(), 1u) << c.what;
+    if (!initCase) Activity::Current().CallMethod(c.call);
     Messages::Pump();
     EXPECT_EQ(got, c.answers) << c.what;
+    got.clear();
   }
 }
 

@@ -1,0 +1,54 @@
+#include "script/NetworkScriptInterface.h"
+
+#include <memory>
+#include <string>
+
+#include <google/protobuf/descriptor.h>
+#include <google/protobuf/message.h>
+
+#include "core/LogMgr.h"
+#include "net/NetworkManager.h"
+#include "platform/lua/LuaClass.h"
+#include "script/ProtoLua.h"
+
+namespace ScriptInterface {
+
+bool NetworkScriptInterface::SendPack(std::string_view sName, const lua::LuaValue& message) {
+  if (message.IsNil()) return false;
+  const std::string name(sName);
+  if (!message.IsTable()) {
+    LogMgr::LogError(LogMgr::LOG_LUA, "SendPack " + name + ": the message is no table");
+    return false;
+  }
+  namespace gp = google::protobuf;
+  const gp::Descriptor* d = gp::DescriptorPool::generated_pool()->FindMessageTypeByName(name);
+  const gp::Message* proto = d ? gp::MessageFactory::generated_factory()->GetPrototype(d) : nullptr;
+  if (!proto) {
+    LogMgr::LogError(LogMgr::LOG_LUA, "SendPack: no message " + name);
+    return false;
+  }
+  std::unique_ptr<gp::Message> msg(proto->New());
+  try {
+    ProtoLua::FromLua(message.ToTable(), *msg);
+  } catch (const ProtoLuaError& e) {
+    LogMgr::LogError(LogMgr::LOG_LUA, "SendPack " + name + ": " + e.what());
+    return false;
+  }
+  NetworkManager* net = NetworkManager::Cur();
+  if (!net) return false;
+  net->SendPack(name, *msg);
+  return true;
+}
+
+const lua::ClassInfo& NetworkScriptInterface::Describe() {
+  static const bool described = [] {
+    lua::Class<NetworkScriptInterface>("ScriptInterface.NetworkScriptInterface")
+        .Static("SendPack", [](std::string_view name, lua::LuaValue msg) { return SendPack(name, msg); })
+        .Static("OnRecvErrorCode", [](std::string sMsg, int32_t nCode) { OnRecvErrorCode(sMsg, nCode); });
+    return true;
+  }();
+  (void)described;
+  return lua::ClassInfoOf<NetworkScriptInterface>();
+}
+
+}  // namespace ScriptInterface
