@@ -57,6 +57,9 @@ TEST_F(UnpacedNetworkWaitTest, TheConnectTimeOutHoldsInRealTimeWhenFramesOutrunI
   ClientSettings::fConnectTimeout = 0.5f;
   const auto start = std::chrono::steady_clock::now();
   const auto realSince = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+  // The attempt's start is the real time of the frame it is made in, which may be read a
+  // little before `start`.
+  const double t0 = eng->time().realtimeSinceStartup;
   ConnectToFullServer();
   // A second of frame time in each frame: a hundred times the time-out passes in frames.
   for (int i = 0; i < 50; ++i) eng->Step(1.0f);
@@ -65,7 +68,8 @@ TEST_F(UnpacedNetworkWaitTest, TheConnectTimeOutHoldsInRealTimeWhenFramesOutrunI
     EXPECT_EQ(net().State(), NetworkManager::eNetworkMgrState::connecting);
   }
   ASSERT_TRUE(PumpUntil([&] { return Failed(); }, 1.0f));
-  EXPECT_GE(realSince(), 0.5 - 1e-3);
+  EXPECT_GE(eng->time().realtimeSinceStartup - t0, 0.5 - 1e-3);
+  EXPECT_GE(realSince(), 0.45);  // real time, not the fifty seconds the frames claimed
 }
 
 }  // namespace
