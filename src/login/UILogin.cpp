@@ -228,7 +228,7 @@ void UILogin::StartReturnToLogin() {
     InvokeUIRoleSel();
   else
     InvokeUILoginEnter();
-  ScriptInterface::LuaNotifier::Instance().NotifyScript("OnStartReturnToLogin", {});
+  ScriptInterface::LuaNotifier::Instance().OnStartReturnToLogin();
   if (bAutoPlay) StartCoroutine(crAutoAct());
 }
 

@@ -139,7 +139,7 @@ void UIRoleSelect::OnRoleDrag(float voffset_x, float) {
 void UIRoleSelect::OnSelectRoleAndStart() {
   if (!CurSelCand || CurSelCand->id() == 0) return;
   const Def::Role role = *CurSelCand;
-  ScriptInterface::LuaNotifier::Instance().NotifyScript("OnRequestEnterGame", {ProtoLua::ToLua(role)});
+  ScriptInterface::LuaNotifier::Instance().OnRequestEnterGame(role);
   if (LoginMgr* lm = LoginMgr::Cur()) lm->lRoleID = lm->lLastRoleID = role.id();
   Msg::SetCurrentRole::Req req;
   req.set_id(role.id());

@@ -8,6 +8,7 @@
 #include <google/protobuf/descriptor.h>
 #include <google/protobuf/descriptor.pb.h>
 
+#include "core/def/RecordParser.h"
 #include "Msg/GetClientConfig.pb.h"
 #include "Msg/GetConfig.pb.h"
 #include "Msg/LoadConfig.pb.h"
@@ -38,8 +39,7 @@ TEST(GetConfigMessages, WireForms) {
 
   // Numbers 4 and 6 of the response are undeclared and dropped.
   Msg::GetConfig::Res back;
-  ASSERT_TRUE(back.ParseFromString(cat.SerializeAsString() + std::string("\x20\x05\x30\x06", 4)));
-  back.DiscardUnknownFields();
+  ASSERT_TRUE(RecordParser::ParseFrom(back, cat.SerializeAsString() + std::string("\x20\x05\x30\x06", 4)));
   EXPECT_EQ(back.SerializeAsString(), cat.SerializeAsString());
   EXPECT_EQ(Msg::ConfigNode::descriptor()->full_name(), "Msg.ConfigNode");
   EXPECT_EQ(Msg::GetClientConfig::Config::descriptor()->FindFieldByName("type")->type(), gp::FieldDescriptor::TYPE_STRING);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/def/RecordParser.h"
 #include "ConfTestSupport.h"
 #include "Msg/GetTimer.pb.h"
 #include "Msg/LoadVariables.pb.h"
@@ -184,8 +185,7 @@ TEST(VariableMessages, WireForms) {
   EXPECT_EQ(s.SerializeAsString(), "\x12" + body);
   // The list under number 3 is undeclared in GetVariables.Res and is dropped.
   Msg::GetVariables::Res wrong;
-  ASSERT_TRUE(wrong.ParseFromString(l.SerializeAsString()));
-  wrong.DiscardUnknownFields();
+  ASSERT_TRUE(RecordParser::ParseFrom(wrong, l.SerializeAsString()));
   EXPECT_EQ(wrong.var_size(), 0);
   EXPECT_EQ(wrong.ByteSizeLong(), 0u);
 

@@ -1,6 +1,7 @@
 // Wire forms of the server-side role and list messages.
 #include <gtest/gtest.h>
 
+#include "core/def/RecordParser.h"
 #include "Msg/AddNameList.pb.h"
 #include "Msg/KillRole.pb.h"
 #include "Msg/LoadNameList.pb.h"
@@ -69,8 +70,7 @@ TEST(MsgSchemaTest, SerialisedForms) {
 
 TEST(MsgSchemaTest, ParsedForms) {
   Msg::SavePlayer::Req sp;
-  ASSERT_TRUE(sp.ParseFromString(std::string("\x18\x07", 2)));
-  sp.DiscardUnknownFields();
+  ASSERT_TRUE(RecordParser::ParseFrom(sp, std::string("\x18\x07", 2)));
   EXPECT_EQ(sp.SerializeAsString(), "");
   Msg::AddNameList::Req an;
   ASSERT_TRUE(an.ParseFromString(std::string("\x12\x02\x08\x05\x12\x02\x40\x08", 8)));
