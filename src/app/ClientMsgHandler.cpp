@@ -64,16 +64,17 @@ bool RoleSelectActive() {
 }
 }  // namespace
 
+void ClientMsgHandler::_Reg(NetworkManager& net, const char* name, Member fn) {
+  const std::weak_ptr<int> alive = mAlive;
+  net.m_handler.RegisterHandler(name, [this, alive, fn](const Pack& pack) {
+    if (!alive.expired()) (this->*fn)(pack);
+  });
+}
+
 ClientMsgHandler::ClientMsgHandler(Client* client) : mClient(client) {
   NetworkManager* net = Link();
   if (!net) return;
-  using Member = void (ClientMsgHandler::*)(const Pack&);
-  const std::weak_ptr<int> alive = mAlive;
-  auto reg = [&](const char* name, Member fn) {
-    net->m_handler.RegisterHandler(name, [this, alive, fn](const Pack& pack) {
-      if (!alive.expired()) (this->*fn)(pack);
-    });
-  };
+  auto reg = [&](const char* name, Member fn) { _Reg(*net, name, fn); };
   reg("Msg.Login.Res", &ClientMsgHandler::_HandleLogin);
   reg("Msg.LoadUser.Res", &ClientMsgHandler::_LoadUser);
   reg("Msg.Logout.Res", &ClientMsgHandler::_HandleLogout);

@@ -9,6 +9,7 @@
 #include <string>
 
 class Client;
+class NetworkManager;
 class Pack;
 
 class ClientMsgHandler {
@@ -61,6 +62,10 @@ class ClientMsgHandler {
   // Game-master answers, gift codes: ClientMsgHandlerSocial.cpp.
   void _GameMasterRes(const Pack& pack);
   void _UseCDKey(const Pack& pack);
+
+  // Binds a member to a response name on the link; a call after the router is gone is dropped.
+  using Member = void (ClientMsgHandler::*)(const Pack&);
+  void _Reg(NetworkManager& net, const char* name, Member fn);
 
   std::shared_ptr<int> mAlive = std::make_shared<int>(0);
 };

@@ -20,13 +20,7 @@ bool IsUpgradeOutcome(int32_t code) { return code >= 10503101 && code <= 1050310
 void ClientMsgHandler::_RegisterItemHandlers() {
   NetworkManager* net = NetworkManager::Cur();
   if (!net) return;
-  using Member = void (ClientMsgHandler::*)(const Pack&);
-  const std::weak_ptr<int> alive = mAlive;
-  auto reg = [&](const char* name, Member fn) {
-    net->m_handler.RegisterHandler(name, [this, alive, fn](const Pack& pack) {
-      if (!alive.expired()) (this->*fn)(pack);
-    });
-  };
+  auto reg = [&](const char* name, Member fn) { _Reg(*net, name, fn); };
   reg("Msg.OperItems.Res", &ClientMsgHandler::_OperItems);
   reg("Msg.GetItems.Res", &ClientMsgHandler::_GetItems);
   reg("Msg.CombineItem.Res", &ClientMsgHandler::_CombineItem);

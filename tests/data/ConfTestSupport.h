@@ -3,8 +3,6 @@
 // with an engine on a temporary persist folder (support/EngineHarness.h) and every
 // process-wide table state reset.
 #include <gtest/gtest.h>
-#include <lzf.h>
-#include <zlib.h>
 
 #include <filesystem>
 #include <memory>
@@ -23,28 +21,13 @@
 #include "data/ResCodeConf.h"
 #include "data/ServerConfigMgr.h"
 #include "platform/engine/Engine.h"
+#include "support/Compress.h"
 #include "support/EngineHarness.h"
 
 namespace conftest {
 
-inline std::string Zlib(const std::string& s) {
-  uLongf n = compressBound(s.size());
-  std::string out(n, '\0');
-  if (compress2(reinterpret_cast<Bytef*>(out.data()), &n, reinterpret_cast<const Bytef*>(s.data()), s.size(), 6) != Z_OK)
-    throw std::runtime_error("compress2");
-  out.resize(n);
-  return out;
-}
-
-// An empty table has no LZF form: it travels as zero bytes.
-inline std::string Lzf(const std::string& s) {
-  if (s.empty()) return {};
-  std::string out(s.size() * 2 + 64, '\0');
-  unsigned n = lzf_compress(s.data(), s.size(), out.data(), out.size());
-  if (n == 0) throw std::runtime_error("lzf_compress");
-  out.resize(n);
-  return out;
-}
+using testsupport::Lzf;
+using testsupport::Zlib;
 
 inline std::string Encode(const std::string& table, int serialize_type) {
   return serialize_type == 0 ? Zlib(table) : serialize_type == 1 ? Lzf(table) : table;
@@ -61,7 +44,8 @@ inline std::string ResCodeTable(const std::vector<std::pair<int, std::string>>& 
   return t.SerializeAsString();
 }
 
-inline Msg::GetConfig::Config Record(int type, const std::string& table, const std::string& md5, int serialize_type = 0) {
+inline Msg::GetConfig::Config Record(int type, const std::string& table, const std::string& md5,
+                                     int serialize_type = 0) {
   Msg::GetConfig::Config c;
   c.set_type(type);
   c.set_cfg(Encode(table, serialize_type));

@@ -1,8 +1,6 @@
 #pragma once
 // Shared pieces of the item tests: table rows in one line, the compressed forms a table
 // travels in, and a recorder of the bag's and the notifier's notices.
-#include <lzf.h>
-#include <zlib.h>
 
 #include <stdexcept>
 #include <string>
@@ -13,26 +11,12 @@
 #include "Msg/GetConfig.pb.h"
 #include "item/ItemOPNotifier.h"
 #include "item/ItemPackage.h"
+#include "support/Compress.h"
 
 namespace itemtest {
 
-inline std::string Zlib(const std::string& s) {
-  uLongf n = compressBound(s.size());
-  std::string out(n, '\0');
-  if (compress2(reinterpret_cast<Bytef*>(out.data()), &n, reinterpret_cast<const Bytef*>(s.data()), s.size(), 6) != Z_OK)
-    throw std::runtime_error("compress2");
-  out.resize(n);
-  return out;
-}
-
-inline std::string Lzf(const std::string& s) {
-  if (s.empty()) return {};
-  std::string out(s.size() * 2 + 64, '\0');
-  const unsigned n = lzf_compress(s.data(), unsigned(s.size()), out.data(), unsigned(out.size()));
-  if (n == 0) throw std::runtime_error("lzf_compress");
-  out.resize(n);
-  return out;
-}
+using testsupport::Lzf;
+using testsupport::Zlib;
 
 inline Msg::GetConfig::Config Record(int type, const google::protobuf::Message& table, int serialize_type) {
   const std::string raw = table.SerializeAsString();
@@ -68,7 +52,8 @@ inline void AttrRow(Config::ItemAttr& t, int idx, int type, int lvl, int atk, in
 
 inline std::string Pairs(const std::vector<ItemIdxNumPair>& l) {
   std::string s;
-  for (auto& p : l) s += (s.empty() ? "" : " ") + std::string("(") + std::to_string(p.idx) + "," + std::to_string(p.num) + ")";
+  for (auto& p : l)
+    s += (s.empty() ? "" : " ") + std::string("(") + std::to_string(p.idx) + "," + std::to_string(p.num) + ")";
   return s;
 }
 
@@ -76,17 +61,23 @@ inline std::string Pairs(const std::vector<ItemIdxNumPair>& l) {
 struct Recorder : ItemPackage::Listener, ItemOPNotifier::Listener {
   std::vector<std::string> log;
   static std::string Id(const ItemPtr& it) { return it ? std::to_string(it->src.id()) : "-"; }
-  void OnItemAdd(const ItemPtr& it, int32_t oper) override { log.push_back("add " + Id(it) + " " + std::to_string(oper)); }
-  void OnItemUpdate(const ItemPtr& o, const ItemPtr& n, int32_t oper) override {
-    log.push_back("update " + Id(o) + ":" + std::to_string(o->src.stack()) + "->" + std::to_string(n->src.stack()) + " " +
-                  std::to_string(oper));
+  void OnItemAdd(const ItemPtr& it, int32_t oper) override {
+    log.push_back("add " + Id(it) + " " + std::to_string(oper));
   }
-  void OnItemDel(const ItemPtr& it, int32_t oper) override { log.push_back("del " + Id(it) + " " + std::to_string(oper)); }
+  void OnItemUpdate(const ItemPtr& o, const ItemPtr& n, int32_t oper) override {
+    log.push_back("update " + Id(o) + ":" + std::to_string(o->src.stack()) + "->" + std::to_string(n->src.stack()) +
+                  " " + std::to_string(oper));
+  }
+  void OnItemDel(const ItemPtr& it, int32_t oper) override {
+    log.push_back("del " + Id(it) + " " + std::to_string(oper));
+  }
   void OnNumericChange(int32_t idx, int32_t old, int32_t cur, int32_t oper) override {
     log.push_back("numeric " + std::to_string(idx) + " " + std::to_string(old) + "->" + std::to_string(cur) + " " +
                   std::to_string(oper));
   }
-  void OnItemCombine(const Msg::CombineItem::Res& r) override { log.push_back("combine " + std::to_string(r.item_size())); }
+  void OnItemCombine(const Msg::CombineItem::Res& r) override {
+    log.push_back("combine " + std::to_string(r.item_size()));
+  }
   void OnItemOper(const Msg::OperItems::Res& r, const std::vector<ItemIdxNumPair>& d) override {
     log.push_back("oper " + std::to_string(r.oper()) + " [" + Pairs(d) + "]");
   }
