@@ -1,8 +1,12 @@
 #include "actor/CombatConfMgr.h"
 
+#include <ranges>
 #include <set>
+#include <string>
 
 #include "actor/RoleMath.h"
+#include "core/GameUtils.h"
+#include "data/ConfigMgr.h"
 
 namespace {
 
@@ -29,6 +33,22 @@ void Overlay(CombatConfMgr::CombatMul& w, const Config::RoleCombat& t, int32_t c
 }
 
 }  // namespace
+
+CombatConfMgr::CombatConfMgr() {
+  if (std::optional<std::string> text = ConfigMgr::Instance().GetConfigString("NPCSkCombat"))
+    lstNPCCombatMul = ParseNPCCombatText(*text);
+}
+
+std::vector<float> CombatConfMgr::ParseNPCCombatText(std::string_view text) {
+  std::vector<float> out;
+  for (auto part : std::views::split(text, '\n')) {
+    std::string_view line(part.begin(), part.end());
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    float v = 0;
+    out.push_back(GameUtils::TryParseFloat(line, v) ? v : 0.0f);
+  }
+  return out;
+}
 
 void CombatConfMgr::SetConf(std::shared_ptr<const Config::RoleCombat> conf) {
   if (!conf) return;

@@ -1,9 +1,11 @@
 #pragma once
 // Holder of the combat-power weights: a default set and one set per class 101 … 104 built
 // over it, and the combat power of attribute rows weighed by them (single-precision sums,
-// halves rounded to even). Before a table arrives every weight is 0. Main thread only.
+// halves rounded to even). Before a table arrives every weight is 0. The NPC level multipliers
+// come from the local text "NPCSkCombat", read at creation. Main thread only.
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "Cfg/ItemAttr.pb.h"
@@ -17,6 +19,10 @@ class CombatConfMgr : public Singleton<CombatConfMgr> {
     int32_t cls = 0;
     float atk = 0, def = 0, hp = 0, crir = 0, criv = 0, des = 0, damaddr = 0, damresist = 0, dodge = 0, atkdev = 0;
   };
+
+  CombatConfMgr();
+  // One float per line from the first (0 when not a number); entry k is line k.
+  static std::vector<float> ParseNPCCombatText(std::string_view text);
 
   void SetConf(std::shared_ptr<const Config::RoleCombat> conf);
   int32_t GetCombatForItemAttr(int32_t cls, const Config::ItemAttr::Item* attr) const;

@@ -3,6 +3,7 @@
 // experience array stays bounded and every lookup answers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "ActorTestSupport.h"
@@ -121,6 +122,25 @@ TEST(ActorRobustness, MutatedTablesAreAppliedOrRefused) {
       }
       QueryEverything();
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ActorRobustness, MutatedLocalTextsGiveBoundedRows) {
+  const std::string role = "cls\tname\tact\n101\tA\t1\n102\tB\t2\n103\t\t3\n";
+  const std::string mul = "0\n0.1\n0.25\n1.5\n";
+  std::mt19937 rng(17);
+  for (int i = 0; i < 600; ++i) {
+    const std::string r = Mutate(role, rng), m = Mutate(mul, rng);
+    const size_t lines = size_t(std::count(r.begin(), r.end(), '\n')) + 1;
+    auto t = RoleInfoMgr::ParseRoleBaseText(r);
+    ASSERT_NE(t, nullptr);
+    EXPECT_LT(size_t(t->item_size()), lines);  // the header never makes a row
+    const auto list = CombatConfMgr::ParseNPCCombatText(m);
+    EXPECT_EQ(list.size(), m.empty() ? 0 : size_t(std::count(m.begin(), m.end(), '\n')) + 1);
   }
 }
 

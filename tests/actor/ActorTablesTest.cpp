@@ -19,6 +19,7 @@
 #include "actor/RoleMath.h"
 #include "actor/SkillConfMgr.h"
 #include "core/LogMgr.h"
+#include "data/ConfigMgr.h"
 #include "support/LogSink.h"
 
 namespace {
@@ -271,6 +272,24 @@ TEST(RoleBase, FirstRowOfAClass) {
   EXPECT_EQ(m.FindRoleBaseInfo(103), nullptr);
 }
 
+TEST(RoleBase, LocalTextUntilTheServerTable) {
+  ConfigMgr::Instance().SetAssetList(
+      {std::make_shared<TextAsset>(TextAsset{"RoleBase", "cls\tname\tact\r\n103\tMage\t7\r\n104\tonly two\nx\t\tz\n105\t\t9\n"})});
+  RoleInfoMgr m;
+  ConfigMgr::Instance().SetAssetList({});
+  ASSERT_NE(m.mRoleBaseConf, nullptr);
+  ASSERT_EQ(m.mRoleBaseConf->item_size(), 3);
+  EXPECT_EQ(m.FindRoleBaseInfo(103)->act_id(), 7);
+  EXPECT_EQ(m.FindRoleBaseInfo(104), nullptr);
+  EXPECT_EQ(m.FindRoleBaseInfo(0)->act_id(), 0);  // columns that are no numbers give 0
+  EXPECT_EQ(m.FindRoleBaseInfo(105)->act_id(), 9);  // an empty name column keeps the positions
+  Config::RoleBase t;
+  t.add_item()->set_cls(101);
+  m.mRoleBaseConf = Share(t);
+  EXPECT_EQ(m.FindRoleBaseInfo(103), nullptr);
+  EXPECT_EQ(RoleInfoMgr().mRoleBaseConf, nullptr);  // no text, no table
+}
+
 TEST(RoleExp, BarBoundsAndTotals) {
   ConsoleCapture console;
   LogMgr::nFilter = 0xFFFFFFFFu;
@@ -341,7 +360,8 @@ TEST(Combat, WeightSetsByClass) {
   Config::RoleAttr::Item r;
   r.set_atk(100);
   EXPECT_EQ(m.GetCombatForRoleAttr(&r, 3), 100);
-  m.lstNPCCombatMul = {0, 0, 0, 0.5f};
+  m.lstNPCCombatMul = CombatConfMgr::ParseNPCCombatText("0\r\n\nbad\n0.5\n");
+  EXPECT_EQ(m.lstNPCCombatMul.size(), 5u);
   EXPECT_EQ(m.GetCombatForRoleAttr(&r, 3), 150);
   EXPECT_EQ(m.GetCombatForRoleAttr(&r, 0), 100);
   EXPECT_EQ(m.GetCombatForRoleAttr(&r, 4), 100);
