@@ -26,6 +26,7 @@
 #include "item/ItemPackage.h"
 #include "core/RandomCached.h"
 #include "data/SceneResMgr.h"
+#include "actor/ActorConfRegistry.h"
 #include "actor/SkillConfMgr.h"
 #include "item/ItemConfRegistry.h"
 #include "item/PlayerItemUtils.h"
@@ -154,10 +155,11 @@ void WireItems() {
     if (ItemPtr dup = me->mSkills.GetRedundantSkillByID(id)) me->mSkills.DelItem(dup);
   };
   Item::fnHasSkillAttr = [](int32_t idx, int32_t lvl, int32_t star) {
-    return SkillConfMgr::Instance().HasSkillAttr(idx, lvl, star);
+    return SkillConfMgr::Instance().GetSkillAttr(idx, lvl, star) != nullptr;
   };
-  Item::fnHasSkillDetail = [](int32_t idx) { return SkillConfMgr::Instance().HasSkillDetailConf(idx); };
+  Item::fnHasSkillDetail = [](int32_t idx) { return SkillConfMgr::Instance().GetSkillDetailConf(idx) != nullptr; };
   RegisterItemConfHolders();
+  RegisterActorConfHolders();
 }
 
 }  // namespace

@@ -1,0 +1,31 @@
+#include "actor/ActorConfRegistry.h"
+
+#include "actor/BattleParamMgr.h"
+#include "actor/CombatConfMgr.h"
+#include "actor/NPCRoleConf.h"
+#include "actor/RoleExpConf.h"
+#include "actor/RoleInfoMgr.h"
+#include "actor/SkillConfMgr.h"
+#include "data/ServerConfigMgr.h"
+
+void RegisterActorConfHolders() {
+  using S = ServerConfigMgr;
+  S::RegisterHolder<Config::AbilityAttr>(100, "SkillConfMgr.SetAttrConf",
+                                         [](auto t) { SkillConfMgr::Instance().SetAttrConf(std::move(t)); });
+  S::RegisterHolder<Config::AbilityChainCD>(101, "SkillConfMgr.mChainCD",
+                                            [](auto t) { SkillConfMgr::Instance().mChainCD = std::move(t); });
+  S::RegisterHolder<Config::AbilityDetail>(103, "SkillConfMgr.mAbilityDetail",
+                                           [](auto t) { SkillConfMgr::Instance().mAbilityDetail = std::move(t); });
+  S::RegisterHolder<Config::RoleAttr>(400, "NPCRoleConf.SetRoleAttr",
+                                      [](auto t) { NPCRoleConf::Instance().SetRoleAttr(std::move(t)); });
+  S::RegisterHolder<Config::RoleAttrCalc>(403, "NPCRoleConf.SetRoleAttrCalc",
+                                          [](auto t) { NPCRoleConf::Instance().SetRoleAttrCalc(std::move(t)); });
+  S::RegisterHolder<Config::RoleBase>(410, "RoleInfoMgr.mRoleBaseConf",
+                                      [](auto t) { RoleInfoMgr::Instance().mRoleBaseConf = std::move(t); });
+  S::RegisterHolder<Config::RoleCombat>(412, "CombatConfMgr.SetConf",
+                                        [](auto t) { CombatConfMgr::Instance().SetConf(std::move(t)); });
+  S::RegisterHolder<Config::RoleExp>(413, "RoleExpConf.SetExpConf",
+                                     [](auto t) { RoleExpConf::Instance().SetExpConf(std::move(t)); });
+  S::RegisterHolder<Config::RoleDamage>(418, "BattleParamMgr.SetConf",
+                                        [](auto t) { BattleParamMgr::Instance().SetConf(std::move(t)); });
+}

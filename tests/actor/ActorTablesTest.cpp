@@ -1,0 +1,379 @@
+// The holders of the skill ability and role tables on their own: grouping, lookups, the
+// interpolations with their rounding, the NPC attribute formula and its guards, experience
+// and combat power, and what a bad table or a missing row gives.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <memory>
+
+#include "ActorTestSupport.h"
+#include "Cfg/AbilityChainCD.pb.h"
+#include "Cfg/ItemAttr.pb.h"
+#include "Cfg/RoleBase.pb.h"
+#include "actor/ActorConfRegistry.h"
+#include "actor/BattleParamMgr.h"
+#include "actor/CombatConfMgr.h"
+#include "actor/NPCRoleConf.h"
+#include "actor/RoleExpConf.h"
+#include "actor/RoleInfoMgr.h"
+#include "actor/RoleMath.h"
+#include "actor/SkillConfMgr.h"
+#include "core/LogMgr.h"
+#include "data/ConfigMgr.h"
+#include "support/LogSink.h"
+
+namespace {
+
+using namespace actortest;
+
+bool Logged(const ConsoleCapture& c, const std::string& part) {
+  for (const auto& l : c.lines)
+    if (l.text.find(part) != std::string::npos) return true;
+  return false;
+}
+
+template <class T>
+std::shared_ptr<const T> Share(const T& t) {
+  return std::make_shared<const T>(t);
+}
+
+// ---- skill ability tables ----
+
+TEST(SkillConf, AttributesAtALevelAndStar) {
+  SkillConfMgr m;
+  // Before the table: the shared zero row itself.
+  EXPECT_EQ(m.GetSkillAttr(1001, 3, 0), m.mZeroAttr);
+  EXPECT_FLOAT_EQ(m.mZeroAttr->dam(), 1.0f);
+  Config::AbilityAttr t;
+  StarRow(t, 1001, 0, 0.5f, 0.02f)->set_atk(7);
+  StarRow(t, 1001, 2, 1.5f, 0.05f)->set_ustatehit("3,1,1,1");
+  StarRow(t, 1001, 2, 9.0f);  // a later row of the same star loses
+  StarRow(t, 1001, 5, 0, 0, 4);  // a level row
+  m.SetAttrConf(Share(t));
+  auto r = m.GetSkillAttr(1001, 10, 0);
+  EXPECT_FLOAT_EQ(r->dam(), 0.7f);
+  EXPECT_EQ(RoundHalfEvenToInt(r->dam() * 100.0f), 70);  // shown as 70 %
+  EXPECT_EQ(r->atk(), 7);
+  EXPECT_FLOAT_EQ(r->dammul(), 0.0f);
+  r = m.GetSkillAttr(1001, 10, 2);
+  EXPECT_FLOAT_EQ(r->dam(), 2.0f);
+  EXPECT_EQ(r->lvl(), 10);
+  EXPECT_EQ(r->star(), 2);
+  EXPECT_EQ(r->ustatehit(), "3,1,1,1");
+  // A star without a row: ratio 1, no bonus, the arguments kept.
+  r = m.GetSkillAttr(1001, 4, 3);
+  EXPECT_FLOAT_EQ(r->dam(), 1.0f);
+  EXPECT_EQ(r->atk(), 0);
+  EXPECT_EQ(r->star(), 3);
+  EXPECT_NE(r, m.mZeroAttr);
+  EXPECT_EQ(m.GetMaxStar(1001), 5);  // level rows count
+  EXPECT_EQ(m.GetMaxStar(7), 0);
+  EXPECT_EQ(m.GetStarAttr(1001, 5), nullptr);  // a level row is no star row
+}
+
+TEST(SkillConf, IdxComingBackAfterOtherRowsKeepsTheFirstRowsLogged) {
+  ConsoleCapture console;
+  LogMgr::nFilter = 0xFFFFFFFFu;
+  SkillConfMgr m;
+  Config::AbilityAttr t;
+  StarRow(t, 1, 0, 0.5f)->set_upstardesc("first");
+  StarRow(t, 2, 0, 0.8f);
+  StarRow(t, 1, 0, 3.0f)->set_upstardesc("second");
+  StarRow(t, 1, 4, 1.0f);
+  m.SetAttrConf(Share(t));
+  EXPECT_TRUE(Logged(console, "AbilityAttr idx repeated after other rows:1"));
+  EXPECT_FLOAT_EQ(m.GetSkillAttr(1, 0, 0)->dam(), 0.5f);
+  EXPECT_EQ(m.GetStarAttrDesc(1, 0), "first");
+  EXPECT_NE(m.GetStarAttr(1, 4), nullptr);
+  EXPECT_EQ(m.GetStarAttrDesc(1, 9), "");
+}
+
+TEST(SkillConf, DetailChainCooldownsAndLevelPairs) {
+  SkillConfMgr m;
+  Config::AbilityChainCD cd;
+  for (auto [type, len, sec] : {std::tuple{131, 1, 4.0f}, {132, 2, 5.0f}, {131, 2, 6.0f}}) {
+    auto* r = cd.add_item();
+    r->set_type(type);
+    r->set_len(len);
+    r->set_cd(sec);
+  }
+  m.mChainCD = Share(cd);
+  ASSERT_NE(m.GetChainCDConf(131, 2), nullptr);
+  EXPECT_FLOAT_EQ(m.GetChainCDConf(131, 2)->cd(), 6.0f);
+  EXPECT_EQ(m.GetChainCDConf(131, 3), nullptr);
+  EXPECT_EQ(m.GetSkillDetailConf(5), nullptr);
+  Config::AbilityAttr t;
+  for (int l : {1, 5, 9}) StarRow(t, 8, 0, 0, 0, l);
+  m.SetAttrConf(Share(t));
+  const SkillConfMgr::AttrRow *lo = nullptr, *hi = nullptr;
+  m.GetLevelAttrForInterpolation(8, 6, lo, hi);
+  ASSERT_TRUE(lo && hi);
+  EXPECT_EQ(lo->lvl(), 5);
+  EXPECT_EQ(hi->lvl(), 9);
+  m.GetLevelAttrForInterpolation(8, 12, lo, hi);
+  EXPECT_TRUE(!lo && !hi);
+  EXPECT_EQ(SkillConfMgr::AttrLerp(10, 20, 1, 4, 2), 13);
+  EXPECT_NEAR(SkillConfMgr::AttrLerp(10.0f, 20.0f, 1, 4, 2), 13.3333f, 1e-4);
+  EXPECT_EQ(SkillConfMgr::AttrLerp(10, 20, 1, 4, 4), 20);
+  EXPECT_EQ(SkillConfMgr::AttrLerp(10, 20, 3, 3, 3), 10);  // no span: no division
+}
+
+// ---- standard sets and NPC attributes ----
+
+class RoleAttrTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    LogMgr::nFilter = 0xFFFFFFFFu;
+    Config::RoleDamage d;
+    for (int l = 0; l < 200; ++l) DamRow(d, l, 1000);
+    BattleParamMgr::Instance().SetConf(Share(d));
+  }
+  NPCRoleConf m;
+  ConsoleCapture console;
+};
+
+TEST_F(RoleAttrTest, LevelInterpolationRoundsHalvesToEven) {
+  Config::RoleAttr t;
+  StRow(t, 1, 10, 1000, 100);
+  StRow(t, 1, 20, 2001, 103);
+  m.SetRoleAttr(Share(t));
+  const struct { float lvl; int hp, atk, level; } cases[] = {
+      {15, 1500, 102, 10},  // 500.5 → 500; 1.5 → 2
+      {10, 1000, 100, 10}, {9, 1000, 100, 10}, {20, 2001, 103, 20}, {25, 2001, 103, 20}, {12.5f, 1250, 101, 10},
+  };
+  for (auto c : cases) {
+    auto r = m.GetAttrRefOnly(1.0f, c.lvl);
+    ASSERT_NE(r, nullptr) << c.lvl;
+    EXPECT_EQ(r->hp(), c.hp) << c.lvl;
+    EXPECT_EQ(r->atk(), c.atk) << c.lvl;
+    EXPECT_EQ(r->level(), c.level) << c.lvl;
+  }
+}
+
+TEST_F(RoleAttrTest, FractionalReferencesBlendTwoSets) {
+  Config::RoleAttr t;
+  StRow(t, 1, 1, 1000);
+  StRow(t, 2, 1, 2000);
+  StRow(t, 4, 1, 9000);
+  m.SetRoleAttr(Share(t));
+  EXPECT_EQ(m.GetAttrRefOnly(1.005f, 1)->hp(), 1000);
+  EXPECT_EQ(m.GetAttrRefOnly(1.5f, 1)->hp(), 1500);
+  EXPECT_EQ(m.GetAttrRefOnly(1.5f, 1)->idx(), 1);
+  EXPECT_EQ(m.GetAttrRefOnly(4.5f, 3), nullptr);
+  EXPECT_TRUE(Logged(console, "grst Not Found:4,3"));
+  EXPECT_EQ(m.GetAttrRefOnly(7.0f, 1), nullptr);
+}
+
+TEST_F(RoleAttrTest, NPCAttributesFromTheStandardSet) {
+  Config::RoleAttr st;
+  StRow(st, 1, 5, 10000, 1000, 500);
+  StRow(st, 2, 5, 10000, 1000, 500)->set_damaddr(1000);
+  StRow(st, 3, 5, 10000, 1000, 500)->set_damresist(1000);
+  m.SetRoleAttr(Share(st));
+  Config::RoleAttrCalc calc;
+  CalcRow(calc, 7, 5, 10, 5, 1);
+  m.SetRoleAttrCalc(Share(calc));
+  const struct { float ref; int hp, atk; } cases[] = {{1, 7000, 2500}, {2, 7700, 2500}, {3, 7000, 2750}};
+  for (auto c : cases) {
+    auto r = m.GetAttr(7, c.ref, 5);
+    ASSERT_NE(r, nullptr) << c.ref;
+    EXPECT_EQ(r->def(), 300);
+    EXPECT_EQ(r->hp(), c.hp) << c.ref;
+    EXPECT_EQ(r->atk(), c.atk) << c.ref;
+    EXPECT_EQ(r->damaddr(), 0);
+    EXPECT_EQ(r->level(), 5);
+  }
+  // No factor row for the level: the type's first row, and its level.
+  EXPECT_EQ(m.GetAttrNoRef(7, 40)->level(), 5);
+  EXPECT_EQ(m.GetAttr(8, 1, 5), nullptr);
+  EXPECT_TRUE(Logged(console, "attrtp Not Found:8"));
+  EXPECT_NE(m.GetRoleAttrCalc(7, 5), nullptr);
+  EXPECT_EQ(m.GetRoleAttrCalc(9, 5), nullptr);
+  EXPECT_TRUE(Logged(console, "GetRoleAttrCalc idx Not Found:9"));
+}
+
+TEST_F(RoleAttrTest, UnusableDivisorsAndMissingParameterRowsGiveNoRow) {
+  Config::RoleAttr st;
+  StRow(st, 1, 5, 10000, 1000, 500);
+  StRow(st, 1, 6, 10000, 1000, 500);
+  StRow(st, 1, 7, 10000, 1000, 500)->set_damresist(-2000000);
+  m.SetRoleAttr(Share(st));
+  Config::RoleAttrCalc calc;
+  CalcRow(calc, 1, 5, 10, 5, 1);
+  CalcRow(calc, 2, 5, 10, 0, 1);  // behitc 0
+  CalcRow(calc, 3, 6, 10, 5, 1);
+  CalcRow(calc, 4, 7, 10, 5, 1);
+  m.SetRoleAttrCalc(Share(calc));
+  Config::RoleDamage d;
+  DamRow(d, 5, 0);
+  DamRow(d, 7, 1000);
+  BattleParamMgr::Instance().SetConf(Share(d));
+  EXPECT_EQ(m.GetAttr(1, 1, 5), nullptr);  // crir_param 0
+  EXPECT_TRUE(Logged(console, "RoleDamage divisor not positive at level 5"));
+  EXPECT_EQ(m.GetAttr(3, 1, 6), nullptr);  // no RoleDamage row for level 6
+  EXPECT_EQ(m.GetAttr(4, 1, 7), nullptr);  // resisted fraction past 1
+  DamRow(d, 5, 1000);
+  BattleParamMgr::Instance().SetConf(Share(d));
+  EXPECT_EQ(m.GetAttr(2, 1, 5), nullptr);
+  EXPECT_TRUE(Logged(console, "RoleAttrCalc factors unusable for type 2"));
+}
+
+TEST_F(RoleAttrTest, RedeliveryReplacesGroupsAndRepeatedRunsAreDropped) {
+  Config::RoleAttr a;
+  StRow(a, 1, 1, 100);
+  StRow(a, 2, 1, 200);
+  m.SetRoleAttr(Share(a));
+  Config::RoleAttr b;
+  StRow(b, 3, 1, 300);
+  StRow(b, 4, 1, 400);
+  StRow(b, 3, 1, 999);
+  m.SetRoleAttr(Share(b));
+  EXPECT_EQ(m.mapStAttr.count(1), 0u);
+  EXPECT_EQ(m.GetAttrRefOnly(3, 1)->hp(), 300);
+  EXPECT_TRUE(Logged(console, "RoleAttr idx repeated after other rows:3"));
+}
+
+TEST(BattleParam, LevelsClampAndSlotsAreBounded) {
+  ConsoleCapture console;
+  LogMgr::nFilter = 0xFFFFFFFFu;
+  BattleParamMgr& b = BattleParamMgr::Instance();
+  Config::RoleDamage d;
+  DamRow(d, 0, 10);
+  DamRow(d, 1, 11);
+  DamRow(d, 199, 12);
+  DamRow(d, 200, 13);
+  DamRow(d, -1, 14);
+  DamRow(d, 1, 15);  // the later row of a level wins
+  b.SetConf(Share(d));
+  EXPECT_TRUE(Logged(console, "RoleDamage lvl out of range:200"));
+  EXPECT_TRUE(Logged(console, "RoleDamage lvl out of range:-1"));
+  const struct { int lv, param; } cases[] = {{250, 12}, {199, 12}, {0, 15}, {-5, 15}, {1, 15}};
+  for (auto c : cases) {
+    ASSERT_NE(b.ParamFromLevel(c.lv), nullptr) << c.lv;
+    EXPECT_EQ(b.ParamFromLevel(c.lv)->crir_param(), c.param) << c.lv;
+  }
+  EXPECT_EQ(b.ParamFromLevel(50), nullptr);
+  EXPECT_TRUE(b.data_complete());
+}
+
+// ---- class base, experience, combat power ----
+
+TEST(RoleBase, FirstRowOfAClass) {
+  RoleInfoMgr m;
+  EXPECT_EQ(m.FindRoleBaseInfo(101), nullptr);
+  Config::RoleBase t;
+  for (auto [cls, act] : {std::pair{101, 7}, {102, 8}, {101, 9}}) {
+    auto* r = t.add_item();
+    r->set_cls(cls);
+    r->set_act_id(act);
+  }
+  m.mRoleBaseConf = Share(t);
+  EXPECT_EQ(m.FindRoleBaseInfo(101)->act_id(), 7);
+  EXPECT_EQ(m.FindRoleBaseInfo(103), nullptr);
+}
+
+TEST(RoleBase, LocalTextUntilTheServerTable) {
+  ConfigMgr::Instance().SetAssetList(
+      {std::make_shared<TextAsset>(TextAsset{"RoleBase", "cls\tname\tact\r\n103\tMage\t7\r\n104\tonly two\nx\t\tz\n105\t\t9\n"})});
+  RoleInfoMgr m;
+  ConfigMgr::Instance().SetAssetList({});
+  ASSERT_NE(m.mRoleBaseConf, nullptr);
+  ASSERT_EQ(m.mRoleBaseConf->item_size(), 3);
+  EXPECT_EQ(m.FindRoleBaseInfo(103)->act_id(), 7);
+  EXPECT_EQ(m.FindRoleBaseInfo(104), nullptr);
+  EXPECT_EQ(m.FindRoleBaseInfo(0)->act_id(), 0);  // columns that are no numbers give 0
+  EXPECT_EQ(m.FindRoleBaseInfo(105)->act_id(), 9);  // an empty name column keeps the positions
+  Config::RoleBase t;
+  t.add_item()->set_cls(101);
+  m.mRoleBaseConf = Share(t);
+  EXPECT_EQ(m.FindRoleBaseInfo(103), nullptr);
+  EXPECT_EQ(RoleInfoMgr().mRoleBaseConf, nullptr);  // no text, no table
+}
+
+TEST(RoleExp, BarBoundsAndTotals) {
+  ConsoleCapture console;
+  LogMgr::nFilter = 0xFFFFFFFFu;
+  RoleExpConf m;
+  EXPECT_FALSE(m.data_complete());
+  Config::RoleExp empty;
+  m.SetExpConf(Share(empty));
+  EXPECT_FALSE(m.data_complete());
+  Config::RoleExp t;
+  ExpRow(t, 1, 100);
+  ExpRow(t, 2, 300);
+  ExpRow(t, 3, 600);
+  m.SetExpConf(Share(t));
+  ASSERT_TRUE(m.data_complete());
+  // Level 2 with 200: the bar runs from 100 to 300, half full.
+  const int lo = m.GetMaxExpByLevel(1), hi = m.GetMaxExpByLevel(2);
+  EXPECT_EQ(200 - lo, 100);
+  EXPECT_EQ(hi - lo, 200);
+  EXPECT_EQ(m.GetMaxExpByLevel(0), 0);
+  for (int l : {-1, 4, 1000}) EXPECT_EQ(m.GetMaxExpByLevel(l), INT_MAX) << l;
+  EXPECT_EQ(m.GetTotalExpByLevel(1, 50), 50);
+  EXPECT_EQ(m.GetTotalExpByLevel(3, 50), 450);
+  EXPECT_EQ(m.GetTotalExpByLevel(99, 50), 1050);  // past the table: the whole table
+  // An empty table and one whose last level is out of bounds change nothing.
+  m.SetExpConf(Share(empty));
+  Config::RoleExp huge;
+  ExpRow(huge, 2000000000, 5);
+  m.SetExpConf(Share(huge));
+  EXPECT_TRUE(Logged(console, "RoleExp last level out of range:2000000000"));
+  EXPECT_EQ(m.arExp.size(), 4u);
+  // Rows above the last row's level or below 0 are dropped.
+  Config::RoleExp odd;
+  ExpRow(odd, 9, 1);
+  ExpRow(odd, -2, 1);
+  ExpRow(odd, 1, 50);
+  m.SetExpConf(Share(odd));
+  EXPECT_EQ(m.arExp, (std::vector<int32_t>{0, 50}));
+  EXPECT_TRUE(Logged(console, "RoleExp level past the last row:9"));
+  Config::RoleExp big;
+  ExpRow(big, 1, INT_MAX);
+  ExpRow(big, 2, INT_MAX);
+  ExpRow(big, 3, 0);
+  m.SetExpConf(Share(big));
+  EXPECT_EQ(m.GetTotalExpByLevel(3, 5), INT_MAX);
+}
+
+TEST(Combat, WeightSetsByClass) {
+  CombatConfMgr m;
+  Config::ItemAttr::Item a;
+  a.set_atk(10);
+  a.set_hp(100);
+  EXPECT_EQ(m.GetCombatForItemAttr(101, &a), 0);
+  EXPECT_EQ(m.GetCombatForItemAttr(101, nullptr), 0);
+  Config::RoleCombat t;
+  CombatRow(t, 2, 0, 2.0f);
+  CombatRow(t, 1, 0, 0.5f);
+  CombatRow(t, 2, 101, 3.0f);
+  CombatRow(t, 2, 101, 9.0f);  // later row of the pair loses
+  CombatRow(t, 11, 0, 100.0f);
+  m.SetConf(Share(t));
+  const struct { int cls, combat; } cases[] = {{0, 70}, {101, 80}, {102, 70}, {105, 70}};
+  for (auto c : cases) EXPECT_EQ(m.GetCombatForItemAttr(c.cls, &a), c.combat) << c.cls;
+  // A second table without the default hp row keeps hp 0.5.
+  Config::RoleCombat t2;
+  CombatRow(t2, 2, 0, 1.0f);
+  m.SetConf(Share(t2));
+  EXPECT_EQ(m.GetCombatForItemAttr(101, &a), 60);
+  Config::RoleAttr::Item r;
+  r.set_atk(100);
+  EXPECT_EQ(m.GetCombatForRoleAttr(&r, 3), 100);
+  m.lstNPCCombatMul = CombatConfMgr::ParseNPCCombatText("0\r\n\nbad\n0.5\n");
+  EXPECT_EQ(m.lstNPCCombatMul.size(), 5u);
+  EXPECT_EQ(m.GetCombatForRoleAttr(&r, 3), 150);
+  EXPECT_EQ(m.GetCombatForRoleAttr(&r, 0), 100);
+  EXPECT_EQ(m.GetCombatForRoleAttr(&r, 4), 100);
+  // Halves go to the even neighbour.
+  Config::RoleCombat half;
+  CombatRow(half, 2, 0, 0.5f);
+  CombatRow(half, 1, 0, 0.0f);
+  m.SetConf(Share(half));
+  for (auto [atk, combat] : {std::pair{5, 2}, {7, 4}}) {
+    a.set_atk(atk);
+    EXPECT_EQ(m.GetCombatForItemAttr(0, &a), combat) << atk;
+  }
+}
+
+}  // namespace
