@@ -22,6 +22,8 @@
 #include "ui/UIToggleGroup.h"
 #include "ui/TweenPositionPara.h"
 #include "ui/UIPressWidgets.h"
+#include "ui/UIProgressBars.h"
+#include "ui/UIScrollCentring.h"
 #include "ui/UIUtils.h"
 #include "ui/UILayoutWidgets.h"
 #include "ui/UIToggleLua.h"
@@ -70,6 +72,14 @@ void RegisterUIComponents(engine::Engine& eng) {
   RegisterOne<UIPressHold>(r, "UIPressHold");
   RegisterOne<UIPresser>(r, "UIPresser");
   RegisterOne<UIPetItemLongPress>(r, "UIPetItemLongPress");
+  RegisterOne<UIRoundSprite>(r, "UIRoundSprite");
+  RegisterOne<UIRoundProgressBar>(r, "UIRoundProgressBar");
+  RegisterOne<UIExtensionProgressBar>(r, "UIExtensionProgressBar");
+  RegisterOne<UIExpBar>(r, "UIExpBar");
+  RegisterOne<UIProgressAnimate>(r, "UIProgressAnimate");
+  RegisterOne<UIMixtureControl>(r, "UIMixtureControl");
+  RegisterOne<UICenterOnChild_Modify>(r, "UICenterOnChild_Modify");
+  RegisterOne<UIDragPageNum>(r, "UIDragPageNum");
   RegisterOne<UIHUDMsg>(r, "UIHUDMsg");
   RegisterOne<UIHUDNotifyText>(r, "UIHUDNotifyText");
   RegisterOne<UIWaitBlock>(r, "UIWaitBlock");
