@@ -24,6 +24,7 @@
 #include "ui/UIPressWidgets.h"
 #include "ui/UIProgressBars.h"
 #include "ui/UIScrollCentring.h"
+#include "ui/UICutScene.h"
 #include "ui/UIUtils.h"
 #include "ui/UILayoutWidgets.h"
 #include "ui/UIToggleLua.h"
@@ -80,6 +81,8 @@ void RegisterUIComponents(engine::Engine& eng) {
   RegisterOne<UIMixtureControl>(r, "UIMixtureControl");
   RegisterOne<UICenterOnChild_Modify>(r, "UICenterOnChild_Modify");
   RegisterOne<UIDragPageNum>(r, "UIDragPageNum");
+  RegisterOne<UICutScene>(r, "UICutScene");
+  RegisterOne<UICutSceneEff>(r, "UICutSceneEff");
   RegisterOne<UIHUDMsg>(r, "UIHUDMsg");
   RegisterOne<UIHUDNotifyText>(r, "UIHUDNotifyText");
   RegisterOne<UIWaitBlock>(r, "UIWaitBlock");
