@@ -25,6 +25,7 @@
 #include "ui/UIProgressBars.h"
 #include "ui/UIScrollCentring.h"
 #include "ui/UICutScene.h"
+#include "ui/UISmallWidgets.h"
 #include "ui/UIUtils.h"
 #include "ui/UILayoutWidgets.h"
 #include "ui/UIToggleLua.h"
@@ -83,6 +84,9 @@ void RegisterUIComponents(engine::Engine& eng) {
   RegisterOne<UIDragPageNum>(r, "UIDragPageNum");
   RegisterOne<UICutScene>(r, "UICutScene");
   RegisterOne<UICutSceneEff>(r, "UICutSceneEff");
+  RegisterOne<UIRankNum>(r, "UIRankNum");
+  RegisterOne<UIVipNumber>(r, "UIVipNumber");
+  RegisterOne<UINumberTexture>(r, "UINumberTexture");
   RegisterOne<UIHUDMsg>(r, "UIHUDMsg");
   RegisterOne<UIHUDNotifyText>(r, "UIHUDNotifyText");
   RegisterOne<UIWaitBlock>(r, "UIWaitBlock");
