@@ -87,6 +87,7 @@ void RegisterUIComponents(engine::Engine& eng) {
   RegisterOne<UIRankNum>(r, "UIRankNum");
   RegisterOne<UIVipNumber>(r, "UIVipNumber");
   RegisterOne<UINumberTexture>(r, "UINumberTexture");
+  RegisterOne<UILabelTypeWriter>(r, "UILabelTypeWriter");
   RegisterOne<UIHUDMsg>(r, "UIHUDMsg");
   RegisterOne<UIHUDNotifyText>(r, "UIHUDNotifyText");
   RegisterOne<UIWaitBlock>(r, "UIWaitBlock");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 
 void UIRankNum::ShowRank(int num) {
@@ -96,4 +97,81 @@ void UINumberTexture::RegisterFields(engine::ComponentTypeBuilder<UINumberTextur
       .Field("nSrcTexSegmentX", &UINumberTexture::nSrcTexSegmentX)
       .Field("nSrcTexSegmentY", &UINumberTexture::nSrcTexSegmentY)
       .Field("sNumString", &UINumberTexture::sNumString);
+}
+
+namespace {
+
+// Byte offset of code point `n` of `s` (the size when beyond its end).
+size_t ByteOfChar(const std::string& s, int n) {
+  size_t i = 0;
+  for (int k = 0; i < s.size(); ++i) {
+    if ((static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) continue;
+    if (k++ == n) return i;
+  }
+  return s.size();
+}
+
+}  // namespace
+
+void UILabelTypeWriter::Awake() {
+  if (!txtDest) txtDest = gameObject()->GetComponent<widgets::Label>();
+}
+
+int UILabelTypeWriter::_Length() const {
+  int n = 0;
+  for (unsigned char c : sTextCached) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
+void UILabelTypeWriter::_Show(int n) {
+  if (widgets::Label* l = txtDest.Get()) l->SetVisibleCharacters(n);
+}
+
+void UILabelTypeWriter::ShowText(std::string sContent_) {
+  fCurShowCount = 0;
+  if (!sIgnore.empty())
+    for (size_t at; (at = sContent_.find(sIgnore)) != std::string::npos;) sContent_.erase(at, sIgnore.size());
+  widgets::Label* l = txtDest.Get();
+  if (!l) return;
+  l->SetText(std::move(sContent_));
+  sTextCached = l->processedText();
+  _Show(0);
+}
+
+void UILabelTypeWriter::Update() {
+  const int len = _Length();
+  if (fCurShowCount >= static_cast<float>(len)) return;
+  const float dt = engine().time().deltaTime;
+  if (fSpecWaitSec > 0) {
+    fSpecWaitSec -= dt;
+    return;
+  }
+  const int before = static_cast<int>(fCurShowCount);
+  fCurShowCount = std::min(fCurShowCount + dt * static_cast<float>(nCharPerSec), static_cast<float>(len));
+  const int now = static_cast<int>(fCurShowCount);
+  _Show(now);
+  if (CBShowChar && now < len)
+    for (int i = before + 1; i <= now; ++i) CBShowChar(static_cast<unsigned char>(sTextCached[ByteOfChar(sTextCached, i)]));
+}
+
+void UILabelTypeWriter::FastForward() {
+  fCurShowCount = static_cast<float>(_Length());
+  _Show(_Length());
+}
+
+void UILabelTypeWriter::FastForwardToChar(char ch) {
+  const size_t from = ByteOfChar(sTextCached, static_cast<int>(fCurShowCount));
+  const size_t at = sTextCached.find(ch, from);
+  if (at == std::string::npos) return FastForward();
+  int n = 0;
+  for (size_t i = 0; i <= at; ++i) n += (static_cast<unsigned char>(sTextCached[i]) & 0xC0) != 0x80;
+  fCurShowCount = static_cast<float>(n);
+  _Show(n);
+}
+
+void UILabelTypeWriter::RegisterFields(engine::ComponentTypeBuilder<UILabelTypeWriter>& b) {
+  b.Field("txtDest", &UILabelTypeWriter::txtDest)
+      .Field("nCharPerSec", &UILabelTypeWriter::nCharPerSec)
+      .Field("fSpecWaitSec", &UILabelTypeWriter::fSpecWaitSec)
+      .Field("sIgnore", &UILabelTypeWriter::sIgnore);
 }

@@ -3,6 +3,7 @@
 // a VIP level in one or two digit sprites, and a digit string drawn from a digit strip
 // texture. Missing parts are skipped, nothing is logged. Owned by their object; main thread.
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -56,4 +57,31 @@ class UINumberTexture : public widgets::TextureWidget {
   int _Digit(char c) const { return std::clamp(c - '0', 0, 9); }
   int _Width(int d) const { return d < static_cast<int>(arNumWidth.size()) ? arNumWidth[static_cast<size_t>(d)] : 0; }
   int _TotalWidth() const;
+};
+
+// Reveals its label's text at nCharPerSec characters per second after fSpecWaitSec.
+// Characters are counted in code points of the label's processed text.
+class UILabelTypeWriter : public engine::Component {
+ public:
+  engine::Handle<widgets::Label> txtDest;
+  int nCharPerSec = 30;
+  float fSpecWaitSec = 0;
+  std::string sIgnore;
+  std::function<void(char32_t)> CBShowChar;
+  std::string sTextCached;
+  float fCurShowCount = 0;
+
+  void ShowText(std::string sContent_);
+  void FastForward();
+  void FastForwardToChar(char ch);
+  bool IsDoing() const { return fCurShowCount < static_cast<float>(_Length()); }
+  static void RegisterFields(engine::ComponentTypeBuilder<UILabelTypeWriter>& b);
+
+ protected:
+  void Awake() override;
+  void Update() override;
+
+ private:
+  int _Length() const;
+  void _Show(int n);
 };

@@ -103,3 +103,38 @@ TEST_F(SmallWidgetsTest, NumberTextureWidthAndPivots) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SmallWidgetsTest, TypeWriterReveals) {
+  engine::GameObject* go = eng->CreateGameObject("Typer");
+  auto* txt = go->AddComponent<widgets::Label>();
+  auto* tw = go->AddComponent<UILabelTypeWriter>();
+  tw->sIgnore = "##";
+  std::string said;
+  tw->CBShowChar = [&](char32_t c) { said += static_cast<char>(c); };
+  tw->ShowText("abcdefghij##klmnopqrstuvwxyz0123456789ABCD");
+  EXPECT_EQ(txt->visibleCharacters(), 0);
+  EXPECT_EQ(tw->sTextCached.find('#'), std::string::npos);
+  EXPECT_TRUE(tw->IsDoing());
+  Frames(5);  // 0.5 s at 30 a second
+  EXPECT_EQ(txt->visibleCharacters(), 15);
+  EXPECT_FALSE(said.empty());
+  tw->FastForwardToChar('z');
+  // counted in the processed text, the wrapping's line breaks included
+  EXPECT_EQ(txt->visibleCharacters(), static_cast<int>(tw->sTextCached.find('z')) + 1);
+  tw->FastForwardToChar('%');  // not there: everything
+  EXPECT_EQ(txt->visibleCharacters(), static_cast<int>(tw->sTextCached.size()));
+  EXPECT_FALSE(tw->IsDoing());
+
+  tw->fSpecWaitSec = 0.25f;  // a pause before typing
+  tw->ShowText("hello");
+  Frames(3);
+  EXPECT_EQ(txt->visibleCharacters(), 0);
+  Frames(1);
+  EXPECT_EQ(txt->visibleCharacters(), 3);
+  tw->FastForward();
+  EXPECT_EQ(txt->visibleCharacters(), 5);
+}
+
+}  // namespace
