@@ -22,6 +22,10 @@
 #include "ui/UIToggleGroup.h"
 #include "ui/TweenPositionPara.h"
 #include "ui/UIPressWidgets.h"
+#include "ui/UIProgressBars.h"
+#include "ui/UIScrollCentring.h"
+#include "ui/UICutScene.h"
+#include "ui/UISmallWidgets.h"
 #include "ui/UIUtils.h"
 #include "ui/UILayoutWidgets.h"
 #include "ui/UIToggleLua.h"
@@ -70,6 +74,20 @@ void RegisterUIComponents(engine::Engine& eng) {
   RegisterOne<UIPressHold>(r, "UIPressHold");
   RegisterOne<UIPresser>(r, "UIPresser");
   RegisterOne<UIPetItemLongPress>(r, "UIPetItemLongPress");
+  RegisterOne<UIRoundSprite>(r, "UIRoundSprite");
+  RegisterOne<UIRoundProgressBar>(r, "UIRoundProgressBar");
+  RegisterOne<UIExtensionProgressBar>(r, "UIExtensionProgressBar");
+  RegisterOne<UIExpBar>(r, "UIExpBar");
+  RegisterOne<UIProgressAnimate>(r, "UIProgressAnimate");
+  RegisterOne<UIMixtureControl>(r, "UIMixtureControl");
+  RegisterOne<UICenterOnChild_Modify>(r, "UICenterOnChild_Modify");
+  RegisterOne<UIDragPageNum>(r, "UIDragPageNum");
+  RegisterOne<UICutScene>(r, "UICutScene");
+  RegisterOne<UICutSceneEff>(r, "UICutSceneEff");
+  RegisterOne<UIRankNum>(r, "UIRankNum");
+  RegisterOne<UIVipNumber>(r, "UIVipNumber");
+  RegisterOne<UINumberTexture>(r, "UINumberTexture");
+  RegisterOne<UILabelTypeWriter>(r, "UILabelTypeWriter");
   RegisterOne<UIHUDMsg>(r, "UIHUDMsg");
   RegisterOne<UIHUDNotifyText>(r, "UIHUDNotifyText");
   RegisterOne<UIWaitBlock>(r, "UIWaitBlock");

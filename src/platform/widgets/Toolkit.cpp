@@ -4,6 +4,7 @@
 #include <map>
 #include <unordered_map>
 
+#include "platform/widgets/Animator.h"
 #include "platform/widgets/Atlas.h"
 #include "platform/widgets/BoxCollider.h"
 #include "platform/widgets/Button.h"
@@ -215,6 +216,7 @@ void Toolkit::RegisterComponents(engine::ComponentRegistry& r) {
   RegisterOne<Widget>(r, "widgets.Widget");
   RegisterOne<Panel>(r, "widgets.Panel");
   RegisterOne<Atlas>(r, "widgets.Atlas");
+  RegisterOne<Animator>(r, "widgets.Animator");
   RegisterOne<Font>(r, "widgets.Font");
   RegisterOne<Sprite>(r, "widgets.Sprite");
   RegisterOne<Label>(r, "widgets.Label");
