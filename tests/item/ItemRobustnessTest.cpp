@@ -17,29 +17,13 @@
 #include "item/ItemGroupConfMgr.h"
 #include "item/ItemProMgr.h"
 #include "item/PlayerItemUtils.h"
+#include "support/Mutate.h"
 
 namespace {
 
 using namespace itemtest;
 
-std::string Mutate(std::string s, std::mt19937& rng) {
-  const int edits = 1 + int(rng() % 4);
-  for (int e = 0; e < edits; ++e) {
-    switch (rng() % 4) {
-      case 0:
-        if (!s.empty()) s[rng() % s.size()] ^= char(1 << (rng() % 8));
-        break;
-      case 1:
-        if (!s.empty()) s.resize(rng() % s.size());
-        break;
-      case 2: s.insert(s.begin() + (s.empty() ? 0 : rng() % s.size()), char(rng())); break;
-      default:
-        if (!s.empty()) s[rng() % s.size()] = char(rng());
-        break;
-    }
-  }
-  return s;
-}
+using testsupport::Mutate;
 
 Config::ItemBase BaseTable() {
   Config::ItemBase t;
