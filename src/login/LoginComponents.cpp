@@ -8,21 +8,13 @@
 #include "login/UIUserArgument.h"
 #include "platform/engine/Engine.h"
 
-namespace {
-template <class T>
-void RegisterOne(engine::ComponentRegistry& r, const char* name) {
-  auto b = r.Register<T>(name);
-  T::RegisterFields(b);
-}
-}  // namespace
-
 void RegisterLoginComponents(engine::Engine& eng) {
   auto& r = eng.components();
-  RegisterOne<UILoginEnterPl>(r, "UILoginEnterPl");
-  RegisterOne<UILoginLoadInfo>(r, "UILoginLoadInfo");
-  RegisterOne<UILoginSelRoleContent>(r, "UILoginSelRoleContent");
-  RegisterOne<UIRoleCreate>(r, "UIRoleCreate");
-  RegisterOne<UIRoleSelect>(r, "UIRoleSelect");
-  RegisterOne<UIUserArgument>(r, "UIUserArgument");
-  RegisterOne<UIPrivacyPolicy>(r, "UIPrivacyPolicy");
+  r.RegisterWithFields<UILoginEnterPl>("UILoginEnterPl");
+  r.RegisterWithFields<UILoginLoadInfo>("UILoginLoadInfo");
+  r.RegisterWithFields<UILoginSelRoleContent>("UILoginSelRoleContent");
+  r.RegisterWithFields<UIRoleCreate>("UIRoleCreate");
+  r.RegisterWithFields<UIRoleSelect>("UIRoleSelect");
+  r.RegisterWithFields<UIUserArgument>("UIUserArgument");
+  r.RegisterWithFields<UIPrivacyPolicy>("UIPrivacyPolicy");
 }

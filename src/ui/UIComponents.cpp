@@ -33,66 +33,58 @@
 #include "ui/UIWaitBlock.h"
 #include "ui/UIWidgetRepositioner.h"
 
-namespace {
-template <class T>
-void RegisterOne(engine::ComponentRegistry& r, const char* name) {
-  auto b = r.Register<T>(name);
-  T::RegisterFields(b);
-}
-}  // namespace
-
 void RegisterUIComponents(engine::Engine& eng) {
   engine::ComponentRegistry& r = eng.components();
   widgets::Toolkit::RegisterComponents(r);
   widgets::RegisterLayoutTypes<UIWidgetRepositioner>(r);
-  RegisterOne<UIWidgetRepositioner>(r, "UIWidgetRepositioner");
+  r.RegisterWithFields<UIWidgetRepositioner>("UIWidgetRepositioner");
   r.Register<UIForm>("UIForm");
   r.Register<UIView>("UIView").Field("trAnchorForm", &UIView::trAnchorForm).Field("trAnchorFormModal", &UIView::trAnchorFormModal);
-  RegisterOne<UIRef>(r, "UIRef");
-  RegisterOne<GUIUpdateSettings>(r, "GUIUpdateSettings");
-  RegisterOne<UIFontAutoAssign>(r, "UIFontAutoAssign");
-  RegisterOne<PrefabInstance>(r, "PrefabInstance");
-  RegisterOne<UILuaNode>(r, "UILuaNode");
-  RegisterOne<UIFormLua>(r, "UIFormLua");
-  RegisterOne<UIComponentLua>(r, "UIComponentLua");
-  RegisterOne<UIButtonLua>(r, "UIButtonLua");
-  RegisterOne<UIButtonLuaExecute>(r, "UIButtonLuaExecute");
-  RegisterOne<UIPressLua>(r, "UIPressLua");
-  RegisterOne<UIRepeatPressLua>(r, "UIRepeatPressLua");
-  RegisterOne<UIToggleLua>(r, "UIToggleLua");
-  RegisterOne<UIToggleGroupLua>(r, "UIToggleGroupLua");
-  RegisterOne<UIInputConfirmEventLua>(r, "UIInputConfirmEventLua");
-  RegisterOne<UICountDownLuaEvent>(r, "UICountDownLuaEvent");
-  RegisterOne<UICountDown>(r, "UICountDown");
-  RegisterOne<UICountDownEx>(r, "UICountDownEx");
-  RegisterOne<UIToggleGroup>(r, "UIToggleGroup");
-  RegisterOne<UIImageFrame>(r, "UIImageFrame");
-  RegisterOne<UISizer>(r, "UISizer");
-  RegisterOne<UIAlignChildren>(r, "UIAlignChildren");
-  RegisterOne<UISetChildListPosition>(r, "UISetChildListPosition");
-  RegisterOne<TweenPositionPara>(r, "TweenPositionPara");
-  RegisterOne<UIPressHold>(r, "UIPressHold");
-  RegisterOne<UIPresser>(r, "UIPresser");
-  RegisterOne<UIPetItemLongPress>(r, "UIPetItemLongPress");
-  RegisterOne<UIRoundSprite>(r, "UIRoundSprite");
-  RegisterOne<UIRoundProgressBar>(r, "UIRoundProgressBar");
-  RegisterOne<UIExtensionProgressBar>(r, "UIExtensionProgressBar");
-  RegisterOne<UIExpBar>(r, "UIExpBar");
-  RegisterOne<UIProgressAnimate>(r, "UIProgressAnimate");
-  RegisterOne<UIMixtureControl>(r, "UIMixtureControl");
-  RegisterOne<UICenterOnChild_Modify>(r, "UICenterOnChild_Modify");
-  RegisterOne<UIDragPageNum>(r, "UIDragPageNum");
-  RegisterOne<UICutScene>(r, "UICutScene");
-  RegisterOne<UICutSceneEff>(r, "UICutSceneEff");
-  RegisterOne<UIRankNum>(r, "UIRankNum");
-  RegisterOne<UIVipNumber>(r, "UIVipNumber");
-  RegisterOne<UINumberTexture>(r, "UINumberTexture");
-  RegisterOne<UILabelTypeWriter>(r, "UILabelTypeWriter");
-  RegisterOne<UIHUDMsg>(r, "UIHUDMsg");
-  RegisterOne<UIHUDNotifyText>(r, "UIHUDNotifyText");
-  RegisterOne<UIWaitBlock>(r, "UIWaitBlock");
-  RegisterOne<UIDisconnectTip>(r, "UIDisconnectTip");
-  RegisterOne<UIMessageBox>(r, "UIMessageBox");
-  RegisterOne<UIListItem>(r, "UIListItem");
-  RegisterOne<UIList>(r, "UIList");
+  r.RegisterWithFields<UIRef>("UIRef");
+  r.RegisterWithFields<GUIUpdateSettings>("GUIUpdateSettings");
+  r.RegisterWithFields<UIFontAutoAssign>("UIFontAutoAssign");
+  r.RegisterWithFields<PrefabInstance>("PrefabInstance");
+  r.RegisterWithFields<UILuaNode>("UILuaNode");
+  r.RegisterWithFields<UIFormLua>("UIFormLua");
+  r.RegisterWithFields<UIComponentLua>("UIComponentLua");
+  r.RegisterWithFields<UIButtonLua>("UIButtonLua");
+  r.RegisterWithFields<UIButtonLuaExecute>("UIButtonLuaExecute");
+  r.RegisterWithFields<UIPressLua>("UIPressLua");
+  r.RegisterWithFields<UIRepeatPressLua>("UIRepeatPressLua");
+  r.RegisterWithFields<UIToggleLua>("UIToggleLua");
+  r.RegisterWithFields<UIToggleGroupLua>("UIToggleGroupLua");
+  r.RegisterWithFields<UIInputConfirmEventLua>("UIInputConfirmEventLua");
+  r.RegisterWithFields<UICountDownLuaEvent>("UICountDownLuaEvent");
+  r.RegisterWithFields<UICountDown>("UICountDown");
+  r.RegisterWithFields<UICountDownEx>("UICountDownEx");
+  r.RegisterWithFields<UIToggleGroup>("UIToggleGroup");
+  r.RegisterWithFields<UIImageFrame>("UIImageFrame");
+  r.RegisterWithFields<UISizer>("UISizer");
+  r.RegisterWithFields<UIAlignChildren>("UIAlignChildren");
+  r.RegisterWithFields<UISetChildListPosition>("UISetChildListPosition");
+  r.RegisterWithFields<TweenPositionPara>("TweenPositionPara");
+  r.RegisterWithFields<UIPressHold>("UIPressHold");
+  r.RegisterWithFields<UIPresser>("UIPresser");
+  r.RegisterWithFields<UIPetItemLongPress>("UIPetItemLongPress");
+  r.RegisterWithFields<UIRoundSprite>("UIRoundSprite");
+  r.RegisterWithFields<UIRoundProgressBar>("UIRoundProgressBar");
+  r.RegisterWithFields<UIExtensionProgressBar>("UIExtensionProgressBar");
+  r.RegisterWithFields<UIExpBar>("UIExpBar");
+  r.RegisterWithFields<UIProgressAnimate>("UIProgressAnimate");
+  r.RegisterWithFields<UIMixtureControl>("UIMixtureControl");
+  r.RegisterWithFields<UICenterOnChild_Modify>("UICenterOnChild_Modify");
+  r.RegisterWithFields<UIDragPageNum>("UIDragPageNum");
+  r.RegisterWithFields<UICutScene>("UICutScene");
+  r.RegisterWithFields<UICutSceneEff>("UICutSceneEff");
+  r.RegisterWithFields<UIRankNum>("UIRankNum");
+  r.RegisterWithFields<UIVipNumber>("UIVipNumber");
+  r.RegisterWithFields<UINumberTexture>("UINumberTexture");
+  r.RegisterWithFields<UILabelTypeWriter>("UILabelTypeWriter");
+  r.RegisterWithFields<UIHUDMsg>("UIHUDMsg");
+  r.RegisterWithFields<UIHUDNotifyText>("UIHUDNotifyText");
+  r.RegisterWithFields<UIWaitBlock>("UIWaitBlock");
+  r.RegisterWithFields<UIDisconnectTip>("UIDisconnectTip");
+  r.RegisterWithFields<UIMessageBox>("UIMessageBox");
+  r.RegisterWithFields<UIListItem>("UIListItem");
+  r.RegisterWithFields<UIList>("UIList");
 }

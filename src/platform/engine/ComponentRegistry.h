@@ -123,6 +123,12 @@ class ComponentRegistry {
     info.fields.clear();
     return ComponentTypeBuilder<T>(info);
   }
+  // Registers a type that describes its own fields (a static `RegisterFields(builder)`).
+  template <class T>
+  void RegisterWithFields(std::string name) {
+    auto b = Register<T>(std::move(name));
+    T::RegisterFields(b);
+  }
   const ComponentTypeInfo* Find(std::string_view name) const {
     auto it = mTypes.find(name);
     return it == mTypes.end() ? nullptr : &it->second;

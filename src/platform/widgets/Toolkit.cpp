@@ -79,12 +79,6 @@ Hooks& H() {
   return h;
 }
 
-template <class T>
-void RegisterOne(engine::ComponentRegistry& r, std::string name) {
-  auto b = r.Register<T>(std::move(name));
-  T::RegisterFields(b);
-}
-
 }  // namespace
 
 template <class T>
@@ -213,30 +207,30 @@ void Toolkit::ReleaseCachedGeometry(engine::Engine& e) {
 }
 
 void Toolkit::RegisterComponents(engine::ComponentRegistry& r) {
-  RegisterOne<Widget>(r, "widgets.Widget");
-  RegisterOne<Panel>(r, "widgets.Panel");
-  RegisterOne<Atlas>(r, "widgets.Atlas");
-  RegisterOne<Animator>(r, "widgets.Animator");
-  RegisterOne<Font>(r, "widgets.Font");
-  RegisterOne<Sprite>(r, "widgets.Sprite");
-  RegisterOne<Label>(r, "widgets.Label");
-  RegisterOne<TextureWidget>(r, "widgets.TextureWidget");
-  RegisterOne<BoxCollider>(r, "widgets.BoxCollider");
-  RegisterOne<Camera>(r, "widgets.Camera");
-  RegisterOne<Root>(r, "widgets.Root");
-  RegisterOne<Button>(r, "widgets.Button");
-  RegisterOne<Toggle>(r, "widgets.Toggle");
-  RegisterOne<InputField>(r, "widgets.InputField");
-  RegisterOne<ProgressBar>(r, "widgets.ProgressBar");
-  RegisterOne<ScrollView>(r, "widgets.ScrollView");
-  RegisterOne<DragScrollView>(r, "widgets.DragScrollView");
-  RegisterOne<Spring>(r, "widgets.Spring");
-  RegisterOne<PositionTween>(r, "widgets.PositionTween");
-  RegisterOne<AlphaTween>(r, "widgets.AlphaTween");
-  RegisterOne<TransformTween>(r, "widgets.TransformTween");
-  RegisterOne<PlaySound>(r, "widgets.PlaySound");
-  RegisterOne<EventListener>(r, "widgets.EventListener");
-  RegisterOne<DragDropItem>(r, "widgets.DragDropItem");
+  r.RegisterWithFields<Widget>("widgets.Widget");
+  r.RegisterWithFields<Panel>("widgets.Panel");
+  r.RegisterWithFields<Atlas>("widgets.Atlas");
+  r.RegisterWithFields<Animator>("widgets.Animator");
+  r.RegisterWithFields<Font>("widgets.Font");
+  r.RegisterWithFields<Sprite>("widgets.Sprite");
+  r.RegisterWithFields<Label>("widgets.Label");
+  r.RegisterWithFields<TextureWidget>("widgets.TextureWidget");
+  r.RegisterWithFields<BoxCollider>("widgets.BoxCollider");
+  r.RegisterWithFields<Camera>("widgets.Camera");
+  r.RegisterWithFields<Root>("widgets.Root");
+  r.RegisterWithFields<Button>("widgets.Button");
+  r.RegisterWithFields<Toggle>("widgets.Toggle");
+  r.RegisterWithFields<InputField>("widgets.InputField");
+  r.RegisterWithFields<ProgressBar>("widgets.ProgressBar");
+  r.RegisterWithFields<ScrollView>("widgets.ScrollView");
+  r.RegisterWithFields<DragScrollView>("widgets.DragScrollView");
+  r.RegisterWithFields<Spring>("widgets.Spring");
+  r.RegisterWithFields<PositionTween>("widgets.PositionTween");
+  r.RegisterWithFields<AlphaTween>("widgets.AlphaTween");
+  r.RegisterWithFields<TransformTween>("widgets.TransformTween");
+  r.RegisterWithFields<PlaySound>("widgets.PlaySound");
+  r.RegisterWithFields<EventListener>("widgets.EventListener");
+  r.RegisterWithFields<DragDropItem>("widgets.DragDropItem");
 }
 
 }  // namespace widgets
