@@ -5,8 +5,10 @@
 #include <zlib.h>
 
 #include <chrono>
+#include <functional>
 
 #include "Cfg/ItemBase.pb.h"
+#include "Cfg/RoleExp.pb.h"
 #include "Cfg/RoleName.pb.h"
 #include "Msg/CreateRole.pb.h"
 #include "Msg/GetCandidates.pb.h"
@@ -225,8 +227,17 @@ std::string Deflate(const std::string& raw) {
 }
 
 // The serialised table of a type: the role names for 700 to 703, the item base table (220) with
-// the row of the item every role holds, empty tables otherwise.
+// the row of the item every role holds, a short experience table (413), empty tables otherwise.
 std::string TableBytes(const Options& o, int32_t type) {
+  if (type == 413) {
+    Config::RoleExp t;
+    for (int32_t lvl = 1; lvl <= 10; ++lvl) {
+      auto* row = t.add_item();
+      row->set_level(lvl);
+      row->set_exp(100 * lvl);
+    }
+    return t.SerializeAsString();
+  }
   if (type == 220) {
     Config::ItemBase t;
     auto* row = t.add_item();
@@ -244,6 +255,11 @@ std::string TableBytes(const Options& o, int32_t type) {
     row->set_name(names->second[i]);
   }
   return t.SerializeAsString();
+}
+
+// A table's version follows its content, so a device cache of an older table is replaced.
+std::string TableVersion(const std::string& raw) {
+  return "v" + std::to_string(std::hash<std::string>{}(raw));
 }
 
 }  // namespace
@@ -305,13 +321,13 @@ void DevServers::GameLoop() {
         for (int32_t t : mOpts.lstConfigTypes) {
           auto* c = res.add_data();
           c->set_type(t);
-          c->set_md5("v1");
+          c->set_md5(TableVersion(TableBytes(mOpts, t)));
         }
       } else {
         const std::string raw = TableBytes(mOpts, req.type());
         auto* c = res.add_data();
         c->set_type(req.type());
-        c->set_md5("v1");
+        c->set_md5(TableVersion(raw));
         c->set_cfg(Deflate(raw));
         c->set_len(static_cast<int32_t>(raw.size()));
         c->set_serialize_type(0);
