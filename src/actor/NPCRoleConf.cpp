@@ -84,6 +84,35 @@ const NPCRoleConf::NPCRow* NPCRoleConf::AttrNPCGroup::GetAttrRef(int32_t lvl) co
   return lst.empty() ? nullptr : lst.front();
 }
 
+const Config::RoleNPC::Item* NPCRoleConf::Find(int32_t idx) const {
+  if (!mNPCTypes) return nullptr;
+  for (const auto& r : mNPCTypes->item())
+    if (r.idx() == idx) return &r;
+  return nullptr;
+}
+
+const Config::RoleNPCP::Item* NPCRoleConf::FindNPCP(int32_t idx) const {
+  if (!mNPCP) return nullptr;
+  for (const auto& r : mNPCP->item())
+    if (r.idx() == idx) return &r;
+  return nullptr;
+}
+
+NPCRoleConf::StPtr NPCRoleConf::RoleAttrClone(const StRow& row) {
+  auto r = std::make_shared<StRow>();
+  r->set_idx(row.idx());
+  r->set_level(row.level());
+  r->set_hp(row.hp());
+  r->set_atk(row.atk());
+  r->set_def(row.def());
+  r->set_crir(row.crir());
+  r->set_criv(row.criv());
+  r->set_des(row.des());
+  r->set_damaddr(row.damaddr());
+  r->set_damresist(row.damresist());
+  return r;
+}
+
 void NPCRoleConf::SetRoleAttr(std::shared_ptr<const Config::RoleAttr> conf) {
   if (!conf) return;
   mRoleAttr = std::move(conf);

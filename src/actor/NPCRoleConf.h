@@ -1,7 +1,7 @@
 #pragma once
-// Holder of the standard attribute sets (by reference and level) and the NPC attribute
-// factors (by type and level), and the NPC attributes derived from them with the battle
-// parameters. Rows handed out are new copies; the tables are never changed. A later run of an
+// Holder of the NPC rows and the fighters' gear rows, the standard attribute sets (by
+// reference and level) and the NPC attribute factors (by type and level), and the NPC
+// attributes derived from them with the battle parameters. Rows handed out are new copies; the tables are never changed. A later run of an
 // idx already grouped is logged and dropped (the first run wins). Lookup failures and unusable
 // divisors are logged as errors and give none. Main thread only.
 #include <cstdint>
@@ -11,6 +11,8 @@
 
 #include "Cfg/RoleAttr.pb.h"
 #include "Cfg/RoleAttrCalc.pb.h"
+#include "Cfg/RoleNPC.pb.h"
+#include "Cfg/RoleNPCP.pb.h"
 #include "core/Singleton.h"
 
 class NPCRoleConf : public Singleton<NPCRoleConf> {
@@ -31,6 +33,24 @@ class NPCRoleConf : public Singleton<NPCRoleConf> {
     const NPCRow* GetAttrRef(int32_t lvl) const;
   };
 
+  // First row of the index, or none (also before the table).
+  const Config::RoleNPC::Item* Find(int32_t idx) const;
+  const Config::RoleNPCP::Item* FindNPCP(int32_t idx) const;
+  // The NPC attribute type of a scene NPC entry (anything with attr() and attrref()): the
+  // entry's, else the row's, else the row's idx; and its reference, 1 when the entry gives 0.
+  template <class Entry>
+  static int32_t GetAttrIdx(const Entry& entry, const Config::RoleNPC::Item& row) {
+    if (entry.attr() != 0) return entry.attr();
+    return row.attr() != 0 ? row.attr() : row.idx();
+  }
+  template <class Entry>
+  static float GetAttrRefIdx(const Entry& entry, const Config::RoleNPC::Item&) {
+    return entry.attrref() == 0 ? 1.0f : float(entry.attrref());
+  }
+  static StPtr RoleAttrClone(const StRow& row);
+  // Both NPC tables present and both attribute indexes hold a group.
+  bool data_complete() const { return mNPCTypes && mNPCP && !mapStAttr.empty() && !mapNPCAttr.empty(); }
+
   void SetRoleAttr(std::shared_ptr<const Config::RoleAttr> conf);
   void SetRoleAttrCalc(std::shared_ptr<const Config::RoleAttrCalc> conf);
 
@@ -42,6 +62,8 @@ class NPCRoleConf : public Singleton<NPCRoleConf> {
   // low at lowlvl, high at highlvl, else low + round((lvl − lowlvl) × (high − low) / (highlvl − lowlvl)).
   static int32_t AttrLerp(int32_t low, int32_t high, float lowlvl, float highlvl, float lvl);
 
+  std::shared_ptr<const Config::RoleNPC> mNPCTypes;
+  std::shared_ptr<const Config::RoleNPCP> mNPCP;
   std::shared_ptr<const Config::RoleAttr> mRoleAttr;
   std::shared_ptr<const Config::RoleAttrCalc> mRoleAttrCalc;
   std::map<int32_t, AttrStGroup> mapStAttr;

@@ -3,13 +3,25 @@
 #include <algorithm>
 #include <string>
 
+#include "actor/ConfTextRows.h"
 #include "core/LogMgr.h"
+#include "data/ConfigMgr.h"
 #include "data/GameLang.h"
 
 SkillConfMgr::SkillConfMgr() {
   auto zero = std::make_shared<AttrRow>();
   zero->set_dam(1.0f);
   mZeroAttr = std::move(zero);
+  if (std::optional<std::string> text = ConfigMgr::Instance().GetConfigString("SkillHighRank"))
+    lstSkHighRank = ParseHighRankText(*text);
+}
+
+std::vector<SkillConfMgr::SkillHighRankConf> SkillConfMgr::ParseHighRankText(std::string_view text) {
+  std::vector<SkillHighRankConf> out;
+  ConfTextRows::ForEachRow(text, 3, [&](const std::vector<std::string_view>& c) {
+    out.push_back({ConfTextRows::IntOrZero(c[0]), ConfTextRows::IntOrZero(c[1]), ConfTextRows::IntOrZero(c[2])});
+  });
+  return out;
 }
 
 void SkillConfMgr::SetAttrConf(std::shared_ptr<const Config::AbilityAttr> conf) {
@@ -110,6 +122,39 @@ const Config::AbilityChainCD::Item* SkillConfMgr::GetChainCDConf(int32_t subtype
   if (!mChainCD) return nullptr;
   for (const auto& r : mChainCD->item())
     if (r.type() == subtype && r.len() == len) return &r;
+  return nullptr;
+}
+
+const Config::AbilityChip::Item* SkillConfMgr::GetUpStarConf(int32_t star) const {
+  if (!mUpStarConf) return nullptr;
+  for (const auto& r : mUpStarConf->item())
+    if (r.star() == star) return &r;
+  return nullptr;
+}
+
+const Config::AbilityUpgrade::Item* SkillConfMgr::GetAbilityUpgrade(int32_t idx) const {
+  if (!mAbilityUpg) return nullptr;
+  for (const auto& r : mAbilityUpg->item())
+    if (r.idx() == idx) return &r;
+  return nullptr;
+}
+
+const Config::AbilityCost::Item* SkillConfMgr::GetAbilityUpgradeCost(int32_t nSkUpgType, int32_t lvl) const {
+  if (!mAbilityCost) return nullptr;
+  for (const auto& r : mAbilityCost->item())
+    if (r.idx() == nSkUpgType && r.lvl() == lvl) return &r;
+  return nullptr;
+}
+
+const SkillConfMgr::SkillHighRankConf* SkillConfMgr::GetHighRankSkByIdx(int32_t idx) const {
+  for (const auto& e : lstSkHighRank)
+    if (e.idx == idx) return &e;
+  return nullptr;
+}
+
+const SkillConfMgr::SkillHighRankConf* SkillConfMgr::GetHighRankSkByQuest(int32_t cls, int32_t qst) const {
+  for (const auto& e : lstSkHighRank)
+    if (e.cls == cls && e.quest == qst) return &e;
   return nullptr;
 }
 

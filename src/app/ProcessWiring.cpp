@@ -28,6 +28,10 @@
 #include "data/SceneResMgr.h"
 #include "actor/ActorConfRegistry.h"
 #include "actor/SkillConfMgr.h"
+#include "actor/CombatConfMgr.h"
+#include "actor/NPCRoleConf.h"
+#include "actor/RoleExpConf.h"
+#include "login/LoginPreload.h"
 #include "item/ItemConfRegistry.h"
 #include "item/PlayerItemUtils.h"
 #include "mode/GameMode.h"
@@ -160,6 +164,11 @@ void WireItems() {
   Item::fnHasSkillDetail = [](int32_t idx) { return SkillConfMgr::Instance().GetSkillDetailConf(idx) != nullptr; };
   RegisterItemConfHolders();
   RegisterActorConfHolders();
+  // The login's loading step waits for the role and skill holders' own completeness.
+  LoginPreload::RegisterComplete("SkillConfMgr", [] { return SkillConfMgr::Instance().data_complete(); });
+  LoginPreload::RegisterComplete("NPCRoleConf", [] { return NPCRoleConf::Instance().data_complete(); });
+  LoginPreload::RegisterComplete("RoleExpConf", [] { return RoleExpConf::Instance().data_complete(); });
+  LoginPreload::RegisterComplete("CombatConfMgr", [] { return CombatConfMgr::Instance().data_complete(); });
 }
 
 }  // namespace

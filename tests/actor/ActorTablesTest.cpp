@@ -1,14 +1,24 @@
 // The holders of the skill ability and role tables on their own: grouping, lookups, the
 // interpolations with their rounding, the NPC attribute formula and its guards, experience
-// and combat power, and what a bad table or a missing row gives.
+// and combat power, the local class and skill texts, and what a bad table or a missing row
+// gives.
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 #include <memory>
+#include <tuple>
 
 #include "ActorTestSupport.h"
 #include "Cfg/AbilityChainCD.pb.h"
+#include "Cfg/AbilityChip.pb.h"
+#include "Cfg/AbilityCost.pb.h"
+#include "Cfg/AbilityDetail.pb.h"
+#include "Cfg/AbilityUpgrade.pb.h"
 #include "Cfg/ItemAttr.pb.h"
+#include "Cfg/RoleEvent.pb.h"
+#include "Cfg/RoleNPC.pb.h"
+#include "Cfg/RoleNPCP.pb.h"
 #include "Cfg/RoleBase.pb.h"
 #include "actor/ActorConfRegistry.h"
 #include "actor/BattleParamMgr.h"
@@ -17,9 +27,13 @@
 #include "actor/RoleExpConf.h"
 #include "actor/RoleInfoMgr.h"
 #include "actor/RoleMath.h"
+#include "actor/SkillChainRecommandConfMgr.h"
 #include "actor/SkillConfMgr.h"
+#include "actor/SkillConfUtils.h"
+#include "actor/SystemCombatMgr.h"
 #include "core/LogMgr.h"
 #include "data/ConfigMgr.h"
+#include "data/GameLang.h"
 #include "support/LogSink.h"
 
 namespace {
@@ -116,6 +130,123 @@ TEST(SkillConf, DetailChainCooldownsAndLevelPairs) {
   EXPECT_NEAR(SkillConfMgr::AttrLerp(10.0f, 20.0f, 1, 4, 2), 13.3333f, 1e-4);
   EXPECT_EQ(SkillConfMgr::AttrLerp(10, 20, 1, 4, 4), 20);
   EXPECT_EQ(SkillConfMgr::AttrLerp(10, 20, 3, 3, 3), 10);  // no span: no division
+}
+
+TEST(SkillConf, GrowthTablesAndCompleteness) {
+  SkillConfMgr m;
+  EXPECT_EQ(m.GetUpStarConf(0), nullptr);
+  EXPECT_EQ(m.GetAbilityUpgrade(1001), nullptr);
+  EXPECT_EQ(m.GetAbilityUpgradeCost(1, 1), nullptr);
+  Config::AbilityChip chip;
+  for (auto [star, num] : {std::pair{0, 10}, {1, 20}, {1, 99}}) {
+    auto* r = chip.add_item();
+    r->set_star(star);
+    r->set_cost_num(num);
+  }
+  Config::AbilityUpgrade upg;
+  for (auto [idx, role_lvl] : {std::pair{1001, 5}, {1002, 9}, {1001, 77}}) {
+    auto* r = upg.add_item();
+    r->set_idx(idx);
+    r->set_role_lvl(role_lvl);
+  }
+  Config::AbilityCost cost;
+  for (auto [idx, lvl, num] : {std::tuple{1, 1, 100}, {1, 2, 200}, {2, 1, 300}, {1, 2, 999}}) {
+    auto* r = cost.add_item();
+    r->set_idx(idx);
+    r->set_lvl(lvl);
+    r->set_item_num(num);
+  }
+  // Completeness needs all six tables, an empty one counting as present.
+  const std::function<void()> steps[] = {
+      [&] { m.SetAttrConf(Share(Config::AbilityAttr())); },  [&] { m.mAbilityDetail = Share(Config::AbilityDetail()); },
+      [&] { m.mChainCD = Share(Config::AbilityChainCD()); }, [&] { m.mUpStarConf = Share(chip); },
+      [&] { m.mAbilityUpg = Share(upg); },                   [&] { m.mAbilityCost = Share(cost); },
+  };
+  for (const auto& step : steps) {
+    EXPECT_FALSE(m.data_complete());
+    step();
+  }
+  EXPECT_TRUE(m.data_complete());
+  // First match in table order; the cost looks at both columns.
+  EXPECT_EQ(m.GetUpStarConf(1)->cost_num(), 20);
+  EXPECT_EQ(m.GetUpStarConf(4), nullptr);  // past the last star: the top star
+  EXPECT_EQ(m.GetAbilityUpgrade(1001)->role_lvl(), 5);
+  EXPECT_EQ(m.GetAbilityUpgrade(1003), nullptr);
+  const struct { int idx, lvl, num; } cases[] = {{1, 1, 100}, {1, 2, 200}, {2, 1, 300}, {2, 2, -1}, {3, 1, -1}};
+  for (auto c : cases) {
+    const auto* r = m.GetAbilityUpgradeCost(c.idx, c.lvl);
+    EXPECT_EQ(r ? r->item_num() : -1, c.num) << c.idx << "," << c.lvl;
+  }
+}
+
+TEST(SkillConf, HighRankTextReadAtCreation) {
+  ConfigMgr::Instance().SetAssetList({std::make_shared<TextAsset>(
+      TextAsset{"SkillHighRank", "idx\tcls\tquest\r\n2001\t101\t30\r\n12\t101\n2002\t102\t31\nx\t101\t30\n2003\t101\t30\n"})});
+  SkillConfMgr m;
+  ConfigMgr::Instance().SetAssetList({});
+  ASSERT_EQ(m.lstSkHighRank.size(), 4u);  // the header and the two-column line are no entries
+  ASSERT_NE(m.GetHighRankSkByIdx(2002), nullptr);
+  EXPECT_EQ(m.GetHighRankSkByIdx(2002)->quest, 31);
+  EXPECT_EQ(m.GetHighRankSkByIdx(12), nullptr);
+  EXPECT_EQ(m.GetHighRankSkByIdx(0)->cls, 101);  // a column that is no number reads 0
+  EXPECT_EQ(m.GetHighRankSkByQuest(101, 30)->idx, 2001);  // the first of three
+  EXPECT_EQ(m.GetHighRankSkByQuest(102, 30), nullptr);
+  EXPECT_TRUE(SkillConfMgr().lstSkHighRank.empty());  // no text, no list
+}
+
+TEST(SkillConfUtils, ValuesNamesAndTexts) {
+  for (auto [code, text] : {std::pair{2, 943}, {3, 944}, {7, 946}, {21, 948}, {31, 955}, {33, 950}, {36, 953}})
+    GameLang::SetText(text, "N" + std::to_string(code));
+  Config::AbilityAttr::Item r;
+  r.set_atk(120);
+  r.set_def(0);
+  r.set_criv(0.25f);
+  r.set_dam(0.7f);
+  r.set_dam_ch(0.1f);
+  r.set_def_ch(3);
+  r.set_cddec(0.05f);
+  r.set_dammul(9.0f);  // no code of its own
+  const struct { int code; float v; } values[] = {{2, 120}, {3, 0}, {7, 0.25f}, {21, 0.7f}, {31, 0.1f},
+                                                  {33, 3},  {37, 0.05f}, {12, 0}, {1, 0}};
+  for (auto c : values) EXPECT_FLOAT_EQ(SkillConfUtils::SkillAttrGetValue(r, c.code), c.v) << c.code;
+  // Non-zero values in display order: 2, 7, 21, 33, 31, 37.
+  std::vector<int> order, noDam;
+  for (const auto& a : SkillConfUtils::GetAttrValueList(r)) order.push_back(a.t);
+  for (const auto& a : SkillConfUtils::GetAttrValueListExceptDam(r)) noDam.push_back(a.t);
+  EXPECT_EQ(order, (std::vector<int>{2, 7, 21, 33, 31, 37}));
+  EXPECT_EQ(noDam, (std::vector<int>{2, 7, 33, 31, 37}));
+  const struct { int t; float v; const char* text; } texts[] = {
+      {7, 0.25f, "N7 +25%"}, {2, 120.4f, "N2 +120"}, {2, 120.5f, "N2 +120"}, {21, 0.7f, "N21 +70%"},
+      {33, 3, "N33 +3"},     {36, 0.125f, "N36 +12%"}, {99, 5, ""},          {1, 5, ""},
+  };
+  for (auto c : texts) EXPECT_EQ((SkillConfUtils::SkillAttrValue{c.t, c.v}.ToString()), c.text) << c.t;
+  EXPECT_EQ(SkillConfUtils::SkillAttrTypeToString(50), "");
+  EXPECT_EQ(SkillConfUtils::DamPercentText(0.5f + 0.02f * 10), "70%");
+  EXPECT_EQ(SkillConfUtils::AttrLerp(10, 20, 1, 4, 2), 13);
+  EXPECT_NEAR(SkillConfUtils::AttrLerp(10.0f, 20.0f, 1, 4, 2), 13.3333f, 1e-4);
+}
+
+TEST(SkillChainRecommand, ElementsAnywhereLaterReplaces) {
+  ConsoleCapture console;
+  LogMgr::nFilter = 0xFFFFFFFFu;
+  auto map = SkillChainRecommandConfMgr::ParseText(
+      "<Root><Skill id=\"1\" next=\"2,3\"/><Group><Skill id=\"5\" next=\"6\"/><Skill id=\"1\" next=\"4\"/></Group>"
+      "<Skill id=\"7\"/><Skill next=\"8\"/><Skill id=\"x\" next=\"9\"/><Skill id=\"10\" next=\"1,y\"/></Root>");
+  EXPECT_EQ(map.size(), 4u);
+  EXPECT_EQ(map[1].arNext, (std::vector<int32_t>{4}));
+  EXPECT_TRUE(map[5].HasNextFor(6));
+  EXPECT_FALSE(map[1].HasNextFor(2));
+  EXPECT_FALSE(map[7].HasNextFor(0));  // no list
+  EXPECT_EQ(map[0].arNext, (std::vector<int32_t>{8}));  // missing id reads 0
+  EXPECT_TRUE(Logged(console, "SkillRecommand element skipped"));
+  EXPECT_TRUE(SkillChainRecommandConfMgr::ParseText("<Root><Skill id=\"1\"").empty());
+  EXPECT_TRUE(Logged(console, "SkillRecommand unreadable"));
+  ConfigMgr::Instance().SetAssetList({std::make_shared<TextAsset>(TextAsset{"SkillRecommand", "<Skill id=\"3\" next=\"4\"/>"})});
+  SkillChainRecommandConfMgr m;
+  ConfigMgr::Instance().SetAssetList({});
+  ASSERT_NE(m.GetByIndex(3), nullptr);
+  EXPECT_TRUE(m.GetByIndex(3)->HasNextFor(4));
+  EXPECT_EQ(m.GetByIndex(4), nullptr);  // none, not the empty default
 }
 
 // ---- standard sets and NPC attributes ----
@@ -233,6 +364,58 @@ TEST_F(RoleAttrTest, RedeliveryReplacesGroupsAndRepeatedRunsAreDropped) {
   EXPECT_TRUE(Logged(console, "RoleAttr idx repeated after other rows:3"));
 }
 
+// A scene NPC entry as the NPC lookups read it.
+struct Entry {
+  int32_t a = 0;
+  float ref = 0;
+  int32_t attr() const { return a; }
+  float attrref() const { return ref; }
+};
+
+TEST_F(RoleAttrTest, NPCRowsAttributeTypesAndCompleteness) {
+  EXPECT_EQ(m.Find(1), nullptr);
+  EXPECT_EQ(m.FindNPCP(1), nullptr);
+  Config::RoleNPC npc;
+  for (auto [idx, name, attr] : {std::tuple{1, "first", 0}, {2, "two", 7}, {1, "second", 0}}) {
+    auto* r = npc.add_item();
+    r->set_idx(idx);
+    r->set_name(name);
+    r->set_attr(attr);
+  }
+  Config::RoleNPCP npcp;
+  npcp.add_item()->set_idx(2);
+  npcp.mutable_item(0)->set_weapon(101001);
+  npcp.add_item()->set_idx(2);
+  EXPECT_FALSE(m.data_complete());
+  m.mNPCTypes = Share(npc);
+  m.mNPCP = Share(npcp);
+  EXPECT_EQ(m.Find(1)->name(), "first");
+  EXPECT_EQ(m.FindNPCP(2)->weapon(), 101001);
+  EXPECT_EQ(m.Find(3), nullptr);
+  const struct { int entryAttr; float entryRef; int idx; int attrIdx; float ref; } cases[] = {
+      {5, 2.5f, 1, 5, 2.5f}, {0, 0, 2, 7, 1.0f}, {0, 0, 1, 1, 1.0f}, {3, 0, 2, 3, 1.0f}};
+  for (auto c : cases) {
+    const Entry e{c.entryAttr, c.entryRef};
+    EXPECT_EQ(NPCRoleConf::GetAttrIdx(e, *m.Find(c.idx)), c.attrIdx) << c.entryAttr << "," << c.idx;
+    EXPECT_FLOAT_EQ(NPCRoleConf::GetAttrRefIdx(e, *m.Find(c.idx)), c.ref);
+  }
+  // Complete once both attribute indexes hold a group as well.
+  EXPECT_FALSE(m.data_complete());
+  Config::RoleAttr st;
+  StRow(st, 1, 1, 100, 10, 5)->set_damresist(7);
+  m.SetRoleAttr(Share(st));
+  m.SetRoleAttrCalc(Share(Config::RoleAttrCalc()));
+  EXPECT_FALSE(m.data_complete());
+  Config::RoleAttrCalc calc;
+  CalcRow(calc, 1, 1, 10, 5, 1);
+  m.SetRoleAttrCalc(Share(calc));
+  EXPECT_TRUE(m.data_complete());
+  auto clone = NPCRoleConf::RoleAttrClone(*m.mRoleAttr->item().begin());
+  EXPECT_EQ(clone->hp(), 100);
+  EXPECT_EQ(clone->damresist(), 7);
+  EXPECT_NE(clone.get(), &*m.mRoleAttr->item().begin());
+}
+
 TEST(BattleParam, LevelsClampAndSlotsAreBounded) {
   ConsoleCapture console;
   LogMgr::nFilter = 0xFFFFFFFFu;
@@ -288,6 +471,78 @@ TEST(RoleBase, LocalTextUntilTheServerTable) {
   m.mRoleBaseConf = Share(t);
   EXPECT_EQ(m.FindRoleBaseInfo(103), nullptr);
   EXPECT_EQ(RoleInfoMgr().mRoleBaseConf, nullptr);  // no text, no table
+}
+
+TEST(RoleInfo, ClassTextsReadAtCreation) {
+  ConsoleCapture console;
+  LogMgr::nFilter = 0xFFFFFFFFu;
+  const std::string profession =
+      "<Root><RoleInfo id=\"101\" name=\"Blade\" facepic=\"face/101\" standpic=\"st\"/>"
+      "<List><RoleInfo id=\"102\" name=\"Bow\" desc=\"d\" desc2=\"d2\" difficulty=\"3\"/></List>"
+      "<RoleInfo id=\"101\" name=\"Again\"/><RoleInfo id=\"bad\" name=\"Bad\"/><RoleInfo name=\"NoId\"/></Root>";
+  const std::string wake = "idx\twake\tactivate\n7\tw7\ta7\n8\tonly\n7\tw7b\ta7b\n";
+  const std::string ui =
+      "id\tnote\toffset\trot\tscale\tflip\n1\tx\t1,2,3\t90\t0.5\t1\n2\tx\t1,2\t45\tbad\t2\n1\tx\t9,9,9\t0\t1\t0\n"
+      "3\tshort\t1,2,3\t0\t1\n";
+  ConfigMgr::Instance().SetAssetList({std::make_shared<TextAsset>(TextAsset{"Profession", profession}),
+                                      std::make_shared<TextAsset>(TextAsset{"WakeGodClient", wake}),
+                                      std::make_shared<TextAsset>(TextAsset{"RoleUIParam", ui})});
+  RoleInfoMgr m;
+  ConfigMgr::Instance().SetAssetList({});
+  ASSERT_NE(m.Find(101), nullptr);
+  EXPECT_EQ(m.Find(101)->name, "Blade");  // a repeated id keeps the first, logged
+  EXPECT_TRUE(Logged(console, "Duplicate key in Profession 101"));
+  EXPECT_TRUE(Logged(console, "Profession RoleInfo id skipped"));
+  EXPECT_EQ(m.Find(102)->difficulty, "3");
+  EXPECT_EQ(m.Find(102)->facepic, "");
+  EXPECT_EQ(m.Find(0)->name, "NoId");
+  EXPECT_EQ(m.GetRoleFacePic(101), "face/101");
+  EXPECT_EQ(m.GetRoleFacePic(999), "");
+  EXPECT_EQ(m.GetWakeGodClientConf(7)->sActivateAudio, "a7");
+  EXPECT_EQ(m.GetWakeGodClientConf(8), nullptr);
+  EXPECT_EQ(m.lstWakeGodClientConf.size(), 2u);
+  const RoleUIConf* one = m.FindRoleUIConf(1);
+  ASSERT_NE(one, nullptr);
+  EXPECT_EQ(one->offset, engine::Vector3(1, 2, 3));
+  EXPECT_FLOAT_EQ(one->rot, 90);
+  EXPECT_FLOAT_EQ(one->scale, 0.5f);
+  EXPECT_TRUE(one->flip);
+  const RoleUIConf* two = m.FindRoleUIConf(2);
+  ASSERT_NE(two, nullptr);
+  EXPECT_EQ(two->offset, engine::Vector3());  // two numbers: the zero vector
+  EXPECT_FLOAT_EQ(two->scale, 0);
+  EXPECT_FALSE(two->flip);
+  EXPECT_TRUE(Logged(console, "Duplicate key in RoleUIParam 1"));
+  EXPECT_EQ(m.FindRoleUIConf(3), nullptr);
+  // The role events come only from the server table; the first row of an id wins.
+  EXPECT_EQ(m.FindRoleEventInfo(1), nullptr);
+  Config::RoleEvent ev;
+  for (auto [id, cost] : {std::pair{int64_t(1), 10}, {int64_t(1) << 40, 20}, {int64_t(1), 30}}) {
+    auto* r = ev.add_item();
+    r->set_id(id);
+    r->set_cost_num(cost);
+  }
+  m.mRoleEventConf = Share(ev);
+  EXPECT_EQ(m.FindRoleEventInfo(1)->cost_num(), 10);
+  EXPECT_EQ(m.FindRoleEventInfo(int64_t(1) << 40)->cost_num(), 20);
+  EXPECT_EQ(m.FindRoleEventInfo(2), nullptr);
+  // Without the texts every table is empty.
+  RoleInfoMgr bare;
+  EXPECT_TRUE(bare.mapRoleInfo.empty() && bare.lstWakeGodClientConf.empty() && bare.mapRoleUIConf.empty());
+}
+
+TEST(SystemCombat, RequiredCombatByTypeAndLevel) {
+  ConfigMgr::Instance().SetAssetList({std::make_shared<TextAsset>(
+      TextAsset{"SystemCombat", "type\tname\tlvl\tcombat\n1\ta\t10\t500\n1\tb\t10\t900\n0\tc\t10\t7\n-2\td\t10\t7\n"
+                                "2\te\t20\n3\tf\tx\t40\n"})});
+  SystemCombatMgr m;
+  EXPECT_EQ(m.mSysCombatConf.size(), 3u);
+  const struct { int type, lvl, combat; } cases[] = {{1, 10, 500}, {1, 11, 0}, {0, 10, 0}, {2, 20, 0}, {3, 0, 40}, {9, 10, 0}};
+  for (auto c : cases) EXPECT_EQ(m.GetCurrentSystemCombat(c.type, c.lvl), c.combat) << c.type << "," << c.lvl;
+  m.Init();  // appends the same entries again; the first still answers
+  ConfigMgr::Instance().SetAssetList({});
+  EXPECT_EQ(m.mSysCombatConf.size(), 6u);
+  EXPECT_EQ(m.GetCurrentSystemCombat(1, 10), 500);
 }
 
 TEST(RoleExp, BarBoundsAndTotals) {

@@ -8,6 +8,8 @@
 #include <functional>
 
 #include "Cfg/ItemBase.pb.h"
+#include "Cfg/RoleAttr.pb.h"
+#include "Cfg/RoleAttrCalc.pb.h"
 #include "Cfg/RoleExp.pb.h"
 #include "Cfg/RoleName.pb.h"
 #include "Msg/CreateRole.pb.h"
@@ -236,6 +238,27 @@ std::string TableBytes(const Options& o, int32_t type) {
       row->set_level(lvl);
       row->set_exp(100 * lvl);
     }
+    return t.SerializeAsString();
+  }
+  // One standard attribute set (400) and one NPC attribute type (403), which the login waits for.
+  if (type == 400) {
+    Config::RoleAttr t;
+    auto* row = t.add_item();
+    row->set_idx(1);
+    row->set_level(1);
+    row->set_hp(1000);
+    row->set_atk(100);
+    row->set_def(50);
+    return t.SerializeAsString();
+  }
+  if (type == 403) {
+    Config::RoleAttrCalc t;
+    auto* row = t.add_item();
+    row->set_idx(1);
+    row->set_level(1);
+    row->set_killc(10);
+    row->set_behitc(5);
+    row->set_skdam(1);
     return t.SerializeAsString();
   }
   if (type == 220) {
