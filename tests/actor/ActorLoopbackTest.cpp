@@ -1,12 +1,19 @@
 // The skill ability and role tables in the running client: delivered by the test game server
 // after login, alternately zlib and LZF, taken by their holders and read back by the rules
-// that use them, and a skill item of the current role built with its attribute and detail rows.
+// that use them, the login's wait on the holders' completeness, and a skill item of the
+// current role built with its attribute and detail rows.
 #include "../app/ClientFixture.h"
 #include "../item/ItemTestSupport.h"
 #include "ActorTestSupport.h"
 #include "Cfg/AbilityChainCD.pb.h"
+#include "Cfg/AbilityChip.pb.h"
+#include "Cfg/AbilityCost.pb.h"
 #include "Cfg/AbilityDetail.pb.h"
+#include "Cfg/AbilityUpgrade.pb.h"
 #include "Cfg/RoleBase.pb.h"
+#include "Cfg/RoleEvent.pb.h"
+#include "Cfg/RoleNPC.pb.h"
+#include "Cfg/RoleNPCP.pb.h"
 #include "actor/BattleParamMgr.h"
 #include "actor/CombatConfMgr.h"
 #include "actor/NPCRoleConf.h"
@@ -14,6 +21,8 @@
 #include "actor/RoleInfoMgr.h"
 #include "actor/RoleMath.h"
 #include "actor/SkillConfMgr.h"
+#include "actor/SkillConfUtils.h"
+#include "login/LoginPreload.h"
 
 namespace clienttest {
 namespace {
@@ -60,9 +69,31 @@ class ActorTablesSessionTest : public ClientTest {
     CombatRow(combat, 2, 101, 3.0f);
     Config::ItemBase items;
     BaseRow(items, kSkill, "Slash", 6, 130);
+    Config::AbilityChip chip;
+    chip.add_item()->set_star(0);
+    chip.mutable_item(0)->set_cost_num(15);
+    Config::AbilityUpgrade upg;
+    upg.add_item()->set_idx(kSkill);
+    upg.mutable_item(0)->set_cost_id(4);
+    upg.mutable_item(0)->set_role_lvl(8);
+    Config::AbilityCost cost;
+    cost.add_item()->set_idx(4);
+    cost.mutable_item(0)->set_lvl(10);
+    cost.mutable_item(0)->set_item_num(250);
+    Config::RoleEvent ev;
+    ev.add_item()->set_id(3);
+    ev.mutable_item(0)->set_vip(2);
+    Config::RoleNPC npc;
+    npc.add_item()->set_idx(9001);
+    npc.mutable_item(0)->set_type("npcp");
+    npc.mutable_item(0)->set_resistance("nohitflybati");
+    Config::RoleNPCP npcp;
+    npcp.add_item()->set_idx(9001);
+    npcp.mutable_item(0)->set_sk11(kSkill);
     const std::pair<int, const google::protobuf::Message*> tables[] = {
-        {100, &attr}, {103, &detail}, {101, &cd},     {400, &st},  {403, &calc},
-        {418, &dam},  {410, &base},   {412, &combat}, {413, &exp}, {220, &items},
+        {100, &attr},  {103, &detail}, {101, &cd},   {400, &st},   {403, &calc},  {418, &dam},
+        {410, &base},  {412, &combat}, {413, &exp},  {220, &items}, {105, &chip}, {106, &upg},
+        {107, &cost},  {402, &ev},     {414, &npc},  {420, &npcp},
     };
     Msg::GetConfig::Res delivery;
     int n = 0;
@@ -72,12 +103,52 @@ class ActorTablesSessionTest : public ClientTest {
   }
 };
 
+TEST_F(ActorTablesSessionTest, LoginWaitsForTheHoldersOwnCompleteness) {
+  LoginAsHero();
+  // Arrived but without a standard set: the NPC holder is not complete, nor is an empty
+  // experience table.
+  Msg::GetConfig::Res delivery;
+  int n = 0;
+  // A version of their own, so that the full tables later are not taken from the cache.
+  for (int type : {400, 403, 414, 420, 413}) {
+    *delivery.add_data() = Record(type, Config::RoleAttr(), n++ % 2);
+    delivery.mutable_data(delivery.data_size() - 1)->set_md5("empty");
+  }
+  Send("Msg.GetConfig.Res", delivery);
+  Sync();
+  EXPECT_FALSE(NPCRoleConf::Instance().data_complete());
+  if (RoleExpConf::Instance().arExp.empty()) EXPECT_FALSE(LoginPreload::DataComplete("RoleExpConf"));
+  EXPECT_FALSE(LoginPreload::DataComplete("NPCRoleConf"));
+  DeliverTables();
+  EXPECT_TRUE(LoginPreload::DataComplete("NPCRoleConf"));
+  EXPECT_TRUE(LoginPreload::DataComplete("RoleExpConf"));
+}
+
 TEST_F(ActorTablesSessionTest, DeliveredTablesReachTheirHoldersAndRules) {
   LoginAsHero();
   DeliverTables();
   // Skill: 0.5 + 0.02 × 10 shows as 70 %.
   auto sk = SkillConfMgr::Instance().GetSkillAttr(kSkill, 10, 0);
   EXPECT_EQ(RoundHalfEvenToInt(sk->dam() * 100.0f), 70);
+  EXPECT_EQ(SkillConfUtils::DamPercentText(sk->dam()), "70%");
+  // Star-up, learning and level cost of the skill.
+  SkillConfMgr& skills = SkillConfMgr::Instance();
+  ASSERT_NE(skills.GetUpStarConf(0), nullptr);
+  EXPECT_EQ(skills.GetUpStarConf(0)->cost_num(), 15);
+  ASSERT_NE(skills.GetAbilityUpgrade(kSkill), nullptr);
+  EXPECT_EQ(skills.GetAbilityUpgrade(kSkill)->role_lvl(), 8);
+  ASSERT_NE(skills.GetAbilityUpgradeCost(skills.GetAbilityUpgrade(kSkill)->cost_id(), 10), nullptr);
+  EXPECT_EQ(skills.GetAbilityUpgradeCost(4, 10)->item_num(), 250);
+  // The fighter NPC and its gear, the gift row.
+  ASSERT_NE(NPCRoleConf::Instance().Find(9001), nullptr);
+  EXPECT_EQ(NPCRoleConf::Instance().Find(9001)->resistance(), "nohitflybati");
+  ASSERT_NE(NPCRoleConf::Instance().FindNPCP(9001), nullptr);
+  EXPECT_EQ(NPCRoleConf::Instance().FindNPCP(9001)->sk11(), kSkill);
+  ASSERT_NE(RoleInfoMgr::Instance().FindRoleEventInfo(3), nullptr);
+  EXPECT_EQ(RoleInfoMgr::Instance().FindRoleEventInfo(3)->vip(), 2);
+  // The login's loading step asks the holders themselves.
+  for (const char* holder : {"SkillConfMgr", "NPCRoleConf", "RoleExpConf", "CombatConfMgr"})
+    EXPECT_TRUE(LoginPreload::DataComplete(holder)) << holder;
   ASSERT_NE(SkillConfMgr::Instance().GetSkillDetailConf(kSkill), nullptr);
   EXPECT_FLOAT_EQ(SkillConfMgr::Instance().GetSkillDetailConf(kSkill)->cost(), 12.0f);
   EXPECT_FLOAT_EQ(SkillConfMgr::Instance().GetChainCDConf(131, 2)->cd(), 6.0f);

@@ -1,6 +1,7 @@
-// Damaged role and skill tables from the server, mutated under a fixed seed: each is parsed
-// and applied or refused; nothing crashes, a refused table leaves its holder as it was, the
-// experience array stays bounded and every lookup answers.
+// Damaged role and skill tables from the server and damaged local class and skill texts,
+// mutated under a fixed seed: each table is parsed and applied or refused; nothing crashes, a
+// refused table leaves its holder as it was, the experience array stays bounded, every lookup
+// answers, and a text never gives more entries than it has lines or elements.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,15 +9,23 @@
 
 #include "ActorTestSupport.h"
 #include "Cfg/AbilityChainCD.pb.h"
+#include "Cfg/AbilityChip.pb.h"
+#include "Cfg/AbilityCost.pb.h"
 #include "Cfg/AbilityDetail.pb.h"
+#include "Cfg/AbilityUpgrade.pb.h"
 #include "Cfg/RoleBase.pb.h"
+#include "Cfg/RoleEvent.pb.h"
+#include "Cfg/RoleNPC.pb.h"
+#include "Cfg/RoleNPCP.pb.h"
 #include "actor/ActorConfRegistry.h"
 #include "actor/BattleParamMgr.h"
 #include "actor/CombatConfMgr.h"
 #include "actor/NPCRoleConf.h"
 #include "actor/RoleExpConf.h"
 #include "actor/RoleInfoMgr.h"
+#include "actor/SkillChainRecommandConfMgr.h"
 #include "actor/SkillConfMgr.h"
+#include "actor/SystemCombatMgr.h"
 #include "support/Mutate.h"
 
 namespace {
@@ -31,6 +40,12 @@ const void* HolderOf(int type) {
     case 100: return SkillConfMgr::Instance().mAbilityAttr.get();
     case 101: return SkillConfMgr::Instance().mChainCD.get();
     case 103: return SkillConfMgr::Instance().mAbilityDetail.get();
+    case 105: return SkillConfMgr::Instance().mUpStarConf.get();
+    case 106: return SkillConfMgr::Instance().mAbilityUpg.get();
+    case 107: return SkillConfMgr::Instance().mAbilityCost.get();
+    case 402: return RoleInfoMgr::Instance().mRoleEventConf.get();
+    case 414: return NPCRoleConf::Instance().mNPCTypes.get();
+    case 420: return NPCRoleConf::Instance().mNPCP.get();
     case 400: return NPCRoleConf::Instance().mRoleAttr.get();
     case 403: return NPCRoleConf::Instance().mRoleAttrCalc.get();
     case 410: return RoleInfoMgr::Instance().mRoleBaseConf.get();
@@ -50,6 +65,12 @@ void QueryEverything() {
     s.GetLevelAttrForInterpolation(1, lvl, lo, hi);
     s.GetSkillDetailConf(1);
     s.GetChainCDConf(131, lvl);
+    s.GetUpStarConf(lvl);
+    s.GetAbilityUpgrade(1);
+    s.GetAbilityUpgradeCost(1, lvl);
+    n.Find(lvl);
+    n.FindNPCP(lvl);
+    RoleInfoMgr::Instance().FindRoleEventInfo(lvl);
     for (float ref : {1.0f, 1.5f, 2.0f}) {
       n.GetAttr(1, ref, float(lvl));
       n.GetAttrRefOnly(ref, float(lvl) + 0.5f);
@@ -90,9 +111,31 @@ TEST(ActorRobustness, MutatedTablesAreAppliedOrRefused) {
   CombatRow(combat, 1, 101, 0.5f);
   Config::RoleExp exp;
   for (int l = 0; l < 20; ++l) ExpRow(exp, l, l * 100);
+  Config::AbilityChip chip;
+  for (int star = 0; star < 4; ++star) chip.add_item()->set_star(star);
+  Config::AbilityUpgrade upg;
+  upg.add_item()->set_idx(1);
+  upg.mutable_item(0)->set_name("Slash");
+  Config::AbilityCost cost;
+  for (int l = 0; l < 10; ++l) {
+    cost.add_item()->set_idx(1);
+    cost.mutable_item(l)->set_lvl(l);
+  }
+  Config::RoleEvent ev;
+  for (int64_t id = 1; id <= 6; ++id) ev.add_item()->set_id(id);
+  Config::RoleNPC npc;
+  for (int i = 0; i < 6; ++i) {
+    npc.add_item()->set_idx(i);
+    npc.mutable_item(i)->set_type(i % 2 ? "npcp" : "4");
+    npc.mutable_item(i)->set_model("10011");
+  }
+  Config::RoleNPCP npcp;
+  npcp.add_item()->set_idx(1);
+  npcp.mutable_item(0)->set_sk23(1);
   const std::pair<int, const google::protobuf::Message*> tables[] = {
-      {100, &attr}, {103, &detail}, {101, &cd},     {400, &st},  {403, &calc},
-      {418, &dam},  {410, &base},   {412, &combat}, {413, &exp},
+      {100, &attr}, {103, &detail}, {101, &cd},  {400, &st},   {403, &calc}, {418, &dam},  {410, &base},
+      {412, &combat}, {413, &exp},  {105, &chip}, {106, &upg}, {107, &cost}, {402, &ev},  {414, &npc},
+      {420, &npcp},
   };
   std::mt19937 rng(16);
   for (const auto& [type, table] : tables) {
@@ -125,6 +168,38 @@ TEST(ActorRobustness, MutatedLocalTextsGiveBoundedRows) {
     EXPECT_LT(size_t(t->item_size()), lines);  // the header never makes a row
     const auto list = CombatConfMgr::ParseNPCCombatText(m);
     EXPECT_EQ(list.size(), m.empty() ? 0 : size_t(std::count(m.begin(), m.end(), '\n')) + 1);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+size_t Lines(const std::string& s) { return size_t(std::count(s.begin(), s.end(), '\n')) + 1; }
+size_t Mentions(const std::string& s, const std::string& word) {
+  size_t n = 0;
+  for (size_t at = s.find(word); at != std::string::npos; at = s.find(word, at + 1)) ++n;
+  return n;
+}
+
+TEST(ActorRobustness, MutatedClassAndSkillTextsGiveBoundedEntries) {
+  const std::string highRank = "idx\tcls\tquest\n2001\t101\t30\n2002\t102\t31\n";
+  const std::string wake = "idx\twake\tactivate\n7\tw7\ta7\n8\tw8\ta8\n";
+  const std::string ui = "id\tnote\toffset\trot\tscale\tflip\n1\tx\t1,2,3\t90\t0.5\t1\n2\ty\t4,5,6\t0\t1\t0\n";
+  const std::string sys = "type\tname\tlvl\tcombat\n1\ta\t10\t500\n2\tb\t20\t900\n";
+  const std::string recommand = "<Root><Skill id=\"1\" next=\"2,3\"/><G><Skill id=\"5\" next=\"6\"/></G></Root>";
+  const std::string profession = "<Root><RoleInfo id=\"101\" name=\"A\" facepic=\"f\"/><RoleInfo id=\"102\"/></Root>";
+  std::mt19937 rng(18);
+  for (int i = 0; i < 600; ++i) {
+    const std::string h = Mutate(highRank, rng), w = Mutate(wake, rng), u = Mutate(ui, rng), y = Mutate(sys, rng);
+    EXPECT_LT(SkillConfMgr::ParseHighRankText(h).size(), Lines(h));
+    EXPECT_LT(RoleInfoMgr::ParseWakeGodText(w).size(), Lines(w));
+    EXPECT_LT(RoleInfoMgr::ParseRoleUIParamText(u).size(), Lines(u));
+    for (const auto& st : SystemCombatMgr::ParseText(y)) EXPECT_GT(st.type, 0);
+    EXPECT_LT(SystemCombatMgr::ParseText(y).size(), Lines(y));
+    const std::string r = Mutate(recommand, rng), p = Mutate(profession, rng);
+    EXPECT_LE(SkillChainRecommandConfMgr::ParseText(r).size(), Mentions(r, "Skill"));
+    EXPECT_LE(RoleInfoMgr::ParseProfessionText(p).size(), Mentions(p, "RoleInfo"));
   }
 }
 
