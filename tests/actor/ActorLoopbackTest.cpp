@@ -105,6 +105,7 @@ class ActorTablesSessionTest : public ClientTest {
 
 TEST_F(ActorTablesSessionTest, LoginWaitsForTheHoldersOwnCompleteness) {
   LoginAsHero();
+  RoleExpConf::Instance().arExp.clear();  // the holder outlives a session
   // Arrived but without a standard set: the NPC holder is not complete, nor is an empty
   // experience table.
   Msg::GetConfig::Res delivery;
@@ -117,7 +118,7 @@ TEST_F(ActorTablesSessionTest, LoginWaitsForTheHoldersOwnCompleteness) {
   Send("Msg.GetConfig.Res", delivery);
   Sync();
   EXPECT_FALSE(NPCRoleConf::Instance().data_complete());
-  if (RoleExpConf::Instance().arExp.empty()) EXPECT_FALSE(LoginPreload::DataComplete("RoleExpConf"));
+  EXPECT_FALSE(LoginPreload::DataComplete("RoleExpConf"));
   EXPECT_FALSE(LoginPreload::DataComplete("NPCRoleConf"));
   DeliverTables();
   EXPECT_TRUE(LoginPreload::DataComplete("NPCRoleConf"));
