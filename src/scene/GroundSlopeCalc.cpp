@@ -1,0 +1,24 @@
+#include "scene/GroundSlopeCalc.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+// Relative tolerance with a floor of eight times the smallest denormal.
+bool Approximately(float a, float b) {
+  float tol = std::max(0.000001f * std::max(std::fabs(a), std::fabs(b)), std::numeric_limits<float>::denorm_min() * 8);
+  return std::fabs(b - a) < tol;
+}
+}  // namespace
+
+GroundSlopeCalc& GroundSlopeCalc::Instance() {
+  static GroundSlopeCalc* s_Instance = new GroundSlopeCalc();  // never destroyed
+  return *s_Instance;
+}
+
+float GroundSlopeCalc::CalcGroundHeight(float /*x*/, float z) const {
+  if (Approximately(m_vSlopeEnd.z, m_vSlopeStart.z)) return m_vSlopeEnd.y;
+  float t = (z - m_vSlopeStart.z) / (m_vSlopeEnd.z - m_vSlopeStart.z);
+  return t * m_vSlopeEnd.y + (1 - t) * m_vSlopeStart.y;
+}
