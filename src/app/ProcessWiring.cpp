@@ -28,6 +28,9 @@
 #include "data/SceneResMgr.h"
 #include "actor/ActorConfRegistry.h"
 #include "actor/SkillConfMgr.h"
+#include "actor/PlayerActConfMgr.h"
+#include "login/LoginPreload.h"
+#include "ui/GlobalOP.h"
 #include "item/ItemConfRegistry.h"
 #include "item/PlayerItemUtils.h"
 #include "mode/GameMode.h"
@@ -162,6 +165,12 @@ void WireItems() {
   RegisterActorConfHolders();
 }
 
+// The login loading step and the developer reload reach the act store.
+void WireActs() {
+  LoginPreload::fnLoadMainRoles = [](bool bForce) { PlayerActConfMgr::Instance().LoadMainRoles(bForce); };
+  GlobalOP::fnReloadAct = [] { PlayerActConfMgr::Instance().Reload(); };
+}
+
 }  // namespace
 
 void WireProcessServices() {
@@ -189,4 +198,5 @@ void WireProcessServices() {
   WireRemoteLog();
   WireLua();
   WireItems();
+  WireActs();
 }
