@@ -20,5 +20,7 @@ GroundSlopeCalc& GroundSlopeCalc::Instance() {
 float GroundSlopeCalc::CalcGroundHeight(float /*x*/, float z) const {
   if (Approximately(m_vSlopeEnd.z, m_vSlopeStart.z)) return m_vSlopeEnd.y;
   float t = (z - m_vSlopeStart.z) / (m_vSlopeEnd.z - m_vSlopeStart.z);
-  return t * m_vSlopeEnd.y + (1 - t) * m_vSlopeStart.y;
+  // The same line as t * end + (1 - t) * start, without the cancellation that form suffers
+  // when a turned ground leaves the two depths only rounding noise apart.
+  return m_vSlopeStart.y + t * (m_vSlopeEnd.y - m_vSlopeStart.y);
 }
