@@ -18,7 +18,8 @@ std::string LargeGroup() {
   std::string doc = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<AnmType>\n";
   for (int id = 1; id <= 300; ++id) {
     doc += "  <Anm id=\"" + std::to_string(id * 10) + "\">\n";
-    doc += R"(    <SubAct id="0" TimeRange="0,12" AnmClip="atk_a" AnmFrame="0,24" AnmSpeed="2"><Motion Type="EaseOut" Move="2,0,0" Duration="10" /></SubAct>
+    doc +=
+        R"(    <SubAct id="0" TimeRange="0,12" AnmClip="atk_a" AnmFrame="0,24" AnmSpeed="2"><Motion Type="EaseOut" Move="2,0,0" Duration="10" /></SubAct>
     <SubAct id="1" TimeRange="12,30" AnmClip="atk_b" MoveMode="fly" FallSpeed="0,3,1" />
     <StateSwitch TimeRange="8,30" DestStateParam="201"><Input Key="1" SkillKeyState="1" /></StateSwitch>
     <AttackBox TimeRange="4,8" FramePerHit="2" Tag="1"><Box HitPro="9001" Min="-1,0,0" Max="1.5,2,3" /><HitLag DurationFrame="4" TimeScale="0.1" /></AttackBox>

@@ -17,7 +17,7 @@ struct ForceFieldArea {
 
 struct ForceFieldForceConf {
   eForceFieldForceType eType = eForceFieldForceType::none;  // none without a Force element
-  float fPushScaleX = 0;  // units per second along world x
+  float fPushScaleX = 0;                                    // units per second along world x
   float fPushScaleZ = 0;
 };
 

@@ -261,8 +261,8 @@ struct PlayerActStateExitConf {
   float fStartFrame = 0, fEndFrame = 0;
   std::optional<std::set<int>> mapAllowStateParams;
   std::optional<std::set<int>> mapDisallowStateParams;
-  PlayerActEffectConf mEff;   // never filled by the reader
-  PlayerActAudio mAudio;      // never filled by the reader
+  PlayerActEffectConf mEff;  // never filled by the reader
+  PlayerActAudio mAudio;     // never filled by the reader
   std::optional<PlayerGhostConf> mGhost;
   std::optional<PlayerActScriptCallConf> mScriptCall;
 };
@@ -271,8 +271,8 @@ struct PlayerActGrabControlFrameConf {
   float frame = 0;
   int nStateParam = 0;
   int nSubAct = 0;
-  float fSubActFrame = 0;  // 0 or less: no jump
-  engine::Vector3 vOffset; // z ahead of the grabber along its facing, y height
+  float fSubActFrame = 0;   // 0 or less: no jump
+  engine::Vector3 vOffset;  // z ahead of the grabber along its facing, y height
   bool bInvertFace = false;
 };
 struct PlayerActGrabDamageConf {
@@ -331,7 +331,7 @@ struct PlayerActConf {
   std::vector<PlayerActBlurConf> arBlurConf;
   std::vector<PlayerActWingConf> arWingConf;
   std::optional<std::vector<PlayerActModelEffectConf>> arModelEffectConf;  // none without the element
-  std::optional<std::vector<PlayerActStateExitConf>> arExitConf;            // none without the element
+  std::optional<std::vector<PlayerActStateExitConf>> arExitConf;           // none without the element
   std::vector<PlayerBoundsPushConf> arBoundsPush;
   std::optional<PlayerActGrabConf> mGrabConf;
 };

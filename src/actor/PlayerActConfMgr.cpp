@@ -197,16 +197,26 @@ std::shared_ptr<PlayerActConf> PlayerActConfMgr::_ParseAnm(pugi::xml_node el) {
   while (n) {
     if (n.type() == pugi::node_element) {
       std::string_view tag = n.name();
-      if (tag == "SubAct") a.m_arSubAct.push_back(_ParseSubAct(n));
-      else if (tag == "StateSwitch") a.m_arPlayerStateSwitch.push_back(_ParseStateSwitch(n));
-      else if (tag == "AttackBox") a.m_arAttackBox.push_back(_ParseAttBox(n));
-      else if (tag == "Shoot") a.m_arShootConf.push_back(_ParseActShoot(n));
-      else if (tag == "ForceField") a.m_arFFieldConf.push_back(_ParseForceField(n));
-      else if (tag == "Effect") a.m_arEffectConf.push_back(_ParseEffect(n));
-      else if (tag == "ScreenEffect") a.m_arScreenEffectConf.push_back(_ParseScreenEffect(n));
-      else if (tag == "UIEffect") a.m_arUIEffectConf.push_back(_ParseUIEffect(n));
-      else if (tag == "Ustate") a.m_arUstateConf.push_back(_ParseUstate(n));
-      else if (tag == "SkillUstate") a.m_arSkUstateConf.push_back(_ParseSkUstate(n));
+      if (tag == "SubAct")
+        a.m_arSubAct.push_back(_ParseSubAct(n));
+      else if (tag == "StateSwitch")
+        a.m_arPlayerStateSwitch.push_back(_ParseStateSwitch(n));
+      else if (tag == "AttackBox")
+        a.m_arAttackBox.push_back(_ParseAttBox(n));
+      else if (tag == "Shoot")
+        a.m_arShootConf.push_back(_ParseActShoot(n));
+      else if (tag == "ForceField")
+        a.m_arFFieldConf.push_back(_ParseForceField(n));
+      else if (tag == "Effect")
+        a.m_arEffectConf.push_back(_ParseEffect(n));
+      else if (tag == "ScreenEffect")
+        a.m_arScreenEffectConf.push_back(_ParseScreenEffect(n));
+      else if (tag == "UIEffect")
+        a.m_arUIEffectConf.push_back(_ParseUIEffect(n));
+      else if (tag == "Ustate")
+        a.m_arUstateConf.push_back(_ParseUstate(n));
+      else if (tag == "SkillUstate")
+        a.m_arSkUstateConf.push_back(_ParseSkUstate(n));
       else if (tag == "CamShake") {
         PlayerActCamShake r;
         r.fFrame = FrameAtLeast(n);
@@ -256,7 +266,8 @@ std::shared_ptr<PlayerActConf> PlayerActConfMgr::_ParseAnm(pugi::xml_node el) {
         Window(n, r);
         r.sFunc = Text(n, "function");
         a.m_arBehitOverride.push_back(std::move(r));
-      } else if (tag == "ScriptCall") a.m_arScriptCall.push_back(_ParseScriptCall(n));
+      } else if (tag == "ScriptCall")
+        a.m_arScriptCall.push_back(_ParseScriptCall(n));
       else if (tag == "KillSelf") {
         if (!a.m_KillSelf) a.m_KillSelf = PlayerActKillSelf{XmlUtils::XmlGetAttr_Float(n, "frame", 0)};
       } else if (tag == "SetFace") {
@@ -266,12 +277,15 @@ std::shared_ptr<PlayerActConf> PlayerActConfMgr::_ParseAnm(pugi::xml_node el) {
         r.nFaceAbs = XmlUtils::XmlGetAttr_Int(n, "abs", 0);
         a.arSetFace.push_back(r);
       } else if (tag == "Dialog") {
-        a.arDlg.push_back(PlayerActDialog{XmlUtils::XmlGetAttr_Float(n, "frame", 0), XmlUtils::XmlGetAttr_Int(n, "idx", 0)});
-      } else if (tag == "HidePart") a.arHidePart.push_back(_ParseHidePart(n));
+        a.arDlg.push_back(
+            PlayerActDialog{XmlUtils::XmlGetAttr_Float(n, "frame", 0), XmlUtils::XmlGetAttr_Int(n, "idx", 0)});
+      } else if (tag == "HidePart")
+        a.arHidePart.push_back(_ParseHidePart(n));
       else if (tag == "FreeMove") {
         if (auto r = WindowRecord<PlayerActFreeMove>(n)) {
           auto mul = GameUtils::String2FloatList(Text(n, "SpeedMul"));
-          if (mul.size() == 1) r->fSpeedMulx = r->fSpeedMulz = mul[0];
+          if (mul.size() == 1)
+            r->fSpeedMulx = r->fSpeedMulz = mul[0];
           else if (mul.size() == 2) {
             r->fSpeedMulx = mul[0];
             r->fSpeedMulz = mul[1];
@@ -279,7 +293,8 @@ std::shared_ptr<PlayerActConf> PlayerActConfMgr::_ParseAnm(pugi::xml_node el) {
           r->bAutoTurn = IntOne(n, "AutoTurn");
           a.m_arFreeMove.push_back(*r);
         }
-      } else if (tag == "Ghost") a.arGhostConf.push_back(_ParseGhostConf(n));
+      } else if (tag == "Ghost")
+        a.arGhostConf.push_back(_ParseGhostConf(n));
       else if (tag == "Blur") {
         PlayerActBlurConf r;
         r.ParseXml(n);
@@ -297,7 +312,8 @@ std::shared_ptr<PlayerActConf> PlayerActConfMgr::_ParseAnm(pugi::xml_node el) {
       } else if (tag == "ExitConf") {
         if (!a.arExitConf) a.arExitConf.emplace();
         a.arExitConf->push_back(_ParseExitConf(n));
-      } else if (tag == "BoundsPush") a.arBoundsPush.push_back(_ParseBoundsPushConf(n));
+      } else if (tag == "BoundsPush")
+        a.arBoundsPush.push_back(_ParseBoundsPushConf(n));
       else if (tag == "Grab" && !bGrab) {
         a.mGrabConf = _ParseGrabConf(n);
         bGrab = true;
@@ -333,10 +349,12 @@ PlayerSubActConf PlayerActConfMgr::_ParseSubAct(pugi::xml_node el) {
   r.m_bIsLieState = ExactOne(el, "IsLie");
   r.m_vFallInitSpeed = GameUtils::String2Vector3(Text(el, "FallSpeed"));
   r.m_bWarningBar = ExactOne(el, "WarningBar");
-  if (pugi::xml_node m = XmlUtils::XmlGetOneChildElement(el, "Motion")) r.m_Motion = PlayerStateActMotionCreator::Parse(m);
+  if (pugi::xml_node m = XmlUtils::XmlGetOneChildElement(el, "Motion"))
+    r.m_Motion = PlayerStateActMotionCreator::Parse(m);
   if (pugi::xml_node t = XmlUtils::XmlGetOneChildElement(el, "TrackMove"))
     r.m_Track = PlayerSubActTrackMove{XmlUtils::XmlGetAttr_Float(t, "Speed", 0)};
-  if (pugi::xml_node s = XmlUtils::XmlGetOneChildElement(el, "ScriptCallStart")) r.m_ScriptCallStart = _ParseScriptCall(s);
+  if (pugi::xml_node s = XmlUtils::XmlGetOneChildElement(el, "ScriptCallStart"))
+    r.m_ScriptCallStart = _ParseScriptCall(s);
   return r;
 }
 
@@ -346,10 +364,12 @@ PlayerStateSwitchConf PlayerActConfMgr::_ParseStateSwitch(pugi::xml_node el) {
   r.nDestStateParam = XmlUtils::XmlGetAttr_Int(el, "DestStateParam", 0);
   if (pugi::xml_node in = XmlUtils::XmlGetOneChildElement(el, "Input")) {
     r.eSkillInput = XmlUtils::XmlGetAttr_Int(in, "Key", 0);
-    r.eMoveInput = Text(in, "MoveKey") == "any" ? ePlayerStateSwitchMoveKeyType::any : ePlayerStateSwitchMoveKeyType::none;
+    r.eMoveInput =
+        Text(in, "MoveKey") == "any" ? ePlayerStateSwitchMoveKeyType::any : ePlayerStateSwitchMoveKeyType::none;
     r.nSkillKeyState = XmlUtils::XmlGetAttr_Int(in, "SkillKeyState", 0);
   }
-  if (pugi::xml_node hit = XmlUtils::XmlGetOneChildElement(el, "Hit")) r.vrHitRange = ValueRange::Parse(Text(hit, "TimeRange"), 0);
+  if (pugi::xml_node hit = XmlUtils::XmlGetOneChildElement(el, "Hit"))
+    r.vrHitRange = ValueRange::Parse(Text(hit, "TimeRange"), 0);
   if (pugi::xml_node grab = XmlUtils::XmlGetOneImmChild(el, "Grab"))
     r.nGrabPlayerCount = XmlUtils::XmlGetAttr_Int(grab, "Count", 0);
   if (pugi::xml_node sc = XmlUtils::XmlGetOneImmChild(el, "ScriptCall")) r.ScriptCall = _ParseScriptCall(sc);
@@ -495,10 +515,14 @@ PlayerActGrabConf PlayerActConfMgr::_ParseGrabConf(pugi::xml_node el) {
   for (pugi::xml_node n = el.first_child(); n; n = n.next_sibling()) {
     if (n.type() != pugi::node_element) continue;
     std::string_view tag = n.name();
-    if (tag == "GrabControl") r.arFrame.push_back(_ParseGrabCtrl(n));
-    else if (tag == "GrabDamage") r.arDamage.push_back(_ParseGrabDamage(n));
-    else if (tag == "GrabEnd" && !r.mEndConf) r.mEndConf = _ParseGrabEnd(n);
-    else if (tag == "GrabInterrupt" && !r.mInterruptConf) r.mInterruptConf = _ParseGrabEnd(n);
+    if (tag == "GrabControl")
+      r.arFrame.push_back(_ParseGrabCtrl(n));
+    else if (tag == "GrabDamage")
+      r.arDamage.push_back(_ParseGrabDamage(n));
+    else if (tag == "GrabEnd" && !r.mEndConf)
+      r.mEndConf = _ParseGrabEnd(n);
+    else if (tag == "GrabInterrupt" && !r.mInterruptConf)
+      r.mInterruptConf = _ParseGrabEnd(n);
   }
   return r;
 }

@@ -7,9 +7,9 @@
 #include "platform/engine/Math.h"
 
 struct BattleCameraShakeConfig {
-  engine::Vector3 vShakeDir;   // direction and magnitude
-  float fShakeDuration = 0;    // seconds
-  bool bHideFromOther = false; // shown only when the local player's character takes part
+  engine::Vector3 vShakeDir;    // direction and magnitude
+  float fShakeDuration = 0;     // seconds
+  bool bHideFromOther = false;  // shown only when the local player's character takes part
 
   // "Dir" (three numbers, else zero), "Duration", "HideFromOther" (true only for "1").
   void ParseXml(pugi::xml_node el);

@@ -333,8 +333,9 @@ TEST_F(ActTest, DocumentFailures) {
 
   // Not XML: a HUD line with the text's name, and later lookups try again.
   Store().m_mapActGroup.clear();
-  ConfAMgr::Instance().SetAssetList({std::make_shared<TextAsset>(TextAsset{"101", "<AnmType><Anm id=\"1\">"}),
-                                     std::make_shared<TextAsset>(TextAsset{"102", "<ActGroup><Anm id=\"1\" /></ActGroup>"})});
+  ConfAMgr::Instance().SetAssetList(
+      {std::make_shared<TextAsset>(TextAsset{"101", "<AnmType><Anm id=\"1\">"}),
+       std::make_shared<TextAsset>(TextAsset{"102", "<ActGroup><Anm id=\"1\" /></ActGroup>"})});
   EXPECT_FALSE(Store().GetActConf(101, 1));
   EXPECT_FALSE(Store().GetActConf(101, 1));
   int hud = 0;
@@ -344,8 +345,9 @@ TEST_F(ActTest, DocumentFailures) {
   EXPECT_FALSE(Store().GetActConf(102, 1)) << "a root that is not AnmType gives no group";
   EXPECT_EQ(LinesWith("Act Not exist:102"), 1);
   // One bad class document does not keep the others from loading.
-  ConfAMgr::Instance().SetAssetList({std::make_shared<TextAsset>(TextAsset{"101", "<AnmType><Anm id=\"z\" /></AnmType>"}),
-                                     std::make_shared<TextAsset>(TextAsset{"102", act("")})});
+  ConfAMgr::Instance().SetAssetList(
+      {std::make_shared<TextAsset>(TextAsset{"101", "<AnmType><Anm id=\"z\" /></AnmType>"}),
+       std::make_shared<TextAsset>(TextAsset{"102", act("")})});
   Store().LoadMainRoles(false);
   EXPECT_TRUE(Store().GetActGroup(102));
   FeedbackProbe::Reset();

@@ -65,7 +65,8 @@ TEST_F(ActTest, MutatedDocumentsFailWholeOrGiveWholeActs) {
   EXPECT_GT(failed, 0);
   EXPECT_GT(kept, 0);
   Store().m_mapActGroup.clear();
-  ConfAMgr::Instance().SetAssetList({std::make_shared<TextAsset>(TextAsset{"101", "<AnmType><Anm id=\"q\"/></AnmType>"})});
+  ConfAMgr::Instance().SetAssetList(
+      {std::make_shared<TextAsset>(TextAsset{"101", "<AnmType><Anm id=\"q\"/></AnmType>"})});
   EXPECT_NO_THROW(EXPECT_FALSE(Store().GetActConf(101, 5)));
 }
 
