@@ -8,6 +8,7 @@
 #include "login/LoginComponents.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Template.h"
+#include "scene/Ground.h"
 #include "ui/UIComponents.h"
 
 namespace {
@@ -27,6 +28,7 @@ void RegisterCoreComponents(engine::Engine& eng) {
   reg.Register<EngineFramework>("EngineFramework");
   reg.Register<DelayToInvoke>("DelayToInvoke");
   reg.Register<Delay>("Delay").Field("delayTime", &Delay::delayTime);
+  reg.Register<Ground>("Ground");  // the scene's slope, set when its object wakes
   eng.resources().RegisterTemplate("Prefab/GameFramework", OneComponentTemplate<EngineFramework>("GameFramework"));
   PubAudioPlayer::Register(eng);  // its component type, fields and start-up template
   RegisterUIComponents(eng);      // the widget toolkit's and the form framework's types

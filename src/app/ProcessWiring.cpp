@@ -32,6 +32,8 @@
 #include "actor/NPCRoleConf.h"
 #include "actor/RoleExpConf.h"
 #include "login/LoginPreload.h"
+#include "actor/PlayerActConfMgr.h"
+#include "ui/GlobalOP.h"
 #include "item/ItemConfRegistry.h"
 #include "item/PlayerItemUtils.h"
 #include "mode/GameMode.h"
@@ -171,6 +173,12 @@ void WireItems() {
   LoginPreload::RegisterComplete("CombatConfMgr", [] { return CombatConfMgr::Instance().data_complete(); });
 }
 
+// The login loading step and the developer reload reach the act store.
+void WireActs() {
+  LoginPreload::fnLoadMainRoles = [](bool bForce) { PlayerActConfMgr::Instance().LoadMainRoles(bForce); };
+  GlobalOP::fnReloadAct = [] { PlayerActConfMgr::Instance().Reload(); };
+}
+
 }  // namespace
 
 void WireProcessServices() {
@@ -198,4 +206,5 @@ void WireProcessServices() {
   WireRemoteLog();
   WireLua();
   WireItems();
+  WireActs();
 }

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "DevServers.h"
+#include "actor/PlayerActConfMgr.h"
 #include "actor/PlayerManager.h"
 #include "app/Client.h"
 #include "data/BundleUtils.h"
@@ -41,6 +42,7 @@
 #include "support/EngineHarness.h"
 #include "support/FeedbackProbe.h"
 #include "support/LogSink.h"
+#include "ui/GlobalOP.h"
 #include "ui/UIFormLua.h"
 #include "ui/UIFormRes.h"
 #include "ui/UIList.h"
@@ -427,6 +429,33 @@ TEST_F(LoginRoadTest, AnSdkInitialisationFailureStopsTheLoginWithItsMessage) {
   EXPECT_NE(Stage().find("no network"), std::string::npos);
   EXPECT_EQ(servers->counters.nAuthRequests.load(), 0);
   EXPECT_FALSE(LoginFeedback::lstMessageBoxes.empty());
+}
+
+// The act bundle the update brings is read at the preload: the playable classes' act groups
+// are in the store once the role enters, and the developer reload reads them again.
+TEST_F(LoginRoadTest, TheUpdatedActBundleGivesTheClassActsAtThePreload) {
+  PlayerActConfMgr& acts = PlayerActConfMgr::Instance();
+  acts.m_mapActGroup.clear();
+  engine::AssetBundleWriter w;
+  w.Add("101", engine::AssetKind::Text, R"(<AnmType><Anm id="100"><SubAct TimeRange="0,30" AnmClip="stand" /></Anm></AnmType>)");
+  w.Add("102", engine::AssetKind::Text, R"(<AnmType><Anm id="100" /></AnmType>)");
+  w.Add("900", engine::AssetKind::Text, R"(<AnmType><Anm id="100" /></AnmType>)");
+  devservers::Options o;
+  o.mapUpdateFiles["cona.bytes"] = EncryptUtil::Instance().EncryptStringToBytes_Aes(w.Finish()).value_or(std::string());
+  Boot(o);
+  ASSERT_TRUE(StepUntil(Entered)) << Stage();
+  ASSERT_TRUE(acts.GetActGroup(101));
+  PlayerActConfPtr stand = acts.GetActGroup(101)->m_mapActConf.at(100);
+  EXPECT_EQ(stand->m_arSubAct.at(0).m_sAnmClip, "stand");
+  EXPECT_TRUE(acts.GetActGroup(102));
+  EXPECT_FALSE(acts.GetActGroup(103));
+  EXPECT_FALSE(acts.GetActGroup(900)) << "other groups wait for their first lookup";
+  GlobalOP::ReloadAct();
+  ASSERT_TRUE(acts.GetActGroup(101));
+  EXPECT_NE(acts.GetActGroup(101)->m_mapActConf.at(100), stand);
+  EXPECT_EQ(stand->m_nID, 100) << "an act held before the reload stays readable";
+  EXPECT_TRUE(HudShown("Reload Act"));
+  acts.m_mapActGroup.clear();
 }
 
 }  // namespace
