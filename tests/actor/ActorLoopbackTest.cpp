@@ -14,6 +14,7 @@
 #include "actor/RoleInfoMgr.h"
 #include "actor/RoleMath.h"
 #include "actor/SkillConfMgr.h"
+#include "item/SkillItem.h"
 
 namespace clienttest {
 namespace {
@@ -125,8 +126,8 @@ TEST_F(ActorTablesSessionTest, DeliveredTablesReachTheirHoldersAndRules) {
   ASSERT_NE(me(), nullptr);
   auto* skill = dynamic_cast<const SkillItem*>(me()->mSkills.FindById(55).get());
   ASSERT_NE(skill, nullptr);
-  EXPECT_TRUE(skill->bHasAttr);
-  EXPECT_TRUE(skill->bHasDetail);
+  EXPECT_NE(skill->skattr, nullptr);
+  EXPECT_NE(skill->skdetail, nullptr);
 }
 
 }  // namespace

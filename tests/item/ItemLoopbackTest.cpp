@@ -16,8 +16,14 @@
 #include "Msg/GetItems.pb.h"
 #include "Msg/OperItems.pb.h"
 #include "item/EquipItemProMgr.h"
+#include "item/EquipItem.h"
 #include "item/EquipmentList.h"
+#include "item/GemItem.h"
+#include "item/ItemKinds.h"
 #include "item/ItemProMgr.h"
+#include "item/JewelryItem.h"
+#include "item/SkillItem.h"
+#include "item/WeaponItem.h"
 
 namespace clienttest {
 namespace {
