@@ -9,9 +9,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <random>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "Cfg/ItemAttr.pb.h"
@@ -24,6 +24,7 @@
 #include "item/ItemPackage.h"
 #include "item/ItemProMgr.h"
 #include "item/PlayerItemUtils.h"
+#include "platform/engine/Debug.h"
 
 namespace {
 
@@ -146,6 +147,7 @@ const Payloads& Of(int type) {
 
 void Setup() {
   static const bool once = [] {
+    engine::Debug::SetSink([](engine::LogType, std::string_view) {});
     RegisterItemConfHolders();
     return true;
   }();
@@ -248,21 +250,18 @@ void BM_GetItemIdxForPacage(benchmark::State& st) {
   Bag& b = TheBag();
   for (auto _ : st) benchmark::DoNotOptimize(b.bag.GetItemIdxForPacage(b.gains));
 }
-// The bound: the same count over plain (index, stack) pairs, the bag's first stack per index
-// taken from a hash map built in the loop.
+// The bound: the same count over plain (index, stack) pairs, the first pair of an index in
+// the bag found by a linear scan as the container does.
 void BM_GainCountPlain(benchmark::State& st) {
   Bag& b = TheBag();
   std::vector<std::pair<int32_t, int32_t>> bag, gains;
   for (const ItemPtr& i : b.bag.lstItem) bag.emplace_back(i->src.idx(), i->src.stack());
   for (const ItemPtr& i : b.gains.lstItem) gains.emplace_back(i->src.idx(), i->src.stack());
   for (auto _ : st) {
-    std::unordered_map<int32_t, int32_t> first;
-    first.reserve(bag.size());
-    for (auto [idx, n] : bag) first.try_emplace(idx, n);
     std::vector<ItemIdxNumPair> out;
     for (auto [idx, n] : gains) {
-      auto f = first.find(idx);
-      const int64_t d = int64_t(n) - (f == first.end() ? 0 : f->second);
+      auto f = std::find_if(bag.begin(), bag.end(), [idx = idx](const auto& p) { return p.first == idx; });
+      const int64_t d = int64_t(n) - (f == bag.end() ? 0 : f->second);
       if (d >= 0) out.emplace_back(idx, int32_t(d));
     }
     benchmark::DoNotOptimize(out);
@@ -318,15 +317,21 @@ void BM_AttrInterpolation(benchmark::State& st) {
   for (auto _ : st) {
     benchmark::DoNotOptimize(m.GetItemAttr(1 + g, lvl));
     g = (g + 7) % kAttrGroups;
-    lvl = lvl >= kAttrLevels * 5 ? 5 : lvl + 3;
+    lvl = lvl + 3 > kAttrLevels * 5 ? 5 : lvl + 3;
   }
 }
-// The bound: the copy of one row, which every lookup answers with at the least.
-void BM_AttrRowClone(benchmark::State& st) {
-  const auto& row = AttrTable().item(3);
-  for (auto _ : st) benchmark::DoNotOptimize(PlayerItemUtils::ItemAttrClone(&row));
+// The bound: what every lookup does at the least, on the same groups in the same order:
+// find the group and copy one of its rows.
+void BM_AttrFindAndClone(benchmark::State& st) {
+  std::map<int32_t, const Config::ItemAttr::Item*> first;
+  for (const auto& r : AttrTable().item()) first.try_emplace(r.idx(), &r);
+  int g = 0;
+  for (auto _ : st) {
+    benchmark::DoNotOptimize(PlayerItemUtils::ItemAttrClone(first.find(1 + g)->second));
+    g = (g + 7) % kAttrGroups;
+  }
 }
 BENCHMARK(BM_AttrInterpolation)->Name("target/item_attr_lerp/subject");
-BENCHMARK(BM_AttrRowClone)->Name("target/item_attr_lerp/anchor");
+BENCHMARK(BM_AttrFindAndClone)->Name("target/item_attr_lerp/anchor");
 
 }  // namespace
