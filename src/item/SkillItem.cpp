@@ -23,7 +23,8 @@ std::vector<std::string> Split(std::string_view s, char sep) {
 }
 
 void ReplaceAll(std::string& s, std::string_view from, std::string_view to) {
-  for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size())) s.replace(at, from.size(), to);
+  for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
+    s.replace(at, from.size(), to);
 }
 
 std::optional<SkillItem::Ustate> UstateAt(const std::string& list, int32_t index) {

@@ -33,7 +33,8 @@ WeaponItem::WeaponAttr WeaponItem::GetWeaponAttr() const {
     x.nValueBase = PlayerItemUtils::ItemAttrGetValue(first.get(), x.nType);
     x.nValueAdded = x.nValueBase;
     if (x.nLevel > 1)
-      if (auto at = conf.GetWeaponUpgradeExtraAttr(attr_idx, x.nLevel)) x.nValueAdded = PlayerItemUtils::ItemAttrGetValue(at.get(), x.nType);
+      if (auto at = conf.GetWeaponUpgradeExtraAttr(attr_idx, x.nLevel))
+        x.nValueAdded = PlayerItemUtils::ItemAttrGetValue(at.get(), x.nType);
     wa.lstExAttr.push_back(x);
   }
   return wa;

@@ -61,12 +61,17 @@ TEST_F(EquipListTest, ListenersHearEachChangeAfterTheListChanged) {
   worn.AddUpdateItem(Make(1, 11, 1, 11, 4), true);  // a newer record of the worn helm
   EXPECT_NE(worn.FindByID(1), before);
   EXPECT_EQ(worn.lstItem.front()->src.id(), 1);  // in the place the old one had
-  worn.AddUpdateItem(Make(2, 12, 0, 12), true);     // stack 0: taken off
-  worn.AddUpdateItem(Make(3, 12, 0, 12), true);     // never held: nothing
+  worn.AddUpdateItem(Make(2, 12, 0, 12), true);  // stack 0: taken off
+  worn.AddUpdateItem(Make(3, 12, 0, 12), true);  // never held: nothing
   worn.DelItem(worn.FindByID(1), true);
-  worn.AddUpdateItem(Make(4, 11, 1, 11), false);   // silent
+  worn.AddUpdateItem(Make(4, 11, 1, 11), false);  // silent
   worn.DelItem(worn.FindByID(4), false);
-  const std::vector<std::string> heard = {"-" ">1@3 n=1", "-" ">2@0 n=2", "1@3>1@4 n=2", "2@0>- n=1", "1@4>- n=0"};
+  const std::vector<std::string> heard = {
+      "-"
+      ">1@3 n=1",
+      "-"
+      ">2@0 n=2",
+      "1@3>1@4 n=2", "2@0>- n=1", "1@4>- n=0"};
   EXPECT_EQ(a.Take(), heard);
   EXPECT_EQ(b.Take(), heard);
   EXPECT_EQ(worn.Count(), 0);
@@ -111,8 +116,20 @@ TEST_F(EquipListTest, ListenerListChangesDuringANotice) {
 class BagQueryTest : public ::testing::Test {
  protected:
   enum : int {
-    kPotion = 1, kRubyR3 = 2, kRubyR4 = 3, kSapphire = 4, kCard = 5, kTitle = 6, kDress = 7, kWing = 8,
-    kHidden = 9, kGold = 501001, kJar = 301347, kScroll = 10, kScrollHigh = 11, kHelm = 12,
+    kPotion = 1,
+    kRubyR3 = 2,
+    kRubyR4 = 3,
+    kSapphire = 4,
+    kCard = 5,
+    kTitle = 6,
+    kDress = 7,
+    kWing = 8,
+    kHidden = 9,
+    kGold = 501001,
+    kJar = 301347,
+    kScroll = 10,
+    kScrollHigh = 11,
+    kHelm = 12,
   };
   void SetUp() override {
     auto t = std::make_shared<Config::ItemBase>();

@@ -227,7 +227,9 @@ TEST_F(ItemSessionTest, WornEquipmentListenersHearEveryChangeOfTheMainRole) {
   struct Worn : EquipmentList::Listener {
     std::vector<std::string>* log = nullptr;
     void OnEquipUpdate(const ItemPtr& o, const ItemPtr& n) override {
-      auto id = [](const ItemPtr& i) { return i ? std::to_string(i->src.id()) + "@" + std::to_string(i->src.lvl()) : "-"; };
+      auto id = [](const ItemPtr& i) {
+        return i ? std::to_string(i->src.id()) + "@" + std::to_string(i->src.lvl()) : std::string("-");
+      };
       log->push_back("equip " + id(o) + ">" + id(n));
     }
   } worn;

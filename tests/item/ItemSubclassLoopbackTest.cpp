@@ -38,9 +38,12 @@ class ItemSubclassSessionTest : public ClientTest {
   void DeliverTables() {
     Config::ItemBase base;
     BaseRow(base, kWeapon, "Blade", 1, 1, 1, 50);
-    const struct { int idx, type, scl, rank, level; } jewelry[] = {
-        {kRingWorn, 1, 21, 3, 5},  {kRingBetter, 1, 21, 4, 10}, {kRingHigh, 1, 21, 4, 30}, {kRingLower, 1, 21, 3, 1},
-        {kRingMaterial, 2, 231, 2, 1}, {kNeck, 1, 22, 2, 1},  {kBracelet, 1, 23, 2, 5},
+    const struct {
+      int idx, type, scl, rank, level;
+    } jewelry[] = {
+        {kRingWorn, 1, 21, 3, 5},  {kRingBetter, 1, 21, 4, 10},   {kRingHigh, 1, 21, 4, 30},
+        {kRingLower, 1, 21, 3, 1}, {kRingMaterial, 2, 231, 2, 1}, {kNeck, 1, 22, 2, 1},
+        {kBracelet, 1, 23, 2, 5},
     };
     for (auto j : jewelry) {
       BaseRow(base, j.idx, "j", j.type, j.scl, 1);
@@ -133,9 +136,9 @@ class ItemSubclassSessionTest : public ClientTest {
       e->set_exp(exp);
     }
     // The worn ring comes first: the carried pieces are judged against it as they are made.
-    for (const Def::Item& r : {weapon, Rec(2, kRingWorn, 21), Rec(3, kRingBetter), Rec(4, kRingHigh), Rec(5, kRingLower),
-                               Rec(6, kRingMaterial, 0, 0, 2), Rec(7, kNeck), Rec(8, kBracelet), Rec(10, kSlash, 6301, 10),
-                               Rec(11, kCombo, 0, 3), Rec(12, kPet, 0, 2)})
+    for (const Def::Item& r : {weapon, Rec(2, kRingWorn, 21), Rec(3, kRingBetter), Rec(4, kRingHigh),
+                               Rec(5, kRingLower), Rec(6, kRingMaterial, 0, 0, 2), Rec(7, kNeck), Rec(8, kBracelet),
+                               Rec(10, kSlash, 6301, 10), Rec(11, kCombo, 0, 3), Rec(12, kPet, 0, 2)})
       *cur.mutable_role()->add_item() = r;
     Send("Msg.SetCurrentRole.Res", cur);
     Sync();
@@ -146,7 +149,9 @@ class ItemSubclassSessionTest : public ClientTest {
   std::shared_ptr<T> InBag(int64_t id) {
     return std::dynamic_pointer_cast<T>(client().mPackage->FindByID(id));
   }
-  std::shared_ptr<SkillItem> Skill(int64_t id) { return std::dynamic_pointer_cast<SkillItem>(me()->mSkills.FindById(id)); }
+  std::shared_ptr<SkillItem> Skill(int64_t id) {
+    return std::dynamic_pointer_cast<SkillItem>(me()->mSkills.FindById(id));
+  }
 };
 
 TEST_F(ItemSubclassSessionTest, AWornWeaponDevelopsFromItsRandomAttributes) {

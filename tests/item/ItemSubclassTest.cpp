@@ -30,10 +30,13 @@ bool Logged(const ConsoleCapture& c, const std::string& part) {
 }
 
 TEST(SkillItemRules, SlotsAndChains) {
-  const struct { int scl, field; bool fits; } slots[] = {
-      {130, 6301, true}, {130, 6305, true}, {130, 6306, false}, {130, 6311, false}, {131, 6311, true},
-      {131, 6321, true}, {131, 6312, false}, {132, 6322, true}, {133, 6313, true}, {133, 6303, false},
-      {135, 6100, true}, {135, 6200, false}, {136, 6200, true}, {134, 6301, false}, {0, 0, false},
+  const struct {
+    int scl, field;
+    bool fits;
+  } slots[] = {
+      {130, 6301, true}, {130, 6305, true},  {130, 6306, false}, {130, 6311, false}, {131, 6311, true},
+      {131, 6321, true}, {131, 6312, false}, {132, 6322, true},  {133, 6313, true},  {133, 6303, false},
+      {135, 6100, true}, {135, 6200, false}, {136, 6200, true},  {134, 6301, false}, {0, 0, false},
   };
   for (auto s : slots) EXPECT_EQ(SkillItem::IsSubclassFitField(s.scl, s.field), s.fits) << s.scl << " " << s.field;
   const std::pair<int, int> chains[] = {{6311, 1}, {6315, 1}, {6316, 0}, {6321, 2}, {6325, 2},
@@ -53,7 +56,12 @@ TEST(SkillItemRules, IconAndTexts) {
   }
   EXPECT_EQ(SkillItem::ProToIconName(nullptr), "");
 
-  const struct { const char* brief; const char* spec; const char* desc; const char* withDam; } texts[] = {
+  const struct {
+    const char* brief;
+    const char* spec;
+    const char* desc;
+    const char* withDam;
+  } texts[] = {
       {"Quick;Cuts #dam#|twice", "Quick", "Cuts #dam#|twice", "Cuts 12%\ntwice"},
       {"A;B;C", "A", "B", "B"},
       {"no special #dam# #dam#", "", "no special #dam# #dam#", "no special 12% 12%"},
@@ -136,9 +144,9 @@ TEST(SkillItemRules, DamageMultiplierOnPartialRows) {
     float dam, dam_ref, mul;
   };
   const Case cases[] = {
-      {false, 5, true, 0.6f, 0.3f, 1},  {true, 0, true, 0.6f, 0.3f, 0},    {true, -3, false, 0.6f, 0, 0},
-      {true, 5, true, 0.6f, 0, 1},      {true, 5, true, 0.6f, -1, 1},      {true, 5, true, 0.6f, nan, 1},
-      {true, 5, true, 0.6f, 0.3f, 2},   {true, 5, false, 0.6f, 0.3f, 1},
+      {false, 5, true, 0.6f, 0.3f, 1}, {true, 0, true, 0.6f, 0.3f, 0},  {true, -3, false, 0.6f, 0, 0},
+      {true, 5, true, 0.6f, 0, 1},     {true, 5, true, 0.6f, -1, 1},    {true, 5, true, 0.6f, nan, 1},
+      {true, 5, true, 0.6f, 0.3f, 2},  {true, 5, false, 0.6f, 0.3f, 1},
   };
   for (const Case& c : cases) {
     Def::Item rec;
@@ -214,8 +222,8 @@ TEST(WeaponItemRules, BaseAttackRounding) {
     int added;
   };
   // Single precision, then floor: 300 x 1.3333 is 399.99.
-  const Case cases[] = {{1000, 2500, 1250}, {1000, 0, 1000}, {1000, std::nullopt, 1000}, {300, 3333, 399},
-                        {-10, 5000, -15},   {2000000000, 10000, std::numeric_limits<int32_t>::max()}};
+  const Case cases[] = {{1000, 2500, 1250}, {1000, 0, 1000},  {1000, std::nullopt, 1000},
+                        {300, 3333, 399},   {-10, 5000, -15}, {2000000000, 10000, std::numeric_limits<int32_t>::max()}};
   for (const Case& c : cases) {
     auto attr = std::make_shared<Config::ItemAttr>();
     if (c.rowAtk) AttrRow(*attr, 60, 1, 1, *c.rowAtk);
@@ -267,7 +275,9 @@ TEST(JewelryItemRules, HintsAgainstTheWornPiece) {
   GameLang::SetText(471, "wash");
   GameLang::SetText(473, "strong");
   auto base = std::make_shared<Config::ItemBase>();
-  const struct { int idx, scl, rank, level; } rows[] = {
+  const struct {
+    int idx, scl, rank, level;
+  } rows[] = {
       {1, 21, 3, 10}, {2, 21, 4, 20}, {3, 21, 2, 10}, {4, 21, 2, 12}, {5, 21, 2, 5}, {6, 22, 2, 1}, {7, 231, 1, 1},
   };
   for (auto r : rows) {
@@ -292,18 +302,18 @@ TEST(JewelryItemRules, HintsAgainstTheWornPiece) {
     const char* tip;
   };
   const Case cases[] = {
-      {1, 2, 19, JewelryItem::OTHER, ""},       // rank 4 over rank 3, level 20 not reached
-      {1, 2, 20, JewelryItem::EQUIP, "wear"},   // ... reached
-      {3, 4, 20, JewelryItem::EQUIP, "wear"},   // same rank 2, higher level, reached
-      {3, 4, 11, JewelryItem::OTHER, ""},       // same rank 2, higher level, not reached
-      {3, 3, 50, JewelryItem::OTHER, ""},       // same rank 2 and level
-      {4, 3, 50, JewelryItem::OTHER, ""},       // same rank 2, lower level
-      {1, 1, 50, JewelryItem::WASH, "wash"},    // same rank 3 and level: both rank 3 or more
-      {1, 7, 0, JewelryItem::WASH, "wash"},     // a material of the worn field
-      {0, 7, 50, JewelryItem::OTHER, ""},       // a material with nothing worn
-      {0, 5, 5, JewelryItem::EQUIP, "wear"},    // nothing worn, level reached
+      {1, 2, 19, JewelryItem::OTHER, ""},      // rank 4 over rank 3, level 20 not reached
+      {1, 2, 20, JewelryItem::EQUIP, "wear"},  // ... reached
+      {3, 4, 20, JewelryItem::EQUIP, "wear"},  // same rank 2, higher level, reached
+      {3, 4, 11, JewelryItem::OTHER, ""},      // same rank 2, higher level, not reached
+      {3, 3, 50, JewelryItem::OTHER, ""},      // same rank 2 and level
+      {4, 3, 50, JewelryItem::OTHER, ""},      // same rank 2, lower level
+      {1, 1, 50, JewelryItem::WASH, "wash"},   // same rank 3 and level: both rank 3 or more
+      {1, 7, 0, JewelryItem::WASH, "wash"},    // a material of the worn field
+      {0, 7, 50, JewelryItem::OTHER, ""},      // a material with nothing worn
+      {0, 5, 5, JewelryItem::EQUIP, "wear"},   // nothing worn, level reached
       {0, 5, 4, JewelryItem::OTHER, ""},
-      {1, 6, 50, JewelryItem::EQUIP, "wear"},   // another field: nothing worn there
+      {1, 6, 50, JewelryItem::EQUIP, "wear"},  // another field: nothing worn there
   };
   for (const Case& c : cases) {
     MainRoleHooks me;
