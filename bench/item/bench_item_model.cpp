@@ -167,6 +167,19 @@ void Apply(benchmark::State& st, int type, int serialize_type) {
   st.counters["sent_KB"] = double(payload.size()) / 1024;
 }
 
+// A damaged table that names every index twice, the second row replacing the first.
+void BM_ApplyItemBase_EachIndexTwice(benchmark::State& st) {
+  Setup();
+  static const std::string raw = [] {
+    Config::ItemBase twice = BaseTable();
+    for (int i = 0; i < kItemRows; ++i) *twice.add_item() = BaseTable().item(i);
+    return twice.SerializeAsString();
+  }();
+  for (auto _ : st)
+    if (!ServerConfigMgr::SetConfigFromBuffer(220, raw)) st.SkipWithError("table refused");
+}
+BENCHMARK(BM_ApplyItemBase_EachIndexTwice)->Unit(benchmark::kMillisecond);
+
 // The frame the apply must fit in: 25 ms on the wall clock.
 void BM_Frame25ms(benchmark::State& st) {
   for (auto _ : st) {
