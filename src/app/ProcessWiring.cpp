@@ -36,6 +36,7 @@
 #include "ui/GlobalOP.h"
 #include "item/ItemConfRegistry.h"
 #include "item/PlayerItemUtils.h"
+#include "item/SkillItem.h"
 #include "mode/GameMode.h"
 #include "net/LogEventSender.h"
 #include "net/MsgHandler.h"
@@ -160,10 +161,15 @@ void WireItems() {
     if (ItemPtr sk = me->mSkills.FindById(id)) me->mSkills.DelItem(sk);
     if (ItemPtr dup = me->mSkills.GetRedundantSkillByID(id)) me->mSkills.DelItem(dup);
   };
-  Item::fnHasSkillAttr = [](int32_t idx, int32_t lvl, int32_t star) {
-    return SkillConfMgr::Instance().GetSkillAttr(idx, lvl, star) != nullptr;
+  SkillItem::fnGetSkillAttr = [](int32_t idx, int32_t lvl, int32_t star) {
+    return SkillConfMgr::Instance().GetSkillAttr(idx, lvl, star);
   };
-  Item::fnHasSkillDetail = [](int32_t idx) { return SkillConfMgr::Instance().GetSkillDetailConf(idx) != nullptr; };
+  // The detail row shares its table's life, so a redelivery leaves the item's row valid.
+  SkillItem::fnGetSkillDetailConf = [](int32_t idx) -> SkillItem::DetailRow {
+    const SkillConfMgr& conf = SkillConfMgr::Instance();
+    const Config::AbilityDetail::Item* row = conf.GetSkillDetailConf(idx);
+    return row ? SkillItem::DetailRow(conf.mAbilityDetail, row) : nullptr;
+  };
   RegisterItemConfHolders();
   RegisterActorConfHolders();
   // The login's loading step waits for the role and skill holders' own completeness.

@@ -5,7 +5,13 @@
 #include "data/GameLang.h"
 #include "item/EquipItemProMgr.h"
 #include "item/ItemDef.h"
+#include "item/EquipItem.h"
+#include "item/GemItem.h"
+#include "item/ItemKinds.h"
 #include "item/ItemProMgr.h"
+#include "item/JewelryItem.h"
+#include "item/SkillItem.h"
+#include "item/WeaponItem.h"
 
 namespace {
 
@@ -28,13 +34,17 @@ std::shared_ptr<T> Make(const Def::Item& pb) {
   return row ? std::make_shared<T>(pb, std::move(row)) : nullptr;
 }
 
-// Skills, pets and mounts: the factory only asks whether the ability rows exist.
+// Skills, pets and mounts take their ability rows from the skill tables.
 template <class T>
 ItemPtr MakeSkill(const Def::Item& pb, bool detailFirst, int attrText, int detailText) {
   auto it = Make<T>(pb);
   if (!it) return nullptr;
-  auto askAttr = [&] { it->bHasAttr = Item::fnHasSkillAttr && Item::fnHasSkillAttr(pb.idx(), pb.lvl(), pb.star()); };
-  auto askDetail = [&] { it->bHasDetail = Item::fnHasSkillDetail && Item::fnHasSkillDetail(pb.idx()); };
+  auto askAttr = [&] {
+    if (SkillItem::fnGetSkillAttr) it->skattr = SkillItem::fnGetSkillAttr(pb.idx(), pb.lvl(), pb.star());
+  };
+  auto askDetail = [&] {
+    if (SkillItem::fnGetSkillDetailConf) it->skdetail = SkillItem::fnGetSkillDetailConf(pb.idx());
+  };
   if (detailFirst) {
     askDetail();
     askAttr();
@@ -42,8 +52,9 @@ ItemPtr MakeSkill(const Def::Item& pb, bool detailFirst, int attrText, int detai
     askAttr();
     askDetail();
   }
-  if (!it->bHasAttr) LogMgr::LogError(LogMgr::LOG_FUNCTION, Fill(attrText, pb.idx()));
-  if (!it->bHasDetail) LogMgr::LogError(LogMgr::LOG_FUNCTION, Fill(detailText, pb.idx()));
+  it->RefreshMuteSkillChainList();
+  if (!it->skattr) LogMgr::LogError(LogMgr::LOG_FUNCTION, Fill(attrText, pb.idx()));
+  if (!it->skdetail) LogMgr::LogError(LogMgr::LOG_FUNCTION, Fill(detailText, pb.idx()));
   return it;
 }
 
@@ -74,10 +85,11 @@ ItemPtr Item::ParsePBAsGemItem(const Def::Item& pb) {
 
 ItemPtr Item::ParsePBAsJewelryItem(const Def::Item& pb) {
   auto it = Make<JewelryItem>(pb);
-  if (it && In(it->pro->subclass(), 21, 26)) {
+  if (it && it->CanEquip()) {
     const auto* up = EquipItemProMgr::Instance().GetUpgradeConf(it->pro->up_idx(), pb.lvl());
-    // The row lives in the holder's table; holding the table keeps it past a redelivery.
+    // The row lives in the holder's table; a copy outlives a redelivery.
     if (up) it->jewelryUpGrade = std::make_shared<const Config::ItemUpgrade::Item>(*up);
+    JewelryItem::SetJewelryItemState(it.get());
   }
   return it;
 }
@@ -96,7 +108,7 @@ ItemPtr Item::ParsePB(const Def::Item& pb) {
   if (In(scl, 21, 26)) return ParsePBAsJewelryItem(pb);
   if (In(scl, 31, 34)) {
     auto it = Make<ArtifactItem>(pb);
-    it->attr = EquipItemProMgr::Instance().GetAttr(*it);
+    if (it) it->attr = EquipItemProMgr::Instance().GetAttr(*it);
     return it;
   }
   if (In(scl, 35, 37)) return ParsePBAsWeaponAddOnItem(pb);
@@ -152,5 +164,3 @@ std::string Item::name_count() const {
 }
 
 engine::Color Item::DisplayColor() const { return pro ? ItemDef::RankToColor(pro->rank()) : engine::Color{}; }
-
-engine::Color AtlasItem::DisplayColor() const { return pro ? ItemDef::RankToColor(pro->rank()) : engine::Color{}; }

@@ -5,6 +5,8 @@
 #include "core/TextFormat.h"
 #include "data/GameLang.h"
 #include "item/EquipmentList.h"
+#include "item/GemItem.h"
+#include "item/ItemKinds.h"
 #include "item/PlayerItemUtils.h"
 #include "net/NetworkManager.h"
 #include "ui/UIWaitBlock.h"

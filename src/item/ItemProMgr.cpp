@@ -12,13 +12,17 @@ void ItemProMgr::SetConf(std::shared_ptr<const Config::ItemBase> conf) {
   if (!conf) return;
   mapItemPro.reserve(conf->item_size());
   mOrder.reserve(conf->item_size());
+  // Where each index stands in mOrder, so that a repeated index does not search the list.
+  std::unordered_map<int32_t, size_t> at;
+  at.reserve(conf->item_size());
   for (const auto& row : conf->item()) {
     Row r(conf, &row);
     auto [it, fresh] = mapItemPro.try_emplace(row.idx(), r);
-    if (fresh) mOrder.push_back(r);
-    else {
-      for (Row& o : mOrder)
-        if (o->idx() == row.idx()) o = r;
+    if (fresh) {
+      at.emplace(row.idx(), mOrder.size());
+      mOrder.push_back(r);
+    } else {
+      mOrder[at.at(row.idx())] = r;
       it->second = r;
     }
     mapItemProName[row.name()] = r;

@@ -6,6 +6,7 @@
 #include "item/ItemOPNotifier.h"
 #include "item/ItemPackage.h"
 #include "item/ItemProMgr.h"
+#include "item/SkillItem.h"
 
 namespace {
 bool InSlot(const Def::Item& r) { return r.field() > 0; }

@@ -18,6 +18,7 @@
 #include "Msg/CombineItem.pb.h"
 #include "Msg/GetItems.pb.h"
 #include "Msg/OperItems.pb.h"
+#include "item/EquipItem.h"
 #include "item/EquipItemProMgr.h"
 #include "item/Item.h"
 #include "item/ItemDef.h"

@@ -23,6 +23,7 @@
 #include "actor/SkillConfMgr.h"
 #include "actor/SkillConfUtils.h"
 #include "login/LoginPreload.h"
+#include "item/SkillItem.h"
 
 namespace clienttest {
 namespace {
@@ -197,8 +198,8 @@ TEST_F(ActorTablesSessionTest, DeliveredTablesReachTheirHoldersAndRules) {
   ASSERT_NE(me(), nullptr);
   auto* skill = dynamic_cast<const SkillItem*>(me()->mSkills.FindById(55).get());
   ASSERT_NE(skill, nullptr);
-  EXPECT_TRUE(skill->bHasAttr);
-  EXPECT_TRUE(skill->bHasDetail);
+  EXPECT_NE(skill->skattr, nullptr);
+  EXPECT_NE(skill->skdetail, nullptr);
 }
 
 }  // namespace

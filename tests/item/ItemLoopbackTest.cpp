@@ -16,8 +16,14 @@
 #include "Msg/GetItems.pb.h"
 #include "Msg/OperItems.pb.h"
 #include "item/EquipItemProMgr.h"
+#include "item/EquipItem.h"
 #include "item/EquipmentList.h"
+#include "item/GemItem.h"
+#include "item/ItemKinds.h"
 #include "item/ItemProMgr.h"
+#include "item/JewelryItem.h"
+#include "item/SkillItem.h"
+#include "item/WeaponItem.h"
 
 namespace clienttest {
 namespace {
@@ -212,6 +218,36 @@ TEST_F(ItemSessionTest, OperationAnswersNotifyInOrderAndCountGains) {
   Sync();
   EXPECT_EQ(rec.Take(), (std::vector<std::string>{"add 3 0", "oper 200302 []"}));
   EXPECT_EQ(me()->mEquipList.GetEquipByField(11), nullptr);
+}
+
+// The main role's worn equipment heard with the bag, in one log: a newer record of a worn
+// piece, a piece put on from the bag, one taken off into it, one deleted by id.
+TEST_F(ItemSessionTest, WornEquipmentListenersHearEveryChangeOfTheMainRole) {
+  EnterWithItems();
+  struct Worn : EquipmentList::Listener {
+    std::vector<std::string>* log = nullptr;
+    void OnEquipUpdate(const ItemPtr& o, const ItemPtr& n) override {
+      auto id = [](const ItemPtr& i) {
+        return i ? std::to_string(i->src.id()) + "@" + std::to_string(i->src.lvl()) : std::string("-");
+      };
+      log->push_back("equip " + id(o) + ">" + id(n));
+    }
+  } worn;
+  worn.log = &rec.log;
+  me()->mEquipList.AddListener(&worn);
+  Get(103102, {Rec(6, kHelm, 1)});
+  Sync();
+  rec.Take();
+  Oper(200201, {Rec(3, kHelm, 1, 11, 5)});
+  Oper(200301, {Rec(6, kHelm, 1, 12, 1)});
+  Oper(200302, {Rec(3, kHelm, 1, 0, 5)});
+  Oper(200102, {Rec(6, kHelm, 0, 12)});
+  Sync();
+  EXPECT_EQ(rec.Take(), (std::vector<std::string>{"equip 3@4>3@5", "oper 200201 []", "del 6 0", "equip ->6@1",
+                                                   "oper 200301 []", "equip 3@5>-", "add 3 0", "oper 200302 []",
+                                                   "equip 6@1>-", "oper 200102 []"}));
+  EXPECT_EQ(me()->mEquipList.Count(), 0);
+  me()->mEquipList.RemoveListener(&worn);
 }
 
 TEST_F(ItemSessionTest, ResultCodes) {

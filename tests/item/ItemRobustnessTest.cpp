@@ -1,8 +1,10 @@
 // Damaged input from the server: every item table and every item answer, mutated under a
 // fixed seed, is parsed and applied; nothing crashes, a table that does not parse leaves its
-// holder as it was, and the bag keeps unique ids and no empty stacks.
+// holder as it was, and the bag keeps unique ids and no empty stacks. The texts of the skill
+// rows and the weapon's random attributes are read whatever they hold.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <set>
 
@@ -17,6 +19,8 @@
 #include "item/ItemGroupConfMgr.h"
 #include "item/ItemProMgr.h"
 #include "item/PlayerItemUtils.h"
+#include "item/SkillItem.h"
+#include "item/WeaponItem.h"
 #include "support/Mutate.h"
 
 namespace {
@@ -117,6 +121,66 @@ TEST(ItemRobustness, MutatedAnswersKeepTheContainersSound) {
   }
   PlayerItemUtils::fnMainRoleInfo = nullptr;
   PlayerItemUtils::fnMainRoleEquipList = nullptr;
+}
+
+TEST(ItemRobustness, MutatedSkillTextsAndWeaponRecordsAreRead) {
+  std::mt19937 rng(17);
+  auto pieces = [](const std::string& t, char sep) { return size_t(std::count(t.begin(), t.end(), sep)) + 1; };
+  for (int i = 0; i < 500; ++i) {
+    auto attr = std::make_shared<Config::AbilityAttr::Item>();
+    attr->set_ustatehit(Mutate("101,2,0.5,1;102,3,1,0.5", rng));
+    auto detail = std::make_shared<Config::AbilityDetail::Item>();
+    detail->set_mute_groups(Mutate("2,3", rng));
+    detail->set_mute_groups2(Mutate("4", rng));
+    SkillItem sk(Def::Item{}, nullptr);
+    sk.skattr = attr;
+    sk.skdetail = detail;
+    sk.RefreshMuteSkillChainList();
+    // One chain per piece of each group text, whatever the pieces read.
+    EXPECT_EQ(sk.arMute.size(), pieces(detail->mute_groups(), ',') + pieces(detail->mute_groups2(), ','));
+    // An entry reads when it has four parts or more; past the last entry there is none.
+    std::vector<std::string> entries(1);
+    for (char ch : attr->ustatehit()) {
+      if (ch == ';') entries.emplace_back();
+      else entries.back().push_back(ch);
+    }
+    for (size_t e = 0; e <= entries.size(); ++e) {
+      const bool reads = e < entries.size() && !entries[e].empty() && pieces(entries[e], ',') >= 4;
+      EXPECT_EQ(sk.GetHitUstate(int32_t(e)).has_value(), reads) << attr->ustatehit();
+    }
+  }
+
+  Config::ItemBase base;
+  BaseRow(base, 7, "Blade", 1, 1, 1, 3);
+  ASSERT_TRUE(ServerConfigMgr::SetConfigFromBuffer(220, base.SerializeAsString()));
+  Config::ItemAttr rows;
+  AttrRow(rows, 3, 1, 1, 2500);
+  AttrRow(rows, 3, 2, 1, 40);
+  AttrRow(rows, 3, 2, 9, 400);
+  ASSERT_TRUE(ServerConfigMgr::SetConfigFromBuffer(222, rows.SerializeAsString()));
+  Def::Item weapon;
+  weapon.set_id(1);
+  weapon.set_idx(7);
+  weapon.set_stack(1);
+  auto* rnd = weapon.mutable_rnd_attr();
+  rnd->mutable_base_attr()->set_val(1000);
+  rnd->mutable_base_attr()->set_lvl(1);
+  rnd->mutable_other_attr()->set_lvl(2);
+  for (int l : {1, 5, 12}) {
+    auto* e = rnd->add_item();
+    e->set_type(2);
+    e->set_lvl(l);
+  }
+  const std::string valid = weapon.SerializeAsString();
+  for (int i = 0; i < 500; ++i) {
+    Def::Item r;
+    if (!RecordParser::ParseFrom(r, Mutate(valid, rng))) continue;
+    auto w = std::dynamic_pointer_cast<WeaponItem>(Item::ParsePB(r));
+    if (!w) continue;
+    const WeaponItem::WeaponAttr wa = w->GetWeaponAttr();
+    EXPECT_EQ(int(wa.lstExAttr.size()), r.rnd_attr().item_size());
+    EXPECT_NE(w->GetItemAttr(), nullptr);
+  }
 }
 
 }  // namespace

@@ -152,6 +152,24 @@ TEST(ItemBaseTables, RedeliveryReplacesRows) {
   EXPECT_NE(exp.Find(6), nullptr);
 }
 
+TEST(ItemBaseTables, ARepeatedIndexKeepsItsFirstPlaceWithTheLaterRow) {
+  auto t = std::make_shared<Config::ItemBase>();
+  BaseRow(*t, 1, "A", 1, 11);
+  BaseRow(*t, 2, "B", 1, 11);
+  BaseRow(*t, 3, "C", 2, 0);
+  BaseRow(*t, 1, "A2", 2, 0);
+  BaseRow(*t, 2, "B2", 1, 12);
+  BaseRow(*t, 1, "A3", 1, 13);
+  auto& pro = ItemProMgr::Instance();
+  pro.SetConf(t);
+  std::vector<std::string> order;
+  for (const auto& r : pro.GetAllItemPro()) order.push_back(r->name());
+  EXPECT_EQ(order, (std::vector<std::string>{"A3", "B2", "C"}));
+  EXPECT_EQ(pro.Find(1)->name(), "A3");
+  EXPECT_EQ(pro.Find("A")->idx(), 1);  // each name keeps the row stored under it
+  EXPECT_EQ(pro.GetItemsOfType(1).size(), 2u);
+}
+
 TEST(ItemBaseTables, BattleTriggerThresholds) {
   auto t = std::make_shared<Config::ItemBattleTrigger>();
   for (auto [lvl, star] : {std::pair{0, 0}, {10, 0}, {20, 0}, {0, 2}}) {
