@@ -25,6 +25,8 @@
 #include "ui/UIProgressBars.h"
 #include "ui/UIScrollCentring.h"
 #include "ui/UICutScene.h"
+#include "ui/UICurveScroll.h"
+#include "ui/UIMotionWidgets.h"
 #include "ui/UISmallWidgets.h"
 #include "ui/UIUtils.h"
 #include "ui/UILayoutWidgets.h"
@@ -63,6 +65,9 @@ void RegisterUIComponents(engine::Engine& eng) {
   r.RegisterWithFields<UIAlignChildren>("UIAlignChildren");
   r.RegisterWithFields<UISetChildListPosition>("UISetChildListPosition");
   r.RegisterWithFields<TweenPositionPara>("TweenPositionPara");
+  r.RegisterWithFields<UISmoothMove>("UISmoothMove");
+  r.RegisterWithFields<UIDotPath>("UIDotPath");
+  r.RegisterWithFields<ParallaxMove>("ParallaxMove");
   r.RegisterWithFields<UIPressHold>("UIPressHold");
   r.RegisterWithFields<UIPresser>("UIPresser");
   r.RegisterWithFields<UIPetItemLongPress>("UIPetItemLongPress");
@@ -87,4 +92,8 @@ void RegisterUIComponents(engine::Engine& eng) {
   r.RegisterWithFields<UIMessageBox>("UIMessageBox");
   r.RegisterWithFields<UIListItem>("UIListItem");
   r.RegisterWithFields<UIList>("UIList");
+  r.RegisterWithFields<UICurveScrollSubPanel>("UICurveScrollSubPanel");
+  r.RegisterWithFields<UICurveScroll>("UICurveScroll");
+  r.RegisterWithFields<UILoopScroll>("UILoopScroll");
+  r.RegisterWithFields<UIDragZone>("UIDragZone");
 }

@@ -5,6 +5,7 @@
 #include "script/ScriptLuaBinding.h"
 #include "script/ScriptMgr.h"
 #include "ui/UIButtonLua.h"
+#include "ui/UICurveScroll.h"
 #include "ui/UIForm.h"
 #include "ui/UIFormLua.h"
 #include "ui/UIInputConfirmEventLua.h"
@@ -45,6 +46,20 @@ void UILuaBinding::DescribeClasses() {
       .Method("CancelAllDelayCall", &UILuaNode::CancelAllDelayCall)
       .Method("IsDoingDelayCall", [](UILuaNode& n, lua::LuaValue name) { return n.IsDoingDelayCall(name.ToString()); })
       .Method("Report", &UILuaNode::Report);
+  lua::Class<UICurveScrollBase>("UICurveScrollBase")
+      .Base<engine::Component>()
+      .Property("nSubPanelCount", &UICurveScrollBase::nSubPanelCount)
+      .ReadOnly("ActiveCount", [](UICurveScrollBase& s) { return s.ActiveCount(); })
+      .Method("Duplicate", [](UICurveScrollBase& s, int n) { s.Duplicate(n); })
+      .Method("ScrollToItem", [](UICurveScrollBase& s, int n) { s.ScrollToItem(n); })
+      .Method("_SetPos", [](UICurveScrollBase& s, float p, bool now) { s._SetPos(p, now); })
+      .Method("GetByIndex", [](UICurveScrollBase& s, int i) { return Obj(s.GetByIndex(i)); });
+  lua::Class<UICurveScroll>("UICurveScroll").Base<UICurveScrollBase>();
+  lua::Class<UILoopScroll>("UILoopScroll").Base<UICurveScrollBase>().Property("fStartPos", &UILoopScroll::fStartPos);
+  lua::Class<UICurveScrollSubPanel>("UICurveScrollSubPanel")
+      .Base<engine::Component>()
+      .ReadOnly("fPos", [](UICurveScrollSubPanel& p) { return p.fPos; })
+      .Method("GetID", [](UICurveScrollSubPanel& p) { return p.GetID(); });
   lua::Class<UIButtonLua>("UIButtonLua").Base<engine::Component>().Property("sEvent", &UIButtonLua::sEvent);
   lua::Class<UIPressLua>("UIPressLua").Base<engine::Component>().Property("sEvent", &UIPressLua::sEvent);
   lua::Class<UIRepeatPressLua>("UIRepeatPressLua").Base<UIPressLua>();
