@@ -27,6 +27,7 @@
 #include "ui/UICutScene.h"
 #include "ui/UICurveScroll.h"
 #include "ui/UIMotionWidgets.h"
+#include "ui/UISwitchWidgets.h"
 #include "ui/UISmallWidgets.h"
 #include "ui/UIUtils.h"
 #include "ui/UILayoutWidgets.h"
@@ -64,6 +65,9 @@ void RegisterUIComponents(engine::Engine& eng) {
   r.RegisterWithFields<UISizer>("UISizer");
   r.RegisterWithFields<UIAlignChildren>("UIAlignChildren");
   r.RegisterWithFields<UISetChildListPosition>("UISetChildListPosition");
+  r.RegisterWithFields<UIChildrenSwitcher>("UIChildrenSwitcher");
+  r.RegisterWithFields<UISwitchLR>("UISwitchLR");
+  r.RegisterWithFields<UISwapPl>("UISwapPl");
   r.RegisterWithFields<TweenPositionPara>("TweenPositionPara");
   r.RegisterWithFields<UISmoothMove>("UISmoothMove");
   r.RegisterWithFields<UIDotPath>("UIDotPath");
