@@ -28,6 +28,7 @@
 #include "ui/UICurveScroll.h"
 #include "ui/UIMotionWidgets.h"
 #include "ui/UISwitchWidgets.h"
+#include "ui/UIAssignWidgets.h"
 #include "ui/UISmallWidgets.h"
 #include "ui/UIUtils.h"
 #include "ui/UILayoutWidgets.h"
@@ -86,6 +87,11 @@ void RegisterUIComponents(engine::Engine& eng) {
   r.RegisterWithFields<UICutScene>("UICutScene");
   r.RegisterWithFields<UICutSceneEff>("UICutSceneEff");
   r.RegisterWithFields<UIRankNum>("UIRankNum");
+  r.RegisterWithFields<UISpriteAssign>("UISpriteAssign");
+  r.RegisterWithFields<UITextureAssign>("UITextureAssign");
+  r.RegisterWithFields<UIButtonAudioAssign>("UIButtonAudioAssign");
+  r.RegisterWithFields<UIChangeColor>("UIChangeColor");
+  r.RegisterWithFields<UIBtnLog>("UIBtnLog");
   r.RegisterWithFields<UIVipNumber>("UIVipNumber");
   r.RegisterWithFields<UINumberTexture>("UINumberTexture");
   r.RegisterWithFields<UILabelTypeWriter>("UILabelTypeWriter");

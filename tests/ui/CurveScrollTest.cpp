@@ -200,7 +200,7 @@ TEST_F(CurveScrollTest, WithoutRowsDragsMoveButNothingSnaps) {
     widgets::DragEnd(Zone());
     Frames(10);
     EXPECT_FLOAT_EQ(s->Pos(), 0.15f);
-    engine::Object::Destroy(form);
+    eng->Destroy(form);
     Frames(1);
   }
 }

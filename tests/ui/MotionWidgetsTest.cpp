@@ -55,7 +55,7 @@ TEST_F(MotionWidgetsTest, MoverEasesOutAtTheSameRateWhateverTheFrameRate) {
     EXPECT_NEAR(m->transform()->localPosition().x, 20, 1e-3);
     EXPECT_NEAR(m->fDistToDest, 20 / std::pow(0.5f, c.dt / 0.05f), 1e-3);  // measured before the last step
     EXPECT_TRUE(m->enabled());
-    engine::Object::Destroy(m->transform()->parent()->gameObject());
+    eng->Destroy(m->transform()->parent()->gameObject());
     Frames(1);
   }
 }
