@@ -38,6 +38,7 @@
 #include "script/NetworkScriptInterface.h"
 #include "script/ScriptLuaBinding.h"
 #include "script/ScriptMgr.h"
+#include "ui/UIGameStatus.h"
 
 namespace {
 
@@ -184,6 +185,10 @@ void WireProcessServices() {
   };
   GameTime::fnGetText = [](int32_t id) { return GameLang::GetText(id); };
   SceneResMgr::fnGCAtChangeScene = [] { GameSystem::Instance().GCAtChangeScene(); };
+  UIGameStatus::fnDebugOut = []() -> std::string {
+    GameMode* mode = GameMode::Cur();
+    return mode ? mode->DebugOut() : std::string();
+  };
   WireLogin();
   WireAudio();
   WireRemoteLog();

@@ -29,6 +29,7 @@
 #include "ui/UIMotionWidgets.h"
 #include "ui/UISwitchWidgets.h"
 #include "ui/UIAssignWidgets.h"
+#include "ui/UIGameStatus.h"
 #include "ui/UISmallWidgets.h"
 #include "ui/UIUtils.h"
 #include "ui/UILayoutWidgets.h"
@@ -98,6 +99,7 @@ void RegisterUIComponents(engine::Engine& eng) {
   r.RegisterWithFields<UIHUDMsg>("UIHUDMsg");
   r.RegisterWithFields<UIHUDNotifyText>("UIHUDNotifyText");
   r.RegisterWithFields<UIWaitBlock>("UIWaitBlock");
+  r.RegisterWithFields<UIGameStatus>("UIGameStatus");
   r.RegisterWithFields<UIDisconnectTip>("UIDisconnectTip");
   r.RegisterWithFields<UIMessageBox>("UIMessageBox");
   r.RegisterWithFields<UIListItem>("UIListItem");
