@@ -39,6 +39,7 @@
 #include "script/ScriptLuaBinding.h"
 #include "script/ScriptMgr.h"
 #include "ui/UIGameStatus.h"
+#include "ui/UILuaBinding.h"
 
 namespace {
 
@@ -130,6 +131,7 @@ void WireLua() {
   };
   ScriptLuaBinding::Publish();
   LoginLuaBinding::Publish();
+  UILuaBinding::Publish();
 }
 
 // The item rules reach the main role, its worn equipment and skills, and the skill tables.

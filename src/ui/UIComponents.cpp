@@ -30,6 +30,7 @@
 #include "ui/UISwitchWidgets.h"
 #include "ui/UIAssignWidgets.h"
 #include "ui/UIGameStatus.h"
+#include "ui/InstantMsgEventMgr.h"
 #include "ui/UISmallWidgets.h"
 #include "ui/UIUtils.h"
 #include "ui/UILayoutWidgets.h"
@@ -100,6 +101,9 @@ void RegisterUIComponents(engine::Engine& eng) {
   r.RegisterWithFields<UIHUDNotifyText>("UIHUDNotifyText");
   r.RegisterWithFields<UIWaitBlock>("UIWaitBlock");
   r.RegisterWithFields<UIGameStatus>("UIGameStatus");
+  r.RegisterWithFields<UIInstantMsgPanel>("UIInstantMsgPanel");
+  r.RegisterWithFields<UIInstantMsgBtn>("UIInstantMsgBtn");
+  r.RegisterWithFields<UIInstantMsgDetail>("UIInstantMsgDetail");
   r.RegisterWithFields<UIDisconnectTip>("UIDisconnectTip");
   r.RegisterWithFields<UIMessageBox>("UIMessageBox");
   r.RegisterWithFields<UIListItem>("UIListItem");
