@@ -33,7 +33,7 @@ class InstantMsgTest : public UITest {
     engine::GameObject* go = UICloneUtils::Instantiate(*eng, Tmpl(R"({"name": "Panel",
       "components": [{"type": "UIInstantMsgPanel", "fields": {"goPrefab": {"ref": "Btn"}, "goList": {"ref": "List"}}}],
       "children": [{"name": "Btn", "components": [{"type": "UIInstantMsgBtn"}]},
-                   {"name": "List", "children": [{"name": "Clip", "children": [{"name": "Grid", "components": [{"type": "UIGrid"}]}]}]}]})"));
+                   {"name": "List", "children": [{"name": "Clip", "children": [{"name": "Grid", "components": [{"type": "widgets.Grid"}]}]}]}]})"));
     grid = go->transform()->Find("List/Clip/Grid")->gameObject()->GetComponent<UIGrid>();
     grid->onReposition = [this] { ++layouts; };
     return go->GetComponent<UIInstantMsgPanel>();
@@ -56,21 +56,21 @@ TEST_F(InstantMsgTest, PanelShowsEveryListedEventAndRemovesOnlyTheSameObject) {
   UIInstantMsgPanel* p = MakePanel();
   Frames(1);
   EXPECT_EQ(Descs(p), "a+ b+ c+ ");
-  EXPECT_EQ(layouts, 1);
+  EXPECT_EQ(layouts, 2);  // the grid's own first pass and the panel's one
   EXPECT_FALSE(p->goPrefab->activeSelf());
   EXPECT_EQ(p->lstBtns[0]->transform()->parent(), grid->transform());
   EXPECT_EQ(p->lstBtns[0]->goEvent.Get(), p->gameObject());
 
   mgr.AddEvent(Ev("d"));  // live panel: one button, one re-layout
   EXPECT_EQ(Descs(p), "a+ b+ c+ d+ ");
-  EXPECT_EQ(layouts, 2);
+  EXPECT_EQ(layouts, 3);
 
   p->DelEvent(Ev("a"));  // equal but not the same: nothing
-  EXPECT_EQ(layouts, 2);
+  EXPECT_EQ(layouts, 3);
   p->DelEvent(a);
   EXPECT_EQ(Descs(p), "b+ c+ d+ ");
   EXPECT_EQ(grid->transform()->childCount(), 3);  // destroyed at once
-  EXPECT_EQ(layouts, 3);
+  EXPECT_EQ(layouts, 4);
   EXPECT_EQ(mgr.lstEvent.size(), 4u);
 
   // A click reaches the panel with the button's event (the manager's action is empty).
@@ -85,7 +85,7 @@ TEST_F(InstantMsgTest, PanelShowsEveryListedEventAndRemovesOnlyTheSameObject) {
   UIInstantMsgPanel* q = MakePanel();
   Frames(1);
   EXPECT_EQ(Descs(q), "a+ b+ c+ d+ e+ ");
-  EXPECT_EQ(layouts, 1);
+  EXPECT_EQ(layouts, 2);
 }
 
 TEST_F(InstantMsgTest, PanelWithoutGridOrButtonShowsNothing) {
@@ -94,7 +94,7 @@ TEST_F(InstantMsgTest, PanelWithoutGridOrButtonShowsNothing) {
            R"({"name": "P", "components": [{"type": "UIInstantMsgPanel", "fields": {"goPrefab": {"ref": "Btn"}, "goList": {"ref": "List"}}}],
                "children": [{"name": "Btn", "components": [{"type": "UIInstantMsgBtn"}]}, {"name": "List"}]})",
            R"({"name": "P", "components": [{"type": "UIInstantMsgPanel", "fields": {"goPrefab": {"ref": "Btn"}, "goList": {"ref": "List"}}}],
-               "children": [{"name": "Btn"}, {"name": "List", "components": [{"type": "UIGrid"}]}]})"}) {
+               "children": [{"name": "Btn"}, {"name": "List", "components": [{"type": "widgets.Grid"}]}]})"}) {
     engine::GameObject* go = UICloneUtils::Instantiate(*eng, Tmpl(tmpl));
     Frames(1);
     EXPECT_TRUE(go->GetComponent<UIInstantMsgPanel>()->lstBtns.empty());
