@@ -1,5 +1,7 @@
 #include "ui/UIUtils.h"
 
+#include "platform/widgets/Animation.h"
+
 #include <cmath>
 
 #include "data/AtlasCache.h"
@@ -180,6 +182,12 @@ widgets::TransformTween* UIUtils::BeginTweenTransform(engine::GameObject* go, fl
 
 widgets::AlphaTween* UIUtils::BeginTweenAlpha(engine::GameObject* go, float duration, float fEnd) {
   return go ? widgets::AlphaTween::Begin(go, duration, fEnd) : nullptr;
+}
+
+void UIUtils::PlayAnimation(widgets::Animation* anm, std::string_view sName) {
+  if (!anm) return;
+  anm->Rewind(sName);
+  anm->Play(sName);
 }
 
 void UIUtils::FitWidgetToContain(widgets::Widget* w, engine::Transform* trRef, float mx, float my) {

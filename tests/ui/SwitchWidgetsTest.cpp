@@ -134,6 +134,18 @@ TEST_F(SwitchWidgetsTest, SwapPlaysByStateAndSwapsDepthsAtTheTurningPoints) {
   swap->OnTurningPoint2();
   EXPECT_EQ(swap->pl1->depth(), 3);
   EXPECT_EQ(swap->pl2->depth(), 8);
+
+  // The swap animation's own events call the turning points.
+  anm->AddEvent({"ToBack", 0.1f, "OnTurningPoint1"});
+  anm->AddEvent({"ToFront", 0.1f, "OnTurningPoint2"});
+  swap->SwapToState(0);
+  Frames(1, 0.05f);
+  EXPECT_EQ(swap->pl1->depth(), 3);
+  Frames(1, 0.05f);
+  EXPECT_EQ(swap->pl1->depth(), 8);
+  swap->SwapToState(1);
+  Frames(2, 0.05f);
+  EXPECT_EQ(swap->pl1->depth(), 3);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <map>
 #include <unordered_map>
 
+#include "platform/widgets/Animation.h"
 #include "platform/widgets/Animator.h"
 #include "platform/widgets/Atlas.h"
 #include "platform/widgets/BoxCollider.h"
@@ -211,6 +212,7 @@ void Toolkit::RegisterComponents(engine::ComponentRegistry& r) {
   r.RegisterWithFields<Panel>("widgets.Panel");
   r.RegisterWithFields<Atlas>("widgets.Atlas");
   r.RegisterWithFields<Animator>("widgets.Animator");
+  r.RegisterWithFields<Animation>("widgets.Animation");
   r.RegisterWithFields<Font>("widgets.Font");
   r.RegisterWithFields<Sprite>("widgets.Sprite");
   r.RegisterWithFields<Label>("widgets.Label");
