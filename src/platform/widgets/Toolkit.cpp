@@ -19,6 +19,7 @@
 #include "platform/widgets/PlaySound.h"
 #include "platform/widgets/ProgressBar.h"
 #include "platform/widgets/Root.h"
+#include "platform/widgets/ScrollBar.h"
 #include "platform/widgets/ScrollView.h"
 #include "platform/widgets/Spring.h"
 #include "platform/widgets/Sprite.h"
@@ -224,6 +225,7 @@ void Toolkit::RegisterComponents(engine::ComponentRegistry& r) {
   r.RegisterWithFields<Toggle>("widgets.Toggle");
   r.RegisterWithFields<InputField>("widgets.InputField");
   r.RegisterWithFields<ProgressBar>("widgets.ProgressBar");
+  r.RegisterWithFields<ScrollBar>("widgets.ScrollBar");
   r.RegisterWithFields<ScrollView>("widgets.ScrollView");
   r.RegisterWithFields<DragScrollView>("widgets.DragScrollView");
   r.RegisterWithFields<Spring>("widgets.Spring");
