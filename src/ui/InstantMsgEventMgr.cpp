@@ -111,3 +111,9 @@ void UIInstantMsgDetail::_OnShow(const FunctionParamSet* fps) {
 void UIInstantMsgDetail::OnClose() {
   if (UIFormManager* m = UIFormManager::Cur()) m->HideUIForm(this);
 }
+
+bool UIInstantMsgDetail::ReceiveMessage(std::string_view name, const widgets::MessageArg&) {
+  if (name != "OnClose") return false;
+  OnClose();
+  return true;
+}

@@ -75,12 +75,14 @@ class UIInstantMsgPanel : public engine::Component, public widgets::MessageRecei
   void _Reposition();
 };
 
-class UIInstantMsgDetail : public UIForm {
+class UIInstantMsgDetail : public UIForm, public widgets::MessageReceiver {
  public:
   InstantMsgEventPtr mEvent;
   engine::Handle<widgets::Label> mDesc;
 
+  // Bound to the close button ("OnClose").
   void OnClose();
+  bool ReceiveMessage(std::string_view name, const widgets::MessageArg& arg) override;
   static void RegisterFields(engine::ComponentTypeBuilder<UIInstantMsgDetail>& b) {
     b.Field("mDesc", &UIInstantMsgDetail::mDesc);
   }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/engine/Transform.h"
+#include "platform/widgets/Label.h"
 #include "platform/widgets/Message.h"
 #include "script/ScriptMgr.h"
 #include "ui/InstantMsgEventMgr.h"
@@ -102,6 +103,23 @@ TEST_F(InstantMsgTest, PanelWithoutGridOrButtonShowsNothing) {
     eng->Destroy(go);
     Frames(1);
   }
+}
+
+TEST_F(InstantMsgTest, DetailFormShowsTheEventAndClosesByItsButton) {
+  MakeView();
+  engine::GameObject* go = UICloneUtils::Instantiate(*eng, Tmpl(R"({"name": "UIInstantMsgDetail",
+      "components": [{"type": "UIInstantMsgDetail", "fields": {"mDesc": {"ref": "Desc"}}}],
+      "children": [{"name": "Desc", "components": [{"type": "widgets.Label"}]},
+                   {"name": "Close", "components": [{"type": "widgets.Button", "fields": {"onClickTarget": {"ref": ""},
+                     "onClickMethod": "OnClose"}}]}]})"), Anchor());
+  auto* form = go->GetComponent<UIInstantMsgDetail>();
+  form->mEvent = Ev("details here");
+  forms.ShowUIForm(form);
+  EXPECT_EQ(form->mDesc->text(), "details here");
+  EXPECT_EQ(form->eStatus(), UIForm::show);
+  widgets::Click(go->transform()->Find("Close")->gameObject());
+  Frames(1);
+  EXPECT_EQ(form->eStatus(), UIForm::hide);
 }
 
 TEST_F(InstantMsgTest, LuaAddsEventsAndWritesNotifications) {
