@@ -1,13 +1,12 @@
 #include "ui/UIUtils.h"
 
-#include "platform/widgets/Animation.h"
-
 #include <cmath>
 
 #include "data/AtlasCache.h"
 #include "data/TextureMgr.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Transform.h"
+#include "platform/widgets/Animation.h"
 #include "platform/widgets/BoxCollider.h"
 #include "platform/widgets/Camera.h"
 #include "platform/widgets/Label.h"
