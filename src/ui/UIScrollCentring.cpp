@@ -38,8 +38,12 @@ void UICenterOnChild_Modify::Recenter() {
       return;
     }
     mDrag->onDragFinished = [this] { OnDragFinished(); };
+    // Bars may outlive this component.
+    engine::Handle<UICenterOnChild_Modify> self(this);
     for (widgets::ScrollBar* bar : {mDrag->horizontalScrollBar(), mDrag->verticalScrollBar()})
-      if (bar) bar->onDragFinished = [this] { OnDragFinished(); };
+      if (bar) bar->onDragFinished = [self] {
+        if (UICenterOnChild_Modify* c = self.Get()) c->OnDragFinished();
+      };
   }
   engine::Vector3 c;
   if (!_Centre(c)) return;
