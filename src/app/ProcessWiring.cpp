@@ -45,6 +45,8 @@
 #include "script/NetworkScriptInterface.h"
 #include "script/ScriptLuaBinding.h"
 #include "script/ScriptMgr.h"
+#include "ui/UIGameStatus.h"
+#include "ui/UILuaBinding.h"
 
 namespace {
 
@@ -136,6 +138,7 @@ void WireLua() {
   };
   ScriptLuaBinding::Publish();
   LoginLuaBinding::Publish();
+  UILuaBinding::Publish();
 }
 
 // The item rules reach the main role, its worn equipment and skills, and the skill tables.
@@ -207,6 +210,10 @@ void WireProcessServices() {
   };
   GameTime::fnGetText = [](int32_t id) { return GameLang::GetText(id); };
   SceneResMgr::fnGCAtChangeScene = [] { GameSystem::Instance().GCAtChangeScene(); };
+  UIGameStatus::fnDebugOut = []() -> std::string {
+    GameMode* mode = GameMode::Cur();
+    return mode ? mode->DebugOut() : std::string();
+  };
   WireLogin();
   WireAudio();
   WireRemoteLog();

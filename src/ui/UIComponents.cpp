@@ -25,6 +25,12 @@
 #include "ui/UIProgressBars.h"
 #include "ui/UIScrollCentring.h"
 #include "ui/UICutScene.h"
+#include "ui/UICurveScroll.h"
+#include "ui/UIMotionWidgets.h"
+#include "ui/UISwitchWidgets.h"
+#include "ui/UIAssignWidgets.h"
+#include "ui/UIGameStatus.h"
+#include "ui/InstantMsgEventMgr.h"
 #include "ui/UISmallWidgets.h"
 #include "ui/UIUtils.h"
 #include "ui/UILayoutWidgets.h"
@@ -62,7 +68,13 @@ void RegisterUIComponents(engine::Engine& eng) {
   r.RegisterWithFields<UISizer>("UISizer");
   r.RegisterWithFields<UIAlignChildren>("UIAlignChildren");
   r.RegisterWithFields<UISetChildListPosition>("UISetChildListPosition");
+  r.RegisterWithFields<UIChildrenSwitcher>("UIChildrenSwitcher");
+  r.RegisterWithFields<UISwitchLR>("UISwitchLR");
+  r.RegisterWithFields<UISwapPl>("UISwapPl");
   r.RegisterWithFields<TweenPositionPara>("TweenPositionPara");
+  r.RegisterWithFields<UISmoothMove>("UISmoothMove");
+  r.RegisterWithFields<UIDotPath>("UIDotPath");
+  r.RegisterWithFields<ParallaxMove>("ParallaxMove");
   r.RegisterWithFields<UIPressHold>("UIPressHold");
   r.RegisterWithFields<UIPresser>("UIPresser");
   r.RegisterWithFields<UIPetItemLongPress>("UIPetItemLongPress");
@@ -77,14 +89,27 @@ void RegisterUIComponents(engine::Engine& eng) {
   r.RegisterWithFields<UICutScene>("UICutScene");
   r.RegisterWithFields<UICutSceneEff>("UICutSceneEff");
   r.RegisterWithFields<UIRankNum>("UIRankNum");
+  r.RegisterWithFields<UISpriteAssign>("UISpriteAssign");
+  r.RegisterWithFields<UITextureAssign>("UITextureAssign");
+  r.RegisterWithFields<UIButtonAudioAssign>("UIButtonAudioAssign");
+  r.RegisterWithFields<UIChangeColor>("UIChangeColor");
+  r.RegisterWithFields<UIBtnLog>("UIBtnLog");
   r.RegisterWithFields<UIVipNumber>("UIVipNumber");
   r.RegisterWithFields<UINumberTexture>("UINumberTexture");
   r.RegisterWithFields<UILabelTypeWriter>("UILabelTypeWriter");
   r.RegisterWithFields<UIHUDMsg>("UIHUDMsg");
   r.RegisterWithFields<UIHUDNotifyText>("UIHUDNotifyText");
   r.RegisterWithFields<UIWaitBlock>("UIWaitBlock");
+  r.RegisterWithFields<UIGameStatus>("UIGameStatus");
+  r.RegisterWithFields<UIInstantMsgPanel>("UIInstantMsgPanel");
+  r.RegisterWithFields<UIInstantMsgBtn>("UIInstantMsgBtn");
+  r.RegisterWithFields<UIInstantMsgDetail>("UIInstantMsgDetail");
   r.RegisterWithFields<UIDisconnectTip>("UIDisconnectTip");
   r.RegisterWithFields<UIMessageBox>("UIMessageBox");
   r.RegisterWithFields<UIListItem>("UIListItem");
   r.RegisterWithFields<UIList>("UIList");
+  r.RegisterWithFields<UICurveScrollSubPanel>("UICurveScrollSubPanel");
+  r.RegisterWithFields<UICurveScroll>("UICurveScroll");
+  r.RegisterWithFields<UILoopScroll>("UILoopScroll");
+  r.RegisterWithFields<UIDragZone>("UIDragZone");
 }

@@ -4,7 +4,10 @@
 #include "platform/lua/LuaClass.h"
 #include "script/ScriptLuaBinding.h"
 #include "script/ScriptMgr.h"
+#include "ui/InstantMsgEventMgr.h"
+#include "ui/SystemNotificationMgr.h"
 #include "ui/UIButtonLua.h"
+#include "ui/UICurveScroll.h"
 #include "ui/UIForm.h"
 #include "ui/UIFormLua.h"
 #include "ui/UIInputConfirmEventLua.h"
@@ -45,6 +48,38 @@ void UILuaBinding::DescribeClasses() {
       .Method("CancelAllDelayCall", &UILuaNode::CancelAllDelayCall)
       .Method("IsDoingDelayCall", [](UILuaNode& n, lua::LuaValue name) { return n.IsDoingDelayCall(name.ToString()); })
       .Method("Report", &UILuaNode::Report);
+  lua::Class<InstantMsgEvent>("InstantMsgEvent")
+      .ReadOnly("type", [](InstantMsgEvent& e) { return e.type; })
+      .ReadOnly("desc", [](InstantMsgEvent& e) { return e.desc; })
+      .ReadOnly("param", [](InstantMsgEvent& e) { return e.param; });
+  lua::Class<InstantMsgEventMgr>("InstantMsgEventMgr")
+      .Static("AddEvent",
+              [](std::string type, std::string desc, std::string param) {
+                auto ev = std::make_shared<InstantMsgEvent>(InstantMsgEvent{std::move(type), std::move(desc), std::move(param)});
+                InstantMsgEventMgr::Instance().AddEvent(ev);
+                return ev;
+              })
+      .Static("EventCount", [] { return static_cast<int>(InstantMsgEventMgr::Instance().lstEvent.size()); });
+  lua::Class<SystemNotificationMgr>("SystemNotificationMgr")
+      .Static("ClearAll", [] { SystemNotificationMgr::Instance().ClearAll(); })
+      .Static("AddNotif", [](int64_t t, std::string_view title, std::string_view content) {
+        SystemNotificationMgr::Instance().AddNotif(t, title, content);
+      })
+      .StaticReadOnly("sTitle", [] { return SystemNotificationMgr::Instance().sTitle; });
+  lua::Class<UICurveScrollBase>("UICurveScrollBase")
+      .Base<engine::Component>()
+      .Property("nSubPanelCount", &UICurveScrollBase::nSubPanelCount)
+      .ReadOnly("ActiveCount", [](UICurveScrollBase& s) { return s.ActiveCount(); })
+      .Method("Duplicate", [](UICurveScrollBase& s, int n) { s.Duplicate(n); })
+      .Method("ScrollToItem", [](UICurveScrollBase& s, int n) { s.ScrollToItem(n); })
+      .Method("_SetPos", [](UICurveScrollBase& s, float p, bool now) { s._SetPos(p, now); })
+      .Method("GetByIndex", [](UICurveScrollBase& s, int i) { return Obj(s.GetByIndex(i)); });
+  lua::Class<UICurveScroll>("UICurveScroll").Base<UICurveScrollBase>();
+  lua::Class<UILoopScroll>("UILoopScroll").Base<UICurveScrollBase>().Property("fStartPos", &UILoopScroll::fStartPos);
+  lua::Class<UICurveScrollSubPanel>("UICurveScrollSubPanel")
+      .Base<engine::Component>()
+      .ReadOnly("fPos", [](UICurveScrollSubPanel& p) { return p.fPos; })
+      .Method("GetID", [](UICurveScrollSubPanel& p) { return p.GetID(); });
   lua::Class<UIButtonLua>("UIButtonLua").Base<engine::Component>().Property("sEvent", &UIButtonLua::sEvent);
   lua::Class<UIPressLua>("UIPressLua").Base<engine::Component>().Property("sEvent", &UIPressLua::sEvent);
   lua::Class<UIRepeatPressLua>("UIRepeatPressLua").Base<UIPressLua>();
@@ -62,6 +97,14 @@ void UILuaBinding::DescribeClasses() {
         const auto* v = std::any_cast<lua::LuaValue>(&m.data);
         return v ? *v : lua::LuaValue();
       });
+}
+
+void UILuaBinding::Publish() {
+  DescribeClasses();
+  lua::LuaState* ls = ScriptMgr::Instance().env();
+  if (!ls) return;
+  ls->PublishClass(lua::ClassInfoOf<InstantMsgEventMgr>());
+  ls->PublishClass(lua::ClassInfoOf<SystemNotificationMgr>());
 }
 
 lua::LuaValue UILuaBinding::AnyComponent(engine::Component* c) {

@@ -13,6 +13,8 @@ class Component;
 class UILuaBinding {
  public:
   static void DescribeClasses();
+  // The framework's static tables as Lua globals (InstantMsgEventMgr, SystemNotificationMgr).
+  static void Publish();
   // A framework object as the most derived class Lua knows of it; nil for null.
   template <class T>
   static lua::LuaValue Obj(T* p) {

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/LogMgr.h"
+#include "platform/widgets/ScrollBar.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
@@ -36,8 +37,13 @@ void UICenterOnChild_Modify::Recenter() {
       SetEnabled(false);
       return;
     }
-    // No scroll bars in the toolkit: the view's own drag end is the one hook.
     mDrag->onDragFinished = [this] { OnDragFinished(); };
+    // Bars may outlive this component.
+    engine::Handle<UICenterOnChild_Modify> self(this);
+    for (widgets::ScrollBar* bar : {mDrag->horizontalScrollBar(), mDrag->verticalScrollBar()})
+      if (bar) bar->onDragFinished = [self] {
+        if (UICenterOnChild_Modify* c = self.Get()) c->OnDragFinished();
+      };
   }
   engine::Vector3 c;
   if (!_Centre(c)) return;

@@ -6,6 +6,7 @@
 #include "data/TextureMgr.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Transform.h"
+#include "platform/widgets/Animation.h"
 #include "platform/widgets/BoxCollider.h"
 #include "platform/widgets/Camera.h"
 #include "platform/widgets/Label.h"
@@ -180,6 +181,12 @@ widgets::TransformTween* UIUtils::BeginTweenTransform(engine::GameObject* go, fl
 
 widgets::AlphaTween* UIUtils::BeginTweenAlpha(engine::GameObject* go, float duration, float fEnd) {
   return go ? widgets::AlphaTween::Begin(go, duration, fEnd) : nullptr;
+}
+
+void UIUtils::PlayAnimation(widgets::Animation* anm, std::string_view sName) {
+  if (!anm) return;
+  anm->Rewind(sName);
+  anm->Play(sName);
 }
 
 void UIUtils::FitWidgetToContain(widgets::Widget* w, engine::Transform* trRef, float mx, float my) {

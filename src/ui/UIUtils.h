@@ -17,6 +17,7 @@
 #include "platform/widgets/Sprite.h"
 
 namespace widgets {
+class Animation;
 class AlphaTween;
 class Label;
 class Panel;
@@ -74,6 +75,8 @@ class UIUtils {
   static widgets::AlphaTween* BeginTweenAlpha(engine::GameObject* go, float duration, float fEnd);
   static void FitWidgetToContain(widgets::Widget* wSubject, engine::Transform* trRef, float fMarginX, float fMarginY);
   static void FitWidgetCollider(widgets::Widget* wSubject);
+  // Rewinds the clip and plays it; nothing without an animation.
+  static void PlayAnimation(widgets::Animation* anm, std::string_view sName);
 
  private:
   static void _SpringToChild(widgets::ScrollView* sv, engine::Component* comp, bool align, int nAlign);

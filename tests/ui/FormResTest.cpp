@@ -241,12 +241,15 @@ TEST_F(FormResTest, AtlasFallsBackToPackagedResources) {
 
 // Mutated bundle files and templates never crash a load (nor a clone of what loaded); a
 // load gives an object or null. The template carries the framework's own field readers:
-// control references and curves.
+// control references, curves, switcher states and animator events.
 TEST_F(FormResTest, RobustAgainstMutatedBundles) {
   const std::string json = R"({"name": "UIRobust", "components": [
       {"type": "UILuaNode", "fields": {"arControlRef": [{"name": "t", "ctrl": {"ref": "Row/Text"}, "type": "widgets.Label"}]}},
       {"type": "UIHUDNotifyText", "fields": {"goPrefab": {"ref": "Row"}, "trListParent": {"ref": ""},
-                                             "cvAlpha": [[0, 1, 0, 0], [1, 0]]}}],
+                                             "cvAlpha": [[0, 1, 0, 0], [1, 0]]}},
+      {"type": "UIChildrenSwitcher", "fields": {"lstSt": [{"path": "Row/Text", "attrtype": 1, "arCol": [[1, 0, 0, 1]],
+                                                           "arFrame": [1, 2], "state_bits": 3}]}},
+      {"type": "widgets.Animator", "fields": {"events": [{"state": "Show", "time": 0.1, "function": "OnShown"}]}}],
     "children": [{"name": "Row", "transform": {"position": [0, 20, 0]},
       "components": [{"type": "UIButtonLua", "fields": {"nodeEvent": {"ref": ""}, "sEvent": "e"}}],
       "children": [{"name": "Text", "components": [{"type": "widgets.Label", "fields": {"text": "x"}}]}]}]})";

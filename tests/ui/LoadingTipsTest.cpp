@@ -2,12 +2,14 @@
 // generator, defaults of missing attributes, and damaged tables.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <set>
 
 #include "data/ConfigMgr.h"
 #include "platform/engine/Random.h"
 #include "ui/LoadingMsgMgr.h"
+#include "ui/UIGameStatus.h"
 #include "ui/UIFixture.h"
 
 namespace {
@@ -107,3 +109,47 @@ TEST_F(LoadingTipsTest, DamagedTablesNeverThrow) {
 }
 
 }  // namespace
+
+// The status overlay: made once under the anchor, refreshed after a second of real time.
+class GameStatusTest : public UITest {
+ protected:
+  void SetUp() override {
+    UITest::SetUp();
+    Resource("Prefab/GUI/UIStatus", R"({"name": "UIStatus", "components": [{"type": "UIGameStatus",
+      "fields": {"txtFPS": {"ref": "Text"}}}], "children": [{"name": "Text", "components": [{"type": "widgets.Label"}]}]})");
+    saved = UIGameStatus::fnDebugOut;
+    UIGameStatus::fnDebugOut = [this] { return "mode" + std::to_string(++asks); };
+  }
+  void TearDown() override {
+    UIGameStatus::fnDebugOut = saved;
+    UITest::TearDown();
+  }
+  std::function<std::string()> saved;
+  int asks = 0;
+};
+
+TEST_F(GameStatusTest, OneOverlayPerSceneRefreshedOnRealTime) {
+  UIGameStatus::MakeSureUIExist();  // no anchor yet: nothing
+  EXPECT_EQ(UIGameStatus::Cur(), nullptr);
+  MakeView();
+  UIGameStatus::MakeSureUIExist();
+  UIGameStatus* st = UIGameStatus::Cur();
+  ASSERT_TRUE(st);
+  UIGameStatus::MakeSureUIExist();
+  EXPECT_EQ(UIGameStatus::Cur(), st);
+  EXPECT_EQ(st->transform()->parent(), Anchor("Anchor_Center_Up"));
+
+  eng->time().timeScale = 0.1f;  // slow motion does not slow the refresh
+  Frames(10, 0.1f);
+  EXPECT_EQ(asks, 0);
+  Frames(1, 0.1f);
+  EXPECT_EQ(st->txtFPS->text(), "mode1");
+  EXPECT_EQ(st->frames, 0);
+  Frames(5, 0.1f);
+  EXPECT_EQ(st->frames, 5);
+  eng->time().timeScale = 1;
+
+  eng->Destroy(st->gameObject());
+  Frames(1);
+  EXPECT_EQ(UIGameStatus::Cur(), nullptr);
+}

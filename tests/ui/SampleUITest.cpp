@@ -69,7 +69,7 @@ class SampleUITest : public ::testing::Test {
 
 TEST_F(SampleUITest, EveryShippedTemplateLoads) {
   for (const char* path : {"Prefab/GUI/RefFont", "Prefab/GUI/UIRoot", "Prefab/GUI/UIHudMsg", "Prefab/GUI/UIWaitBlock",
-                           "Prefab/GUI/Forms/UIMessageBox"}) {
+                           "Prefab/GUI/Forms/UIMessageBox", "Prefab/GUI/UIStatus"}) {
     auto t = eng->resources().LoadTemplate(path);
     ASSERT_TRUE(t) << path;
     EXPECT_TRUE(eng->Instantiate(t)) << path;

@@ -81,6 +81,24 @@ TEST_F(ScrollCentringTest, HorizontalViewNeverMovesVertically) {
   EXPECT_TRUE(finished);
 }
 
+TEST_F(ScrollCentringTest, ScrollBarDragEndsRecentreToo) {
+  view = eng->Instantiate(Tmpl(R"({"name": "View", "components": [
+      {"type": "widgets.Panel", "fields": {"clipping": 1, "clipSize": [300, 200]}},
+      {"type": "widgets.ScrollView", "fields": {"horizontalScrollBar": {"ref": "Bar"}}}],
+    "children": [{"name": "Bar", "components": [{"type": "widgets.ScrollBar", "fields": {"length": 300}}]},
+      {"name": "Pages", "components": [{"type": "UICenterOnChild_Modify"}], "children": [
+        {"name": "P0", "components": [{"type": "widgets.Widget", "fields": {"width": 300, "height": 200}}]},
+        {"name": "P1", "transform": {"position": [300, 0, 0]}, "components": [{"type": "widgets.Widget", "fields": {"width": 300, "height": 200}}]}]}]})"));
+  ASSERT_TRUE(view);
+  centre = view->transform()->Find("Pages")->gameObject()->GetComponent<UICenterOnChild_Modify>();
+  Frames(1, 0.3f);
+  engine::GameObject* bar = view->transform()->Find("Bar")->gameObject();
+  widgets::Press(bar, true);
+  widgets::Drag(bar, {120, 0});  // most of the way to the second page
+  widgets::Press(bar, false);
+  EXPECT_EQ(Centred(), "P1");
+}
+
 TEST_F(ScrollCentringTest, NoScrollViewWarnsAndDisables) {
   engine::GameObject* go = eng->CreateGameObject("Lonely");
   auto* c = go->AddComponent<UICenterOnChild_Modify>();

@@ -6,6 +6,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/widgets/Camera.h"
 #include "platform/widgets/Panel.h"
+#include "platform/widgets/ScrollBar.h"
 #include "platform/widgets/Spring.h"
 #include "platform/widgets/WidgetBounds.h"
 
@@ -127,6 +128,55 @@ void ScrollView::ResetPosition() {
   SetDragAmount(0, 0);
 }
 
+ScrollBar* ScrollView::horizontalScrollBar() const { return mHorizontalScrollBar.Get(); }
+ScrollBar* ScrollView::verticalScrollBar() const { return mVerticalScrollBar.Get(); }
+
+void ScrollView::SetScrollBars(ScrollBar* horizontal, ScrollBar* vertical) {
+  mHorizontalScrollBar = horizontal;
+  mVerticalScrollBar = vertical;
+  Start();
+}
+
+void ScrollView::Start() {
+  engine::Handle<ScrollView> self(this);
+  for (ScrollBar* bar : {horizontalScrollBar(), verticalScrollBar()})
+    if (bar) bar->onChange = [self] {
+      if (ScrollView* v = self.Get()) v->_OnScrollBar();
+    };
+}
+
+void ScrollView::_OnScrollBar() {
+  if (mUpdatingBars) return;
+  ScrollBar* h = horizontalScrollBar();
+  ScrollBar* v = verticalScrollBar();
+  mMomentum = {};
+  StopSpring();
+  SetDragAmount(h ? h->value() : 0, v ? v->value() : 0);
+}
+
+void ScrollView::UpdateScrollbars() {
+  ScrollBar* h = horizontalScrollBar();
+  ScrollBar* vb = verticalScrollBar();
+  Panel* p = panel();
+  if ((!h && !vb) || !p) return;
+  Bounds b = bounds();
+  engine::Rect v = p->finalClipRegion();
+  engine::Vector2 soft = p->clipSoftness();
+  v = {v.x + soft.x, v.y + soft.y, v.width - 2 * soft.x, v.height - 2 * soft.y};
+  mUpdatingBars = true;
+  if (h) {
+    float free = b.size.x - v.width;
+    h->SetBarSize(b.size.x > 0 ? v.width / b.size.x : 1);
+    h->SetValue(free > 0 ? (v.x - b.min().x) / free : 0);
+  }
+  if (vb) {
+    float free = b.size.y - v.height;
+    vb->SetBarSize(b.size.y > 0 ? v.height / b.size.y : 1);
+    vb->SetValue(free > 0 ? (b.max().y - v.yMax()) / free : 0);
+  }
+  mUpdatingBars = false;
+}
+
 void ScrollView::StopSpring() {
   if (auto* s = GetComponent<Spring>()) s->SetEnabled(false);
 }
@@ -177,6 +227,11 @@ void ScrollView::Drag(engine::Vector2 screenDelta) {
 }
 
 void ScrollView::LateUpdate() {
+  _Glide();
+  UpdateScrollbars();
+}
+
+void ScrollView::_Glide() {
   if (mPressed || mMomentum.SqrMagnitude() == 0) return;
   auto stop = [this] {
     mMomentum = {};

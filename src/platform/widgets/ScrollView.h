@@ -26,6 +26,10 @@
 //   area is the panel's clip region less its softness (Panel::CalculateConstrainOffset).
 // - ResetPosition shows the content's top-left corner (top for vertical, left for
 //   horizontal views) at the area's top-left corner, without momentum.
+// - Scroll bars ("horizontalScrollBar", "verticalScrollBar", references): after each frame
+//   the view sets their values to where it stands (0 at the left / top edge) and their bar
+//   sizes to the share of the content it shows; from its first frame on, moving a bar
+//   moves the view there (SetDragAmount), as it does at once for bars set by code.
 // The view reacts to "OnPress" and "OnDrag" on its own object; DragScrollView forwards
 // them from the content's controls.
 #include <functional>
@@ -36,6 +40,7 @@
 #include "platform/engine/Object.h"
 #include "platform/widgets/Geometry.h"
 #include "platform/widgets/Message.h"
+#include "platform/widgets/ScrollBar.h"
 
 namespace widgets {
 
@@ -76,6 +81,11 @@ class ScrollView : public engine::Component, public MessageReceiver {
   // 0..1 on each axis: 0 shows the content's left / top edge, 1 its right / bottom edge.
   void SetDragAmount(float x, float y);
   void ResetPosition();
+  ScrollBar* horizontalScrollBar() const;
+  ScrollBar* verticalScrollBar() const;
+  void SetScrollBars(ScrollBar* horizontal, ScrollBar* vertical);
+  // Sets the bars to the view's position and shown share.
+  void UpdateScrollbars();
 
   std::function<void()> onDragStarted;
   std::function<void()> onDragFinished;
@@ -88,13 +98,18 @@ class ScrollView : public engine::Component, public MessageReceiver {
         .Field("restrictWithinPanel", &ScrollView::mRestrictWithinPanel)
         .Field("disableDragIfFits", &ScrollView::mDisableDragIfFits)
         .Field("momentumAmount", &ScrollView::mMomentumAmount)
-        .Field("dampenStrength", &ScrollView::mDampenStrength);
+        .Field("dampenStrength", &ScrollView::mDampenStrength)
+        .Field("horizontalScrollBar", &ScrollView::mHorizontalScrollBar)
+        .Field("verticalScrollBar", &ScrollView::mVerticalScrollBar);
   }
 
  protected:
+  void Start() override;
   void LateUpdate() override;
 
  private:
+  void _OnScrollBar();
+  void _Glide();
   engine::Vector3 ConstrainOffset() const;
   engine::Vector3 ScreenDeltaToWorld(engine::Vector2 d) const;
   engine::Vector3 WorldToParentDelta(engine::Vector3 d) const;
@@ -110,6 +125,9 @@ class ScrollView : public engine::Component, public MessageReceiver {
   bool mPressed = false;
   bool mDragStarted = false;
   engine::Vector3 mMomentum;
+  engine::Handle<ScrollBar> mHorizontalScrollBar;
+  engine::Handle<ScrollBar> mVerticalScrollBar;
+  bool mUpdatingBars = false;
 };
 
 // Forwards presses and drags of a control inside a scroll view to the view (the given

@@ -4,6 +4,7 @@
 #include <map>
 #include <unordered_map>
 
+#include "platform/widgets/Animation.h"
 #include "platform/widgets/Animator.h"
 #include "platform/widgets/Atlas.h"
 #include "platform/widgets/BoxCollider.h"
@@ -18,6 +19,7 @@
 #include "platform/widgets/PlaySound.h"
 #include "platform/widgets/ProgressBar.h"
 #include "platform/widgets/Root.h"
+#include "platform/widgets/ScrollBar.h"
 #include "platform/widgets/ScrollView.h"
 #include "platform/widgets/Spring.h"
 #include "platform/widgets/Sprite.h"
@@ -211,6 +213,7 @@ void Toolkit::RegisterComponents(engine::ComponentRegistry& r) {
   r.RegisterWithFields<Panel>("widgets.Panel");
   r.RegisterWithFields<Atlas>("widgets.Atlas");
   r.RegisterWithFields<Animator>("widgets.Animator");
+  r.RegisterWithFields<Animation>("widgets.Animation");
   r.RegisterWithFields<Font>("widgets.Font");
   r.RegisterWithFields<Sprite>("widgets.Sprite");
   r.RegisterWithFields<Label>("widgets.Label");
@@ -222,6 +225,7 @@ void Toolkit::RegisterComponents(engine::ComponentRegistry& r) {
   r.RegisterWithFields<Toggle>("widgets.Toggle");
   r.RegisterWithFields<InputField>("widgets.InputField");
   r.RegisterWithFields<ProgressBar>("widgets.ProgressBar");
+  r.RegisterWithFields<ScrollBar>("widgets.ScrollBar");
   r.RegisterWithFields<ScrollView>("widgets.ScrollView");
   r.RegisterWithFields<DragScrollView>("widgets.DragScrollView");
   r.RegisterWithFields<Spring>("widgets.Spring");

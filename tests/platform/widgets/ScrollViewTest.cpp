@@ -5,6 +5,7 @@
 
 #include "WidgetFixture.h"
 #include "platform/engine/Template.h"
+#include "platform/widgets/ScrollBar.h"
 #include "platform/widgets/ScrollView.h"
 #include "platform/widgets/Spring.h"
 #include "platform/widgets/TextureWidget.h"
@@ -175,6 +176,38 @@ TEST_F(ScrollViewTest, SpringKeepsTheClippedAreaInPlace) {
   widgets::Spring::Begin(plain, {10, 0, 0}, 50);
   Frames(30);
   EXPECT_EQ(plain->transform()->localPosition(), (engine::Vector3{10, 0, 0}));
+}
+
+}  // namespace
+
+namespace {
+
+// A vertical bar 100 px long beside the view of ScrollViewTest.
+TEST_F(ScrollViewTest, ScrollBarFollowsTheViewAndMovesIt) {
+  auto* bar = MakeWith<widgets::ScrollBar>("Bar");
+  bar->SetVertical(true);
+  sv->SetScrollBars(nullptr, bar);
+  Frames(1);
+  EXPECT_FLOAT_EQ(bar->value(), 0);
+  EXPECT_FLOAT_EQ(bar->barSize(), 0.5f);  // 100 of 200 shown
+  sv->SetDragAmount(0, 1);
+  Frames(1);
+  EXPECT_FLOAT_EQ(bar->value(), 1);
+
+  int finished = 0;
+  bar->onDragFinished = [&] { ++finished; };
+  widgets::Press(bar->gameObject(), true);
+  widgets::Press(bar->gameObject(), false);
+  EXPECT_EQ(finished, 0);  // no drag, no notice
+  widgets::Press(bar->gameObject(), true);
+  widgets::Drag(bar->gameObject(), {0, 25});  // up half the free track (50 px)
+  EXPECT_FLOAT_EQ(bar->value(), 0.5f);
+  EXPECT_FLOAT_EQ(Y(), 80);  // half way between the top (30) and the bottom (130)
+  widgets::Press(bar->gameObject(), false);
+  EXPECT_EQ(finished, 1);
+  Frames(2);
+  EXPECT_FLOAT_EQ(bar->value(), 0.5f);
+  EXPECT_FLOAT_EQ(Y(), 80);
 }
 
 }  // namespace
