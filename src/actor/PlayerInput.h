@@ -1,7 +1,8 @@
 #pragma once
 // A character's input: the move direction its state machine reads in this logic step and
 // the attack keys that are down. The plain input copies the direction set from outside
-// (AI, sync, a helper); NPC, frame-sync and the local player's own input are its variants. An optional helper may drive the direction (walk to a point).
+// (AI, sync, a helper); NPC, frame-sync and the local player's own input are its
+// variants. An optional helper may drive the direction (walk to a point).
 // Owned by the character component; main thread only.
 #include <cstdint>
 #include <memory>

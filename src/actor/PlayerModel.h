@@ -6,6 +6,7 @@
 // per component); the model object is owned here and destroyed by Destroy. A missing
 // resource leaves the character without model or clips; nothing is logged here (the
 // resource manager logs). Main thread only.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -89,6 +90,9 @@ class PlayerModel {
   static inline std::function<std::vector<engine::Component*>(engine::GameObject* model)> fnCollectEfBind;
   // Re-binds one effect part to the owner's effect root; the effects layer assigns it.
   static inline std::function<void(PlayerMain* owner, engine::Component* efBind)> fnRebindEfBind;
+  // The animation set of a non-player character; the NPC layer assigns it. Unassigned: an
+  // NPC gets no clips.
+  static inline std::function<int32_t(Player* npc)> fnNPCAnmIdx;
 
   PlayerMain* plOwner;
   engine::Handle<engine::GameObject> goModel;
