@@ -123,7 +123,7 @@ TEST_F(ActorTablesSessionTest, DeliveredTablesReachTheirHoldersAndRules) {
   Send("Msg.SetCurrentRole.Res", cur);
   Sync();
   ASSERT_NE(me(), nullptr);
-  auto* skill = dynamic_cast<const SkillItem*>(me()->mSkills.FindById(55).get());
+  auto* skill = dynamic_cast<const SkillItem*>(me()->mSkills->FindById(55).get());
   ASSERT_NE(skill, nullptr);
   EXPECT_TRUE(skill->bHasAttr);
   EXPECT_TRUE(skill->bHasDetail);

@@ -187,7 +187,7 @@ TEST_F(LoginRoadTest, ZeroCandidatesCreateARoleAfterTheUpdateAndEnterTheGame) {
   // The account record arrived; the role's item and quest reached their owners.
   ASSERT_TRUE(Client::Cur()->mUser);
   EXPECT_EQ(Client::Cur()->mUser->createtime(), 1700000000);
-  EXPECT_NE(Me()->mEquipList.FindByID(Me()->i64ID() * 10 + 1), nullptr);  // worn
+  EXPECT_NE(Me()->mEquipList->FindByID(Me()->i64ID() * 10 + 1), nullptr);  // worn
   EXPECT_EQ(Client::Cur()->mQuestMgr->mapQuests.count(Me()->i64ID() * 10 + 2), 1u);
   // The Lua login object heard the candidates; the preload ended at its last step.
   ASSERT_TRUE(UILogin::Cur()->mScriptNode);
