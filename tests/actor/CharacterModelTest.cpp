@@ -84,6 +84,7 @@ class CharacterModelTest : public ClientTest {
     pm->SetEngineStepped(false);
     pm->mOwner = owner;
     pm->InitComponents();
+    pm->mPlayerAttr->SetWorldBoosHP(100);  // alive
     return pm;
   }
   Def::Role Role(int cls = 101) {
