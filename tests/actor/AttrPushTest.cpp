@@ -1,12 +1,14 @@
 // The main role's attribute push and the battle envelope on the game link, in the running
 // client: the breakdown by source replaced in order, error and role-less pushes dropped,
 // envelopes outside a receiving battle dropped, and damaged bodies never taken half-parsed.
+#include <array>
 #include <random>
 
 #include "../app/ClientFixture.h"
 #include "Def/Common.pb.h"
 #include "Msg/BS.pb.h"
 #include "Msg/UpdateAttrs.pb.h"
+#include "actor/MainRoleNotifier.h"
 #include "core/def/RecordParser.h"
 #include "support/Mutate.h"
 
@@ -85,6 +87,26 @@ TEST_F(AttrPushTest, PushReplacesTotalsCombatAndTheBreakdownBySource) {
     EXPECT_EQ(me()->mRoleInfo.attr().hp(), s.hp) << s.what;
     EXPECT_TRUE(Notices().empty()) << s.what;
   }
+}
+
+// Each accepted push tells the main role's listeners the totals and combat power before and
+// after; the second push's old values are the first's new ones.
+TEST_F(AttrPushTest, EveryAcceptedPushIsAnnouncedWithItsOldAndNewValues) {
+  LoginAsHero();
+  struct Heard : MainRoleNotifier::Listener {
+    std::vector<std::array<int64_t, 4>> got;
+    void OnAttrChanged(const Def::RoleAttr& o, const Def::RoleAttr& n, int32_t oc, int32_t nc) override {
+      got.push_back({o.hp(), n.hp(), oc, nc});
+    }
+  } heard;
+  MainRoleNotifier::Instance().AddListener(&heard);
+  Msg::UpdateAttrs::Res first = Push(100, 2), second = Push(250, 0), refused = Push(9, 1);
+  second.mutable_attr()->set_hp(6000);
+  refused.set_code(3);
+  for (const auto* m : {&first, &refused, &second}) Send("Msg.UpdateAttrs.Res", *m);
+  Sync();
+  MainRoleNotifier::Instance().RemoveListener(&heard);
+  EXPECT_EQ(heard.got, (std::vector<std::array<int64_t, 4>>{{0, 5000, 0, 100}, {5000, 6000, 100, 250}}));
 }
 
 TEST_F(AttrPushTest, PushBeforeTheMainRoleIsDropped) {
