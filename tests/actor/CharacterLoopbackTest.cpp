@@ -12,6 +12,7 @@
 #include "Msg/SetCounter.pb.h"
 #include "Msg/SyncPos.pb.h"
 #include "Msg/SyncRoles.pb.h"
+#include "Cfg/RoleBase.pb.h"
 #include "Def/Common.pb.h"
 #include "actor/MainRoleNotifier.h"
 #include "actor/PlayerAttr.h"
@@ -22,6 +23,7 @@
 #include "platform/engine/AssetBundle.h"
 #include "platform/engine/CharacterController.h"
 #include "platform/engine/Renderer.h"
+#include "script/ScriptMgr.h"
 
 namespace clienttest {
 namespace {
@@ -144,8 +146,12 @@ class CharacterSessionTest : public ClientTest {
     items.mutable_item(1)->set_model("wp../../secret");
     BaseRow(items, kShortWeapon, "Stub", 1, 1);
     items.mutable_item(2)->set_model("w");
+    Config::RoleBase classes;
+    classes.add_item()->set_cls(101);
+    classes.mutable_item(0)->set_act_id(3);
     Msg::GetConfig::Res delivery;
     *delivery.add_data() = Record(220, items, 1);
+    *delivery.add_data() = Record(410, classes, 0);
     Send("Msg.GetConfig.Res", delivery);
     Msg::SetCurrentRole::Res cur;
     cur.set_id(kHero);
@@ -331,6 +337,60 @@ TEST_F(CharacterSessionTest, WeaponChangesRebuildTheWeaponAndBadModelNamesFallBa
     if (c.refusedLine) EXPECT_TRUE(Logged(c.refusedLine));
   }
   EXPECT_FALSE(std::filesystem::exists(h.Dir() / "secret"));
+}
+
+TEST_F(CharacterSessionTest, ZeroHpCallsTheActGroupScriptOnceAndTheCharacterDies) {
+  EnterTownAsHero();
+  ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString(
+      "hpzero = {} Act3 = { OnHPZero = function(p) hpzero[#hpzero + 1] = p:GetID() end }"));
+  PlayerMain* comp = SelfComp();
+  EXPECT_EQ(comp->mStateMgr->nActType, 3) << "the class row's act group";
+  comp->mPlayerAttr->SetHP(0.5f);  // at or below 0.5 counts as zero
+  Frames(3);
+  lua::LuaValue n, id;
+  ScriptMgr::Instance().ScriptDoString("return #hpzero", &n);
+  ScriptMgr::Instance().ScriptDoString("return hpzero[1]", &id);
+  EXPECT_EQ(n.ToString(), "1") << "the dead state is passive: no second call";
+  EXPECT_EQ(id.ToString(), "42");
+  EXPECT_EQ(comp->mStateMgr->CurStateType(), ePlayerState::dead);
+  EXPECT_EQ(comp->mStateMgr->m_curStateParam, 331);
+}
+
+TEST_F(CharacterSessionTest, ActionsAndFacingFollowTheStateRules) {
+  EnterTownAsHero();
+  PlayerMain* comp = SelfComp();
+  struct Case {
+    const char* what;
+    std::function<bool()> act;
+    bool result;
+    int state, face;
+  };
+  const Case cases[] = {
+      {"an act below 1000 names state act/10", [&] { return comp->SetAction(112); }, true, 11, 2},
+      {"from 1000 up, state act/100", [&] { return comp->SetAction(2105); }, true, 21, 2},
+      {"facing left", [&] { return comp->SetFace(ePlayerFaceDir::left); }, true, 21, 1},
+      {"into a passive state", [&] { return comp->SetAction(301); }, true, 30, 1},
+      {"no action while passive", [&] { return comp->SetAction(100); }, false, 30, 1},
+      {"no facing while passive", [&] { return comp->SetFace(ePlayerFaceDir::right); }, false, 30, 1},
+      {"forced facing", [&] { return comp->SetFaceForce(ePlayerFaceDir::right); }, true, 30, 2},
+      {"forced action", [&] { comp->SetActionForce(100); return true; }, true, 10, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(c.act(), c.result);
+    EXPECT_EQ(comp->mStateMgr->CurStateType(), c.state);
+    EXPECT_EQ(comp->GetFace(), c.face);
+  }
+  // Facing left mirrors the model and the relative vectors (depth, up, forward).
+  comp->SetFace(ePlayerFaceDir::left);
+  EXPECT_EQ(Self()->transform()->Find("model")->localScale(), (engine::Vector3{1, 1, -1}));
+  EXPECT_EQ(comp->TransformDir({1, 2, 3}), (engine::Vector3{-3, 2, 1}));
+  // A count-down set to 0 goes in the next logic step; others run down.
+  comp->SetCountDown(1, 0);
+  comp->SetCountDown(2, 1.0f);
+  Frames(1, 0.25f);
+  EXPECT_EQ(comp->lstCountDown.size(), 1u);
+  EXPECT_FLOAT_EQ(comp->GetCountDown(2), 0.75f);
 }
 
 TEST_F(CharacterSessionTest, ReturningToLoginReleasesTheCharacter) {
