@@ -86,6 +86,12 @@ void PlayerAttr::RefreshBattleAttr() {
   }
   b.damaddr = float(a.damaddr) * 0.0001f;
   b.damresist = PlayerItemUtils::CalcDamResist(a.damresist);
+  // Damage is taken in proportion to 1 − damresist: a rating that would make that share zero,
+  // negative or undefined is not taken.
+  if (!(b.damresist < 1.0f)) {
+    LogMgr::LogError(LogMgr::LOG_FUNCTION, "damresist unusable: " + std::to_string(a.damresist));
+    b.damresist = 0;
+  }
   b.damselfaddr_us = 0;
   b.damaddr_us = 0;
   b.ActTimeRatio = 1;
