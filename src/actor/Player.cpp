@@ -85,7 +85,7 @@ void Player::Build() {
   _BuildPlayerBaseObj();
   if (!mPlayerGO) {
     // Without the character template there is nothing to build on.
-    LogMgr::LogError(LogMgr::LOG_FUNCTION, "Player.Build: no character template for " + mRoleInfo.name());
+    LogMgr::LogWarning(LogMgr::LOG_FUNCTION, "Player.Build: no character template for " + mRoleInfo.name());
     bDirty = false;
     return;
   }

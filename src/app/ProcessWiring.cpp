@@ -5,6 +5,7 @@
 #include "actor/Player.h"
 #include "actor/PlayerMain.h"
 #include "actor/PlayerManager.h"
+#include "actor/PlayerResMgr.h"
 #include "app/Client.h"
 #include "app/ClientMsgHandler.h"
 #include "app/GameSystem.h"
@@ -23,6 +24,7 @@
 #include "login/GameServerMgr.h"
 #include "login/LoginLuaBinding.h"
 #include "login/LoginMgr.h"
+#include "login/LoginPreload.h"
 #include "login/PlatformInterface.h"
 #include "login/RoleNameGen.h"
 #include "features/quest/RoleQuestMgr.h"
@@ -165,6 +167,20 @@ void WireCharacters() {
   };
 }
 
+// The login's resource step loads the character base bundle and preloads hero animation sets.
+void WireCharacterResources() {
+  LoginPreload::fnPlayerResHasBase = [] {
+    PlayerResMgr* res = PlayerResMgr::Cur();
+    return res && res->IsBaseBundleLoaded();
+  };
+  LoginPreload::fnPlayerResLoadBase = [](std::unique_ptr<engine::AssetBundle> ab) {
+    if (PlayerResMgr* res = PlayerResMgr::Cur()) res->LoadBaseBundle(ab.get());
+  };
+  LoginPreload::fnPlayerResLoadRes = [](int32_t nType, const std::string& sGroup, const std::string& sRes) {
+    if (PlayerResMgr* res = PlayerResMgr::Cur()) res->LoadRes(nType, sGroup, sRes);
+  };
+}
+
 // The item rules reach the main role, its worn equipment and skills, and the skill tables.
 void WireItems() {
   auto mainRole = []() -> MainRole* {
@@ -224,4 +240,5 @@ void WireProcessServices() {
   WireLua();
   WireItems();
   WireCharacters();
+  WireCharacterResources();
 }

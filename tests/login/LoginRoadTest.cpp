@@ -9,6 +9,7 @@
 
 #include "DevServers.h"
 #include "actor/PlayerManager.h"
+#include "actor/PlayerResMgr.h"
 #include "app/Client.h"
 #include "data/BundleUtils.h"
 #include "data/ConfigMgr.h"
@@ -158,8 +159,21 @@ TEST_F(LoginRoadTest, ZeroCandidatesCreateARoleAfterTheUpdateAndEnterTheGame) {
   o.lstDelete = {"stale.bytes"};
   std::ofstream(persist / "old.bytes") << "old";
   std::ofstream(persist / "stale.bytes") << "stale";
+  {
+    // The character base bundle and the animation set of class 101, as the client carries them.
+    engine::AssetBundleWriter base, anm;
+    base.Add("shared", engine::AssetKind::Bytes, "shared");
+    anm.Add("101_fp", engine::AssetKind::Template, R"({"name": "anm101"})");
+    std::ofstream(persist / "playerbase.bytes", std::ios::binary) << base.Finish();
+    std::ofstream(persist / "playeranm101.bytes", std::ios::binary) << anm.Finish();
+  }
   Boot(o);
   ASSERT_TRUE(StepUntil(Entered)) << Stage();
+  // The resource step kept the character base bundle and preloaded the class's animation set.
+  ASSERT_NE(PlayerResMgr::Cur(), nullptr);
+  EXPECT_TRUE(PlayerResMgr::Cur()->IsBaseBundleLoaded());
+  EXPECT_EQ(PlayerResMgr::Cur()->arResBase.size(), 1u);
+  EXPECT_EQ(PlayerResMgr::Cur()->mapHeroAnmPrefab.count("101"), 1u);
   // The update.
   EXPECT_EQ(ReadFile(persist / "old.bytes"), "new old");
   EXPECT_EQ(ReadFile(persist / "ui" / "extra.bytes"), "new ui");
