@@ -4,11 +4,18 @@
 #include <array>
 #include <random>
 
+#include <filesystem>
+#include <fstream>
+
 #include "../app/ClientFixture.h"
+#include "../item/ItemTestSupport.h"
+#include "ActorTestSupport.h"
 #include "Def/Common.pb.h"
 #include "Msg/BS.pb.h"
 #include "Msg/UpdateAttrs.pb.h"
 #include "actor/MainRoleNotifier.h"
+#include "actor/PlayerAttr.h"
+#include "actor/PlayerMain.h"
 #include "core/def/RecordParser.h"
 #include "support/Mutate.h"
 
@@ -180,6 +187,62 @@ TEST_F(AttrPushTest, DamagedPushesAndEnvelopesAreTakenWholeOrNotAtAll) {
   Sync();
   EXPECT_EQ(me()->mRoleInfo.combat(), 4321);
   EXPECT_EQ(me()->mRoleInfo.attr_solo_size(), 14);
+}
+
+// The main role built in a town takes its battle attributes from its role record and the
+// delivered damage table: level 250 divides by the row of 199.
+class AttrBuildTest : public AttrPushTest {
+ protected:
+  void SetUp() override {
+    const auto file = h.DataDir() / "Resources/Prefab/Player/Player.json";
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file) << R"({"name": "Player", "components": [{"type": "CharacterController"}]})";
+    AttrPushTest::SetUp();
+  }
+};
+
+TEST_F(AttrBuildTest, TheBuiltMainRoleDividesByItsLevelsDeliveredParameters) {
+  ConnectToGate();
+  server.SendToken(0x5EED);
+  Msg::Login::Res login;
+  login.set_user("user-1");
+  login.set_token(kLoginToken);
+  Send("Msg.Login.Res", login);
+  Config::RoleDamage dam;
+  actortest::DamRow(dam, 10, 1000, 1000, 1000);
+  actortest::DamRow(dam, 199, 2000, 4000, 500);
+  Msg::GetConfig::Res delivery;
+  *delivery.add_data() = itemtest::Record(418, dam, 1);
+  Send("Msg.GetConfig.Res", delivery);
+  Msg::SetCurrentRole::Res cur;
+  cur.set_id(kHero);
+  Def::Role& r = *cur.mutable_role();
+  r.set_id(kHero);
+  r.set_name("Hero");
+  r.set_cls(101);
+  r.set_lvl(250);
+  r.mutable_attr()->set_hp(5000);
+  r.mutable_attr()->set_crir(500);
+  r.mutable_attr()->set_criv(2000);
+  r.mutable_attr()->set_des(100);
+  r.mutable_attr()->set_damaddr(2500);
+  Send("Msg.SetCurrentRole.Res", cur);
+  Sync();
+  ASSERT_NE(me(), nullptr);
+  engine::GameObject* root = eng->CreateGameObject("PlayerRoot");
+  eng->DontDestroyOnLoad(root);
+  ChangeScene(100, 9001);
+  ASSERT_TRUE(PumpUntil([&] { return eng->Find("PlayerSelf") != nullptr; }));
+  PlayerAttr* attr = eng->Find("PlayerSelf")->GetComponent<PlayerMain>()->mPlayerAttr.get();
+  ASSERT_NE(attr, nullptr);
+  const PlayerBattleAttr& b = *attr->BattleAttr();
+  EXPECT_FLOAT_EQ(b.crir, 0.25f);
+  EXPECT_FLOAT_EQ(b.criv, 0.5f);
+  EXPECT_FLOAT_EQ(b.des, 0.2f);
+  EXPECT_FLOAT_EQ(b.damaddr, 0.25f);
+  EXPECT_FLOAT_EQ(b.hpmax, 5000);
+  EXPECT_FLOAT_EQ(attr->GetHP(), 5000);
+  EXPECT_EQ(attr->GetPlayerAttrOri().lvl, 250);
 }
 
 }  // namespace
