@@ -438,6 +438,45 @@ TEST_F(CharacterSessionTest, OtherPlayersAreSpawnedSortedByIdAndDroppedOnAModeCh
   EXPECT_NE(Self(), nullptr);
 }
 
+TEST_F(CharacterSessionTest, HitsCountOnlyAfterTheStartAndOnlyNormalHitsFlash) {
+  EnterTownAsHero();
+  PlayerMain* comp = SelfComp();
+  // A character component added now has not had its start step yet.
+  engine::GameObject* fresh = eng->CreateGameObject("Fresh");
+  auto* early = fresh->AddComponent<PlayerMain>();
+  early->SetEngineStepped(false);
+  early->InitComponents();
+  struct Case {
+    const char* what;
+    PlayerMain* target;
+    eBattlePlayerBeHitType type;
+    int combo;
+    bool flashReset;
+  };
+  const Case cases[] = {
+      {"before the start step", early, eBattlePlayerBeHitType::normalhit, 0, false},
+      {"super armour", comp, eBattlePlayerBeHitType::bati, 1, false},
+      {"normal hit", comp, eBattlePlayerBeHitType::normalhit, 2, true},
+      {"invincible", comp, eBattlePlayerBeHitType::invincipal, 3, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.target->mPlayerMtrlCtrl->mTimeEllapsSinceHit = 5;
+    PlayerHitResult hit;
+    hit.eBeHitType = c.type;
+    c.target->NotifyBeHit(early, hit);
+    EXPECT_EQ(c.target->nBeHitCombo, c.combo);
+    EXPECT_EQ(c.target->mPlayerMtrlCtrl->mTimeEllapsSinceHit == 0, c.flashReset);
+  }
+  EXPECT_FALSE(comp->CanBeHitBy(early)) << "no one is hit outside a fight";
+  EXPECT_TRUE(comp->CanStartSkill(false));
+  comp->SetAction(301);
+  EXPECT_FALSE(comp->CanStartSkill(false)) << "a hurt state starts no skill";
+  EXPECT_TRUE(comp->CanStartSkill(true));
+  comp->SetActionForce(100);
+  EXPECT_EQ(comp->nBeHitCombo, 0) << "leaving the passive states clears the combo";
+}
+
 TEST_F(CharacterSessionTest, ReturningToLoginReleasesTheCharacter) {
   EnterTownAsHero();
   ASSERT_NE(Self(), nullptr);
