@@ -182,6 +182,14 @@ TEST_F(CharacterModelTest, MissingBundleOrAssetIsLoggedAndGivesNoResult) {
   WriteBundle("PlayerPetp2", {{"other", ModelJson("other")}});
   EXPECT_FALSE(Res().LoadRes(LT::pet, "p2", "p2")->oResult);
   EXPECT_TRUE(Logged("PlBundle cant be opened:p2,p2"));
+  EXPECT_FALSE(Logged("Load RolePrefab in battle:"));
+  // Loading inside a fight scene is worth a warning: it stalls a frame of the fight.
+  eng->scenes().RegisterScene("PVE", 60, [](engine::Engine&) {});
+  eng->scenes().LoadScene("PVE");
+  Frames(1);
+  ASSERT_EQ(eng->scenes().GetActiveScene().name, "PVE");
+  Res().LoadRes(LT::pet, "p3", "p3");
+  EXPECT_TRUE(Logged("Load RolePrefab in battle:p3"));
 }
 
 TEST_F(CharacterModelTest, BundleNamesThatLeaveTheBundleFoldersAreRefused) {
