@@ -63,9 +63,9 @@ bool PlayerModel::BuildPlayerModel(const std::string& sGroup, const std::string&
     for (auto& m : r->sharedMaterials()) RoleUtils::ValidateMaterialShader(m.get());
   arEfBind = fnCollectEfBind ? fnCollectEfBind(model) : std::vector<engine::Component*>{};
   ReInitComponents();
-  if (!bModelTagPtSet) {
+  if (!mTagPtCollected) {
     arModelTagPt = plOwner->gameObject()->GetComponentsInChildren<ModelTagPoint>(true);
-    bModelTagPtSet = true;
+    mTagPtCollected = true;
   }
   return true;
 }

@@ -100,13 +100,13 @@ class PlayerModel {
   PlayerRootMotionCalc* mRootMotion = nullptr;
   engine::Transform* m_HitEffectBind = nullptr;
   std::vector<ModelTagPoint*> arModelTagPt;
-  bool bModelTagPtSet = false;
   std::vector<engine::Component*> arEfBind;
   float fHeight = 0.0f;
   float fRaduis = 0.0f;
   engine::Vector3 vOriScale{1, 1, 1};
 
  private:
+  bool mTagPtCollected = false;  // arModelTagPt is collected once per model part
   PlayerModelInfo* Info() const;
   void AddClipsFrom(engine::GameObject* anmObj);
   void SetUpRootMotion(engine::GameObject* anmObj, engine::Transform* skeleton);

@@ -132,5 +132,5 @@ void PlayerResMgr::ClearAllCacheOnGC() {
   mapWeaponPrefab.clear();
   mapPetPrefab.clear();
   mapRootMotionConf.clear();
-  // Wings and mounts stay: they are shown again right after a scene change.
+  // Wing and mount templates are kept.
 }

@@ -163,6 +163,7 @@ class CharacterSessionTest : public ClientTest {
     root = eng->CreateGameObject("PlayerRoot");
     eng->DontDestroyOnLoad(root);
     PlayerBuildNotifier::Instance().RegisterListener(&builds);
+    PlayerBuildNotifier::Instance().RegisterListener(&builds);  // twice: still told once
     ChangeScene(100, 9001);
     ASSERT_EQ(ModeName(), "Lobby");
     ASSERT_TRUE(PumpUntil([&] { return Self() && Self()->GetComponent<PlayerMain>()->bStarted; }));
@@ -391,6 +392,89 @@ TEST_F(CharacterSessionTest, ActionsAndFacingFollowTheStateRules) {
   Frames(1, 0.25f);
   EXPECT_EQ(comp->lstCountDown.size(), 1u);
   EXPECT_FLOAT_EQ(comp->GetCountDown(2), 0.75f);
+}
+
+TEST_F(CharacterSessionTest, OtherPlayersAreSpawnedSortedByIdAndDroppedOnAModeChange) {
+  EnterTownAsHero();
+  Msg::SyncRoles::Res res;
+  for (auto [id, name] : {std::pair<int64_t, const char*>{50, "Fifty"}, {45, "FortyFive"}}) {
+    Def::Role* r = res.add_role();
+    r->set_id(id);
+    r->set_name(name);
+    r->set_cls(101);
+    r->set_lvl(3);
+    if (id == 50) r->mutable_pos()->set_x(7);
+  }
+  Send("Msg.SyncRoles.Res", res);
+  Sync();
+  Frames(3);
+  PlayerManager& players = *client().mPlayerManager;
+  ASSERT_EQ(players.GetPlayerCount(), 3);
+  EXPECT_EQ(players.GetPlayerByIndex(0)->i64ID(), 42);
+  EXPECT_EQ(players.GetPlayerByIndex(1)->i64ID(), 45);
+  EXPECT_EQ(players.GetPlayerByIndex(2)->i64ID(), 50);
+  engine::GameObject* fifty = eng->Find("Fifty:50");
+  engine::GameObject* other = eng->Find("FortyFive:45");
+  ASSERT_TRUE(fifty && other);
+  EXPECT_EQ(fifty->transform()->parent(), root->transform());
+  EXPECT_FLOAT_EQ(fifty->transform()->position().x, 7);
+  EXPECT_EQ(other->transform()->position(), (engine::Vector3{0, 0, 0})) << "a record without a position: the origin";
+  EXPECT_EQ(players.GetPlayer(50)->nTeam, 0);
+  EXPECT_FLOAT_EQ(players.GetPlayer(50)->PlayerComponent()->mPlayerAttr->BattleAttr()->fMoveSpeedOri, 4.5f);
+  EXPECT_TRUE(players.GetPlayer(50)->mParamEx.bShowRide) << "towns show mounts";
+  EXPECT_EQ(builds.built.size(), 3u);
+
+  // A second record of a known player merges into it: no new player.
+  Send("Msg.SyncRoles.Res", res);
+  Sync();
+  EXPECT_EQ(players.GetPlayerCount(), 3);
+
+  ChangeScene(104, 9002);
+  Frames(2);
+  EXPECT_EQ(players.GetPlayerCount(), 1);
+  EXPECT_EQ(players.GetPlayerByIndex(0), me());
+  EXPECT_EQ(eng->Find("Fifty:50"), nullptr);
+  EXPECT_EQ(eng->Find("FortyFive:45"), nullptr);
+  EXPECT_NE(Self(), nullptr);
+}
+
+TEST_F(CharacterSessionTest, HitsCountOnlyAfterTheStartAndOnlyNormalHitsFlash) {
+  EnterTownAsHero();
+  PlayerMain* comp = SelfComp();
+  // A character component added now has not had its start step yet.
+  engine::GameObject* fresh = eng->CreateGameObject("Fresh");
+  auto* early = fresh->AddComponent<PlayerMain>();
+  early->SetEngineStepped(false);
+  early->InitComponents();
+  struct Case {
+    const char* what;
+    PlayerMain* target;
+    eBattlePlayerBeHitType type;
+    int combo;
+    bool flashReset;
+  };
+  const Case cases[] = {
+      {"before the start step", early, eBattlePlayerBeHitType::normalhit, 0, false},
+      {"super armour", comp, eBattlePlayerBeHitType::bati, 1, false},
+      {"normal hit", comp, eBattlePlayerBeHitType::normalhit, 2, true},
+      {"invincible", comp, eBattlePlayerBeHitType::invincipal, 3, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.target->mPlayerMtrlCtrl->mTimeEllapsSinceHit = 5;
+    PlayerHitResult hit;
+    hit.eBeHitType = c.type;
+    c.target->NotifyBeHit(early, hit);
+    EXPECT_EQ(c.target->nBeHitCombo, c.combo);
+    EXPECT_EQ(c.target->mPlayerMtrlCtrl->mTimeEllapsSinceHit == 0, c.flashReset);
+  }
+  EXPECT_FALSE(comp->CanBeHitBy(early)) << "no one is hit outside a fight";
+  EXPECT_TRUE(comp->CanStartSkill(false));
+  comp->SetAction(301);
+  EXPECT_FALSE(comp->CanStartSkill(false)) << "a hurt state starts no skill";
+  EXPECT_TRUE(comp->CanStartSkill(true));
+  comp->SetActionForce(100);
+  EXPECT_EQ(comp->nBeHitCombo, 0) << "leaving the passive states clears the combo";
 }
 
 TEST_F(CharacterSessionTest, ReturningToLoginReleasesTheCharacter) {

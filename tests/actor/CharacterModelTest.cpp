@@ -182,6 +182,14 @@ TEST_F(CharacterModelTest, MissingBundleOrAssetIsLoggedAndGivesNoResult) {
   WriteBundle("PlayerPetp2", {{"other", ModelJson("other")}});
   EXPECT_FALSE(Res().LoadRes(LT::pet, "p2", "p2")->oResult);
   EXPECT_TRUE(Logged("PlBundle cant be opened:p2,p2"));
+  EXPECT_FALSE(Logged("Load RolePrefab in battle:"));
+  // Loading inside a fight scene is worth a warning: it stalls a frame of the fight.
+  eng->scenes().RegisterScene("PVE", 60, [](engine::Engine&) {});
+  eng->scenes().LoadScene("PVE");
+  Frames(1);
+  ASSERT_EQ(eng->scenes().GetActiveScene().name, "PVE");
+  Res().LoadRes(LT::pet, "p3", "p3");
+  EXPECT_TRUE(Logged("Load RolePrefab in battle:p3"));
 }
 
 TEST_F(CharacterModelTest, BundleNamesThatLeaveTheBundleFoldersAreRefused) {
@@ -457,20 +465,28 @@ TEST_F(CharacterInputTest, HeldLogicReleasesButtonsOfEitherLayoutAndKeepsTheWalk
   auto holds = PlayerMain::fnBattleHoldsLogic;
   PlayerMain::fnIsBattleCurrent = [] { return true; };
   PlayerMain::fnBattleHoldsLogic = [&] { return hold; };
-  // Made with 15 keys; the layout changes back to 9 while the fight runs.
-  eng->prefs().SetInt("BattleBtnModel", 2);
-  PlayerInput_Self in(pm);
+  // The layout preference changes while the fight runs: the input keeps its own length.
+  struct Case {
+    int madeWith, nowSet, lastKey;
+  };
+  for (Case c : {Case{2, 1, 14}, Case{1, 2, 8}}) {
+    hold = true;
+    eng->prefs().SetInt("BattleBtnModel", c.madeWith);
+    PlayerInput_Self in(pm);
+    eng->prefs().SetInt("BattleBtnModel", c.nowSet);
+    ASSERT_TRUE(in.TriggerAttackFromUI(c.lastKey, true));
+    ASSERT_TRUE(in.TriggerAttackFromUI(3, true));
+    PlayerInputHelper_Move::BeginHelpMove(&in, 10, 0);
+    in.DoUpdate();
+    EXPECT_FALSE(in.AttackKeyDown(c.lastKey)) << c.madeWith;
+    EXPECT_FALSE(in.AttackKeyDown(3));
+    EXPECT_EQ(in.m_arAttack.size(), size_t(c.lastKey + 1));
+    EXPECT_FLOAT_EQ(in.mfDirX, 1) << "the walking helper goes on while the logic is held";
+    hold = false;
+    in.DoUpdate();
+    EXPECT_FLOAT_EQ(in.mfDirX, 1);
+  }
   eng->prefs().SetInt("BattleBtnModel", 1);
-  ASSERT_TRUE(in.TriggerAttackFromUI(14, true));
-  ASSERT_TRUE(in.TriggerAttackFromUI(3, true));
-  PlayerInputHelper_Move::BeginHelpMove(&in, 10, 0);
-  in.DoUpdate();
-  EXPECT_FALSE(in.AttackKeyDown(14));
-  EXPECT_FALSE(in.AttackKeyDown(3));
-  EXPECT_FLOAT_EQ(in.mfDirX, 1) << "the walking helper goes on while the logic is held";
-  hold = false;
-  in.DoUpdate();
-  EXPECT_FLOAT_EQ(in.mfDirX, 1);
   PlayerMain::fnIsBattleCurrent = battle;
   PlayerMain::fnBattleHoldsLogic = holds;
 }

@@ -27,7 +27,6 @@ TEST_F(AnimationTest, PlayingStatesAdvanceBySpeedAndStandStillAtSpeedZero) {
   engine::Animation* anm = MakeAnimation();
   ASSERT_TRUE(anm->Play("stand"));
   EXPECT_FALSE(anm->Play("nothing"));
-  Frames(1);  // the component starts
   Frames(2, 0.1f);
   EXPECT_NEAR(anm->GetState("stand")->time, 0.2f, 1e-5);
   EXPECT_FLOAT_EQ(anm->GetState("move")->time, 0) << "a state that does not play keeps its time";
