@@ -1,6 +1,7 @@
 #include "app/ClientMsgHandler.h"
 
 #include "Def/Common.pb.h"
+#include "Msg/BS.pb.h"
 #include "Msg/ChangeScene.pb.h"
 #include "Msg/CreateRole.pb.h"
 #include "Msg/DeleteRole.pb.h"
@@ -86,6 +87,7 @@ ClientMsgHandler::ClientMsgHandler(Client* client) : mClient(client) {
   reg("Msg.CreateRole.Res", &ClientMsgHandler::_HandleCreateRole);
   reg("Msg.SetCurrentRole.Res", &ClientMsgHandler::_HandleSetCurrentRole);
   reg("Msg.UpdateAttrs.Res", &ClientMsgHandler::_UpdateAttrs);
+  reg("Msg.BS.Req", &ClientMsgHandler::_BattleSync);
   reg("Msg.ChangeScene.Res", &ClientMsgHandler::_HandleChangeScene);
   reg("Msg.SyncRoles.Res", &ClientMsgHandler::_SyncRoles);
   reg("Msg.SyncPos.Res", &ClientMsgHandler::_SyncPosition);
@@ -300,6 +302,13 @@ void ClientMsgHandler::_UpdateAttrs(const Pack& pack) {
   if (res.code() != 0) return;
   if (MainRole* me = mClient->mPlayerManager->m_MainRole)
     me->UpdateRoleAttr(res.combat(), res.attr(), {res.attr_solo().begin(), res.attr_solo().end()});
+}
+
+void ClientMsgHandler::_BattleSync(const Pack& pack) {
+  const auto req = pack.ParseContent<Msg::BS::Req>();
+  // No battle has a receiver of battle events yet; every envelope ends here.
+  if (!Battle::Cur()) return;
+  LogMgr::Log(LogMgr::LOG_BATTLE, "BS over the game link dropped: " + std::to_string(req.content_size()) + " events");
 }
 
 void ClientMsgHandler::_HandleChangeScene(const Pack& pack) {

@@ -38,6 +38,9 @@ class ClientMsgHandler {
   void _HandleCreateRole(const Pack& pack);
   void _HandleSetCurrentRole(const Pack& pack);
   void _UpdateAttrs(const Pack& pack);
+  // A battle envelope relayed over the game link: parsed, then dropped unless the current
+  // battle has a receiver.
+  void _BattleSync(const Pack& pack);
   void _HandleChangeScene(const Pack& pack);
   void _SyncRoles(const Pack& pack);
   void _SyncPosition(const Pack& pack);

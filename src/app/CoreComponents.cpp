@@ -1,5 +1,6 @@
 #include "app/CoreComponents.h"
 
+#include "actor/ActorComponents.h"
 #include "core/DelayToInvoke.h"
 #include "app/EngineFramework.h"
 #include "core/PubAudioPlayer.h"
@@ -34,4 +35,5 @@ void RegisterCoreComponents(engine::Engine& eng) {
   RegisterUIComponents(eng);      // the widget toolkit's and the form framework's types
   UIAutoUpdate::RegisterComponents(reg);  // the update screen's template
   RegisterLoginComponents(eng);   // the login road's forms
+  RegisterActorComponents(eng);   // character templates and model assets
 }

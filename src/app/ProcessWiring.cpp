@@ -1,7 +1,11 @@
 #include "app/ProcessWiring.h"
 
+#include "actor/ActorLuaBinding.h"
+#include "actor/MainRoleNotifier.h"
 #include "actor/Player.h"
+#include "actor/PlayerMain.h"
 #include "actor/PlayerManager.h"
+#include "actor/PlayerResMgr.h"
 #include "app/Client.h"
 #include "app/ClientMsgHandler.h"
 #include "app/GameSystem.h"
@@ -20,6 +24,7 @@
 #include "login/GameServerMgr.h"
 #include "login/LoginLuaBinding.h"
 #include "login/LoginMgr.h"
+#include "login/LoginPreload.h"
 #include "login/PlatformInterface.h"
 #include "login/RoleNameGen.h"
 #include "features/quest/RoleQuestMgr.h"
@@ -41,6 +46,7 @@
 #include "net/LogEventSender.h"
 #include "net/MsgHandler.h"
 #include "net/WWWNotifier.h"
+#include "platform/engine/Engine.h"
 #include "script/LuaNotifier.h"
 #include "script/NetworkScriptInterface.h"
 #include "script/ScriptLuaBinding.h"
@@ -139,6 +145,50 @@ void WireLua() {
   ScriptLuaBinding::Publish();
   LoginLuaBinding::Publish();
   UILuaBinding::Publish();
+  ActorLuaBinding::DescribeClasses();
+}
+
+// The characters reach the modes, the fight and the channel SDK above their layer.
+void WireCharacters() {
+  Player::fnIsBattleMode = [](const GameMode* mode) { return dynamic_cast<const Battle*>(mode) != nullptr; };
+  // The scene's player root: the scene's object "PlayerRoot", while the mode has a scene.
+  Player::fnScenePlayerRoot = []() -> engine::Transform* {
+    GameMode* mode = GameMode::Cur();
+    engine::Engine* eng = engine::Engine::Current();
+    if (!mode || !mode->GetScene() || !eng) return nullptr;
+    engine::GameObject* root = eng->Find("PlayerRoot");
+    return root ? root->transform() : nullptr;
+  };
+  PlayerManager::fnCurMode = [] { return GameMode::Cur(); };
+  PlayerManager::fnIsTownMode = [](const GameMode* mode) {
+    return dynamic_cast<const Lobby*>(mode) || dynamic_cast<const ViceLobby*>(mode) ||
+           dynamic_cast<const TransportLobby*>(mode);
+  };
+  PlayerMain::fnIsBattleCurrent = [] { return Battle::Cur() != nullptr; };
+  MainRoleNotifier::fnSetRoleData = [](const std::string& sType, const std::string& roleid, const std::string& rolename,
+                                       int32_t level, int32_t serverid, const std::string& servername, int32_t balance,
+                                       int32_t vip, const std::string& guild) {
+    PlatformInterface::SetRoleData(sType, roleid, rolename, level, serverid, servername, balance, vip, guild);
+  };
+  MainRoleNotifier::fnCurGameServer = []() -> std::pair<int32_t, std::string> {
+    LoginMgr* login = LoginMgr::Cur();
+    if (!login || !login->mCurGameServer) return {0, ""};
+    return {login->mCurGameServer->idx(), login->mCurGameServer->name()};
+  };
+}
+
+// The login's resource step loads the character base bundle and preloads hero animation sets.
+void WireCharacterResources() {
+  LoginPreload::fnPlayerResHasBase = [] {
+    PlayerResMgr* res = PlayerResMgr::Cur();
+    return res && res->IsBaseBundleLoaded();
+  };
+  LoginPreload::fnPlayerResLoadBase = [](std::unique_ptr<engine::AssetBundle> ab) {
+    if (PlayerResMgr* res = PlayerResMgr::Cur()) res->LoadBaseBundle(ab.get());
+  };
+  LoginPreload::fnPlayerResLoadRes = [](int32_t nType, const std::string& sGroup, const std::string& sRes) {
+    if (PlayerResMgr* res = PlayerResMgr::Cur()) res->LoadRes(nType, sGroup, sRes);
+  };
 }
 
 // The item rules reach the main role, its worn equipment and skills, and the skill tables.
@@ -153,16 +203,16 @@ void WireItems() {
   };
   PlayerItemUtils::fnMainRoleEquipList = [mainRole]() -> EquipmentList* {
     MainRole* me = mainRole();
-    return me ? &me->mEquipList : nullptr;
+    return me ? me->mEquipList.get() : nullptr;
   };
   PlayerItemUtils::fnSkillAddUpdate = [mainRole](const ItemPtr& it, bool bNotify) {
-    if (MainRole* me = mainRole()) me->mSkills.AddUpdate(it, bNotify);
+    if (MainRole* me = mainRole(); me && me->mSkills) me->mSkills->AddUpdate(it, bNotify);
   };
   PlayerItemUtils::fnSkillDel = [mainRole](int64_t id) {
     MainRole* me = mainRole();
-    if (!me) return;
-    if (ItemPtr sk = me->mSkills.FindById(id)) me->mSkills.DelItem(sk);
-    if (ItemPtr dup = me->mSkills.GetRedundantSkillByID(id)) me->mSkills.DelItem(dup);
+    if (!me || !me->mSkills) return;
+    if (ItemPtr sk = me->mSkills->FindById(id)) me->mSkills->DelItem(sk);
+    if (ItemPtr dup = me->mSkills->GetRedundantSkillByID(id)) me->mSkills->DelItem(dup);
   };
   SkillItem::fnGetSkillAttr = [](int32_t idx, int32_t lvl, int32_t star) {
     return SkillConfMgr::Instance().GetSkillAttr(idx, lvl, star);
@@ -220,4 +270,6 @@ void WireProcessServices() {
   WireLua();
   WireItems();
   WireActs();
+  WireCharacters();
+  WireCharacterResources();
 }

@@ -41,6 +41,11 @@ std::optional<std::string> BundleUtils::LoadFileContent(std::string_view sFile) 
 std::unique_ptr<engine::AssetBundle> BundleUtils::BundleFromFile(std::string_view sFile, bool bDecrypt) {
   std::string name(sFile);
   for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (!engine::IsSafeRelativePath(name)) {
+    // A name built from table or server text must not leave the bundle folders.
+    LogMgr::LogError(LogMgr::LOG_DEBUG, "Bundle name refused:" + name);
+    return nullptr;
+  }
   std::unique_ptr<engine::AssetBundle> bundle;
   try {
     if (auto bytes = LoadFileContent(name)) {

@@ -17,7 +17,8 @@ class BundleUtils {
 
   // The raw bytes of a bundle file; the name is used as given.
   static std::optional<std::string> LoadFileContent(std::string_view sFile);
-  // Lower-cases the name, reads, deciphers when asked and opens the bundle.
+  // Lower-cases the name, reads, deciphers when asked and opens the bundle. A name with
+  // "..", a root or a backslash is refused (logged, none).
   static std::unique_ptr<engine::AssetBundle> BundleFromFile(std::string_view sFile, bool bDecrypt);
   // MD5 of the file at the full path as 32 lower-case hex digits; empty when unreadable.
   static std::string GetMD5HashOfFile(const std::string& fileName);

@@ -196,7 +196,7 @@ TEST_F(ActorTablesSessionTest, DeliveredTablesReachTheirHoldersAndRules) {
   Send("Msg.SetCurrentRole.Res", cur);
   Sync();
   ASSERT_NE(me(), nullptr);
-  auto* skill = dynamic_cast<const SkillItem*>(me()->mSkills.FindById(55).get());
+  auto* skill = dynamic_cast<const SkillItem*>(me()->mSkills->FindById(55).get());
   ASSERT_NE(skill, nullptr);
   EXPECT_NE(skill->skattr, nullptr);
   EXPECT_NE(skill->skdetail, nullptr);

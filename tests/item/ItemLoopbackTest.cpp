@@ -188,12 +188,12 @@ TEST_F(ItemSessionTest, CurrentRoleItemsAreRoutedWithoutNotices) {
   EXPECT_TRUE(rec.Take().empty());
   EXPECT_EQ(bag().GetItemNum(kPotion), 10);
   EXPECT_EQ(bag().GetGoldNum(), 1000);
-  ASSERT_NE(me()->mEquipList.GetEquipByField(11), nullptr);
-  auto helm = std::dynamic_pointer_cast<EquipItem>(me()->mEquipList.GetEquipByField(11));
+  ASSERT_NE(me()->mEquipList->GetEquipByField(11), nullptr);
+  auto helm = std::dynamic_pointer_cast<EquipItem>(me()->mEquipList->GetEquipByField(11));
   ASSERT_NE(helm->attr, nullptr);
   EXPECT_EQ(helm->attr->atk(), 160);
   EXPECT_EQ(bag().FindByID(3), nullptr);
-  EXPECT_NE(me()->mSkills.FindById(4), nullptr);
+  EXPECT_NE(me()->mSkills->FindById(4), nullptr);
   EXPECT_EQ(bag().FindByID(4), nullptr);
 }
 
@@ -217,7 +217,7 @@ TEST_F(ItemSessionTest, OperationAnswersNotifyInOrderAndCountGains) {
   Oper(200302, {Rec(3, kHelm, 1, 0, 4)});
   Sync();
   EXPECT_EQ(rec.Take(), (std::vector<std::string>{"add 3 0", "oper 200302 []"}));
-  EXPECT_EQ(me()->mEquipList.GetEquipByField(11), nullptr);
+  EXPECT_EQ(me()->mEquipList->GetEquipByField(11), nullptr);
 }
 
 // The main role's worn equipment heard with the bag, in one log: a newer record of a worn
@@ -296,7 +296,7 @@ TEST_F(ItemSessionTest, PushedItemsCountGainsAndAFightBadgeIsArmedOnce) {
   Oper(200301, {Rec(20, kBadge, 1, 37)});
   Get(103102, {Rec(21, kBadge, 1)});
   EXPECT_TRUE(Sync().empty());
-  EXPECT_NE(me()->mEquipList.GetEquipByField(37), nullptr);
+  EXPECT_NE(me()->mEquipList->GetEquipByField(37), nullptr);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "DevServers.h"
 #include "actor/PlayerActConfMgr.h"
 #include "actor/PlayerManager.h"
+#include "actor/PlayerResMgr.h"
 #include "app/Client.h"
 #include "data/BundleUtils.h"
 #include "data/ConfigMgr.h"
@@ -160,8 +161,21 @@ TEST_F(LoginRoadTest, ZeroCandidatesCreateARoleAfterTheUpdateAndEnterTheGame) {
   o.lstDelete = {"stale.bytes"};
   std::ofstream(persist / "old.bytes") << "old";
   std::ofstream(persist / "stale.bytes") << "stale";
+  {
+    // The character base bundle and the animation set of class 101, as the client carries them.
+    engine::AssetBundleWriter base, anm;
+    base.Add("shared", engine::AssetKind::Bytes, "shared");
+    anm.Add("101_fp", engine::AssetKind::Template, R"({"name": "anm101"})");
+    std::ofstream(persist / "playerbase.bytes", std::ios::binary) << base.Finish();
+    std::ofstream(persist / "playeranm101.bytes", std::ios::binary) << anm.Finish();
+  }
   Boot(o);
   ASSERT_TRUE(StepUntil(Entered)) << Stage();
+  // The resource step kept the character base bundle and preloaded the class's animation set.
+  ASSERT_NE(PlayerResMgr::Cur(), nullptr);
+  EXPECT_TRUE(PlayerResMgr::Cur()->IsBaseBundleLoaded());
+  EXPECT_EQ(PlayerResMgr::Cur()->arResBase.size(), 1u);
+  EXPECT_EQ(PlayerResMgr::Cur()->mapHeroAnmPrefab.count("101"), 1u);
   // The update.
   EXPECT_EQ(ReadFile(persist / "old.bytes"), "new old");
   EXPECT_EQ(ReadFile(persist / "ui" / "extra.bytes"), "new ui");
@@ -189,7 +203,7 @@ TEST_F(LoginRoadTest, ZeroCandidatesCreateARoleAfterTheUpdateAndEnterTheGame) {
   // The account record arrived; the role's item and quest reached their owners.
   ASSERT_TRUE(Client::Cur()->mUser);
   EXPECT_EQ(Client::Cur()->mUser->createtime(), 1700000000);
-  EXPECT_NE(Me()->mEquipList.FindByID(Me()->i64ID() * 10 + 1), nullptr);  // worn
+  EXPECT_NE(Me()->mEquipList->FindByID(Me()->i64ID() * 10 + 1), nullptr);  // worn
   EXPECT_EQ(Client::Cur()->mQuestMgr->mapQuests.count(Me()->i64ID() * 10 + 2), 1u);
   // The Lua login object heard the candidates; the preload ended at its last step.
   ASSERT_TRUE(UILogin::Cur()->mScriptNode);

@@ -150,9 +150,8 @@ bool TestGameServer::WaitClientClosed(std::chrono::milliseconds timeout) {
   return false;
 }
 
-Bytes TestGameServer::Frame(const std::string& name, const google::protobuf::MessageLite& msg, bool encipher) {
+Bytes TestGameServer::Frame(const std::string& name, const std::string& body, bool encipher) {
   if (encipher && !mSend) throw std::runtime_error("test server: no keystream yet");
-  const std::string body = msg.SerializeAsString();
   Bytes out;
   PutLE(out, uint32_t(8 + name.size() + body.size()));
   PutLE(out, uint32_t(name.size()) | (encipher ? kFlag : 0));

@@ -55,7 +55,11 @@ class TestGameServer {
 
   // Builds a frame; enciphered frames use the server's send keystream, which exists from
   // the first SendToken with a token above 0 on this connection.
-  Bytes Frame(const std::string& name, const google::protobuf::MessageLite& msg, bool encipher);
+  Bytes Frame(const std::string& name, const google::protobuf::MessageLite& msg, bool encipher) {
+    return Frame(name, msg.SerializeAsString(), encipher);
+  }
+  // A frame around any body bytes, damaged ones included.
+  Bytes Frame(const std::string& name, const std::string& body, bool encipher);
   void SendBytes(const Bytes& bytes);
   void Send(const std::string& name, const google::protobuf::MessageLite& msg, bool encipher = false) {
     SendBytes(Frame(name, msg, encipher));

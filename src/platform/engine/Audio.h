@@ -1,7 +1,8 @@
 #pragma once
 // Audio state of the engine layer: clips and sources. Nothing is heard; a playing source
 // advances its position with unscaled frame time times its pitch, stops at the clip's end
-// (or wraps when looping), and every call leaves state that tests can read.
+// (or wraps when looping), and every call leaves state that tests can read. A source's
+// distance settings are kept for readers; nothing is attenuated.
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,8 @@
 #include "platform/engine/Component.h"
 
 namespace engine {
+
+enum class AudioRolloffMode { Logarithmic = 0, Linear = 1, Custom = 2 };
 
 struct AudioClip {
   std::string name;    // file name without folder and extension
@@ -24,6 +27,9 @@ class AudioSource : public Component {
   float pitch = 1;
   bool loop = false;
   bool mute = false;
+  float minDistance = 1;
+  float maxDistance = 500;
+  AudioRolloffMode rolloffMode = AudioRolloffMode::Logarithmic;
 
   void Play();
   void Stop();

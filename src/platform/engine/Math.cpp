@@ -1,5 +1,7 @@
 #include "platform/engine/Math.h"
 
+#include <limits>
+
 namespace engine {
 
 Vector3 Quaternion::operator*(Vector3 v) const {
@@ -49,5 +51,41 @@ Vector3 Quaternion::EulerAngles() const {
   }
   return {Wrap360(ex), Wrap360(ey), Wrap360(ez)};
 }
+
+}  // namespace engine
+
+namespace engine {
+
+namespace {
+// Halves to even independent of the floating-point environment's rounding mode.
+template <class F>
+F RoundEven(F v) {
+  if (!std::isfinite(v)) return v;
+  const F lo = std::floor(v);
+  const F diff = v - lo;
+  if (diff < F(0.5)) return lo;
+  if (diff > F(0.5)) return lo + 1;
+  return std::fmod(lo, F(2)) == 0 ? lo : lo + 1;
+}
+
+template <class I, class F>
+I Saturate(F v) {
+  if (std::isnan(v)) return 0;
+  // The bounds as F: the maximum of int32 is exact in float only as 2^31, so compare with >=.
+  constexpr F hi = F(std::numeric_limits<I>::max());
+  constexpr F lo = F(std::numeric_limits<I>::min());
+  if (v >= hi) return std::numeric_limits<I>::max();
+  if (v <= lo) return std::numeric_limits<I>::min();
+  return I(v);
+}
+}  // namespace
+
+float Mathf::Round(float v) { return RoundEven(v); }
+double Mathf::Round(double v) { return RoundEven(v); }
+int32_t Mathf::RoundToInt(float v) { return Saturate<int32_t>(RoundEven(v)); }
+int32_t Mathf::RoundToInt(double v) { return Saturate<int32_t>(RoundEven(v)); }
+int32_t Mathf::ToIntSaturated(float v) { return Saturate<int32_t>(v); }
+int32_t Mathf::ToIntSaturated(double v) { return Saturate<int32_t>(v); }
+int64_t Mathf::ToInt64Saturated(double v) { return Saturate<int64_t>(v); }
 
 }  // namespace engine

@@ -11,6 +11,20 @@ constexpr float kPi = 3.14159265358979f;
 constexpr float kDeg2Rad = kPi / 180.0f;
 constexpr float kRad2Deg = 180.0f / kPi;
 
+// Scalar helpers with the engine's rounding: "round" is to the nearest integer with halves to
+// the even neighbour (12.5 → 12, 13.5 → 14), whatever the current rounding mode; conversions
+// to int saturate at the int32 range ends and give 0 for NaN instead of being undefined.
+struct Mathf {
+  static float Round(float v);
+  static double Round(double v);
+  static int32_t RoundToInt(float v);
+  static int32_t RoundToInt(double v);
+  // Truncates toward zero like a cast, saturated.
+  static int32_t ToIntSaturated(float v);
+  static int32_t ToIntSaturated(double v);
+  static int64_t ToInt64Saturated(double v);
+};
+
 struct Vector2 {
   float x = 0, y = 0;
   constexpr Vector2() = default;

@@ -18,7 +18,9 @@ std::optional<std::string> ReadFileText(const std::filesystem::path& p) {
 }
 
 bool IsSafeRelativePath(std::string_view path) {
-  if (path.empty() || path.find('\0') != std::string_view::npos) return false;
+  // A backslash is a separator on some devices and a name character on others: refused.
+  if (path.empty() || path.find('\0') != std::string_view::npos || path.find('\\') != std::string_view::npos)
+    return false;
   std::filesystem::path p(path);
   if (p.is_absolute() || p.has_root_name() || p.has_root_directory()) return false;
   for (auto& part : p)

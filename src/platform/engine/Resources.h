@@ -40,7 +40,8 @@ class Resources {
 
 // Reads a whole file; nullopt when it cannot be read.
 std::optional<std::string> ReadFileText(const std::filesystem::path& p);
-// True for a relative path without "..", root or drive parts.
+// True for a relative path without "..", root or drive parts or a backslash: the guard
+// every resource and bundle name passes before a file is read.
 bool IsSafeRelativePath(std::string_view path);
 
 }  // namespace engine

@@ -1,0 +1,25 @@
+#include "actor/ActorComponents.h"
+
+#include "actor/PlayerAttachments.h"
+#include "actor/PlayerMain.h"
+#include "actor/PlayerModel.h"
+#include "platform/engine/Animation.h"
+#include "platform/engine/Audio.h"
+#include "platform/engine/CharacterController.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Renderer.h"
+
+void RegisterActorComponents(engine::Engine& eng) {
+  engine::ComponentRegistry& reg = eng.components();
+  reg.RegisterWithFields<engine::CharacterController>("CharacterController");
+  if (!reg.Find("Animation")) reg.RegisterWithFields<engine::Animation>("Animation");
+  if (!reg.Find("Renderer")) reg.RegisterWithFields<engine::Renderer>("Renderer");
+  if (!reg.Find("AudioSource")) reg.Register<engine::AudioSource>("AudioSource");
+  reg.RegisterWithFields<PlayerModelInfo>("PlayerModelInfo");
+  reg.RegisterWithFields<ModelTagPoint>("ModelTagPoint");
+  reg.Register<PlayerShadow>("PlayerShadow");
+  reg.Register<PlayerWeapon>("PlayerWeapon");
+  reg.Register<PlayerWing>("PlayerWing");
+  reg.Register<PetMain>("PetMain");
+  reg.Register<RideMain>("RideMain");
+}

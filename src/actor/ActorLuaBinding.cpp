@@ -1,0 +1,36 @@
+#include "actor/ActorLuaBinding.h"
+
+#include "actor/PlayerMain.h"
+#include "platform/lua/LuaClass.h"
+#include "script/ScriptLuaBinding.h"
+
+void ActorLuaBinding::DescribeClasses() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  ScriptLuaBinding::DescribeClasses();  // the engine's objects
+  lua::Class<PlayerMain>("PlayerMain")
+      .Base<engine::Component>()
+      .Property("nBeHitCombo", &PlayerMain::nBeHitCombo)
+      .Property("lSummonerID", &PlayerMain::lSummonerID)
+      .Property("nShootIDGen", &PlayerMain::nShootIDGen)
+      .ReadOnly("bStarted", [](PlayerMain& p) { return p.bStarted; })
+      .Method("GetID", &PlayerMain::GetID)
+      .Method("GetLevel", &PlayerMain::GetLevel)
+      .Method("GetFace", &PlayerMain::GetFace)
+      .Method("GetFaceX", &PlayerMain::GetFaceX)
+      .Method("SetFace", &PlayerMain::SetFace)
+      .Method("SetFaceForce", &PlayerMain::SetFaceForce)
+      .Method("SetPos", &PlayerMain::SetPos)
+      .Method("GetPos", &PlayerMain::GetPos)
+      .Method("SetOverallScale", &PlayerMain::SetOverallScale)
+      .Method("SetAction", &PlayerMain::SetAction)
+      .Method("SetActionForce", &PlayerMain::SetActionForce)
+      .Method("SetCountDown", &PlayerMain::SetCountDown)
+      .Method("GetCountDown", &PlayerMain::GetCountDown)
+      .Method("IsHPZero", [](PlayerMain& p) { return p.IsHPZero(); })
+      .Method("CanStartSkill", [](PlayerMain& p, bool b) { return p.CanStartSkill(b); })
+      .Method("IsValidTarget", &PlayerMain::IsValidTarget)
+      .Method("StopAI", &PlayerMain::StopAI)
+      .Method("ToString", [](PlayerMain& p) { return p.ToString(); });
+}

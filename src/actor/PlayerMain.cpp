@@ -1,0 +1,548 @@
+#include "actor/PlayerMain.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "actor/MainRole.h"
+#include "actor/Player.h"
+#include "actor/PlayerAttachments.h"
+#include "actor/PlayerAttr.h"
+#include "actor/PlayerInput.h"
+#include "actor/PlayerModel.h"
+#include "actor/PlayerParts.h"
+#include "actor/PlayerResMgr.h"
+#include "core/LogMgr.h"
+#include "data/GameLang.h"
+#include "platform/engine/CharacterController.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Renderer.h"
+#include "platform/lua/LuaClass.h"
+#include "script/ScriptMgr.h"
+
+namespace {
+
+constexpr float kAudioMaxDistance = 30.0f;
+
+engine::Transform* FindDeep(engine::Transform* t, std::string_view name) {
+  for (engine::Transform* ch : t->Children()) {
+    if (ch->gameObject()->name() == name) return ch;
+    if (engine::Transform* f = FindDeep(ch, name)) return f;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+PlayerMain::PlayerMain() = default;
+PlayerMain::~PlayerMain() = default;
+
+// ---- life cycle ----------------------------------------------------------------
+
+void PlayerMain::Awake() {
+  engine::GameObject* go = gameObject();
+  if (engine::Transform* sh = transform()->Find("shadow")) {
+    mShadow = sh->gameObject()->GetComponent<PlayerShadow>();
+    if (auto* r = sh->gameObject()->GetComponentInChildren<engine::Renderer>(true)) {
+      goOriShadow = r->gameObject();
+      // Drawn after the scene's opaque geometry and before the transparent effects.
+      if (auto m = r->sharedMaterial()) m->SetRenderQueue(2999);
+    }
+  }
+  if (arAudio.size() < 3) {
+    arAudio.clear();
+    for (int i = 0; i < 3; ++i) {
+      auto* src = go->AddComponent<engine::AudioSource>();
+      src->maxDistance = kAudioMaxDistance;
+      src->rolloffMode = engine::AudioRolloffMode::Linear;
+      arAudio.push_back(PlayerAudioPlayer{src, false});
+    }
+  }
+  if (!mGrab) mGrab = std::make_unique<PlayerGrab>(this);
+}
+
+void PlayerMain::InitComponents() {
+  if (!mPlayerAttr) mPlayerAttr = std::make_unique<PlayerAttr>(this);
+  if (!mPlayerMtrlCtrl) mPlayerMtrlCtrl = std::make_unique<PlayerMaterialControl>(this);
+  if (!mInput) mInput = std::make_unique<PlayerInput>(this);
+  if (!mStateMgr) mStateMgr = std::make_unique<PlayerStateMgr>(this);
+  if (!mTargetMgr) mTargetMgr = std::make_unique<PlayerTargetMgr>(this);
+  if (!mModel) mModel = std::make_unique<PlayerModel>(this);
+  if (mPlayerAttr) mPlayerAttr->SetMP(0);
+}
+
+void PlayerMain::Start() {
+  transform()->SetEulerAngles(engine::Vector3(0, 90, 0));
+  transform()->SetLocalScale(engine::Vector3(0.9f, 0.9f, 0.9f));
+  m_SkillCDShakeCtrl = std::make_unique<PlayerSkillCDShakeCtrl>(this, 99.0f);
+  nBeHitCombo = 0;
+  bStarted = true;
+  const bool fixFace = mResistance.bFixFace;
+  mResistance = PlayerResistance{};
+  mResistance.bFixFace = fixFace;
+}
+
+void PlayerMain::OnDestroy() {
+  if (mPlayerMtrlCtrl) mPlayerMtrlCtrl->Destroy();
+  mPlayerMtrlCtrl.reset();
+  mShadow.Reset();
+  goOriShadow.Reset();
+  goShadowEffect.Reset();
+}
+
+void PlayerMain::OnPlayerBuildComplete() {
+  if (mModel) mModel->OnStart();
+  if (mPlayerMtrlCtrl) mPlayerMtrlCtrl->RebuildPartList();
+  if (!mStateMgr) return;
+  if (mStateMgr->eFaceDir == ePlayerFaceDir::none) mStateMgr->eFaceDir = ePlayerFaceDir::right;
+  mStateMgr->Start(_IsBattle() ? ePlayerState::born : ePlayerState::stand);
+  if (mModel) {
+    mModel->PlayAnimation(mStateMgr->sCurAnmName);
+    sOldAnmName = mStateMgr->sCurAnmName;
+  }
+  OnFaceChange(mStateMgr->eFaceDir);
+  if (!mBattleSkills) mBattleSkills = std::make_unique<PlayerBattleSkillMgr>(this);
+  if (_IsBattle()) mBattleSkills->InitForBattle();
+}
+
+// ---- frame steps ---------------------------------------------------------------
+
+void PlayerMain::OnUpdateLogic(float t) {
+  const bool battle = _IsBattle();
+  const bool hold = battle && fnBattleHoldsLogic && fnBattleHoldsLogic();
+  if (hold && mInput) mInput->ClearOnce();
+  if (mInput) mInput->DoUpdate();
+  if (IsHPZero() && !_IsCurPassive()) {
+    OnHPZero();
+    if (mStateMgr && !mStateMgr->_SetState(ePlayerState::dead, 331)) mStateMgr->_SetState(ePlayerState::hurtfly, 310);
+  }
+  if (battle && !hold && mTargetMgr) mTargetMgr->ValidateTarget(t);
+  for (CountDown& c : lstCountDown) c.time -= t;
+  std::erase_if(lstCountDown, [](const CountDown& c) { return c.time <= 0; });
+  if (mStateMgr) mStateMgr->UpdateFrame(t);
+  if (mAttBoxMgr) mAttBoxMgr->DoUpdate(t);
+  if (mPlayerMtrlCtrl) mPlayerMtrlCtrl->Update(t);
+  if (battle && !hold && mBattleSkills) mBattleSkills->Update(t);
+  _RestrictWithMoveBounds();
+  _RestrictWithGround();
+  if (mGrab) mGrab->DoUpdate(t);
+  if (mResistance.bFixPosition && mOwner) transform()->SetPosition(mOwner->vInitPos);
+  if (PlayerWing* wing = mWing.Get()) wing->DoUpdate(t);
+  if (PetMain* pet = mPet.Get(); pet && pet->gameObject()->activeInHierarchy()) pet->DoUpdate(t);
+}
+
+void PlayerMain::OnUpdateVisual(float t) {
+  const int state = mStateMgr ? mStateMgr->CurStateType() : 0;
+  if (m_SkillCDShakeCtrl) m_SkillCDShakeCtrl->Update(t, PlayerStateMgr::IsAttackState(state));
+  if (mModel && mStateMgr && mModel->HasAnimation()) {
+    const std::string& name = mStateMgr->sCurAnmName;
+    if (name != sOldAnmName) {
+      if (state == ePlayerState::stand || state == ePlayerState::move) mModel->CrossFadeAnimation(name, 0.12f);
+      else mModel->PlayAnimation(name);
+      sOldAnmName = name;
+    }
+    mModel->SetAnimationFrame(name, mStateMgr->fCurAnmFrame);
+  }
+  if (PlayerShadow* sh = mShadow.Get()) {
+    const bool show = !(mStateMgr && mStateMgr->IsNoShadow());
+    sh->gameObject()->SetActive(show);
+    const float s = mRide ? 2.0f : 1.0f;
+    if (show) sh->transform()->SetLocalScale(engine::Vector3(s, s, s));
+  }
+}
+
+void PlayerMain::OnLateUpdate() {
+  // The mount's back point and the model's pelvis come with the mount visuals.
+}
+
+// ---- placement -----------------------------------------------------------------
+
+void PlayerMain::_RestrictWithGround() {
+  engine::Vector3 p = transform()->position();
+  float y = 0;
+  if (!fnGroundHeight || !fnGroundHeight(p.x, p.z, y)) return;
+  if (mStateMgr && !mStateMgr->IsOffGround() && IsInScene()) {
+    p.y = y;
+  } else {
+    if (mResistance.bFixPosition) return;
+    p.y = std::max(y, p.y);
+  }
+  transform()->SetPosition(p);
+}
+
+void PlayerMain::_RestrictWithMoveBounds() {
+  if (eInSceneState == ePlayerInSceneState::none || eInSceneState == ePlayerInSceneState::born ||
+      eInSceneState == ePlayerInSceneState::beyond_bound || mResistance.bFixPosition || mResistance.bNoBounds)
+    return;
+  engine::Vector3 lo, hi;
+  if (!fnMovableBounds) return;
+  eInSceneState = ePlayerInSceneState::normal;
+  if (!fnMovableBounds(lo, hi)) return;
+  if (mStateMgr && mStateMgr->CurStateType() == ePlayerState::deadlie) return;
+  engine::Vector3 p = transform()->position();
+  p.x = std::clamp(p.x, lo.x + fMoveBoundsMargin, std::max(lo.x + fMoveBoundsMargin, hi.x - fMoveBoundsMargin));
+  p.z = std::clamp(p.z, lo.z, std::max(lo.z, hi.z));
+  transform()->SetPosition(p);
+}
+
+engine::Vector3 PlayerMain::GetPos() const { return transform()->position(); }
+void PlayerMain::SetPos(float x, float y, float z) { transform()->SetPosition(engine::Vector3(x, y, z)); }
+void PlayerMain::SetOverallScale(float s) { transform()->SetLocalScale(engine::Vector3(s, s, s)); }
+
+bool PlayerMain::SetFace(int face) {
+  if (_IsCurPassive() || mResistance.bFixFace || !mStateMgr) return false;
+  mStateMgr->SetFaceDir(face);
+  return true;
+}
+
+bool PlayerMain::SetFaceForce(int face) {
+  if (mStateMgr) mStateMgr->SetFaceDir(face);
+  return true;
+}
+
+bool PlayerMain::SetFaceToPlayer(PlayerMain* other) {
+  if (!other || _IsCurPassive() || mResistance.bFixFace) return false;
+  return SetFace(other->GetPos().x < GetPos().x ? ePlayerFaceDir::left : ePlayerFaceDir::right);
+}
+
+void PlayerMain::OnFaceChange(int face) {
+  if (mModel) mModel->OnFaceChange(face);
+  if (mAttBoxMgr) mAttBoxMgr->OnFaceChange(face);
+  if (RideMain* ride = mRide.Get()) ride->SetFace(GetFace());
+}
+
+engine::Vector3 PlayerMain::TransformPoint(engine::Vector3 rel) const { return GetPos() + TransformDir(rel); }
+
+engine::Vector3 PlayerMain::TransformDir(engine::Vector3 rel) const {
+  const int face = GetFace();
+  const float sign = face == ePlayerFaceDir::left ? -1.0f : face == ePlayerFaceDir::right ? 1.0f : 0.0f;
+  return {rel.z * sign, rel.y, rel.x};
+}
+
+bool PlayerMain::SetAction(int act) {
+  if (_IsCurPassive()) return false;
+  if (!IsSyncPassive()) SetActionForce(act);
+  return true;
+}
+
+void PlayerMain::SetActionForce(int act) {
+  if (mStateMgr) mStateMgr->_SetState(PlayerStateMgr::StateOfParam(act), act);
+}
+
+float PlayerMain::RoleHeight() const { return mModel ? mModel->fHeight : 0.0f; }
+
+engine::Vector3 PlayerMain::GetBeHitPos() const {
+  if (mModel && mModel->m_HitEffectBind) return mModel->m_HitEffectBind->position();
+  return GetPos();
+}
+
+int64_t PlayerMain::GetID() const { return mOwner ? mOwner->i64ID() : 0; }
+const Def::Role* PlayerMain::GetRoleInfo() const { return mOwner ? &mOwner->mRoleInfo : nullptr; }
+int32_t PlayerMain::GetLevel() const { return mOwner ? mOwner->mRoleInfo.lvl() : 1; }
+
+std::string PlayerMain::ToString() const {
+  return "Player:" + (mOwner ? mOwner->mRoleInfo.name() : std::string()) + ",(" + std::to_string(GetID()) + ")";
+}
+
+// ---- count-downs and variables -------------------------------------------------
+
+void PlayerMain::SetCountDown(int32_t id, float time) {
+  for (CountDown& c : lstCountDown)
+    if (c.id == id) {
+      c.time = time;
+      return;
+    }
+  lstCountDown.push_back({id, time});
+}
+
+float PlayerMain::GetCountDown(int32_t id) const {
+  for (const CountDown& c : lstCountDown)
+    if (c.id == id) return c.time;
+  return 0;
+}
+
+void PlayerMain::SetVar(const std::string& name, std::any v) {
+  for (PlVar& pv : lstVar)
+    if (pv.name == name) {
+      pv.v = std::move(v);
+      return;
+    }
+  lstVar.push_back({name, std::move(v)});
+}
+
+const std::any* PlayerMain::GetVar(const std::string& name) const {
+  for (const PlVar& pv : lstVar)
+    if (pv.name == name) return &pv.v;
+  return nullptr;
+}
+
+// ---- combat hooks --------------------------------------------------------------
+
+void PlayerMain::NotifyHitOther(PlayerMain* target, const PlayerHitResult& /*hit*/) {
+  if (mTargetMgr) mTargetMgr->SetLastHitPlayer(target);
+}
+
+void PlayerMain::NotifyBeHit(PlayerMain* attacker, const PlayerHitResult& hit) {
+  if (!bStarted) return;
+  ++nBeHitCombo;
+  if (mTargetMgr) mTargetMgr->SetLastAttacker(attacker);
+  if (hit.eBeHitType == eBattlePlayerBeHitType::normalhit) {
+    if (mBattleSkills) mBattleSkills->OnPlayerBeHit();
+    if (mPlayerMtrlCtrl) mPlayerMtrlCtrl->mTimeEllapsSinceHit = 0;
+  }
+}
+
+void PlayerMain::OnHPZero() {
+  if (engine::GameObject* fx = goShadowEffect.Get()) fx->SetActive(false);
+  // The AI, the info board and the fight's death handling come with their layers.
+  ScriptMgr& sm = ScriptMgr::Instance();
+  if (mStateMgr && sm.env())
+    sm.ScriptStaticCall("Act" + std::to_string(mStateMgr->nActType) + ".OnHPZero", {lua::LuaValue::Object(this)});
+}
+
+void PlayerMain::OnDeadOver() {}
+
+bool PlayerMain::OnPlayerStatePreChange(int state, int act, int& stateOverride, int& actOverride) {
+  stateOverride = state;
+  actOverride = act;
+  return false;
+}
+
+void PlayerMain::OnPlayerStateChange(int oldState, int /*oldAct*/, int newState, int /*newAct*/) {
+  if (oldState != newState)
+    for (PlayerAudioPlayer& ap : arAudio)
+      if (ap.bInterupt)
+        if (engine::AudioSource* src = ap.audio.Get()) src->Stop();
+  if (!PlayerStateMgr::IsPassiveState(newState)) nBeHitCombo = 0;
+  if (oldState == ePlayerState::born && newState != ePlayerState::born) NotifyBornOK();
+}
+
+void PlayerMain::NotifyUstateChanged() {
+  if (mPlayerAttr) mPlayerAttr->RefreshBattleAttr();
+}
+
+void PlayerMain::NotifySkillStart(const std::shared_ptr<SkillItem>& /*skill*/) {}
+
+// ---- queries -------------------------------------------------------------------
+
+bool PlayerMain::CanBeHitBy(PlayerMain* attacker) const {
+  if (!_IsBattle()) return false;
+  if (fnBattleState && fnBattleState() == 2) return false;
+  if (attacker && attacker->mOwner && mOwner && attacker->mOwner->nTeam == mOwner->nTeam) return false;
+  return eInSceneState == ePlayerInSceneState::normal || eInSceneState == ePlayerInSceneState::born;
+}
+
+bool PlayerMain::IsHPZero() const { return mPlayerAttr && mPlayerAttr->GetHP() <= 0.5f; }
+
+bool PlayerMain::CanStartSkill(bool bIgnorePassive) const {
+  if (IsHPZero()) return false;
+  if (_IsBattle() && fnBattleHoldsLogic && fnBattleHoldsLogic()) return false;
+  if (eInSceneState != ePlayerInSceneState::normal) return false;
+  if (bIgnorePassive) return true;
+  return !_IsCurPassive();
+}
+
+// Sync adapters come with battle synchronisation; without one a character is neither.
+bool PlayerMain::IsSyncActive() const { return false; }
+bool PlayerMain::IsSyncPassive() const { return false; }
+
+bool PlayerMain::IsValidTarget() const {
+  engine::GameObject* go = gameObject();
+  if (IsDestroyed() || !go || !go->activeInHierarchy()) return false;
+  if (mOwner && mOwner->bRemoveFromMainLogic) return false;
+  return !IsHPZero();
+}
+
+PlayerStatus PlayerMain::GetStatus() const {
+  PlayerStatus s;
+  s.face = GetFace();
+  s.pos = GetPos();
+  s.team = mOwner ? mOwner->nTeam : 0;
+  s.hp = mPlayerAttr ? mPlayerAttr->GetHP() : 0;
+  s.hpmax = mPlayerAttr ? mPlayerAttr->GetMaxHp() : 0;
+  s.state = mStateMgr ? mStateMgr->CurStateType() : 0;
+  s.isnpc = 0;
+  s.behitcombo = nBeHitCombo;
+  return s;
+}
+
+// ---- script and AI -------------------------------------------------------------
+
+void PlayerMain::StopAI() {
+  if (mInput) mInput->ClearOnce();
+  if (auto* self = dynamic_cast<PlayerInput_Self*>(mInput.get())) self->m_bEnableManualInput = true;
+}
+
+void PlayerMain::BeHit(int /*nHitProperty*/, int nSkillId, PlayerMain* attacker) {
+  if (IsSyncPassive()) return;
+  // Damage resolution comes with the fights; the skill is looked up for it.
+  if (nSkillId != 0 && attacker && attacker->mBattleSkills) attacker->mBattleSkills->GetSkill(nSkillId);
+}
+
+// ---- attachments ---------------------------------------------------------------
+
+engine::GameObject* PlayerMain::_LoadAttachment(int eType, const std::string& sGroup, const std::string& sRes) {
+  PlayerResMgr* res = PlayerResMgr::Cur();
+  if (!res) return nullptr;
+  auto req = res->LoadRes(static_cast<PlayerResMgr::eLoadType>(eType), sGroup, sRes);
+  if (!req || !req->oResult) return nullptr;
+  return engine().Instantiate(req->oResult);
+}
+
+engine::GameObject* PlayerMain::BuildWeapon(const ItemPtr& weapon) {
+  if (!mModel || !mOwner) return nullptr;
+  const std::string cls = std::to_string(mOwner->mRoleInfo.cls());
+  const std::string defGroup = cls + "001", defRes = "wp" + cls + "001";
+  std::string group = defGroup, resName = defRes;
+  if (weapon && weapon->pro) {
+    const std::string& model = weapon->pro->model();
+    // The group is the model text without its first two characters; a text too short for
+    // that names no bundle and falls back.
+    group = model.size() > 2 ? model.substr(2) : std::string();
+    resName = model;
+  }
+  engine::GameObject* go = _LoadAttachment(static_cast<int>(PlayerResMgr::eLoadType::weapon), group, resName);
+  if (!go) {
+    LogMgr::LogWarning(LogMgr::LOG_DEBUG, GameLang::GetText(864) + resName);
+    go = _LoadAttachment(static_cast<int>(PlayerResMgr::eLoadType::weapon), defGroup, defRes);
+  }
+  if (!go) return nullptr;
+  PlayerWeapon* wp = go->GetComponent<PlayerWeapon>();
+  if (!wp) wp = go->AddComponent<PlayerWeapon>();
+  if (!wp->Init(this)) {
+    engine().DestroyImmediate(go);
+    return nullptr;
+  }
+  go->transform()->SetParent(transform(), false);
+  wp->BindToBone();
+  if (mPlayerMtrlCtrl) mPlayerMtrlCtrl->RebuildPartList();
+  mWeapon = wp;
+  return go;
+}
+
+void PlayerMain::ReleaseWeapon() {
+  if (PlayerWeapon* wp = mWeapon.Get()) {
+    wp->Release();
+    engine().DestroyImmediate(wp->gameObject());
+  }
+  mWeapon.Reset();
+}
+
+engine::GameObject* PlayerMain::BuildWing(const ItemPtr& wing) {
+  if (!mModel || !wing || !wing->pro) return nullptr;
+  const std::string group = wing->pro->model();
+  const std::string resName = group;
+  const int wingType = static_cast<int>(PlayerResMgr::eLoadType::wing);
+  engine::GameObject* go = _LoadAttachment(wingType, group, resName);
+  if (!go) {
+    LogMgr::LogWarning(LogMgr::LOG_DEBUG, GameLang::GetText(865) + resName);
+    go = _LoadAttachment(wingType, group, group);
+    if (!go) LogMgr::LogError(LogMgr::LOG_DEBUG, GameLang::GetText(866) + group);
+  }
+  if (!go) return nullptr;
+  PlayerWing* w = go->GetComponent<PlayerWing>();
+  if (!w || !w->Init(this)) {
+    engine().DestroyImmediate(go);
+    return nullptr;
+  }
+  go->SetTag("Wing");
+  go->transform()->SetParent(transform(), false);
+  if (mPlayerMtrlCtrl) mPlayerMtrlCtrl->RebuildPartList();
+  mWing = w;
+  return go;
+}
+
+void PlayerMain::ReleaseWing() {
+  if (PlayerWing* w = mWing.Get()) {
+    w->Release();
+    engine().DestroyImmediate(w->gameObject());
+  }
+  mWing.Reset();
+}
+
+PetMain* PlayerMain::BuildPet(const ItemPtr& pet, PlayerMain* owner, bool bSingle) {
+  PlayerResMgr* res = PlayerResMgr::Cur();
+  if (!pet || !res || !res->pfPetMain) return nullptr;
+  engine::GameObject* go = engine().Instantiate(res->pfPetMain);
+  if (!go) return nullptr;
+  PetMain* pm = go->GetComponent<PetMain>();
+  if (!pm) pm = go->AddComponent<PetMain>();
+  mPet = pm;
+  pm->Init(pet, owner);
+  if (bSingle && owner) {
+    go->transform()->SetParent(owner->transform(), false);
+    go->transform()->SetLocalPosition(engine::Vector3(0.55f, 0, -0.55f));
+    if (engine::Transform* yz = FindDeep(go->transform(), "yz")) yz->gameObject()->SetActive(false);
+  }
+  return pm;
+}
+
+void PlayerMain::ReleasePet() {
+  if (PetMain* pm = mPet.Get()) engine().DestroyImmediate(pm->gameObject());
+  mPet.Reset();
+}
+
+RideMain* PlayerMain::BuildRide(const ItemPtr& ride, bool bSingle) {
+  if (!ride) return nullptr;
+  engine::GameObject* go = engine().CreateGameObject("ride", transform());
+  go->transform()->SetLocalPosition(engine::Vector3());
+  go->transform()->SetLocalScale(engine::Vector3(1, 1, 1));
+  RideMain* rm = go->AddComponent<RideMain>();
+  rm->Init(ride, this);
+  if (!bSingle) mRide = rm;
+  return rm;
+}
+
+void PlayerMain::ReleaseRide() {
+  if (RideMain* rm = mRide.Get()) engine().DestroyImmediate(rm->gameObject());
+  mRide.Reset();
+  if (mModel && mModel->goModel) mModel->goModel->transform()->SetLocalPosition(engine::Vector3());
+}
+
+void PlayerMain::ReplaceShadow(const std::string& sRes, bool bHideTemplateShadow) {
+  PlayerShadow* sh = mShadow.Get();
+  if (!sh) return;
+  if (fnInstantiateEffect)
+    if (engine::GameObject* fx = fnInstantiateEffect(sRes, sh->transform())) {
+      fx->transform()->SetLocalPosition(engine::Vector3());
+      fx->transform()->SetLocalScale(engine::Vector3(1, 1, 1));
+      goShadowEffect = fx;
+    }
+  if (engine::GameObject* ori = goOriShadow.Get()) ori->SetActive(!bHideTemplateShadow);
+}
+
+void PlayerMain::SetRootHitCollider(bool bEnable) {
+  if (mStateMgr)
+    if (engine::CharacterController* cc = mStateMgr->m_CharCtrl.Get()) cc->SetEnabled(bEnable);
+}
+
+void PlayerMain::SetHitCollider(const std::string& sChild, bool bEnable) {
+  if (sChild.empty()) return;
+  if (engine::Transform* t = FindDeep(transform(), sChild))
+    if (auto* c = t->gameObject()->GetComponent<engine::Collider>()) c->SetEnabled(bEnable);
+}
+
+void PlayerMain::PlayActAudio(const PlayerActAudio& conf) {
+  if (arAudio.empty()) return;
+  engine::Random& rnd = engine().random();
+  std::shared_ptr<engine::AudioClip> clip;
+  std::string file;
+  if (!conf.sFile.empty() && rnd.value() < conf.fProbability) file = conf.sFile;
+  else if (!conf.sFile2.empty() && rnd.value() < conf.fProbability2) file = conf.sFile2;
+  if (!file.empty()) clip = engine().resources().LoadAudioClip("Audio/" + file);
+  if (!clip || conf.bPubChannel || conf.nChannel < 0 || conf.nChannel > 2) return;
+  PlayerAudioPlayer& ap = arAudio[size_t(conf.nChannel)];
+  engine::AudioSource* src = ap.audio.Get();
+  if (!src) return;
+  ap.bInterupt = conf.bCanInterupt;
+  src->clip = clip;
+  src->volume = rnd.Range(conf.volume.x, conf.volume.y);
+  src->pitch = rnd.Range(conf.pitch.x, conf.pitch.y);
+  src->Play();
+  src->loop = conf.bLoop;
+}
+
+void PlayerMain::CloseAudioPlayer() {
+  for (PlayerAudioPlayer& ap : arAudio)
+    if (engine::AudioSource* src = ap.audio.Get()) src->SetEnabled(false);
+}

@@ -1,0 +1,248 @@
+#pragma once
+// The engine component on a character's scene object: it creates and owns the character's
+// parts and is the one place where they are stepped (logic step, visual step, late step, in
+// a fixed order), keeps the character in the scene's bounds and on the ground, turns it,
+// sets its actions, keeps count-downs and script variables, takes hits and state changes,
+// and builds its attachments. Added by its owner Player during a build and destroyed with
+// the scene object; the engine does not step it (its owner or the battle does). Parts of
+// higher layers (unit states, AI, triggers, effects, sync, info board) are absent until
+// their layers create them; every step tests a part for presence. Main thread only.
+#include <any>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Def/Role.pb.h"
+#include "actor/PlayerStateMgr.h"
+#include "item/Item.h"
+#include "platform/engine/Audio.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Math.h"
+
+class Player;
+class PlayerInput;
+class PlayerAttr;
+class PlayerModel;
+class PlayerMaterialControl;
+class PlayerTargetMgr;
+class PlayerBattleSkillMgr;
+class PlayerAttackBoxMgr;
+class PlayerGrab;
+class PlayerSkillCDShakeCtrl;
+class PlayerShadow;
+class PlayerWeapon;
+class PlayerWing;
+class PetMain;
+class RideMain;
+class UstateMgr;
+class PlayerAI;
+class PlayerTriggerMgr;
+class PlayerEffectMgr;
+class PlayerGhostMgr;
+class PlayerInfoBoard;
+class PlayerBattleSyncStatus;
+namespace engine {
+class GameObject;
+}
+
+enum class ePlayerInSceneState : int { none = 0, normal = 1, born = 2, bound_push = 3, beyond_bound = 4 };
+
+struct PlayerResistance {
+  bool bBati = false, bNoHitFly = false, bNoHitBack = false, bNoGrab = false, bNoForceField = false,
+       bFixPosition = false, bFixFace = false, bNoBounds = false;
+};
+
+struct PlayerAudioPlayer {
+  engine::Handle<engine::AudioSource> audio;
+  bool bInterupt = false;
+};
+
+// What a hit did to its target.
+enum class eBattlePlayerBeHitType : int { none = 0, normalhit = 1, bati = 2, invincipal = 3 };
+struct PlayerHitResult {
+  eBattlePlayerBeHitType eBeHitType = eBattlePlayerBeHitType::none;
+};
+
+struct PlayerStatus {
+  engine::Vector3 pos;
+  int32_t face = 0, team = 0;
+  float hp = 0, hpmax = 0;
+  int32_t state = 0, isnpc = 0, behitcombo = 0;
+};
+
+// An act's sound: clip files with their chances, channel and playback ranges.
+struct PlayerActAudio {
+  std::string sFile, sFile2;
+  float fProbability = 1, fProbability2 = 1;
+  bool bPubChannel = false;
+  int nChannel = 0;
+  bool bCanInterupt = false, bLoop = false;
+  engine::Vector2 volume{1, 1}, pitch{1, 1};
+};
+
+class PlayerMain : public engine::Component {
+ public:
+  struct PlVar {
+    std::string name;
+    std::any v;
+  };
+  struct CountDown {
+    int32_t id = 0;
+    float time = 0;
+  };
+
+  PlayerMain();
+  ~PlayerMain() override;
+
+  virtual std::string ToString() const;
+  virtual void InitComponents();
+  virtual void OnPlayerBuildComplete();
+
+  void OnUpdate(float t) {
+    OnUpdateLogic(t);
+    OnUpdateVisual(t);
+  }
+  void OnUpdateLogic(float t);
+  void OnUpdateVisual(float t);
+  void OnLateUpdate();
+
+  // Placement and movement.
+  void RestrictWithGround() { _RestrictWithGround(); }
+  engine::Vector3 GetPos() const;
+  void SetPos(float x, float y, float z);
+  void SetOverallScale(float s);
+  int GetFace() const { return mStateMgr ? mStateMgr->eFaceDir : ePlayerFaceDir::none; }
+  float GetFaceX() const { return GetFace() == ePlayerFaceDir::left ? -1.0f : 1.0f; }
+  engine::Vector3 GetFaceVector() const { return {GetFaceX(), 0, 0}; }
+  bool SetFace(int face);
+  bool SetFaceForce(int face);
+  bool SetFaceToPlayer(PlayerMain* other);
+  void OnFaceChange(int face);
+  // Relative vectors are (depth, up, forward).
+  engine::Vector3 TransformPoint(engine::Vector3 rel) const;
+  engine::Vector3 TransformDir(engine::Vector3 rel) const;
+  bool SetAction(int act);
+  void SetActionForce(int act);
+  float RoleHeight() const;
+  engine::Vector3 GetBeHitPos() const;
+  int64_t GetID() const;
+  const Def::Role* GetRoleInfo() const;
+  int32_t GetLevel() const;
+
+  // Count-downs and script variables.
+  void SetCountDown(int32_t id, float time);
+  float GetCountDown(int32_t id) const;
+  void SetVar(const std::string& name, std::any v);
+  const std::any* GetVar(const std::string& name) const;
+
+  // Combat hooks.
+  virtual void NotifyBornOK() {}
+  virtual void NotifyHitOther(PlayerMain* target, const PlayerHitResult& hit);
+  virtual void NotifyPrehitOther(PlayerMain* /*target*/, const PlayerHitResult& /*hit*/) {}
+  virtual void NotifyBeHit(PlayerMain* attacker, const PlayerHitResult& hit);
+  virtual void NotifyBattleStart() {}
+  virtual void OnHPZero();
+  virtual void OnDeadOver();
+  virtual bool OnPlayerStatePreChange(int state, int act, int& stateOverride, int& actOverride);
+  virtual void OnPlayerStateChange(int oldState, int oldAct, int newState, int newAct);
+  void NotifyUstateChanged();
+  void NotifySkillStart(const std::shared_ptr<SkillItem>& skill);
+
+  // Queries.
+  bool CanBeHitBy(PlayerMain* attacker) const;
+  virtual bool IsInScene() const { return true; }
+  virtual bool IsHPZero() const;
+  virtual bool CanStartSkill(bool bIgnorePassive) const;
+  bool IsSyncActive() const;
+  bool IsSyncPassive() const;
+  bool IsValidTarget() const;
+  PlayerStatus GetStatus() const;
+
+  // Script and AI operations.
+  void StopAI();
+  // Fires the scripted hit of an attacker's skill; nothing for a passively synchronised one.
+  void BeHit(int nHitProperty, int nSkillId, PlayerMain* attacker);
+
+  // Attachments and effects.
+  engine::GameObject* BuildWeapon(const ItemPtr& weapon);
+  void ReleaseWeapon();
+  engine::GameObject* BuildWing(const ItemPtr& wing);
+  void ReleaseWing();
+  PetMain* BuildPet(const ItemPtr& pet, PlayerMain* owner, bool bSingle);
+  void ReleasePet();
+  RideMain* BuildRide(const ItemPtr& ride, bool bSingle);
+  void ReleaseRide();
+  void ReplaceShadow(const std::string& sRes, bool bHideTemplateShadow);
+  void SetRootHitCollider(bool bEnable);
+  void SetHitCollider(const std::string& sChild, bool bEnable);
+  void PlayActAudio(const PlayerActAudio& conf);
+  void CloseAudioPlayer();
+  void ShowDialogText(const std::string& /*text*/, float /*time*/, int /*type*/) {}
+
+  Player* mOwner = nullptr;
+  std::unique_ptr<PlayerInput> mInput;
+  std::unique_ptr<PlayerStateMgr> mStateMgr;
+  std::unique_ptr<PlayerMaterialControl> mPlayerMtrlCtrl;
+  std::unique_ptr<PlayerAttr> mPlayerAttr;
+  UstateMgr* mUstateMgr = nullptr;
+  PlayerAI* mAI = nullptr;
+  std::unique_ptr<PlayerTargetMgr> mTargetMgr;
+  PlayerTriggerMgr* mTriggerMgr = nullptr;
+  PlayerEffectMgr* mActEffectMgr = nullptr;
+  PlayerGhostMgr* mGhostMgr = nullptr;
+  std::unique_ptr<PlayerSkillCDShakeCtrl> m_SkillCDShakeCtrl;
+  std::unique_ptr<PlayerBattleSkillMgr> mBattleSkills;
+  std::vector<PlayerAudioPlayer> arAudio;
+  std::unique_ptr<PlayerModel> mModel;
+  PlayerAttackBoxMgr* mAttBoxMgr = nullptr;
+  PlayerInfoBoard* mInfoBoard = nullptr;
+  PlayerBattleSyncStatus* mSync = nullptr;
+
+  int32_t nBeHitCombo = 0;
+  ePlayerInSceneState eInSceneState = ePlayerInSceneState::normal;
+  PlayerResistance mResistance;
+  engine::Handle<PlayerWeapon> mWeapon;
+  engine::Handle<PlayerWing> mWing;
+  engine::Handle<PetMain> mPet;
+  engine::Handle<RideMain> mRide;
+  engine::Handle<PlayerShadow> mShadow;
+  engine::Handle<engine::GameObject> goOriShadow;
+  engine::Handle<engine::GameObject> goShadowEffect;
+  std::unique_ptr<PlayerGrab> mGrab;
+  int64_t lSummonerID = 0;
+  int32_t nShootIDGen = 1;
+  bool bStarted = false;
+  std::string sOldAnmName;
+  std::vector<PlVar> lstVar;
+  std::vector<CountDown> lstCountDown;
+
+  // Reaching the fight above this layer; assigned by the process wiring. Unassigned: no
+  // fight is current.
+  static inline std::function<bool()> fnIsBattleCurrent;
+  // Whether the current fight holds its logic (a cut-scene or a pause).
+  static inline std::function<bool()> fnBattleHoldsLogic;
+  // The current fight's state: 0 not started, 1 running, 2 ended.
+  static inline std::function<int()> fnBattleState;
+  // The scene's ground height at (x, z); none: the ground is at y = 0 nowhere (no lift).
+  static inline std::function<bool(float x, float z, float& y)> fnGroundHeight;
+  // The scene's movable bounds (min, max); false without a scene.
+  static inline std::function<bool(engine::Vector3& vMin, engine::Vector3& vMax)> fnMovableBounds;
+  // The template of an effect resource path; none when missing.
+  static inline std::function<engine::GameObject*(const std::string& sRes, engine::Transform* parent)> fnInstantiateEffect;
+  // The margin kept from the sides of the movable bounds.
+  static inline float fMoveBoundsMargin = 0.5f;
+
+ protected:
+  void Awake() override;
+  void OnEnable() override { sOldAnmName.clear(); }
+  void Start() override;
+  void OnDestroy() override;
+  virtual void _RestrictWithGround();
+  virtual void _RestrictWithMoveBounds();
+  bool _IsCurPassive() const { return mStateMgr && mStateMgr->IsCurPassive(); }
+  bool _IsBattle() const { return fnIsBattleCurrent && fnIsBattleCurrent(); }
+  engine::GameObject* _LoadAttachment(int eType, const std::string& sGroup, const std::string& sRes);
+};

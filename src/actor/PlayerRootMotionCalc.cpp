@@ -1,0 +1,5 @@
+#include "actor/PlayerRootMotionCalc.h"
+
+PlayerRootMotionCurveMapForAct::PlayerRootMotionCurveMapForAct(const PlayerRootMotionConf* conf) {
+  if (conf) arAct = conf->arAct;
+}

@@ -1,0 +1,79 @@
+#pragma once
+// Legacy animation: a component holding clips as named states, each with its own speed,
+// time and weight. Playing sets one state's weight to 1 at once; a cross-fade moves the
+// weights toward the target over the fade length, in scaled frame time.
+// A state's time advances by speed × frame time while it is enabled, so speed 0 leaves
+// the time to whoever sets it (hand-driven acts). Headless: nothing is sampled, the state
+// is what tests read. Main thread only.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Component.h"
+
+namespace engine {
+
+struct AnimationClip {
+  std::string name;
+  float length = 1.0f;     // seconds
+  float frameRate = 30.0f;
+};
+
+struct AnimationState {
+  std::string name;
+  std::shared_ptr<AnimationClip> clip;
+  float speed = 1.0f;
+  float time = 0.0f;
+  float weight = 0.0f;
+  bool enabled = false;
+  float length() const { return clip ? clip->length : 0.0f; }
+  float frameRate() const { return clip ? clip->frameRate : 0.0f; }
+  // Weight the state fades to and the rate (weight per second) it fades at; 0: no fade.
+  float fadeTarget = 0.0f;
+  float fadeRate = 0.0f;
+};
+
+class Animation : public Component {
+ public:
+  // Adds (or replaces) the state `newName` playing `clip`.
+  void AddClip(std::shared_ptr<AnimationClip> clip, std::string newName);
+  int GetClipCount() const { return static_cast<int>(mStates.size()); }
+  AnimationState* GetState(std::string_view name);
+  const std::vector<std::unique_ptr<AnimationState>>& States() const { return mStates; }
+
+  // Plays the state at full weight, stopping the others; false when there is no such state.
+  bool Play(std::string_view name);
+  // Fades the state in and every other one out over `fadeLength` seconds.
+  bool CrossFade(std::string_view name, float fadeLength = 0.3f);
+  bool IsPlaying(std::string_view name) const;
+  void Stop();
+  // The last state asked for by Play or CrossFade, and the fade length of that call (0 for Play).
+  const std::string& lastPlayed() const { return mLastPlayed; }
+  float lastFadeLength() const { return mLastFade; }
+
+  // Template form: clip names with their lengths and frame rates (missing entries: 1 s, 30).
+  std::vector<std::string> clips;
+  std::vector<float> clipLengths;
+  std::vector<float> clipFrameRates;
+  static void RegisterFields(ComponentTypeBuilder<Animation>& b) {
+    b.Field("clips", &Animation::clips)
+        .Field("clipLengths", &Animation::clipLengths)
+        .Field("clipFrameRates", &Animation::clipFrameRates);
+  }
+
+  // Advances times and fades by `dt` seconds (also run by the engine each frame).
+  void Sample(float dt);
+
+ protected:
+  void Awake() override;
+  void Update() override;
+
+ private:
+  std::vector<std::unique_ptr<AnimationState>> mStates;
+  std::string mLastPlayed;
+  float mLastFade = 0.0f;
+};
+
+}  // namespace engine

@@ -1,0 +1,73 @@
+#pragma once
+// Renderers, materials and shaders, headless: what is drawn is state that tests read.
+// Shaders are found by name in one engine-wide table; every shader is supported on this
+// device. A material names its shader and render queue (-1: the shader's queue). A
+// renderer shares its materials until `materials()` is asked for, which gives it copies of
+// its own, once. Main thread only.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+
+namespace engine {
+
+struct Shader {
+  std::string name;
+  int renderQueue = 2000;
+  bool isSupported = true;
+  // The shader of that name, made on first use; null for an empty name.
+  static std::shared_ptr<Shader> Find(std::string_view name);
+};
+
+class Material {
+ public:
+  Material() = default;
+  explicit Material(std::shared_ptr<Shader> s) : shader(std::move(s)) {}
+  // A copy that shares nothing with the source but the shader.
+  Material(const Material&) = default;
+  Material& operator=(const Material&) = default;
+
+  int renderQueue() const { return mRenderQueue >= 0 ? mRenderQueue : (shader ? shader->renderQueue : 2000); }
+  void SetRenderQueue(int q) { mRenderQueue = q; }
+
+  std::string name;
+  std::shared_ptr<Shader> shader;
+  Color color{1, 1, 1, 1};
+
+ private:
+  int mRenderQueue = -1;
+};
+
+class Renderer : public Component {
+ public:
+  const std::vector<std::shared_ptr<Material>>& sharedMaterials() const { return mShared; }
+  std::shared_ptr<Material> sharedMaterial() const { return mShared.empty() ? nullptr : mShared[0]; }
+  void SetSharedMaterials(std::vector<std::shared_ptr<Material>> m) {
+    mShared = std::move(m);
+    mInstanced = false;
+  }
+  // This renderer's own copies (made on the first call).
+  const std::vector<std::shared_ptr<Material>>& materials();
+  std::shared_ptr<Material> material() {
+    auto& m = materials();
+    return m.empty() ? nullptr : m[0];
+  }
+  bool HasOwnMaterials() const { return mInstanced; }
+
+  // Template form: one material per shader name.
+  std::vector<std::string> shaders;
+  static void RegisterFields(ComponentTypeBuilder<Renderer>& b) { b.Field("shaders", &Renderer::shaders); }
+
+ protected:
+  void Awake() override;
+
+ private:
+  std::vector<std::shared_ptr<Material>> mShared;
+  bool mInstanced = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,490 @@
+// The main role in the running client: the current role named by the test game server is
+// built in the town from the character template and its model bundle, rebuilt by dress and
+// wing counters, tells its level-up to the channel SDK, reports its town position, and
+// rebuilds its weapon on equipment changes, falling back to the class weapon when the
+// table's model text names no loadable bundle.
+#include <filesystem>
+#include <fstream>
+
+#include "../app/ClientFixture.h"
+#include "../item/ItemTestSupport.h"
+#include "Msg/OperItems.pb.h"
+#include "Msg/SetCounter.pb.h"
+#include "Msg/SyncPos.pb.h"
+#include "Msg/SyncRoles.pb.h"
+#include "Cfg/RoleBase.pb.h"
+#include "Def/Common.pb.h"
+#include "actor/MainRoleNotifier.h"
+#include "actor/PlayerAttr.h"
+#include "actor/PlayerAttachments.h"
+#include "actor/PlayerMain.h"
+#include "actor/PlayerResMgr.h"
+#include "data/EnginePlatformUtils.h"
+#include "platform/engine/AssetBundle.h"
+#include "platform/engine/CharacterController.h"
+#include "platform/engine/Renderer.h"
+#include "script/ScriptMgr.h"
+
+namespace clienttest {
+namespace {
+
+using namespace itemtest;
+
+constexpr int kWeapon = 100001, kBadWeapon = 100002, kShortWeapon = 100003;
+
+// The character template: a controller, a shadow with its renderer and the two part holders.
+constexpr const char* kPlayerTemplate = R"({
+  "name": "Player",
+  "components": [{"type": "CharacterController"}],
+  "children": [
+    {"name": "shadow", "components": [{"type": "PlayerShadow"}],
+     "children": [{"name": "plane", "components": [{"type": "Renderer", "fields": {"shaders": ["Shadow"]}}]}]},
+    {"name": "EfManager"},
+    {"name": "AttBoxM"}
+  ]
+})";
+
+// A class model with its sizes and an animation component.
+constexpr const char* kModelTemplate = R"({
+  "name": "M1011",
+  "components": [{"type": "Animation"},
+                 {"type": "PlayerModelInfo", "fields": {"fRoleHeight": 1.8, "fRoleRadius": 0.4, "anmMain": {"ref": ""}}}],
+  "children": [{"name": "Bip01"}]
+})";
+
+constexpr const char* kWeaponTemplate = R"({"name": "wp", "components": [{"type": "PlayerWeapon"}]})";
+
+void WriteFile(const std::filesystem::path& p, const std::string& bytes) {
+  std::filesystem::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary) << bytes;
+}
+
+std::string Bundle(const std::string& asset, const char* json) {
+  engine::AssetBundleWriter w;
+  w.Add(asset, engine::AssetKind::Template, json);
+  return w.Finish();
+}
+
+Def::Item Worn(int64_t id, int idx, int field, int lvl) {
+  Def::Item r;
+  r.set_id(id);
+  r.set_idx(idx);
+  r.set_stack(1);
+  r.set_field(field);
+  r.set_lvl(lvl);
+  return r;
+}
+
+struct BuildCounter : PlayerBuildNotifier::Listener {
+  void OnPlayerComplete(Player* p) override { built.push_back(p); }
+  std::vector<Player*> built;
+};
+
+struct RoleEvents : MainRoleNotifier::Listener {
+  void OnLevelChange(int32_t old, int32_t cur) override { levels.push_back({old, cur}); }
+  void OnCounterUpdate(const Def::Counter* old, const Def::Counter& cnt) override {
+    counters.push_back({old ? old->num() : -1, cnt.num()});
+  }
+  void OnAttrChanged(const Def::RoleAttr&, const Def::RoleAttr&, int32_t oldCombat, int32_t combat) override {
+    combats.push_back({oldCombat, combat});
+  }
+  std::vector<std::pair<int, int>> levels, counters, combats;
+};
+
+class CharacterSessionTest : public ClientTest {
+ protected:
+  void SetUp() override {
+    // The assets a person would ship: the character template in the packaged folder, the
+    // class model and the class weapon as bundles in the persistent folder.
+    WriteFile(h.DataDir() / "Resources/Prefab/Player/Player.json", kPlayerTemplate);
+    ClientTest::SetUp();
+    const std::filesystem::path persist = EnginePlatformUtils::GetPersistPath();
+    WriteFile(persist / "playermodel1011.bytes", Bundle("1011", kModelTemplate));
+    WriteFile(persist / "playerweapon101001.bytes", Bundle("wp101001", kWeaponTemplate));
+    GameLang::SetText(864, "T864 ");
+    MainRoleNotifier::Instance().AddListener(&events);
+  }
+  void TearDown() override {
+    MainRoleNotifier::Instance().RemoveListener(&events);
+    PlayerBuildNotifier::Instance().RemoveListener(&builds);
+    ClientTest::TearDown();
+  }
+
+  static Def::Role HeroRecord() {
+    Def::Role r;
+    r.set_id(kHero);
+    r.set_name("Hero");
+    r.set_cls(101);
+    r.set_lvl(10);
+    r.set_combat(70);
+    r.set_vip(2);
+    r.mutable_pos()->set_x(3);
+    r.mutable_pos()->set_y(0);
+    r.mutable_pos()->set_z(2);
+    r.mutable_attr()->set_atk(120);
+    r.mutable_attr()->set_hp(5000);
+    r.mutable_attr()->set_crir(500);
+    *r.add_item() = Worn(900, kWeapon, 1, 3);
+    auto* c = r.add_counter();
+    c->set_type(Def::COUNTER_ITEM_TITLE);
+    c->set_num(4);
+    return r;
+  }
+
+  // Login, the item table (so the worn weapon parses), the current role, then the town.
+  void EnterTownAsHero(const Def::Role& role = HeroRecord()) {
+    ConnectToGate();
+    server.SendToken(0x5EED);
+    Msg::Login::Res login;
+    login.set_user("user-1");
+    login.set_token(kLoginToken);
+    Send("Msg.Login.Res", login);
+    Config::ItemBase items;
+    BaseRow(items, kWeapon, "Blade", 1, 1);
+    items.mutable_item(0)->set_model("wp1011001");
+    BaseRow(items, kBadWeapon, "Cursed", 1, 1);
+    items.mutable_item(1)->set_model("wp../../secret");
+    BaseRow(items, kShortWeapon, "Stub", 1, 1);
+    items.mutable_item(2)->set_model("w");
+    Config::RoleBase classes;
+    classes.add_item()->set_cls(101);
+    classes.mutable_item(0)->set_act_id(3);
+    Msg::GetConfig::Res delivery;
+    *delivery.add_data() = Record(220, items, 1);
+    *delivery.add_data() = Record(410, classes, 0);
+    Send("Msg.GetConfig.Res", delivery);
+    Msg::SetCurrentRole::Res cur;
+    cur.set_id(kHero);
+    *cur.mutable_role() = role;
+    Send("Msg.SetCurrentRole.Res", cur);
+    Sync();
+    ASSERT_NE(me(), nullptr);
+    // The town's scene root holds the player root.
+    root = eng->CreateGameObject("PlayerRoot");
+    eng->DontDestroyOnLoad(root);
+    PlayerBuildNotifier::Instance().RegisterListener(&builds);
+    PlayerBuildNotifier::Instance().RegisterListener(&builds);  // twice: still told once
+    ChangeScene(100, 9001);
+    ASSERT_EQ(ModeName(), "Lobby");
+    ASSERT_TRUE(PumpUntil([&] { return Self() && Self()->GetComponent<PlayerMain>()->bStarted; }));
+  }
+
+  engine::GameObject* Self() const { return eng->Find("PlayerSelf"); }
+  PlayerMain* SelfComp() const { return Self() ? Self()->GetComponent<PlayerMain>() : nullptr; }
+
+  void SetCounter(int type, int num) {
+    Msg::SetCounter::Res res;
+    res.mutable_counter()->set_role(kHero);
+    res.mutable_counter()->set_type(type);
+    res.mutable_counter()->set_num(num);
+    Send("Msg.SetCounter.Res", res);
+    Sync();
+    Frames(2);
+  }
+
+  engine::GameObject* root = nullptr;
+  BuildCounter builds;
+  RoleEvents events;
+};
+
+TEST_F(CharacterSessionTest, CurrentRoleIsBuiltUnderThePlayerRootAtItsPosition) {
+  EnterTownAsHero();
+  engine::GameObject* self = Self();
+  ASSERT_NE(self, nullptr);
+  EXPECT_EQ(self->transform()->parent(), root->transform());
+  const engine::Vector3 pos = self->transform()->position();
+  EXPECT_FLOAT_EQ(pos.x, 3);
+  EXPECT_FLOAT_EQ(pos.y, 0);
+  EXPECT_FLOAT_EQ(pos.z, 2);
+  EXPECT_NEAR(self->transform()->eulerAngles().y, 90, 1e-3);
+  EXPECT_EQ(self->transform()->localScale(), (engine::Vector3{0.9f, 0.9f, 0.9f}));
+
+  auto sources = self->GetComponents<engine::AudioSource>();
+  ASSERT_EQ(sources.size(), 3u);
+  for (auto* s : sources) {
+    EXPECT_FLOAT_EQ(s->maxDistance, 30);
+    EXPECT_EQ(s->rolloffMode, engine::AudioRolloffMode::Linear);
+  }
+  auto* cc = self->GetComponent<engine::CharacterController>();
+  ASSERT_NE(cc, nullptr);
+  EXPECT_FLOAT_EQ(cc->height, 1.8f);
+  EXPECT_FLOAT_EQ(cc->radius, 0.4f);
+  EXPECT_EQ(cc->center, (engine::Vector3{0, 0.9f, 0}));
+
+  PlayerMain* comp = SelfComp();
+  EXPECT_EQ(comp->mOwner, me());
+  EXPECT_EQ(comp->mStateMgr->CurStateType(), ePlayerState::stand) << "a town starts in stand, not born";
+  EXPECT_EQ(me()->nTeam, 1);
+  EXPECT_FLOAT_EQ(comp->mPlayerAttr->BattleAttr()->fMoveSpeedOri, 5) << "the main role walks faster";
+  EXPECT_FLOAT_EQ(comp->mPlayerAttr->GetHP(), comp->mPlayerAttr->GetMaxHp()) << "HP is full after a build";
+  EXPECT_NE(self->transform()->Find("model"), nullptr);
+  EXPECT_EQ(self->transform()->Find("shadow/plane")->gameObject()->GetComponent<engine::Renderer>()->sharedMaterial()->renderQueue(),
+            2999);
+  // The worn weapon's bundle does not exist: the class weapon stands in.
+  ASSERT_TRUE(comp->mWeapon);
+  EXPECT_EQ(comp->mWeapon->gameObject()->transform()->parent(), self->transform());
+  EXPECT_TRUE(Logged("T864 wp1011001"));
+  EXPECT_EQ(builds.built, (std::vector<Player*>{me()})) << "the mode heard the build once";
+}
+
+TEST_F(CharacterSessionTest, CountersThatDressTheRoleRebuildItAndEveryCounterIsAnnounced) {
+  EnterTownAsHero();
+  struct Case {
+    int type, num;
+    bool rebuilds;
+    int announcedOld;  // -1: no earlier counter
+  };
+  const Case cases[] = {
+      {Def::COUNTER_ITEM_TITLE, 5, false, 4},
+      {Def::COUNTER_ITEM_WING, 0, true, -1},
+      {Def::COUNTER_ITEM_WING_LVL, 2, true, -1},
+      {Def::COUNTER_ITEM_DRESS, 0, true, -1},
+      {Def::COUNTER_ITEM_PET, 7, false, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    const int before = Self()->GetInstanceID();
+    events.counters.clear();
+    SetCounter(c.type, c.num);
+    ASSERT_NE(Self(), nullptr);
+    EXPECT_EQ(Self()->GetInstanceID() != before, c.rebuilds);
+    EXPECT_EQ(events.counters, (std::vector<std::pair<int, int>>{{c.announcedOld, c.num}}));
+    EXPECT_EQ(me()->GetCounterNum(c.type, -9), c.num);
+  }
+  // A rebuild keeps the place where the character stood.
+  EXPECT_FLOAT_EQ(Self()->transform()->position().x, 3);
+}
+
+TEST_F(CharacterSessionTest, LevelUpReachesTheChannelSdkAndTheListenersOnlyWhenTheLevelChanges) {
+  EnterTownAsHero();
+  auto sync = [&](int lvl, int combat, int vip) {
+    Msg::SyncRoles::Res res;
+    Def::Role* r = res.add_role();
+    r->set_id(kHero);
+    r->set_lvl(lvl);
+    r->set_combat(combat);
+    r->set_vip(vip);
+    r->mutable_attr()->set_atk(150);
+    Send("Msg.SyncRoles.Res", res);
+    Sync();
+  };
+  PlatformInterface::lstRoleData.clear();
+  sync(10, 90, 2);  // same level: nothing announced, though the combat power changed
+  EXPECT_TRUE(PlatformInterface::lstRoleData.empty());
+  EXPECT_TRUE(events.levels.empty());
+  EXPECT_TRUE(events.combats.empty());
+  EXPECT_EQ(me()->mRoleInfo.combat(), 90);
+
+  sync(11, 0, 3);  // combat 0 keeps the old power
+  ASSERT_EQ(PlatformInterface::lstRoleData.size(), 1u);
+  const std::string& report = PlatformInterface::lstRoleData[0];
+  EXPECT_EQ(std::count(report.begin(), report.end(), ','), 8) << report << ": nine arguments";
+  EXPECT_EQ(report.rfind("levelUp,42,Hero,11,", 0), 0u) << report;
+  EXPECT_EQ(events.levels, (std::vector<std::pair<int, int>>{{10, 11}}));
+  EXPECT_EQ(events.combats, (std::vector<std::pair<int, int>>{{90, 90}}));
+  EXPECT_EQ(me()->mRoleInfo.vip(), 3);
+  EXPECT_EQ(me()->mRoleInfo.name(), "Hero") << "an empty name keeps the old one";
+}
+
+TEST_F(CharacterSessionTest, TownPositionIsReportedOnlyAfterAHorizontalMoveOfMoreThanATenth) {
+  EnterTownAsHero();
+  struct Case {
+    engine::Vector3 moveTo;
+    bool reported;
+  };
+  const Case cases[] = {
+      {{3.1f, 0, 2}, false},    // exactly 0.1 (within float error): not reported
+      {{3.1f, 5, 2}, false},    // vertical only
+      {{3.25f, 5, 2.1f}, true}, // beyond
+      {{3.25f, 0, 2.1f}, false}, // back down: vertical only again
+  };
+  for (const Case& c : cases) {
+    Self()->transform()->SetPosition(c.moveTo);
+    me()->BroadcastPos();
+    auto names = Names(Sync());
+    EXPECT_EQ(std::count(names.begin(), names.end(), "Msg.SyncPos.Req"), c.reported ? 1 : 0)
+        << c.moveTo.x << "," << c.moveTo.y << "," << c.moveTo.z;
+  }
+  EXPECT_FLOAT_EQ(me()->m_lastSendSyncPos.x, 3.25f);
+}
+
+TEST_F(CharacterSessionTest, WeaponChangesRebuildTheWeaponAndBadModelNamesFallBackToTheClassWeapon) {
+  EnterTownAsHero();
+  auto wear = [&](int idx, int lvl) {
+    Msg::OperItems::Res res;
+    *res.add_item() = Worn(900, idx, 1, lvl);
+    Send("Msg.OperItems.Res", res);
+    Sync();
+    return SelfComp()->mWeapon.Get();
+  };
+  struct Case {
+    const char* what;
+    int idx, lvl;
+    bool rebuilds;
+    const char* refusedLine;  // logged when the table text names a refused bundle
+  };
+  const Case cases[] = {
+      {"lower level, same item", kWeapon, 1, false, nullptr},
+      {"higher level, same item", kWeapon, 5, true, nullptr},
+      {"model text leaving the bundle folder", kBadWeapon, 5, true, "Bundle name refused:playerweapon../../secret"},
+      {"model text too short for a group", kShortWeapon, 5, true, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PlayerWeapon* before = SelfComp()->mWeapon.Get();
+    PlayerWeapon* after = wear(c.idx, c.lvl);
+    ASSERT_NE(after, nullptr) << "the class weapon always stands in";
+    EXPECT_EQ(after != before, c.rebuilds);
+    if (c.refusedLine) EXPECT_TRUE(Logged(c.refusedLine));
+  }
+  EXPECT_FALSE(std::filesystem::exists(h.Dir() / "secret"));
+}
+
+TEST_F(CharacterSessionTest, ZeroHpCallsTheActGroupScriptOnceAndTheCharacterDies) {
+  EnterTownAsHero();
+  ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString(
+      "hpzero = {} Act3 = { OnHPZero = function(p) hpzero[#hpzero + 1] = p:GetID() end }"));
+  PlayerMain* comp = SelfComp();
+  EXPECT_EQ(comp->mStateMgr->nActType, 3) << "the class row's act group";
+  comp->mPlayerAttr->SetHP(0.5f);  // at or below 0.5 counts as zero
+  Frames(3);
+  lua::LuaValue n, id;
+  ScriptMgr::Instance().ScriptDoString("return #hpzero", &n);
+  ScriptMgr::Instance().ScriptDoString("return hpzero[1]", &id);
+  EXPECT_EQ(n.ToString(), "1") << "the dead state is passive: no second call";
+  EXPECT_EQ(id.ToString(), "42");
+  EXPECT_EQ(comp->mStateMgr->CurStateType(), ePlayerState::dead);
+  EXPECT_EQ(comp->mStateMgr->m_curStateParam, 331);
+}
+
+TEST_F(CharacterSessionTest, ActionsAndFacingFollowTheStateRules) {
+  EnterTownAsHero();
+  PlayerMain* comp = SelfComp();
+  struct Case {
+    const char* what;
+    std::function<bool()> act;
+    bool result;
+    int state, face;
+  };
+  const Case cases[] = {
+      {"an act below 1000 names state act/10", [&] { return comp->SetAction(112); }, true, 11, 2},
+      {"from 1000 up, state act/100", [&] { return comp->SetAction(2105); }, true, 21, 2},
+      {"facing left", [&] { return comp->SetFace(ePlayerFaceDir::left); }, true, 21, 1},
+      {"into a passive state", [&] { return comp->SetAction(301); }, true, 30, 1},
+      {"no action while passive", [&] { return comp->SetAction(100); }, false, 30, 1},
+      {"no facing while passive", [&] { return comp->SetFace(ePlayerFaceDir::right); }, false, 30, 1},
+      {"forced facing", [&] { return comp->SetFaceForce(ePlayerFaceDir::right); }, true, 30, 2},
+      {"forced action", [&] { comp->SetActionForce(100); return true; }, true, 10, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(c.act(), c.result);
+    EXPECT_EQ(comp->mStateMgr->CurStateType(), c.state);
+    EXPECT_EQ(comp->GetFace(), c.face);
+  }
+  // Facing left mirrors the model and the relative vectors (depth, up, forward).
+  comp->SetFace(ePlayerFaceDir::left);
+  EXPECT_EQ(Self()->transform()->Find("model")->localScale(), (engine::Vector3{1, 1, -1}));
+  EXPECT_EQ(comp->TransformDir({1, 2, 3}), (engine::Vector3{-3, 2, 1}));
+  // A count-down set to 0 goes in the next logic step; others run down.
+  comp->SetCountDown(1, 0);
+  comp->SetCountDown(2, 1.0f);
+  Frames(1, 0.25f);
+  EXPECT_EQ(comp->lstCountDown.size(), 1u);
+  EXPECT_FLOAT_EQ(comp->GetCountDown(2), 0.75f);
+}
+
+TEST_F(CharacterSessionTest, OtherPlayersAreSpawnedSortedByIdAndDroppedOnAModeChange) {
+  EnterTownAsHero();
+  Msg::SyncRoles::Res res;
+  for (auto [id, name] : {std::pair<int64_t, const char*>{50, "Fifty"}, {45, "FortyFive"}}) {
+    Def::Role* r = res.add_role();
+    r->set_id(id);
+    r->set_name(name);
+    r->set_cls(101);
+    r->set_lvl(3);
+    if (id == 50) r->mutable_pos()->set_x(7);
+  }
+  Send("Msg.SyncRoles.Res", res);
+  Sync();
+  Frames(3);
+  PlayerManager& players = *client().mPlayerManager;
+  ASSERT_EQ(players.GetPlayerCount(), 3);
+  EXPECT_EQ(players.GetPlayerByIndex(0)->i64ID(), 42);
+  EXPECT_EQ(players.GetPlayerByIndex(1)->i64ID(), 45);
+  EXPECT_EQ(players.GetPlayerByIndex(2)->i64ID(), 50);
+  engine::GameObject* fifty = eng->Find("Fifty:50");
+  engine::GameObject* other = eng->Find("FortyFive:45");
+  ASSERT_TRUE(fifty && other);
+  EXPECT_EQ(fifty->transform()->parent(), root->transform());
+  EXPECT_FLOAT_EQ(fifty->transform()->position().x, 7);
+  EXPECT_EQ(other->transform()->position(), (engine::Vector3{0, 0, 0})) << "a record without a position: the origin";
+  EXPECT_EQ(players.GetPlayer(50)->nTeam, 0);
+  EXPECT_FLOAT_EQ(players.GetPlayer(50)->PlayerComponent()->mPlayerAttr->BattleAttr()->fMoveSpeedOri, 4.5f);
+  EXPECT_TRUE(players.GetPlayer(50)->mParamEx.bShowRide) << "towns show mounts";
+  EXPECT_EQ(builds.built.size(), 3u);
+
+  // A second record of a known player merges into it: no new player.
+  Send("Msg.SyncRoles.Res", res);
+  Sync();
+  EXPECT_EQ(players.GetPlayerCount(), 3);
+
+  ChangeScene(104, 9002);
+  Frames(2);
+  EXPECT_EQ(players.GetPlayerCount(), 1);
+  EXPECT_EQ(players.GetPlayerByIndex(0), me());
+  EXPECT_EQ(eng->Find("Fifty:50"), nullptr);
+  EXPECT_EQ(eng->Find("FortyFive:45"), nullptr);
+  EXPECT_NE(Self(), nullptr);
+}
+
+TEST_F(CharacterSessionTest, HitsCountOnlyAfterTheStartAndOnlyNormalHitsFlash) {
+  EnterTownAsHero();
+  PlayerMain* comp = SelfComp();
+  // A character component added now has not had its start step yet.
+  engine::GameObject* fresh = eng->CreateGameObject("Fresh");
+  auto* early = fresh->AddComponent<PlayerMain>();
+  early->SetEngineStepped(false);
+  early->InitComponents();
+  struct Case {
+    const char* what;
+    PlayerMain* target;
+    eBattlePlayerBeHitType type;
+    int combo;
+    bool flashReset;
+  };
+  const Case cases[] = {
+      {"before the start step", early, eBattlePlayerBeHitType::normalhit, 0, false},
+      {"super armour", comp, eBattlePlayerBeHitType::bati, 1, false},
+      {"normal hit", comp, eBattlePlayerBeHitType::normalhit, 2, true},
+      {"invincible", comp, eBattlePlayerBeHitType::invincipal, 3, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.target->mPlayerMtrlCtrl->mTimeEllapsSinceHit = 5;
+    PlayerHitResult hit;
+    hit.eBeHitType = c.type;
+    c.target->NotifyBeHit(early, hit);
+    EXPECT_EQ(c.target->nBeHitCombo, c.combo);
+    EXPECT_EQ(c.target->mPlayerMtrlCtrl->mTimeEllapsSinceHit == 0, c.flashReset);
+  }
+  EXPECT_FALSE(comp->CanBeHitBy(early)) << "no one is hit outside a fight";
+  EXPECT_TRUE(comp->CanStartSkill(false));
+  comp->SetAction(301);
+  EXPECT_FALSE(comp->CanStartSkill(false)) << "a hurt state starts no skill";
+  EXPECT_TRUE(comp->CanStartSkill(true));
+  comp->SetActionForce(100);
+  EXPECT_EQ(comp->nBeHitCombo, 0) << "leaving the passive states clears the combo";
+}
+
+TEST_F(CharacterSessionTest, ReturningToLoginReleasesTheCharacter) {
+  EnterTownAsHero();
+  ASSERT_NE(Self(), nullptr);
+  client().ClearCurrentRoleData();
+  Frames(2);
+  EXPECT_EQ(me(), nullptr);
+  EXPECT_EQ(Self(), nullptr);
+}
+
+}  // namespace
+}  // namespace clienttest
