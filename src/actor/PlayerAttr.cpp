@@ -6,6 +6,7 @@
 
 #include "actor/BattleParamMgr.h"
 #include "actor/Player.h"
+#include "actor/PlayerMain.h"
 #include "core/LogMgr.h"
 #include "item/PlayerItemUtils.h"
 
@@ -19,23 +20,6 @@ float Ratio(int32_t rating, int32_t divisor, const char* what, int32_t lvl) {
   return 0;
 }
 
-ItemBattleAttr FromRole(const Def::Role& role) {
-  ItemBattleAttr a;
-  a.lvl = role.lvl();
-  if (!role.has_attr()) return a;
-  const Def::RoleAttr& r = role.attr();
-  a.atk = r.atk();
-  a.def = r.def();
-  a.atkdev = r.atkdev();
-  a.hp = r.hp();
-  a.crir = r.crir();
-  a.criv = r.criv();
-  a.des = r.des();
-  a.damaddr = r.damaddr();
-  a.damresist = r.damresist();
-  return a;
-}
-
 }  // namespace
 
 PlayerAttr::PlayerAttr(PlayerMain* player) : m_BattleAttr(std::make_unique<PlayerBattleAttr>()) {
@@ -43,7 +27,7 @@ PlayerAttr::PlayerAttr(PlayerMain* player) : m_BattleAttr(std::make_unique<Playe
   RefreshBattleAttr();
 }
 
-Player* PlayerAttr::Owner() const { return nullptr; }
+Player* PlayerAttr::Owner() const { return mPlayer ? mPlayer->mOwner : nullptr; }
 
 const PlayerUstateAttr* PlayerAttr::CurUstateAttr() const {
   return mPlayer && UstateAttrOf ? UstateAttrOf(*mPlayer) : nullptr;
@@ -66,7 +50,7 @@ void PlayerAttr::RefreshBattleAttr() {
     mAttrOri.damaddr = o.damaddr;
     mAttrOri.damresist = o.damresist;
   } else {
-    mAttrOri = FromRole(owner->mRoleInfo);
+    mAttrOri = owner->CalculatePlayerBattleAttr();
   }
 
   PlayerBattleAttr& b = *m_BattleAttr;
@@ -81,11 +65,21 @@ void PlayerAttr::RefreshBattleAttr() {
     b.criv = Ratio(a.criv, p->criv_param(), "criv_param", a.lvl);
     b.des = Ratio(a.des, p->penetrate_param(), "penetrate_param", a.lvl);
   } else {
-    LogMgr::LogError(LogMgr::LOG_FUNCTION, "RoleDamage has no row for level " + std::to_string(a.lvl));
+    // Before the table arrives this is expected of early builds; a delivered table without the
+    // level is damaged.
+    const std::string line = "RoleDamage has no row for level " + std::to_string(a.lvl);
+    if (BattleParamMgr::Instance().data_complete()) LogMgr::LogError(LogMgr::LOG_FUNCTION, line);
+    else LogMgr::LogWarning(LogMgr::LOG_FUNCTION, line + " (not delivered)");
     b.crir = b.criv = b.des = 0;
   }
   b.damaddr = float(a.damaddr) * 0.0001f;
   b.damresist = PlayerItemUtils::CalcDamResist(a.damresist);
+  // Damage is taken in proportion to 1 − damresist: a rating that would make that share zero,
+  // negative or undefined is not taken.
+  if (!std::isfinite(b.damresist) || b.damresist >= 1.0f) {
+    LogMgr::LogError(LogMgr::LOG_FUNCTION, "damresist unusable: " + std::to_string(a.damresist));
+    b.damresist = 0;
+  }
   b.damselfaddr_us = 0;
   b.damaddr_us = 0;
   b.ActTimeRatio = 1;

@@ -1,12 +1,21 @@
 // The main role's attribute push and the battle envelope on the game link, in the running
 // client: the breakdown by source replaced in order, error and role-less pushes dropped,
 // envelopes outside a receiving battle dropped, and damaged bodies never taken half-parsed.
+#include <array>
 #include <random>
 
+#include <filesystem>
+#include <fstream>
+
 #include "../app/ClientFixture.h"
+#include "../item/ItemTestSupport.h"
+#include "ActorTestSupport.h"
 #include "Def/Common.pb.h"
 #include "Msg/BS.pb.h"
 #include "Msg/UpdateAttrs.pb.h"
+#include "actor/MainRoleNotifier.h"
+#include "actor/PlayerAttr.h"
+#include "actor/PlayerMain.h"
 #include "core/def/RecordParser.h"
 #include "support/Mutate.h"
 
@@ -87,6 +96,26 @@ TEST_F(AttrPushTest, PushReplacesTotalsCombatAndTheBreakdownBySource) {
   }
 }
 
+// Each accepted push tells the main role's listeners the totals and combat power before and
+// after; the second push's old values are the first's new ones.
+TEST_F(AttrPushTest, EveryAcceptedPushIsAnnouncedWithItsOldAndNewValues) {
+  LoginAsHero();
+  struct Heard : MainRoleNotifier::Listener {
+    std::vector<std::array<int64_t, 4>> got;
+    void OnAttrChanged(const Def::RoleAttr& o, const Def::RoleAttr& n, int32_t oc, int32_t nc) override {
+      got.push_back({o.hp(), n.hp(), oc, nc});
+    }
+  } heard;
+  MainRoleNotifier::Instance().AddListener(&heard);
+  Msg::UpdateAttrs::Res first = Push(100, 2), second = Push(250, 0), refused = Push(9, 1);
+  second.mutable_attr()->set_hp(6000);
+  refused.set_code(3);
+  for (const auto* m : {&first, &refused, &second}) Send("Msg.UpdateAttrs.Res", *m);
+  Sync();
+  MainRoleNotifier::Instance().RemoveListener(&heard);
+  EXPECT_EQ(heard.got, (std::vector<std::array<int64_t, 4>>{{0, 5000, 0, 100}, {5000, 6000, 100, 250}}));
+}
+
 TEST_F(AttrPushTest, PushBeforeTheMainRoleIsDropped) {
   ConnectToGate();
   server.SendToken(0x5EED);
@@ -143,6 +172,11 @@ TEST_F(AttrPushTest, DamagedPushesAndEnvelopesAreTakenWholeOrNotAtAll) {
   const std::string validEnv = env.SerializeAsString();
   std::string expected = Stored();
   for (int batch = 0; batch < 12; ++batch) {
+    // The second half arrives inside a fight, where envelopes get further before they are dropped.
+    if (batch == 6) {
+      ChangeScene(122, 122);
+      ASSERT_NE(Battle::Cur(), nullptr);
+    }
     for (int i = 0; i < 40; ++i) {
       const std::string bad = testsupport::Mutate(validPush, rng);
       server.SendBytes(server.Frame("Msg.UpdateAttrs.Res", bad, server.Keyed()));
@@ -158,6 +192,62 @@ TEST_F(AttrPushTest, DamagedPushesAndEnvelopesAreTakenWholeOrNotAtAll) {
   Sync();
   EXPECT_EQ(me()->mRoleInfo.combat(), 4321);
   EXPECT_EQ(me()->mRoleInfo.attr_solo_size(), 14);
+}
+
+// The main role built in a town takes its battle attributes from its role record and the
+// delivered damage table: level 250 divides by the row of 199.
+class AttrBuildTest : public AttrPushTest {
+ protected:
+  void SetUp() override {
+    const auto file = h.DataDir() / "Resources/Prefab/Player/Player.json";
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file) << R"({"name": "Player", "components": [{"type": "CharacterController"}]})";
+    AttrPushTest::SetUp();
+  }
+};
+
+TEST_F(AttrBuildTest, TheBuiltMainRoleDividesByItsLevelsDeliveredParameters) {
+  ConnectToGate();
+  server.SendToken(0x5EED);
+  Msg::Login::Res login;
+  login.set_user("user-1");
+  login.set_token(kLoginToken);
+  Send("Msg.Login.Res", login);
+  Config::RoleDamage dam;
+  actortest::DamRow(dam, 10, 1000, 1000, 1000);
+  actortest::DamRow(dam, 199, 2000, 4000, 500);
+  Msg::GetConfig::Res delivery;
+  *delivery.add_data() = itemtest::Record(418, dam, 1);
+  Send("Msg.GetConfig.Res", delivery);
+  Msg::SetCurrentRole::Res cur;
+  cur.set_id(kHero);
+  Def::Role& r = *cur.mutable_role();
+  r.set_id(kHero);
+  r.set_name("Hero");
+  r.set_cls(101);
+  r.set_lvl(250);
+  r.mutable_attr()->set_hp(5000);
+  r.mutable_attr()->set_crir(500);
+  r.mutable_attr()->set_criv(2000);
+  r.mutable_attr()->set_des(100);
+  r.mutable_attr()->set_damaddr(2500);
+  Send("Msg.SetCurrentRole.Res", cur);
+  Sync();
+  ASSERT_NE(me(), nullptr);
+  engine::GameObject* root = eng->CreateGameObject("PlayerRoot");
+  eng->DontDestroyOnLoad(root);
+  ChangeScene(100, 9001);
+  ASSERT_TRUE(PumpUntil([&] { return eng->Find("PlayerSelf") != nullptr; }));
+  PlayerAttr* attr = eng->Find("PlayerSelf")->GetComponent<PlayerMain>()->mPlayerAttr.get();
+  ASSERT_NE(attr, nullptr);
+  const PlayerBattleAttr& b = *attr->BattleAttr();
+  EXPECT_FLOAT_EQ(b.crir, 0.25f);
+  EXPECT_FLOAT_EQ(b.criv, 0.5f);
+  EXPECT_FLOAT_EQ(b.des, 0.2f);
+  EXPECT_FLOAT_EQ(b.damaddr, 0.25f);
+  EXPECT_FLOAT_EQ(b.hpmax, 5000);
+  EXPECT_FLOAT_EQ(attr->GetHP(), 5000);
+  EXPECT_EQ(attr->GetPlayerAttrOri().lvl, 250);
 }
 
 }  // namespace

@@ -31,6 +31,7 @@ namespace {
 using namespace itemtest;
 
 constexpr int kWeapon = 100001, kBadWeapon = 100002, kShortWeapon = 100003;
+constexpr int kWing = 300001, kWingItem = 300081, kWingExtra = 300082;
 
 // The character template: a controller, a shadow with its renderer and the two part holders.
 constexpr const char* kPlayerTemplate = R"({
@@ -53,6 +54,7 @@ constexpr const char* kModelTemplate = R"({
 })";
 
 constexpr const char* kWeaponTemplate = R"({"name": "wp", "components": [{"type": "PlayerWeapon"}]})";
+constexpr const char* kWingTemplate = R"({"name": "wing", "components": [{"type": "PlayerWing"}]})";
 
 void WriteFile(const std::filesystem::path& p, const std::string& bytes) {
   std::filesystem::create_directories(p.parent_path());
@@ -101,6 +103,7 @@ class CharacterSessionTest : public ClientTest {
     const std::filesystem::path persist = EnginePlatformUtils::GetPersistPath();
     WriteFile(persist / "playermodel1011.bytes", Bundle("1011", kModelTemplate));
     WriteFile(persist / "playerweapon101001.bytes", Bundle("wp101001", kWeaponTemplate));
+    WriteFile(persist / "playerwingwg01.bytes", Bundle("wg01", kWingTemplate));
     GameLang::SetText(864, "T864 ");
     MainRoleNotifier::Instance().AddListener(&events);
   }
@@ -146,6 +149,10 @@ class CharacterSessionTest : public ClientTest {
     items.mutable_item(1)->set_model("wp../../secret");
     BaseRow(items, kShortWeapon, "Stub", 1, 1);
     items.mutable_item(2)->set_model("w");
+    BaseRow(items, kWing, "Wings", 1, 80);
+    items.mutable_item(3)->set_model("wg01");
+    BaseRow(items, kWingItem, "Wing plate", 1, 81);
+    BaseRow(items, kWingExtra, "Wing charm", 1, 82);
     Config::RoleBase classes;
     classes.add_item()->set_cls(101);
     classes.mutable_item(0)->set_act_id(3);
@@ -163,6 +170,7 @@ class CharacterSessionTest : public ClientTest {
     root = eng->CreateGameObject("PlayerRoot");
     eng->DontDestroyOnLoad(root);
     PlayerBuildNotifier::Instance().RegisterListener(&builds);
+    PlayerBuildNotifier::Instance().RegisterListener(&builds);  // twice: still told once
     ChangeScene(100, 9001);
     ASSERT_EQ(ModeName(), "Lobby");
     ASSERT_TRUE(PumpUntil([&] { return Self() && Self()->GetComponent<PlayerMain>()->bStarted; }));
@@ -391,6 +399,116 @@ TEST_F(CharacterSessionTest, ActionsAndFacingFollowTheStateRules) {
   Frames(1, 0.25f);
   EXPECT_EQ(comp->lstCountDown.size(), 1u);
   EXPECT_FLOAT_EQ(comp->GetCountDown(2), 0.75f);
+}
+
+TEST_F(CharacterSessionTest, OtherPlayersAreSpawnedSortedByIdAndDroppedOnAModeChange) {
+  EnterTownAsHero();
+  Msg::SyncRoles::Res res;
+  for (auto [id, name] : {std::pair<int64_t, const char*>{50, "Fifty"}, {45, "FortyFive"}}) {
+    Def::Role* r = res.add_role();
+    r->set_id(id);
+    r->set_name(name);
+    r->set_cls(101);
+    r->set_lvl(3);
+    if (id == 50) r->mutable_pos()->set_x(7);
+  }
+  Send("Msg.SyncRoles.Res", res);
+  Sync();
+  Frames(3);
+  PlayerManager& players = *client().mPlayerManager;
+  ASSERT_EQ(players.GetPlayerCount(), 3);
+  EXPECT_EQ(players.GetPlayerByIndex(0)->i64ID(), 42);
+  EXPECT_EQ(players.GetPlayerByIndex(1)->i64ID(), 45);
+  EXPECT_EQ(players.GetPlayerByIndex(2)->i64ID(), 50);
+  engine::GameObject* fifty = eng->Find("Fifty:50");
+  engine::GameObject* other = eng->Find("FortyFive:45");
+  ASSERT_TRUE(fifty && other);
+  EXPECT_EQ(fifty->transform()->parent(), root->transform());
+  EXPECT_FLOAT_EQ(fifty->transform()->position().x, 7);
+  EXPECT_EQ(other->transform()->position(), (engine::Vector3{0, 0, 0})) << "a record without a position: the origin";
+  EXPECT_EQ(players.GetPlayer(50)->nTeam, 0);
+  EXPECT_FLOAT_EQ(players.GetPlayer(50)->PlayerComponent()->mPlayerAttr->BattleAttr()->fMoveSpeedOri, 4.5f);
+  EXPECT_TRUE(players.GetPlayer(50)->mParamEx.bShowRide) << "towns show mounts";
+  EXPECT_EQ(builds.built.size(), 3u);
+
+  // A second record of a known player merges into it: no new player.
+  Send("Msg.SyncRoles.Res", res);
+  Sync();
+  EXPECT_EQ(players.GetPlayerCount(), 3);
+
+  ChangeScene(104, 9002);
+  Frames(2);
+  EXPECT_EQ(players.GetPlayerCount(), 1);
+  EXPECT_EQ(players.GetPlayerByIndex(0), me());
+  EXPECT_EQ(eng->Find("Fifty:50"), nullptr);
+  EXPECT_EQ(eng->Find("FortyFive:45"), nullptr);
+  EXPECT_NE(Self(), nullptr);
+}
+
+TEST_F(CharacterSessionTest, HitsCountOnlyAfterTheStartAndOnlyNormalHitsFlash) {
+  EnterTownAsHero();
+  PlayerMain* comp = SelfComp();
+  // A character component added now has not had its start step yet.
+  engine::GameObject* fresh = eng->CreateGameObject("Fresh");
+  auto* early = fresh->AddComponent<PlayerMain>();
+  early->SetEngineStepped(false);
+  early->InitComponents();
+  struct Case {
+    const char* what;
+    PlayerMain* target;
+    eBattlePlayerBeHitType type;
+    int combo;
+    bool flashReset;
+  };
+  const Case cases[] = {
+      {"before the start step", early, eBattlePlayerBeHitType::normalhit, 0, false},
+      {"super armour", comp, eBattlePlayerBeHitType::bati, 1, false},
+      {"normal hit", comp, eBattlePlayerBeHitType::normalhit, 2, true},
+      {"invincible", comp, eBattlePlayerBeHitType::invincipal, 3, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.target->mPlayerMtrlCtrl->mTimeEllapsSinceHit = 5;
+    PlayerHitResult hit;
+    hit.eBeHitType = c.type;
+    c.target->NotifyBeHit(early, hit);
+    EXPECT_EQ(c.target->nBeHitCombo, c.combo);
+    EXPECT_EQ(c.target->mPlayerMtrlCtrl->mTimeEllapsSinceHit == 0, c.flashReset);
+  }
+  EXPECT_FALSE(comp->CanBeHitBy(early)) << "no one is hit outside a fight";
+  EXPECT_TRUE(comp->CanStartSkill(false));
+  comp->SetAction(301);
+  EXPECT_FALSE(comp->CanStartSkill(false)) << "a hurt state starts no skill";
+  EXPECT_TRUE(comp->CanStartSkill(true));
+  comp->SetActionForce(100);
+  EXPECT_EQ(comp->nBeHitCombo, 0) << "leaving the passive states clears the combo";
+}
+
+TEST_F(CharacterSessionTest, TheWingCounterBuildsATaggedWingAndOnlyWingExtrasRebuildIt) {
+  EnterTownAsHero();
+  EXPECT_FALSE(SelfComp()->mWing) << "no wing counter: no wing";
+  SetCounter(Def::COUNTER_ITEM_WING, kWing);
+  PlayerWing* wing = SelfComp()->mWing.Get();
+  ASSERT_NE(wing, nullptr);
+  EXPECT_EQ(wing->gameObject()->tag(), "Wing");
+  EXPECT_EQ(wing->gameObject()->transform()->parent(), Self()->transform());
+  struct Case {
+    int idx;
+    bool rebuilds;
+  };
+  for (const Case& c : {Case{kWingItem, false}, Case{kWingExtra, true}}) {
+    SCOPED_TRACE(c.idx);
+    PlayerWing* before = SelfComp()->mWing.Get();
+    Msg::OperItems::Res res;
+    *res.add_item() = Worn(910 + c.idx % 10, c.idx, 81, 1);
+    Send("Msg.OperItems.Res", res);
+    Sync();
+    ASSERT_NE(SelfComp()->mWing.Get(), nullptr);
+    EXPECT_EQ(SelfComp()->mWing.Get() != before, c.rebuilds);
+  }
+  // The wing's template stays cached across the scene-change clean-up.
+  PlayerResMgr::Cur()->ClearAllCacheOnGC();
+  EXPECT_EQ(PlayerResMgr::Cur()->mapWingPrefab.count("wg01"), 1u);
 }
 
 TEST_F(CharacterSessionTest, ReturningToLoginReleasesTheCharacter) {
