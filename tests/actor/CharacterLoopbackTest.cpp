@@ -31,6 +31,7 @@ namespace {
 using namespace itemtest;
 
 constexpr int kWeapon = 100001, kBadWeapon = 100002, kShortWeapon = 100003;
+constexpr int kWing = 300001, kWingItem = 300081, kWingExtra = 300082;
 
 // The character template: a controller, a shadow with its renderer and the two part holders.
 constexpr const char* kPlayerTemplate = R"({
@@ -53,6 +54,7 @@ constexpr const char* kModelTemplate = R"({
 })";
 
 constexpr const char* kWeaponTemplate = R"({"name": "wp", "components": [{"type": "PlayerWeapon"}]})";
+constexpr const char* kWingTemplate = R"({"name": "wing", "components": [{"type": "PlayerWing"}]})";
 
 void WriteFile(const std::filesystem::path& p, const std::string& bytes) {
   std::filesystem::create_directories(p.parent_path());
@@ -101,6 +103,7 @@ class CharacterSessionTest : public ClientTest {
     const std::filesystem::path persist = EnginePlatformUtils::GetPersistPath();
     WriteFile(persist / "playermodel1011.bytes", Bundle("1011", kModelTemplate));
     WriteFile(persist / "playerweapon101001.bytes", Bundle("wp101001", kWeaponTemplate));
+    WriteFile(persist / "playerwingwg01.bytes", Bundle("wg01", kWingTemplate));
     GameLang::SetText(864, "T864 ");
     MainRoleNotifier::Instance().AddListener(&events);
   }
@@ -146,6 +149,10 @@ class CharacterSessionTest : public ClientTest {
     items.mutable_item(1)->set_model("wp../../secret");
     BaseRow(items, kShortWeapon, "Stub", 1, 1);
     items.mutable_item(2)->set_model("w");
+    BaseRow(items, kWing, "Wings", 1, 80);
+    items.mutable_item(3)->set_model("wg01");
+    BaseRow(items, kWingItem, "Wing plate", 1, 81);
+    BaseRow(items, kWingExtra, "Wing charm", 1, 82);
     Config::RoleBase classes;
     classes.add_item()->set_cls(101);
     classes.mutable_item(0)->set_act_id(3);
@@ -475,6 +482,33 @@ TEST_F(CharacterSessionTest, HitsCountOnlyAfterTheStartAndOnlyNormalHitsFlash) {
   EXPECT_TRUE(comp->CanStartSkill(true));
   comp->SetActionForce(100);
   EXPECT_EQ(comp->nBeHitCombo, 0) << "leaving the passive states clears the combo";
+}
+
+TEST_F(CharacterSessionTest, TheWingCounterBuildsATaggedWingAndOnlyWingExtrasRebuildIt) {
+  EnterTownAsHero();
+  EXPECT_FALSE(SelfComp()->mWing) << "no wing counter: no wing";
+  SetCounter(Def::COUNTER_ITEM_WING, kWing);
+  PlayerWing* wing = SelfComp()->mWing.Get();
+  ASSERT_NE(wing, nullptr);
+  EXPECT_EQ(wing->gameObject()->tag(), "Wing");
+  EXPECT_EQ(wing->gameObject()->transform()->parent(), Self()->transform());
+  struct Case {
+    int idx;
+    bool rebuilds;
+  };
+  for (const Case& c : {Case{kWingItem, false}, Case{kWingExtra, true}}) {
+    SCOPED_TRACE(c.idx);
+    PlayerWing* before = SelfComp()->mWing.Get();
+    Msg::OperItems::Res res;
+    *res.add_item() = Worn(910 + c.idx % 10, c.idx, 81, 1);
+    Send("Msg.OperItems.Res", res);
+    Sync();
+    ASSERT_NE(SelfComp()->mWing.Get(), nullptr);
+    EXPECT_EQ(SelfComp()->mWing.Get() != before, c.rebuilds);
+  }
+  // The wing's template stays cached across the scene-change clean-up.
+  PlayerResMgr::Cur()->ClearAllCacheOnGC();
+  EXPECT_EQ(PlayerResMgr::Cur()->mapWingPrefab.count("wg01"), 1u);
 }
 
 TEST_F(CharacterSessionTest, ReturningToLoginReleasesTheCharacter) {
