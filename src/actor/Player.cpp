@@ -16,6 +16,9 @@
 #include "core/PubAudioPlayer.h"
 #include "item/ItemPackage.h"
 #include "item/ItemProMgr.h"
+#include "item/EquipItem.h"
+#include "item/ItemKinds.h"
+#include "item/SkillItem.h"
 #include "platform/engine/Engine.h"
 
 namespace {

@@ -527,8 +527,8 @@ void PlayerMain::PlayActAudio(const PlayerActAudio& conf) {
   engine::Random& rnd = engine().random();
   std::shared_ptr<engine::AudioClip> clip;
   std::string file;
-  if (!conf.sFile.empty() && rnd.value() < conf.fProbability) file = conf.sFile;
-  else if (!conf.sFile2.empty() && rnd.value() < conf.fProbability2) file = conf.sFile2;
+  if (!conf.conf.sFile.empty() && rnd.value() < conf.conf.fProbability) file = conf.conf.sFile;
+  else if (!conf.conf.sFile2.empty() && rnd.value() < conf.conf.fProbability2) file = conf.conf.sFile2;
   if (!file.empty()) clip = engine().resources().LoadAudioClip("Audio/" + file);
   if (!clip || conf.bPubChannel || conf.nChannel < 0 || conf.nChannel > 2) return;
   PlayerAudioPlayer& ap = arAudio[size_t(conf.nChannel)];
@@ -536,8 +536,8 @@ void PlayerMain::PlayActAudio(const PlayerActAudio& conf) {
   if (!src) return;
   ap.bInterupt = conf.bCanInterupt;
   src->clip = clip;
-  src->volume = rnd.Range(conf.volume.x, conf.volume.y);
-  src->pitch = rnd.Range(conf.pitch.x, conf.pitch.y);
+  src->volume = rnd.Range(conf.conf.volume.v1, conf.conf.volume.v2);
+  src->pitch = rnd.Range(conf.conf.pitch.v1, conf.conf.pitch.v2);
   src->Play();
   src->loop = conf.bLoop;
 }

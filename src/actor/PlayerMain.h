@@ -15,8 +15,10 @@
 #include <vector>
 
 #include "Def/Role.pb.h"
+#include "actor/PlayerActConf.h"
 #include "actor/PlayerStateMgr.h"
 #include "item/Item.h"
+#include "item/SkillItem.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
@@ -71,16 +73,6 @@ struct PlayerStatus {
   int32_t face = 0, team = 0;
   float hp = 0, hpmax = 0;
   int32_t state = 0, isnpc = 0, behitcombo = 0;
-};
-
-// An act's sound: clip files with their chances, channel and playback ranges.
-struct PlayerActAudio {
-  std::string sFile, sFile2;
-  float fProbability = 1, fProbability2 = 1;
-  bool bPubChannel = false;
-  int nChannel = 0;
-  bool bCanInterupt = false, bLoop = false;
-  engine::Vector2 volume{1, 1}, pitch{1, 1};
 };
 
 class PlayerMain : public engine::Component {

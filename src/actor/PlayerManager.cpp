@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "actor/PlayerMain.h"
+#include "item/EquipItem.h"
 #include "platform/engine/GameObject.h"
 
 PlayerManager::~PlayerManager() {

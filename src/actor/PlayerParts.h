@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "item/Item.h"
+#include "item/SkillItem.h"
 
 class PlayerMain;
 

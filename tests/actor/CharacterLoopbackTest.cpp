@@ -342,7 +342,9 @@ TEST_F(CharacterSessionTest, WeaponChangesRebuildTheWeaponAndBadModelNamesFallBa
     PlayerWeapon* after = wear(c.idx, c.lvl);
     ASSERT_NE(after, nullptr) << "the class weapon always stands in";
     EXPECT_EQ(after != before, c.rebuilds);
-    if (c.refusedLine) EXPECT_TRUE(Logged(c.refusedLine));
+    if (c.refusedLine) {
+      EXPECT_TRUE(Logged(c.refusedLine));
+    }
   }
   EXPECT_FALSE(std::filesystem::exists(h.Dir() / "secret"));
 }

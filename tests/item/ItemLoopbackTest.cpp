@@ -234,7 +234,7 @@ TEST_F(ItemSessionTest, WornEquipmentListenersHearEveryChangeOfTheMainRole) {
     }
   } worn;
   worn.log = &rec.log;
-  me()->mEquipList.AddListener(&worn);
+  me()->mEquipList->AddListener(&worn);
   Get(103102, {Rec(6, kHelm, 1)});
   Sync();
   rec.Take();
@@ -246,8 +246,8 @@ TEST_F(ItemSessionTest, WornEquipmentListenersHearEveryChangeOfTheMainRole) {
   EXPECT_EQ(rec.Take(), (std::vector<std::string>{"equip 3@4>3@5", "oper 200201 []", "del 6 0", "equip ->6@1",
                                                    "oper 200301 []", "equip 3@5>-", "add 3 0", "oper 200302 []",
                                                    "equip 6@1>-", "oper 200102 []"}));
-  EXPECT_EQ(me()->mEquipList.Count(), 0);
-  me()->mEquipList.RemoveListener(&worn);
+  EXPECT_EQ(me()->mEquipList->Count(), 0);
+  me()->mEquipList->RemoveListener(&worn);
 }
 
 TEST_F(ItemSessionTest, ResultCodes) {

@@ -150,13 +150,13 @@ class ItemSubclassSessionTest : public ClientTest {
     return std::dynamic_pointer_cast<T>(client().mPackage->FindByID(id));
   }
   std::shared_ptr<SkillItem> Skill(int64_t id) {
-    return std::dynamic_pointer_cast<SkillItem>(me()->mSkills.FindById(id));
+    return std::dynamic_pointer_cast<SkillItem>(me()->mSkills->FindById(id));
   }
 };
 
 TEST_F(ItemSubclassSessionTest, AWornWeaponDevelopsFromItsRandomAttributes) {
   EnterWithItems();
-  auto weapon = std::dynamic_pointer_cast<WeaponItem>(me()->mEquipList.GetEquipByField(1));
+  auto weapon = std::dynamic_pointer_cast<WeaponItem>(me()->mEquipList->GetEquipByField(1));
   ASSERT_NE(weapon, nullptr);
   const WeaponItem::WeaponAttr wa = weapon->GetWeaponAttr();
   EXPECT_EQ(wa.nAttBase, 1000);
@@ -221,7 +221,7 @@ TEST_F(ItemSubclassSessionTest, JewelryHintsAreJudgedAgainstTheWornPiece) {
   *off.add_item() = Rec(9, kRingLower);
   Send("Msg.OperItems.Res", off);
   Sync();
-  EXPECT_EQ(me()->mEquipList.GetEquipByField(21), nullptr);
+  EXPECT_EQ(me()->mEquipList->GetEquipByField(21), nullptr);
   EXPECT_EQ(InBag<JewelryItem>(9)->jewelryType, JewelryItem::EQUIP);
   EXPECT_EQ(InBag<JewelryItem>(9)->jewelryTip, "wear");
 }
