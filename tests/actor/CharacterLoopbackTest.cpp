@@ -5,9 +5,11 @@
 // table's model text names no loadable bundle.
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 #include "../app/ClientFixture.h"
 #include "../item/ItemTestSupport.h"
+#include "support/Mutate.h"
 #include "Msg/OperItems.pb.h"
 #include "Msg/SetCounter.pb.h"
 #include "Msg/SyncPos.pb.h"
@@ -509,6 +511,47 @@ TEST_F(CharacterSessionTest, TheWingCounterBuildsATaggedWingAndOnlyWingExtrasReb
   // The wing's template stays cached across the scene-change clean-up.
   PlayerResMgr::Cur()->ClearAllCacheOnGC();
   EXPECT_EQ(PlayerResMgr::Cur()->mapWingPrefab.count("wg01"), 1u);
+}
+
+// Damaged role records from the server (sync of other players, counters) are parsed or
+// dropped; the characters that result stay buildable and the main role stays.
+TEST_F(CharacterSessionTest, DamagedRoleRecordsNeverBreakTheCharacters) {
+  EnterTownAsHero();
+  Msg::SyncRoles::Res sync;
+  Def::Role* r = sync.add_role();
+  r->set_id(60);
+  r->set_name("Sixty");
+  r->set_cls(101);
+  r->set_lvl(4);
+  r->mutable_pos()->set_x(2);
+  *r->add_item() = Worn(61, kWeapon, 1, 2);
+  auto* c = r->add_counter();
+  c->set_type(Def::COUNTER_ITEM_WING);
+  c->set_num(kWing);
+  Msg::SetCounter::Res cnt;
+  cnt.mutable_counter()->set_role(kHero);
+  cnt.mutable_counter()->set_type(Def::COUNTER_ITEM_DRESS);
+  cnt.mutable_counter()->set_num(kWeapon);
+  const std::string validSync = sync.SerializeAsString(), validCnt = cnt.SerializeAsString();
+  std::mt19937 rng(1618);
+  for (int i = 0; i < 60; ++i) {
+    server.SendBytes(server.Frame("Msg.SyncRoles.Res", testsupport::Mutate(validSync, rng), server.Keyed()));
+    server.SendBytes(server.Frame("Msg.SetCounter.Res", testsupport::Mutate(validCnt, rng), server.Keyed()));
+    if (i % 10 == 9) {
+      Sync();
+      Frames(2);
+    }
+  }
+  Sync();
+  Frames(2);
+  ASSERT_NE(me(), nullptr);
+  ASSERT_NE(Self(), nullptr) << "the main role is rebuilt whatever its counters say";
+  PlayerManager& players = *client().mPlayerManager;
+  for (int i = 0; i < players.GetPlayerCount(); ++i) {
+    Player* p = players.GetPlayerByIndex(i);
+    if (i > 0) EXPECT_LT(players.GetPlayerByIndex(i - 1)->i64ID(), p->i64ID()) << "sorted by id, no duplicates";
+    EXPECT_TRUE(p->PlayerGO()) << p->i64ID() << " is built";
+  }
 }
 
 TEST_F(CharacterSessionTest, ReturningToLoginReleasesTheCharacter) {
