@@ -34,6 +34,7 @@ using namespace itemtest;
 
 constexpr int kWeapon = 100001, kBadWeapon = 100002, kShortWeapon = 100003;
 constexpr int kWing = 300001, kWingItem = 300081, kWingExtra = 300082;
+constexpr int kDress = 400001, kDressA = 400002, kDressB = 400003;
 
 // The character template: a controller, a shadow with its renderer and the two part holders.
 constexpr const char* kPlayerTemplate = R"({
@@ -155,6 +156,12 @@ class CharacterSessionTest : public ClientTest {
     items.mutable_item(3)->set_model("wg01");
     BaseRow(items, kWingItem, "Wing plate", 1, 81);
     BaseRow(items, kWingExtra, "Wing charm", 1, 82);
+    BaseRow(items, kDress, "Gown", 1, 4101);
+    items.mutable_item(6)->set_model("2055");
+    BaseRow(items, kDressA, "Coat", 1, 4101);
+    items.mutable_item(7)->set_model("3066");
+    BaseRow(items, kDressB, "Cape", 1, 4102);
+    items.mutable_item(8)->set_model("4077");
     Config::RoleBase classes;
     classes.add_item()->set_cls(101);
     classes.mutable_item(0)->set_act_id(3);
@@ -552,6 +559,33 @@ TEST_F(CharacterSessionTest, DamagedRoleRecordsNeverBreakTheCharacters) {
     if (i > 0) EXPECT_LT(players.GetPlayerByIndex(i - 1)->i64ID(), p->i64ID()) << "sorted by id, no duplicates";
     EXPECT_TRUE(p->PlayerGO()) << p->i64ID() << " is built";
   }
+}
+
+TEST_F(CharacterSessionTest, TheModelIsTheDressCounterRowsThenTheWornDressesThenTheClassDefault) {
+  EnterTownAsHero();
+  auto modelName = [&] {
+    std::string group, file;
+    bool npc = true;
+    me()->GetRoleModelFileName(group, file, npc);
+    EXPECT_FALSE(npc);
+    EXPECT_EQ(group, file);
+    return file;
+  };
+  auto wear = [&](int64_t id, int idx, int field) {
+    Msg::OperItems::Res res;
+    *res.add_item() = Worn(id, idx, field, 1);
+    Send("Msg.OperItems.Res", res);
+    Sync();
+  };
+  EXPECT_EQ(modelName(), "1011") << "class 101 followed by 1";
+  wear(920, kDressB, Def::ITEM_FIELD_DRESS_B);
+  EXPECT_EQ(modelName(), "4077");
+  wear(921, kDressA, Def::ITEM_FIELD_DRESS_A);
+  EXPECT_EQ(modelName(), "3066") << "the first dress field comes first";
+  SetCounter(Def::COUNTER_ITEM_DRESS, kDress);
+  EXPECT_EQ(modelName(), "2055") << "the dress counter's row comes before worn dresses";
+  SetCounter(Def::COUNTER_ITEM_DRESS, 0);
+  EXPECT_EQ(modelName(), "3066");
 }
 
 TEST_F(CharacterSessionTest, ReturningToLoginReleasesTheCharacter) {
