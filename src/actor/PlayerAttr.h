@@ -1,8 +1,9 @@
 #pragma once
 // A character's current HP and MP and its battle attribute block, rebuilt from the role's
-// base attributes (or a fixed override), the level's battle parameters, the skill chains and
-// the unit states. Created and owned by the character component; a missing parameter row or
-// a non-positive divisor is logged and leaves the affected values at zero. Main thread only.
+// base attributes (or a fixed override), the level's battle parameters, the skill chains (zero
+// until the skill list sums them) and the unit states. Created and owned by the character
+// component. A missing parameter row, a non-positive divisor or a damage resistance of 1 or
+// more is logged and leaves the affected values at zero. Main thread only.
 #include <cstdint>
 #include <memory>
 #include <optional>

@@ -1,6 +1,7 @@
 #include "app/CoreComponents.h"
 
 #include "actor/ActorComponents.h"
+#include "actor/PlayerRootMotionCalc.h"
 #include "core/DelayToInvoke.h"
 #include "app/EngineFramework.h"
 #include "core/PubAudioPlayer.h"
@@ -34,4 +35,5 @@ void RegisterCoreComponents(engine::Engine& eng) {
   UIAutoUpdate::RegisterComponents(reg);  // the update screen's template
   RegisterLoginComponents(eng);   // the login road's forms
   RegisterActorComponents(eng);   // character templates and model assets
+  reg.RegisterWithFields<PlayerRootMotionConf>("PlayerRootMotionConf");  // on animation sets
 }

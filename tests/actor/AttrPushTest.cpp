@@ -172,6 +172,11 @@ TEST_F(AttrPushTest, DamagedPushesAndEnvelopesAreTakenWholeOrNotAtAll) {
   const std::string validEnv = env.SerializeAsString();
   std::string expected = Stored();
   for (int batch = 0; batch < 12; ++batch) {
+    // The second half arrives inside a fight, where envelopes get further before they are dropped.
+    if (batch == 6) {
+      ChangeScene(122, 122);
+      ASSERT_NE(Battle::Cur(), nullptr);
+    }
     for (int i = 0; i < 40; ++i) {
       const std::string bad = testsupport::Mutate(validPush, rng);
       server.SendBytes(server.Frame("Msg.UpdateAttrs.Res", bad, server.Keyed()));

@@ -42,12 +42,12 @@ std::string ModelJson(const std::string& name, float height = 1.8f, float radius
   return nlohmann::json{{"name", name}, {"components", comps}, {"children", {bip, body, {{"name", "motion"}}}}}.dump();
 }
 
-// An animation set: clips with their frame rates.
-std::string AnmJson(const std::vector<std::string>& clips) {
+// An animation set: clips with their frame rates, and the acts that carry root motion.
+std::string AnmJson(const std::vector<std::string>& clips, const std::vector<std::string>& motionActs = {}) {
   std::vector<float> rates(clips.size(), 25.0f);
-  return nlohmann::json{{"name", "anm"},
-                        {"components", {{{"type", "Animation"}, {"fields", {{"clips", clips}, {"clipFrameRates", rates}}}}}}}
-      .dump();
+  nlohmann::json comps = {{{"type", "Animation"}, {"fields", {{"clips", clips}, {"clipFrameRates", rates}}}}};
+  if (!motionActs.empty()) comps.push_back({{"type", "PlayerRootMotionConf"}, {"fields", {{"arAct", motionActs}}}});
+  return nlohmann::json{{"name", "anm"}, {"components", comps}}.dump();
 }
 
 // A player whose act group is given (a class row is not needed for the model).
@@ -312,12 +312,16 @@ TEST_F(CharacterModelTest, ModelWithoutInfoKeepsTheControllerAndGetsNoClips) {
   pm->mModel->BuildPlayerAnimation(false);
   auto* anm = pm->mModel->goModel->GetComponent<engine::Animation>();
   EXPECT_EQ(anm->GetClipCount(), 0);
+  // Without model information the finished build finds the hit-effect point by bone name.
+  EXPECT_EQ(pm->mModel->m_HitEffectBind, nullptr);
+  pm->mModel->OnStart();
+  EXPECT_EQ(pm->mModel->m_HitEffectBind, pm->mModel->FindBone("Bip01"));
 }
 
 TEST_F(CharacterModelTest, AnimationSetsAreAddedOnceAndFightClipsOnlyWhenAsked) {
   WriteBundle("PlayerModel1011", {{"1011", ModelJson("1011")}});
-  WriteBundle("PlayerAnm101", {{"101_fp", AnmJson({"stand", "move"})}});
-  WriteBundle("PlayerAnm101f", {{"101f_fp", AnmJson({"skill1", "hurt"})}});
+  WriteBundle("PlayerAnm101", {{"101_fp", AnmJson({"stand", "move"}, {"1010"})}});
+  WriteBundle("PlayerAnm101f", {{"101f_fp", AnmJson({"skill1", "hurt"}, {"2000"})}});
   struct Case {
     bool fight;
     int clips;
@@ -334,6 +338,9 @@ TEST_F(CharacterModelTest, AnimationSetsAreAddedOnceAndFightClipsOnlyWhenAsked) 
     ASSERT_NE(m.mRootMotion, nullptr);
     EXPECT_EQ(m.mRootMotion->mPlayer, pm);
     EXPECT_TRUE(m.mRootMotion->bApplyMotion);
+    // Root motion comes from the class's own set, not from the fight set.
+    ASSERT_TRUE(m.mRootMotion->mCurveMap);
+    EXPECT_EQ(m.mRootMotion->mCurveMap->arAct, std::vector<std::string>{"1010"});
     m.BuildPlayerAnimation(true);
     EXPECT_EQ(m.m_Animation->GetClipCount(), c.clips) << "a second build adds nothing";
   }
