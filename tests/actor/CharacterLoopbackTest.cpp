@@ -14,6 +14,7 @@
 #include "Msg/SetCounter.pb.h"
 #include "Msg/SyncPos.pb.h"
 #include "Msg/SyncRoles.pb.h"
+#include "Msg/UpdateAttrs.pb.h"
 #include "Cfg/RoleBase.pb.h"
 #include "Def/Common.pb.h"
 #include "actor/MainRoleNotifier.h"
@@ -586,6 +587,20 @@ TEST_F(CharacterSessionTest, TheModelIsTheDressCounterRowsThenTheWornDressesThen
   EXPECT_EQ(modelName(), "2055") << "the dress counter's row comes before worn dresses";
   SetCounter(Def::COUNTER_ITEM_DRESS, 0);
   EXPECT_EQ(modelName(), "3066");
+}
+
+TEST_F(CharacterSessionTest, AttributePushesAreAnnouncedWithTheOldAndNewCombatPower) {
+  EnterTownAsHero();
+  Msg::UpdateAttrs::Res res;
+  res.set_combat(80);
+  res.mutable_attr()->set_atk(200);
+  res.add_attr_solo()->set_atk(5);
+  Send("Msg.UpdateAttrs.Res", res);
+  Sync();
+  EXPECT_EQ(events.combats, (std::vector<std::pair<int, int>>{{70, 80}}));
+  EXPECT_EQ(me()->mRoleInfo.attr().atk(), 200);
+  EXPECT_EQ(me()->mRoleInfo.attr_solo_size(), 1);
+  EXPECT_TRUE(events.levels.empty());
 }
 
 TEST_F(CharacterSessionTest, ReturningToLoginReleasesTheCharacter) {
