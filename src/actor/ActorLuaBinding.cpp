@@ -31,6 +31,7 @@ void ActorLuaBinding::DescribeClasses() {
       .Method("IsHPZero", [](PlayerMain& p) { return p.IsHPZero(); })
       .Method("CanStartSkill", [](PlayerMain& p, bool b) { return p.CanStartSkill(b); })
       .Method("IsValidTarget", &PlayerMain::IsValidTarget)
+      .Method("StartAI", [](PlayerMain& p, std::string s) { p.StartAI(s); })
       .Method("StopAI", &PlayerMain::StopAI)
       .Method("ToString", [](PlayerMain& p) { return p.ToString(); });
 }

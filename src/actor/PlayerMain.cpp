@@ -368,6 +368,17 @@ PlayerStatus PlayerMain::GetStatus() const {
 
 // ---- script and AI -------------------------------------------------------------
 
+void PlayerMain::StartAI(const std::string& sName) {
+  const bool hasAI = fnCreateAI && fnCreateAI(this, sName);
+  if (!hasAI) return;
+  if (auto* self = dynamic_cast<PlayerInput_Self*>(mInput.get())) self->m_bEnableManualInput = false;
+}
+
+void PlayerMain::InvokeSkillChain(int /*nChain*/) {
+  if (_IsCurPassive() || !mBattleSkills) return;
+  // The chains and their input come with the battle skills.
+}
+
 void PlayerMain::StopAI() {
   if (mInput) mInput->ClearOnce();
   if (auto* self = dynamic_cast<PlayerInput_Self*>(mInput.get())) self->m_bEnableManualInput = true;

@@ -154,7 +154,12 @@ class PlayerMain : public engine::Component {
   PlayerStatus GetStatus() const;
 
   // Script and AI operations.
+  // Starts the AI named by an AI parameter id, or by "s/<class>" a script AI; without the
+  // combat layer's AI (fnCreateAI) the character is left without AI.
+  void StartAI(const std::string& sName);
   void StopAI();
+  // Nothing in a passive state or without the battle skill part (chains come with it).
+  void InvokeSkillChain(int nChain);
   // Fires the scripted hit of an attacker's skill; nothing for a passively synchronised one.
   void BeHit(int nHitProperty, int nSkillId, PlayerMain* attacker);
 
@@ -224,6 +229,8 @@ class PlayerMain : public engine::Component {
   static inline std::function<bool(engine::Vector3& vMin, engine::Vector3& vMax)> fnMovableBounds;
   // The template of an effect resource path; none when missing.
   static inline std::function<engine::GameObject*(const std::string& sRes, engine::Transform* parent)> fnInstantiateEffect;
+  // Creates the AI of a name on a character (the combat layer); false: no AI now.
+  static inline std::function<bool(PlayerMain*, const std::string& sName)> fnCreateAI;
   // The margin kept from the sides of the movable bounds.
   static inline float fMoveBoundsMargin = 0.5f;
 

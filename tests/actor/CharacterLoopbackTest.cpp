@@ -5,13 +5,16 @@
 // table's model text names no loadable bundle.
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 #include "../app/ClientFixture.h"
 #include "../item/ItemTestSupport.h"
+#include "support/Mutate.h"
 #include "Msg/OperItems.pb.h"
 #include "Msg/SetCounter.pb.h"
 #include "Msg/SyncPos.pb.h"
 #include "Msg/SyncRoles.pb.h"
+#include "Msg/UpdateAttrs.pb.h"
 #include "Cfg/RoleBase.pb.h"
 #include "Def/Common.pb.h"
 #include "actor/MainRoleNotifier.h"
@@ -32,6 +35,7 @@ using namespace itemtest;
 
 constexpr int kWeapon = 100001, kBadWeapon = 100002, kShortWeapon = 100003;
 constexpr int kWing = 300001, kWingItem = 300081, kWingExtra = 300082;
+constexpr int kDress = 400001, kDressA = 400002, kDressB = 400003;
 
 // The character template: a controller, a shadow with its renderer and the two part holders.
 constexpr const char* kPlayerTemplate = R"({
@@ -153,6 +157,12 @@ class CharacterSessionTest : public ClientTest {
     items.mutable_item(3)->set_model("wg01");
     BaseRow(items, kWingItem, "Wing plate", 1, 81);
     BaseRow(items, kWingExtra, "Wing charm", 1, 82);
+    BaseRow(items, kDress, "Gown", 1, 4101);
+    items.mutable_item(6)->set_model("2055");
+    BaseRow(items, kDressA, "Coat", 1, 4101);
+    items.mutable_item(7)->set_model("3066");
+    BaseRow(items, kDressB, "Cape", 1, 4102);
+    items.mutable_item(8)->set_model("4077");
     Config::RoleBase classes;
     classes.add_item()->set_cls(101);
     classes.mutable_item(0)->set_act_id(3);
@@ -511,6 +521,88 @@ TEST_F(CharacterSessionTest, TheWingCounterBuildsATaggedWingAndOnlyWingExtrasReb
   // The wing's template stays cached across the scene-change clean-up.
   PlayerResMgr::Cur()->ClearAllCacheOnGC();
   EXPECT_EQ(PlayerResMgr::Cur()->mapWingPrefab.count("wg01"), 1u);
+}
+
+// Damaged role records from the server (sync of other players, counters) are parsed or
+// dropped; the characters that result stay buildable and the main role stays.
+TEST_F(CharacterSessionTest, DamagedRoleRecordsNeverBreakTheCharacters) {
+  EnterTownAsHero();
+  Msg::SyncRoles::Res sync;
+  Def::Role* r = sync.add_role();
+  r->set_id(60);
+  r->set_name("Sixty");
+  r->set_cls(101);
+  r->set_lvl(4);
+  r->mutable_pos()->set_x(2);
+  *r->add_item() = Worn(61, kWeapon, 1, 2);
+  auto* c = r->add_counter();
+  c->set_type(Def::COUNTER_ITEM_WING);
+  c->set_num(kWing);
+  Msg::SetCounter::Res cnt;
+  cnt.mutable_counter()->set_role(kHero);
+  cnt.mutable_counter()->set_type(Def::COUNTER_ITEM_DRESS);
+  cnt.mutable_counter()->set_num(kWeapon);
+  const std::string validSync = sync.SerializeAsString(), validCnt = cnt.SerializeAsString();
+  std::mt19937 rng(1618);
+  for (int i = 0; i < 60; ++i) {
+    server.SendBytes(server.Frame("Msg.SyncRoles.Res", testsupport::Mutate(validSync, rng), server.Keyed()));
+    server.SendBytes(server.Frame("Msg.SetCounter.Res", testsupport::Mutate(validCnt, rng), server.Keyed()));
+    if (i % 10 == 9) {
+      Sync();
+      Frames(2);
+    }
+  }
+  Sync();
+  Frames(2);
+  ASSERT_NE(me(), nullptr);
+  ASSERT_NE(Self(), nullptr) << "the main role is rebuilt whatever its counters say";
+  PlayerManager& players = *client().mPlayerManager;
+  for (int i = 0; i < players.GetPlayerCount(); ++i) {
+    Player* p = players.GetPlayerByIndex(i);
+    if (i > 0) EXPECT_LT(players.GetPlayerByIndex(i - 1)->i64ID(), p->i64ID()) << "sorted by id, no duplicates";
+    EXPECT_TRUE(p->PlayerGO()) << p->i64ID() << " is built";
+  }
+}
+
+TEST_F(CharacterSessionTest, TheModelIsTheDressCounterRowsThenTheWornDressesThenTheClassDefault) {
+  EnterTownAsHero();
+  auto modelName = [&] {
+    std::string group, file;
+    bool npc = true;
+    me()->GetRoleModelFileName(group, file, npc);
+    EXPECT_FALSE(npc);
+    EXPECT_EQ(group, file);
+    return file;
+  };
+  auto wear = [&](int64_t id, int idx, int field) {
+    Msg::OperItems::Res res;
+    *res.add_item() = Worn(id, idx, field, 1);
+    Send("Msg.OperItems.Res", res);
+    Sync();
+  };
+  EXPECT_EQ(modelName(), "1011") << "class 101 followed by 1";
+  wear(920, kDressB, Def::ITEM_FIELD_DRESS_B);
+  EXPECT_EQ(modelName(), "4077");
+  wear(921, kDressA, Def::ITEM_FIELD_DRESS_A);
+  EXPECT_EQ(modelName(), "3066") << "the first dress field comes first";
+  SetCounter(Def::COUNTER_ITEM_DRESS, kDress);
+  EXPECT_EQ(modelName(), "2055") << "the dress counter's row comes before worn dresses";
+  SetCounter(Def::COUNTER_ITEM_DRESS, 0);
+  EXPECT_EQ(modelName(), "3066");
+}
+
+TEST_F(CharacterSessionTest, AttributePushesAreAnnouncedWithTheOldAndNewCombatPower) {
+  EnterTownAsHero();
+  Msg::UpdateAttrs::Res res;
+  res.set_combat(80);
+  res.mutable_attr()->set_atk(200);
+  res.add_attr_solo()->set_atk(5);
+  Send("Msg.UpdateAttrs.Res", res);
+  Sync();
+  EXPECT_EQ(events.combats, (std::vector<std::pair<int, int>>{{70, 80}}));
+  EXPECT_EQ(me()->mRoleInfo.attr().atk(), 200);
+  EXPECT_EQ(me()->mRoleInfo.attr_solo_size(), 1);
+  EXPECT_TRUE(events.levels.empty());
 }
 
 TEST_F(CharacterSessionTest, ReturningToLoginReleasesTheCharacter) {
