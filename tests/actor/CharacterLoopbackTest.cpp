@@ -559,7 +559,9 @@ TEST_F(CharacterSessionTest, DamagedRoleRecordsNeverBreakTheCharacters) {
   PlayerManager& players = *client().mPlayerManager;
   for (int i = 0; i < players.GetPlayerCount(); ++i) {
     Player* p = players.GetPlayerByIndex(i);
-    if (i > 0) EXPECT_LT(players.GetPlayerByIndex(i - 1)->i64ID(), p->i64ID()) << "sorted by id, no duplicates";
+    if (i > 0) {
+      EXPECT_LT(players.GetPlayerByIndex(i - 1)->i64ID(), p->i64ID()) << "sorted by id, no duplicates";
+    }
     EXPECT_TRUE(p->PlayerGO()) << p->i64ID() << " is built";
   }
 }
