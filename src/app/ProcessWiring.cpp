@@ -45,6 +45,9 @@
 #include "script/NetworkScriptInterface.h"
 #include "script/ScriptLuaBinding.h"
 #include "script/ScriptMgr.h"
+#include "scene/ConfANMgr.h"
+#include "login/UILogin.h"
+#include "platform/engine/AssetBundle.h"
 
 namespace {
 
@@ -185,6 +188,11 @@ void WireActs() {
   GlobalOP::fnReloadAct = [] { PlayerActConfMgr::Instance().Reload(); };
 }
 
+// Every load of the configuration bundles refills the machine store.
+void WireMachines() {
+  UILogin::fnLoadMachineBundle = [](engine::AssetBundle& b) { ActionNode::ConfANMgr::Instance().LoadAssetList(&b); };
+}
+
 }  // namespace
 
 void WireProcessServices() {
@@ -213,4 +221,5 @@ void WireProcessServices() {
   WireLua();
   WireItems();
   WireActs();
+  WireMachines();
 }

@@ -138,6 +138,10 @@ void EventTriggerMgr::Clear() {
 MachineThread::MachineThread(ActionMachine* owner, int32_t id, const NodeConfig* start)
     : nUniqueID(id), nStartingNode(start ? start->nodeID : 0), mCurNodeConf(start), mOwner(owner) {}
 
+MachineThread::~MachineThread() {
+  if (ActionMachineContext::CurThread == this) ActionMachineContext::CurThread = nullptr;
+}
+
 const ActionConf* MachineThread::_CurAction() const {
   if (!mCurNodeConf || nCurActionNodeIdx < 0 || nCurActionNodeIdx >= static_cast<int32_t>(mCurNodeConf->listActions.size()))
     return nullptr;

@@ -96,6 +96,10 @@ class MachineThread {
   static constexpr int32_t MAX_ACTIONS_PER_STEP = 10000;
 
   MachineThread(ActionMachine* owner, int32_t id, const NodeConfig* start);
+  // The context keeps the last stepped thread; a dropped thread must not stay there.
+  ~MachineThread();
+  MachineThread(const MachineThread&) = delete;
+  MachineThread& operator=(const MachineThread&) = delete;
 
   int32_t nUniqueID;
   int32_t nStartingNode;
