@@ -46,6 +46,7 @@
 #include "script/ScriptLuaBinding.h"
 #include "script/ScriptMgr.h"
 #include "scene/ConfANMgr.h"
+#include "scene/GameFunctionMap.h"
 #include "login/UILogin.h"
 #include "platform/engine/AssetBundle.h"
 
@@ -191,6 +192,12 @@ void WireActs() {
 // Every load of the configuration bundles refills the machine store.
 void WireMachines() {
   UILogin::fnLoadMachineBundle = [](engine::AssetBundle& b) { ActionNode::ConfANMgr::Instance().LoadAssetList(&b); };
+  ActionNode::GameFunctionMap::Instance().BindImpl(
+      "Battle.GetCur", [](const ActionNode::MachineValue&, const ActionNode::Args&) -> ActionNode::MachineValue {
+        Battle* b = Battle::Cur();
+        if (!b) return {};
+        return ActionNode::MachineObject{"Battle", b, {}};
+      });
 }
 
 }  // namespace
