@@ -179,9 +179,4 @@ class ActionMachine {
   void _InitTriggerList();
 };
 
-// The scene component that holds one machine under the scene's "ActionNodes" root.
-struct ActionMachineComponent {
-  std::unique_ptr<ActionMachine> mMachine;
-};
-
 }  // namespace ActionNode

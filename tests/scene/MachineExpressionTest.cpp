@@ -180,6 +180,11 @@ TEST(MachineFunctionMap, HoldsEveryNameOnceWithItsCallingConvention) {
     EXPECT_EQ(f->nParamCount, c.params) << c.name;
     EXPECT_EQ(f->bIsStatic, c.isStatic) << c.name;
   }
+  // 203 game operations (two utilities, the rest of game classes) and 38 operators; other
+  // tests of this program add their own "Test." functions.
+  size_t own = 0;
+  for (const auto& [name, f] : map.mapGameFuncBind) own += name.rfind("Test.", 0) != 0;
+  EXPECT_EQ(own, 241u);
   EXPECT_EQ(map.GetFuncByName("Vector.New3")->CategoryName(), "Vector");
   EXPECT_EQ(map.GetFuncByName("Random")->ShortName(), "Random");
   EXPECT_FALSE(map._RegisterOPFunc("+", ActionNodeUtils::Add2, 2));
