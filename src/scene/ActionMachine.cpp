@@ -260,7 +260,7 @@ void MachineThread::_DoAdvance() {
   _ExecuteAction();
 }
 
-bool MachineThread::_LinkHolds(const LinkConfig& link, bool recordAsStep) {
+bool MachineThread::_LinkHolds(const LinkConfig& link) {
   if (!link.expression) return true;
   try {
     return link.expression->Eval().ToBool();
@@ -268,7 +268,6 @@ bool MachineThread::_LinkHolds(const LinkConfig& link, bool recordAsStep) {
     LogMgr::LogException(e);
     mOwner->PrintErrorLine(e.what());
     if (mOwner->mDebug) mOwner->mDebug->RecordErrorInLink(nUniqueID, link.linkID, e.what());
-    (void)recordAsStep;
     return false;
   }
 }
@@ -282,7 +281,7 @@ int32_t MachineThread::_ExecuteLinks() {
       mOwner->PrintErrorLine("Node " + std::to_string(mCurNodeConf->nodeID) + " names no link " + std::to_string(id));
       continue;
     }
-    if (_LinkHolds(*link, true)) {
+    if (_LinkHolds(*link)) {
       if (mOwner->mDebug) mOwner->mDebug->AddStepRecLink(nUniqueID, link->linkID);
       return link->nextNodeID;
     }
@@ -299,7 +298,7 @@ void MachineThread::_StartForks(const NodeConfig* node, int32_t from, int32_t to
       mOwner->PrintErrorLine("Node " + std::to_string(node->nodeID) + " names no link " + std::to_string(id));
       continue;
     }
-    if (!_LinkHolds(*link, false)) continue;
+    if (!_LinkHolds(*link)) continue;
     const NodeConfig* target = conf->GetNodeConfigFromID(link->nextNodeID);
     if (!target) continue;
     for (int64_t i = from; i <= to; ++i) {

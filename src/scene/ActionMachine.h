@@ -122,7 +122,7 @@ class MachineThread {
   void _EnterNode(const NodeConfig* node);
   int32_t _ExecuteLinks();
   void _ExecuteAction();
-  bool _LinkHolds(const LinkConfig& link, bool recordAsStep);
+  bool _LinkHolds(const LinkConfig& link);
   void _ReportError(const std::string& first, const std::exception& e, int32_t actionIdx);
   void _StartForks(const NodeConfig* node, int32_t from, int32_t to, bool withCounter);
 
