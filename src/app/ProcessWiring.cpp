@@ -53,6 +53,10 @@
 #include "script/ScriptMgr.h"
 #include "ui/UIGameStatus.h"
 #include "ui/UILuaBinding.h"
+#include "scene/ConfANMgr.h"
+#include "scene/GameFunctionMap.h"
+#include "login/UILogin.h"
+#include "platform/engine/AssetBundle.h"
 
 namespace {
 
@@ -238,6 +242,17 @@ void WireActs() {
   GlobalOP::fnReloadAct = [] { PlayerActConfMgr::Instance().Reload(); };
 }
 
+// Every load of the configuration bundles refills the machine store.
+void WireMachines() {
+  UILogin::fnLoadMachineBundle = [](engine::AssetBundle& b) { ActionNode::ConfANMgr::Instance().LoadAssetList(&b); };
+  ActionNode::GameFunctionMap::Instance().BindImpl(
+      "Battle.GetCur", [](const ActionNode::MachineValue&, const ActionNode::Args&) -> ActionNode::MachineValue {
+        Battle* b = Battle::Cur();
+        if (!b) return {};
+        return ActionNode::MachineObject{"Battle", b, {}};
+      });
+}
+
 }  // namespace
 
 void WireProcessServices() {
@@ -272,4 +287,5 @@ void WireProcessServices() {
   WireActs();
   WireCharacters();
   WireCharacterResources();
+  WireMachines();
 }

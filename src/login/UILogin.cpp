@@ -108,6 +108,9 @@ void UILogin::_LoadConfigs() {
     ConfigMgr::Instance().LoadAssetList(&b);
   });
   load("cona.bytes", [](engine::AssetBundle& b) { ConfAMgr::Instance().LoadAssetList(&b); });
+  load("conan.bytes", [](engine::AssetBundle& b) {
+    if (fnLoadMachineBundle) fnLoadMachineBundle(b);
+  });
   load("conch.bytes", [](engine::AssetBundle& b) { ConfChMgr::Instance().LoadAssetList(&b); });
   load("cons.bytes", [](engine::AssetBundle& b) { ScriptMgr::Instance().LoadAllTexts(&b); });
   load("conl.bytes", [](engine::AssetBundle& b) {

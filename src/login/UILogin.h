@@ -12,6 +12,7 @@
 // and shown and hidden through the form manager; a form whose bundle or template does not
 // load is not shown (the loader logs why).
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,9 @@
 #include "ui/UIView.h"
 
 class UILuaNode;
+namespace engine {
+class AssetBundle;
+}
 
 // A form of the road is shown from its show until its hide.
 inline bool FormShown(const UIForm* fr) { return fr && fr->eStatus() == UIForm::show; }
@@ -59,6 +63,10 @@ class UILogin : public UIView {
   static inline bool bAutoPlay = false;
   static inline bool bAutoLoggedIn = false;  // the player logs in by itself once per process
   static inline std::string sAutoRoleName = "Hero";
+
+  // Fills the machine store from the machine bundle; set by the wiring (the store is in a
+  // layer above the login road).
+  static inline std::function<void(engine::AssetBundle&)> fnLoadMachineBundle;
 
   virtual void OnRecvServers(const std::vector<Def::App>& lstServers);
   virtual void DoEnterGS(int32_t idx);
