@@ -9,6 +9,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Template.h"
 #include "scene/Ground.h"
+#include "scene/SceneComponents.h"
 #include "ui/UIComponents.h"
 
 namespace {
@@ -29,6 +30,7 @@ void RegisterCoreComponents(engine::Engine& eng) {
   reg.Register<DelayToInvoke>("DelayToInvoke");
   reg.Register<Delay>("Delay").Field("delayTime", &Delay::delayTime);
   reg.Register<Ground>("Ground");  // the scene's slope, set when its object wakes
+  RegisterSceneComponents(reg);    // colliders, cameras, scene parts and camera places
   eng.resources().RegisterTemplate("Prefab/GameFramework", OneComponentTemplate<EngineFramework>("GameFramework"));
   PubAudioPlayer::Register(eng);  // its component type, fields and start-up template
   RegisterUIComponents(eng);      // the widget toolkit's and the form framework's types

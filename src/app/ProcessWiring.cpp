@@ -11,6 +11,7 @@
 #include "core/PubAudioPlayer.h"
 #include "core/RemoteLog.h"
 #include "data/AudioResourceMgr.h"
+#include "lobby/LoadLevel.h"
 #include "lobby/Lobby.h"
 #include "core/AppConfig.h"
 #include "core/LogMgr.h"
@@ -45,6 +46,8 @@
 #include "script/NetworkScriptInterface.h"
 #include "script/ScriptLuaBinding.h"
 #include "script/ScriptMgr.h"
+#include "scene/GameScene.h"
+#include "scene/SceneZone.h"
 
 namespace {
 
@@ -185,6 +188,26 @@ void WireActs() {
   GlobalOP::fnReloadAct = [] { PlayerActConfMgr::Instance().Reload(); };
 }
 
+// The scene object and its zones reach the current mode, the client and the loading screen.
+void WireScene() {
+  GameScene::CurScene = []() -> GameScene* {
+    GameMode* mode = GameMode::Cur();
+    return mode ? mode->GetScene() : nullptr;
+  };
+  GameScene::PreProcLoadLevel = [] { Client::PreProcLoadLevel(); };
+  GameScene::SetLoadLevelTarget = [](int32_t idx, const std::string& name, const std::string& model) {
+    LoadLevel::nLevelIdx = idx;
+    LoadLevel::sLevelName = name;
+    LoadLevel::sLevelModelName = model;
+  };
+  SceneZone::MainRoleLevel = []() -> std::optional<int32_t> {
+    Client* client = Client::Cur();
+    MainRole* me = client && client->mPlayerManager ? client->mPlayerManager->m_MainRole : nullptr;
+    if (!me) return std::nullopt;
+    return me->mRoleInfo.lvl();
+  };
+}
+
 }  // namespace
 
 void WireProcessServices() {
@@ -213,4 +236,5 @@ void WireProcessServices() {
   WireLua();
   WireItems();
   WireActs();
+  WireScene();
 }
