@@ -111,7 +111,7 @@ template <class F>
 void Tell(BoxCollider* self, F&& f) {
   if (!self || self->IsDestroyed()) return;
   for (auto* r : self->gameObject()->GetComponents<Component>())
-    if (auto* tr = dynamic_cast<TriggerReceiver*>(r)) f(tr);
+    if (auto* tr = dynamic_cast<TriggerReceiver*>(r); tr && r->isActiveAndEnabled()) f(tr);
 }
 }  // namespace
 

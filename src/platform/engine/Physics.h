@@ -6,8 +6,8 @@
 // fixed pass). Every pair of enabled colliders on active objects, at least one a trigger,
 // whose world bounds overlap is an overlap; a pair that starts overlapping gets one
 // OnTriggerEnter on each side, a pair that stops (moved apart, disabled, destroyed) one
-// OnTriggerExit on each side that still lives. Messages go to every component of the object
-// that derives from TriggerReceiver, in component order. Colliders of one object never pair.
+// OnTriggerExit on each side that still lives. Messages go to every enabled component of the
+// object that derives from TriggerReceiver, in component order. Colliders of one object never pair.
 // Ray casts see triggers too; the nearest hit along the ray wins, ties to the earlier
 // collider.
 #include <cstdint>
