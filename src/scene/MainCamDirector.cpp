@@ -70,3 +70,15 @@ void CamAspectRatioAdjust::Start() {
   }
   engine().Destroy(this);
 }
+
+void TestCamDirector::Start() {
+  if (!bEnableWhenPlaying) gameObject()->SetActive(false);
+}
+
+void TestCamDirector::LateUpdate() {
+  CamPlace* place = mPlace.Get();
+  if (!place || !place->trLookAt) return;
+  engine::Transform* tr = transform();
+  tr->SetPosition(place->transform()->position());
+  tr->SetRotation(engine::LookRotation(place->trLookAt->position() - tr->position()));
+}

@@ -37,3 +37,16 @@ class CamAspectRatioAdjust : public engine::Component {
  protected:
   void Start() override;
 };
+
+// Tries a camera place in a running scene: after every frame its camera sits on the place
+// and looks at its look-at point (no blending). Unless told to stay on while playing, it
+// deactivates its object at start. Template type "TestCamDirector". Main thread only.
+class TestCamDirector : public engine::Component {
+ public:
+  engine::Handle<CamPlace> mPlace;
+  bool bEnableWhenPlaying = false;
+
+ protected:
+  void Start() override;
+  void LateUpdate() override;
+};

@@ -26,4 +26,7 @@ void RegisterSceneComponents(engine::ComponentRegistry& reg) {
       .Field("bAddBlackBorderOnTopBottom", &CamAspectRatioAdjust::bAddBlackBorderOnTopBottom)
       .Field("bAdjustFOVIfTooWide", &CamAspectRatioAdjust::bAdjustFOVIfTooWide);
   reg.RegisterWithFields<CamShake>("CamShake");
+  reg.Register<TestCamDirector>("TestCamDirector")
+      .Field("mPlace", &TestCamDirector::mPlace)
+      .Field("bEnableWhenPlaying", &TestCamDirector::bEnableWhenPlaying);
 }

@@ -8,6 +8,7 @@
 #include "app/ClientFixture.h"
 #include "app/CoreComponents.h"
 #include "platform/engine/Camera.h"
+#include "platform/engine/Template.h"
 #include "scene/CamPlaceMgr.h"
 #include "scene/CamShakeMgr.h"
 #include "scene/CamSlowMotionMgr.h"
@@ -120,6 +121,19 @@ TEST_F(DirectorTest, APlaceWithoutLookAtIsNotFollowed) {
   ExpectNear(CamPos(), {-40, 0, 0}, "no blend after a teleport");
 }
 
+TEST_F(DirectorTest, ATryOutDirectorSitsOnItsPlaceOnlyWhenToldToStayOn) {
+  CamPlace* p = Place("P", {3, 4, -8}, {3, 4, 0}, 0);
+  for (bool stay : {true, false}) {
+    engine::GameObject* go = h.eng->CreateGameObject("TryCam");
+    auto* t = go->AddComponent<TestCamDirector>();
+    t->mPlace = p;
+    t->bEnableWhenPlaying = stay;
+    h.eng->Step(0.02f);
+    EXPECT_EQ(go->activeSelf(), stay);
+    ExpectNear(go->transform()->position(), stay ? V3(3, 4, -8) : V3(0, 0, 0), stay ? "on the place" : "left alone");
+  }
+}
+
 TEST_F(DirectorTest, TheShakeIsAddedWithItsDepthTurnedTowardTheView) {
   Place("A", {0, 0, -10}, {0, 0, 0}, 0);
   Frame(0.05f);
@@ -198,6 +212,17 @@ TEST(CamShakeTest, AShakeDecaysLinearlyAndOnlyAStrongerOneReplacesIt) {
   EXPECT_FLOAT_EQ(m.RemainingMagnitude(), 0.3f);
   advance(1.01f);
   EXPECT_EQ(m.GetShakeDelta(), V3(0, 0, 0)) << "over after its duration";
+  // An object carrying a shake starts one when it starts.
+  RegisterCoreComponents(*h.eng);
+  ResetShake();
+  auto t = engine::Template::FromJson(R"({"name": "Quake", "components": [{"type": "CamShake",
+      "fields": {"m_vMagnitude": [0, 0, 2], "m_fDurationSec": 4}}]})", nullptr);
+  ASSERT_TRUE(h.eng->Instantiate(t));
+  h.eng->Step(0.01f);
+  EXPECT_FLOAT_EQ(m.m_fShakeMagnitute, 2);
+  EXPECT_FLOAT_EQ(m.m_fShakeDuration, 4);
+  EXPECT_EQ(m.m_vShakeDirNormalized, V3(0, 0, 1));
+  ResetShake();
   // The shake clock runs on scaled time.
   m.AddCamShake({1, 0, 0}, 1, {});
   h.eng->time().timeScale = 0.5f;

@@ -317,6 +317,17 @@ TEST_F(GameSceneTest, ABaseSceneHasNoEngineSceneAndNeverLoads) {
   EXPECT_TRUE(scene->HasFakeLight());
   EXPECT_EQ(scene->GetGuildDungeonData("Nope.Fn", 3, 2), 0) << "only values 0 and 1";
   EXPECT_EQ(scene->GetGuildDungeonData("Nope.Fn", 3, 0), 0) << "no such function";
+  ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString(
+      "GuildDgTest = {} function GuildDgTest.Two(n) return n + 1, n + 2.7 end "
+      "function GuildDgTest.One(n) return n end function GuildDgTest.None(n) end"));
+  struct Case {
+    const char* fn;
+    int32_t idx, value;
+  };
+  const Case cases[] = {{"GuildDgTest.Two", 0, 4}, {"GuildDgTest.Two", 1, 5}, {"GuildDgTest.Two", 2, 0},
+                        {"GuildDgTest.One", 0, 0}, {"GuildDgTest.None", 0, 0}};
+  for (const Case& c : cases) EXPECT_EQ(scene->GetGuildDungeonData(c.fn, 3, c.idx), c.value) << c.fn << " " << c.idx;
+  ScriptMgr::Instance().ScriptDoString("GuildDgTest = nil");
 }
 
 TEST_F(GameSceneTest, TheMainRoleEnteringAZoneIsReportedOnlyAfterTheZoneHasSettled) {
