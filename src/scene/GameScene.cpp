@@ -7,6 +7,7 @@
 #include "data/GameLang.h"
 #include "data/SceneResMgr.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Resources.h"
 #include "platform/engine/Template.h"
 #include "platform/engine/Transform.h"
 #include "scene/GameSceneModel.h"
@@ -214,4 +215,20 @@ int32_t GameScene::GetGuildDungeonData(const std::string& method, int32_t nParam
   if (!ScriptMgr::Instance().ScriptStaticCall(method, {lua::LuaValue(nParam)}, ret)) return 0;
   if (ret.size() < 2) return 0;
   return static_cast<int32_t>(ret[static_cast<size_t>(idx)].ToInt64());
+}
+
+std::shared_ptr<engine::Template> GameScene::LoadSceneObjTemplate(const std::string& model) {
+  engine::Engine* eng = Eng();
+  if (!eng) return nullptr;
+  // Table data names the model: it must stay a plain relative name inside the folder.
+  const bool unsafe = model.empty() || model.find('\\') != std::string::npos || model.find(':') != std::string::npos ||
+                      !engine::IsSafeRelativePath(model);
+  if (unsafe) {
+    LogMgr::LogError(LogMgr::LOG_FUNCTION, "Refused scene object model name: " + model);
+    return nullptr;
+  }
+  if (eng->scenes().GetActiveScene().name == "PVE") LogMgr::LogWarning(LogMgr::LOG_FUNCTION, "Loading res in PVE:" + model);
+  std::shared_ptr<engine::Template> t = eng->resources().LoadTemplate(kSceneObjFolder + model);
+  if (!t) LogMgr::LogError(LogMgr::LOG_FUNCTION, Text(926));
+  return t;
 }

@@ -21,6 +21,10 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Physics.h"
 
+namespace engine {
+class Template;
+}
+
 class GameMode;
 class Player;
 class Ground;
@@ -47,6 +51,7 @@ class GameScene {
 
   static constexpr const char* kLoadingSceneName = "LoadLevel";
   static constexpr const char* kSceneModelPrefix = "SceneModel:";
+  static constexpr const char* kSceneObjFolder = "Prefab/SceneObj/";
 
   // The unique id comes from the reply's dsid when a reply is given.
   GameScene(const Config::SceneBase::Item& conf, const Msg::ChangeScene::Res* change_scene);
@@ -93,6 +98,10 @@ class GameScene {
   // On: the first blocker of that id becomes current (none found: unchanged). Off: only
   // the current blocker of that id goes.
   void SetBlockerZone(int32_t zid, bool bActive);
+  // The object template of a scene object's model ("Prefab/SceneObj/" + model); none, and an
+  // error logged, for a model name that could leave that folder (empty, "..", absolute, a
+  // drive or a backslash) or that names no template.
+  std::shared_ptr<engine::Template> LoadSceneObjTemplate(const std::string& model);
   // Value idx (0 or 1) of what the Lua function `method` returns for nParam; 0 otherwise.
   int32_t GetGuildDungeonData(const std::string& method, int32_t nParam, int32_t idx);
 

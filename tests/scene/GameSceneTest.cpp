@@ -330,6 +330,41 @@ TEST_F(GameSceneTest, ABaseSceneHasNoEngineSceneAndNeverLoads) {
   ScriptMgr::Instance().ScriptDoString("GuildDgTest = nil");
 }
 
+TEST_F(GameSceneTest, SceneObjectModelNamesFromTableDataStayInTheirFolder) {
+  Enter("Map/Town");
+  ASSERT_TRUE(Built());
+  const auto res = h.DataDir() / "Resources" / "Prefab";
+  std::filesystem::create_directories(res / "SceneObj");
+  std::ofstream(res / "SceneObj" / "Barrel.json") << R"({"name": "Barrel"})";
+  std::ofstream(res / "Secret.json") << R"({"name": "Secret"})";
+  std::ofstream(res / "SceneObj" / "a\\b.json") << R"({"name": "Odd"})";
+  struct Case {
+    std::string model;
+    const char* root;  // nullptr: none
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"Barrel", "Barrel", nullptr},
+      {"../Secret", nullptr, "Refused scene object model name: ../Secret"},
+      {"/etc/passwd", nullptr, "Refused scene object model name: /etc/passwd"},
+      {"a\\b", nullptr, "Refused scene object model name: a\\b"},
+      {"C:Barrel", nullptr, "Refused scene object model name: C:Barrel"},
+      {"", nullptr, "Refused scene object model name: "},
+      {"Missing", nullptr, "T926"},
+  };
+  for (const Case& c : cases) {
+    console.lines.clear();
+    auto t = Scene()->LoadSceneObjTemplate(c.model);
+    ASSERT_EQ(t != nullptr, c.root != nullptr) << c.model;
+    if (c.root) {
+      EXPECT_EQ(t->RootName(), c.root);
+    }
+    if (c.logged) {
+      EXPECT_TRUE(Logged(c.logged)) << c.model;
+    }
+  }
+}
+
 TEST_F(GameSceneTest, TheMainRoleEnteringAZoneIsReportedOnlyAfterTheZoneHasSettled) {
   SceneZone::IsMainRoleObject = [](engine::GameObject* go) { return go->name() == "Hero"; };
   Enter("Map/Town");

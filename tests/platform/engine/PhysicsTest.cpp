@@ -82,7 +82,9 @@ TEST_F(PhysicsTest, BoundsMeetRaysAndBoxes) {
   for (const Case& c : cases) {
     float d = -1;
     EXPECT_EQ(b.IntersectRay({c.origin, c.dir}, &d), c.hit) << c.what;
-    if (c.hit) EXPECT_FLOAT_EQ(d, c.dist) << c.what;
+    if (c.hit) {
+      EXPECT_FLOAT_EQ(d, c.dist) << c.what;
+    }
   }
   EXPECT_TRUE(b.Intersects(engine::Bounds({2, 0, 0}, {2, 2, 2}))) << "touching faces";
   EXPECT_FALSE(b.Intersects(engine::Bounds({2.01f, 0, 0}, {2, 2, 2})));
