@@ -194,7 +194,9 @@ void GameScene::DestroySceneModel() {
 
 void GameScene::SetSceneActive(bool bActive) {
   if (engine::GameObject* root = goSceneRoot.Get()) root->SetActive(bActive);
+  const bool cameBack = bActive && !bScenePlayerActive;
   bScenePlayerActive = bActive;
+  if (cameBack && RestartActTimelines) RestartActTimelines(mOwner);
 }
 
 void GameScene::SetBlockerZone(int32_t zid, bool bActive) {

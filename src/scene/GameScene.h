@@ -49,6 +49,10 @@ class GameScene {
   // Hands the loading screen its target: scene index, engine scene name, model text.
   static inline std::function<void(int32_t, const std::string&, const std::string&)> SetLoadLevelTarget;
 
+  // Restarts the act timelines of the owning mode's shown characters; assigned by the process
+  // wiring once characters play acts.
+  static inline std::function<void(GameMode*)> RestartActTimelines;
+
   static constexpr const char* kLoadingSceneName = "LoadLevel";
   static constexpr const char* kSceneModelPrefix = "SceneModel:";
   static constexpr const char* kSceneObjFolder = "Prefab/SceneObj/";
@@ -94,6 +98,7 @@ class GameScene {
   // Instantiates the model named by the first ";"-separated key of res.
   void BuildSceneModel(const std::string& res);
   void DestroySceneModel();
+  // Shows or hides the scene root; coming back from hidden restarts the characters' acts.
   void SetSceneActive(bool bActive);
   // On: the first blocker of that id becomes current (none found: unchanged). Off: only
   // the current blocker of that id goes.

@@ -258,6 +258,20 @@ TEST_F(GameSceneTest, BlockersSwitchOnlyByTheirOwnId) {
     scene->SetBlockerZone(s.zid, s.on);
     EXPECT_EQ(scene->mCurBlocker ? scene->mCurBlocker->m_Id : 0, s.current) << s.zid << (s.on ? " on" : " off");
   }
+  // Hiding and showing the scene root; only a return from hidden restarts the acts.
+  int restarts = 0;
+  GameScene::RestartActTimelines = [&](GameMode* owner) {
+    EXPECT_EQ(owner, client().curGameMode());
+    ++restarts;
+  };
+  const std::pair<bool, int> shows[] = {{true, 1}, {true, 1}, {false, 1}, {false, 1}, {true, 2}};
+  for (auto [on, count] : shows) {
+    scene->SetSceneActive(on);
+    EXPECT_EQ(scene->goSceneRoot->activeSelf(), on);
+    EXPECT_EQ(restarts, count) << on;
+  }
+  GameScene::RestartActTimelines = nullptr;
+
   scene->DestroySceneModel();
   EXPECT_FALSE(scene->GetBlockerBounds(b));
   EXPECT_TRUE(scene->arBlockZones.empty());
