@@ -5,12 +5,14 @@
 #include "core/DelayToInvoke.h"
 #include "app/EngineFramework.h"
 #include "core/PubAudioPlayer.h"
+#include "lobby/LoadLevel.h"
 #include "login/UIAutoUpdate.h"
 #include "app/StartUp.h"
 #include "login/LoginComponents.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Template.h"
 #include "scene/Ground.h"
+#include "scene/SceneComponents.h"
 #include "ui/UIComponents.h"
 
 namespace {
@@ -31,6 +33,8 @@ void RegisterCoreComponents(engine::Engine& eng) {
   reg.Register<DelayToInvoke>("DelayToInvoke");
   reg.Register<Delay>("Delay").Field("delayTime", &Delay::delayTime);
   reg.Register<Ground>("Ground");  // the scene's slope, set when its object wakes
+  reg.Register<LoadLevel>("LoadLevel");  // the loading screen between scenes
+  RegisterSceneComponents(reg);    // colliders, cameras, scene parts and camera places
   eng.resources().RegisterTemplate("Prefab/GameFramework", OneComponentTemplate<EngineFramework>("GameFramework"));
   PubAudioPlayer::Register(eng);  // its component type, fields and start-up template
   RegisterUIComponents(eng);      // the widget toolkit's and the form framework's types

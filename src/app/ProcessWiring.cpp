@@ -15,6 +15,7 @@
 #include "core/PubAudioPlayer.h"
 #include "core/RemoteLog.h"
 #include "data/AudioResourceMgr.h"
+#include "lobby/LoadLevel.h"
 #include "lobby/Lobby.h"
 #include "core/AppConfig.h"
 #include "core/LogMgr.h"
@@ -57,6 +58,8 @@
 #include "scene/GameFunctionMap.h"
 #include "login/UILogin.h"
 #include "platform/engine/AssetBundle.h"
+#include "scene/GameScene.h"
+#include "scene/SceneZone.h"
 
 namespace {
 
@@ -253,6 +256,26 @@ void WireMachines() {
       });
 }
 
+// The scene object and its zones reach the current mode, the client and the loading screen.
+void WireScene() {
+  GameScene::CurScene = []() -> GameScene* {
+    GameMode* mode = GameMode::Cur();
+    return mode ? mode->GetScene() : nullptr;
+  };
+  GameScene::PreProcLoadLevel = [] { Client::PreProcLoadLevel(); };
+  GameScene::SetLoadLevelTarget = [](int32_t idx, const std::string& name, const std::string& model) {
+    LoadLevel::nLevelIdx = idx;
+    LoadLevel::sLevelName = name;
+    LoadLevel::sLevelModelName = model;
+  };
+  SceneZone::MainRoleLevel = []() -> std::optional<int32_t> {
+    Client* client = Client::Cur();
+    MainRole* me = client && client->mPlayerManager ? client->mPlayerManager->m_MainRole : nullptr;
+    if (!me) return std::nullopt;
+    return me->mRoleInfo.lvl();
+  };
+}
+
 }  // namespace
 
 void WireProcessServices() {
@@ -288,4 +311,5 @@ void WireProcessServices() {
   WireCharacters();
   WireCharacterResources();
   WireMachines();
+  WireScene();
 }

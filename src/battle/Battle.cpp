@@ -18,6 +18,7 @@ Battle* Battle::Cur() {
 void Battle::ConstructScene(const Config::SceneBase::Item& row, const Msg::ChangeScene::Res* reply) {
   mGameScene = std::make_unique<GameScene>(row, reply);
   mGameScene->mOwner = this;
+  mGameScene->RegisterListener(this);
   LogModeStep(*this, "ConstructScene");
 }
 

@@ -12,6 +12,7 @@ std::unique_ptr<GameScene> MakeScene(GameMode* owner, const Config::SceneBase::I
                                      const Msg::ChangeScene::Res* reply) {
   auto scene = std::make_unique<GameScene>(row, reply);
   scene->mOwner = owner;
+  scene->RegisterListener(owner);
   return scene;
 }
 }  // namespace

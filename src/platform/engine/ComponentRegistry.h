@@ -107,6 +107,12 @@ class ComponentTypeBuilder {
     };
     return *this;
   }
+  // A field whose value the type reads itself (throwing TemplateError on a bad value).
+  ComponentTypeBuilder& FieldWith(std::string name, std::function<void(T&, const nlohmann::json&)> read) {
+    mInfo.fields[std::move(name)] = [read = std::move(read)](Component& c, const nlohmann::json& j,
+                                                             const ObjectLookup&) { read(static_cast<T&>(c), j); };
+    return *this;
+  }
 
  private:
   ComponentTypeInfo& mInfo;

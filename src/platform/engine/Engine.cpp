@@ -425,6 +425,7 @@ void Engine::Step(float dt) {
   ++mTime.frameCount;
 
   if (mScenes.mPending) DoSceneLoad();
+  Guard("physics", [&] { mPhysics.Step(*this); });
 
   for (size_t i = 0, n = mComponents.size(); i < n; ++i) {
     Component* c = mComponents[i];

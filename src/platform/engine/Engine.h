@@ -3,7 +3,7 @@
 // routines, timers, the shared random generator, preferences, application facts,
 // resources, the component registry and injected input, and runs frames.
 //
-// Frame order (Step): pending scene load; Start of components not yet started; Update of
+// Frame order (Step): pending scene load; the trigger pass (Physics); Start of components not yet started; Update of
 // engine-stepped components in creation order; routines; LateUpdate; timers; deferred
 // destruction; end of input frame; preferences written when changed.
 // Exceptions escaping a hook, routine or timer are logged to the engine console (Debug)
@@ -21,6 +21,7 @@
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/Physics.h"
 #include "platform/engine/Preferences.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Resources.h"
@@ -68,6 +69,15 @@ class Engine {
     return nullptr;
   }
   std::vector<GameObject*> RootObjects() const;
+  // Every live component of that type, on active and inactive objects, in creation order.
+  template <class T>
+  std::vector<T*> FindObjectsOfType() const {
+    std::vector<T*> out;
+    for (auto& o : mObjects)
+      if (!o->IsDestroyed())
+        for (T* c : o->GetComponents<T>()) out.push_back(c);
+    return out;
+  }
 
   void Destroy(GameObject* go);
   void Destroy(Component* c);
@@ -104,6 +114,8 @@ class Engine {
   Resources& resources() { return *mResources; }
   ComponentRegistry& components() { return mRegistry; }
   Input& input() { return mInput; }
+  Physics& physics() { return mPhysics; }
+  const Physics& physics() const { return mPhysics; }
 
   // Internal (components, objects, routines).
   RoutineHandle StartRoutine(Routine r, Component* owner);
@@ -140,6 +152,7 @@ class Engine {
   std::unique_ptr<Resources> mResources;
   ComponentRegistry mRegistry;
   Input mInput;
+  Physics mPhysics;
 
   std::vector<std::unique_ptr<GameObject>> mObjects;  // creation order
   std::vector<Component*> mComponents;                // creation order, live or awaiting sweep

@@ -1,0 +1,98 @@
+#include "platform/engine/Camera.h"
+
+#include <cmath>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
+
+namespace engine {
+
+Quaternion LookRotation(Vector3 forward, Vector3 up) {
+  const Vector3 f = forward.Normalized();
+  if (f.SqrMagnitude() == 0) return Quaternion::Identity();
+  Vector3 r = Vector3::Cross(up, f).Normalized();
+  if (r.SqrMagnitude() == 0) r = Vector3::Cross(Vector3::Forward(), f).Normalized();  // looking straight up/down
+  if (r.SqrMagnitude() == 0) r = Vector3::Right();
+  const Vector3 u = Vector3::Cross(f, r);
+  // Rotation matrix with columns r, u, f.
+  const float m00 = r.x, m01 = u.x, m02 = f.x, m10 = r.y, m11 = u.y, m12 = f.y, m20 = r.z, m21 = u.z, m22 = f.z;
+  const float tr = m00 + m11 + m22;
+  Quaternion q;
+  if (tr > 0) {
+    const float s = std::sqrt(tr + 1.0f) * 2;
+    q = {(m21 - m12) / s, (m02 - m20) / s, (m10 - m01) / s, 0.25f * s};
+  } else if (m00 > m11 && m00 > m22) {
+    const float s = std::sqrt(1.0f + m00 - m11 - m22) * 2;
+    q = {0.25f * s, (m01 + m10) / s, (m02 + m20) / s, (m21 - m12) / s};
+  } else if (m11 > m22) {
+    const float s = std::sqrt(1.0f + m11 - m00 - m22) * 2;
+    q = {(m01 + m10) / s, 0.25f * s, (m12 + m21) / s, (m02 - m20) / s};
+  } else {
+    const float s = std::sqrt(1.0f + m22 - m00 - m11) * 2;
+    q = {(m02 + m20) / s, (m12 + m21) / s, 0.25f * s, (m10 - m01) / s};
+  }
+  const float n = std::sqrt(Quaternion::Dot(q, q));
+  return {q.x / n, q.y / n, q.z / n, q.w / n};
+}
+
+Rect Camera::pixelRect() const {
+  const Application& a = engine().app();
+  const float w = static_cast<float>(a.screenWidth), h = static_cast<float>(a.screenHeight);
+  return {rect.x * w, rect.y * h, rect.width * w, rect.height * h};
+}
+
+void Camera::SetPixelRect(Rect px) {
+  const Application& a = engine().app();
+  const float w = a.screenWidth > 0 ? static_cast<float>(a.screenWidth) : 1.0f;
+  const float h = a.screenHeight > 0 ? static_cast<float>(a.screenHeight) : 1.0f;
+  rect = {px.x / w, px.y / h, px.width / w, px.height / h};
+}
+
+float Camera::aspect() const {
+  const Rect p = pixelRect();
+  return p.height > 0 ? p.width / p.height : 1.0f;
+}
+
+Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
+  const Transform* tr = transform();
+  const Vector3 local = tr->rotation().Inverse() * (world - tr->position());
+  const float t = std::tan(fieldOfView * 0.5f * kDeg2Rad);
+  if (std::fabs(local.z) < 1e-12f || t <= 0) return {0.5f, 0.5f, local.z};
+  const float ny = local.y / (local.z * t);
+  const float nx = local.x / (local.z * t * aspect());
+  return {(nx + 1) * 0.5f, (ny + 1) * 0.5f, local.z};
+}
+
+Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
+  const Vector3 v = WorldToViewportPoint(world);
+  const Rect p = pixelRect();
+  return {p.x + v.x * p.width, p.y + v.y * p.height, v.z};
+}
+
+Ray Camera::ViewportPointToRay(Vector2 viewport) const {
+  const Transform* tr = transform();
+  const float t = std::tan(fieldOfView * 0.5f * kDeg2Rad);
+  const Vector3 local{(viewport.x * 2 - 1) * t * aspect(), (viewport.y * 2 - 1) * t, 1};
+  const Quaternion q = tr->rotation();
+  return Ray{tr->position() + q * (local * nearClipPlane), (q * local).Normalized()};
+}
+
+Ray Camera::ScreenPointToRay(Vector2 screen) const {
+  const Rect p = pixelRect();
+  const float w = p.width > 0 ? p.width : 1.0f, h = p.height > 0 ? p.height : 1.0f;
+  return ViewportPointToRay({(screen.x - p.x) / w, (screen.y - p.y) / h});
+}
+
+void Camera::LookAt(Vector3 target, Vector3 up) {
+  Transform* tr = transform();
+  tr->SetRotation(LookRotation(target - tr->position(), up));
+}
+
+void Camera::RegisterFields(ComponentTypeBuilder<Camera>& b) {
+  b.Field("fieldOfView", &Camera::fieldOfView)
+      .Field("nearClipPlane", &Camera::nearClipPlane)
+      .Field("farClipPlane", &Camera::farClipPlane);
+}
+
+}  // namespace engine

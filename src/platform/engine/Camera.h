@@ -1,0 +1,45 @@
+#pragma once
+// A perspective scene camera: vertical field of view, clip planes and a viewport rectangle
+// (normalised; the pixel rectangle follows the configured screen size, Application's
+// screenWidth/screenHeight). Projects world points to viewport and screen points and casts
+// rays through them; the view looks along the object's forward (+z), up +y, screen origin
+// bottom-left. Scale of the camera object plays no part. Template type "Camera".
+// Main thread only.
+#include "platform/engine/Component.h"
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Physics.h"
+
+namespace engine {
+
+// The rotation whose forward is `forward` and whose up is as close to `up` as it can be;
+// identity for a zero forward.
+Quaternion LookRotation(Vector3 forward, Vector3 up = Vector3::Up());
+
+class Camera : public Component {
+ public:
+  float fieldOfView = 60;  // vertical, degrees
+  float nearClipPlane = 0.3f;
+  float farClipPlane = 1000;
+  Rect rect{0, 0, 1, 1};   // viewport in parts of the screen
+
+  Rect pixelRect() const;
+  // Takes a pixel rectangle of the present screen.
+  void SetPixelRect(Rect px);
+  float aspect() const;
+
+  // x, y in viewport parts (0..1 across the rectangle), z the depth in front of the camera.
+  Vector3 WorldToViewportPoint(Vector3 world) const;
+  // x, y in screen pixels, z the depth in front of the camera.
+  Vector3 WorldToScreenPoint(Vector3 world) const;
+  // From the near plane through the point, unit direction.
+  Ray ViewportPointToRay(Vector2 viewport) const;
+  Ray ScreenPointToRay(Vector2 screen) const;
+
+  // Turns the camera object to look at a world point.
+  void LookAt(Vector3 target, Vector3 up = Vector3::Up());
+
+  static void RegisterFields(ComponentTypeBuilder<Camera>& b);
+};
+
+}  // namespace engine

@@ -1,0 +1,152 @@
+#include "platform/engine/Physics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
+
+namespace engine {
+
+bool Bounds::Contains(Vector3 p) const {
+  const Vector3 a = min(), b = max();
+  return p.x >= a.x && p.x <= b.x && p.y >= a.y && p.y <= b.y && p.z >= a.z && p.z <= b.z;
+}
+
+bool Bounds::Intersects(const Bounds& o) const {
+  const Vector3 a = min(), b = max(), c = o.min(), d = o.max();
+  return a.x <= d.x && b.x >= c.x && a.y <= d.y && b.y >= c.y && a.z <= d.z && b.z >= c.z;
+}
+
+bool Bounds::IntersectRay(const Ray& r, float* distance) const {
+  // Slab test.
+  float tmin = 0, tmax = std::numeric_limits<float>::infinity();
+  const Vector3 lo = min(), hi = max();
+  const float o[3] = {r.origin.x, r.origin.y, r.origin.z};
+  const float d[3] = {r.direction.x, r.direction.y, r.direction.z};
+  const float l[3] = {lo.x, lo.y, lo.z};
+  const float h[3] = {hi.x, hi.y, hi.z};
+  for (int i = 0; i < 3; ++i) {
+    if (std::fabs(d[i]) < 1e-12f) {
+      if (o[i] < l[i] || o[i] > h[i]) return false;
+      continue;
+    }
+    float t1 = (l[i] - o[i]) / d[i], t2 = (h[i] - o[i]) / d[i];
+    if (t1 > t2) std::swap(t1, t2);
+    tmin = std::max(tmin, t1);
+    tmax = std::min(tmax, t2);
+    if (tmin > tmax) return false;
+  }
+  if (distance) *distance = tmin;
+  return true;
+}
+
+Bounds BoxCollider::bounds() const {
+  const Transform* tr = transform();
+  const Vector3 s = tr->lossyScale();
+  const Vector3 half = Vector3::Scale(size * 0.5f, s);
+  const Quaternion q = tr->rotation();
+  // Extents of the rotated box along the world axes.
+  const Vector3 ax = q * Vector3(half.x, 0, 0), ay = q * Vector3(0, half.y, 0), az = q * Vector3(0, 0, half.z);
+  Bounds b;
+  b.center = tr->TransformPoint(center);
+  b.extents = {std::fabs(ax.x) + std::fabs(ay.x) + std::fabs(az.x), std::fabs(ax.y) + std::fabs(ay.y) + std::fabs(az.y),
+               std::fabs(ax.z) + std::fabs(ay.z) + std::fabs(az.z)};
+  return b;
+}
+
+void BoxCollider::RegisterFields(ComponentTypeBuilder<BoxCollider>& b) {
+  b.Field("center", &BoxCollider::center).Field("size", &BoxCollider::size).Field("isTrigger", &BoxCollider::isTrigger);
+}
+
+Physics::Physics() { mLayerNames[0] = "Default"; }
+
+void Physics::SetLayerName(int layer, std::string name) {
+  if (layer >= 0 && layer < 32) mLayerNames[layer] = std::move(name);
+}
+
+int Physics::NameToLayer(std::string_view name) const {
+  if (name.empty()) return -1;
+  for (int i = 0; i < 32; ++i)
+    if (mLayerNames[i] == name) return i;
+  return -1;
+}
+
+std::string Physics::LayerToName(int layer) const { return layer >= 0 && layer < 32 ? mLayerNames[layer] : ""; }
+
+int Physics::GetMask(std::initializer_list<std::string_view> names) const {
+  uint32_t m = 0;
+  for (std::string_view n : names)
+    if (int l = NameToLayer(n); l >= 0) m |= 1u << l;
+  return static_cast<int>(m);
+}
+
+namespace {
+bool Live(const BoxCollider* c) { return c && !c->IsDestroyed() && c->isActiveAndEnabled(); }
+bool InMask(int layer, int mask) {
+  return layer >= 0 && layer < 32 && (static_cast<uint32_t>(mask) & (1u << layer)) != 0;
+}
+}  // namespace
+
+bool Physics::Raycast(const Ray& ray, RaycastHit* hit, float maxDistance, int layerMask, const Engine& eng) const {
+  BoxCollider* best = nullptr;
+  float bestD = maxDistance;
+  for (BoxCollider* c : eng.FindObjectsOfType<BoxCollider>()) {
+    if (!Live(c) || !InMask(c->gameObject()->layer(), layerMask)) continue;
+    float d = 0;
+    if (c->bounds().IntersectRay(ray, &d) && d <= bestD && (!best || d < bestD)) {
+      best = c;
+      bestD = d;
+    }
+  }
+  if (!best) return false;
+  if (hit) *hit = RaycastHit{best, ray.GetPoint(bestD), bestD};
+  return true;
+}
+
+namespace {
+template <class F>
+void Tell(BoxCollider* self, F&& f) {
+  if (!self || self->IsDestroyed()) return;
+  for (auto* r : self->gameObject()->GetComponents<Component>())
+    if (auto* tr = dynamic_cast<TriggerReceiver*>(r); tr && r->isActiveAndEnabled()) f(tr);
+}
+}  // namespace
+
+void Physics::Step(Engine& eng) {
+  std::vector<BoxCollider*> live;
+  for (BoxCollider* c : eng.FindObjectsOfType<BoxCollider>())
+    if (Live(c)) live.push_back(c);
+  std::vector<Pair> now;
+  for (size_t i = 0; i < live.size(); ++i)
+    for (size_t j = i + 1; j < live.size(); ++j) {
+      BoxCollider* a = live[i];
+      BoxCollider* b = live[j];
+      if (!a->isTrigger && !b->isTrigger) continue;
+      if (a->gameObject() == b->gameObject()) continue;
+      if (a->bounds().Intersects(b->bounds())) now.push_back({a, b, a, b});
+    }
+  auto same = [](const Pair& x, const Pair& y) { return x.ra == y.ra && x.rb == y.rb; };
+  std::vector<Pair> before = std::move(mOverlaps);
+  mOverlaps = now;
+  for (const Pair& p : before) {
+    bool still = false;
+    for (const Pair& q : now) still = still || (same(p, q) && p.a && p.b);
+    if (still) continue;
+    BoxCollider* a = p.a.Get();
+    BoxCollider* b = p.b.Get();
+    Tell(a, [&](TriggerReceiver* r) { r->OnTriggerExit(b); });
+    Tell(b, [&](TriggerReceiver* r) { r->OnTriggerExit(a); });
+  }
+  for (const Pair& q : now) {
+    bool was = false;
+    for (const Pair& p : before) was = was || (same(p, q) && p.a && p.b);
+    if (was) continue;
+    Tell(q.a.Get(), [&](TriggerReceiver* r) { r->OnTriggerEnter(q.b.Get()); });
+    Tell(q.b.Get(), [&](TriggerReceiver* r) { r->OnTriggerEnter(q.a.Get()); });
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+#include "scene/SceneComponents.h"
+
+#include "platform/engine/Camera.h"
+#include "platform/engine/Physics.h"
+#include "scene/CamPlace.h"
+#include "scene/CamShake.h"
+#include "scene/GameSceneModel.h"
+#include "scene/MainCamDirector.h"
+#include "scene/SceneSections.h"
+#include "scene/SceneStaticConf.h"
+#include "scene/SceneZone.h"
+
+void RegisterSceneComponents(engine::ComponentRegistry& reg) {
+  reg.RegisterWithFields<engine::BoxCollider>("BoxCollider");
+  reg.RegisterWithFields<engine::Camera>("Camera");
+  reg.RegisterWithFields<SceneStaticConf>("SceneStaticConf");
+  reg.Register<GameSceneModel>("GameSceneModel");
+  reg.RegisterWithFields<SceneSections>("SceneSections");
+  reg.RegisterWithFields<SceneZone>("SceneZone");
+  reg.RegisterWithFields<SceneZoneTrigger>("SceneZoneTrigger");
+  reg.RegisterWithFields<NPCBornZone>("NPCBornZone");
+  reg.RegisterWithFields<CamPlace>("CamPlace");
+  reg.RegisterWithFields<CamTarget>("CamTarget");
+  reg.Register<MainCamDirector>("MainCamDirector");
+  reg.Register<CamAspectRatioAdjust>("CamAspectRatioAdjust")
+      .Field("bAddBlackBorderOnTopBottom", &CamAspectRatioAdjust::bAddBlackBorderOnTopBottom)
+      .Field("bAdjustFOVIfTooWide", &CamAspectRatioAdjust::bAdjustFOVIfTooWide);
+  reg.RegisterWithFields<CamShake>("CamShake");
+  reg.Register<TestCamDirector>("TestCamDirector")
+      .Field("mPlace", &TestCamDirector::mPlace)
+      .Field("bEnableWhenPlaying", &TestCamDirector::bEnableWhenPlaying);
+}

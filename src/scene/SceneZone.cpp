@@ -1,0 +1,64 @@
+#include "scene/SceneZone.h"
+
+#include "core/LogMgr.h"
+#include "data/EffectResourceMgr.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Transform.h"
+#include "scene/GameScene.h"
+#include "scene/SceneConfMgr.h"
+
+engine::Bounds SceneZone::GetBounds() {
+  engine::Bounds b;
+  b.center = transform()->position();
+  b.extents = transform()->lossyScale();
+  BoundCache = b;
+  return b;
+}
+
+void SceneZone::Update() { m_EllapsSinceStartup += engine().time().deltaTime; }
+
+void SceneZone::OnTriggerEnter(engine::BoxCollider* other) {
+  if (m_EllapsSinceStartup < kEnterGuardSec || !other) return;
+  if (!IsMainRoleObject || !IsMainRoleObject(other->gameObject())) return;
+  Invoke("_OnPlayerSelfEnterZone", kEnterDelaySec, [this] { _OnPlayerSelfEnterZone(); });
+}
+
+void SceneZone::_OnPlayerSelfEnterZone() {
+  if (GameScene* scene = GameScene::CurScene ? GameScene::CurScene() : nullptr) scene->OnMainRoleTriggerZone(this);
+}
+
+void SceneZone::RebuildEntity() {
+  if (m_Resource.empty()) return;
+  auto* col = GetComponent<engine::BoxCollider>();
+  if (!col) col = gameObject()->AddComponent<engine::BoxCollider>();
+  col->isTrigger = true;
+
+  bool visible = true;
+  if (m_eEventType == eSceneZoneEventType::lobby_entrance && m_EventId != 0) {
+    const Config::SceneBase::Item* row = SceneConfMgr::Instance().GetSceneConf(m_EventId);
+    if (!row) {
+      visible = false;
+    } else {
+      const std::optional<int32_t> lvl = MainRoleLevel ? MainRoleLevel() : std::nullopt;
+      if (!lvl) return;
+      visible = *lvl >= row->rolelv_limit();
+    }
+  }
+  if (!visible) {
+    if (engine::GameObject* d = goDisplay.Get()) d->SetActive(false);
+    col->SetEnabled(false);
+    return;
+  }
+  if (!goDisplay) {
+    auto prefab = EffectResourceMgr::Instance().GetEffectPrefab(m_Resource);
+    engine::GameObject* inst = prefab ? engine().Instantiate(prefab, transform()) : nullptr;
+    if (!inst) {
+      LogMgr::LogError(LogMgr::LOG_FUNCTION, "Unable to load scene zone resource: " + m_Resource);
+      return;
+    }
+    inst->transform()->SetLocalPosition({0, 0, 0});
+    goDisplay = inst;
+  }
+  goDisplay->SetActive(true);
+  col->SetEnabled(true);
+}
