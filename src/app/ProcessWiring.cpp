@@ -31,6 +31,10 @@
 #include "actor/CombatConfMgr.h"
 #include "actor/NPCRoleConf.h"
 #include "actor/RoleExpConf.h"
+#include "data/WordFilterMgr.h"
+#include "login/UIRoleCreate.h"
+#include "scene/SceneConfMgr.h"
+#include "scene/SceneConfRegistry.h"
 #include "login/LoginPreload.h"
 #include "item/ItemConfRegistry.h"
 #include "item/PlayerItemUtils.h"
@@ -169,6 +173,9 @@ void WireItems() {
   LoginPreload::RegisterComplete("NPCRoleConf", [] { return NPCRoleConf::Instance().data_complete(); });
   LoginPreload::RegisterComplete("RoleExpConf", [] { return RoleExpConf::Instance().data_complete(); });
   LoginPreload::RegisterComplete("CombatConfMgr", [] { return CombatConfMgr::Instance().data_complete(); });
+  RegisterSceneConfHolders();
+  LoginPreload::RegisterComplete("SceneConfMgr", [] { return SceneConfMgr::Instance().data_complete(); });
+  UIRoleCreate::fnIsFilted = [](const std::string& s) { return WordFilterMgr::Instance().IsFilted(s); };
 }
 
 }  // namespace
