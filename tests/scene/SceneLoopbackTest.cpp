@@ -35,14 +35,7 @@ class SceneTablesSessionTest : public ClientTest {
  protected:
   void SetUp() override {
     ClientTest::SetUp();
-    // The holders outlive a session.
-    SceneConfMgr& s = SceneConfMgr::Instance();
-    s.mSceneAttrConf.reset();
-    s.mSceneChpt.reset();
-    s.mSceneEntrance.reset();
-    SceneEventConf::Instance().SetConfig(nullptr);
-    SceneNpcConf::Instance().SetConfig(nullptr);
-    WordFilterMgr::Instance().mFilted.reset();
+    // The counter holder outlives a session.
     CounterConf& c = CounterConf::Instance();
     c.mCounterBase.reset();
     c.mCounterVIP.reset();
