@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "data/GameLang.h"
 #include "data/ProtoUtils.h"
+#include "ui/UIUtils.h"
 
 namespace {
 template <class Table>
@@ -114,4 +116,20 @@ int32_t SceneConfMgr::GetChapterReqLevel(int32_t chpt_idx) const {
   const ChapterRow* c = GetChapter(chpt_idx);
   const SceneRow* s = c ? GetSceneConf(c->startscene()) : nullptr;
   return s ? s->rolelv_limit() : 0;
+}
+
+std::string SceneConfMgr::SceneDifficultyToString(int32_t d) { return GameLang::GetText(d >= 1 && d <= 3 ? 929 + d : 933); }
+
+engine::Color SceneConfMgr::SceneDifficultyToColor(int32_t d) {
+  switch (d) {
+    case 1: return UIUtils::COLOR_CAN_DO;
+    case 2: return {0, 1, 1, 1};
+    case 3: return {1, 0, 1, 1};
+    default: return {1, 1, 1, 1};
+  }
+}
+
+SceneVals::SceneType SceneVals::GetSceneType(int32_t idx) {
+  const SceneConfMgr::EntranceRow* e = SceneConfMgr::Instance().GetEntranceByPve(idx);
+  return e && e->event() >= ChanllengeSceneIdBegin && e->event() <= ChanllengeSceneIdEnd ? ST_CHANLLENGE : ST_NORMAL;
 }

@@ -5,6 +5,7 @@
 // Process-wide, main thread only.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Cfg/SceneAttr.pb.h"
@@ -12,6 +13,7 @@
 #include "Cfg/SceneChapter.pb.h"
 #include "Cfg/SceneEntrance.pb.h"
 #include "core/Singleton.h"
+#include "platform/engine/Math.h"
 
 class SceneConfMgr : public Singleton<SceneConfMgr> {
  public:
@@ -58,7 +60,22 @@ class SceneConfMgr : public Singleton<SceneConfMgr> {
   std::vector<const SceneRow*> GetPVEByChapter(int32_t chpt_idx) const;
   int32_t GetChapterReqLevel(int32_t chpt_idx) const;
 
+  // The difficulty text (930 to 932 for 1 to 3, else 933) and its colour (else white).
+  static std::string SceneDifficultyToString(int32_t d);
+  static engine::Color SceneDifficultyToColor(int32_t d);
+
   // No scene-group table is ever held: both give none.
   const SceneRow* GetSceneGroup(int32_t /*nGr*/) const { return nullptr; }
   const SceneRow* GetASceneForGroup(int32_t /*nGr*/) const { return nullptr; }
+};
+
+// Normal and challenge scenes: a scene whose entrance lies in the challenge range.
+class SceneVals {
+ public:
+  static constexpr int32_t ChanllengeSceneIdBegin = 2000;
+  static constexpr int32_t ChanllengeSceneIdEnd = 2999;
+  enum SceneType { ST_NORMAL = 0, ST_CHANLLENGE = 1 };
+
+  static SceneType GetSceneType(int32_t idx);
+  static int32_t GetNextLvId(int32_t cur_id) { return GetSceneType(cur_id) == ST_CHANLLENGE ? 1 : 0; }
 };

@@ -10,6 +10,7 @@
 #include "Cfg/SceneEntrance.pb.h"
 #include "Cfg/WordFilter.pb.h"
 #include "core/def/RecordParser.h"
+#include "data/GameLang.h"
 #include "data/WordFilterMgr.h"
 #include "scene/SceneConfMgr.h"
 #include "scene/SceneEventConf.h"
@@ -125,6 +126,37 @@ TEST_F(SceneConfMgrTest, ChaptersAndEntrances) {
   std::vector<int> named;
   for (const auto* c : s.GetChapterByEntrance(12345)) named.push_back(c->idx());
   EXPECT_EQ(named, (std::vector<int>{2, 1}));
+}
+
+TEST_F(SceneConfMgrTest, ChallengeScenesAndDifficulty) {
+  // Through the process-wide holder; scene 301's entrance (through chapter 2) is 2500.
+  SceneConfMgr& g = SceneConfMgr::Instance();
+  const auto savedChpt = g.mSceneChpt;
+  const auto savedEnt = g.mSceneEntrance;
+  g.mSceneChpt = s.mSceneChpt;
+  g.mSceneEntrance = s.mSceneEntrance;
+  const struct {
+    int scene;
+    SceneVals::SceneType type;
+  } kinds[] = {{301, SceneVals::ST_CHANLLENGE}, {203, SceneVals::ST_NORMAL}, {999, SceneVals::ST_NORMAL}};
+  for (const auto& k : kinds) {
+    EXPECT_EQ(SceneVals::GetSceneType(k.scene), k.type) << k.scene;
+    EXPECT_EQ(SceneVals::GetNextLvId(k.scene), k.type == SceneVals::ST_CHANLLENGE ? 1 : 0) << k.scene;
+  }
+  g.mSceneChpt = savedChpt;
+  g.mSceneEntrance = savedEnt;
+
+  for (int n : {930, 931, 932, 933}) GameLang::SetText(n, "T" + std::to_string(n));
+  const struct {
+    int d;
+    const char* text;
+    engine::Color color;
+  } levels[] = {{1, "T930", {0, 1, 96 / 255.0f, 1}}, {2, "T931", {0, 1, 1, 1}}, {3, "T932", {1, 0, 1, 1}},
+                {0, "T933", {1, 1, 1, 1}},         {4, "T933", {1, 1, 1, 1}}};
+  for (const auto& l : levels) {
+    EXPECT_EQ(SceneConfMgr::SceneDifficultyToString(l.d), l.text) << l.d;
+    EXPECT_EQ(SceneConfMgr::SceneDifficultyToColor(l.d), l.color) << l.d;
+  }
 }
 
 TEST(SceneConfMgrEmpty, LookupsBeforeTheTablesFindNothing) {
