@@ -16,6 +16,7 @@
 #include "Cfg/SceneEvent.pb.h"
 #include "Cfg/SceneNPC.pb.h"
 #include "Cfg/WordFilter.pb.h"
+#include "Msg/SetCounter.pb.h"
 #include "data/CounterConf.h"
 #include "data/LocalMessageConf.h"
 #include "data/ResCodeConf.h"
@@ -182,6 +183,34 @@ TEST_F(SceneTablesSessionTest, CounterResultCodeAndTextTablesReachTheirHolders) 
   EXPECT_EQ(LocalMessageConf::Instance().GetMesById(3)->msg(), "{0} won");
   EXPECT_TRUE(WordFilterMgr::Instance().data_complete());
   EXPECT_TRUE(WordFilterMgr::Instance().IsFilted("a Bad name"));
+}
+
+// A failed response shows the delivered text of its code: the first row of a repeated code,
+// and context and code where the row's text is empty or no row exists.
+TEST_F(SceneTablesSessionTest, FailedResponsesShowTheDeliveredResultTexts) {
+  MakeScreenRoot();
+  LoginAsHero();
+  Config::ResCode rc;
+  for (auto [code, info] : {std::pair{10500001, "first"}, {10500001, "second"}, {10500002, ""}}) {
+    rc.add_item()->set_code(code);
+    rc.mutable_item(rc.item_size() - 1)->set_info(info);
+  }
+  Deliver({{999, &rc}});
+  const struct {
+    int code;
+    const char* shown;
+  } cases[] = {{10500001, "first"}, {10500002, "T1087:10500002"}, {10500003, "T1087:10500003"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    ClearNotices();
+    Msg::SetCounter::Res res;
+    res.set_code(c.code);
+    Send("Msg.SetCounter.Res", res);
+    Sync();
+    std::vector<std::string> shown;
+    for (const auto& n : Notices()) shown.push_back(n.sMsg);
+    EXPECT_EQ(shown, std::vector<std::string>{c.shown});
+  }
 }
 
 // Role creation asks the delivered word table through the process wiring; an empty word in

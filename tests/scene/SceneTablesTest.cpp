@@ -1,5 +1,6 @@
 // The scene holders' lookups and regrouping, the word filter, and the wire forms of the
 // table family that the holders depend on (golden bytes).
+#include <google/protobuf/util/message_differencer.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -269,6 +270,21 @@ TEST(TableWireForm, GoldenBytes) {
        Bytes({0x20, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01})},
   };
   for (const auto& c : tags) EXPECT_EQ(c.bytes, c.want) << c.what;
+
+  // Zero bytes are a table without rows; rows keep their order, and a repeated key stays twice.
+  Config::SceneEntrance none;
+  ASSERT_TRUE(RecordParser::ParseFrom(none, ""));
+  EXPECT_EQ(none.item_size(), 0);
+  Config::SceneEntrance twice, swapped;
+  ASSERT_TRUE(RecordParser::ParseFrom(twice, Bytes({0x0A, 0x04, 0x08, 0x05, 0x10, 0x01, 0x0A, 0x04, 0x08, 0x05, 0x10, 0x02})));
+  ASSERT_EQ(twice.item_size(), 2);
+  EXPECT_EQ(twice.item(1).scene(), 2);
+  ASSERT_TRUE(RecordParser::ParseFrom(swapped, Bytes({0x0A, 0x04, 0x08, 0x05, 0x10, 0x02, 0x0A, 0x04, 0x08, 0x05, 0x10, 0x01})));
+  EXPECT_FALSE(google::protobuf::util::MessageDifferencer::Equals(twice, swapped));
+  // A copy shares no row with its source.
+  Config::SceneEntrance copy = twice;
+  copy.mutable_item(0)->set_scene(9);
+  EXPECT_EQ(twice.item(0).scene(), 1);
 
   // A value under 40 to 48 of a VIP row is no field: dropped.
   Config::CounterVIP::Item v;
