@@ -37,6 +37,10 @@
 #include "actor/CombatConfMgr.h"
 #include "actor/NPCRoleConf.h"
 #include "actor/RoleExpConf.h"
+#include "data/WordFilterMgr.h"
+#include "login/UIRoleCreate.h"
+#include "scene/SceneConfMgr.h"
+#include "scene/SceneConfRegistry.h"
 #include "login/LoginPreload.h"
 #include "actor/PlayerActConfMgr.h"
 #include "ui/GlobalOP.h"
@@ -237,6 +241,9 @@ void WireItems() {
   LoginPreload::RegisterComplete("NPCRoleConf", [] { return NPCRoleConf::Instance().data_complete(); });
   LoginPreload::RegisterComplete("RoleExpConf", [] { return RoleExpConf::Instance().data_complete(); });
   LoginPreload::RegisterComplete("CombatConfMgr", [] { return CombatConfMgr::Instance().data_complete(); });
+  RegisterSceneConfHolders();
+  LoginPreload::RegisterComplete("SceneConfMgr", [] { return SceneConfMgr::Instance().data_complete(); });
+  UIRoleCreate::fnIsFilted = [](const std::string& s) { return WordFilterMgr::Instance().IsFilted(s); };
 }
 
 // The login loading step and the developer reload reach the act store.

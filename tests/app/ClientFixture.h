@@ -44,6 +44,9 @@
 #include "support/TestGameServer.h"
 #include "platform/engine/Engine.h"
 #include "scene/SceneConfMgr.h"
+#include "scene/SceneEventConf.h"
+#include "scene/SceneNpcConf.h"
+#include "data/WordFilterMgr.h"
 #include "scene/SceneManager.h"
 #include "script/ScriptMgr.h"
 #include "ui/HUDInfo.h"
@@ -152,6 +155,12 @@ class ClientTest : public ::testing::Test {
     ServerConfigMgr::mapMD5.clear();
     ResCodeConf::Instance().mConf.reset();
     SceneConfMgr::Instance().mSceneBaseConf.reset();
+    SceneConfMgr::Instance().mSceneAttrConf.reset();
+    SceneConfMgr::Instance().mSceneChpt.reset();
+    SceneConfMgr::Instance().mSceneEntrance.reset();
+    SceneEventConf::Instance().SetConfig(nullptr);
+    SceneNpcConf::Instance().SetConfig(nullptr);
+    WordFilterMgr::Instance().mFilted.reset();
     GameServerMgr::Instance().mCurGate.reset();
     GameServerMgr::Instance().lstServers.clear();
     EventMgr::Instance().RemoveAllListener();

@@ -1,0 +1,193 @@
+#include "actor/SceneConfUtils.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "actor/CombatConfMgr.h"
+#include "actor/NPCRoleConf.h"
+#include "actor/PlayerManager.h"
+#include "actor/RoleMath.h"
+#include "core/GameTime.h"
+#include "core/GameUtils.h"
+#include "data/CounterConf.h"
+#include "scene/SceneConfMgr.h"
+#include "scene/SceneNpcConf.h"
+
+namespace {
+const MainRole* Me() {
+  const PlayerManager* pm = PlayerManager::Cur();
+  return pm ? pm->m_MainRole : nullptr;
+}
+constexpr int32_t kBossGroup = 99;
+}  // namespace
+
+int32_t SceneConfUtils::_ConfNum(int32_t t, int32_t d) {
+  const MainRole* me = Me();
+  const CounterConf& cc = CounterConf::Instance();
+  const int32_t v = me ? cc.GetVipConfValue(t, me->mRoleInfo.vip(), -1) : -1;
+  return v == -1 ? cc.GetCounterValue(t, d) : v;
+}
+
+int32_t SceneConfUtils::_CateConfNum(int32_t base, int32_t cate) {
+  const int32_t v = _ConfNum(base + cate, -1);
+  return v == -1 ? _ConfNum(base, 0) : v;
+}
+
+int32_t SceneConfUtils::_CounterNum(int32_t t) {
+  const MainRole* me = Me();
+  return me ? me->GetCounterNum(t, 0) : 0;
+}
+
+int32_t SceneConfUtils::GetSceneTypeTicketFreeTimes(int32_t ssid) { return Me() ? _CateConfNum(COUNTER_LEVEL_TIMES, ssid) : 0; }
+
+int32_t SceneConfUtils::GetSceneTypeTicketBuyAddTimes(int32_t nSceneSubType) {
+  return Me() ? _CateConfNum(CONST_LEVEL_TIMES_RESET, nSceneSubType) : 0;
+}
+
+int32_t SceneConfUtils::GetSceneCurPassTimes(int32_t nSceneIdx) {
+  const auto* s = SceneConfMgr::Instance().GetSceneConf(nSceneIdx);
+  const auto* a = s ? SceneConfMgr::Instance().GetSceneAttr(s->cate()) : nullptr;
+  if (!a) return 0;
+  return _CounterNum(a->ticket_cate() ? COUNTER_LEVEL_TIMES + s->cate() : COUNTER_LEVEL_TIMES_BEGIN + nSceneIdx);
+}
+
+int32_t SceneConfUtils::GetSceneCurBuyTimes(int32_t nSceneIdx) {
+  const auto* s = SceneConfMgr::Instance().GetSceneConf(nSceneIdx);
+  const auto* a = s ? SceneConfMgr::Instance().GetSceneAttr(s->cate()) : nullptr;
+  if (!a) return 0;
+  return _CounterNum(a->ticket_cate() ? COUNTER_LEVEL_RESET + s->cate() : COUNTER_LEVEL_BUY_BEGIN + nSceneIdx);
+}
+
+int32_t SceneConfUtils::GetSceneCurBuyCost(int32_t nSceneIdx, int32_t nBuyCount) {
+  const auto* s = SceneConfMgr::Instance().GetSceneConf(nSceneIdx);
+  if (!s) return 0;
+  const auto* inc = CounterConf::Instance().GetCounterIncConf(CONST_LEVEL_COST_RESET + s->cate(), nBuyCount);
+  return inc ? inc->cost_num() : 0;
+}
+
+int32_t SceneConfUtils::GetTicketRemain(int32_t nSceneIdx) {
+  const auto* s = SceneConfMgr::Instance().GetSceneConf(nSceneIdx);
+  if (!s || !Me()) return 0;
+  const int32_t passes = GetSceneCurPassTimes(nSceneIdx);
+  const int32_t allowed =
+      GetSceneCurBuyTimes(nSceneIdx) != 0 ? GetSceneTypeTicketBuyAddTimes(s->cate()) : GetSceneTypeTicketFreeTimes(s->cate());
+  return allowed - passes;
+}
+
+SceneConfUtils::SceneTicketStatus SceneConfUtils::GetSceneTicketStatus(int32_t nSceneIdx) {
+  SceneTicketStatus st;
+  const auto* s = SceneConfMgr::Instance().GetSceneConf(nSceneIdx);
+  if (!s || !SceneConfMgr::Instance().GetSceneAttr(s->cate()) || !Me()) return st;
+  st.nMaxBuy = _CateConfNum(COUNTER_LEVEL_RESET, s->cate());
+  st.nCurBuy = GetSceneCurBuyTimes(nSceneIdx);
+  st.nCurBuyCost = GetSceneCurBuyCost(nSceneIdx, st.nCurBuy);
+  st.nBuyAddTicket = GetSceneTypeTicketBuyAddTimes(s->cate());
+  st.nMaxFreeTicket = GetSceneTypeTicketFreeTimes(s->cate());
+  st.nRemainTicket = std::max(GetTicketRemain(nSceneIdx), 0);
+  st.nCDTime = GetCDTime(nSceneIdx);
+  return st;
+}
+
+SceneConfUtils::SceneTicketStatus SceneConfUtils::GetSceneTicketStatusByCate(int32_t nSceneCate) {
+  SceneTicketStatus st;
+  const auto* a = SceneConfMgr::Instance().GetSceneAttr(nSceneCate);
+  const MainRole* me = Me();
+  if (!a || !me) return st;
+  st.nMaxBuy = _CateConfNum(COUNTER_LEVEL_RESET, nSceneCate);
+  st.nCurBuy = _CounterNum(COUNTER_LEVEL_RESET + nSceneCate);
+  const auto* inc = CounterConf::Instance().GetCounterIncConf(CONST_LEVEL_COST_RESET + nSceneCate, st.nCurBuy);
+  st.nCurBuyCost = inc ? inc->cost_num() : 0;
+  st.nBuyAddTicket = GetSceneTypeTicketBuyAddTimes(nSceneCate);
+  st.nMaxFreeTicket = GetSceneTypeTicketFreeTimes(nSceneCate);
+  const int32_t passes = _CounterNum(COUNTER_LEVEL_TIMES + nSceneCate);
+  st.nRemainTicket = std::max((st.nCurBuy != 0 ? st.nBuyAddTicket : st.nMaxFreeTicket) - passes, 0);
+  if (const Def::Counter* cd = me->GetCounter(COUNTER_LEVEL_COOLDOWN + nSceneCate))
+    st.nCDTime = cd->stamp() + a->cd_time() - GameTime::CurServerTime();
+  return st;
+}
+
+int32_t SceneConfUtils::GetSceneCDMaxBySubType(int32_t nSceneSubType) {
+  const auto* a = SceneConfMgr::Instance().GetSceneAttr(nSceneSubType);
+  return a ? a->cd_time() : 0;
+}
+
+int32_t SceneConfUtils::GetPassStamp(int32_t nSceneIdx) {
+  const auto* s = SceneConfMgr::Instance().GetSceneConf(nSceneIdx);
+  const auto* a = s ? SceneConfMgr::Instance().GetSceneAttr(s->cate()) : nullptr;
+  const MainRole* me = Me();
+  if (!a || !me) return 0;
+  const Def::Counter* c = me->GetCounter(a->cd_cate() ? COUNTER_LEVEL_COOLDOWN + s->cate() : COUNTER_LEVEL_CD_BEGIN + nSceneIdx);
+  return c && c->num() != 0 ? c->stamp() : 0;
+}
+
+int32_t SceneConfUtils::GetCDTime(int32_t nSceneIdx) {
+  const auto* s = SceneConfMgr::Instance().GetSceneConf(nSceneIdx);
+  const auto* a = s ? SceneConfMgr::Instance().GetSceneAttr(s->cate()) : nullptr;
+  if (!a) return 0;
+  return GetPassStamp(nSceneIdx) + a->cd_time() - GameTime::CurServerTime();
+}
+
+int32_t SceneConfUtils::GetSceneCostEnergy(const Config::SceneBase::Item& scconf) {
+  int32_t e = 0;
+  if (scconf.cost_a() == ITEM_STRENGTH) e += scconf.num_a();
+  if (scconf.cost_b1() == ITEM_STRENGTH) e += scconf.num_b1();
+  return e;
+}
+
+std::vector<std::pair<int32_t, int32_t>> SceneConfUtils::GetSceneCost(int32_t idx) {
+  std::vector<std::pair<int32_t, int32_t>> out;
+  const auto* s = SceneConfMgr::Instance().GetSceneConf(idx);
+  if (!s) return out;
+  if (s->cost_a() != 0 && s->cost_a() == s->cost_b1()) {
+    out.emplace_back(s->cost_a(), s->num_a() + s->num_b1());
+  } else {
+    if (s->cost_a() != 0) out.emplace_back(s->cost_a(), s->num_a());
+    if (s->cost_b1() != 0) out.emplace_back(s->cost_b1(), s->num_b1());
+  }
+  if (s->cost_b2() != 0) out.emplace_back(s->cost_b2(), s->num_b2());
+  return out;
+}
+
+const Config::SceneNPC::Item* SceneConfUtils::GetLastNpcOfScene(const Config::SceneBase::Item& sconf) {
+  const auto* g = SceneNpcConf::Instance().GetSceneNPCConf(sconf.idx());
+  if (!g) return nullptr;
+  for (auto it = g->npcs.rbegin(); it != g->npcs.rend(); ++it) {
+    const Config::SceneNPC::Item* r = *it;
+    if (r->group_id() == kBossGroup) return r;
+    const auto* npc = NPCRoleConf::Instance().Find(r->npcidx());
+    if (npc && npc->type() != "obj" && npc->type() != "5") return r;
+  }
+  return nullptr;
+}
+
+float SceneConfUtils::NPCLevelFromSceneNPCLevel(std::string_view s) {
+  const bool plus = s.starts_with("pl+"), minus = s.starts_with("pl-");
+  if (!plus && !minus) return GameUtils::String2Float(s);
+  const MainRole* me = Me();
+  if (!me) return 1.0f;
+  const float n = GameUtils::String2Float(s.substr(3));
+  return float(me->mRoleInfo.lvl()) + (plus ? n : -n);
+}
+
+// Steps from the standard attributes on; eff 0 leaves the combat value unscaled.
+int32_t SceneConfUtils::_CombatFrom(float attrref, float lvl, int32_t eff) {
+  const auto attr = NPCRoleConf::Instance().GetAttrRefOnly(float(int32_t(attrref)), lvl);
+  if (!attr) return 0;
+  int32_t a = CombatConfMgr::Instance().GetCombatForRoleAttr(attr.get(), RoundHalfEvenToInt(lvl));
+  if (eff >= 1) a = int32_t(int64_t{a} * eff / 100);
+  const auto* calc = NPCRoleConf::Instance().GetRoleAttrCalc(RoundHalfEvenToInt(attrref), int32_t(std::floor(lvl)));
+  if (!calc) return 0;
+  const int32_t k = CounterConf::Instance().GetCounterValue(CONST_ABILITY_COMBAT_COEF, 0);
+  const int32_t share = k == 0 ? 0 : a / k;
+  return a + RoundHalfEvenToInt(double(calc->skdam()) * share / 6.0);
+}
+
+int32_t SceneConfUtils::GetRecommendCombat(const Config::SceneBase::Item& sconf) {
+  const auto* npc = GetLastNpcOfScene(sconf);
+  if (!npc) return 0;
+  return _CombatFrom(npc->attrref(), NPCLevelFromSceneNPCLevel(npc->level()), sconf.recomm_eff());
+}
+
+int32_t SceneConfUtils::GetRecommandCombatByRoleLevel(int32_t attrref, int32_t lvl) {
+  return _CombatFrom(float(attrref), float(lvl), 0);
+}
