@@ -10,10 +10,8 @@
 #include <string_view>
 #include <vector>
 
-namespace google::protobuf {
-class Message;
-class MessageLite;
-}  // namespace google::protobuf
+#include "core/def/RecordParser.h"
+
 namespace encrypt {
 class Pike;
 }
@@ -24,6 +22,8 @@ class Pack {
   static constexpr int32_t ENCRYPT_FLAG = 0x40000000;
 
   explicit Pack(int32_t size);
+  // Becomes what Pack(size) makes, keeping the storage it holds.
+  void Renew(int32_t size);
 
   // False (with an error logged) on a frame that is incomplete or whose name length is
   // negative or overruns it. With the flag set and a receive cipher given, the name and then
@@ -37,7 +37,8 @@ class Pack {
   template <class T>
   T ParseContent() const {
     T msg;
-    ParseContent(msg);
+    if (!RecordParser::ParseFrom(msg, {reinterpret_cast<const char*>(contentbuf.data()), contentbuf.size()}))
+      _ThrowUnparsed(msg);
     return msg;
   }
 
@@ -51,4 +52,7 @@ class Pack {
   int32_t curRecSize = 0;
   std::string name;
   std::span<const uint8_t> contentbuf;
+
+ private:
+  [[noreturn]] void _ThrowUnparsed(const google::protobuf::Message& msg) const;
 };

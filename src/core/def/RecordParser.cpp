@@ -210,8 +210,10 @@ bool LibraryMerge(Message& record, std::string_view bytes) {
   return record.ParseFrom<MessageLite::kMerge>(google::protobuf::StringPiece(bytes.data(), bytes.size()));
 }
 
+}  // namespace
+
 // `before` is what `record` held before the parse (null: nothing), for a second reading.
-bool Read(Message& record, std::string_view bytes, const Message* before) {
+bool RecordParser::_Read(Message& record, std::string_view bytes, const Message* before) {
   if (bytes.size() > size_t(INT_MAX)) return false;
   if (!LibraryMerge(record, bytes)) {
     // The library refuses a whole record for one text that is not UTF-8: when repairing the
@@ -224,17 +226,16 @@ bool Read(Message& record, std::string_view bytes, const Message* before) {
     else record.Clear();
     if (!LibraryMerge(record, repaired)) return false;
   }
-  // The library keeps undeclared fields to write them again; the client must not. Its sweep
-  // walks every record by reflection, so it runs only when something was kept.
-  if (RecordParser::HasUnknownFields(record)) record.DiscardUnknownFields();
   return true;
 }
 
-}  // namespace
-
+// The library keeps undeclared fields to write them again; the client must not. Its sweep
+// walks every record by reflection, so it runs only when something was kept.
 bool RecordParser::ParseFrom(Message& record, std::string_view bytes) {
   record.Clear();
-  return Read(record, bytes, nullptr);
+  if (!_Read(record, bytes, nullptr)) return false;
+  if (HasUnknownFields(record)) record.DiscardUnknownFields();
+  return true;
 }
 
 bool RecordParser::MergeFrom(Message& record, std::string_view bytes) {
@@ -245,7 +246,9 @@ bool RecordParser::MergeFrom(Message& record, std::string_view bytes) {
     before.reset(record.New());
     before->CopyFrom(record);
   }
-  return Read(record, bytes, before.get());
+  if (!_Read(record, bytes, before.get())) return false;
+  if (HasUnknownFields(record)) record.DiscardUnknownFields();
+  return true;
 }
 
 bool RecordParser::HasUnknownFields(const Message& record) {
@@ -255,4 +258,10 @@ bool RecordParser::HasUnknownFields(const Message& record) {
   // Types built at run time share one class and may come and go: plan them afresh each time.
   PlanBook book;
   return Keeps(record, book.Build(record.GetDescriptor(), record.GetReflection()));
+}
+
+bool RecordParser::_IsFlat(const Message& prototype) {
+  const TypePlan* plan = PlanBook::Known(prototype);
+  if (!plan) plan = &PlanBook::Generated(prototype);
+  return plan->single.empty() && plan->list.empty() && plan->maps.empty() && !plan->extensions;
 }

@@ -6,6 +6,7 @@
 #include <google/protobuf/message.h>
 
 #include <string_view>
+#include <type_traits>
 
 class RecordParser {
  public:
@@ -13,6 +14,21 @@ class RecordParser {
   // (a truncated length, a bad varint, a bad wire type, an unmatched group tag); `record` is
   // then partly filled and the caller drops it.
   static bool ParseFrom(google::protobuf::Message& record, std::string_view bytes);
+  // The same for a generated type known here: when the type has no sub-records, whether the
+  // parse kept anything undeclared is read straight from the record, without reflection.
+  template <class T>
+    requires(std::is_base_of_v<google::protobuf::Message, T> && !std::is_same_v<T, google::protobuf::Message>)
+  static bool ParseFrom(T& record, std::string_view bytes) {
+    if constexpr (requires { record.unknown_fields().empty(); }) {
+      static const bool flat = _IsFlat(T::default_instance());
+      record.Clear();
+      if (!_Read(record, bytes, nullptr)) return false;
+      if (flat ? !record.unknown_fields().empty() : HasUnknownFields(record)) record.DiscardUnknownFields();
+      return true;
+    } else {
+      return ParseFrom(static_cast<google::protobuf::Message&>(record), bytes);
+    }
+  }
 
   // As ParseFrom, but merges into what `record` holds: a scalar read replaces the held one, a
   // sub-record merges, list entries append.
@@ -20,4 +36,10 @@ class RecordParser {
 
   // True when `record` or a sub-record at any depth keeps fields its schema does not declare.
   static bool HasUnknownFields(const google::protobuf::Message& record);
+
+ private:
+  // The parse, with the repair of bad texts, but keeping what is undeclared.
+  static bool _Read(google::protobuf::Message& record, std::string_view bytes, const google::protobuf::Message* before);
+  // True when records of the type can hold undeclared fields only at their own level.
+  static bool _IsFlat(const google::protobuf::Message& prototype);
 };
