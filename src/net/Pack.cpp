@@ -18,13 +18,6 @@ int32_t ReadIntLE(const uint8_t* p) {
 
 Pack::Pack(int32_t size) : buffer(size > 0 ? size_t(size) : 0, 0) {}
 
-void Pack::Renew(int32_t size) {
-  buffer.assign(size > 0 ? size_t(size) : 0, 0);
-  curRecSize = 0;
-  name.clear();
-  contentbuf = {};
-}
-
 bool Pack::Parse(encrypt::Pike* decipher) {
   if (size_t(curRecSize) != buffer.size() || curRecSize < 0) {
     LogMgr::LogError(LogMgr::LOG_NETWORK, "Pack parser: content size do not match headers");

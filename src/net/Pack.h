@@ -22,8 +22,14 @@ class Pack {
   static constexpr int32_t ENCRYPT_FLAG = 0x40000000;
 
   explicit Pack(int32_t size);
-  // Becomes what Pack(size) makes, keeping the storage it holds.
-  void Renew(int32_t size);
+  // Becomes what Pack(size) makes, keeping the storage it holds, except that the bytes not
+  // received yet are left unspecified (a reader writes them all before the frame is complete).
+  void Renew(int32_t size) {
+    buffer.resize(size > 0 ? size_t(size) : 0);
+    curRecSize = 0;
+    name.clear();
+    contentbuf = {};
+  }
 
   // False (with an error logged) on a frame that is incomplete or whose name length is
   // negative or overruns it. With the flag set and a receive cipher given, the name and then

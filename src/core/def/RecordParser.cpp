@@ -260,8 +260,9 @@ bool RecordParser::HasUnknownFields(const Message& record) {
   return Keeps(record, book.Build(record.GetDescriptor(), record.GetReflection()));
 }
 
-bool RecordParser::_IsFlat(const Message& prototype) {
+const Reflection* RecordParser::_FlatReflection(const Message& prototype) {
   const TypePlan* plan = PlanBook::Known(prototype);
   if (!plan) plan = &PlanBook::Generated(prototype);
-  return plan->single.empty() && plan->list.empty() && plan->maps.empty() && !plan->extensions;
+  const bool flat = plan->single.empty() && plan->list.empty() && plan->maps.empty() && !plan->extensions;
+  return flat ? plan->reflection : nullptr;
 }

@@ -4,6 +4,7 @@
 // U+FFFD for each bad sequence instead of costing the whole record. No exceptions; any thread
 // (the per-type tables behind the undeclared-field check are built once, under a lock).
 #include <google/protobuf/message.h>
+#include <google/protobuf/unknown_field_set.h>
 
 #include <string_view>
 #include <type_traits>
@@ -15,19 +16,15 @@ class RecordParser {
   // then partly filled and the caller drops it.
   static bool ParseFrom(google::protobuf::Message& record, std::string_view bytes);
   // The same for a generated type known here: when the type has no sub-records, whether the
-  // parse kept anything undeclared is read straight from the record, without reflection.
+  // parse kept anything undeclared is read from the record's own level alone.
   template <class T>
     requires(std::is_base_of_v<google::protobuf::Message, T> && !std::is_same_v<T, google::protobuf::Message>)
   static bool ParseFrom(T& record, std::string_view bytes) {
-    if constexpr (requires { record.unknown_fields().empty(); }) {
-      static const bool flat = _IsFlat(T::default_instance());
-      record.Clear();
-      if (!_Read(record, bytes, nullptr)) return false;
-      if (flat ? !record.unknown_fields().empty() : HasUnknownFields(record)) record.DiscardUnknownFields();
-      return true;
-    } else {
-      return ParseFrom(static_cast<google::protobuf::Message&>(record), bytes);
-    }
+    static const google::protobuf::Reflection* const flat = _FlatReflection(T::default_instance());
+    record.Clear();
+    if (!_Read(record, bytes, nullptr)) return false;
+    if (flat ? !flat->GetUnknownFields(record).empty() : HasUnknownFields(record)) record.DiscardUnknownFields();
+    return true;
   }
 
   // As ParseFrom, but merges into what `record` holds: a scalar read replaces the held one, a
@@ -40,6 +37,7 @@ class RecordParser {
  private:
   // The parse, with the repair of bad texts, but keeping what is undeclared.
   static bool _Read(google::protobuf::Message& record, std::string_view bytes, const google::protobuf::Message* before);
-  // True when records of the type can hold undeclared fields only at their own level.
-  static bool _IsFlat(const google::protobuf::Message& prototype);
+  // The reflection of the type when its records can hold undeclared fields only at their own
+  // level; null otherwise.
+  static const google::protobuf::Reflection* _FlatReflection(const google::protobuf::Message& prototype);
 };
