@@ -3,6 +3,7 @@
 // array is valid only until the next request of the same length; callees must not keep it.
 // Main thread.
 #include <cstddef>
+#include <utility>
 
 #include "platform/lua/LuaState.h"
 
@@ -12,8 +13,31 @@ class ScriptUtils {
   // previous large one.
   static lua::LuaValues& GetParamsByCount(size_t n);
   static lua::LuaValues& GetParams0() { return GetParamsByCount(0); }
-  static lua::LuaValues& GetParams1(lua::LuaValue a);
-  static lua::LuaValues& GetParams2(lua::LuaValue a, lua::LuaValue b);
-  static lua::LuaValues& GetParams3(lua::LuaValue a, lua::LuaValue b, lua::LuaValue c);
-  static lua::LuaValues& GetParams4(lua::LuaValue a, lua::LuaValue b, lua::LuaValue c, lua::LuaValue d);
+  // Inline: the values are moved straight from the call site into the shared array.
+  static lua::LuaValues& GetParams1(lua::LuaValue a) {
+    auto& p = GetParamsByCount(1);
+    p[0] = std::move(a);
+    return p;
+  }
+  static lua::LuaValues& GetParams2(lua::LuaValue a, lua::LuaValue b) {
+    auto& p = GetParamsByCount(2);
+    p[0] = std::move(a);
+    p[1] = std::move(b);
+    return p;
+  }
+  static lua::LuaValues& GetParams3(lua::LuaValue a, lua::LuaValue b, lua::LuaValue c) {
+    auto& p = GetParamsByCount(3);
+    p[0] = std::move(a);
+    p[1] = std::move(b);
+    p[2] = std::move(c);
+    return p;
+  }
+  static lua::LuaValues& GetParams4(lua::LuaValue a, lua::LuaValue b, lua::LuaValue c, lua::LuaValue d) {
+    auto& p = GetParamsByCount(4);
+    p[0] = std::move(a);
+    p[1] = std::move(b);
+    p[2] = std::move(c);
+    p[3] = std::move(d);
+    return p;
+  }
 };

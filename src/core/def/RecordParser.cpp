@@ -2,6 +2,7 @@
 
 #include <google/protobuf/descriptor.h>
 #include <google/protobuf/io/coded_stream.h>
+#include <google/protobuf/reflection.h>
 #include <google/protobuf/unknown_field_set.h>
 #include <google/protobuf/wire_format_lite.h>
 #include <unicode/utf8.h>
@@ -118,6 +119,9 @@ class PlanBook {
   std::unique_ptr<Slot[]> slots = std::make_unique<Slot[]>(kSlots);
 };
 
+// Up to this many entries a list is walked entry by entry through the reflection.
+constexpr int kShortList = 16;
+
 bool Keeps(const Message& record, const TypePlan& plan) {
   const Reflection& r = *plan.reflection;
   if (!r.GetUnknownFields(record).empty()) return true;
@@ -125,8 +129,17 @@ bool Keeps(const Message& record, const TypePlan& plan) {
     if (r.HasField(record, field) && Keeps(r.GetMessage(record, field), *sub)) return true;
   for (const auto& [field, sub] : plan.list) {
     const int n = r.FieldSize(record, field);
+    if (n <= kShortList) {
+      for (int i = 0; i < n; ++i)
+        if (Keeps(r.GetRepeatedMessage(record, field, i), *sub)) return true;
+      continue;
+    }
+    // The rows of a table: one look-up of the list, not one per row. Rows are read in place;
+    // the scratch record is only the interface's due.
+    const auto rows = r.GetRepeatedFieldRef<Message>(record, field);
+    const std::unique_ptr<Message> scratch(rows.NewMessage());
     for (int i = 0; i < n; ++i)
-      if (Keeps(r.GetRepeatedMessage(record, field, i), *sub)) return true;
+      if (Keeps(rows.Get(i, scratch.get()), *sub)) return true;
   }
   for (const FieldDescriptor* field : plan.maps)
     if (r.FieldSize(record, field) > 0) return true;
