@@ -273,9 +273,8 @@ bool RecordParser::HasUnknownFields(const Message& record) {
   return Keeps(record, book.Build(record.GetDescriptor(), record.GetReflection()));
 }
 
-const Reflection* RecordParser::_FlatReflection(const Message& prototype) {
+bool RecordParser::_IsFlat(const Message& prototype) {
   const TypePlan* plan = PlanBook::Known(prototype);
   if (!plan) plan = &PlanBook::Generated(prototype);
-  const bool flat = plan->single.empty() && plan->list.empty() && plan->maps.empty() && !plan->extensions;
-  return flat ? plan->reflection : nullptr;
+  return plan->single.empty() && plan->list.empty() && plan->maps.empty() && !plan->extensions;
 }

@@ -16,14 +16,15 @@ class RecordParser {
   // then partly filled and the caller drops it.
   static bool ParseFrom(google::protobuf::Message& record, std::string_view bytes);
   // The same for a generated type known here: when the type has no sub-records, whether the
-  // parse kept anything undeclared is read from the record's own level alone.
+  // parse kept anything undeclared is read from the record's own level alone, as its
+  // generated code reads it.
   template <class T>
     requires(std::is_base_of_v<google::protobuf::Message, T> && !std::is_same_v<T, google::protobuf::Message>)
   static bool ParseFrom(T& record, std::string_view bytes) {
-    static const google::protobuf::Reflection* const flat = _FlatReflection(T::default_instance());
+    static const bool flat = _IsFlat(T::default_instance());
     record.Clear();
     if (!_Read(record, bytes, nullptr)) return false;
-    if (flat ? !flat->GetUnknownFields(record).empty() : HasUnknownFields(record)) record.DiscardUnknownFields();
+    if (flat ? _KeepsOwn(record) : HasUnknownFields(record)) record.DiscardUnknownFields();
     return true;
   }
 
@@ -37,7 +38,15 @@ class RecordParser {
  private:
   // The parse, with the repair of bad texts, but keeping what is undeclared.
   static bool _Read(google::protobuf::Message& record, std::string_view bytes, const google::protobuf::Message* before);
-  // The reflection of the type when its records can hold undeclared fields only at their own
-  // level; null otherwise.
-  static const google::protobuf::Reflection* _FlatReflection(const google::protobuf::Message& prototype);
+  // True when records of the type can hold undeclared fields only at their own level.
+  static bool _IsFlat(const google::protobuf::Message& prototype);
+  // The record's own undeclared fields, without the three calls of the reflection's reading.
+  struct _Metadata : google::protobuf::Message {
+    static constexpr auto kOf = &_Metadata::_internal_metadata_;
+  };
+  static bool _KeepsOwn(const google::protobuf::Message& record) {
+    const auto& own = record.*_Metadata::kOf;
+    return own.have_unknown_fields() &&
+           !own.unknown_fields<google::protobuf::UnknownFieldSet>(google::protobuf::UnknownFieldSet::default_instance).empty();
+  }
 };
