@@ -41,6 +41,7 @@ class RecordParser {
   // True when records of the type can hold undeclared fields only at their own level.
   static bool _IsFlat(const google::protobuf::Message& prototype);
   // The record's own undeclared fields, without the three calls of the reflection's reading.
+  // Generated types only: their reflection reads this same member.
   struct _Metadata : google::protobuf::Message {
     static constexpr auto kOf = &_Metadata::_internal_metadata_;
   };
