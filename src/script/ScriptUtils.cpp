@@ -1,18 +1,9 @@
 #include "script/ScriptUtils.h"
 
-#include <array>
-
-namespace {
-// Constant-initialised (empty vectors: no start-up code runs for them); each is sized on the
-// first request of its length.
-std::array<lua::LuaValues, 10> gShared;
-}  // namespace
-
-lua::LuaValues& ScriptUtils::GetParamsByCount(size_t n) {
-  if (n < gShared.size()) {
-    lua::LuaValues& p = gShared[n];
-    if (p.size() != n) p.resize(n);
-    return p;
+lua::LuaValues& ScriptUtils::_Sized(size_t n) {
+  if (n < sShared.size()) {
+    sShared[n].resize(n);
+    return sShared[n];
   }
   static lua::LuaValues large;
   large = lua::LuaValues(n);

@@ -2,6 +2,7 @@
 // Reusable argument arrays for calls into Lua: one shared array per length below 10. An
 // array is valid only until the next request of the same length; callees must not keep it.
 // Main thread.
+#include <array>
 #include <cstddef>
 #include <utility>
 
@@ -11,7 +12,10 @@ class ScriptUtils {
  public:
   // The shared array of length n for n < 10; for larger n a fresh array, which replaces the
   // previous large one.
-  static lua::LuaValues& GetParamsByCount(size_t n);
+  static lua::LuaValues& GetParamsByCount(size_t n) {
+    if (n < sShared.size() && sShared[n].size() == n) return sShared[n];
+    return _Sized(n);
+  }
   static lua::LuaValues& GetParams0() { return GetParamsByCount(0); }
   // Inline: the values are moved straight from the call site into the shared array.
   static lua::LuaValues& GetParams1(lua::LuaValue a) {
@@ -40,4 +44,10 @@ class ScriptUtils {
     p[3] = std::move(d);
     return p;
   }
+
+ private:
+  // Constant-initialised (empty vectors: no start-up code runs for them); each is sized on the
+  // first request of its length.
+  static inline std::array<lua::LuaValues, 10> sShared;
+  static lua::LuaValues& _Sized(size_t n);
 };
