@@ -166,8 +166,9 @@ void BSNetworkManager::_UDPConnectV2(std::span<const uint8_t> buffer) {
       break;
     }
     // Held here: a handler may close the link, which drops the link's packs.
-    const std::unique_ptr<Pack> pack = std::move(mOutPack);
+    std::unique_ptr<Pack> pack = std::move(mOutPack);
     m_handler.HandleMsg(*pack);
+    if (socket == mClient) mReader.Recycle(std::move(pack));
   }
   mOutPack.reset();
 }

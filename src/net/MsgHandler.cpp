@@ -30,6 +30,7 @@ void MsgHandler::HandleMsg(const Pack& pack) {
   try {
     // A copy: the handler may register or remove handlers, itself included, while it runs.
     if (auto h = mapH.find(pack.name); h != mapH.end()) Handle(h->second)(pack);
+    if (mapLuaH.empty()) return;
     auto lua = mapLuaH.find(pack.name);
     // A name nobody handles is dropped without a line: the server chooses the names, and
     // must not be able to fill the log with them.

@@ -156,7 +156,7 @@ void NetworkManager::_RecvMainThread() {
   const uint64_t serial = nConnectSerial;
   // A handler may close or replace the link; the loop ends as soon as it did.
   while (serial == nConnectSerial && IsConnected()) {
-    mOutPack.reset();
+    mReader.Recycle(std::move(mOutPack));
     PackReader::eStep step;
     try {
       step = mReader._RecvIterateMainThread(*mNStream, mOutPack);

@@ -40,10 +40,8 @@ bool Pack::Parse(encrypt::Pike* decipher) {
     uint8_t* nameBytes = buffer.data() + 4;
     uint8_t* body = nameBytes + nameLen;
     const size_t bodyLen = buffer.size() - 4 - size_t(nameLen);
-    if (enciphered && decipher) {
-      decipher->codec(nameBytes, size_t(nameLen));
-      decipher->codec(body, bodyLen);
-    }
+    // The body follows the name: one pass of the stream over both.
+    if (enciphered && decipher) decipher->codec(nameBytes, size_t(nameLen) + bodyLen);
     name.assign(reinterpret_cast<const char*>(nameBytes), size_t(nameLen));
     contentbuf = std::span<const uint8_t>(body, bodyLen);
     return true;
@@ -55,7 +53,11 @@ bool Pack::Parse(encrypt::Pike* decipher) {
 
 void Pack::ParseContent(google::protobuf::Message& msg) const {
   if (!RecordParser::ParseFrom(msg, {reinterpret_cast<const char*>(contentbuf.data()), contentbuf.size()}))
-    throw std::runtime_error("cannot parse the body of " + name + " as " + msg.GetTypeName());
+    _ThrowUnparsed(msg);
+}
+
+void Pack::_ThrowUnparsed(const google::protobuf::Message& msg) const {
+  throw std::runtime_error("cannot parse the body of " + name + " as " + msg.GetTypeName());
 }
 
 void Pack::Build(NetworkBufferCache& buf, std::string_view name, const google::protobuf::MessageLite& message,
@@ -70,9 +72,7 @@ void Pack::Build(NetworkBufferCache& buf, std::string_view name, const google::p
   buf.WriteInt(int32_t(name.size()) | (encipher ? ENCRYPT_FLAG : 0));
   uint8_t* nameAt = buf.arBuf.data() + buf.nPosition;
   buf.Write(reinterpret_cast<const uint8_t*>(name.data()), name.size());
-  if (encipher) encipher->codec(nameAt, name.size());
-  uint8_t* bodyAt = buf.arBuf.data() + buf.nPosition;
-  message.SerializeWithCachedSizesToArray(bodyAt);
+  message.SerializeWithCachedSizesToArray(buf.arBuf.data() + buf.nPosition);
   buf.nPosition += bodyLen;
-  if (encipher) encipher->codec(bodyAt, bodyLen);
+  if (encipher) encipher->codec(nameAt, name.size() + bodyLen);
 }

@@ -10,10 +10,8 @@
 #include <string_view>
 #include <vector>
 
-namespace google::protobuf {
-class Message;
-class MessageLite;
-}  // namespace google::protobuf
+#include "core/def/RecordParser.h"
+
 namespace encrypt {
 class Pike;
 }
@@ -24,6 +22,14 @@ class Pack {
   static constexpr int32_t ENCRYPT_FLAG = 0x40000000;
 
   explicit Pack(int32_t size);
+  // Becomes what Pack(size) makes, keeping the storage it holds, except that the bytes not
+  // received yet are left unspecified (a reader writes them all before the frame is complete).
+  void Renew(int32_t size) {
+    buffer.resize(size > 0 ? size_t(size) : 0);
+    curRecSize = 0;
+    name.clear();
+    contentbuf = {};
+  }
 
   // False (with an error logged) on a frame that is incomplete or whose name length is
   // negative or overruns it. With the flag set and a receive cipher given, the name and then
@@ -37,7 +43,8 @@ class Pack {
   template <class T>
   T ParseContent() const {
     T msg;
-    ParseContent(msg);
+    if (!RecordParser::ParseFrom(msg, {reinterpret_cast<const char*>(contentbuf.data()), contentbuf.size()}))
+      _ThrowUnparsed(msg);
     return msg;
   }
 
@@ -51,4 +58,7 @@ class Pack {
   int32_t curRecSize = 0;
   std::string name;
   std::span<const uint8_t> contentbuf;
+
+ private:
+  [[noreturn]] void _ThrowUnparsed(const google::protobuf::Message& msg) const;
 };

@@ -2,7 +2,8 @@
 // The incremental frame reader of a link: collects the 4-byte total-length word, then the
 // rest of the frame, across any number of reads, calls and polls (a frame may be split at
 // any byte, the length word included). A total length below 4 or above the bound is refused
-// and leaves the reader idle; the link decides what follows. Main thread only.
+// and leaves the reader idle; the link decides what follows. A delivered frame handed back
+// (by the next call, or Recycle) lends its storage to a later one. Main thread only.
 //
 // A Source offers `size_t Available()` (bytes readable now, without waiting) and
 // `size_t Read(uint8_t* dst, size_t max)` (0 means the read failed).
@@ -37,16 +38,31 @@ class PackReader {
   }
   bool IsIdle() const { return !mCurPack && packSizeLen == 0; }
 
+  // Takes back a frame once its dispatch is over; its storage serves the next frame, which
+  // starts as a new Pack would. Frames above kSpareBytes are freed instead.
+  void Recycle(std::unique_ptr<Pack> done) {
+    if (done && done->buffer.capacity() <= kSpareBytes) mSparePack = std::move(done);
+  }
+
   uint8_t packSizeBuffer[4] = {};
   int32_t packSizeLen = 0;
   std::unique_ptr<Pack> mCurPack;
   int32_t nBadLength = 0;
   size_t nMaxPackLen;
+
+ private:
+  static constexpr size_t kSpareBytes = 64u << 10;
+  std::unique_ptr<Pack> _NewPack(int32_t size) {
+    if (!mSparePack) return std::make_unique<Pack>(size);
+    mSparePack->Renew(size);
+    return std::move(mSparePack);
+  }
+  std::unique_ptr<Pack> mSparePack;
 };
 
 template <class Source>
 PackReader::eStep PackReader::_RecvIterateMainThread(Source& src, std::unique_ptr<Pack>& pack) {
-  pack.reset();
+  Recycle(std::move(pack));
   if (!mCurPack) {
     if (src.Available() == 0) return eStep::Stop;
     const size_t n = src.Read(packSizeBuffer + packSizeLen, size_t(4 - packSizeLen));
@@ -63,7 +79,7 @@ PackReader::eStep PackReader::_RecvIterateMainThread(Source& src, std::unique_pt
       Reset();
       return eStep::BadLength;
     }
-    mCurPack = std::make_unique<Pack>(len - 4);
+    mCurPack = _NewPack(len - 4);
   }
   Pack& cur = *mCurPack;
   const size_t want = cur.buffer.size() - size_t(cur.curRecSize);

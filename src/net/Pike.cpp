@@ -549,7 +549,7 @@ Pike::Pike(uint32_t sd, uint32_t geniusNumber) {
   }
 }
 
-uint8_t* Pike::codec(uint8_t* data, size_t size) {
+uint8_t* Pike::_codecBlocks(uint8_t* data, size_t size) {
   size_t done = 0;
   while (size > 0) {
     if (ctx.index == kBlock) {

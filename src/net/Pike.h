@@ -33,7 +33,15 @@ class Pike {
   Pike(const Pike&) = delete;
   Pike& operator=(const Pike&) = delete;
 
-  uint8_t* codec(uint8_t* data, size_t size);
+  uint8_t* codec(uint8_t* data, size_t size) {
+    // A frame mostly fits in what is left of the block: XORed here, without a call.
+    const int32_t at = ctx.index;
+    if (size > size_t(kBlock - at)) return _codecBlocks(data, size);
+    const uint8_t* key = ctx.buffer + at;
+    for (size_t k = 0; k < size; ++k) data[k] ^= key[k];
+    ctx.index = at + int32_t(size);
+    return data;
+  }
 
   // The linear step applied to seeds: shift right by one, feedback from bits 0, 1, 2, 4, 6, 31.
   static uint32_t linearity(uint32_t key);
@@ -65,6 +73,7 @@ class Pike {
   struct Walker;  // the block generation of each path
 
   void _generate(uint8_t* data);
+  uint8_t* _codecBlocks(uint8_t* data, size_t size);  // codec across the end of the block
 
   pike_t ctx;
   Path mPath;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <stdexcept>
@@ -96,6 +97,36 @@ TEST_F(MsgHandlerTest, UnknownNamesAndUnregistering) {
   h.UnregisterHandler("Msg.Echo.Res");
   h.HandleMsg(Frame("Msg.Echo.Res", ""));
   EXPECT_EQ(calls.size(), 1u);
+}
+
+// Names are told apart by every byte whatever their length: near misses of each registered
+// name (one byte changed at its start, middle or end, or one byte more or less) reach nothing,
+// and each registered name reaches its own handler and script.
+TEST_F(MsgHandlerTest, NamesDifferingInOneByteReachOnlyTheirOwnHandler) {
+  const std::vector<std::string> names = {"M",        "Msg.Ab",   "Msg.Abc",  "Msg.Abcd", "Msg.Abce",
+                                          "Msg.Abcde", "Nsg.Abcd", "Msg.Echo.Res", "Msg.Echo.Rez",
+                                          "Msg.Echo.Res.Res"};
+  for (const std::string& n : names) {
+    h.RegisterHandler(n, [&, n](const Pack& p) { calls.push_back(n + "=" + p.name); });
+    h.RegisterLuaHandler(n, "On." + n);
+  }
+  for (const std::string& n : names) {
+    calls.clear();
+    h.HandleMsg(Frame(n, ""));
+    EXPECT_EQ(calls, (std::vector<std::string>{n + "=" + n, "lua:On." + n}));
+    std::vector<std::string> misses = {n + "x", n.substr(0, n.size() - 1)};
+    for (size_t at : {size_t(0), n.size() / 2, n.size() - 1}) {
+      std::string m = n;
+      m[at] = char(m[at] ^ 0x20);
+      misses.push_back(m);
+    }
+    for (const std::string& m : misses) {
+      if (std::find(names.begin(), names.end(), m) != names.end()) continue;
+      calls.clear();
+      h.HandleMsg(Frame(m, ""));
+      EXPECT_TRUE(calls.empty()) << "'" << m << "' reached " << (calls.empty() ? "" : calls[0]);
+    }
+  }
 }
 
 // A handler that removes or replaces itself while it runs, and then reads what it captured:

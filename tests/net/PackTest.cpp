@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Msg/Echo.pb.h"
+#include "Msg/GameMaster.pb.h"
 #include "core/LogMgr.h"
 #include "Msg/Login.pb.h"
 #include "net/MsgHandler.h"
@@ -231,6 +232,61 @@ TEST(PackReaderTest, PartialFrameWaitsForMoreBytes) {
     ASSERT_TRUE(pack->Parse(nullptr));
     EXPECT_EQ(pack->ParseContent<Msg::Echo::Req>().code(), 5);
   }
+}
+
+// One reader over frames of changing names and sizes, each handed back before the next read
+// as a link does: every frame reads as if it were the first, a refused one included (its name
+// is empty, not the last frame's), and a large frame in between changes nothing.
+TEST(PackReaderTest, AFrameHandedBackLeavesNothingInTheNext) {
+  const struct {
+    std::string name;
+    size_t data;  // bytes of 'x' in the body; npos: a frame whose name length overruns it
+  } frames[] = {
+      {"Msg.GameMaster.Res", 300}, {"", std::string::npos},     {"Msg.GameMaster.Res", 2},
+      {"M.G", 40},                 {"Msg.GameMaster.Res", 100000}, {"Msg.GameMaster.Res", 5},
+      {"", 0},                     {"Msg.GameMaster.Res", 70000},  {"", std::string::npos},
+      {"Msg.GameMaster.Res", 1},
+  };
+  encrypt::Pike send(77, kGenius);
+  Bytes stream;
+  std::vector<std::string> want;
+  for (const auto& f : frames) {
+    Bytes b;
+    if (f.data == std::string::npos) {
+      b = {12, 0, 0, 0, 200, 0, 0, 0, 'a', 'b', 'c', 'd'};
+      want.push_back("refused:");
+    } else {
+      Msg::GameMaster::Res m;
+      m.set_data(std::string(f.data, 'x'));
+      b = Built(f.name, m, &send);
+      want.push_back(f.name + ":" + std::to_string(f.data));
+    }
+    stream.insert(stream.end(), b.begin(), b.end());
+  }
+  const int32_t target = LogMgr::nLogOutType;
+  LogMgr::nLogOutType = LogMgr::LOGTARG_NONE;
+  for (size_t chunk : {size_t(3), size_t(1000), SIZE_MAX}) {
+    encrypt::Pike dec(77, kGenius);
+    PackReader reader(1 << 20);
+    MemorySource src{stream, 0, chunk};
+    std::unique_ptr<Pack> pack;
+    std::vector<std::string> got;
+    for (int guard = 0; guard < 1 << 20; ++guard) {
+      const auto step = reader._RecvIterateMainThread(src, pack);
+      if (step == PackReader::eStep::Stop) break;
+      ASSERT_EQ(step, PackReader::eStep::Go);
+      if (!pack) continue;
+      if (!pack->Parse(&dec)) {
+        got.push_back("refused:" + pack->name);
+        continue;
+      }
+      const auto m = pack->ParseContent<Msg::GameMaster::Res>();
+      const bool allX = m.data().find_first_not_of('x') == std::string::npos;
+      got.push_back(pack->name + ":" + std::to_string(m.data().size()) + (allX ? "" : " (stray bytes)"));
+    }
+    EXPECT_EQ(got, want) << chunk;
+  }
+  LogMgr::nLogOutType = target;
 }
 
 TEST(PackReaderTest, RefusedLengths) {

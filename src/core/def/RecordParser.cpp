@@ -2,6 +2,7 @@
 
 #include <google/protobuf/descriptor.h>
 #include <google/protobuf/io/coded_stream.h>
+#include <google/protobuf/reflection.h>
 #include <google/protobuf/unknown_field_set.h>
 #include <google/protobuf/wire_format_lite.h>
 #include <unicode/utf8.h>
@@ -118,6 +119,9 @@ class PlanBook {
   std::unique_ptr<Slot[]> slots = std::make_unique<Slot[]>(kSlots);
 };
 
+// Up to this many entries a list is walked entry by entry through the reflection.
+constexpr int kShortList = 16;
+
 bool Keeps(const Message& record, const TypePlan& plan) {
   const Reflection& r = *plan.reflection;
   if (!r.GetUnknownFields(record).empty()) return true;
@@ -125,8 +129,17 @@ bool Keeps(const Message& record, const TypePlan& plan) {
     if (r.HasField(record, field) && Keeps(r.GetMessage(record, field), *sub)) return true;
   for (const auto& [field, sub] : plan.list) {
     const int n = r.FieldSize(record, field);
+    if (n <= kShortList) {
+      for (int i = 0; i < n; ++i)
+        if (Keeps(r.GetRepeatedMessage(record, field, i), *sub)) return true;
+      continue;
+    }
+    // The rows of a table: one look-up of the list, not one per row. Rows are read in place;
+    // the scratch record is only the interface's due.
+    const auto rows = r.GetRepeatedFieldRef<Message>(record, field);
+    const std::unique_ptr<Message> scratch(rows.NewMessage());
     for (int i = 0; i < n; ++i)
-      if (Keeps(r.GetRepeatedMessage(record, field, i), *sub)) return true;
+      if (Keeps(rows.Get(i, scratch.get()), *sub)) return true;
   }
   for (const FieldDescriptor* field : plan.maps)
     if (r.FieldSize(record, field) > 0) return true;
@@ -210,8 +223,10 @@ bool LibraryMerge(Message& record, std::string_view bytes) {
   return record.ParseFrom<MessageLite::kMerge>(google::protobuf::StringPiece(bytes.data(), bytes.size()));
 }
 
+}  // namespace
+
 // `before` is what `record` held before the parse (null: nothing), for a second reading.
-bool Read(Message& record, std::string_view bytes, const Message* before) {
+bool RecordParser::_Read(Message& record, std::string_view bytes, const Message* before) {
   if (bytes.size() > size_t(INT_MAX)) return false;
   if (!LibraryMerge(record, bytes)) {
     // The library refuses a whole record for one text that is not UTF-8: when repairing the
@@ -224,17 +239,16 @@ bool Read(Message& record, std::string_view bytes, const Message* before) {
     else record.Clear();
     if (!LibraryMerge(record, repaired)) return false;
   }
-  // The library keeps undeclared fields to write them again; the client must not. Its sweep
-  // walks every record by reflection, so it runs only when something was kept.
-  if (RecordParser::HasUnknownFields(record)) record.DiscardUnknownFields();
   return true;
 }
 
-}  // namespace
-
+// The library keeps undeclared fields to write them again; the client must not. Its sweep
+// walks every record by reflection, so it runs only when something was kept.
 bool RecordParser::ParseFrom(Message& record, std::string_view bytes) {
   record.Clear();
-  return Read(record, bytes, nullptr);
+  if (!_Read(record, bytes, nullptr)) return false;
+  if (HasUnknownFields(record)) record.DiscardUnknownFields();
+  return true;
 }
 
 bool RecordParser::MergeFrom(Message& record, std::string_view bytes) {
@@ -245,7 +259,9 @@ bool RecordParser::MergeFrom(Message& record, std::string_view bytes) {
     before.reset(record.New());
     before->CopyFrom(record);
   }
-  return Read(record, bytes, before.get());
+  if (!_Read(record, bytes, before.get())) return false;
+  if (HasUnknownFields(record)) record.DiscardUnknownFields();
+  return true;
 }
 
 bool RecordParser::HasUnknownFields(const Message& record) {
@@ -255,4 +271,10 @@ bool RecordParser::HasUnknownFields(const Message& record) {
   // Types built at run time share one class and may come and go: plan them afresh each time.
   PlanBook book;
   return Keeps(record, book.Build(record.GetDescriptor(), record.GetReflection()));
+}
+
+bool RecordParser::_IsFlat(const Message& prototype) {
+  const TypePlan* plan = PlanBook::Known(prototype);
+  if (!plan) plan = &PlanBook::Generated(prototype);
+  return plan->single.empty() && plan->list.empty() && plan->maps.empty() && !plan->extensions;
 }

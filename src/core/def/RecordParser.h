@@ -4,8 +4,10 @@
 // U+FFFD for each bad sequence instead of costing the whole record. No exceptions; any thread
 // (the per-type tables behind the undeclared-field check are built once, under a lock).
 #include <google/protobuf/message.h>
+#include <google/protobuf/unknown_field_set.h>
 
 #include <string_view>
+#include <type_traits>
 
 class RecordParser {
  public:
@@ -13,6 +15,18 @@ class RecordParser {
   // (a truncated length, a bad varint, a bad wire type, an unmatched group tag); `record` is
   // then partly filled and the caller drops it.
   static bool ParseFrom(google::protobuf::Message& record, std::string_view bytes);
+  // The same for a generated type known here: when the type has no sub-records, whether the
+  // parse kept anything undeclared is read from the record's own level alone, as its
+  // generated code reads it.
+  template <class T>
+    requires(std::is_base_of_v<google::protobuf::Message, T> && !std::is_same_v<T, google::protobuf::Message>)
+  static bool ParseFrom(T& record, std::string_view bytes) {
+    static const bool flat = _IsFlat(T::default_instance());
+    record.Clear();
+    if (!_Read(record, bytes, nullptr)) return false;
+    if (flat ? _KeepsOwn(record) : HasUnknownFields(record)) record.DiscardUnknownFields();
+    return true;
+  }
 
   // As ParseFrom, but merges into what `record` holds: a scalar read replaces the held one, a
   // sub-record merges, list entries append.
@@ -20,4 +34,20 @@ class RecordParser {
 
   // True when `record` or a sub-record at any depth keeps fields its schema does not declare.
   static bool HasUnknownFields(const google::protobuf::Message& record);
+
+ private:
+  // The parse, with the repair of bad texts, but keeping what is undeclared.
+  static bool _Read(google::protobuf::Message& record, std::string_view bytes, const google::protobuf::Message* before);
+  // True when records of the type can hold undeclared fields only at their own level.
+  static bool _IsFlat(const google::protobuf::Message& prototype);
+  // The record's own undeclared fields, without the three calls of the reflection's reading.
+  // Generated types only: their reflection reads this same member.
+  struct _Metadata : google::protobuf::Message {
+    static constexpr auto kOf = &_Metadata::_internal_metadata_;
+  };
+  static bool _KeepsOwn(const google::protobuf::Message& record) {
+    const auto& own = record.*_Metadata::kOf;
+    return own.have_unknown_fields() &&
+           !own.unknown_fields<google::protobuf::UnknownFieldSet>(google::protobuf::UnknownFieldSet::default_instance).empty();
+  }
 };

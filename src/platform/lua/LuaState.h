@@ -111,6 +111,25 @@ class LuaValue {
   enum class Type { Nil, Boolean, Integer, Number, String, Table, Function, Object, Other };
 
   LuaValue() = default;
+  LuaValue(const LuaValue&) = default;
+  LuaValue(LuaValue&&) = default;
+  LuaValue& operator=(const LuaValue&) = default;
+  // A move over a value of the same kind is the kind's own move (as the variant's would be),
+  // without the variant's visit: refilled argument arrays mostly meet the same kinds again.
+  LuaValue& operator=(LuaValue&& o) noexcept {
+    if (auto* to = std::get_if<int64_t>(&mV))
+      if (const auto* from = std::get_if<int64_t>(&o.mV)) {
+        *to = *from;
+        return *this;
+      }
+    if (auto* to = std::get_if<std::string>(&mV))
+      if (auto* from = std::get_if<std::string>(&o.mV)) {
+        *to = std::move(*from);
+        return *this;
+      }
+    mV = std::move(o.mV);
+    return *this;
+  }
   LuaValue(std::nullptr_t) {}
   LuaValue(bool b) : mV(b) {}
   LuaValue(int i) : mV(static_cast<int64_t>(i)) {}

@@ -14,6 +14,7 @@
 
 #include "Def/Role.pb.h"
 #include "Def/Team.pb.h"
+#include "Msg/GameMaster.pb.h"
 #include "Msg/GetCandidates.pb.h"
 #include "Msg/GetServers.pb.h"
 #include "Msg/LoadUser.pb.h"
@@ -311,6 +312,31 @@ TEST_F(RecordParserTest, UndeclaredFieldsAreDroppedAtEveryDepth) {
        },
        {{"the table itself", [](Message& m) -> Message& { return m; }},
         {"its last row", [](Message& m) -> Message& { return *static_cast<Config::ResCode&>(m).mutable_item(2); }}},
+       [](const std::string& b) {
+         EXPECT_TRUE(ServerConfigMgr::SetConfigFromBuffer(999, b));
+         return Def::ToByteArray(*ResCodeConf::Instance().mConf);
+       }},
+      // A reply type without sub-records, whose check looks at its own level only.
+      {"Msg reply without sub-records",
+       [] {
+         auto res = std::make_unique<Msg::GameMaster::Res>();
+         res->set_code(3);
+         res->set_data("payload");
+         return res;
+       },
+       {{"the reply itself", [](Message& m) -> Message& { return m; }}},
+       [](const std::string& b) { return Def::ToByteArray(Reply<Msg::GameMaster::Res>(b).value()); }},
+      // Enough rows that the table's list is walked as a table, not entry by entry.
+      {"Cfg table of many rows",
+       [] {
+         auto t = std::make_unique<Config::ResCode>();
+         for (int i = 1; i <= 40; ++i) t->add_item()->set_code(i);
+         return t;
+       },
+       {{"the table itself", [](Message& m) -> Message& { return m; }},
+        {"its first row", [](Message& m) -> Message& { return *static_cast<Config::ResCode&>(m).mutable_item(0); }},
+        {"a middle row", [](Message& m) -> Message& { return *static_cast<Config::ResCode&>(m).mutable_item(17); }},
+        {"its last row", [](Message& m) -> Message& { return *static_cast<Config::ResCode&>(m).mutable_item(39); }}},
        [](const std::string& b) {
          EXPECT_TRUE(ServerConfigMgr::SetConfigFromBuffer(999, b));
          return Def::ToByteArray(*ResCodeConf::Instance().mConf);

@@ -165,6 +165,28 @@ TEST_F(LuaFixture, InvokeGivesWhatCallGives) {
   EXPECT_TRUE(first.IsNil());
 }
 
+// A value moved over another of any kind, the same kind included, becomes the moved value:
+// argument arrays are refilled this way on every call.
+TEST_F(LuaFixture, MovingAValueOverAnotherOfAnyKind) {
+  ASSERT_TRUE(L.DoString("t = {} function f() end").ok);
+  const std::vector<LuaValue> kinds = {LuaValue(),
+                                       LuaValue(true),
+                                       LuaValue(-5),
+                                       LuaValue(int64_t(1) << 40),
+                                       LuaValue(2.5),
+                                       LuaValue("2"),
+                                       LuaValue(std::string(40, 'L')),
+                                       L.GetGlobal("t"),
+                                       L.GetGlobal("f")};
+  for (size_t to = 0; to < kinds.size(); ++to)
+    for (size_t from = 0; from < kinds.size(); ++from) {
+      LuaValue target = kinds[to], source = kinds[from];
+      target = std::move(source);
+      EXPECT_EQ(target.GetType(), kinds[from].GetType()) << to << " <- " << from;
+      EXPECT_EQ(target, kinds[from]) << to << " <- " << from;
+    }
+}
+
 // A call needs room for its handler, the function and every argument, however full the
 // calling frame already is.
 TEST_F(LuaFixture, CallsFindStackRoomAtAnyDepth) {
