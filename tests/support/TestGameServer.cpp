@@ -151,8 +151,15 @@ bool TestGameServer::WaitClientClosed(std::chrono::milliseconds timeout) {
 }
 
 Bytes TestGameServer::Frame(const std::string& name, const google::protobuf::MessageLite& msg, bool encipher) {
+  return FrameBody(name, msg.SerializeAsString(), encipher);
+}
+
+void TestGameServer::SendRaw(const std::string& name, const std::string& body, bool encipher) {
+  SendBytes(FrameBody(name, body, encipher));
+}
+
+Bytes TestGameServer::FrameBody(const std::string& name, const std::string& body, bool encipher) {
   if (encipher && !mSend) throw std::runtime_error("test server: no keystream yet");
-  const std::string body = msg.SerializeAsString();
   Bytes out;
   PutLE(out, uint32_t(8 + name.size() + body.size()));
   PutLE(out, uint32_t(name.size()) | (encipher ? kFlag : 0));

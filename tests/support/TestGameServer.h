@@ -62,9 +62,12 @@ class TestGameServer {
   }
   // "Msg.GetToken.Res" in clear; a token above 0 also keys the server's two keystreams.
   void SendToken(int32_t token);
+  // A frame around body bytes as they are, for damaged answers.
+  void SendRaw(const std::string& name, const std::string& body, bool encipher);
   bool Keyed() const { return mSend != nullptr; }
 
  private:
+  Bytes FrameBody(const std::string& name, const std::string& body, bool encipher);
   bool ReadExact(uint8_t* dst, size_t n, std::chrono::steady_clock::time_point deadline);
 
   uint32_t mGenius;
