@@ -308,6 +308,7 @@ TEST_F(LevelLoopbackTest, EventListsReachTheEventStores) {
     auto* e = logs.add_evt();
     e->set_id(id);
     e->set_event(100711);
+    e->set_stamp(GameTime::CurServerTime());
   }
   Send("Msg.GetEventLogs.Res", logs);
   Sync();
@@ -348,6 +349,15 @@ TEST(LevelRequestWireTest, RequestsSerialiseToTheirGoldenBytes) {
 
 class TowerStatusTest : public LevelLoopbackTest {
  protected:
+  // The server clock is process-wide: later tests get it back as it was.
+  void TearDown() override {
+    GameTime::nLastSyncServerTime = mSync;
+    GameTime::fAppTimeAtSync = mAppTime;
+    LevelLoopbackTest::TearDown();
+  }
+  int32_t mSync = GameTime::nLastSyncServerTime;
+  float mAppTime = GameTime::fAppTimeAtSync;
+
   // Floors of both towers, listed out of order: floor n is the n-th by scene index.
   void AddFloors() {
     auto& t = *SceneConfMgr::Instance().mSceneBaseConf;
