@@ -347,6 +347,36 @@ TEST(LevelRequestWireTest, RequestsSerialiseToTheirGoldenBytes) {
   EXPECT_EQ(Msg::PassLevel::Req().SerializeAsString(), "");
 }
 
+// The scripts build and send the requests the compiled client does not: each reaches the
+// server under its full name with its golden bytes.
+TEST_F(LevelLoopbackTest, ScriptsSendTheProgressRequestsInTheirWireForm) {
+  LoginAsHero();
+  ScriptMgr& sm = ScriptMgr::Instance();
+  sm._LoadTextAssets({std::make_shared<const TextAsset>(TextAsset{"Game", "Game = { Start = function() end }"})});
+  ASSERT_TRUE(sm.ScriptDoString(R"(
+    local N = ScriptInterface.NetworkScriptInterface
+    N.SendPack('Msg.SetQuest.Req', { idx = 300, status = 5 })
+    N.SendPack('Msg.AutoLevel.Req', { scene_id = 120103, type = 1 })
+    N.SendPack('Msg.GetQuests.Req', { type = 2 })
+    N.SendPack('Msg.GetEventLogs.Req', { role = 42 })
+    N.SendPack('Msg.GetEvents.Req', { type = 100710 })
+    N.SendPack('Msg.GetLevels.Req', {})
+    N.SendPack('Msg.PassLevel.Req', {})
+  )"));
+  const auto frames = Sync();
+  const std::pair<const char*, const char*> expected[] = {
+      {"Msg.SetQuest.Req", "10 ac 02 20 05"}, {"Msg.AutoLevel.Req", "10 a7 aa 07 18 01"},
+      {"Msg.GetQuests.Req", "10 02"},         {"Msg.GetEventLogs.Req", "10 2a"},
+      {"Msg.GetEvents.Req", "10 e6 92 06"},   {"Msg.GetLevels.Req", ""},
+      {"Msg.PassLevel.Req", ""},
+  };
+  ASSERT_EQ(frames.size(), std::size(expected));
+  for (size_t i = 0; i < frames.size(); ++i) {
+    EXPECT_EQ(frames[i].name, expected[i].first);
+    EXPECT_EQ(Hex(frames[i].body), expected[i].second) << expected[i].first;
+  }
+}
+
 class TowerStatusTest : public LevelLoopbackTest {
  protected:
   // The server clock is process-wide: later tests get it back as it was.
