@@ -1,7 +1,7 @@
 // The level, quest and event-list answers in the running client against the test game
 // server: level results with their gains and rewards, the passed-level history, sweep
 // refusals, quests, the event lists; the tower status from the role's counters; the wire
-// forms of the requests; and damaged answers.
+// forms of the requests and of the event senders; and damaged answers.
 #include <climits>
 #include <random>
 
@@ -374,6 +374,37 @@ TEST_F(LevelLoopbackTest, ScriptsSendTheProgressRequestsInTheirWireForm) {
   for (size_t i = 0; i < frames.size(); ++i) {
     EXPECT_EQ(frames[i].name, expected[i].first);
     EXPECT_EQ(Hex(frames[i].body), expected[i].second) << expected[i].first;
+  }
+}
+
+// The event senders write only the fields they are given; zero values are left out and a
+// negative argument travels sign-extended.
+TEST_F(LevelLoopbackTest, EventSendersWriteOnlyTheirFields) {
+  LoginAsHero();
+  ScriptMgr& sm = ScriptMgr::Instance();
+  sm._LoadTextAssets({std::make_shared<const TextAsset>(TextAsset{"Game", "Game = { Start = function() end }"})});
+  ASSERT_TRUE(sm.ScriptDoString(R"(
+    local M = ScriptInterface.MainRoleScriptInterface
+    M.SendEvent(204010, 0)
+    M.SendEvent(102, -1)
+    M.SendEvent2(201508, 3, 1)
+    M.SendEvent64(100712, 0, 5)
+    M.SendEventString(100020, 'ab')
+    M.SendEventRole(100701, 77, 506001, 0, 0)
+  )"));
+  const char* expected[] = {
+      "18 ea b9 0c",
+      "18 66 38 ff ff ff ff ff ff ff ff ff 01",
+      "18 a4 a6 0c 38 03 40 01",
+      "18 e8 92 06 28 05",
+      "18 b4 8d 06 32 02 61 62",
+      "10 4d 18 dd 92 06 38 91 f1 1e",
+  };
+  const auto frames = Sync();
+  ASSERT_EQ(frames.size(), std::size(expected));
+  for (size_t i = 0; i < frames.size(); ++i) {
+    EXPECT_EQ(frames[i].name, "Msg.SetEvent.Req");
+    EXPECT_EQ(Hex(frames[i].body), expected[i]) << i;
   }
 }
 
