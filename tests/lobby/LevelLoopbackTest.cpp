@@ -1,6 +1,6 @@
 // The level, quest and event-list answers in the running client against the test game
 // server: level results with their gains and rewards, the passed-level history, sweep
-// refusals, quests, the event lists; the tower status from the role's counters; the wire
+// refusals, quests, the event lists; the level button; the tower status from the role's counters; the wire
 // forms of the requests and of the event senders; and damaged answers.
 #include <climits>
 #include <random>
@@ -23,6 +23,7 @@
 #include "features/quest/RoleQuestMgr.h"
 #include "lobby/PassLevelNotifier.h"
 #include "lobby/PlayerPVEHistory.h"
+#include "lobby/UIGotoBattleBtn.h"
 #include "support/Mutate.h"
 
 namespace clienttest {
@@ -405,6 +406,66 @@ TEST_F(LevelLoopbackTest, EventSendersWriteOnlyTheirFields) {
   for (size_t i = 0; i < frames.size(); ++i) {
     EXPECT_EQ(frames[i].name, "Msg.SetEvent.Req");
     EXPECT_EQ(Hex(frames[i].body), expected[i]) << i;
+  }
+}
+
+// Entry of a level shown on a button: the previous-level rule, the role's level and the
+// unlocked-level counter; a locked level shows why and ignores presses and clicks.
+TEST_F(LevelLoopbackTest, GotoBattleButtonOffersOnlyEnterableLevels) {
+  LoginAsHero();
+  GameLang::SetText(738, "(locked)");
+  me()->mRoleInfo.set_lvl(10);
+  struct Sink : engine::Component, widgets::MessageReceiver {
+    int clicks = 0;
+    bool ReceiveMessage(std::string_view name, const widgets::MessageArg& arg) override {
+      if (name != "OnClickGoToBattle") return false;
+      clicks += widgets::ArgOr<engine::Component*>(arg, nullptr) != nullptr;
+      return true;
+    }
+  };
+  engine::GameObject* go = eng->CreateGameObject("GotoBattle");
+  auto* btn = go->AddComponent<UIGotoBattleBtn>();
+  auto* label = go->AddComponent<widgets::Label>();
+  auto* sink = eng->CreateGameObject("Stage")->AddComponent<Sink>();
+  btn->txtDesc = label;
+  btn->goEvent = sink->gameObject();
+  PlayerPVEHistory::Instance().AddUpdate(Lvl(801, 1), false);
+
+  struct Case {
+    int pre, scene, rolelv_limit, sn, unlocked;
+    bool canGo;
+  };
+  const Case cases[] = {
+      {0, 900, 5, 3, 3, true},     // no previous level
+      {700, 900, 5, 3, 3, false},  // neither it nor the previous level passed
+      {801, 900, 5, 3, 3, true},   // the previous level passed
+      {700, 801, 5, 3, 3, true},   // itself passed
+      {0, 900, 20, 3, 3, false},   // above the role's level
+      {0, 900, 10, 3, 3, true},    // at the role's level
+      {0, 900, 5, 4, 3, false},    // not unlocked yet
+  };
+  for (const Case& c : cases) {
+    Config::SceneBase::Item row;
+    row.set_idx(c.scene);
+    row.set_pre(c.pre);
+    row.set_rolelv_limit(c.rolelv_limit);
+    row.set_sn(c.sn);
+    row.set_name("Stage");
+    Def::Counter cnt;
+    cnt.set_type(Def::COUNTER_USER_PVEOPEN);
+    cnt.set_num(c.unlocked);
+    me()->UpdateCounter(cnt);
+    btn->ShowScene(row);
+    const std::string trace = std::to_string(c.pre) + "/" + std::to_string(c.rolelv_limit) + "/" + std::to_string(c.sn);
+    EXPECT_EQ(btn->bCanGo, c.canGo) << trace;
+    EXPECT_EQ(label->text(), c.canGo ? "Stage" : "Stage(locked)") << trace;
+    EXPECT_EQ(label->color(), c.canGo ? (engine::Color{1, 1, 1, 1}) : (engine::Color{1, 0.5f, 0.5f, 1})) << trace;
+    widgets::Press(go, true);
+    EXPECT_EQ(label->color(), c.canGo ? (engine::Color{1, 1, 0.5f, 1}) : (engine::Color{1, 0.5f, 0.5f, 1})) << trace;
+    widgets::Press(go, false);
+    const int before = sink->clicks;
+    widgets::Click(go);
+    EXPECT_EQ(sink->clicks - before, c.canGo ? 1 : 0) << trace;
   }
 }
 
