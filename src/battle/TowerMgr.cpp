@@ -11,6 +11,7 @@
 namespace {
 // The lord tower's reset counter has no name among the counter types.
 constexpr int32_t kLordTowerResetCounter = 17056;
+constexpr int32_t kSecretRoomStateBegin = Def::COUNTER_SECRET_ROOM_STATE_BEGIN;
 
 std::vector<Config::SceneBase::Item> FloorsOfCate(int32_t cate) {
   std::vector<Config::SceneBase::Item> rows;
@@ -77,6 +78,20 @@ TowerMgr::TowerStatus TowerMgr::GetTowerStatus() const {
     st.nCurSweepLevelNum = int32_t(std::clamp<int64_t>(st.nCanSweepToLevelNum - floors, 0, st.nCanSweepToLevelNum));
   }
   return st;
+}
+
+void TowerMgr::RefreshSecertRoomUstate() {
+  if (!Me()) return;
+  const auto rooms = FloorsOfCate(Def::SCENE_PVE_SECRET_ROOM);
+  for (int32_t type = kSecretRoomStateBegin + 1; type <= kSecretRoomStateBegin + 9; ++type) {
+    const int32_t val = Counter(type);
+    if (rooms.empty() || val <= 0) continue;
+    for (const auto& row : rooms) {
+      if (row.sn() != type - kSecretRoomStateBegin) continue;
+      mapUstateIds[row.idx()] = val;
+      break;
+    }
+  }
 }
 
 TowerLordMgr::TowerLordMgr() : lstPVE(FloorsOfCate(Def::SCENE_PVE_LORD_TOWER)) {}

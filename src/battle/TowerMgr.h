@@ -33,8 +33,12 @@ class TowerMgr : public Singleton<TowerMgr> {
   TowerStatus GetTowerStatus() const;
   // The 0-based floor of the scene; -1 when it is no floor of the tower.
   int32_t SceneIdxToLevelNum(int32_t scene_idx) const;
+  // Adds or replaces the buff picked after each secret room (scene category 54, counters
+  // 14521 to 14529 by the room's sn) from the main role's counters; never removes one.
+  void RefreshSecertRoomUstate();
 
   std::vector<Config::SceneBase::Item> lstPVE;
+  // Secret room scene index -> the unit state picked after it.
   std::map<int32_t, int32_t> mapUstateIds;
 };
 

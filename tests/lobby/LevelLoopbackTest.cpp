@@ -566,6 +566,33 @@ TEST_F(TowerStatusTest, LordTowerSweepsToTheLastBossFloorReached) {
   EXPECT_EQ(lord.GetTowerStatus().nResetDoneCount, 1);
 }
 
+// Room buffs come from the counters by the room's sn; entries are replaced, never removed.
+TEST_F(TowerStatusTest, SecretRoomBuffsAreReadFromThePickCounters) {
+  TowerMgr noRole;
+  noRole.RefreshSecertRoomUstate();
+  EXPECT_TRUE(noRole.mapUstateIds.empty());
+
+  LoginAsHero();
+  auto& t = *SceneConfMgr::Instance().mSceneBaseConf;
+  for (auto [idx, sn] : {std::pair{540003, 3}, {540001, 1}, {540002, 2}, {540010, 10}}) {
+    auto* r = t.add_item();
+    r->set_idx(idx);
+    r->set_cate(54);
+    r->set_sn(sn);
+  }
+  TowerMgr tower;
+  tower.mapUstateIds[540099] = 5;
+  Counter(14521, 701);
+  Counter(14523, 703);
+  Counter(14522, 0);
+  Counter(14530, 710);  // past the last pick counter
+  tower.RefreshSecertRoomUstate();
+  EXPECT_EQ(tower.mapUstateIds, (std::map<int32_t, int32_t>{{540001, 701}, {540003, 703}, {540099, 5}}));
+  Counter(14521, 801);
+  tower.RefreshSecertRoomUstate();
+  EXPECT_EQ(tower.mapUstateIds[540001], 801);
+}
+
 // Damaged answers never crash the client nor break the link, and the history keeps one record
 // per scene whatever arrives.
 TEST_F(LevelLoopbackTest, DamagedAnswersAreDroppedAndTheHistoryStaysConsistent) {
