@@ -62,6 +62,15 @@ class ClientMsgHandler {
   void _GetVariables(const Pack& pack);
   void _LogEvent(const Pack& pack);
   void _HandleSetEvent(const Pack& pack);
+  // Levels, level results, sweeps, quests and event lists: ClientMsgHandlerLevel.cpp.
+  void _RegisterLevelHandlers();
+  void _PassLevel(const Pack& pack);
+  void _GetLevels(const Pack& pack);
+  void _AutoLevel(const Pack& pack);
+  void _SetQuest(const Pack& pack);
+  void _GetQuests(const Pack& pack);
+  void _GetEvents(const Pack& pack);
+  void _GetEventLogs(const Pack& pack);
   // Game-master answers, gift codes: ClientMsgHandlerSocial.cpp.
   void _GameMasterRes(const Pack& pack);
   void _UseCDKey(const Pack& pack);

@@ -35,3 +35,11 @@ void Battle::Release() {
 void Battle::OnDisconnect() { LogModeStep(*this, "OnDisconnect"); }
 
 void Battle::OnReconnectSucc() { LogModeStep(*this, "OnReconnectSucc"); }
+
+// The loss display for 0, 12 (lose) and 13 (time-out), the win display for any other status.
+void Battle::OnBattleResult(const Msg::PassLevel::Res& res, const ItemContainer& lstPassGain) {
+  const int32_t st = res.status();
+  const bool win = !(st == 0 || st == 12 || st == 13);
+  LogMgr::Log(LogMgr::LOG_FUNCTION, DebugOut() + ".OnBattleResult " + (win ? "win" : "lose") + " status=" +
+                                        std::to_string(st) + " gains=" + std::to_string(lstPassGain.Count()));
+}

@@ -7,7 +7,9 @@
 #include <string>
 
 #include "Def/Role.pb.h"
+#include "Msg/PassLevel.pb.h"
 #include "battle/ItemDropMgr.h"
+#include "item/ItemContainer.h"
 #include "mode/GameMode.h"
 
 class Battle : public GameMode {
@@ -20,6 +22,9 @@ class Battle : public GameMode {
   void Release() override;
   void OnDisconnect() override;
   void OnReconnectSucc() override;
+  // The server's level result and what it added to the bag, for the result display; the
+  // gains are the caller's for the call.
+  virtual void OnBattleResult(const Msg::PassLevel::Res& res, const ItemContainer& lstPassGain);
   std::string DebugOut() override { return "Battle"; }
 
  protected:

@@ -12,6 +12,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/lua/LuaClass.h"
+#include "script/MainRoleScriptInterface.h"
 #include "script/NetworkScriptInterface.h"
 #include "script/ProtoLua.h"
 #include "script/ScriptMgr.h"
@@ -226,6 +227,7 @@ void ScriptLuaBinding::DescribeClasses() {
   DescribeGameUtils();
   DescribeAppConfig();
   ScriptInterface::NetworkScriptInterface::Describe();
+  ScriptInterface::MainRoleScriptInterface::Describe();
 }
 
 void ScriptLuaBinding::Publish() {
@@ -235,6 +237,7 @@ void ScriptLuaBinding::Publish() {
   for (const lua::ClassInfo* c :
        {&lua::ClassInfoOf<Vector2>(), &lua::ClassInfoOf<Vector3>(), &lua::ClassInfoOf<Color>(),
         &lua::ClassInfoOf<FunctionParam>(), &lua::ClassInfoOf<FunctionParamSet>(), &lua::ClassInfoOf<FixPoint>(), &lua::ClassInfoOf<GameUtils>(),
-        &lua::ClassInfoOf<AppConfig>(), &lua::ClassInfoOf<ScriptInterface::NetworkScriptInterface>()})
+        &lua::ClassInfoOf<AppConfig>(), &lua::ClassInfoOf<ScriptInterface::NetworkScriptInterface>(),
+        &lua::ClassInfoOf<ScriptInterface::MainRoleScriptInterface>()})
     ls->PublishClass(*c);
 }

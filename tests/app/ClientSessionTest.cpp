@@ -175,7 +175,14 @@ TEST_F(SessionTest, SceneChangesBuildTheModeOfEveryKindOfScene) {
     SCOPED_TRACE(k.idx);
     GameMode* before = client().curGameMode();
     const std::string beforeName = ModeName();
-    const auto sent = ChangeScene(k.idx, (instance << 32) + k.idx);
+    // The boss drop names the scene, so that the drop manager shows whose reply it got.
+    Msg::ChangeScene::Res reply;
+    reply.set_role_id(kHero);
+    reply.set_scene_id(k.idx);
+    reply.set_dsid((instance << 32) + k.idx);
+    reply.mutable_drop_b()->add_item()->set_idx(k.idx);
+    Send("Msg.ChangeScene.Res", reply);
+    const auto sent = Sync();
     ++instance;
     if (*k.mode == '\0') {
       EXPECT_EQ(client().curGameMode(), before);
@@ -192,8 +199,9 @@ TEST_F(SessionTest, SceneChangesBuildTheModeOfEveryKindOfScene) {
     if (k.type == 1 || k.type == 3) {
       auto* pve = dynamic_cast<Battle_PVE*>(client().curGameMode());
       ASSERT_NE(pve, nullptr);
-      ASSERT_TRUE(pve->mItemDropMgr.mSrc.has_value());
-      EXPECT_EQ(pve->mItemDropMgr.mSrc->scene_id(), k.idx);
+      ASSERT_TRUE(pve->mItemDropMgr.mBossDrops.has_value());
+      ASSERT_EQ(pve->mItemDropMgr.mBossDrops->item_size(), 1);
+      EXPECT_EQ(pve->mItemDropMgr.mBossDrops->item(0).idx(), k.idx);
     }
   }
 }

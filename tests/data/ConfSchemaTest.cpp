@@ -83,14 +83,19 @@ TEST(ConfigFamily, EveryTableSchemaKeepsTheRowTableForm) {
       EXPECT_FALSE(fd->is_repeated()) << fd->name();
       EXPECT_TRUE(scalars.count(fd->type())) << fd->name();
       numbers.push_back(fd->number());
-      if (name != "ItemRandAttr" && name != "RoleClass") EXPECT_GT(fd->number(), last) << fd->name();
+      if (name != "ItemRandAttr" && name != "RoleClass") {
+        EXPECT_GT(fd->number(), last) << fd->name();
+      }
       last = fd->number();
     }
     // The two tables that declare a field out of number order: ItemRandAttr's type (20) right
     // after field (4), RoleClass's lvl (20) right after name (2).
-    if (name == "ItemRandAttr") EXPECT_EQ(numbers, (std::vector<int>{1, 2, 3, 4, 20, 5, 6, 7, 8, 9}));
-    if (name == "RoleClass")
+    if (name == "ItemRandAttr") {
+      EXPECT_EQ(numbers, (std::vector<int>{1, 2, 3, 4, 20, 5, 6, 7, 8, 9}));
+    }
+    if (name == "RoleClass") {
       EXPECT_EQ(numbers, (std::vector<int>{1, 2, 20, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18}));
+    }
     ++checked;
   }
   EXPECT_GE(checked, 6);

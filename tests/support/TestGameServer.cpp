@@ -150,6 +150,10 @@ bool TestGameServer::WaitClientClosed(std::chrono::milliseconds timeout) {
   return false;
 }
 
+void TestGameServer::SendRaw(const std::string& name, const std::string& body, bool encipher) {
+  SendBytes(Frame(name, body, encipher));
+}
+
 Bytes TestGameServer::Frame(const std::string& name, const std::string& body, bool encipher) {
   if (encipher && !mSend) throw std::runtime_error("test server: no keystream yet");
   Bytes out;

@@ -66,6 +66,8 @@ class TestGameServer {
   }
   // "Msg.GetToken.Res" in clear; a token above 0 also keys the server's two keystreams.
   void SendToken(int32_t token);
+  // A frame around body bytes as they are, for damaged answers.
+  void SendRaw(const std::string& name, const std::string& body, bool encipher);
   bool Keyed() const { return mSend != nullptr; }
 
  private:

@@ -1,0 +1,70 @@
+#include "script/MainRoleScriptInterface.h"
+
+#include "Msg/SetEvent.pb.h"
+#include "net/NetworkManager.h"
+#include "platform/lua/LuaClass.h"
+
+namespace ScriptInterface {
+namespace {
+void Send(const Msg::SetEvent::Req& req) {
+  if (NetworkManager* net = NetworkManager::Cur()) net->SendPack("Msg.SetEvent.Req", req);
+}
+}  // namespace
+
+void MainRoleScriptInterface::SendEvent(int32_t evt, int32_t arg_a) {
+  Msg::SetEvent::Req req;
+  req.set_evt(evt);
+  req.set_arg_a(arg_a);
+  Send(req);
+}
+
+void MainRoleScriptInterface::SendEvent2(int32_t evt, int32_t arg_a, int32_t arg_b) {
+  Msg::SetEvent::Req req;
+  req.set_evt(evt);
+  req.set_arg_a(arg_a);
+  req.set_arg_b(arg_b);
+  Send(req);
+}
+
+void MainRoleScriptInterface::SendEvent64(int32_t evt, int32_t arg_a, int64_t arg_64) {
+  Msg::SetEvent::Req req;
+  req.set_evt(evt);
+  req.set_arg_a(arg_a);
+  req.set_arg_64(arg_64);
+  Send(req);
+}
+
+void MainRoleScriptInterface::SendEventString(int32_t evt, const std::string& arg_str) {
+  Msg::SetEvent::Req req;
+  req.set_evt(evt);
+  req.set_arg_str(arg_str);
+  Send(req);
+}
+
+void MainRoleScriptInterface::SendEventRole(int32_t evt, int64_t role, int32_t arg_a, int32_t arg_b, int64_t arg_64) {
+  Msg::SetEvent::Req req;
+  req.set_evt(evt);
+  req.set_role(role);
+  req.set_arg_a(arg_a);
+  req.set_arg_b(arg_b);
+  req.set_arg_64(arg_64);
+  Send(req);
+}
+
+const lua::ClassInfo& MainRoleScriptInterface::Describe() {
+  static const bool described = [] {
+    lua::Class<MainRoleScriptInterface>("ScriptInterface.MainRoleScriptInterface")
+        .Static("SendEvent", [](int32_t evt, int32_t a) { SendEvent(evt, a); })
+        .Static("SendEvent2", [](int32_t evt, int32_t a, int32_t b) { SendEvent2(evt, a, b); })
+        .Static("SendEvent64", [](int32_t evt, int32_t a, int64_t v) { SendEvent64(evt, a, v); })
+        .Static("SendEventString", [](int32_t evt, std::string s) { SendEventString(evt, s); })
+        .Static("SendEventRole", [](int32_t evt, int64_t role, int32_t a, int32_t b, int64_t v) {
+          SendEventRole(evt, role, a, b, v);
+        });
+    return true;
+  }();
+  (void)described;
+  return lua::ClassInfoOf<MainRoleScriptInterface>();
+}
+
+}  // namespace ScriptInterface

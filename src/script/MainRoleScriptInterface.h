@@ -1,0 +1,27 @@
+#pragma once
+// The main role's facade for compiled code and Lua (global
+// "ScriptInterface.MainRoleScriptInterface"). Stand-in until the script interface lands
+// whole: only the game-event senders, each building a fresh "Msg.SetEvent.Req" with the
+// fields its name gives (the rest stay 0 and are not written) and sending it on the game
+// link. None checks for a main role; without a link nothing is sent. Static; main thread.
+#include <cstdint>
+#include <string>
+
+namespace lua {
+struct ClassInfo;
+}
+
+namespace ScriptInterface {
+
+class MainRoleScriptInterface {
+ public:
+  static void SendEvent(int32_t evt, int32_t arg_a);
+  static void SendEvent2(int32_t evt, int32_t arg_a, int32_t arg_b);
+  static void SendEvent64(int32_t evt, int32_t arg_a, int64_t arg_64);
+  static void SendEventString(int32_t evt, const std::string& arg_str);
+  static void SendEventRole(int32_t evt, int64_t role, int32_t arg_a, int32_t arg_b, int64_t arg_64);
+
+  static const lua::ClassInfo& Describe();
+};
+
+}  // namespace ScriptInterface
