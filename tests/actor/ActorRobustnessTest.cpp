@@ -132,24 +132,26 @@ TEST(ActorRobustness, MutatedTablesAreAppliedOrRefused) {
   Config::RoleNPCP npcp;
   npcp.add_item()->set_idx(1);
   npcp.mutable_item(0)->set_sk23(1);
-  const std::pair<int, const google::protobuf::Message*> tables[] = {
-      {100, &attr}, {103, &detail}, {101, &cd},  {400, &st},   {403, &calc}, {418, &dam},  {410, &base},
-      {412, &combat}, {413, &exp},  {105, &chip}, {106, &upg}, {107, &cost}, {402, &ev},  {414, &npc},
-      {420, &npcp},
+  const std::vector<std::pair<int, std::string>> bodies = {
+      {100, attr.SerializeAsString()},
+      {103, detail.SerializeAsString()},
+      {101, cd.SerializeAsString()},
+      {400, st.SerializeAsString()},
+      {403, calc.SerializeAsString()},
+      {418, dam.SerializeAsString()},
+      {410, base.SerializeAsString()},
+      {412, combat.SerializeAsString()},
+      {413, exp.SerializeAsString()},
+      {105, chip.SerializeAsString()},
+      {106, upg.SerializeAsString()},
+      {107, cost.SerializeAsString()},
+      {402, ev.SerializeAsString()},
+      {414, npc.SerializeAsString()},
+      {420, npcp.SerializeAsString()},
   };
-  std::mt19937 rng(16);
-  for (const auto& [type, table] : tables) {
-    const std::string valid = table->SerializeAsString();
-    ASSERT_TRUE(ServerConfigMgr::SetConfigFromBuffer(type, valid)) << type;
-    for (int i = 0; i < 400; ++i) {
-      const void* before = HolderOf(type);
-      const bool applied = ServerConfigMgr::SetConfigFromBuffer(type, Mutate(valid, rng));
-      if (!applied) {
-        EXPECT_EQ(HolderOf(type), before) << type;
-      }
-      QueryEverything();
-    }
-  }
+  testsupport::MutateDeliveries(
+      bodies, 16, [](int type, const std::string& b) { return ServerConfigMgr::SetConfigFromBuffer(type, b); },
+      HolderOf, QueryEverything);
 }
 
 }  // namespace

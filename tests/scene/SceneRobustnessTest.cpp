@@ -113,22 +113,18 @@ TEST(SceneRobustness, MutatedDeliveriesAreAppliedOrRefused) {
   }
   Config::WordFilter wf;
   for (const char* w : {"bad", "", "worse"}) wf.add_item()->set_word(w);
-  const std::pair<int, const google::protobuf::Message*> tables[] = {
-      {500, &base}, {501, &ent}, {502, &ev}, {503, &npc}, {504, &chpt}, {505, &attr}, {800, &wf},
+  const std::vector<std::pair<int, std::string>> bodies = {
+      {500, base.SerializeAsString()},
+      {501, ent.SerializeAsString()},
+      {502, ev.SerializeAsString()},
+      {503, npc.SerializeAsString()},
+      {504, chpt.SerializeAsString()},
+      {505, attr.SerializeAsString()},
+      {800, wf.SerializeAsString()},
   };
-  std::mt19937 rng(18);
-  for (const auto& [type, table] : tables) {
-    const std::string valid = table->SerializeAsString();
-    ASSERT_TRUE(ServerConfigMgr::SetConfigFromBuffer(type, valid)) << type;
-    for (int i = 0; i < 400; ++i) {
-      const void* before = HolderOf(type);
-      const bool applied = ServerConfigMgr::SetConfigFromBuffer(type, Mutate(valid, rng));
-      if (!applied) {
-        EXPECT_EQ(HolderOf(type), before) << type;
-      }
-      CheckHolders();
-    }
-  }
+  testsupport::MutateDeliveries(
+      bodies, 18, [](int type, const std::string& b) { return ServerConfigMgr::SetConfigFromBuffer(type, b); },
+      HolderOf, CheckHolders);
 }
 
 }  // namespace
