@@ -91,15 +91,11 @@ class ActorTablesSessionTest : public ClientTest {
     Config::RoleNPCP npcp;
     npcp.add_item()->set_idx(9001);
     npcp.mutable_item(0)->set_sk11(kSkill);
-    const std::pair<int, const google::protobuf::Message*> tables[] = {
+    Send("Msg.GetConfig.Res", itemtest::Delivery({
         {100, &attr},  {103, &detail}, {101, &cd},   {400, &st},   {403, &calc},  {418, &dam},
         {410, &base},  {412, &combat}, {413, &exp},  {220, &items}, {105, &chip}, {106, &upg},
         {107, &cost},  {402, &ev},     {414, &npc},  {420, &npcp},
-    };
-    Msg::GetConfig::Res delivery;
-    int n = 0;
-    for (auto& [type, t] : tables) *delivery.add_data() = Record(type, *t, n++ % 2);
-    Send("Msg.GetConfig.Res", delivery);
+    }));
     Sync();
   }
 };

@@ -108,14 +108,10 @@ class ItemSessionTest : public ClientTest {
     combine.mutable_item(0)->set_cost_b(kPotion);
     Config::ItemFuse fuse;
     fuse.add_item()->set_idx(kBadge);
-    const std::pair<int, const google::protobuf::Message*> tables[] = {
+    Send("Msg.GetConfig.Res", itemtest::Delivery({
         {220, &base}, {222, &attr}, {227, &up},   {224, &promote}, {231, &set},  {219, &exp},
         {230, &limit}, {232, &trig}, {225, &usage}, {221, &combine}, {218, &fuse},
-    };
-    Msg::GetConfig::Res delivery;
-    int n = 0;
-    for (auto& [type, t] : tables) *delivery.add_data() = Record(type, *t, n++ % 2);
-    Send("Msg.GetConfig.Res", delivery);
+    }));
     Sync();
   }
 

@@ -102,13 +102,9 @@ class ItemSubclassSessionTest : public ClientTest {
     c->set_cost_a(kRingMaterial);
     c->set_num_a(3);
 
-    const std::pair<int, const google::protobuf::Message*> tables[] = {
+    Send("Msg.GetConfig.Res", itemtest::Delivery({
         {220, &base}, {222, &attr}, {100, &ab}, {103, &detail}, {230, &limit}, {221, &combine},
-    };
-    Msg::GetConfig::Res delivery;
-    int n = 0;
-    for (auto& [type, t] : tables) *delivery.add_data() = Record(type, *t, n++ % 2);
-    Send("Msg.GetConfig.Res", delivery);
+    }));
     Sync();
   }
 

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Cfg/ItemAttr.pb.h"
@@ -27,6 +28,14 @@ inline Msg::GetConfig::Config Record(int type, const google::protobuf::Message& 
   c.set_len(int32_t(raw.size()));
   c.set_serialize_type(serialize_type);
   return c;
+}
+
+// One configuration answer carrying the tables in order, alternately zlib and LZF.
+inline Msg::GetConfig::Res Delivery(const std::vector<std::pair<int, const google::protobuf::Message*>>& tables) {
+  Msg::GetConfig::Res delivery;
+  int n = 0;
+  for (const auto& [type, t] : tables) *delivery.add_data() = Record(type, *t, n++ % 2);
+  return delivery;
 }
 
 inline void BaseRow(Config::ItemBase& t, int idx, const char* name, int type, int subclass, int max_stack = 0,

@@ -45,10 +45,7 @@ class SceneTablesSessionTest : public ClientTest {
   }
 
   void Deliver(const std::vector<std::pair<int, const google::protobuf::Message*>>& tables) {
-    Msg::GetConfig::Res delivery;
-    int n = 0;
-    for (auto& [type, t] : tables) *delivery.add_data() = Record(type, *t, n++ % 2);
-    Send("Msg.GetConfig.Res", delivery);
+    Send("Msg.GetConfig.Res", itemtest::Delivery(tables));
     Sync();
   }
 

@@ -31,12 +31,8 @@ constexpr int kStage = 122, kOwnStage = 130, kBareStage = 131;
 class SceneRulesSessionTest : public ClientTest {
  protected:
   void Deliver(const std::vector<std::pair<int, const google::protobuf::Message*>>& tables) {
-    Msg::GetConfig::Res delivery;
-    int n = 0;
-    for (auto& [type, t] : tables) {
-      *delivery.add_data() = Record(type, *t, n++ % 2);
-      delivery.mutable_data(delivery.data_size() - 1)->set_md5(std::to_string(++mVersion));
-    }
+    Msg::GetConfig::Res delivery = itemtest::Delivery(tables);
+    for (auto& d : *delivery.mutable_data()) d.set_md5(std::to_string(++mVersion));
     Send("Msg.GetConfig.Res", delivery);
     Sync();
   }
