@@ -117,12 +117,7 @@ TEST_F(AttrPushTest, EveryAcceptedPushIsAnnouncedWithItsOldAndNewValues) {
 }
 
 TEST_F(AttrPushTest, PushBeforeTheMainRoleIsDropped) {
-  ConnectToGate();
-  server.SendToken(0x5EED);
-  Msg::Login::Res login;
-  login.set_user("user-1");
-  login.set_token(kLoginToken);
-  Send("Msg.Login.Res", login);
+  LoginOnly();
   Send("Msg.UpdateAttrs.Res", Push(777, 3));
   Sync();
   EXPECT_EQ(me(), nullptr);
@@ -207,12 +202,7 @@ class AttrBuildTest : public AttrPushTest {
 };
 
 TEST_F(AttrBuildTest, TheBuiltMainRoleDividesByItsLevelsDeliveredParameters) {
-  ConnectToGate();
-  server.SendToken(0x5EED);
-  Msg::Login::Res login;
-  login.set_user("user-1");
-  login.set_token(kLoginToken);
-  Send("Msg.Login.Res", login);
+  LoginOnly();
   Config::RoleDamage dam;
   actortest::DamRow(dam, 10, 1000, 1000, 1000);
   actortest::DamRow(dam, 199, 2000, 4000, 500);

@@ -287,14 +287,19 @@ class ClientTest : public ::testing::Test {
     return first.value_or(ClientFrame{});
   }
 
-  // The answers up to the main role, without the checks of the login test.
-  void LoginAsHero() {
+  // Connected and logged in, no role yet.
+  void LoginOnly() {
     ConnectToGate();
     server.SendToken(0x5EED);
     Msg::Login::Res login;
     login.set_user("user-1");
     login.set_token(kLoginToken);
     Send("Msg.Login.Res", login);
+  }
+
+  // The answers up to the main role, without the checks of the login test.
+  void LoginAsHero() {
+    LoginOnly();
     Msg::SetCurrentRole::Res cur;
     cur.set_id(kHero);
     cur.mutable_role()->set_id(kHero);

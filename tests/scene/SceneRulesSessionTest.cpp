@@ -39,12 +39,7 @@ class SceneRulesSessionTest : public ClientTest {
 
   // Logged in with the main role at level 20, VIP 0.
   void LoginAtLevel20() {
-    ConnectToGate();
-    server.SendToken(0x5EED);
-    Msg::Login::Res login;
-    login.set_user("user-1");
-    login.set_token(kLoginToken);
-    Send("Msg.Login.Res", login);
+    LoginOnly();
     Msg::SetCurrentRole::Res cur;
     cur.set_id(kHero);
     cur.mutable_role()->set_id(kHero);
