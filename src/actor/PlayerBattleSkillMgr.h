@@ -62,6 +62,8 @@ class PlayerBattleSkillMgr {
   int CombinationGroup(int i) const;
   bool IgnoresPassive(int i) const;
   int ChainCount() const { return static_cast<int>(m_arSkillChain.size()); }
+  // Turns the character to the horizontal input direction when there is one.
+  void TurnToInputX();
 
   PlayerMain* mPlayer;
   std::vector<std::unique_ptr<PlayerSkillChain>> m_arSkillChain;
