@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Def/Common.pb.h"
 #include "Def/Role.pb.h"
 #include "actor/Player.h"
 #include "actor/PlayerAttr.h"
@@ -16,6 +17,7 @@
 #include "actor/PlayerInput.h"
 #include "actor/PlayerMain.h"
 #include "actor/PlayerManager.h"
+#include "actor/PlayerSkillCDShakeCtrl.h"
 #include "actor/PlayerSkillList.h"
 #include "actor/PlayerSkillNotifier.h"
 #include "actor/PlayerTargetMgr.h"
@@ -38,6 +40,7 @@ std::shared_ptr<SkillItem> MakeSkill(int64_t id, int idx, int field, int subclas
   rec.set_idx(idx);
   rec.set_field(field);
   rec.set_lvl(1);
+  rec.set_stack(1);
   auto pro = std::make_shared<Config::ItemBase::Item>();
   pro->set_idx(idx);
   pro->set_subclass(subclass);
@@ -109,7 +112,7 @@ class BattleSkillTest : public ::testing::Test {
   }
   PlayerBattleSkillMgr& Build(int layout) {
     h.eng->prefs().SetInt("BattleBtnModel", layout);
-    comp->mBattleSkills = std::make_unique<PlayerBattleSkillMgr>(comp);
+    if (!comp->mBattleSkills) comp->mBattleSkills = std::make_unique<PlayerBattleSkillMgr>(comp);
     comp->mBattleSkills->InitForBattle();
     return *comp->mBattleSkills;
   }
@@ -123,7 +126,7 @@ class BattleSkillTest : public ::testing::Test {
     for (float t = 0; t < secs - 1e-4f; t += 0.02f) comp->mBattleSkills->Update(0.02f);
   }
 
-  EngineHarness h;
+  EngineHarness h{"battle_skill"};
   uint32_t mFilter = 0;
   std::unique_ptr<Player> player;
   engine::GameObject* go = nullptr;
@@ -194,7 +197,7 @@ TEST_F(BattleSkillTest, PressesRunStagesAndAPauseCutsTheChainOff) {
 
 TEST_F(BattleSkillTest, ChainCoolDownsFollowTheChainAttributesAndTheDefault) {
   StandardSkills();
-  Add(MakeSkill(300, 3000, 6321, 131));  // a combination-2 skill without a (131, 1) row? it has one
+  Add(MakeSkill(300, 3000, 6321, 131));
   PlayerBattleSkillMgr& m = Build(2);
   PlayerBattleAttr* b = comp->mPlayerAttr->BattleAttr();
   b->skchain1.cddec = 0.2f;
@@ -252,15 +255,16 @@ TEST_F(BattleSkillTest, RefusalsComeInTheOrderMpCoolDownMute) {
 }
 
 TEST_F(BattleSkillTest, MutesSetByAStartClearedByANormalHit) {
-  Add(MakeSkill(100, 1000, 6301, 130, {}, {{2, 1.5f}, {3, 1.5f}, {0, 0}, {42, 9}}));
-  Add(MakeSkill(200, 2000, 6311, 131));
+  Add(MakeSkill(100, 1000, 6301, 130));
+  Add(MakeSkill(200, 2000, 6311, 131, {}, {{2, 1.5f}, {3, 1.5f}, {0, 0}, {1, 7}, {42, 9}}));
   Add(MakeSkill(201, 2100, 6321, 131));
   Add(MakeSkill(202, 2200, 6100, 135));
   PlayerBattleSkillMgr& m = Build(1);
   m.GetChainByIndex(0)->SetMute(3);
-  Press(1);
-  // The starting chain's own pair is skipped, (0, 0) names it; chain 42 does not exist.
-  EXPECT_FLOAT_EQ(m.GetChainByIndex(0)->m_fMuteRemain, 3.0f - 0.02f);
+  Press(2);
+  // Set, not added: (0, 0) clears chain 0; the starting chain's own pair and chain 42 are skipped.
+  EXPECT_EQ(m.GetChainByIndex(0)->m_fMuteRemain, 0);
+  EXPECT_EQ(m.GetChainByIndex(1)->m_fMuteRemain, 0);
   EXPECT_FLOAT_EQ(m.GetChainByIndex(2)->m_fMuteRemain, 1.5f);
   EXPECT_FLOAT_EQ(m.GetChainByIndex(3)->m_fMuteRemain, 1.5f);
   std::string reason;
