@@ -36,8 +36,10 @@ void PlayerBattleSkillMgr::InitForBattle() {
   engine::Engine* eng = engine::Engine::Current();
   nLayout = eng ? eng->prefs().GetInt("BattleBtnModel", 1) : 1;
   m_arSkillChain.clear();
-  if (nLayout == 1) _BuildSkillChainByClass();
-  else _BuildNewSkillChainByClass();
+  if (nLayout == 1)
+    _BuildSkillChainByClass();
+  else
+    _BuildNewSkillChainByClass();
   mLastSkill.reset();
 }
 
@@ -88,7 +90,9 @@ int PlayerBattleSkillMgr::CombinationGroup(int i) const {
   return (i >= 1 && i <= 3) ? 1 : (i >= 4 && i <= 6) ? 2 : 0;
 }
 
-bool PlayerBattleSkillMgr::IgnoresPassive(int i) const { return nLayout == 1 ? (i >= 5 && i <= 7) : (i >= 11 && i <= 13); }
+bool PlayerBattleSkillMgr::IgnoresPassive(int i) const {
+  return nLayout == 1 ? (i >= 5 && i <= 7) : (i >= 11 && i <= 13);
+}
 
 // ---- stepping ------------------------------------------------------------------
 
@@ -157,8 +161,10 @@ bool PlayerBattleSkillMgr::CanStartSkill(PlayerSkillChain* psc, std::string& sRe
 void PlayerBattleSkillMgr::TurnToInputX() {
   if (!mPlayer || !mPlayer->mInput || !mPlayer->mStateMgr) return;
   const float x = mPlayer->mInput->mfDirX;
-  if (x > 0) mPlayer->mStateMgr->SetFaceDir(ePlayerFaceDir::right);
-  else if (x < 0) mPlayer->mStateMgr->SetFaceDir(ePlayerFaceDir::left);
+  if (x > 0)
+    mPlayer->mStateMgr->SetFaceDir(ePlayerFaceDir::right);
+  else if (x < 0)
+    mPlayer->mStateMgr->SetFaceDir(ePlayerFaceDir::left);
 }
 
 void PlayerBattleSkillMgr::DoStartSkill(const SkillPtr& psk, PlayerSkillChain* pschain) {
@@ -281,8 +287,10 @@ void PlayerBattleSkillMgr::SetTempSkill(int skidx, int nChain, int nIdxNum) {
   if (!ch) return;
   SkillPtr sk = MakeSkillCopy(skidx, 1, 0, nullptr);
   if (!sk) return;
-  if (nIdxNum >= 0 && nIdxNum < ch->ChainLength()) ch->arSkills[static_cast<size_t>(nIdxNum)] = sk;
-  else ch->arSkills.push_back(sk);
+  if (nIdxNum >= 0 && nIdxNum < ch->ChainLength())
+    ch->arSkills[static_cast<size_t>(nIdxNum)] = sk;
+  else
+    ch->arSkills.push_back(sk);
 }
 
 void PlayerBattleSkillMgr::Reset() {

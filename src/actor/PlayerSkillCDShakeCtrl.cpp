@@ -5,8 +5,10 @@
 
 void PlayerSkillCDShakeCtrl::Update(float time) {
   const int s = mOwner && mOwner->mStateMgr ? mOwner->mStateMgr->CurStateType() : 0;
-  if (PlayerStateMgr::IsAttackState(s)) fTimeSinceLastAttack = 0;
-  else fTimeSinceLastAttack += time;
+  if (PlayerStateMgr::IsAttackState(s))
+    fTimeSinceLastAttack = 0;
+  else
+    fTimeSinceLastAttack += time;
 }
 
 void PlayerSkillCDShakeCtrl::InvokeShake(float fDuration) {

@@ -33,7 +33,8 @@ void PlayerSkillChain::Update(float dt) {
   m_fTimeEllaps += dt;
   m_fMuteRemain = std::max(m_fMuteRemain - dt, 0.0f);
   SkillPtr cur = CurSkill();
-  if (cur && !IsLastSkillOfChain() && cur->skdetail && m_fTimeEllaps > cur->skdetail->timeout_ellapse()) TerminateSkill();
+  if (cur && !IsLastSkillOfChain() && cur->skdetail && m_fTimeEllaps > cur->skdetail->timeout_ellapse())
+    TerminateSkill();
 }
 
 int PlayerSkillChain::NextSkillStage() const {
@@ -95,8 +96,10 @@ void PlayerSkillChain::TerminateSkill() {
   SkillPtr skill = CurSkill();
   if (skill) {
     float c = 0;
-    if (SubclassOf(*skill) == kSubAttack) c = skill->skdetail ? skill->skdetail->cd_ontimeout() : 0.0f;
-    else c = _ChainCD(*skill, mCurStage);
+    if (SubclassOf(*skill) == kSubAttack)
+      c = skill->skdetail ? skill->skdetail->cd_ontimeout() : 0.0f;
+    else
+      c = _ChainCD(*skill, mCurStage);
     mfInputCoolDownTotal = mfInputCoolDownRemain = c;
     m_fTimeEllaps = 0;
     mCurStage = -1;

@@ -25,7 +25,8 @@ bool PlayerSkillList::AddUpdate(const ItemPtr& it, bool bNotify) {
     return false;
   }
   SkillPtr old;
-  auto at = std::find_if(lstSkills.begin(), lstSkills.end(), [&](const SkillPtr& s) { return s->src.id() == sk->src.id(); });
+  auto at =
+      std::find_if(lstSkills.begin(), lstSkills.end(), [&](const SkillPtr& s) { return s->src.id() == sk->src.id(); });
   if (at != lstSkills.end()) {
     old = *at;
     lstSkills.erase(at);
@@ -37,8 +38,10 @@ bool PlayerSkillList::AddUpdate(const ItemPtr& it, bool bNotify) {
   }
   lstSkills.push_back(sk);
   if (bNotify) {
-    if (old) PlayerSkillNotifier::Instance().OnSkillUpdate(old, sk);
-    else PlayerSkillNotifier::Instance().OnSkillAdd(sk);
+    if (old)
+      PlayerSkillNotifier::Instance().OnSkillUpdate(old, sk);
+    else
+      PlayerSkillNotifier::Instance().OnSkillAdd(sk);
   }
   return true;
 }
@@ -48,7 +51,8 @@ void PlayerSkillList::DelItem(const ItemPtr& skit) {
   const int64_t id = skit->src.id();
   auto byId = [&](const SkillPtr& s) { return s->src.id() == id; };
   if (auto at = std::find_if(lstSkills.begin(), lstSkills.end(), byId); at != lstSkills.end()) lstSkills.erase(at);
-  if (auto at = std::find_if(lstSkillsRedundant.begin(), lstSkillsRedundant.end(), byId); at != lstSkillsRedundant.end())
+  if (auto at = std::find_if(lstSkillsRedundant.begin(), lstSkillsRedundant.end(), byId);
+      at != lstSkillsRedundant.end())
     lstSkillsRedundant.erase(at);
 }
 
@@ -71,7 +75,8 @@ bool PlayerSkillList::IsRedundantSkill(const ItemPtr& skit) const {
   return skit && GetRedundantSkillByID(skit->src.id()) != nullptr;
 }
 
-std::vector<PlayerSkillList::SkillPtr> PlayerSkillList::_GetSkillsInField(int32_t nStart, int32_t nEnd, bool bSkipNull) const {
+std::vector<PlayerSkillList::SkillPtr> PlayerSkillList::_GetSkillsInField(int32_t nStart, int32_t nEnd,
+                                                                          bool bSkipNull) const {
   std::vector<SkillPtr> out;
   for (int32_t f = nStart; f < nEnd; ++f) {
     SkillPtr s = FindByField(f);
@@ -80,7 +85,8 @@ std::vector<PlayerSkillList::SkillPtr> PlayerSkillList::_GetSkillsInField(int32_
   return out;
 }
 
-std::vector<PlayerSkillList::SkillPtr> PlayerSkillList::GetSkillsOfFieldAndSubClass(int32_t field, int32_t subcls) const {
+std::vector<PlayerSkillList::SkillPtr> PlayerSkillList::GetSkillsOfFieldAndSubClass(int32_t field,
+                                                                                    int32_t subcls) const {
   std::vector<SkillPtr> out;
   for (const SkillPtr& s : lstSkills)
     if (s->pro && s->pro->subclass() == subcls && (field == -1 || s->src.field() == field)) out.push_back(s);

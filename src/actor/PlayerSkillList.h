@@ -47,8 +47,12 @@ class PlayerSkillList {
   // Skills of that base subclass, and of that slot unless field is -1.
   std::vector<SkillPtr> GetSkillsOfFieldAndSubClass(int32_t field, int32_t subcls) const;
 
-  PlayerSkillChainAttr CalcSkillChainAttr_Combo1() const { return _CalcSkillChainAttr(_GetSkillsInField(6311, 6316, true)); }
-  PlayerSkillChainAttr CalcSkillChainAttr_Combo2() const { return _CalcSkillChainAttr(_GetSkillsInField(6321, 6326, true)); }
+  PlayerSkillChainAttr CalcSkillChainAttr_Combo1() const {
+    return _CalcSkillChainAttr(_GetSkillsInField(6311, 6316, true));
+  }
+  PlayerSkillChainAttr CalcSkillChainAttr_Combo2() const {
+    return _CalcSkillChainAttr(_GetSkillsInField(6321, 6326, true));
+  }
   static PlayerSkillChainAttr _CalcSkillChainAttr(const std::vector<SkillPtr>& list);
   void RecycleRedundantSkills() {}
   void Clear() {

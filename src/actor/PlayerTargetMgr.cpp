@@ -14,6 +14,15 @@ namespace {
 
 bool Valid(PlayerMain* p) { return p && p->IsValidTarget(); }
 
+std::vector<PlayerMain*> BattlePlayers() {
+  if (PlayerTargetMgr::fnBattlePlayers) return PlayerTargetMgr::fnBattlePlayers();
+  std::vector<PlayerMain*> out;
+  if (PlayerManager* pm = PlayerManager::Cur())
+    for (int i = 0; i < pm->GetPlayerCount(); ++i)
+      if (Player* pl = pm->GetPlayerByIndex(i)) out.push_back(pl->PlayerComponent());
+  return out;
+}
+
 int32_t NextRandomIndex(int32_t count) {
   RandomCached* r = RandomCached::InstInMode();
   return r ? r->RangeI(0, count) : 0;
@@ -39,20 +48,17 @@ void PlayerTargetMgr::ScanTarget(const PlayerTargetSelectParam& param) {
     const float fwdSign = m_Player->GetFace() == ePlayerFaceDir::left ? -1.0f : 1.0f;
     std::vector<PlayerMain*> inRange;
     std::vector<float> dist;
-    if (PlayerManager* pm = PlayerManager::Cur())
-      for (int i = 0; i < pm->GetPlayerCount(); ++i) {
-        Player* pl = pm->GetPlayerByIndex(i);
-        PlayerMain* c = pl ? pl->PlayerComponent() : nullptr;
-        if (!Valid(c) || !param.CheckTeam(pl->nTeam)) continue;
-        // Players are no NPCs: an NPC type filter leaves none of them.
-        if (!param.sNPCType.empty()) continue;
-        const engine::Vector3 p = c->GetPos();
-        const float fwd = (p.x - own.x) * fwdSign, depth = p.z - own.z;
-        const TargetRect& r = param.rcRange;
-        if (!(r.yMin() < fwd && fwd < r.yMax() && r.xMin() < depth && depth < r.xMax())) continue;
-        inRange.push_back(c);
-        dist.push_back(std::max(std::fabs(p.x - own.x), std::fabs(depth)));
-      }
+    for (PlayerMain* c : BattlePlayers()) {
+      if (!Valid(c) || !c->mOwner || !param.CheckTeam(c->mOwner->nTeam)) continue;
+      // Players are no NPCs: an NPC type filter leaves none of them.
+      if (!param.sNPCType.empty()) continue;
+      const engine::Vector3 p = c->GetPos();
+      const float fwd = (p.x - own.x) * fwdSign, depth = p.z - own.z;
+      const TargetRect& r = param.rcRange;
+      if (!(r.yMin() < fwd && fwd < r.yMax() && r.xMin() < depth && depth < r.xMax())) continue;
+      inRange.push_back(c);
+      dist.push_back(std::max(std::fabs(p.x - own.x), std::fabs(depth)));
+    }
     if (param.nMaxNum >= 2) {
       const size_t n = std::min(inRange.size(), static_cast<size_t>(param.nMaxNum));
       m_listTarget.assign(inRange.begin(), inRange.begin() + static_cast<std::ptrdiff_t>(n));
@@ -84,17 +90,21 @@ void PlayerTargetMgr::ScanTarget(const PlayerTargetSelectParam& param) {
 
 void PlayerTargetMgr::ScanTarget(float x, float z, float ex, float ez, const std::string& sMode) {
   PlayerTargetSelectParam p;
-  p.nTeamBitMask = PlayerTargetSelectParam::TargetTeamToBitMask(m_Player && m_Player->mOwner ? m_Player->mOwner->nTeam : 0, true);
+  p.nTeamBitMask =
+      PlayerTargetSelectParam::TargetTeamToBitMask(m_Player && m_Player->mOwner ? m_Player->mOwner->nTeam : 0, true);
   p.rcRange = TargetRect{x - ex, z - ez, 2 * ex, 2 * ez};
   p.nMaxNum = 1;
   p.sNPCType = sTargetTypeFilter;
-  p.eSort = sMode == "nearest" ? eTargetSort::eNearest : sMode == "random" ? eTargetSort::eRandom : eTargetSort::eDefault;
+  p.eSort = sMode == "nearest"  ? eTargetSort::eNearest
+            : sMode == "random" ? eTargetSort::eRandom
+                                : eTargetSort::eDefault;
   ScanTarget(p);
 }
 
 void PlayerTargetMgr::ScanMultipleTarget(float x, float z, float ex, float ez, int count) {
   PlayerTargetSelectParam p;
-  p.nTeamBitMask = PlayerTargetSelectParam::TargetTeamToBitMask(m_Player && m_Player->mOwner ? m_Player->mOwner->nTeam : 0, true);
+  p.nTeamBitMask =
+      PlayerTargetSelectParam::TargetTeamToBitMask(m_Player && m_Player->mOwner ? m_Player->mOwner->nTeam : 0, true);
   p.rcRange = TargetRect{x - ex, z - ez, 2 * ex, 2 * ez};
   p.nMaxNum = count;
   ScanTarget(p);
@@ -158,8 +168,10 @@ void PlayerTargetMgr::SetLastHitPlayer(PlayerMain* pl) {
 }
 
 void PlayerTargetMgr::SetLastAttacker(PlayerMain* pl) {
-  if (Valid(pl)) m_LastAttacker = pl;
-  else m_LastAttacker.Reset();
+  if (Valid(pl))
+    m_LastAttacker = pl;
+  else
+    m_LastAttacker.Reset();
 }
 
 void PlayerTargetMgr::ValidateTarget(float time) {

@@ -4,6 +4,7 @@
 // its last attacker. Targets are held by handle: one whose component is gone reads as none.
 // A failing scan is logged and keeps the targets. Owned by its PlayerMain; main thread only.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -70,4 +71,7 @@ class PlayerTargetMgr {
   std::vector<engine::Handle<PlayerMain>> m_listTarget;
   std::string sTargetTypeFilter;
   std::optional<PlayerTargetSelectParam> mTSPCache;
+
+  // The current battle's characters in its order; unassigned: the player roster's.
+  static inline std::function<std::vector<PlayerMain*>()> fnBattlePlayers;
 };

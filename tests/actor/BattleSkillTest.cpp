@@ -25,6 +25,7 @@
 #include "core/LogMgr.h"
 #include "item/EquipmentList.h"
 #include "support/EngineHarness.h"
+#include "support/LogSink.h"
 
 namespace {
 
@@ -45,8 +46,10 @@ std::shared_ptr<SkillItem> MakeSkill(int64_t id, int idx, int field, int subclas
   pro->set_idx(idx);
   pro->set_subclass(subclass);
   std::shared_ptr<SkillItem> sk;
-  if (subclass == 85) sk = std::make_shared<RideItem>(rec, pro);
-  else sk = std::make_shared<SkillItem>(rec, pro);
+  if (subclass == 85)
+    sk = std::make_shared<RideItem>(rec, pro);
+  else
+    sk = std::make_shared<SkillItem>(rec, pro);
   auto row = std::make_shared<Config::AbilityDetail::Item>();
   row->set_act_id(d.act);
   row->set_cd_onstart(d.cdStart);
@@ -185,7 +188,9 @@ TEST_F(BattleSkillTest, PressesRunStagesAndAPauseCutsTheChainOff) {
   struct Ended : PlayerBattleSkillNotifier::Listener {
     std::vector<int> idx;
     void OnSkillStart(PlayerSkillChain*, const std::shared_ptr<SkillItem>&) override {}
-    void OnSkillForceEnd(PlayerSkillChain*, const std::shared_ptr<SkillItem>& s) override { idx.push_back(s->src.idx()); }
+    void OnSkillForceEnd(PlayerSkillChain*, const std::shared_ptr<SkillItem>& s) override {
+      idx.push_back(s->src.idx());
+    }
   } ended;
   PlayerBattleSkillNotifier::Instance().AddListener(&ended);
   Press(2);
@@ -294,8 +299,12 @@ TEST_F(BattleSkillTest, UltraRunsOnceUntilResetAndAMissingRowCoolsDownAnyway) {
   ChainTable({});
   Build(1);
   u = m.GetChainByIndex(4);
+  ConsoleCapture console;
   Press(5);
   EXPECT_NEAR(u->GetCoolDownTotal(), PlayerBattleSkillMgr::kDefaultChainCD, 1e-5);
+  bool logged = false;
+  for (const ConsoleLine& l : console.lines) logged |= l.text.find("ultra chain cool-down") != std::string::npos;
+  EXPECT_TRUE(logged);
 }
 
 TEST_F(BattleSkillTest, SkillListKeepsOnePerIdxAndTellsOverASnapshot) {
@@ -318,7 +327,7 @@ TEST_F(BattleSkillTest, SkillListKeepsOnePerIdxAndTellsOverASnapshot) {
 
   EXPECT_TRUE(l.AddUpdate(MakeSkill(1, 500, 6311, 131), true));
   EXPECT_FALSE(l.AddUpdate(MakeSkill(2, 500, 6321, 131), true));  // same idx, another id
-  EXPECT_TRUE(l.AddUpdate(MakeSkill(1, 500, 6312, 132), true));    // same id: an update
+  EXPECT_TRUE(l.AddUpdate(MakeSkill(1, 500, 6312, 132), true));   // same id: an update
   EXPECT_EQ(first.log, (std::vector<std::string>{"add 1", "upd 1>6312"}));
   EXPECT_TRUE(second.log.empty());
   ASSERT_EQ(l.lstSkills.size(), 1u);
@@ -341,6 +350,130 @@ TEST_F(BattleSkillTest, SkillListKeepsOnePerIdxAndTellsOverASnapshot) {
   EXPECT_FLOAT_EQ(comp->mPlayerAttr->BattleAttr()->skchain2.cddec, 0.25f);
   EXPECT_FLOAT_EQ(comp->mPlayerAttr->BattleAttr()->skchain2.atk, 7.0f);
   EXPECT_FLOAT_EQ(comp->mPlayerAttr->BattleAttr()->skchain1.cddec, 0.0f);
+}
+
+// Characters of the fight for the target scans, in the order the battle gives them.
+class TargetTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    h.Start();
+    PlayerMain::fnIsBattleCurrent = [] { return true; };
+    PlayerTargetMgr::fnBattlePlayers = [this] {
+      std::vector<PlayerMain*> v;
+      for (auto& c : chars) v.push_back(c.comp);
+      return v;
+    };
+    self = Spawn(1, 0, 0);
+  }
+  void TearDown() override {
+    PlayerMain::fnIsBattleCurrent = nullptr;
+    PlayerTargetMgr::fnBattlePlayers = nullptr;
+    for (auto& c : chars) c.comp->mOwner = nullptr;
+    chars.clear();
+    h.Stop();
+  }
+  struct Char {
+    std::unique_ptr<Player> player;
+    PlayerMain* comp;
+  };
+  PlayerMain* Spawn(int team, float x, float z) {
+    Def::Role role;
+    role.set_id(static_cast<int64_t>(chars.size()) + 1);
+    auto pl = std::make_unique<Player>(role);
+    pl->nTeam = team;
+    engine::GameObject* go = h.eng->CreateGameObject("c" + std::to_string(chars.size()));
+    PlayerMain* c = go->AddComponent<PlayerMain>();
+    c->mOwner = pl.get();
+    c->InitComponents();
+    c->mPlayerAttr->BattleAttr()->hpmax = 100;
+    c->mPlayerAttr->SetHP(100);
+    c->SetPos(x, 0, z);
+    chars.push_back({std::move(pl), c});
+    return c;
+  }
+  std::vector<PlayerMain*> Targets() const {
+    std::vector<PlayerMain*> v;
+    for (int i = 0; i < self->mTargetMgr->TargetCount(); ++i) v.push_back(self->mTargetMgr->GetTargetByIndex(i));
+    return v;
+  }
+
+  EngineHarness h{"targets"};
+  std::vector<Char> chars;
+  PlayerMain* self = nullptr;
+};
+
+TEST_F(TargetTest, ScanRectangleIsExclusiveAndFollowsTheFacing) {
+  PlayerMain* ahead = Spawn(2, 3, 0.5f);
+  Spawn(2, 5, 0);  // on the forward bound
+  Spawn(2, 2, 1);  // on the depth bound
+  PlayerMain* behind = Spawn(2, -3, 0);
+  Spawn(1, 1, 0);  // own team
+  PlayerTargetMgr& t = *self->mTargetMgr;
+  PlayerTargetSelectParam p;
+  p.nTeamBitMask = PlayerTargetSelectParam::TargetTeamToBitMask(1, true);
+  p.rcRange = TargetRect{-1, 0, 2, 5};
+  p.nMaxNum = 5;
+  t.ScanTarget(p);
+  EXPECT_EQ(Targets(), std::vector<PlayerMain*>{ahead});
+  self->SetFaceForce(ePlayerFaceDir::left);
+  t.ScanTarget(p);
+  EXPECT_EQ(Targets(), std::vector<PlayerMain*>{behind});
+}
+
+TEST_F(TargetTest, SortsAndCounts) {
+  PlayerMain* a = Spawn(2, 2, 0);     // distance 2 by x
+  PlayerMain* b = Spawn(2, 1, -2);    // distance 2 by depth
+  PlayerMain* c = Spawn(2, 0.5f, 0);  // the nearest
+  PlayerMain* d = Spawn(2, 4, 0);
+  Spawn(2, 6, 0);
+  PlayerTargetMgr& t = *self->mTargetMgr;
+  // Multiple targets: the first enumerated, not the nearest.
+  t.ScanMultipleTarget(0, 0, 9, 9, 3);
+  EXPECT_EQ(Targets(), (std::vector<PlayerMain*>{a, b, c}));
+  t.ScanTarget(0, 0, 9, 9, "nearest");
+  EXPECT_EQ(Targets(), std::vector<PlayerMain*>{c});
+  t.ScanTarget(0, 0, 9, 9, "Nearest");  // only lower case sorts here
+  EXPECT_EQ(Targets(), std::vector<PlayerMain*>{a});
+  c->SetPos(9, 0, 9);  // out of range: a and b tie at 2, the first wins
+  t.ScanTarget(0, 0, 9, 9, "nearest");
+  EXPECT_EQ(Targets(), std::vector<PlayerMain*>{a});
+
+  // Nothing below 999 away: the targets stay.
+  for (auto& ch : chars)
+    if (ch.comp != self) ch.comp->SetPos(1000, 0, 0);
+  t.ScanTarget(0, 0, 2000, 2000, "nearest");
+  EXPECT_EQ(Targets(), std::vector<PlayerMain*>{a});
+
+  // Wrapping: two targets stay put, three rotate; a wrapped index counts modulo.
+  t.SetTarget(std::vector<PlayerMain*>{a, b});
+  t.WrapTarget();
+  EXPECT_EQ(Targets(), (std::vector<PlayerMain*>{a, b}));
+  t.SetTarget(std::vector<PlayerMain*>{a, b, d});
+  EXPECT_EQ(t.GetTargetByIndex_Wrap(5), d);
+  EXPECT_EQ(t.GetTargetByIndex(5), nullptr);
+  t.WrapTarget();
+  EXPECT_EQ(Targets(), (std::vector<PlayerMain*>{b, d, a}));
+}
+
+TEST_F(TargetTest, ValidationDropsFallenTargetsAndAgesTheLastHit) {
+  PlayerMain* a = Spawn(2, 1, 0);
+  PlayerMain* b = Spawn(2, 2, 0);
+  PlayerTargetMgr& t = *self->mTargetMgr;
+  t.SetTarget(std::vector<PlayerMain*>{a, b});
+  t.SetLastHitPlayer(b);
+  t.ValidateTarget(0.5f);
+  EXPECT_FLOAT_EQ(t.GetLastHitPlayerEllaps(), 0.5f);
+  b->mPlayerAttr->SetHP(0);
+  t.ValidateTarget(0.5f);
+  EXPECT_EQ(Targets(), std::vector<PlayerMain*>{a});
+  EXPECT_EQ(t.GetLastHitPlayer(), nullptr);
+  EXPECT_EQ(t.GetLastHitPlayerEllaps(), 0);
+  // A destroyed component stays in the list but reads as none.
+  std::erase_if(chars, [&](const Char& c) { return c.comp == a; });
+  h.eng->DestroyImmediate(a->gameObject());
+  t.ValidateTarget(0.1f);
+  EXPECT_EQ(t.TargetCount(), 1);
+  EXPECT_EQ(t.GetTarget(), nullptr);
 }
 
 }  // namespace
