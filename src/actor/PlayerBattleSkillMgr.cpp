@@ -25,6 +25,9 @@ std::vector<PlayerBattleSkillMgr::SkillPtr> Nth(const std::vector<PlayerBattleSk
   return n < l.size() ? One(l[n]) : std::vector<PlayerBattleSkillMgr::SkillPtr>{};
 }
 
+// A cost that is no number would pass every check and leave MP unreadable.
+float SkillCost(const Config::AbilityDetail::Item& d) { return std::isfinite(d.cost()) ? d.cost() : 0.0f; }
+
 PlayerBattleSkillMgr::SkillPtr AsSkill(const ItemPtr& it) { return std::dynamic_pointer_cast<SkillItem>(it); }
 
 }  // namespace
@@ -141,7 +144,7 @@ bool PlayerBattleSkillMgr::CanStartSkill(PlayerSkillChain* psc, std::string& sRe
   SkillPtr n = psc->NextSkill();
   if (IsUltraChain(psc->mChainIndex) && (!n || psc->m_haveRealseCount == 1)) return false;
   if (!n) return false;
-  const float cost = n->skdetail ? n->skdetail->cost() : 0.0f;
+  const float cost = n->skdetail ? SkillCost(*n->skdetail) : 0.0f;
   const float mp = mPlayer && mPlayer->mPlayerAttr ? mPlayer->mPlayerAttr->GetMP() : 0.0f;
   if (mp < cost) {
     sReason = "MP";
@@ -179,7 +182,7 @@ void PlayerBattleSkillMgr::DoStartSkill(const SkillPtr& psk, PlayerSkillChain* p
   if (d.act_id() != 0 && mPlayer->mStateMgr)
     mPlayer->mStateMgr->_SetState(PlayerStateMgr::StateOfParam(d.act_id()), d.act_id());
   // The pet's act, the mount's projectile and the battle-sync packet come with their layers.
-  if (mPlayer->mPlayerAttr) mPlayer->mPlayerAttr->ChangeMPBy(-d.cost());
+  if (mPlayer->mPlayerAttr) mPlayer->mPlayerAttr->ChangeMPBy(-SkillCost(d));
   mPlayer->NotifySkillStart(psk);
 }
 

@@ -1,6 +1,7 @@
 #include "actor/PlayerSkillChain.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "actor/PlayerBattleSkillMgr.h"
 #include "actor/SkillConfMgr.h"
@@ -121,9 +122,11 @@ PlayerSkillChain::SkillPtr PlayerSkillChain::GetSkillByOrder(int od) const {
 }
 
 void PlayerSkillChain::SyncFromRemote(const Skc& skc) {
-  // A peer's stage outside this chain reads as idle rather than pointing past the skills.
+  // A peer's stage outside this chain reads as idle rather than pointing past the skills; a
+  // time that is no number would never run down.
+  auto time = [](float f) { return std::isfinite(f) ? f : 0.0f; };
   mCurStage = (skc.idx >= -1 && skc.idx < ChainLength()) ? skc.idx : -1;
-  mfInputCoolDownRemain = skc.cd;
-  m_fMuteRemain = skc.mute;
-  m_fTimeEllaps = skc.ellaps;
+  mfInputCoolDownRemain = time(skc.cd);
+  m_fMuteRemain = time(skc.mute);
+  m_fTimeEllaps = time(skc.ellaps);
 }

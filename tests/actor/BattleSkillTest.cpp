@@ -4,6 +4,7 @@
 // duplicates and notices; target scans in the rectangle before the character.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -176,7 +177,9 @@ TEST_F(BattleSkillTest, PressesRunStagesAndAPauseCutsTheChainOff) {
   for (int stage = 0; stage < 3; ++stage) {
     Press(2);
     EXPECT_EQ(c1->mCurStage, stage);
-    if (stage < 2) EXPECT_FLOAT_EQ(c1->GetCoolDownRemain(), 0.3f);
+    if (stage < 2) {
+      EXPECT_FLOAT_EQ(c1->GetCoolDownRemain(), 0.3f);
+    }
     Wait(0.48f);
   }
   EXPECT_NEAR(c1->GetCoolDownTotal(), 8.0f, 1e-5);
@@ -350,6 +353,36 @@ TEST_F(BattleSkillTest, SkillListKeepsOnePerIdxAndTellsOverASnapshot) {
   EXPECT_FLOAT_EQ(comp->mPlayerAttr->BattleAttr()->skchain2.cddec, 0.25f);
   EXPECT_FLOAT_EQ(comp->mPlayerAttr->BattleAttr()->skchain2.atk, 7.0f);
   EXPECT_FLOAT_EQ(comp->mPlayerAttr->BattleAttr()->skchain1.cddec, 0.0f);
+}
+
+TEST_F(BattleSkillTest, RefillSnapshotsFromAPeerAreKeptInBounds) {
+  StandardSkills();
+  PlayerSkillChain* c = Build(1).GetChainByIndex(1);
+  const float nan = std::nanf("");
+  struct Case {
+    Skc in;
+    int stage;
+    float cd, mute, ellaps;
+  };
+  const Case cases[] = {
+      {{2, 1.5f, 0.5f, 0.25f, 9}, 2, 1.5f, 0.5f, 0.25f},
+      {{-1, 0, 0, 0, 0}, -1, 0, 0, 0},
+      {{3, nan, INFINITY, -INFINITY, 0}, -1, 0, 0, 0},
+      {{-7, 1, 1, 1, 0}, -1, 1, 1, 1},
+  };
+  for (const Case& k : cases) {
+    c->SyncFromRemote(k.in);
+    EXPECT_EQ(c->mCurStage, k.stage);
+    EXPECT_EQ(c->GetCoolDownRemain(), k.cd);
+    EXPECT_EQ(c->m_fMuteRemain, k.mute);
+    EXPECT_EQ(c->m_fTimeEllaps, k.ellaps);
+  }
+  // A cost that is no number counts as free rather than leaving MP unreadable.
+  Add(MakeSkill(150, 1500, 6100, 135, Detail{.cost = nan}));
+  PlayerBattleSkillMgr& m = Build(1);
+  Press(4);
+  EXPECT_FLOAT_EQ(comp->mPlayerAttr->GetMP(), 100.0f);
+  EXPECT_EQ(m.GetLastSkill()->src.idx(), 1500);
 }
 
 // Characters of the fight for the target scans, in the order the battle gives them.
