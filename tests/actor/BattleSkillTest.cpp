@@ -385,6 +385,29 @@ TEST_F(BattleSkillTest, RefillSnapshotsFromAPeerAreKeptInBounds) {
   EXPECT_EQ(m.GetLastSkill()->src.idx(), 1500);
 }
 
+TEST_F(BattleSkillTest, CoolDownShakeOnlyWhenStandingOrMovingAWhileAfterASkill) {
+  struct Case {
+    int state;
+    float sinceSkillEnded;
+    bool shakes;
+  };
+  const Case cases[] = {{ePlayerState::stand, 0.2f, true},
+                        {ePlayerState::move, 0.2f, true},
+                        {ePlayerState::stand, 0.1f, false},
+                        {ePlayerState::pose, 0.2f, false},
+                        {ePlayerState::hurtback, 0.2f, false}};
+  for (const Case& c : cases) {
+    PlayerSkillCDShakeCtrl ctrl(comp);
+    comp->mBodyShake = {};
+    comp->mStateMgr->curState = ePlayerState::skill1;
+    ctrl.Update(0.05f);
+    comp->mStateMgr->curState = c.state;
+    ctrl.Update(c.sinceSkillEnded);
+    ctrl.InvokeShake(0.4f);
+    EXPECT_EQ(comp->mBodyShake.fDuration, c.shakes ? 0.4f : 0.0f) << c.state << " after " << c.sinceSkillEnded;
+  }
+}
+
 // Characters of the fight for the target scans, in the order the battle gives them.
 class TargetTest : public ::testing::Test {
  protected:
