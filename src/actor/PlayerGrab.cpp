@@ -15,7 +15,7 @@ bool MarkedForRemoval(PlayerMain* pl) { return !pl || (pl->mOwner && pl->mOwner-
 }  // namespace
 
 int PlayerGrab::GetCurGrabbingCount() const {
-  if (plGrabBy && !plGrabBy->IsHPZero()) return 0;
+  if (plGrabBy && !MarkedForRemoval(plGrabBy.Get())) return 0;
   return static_cast<int>(lstGrabing.size());
 }
 
@@ -91,7 +91,7 @@ void PlayerGrab::DoUpdate(float ftime) {
     DoActGrabCtrl(ba.vGrabOffset, ba.nGrabStateParam, ba.nGrabSubAct, ba.fGrabSubActFrame, ba.bGrabInvFace);
   }
   PlayerMain* g = plGrabBy.Get();
-  if (g && !g->IsHPZero()) {
+  if (g && !MarkedForRemoval(g)) {
     fGrabMarkTimeRemain -= ftime;
     if (fGrabMarkTimeRemain <= 0) GrabByOtherEnd();
   }
