@@ -116,7 +116,7 @@ void PlayerMain::OnUpdateLogic(float t) {
   if (mInput) mInput->DoUpdate();
   if (IsHPZero() && !_IsCurPassive()) {
     OnHPZero();
-    if (mStateMgr && !mStateMgr->_SetState(ePlayerState::dead, 331)) mStateMgr->_SetState(ePlayerState::hurtfly, 310);
+    if (mStateMgr && !mStateMgr->SetStateByTypeParam(ePlayerState::dead, 331)) mStateMgr->SetStateByTypeParam(ePlayerState::hurtfly, 310);
   }
   if (battle && !hold && mTargetMgr) mTargetMgr->ValidateTarget(t);
   for (CountDown& c : lstCountDown) c.time -= t;
@@ -229,7 +229,7 @@ bool PlayerMain::SetAction(int act) {
 }
 
 void PlayerMain::SetActionForce(int act) {
-  if (mStateMgr) mStateMgr->_SetState(PlayerStateMgr::StateOfParam(act), act);
+  if (mStateMgr) mStateMgr->SetStateByParam(act);
 }
 
 float PlayerMain::RoleHeight() const { return mModel ? mModel->fHeight : 0.0f; }
