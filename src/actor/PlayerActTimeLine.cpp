@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "actor/ActFrameWindow.h"
 #include "actor/PlayerActConfMgr.h"
 #include "actor/PlayerActEventProc.h"
 #include "actor/PlayerDef.h"
