@@ -165,6 +165,11 @@ void WireCharacters() {
            dynamic_cast<const TransportLobby*>(mode);
   };
   PlayerMain::fnIsBattleCurrent = [] { return Battle::Cur() != nullptr; };
+  PlayerStateMgr::fnCheckCollideWithPlayer = [](PlayerMain* pl, float fHalfWidth, float fMoveMargin, float fDeltaMove,
+                                                float& fDistance) {
+    Battle* battle = Battle::Cur();
+    return battle && battle->CheckCollideWithPlayer(pl, fHalfWidth, fMoveMargin, fDeltaMove, fDistance);
+  };
   MainRoleNotifier::fnSetRoleData = [](const std::string& sType, const std::string& roleid, const std::string& rolename,
                                        int32_t level, int32_t serverid, const std::string& servername, int32_t balance,
                                        int32_t vip, const std::string& guild) {
