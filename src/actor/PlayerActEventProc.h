@@ -2,9 +2,13 @@
 // The frame events of an act, one processor per event kind, run by the act timeline in its
 // fixed order for the step from fLastFrame to fCurFrame. Stateless; main thread only.
 class PlayerActTimeLine;
+class PlayerMain;
 
 class PlayerActEventProc {
  public:
+  // The character's first target; none without targets.
+  static PlayerMain* DefaultTarget(PlayerMain& pl);
+
   static void ProcGrab(PlayerActTimeLine& tl);
   // True when a switch fired: the step of this timeline ends there.
   static bool ProcStateSwitch(PlayerActTimeLine& tl);

@@ -70,6 +70,9 @@ class PlayerActTimeLine {
   engine::Vector3 m_vCurFallMotionSpeed;
   std::vector<HitHistory> lstHitHist;
 
+  // The logic step time of the current game mode, given by the mode layer; unassigned: 0.
+  static inline float (*fnLogicStepTime)() = nullptr;
+
   // The state machine and character of the owner state.
   PlayerStateMgr* StateMgr() const;
   PlayerMain* Player() const;

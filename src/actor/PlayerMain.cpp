@@ -9,7 +9,9 @@
 #include "actor/PlayerAttr.h"
 #include "actor/PlayerInput.h"
 #include "actor/PlayerModel.h"
+#include "actor/PlayerGrab.h"
 #include "actor/PlayerParts.h"
+#include "actor/PlayerRootMotionCalc.h"
 #include "actor/PlayerResMgr.h"
 #include "core/LogMgr.h"
 #include "data/GameLang.h"
@@ -127,6 +129,7 @@ void PlayerMain::OnUpdateLogic(float t) {
   _RestrictWithGround();
   if (mGrab) mGrab->DoUpdate(t);
   if (mResistance.bFixPosition && mOwner) transform()->SetPosition(mOwner->vInitPos);
+  if (mModel && mModel->mRootMotion && mStateMgr) mModel->mRootMotion->UpdateFrame(mStateMgr->sCurAnmName, mStateMgr->fCurAnmFrame);
   if (PlayerWing* wing = mWing.Get()) wing->DoUpdate(t);
   if (PetMain* pet = mPet.Get(); pet && pet->gameObject()->activeInHierarchy()) pet->DoUpdate(t);
 }
