@@ -167,6 +167,11 @@ void WireCharacters() {
   };
   PlayerMain::fnIsBattleCurrent = [] { return Battle::Cur() != nullptr; };
   PlayerActTimeLine::fnLogicStepTime = [] { return GameMode::fUpdateLogicDeltaTime; };
+  PlayerStateMgr::fnCheckCollideWithPlayer = [](PlayerMain* pl, float fHalfWidth, float fMoveMargin, float fDeltaMove,
+                                                float& fDistance) {
+    Battle* battle = Battle::Cur();
+    return battle && battle->CheckCollideWithPlayer(pl, fHalfWidth, fMoveMargin, fDeltaMove, fDistance);
+  };
   MainRoleNotifier::fnSetRoleData = [](const std::string& sType, const std::string& roleid, const std::string& rolename,
                                        int32_t level, int32_t serverid, const std::string& servername, int32_t balance,
                                        int32_t vip, const std::string& guild) {
