@@ -62,10 +62,10 @@ constexpr const char* kGroup101 = R"(<AnmType>
     <KillSelf frame="0" />
   </Anm>
   <Anm id="202">
-    <SubAct TimeRange="0,100" AnmClip="shake"><Motion Type="Shake" Move="0.1,0,0" Duration="6" /></SubAct>
+    <SubAct TimeRange="0,100" AnmClip="shake"><Motion Type="Shake" Move="0,0,0.1" Duration="6" /></SubAct>
   </Anm>
   <Anm id="203">
-    <SubAct TimeRange="0,100" AnmClip="push"><Motion Type="EaseOut" Move="3,0,0" Duration="10" /></SubAct>
+    <SubAct TimeRange="0,100" AnmClip="push"><Motion Type="EaseOut" Move="0,0,3" Duration="10" /></SubAct>
     <SubAct TimeRange="100,200" AnmClip="push2" />
   </Anm>
 </AnmType>)";
@@ -177,7 +177,7 @@ TEST(AnimationCurve, HermiteSegmentsHoldTheirEndValuesOutside) {
       {"held after the last key", &flat, 9, 1},
       {"a linear curve is straight", &line, 0.25f, 0.5f},
       {"a key's tangent is used on both sides", &three, 1, 1},
-      {"second segment, in-tangent 3 and flat end", &three, 1.5f, 1 + 0.5f * 1 * 3 * 0.5f * 0.5f + 3 * 0.25f - 2 * 0.125f},
+      {"second segment: out-tangent 3 then a flat key", &three, 1.5f, 0.5f * 1 + 0.125f * 3 + 0.5f * 4},
       {"not a number reads the first key", &flat, nan, 0},
   };
   for (const Case& c : cases) EXPECT_NEAR(c.c->Evaluate(c.t), c.v, 1e-5f) << c.what;
@@ -305,6 +305,8 @@ TEST_F(ActTimelineTest, EventsAtFrameZeroFireOnlyWhereTheReaderRaisesThem) {
 
 TEST_F(ActTimelineTest, SubActMotionsMoveTheCharacterStepByStep) {
   EnterTownAsHero();
+  // Motions are written (depth, up, forward); turned so that forward is world x.
+  Comp()->transform()->SetLocalEulerAngles(V3(0, 90, 0));
   Sm().SetFaceDir(ePlayerFaceDir::right);
   struct Case {
     const char* what;
@@ -429,19 +431,21 @@ TEST_F(RootMotionTest, TheClipsRootMovesTheCharacterAlongItsFacing) {
   Bind();
   struct Case {
     const char* what;
-    float yaw;
+    float yaw, scale;
     int face;
     V3 move;
   };
   const Case cases[] = {
-      {"forward along world z", 0, ePlayerFaceDir::right, V3(0, 0, 1)},
-      {"turned onto x, facing right", 90, ePlayerFaceDir::right, V3(1, 0, 0)},
-      {"turned onto x, facing left", 90, ePlayerFaceDir::left, V3(-1, 0, 0)},
-      {"no facing moves nothing along x", 90, ePlayerFaceDir::none, V3(0, 0, 0)},
+      {"forward along world z", 0, 1, ePlayerFaceDir::right, V3(0, 0, 1)},
+      {"turned onto x, facing right", 90, 1, ePlayerFaceDir::right, V3(1, 0, 0)},
+      {"turned onto x, facing left", 90, 1, ePlayerFaceDir::left, V3(-1, 0, 0)},
+      {"no facing moves nothing along x", 90, 1, ePlayerFaceDir::none, V3(0, 0, 0)},
+      {"a character drawn twice as large moves twice as far", 0, 2, ePlayerFaceDir::right, V3(0, 0, 2)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Comp()->transform()->SetLocalEulerAngles(V3(0, c.yaw, 0));
+    Comp()->transform()->SetLocalScale(V3(c.scale, c.scale, c.scale));
     Sm().eFaceDir = c.face;
     rm->OnAnmReset();
     const V3 p0 = Comp()->GetPos();
@@ -456,6 +460,7 @@ TEST_F(RootMotionTest, TheClipsRootMovesTheCharacterAlongItsFacing) {
     EXPECT_NEAR(skel->localPosition().z, -1, 1e-5f) << "the skeleton stays where the character is";
   }
   Comp()->transform()->SetLocalEulerAngles(V3());
+  Comp()->transform()->SetLocalScale(V3(1, 1, 1));
   Sm().eFaceDir = ePlayerFaceDir::right;
   // A fall sub-act: the skeleton follows, the character does not move.
   rm->bApplyMotion = false;
