@@ -6,9 +6,11 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <random>
 
 #include "../app/ClientFixture.h"
 #include "../item/ItemTestSupport.h"
+#include "support/Mutate.h"
 #include "Cfg/RoleBase.pb.h"
 #include "actor/ActFrameWindow.h"
 #include "actor/Player.h"
@@ -333,6 +335,17 @@ TEST_F(ActTimelineTest, SubActMotionsMoveTheCharacterStepByStep) {
   const float x = Comp()->GetPos().x;
   Tl().UpdateFrame(0.1f);
   EXPECT_NEAR(Comp()->GetPos().x - x, -2.25f, 1e-4f);
+
+  // A hit slip is a world move, whatever the facing, on hit time that starts after its step.
+  Play(100);
+  Tl().SetHitSlip(V3(3, 0, 0), 10);
+  const float slips[] = {0, 2.25f, 0.75f, 0};
+  for (size_t i = 0; i < std::size(slips); ++i) {
+    const float x0 = Comp()->GetPos().x;
+    EXPECT_EQ(Tl().IsDoingHitMotion(), i < 2) << "step " << i + 1 << ": hit time already at the end moves once more";
+    Tl().UpdateFrame(0.1f);
+    EXPECT_NEAR(Comp()->GetPos().x - x0, slips[i], 1e-4f) << "step " << i + 1;
+  }
 }
 
 TEST_F(ActTimelineTest, SubActJumpsKeepTheirIndexInsideTheList) {
@@ -496,6 +509,27 @@ TEST(RootMotionClust, LoopingClustersWrapAndAlwaysEnd) {
     cl.bLoop = c.loop;
     cl.fMaxTime = c.maxTime;
     EXPECT_NEAR(cl.TimeOfFrame(c.frame), c.t, 1e-5f) << c.what;
+  }
+}
+
+TEST(RootMotionClust, DamagedTemplateCurvesGiveSortedFiniteCurves) {
+  const std::string valid = R"([{"name": "lunge", "fMaxTime": 1.5, "bLoop": true,
+      "cvMY": [[0, 0, 0, 0], [0.5, 1, 0, 0], [1.5, 0, 0, 0]], "cvMZ": [[0, 0, 2, 2], [1.5, 3, 2, 2]],
+      "cvSX": [[0, 0.1, 0, 0]]}, {"name": "run", "cvMZ": [[0, 0, 4, 4], [1, 4, 4, 4]]}])";
+  std::mt19937 rng(0x7114E);
+  for (int i = 0; i < 2000; ++i) {
+    const std::string doc = testsupport::Mutate(valid, rng);
+    const auto j = nlohmann::json::parse(doc, nullptr, false);
+    if (j.is_discarded()) continue;
+    const auto clusters = engine::fields::Read<std::vector<PlayerRootMotionCurveClust>>(j, engine::ObjectLookup());
+    for (const PlayerRootMotionCurveClust& c : clusters) {
+      for (const engine::AnimationCurve* cv : {&c.cvMX, &c.cvMY, &c.cvMZ, &c.cvSX, &c.cvSY, &c.cvSZ}) {
+        for (int k = 1; k < cv->length(); ++k) ASSERT_LT(cv->keys()[k - 1].time, cv->keys()[k].time) << doc;
+      }
+      const float t = c.TimeOfFrame(60);
+      ASSERT_FALSE(std::isnan(t)) << doc;
+      if (c.bLoop) ASSERT_TRUE(t >= 0 && (t < c.fMaxTime || t == 0)) << doc;
+    }
   }
 }
 
