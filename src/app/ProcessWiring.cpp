@@ -166,7 +166,7 @@ void WireCharacters() {
            dynamic_cast<const TransportLobby*>(mode);
   };
   PlayerMain::fnIsBattleCurrent = [] { return Battle::Cur() != nullptr; };
-  PlayerActTimeLine::fnLogicStepTime = [] { return GameMode::fUpdateLogicDeltaTime; };
+  PlayerActTimeLine::fnLogicStepTime = [] { return GameModeTiming::fUpdateLogicDeltaTime; };
   PlayerStateMgr::fnCheckCollideWithPlayer = [](PlayerMain* pl, float fHalfWidth, float fMoveMargin, float fDeltaMove,
                                                 float& fDistance) {
     Battle* battle = Battle::Cur();
