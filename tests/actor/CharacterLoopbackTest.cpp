@@ -18,6 +18,7 @@
 #include "Cfg/RoleBase.pb.h"
 #include "Def/Common.pb.h"
 #include "actor/MainRoleNotifier.h"
+#include "actor/PlayerActConfMgr.h"
 #include "actor/PlayerAttr.h"
 #include "actor/PlayerAttachments.h"
 #include "actor/PlayerMain.h"
@@ -112,6 +113,7 @@ class CharacterSessionTest : public ClientTest {
     MainRoleNotifier::Instance().AddListener(&events);
   }
   void TearDown() override {
+    PlayerActConfMgr::Instance().m_mapActGroup.clear();
     MainRoleNotifier::Instance().RemoveListener(&events);
     PlayerBuildNotifier::Instance().RemoveListener(&builds);
     ClientTest::TearDown();
@@ -365,6 +367,10 @@ TEST_F(CharacterSessionTest, ZeroHpCallsTheActGroupScriptOnceAndTheCharacterDies
       "hpzero = {} Act3 = { OnHPZero = function(p) hpzero[#hpzero + 1] = p:GetID() end }"));
   PlayerMain* comp = SelfComp();
   EXPECT_EQ(comp->mStateMgr->nActType, 3) << "the class row's act group";
+  // The group's dead act, so that dead can be entered.
+  pugi::xml_document acts;
+  ASSERT_TRUE(acts.load_string(R"(<AnmType><Anm id="331"><SubAct TimeRange="0,1000" /></Anm></AnmType>)"));
+  PlayerActConfMgr::Instance().m_mapActGroup[3] = PlayerActConfMgr::_ParseAnmType(acts.child("AnmType"), 3);
   comp->mPlayerAttr->SetHP(0.5f);  // at or below 0.5 counts as zero
   Frames(3);
   lua::LuaValue n, id;
