@@ -8,6 +8,7 @@
 #include "actor/PlayerInput.h"
 #include "actor/PlayerMain.h"
 #include "actor/PlayerState.h"
+#include "actor/PlayerTargetMgr.h"
 #include "core/ClientSettings.h"
 #include "platform/engine/GameObject.h"
 #include "scene/GroundSlopeCalc.h"
@@ -127,9 +128,10 @@ bool PlayerStateMgr::SetFaceDirToInputX() {
 }
 
 bool PlayerStateMgr::SetFaceDirToAITarget() {
-  float tx = 0;
-  if (!m_Player || m_Player->mResistance.bFixFace || !fnAITargetX || !fnAITargetX(m_Player, tx)) return false;
-  const float dx = tx - m_Player->GetPos().x;
+  if (!m_Player || !m_Player->mAI || m_Player->mResistance.bFixFace || !m_Player->mTargetMgr) return false;
+  PlayerMain* target = m_Player->mTargetMgr->GetDefaultTarget();
+  if (!target) return false;
+  const float dx = target->GetPos().x - m_Player->GetPos().x;
   if (dx < -0.5f) SetFaceDir(ePlayerFaceDir::left);
   else if (dx > 0.5f) SetFaceDir(ePlayerFaceDir::right);
   return true;

@@ -111,8 +111,6 @@ class PlayerStateMgr {
   // Whether the character's unit states mark it stunned / grabbed; unassigned: never.
   static inline std::function<bool(PlayerMain*)> fnIsStunned;
   static inline std::function<bool(PlayerMain*)> fnIsGrabbed;
-  // The x of the character's default AI target; false without an AI or a target.
-  static inline std::function<bool(PlayerMain*, float& x)> fnAITargetX;
   // The trigger manager's act replacement; unassigned: no trigger replaces an act.
   static inline std::function<bool(PlayerMain*, int nParam, int& nParamOut)> fnCheckTriggerChangeAct;
   // Whether the character component is an NPC component / its logic object an NPC;
