@@ -67,6 +67,20 @@ constexpr const char* kGroup5 = R"(<AnmType>
   <Anm id="310"><SubAct TimeRange="0,10" AnmClip="fly" /></Anm>
 </AnmType>)";
 
+// Short acts (10 frames) for what follows an act's end; the acts followed into last long.
+constexpr const char* kGroup6 = R"(<AnmType>
+  <Anm id="100"><SubAct TimeRange="0,1000" AnmClip="stand" /></Anm>
+  <Anm id="105"><SubAct TimeRange="0,10" AnmClip="stand5" /></Anm>
+  <Anm id="110"><SubAct TimeRange="0,1000" AnmClip="run" /></Anm>
+  <Anm id="120"><SubAct TimeRange="0,10" AnmClip="pose" /></Anm>
+  <Anm id="160"><SubAct TimeRange="0,10" AnmClip="win" /></Anm>
+  <Anm id="170"><SubAct TimeRange="0,10" AnmClip="reborn" /></Anm>
+  <Anm id="200"><SubAct TimeRange="0,10" AnmClip="atk" /></Anm>
+  <Anm id="300"><SubAct TimeRange="0,10" AnmClip="back" /></Anm>
+  <Anm id="331"><SubAct TimeRange="0,10" AnmClip="dead" /></Anm>
+  <Anm id="390"><SubAct TimeRange="0,10" AnmClip="deadlie" /></Anm>
+</AnmType>)";
+
 constexpr float kLogicStep = 0.025f;  // 40 Hz
 
 void WriteFile(const std::filesystem::path& p, const std::string& bytes) {
@@ -82,6 +96,7 @@ class StateMachineTest : public ClientTest {
     acts.Add("3", engine::AssetKind::Text, kGroup3);
     acts.Add("4", engine::AssetKind::Text, kGroup4);
     acts.Add("5", engine::AssetKind::Text, kGroup5);
+    acts.Add("6", engine::AssetKind::Text, kGroup6);
     WriteFile(h.DataDir() / "Resources/Bundles/android/cona.bytes", *EncryptUtil::Instance().EncryptStringToBytes_Aes(acts.Finish()));
     ClientTest::SetUp();
     PlayerActConfMgr::Instance().m_mapActGroup.clear();
@@ -266,6 +281,43 @@ TEST_F(StateMachineTest, AKnockedDownCharacterLiesStandsUpOrDiesWhenItsFlightEnd
   }
 }
 
+TEST_F(StateMachineTest, WhatFollowsAnActsEndDependsOnTheStateAndTheInput) {
+  EnterTownAsHero();
+  Joystick5 js;
+  SceneInput::Instance().mCurJoystick = &js;
+  Sm().nActType = 6;
+  struct Case {
+    const char* what;
+    int act;
+    bool input;
+    int state, next;
+  };
+  const Case cases[] = {
+      {"stand idles into pose", 105, false, 10, 12},
+      {"pose returns to stand", 120, false, 12, 10},
+      {"a skill without input stands", 200, false, 20, 10},
+      {"a skill with input moves", 200, true, 20, 11},
+      {"hurtback without input stands", 300, false, 30, 10},
+      {"hurtback with input moves", 300, true, 30, 11},
+      {"win stands", 160, false, 16, 10},
+      {"reborn stands", 170, false, 17, 10},
+      {"dead lies dead", 331, false, 33, 39},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    js.vDir = {0, 0};
+    ASSERT_TRUE(Sm().SetStateByParam(c.act));
+    js.vDir = c.input ? engine::Vector2{1, 0} : engine::Vector2{0, 0};
+    LogicSteps(8);
+    EXPECT_EQ(Sm().GetCurState(), c.state) << "not over yet";
+    LogicSteps(1);
+    EXPECT_EQ(Sm().GetCurState(), c.next);
+  }
+  // Nothing follows deadlie, however often its act ends.
+  LogicSteps(40);
+  EXPECT_EQ(Sm().GetCurState(), 39);
+}
+
 TEST_F(StateMachineTest, KnockDownsArePulledOutOfTheSlopeAndStartsSnapToIt) {
   EnterTownAsHero();
   // Height 2 at depth 0 rising to 4 at depth 10.
@@ -310,6 +362,8 @@ TEST_F(StateMachineTest, InAFightAMoveStopsShortOfAnEnemyInsideACollideWindow) {
   ChangeScene(122, 122);
   ASSERT_EQ(ModeName(), "Battle_PVE");
   ASSERT_TRUE(PumpUntil([&] { return Comp() && Comp()->bStarted && Sm().GetCurState() != 0; }));
+  EXPECT_EQ(Sm().GetCurState(), 10) << "a group without a born act stands at once";
+  EXPECT_EQ(Comp()->eInSceneState, ePlayerInSceneState::normal);
   me()->SetPlayerTeam(1);
   const engine::Vector3 at = Comp()->GetPos();
   Msg::SyncRoles::Res res;
