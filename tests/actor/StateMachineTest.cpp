@@ -55,9 +55,10 @@ constexpr const char* kGroup3 = R"(<AnmType>
   <Anm id="330"><SubAct TimeRange="0,1000" AnmClip="dead0" /></Anm>
   <Anm id="331"><SubAct TimeRange="0,1000" AnmClip="dead" /></Anm>
 </AnmType>)";
-// No groundlie and no dead act.
+// No groundlie and no dead act; a short born act.
 constexpr const char* kGroup4 = R"(<AnmType>
   <Anm id="100"><SubAct TimeRange="0,1000" AnmClip="stand" /></Anm>
+  <Anm id="150"><SubAct TimeRange="0,10" AnmClip="born" /></Anm>
   <Anm id="140"><SubAct TimeRange="0,1000" AnmClip="up" /></Anm>
   <Anm id="310"><SubAct TimeRange="0,10" AnmClip="fly" /></Anm>
 </AnmType>)";
@@ -316,6 +317,26 @@ TEST_F(StateMachineTest, WhatFollowsAnActsEndDependsOnTheStateAndTheInput) {
   // Nothing follows deadlie, however often its act ends.
   LogicSteps(40);
   EXPECT_EQ(Sm().GetCurState(), 39);
+}
+
+TEST_F(StateMachineTest, BeingBornMarksTheCharacterAndNudgesItUntilItStands) {
+  EnterTownAsHero();
+  Sm().nActType = 4;
+  PlayerMain* c = Comp();
+  ASSERT_TRUE(Sm().SetStateByType(15));
+  EXPECT_EQ(c->eInSceneState, ePlayerInSceneState::born);
+  const float z0 = c->GetPos().z;
+  LogicSteps(1);
+  EXPECT_NEAR(c->GetPos().z, z0 - 0.00001f, 1e-6);
+  LogicSteps(1);
+  EXPECT_NEAR(c->GetPos().z, z0, 1e-6) << "back again";
+  LogicSteps(7);
+  EXPECT_EQ(Sm().GetCurState(), 10);
+  EXPECT_EQ(c->eInSceneState, ePlayerInSceneState::normal);
+  // Left early, born still hands the character back to the scene.
+  ASSERT_TRUE(Sm().SetStateByType(15));
+  ASSERT_TRUE(Sm().SetStateByType(10));
+  EXPECT_EQ(c->eInSceneState, ePlayerInSceneState::normal);
 }
 
 TEST_F(StateMachineTest, KnockDownsArePulledOutOfTheSlopeAndStartsSnapToIt) {
