@@ -87,9 +87,9 @@ void PlayerAttr::RefreshBattleAttr() {
   b.MoveSpeedRatio = 1;
   b.skcdrate = 1;
 
-  // The skill list sums no chain attributes yet.
   b.skchain1.SetZero();
   b.skchain2.SetZero();
+  if (Player* o = Owner(); o && o->mSkills) b.skchain1 = o->mSkills->CalcSkillChainAttr_Combo1(), b.skchain2 = o->mSkills->CalcSkillChainAttr_Combo2();
 
   if (const PlayerUstateAttr* u = CurUstateAttr()) {
     b.hpmax += u->fMaxHP;

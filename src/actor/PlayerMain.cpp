@@ -7,12 +7,15 @@
 #include "actor/Player.h"
 #include "actor/PlayerAttachments.h"
 #include "actor/PlayerAttr.h"
+#include "actor/PlayerBattleSkillMgr.h"
 #include "actor/PlayerInput.h"
 #include "actor/PlayerModel.h"
 #include "actor/PlayerGrab.h"
 #include "actor/PlayerParts.h"
 #include "actor/PlayerRootMotionCalc.h"
 #include "actor/PlayerResMgr.h"
+#include "actor/PlayerSkillCDShakeCtrl.h"
+#include "actor/PlayerTargetMgr.h"
 #include "core/LogMgr.h"
 #include "data/GameLang.h"
 #include "platform/engine/CharacterController.h"
@@ -76,7 +79,7 @@ void PlayerMain::InitComponents() {
 void PlayerMain::Start() {
   transform()->SetEulerAngles(engine::Vector3(0, 90, 0));
   transform()->SetLocalScale(engine::Vector3(0.9f, 0.9f, 0.9f));
-  m_SkillCDShakeCtrl = std::make_unique<PlayerSkillCDShakeCtrl>(this, 99.0f);
+  m_SkillCDShakeCtrl = std::make_unique<PlayerSkillCDShakeCtrl>(this);
   nBeHitCombo = 0;
   bStarted = true;
   const bool fixFace = mResistance.bFixFace;
@@ -136,7 +139,7 @@ void PlayerMain::OnUpdateLogic(float t) {
 
 void PlayerMain::OnUpdateVisual(float t) {
   const int state = mStateMgr ? mStateMgr->CurStateType() : 0;
-  if (m_SkillCDShakeCtrl) m_SkillCDShakeCtrl->Update(t, PlayerStateMgr::IsAttackState(state));
+  if (m_SkillCDShakeCtrl) m_SkillCDShakeCtrl->Update(t);
   if (mModel && mStateMgr && mModel->HasAnimation()) {
     const std::string& name = mStateMgr->sCurAnmName;
     if (name != sOldAnmName) {
@@ -290,7 +293,7 @@ void PlayerMain::NotifyBeHit(PlayerMain* attacker, const PlayerHitResult& hit) {
   ++nBeHitCombo;
   if (mTargetMgr) mTargetMgr->SetLastAttacker(attacker);
   if (hit.eBeHitType == eBattlePlayerBeHitType::normalhit) {
-    if (mBattleSkills) mBattleSkills->OnPlayerBeHit();
+    if (mBattleSkills) mBattleSkills->OnPlayerBeHit(hit);
     if (mPlayerMtrlCtrl) mPlayerMtrlCtrl->mTimeEllapsSinceHit = 0;
   }
 }
@@ -377,10 +380,12 @@ void PlayerMain::StartAI(const std::string& sName) {
   if (auto* self = dynamic_cast<PlayerInput_Self*>(mInput.get())) self->m_bEnableManualInput = false;
 }
 
-void PlayerMain::InvokeSkillChain(int /*nChain*/) {
+void PlayerMain::InvokeSkillChain(int nChain) {
   if (_IsCurPassive() || !mBattleSkills) return;
-  // The chains and their input come with the battle skills.
+  if (PlayerSkillChain* ch = mBattleSkills->GetChainByIndex(nChain)) mBattleSkills->InvokeSkillInput(ch);
 }
+
+void PlayerMain::ShakeBody(float fDuration, float fAmp, float fInterval) { mBodyShake = {fDuration, fAmp, fInterval}; }
 
 void PlayerMain::StopAI() {
   if (mInput) mInput->ClearOnce();

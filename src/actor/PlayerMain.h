@@ -177,6 +177,12 @@ class PlayerMain : public engine::Component {
   void SetHitCollider(const std::string& sChild, bool bEnable);
   void PlayActAudio(const PlayerActAudio& conf);
   void CloseAudioPlayer();
+  // The model's shake comes with the character visuals; the last request is kept for it.
+  struct BodyShake {
+    float fDuration = 0, fAmp = 0, fInterval = 0;
+  };
+  void ShakeBody(float fDuration, float fAmp, float fInterval);
+  BodyShake mBodyShake;
   void ShowDialogText(const std::string& /*text*/, float /*time*/, int /*type*/) {}
 
   Player* mOwner = nullptr;

@@ -11,30 +11,6 @@
 
 class PlayerMain;
 
-class PlayerTargetMgr {
- public:
-  explicit PlayerTargetMgr(PlayerMain* owner) : mOwner(owner) {}
-  void SetLastAttacker(PlayerMain* p) { mLastAttacker = p; }
-  void SetLastHitPlayer(PlayerMain* p) { mLastHitPlayer = p; }
-  void ValidateTarget(float /*t*/) {}
-  PlayerMain* mOwner;
-  PlayerMain* mLastAttacker = nullptr;
-  PlayerMain* mLastHitPlayer = nullptr;
-};
-
-class PlayerBattleSkillMgr {
- public:
-  explicit PlayerBattleSkillMgr(PlayerMain* owner) : mOwner(owner) {}
-  void InitForBattle() { bInitForBattle = true; }
-  void Update(float /*t*/) {}
-  void OnPlayerBeHit() {}
-  // The battle skill of that id; none until battle skills exist.
-  std::shared_ptr<SkillItem> GetSkill(int /*id*/) const { return nullptr; }
-  PlayerMain* mOwner;
-  std::shared_ptr<SkillItem> mLastSkill;
-  bool bInitForBattle = false;
-};
-
 class PlayerAttackBoxMgr {
  public:
   void DoUpdate(float /*t*/) {}
@@ -43,13 +19,4 @@ class PlayerAttackBoxMgr {
   void SetCurAttackBox(const PlayerActAttackBoxConf* conf) { m_Conf = conf; }
   PlayerMain* mOwner = nullptr;
   const PlayerActAttackBoxConf* m_Conf = nullptr;
-};
-
-// Time since the last attack: 0 while a skill state runs, else it grows.
-class PlayerSkillCDShakeCtrl {
- public:
-  explicit PlayerSkillCDShakeCtrl(PlayerMain* owner, float fSince) : mOwner(owner), fTimeSinceLastAttack(fSince) {}
-  void Update(float t, bool bInSkill) { fTimeSinceLastAttack = bInSkill ? 0.0f : fTimeSinceLastAttack + t; }
-  PlayerMain* mOwner;
-  float fTimeSinceLastAttack;
 };

@@ -1,48 +1,65 @@
 #pragma once
-// A character's skills: the skill items in list order and the duplicates whose index is
-// already held. Seam until the skill model lands: adds, replaces, finds and deletes; tells
-// nobody yet. Owned by its character, main thread only.
-#include <algorithm>
+// A character's skills: the skill items in use (one per item idx, in arrival order) and the
+// further copies of an idx already held. Answers the chain builder, the forms and the
+// attribute rebuild by slot field. Items that are not skills are refused (logged). Owned by
+// its character, main thread only.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "actor/PlayerBattleAttr.h"
 #include "item/Item.h"
+#include "item/SkillItem.h"
 
 class PlayerSkillList {
  public:
-  // Replaces the skill of the same id, else appends it (or keeps it as a duplicate when its
-  // index is already held).
-  void AddUpdate(const ItemPtr& sk, bool /*bNotify*/) {
-    if (!sk) return;
-    for (ItemPtr& s : lstSkills)
-      if (s->src.id() == sk->src.id()) {
-        s = sk;
-        return;
-      }
-    if (FindByIndex(sk->src.idx())) lstRedundant.push_back(sk);
-    else lstSkills.push_back(sk);
+  using SkillPtr = std::shared_ptr<SkillItem>;
+
+  // Replaces the skill of the same id, or keeps it as a redundant copy (answer false) when
+  // another skill of its idx is in use.
+  bool AddUpdate(const ItemPtr& sk, bool bNotify);
+  void DelItem(const ItemPtr& skit);
+  SkillPtr FindById(int64_t id) const;
+  SkillPtr FindByIndex(int32_t idx) const;
+  SkillPtr FindByField(int32_t f) const;
+  SkillPtr GetRedundantSkillByID(int64_t id) const;
+  SkillPtr GetRedundantSkill(int32_t idx) const;
+  bool IsRedundantSkill(const ItemPtr& skit) const;
+
+  // The first skill armed in each field of [nStart, nEnd); an empty field gives an empty
+  // entry unless bSkipNull.
+  std::vector<SkillPtr> _GetSkillsInField(int32_t nStart, int32_t nEnd, bool bSkipNull) const;
+  std::vector<SkillPtr> GetAttackSkills(bool bSkipNull) const { return _GetSkillsInField(6301, 6306, bSkipNull); }
+  std::vector<SkillPtr> GetCombinable1Skills(bool bSkipNull) const { return _GetSkillsInField(6311, 6316, bSkipNull); }
+  std::vector<SkillPtr> GetCombinable2Skills(bool bSkipNull) const { return _GetSkillsInField(6321, 6326, bSkipNull); }
+  std::vector<SkillPtr> GetUltraSkills(bool bSkipNull) const { return _GetSkillsInField(7401, 7404, bSkipNull); }
+  SkillPtr GetCombinable1_1Skills() const { return FindByField(6311); }
+  SkillPtr GetCombinable1_2Skills() const { return FindByField(6312); }
+  SkillPtr GetCombinable1_3Skills() const { return FindByField(6313); }
+  SkillPtr GetCombinable2_1Skills() const { return FindByField(6321); }
+  SkillPtr GetCombinable2_2Skills() const { return FindByField(6322); }
+  SkillPtr GetCombinable2_3Skills() const { return FindByField(6323); }
+  SkillPtr GetUltra_1Skills() const { return FindByField(7401); }
+  SkillPtr GetUltra_2Skills() const { return FindByField(7402); }
+  SkillPtr GetUltra_3Skills() const { return FindByField(7403); }
+  SkillPtr GetHelpSkill() const { return FindByField(6100); }
+  SkillPtr GetBurstSkill() const { return FindByField(6101); }
+  // Skills of that base subclass, and of that slot unless field is -1.
+  std::vector<SkillPtr> GetSkillsOfFieldAndSubClass(int32_t field, int32_t subcls) const;
+
+  PlayerSkillChainAttr CalcSkillChainAttr_Combo1() const {
+    return _CalcSkillChainAttr(_GetSkillsInField(6311, 6316, true));
   }
-  void DelItem(const ItemPtr& sk) {
-    std::erase(lstSkills, sk);
-    std::erase(lstRedundant, sk);
+  PlayerSkillChainAttr CalcSkillChainAttr_Combo2() const {
+    return _CalcSkillChainAttr(_GetSkillsInField(6321, 6326, true));
   }
-  ItemPtr FindById(int64_t id) const { return Find(lstSkills, [&](const Item& s) { return s.src.id() == id; }); }
-  ItemPtr FindByIndex(int32_t idx) const { return Find(lstSkills, [&](const Item& s) { return s.src.idx() == idx; }); }
-  ItemPtr FindByField(int32_t field) const { return Find(lstSkills, [&](const Item& s) { return s.src.field() == field; }); }
-  ItemPtr GetRedundantSkillByID(int64_t id) const { return Find(lstRedundant, [&](const Item& s) { return s.src.id() == id; }); }
+  static PlayerSkillChainAttr _CalcSkillChainAttr(const std::vector<SkillPtr>& list);
+  void RecycleRedundantSkills() {}
   void Clear() {
     lstSkills.clear();
-    lstRedundant.clear();
+    lstSkillsRedundant.clear();
   }
 
-  std::vector<ItemPtr> lstSkills;
-  std::vector<ItemPtr> lstRedundant;
-
- private:
-  template <class P>
-  static ItemPtr Find(const std::vector<ItemPtr>& l, P pred) {
-    for (const ItemPtr& s : l)
-      if (pred(*s)) return s;
-    return nullptr;
-  }
+  std::vector<SkillPtr> lstSkills;
+  std::vector<SkillPtr> lstSkillsRedundant;
 };

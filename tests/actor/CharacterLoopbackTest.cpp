@@ -111,6 +111,13 @@ class CharacterSessionTest : public ClientTest {
     WriteFile(persist / "playerwingwg01.bytes", Bundle("wg01", kWingTemplate));
     GameLang::SetText(864, "T864 ");
     MainRoleNotifier::Instance().AddListener(&events);
+    // The class's act group: the acts these tests enter, long enough never to end.
+    pugi::xml_document acts;
+    ASSERT_TRUE(acts.load_string(R"(<AnmType>
+      <Anm id="100"><SubAct TimeRange="0,100000" /></Anm> <Anm id="112"><SubAct TimeRange="0,100000" /></Anm>
+      <Anm id="2105"><SubAct TimeRange="0,100000" /></Anm> <Anm id="301"><SubAct TimeRange="0,100000" /></Anm>
+      <Anm id="331"><SubAct TimeRange="0,100000" /></Anm></AnmType>)"));
+    PlayerActConfMgr::Instance().m_mapActGroup[3] = PlayerActConfMgr::_ParseAnmType(acts.child("AnmType"), 3);
   }
   void TearDown() override {
     PlayerActConfMgr::Instance().m_mapActGroup.clear();
@@ -367,10 +374,6 @@ TEST_F(CharacterSessionTest, ZeroHpCallsTheActGroupScriptOnceAndTheCharacterDies
       "hpzero = {} Act3 = { OnHPZero = function(p) hpzero[#hpzero + 1] = p:GetID() end }"));
   PlayerMain* comp = SelfComp();
   EXPECT_EQ(comp->mStateMgr->nActType, 3) << "the class row's act group";
-  // The group's dead act, so that dead can be entered.
-  pugi::xml_document acts;
-  ASSERT_TRUE(acts.load_string(R"(<AnmType><Anm id="331"><SubAct TimeRange="0,1000" /></Anm></AnmType>)"));
-  PlayerActConfMgr::Instance().m_mapActGroup[3] = PlayerActConfMgr::_ParseAnmType(acts.child("AnmType"), 3);
   comp->mPlayerAttr->SetHP(0.5f);  // at or below 0.5 counts as zero
   Frames(3);
   lua::LuaValue n, id;

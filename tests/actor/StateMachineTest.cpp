@@ -17,7 +17,10 @@
 #include "actor/PlayerMain.h"
 #include "actor/PlayerState.h"
 #include "core/ClientSettings.h"
+#include "core/Joystick5.h"
 #include "core/SceneInput.h"
+#include "data/BundleUtils.h"
+#include "data/ConfigMgr.h"
 #include "data/EncryptUtil.h"
 #include "data/EnginePlatformUtils.h"
 #include "platform/engine/AssetBundle.h"
@@ -82,13 +85,18 @@ class StateMachineTest : public ClientTest {
     WriteFile(h.DataDir() / "Resources/Bundles/android/cona.bytes", *EncryptUtil::Instance().EncryptStringToBytes_Aes(acts.Finish()));
     ClientTest::SetUp();
     PlayerActConfMgr::Instance().m_mapActGroup.clear();
+    // As the login view loads it.
+    auto bundle = BundleUtils::BundleFromFile("cona.bytes", true);
+    ASSERT_TRUE(bundle);
+    ConfAMgr::Instance().LoadAssetList(bundle.get());
     engine::AssetBundleWriter model;
     model.Add("1011", engine::AssetKind::Template, kModelTemplate);
-    WriteFile(EnginePlatformUtils::GetPersistPath() / "playermodel1011.bytes", model.Finish());
+    WriteFile(std::filesystem::path(EnginePlatformUtils::GetPersistPath()) / "playermodel1011.bytes", model.Finish());
   }
   void TearDown() override {
     SceneInput::Instance().mCurJoystick = nullptr;
     PlayerActConfMgr::Instance().m_mapActGroup.clear();
+    ConfAMgr::Instance().SetAssetList({});
     GroundSlopeCalc::Instance().Init({}, {});
     ClientTest::TearDown();
   }

@@ -1,0 +1,77 @@
+#pragma once
+// A character's targets: the ordered list that its acts aim at, filled by scans of the
+// current battle's characters in a rectangle before it, plus the character it hit last and
+// its last attacker. Targets are held by handle: one whose component is gone reads as none.
+// A failing scan is logged and keeps the targets. Owned by its PlayerMain; main thread only.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Object.h"
+
+class PlayerMain;
+
+enum class eTargetSort : int { eDefault = 0, eNearest = 1, eRandom = 2 };
+
+struct TargetRect {
+  float x = -9999, y = -9999, width = 19999, height = 19999;
+  float xMin() const { return x; }
+  float xMax() const { return x + width; }
+  float yMin() const { return y; }
+  float yMax() const { return y + height; }
+};
+
+struct PlayerTargetSelectParam {
+  uint32_t nTeamBitMask = 0xFFFFFFFFu;
+  // x axis: depth offset; y axis: forward offset (by facing).
+  TargetRect rcRange;
+  eTargetSort eSort = eTargetSort::eDefault;
+  int nMaxNum = 1;
+  std::string sNPCType;
+
+  static uint32_t TargetTeamToBitMask(int team, bool bInverse);
+  static uint32_t InverseTeamBitMask(uint32_t nBTM) { return ~nBTM; }
+  bool CheckTeam(int team) const;
+};
+
+class PlayerTargetMgr {
+ public:
+  explicit PlayerTargetMgr(PlayerMain* owner) : m_Player(owner) {}
+
+  void ScanTarget(const PlayerTargetSelectParam& param);
+  void ScanTarget(float x, float z, float ex, float ez, const std::string& sMode);
+  void ScanMultipleTarget(float x, float z, float ex, float ez, int count);
+  void SetTargetTypeFilter(const std::string& f);
+  void SetTarget(PlayerMain* pl);
+  void SetTarget(const std::vector<PlayerMain*>& arPl);
+  void ClearTarget() { m_listTarget.clear(); }
+  void RemoveTarget(PlayerMain* pl);
+  int TargetCount() const { return static_cast<int>(m_listTarget.size()); }
+  bool TargetExist() const { return !m_listTarget.empty(); }
+  PlayerMain* GetTargetByIndex(int nIndex) const;
+  PlayerMain* GetTargetByIndex_Wrap(int nIndex) const;
+  PlayerMain* GetDefaultTarget() const { return GetTargetByIndex(0); }
+  PlayerMain* GetTarget() const { return GetTargetByIndex(0); }
+  PlayerMain* GetRandomTarget() const;
+  void PopFirstTarget();
+  void WrapTarget();
+  void SetLastHitPlayer(PlayerMain* pl);
+  PlayerMain* GetLastHitPlayer() const { return m_LastHitPlayer.Get(); }
+  float GetLastHitPlayerEllaps() const { return m_fLastHitPlayerEllaps; }
+  void SetLastAttacker(PlayerMain* pl);
+  PlayerMain* GetLastAttacker() const { return m_LastAttacker.Get(); }
+  void ValidateTarget(float time);
+
+  PlayerMain* m_Player;
+  engine::Handle<PlayerMain> m_LastHitPlayer;
+  float m_fLastHitPlayerEllaps = 0;
+  engine::Handle<PlayerMain> m_LastAttacker;
+  std::vector<engine::Handle<PlayerMain>> m_listTarget;
+  std::string sTargetTypeFilter;
+  std::optional<PlayerTargetSelectParam> mTSPCache;
+
+  // The current battle's characters in its order; unassigned: the player roster's.
+  static inline std::function<std::vector<PlayerMain*>()> fnBattlePlayers;
+};
