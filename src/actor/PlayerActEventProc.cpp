@@ -13,6 +13,7 @@
 #include "actor/PlayerParts.h"
 #include "actor/PlayerState.h"
 #include "actor/PlayerStateMgr.h"
+#include "actor/PlayerTargetMgr.h"
 #include "core/GameAudio.h"
 #include "script/ScriptMgr.h"
 
@@ -25,8 +26,7 @@ bool InBattle() { return PlayerMain::fnIsBattleCurrent && PlayerMain::fnIsBattle
 }  // namespace
 
 PlayerMain* PlayerActEventProc::DefaultTarget(PlayerMain& pl) {
-  (void)pl;
-  return nullptr;
+  return pl.mTargetMgr ? pl.mTargetMgr->GetDefaultTarget() : nullptr;
 }
 
 void PlayerActEventProc::ProcGrab(PlayerActTimeLine& tl) {
@@ -98,7 +98,22 @@ void PlayerActEventProc::ProcFreeMove(PlayerActTimeLine& tl, float fDeltaTime) {
   if (fm->bAutoTurn) sm->SetFaceDirToInputX();
 }
 
-void PlayerActEventProc::ProcTargetSelect(PlayerActTimeLine& /*tl*/) {}
+void PlayerActEventProc::ProcTargetSelect(PlayerActTimeLine& tl) {
+  PlayerMain* pl = tl.Player();
+  if (!pl || !pl->mTargetMgr) return;
+  for (const PlayerActTargetSelect& ts : tl.mConf->m_arTargetSel) {
+    if (!W::Passed(tl.fLastFrame, tl.fCurFrame, ts.frame)) continue;
+    PlayerTargetSelectParam p;
+    p.nTeamBitMask = PlayerTargetSelectParam::TargetTeamToBitMask(pl->mOwner ? pl->mOwner->nTeam : 0, true);
+    p.rcRange = {ts.vRangeCenter.x - ts.vRangeExtend.x, ts.vRangeCenter.y - ts.vRangeExtend.y, ts.vRangeExtend.x * 2,
+                 ts.vRangeExtend.y * 2};
+    p.eSort = ts.sOrder == "Nearest"  ? eTargetSort::eNearest
+              : ts.sOrder == "Random" ? eTargetSort::eRandom
+                                      : eTargetSort::eDefault;
+    p.nMaxNum = ts.nMaxNum;
+    pl->mTargetMgr->ScanTarget(p);
+  }
+}
 
 void PlayerActEventProc::ProcScriptCall(PlayerActTimeLine& tl) {
   PlayerMain* pl = tl.Player();

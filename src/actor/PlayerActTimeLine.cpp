@@ -116,9 +116,7 @@ bool PlayerActTimeLine::UpdateFrame(float fDeltaTime) {
   PlayerActEventProc::ProcEffects(*this);
   PlayerActEventProc::ProcHide(*this);
   PlayerActEventProc::ProcFrameFlags(*this);
-  // Kill self may have released the character along with its states.
-  if (!mConf) return false;
-
+  // Kill self only marks the character's object for destruction after the frame: the step goes on.
   const auto& subs = mConf->m_arSubAct;
   if (nSubActIndex < 0 || nSubActIndex >= static_cast<int>(subs.size())) return false;
   const PlayerSubActConf& sac = subs[static_cast<size_t>(nSubActIndex)];
@@ -183,17 +181,16 @@ void PlayerActTimeLine::_ProcSubActTracking(const PlayerSubActConf& sac, float f
 void PlayerActTimeLine::_UpdateSubAnm(const PlayerSubActConf& sac, float fDeltaTime) {
   PlayerStateMgr* sm = StateMgr();
   const float L = fLastFrame, C = fCurFrame, S = sac.fStartFrame;
-  float frame = C;
+  // A fall wraps its frame inside the sub-act window; this step still works from L and C.
   if (sac.m_eMoveMode == ePlayerSubActMoveMode::fall) {
     if (sac.fEndFrame == S || C <= S)
       fCurFrame = S;
     else if (C > sac.fEndFrame)
       fCurFrame = C - (sac.fEndFrame - S);
-    frame = fCurFrame;
   }
   float clip = sac.m_fAnmClipStartFrame;
   if (!Approximately(sac.m_fAnmClipStartFrame, sac.m_fAnmClipEndFrame)) {
-    clip = (frame - S) * sac.m_fAnmClipSpeed + sac.m_fAnmClipStartFrame;
+    clip = (C - S) * sac.m_fAnmClipSpeed + sac.m_fAnmClipStartFrame;
     const float len = sac.m_fAnmClipEndFrame - sac.m_fAnmClipStartFrame;
     if (sac.m_bAnmLoop && len > 0) {
       if (clip > sac.m_fAnmClipEndFrame) clip -= len * std::ceil((clip - sac.m_fAnmClipEndFrame) / len);

@@ -70,6 +70,8 @@ constexpr const char* kGroup101 = R"(<AnmType>
     <SubAct TimeRange="0,100" AnmClip="push"><Motion Type="EaseOut" Move="0,0,3" Duration="10" /></SubAct>
     <SubAct TimeRange="100,200" AnmClip="push2" />
   </Anm>
+  <Anm id="205"><SubAct TimeRange="0,100" AnmClip="once" AnmFrame="0,20" AnmSpeed="2" /></Anm>
+  <Anm id="206"><SubAct TimeRange="0,100" AnmClip="loop" AnmFrame="0,20" AnmSpeed="2" AnmLoop="1" /></Anm>
 </AnmType>)";
 
 constexpr float kLogicStep = 0.025f;  // 40 Hz
@@ -374,6 +376,29 @@ TEST_F(ActTimelineTest, SubActJumpsKeepTheirIndexInsideTheList) {
   }
 }
 
+TEST_F(ActTimelineTest, ClipFramesFollowTheSubActFrameAtTheClipSpeed) {
+  EnterTownAsHero();
+  struct Case {
+    const char* what;
+    int act;
+    float frame, clip;
+  };
+  const Case cases[] = {
+      {"half way at speed 2", 205, 5, 10},
+      {"a clip that does not loop holds its end", 205, 10, 20},
+      {"and keeps holding it", 205, 40, 20},
+      {"a looping clip starts over", 206, 12, 4},
+      {"a looping clip on its end frame", 206, 10, 20},
+      {"and many times over", 206, 51, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Play(c.act);
+    Tl().SetSubActState(0, c.frame);
+    EXPECT_NEAR(Sm().fCurAnmFrame, c.clip, 1e-4f);
+  }
+}
+
 TEST_F(ActTimelineTest, HeldCharactersStandAtTheGrabOffsetFacingTheGrabber) {
   EnterTownAsHero();
   Def::Role r;
@@ -528,7 +553,9 @@ TEST(RootMotionClust, DamagedTemplateCurvesGiveSortedFiniteCurves) {
       }
       const float t = c.TimeOfFrame(60);
       ASSERT_FALSE(std::isnan(t)) << doc;
-      if (c.bLoop) ASSERT_TRUE(t >= 0 && (t < c.fMaxTime || t == 0)) << doc;
+      if (c.bLoop) {
+        ASSERT_TRUE(t >= 0 && (t < c.fMaxTime || t == 0)) << doc;
+      }
     }
   }
 }
