@@ -3,12 +3,15 @@
 #include <cmath>
 
 #include "actor/Player.h"
+#include "actor/PlayerActTimeLine.h"
+#include "actor/PlayerActTiming.h"
 #include "actor/PlayerAttr.h"
 #include "actor/PlayerBattleSkillNotifier.h"
 #include "actor/PlayerInput.h"
 #include "actor/PlayerMain.h"
 #include "actor/PlayerSkillCDShakeCtrl.h"
 #include "actor/PlayerSkillList.h"
+#include "actor/PlayerState.h"
 #include "actor/PlayerStateMgr.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Preferences.h"
@@ -101,8 +104,8 @@ bool PlayerBattleSkillMgr::IgnoresPassive(int i) const {
 
 void PlayerBattleSkillMgr::Update(float deltatime) {
   if (!mPlayer) return;
-  // The act timing's smoothed delta comes with the act timeline; until then the plain step.
-  const float outDelta = deltatime;
+  const PlayerActTiming* timing = mPlayer->mStateMgr ? mPlayer->mStateMgr->m_ActTiming.get() : nullptr;
+  const float outDelta = timing ? timing->m_TimeDeltaOutput : deltatime;
   const float dt = outDelta + (deltatime - outDelta) * 0.3f;
   const bool a = mPlayer->CanStartSkill(false);
   const bool b = mPlayer->CanStartSkill(true);
@@ -162,12 +165,7 @@ bool PlayerBattleSkillMgr::CanStartSkill(PlayerSkillChain* psc, std::string& sRe
 }
 
 void PlayerBattleSkillMgr::TurnToInputX() {
-  if (!mPlayer || !mPlayer->mInput || !mPlayer->mStateMgr) return;
-  const float x = mPlayer->mInput->mfDirX;
-  if (x > 0)
-    mPlayer->mStateMgr->SetFaceDir(ePlayerFaceDir::right);
-  else if (x < 0)
-    mPlayer->mStateMgr->SetFaceDir(ePlayerFaceDir::left);
+  if (mPlayer && mPlayer->mStateMgr) mPlayer->mStateMgr->SetFaceDirToInputX();
 }
 
 void PlayerBattleSkillMgr::DoStartSkill(const SkillPtr& psk, PlayerSkillChain* pschain) {
@@ -179,8 +177,7 @@ void PlayerBattleSkillMgr::DoStartSkill(const SkillPtr& psk, PlayerSkillChain* p
         if (PlayerSkillChain* ch = m_arSkillChain[static_cast<size_t>(m.nChain)].get()) ch->SetMute(m.fLen);
   mLastSkill = psk;
   const auto& d = *psk->skdetail;
-  if (d.act_id() != 0 && mPlayer->mStateMgr)
-    mPlayer->mStateMgr->_SetState(PlayerStateMgr::StateOfParam(d.act_id()), d.act_id());
+  if (d.act_id() != 0 && mPlayer->mStateMgr) mPlayer->mStateMgr->SetStateByParam(d.act_id());
   // The pet's act, the mount's projectile and the battle-sync packet come with their layers.
   if (mPlayer->mPlayerAttr) mPlayer->mPlayerAttr->ChangeMPBy(-SkillCost(d));
   mPlayer->NotifySkillStart(psk);
@@ -250,9 +247,9 @@ bool PlayerBattleSkillMgr::QueryCurStatus(const SkillItem* skit, CurSkillStatus&
   if (!ch || !mPlayer || !mPlayer->mStateMgr || mPlayer->mStateMgr->CurStateType() == ePlayerState::none) return false;
   out.chain = ch;
   const int act = skit->skdetail ? skit->skdetail->act_id() : 0;
-  out.bDoing = mPlayer->mStateMgr->m_curStateParam == act;
-  // The free-move window comes with the act timeline; until then a running skill holds.
-  out.bCanInterruptByMove = !out.bDoing;
+  out.bDoing = mPlayer->mStateMgr->GetCurActParam() == act;
+  const PlayerState* st = mPlayer->mStateMgr->curState;
+  out.bCanInterruptByMove = !out.bDoing || (st && st->mTimeLine && st->mTimeLine->GetCurFreeMove() != nullptr);
   out.bCanDoNext = !ch->IsEmpty() && ch->GetCoolDownRemain() <= 0;
   return true;
 }

@@ -10,7 +10,9 @@
 #include "actor/PlayerBattleSkillMgr.h"
 #include "actor/PlayerInput.h"
 #include "actor/PlayerModel.h"
+#include "actor/PlayerGrab.h"
 #include "actor/PlayerParts.h"
+#include "actor/PlayerRootMotionCalc.h"
 #include "actor/PlayerResMgr.h"
 #include "actor/PlayerSkillCDShakeCtrl.h"
 #include "actor/PlayerTargetMgr.h"
@@ -117,7 +119,7 @@ void PlayerMain::OnUpdateLogic(float t) {
   if (mInput) mInput->DoUpdate();
   if (IsHPZero() && !_IsCurPassive()) {
     OnHPZero();
-    if (mStateMgr && !mStateMgr->_SetState(ePlayerState::dead, 331)) mStateMgr->_SetState(ePlayerState::hurtfly, 310);
+    if (mStateMgr && !mStateMgr->SetStateByTypeParam(ePlayerState::dead, 331)) mStateMgr->SetStateByTypeParam(ePlayerState::hurtfly, 310);
   }
   if (battle && !hold && mTargetMgr) mTargetMgr->ValidateTarget(t);
   for (CountDown& c : lstCountDown) c.time -= t;
@@ -130,6 +132,7 @@ void PlayerMain::OnUpdateLogic(float t) {
   _RestrictWithGround();
   if (mGrab) mGrab->DoUpdate(t);
   if (mResistance.bFixPosition && mOwner) transform()->SetPosition(mOwner->vInitPos);
+  if (mModel && mModel->mRootMotion && mStateMgr) mModel->mRootMotion->UpdateFrame(mStateMgr->sCurAnmName, mStateMgr->fCurAnmFrame);
   if (PlayerWing* wing = mWing.Get()) wing->DoUpdate(t);
   if (PetMain* pet = mPet.Get(); pet && pet->gameObject()->activeInHierarchy()) pet->DoUpdate(t);
 }
@@ -229,7 +232,7 @@ bool PlayerMain::SetAction(int act) {
 }
 
 void PlayerMain::SetActionForce(int act) {
-  if (mStateMgr) mStateMgr->_SetState(PlayerStateMgr::StateOfParam(act), act);
+  if (mStateMgr) mStateMgr->SetStateByParam(act);
 }
 
 float PlayerMain::RoleHeight() const { return mModel ? mModel->fHeight : 0.0f; }

@@ -93,11 +93,7 @@ void PlayerModel::AddClipsFrom(engine::GameObject* anmObj) {
 void PlayerModel::SetUpRootMotion(engine::GameObject* anmObj, engine::Transform* skeleton) {
   if (!mRootMotion || !anmObj) return;
   auto map = std::make_shared<PlayerRootMotionCurveMapForAct>(anmObj->GetComponentInChildren<PlayerRootMotionConf>(true));
-  mRootMotion->SetCurveCluster(nullptr);
-  mRootMotion->mCurveMap = std::move(map);
-  mRootMotion->mPlayer = plOwner;
-  mRootMotion->trSkeleton = skeleton;
-  mRootMotion->bApplyMotion = true;
+  mRootMotion->Init(plOwner, skeleton, std::move(map));
 }
 
 void PlayerModel::BuildPlayerAnimation(bool bIncludeFight) {

@@ -5,6 +5,7 @@
 // more. Owned by their PlayerMain; main thread only.
 #include <memory>
 
+#include "actor/PlayerActConf.h"
 #include "item/Item.h"
 #include "item/SkillItem.h"
 
@@ -14,12 +15,8 @@ class PlayerAttackBoxMgr {
  public:
   void DoUpdate(float /*t*/) {}
   void OnFaceChange(int /*face*/) {}
+  // The act's box of this step, or none; kept only.
+  void SetCurAttackBox(const PlayerActAttackBoxConf* conf) { m_Conf = conf; }
   PlayerMain* mOwner = nullptr;
-};
-
-class PlayerGrab {
- public:
-  explicit PlayerGrab(PlayerMain* owner) : mOwner(owner) {}
-  void DoUpdate(float /*t*/) {}
-  PlayerMain* mOwner;
+  const PlayerActAttackBoxConf* m_Conf = nullptr;
 };

@@ -43,6 +43,7 @@
 #include "scene/SceneConfRegistry.h"
 #include "login/LoginPreload.h"
 #include "actor/PlayerActConfMgr.h"
+#include "actor/PlayerActTimeLine.h"
 #include "ui/GlobalOP.h"
 #include "item/ItemConfRegistry.h"
 #include "item/PlayerItemUtils.h"
@@ -176,6 +177,12 @@ void WireCharacters() {
            dynamic_cast<const TransportLobby*>(mode);
   };
   PlayerMain::fnIsBattleCurrent = [] { return Battle::Cur() != nullptr; };
+  PlayerActTimeLine::fnLogicStepTime = [] { return GameModeTiming::fUpdateLogicDeltaTime; };
+  PlayerStateMgr::fnCheckCollideWithPlayer = [](PlayerMain* pl, float fHalfWidth, float fMoveMargin, float fDeltaMove,
+                                                float& fDistance) {
+    Battle* battle = Battle::Cur();
+    return battle && battle->CheckCollideWithPlayer(pl, fHalfWidth, fMoveMargin, fDeltaMove, fDistance);
+  };
   MainRoleNotifier::fnSetRoleData = [](const std::string& sType, const std::string& roleid, const std::string& rolename,
                                        int32_t level, int32_t serverid, const std::string& servername, int32_t balance,
                                        int32_t vip, const std::string& guild) {

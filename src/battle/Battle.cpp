@@ -1,6 +1,12 @@
 #include "battle/Battle.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "actor/PlayerMain.h"
+#include "actor/PlayerManager.h"
 #include "core/LogMgr.h"
+#include "platform/engine/GameObject.h"
 
 namespace {
 // The log line of a stand-in mode's step: "<class>.<step> scene=<idx>".
@@ -42,4 +48,26 @@ void Battle::OnBattleResult(const Msg::PassLevel::Res& res, const ItemContainer&
   const bool win = !(st == 0 || st == 12 || st == 13);
   LogMgr::Log(LogMgr::LOG_FUNCTION, DebugOut() + ".OnBattleResult " + (win ? "win" : "lose") + " status=" +
                                         std::to_string(st) + " gains=" + std::to_string(lstPassGain.Count()));
+}
+
+bool Battle::CheckCollideWithPlayer(PlayerMain* pl, float fHalfWidth, float fMoveMargin, float fDeltaMove,
+                                    float& fDistance) {
+  fDistance = 99999;
+  PlayerManager* players = PlayerManager::Cur();
+  if (!pl || !pl->mOwner || !players || std::fabs(fDeltaMove) <= 0.001f) return false;
+  const engine::Vector3 p = pl->GetPos();
+  const float lo = p.x + std::min(fDeltaMove, 0.0f) - fMoveMargin, hi = p.x + std::max(fDeltaMove, 0.0f) + fMoveMargin;
+  bool hit = false;
+  for (int i = 0; i < players->GetPlayerCount(); ++i) {
+    Player* other = players->GetPlayerByIndex(i);
+    PlayerMain* oc = other ? other->PlayerComponent() : nullptr;
+    if (!oc || oc == pl || other->i64ID() == pl->GetID() || other->nTeam == pl->mOwner->nTeam) continue;
+    if (!oc->gameObject() || !oc->gameObject()->activeInHierarchy()) continue;
+    const engine::Vector3 q = oc->GetPos();
+    if (q.x < lo || q.x > hi || std::fabs(q.y - p.y) >= 2 || std::fabs(q.z - p.z) > fHalfWidth) continue;
+    const float gap = fDeltaMove > 0 ? q.x - p.x : p.x - q.x;
+    fDistance = std::min(fDistance, std::max(gap - fMoveMargin, 0.0f));
+    hit = true;
+  }
+  return hit;
 }

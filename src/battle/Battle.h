@@ -12,6 +12,8 @@
 #include "item/ItemContainer.h"
 #include "mode/GameMode.h"
 
+class PlayerMain;
+
 class Battle : public GameMode {
  public:
   Battle(const Config::SceneBase::Item* row, const Msg::ChangeScene::Res* reply);
@@ -26,6 +28,11 @@ class Battle : public GameMode {
   // gains are the caller's for the call.
   virtual void OnBattleResult(const Msg::PassLevel::Res& res, const ItemContainer& lstPassGain);
   std::string DebugOut() override { return "Battle"; }
+  // Whether a character of another team stands in the way of pl's move of fDeltaMove along x
+  // (within fMoveMargin beyond it, |dy| < 2, |dz| <= fHalfWidth); fDistance is the least free
+  // gap to such a character, 99999 when none. Moves of 0.001 or less never collide. Only the
+  // player roster is searched until the fight's NPC roster exists.
+  bool CheckCollideWithPlayer(PlayerMain* pl, float fHalfWidth, float fMoveMargin, float fDeltaMove, float& fDistance);
 
  protected:
   void ConstructScene(const Config::SceneBase::Item& row, const Msg::ChangeScene::Res* reply) override;

@@ -12,6 +12,7 @@
 #include "Def/Common.pb.h"
 #include "Def/Role.pb.h"
 #include "actor/Player.h"
+#include "actor/PlayerActTiming.h"
 #include "actor/PlayerAttr.h"
 #include "actor/PlayerBattleSkillMgr.h"
 #include "actor/PlayerBattleSkillNotifier.h"
@@ -21,6 +22,8 @@
 #include "actor/PlayerSkillCDShakeCtrl.h"
 #include "actor/PlayerSkillList.h"
 #include "actor/PlayerSkillNotifier.h"
+#include "actor/PlayerState.h"
+#include "actor/PlayerStateMgr.h"
 #include "actor/PlayerTargetMgr.h"
 #include "actor/SkillConfMgr.h"
 #include "core/LogMgr.h"
@@ -87,7 +90,7 @@ class BattleSkillTest : public ::testing::Test {
     b->mpmax = 100;
     comp->mPlayerAttr->SetHP(100);
     comp->mPlayerAttr->SetMP(100);
-    comp->mStateMgr->curState = ePlayerState::stand;
+    State(ePlayerState::stand);
   }
   void TearDown() override {
     PlayerBattleSkillNotifier::Instance().RemoveAllListener();
@@ -120,14 +123,25 @@ class BattleSkillTest : public ::testing::Test {
     comp->mBattleSkills->InitForBattle();
     return *comp->mBattleSkills;
   }
+  // The state machine in state s (no act plays).
+  void State(int s) {
+    PlayerStateMgr& sm = *comp->mStateMgr;
+    if (!sm.arStateList[static_cast<size_t>(s)]) sm.Start(s);
+    sm.curState = sm.arStateList[static_cast<size_t>(s)].get();
+  }
+  // One skill step as the act timing hands it on.
+  void Step(float dt) {
+    comp->mStateMgr->m_ActTiming->m_TimeDeltaOutput = dt;
+    comp->mBattleSkills->Update(dt);
+  }
   // One press of chain input `code`, then the frame step of `dt`.
   void Press(int code, float dt = 0.02f) {
     static_cast<PlayerInput_FrameSync*>(comp->mInput.get())->SetFromSync(0, 0, 1u << code);
-    comp->mBattleSkills->Update(dt);
+    Step(dt);
     static_cast<PlayerInput_FrameSync*>(comp->mInput.get())->SetFromSync(0, 0, 0);
   }
   void Wait(float secs) {
-    for (float t = 0; t < secs - 1e-4f; t += 0.02f) comp->mBattleSkills->Update(0.02f);
+    for (float t = 0; t < secs - 1e-4f; t += 0.02f) Step(0.02f);
   }
 
   EngineHarness h{"battle_skill"};
@@ -399,9 +413,9 @@ TEST_F(BattleSkillTest, CoolDownShakeOnlyWhenStandingOrMovingAWhileAfterASkill) 
   for (const Case& c : cases) {
     PlayerSkillCDShakeCtrl ctrl(comp);
     comp->mBodyShake = {};
-    comp->mStateMgr->curState = ePlayerState::skill1;
+    State(ePlayerState::skill1);
     ctrl.Update(0.05f);
-    comp->mStateMgr->curState = c.state;
+    State(c.state);
     ctrl.Update(c.sinceSkillEnded);
     ctrl.InvokeShake(0.4f);
     EXPECT_EQ(comp->mBodyShake.fDuration, c.shakes ? 0.4f : 0.0f) << c.state << " after " << c.sinceSkillEnded;

@@ -18,6 +18,7 @@
 #include "Cfg/RoleBase.pb.h"
 #include "Def/Common.pb.h"
 #include "actor/MainRoleNotifier.h"
+#include "actor/PlayerActConfMgr.h"
 #include "actor/PlayerAttr.h"
 #include "actor/PlayerAttachments.h"
 #include "actor/PlayerMain.h"
@@ -110,8 +111,16 @@ class CharacterSessionTest : public ClientTest {
     WriteFile(persist / "playerwingwg01.bytes", Bundle("wg01", kWingTemplate));
     GameLang::SetText(864, "T864 ");
     MainRoleNotifier::Instance().AddListener(&events);
+    // The class's act group: the acts these tests enter, long enough never to end.
+    pugi::xml_document acts;
+    ASSERT_TRUE(acts.load_string(R"(<AnmType>
+      <Anm id="100"><SubAct TimeRange="0,100000" /></Anm> <Anm id="112"><SubAct TimeRange="0,100000" /></Anm>
+      <Anm id="2105"><SubAct TimeRange="0,100000" /></Anm> <Anm id="301"><SubAct TimeRange="0,100000" /></Anm>
+      <Anm id="331"><SubAct TimeRange="0,100000" /></Anm></AnmType>)"));
+    PlayerActConfMgr::Instance().m_mapActGroup[3] = PlayerActConfMgr::_ParseAnmType(acts.child("AnmType"), 3);
   }
   void TearDown() override {
+    PlayerActConfMgr::Instance().m_mapActGroup.clear();
     MainRoleNotifier::Instance().RemoveListener(&events);
     PlayerBuildNotifier::Instance().RemoveListener(&builds);
     ClientTest::TearDown();

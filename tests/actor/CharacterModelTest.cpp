@@ -46,7 +46,11 @@ std::string ModelJson(const std::string& name, float height = 1.8f, float radius
 std::string AnmJson(const std::vector<std::string>& clips, const std::vector<std::string>& motionActs = {}) {
   std::vector<float> rates(clips.size(), 25.0f);
   nlohmann::json comps = {{{"type", "Animation"}, {"fields", {{"clips", clips}, {"clipFrameRates", rates}}}}};
-  if (!motionActs.empty()) comps.push_back({{"type", "PlayerRootMotionConf"}, {"fields", {{"arAct", motionActs}}}});
+  if (!motionActs.empty()) {
+    nlohmann::json clusters = nlohmann::json::array();
+    for (const auto& a : motionActs) clusters.push_back({{"name", a}, {"cvMZ", {{0, 0, 0, 0}, {1, 1, 0, 0}}}});
+    comps.push_back({{"type", "PlayerRootMotionConf"}, {"fields", {{"arMotionCurves", clusters}}}});
+  }
   return nlohmann::json{{"name", "anm"}, {"components", comps}}.dump();
 }
 
@@ -339,8 +343,10 @@ TEST_F(CharacterModelTest, AnimationSetsAreAddedOnceAndFightClipsOnlyWhenAsked) 
     EXPECT_EQ(m.mRootMotion->mPlayer, pm);
     EXPECT_TRUE(m.mRootMotion->bApplyMotion);
     // Root motion comes from the class's own set, not from the fight set.
-    ASSERT_TRUE(m.mRootMotion->mCurveMap);
-    EXPECT_EQ(m.mRootMotion->mCurveMap->arAct, std::vector<std::string>{"1010"});
+    ASSERT_TRUE(m.mRootMotion->mConfForAct);
+    std::vector<std::string> names;
+    for (const auto& [name, c] : m.mRootMotion->mConfForAct->mapCurve) names.push_back(name);
+    EXPECT_EQ(names, std::vector<std::string>{"1010"});
     m.BuildPlayerAnimation(true);
     EXPECT_EQ(m.m_Animation->GetClipCount(), c.clips) << "a second build adds nothing";
   }

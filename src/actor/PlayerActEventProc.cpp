@@ -1,0 +1,244 @@
+#include "actor/PlayerActEventProc.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "actor/ActFrameWindow.h"
+#include "actor/Player.h"
+#include "actor/PlayerActTimeLine.h"
+#include "actor/PlayerAttr.h"
+#include "actor/PlayerGrab.h"
+#include "actor/PlayerInput.h"
+#include "actor/PlayerMain.h"
+#include "actor/PlayerParts.h"
+#include "actor/PlayerState.h"
+#include "actor/PlayerStateMgr.h"
+#include "actor/PlayerTargetMgr.h"
+#include "core/GameAudio.h"
+#include "script/ScriptMgr.h"
+
+namespace W = ActFrameWindow;
+
+namespace {
+
+bool InBattle() { return PlayerMain::fnIsBattleCurrent && PlayerMain::fnIsBattleCurrent(); }
+
+}  // namespace
+
+PlayerMain* PlayerActEventProc::DefaultTarget(PlayerMain& pl) {
+  return pl.mTargetMgr ? pl.mTargetMgr->GetDefaultTarget() : nullptr;
+}
+
+void PlayerActEventProc::ProcGrab(PlayerActTimeLine& tl) {
+  PlayerStateMgr* sm = tl.StateMgr();
+  auto& ba = sm->mStateMgrBattleAttr;
+  const PlayerActConf& conf = *tl.mConf;
+  ba.mGrabConf = conf.mGrabConf ? &*conf.mGrabConf : nullptr;
+  if (!conf.mGrabConf) return;
+  const PlayerActGrabConf& g = *conf.mGrabConf;
+  const float L = tl.fLastFrame, C = tl.fCurFrame;
+  if (W::HalfOpen(C, g.fStartFrame, g.fEndFrame))
+    PlayerActGrabConf::GetPosAndStatesByFrame(g.arFrame, C, ba.vGrabOffset, ba.nGrabStateParam, ba.nGrabSubAct,
+                                              ba.fGrabSubActFrame, ba.bGrabInvFace);
+  PlayerMain* pl = tl.Player();
+  PlayerGrab* grab = pl ? pl->mGrab.get() : nullptr;
+  if (!grab) return;
+  for (const auto& d : g.arDamage)
+    if (W::Passed(L, C, d.fFrame)) grab->DoActGrabDamage(d);
+  if (W::Passed(L, C, g.fEndFrame) && g.mEndConf) grab->DoActGrabEnd(*g.mEndConf);
+}
+
+bool PlayerActEventProc::ProcStateSwitch(PlayerActTimeLine& tl) {
+  PlayerMain* pl = tl.Player();
+  const float L = tl.fLastFrame, C = tl.fCurFrame;
+  for (const PlayerStateSwitchConf& sw : tl.mConf->m_arPlayerStateSwitch) {
+    if (!W::SpanCatchUp(L, C, sw.fStartFrame, sw.fEndFrame)) continue;
+    bool fire = false;
+    if (sw.eSkillInput != 0 || sw.eMoveInput != ePlayerStateSwitchMoveKeyType::none) {
+      PlayerInput* in = pl ? pl->mInput.get() : nullptr;
+      if (!in) continue;
+      bool key = false;
+      if (sw.eSkillInput != 0) {
+        const bool down = in->AttackKeyDown(sw.eSkillInput);
+        key = (down && sw.nSkillKeyState == 1) || (!down && sw.nSkillKeyState == 0);
+      }
+      if (sw.eMoveInput == ePlayerStateSwitchMoveKeyType::any)
+        fire = key || std::fabs(in->mfDirX) > 0.01f || std::fabs(in->mfDirZ) > 0.01f;
+      else
+        fire = key;
+    } else if (sw.vrHitRange.v2 > 0) {
+      fire = std::any_of(tl.lstHitHist.begin(), tl.lstHitHist.end(), [&](const HitHistory& h) {
+        return h.frame >= sw.vrHitRange.v1 && h.frame <= sw.vrHitRange.v2;
+      });
+    } else if (sw.nGrabPlayerCount < 1) {
+      fire = true;
+    } else {
+      fire = pl && pl->mGrab && pl->mGrab->GetCurGrabbingCount() >= sw.nGrabPlayerCount;
+    }
+    if (!fire) continue;
+    if (!(pl && pl->IsSyncPassive())) tl.StateMgr()->SetStateByParam(sw.nDestStateParam);
+    return true;
+  }
+  return false;
+}
+
+void PlayerActEventProc::ProcAttackBox(PlayerActTimeLine& tl) {
+  PlayerMain* pl = tl.Player();
+  if (!pl || !pl->mAttBoxMgr) return;
+  pl->mAttBoxMgr->SetCurAttackBox(tl.GetAttackBoxConf());
+}
+
+void PlayerActEventProc::ProcFreeMove(PlayerActTimeLine& tl, float fDeltaTime) {
+  const PlayerActFreeMove* fm = tl.GetCurFreeMove();
+  PlayerMain* pl = tl.Player();
+  if (!fm || !pl || !pl->mPlayerAttr) return;
+  PlayerStateMgr* sm = tl.StateMgr();
+  const float speed = pl->mPlayerAttr->GetMoveSpeed();
+  sm->DoMoveByInput(speed * fm->fSpeedMulx, speed * fm->fSpeedMulz, fDeltaTime);
+  if (fm->bAutoTurn) sm->SetFaceDirToInputX();
+}
+
+void PlayerActEventProc::ProcTargetSelect(PlayerActTimeLine& tl) {
+  PlayerMain* pl = tl.Player();
+  if (!pl || !pl->mTargetMgr) return;
+  for (const PlayerActTargetSelect& ts : tl.mConf->m_arTargetSel) {
+    if (!W::Passed(tl.fLastFrame, tl.fCurFrame, ts.frame)) continue;
+    PlayerTargetSelectParam p;
+    p.nTeamBitMask = PlayerTargetSelectParam::TargetTeamToBitMask(pl->mOwner ? pl->mOwner->nTeam : 0, true);
+    p.rcRange = {ts.vRangeCenter.x - ts.vRangeExtend.x, ts.vRangeCenter.y - ts.vRangeExtend.y, ts.vRangeExtend.x * 2,
+                 ts.vRangeExtend.y * 2};
+    p.eSort = ts.sOrder == "Nearest"  ? eTargetSort::eNearest
+              : ts.sOrder == "Random" ? eTargetSort::eRandom
+                                      : eTargetSort::eDefault;
+    p.nMaxNum = ts.nMaxNum;
+    pl->mTargetMgr->ScanTarget(p);
+  }
+}
+
+void PlayerActEventProc::ProcScriptCall(PlayerActTimeLine& tl) {
+  PlayerMain* pl = tl.Player();
+  ScriptMgr& script = ScriptMgr::Instance();
+  for (const PlayerActScriptCallConf& sc : tl.mConf->m_arScriptCall) {
+    if (!W::Passed(tl.fLastFrame, tl.fCurFrame, sc.frame) || sc.sFunction.empty() || !pl || !script.env()) continue;
+    script.ScriptStaticCall("Act" + std::to_string(tl.StateMgr()->nActType) + "." + sc.sFunction,
+                            {lua::LuaValue::Object(pl)});
+  }
+}
+
+void PlayerActEventProc::ProcShoot(PlayerActTimeLine& tl) {
+  // Projectiles come with the fight's projectile manager; until then a shoot frame does nothing.
+  (void)tl;
+}
+
+void PlayerActEventProc::ProcForceField(PlayerActTimeLine& tl) {
+  // Force fields come with the fight's force-field manager; until then nothing is created.
+  (void)tl;
+}
+
+void PlayerActEventProc::ProcSetFace(PlayerActTimeLine& tl) {
+  PlayerStateMgr* sm = tl.StateMgr();
+  for (const PlayerActSetFace& f : tl.mConf->arSetFace) {
+    if (!W::Passed(tl.fLastFrame, tl.fCurFrame, f.frame)) continue;
+    int face = f.nFaceAbs >= 1 ? f.nFaceAbs : sm->eFaceDir;
+    if (f.nFaceAbs < 1 && f.bNegativeFace) face = PlayerStateMgr::NegativeFace(face);
+    if (face != sm->eFaceDir) sm->SetFaceDir(face);
+  }
+}
+
+void PlayerActEventProc::ProcBoundsPush(PlayerActTimeLine& tl) {
+  PlayerMain* pl = tl.Player();
+  if (!pl || tl.mConf->arBoundsPush.empty() || !InBattle() || !PlayerMain::fnMovableBounds) return;
+  for (const PlayerBoundsPushConf& b : tl.mConf->arBoundsPush) {
+    if (!W::Passed(tl.fLastFrame, tl.fCurFrame, b.fFrame)) continue;
+    engine::Vector3 mn, mx;
+    if (!PlayerMain::fnMovableBounds(mn, mx)) return;
+    engine::Vector3 p = pl->GetPos();
+    const int face = pl->GetFace();
+    if (b.fPushZ > 0) p.z = std::min(std::max(p.z, mn.z + b.fPushZ), mx.z - b.fPushZ);
+    if (b.fPushX > 0) {
+      const bool right = face == ePlayerFaceDir::right, left = face == ePlayerFaceDir::left;
+      if (b.nPushXFaceType == 0) {
+        p.x = std::min(std::max(p.x, mn.x + b.fPushX), mx.x - b.fPushX);
+      } else if (b.nPushXFaceType == 1) {
+        if (right) p.x = std::min(p.x, mx.x - b.fPushX);
+        if (left) p.x = std::max(p.x, mn.x + b.fPushX);
+      } else if (b.nPushXFaceType == 2) {
+        if (left) p.x = std::min(p.x, mx.x - b.fPushX);
+        if (right) p.x = std::max(p.x, mn.x + b.fPushX);
+      }
+    }
+    pl->SetPos(p.x, p.y, p.z);
+  }
+}
+
+void PlayerActEventProc::ProcUstate(PlayerActTimeLine& tl) {
+  // Unit states come with their manager in the combat layer; without one there is nothing to add.
+  (void)tl;
+}
+
+void PlayerActEventProc::ProcSkillUstate(PlayerActTimeLine& tl) {
+  // As unit states; the random draw belongs with them.
+  (void)tl;
+}
+
+void PlayerActEventProc::ProcEffects(PlayerActTimeLine& tl) {
+  PlayerMain* pl = tl.Player();
+  if (!pl) return;
+  const PlayerActConf& conf = *tl.mConf;
+  const float L = tl.fLastFrame, C = tl.fCurFrame;
+  if (!conf.m_arAudio.empty() && GameAudio::Instance().bSoundEffOn)
+    for (const PlayerActAudio& a : conf.m_arAudio)
+      if (W::Passed(L, C, a.fFrame)) pl->PlayActAudio(a);
+  auto& ba = tl.StateMgr()->mStateMgrBattleAttr;
+  if (!conf.arModelEffectConf) {
+    if (!ba.sModelEffect.empty()) ba.sModelEffect.clear();
+    return;
+  }
+  const std::string* pick = nullptr;
+  for (const PlayerActModelEffectConf& m : *conf.arModelEffectConf) pick = W::Closed(C, m.fStartFrame, m.fEndFrame) ? &m.sName : nullptr;
+  if (!pick) {
+    if (!ba.sModelEffect.empty()) ba.sModelEffect.clear();
+  } else if (ba.sModelEffect != *pick) {
+    ba.sModelEffect = *pick;
+  }
+}
+
+void PlayerActEventProc::ProcHide(PlayerActTimeLine& tl) {
+  auto& ba = tl.StateMgr()->mStateMgrBattleAttr;
+  const float C = tl.fCurFrame;
+  ba.hidebody = std::any_of(tl.mConf->arHideBody.begin(), tl.mConf->arHideBody.end(),
+                            [&](const PlayerActHideBody& h) { return W::Closed(C, h.fStartFrame, h.fEndFrame); });
+}
+
+void PlayerActEventProc::ProcFrameFlags(PlayerActTimeLine& tl) {
+  PlayerStateMgr* sm = tl.StateMgr();
+  auto& ba = sm->mStateMgrBattleAttr;
+  const PlayerActConf& conf = *tl.mConf;
+  const float L = tl.fLastFrame, C = tl.fCurFrame;
+  ba.invincipal = std::any_of(conf.m_arInvincipal.begin(), conf.m_arInvincipal.end(),
+                              [&](const auto& e) { return W::Closed(C, e.fStartFrame, e.fEndFrame); });
+  ba.bati = std::any_of(conf.m_arBati.begin(), conf.m_arBati.end(),
+                        [&](const auto& e) { return W::Closed(C, e.fStartFrame, e.fEndFrame); });
+  ba.checkcollide = nullptr;
+  for (const auto& e : conf.m_arCheckCol)
+    if (W::Closed(C, e.fStartFrame, e.fEndFrame)) {
+      ba.checkcollide = &e;
+      break;
+    }
+  ba.noshadow = false;
+  for (const auto& e : conf.arChangeShadow)
+    if (W::Closed(C, e.fStartFrame, e.fEndFrame)) {
+      ba.noshadow = !e.bShow;
+      break;
+    }
+  ba.nWingState = 0;
+  for (const auto& w : conf.arWingConf)
+    if (W::Closed(C, w.fStartFrame, w.fEndFrame)) ba.nWingState = w.state;
+  if (conf.m_KillSelf && W::Passed(L, C, conf.m_KillSelf->frame)) {
+    PlayerMain* pl = tl.Player();
+    if (pl && pl->mOwner) {
+      pl->mOwner->bRemoveFromMainLogic = true;
+      pl->mOwner->Release(false);
+    }
+  }
+}

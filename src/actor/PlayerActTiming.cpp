@@ -1,0 +1,26 @@
+#include "actor/PlayerActTiming.h"
+
+void PlayerActTiming::Update(float fTime) {
+  if (m_HitLagDuration > 0) {
+    m_HitLagEllaps += fTime;
+    if (m_HitLagDuration < m_HitLagEllaps) {
+      m_HitLagDuration = 0;
+      m_HitLagEllaps = 0;
+    }
+  }
+  m_fTimeScaleCurFrameTemp = TimeScale();
+  m_TimeDeltaOutput = m_fTimeScaleCurFrameTemp * fTime;
+}
+
+void PlayerActTiming::SetHitLag(float fTime, float fTimeScale) {
+  m_HitLagDuration = fTime;
+  m_HitLagEllaps = 0;
+  m_HitLagTimeScale = fTimeScale;
+}
+
+void PlayerActTiming::GetCurHitLagStatus(float& fTime, float& fTimeScale) const {
+  fTime = m_HitLagDuration;
+  fTimeScale = m_HitLagTimeScale;
+}
+
+float PlayerActTiming::TimeScale() const { return m_HitLagDuration > 0 ? m_HitLagTimeScale : m_UstateTimeScale; }
