@@ -70,6 +70,10 @@ constexpr const char* kGroup101 = R"(<AnmType>
     <SubAct TimeRange="0,100" AnmClip="push"><Motion Type="EaseOut" Move="0,0,3" Duration="10" /></SubAct>
     <SubAct TimeRange="100,200" AnmClip="push2" />
   </Anm>
+  <Anm id="207">
+    <SubAct TimeRange="0,100" AnmClip="guard" />
+    <ExitConf TimeRange="0,20" DestState="100"><ScriptCall frame="1" function="OnExit" /></ExitConf>
+  </Anm>
   <Anm id="205"><SubAct TimeRange="0,100" AnmClip="once" AnmFrame="0,20" AnmSpeed="2" /></Anm>
   <Anm id="206"><SubAct TimeRange="0,100" AnmClip="loop" AnmFrame="0,20" AnmSpeed="2" AnmLoop="1" /></Anm>
 </AnmType>)";
@@ -373,6 +377,33 @@ TEST_F(ActTimelineTest, SubActJumpsKeepTheirIndexInsideTheList) {
     EXPECT_EQ(Sm().sCurAnmName, c.clip);
     ASSERT_NE(Tl().GetSubActConf(), nullptr);
     EXPECT_TRUE(Tl().UpdateFrame(kLogicStep));
+  }
+}
+
+TEST_F(ActTimelineTest, LeavingAnActRunsTheExitScriptOfItsWindowAndTarget) {
+  EnterTownAsHero();
+  ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString("exits = 0 Act101 = { OnExit = function(p) exits = exits + 1 end }"));
+  struct Case {
+    const char* what;
+    float frame;
+    int to;
+    int exits;
+  };
+  const Case cases[] = {
+      {"toward an allowed act inside the window", 5, 100, 1},
+      {"toward an act the entry does not allow", 5, 205, 0},
+      {"past the window", 30, 100, 0},
+      {"on the window's end", 20, 100, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScriptMgr::Instance().ScriptDoString("exits = 0");
+    Play(207);
+    Tl().fCurFrame = c.frame;
+    ASSERT_TRUE(Sm().SetStateByParam(c.to));
+    lua::LuaValue v;
+    ScriptMgr::Instance().ScriptDoString("return exits", &v);
+    EXPECT_EQ(v.ToString(), std::to_string(c.exits));
   }
 }
 
