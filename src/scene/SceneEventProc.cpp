@@ -10,6 +10,9 @@ namespace {
 bool Matches(const SceneEventProc::Row& r, const Msg::SetEvent::Req& req) {
   return r.event_type() == req.evt() && r.event_arg() == req.arg_a();
 }
+// Divided, not multiplied by 0.001f: a whole number of seconds stays exact, so a row fires
+// on the frame whose times reach its delay and not one frame later.
+float Seconds(int32_t ms) { return static_cast<float>(ms) / 1000.f; }
 }  // namespace
 
 void SceneEventProc::DoInit(int32_t nSceneIdx, SceneEventOutput* output) {
@@ -42,7 +45,7 @@ void SceneEventProc::_ProcInput(const Msg::SetEvent::Req& req) {
   for (SceneEventRun& run : lstEvRun) {
     if (run.stat != eSceneEventRunStatus::none || !Matches(*run.conf, req)) continue;
     run.stat = eSceneEventRunStatus::wait;
-    run.trigger_countdown = static_cast<float>(run.conf->delay()) * 0.001f;
+    run.trigger_countdown = Seconds(run.conf->delay());
     if (driving) {
       if (SyncContext* s = _CurSync()) s->PushSceneEv(BS_SCENEEV_ACTV, run.conf->idx());
     }
@@ -103,7 +106,7 @@ SceneEventProc::SceneEventRun* SceneEventProc::_FindRun(int32_t idx) {
 void SceneEventProc::SyncEventActivate(int32_t idx) {
   if (SceneEventRun* run = _FindRun(idx)) {
     run->stat = eSceneEventRunStatus::wait;
-    run->trigger_countdown = static_cast<float>(run->conf->delay()) * 0.001f;
+    run->trigger_countdown = Seconds(run->conf->delay());
   }
 }
 
