@@ -9,6 +9,7 @@
 
 #include "app/ClientFixture.h"
 #include "scene/SceneActionMachineRun.h"
+#include "scene/SceneLogicRun.h"
 #include "scene/SceneManager.h"
 #include "MachineTestSupport.h"
 
@@ -103,6 +104,59 @@ TEST_F(SceneEventClientTest, TheSceneMachineStartsWithTheModeAsSelfAndHearsScene
   EXPECT_TRUE(run.lstRun.empty());
   Frames(1);
   EXPECT_EQ(scene.goActionNodeRoot->transform()->childCount(), 0);
+}
+
+TEST_F(SceneEventClientTest, LuaLogicsStartByNameAndOnlyTheirFirstMatchingSubscriptionIsCalled) {
+  ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString(R"(
+    hits = {die = 0, again = 0, args = "", fps = 0, news = 0}
+    TestLogic = {}
+    function TestLogic.new(node, fps)
+      hits.news = hits.news + 1
+      node:ListenSceneEvent(23, 7, "OnDie")
+      node:ListenSceneEvent(23, 7, "OnDieAgain")
+      return {mt = TestLogic, node = node}
+    end
+    function TestLogic:OnDie(ev, param) hits.die = hits.die + 1; hits.args = ev .. "," .. param end
+    function TestLogic:OnDieAgain() hits.again = hits.again + 1 end
+    function TestLogic:Poke(fps) hits.fps = hits.fps + 1 end
+    NoLogic = {}
+    function NoLogic.new(node, fps) return nil end
+  )"));
+  auto hit = [](const char* k) {
+    lua::LuaValue v;
+    EXPECT_TRUE(ScriptMgr::Instance().ScriptDoString(std::string("return tostring(hits.") + k + ")", &v));
+    return v.ToString();
+  };
+  GameMode mode;
+  SceneLogicRun run;
+  run.Init(&mode);
+  run.StartLogic("TestLogic", FunctionParamSet("a=1"));
+  run.StartLogic("NoLogic", FunctionParamSet());
+  run.StartLogic("Missing", FunctionParamSet());
+  ASSERT_EQ(run.lstRun.size(), 1u) << "logics without an object are dropped";
+  EXPECT_EQ(run.lstRun[0]->sName, "TestLogic");
+  EXPECT_EQ(hit("news"), "1");
+
+  struct Case {
+    int32_t ev, param;
+    const char* die;
+  };
+  for (const Case& c : {Case{23, 0, "0"}, Case{22, 7, "0"}, Case{23, 7, "1"}}) {
+    run.OnSceneEventTriggered(c.ev, c.param);
+    EXPECT_EQ(hit("die"), c.die) << c.ev << "," << c.param;
+  }
+  EXPECT_EQ(hit("again"), "0") << "only the first matching subscription";
+  EXPECT_EQ(hit("args"), "23,7");
+  run.LogicEvent("TestLogic", "Poke", FunctionParamSet());
+  run.LogicEvent("Other", "Poke", FunctionParamSet());
+  EXPECT_EQ(hit("fps"), "1");
+
+  run.StartLogic("TestLogic", FunctionParamSet());
+  ASSERT_EQ(run.lstRun.size(), 2u);
+  run.StopLogic("TestLogic");
+  EXPECT_TRUE(run.lstRun.empty()) << "every logic of the name stops";
+  run.OnSceneEventTriggered(23, 7);
+  EXPECT_EQ(hit("die"), "1");
 }
 
 TEST_F(SceneEventClientTest, AChangeRequestWithALineReachesTheServerAsTheExactFrame) {
