@@ -8,6 +8,11 @@
 #include <fstream>
 
 #include "app/ClientFixture.h"
+#include "data/SceneResMgr.h"
+#include "lobby/LoadLevel.h"
+#include "platform/engine/AssetBundle.h"
+#include "scene/GameSceneModel.h"
+#include "scene/SceneEventConf.h"
 #include "scene/SceneActionMachineRun.h"
 #include "scene/SceneLogicRun.h"
 #include "scene/SceneManager.h"
@@ -41,6 +46,86 @@ class SceneEventClientTest : public ClientTest {
     return r;
   }
 };
+
+// A scene that loads the engine scene "EvTown" and records the rows that fire.
+struct EvScene : GameScene {
+  using GameScene::GameScene;
+  std::string GetEngineSceneName() override { return "EvTown"; }
+  void SceneEventOut(const Config::SceneEvent::Item& r) override {
+    fired.push_back(r.idx());
+    GameScene::SceneEventOut(r);
+  }
+  std::vector<int32_t> fired;
+};
+struct EvMode : GameMode {
+  using GameMode::GameMode;
+  void ConstructScene(const Config::SceneBase::Item& row, const Msg::ChangeScene::Res* reply) override {
+    mGameScene = std::make_unique<EvScene>(row, reply);
+    mGameScene->mOwner = this;
+    mGameScene->RegisterListener(this);
+  }
+};
+
+TEST_F(SceneEventClientTest, ABuiltSceneListsItsRowsOnceHoweverOftenItBuilds) {
+  auto write = [&](const std::string& name, int idx, const std::string& text) {
+    std::filesystem::create_directories(h.DataDir() / "scenes");
+    std::ofstream(h.DataDir() / "scenes" / (name + ".json"), std::ios::binary) << text;
+    eng->scenes().RegisterScene(name, idx, "scenes/" + name + ".json");
+  };
+  write("LoadLevel", 5, R"({"objects": [{"name": "LoadLevel", "components": [{"type": "LoadLevel"}]}]})");
+  write("EvTown", 6, R"({"objects": [{"name": "Scene", "tag": "SceneRoot", "children": [{"name": "PlayerRoot"}]}]})");
+  engine::AssetBundleWriter w;
+  std::string index = "##time=2026-12-01\n";
+  for (const char* m : {"A", "B"}) {
+    w.Add(m, engine::AssetKind::Template,
+          std::string(R"({"name": ")") + m + R"(", "components": [{"type": "SceneStaticConf"}], "children": [{"name": "logic"}]})");
+    index += std::string("Map/") + m + "\tmap_ev\t" + m + "\n";
+  }
+  const auto dir = h.DataDir() / "Resources" / "Bundles" / "android";
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "map_ev.bytes", std::ios::binary) << w.Finish();
+  engine::AssetBundleWriter base;
+  base.Add("MapPackageDesc", engine::AssetKind::Text, index);
+  SceneResMgr::Instance().LoadBaseBundle(engine::AssetBundle::LoadFromMemory(base.Finish(), nullptr));
+
+  auto rows = std::make_shared<Config::SceneEvent>();
+  for (int i = 0; i < 2; ++i) {
+    Config::SceneEvent::Item* r = rows->add_item();
+    r->set_idx(40 + i);
+    r->set_scene(778);
+    r->set_event_type(23);
+    r->set_event_arg(7);
+  }
+  SceneEventConf::Instance().SetConfig(rows);
+
+  Config::SceneBase::Item row;
+  row.set_idx(778);
+  row.set_model("Map/A");
+  auto owned = GameMode::Create<EvMode>(&row, nullptr);
+  EvMode* mode = owned.get();
+  client().SetCurGameMode(std::move(owned));
+  mode->GameModeInit();
+  auto* scene = static_cast<EvScene*>(mode->GetScene());
+  ASSERT_TRUE(PumpUntil([&] { return scene->buildComplete; }));
+  EXPECT_EQ(scene->mSceneEventProc.lstEvRun.size(), 2u);
+  EXPECT_EQ(scene->mSceneEventProc.mOutput, scene);
+  Config::SceneBase::Item other = row;
+  other.set_model("Map/B");
+  scene->SetSceneInfo(other);
+  ASSERT_TRUE(PumpUntil([&] { return scene->buildComplete && scene->mModelRoot &&
+                                     scene->mModelRoot->gameObject()->name() == "SceneModel:B"; }));
+  EXPECT_EQ(scene->mSceneEventProc.lstEvRun.size(), 2u) << "a rebuild lists no row twice";
+  Msg::SetEvent::Req in;
+  in.set_evt(23);
+  in.set_arg_a(7);
+  scene->mSceneEventProc.MsgInput(in);
+  scene->mSceneEventProc.OnUpdate(0.02f);
+  EXPECT_EQ(scene->fired, (std::vector<int32_t>{40, 41})) << "each row fires once";
+  SceneEventConf::Instance().SetConfig(nullptr);
+  SceneResMgr::Instance().mapRes.clear();
+  SceneResMgr::Instance().arMapBase.reset();
+  LoadLevel::sLevelName.clear();
+}
 
 TEST_F(SceneEventClientTest, ARowScriptRunsClosedOffAndAFailingOneDoesNothing) {
   GameScene scene(Row(321), nullptr);
