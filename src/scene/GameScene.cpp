@@ -16,6 +16,7 @@
 #include "scene/SceneSections.h"
 #include "scene/SceneStaticConf.h"
 #include "scene/SceneZone.h"
+#include "platform/lua/LuaSandbox.h"
 #include "script/ScriptMgr.h"
 #include "ui/HUDInfo.h"
 
@@ -104,6 +105,7 @@ void GameScene::OnLevelWasLoaded(int /*level*/) {
   LogMgr::Log(LogMgr::LOG_FUNCTION, "Build scene : " + std::to_string(mSceneConf.idx()));
   _BuildConcreteContent();
   _InitMainCamera();
+  mSceneEventProc.DoInit(mSceneConf.idx(), this);
   // By index: a listener added during the pass is told too.
   for (size_t i = 0; i < m_listeners.size(); ++i) m_listeners[i]->OnSceneComplete();
 }
@@ -233,4 +235,11 @@ std::shared_ptr<engine::Template> GameScene::LoadSceneObjTemplate(const std::str
   std::shared_ptr<engine::Template> t = eng->resources().LoadTemplate(kSceneObjFolder + model);
   if (!t) LogMgr::LogError(LogMgr::LOG_FUNCTION, Text(926));
   return t;
+}
+
+void GameScene::SceneEventOut(const Config::SceneEvent::Item& evout) {
+  // The row's text comes with the server table: it runs closed off, a failure does nothing.
+  if (evout.script().empty()) return;
+  lua::LuaState* ls = ScriptMgr::Instance().env();
+  if (ls) lua::LuaSandbox::Run(*ls, evout.script(), "sceneevent");
 }

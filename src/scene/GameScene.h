@@ -20,6 +20,8 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Physics.h"
+#include "scene/SceneEventOutput.h"
+#include "scene/SceneEventProc.h"
 
 namespace engine {
 class Template;
@@ -34,7 +36,7 @@ class GameSceneModel;
 class SceneSections;
 class SceneZone;
 
-class GameScene {
+class GameScene : public SceneEventOutput {
  public:
   class GameSceneBuildListener {
    public:
@@ -59,7 +61,7 @@ class GameScene {
 
   // The unique id comes from the reply's dsid when a reply is given.
   GameScene(const Config::SceneBase::Item& conf, const Msg::ChangeScene::Res* change_scene);
-  virtual ~GameScene();
+  ~GameScene() override;
   GameScene(const GameScene&) = delete;
   GameScene& operator=(const GameScene&) = delete;
 
@@ -109,6 +111,8 @@ class GameScene {
   std::shared_ptr<engine::Template> LoadSceneObjTemplate(const std::string& model);
   // Value idx (0 or 1) of what the Lua function `method` returns for nParam; 0 otherwise.
   int32_t GetGuildDungeonData(const std::string& method, int32_t nParam, int32_t idx);
+  // A fired scene-event row: the base runs the row's script; scene kinds act on the row first.
+  void SceneEventOut(const Config::SceneEvent::Item& evout) override;
 
   GameMode* mOwner = nullptr;
   bool mDebugDraw = true;
@@ -134,6 +138,7 @@ class GameScene {
   bool bScenePlayerActive = false;
   std::vector<GameSceneBuildListener*> m_listeners;
   bool bExited = false;  // the owning mode has let the scene go
+  SceneEventProc mSceneEventProc;  // initialised once the scene is built
 
  protected:
   virtual void _BuildConcreteContent();
