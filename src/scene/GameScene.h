@@ -20,6 +20,7 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Physics.h"
+#include "scene/FakeLightMgr.h"
 
 namespace engine {
 class Template;
@@ -83,7 +84,7 @@ class GameScene {
   virtual engine::Bounds GetSpawnBounds() { return GetTotalBounds(); }
   virtual engine::Bounds GetCamBounds() { return GetTotalBounds(); }
   virtual std::string GetEngineSceneName() { return {}; }
-  virtual bool HasFakeLight() { return true; }
+  virtual bool HasFakeLight() { return mFakeLightMgr != nullptr; }
   virtual void OnMainRoleTriggerZone(SceneZone* /*sz*/) {}
   virtual int32_t MaxNonNPCPlayerNum() { return 9999; }
   // False (and an emptied output) without an active blocker.
@@ -134,6 +135,7 @@ class GameScene {
   bool bScenePlayerActive = false;
   std::vector<GameSceneBuildListener*> m_listeners;
   bool bExited = false;  // the owning mode has let the scene go
+  std::unique_ptr<FakeLightMgr> mFakeLightMgr = std::make_unique<FakeLightMgr>();  // the light grid
 
  protected:
   virtual void _BuildConcreteContent();

@@ -1,3 +1,5 @@
+#include "scene/FakeLight.h"
+#include "scene/SceneLight.h"
 #include "scene/SceneComponents.h"
 
 #include "platform/engine/Camera.h"
@@ -26,6 +28,8 @@ void RegisterSceneComponents(engine::ComponentRegistry& reg) {
       .Field("bAddBlackBorderOnTopBottom", &CamAspectRatioAdjust::bAddBlackBorderOnTopBottom)
       .Field("bAdjustFOVIfTooWide", &CamAspectRatioAdjust::bAdjustFOVIfTooWide);
   reg.RegisterWithFields<CamShake>("CamShake");
+  reg.RegisterWithFields<FakeLight>("FakeLight");
+  reg.Register<SceneLight>("SceneLight");
   reg.Register<TestCamDirector>("TestCamDirector")
       .Field("mPlace", &TestCamDirector::mPlace)
       .Field("bEnableWhenPlaying", &TestCamDirector::bEnableWhenPlaying);

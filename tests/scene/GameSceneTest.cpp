@@ -15,6 +15,7 @@
 #include "platform/engine/AssetBundle.h"
 #include "scene/GameSceneModel.h"
 #include "scene/Ground.h"
+#include "scene/FakeLightMgr.h"
 #include "scene/SceneSections.h"
 #include "scene/SceneStaticConf.h"
 #include "scene/SceneZone.h"
@@ -465,6 +466,54 @@ TEST_F(GameSceneTest, ALobbyEntranceShowsForTheLevelItsSceneAsks) {
   entrance->RebuildEntity();
   EXPECT_TRUE(Logged("Unable to load scene zone resource: Fx/Missing"));
   EXPECT_FALSE(entrance->goDisplay);
+}
+
+// The light grid of a built scene: cells over the stage floor, lights summed, shadows multiplied.
+TEST_F(GameSceneTest, TheLightGridSumsLightsAndMultipliesShadowsOverTheFloor) {
+  auto light = [](const char* name, int type, float x, float z, const char* colour) {
+    return std::string(R"({"name": ")") + name + R"(", "transform": {"position": [)" + std::to_string(x) +
+           ", 0, " + std::to_string(z) + R"(]}, "components": [{"type": "FakeLight", "fields": {"type": )" +
+           std::to_string(type) + ", \"" + (type ? "clShadow" : "clLight") + "\": " + colour +
+           R"(, "cvLightForDist": [[0, 1], [10, 1]]}}]})";
+  };
+  models["Lit"] = R"({"name": "Lit", "components": [{"type": "SceneStaticConf"}], "children": [
+      {"name": "model", "children": [)" + light("L1", 0, 0, 0, "[0.6, 0.6, 0.6, 1]") + "," +
+                  light("L2", 0, 1, 1, "[0.7, 0.7, 0.7, 1]") + "," + light("S1", 1, 0, 0, "[0.5, 0.5, 0.5, 1]") +
+                  "," + light("S2", 1, 0, 0, "[0.5, 0.5, 0.5, 1]") + R"(]},
+      {"name": "logic", "children": [{"name": "s", "components": [{"type": "SceneSections",
+        "fields": {"m_sections": [{"m_left": -5, "m_right": 5}], "m_fSizeZ": 3}}]}]}]})";
+  WriteModels();
+  Enter("Map/Lit");
+  ASSERT_TRUE(Built());
+  ASSERT_TRUE(Scene()->HasFakeLight());
+  FakeLightMgr& grid = *Scene()->mFakeLightMgr;
+  engine::Color lit, shade;
+  EXPECT_FALSE(grid.PosToColor(0, 0, lit, shade)) << "no grid before a refresh";
+  EXPECT_EQ(lit, (engine::Color{0, 0, 0, 1}));
+  EXPECT_EQ(shade, (engine::Color{1, 1, 1, 1}));
+
+  grid.Refresh(Scene());
+  EXPECT_EQ(grid.SizeX(), 20);
+  EXPECT_EQ(grid.SizeZ(), 6);
+  ASSERT_TRUE(grid.PosToColor(0.1f, 1.1f, lit, shade));
+  EXPECT_NEAR(lit.r, 1.3f, 1e-5);
+  EXPECT_NEAR(lit.b, 1.3f, 1e-5);
+  EXPECT_NEAR(shade.g, 0.25f, 1e-5);
+
+  const struct { float x, z; int cx, cz; } cells[] = {
+      {-5, 0, 0, 0}, {-4.76f, 0.4f, 0, 0}, {-4.5f, 0.5f, 1, 1}, {-99, -99, 0, 0}, {99, 99, 19, 5}, {4.99f, 2.99f, 19, 5}};
+  for (auto c : cells) {
+    int cx = -1, cz = -1;
+    grid.PosToCell(c.x, c.z, cx, cz);
+    EXPECT_EQ(cx, c.cx) << c.x << "," << c.z;
+    EXPECT_EQ(cz, c.cz) << c.x << "," << c.z;
+  }
+  const engine::Vector2 centre = grid.CellToPos(1, 2);
+  EXPECT_FLOAT_EQ(centre.x, -4.25f);
+  EXPECT_FLOAT_EQ(centre.y, 1.25f);
+
+  grid.Refresh(nullptr);
+  EXPECT_FALSE(grid.HasGrid()) << "a scene without a model drops the grid";
 }
 
 TEST_F(GameSceneTest, MutatedSceneFilesAndModelsNeverBringTheClientDown) {
