@@ -5,11 +5,14 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Renderer.h"
+#include "platform/engine/Transform.h"
+#include "scene/GameScene.h"
+#include "scene/GameSceneModel.h"
 
-engine::Material* SceneLight::_Material() const {
+engine::Material* SceneLight::_Material() {
   auto* r = gameObject()->GetComponent<engine::Renderer>();
   if (!r) return nullptr;
-  auto m = r->sharedMaterial();
+  auto m = r->material();
   return m && m->shader && m->shader->name == kShaderName ? m.get() : nullptr;
 }
 
@@ -47,5 +50,21 @@ void SceneLight::Update() {
   if (elapsed >= m_fTimeLength) {
     m_eStatus = STATUS::S_STOP;
     SetEnabled(false);
+  }
+}
+
+void SceneLight::ChangeSceneLightPower(GameScene* gs, float fPower, float fTimeLength) {
+  GameSceneModel* model = gs ? gs->mModelRoot.Get() : nullptr;
+  engine::Transform* art = model ? model->transform()->Find("model") : nullptr;
+  if (!art) return;
+  for (engine::Renderer* r : art->gameObject()->GetComponentsInChildren<engine::Renderer>(true)) {
+    auto m = r->sharedMaterial();
+    if (!m || !m->shader || m->shader->name != kShaderName) continue;
+    SceneLight* sl = r->gameObject()->GetComponent<SceneLight>();
+    if (sl)
+      sl->SetEnabled(true);
+    else
+      sl = r->gameObject()->AddComponent<SceneLight>();
+    sl->ChangePower(fPower, fTimeLength);
   }
 }

@@ -8,6 +8,7 @@
 namespace engine {
 class Material;
 }
+class GameScene;
 
 class SceneLight : public engine::Component {
  public:
@@ -16,6 +17,9 @@ class SceneLight : public engine::Component {
   static constexpr const char* kPowerProp = "_Power";
 
   void ChangePower(float fPower, float fTimeLength);
+  // The scene-wide change the scene's script interface makes: every light renderer under the
+  // model's child "model" gets its SceneLight (added, or enabled again) and the change.
+  static void ChangeSceneLightPower(GameScene* gs, float fPower, float fTimeLength);
   void Update() override;
 
   float m_fPowerTarget = 0;
@@ -25,7 +29,7 @@ class SceneLight : public engine::Component {
   STATUS m_eStatus = STATUS::S_STOP;
 
  private:
-  engine::Material* _Material() const;
+  engine::Material* _Material();
   engine::FixedStepClock mClock{0.02f};
   double mFixedTime = 0;
 };

@@ -16,6 +16,8 @@
 #include "scene/GameSceneModel.h"
 #include "scene/Ground.h"
 #include "scene/FakeLightMgr.h"
+#include "scene/SceneLight.h"
+#include "platform/engine/Renderer.h"
 #include "scene/SceneSections.h"
 #include "scene/SceneStaticConf.h"
 #include "scene/SceneZone.h"
@@ -514,6 +516,48 @@ TEST_F(GameSceneTest, TheLightGridSumsLightsAndMultipliesShadowsOverTheFloor) {
 
   grid.Refresh(nullptr);
   EXPECT_FALSE(grid.HasGrid()) << "a scene without a model drops the grid";
+}
+
+// Scene lights fade "_Power" on their fixed-step clock; other shaders are left alone.
+TEST_F(GameSceneTest, SceneLightsFadeTheirPowerAndStopAtTheTarget) {
+  models["Glow"] = R"({"name": "Glow", "components": [{"type": "SceneStaticConf"}], "children": [
+      {"name": "model", "children": [
+        {"name": "lamp", "components": [{"type": "Renderer", "fields": {"shaders": ["Scene/Alpha Light"]}}]},
+        {"name": "deep", "children": [{"name": "lamp2", "components": [{"type": "Renderer",
+          "fields": {"shaders": ["Scene/Alpha Light"]}}]}]},
+        {"name": "rock", "components": [{"type": "Renderer", "fields": {"shaders": ["Scene/Rock"]}}]}]},
+      {"name": "outside", "components": [{"type": "Renderer", "fields": {"shaders": ["Scene/Alpha Light"]}}]},
+      {"name": "logic"}]})";
+  WriteModels();
+  Enter("Map/Glow");
+  ASSERT_TRUE(Built());
+  engine::Transform* root = Scene()->mModelRoot->transform();
+  auto power = [&](const char* path) { return root->Find(path)->gameObject()->GetComponent<engine::Renderer>()->material()->GetFloat("_Power"); };
+  auto light = [&](const char* path) { return root->Find(path)->gameObject()->GetComponent<SceneLight>(); };
+
+  SceneLight::ChangeSceneLightPower(Scene(), 1, 0);
+  EXPECT_FLOAT_EQ(power("model/lamp"), 1) << "time 0 jumps at once";
+  EXPECT_FLOAT_EQ(power("model/deep/lamp2"), 1);
+  ASSERT_TRUE(light("model/lamp"));
+  EXPECT_FALSE(light("model/lamp")->enabled());
+  EXPECT_FALSE(light("model/rock")) << "another shader gets no light";
+  EXPECT_FALSE(light("outside")) << "only renderers under the model's art";
+
+  SceneLight::ChangeSceneLightPower(Scene(), 0, 2);
+  SceneLight* lamp = light("model/lamp");
+  EXPECT_TRUE(lamp->enabled()) << "a fade enables the light again";
+  EXPECT_EQ(lamp->m_eStatus, SceneLight::STATUS::S_SUB);
+  Frames(10, 0.1f);
+  EXPECT_NEAR(power("model/lamp"), 0.5f, 0.011f);
+  Frames(12, 0.1f);
+  EXPECT_FLOAT_EQ(power("model/lamp"), 0);
+  EXPECT_FALSE(lamp->enabled());
+  EXPECT_EQ(lamp->m_eStatus, SceneLight::STATUS::S_STOP);
+
+  SceneLight* other = root->Find("model/rock")->gameObject()->AddComponent<SceneLight>();
+  other->ChangePower(3, 1);
+  EXPECT_FALSE(other->enabled());
+  EXPECT_FLOAT_EQ(power("model/rock"), 0) << "only disabled";
 }
 
 TEST_F(GameSceneTest, MutatedSceneFilesAndModelsNeverBringTheClientDown) {
