@@ -1,3 +1,4 @@
+#include "scene/CAABBCollider.h"
 #include "scene/FakeLight.h"
 #include "scene/SceneLight.h"
 #include "scene/SceneComponents.h"
@@ -30,6 +31,9 @@ void RegisterSceneComponents(engine::ComponentRegistry& reg) {
   reg.RegisterWithFields<CamShake>("CamShake");
   reg.RegisterWithFields<FakeLight>("FakeLight");
   reg.Register<SceneLight>("SceneLight");
+  reg.RegisterWithFields<CAABBCollider>("CAABBCollider");
+  reg.RegisterWithFields<CPassiver>("CPassiver");
+  reg.RegisterWithFields<CAgent>("CAgent");
   reg.Register<TestCamDirector>("TestCamDirector")
       .Field("mPlace", &TestCamDirector::mPlace)
       .Field("bEnableWhenPlaying", &TestCamDirector::bEnableWhenPlaying);
