@@ -5,6 +5,7 @@
 // never bring the client down.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -15,6 +16,8 @@
 #include "platform/engine/AssetBundle.h"
 #include "scene/GameSceneModel.h"
 #include "scene/Ground.h"
+#include "scene/CAABBCollider.h"
+#include "scene/CColliderManager.h"
 #include "scene/FakeLightMgr.h"
 #include "scene/SceneLight.h"
 #include "platform/engine/Renderer.h"
@@ -558,6 +561,50 @@ TEST_F(GameSceneTest, SceneLightsFadeTheirPowerAndStopAtTheTarget) {
   other->ChangePower(3, 1);
   EXPECT_FALSE(other->enabled());
   EXPECT_FLOAT_EQ(power("model/rock"), 0) << "only disabled";
+}
+
+// Mutated models with lights, light renderers and box triggers: built or not, the grid stays
+// within its cap, fades and box tests run, and the client stays up.
+TEST_F(GameSceneTest, MutatedLitModelsNeverBringTheClientDown) {
+  const std::string model = R"({"name": "Lit", "components": [{"type": "SceneStaticConf"}], "children": [
+      {"name": "model", "children": [
+        {"name": "L", "transform": {"position": [1, 0, 1]}, "components": [{"type": "FakeLight", "fields":
+          {"type": 1, "clLight": [0.5, 0.5, 0.5, 1], "clShadow": [0.2, 0.2, 0.2, 1], "cvLightForDist": [[0, 1, 0, 0], [3, 0.5], [2, 0]]}}]},
+        {"name": "lamp", "components": [{"type": "Renderer", "fields": {"shaders": ["Scene/Alpha Light"]}},
+          {"type": "CPassiver", "fields": {"m_Min": [-1, 0, -1], "m_Max": [1, 2, 1]}}]},
+        {"name": "dbg", "components": [{"type": "CAgent", "fields": {"m_IsExecuteCallBackBoth": true}}]}]},
+      {"name": "logic", "children": [{"name": "s", "components": [{"type": "SceneSections",
+        "fields": {"m_sections": [{"m_left": -5, "m_right": 5}], "m_fSizeZ": 3}}]}]}]})";
+  std::mt19937 rng(20261228);
+  for (int i = 0; i < 40; ++i) {
+    SCOPED_TRACE(i);
+    models["Lit"] = testsupport::Mutate(model, rng);
+    WriteModels();
+    SceneResMgr::Instance().ReleaseModelCache();
+    Enter("Map/Lit");
+    Built();
+    FakeLightMgr& grid = *Scene()->mFakeLightMgr;
+    grid.Refresh(Scene());
+    if (grid.HasGrid()) {
+      EXPECT_GE(grid.SizeX(), 1);
+      EXPECT_LE(grid.SizeX(), FakeLightMgr::kMaxCells);
+      EXPECT_GE(grid.SizeZ(), 1);
+      EXPECT_LE(grid.SizeZ(), FakeLightMgr::kMaxCells);
+    }
+    engine::Color lit, shade;
+    grid.PosToColor(1e30f, -1e30f, lit, shade);
+    grid.PosToColor(std::nanf(""), 0, lit, shade);
+    SceneLight::ChangeSceneLightPower(Scene(), 2, 0.1f);
+    if (GameSceneModel* m = Scene()->mModelRoot.Get())
+      for (CAABBCollider* b : m->gameObject()->GetComponentsInChildren<CAABBCollider>(true)) {
+        b->m_CullingMask = -1;
+        b->DoInit(true);
+        b->SetEnabled(true);
+      }
+    CColliderManager::Instance().Update();
+    Frames(3);
+  }
+  CColliderManager::DestroyInstance();
 }
 
 TEST_F(GameSceneTest, MutatedSceneFilesAndModelsNeverBringTheClientDown) {
