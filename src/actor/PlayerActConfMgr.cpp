@@ -1,5 +1,7 @@
 #include "actor/PlayerActConfMgr.h"
 
+#include "actor/NPCRoleConf.h"
+
 #include <algorithm>
 #include <cctype>
 #include <exception>
@@ -104,9 +106,14 @@ void PlayerActConfMgr::LoadMainRoles(bool bForce) {
   }
 }
 
-void PlayerActConfMgr::LoadAllRoles(bool /*bForce*/) {
-  // The NPC role table (act ids of its rows) is not held by the client yet, so there is
-  // nothing to load.
+void PlayerActConfMgr::LoadAllRoles(bool bForce) {
+  std::shared_ptr<const Config::RoleNPC> npcs = NPCRoleConf::Instance().mNPCTypes;
+  if (!npcs) return;
+  // Each group once, in the order the rows first name it.
+  std::vector<int32_t> ids;
+  for (const auto& row : npcs->item())
+    if (std::find(ids.begin(), ids.end(), row.actid()) == ids.end()) ids.push_back(row.actid());
+  for (int32_t id : ids) PreloadActConf(std::to_string(id), bForce);
 }
 
 void PlayerActConfMgr::PreloadActConf(std::string_view sFile, bool bForce) {

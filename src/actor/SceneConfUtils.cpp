@@ -9,7 +9,10 @@
 #include "actor/RoleMath.h"
 #include "core/GameTime.h"
 #include "core/GameUtils.h"
+#include "core/LogMgr.h"
 #include "data/CounterConf.h"
+#include "data/GameLang.h"
+#include "item/ItemGroupConfMgr.h"
 #include "scene/SceneConfMgr.h"
 #include "scene/SceneNpcConf.h"
 
@@ -190,4 +193,111 @@ int32_t SceneConfUtils::GetRecommendCombat(const Config::SceneBase::Item& sconf)
 
 int32_t SceneConfUtils::GetRecommandCombatByRoleLevel(int32_t attrref, int32_t lvl) {
   return _CombatFrom(float(attrref), float(lvl), 0);
+}
+
+namespace {
+
+constexpr int32_t SCENE_PVE_NORMAL = 10, SCENE_PVE_ELITE = 11, SCENE_PVE_ATLAS = 16;
+
+std::optional<int32_t> PassedStars(int32_t scene) {
+  return SceneConfUtils::fnPassedStars ? SceneConfUtils::fnPassedStars(scene) : std::nullopt;
+}
+
+bool NamesInFixedOrRandom(const Config::ItemGroup::Item& r, int32_t i) {
+  return r.fix_a() == i || r.fix_b() == i || r.fix_c() == i || r.rand_a() == i || r.rand_b() == i || r.rand_c() == i;
+}
+
+}  // namespace
+
+bool SceneConfUtils::CheckPVELimitedByPrev(const Config::SceneBase::Item* pveconf) {
+  if (!pveconf || pveconf->pre() == 0) return false;
+  if (PassedStars(pveconf->idx())) return false;
+  const std::optional<int32_t> pre = PassedStars(pveconf->pre());
+  return !(pre && *pre != 0);
+}
+
+bool SceneConfUtils::CheckPVELimitedByRoleLvl(const Config::SceneBase::Item* pveconf) {
+  if (!pveconf) return false;
+  const MainRole* me = Me();
+  return (me ? me->mRoleInfo.lvl() : 0) < pveconf->rolelv_limit();
+}
+
+bool SceneConfUtils::CheckPVELimitedByProg(const Config::SceneBase::Item* pveconf) {
+  return pveconf && _CounterNum(COUNTER_USER_PVEOPEN) < pveconf->sn();
+}
+
+void SceneConfUtils::CheckPVELimited(const Config::SceneBase::Item* pveconf, bool& bLimitByPrev, bool& bLimitByLvl,
+                                     bool& bLimitByProg) {
+  bLimitByPrev = CheckPVELimitedByPrev(pveconf);
+  bLimitByLvl = CheckPVELimitedByRoleLvl(pveconf);
+  bLimitByProg = CheckPVELimitedByProg(pveconf);
+}
+
+bool SceneConfUtils::IsChapterOpened(int32_t chpt_idx) {
+  const auto* chpt = SceneConfMgr::Instance().GetChapter(chpt_idx);
+  const auto* start = chpt ? SceneConfMgr::Instance().GetSceneConf(chpt->startscene()) : nullptr;
+  if (!start) return false;
+  bool prev = false, lvl = false, prog = false;
+  CheckPVELimited(start, prev, lvl, prog);
+  return !prev && !lvl && !prog;
+}
+
+bool SceneConfUtils::IsElitePVEOpened() {
+  const auto* chpt = SceneConfMgr::Instance().GetChapter(kFirstEliteChapter);
+  if (!chpt) {
+    LogMgr::LogError(LogMgr::LOG_FUNCTION, GameLang::GetText(934));
+    return false;
+  }
+  const auto* start = SceneConfMgr::Instance().GetSceneConf(chpt->startscene());
+  if (!start) {
+    LogMgr::LogError(LogMgr::LOG_FUNCTION, GameLang::GetText(935));
+    return false;
+  }
+  const std::optional<int32_t> pre = PassedStars(start->pre());
+  return pre && *pre > 0;
+}
+
+int32_t SceneConfUtils::GetPveLimitLevel(int32_t nPveID) {
+  const auto* s = SceneConfMgr::Instance().GetSceneConf(nPveID);
+  return s ? s->rolelv_limit() : 0;
+}
+
+const Config::SceneBase::Item* SceneConfUtils::GetPveByAwardItem(int32_t idx) {
+  const auto& base = SceneConfMgr::Instance().mSceneBaseConf;
+  if (!base) return nullptr;
+  const ItemGroupConfMgr& groups = ItemGroupConfMgr::Instance();
+  for (const auto& s : base->item())
+    for (const auto* r : groups.GetGroupConfList(s.group_a()))
+      if (NamesInFixedOrRandom(*r, idx) || r->spec_idx() == idx) return &s;
+  return nullptr;
+}
+
+std::vector<const Config::SceneBase::Item*> SceneConfUtils::_PveListByAwardItem(int32_t idx,
+                                                                               std::initializer_list<int32_t> cates) {
+  std::vector<const Config::SceneBase::Item*> out;
+  const auto& base = SceneConfMgr::Instance().mSceneBaseConf;
+  if (!base) return out;
+  const ItemGroupConfMgr& groups = ItemGroupConfMgr::Instance();
+  for (const auto& s : base->item()) {
+    if (std::find(cates.begin(), cates.end(), s.cate()) == cates.end()) continue;
+    for (int32_t g : {s.group_b(), s.group_a()}) {
+      if (g == 0) continue;
+      for (const auto* r : groups.GetGroupConfList(g)) {
+        if (NamesInFixedOrRandom(*r, idx)) {
+          out.push_back(&s);
+          break;
+        }
+        if (r->spec_idx() == idx) out.push_back(&s);
+      }
+    }
+  }
+  return out;
+}
+
+std::vector<const Config::SceneBase::Item*> SceneConfUtils::GetPveListByAwardItem(int32_t idx) {
+  return _PveListByAwardItem(idx, {SCENE_PVE_NORMAL, SCENE_PVE_ELITE});
+}
+
+std::vector<const Config::SceneBase::Item*> SceneConfUtils::GetAtlasPveListByAwardItem(int32_t idx) {
+  return _PveListByAwardItem(idx, {SCENE_PVE_ATLAS});
 }

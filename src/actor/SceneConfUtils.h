@@ -1,8 +1,11 @@
 #pragma once
 // The scene rules read from the scene tables and the main role's counters: entries (tickets)
-// left and their purchases, cooldowns, energy, entry costs and recommended combat power.
-// Static, main thread only; without a main role every entry rule answers 0.
+// left and their purchases, cooldowns, energy, entry costs and recommended combat power, stage
+// and chapter locks, and the scenes that reward an item. Static, main thread only; without a
+// main role every entry rule answers 0.
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -32,6 +35,12 @@ class SceneConfUtils {
   static constexpr int32_t COUNTER_LEVEL_BUY_BEGIN = 2000000;
   static constexpr int32_t COUNTER_LEVEL_CD_BEGIN = 3000000;
   static constexpr int32_t ITEM_STRENGTH = 502002;
+  static constexpr int32_t COUNTER_USER_PVEOPEN = 1004;
+  static constexpr int32_t kFirstEliteChapter = 1101;
+
+  // The stars of the passed-level record of a scene, none without one; assigned by the
+  // process wiring (the history lives above this layer).
+  static inline std::function<std::optional<int32_t>(int32_t)> fnPassedStars;
 
   // Entries.
   static int32_t GetSceneTypeTicketFreeTimes(int32_t ssid);
@@ -58,6 +67,21 @@ class SceneConfUtils {
   static int32_t GetRecommandCombatByRoleLevel(int32_t attrref, int32_t lvl);
   static float NPCLevelFromSceneNPCLevel(std::string_view s);
 
+  // Locks (true: locked). Without a row nothing is locked.
+  static void CheckPVELimited(const Config::SceneBase::Item* pveconf, bool& bLimitByPrev, bool& bLimitByLvl,
+                              bool& bLimitByProg);
+  static bool CheckPVELimitedByPrev(const Config::SceneBase::Item* pveconf);
+  static bool CheckPVELimitedByRoleLvl(const Config::SceneBase::Item* pveconf);
+  static bool CheckPVELimitedByProg(const Config::SceneBase::Item* pveconf);
+  static bool IsElitePVEOpened();
+  static bool IsChapterOpened(int32_t chpt_idx);
+  static int32_t GetPveLimitLevel(int32_t nPveID);
+
+  // Scenes by reward item.
+  static const Config::SceneBase::Item* GetPveByAwardItem(int32_t idx);
+  static std::vector<const Config::SceneBase::Item*> GetPveListByAwardItem(int32_t idx);
+  static std::vector<const Config::SceneBase::Item*> GetAtlasPveListByAwardItem(int32_t idx);
+
  private:
   // The main role's configured number of a counter: its VIP value, else its base value, else d.
   static int32_t _ConfNum(int32_t t, int32_t d);
@@ -65,4 +89,6 @@ class SceneConfUtils {
   static int32_t _CateConfNum(int32_t base, int32_t cate);
   static int32_t _CounterNum(int32_t t);
   static int32_t _CombatFrom(float attrref, float lvl, int32_t eff);
+  static std::vector<const Config::SceneBase::Item*> _PveListByAwardItem(int32_t idx,
+                                                                        std::initializer_list<int32_t> cates);
 };

@@ -17,6 +17,8 @@
 #include "data/AudioResourceMgr.h"
 #include "lobby/LoadLevel.h"
 #include "lobby/Lobby.h"
+#include "lobby/PlayerPVEHistory.h"
+#include "actor/SceneConfUtils.h"
 #include "core/AppConfig.h"
 #include "core/LogMgr.h"
 #include "core/GameTime.h"
@@ -287,6 +289,11 @@ void WireScene() {
     MainRole* me = client && client->mPlayerManager ? client->mPlayerManager->m_MainRole : nullptr;
     if (!me) return std::nullopt;
     return me->mRoleInfo.lvl();
+  };
+  SceneConfUtils::fnPassedStars = [](int32_t scene) -> std::optional<int32_t> {
+    const Def::Level* rec = PlayerPVEHistory::Instance().FindByScene(scene);
+    if (!rec) return std::nullopt;
+    return rec->star();
   };
 }
 

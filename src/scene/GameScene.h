@@ -22,6 +22,7 @@
 #include "platform/engine/Physics.h"
 #include "scene/SceneEventOutput.h"
 #include "scene/SceneEventProc.h"
+#include "scene/FakeLightMgr.h"
 
 namespace engine {
 class Template;
@@ -85,7 +86,7 @@ class GameScene : public SceneEventOutput {
   virtual engine::Bounds GetSpawnBounds() { return GetTotalBounds(); }
   virtual engine::Bounds GetCamBounds() { return GetTotalBounds(); }
   virtual std::string GetEngineSceneName() { return {}; }
-  virtual bool HasFakeLight() { return true; }
+  virtual bool HasFakeLight() { return mFakeLightMgr != nullptr; }
   virtual void OnMainRoleTriggerZone(SceneZone* /*sz*/) {}
   virtual int32_t MaxNonNPCPlayerNum() { return 9999; }
   // False (and an emptied output) without an active blocker.
@@ -139,6 +140,7 @@ class GameScene : public SceneEventOutput {
   std::vector<GameSceneBuildListener*> m_listeners;
   bool bExited = false;  // the owning mode has let the scene go
   SceneEventProc mSceneEventProc;  // initialised once the scene is built
+  std::unique_ptr<FakeLightMgr> mFakeLightMgr = std::make_unique<FakeLightMgr>();  // the light grid
 
  protected:
   virtual void _BuildConcreteContent();

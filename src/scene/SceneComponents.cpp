@@ -1,3 +1,6 @@
+#include "scene/CAABBCollider.h"
+#include "scene/FakeLight.h"
+#include "scene/SceneLight.h"
 #include "scene/SceneComponents.h"
 
 #include "platform/engine/Camera.h"
@@ -26,6 +29,11 @@ void RegisterSceneComponents(engine::ComponentRegistry& reg) {
       .Field("bAddBlackBorderOnTopBottom", &CamAspectRatioAdjust::bAddBlackBorderOnTopBottom)
       .Field("bAdjustFOVIfTooWide", &CamAspectRatioAdjust::bAdjustFOVIfTooWide);
   reg.RegisterWithFields<CamShake>("CamShake");
+  reg.RegisterWithFields<FakeLight>("FakeLight");
+  reg.Register<SceneLight>("SceneLight");
+  reg.RegisterWithFields<CAABBCollider>("CAABBCollider");
+  reg.RegisterWithFields<CPassiver>("CPassiver");
+  reg.RegisterWithFields<CAgent>("CAgent");
   reg.Register<TestCamDirector>("TestCamDirector")
       .Field("mPlace", &TestCamDirector::mPlace)
       .Field("bEnableWhenPlaying", &TestCamDirector::bEnableWhenPlaying);

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "ActTestSupport.h"
+#include "actor/NPCRoleConf.h"
 #include "core/ClientSettings.h"
 #include "core/FormatError.h"
 #include "support/FeedbackProbe.h"
@@ -274,6 +275,31 @@ TEST_F(ActTest, GroupsLoadOnceAndAreReplacedOnlyWhenForced) {
   EXPECT_EQ(LinesWith("Act Not exist:555"), 2);
   EXPECT_FALSE(Store().GetActConf(101, 11)) << "a missing act of a loaded group";
   EXPECT_EQ(LinesWith("Act Not exist:101"), 0);
+}
+
+// NPC groups come from the act ids of the NPC role table, once each.
+TEST_F(ActTest, NPCGroupsFollowTheRoleTable) {
+  ShipActs({{"5001", R"(<AnmType><Anm id="1" /></AnmType>)"}, {"5002", R"(<AnmType><Anm id="2" /></AnmType>)"}});
+  auto& roles = NPCRoleConf::Instance();
+  roles.mNPCTypes.reset();
+  Store().LoadAllRoles(false);
+  EXPECT_TRUE(Store().m_mapActGroup.empty()) << "no role table, nothing to load";
+
+  auto npc = std::make_shared<Config::RoleNPC>();
+  for (int act : {5002, 5001, 5002, 5009}) npc->add_item()->set_actid(act);
+  roles.mNPCTypes = npc;
+  Store().LoadAllRoles(false);
+  EXPECT_TRUE(Store().GetActConf(5001, 1));
+  EXPECT_TRUE(Store().GetActConf(5002, 2));
+  EXPECT_FALSE(Store().GetActGroup(5009)) << "an act id without a document stays absent";
+
+  PlayerActConfMgr::GroupPtr kept = Store().GetActGroup(5001);
+  Store().LoadAllRoles(false);
+  EXPECT_EQ(Store().GetActGroup(5001), kept) << "loaded groups are kept unless forced";
+  Store().Reload();
+  EXPECT_TRUE(Store().GetActGroup(5001)) << "a reload brings the NPC groups back";
+  EXPECT_NE(Store().GetActGroup(5001), kept);
+  roles.mNPCTypes.reset();
 }
 
 TEST_F(ActTest, DocumentFailures) {

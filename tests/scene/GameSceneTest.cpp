@@ -5,6 +5,7 @@
 // never bring the client down.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -15,6 +16,11 @@
 #include "platform/engine/AssetBundle.h"
 #include "scene/GameSceneModel.h"
 #include "scene/Ground.h"
+#include "scene/CAABBCollider.h"
+#include "scene/CColliderManager.h"
+#include "scene/FakeLightMgr.h"
+#include "scene/SceneLight.h"
+#include "platform/engine/Renderer.h"
 #include "scene/SceneSections.h"
 #include "scene/SceneStaticConf.h"
 #include "scene/SceneZone.h"
@@ -465,6 +471,140 @@ TEST_F(GameSceneTest, ALobbyEntranceShowsForTheLevelItsSceneAsks) {
   entrance->RebuildEntity();
   EXPECT_TRUE(Logged("Unable to load scene zone resource: Fx/Missing"));
   EXPECT_FALSE(entrance->goDisplay);
+}
+
+// The light grid of a built scene: cells over the stage floor, lights summed, shadows multiplied.
+TEST_F(GameSceneTest, TheLightGridSumsLightsAndMultipliesShadowsOverTheFloor) {
+  auto light = [](const char* name, int type, float x, float z, const char* colour) {
+    return std::string(R"({"name": ")") + name + R"(", "transform": {"position": [)" + std::to_string(x) +
+           ", 0, " + std::to_string(z) + R"(]}, "components": [{"type": "FakeLight", "fields": {"type": )" +
+           std::to_string(type) + ", \"" + (type ? "clShadow" : "clLight") + "\": " + colour +
+           R"(, "cvLightForDist": [[0, 1], [10, 1]]}}]})";
+  };
+  models["Lit"] = R"({"name": "Lit", "components": [{"type": "SceneStaticConf"}], "children": [
+      {"name": "model", "children": [)" + light("L1", 0, 0, 0, "[0.6, 0.6, 0.6, 1]") + "," +
+                  light("L2", 0, 1, 1, "[0.7, 0.7, 0.7, 1]") + "," + light("S1", 1, 0, 0, "[0.5, 0.5, 0.5, 1]") +
+                  "," + light("S2", 1, 0, 0, "[0.5, 0.5, 0.5, 1]") + R"(]},
+      {"name": "logic", "children": [{"name": "s", "components": [{"type": "SceneSections",
+        "fields": {"m_sections": [{"m_left": -5, "m_right": 5}], "m_fSizeZ": 3}}]}]}]})";
+  WriteModels();
+  Enter("Map/Lit");
+  ASSERT_TRUE(Built());
+  ASSERT_TRUE(Scene()->HasFakeLight());
+  FakeLightMgr& grid = *Scene()->mFakeLightMgr;
+  engine::Color lit, shade;
+  EXPECT_FALSE(grid.PosToColor(0, 0, lit, shade)) << "no grid before a refresh";
+  EXPECT_EQ(lit, (engine::Color{0, 0, 0, 1}));
+  EXPECT_EQ(shade, (engine::Color{1, 1, 1, 1}));
+
+  grid.Refresh(Scene());
+  EXPECT_EQ(grid.SizeX(), 20);
+  EXPECT_EQ(grid.SizeZ(), 6);
+  ASSERT_TRUE(grid.PosToColor(0.1f, 1.1f, lit, shade));
+  EXPECT_NEAR(lit.r, 1.3f, 1e-5);
+  EXPECT_NEAR(lit.b, 1.3f, 1e-5);
+  EXPECT_NEAR(shade.g, 0.25f, 1e-5);
+
+  const struct { float x, z; int cx, cz; } cells[] = {
+      {-5, 0, 0, 0}, {-4.76f, 0.4f, 0, 0}, {-4.5f, 0.5f, 1, 1}, {-99, -99, 0, 0}, {99, 99, 19, 5}, {4.99f, 2.99f, 19, 5}};
+  for (auto c : cells) {
+    int cx = -1, cz = -1;
+    grid.PosToCell(c.x, c.z, cx, cz);
+    EXPECT_EQ(cx, c.cx) << c.x << "," << c.z;
+    EXPECT_EQ(cz, c.cz) << c.x << "," << c.z;
+  }
+  const engine::Vector2 centre = grid.CellToPos(1, 2);
+  EXPECT_FLOAT_EQ(centre.x, -4.25f);
+  EXPECT_FLOAT_EQ(centre.y, 1.25f);
+
+  grid.Refresh(nullptr);
+  EXPECT_FALSE(grid.HasGrid()) << "a scene without a model drops the grid";
+}
+
+// Scene lights fade "_Power" on their fixed-step clock; other shaders are left alone.
+TEST_F(GameSceneTest, SceneLightsFadeTheirPowerAndStopAtTheTarget) {
+  models["Glow"] = R"({"name": "Glow", "components": [{"type": "SceneStaticConf"}], "children": [
+      {"name": "model", "children": [
+        {"name": "lamp", "components": [{"type": "Renderer", "fields": {"shaders": ["Scene/Alpha Light"]}}]},
+        {"name": "deep", "children": [{"name": "lamp2", "components": [{"type": "Renderer",
+          "fields": {"shaders": ["Scene/Alpha Light"]}}]}]},
+        {"name": "rock", "components": [{"type": "Renderer", "fields": {"shaders": ["Scene/Rock"]}}]}]},
+      {"name": "outside", "components": [{"type": "Renderer", "fields": {"shaders": ["Scene/Alpha Light"]}}]},
+      {"name": "logic"}]})";
+  WriteModels();
+  Enter("Map/Glow");
+  ASSERT_TRUE(Built());
+  engine::Transform* root = Scene()->mModelRoot->transform();
+  auto power = [&](const char* path) { return root->Find(path)->gameObject()->GetComponent<engine::Renderer>()->material()->GetFloat("_Power"); };
+  auto light = [&](const char* path) { return root->Find(path)->gameObject()->GetComponent<SceneLight>(); };
+
+  SceneLight::ChangeSceneLightPower(Scene(), 1, 0);
+  EXPECT_FLOAT_EQ(power("model/lamp"), 1) << "time 0 jumps at once";
+  EXPECT_FLOAT_EQ(power("model/deep/lamp2"), 1);
+  ASSERT_TRUE(light("model/lamp"));
+  EXPECT_FALSE(light("model/lamp")->enabled());
+  EXPECT_FALSE(light("model/rock")) << "another shader gets no light";
+  EXPECT_FALSE(light("outside")) << "only renderers under the model's art";
+
+  SceneLight::ChangeSceneLightPower(Scene(), 0, 2);
+  SceneLight* lamp = light("model/lamp");
+  EXPECT_TRUE(lamp->enabled()) << "a fade enables the light again";
+  EXPECT_EQ(lamp->m_eStatus, SceneLight::STATUS::S_SUB);
+  Frames(10, 0.1f);
+  EXPECT_NEAR(power("model/lamp"), 0.5f, 0.011f);
+  Frames(12, 0.1f);
+  EXPECT_FLOAT_EQ(power("model/lamp"), 0);
+  EXPECT_FALSE(lamp->enabled());
+  EXPECT_EQ(lamp->m_eStatus, SceneLight::STATUS::S_STOP);
+
+  SceneLight* other = root->Find("model/rock")->gameObject()->AddComponent<SceneLight>();
+  other->ChangePower(3, 1);
+  EXPECT_FALSE(other->enabled());
+  EXPECT_FLOAT_EQ(power("model/rock"), 0) << "only disabled";
+}
+
+// Mutated models with lights, light renderers and box triggers: built or not, the grid stays
+// within its cap, fades and box tests run, and the client stays up.
+TEST_F(GameSceneTest, MutatedLitModelsNeverBringTheClientDown) {
+  const std::string model = R"({"name": "Lit", "components": [{"type": "SceneStaticConf"}], "children": [
+      {"name": "model", "children": [
+        {"name": "L", "transform": {"position": [1, 0, 1]}, "components": [{"type": "FakeLight", "fields":
+          {"type": 1, "clLight": [0.5, 0.5, 0.5, 1], "clShadow": [0.2, 0.2, 0.2, 1], "cvLightForDist": [[0, 1, 0, 0], [3, 0.5], [2, 0]]}}]},
+        {"name": "lamp", "components": [{"type": "Renderer", "fields": {"shaders": ["Scene/Alpha Light"]}},
+          {"type": "CPassiver", "fields": {"m_Min": [-1, 0, -1], "m_Max": [1, 2, 1]}}]},
+        {"name": "dbg", "components": [{"type": "CAgent", "fields": {"m_IsExecuteCallBackBoth": true}}]}]},
+      {"name": "logic", "children": [{"name": "s", "components": [{"type": "SceneSections",
+        "fields": {"m_sections": [{"m_left": -5, "m_right": 5}], "m_fSizeZ": 3}}]}]}]})";
+  std::mt19937 rng(20261228);
+  for (int i = 0; i < 40; ++i) {
+    SCOPED_TRACE(i);
+    models["Lit"] = testsupport::Mutate(model, rng);
+    WriteModels();
+    SceneResMgr::Instance().ReleaseModelCache();
+    Enter("Map/Lit");
+    Built();
+    FakeLightMgr& grid = *Scene()->mFakeLightMgr;
+    grid.Refresh(Scene());
+    if (grid.HasGrid()) {
+      EXPECT_GE(grid.SizeX(), 1);
+      EXPECT_LE(grid.SizeX(), FakeLightMgr::kMaxCells);
+      EXPECT_GE(grid.SizeZ(), 1);
+      EXPECT_LE(grid.SizeZ(), FakeLightMgr::kMaxCells);
+    }
+    engine::Color lit, shade;
+    grid.PosToColor(1e30f, -1e30f, lit, shade);
+    grid.PosToColor(std::nanf(""), 0, lit, shade);
+    SceneLight::ChangeSceneLightPower(Scene(), 2, 0.1f);
+    if (GameSceneModel* m = Scene()->mModelRoot.Get())
+      for (CAABBCollider* b : m->gameObject()->GetComponentsInChildren<CAABBCollider>(true)) {
+        b->m_CullingMask = -1;
+        b->DoInit(true);
+        b->SetEnabled(true);
+      }
+    CColliderManager::Instance().Update();
+    Frames(3);
+  }
+  CColliderManager::DestroyInstance();
 }
 
 TEST_F(GameSceneTest, MutatedSceneFilesAndModelsNeverBringTheClientDown) {

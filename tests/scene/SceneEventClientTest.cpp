@@ -172,7 +172,8 @@ TEST_F(SceneEventClientTest, TheSceneMachineStartsWithTheModeAsSelfAndHearsScene
   EXPECT_EQ(comp->gameObject()->name(), "Battle321");
   EXPECT_EQ(comp->transform()->parent(), scene.goActionNodeRoot->transform());
   ActionNode::ActionMachine& m = *comp->mMachine;
-  const ActionNode::MachineObject* self = m.mVarTable.Get("self").As<ActionNode::MachineObject>();
+  const ActionNode::MachineValue selfValue = m.mVarTable.Get("self");
+  const ActionNode::MachineObject* self = selfValue.As<ActionNode::MachineObject>();
   ASSERT_NE(self, nullptr);
   EXPECT_EQ(self->ptr, &mode);
   EXPECT_EQ(self->kind, "Battle");

@@ -1,6 +1,7 @@
 // The scene rules in the running client over delivered tables and the main role's counters:
 // entries left and purchases, the VIP fallback of configured numbers, cooldowns on the
-// server clock, costs, and the recommended combat power from the scene's NPC rows.
+// server clock, costs, the recommended combat power from the scene's NPC rows, stage and
+// chapter locks over the passed-level history, and the scenes that reward an item.
 #include "../actor/ActorTestSupport.h"
 #include "../app/ClientFixture.h"
 #include "../item/ItemTestSupport.h"
@@ -16,6 +17,9 @@
 #include "Cfg/SceneChapter.pb.h"
 #include "Cfg/SceneEntrance.pb.h"
 #include "Cfg/SceneNPC.pb.h"
+#include "Cfg/ItemGroup.pb.h"
+#include "Msg/GetLevels.pb.h"
+#include "data/GameLang.h"
 #include "actor/SceneConfUtils.h"
 #include "core/GameTime.h"
 
@@ -245,6 +249,120 @@ TEST_F(SceneRulesSessionTest, RecommendedCombatFromTheScenesLastFightingNpc) {
     float level;
   } levels[] = {{"pl+3", 23}, {"pl-25", -5}, {"12.7", 12.7f}, {"boss", 0}};
   for (const auto& l : levels) EXPECT_FLOAT_EQ(SceneConfUtils::NPCLevelFromSceneNPCLevel(l.text), l.level) << l.text;
+}
+
+// Stages 201-204 in a row (normal, then elite 204), elite start 301 after 202, atlas 401.
+class SceneLocksSessionTest : public SceneRulesSessionTest {
+ protected:
+  void DeliverStages() {
+    Config::SceneBase base;
+    const struct { int idx, cate, pre, sn, lv, group_a, group_b; } rows[] = {
+        {201, 10, 0, 1, 10, 50, 0}, {202, 10, 201, 2, 20, 50, 60}, {203, 10, 202, 3, 21, 0, 0},
+        {204, 11, 203, 0, 0, 0, 0},  {301, 11, 202, 0, 0, 0, 0},    {401, 16, 0, 0, 0, 60, 0}};
+    for (auto r : rows) {
+      auto* b = base.add_item();
+      b->set_idx(r.idx);
+      b->set_cate(r.cate);
+      b->set_pre(r.pre);
+      b->set_sn(r.sn);
+      b->set_rolelv_limit(r.lv);
+      b->set_group_a(r.group_a);
+      b->set_group_b(r.group_b);
+    }
+    Config::ItemGroup groups;
+    const struct { int group, fix_a, fix_c, rand_b, spec; } items[] = {
+        {50, 7001, 0, 0, 0}, {50, 0, 0, 0, 7002}, {50, 0, 0, 0, 7002}, {50, 0, 0, 7002, 0}, {50, 0, 0, 0, 7002}, {60, 0, 7001, 0, 0}};
+    int idx = 0;
+    for (auto i : items) {
+      auto* g = groups.add_item();
+      g->set_idx(++idx);
+      g->set_group(i.group);
+      g->set_fix_a(i.fix_a);
+      g->set_fix_c(i.fix_c);
+      g->set_rand_b(i.rand_b);
+      g->set_spec_idx(i.spec);
+    }
+    Config::SceneAttr attr;
+    Deliver({{500, &base}, {505, &attr}, {501, &entrance}, {226, &groups}});
+  }
+  void Chapters(std::initializer_list<std::pair<int, int>> idxStart) {
+    Config::SceneChapter c;
+    for (auto [idx, start] : idxStart) {
+      auto* r = c.add_item();
+      r->set_idx(idx);
+      r->set_startscene(start);
+    }
+    Deliver({{504, &c}});
+  }
+  void Passed(std::initializer_list<std::pair<int, int>> sceneStars) {
+    Msg::GetLevels::Res res;
+    for (auto [scene, star] : sceneStars) {
+      auto* l = res.add_lvl();
+      l->set_scene(scene);
+      l->set_star(star);
+    }
+    Send("Msg.GetLevels.Res", res);
+    Sync();
+  }
+  static const Config::SceneBase::Item* Row(int idx) { return SceneConfMgr::Instance().GetSceneConf(idx); }
+};
+
+TEST_F(SceneLocksSessionTest, StagesLockByPreviousStageLevelAndProgress) {
+  LoginAtLevel20();
+  DeliverStages();
+  Counters({{1004, 2, 0}});
+  Passed({{201, 2}, {202, 0}});
+  const struct { int idx; bool prev, lvl, prog; const char* why; } cases[] = {
+      {201, false, false, false, "no previous stage, level and progress reached"},
+      {202, false, false, false, "its own record opens it, even without stars"},
+      {203, true, true, true, "previous stage passed without stars"},
+      {204, true, false, false, "previous stage never passed"},
+      {0, false, false, false, "no row"}};
+  for (auto c : cases) {
+    bool prev = true, lvl = true, prog = true;
+    SceneConfUtils::CheckPVELimited(c.idx ? Row(c.idx) : nullptr, prev, lvl, prog);
+    EXPECT_EQ(prev, c.prev) << c.why;
+    EXPECT_EQ(lvl, c.lvl) << c.why;
+    EXPECT_EQ(prog, c.prog) << c.why;
+  }
+  EXPECT_EQ(SceneConfUtils::GetPveLimitLevel(203), 21);
+  EXPECT_EQ(SceneConfUtils::GetPveLimitLevel(999), 0);
+
+  Chapters({{1, 201}, {2, 203}, {3, 999}});
+  const struct { int chapter; bool open; } chapters[] = {{1, true}, {2, false}, {3, false}, {4, false}};
+  for (auto c : chapters) EXPECT_EQ(SceneConfUtils::IsChapterOpened(c.chapter), c.open) << c.chapter;
+
+  GameLang::SetText(934, "no first elite chapter");
+  GameLang::SetText(935, "no first elite stage");
+  EXPECT_FALSE(SceneConfUtils::IsElitePVEOpened());
+  EXPECT_TRUE(Logged("no first elite chapter"));
+  Chapters({{1101, 999}});
+  EXPECT_FALSE(SceneConfUtils::IsElitePVEOpened());
+  EXPECT_TRUE(Logged("no first elite stage"));
+  Chapters({{1101, 301}});
+  EXPECT_FALSE(SceneConfUtils::IsElitePVEOpened()) << "the stage before it has no stars";
+  Passed({{202, 1}});
+  EXPECT_TRUE(SceneConfUtils::IsElitePVEOpened());
+}
+
+TEST_F(SceneLocksSessionTest, ScenesByRewardItem) {
+  LoginAtLevel20();
+  DeliverStages();
+  auto ids = [](const std::vector<const Config::SceneBase::Item*>& rows) {
+    std::vector<int> out;
+    for (const auto* r : rows) out.push_back(r->idx());
+    return out;
+  };
+  const struct { int item, first; std::vector<int> pve, atlas; const char* why; } cases[] = {
+      {7001, 201, {201, 202, 202}, {401}, "second group first, then the first; a fixed item ends a group"},
+      {7002, 201, {201, 201, 201, 202, 202, 202}, {}, "special items add and the scan goes on"},
+      {7003, 0, {}, {}, "no group names it"}};
+  for (const auto& c : cases) {
+    const auto* first = SceneConfUtils::GetPveByAwardItem(c.item);
+    EXPECT_EQ(first ? first->idx() : 0, c.first) << c.why;
+    EXPECT_EQ(ids(SceneConfUtils::GetPveListByAwardItem(c.item)), c.pve) << c.why;
+    EXPECT_EQ(ids(SceneConfUtils::GetAtlasPveListByAwardItem(c.item)), c.atlas) << c.why;
+  }
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 // device. A material names its shader and render queue (-1: the shader's queue). A
 // renderer shares its materials until `materials()` is asked for, which gives it copies of
 // its own, once. Main thread only.
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -37,9 +39,16 @@ class Material {
   std::string name;
   std::shared_ptr<Shader> shader;
   Color color{1, 1, 1, 1};
+  // Named float properties; an unset one reads 0.
+  float GetFloat(std::string_view prop) const {
+    auto it = mFloats.find(prop);
+    return it == mFloats.end() ? 0.0f : it->second;
+  }
+  void SetFloat(std::string_view prop, float v) { mFloats.insert_or_assign(std::string(prop), v); }
 
  private:
   int mRenderQueue = -1;
+  std::map<std::string, float, std::less<>> mFloats;
 };
 
 class Renderer : public Component {

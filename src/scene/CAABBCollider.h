@@ -1,0 +1,64 @@
+#pragma once
+// The program's own axis-aligned box triggers for fights: an active ("rigid") box looks for
+// boxes on the layers of its mask, once per logic frame, through CColliderManager, and gets
+// an enter event for each box it touches now and did not touch in its last test. Corners are
+// offsets from the object's world position (no rotation or scale). Template types
+// "CAABBCollider", "CPassiver", "CAgent" (fields "m_Min", "m_Max", "m_IsExecuteCallBackBoth").
+// Main thread only.
+#include <set>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Math.h"
+
+class CAABBCollider : public engine::Component {
+ public:
+  // Sets the rigid flag, takes the next id and registers with the manager.
+  void DoInit(bool bIsRigid);
+  // Only on a change; disabling forgets the last touches, so the box reports them anew.
+  void SetEnabled(bool v);
+  // Marks the box for the manager to drop on its next update.
+  void Release();
+  // World boxes overlap on every axis; touching faces count.
+  bool CollisionAABB(const CAABBCollider& other) const;
+  // Enter events for the boxes of one test not touched in the last one.
+  void ProcessDifference(const std::vector<CAABBCollider*>& lstColliders);
+  virtual void OnCustomTriggerEnter(CAABBCollider* /*other*/) {}
+
+  engine::Vector3 Min() const { return m_Min; }
+  engine::Vector3 Max() const { return m_Max; }
+  engine::Vector3 Size() const { return m_Max - m_Min; }
+  engine::Vector3 Center() const { return Size() * 0.5f; }
+
+  int m_CullingMask = 0;
+  bool m_IsRigidBody = false;
+  bool m_IsExecuteCallBackBoth = false;
+  engine::Vector3 m_Min{-0.5f, -0.5f, -0.5f};
+  engine::Vector3 m_Max{0.5f, 0.5f, 0.5f};
+  bool bEnable = false;
+  bool bDestroyed = false;
+  int nInstanceID = 0;
+  std::set<int> m_mapCollidersLast;
+
+  static void RegisterFields(engine::ComponentTypeBuilder<CAABBCollider>& b);
+  template <class T>
+  static void RegisterBoxFields(engine::ComponentTypeBuilder<T>& b) {
+    b.Field("m_Min", &T::m_Min).Field("m_Max", &T::m_Max).Field("m_IsExecuteCallBackBoth", &T::m_IsExecuteCallBackBoth);
+  }
+
+ private:
+  static inline int sNextInstanceID = 1;
+};
+
+// The passive hit box of characters and scene objects.
+class CPassiver : public CAABBCollider {
+ public:
+  static void RegisterFields(engine::ComponentTypeBuilder<CPassiver>& b) { RegisterBoxFields(b); }
+};
+
+// A debug box that logs what it touched.
+class CAgent : public CAABBCollider {
+ public:
+  void OnCustomTriggerEnter(CAABBCollider* other) override;
+  static void RegisterFields(engine::ComponentTypeBuilder<CAgent>& b) { RegisterBoxFields(b); }
+};

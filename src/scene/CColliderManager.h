@@ -1,0 +1,36 @@
+#pragma once
+// Tests every enabled active box against every enabled box once per logic frame and raises
+// the enter events (CAABBCollider). Boxes whose component is gone or that were released are
+// dropped at the start of an update. One shared instance, made on first use; main thread only.
+#include <memory>
+#include <vector>
+
+#include "platform/engine/Object.h"
+
+class CAABBCollider;
+
+class CColliderManager {
+ public:
+  static CColliderManager& Instance();
+  static void DestroyInstance();
+
+  // A passive box leaves the active list; an active one joins it once. Every box joins the
+  // list of all boxes once (by id).
+  void AddCollider(CAABBCollider* c);
+  void RemoveCollider(CAABBCollider* c);
+  void RemoveColliderImme(int iInstanceID);
+  void Clear();
+  void Update();
+
+  struct Entry {
+    engine::Handle<CAABBCollider> box;
+    int id = 0;
+  };
+  std::vector<Entry> lstRigidBodys;
+  std::vector<Entry> lstColliders;
+  std::vector<CAABBCollider*> lstCollidersCurrent;
+  std::vector<int> lstRemoveColliders;
+
+ private:
+  static inline std::unique_ptr<CColliderManager> sInstance;
+};
