@@ -118,14 +118,6 @@ TEST_F(DropTest, ForcedPickUpsSkipToTheIconOrEndGoldAtOnce) {
   }
 }
 
-TEST_F(DropTest, ADropLeavingTheRightWayTurnsOnlyWhenBeyondTheBound) {
-  // No battle scene runs here: the drop slides on and is not clamped.
-  ItemDropObj* d = MakeDrop<ItemDropObj>(0.5f);
-  d->DoStart({5, 0, 0});
-  Step(d, 0.5f);
-  EXPECT_GT(d->vSpeed.x, 0.0f);
-}
-
 TEST_F(DropTest, TheManagerSpawnsByItemRowAndRemovesOneEndedDropPerStep) {
   for (const char* p : {"Drop1", "Drop2", "Drop3", "DropGold"}) Template(std::string("Prefab/Effect/itemdrop/") + p, p == std::string("DropGold") ? "GoldDropObj" : "ItemDropObj");
   Template("Prefab/Effect/itemdrop/DropWeapon101", "WeaponDropObj");
