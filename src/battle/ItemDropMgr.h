@@ -3,11 +3,11 @@
 // the scene change's drop lists become a plan of which scene NPC drops which item and how
 // many, spent as those NPCs die, and the boss's drops, spent once per Init. Random draws use
 // the engine's global generator, not the fight's table. Owned by its fight; main thread only.
-// The drop objects themselves and their pickups land with the battle's pickups: until then
-// SpawnItem shows nothing, as in a scene without a drop root, while the plan's bookkeeping
-// runs in full. The scene's spawn rows are not held yet either, so no candidate NPC takes the
+// Init finds the scene's drop root and the drop templates; the spawned drops and flying
+// pickups are stepped by DoUpdate and destroyed as they end. The scene's spawn rows are not held yet either, so no candidate NPC takes the
 // spread items (drop_a), as in a scene without NPCs.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +15,14 @@
 #include "Def/ItemGroup.pb.h"
 #include "Msg/ChangeScene.pb.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/Object.h"
+
+namespace engine {
+class Template;
+}
+class ItemDropObj;
+class ItemDropRoot;
+class PickFlyObj;
 
 class ItemDropMgr {
  public:
@@ -30,8 +38,9 @@ class ItemDropMgr {
   };
   static constexpr int32_t ELITE_NPC_WEIGHT = 3;
 
-  // At the fight's scene completion: the boss may drop again.
-  void Init() { bBossDropAlready = false; }
+  // At the fight's scene completion: the boss may drop again; finds the scene object
+  // "ItemDropRoot" and loads the drop templates.
+  void Init();
   // Builds the plan from the reply's lists; the previous plan is dropped.
   void SetItemDropSrc(const Msg::ChangeScene::Res& change_scene);
   // The planned entries of the dead NPC's scene serial, spawned at its be-hit point and
@@ -39,8 +48,17 @@ class ItemDropMgr {
   void ProcDropOnNPCKill(int32_t nNPCSerial, const engine::Vector3& vBeHitPos, int32_t face);
   // The boss's drops at its be-hit point, at most once per Init; none without the boss.
   void DoBossItemDrops(bool bBossActive, const engine::Vector3& vBeHitPos, int32_t face);
-  // The drop object of the item, logged on the battle channel; none (see above).
-  bool SpawnItem(int32_t itemidx, int32_t num, const engine::Vector3& vpos, int32_t face);
+  // The started drop object of the item under the drop root; none without a root, an item
+  // row, a template or the drop component (numerical items and chests of rank 6 up show none).
+  ItemDropObj* SpawnItem(int32_t itemidx, int32_t num, const engine::Vector3& vpos, int32_t face);
+  // A flying pickup: sType "gold", or "ustate" with the effect name sRes (a name that is no
+  // safe relative path gives none). The caller sets its follow target and end parameters.
+  PickFlyObj* SpawnPickFly(const engine::Vector3& vpos, const std::string& sType, const std::string& sRes);
+  // Steps drops then pickups; at most one ended drop and one ended pickup leave per call.
+  void DoUpdate(float time);
+  void ForcePickAll();
+  // Destroys every drop object; flying pickups stay.
+  void ForceDestroyAll();
 
   // The plan's steps.
   void _SetNPCSpecDrops(const google::protobuf::RepeatedPtrField<Def::ItemGroup>& drops);
@@ -56,6 +74,18 @@ class ItemDropMgr {
   static std::vector<NPCBrief> _SceneCandidates(int32_t scene_id);
   static int32_t WeightOf(const std::string& npc_type) { return npc_type == "2" ? 1 : ELITE_NPC_WEIGHT; }
 
+  ItemDropObj* _SpawnGold(const engine::Vector3& vpos);
+  ItemDropObj* _SpawnBox(int32_t rank, const engine::Vector3& vpos);
+  ItemDropObj* _SpawnWeapon(int32_t cls, const engine::Vector3& vpos);
+
+  // Handles: a scene unload may destroy drops behind the manager's back.
+  std::vector<engine::Handle<ItemDropObj>> lstDrops;
+  std::vector<engine::Handle<PickFlyObj>> lstFlys;
+  engine::Handle<ItemDropRoot> mDropRoot;
+  std::shared_ptr<engine::Template> goPrefabItem1, goPrefabItem2, goPrefabItem3;
+  std::shared_ptr<engine::Template> goPrefabGold;
+  std::shared_ptr<engine::Template> goPrefabGoldFly;
+  std::shared_ptr<engine::Template> goPrefabWpn101, goPrefabWpn102, goPrefabWpn103, goPrefabWpn104;
   std::vector<ItemDropByNPC> lstItemDropNPCSpecific;
   std::optional<Def::ItemGroup> mBossDrops;
   bool bBossDropAlready = false;

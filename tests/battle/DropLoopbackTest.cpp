@@ -1,0 +1,134 @@
+// Drops in a running PVE fight of the real client: a drop thrown past the scene's right
+// bound turns back, opens by itself, sends its icon and leaves; the fight's manager gets
+// its drop root and templates at Init.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "../app/ClientFixture.h"
+#include "Cfg/ItemBase.pb.h"
+#include "actor/PlayerMain.h"
+#include "battle/Battle.h"
+#include "battle/ItemDropObj.h"
+#include "data/EffectResourceMgr.h"
+#include "item/ItemProMgr.h"
+#include "platform/engine/Template.h"
+
+namespace clienttest {
+namespace {
+
+class DropLoopbackTest : public ClientTest {
+ protected:
+  // The character template, so that the main role gets its component.
+  void SetUp() override {
+    std::filesystem::create_directories(h.DataDir() / "Resources/Prefab/Player");
+    std::ofstream(h.DataDir() / "Resources/Prefab/Player/Player.json")
+        << R"({"name": "Player", "components": [{"type": "CharacterController"}], "children": [{"name": "EfManager"}, {"name": "AttBoxM"}]})";
+    ClientTest::SetUp();
+  }
+  void TearDown() override {
+    ItemProMgr::Instance().Clear();
+    EffectResourceMgr::Instance().Clear(0);
+    ClientTest::TearDown();
+  }
+  void Template(const std::string& path, const std::string& json) {
+    std::string err;
+    auto t = engine::Template::FromJson(json, &err);
+    ASSERT_TRUE(t) << err;
+    h.eng->resources().RegisterTemplate(path, t);
+  }
+};
+
+TEST_F(DropLoopbackTest, AChestPastTheRightBoundTurnsBackOpensAndLeaves) {
+  LoginAsHero();
+  ChangeScene(122, 9001);
+  auto* pve = dynamic_cast<Battle_PVE*>(Battle::Cur());
+  ASSERT_NE(pve, nullptr);
+  EffectResourceMgr::Instance().Clear(0);
+  Template("Prefab/Effect/itemdrop/Drop1",
+           R"({"name": "Drop1", "components": [{"type": "ItemDropObj", "fields": {"trUISpawnRef": {"ref": ""},
+               "sUISpawnObjPath": "Prefab/Effect/itemdrop/Shine"}}]})");
+  auto conf = std::make_shared<Config::ItemBase>();
+  auto* row = conf->add_item();
+  row->set_idx(11);
+  row->set_type(1);
+  row->set_rank(1);
+  ItemProMgr::Instance().SetConf(conf);
+  h.eng->CreateGameObject("ItemDropRoot")->AddComponent<ItemDropRoot>();
+  pve->mItemDropMgr.Init();
+
+  const float maxX = pve->GetScene()->GetMovableBounds().max().x;
+  ItemDropObj* d = pve->mItemDropMgr.SpawnItem(11, 2, {maxX - 0.2f, 1, 0}, 0);
+  ASSERT_NE(d, nullptr);
+  ASSERT_GT(d->vSpeed.x, 0.0f);
+  float furthest = 0;
+  for (int i = 0; i < 27; ++i) {  // the arc
+    pve->mItemDropMgr.DoUpdate(0.02f);
+    furthest = std::max(furthest, d->transform()->position().x);
+  }
+  EXPECT_LT(d->vSpeed.x, 0.0f) << "turned back at the bound";
+  EXPECT_GT(furthest, maxX) << "the position itself is not clamped";
+
+  bool gone = false;
+  for (int i = 0; i < 400 && !gone; ++i) {
+    pve->mItemDropMgr.DoUpdate(0.02f);
+    gone = pve->mItemDropMgr.lstDrops.empty();
+  }
+  EXPECT_TRUE(gone);
+  EXPECT_TRUE(Logged("drop icon 11x2"));
+  EXPECT_TRUE(Logged("drop effect Prefab/Effect/itemdrop/Shine"));
+}
+
+// Gold touched by the main role ends at once, shows no icon and launches one gold pickup
+// that homes in on the role and ends there.
+TEST_F(DropLoopbackTest, GoldTouchedByTheMainRoleFliesToIt) {
+  LoginAsHero();
+  ChangeScene(122, 9001);
+  auto* pve = dynamic_cast<Battle_PVE*>(Battle::Cur());
+  ASSERT_NE(pve, nullptr);
+  PlayerMain* comp = me()->PlayerComponent();
+  ASSERT_NE(comp, nullptr);
+  EffectResourceMgr::Instance().Clear(0);
+  Template("Prefab/Effect/itemdrop/DropGold",
+           R"({"name": "Gold", "components": [{"type": "GoldDropObj", "fields": {"trUISpawnRef": {"ref": ""}}}]})");
+  Template("Prefab/Effect/itemdrop/GoldFly",
+           R"({"name": "Fly", "components": [{"type": "PickFlyObj", "fields": {"fRandAngleY": 30,
+               "frSpeed": [1, 2], "frAttractTime": [0.1, 0.2]}}]})");
+  auto conf = std::make_shared<Config::ItemBase>();
+  conf->add_item()->set_idx(501001);
+  ItemProMgr::Instance().SetConf(conf);
+  auto* root = h.eng->CreateGameObject("ItemDropRoot")->AddComponent<ItemDropRoot>();
+  root->mGoldSpawn.vSpawnSpeed = {};  // it stays where the role stands
+  root->mGoldSpawn.vSpawnSpeedRand = {};
+  pve->mItemDropMgr.Init();
+
+  ItemDropObj* gold = pve->mItemDropMgr.SpawnItem(501001, 100, comp->transform()->position(), 0);
+  ASSERT_NE(gold, nullptr);
+  bool launched = false;
+  int steps = 0;
+  for (; steps < 60 && !launched; ++steps) {
+    pve->mItemDropMgr.DoUpdate(0.02f);
+    launched = !pve->mItemDropMgr.lstFlys.empty();
+  }
+  ASSERT_TRUE(launched);
+  EXPECT_NEAR(steps, 32, 1) << "touched from 0.64 s of flight";
+  EXPECT_TRUE(pve->mItemDropMgr.lstDrops.empty()) << "gold ends at once";
+  EXPECT_FALSE(Logged("drop icon 501001"));
+  ASSERT_EQ(pve->mItemDropMgr.lstFlys.size(), 1u);
+  PickFlyObj* fly = pve->mItemDropMgr.lstFlys[0].Get();
+  EXPECT_NE(fly->trFollow, nullptr);
+
+  bool arrived = false;
+  for (int i = 0; i < 1000 && !arrived; ++i) {
+    h.eng->Step(0.02f);  // the launch and its wait run on the engine's frames
+    pve->mItemDropMgr.DoUpdate(0.02f);
+    arrived = pve->mItemDropMgr.lstFlys.empty();
+  }
+  EXPECT_TRUE(arrived);
+  EXPECT_TRUE(Logged("drop effect Prefab/Effect/itemdrop/GoldCollect"));
+}
+
+}  // namespace
+}  // namespace clienttest
