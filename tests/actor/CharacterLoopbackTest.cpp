@@ -149,12 +149,7 @@ class CharacterSessionTest : public ClientTest {
 
   // Login, the item table (so the worn weapon parses), the current role, then the town.
   void EnterTownAsHero(const Def::Role& role = HeroRecord()) {
-    ConnectToGate();
-    server.SendToken(0x5EED);
-    Msg::Login::Res login;
-    login.set_user("user-1");
-    login.set_token(kLoginToken);
-    Send("Msg.Login.Res", login);
+    LoginOnly();
     Config::ItemBase items;
     BaseRow(items, kWeapon, "Blade", 1, 1);
     items.mutable_item(0)->set_model("wp1011001");

@@ -118,12 +118,7 @@ class StateMachineTest : public ClientTest {
   }
 
   void EnterTownAsHero() {
-    ConnectToGate();
-    server.SendToken(0x5EED);
-    Msg::Login::Res login;
-    login.set_user("user-1");
-    login.set_token(kLoginToken);
-    Send("Msg.Login.Res", login);
+    LoginOnly();
     Config::RoleBase classes;
     classes.add_item()->set_cls(101);
     classes.mutable_item(0)->set_act_id(3);
