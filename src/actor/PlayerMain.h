@@ -45,6 +45,7 @@ class PlayerTriggerMgr;
 class PlayerEffectMgr;
 class PlayerGhostMgr;
 class PlayerInfoBoard;
+class ShootObj;
 class PlayerBattleSyncStatus;
 namespace engine {
 class GameObject;
@@ -184,6 +185,15 @@ class PlayerMain : public engine::Component {
   void ShakeBody(float fDuration, float fAmp, float fInterval);
   BodyShake mBodyShake;
   void ShowDialogText(const std::string& /*text*/, float /*time*/, int /*type*/) {}
+  // The over-head board comes with the battle HUD; until then no character has one, so these
+  // have nothing to place, refresh or title.
+  void UpdateInfoBoard() {}
+  void SetTitleForGuildDungeon() {}
+  // Projectiles come with the fight's projectile manager; until then no projectile is made.
+  ShootObj* CreateShoot(int /*nShootID*/, const engine::Vector3& /*pos*/, const engine::Vector3& /*dir*/,
+                        PlayerMain* /*target*/) {
+    return nullptr;
+  }
 
   Player* mOwner = nullptr;
   std::unique_ptr<PlayerInput> mInput;
