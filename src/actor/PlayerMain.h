@@ -23,6 +23,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
+#include "platform/lua/LuaState.h"
 
 class Player;
 class PlayerInput;
@@ -189,6 +190,8 @@ class PlayerMain : public engine::Component {
   // have nothing to place, refresh or title.
   void UpdateInfoBoard() {}
   void SetTitleForGuildDungeon() {}
+  // The script AI's table comes with the combat AI; until then no character has one.
+  lua::LuaRef GetAITable() const { return {}; }
   // Projectiles come with the fight's projectile manager; until then no projectile is made.
   ShootObj* CreateShoot(int /*nShootID*/, const engine::Vector3& /*pos*/, const engine::Vector3& /*dir*/,
                         PlayerMain* /*target*/) {
