@@ -4,8 +4,9 @@
 
 float KeyframeCurve::Evaluate(float t) const {
   if (keys.empty()) return 0;
-  if (t <= keys.front().time) return keys.front().value;
-  if (t >= keys.back().time) return keys.back().value;
+  // Negated so a time that is no number stops at the first key and never reaches the search.
+  if (!(t > keys.front().time)) return keys.front().value;
+  if (!(t < keys.back().time)) return keys.back().value;
   auto hi = std::upper_bound(keys.begin(), keys.end(), t, [](float v, const Key& k) { return v < k.time; });
   const Key& b = *hi;
   const Key& a = *(hi - 1);

@@ -1,8 +1,9 @@
 #pragma once
 // A keyframed curve: keys of time, value, in and out tangents, cubic Hermite between keys,
-// clamped to the end values outside them; no keys read as 0. Stands in for the engine's
-// keyframed curve, which the engine layer does not have. Template form: an array of keys,
-// each [time, value] or [time, value, inTangent, outTangent].
+// clamped to the end values outside them; a time that is no number reads as the first key;
+// no keys read as 0. Stands in for the engine's keyframed curve, which the engine layer does
+// not have. Template form: an array of keys, each [time, value] or [time, value, inTangent,
+// outTangent].
 #include <nlohmann/json.hpp>
 
 #include <vector>
