@@ -30,22 +30,15 @@
 #include "platform/engine/AssetBundle.h"
 #include "platform/engine/CharacterController.h"
 #include "script/ScriptMgr.h"
+#include "actor/CharacterTestSupport.h"
 
 namespace clienttest {
 namespace {
 
+
 using namespace itemtest;
 using V3 = engine::Vector3;
 
-constexpr const char* kPlayerTemplate = R"({
-  "name": "Player",
-  "components": [{"type": "CharacterController"}],
-  "children": [{"name": "EfManager"}, {"name": "AttBoxM"}]
-})";
-constexpr const char* kModelTemplate = R"({
-  "name": "M1011",
-  "components": [{"type": "PlayerModelInfo", "fields": {"fRoleHeight": 1.8, "fRoleRadius": 0.4}}]
-})";
 
 // 200: a switch window 10-12 back to stand; 201: events at frame 0 and a turn at frame 2;
 // 202: a shake; 203: an ease-out over two sub-acts; 204: a grab key.
@@ -80,11 +73,6 @@ constexpr const char* kGroup101 = R"(<AnmType>
 
 constexpr float kLogicStep = 0.025f;  // 40 Hz
 
-void WriteFile(const std::filesystem::path& p, const std::string& bytes) {
-  std::filesystem::create_directories(p.parent_path());
-  std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
-}
-
 // A second character for grabs: its own object, component and state machine in group 101.
 struct GroupPlayer : Player {
   explicit GroupPlayer(const Def::Role& r) : Player(r) {}
@@ -99,19 +87,14 @@ class ActTimelineTest : public ClientTest {
     return out;
   }
   void SetUp() override {
-    WriteFile(h.DataDir() / "Resources/Prefab/Player/Player.json", kPlayerTemplate);
-    engine::AssetBundleWriter acts;
-    acts.Add("101", engine::AssetKind::Text, kGroup101);
-    WriteFile(h.DataDir() / "Resources/Bundles/android/cona.bytes", *EncryptUtil::Instance().EncryptStringToBytes_Aes(acts.Finish()));
+    chartest::ShipCharacterAndActs(h.DataDir(), {{"101", kGroup101}});
     ClientTest::SetUp();
     PlayerActConfMgr::Instance().m_mapActGroup.clear();
     // As the login view loads it.
     auto asb = BundleUtils::BundleFromFile("cona.bytes", true);
     ASSERT_TRUE(asb);
     ConfAMgr::Instance().LoadAssetList(asb.get());
-    engine::AssetBundleWriter model;
-    model.Add("1011", engine::AssetKind::Template, kModelTemplate);
-    WriteFile(std::filesystem::path(EnginePlatformUtils::GetPersistPath()) / "playermodel1011.bytes", model.Finish());
+    chartest::ShipModel1011();
   }
   void TearDown() override {
     PlayerActConfMgr::Instance().m_mapActGroup.clear();

@@ -18,21 +18,14 @@
 #include "data/EncryptUtil.h"
 #include "data/EnginePlatformUtils.h"
 #include "platform/engine/AssetBundle.h"
+#include "actor/CharacterTestSupport.h"
 
 namespace clienttest {
 namespace {
 
+
 using namespace itemtest;
 
-constexpr const char* kPlayerTemplate = R"({
-  "name": "Player",
-  "components": [{"type": "CharacterController"}],
-  "children": [{"name": "EfManager"}, {"name": "AttBoxM"}]
-})";
-constexpr const char* kModelTemplate = R"({
-  "name": "M1011",
-  "components": [{"type": "PlayerModelInfo", "fields": {"fRoleHeight": 1.8, "fRoleRadius": 0.4}}]
-})";
 // Each skill act lasts longer than the half second between presses.
 constexpr const char* kGroup3 = R"(<AnmType>
   <Anm id="100"><SubAct TimeRange="0,1000" AnmClip="stand" /></Anm>
@@ -45,24 +38,13 @@ constexpr const char* kGroup3 = R"(<AnmType>
 constexpr int kC1 = 930131, kC2 = 930132, kC3 = 930133;
 constexpr float kLogicStep = 0.025f;
 
-void WriteFile(const std::filesystem::path& p, const std::string& bytes) {
-  std::filesystem::create_directories(p.parent_path());
-  std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
-}
-
 class BattleSkillSessionTest : public ClientTest {
  protected:
   void SetUp() override {
-    WriteFile(h.DataDir() / "Resources/Prefab/Player/Player.json", kPlayerTemplate);
-    engine::AssetBundleWriter acts;
-    acts.Add("3", engine::AssetKind::Text, kGroup3);
-    WriteFile(h.DataDir() / "Resources/Bundles/android/cona.bytes",
-              *EncryptUtil::Instance().EncryptStringToBytes_Aes(acts.Finish()));
+    chartest::ShipCharacterAndActs(h.DataDir(), {{"3", kGroup3}});
     ClientTest::SetUp();
     PlayerActConfMgr::Instance().m_mapActGroup.clear();
-    engine::AssetBundleWriter model;
-    model.Add("1011", engine::AssetKind::Template, kModelTemplate);
-    WriteFile(std::filesystem::path(EnginePlatformUtils::GetPersistPath()) / "playermodel1011.bytes", model.Finish());
+    chartest::ShipModel1011();
   }
   void TearDown() override {
     PlayerActConfMgr::Instance().m_mapActGroup.clear();

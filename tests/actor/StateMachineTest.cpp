@@ -26,21 +26,14 @@
 #include "platform/engine/AssetBundle.h"
 #include "scene/GroundSlopeCalc.h"
 #include "script/ScriptMgr.h"
+#include "actor/CharacterTestSupport.h"
 
 namespace clienttest {
 namespace {
 
+
 using namespace itemtest;
 
-constexpr const char* kPlayerTemplate = R"({
-  "name": "Player",
-  "components": [{"type": "CharacterController"}],
-  "children": [{"name": "EfManager"}, {"name": "AttBoxM"}]
-})";
-constexpr const char* kModelTemplate = R"({
-  "name": "M1011",
-  "components": [{"type": "PlayerModelInfo", "fields": {"fRoleHeight": 1.8, "fRoleRadius": 0.4}}]
-})";
 
 // Group 3 has every act the chains need; a knocked-down character lies long enough to be seen.
 constexpr const char* kGroup3 = R"(<AnmType>
@@ -84,30 +77,17 @@ constexpr const char* kGroup6 = R"(<AnmType>
 
 constexpr float kLogicStep = 0.025f;  // 40 Hz
 
-void WriteFile(const std::filesystem::path& p, const std::string& bytes) {
-  std::filesystem::create_directories(p.parent_path());
-  std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
-}
-
 class StateMachineTest : public ClientTest {
  protected:
   void SetUp() override {
-    WriteFile(h.DataDir() / "Resources/Prefab/Player/Player.json", kPlayerTemplate);
-    engine::AssetBundleWriter acts;
-    acts.Add("3", engine::AssetKind::Text, kGroup3);
-    acts.Add("4", engine::AssetKind::Text, kGroup4);
-    acts.Add("5", engine::AssetKind::Text, kGroup5);
-    acts.Add("6", engine::AssetKind::Text, kGroup6);
-    WriteFile(h.DataDir() / "Resources/Bundles/android/cona.bytes", *EncryptUtil::Instance().EncryptStringToBytes_Aes(acts.Finish()));
+    chartest::ShipCharacterAndActs(h.DataDir(), {{"3", kGroup3}, {"4", kGroup4}, {"5", kGroup5}, {"6", kGroup6}});
     ClientTest::SetUp();
     PlayerActConfMgr::Instance().m_mapActGroup.clear();
     // As the login view loads it.
     auto bundle = BundleUtils::BundleFromFile("cona.bytes", true);
     ASSERT_TRUE(bundle);
     ConfAMgr::Instance().LoadAssetList(bundle.get());
-    engine::AssetBundleWriter model;
-    model.Add("1011", engine::AssetKind::Template, kModelTemplate);
-    WriteFile(std::filesystem::path(EnginePlatformUtils::GetPersistPath()) / "playermodel1011.bytes", model.Finish());
+    chartest::ShipModel1011();
   }
   void TearDown() override {
     SceneInput::Instance().mCurJoystick = nullptr;

@@ -1,0 +1,46 @@
+#pragma once
+// Shared pieces of the character session tests: the character and class-101 model templates,
+// and the files a session needs before and after the client starts (the character template
+// and an enciphered act bundle in the packaged folder; the model bundle in the device folder).
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "data/EncryptUtil.h"
+#include "data/EnginePlatformUtils.h"
+#include "platform/engine/AssetBundle.h"
+
+namespace chartest {
+
+inline constexpr const char* kPlayerTemplate = R"({
+  "name": "Player",
+  "components": [{"type": "CharacterController"}],
+  "children": [{"name": "EfManager"}, {"name": "AttBoxM"}]
+})";
+inline constexpr const char* kModelTemplate = R"({
+  "name": "M1011",
+  "components": [{"type": "PlayerModelInfo", "fields": {"fRoleHeight": 1.8, "fRoleRadius": 0.4}}]
+})";
+
+inline void WriteFile(const std::filesystem::path& p, const std::string& bytes) {
+  std::filesystem::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Before the client starts: the character template and the act groups (name → document).
+inline void ShipCharacterAndActs(const std::filesystem::path& dataDir, const std::map<std::string, std::string>& acts) {
+  WriteFile(dataDir / "Resources/Prefab/Player/Player.json", kPlayerTemplate);
+  engine::AssetBundleWriter w;
+  for (const auto& [name, doc] : acts) w.Add(name, engine::AssetKind::Text, doc);
+  WriteFile(dataDir / "Resources/Bundles/android/cona.bytes", *EncryptUtil::Instance().EncryptStringToBytes_Aes(w.Finish()));
+}
+
+// After the client starts: the class-101 model in the device folder.
+inline void ShipModel1011() {
+  engine::AssetBundleWriter model;
+  model.Add("1011", engine::AssetKind::Template, kModelTemplate);
+  WriteFile(std::filesystem::path(EnginePlatformUtils::GetPersistPath()) / "playermodel1011.bytes", model.Finish());
+}
+
+}  // namespace chartest
