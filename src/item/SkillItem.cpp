@@ -147,8 +147,8 @@ void SkillItem::GetSpecialAndDescText(std::string& sSpec, std::string& sDesc) co
 }
 
 std::string SkillItem::Desc() const {
-  std::string spec, desc;
-  GetSpecialAndDescText(spec, desc);
+  std::string special, desc;
+  GetSpecialAndDescText(special, desc);
   return desc;
 }
 

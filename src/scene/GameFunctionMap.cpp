@@ -392,12 +392,12 @@ std::unique_ptr<FuncBindDesc> FuncBindDescMgr::_ParseLine(std::string_view txt) 
     for (auto& p : SplitOn(f[4], '|')) d->lstParam.push_back({p, {}, {}});
   d->ret = f[5];
   if (!f[6].empty())
-    for (auto& spec : SplitOn(f[6], '|')) {
-      auto eq = spec.find('=');
+    for (auto& entry : SplitOn(f[6], '|')) {
+      auto eq = entry.find('=');
       if (eq == std::string::npos) continue;
       int32_t idx = 0;
-      if (!ParseInt(spec.substr(0, eq), idx) || idx < 0 || idx >= static_cast<int32_t>(d->lstParam.size())) continue;
-      std::string rest = spec.substr(eq + 1);
+      if (!ParseInt(entry.substr(0, eq), idx) || idx < 0 || idx >= static_cast<int32_t>(d->lstParam.size())) continue;
+      std::string rest = entry.substr(eq + 1);
       auto comma = rest.find(',');
       if (comma == std::string::npos) continue;
       d->lstParam[idx].type = rest.substr(0, comma);

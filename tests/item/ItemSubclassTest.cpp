@@ -58,7 +58,7 @@ TEST(SkillItemRules, IconAndTexts) {
 
   const struct {
     const char* brief;
-    const char* spec;
+    const char* special;
     const char* desc;
     const char* withDam;
   } texts[] = {
@@ -76,9 +76,9 @@ TEST(SkillItemRules, IconAndTexts) {
     auto attr = std::make_shared<Config::AbilityAttr::Item>();
     attr->set_dam(0.125f);  // 12.5 %: ties go to the even 12
     sk.skattr = attr;
-    std::string spec = "x", desc = "y";
-    sk.GetSpecialAndDescText(spec, desc);
-    EXPECT_EQ(spec, t.spec) << t.brief;
+    std::string special = "x", desc = "y";
+    sk.GetSpecialAndDescText(special, desc);
+    EXPECT_EQ(special, t.special) << t.brief;
     EXPECT_EQ(desc, t.desc) << t.brief;
     EXPECT_EQ(sk.Desc(), t.desc) << t.brief;
     EXPECT_EQ(sk.GetDescWithDamage(), t.withDam) << t.brief;

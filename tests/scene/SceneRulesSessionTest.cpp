@@ -270,7 +270,7 @@ class SceneLocksSessionTest : public SceneRulesSessionTest {
       b->set_group_b(r.group_b);
     }
     Config::ItemGroup groups;
-    const struct { int group, fix_a, fix_c, rand_b, spec; } items[] = {
+    const struct { int group, fix_a, fix_c, rand_b, special; } items[] = {
         {50, 7001, 0, 0, 0}, {50, 0, 0, 0, 7002}, {50, 0, 0, 0, 7002}, {50, 0, 0, 7002, 0}, {50, 0, 0, 0, 7002}, {60, 0, 7001, 0, 0}};
     int idx = 0;
     for (auto i : items) {
@@ -280,7 +280,7 @@ class SceneLocksSessionTest : public SceneRulesSessionTest {
       g->set_fix_a(i.fix_a);
       g->set_fix_c(i.fix_c);
       g->set_rand_b(i.rand_b);
-      g->set_spec_idx(i.spec);
+      g->set_spec_idx(i.special);
     }
     Config::SceneAttr attr;
     Deliver({{500, &base}, {505, &attr}, {501, &entrance}, {226, &groups}});
