@@ -35,7 +35,6 @@
 namespace clienttest {
 namespace {
 
-
 using namespace itemtest;
 using V3 = engine::Vector3;
 
@@ -104,20 +103,14 @@ class ActTimelineTest : public ClientTest {
 
   void EnterTownAsHero() {
     LoginOnly();
-    Config::RoleBase classes;
-    classes.add_item()->set_cls(101);
-    classes.mutable_item(0)->set_act_id(101);
+    const Config::RoleBase classes = chartest::ClassTable(101);
     Msg::GetConfig::Res delivery;
     *delivery.add_data() = Record(410, classes, 0);
     Send("Msg.GetConfig.Res", delivery);
     Msg::SetCurrentRole::Res cur;
     cur.set_id(kHero);
     Def::Role& r = *cur.mutable_role();
-    r.set_id(kHero);
-    r.set_name("Hero");
-    r.set_cls(101);
-    r.set_lvl(10);
-    r.mutable_attr()->set_hp(5000);
+    r = chartest::HeroRole(kHero);
     Send("Msg.SetCurrentRole.Res", cur);
     Sync();
     ASSERT_NE(me(), nullptr);

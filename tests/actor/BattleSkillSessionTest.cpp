@@ -23,7 +23,6 @@
 namespace clienttest {
 namespace {
 
-
 using namespace itemtest;
 
 // Each skill act lasts longer than the half second between presses.
@@ -53,9 +52,7 @@ class BattleSkillSessionTest : public ClientTest {
 
   void EnterFightWithCombination() {
     LoginOnly();
-    Config::RoleBase classes;
-    classes.add_item()->set_cls(101);
-    classes.mutable_item(0)->set_act_id(3);
+    const Config::RoleBase classes = chartest::ClassTable(3);
     Config::ItemBase base;
     BaseRow(base, kC1, "c1", 6, 131);
     BaseRow(base, kC2, "c2", 6, 132);
@@ -82,11 +79,7 @@ class BattleSkillSessionTest : public ClientTest {
     Msg::SetCurrentRole::Res cur;
     cur.set_id(kHero);
     Def::Role& r = *cur.mutable_role();
-    r.set_id(kHero);
-    r.set_name("Hero");
-    r.set_cls(101);
-    r.set_lvl(10);
-    r.mutable_attr()->set_hp(5000);
+    r = chartest::HeroRole(kHero);
     int64_t id = 1;
     for (auto [idx, field] : {std::pair{kC1, 6311}, {kC2, 6312}, {kC3, 6313}}) {
       Def::Item* it = r.add_item();

@@ -7,6 +7,9 @@
 #include <map>
 #include <string>
 
+#include "Cfg/RoleBase.pb.h"
+#include "Def/Role.pb.h"
+
 #include "data/EncryptUtil.h"
 #include "data/EnginePlatformUtils.h"
 #include "platform/engine/AssetBundle.h"
@@ -41,6 +44,25 @@ inline void ShipModel1011() {
   engine::AssetBundleWriter model;
   model.Add("1011", engine::AssetKind::Template, kModelTemplate);
   WriteFile(std::filesystem::path(EnginePlatformUtils::GetPersistPath()) / "playermodel1011.bytes", model.Finish());
+}
+
+// The class row of the first player class with its act group.
+inline Config::RoleBase ClassTable(int act_id) {
+  Config::RoleBase classes;
+  classes.add_item()->set_cls(101);
+  classes.mutable_item(0)->set_act_id(act_id);
+  return classes;
+}
+
+// A level-10 hero of the first class with 5000 hp.
+inline Def::Role HeroRole(int64_t id) {
+  Def::Role r;
+  r.set_id(id);
+  r.set_name("Hero");
+  r.set_cls(101);
+  r.set_lvl(10);
+  r.mutable_attr()->set_hp(5000);
+  return r;
 }
 
 }  // namespace chartest

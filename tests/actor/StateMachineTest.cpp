@@ -31,9 +31,7 @@
 namespace clienttest {
 namespace {
 
-
 using namespace itemtest;
-
 
 // Group 3 has every act the chains need; a knocked-down character lies long enough to be seen.
 constexpr const char* kGroup3 = R"(<AnmType>
@@ -99,23 +97,17 @@ class StateMachineTest : public ClientTest {
 
   void EnterTownAsHero() {
     LoginOnly();
-    Config::RoleBase classes;
-    classes.add_item()->set_cls(101);
-    classes.mutable_item(0)->set_act_id(3);
+    const Config::RoleBase classes = chartest::ClassTable(3);
     Msg::GetConfig::Res delivery;
     *delivery.add_data() = Record(410, classes, 0);
     Send("Msg.GetConfig.Res", delivery);
     Msg::SetCurrentRole::Res cur;
     cur.set_id(kHero);
     Def::Role& r = *cur.mutable_role();
-    r.set_id(kHero);
-    r.set_name("Hero");
-    r.set_cls(101);
-    r.set_lvl(10);
+    r = chartest::HeroRole(kHero);
     r.mutable_pos()->set_x(3);
     r.mutable_pos()->set_y(0);
     r.mutable_pos()->set_z(2);
-    r.mutable_attr()->set_hp(5000);
     Send("Msg.SetCurrentRole.Res", cur);
     Sync();
     ASSERT_NE(me(), nullptr);
