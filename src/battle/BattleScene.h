@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Physics.h"
 #include "scene/BattleMainCamCtrl.h"
@@ -90,6 +91,13 @@ class WorldBossBattleScene : public BattleScene {
 
 // A battle zone: the main role walking in does nothing.
 class BattleSceneZone : public SceneZone {
+ public:
+  static void RegisterFields(engine::ComponentTypeBuilder<BattleSceneZone>& b) { SceneZone::RegisterFields(b); }
+
  protected:
   void _OnPlayerSelfEnterZone() override {}
 };
+
+// Registers the fight's component types: the battle zone, the HUD and the public-effect
+// container.
+void RegisterBattleComponents(engine::ComponentRegistry& reg);
