@@ -297,6 +297,17 @@ void WireScene() {
   };
 }
 
+// Town entry: every processed scene event reaches the current mode's runners; a town without
+// its hub form returns to login on a dropped link.
+void WireTown() {
+  SceneEventProc::OnSceneEventTriggered = [](int32_t ev, int32_t param) {
+    if (GameMode* mode = GameMode::Cur()) mode->OnSceneEventTriggered(ev, param);
+  };
+  Lobby::DisconnectAndReturnToLogin = [] {
+    if (Client* client = Client::Cur()) client->DisconnectAndReturnToLogin();
+  };
+}
+
 }  // namespace
 
 void WireProcessServices() {
@@ -333,4 +344,5 @@ void WireProcessServices() {
   WireCharacterResources();
   WireMachines();
   WireScene();
+  WireTown();  // town entry: scene events to the mode's runners, the town's return to login
 }
