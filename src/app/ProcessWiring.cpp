@@ -303,6 +303,10 @@ void WireTown() {
   SceneEventProc::OnSceneEventTriggered = [](int32_t ev, int32_t param) {
     if (GameMode* mode = GameMode::Cur()) mode->OnSceneEventTriggered(ev, param);
   };
+  PlayerManager::fnMaxNonNPCPlayerNum = [] {
+    GameMode* mode = GameMode::Cur();
+    return mode && mode->GetScene() ? mode->GetScene()->MaxNonNPCPlayerNum() : 9999;
+  };
   Lobby::DisconnectAndReturnToLogin = [] {
     if (Client* client = Client::Cur()) client->DisconnectAndReturnToLogin();
   };

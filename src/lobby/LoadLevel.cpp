@@ -146,6 +146,8 @@ engine::Routine LoadLevel::crLoadLevel() {
   co_await engine::NextFrame();
 
   LogMgr::Log(LogMgr::LOG_FUNCTION, "LoadLevel:" + sLevelName);
+  // Without a target there is nothing to switch to: the screen stays, and so does the pause.
+  if (sLevelName.empty()) co_return;
   if (GameScene::PreProcLoadLevel) GameScene::PreProcLoadLevel();
   engine().scenes().LoadScene(sLevelName);
   if (widgets::ProgressBar* bar = prog.Get()) bar->SetValue(1.0f);
