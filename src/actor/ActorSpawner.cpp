@@ -3,6 +3,12 @@
 #include <algorithm>
 
 #include "actor/PlayerMain.h"
+#include "scene/GameScene.h"
+
+namespace {
+// The current mode's scene; a harness without modes (no scene hook) steps always.
+bool _ModeHasScene() { return !GameScene::CurScene || GameScene::CurScene() != nullptr; }
+}  // namespace
 
 bool ActorSpawner::Enumerator::MoveNext() {
   if (!mOwner || nIndex >= mOwner->mSpawneActors.size()) {
@@ -96,13 +102,13 @@ void ActorSpawner::ValidatePlayersInList() {
 }
 
 void ActorSpawner::Update(float fDeltaTime) {
-  if (fnModeHasScene && !fnModeHasScene()) return;
+  if (!_ModeHasScene()) return;
   UpdatePlayersInList(fDeltaTime);
   ValidatePlayersInList();
 }
 
 void ActorSpawner::OnLateUpdate() {
-  if (fnModeHasScene && !fnModeHasScene()) return;
+  if (!_ModeHasScene()) return;
   for (size_t i = 0; i < mSpawneActors.size(); ++i) {
     Player* p = mSpawneActors[i].get();
     if (!p->bRemoveFromMainLogic) p->OnLateUpdate();

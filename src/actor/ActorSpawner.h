@@ -62,10 +62,6 @@ class ActorSpawner {
   std::vector<std::unique_ptr<Player>> mSpawneActors;
   bool bEnableIDSort = false;
 
-  // Whether a game mode with a scene is current; assigned by the process wiring. Unassigned:
-  // the rosters step (a lone test harness has no mode).
-  static inline std::function<bool()> fnModeHasScene;
-
  protected:
   void _Sort();
   // Takes the character out of the list without releasing it; none when absent.

@@ -5,6 +5,7 @@
 #include "actor/PlayerAttr.h"
 #include "actor/PlayerModel.h"
 #include "platform/engine/GameObject.h"
+#include "scene/GameScene.h"
 
 namespace {
 
@@ -59,8 +60,13 @@ void NPCMain::_InitAdditionalHitBox() {
 
 void NPCMain::NotifyBornOK() {
   const NPC* npc = OwnerNPC(this);
-  if (!npc || !npc->mSceneNPCConf || !fnSceneEventInput) return;
-  fnSceneEventInput(kEventNPCBornOK, npc->mSceneNPCConf->serial());
+  GameScene* scene = GameScene::CurScene ? GameScene::CurScene() : nullptr;
+  if (!npc || !npc->mSceneNPCConf || !scene) return;
+  // Told to the scene's events only; nothing goes to the server.
+  Msg::SetEvent::Req req;
+  req.set_evt(kEventNPCBornOK);
+  req.set_arg_a(npc->mSceneNPCConf->serial());
+  scene->mSceneEventProc.MsgInput(req);
 }
 
 void NPCMain::OnHPZero() {

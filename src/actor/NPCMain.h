@@ -34,8 +34,6 @@ class NPCMain : public PlayerMain {
   void ForceDieOnBattleEnd();
 
   // Reaching the layers above; assigned by the process wiring. Unassigned: none, nothing.
-  // Queues a scene-event input (event, argument) of the current mode's scene.
-  static inline std::function<void(int32_t evt, int32_t arg)> fnSceneEventInput;
   // The death-effect name of the first running unit state that names one; empty: none.
   static inline std::function<std::string(PlayerMain*)> fnUstateDieEffect;
   // The death-effect name configured for a role index; empty: none.

@@ -26,7 +26,18 @@ Def::Role EmptyRole() {
 
 }  // namespace
 
-NPCSpawner::NPCSpawner(int32_t nSpawnerID, GameMode* mode) : mSpawnerID(nSpawnerID), mParent(mode) {}
+NPCSpawner::NPCSpawner(int32_t nSpawnerID, GameMode* mode) : mSpawnerID(nSpawnerID), mParent(mode) {
+  if (mode) sByMode[mode] = this;
+}
+
+NPCSpawner::~NPCSpawner() {
+  if (auto it = sByMode.find(mParent); it != sByMode.end() && it->second == this) sByMode.erase(it);
+}
+
+NPCSpawner* NPCSpawner::OfMode(const GameMode* mode) {
+  auto it = sByMode.find(mode);
+  return it != sByMode.end() ? it->second : nullptr;
+}
 
 NPC* NPCSpawner::Spawn(const Def::Role& role, const Config::RoleNPC::Item& npcConf,
                        const Config::SceneNPC::Item* sceneConf) {

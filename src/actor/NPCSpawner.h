@@ -5,6 +5,7 @@
 // character out of the list: releasing it is the remover's business. Missing rows are
 // logged as errors and spawn nothing. Owned by its mode; main thread only.
 #include <cstdint>
+#include <map>
 #include <vector>
 
 #include "Cfg/RoleNPC.pb.h"
@@ -17,6 +18,11 @@ class NPC;
 class NPCSpawner : public ActorSpawner {
  public:
   NPCSpawner(int32_t nSpawnerID, GameMode* mode);
+  ~NPCSpawner() override;
+
+  // The NPC roster of a mode while it lives, whichever part of the mode holds it; none
+  // without one.
+  static NPCSpawner* OfMode(const GameMode* mode);
 
   // The NPC of the id when there is one (none when the id holds another character), else a
   // new unbuilt NPC of team 2 (team 1 for type "5").
@@ -34,4 +40,5 @@ class NPCSpawner : public ActorSpawner {
  private:
   // Characters taken out of the list stay alive for their remover until the roster dies.
   std::vector<std::unique_ptr<Player>> mRemoved;
+  static inline std::map<const GameMode*, NPCSpawner*> sByMode;
 };
