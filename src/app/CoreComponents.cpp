@@ -11,6 +11,7 @@
 #include "login/UIAutoUpdate.h"
 #include "app/StartUp.h"
 #include "login/LoginComponents.h"
+#include "mode/UISceneTitle.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Template.h"
 #include "scene/Ground.h"
@@ -46,4 +47,5 @@ void RegisterCoreComponents(engine::Engine& eng) {
   RegisterLoginComponents(eng);   // the login road's forms
   RegisterActorComponents(eng);   // character templates and model assets
   reg.RegisterWithFields<PlayerRootMotionConf>("PlayerRootMotionConf");  // on animation sets
+  reg.RegisterWithFields<UISceneTitle>("UISceneTitle");  // the scene title card
 }

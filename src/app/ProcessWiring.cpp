@@ -67,6 +67,12 @@
 #include "platform/engine/AssetBundle.h"
 #include "scene/GameScene.h"
 #include "scene/SceneZone.h"
+// Non-player characters, the scene title and the scene's script interface.
+#include "actor/NPC.h"
+#include "actor/NPCMain.h"
+#include "actor/PlayerModel.h"
+#include "mode/SceneScriptInterface.h"
+#include "mode/UISceneTitle.h"
 
 namespace {
 
@@ -312,6 +318,26 @@ void WireTown() {
   };
 }
 
+// Non-player characters: what the character parts ask of them, the scene title's mode
+// kinds and the fight rules of their deaths.
+void WireNPCs() {
+  PlayerStateMgr::fnIsNPCComponent = [](const PlayerMain* pl) { return dynamic_cast<const NPCMain*>(pl) != nullptr; };
+  PlayerStateMgr::fnIsNPCPlayer = [](const PlayerMain* pl) {
+    return pl && dynamic_cast<const NPC*>(pl->mOwner) != nullptr;
+  };
+  PlayerModel::fnNPCAnmIdx = [](Player* p) {
+    const NPC* npc = dynamic_cast<const NPC*>(p);
+    return npc ? npc->GetAnmIdx() : 0;
+  };
+  UISceneTitle::fnModeKind = [](const GameMode* mode) {
+    if (dynamic_cast<const Lobby*>(mode)) return UISceneTitle::eModeKind::town;
+    if (dynamic_cast<const ViceLobby*>(mode)) return UISceneTitle::eModeKind::vicetown;
+    if (dynamic_cast<const Battle*>(mode)) return UISceneTitle::eModeKind::battle;
+    return UISceneTitle::eModeKind::other;
+  };
+  ScriptInterface::SceneScriptInterface::Describe();
+}
+
 }  // namespace
 
 void WireProcessServices() {
@@ -349,4 +375,5 @@ void WireProcessServices() {
   WireMachines();
   WireScene();
   WireTown();  // town entry: scene events to the mode's runners, the town's return to login
+  WireNPCs();  // non-player characters, the scene title and the scene light script call
 }
