@@ -4,6 +4,7 @@
 
 #include "Msg/AutoLevel.pb.h"
 #include "Msg/SetEvent.pb.h"
+#include "actor/NPC.h"
 #include "actor/PlayerMain.h"
 #include "actor/PlayerManager.h"
 #include "core/ClientSettings.h"
@@ -130,10 +131,7 @@ void Lobby::OnPlayerComplete(Player* player) {
     bFirstEnterLobby = false;
     return;
   }
-  std::string group, file;
-  bool npc = false;
-  player->GetRoleModelFileName(group, file, npc);
-  if (npc || !player->PlayerGO()) return;
+  if (dynamic_cast<NPC*>(player) || !player->PlayerGO()) return;
   LogMgr::Log(LogMgr::LOG_FUNCTION, player->mRoleInfo.name() + " is in town " + std::to_string(SceneIdx()));
   if (PlayerMain* comp = player->PlayerComponent()) comp->CloseAudioPlayer();
 }
@@ -201,6 +199,8 @@ void Lobby::OnLateUpdate() {
   if (PlayerManager* players = PlayerManager::Cur()) {
     std::vector<Player*> all = players->GetAllPlayerExceptMainRole();
     if (players->m_MainRole) all.push_back(players->m_MainRole);
+    if (mNPCSpawner)
+      for (Player* npc : mNPCSpawner->GetAllNPCs()) all.push_back(npc);
     for (Player* pl : all)
       if (pl && pl->PlayerGO())
         if (PlayerMain* comp = pl->PlayerComponent()) comp->UpdateInfoBoard();
