@@ -7,6 +7,7 @@
 #include "app/EngineFramework.h"
 #include "core/PubAudioPlayer.h"
 #include "lobby/LoadLevel.h"
+#include "lobby/UILobby.h"
 #include "login/UIAutoUpdate.h"
 #include "app/StartUp.h"
 #include "login/LoginComponents.h"
@@ -44,4 +45,5 @@ void RegisterCoreComponents(engine::Engine& eng) {
   RegisterLoginComponents(eng);   // the login road's forms
   RegisterActorComponents(eng);   // character templates and model assets
   reg.RegisterWithFields<PlayerRootMotionConf>("PlayerRootMotionConf");  // on animation sets
+  RegisterHubComponents(reg);     // the town's hub form and its panels
 }
