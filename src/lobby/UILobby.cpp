@@ -71,8 +71,6 @@ bool UILobby::StillActive(const engine::Handle<UIForm>& fr) {
   return fr && fr->gameObject()->activeInHierarchy();
 }
 
-UILobby* UILobby::Cur() { return dynamic_cast<UILobby*>(UIView::Cur()); }
-
 widgets::Camera* UILobby::cachedCamera() {
   if (!mCam) {
     // The UI camera whose view holds the hub: the nearest one above it, else any.
@@ -145,7 +143,7 @@ void UILobby::_OnDestroy() {
 
 void UILobby::OnMainRoleComplete() {
   try {
-    if (fnKeepScreenOn) fnKeepScreenOn();
+    engine().app().keepScreenOn = true;
     UIFormRes::LoadUIObject("UISceneTitle", "Prefab/GUI/UISceneTitle", trAnchorFormModal);
     if (mRecomEqPl) mRecomEqPl->EnterLobby();
     if (MainRole* me = TheMainRole(); me && me->mSkills) me->mSkills->RecycleRedundantSkills();
@@ -484,7 +482,7 @@ void UILobby::OnConfirmReconnect(UIMessageBox::Message& msg) {
 void UILobby::OnConfirmDisconnect(UIMessageBox::Message&) { engine().Quit(); }
 
 void UILobby::OnKeyBack() {
-  if (fnGuideBlocksInput && fnGuideBlocksInput()) return;
+  if (Lobby::IsGuideBlockingInput && Lobby::IsGuideBlockingInput()) return;
   if (GetActiveForm()) return;
   engine::Handle<UILobby> self(this);
   UIMessageBox::ShowMessage(GameLang::GetText(741), GameLang::GetText(1133),

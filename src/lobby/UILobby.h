@@ -70,9 +70,6 @@ class UILobby : public UIView,
  public:
   UILobby();
 
-  // The hub of the current town; none outside a town (set by the hub at creation).
-  static UILobby* Cur();
-
   // Hooks to the areas above the hub, assigned by the process wiring: the quest manager's
   // listener list (add or remove the hub's quest listener), the game link's reconnect, and
   // the month-card quest test (quest 20010 of type 12 in status 3).
@@ -80,8 +77,7 @@ class UILobby : public UIView,
   static inline std::function<bool()> fnCanReconnect;
   static inline std::function<void()> fnReconnect;
   static inline std::function<bool()> fnHasMonthQuest;
-  // The tutorial blocks input; the guide's queued actions are dropped; a quest's guide starts.
-  static inline std::function<bool()> fnGuideBlocksInput;
+  // The guide's queued actions are dropped.
   static inline std::function<void()> fnGuideClear;
   static inline std::function<int32_t()> fnSecondsBeforeDomanation;  // -1000000 when none today
   // The reward tip of the domination battle (rank reward row 10/1 and its count-down).
@@ -107,8 +103,6 @@ class UILobby : public UIView,
   // NPC dialogs by id (town dialogs when `lobby`): known, and handed to the dialog form.
   static inline std::function<bool(int64_t, bool lobby)> fnHasDialog;
   static inline std::function<void(UIForm*, int64_t, bool lobby)> fnSetDialog;
-  // Keeps the device screen from sleeping (the engine's keep-awake).
-  static inline std::function<void()> fnKeepScreenOn;
   // Skills already tipped, for the process.
   static inline std::vector<int32_t> lstSkillTipShown;
 

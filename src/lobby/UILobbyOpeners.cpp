@@ -272,7 +272,7 @@ void UILobby::InvokeSecretRoom() { _ShowLoaded(_Load(mSecretRoom, "", "UISecretR
 
 void UILobby::InvokeBossBreakThrough() {
   const auto rows = SceneConfMgr::Instance().GetSceneConfByCate(53);
-  UILobby* hub = Cur();
+  UILobby* hub = Lobby::UI();
   if (rows.empty() || !hub) return;
   const auto* row = rows.front();
   FunctionParamSet fps;
@@ -304,11 +304,11 @@ void UILobby::InvokeUICharge() {
 }
 void UILobby::InvokeUIVIP() { InvokeUIChargePanel("VIP"); }
 void UILobby::InvokePet() {
-  if (UILobby* hub = Cur()) hub->_CallLua("InvokeUIEquipPet", {});
+  if (UILobby* hub = Lobby::UI()) hub->_CallLua("InvokeUIEquipPet", {});
   if (mSysEntrance) mSysEntrance->ShrinkAll();
 }
 void UILobby::InvokeAwaken() {
-  if (UILobby* hub = Cur()) hub->_CallLua("InvokeUIAwaken", {});
+  if (UILobby* hub = Lobby::UI()) hub->_CallLua("InvokeUIAwaken", {});
   if (mSysEntrance) mSysEntrance->ShrinkAll();
 }
 
