@@ -19,6 +19,7 @@
 #include "app/GameSystem.h"
 #include "app/ReconnectMgr.h"
 #include "battle/Battle.h"
+#include "battle/BattleLuaBinding.h"
 #include "battle/BattleScene.h"
 #include "battle/BattleStatistic.h"
 #include "scene/BattleMainCamCtrl.h"
@@ -324,6 +325,7 @@ void WireBattle() {
     if (PlatformInterface::bLoggedIn) PlatformInterface::DoLogout();
   };
   Player::fnNewStatistics = [](Player*) { return std::make_shared<BattleStatisticForPlayer>(); };
+  BattleLuaBinding::Publish();
   PlayerMain::fnBattlePlayerDead = [](Player* pl) {
     if (Battle* b = Battle::Cur()) b->PostProcPlayerDead(pl);
   };
