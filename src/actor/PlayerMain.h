@@ -250,6 +250,13 @@ class PlayerMain : public engine::Component {
   static inline std::function<engine::GameObject*(const std::string& sRes, engine::Transform* parent)> fnInstantiateEffect;
   // Creates the AI of a name on a character (the combat layer); false: no AI now.
   static inline std::function<bool(PlayerMain*, const std::string& sName)> fnCreateAI;
+  // The item battle triggers (combat layer): made among the parts, told of the build's end,
+  // of hits (0 pre-hit on the target, 1 hit on the target, 2 hit taken from the attacker)
+  // and of every state change's act.
+  static inline std::function<void(PlayerMain*)> fnCreateTriggerMgr;
+  static inline std::function<void(PlayerMain*)> fnTriggerBuildComplete;
+  static inline std::function<void(PlayerMain* self, int nKind, PlayerMain* other, const PlayerHitResult& hit)> fnTriggerNotifyHit;
+  static inline std::function<void(PlayerMain*, int nAct)> fnTriggerNotifyAct;
   // The margin kept from the sides of the movable bounds.
   static inline float fMoveBoundsMargin = 0.5f;
 
