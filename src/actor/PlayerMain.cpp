@@ -72,6 +72,7 @@ void PlayerMain::InitComponents() {
   if (!mInput) mInput = std::make_unique<PlayerInput>(this);
   if (!mStateMgr) mStateMgr = std::make_unique<PlayerStateMgr>(this);
   if (!mTargetMgr) mTargetMgr = std::make_unique<PlayerTargetMgr>(this);
+  if (!mTriggerMgr && fnCreateTriggerMgr) fnCreateTriggerMgr(this);
   if (!mModel) mModel = std::make_unique<PlayerModel>(this);
   if (mPlayerAttr) mPlayerAttr->SetMP(0);
 }
@@ -108,6 +109,7 @@ void PlayerMain::OnPlayerBuildComplete() {
   OnFaceChange(mStateMgr->eFaceDir);
   if (!mBattleSkills) mBattleSkills = std::make_unique<PlayerBattleSkillMgr>(this);
   if (_IsBattle()) mBattleSkills->InitForBattle();
+  if (mTriggerMgr && fnTriggerBuildComplete) fnTriggerBuildComplete(this);
 }
 
 // ---- frame steps ---------------------------------------------------------------
@@ -284,8 +286,9 @@ const std::any* PlayerMain::GetVar(const std::string& name) const {
 
 // ---- combat hooks --------------------------------------------------------------
 
-void PlayerMain::NotifyHitOther(PlayerMain* target, const PlayerHitResult& /*hit*/) {
+void PlayerMain::NotifyHitOther(PlayerMain* target, const PlayerHitResult& hit) {
   if (mTargetMgr) mTargetMgr->SetLastHitPlayer(target);
+  if (mTriggerMgr && fnTriggerNotifyHit) fnTriggerNotifyHit(this, 1, target, hit);
 }
 
 void PlayerMain::NotifyBeHit(PlayerMain* attacker, const PlayerHitResult& hit) {
@@ -296,6 +299,7 @@ void PlayerMain::NotifyBeHit(PlayerMain* attacker, const PlayerHitResult& hit) {
     if (mBattleSkills) mBattleSkills->OnPlayerBeHit(hit);
     if (mPlayerMtrlCtrl) mPlayerMtrlCtrl->mTimeEllapsSinceHit = 0;
   }
+  if (mTriggerMgr && fnTriggerNotifyHit) fnTriggerNotifyHit(this, 2, attacker, hit);
 }
 
 void PlayerMain::OnHPZero() {
@@ -314,13 +318,14 @@ bool PlayerMain::OnPlayerStatePreChange(int state, int act, int& stateOverride, 
   return false;
 }
 
-void PlayerMain::OnPlayerStateChange(int oldState, int /*oldAct*/, int newState, int /*newAct*/) {
+void PlayerMain::OnPlayerStateChange(int oldState, int /*oldAct*/, int newState, int newAct) {
   if (oldState != newState)
     for (PlayerAudioPlayer& ap : arAudio)
       if (ap.bInterupt)
         if (engine::AudioSource* src = ap.audio.Get()) src->Stop();
   if (!PlayerStateMgr::IsPassiveState(newState)) nBeHitCombo = 0;
   if (oldState == ePlayerState::born && newState != ePlayerState::born) NotifyBornOK();
+  if (mTriggerMgr && fnTriggerNotifyAct) fnTriggerNotifyAct(this, newAct);
 }
 
 void PlayerMain::NotifyUstateChanged() {

@@ -135,7 +135,9 @@ class PlayerMain : public engine::Component {
   // Combat hooks.
   virtual void NotifyBornOK() {}
   virtual void NotifyHitOther(PlayerMain* target, const PlayerHitResult& hit);
-  virtual void NotifyPrehitOther(PlayerMain* /*target*/, const PlayerHitResult& /*hit*/) {}
+  virtual void NotifyPrehitOther(PlayerMain* target, const PlayerHitResult& hit) {
+    if (mTriggerMgr && fnTriggerNotifyHit) fnTriggerNotifyHit(this, 0, target, hit);
+  }
   virtual void NotifyBeHit(PlayerMain* attacker, const PlayerHitResult& hit);
   virtual void NotifyBattleStart() {}
   virtual void OnHPZero();

@@ -11,6 +11,7 @@
 #include "app/GameSystem.h"
 #include "app/ReconnectMgr.h"
 #include "battle/Battle.h"
+#include "combat/PlayerTriggerMgr.h"  // item battle triggers
 #include "core/GameAudio.h"
 #include "core/PubAudioPlayer.h"
 #include "core/RemoteLog.h"
@@ -297,6 +298,29 @@ void WireScene() {
   };
 }
 
+// Item battle triggers: made with each character, fired by its build, hits and state changes.
+void WireTriggers() {
+  PlayerMain::fnCreateTriggerMgr = [](PlayerMain* p) { PlayerTriggerMgr::AddTo(p); };
+  PlayerMain::fnTriggerBuildComplete = [](PlayerMain* p) {
+    p->mTriggerMgr->RefreshTriggerList();
+    p->mTriggerMgr->NotifyEvent(PlayerTriggerMgr::TRIGGER_START, 0);
+  };
+  PlayerMain::fnTriggerNotifyHit = [](PlayerMain* p, int nKind, PlayerMain* other, const PlayerHitResult& hit) {
+    if (nKind == 0) p->mTriggerMgr->NotifyPreHit(other, hit);
+    else if (nKind == 1) p->mTriggerMgr->NotifyHit(other, hit);
+    else p->mTriggerMgr->NotifyBeHit(other, hit);
+  };
+  PlayerMain::fnTriggerNotifyAct = [](PlayerMain* p, int nAct) { p->mTriggerMgr->NotifyAct(nAct); };
+  PlayerStateMgr::fnCheckTriggerChangeAct = [](PlayerMain* p, int nParam, int& nParamOut) {
+    return p->mTriggerMgr && p->mTriggerMgr->CheckTriggerChangeAct(nParam, nParamOut);
+  };
+  PlayerTriggerMgr::fnIsDuelBattle = [] { return dynamic_cast<Battle_Duel*>(Battle::Cur()) != nullptr; };
+  PlayerTriggerMgr::fnIsLobbyCurrent = [] {
+    GameMode* mode = GameMode::Cur();
+    return mode && PlayerManager::fnIsTownMode && PlayerManager::fnIsTownMode(mode);
+  };
+}
+
 }  // namespace
 
 void WireProcessServices() {
@@ -333,4 +357,5 @@ void WireProcessServices() {
   WireCharacterResources();
   WireMachines();
   WireScene();
+  WireTriggers();  // item battle triggers
 }

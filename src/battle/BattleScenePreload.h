@@ -6,6 +6,7 @@
 // missing rows are skipped and names from data that could leave the resource folders are
 // dropped (logged). Static operations; main thread only.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,7 +16,7 @@
 
 class BattleScene;
 class Player;
-class ShootConf;
+struct ShootConf;
 
 class BattleScenePreload {
  public:
@@ -37,4 +38,24 @@ class BattleScenePreload {
   // True for a model text that may be joined onto "NPC/": not empty, no path separator, no
   // "..", no control character.
   static bool _IsSafeModelName(std::string_view sModel);
+
+  // The loading screen's lists (kept above this layer); a list left null is not filled.
+  struct PreloadLists {
+    std::vector<std::string>* lstEffect = nullptr;
+    std::vector<std::string>* lstHeroRole = nullptr;
+    std::vector<std::string>* lstNPCRole = nullptr;
+    std::vector<int32_t>* lstNPCAnm = nullptr;
+    std::vector<int32_t>* lstAnmCurve = nullptr;
+    std::vector<std::string>* lstAudio = nullptr;
+    std::function<bool(int32_t)> AddDialog;
+  };
+  // Assigned by the process wiring; unassigned: nothing is listed.
+  static inline std::function<PreloadLists()> fnPreloadLists;
+  // The scene id and main role (none) of a battle scene.
+  static inline std::function<void(BattleScene*, int32_t& sceneIdx, Player*& mainRole)> fnBattleSceneInfo;
+  // Seams of later steps: loads the death- and birth-effect configurations; the battle
+  // dialogue ids of an NPC role; the effect files of an NPC role's death effect.
+  static inline std::function<void()> fnTouchEffectConfs;
+  static inline std::function<std::vector<int32_t>(int32_t nRoleIdx)> fnNPCBattleDialogs;
+  static inline std::function<std::vector<std::string>(int32_t nRoleIdx)> fnDieEffectFiles;
 };

@@ -37,7 +37,7 @@ class StoryCamDirector : public engine::Component {
   // One camera step with the frame time; only while enabled.
   void OnLateUpdate();
   // The step with an explicit frame time (OnLateUpdate passes the engine's).
-  void _Step(float dt);
+  void _Step(float dt, bool bArrive = true);
 
   static void RegisterFields(engine::ComponentTypeBuilder<StoryCamDirector>& b) {
     b.Field("mCamPlace", &StoryCamDirector::mCamPlace)
