@@ -1,6 +1,7 @@
 #include "actor/ActorComponents.h"
 
 #include "actor/PlayerAttachments.h"
+#include "actor/PlayerAttackBox.h"
 #include "actor/PlayerMain.h"
 #include "actor/PlayerModel.h"
 #include "platform/engine/Animation.h"
@@ -22,4 +23,8 @@ void RegisterActorComponents(engine::Engine& eng) {
   reg.Register<PlayerWing>("PlayerWing");
   reg.Register<PetMain>("PetMain");
   reg.Register<RideMain>("RideMain");
+  // Attack boxes and NPC part hit boxes.
+  reg.Register<PlayerAttackBoxMgr>("PlayerAttackBoxMgr");
+  reg.RegisterWithFields<PlayerAttackBox>("PlayerAttackBox");
+  reg.RegisterWithFields<PlayerAdditionalHitBox>("PlayerAdditionalHitBox");
 }

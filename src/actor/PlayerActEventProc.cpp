@@ -10,7 +10,7 @@
 #include "actor/PlayerGrab.h"
 #include "actor/PlayerInput.h"
 #include "actor/PlayerMain.h"
-#include "actor/PlayerParts.h"
+#include "actor/PlayerAttackBox.h"
 #include "actor/PlayerState.h"
 #include "actor/PlayerStateMgr.h"
 #include "actor/PlayerTargetMgr.h"

@@ -11,7 +11,7 @@
 #include "actor/PlayerInput.h"
 #include "actor/PlayerModel.h"
 #include "actor/PlayerGrab.h"
-#include "actor/PlayerParts.h"
+#include "actor/PlayerAttackBox.h"
 #include "actor/PlayerRootMotionCalc.h"
 #include "actor/PlayerResMgr.h"
 #include "actor/PlayerSkillCDShakeCtrl.h"
@@ -46,6 +46,11 @@ PlayerMain::~PlayerMain() = default;
 
 void PlayerMain::Awake() {
   engine::GameObject* go = gameObject();
+  // The attack-box holder comes with the character's template.
+  if (auto* abm = go->GetComponentInChildren<PlayerAttackBoxMgr>(true)) {
+    mAttBoxMgr = abm;
+    abm->m_Player = this;
+  }
   if (engine::Transform* sh = transform()->Find("shadow")) {
     mShadow = sh->gameObject()->GetComponent<PlayerShadow>();
     if (auto* r = sh->gameObject()->GetComponentInChildren<engine::Renderer>(true)) {
