@@ -27,4 +27,8 @@ void RegisterActorComponents(engine::Engine& eng) {
   reg.Register<PlayerAttackBoxMgr>("PlayerAttackBoxMgr");
   reg.RegisterWithFields<PlayerAttackBox>("PlayerAttackBox");
   reg.RegisterWithFields<PlayerAdditionalHitBox>("PlayerAdditionalHitBox");
+  // The fight's box layers: characters and scene objects.
+  engine::Physics& ph = eng.physics();
+  if (ph.NameToLayer("Player") < 0) ph.SetLayerName(8, "Player");
+  if (ph.NameToLayer("SceneObj") < 0) ph.SetLayerName(9, "SceneObj");
 }

@@ -397,10 +397,12 @@ void PlayerMain::StopAI() {
   if (auto* self = dynamic_cast<PlayerInput_Self*>(mInput.get())) self->m_bEnableManualInput = true;
 }
 
-void PlayerMain::BeHit(int /*nHitProperty*/, int nSkillId, PlayerMain* attacker) {
+void PlayerMain::BeHit(int nHitProperty, int nSkillId, PlayerMain* attacker) {
   if (IsSyncPassive()) return;
-  // Damage resolution comes with the fights; the skill is looked up for it.
-  if (nSkillId != 0 && attacker && attacker->mBattleSkills) attacker->mBattleSkills->GetSkill(nSkillId);
+  std::shared_ptr<SkillItem> sk;
+  if (nSkillId != 0 && attacker && attacker->mBattleSkills) sk = attacker->mBattleSkills->GetSkill(nSkillId);
+  if (PlayerAttackBoxMgr::fnPlayerHitPlayer)
+    PlayerAttackBoxMgr::fnPlayerHitPlayer(attacker, this, nHitProperty, sk.get(), nullptr, nullptr);
 }
 
 // ---- attachments ---------------------------------------------------------------

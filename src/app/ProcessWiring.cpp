@@ -67,6 +67,11 @@
 #include "platform/engine/AssetBundle.h"
 #include "scene/GameScene.h"
 #include "scene/SceneZone.h"
+// Attack boxes and hit resolution.
+#include "actor/PlayerAttackBox.h"
+#include "combat/BattleDamage.h"
+#include "combat/HitLuaBinding.h"
+#include "combat/PlayerHitProMgr.h"
 
 namespace {
 
@@ -297,6 +302,23 @@ void WireScene() {
   };
 }
 
+// Attack boxes and scripted hits reach hit resolution; the fight answers what it decides.
+void WireHits() {
+  PlayerAttackBoxMgr::fnPlayerHitPlayer = [](PlayerMain* att, PlayerMain* targ, int nHitPro, SkillItem* sk,
+                                             CAABBCollider* col, const PlayerActAttackBoxConf* conf) {
+    BattleDamage::PlayerHitPlayer(att, targ, nHitPro, sk, col, conf);
+  };
+  BattleDamage::fnIsPVE = [] { return dynamic_cast<Battle_PVE*>(Battle::Cur()) != nullptr; };
+  GlobalOP::fnReloadHitPro = [] {
+    try {
+      PlayerHitProMgr::Instance().Reload();
+    } catch (const std::exception& e) {
+      LogMgr::LogException(e);
+    }
+  };
+  HitLuaBinding::DescribeClasses();
+}
+
 }  // namespace
 
 void WireProcessServices() {
@@ -333,4 +355,5 @@ void WireProcessServices() {
   WireCharacterResources();
   WireMachines();
   WireScene();
+  WireHits();
 }
