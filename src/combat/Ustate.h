@@ -31,6 +31,10 @@ class Ustate {
   using PlVar = PlayerMain::PlVar;
 
   explicit Ustate(UstateMgr* owner);
+  // Scripts that kept it see nil from now on.
+  ~Ustate();
+  Ustate(const Ustate&) = delete;
+  Ustate& operator=(const Ustate&) = delete;
 
   void Start(const UstateStartParam& usp);
   void Update(float fTime);
@@ -44,6 +48,8 @@ class Ustate {
   void CallScript(const std::string& func);
   void SetVar(const std::string& name, std::any v);
   const std::any* GetVar(const std::string& name) const;
+  // The caster of the latest start while it still exists, else none.
+  PlayerMain* GetCaster() const { return mCaster.Get(); }
 
   // The fight's aura emission (emitter, kind, ustate id, duration, strength, radius); the
   // process wiring sets it. Unassigned: no aura reaches anyone.
@@ -59,4 +65,7 @@ class Ustate {
   float mTime = 0;
   float mTimeAuroraEmit = 0;
   std::vector<PlVar> lstVar;
+
+ private:
+  engine::Handle<PlayerMain> mCaster;
 };

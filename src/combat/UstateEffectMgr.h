@@ -34,6 +34,9 @@ class UstateEffectMgr {
   static inline std::function<bool(engine::GameObject* ef, engine::Transform* follow)> fnStartPersist;
   static inline std::function<void(engine::GameObject* ef)> fnFadeOutPersist;
   static inline std::function<bool(engine::GameObject* ef)> fnPersistEnded;
+  // The transform of the character's act-effect manager, the anchor of effects without a tag
+  // point; unassigned or none: such effects are not bound.
+  static inline std::function<engine::Transform*(PlayerMain* pl)> fnActEffectAnchor;
 
   PlayerMain* mPlayer = nullptr;
   std::vector<EffItem> lstEffect;
