@@ -12,6 +12,9 @@
 #include "app/ReconnectMgr.h"
 #include "battle/Battle.h"
 #include "combat/PlayerTriggerMgr.h"  // item battle triggers
+#include "combat/UstateLuaBinding.h"
+#include "combat/UstateMgr.h"
+#include "actor/PlayerAttr.h"
 #include "core/GameAudio.h"
 #include "core/PubAudioPlayer.h"
 #include "core/RemoteLog.h"
@@ -68,6 +71,11 @@
 #include "platform/engine/AssetBundle.h"
 #include "scene/GameScene.h"
 #include "scene/SceneZone.h"
+// Attack boxes and hit resolution.
+#include "actor/PlayerAttackBox.h"
+#include "combat/BattleDamage.h"
+#include "combat/HitLuaBinding.h"
+#include "combat/PlayerHitProMgr.h"
 
 namespace {
 
@@ -321,6 +329,52 @@ void WireTriggers() {
   };
 }
 
+// Attack boxes and scripted hits reach hit resolution; the fight answers what it decides.
+void WireHits() {
+  PlayerAttackBoxMgr::fnPlayerHitPlayer = [](PlayerMain* att, PlayerMain* targ, int nHitPro, SkillItem* sk,
+                                             CAABBCollider* col, const PlayerActAttackBoxConf* conf) {
+    BattleDamage::PlayerHitPlayer(att, targ, nHitPro, sk, col, conf);
+  };
+  BattleDamage::fnIsPVE = [] { return dynamic_cast<Battle_PVE*>(Battle::Cur()) != nullptr; };
+  GlobalOP::fnReloadHitPro = [] {
+    try {
+      PlayerHitProMgr::Instance().Reload();
+    } catch (const std::exception& e) {
+      LogMgr::LogException(e);
+    }
+  };
+  HitLuaBinding::DescribeClasses();
+}
+
+// Unit states: every character gets its manager among its parts; the character, its attribute
+// rebuild, its state machine and the fight reach the managers through these hooks.
+void WireUstates() {
+  UstateLuaBinding::Publish(ScriptMgr::Instance().env());
+  PlayerAttr::UstateAttrOf = [](const PlayerMain& p) -> const PlayerUstateAttr* {
+    return p.mUstateMgr ? &p.mUstateMgr->mUstateAttr : nullptr;
+  };
+  PlayerMain::fnCreateUstateMgr = [](PlayerMain* p) { UstateMgr::CreateFor(p); };
+  PlayerMain::fnUpdateUstates = [](UstateMgr* m, float t) { m->Update(t); };
+  PlayerMain::fnUstateBeHit = [](UstateMgr* m, PlayerMain* att, const PlayerHitResult& hit) { m->NotifyBehit(att, hit); };
+  PlayerMain::fnUstateStateChanged = [](UstateMgr* m, int o, int n) { m->NotifyPlayerStateChanged(o, n); };
+  PlayerMain::fnAddUstate = [](UstateMgr* m, int32_t id, float dur, float str, int32_t overlap, PlayerMain* caster,
+                               int32_t skidx) {
+    m->AddUstate(UstateStartParam{id, dur, str, overlap, caster, skidx});
+  };
+  PlayerStateMgr::fnIsStunned = [](PlayerMain* p) { return p && p->mUstateMgr && p->mUstateMgr->mUstateAttr.bStun; };
+  PlayerStateMgr::fnIsGrabbed = [](PlayerMain* p) { return p && p->mUstateMgr && p->mUstateMgr->mUstateAttr.bGrab; };
+  // The fight's roster: the characters of the player manager until the fight keeps its own.
+  Ustate::fnEmitAurora = [](PlayerMain* emitter, UstateAuroraTarget eTarg, int32_t id, float dur, float str, float radius) {
+    PlayerManager* players = PlayerManager::Cur();
+    if (!Battle::Cur() || !players) return;
+    std::vector<PlayerMain*> all;
+    for (int i = 0; i < players->GetPlayerCount(); ++i)
+      if (Player* pl = players->GetPlayerByIndex(i))
+        if (PlayerMain* c = pl->PlayerComponent()) all.push_back(c);
+    UstateMgr::EmitAurora(emitter, all, eTarg, id, dur, str, radius);
+  };
+}
+
 }  // namespace
 
 void WireProcessServices() {
@@ -358,4 +412,6 @@ void WireProcessServices() {
   WireMachines();
   WireScene();
   WireTriggers();  // item battle triggers
+  WireHits();
+  WireUstates();
 }
