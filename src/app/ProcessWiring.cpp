@@ -11,6 +11,12 @@
 #include "app/GameSystem.h"
 #include "app/ReconnectMgr.h"
 #include "battle/Battle.h"
+// projectiles, scene objects and force fields
+#include "actor/PlayerBattleSkillMgr.h"
+#include "battle/ForceField.h"
+#include "battle/SceneObj.h"
+#include "battle/ShootLuaBinding.h"
+#include "battle/ShootMgr.h"
 #include "core/GameAudio.h"
 #include "core/PubAudioPlayer.h"
 #include "core/RemoteLog.h"
@@ -297,6 +303,38 @@ void WireScene() {
   };
 }
 
+// Projectiles, scene objects and force fields reach their fight and the characters reach them.
+void WireShoots() {
+  ShootLuaBinding::DescribeClasses();
+  GlobalOP::fnReloadShoot = [] { ShootConfMgr::Instance().Reload(); };
+  GameScene::fnSpawnSceneObj = [](GameScene& scene, const Config::SceneNPC::Item& spw,
+                                  const Config::RoleNPC::Item& role) -> engine::Component* {
+    return SceneObj::SpawnInScene(scene, spw, role);
+  };
+  PlayerMain::fnCreateShoot = [](PlayerMain* pl, int id, engine::Vector3 pos, engine::Vector3 dir, PlayerMain* target,
+                                 engine::Vector3 tpos) -> ShootObj* {
+    ShootMgr* mgr = ShootMgr::Cur();
+    std::shared_ptr<const ShootConf> pro = ShootConfMgr::Instance().GetPro(id);
+    if (!mgr || !pro) return nullptr;
+    ShootCreateParam p;
+    p.mPlayer = pl;
+    p.mPro = pro;
+    p.vInitPos = pos;
+    p.vDir = dir;
+    p.mTarget = target;
+    p.vTargetPos = tpos;
+    if (pl && pl->mBattleSkills) p.mSkill = pl->mBattleSkills->GetLastSkill();
+    return mgr->CreateShoot(p);
+  };
+  PlayerMain::fnCreateForceField = [](PlayerMain* pl, const ForceFieldConf& conf, engine::Vector3 pos, int face) {
+    if (ForceFieldMgr* mgr = ForceFieldMgr::Cur())
+      mgr->CreateForceField({pl, std::make_shared<ForceFieldConf>(conf), pos, face});
+  };
+  // Hit resolution comes with the hits; until then a projectile's hit lands without damage.
+  ShootObj::fnPlayerHitByShoot = [](ShootObj* s, PlayerMain* pl, int, SkillItem*, engine::Transform*,
+                                    ShootAttackBox*) { s->PostProcHitPlayer(pl); };
+}
+
 }  // namespace
 
 void WireProcessServices() {
@@ -333,4 +371,5 @@ void WireProcessServices() {
   WireCharacterResources();
   WireMachines();
   WireScene();
+  WireShoots();  // projectiles, scene objects, force fields
 }

@@ -22,6 +22,7 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/SphereCollider.h"
 
+class GameScene;
 class PlayerMain;
 struct PlayerHitResult;
 namespace BattleSync {
@@ -48,6 +49,10 @@ class SceneObj : public engine::Component, public engine::ContactReceiver {
   const SceneObjConf* GetConf() const { return mConf.get(); }
   engine::Vector3 GetPos() const;
   int32_t Serial() const { return mSceneNPCConf.serial(); }
+
+  // The scene's spawn of a scene object (GameScene::SpawnSceneObj): the model's template at
+  // the row's point, set up; none (logged) without template or component.
+  static SceneObj* SpawnInScene(GameScene& scene, const Config::SceneNPC::Item& spw, const Config::RoleNPC::Item& role);
 
   void OnContactTriggerEnter(const engine::Collision& other) override;
   static void RegisterFields(engine::ComponentTypeBuilder<SceneObj>& b);
@@ -77,7 +82,6 @@ class SceneObj : public engine::Component, public engine::ContactReceiver {
   void _OnHPZero();
   void _FeedSceneEvent(int32_t evt);
   void _Hide();
-  std::string sHitPath;  // template field: the hit point's child path
 };
 
 void RegisterSceneObjComponents(engine::ComponentRegistry& reg);

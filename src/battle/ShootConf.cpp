@@ -21,19 +21,7 @@ engine::Vector3 Vec3(pugi::xml_node el, const char* name) { return GameUtils::St
 
 // Every element of that name anywhere below el, in document order.
 std::vector<pugi::xml_node> Below(pugi::xml_node el, const char* name) {
-  std::vector<pugi::xml_node> out;
-  struct Walker : pugi::xml_tree_walker {
-    const char* n;
-    std::vector<pugi::xml_node>* o;
-    bool for_each(pugi::xml_node& node) override {
-      if (node.type() == pugi::node_element && std::string_view(node.name()) == n) o->push_back(node);
-      return true;
-    }
-  } w;
-  w.n = name;
-  w.o = &out;
-  el.traverse(w);
-  return out;
+  return XmlUtils::XmlGetAllChildElements(el, name);
 }
 
 // Key points keep document order; a key earlier than the one before is an authoring error.

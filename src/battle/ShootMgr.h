@@ -14,6 +14,7 @@
 #include "battle/ShootObj.h"
 
 class Battle;
+class PlayerMain;
 namespace BattleSync {
 class Shoot;
 class ShootDie;
@@ -30,6 +31,9 @@ class ShootMgr {
   static ShootMgr* ForBattle(const Battle* battle);
   // The current battle's manager.
   static ShootMgr* Cur();
+
+  // Every character of the current game mode, in its enumeration order.
+  static std::vector<PlayerMain*> ModeCharacters();
 
   ShootObj* CreateShoot(const ShootCreateParam& param);
   // A projectile another device announced: made, not announced again.

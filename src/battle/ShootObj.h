@@ -8,6 +8,8 @@
 // moves and looks the same but picks no targets and fires no sub-projectiles. Bad data never
 // throws out of a step. Main thread only.
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -20,6 +22,7 @@
 #include "platform/engine/SphereCollider.h"
 #include "scene/CAABBCollider.h"
 
+class Battle;
 class PlayerMain;
 class SceneObj;
 class ShootObj;
@@ -133,6 +136,14 @@ class ShootObj : public engine::Component, public engine::ContactReceiver {
   bool IsDecider() const;
   // Owner id, 0 without owner.
   int64_t OwnerID() const;
+
+  // Hit resolution of a projectile hit on a character (box none for a direct hit) and on a
+  // scene object; set by the wiring. Unset: the hit does not land.
+  static inline std::function<void(ShootObj*, PlayerMain*, int, SkillItem*, engine::Transform*, ShootAttackBox*)>
+      fnPlayerHitByShoot;
+  static inline std::function<void(ShootObj*, SceneObj*, int, SkillItem*, engine::Vector3)> fnShootHitSceneObj;
+  // The battle's public effect at a point, not announced; unset: no effect.
+  static inline std::function<void(Battle*, const std::string&, engine::Vector3)> fnSpawnPubEffect;
 
   void OnContactCollisionEnter(const engine::Collision& other) override;
   void OnContactTriggerEnter(const engine::Collision& other) override;
