@@ -38,7 +38,7 @@ void RegisterCoreComponents(engine::Engine& eng) {
   reg.Register<LoadLevel>("LoadLevel");  // the loading screen between scenes
   RegisterSceneComponents(reg);    // colliders, cameras, scene parts and camera places
   RegisterDropComponents(reg);     // drop objects, their root and the flying pickups
-  RegisterShootComponents(reg);    // projectiles, their boxes, scene objects, force fields, spheres
+  RegisterShootComponents(eng);    // projectiles, their boxes, scene objects, force fields, spheres
   eng.resources().RegisterTemplate("Prefab/GameFramework", OneComponentTemplate<EngineFramework>("GameFramework"));
   PubAudioPlayer::Register(eng);  // its component type, fields and start-up template
   RegisterUIComponents(eng);      // the widget toolkit's and the form framework's types

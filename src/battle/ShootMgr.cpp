@@ -34,6 +34,8 @@ PlayerMain* FindCharacter(int64_t id) {
 ShootMgr::ShootMgr(Battle* battle) : mBattle(battle) { Registry().push_back(this); }
 
 ShootMgr::~ShootMgr() {
+  for (engine::Handle<ShootObj>& h : lstShoot)
+    if (ShootObj* s = h.Get()) s->mMgr = nullptr;
   auto& r = Registry();
   r.erase(std::remove(r.begin(), r.end(), this), r.end());
 }
@@ -72,6 +74,7 @@ ShootObj* ShootMgr::_CreateShootImp(const ShootCreateParam& param) {
   const int id = param.mPlayer ? param.mPlayer->nShootIDGen++ : nShootIDGen++;
   // Listed before Init: a kind without states hides itself at once and leaves at the next step.
   lstShoot.emplace_back(shoot);
+  shoot->mMgr = this;
   shoot->Init(param, id);
   return shoot;
 }

@@ -39,8 +39,7 @@ engine::Routine WaitFlyEffect(engine::Handle<ShootObj> self) {
     co_await engine::WaitForSeconds(0.2f);
   }
   if (ShootObj* s = self.Get())
-    if (ShootMgr* mgr = ShootMgr::Cur()) mgr->DestroyShoot(s);
-    else if (s->gameObject()) s->gameObject()->SetActive(false);
+    s->gameObject()->SetActive(false);
 }
 
 // Fading is the effects layer's; until then an ended flying effect leaves at once.
@@ -157,6 +156,8 @@ void ShootObj::Start() {
 
 void ShootObj::OnDestroy() { mWaitRoutine.Stop(); }
 
+ShootMgr* ShootObj::Mgr() const { return mMgr ? mMgr : ShootMgr::Cur(); }
+
 int64_t ShootObj::OwnerID() const {
   PlayerMain* pl = hPlayer.Get();
   return pl ? pl->GetID() : 0;
@@ -164,7 +165,7 @@ int64_t ShootObj::OwnerID() const {
 
 bool ShootObj::IsDecider() const {
   if (PlayerMain* pl = hPlayer.Get()) return !pl->IsSyncPassive();
-  ShootMgr* mgr = ShootMgr::Cur();
+  ShootMgr* mgr = Mgr();
   return !Battle::Cur() || !mgr || !mgr->BattleSyncPassive();
 }
 
@@ -183,7 +184,7 @@ void ShootObj::Init(const ShootCreateParam& param, int nShootID) {
   if (mPlayer) nTeam = TeamOf(mPlayer);
   if (mShootConf && !mShootConf->arShootState.empty()) ChangeState(mShootConf->arShootState.front().id);
   if (!mCurStateConf) {
-    if (ShootMgr* mgr = ShootMgr::Cur()) mgr->DestroyShoot(this);
+    if (ShootMgr* mgr = Mgr()) mgr->DestroyShoot(this);
     else gameObject()->SetActive(false);
   }
 }
@@ -271,7 +272,7 @@ void ShootObj::OnUpdate(float time) {
   fLastFrame = fCurFrame;
   fCurFrame += mTimeCtrl->TimeScale() * time * kFps;
   if (!mCurStateConf) {
-    if (ShootMgr* mgr = ShootMgr::Cur()) mgr->DestroyShoot(this);
+    if (ShootMgr* mgr = Mgr()) mgr->DestroyShoot(this);
     else gameObject()->SetActive(false);
     return;
   }
@@ -355,7 +356,7 @@ bool ShootObj::ExecuteActionList(const ShootActionClust* c) {
   if (decide)
     for (const ShootCreateShoot& cs : c->arCreateShoot) {
       std::shared_ptr<const ShootConf> pro = ShootConfMgr::Instance().GetPro(cs.nID);
-      ShootMgr* mgr = ShootMgr::Cur();
+      ShootMgr* mgr = Mgr();
       if (!pro || !mgr) continue;
       ShootCreateParam p;
       p.mPlayer = hPlayer.Get();
@@ -510,7 +511,7 @@ PlayerMain* ShootObj::SelectTargetExcept(PlayerDef::eTargetSort eSort, float fRa
 void ShootObj::DeactivateWaitDestroy() {
   if (m_bWaitDestroy) return;
   DeactivateWaitDestroy_Imp();
-  if (ShootMgr* mgr = ShootMgr::Cur()) mgr->NotifyShootDeactivate(this);
+  if (ShootMgr* mgr = Mgr()) mgr->NotifyShootDeactivate(this);
 }
 
 void ShootObj::DeactivateWaitDestroy_Imp() {
@@ -566,7 +567,12 @@ void ShootObj::_OnWallContact(const engine::Collision& other) {
 void ShootObj::OnContactCollisionEnter(const engine::Collision& other) { _OnWallContact(other); }
 void ShootObj::OnContactTriggerEnter(const engine::Collision& other) { _OnWallContact(other); }
 
-void RegisterShootComponents(engine::ComponentRegistry& reg) {
+void RegisterShootComponents(engine::Engine& eng) {
+  // The fight's layers: characters and scene objects, which projectile boxes look for.
+  engine::Physics& ph = eng.physics();
+  if (ph.NameToLayer("Player") < 0) ph.SetLayerName(8, "Player");
+  if (ph.NameToLayer("SceneObj") < 0) ph.SetLayerName(9, "SceneObj");
+  engine::ComponentRegistry& reg = eng.components();
   reg.RegisterWithFields<engine::SphereCollider>("SphereCollider");
   reg.Register<ShootObj>("ShootObj");
   reg.RegisterWithFields<ShootAttackBoxMgr>("ShootAttackBoxMgr");

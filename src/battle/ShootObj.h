@@ -23,10 +23,14 @@
 #include "scene/CAABBCollider.h"
 
 class Battle;
+namespace engine {
+class Engine;
+}
 class PlayerMain;
 class SceneObj;
 class ShootObj;
 class ShootAttackBoxMgr;
+class ShootMgr;
 
 // The creation arguments of a projectile.
 struct ShootCreateParam {
@@ -166,6 +170,8 @@ class ShootObj : public engine::Component, public engine::ContactReceiver {
   std::unique_ptr<ShootTimeCtrl> mTimeCtrl;
   const ShootAttackBoxConf* mLastHitBoxConf = nullptr;
   bool m_bWaitDestroy = false;
+  // The manager that made it (non-owning; cleared when the manager goes).
+  ShootMgr* mMgr = nullptr;
 
  protected:
   void Start() override;
@@ -181,9 +187,12 @@ class ShootObj : public engine::Component, public engine::ContactReceiver {
   void _OnWallContact(const engine::Collision& other);
   void _EndOnFalse(bool ok);
   engine::Transform* _TargetTransform(const std::string& sTrackTarget) const;
+  ShootMgr* Mgr() const;
   engine::RoutineHandle mWaitRoutine;
   // Owner and target handles: characters may go while the projectile flies.
   engine::Handle<PlayerMain> hPlayer, hTarget;
 };
 
-void RegisterShootComponents(engine::ComponentRegistry& reg);
+// The component types of projectiles, scene objects and force fields, the sphere collider,
+// and the "Player" (8) and "SceneObj" (9) layers unless already named.
+void RegisterShootComponents(engine::Engine& eng);
