@@ -1,6 +1,7 @@
 #include "actor/ActorComponents.h"
 
 #include "actor/PlayerAttachments.h"
+#include "actor/PlayerAttackBox.h"
 #include "actor/PlayerMain.h"
 #include "actor/PlayerModel.h"
 #include "platform/engine/Animation.h"
@@ -22,4 +23,12 @@ void RegisterActorComponents(engine::Engine& eng) {
   reg.Register<PlayerWing>("PlayerWing");
   reg.Register<PetMain>("PetMain");
   reg.Register<RideMain>("RideMain");
+  // Attack boxes and NPC part hit boxes.
+  reg.Register<PlayerAttackBoxMgr>("PlayerAttackBoxMgr");
+  reg.RegisterWithFields<PlayerAttackBox>("PlayerAttackBox");
+  reg.RegisterWithFields<PlayerAdditionalHitBox>("PlayerAdditionalHitBox");
+  // The fight's box layers: characters and scene objects.
+  engine::Physics& ph = eng.physics();
+  if (ph.NameToLayer("Player") < 0) ph.SetLayerName(8, "Player");
+  if (ph.NameToLayer("SceneObj") < 0) ph.SetLayerName(9, "SceneObj");
 }

@@ -17,6 +17,9 @@
 #include "battle/SceneObj.h"
 #include "battle/ShootLuaBinding.h"
 #include "battle/ShootMgr.h"
+#include "combat/UstateLuaBinding.h"
+#include "combat/UstateMgr.h"
+#include "actor/PlayerAttr.h"
 #include "core/GameAudio.h"
 #include "core/PubAudioPlayer.h"
 #include "core/RemoteLog.h"
@@ -73,6 +76,11 @@
 #include "platform/engine/AssetBundle.h"
 #include "scene/GameScene.h"
 #include "scene/SceneZone.h"
+// Attack boxes and hit resolution.
+#include "actor/PlayerAttackBox.h"
+#include "combat/BattleDamage.h"
+#include "combat/HitLuaBinding.h"
+#include "combat/PlayerHitProMgr.h"
 
 namespace {
 
@@ -330,9 +338,78 @@ void WireShoots() {
     if (ForceFieldMgr* mgr = ForceFieldMgr::Cur())
       mgr->CreateForceField({pl, std::make_shared<ForceFieldConf>(conf), pos, face});
   };
-  // Hit resolution comes with the hits; until then a projectile's hit lands without damage.
-  ShootObj::fnPlayerHitByShoot = [](ShootObj* s, PlayerMain* pl, int, SkillItem*, engine::Transform*,
-                                    ShootAttackBox*) { s->PostProcHitPlayer(pl); };
+  // Hit resolution reads the projectile and the scene object through these.
+  BattleDamage::fnShoot.owner = [](ShootObj* s) { return s ? s->mPlayer : nullptr; };
+  BattleDamage::fnShoot.skill = [](ShootObj* s) { return s ? s->mSkill.get() : nullptr; };
+  BattleDamage::fnShoot.attackDir = [](ShootObj* s, PlayerMain* pl) { return s->GetAttackDir(pl); };
+  BattleDamage::fnShoot.postProcHitPlayer = [](ShootObj* s, PlayerMain* pl, const PlayerHitResult&) {
+    s->PostProcHitPlayer(pl);
+  };
+  BattleDamage::fnSceneObj.info = [](SceneObj* o, float& hp, bool& canBeHit, float& miss) {
+    const SceneObjConf* c = o ? o->GetConf() : nullptr;
+    if (!c) return false;
+    hp = o->GetHP();
+    canBeHit = c->HitConf.bCanBeHit;
+    miss = c->HitConf.fMissProb;
+    return true;
+  };
+  BattleDamage::fnSceneObj.notifyBeHit = [](SceneObj* o, PlayerMain* att, const BattlePlayerHitSceneObjResult& r) {
+    float dmg = r.fDamage;
+    o->NotifyBeHit(att, dmg);
+  };
+  BattleDamage::fnSceneObj.pos = [](SceneObj* o) { return o->GetPos(); };
+  // A character's attack box touching a scene object's receiving box.
+  PlayerAttackBoxMgr::fnPlayerHitSceneObj = [](PlayerMain* att, CAABBCollider* col, int nHitPro) {
+    SceneObj* o = col && col->gameObject() ? col->gameObject()->GetComponent<SceneObj>() : nullptr;
+    if (!o || !o->CanBeHitBy(att)) return;
+    BattleDamage::PlayerHitSceneObj(att, o, nHitPro, o->trHit ? o->trHit->position() : o->GetPos());
+  };
+}
+
+// Attack boxes and scripted hits reach hit resolution; the fight answers what it decides.
+void WireHits() {
+  PlayerAttackBoxMgr::fnPlayerHitPlayer = [](PlayerMain* att, PlayerMain* targ, int nHitPro, SkillItem* sk,
+                                             CAABBCollider* col, const PlayerActAttackBoxConf* conf) {
+    BattleDamage::PlayerHitPlayer(att, targ, nHitPro, sk, col, conf);
+  };
+  BattleDamage::fnIsPVE = [] { return dynamic_cast<Battle_PVE*>(Battle::Cur()) != nullptr; };
+  GlobalOP::fnReloadHitPro = [] {
+    try {
+      PlayerHitProMgr::Instance().Reload();
+    } catch (const std::exception& e) {
+      LogMgr::LogException(e);
+    }
+  };
+  HitLuaBinding::DescribeClasses();
+}
+
+// Unit states: every character gets its manager among its parts; the character, its attribute
+// rebuild, its state machine and the fight reach the managers through these hooks.
+void WireUstates() {
+  UstateLuaBinding::Publish(ScriptMgr::Instance().env());
+  PlayerAttr::UstateAttrOf = [](const PlayerMain& p) -> const PlayerUstateAttr* {
+    return p.mUstateMgr ? &p.mUstateMgr->mUstateAttr : nullptr;
+  };
+  PlayerMain::fnCreateUstateMgr = [](PlayerMain* p) { UstateMgr::CreateFor(p); };
+  PlayerMain::fnUpdateUstates = [](UstateMgr* m, float t) { m->Update(t); };
+  PlayerMain::fnUstateBeHit = [](UstateMgr* m, PlayerMain* att, const PlayerHitResult& hit) { m->NotifyBehit(att, hit); };
+  PlayerMain::fnUstateStateChanged = [](UstateMgr* m, int o, int n) { m->NotifyPlayerStateChanged(o, n); };
+  PlayerMain::fnAddUstate = [](UstateMgr* m, int32_t id, float dur, float str, int32_t overlap, PlayerMain* caster,
+                               int32_t skidx) {
+    m->AddUstate(UstateStartParam{id, dur, str, overlap, caster, skidx});
+  };
+  PlayerStateMgr::fnIsStunned = [](PlayerMain* p) { return p && p->mUstateMgr && p->mUstateMgr->mUstateAttr.bStun; };
+  PlayerStateMgr::fnIsGrabbed = [](PlayerMain* p) { return p && p->mUstateMgr && p->mUstateMgr->mUstateAttr.bGrab; };
+  // The fight's roster: the characters of the player manager until the fight keeps its own.
+  Ustate::fnEmitAurora = [](PlayerMain* emitter, UstateAuroraTarget eTarg, int32_t id, float dur, float str, float radius) {
+    PlayerManager* players = PlayerManager::Cur();
+    if (!Battle::Cur() || !players) return;
+    std::vector<PlayerMain*> all;
+    for (int i = 0; i < players->GetPlayerCount(); ++i)
+      if (Player* pl = players->GetPlayerByIndex(i))
+        if (PlayerMain* c = pl->PlayerComponent()) all.push_back(c);
+    UstateMgr::EmitAurora(emitter, all, eTarg, id, dur, str, radius);
+  };
 }
 
 }  // namespace
@@ -372,4 +449,6 @@ void WireProcessServices() {
   WireMachines();
   WireScene();
   WireShoots();  // projectiles, scene objects, force fields
+  WireHits();
+  WireUstates();
 }

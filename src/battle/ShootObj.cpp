@@ -10,6 +10,7 @@
 #include "battle/ForceField.h"
 #include "battle/SceneObj.h"
 #include "battle/ShootMgr.h"
+#include "combat/BattleDamage.h"
 #include "core/LogMgr.h"
 #include "core/PubAudioPlayer.h"
 #include "data/EffectResourceMgr.h"
@@ -417,7 +418,7 @@ bool ShootObj::CheckBoxCanHitPlayer(PlayerMain* pl, const ShootAttackBoxConf* co
 void ShootObj::TriggerHitPlayer(PlayerMain* pl, ShootAttackBox* box, engine::Transform* trHitPoint) {
   if (!box || !CheckBoxCanHitPlayer(pl, box->m_Conf)) return;
   mLastHitBoxConf = box->m_Conf;
-  if (fnPlayerHitByShoot) fnPlayerHitByShoot(this, pl, box->m_Conf->m_Box.m_nHitProID, mSkill.get(), trHitPoint, box);
+  BattleDamage::PlayerHitByShoot(this, pl, box->m_Conf->m_Box.m_nHitProID, mSkill.get(), trHitPoint, box);
 }
 
 void ShootObj::_RunHitTrigger() {
@@ -439,7 +440,7 @@ void ShootObj::PostProcHitPlayer(PlayerMain* pl) {
 void ShootObj::HandelHitSceneObj(SceneObj* obj, const ShootAttackBoxConf* conf, engine::Vector3 vHitPos) {
   if (!obj || !conf) return;
   engine::Handle<ShootObj> self(this);
-  if (fnShootHitSceneObj) fnShootHitSceneObj(this, obj, conf->m_Box.m_nHitProID, mSkill.get(), vHitPos);
+  BattleDamage::ShootHitSceneObj(this, obj, conf->m_Box.m_nHitProID, mSkill.get(), vHitPos);
   if (!self || !mCurStateConf) return;
   mTimeCtrl->SetHitLag(mCurStateConf->hitlag.fDuration, mCurStateConf->hitlag.fTimeScale);
   _RunHitTrigger();
@@ -453,7 +454,7 @@ void ShootObj::HitDirect(PlayerMain* pl, int nHitProID) {
   if (!CheckCanHitPlayer(pl, nullptr)) return;
   mLastHitBoxConf = nullptr;
   engine::Transform* hit = pl->mModel && pl->mModel->m_HitEffectBind ? pl->mModel->m_HitEffectBind : pl->transform();
-  if (fnPlayerHitByShoot) fnPlayerHitByShoot(this, pl, nHitProID, mSkill.get(), hit, nullptr);
+  BattleDamage::PlayerHitByShoot(this, pl, nHitProID, mSkill.get(), hit, nullptr);
 }
 
 engine::Vector3 ShootObj::GetAttackDir(PlayerMain* pl) const {

@@ -141,11 +141,6 @@ class ShootObj : public engine::Component, public engine::ContactReceiver {
   // Owner id, 0 without owner.
   int64_t OwnerID() const;
 
-  // Hit resolution of a projectile hit on a character (box none for a direct hit) and on a
-  // scene object; set by the wiring. Unset: the hit does not land.
-  static inline std::function<void(ShootObj*, PlayerMain*, int, SkillItem*, engine::Transform*, ShootAttackBox*)>
-      fnPlayerHitByShoot;
-  static inline std::function<void(ShootObj*, SceneObj*, int, SkillItem*, engine::Vector3)> fnShootHitSceneObj;
   // The battle's public effect at a point, not announced; unset: no effect.
   static inline std::function<void(Battle*, const std::string&, engine::Vector3)> fnSpawnPubEffect;
 

@@ -23,6 +23,7 @@
 #include "battle/ForceField.h"
 #include "battle/SceneObj.h"
 #include "battle/ShootMgr.h"
+#include "combat/PlayerHitProMgr.h"
 #include "data/ConfigMgr.h"
 #include "platform/engine/Template.h"
 #include "scene/CAABBCollider.h"
@@ -276,21 +277,20 @@ TEST_F(ShootLoopbackTest, ATrackCurveWithoutSpeedOrTargetEndsInsteadOfDividingBy
 // state; the second box hit runs the count-2 trigger, whose "destroy" is announced once.
 TEST_F(ShootLoopbackTest, BoxesHitOncePerStateAndTheSecondHitRunsItsTrigger) {
   EnterFight();
-  std::vector<int> hitProps;
-  auto real = ShootObj::fnPlayerHitByShoot;
-  ShootObj::fnPlayerHitByShoot = [&](ShootObj* s, PlayerMain* pl, int pro, SkillItem* sk, engine::Transform* t,
-                                     ShootAttackBox* b) {
-    hitProps.push_back(pro);
-    real(s, pl, pro, sk, t, b);
-  };
+  ConfigMgr::Instance().SetConfigText("HitPro", R"(<HitProList><HitPro id="3"/><HitPro id="0"/></HitProList>)");
+  PlayerHitProMgr::Instance().Reload();
+  // The fight's state comes with the battle mode: here it runs.
+  auto state = PlayerMain::fnBattleState;
+  PlayerMain::fnBattleState = [] { return 1; };
   const Vector3 at = Comp()->GetPos() + Vector3(0, 1, 0);
   ShootObj* s = Fire(7, at, {1, 0, 0});
   Frames(1);  // the engine starts the object: its box holder is known from now on
   LogicStep();  // frames 0 → 1 jump over the window 0.3-0.6
-  EXPECT_EQ(hitProps, std::vector<int>{3});
+  ASSERT_NE(s->mLastHitBoxConf, nullptr);
+  EXPECT_EQ(s->mLastHitBoxConf->m_Box.m_nHitProID, 3);
   EXPECT_EQ(s->mHitHist->GetHitCount(), 1);
+  EXPECT_EQ(s->GetLastHit(), Comp());
   LogicStep();  // 1 → 2 opens the second box
-  EXPECT_EQ(hitProps.size(), 2u);
   EXPECT_TRUE(Ended(s)) << "count 2 ran its destroy";
   for (int i = 0; i < 5; ++i) LogicStep();
   EXPECT_EQ(Count(16), 1) << "one ShootDie";
@@ -298,18 +298,17 @@ TEST_F(ShootLoopbackTest, BoxesHitOncePerStateAndTheSecondHitRunsItsTrigger) {
   for (const auto& [c, b] : sent)
     if (c == 16) die.ParseFromString(b);
   EXPECT_EQ(die.player(), 0);
-  EXPECT_EQ(die.shootid(), s ? 0 : -1) << "the first owner-less shot";
+  EXPECT_EQ(die.shootid(), 0) << "the fight's first owner-less shot";
 
-  hitProps.clear();
   ShootObj* l = Fire(8, at, {1, 0, 0});
   Frames(1);
   for (int i = 0; i < 5; ++i) LogicStep();
-  EXPECT_EQ(hitProps.size(), 1u) << "a box open for five steps hits once";
+  EXPECT_EQ(l->mHitHist->GetHitCount(), 1) << "a box open for five steps hits once";
   LogicStep();  // frame 6: a new state, its history empty
+  EXPECT_EQ(l->mHitHist->GetHitCount(), 0);
   LogicStep();
-  EXPECT_EQ(hitProps.size(), 2u);
-  EXPECT_EQ(l->mHitHist->GetHitCount(), 1);
-  ShootObj::fnPlayerHitByShoot = real;
+  EXPECT_EQ(l->mHitHist->GetHitCount(), 1) << "the new state's box hits again";
+  PlayerMain::fnBattleState = state;
 }
 
 TEST_F(ShootLoopbackTest, EndingTwiceAnnouncesOnceAndAReceivedEndIsNotAnnouncedBack) {
