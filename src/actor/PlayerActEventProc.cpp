@@ -12,11 +12,13 @@
 #include "actor/PlayerInput.h"
 #include "actor/PlayerMain.h"
 #include "actor/PlayerAttackBox.h"
+#include "actor/PlayerModel.h"
 #include "actor/PlayerState.h"
 #include "actor/PlayerStateMgr.h"
 #include "actor/PlayerTargetMgr.h"
 #include "core/GameAudio.h"
 #include "core/RandomCached.h"
+#include "scene/GroundSlopeCalc.h"
 #include "script/ScriptMgr.h"
 
 namespace W = ActFrameWindow;
@@ -128,13 +130,45 @@ void PlayerActEventProc::ProcScriptCall(PlayerActTimeLine& tl) {
 }
 
 void PlayerActEventProc::ProcShoot(PlayerActTimeLine& tl) {
-  // Projectiles come with the fight's projectile manager; until then a shoot frame does nothing.
-  (void)tl;
+  PlayerMain* pl = tl.Player();
+  if (!pl || !PlayerMain::fnCreateShoot) return;
+  for (const PlayerActShootConf& sc : tl.mConf->m_arShootConf) {
+    if (!W::Passed(tl.fLastFrame, tl.fCurFrame, sc.frame)) continue;
+    engine::Transform* bind = nullptr;
+    if (pl->mModel) {
+      if (!sc.sBindTag.empty())
+        bind = pl->mModel->GetTagPointByName(sc.sBindTag);
+      else if (!sc.sBindBone.empty())
+        bind = pl->mModel->FindBone(sc.sBindBone);
+    }
+    engine::Vector3 start;
+    engine::Transform* self = pl->transform();
+    if (bind) {
+      start = bind->TransformPoint(sc.vOffset);
+    } else {
+      // Kept at its height above the ground wherever the offset puts it.
+      const engine::Vector3 p = self->TransformPoint(sc.vOffset), me = self->position();
+      GroundSlopeCalc& g = GroundSlopeCalc::Instance();
+      start = {p.x, sc.vOffset.y + (me.y - g.CalcGroundHeight(me.x, me.z)) + g.CalcGroundHeight(p.x, p.z), p.z};
+    }
+    const engine::Vector3 dir = self->rotation() * sc.vDir;
+    PlayerMain* target = nullptr;
+    if (sc.eTargetType != eShootTargetTypeConf::none && pl->mTargetMgr)
+      target = pl->mTargetMgr->GetTargetByIndex_Wrap(sc.nTargetSel);
+    if (target && !target->IsValidTarget()) target = nullptr;
+    PlayerMain::fnCreateShoot(pl, sc.nShootID, start, dir, target, target ? target->GetPos() : engine::Vector3{});
+  }
 }
 
 void PlayerActEventProc::ProcForceField(PlayerActTimeLine& tl) {
-  // Force fields come with the fight's force-field manager; until then nothing is created.
-  (void)tl;
+  PlayerMain* pl = tl.Player();
+  if (!pl || !PlayerMain::fnCreateForceField) return;
+  for (const PlayerActForceFieldConf& ff : tl.mConf->m_arFFieldConf) {
+    if (!W::Passed(tl.fLastFrame, tl.fCurFrame, ff.frame)) continue;
+    const engine::Vector3 p = pl->GetPos();
+    PlayerMain::fnCreateForceField(pl, ff.ffconf, {p.x, GroundSlopeCalc::Instance().CalcGroundHeight(p.x, p.z), p.z},
+                                   pl->GetFace());
+  }
 }
 
 void PlayerActEventProc::ProcSetFace(PlayerActTimeLine& tl) {

@@ -190,11 +190,19 @@ class PlayerMain : public engine::Component {
   void SetTitleForGuildDungeon() {}
   // The script AI's table comes with the combat AI; until then no character has one.
   lua::LuaRef GetAITable() const { return {}; }
-  // Projectiles come with the fight's projectile manager; until then no projectile is made.
-  ShootObj* CreateShoot(int /*nShootID*/, const engine::Vector3& /*pos*/, const engine::Vector3& /*dir*/,
-                        PlayerMain* /*target*/) {
-    return nullptr;
+  // A projectile of kind nShootID fired by this character through the current fight's
+  // projectile manager; none when synchronised passively, for an unknown kind or without fight.
+  ShootObj* CreateShoot(int nShootID, const engine::Vector3& pos, const engine::Vector3& dir, PlayerMain* target) {
+    if (IsSyncPassive() || !fnCreateShoot) return nullptr;
+    return fnCreateShoot(this, nShootID, pos, dir, target, engine::Vector3{});
   }
+  // The fight's projectiles and force fields, above this layer; assigned by the process wiring.
+  // fnCreateShoot (owner, kind, start, direction, target, target position) gives the
+  // projectile or none (unknown kind, no fight); fnCreateForceField (caster, conf, position,
+  // facing).
+  static inline std::function<ShootObj*(PlayerMain*, int, engine::Vector3, engine::Vector3, PlayerMain*, engine::Vector3)>
+      fnCreateShoot;
+  static inline std::function<void(PlayerMain*, const ForceFieldConf&, engine::Vector3, int)> fnCreateForceField;
 
   Player* mOwner = nullptr;
   std::unique_ptr<PlayerInput> mInput;

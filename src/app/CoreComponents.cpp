@@ -3,6 +3,7 @@
 #include "actor/ActorComponents.h"
 #include "actor/PlayerRootMotionCalc.h"
 #include "battle/ItemDropObj.h"
+#include "battle/ShootObj.h"  // projectiles, scene objects, force fields
 #include "core/DelayToInvoke.h"
 #include "app/EngineFramework.h"
 #include "core/PubAudioPlayer.h"
@@ -37,6 +38,7 @@ void RegisterCoreComponents(engine::Engine& eng) {
   reg.Register<LoadLevel>("LoadLevel");  // the loading screen between scenes
   RegisterSceneComponents(reg);    // colliders, cameras, scene parts and camera places
   RegisterDropComponents(reg);     // drop objects, their root and the flying pickups
+  RegisterShootComponents(eng);    // projectiles, their boxes, scene objects, force fields, spheres
   eng.resources().RegisterTemplate("Prefab/GameFramework", OneComponentTemplate<EngineFramework>("GameFramework"));
   PubAudioPlayer::Register(eng);  // its component type, fields and start-up template
   RegisterUIComponents(eng);      // the widget toolkit's and the form framework's types

@@ -12,6 +12,12 @@
 #include "app/ReconnectMgr.h"
 #include "battle/Battle.h"
 #include "combat/PlayerTriggerMgr.h"  // item battle triggers
+// projectiles, scene objects and force fields
+#include "actor/PlayerBattleSkillMgr.h"
+#include "battle/ForceField.h"
+#include "battle/SceneObj.h"
+#include "battle/ShootLuaBinding.h"
+#include "battle/ShootMgr.h"
 #include "combat/UstateLuaBinding.h"
 #include "combat/UstateMgr.h"
 #include "actor/PlayerAttr.h"
@@ -329,6 +335,61 @@ void WireTriggers() {
   };
 }
 
+// Projectiles, scene objects and force fields reach their fight and the characters reach them.
+void WireShoots() {
+  ShootLuaBinding::DescribeClasses();
+  GlobalOP::fnReloadShoot = [] { ShootConfMgr::Instance().Reload(); };
+  GameScene::fnSpawnSceneObj = [](GameScene& scene, const Config::SceneNPC::Item& spw,
+                                  const Config::RoleNPC::Item& role) -> engine::Component* {
+    return SceneObj::SpawnInScene(scene, spw, role);
+  };
+  PlayerMain::fnCreateShoot = [](PlayerMain* pl, int id, engine::Vector3 pos, engine::Vector3 dir, PlayerMain* target,
+                                 engine::Vector3 tpos) -> ShootObj* {
+    ShootMgr* mgr = ShootMgr::Cur();
+    std::shared_ptr<const ShootConf> pro = ShootConfMgr::Instance().GetPro(id);
+    if (!mgr || !pro) return nullptr;
+    ShootCreateParam p;
+    p.mPlayer = pl;
+    p.mPro = pro;
+    p.vInitPos = pos;
+    p.vDir = dir;
+    p.mTarget = target;
+    p.vTargetPos = tpos;
+    if (pl && pl->mBattleSkills) p.mSkill = pl->mBattleSkills->GetLastSkill();
+    return mgr->CreateShoot(p);
+  };
+  PlayerMain::fnCreateForceField = [](PlayerMain* pl, const ForceFieldConf& conf, engine::Vector3 pos, int face) {
+    if (ForceFieldMgr* mgr = ForceFieldMgr::Cur())
+      mgr->CreateForceField({pl, std::make_shared<ForceFieldConf>(conf), pos, face});
+  };
+  // Hit resolution reads the projectile and the scene object through these.
+  BattleDamage::fnShoot.owner = [](ShootObj* s) { return s ? s->mPlayer : nullptr; };
+  BattleDamage::fnShoot.skill = [](ShootObj* s) { return s ? s->mSkill.get() : nullptr; };
+  BattleDamage::fnShoot.attackDir = [](ShootObj* s, PlayerMain* pl) { return s->GetAttackDir(pl); };
+  BattleDamage::fnShoot.postProcHitPlayer = [](ShootObj* s, PlayerMain* pl, const PlayerHitResult&) {
+    s->PostProcHitPlayer(pl);
+  };
+  BattleDamage::fnSceneObj.info = [](SceneObj* o, float& hp, bool& canBeHit, float& miss) {
+    const SceneObjConf* c = o ? o->GetConf() : nullptr;
+    if (!c) return false;
+    hp = o->GetHP();
+    canBeHit = c->HitConf.bCanBeHit;
+    miss = c->HitConf.fMissProb;
+    return true;
+  };
+  BattleDamage::fnSceneObj.notifyBeHit = [](SceneObj* o, PlayerMain* att, const BattlePlayerHitSceneObjResult& r) {
+    float dmg = r.fDamage;
+    o->NotifyBeHit(att, dmg);
+  };
+  BattleDamage::fnSceneObj.pos = [](SceneObj* o) { return o->GetPos(); };
+  // A character's attack box touching a scene object's receiving box.
+  PlayerAttackBoxMgr::fnPlayerHitSceneObj = [](PlayerMain* att, CAABBCollider* col, int nHitPro) {
+    SceneObj* o = col && col->gameObject() ? col->gameObject()->GetComponent<SceneObj>() : nullptr;
+    if (!o || !o->CanBeHitBy(att)) return;
+    BattleDamage::PlayerHitSceneObj(att, o, nHitPro, o->trHit ? o->trHit->position() : o->GetPos());
+  };
+}
+
 // Attack boxes and scripted hits reach hit resolution; the fight answers what it decides.
 void WireHits() {
   PlayerAttackBoxMgr::fnPlayerHitPlayer = [](PlayerMain* att, PlayerMain* targ, int nHitPro, SkillItem* sk,
@@ -412,6 +473,7 @@ void WireProcessServices() {
   WireMachines();
   WireScene();
   WireTriggers();  // item battle triggers
+  WireShoots();  // projectiles, scene objects, force fields
   WireHits();
   WireUstates();
 }
