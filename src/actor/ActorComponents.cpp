@@ -4,6 +4,9 @@
 #include "actor/PlayerAttackBox.h"
 #include "actor/PlayerMain.h"
 #include "actor/PlayerModel.h"
+#include "actor/NPCMain.h"
+#include "actor/UINPCButton.h"
+#include "platform/engine/Animator.h"
 #include "platform/engine/Animation.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/CharacterController.h"
@@ -31,4 +34,8 @@ void RegisterActorComponents(engine::Engine& eng) {
   engine::Physics& ph = eng.physics();
   if (ph.NameToLayer("Player") < 0) ph.SetLayerName(8, "Player");
   if (ph.NameToLayer("SceneObj") < 0) ph.SetLayerName(9, "SceneObj");
+  // Non-player characters' extra boxes, material states and NPC portraits.
+  if (!reg.Find("Animator")) reg.RegisterWithFields<engine::Animator>("Animator");
+  reg.RegisterWithFields<PlayerMaterialConf>("PlayerMaterialConf");
+  reg.RegisterWithFields<UINPCButton>("UINPCButton");
 }

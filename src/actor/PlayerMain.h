@@ -25,6 +25,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
 #include "platform/lua/LuaState.h"
+#include "scene/CAABBCollider.h"
 
 class Player;
 class PlayerInput;
@@ -222,6 +223,8 @@ class PlayerMain : public engine::Component {
   PlayerAttackBoxMgr* mAttBoxMgr = nullptr;
   PlayerInfoBoard* mInfoBoard = nullptr;
   PlayerBattleSyncStatus* mSync = nullptr;
+  // The body's passive hit box, added at build completion when the model has its sizes.
+  engine::Handle<CPassiver> mHitBox;
 
   int32_t nBeHitCombo = 0;
   ePlayerInSceneState eInSceneState = ePlayerInSceneState::normal;

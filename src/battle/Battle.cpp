@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "actor/PlayerMain.h"
+#include "actor/NPCSpawner.h"
 #include "actor/PlayerManager.h"
 #include "core/LogMgr.h"
 #include "platform/engine/GameObject.h"
@@ -53,21 +54,25 @@ void Battle::OnBattleResult(const Msg::PassLevel::Res& res, const ItemContainer&
 bool Battle::CheckCollideWithPlayer(PlayerMain* pl, float fHalfWidth, float fMoveMargin, float fDeltaMove,
                                     float& fDistance) {
   fDistance = 99999;
-  PlayerManager* players = PlayerManager::Cur();
-  if (!pl || !pl->mOwner || !players || std::fabs(fDeltaMove) <= 0.001f) return false;
+  if (!pl || !pl->mOwner || std::fabs(fDeltaMove) <= 0.001f) return false;
   const engine::Vector3 p = pl->GetPos();
   const float lo = p.x + std::min(fDeltaMove, 0.0f) - fMoveMargin, hi = p.x + std::max(fDeltaMove, 0.0f) + fMoveMargin;
   bool hit = false;
-  for (int i = 0; i < players->GetPlayerCount(); ++i) {
-    Player* other = players->GetPlayerByIndex(i);
-    PlayerMain* oc = other ? other->PlayerComponent() : nullptr;
-    if (!oc || oc == pl || other->i64ID() == pl->GetID() || other->nTeam == pl->mOwner->nTeam) continue;
-    if (!oc->gameObject() || !oc->gameObject()->activeInHierarchy()) continue;
-    const engine::Vector3 q = oc->GetPos();
-    if (q.x < lo || q.x > hi || std::fabs(q.y - p.y) >= 2 || std::fabs(q.z - p.z) > fHalfWidth) continue;
-    const float gap = fDeltaMove > 0 ? q.x - p.x : p.x - q.x;
-    fDistance = std::min(fDistance, std::max(gap - fMoveMargin, 0.0f));
-    hit = true;
-  }
+  // The players first, then the fight's non-player characters.
+  auto test = [&](const ActorSpawner& roster) {
+    for (int i = 0; i < roster.GetPlayerCount(); ++i) {
+      Player* other = roster.GetPlayerByIndex(i);
+      PlayerMain* oc = other ? other->PlayerComponent() : nullptr;
+      if (!oc || oc == pl || other->i64ID() == pl->GetID() || other->nTeam == pl->mOwner->nTeam) continue;
+      if (!oc->gameObject() || !oc->gameObject()->activeInHierarchy()) continue;
+      const engine::Vector3 q = oc->GetPos();
+      if (q.x < lo || q.x > hi || std::fabs(q.y - p.y) >= 2 || std::fabs(q.z - p.z) > fHalfWidth) continue;
+      const float gap = fDeltaMove > 0 ? q.x - p.x : p.x - q.x;
+      fDistance = std::min(fDistance, std::max(gap - fMoveMargin, 0.0f));
+      hit = true;
+    }
+  };
+  if (const PlayerManager* players = PlayerManager::Cur()) test(*players);
+  if (const NPCSpawner* npcs = NPCSpawner::OfMode(this)) test(*npcs);
   return hit;
 }
