@@ -82,6 +82,7 @@ class PlayerAttackBoxMgr : public engine::Component {
 class PlayerAdditionalHitBox : public engine::Component {
  public:
   float fExtentX = 0.5f, fExtentY = 0.5f, fExtentZ = 0.5f;
+  engine::Handle<CPassiver> mHitBox;
   static void RegisterFields(engine::ComponentTypeBuilder<PlayerAdditionalHitBox>& b) {
     b.Field("fExtentX", &PlayerAdditionalHitBox::fExtentX)
         .Field("fExtentY", &PlayerAdditionalHitBox::fExtentY)
