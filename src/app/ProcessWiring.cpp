@@ -12,6 +12,13 @@
 #include "app/ReconnectMgr.h"
 #include "battle/Battle.h"
 #include "combat/PlayerTriggerMgr.h"  // item battle triggers
+// fight preload and cut-scenes
+#include "actor/NPC.h"
+#include "actor/NPCSpawner.h"
+#include "battle/BattleScene.h"
+#include "battle/BattleScenePreload.h"
+#include "lobby/LoadLevel_PreloadResource.h"
+#include "mode/StoryPlayer.h"
 // projectiles, scene objects and force fields
 #include "actor/PlayerBattleSkillMgr.h"
 #include "battle/ForceField.h"
@@ -318,6 +325,88 @@ void WireScene() {
   };
 }
 
+// The fight's preload lists and the story player's reach into fights, towns and rosters.
+void WirePreloadAndStory() {
+  BattleScenePreload::fnPreloadLists = [] {
+    LoadLevel_PreloadResource& r = LoadLevel_PreloadResource::Instance();
+    BattleScenePreload::PreloadLists l;
+    l.lstEffect = &r.lstEffect;
+    l.lstNPCRole = &r.lstNPCRole;
+    l.lstNPCAnm = &r.lstNPCAnm;
+    l.lstAudio = &r.lstAudio;
+    l.AddDialog = [&r](int32_t id) { return r.AddDialog(id); };
+    return l;
+  };
+  BattleScene::fnPreload = [](BattleScene* scene) { BattleScenePreload::HandelBattleScenePreload(scene); };
+  BattleScene::fnStoryUpdate = [] {
+    if (StoryPlayer::IsStoryPlaying()) StoryPlayer::Instance().DoUpdate();
+  };
+  BattleScene::fnStoryLateUpdate = [] {
+    if (StoryPlayer::IsStoryPlaying()) StoryPlayer::Instance().DoLateUpdateCamera();
+  };
+  StoryPlayer::Hooks& h = StoryPlayer::hooks;
+  h.fnIsBattle = [] { return Battle::Cur() != nullptr; };
+  h.fnIsLobby = [] {
+    GameMode* mode = GameMode::Cur();
+    return mode && PlayerManager::fnIsTownMode && PlayerManager::fnIsTownMode(mode);
+  };
+  h.fnBattleSetHoldLogicForPlayers = [](bool b) {
+    if (Battle* bt = Battle::Cur()) bt->SetHoldLogicForPlayers(b);
+  };
+  h.fnBattleSpawnNPCInSceneNPC = [](int32_t n) {
+    if (Battle* bt = Battle::Cur()) bt->SpawnNPCInSceneNPC(n);
+  };
+  h.fnBattleInstantKill = [](PlayerMain* pl) {
+    if (Battle* bt = Battle::Cur()) bt->InstantKill(pl);
+  };
+  h.fnBattleInstantKillQuiet = [](PlayerMain* pl) {
+    if (Battle* bt = Battle::Cur()) bt->InstantKillQuiet(pl);
+  };
+  // The scene NPC of a serial in the current mode's NPC roster.
+  auto npcOfSerial = [](int32_t n) -> NPC* {
+    NPCSpawner* sp = NPCSpawner::OfMode(GameMode::Cur());
+    if (!sp) return nullptr;
+    for (Player* p : sp->GetAllNPCs())
+      if (auto* npc = dynamic_cast<NPC*>(p); npc && npc->mSceneNPCConf && npc->mSceneNPCConf->serial() == n) return npc;
+    return nullptr;
+  };
+  h.fnGetNPCBySn = [npcOfSerial](int32_t n) -> PlayerMain* {
+    NPC* npc = npcOfSerial(n);
+    return npc ? npc->PlayerComponent() : nullptr;
+  };
+  h.fnLobbyRemoveNPC = [npcOfSerial](int32_t n) {
+    NPC* npc = npcOfSerial(n);
+    NPCSpawner* sp = NPCSpawner::OfMode(GameMode::Cur());
+    if (!npc || !sp) return;
+    const int64_t id = npc->i64ID();
+    npc->Release();
+    sp->RemovePlayer(id);
+  };
+  h.fnAllNPCs = [] {
+    std::vector<PlayerMain*> out;
+    if (NPCSpawner* sp = NPCSpawner::OfMode(GameMode::Cur()))
+      for (Player* p : sp->GetAllNPCs())
+        if (PlayerMain* c = p ? p->PlayerComponent() : nullptr) out.push_back(c);
+    return out;
+  };
+  h.fnPlayersExceptMainRole = [] {
+    std::vector<PlayerMain*> out;
+    if (PlayerManager* pm = PlayerManager::Cur())
+      for (Player* p : pm->GetAllPlayerExceptMainRole())
+        if (PlayerMain* c = p && !dynamic_cast<NPC*>(p) ? p->PlayerComponent() : nullptr) out.push_back(c);
+    return out;
+  };
+  h.fnLobbyEntrance = []() -> engine::GameObject* {
+    GameMode* mode = GameMode::Cur();
+    GameScene* scene = mode ? mode->GetScene() : nullptr;
+    engine::GameObject* logic = scene ? scene->goLogicRoot.Get() : nullptr;
+    engine::Transform* root = logic ? logic->transform() : nullptr;
+    engine::Transform* tr = root ? root->Find("triggers/pve1") : nullptr;
+    return tr ? tr->gameObject() : nullptr;
+  };
+  StoryPlayer::BindGameFunctions();
+}
+
 // Item battle triggers: made with each character, fired by its build, hits and state changes.
 void WireTriggers() {
   PlayerMain::fnCreateTriggerMgr = [](PlayerMain* p) { PlayerTriggerMgr::AddTo(p); };
@@ -514,6 +603,7 @@ void WireProcessServices() {
   WireMachines();
   WireScene();
   WireTriggers();  // item battle triggers
+  WirePreloadAndStory();  // fight preload and cut-scenes
   WireShoots();  // projectiles, scene objects, force fields
   WireHits();
   WireUstates();

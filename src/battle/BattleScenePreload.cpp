@@ -3,7 +3,10 @@
 #include <algorithm>
 
 #include "actor/NPCRoleConf.h"
+#include "actor/MainRole.h"
 #include "actor/Player.h"
+#include "actor/PlayerManager.h"
+#include "battle/BattleScene.h"
 #include "actor/PlayerActConfMgr.h"
 #include "actor/PlayerSkillList.h"
 #include "battle/ShootConf.h"
@@ -13,6 +16,7 @@
 #include "core/GameUtils.h"
 #include "core/LogMgr.h"
 #include "core/PlayerHitAudioConfMgr.h"
+#include "data/ConfigMgr.h"
 #include "data/EffectResourceMgr.h"
 #include "scene/SceneNpcConf.h"
 #include "script/ScriptMgr.h"
@@ -82,7 +86,7 @@ int32_t GuildDungeonCounter(int32_t serial) {
   if (!sm.env()) return 0;
   lua::LuaValues ret;
   if (!sm.ScriptStaticCall("GuildDungeonCounter.GetByNpc", {lua::LuaValue(serial)}, ret) || ret.size() < 2) return 0;
-  return ret[0].IsNumber() ? int32_t(ret[0].ToNumber()) : 0;
+  return ret[0].IsNumber() ? int32_t(ret[0].ToInt64()) : 0;
 }
 
 }  // namespace
@@ -103,11 +107,9 @@ const BattleScenePreload::NPCRow* BattleScenePreload::_FindNPCRow(int32_t idx) {
 }
 
 void BattleScenePreload::HandelBattleScenePreload(BattleScene* scene) {
-  if (!scene || !fnBattleSceneInfo) return;
-  int32_t sceneIdx = 0;
-  Player* mainRole = nullptr;
-  fnBattleSceneInfo(scene, sceneIdx, mainRole);
-  _PreloadForScene(sceneIdx, mainRole);
+  if (!scene) return;
+  PlayerManager* pm = PlayerManager::Cur();
+  _PreloadForScene(scene->mSceneConf.idx(), pm ? pm->m_MainRole : nullptr);
 }
 
 void BattleScenePreload::_PreloadForScene(int32_t sceneIdx, Player* mainRole) {
@@ -138,7 +140,9 @@ void BattleScenePreload::_PreloadForScene(int32_t sceneIdx, Player* mainRole) {
       if (std::find(eff.begin(), eff.end(), obj.file) == eff.end()) eff.push_back(obj.file);
   Append(l.lstEffect, eff);
   std::vector<std::string> audio;
-  for (const auto& [id, conf] : PlayerHitAudioConfMgr::Instance().mapConf)
+  const std::optional<std::string> hs = ConfigMgr::Instance().GetConfigString("HitSound");
+  const PlayerHitAudioConfMgr hitAudio(hs ? std::optional<std::string_view>(*hs) : std::nullopt, std::nullopt);
+  for (const auto& [id, conf] : hitAudio.mapConf)
     if (std::find(audio.begin(), audio.end(), conf.AudioConf.sFile) == audio.end()) audio.push_back(conf.AudioConf.sFile);
   Append(l.lstAudio, audio);
 }

@@ -51,8 +51,6 @@ class BattleScenePreload {
   };
   // Assigned by the process wiring; unassigned: nothing is listed.
   static inline std::function<PreloadLists()> fnPreloadLists;
-  // The scene id and main role (none) of a battle scene.
-  static inline std::function<void(BattleScene*, int32_t& sceneIdx, Player*& mainRole)> fnBattleSceneInfo;
   // Seams of later steps: loads the death- and birth-effect configurations; the battle
   // dialogue ids of an NPC role; the effect files of an NPC role's death effect.
   static inline std::function<void()> fnTouchEffectConfs;

@@ -12,6 +12,9 @@
 #include "item/EquipmentList.h"
 #include "item/ItemKinds.h"
 #include "item/ItemProMgr.h"
+#include "item/SkillItem.h"
+#include "combat/PlayerHitPro.h"
+#include "combat/UstateMgr.h"
 #include "platform/engine/GameObject.h"
 #include "platform/lua/LuaClass.h"
 #include "script/ScriptMgr.h"
@@ -160,7 +163,8 @@ void PlayerTriggerMgr::_ProcTrigger(PlayerTriggerNode& node, const PlayerHitResu
     if (r < us.prob) {
       float str = us.str;
       if (fnIsDuelBattle && fnIsDuelBattle()) str *= PlayerDef::BATTLE_DUEL_ITEM_TRIGGER_RATIO;
-      if (fnAddUstate) fnAddUstate(mPlayer, us.id, us.dur, str, 1, mPlayer, 0);
+      if (mPlayer && mPlayer->mUstateMgr)
+        mPlayer->mUstateMgr->AddUstate(UstateStartParam{us.id, us.dur, str, 1, mPlayer, 0});
     }
   }
   if (soEvent && !node.sTriggerFunc.empty()) {
@@ -181,8 +185,8 @@ void PlayerTriggerMgr::NotifyEvent(int nEvent, int nParam) {
 }
 
 void PlayerTriggerMgr::_NotifyHitList(std::vector<PlayerTriggerNode>& lst, const PlayerHitResult& res, bool bPre) {
-  const int32_t proId = fnHitProID ? fnHitProID(res) : 0;
-  const int32_t skIdx = fnHitSkillIdx ? fnHitSkillIdx(res) : 0;
+  const int32_t proId = res.HitPro ? res.HitPro->m_nID : 0;
+  const int32_t skIdx = res.skit ? res.skit->src.idx() : 0;
   const int32_t evPro = bPre ? TRIGGER_PREHIT : TRIGGER_HIT;
   const int32_t evSk = bPre ? TRIGGER_PRESKILLHIT : TRIGGER_SKILLHIT;
   for (size_t i = 0; i < lst.size(); ++i) {

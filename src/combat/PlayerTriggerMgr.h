@@ -93,13 +93,6 @@ class PlayerTriggerMgr : public engine::Component {
   // duel, no town.
   static inline std::function<bool()> fnIsDuelBattle;
   static inline std::function<bool()> fnIsLobbyCurrent;
-  // The hit property id and the skill idx of a hit (0 when it has none).
-  static inline std::function<int32_t(const PlayerHitResult&)> fnHitProID;
-  static inline std::function<int32_t(const PlayerHitResult&)> fnHitSkillIdx;
-  // Adds a ustate to a character (its ustate manager); false when it has none.
-  static inline std::function<bool(PlayerMain* owner, int32_t nUstateID, float fDuration, float fStrength,
-                                   int32_t nOverlap, PlayerMain* caster, int32_t nSkillIdx)>
-      fnAddUstate;
 
  protected:
   void OnDestroy() override;

@@ -69,7 +69,7 @@ void StoryPlayer::_EnsureCamPlace() {
   if (!go) return;
   StoryCamDirector* d = go->GetComponentInChildren<StoryCamDirector>(true);
   if (!d) {
-    go->Destroy();
+    go->engine().Destroy(go);
     return;
   }
   mCamCtrl = d;
@@ -141,7 +141,7 @@ void StoryPlayer::_EnsureUIStory() {
   if (!go) return;
   UIStory* ui = go->GetComponent<UIStory>();
   if (!ui) {
-    go->Destroy();
+    go->engine().Destroy(go);
     return;
   }
   mUIStory = ui;
