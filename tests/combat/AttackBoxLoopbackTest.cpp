@@ -70,6 +70,7 @@ TEST_F(AttackBoxTest, AtTheDefaultRateEveryTouchIsHitAtOnceInReportOrder) {
   PlayerMain* mid = Enemy(2);
   PlayerMain* near = Enemy(1);
   PlayerMain* outside = Enemy(9);
+  Hero()->mPlayerAttr->BattleAttr()->atk = 100;
   Frames(1);
   const PlayerActAttackBoxConf conf = Entry();
   Step(Hero(), &conf);

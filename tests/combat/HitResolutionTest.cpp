@@ -97,6 +97,7 @@ class HitResolutionTest : public FightTest {
     PlayerActConfMgr::Instance().m_mapActGroup[101] = PlayerActConfMgr::_ParseAnmType(acts.child("AnmType"), 101);
     EnterFight();
     Prepare(Hero());
+    SetAttrs(Hero(), {});
     ASSERT_TRUE(Hero()->mStateMgr->curState);
   }
   void TearDown() override {
@@ -202,13 +203,15 @@ class HitResolutionTest : public FightTest {
     // Knock-back of the hero facing right from 0 onto a target at 3.
     if (e.behit != eBattlePlayerBeHitType::bati) {
       e.param = param;
-      float vx = p.slip;
-      if (p.adjScale != 0) {
+      // Made reactions copy the slip but no correction; the low-fly one is configured bare.
+      const bool ownReaction = c.pose == Pose::stand || c.pose == Pose::attacking;
+      float vx = c.pose == Pose::fly && c.height < 1.5f ? 0 : p.slip;
+      if (ownReaction && p.adjScale != 0) {
         const float dx = p.adj1 + (p.adj2 - p.adj1) * rnd.value();
         rnd.value();  // the vertical range
         vx += (0 + dx - 3) * p.adjScale;
       }
-      const bool slips = c.pose == Pose::fly ? false : vx * vx > 0.01f;
+      const bool slips = vx * vx > 0.01f;
       if (slips) e.slip = {vx, 0, 0}, e.slipF = 8;
     } else {
       float a = p.slip;
@@ -252,10 +255,9 @@ TEST_F(HitResolutionTest, EachCaseMatchesTheReference) {
     SetAttrs(Hero(), c.att);
     Hero()->mPlayerAttr->BattleAttr()->skchain1 = c.chain1;
     Hero()->mPlayerAttr->SetMP(c.mp);
-    PlayerMain* t = Enemy(3, 100000);
+    PlayerMain* t = Enemy(3, c.targ.hpmax);
     Prepare(t);
     SetAttrs(t, c.targ);
-    t->mPlayerAttr->SetWorldBoosHP(100000);
     t->mResistance.bBati = c.resBati;
     t->mResistance.bNoHitFly = c.noHitFly;
     if (c.pose == Pose::fly) {
@@ -269,7 +271,7 @@ TEST_F(HitResolutionTest, EachCaseMatchesTheReference) {
     RandomCached& table = *RandomCached::InstInMode();
     const Expect e = Reference(c, table, Hero()->GetLevel());
     const int before = table.nCurIndex;
-    const float mp0 = Hero()->mPlayerAttr->GetMP();
+    const float mp0 = Hero()->mPlayerAttr->GetMP(), hp0 = t->mPlayerAttr->GetHP();
     std::optional<PlayerHitResult> r = BattleDamage::PlayerHitPlayer(Hero(), t, c.hitpro, sk.get());
     ASSERT_TRUE(r);
     EXPECT_EQ(r->eBeHitType, e.behit);
@@ -279,7 +281,7 @@ TEST_F(HitResolutionTest, EachCaseMatchesTheReference) {
     EXPECT_NEAR(r->fDamage, e.damage, 1e-4 * std::max(1.0f, e.damage));
     EXPECT_NEAR(r->fAttackerAddMP, e.mpAtt, 1e-4);
     EXPECT_NEAR(Hero()->mPlayerAttr->GetMP() - mp0, e.mpAtt, 1e-3);
-    EXPECT_NEAR(t->mPlayerAttr->GetHP(), 100000 - e.damage, 0.05f);
+    EXPECT_NEAR(hp0 - t->mPlayerAttr->GetHP(), e.damage, 0.05f);
     EXPECT_EQ(r->nDestStateParam, e.param);
     if (e.param) {
       EXPECT_EQ(t->mStateMgr->m_curStateParam, e.param);
@@ -320,7 +322,8 @@ TEST_F(HitResolutionTest, KillsInvincibilityAndRefusals) {
   Prepare(ustateBati);
   ustateBati->mUstateMgr->AddUstate(72, 10, 1, 1, nullptr);
   EXPECT_EQ(BattleDamage::PlayerHitPlayer(Hero(), ustateBati, 1, nullptr)->eBeHitType, eBattlePlayerBeHitType::bati);
-  EXPECT_EQ(BattleDamage::PlayerHitPlayer(Hero(), ustateBati, 2, nullptr)->eBeHitType, eBattlePlayerBeHitType::normalhit);
+  EXPECT_EQ(BattleDamage::PlayerHitPlayer(Hero(), ustateBati, 2, nullptr)->eBeHitType, eBattlePlayerBeHitType::normalhit)
+      << "the property ignores super armour of ustates";
 
   PlayerMain* friendly = Enemy(3);
   friendly->mOwner->SetPlayerTeam(me()->nTeam);

@@ -72,6 +72,7 @@ class FightTest : public ClientTest {
     Def::Role r;
     r.set_id(1000 + int64_t(enemies.size()));
     r.set_lvl(5);
+    r.mutable_attr()->set_hp(int32_t(hp));  // a unit-state change rebuilds the block from it
     auto owner = std::make_unique<Player>(r);
     owner->SetPlayerTeam(me()->nTeam + 1);
     engine::GameObject* go = eng->CreateGameObject("enemy" + std::to_string(enemies.size()));
@@ -86,6 +87,7 @@ class FightTest : public ClientTest {
     pl->SetEngineStepped(false);
     pl->mOwner = owner.get();
     pl->InitComponents();
+    pl->mPlayerAttr->BattleAttr()->hpmax = hp;
     pl->mPlayerAttr->SetWorldBoosHP(hp);
     pl->SetPos(x, 0, 0);
     enemies.push_back(std::move(owner));
