@@ -330,6 +330,7 @@ void PlayerMain::OnHPZero() {
   ScriptMgr& sm = ScriptMgr::Instance();
   if (mStateMgr && sm.env())
     sm.ScriptStaticCall("Act" + std::to_string(mStateMgr->nActType) + ".OnHPZero", {lua::LuaValue::Object(this)});
+  if (fnBattlePlayerDead && mOwner) fnBattlePlayerDead(mOwner);
 }
 
 void PlayerMain::OnDeadOver() {}

@@ -277,6 +277,9 @@ class PlayerMain : public engine::Component {
       fnAddUstate;
   // The margin kept from the sides of the movable bounds.
   static inline float fMoveBoundsMargin = 0.5f;
+  // The fight's death bookkeeping of a character whose HP reached zero; assigned by the
+  // process wiring.
+  static inline std::function<void(Player*)> fnBattlePlayerDead;
 
  protected:
   void Awake() override;

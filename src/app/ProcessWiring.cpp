@@ -19,15 +19,12 @@
 #include "battle/BattleScenePreload.h"
 #include "lobby/LoadLevel_PreloadResource.h"
 #include "mode/StoryPlayer.h"
-// projectiles, scene objects and force fields
-#include "actor/PlayerBattleSkillMgr.h"
-#include "battle/ForceField.h"
-#include "battle/SceneObj.h"
-#include "battle/ShootLuaBinding.h"
-#include "battle/ShootMgr.h"
 #include "combat/UstateLuaBinding.h"
 #include "combat/UstateMgr.h"
 #include "actor/PlayerAttr.h"
+#include "battle/BattleScene.h"
+#include "battle/BattleStatistic.h"
+#include "scene/BattleMainCamCtrl.h"
 #include "core/GameAudio.h"
 #include "core/PubAudioPlayer.h"
 #include "core/RemoteLog.h"
@@ -86,6 +83,7 @@
 #include "scene/SceneZone.h"
 // Attack boxes and hit resolution.
 #include "actor/PlayerAttackBox.h"
+#include "actor/PlayerGrab.h"
 #include "combat/BattleDamage.h"
 #include "combat/HitLuaBinding.h"
 #include "combat/PlayerHitProMgr.h"
@@ -325,6 +323,149 @@ void WireScene() {
   };
 }
 
+// Attack boxes and scripted hits reach hit resolution; the fight answers what it decides.
+void WireHits() {
+  PlayerAttackBoxMgr::fnPlayerHitPlayer = [](PlayerMain* att, PlayerMain* targ, int nHitPro, SkillItem* sk,
+                                             CAABBCollider* col, const PlayerActAttackBoxConf* conf) {
+    BattleDamage::PlayerHitPlayer(att, targ, nHitPro, sk, col, conf);
+  };
+  BattleDamage::fnIsPVE = [] { return dynamic_cast<Battle_PVE*>(Battle::Cur()) != nullptr; };
+  GlobalOP::fnReloadHitPro = [] {
+    try {
+      PlayerHitProMgr::Instance().Reload();
+    } catch (const std::exception& e) {
+      LogMgr::LogException(e);
+    }
+  };
+  HitLuaBinding::DescribeClasses();
+  // The fight's forced hits, grabs, statistics and own character.
+  Battle::fnHitPlayer = [](PlayerMain* att, PlayerMain* targ, int32_t nHitPro, SkillItem* sk) {
+    return BattleDamage::PlayerHitPlayer(att, targ, nHitPro, sk);
+  };
+  PlayerGrab::fnForceBehit = [](PlayerMain* targ, int nHitPro, SkillItem* sk, PlayerMain* att, float fScale) {
+    if (Battle* b = Battle::Cur()) b->PlayerForceBehit(targ, nHitPro, sk, att, fScale);
+  };
+  BattleDamage::fnGetSelfPlayer = []() -> PlayerMain* {
+    Battle* b = Battle::Cur();
+    return b ? b->GetSelfPlayer() : nullptr;
+  };
+  BattleDamage::fnOnPlayerDamage = [](PlayerMain* att, PlayerMain* targ, const PlayerHitResult& res) {
+    Battle* b = Battle::Cur();
+    if (b && b->mStatistics && att->mOwner && targ->mOwner) b->mStatistics->OnPlayerDamage(att->mOwner, targ->mOwner, res);
+  };
+}
+
+// Unit states: every character gets its manager among its parts; the character, its attribute
+// rebuild, its state machine and the fight reach the managers through these hooks.
+void WireUstates() {
+  UstateLuaBinding::Publish(ScriptMgr::Instance().env());
+  PlayerAttr::UstateAttrOf = [](const PlayerMain& p) -> const PlayerUstateAttr* {
+    return p.mUstateMgr ? &p.mUstateMgr->mUstateAttr : nullptr;
+  };
+  PlayerMain::fnCreateUstateMgr = [](PlayerMain* p) { UstateMgr::CreateFor(p); };
+  PlayerMain::fnUpdateUstates = [](UstateMgr* m, float t) { m->Update(t); };
+  PlayerMain::fnUstateBeHit = [](UstateMgr* m, PlayerMain* att, const PlayerHitResult& hit) { m->NotifyBehit(att, hit); };
+  PlayerMain::fnUstateStateChanged = [](UstateMgr* m, int o, int n) { m->NotifyPlayerStateChanged(o, n); };
+  PlayerMain::fnAddUstate = [](UstateMgr* m, int32_t id, float dur, float str, int32_t overlap, PlayerMain* caster,
+                               int32_t skidx) {
+    m->AddUstate(UstateStartParam{id, dur, str, overlap, caster, skidx});
+  };
+  PlayerStateMgr::fnIsStunned = [](PlayerMain* p) { return p && p->mUstateMgr && p->mUstateMgr->mUstateAttr.bStun; };
+  PlayerStateMgr::fnIsGrabbed = [](PlayerMain* p) { return p && p->mUstateMgr && p->mUstateMgr->mUstateAttr.bGrab; };
+  // The fight's roster: the characters of the player manager until the fight keeps its own.
+  Ustate::fnEmitAurora = [](PlayerMain* emitter, UstateAuroraTarget eTarg, int32_t id, float dur, float str, float radius) {
+    PlayerManager* players = PlayerManager::Cur();
+    if (!Battle::Cur() || !players) return;
+    std::vector<PlayerMain*> all;
+    for (int i = 0; i < players->GetPlayerCount(); ++i)
+      if (Player* pl = players->GetPlayerByIndex(i))
+        if (PlayerMain* c = pl->PlayerComponent()) all.push_back(c);
+    UstateMgr::EmitAurora(emitter, all, eTarg, id, dur, str, radius);
+  };
+}
+
+// The fight reaches the client, and the characters and camera rig reach the fight.
+void WireBattle() {
+  Battle::fnReturnToLastLobby = [] {
+    if (Client* client = Client::Cur()) client->ReturnToLastLobby();
+  };
+  Battle::fnDisconnectAndReturnToLogin = [] {
+    if (Client* client = Client::Cur()) client->DisconnectAndReturnToLogin();
+    if (PlatformInterface::bLoggedIn) PlatformInterface::DoLogout();
+  };
+  Player::fnNewStatistics = [](Player*) { return std::make_shared<BattleStatisticForPlayer>(); };
+  PlayerMain::fnBattlePlayerDead = [](Player* pl) {
+    if (Battle* b = Battle::Cur()) b->PostProcPlayerDead(pl);
+  };
+  PlayerMain::fnBattleHoldsLogic = [] {
+    Battle* b = Battle::Cur();
+    return b && b->mHoldBattleLogic;
+  };
+  PlayerMain::fnBattleState = [] {
+    Battle* b = Battle::Cur();
+    return b ? static_cast<int>(b->mState) : 0;
+  };
+  // Only once a section has opened do the bounds hold the characters.
+  PlayerMain::fnMovableBounds = [](engine::Vector3& vMin, engine::Vector3& vMax) {
+    Battle* b = Battle::Cur();
+    auto* scene = b ? dynamic_cast<BattleScene*>(b->GetScene()) : nullptr;
+    if (!scene || !scene->bMoveBoundsInited) return false;
+    const engine::Bounds bb = scene->GetMovableBounds();
+    vMin = bb.min();
+    vMax = bb.max();
+    return true;
+  };
+  BattleMainCamCtrl::fnMainRolePos = [](engine::Vector3& p) {
+    Client* client = Client::Cur();
+    MainRole* me = client && client->mPlayerManager ? client->mPlayerManager->m_MainRole : nullptr;
+    PlayerMain* comp = me && me->PlayerGO() ? me->PlayerComponent() : nullptr;
+    if (!comp) return false;
+    p = comp->GetPos();
+    return true;
+  };
+  BattleMainCamCtrl::fnPlayerPos = [](Player* pl, engine::Vector3& p) {
+    PlayerMain* comp = pl && pl->PlayerGO() ? pl->PlayerComponent() : nullptr;
+    if (!comp) return false;
+    p = comp->GetPos();
+    return true;
+  };
+}
+
+// Town entry: every processed scene event reaches the current mode's runners; a town without
+// its hub form returns to login on a dropped link.
+void WireTown() {
+  SceneEventProc::OnSceneEventTriggered = [](int32_t ev, int32_t param) {
+    if (GameMode* mode = GameMode::Cur()) mode->OnSceneEventTriggered(ev, param);
+  };
+  PlayerManager::fnMaxNonNPCPlayerNum = [] {
+    GameMode* mode = GameMode::Cur();
+    return mode && mode->GetScene() ? mode->GetScene()->MaxNonNPCPlayerNum() : 9999;
+  };
+  Lobby::DisconnectAndReturnToLogin = [] {
+    if (Client* client = Client::Cur()) client->DisconnectAndReturnToLogin();
+  };
+}
+
+// Non-player characters: what the character parts ask of them, the scene title's mode
+// kinds and the fight rules of their deaths.
+void WireNPCs() {
+  PlayerStateMgr::fnIsNPCComponent = [](const PlayerMain* pl) { return dynamic_cast<const NPCMain*>(pl) != nullptr; };
+  PlayerStateMgr::fnIsNPCPlayer = [](const PlayerMain* pl) {
+    return pl && dynamic_cast<const NPC*>(pl->mOwner) != nullptr;
+  };
+  PlayerModel::fnNPCAnmIdx = [](Player* p) {
+    const NPC* npc = dynamic_cast<const NPC*>(p);
+    return npc ? npc->GetAnmIdx() : 0;
+  };
+  UISceneTitle::fnModeKind = [](const GameMode* mode) {
+    if (dynamic_cast<const Lobby*>(mode)) return UISceneTitle::eModeKind::town;
+    if (dynamic_cast<const ViceLobby*>(mode)) return UISceneTitle::eModeKind::vicetown;
+    if (dynamic_cast<const Battle*>(mode)) return UISceneTitle::eModeKind::battle;
+    return UISceneTitle::eModeKind::other;
+  };
+  ScriptInterface::SceneScriptInterface::Describe();
+}
+
 // The fight's preload lists and the story player's reach into fights, towns and rosters.
 void WirePreloadAndStory() {
   BattleScenePreload::fnPreloadLists = [] {
@@ -430,142 +571,6 @@ void WireTriggers() {
   };
 }
 
-// Projectiles, scene objects and force fields reach their fight and the characters reach them.
-void WireShoots() {
-  ShootLuaBinding::DescribeClasses();
-  GlobalOP::fnReloadShoot = [] { ShootConfMgr::Instance().Reload(); };
-  GameScene::fnSpawnSceneObj = [](GameScene& scene, const Config::SceneNPC::Item& spw,
-                                  const Config::RoleNPC::Item& role) -> engine::Component* {
-    return SceneObj::SpawnInScene(scene, spw, role);
-  };
-  PlayerMain::fnCreateShoot = [](PlayerMain* pl, int id, engine::Vector3 pos, engine::Vector3 dir, PlayerMain* target,
-                                 engine::Vector3 tpos) -> ShootObj* {
-    ShootMgr* mgr = ShootMgr::Cur();
-    std::shared_ptr<const ShootConf> pro = ShootConfMgr::Instance().GetPro(id);
-    if (!mgr || !pro) return nullptr;
-    ShootCreateParam p;
-    p.mPlayer = pl;
-    p.mPro = pro;
-    p.vInitPos = pos;
-    p.vDir = dir;
-    p.mTarget = target;
-    p.vTargetPos = tpos;
-    if (pl && pl->mBattleSkills) p.mSkill = pl->mBattleSkills->GetLastSkill();
-    return mgr->CreateShoot(p);
-  };
-  PlayerMain::fnCreateForceField = [](PlayerMain* pl, const ForceFieldConf& conf, engine::Vector3 pos, int face) {
-    if (ForceFieldMgr* mgr = ForceFieldMgr::Cur())
-      mgr->CreateForceField({pl, std::make_shared<ForceFieldConf>(conf), pos, face});
-  };
-  // Hit resolution reads the projectile and the scene object through these.
-  BattleDamage::fnShoot.owner = [](ShootObj* s) { return s ? s->mPlayer : nullptr; };
-  BattleDamage::fnShoot.skill = [](ShootObj* s) { return s ? s->mSkill.get() : nullptr; };
-  BattleDamage::fnShoot.attackDir = [](ShootObj* s, PlayerMain* pl) { return s->GetAttackDir(pl); };
-  BattleDamage::fnShoot.postProcHitPlayer = [](ShootObj* s, PlayerMain* pl, const PlayerHitResult&) {
-    s->PostProcHitPlayer(pl);
-  };
-  BattleDamage::fnSceneObj.info = [](SceneObj* o, float& hp, bool& canBeHit, float& miss) {
-    const SceneObjConf* c = o ? o->GetConf() : nullptr;
-    if (!c) return false;
-    hp = o->GetHP();
-    canBeHit = c->HitConf.bCanBeHit;
-    miss = c->HitConf.fMissProb;
-    return true;
-  };
-  BattleDamage::fnSceneObj.notifyBeHit = [](SceneObj* o, PlayerMain* att, const BattlePlayerHitSceneObjResult& r) {
-    float dmg = r.fDamage;
-    o->NotifyBeHit(att, dmg);
-  };
-  BattleDamage::fnSceneObj.pos = [](SceneObj* o) { return o->GetPos(); };
-  // A character's attack box touching a scene object's receiving box.
-  PlayerAttackBoxMgr::fnPlayerHitSceneObj = [](PlayerMain* att, CAABBCollider* col, int nHitPro) {
-    SceneObj* o = col && col->gameObject() ? col->gameObject()->GetComponent<SceneObj>() : nullptr;
-    if (!o || !o->CanBeHitBy(att)) return;
-    BattleDamage::PlayerHitSceneObj(att, o, nHitPro, o->trHit ? o->trHit->position() : o->GetPos());
-  };
-}
-
-// Attack boxes and scripted hits reach hit resolution; the fight answers what it decides.
-void WireHits() {
-  PlayerAttackBoxMgr::fnPlayerHitPlayer = [](PlayerMain* att, PlayerMain* targ, int nHitPro, SkillItem* sk,
-                                             CAABBCollider* col, const PlayerActAttackBoxConf* conf) {
-    BattleDamage::PlayerHitPlayer(att, targ, nHitPro, sk, col, conf);
-  };
-  BattleDamage::fnIsPVE = [] { return dynamic_cast<Battle_PVE*>(Battle::Cur()) != nullptr; };
-  GlobalOP::fnReloadHitPro = [] {
-    try {
-      PlayerHitProMgr::Instance().Reload();
-    } catch (const std::exception& e) {
-      LogMgr::LogException(e);
-    }
-  };
-  HitLuaBinding::DescribeClasses();
-}
-
-// Unit states: every character gets its manager among its parts; the character, its attribute
-// rebuild, its state machine and the fight reach the managers through these hooks.
-void WireUstates() {
-  UstateLuaBinding::Publish(ScriptMgr::Instance().env());
-  PlayerAttr::UstateAttrOf = [](const PlayerMain& p) -> const PlayerUstateAttr* {
-    return p.mUstateMgr ? &p.mUstateMgr->mUstateAttr : nullptr;
-  };
-  PlayerMain::fnCreateUstateMgr = [](PlayerMain* p) { UstateMgr::CreateFor(p); };
-  PlayerMain::fnUpdateUstates = [](UstateMgr* m, float t) { m->Update(t); };
-  PlayerMain::fnUstateBeHit = [](UstateMgr* m, PlayerMain* att, const PlayerHitResult& hit) { m->NotifyBehit(att, hit); };
-  PlayerMain::fnUstateStateChanged = [](UstateMgr* m, int o, int n) { m->NotifyPlayerStateChanged(o, n); };
-  PlayerMain::fnAddUstate = [](UstateMgr* m, int32_t id, float dur, float str, int32_t overlap, PlayerMain* caster,
-                               int32_t skidx) {
-    m->AddUstate(UstateStartParam{id, dur, str, overlap, caster, skidx});
-  };
-  PlayerStateMgr::fnIsStunned = [](PlayerMain* p) { return p && p->mUstateMgr && p->mUstateMgr->mUstateAttr.bStun; };
-  PlayerStateMgr::fnIsGrabbed = [](PlayerMain* p) { return p && p->mUstateMgr && p->mUstateMgr->mUstateAttr.bGrab; };
-  // The fight's roster: the characters of the player manager until the fight keeps its own.
-  Ustate::fnEmitAurora = [](PlayerMain* emitter, UstateAuroraTarget eTarg, int32_t id, float dur, float str, float radius) {
-    PlayerManager* players = PlayerManager::Cur();
-    if (!Battle::Cur() || !players) return;
-    std::vector<PlayerMain*> all;
-    for (int i = 0; i < players->GetPlayerCount(); ++i)
-      if (Player* pl = players->GetPlayerByIndex(i))
-        if (PlayerMain* c = pl->PlayerComponent()) all.push_back(c);
-    UstateMgr::EmitAurora(emitter, all, eTarg, id, dur, str, radius);
-  };
-}
-
-// Town entry: every processed scene event reaches the current mode's runners; a town without
-// its hub form returns to login on a dropped link.
-void WireTown() {
-  SceneEventProc::OnSceneEventTriggered = [](int32_t ev, int32_t param) {
-    if (GameMode* mode = GameMode::Cur()) mode->OnSceneEventTriggered(ev, param);
-  };
-  PlayerManager::fnMaxNonNPCPlayerNum = [] {
-    GameMode* mode = GameMode::Cur();
-    return mode && mode->GetScene() ? mode->GetScene()->MaxNonNPCPlayerNum() : 9999;
-  };
-  Lobby::DisconnectAndReturnToLogin = [] {
-    if (Client* client = Client::Cur()) client->DisconnectAndReturnToLogin();
-  };
-}
-
-// Non-player characters: what the character parts ask of them, the scene title's mode
-// kinds and the fight rules of their deaths.
-void WireNPCs() {
-  PlayerStateMgr::fnIsNPCComponent = [](const PlayerMain* pl) { return dynamic_cast<const NPCMain*>(pl) != nullptr; };
-  PlayerStateMgr::fnIsNPCPlayer = [](const PlayerMain* pl) {
-    return pl && dynamic_cast<const NPC*>(pl->mOwner) != nullptr;
-  };
-  PlayerModel::fnNPCAnmIdx = [](Player* p) {
-    const NPC* npc = dynamic_cast<const NPC*>(p);
-    return npc ? npc->GetAnmIdx() : 0;
-  };
-  UISceneTitle::fnModeKind = [](const GameMode* mode) {
-    if (dynamic_cast<const Lobby*>(mode)) return UISceneTitle::eModeKind::town;
-    if (dynamic_cast<const ViceLobby*>(mode)) return UISceneTitle::eModeKind::vicetown;
-    if (dynamic_cast<const Battle*>(mode)) return UISceneTitle::eModeKind::battle;
-    return UISceneTitle::eModeKind::other;
-  };
-  ScriptInterface::SceneScriptInterface::Describe();
-}
-
 }  // namespace
 
 void WireProcessServices() {
@@ -604,9 +609,9 @@ void WireProcessServices() {
   WireScene();
   WireTriggers();  // item battle triggers
   WirePreloadAndStory();  // fight preload and cut-scenes
-  WireShoots();  // projectiles, scene objects, force fields
   WireHits();
   WireUstates();
+  WireBattle();  // the fight, its camera rig and the characters' view of it
   WireTown();  // town entry: scene events to the mode's runners, the town's return to login
   WireNPCs();  // non-player characters, the scene title and the scene light script call
 }

@@ -229,7 +229,9 @@ TEST_F(HitProTest, MutatedDocumentsKeepEveryStoredPropertyWhole) {
       EXPECT_EQ(hp.m_nID, id);
       ASSERT_TRUE(hp.m_HitProForLie) << text;
       const int p = hp.m_HitProDefault.m_nTargetDestStateParam;
-      if (p >= 300 && p <= 309) EXPECT_TRUE(hp.m_HitProForFly) << text;
+      if (p >= 300 && p <= 309) {
+        EXPECT_TRUE(hp.m_HitProForFly) << text;
+      }
     }
   }
 }
