@@ -7,10 +7,21 @@
 #include <functional>
 #include <string>
 
-#include "actor/PlayerAttackBox.h"
 #include "actor/PlayerMain.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "scene/CAABBCollider.h"
+
+// An extra hit box below a model: half extents around its object.
+class PlayerAdditionalHitBox : public engine::Component {
+ public:
+  float fExtentX = 0.5f, fExtentY = 0.5f, fExtentZ = 0.5f;
+  engine::Handle<CPassiver> mHitBox;
+  static void RegisterFields(engine::ComponentTypeBuilder<PlayerAdditionalHitBox>& b) {
+    b.Field("fExtentX", &PlayerAdditionalHitBox::fExtentX)
+        .Field("fExtentY", &PlayerAdditionalHitBox::fExtentY)
+        .Field("fExtentZ", &PlayerAdditionalHitBox::fExtentZ);
+  }
+};
 
 class NPCMain : public PlayerMain {
  public:
