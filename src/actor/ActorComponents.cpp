@@ -1,6 +1,7 @@
 #include "actor/ActorComponents.h"
 
 #include "actor/PlayerAttachments.h"
+#include "actor/PlayerAttackBox.h"
 #include "actor/PlayerMain.h"
 #include "actor/PlayerModel.h"
 #include "actor/NPCMain.h"
@@ -30,4 +31,11 @@ void RegisterActorComponents(engine::Engine& eng) {
   reg.RegisterWithFields<PlayerAdditionalHitBox>("PlayerAdditionalHitBox");
   reg.RegisterWithFields<PlayerMaterialConf>("PlayerMaterialConf");
   reg.RegisterWithFields<UINPCButton>("UINPCButton");
+  // Attack boxes.
+  reg.Register<PlayerAttackBoxMgr>("PlayerAttackBoxMgr");
+  reg.RegisterWithFields<PlayerAttackBox>("PlayerAttackBox");
+  // The fight's box layers: characters and scene objects.
+  engine::Physics& ph = eng.physics();
+  if (ph.NameToLayer("Player") < 0) ph.SetLayerName(8, "Player");
+  if (ph.NameToLayer("SceneObj") < 0) ph.SetLayerName(9, "SceneObj");
 }

@@ -7,14 +7,18 @@
 #include "actor/Player.h"
 #include "actor/PlayerActTimeLine.h"
 #include "actor/PlayerAttr.h"
+#include "actor/PlayerBattleSkillMgr.h"
 #include "actor/PlayerGrab.h"
 #include "actor/PlayerInput.h"
 #include "actor/PlayerMain.h"
-#include "actor/PlayerParts.h"
+#include "actor/PlayerAttackBox.h"
+#include "actor/PlayerModel.h"
 #include "actor/PlayerState.h"
 #include "actor/PlayerStateMgr.h"
 #include "actor/PlayerTargetMgr.h"
 #include "core/GameAudio.h"
+#include "core/RandomCached.h"
+#include "scene/GroundSlopeCalc.h"
 #include "script/ScriptMgr.h"
 
 namespace W = ActFrameWindow;
@@ -126,13 +130,45 @@ void PlayerActEventProc::ProcScriptCall(PlayerActTimeLine& tl) {
 }
 
 void PlayerActEventProc::ProcShoot(PlayerActTimeLine& tl) {
-  // Projectiles come with the fight's projectile manager; until then a shoot frame does nothing.
-  (void)tl;
+  PlayerMain* pl = tl.Player();
+  if (!pl || !PlayerMain::fnCreateShoot) return;
+  for (const PlayerActShootConf& sc : tl.mConf->m_arShootConf) {
+    if (!W::Passed(tl.fLastFrame, tl.fCurFrame, sc.frame)) continue;
+    engine::Transform* bind = nullptr;
+    if (pl->mModel) {
+      if (!sc.sBindTag.empty())
+        bind = pl->mModel->GetTagPointByName(sc.sBindTag);
+      else if (!sc.sBindBone.empty())
+        bind = pl->mModel->FindBone(sc.sBindBone);
+    }
+    engine::Vector3 start;
+    engine::Transform* self = pl->transform();
+    if (bind) {
+      start = bind->TransformPoint(sc.vOffset);
+    } else {
+      // Kept at its height above the ground wherever the offset puts it.
+      const engine::Vector3 p = self->TransformPoint(sc.vOffset), me = self->position();
+      GroundSlopeCalc& g = GroundSlopeCalc::Instance();
+      start = {p.x, sc.vOffset.y + (me.y - g.CalcGroundHeight(me.x, me.z)) + g.CalcGroundHeight(p.x, p.z), p.z};
+    }
+    const engine::Vector3 dir = self->rotation() * sc.vDir;
+    PlayerMain* target = nullptr;
+    if (sc.eTargetType != eShootTargetTypeConf::none && pl->mTargetMgr)
+      target = pl->mTargetMgr->GetTargetByIndex_Wrap(sc.nTargetSel);
+    if (target && !target->IsValidTarget()) target = nullptr;
+    PlayerMain::fnCreateShoot(pl, sc.nShootID, start, dir, target, target ? target->GetPos() : engine::Vector3{});
+  }
 }
 
 void PlayerActEventProc::ProcForceField(PlayerActTimeLine& tl) {
-  // Force fields come with the fight's force-field manager; until then nothing is created.
-  (void)tl;
+  PlayerMain* pl = tl.Player();
+  if (!pl || !PlayerMain::fnCreateForceField) return;
+  for (const PlayerActForceFieldConf& ff : tl.mConf->m_arFFieldConf) {
+    if (!W::Passed(tl.fLastFrame, tl.fCurFrame, ff.frame)) continue;
+    const engine::Vector3 p = pl->GetPos();
+    PlayerMain::fnCreateForceField(pl, ff.ffconf, {p.x, GroundSlopeCalc::Instance().CalcGroundHeight(p.x, p.z), p.z},
+                                   pl->GetFace());
+  }
 }
 
 void PlayerActEventProc::ProcSetFace(PlayerActTimeLine& tl) {
@@ -172,13 +208,31 @@ void PlayerActEventProc::ProcBoundsPush(PlayerActTimeLine& tl) {
 }
 
 void PlayerActEventProc::ProcUstate(PlayerActTimeLine& tl) {
-  // Unit states come with their manager in the combat layer; without one there is nothing to add.
-  (void)tl;
+  // Unit states live in the combat layer; a character without their manager gets none.
+  PlayerMain* pl = tl.Player();
+  if (!pl || !pl->mUstateMgr || !PlayerMain::fnAddUstate) return;
+  const float L = tl.fLastFrame, C = tl.fCurFrame;
+  for (const PlayerActUstate& u : tl.mConf->m_arUstateConf) {
+    if (!W::Entered(L, C, u.fFrame) || !pl->mUstateMgr) continue;
+    PlayerBattleSkillMgr::SkillPtr last = pl->mBattleSkills ? pl->mBattleSkills->GetLastSkill() : nullptr;
+    PlayerMain::fnAddUstate(pl->mUstateMgr, u.nID, u.fDuration, u.fStrength, 1, pl, last ? last->src.idx() : 0);
+  }
 }
 
 void PlayerActEventProc::ProcSkillUstate(PlayerActTimeLine& tl) {
-  // As unit states; the random draw belongs with them.
-  (void)tl;
+  PlayerMain* pl = tl.Player();
+  PlayerBattleSkillMgr::SkillPtr last = pl && pl->mBattleSkills ? pl->mBattleSkills->GetLastSkill() : nullptr;
+  RandomCached* rnd = RandomCached::InstInMode();
+  if (!last || tl.mConf->m_arSkUstateConf.empty() || !rnd) return;
+  const float L = tl.fLastFrame, C = tl.fCurFrame;
+  for (const PlayerActSkillUstate& e : tl.mConf->m_arSkUstateConf) {
+    if (!W::Entered(L, C, e.fFrame) || !pl->mUstateMgr) continue;
+    const std::optional<SkillItem::Ustate> us = last->GetActUstate(e.nIndex);
+    if (!us) continue;
+    // Drawn for every matching entry, so the shared table advances alike on every device.
+    if (rnd->value() < us->prob && PlayerMain::fnAddUstate)
+      PlayerMain::fnAddUstate(pl->mUstateMgr, us->idx, us->dur, us->str, 1, pl, last->src.idx());
+  }
 }
 
 void PlayerActEventProc::ProcEffects(PlayerActTimeLine& tl) {

@@ -12,13 +12,14 @@
 #include "actor/PlayerActConf.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Physics.h"
 #include "scene/CAABBCollider.h"
 
 class PlayerMain;
 class PlayerAttackBoxMgr;
 class SkillItem;
 
-class PlayerAttackBox : public CAABBCollider {
+class PlayerAttackBox : public CAABBCollider, public engine::TriggerReceiver {
  public:
   struct HitRec {
     engine::Handle<PlayerMain> pl;
@@ -30,8 +31,9 @@ class PlayerAttackBox : public CAABBCollider {
   void DoUpdate(float fTime);
   // Hits every queued character that can still be hit, without rate or count, then empties.
   void PreDisable();
-  // A character that left the box's engine trigger is no longer waiting.
-  void OnLeave(PlayerMain* pl);
+  // A character that left the box's own engine trigger is no longer waiting (the already-hit
+  // list keeps it).
+  void OnTriggerExit(engine::BoxCollider* other) override;
 
   PlayerAttackBoxMgr* mOwner = nullptr;
   const PlayerActAttackBoxConf* m_Conf = nullptr;
@@ -74,15 +76,4 @@ class PlayerAttackBoxMgr : public engine::Component {
  protected:
   void Awake() override;
   void OnDestroy() override;
-};
-
-// Half extents of an NPC model part's own hit box.
-class PlayerAdditionalHitBox : public engine::Component {
- public:
-  float fExtentX = 0.5f, fExtentY = 0.5f, fExtentZ = 0.5f;
-  static void RegisterFields(engine::ComponentTypeBuilder<PlayerAdditionalHitBox>& b) {
-    b.Field("fExtentX", &PlayerAdditionalHitBox::fExtentX)
-        .Field("fExtentY", &PlayerAdditionalHitBox::fExtentY)
-        .Field("fExtentZ", &PlayerAdditionalHitBox::fExtentZ);
-  }
 };

@@ -6,12 +6,13 @@
 #include "actor/MainRole.h"
 #include "actor/Player.h"
 #include "actor/PlayerAttachments.h"
+#include "actor/PlayerActTiming.h"
 #include "actor/PlayerAttr.h"
 #include "actor/PlayerBattleSkillMgr.h"
 #include "actor/PlayerInput.h"
 #include "actor/PlayerModel.h"
 #include "actor/PlayerGrab.h"
-#include "actor/PlayerParts.h"
+#include "actor/PlayerAttackBox.h"
 #include "actor/PlayerRootMotionCalc.h"
 #include "actor/PlayerResMgr.h"
 #include "actor/PlayerSkillCDShakeCtrl.h"
@@ -46,6 +47,11 @@ PlayerMain::~PlayerMain() = default;
 
 void PlayerMain::Awake() {
   engine::GameObject* go = gameObject();
+  // The attack-box holder comes with the character's template.
+  if (auto* abm = go->GetComponentInChildren<PlayerAttackBoxMgr>(true)) {
+    mAttBoxMgr = abm;
+    abm->m_Player = this;
+  }
   if (engine::Transform* sh = transform()->Find("shadow")) {
     mShadow = sh->gameObject()->GetComponent<PlayerShadow>();
     if (auto* r = sh->gameObject()->GetComponentInChildren<engine::Renderer>(true)) {
@@ -69,9 +75,11 @@ void PlayerMain::Awake() {
 void PlayerMain::InitComponents() {
   if (!mPlayerAttr) mPlayerAttr = std::make_unique<PlayerAttr>(this);
   if (!mPlayerMtrlCtrl) mPlayerMtrlCtrl = std::make_unique<PlayerMaterialControl>(this);
+  if (!mUstateMgr && fnCreateUstateMgr) fnCreateUstateMgr(this);  // unit states
   if (!mInput) mInput = std::make_unique<PlayerInput>(this);
   if (!mStateMgr) mStateMgr = std::make_unique<PlayerStateMgr>(this);
   if (!mTargetMgr) mTargetMgr = std::make_unique<PlayerTargetMgr>(this);
+  if (!mTriggerMgr && fnCreateTriggerMgr) fnCreateTriggerMgr(this);
   if (!mModel) mModel = std::make_unique<PlayerModel>(this);
   if (mPlayerAttr) mPlayerAttr->SetMP(0);
 }
@@ -108,6 +116,7 @@ void PlayerMain::OnPlayerBuildComplete() {
   OnFaceChange(mStateMgr->eFaceDir);
   if (!mBattleSkills) mBattleSkills = std::make_unique<PlayerBattleSkillMgr>(this);
   if (_IsBattle()) mBattleSkills->InitForBattle();
+  if (mTriggerMgr && fnTriggerBuildComplete) fnTriggerBuildComplete(this);
   // The body's passive hit box, sized by the model.
   engine::GameObject* model = mModel ? mModel->goModel.Get() : nullptr;
   if (PlayerModelInfo* info = model ? model->GetComponent<PlayerModelInfo>() : nullptr) {
@@ -139,6 +148,7 @@ void PlayerMain::OnUpdateLogic(float t) {
   std::erase_if(lstCountDown, [](const CountDown& c) { return c.time <= 0; });
   if (mStateMgr) mStateMgr->UpdateFrame(t);
   if (mAttBoxMgr) mAttBoxMgr->DoUpdate(t);
+  if (mUstateMgr && fnUpdateUstates) fnUpdateUstates(mUstateMgr, t);  // unit states
   if (mPlayerMtrlCtrl) mPlayerMtrlCtrl->Update(t);
   if (battle && !hold && mBattleSkills) mBattleSkills->Update(t);
   _RestrictWithMoveBounds();
@@ -297,8 +307,9 @@ const std::any* PlayerMain::GetVar(const std::string& name) const {
 
 // ---- combat hooks --------------------------------------------------------------
 
-void PlayerMain::NotifyHitOther(PlayerMain* target, const PlayerHitResult& /*hit*/) {
+void PlayerMain::NotifyHitOther(PlayerMain* target, const PlayerHitResult& hit) {
   if (mTargetMgr) mTargetMgr->SetLastHitPlayer(target);
+  if (mTriggerMgr && fnTriggerNotifyHit) fnTriggerNotifyHit(this, 1, target, hit);
 }
 
 void PlayerMain::NotifyBeHit(PlayerMain* attacker, const PlayerHitResult& hit) {
@@ -309,6 +320,8 @@ void PlayerMain::NotifyBeHit(PlayerMain* attacker, const PlayerHitResult& hit) {
     if (mBattleSkills) mBattleSkills->OnPlayerBeHit(hit);
     if (mPlayerMtrlCtrl) mPlayerMtrlCtrl->mTimeEllapsSinceHit = 0;
   }
+  if (mUstateMgr && fnUstateBeHit) fnUstateBeHit(mUstateMgr, attacker, hit);  // unit states
+  if (mTriggerMgr && fnTriggerNotifyHit) fnTriggerNotifyHit(this, 2, attacker, hit);
 }
 
 void PlayerMain::OnHPZero() {
@@ -328,17 +341,21 @@ bool PlayerMain::OnPlayerStatePreChange(int state, int act, int& stateOverride, 
   return false;
 }
 
-void PlayerMain::OnPlayerStateChange(int oldState, int /*oldAct*/, int newState, int /*newAct*/) {
+void PlayerMain::OnPlayerStateChange(int oldState, int /*oldAct*/, int newState, int newAct) {
   if (oldState != newState)
     for (PlayerAudioPlayer& ap : arAudio)
       if (ap.bInterupt)
         if (engine::AudioSource* src = ap.audio.Get()) src->Stop();
   if (!PlayerStateMgr::IsPassiveState(newState)) nBeHitCombo = 0;
   if (oldState == ePlayerState::born && newState != ePlayerState::born) NotifyBornOK();
+  if (mUstateMgr && fnUstateStateChanged) fnUstateStateChanged(mUstateMgr, oldState, newState);  // unit states
+  if (mTriggerMgr && fnTriggerNotifyAct) fnTriggerNotifyAct(this, newAct);
 }
 
 void PlayerMain::NotifyUstateChanged() {
-  if (mPlayerAttr) mPlayerAttr->RefreshBattleAttr();
+  if (!mPlayerAttr) return;
+  mPlayerAttr->RefreshBattleAttr();
+  if (mStateMgr && mStateMgr->m_ActTiming) mStateMgr->m_ActTiming->m_UstateTimeScale = mPlayerAttr->BattleAttr()->ActTimeRatio;
 }
 
 void PlayerMain::NotifySkillStart(const std::shared_ptr<SkillItem>& /*skill*/) {}
@@ -406,10 +423,12 @@ void PlayerMain::StopAI() {
   if (auto* self = dynamic_cast<PlayerInput_Self*>(mInput.get())) self->m_bEnableManualInput = true;
 }
 
-void PlayerMain::BeHit(int /*nHitProperty*/, int nSkillId, PlayerMain* attacker) {
+void PlayerMain::BeHit(int nHitProperty, int nSkillId, PlayerMain* attacker) {
   if (IsSyncPassive()) return;
-  // Damage resolution comes with the fights; the skill is looked up for it.
-  if (nSkillId != 0 && attacker && attacker->mBattleSkills) attacker->mBattleSkills->GetSkill(nSkillId);
+  std::shared_ptr<SkillItem> sk;
+  if (nSkillId != 0 && attacker && attacker->mBattleSkills) sk = attacker->mBattleSkills->GetSkill(nSkillId);
+  if (PlayerAttackBoxMgr::fnPlayerHitPlayer)
+    PlayerAttackBoxMgr::fnPlayerHitPlayer(attacker, this, nHitProperty, sk.get(), nullptr, nullptr);
 }
 
 // ---- attachments ---------------------------------------------------------------

@@ -132,7 +132,9 @@ class PlayerMain : public engine::Component {
   // Combat hooks.
   virtual void NotifyBornOK() {}
   virtual void NotifyHitOther(PlayerMain* target, const PlayerHitResult& hit);
-  virtual void NotifyPrehitOther(PlayerMain* /*target*/, const PlayerHitResult& /*hit*/) {}
+  virtual void NotifyPrehitOther(PlayerMain* target, const PlayerHitResult& hit) {
+    if (mTriggerMgr && fnTriggerNotifyHit) fnTriggerNotifyHit(this, 0, target, hit);
+  }
   virtual void NotifyBeHit(PlayerMain* attacker, const PlayerHitResult& hit);
   virtual void NotifyBattleStart() {}
   virtual void OnHPZero();
@@ -189,11 +191,19 @@ class PlayerMain : public engine::Component {
   void SetTitleForGuildDungeon() {}
   // The script AI's table comes with the combat AI; until then no character has one.
   lua::LuaRef GetAITable() const { return {}; }
-  // Projectiles come with the fight's projectile manager; until then no projectile is made.
-  ShootObj* CreateShoot(int /*nShootID*/, const engine::Vector3& /*pos*/, const engine::Vector3& /*dir*/,
-                        PlayerMain* /*target*/) {
-    return nullptr;
+  // A projectile of kind nShootID fired by this character through the current fight's
+  // projectile manager; none when synchronised passively, for an unknown kind or without fight.
+  ShootObj* CreateShoot(int nShootID, const engine::Vector3& pos, const engine::Vector3& dir, PlayerMain* target) {
+    if (IsSyncPassive() || !fnCreateShoot) return nullptr;
+    return fnCreateShoot(this, nShootID, pos, dir, target, engine::Vector3{});
   }
+  // The fight's projectiles and force fields, above this layer; assigned by the process wiring.
+  // fnCreateShoot (owner, kind, start, direction, target, target position) gives the
+  // projectile or none (unknown kind, no fight); fnCreateForceField (caster, conf, position,
+  // facing).
+  static inline std::function<ShootObj*(PlayerMain*, int, engine::Vector3, engine::Vector3, PlayerMain*, engine::Vector3)>
+      fnCreateShoot;
+  static inline std::function<void(PlayerMain*, const ForceFieldConf&, engine::Vector3, int)> fnCreateForceField;
 
   Player* mOwner = nullptr;
   std::unique_ptr<PlayerInput> mInput;
@@ -249,6 +259,22 @@ class PlayerMain : public engine::Component {
   static inline std::function<engine::GameObject*(const std::string& sRes, engine::Transform* parent)> fnInstantiateEffect;
   // Creates the AI of a name on a character (the combat layer); false: no AI now.
   static inline std::function<bool(PlayerMain*, const std::string& sName)> fnCreateAI;
+  // The item battle triggers (combat layer): made among the parts, told of the build's end,
+  // of hits (0 pre-hit on the target, 1 hit on the target, 2 hit taken from the attacker)
+  // and of every state change's act.
+  static inline std::function<void(PlayerMain*)> fnCreateTriggerMgr;
+  static inline std::function<void(PlayerMain*)> fnTriggerBuildComplete;
+  static inline std::function<void(PlayerMain* self, int nKind, PlayerMain* other, const PlayerHitResult& hit)> fnTriggerNotifyHit;
+  static inline std::function<void(PlayerMain*, int nAct)> fnTriggerNotifyAct;
+  // Unit states live in the combat layer; the process wiring sets these. Unassigned: a
+  // character has no unit-state manager and nothing reaches one.
+  static inline std::function<void(PlayerMain*)> fnCreateUstateMgr;
+  static inline std::function<void(UstateMgr*, float t)> fnUpdateUstates;
+  static inline std::function<void(UstateMgr*, PlayerMain* attacker, const PlayerHitResult& hit)> fnUstateBeHit;
+  static inline std::function<void(UstateMgr*, int oldState, int newState)> fnUstateStateChanged;
+  static inline std::function<void(UstateMgr*, int32_t id, float dur, float str, int32_t overlap, PlayerMain* caster,
+                                   int32_t skidx)>
+      fnAddUstate;
   // The margin kept from the sides of the movable bounds.
   static inline float fMoveBoundsMargin = 0.5f;
   // The fight's death bookkeeping of a character whose HP reached zero; assigned by the

@@ -20,6 +20,17 @@
 #include "app/ReconnectMgr.h"
 #include "battle/Battle.h"
 #include "battle/BattleLuaBinding.h"
+#include "combat/PlayerTriggerMgr.h"  // item battle triggers
+// fight preload and cut-scenes
+#include "actor/NPC.h"
+#include "actor/NPCSpawner.h"
+#include "battle/BattleScene.h"
+#include "battle/BattleScenePreload.h"
+#include "lobby/LoadLevel_PreloadResource.h"
+#include "mode/StoryPlayer.h"
+#include "combat/UstateLuaBinding.h"
+#include "combat/UstateMgr.h"
+#include "actor/PlayerAttr.h"
 #include "battle/BattleScene.h"
 #include "battle/BattleStatistic.h"
 #include "scene/BattleMainCamCtrl.h"
@@ -79,6 +90,12 @@
 #include "platform/engine/AssetBundle.h"
 #include "scene/GameScene.h"
 #include "scene/SceneZone.h"
+// Attack boxes and hit resolution.
+#include "actor/PlayerAttackBox.h"
+#include "actor/PlayerGrab.h"
+#include "combat/BattleDamage.h"
+#include "combat/HitLuaBinding.h"
+#include "combat/PlayerHitProMgr.h"
 // Non-player characters, the scene title and the scene's script interface.
 #include "actor/NPC.h"
 #include "actor/NPCMain.h"
@@ -315,6 +332,67 @@ void WireScene() {
   };
 }
 
+// Attack boxes and scripted hits reach hit resolution; the fight answers what it decides.
+void WireHits() {
+  PlayerAttackBoxMgr::fnPlayerHitPlayer = [](PlayerMain* att, PlayerMain* targ, int nHitPro, SkillItem* sk,
+                                             CAABBCollider* col, const PlayerActAttackBoxConf* conf) {
+    BattleDamage::PlayerHitPlayer(att, targ, nHitPro, sk, col, conf);
+  };
+  BattleDamage::fnIsPVE = [] { return dynamic_cast<Battle_PVE*>(Battle::Cur()) != nullptr; };
+  GlobalOP::fnReloadHitPro = [] {
+    try {
+      PlayerHitProMgr::Instance().Reload();
+    } catch (const std::exception& e) {
+      LogMgr::LogException(e);
+    }
+  };
+  HitLuaBinding::DescribeClasses();
+  // The fight's forced hits, grabs, statistics and own character.
+  Battle::fnHitPlayer = [](PlayerMain* att, PlayerMain* targ, int32_t nHitPro, SkillItem* sk) {
+    return BattleDamage::PlayerHitPlayer(att, targ, nHitPro, sk);
+  };
+  PlayerGrab::fnForceBehit = [](PlayerMain* targ, int nHitPro, SkillItem* sk, PlayerMain* att, float fScale) {
+    if (Battle* b = Battle::Cur()) b->PlayerForceBehit(targ, nHitPro, sk, att, fScale);
+  };
+  BattleDamage::fnGetSelfPlayer = []() -> PlayerMain* {
+    Battle* b = Battle::Cur();
+    return b ? b->GetSelfPlayer() : nullptr;
+  };
+  BattleDamage::fnOnPlayerDamage = [](PlayerMain* att, PlayerMain* targ, const PlayerHitResult& res) {
+    Battle* b = Battle::Cur();
+    if (b && b->mStatistics && att->mOwner && targ->mOwner) b->mStatistics->OnPlayerDamage(att->mOwner, targ->mOwner, res);
+  };
+}
+
+// Unit states: every character gets its manager among its parts; the character, its attribute
+// rebuild, its state machine and the fight reach the managers through these hooks.
+void WireUstates() {
+  UstateLuaBinding::Publish(ScriptMgr::Instance().env());
+  PlayerAttr::UstateAttrOf = [](const PlayerMain& p) -> const PlayerUstateAttr* {
+    return p.mUstateMgr ? &p.mUstateMgr->mUstateAttr : nullptr;
+  };
+  PlayerMain::fnCreateUstateMgr = [](PlayerMain* p) { UstateMgr::CreateFor(p); };
+  PlayerMain::fnUpdateUstates = [](UstateMgr* m, float t) { m->Update(t); };
+  PlayerMain::fnUstateBeHit = [](UstateMgr* m, PlayerMain* att, const PlayerHitResult& hit) { m->NotifyBehit(att, hit); };
+  PlayerMain::fnUstateStateChanged = [](UstateMgr* m, int o, int n) { m->NotifyPlayerStateChanged(o, n); };
+  PlayerMain::fnAddUstate = [](UstateMgr* m, int32_t id, float dur, float str, int32_t overlap, PlayerMain* caster,
+                               int32_t skidx) {
+    m->AddUstate(UstateStartParam{id, dur, str, overlap, caster, skidx});
+  };
+  PlayerStateMgr::fnIsStunned = [](PlayerMain* p) { return p && p->mUstateMgr && p->mUstateMgr->mUstateAttr.bStun; };
+  PlayerStateMgr::fnIsGrabbed = [](PlayerMain* p) { return p && p->mUstateMgr && p->mUstateMgr->mUstateAttr.bGrab; };
+  // The fight's roster: the characters of the player manager until the fight keeps its own.
+  Ustate::fnEmitAurora = [](PlayerMain* emitter, UstateAuroraTarget eTarg, int32_t id, float dur, float str, float radius) {
+    PlayerManager* players = PlayerManager::Cur();
+    if (!Battle::Cur() || !players) return;
+    std::vector<PlayerMain*> all;
+    for (int i = 0; i < players->GetPlayerCount(); ++i)
+      if (Player* pl = players->GetPlayerByIndex(i))
+        if (PlayerMain* c = pl->PlayerComponent()) all.push_back(c);
+    UstateMgr::EmitAurora(emitter, all, eTarg, id, dur, str, radius);
+  };
+}
+
 // The fight reaches the client, and the characters and camera rig reach the fight.
 void WireBattle() {
   Battle::fnReturnToLastLobby = [] {
@@ -398,6 +476,111 @@ void WireNPCs() {
   ScriptInterface::SceneScriptInterface::Describe();
 }
 
+// The fight's preload lists and the story player's reach into fights, towns and rosters.
+void WirePreloadAndStory() {
+  BattleScenePreload::fnPreloadLists = [] {
+    LoadLevel_PreloadResource& r = LoadLevel_PreloadResource::Instance();
+    BattleScenePreload::PreloadLists l;
+    l.lstEffect = &r.lstEffect;
+    l.lstNPCRole = &r.lstNPCRole;
+    l.lstNPCAnm = &r.lstNPCAnm;
+    l.lstAudio = &r.lstAudio;
+    l.AddDialog = [&r](int32_t id) { return r.AddDialog(id); };
+    return l;
+  };
+  BattleScene::fnPreload = [](BattleScene* scene) { BattleScenePreload::HandelBattleScenePreload(scene); };
+  BattleScene::fnStoryUpdate = [] {
+    if (StoryPlayer::IsStoryPlaying()) StoryPlayer::Instance().DoUpdate();
+  };
+  BattleScene::fnStoryLateUpdate = [] {
+    if (StoryPlayer::IsStoryPlaying()) StoryPlayer::Instance().DoLateUpdateCamera();
+  };
+  StoryPlayer::Hooks& h = StoryPlayer::hooks;
+  h.fnIsBattle = [] { return Battle::Cur() != nullptr; };
+  h.fnIsLobby = [] {
+    GameMode* mode = GameMode::Cur();
+    return mode && PlayerManager::fnIsTownMode && PlayerManager::fnIsTownMode(mode);
+  };
+  h.fnBattleSetHoldLogicForPlayers = [](bool b) {
+    if (Battle* bt = Battle::Cur()) bt->SetHoldLogicForPlayers(b);
+  };
+  h.fnBattleSpawnNPCInSceneNPC = [](int32_t n) {
+    if (Battle* bt = Battle::Cur()) bt->SpawnNPCInSceneNPC(n);
+  };
+  h.fnBattleInstantKill = [](PlayerMain* pl) {
+    if (Battle* bt = Battle::Cur()) bt->InstantKill(pl);
+  };
+  h.fnBattleInstantKillQuiet = [](PlayerMain* pl) {
+    if (Battle* bt = Battle::Cur()) bt->InstantKillQuiet(pl);
+  };
+  // The scene NPC of a serial in the current mode's NPC roster.
+  auto npcOfSerial = [](int32_t n) -> NPC* {
+    NPCSpawner* sp = NPCSpawner::OfMode(GameMode::Cur());
+    if (!sp) return nullptr;
+    for (Player* p : sp->GetAllNPCs())
+      if (auto* npc = dynamic_cast<NPC*>(p); npc && npc->mSceneNPCConf && npc->mSceneNPCConf->serial() == n) return npc;
+    return nullptr;
+  };
+  h.fnGetNPCBySn = [npcOfSerial](int32_t n) -> PlayerMain* {
+    NPC* npc = npcOfSerial(n);
+    return npc ? npc->PlayerComponent() : nullptr;
+  };
+  h.fnLobbyRemoveNPC = [npcOfSerial](int32_t n) {
+    NPC* npc = npcOfSerial(n);
+    NPCSpawner* sp = NPCSpawner::OfMode(GameMode::Cur());
+    if (!npc || !sp) return;
+    const int64_t id = npc->i64ID();
+    npc->Release();
+    sp->RemovePlayer(id);
+  };
+  h.fnAllNPCs = [] {
+    std::vector<PlayerMain*> out;
+    if (NPCSpawner* sp = NPCSpawner::OfMode(GameMode::Cur()))
+      for (Player* p : sp->GetAllNPCs())
+        if (PlayerMain* c = p ? p->PlayerComponent() : nullptr) out.push_back(c);
+    return out;
+  };
+  h.fnPlayersExceptMainRole = [] {
+    std::vector<PlayerMain*> out;
+    if (PlayerManager* pm = PlayerManager::Cur())
+      for (Player* p : pm->GetAllPlayerExceptMainRole())
+        if (PlayerMain* c = p && !dynamic_cast<NPC*>(p) ? p->PlayerComponent() : nullptr) out.push_back(c);
+    return out;
+  };
+  h.fnLobbyEntrance = []() -> engine::GameObject* {
+    GameMode* mode = GameMode::Cur();
+    GameScene* scene = mode ? mode->GetScene() : nullptr;
+    engine::GameObject* logic = scene ? scene->goLogicRoot.Get() : nullptr;
+    engine::Transform* root = logic ? logic->transform() : nullptr;
+    engine::Transform* tr = root ? root->Find("triggers/pve1") : nullptr;
+    return tr ? tr->gameObject() : nullptr;
+  };
+  StoryPlayer::BindGameFunctions();
+}
+
+// Item battle triggers: made with each character, fired by its build, hits and state changes.
+void WireTriggers() {
+  PlayerMain::fnCreateTriggerMgr = [](PlayerMain* p) { PlayerTriggerMgr::AddTo(p); };
+  PlayerMain::fnTriggerBuildComplete = [](PlayerMain* p) {
+    p->mTriggerMgr->RefreshTriggerList();
+    p->mTriggerMgr->NotifyEvent(PlayerTriggerMgr::TRIGGER_START, 0);
+  };
+  PlayerMain::fnTriggerNotifyHit = [](PlayerMain* p, int nKind, PlayerMain* other, const PlayerHitResult& hit) {
+    if (nKind == 0) p->mTriggerMgr->NotifyPreHit(other, hit);
+    else if (nKind == 1) p->mTriggerMgr->NotifyHit(other, hit);
+    else p->mTriggerMgr->NotifyBeHit(other, hit);
+  };
+  PlayerMain::fnTriggerNotifyAct = [](PlayerMain* p, int nAct) { p->mTriggerMgr->NotifyAct(nAct); };
+  PlayerStateMgr::fnCheckTriggerChangeAct = [](PlayerMain* p, int nParam, int& nParamOut) {
+    return p->mTriggerMgr && p->mTriggerMgr->CheckTriggerChangeAct(nParam, nParamOut);
+  };
+  PlayerTriggerMgr::fnIsDuelBattle = [] { return dynamic_cast<Battle_Duel*>(Battle::Cur()) != nullptr; };
+  PlayerTriggerMgr::fnIsLobbyCurrent = [] {
+    GameMode* mode = GameMode::Cur();
+    return mode && PlayerManager::fnIsTownMode && PlayerManager::fnIsTownMode(mode);
+  };
+}
+
 // The town's hub: the link's reconnect, the back key, the escort bracket's counter; the
 // scene's clear stops the screen effects and scene models re-check their shaders.
 void WireHub() {
@@ -456,6 +639,10 @@ void WireProcessServices() {
   WireCharacterResources();
   WireMachines();
   WireScene();
+  WireTriggers();  // item battle triggers
+  WirePreloadAndStory();  // fight preload and cut-scenes
+  WireHits();
+  WireUstates();
   WireBattle();  // the fight, its camera rig and the characters' view of it
   WireTown();  // town entry: scene events to the mode's runners, the town's return to login
   WireNPCs();  // non-player characters, the scene title and the scene light script call

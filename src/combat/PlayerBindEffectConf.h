@@ -1,13 +1,16 @@
 #pragma once
-// An effect bound to a model tag point while something runs on a character (unit states),
-// read from one XML element's attributes. Plain value; never throws.
+// An effect bound to a character's body: the effect template and the model tag point it
+// follows (empty: the character's default effect anchor). Plain value, read from one
+// element's attributes; missing attributes read as empty texts.
 #include <pugixml.hpp>
 #include <string>
 
 struct PlayerBindEffectConf {
-  std::string sFile;  // effect template name
-  std::string sBind;  // model tag point the effect follows
+  std::string sFile;
+  std::string sBind;
 
-  // "file" and "bind", both texts; missing: empty.
-  void ParseXml(pugi::xml_node el);
+  void ParseXml(pugi::xml_node el) {
+    sFile = el.attribute("file").as_string();
+    sBind = el.attribute("bind").as_string();
+  }
 };

@@ -26,6 +26,22 @@ pugi::xml_node XmlUtils::XmlGetOneChildElement(pugi::xml_node el, std::string_vi
   return {};
 }
 
+std::vector<pugi::xml_node> XmlUtils::XmlGetAllChildElements(pugi::xml_node el, std::string_view childname) {
+  std::vector<pugi::xml_node> out;
+  pugi::xml_node n = el.first_child();
+  while (n) {
+    if (IsElementNamed(n, childname)) out.push_back(n);
+    if (n.first_child()) {
+      n = n.first_child();
+      continue;
+    }
+    while (n && n != el && !n.next_sibling()) n = n.parent();
+    if (!n || n == el) break;
+    n = n.next_sibling();
+  }
+  return out;
+}
+
 pugi::xml_node XmlUtils::XmlGetOneImmChild(pugi::xml_node el, std::string_view childname) {
   for (pugi::xml_node n = el.first_child(); n; n = n.next_sibling())
     if (IsElementNamed(n, childname)) return n;

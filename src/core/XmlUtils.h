@@ -12,6 +12,8 @@ class XmlUtils {
   // The first element named `childname` anywhere below `el` (or in a document), in
   // document order; an empty node when there is none.
   static pugi::xml_node XmlGetOneChildElement(pugi::xml_node el, std::string_view childname);
+  // Every element named `childname` anywhere below `el`, in document order.
+  static std::vector<pugi::xml_node> XmlGetAllChildElements(pugi::xml_node el, std::string_view childname);
   // The first direct child element of that name.
   static pugi::xml_node XmlGetOneImmChild(pugi::xml_node el, std::string_view childname);
   // Every direct child element of that name, in document order.

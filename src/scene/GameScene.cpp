@@ -80,6 +80,7 @@ void GameScene::Clear() {
   goLogicRoot.Reset();
   goForegroundRoot.Reset();
   trPlayerRoot.Reset();
+  lstSceneObj.clear();
   if (StopScreenEffects) StopScreenEffects();
 }
 
@@ -236,6 +237,13 @@ std::shared_ptr<engine::Template> GameScene::LoadSceneObjTemplate(const std::str
   std::shared_ptr<engine::Template> t = eng->resources().LoadTemplate(kSceneObjFolder + model);
   if (!t) LogMgr::LogError(LogMgr::LOG_FUNCTION, Text(926));
   return t;
+}
+
+engine::Component* GameScene::SpawnSceneObj(const Config::SceneNPC::Item& spw_item,
+                                            const Config::RoleNPC::Item& roleconf) {
+  engine::Component* obj = fnSpawnSceneObj ? fnSpawnSceneObj(*this, spw_item, roleconf) : nullptr;
+  if (obj) lstSceneObj.emplace_back(obj);
+  return obj;
 }
 
 void GameScene::SceneEventOut(const Config::SceneEvent::Item& evout) {

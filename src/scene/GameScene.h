@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "Cfg/RoleNPC.pb.h"
 #include "Cfg/SceneBase.pb.h"
+#include "Cfg/SceneNPC.pb.h"
 #include "Msg/ChangeScene.pb.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/GameObject.h"
@@ -112,6 +114,12 @@ class GameScene : public SceneEventOutput {
   // error logged, for a model name that could leave that folder (empty, "..", absolute, a
   // drive or a backslash) or that names no template.
   std::shared_ptr<engine::Template> LoadSceneObjTemplate(const std::string& model);
+  // Scene objects: spawned through fnSpawnSceneObj (the fights' scene-object component) and
+  // listed in lstSceneObj; none without the hook or when nothing was made.
+  engine::Component* SpawnSceneObj(const Config::SceneNPC::Item& spw_item, const Config::RoleNPC::Item& roleconf);
+  static inline std::function<engine::Component*(GameScene&, const Config::SceneNPC::Item&, const Config::RoleNPC::Item&)>
+      fnSpawnSceneObj;
+  std::vector<engine::Handle<engine::Component>> lstSceneObj;
   // Value idx (0 or 1) of what the Lua function `method` returns for nParam; 0 otherwise.
   int32_t GetGuildDungeonData(const std::string& method, int32_t nParam, int32_t idx);
   // A fired scene-event row: the base runs the row's script; scene kinds act on the row first.

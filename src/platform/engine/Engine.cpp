@@ -429,6 +429,7 @@ void Engine::Step(float dt) {
 
   if (mScenes.mPending) DoSceneLoad();
   Guard("physics", [&] { mPhysics.Step(*this); });
+  Guard("contacts", [&] { mContacts.Step(*this); });
 
   for (size_t i = 0, n = mComponents.size(); i < n; ++i) {
     Component* c = mComponents[i];

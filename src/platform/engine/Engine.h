@@ -27,6 +27,7 @@
 #include "platform/engine/Resources.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/engine/SphereCollider.h"
 #include "platform/engine/Template.h"
 #include "platform/engine/Time.h"
 
@@ -116,6 +117,8 @@ class Engine {
   Input& input() { return mInput; }
   Physics& physics() { return mPhysics; }
   const Physics& physics() const { return mPhysics; }
+  // Contact reports of spheres and controllers, run right after the trigger pass.
+  ContactPhysics& contacts() { return mContacts; }
 
   // Internal (components, objects, routines).
   RoutineHandle StartRoutine(Routine r, Component* owner);
@@ -153,6 +156,7 @@ class Engine {
   ComponentRegistry mRegistry;
   Input mInput;
   Physics mPhysics;
+  ContactPhysics mContacts;
 
   std::vector<std::unique_ptr<GameObject>> mObjects;  // creation order
   std::vector<Component*> mComponents;                // creation order, live or awaiting sweep

@@ -1,0 +1,606 @@
+// Projectiles, scene objects and force fields in a running fight of the real client, at fixed
+// 0.02 s logic steps: the five motions against the curves they are written from, boxes and
+// their hit windows, hit counts and triggers, announcements and their replicas, wall contact,
+// scene-object states by HP ratio and their scene inputs, and the pushes of force fields.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "../app/ClientFixture.h"
+#include "../item/ItemTestSupport.h"
+#include "actor/CharacterTestSupport.h"
+#include "BattleSync/SceneObjSt.pb.h"
+#include "BattleSync/Shoot.pb.h"
+#include "BattleSync/ShootDie.pb.h"
+#include "Cfg/RoleBase.pb.h"
+#include "actor/PlayerActConfMgr.h"
+#include "actor/PlayerMain.h"
+#include "actor/PlayerStateMgr.h"
+#include "battle/Battle.h"
+#include "battle/ForceField.h"
+#include "battle/SceneObj.h"
+#include "battle/ShootMgr.h"
+#include "combat/PlayerHitProMgr.h"
+#include "data/ConfigMgr.h"
+#include "platform/engine/Template.h"
+#include "scene/CAABBCollider.h"
+#include "scene/CColliderManager.h"
+#include "script/ScriptMgr.h"
+
+namespace clienttest {
+namespace {
+
+using engine::Vector3;
+using itemtest::Record;
+
+constexpr float kStep = 0.02f;  // one act frame per step
+
+constexpr const char* kGroup3 = R"(<AnmType>
+  <Anm id="100"><SubAct TimeRange="0,100000" AnmClip="stand" /></Anm>
+  <Anm id="200"><SubAct TimeRange="0,100" AnmClip="c1" />
+    <Shoot frame="1" ShootID="1" Offset="0,1,0" Dir="0,0,1"/>
+    <ForceField frame="1" id="1" duration="5"><Area extends="9,9"/><Force x="1"/></ForceField></Anm>
+</AnmType>)";
+
+// Kinds: 1 curve, 2 homing, 3 homing with momentum at its owner, 4 track curve at its target,
+// 5 script curve, 6 track curve without speed, 7 hit boxes, 8 one long box and a state change,
+// 9 a parent that fires kind 1 at frame 3, 10 a wall-stopped flight, 11 a field left behind.
+constexpr const char* kShootConf = R"(<ShootConf>
+<Shoot id="1"><State id="0"><Motion><pt pos="0,0,0" f="0"/><pt pos="0,0,1" f="10"/><pt pos="1,0,2" f="20"/><pt pos="1,0,3" f="30"/></Motion></State></Shoot>
+<Shoot id="2"><State id="0"><Motion type="track" frame="100" speedinit="1" accelerate="2" speedfinal="3"/></State></Shoot>
+<Shoot id="3"><State id="0"><Motion type="track" momentum="1" target="owner" frame="60" speedinit="2" accelerate="4" speedfinal="3"/></State></Shoot>
+<Shoot id="4"><State id="0"><Motion type="trackcurve" speed="5"><pt pos="0,0,0" f="0"/><pt pos="0.2,0.1,0.5" f="0.5"/><pt pos="0,0,1" f="1"/></Motion></State></Shoot>
+<Shoot id="5"><State id="0"><Motion type="gencurve" frame="40" function="Make"/></State></Shoot>
+<Shoot id="6"><State id="0"><Motion type="trackcurve"><pt pos="0,0,1" f="1"/></Motion></State></Shoot>
+<Shoot id="7"><State id="0"><Motion><pt pos="0,0,0" f="0"/><pt pos="0,0,0" f="1000"/></Motion>
+  <AttackBox TimeRange="0.3,0.6" CanHit="2"><Box HitPro="3" Min="-2,-2,-2" Max="2,2,2"/></AttackBox>
+  <AttackBox TimeRange="2,2.5" CanHit="2"><Box HitPro="3" Min="-2,-2,-2" Max="2,2,2"/></AttackBox>
+  <HitPlayer count="2"><Action type="destroy"/></HitPlayer></State></Shoot>
+<Shoot id="8"><State id="0"><Motion><pt pos="0,0,0" f="0"/><pt pos="0,0,0" f="1000"/></Motion>
+  <AttackBox TimeRange="0,8" CanHit="2"><Box Min="-2,-2,-2" Max="2,2,2"/></AttackBox>
+  <TimeTrigger frame="6"><Action type="state" id="1"/></TimeTrigger></State>
+  <State id="1"><AttackBox TimeRange="0,8" CanHit="2"><Box Min="-2,-2,-2" Max="2,2,2"/></AttackBox></State></Shoot>
+<Shoot id="9"><State id="0"><Motion><pt pos="0,0,0" f="0"/><pt pos="0,0,2" f="20"/><pt pos="0,0,4" f="40"/></Motion>
+  <TimeTrigger frame="3"><CreateShoot id="1" Offset="0,0,1" Dir="0,0,1"/></TimeTrigger></State></Shoot>
+<Shoot id="10"><State id="0"><Motion><pt pos="0,0,0" f="0"/><pt pos="0,0,10" f="50"/><pt pos="0,0,20" f="100"/></Motion>
+  <CollideWall><Action type="destroy"/></CollideWall></State></Shoot>
+<Shoot id="11"><State id="0"><Motion><pt pos="0,0,0" f="0"/><pt pos="0,0,0" f="1000"/></Motion>
+  <ForceField frame="1" duration="5"><Area extends="9,9"/><Force type="direction" x="2"/></ForceField></State></Shoot>
+</ShootConf>)";
+
+constexpr const char* kShootTemplate = R"({"name": "Shoot", "components": [
+  {"type": "ShootObj"}, {"type": "ShootAttackBoxMgr", "fields": {"mAttBox": {"ref": "Box"}}},
+  {"type": "SphereCollider", "fields": {"radius": 0.25}}],
+  "children": [{"name": "Box", "components": [{"type": "ShootAttackBox"}]}]})";
+
+// Catmull-Rom through keys (x, y, z, w) at parameter w, the end keys repeated outside them:
+// the curve written in its matrix form, independent of the client's evaluation.
+struct Key {
+  float x, y, z, w;
+};
+Vector3 CatmullRom(const std::vector<Key>& k, float w) {
+  auto P = [&](int i) { return Vector3(k[size_t(i)].x, k[size_t(i)].y, k[size_t(i)].z); };
+  const int n = int(k.size());
+  if (w <= k.front().w) return P(0);
+  if (w >= k.back().w) return P(n - 1);
+  int i = 0;
+  while (!(k[size_t(i + 1)].w > w)) ++i;
+  const float t = (w - k[size_t(i)].w) / (k[size_t(i + 1)].w - k[size_t(i)].w);
+  const Vector3 p0 = P(std::max(i - 1, 0)), p1 = P(i), p2 = P(i + 1), p3 = P(std::min(i + 2, n - 1));
+  const float t2 = t * t, t3 = t2 * t;
+  return (p1 * 2.0f + (p2 - p0) * t + (p0 * 2.0f - p1 * 5.0f + p2 * 4.0f - p3) * t2 + (p1 * 3.0f - p0 - p2 * 3.0f + p3) * t3) *
+         0.5f;
+}
+
+void ExpectNear(Vector3 a, Vector3 b, float tol = 2e-4f) {
+  EXPECT_NEAR(a.x, b.x, tol);
+  EXPECT_NEAR(a.y, b.y, tol);
+  EXPECT_NEAR(a.z, b.z, tol);
+}
+
+class ShootLoopbackTest : public ClientTest {
+ protected:
+  void SetUp() override {
+    chartest::ShipCharacterAndActs(h.DataDir(), {{"3", kGroup3}});
+    ClientTest::SetUp();
+    PlayerActConfMgr::Instance().m_mapActGroup.clear();
+    chartest::ShipModel1011();
+  }
+  void TearDown() override {
+    SceneObj::fnPushBS = nullptr;
+    SceneObj::fnSyncPassive = nullptr;
+    if (ShootMgr* m = ShootMgr::Cur()) m->Clear();
+    mOwnMgr.reset();
+    mOwnFF.reset();
+    PlayerActConfMgr::Instance().m_mapActGroup.clear();
+    ClientTest::TearDown();
+  }
+
+  // The hero in a PVE fight, standing, with a receiving box on the "Player" layer.
+  void EnterFight() {
+    LoginOnly();
+    Msg::GetConfig::Res delivery;
+    *delivery.add_data() = Record(410, chartest::ClassTable(3), 0);
+    Send("Msg.GetConfig.Res", delivery);
+    Msg::SetCurrentRole::Res cur;
+    cur.set_id(kHero);
+    *cur.mutable_role() = chartest::HeroRole(kHero);
+    Send("Msg.SetCurrentRole.Res", cur);
+    Sync();
+    ASSERT_NE(me(), nullptr);
+    engine::GameObject* root = eng->CreateGameObject("PlayerRoot");
+    eng->DontDestroyOnLoad(root);
+    ChangeScene(122, 122);
+    ASSERT_EQ(ModeName(), "Battle_PVE");
+    ASSERT_TRUE(PumpUntil([&] { return Comp() && Comp()->bStarted; }));
+    Comp()->mStateMgr->SetStateByType(ePlayerState::stand);
+    Comp()->gameObject()->SetLayer(eng->physics().NameToLayer("Player"));
+    auto* pas = Comp()->gameObject()->AddComponent<CPassiver>();
+    pas->DoInit(false);
+    pas->SetEnabled(true);
+    pas->m_Min = {-0.5f, 0, -0.5f};
+    pas->m_Max = {0.5f, 2, 0.5f};
+    Template("Prefab/Battle/Shoot", kShootTemplate);
+    Template("Prefab/Battle/ForceField", R"({"name": "FF", "components": [{"type": "ForceField"}]})");
+    ConfigMgr::Instance().SetConfigText("ShootConf", kShootConf);
+    ShootConfMgr::Instance().Reload();
+    // The fight owns its managers once it makes them; until then the test gives it a pair.
+    if (!ShootMgr::Cur()) mOwnMgr = std::make_unique<ShootMgr>(Battle::Cur());
+    if (!ForceFieldMgr::Cur()) mOwnFF = std::make_unique<ForceFieldMgr>(Battle::Cur());
+    Mgr().fnPushBS = [this](int32_t code, const google::protobuf::MessageLite& m) {
+      sent.emplace_back(code, m.SerializeAsString());
+    };
+  }
+
+  void Template(const std::string& path, const std::string& json) {
+    std::string err;
+    auto t = engine::Template::FromJson(json, &err);
+    ASSERT_TRUE(t) << err;
+    eng->resources().RegisterTemplate(path, t);
+  }
+  PlayerMain* Comp() const {
+    engine::GameObject* go = eng->Find("PlayerSelf");
+    return go ? go->GetComponent<PlayerMain>() : nullptr;
+  }
+  ShootMgr& Mgr() { return *ShootMgr::Cur(); }
+  ForceFieldMgr& FF() { return *ForceFieldMgr::Cur(); }
+
+  ShootObj* Fire(int kind, Vector3 pos, Vector3 dir, PlayerMain* owner = nullptr, PlayerMain* target = nullptr) {
+    ShootCreateParam p;
+    p.mPlayer = owner;
+    p.mPro = ShootConfMgr::Instance().GetPro(kind);
+    p.vInitPos = pos;
+    p.vDir = dir;
+    p.mTarget = target;
+    p.vTargetPos = target ? target->GetPos() : Vector3{};
+    return Mgr().CreateShoot(p);
+  }
+  // One logic step of the fight's projectiles and its box pass.
+  void LogicStep(ShootMgr* m = nullptr) {
+    (m ? *m : Mgr()).OnUpdate(kStep);
+    CColliderManager::Instance().Update();
+  }
+  static bool Ended(ShootObj* s) { return !s || s->m_bWaitDestroy || !s->gameObject()->activeSelf(); }
+  int Count(int32_t code) const {
+    int n = 0;
+    for (const auto& [c, b] : sent) n += c == code;
+    return n;
+  }
+
+  std::vector<std::pair<int32_t, std::string>> sent;
+  std::unique_ptr<ShootMgr> mOwnMgr;
+  std::unique_ptr<ForceFieldMgr> mOwnFF;
+};
+
+// Each motion at 0.02 s steps against the curve it is written from; the step that reaches
+// its end moves nothing and ends the projectile.
+TEST_F(ShootLoopbackTest, MotionsFollowTheirCurvesAndEndOnTheStepThatReachesTheEnd) {
+  EnterFight();
+  ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString(
+      "Shoot5 = { Make = function(s, sp) sp:AddPointXYZ(0,0,0) sp:AddPointXYZ(2,0,0) sp:AddPointXYZ(4,0,1) end }"));
+  PlayerMain* hero = Comp();
+  const Vector3 h0 = hero->GetPos();
+  struct Case {
+    const char* what;
+    int kind;
+    Vector3 start, dir;
+    PlayerMain *owner, *target;
+    int endStep;                              // the step that ends it
+    std::function<Vector3(int k, Vector3 prev)> at;  // expected position after step k
+  };
+  const std::vector<Key> curve = {{0, 0, 0, 0}, {0, 0, 1, 10}, {1, 0, 2, 20}, {1, 0, 3, 30}};
+  const std::vector<Key> tc = {{0, 0, 0, 0}, {0.2f, 0.1f, 0.5f, 0.5f}, {0, 0, 1, 1}};
+  const Vector3 s4 = h0 + Vector3(-10, 0, 0);
+  const std::vector<Case> cases = {
+      {"curve, its keys in the frame turned to +x", 1, {0, 1, 0}, {1, 0, 0}, nullptr, nullptr, 30,
+       [&](int k, Vector3) {
+         const Vector3 c = CatmullRom(curve, float(k)) - CatmullRom(curve, 0);
+         return Vector3(0, 1, 0) + Vector3(c.z, c.y, -c.x);  // local z → +x, local x → -z
+       }},
+      {"homing on the point 10 ahead, speed 1 rising by 2 up to 3", 2, {0, 1, 0}, {1, 0, 0}, nullptr, nullptr, 100,
+       [](int k, Vector3 prev) { return prev + Vector3(kStep * std::min(1.0f + 2.0f * float(k) / 50, 3.0f), 0, 0); }},
+      {"homing with momentum on its owner", 3, h0 + Vector3(0, 0, 4), {1, 0, 0}, hero, nullptr, 60,
+       [&, v = Vector3(2, 0, 0)](int, Vector3 prev) mutable {
+         v += (h0 - prev).Normalized() * (4 * kStep);
+         if (v.Magnitude() > 3) v = v * (3 / v.Magnitude());
+         return prev + v * kStep;
+       }},
+      {"track curve to its target, 10 units at speed 5", 4, s4, {1, 0, 0}, nullptr, hero, 100,
+       [&](int k, Vector3) {
+         const Vector3 D = h0 - s4, side(D.z, 0, -D.x);
+         const Vector3 c = CatmullRom(tc, float(k) / 100);
+         return s4 + D * c.z + side * c.x + Vector3(0, c.y * D.Magnitude(), 0);
+       }},
+      {"script curve in world orientation", 5, {3, 0, 3}, {0, 0, 1}, nullptr, nullptr, 40,
+       [](int k, Vector3) {
+         const std::vector<Key> pts = {{0, 0, 0, 0}, {2, 0, 0, 1}, {4, 0, 1, 2}};
+         return Vector3(3, 0, 3) + CatmullRom(pts, float(k) / 40 * 2);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ShootObj* s = Fire(c.kind, c.start, c.dir, c.owner, c.target);
+    ASSERT_NE(s, nullptr);
+    Vector3 expect = c.start;
+    for (int k = 1; k < c.endStep; ++k) {
+      LogicStep();
+      expect = c.at(k, expect);
+      ExpectNear(s->GetPos(), expect);
+      ASSERT_FALSE(Ended(s)) << "step " << k;
+    }
+    const Vector3 before = s->GetPos();
+    LogicStep();
+    EXPECT_TRUE(Ended(s));
+    EXPECT_EQ(s->GetPos(), before);
+    Mgr().Clear();
+  }
+}
+
+TEST_F(ShootLoopbackTest, ATrackCurveWithoutSpeedOrTargetEndsInsteadOfDividingByZero) {
+  EnterFight();
+  ShootObj* s = Fire(6, {1, 1, 1}, {1, 0, 0}, nullptr, Comp());
+  ASSERT_NE(s, nullptr);
+  LogicStep();
+  EXPECT_TRUE(Ended(s));
+  EXPECT_EQ(s->GetPos(), Vector3(1, 1, 1));
+  ShootObj* none = Fire(6, {1, 1, 1}, {1, 0, 0});
+  ASSERT_NE(none, nullptr);
+  EXPECT_EQ(none->mMotion, nullptr) << "no target transform: no motion, the projectile stands";
+  LogicStep();
+  EXPECT_EQ(none->GetPos(), Vector3(1, 1, 1));
+}
+
+// A window shorter than a step still opens its box; each box hits a character once per
+// state; the second box hit runs the count-2 trigger, whose "destroy" is announced once.
+TEST_F(ShootLoopbackTest, BoxesHitOncePerStateAndTheSecondHitRunsItsTrigger) {
+  EnterFight();
+  ConfigMgr::Instance().SetConfigText("HitPro", R"(<HitProList><HitPro id="3"/><HitPro id="0"/></HitProList>)");
+  PlayerHitProMgr::Instance().Reload();
+  // The fight's state comes with the battle mode: here it runs.
+  auto state = PlayerMain::fnBattleState;
+  PlayerMain::fnBattleState = [] { return 1; };
+  const Vector3 at = Comp()->GetPos() + Vector3(0, 1, 0);
+  ShootObj* s = Fire(7, at, {1, 0, 0});
+  Frames(1);  // the engine starts the object: its box holder is known from now on
+  LogicStep();  // frames 0 → 1 jump over the window 0.3-0.6
+  ASSERT_NE(s->mLastHitBoxConf, nullptr);
+  EXPECT_EQ(s->mLastHitBoxConf->m_Box.m_nHitProID, 3);
+  EXPECT_EQ(s->mHitHist->GetHitCount(), 1);
+  EXPECT_EQ(s->GetLastHit(), Comp());
+  LogicStep();  // 1 → 2 opens the second box
+  EXPECT_TRUE(Ended(s)) << "count 2 ran its destroy";
+  for (int i = 0; i < 5; ++i) LogicStep();
+  EXPECT_EQ(Count(16), 1) << "one ShootDie";
+  BattleSync::ShootDie die;
+  for (const auto& [c, b] : sent)
+    if (c == 16) die.ParseFromString(b);
+  EXPECT_EQ(die.player(), 0);
+  EXPECT_EQ(die.shootid(), 0) << "the fight's first owner-less shot";
+
+  ShootObj* l = Fire(8, at, {1, 0, 0});
+  Frames(1);
+  for (int i = 0; i < 5; ++i) LogicStep();
+  EXPECT_EQ(l->mHitHist->GetHitCount(), 1) << "a box open for five steps hits once";
+  LogicStep();  // frame 6: a new state, its history empty
+  EXPECT_EQ(l->mHitHist->GetHitCount(), 0);
+  LogicStep();
+  EXPECT_EQ(l->mHitHist->GetHitCount(), 1) << "the new state's box hits again";
+  PlayerMain::fnBattleState = state;
+}
+
+TEST_F(ShootLoopbackTest, EndingTwiceAnnouncesOnceAndAReceivedEndIsNotAnnouncedBack) {
+  EnterFight();
+  ShootObj* a = Fire(1, {0, 0, 0}, {0, 0, 1});
+  ShootObj* b = Fire(1, {0, 0, 0}, {0, 0, 1});
+  a->DeactivateWaitDestroy();
+  a->DeactivateWaitDestroy();
+  EXPECT_EQ(Count(16), 1);
+  BattleSync::ShootDie die;
+  die.set_player(0);
+  die.set_shootid(b->nUniqueIDByPlayer);
+  BattleSync::ShootDie unknown;
+  unknown.set_player(77);
+  unknown.set_shootid(b->nUniqueIDByPlayer);
+  Mgr().RecvShootDie(unknown);
+  EXPECT_FALSE(Ended(b));
+  Mgr().RecvShootDie(die);
+  EXPECT_TRUE(Ended(b));
+  EXPECT_EQ(Count(16), 1);
+  LogicStep();
+  EXPECT_TRUE(Mgr().lstShoot.empty()) << "ended projectiles leave at the next step";
+}
+
+// The announcement of a creation carries its arguments; a second battle fed with it runs a
+// replica on the same path that fires no sub-projectiles of its own.
+TEST_F(ShootLoopbackTest, AnAnnouncedShotMakesAReplicaOnTheSamePathWithoutSubProjectiles) {
+  EnterFight();
+  Mgr().fnBattleSyncActive = [] { return true; };
+  PlayerMain* hero = Comp();
+  const Vector3 p0(1, 2, 3), dir(0, 0, 1);
+  ShootObj* s = Fire(9, p0, dir, nullptr, hero);
+  ASSERT_EQ(Count(9), 1);
+  BattleSync::Shoot pk;
+  ASSERT_TRUE(pk.ParseFromString(sent[0].second));
+  EXPECT_EQ(pk.player(), 0);
+  EXPECT_EQ(pk.target(), kHero);
+  EXPECT_EQ(pk.idx(), 9);
+  EXPECT_EQ(Vector3(pk.x(), pk.y(), pk.z()), p0);
+  EXPECT_EQ(Vector3(pk.dx(), pk.dy(), pk.dz()), dir);
+  EXPECT_EQ(Vector3(pk.tx(), pk.ty(), pk.tz()), hero->GetPos());
+  EXPECT_EQ(pk.skill(), 0);
+  EXPECT_EQ(pk.shootid(), s->nUniqueIDByPlayer);
+
+  Battle second(Battle::Cur()->SceneConf(), nullptr);
+  ShootMgr replicas(&second);
+  replicas.fnBattleSyncPassive = [] { return true; };
+  ShootObj* r = replicas.RecvShoot(pk);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->GetTarget(), hero);
+  for (int k = 1; k <= 10; ++k) {
+    LogicStep();
+    replicas.OnUpdate(kStep);
+    EXPECT_EQ(r->GetPos(), s->GetPos()) << k;
+  }
+  EXPECT_EQ(Mgr().lstShoot.size(), 2u) << "the deciding side fired its sub-projectile";
+  EXPECT_EQ(Count(9), 2);
+  EXPECT_EQ(replicas.lstShoot.size(), 1u);
+  replicas.Clear();
+}
+
+TEST_F(ShootLoopbackTest, AWallEndsAFlightWhileCharactersDoNot) {
+  EnterFight();
+  engine::GameObject* body = eng->CreateGameObject("body");
+  body->SetLayer(eng->physics().NameToLayer("Player"));
+  body->transform()->SetPosition({50, 0, 1});
+  body->AddComponent<engine::BoxCollider>();
+  engine::GameObject* wall = eng->CreateGameObject("wall");
+  wall->transform()->SetPosition({50, 0, 3});
+  wall->AddComponent<engine::BoxCollider>();
+  ShootObj* s = Fire(10, {50, 0, 0}, {0, 0, 1});
+  bool passedBody = false;
+  for (int i = 0; i < 20 && !Ended(s); ++i) {
+    LogicStep();
+    Frames(1);  // the engine's contact pass
+    passedBody = passedBody || s->GetPos().z > 1.2f;
+  }
+  EXPECT_TRUE(passedBody);
+  EXPECT_TRUE(Ended(s));
+  EXPECT_LT(s->GetPos().z, 3.0f);
+  EXPECT_EQ(Count(16), 1);
+}
+
+// The hero's act fires its projectile and its field through the fight's managers.
+TEST_F(ShootLoopbackTest, AnActFiresItsProjectileAndFieldThroughTheFight) {
+  EnterFight();
+  PlayerMain* hero = Comp();
+  const int before = hero->nShootIDGen;
+  hero->mStateMgr->SetStateByParam(200);
+  ASSERT_TRUE(PumpUntil([&] { return !Mgr().lstShoot.empty(); }));
+  ShootObj* s = Mgr().lstShoot[0].Get();
+  EXPECT_EQ(s->mPlayer, hero);
+  EXPECT_EQ(s->nUniqueIDByPlayer, before);
+  EXPECT_EQ(hero->nShootIDGen, before + 1);
+  EXPECT_EQ(FF().lstFF.size(), 1u);
+}
+
+// Fields: the attract signs by side of the point, the facing of a projectile's field, one
+// expiry removed per step, a zero duration pushing once, and the resistance.
+TEST_F(ShootLoopbackTest, ForceFieldsPushBySideAndFacingAndLeaveOneAStep) {
+  EnterFight();
+  PlayerMain* hero = Comp();
+  auto attract = std::make_shared<ForceFieldConf>();
+  attract->duration = 10;
+  attract->Area.vExtends = {20, 20};
+  attract->Area.vAttrCenter = {5, 5};  // z +5, x +5 along facing right
+  attract->ForceConf = {eForceFieldForceType::attract, 4, 2};
+  const Vector3 p = hero->GetPos();
+  ForceField* f = FF().CreateForceField({nullptr, attract, p, 2});
+  ASSERT_NE(f, nullptr);
+  FF().OnUpdate(kStep);
+  ExpectNear(hero->GetPos(), p + Vector3(4 * kStep, 0, 2 * kStep), 1e-4f);
+  hero->SetPos(f->GetAttrCenter().x, p.y, p.z);
+  FF().OnUpdate(kStep);
+  EXPECT_NEAR(hero->GetPos().x, f->GetAttrCenter().x - 4 * kStep, 1e-4f) << "at the point's x: pushed back";
+  f->gameObject()->SetActive(false);
+  FF().OnUpdate(kStep);
+  EXPECT_TRUE(FF().lstFF.empty());
+
+  hero->mResistance.bNoForceField = true;
+  const Vector3 q = hero->GetPos();
+  FF().CreateForceField({nullptr, attract, q, 2});
+  FF().OnUpdate(kStep);
+  EXPECT_EQ(hero->GetPos(), q) << "no force field";
+  hero->mResistance.bNoForceField = false;
+  Mgr().Clear();
+  for (auto& h : FF().lstFF)
+    if (h) h->gameObject()->SetActive(false);
+  FF().OnUpdate(kStep);
+
+  // A projectile flying left leaves a field that pushes toward -x, whoever owns it.
+  const Vector3 r = hero->GetPos();
+  Fire(11, r, {-1, 0, 0}, hero);
+  LogicStep();
+  ASSERT_EQ(FF().lstFF.size(), 1u);
+  EXPECT_EQ(FF().lstFF[0]->GetFaceDir(), 1);
+  const Vector3 r1 = hero->GetPos();
+  FF().OnUpdate(kStep);
+  EXPECT_NEAR(hero->GetPos().x, r1.x - 2 * kStep, 1e-4f);
+  FF().lstFF[0]->gameObject()->SetActive(false);
+  FF().OnUpdate(kStep);
+
+  auto once = std::make_shared<ForceFieldConf>(*attract);
+  once->duration = 0;
+  once->eTarget = eForceFieldTargetType::enemy;  // without caster: everybody
+  for (int i = 0; i < 3; ++i) FF().CreateForceField({nullptr, once, hero->GetPos(), 2});
+  const Vector3 s0 = hero->GetPos();
+  FF().OnUpdate(kStep);
+  EXPECT_NEAR(hero->GetPos().x, s0.x + 3 * 4 * kStep, 1e-4f) << "each pushes in the step it expires";
+  for (size_t left : {2u, 1u, 0u}) {
+    const Vector3 still = hero->GetPos();
+    FF().OnUpdate(kStep);
+    EXPECT_EQ(FF().lstFF.size(), left);
+    EXPECT_EQ(hero->GetPos(), still);
+  }
+}
+
+// Scene objects: states by HP ratio (lower bound exclusive, an empty range matching only its
+// point), announcements of decided changes only while the object stays shown, HP zero and
+// the main role's approach as scene inputs.
+class SceneObjLoopbackTest : public ShootLoopbackTest {
+ protected:
+  SceneObj* Spawn(const std::string& conf, const char* model = "Barrel") {
+    ConfigMgr::Instance().SetConfigText("SceneObjConf", conf);
+    SceneObjConfMgr::Instance()._InitData(conf);
+    Template("Prefab/SceneObj/Barrel", R"({"name": "Barrel", "components": [{"type": "SceneObj"},
+        {"type": "BoxCollider", "fields": {"size": [2, 2, 2], "isTrigger": true}}],
+        "children": [{"name": "lid"}, {"name": "anim", "components": [{"type": "Animation", "fields": {"clips": ["idle", "broken"]}}]}]})");
+    Config::SceneNPC::Item spw;
+    spw.set_serial(5);
+    spw.set_level("1");
+    spw.set_cellx(-30);
+    Config::RoleNPC::Item role;
+    role.set_actid(3);
+    role.set_model(model);
+    role.set_type("obj");
+    return dynamic_cast<SceneObj*>(Battle::Cur()->GetScene()->SpawnSceneObj(spw, role));
+  }
+  std::vector<BattleSync::SceneObjSt> states;
+  void Capture() {
+    SceneObj::fnPushBS = [this](int32_t code, const google::protobuf::MessageLite& m) {
+      ASSERT_EQ(code, 11);
+      BattleSync::SceneObjSt st;
+      st.ParseFromString(m.SerializeAsString());
+      states.push_back(st);
+    };
+  }
+  static void Hit(SceneObj* o, float dmg) { o->NotifyBeHit(nullptr, dmg); }
+  static int State(SceneObj* o) { return o->mCurStateConf ? o->mCurStateConf->id : -99; }
+};
+
+constexpr const char* kThreeStates = R"(<L><SceneObj id="3" tag="door_left"><HitConf Team="2" CanBeHit="1"/>
+  <State id="0" HPRange="0.5,1"><Anim name="idle"/><OnTime time="0"><Action type="deactivate" content="lid"/></OnTime></State>
+  <State id="1" HPRange="0,0.5"><Anim name="broken"/></State>
+  <State id="2" HPRange="0,0"><OnEnter><Action type="destroy"/></OnEnter></State></SceneObj></L>)";
+
+TEST_F(SceneObjLoopbackTest, StatesFollowTheHPRatioAndOnlyShownChangesAreAnnounced) {
+  EnterFight();
+  Capture();
+  SceneObj* o = Spawn(kThreeStates);
+  ASSERT_NE(o, nullptr);
+  EXPECT_EQ(Battle::Cur()->GetScene()->lstSceneObj.size(), 1u);
+  EXPECT_EQ(State(o), 0);
+  EXPECT_FLOAT_EQ(o->GetHP(), 1) << "no attribute row: 1 HP";
+  Frames(1);
+  EXPECT_FALSE(o->transform()->Find("lid")->gameObject()->activeSelf()) << "a time-0 action runs in the first frame";
+  EXPECT_EQ(o->mChildAnim->lastPlayed(), "idle");
+  struct Step {
+    float dmg;
+    int state;
+    size_t announced;
+  };
+  for (const Step& s : std::vector<Step>{{0.25f, 0, 0}, {0.25f, 1, 1}, {0.1f, 1, 1}, {0.4f, 2, 1}}) {
+    Hit(o, s.dmg);
+    EXPECT_EQ(State(o), s.state) << "HP " << o->GetHP();
+    EXPECT_EQ(states.size(), s.announced);
+  }
+  ASSERT_FALSE(states.empty());
+  EXPECT_EQ(states[0].sn(), 5);
+  EXPECT_EQ(states[0].st(), 1);
+  EXPECT_EQ(states[0].hp(), 0) << "0.5 rounds to the even 0";
+  EXPECT_FALSE(o->gameObject()->activeSelf()) << "state 2 destroys itself, unannounced";
+  const auto& q = Battle::Cur()->GetScene()->mSceneEventProc.qInputs;
+  ASSERT_FALSE(q.empty());
+  EXPECT_EQ(q.back().evt(), 23);
+  EXPECT_EQ(q.back().arg_a(), 5);
+  EXPECT_TRUE(o->CheckTag("door"));
+  EXPECT_FALSE(o->CheckTag("window"));
+}
+
+TEST_F(SceneObjLoopbackTest, OneDamageHitsNoChangeRangesZeroMaxHPAndPassiveDevices) {
+  EnterFight();
+  Capture();
+  SceneObj* o = Spawn(R"(<L><SceneObj id="3"><HitConf ForceOneDamage="1"/>
+    <State id="0" HPRange="0.3,1"/><State id="-1" HPRange="0,0.3"/><State id="1" HPRange="0,0"/></SceneObj></L>)");
+  ASSERT_NE(o, nullptr);
+  auto row = std::make_shared<NPCRoleConf::StRow>();
+  row->set_hp(3);
+  o->mAttr = row;
+  o->mHP = 3;
+  float dmg = 500;
+  Hit(o, dmg);
+  EXPECT_FLOAT_EQ(dmg, 1) << "the shown number agrees";
+  EXPECT_EQ(State(o), 0);
+  Hit(o, dmg = 500);
+  EXPECT_EQ(State(o), 0) << "1/3 is in the no-change range";
+  Hit(o, dmg = 500);
+  EXPECT_EQ(State(o), 1) << "the third landed hit";
+  EXPECT_EQ(states.size(), 1u);
+
+  row->set_hp(0);  // a row without HP: ratios against 1, not a division by zero
+  o->mHP = 1;
+  o->_SetStateSynced(0);
+  Hit(o, dmg = 1);
+  EXPECT_EQ(State(o), 1);
+
+  SceneObj::fnSyncPassive = [] { return true; };
+  o->_SetStateSynced(0);
+  EXPECT_FALSE(o->SetState(1)) << "a passive device waits for the announcement";
+  BattleSync::SceneObjSt st;
+  st.set_hp(2);
+  st.set_st(1);
+  o->RecvSetState(st);
+  EXPECT_EQ(State(o), 1);
+  EXPECT_FLOAT_EQ(o->GetHP(), 2);
+}
+
+TEST_F(SceneObjLoopbackTest, TheMainRoleWalkingInIsOneSceneInputPerContact) {
+  EnterFight();
+  SceneObj* o = Spawn(kThreeStates);
+  ASSERT_NE(o, nullptr);
+  auto& q = Battle::Cur()->GetScene()->mSceneEventProc.qInputs;
+  q.clear();
+  auto approaches = [&] {
+    return std::count_if(q.begin(), q.end(), [](const Msg::SetEvent::Req& r) { return r.evt() == 24; });
+  };
+  for (int round = 1; round <= 2; ++round) {
+    Comp()->SetPos(o->GetPos().x, o->GetPos().y, o->GetPos().z);
+    Frames(3);
+    EXPECT_EQ(approaches(), round);
+    Comp()->SetPos(o->GetPos().x + 20, o->GetPos().y, o->GetPos().z);
+    Frames(2);
+  }
+  EXPECT_EQ(q.back().arg_a(), 5);
+}
+
+TEST_F(SceneObjLoopbackTest, AModelNameLeavingItsFolderSpawnsNothing) {
+  EnterFight();
+  EXPECT_EQ(Spawn(kThreeStates, "../Battle/Shoot"), nullptr);
+  EXPECT_TRUE(Battle::Cur()->GetScene()->lstSceneObj.empty());
+  EXPECT_TRUE(Logged("Refused scene object model name"));
+}
+
+}  // namespace
+}  // namespace clienttest

@@ -1,0 +1,120 @@
+// Contact reports of spheres and character controllers: once per contact start on each side,
+// trigger or collision by the pair, naming the other's layer; box-box pairs stay the box
+// trigger pass's; touching surfaces count; a disabled collider ends its contacts.
+#include <string>
+#include <vector>
+
+#include "EngineFixture.h"
+#include "platform/engine/CharacterController.h"
+#include "platform/engine/SphereCollider.h"
+#include "platform/engine/Transform.h"
+
+namespace {
+
+using engine::Vector3;
+
+std::vector<std::string> gHeard;
+
+struct Ear : engine::Component, engine::ContactReceiver {
+  void OnContactCollisionEnter(const engine::Collision& c) override {
+    gHeard.push_back(gameObject()->name() + " hit " + c.gameObject->name() + "@" + std::to_string(c.layer));
+  }
+  void OnContactTriggerEnter(const engine::Collision& c) override {
+    gHeard.push_back(gameObject()->name() + " trig " + c.gameObject->name() + "@" + std::to_string(c.layer));
+  }
+};
+
+class SphereColliderTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    gHeard.clear();
+  }
+  engine::GameObject* Obj(const char* name, Vector3 pos, int layer) {
+    engine::GameObject* go = eng->CreateGameObject(name);
+    go->transform()->SetPosition(pos);
+    go->SetLayer(layer);
+    go->AddComponent<Ear>();
+    return go;
+  }
+  engine::SphereCollider* Sphere(const char* name, Vector3 pos, float r, bool trigger, int layer = 0) {
+    auto* s = Obj(name, pos, layer)->AddComponent<engine::SphereCollider>();
+    s->radius = r;
+    s->isTrigger = trigger;
+    return s;
+  }
+  engine::BoxCollider* Box(const char* name, Vector3 pos, bool trigger, int layer = 0) {
+    auto* b = Obj(name, pos, layer)->AddComponent<engine::BoxCollider>();
+    b->isTrigger = trigger;
+    return b;
+  }
+  std::vector<std::string> Take() {
+    eng->Step(0.02f);
+    auto out = gHeard;
+    gHeard.clear();
+    return out;
+  }
+};
+
+TEST_F(SphereColliderTest, AContactIsReportedOnceOnEachSideWithTheOthersLayer) {
+  engine::SphereCollider* s = Sphere("shot", {0, 0, 0}, 0.5f, false, 3);
+  Box("wall", {0.9f, 0, 0}, false, 7);  // its face at 0.4: the sphere reaches 0.5
+  EXPECT_EQ(Take(), (std::vector<std::string>{"shot hit wall@7", "wall hit shot@3"}));
+  EXPECT_TRUE(Take().empty()) << "a lasting contact is not told again";
+  s->transform()->SetPosition({-5, 0, 0});
+  EXPECT_TRUE(Take().empty());
+  s->transform()->SetPosition({0, 0, 0});
+  EXPECT_EQ(Take().size(), 2u) << "a new contact after leaving";
+}
+
+TEST_F(SphereColliderTest, KindOfContactFollowsThePair) {
+  struct Case {
+    const char* what;
+    bool sphereTrigger;
+    int other;  // 0 box, 1 trigger box, 2 controller, 3 sphere
+    std::vector<std::string> heard;
+  };
+  const std::vector<Case> cases = {
+      {"solid sphere and solid box collide", false, 0, {"a hit b@0", "b hit a@0"}},
+      {"a trigger box makes a trigger contact", false, 1, {"a trig b@0", "b trig a@0"}},
+      {"a trigger sphere makes a trigger contact", true, 0, {"a trig b@0", "b trig a@0"}},
+      {"a controller is solid", false, 2, {"a hit b@0", "b hit a@0"}},
+      {"two spheres", false, 3, {"a hit b@0", "b hit a@0"}},
+  };
+  float x = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    x += 100;  // each pair far from the others
+    Sphere("a", {x, 0, 0}, 0.5f, c.sphereTrigger);
+    if (c.other <= 1) Box("b", {x + 0.9f, 0, 0}, c.other == 1);
+    if (c.other == 2) Obj("b", {x + 0.9f, -1, 0}, 0)->AddComponent<engine::CharacterController>();
+    if (c.other == 3) Sphere("b", {x + 0.99f, 0, 0}, 0.5f, false);
+    EXPECT_EQ(Take(), c.heard);
+  }
+}
+
+TEST_F(SphereColliderTest, SpheresApartCornersBoxPairsAndDisabledCollidersAreNotReported) {
+  // The box's corner region: inside the bounds around the sphere, outside the sphere itself.
+  Sphere("a", {0, 0, 0}, 0.5f, false);
+  Box("corner", {0.85f, 0.85f, 0}, false);
+  EXPECT_TRUE(Take().empty());
+  Box("x", {20, 0, 0}, true);
+  Box("y", {20.5f, 0, 0}, true);
+  EXPECT_TRUE(Take().empty()) << "box pairs belong to the trigger pass";
+  engine::SphereCollider* off = Sphere("off", {20, 0, 0}, 1, false);
+  off->SetEnabled(false);
+  EXPECT_TRUE(Take().empty());
+  off->SetEnabled(true);
+  EXPECT_EQ(Take().size(), 4u) << "enabled again, it touches both boxes";
+}
+
+TEST_F(SphereColliderTest, WorldRadiusTakesTheLargestScale) {
+  engine::SphereCollider* s = Sphere("a", {1, 2, 3}, 0.5f, false);
+  s->center = {0, 1, 0};
+  s->transform()->SetLocalScale({1, 4, -2});
+  EXPECT_FLOAT_EQ(s->worldRadius(), 2.0f);
+  EXPECT_EQ(s->worldCenter(), Vector3(1, 6, 3));
+  EXPECT_EQ(s->bounds().size(), Vector3(4, 4, 4));
+}
+
+}  // namespace
