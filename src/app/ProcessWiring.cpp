@@ -321,7 +321,7 @@ void WireShoots() {
   };
   PlayerMain::fnCreateShoot = [](PlayerMain* pl, int id, engine::Vector3 pos, engine::Vector3 dir, PlayerMain* target,
                                  engine::Vector3 tpos) -> ShootObj* {
-    ShootMgr* mgr = ShootMgr::Cur();
+    ShootMgr* mgr = ShootMgr::Obtain(Battle::Cur());
     std::shared_ptr<const ShootConf> pro = ShootConfMgr::Instance().GetPro(id);
     if (!mgr || !pro) return nullptr;
     ShootCreateParam p;
@@ -335,8 +335,50 @@ void WireShoots() {
     return mgr->CreateShoot(p);
   };
   PlayerMain::fnCreateForceField = [](PlayerMain* pl, const ForceFieldConf& conf, engine::Vector3 pos, int face) {
-    if (ForceFieldMgr* mgr = ForceFieldMgr::Cur())
+    if (ForceFieldMgr* mgr = ForceFieldMgr::Obtain(Battle::Cur()))
       mgr->CreateForceField({pl, std::make_shared<ForceFieldConf>(conf), pos, face});
+  };
+  // The fight's projectiles, fields and scene objects.
+  Battle::fnCreateShoot = [](Battle* b, PlayerMain* att, int32_t id, engine::Vector3 pos, engine::Vector3 dir,
+                             PlayerMain* target) -> ShootObj* {
+    ShootMgr* mgr = ShootMgr::Obtain(b);
+    std::shared_ptr<const ShootConf> pro = ShootConfMgr::Instance().GetPro(id);
+    if (!mgr || !pro) return nullptr;
+    ShootCreateParam p;
+    p.mPlayer = att;
+    p.mPro = pro;
+    p.vInitPos = pos;
+    p.vDir = dir;
+    p.mTarget = target;
+    p.vTargetPos = target ? target->GetPos() : engine::Vector3{};
+    if (att && att->mBattleSkills) p.mSkill = att->mBattleSkills->GetLastSkill();
+    return mgr->CreateShoot(p);
+  };
+  Battle::fnUpdateShoot = [](Battle* b, float t) {
+    if (ShootMgr* mgr = ShootMgr::Obtain(b)) mgr->OnUpdate(t);
+  };
+  Battle::fnClearShoots = [](Battle* b) {
+    if (ShootMgr* mgr = ShootMgr::ForBattle(b)) mgr->Clear();
+  };
+  Battle::fnUpdateForceField = [](Battle* b, float t) {
+    if (ForceFieldMgr* mgr = ForceFieldMgr::Obtain(b)) mgr->OnUpdate(t);
+  };
+  Battle::fnSpawnSceneObj = [](Battle* b, const Config::SceneNPC::Item& row) -> int32_t {
+    const Config::RoleNPC::Item* role = NPCRoleConf::Instance().Find(row.npcidx());
+    GameScene* scene = b ? b->GetScene() : nullptr;
+    if (!role || !scene) return 0;
+    return scene->SpawnSceneObj(row, *role) ? row.serial() : 0;
+  };
+  Battle::fnRemoveASceneObj = [](Battle* b, const std::string& tag) {
+    GameScene* scene = b ? b->GetScene() : nullptr;
+    if (!scene) return;
+    for (auto& h : scene->lstSceneObj) {
+      auto* o = dynamic_cast<SceneObj*>(h.Get());
+      if (o && o->gameObject()->activeSelf() && !o->CheckTag(tag)) {
+        o->gameObject()->SetActive(false);
+        return;
+      }
+    }
   };
   // Hit resolution reads the projectile and the scene object through these.
   BattleDamage::fnShoot.owner = [](ShootObj* s) { return s ? s->mPlayer : nullptr; };

@@ -73,6 +73,14 @@ ForceFieldMgr* ForceFieldMgr::ForBattle(const Battle* battle) {
 
 ForceFieldMgr* ForceFieldMgr::Cur() { return ForBattle(Battle::Cur()); }
 
+ForceFieldMgr* ForceFieldMgr::Obtain(Battle* battle) {
+  static std::unique_ptr<ForceFieldMgr> owned;
+  if (!battle) return nullptr;
+  if (ForceFieldMgr* m = ForBattle(battle)) return m;
+  owned = std::make_unique<ForceFieldMgr>(battle);
+  return owned.get();
+}
+
 ForceField* ForceFieldMgr::CreateForceField(const ForceFieldCreateParam& param) {
   engine::Engine* eng = engine::Engine::Current();
   if (!pfForceFieldObj || !eng || !param.mConf) return nullptr;

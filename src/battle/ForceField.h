@@ -59,6 +59,8 @@ class ForceFieldMgr {
   ForceFieldMgr(const ForceFieldMgr&) = delete;
   ForceFieldMgr& operator=(const ForceFieldMgr&) = delete;
   static ForceFieldMgr* ForBattle(const Battle* battle);
+  // The battle's manager, made on first use and kept until another battle asks for its own.
+  static ForceFieldMgr* Obtain(Battle* battle);
   static ForceFieldMgr* Cur();
 
   ForceField* CreateForceField(const ForceFieldCreateParam& param);
