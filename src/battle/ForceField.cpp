@@ -83,6 +83,8 @@ ForceFieldMgr* ForceFieldMgr::Obtain(Battle* battle) {
 
 ForceField* ForceFieldMgr::CreateForceField(const ForceFieldCreateParam& param) {
   engine::Engine* eng = engine::Engine::Current();
+  // Made before the fight's resources were in place: the template is looked up again.
+  if (!pfForceFieldObj && eng) pfForceFieldObj = eng->resources().LoadTemplate(kForceFieldTemplate);
   if (!pfForceFieldObj || !eng || !param.mConf) return nullptr;
   engine::GameObject* go = eng->Instantiate(pfForceFieldObj);
   if (!go) return nullptr;

@@ -112,9 +112,11 @@ class ShootLoopbackTest : public ClientTest {
   void TearDown() override {
     SceneObj::fnPushBS = nullptr;
     SceneObj::fnSyncPassive = nullptr;
-    if (ShootMgr* m = ShootMgr::Cur()) m->Clear();
-    mOwnMgr.reset();
-    mOwnFF.reset();
+    if (ShootMgr* m = ShootMgr::Cur()) {
+      m->Clear();
+      m->fnPushBS = nullptr;
+      m->fnBattleSyncActive = nullptr;
+    }
     PlayerActConfMgr::Instance().m_mapActGroup.clear();
     ClientTest::TearDown();
   }
@@ -147,9 +149,8 @@ class ShootLoopbackTest : public ClientTest {
     Template("Prefab/Battle/ForceField", R"({"name": "FF", "components": [{"type": "ForceField"}]})");
     ConfigMgr::Instance().SetConfigText("ShootConf", kShootConf);
     ShootConfMgr::Instance().Reload();
-    // The fight owns its managers once it makes them; until then the test gives it a pair.
-    if (!ShootMgr::Cur()) mOwnMgr = std::make_unique<ShootMgr>(Battle::Cur());
-    if (!ForceFieldMgr::Cur()) mOwnFF = std::make_unique<ForceFieldMgr>(Battle::Cur());
+    ASSERT_NE(ShootMgr::Obtain(Battle::Cur()), nullptr);
+    ASSERT_NE(ForceFieldMgr::Obtain(Battle::Cur()), nullptr);
     Mgr().fnPushBS = [this](int32_t code, const google::protobuf::MessageLite& m) {
       sent.emplace_back(code, m.SerializeAsString());
     };
@@ -178,11 +179,8 @@ class ShootLoopbackTest : public ClientTest {
     p.vTargetPos = target ? target->GetPos() : Vector3{};
     return Mgr().CreateShoot(p);
   }
-  // One logic step of the fight's projectiles and its box pass.
-  void LogicStep(ShootMgr* m = nullptr) {
-    (m ? *m : Mgr()).OnUpdate(kStep);
-    CColliderManager::Instance().Update();
-  }
+  // One frame of the running fight: its logic step moves the projectiles, then tests boxes.
+  void LogicStep() { Frames(1, kStep); }
   static bool Ended(ShootObj* s) { return !s || s->m_bWaitDestroy || !s->gameObject()->activeSelf(); }
   int Count(int32_t code) const {
     int n = 0;
@@ -191,8 +189,6 @@ class ShootLoopbackTest : public ClientTest {
   }
 
   std::vector<std::pair<int32_t, std::string>> sent;
-  std::unique_ptr<ShootMgr> mOwnMgr;
-  std::unique_ptr<ForceFieldMgr> mOwnFF;
 };
 
 // Each motion at 0.02 s steps against the curve it is written from; the step that reaches
@@ -284,7 +280,6 @@ TEST_F(ShootLoopbackTest, BoxesHitOncePerStateAndTheSecondHitRunsItsTrigger) {
   PlayerMain::fnBattleState = [] { return 1; };
   const Vector3 at = Comp()->GetPos() + Vector3(0, 1, 0);
   ShootObj* s = Fire(7, at, {1, 0, 0});
-  Frames(1);  // the engine starts the object: its box holder is known from now on
   LogicStep();  // frames 0 → 1 jump over the window 0.3-0.6
   ASSERT_NE(s->mLastHitBoxConf, nullptr);
   EXPECT_EQ(s->mLastHitBoxConf->m_Box.m_nHitProID, 3);
@@ -301,7 +296,6 @@ TEST_F(ShootLoopbackTest, BoxesHitOncePerStateAndTheSecondHitRunsItsTrigger) {
   EXPECT_EQ(die.shootid(), 0) << "the fight's first owner-less shot";
 
   ShootObj* l = Fire(8, at, {1, 0, 0});
-  Frames(1);
   for (int i = 0; i < 5; ++i) LogicStep();
   EXPECT_EQ(l->mHitHist->GetHitCount(), 1) << "a box open for five steps hits once";
   LogicStep();  // frame 6: a new state, its history empty
@@ -382,8 +376,7 @@ TEST_F(ShootLoopbackTest, AWallEndsAFlightWhileCharactersDoNot) {
   ShootObj* s = Fire(10, {50, 0, 0}, {0, 0, 1});
   bool passedBody = false;
   for (int i = 0; i < 20 && !Ended(s); ++i) {
-    LogicStep();
-    Frames(1);  // the engine's contact pass
+    LogicStep();  // the engine's contact pass runs at the start of each frame
     passedBody = passedBody || s->GetPos().z > 1.2f;
   }
   EXPECT_TRUE(passedBody);
@@ -419,25 +412,25 @@ TEST_F(ShootLoopbackTest, ForceFieldsPushBySideAndFacingAndLeaveOneAStep) {
   const Vector3 p = hero->GetPos();
   ForceField* f = FF().CreateForceField({nullptr, attract, p, 2});
   ASSERT_NE(f, nullptr);
-  FF().OnUpdate(kStep);
+  LogicStep();
   ExpectNear(hero->GetPos(), p + Vector3(4 * kStep, 0, 2 * kStep), 1e-4f);
   hero->SetPos(f->GetAttrCenter().x, p.y, p.z);
-  FF().OnUpdate(kStep);
+  LogicStep();
   EXPECT_NEAR(hero->GetPos().x, f->GetAttrCenter().x - 4 * kStep, 1e-4f) << "at the point's x: pushed back";
   f->gameObject()->SetActive(false);
-  FF().OnUpdate(kStep);
+  LogicStep();
   EXPECT_TRUE(FF().lstFF.empty());
 
   hero->mResistance.bNoForceField = true;
   const Vector3 q = hero->GetPos();
   FF().CreateForceField({nullptr, attract, q, 2});
-  FF().OnUpdate(kStep);
+  LogicStep();
   EXPECT_EQ(hero->GetPos(), q) << "no force field";
   hero->mResistance.bNoForceField = false;
   Mgr().Clear();
   for (auto& h : FF().lstFF)
     if (h) h->gameObject()->SetActive(false);
-  FF().OnUpdate(kStep);
+  LogicStep();
 
   // A projectile flying left leaves a field that pushes toward -x, whoever owns it.
   const Vector3 r = hero->GetPos();
@@ -446,21 +439,21 @@ TEST_F(ShootLoopbackTest, ForceFieldsPushBySideAndFacingAndLeaveOneAStep) {
   ASSERT_EQ(FF().lstFF.size(), 1u);
   EXPECT_EQ(FF().lstFF[0]->GetFaceDir(), 1);
   const Vector3 r1 = hero->GetPos();
-  FF().OnUpdate(kStep);
+  LogicStep();
   EXPECT_NEAR(hero->GetPos().x, r1.x - 2 * kStep, 1e-4f);
   FF().lstFF[0]->gameObject()->SetActive(false);
-  FF().OnUpdate(kStep);
+  LogicStep();
 
   auto once = std::make_shared<ForceFieldConf>(*attract);
   once->duration = 0;
   once->eTarget = eForceFieldTargetType::enemy;  // without caster: everybody
   for (int i = 0; i < 3; ++i) FF().CreateForceField({nullptr, once, hero->GetPos(), 2});
   const Vector3 s0 = hero->GetPos();
-  FF().OnUpdate(kStep);
+  LogicStep();
   EXPECT_NEAR(hero->GetPos().x, s0.x + 3 * 4 * kStep, 1e-4f) << "each pushes in the step it expires";
   for (size_t left : {2u, 1u, 0u}) {
     const Vector3 still = hero->GetPos();
-    FF().OnUpdate(kStep);
+    LogicStep();
     EXPECT_EQ(FF().lstFF.size(), left);
     EXPECT_EQ(hero->GetPos(), still);
   }
