@@ -2,6 +2,7 @@
 
 #include "actor/ActorComponents.h"
 #include "actor/PlayerRootMotionCalc.h"
+#include "battle/BattleScene.h"
 #include "battle/ItemDropObj.h"
 #include "battle/ShootObj.h"  // projectiles, scene objects, force fields
 #include "core/DelayToInvoke.h"
@@ -39,6 +40,7 @@ void RegisterCoreComponents(engine::Engine& eng) {
   RegisterSceneComponents(reg);    // colliders, cameras, scene parts and camera places
   RegisterDropComponents(reg);     // drop objects, their root and the flying pickups
   RegisterShootComponents(eng);    // projectiles, their boxes, scene objects, force fields, spheres
+  RegisterBattleComponents(reg);   // the battle zone, the HUD and the public-effect container
   eng.resources().RegisterTemplate("Prefab/GameFramework", OneComponentTemplate<EngineFramework>("GameFramework"));
   PubAudioPlayer::Register(eng);  // its component type, fields and start-up template
   RegisterUIComponents(eng);      // the widget toolkit's and the form framework's types

@@ -6,6 +6,8 @@
 #include "actor/PlayerMain.h"
 #include "actor/PlayerManager.h"
 #include "battle/Battle.h"
+#include "battle/UIBattle.h"
+#include "mode/BattlePubEffectContainer.h"
 #include "core/ClientSettings.h"
 #include "core/LogMgr.h"
 #include "data/GameLang.h"
@@ -334,4 +336,10 @@ void WorldBossBattleScene::NotifyModelNumSettingChanged() {
   if (pref < 0 || pref > 3) pref = 2;
   nMaxPlayerModel = arModelNumForType[pref];
   if (PlayerManager* players = PlayerManager::Cur()) players->RemoveAllPlayerExceptMainRole();
+}
+
+void RegisterBattleComponents(engine::ComponentRegistry& reg) {
+  reg.RegisterWithFields<BattleSceneZone>("BattleSceneZone");
+  reg.Register<UIBattle>("UIBattle");
+  reg.Register<BattlePubEffectContainer>("BattlePubEffectContainer");
 }

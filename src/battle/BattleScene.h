@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Physics.h"
 #include "scene/BattleMainCamCtrl.h"
@@ -34,8 +35,9 @@ class BattleScene : public GameScene {
 
   void SceneEventOut(const Config::SceneEvent::Item& evout) override;
   void Update() override;
-  engine::Bounds GetMovableBounds() override { return bbMove; }
-  engine::Bounds GetSpawnBounds() override { return bbMove; }
+  // bbMove; the base's until a section has opened.
+  engine::Bounds GetMovableBounds() override { return bMoveBoundsInited ? bbMove : GameScene::GetMovableBounds(); }
+  engine::Bounds GetSpawnBounds() override { return GetMovableBounds(); }
   // bbMove with its x range cut to the camera's view; the base's without a camera rig.
   engine::Bounds GetCamBounds() override;
   // "Arena" for the arena, "PVP" for the duel, "PVE" for every other fight.
@@ -90,6 +92,13 @@ class WorldBossBattleScene : public BattleScene {
 
 // A battle zone: the main role walking in does nothing.
 class BattleSceneZone : public SceneZone {
+ public:
+  static void RegisterFields(engine::ComponentTypeBuilder<BattleSceneZone>& b) { SceneZone::RegisterFields(b); }
+
  protected:
   void _OnPlayerSelfEnterZone() override {}
 };
+
+// Registers the fight's component types: the battle zone, the HUD and the public-effect
+// container.
+void RegisterBattleComponents(engine::ComponentRegistry& reg);

@@ -275,9 +275,7 @@ TEST_F(ShootLoopbackTest, BoxesHitOncePerStateAndTheSecondHitRunsItsTrigger) {
   EnterFight();
   ConfigMgr::Instance().SetConfigText("HitPro", R"(<HitProList><HitPro id="3"/><HitPro id="0"/></HitProList>)");
   PlayerHitProMgr::Instance().Reload();
-  // The fight's state comes with the battle mode: here it runs.
-  auto state = PlayerMain::fnBattleState;
-  PlayerMain::fnBattleState = [] { return 1; };
+  ASSERT_EQ(Battle::Cur()->mState, Battle::State::run);
   const Vector3 at = Comp()->GetPos() + Vector3(0, 1, 0);
   ShootObj* s = Fire(7, at, {1, 0, 0});
   LogicStep();  // frames 0 → 1 jump over the window 0.3-0.6
@@ -302,7 +300,6 @@ TEST_F(ShootLoopbackTest, BoxesHitOncePerStateAndTheSecondHitRunsItsTrigger) {
   EXPECT_EQ(l->mHitHist->GetHitCount(), 0);
   LogicStep();
   EXPECT_EQ(l->mHitHist->GetHitCount(), 1) << "the new state's box hits again";
-  PlayerMain::fnBattleState = state;
 }
 
 TEST_F(ShootLoopbackTest, EndingTwiceAnnouncesOnceAndAReceivedEndIsNotAnnouncedBack) {
