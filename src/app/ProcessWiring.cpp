@@ -454,6 +454,9 @@ void WireUstates() {
       if (Player* pl = players->GetPlayerByIndex(i))
         if (PlayerMain* c = pl->PlayerComponent()) all.push_back(c);
     UstateMgr::EmitAurora(emitter, all, eTarg, id, dur, str, radius);
+  };
+}
+
 // The fight reaches the client, and the characters and camera rig reach the fight.
 void WireBattle() {
   Battle::fnReturnToLastLobby = [] {
