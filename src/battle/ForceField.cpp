@@ -67,7 +67,7 @@ ForceFieldMgr::~ForceFieldMgr() {
 ForceFieldMgr* ForceFieldMgr::ForBattle(const Battle* battle) {
   if (!battle) return nullptr;
   for (ForceFieldMgr* m : Registry())
-    if (m->mOwner == battle) return m;
+    if (m->mOwner == battle && !(m->bSceneBound && !m->goSceneMark)) return m;
   return nullptr;
 }
 
@@ -78,6 +78,10 @@ ForceFieldMgr* ForceFieldMgr::Obtain(Battle* battle) {
   if (!battle) return nullptr;
   if (ForceFieldMgr* m = ForBattle(battle)) return m;
   owned = std::make_unique<ForceFieldMgr>(battle);
+  if (engine::Engine* eng = engine::Engine::Current()) {
+    owned->goSceneMark = eng->CreateGameObject("ForceFieldMgrScene");
+    owned->bSceneBound = true;
+  }
   return owned.get();
 }
 

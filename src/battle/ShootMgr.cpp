@@ -50,7 +50,7 @@ ShootMgr::~ShootMgr() {
 ShootMgr* ShootMgr::ForBattle(const Battle* battle) {
   if (!battle) return nullptr;
   for (ShootMgr* m : Registry())
-    if (m->mBattle == battle) return m;
+    if (m->mBattle == battle && !(m->bSceneBound && !m->goSceneMark)) return m;
   return nullptr;
 }
 
@@ -62,6 +62,11 @@ ShootMgr* ShootMgr::Obtain(Battle* battle) {
   // The previous fight is over: its manager goes with its projectiles.
   if (Owned()) Owned()->Clear();
   Owned() = std::make_unique<ShootMgr>(battle);
+  // A later fight may get this fight's address: the scene's end tells them apart.
+  if (engine::Engine* eng = engine::Engine::Current()) {
+    Owned()->goSceneMark = eng->CreateGameObject("ShootMgrScene");
+    Owned()->bSceneBound = true;
+  }
   return Owned().get();
 }
 
@@ -104,7 +109,7 @@ ShootObj* ShootMgr::_CreateShootImp(const ShootCreateParam& param) {
     eng->DestroyImmediate(go);
     return nullptr;
   }
-  const int id = param.mPlayer ? param.mPlayer->nShootIDGen++ : nShootIDGen++;
+  const int id = param.mPlayer ? param.mPlayer->nShootIDGen++ : (mBattle ? mBattle->nShootIDGen++ : nShootIDGen++);
   // Listed before Init: a kind without states hides itself at once and leaves at the next step.
   lstShoot.emplace_back(shoot);
   shoot->mMgr = this;

@@ -65,8 +65,11 @@ class ShootMgr {
   bool BattleSyncPassive() const;
 
   Battle* mBattle;
+  // A manager made by Obtain lives with the fight's scene: this marker object goes with it.
+  engine::Handle<engine::GameObject> goSceneMark;
+  bool bSceneBound = false;
   // Creation order; a destroyed object reads as missing until the next step drops it.
   std::vector<engine::Handle<ShootObj>> lstShoot;
-  // Shot ids of owner-less projectiles (the battle's counter, from 0).
+  // Shot ids of owner-less projectiles without a battle (a battle counts its own, from 0).
   int32_t nShootIDGen = 0;
 };

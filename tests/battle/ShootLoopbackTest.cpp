@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -24,7 +26,12 @@
 #include "battle/SceneObj.h"
 #include "battle/ShootMgr.h"
 #include "combat/PlayerHitProMgr.h"
+#include "data/BundleUtils.h"
 #include "data/ConfigMgr.h"
+#include "data/SceneResMgr.h"
+#include "lobby/LoadLevel.h"
+#include "platform/engine/AssetBundle.h"
+#include "scene/SceneConfMgr.h"
 #include "platform/engine/Template.h"
 #include "scene/CAABBCollider.h"
 #include "scene/CColliderManager.h"
@@ -108,8 +115,37 @@ class ShootLoopbackTest : public ClientTest {
     ClientTest::SetUp();
     PlayerActConfMgr::Instance().m_mapActGroup.clear();
     chartest::ShipModel1011();
+    // The fight's scenes and its model: one section of 100 along x, 40 deep.
+    WriteScene("LoadLevel", 5, R"({"objects": [{"name": "LoadLevel", "components": [{"type": "LoadLevel"}]}]})");
+    WriteScene("PVE", 6, R"({"objects": [{"name": "Scene", "tag": "SceneRoot"},
+      {"name": "Ground", "tag": "Ground", "components": [{"type": "Ground"}]},
+      {"name": "Main Camera", "components": [{"type": "Camera"}, {"type": "MainCamDirector"}]}]})");
+    engine::AssetBundleWriter w;
+    w.Add("Fight", engine::AssetKind::Template, R"({"name": "Fight", "components": [{"type": "SceneStaticConf"}],
+      "children": [{"name": "logic", "components": [{"type": "SceneSections",
+          "fields": {"m_sections": [{"m_left": -50, "m_right": 50}], "m_fSizeZ": 40}}],
+        "children": [{"name": "Entrance", "transform": {"position": [0, 0, 0]}, "components": [{"type": "SceneZone"}]}]}]})");
+    const auto dir = h.DataDir() / "Resources" / "Bundles" / "android";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "map_fight.bytes", std::ios::binary) << w.Finish();
+    engine::AssetBundleWriter base;
+    base.Add("MapPackageDesc", engine::AssetKind::Text, "##time=2026-12-01\nMap/Fight\tmap_fight\tFight\n");
+    SceneResMgr::Instance().LoadBaseBundle(engine::AssetBundle::LoadFromMemory(base.Finish(), nullptr));
+    auto table = std::make_shared<Config::SceneBase>(*SceneConfMgr::Instance().mSceneBaseConf);
+    for (auto& row : *table->mutable_item())
+      if (row.idx() == 122) row.set_model("Map/Fight");
+    SceneConfMgr::Instance().mSceneBaseConf = table;
+  }
+  void WriteScene(const std::string& name, int idx, const std::string& text) {
+    std::filesystem::create_directories(h.DataDir() / "scenes");
+    std::ofstream(h.DataDir() / "scenes" / (name + ".json"), std::ios::binary) << text;
+    eng->scenes().RegisterScene(name, idx, "scenes/" + name + ".json");
   }
   void TearDown() override {
+    SceneResMgr::Instance().mapRes.clear();
+    SceneResMgr::Instance().arMapBase.reset();
+    SceneResMgr::Instance().mapCachedModel.clear();
+    LoadLevel::sLevelName.clear();
     SceneObj::fnPushBS = nullptr;
     SceneObj::fnSyncPassive = nullptr;
     if (ShootMgr* m = ShootMgr::Cur()) {
@@ -124,6 +160,10 @@ class ShootLoopbackTest : public ClientTest {
   // The hero in a PVE fight, standing, with a receiving box on the "Player" layer.
   void EnterFight() {
     LoginOnly();
+    // The act bundle, as the login view loads it.
+    auto acts = BundleUtils::BundleFromFile("cona.bytes", true);
+    ASSERT_TRUE(acts);
+    ConfAMgr::Instance().LoadAssetList(acts.get());
     Msg::GetConfig::Res delivery;
     *delivery.add_data() = Record(410, chartest::ClassTable(3), 0);
     Send("Msg.GetConfig.Res", delivery);
@@ -137,7 +177,10 @@ class ShootLoopbackTest : public ClientTest {
     eng->DontDestroyOnLoad(root);
     ChangeScene(122, 122);
     ASSERT_EQ(ModeName(), "Battle_PVE");
-    ASSERT_TRUE(PumpUntil([&] { return Comp() && Comp()->bStarted; }));
+    ASSERT_TRUE(PumpUntil([&] {
+      Battle* b = Battle::Cur();
+      return b && b->GetScene()->buildComplete && b->mState == Battle::State::run && Comp() && Comp()->bStarted;
+    }));
     Comp()->mStateMgr->SetStateByType(ePlayerState::stand);
     Comp()->gameObject()->SetLayer(eng->physics().NameToLayer("Player"));
     auto* pas = Comp()->gameObject()->AddComponent<CPassiver>();
@@ -448,7 +491,8 @@ TEST_F(ShootLoopbackTest, ForceFieldsPushBySideAndFacingAndLeaveOneAStep) {
   const Vector3 s0 = hero->GetPos();
   LogicStep();
   EXPECT_NEAR(hero->GetPos().x, s0.x + 3 * 4 * kStep, 1e-4f) << "each pushes in the step it expires";
-  for (size_t left : {2u, 1u, 0u}) {
+  EXPECT_EQ(FF().lstFF.size(), 2u) << "one expired field leaves per step";
+  for (size_t left : {1u, 0u}) {
     const Vector3 still = hero->GetPos();
     LogicStep();
     EXPECT_EQ(FF().lstFF.size(), left);
@@ -540,7 +584,7 @@ TEST_F(SceneObjLoopbackTest, OneDamageHitsNoChangeRangesZeroMaxHPAndPassiveDevic
   o->mAttr = row;
   o->mHP = 3;
   float dmg = 500;
-  Hit(o, dmg);
+  o->NotifyBeHit(nullptr, dmg);
   EXPECT_FLOAT_EQ(dmg, 1) << "the shown number agrees";
   EXPECT_EQ(State(o), 0);
   Hit(o, dmg = 500);
@@ -575,14 +619,18 @@ TEST_F(SceneObjLoopbackTest, TheMainRoleWalkingInIsOneSceneInputPerContact) {
   auto approaches = [&] {
     return std::count_if(q.begin(), q.end(), [](const Msg::SetEvent::Req& r) { return r.evt() == 24; });
   };
+  // The input follows the contact by 0.01 s and waits in the queue for the scene's next step.
   for (int round = 1; round <= 2; ++round) {
     Comp()->SetPos(o->GetPos().x, o->GetPos().y, o->GetPos().z);
-    Frames(3);
-    EXPECT_EQ(approaches(), round);
+    Frames(1);  // the contact
+    EXPECT_EQ(approaches(), 0);
+    Frames(1);  // 0.02 s later
+    EXPECT_EQ(approaches(), 1) << round;
+    EXPECT_EQ(q.back().arg_a(), 5);
     Comp()->SetPos(o->GetPos().x + 20, o->GetPos().y, o->GetPos().z);
-    Frames(2);
+    Frames(3);
+    EXPECT_EQ(approaches(), 0) << "taken by the scene";
   }
-  EXPECT_EQ(q.back().arg_a(), 5);
 }
 
 TEST_F(SceneObjLoopbackTest, AModelNameLeavingItsFolderSpawnsNothing) {
