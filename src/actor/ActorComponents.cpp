@@ -4,6 +4,9 @@
 #include "actor/PlayerAttackBox.h"
 #include "actor/PlayerMain.h"
 #include "actor/PlayerModel.h"
+#include "actor/NPCMain.h"
+#include "actor/UINPCButton.h"
+#include "platform/engine/Animator.h"
 #include "platform/engine/Animation.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/CharacterController.h"
@@ -23,10 +26,14 @@ void RegisterActorComponents(engine::Engine& eng) {
   reg.Register<PlayerWing>("PlayerWing");
   reg.Register<PetMain>("PetMain");
   reg.Register<RideMain>("RideMain");
-  // Attack boxes and NPC part hit boxes.
+  // Non-player characters' extra boxes, material states and NPC portraits.
+  if (!reg.Find("Animator")) reg.RegisterWithFields<engine::Animator>("Animator");
+  reg.RegisterWithFields<PlayerAdditionalHitBox>("PlayerAdditionalHitBox");
+  reg.RegisterWithFields<PlayerMaterialConf>("PlayerMaterialConf");
+  reg.RegisterWithFields<UINPCButton>("UINPCButton");
+  // Attack boxes.
   reg.Register<PlayerAttackBoxMgr>("PlayerAttackBoxMgr");
   reg.RegisterWithFields<PlayerAttackBox>("PlayerAttackBox");
-  reg.RegisterWithFields<PlayerAdditionalHitBox>("PlayerAdditionalHitBox");
   // The fight's box layers: characters and scene objects.
   engine::Physics& ph = eng.physics();
   if (ph.NameToLayer("Player") < 0) ph.SetLayerName(8, "Player");

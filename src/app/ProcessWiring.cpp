@@ -81,9 +81,16 @@
 #include "scene/SceneZone.h"
 // Attack boxes and hit resolution.
 #include "actor/PlayerAttackBox.h"
+#include "actor/PlayerGrab.h"
 #include "combat/BattleDamage.h"
 #include "combat/HitLuaBinding.h"
 #include "combat/PlayerHitProMgr.h"
+// Non-player characters, the scene title and the scene's script interface.
+#include "actor/NPC.h"
+#include "actor/NPCMain.h"
+#include "actor/PlayerModel.h"
+#include "mode/SceneScriptInterface.h"
+#include "mode/UISceneTitle.h"
 
 namespace {
 
@@ -426,6 +433,21 @@ void WireHits() {
     }
   };
   HitLuaBinding::DescribeClasses();
+  // The fight's forced hits, grabs, statistics and own character.
+  Battle::fnHitPlayer = [](PlayerMain* att, PlayerMain* targ, int32_t nHitPro, SkillItem* sk) {
+    return BattleDamage::PlayerHitPlayer(att, targ, nHitPro, sk);
+  };
+  PlayerGrab::fnForceBehit = [](PlayerMain* targ, int nHitPro, SkillItem* sk, PlayerMain* att, float fScale) {
+    if (Battle* b = Battle::Cur()) b->PlayerForceBehit(targ, nHitPro, sk, att, fScale);
+  };
+  BattleDamage::fnGetSelfPlayer = []() -> PlayerMain* {
+    Battle* b = Battle::Cur();
+    return b ? b->GetSelfPlayer() : nullptr;
+  };
+  BattleDamage::fnOnPlayerDamage = [](PlayerMain* att, PlayerMain* targ, const PlayerHitResult& res) {
+    Battle* b = Battle::Cur();
+    if (b && b->mStatistics && att->mOwner && targ->mOwner) b->mStatistics->OnPlayerDamage(att->mOwner, targ->mOwner, res);
+  };
 }
 
 // Unit states: every character gets its manager among its parts; the character, its attribute
@@ -467,6 +489,9 @@ void WireBattle() {
     if (PlatformInterface::bLoggedIn) PlatformInterface::DoLogout();
   };
   Player::fnNewStatistics = [](Player*) { return std::make_shared<BattleStatisticForPlayer>(); };
+  PlayerMain::fnBattlePlayerDead = [](Player* pl) {
+    if (Battle* b = Battle::Cur()) b->PostProcPlayerDead(pl);
+  };
   PlayerMain::fnBattleHoldsLogic = [] {
     Battle* b = Battle::Cur();
     return b && b->mHoldBattleLogic;
@@ -499,6 +524,41 @@ void WireBattle() {
     p = comp->GetPos();
     return true;
   };
+}
+
+// Town entry: every processed scene event reaches the current mode's runners; a town without
+// its hub form returns to login on a dropped link.
+void WireTown() {
+  SceneEventProc::OnSceneEventTriggered = [](int32_t ev, int32_t param) {
+    if (GameMode* mode = GameMode::Cur()) mode->OnSceneEventTriggered(ev, param);
+  };
+  PlayerManager::fnMaxNonNPCPlayerNum = [] {
+    GameMode* mode = GameMode::Cur();
+    return mode && mode->GetScene() ? mode->GetScene()->MaxNonNPCPlayerNum() : 9999;
+  };
+  Lobby::DisconnectAndReturnToLogin = [] {
+    if (Client* client = Client::Cur()) client->DisconnectAndReturnToLogin();
+  };
+}
+
+// Non-player characters: what the character parts ask of them, the scene title's mode
+// kinds and the fight rules of their deaths.
+void WireNPCs() {
+  PlayerStateMgr::fnIsNPCComponent = [](const PlayerMain* pl) { return dynamic_cast<const NPCMain*>(pl) != nullptr; };
+  PlayerStateMgr::fnIsNPCPlayer = [](const PlayerMain* pl) {
+    return pl && dynamic_cast<const NPC*>(pl->mOwner) != nullptr;
+  };
+  PlayerModel::fnNPCAnmIdx = [](Player* p) {
+    const NPC* npc = dynamic_cast<const NPC*>(p);
+    return npc ? npc->GetAnmIdx() : 0;
+  };
+  UISceneTitle::fnModeKind = [](const GameMode* mode) {
+    if (dynamic_cast<const Lobby*>(mode)) return UISceneTitle::eModeKind::town;
+    if (dynamic_cast<const ViceLobby*>(mode)) return UISceneTitle::eModeKind::vicetown;
+    if (dynamic_cast<const Battle*>(mode)) return UISceneTitle::eModeKind::battle;
+    return UISceneTitle::eModeKind::other;
+  };
+  ScriptInterface::SceneScriptInterface::Describe();
 }
 
 }  // namespace
@@ -541,4 +601,6 @@ void WireProcessServices() {
   WireHits();
   WireUstates();
   WireBattle();  // the fight, its camera rig and the characters' view of it
+  WireTown();  // town entry: scene events to the mode's runners, the town's return to login
+  WireNPCs();  // non-player characters, the scene title and the scene light script call
 }

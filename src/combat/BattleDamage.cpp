@@ -2,8 +2,11 @@
 #include "combat/BattleDamage.h"
 
 #include <algorithm>
+#include <array>
+#include <deque>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "actor/PlayerActTiming.h"
 #include "actor/PlayerModel.h"
@@ -13,6 +16,7 @@
 #include "platform/engine/Transform.h"
 #include "scene/CAABBCollider.h"
 #include "script/ScriptMgr.h"
+#include "script/ScriptUtils.h"
 
 using namespace hitparts;
 
@@ -27,6 +31,28 @@ const PlayerHitPro* LookUp(int nID) {
   return hp;
 }
 
+// A script path built in a buffer kept per nesting depth: a hit started by the script itself
+// must not rewrite the path of the call that is still running.
+class ScriptPath {
+ public:
+  ScriptPath(std::string_view head, int id, std::string_view func) : mBuf(Buf(sDepth++)) {
+    mBuf.assign(head).append(std::to_string(id)).append(".").append(func);
+  }
+  ~ScriptPath() { --sDepth; }
+  const std::string& str() const { return mBuf; }
+
+ private:
+  static std::string& Buf(int depth) {
+    static thread_local std::array<std::string, 8> bufs;
+    static thread_local std::deque<std::string> deeper;  // growing keeps earlier buffers in place
+    if (depth < int(bufs.size())) return bufs[size_t(depth)];
+    while (deeper.size() <= size_t(depth) - bufs.size()) deeper.emplace_back();
+    return deeper[size_t(depth) - bufs.size()];
+  }
+  static inline thread_local int sDepth = 0;
+  std::string& mBuf;
+};
+
 engine::Transform* HitAnchor(const PlayerMain* pl) { return pl && pl->mModel ? pl->mModel->m_HitEffectBind : nullptr; }
 
 // "Act<group>.<func>" with the target and the record, when the target's act has a be-hit
@@ -35,9 +61,10 @@ void CallActBehitOverride(PlayerMain* target, PlayerHitResult& res) {
   PlayerActTimeLine* tl = TimeLine(target);
   const PlayerActBehitOverride* ov = tl ? tl->GetBehitOverride() : nullptr;
   if (!ov || ov->sFunc.empty()) return;
-  static thread_local std::string path;
-  path.assign("Act").append(std::to_string(target->mStateMgr->nActType)).append(".").append(ov->sFunc);
-  ScriptMgr::Instance().ScriptStaticCall(path, {lua::LuaValue::Object(target), lua::LuaValue::Object(&res)});
+  // The path's buffer and the argument array are kept: a hit allocates nothing here.
+  const ScriptPath path("Act", target->mStateMgr->nActType, ov->sFunc);
+  ScriptMgr::Instance().ScriptStaticCall(path.str(),
+                                         ScriptUtils::GetParams2(lua::LuaValue::Object(target), lua::LuaValue::Object(&res)));
 }
 
 }  // namespace
@@ -95,9 +122,10 @@ std::optional<PlayerHitResult> BattleDamage::PlayerHitPlayer(PlayerMain* Attacke
     for (size_t i = base; i < end && hTarg; ++i) {
       Ustate* us = lst[i];
       if (!us || !us->mConfig || us->mConfig->sBeHitModifierScript.empty()) continue;
-      std::string path = "Ustate" + std::to_string(us->mConfig->nID) + "." + us->mConfig->sBeHitModifierScript;
-      ScriptMgr::Instance().ScriptStaticCall(path, {lua::LuaValue::Object(us), lua::LuaValue::Object(TargetP),
-                                                    lua::LuaValue::Object(AttackerP), lua::LuaValue::Object(&res)});
+      const ScriptPath path("Ustate", us->mConfig->nID, us->mConfig->sBeHitModifierScript);
+      ScriptMgr::Instance().ScriptStaticCall(
+          path.str(), ScriptUtils::GetParams4(lua::LuaValue::Object(us), lua::LuaValue::Object(TargetP),
+                                        lua::LuaValue::Object(AttackerP), lua::LuaValue::Object(&res)));
     }
     lst.resize(base);
     if (!hAtt || !hTarg) return out;

@@ -1,6 +1,7 @@
 // What a landed hit does to both bodies and what it shows: unit states, facing, state,
 // knock-back and push-back, passive speed, hit lags, body shake, effects, camera, sound.
 #include <cmath>
+#include <limits>
 
 #include "actor/MainRole.h"
 #include "actor/PlayerActTiming.h"
@@ -18,6 +19,7 @@
 #include "item/SkillItem.h"
 #include "platform/engine/Transform.h"
 #include "scene/CamShakeMgr.h"
+#include "scene/GameScene.h"
 #include "scene/CamSlowMotionMgr.h"
 
 using namespace hitparts;
@@ -62,10 +64,13 @@ const PlayerActAttackBoxConf* CurAttackBox(const PlayerMain* pl) {
   return tl ? tl->GetAttackBoxConf() : nullptr;
 }
 
-// Room between the target and the movable bounds' side in the facing direction.
+// Room between the target and the movable bounds' side in the facing direction; without a
+// scene there is no side to be pinned at.
 float CanMoveDistance(const PlayerMain* targ, int face) {
-  engine::Vector3 vMin, vMax;
-  if (!PlayerMain::fnMovableBounds || !PlayerMain::fnMovableBounds(vMin, vMax)) return 0;
+  GameScene* scene = GameScene::CurScene ? GameScene::CurScene() : nullptr;
+  if (!scene) return std::numeric_limits<float>::max();
+  const engine::Bounds b = scene->GetMovableBounds();
+  const engine::Vector3 vMin = b.min(), vMax = b.max();
   const float x = targ->GetPos().x;
   if (face == 2) return vMax.x - x;
   if (face == 1) return x - vMin.x;

@@ -1,0 +1,164 @@
+// The hero's attack box in a running fight: touches queue enemies nearest along x first and
+// hand them to hit resolution at the entry's rate, once per activation; a new entry flushes
+// the queue and starts a new activation; the box's size and corners follow the entry.
+#include "HitTestSupport.h"
+
+namespace clienttest {
+namespace {
+
+class AttackBoxTest : public FightTest {
+ protected:
+  void SetUp() override {
+    FightTest::SetUp();
+    SetHitPro(R"(<HitPro id="1001"><Damage Attack="1"/></HitPro>)");
+  }
+  // A box reaching 6 ahead of the hero, 2 high, 1 deep.
+  static PlayerActAttackBoxConf Entry(float fHitPerFrame = 1000) {
+    PlayerActAttackBoxConf c;
+    c.m_Box.m_nHitProID = 1001;
+    c.m_Box.m_v3Inf = {-0.5f, 0, 0};
+    c.m_Box.m_v3Sup = {0.5f, 2, 6};
+    c.m_fHitPerFrame = fHitPerFrame;
+    return c;
+  }
+  std::vector<PlayerMain*> Targets() const {
+    std::vector<PlayerMain*> v;
+    for (const Hit& h : hits) v.push_back(h.targ);
+    return v;
+  }
+};
+
+TEST_F(AttackBoxTest, TheBoxFollowsItsEntryWithForwardAndDepthSizesExchanged) {
+  EnterFight();
+  PlayerAttackBox* box = Hero()->mAttBoxMgr->m_AttBox.Get();
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(box->m_IsRigidBody);
+  EXPECT_EQ(box->m_CullingMask, eng->physics().GetMask({"Player", "SceneObj"}));
+  struct Case {
+    engine::Vector3 inf, sup, pos, scale, corner;
+  };
+  const Case cases[] = {
+      {{0, 0, -1}, {2, 1, 1}, {1, 0.5f, 0}, {2, 1, 2}, {1, 0.5f, 1}},
+      {{0, 0, 0}, {4, 1, 2}, {2, 0.5f, 1}, {4, 1, 2}, {1, 0.5f, 2}},
+  };
+  for (const Case& c : cases) {
+    PlayerActAttackBoxConf conf;
+    conf.m_Box.m_v3Inf = c.inf;
+    conf.m_Box.m_v3Sup = c.sup;
+    Hero()->mAttBoxMgr->SetCurAttackBox(&conf);
+    EXPECT_TRUE(box->bEnable);
+    EXPECT_EQ(box->transform()->localPosition(), c.pos);
+    EXPECT_EQ(box->transform()->localScale(), c.scale);
+    EXPECT_EQ(box->m_Max, c.corner);
+    EXPECT_EQ(box->m_Min, c.corner * -1.0f);
+    Hero()->mAttBoxMgr->SetCurAttackBox(nullptr);
+    EXPECT_FALSE(box->bEnable);
+  }
+  // Facing left turns the holder round.
+  Hero()->mAttBoxMgr->OnFaceChange(1);
+  EXPECT_NEAR(Hero()->mAttBoxMgr->transform()->localEulerAngles().y, 180, 1e-3);
+  Hero()->mAttBoxMgr->OnFaceChange(2);
+  EXPECT_NEAR(Hero()->mAttBoxMgr->transform()->localEulerAngles().y, 0, 1e-3);
+}
+
+// At the default rate every touched enemy is hit in its own enter event, in the order the
+// collision test reports them; the hits reach hit resolution and take HP.
+TEST_F(AttackBoxTest, AtTheDefaultRateEveryTouchIsHitAtOnceInReportOrder) {
+  EnterFight();
+  RecordHits();
+  PlayerMain* far = Enemy(3);
+  PlayerMain* mid = Enemy(2);
+  PlayerMain* near = Enemy(1);
+  PlayerMain* outside = Enemy(9);
+  Hero()->mPlayerAttr->BattleAttr()->atk = 100;
+  Frames(1);
+  const PlayerActAttackBoxConf conf = Entry();
+  Step(Hero(), &conf);
+  EXPECT_EQ(Targets(), (std::vector<PlayerMain*>{far, mid, near}));
+  for (PlayerMain* e : {far, mid, near}) EXPECT_LT(e->mPlayerAttr->GetHP(), 1000);
+  EXPECT_FLOAT_EQ(outside->mPlayerAttr->GetHP(), 1000);
+  EXPECT_EQ(hits[0].att, Hero());
+  EXPECT_EQ(hits[0].nHitPro, 1001);
+  for (int i = 0; i < 5; ++i) Step(Hero(), &conf);
+  EXPECT_EQ(hits.size(), 3u) << "once per activation";
+}
+
+// Five frames per hit: one enemy now, the waiting ones nearest first, steps apart; one that
+// is gone by its turn is dropped and the next takes its place.
+TEST_F(AttackBoxTest, ASlowRateTakesTheNearestWaitingEnemyFirst) {
+  struct Case {
+    const char* what;
+    bool nearGoes;
+  };
+  EnterFight();
+  RecordHits();
+  for (const Case c : {Case{"all stay", false}, Case{"the nearest goes before its turn", true}}) {
+    SCOPED_TRACE(c.what);
+    hits.clear();
+    PlayerMain* far = Enemy(3.5f);
+    PlayerMain* mid = Enemy(2.5f);
+    PlayerMain* near = Enemy(1.5f);
+    Frames(1);
+    const PlayerActAttackBoxConf conf = Entry(0.2f);
+    Step(Hero(), &conf);
+    ASSERT_EQ(Targets(), (std::vector<PlayerMain*>{far})) << "the first touch is hit at once";
+    if (c.nearGoes) eng->DestroyImmediate(near->gameObject());
+    std::vector<int> at;
+    for (int step = 1; step <= 20 && hits.size() < (c.nearGoes ? 2u : 3u); ++step) {
+      const size_t before = hits.size();
+      Step(Hero(), &conf);
+      if (hits.size() > before) at.push_back(step);
+    }
+    if (c.nearGoes) {
+      EXPECT_EQ(Targets(), (std::vector<PlayerMain*>{far, mid}));
+      ASSERT_EQ(at.size(), 1u);
+      EXPECT_GE(at[0], 4);
+    } else {
+      EXPECT_EQ(Targets(), (std::vector<PlayerMain*>{far, near, mid}));
+      ASSERT_EQ(at.size(), 2u);
+      EXPECT_GE(at[0], 4) << "the credit of one hit takes four or five steps to fall to 0.2";
+      EXPECT_GE(at[1] - at[0], 4);
+    }
+    Hero()->mAttBoxMgr->SetCurAttackBox(nullptr);
+    for (PlayerMain* e : {far, mid}) eng->DestroyImmediate(e->gameObject());
+    if (!c.nearGoes) eng->DestroyImmediate(near->gameObject());
+    CColliderManager::Instance().Update();
+  }
+}
+
+TEST_F(AttackBoxTest, AnEnemyIsHitOncePerActivationAndAgainInTheNext) {
+  EnterFight();
+  RecordHits();
+  PlayerMain* e = Enemy(2);
+  Frames(1);
+  const PlayerActAttackBoxConf first = Entry();
+  Step(Hero(), &first);
+  ASSERT_EQ(hits.size(), 1u);
+  e->SetPos(20, 0, 0);  // leaves the box
+  Step(Hero(), &first);
+  e->SetPos(2, 0, 0);  // and comes back
+  Step(Hero(), &first);
+  EXPECT_EQ(hits.size(), 1u) << "the already-hit list keeps it";
+  const PlayerActAttackBoxConf second = Entry();
+  ASSERT_NE(second.nUniqueID, first.nUniqueID);
+  Step(Hero(), &second);
+  EXPECT_EQ(hits.size(), 2u) << "a new entry is a new activation";
+}
+
+TEST_F(AttackBoxTest, AnotherEntryHitsTheWaitingEnemiesAtOnce) {
+  EnterFight();
+  RecordHits();
+  PlayerMain* far = Enemy(3.5f);
+  PlayerMain* mid = Enemy(2.5f);
+  PlayerMain* near = Enemy(1.5f);
+  Frames(1);
+  const PlayerActAttackBoxConf slow = Entry(0.2f);
+  Step(Hero(), &slow);
+  ASSERT_EQ(hits.size(), 1u);
+  Hero()->mAttBoxMgr->SetCurAttackBox(nullptr);  // the act's boxes stop matching
+  EXPECT_EQ(Targets(), (std::vector<PlayerMain*>{far, near, mid}));
+  EXPECT_FALSE(Hero()->mAttBoxMgr->m_AttBox->bEnable);
+}
+
+}  // namespace
+}  // namespace clienttest

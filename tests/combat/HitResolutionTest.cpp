@@ -1,0 +1,428 @@
+// Hit resolution in a running PVE fight, checked against a reference written from the rules:
+// for each case of attributes, skill, hit property and target state or armour, the reference
+// draws from a copy of the fight's random table in the documented order (damage type r1, r2,
+// then the damage draw, then the knock-back ranges) and predicts the be-hit type, the damage
+// type, the damage, the MP gain, the state parameter and the slips. Then hit lags, rebound and
+// HP steal, refusals, and a hit started inside another hit.
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "HitTestSupport.h"
+#include "actor/PlayerActConfMgr.h"
+#include "actor/PlayerActTimeLine.h"
+#include "actor/PlayerBattleAttr.h"
+#include "actor/PlayerState.h"
+#include "combat/BattleDamage.h"
+#include "combat/UstateConfig.h"
+#include "combat/UstateMgr.h"
+#include "core/RandomCached.h"
+#include "item/SkillItem.h"
+
+namespace clienttest {
+namespace {
+
+struct ActorAttrs {
+  float atk = 100, atkdev = 0, def = 0, crir = 0, criv = 1.5f, des = 0, damaddr = 0, damresist = 0, hpmax = 1000;
+};
+struct SkillSpec {
+  int field = 0, lvl = 1, atk = 0;
+  float crir = 0, criv = 0, des = 0, dam = 1, dam_ref = 1;
+};
+enum class Pose { stand, attacking, fly, lie };
+struct HitCase {
+  const char* what;
+  ActorAttrs att, targ;
+  std::optional<SkillSpec> skill;
+  PlayerSkillChainAttr chain1;
+  int hitpro = 1;
+  Pose pose = Pose::stand;
+  float height = 0;
+  bool resBati = false, actBati = false, noHitFly = false;
+  float mp = 0;
+  // Filled by the reference.
+};
+struct Expect {
+  eBattlePlayerBeHitType behit = eBattlePlayerBeHitType::none;
+  eBattlePlayerDamageType dtype = eBattlePlayerDamageType::none;
+  float damage = 0, mpAtt = 0;
+  int param = 0;
+  engine::Vector3 slip;
+  int slipF = 0;
+  int draws = 0;
+};
+
+// The hit properties of the table; the reference reads the same numbers.
+constexpr const char* kHitPro = R"(
+  <HitPro id="1"><Damage Attack="1.2"/><HitProc type="Default" DestStateParam="301" HitSlip="2"/>
+    <HitProc type="FlyLow" DestStateParam="311" HeightRef="1.5"/></HitPro>
+  <HitPro id="2" IgnoreBati="1"><Damage Attack="0.5"/><Target HitLie="1"/><HitProc type="Default" DestState="30" HurtLevel="5" HitSlip="1" HitSlipAdjustDist="1,2" HitSlipAdjustScale="0.5"/></HitPro>
+  <HitPro id="3"><Damage Attack="0"/><HitProc type="Default" DestStateParam="305"/></HitPro>
+  <HitPro id="4"><Damage Attack="1" IgnoreMPAdd="1"/><HitProc type="Default" DestState="30" HurtLevel="0"/></HitPro>
+  <HitPro id="5"><Damage Attack="1"/><HitProc type="Default" DestStateParam="301"/><Ustate id="71" Duration="5" Strength="1"/></HitPro>
+  <HitPro id="6"><Damage Attack="1"/><HitProc type="Default" DestStateParam="302"/></HitPro>
+)";
+
+// The acts of the characters' group: stand, an attack with a box, the hurt states.
+constexpr const char* kActs = R"(<AnmType>
+  <Anm id="100"><SubAct TimeRange="0,100000"/></Anm>
+  <Anm id="200"><SubAct TimeRange="0,100000"/>
+    <AttackBox TimeRange="0,100000"><Box HitPro="1" Min="0,0,0" Max="1,2,3"/><HitLag DurationFrame="10" TimeScale="0.1" TargetEnable="0"/><HitShake DurationFrame="5" x="0.2"/></AttackBox></Anm>
+  <Anm id="201"><SubAct TimeRange="0,100000"/>
+    <AttackBox TimeRange="0,100000"><Box HitPro="1" Min="0,0,0" Max="1,2,3"/><HitLag DurationFrame="10" TimeScale="0.1" TargetEnable="2"/></AttackBox></Anm>
+  <Anm id="202"><SubAct TimeRange="0,100000"/>
+    <AttackBox TimeRange="0,100000"><Box HitPro="1" Min="0,0,0" Max="1,2,3"/><HitLag DurationFrame="10" TimeScale="0.1" TargetEnable="3"/></AttackBox></Anm>
+  <Anm id="300"><SubAct TimeRange="0,100000"/></Anm> <Anm id="301"><SubAct TimeRange="0,100000"/></Anm>
+  <Anm id="302"><SubAct TimeRange="0,100000"/></Anm> <Anm id="305"><SubAct TimeRange="0,100000"/></Anm>
+  <Anm id="310"><SubAct TimeRange="0,100000"/></Anm> <Anm id="311"><SubAct TimeRange="0,100000"/></Anm>
+  <Anm id="320"><SubAct TimeRange="0,100000"/></Anm> <Anm id="331"><SubAct TimeRange="0,100000"/></Anm>
+  <Anm id="130"><SubAct TimeRange="0,100000" IsLieState="1"/></Anm>
+</AnmType>)";
+
+constexpr const char* kUstates = R"(<UstateList>
+  <Ustate id="71"><UIDisplay uispawn="Smash"/></Ustate>
+  <Ustate id="72"><Logic type="Bati" ValueConst="1"/></Ustate>
+  <Ustate id="73"><Logic type="Inv" ValueConst="1"/></Ustate>
+</UstateList>)";
+
+class HitResolutionTest : public FightTest {
+ protected:
+  void SetUp() override {
+    FightTest::SetUp();
+    SetHitPro(kHitPro);
+    ConfigMgr::Instance().SetConfigText("Ustate", kUstates);
+    UstateConfigMgr::Instance().ReloadConf();
+    pugi::xml_document acts;
+    ASSERT_TRUE(acts.load_string(kActs));
+    PlayerActConfMgr::Instance().m_mapActGroup[101] = PlayerActConfMgr::_ParseAnmType(acts.child("AnmType"), 101);
+    EnterFight();
+    Prepare(Hero());
+    SetAttrs(Hero(), {});
+    ASSERT_TRUE(Hero()->mStateMgr->curState);
+  }
+  void TearDown() override {
+    PlayerActConfMgr::Instance().m_mapActGroup.clear();
+    ConfigMgr::Instance().RemoveConfigText("Ustate");
+    UstateConfigMgr::Instance().mMapUstateConf.clear();
+    FightTest::TearDown();
+  }
+  static void Prepare(PlayerMain* pl) {
+    pl->mStateMgr->nActType = 101;
+    pl->mStateMgr->Start(ePlayerState::stand);
+  }
+  static void SetAttrs(PlayerMain* pl, const ActorAttrs& a) {
+    PlayerBattleAttr& b = *pl->mPlayerAttr->BattleAttr();
+    b.atk = a.atk;
+    b.atkdev = a.atkdev;
+    b.def = a.def;
+    b.crir = a.crir;
+    b.criv = a.criv;
+    b.des = a.des;
+    b.damaddr = a.damaddr;
+    b.damresist = a.damresist;
+    b.hpmax = a.hpmax;
+  }
+  static std::shared_ptr<SkillItem> MakeSkill(const SkillSpec& s) {
+    Def::Item src;
+    src.set_idx(5001);
+    src.set_lvl(s.lvl);
+    src.set_field(s.field);
+    auto sk = std::make_shared<SkillItem>(src, nullptr);
+    auto attr = std::make_shared<Config::AbilityAttr::Item>();
+    attr->set_atk(s.atk);
+    attr->set_crir(s.crir);
+    attr->set_criv(s.criv);
+    attr->set_des(s.des);
+    attr->set_dam(s.dam);
+    sk->skattr = attr;
+    auto detail = std::make_shared<Config::AbilityDetail::Item>();
+    detail->set_dam_ref(s.dam_ref);
+    sk->skdetail = detail;
+    return sk;
+  }
+  // The documented rules over the case's own numbers.
+  static Expect Reference(const HitCase& c, RandomCached rnd, int heroLevel) {
+    Expect e;
+    const int start = rnd.nCurIndex;
+    struct Pro {
+      float attack;
+      bool ignoreBati, hitLie, ignoreMP;
+      int param;
+      float slip, adjScale;
+      float adj1, adj2;
+    };
+    const Pro pros[] = {{},
+                        {1.2f, false, false, false, 301, 2, 0, 0, 0},
+                        {0.5f, true, true, false, 305, 1, 0.5f, 1, 2},
+                        {0, false, false, false, 305, 0, 0, 0, 0},
+                        {1, false, false, true, 300, 0, 0, 0, 0},
+                        {1, false, false, false, 301, 0, 0, 0, 0},
+                        {1, false, false, false, 302, 0, 0, 0, 0}};
+    const Pro& p = pros[c.hitpro];
+    if (c.pose == Pose::lie && !p.hitLie) return e;
+    // Damage type: r1 for des, r2 for critical.
+    float crit = c.att.crir, des = c.att.des;
+    if (c.skill) {
+      crit += c.skill->crir + (c.skill->field >= 6311 && c.skill->field <= 6315 ? c.chain1.crir : 0);
+      des += c.skill->des + (c.skill->field >= 6311 && c.skill->field <= 6315 ? c.chain1.des : 0);
+    }
+    crit = std::max(crit, 0.0f);
+    const float r1 = rnd.value(), r2 = rnd.value();
+    const bool isCrit = r2 < crit, isDes = r1 < des;
+    e.dtype = isCrit && isDes ? eBattlePlayerDamageType::dcr
+              : isDes         ? eBattlePlayerDamageType::des
+              : isCrit        ? eBattlePlayerDamageType::critical
+                              : eBattlePlayerDamageType::normal;
+    e.behit = eBattlePlayerBeHitType::normalhit;
+    if (c.actBati && !p.ignoreBati) e.behit = eBattlePlayerBeHitType::bati;
+    if (!c.actBati && c.resBati) e.behit = eBattlePlayerBeHitType::bati;
+    // Reaction parameter.
+    int param = p.param;
+    if (c.pose == Pose::fly) param = c.height < 1.5f && c.hitpro == 1 ? 311 : 310;
+    if (c.pose == Pose::lie) param = 320;
+    if (c.noHitFly) param = 300 + std::clamp(c.hitpro == 2 ? 5 : c.hitpro == 4 ? 0 : param % 10, 1, 2);
+    // Damage.
+    if (p.attack != 0) {
+      const bool chain = c.skill && c.skill->field >= 6311 && c.skill->field <= 6315;
+      float base = c.att.atk + (c.skill ? float(c.skill->atk) + (chain ? c.chain1.atk : 0) : 0);
+      if (e.dtype != eBattlePlayerDamageType::dcr && e.dtype != eBattlePlayerDamageType::des) base -= c.targ.def;
+      base += c.att.atkdev;
+      if (c.skill) {
+        const float mul = c.skill->lvl < 1 ? 0 : c.skill->dam_ref <= 0 ? 1 : c.skill->dam / c.skill->dam_ref;
+        base *= mul * (chain ? 1 + c.chain1.dam : 1);
+      }
+      base *= p.attack;
+      if (isCrit) base *= c.att.criv + (c.skill ? c.skill->criv + (chain ? c.chain1.criv : 0) : 0);
+      const float A = base * (1 + c.att.damaddr) * (1 - c.targ.damresist);
+      e.damage = std::max(float(heroLevel), A) * (0.95f + 0.1f * rnd.value());
+    }
+    if (e.damage >= 0.1f && !p.ignoreMP) {
+      const float step = c.mp < 100 ? 1.0f : c.mp < 200 ? 0.8f : 0.6f;
+      e.mpAtt = std::clamp(e.damage / c.targ.hpmax * 120, 0.0f, 10.0f) * step;
+    }
+    // Knock-back of the hero facing right from 0 onto a target at 3.
+    if (e.behit != eBattlePlayerBeHitType::bati) {
+      e.param = param;
+      // Made reactions copy the slip but no correction; the low-fly one is configured bare.
+      const bool ownReaction = c.pose == Pose::stand || c.pose == Pose::attacking;
+      float vx = c.pose == Pose::fly && c.height < 1.5f ? 0 : p.slip;
+      if (ownReaction && p.adjScale != 0) {
+        const float dx = p.adj1 + (p.adj2 - p.adj1) * rnd.value();
+        rnd.value();  // the vertical range
+        vx += (0 + dx - 3) * p.adjScale;
+      }
+      const bool slips = vx * vx > 0.01f;
+      if (slips) e.slip = {vx, 0, 0}, e.slipF = 8;
+    } else {
+      float a = p.slip;
+      if (p.adjScale != 0) a += (0 + (p.adj1 + (p.adj2 - p.adj1) * rnd.value()) - 3) * p.adjScale;
+      if (a != 0) e.slip = {a * 0.5f, 0, 0}, e.slipF = 5;
+    }
+    e.draws = rnd.nCurIndex - start;
+    return e;
+  }
+};
+
+TEST_F(HitResolutionTest, EachCaseMatchesTheReference) {
+  const std::vector<HitCase> cases = {
+      {"plain hit", {}, {}, std::nullopt, {}, 1},
+      {"defence above attack gives the level floor", {}, {.def = 400}, std::nullopt, {}, 1},
+      {"des ignores defence", {.des = 2}, {.def = 400}, std::nullopt, {}, 1},
+      {"certain critical", {.crir = 2, .criv = 2}, {}, std::nullopt, {}, 1},
+      {"critical and des", {.crir = 2, .criv = 1.5f, .des = 2}, {.def = 50}, std::nullopt, {}, 1},
+      {"skill in a chain-1 slot", {.crir = 0.3f}, {.def = 20}, SkillSpec{6311, 2, 40, 0.2f, 0.5f, 0.1f, 3, 2},
+       {.dam = 0.25f, .atk = 10, .crir = 0.1f, .criv = 0.2f, .des = 0.05f}, 1},
+      {"skill of level 0 deals only the floor", {}, {}, SkillSpec{6311, 0, 40}, {}, 1},
+      {"skill outside the chain slots", {}, {}, SkillSpec{6100, 3, 20, 0, 0, 0, 2, 4}, {.atk = 500}, 1},
+      {"outgoing and incoming ratios", {.damaddr = 0.5f}, {.damresist = 0.2f}, std::nullopt, {}, 6},
+      {"attack 0: no damage draw, no MP", {}, {}, std::nullopt, {}, 3},
+      {"MP is not given", {}, {}, std::nullopt, {}, 4},
+      {"MP step at 150", {.atk = 300}, {.hpmax = 2000}, std::nullopt, {}, 1, Pose::stand, 0, false, false, false, 150},
+      {"MP step at 250", {.atk = 300}, {.hpmax = 2000}, std::nullopt, {}, 1, Pose::stand, 0, false, false, false, 250},
+      {"low in the air", {}, {}, std::nullopt, {}, 1, Pose::fly, 1.2f},
+      {"high in the air", {}, {}, std::nullopt, {}, 1, Pose::fly, 1.6f},
+      {"lying target and a property that reaches it", {}, {}, std::nullopt, {}, 2, Pose::lie},
+      {"lying target and a property that does not", {}, {}, std::nullopt, {}, 1, Pose::lie},
+      {"resistance super armour", {}, {}, std::nullopt, {}, 1, Pose::stand, 0, true},
+      {"resistance super armour is not ignored", {}, {}, std::nullopt, {}, 2, Pose::stand, 0, true},
+      {"act super armour", {}, {}, std::nullopt, {}, 1, Pose::stand, 0, false, true},
+      {"act super armour ignored by the property", {}, {}, std::nullopt, {}, 2, Pose::stand, 0, false, true},
+      {"no hit fly, hurt level 0", {}, {}, std::nullopt, {}, 4, Pose::stand, 0, false, false, true},
+      {"no hit fly, hurt level 5", {}, {}, std::nullopt, {}, 2, Pose::stand, 0, false, false, true},
+  };
+  for (const HitCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetAttrs(Hero(), c.att);
+    Hero()->mPlayerAttr->BattleAttr()->skchain1 = c.chain1;
+    Hero()->mPlayerAttr->SetMP(c.mp);
+    PlayerMain* t = Enemy(3, c.targ.hpmax);
+    Prepare(t);
+    SetAttrs(t, c.targ);
+    t->mResistance.bBati = c.resBati;
+    t->mResistance.bNoHitFly = c.noHitFly;
+    if (c.pose == Pose::fly) {
+      ASSERT_TRUE(t->mStateMgr->SetStateByTypeParam(ePlayerState::hurtfly, 310));
+      t->transform()->SetPosition({3, c.height, 0});
+    } else if (c.pose == Pose::lie) {
+      ASSERT_TRUE(t->mStateMgr->SetStateByTypeParam(ePlayerState::groundlie, 130));
+    }
+    t->mStateMgr->mStateMgrBattleAttr.bati = c.actBati;
+    std::shared_ptr<SkillItem> sk = c.skill ? MakeSkill(*c.skill) : nullptr;
+    RandomCached& table = *RandomCached::InstInMode();
+    const Expect e = Reference(c, table, Hero()->GetLevel());
+    const int before = table.nCurIndex;
+    const float mp0 = Hero()->mPlayerAttr->GetMP(), hp0 = t->mPlayerAttr->GetHP();
+    std::optional<PlayerHitResult> r = BattleDamage::PlayerHitPlayer(Hero(), t, c.hitpro, sk.get());
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->eBeHitType, e.behit);
+    EXPECT_EQ(table.nCurIndex - before, e.draws) << "draws taken";
+    if (e.behit == eBattlePlayerBeHitType::none) continue;
+    EXPECT_EQ(r->eDamageType, e.dtype);
+    EXPECT_NEAR(r->fDamage, e.damage, 1e-4 * std::max(1.0f, e.damage));
+    EXPECT_NEAR(r->fAttackerAddMP, e.mpAtt, 1e-4);
+    EXPECT_NEAR(Hero()->mPlayerAttr->GetMP() - mp0, e.mpAtt, 1e-3);
+    EXPECT_NEAR(hp0 - t->mPlayerAttr->GetHP(), e.damage, 0.05f);
+    EXPECT_EQ(r->nDestStateParam, e.param);
+    if (e.param) {
+      EXPECT_EQ(t->mStateMgr->m_curStateParam, e.param);
+    }
+    EXPECT_NEAR(r->vTargSlip.x, e.slip.x, 1e-4);
+    EXPECT_EQ(r->nTargSlipF, e.slipF);
+    EXPECT_EQ(r->plAttacker, Hero());
+    EXPECT_EQ(r->plTarget, t);
+  }
+}
+
+// Hurtback that kills goes to dead 331; invincibility refuses with type 3 and takes nothing;
+// same-team hits and unknown properties are refused before anything.
+TEST_F(HitResolutionTest, KillsInvincibilityAndRefusals) {
+  PlayerMain* dying = Enemy(3, 5);
+  Prepare(dying);
+  std::optional<PlayerHitResult> r = BattleDamage::PlayerHitPlayer(Hero(), dying, 4, nullptr);
+  ASSERT_TRUE(r);
+  EXPECT_TRUE(r->bIsDead);
+  EXPECT_EQ(r->nDestStateParam, 300);
+  EXPECT_EQ(dying->mStateMgr->GetCurState(), ePlayerState::dead);
+  EXPECT_EQ(dying->mStateMgr->m_curStateParam, 331);
+
+  PlayerMain* inv = Enemy(3);
+  Prepare(inv);
+  ASSERT_NE(inv->mUstateMgr, nullptr);
+  inv->mUstateMgr->AddUstate(73, 10, 1, 1, nullptr);
+  ASSERT_TRUE(inv->mUstateMgr->mUstateAttr.bInvincipal);
+  const int draws = RandomCached::InstInMode()->nCurIndex;
+  r = BattleDamage::PlayerHitPlayer(Hero(), inv, 5, nullptr);
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->eBeHitType, eBattlePlayerBeHitType::invincipal);
+  EXPECT_FLOAT_EQ(inv->mPlayerAttr->GetHP(), 1000);
+  EXPECT_FALSE(inv->mUstateMgr->UstateExist(71)) << "no ustate of the hit";
+  EXPECT_EQ(RandomCached::InstInMode()->nCurIndex, draws);
+
+  PlayerMain* ustateBati = Enemy(3);
+  Prepare(ustateBati);
+  ustateBati->mUstateMgr->AddUstate(72, 10, 1, 1, nullptr);
+  EXPECT_EQ(BattleDamage::PlayerHitPlayer(Hero(), ustateBati, 1, nullptr)->eBeHitType, eBattlePlayerBeHitType::bati);
+  EXPECT_EQ(BattleDamage::PlayerHitPlayer(Hero(), ustateBati, 2, nullptr)->eBeHitType, eBattlePlayerBeHitType::normalhit)
+      << "the property ignores super armour of ustates";
+
+  PlayerMain* friendly = Enemy(3);
+  friendly->mOwner->SetPlayerTeam(me()->nTeam);
+  EXPECT_FALSE(BattleDamage::PlayerHitPlayer(Hero(), friendly, 1, nullptr));
+  EXPECT_FALSE(BattleDamage::PlayerHitPlayer(Hero(), Enemy(3), 999, nullptr));
+  EXPECT_TRUE(Logged("HitPro not found:999"));
+}
+
+// The hit lag of the attacker's current box: 0 lags both, 2 only the target, 3 only the
+// attacker; 10 frames are 0.2 s. The box's hit shake shakes the target.
+TEST_F(HitResolutionTest, HitLagsFollowTheCurrentBoxAndItsShakeShakesTheTarget) {
+  struct Case {
+    int act;
+    float att, targ;
+  };
+  for (const Case c : {Case{200, 0.2f, 0.2f}, Case{201, 0, 0.2f}, Case{202, 0.2f, 0}}) {
+    SCOPED_TRACE(c.act);
+    ASSERT_TRUE(Hero()->mStateMgr->SetStateByParam(c.act));
+    ASSERT_TRUE(Hero()->mStateMgr->curState->mTimeLine->UpdateFrame(0.02f));
+    ASSERT_NE(Hero()->mStateMgr->curState->mTimeLine->GetAttackBoxConf(), nullptr);
+    PlayerMain* t = Enemy(3);
+    Prepare(t);
+    std::optional<PlayerHitResult> r = BattleDamage::PlayerHitPlayer(Hero(), t, 6, nullptr);
+    ASSERT_TRUE(r);
+    EXPECT_NEAR(r->fAttHitLagDur, c.att, 1e-6);
+    EXPECT_NEAR(r->fTargHitLagDur, c.targ, 1e-6);
+    if (c.targ > 0) {
+      EXPECT_FLOAT_EQ(r->fTargHitLagRate, 0.1f);
+    }
+    if (c.act == 200) {
+      EXPECT_NEAR(t->mBodyShake.fDuration, 0.1f, 1e-6);
+      EXPECT_FLOAT_EQ(t->mBodyShake.fAmp, 0.2f);
+      EXPECT_FLOAT_EQ(t->mBodyShake.fInterval, 0.01f);
+    }
+  }
+}
+
+// Rebound takes from the attacker what the target reflects, HP steal gives back; amounts of
+// 1 or less do nothing.
+TEST_F(HitResolutionTest, ReboundAndHPSteal) {
+  struct Case {
+    const char* what;
+    float rebound, steal, atk;
+    float expectDelta;  // of the hero's HP, as a factor of the damage; 0: unchanged
+  };
+  const Case cases[] = {
+      {"rebound 0.1 on a big hit", 0.1f, 0, 500, -0.1f},
+      {"rebound on a hit of 1 or less does nothing", 0.1f, 0, 0.001f, 0},
+      {"steal 0.2", 0, 0.2f, 500, 0.2f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_NE(Hero()->mUstateMgr, nullptr);
+    Hero()->mPlayerAttr->BattleAttr()->atk = c.atk;
+    Hero()->mPlayerAttr->BattleAttr()->hpmax = 100000;
+    Hero()->mPlayerAttr->SetWorldBoosHP(50000);
+    Hero()->mUstateMgr->mUstateAttr.fHPSteal = c.steal;
+    PlayerMain* t = Enemy(3, 100000);
+    Prepare(t);
+    t->mPlayerAttr->BattleAttr()->hpmax = 100000;
+    t->mUstateMgr->mUstateAttr.fDamRebound = c.rebound;
+    std::optional<PlayerHitResult> r = BattleDamage::PlayerHitPlayer(Hero(), t, 6, nullptr);
+    ASSERT_TRUE(r);
+    const float d = r->fDamage * std::fabs(c.expectDelta);
+    EXPECT_NEAR(Hero()->mPlayerAttr->GetHP() - 50000, std::fabs(d) > 1 ? c.expectDelta * r->fDamage : 0, 1e-2);
+  }
+  Hero()->mUstateMgr->mUstateAttr.fHPSteal = 0;
+}
+
+// A hit started while another is applied (here by a listener of the target's ustates) has a
+// record of its own: the outer hit goes on with its own target, property and reaction.
+TEST_F(HitResolutionTest, AHitInsideAHitLeavesTheOuterRecordAlone) {
+  PlayerMain* outer = Enemy(3);
+  PlayerMain* inner = Enemy(4);
+  Prepare(outer);
+  Prepare(inner);
+  struct Relay : UstateMgr::Listener {
+    PlayerMain *att = nullptr, *victim = nullptr;
+    std::optional<PlayerHitResult> nested;
+    void OnUstateAdded(Ustate*, bool) override {
+      if (!nested) nested = BattleDamage::PlayerHitPlayer(att, victim, 6, nullptr);
+    }
+  } relay;
+  relay.att = Hero();
+  relay.victim = inner;
+  outer->mUstateMgr->AddListener(&relay);
+  std::optional<PlayerHitResult> r = BattleDamage::PlayerHitPlayer(Hero(), outer, 5, nullptr);
+  outer->mUstateMgr->RemoveListener(&relay);
+  ASSERT_TRUE(r && relay.nested);
+  EXPECT_EQ(relay.nested->plTarget, inner);
+  EXPECT_EQ(relay.nested->nDestStateParam, 302);
+  EXPECT_EQ(r->plTarget, outer);
+  ASSERT_NE(r->HitPro, nullptr);
+  EXPECT_EQ(r->HitPro->m_nID, 5);
+  EXPECT_EQ(r->nDestStateParam, 301) << "the outer reaction, not the nested one";
+  EXPECT_EQ(outer->mStateMgr->m_curStateParam, 301);
+  EXPECT_EQ(inner->mStateMgr->m_curStateParam, 302);
+  EXPECT_EQ(r->sUstateTip, "Smash");
+}
+
+}  // namespace
+}  // namespace clienttest
