@@ -42,6 +42,7 @@ void RegisterCoreComponents(engine::Engine& eng) {
   reg.RegisterWithFields<LobbyMainCamCtrl>("LobbyMainCamCtrl");  // the town's camera place
   RegisterSceneComponents(reg);    // colliders, cameras, scene parts and camera places
   RegisterDropComponents(reg);     // drop objects, their root and the flying pickups
+  RegisterShootComponents(eng);    // projectiles, their boxes, scene objects, force fields, spheres
   RegisterBattleComponents(reg);   // the battle zone, the HUD and the public-effect container
   eng.resources().RegisterTemplate("Prefab/GameFramework", OneComponentTemplate<EngineFramework>("GameFramework"));
   PubAudioPlayer::Register(eng);  // its component type, fields and start-up template
