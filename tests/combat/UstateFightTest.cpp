@@ -55,6 +55,7 @@ constexpr const char* kUstates = R"(
   <Ustate id="25"><Logic type="CRIR" ValueConst="0.1" /></Ustate>
   <Ustate id="26"><Logic type="DESR" ValueConst="0.1" /></Ustate>
   <Ustate id="27"><Logic type="HPMax" ValueConst="500" /></Ustate>
+  <Ustate id="28"><Logic type="AC" /><ScriptCall callbehit="OnHit" callend="OnEnd" /></Ustate>
   <Ustate id="30"><Logic type="Bati" /><Aurora Ustate="31" Str="0.5" Dur="4" Radius="1" Target="Ally" /></Ustate>
   <Ustate id="31"><Logic type="DRatio" ValueConst="0.1" /></Ustate>
   <Ustate id="32"><Logic type="ActSC" ValueConst="-0.5" /></Ustate>
@@ -106,9 +107,12 @@ class UstateFightTest : public ClientTest {
     comp = me()->PlayerComponent();
     ASSERT_NE(comp, nullptr);
     ASSERT_NE(comp->mUstateMgr, nullptr) << "the character's parts include its ustate manager";
+    ASSERT_TRUE(PumpUntil([&] { return comp->bStarted; })) << "hits reach a started character only";
     comp->mPlayerAttr->OverrideBattleAttr(10, 1000, 100, 50, 0, 0, 0);
     ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString(kScripts));
   }
+
+ public:  // for the checks of case tables
   UstateMgr& U() const { return *comp->mUstateMgr; }
   PlayerBattleAttr& BA() const { return *comp->mPlayerAttr->BattleAttr(); }
   const PlayerUstateAttr& A() const { return U().mUstateAttr; }
@@ -170,7 +174,9 @@ TEST_F(UstateFightTest, RestartsRaiseTheStackUpToTheMaximumAndKeepTheirPlace) {
   Add(6, 10);
   const int stacks[] = {1, 2, 3, 3};
   for (int i = 0; i < 4; ++i) {
-    if (i > 0) EXPECT_EQ(Add(5, 10 + float(i)), first) << "the same ustate restarts";
+    if (i > 0) {
+      EXPECT_EQ(Add(5, 10 + float(i)), first) << "the same ustate restarts";
+    }
     EXPECT_EQ(first->mStartParam.nOverlap, stacks[i]);
     // "AC" 10 + 5 per stack, recomputed at every restart, folded into the battle attack.
     EXPECT_FLOAT_EQ(A().fAttack, 10.0f + 5.0f * float(stacks[i]));
@@ -374,7 +380,7 @@ TEST_F(UstateFightTest, ScriptsThatChangeTheListWhileItIsWalked) {
     Ustate21 = { OnEnd = function(u) u.mOwner:AddUstate(22, 5, 1, 1, nil) end }
     Ustate23 = { OnStart = function(u) u.mOwner:Remove(23) end }
     Ustate24 = { Later = function(u) u.mOwner:Remove(25) u.mOwner:Remove(24) u.mOwner:AddUstate(26, 5, 1, 1, nil) end }
-    Ustate5 = { OnHit = function(u) u.mOwner:RemoveAll() end, OnEnd = function(u) u.mOwner:AddUstate(21, 0.05, 1, 1, nil) end }
+    Ustate28 = { OnHit = function(u) u.mOwner:RemoveAll() end, OnEnd = function(u) u.mOwner:AddUstate(21, 0.05, 1, 1, nil) end }
   )"));
   ASSERT_NE(Add(21, 0.05f), nullptr);
   U().Update(0.1f);
@@ -399,10 +405,10 @@ TEST_F(UstateFightTest, ScriptsThatChangeTheListWhileItIsWalked) {
   U().RemoveAll();
 
   // A be-hit script that ends everything, whose end script adds again.
-  ASSERT_NE(Add(5, 5), nullptr);
+  ASSERT_NE(Add(28, 5), nullptr);
   ASSERT_NE(Add(22, 5), nullptr);
   comp->NotifyBeHit(nullptr, PlayerHitResult{});
-  EXPECT_FALSE(U().UstateExist(5));
+  EXPECT_FALSE(U().UstateExist(28));
   EXPECT_FALSE(U().UstateExist(22));
   EXPECT_TRUE(U().UstateExist(21)) << "added by an end script while everything ended: a new ustate that stays";
 }
