@@ -12,6 +12,7 @@
 #include "../app/ClientFixture.h"
 #include "actor/Player.h"
 #include "actor/PlayerAttr.h"
+#include "actor/PlayerGrab.h"
 #include "actor/PlayerInput.h"
 #include "actor/PlayerActTiming.h"
 #include "actor/PlayerMain.h"
@@ -56,6 +57,10 @@ constexpr const char* kUstates = R"(
   <Ustate id="26"><Logic type="DESR" ValueConst="0.1" /></Ustate>
   <Ustate id="27"><Logic type="HPMax" ValueConst="500" /></Ustate>
   <Ustate id="28"><Logic type="AC" /><ScriptCall callbehit="OnHit" callend="OnEnd" /></Ustate>
+  <Ustate id="29"><Logic type="AC" /><ScriptCall callstart="OnStart" /></Ustate>
+  <Ustate id="33"><Logic type="Grab" /></Ustate>
+  <Ustate id="34"><Logic type="HPFSkillOT" ValueConst="-0.1" /></Ustate>
+  <Ustate id="35"><Logic type="HPRatioOT" ValueConst="0.01" /></Ustate>
   <Ustate id="30"><Logic type="Bati" /><Aurora Ustate="31" Str="0.5" Dur="4" Radius="1" Target="Ally" /></Ustate>
   <Ustate id="31"><Logic type="DRatio" ValueConst="0.1" /></Ustate>
   <Ustate id="32"><Logic type="ActSC" ValueConst="-0.5" /></Ustate>
@@ -516,6 +521,62 @@ TEST_F(UstateFightTest, ConstrainKeepsTheCharacterNearItsStartInTheHorizontalPla
   const V3 p = comp->GetPos();
   EXPECT_NEAR(std::sqrt(p.x * p.x + p.z * p.z), 3, 1e-3f) << "moved 2 back onto the circle";
   EXPECT_NEAR(p.x / p.z, 0.75f, 1e-3f);
+}
+
+TEST_F(UstateFightTest, ScriptsReadAndWriteTheirUstate) {
+  EnterFight();
+  ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString(R"(
+    Ustate29 = { OnStart = function(u)
+      u:SetVar("n", (u:GetVar("n") or 0) + 1)
+      u.TimeEllapsed = 0.5
+      seen = u.mPlayer.mUstateMgr:UstateExist(29) and u.mConfig.nMaxOverlap == 1 and u:GetVar("none") == nil
+    end }
+  )"));
+  ASSERT_NE(Add(29, 2), nullptr);
+  Ustate* us = Add(29, 2);
+  ASSERT_NE(us, nullptr);
+  const auto* n = std::any_cast<lua::LuaValue>(us->GetVar("n"));
+  ASSERT_NE(n, nullptr);
+  EXPECT_EQ(n->ToInt64(), 2) << "variables stay across restarts";
+  EXPECT_FLOAT_EQ(us->TimeEllapsed(), 0.5f);
+  EXPECT_FLOAT_EQ(us->TimeRemain(), 1.5f);
+  lua::LuaValue seen;
+  ScriptMgr::Instance().ScriptDoString("return seen", &seen);
+  EXPECT_TRUE(seen.ToBool());
+}
+
+TEST_F(UstateFightTest, LogicsThatNeedTheirCaster) {
+  EnterFight();
+  PlayerMain* victim = Other(2, V3(1, 0, 0));
+  UstateMgr& vu = *victim->mUstateMgr;
+  ASSERT_NE(vu.AddUstate(UstateStartParam{33, 3, 1, 1, nullptr, 0}), nullptr);
+  EXPECT_FALSE(victim->mGrab->plGrabBy) << "no grab without a caster";
+  vu.RemoveAll();
+  ASSERT_NE(vu.AddUstate(UstateStartParam{33, 3, 1, 1, comp, 0}), nullptr);
+  EXPECT_EQ(victim->mGrab->plGrabBy.Get(), comp);
+  EXPECT_FLOAT_EQ(victim->mGrab->fGrabMarkTimeRemain, 3);
+  ASSERT_EQ(comp->mGrab->lstGrabing.size(), 1u);
+  EXPECT_EQ(comp->mGrab->lstGrabing[0].Get(), victim);
+  vu.RemoveAll();
+
+  // A share of the caster's skill damage per second: (100 attack - 0 defence) x -0.1.
+  ASSERT_NE(vu.AddUstate(UstateStartParam{34, 9, 1, 1, nullptr, 0}), nullptr);
+  vu.Update(0.5f);
+  EXPECT_FLOAT_EQ(victim->mPlayerAttr->GetHP(), 100) << "without a caster nothing is computed";
+  vu.RemoveAll();
+  ASSERT_NE(vu.AddUstate(UstateStartParam{34, 9, 1, 1, comp, 0}), nullptr);
+  vu.Update(0.5f);
+  EXPECT_FLOAT_EQ(victim->mPlayerAttr->GetHP(), 95);
+  vu.RemoveAll();
+  EXPECT_FLOAT_EQ(victim->mPlayerAttr->GetHP(), 90) << "the end tick";
+
+  // A share of the maximum HP per second, taken at the start.
+  comp->mPlayerAttr->SetHP(500);
+  ASSERT_NE(Add(35, 1.25f), nullptr);
+  for (int i = 0; i < 12; ++i) U().Update(0.1f);
+  EXPECT_FLOAT_EQ(HP(), 510);
+  U().Update(0.1f);
+  EXPECT_FLOAT_EQ(HP(), 515) << "ends with its end tick";
 }
 
 }  // namespace
