@@ -16,6 +16,7 @@
 
 #include "Def/Role.pb.h"
 #include "actor/PlayerActConf.h"
+#include "actor/PlayerHitResult.h"
 #include "actor/PlayerStateMgr.h"
 #include "item/Item.h"
 #include "item/SkillItem.h"
@@ -64,11 +65,6 @@ struct PlayerAudioPlayer {
   bool bInterupt = false;
 };
 
-// What a hit did to its target.
-enum class eBattlePlayerBeHitType : int { none = 0, normalhit = 1, bati = 2, invincipal = 3 };
-struct PlayerHitResult {
-  eBattlePlayerBeHitType eBeHitType = eBattlePlayerBeHitType::none;
-};
 
 struct PlayerStatus {
   engine::Vector3 pos;

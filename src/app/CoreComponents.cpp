@@ -2,6 +2,7 @@
 
 #include "actor/ActorComponents.h"
 #include "actor/PlayerRootMotionCalc.h"
+#include "battle/BattleScene.h"
 #include "battle/ItemDropObj.h"
 #include "core/DelayToInvoke.h"
 #include "app/EngineFramework.h"
@@ -37,6 +38,7 @@ void RegisterCoreComponents(engine::Engine& eng) {
   reg.Register<LoadLevel>("LoadLevel");  // the loading screen between scenes
   RegisterSceneComponents(reg);    // colliders, cameras, scene parts and camera places
   RegisterDropComponents(reg);     // drop objects, their root and the flying pickups
+  RegisterBattleComponents(reg);   // the battle zone, the HUD and the public-effect container
   eng.resources().RegisterTemplate("Prefab/GameFramework", OneComponentTemplate<EngineFramework>("GameFramework"));
   PubAudioPlayer::Register(eng);  // its component type, fields and start-up template
   RegisterUIComponents(eng);      // the widget toolkit's and the form framework's types

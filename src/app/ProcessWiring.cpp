@@ -14,6 +14,9 @@
 #include "combat/UstateLuaBinding.h"
 #include "combat/UstateMgr.h"
 #include "actor/PlayerAttr.h"
+#include "battle/BattleScene.h"
+#include "battle/BattleStatistic.h"
+#include "scene/BattleMainCamCtrl.h"
 #include "core/GameAudio.h"
 #include "core/PubAudioPlayer.h"
 #include "core/RemoteLog.h"
@@ -317,15 +320,58 @@ void WireUstates() {
   };
   PlayerStateMgr::fnIsStunned = [](PlayerMain* p) { return p && p->mUstateMgr && p->mUstateMgr->mUstateAttr.bStun; };
   PlayerStateMgr::fnIsGrabbed = [](PlayerMain* p) { return p && p->mUstateMgr && p->mUstateMgr->mUstateAttr.bGrab; };
-  // The fight's roster: the characters of the player manager until the fight keeps its own.
+  // Auras go out through the fight, which hands their ustate to the characters it picks.
   Ustate::fnEmitAurora = [](PlayerMain* emitter, UstateAuroraTarget eTarg, int32_t id, float dur, float str, float radius) {
-    PlayerManager* players = PlayerManager::Cur();
-    if (!Battle::Cur() || !players) return;
-    std::vector<PlayerMain*> all;
-    for (int i = 0; i < players->GetPlayerCount(); ++i)
-      if (Player* pl = players->GetPlayerByIndex(i))
-        if (PlayerMain* c = pl->PlayerComponent()) all.push_back(c);
-    UstateMgr::EmitAurora(emitter, all, eTarg, id, dur, str, radius);
+    Battle* b = Battle::Cur();
+    if (b && emitter && emitter->mOwner)
+      b->EmitAurora(emitter->mOwner, static_cast<Battle::UstateAuroraTarget>(eTarg), id, dur, str, radius);
+  };
+  Battle::fnAddUstate = [](PlayerMain* p, int32_t id, float dur, float str, int32_t overlap, PlayerMain* caster) {
+    if (p && p->mUstateMgr) p->mUstateMgr->AddUstate(UstateStartParam{id, dur, str, overlap, caster, 0});
+  };
+}
+
+// The fight reaches the client, and the characters and camera rig reach the fight.
+void WireBattle() {
+  Battle::fnReturnToLastLobby = [] {
+    if (Client* client = Client::Cur()) client->ReturnToLastLobby();
+  };
+  Battle::fnDisconnectAndReturnToLogin = [] {
+    if (Client* client = Client::Cur()) client->DisconnectAndReturnToLogin();
+    if (PlatformInterface::bLoggedIn) PlatformInterface::DoLogout();
+  };
+  Player::fnNewStatistics = [](Player*) { return std::make_shared<BattleStatisticForPlayer>(); };
+  PlayerMain::fnBattleHoldsLogic = [] {
+    Battle* b = Battle::Cur();
+    return b && b->mHoldBattleLogic;
+  };
+  PlayerMain::fnBattleState = [] {
+    Battle* b = Battle::Cur();
+    return b ? static_cast<int>(b->mState) : 0;
+  };
+  // Only once a section has opened do the bounds hold the characters.
+  PlayerMain::fnMovableBounds = [](engine::Vector3& vMin, engine::Vector3& vMax) {
+    Battle* b = Battle::Cur();
+    auto* scene = b ? dynamic_cast<BattleScene*>(b->GetScene()) : nullptr;
+    if (!scene || !scene->bMoveBoundsInited) return false;
+    const engine::Bounds bb = scene->GetMovableBounds();
+    vMin = bb.min();
+    vMax = bb.max();
+    return true;
+  };
+  BattleMainCamCtrl::fnMainRolePos = [](engine::Vector3& p) {
+    Client* client = Client::Cur();
+    MainRole* me = client && client->mPlayerManager ? client->mPlayerManager->m_MainRole : nullptr;
+    PlayerMain* comp = me && me->PlayerGO() ? me->PlayerComponent() : nullptr;
+    if (!comp) return false;
+    p = comp->GetPos();
+    return true;
+  };
+  BattleMainCamCtrl::fnPlayerPos = [](Player* pl, engine::Vector3& p) {
+    PlayerMain* comp = pl && pl->PlayerGO() ? pl->PlayerComponent() : nullptr;
+    if (!comp) return false;
+    p = comp->GetPos();
+    return true;
   };
 }
 
@@ -366,4 +412,5 @@ void WireProcessServices() {
   WireMachines();
   WireScene();
   WireUstates();
+  WireBattle();  // the fight, its camera rig and the characters' view of it
 }

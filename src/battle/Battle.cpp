@@ -3,66 +3,774 @@
 #include <algorithm>
 #include <cmath>
 
+#include "actor/MainRole.h"
 #include "actor/PlayerMain.h"
 #include "actor/PlayerManager.h"
+#include "actor/PlayerBattleSkillMgr.h"
+#include "actor/PlayerSkillChain.h"
+#include "actor/PlayerStateMgr.h"
+#include "actor/PlayerTargetMgr.h"
+#include "battle/BattleScene.h"
+#include "battle/BattleSyncMgr.h"
+#include "battle/UIBattle.h"
+#include "core/ClientSettings.h"
 #include "core/LogMgr.h"
+#include "core/TextFormat.h"
+#include "data/GameLang.h"
+#include "ui/HUDInfo.h"
+#include "fx/HitEffectMgr.h"
+#include "item/SkillItem.h"
+#include "mode/BattlePubEffectContainer.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/Transform.h"
+#include "scene/CColliderManager.h"
+#include "scene/CamSlowMotionMgr.h"
+#include "scene/GroundSlopeCalc.h"
+#include "scene/SceneConfMgr.h"
+#include "scene/SceneManager.h"
+#include "scene/SceneNpcConf.h"
+#include "scene/SceneSections.h"
+#include "scene/SceneZone.h"
 
 namespace {
-// The log line of a stand-in mode's step: "<class>.<step> scene=<idx>".
-void LogModeStep(GameMode& mode, const char* step) {
-  LogMgr::Log(LogMgr::LOG_FUNCTION, mode.DebugOut() + "." + step + " scene=" + std::to_string(mode.SceneIdx()));
+PlayerManager* Players() { return PlayerManager::Cur(); }
+MainRole* Me() {
+  PlayerManager* p = Players();
+  return p ? p->m_MainRole : nullptr;
 }
+bool ActiveObject(const Player* pl) {
+  engine::GameObject* go = pl ? pl->PlayerGO() : nullptr;
+  return go && go->activeInHierarchy();
+}
+float HP(PlayerMain* c) { return c && !c->IsHPZero() ? 1.0f : 0.0f; }
 }  // namespace
 
-Battle::Battle(const Config::SceneBase::Item* row, const Msg::ChangeScene::Res* reply) : GameMode(row, reply) {}
+Battle::Battle(const Config::SceneBase::Item* row, const Msg::ChangeScene::Res* reply) : GameMode(row, reply) {
+  _Init();
+  if (row) mSceneAttr.reset();
+  if (row)
+    if (const auto* attr = SceneConfMgr::Instance().GetSceneAttr(row->cate())) mSceneAttr = *attr;
+}
+
+Battle::Battle() : GameMode(nullptr, nullptr) { _Init(); }
+
+Battle::~Battle() {
+  if (mScrObj) mScrObj->Release();
+}
+
+void Battle::_Init() {
+  mStatistics = std::make_unique<BattleStatistic>(this);
+  mSync = std::make_unique<BattleSyncMgr>(this);
+  // The kinds that synchronise make their receiver themselves: a base constructor cannot
+  // reach their MultiplayerMode.
+  if (MultiplayerMode() != eBattleMultiPlayerMode::none) mSyncRecv = std::make_unique<BattleSyncRecv>(this);
+  mBattleTimeEllaps = 0;
+  mHitEffMgr = std::make_unique<HitEffectMgr>();
+  mLogicRun = std::make_unique<SceneLogicRun>();
+  mLogicRun->Init(this);
+  mMachineRun.Init(this);
+  bStopBattleTime = false;
+  bPauseEverything = false;
+  mState = State::not_start;
+  if (mScrObj) mScrObj->Release();
+  mScrObj = std::make_unique<ScriptObject>("LuaBattle.new");
+}
 
 Battle* Battle::Cur() {
-  return dynamic_cast<Battle*>(GameMode::Cur());
+  if (auto* b = dynamic_cast<Battle*>(GameMode::Cur())) return b;
+  return sMiniBattle;
+}
+
+UIBattle* Battle::UI() {
+  Battle* b = Cur();
+  return b ? b->mUIBattle.Get() : nullptr;
+}
+
+const lua::LuaTable* Battle::mLuaClass() const {
+  if (!mScrObj || !mScrObj->GetTable().IsValid()) return nullptr;
+  return &mScrObj->GetTable();
+}
+
+void Battle::_CallLua(const char* sMember, const lua::LuaValues& args) {
+  if (!mScrObj) return;
+  mScrObj->CallMember(sMember, args);
+}
+
+BattleScene* Battle::_BattleScene() const { return dynamic_cast<BattleScene*>(mGameScene.get()); }
+
+Msg::SetEvent::Req Battle::_Ev(int32_t tp, int32_t arg) {
+  Msg::SetEvent::Req r;
+  r.set_evt(tp);
+  r.set_arg_a(arg);
+  return r;
+}
+
+void Battle::_Trace(const char* step) {
+  if (fnFrameTrace) fnFrameTrace(step);
 }
 
 void Battle::ConstructScene(const Config::SceneBase::Item& row, const Msg::ChangeScene::Res* reply) {
-  mGameScene = std::make_unique<GameScene>(row, reply);
+  if (mGameScene) return;
+  mGameScene = std::make_unique<BattleScene>(row, reply);
   mGameScene->mOwner = this;
   mGameScene->RegisterListener(this);
-  LogModeStep(*this, "ConstructScene");
 }
 
-void Battle::OnModeExit(GameMode* next) {
-  LogModeStep(*this, "OnModeExit");
-  GameMode::OnModeExit(next);
+void Battle_WorldBoss::ConstructScene(const Config::SceneBase::Item& row, const Msg::ChangeScene::Res* reply) {
+  if (mGameScene) return;
+  mGameScene = std::make_unique<WorldBossBattleScene>(row, reply);
+  mGameScene->mOwner = this;
+  mGameScene->RegisterListener(this);
+}
+
+// ---- lifecycle ----
+
+void Battle::OnSceneComplete() {
+  // The processor was initialised by the scene's build (once per built scene).
+  if (mGameScene) mGameScene->mSceneEventProc.DoInit(mGameScene->mSceneConf.idx(), mGameScene.get());
+  _CreateUIBattle();
+  if (UIBattle* ui = mUIBattle.Get()) ui->Init(this);
+  if (BattleScene* bs = _BattleScene()) bs->SetOpenSection(0);
+  InvokeSceneEvent(EVENT_ENTER_SECTION, 0);
+  GameMode::OnSceneComplete();
+  if (engine::Engine* eng = engine::Engine::Current()) {
+    if (!mPubEffContainer) mPubEffContainer = BattlePubEffectContainer::FindOrCreate();
+    (void)eng;
+  }
+  _InitMainRole();
+  mBattleTimeEllaps = 0;
+  nCurSummonNPCSerial = 10000;
+  mStatistics->Clear();
+  mHitEffMgr->OnSceneChanged();
+  SetHoldLogicForPlayers(true);
+  if (fnClearShoots) fnClearShoots(this);
+  if (UIBattle* ui = mUIBattle.Get()) ui->RefreshGoal();
+  _CallLua("OnSceneBuild");
+}
+
+void Battle::_InitMainRole() {
+  MainRole* me = Me();
+  if (!me) return;
+  engine::Vector3 pos;
+  if (mGameScene)
+    if (SceneZone* entrance = mGameScene->mEntrance.Get()) {
+      const engine::Vector3 c = entrance->transform()->position();
+      pos = GroundSlopeCalc::Instance().SnapToSlop({c.x, 0, c.z});
+    }
+  me->vInitPos = pos;
+  me->mParentMode = this;
+  me->mParamEx.bShowRide = false;
+  me->Build();
+}
+
+void Battle::OnPlayerComplete(Player* player) {
+  if (!player) return;
+  MainRole* me = Me();
+  if (player == me) {
+    if (UIBattle* ui = mUIBattle.Get()) ui->OnMainRoleCreated();
+    if (BattleScene* bs = _BattleScene(); bs && bs->mCamCtrl) bs->SetMainCamToMainPlayer(player);
+    _CallLua("OnMainRoleBuild");
+    InvokeSceneEvent(EVENT_MAINROLE_CREATE, 0);
+  } else if (!_IsNPC(player)) {
+    if (PlayerMain* comp = player->PlayerComponent()) _CallLua("OnOtherPlayerBuild", {lua::LuaValue::Object(comp)});
+  }
+  GameMode::OnPlayerComplete(player);
+}
+
+bool Battle::_IsNPC(const Player* pl) const { return fnIsNPC && fnIsNPC(pl); }
+
+void Battle::BattleStart() {
+  mState = State::run;
+  SetHoldLogicForPlayers(false);
+  if (UIBattle* ui = mUIBattle.Get()) ui->OnBattleStartOK();
+  for (Player* pl : GetEnumerator()) {
+    if (PlayerMain* comp = pl->PlayerComponent()) comp->NotifyBattleStart();
+    if (pl->mStatistics) pl->mStatistics->Clear();
+  }
+  bStopBattleTime = false;
+  bPauseEverything = false;
+  mRandCache.Rewind();
+  if (mGameScene) InvokeSceneEvent(EVENT_SCENE_START, 0);
+  mMachineRun.StartSceneMachine("Battle", mGameScene.get());
 }
 
 void Battle::Release() {
-  LogModeStep(*this, "Release");
   GameMode::Release();
+  if (mScrObj) mScrObj->Release();
+  mScrObj.reset();
+  if (mLogicRun) mLogicRun->ReleaseAll();
+  mLogicRun.reset();
+  if (mSyncRecv) mSyncRecv->Release();
+  mSyncRecv.reset();
 }
 
-void Battle::OnDisconnect() { LogModeStep(*this, "OnDisconnect"); }
+void Battle::OnModeExit(GameMode* next) {
+  mMachineRun.ReleaseAll();
+  GameMode::OnModeExit(next);
+}
 
-void Battle::OnReconnectSucc() { LogModeStep(*this, "OnReconnectSucc"); }
+// ---- the frame ----
 
-// The loss display for 0, 12 (lose) and 13 (time-out), the win display for any other status.
-void Battle::OnBattleResult(const Msg::PassLevel::Res& res, const ItemContainer& lstPassGain) {
-  const int32_t st = res.status();
-  const bool win = !(st == 0 || st == 12 || st == 13);
-  LogMgr::Log(LogMgr::LOG_FUNCTION, DebugOut() + ".OnBattleResult " + (win ? "win" : "lose") + " status=" +
-                                        std::to_string(st) + " gains=" + std::to_string(lstPassGain.Count()));
+void Battle::OnUpdate() {
+  engine::Engine* eng = engine::Engine::Current();
+  const float dt = eng ? eng->time().deltaTime : 0.0f;
+  GameModeTiming::fUpdateLogicDeltaTime = dt;
+  GameModeTiming::fUpdateVisualDeltaTime = dt;
+  if (bPauseEverything) return;
+  if (!mGameScene) return;
+  _Trace("Scene.Update");
+  mGameScene->Update();
+  if (!mGameScene->buildComplete) return;
+  _Trace("Sync.BeginFrame");
+  mSync->BeginFrame(dt);
+  _DoUpdateLogicFrame(dt);
+  _DoUpdateVisualFrame(dt);
+}
+
+void Battle::_DoUpdateLogicFrame(float fTime) {
+  _Trace("Logic.Clock");
+  if (!mHoldBattleLogic && !bStopBattleTime) mBattleTimeEllaps += fTime;
+  _Trace("Logic.Players");
+  _UpdatePlayerLogicFrame(fTime);
+  _Trace("Logic.NPCs");
+  if (fnUpdateNPCLogic) fnUpdateNPCLogic(this, fTime);
+  _Trace("Logic.Shoot");
+  if (fnUpdateShoot) fnUpdateShoot(this, fTime);
+  _Trace("Logic.Collider");
+  CColliderManager::Instance().Update();
+  _Trace("Logic.ForceField");
+  if (fnUpdateForceField) fnUpdateForceField(this, fTime);
+  _Trace("Logic.SceneLogic");
+  if (mLogicRun) mLogicRun->DoUpdate(fTime);
+  _Trace("Logic.Machine");
+  mMachineRun.DoUpdate(fTime);
+  _Trace("Logic.CountDown");
+  if (mEventAndContidion.bIsCountingDownAndKill) _CheckCountDown();
+}
+
+void Battle::_UpdatePlayerLogicFrame(float fTime) {
+  PlayerManager* players = Players();
+  if (!players) return;
+  std::vector<Player*> snapshot;
+  for (int i = 0; i < players->GetPlayerCount(); ++i) snapshot.push_back(players->GetPlayerByIndex(i));
+  for (Player* pl : snapshot) {
+    if (!pl || players->GetPlayer(pl->i64ID()) != pl || pl->bRemoveFromMainLogic) continue;
+    if (pl->bDirty) pl->Build();
+    if (ActiveObject(pl))
+      if (PlayerMain* comp = pl->PlayerComponent()) comp->OnUpdateLogic(fTime);
+  }
+  std::vector<int64_t> leaving;
+  for (int i = 0; i < players->GetPlayerCount(); ++i)
+    if (Player* pl = players->GetPlayerByIndex(i); pl && pl->bRemoveFromMainLogic) leaving.push_back(pl->i64ID());
+  for (int64_t id : leaving) players->RemovePlayer(id);
+}
+
+void Battle::_DoUpdateVisualFrame(float fTime) {
+  _Trace("Visual.HitEffect");
+  mHitEffMgr->Update(fTime);
+  _Trace("Visual.DeadNPCs");
+  for (size_t i = 0; i < mDeadNPCs.size(); ++i) {
+    Player* dead = mDeadNPCs[i];
+    if (!dead) continue;
+    dead->Update(fTime);
+    if (!ActiveObject(dead) && fnReleaseDeadNPC) fnReleaseDeadNPC(this, dead);
+  }
+  std::erase_if(mDeadNPCs, [](Player* p) { return !p || !ActiveObject(p); });
+  _Trace("Visual.PubEffect");
+  if (BattlePubEffectContainer* c = mPubEffContainer.Get()) c->DoUpdate(fTime);
+  _Trace("Visual.Players");
+  _UpdatePlayerVisualFrame(fTime);
+}
+
+void Battle::_UpdatePlayerVisualFrame(float fTime) {
+  for (Player* pl : GetEnumerator()) {
+    if (pl->bRemoveFromMainLogic || !ActiveObject(pl)) continue;
+    if (PlayerMain* comp = pl->PlayerComponent()) comp->OnUpdateVisual(fTime);
+  }
+}
+
+void Battle::OnLateUpdate() {
+  _Trace("Late.SyncEndFrame");
+  mSync->EndFrame();
+  _Trace("Late.Spawners");
+  if (fnLateUpdateNPCs) fnLateUpdateNPCs(this);
+  GameMode::OnLateUpdate();
+  _Trace("Late.Scene");
+  if (BattleScene* bs = _BattleScene()) bs->DoLateUpdate();
+  _Trace("Late.InfoBoards");
+  for (Player* pl : GetEnumerator())
+    if (pl->PlayerGO())
+      if (PlayerMain* comp = pl->PlayerComponent()) comp->UpdateInfoBoard();
+}
+
+// ---- hold, pause, goals ----
+
+void Battle::SetHoldLogicForPlayers(bool bHold) {
+  mHoldBattleLogic = bHold;
+  if (!bHold) return;
+  for (Player* pl : GetEnumerator()) {
+    PlayerMain* comp = pl->PlayerComponent();
+    if (!comp || !comp->mStateMgr) continue;
+    const int st = comp->mStateMgr->GetCurState();
+    if (st == 11 || PlayerStateMgr::IsAttackState(st)) comp->mStateMgr->SetStateByType(10);
+  }
+}
+
+float Battle::GetBattleTimeScale() const {
+  return (mHoldBattleLogic || bStopBattleTime || bPauseEverything) ? 0.0f : 1.0f;
+}
+
+void Battle::SetCountDownKillEvent(int32_t durationMS, int32_t nKillCount, int32_t nFinishEvent, int32_t nFailEvent,
+                                   const std::string& sDisplay) {
+  EventAndConditionEx& g = mEventAndContidion;
+  if (g.bIsCountingDownAndKill) {
+    LogMgr::LogWarning(LogMgr::LOG_BATTLE, GameLang::GetText(218));
+    return;
+  }
+  if (mState == State::end) return;
+  g.bIsCountingDownAndKill = true;
+  g.fCountDownDuration = static_cast<float>(durationMS) * 0.001f;
+  g.nCountKillNum = nKillCount;
+  g.nCountDownKillFinishEvent = nFinishEvent;
+  g.nCountDownKillFailEvent = nFailEvent;
+  g.fCountDownStartTime = mBattleTimeEllaps;
+  g.sEndnDesc = sDisplay;
+  if (UIBattle* ui = mUIBattle.Get()) ui->RefreshGoal();
+}
+
+void Battle::SetKillGroupCountEvent(int32_t nCount, int32_t nFinishEvent, const std::string& sDisplay) {
+  EventAndConditionEx& g = mEventAndContidion;
+  if (g.bIsCountingKillGroup) {
+    LogMgr::LogWarning(LogMgr::LOG_BATTLE, "SetKillGroupCountEvent Err");
+    return;
+  }
+  if (mState == State::end) return;
+  g.bIsCountingKillGroup = true;
+  g.nCountKillGroupNum = nCount;
+  g.nCountKillGroupFinishEvent = nFinishEvent;
+  g.sEndnDesc = sDisplay;
+  if (UIBattle* ui = mUIBattle.Get()) ui->RefreshGoal();
+}
+
+void Battle::_CheckCountDown() {
+  EventAndConditionEx& g = mEventAndContidion;
+  if (mBattleTimeEllaps <= g.fCountDownStartTime + g.fCountDownDuration) return;
+  InvokeSceneEvent(g.nCountDownKillFailEvent, 0);
+  g.bIsCountingDownAndKill = false;
+}
+
+void Battle::ShowDialog(int32_t nDialogId) {
+  if (nDialogId != 0) SetHoldLogicForPlayers(true);
+  if (UIBattle* ui = mUIBattle.Get()) ui->ShowBattleDialog(nDialogId);
+}
+
+void Battle::InvokeSceneEvent(int32_t tp, int32_t arg) {
+  BattleScene* bs = _BattleScene();
+  if (!bs) return;
+  bs->mSceneEventProc.MsgInput(_Ev(tp, arg));
+}
+
+void Battle::InvokeSceneEventForce(int32_t tp, int32_t arg) {
+  BattleScene* bs = _BattleScene();
+  if (!bs) return;
+  bs->mSceneEventProc.InvokeEventForce(_Ev(tp, arg));
+}
+
+// ---- HUD ----
+
+void Battle::_CreateUIBattle() {
+  engine::Engine* eng = engine::Engine::Current();
+  if (!eng || mUIBattle) return;
+  const int gui = eng->physics().NameToLayer("GUI");
+  engine::Camera* cam = gui < 0 ? nullptr : engine::Camera::FindForLayer(*eng, gui);
+  if (!cam) return;
+  mUIBattle = UIBattle::Load(cam->transform());
+}
+
+// ---- characters ----
+
+std::vector<Player*> Battle::GetEnumerator() const {
+  std::vector<Player*> out;
+  if (PlayerManager* players = Players())
+    for (int i = 0; i < players->GetPlayerCount(); ++i)
+      if (Player* p = players->GetPlayerByIndex(i)) out.push_back(p);
+  if (fnNPCs)
+    for (Player* p : fnNPCs(this))
+      if (p) out.push_back(p);
+  return out;
+}
+
+PlayerMain* Battle::GetSelfPlayer() const {
+  MainRole* me = Me();
+  return me ? me->PlayerComponent() : nullptr;
+}
+
+namespace {
+template <class Pred>
+PlayerList LivingWhere(const std::vector<Player*>& all, Pred pred) {
+  PlayerList out;
+  for (Player* p : all) {
+    PlayerMain* c = p->PlayerComponent();
+    if (c && HP(c) > 0 && pred(p)) out.push_back(c);
+  }
+  return out;
+}
+}  // namespace
+
+PlayerList Battle::GetAllPlayers() const {
+  return LivingWhere(GetEnumerator(), [](Player*) { return true; });
+}
+PlayerList Battle::GetAllNPCs() const {
+  return LivingWhere(GetEnumerator(), [this](Player* p) { return _IsNPC(p); });
+}
+PlayerList Battle::GetAllEnemys() const {
+  return LivingWhere(GetEnumerator(), [](Player* p) { return p->nTeam != 1; });
+}
+PlayerList Battle::GetAllAllys() const {
+  return LivingWhere(GetEnumerator(), [](Player* p) { return p->nTeam == 1; });
+}
+
+PlayerMain* Battle::GetBoss() const {
+  if (!fnIsBoss) return nullptr;
+  for (PlayerMain* c : GetAllNPCs())
+    if (fnIsBoss(c)) return c;
+  return nullptr;
+}
+
+PlayerMain* Battle::GetPlayerByID(int64_t id) const {
+  for (Player* p : GetEnumerator())
+    if (p->i64ID() == id) return p->PlayerGO() ? p->PlayerComponent() : nullptr;
+  return nullptr;
+}
+
+PlayerMain* Battle::GetNPCBySerial(int32_t serial) const {
+  if (!fnSpawnSerial) return nullptr;
+  for (PlayerMain* c : GetAllNPCs())
+    if (fnSpawnSerial(c) == serial) return c;
+  return nullptr;
+}
+
+PlayerList Battle::GetNPCListByGroup(int32_t group) const {
+  PlayerList out;
+  if (!fnSpawnGroup) return out;
+  for (Player* p : GetEnumerator())
+    if (_IsNPC(p))
+      if (PlayerMain* c = p->PlayerComponent(); c && fnSpawnGroup(c) == group) out.push_back(c);
+  return out;
+}
+
+int32_t Battle::GetNPCGroupRemain(int32_t group) const {
+  int32_t n = 0;
+  for (PlayerMain* c : GetNPCListByGroup(group))
+    if (!c->IsHPZero()) ++n;
+  return n;
+}
+
+PlayerList Battle::GetPlayerListBySummoner(int64_t summoner) const {
+  PlayerList out;
+  if (!fnSummonerID) return out;
+  for (Player* p : GetEnumerator())
+    if (PlayerMain* c = p->PlayerComponent(); c && c->IsValidTarget() && fnSummonerID(c) == summoner) out.push_back(c);
+  return out;
+}
+
+int32_t Battle::GetPlayerCountBySummoner(int64_t summoner) const {
+  return static_cast<int32_t>(GetPlayerListBySummoner(summoner).size());
+}
+
+PlayerMain* Battle::GetLastDeadNPC() const {
+  return mDeadNPCs.empty() || !mDeadNPCs.back() ? nullptr : mDeadNPCs.back()->PlayerComponent();
+}
+
+PlayerMain* Battle::ScanOneTarget(int32_t team, float px, float pz, float ex, float ez, const std::string& sSort) {
+  struct Cand {
+    PlayerMain* c;
+    float d;
+  };
+  std::vector<Cand> cands;
+  for (Player* p : GetEnumerator()) {
+    PlayerMain* c = p->PlayerComponent();
+    if (!c || !p->PlayerGO() || !c->IsValidTarget() || p->nTeam != team) continue;
+    const engine::Vector3 pos = c->GetPos();
+    if (std::fabs(pos.x - px) > ex || std::fabs(pos.z - pz) > ez) continue;
+    if (sSort != "random" && sSort != "nearest") return c;
+    cands.push_back({c, std::sqrt((pos.x - px) * (pos.x - px) + (pos.z - pz) * (pos.z - pz))});
+  }
+  if (cands.empty()) return nullptr;
+  if (cands.size() == 1) return cands[0].c;
+  if (sSort == "random") return cands[static_cast<size_t>(mRandCache.RangeI(0, static_cast<int32_t>(cands.size())))].c;
+  PlayerMain* best = nullptr;
+  float bound = 999;
+  for (const Cand& c : cands)
+    if (c.d < bound) {
+      bound = c.d;
+      best = c.c;
+    }
+  return best;
+}
+
+int32_t Battle::GetTotalSectionCount() const {
+  BattleScene* bs = _BattleScene();
+  SceneSections* sec = bs ? bs->mSections.Get() : nullptr;
+  if (!sec || sec->SectionCount() == 0) return 0;
+  int32_t left = 0;
+  const auto& runs = bs->mSceneEventProc.lstEvRun;
+  for (auto it = runs.rbegin(); it != runs.rend(); ++it)
+    if (it->conf && it->conf->action_type() == EVENT_OPEN_SECTION) {
+      left = it->conf->action_arg() + 1;
+      break;
+    }
+  return std::min(sec->SectionCount(), left);
+}
+
+// ---- spawning ----
+
+int32_t Battle::SpawnNPC(int32_t npcidx, int32_t group, int32_t level, engine::Vector3 pos, int32_t face) {
+  if (mSync->IsSyncPassive()) return 0;
+  Config::SceneNPC::Item row;
+  row.set_npcidx(npcidx);
+  row.set_cellx(pos.x);
+  row.set_cellz(pos.z);
+  row.set_postype("p");
+  row.set_group_id(group);
+  row.set_level(std::to_string(level));
+  row.set_serial(++nCurSummonNPCSerial);
+  row.set_face(face);
+  PlayerMain* npc = SpawnNPCAndSend(row);
+  return npc && fnSpawnSerial ? fnSpawnSerial(npc) : 0;
+}
+
+int32_t Battle::SpawnNPCSummon(int32_t npcidx, int32_t group, int32_t level, engine::Vector3 pos, int32_t face,
+                               int64_t summoner) {
+  const int32_t serial = SpawnNPC(npcidx, group, level, pos, face);
+  if (serial != 0 && fnSetSummoner)
+    if (PlayerMain* c = GetNPCBySerial(serial)) fnSetSummoner(c, summoner);
+  return serial;
+}
+
+PlayerMain* Battle::SpawnNPCAndSend(const Config::SceneNPC::Item& row) {
+  if (mSync->IsSyncPassive() || !fnSpawnSceneNPC) return nullptr;
+  PlayerMain* npc = fnSpawnSceneNPC(this, row);
+  if (npc && mSync->IsSyncActive()) mSync->Push(12);  // BS_SPAWN_NPC
+  return npc;
+}
+
+int32_t Battle::SpawnNPCInSceneNPC(int32_t serial) {
+  const Config::SceneNPC::Item* row = SceneNpcConf::Instance().GetNPC(SceneIdx(), serial);
+  if (!row) return 0;
+  PlayerMain* npc = SpawnNPCAndSend(*row);
+  return npc && fnSpawnSerial ? fnSpawnSerial(npc) : 0;
+}
+
+int32_t Battle::SpawnAndSendSync(const Config::SceneNPC::Item& row) {
+  const std::optional<std::string> found = fnNPCRoleType ? fnNPCRoleType(row.npcidx()) : std::nullopt;
+  if (!found) {
+    HUDInfo::ShowErrorMsg(TextFormat::FormatData(GameLang::GetText(220), row.npcidx()));
+    return 0;
+  }
+  const std::string& type = *found;
+  if (type == "obj") return fnSpawnSceneObj && !mSync->IsSyncPassive() ? fnSpawnSceneObj(this, row) : 0;
+  if (type == "npcp") {
+    PlayerMain* p = SpawnNPCPAndSend(row);
+    return p && fnSpawnSerial ? fnSpawnSerial(p) : 0;
+  }
+  PlayerMain* npc = SpawnNPCAndSend(row);
+  return npc && fnSpawnSerial ? fnSpawnSerial(npc) : 0;
+}
+
+PlayerMain* Battle::SpawnNPCPAndSend(const Config::SceneNPC::Item& row) {
+  if (mSync->IsSyncPassive() || !fnSpawnNPCP) return nullptr;
+  PlayerMain* p = fnSpawnNPCP(this, row);
+  if (p && mSync->IsSyncActive()) mSync->Push(14);  // BS_SPAWN_NPCP
+  return p;
+}
+
+PlayerMain* Battle::CreateHiddenNPC(int32_t npcidx, int32_t level, float fStrength) {
+  if (mSync->IsSyncPassive() || !fnCreateHiddenNPC) return nullptr;
+  const int64_t id = ++nCurSummonNPCSerial;
+  PlayerMain* c = fnCreateHiddenNPC(this, id, npcidx, static_cast<float>(level), fStrength);
+  if (c && mSync->IsSyncActive()) mSync->Push(12);  // BS_SPAWN_NPC, hidden
+  return c;
+}
+
+engine::GameObject* Battle::SpawnPubEffect(const std::string& sRes, engine::Vector3 pos) {
+  if (mSync->IsSyncPassive()) return nullptr;
+  engine::GameObject* go = SpawnPubEffect_Sync(sRes, pos);
+  if (go && mSync->IsSyncActive()) mSync->Push(17);  // BS_SPAWN_EFF
+  return go;
+}
+
+engine::GameObject* Battle::SpawnPubEffect_Sync(const std::string& sRes, engine::Vector3 pos) {
+  BattlePubEffectContainer* c = mPubEffContainer.Get();
+  engine::Engine* eng = engine::Engine::Current();
+  if (!c || sRes.empty() || !eng) return nullptr;
+  if (!engine::IsSafeRelativePath(sRes)) {
+    LogMgr::LogError(LogMgr::LOG_FUNCTION, "Refused effect name: " + sRes);
+    return nullptr;
+  }
+  std::shared_ptr<engine::Template> t = eng->resources().LoadTemplate(sRes);
+  engine::GameObject* go = eng->Instantiate(t);
+  if (!go) return nullptr;
+  go->transform()->SetPosition(pos);
+  c->RefPubEffect(go);
+  return go;
+}
+
+void Battle::SetBlockerZone(int32_t zid, bool bEnable) {
+  if (mGameScene) mGameScene->SetBlockerZone(zid, bEnable);
+}
+
+void Battle::RepositionCameraRef(float y, float z) {
+  if (BattleScene* bs = _BattleScene()) bs->RepositionCameraRef(y, z);
+}
+
+void Battle::CutScene(int32_t nSceneIdx, const std::string& sSceneModel, const std::string& sCutScene,
+                      int32_t nStartSection) {
+  if (BattleScene* bs = _BattleScene()) bs->StartCutScene(nSceneIdx, sSceneModel, sCutScene, nStartSection);
+}
+
+// ---- deaths ----
+
+void Battle::PostProcPlayerDead(Player* pl) {
+  if (!pl || pl->bRemoveFromMainLogic) return;
+  PlayerMain* dc = pl->PlayerComponent();
+  PlayerMain* kc = dc && dc->mTargetMgr ? dc->mTargetMgr->GetLastAttacker() : nullptr;
+  Player* killer = kc ? kc->mOwner : nullptr;
+  mStatistics->OnPlayerKill(killer, pl);
+  if (UIBattle* ui = mUIBattle.Get()) ui->NotifyPlayerDead(pl);
+  if (_IsNPC(pl) && fnNPCs) {
+    pl->bRemoveFromMainLogic = true;
+    if (std::find(mDeadNPCs.begin(), mDeadNPCs.end(), pl) == mDeadNPCs.end()) mDeadNPCs.push_back(pl);
+    PlayerMain* comp = pl->PlayerComponent();
+    const int32_t group = comp && fnSpawnGroup ? fnSpawnGroup(comp) : 0;
+    bool alive = false;
+    for (Player* p : fnNPCs(this))
+      if (p && !p->bRemoveFromMainLogic && p->PlayerComponent() && fnSpawnGroup &&
+          fnSpawnGroup(p->PlayerComponent()) == group)
+        alive = true;
+    if (!alive && !_CheckHasNPCWillBorn(group)) _OnNPCGroupCleared(group, pl);
+    InvokeSceneEvent(EVENT_NPC_DIE, comp && fnSpawnSerial ? fnSpawnSerial(comp) : 0);
+    InvokeSceneEvent(EVENT_NPC_DIE_COUNT, mStatistics->m_nSelfTeamKillCount);
+  }
+  if (kc && fnNotifyKill) fnNotifyKill(kc);
+}
+
+bool Battle::_CheckHasNPCWillBorn(int32_t group) const {
+  BattleScene* bs = _BattleScene();
+  if (!bs) return false;
+  for (const auto& run : bs->mSceneEventProc.lstEvRun) {
+    if (run.stat != SceneEventProc::eSceneEventRunStatus::wait || !run.conf) continue;
+    if (run.conf->action_type() != EVENT_NPC_BORN) continue;
+    const Config::SceneNPC::Item* row = SceneNpcConf::Instance().GetNPC(SceneIdx(), run.conf->action_arg());
+    if (row && row->group_id() == group) return true;
+  }
+  return false;
+}
+
+void Battle::_OnNPCGroupCleared(int32_t nGroup, Player* /*lastNpc*/) { InvokeSceneEvent(EVENT_GROUP_OFF, nGroup); }
+
+void Battle::NotifyPlayerWake(Player* pl, bool bWakeStart) {
+  if (UIBattle* ui = mUIBattle.Get()) ui->NotifyPlayerWake(pl, bWakeStart);
+}
+
+void Battle::InstantKill(PlayerMain* pl) {
+  if (!pl || pl->IsSyncPassive() || !pl->mOwner || !_IsNPC(pl->mOwner)) return;
+  if (fnForceDie) fnForceDie(pl);
+  PostProcPlayerDead(pl->mOwner);
+  if (pl->IsSyncActive()) mSync->Push(10);  // BS_KILL
+}
+
+void Battle::InstantKillQuiet(PlayerMain* pl) {
+  if (!pl || !pl->mOwner || pl->IsSyncPassive()) return;
+  Player* owner = pl->mOwner;
+  const bool active = pl->IsSyncActive();
+  owner->Release(false);
+  if (fnRemoveNPC) fnRemoveNPC(this, owner);
+  PostProcPlayerDead(owner);
+  if (active) mSync->Push(10);  // BS_KILL
+}
+
+void Battle::InstantKillAEnemy() {
+  for (Player* p : GetEnumerator())
+    if (p->nTeam != 1) {
+      InstantKill(p->PlayerComponent());
+      return;
+    }
+}
+
+void Battle::DestroyAllEnemyQuiet() {
+  if (fnNPCs) {
+    std::vector<Player*> enemies;
+    for (Player* p : fnNPCs(this))
+      if (p && p->nTeam != 1) enemies.push_back(p);
+    for (auto it = enemies.rbegin(); it != enemies.rend(); ++it) {
+      (*it)->Release(false);
+      if (fnRemoveNPC) fnRemoveNPC(this, *it);
+    }
+  }
+  for (Player* dead : mDeadNPCs)
+    if (dead && fnReleaseDeadNPC) fnReleaseDeadNPC(this, dead);
+  mDeadNPCs.clear();
+}
+
+void Battle::OnCutSceneBuilding() {
+  DestroyAllEnemyQuiet();
+  if (BattlePubEffectContainer* c = mPubEffContainer.Get()) c->ForceClear();
+  if (fnClearShoots) fnClearShoots(this);
+  if (fnPetsAside) fnPetsAside(this);
+}
+
+// ---- combat ----
+
+void Battle::EmitAurora(Player* caster, UstateAuroraTarget kind, int32_t nUstateId, float fDuration, float fStrength,
+                        float fRadius) {
+  if (!caster || fRadius <= 0 || nUstateId == 0) return;
+  PlayerMain* cc = caster->PlayerComponent();
+  if (!cc) return;
+  const engine::Vector3 cp = cc->GetPos();
+  for (Player* p : GetEnumerator()) {
+    PlayerMain* c = p->PlayerComponent();
+    if (!c || !ActiveObject(p) || c->IsHPZero()) continue;
+    const bool same = p->nTeam == caster->nTeam, self = p == caster;
+    bool pick = false;
+    switch (kind) {
+      case UstateAuroraTarget::ally: pick = same; break;
+      case UstateAuroraTarget::allyExceptSelf: pick = same && !self; break;
+      case UstateAuroraTarget::enemy: pick = !same; break;
+      case UstateAuroraTarget::all: pick = true; break;
+      case UstateAuroraTarget::allExceptSelf: pick = !self; break;
+    }
+    if (!pick) continue;
+    const engine::Vector3 q = c->GetPos();
+    const float dx = q.x - cp.x, dz = q.z - cp.z;
+    if (std::sqrt(dx * dx + dz * dz) > fRadius) continue;
+    if (fnAddUstate) fnAddUstate(c, nUstateId, fDuration, fStrength, 1, cc);
+  }
+}
+
+float Battle::CanMoveDistance(engine::Vector3 pos, int32_t face) {
+  if (!mGameScene) return 0;
+  const engine::Bounds b = mGameScene->GetMovableBounds();
+  const float margin = ClientSettings::Instance().fMoveBoundsMargin;
+  if (face == 2) return b.max().x - pos.x - margin;
+  if (face == 1) return pos.x - b.min().x - margin;
+  return 0;
 }
 
 bool Battle::CheckCollideWithPlayer(PlayerMain* pl, float fHalfWidth, float fMoveMargin, float fDeltaMove,
                                     float& fDistance) {
   fDistance = 99999;
-  PlayerManager* players = PlayerManager::Cur();
-  if (!pl || !pl->mOwner || !players || std::fabs(fDeltaMove) <= 0.001f) return false;
+  if (!pl || !pl->mOwner || std::fabs(fDeltaMove) <= 0.001f) return false;
   const engine::Vector3 p = pl->GetPos();
   const float lo = p.x + std::min(fDeltaMove, 0.0f) - fMoveMargin, hi = p.x + std::max(fDeltaMove, 0.0f) + fMoveMargin;
   bool hit = false;
-  for (int i = 0; i < players->GetPlayerCount(); ++i) {
-    Player* other = players->GetPlayerByIndex(i);
-    PlayerMain* oc = other ? other->PlayerComponent() : nullptr;
+  for (Player* other : GetEnumerator()) {
+    PlayerMain* oc = other->PlayerComponent();
     if (!oc || oc == pl || other->i64ID() == pl->GetID() || other->nTeam == pl->mOwner->nTeam) continue;
-    if (!oc->gameObject() || !oc->gameObject()->activeInHierarchy()) continue;
+    if (!ActiveObject(other)) continue;
     const engine::Vector3 q = oc->GetPos();
     if (q.x < lo || q.x > hi || std::fabs(q.y - p.y) >= 2 || std::fabs(q.z - p.z) > fHalfWidth) continue;
     const float gap = fDeltaMove > 0 ? q.x - p.x : p.x - q.x;
@@ -70,4 +778,93 @@ bool Battle::CheckCollideWithPlayer(PlayerMain* pl, float fHalfWidth, float fMov
     hit = true;
   }
   return hit;
+}
+
+float Battle::_EvaluateSkillDamage(const SkillItem* skill) {
+  if (!skill) return 0;
+  const float star = static_cast<float>(skill->src.star());
+  const float level = static_cast<float>(skill->src.lvl());
+  return (1 + 0.2f * star) * (1 + 2 * (level - 1) / 29);
+}
+
+float Battle::_EvaluateAllSkillDamageMul(PlayerMain* pl) const {
+  if (!pl || !pl->mBattleSkills) return 1;
+  float sum = 0;
+  int n = 0;
+  for (int i : {1, 2})
+    if (PlayerSkillChain* ch = pl->mBattleSkills->GetChainByIndex(i))
+      for (const auto& sk : ch->arSkills) {
+        sum += _EvaluateSkillDamage(sk.get());
+        ++n;
+      }
+  return n == 0 ? 1.0f : sum / static_cast<float>(n);
+}
+
+std::optional<PlayerHitResult> Battle::PlayerForceBehit_Sync(PlayerMain* target, int32_t nHitPro, SkillItem* skill,
+                                                             PlayerMain* attacker) {
+  if (!skill && attacker && attacker->mBattleSkills) skill = attacker->mBattleSkills->GetLastSkill().get();
+  if (!fnHitPlayer) return std::nullopt;
+  return fnHitPlayer(attacker, target, nHitPro, skill);
+}
+
+void Battle::PlayerForceBehit(PlayerMain* target, int32_t nHitPro, SkillItem* skill, PlayerMain* attacker,
+                              float /*fDamageScale*/) {
+  if (!target) return;
+  const std::optional<PlayerHitResult> res = PlayerForceBehit_Sync(target, nHitPro, skill, attacker);
+  if (res && res->eBeHitType != eBattlePlayerBeHitType::none && Me() && mSync->IsInUse()) mSync->Push(4);  // BS_HIT
+}
+
+ShootObj* Battle::CreateShoot(PlayerMain* attacker, int32_t nShootId, engine::Vector3 vPos, engine::Vector3 vDir,
+                              PlayerMain* target) {
+  if (attacker ? attacker->IsSyncPassive() : mSync->IsSyncPassive()) return nullptr;
+  return fnCreateShoot ? fnCreateShoot(this, attacker, nShootId, vPos, vDir, target) : nullptr;
+}
+
+void Battle::RemoveASceneObj(const std::string& sTag) {
+  if (fnRemoveASceneObj) fnRemoveASceneObj(this, sTag);
+}
+
+// ---- result and exit ----
+
+// The loss display for 0, 12 (lose) and 13 (time-out), the win display for any other status.
+void Battle::OnBattleResult(const Msg::PassLevel::Res& res, const ItemContainer& lstPassGain) {
+  const int32_t st = res.status();
+  const bool win = !(st == 0 || st == 12 || st == 13);
+  LogMgr::Log(LogMgr::LOG_FUNCTION, DebugOut() + ".OnBattleResult " + (win ? "win" : "lose") + " status=" +
+                                        std::to_string(st) + " gains=" + std::to_string(lstPassGain.Count()));
+  UIBattle* ui = mUIBattle.Get();
+  if (!ui) return;
+  if (win) ui->DisplayWin(res, lstPassGain);
+  else ui->DisplayLose(res, lstPassGain);
+}
+
+void Battle::ReturnToLobby(int32_t eReturnType) {
+  if (SceneIdx() == ClientSettings::Instance().nNewbieSceneIdx) SceneManager::Instance().ReqChangeScene(991000);
+  else if (fnReturnToLastLobby) fnReturnToLastLobby();
+  CamSlowMotionMgr::Instance().Reset();
+  _CallLua("ReturnToLobby", {lua::LuaValue(eReturnType)});
+}
+
+void Battle::ReturnToViceLobby() { SceneManager::Instance().ReqChangeScene(991001); }
+
+void Battle::DirectGoToNextBattle() { CamSlowMotionMgr::Instance().Reset(); }
+
+void Battle::OnDisconnect() {
+  if (UIBattle* ui = mUIBattle.Get()) {
+    ui->ShowDisconnect();
+    return;
+  }
+  if (fnDisconnectAndReturnToLogin) fnDisconnectAndReturnToLogin();
+}
+
+void Battle::OnReconnectSucc() {
+  GameMode::OnReconnectSucc();
+  if (fnReturnToLastLobby) fnReturnToLastLobby();
+}
+
+// ---- the PVE fight's start ----
+
+void Battle_PVE::OnSceneComplete() {
+  Battle::OnSceneComplete();
+  if (bAutoStartBattle) BattleStart();
 }

@@ -5,6 +5,7 @@
 
 #include "platform/engine/Camera.h"
 #include "platform/engine/Physics.h"
+#include "scene/BattleMainCamCtrl.h"
 #include "scene/CamPlace.h"
 #include "scene/CamShake.h"
 #include "scene/GameSceneModel.h"
@@ -25,6 +26,7 @@ void RegisterSceneComponents(engine::ComponentRegistry& reg) {
   reg.RegisterWithFields<CamPlace>("CamPlace");
   reg.RegisterWithFields<CamTarget>("CamTarget");
   reg.Register<MainCamDirector>("MainCamDirector");
+  reg.RegisterWithFields<BattleMainCamCtrl>("BattleMainCamCtrl");  // the fight's side-view camera rig
   reg.Register<CamAspectRatioAdjust>("CamAspectRatioAdjust")
       .Field("bAddBlackBorderOnTopBottom", &CamAspectRatioAdjust::bAddBlackBorderOnTopBottom)
       .Field("bAdjustFOVIfTooWide", &CamAspectRatioAdjust::bAdjustFOVIfTooWide);

@@ -60,7 +60,7 @@ class SceneZone : public engine::Component, public engine::TriggerReceiver {
   void Start() override { m_EllapsSinceStartup = 0; }
   void OnEnable() override { m_EllapsSinceStartup = 0; }
   void Update() override;
-  void _OnPlayerSelfEnterZone();
+  virtual void _OnPlayerSelfEnterZone();
 };
 
 // A trigger zone with nothing of its own.

@@ -61,6 +61,12 @@ constexpr const char* kUstates = R"(
   <Ustate id="33"><Logic type="Grab" /></Ustate>
   <Ustate id="34"><Logic type="HPFSkillOT" ValueConst="-0.1" /></Ustate>
   <Ustate id="35"><Logic type="HPRatioOT" ValueConst="0.01" /></Ustate>
+  <Ustate id="36"><Aurora Ustate="31" Str="0.5" Dur="4" Interval="0.1" Radius="2" Target="Enemy" /></Ustate>
+  <Ustate id="37"><Aurora Ustate="31" Str="0.5" Dur="4" Interval="0.1" Radius="2" Target="Ally" /></Ustate>
+  <Ustate id="38"><Aurora Ustate="31" Str="0.5" Dur="4" Interval="0.1" Radius="2" Target="AllyNoSelf" /></Ustate>
+  <Ustate id="39"><Aurora Ustate="31" Str="0.5" Dur="4" Interval="0.1" Radius="3" Target="All" /></Ustate>
+  <Ustate id="47"><Aurora Ustate="31" Str="0.5" Dur="4" Interval="0.1" Radius="2" Target="AllNoSelf" /></Ustate>
+  <Ustate id="48"><Aurora Ustate="31" Str="0.5" Dur="4" Interval="0.1" Radius="0" Target="All" /></Ustate>
   <Ustate id="30"><Logic type="Bati" /><Aurora Ustate="31" Str="0.5" Dur="4" Radius="1" Target="Ally" /></Ustate>
   <Ustate id="31"><Logic type="DRatio" ValueConst="0.1" /></Ustate>
   <Ustate id="32"><Logic type="ActSC" ValueConst="-0.5" /></Ustate>
@@ -109,6 +115,9 @@ class UstateFightTest : public ClientTest {
     LoginAsHero();
     ChangeScene(122, 9001);
     ASSERT_NE(Battle::Cur(), nullptr);
+    // The fight waits for a scene this test does not ship, so it neither steps nor builds its
+    // characters: the test builds the hero and steps the parts itself.
+    if (!me()->PlayerComponent()) me()->Build();
     comp = me()->PlayerComponent();
     ASSERT_NE(comp, nullptr);
     ASSERT_NE(comp->mUstateMgr, nullptr) << "the character's parts include its ustate manager";
@@ -148,6 +157,25 @@ class UstateFightTest : public ClientTest {
     others.push_back({std::move(pl), c});
     return c;
   }
+
+  // A character of the fight's roster, built from the character template, with 100 HP.
+  PlayerMain* Fighter(int team, V3 pos) {
+    Def::Role r;
+    r.set_id(2000 + int64_t(++fighters));
+    r.set_name("f" + std::to_string(fighters));
+    Player* pl = client().mPlayerManager->Spawn(r, client().curGameMode());
+    EXPECT_NE(pl, nullptr);
+    if (!pl) return nullptr;
+    pl->SetPlayerTeam(team);
+    pl->Build();
+    PlayerMain* c = pl->PlayerComponent();
+    EXPECT_NE(c, nullptr);
+    if (!c) return nullptr;
+    c->mPlayerAttr->OverrideBattleAttr(10, 100, 10, 0, 0, 0, 0);
+    c->SetPos(pos.x, pos.y, pos.z);
+    return c;
+  }
+  int fighters = 0;
 
   struct OtherChar {
     std::unique_ptr<Player> player;
@@ -448,32 +476,34 @@ TEST_F(UstateFightTest, HPLogicsShowTheirNumbersAndRunTheDeathHandlingOnce) {
   EXPECT_EQ(zero.ToInt64(), 1);
 }
 
+// The fight hands an aura's ustate to the living characters of its roster that the kind picks
+// within the radius, measured across and in depth only.
 TEST_F(UstateFightTest, AnAuraReachesItsKindWithinItsRadiusInTheHorizontalPlane) {
   EnterFight();
   me()->SetPlayerTeam(1);
   comp->SetPos(0, 0, 0);
-  PlayerMain* above = Other(2, V3(1, 10, 1));      // 1.41 away across, 10 up
-  PlayerMain* outside = Other(2, V3(1.5f, 0, 1.5f));  // 2.12 away
-  PlayerMain* ally = Other(1, V3(0, 0, 1));
-  PlayerMain* dead = Other(2, V3(0, 0, 0.5f));
+  PlayerMain* above = Fighter(2, V3(1, 10, 1));         // 1.41 away across, 10 up
+  PlayerMain* outside = Fighter(2, V3(1.5f, 0, 1.5f));  // 2.12 away
+  PlayerMain* ally = Fighter(1, V3(0, 0, 1));
+  PlayerMain* dead = Fighter(2, V3(0, 0, 0.5f));
   dead->mPlayerAttr->SetHP(0);
   const std::vector<PlayerMain*> all = {comp, above, outside, ally, dead};
   struct Case {
-    UstateAuroraTarget kind;
-    float radius;
+    int ustate;  // its aura hands out 31 for 4 s at strength 0.5 every 0.1 s
     std::vector<PlayerMain*> reached;
   };
   const Case cases[] = {
-      {UstateAuroraTarget::enemy, 2, {above}},
-      {UstateAuroraTarget::ally, 2, {comp, ally}},
-      {UstateAuroraTarget::allyExceptSelf, 2, {ally}},
-      {UstateAuroraTarget::all, 3, {comp, above, outside, ally}},
-      {UstateAuroraTarget::allExceptSelf, 2, {above, ally}},
-      {UstateAuroraTarget::all, 0, {}},
+      {36, {above}},                        // enemies within 2
+      {37, {comp, ally}},                   // allies within 2, the emitter too
+      {38, {ally}},                         // allies but the emitter
+      {39, {comp, above, outside, ally}},   // everyone within 3
+      {47, {above, ally}},                  // everyone but the emitter within 2
+      {48, {}},                             // radius 0 reaches nobody
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(int(c.kind));
-    UstateMgr::EmitAurora(comp, all, c.kind, 31, 4, 0.5f, c.radius);
+    SCOPED_TRACE(c.ustate);
+    ASSERT_NE(Add(c.ustate, 99, 2), nullptr);
+    U().Update(0.125f);
     for (PlayerMain* p : all) {
       const bool want = std::find(c.reached.begin(), c.reached.end(), p) != c.reached.end();
       Ustate* got = p->mUstateMgr->Find(31);
@@ -481,14 +511,14 @@ TEST_F(UstateFightTest, AnAuraReachesItsKindWithinItsRadiusInTheHorizontalPlane)
       if (got) {
         EXPECT_EQ(got->GetCaster(), comp);
         EXPECT_EQ(got->mStartParam.nOverlap, 1);
-        EXPECT_FLOAT_EQ(got->mStartParam.fStrength, 0.5f);
+        EXPECT_FLOAT_EQ(got->mStartParam.fStrength, 1) << "the ustate's strength times the aura's";
       }
       p->mUstateMgr->RemoveAll();
     }
   }
 
-  // In the running fight a ustate's aura goes out when its timer passes the interval, and may
-  // land on its own emitter while the emitter's list is walked.
+  // The aura goes out when its timer passes the interval, and lands on its own emitter while
+  // the emitter's list is walked.
   ASSERT_NE(Add(30, 99, 2), nullptr);
   int firstFrame = 0;
   for (int i = 1; i <= 8 && !firstFrame; ++i) {
@@ -497,7 +527,7 @@ TEST_F(UstateFightTest, AnAuraReachesItsKindWithinItsRadiusInTheHorizontalPlane)
   }
   EXPECT_EQ(firstFrame, 5) << "first when the timer exceeds 0.5 s, not when it reaches it";
   ASSERT_NE(U().Find(31), nullptr);
-  EXPECT_FLOAT_EQ(U().Find(31)->mStartParam.fStrength, 1) << "its strength times the aura's";
+  EXPECT_FLOAT_EQ(U().Find(31)->TimeEllapsed(), 0.125f) << "added during the pass, stepped in the same pass";
   EXPECT_FLOAT_EQ(A().fDamRatioAdd, 0.1f);
 }
 

@@ -92,7 +92,16 @@ void Camera::LookAt(Vector3 target, Vector3 up) {
 void Camera::RegisterFields(ComponentTypeBuilder<Camera>& b) {
   b.Field("fieldOfView", &Camera::fieldOfView)
       .Field("nearClipPlane", &Camera::nearClipPlane)
-      .Field("farClipPlane", &Camera::farClipPlane);
+      .Field("farClipPlane", &Camera::farClipPlane)
+      .Field("cullingMask", &Camera::cullingMask);
 }
 
+}  // namespace engine
+
+namespace engine {
+Camera* Camera::FindForLayer(const Engine& eng, int layer) {
+  for (Camera* c : eng.FindObjectsOfType<Camera>())
+    if (c->enabled() && c->gameObject()->activeInHierarchy() && c->RendersLayer(layer)) return c;
+  return nullptr;
+}
 }  // namespace engine

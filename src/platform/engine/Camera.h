@@ -12,6 +12,8 @@
 
 namespace engine {
 
+class Engine;
+
 // The rotation whose forward is `forward` and whose up is as close to `up` as it can be;
 // identity for a zero forward.
 Quaternion LookRotation(Vector3 forward, Vector3 up = Vector3::Up());
@@ -22,6 +24,7 @@ class Camera : public Component {
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000;
   Rect rect{0, 0, 1, 1};   // viewport in parts of the screen
+  int cullingMask = -1;    // the layers it renders, one bit per layer (all by default)
 
   Rect pixelRect() const;
   // Takes a pixel rectangle of the present screen.
@@ -38,6 +41,11 @@ class Camera : public Component {
 
   // Turns the camera object to look at a world point.
   void LookAt(Vector3 target, Vector3 up = Vector3::Up());
+
+  // Whether the camera renders that layer (0-31).
+  bool RendersLayer(int layer) const { return layer >= 0 && layer < 32 && (cullingMask & (1 << layer)) != 0; }
+  // The first camera of an active object that renders the layer; none when none does.
+  static Camera* FindForLayer(const Engine& eng, int layer);
 
   static void RegisterFields(ComponentTypeBuilder<Camera>& b);
 };

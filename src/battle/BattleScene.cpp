@@ -1,0 +1,345 @@
+#include "battle/BattleScene.h"
+
+#include <algorithm>
+
+#include "actor/MainRole.h"
+#include "actor/PlayerMain.h"
+#include "actor/PlayerManager.h"
+#include "battle/Battle.h"
+#include "battle/UIBattle.h"
+#include "mode/BattlePubEffectContainer.h"
+#include "core/ClientSettings.h"
+#include "core/LogMgr.h"
+#include "data/GameLang.h"
+#include "data/SceneResMgr.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Routine.h"
+#include "platform/engine/Template.h"
+#include "platform/engine/Transform.h"
+#include "script/MainRoleScriptInterface.h"
+#include "scene/BattleMainCamCtrl.h"
+#include "scene/GameSceneModel.h"
+#include "scene/GroundSlopeCalc.h"
+#include "scene/MainCamDirector.h"
+#include "scene/CamPlace.h"
+#include "scene/SceneNpcConf.h"
+#include "scene/SceneSections.h"
+#include "scene/SceneStaticConf.h"
+#include "ui/HUDInfo.h"
+#include "ui/UICutScene.h"
+
+namespace {
+MainRole* Me() {
+  PlayerManager* p = PlayerManager::Cur();
+  return p ? p->m_MainRole : nullptr;
+}
+PlayerMain* MeComp() {
+  MainRole* me = Me();
+  return me ? me->PlayerComponent() : nullptr;
+}
+}  // namespace
+
+BattleScene::BattleScene(const Config::SceneBase::Item& conf, const Msg::ChangeScene::Res* change_scene)
+    : GameScene(conf, change_scene) {}
+
+Battle* BattleScene::_Battle() const { return dynamic_cast<Battle*>(mOwner); }
+
+std::string BattleScene::GetEngineSceneName() {
+  if (dynamic_cast<Battle_Arena*>(mOwner)) return "Arena";
+  if (dynamic_cast<Battle_Duel*>(mOwner)) return "PVP";
+  return "PVE";
+}
+
+void BattleScene::_BuildConcreteContent() {
+  GameScene::_BuildConcreteContent();
+  bMoveBoundsInited = false;
+}
+
+void BattleScene::_HandleResorecePreload() {
+  if (fnPreload) fnPreload(this);
+}
+
+void BattleScene::_InitMainCamera() {
+  engine::Engine* eng = engine::Engine::Current();
+  if (!eng) return;
+  engine::GameObject* cam = eng->Find("Main Camera");
+  if (!cam) return;
+  camMain = cam->GetComponent<engine::Camera>();
+  mMainCamDirector = cam->GetComponent<MainCamDirector>();
+  if (engine::Transform* sc = cam->transform()->Find("SceneCamera")) camScene = sc->gameObject()->GetComponent<engine::Camera>();
+  engine::GameObject* pos = eng->Find("BattleMainCamPos");
+  mCamCtrl = pos ? pos->GetComponent<BattleMainCamCtrl>() : nullptr;
+  if (!mCamCtrl) {
+    HUDInfo::ShowErrorMsg(GameLang::GetText(113));
+    LogMgr::LogError(LogMgr::LOG_FUNCTION, GameLang::GetText(114));
+    return;
+  }
+  if (mSceneStaticConf) mCamCtrl->RecalculateParams(this);
+}
+
+void BattleScene::Update() {
+  GameScene::Update();
+  mSceneEventProc.OnUpdate(engine::Engine::Current() ? engine::Engine::Current()->time().deltaTime : 0.0f);
+  _UpdateMoveBounds();
+  if (MainCamDirector* d = mMainCamDirector.Get()) d->DoUpdate();
+  if (fnStoryUpdate) fnStoryUpdate();
+  // The foreground shows exactly while the effect overlay's background is not opaque; the
+  // overlay comes with the screen effects.
+}
+
+engine::Bounds BattleScene::GetCamBounds() {
+  BattleMainCamCtrl* cam = mCamCtrl.Get();
+  if (!cam) return GameScene::GetCamBounds();
+  const float cx = cam->transform()->position().x, hw = cam->CamXHalfSize();
+  engine::Vector3 mn = bbMove.min(), mx = bbMove.max();
+  mn.x = std::max(mn.x, cx - hw);
+  mx.x = std::min(mx.x, cx + hw);
+  engine::Bounds b;
+  b.SetMinMax(mn, mx);
+  return b;
+}
+
+void BattleScene::SetOpenSection(int32_t i) {
+  SceneSections* sec = mSections.Get();
+  if (!sec || i < 0 || i >= sec->SectionCount()) return;
+  mCurMaxSceneSection = i;
+  bbMoveDest = sec->GetBoundsForSection(i);
+  if (bMoveBoundsInited) {
+    engine::Vector3 mn = bbMove.min(), mx = bbMove.max();
+    const engine::Vector3 dn = bbMoveDest.min(), dx = bbMoveDest.max();
+    mn = {std::min(mn.x, dn.x), std::min(mn.y, dn.y), std::min(mn.z, dn.z)};
+    mx = {std::max(mx.x, dx.x), std::max(mx.y, dx.y), std::max(mx.z, dx.z)};
+    bbMove.SetMinMax(mn, mx);
+  } else {
+    bbMove = bbMoveDest;
+    bMoveBoundsInited = true;
+  }
+  _UpdateMoveBounds();
+  Msg::SetEvent::Req ev;
+  ev.set_evt(Battle::EVENT_OPEN_SECTION);
+  ev.set_arg_a(i);
+  mSceneEventProc.MsgInput(ev);
+}
+
+void BattleScene::_UpdateMoveBounds() {
+  ePushState = eCameraPushState::stay;
+  BattleMainCamCtrl* cam = mCamCtrl.Get();
+  PlayerMain* me = MeComp();
+  if (!cam || !me || !Me()->PlayerGO()) return;
+  engine::Vector3 mn = bbMove.min(), mx = bbMoveDest.max();
+  if (mn.x >= bbMoveDest.min().x) {
+    bbMove.SetMinMax(bbMoveDest.min(), mx);
+    return;
+  }
+  ePushState = eCameraPushState::push;
+  float left = std::max(mn.x, me->GetPos().x - cam->CamXHalfSize());
+  if (left >= bbMoveDest.min().x) {
+    left = bbMoveDest.min().x + 0.01f;
+    ePushState = eCameraPushState::stay;
+    if (auto* pve = dynamic_cast<Battle_PVE*>(_Battle())) pve->OnSectionMoveDone();
+  }
+  mn.x = left;
+  bbMove.SetMinMax(mn, mx);
+}
+
+int32_t BattleScene::GetSectionIndexByPos(engine::Vector3 pos) const {
+  SceneSections* sec = mSections.Get();
+  if (!sec) return -1;
+  for (int i = 0; i < sec->SectionCount(); ++i) {
+    const engine::Bounds b = sec->GetBoundsForSection(i);
+    if (b.min().x <= pos.x && pos.x <= b.max().x) return i;
+  }
+  return -1;
+}
+
+void BattleScene::DoLateUpdate() {
+  if (BattleMainCamCtrl* cam = mCamCtrl.Get()) {
+    cam->UpdateSceneBounds(this);
+    cam->DoLateUpdate();
+  }
+  if (fnStoryLateUpdate) fnStoryLateUpdate();
+  if (MainCamDirector* d = mMainCamDirector.Get()) d->DoLateUpdate();
+}
+
+void BattleScene::SetMainCamToMainPlayer(Player* pl) {
+  BattleMainCamCtrl* cam = mCamCtrl.Get();
+  if (!cam) return;
+  cam->UpdateSceneBounds(this);
+  cam->TeleportToPlayer(pl);
+  cam->DoLateUpdate();
+  if (MainCamDirector* d = mMainCamDirector.Get()) d->Teleport(cam->gameObject()->GetComponent<CamPlace>());
+}
+
+// ---- scene-event actions ----
+
+void BattleScene::SceneEventOut(const Config::SceneEvent::Item& evout) {
+  Battle* b = _Battle();
+  switch (evout.action_type()) {
+    case Battle::EVENT_NPC_BORN:
+      _ProcSceneEventSpawnNPC(evout);
+      break;
+    case Battle::EVENT_GROUP_ON:
+      _ProcSceneEventSpawnNPCGroup(evout);
+      break;
+    case Battle::EVENT_RANDOM:
+      if (b && b->mRandCache.RangeI(0, 10000) < evout.event_arg()) {
+        Msg::SetEvent::Req ev;
+        ev.set_evt(Battle::EVENT_RANDOM);
+        ev.set_arg_a(evout.action_arg());
+        mSceneEventProc.MsgInput(ev);
+      }
+      break;
+    case Battle::EVENT_OPEN_SECTION:
+      if (auto* pve = dynamic_cast<Battle_PVE*>(b)) pve->MoveToNextSection();
+      break;
+    case Battle::EVENT_LEVEL_END:
+      if (Battle* cur = Battle::Cur(); cur && cur->mState != Battle::State::end)
+        ScriptInterface::MainRoleScriptInterface::SendEvent(Battle::EVENT_LEVEL_END, evout.action_arg());
+      break;
+    case Battle::EVENT_LEVEL_PASS_CALC:
+      if (auto* pve = dynamic_cast<Battle_PVE*>(b)) pve->TriggerLevelPass(nullptr);
+      break;
+    case Battle::EVENT_LEVEL_FAIL_CALC:
+      if (auto* pve = dynamic_cast<Battle_PVE*>(b)) pve->TriggerLevelFail(nullptr);
+      break;
+    default:
+      break;
+  }
+  // The row's script runs closed off (the base's step).
+  GameScene::SceneEventOut(evout);
+}
+
+void BattleScene::_ProcSceneEventSpawnNPC(const Config::SceneEvent::Item& evout) {
+  Battle* b = _Battle();
+  if (!b || b->mState == Battle::State::end) return;
+  if (const auto* row = SceneNpcConf::Instance().GetNPC(mSceneConf.idx(), evout.action_arg())) b->SpawnAndSendSync(*row);
+}
+
+void BattleScene::_ProcSceneEventSpawnNPCGroup(const Config::SceneEvent::Item& evout) {
+  Battle* b = _Battle();
+  if (!b || b->mState == Battle::State::end) return;
+  const auto rows = SceneNpcConf::Instance().GetNPCGroup(mSceneConf.idx(), evout.action_arg());
+  if (!rows) return;
+  for (const auto* row : *rows)
+    if (row) b->SpawnAndSendSync(*row);
+}
+
+// ---- cut scenes and sections ----
+
+void BattleScene::StartCutScene(int32_t nSceneIdx, const std::string& sSceneModel, const std::string& sCutScene,
+                                int32_t nStartSection) {
+  engine::Engine* eng = engine::Engine::Current();
+  UICutScene* form = UICutScene::Cur();
+  if (!eng || !form) return;
+  if (Battle* b = _Battle()) b->SetHoldLogicForPlayers(true);
+  form->CreateRes(sCutScene);
+  // The routine checks after every wait that the fight and its scene still run.
+  auto alive = [this] {
+    Battle* cur = Battle::Cur();
+    return cur && cur->GetScene() == this;
+  };
+  eng->StartCoroutine([](BattleScene* self, std::function<bool()> live, int32_t idx, std::string model,
+                         int32_t section) -> engine::Routine {
+    if (UICutScene* f = UICutScene::Cur()) co_await f->crCutSceneIn();
+    if (!live()) co_return;
+    self->OnCutSceneBuild(idx, model, section);
+    if (UICutScene* f = UICutScene::Cur()) co_await f->crCutSceneOut();
+    if (UICutScene* f = UICutScene::Cur()) f->ReleaseRes();
+  }(this, alive, nSceneIdx, sSceneModel, nStartSection));
+}
+
+void BattleScene::OnCutSceneBuild(int32_t nSceneIdx, const std::string& sSceneModel, int32_t nStartSection) {
+  Battle* b = Battle::Cur();
+  if (!b) return;
+  b->OnCutSceneBuilding();
+  _RebuildSceneModel(sSceneModel, nStartSection);
+  engine::Vector3 pos;
+  if (SceneZone* entrance = mEntrance.Get()) {
+    const engine::Vector3 c = entrance->transform()->position();
+    pos = GroundSlopeCalc::Instance().SnapToSlop({c.x, 0, c.z});
+  }
+  if (PlayerMain* me = MeComp()) {
+    me->SetPos(pos.x, pos.y, pos.z);
+    if (!me->IsHPZero() && me->mStateMgr) me->mStateMgr->SetStateByType(10);
+    if (BattleMainCamCtrl* cam = mCamCtrl.Get()) {
+      cam->UpdateSceneBounds(this);
+      cam->TeleportToPlayer(Me());
+    }
+  }
+  if (Battle::fnNPCs)
+    for (Player* p : Battle::fnNPCs(b))
+      if (PlayerMain* c = p ? p->PlayerComponent() : nullptr) c->SetPos(pos.x, pos.y, pos.z);
+  Msg::SetEvent::Req ev;
+  ev.set_evt(Battle::EVENT_SCENE_START);
+  ev.set_arg_a(nSceneIdx);
+  mSceneEventProc.MsgInput(ev);
+  b->SetHoldLogicForPlayers(false);
+}
+
+void BattleScene::_RebuildSceneModel(const std::string& sSceneModel, int32_t nStartSection) {
+  engine::Engine* eng = engine::Engine::Current();
+  if (!eng) return;
+  DestroySceneModel();
+  bMoveBoundsInited = false;
+  std::shared_ptr<engine::Template> tmpl = SceneResMgr::Instance().LoadSceneModel(sSceneModel);
+  engine::GameObject* root = goSceneRoot.Get();
+  engine::GameObject* inst = tmpl ? eng->Instantiate(tmpl, root ? root->transform() : nullptr) : nullptr;
+  if (inst) {
+    inst->SetName(sSceneModel);
+    GameSceneModel* model = inst->GetComponent<GameSceneModel>();
+    mModelRoot = model ? model : inst->AddComponent<GameSceneModel>();
+  } else {
+    LogMgr::LogError(LogMgr::LOG_FUNCTION, GameLang::GetText(929));
+  }
+  _InitSceneLogicPart();
+  SetOpenSection(nStartSection);
+  if (BattleMainCamCtrl* cam = mCamCtrl.Get()) cam->UpdateSceneBounds(this);
+}
+
+void BattleScene::TeleportSection(int32_t i) {
+  bMoveBoundsInited = false;
+  SetOpenSection(i);
+  PlayerMain* me = MeComp();
+  if (!me) return;
+  const float margin = ClientSettings::Instance().fMoveBoundsMargin;
+  engine::Vector3 p = me->GetPos();
+  const engine::Vector3 mn = bbMove.min(), mx = bbMove.max();
+  p.x = std::clamp(p.x, mn.x + margin, std::max(mn.x + margin, mx.x - margin));
+  p.z = std::clamp(p.z, mn.z, std::max(mn.z, mx.z));
+  me->SetPos(p.x, p.y, p.z);
+  if (BattleMainCamCtrl* cam = mCamCtrl.Get()) {
+    cam->UpdateSceneBounds(this);
+    cam->TeleportToPlayer(Me());
+  }
+}
+
+void BattleScene::RepositionCameraRef(float y, float z) {
+  BattleMainCamCtrl* cam = mCamCtrl.Get();
+  engine::Camera* init = cam ? cam->m_CamForInit.Get() : nullptr;
+  if (!init) return;
+  engine::Vector3 p = init->transform()->position();
+  p.y = y;
+  p.z = z;
+  init->transform()->SetPosition(p);
+  cam->ChangeRefPos(p);
+  cam->RecalculateParams(this);
+  if (Me()) SetMainCamToMainPlayer(Me());
+}
+
+// ---- world boss ----
+
+void WorldBossBattleScene::NotifyModelNumSettingChanged() {
+  engine::Engine* eng = engine::Engine::Current();
+  int32_t pref = 2;
+  if (eng && eng->prefs().HasKey("WorldBossModelNum")) pref = eng->prefs().GetInt("WorldBossModelNum");
+  if (pref < 0 || pref > 3) pref = 2;
+  nMaxPlayerModel = arModelNumForType[pref];
+  if (PlayerManager* players = PlayerManager::Cur()) players->RemoveAllPlayerExceptMainRole();
+}
+
+void RegisterBattleComponents(engine::ComponentRegistry& reg) {
+  reg.RegisterWithFields<BattleSceneZone>("BattleSceneZone");
+  reg.Register<UIBattle>("UIBattle");
+  reg.Register<BattlePubEffectContainer>("BattlePubEffectContainer");
+}

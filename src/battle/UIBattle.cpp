@@ -1,0 +1,32 @@
+#include "battle/UIBattle.h"
+
+#include "core/LogMgr.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+
+UIBattle* UIBattle::Load(engine::Transform* parent) {
+  engine::Engine* eng = engine::Engine::Current();
+  if (!eng || !parent) return nullptr;
+  engine::GameObject* go = eng->CreateGameObject("UIBattle", parent);
+  UIBattle* ui = go->AddComponent<UIBattle>();
+  ui->_Note("Load");
+  return ui;
+}
+
+void UIBattle::_Note(const std::string& what) { LogMgr::Log(LogMgr::LOG_FUNCTION, "UIBattle." + what); }
+
+void UIBattle::Init(Battle* battle) {
+  mBattle = battle;
+  _Note("Init");
+}
+void UIBattle::OnMainRoleCreated() { _Note("OnMainRoleCreated"); }
+void UIBattle::OnBattleStartOK() { _Note("OnBattleStartOK"); }
+void UIBattle::DisplayWin(const Msg::PassLevel::Res& res, const ItemContainer&) {
+  _Note("DisplayWin " + std::to_string(res.status()));
+}
+void UIBattle::DisplayLose(const Msg::PassLevel::Res& res, const ItemContainer&) {
+  _Note("DisplayLose " + std::to_string(res.status()));
+}
+void UIBattle::ShowDisconnect() { _Note("ShowDisconnect"); }
+void UIBattle::ShowBattleDialog(int32_t nDialogId) { _Note("ShowBattleDialog " + std::to_string(nDialogId)); }
+void UIBattle::RefreshGoal() { _Note("RefreshGoal"); }

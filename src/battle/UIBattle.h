@@ -1,0 +1,44 @@
+#pragma once
+// The fight's HUD component. Stand-in until the battle HUD lands: it records what the battle
+// tells it (one log line per notice, channel LOG_FUNCTION: "UIBattle.<notice>") and shows
+// nothing. Lives on the "UIBattle" UI object under the GUI camera; main thread only.
+#include <cstdint>
+#include <string>
+
+#include "Msg/PassLevel.pb.h"
+#include "item/ItemContainer.h"
+#include "platform/engine/Component.h"
+
+class Battle;
+class Player;
+namespace engine {
+class Transform;
+}
+
+class UIBattle : public engine::Component {
+ public:
+  enum class eReturnType : int32_t { NONE = 0, BACK_LOBBY = 1, ENHANCE_COMBAT = 2 };
+
+  // The HUD object under the camera's transform (the HUD template comes with the HUD).
+  static UIBattle* Load(engine::Transform* parent);
+
+  void Init(Battle* battle);
+  void OnMainRoleCreated();
+  void OnBattleStartOK();
+  void NotifyPlayerDead(Player* /*pl*/) {}
+  void NotifyPlayerWake(Player* /*pl*/, bool /*bWakeStart*/) {}
+  void DisplayWin(const Msg::PassLevel::Res& res, const ItemContainer& gains);
+  void DisplayLose(const Msg::PassLevel::Res& res, const ItemContainer& gains);
+  void ShowDisconnect();
+  void ShowBattleDialog(int32_t nDialogId);
+  // The goal widget shows the battle's goals again.
+  void RefreshGoal();
+  // The combo count the HUD shows now.
+  int32_t GetComboCount() const { return nComboCount; }
+
+  Battle* mBattle = nullptr;
+  int32_t nComboCount = 0;
+
+ private:
+  void _Note(const std::string& what);
+};
