@@ -223,7 +223,12 @@ void Battle::OnUpdate() {
   if (!mGameScene) return;
   _Trace("Scene.Update");
   mGameScene->Update();
-  if (!mGameScene->buildComplete) return;
+  if (!mGameScene->buildComplete) {
+    // A fight whose engine scene is not there yet still steps its player roster, as the
+    // towns do, so that characters sent meanwhile are built.
+    if (PlayerManager* players = Players()) players->Update(dt);
+    return;
+  }
   _Trace("Sync.BeginFrame");
   mSync->BeginFrame(dt);
   _DoUpdateLogicFrame(dt);

@@ -35,8 +35,9 @@ class BattleScene : public GameScene {
 
   void SceneEventOut(const Config::SceneEvent::Item& evout) override;
   void Update() override;
-  engine::Bounds GetMovableBounds() override { return bbMove; }
-  engine::Bounds GetSpawnBounds() override { return bbMove; }
+  // bbMove; the base's until a section has opened.
+  engine::Bounds GetMovableBounds() override { return bMoveBoundsInited ? bbMove : GameScene::GetMovableBounds(); }
+  engine::Bounds GetSpawnBounds() override { return GetMovableBounds(); }
   // bbMove with its x range cut to the camera's view; the base's without a camera rig.
   engine::Bounds GetCamBounds() override;
   // "Arena" for the arena, "PVP" for the duel, "PVE" for every other fight.
