@@ -573,6 +573,10 @@ TEST_F(UstateFightTest, ScriptsReadAndWriteTheirUstate) {
   lua::LuaValue seen;
   ScriptMgr::Instance().ScriptDoString("return seen", &seen);
   EXPECT_TRUE(seen.ToBool());
+  lua::LuaValue stack;
+  ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString(
+      "local c = UstateConfigMgr.Instance():Find(5) return c.nMaxOverlap + c:GetLogic(0).fValueAddForOverlap", &stack));
+  EXPECT_EQ(stack.ToNumber(), 8) << "the store reaches the scripts";
 }
 
 TEST_F(UstateFightTest, LogicsThatNeedTheirCaster) {
