@@ -61,7 +61,8 @@ class UstateMgr : public engine::Component {
   static void ResetUstateAttr(PlayerUstateAttr& attr);
 
   // Reports an add of a locally driven character to the battle link (id, duration, strength,
-  // stack count, caster id or 0, skill index); the process wiring sets it. Unassigned: not sent.
+  // stack count, caster id or 0, skill index); the process wiring sets it once the battle link
+  // carries fight events. Unassigned: not sent.
   static inline std::function<void(PlayerMain* pl, int32_t id, float dur, float str, int32_t overlap, int64_t caster,
                                    int32_t skidx)>
       fnSendUstate;
