@@ -3,6 +3,9 @@
 #include "actor/PlayerAttachments.h"
 #include "actor/PlayerMain.h"
 #include "actor/PlayerModel.h"
+#include "actor/NPCMain.h"
+#include "actor/UINPCButton.h"
+#include "platform/engine/Animator.h"
 #include "platform/engine/Animation.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/CharacterController.h"
@@ -22,4 +25,9 @@ void RegisterActorComponents(engine::Engine& eng) {
   reg.Register<PlayerWing>("PlayerWing");
   reg.Register<PetMain>("PetMain");
   reg.Register<RideMain>("RideMain");
+  // Non-player characters' extra boxes, material states and NPC portraits.
+  if (!reg.Find("Animator")) reg.RegisterWithFields<engine::Animator>("Animator");
+  reg.RegisterWithFields<PlayerAdditionalHitBox>("PlayerAdditionalHitBox");
+  reg.RegisterWithFields<PlayerMaterialConf>("PlayerMaterialConf");
+  reg.RegisterWithFields<UINPCButton>("UINPCButton");
 }

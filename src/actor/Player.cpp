@@ -9,6 +9,7 @@
 #include "actor/PlayerBuildNotifier.h"
 #include "actor/PlayerInput.h"
 #include "actor/PlayerMain.h"
+#include "actor/PlayerMainForGUI.h"
 #include "actor/PlayerModel.h"
 #include "actor/PlayerResMgr.h"
 #include "actor/RoleInfoMgr.h"
@@ -357,10 +358,8 @@ engine::GameObject* Player::BuildPlayerForGUIDisplay() {
   if (!res || !res->pfUIPlayer || !eng) return nullptr;
   engine::GameObject* go = eng->Instantiate(res->pfUIPlayer);
   if (!go) return nullptr;
-  // The display component of forms lands with the form characters; the plain component
-  // carries the display copy until then.
-  PlayerMain* comp = go->AddComponent<PlayerMain>();
-  comp->SetEngineStepped(false);
+  // Stepped by the engine on its own: forms run without a mode's steps.
+  PlayerMain* comp = go->AddComponent<PlayerMainForGUI>();
   comp->mOwner = this;
   comp->mModel = std::make_unique<PlayerModel>(comp);
   std::string sGroup, sFile;

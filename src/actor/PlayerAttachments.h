@@ -1,8 +1,9 @@
 #pragma once
-// What hangs on a character: its shadow, material control, weapon, wing, pet and mount.
+// What hangs on a character: its shadow, weapon, wing, pet and mount.
 // Seams until character visuals land (steps 32 and 33): each initialises for its owner and
 // succeeds, releases by forgetting, and draws nothing. The components live on their scene
-// objects; the material control is owned by its PlayerMain. Main thread only.
+// objects. Main thread only.
+#include "actor/PlayerMaterialControl.h"
 #include "item/Item.h"
 #include "platform/engine/Component.h"
 
@@ -10,17 +11,6 @@ class PlayerMain;
 
 // Sits on the character template's child "shadow".
 class PlayerShadow : public engine::Component {};
-
-class PlayerMaterialControl {
- public:
-  explicit PlayerMaterialControl(PlayerMain* owner) : mOwner(owner) {}
-  void Update(float t) { mTimeEllapsSinceHit += t; }
-  void RebuildPartList() { ++nRebuilds; }
-  void Destroy() {}
-  PlayerMain* mOwner;
-  float mTimeEllapsSinceHit = 99;
-  int nRebuilds = 0;
-};
 
 class PlayerWeapon : public engine::Component {
  public:

@@ -110,6 +110,19 @@ void PlayerMain::OnPlayerBuildComplete() {
   OnFaceChange(mStateMgr->eFaceDir);
   if (!mBattleSkills) mBattleSkills = std::make_unique<PlayerBattleSkillMgr>(this);
   if (_IsBattle()) mBattleSkills->InitForBattle();
+  // The body's passive hit box, sized by the model.
+  engine::GameObject* model = mModel ? mModel->goModel.Get() : nullptr;
+  if (PlayerModelInfo* info = model ? model->GetComponent<PlayerModelInfo>() : nullptr) {
+    CPassiver* box = mHitBox.Get();
+    if (!box) box = gameObject()->AddComponent<CPassiver>();
+    box->DoInit(false);
+    box->SetEnabled(true);
+    const float r = info->fRoleRadius, h = info->fRoleHeight;
+    box->m_Min = engine::Vector3(-r, 0, -r);
+    box->m_Max = engine::Vector3(r, h, r);
+    box->m_CullingMask = 0;
+    mHitBox = box;
+  }
 }
 
 // ---- frame steps ---------------------------------------------------------------
@@ -308,6 +321,7 @@ void PlayerMain::OnHPZero() {
   ScriptMgr& sm = ScriptMgr::Instance();
   if (mStateMgr && sm.env())
     sm.ScriptStaticCall("Act" + std::to_string(mStateMgr->nActType) + ".OnHPZero", {lua::LuaValue::Object(this)});
+  if (fnBattlePlayerDead && mOwner) fnBattlePlayerDead(mOwner);
 }
 
 void PlayerMain::OnDeadOver() {}

@@ -25,6 +25,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
 #include "platform/lua/LuaState.h"
+#include "scene/CAABBCollider.h"
 
 class Player;
 class PlayerInput;
@@ -212,6 +213,8 @@ class PlayerMain : public engine::Component {
   PlayerAttackBoxMgr* mAttBoxMgr = nullptr;
   PlayerInfoBoard* mInfoBoard = nullptr;
   PlayerBattleSyncStatus* mSync = nullptr;
+  // The body's passive hit box, added at build completion when the model has its sizes.
+  engine::Handle<CPassiver> mHitBox;
 
   int32_t nBeHitCombo = 0;
   ePlayerInSceneState eInSceneState = ePlayerInSceneState::normal;
@@ -257,6 +260,9 @@ class PlayerMain : public engine::Component {
       fnAddUstate;
   // The margin kept from the sides of the movable bounds.
   static inline float fMoveBoundsMargin = 0.5f;
+  // The fight's death bookkeeping of a character whose HP reached zero; assigned by the
+  // process wiring.
+  static inline std::function<void(Player*)> fnBattlePlayerDead;
 
  protected:
   void Awake() override;

@@ -6,47 +6,20 @@
 #include "item/EquipItem.h"
 #include "platform/engine/GameObject.h"
 
-PlayerManager::~PlayerManager() {
-  m_MainRole = nullptr;
-  for (auto& p : mSpawneActors) p->Release(false);
-}
-
-Player* PlayerManager::GetPlayer(int64_t lID) const {
-  for (const auto& p : mSpawneActors)
-    if (p->i64ID() == lID) return p.get();
-  return nullptr;
-}
-
-Player* PlayerManager::GetPlayerByIndex(int i) const {
-  return i >= 0 && i < GetPlayerCount() ? mSpawneActors[size_t(i)].get() : nullptr;
-}
-
-int PlayerManager::GetActivePlayerCount() const {
-  int n = 0;
-  for (const auto& p : mSpawneActors)
-    if (engine::GameObject* go = p->PlayerGO(); go && go->activeInHierarchy()) ++n;
-  return n;
-}
-
-void PlayerManager::_Sort() {
-  if (!bEnableIDSort) return;
-  std::stable_sort(mSpawneActors.begin(), mSpawneActors.end(),
-                   [](const auto& a, const auto& b) { return a->i64ID() < b->i64ID(); });
-}
+PlayerManager::~PlayerManager() { m_MainRole = nullptr; }
 
 void PlayerManager::RemovePlayer(int64_t playerId) {
-  auto it = std::find_if(mSpawneActors.begin(), mSpawneActors.end(), [&](const auto& p) { return p->i64ID() == playerId; });
-  if (it == mSpawneActors.end()) return;
-  if (it->get() == m_MainRole) m_MainRole = nullptr;
-  (*it)->Release(false);
-  mSpawneActors.erase(it);
+  if (m_MainRole && m_MainRole->i64ID() == playerId) m_MainRole = nullptr;
+  Player* pl = GetPlayer(playerId);
+  if (!pl) return;
+  pl->Release(false);
+  _Detach(playerId);
   _Sort();
 }
 
 void PlayerManager::RemoveAllPlayer() {
   m_MainRole = nullptr;
-  for (auto& p : mSpawneActors) p->Release(false);
-  mSpawneActors.clear();
+  ActorSpawner::RemoveAllPlayer();
 }
 
 void PlayerManager::RemoveAllPlayerExceptMainRole() {
@@ -69,12 +42,8 @@ std::vector<Player*> PlayerManager::GetAllPlayerExceptMainRole() const {
 Player* PlayerManager::Spawn(const Def::Role& role, GameMode* mode) {
   const int limit = fnMaxNonNPCPlayerNum ? fnMaxNonNPCPlayerNum() : 9999;
   if (GetPlayerCount() >= limit) return nullptr;
-  Player* pl = GetPlayer(role.id());
-  if (!pl) {
-    mSpawneActors.push_back(std::make_unique<Player>(role, mode));
-    pl = mSpawneActors.back().get();
-    _Sort();
-  }
+  Player* pl = ActorSpawner::Spawn(role, mode);
+  if (!pl) return nullptr;
   for (const Def::Item& rec : role.item()) {
     if (rec.field() == 0) continue;
     ItemPtr it = Item::ParsePB(rec);
@@ -102,22 +71,6 @@ MainRole* PlayerManager::SpawnMainRole(const Def::Role& role) {
 }
 
 void PlayerManager::OnSceneComplete() {
+  if (fnCheckEnvironment) fnCheckEnvironment();
   for (auto& p : mSpawneActors) p->SetDirty();
-}
-
-void PlayerManager::Update(float dt) {
-  // A character may leave while another is stepped: walk a snapshot of the list.
-  std::vector<Player*> snapshot;
-  for (auto& p : mSpawneActors) snapshot.push_back(p.get());
-  for (Player* p : snapshot)
-    if (GetPlayer(p->i64ID()) == p && !p->bRemoveFromMainLogic) p->Update(dt);
-  std::vector<int64_t> leaving;
-  for (auto& p : mSpawneActors)
-    if (p->bRemoveFromMainLogic) leaving.push_back(p->i64ID());
-  for (int64_t id : leaving) RemovePlayer(id);
-}
-
-void PlayerManager::LateUpdate() {
-  for (auto& p : mSpawneActors)
-    if (!p->bRemoveFromMainLogic) p->OnLateUpdate();
 }

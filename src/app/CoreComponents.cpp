@@ -8,9 +8,12 @@
 #include "app/EngineFramework.h"
 #include "core/PubAudioPlayer.h"
 #include "lobby/LoadLevel.h"
+#include "lobby/LobbyMainCamCtrl.h"
+#include "lobby/UILobby.h"
 #include "login/UIAutoUpdate.h"
 #include "app/StartUp.h"
 #include "login/LoginComponents.h"
+#include "mode/UISceneTitle.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Template.h"
 #include "scene/Ground.h"
@@ -35,7 +38,8 @@ void RegisterCoreComponents(engine::Engine& eng) {
   reg.Register<DelayToInvoke>("DelayToInvoke");
   reg.Register<Delay>("Delay").Field("delayTime", &Delay::delayTime);
   reg.Register<Ground>("Ground");  // the scene's slope, set when its object wakes
-  reg.Register<LoadLevel>("LoadLevel");  // the loading screen between scenes
+  reg.RegisterWithFields<LoadLevel>("LoadLevel");  // the loading screen between scenes
+  reg.RegisterWithFields<LobbyMainCamCtrl>("LobbyMainCamCtrl");  // the town's camera place
   RegisterSceneComponents(reg);    // colliders, cameras, scene parts and camera places
   RegisterDropComponents(reg);     // drop objects, their root and the flying pickups
   RegisterBattleComponents(reg);   // the battle zone, the HUD and the public-effect container
@@ -46,4 +50,6 @@ void RegisterCoreComponents(engine::Engine& eng) {
   RegisterLoginComponents(eng);   // the login road's forms
   RegisterActorComponents(eng);   // character templates and model assets
   reg.RegisterWithFields<PlayerRootMotionConf>("PlayerRootMotionConf");  // on animation sets
+  reg.RegisterWithFields<UISceneTitle>("UISceneTitle");  // the scene title card
+  RegisterHubComponents(reg);     // the town's hub form and its panels
 }

@@ -1,5 +1,13 @@
 #include "app/ProcessWiring.h"
 
+// The town's hub and its neighbours.
+#include "actor/RoleUtils.h"
+#include "features/social/ChatMgr.h"
+#include "fx/CEffectManager.h"
+#include "lobby/UILobby.h"
+#include "scene/GameSceneModel.h"
+#include "script/MainRoleScriptInterface.h"
+
 #include "actor/ActorLuaBinding.h"
 #include "actor/MainRoleNotifier.h"
 #include "actor/Player.h"
@@ -73,6 +81,12 @@
 #include "platform/engine/AssetBundle.h"
 #include "scene/GameScene.h"
 #include "scene/SceneZone.h"
+// Non-player characters, the scene title and the scene's script interface.
+#include "actor/NPC.h"
+#include "actor/NPCMain.h"
+#include "actor/PlayerModel.h"
+#include "mode/SceneScriptInterface.h"
+#include "mode/UISceneTitle.h"
 
 namespace {
 
@@ -341,6 +355,9 @@ void WireBattle() {
     if (PlatformInterface::bLoggedIn) PlatformInterface::DoLogout();
   };
   Player::fnNewStatistics = [](Player*) { return std::make_shared<BattleStatisticForPlayer>(); };
+  PlayerMain::fnBattlePlayerDead = [](Player* pl) {
+    if (Battle* b = Battle::Cur()) b->PostProcPlayerDead(pl);
+  };
   PlayerMain::fnBattleHoldsLogic = [] {
     Battle* b = Battle::Cur();
     return b && b->mHoldBattleLogic;
@@ -373,6 +390,63 @@ void WireBattle() {
     p = comp->GetPos();
     return true;
   };
+}
+
+// Town entry: every processed scene event reaches the current mode's runners; a town without
+// its hub form returns to login on a dropped link.
+void WireTown() {
+  SceneEventProc::OnSceneEventTriggered = [](int32_t ev, int32_t param) {
+    if (GameMode* mode = GameMode::Cur()) mode->OnSceneEventTriggered(ev, param);
+  };
+  PlayerManager::fnMaxNonNPCPlayerNum = [] {
+    GameMode* mode = GameMode::Cur();
+    return mode && mode->GetScene() ? mode->GetScene()->MaxNonNPCPlayerNum() : 9999;
+  };
+  Lobby::DisconnectAndReturnToLogin = [] {
+    if (Client* client = Client::Cur()) client->DisconnectAndReturnToLogin();
+  };
+}
+
+// Non-player characters: what the character parts ask of them, the scene title's mode
+// kinds and the fight rules of their deaths.
+void WireNPCs() {
+  PlayerStateMgr::fnIsNPCComponent = [](const PlayerMain* pl) { return dynamic_cast<const NPCMain*>(pl) != nullptr; };
+  PlayerStateMgr::fnIsNPCPlayer = [](const PlayerMain* pl) {
+    return pl && dynamic_cast<const NPC*>(pl->mOwner) != nullptr;
+  };
+  PlayerModel::fnNPCAnmIdx = [](Player* p) {
+    const NPC* npc = dynamic_cast<const NPC*>(p);
+    return npc ? npc->GetAnmIdx() : 0;
+  };
+  UISceneTitle::fnModeKind = [](const GameMode* mode) {
+    if (dynamic_cast<const Lobby*>(mode)) return UISceneTitle::eModeKind::town;
+    if (dynamic_cast<const ViceLobby*>(mode)) return UISceneTitle::eModeKind::vicetown;
+    if (dynamic_cast<const Battle*>(mode)) return UISceneTitle::eModeKind::battle;
+    return UISceneTitle::eModeKind::other;
+  };
+  ScriptInterface::SceneScriptInterface::Describe();
+}
+
+// The town's hub: the link's reconnect, the back key, the escort bracket's counter; the
+// scene's clear stops the screen effects and scene models re-check their shaders.
+void WireHub() {
+  UILobby::fnCanReconnect = [] {
+    Client* client = Client::Cur();
+    return client && client->mReconnectMgr && client->mReconnectMgr->CanReconnect();
+  };
+  UILobby::fnReconnect = [] {
+    if (Client* client = Client::Cur(); client && client->mReconnectMgr) client->mReconnectMgr->Reconnect();
+  };
+  LoginMgr::OnKeyBack = [] {
+    if (Client* client = Client::Cur()) client->OnKeyBack();
+  };
+  ScriptInterface::MainRoleScriptInterface::fnUpdateMainRoleCounter = [](int32_t type, int32_t num) {
+    if (PlayerManager* players = PlayerManager::Cur(); players && players->m_MainRole)
+      players->m_MainRole->UpdateCounterValue(type, num, true);
+  };
+  ChatMgr::fnRunLocalScript = [](const std::string& line) { ScriptMgr::Instance().ScriptDoString(line); };
+  GameScene::StopScreenEffects = [] { CEffectManager::StopAll(); };
+  GameSceneModel::ValidateMaterialShader = [](engine::Material* m) { RoleUtils::ValidateMaterialShader(m); };
 }
 
 }  // namespace
@@ -413,4 +487,7 @@ void WireProcessServices() {
   WireScene();
   WireUstates();
   WireBattle();  // the fight, its camera rig and the characters' view of it
+  WireTown();  // town entry: scene events to the mode's runners, the town's return to login
+  WireNPCs();  // non-player characters, the scene title and the scene light script call
+  WireHub();   // the town's hub form, chat sending, the scene's effect stop and shader re-check
 }

@@ -4,6 +4,10 @@
 #include <cmath>
 
 #include "actor/MainRole.h"
+#include "actor/NPC.h"
+#include "actor/NPCMain.h"
+#include "actor/NPCRoleConf.h"
+#include "actor/NPCSpawner.h"
 #include "actor/PlayerMain.h"
 #include "actor/PlayerManager.h"
 #include "actor/PlayerBattleSkillMgr.h"
@@ -49,6 +53,7 @@ float HP(PlayerMain* c) { return c && !c->IsHPZero() ? 1.0f : 0.0f; }
 }  // namespace
 
 Battle::Battle(const Config::SceneBase::Item* row, const Msg::ChangeScene::Res* reply) : GameMode(row, reply) {
+  if (row) mNPCSpawner = std::make_unique<NPCSpawner>(1, this);
   _Init();
   if (row) mSceneAttr.reset();
   if (row)
@@ -69,9 +74,8 @@ void Battle::_Init() {
   if (MultiplayerMode() != eBattleMultiPlayerMode::none) mSyncRecv = std::make_unique<BattleSyncRecv>(this);
   mBattleTimeEllaps = 0;
   mHitEffMgr = std::make_unique<HitEffectMgr>();
-  mLogicRun = std::make_unique<SceneLogicRun>();
-  mLogicRun->Init(this);
-  mMachineRun.Init(this);
+  mSceneLogicRun = std::make_unique<SceneLogicRun>();
+  mSceneLogicRun->Init(this);
   bStopBattleTime = false;
   bPauseEverything = false;
   mState = State::not_start;
@@ -168,6 +172,11 @@ void Battle::_InitMainRole() {
 
 void Battle::OnPlayerComplete(Player* player) {
   if (!player) return;
+  // A character built while the fight's scene still loads is built again at its completion.
+  if (!mGameScene || !mGameScene->buildComplete) {
+    GameMode::OnPlayerComplete(player);
+    return;
+  }
   MainRole* me = Me();
   if (player == me) {
     if (UIBattle* ui = mUIBattle.Get()) ui->OnMainRoleCreated();
@@ -180,7 +189,25 @@ void Battle::OnPlayerComplete(Player* player) {
   GameMode::OnPlayerComplete(player);
 }
 
-bool Battle::_IsNPC(const Player* pl) const { return fnIsNPC && fnIsNPC(pl); }
+bool Battle::_IsNPC(const Player* pl) { return dynamic_cast<const NPC*>(pl) != nullptr; }
+
+std::vector<Player*> Battle::_NPCs() const {
+  std::vector<Player*> out;
+  if (mNPCSpawner)
+    for (int32_t i = 0; i < mNPCSpawner->GetPlayerCount(); ++i)
+      if (Player* p = mNPCSpawner->GetPlayerByIndex(i)) out.push_back(p);
+  return out;
+}
+
+int32_t Battle::_Serial(const PlayerMain* pl) {
+  const NPC* n = pl ? dynamic_cast<const NPC*>(pl->mOwner) : nullptr;
+  return n && n->mSceneNPCConf ? n->mSceneNPCConf->serial() : 0;
+}
+
+int32_t Battle::_Group(const PlayerMain* pl) {
+  const NPC* n = pl ? dynamic_cast<const NPC*>(pl->mOwner) : nullptr;
+  return n && n->mSceneNPCConf ? n->mSceneNPCConf->group_id() : 0;
+}
 
 void Battle::BattleStart() {
   mState = State::run;
@@ -194,21 +221,20 @@ void Battle::BattleStart() {
   bPauseEverything = false;
   mRandCache.Rewind();
   if (mGameScene) InvokeSceneEvent(EVENT_SCENE_START, 0);
-  mMachineRun.StartSceneMachine("Battle", mGameScene.get());
+  mActionMachineRun->StartSceneMachine("Battle", mGameScene.get());
 }
 
 void Battle::Release() {
   GameMode::Release();
   if (mScrObj) mScrObj->Release();
   mScrObj.reset();
-  if (mLogicRun) mLogicRun->ReleaseAll();
-  mLogicRun.reset();
+  if (mSceneLogicRun) mSceneLogicRun->ReleaseAll();
+  mSceneLogicRun.reset();
   if (mSyncRecv) mSyncRecv->Release();
   mSyncRecv.reset();
 }
 
 void Battle::OnModeExit(GameMode* next) {
-  mMachineRun.ReleaseAll();
   GameMode::OnModeExit(next);
 }
 
@@ -241,7 +267,7 @@ void Battle::_DoUpdateLogicFrame(float fTime) {
   _Trace("Logic.Players");
   _UpdatePlayerLogicFrame(fTime);
   _Trace("Logic.NPCs");
-  if (fnUpdateNPCLogic) fnUpdateNPCLogic(this, fTime);
+  _UpdateNPCLogicFrame(fTime);
   _Trace("Logic.Shoot");
   if (fnUpdateShoot) fnUpdateShoot(this, fTime);
   _Trace("Logic.Collider");
@@ -249,9 +275,9 @@ void Battle::_DoUpdateLogicFrame(float fTime) {
   _Trace("Logic.ForceField");
   if (fnUpdateForceField) fnUpdateForceField(this, fTime);
   _Trace("Logic.SceneLogic");
-  if (mLogicRun) mLogicRun->DoUpdate(fTime);
+  if (mSceneLogicRun) mSceneLogicRun->DoUpdate(fTime);
   _Trace("Logic.Machine");
-  mMachineRun.DoUpdate(fTime);
+  if (mActionMachineRun) mActionMachineRun->DoUpdate(fTime);
   _Trace("Logic.CountDown");
   if (mEventAndContidion.bIsCountingDownAndKill) _CheckCountDown();
 }
@@ -273,6 +299,20 @@ void Battle::_UpdatePlayerLogicFrame(float fTime) {
   for (int64_t id : leaving) players->RemovePlayer(id);
 }
 
+void Battle::_UpdateNPCLogicFrame(float fTime) {
+  if (!mNPCSpawner) return;
+  for (int32_t i = 0; i < mNPCSpawner->GetPlayerCount(); ++i) {
+    Player* pl = mNPCSpawner->GetPlayerByIndex(i);
+    if (!pl || pl->bRemoveFromMainLogic || !ActiveObject(pl)) continue;
+    if (PlayerMain* comp = pl->PlayerComponent()) comp->OnUpdateLogic(fTime);
+  }
+  // Marked characters leave the list; the dead ones live on in the dead list.
+  std::vector<int64_t> leaving;
+  for (int32_t i = 0; i < mNPCSpawner->GetPlayerCount(); ++i)
+    if (Player* pl = mNPCSpawner->GetPlayerByIndex(i); pl && pl->bRemoveFromMainLogic) leaving.push_back(pl->i64ID());
+  for (int64_t id : leaving) mNPCSpawner->RemovePlayer(id);
+}
+
 void Battle::_DoUpdateVisualFrame(float fTime) {
   _Trace("Visual.HitEffect");
   mHitEffMgr->Update(fTime);
@@ -281,7 +321,7 @@ void Battle::_DoUpdateVisualFrame(float fTime) {
     Player* dead = mDeadNPCs[i];
     if (!dead) continue;
     dead->Update(fTime);
-    if (!ActiveObject(dead) && fnReleaseDeadNPC) fnReleaseDeadNPC(this, dead);
+    if (!ActiveObject(dead)) dead->Release(false);
   }
   std::erase_if(mDeadNPCs, [](Player* p) { return !p || !ActiveObject(p); });
   _Trace("Visual.PubEffect");
@@ -301,7 +341,7 @@ void Battle::OnLateUpdate() {
   _Trace("Late.SyncEndFrame");
   mSync->EndFrame();
   _Trace("Late.Spawners");
-  if (fnLateUpdateNPCs) fnLateUpdateNPCs(this);
+  if (mNPCSpawner) mNPCSpawner->OnLateUpdate();
   GameMode::OnLateUpdate();
   _Trace("Late.Scene");
   if (BattleScene* bs = _BattleScene()) bs->DoLateUpdate();
@@ -402,9 +442,7 @@ std::vector<Player*> Battle::GetEnumerator() const {
   if (PlayerManager* players = Players())
     for (int i = 0; i < players->GetPlayerCount(); ++i)
       if (Player* p = players->GetPlayerByIndex(i)) out.push_back(p);
-  if (fnNPCs)
-    for (Player* p : fnNPCs(this))
-      if (p) out.push_back(p);
+  for (Player* p : _NPCs()) out.push_back(p);
   return out;
 }
 
@@ -439,31 +477,29 @@ PlayerList Battle::GetAllAllys() const {
 }
 
 PlayerMain* Battle::GetBoss() const {
-  if (!fnIsBoss) return nullptr;
   for (PlayerMain* c : GetAllNPCs())
-    if (fnIsBoss(c)) return c;
+    if (const NPC* n = dynamic_cast<const NPC*>(c->mOwner); n && n->IsBoss()) return c;
   return nullptr;
 }
 
 PlayerMain* Battle::GetPlayerByID(int64_t id) const {
   for (Player* p : GetEnumerator())
     if (p->i64ID() == id) return p->PlayerGO() ? p->PlayerComponent() : nullptr;
+  for (const auto& h : lstHiddenNPC)
+    if (h && h->i64ID() == id) return h->PlayerGO() ? h->PlayerComponent() : nullptr;
   return nullptr;
 }
 
 PlayerMain* Battle::GetNPCBySerial(int32_t serial) const {
-  if (!fnSpawnSerial) return nullptr;
   for (PlayerMain* c : GetAllNPCs())
-    if (fnSpawnSerial(c) == serial) return c;
+    if (_Serial(c) == serial) return c;
   return nullptr;
 }
 
 PlayerList Battle::GetNPCListByGroup(int32_t group) const {
   PlayerList out;
-  if (!fnSpawnGroup) return out;
-  for (Player* p : GetEnumerator())
-    if (_IsNPC(p))
-      if (PlayerMain* c = p->PlayerComponent(); c && fnSpawnGroup(c) == group) out.push_back(c);
+  for (Player* p : _NPCs())
+    if (PlayerMain* c = p->PlayerComponent(); c && _IsNPC(p) && _Group(c) == group) out.push_back(c);
   return out;
 }
 
@@ -476,9 +512,8 @@ int32_t Battle::GetNPCGroupRemain(int32_t group) const {
 
 PlayerList Battle::GetPlayerListBySummoner(int64_t summoner) const {
   PlayerList out;
-  if (!fnSummonerID) return out;
   for (Player* p : GetEnumerator())
-    if (PlayerMain* c = p->PlayerComponent(); c && c->IsValidTarget() && fnSummonerID(c) == summoner) out.push_back(c);
+    if (PlayerMain* c = p->PlayerComponent(); c && c->IsValidTarget() && c->lSummonerID == summoner) out.push_back(c);
   return out;
 }
 
@@ -545,60 +580,95 @@ int32_t Battle::SpawnNPC(int32_t npcidx, int32_t group, int32_t level, engine::V
   row.set_serial(++nCurSummonNPCSerial);
   row.set_face(face);
   PlayerMain* npc = SpawnNPCAndSend(row);
-  return npc && fnSpawnSerial ? fnSpawnSerial(npc) : 0;
+  return npc ? _Serial(npc) : 0;
 }
 
 int32_t Battle::SpawnNPCSummon(int32_t npcidx, int32_t group, int32_t level, engine::Vector3 pos, int32_t face,
                                int64_t summoner) {
   const int32_t serial = SpawnNPC(npcidx, group, level, pos, face);
-  if (serial != 0 && fnSetSummoner)
-    if (PlayerMain* c = GetNPCBySerial(serial)) fnSetSummoner(c, summoner);
+  if (serial != 0)
+    if (PlayerMain* c = GetNPCBySerial(serial)) c->lSummonerID = summoner;
   return serial;
 }
 
 PlayerMain* Battle::SpawnNPCAndSend(const Config::SceneNPC::Item& row) {
-  if (mSync->IsSyncPassive() || !fnSpawnSceneNPC) return nullptr;
-  PlayerMain* npc = fnSpawnSceneNPC(this, row);
-  if (npc && mSync->IsSyncActive()) mSync->Push(12);  // BS_SPAWN_NPC
-  return npc;
+  if (mSync->IsSyncPassive() || !mNPCSpawner) return nullptr;
+  // One NPC per serial.
+  for (Player* p : _NPCs())
+    if (p->PlayerComponent() && _Serial(p->PlayerComponent()) == row.serial()) return nullptr;
+  NPC* npc = mNPCSpawner->SpawnByCmd({row.cellx(), 0, row.cellz()}, row);
+  if (!npc) return nullptr;
+  if (mSync->IsSyncActive()) mSync->Push(12);  // BS_SPAWN_NPC
+  npc->InitBornUstate();
+  return npc->PlayerComponent();
 }
 
 int32_t Battle::SpawnNPCInSceneNPC(int32_t serial) {
   const Config::SceneNPC::Item* row = SceneNpcConf::Instance().GetNPC(SceneIdx(), serial);
   if (!row) return 0;
   PlayerMain* npc = SpawnNPCAndSend(*row);
-  return npc && fnSpawnSerial ? fnSpawnSerial(npc) : 0;
+  return npc ? _Serial(npc) : 0;
 }
 
 int32_t Battle::SpawnAndSendSync(const Config::SceneNPC::Item& row) {
-  const std::optional<std::string> found = fnNPCRoleType ? fnNPCRoleType(row.npcidx()) : std::nullopt;
-  if (!found) {
+  const Config::RoleNPC::Item* role = NPCRoleConf::Instance().Find(row.npcidx());
+  if (!role) {
     HUDInfo::ShowErrorMsg(TextFormat::FormatData(GameLang::GetText(220), row.npcidx()));
     return 0;
   }
-  const std::string& type = *found;
+  const std::string& type = role->type();
   if (type == "obj") return fnSpawnSceneObj && !mSync->IsSyncPassive() ? fnSpawnSceneObj(this, row) : 0;
   if (type == "npcp") {
     PlayerMain* p = SpawnNPCPAndSend(row);
-    return p && fnSpawnSerial ? fnSpawnSerial(p) : 0;
+    return p ? _Serial(p) : 0;
   }
   PlayerMain* npc = SpawnNPCAndSend(row);
-  return npc && fnSpawnSerial ? fnSpawnSerial(npc) : 0;
+  return npc ? _Serial(npc) : 0;
 }
 
 PlayerMain* Battle::SpawnNPCPAndSend(const Config::SceneNPC::Item& row) {
-  if (mSync->IsSyncPassive() || !fnSpawnNPCP) return nullptr;
-  PlayerMain* p = fnSpawnNPCP(this, row);
-  if (p && mSync->IsSyncActive()) mSync->Push(14);  // BS_SPAWN_NPCP
-  return p;
+  if (mSync->IsSyncPassive() || !mNPCSpawner) return nullptr;
+  NPC* p = mNPCSpawner->SpawnNPCP(row, {row.cellx(), 0, row.cellz()});
+  if (!p) return nullptr;
+  if (mSync->IsSyncActive()) mSync->Push(14);  // BS_SPAWN_NPCP
+  return p->PlayerComponent();
 }
 
 PlayerMain* Battle::CreateHiddenNPC(int32_t npcidx, int32_t level, float fStrength) {
-  if (mSync->IsSyncPassive() || !fnCreateHiddenNPC) return nullptr;
+  if (mSync->IsSyncPassive()) return nullptr;
   const int64_t id = ++nCurSummonNPCSerial;
-  PlayerMain* c = fnCreateHiddenNPC(this, id, npcidx, static_cast<float>(level), fStrength);
+  PlayerMain* c = CreateHiddenNPC_Imp(id, npcidx, static_cast<float>(level), fStrength);
   if (c && mSync->IsSyncActive()) mSync->Push(12);  // BS_SPAWN_NPC, hidden
   return c;
+}
+
+PlayerMain* Battle::CreateHiddenNPC_Imp(int64_t id, int32_t npcidx, float level, float fStrength) {
+  NPCRoleConf& conf = NPCRoleConf::Instance();
+  const Config::RoleNPC::Item* row = conf.Find(npcidx);
+  if (!row) return nullptr;
+  NPCRoleConf::StPtr attr = conf.GetAttrNoRef(row->attr() != 0 ? row->attr() : row->idx(), level);
+  if (!attr) {
+    LogMgr::LogError(LogMgr::LOG_FUNCTION, "Attr npc not found:" + std::to_string(row->idx()));
+    return nullptr;
+  }
+  Def::Role role;
+  role.set_id(id);
+  role.set_lvl(static_cast<int32_t>(std::lround(level)));
+  Def::RoleAttr* a = role.mutable_attr();
+  a->set_hp(attr->hp());
+  a->set_atk(static_cast<int32_t>(std::lround(static_cast<double>(attr->atk()) * fStrength)));
+  a->set_def(attr->def());
+  a->set_crir(attr->crir());
+  a->set_criv(attr->criv());
+  a->set_des(attr->des());
+  a->set_damaddr(attr->damaddr());
+  a->set_damresist(attr->damresist());
+  role.mutable_pos();
+  auto hidden = std::make_unique<NPCHidden>(role, *row);
+  hidden->Build();
+  PlayerMain* comp = hidden->PlayerComponent();
+  lstHiddenNPC.push_back(std::move(hidden));
+  return comp;
 }
 
 engine::GameObject* Battle::SpawnPubEffect(const std::string& sRes, engine::Vector3 pos) {
@@ -646,18 +716,16 @@ void Battle::PostProcPlayerDead(Player* pl) {
   Player* killer = kc ? kc->mOwner : nullptr;
   mStatistics->OnPlayerKill(killer, pl);
   if (UIBattle* ui = mUIBattle.Get()) ui->NotifyPlayerDead(pl);
-  if (_IsNPC(pl) && fnNPCs) {
+  if (_IsNPC(pl) && mNPCSpawner) {
     pl->bRemoveFromMainLogic = true;
     if (std::find(mDeadNPCs.begin(), mDeadNPCs.end(), pl) == mDeadNPCs.end()) mDeadNPCs.push_back(pl);
     PlayerMain* comp = pl->PlayerComponent();
-    const int32_t group = comp && fnSpawnGroup ? fnSpawnGroup(comp) : 0;
+    const int32_t group = _Group(comp);
     bool alive = false;
-    for (Player* p : fnNPCs(this))
-      if (p && !p->bRemoveFromMainLogic && p->PlayerComponent() && fnSpawnGroup &&
-          fnSpawnGroup(p->PlayerComponent()) == group)
-        alive = true;
+    for (Player* p : _NPCs())
+      if (!p->bRemoveFromMainLogic && p->PlayerComponent() && _Group(p->PlayerComponent()) == group) alive = true;
     if (!alive && !_CheckHasNPCWillBorn(group)) _OnNPCGroupCleared(group, pl);
-    InvokeSceneEvent(EVENT_NPC_DIE, comp && fnSpawnSerial ? fnSpawnSerial(comp) : 0);
+    InvokeSceneEvent(EVENT_NPC_DIE, _Serial(comp));
     InvokeSceneEvent(EVENT_NPC_DIE_COUNT, mStatistics->m_nSelfTeamKillCount);
   }
   if (kc && fnNotifyKill) fnNotifyKill(kc);
@@ -683,7 +751,7 @@ void Battle::NotifyPlayerWake(Player* pl, bool bWakeStart) {
 
 void Battle::InstantKill(PlayerMain* pl) {
   if (!pl || pl->IsSyncPassive() || !pl->mOwner || !_IsNPC(pl->mOwner)) return;
-  if (fnForceDie) fnForceDie(pl);
+  if (auto* npc = dynamic_cast<NPCMain*>(pl)) npc->ForceDieOnBattleEnd();
   PostProcPlayerDead(pl->mOwner);
   if (pl->IsSyncActive()) mSync->Push(10);  // BS_KILL
 }
@@ -693,7 +761,7 @@ void Battle::InstantKillQuiet(PlayerMain* pl) {
   Player* owner = pl->mOwner;
   const bool active = pl->IsSyncActive();
   owner->Release(false);
-  if (fnRemoveNPC) fnRemoveNPC(this, owner);
+  if (mNPCSpawner) mNPCSpawner->RemovePlayer(owner->i64ID());
   PostProcPlayerDead(owner);
   if (active) mSync->Push(10);  // BS_KILL
 }
@@ -707,17 +775,16 @@ void Battle::InstantKillAEnemy() {
 }
 
 void Battle::DestroyAllEnemyQuiet() {
-  if (fnNPCs) {
-    std::vector<Player*> enemies;
-    for (Player* p : fnNPCs(this))
-      if (p && p->nTeam != 1) enemies.push_back(p);
-    for (auto it = enemies.rbegin(); it != enemies.rend(); ++it) {
-      (*it)->Release(false);
-      if (fnRemoveNPC) fnRemoveNPC(this, *it);
-    }
+  std::vector<Player*> enemies;
+  for (Player* p : _NPCs())
+    if (p->nTeam != 1) enemies.push_back(p);
+  for (auto it = enemies.rbegin(); it != enemies.rend(); ++it) {
+    const int64_t id = (*it)->i64ID();
+    (*it)->Release(false);
+    if (mNPCSpawner) mNPCSpawner->RemovePlayer(id);
   }
   for (Player* dead : mDeadNPCs)
-    if (dead && fnReleaseDeadNPC) fnReleaseDeadNPC(this, dead);
+    if (dead) dead->Release(false);
   mDeadNPCs.clear();
 }
 

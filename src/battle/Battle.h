@@ -30,6 +30,8 @@
 #include "script/ScriptObject.h"
 
 class PlayerMain;
+class NPCSpawner;
+class NPC;
 class Player;
 class SkillItem;
 class UIBattle;
@@ -172,6 +174,7 @@ class Battle : public GameMode {
   int32_t SpawnAndSendSync(const Config::SceneNPC::Item& row);
   PlayerMain* SpawnNPCPAndSend(const Config::SceneNPC::Item& row);
   PlayerMain* CreateHiddenNPC(int32_t npcidx, int32_t level, float fStrength);
+  PlayerMain* CreateHiddenNPC_Imp(int64_t id, int32_t npcidx, float level, float fStrength);
   engine::GameObject* SpawnPubEffect_Sync(const std::string& sRes, engine::Vector3 pos);
   void SetBlockerZone(int32_t zid, bool bEnable);
   void RepositionCameraRef(float y, float z);
@@ -215,26 +218,8 @@ class Battle : public GameMode {
   // Diagnostic: told each step of the frame by name while set.
   static inline std::function<void(const char*)> fnFrameTrace;
 
-  // The NPC side of the fight, until the fight's NPC roster lands: each unset hook finds no
-  // NPC, spawns nothing and reads 0.
-  static inline std::function<std::vector<Player*>(const Battle*)> fnNPCs;
-  static inline std::function<bool(const Player*)> fnIsNPC;
-  static inline std::function<bool(PlayerMain*)> fnIsBoss;
-  static inline std::function<int32_t(PlayerMain*)> fnSpawnSerial;
-  static inline std::function<int32_t(PlayerMain*)> fnSpawnGroup;
-  static inline std::function<int64_t(PlayerMain*)> fnSummonerID;
-  static inline std::function<void(PlayerMain*, int64_t)> fnSetSummoner;
-  // The NPC role row's type of an id ("obj", "npcp", another text), none without a row.
-  static inline std::function<std::optional<std::string>(int32_t)> fnNPCRoleType;
-  static inline std::function<PlayerMain*(Battle*, const Config::SceneNPC::Item&)> fnSpawnSceneNPC;
+  // Spawns the scene object of a row; its serial, or 0.
   static inline std::function<int32_t(Battle*, const Config::SceneNPC::Item&)> fnSpawnSceneObj;
-  static inline std::function<PlayerMain*(Battle*, const Config::SceneNPC::Item&)> fnSpawnNPCP;
-  static inline std::function<PlayerMain*(Battle*, int64_t, int32_t, float, float)> fnCreateHiddenNPC;
-  static inline std::function<void(Battle*, float)> fnUpdateNPCLogic;
-  static inline std::function<void(Battle*)> fnLateUpdateNPCs;
-  static inline std::function<void(Battle*, Player*)> fnRemoveNPC;
-  static inline std::function<void(Battle*, Player*)> fnReleaseDeadNPC;
-  static inline std::function<void(PlayerMain*)> fnForceDie;
   // Scene objects and pets, until their lists reach the fight: the first active scene
   // object without the tag is deactivated; every pet steps aside for a cut scene.
   static inline std::function<void(Battle*, const std::string&)> fnRemoveASceneObj;
@@ -259,8 +244,9 @@ class Battle : public GameMode {
   std::unique_ptr<BattleSyncMgr> mSync;
   std::unique_ptr<BattleSyncRecv> mSyncRecv;
   std::unique_ptr<HitEffectMgr> mHitEffMgr;
-  std::unique_ptr<SceneLogicRun> mLogicRun;
-  SceneActionMachineRun mMachineRun;
+  // The fight's NPC roster (spawner id 1), with a scene row only.
+  std::unique_ptr<NPCSpawner> mNPCSpawner;
+  std::vector<std::unique_ptr<Player>> lstHiddenNPC;
   engine::Handle<BattlePubEffectContainer> mPubEffContainer;
   float mBattleTimeEllaps = 0;
   State mState = State::not_start;
@@ -282,11 +268,16 @@ class Battle : public GameMode {
   void _InitMainRole();
   void _UpdatePlayerLogicFrame(float fTime);
   void _UpdatePlayerVisualFrame(float fTime);
+  void _UpdateNPCLogicFrame(float fTime);
   void _CheckCountDown();
   // Calls a member of the Lua object; a missing member or object is skipped.
   void _CallLua(const char* sMember, const lua::LuaValues& args = {});
   BattleScene* _BattleScene() const;
-  bool _IsNPC(const Player* pl) const;
+  static bool _IsNPC(const Player* pl);
+  // The NPC roster in list order; empty without one.
+  std::vector<Player*> _NPCs() const;
+  static int32_t _Serial(const PlayerMain* pl);
+  static int32_t _Group(const PlayerMain* pl);
   // Whether an armed scene event will still spawn an NPC of the group.
   bool _CheckHasNPCWillBorn(int32_t group) const;
   static Msg::SetEvent::Req _Ev(int32_t tp, int32_t arg);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "actor/MainRole.h"
+#include "actor/NPCSpawner.h"
 #include "actor/PlayerMain.h"
 #include "actor/PlayerManager.h"
 #include "battle/Battle.h"
@@ -267,9 +268,10 @@ void BattleScene::OnCutSceneBuild(int32_t nSceneIdx, const std::string& sSceneMo
       cam->TeleportToPlayer(Me());
     }
   }
-  if (Battle::fnNPCs)
-    for (Player* p : Battle::fnNPCs(b))
-      if (PlayerMain* c = p ? p->PlayerComponent() : nullptr) c->SetPos(pos.x, pos.y, pos.z);
+  if (NPCSpawner* npcs = b->mNPCSpawner.get())
+    for (int32_t i = 0; i < npcs->GetPlayerCount(); ++i)
+      if (PlayerMain* c = npcs->GetPlayerByIndex(i) ? npcs->GetPlayerByIndex(i)->PlayerComponent() : nullptr)
+        c->SetPos(pos.x, pos.y, pos.z);
   Msg::SetEvent::Req ev;
   ev.set_evt(Battle::EVENT_SCENE_START);
   ev.set_arg_a(nSceneIdx);

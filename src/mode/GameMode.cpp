@@ -1,7 +1,17 @@
 #include "mode/GameMode.h"
 
+#include <algorithm>
+#include <optional>
+#include <type_traits>
+#include <variant>
+
 #include "Msg/GetCurrentRole.pb.h"
+#include "actor/MainRole.h"
+#include "actor/NPC.h"
+#include "actor/PlayerMain.h"
 #include "actor/PlayerManager.h"
+#include "platform/engine/Transform.h"
+#include "scene/GroundSlopeCalc.h"
 #include "core/LogMgr.h"
 #include "net/NetworkManager.h"
 #include "platform/engine/Engine.h"
@@ -15,6 +25,8 @@ void Send(const std::string& name, const google::protobuf::MessageLite& msg) {
 }  // namespace
 
 GameMode::GameMode(const Config::SceneBase::Item* row, const Msg::ChangeScene::Res* /*reply*/) {
+  mActionMachineRun->Init(this);
+  mNPCSpawner = std::make_unique<NPCSpawner>(1, this);
   if (!row) return;
   LogMgr::Log(LogMgr::LOG_FUNCTION, "GameMode Created: scene=" + std::to_string(row->idx()));
 }
@@ -67,13 +79,17 @@ void GameMode::OnUpdate() {
   if (!mGameScene) return;
   mGameScene->Update();
   if (PlayerManager* players = Players()) players->Update(dt);
+  if (mNPCSpawner) mNPCSpawner->Update(dt);
 }
 
 void GameMode::OnLateUpdate() {
   if (PlayerManager* players = Players()) players->LateUpdate();
+  if (mNPCSpawner) mNPCSpawner->OnLateUpdate();
 }
 
-void GameMode::OnModeExit(GameMode* /*next*/) {}
+void GameMode::OnModeExit(GameMode* /*next*/) {
+  if (mActionMachineRun) mActionMachineRun->ReleaseAll();
+}
 
 void GameMode::Release() {
   PlayerBuildNotifier::Instance().RemoveListener(this);
@@ -81,3 +97,113 @@ void GameMode::Release() {
 }
 
 void GameMode::EnterPVE(int32_t sceneId) { SceneManager::Instance().ReqChangeScene(sceneId); }
+
+void GameMode::OnSceneEventTriggered(int32_t ev, int32_t param) {
+  if (mSceneLogicRun) mSceneLogicRun->OnSceneEventTriggered(ev, param);
+  if (mActionMachineRun) mActionMachineRun->OnSceneEventTriggered(ev, param);
+}
+
+void GameMode::StartLogic(const std::string& sLogic, const std::string& sParam) {
+  if (mSceneLogicRun) mSceneLogicRun->StartLogic(sLogic, FunctionParamSet(sParam));
+}
+
+void GameMode::StopLogic(const std::string& sLogic) {
+  if (mSceneLogicRun) mSceneLogicRun->StopLogic(sLogic);
+}
+
+void GameMode::StartMachine(const std::string& sLogic) {
+  if (mActionMachineRun) mActionMachineRun->StartMachine(sLogic, nullptr, mGameScene.get());
+}
+
+void GameMode::StartMachineWithParams(const std::string& sLogic, const FunctionParamSet& fps) {
+  if (!mActionMachineRun) return;
+  // Texts, numbers and this mode as "self"-like object references carry over; other objects
+  // have no machine value and are left out.
+  SceneActionMachineRun::Params params;
+  for (const FunctionParam& p : fps.lstParam) {
+    std::optional<ActionNode::MachineValue> v = std::visit(
+        [&](const auto& x) -> std::optional<ActionNode::MachineValue> {
+          using T = std::decay_t<decltype(x)>;
+          if constexpr (std::is_same_v<T, std::monostate>) return ActionNode::MachineValue();
+          else if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, int32_t> ||
+                             std::is_same_v<T, int64_t> || std::is_same_v<T, float> || std::is_same_v<T, bool>)
+            return ActionNode::MachineValue(x);
+          else if constexpr (std::is_same_v<T, double>) return ActionNode::MachineValue(static_cast<float>(x));
+          else {
+            auto* const* mode = std::any_cast<GameMode*>(&x.obj);
+            if (!mode) return std::nullopt;
+            return ActionNode::MachineValue(ActionNode::MachineObject{"GameMode", *mode, nullptr});
+          }
+        },
+        p.value);
+    if (v) params.emplace_back(p.name, std::move(*v));
+  }
+  mActionMachineRun->StartMachine(sLogic, &params, mGameScene.get());
+}
+
+engine::Vector3 GameMode::GetSpawnPoint(const Config::SceneNPC::Item* spwconf) {
+  if (!spwconf) return {};
+  return GetSpawnPoint(spwconf->postype(), spwconf->cellx(), spwconf->cellz());
+}
+
+engine::Vector3 GameMode::GetSpawnPoint(const std::string& postype, float cx, float cz) {
+  GameScene* scene = mGameScene.get();
+  if (!scene) return {};
+  auto percent = [&](const engine::Bounds& b, float& x, float& z) {
+    x = b.min().x + cx / 100.0f * (b.max().x - b.min().x);
+    z = b.min().z + cz / 100.0f * (b.max().z - b.min().z);
+  };
+  float x = 0, z = 0;
+  if (postype == "gr") {
+    percent(scene->GetTotalBounds(), x, z);
+  } else if (postype == "p") {
+    x = cx;
+    z = cz;
+  } else if (postype == "cam") {
+    percent(scene->GetCamBounds(), x, z);
+  } else if (postype == "s_pos" || postype == "f_pos") {
+    const engine::Bounds b = scene->GetSpawnBounds();
+    PlayerManager* players = Players();
+    MainRole* me = players ? players->m_MainRole : nullptr;
+    engine::GameObject* go = me ? me->PlayerGO() : nullptr;
+    if (go) {
+      const engine::Vector3 p = go->transform()->position();
+      const PlayerMain* comp = me->PlayerComponent();
+      const bool right = comp && comp->GetFace() == ePlayerFaceDir::right;
+      x = std::clamp(postype == "f_pos" && !right ? p.x - cx : p.x + cx, b.min().x, b.max().x);
+      z = std::clamp(p.z + cz, b.min().z, b.max().z);
+    } else {
+      x = b.center.x;
+      z = b.center.z;
+    }
+  } else {
+    percent(scene->GetSpawnBounds(), x, z);
+  }
+  return {x, GroundSlopeCalc::Instance().CalcGroundHeight(x, z), z};
+}
+
+NPC* GameMode::GetNPCBySn(int32_t sn) {
+  auto match = [&](Player* pl) -> NPC* {
+    auto* npc = dynamic_cast<NPC*>(pl);
+    return npc && npc->mSceneNPCConf && npc->mSceneNPCConf->serial() == sn ? npc : nullptr;
+  };
+  if (PlayerManager* players = Players()) {
+    for (Player* pl : players->GetAllPlayerExceptMainRole())
+      if (NPC* npc = match(pl)) return npc;
+  }
+  if (mNPCSpawner)
+    for (Player* pl : mNPCSpawner->GetAllNPCs())
+      if (NPC* npc = match(pl)) return npc;
+  return nullptr;
+}
+
+NPC* GameMode::SpawnSceneNPC_Imp(const Config::SceneNPC::Item* cmd) {
+  if (!cmd || !mNPCSpawner || GetNPCBySn(cmd->serial())) return nullptr;
+  return mNPCSpawner->SpawnByCmd(GetSpawnPoint(cmd), *cmd);
+}
+
+NPC* GameMode::SpawnNPCP_Imp(const Config::SceneNPC::Item& spw_item) {
+  if (!mNPCSpawner) return nullptr;
+  NPC* npc = mNPCSpawner->SpawnNPCP(spw_item, GetSpawnPoint(&spw_item));
+  return dynamic_cast<NPCP*>(npc) ? npc : nullptr;
+}

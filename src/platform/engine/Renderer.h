@@ -39,6 +39,8 @@ class Material {
   std::string name;
   std::shared_ptr<Shader> shader;
   Color color{1, 1, 1, 1};
+  // The name of the main texture; empty: none.
+  std::string mainTexture;
   // Named float properties; an unset one reads 0.
   float GetFloat(std::string_view prop) const {
     auto it = mFloats.find(prop);
