@@ -478,15 +478,14 @@ void WireUstates() {
   };
   PlayerStateMgr::fnIsStunned = [](PlayerMain* p) { return p && p->mUstateMgr && p->mUstateMgr->mUstateAttr.bStun; };
   PlayerStateMgr::fnIsGrabbed = [](PlayerMain* p) { return p && p->mUstateMgr && p->mUstateMgr->mUstateAttr.bGrab; };
-  // The fight's roster: the characters of the player manager until the fight keeps its own.
+  // Auras go out through the fight, which hands their ustate to the characters it picks.
   Ustate::fnEmitAurora = [](PlayerMain* emitter, UstateAuroraTarget eTarg, int32_t id, float dur, float str, float radius) {
-    PlayerManager* players = PlayerManager::Cur();
-    if (!Battle::Cur() || !players) return;
-    std::vector<PlayerMain*> all;
-    for (int i = 0; i < players->GetPlayerCount(); ++i)
-      if (Player* pl = players->GetPlayerByIndex(i))
-        if (PlayerMain* c = pl->PlayerComponent()) all.push_back(c);
-    UstateMgr::EmitAurora(emitter, all, eTarg, id, dur, str, radius);
+    Battle* b = Battle::Cur();
+    if (b && emitter && emitter->mOwner)
+      b->EmitAurora(emitter->mOwner, static_cast<Battle::UstateAuroraTarget>(eTarg), id, dur, str, radius);
+  };
+  Battle::fnAddUstate = [](PlayerMain* p, int32_t id, float dur, float str, int32_t overlap, PlayerMain* caster) {
+    if (p && p->mUstateMgr) p->mUstateMgr->AddUstate(UstateStartParam{id, dur, str, overlap, caster, 0});
   };
 }
 
@@ -738,6 +737,7 @@ void WireProcessServices() {
   WireScene();
   WireTriggers();  // item battle triggers
   WirePreloadAndStory();  // fight preload and cut-scenes
+  WireShoots();  // projectiles, scene objects, force fields
   WireHits();
   WireUstates();
   WireBattle();  // the fight, its camera rig and the characters' view of it
