@@ -20,6 +20,12 @@
 #include "app/ReconnectMgr.h"
 #include "battle/Battle.h"
 #include "battle/BattleLuaBinding.h"
+// projectiles, scene objects and force fields
+#include "actor/PlayerBattleSkillMgr.h"
+#include "battle/ForceField.h"
+#include "battle/SceneObj.h"
+#include "battle/ShootLuaBinding.h"
+#include "battle/ShootMgr.h"
 #include "combat/PlayerTriggerMgr.h"  // item battle triggers
 // fight preload and cut-scenes
 #include "actor/NPC.h"

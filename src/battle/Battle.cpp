@@ -16,6 +16,7 @@
 #include "actor/PlayerTargetMgr.h"
 #include "battle/BattleScene.h"
 #include "battle/BattleSyncMgr.h"
+#include "combat/PlayerTriggerMgr.h"
 #include "battle/UIBattle.h"
 #include "core/ClientSettings.h"
 #include "core/LogMgr.h"
@@ -724,7 +725,7 @@ void Battle::PostProcPlayerDead(Player* pl) {
     InvokeSceneEvent(EVENT_NPC_DIE, _Serial(comp));
     InvokeSceneEvent(EVENT_NPC_DIE_COUNT, mStatistics->m_nSelfTeamKillCount);
   }
-  if (kc && fnNotifyKill) fnNotifyKill(kc);
+  if (kc && kc->mTriggerMgr) kc->mTriggerMgr->NotifyEvent(PlayerTriggerMgr::TRIGGER_KILL, 0);
 }
 
 bool Battle::_CheckHasNPCWillBorn(int32_t group) const {

@@ -233,7 +233,6 @@ class Battle : public GameMode {
   static inline std::function<void(Battle*, float)> fnUpdateForceField;
   static inline std::function<void(PlayerMain*, int32_t, float, float, int32_t, PlayerMain*)> fnAddUstate;
   static inline std::function<std::optional<PlayerHitResult>(PlayerMain*, PlayerMain*, int32_t, SkillItem*)> fnHitPlayer;
-  static inline std::function<void(PlayerMain*)> fnNotifyKill;
 
   // The Lua object's instance table; empty without an object.
   const lua::LuaTable* mLuaClass() const;
