@@ -26,6 +26,12 @@
 #include "actor/PlayerMainForGUI.h"
 #include "actor/PlayerMaterialControl.h"
 #include "actor/PlayerModel.h"
+#include "actor/UINPCButton.h"
+#include "Cfg/SceneEntrance.pb.h"
+#include "mode/UISceneTitle.h"
+#include "platform/widgets/Label.h"
+#include "platform/widgets/Message.h"
+#include "platform/widgets/Sprite.h"
 #include "data/EnginePlatformUtils.h"
 #include "platform/engine/AssetBundle.h"
 #include "platform/engine/Renderer.h"
@@ -160,7 +166,7 @@ class NPCSessionTest : public ClientTest {
     CalcRow(calc, 1, 13, 10, 5, 1);
     CalcRow(calc, 1, 12, 10, 5, 1);
     Config::RoleDamage dam;
-    DamRow(dam, 1, 1000);
+    for (int lvl = 1; lvl <= 30; ++lvl) DamRow(dam, lvl, 1000);
     Config::RoleNPC npc;
     NpcRow(npc, kSmith, "1", "10011", "Smith");
     NpcRow(npc, kOgre, "4", "10012", "Ogre");
@@ -331,7 +337,7 @@ TEST_F(NPCSessionTest, RowsThatNameNoNPCOrNoBundleSpawnNothingOrNoModel) {
   EXPECT_TRUE(Logged("npc_conf not found:7777"));
   EXPECT_EQ(spawner->GetPlayerCount(), 0);
   // A model text too short or unsafe for a bundle group is refused before any file is named.
-  for (int serial : {6, 7}) {
+  for (auto [serial, anmIdx] : {std::pair{6, 1}, {7, 0}}) {
     SCOPED_TRACE(serial);
     NPC* npc = SpawnRow(serial);
     ASSERT_NE(npc, nullptr);
@@ -342,7 +348,7 @@ TEST_F(NPCSessionTest, RowsThatNameNoNPCOrNoBundleSpawnNothingOrNoModel) {
     EXPECT_EQ(group, "");
     EXPECT_EQ(file, "");
     EXPECT_FALSE(npc->PlayerComponent()->mModel->goModel);
-    EXPECT_EQ(npc->GetAnmIdx(), 0);
+    EXPECT_EQ(npc->GetAnmIdx(), anmIdx);
   }
   EXPECT_TRUE(Logged("NPC model name refused:10"));
   EXPECT_TRUE(Logged("NPC model name refused:../secret"));
@@ -509,6 +515,84 @@ TEST_F(NPCSessionTest, DisplayCopyStepsOnItsOwnInTheForcedLook) {
   // Engine-stepped: the hit time runs with the frames, no mode stepping it.
   EXPECT_GT(comp->mPlayerMtrlCtrl->mTimeEllapsSinceHit, 0.0f);
   eng->DestroyImmediate(go);
+}
+
+// The title card: the scene's name in a town; in a fight also the town of the stage's
+// entrance, or nothing when the stage has none; gone after 2 s.
+TEST_F(NPCSessionTest, SceneTitleNamesTheSceneAndTheEntranceTownThenLeaves) {
+  auto scenes = std::make_shared<Config::SceneBase>(*SceneConfMgr::Instance().mSceneBaseConf);
+  for (auto& r : *scenes->mutable_item()) r.set_name("S" + std::to_string(r.idx()));
+  SceneConfMgr::Instance().mSceneBaseConf = scenes;
+  auto entrances = std::make_shared<Config::SceneEntrance>();
+  entrances->add_item()->set_scene(122);
+  entrances->mutable_item(0)->set_lobby(100);
+  SceneConfMgr::Instance().mSceneEntrance = entrances;
+  EnterTown();
+  struct Case {
+    int scene;
+    const char *title, *second;
+  };
+  for (const Case& c : {Case{100, "S100", ""}, Case{122, "S122", "S100"}, Case{123, "S123", ""}}) {
+    SCOPED_TRACE(c.scene);
+    if (c.scene != 100) ChangeScene(c.scene, 9000 + c.scene);
+    engine::GameObject* card = eng->CreateGameObject("UISceneTitle");
+    auto* title = card->AddComponent<UISceneTitle>();
+    title->txtTitle = eng->CreateGameObject("txtTitle", card->transform())->AddComponent<widgets::Label>();
+    title->txtTitle2 = eng->CreateGameObject("txtTitle2", card->transform())->AddComponent<widgets::Label>();
+    title->txtTitle2->SetText("template");
+    engine::Handle<engine::GameObject> held = card;
+    Frames(2);
+    ASSERT_TRUE(held);
+    EXPECT_EQ(title->txtTitle->text(), c.title);
+    EXPECT_EQ(title->txtTitle2->text(), c.second);
+    Frames(100);
+    EXPECT_FALSE(held);
+  }
+}
+
+// The NPC portrait of a stage form: bosses enlarged (a boss row without its NPC row still,
+// with an empty face); presses reach the form only while the button is enabled.
+TEST_F(NPCSessionTest, NPCButtonShowsBossesEnlargedAndRelaysPressesWhileEnabled) {
+  EnterTown();
+  struct Form : engine::Component, widgets::MessageReceiver {
+    bool ReceiveMessage(std::string_view name, const widgets::MessageArg&) override {
+      got.emplace_back(name);
+      return true;
+    }
+    std::vector<std::string> got;
+  };
+  engine::GameObject* go = eng->CreateGameObject("npcbtn");
+  auto* btn = go->AddComponent<UINPCButton>();
+  btn->picNPC = eng->CreateGameObject("pic", go->transform())->AddComponent<widgets::Sprite>();
+  btn->goBoss = eng->CreateGameObject("boss", go->transform());
+  Form* form = eng->CreateGameObject("form")->AddComponent<Form>();
+  btn->goEvent = form->gameObject();
+  btn->sEvent = "OnPressNPC";
+  Config::SceneNPC::Item lost = Row(2);
+  lost.set_npcidx(kMissing);
+  lost.set_group_id(99);
+  for (const auto& [row, boss] : {std::pair{Row(1), false}, {Row(2), true}, {Row(3), true}, {lost, true}}) {
+    SCOPED_TRACE(row.serial());
+    btn->bPressed = true;
+    btn->ShowNPC(row);
+    EXPECT_FALSE(btn->bPressed);
+    EXPECT_FLOAT_EQ(go->transform()->localScale().x, boss ? 1.5f : 1.0f);
+    EXPECT_EQ(btn->goBoss->activeSelf(), boss);
+    EXPECT_EQ(btn->conf.has_value(), row.npcidx() != kMissing);
+  }
+  EXPECT_EQ(btn->picNPC->spriteName(), "");
+  widgets::Press(go, true);
+  EXPECT_TRUE(btn->bPressed);
+  widgets::Press(go, false);
+  EXPECT_EQ(form->got, (std::vector<std::string>{"OnPressNPC", "OnPressNPC"}));
+  // Disabling drops a held press; a press while disabled changes nothing and sends nothing.
+  widgets::Press(go, true);
+  btn->SetEnabled(false);
+  EXPECT_FALSE(btn->bPressed);
+  btn->bPressed = true;
+  widgets::Press(go, false);
+  EXPECT_TRUE(btn->bPressed);
+  EXPECT_EQ(form->got.size(), 3u);
 }
 
 // Damaged NPC and placement rows never crash a spawn; what a spawn loads is always a plain
