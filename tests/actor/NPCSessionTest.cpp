@@ -29,6 +29,8 @@
 #include "actor/UINPCButton.h"
 #include "Cfg/SceneEntrance.pb.h"
 #include "mode/UISceneTitle.h"
+#include "scene/GameSceneModel.h"
+#include "scene/SceneLight.h"
 #include "platform/widgets/Label.h"
 #include "platform/widgets/Message.h"
 #include "platform/widgets/Sprite.h"
@@ -593,6 +595,22 @@ TEST_F(NPCSessionTest, NPCButtonShowsBossesEnlargedAndRelaysPressesWhileEnabled)
   widgets::Press(go, false);
   EXPECT_TRUE(btn->bPressed);
   EXPECT_EQ(form->got.size(), 3u);
+}
+
+// Scripts change the light of the town's lit renderers through the scene's script interface.
+TEST_F(NPCSessionTest, ScriptsChangeTheSceneLightPowerOfTheModel) {
+  EnterTown();
+  engine::GameObject* model = eng->CreateGameObject("Town");
+  engine::GameObject* art = eng->CreateGameObject("model", model->transform());
+  auto* lamp = eng->CreateGameObject("lamp", art->transform())->AddComponent<engine::Renderer>();
+  lamp->SetSharedMaterials({std::make_shared<engine::Material>(engine::Shader::Find("Scene/Alpha Light"))});
+  auto* rock = eng->CreateGameObject("rock", art->transform())->AddComponent<engine::Renderer>();
+  rock->SetSharedMaterials({std::make_shared<engine::Material>(engine::Shader::Find("Scene/Rock"))});
+  GameMode::Cur()->GetScene()->mModelRoot = model->AddComponent<GameSceneModel>();
+  ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString("ScriptInterface.SceneScriptInterface.ChangeSceneLightPower(2.5, 0)"));
+  EXPECT_FLOAT_EQ(lamp->material()->GetFloat("_Power"), 2.5f);
+  EXPECT_TRUE(lamp->gameObject()->GetComponent<SceneLight>());
+  EXPECT_FALSE(rock->gameObject()->GetComponent<SceneLight>());
 }
 
 // Damaged NPC and placement rows never crash a spawn; what a spawn loads is always a plain
