@@ -191,7 +191,7 @@ void NPC::InitBornUstate() {
       int32_t id = 0;
       if (!GameUtils::TryParseInt(entry.substr(0, comma), id)) id = 0;
       const float strength = GameUtils::String2Float(entry.substr(comma + 1));
-      if (fnAddUstate) fnAddUstate(comp, id, 99999.0f, strength, 1);
+      if (PlayerMain::fnAddUstate) PlayerMain::fnAddUstate(comp->mUstateMgr, id, 99999.0f, strength, 1, comp, 0);
     }
     if (semi == std::string_view::npos) break;
     start = semi + 1;
