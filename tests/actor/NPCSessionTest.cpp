@@ -27,6 +27,9 @@
 #include "actor/PlayerMaterialControl.h"
 #include "actor/PlayerModel.h"
 #include "actor/UINPCButton.h"
+#include "combat/UstateConfig.h"
+#include "combat/UstateMgr.h"
+#include "data/ConfigMgr.h"
 #include "Cfg/SceneEntrance.pb.h"
 #include "mode/UISceneTitle.h"
 #include "scene/GameSceneModel.h"
@@ -137,6 +140,11 @@ class NPCSessionTest : public ClientTest {
     WriteFile(res / "PlayerGUI.json", R"({"name": "PlayerGUI"})");
     WriteFile(res / "Material/PlayerMtrlConf.json", kMtrlConf);
     ClientTest::SetUp();
+    // Born unit states: one looks like stone, one gives super armour and its death effect.
+    ConfigMgr::Instance().SetConfigText("Ustate", R"(<UstateList>
+      <Ustate id="1203"><Logic type="AC" /><ModelEffect name="stone" /></Ustate>
+      <Ustate id="1301"><Logic type="Bati" /><DieEffect name="shatter" /></Ustate></UstateList>)");
+    UstateConfigMgr::s_Instance.reset();
     engine::Shader::Find("Veil")->renderQueue = 3000;
     const std::filesystem::path persist = EnginePlatformUtils::GetPersistPath();
     WriteFile(persist / "playernpc100.bytes", Bundle({{"10011", kNPCModel}, {"10012", kNPCModel}}));
@@ -145,6 +153,8 @@ class NPCSessionTest : public ClientTest {
   }
   void TearDown() override {
     spawner.reset();
+    UstateConfigMgr::s_Instance.reset();
+    ConfigMgr::Instance().RemoveConfigText("Ustate");
     engine::Shader::Find("Veil")->renderQueue = 2000;
     ClientTest::TearDown();
   }
@@ -517,6 +527,43 @@ TEST_F(NPCSessionTest, DisplayCopyStepsOnItsOwnInTheForcedLook) {
   // Engine-stepped: the hit time runs with the frames, no mode stepping it.
   EXPECT_GT(comp->mPlayerMtrlCtrl->mTimeEllapsSinceHit, 0.0f);
   eng->DestroyImmediate(go);
+}
+
+// A scene row's born unit states: "id,strength" entries only, then full HP; their looks and
+// death effects win over the NPC's own, and a forced death clears them.
+TEST_F(NPCSessionTest, BornUnitStatesStartFromTheRowAndShapeLookAndDeath) {
+  EnterTown();
+  Config::SceneNPC::Item row = Row(2);
+  // The later entries of 1301 split into one and three parts: skipped, so its strength stays 2.
+  row.set_ustate("1203,1.5;1301,2;1301;1301,7,9");
+  NPC* ogre = spawner->SpawnByCmd({0, 0, 0}, row);
+  ASSERT_NE(ogre, nullptr);
+  auto* comp = dynamic_cast<NPCMain*>(ogre->PlayerComponent());
+  ASSERT_TRUE(comp && comp->mUstateMgr);
+  comp->mPlayerAttr->SetHP(1);
+  ogre->InitBornUstate();
+  ASSERT_EQ(comp->mUstateMgr->GetUstateCount(), 2);
+  EXPECT_FLOAT_EQ(comp->mUstateMgr->Find(1203)->mStartParam.fStrength, 1.5f);
+  EXPECT_FLOAT_EQ(comp->mUstateMgr->Find(1301)->mStartParam.fStrength, 2.0f);
+  EXPECT_FLOAT_EQ(comp->mUstateMgr->Find(1301)->mStartParam.fDuration, 99999.0f);
+  EXPECT_EQ(comp->mUstateMgr->Find(1301)->GetCaster(), comp);
+  EXPECT_FLOAT_EQ(comp->mPlayerAttr->GetHP(), comp->mPlayerAttr->GetMaxHp());
+  Step(1);
+  // The unit states' look comes before their super armour.
+  EXPECT_EQ(comp->mPlayerMtrlCtrl->slastPlayerState, "stone");
+  comp->ForceDieOnBattleEnd();
+  EXPECT_EQ(comp->sLastDieEffect, "shatter");
+  EXPECT_TRUE(comp->IsHPZero());
+  EXPECT_EQ(comp->mUstateMgr->GetUstateCount(), 0);
+  // Without unit states nothing names a death effect: the common one.
+  comp->OnHPZero();
+  EXPECT_EQ(comp->sLastDieEffect, "npc01");
+  // An empty text starts nothing and leaves HP as it is.
+  NPC* rat = SpawnRow(3);
+  rat->PlayerComponent()->mPlayerAttr->SetHP(1);
+  rat->InitBornUstate();
+  EXPECT_EQ(rat->PlayerComponent()->mUstateMgr->GetUstateCount(), 0);
+  EXPECT_FLOAT_EQ(rat->PlayerComponent()->mPlayerAttr->GetHP(), 1);
 }
 
 // The title card: the scene's name in a town; in a fight also the town of the stage's
