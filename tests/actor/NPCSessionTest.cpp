@@ -40,6 +40,7 @@
 #include "data/EnginePlatformUtils.h"
 #include "platform/engine/AssetBundle.h"
 #include "platform/engine/Renderer.h"
+#include "platform/engine/Template.h"
 #include "scene/CAABBCollider.h"
 #include "support/Mutate.h"
 
@@ -689,6 +690,29 @@ TEST_F(NPCSessionTest, MutatedNPCRowsSpawnOrRefuseWithoutHarm) {
     Step(1);
   }
   EXPECT_FALSE(Logged("Bundle name refused"));
+}
+
+// The packaged material configuration damaged: the template is read or refused, never a
+// crash, and a configuration with entries always answers a state with one of them.
+TEST_F(NPCSessionTest, MutatedMaterialConfigurationReadsOrIsRefused) {
+  std::mt19937 rng(9173);
+  int read = 0;
+  for (int round = 0; round < 300; ++round) {
+    std::string err;
+    auto t = engine::Template::FromJson(Mutate(kMtrlConf, rng), &err);
+    engine::GameObject* go = t ? eng->Instantiate(t) : nullptr;
+    PlayerMaterialConf* conf = go ? go->GetComponent<PlayerMaterialConf>() : nullptr;
+    if (conf) {
+      ++read;
+      conf->Init();
+      for (const char* state : {"", "behit", "bati", "ui_stand", "nosuch"}) {
+        const PlayerMaterialStateConf* c = conf->GetConfByState(state);
+        EXPECT_EQ(c != nullptr, !conf->arConf.empty());
+      }
+    }
+    if (go) eng->DestroyImmediate(go);
+  }
+  EXPECT_GT(read, 0);
 }
 
 }  // namespace
