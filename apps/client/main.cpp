@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "AutoWalk.h"
 #include "ClientOptions.h"
 #include "app/CoreComponents.h"
 #include "core/LogMgr.h"
@@ -80,6 +81,14 @@ int main(int argc, char** argv) {
   UIAutoUpdate::bAutoConfirm = opts->autoPlay;
   UILogin::bAutoPlay = opts->autoPlay;
   eng.scenes().RegisterScene("Login", 1, [](engine::Engine& e) { BuildLoginScene(e); });
+  // Town entry: the loading screen and the town, authored in the packaged data.
+  eng.scenes().RegisterScene("LoadLevel", 2, "Resources/Scenes/LoadLevel.json");
+  eng.scenes().RegisterScene("Lobby", 3, "Resources/Scenes/Lobby.json");
+  if (opts->autoPlay) {
+    engine::GameObject* walker = eng.CreateGameObject("AutoWalk");
+    eng.DontDestroyOnLoad(walker);
+    walker->AddComponent<AutoWalk>();
+  }
   eng.scenes().LoadScene(0);
 
   engine::RunOptions ro;

@@ -7,6 +7,7 @@
 #include "app/EngineFramework.h"
 #include "core/PubAudioPlayer.h"
 #include "lobby/LoadLevel.h"
+#include "lobby/LobbyMainCamCtrl.h"
 #include "login/UIAutoUpdate.h"
 #include "app/StartUp.h"
 #include "login/LoginComponents.h"
@@ -35,7 +36,8 @@ void RegisterCoreComponents(engine::Engine& eng) {
   reg.Register<DelayToInvoke>("DelayToInvoke");
   reg.Register<Delay>("Delay").Field("delayTime", &Delay::delayTime);
   reg.Register<Ground>("Ground");  // the scene's slope, set when its object wakes
-  reg.Register<LoadLevel>("LoadLevel");  // the loading screen between scenes
+  reg.RegisterWithFields<LoadLevel>("LoadLevel");  // the loading screen between scenes
+  reg.RegisterWithFields<LobbyMainCamCtrl>("LobbyMainCamCtrl");  // the town's camera place
   RegisterSceneComponents(reg);    // colliders, cameras, scene parts and camera places
   RegisterDropComponents(reg);     // drop objects, their root and the flying pickups
   eng.resources().RegisterTemplate("Prefab/GameFramework", OneComponentTemplate<EngineFramework>("GameFramework"));

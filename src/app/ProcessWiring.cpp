@@ -307,6 +307,21 @@ void WireScene() {
   };
 }
 
+// Town entry: every processed scene event reaches the current mode's runners; a town without
+// its hub form returns to login on a dropped link.
+void WireTown() {
+  SceneEventProc::OnSceneEventTriggered = [](int32_t ev, int32_t param) {
+    if (GameMode* mode = GameMode::Cur()) mode->OnSceneEventTriggered(ev, param);
+  };
+  PlayerManager::fnMaxNonNPCPlayerNum = [] {
+    GameMode* mode = GameMode::Cur();
+    return mode && mode->GetScene() ? mode->GetScene()->MaxNonNPCPlayerNum() : 9999;
+  };
+  Lobby::DisconnectAndReturnToLogin = [] {
+    if (Client* client = Client::Cur()) client->DisconnectAndReturnToLogin();
+  };
+}
+
 // Non-player characters: what the character parts ask of them, the scene title's mode
 // kinds and the fight rules of their deaths.
 void WireNPCs() {
@@ -408,6 +423,7 @@ void WireProcessServices() {
   WireCharacterResources();
   WireMachines();
   WireScene();
+  WireTown();  // town entry: scene events to the mode's runners, the town's return to login
   WireNPCs();  // non-player characters, the scene title and the scene light script call
   WireUstates();
 }

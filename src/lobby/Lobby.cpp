@@ -1,8 +1,29 @@
 #include "lobby/Lobby.h"
 
+#include <utility>
+
+#include "Msg/AutoLevel.pb.h"
+#include "Msg/SetEvent.pb.h"
+#include "actor/PlayerMain.h"
+#include "actor/PlayerManager.h"
+#include "core/ClientSettings.h"
+#include "core/GameTime.h"
 #include "core/LogMgr.h"
+#include "data/GameLang.h"
+#include "item/ItemPackage.h"
+#include "lobby/LobbyScene.h"
+#include "login/LoginMgr.h"
+#include "net/NetworkManager.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Transform.h"
+#include "scene/SceneManager.h"
+#include "scene/SceneZone.h"
+#include "script/ScriptMgr.h"
 
 namespace {
+constexpr int32_t kEventSceneStart = 11;
+constexpr int32_t kArenaScene = 210001;
+
 // The log line of a stand-in mode's step: "<class>.<step> scene=<idx>".
 void LogModeStep(GameMode& mode, const char* step) {
   LogMgr::Log(LogMgr::LOG_FUNCTION, mode.DebugOut() + "." + step + " scene=" + std::to_string(mode.SceneIdx()));
@@ -17,30 +38,242 @@ std::unique_ptr<GameScene> MakeScene(GameMode* owner, const Config::SceneBase::I
 }
 }  // namespace
 
-Lobby::Lobby(const Config::SceneBase::Item* row, const Msg::ChangeScene::Res* reply) : GameMode(row, reply) {}
+Lobby::Lobby(const Config::SceneBase::Item* row, const Msg::ChangeScene::Res* reply) : GameMode(row, reply) {
+  uilobby = nullptr;
+  bSceneBuiltAlready = false;
+  mSceneLogicRun = std::make_unique<SceneLogicRun>();
+  mSceneLogicRun->Init(this);
+}
+
+Lobby::~Lobby() {
+  MainRoleNotifier::Instance().RemoveListener(this);
+  SceneInput::Instance().RemoveListener(this);
+}
 
 Lobby* Lobby::Cur() {
   return dynamic_cast<Lobby*>(GameMode::Cur());
 }
 
+UILobby* Lobby::UI() {
+  Lobby* cur = Cur();
+  return cur ? cur->uilobby : nullptr;
+}
+
 void Lobby::ConstructScene(const Config::SceneBase::Item& row, const Msg::ChangeScene::Res* reply) {
-  mGameScene = MakeScene(this, row, reply);
-  LogModeStep(*this, "ConstructScene");
+  if (mGameScene) return;
+  auto scene = std::make_unique<LobbyScene>(row, reply);
+  scene->mOwner = this;
+  scene->RegisterListener(this);
+  mGameScene = std::move(scene);
+}
+
+void Lobby::_CreateUILobby() {
+  // The hub form comes with its own step; until then the town runs without one.
+}
+
+void Lobby::OnSceneComplete() {
+  _CreateUILobby();
+  GameMode::OnSceneComplete();
+  mRandCache.Init(GameTime::CurServerTime());
+  bSceneBuiltAlready = true;
+  engine::Engine* eng = engine::Engine::Current();
+  goCamera = eng ? eng->FindWithTag("MainCamera") : nullptr;
+  engine::GameObject* stick = eng ? eng->Find("JoyStick") : nullptr;
+  if (stick && uilobby) {
+    SceneInput& input = SceneInput::Instance();
+    input.RemoveAllListener();
+    input.AddListener(this);
+    input.mCurJoystick = nullptr;
+  }
+  MainRoleNotifier::Instance().AddListener(this);
+  _BuildMainRole();
+  ScriptMgr::Instance().ScriptStaticCall("LobbyEvent.OnSceneBuild", {});
+  FunctionParamSet fps;
+  fps.SetObject<GameMode>("self", this);
+  StartMachineWithParams("Lobby" + std::to_string(SceneIdx()), fps);
+}
+
+void Lobby::_BuildMainRole() {
+  PlayerManager* players = PlayerManager::Cur();
+  MainRole* me = players ? players->m_MainRole : nullptr;
+  if (!me || !mGameScene) return;
+  SceneZone* zone = nullptr;
+  if (me->m_lastEnterTriggerId == -1) {
+    zone = mGameScene->mEntrance.Get();
+  } else {
+    for (auto& z : mGameScene->arTriggerZones)
+      if (z && z->m_Id == me->m_lastEnterTriggerId) {
+        zone = z.Get();
+        break;
+      }
+  }
+  me->mParentMode = this;
+  me->mParamEx.bShowRide = true;
+  me->Build();
+  engine::GameObject* go = me->PlayerGO();
+  engine::Engine* eng = engine::Engine::Current();
+  if (!go || !zone || !eng) return;
+  const engine::Vector3 c = zone->GetBounds().center;
+  const float x = c.x + eng->random().Range(-3.0f, 3.0f);
+  const float z = c.z + eng->random().Range(-1.0f, 1.0f);
+  me->vInitPos = engine::Vector3(x, 0, z);
+  go->transform()->SetPosition(me->vInitPos);
+}
+
+void Lobby::OnPlayerComplete(Player* player) {
+  if (!bSceneBuiltAlready || !player) return;
+  GameMode::OnPlayerComplete(player);
+  if (auto* me = dynamic_cast<MainRole*>(player)) {
+    if (bMainRoleBuiltAlready) return;
+    bMainRoleBuiltAlready = true;
+    _OnMainRoleEnter(me, bFirstEnterLobby);
+    bFirstEnterLobby = false;
+    return;
+  }
+  std::string group, file;
+  bool npc = false;
+  player->GetRoleModelFileName(group, file, npc);
+  if (npc || !player->PlayerGO()) return;
+  LogMgr::Log(LogMgr::LOG_FUNCTION, player->mRoleInfo.name() + " is in town " + std::to_string(SceneIdx()));
+  if (PlayerMain* comp = player->PlayerComponent()) comp->CloseAudioPlayer();
+}
+
+void Lobby::_OnFirstEnterLobby(MainRole* mainRole) {
+  if (!mainRole) {
+    LogMgr::LogError(LogMgr::LOG_FUNCTION, GameLang::GetText(728));
+    return;
+  }
+  if (MainRoleNotifier::fnSetRoleData) {
+    auto [serverIdx, serverName] =
+        MainRoleNotifier::fnCurGameServer ? MainRoleNotifier::fnCurGameServer() : std::pair<int32_t, std::string>{0, ""};
+    if (serverIdx == 0 && serverName.empty()) LogMgr::Log(LogMgr::LOG_DEBUG, GameLang::GetText(729));
+    const ItemPackage* bag = ItemPackage::Cur();
+    MainRoleNotifier::fnSetRoleData("enterServer", std::to_string(mainRole->i64ID()), mainRole->mRoleInfo.name(),
+                                    mainRole->mRoleInfo.lvl(), serverIdx, serverName, bag ? bag->GetYBNum() : 0,
+                                    mainRole->mRoleInfo.vip(), "");
+  }
+  if (mainRole->mRoleInfo.guild().empty() && SendGuildRefresh) SendGuildRefresh();
+  ScriptMgr::Instance().ScriptStaticCall("LobbyEvent.FirstEnterLobby", {});
+  if (ItemPackage* bag = ItemPackage::Cur()) bag->ClearFreshAddItems();
+}
+
+void Lobby::_OnMainRoleEnter(MainRole* mainRole, bool first) {
+  if (first) _OnFirstEnterLobby(mainRole);
+  if (LoginMgr* login = LoginMgr::Cur()) login->lSceneID = SceneIdx();
+  _InitSceneEventProc();
+  if (GuideNotifyLobbyChange) GuideNotifyLobbyChange();
+  if (mGameScene) {
+    Msg::SetEvent::Req ev;
+    ev.set_evt(kEventSceneStart);
+    ev.set_arg_a(0);
+    mGameScene->mSceneEventProc.MsgInput(ev);
+  }
+  ScriptMgr::Instance().ScriptStaticCall("LobbyEvent.EnterLobby", {});
+  if (mainRole)
+    LogMgr::Log(LogMgr::LOG_FUNCTION,
+                "Town " + std::to_string(SceneIdx()) + " entered by " + mainRole->mRoleInfo.name());
+}
+
+void Lobby::_InitSceneEventProc() {
+  if (mGameScene) mGameScene->mSceneEventProc.DoInit(SceneIdx(), mGameScene.get());
+}
+
+void Lobby::OnUpdate() {
+  GameMode::OnUpdate();
+  engine::Engine* eng = engine::Engine::Current();
+  const float dt = eng ? eng->time().deltaTime : 0.0f;
+  if (mActionMachineRun) mActionMachineRun->DoUpdate(dt);
+  PlayerManager* players = PlayerManager::Cur();
+  if (MainRole* me = players ? players->m_MainRole : nullptr) {
+    fMainRoleLastSyncTime += dt;
+    if (fMainRoleLastSyncTime > ClientSettings::fLobbyMainRoleSyncPosTime) {
+      me->BroadcastPos();
+      fMainRoleLastSyncTime = 0;
+    }
+  }
+  if (GuideOnUpdate) GuideOnUpdate(dt);
+  if (mSceneLogicRun) mSceneLogicRun->DoUpdate(dt);
+}
+
+void Lobby::OnLateUpdate() {
+  GameMode::OnLateUpdate();
+  if (auto* scene = dynamic_cast<LobbyScene*>(mGameScene.get())) scene->DoLateUpdate();
+  if (PlayerManager* players = PlayerManager::Cur()) {
+    std::vector<Player*> all = players->GetAllPlayerExceptMainRole();
+    if (players->m_MainRole) all.push_back(players->m_MainRole);
+    for (Player* pl : all)
+      if (pl && pl->PlayerGO())
+        if (PlayerMain* comp = pl->PlayerComponent()) comp->UpdateInfoBoard();
+  }
+}
+
+void Lobby::OnPress(int /*nTouchID*/, engine::Vector2 /*vScreenPt*/, bool /*bDown*/, bool& bPassThrough) {
+  // Without the hub form no touch is taken by the town (see OnSceneComplete).
+  bPassThrough = !(IsGuideBlockingInput && IsGuideBlockingInput());
+}
+
+void Lobby::OnClick(int /*nTouchID*/, engine::Vector2 /*vScreenPt*/, bool& bPassThrough) {
+  bPassThrough = !(IsGuideBlockingInput && IsGuideBlockingInput());
+}
+
+void Lobby::OnDrag(int /*nTouchID*/, engine::Vector2 /*cur*/, engine::Vector2 /*delta*/, bool& bPassThrough) {
+  bPassThrough = !(IsGuideBlockingInput && IsGuideBlockingInput());
+}
+
+void Lobby::OnDragEnd(int /*nTouchID*/) {}
+
+void Lobby::OnClickBG(engine::Vector2 /*vScreenPt*/) {}
+
+void Lobby::OnPressBG(bool /*bPressed*/, engine::Vector2 /*vScreenPt*/) {}
+
+void Lobby::OnPlayerClick(Player* player) {
+  if (!player || dynamic_cast<MainRole*>(player) || !uilobby) return;
+}
+
+void Lobby::StartArena(const Def::Role* rival) {
+  if (!rival) {
+    LogMgr::LogError(LogMgr::LOG_FUNCTION, GameLang::GetText(730));
+    return;
+  }
+  if (SetArenaRival) SetArenaRival(*rival);
+  SceneManager::Instance().ReqChangeScene(kArenaScene);
+}
+
+void Lobby::IntractNPC(int32_t serial) {
+  if (InteractSceneNPC) InteractSceneNPC(this, serial);
+}
+
+void Lobby::DoAutoLevel(int32_t nSceneIdx) {
+  Msg::AutoLevel::Req req;
+  req.set_scene_id(nSceneIdx);
+  req.set_type(1);
+  if (NetworkManager* net = NetworkManager::Cur()) net->SendPack("Msg.AutoLevel.Req", req);
 }
 
 void Lobby::OnModeExit(GameMode* next) {
-  LogModeStep(*this, "OnModeExit");
   GameMode::OnModeExit(next);
+  MainRoleNotifier::Instance().RemoveListener(this);
+  SceneInput& input = SceneInput::Instance();
+  input.RemoveListener(this);
+  input.mCurJoystick = nullptr;
+  if (dynamic_cast<Lobby*>(next))
+    if (PlayerManager* players = PlayerManager::Cur())
+      if (players->m_MainRole) players->m_MainRole->m_lastEnterTriggerId = -1;
 }
 
 void Lobby::Release() {
-  LogModeStep(*this, "Release");
   GameMode::Release();
+  uilobby = nullptr;
+  goCamera.Reset();
+  if (mSceneLogicRun) mSceneLogicRun->ReleaseAll();
+  mSceneLogicRun.reset();
 }
 
-void Lobby::OnDisconnect() { LogModeStep(*this, "OnDisconnect"); }
+void Lobby::OnDisconnect() {
+  if (DisconnectAndReturnToLogin) DisconnectAndReturnToLogin();
+}
 
-void Lobby::OnReconnectSucc() { LogModeStep(*this, "OnReconnectSucc"); }
+void Lobby::OnReconnectSucc() {}
 
 ViceLobby::ViceLobby(const Config::SceneBase::Item* row, const Msg::ChangeScene::Res* reply) : GameMode(row, reply) {}
 

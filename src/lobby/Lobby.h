@@ -1,29 +1,84 @@
 #pragma once
-// The town modes: Lobby (the world towns), GuildLobby (the guild's town, a Lobby),
-// ViceLobby (the domination lobby) and TransportLobby (the escort lobby). Stand-ins until the
-// lobby lands: each builds its scene object and logs the steps it is given, under its class
-// name (DebugOut). Owned by the Client as its current mode; main thread only.
+// The town modes: Lobby (the world towns: scene built, hub form, main role placed at its
+// arrival zone, its position broadcast, the town's machine and Lua hooks, touch input),
+// GuildLobby (the guild's town, a Lobby), ViceLobby (the domination lobby) and
+// TransportLobby (the escort lobby); the last two still only build their scene object and
+// log their steps under their class name (DebugOut). Owned by the Client as its current
+// mode; main thread only.
 #include <string>
 
-#include "mode/GameMode.h"
+#include <cstdint>
+#include <functional>
 
-class Lobby : public GameMode {
+#include "actor/MainRole.h"
+#include "actor/MainRoleNotifier.h"
+#include "core/SceneInput.h"
+#include "mode/GameMode.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Object.h"
+
+class UILobby;
+
+class Lobby : public GameMode, public SceneInput::Listener, public MainRoleNotifier::Listener {
  public:
+  // Hooks of the process wiring (areas above the towns): whether the tutorial's form blocks
+  // input, the guide's per-frame step and its resume on a town change.
+  static inline std::function<bool()> IsGuideBlockingInput;
+  static inline std::function<void(float)> GuideOnUpdate;
+  static inline std::function<void()> GuideNotifyLobbyChange;
+  // The guild refresh of a role without a guild; the arena rival holder; tapping a scene NPC
+  // by serial; the client's return to login on a dropped link.
+  static inline std::function<void()> SendGuildRefresh;
+  static inline std::function<void(const Def::Role&)> SetArenaRival;
+  static inline std::function<void(Lobby*, int32_t)> InteractSceneNPC;
+  static inline std::function<void()> DisconnectAndReturnToLogin;
+
   Lobby(const Config::SceneBase::Item* row, const Msg::ChangeScene::Res* reply);
+  ~Lobby() override;
   // The current mode when it is a Lobby (a GuildLobby included), else none.
   static Lobby* Cur();
+  // The current town's hub form, none outside a town.
+  static UILobby* UI();
 
-  void OnModeExit(GameMode* next) override;
+  void StartArena(const Def::Role* rival);
+  void IntractNPC(int32_t serial);
+  void DoAutoLevel(int32_t nSceneIdx);
+
+  void OnSceneComplete() override;
+  void OnPlayerComplete(Player* player) override;
   void Release() override;
+  void OnUpdate() override;
+  void OnLateUpdate() override;
+  void OnModeExit(GameMode* next) override;
   void OnDisconnect() override;
   void OnReconnectSucc() override;
   std::string DebugOut() override { return "Lobby"; }
 
+  void OnPress(int nTouchID, engine::Vector2 vScreenPt, bool bDown, bool& bPassThrough) override;
+  void OnClick(int nTouchID, engine::Vector2 vScreenPt, bool& bPassThrough) override;
+  void OnDrag(int nTouchID, engine::Vector2 vScreenPtCur, engine::Vector2 vScreenPtDelta, bool& bPassThrough) override;
+  void OnDragEnd(int nTouchID) override;
+  void OnClickBG(engine::Vector2 vScreenPt);
+  void OnPressBG(bool bPressed, engine::Vector2 vScreenPt);
+  virtual void OnPlayerClick(Player* player);
+
   // The next town entry counts as the first.
   static inline bool bFirstEnterLobby = true;
+  UILobby* uilobby = nullptr;  // the hub form, none until the scene is built
+  engine::Handle<engine::GameObject> goCamera;
+  bool bMainRoleBuiltAlready = false;
+  bool bSceneBuiltAlready = false;
+  float fMainRoleLastSyncTime = 0;
 
  protected:
   void ConstructScene(const Config::SceneBase::Item& row, const Msg::ChangeScene::Res* reply) override;
+  virtual void _CreateUILobby();
+  virtual void _BuildMainRole();
+  virtual void _InitSceneEventProc();
+  // The main role's entry into this town; `first` for the first since login.
+  void _OnMainRoleEnter(MainRole* mainRole, bool first);
+  void _OnFirstEnterLobby(MainRole* mainRole);
 };
 
 class GuildLobby : public Lobby {

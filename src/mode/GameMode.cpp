@@ -1,5 +1,9 @@
 #include "mode/GameMode.h"
 
+#include <optional>
+#include <type_traits>
+#include <variant>
+
 #include "Msg/GetCurrentRole.pb.h"
 #include "actor/PlayerManager.h"
 #include "core/LogMgr.h"
@@ -15,6 +19,7 @@ void Send(const std::string& name, const google::protobuf::MessageLite& msg) {
 }  // namespace
 
 GameMode::GameMode(const Config::SceneBase::Item* row, const Msg::ChangeScene::Res* /*reply*/) {
+  mActionMachineRun->Init(this);
   if (!row) return;
   LogMgr::Log(LogMgr::LOG_FUNCTION, "GameMode Created: scene=" + std::to_string(row->idx()));
 }
@@ -73,7 +78,9 @@ void GameMode::OnLateUpdate() {
   if (PlayerManager* players = Players()) players->LateUpdate();
 }
 
-void GameMode::OnModeExit(GameMode* /*next*/) {}
+void GameMode::OnModeExit(GameMode* /*next*/) {
+  if (mActionMachineRun) mActionMachineRun->ReleaseAll();
+}
 
 void GameMode::Release() {
   PlayerBuildNotifier::Instance().RemoveListener(this);
@@ -81,3 +88,46 @@ void GameMode::Release() {
 }
 
 void GameMode::EnterPVE(int32_t sceneId) { SceneManager::Instance().ReqChangeScene(sceneId); }
+
+void GameMode::OnSceneEventTriggered(int32_t ev, int32_t param) {
+  if (mSceneLogicRun) mSceneLogicRun->OnSceneEventTriggered(ev, param);
+  if (mActionMachineRun) mActionMachineRun->OnSceneEventTriggered(ev, param);
+}
+
+void GameMode::StartLogic(const std::string& sLogic, const std::string& sParam) {
+  if (mSceneLogicRun) mSceneLogicRun->StartLogic(sLogic, FunctionParamSet(sParam));
+}
+
+void GameMode::StopLogic(const std::string& sLogic) {
+  if (mSceneLogicRun) mSceneLogicRun->StopLogic(sLogic);
+}
+
+void GameMode::StartMachine(const std::string& sLogic) {
+  if (mActionMachineRun) mActionMachineRun->StartMachine(sLogic, nullptr, mGameScene.get());
+}
+
+void GameMode::StartMachineWithParams(const std::string& sLogic, const FunctionParamSet& fps) {
+  if (!mActionMachineRun) return;
+  // Texts, numbers and this mode as "self"-like object references carry over; other objects
+  // have no machine value and are left out.
+  SceneActionMachineRun::Params params;
+  for (const FunctionParam& p : fps.lstParam) {
+    std::optional<ActionNode::MachineValue> v = std::visit(
+        [&](const auto& x) -> std::optional<ActionNode::MachineValue> {
+          using T = std::decay_t<decltype(x)>;
+          if constexpr (std::is_same_v<T, std::monostate>) return ActionNode::MachineValue();
+          else if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, int32_t> ||
+                             std::is_same_v<T, int64_t> || std::is_same_v<T, float> || std::is_same_v<T, bool>)
+            return ActionNode::MachineValue(x);
+          else if constexpr (std::is_same_v<T, double>) return ActionNode::MachineValue(static_cast<float>(x));
+          else {
+            auto* const* mode = std::any_cast<GameMode*>(&x.obj);
+            if (!mode) return std::nullopt;
+            return ActionNode::MachineValue(ActionNode::MachineObject{"GameMode", *mode, nullptr});
+          }
+        },
+        p.value);
+    if (v) params.emplace_back(p.name, std::move(*v));
+  }
+  mActionMachineRun->StartMachine(sLogic, &params, mGameScene.get());
+}

@@ -12,7 +12,10 @@
 #include "Msg/SyncRoles.pb.h"
 #include "actor/PlayerBuildNotifier.h"
 #include "core/RandomCached.h"
+#include "core/FunctionParamSet.h"
 #include "scene/GameScene.h"
+#include "scene/SceneActionMachineRun.h"
+#include "scene/SceneLogicRun.h"
 
 // The time steps of the current frame: visual update and one logic step, in seconds.
 struct GameModeTiming {
@@ -66,8 +69,20 @@ class GameMode : public GameScene::GameSceneBuildListener, public PlayerBuildNot
   // Asks the server for that scene.
   void EnterPVE(int32_t sceneId);
 
+  // Runners. Every scene event reaches the logics first, then the machines.
+  void OnSceneEventTriggered(int32_t ev, int32_t param);
+  // Both do nothing without a logic runner; sParam is "name=value;..." text.
+  void StartLogic(const std::string& sLogic, const std::string& sParam);
+  void StopLogic(const std::string& sLogic);
+  void StartMachine(const std::string& sLogic);
+  void StartMachineWithParams(const std::string& sLogic, const FunctionParamSet& fps);
+
   std::unique_ptr<GameScene> mGameScene;
   RandomCached mRandCache;
+  // The machines, made by every mode; stepped by the towns' update or a fight's logic frame.
+  std::unique_ptr<SceneActionMachineRun> mActionMachineRun = std::make_unique<SceneActionMachineRun>();
+  // The Lua logics, made only by the modes that run them (towns, fights); none elsewhere.
+  std::unique_ptr<SceneLogicRun> mSceneLogicRun;
 
  protected:
   // Builds the mode's scene object; the base builds none.

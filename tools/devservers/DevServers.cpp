@@ -12,6 +12,7 @@
 #include "Cfg/RoleAttrCalc.pb.h"
 #include "Cfg/RoleExp.pb.h"
 #include "Cfg/RoleName.pb.h"
+#include "Cfg/SceneBase.pb.h"
 #include "Msg/CreateRole.pb.h"
 #include "Msg/GetCandidates.pb.h"
 #include "Msg/GetConfig.pb.h"
@@ -20,6 +21,9 @@
 #include "Msg/Login.pb.h"
 #include "Msg/SetCurrentRole.pb.h"
 #include "Msg/SetServer.pb.h"
+#include "Msg/ChangeScene.pb.h"
+#include "Msg/SyncPos.pb.h"
+#include "Msg/SyncRoles.pb.h"
 #include "support/TestGameServer.h"
 
 namespace devservers {
@@ -261,6 +265,17 @@ std::string TableBytes(const Options& o, int32_t type) {
     row->set_skdam(1);
     return t.SerializeAsString();
   }
+  // The town: the scene row of the world town, with its model in the packaged map bundle.
+  if (type == 500) {
+    Config::SceneBase t;
+    auto* row = t.add_item();
+    row->set_idx(kTownScene);
+    row->set_type(0);
+    row->set_cate(93);
+    row->set_name("Loopback Town");
+    row->set_model("Map/Town");
+    return t.SerializeAsString();
+  }
   if (type == 220) {
     Config::ItemBase t;
     auto* row = t.add_item();
@@ -381,6 +396,27 @@ void DevServers::GameLoop() {
       for (const auto& r : roles)
         if (r.id() == req.id()) *res.mutable_role() = r;
       gs.Send("Msg.SetCurrentRole.Res", res);
+      // Town entry: the chosen role goes to the world town.
+      Msg::ChangeScene::Res cs;
+      cs.set_role_id(req.id());
+      cs.set_scene_id(kTownScene);
+      cs.set_dsid(1);
+      gs.Send("Msg.ChangeScene.Res", cs);
+    } else if (f->name == "Msg.SyncRoles.Req") {
+      // Two townsfolk standing by the entrance.
+      Msg::SyncRoles::Res res;
+      for (int i = 0; i < 2; ++i) {
+        Def::Role r = MakeRole(3000 + i, i == 0 ? "Mira" : "Tobin", 101 + i);
+        r.mutable_pos()->set_x(1.0f + static_cast<float>(i));
+        r.mutable_pos()->set_z(0.5f);
+        *res.add_role() = r;
+      }
+      gs.Send("Msg.SyncRoles.Res", res);
+    } else if (f->name == "Msg.SyncPos.Req") {
+      Msg::SyncPos::Req req;
+      req.ParseFromString(f->body);
+      std::lock_guard<std::mutex> lk(mMu);
+      mSyncPositions.push_back({req.pos().x(), req.pos().y(), req.pos().z()});
     }
   }
 }
@@ -388,6 +424,11 @@ void DevServers::GameLoop() {
 std::vector<int32_t> DevServers::ConfigRequests() {
   std::lock_guard<std::mutex> lk(mMu);
   return mConfigRequests;
+}
+
+std::vector<std::array<float, 3>> DevServers::SyncPositions() {
+  std::lock_guard<std::mutex> lk(mMu);
+  return mSyncPositions;
 }
 
 std::vector<std::string> DevServers::CreatedNames() {

@@ -6,6 +6,7 @@
 // configuration catalogue (a configuration request for no table) and the tables (the
 // role names, every other table empty; zlib-compressed), the candidates, role creation and
 // role choice. Both run on their own threads on 127.0.0.1 until Stop.
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -88,6 +89,9 @@ class DevServers {
   // requests (0 for the catalogue), in order.
   std::vector<std::string> CreatedNames();
   std::vector<int32_t> ConfigRequests();
+  // Town entry: the positions the client's main role reported, in order.
+  std::vector<std::array<float, 3>> SyncPositions();
+  static constexpr int32_t kTownScene = 991000;
   std::vector<std::string> FileRequests();
   Options& options() { return mOpts; }
   static std::string Md5(const std::string& data);
@@ -108,6 +112,7 @@ class DevServers {
   std::vector<std::string> mFileRequests;
   std::string mLoginJson;
   std::vector<std::string> mCreatedNames;
+  std::vector<std::array<float, 3>> mSyncPositions;  // town entry
   std::vector<int32_t> mConfigRequests;
   struct Game;
   std::unique_ptr<Game> mGame;

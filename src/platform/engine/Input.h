@@ -22,7 +22,7 @@ struct Touch {
   TouchPhase phase = TouchPhase::Began;
 };
 
-enum class KeyCode { None = 0, Escape = 27, Space = 32, Return = 13, Menu = 319 };
+enum class KeyCode { None = 0, Escape = 27, Space = 32, Return = 13, LeftShift = 304, Menu = 319 };
 
 class Input {
  public:

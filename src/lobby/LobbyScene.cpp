@@ -1,0 +1,226 @@
+#include "lobby/LobbyScene.h"
+
+#include <algorithm>
+
+#include "Cfg/RoleNPC.pb.h"
+#include "actor/MainRole.h"
+#include "actor/NPCRoleConf.h"
+#include "actor/Player.h"
+#include "actor/PlayerInput.h"
+#include "actor/PlayerMain.h"
+#include "actor/PlayerManager.h"
+#include "core/FunctionParamSet.h"
+#include "core/LogMgr.h"
+#include "data/GameLang.h"
+#include "lobby/LoadLevel_PreloadResource.h"
+#include "mode/GameMode.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Transform.h"
+#include "scene/CColliderManager.h"
+#include "scene/GroundSlopeCalc.h"
+#include "scene/MainCamDirector.h"
+#include "scene/SceneNpcConf.h"
+#include "scene/SceneStaticConf.h"
+#include "scene/SceneZone.h"
+#include "ui/HUDInfo.h"
+
+namespace {
+constexpr int32_t kSpawnNPC = 21;
+constexpr int32_t kSpawnNPCGroup = 32;
+
+bool IsNPC(const Player* pl) {
+  std::string group, file;
+  bool npc = false;
+  pl->GetRoleModelFileName(group, file, npc);
+  return npc;
+}
+
+bool IsMainRole(const Player* pl) { return dynamic_cast<const MainRole*>(pl) != nullptr; }
+
+MainRole* TheMainRole() {
+  PlayerManager* players = PlayerManager::Cur();
+  return players ? players->m_MainRole : nullptr;
+}
+}  // namespace
+
+LobbyScene::LobbyScene(const Config::SceneBase::Item& conf, const Msg::ChangeScene::Res* change_scene)
+    : GameScene(conf, change_scene), mPlayerPosMgr(std::make_unique<LobbyScenePlayerPosMgr>()) {
+  MainRoleNotifier::Instance().AddListener(this);
+  NotifyModelNumSettingChanged();
+}
+
+LobbyScene::~LobbyScene() { MainRoleNotifier::Instance().RemoveListener(this); }
+
+void LobbyScene::NotifyModelNumSettingChanged() {
+  engine::Engine* eng = engine::Engine::Current();
+  const int stored = eng ? eng->prefs().GetInt("LobbyModelNum", 3) : 3;
+  // Only 1-3 are ever written; anything else is read as the nearest meaning.
+  nMaxPlayerModel = arModelNumForType[static_cast<size_t>(std::clamp(stored, 0, 3))];
+}
+
+engine::Bounds LobbyScene::GetMovableBounds() { return GetTotalBounds(); }
+
+engine::Bounds LobbyScene::GetCamBounds() {
+  LobbyMainCamCtrl* cam = mCamCtrl.Get();
+  if (!cam) return GameScene::GetCamBounds();
+  engine::Bounds b = GetMovableBounds();
+  const float c = cam->transform()->position().x, h = cam->m_fCamXHalfSize;
+  engine::Vector3 mn = b.min(), mx = b.max();
+  mn.x = std::max(mn.x, c - h);
+  mx.x = std::min(mx.x, c + h);
+  b.SetMinMax(mn, mx);
+  return b;
+}
+
+void LobbyScene::_HandleResorecePreload() { LobbyScenePreload::HandelLobbyScenePreload(this); }
+
+void LobbyScenePreload::HandelLobbyScenePreload(GameScene* scene) {
+  if (!scene) return;
+  const auto* rows = SceneNpcConf::Instance().GetSceneNPCConf(scene->mSceneConf.idx());
+  if (!rows) return;
+  std::vector<int32_t> npcs;
+  for (const auto* row : rows->npcs)
+    if (row && std::find(npcs.begin(), npcs.end(), row->npcidx()) == npcs.end()) npcs.push_back(row->npcidx());
+  LoadLevel_PreloadResource& pre = LoadLevel_PreloadResource::Instance();
+  for (int32_t idx : npcs) {
+    const Config::RoleNPC::Item* npc = NPCRoleConf::Instance().Find(idx);
+    if (!npc) continue;
+    const std::string role = "NPC/" + npc->model();
+    if (std::find(pre.lstNPCRole.begin(), pre.lstNPCRole.end(), role) == pre.lstNPCRole.end())
+      pre.lstNPCRole.push_back(role);
+    int32_t m = 0;
+    try {
+      size_t used = 0;
+      m = std::stoi(npc->model(), &used);
+      if (used != npc->model().size()) continue;
+    } catch (...) {
+      continue;  // a model that is no number has no animation group
+    }
+    if (std::find(pre.lstNPCAnm.begin(), pre.lstNPCAnm.end(), m / 10) == pre.lstNPCAnm.end())
+      pre.lstNPCAnm.push_back(m / 10);
+  }
+}
+
+void LobbyScene::_BuildConcreteContent() {
+  GameScene::_BuildConcreteContent();
+  RefreshSceneZone();
+  mPlayerPosMgr->InitScene(this);
+}
+
+void LobbyScene::RefreshSceneZone() {
+  for (auto& z : arTriggerZones)
+    if (SceneZone* zone = z.Get()) zone->RebuildEntity();
+}
+
+void LobbyScene::_InitMainCamera() {
+  engine::Engine* eng = engine::Engine::Current();
+  if (!eng) return;
+  engine::GameObject* camGo = eng->FindWithTag("MainCamera");
+  if (!camGo) return;
+  mMainCamDirector = camGo->GetComponent<MainCamDirector>();
+  engine::GameObject* pos = eng->Find("LobbyMainCamPos");
+  LobbyMainCamCtrl* ctrl = pos ? pos->GetComponent<LobbyMainCamCtrl>() : nullptr;
+  if (!ctrl) {
+    HUDInfo::ShowErrorMsg(GameLang::GetText(731));
+    LogMgr::LogError(LogMgr::LOG_FUNCTION, GameLang::GetText(732));
+    return;
+  }
+  mCamCtrl = ctrl;
+  if (!mSceneStaticConf) return;
+  ctrl->RecalculateParams(this);
+  if (MainCamDirector* dir = mMainCamDirector.Get())
+    if (CamPlace* place = pos->GetComponent<CamPlace>()) dir->Teleport(place);
+}
+
+void LobbyScene::DoLateUpdate() {
+  if (LobbyMainCamCtrl* cam = mCamCtrl.Get()) cam->DoLateUpdate();
+  if (MainCamDirector* dir = mMainCamDirector.Get()) dir->DoLateUpdate();
+}
+
+void LobbyScene::Update() {
+  GameScene::Update();
+  engine::Engine* eng = engine::Engine::Current();
+  const float dt = eng ? eng->time().deltaTime : 0.0f;
+  mSceneEventProc.OnUpdate(dt);
+  if (!buildComplete) return;
+  CColliderManager::Instance().Update();
+  if (mFakeLightMgr) mFakeLightMgr->Refresh(this);
+  if (MainCamDirector* dir = mMainCamDirector.Get()) dir->DoUpdate();
+}
+
+void LobbyScene::SceneEventOut(const Config::SceneEvent::Item& evout) {
+  if (evout.action_type() == kSpawnNPCGroup) {
+    if (SpawnSceneNPCGroup) SpawnSceneNPCGroup(this, evout);
+  } else if (evout.action_type() == kSpawnNPC) {
+    if (SpawnSceneNPC) SpawnSceneNPC(this, evout);
+  }
+  GameScene::SceneEventOut(evout);  // the row's script, sandboxed
+}
+
+void LobbyScene::OnMainRoleTriggerZone(SceneZone* sz) {
+  if (!sz || sz->m_eEventType != eSceneZoneEventType::battle_entrance || !mOwner || GameMode::Cur() != mOwner) return;
+  MainRole* me = TheMainRole();
+  if (!me) return;
+  me->m_lastEnterTriggerId = sz->m_Id;
+  FunctionParamSet fps;
+  const std::string scene = GuideSceneQuestArg ? GuideSceneQuestArg() : std::string();
+  if (!scene.empty()) fps.Set("scene", scene);
+  if (InvokeBattleSelect) InvokeBattleSelect(scene.empty() ? nullptr : &fps);
+  if (PlayerMain* comp = me->PlayerComponent())
+    if (comp->mInput) comp->mInput->RemoveHelper();
+}
+
+int32_t LobbyScene::GetEntranceIDByLobbyID(int32_t id) {
+  for (auto& z : arTriggerZones)
+    if (SceneZone* zone = z.Get())
+      if (zone->m_eEventType == eSceneZoneEventType::lobby_entrance && zone->m_EventId == id) return id;
+  return 0;
+}
+
+int32_t LobbyScene::GetAPveEntrance() {
+  for (auto& z : arTriggerZones)
+    if (SceneZone* zone = z.Get())
+      if (zone->m_eEventType == eSceneZoneEventType::battle_entrance) return zone->m_EventId;
+  return 0;
+}
+
+engine::Vector3 LobbyScene::GetEntrancePos(int32_t id) {
+  for (auto& z : arTriggerZones)
+    if (SceneZone* zone = z.Get())
+      if (zone->m_EventId == id) return zone->transform()->position();
+  return {};
+}
+
+void LobbyScene::ProcPlayerEnter(Player* pl) {
+  if (!pl || !pl->PlayerGO() || !mPlayerPosMgr || IsNPC(pl) || IsMainRole(pl)) return;
+  engine::Transform* tr = pl->PlayerGO()->transform();
+  const engine::Vector3 at = tr->position();
+  const engine::Vector2 q = mPlayerPosMgr->GetAPosForStand({at.x, at.z});
+  tr->SetPosition({q.x, GroundSlopeCalc::Instance().CalcGroundHeight(q.x, q.y), q.y});
+  mPlayerPosMgr->SetPlayerPos(pl->i64ID(), q);
+}
+
+void LobbyScene::ProcPlayerMove(Player* pl, engine::Vector3 vpos) {
+  if (!pl) return;
+  engine::Vector2 q{vpos.x, vpos.z};
+  if (mPlayerPosMgr) {
+    mPlayerPosMgr->RemovePlayer(pl->i64ID());
+    q = mPlayerPosMgr->GetAPosForStand(q);
+  }
+  PlayerMain* comp = pl->PlayerComponent();
+  if (pl->PlayerGO() && comp && comp->mInput) PlayerInputHelper_Move::BeginHelpMove(comp->mInput.get(), q.x, q.y);
+  if (mPlayerPosMgr) mPlayerPosMgr->SetPlayerPos(pl->i64ID(), q);
+}
+
+void LobbyScene::ProcPlayerLeave(int64_t pid) {
+  if (mPlayerPosMgr) mPlayerPosMgr->RemovePlayer(pid);
+}
+
+void LobbyScene::OnLevelChange(int32_t nOld, int32_t nCur) {
+  if (nCur > nOld) RefreshSceneZone();
+}
+
+void LobbyScene::OnExit() {
+  GameScene::OnExit();
+  MainRoleNotifier::Instance().RemoveListener(this);
+}

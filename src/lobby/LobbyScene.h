@@ -1,0 +1,71 @@
+#pragma once
+// The plain town's scene object (the guild hall's too): loads the engine scene "Lobby"
+// through the loading screen with the town's NPC models preloaded, limits the shown players
+// by the "LobbyModelNum" setting, sets up the side-scrolling camera, spreads other players
+// over the grid, turns battle-entrance zones into the battle selection and runs the scene's
+// event machine. Owned by its town mode; main thread only.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "actor/MainRoleNotifier.h"
+#include "core/FunctionParamSet.h"
+#include "lobby/LobbyMainCamCtrl.h"
+#include "lobby/LobbyScenePlayerPosMgr.h"
+#include "platform/engine/Object.h"
+#include "scene/GameScene.h"
+
+class LobbyScene : public GameScene, public MainRoleNotifier::Listener {
+ public:
+  // Hooks of the process wiring (areas above the towns): opening the battle selection with
+  // its parameters, the tutorial's quest that ends on passing a scene ("scene" argument,
+  // empty without one), and the scene-event spawns of one NPC by serial / one NPC group.
+  static inline std::function<void(const FunctionParamSet*)> InvokeBattleSelect;
+  static inline std::function<std::string()> GuideSceneQuestArg;
+  static inline std::function<void(GameScene*, const Config::SceneEvent::Item&)> SpawnSceneNPC;
+  static inline std::function<void(GameScene*, const Config::SceneEvent::Item&)> SpawnSceneNPCGroup;
+
+  LobbyScene(const Config::SceneBase::Item& conf, const Msg::ChangeScene::Res* change_scene);
+  ~LobbyScene() override;
+
+  // Re-reads "LobbyModelNum" (missing: the last entry; outside 0-3: clamped).
+  void NotifyModelNumSettingChanged();
+  int32_t GetEntranceIDByLobbyID(int32_t id);
+  int32_t GetAPveEntrance();
+  engine::Vector3 GetEntrancePos(int32_t id);
+  // After the frame: the camera place, then the main camera director.
+  void DoLateUpdate();
+
+  void SceneEventOut(const Config::SceneEvent::Item& evout) override;
+  void Update() override;
+  void OnExit() override;
+  engine::Bounds GetMovableBounds() override;
+  engine::Bounds GetCamBounds() override;
+  std::string GetEngineSceneName() override { return "Lobby"; }
+  void OnMainRoleTriggerZone(SceneZone* sz) override;
+  int32_t MaxNonNPCPlayerNum() override { return nMaxPlayerModel; }
+  void ProcPlayerEnter(Player* pl) override;
+  void ProcPlayerMove(Player* pl, engine::Vector3 vpos) override;
+  void ProcPlayerLeave(int64_t pid) override;
+  void OnLevelChange(int32_t nOld, int32_t nCur) override;
+
+  std::array<int32_t, 4> arModelNumForType{3, 10, 30, 999};
+  int32_t nMaxPlayerModel = 999;
+  engine::Handle<LobbyMainCamCtrl> mCamCtrl;
+  std::unique_ptr<LobbyScenePlayerPosMgr> mPlayerPosMgr;
+
+ protected:
+  void _BuildConcreteContent() override;
+  void _HandleResorecePreload() override;
+  void _InitMainCamera() override;
+  // Rebuilds every trigger zone (an entrance above the role's level is hidden).
+  void RefreshSceneZone();
+};
+
+// Fills the preload lists with the town's NPC models and animation groups.
+class LobbyScenePreload {
+ public:
+  static void HandelLobbyScenePreload(GameScene* scene);
+};

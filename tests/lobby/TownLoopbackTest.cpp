@@ -1,0 +1,459 @@
+// Entering the town in the running client: the change-scene reply builds the town mode, the
+// loading screen warms the town's NPC models in bands, the town loads, the main role stands
+// at the arrival zone, asks for the others and broadcasts its walk; the others are spread
+// over the grid, the camera place follows the role within its range and the display setting
+// limits who is shown.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "../app/ClientFixture.h"
+#include "Cfg/RoleNPC.pb.h"
+#include "Cfg/SceneEvent.pb.h"
+#include "Cfg/SceneNPC.pb.h"
+#include "Msg/SetEvent.pb.h"
+#include "Msg/SyncPos.pb.h"
+#include "Msg/SyncRoles.pb.h"
+#include "actor/NPCRoleConf.h"
+#include "actor/PlayerManager.h"
+#include "data/SceneResMgr.h"
+#include "lobby/LoadLevel.h"
+#include "lobby/LoadLevel_PreloadResource.h"
+#include "lobby/Lobby.h"
+#include "lobby/LobbyScene.h"
+#include "platform/engine/AssetBundle.h"
+#include "platform/engine/Transform.h"
+#include "platform/lua/LuaState.h"
+#include "scene/SceneEventConf.h"
+#include "scene/SceneNpcConf.h"
+#include "scene/SceneZone.h"
+#include "script/ScriptMgr.h"
+#include "support/Mutate.h"
+
+namespace clienttest {
+namespace {
+
+constexpr int32_t kTown = 991000;
+
+// The town's engine scene: ground, scene root, main camera, the camera place with its
+// measuring camera looking down onto the ground.
+constexpr const char* kTownScene = R"({"objects": [
+  {"name": "Ground", "tag": "Ground", "components": [{"type": "Ground"}]},
+  {"name": "Scene", "tag": "SceneRoot", "children": [{"name": "PlayerRoot"}]},
+  {"name": "MainCamera", "tag": "MainCamera", "components": [{"type": "Camera"}, {"type": "MainCamDirector"}]},
+  {"name": "LobbyMainCamPos", "transform": {"position": [0, 6, -10]},
+   "components": [{"type": "CamPlace"},
+     {"type": "LobbyMainCamCtrl", "fields": {"m_CamForInit": {"ref": "Measure"}}}],
+   "children": [{"name": "Measure", "transform": {"rotation": [30, 0, 0]}, "components": [{"type": "Camera"}]}]}
+]})";
+
+// The town's model: walkable x -20..20, z -3..3, the entrance at (2, 0, 0).
+constexpr const char* kTownModel = R"({"name": "Town", "components": [{"type": "SceneStaticConf",
+    "fields": {"fCamYMin": 1, "fCamYMax": 2, "fCamZMin": 3, "fCamZMax": 4}}],
+  "children": [{"name": "logic", "children": [
+    {"name": "sec", "transform": {"position": [0, 0, -3]}, "components": [{"type": "SceneSections",
+      "fields": {"m_sections": [{"m_left": -20, "m_right": 20}], "m_fSizeZ": 6}}]},
+    {"name": "Entrance", "transform": {"position": [2, 0, 0]}, "components": [
+      {"type": "SceneZone", "fields": {"m_Id": 1}},
+      {"type": "BoxCollider", "fields": {"size": [2, 2, 2], "isTrigger": true}}]}]}]})";
+
+class TownLoopbackTest : public ClientTest {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(h.DataDir() / "Resources/Prefab/Player");
+    std::ofstream(h.DataDir() / "Resources/Prefab/Player/Player.json")
+        << R"({"name": "Player", "components": [{"type": "CharacterController"}], "children": [{"name": "EfManager"}, {"name": "AttBoxM"}]})";
+    ClientTest::SetUp();
+    for (int n = 1108; n <= 1114; ++n) GameLang::SetText(n, "T" + std::to_string(n));
+    WriteScene("LoadLevel", 5, R"({"objects": [{"name": "LoadLevel", "components": [{"type": "LoadLevel"}]}]})");
+    WriteScene("Lobby", 6, kTownScene);
+    WriteModel();
+    auto table = std::make_shared<Config::SceneBase>(*SceneConfMgr::Instance().mSceneBaseConf);
+    auto* row = table->add_item();
+    row->set_idx(kTown);
+    row->set_type(0);
+    row->set_cate(93);
+    row->set_model("Map/Town");
+    SceneConfMgr::Instance().mSceneBaseConf = table;
+    LoadLevel::OnProgress = [this](int p) { shown.push_back({p, eng->time().frameCount}); };
+  }
+  void TearDown() override {
+    LoadLevel::OnProgress = nullptr;
+    LoadLevel::sLevelName.clear();
+    SceneResMgr::Instance().mapRes.clear();
+    SceneResMgr::Instance().arMapBase.reset();
+    SceneInput::Instance().mCurJoystick = nullptr;
+    ClientTest::TearDown();
+  }
+  void WriteScene(const std::string& name, int idx, const std::string& text) {
+    std::filesystem::create_directories(h.DataDir() / "scenes");
+    std::ofstream(h.DataDir() / "scenes" / (name + ".json"), std::ios::binary) << text;
+    eng->scenes().RegisterScene(name, idx, "scenes/" + name + ".json");
+  }
+  void WriteModel() {
+    engine::AssetBundleWriter w;
+    w.Add("Town", engine::AssetKind::Template, kTownModel);
+    const auto dir = h.DataDir() / "Resources" / "Bundles" / "android";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "map_town.bytes", std::ios::binary) << w.Finish();
+    engine::AssetBundleWriter base;
+    base.Add("MapPackageDesc", engine::AssetKind::Text, "##time=2026-12-01\nMap/Town\tmap_town\tTown\n");
+    SceneResMgr::Instance().LoadBaseBundle(engine::AssetBundle::LoadFromMemory(base.Finish(), nullptr));
+  }
+
+  // Logged in, in the built town with the main role placed; the requests meanwhile.
+  std::vector<ClientFrame> EnterTown() {
+    std::vector<ClientFrame> frames = ChangeScene(kTown, 5001);
+    EXPECT_TRUE(PumpUntil([&] {
+      auto* t = Lobby::Cur();
+      return t && t->bMainRoleBuiltAlready;
+    }));
+    for (auto& f : Sync()) frames.push_back(f);
+    return frames;
+  }
+  LobbyScene* Scene() { return Lobby::Cur() ? dynamic_cast<LobbyScene*>(Lobby::Cur()->GetScene()) : nullptr; }
+  engine::Vector3 MyPos() { return me()->PlayerGO()->transform()->position(); }
+
+  static Def::Role Other(int64_t id, float x, float z) {
+    Def::Role r;
+    r.set_id(id);
+    r.set_name("P" + std::to_string(id));
+    r.mutable_pos()->set_x(x);
+    r.mutable_pos()->set_z(z);
+    return r;
+  }
+
+  struct Shown {
+    int percent;
+    int frame;
+  };
+  std::vector<Shown> shown;
+};
+
+TEST_F(TownLoopbackTest, TheTownLoadsThroughTheBandsAndPlacesTheRoleAtTheEntrance) {
+  LoginAsHero();
+  std::vector<ClientFrame> frames = EnterTown();
+  EXPECT_EQ(ModeName(), "Lobby");
+  EXPECT_EQ(eng->scenes().GetActiveScene().name, "Lobby");
+  EXPECT_EQ(LoadLevel::Cur(), nullptr);
+  auto names = Names(frames);
+  EXPECT_NE(std::find(names.begin(), names.end(), "Msg.SyncRoles.Req"), names.end());
+
+  std::vector<int> percents;
+  for (const Shown& s : shown) percents.push_back(s.percent);
+  EXPECT_EQ(percents, (std::vector<int>{0, 10, 30, 40, 60, 70, 100}));
+  ASSERT_EQ(shown.size(), 7u);
+  // One wait after the release and one at the end of each band: 60 and 70 share a frame.
+  const int waits[] = {1, 1, 1, 1, 0, 1};
+  for (size_t i = 0; i + 1 < shown.size(); ++i)
+    EXPECT_EQ(shown[i + 1].frame - shown[i].frame, waits[i]) << "after " << shown[i].percent;
+
+  const engine::Vector3 p = MyPos();
+  EXPECT_LE(std::fabs(p.x - 2), 3.0f);
+  EXPECT_LE(std::fabs(p.z - 0), 1.0f);
+  EXPECT_TRUE(Logged("Town 991000 entered by Hero"));
+}
+
+TEST_F(TownLoopbackTest, TheTownPreloadListsEachNPCModelAndAnimationGroupOnce) {
+  auto npcs = std::make_shared<Config::RoleNPC>();
+  for (auto [idx, model] : {std::pair{7, "1234"}, {8, "1239"}, {9, "guard"}}) {
+    auto* r = npcs->add_item();
+    r->set_idx(idx);
+    r->set_model(model);
+  }
+  NPCRoleConf::Instance().mNPCTypes = npcs;
+  auto rows = std::make_shared<Config::SceneNPC>();
+  for (int npc : {7, 7, 8, 9, 404}) {
+    auto* r = rows->add_item();
+    r->set_scene(kTown);
+    r->set_npcidx(npc);
+  }
+  SceneNpcConf::Instance().SetConfig(rows);
+  std::vector<std::string> roles;
+  std::vector<int32_t> anims;
+  LoadLevel::OnProgress = [&](int p) {
+    if (p != 0) return;
+    roles = LoadLevel_PreloadResource::Instance().lstNPCRole;
+    anims = LoadLevel_PreloadResource::Instance().lstNPCAnm;
+  };
+  LoginAsHero();
+  EnterTown();
+  EXPECT_EQ(roles, (std::vector<std::string>{"NPC/1234", "NPC/1239", "NPC/guard"}));
+  EXPECT_EQ(anims, (std::vector<int32_t>{123}));
+  EXPECT_TRUE(LoadLevel_PreloadResource::Instance().lstNPCRole.empty());
+  EXPECT_TRUE(LoadLevel_PreloadResource::Instance().lstNPCAnm.empty());
+  NPCRoleConf::Instance().mNPCTypes.reset();
+  SceneNpcConf::Instance().SetConfig(nullptr);
+}
+
+// Long lists cost one frame per visible percent at most: 20 audio names raise the bar by one
+// point per name after the first, three effects wait at 80 and 90.
+TEST_F(TownLoopbackTest, LongPreloadListsWaitOnlyWhenTheBarGrows) {
+  LoginAsHero();
+  auto& pre = LoadLevel_PreloadResource::Instance();
+  for (int i = 0; i < 20; ++i) pre.lstAudio.push_back("a" + std::to_string(i));
+  pre.lstEffect = {"e1", "e2", "e3"};
+  EnterTown();
+  std::vector<int> percents;
+  for (const Shown& s : shown) percents.push_back(s.percent);
+  std::vector<int> want{0, 10};
+  for (int p = 11; p <= 29; ++p) want.push_back(p);
+  for (int p : {30, 40, 60, 70, 80, 90, 100}) want.push_back(p);
+  EXPECT_EQ(percents, want);
+  for (size_t i = 1; i + 1 < shown.size(); ++i)
+    EXPECT_LE(shown[i + 1].frame - shown[i].frame, 1) << "after " << shown[i].percent;
+  EXPECT_TRUE(pre.lstAudio.empty());
+  EXPECT_TRUE(pre.lstEffect.empty());
+}
+
+TEST_F(TownLoopbackTest, AWalkingRoleReportsItsPositionAtMostEveryInterval) {
+  LoginAsHero();
+  EnterTown();
+  Frames(150);  // 3 s standing
+  auto names = Names(Sync());
+  EXPECT_EQ(std::count(names.begin(), names.end(), "Msg.SyncPos.Req"), 0) << "a standing role sends nothing";
+
+  eng->input().SetAxis("Horizontal", 1);
+  std::vector<std::pair<double, engine::Vector3>> sent;
+  for (int i = 0; i < 300; ++i) {  // 6 s walking
+    Frames(1);
+    while (auto f = NextRequest())
+      if (f->name == "Msg.SyncPos.Req") {
+        Msg::SyncPos::Req req;
+        ASSERT_TRUE(req.ParseFromString(f->body));
+        sent.push_back({eng->time().time, {req.pos().x(), req.pos().y(), req.pos().z()}});
+      }
+  }
+  eng->input().SetAxis("Horizontal", 0);
+  ASSERT_GE(sent.size(), 2u);
+  EXPECT_LE(sent.size(), 4u);
+  for (size_t i = 1; i < sent.size(); ++i) {
+    EXPECT_GT(sent[i].first - sent[i - 1].first, 1.5);
+    const float dx = sent[i].second.x - sent[i - 1].second.x, dz = sent[i].second.z - sent[i - 1].second.z;
+    EXPECT_GT(dx * dx + dz * dz, 0.01f);
+  }
+}
+
+TEST_F(TownLoopbackTest, OthersOnOneSpotAreSpreadOverNeighbourCells) {
+  LoginAsHero();
+  EnterTown();
+  Msg::SyncRoles::Res res;
+  for (int64_t id = 100; id < 104; ++id) *res.add_role() = Other(id, 4, 0);
+  Send("Msg.SyncRoles.Res", res);
+  Sync();
+  ASSERT_TRUE(PumpUntil([&] {
+    for (int64_t id = 100; id < 104; ++id) {
+      Player* pl = client().mPlayerManager->GetPlayer(id);
+      if (!pl || !pl->PlayerGO()) return false;
+    }
+    return true;
+  }));
+  // Cells of 1.5 from (-20, -3): (4, 0) is a cell centre; then right, left, next row.
+  const engine::Vector2 want[] = {{4, 0}, {5.5f, 0}, {2.5f, 0}, {4, 1.5f}};
+  const float jitter[] = {0, 0.2f, 0.2f, 0.2f};
+  for (int i = 0; i < 4; ++i) {
+    const engine::Vector3 p = client().mPlayerManager->GetPlayer(100 + i)->PlayerGO()->transform()->position();
+    EXPECT_LE(std::fabs(p.x - want[i].x), jitter[i] + 1e-4f) << i;
+    EXPECT_LE(std::fabs(p.z - want[i].y), jitter[i] + 1e-4f) << i;
+  }
+  EXPECT_TRUE(Logged("P101 is in town 991000"));
+}
+
+TEST_F(TownLoopbackTest, TheCameraPlaceFollowsTheRoleWithinItsRange) {
+  LoginAsHero();
+  EnterTown();
+  LobbyScene* scene = Scene();
+  ASSERT_NE(scene, nullptr);
+  LobbyMainCamCtrl* cam = scene->mCamCtrl.Get();
+  ASSERT_NE(cam, nullptr);
+  ASSERT_GT(cam->m_fCamXHalfSize, 0.0f);
+  EXPECT_FLOAT_EQ(cam->m_fLookAtMinX, -20 + cam->m_fCamXHalfSize - 0.4f);
+  EXPECT_FLOAT_EQ(cam->m_fLookAtMaxX, 20 - cam->m_fCamXHalfSize + 0.4f);
+  EXPECT_FLOAT_EQ(cam->m_fCamYRangeMin, 1);
+  EXPECT_FLOAT_EQ(cam->m_fCamZRangeMax, 4);
+  struct Case {
+    float roleX, camX;
+  };
+  const Case cases[] = {{0, 0}, {19, cam->m_fLookAtMaxX}, {-19, cam->m_fLookAtMinX}, {1.5f, 1.5f}};
+  for (const Case& c : cases) {
+    me()->PlayerGO()->transform()->SetPosition({c.roleX, 0, 0});
+    Frames(1);
+    const engine::Vector3 at = cam->transform()->position();
+    EXPECT_FLOAT_EQ(at.x, c.camX) << c.roleX;
+    // Flat ground: the near values plus the place's own height and depth.
+    EXPECT_FLOAT_EQ(at.y, 1 + 6) << c.roleX;
+    EXPECT_FLOAT_EQ(at.z, 3 - 10) << c.roleX;
+  }
+}
+
+TEST_F(TownLoopbackTest, TheDisplaySettingLimitsTheShownPlayers) {
+  struct Case {
+    bool set;
+    int stored;
+    int32_t limit;
+  };
+  const Case cases[] = {{false, 0, 999}, {true, 1, 10}, {true, 2, 30}, {true, 3, 999},
+                        {true, 0, 3},    {true, 7, 999}, {true, -5, 3}};
+  LoginAsHero();
+  EnterTown();
+  LobbyScene* scene = Scene();
+  ASSERT_NE(scene, nullptr);
+  for (const Case& c : cases) {
+    if (c.set) eng->prefs().SetInt("LobbyModelNum", c.stored);
+    else eng->prefs().DeleteKey("LobbyModelNum");
+    scene->NotifyModelNumSettingChanged();
+    EXPECT_EQ(scene->MaxNonNPCPlayerNum(), c.limit) << c.stored;
+  }
+  eng->prefs().SetInt("LobbyModelNum", 0);
+  scene->NotifyModelNumSettingChanged();
+  Msg::SyncRoles::Res res;
+  for (int64_t id = 200; id < 206; ++id) *res.add_role() = Other(id, float(id - 200) * 3 - 9, 0);
+  Send("Msg.SyncRoles.Res", res);
+  Sync();
+  EXPECT_EQ(client().mPlayerManager->GetAllPlayerExceptMainRole().size(), 3u);
+  eng->prefs().DeleteKey("LobbyModelNum");
+}
+
+// The town's scene events: the entry's start event fires the rows listening to it; their
+// scripts run closed off, so a row reaching for the process does nothing.
+TEST_F(TownLoopbackTest, TownSceneEventScriptsRunClosedOff) {
+  auto rows = std::make_shared<Config::SceneEvent>();
+  const char* scripts[] = {"townev.mark = 1", "os.exit(3); townev.mark = 2", "townev.other = 3"};
+  for (int i = 0; i < 3; ++i) {
+    auto* r = rows->add_item();
+    r->set_idx(70 + i);
+    r->set_scene(kTown);
+    r->set_event_type(11);
+    r->set_script(scripts[i]);
+  }
+  SceneEventConf::Instance().SetConfig(rows);
+  LoginAsHero();
+  ScriptMgr::Instance().ScriptDoString("townev = {}");
+  EnterTown();
+  Frames(3);
+  lua::LuaValue mark, other;
+  ScriptMgr::Instance().ScriptDoString("return townev.mark", &mark);
+  ScriptMgr::Instance().ScriptDoString("return townev.other", &other);
+  EXPECT_EQ(mark.ToString(), "1");
+  EXPECT_EQ(other.ToString(), "3");
+  SceneEventConf::Instance().SetConfig(nullptr);
+}
+
+// Position and role lists from the server, mutated under a fixed seed: the client keeps its
+// main role and its town, and every shown player stands on the grid's side of the town.
+TEST_F(TownLoopbackTest, MutatedRoleAndPositionListsNeverBreakTheTown) {
+  LoginAsHero();
+  EnterTown();
+  Msg::SyncRoles::Res roles;
+  for (int64_t id = 300; id < 306; ++id) *roles.add_role() = Other(id, float(id - 300), 1);
+  Msg::SyncPos::Res pos;
+  pos.set_role_id(301);
+  pos.set_sid(kTown);
+  pos.mutable_pos()->set_x(3);
+  const std::pair<const char*, std::string> valid[] = {{"Msg.SyncRoles.Res", roles.SerializeAsString()},
+                                                       {"Msg.SyncPos.Res", pos.SerializeAsString()}};
+  std::mt19937 rng(0x70C4);
+  for (const auto& [name, body] : valid)
+    for (int i = 0; i < 60; ++i) {
+      server.SendRaw(name, testsupport::Mutate(body, rng), server.Keyed());
+      Frames(2);
+      ASSERT_NE(me(), nullptr);
+      ASSERT_NE(Lobby::Cur(), nullptr);
+    }
+  Sync();
+  Frames(10);
+  EXPECT_EQ(ModeName(), "Lobby");
+}
+
+
+// The town runs its Lua logics: started by name with text parameters, told the scene events
+// they listen to (through the scene's event machine too), stopped by name; a logic whose
+// constructor makes nothing is dropped.
+TEST_F(TownLoopbackTest, TheTownsLogicsHearTheirSceneEventsUntilStopped) {
+  LoginAsHero();
+  EnterTown();
+  ScriptMgr& sm = ScriptMgr::Instance();
+  ASSERT_TRUE(sm.ScriptDoString(
+      "TL = {new = function(node, fps) return {hit = function(...) local a = {...}; townlog = a[#a - 1] * 100 + a[#a] end} end}"
+      " NoLogic = {new = function() return nil end}"));
+  Lobby* town = Lobby::Cur();
+  ASSERT_NE(town->mSceneLogicRun, nullptr);
+  town->StartLogic("TL", "a=1");
+  town->StartLogic("NoLogic", "");
+  ASSERT_EQ(town->mSceneLogicRun->lstRun.size(), 1u);
+  town->mSceneLogicRun->lstRun[0]->ListenSceneEvent(5, 6, "hit");
+  auto townlog = [&] {
+    lua::LuaValue v;
+    sm.ScriptDoString("return townlog", &v);
+    return v.ToInt64(-1);
+  };
+  town->OnSceneEventTriggered(5, 7);
+  EXPECT_EQ(townlog(), -1) << "another argument";
+  Msg::SetEvent::Req in;
+  in.set_evt(5);
+  in.set_arg_a(6);
+  town->GetScene()->mSceneEventProc.MsgInput(in);
+  Frames(1);
+  EXPECT_EQ(townlog(), 506);
+  town->StopLogic("TL");
+  EXPECT_TRUE(town->mSceneLogicRun->lstRun.empty());
+}
+
+// Walking a lot of players into one corner: the right edge column's right neighbour is the
+// same cell, so the search goes on to the left one; before the scene is measured every
+// question returns its input.
+struct GridScene : GameScene {
+  using GameScene::GameScene;
+  engine::Bounds GetMovableBounds() override {
+    engine::Bounds b;
+    b.SetMinMax({-20, -10, -3}, {20, 10, 3});
+    return b;
+  }
+};
+
+TEST(LobbyScenePlayerPosMgrTest, TakenCellsHandOutTheNearestFreeNeighbour) {
+  Config::SceneBase::Item row;
+  GridScene scene(row, nullptr);
+  LobbyScenePlayerPosMgr grid;
+  EXPECT_FLOAT_EQ(grid.GetAPosForStand({3.3f, 1}).x, 3.3f) << "before InitScene";
+  grid.InitScene(&scene);
+  EXPECT_EQ(grid.nMaxCellX, 26);
+  EXPECT_EQ(grid.nMaxCellZ, 3);
+  struct Case {
+    engine::Vector2 taken;  // a cell already held
+    engine::Vector2 ask;
+    engine::Vector2 want;
+  };
+  const Case cases[] = {
+      {{4, 0}, {4, 0}, {5.5f, 0}},         // the cell to the right
+      {{19, 0}, {19, 0}, {17.5f, 0}},      // right edge: on to the left cell
+      {{-20, -3}, {-20, -3}, {-18.5f, -3}},
+      {{-20, -3}, {-90, -50}, {-18.5f, -3}},  // far outside: the corner cell
+      {{4, 0}, {6, 2}, {6, 2}},            // a free cell keeps the point
+  };
+  for (const Case& c : cases) {
+    grid.mapPP.clear();
+    grid.SetPlayerPos(1, c.taken);
+    const engine::Vector2 q = grid.GetAPosForStand(c.ask);
+    EXPECT_FLOAT_EQ(q.x, c.want.x) << c.taken.x << "," << c.taken.y;  // no engine: no jitter
+    EXPECT_FLOAT_EQ(q.y, c.want.y) << c.taken.x << "," << c.taken.y;
+  }
+  grid.mapPP.clear();
+  grid.SetPlayerPos(1, {4, 0});
+  grid.SetPlayerPos(1, {7, 0});
+  EXPECT_EQ(grid.mapPP.size(), 1u) << "one cell per role";
+  grid.SetPlayerPos(2, {7, 0});
+  EXPECT_EQ(grid.mapPP.size(), 1u) << "the newer role takes the cell";
+  grid.RemovePlayer(2);
+  EXPECT_TRUE(grid.mapPP.empty());
+  const float nan = std::nanf("");
+  grid.SetPlayerPos(3, {nan, 1e30f});  // server positions that are no place
+  EXPECT_EQ(grid.mapPP.size(), 1u);
+}
+
+}  // namespace
+}  // namespace clienttest
