@@ -80,6 +80,7 @@ void GameScene::Clear() {
   goLogicRoot.Reset();
   goForegroundRoot.Reset();
   trPlayerRoot.Reset();
+  if (StopScreenEffects) StopScreenEffects();
 }
 
 engine::Bounds GameScene::GetMovableBounds() { return engine::Bounds({0, 0, 0}, {10, 10, 10}); }

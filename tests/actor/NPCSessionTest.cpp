@@ -153,7 +153,7 @@ class NPCSessionTest : public ClientTest {
     WriteFile(persist / "playermodel1011.bytes", Bundle({{"1011", kHeroModel}}));
   }
   void TearDown() override {
-    spawner.reset();
+    spawner = nullptr;
     UstateConfigMgr::s_Instance.reset();
     ConfigMgr::Instance().RemoveConfigText("Ustate");
     engine::Shader::Find("Veil")->renderQueue = 2000;
@@ -220,19 +220,15 @@ class NPCSessionTest : public ClientTest {
     ChangeScene(100, 9001);
     ASSERT_EQ(ModeName(), "Lobby");
     ASSERT_TRUE(PumpUntil([&] { return Self() && SelfComp()->bStarted; }));
-    spawner = std::make_unique<NPCSpawner>(1, GameMode::Cur());
+    spawner = GameMode::Cur()->mNPCSpawner.get();
+    ASSERT_NE(spawner, nullptr);
+    ASSERT_EQ(NPCSpawner::OfMode(GameMode::Cur()), spawner);
   }
 
   const Config::SceneNPC::Item& Row(int serial) const { return *SceneNpcConf::Instance().GetNPC(100, serial); }
   NPC* SpawnRow(int serial, engine::Vector3 pos = {4, 7, 1}) { return spawner->SpawnByCmd(pos, Row(serial)); }
-  // One frame of the town with the roster stepped by the mode's way.
-  void Step(int n = 1) {
-    for (int i = 0; i < n; ++i) {
-      spawner->Update(0.02f);
-      spawner->OnLateUpdate();
-      Frames(1);
-    }
-  }
+  // Frames of the town: the mode steps its rosters.
+  void Step(int n = 1) { Frames(n); }
 
   engine::GameObject* Self() const { return eng->Find("PlayerSelf"); }
   PlayerMain* SelfComp() const { return Self() ? Self()->GetComponent<PlayerMain>() : nullptr; }
@@ -246,7 +242,8 @@ class NPCSessionTest : public ClientTest {
     return t ? t->gameObject()->GetComponent<engine::Renderer>() : nullptr;
   }
 
-  std::unique_ptr<NPCSpawner> spawner;
+  // The town mode's own NPC roster, which the mode steps.
+  NPCSpawner* spawner = nullptr;
 };
 
 TEST_F(NPCSessionTest, SceneRowsBecomeBuiltNPCsWithLevelAttributesTeamsAndRings) {

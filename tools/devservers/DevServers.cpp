@@ -269,7 +269,7 @@ std::string TableBytes(const Options& o, int32_t type) {
   if (type == 500) {
     Config::SceneBase t;
     auto* row = t.add_item();
-    row->set_idx(kTownScene);
+    row->set_idx(DevServers::kTownScene);
     row->set_type(0);
     row->set_cate(93);
     row->set_name("Loopback Town");
