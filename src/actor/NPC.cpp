@@ -275,9 +275,9 @@ void NPCHidden::Build() {
   engine::Engine* eng = Eng();
   if (!eng) return;
   if (engine::GameObject* old = mPlayerGO.Get()) eng->DestroyImmediate(old);
-  // Hidden from the scene and never saved: the engine's hidden objects come with the town
-  // step's platform part; until then the object is a plain one that nothing draws.
+  // Hidden from the scene and never saved: no find reaches it; its creator destroys it.
   engine::GameObject* go = eng->CreateGameObject(mRoleInfo.name() + ":" + std::to_string(i64ID()));
+  go->hideFlags = engine::HideFlags::HideAndDontSave;
   mPlayerGO = go;
   auto* comp = go->AddComponent<NPCMainHidden>();
   comp->SetEngineStepped(false);

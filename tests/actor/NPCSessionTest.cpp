@@ -405,6 +405,36 @@ TEST_F(NPCSessionTest, FightingNPCGetsClassItemsAllAttributesAndTheClassModel) {
   EXPECT_FLOAT_EQ(comp->mPlayerAttr->BattleAttr()->fMoveSpeedOri, 4.0f);
 }
 
+// The invisible caster of fights: no model, never started, out of every find and kept across
+// scene loads until its creator releases it.
+TEST_F(NPCSessionTest, HiddenNPCIsBuiltWithoutModelAndOutOfTheScene) {
+  EnterTown();
+  Def::Role role;
+  role.set_id(-5);
+  role.mutable_attr()->set_hp(300);
+  NPCHidden hidden(role, *NPCRoleConf::Instance().Find(kOgre));
+  hidden.Build();
+  EXPECT_EQ(hidden.nTeam, 2);
+  EXPECT_EQ(hidden.mRoleInfo.cls(), kOgre);
+  ASSERT_TRUE(hidden.PlayerGO());
+  auto* comp = dynamic_cast<NPCMainHidden*>(hidden.PlayerComponent());
+  ASSERT_NE(comp, nullptr);
+  EXPECT_EQ(eng->Find("Ogre:-5"), nullptr);
+  EXPECT_FALSE(comp->mModel->goModel);
+  std::string group = "x", file = "x";
+  bool isNPC = true;
+  hidden.GetRoleModelFileName(group, file, isNPC);
+  EXPECT_EQ(group + file, "");
+  EXPECT_FALSE(isNPC);
+  Frames(2);
+  EXPECT_EQ(comp->mStateMgr->curState, nullptr);
+  ChangeScene(122, 9122);
+  ASSERT_TRUE(hidden.PlayerGO());
+  hidden.Release();
+  Frames(1);
+  EXPECT_FALSE(hidden.PlayerGO());
+}
+
 TEST_F(NPCSessionTest, LevelResetsRoundHalvesToEvenAndFillAllAttributes) {
   EnterTown();
   NPC* ogre = SpawnRow(2);
