@@ -364,7 +364,7 @@ TEST_F(NPCSessionTest, RowsThatNameNoNPCOrNoBundleSpawnNothingOrNoModel) {
   EXPECT_TRUE(Logged("NPC model name refused:10"));
   EXPECT_TRUE(Logged("NPC model name refused:../secret"));
   EXPECT_FALSE(Logged("Bundle name refused"));
-  EXPECT_FALSE(Logged("PlBundle cant be opened"));
+  EXPECT_FALSE(Logged("playernpc.bytes"));
   // A non-NPC holding the serial: nothing is spawned for it.
   Def::Role other;
   other.set_id(8);
