@@ -287,6 +287,7 @@ void Lobby::DoAutoLevel(int32_t nSceneIdx) {
 }
 
 void Lobby::OnModeExit(GameMode* next) {
+  LogModeStep(*this, "OnModeExit");
   GameMode::OnModeExit(next);
   MainRoleNotifier::Instance().RemoveListener(this);
   SceneInput& input = SceneInput::Instance();
@@ -298,6 +299,7 @@ void Lobby::OnModeExit(GameMode* next) {
 }
 
 void Lobby::Release() {
+  LogModeStep(*this, "Release");
   GameMode::Release();
   uilobby = nullptr;
   goCamera.Reset();

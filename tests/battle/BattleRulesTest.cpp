@@ -61,6 +61,13 @@ TEST_F(Rules, BattleFunctionsUnlockWithAStarOnTheirSceneAndNoOtherTypeIsEverOpen
   check({{1, true}, {3, false}});
   m.LoadText("");
   check({{1, true}, {2, true}});
+  // The scripts ask with any number they like.
+  for (const char* chunk : {"return BattleFunctionOpenMgr.IsFunctionOpen(2)", "return BattleFunctionOpenMgr.IsFunctionOpen(3)",
+                            "return BattleFunctionOpenMgr.IsFunctionOpen(-2147483648)"}) {
+    lua::LuaValue v;
+    ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString(chunk, &v)) << chunk;
+    EXPECT_EQ(v.ToBool(), std::string(chunk).find("(2)") != std::string::npos) << chunk;
+  }
 }
 
 TEST_F(Rules, FailureHintsPickTheLastRowAtOrBelowTheLevelAndABrokenIntegerDropsTheTable) {
