@@ -544,8 +544,8 @@ void WireBattle() {
   };
 }
 
-// Town entry: every processed scene event reaches the current mode's runners; a town without
-// its hub form returns to login on a dropped link.
+// Town entry: every processed scene event reaches the current mode's runners; the shown
+// players are capped by the current scene.
 void WireTown() {
   SceneEventProc::OnSceneEventTriggered = [](int32_t ev, int32_t param) {
     if (GameMode* mode = GameMode::Cur()) mode->OnSceneEventTriggered(ev, param);
@@ -553,9 +553,6 @@ void WireTown() {
   PlayerManager::fnMaxNonNPCPlayerNum = [] {
     GameMode* mode = GameMode::Cur();
     return mode && mode->GetScene() ? mode->GetScene()->MaxNonNPCPlayerNum() : 9999;
-  };
-  Lobby::DisconnectAndReturnToLogin = [] {
-    if (Client* client = Client::Cur()) client->DisconnectAndReturnToLogin();
   };
 }
 
@@ -791,9 +788,8 @@ void WireProcessServices() {
   WirePreloadAndStory();  // fight preload and cut-scenes
   WireShoots();  // projectiles, scene objects, force fields
   WireHits();
-  WireUstates();
   WireBattle();  // the fight, its camera rig and the characters' view of it
-  WireTown();  // town entry: scene events to the mode's runners, the town's return to login
+  WireTown();  // town entry: scene events to the mode's runners, the scene's player cap
   WireNPCs();  // non-player characters, the scene title and the scene light script call
   WireUstates();
   WireHub();   // the town's hub form, chat sending, the scene's effect stop and shader re-check
