@@ -250,9 +250,19 @@ void Battle::OnUpdate() {
   _Trace("Scene.Update");
   mGameScene->Update();
   if (!mGameScene->buildComplete) {
-    // A fight whose engine scene is not there yet still steps its player roster, as the
-    // towns do, so that characters sent meanwhile are built.
-    if (PlayerManager* players = Players()) players->Update(dt);
+    // A fight whose engine scene is not there yet builds the characters sent meanwhile that
+    // have no scene object yet and steps the others; a rebuild waits for the scene.
+    if (PlayerManager* players = Players())
+      for (int i = 0; i < players->GetPlayerCount(); ++i) {
+        Player* pl = players->GetPlayerByIndex(i);
+        if (!pl) continue;
+        if (pl->bDirty && !pl->PlayerGO()) {
+          pl->Build();
+          pl->bDirty = false;
+        } else if (ActiveObject(pl)) {
+          if (PlayerMain* comp = pl->PlayerComponent()) comp->OnUpdate(dt);
+        }
+      }
     return;
   }
   _Trace("Sync.BeginFrame");
