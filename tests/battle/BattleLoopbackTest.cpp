@@ -299,6 +299,27 @@ TEST_F(BattleLoopbackTest, AfterSectionOneOpensTheLeftEdgeFollowsTheCameraForwar
   EXPECT_EQ(s->mCurMaxSceneSection, 1) << "a section out of range is ignored";
 }
 
+TEST_F(BattleLoopbackTest, ATeleportToASectionPutsTheRoleAMarginInsideIt) {
+  Battle* b = EnterFight();
+  ASSERT_NE(b, nullptr);
+  b->SetPauseAll(true);
+  BattleScene* s = Scene();
+  PlayerMain* pl = me()->PlayerComponent();
+  struct Case {
+    int32_t section;
+    float startX, x;
+  };
+  for (const Case& c : {Case{2, 3, 40.5f}, Case{0, 50, 19.5f}, Case{1, 30, 30}}) {
+    SCOPED_TRACE(c.section);
+    pl->SetPos(c.startX, 0, 9);
+    s->TeleportSection(c.section);
+    EXPECT_FLOAT_EQ(s->GetMovableBounds().min().x, 20.0f * float(c.section)) << "exactly the section";
+    EXPECT_FLOAT_EQ(s->GetMovableBounds().max().x, 20.0f * float(c.section) + 20);
+    EXPECT_FLOAT_EQ(pl->GetPos().x, c.x);
+    EXPECT_FLOAT_EQ(pl->GetPos().z, 4) << "depth clamped into the section";
+  }
+}
+
 // The rig's half width comes from the bottom viewport rays on the ground; its x follows the
 // role inside [min + half - 0.4, max - half + 0.4]; height and depth come from the ranges.
 TEST_F(BattleLoopbackTest, TheCameraRigFollowsTheRoleInsideTheViewOfTheMovableBounds) {
