@@ -315,8 +315,8 @@ void WireScene() {
   };
 }
 
-// Town entry: every processed scene event reaches the current mode's runners; a town without
-// its hub form returns to login on a dropped link.
+// Town entry: every processed scene event reaches the current mode's runners; the shown
+// players are capped by the current scene.
 void WireTown() {
   SceneEventProc::OnSceneEventTriggered = [](int32_t ev, int32_t param) {
     if (GameMode* mode = GameMode::Cur()) mode->OnSceneEventTriggered(ev, param);
@@ -324,9 +324,6 @@ void WireTown() {
   PlayerManager::fnMaxNonNPCPlayerNum = [] {
     GameMode* mode = GameMode::Cur();
     return mode && mode->GetScene() ? mode->GetScene()->MaxNonNPCPlayerNum() : 9999;
-  };
-  Lobby::DisconnectAndReturnToLogin = [] {
-    if (Client* client = Client::Cur()) client->DisconnectAndReturnToLogin();
   };
 }
 
@@ -453,7 +450,7 @@ void WireProcessServices() {
   WireCharacterResources();
   WireMachines();
   WireScene();
-  WireTown();  // town entry: scene events to the mode's runners, the town's return to login
+  WireTown();  // town entry: scene events to the mode's runners, the scene's player cap
   WireNPCs();  // non-player characters, the scene title and the scene light script call
   WireUstates();
   WireHub();   // the town's hub form, chat sending, the scene's effect stop and shader re-check

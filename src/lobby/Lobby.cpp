@@ -308,11 +308,12 @@ void Lobby::Release() {
 }
 
 void Lobby::OnDisconnect() {
+  LogModeStep(*this, "OnDisconnect");
+  // Without the hub form the client's reconnect manager deals with the link alone.
   if (uilobby) uilobby->ShowDisconnect();
-  else if (DisconnectAndReturnToLogin) DisconnectAndReturnToLogin();
 }
 
-void Lobby::OnReconnectSucc() {}
+void Lobby::OnReconnectSucc() { LogModeStep(*this, "OnReconnectSucc"); }
 
 ViceLobby::ViceLobby(const Config::SceneBase::Item* row, const Msg::ChangeScene::Res* reply) : GameMode(row, reply) {}
 

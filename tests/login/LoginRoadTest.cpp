@@ -476,7 +476,7 @@ TEST_F(LoginRoadTest, TheUpdatedActBundleGivesTheClassActsAtThePreload) {
 
 // Town entry after the road, with the packaged town: the chosen role lands in the world town
 // through the loading screen, the game server's two townsfolk are shown, and the role's
-// arrival reaches the server; nothing of it logs an error.
+// arrival and walk reach the server; nothing of it logs an error.
 TEST_F(LoginRoadTest, WithTownEntryTheChosenRoleWalksIntoThePackagedTown) {
   devservers::Options o;
   o.nCandidates = 1;
@@ -491,6 +491,10 @@ TEST_F(LoginRoadTest, WithTownEntryTheChosenRoleWalksIntoThePackagedTown) {
   const auto at = servers->SyncPositions().front();
   EXPECT_LE(std::fabs(at[0] - 2), 3.0f) << "at the packaged town's entrance";
   EXPECT_LE(std::fabs(at[2]), 1.0f);
+  eng->input().SetAxis("Horizontal", 1);  // the joystick's axis, as the unattended run pushes it
+  EXPECT_TRUE(StepUntil([&] { return servers->SyncPositions().size() >= 2; }, 5));
+  eng->input().SetAxis("Horizontal", 0);
+  if (servers->SyncPositions().size() >= 2) EXPECT_GT(servers->SyncPositions()[1][0], at[0]) << "walked right";
   EXPECT_TRUE(Logged("Town 991000 entered by Role0"));
   EXPECT_TRUE(Logged("Mira is in town 991000"));
   for (const auto& l : console.lines) EXPECT_NE(l.type, engine::LogType::Error) << l.text;

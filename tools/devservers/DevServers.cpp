@@ -434,6 +434,8 @@ void DevServers::GameLoop() {
       res.set_id(req.id());
       for (const auto& r : roles)
         if (r.id() == req.id()) *res.mutable_role() = r;
+      // Town entry: a role without hit points would lie dead in the town.
+      if (mOpts.bTownEntry) res.mutable_role()->mutable_attr()->set_hp(1000);
       gs.Send("Msg.SetCurrentRole.Res", res);
       if (!mOpts.bTownEntry) continue;
       // Town entry: the chosen role goes to the world town.
@@ -456,6 +458,7 @@ void DevServers::GameLoop() {
         Def::Role r = MakeRole(3000 + i, i == 0 ? "Mira" : "Tobin", 101 + i);
         r.mutable_pos()->set_x(1.0f + static_cast<float>(i));
         r.mutable_pos()->set_z(0.5f);
+        r.mutable_attr()->set_hp(1000);
         *res.add_role() = r;
       }
       gs.Send("Msg.SyncRoles.Res", res);
