@@ -104,6 +104,28 @@ TEST_F(LoginWiringTest, TheRoleNameTablesAreAskedForTogetherAndCompleteTogether)
   EXPECT_TRUE(RequestedTypes(Sync()).empty());
 }
 
+// A table without rows leaves its part out; the middle dot always joins.
+TEST_F(LoginWiringTest, AnEmptyNameTableLeavesItsPartOutOfTheProposal) {
+  ConnectToGate();
+  RoleNameGen& names = RoleNameGen::Instance();
+  struct Case {
+    std::vector<std::string> first, male, female;
+    const char* wantMale;
+    const char* wantFemale;
+  };
+  for (const Case& c : {Case{{"Ash"}, {"Bran"}, {}, "Bran·Ash", "·Ash"}, Case{{}, {"Bran"}, {"Cora"}, "Bran·", "Cora·"},
+                        Case{{}, {}, {}, "·", "·"}, Case{{""}, {"Bran"}, {""}, "Bran·", "·"}}) {
+    SendNames(700, c.first);
+    SendNames(701, c.male);
+    SendNames(702, c.female);
+    SendNames(703, {});
+    Sync();
+    ASSERT_TRUE(names.data_complete());
+    EXPECT_EQ(names.GenName(true), c.wantMale);
+    EXPECT_EQ(names.GenName(false), c.wantFemale);
+  }
+}
+
 TEST_F(LoginWiringTest, TheCurrentRoleAnswerHandsItemsAndQuestsToTheirOwners) {
   LoginAsHero();
   MainRole* hero = me();
