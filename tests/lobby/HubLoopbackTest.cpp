@@ -273,13 +273,14 @@ TEST_F(HubLoopbackTest, TheBackKeyAsksInTheTownAndQuitsOnlyOnYes) {
   // With a form open nothing is asked.
   hub->InvokeUISys();
   Frames(1);
-  client().OnKeyBack();
+  LoginMgr::KeyBack();
   EXPECT_EQ(hub->GetActiveForm(), Cached("UISystem"));
   hub->HideForm(Cached("UISystem"));
   Settle();
 
+  // The channel SDK's back-key callback lands here.
   for (bool yes : {false, true}) {
-    client().OnKeyBack();
+    LoginMgr::KeyBack();
     ASSERT_TRUE(BoxShown());
     EXPECT_EQ(BoxMsg()->title, "T741");
     EXPECT_EQ(BoxStyle(), UIMessageBox::OPSTYLE_YESNO);
