@@ -7,6 +7,7 @@
 #include "actor/Player.h"
 #include "actor/PlayerActTimeLine.h"
 #include "actor/PlayerAttr.h"
+#include "actor/PlayerBattleSkillMgr.h"
 #include "actor/PlayerGrab.h"
 #include "actor/PlayerInput.h"
 #include "actor/PlayerMain.h"
@@ -15,6 +16,7 @@
 #include "actor/PlayerStateMgr.h"
 #include "actor/PlayerTargetMgr.h"
 #include "core/GameAudio.h"
+#include "core/RandomCached.h"
 #include "script/ScriptMgr.h"
 
 namespace W = ActFrameWindow;
@@ -172,13 +174,31 @@ void PlayerActEventProc::ProcBoundsPush(PlayerActTimeLine& tl) {
 }
 
 void PlayerActEventProc::ProcUstate(PlayerActTimeLine& tl) {
-  // Unit states come with their manager in the combat layer; without one there is nothing to add.
-  (void)tl;
+  // Unit states live in the combat layer; a character without their manager gets none.
+  PlayerMain* pl = tl.Player();
+  if (!pl || !pl->mUstateMgr || !PlayerMain::fnAddUstate) return;
+  const float L = tl.fLastFrame, C = tl.fCurFrame;
+  for (const PlayerActUstate& u : tl.mConf->m_arUstateConf) {
+    if (!W::Entered(L, C, u.fFrame) || !pl->mUstateMgr) continue;
+    PlayerBattleSkillMgr::SkillPtr last = pl->mBattleSkills ? pl->mBattleSkills->GetLastSkill() : nullptr;
+    PlayerMain::fnAddUstate(pl->mUstateMgr, u.nID, u.fDuration, u.fStrength, 1, pl, last ? last->src.idx() : 0);
+  }
 }
 
 void PlayerActEventProc::ProcSkillUstate(PlayerActTimeLine& tl) {
-  // As unit states; the random draw belongs with them.
-  (void)tl;
+  PlayerMain* pl = tl.Player();
+  PlayerBattleSkillMgr::SkillPtr last = pl && pl->mBattleSkills ? pl->mBattleSkills->GetLastSkill() : nullptr;
+  RandomCached* rnd = RandomCached::InstInMode();
+  if (!last || tl.mConf->m_arSkUstateConf.empty() || !rnd) return;
+  const float L = tl.fLastFrame, C = tl.fCurFrame;
+  for (const PlayerActSkillUstate& e : tl.mConf->m_arSkUstateConf) {
+    if (!W::Entered(L, C, e.fFrame) || !pl->mUstateMgr) continue;
+    const std::optional<SkillItem::Ustate> us = last->GetActUstate(e.nIndex);
+    if (!us) continue;
+    // Drawn for every matching entry, so the shared table advances alike on every device.
+    if (rnd->value() < us->prob && PlayerMain::fnAddUstate)
+      PlayerMain::fnAddUstate(pl->mUstateMgr, us->idx, us->dur, us->str, 1, pl, last->src.idx());
+  }
 }
 
 void PlayerActEventProc::ProcEffects(PlayerActTimeLine& tl) {

@@ -6,6 +6,7 @@
 #include "actor/MainRole.h"
 #include "actor/Player.h"
 #include "actor/PlayerAttachments.h"
+#include "actor/PlayerActTiming.h"
 #include "actor/PlayerAttr.h"
 #include "actor/PlayerBattleSkillMgr.h"
 #include "actor/PlayerInput.h"
@@ -69,6 +70,7 @@ void PlayerMain::Awake() {
 void PlayerMain::InitComponents() {
   if (!mPlayerAttr) mPlayerAttr = std::make_unique<PlayerAttr>(this);
   if (!mPlayerMtrlCtrl) mPlayerMtrlCtrl = std::make_unique<PlayerMaterialControl>(this);
+  if (!mUstateMgr && fnCreateUstateMgr) fnCreateUstateMgr(this);  // unit states
   if (!mInput) mInput = std::make_unique<PlayerInput>(this);
   if (!mStateMgr) mStateMgr = std::make_unique<PlayerStateMgr>(this);
   if (!mTargetMgr) mTargetMgr = std::make_unique<PlayerTargetMgr>(this);
@@ -139,6 +141,7 @@ void PlayerMain::OnUpdateLogic(float t) {
   std::erase_if(lstCountDown, [](const CountDown& c) { return c.time <= 0; });
   if (mStateMgr) mStateMgr->UpdateFrame(t);
   if (mAttBoxMgr) mAttBoxMgr->DoUpdate(t);
+  if (mUstateMgr && fnUpdateUstates) fnUpdateUstates(mUstateMgr, t);  // unit states
   if (mPlayerMtrlCtrl) mPlayerMtrlCtrl->Update(t);
   if (battle && !hold && mBattleSkills) mBattleSkills->Update(t);
   _RestrictWithMoveBounds();
@@ -309,6 +312,7 @@ void PlayerMain::NotifyBeHit(PlayerMain* attacker, const PlayerHitResult& hit) {
     if (mBattleSkills) mBattleSkills->OnPlayerBeHit(hit);
     if (mPlayerMtrlCtrl) mPlayerMtrlCtrl->mTimeEllapsSinceHit = 0;
   }
+  if (mUstateMgr && fnUstateBeHit) fnUstateBeHit(mUstateMgr, attacker, hit);  // unit states
 }
 
 void PlayerMain::OnHPZero() {
@@ -334,10 +338,13 @@ void PlayerMain::OnPlayerStateChange(int oldState, int /*oldAct*/, int newState,
         if (engine::AudioSource* src = ap.audio.Get()) src->Stop();
   if (!PlayerStateMgr::IsPassiveState(newState)) nBeHitCombo = 0;
   if (oldState == ePlayerState::born && newState != ePlayerState::born) NotifyBornOK();
+  if (mUstateMgr && fnUstateStateChanged) fnUstateStateChanged(mUstateMgr, oldState, newState);  // unit states
 }
 
 void PlayerMain::NotifyUstateChanged() {
-  if (mPlayerAttr) mPlayerAttr->RefreshBattleAttr();
+  if (!mPlayerAttr) return;
+  mPlayerAttr->RefreshBattleAttr();
+  if (mStateMgr && mStateMgr->m_ActTiming) mStateMgr->m_ActTiming->m_UstateTimeScale = mPlayerAttr->BattleAttr()->ActTimeRatio;
 }
 
 void PlayerMain::NotifySkillStart(const std::shared_ptr<SkillItem>& /*skill*/) {}

@@ -253,6 +253,15 @@ class PlayerMain : public engine::Component {
   static inline std::function<engine::GameObject*(const std::string& sRes, engine::Transform* parent)> fnInstantiateEffect;
   // Creates the AI of a name on a character (the combat layer); false: no AI now.
   static inline std::function<bool(PlayerMain*, const std::string& sName)> fnCreateAI;
+  // Unit states live in the combat layer; the process wiring sets these. Unassigned: a
+  // character has no unit-state manager and nothing reaches one.
+  static inline std::function<void(PlayerMain*)> fnCreateUstateMgr;
+  static inline std::function<void(UstateMgr*, float t)> fnUpdateUstates;
+  static inline std::function<void(UstateMgr*, PlayerMain* attacker, const PlayerHitResult& hit)> fnUstateBeHit;
+  static inline std::function<void(UstateMgr*, int oldState, int newState)> fnUstateStateChanged;
+  static inline std::function<void(UstateMgr*, int32_t id, float dur, float str, int32_t overlap, PlayerMain* caster,
+                                   int32_t skidx)>
+      fnAddUstate;
   // The margin kept from the sides of the movable bounds.
   static inline float fMoveBoundsMargin = 0.5f;
 

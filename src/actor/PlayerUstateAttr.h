@@ -1,28 +1,55 @@
 #pragma once
 // The folded attributes of the unit states on one character, as the unit-state manager keeps
 // them: adds start at 0, the attack and defence ratios at 1, so a character without unit
-// states changes nothing. Read by the attribute rebuild and the HP rule. Plain value.
+// states changes nothing. Read by the attribute rebuild, the HP rule, the state machine,
+// input, targeting, damage resolution and the HUD; written only by the manager's fold. A
+// plain value; the be-hit list points at unit states the manager owns, valid until its next
+// fold.
+#include <string>
+#include <vector>
+
+class Ustate;
+
 struct PlayerUstateAttr {
   float fMaxHP = 0;
   float fAttack = 0;
   float fAttackRatio = 1;
   float fDefence = 0;
   float fDefenceRatio = 1;
+  int nCrir = 0;
+  int nCriv = 0;
   float fCrirProbAdd = 0;
   float fDesProbAdd = 0;
+  float fAttackRatioAddForFly = 0;
+  float fAttackRatioAddForAttacking = 0;
   float fDamRatioAdd = 0;
   float fDamSelfRatioAdd = 0;
   float fActTimeRatio = 0;
   float fMoveSpeedAdd = 0;
   float fMoveSpeedRatio = 0;
+  float fDamRebound = 0;
+  float fHPSteal = 0;
   float fCDRateChange = 0;
+  float fHitBackXRatioAdd = 0;
   float fHPClampMin = 0;
   float fHPClampMax = 0;  // 0: no upper clamp
-  bool bLockInputAttack = false;
+  bool bInvincipal = false;
+  bool bBati = false;
   bool bStun = false;
+  bool bLockInputAttack = false;
   bool bGrab = false;
+  bool bRemoveBati = false;
+  bool bNoHitBack = false;
   bool bHideBody = false;
   bool bTargetIgnored = false;
-  bool bBati = false;
-  bool bRemoveBati = false;
+  bool bWaitCombo = false;
+  std::vector<Ustate*> lstBeHitOverrideUstate;
+  std::string sHeadText;
+
+  // Every field but the be-hit list to its zero state.
+  void SetZero() {
+    std::vector<Ustate*> keep = std::move(lstBeHitOverrideUstate);
+    *this = PlayerUstateAttr();
+    lstBeHitOverrideUstate = std::move(keep);
+  }
 };

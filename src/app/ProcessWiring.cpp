@@ -19,6 +19,9 @@
 #include "app/GameSystem.h"
 #include "app/ReconnectMgr.h"
 #include "battle/Battle.h"
+#include "combat/UstateLuaBinding.h"
+#include "combat/UstateMgr.h"
+#include "actor/PlayerAttr.h"
 #include "core/GameAudio.h"
 #include "core/PubAudioPlayer.h"
 #include "core/RemoteLog.h"
@@ -78,6 +81,7 @@
 // Non-player characters, the scene title and the scene's script interface.
 #include "actor/NPC.h"
 #include "actor/NPCMain.h"
+#include "actor/PlayerMaterialControl.h"
 #include "actor/PlayerModel.h"
 #include "mode/SceneScriptInterface.h"
 #include "mode/UISceneTitle.h"
@@ -344,6 +348,51 @@ void WireNPCs() {
     return UISceneTitle::eModeKind::other;
   };
   ScriptInterface::SceneScriptInterface::Describe();
+  // What the NPCs and the material states read and clear of the unit states.
+  PlayerMaterialControl::fnUstateModelEffect = [](PlayerMain* p) {
+    return p && p->mUstateMgr ? p->mUstateMgr->GetCurModelEffect() : std::string();
+  };
+  NPC::fnRefreshUstateAttrForce = [](PlayerMain* p) {
+    if (p && p->mUstateMgr) p->mUstateMgr->RefreshUstateAttrForce();
+  };
+  NPCMain::fnRemoveAllUstates = [](PlayerMain* p) {
+    if (p && p->mUstateMgr) p->mUstateMgr->RemoveAll();
+  };
+  NPCMain::fnUstateDieEffect = [](PlayerMain* p) {
+    if (p && p->mUstateMgr)
+      for (const auto& u : p->mUstateMgr->lstUstate)
+        if (u->mConfig && !u->mConfig->sDieEffect.empty()) return u->mConfig->sDieEffect;
+    return std::string();
+  };
+}
+
+// Unit states: every character gets its manager among its parts; the character, its attribute
+// rebuild, its state machine and the fight reach the managers through these hooks.
+void WireUstates() {
+  UstateLuaBinding::Publish(ScriptMgr::Instance().env());
+  PlayerAttr::UstateAttrOf = [](const PlayerMain& p) -> const PlayerUstateAttr* {
+    return p.mUstateMgr ? &p.mUstateMgr->mUstateAttr : nullptr;
+  };
+  PlayerMain::fnCreateUstateMgr = [](PlayerMain* p) { UstateMgr::CreateFor(p); };
+  PlayerMain::fnUpdateUstates = [](UstateMgr* m, float t) { m->Update(t); };
+  PlayerMain::fnUstateBeHit = [](UstateMgr* m, PlayerMain* att, const PlayerHitResult& hit) { m->NotifyBehit(att, hit); };
+  PlayerMain::fnUstateStateChanged = [](UstateMgr* m, int o, int n) { m->NotifyPlayerStateChanged(o, n); };
+  PlayerMain::fnAddUstate = [](UstateMgr* m, int32_t id, float dur, float str, int32_t overlap, PlayerMain* caster,
+                               int32_t skidx) {
+    m->AddUstate(UstateStartParam{id, dur, str, overlap, caster, skidx});
+  };
+  PlayerStateMgr::fnIsStunned = [](PlayerMain* p) { return p && p->mUstateMgr && p->mUstateMgr->mUstateAttr.bStun; };
+  PlayerStateMgr::fnIsGrabbed = [](PlayerMain* p) { return p && p->mUstateMgr && p->mUstateMgr->mUstateAttr.bGrab; };
+  // The fight's roster: the characters of the player manager until the fight keeps its own.
+  Ustate::fnEmitAurora = [](PlayerMain* emitter, UstateAuroraTarget eTarg, int32_t id, float dur, float str, float radius) {
+    PlayerManager* players = PlayerManager::Cur();
+    if (!Battle::Cur() || !players) return;
+    std::vector<PlayerMain*> all;
+    for (int i = 0; i < players->GetPlayerCount(); ++i)
+      if (Player* pl = players->GetPlayerByIndex(i))
+        if (PlayerMain* c = pl->PlayerComponent()) all.push_back(c);
+    UstateMgr::EmitAurora(emitter, all, eTarg, id, dur, str, radius);
+  };
 }
 
 // The town's hub: the link's reconnect, the back key, the escort bracket's counter; the
@@ -406,5 +455,6 @@ void WireProcessServices() {
   WireScene();
   WireTown();  // town entry: scene events to the mode's runners, the town's return to login
   WireNPCs();  // non-player characters, the scene title and the scene light script call
+  WireUstates();
   WireHub();   // the town's hub form, chat sending, the scene's effect stop and shader re-check
 }

@@ -1,5 +1,6 @@
 #include "lobby/Lobby.h"
 
+#include <limits>
 #include <utility>
 
 #include "Msg/AutoLevel.pb.h"
@@ -16,6 +17,8 @@
 #include "lobby/UILobby.h"
 #include "login/LoginMgr.h"
 #include "net/NetworkManager.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Transform.h"
 #include "platform/widgets/Camera.h"
@@ -235,12 +238,32 @@ void Lobby::OnDrag(int /*nTouchID*/, engine::Vector2 /*cur*/, engine::Vector2 /*
 
 void Lobby::OnDragEnd(int /*nTouchID*/) {}
 
-void Lobby::OnClickBG(engine::Vector2 /*vScreenPt*/) {}
+void Lobby::OnClickBG(engine::Vector2 vScreenPt) {
+  engine::Engine* eng = engine::Engine::Current();
+  engine::GameObject* camGo = goCamera.Get();
+  engine::Camera* cam = camGo ? camGo->GetComponent<engine::Camera>() : nullptr;
+  if (!eng || !cam) return;
+  const int layer = eng->physics().NameToLayer("Player");
+  if (layer < 0) return;
+  engine::RaycastHit hit;
+  if (!eng->physics().Raycast(cam->ScreenPointToRay(vScreenPt), &hit, std::numeric_limits<float>::infinity(),
+                              1 << layer, *eng) ||
+      !hit.collider)
+    return;
+  if (PlayerMain* comp = hit.collider->gameObject()->GetComponentInParent<PlayerMain>()) OnPlayerClick(comp->mOwner);
+}
 
 void Lobby::OnPressBG(bool /*bPressed*/, engine::Vector2 /*vScreenPt*/) {}
 
 void Lobby::OnPlayerClick(Player* player) {
   if (!player || dynamic_cast<MainRole*>(player) || !uilobby) return;
+  if (dynamic_cast<NPC*>(player)) {
+    engine::Debug::Log("点击NPC" + player->mRoleInfo.ShortDebugString());
+    if (UILobby* ui = UI()) ui->InvokeUINPCLobbyDlg(player->i64ID());
+    return;
+  }
+  // The card shows the tapped role once the card's role view lands (ShowRole).
+  uilobby->InvokePlayerInfo();
 }
 
 void Lobby::StartArena(const Def::Role* rival) {
@@ -264,6 +287,7 @@ void Lobby::DoAutoLevel(int32_t nSceneIdx) {
 }
 
 void Lobby::OnModeExit(GameMode* next) {
+  LogModeStep(*this, "OnModeExit");
   GameMode::OnModeExit(next);
   MainRoleNotifier::Instance().RemoveListener(this);
   SceneInput& input = SceneInput::Instance();
@@ -275,6 +299,7 @@ void Lobby::OnModeExit(GameMode* next) {
 }
 
 void Lobby::Release() {
+  LogModeStep(*this, "Release");
   GameMode::Release();
   uilobby = nullptr;
   goCamera.Reset();

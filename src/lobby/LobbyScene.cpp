@@ -15,6 +15,8 @@
 #include "core/TextFormat.h"
 #include "data/GameLang.h"
 #include "lobby/LoadLevel_PreloadResource.h"
+#include "lobby/Lobby.h"
+#include "lobby/UILobby.h"
 #include "mode/GameMode.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Transform.h"
@@ -199,7 +201,7 @@ void LobbyScene::OnMainRoleTriggerZone(SceneZone* sz) {
   FunctionParamSet fps;
   const std::string scene = GuideSceneQuestArg ? GuideSceneQuestArg() : std::string();
   if (!scene.empty()) fps.Set("scene", scene);
-  if (InvokeBattleSelect) InvokeBattleSelect(scene.empty() ? nullptr : &fps);
+  if (UILobby* ui = Lobby::UI()) ui->InvokeBattleSelect(scene.empty() ? nullptr : &fps);
   if (PlayerMain* comp = me->PlayerComponent())
     if (comp->mInput) comp->mInput->RemoveHelper();
 }

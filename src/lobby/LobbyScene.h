@@ -20,10 +20,8 @@
 
 class LobbyScene : public GameScene, public MainRoleNotifier::Listener {
  public:
-  // Hooks of the process wiring (areas above the towns): opening the battle selection with
-  // its parameters, the tutorial's quest that ends on passing a scene ("scene" argument,
-  // empty without one).
-  static inline std::function<void(const FunctionParamSet*)> InvokeBattleSelect;
+  // Hook of the process wiring (the guide is above the towns): the "scene" argument of the
+  // tutorial's accepted quest that ends on passing a scene; empty without one.
   static inline std::function<std::string()> GuideSceneQuestArg;
 
   LobbyScene(const Config::SceneBase::Item& conf, const Msg::ChangeScene::Res* change_scene);

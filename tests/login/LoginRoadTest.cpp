@@ -3,6 +3,7 @@
 // delivery, and role creation or selection; with its variants.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -35,6 +36,7 @@
 #include "platform/engine/Engine.h"
 #include "features/quest/RoleQuestMgr.h"
 #include "item/ItemPackage.h"
+#include "lobby/Lobby.h"
 #include "login/UILoginSelRoleContent.h"
 #include "platform/widgets/Font.h"
 #include "platform/widgets/Label.h"
@@ -470,6 +472,28 @@ TEST_F(LoginRoadTest, TheUpdatedActBundleGivesTheClassActsAtThePreload) {
   EXPECT_EQ(stand->m_nID, 100) << "an act held before the reload stays readable";
   EXPECT_TRUE(HudShown("Reload Act"));
   acts.m_mapActGroup.clear();
+}
+
+// Town entry after the road, with the packaged town: the chosen role lands in the world town
+// through the loading screen, the game server's two townsfolk are shown, and the role's
+// arrival reaches the server; nothing of it logs an error.
+TEST_F(LoginRoadTest, WithTownEntryTheChosenRoleWalksIntoThePackagedTown) {
+  devservers::Options o;
+  o.nCandidates = 1;
+  o.bTownEntry = true;
+  Boot(o);
+  eng->scenes().RegisterScene("LoadLevel", 2, "Resources/Scenes/LoadLevel.json");
+  eng->scenes().RegisterScene("Lobby", 3, "Resources/Scenes/Lobby.json");
+  ASSERT_TRUE(StepUntil([] { return Lobby::Cur() && Lobby::Cur()->bMainRoleBuiltAlready; })) << Stage();
+  EXPECT_EQ(eng->scenes().GetActiveScene().name, "Lobby");
+  ASSERT_TRUE(StepUntil([] { return Client::Cur()->mPlayerManager->GetAllPlayerExceptMainRole().size() == 2; }, 5));
+  ASSERT_TRUE(StepUntil([&] { return !servers->SyncPositions().empty(); }, 5));
+  const auto at = servers->SyncPositions().front();
+  EXPECT_LE(std::fabs(at[0] - 2), 3.0f) << "at the packaged town's entrance";
+  EXPECT_LE(std::fabs(at[2]), 1.0f);
+  EXPECT_TRUE(Logged("Town 991000 entered by Role0"));
+  EXPECT_TRUE(Logged("Mira is in town 991000"));
+  for (const auto& l : console.lines) EXPECT_NE(l.type, engine::LogType::Error) << l.text;
 }
 
 }  // namespace

@@ -10,8 +10,11 @@
 #include "Cfg/ItemBase.pb.h"
 #include "Cfg/RoleAttr.pb.h"
 #include "Cfg/RoleAttrCalc.pb.h"
+#include "Cfg/RoleBase.pb.h"
 #include "Cfg/RoleExp.pb.h"
+#include "Cfg/RoleDamage.pb.h"
 #include "Cfg/RoleName.pb.h"
+#include "Cfg/SceneEvent.pb.h"
 #include "Cfg/SceneBase.pb.h"
 #include "Msg/CreateRole.pb.h"
 #include "Msg/GetCandidates.pb.h"
@@ -22,6 +25,7 @@
 #include "Msg/SetCurrentRole.pb.h"
 #include "Msg/SetServer.pb.h"
 #include "Msg/ChangeScene.pb.h"
+#include "Msg/Echo.pb.h"
 #include "Msg/SyncPos.pb.h"
 #include "Msg/SyncRoles.pb.h"
 #include "support/TestGameServer.h"
@@ -265,6 +269,41 @@ std::string TableBytes(const Options& o, int32_t type) {
     row->set_skdam(1);
     return t.SerializeAsString();
   }
+  // Town entry: both player classes act with the packaged act group 101 (stand and run).
+  if (type == 410 && o.bTownEntry) {
+    Config::RoleBase t;
+    for (int32_t cls : {101, 102}) {
+      auto* row = t.add_item();
+      row->set_cls(cls);
+      row->set_act_id(101);
+    }
+    return t.SerializeAsString();
+  }
+  // Town entry: the damage parameters of the levels the town's characters have.
+  if (type == 418 && o.bTownEntry) {
+    Config::RoleDamage t;
+    for (int32_t lvl = 1; lvl <= 10; ++lvl) {
+      auto* row = t.add_item();
+      row->set_lvl(lvl);
+      row->set_def_param(100);
+      row->set_hit_param(100);
+      row->set_dodge_param(100);
+      row->set_crir_param(100);
+      row->set_criv_param(100);
+      row->set_penetrate_param(100);
+    }
+    return t.SerializeAsString();
+  }
+  // Town entry: the town's scene event, a greeting when the role arrives.
+  if (type == 502 && o.bTownEntry) {
+    Config::SceneEvent t;
+    auto* row = t.add_item();
+    row->set_idx(1);
+    row->set_scene(DevServers::kTownScene);
+    row->set_event_type(11);
+    row->set_script("print('The town bell rings.')");
+    return t.SerializeAsString();
+  }
   // The town: the scene row of the world town, with its model in the packaged map bundle.
   if (type == 500) {
     Config::SceneBase t;
@@ -396,12 +435,20 @@ void DevServers::GameLoop() {
       for (const auto& r : roles)
         if (r.id() == req.id()) *res.mutable_role() = r;
       gs.Send("Msg.SetCurrentRole.Res", res);
+      if (!mOpts.bTownEntry) continue;
       // Town entry: the chosen role goes to the world town.
       Msg::ChangeScene::Res cs;
       cs.set_role_id(req.id());
       cs.set_scene_id(kTownScene);
       cs.set_dsid(1);
       gs.Send("Msg.ChangeScene.Res", cs);
+    } else if (f->name == "Msg.Echo.Req" && mOpts.bTownEntry) {
+      // Town entry: a town stays long enough for the link's silence check, so echoes are answered.
+      Msg::Echo::Req req;
+      req.ParseFromString(f->body);
+      Msg::Echo::Res res;
+      res.set_code(req.code());
+      gs.Send("Msg.Echo.Res", res);
     } else if (f->name == "Msg.SyncRoles.Req") {
       // Two townsfolk standing by the entrance.
       Msg::SyncRoles::Res res;

@@ -1,0 +1,89 @@
+#include "combat/Ustate.h"
+
+#include "combat/UstateMgr.h"
+#include "core/LogMgr.h"
+#include "platform/lua/LuaState.h"
+#include "script/ScriptMgr.h"
+
+Ustate::Ustate(UstateMgr* owner) : mOwner(owner), mPlayer(owner ? owner->mPlayer : nullptr) {}
+
+Ustate::~Ustate() {
+  if (lua::LuaState* ls = ScriptMgr::Instance().env()) ls->ForgetObject(this);
+}
+
+void Ustate::Start(const UstateStartParam& usp) {
+  mTime = 0;
+  mTimeAuroraEmit = 0;
+  mStartParam = usp;
+  mCaster = usp.Caster;
+  mConfig = UstateConfigMgr::Instance().Find(usp.nUstateID);
+  arLogic.clear();
+  if (!mConfig) return;
+  // The record list is shared and never changes once built, so the walk needs no copy.
+  const float strength = mStartParam.fStrength;
+  for (const UstateLogicConf& lc : mConfig->arLogic) {
+    std::unique_ptr<UstateLogic> l = UstateLogicFactory::CreateUstateLogic(lc.sType);
+    if (l) l->Init(this, strength * (lc.fValueConst + lc.fValueAddForOverlap * float(mStartParam.nOverlap)), lc);
+    arLogic.push_back(std::move(l));
+  }
+  for (size_t i = 0; i < arLogic.size(); ++i)
+    if (arLogic[i]) arLogic[i]->Start();
+  if (mOwner && mOwner->mEffectMgr)
+    for (const PlayerBindEffectConf& e : mConfig->arEffect) mOwner->mEffectMgr->AddEffect(this, e);
+}
+
+void Ustate::Update(float fTime) {
+  const float prev = mTime;
+  mTime = prev + fTime;
+  if (mTime > mStartParam.fDuration || !mConfig) return;
+  const UstateConfigPtr conf = mConfig;  // a script may restart this ustate meanwhile
+  for (size_t i = 0; i < arLogic.size(); ++i)
+    if (arLogic[i]) arLogic[i]->Update(fTime);
+  for (const UstateScriptCallConf& d : conf->arDelayScript)
+    if (prev < d.fDelay && d.fDelay <= mTime) CallScript(d.sCall);
+  if (conf->mAurora.nUstate != 0 && PlayerMain::fnIsBattleCurrent && PlayerMain::fnIsBattleCurrent()) {
+    mTimeAuroraEmit += fTime;
+    if (mTimeAuroraEmit > conf->mAurora.fAuroraInterval) {
+      mTimeAuroraEmit = 0;
+      const UstateAurora& a = conf->mAurora;
+      if (fnEmitAurora) fnEmitAurora(mPlayer, a.eTarg, a.nUstate, a.fUstateDur, mStartParam.fStrength * a.fUstateStr, a.fRadius);
+    }
+  }
+}
+
+void Ustate::Terminate() {
+  for (size_t i = 0; i < arLogic.size(); ++i)
+    if (arLogic[i]) arLogic[i]->Finish();
+  if (mOwner && mOwner->mEffectMgr) mOwner->mEffectMgr->DelEffect(this);
+}
+
+std::string Ustate::GetDisplayText() {
+  if (!mConfig || mConfig->DisplayConf.sText.empty() || arLogic.empty() || !arLogic[0]) return {};
+  std::string s = mConfig->DisplayConf.sText;
+  const std::string v = arLogic[0]->GetValueText();
+  static const std::string kMark = "#V#";
+  for (size_t at = s.find(kMark); at != std::string::npos; at = s.find(kMark, at + v.size())) s.replace(at, kMark.size(), v);
+  return s;
+}
+
+void Ustate::CallScript(const std::string& func) {
+  if (!mConfig || func.empty()) return;
+  ScriptMgr& sm = ScriptMgr::Instance();
+  if (!sm.env()) return;
+  sm.ScriptStaticCall("Ustate" + std::to_string(mConfig->nID) + "." + func, {lua::LuaValue::Object(this)});
+}
+
+void Ustate::SetVar(const std::string& name, std::any v) {
+  for (PlVar& pv : lstVar)
+    if (pv.name == name) {
+      pv.v = std::move(v);
+      return;
+    }
+  lstVar.push_back({name, std::move(v)});
+}
+
+const std::any* Ustate::GetVar(const std::string& name) const {
+  for (const PlVar& pv : lstVar)
+    if (pv.name == name) return &pv.v;
+  return nullptr;
+}

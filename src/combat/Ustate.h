@@ -1,0 +1,71 @@
+#pragma once
+// One ustate running on one character: its start parameters, its configuration, its logic
+// objects (replaced at every start), its elapsed time, aura timer and script variables (kept
+// across restarts). Owned by the character's UstateMgr; started, stepped and terminated by
+// it. Its fight-script functions "Ustate<id>.<name>" get the ustate as their only argument;
+// a missing function does nothing and a script error is logged. Main thread only.
+#include <any>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "actor/PlayerMain.h"
+#include "combat/UstateConfig.h"
+#include "combat/UstateLogic.h"
+
+class UstateMgr;
+
+struct UstateStartParam {
+  int32_t nUstateID = 0;
+  float fDuration = 0;
+  float fStrength = 1;
+  int32_t nOverlap = 1;
+  PlayerMain* Caster = nullptr;
+  int32_t nSkillIdx = 0;
+};
+
+class Ustate {
+ public:
+  using PlVar = PlayerMain::PlVar;
+
+  explicit Ustate(UstateMgr* owner);
+  // Scripts that kept it see nil from now on.
+  ~Ustate();
+  Ustate(const Ustate&) = delete;
+  Ustate& operator=(const Ustate&) = delete;
+
+  void Start(const UstateStartParam& usp);
+  void Update(float fTime);
+  // Finish of every logic and the fade-out of its effects; no end script, no refold.
+  void Terminate();
+  bool IsEnded() const { return mTime > mStartParam.fDuration; }
+  float TimeEllapsed() const { return mTime; }
+  void TimeEllapsed(float v) { mTime = v; }
+  float TimeRemain() const { return mStartParam.fDuration - mTime; }
+  std::string GetDisplayText();
+  void CallScript(const std::string& func);
+  void SetVar(const std::string& name, std::any v);
+  const std::any* GetVar(const std::string& name) const;
+  // The caster of the latest start while it still exists, else none.
+  PlayerMain* GetCaster() const { return mCaster.Get(); }
+
+  // The fight's aura emission (emitter, kind, ustate id, duration, strength, radius); the
+  // process wiring sets it. Unassigned: no aura reaches anyone.
+  static inline std::function<void(PlayerMain* emitter, UstateAuroraTarget eTarg, int32_t nUstate, float fDur, float fStr,
+                                   float fRadius)>
+      fnEmitAurora;
+
+  UstateMgr* mOwner = nullptr;
+  PlayerMain* mPlayer = nullptr;
+  UstateConfigPtr mConfig;
+  std::vector<std::unique_ptr<UstateLogic>> arLogic;  // empty slot: no logic of that key
+  UstateStartParam mStartParam;
+  float mTime = 0;
+  float mTimeAuroraEmit = 0;
+  std::vector<PlVar> lstVar;
+
+ private:
+  engine::Handle<PlayerMain> mCaster;
+};
