@@ -71,6 +71,7 @@ class HubLoopbackTest : public ClientTest {
     Bundle("UISelectBattle", {{"UISelectBattle", Form("UISelectBattle", true)}});
     Bundle("UISystem", {{"UISystem", Form("UISystem", false)}});
     Bundle("UIChat", {{"UIChat", Form("UIChat", false)}});
+    Bundle("UIPlayerInfo", {{"UIPlayerInfo", Form("UIPlayerInfo", false)}});
     eng->resources().RegisterTemplate("Prefab/GUI/UICutScene", engine::Template::FromJson(R"({"name": "Cut",
         "components": [{"type": "UICutSceneEff", "fields": {"ant": {"ref": ""}}}, {"type": "widgets.Animator"}]})",
                                                                                          nullptr));
@@ -221,6 +222,38 @@ TEST_F(HubLoopbackTest, TheFourthFormDropsTheOldestAndClosingNeverReturnsToIt) {
   EXPECT_EQ(hub->GetActiveForm(), nullptr);
   EXPECT_EQ(Cached("UIRoleView")->eStatus(), UIForm::hide);
   EXPECT_EQ(Fps(), 40);
+}
+
+// Counts the active-form notices.
+struct NoticeCount : UIFormEventNotifier::FormChangeListener {
+  bool OnActiveFormChanged(UIFormEventNotifier::ActiveFormChangedEvent) override { return ++n, true; }
+  int n = 0;
+};
+
+TEST_F(HubLoopbackTest, ModalFormsHideTheOneBelowAndHideAllClearsThemWithoutANotice) {
+  UILobby* hub = EnterTown();
+  ASSERT_NE(hub, nullptr);
+  hub->InvokeUISys();
+  UIForm* sys = Cached("UISystem");
+  ASSERT_NE(hub->InvokePlayerInfo(), nullptr);
+  UIForm* info = Cached("UIPlayerInfo");
+  Frames(1);
+  EXPECT_EQ(sys->eStatus(), UIForm::hide);
+  hub->InvokeUISys();
+  Frames(1);
+  EXPECT_EQ(Stack(hub->stkModalForms), (std::vector<std::string>{"UIPlayerInfo", "UISystem"}));
+  EXPECT_EQ(info->eStatus(), UIForm::hide);
+  EXPECT_TRUE(TownShown());  // modal forms leave the town up at the town rate
+  EXPECT_EQ(Fps(), 40);
+
+  NoticeCount notices;
+  UIFormEventNotifier::Instance().AddListener(&notices);
+  hub->HideAllForms();
+  UIFormEventNotifier::Instance().RemoveListener(&notices);
+  EXPECT_EQ(notices.n, 0);
+  EXPECT_TRUE(hub->stkModalForms.lstForm.empty());
+  EXPECT_EQ(hub->GetActiveForm(), nullptr);
+  EXPECT_EQ(sys->eStatus(), UIForm::hide);
 }
 
 TEST_F(HubLoopbackTest, ATapOnTheTownWithinATenthOfASecondAfterTheLastFormIsSwallowed) {
