@@ -68,6 +68,9 @@ constexpr const char* kUstates = R"(
   <Ustate id="34"><Logic type="HPFSkillOT" ValueConst="-0.1" /></Ustate>
   <Ustate id="35"><Logic type="HPRatioOT" ValueConst="0.01" /></Ustate>
   <Ustate id="63" MaxOverlap="5"><Logic type="HPOT" ValueConst="-100" /></Ustate>
+  <Ustate id="64"><Logic type="AC" /><ScriptCall behitmodifier="OnMod" /></Ustate>
+  <Ustate id="65"><ScriptCall behitmodifier="OnMod" /></Ustate>
+  <Ustate id="66"><Logic type="DC" /><ScriptCall behitmodifier="OnMod" /></Ustate>
   <Ustate id="36"><Aurora Ustate="31" Str="0.5" Dur="4" Interval="0.1" Radius="2" Target="Enemy" /></Ustate>
   <Ustate id="37"><Aurora Ustate="31" Str="0.5" Dur="4" Interval="0.1" Radius="2" Target="Ally" /></Ustate>
   <Ustate id="38"><Aurora Ustate="31" Str="0.5" Dur="4" Interval="0.1" Radius="2" Target="AllyNoSelf" /></Ustate>
@@ -302,6 +305,10 @@ TEST_F(UstateFightTest, TheFoldBuildsTheBlockThatTheBattleAttributesRead) {
          EXPECT_FLOAT_EQ(t.comp->mStateMgr->m_ActTiming->m_UstateTimeScale, 0.5f);
        }},
       {"maximum HP", {27}, [](const UstateFightTest& t) { EXPECT_FLOAT_EQ(t.BA().hpmax, 1500); }},
+      {"be-hit modifiers of ustates with logics, in list order", {66, 21, 65, 64}, [](const UstateFightTest& t) {
+         const std::vector<Ustate*> want = {t.U().Find(66), t.U().Find(64)};
+         EXPECT_EQ(t.A().lstBeHitOverrideUstate, want);
+       }},
       {"head texts: three lines of long ustates, none from a short one or one without text",
        {40, 42, 41, 46, 44, 45}, [](const UstateFightTest& t) { EXPECT_EQ(t.A().sHeadText, "A\nB\nC"); }},
   };
