@@ -23,10 +23,9 @@ void RegisterActorComponents(engine::Engine& eng) {
   reg.Register<PlayerWing>("PlayerWing");
   reg.Register<PetMain>("PetMain");
   reg.Register<RideMain>("RideMain");
-  // Attack boxes and NPC part hit boxes.
+  // Attack boxes.
   reg.Register<PlayerAttackBoxMgr>("PlayerAttackBoxMgr");
   reg.RegisterWithFields<PlayerAttackBox>("PlayerAttackBox");
-  reg.RegisterWithFields<PlayerAdditionalHitBox>("PlayerAdditionalHitBox");
   // The fight's box layers: characters and scene objects.
   engine::Physics& ph = eng.physics();
   if (ph.NameToLayer("Player") < 0) ph.SetLayerName(8, "Player");

@@ -77,14 +77,3 @@ class PlayerAttackBoxMgr : public engine::Component {
   void Awake() override;
   void OnDestroy() override;
 };
-
-// Half extents of an NPC model part's own hit box.
-class PlayerAdditionalHitBox : public engine::Component {
- public:
-  float fExtentX = 0.5f, fExtentY = 0.5f, fExtentZ = 0.5f;
-  static void RegisterFields(engine::ComponentTypeBuilder<PlayerAdditionalHitBox>& b) {
-    b.Field("fExtentX", &PlayerAdditionalHitBox::fExtentX)
-        .Field("fExtentY", &PlayerAdditionalHitBox::fExtentY)
-        .Field("fExtentZ", &PlayerAdditionalHitBox::fExtentZ);
-  }
-};

@@ -72,6 +72,7 @@
 #include "scene/SceneZone.h"
 // Attack boxes and hit resolution.
 #include "actor/PlayerAttackBox.h"
+#include "actor/PlayerGrab.h"
 #include "combat/BattleDamage.h"
 #include "combat/HitLuaBinding.h"
 #include "combat/PlayerHitProMgr.h"
@@ -320,6 +321,10 @@ void WireHits() {
     }
   };
   HitLuaBinding::DescribeClasses();
+  // A grab's forced hits, while a fight runs.
+  PlayerGrab::fnForceBehit = [](PlayerMain* targ, int nHitPro, SkillItem* sk, PlayerMain* att, float /*fScale*/) {
+    if (Battle::Cur()) BattleDamage::PlayerHitPlayer(att, targ, nHitPro, sk);
+  };
 }
 
 // Unit states: every character gets its manager among its parts; the character, its attribute
