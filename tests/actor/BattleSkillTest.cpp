@@ -293,9 +293,12 @@ TEST_F(BattleSkillTest, MutesSetByAStartClearedByANormalHit) {
   EXPECT_FALSE(m.CanStartSkill(m.GetChainByIndex(2), reason));
   EXPECT_EQ(reason, "Mute");
 
-  m.OnPlayerBeHit(PlayerHitResult{eBattlePlayerBeHitType::bati});
+  PlayerHitResult hit;
+  hit.eBeHitType = eBattlePlayerBeHitType::bati;
+  m.OnPlayerBeHit(hit);
   EXPECT_GT(m.GetChainByIndex(2)->m_fMuteRemain, 0);
-  m.OnPlayerBeHit(PlayerHitResult{eBattlePlayerBeHitType::normalhit});
+  hit.eBeHitType = eBattlePlayerBeHitType::normalhit;
+  m.OnPlayerBeHit(hit);
   for (int i = 0; i < m.ChainCount(); ++i) EXPECT_EQ(m.GetChainByIndex(i)->m_fMuteRemain, 0) << i;
 }
 

@@ -2,6 +2,9 @@
 // hand them to hit resolution at the entry's rate, once per activation; a new entry flushes
 // the queue and starts a new activation; the box's size and corners follow the entry.
 #include "HitTestSupport.h"
+#include "actor/PlayerActConfMgr.h"
+#include "actor/PlayerActTimeLine.h"
+#include "actor/PlayerState.h"
 
 namespace clienttest {
 namespace {
@@ -158,6 +161,39 @@ TEST_F(AttackBoxTest, AnotherEntryHitsTheWaitingEnemiesAtOnce) {
   Hero()->mAttBoxMgr->SetCurAttackBox(nullptr);  // the act's boxes stop matching
   EXPECT_EQ(Targets(), (std::vector<PlayerMain*>{far, near, mid}));
   EXPECT_FALSE(Hero()->mAttBoxMgr->m_AttBox->bEnable);
+}
+
+// The act switches the box on and off itself: the hero's own logic step plays an act whose
+// box window covers its first frames, and the collision test after it hands the enemy over.
+TEST_F(AttackBoxTest, AnActsBoxWindowHitsThroughTheCharactersOwnStep) {
+  pugi::xml_document acts;
+  ASSERT_TRUE(acts.load_string(R"(<AnmType><Anm id="100"><SubAct TimeRange="0,100000"/></Anm>
+    <Anm id="200"><SubAct TimeRange="0,100000"/>
+      <AttackBox TimeRange="0,5"><Box HitPro="1001" Min="-0.5,0,0" Max="0.5,2,6"/></AttackBox></Anm></AnmType>)"));
+  PlayerActConfMgr::Instance().m_mapActGroup[101] = PlayerActConfMgr::_ParseAnmType(acts.child("AnmType"), 101);
+  EnterFight();
+  RecordHits();
+  PlayerMain* e = Enemy(2);
+  Frames(1);
+  Hero()->mPlayerAttr->BattleAttr()->atk = 100;
+  Hero()->mPlayerAttr->BattleAttr()->hpmax = 1000;
+  Hero()->mPlayerAttr->SetWorldBoosHP(1000);
+  Hero()->mStateMgr->nActType = 101;
+  Hero()->mStateMgr->Start(ePlayerState::stand);
+  ASSERT_TRUE(Hero()->mStateMgr->SetStateByParam(200));
+  PlayerAttackBox* box = Hero()->mAttBoxMgr->m_AttBox.Get();
+  bool opened = false;
+  for (int i = 0; i < 20; ++i) {
+    Hero()->OnUpdateLogic(0.02f);
+    opened = opened || box->bEnable;
+    CColliderManager::Instance().Update();
+  }
+  EXPECT_TRUE(opened);
+  EXPECT_FALSE(box->bEnable) << "past the window the act gives no box";
+  ASSERT_EQ(hits.size(), 1u);
+  EXPECT_EQ(hits[0].targ, e);
+  EXPECT_LT(e->mPlayerAttr->GetHP(), 1000);
+  PlayerActConfMgr::Instance().m_mapActGroup.clear();
 }
 
 }  // namespace
