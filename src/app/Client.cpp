@@ -28,6 +28,7 @@
 #include "lobby/Lobby.h"
 #include "lobby/LobbyFunctionOpenMgr.h"
 #include "lobby/PlayerPVEHistory.h"
+#include "lobby/UILobby.h"
 #include "login/GameServerMgr.h"
 #include "login/LoginMgr.h"
 #include "login/UILogin.h"
@@ -311,6 +312,11 @@ void Client::OnLevelWasLoaded(int buildIndex) {
 }
 
 void Client::PreProcLoadLevel() { BatchPSMgr::Instance().ResetOnPreSceneBuild(); }
+
+void Client::OnKeyBack() {
+  if (dynamic_cast<Lobby*>(mCurGameMode.get()))
+    if (UILobby* hub = Lobby::UI()) hub->OnKeyBack();
+}
 
 void Client::Exit() {
   if (auto& forms = GameSystem::Instance().mUIFormManager) forms->HideAllForms();

@@ -70,6 +70,8 @@ class Client : public NetworkManager::Listener {
   static void PreProcLoadLevel();
   // Hides all forms.
   void Exit();
+  // The back key: the town's hub takes it (a fight's view has no back key yet).
+  void OnKeyBack();
 
   GameMode* curGameMode() const { return mCurGameMode.get(); }
   void SetCurGameMode(std::unique_ptr<GameMode> mode) { _OnGameModeChange(std::move(mode)); }

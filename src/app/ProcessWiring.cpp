@@ -1,5 +1,13 @@
 #include "app/ProcessWiring.h"
 
+// The town's hub and its neighbours.
+#include "actor/RoleUtils.h"
+#include "features/social/ChatMgr.h"
+#include "fx/CEffectManager.h"
+#include "lobby/UILobby.h"
+#include "scene/GameSceneModel.h"
+#include "script/MainRoleScriptInterface.h"
+
 #include "actor/ActorLuaBinding.h"
 #include "actor/MainRoleNotifier.h"
 #include "actor/Player.h"
@@ -88,6 +96,7 @@
 // Non-player characters, the scene title and the scene's script interface.
 #include "actor/NPC.h"
 #include "actor/NPCMain.h"
+#include "actor/PlayerMaterialControl.h"
 #include "actor/PlayerModel.h"
 #include "mode/SceneScriptInterface.h"
 #include "mode/UISceneTitle.h"
@@ -559,6 +568,44 @@ void WireNPCs() {
     return UISceneTitle::eModeKind::other;
   };
   ScriptInterface::SceneScriptInterface::Describe();
+  // What the NPCs and the material states read and clear of the unit states.
+  PlayerMaterialControl::fnUstateModelEffect = [](PlayerMain* p) {
+    return p && p->mUstateMgr ? p->mUstateMgr->GetCurModelEffect() : std::string();
+  };
+  NPC::fnRefreshUstateAttrForce = [](PlayerMain* p) {
+    if (p && p->mUstateMgr) p->mUstateMgr->RefreshUstateAttrForce();
+  };
+  NPCMain::fnRemoveAllUstates = [](PlayerMain* p) {
+    if (p && p->mUstateMgr) p->mUstateMgr->RemoveAll();
+  };
+  NPCMain::fnUstateDieEffect = [](PlayerMain* p) {
+    if (p && p->mUstateMgr)
+      for (const auto& u : p->mUstateMgr->lstUstate)
+        if (u->mConfig && !u->mConfig->sDieEffect.empty()) return u->mConfig->sDieEffect;
+    return std::string();
+  };
+}
+
+// The town's hub: the link's reconnect, the back key, the escort bracket's counter; the
+// scene's clear stops the screen effects and scene models re-check their shaders.
+void WireHub() {
+  UILobby::fnCanReconnect = [] {
+    Client* client = Client::Cur();
+    return client && client->mReconnectMgr && client->mReconnectMgr->CanReconnect();
+  };
+  UILobby::fnReconnect = [] {
+    if (Client* client = Client::Cur(); client && client->mReconnectMgr) client->mReconnectMgr->Reconnect();
+  };
+  LoginMgr::OnKeyBack = [] {
+    if (Client* client = Client::Cur()) client->OnKeyBack();
+  };
+  ScriptInterface::MainRoleScriptInterface::fnUpdateMainRoleCounter = [](int32_t type, int32_t num) {
+    if (PlayerManager* players = PlayerManager::Cur(); players && players->m_MainRole)
+      players->m_MainRole->UpdateCounterValue(type, num, true);
+  };
+  ChatMgr::fnRunLocalScript = [](const std::string& line) { ScriptMgr::Instance().ScriptDoString(line); };
+  GameScene::StopScreenEffects = [] { CEffectManager::StopAll(); };
+  GameSceneModel::ValidateMaterialShader = [](engine::Material* m) { RoleUtils::ValidateMaterialShader(m); };
 }
 
 }  // namespace
@@ -603,4 +650,5 @@ void WireProcessServices() {
   WireBattle();  // the fight, its camera rig and the characters' view of it
   WireTown();  // town entry: scene events to the mode's runners, the town's return to login
   WireNPCs();  // non-player characters, the scene title and the scene light script call
+  WireHub();   // the town's hub form, chat sending, the scene's effect stop and shader re-check
 }

@@ -10,6 +10,12 @@ class CEffectManager : public engine::Component {
   static bool Initialize();
   static CEffectManager* Cur() { return sInstance.Get(); }
 
+  // Screen blur and grayscale running. Stand-in until the post-effects land: nothing starts
+  // them yet; StopAll stops the blur, then the grayscale.
+  static inline bool bBlurOn = false;
+  static inline bool bGrayscaleOn = false;
+  static void StopAll() { bBlurOn = false, bGrayscaleOn = false; }
+
  private:
   static inline engine::Handle<CEffectManager> sInstance;
 };

@@ -1,9 +1,11 @@
 #include "lobby/Lobby.h"
 
+#include <limits>
 #include <utility>
 
 #include "Msg/AutoLevel.pb.h"
 #include "Msg/SetEvent.pb.h"
+#include "actor/NPC.h"
 #include "actor/PlayerMain.h"
 #include "actor/PlayerManager.h"
 #include "core/ClientSettings.h"
@@ -12,10 +14,15 @@
 #include "data/GameLang.h"
 #include "item/ItemPackage.h"
 #include "lobby/LobbyScene.h"
+#include "lobby/UILobby.h"
 #include "login/LoginMgr.h"
 #include "net/NetworkManager.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Transform.h"
+#include "platform/widgets/Camera.h"
+#include "ui/UIFormRes.h"
 #include "scene/SceneManager.h"
 #include "scene/SceneZone.h"
 #include "script/ScriptMgr.h"
@@ -68,7 +75,16 @@ void Lobby::ConstructScene(const Config::SceneBase::Item& row, const Msg::Change
 }
 
 void Lobby::_CreateUILobby() {
-  // The hub form comes with its own step; until then the town runs without one.
+  // The hub form goes under the UI camera of the layer "GUI"; without one the town runs bare.
+  engine::Engine* eng = engine::Engine::Current();
+  if (!eng) return;
+  const int gui = eng->physics().NameToLayer("GUI");
+  for (widgets::Camera* cam : eng->FindObjectsOfType<widgets::Camera>()) {
+    if (cam->gameObject()->layer() != gui || !cam->gameObject()->activeInHierarchy()) continue;
+    engine::GameObject* go = UIFormRes::LoadUIObjectFromBundle("", "UILobby", cam->transform());
+    uilobby = go ? go->GetComponent<UILobby>() : nullptr;
+    return;
+  }
 }
 
 void Lobby::OnSceneComplete() {
@@ -130,10 +146,7 @@ void Lobby::OnPlayerComplete(Player* player) {
     bFirstEnterLobby = false;
     return;
   }
-  std::string group, file;
-  bool npc = false;
-  player->GetRoleModelFileName(group, file, npc);
-  if (npc || !player->PlayerGO()) return;
+  if (dynamic_cast<NPC*>(player) || !player->PlayerGO()) return;
   LogMgr::Log(LogMgr::LOG_FUNCTION, player->mRoleInfo.name() + " is in town " + std::to_string(SceneIdx()));
   if (PlayerMain* comp = player->PlayerComponent()) comp->CloseAudioPlayer();
 }
@@ -168,6 +181,7 @@ void Lobby::_OnMainRoleEnter(MainRole* mainRole, bool first) {
     ev.set_arg_a(0);
     mGameScene->mSceneEventProc.MsgInput(ev);
   }
+  if (uilobby) uilobby->OnMainRoleComplete();
   ScriptMgr::Instance().ScriptStaticCall("LobbyEvent.EnterLobby", {});
   if (mainRole)
     LogMgr::Log(LogMgr::LOG_FUNCTION,
@@ -201,6 +215,8 @@ void Lobby::OnLateUpdate() {
   if (PlayerManager* players = PlayerManager::Cur()) {
     std::vector<Player*> all = players->GetAllPlayerExceptMainRole();
     if (players->m_MainRole) all.push_back(players->m_MainRole);
+    if (mNPCSpawner)
+      for (Player* npc : mNPCSpawner->GetAllNPCs()) all.push_back(npc);
     for (Player* pl : all)
       if (pl && pl->PlayerGO())
         if (PlayerMain* comp = pl->PlayerComponent()) comp->UpdateInfoBoard();
@@ -209,25 +225,45 @@ void Lobby::OnLateUpdate() {
 
 void Lobby::OnPress(int /*nTouchID*/, engine::Vector2 /*vScreenPt*/, bool /*bDown*/, bool& bPassThrough) {
   // Without the hub form no touch is taken by the town (see OnSceneComplete).
-  bPassThrough = !(IsGuideBlockingInput && IsGuideBlockingInput());
+  bPassThrough = !(IsGuideBlockingInput && IsGuideBlockingInput()) && !(uilobby && uilobby->IsBlockingClick());
 }
 
 void Lobby::OnClick(int /*nTouchID*/, engine::Vector2 /*vScreenPt*/, bool& bPassThrough) {
-  bPassThrough = !(IsGuideBlockingInput && IsGuideBlockingInput());
+  bPassThrough = !(IsGuideBlockingInput && IsGuideBlockingInput()) && !(uilobby && uilobby->IsBlockingClick());
 }
 
 void Lobby::OnDrag(int /*nTouchID*/, engine::Vector2 /*cur*/, engine::Vector2 /*delta*/, bool& bPassThrough) {
-  bPassThrough = !(IsGuideBlockingInput && IsGuideBlockingInput());
+  bPassThrough = !(IsGuideBlockingInput && IsGuideBlockingInput()) && !(uilobby && uilobby->IsBlockingClick());
 }
 
 void Lobby::OnDragEnd(int /*nTouchID*/) {}
 
-void Lobby::OnClickBG(engine::Vector2 /*vScreenPt*/) {}
+void Lobby::OnClickBG(engine::Vector2 vScreenPt) {
+  engine::Engine* eng = engine::Engine::Current();
+  engine::GameObject* camGo = goCamera.Get();
+  engine::Camera* cam = camGo ? camGo->GetComponent<engine::Camera>() : nullptr;
+  if (!eng || !cam) return;
+  const int layer = eng->physics().NameToLayer("Player");
+  if (layer < 0) return;
+  engine::RaycastHit hit;
+  if (!eng->physics().Raycast(cam->ScreenPointToRay(vScreenPt), &hit, std::numeric_limits<float>::infinity(),
+                              1 << layer, *eng) ||
+      !hit.collider)
+    return;
+  if (PlayerMain* comp = hit.collider->gameObject()->GetComponentInParent<PlayerMain>()) OnPlayerClick(comp->mOwner);
+}
 
 void Lobby::OnPressBG(bool /*bPressed*/, engine::Vector2 /*vScreenPt*/) {}
 
 void Lobby::OnPlayerClick(Player* player) {
   if (!player || dynamic_cast<MainRole*>(player) || !uilobby) return;
+  if (dynamic_cast<NPC*>(player)) {
+    engine::Debug::Log("点击NPC" + player->mRoleInfo.ShortDebugString());
+    if (UILobby* ui = UI()) ui->InvokeUINPCLobbyDlg(player->i64ID());
+    return;
+  }
+  // The card shows the tapped role once the card's role view lands (ShowRole).
+  uilobby->InvokePlayerInfo();
 }
 
 void Lobby::StartArena(const Def::Role* rival) {
@@ -251,6 +287,7 @@ void Lobby::DoAutoLevel(int32_t nSceneIdx) {
 }
 
 void Lobby::OnModeExit(GameMode* next) {
+  LogModeStep(*this, "OnModeExit");
   GameMode::OnModeExit(next);
   MainRoleNotifier::Instance().RemoveListener(this);
   SceneInput& input = SceneInput::Instance();
@@ -262,6 +299,7 @@ void Lobby::OnModeExit(GameMode* next) {
 }
 
 void Lobby::Release() {
+  LogModeStep(*this, "Release");
   GameMode::Release();
   uilobby = nullptr;
   goCamera.Reset();
@@ -270,7 +308,8 @@ void Lobby::Release() {
 }
 
 void Lobby::OnDisconnect() {
-  if (DisconnectAndReturnToLogin) DisconnectAndReturnToLogin();
+  if (uilobby) uilobby->ShowDisconnect();
+  else if (DisconnectAndReturnToLogin) DisconnectAndReturnToLogin();
 }
 
 void Lobby::OnReconnectSucc() {}

@@ -4,6 +4,7 @@
 
 #include "Cfg/RoleNPC.pb.h"
 #include "actor/MainRole.h"
+#include "actor/NPC.h"
 #include "actor/NPCRoleConf.h"
 #include "actor/Player.h"
 #include "actor/PlayerInput.h"
@@ -11,8 +12,11 @@
 #include "actor/PlayerManager.h"
 #include "core/FunctionParamSet.h"
 #include "core/LogMgr.h"
+#include "core/TextFormat.h"
 #include "data/GameLang.h"
 #include "lobby/LoadLevel_PreloadResource.h"
+#include "lobby/Lobby.h"
+#include "lobby/UILobby.h"
 #include "mode/GameMode.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Transform.h"
@@ -28,12 +32,7 @@ namespace {
 constexpr int32_t kSpawnNPC = 21;
 constexpr int32_t kSpawnNPCGroup = 32;
 
-bool IsNPC(const Player* pl) {
-  std::string group, file;
-  bool npc = false;
-  pl->GetRoleModelFileName(group, file, npc);
-  return npc;
-}
+bool IsNPC(const Player* pl) { return dynamic_cast<const NPC*>(pl) != nullptr; }
 
 bool IsMainRole(const Player* pl) { return dynamic_cast<const MainRole*>(pl) != nullptr; }
 
@@ -149,12 +148,49 @@ void LobbyScene::Update() {
 }
 
 void LobbyScene::SceneEventOut(const Config::SceneEvent::Item& evout) {
-  if (evout.action_type() == kSpawnNPCGroup) {
-    if (SpawnSceneNPCGroup) SpawnSceneNPCGroup(this, evout);
-  } else if (evout.action_type() == kSpawnNPC) {
-    if (SpawnSceneNPC) SpawnSceneNPC(this, evout);
-  }
+  if (evout.action_type() == kSpawnNPCGroup) _ProcSceneEventSpawnNPCGroup(evout);
+  else if (evout.action_type() == kSpawnNPC) _ProcSceneEventSpawnNPC(evout);
   GameScene::SceneEventOut(evout);  // the row's script, sandboxed
+}
+
+void LobbyScene::_ProcSceneEventSpawnNPC(const Config::SceneEvent::Item& evout) {
+  GameMode* mode = GameMode::Cur();
+  if (!mode) return;
+  const int32_t scene = mode->SceneIdx();
+  const Config::SceneNPC::Item* row = SceneNpcConf::Instance().GetNPC(scene, evout.action_arg());
+  if (!row) {
+    HUDInfo::ShowErrorMsg(TextFormat::Format(GameLang::GetText(923), scene, evout.action_arg()));
+    return;
+  }
+  _SpawnRow(*row, 924);
+}
+
+void LobbyScene::_ProcSceneEventSpawnNPCGroup(const Config::SceneEvent::Item& evout) {
+  GameMode* mode = GameMode::Cur();
+  if (!mode) return;
+  auto rows = SceneNpcConf::Instance().GetNPCGroup(mode->SceneIdx(), evout.action_arg());
+  if (!rows) return;
+  for (const Config::SceneNPC::Item* row : *rows)
+    if (row && !_SpawnRow(*row, 925)) return;  // the pass ends at an unknown NPC
+}
+
+bool LobbyScene::_SpawnRow(const Config::SceneNPC::Item& row, int32_t unknownText) {
+  GameMode* mode = GameMode::Cur();
+  const Config::RoleNPC::Item* npc = NPCRoleConf::Instance().Find(row.npcidx());
+  if (!npc) {
+    HUDInfo::ShowErrorMsg(TextFormat::Format(GameLang::GetText(unknownText), row.npcidx()));
+    return false;
+  }
+  if (!mode) return true;
+  if (npc->type() == "obj") {
+    // Scene objects come with the fights' scene objects; a town has none.
+    LogMgr::LogWarning(LogMgr::LOG_FUNCTION, "town scene object not spawned: " + npc->model());
+  } else if (npc->type() == "npcp") {
+    mode->SpawnNPCP_Imp(row);
+  } else {
+    mode->SpawnSceneNPC_Imp(&row);
+  }
+  return true;
 }
 
 void LobbyScene::OnMainRoleTriggerZone(SceneZone* sz) {
@@ -165,7 +201,7 @@ void LobbyScene::OnMainRoleTriggerZone(SceneZone* sz) {
   FunctionParamSet fps;
   const std::string scene = GuideSceneQuestArg ? GuideSceneQuestArg() : std::string();
   if (!scene.empty()) fps.Set("scene", scene);
-  if (InvokeBattleSelect) InvokeBattleSelect(scene.empty() ? nullptr : &fps);
+  if (UILobby* ui = Lobby::UI()) ui->InvokeBattleSelect(scene.empty() ? nullptr : &fps);
   if (PlayerMain* comp = me->PlayerComponent())
     if (comp->mInput) comp->mInput->RemoveHelper();
 }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "Cfg/SceneNPC.pb.h"
 #include "actor/MainRoleNotifier.h"
 #include "core/FunctionParamSet.h"
 #include "lobby/LobbyMainCamCtrl.h"
@@ -19,13 +20,9 @@
 
 class LobbyScene : public GameScene, public MainRoleNotifier::Listener {
  public:
-  // Hooks of the process wiring (areas above the towns): opening the battle selection with
-  // its parameters, the tutorial's quest that ends on passing a scene ("scene" argument,
-  // empty without one), and the scene-event spawns of one NPC by serial / one NPC group.
-  static inline std::function<void(const FunctionParamSet*)> InvokeBattleSelect;
+  // Hook of the process wiring (the guide is above the towns): the "scene" argument of the
+  // tutorial's accepted quest that ends on passing a scene; empty without one.
   static inline std::function<std::string()> GuideSceneQuestArg;
-  static inline std::function<void(GameScene*, const Config::SceneEvent::Item&)> SpawnSceneNPC;
-  static inline std::function<void(GameScene*, const Config::SceneEvent::Item&)> SpawnSceneNPCGroup;
 
   LobbyScene(const Config::SceneBase::Item& conf, const Msg::ChangeScene::Res* change_scene);
   ~LobbyScene() override;
@@ -62,6 +59,12 @@ class LobbyScene : public GameScene, public MainRoleNotifier::Listener {
   void _InitMainCamera() override;
   // Rebuilds every trigger zone (an entrance above the role's level is hidden).
   void RefreshSceneZone();
+  // Row actions: one scene NPC by the row's serial argument, or the NPC group it names,
+  // through the current mode; unknown rows and NPCs are shown on the HUD.
+  void _ProcSceneEventSpawnNPC(const Config::SceneEvent::Item& evout);
+  void _ProcSceneEventSpawnNPCGroup(const Config::SceneEvent::Item& evout);
+  // False when the row's NPC is unknown (shown with text `unknownText`).
+  bool _SpawnRow(const Config::SceneNPC::Item& row, int32_t unknownText);
 };
 
 // Fills the preload lists with the town's NPC models and animation groups.

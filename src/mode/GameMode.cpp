@@ -1,11 +1,17 @@
 #include "mode/GameMode.h"
 
+#include <algorithm>
 #include <optional>
 #include <type_traits>
 #include <variant>
 
 #include "Msg/GetCurrentRole.pb.h"
+#include "actor/MainRole.h"
+#include "actor/NPC.h"
+#include "actor/PlayerMain.h"
 #include "actor/PlayerManager.h"
+#include "platform/engine/Transform.h"
+#include "scene/GroundSlopeCalc.h"
 #include "core/LogMgr.h"
 #include "net/NetworkManager.h"
 #include "platform/engine/Engine.h"
@@ -20,6 +26,7 @@ void Send(const std::string& name, const google::protobuf::MessageLite& msg) {
 
 GameMode::GameMode(const Config::SceneBase::Item* row, const Msg::ChangeScene::Res* /*reply*/) {
   mActionMachineRun->Init(this);
+  mNPCSpawner = std::make_unique<NPCSpawner>(1, this);
   if (!row) return;
   LogMgr::Log(LogMgr::LOG_FUNCTION, "GameMode Created: scene=" + std::to_string(row->idx()));
 }
@@ -72,10 +79,12 @@ void GameMode::OnUpdate() {
   if (!mGameScene) return;
   mGameScene->Update();
   if (PlayerManager* players = Players()) players->Update(dt);
+  if (mNPCSpawner) mNPCSpawner->Update(dt);
 }
 
 void GameMode::OnLateUpdate() {
   if (PlayerManager* players = Players()) players->LateUpdate();
+  if (mNPCSpawner) mNPCSpawner->OnLateUpdate();
 }
 
 void GameMode::OnModeExit(GameMode* /*next*/) {
@@ -130,4 +139,71 @@ void GameMode::StartMachineWithParams(const std::string& sLogic, const FunctionP
     if (v) params.emplace_back(p.name, std::move(*v));
   }
   mActionMachineRun->StartMachine(sLogic, &params, mGameScene.get());
+}
+
+engine::Vector3 GameMode::GetSpawnPoint(const Config::SceneNPC::Item* spwconf) {
+  if (!spwconf) return {};
+  return GetSpawnPoint(spwconf->postype(), spwconf->cellx(), spwconf->cellz());
+}
+
+engine::Vector3 GameMode::GetSpawnPoint(const std::string& postype, float cx, float cz) {
+  GameScene* scene = mGameScene.get();
+  if (!scene) return {};
+  auto percent = [&](const engine::Bounds& b, float& x, float& z) {
+    x = b.min().x + cx / 100.0f * (b.max().x - b.min().x);
+    z = b.min().z + cz / 100.0f * (b.max().z - b.min().z);
+  };
+  float x = 0, z = 0;
+  if (postype == "gr") {
+    percent(scene->GetTotalBounds(), x, z);
+  } else if (postype == "p") {
+    x = cx;
+    z = cz;
+  } else if (postype == "cam") {
+    percent(scene->GetCamBounds(), x, z);
+  } else if (postype == "s_pos" || postype == "f_pos") {
+    const engine::Bounds b = scene->GetSpawnBounds();
+    PlayerManager* players = Players();
+    MainRole* me = players ? players->m_MainRole : nullptr;
+    engine::GameObject* go = me ? me->PlayerGO() : nullptr;
+    if (go) {
+      const engine::Vector3 p = go->transform()->position();
+      const PlayerMain* comp = me->PlayerComponent();
+      const bool right = comp && comp->GetFace() == ePlayerFaceDir::right;
+      x = std::clamp(postype == "f_pos" && !right ? p.x - cx : p.x + cx, b.min().x, b.max().x);
+      z = std::clamp(p.z + cz, b.min().z, b.max().z);
+    } else {
+      x = b.center.x;
+      z = b.center.z;
+    }
+  } else {
+    percent(scene->GetSpawnBounds(), x, z);
+  }
+  return {x, GroundSlopeCalc::Instance().CalcGroundHeight(x, z), z};
+}
+
+NPC* GameMode::GetNPCBySn(int32_t sn) {
+  auto match = [&](Player* pl) -> NPC* {
+    auto* npc = dynamic_cast<NPC*>(pl);
+    return npc && npc->mSceneNPCConf && npc->mSceneNPCConf->serial() == sn ? npc : nullptr;
+  };
+  if (PlayerManager* players = Players()) {
+    for (Player* pl : players->GetAllPlayerExceptMainRole())
+      if (NPC* npc = match(pl)) return npc;
+  }
+  if (mNPCSpawner)
+    for (Player* pl : mNPCSpawner->GetAllNPCs())
+      if (NPC* npc = match(pl)) return npc;
+  return nullptr;
+}
+
+NPC* GameMode::SpawnSceneNPC_Imp(const Config::SceneNPC::Item* cmd) {
+  if (!cmd || !mNPCSpawner || GetNPCBySn(cmd->serial())) return nullptr;
+  return mNPCSpawner->SpawnByCmd(GetSpawnPoint(cmd), *cmd);
+}
+
+NPC* GameMode::SpawnNPCP_Imp(const Config::SceneNPC::Item& spw_item) {
+  if (!mNPCSpawner) return nullptr;
+  NPC* npc = mNPCSpawner->SpawnNPCP(spw_item, GetSpawnPoint(&spw_item));
+  return dynamic_cast<NPCP*>(npc) ? npc : nullptr;
 }

@@ -10,6 +10,8 @@
 #include "Cfg/SceneBase.pb.h"
 #include "Msg/ChangeScene.pb.h"
 #include "Msg/SyncRoles.pb.h"
+#include "Cfg/SceneNPC.pb.h"
+#include "actor/NPCSpawner.h"
 #include "actor/PlayerBuildNotifier.h"
 #include "core/RandomCached.h"
 #include "core/FunctionParamSet.h"
@@ -22,6 +24,8 @@ struct GameModeTiming {
   static inline float fUpdateVisualDeltaTime = 0;
   static inline float fUpdateLogicDeltaTime = 0;
 };
+
+class NPC;
 
 class GameMode : public GameScene::GameSceneBuildListener, public PlayerBuildNotifier::Listener {
   static inline GameMode* sCur = nullptr;
@@ -77,8 +81,22 @@ class GameMode : public GameScene::GameSceneBuildListener, public PlayerBuildNot
   void StartMachine(const std::string& sLogic);
   void StartMachineWithParams(const std::string& sLogic, const FunctionParamSet& fps);
 
+  // Scene NPCs. The world position of a row (the origin without one or without a scene): by
+  // its position type "gr" (percent of the total bounds), "p" (absolute), "cam" (percent of
+  // the camera bounds), "s_pos"/"f_pos" (an offset from the main role, clamped to the spawn
+  // bounds), anything else percent of the spawn bounds; at the ground height.
+  engine::Vector3 GetSpawnPoint(const Config::SceneNPC::Item* spwconf);
+  engine::Vector3 GetSpawnPoint(const std::string& postype, float cx, float cz);
+  // None for no row or when an NPC of the row's serial exists.
+  NPC* SpawnSceneNPC_Imp(const Config::SceneNPC::Item* cmd);
+  // None unless the spawned character is an NPCP.
+  NPC* SpawnNPCP_Imp(const Config::SceneNPC::Item& spw_item);
+  // The first NPC of the mode (player roster first, then the NPC roster) with that serial.
+  NPC* GetNPCBySn(int32_t sn);
+
   std::unique_ptr<GameScene> mGameScene;
   RandomCached mRandCache;
+  std::unique_ptr<NPCSpawner> mNPCSpawner;  // the mode's NPC roster
   // The machines, made by every mode; stepped by the towns' update or a fight's logic frame.
   std::unique_ptr<SceneActionMachineRun> mActionMachineRun = std::make_unique<SceneActionMachineRun>();
   // The Lua logics, made only by the modes that run them (towns, fights); none elsewhere.

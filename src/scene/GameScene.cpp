@@ -81,6 +81,7 @@ void GameScene::Clear() {
   goForegroundRoot.Reset();
   trPlayerRoot.Reset();
   lstSceneObj.clear();
+  if (StopScreenEffects) StopScreenEffects();
 }
 
 engine::Bounds GameScene::GetMovableBounds() { return engine::Bounds({0, 0, 0}, {10, 10, 10}); }

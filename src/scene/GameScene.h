@@ -57,6 +57,8 @@ class GameScene : public SceneEventOutput {
   // Restarts the act timelines of the owning mode's shown characters; assigned by the process
   // wiring once characters play acts.
   static inline std::function<void(GameMode*)> RestartActTimelines;
+  // Stops the screen blur and grayscale; run by every Clear.
+  static inline std::function<void()> StopScreenEffects;
 
   static constexpr const char* kLoadingSceneName = "LoadLevel";
   static constexpr const char* kSceneModelPrefix = "SceneModel:";

@@ -10,6 +10,7 @@
 #include "scene/CamShake.h"
 #include "scene/GameSceneModel.h"
 #include "scene/MainCamDirector.h"
+#include "scene/SceneButton.h"
 #include "scene/SceneSections.h"
 #include "scene/SceneStaticConf.h"
 #include "scene/SceneZone.h"
@@ -23,6 +24,7 @@ void RegisterSceneComponents(engine::ComponentRegistry& reg) {
   reg.RegisterWithFields<SceneZone>("SceneZone");
   reg.RegisterWithFields<SceneZoneTrigger>("SceneZoneTrigger");
   reg.RegisterWithFields<NPCBornZone>("NPCBornZone");
+  reg.RegisterWithFields<SceneButton>("SceneButton");
   reg.RegisterWithFields<CamPlace>("CamPlace");
   reg.RegisterWithFields<CamTarget>("CamTarget");
   reg.Register<MainCamDirector>("MainCamDirector");

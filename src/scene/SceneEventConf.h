@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "Cfg/SceneEvent.pb.h"
@@ -22,6 +23,15 @@ class SceneEventConf : public Singleton<SceneEventConf> {
   void SetConfig(std::shared_ptr<const Config::SceneEvent> conf_src);
   bool data_complete() const { return !dicEventForScene.empty(); }
   const SceneEventConfForScene* GetByScene(int32_t sceneidx) const;
+
+  // Rows of a TAB-separated text, one a line (no header): `idx` the count of rows read
+  // before, field 0 ignored, then scene, event_type, event_arg, delay, action_type,
+  // action_arg, script; a line of fewer than 8 fields is skipped, a number that does not
+  // parse reads 0. FormatError for an unknown "#" name (the whole text is refused).
+  static std::shared_ptr<Config::SceneEvent> _ParseSceneEvent(std::string_view ta);
+  // "#NAME" gives the event number of that name (FormatError when unknown); any other text
+  // is read as an integer, 0 when it is not one.
+  static int32_t _AutoTranslateSceneEv(std::string_view s);
 
   std::map<int64_t, SceneEventConfForScene> dicEventForScene;
 

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "Cfg/SceneNPC.pb.h"
@@ -27,6 +28,12 @@ class SceneNpcConf : public Singleton<SceneNpcConf> {
   const Row* GetNPC(int32_t scene_idx, int32_t sn) const;
   // The scene's rows of one group (maybe empty); none when the scene has no rows at all.
   std::optional<std::vector<const Row*>> GetNPCGroup(int32_t scene_idx, int32_t group) const;
+
+  // Rows of a TAB-separated text, one a line (no header): field 0 ignored, then scene,
+  // serial, group_id, npcidx, level, postype, cellx, cellz, face, borneff, ai, attr,
+  // attrref, ustate, drop_group, drop_multiple; a line of fewer than 17 fields is skipped, a
+  // number that does not parse reads 0, `idx` stays 0. Never throws.
+  static std::shared_ptr<Config::SceneNPC> _ParseSceneNPC(std::string_view ta);
 
   std::map<int32_t, SceneNpcConfInScene> mNpcBySceneId;
 

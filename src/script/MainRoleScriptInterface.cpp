@@ -1,5 +1,6 @@
 #include "script/MainRoleScriptInterface.h"
 
+#include "Msg/SetCounter.pb.h"
 #include "Msg/SetEvent.pb.h"
 #include "net/NetworkManager.h"
 #include "platform/lua/LuaClass.h"
@@ -49,6 +50,18 @@ void MainRoleScriptInterface::SendEventRole(int32_t evt, int64_t role, int32_t a
   req.set_arg_b(arg_b);
   req.set_arg_64(arg_64);
   Send(req);
+}
+
+void MainRoleScriptInterface::SendCounter(int32_t type, int32_t num) {
+  Msg::SetCounter::Req req;
+  req.set_type(type);
+  req.set_num(num);
+  if (NetworkManager* net = NetworkManager::Cur()) net->SendPack("Msg.SetCounter.Req", req);
+}
+
+void MainRoleScriptInterface::SendCounterAndUpdate(int32_t type, int32_t num) {
+  SendCounter(type, num);
+  if (fnUpdateMainRoleCounter) fnUpdateMainRoleCounter(type, num);
 }
 
 const lua::ClassInfo& MainRoleScriptInterface::Describe() {

@@ -5,6 +5,7 @@
 // fields its name gives (the rest stay 0 and are not written) and sending it on the game
 // link. None checks for a main role; without a link nothing is sent. Static; main thread.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace lua {
@@ -20,6 +21,12 @@ class MainRoleScriptInterface {
   static void SendEvent64(int32_t evt, int32_t arg_a, int64_t arg_64);
   static void SendEventString(int32_t evt, const std::string& arg_str);
   static void SendEventRole(int32_t evt, int64_t role, int32_t arg_a, int32_t arg_b, int64_t arg_64);
+
+  // "Msg.SetCounter.Req" with the type and value; the second also sets the main role's
+  // counter at once (through the hook, assigned by the process wiring).
+  static void SendCounter(int32_t type, int32_t num);
+  static void SendCounterAndUpdate(int32_t type, int32_t num);
+  static inline std::function<void(int32_t, int32_t)> fnUpdateMainRoleCounter;
 
   static const lua::ClassInfo& Describe();
 };

@@ -11,7 +11,12 @@
 #include <fstream>
 #include <random>
 
+#include "../actor/CharacterTestSupport.h"
 #include "../app/ClientFixture.h"
+#include "../item/ItemTestSupport.h"
+#include "actor/PlayerActConfMgr.h"
+#include "data/BundleUtils.h"
+#include "data/ConfigMgr.h"
 #include "Cfg/RoleNPC.pb.h"
 #include "Cfg/SceneEvent.pb.h"
 #include "Cfg/SceneNPC.pb.h"
@@ -39,6 +44,11 @@ namespace {
 
 constexpr int32_t kTown = 991000;
 
+constexpr const char* kActs = R"(<AnmType>
+  <Anm id="100"><SubAct TimeRange="0,1000" AnmClip="stand" /></Anm>
+  <Anm id="110"><SubAct TimeRange="0,1000" AnmClip="run" /></Anm>
+</AnmType>)";
+
 // The town's engine scene: ground, scene root, main camera, the camera place with its
 // measuring camera looking down onto the ground.
 constexpr const char* kTownScene = R"({"objects": [
@@ -64,10 +74,13 @@ constexpr const char* kTownModel = R"({"name": "Town", "components": [{"type": "
 class TownLoopbackTest : public ClientTest {
  protected:
   void SetUp() override {
-    std::filesystem::create_directories(h.DataDir() / "Resources/Prefab/Player");
-    std::ofstream(h.DataDir() / "Resources/Prefab/Player/Player.json")
-        << R"({"name": "Player", "components": [{"type": "CharacterController"}], "children": [{"name": "EfManager"}, {"name": "AttBoxM"}]})";
+    chartest::ShipCharacterAndActs(h.DataDir(), {{"3", kActs}});
     ClientTest::SetUp();
+    PlayerActConfMgr::Instance().m_mapActGroup.clear();
+    auto acts = BundleUtils::BundleFromFile("cona.bytes", true);
+    ASSERT_TRUE(acts);
+    ConfAMgr::Instance().LoadAssetList(acts.get());
+    chartest::ShipModel1011();
     for (int n = 1108; n <= 1114; ++n) GameLang::SetText(n, "T" + std::to_string(n));
     WriteScene("LoadLevel", 5, R"({"objects": [{"name": "LoadLevel", "components": [{"type": "LoadLevel"}]}]})");
     WriteScene("Lobby", 6, kTownScene);
@@ -82,6 +95,8 @@ class TownLoopbackTest : public ClientTest {
     LoadLevel::OnProgress = [this](int p) { shown.push_back({p, eng->time().frameCount}); };
   }
   void TearDown() override {
+    PlayerActConfMgr::Instance().m_mapActGroup.clear();
+    ConfAMgr::Instance().SetAssetList({});
     LoadLevel::OnProgress = nullptr;
     LoadLevel::sLevelName.clear();
     SceneResMgr::Instance().mapRes.clear();
@@ -103,6 +118,20 @@ class TownLoopbackTest : public ClientTest {
     engine::AssetBundleWriter base;
     base.Add("MapPackageDesc", engine::AssetKind::Text, "##time=2026-12-01\nMap/Town\tmap_town\tTown\n");
     SceneResMgr::Instance().LoadBaseBundle(engine::AssetBundle::LoadFromMemory(base.Finish(), nullptr));
+  }
+
+  // Logged in as a level-10 hero of the first class, whose acts stand and run.
+  void LoginAsHero() {
+    LoginOnly();
+    Msg::GetConfig::Res delivery;
+    *delivery.add_data() = itemtest::Record(410, chartest::ClassTable(3), 0);
+    Send("Msg.GetConfig.Res", delivery);
+    Msg::SetCurrentRole::Res cur;
+    cur.set_id(kHero);
+    *cur.mutable_role() = chartest::HeroRole(kHero);
+    Send("Msg.SetCurrentRole.Res", cur);
+    Sync();
+    ASSERT_NE(me(), nullptr);
   }
 
   // Logged in, in the built town with the main role placed; the requests meanwhile.
@@ -204,8 +233,15 @@ TEST_F(TownLoopbackTest, LongPreloadListsWaitOnlyWhenTheBarGrows) {
   for (int p = 11; p <= 29; ++p) want.push_back(p);
   for (int p : {30, 40, 60, 70, 80, 90, 100}) want.push_back(p);
   EXPECT_EQ(percents, want);
-  for (size_t i = 1; i + 1 < shown.size(); ++i)
-    EXPECT_LE(shown[i + 1].frame - shown[i].frame, 1) << "after " << shown[i].percent;
+  auto frameOf = [&](int p) {
+    for (const Shown& s : shown)
+      if (s.percent == p) return s.frame;
+    return -1;
+  };
+  // 19 growing names wait once each, the band's end once more; two growing effects and the end.
+  EXPECT_EQ(frameOf(30) - frameOf(10), 20);
+  EXPECT_EQ(frameOf(11) - frameOf(10), 0) << "the first name does not wait";
+  EXPECT_EQ(frameOf(100) - frameOf(70), 3);
   EXPECT_TRUE(pre.lstAudio.empty());
   EXPECT_TRUE(pre.lstEffect.empty());
 }
@@ -213,15 +249,19 @@ TEST_F(TownLoopbackTest, LongPreloadListsWaitOnlyWhenTheBarGrows) {
 TEST_F(TownLoopbackTest, AWalkingRoleReportsItsPositionAtMostEveryInterval) {
   LoginAsHero();
   EnterTown();
-  Frames(150);  // 3 s standing
+  Frames(100);  // the arrival is reported once: the last report was the origin
   auto names = Names(Sync());
+  EXPECT_EQ(std::count(names.begin(), names.end(), "Msg.SyncPos.Req"), 1);
+  Frames(150);  // 3 s standing
+  names = Names(Sync());
   EXPECT_EQ(std::count(names.begin(), names.end(), "Msg.SyncPos.Req"), 0) << "a standing role sends nothing";
 
   eng->input().SetAxis("Horizontal", 1);
   std::vector<std::pair<double, engine::Vector3>> sent;
   for (int i = 0; i < 300; ++i) {  // 6 s walking
     Frames(1);
-    while (auto f = NextRequest())
+    // A short poll: a report that arrives a poll late is seen a frame late.
+    while (auto f = server.NextFrame(std::chrono::milliseconds(2)))
       if (f->name == "Msg.SyncPos.Req") {
         Msg::SyncPos::Req req;
         ASSERT_TRUE(req.ParseFromString(f->body));
@@ -232,7 +272,7 @@ TEST_F(TownLoopbackTest, AWalkingRoleReportsItsPositionAtMostEveryInterval) {
   ASSERT_GE(sent.size(), 2u);
   EXPECT_LE(sent.size(), 4u);
   for (size_t i = 1; i < sent.size(); ++i) {
-    EXPECT_GT(sent[i].first - sent[i - 1].first, 1.5);
+    EXPECT_GT(sent[i].first - sent[i - 1].first, 1.5 - 0.021);
     const float dx = sent[i].second.x - sent[i - 1].second.x, dz = sent[i].second.z - sent[i - 1].second.z;
     EXPECT_GT(dx * dx + dz * dz, 0.01f);
   }
@@ -314,7 +354,7 @@ TEST_F(TownLoopbackTest, TheDisplaySettingLimitsTheShownPlayers) {
   for (int64_t id = 200; id < 206; ++id) *res.add_role() = Other(id, float(id - 200) * 3 - 9, 0);
   Send("Msg.SyncRoles.Res", res);
   Sync();
-  EXPECT_EQ(client().mPlayerManager->GetAllPlayerExceptMainRole().size(), 3u);
+  EXPECT_EQ(client().mPlayerManager->GetAllPlayerExceptMainRole().size(), 2u) << "the main role counts";
   eng->prefs().DeleteKey("LobbyModelNum");
 }
 
@@ -378,7 +418,8 @@ TEST_F(TownLoopbackTest, TheTownsLogicsHearTheirSceneEventsUntilStopped) {
   EnterTown();
   ScriptMgr& sm = ScriptMgr::Instance();
   ASSERT_TRUE(sm.ScriptDoString(
-      "TL = {new = function(node, fps) return {hit = function(...) local a = {...}; townlog = a[#a - 1] * 100 + a[#a] end} end}"
+      "TL = {hit = function(self, ev, p) townlog = ev * 100 + p end}"
+      " TL.new = function(node, fps) return {mt = TL} end"
       " NoLogic = {new = function() return nil end}"));
   Lobby* town = Lobby::Cur();
   ASSERT_NE(town->mSceneLogicRun, nullptr);

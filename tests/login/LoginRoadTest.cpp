@@ -35,6 +35,7 @@
 #include "platform/engine/Engine.h"
 #include "features/quest/RoleQuestMgr.h"
 #include "item/ItemPackage.h"
+#include "lobby/Lobby.h"
 #include "login/UILoginSelRoleContent.h"
 #include "platform/widgets/Font.h"
 #include "platform/widgets/Label.h"
@@ -470,6 +471,28 @@ TEST_F(LoginRoadTest, TheUpdatedActBundleGivesTheClassActsAtThePreload) {
   EXPECT_EQ(stand->m_nID, 100) << "an act held before the reload stays readable";
   EXPECT_TRUE(HudShown("Reload Act"));
   acts.m_mapActGroup.clear();
+}
+
+// Town entry after the road, with the packaged town: the chosen role lands in the world town
+// through the loading screen, the game server's two townsfolk are shown, and the role's walk
+// reaches the server; nothing of it logs an error.
+TEST_F(LoginRoadTest, WithTownEntryTheChosenRoleWalksIntoThePackagedTown) {
+  devservers::Options o;
+  o.nCandidates = 1;
+  o.bTownEntry = true;
+  Boot(o);
+  eng->scenes().RegisterScene("LoadLevel", 2, "Resources/Scenes/LoadLevel.json");
+  eng->scenes().RegisterScene("Lobby", 3, "Resources/Scenes/Lobby.json");
+  ASSERT_TRUE(StepUntil([] { return Lobby::Cur() && Lobby::Cur()->bMainRoleBuiltAlready; })) << Stage();
+  EXPECT_EQ(eng->scenes().GetActiveScene().name, "Lobby");
+  ASSERT_TRUE(StepUntil([] { return Client::Cur()->mPlayerManager->GetAllPlayerExceptMainRole().size() == 2; }, 5));
+  eng->input().SetAxis("Horizontal", 1);
+  StepUntil([&] { return servers->SyncPositions().size() >= 3; }, 8);
+  eng->input().SetAxis("Horizontal", 0);
+  EXPECT_GE(servers->SyncPositions().size(), 3u);
+  EXPECT_TRUE(Logged("Town 991000 entered by Role0"));
+  EXPECT_TRUE(Logged("Mira is in town 991000"));
+  for (const auto& l : console.lines) EXPECT_NE(l.type, engine::LogType::Error) << l.text;
 }
 
 }  // namespace

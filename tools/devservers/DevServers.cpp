@@ -10,6 +10,7 @@
 #include "Cfg/ItemBase.pb.h"
 #include "Cfg/RoleAttr.pb.h"
 #include "Cfg/RoleAttrCalc.pb.h"
+#include "Cfg/RoleBase.pb.h"
 #include "Cfg/RoleExp.pb.h"
 #include "Cfg/RoleName.pb.h"
 #include "Cfg/SceneBase.pb.h"
@@ -265,6 +266,16 @@ std::string TableBytes(const Options& o, int32_t type) {
     row->set_skdam(1);
     return t.SerializeAsString();
   }
+  // Town entry: both player classes act with the packaged act group 101 (stand and run).
+  if (type == 410 && o.bTownEntry) {
+    Config::RoleBase t;
+    for (int32_t cls : {101, 102}) {
+      auto* row = t.add_item();
+      row->set_cls(cls);
+      row->set_act_id(101);
+    }
+    return t.SerializeAsString();
+  }
   // The town: the scene row of the world town, with its model in the packaged map bundle.
   if (type == 500) {
     Config::SceneBase t;
@@ -396,6 +407,7 @@ void DevServers::GameLoop() {
       for (const auto& r : roles)
         if (r.id() == req.id()) *res.mutable_role() = r;
       gs.Send("Msg.SetCurrentRole.Res", res);
+      if (!mOpts.bTownEntry) continue;
       // Town entry: the chosen role goes to the world town.
       Msg::ChangeScene::Res cs;
       cs.set_role_id(req.id());

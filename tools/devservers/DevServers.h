@@ -43,6 +43,9 @@ struct Options {
   int32_t nAuthCode = 0;
   std::string sTicket = "ticket-1";
   bool bEmptyServerList = false;
+  // Town entry: the chosen role is sent to the world town, whose roles and positions the
+  // game server then answers.
+  bool bTownEntry = false;
   int nCandidates = 0;
   // The tables of the catalogue: every table the client walks.
   std::vector<int32_t> lstConfigTypes = {

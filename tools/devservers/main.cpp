@@ -28,6 +28,7 @@ const char* kUsage =
 int main(int argc, char** argv) {
   devservers::Options opts;
   opts.mapUpdateFiles["readme_update.txt"] = "downloaded by the hot update\n";
+  opts.bTownEntry = true;  // town entry: the chosen role walks into the world town
   std::vector<std::string> client;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -78,6 +79,11 @@ int main(int argc, char** argv) {
   }
   int status = 0;
   waitpid(pid, &status, 0);
+  // Town entry: what of the walk reached the game server.
+  const auto walked = servers.SyncPositions();
+  if (!walked.empty())
+    std::printf("devservers: the main role reported %zu positions, the last at x=%.2f z=%.2f\n", walked.size(),
+                walked.back()[0], walked.back()[2]);
   servers.Stop();
   return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
 }

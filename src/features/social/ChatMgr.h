@@ -1,8 +1,20 @@
 #pragma once
-// The chat lists. Stand-in until chat lands: it holds nothing yet.
+// The chat sender and the chat lists. Sending: a line that begins with "//" stays on the
+// device (handed to the local script hook), one that begins with "/" goes to the server as
+// a game-master command, any other line is refused with text 340 when the word filter finds
+// a forbidden word in it, and is otherwise sent as chat on its channel. The lists are a
+// stand-in until chat lands: nothing is kept yet. Process-wide single instance; main thread.
+#include <cstdint>
+#include <functional>
+#include <string>
+
 #include "core/Singleton.h"
 
 class ChatMgr : public Singleton<ChatMgr> {
  public:
+  // Runs a "//" line on the device; without it such a line is only logged.
+  static inline std::function<void(const std::string&)> fnRunLocalScript;
+
+  void SendChat(const std::string& sMsg, int32_t ch);
   void ClearAll() {}
 };

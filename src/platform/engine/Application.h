@@ -26,6 +26,8 @@ struct Application {
   bool autorotateToPortraitUpsideDown = true;
   bool autorotateToLandscapeLeft = true;
   bool autorotateToLandscapeRight = true;
+  // The device screen is kept from sleeping, as the game sets it.
+  bool keepScreenOn = false;
   int screenWidth = 1280;
   int screenHeight = 720;
 };

@@ -74,20 +74,23 @@ GameObject* Engine::Find(std::string_view name) const {
     return nullptr;
   }
   for (auto& o : mObjects)
-    if (!o->IsDestroyed() && o->name() == name && o->activeInHierarchy()) return o.get();
+    if (!o->IsDestroyed() && o->name() == name && o->activeInHierarchy() && !o->HasHideFlag(HideFlags::HideInHierarchy))
+      return o.get();
   return nullptr;
 }
 
 GameObject* Engine::FindWithTag(std::string_view tag) const {
   for (auto& o : mObjects)
-    if (!o->IsDestroyed() && o->tag() == tag && o->activeInHierarchy()) return o.get();
+    if (!o->IsDestroyed() && o->tag() == tag && o->activeInHierarchy() && !o->HasHideFlag(HideFlags::HideInHierarchy))
+      return o.get();
   return nullptr;
 }
 
 std::vector<GameObject*> Engine::FindGameObjectsWithTag(std::string_view tag) const {
   std::vector<GameObject*> out;
   for (auto& o : mObjects)
-    if (!o->IsDestroyed() && o->tag() == tag && o->activeInHierarchy()) out.push_back(o.get());
+    if (!o->IsDestroyed() && o->tag() == tag && o->activeInHierarchy() && !o->HasHideFlag(HideFlags::HideInHierarchy))
+      out.push_back(o.get());
   return out;
 }
 
@@ -385,7 +388,7 @@ void Engine::DoSceneLoad() {
   auto it = mScenes.mScenes.find(idx);
   if (it == mScenes.mScenes.end()) return;
   for (GameObject* go : RootObjects())
-    if (!go->mKeptAcrossLoads) DestroyNow(go);
+    if (!go->mKeptAcrossLoads && !go->HasHideFlag(HideFlags::DontSave)) DestroyNow(go);
   mScenes.mActive = Scene{it->second.name, idx};
   const auto& entry = it->second;
   if (entry.builder) {

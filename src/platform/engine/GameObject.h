@@ -16,6 +16,15 @@ namespace engine {
 
 class Engine;
 
+// Hidden objects are left out of the finds by name and tag; never-saved objects belong to no
+// scene, so a scene load leaves them (and what hangs under them) in place.
+enum class HideFlags : unsigned {
+  None = 0,
+  HideInHierarchy = 1,
+  DontSave = 2,
+  HideAndDontSave = HideInHierarchy | DontSave,
+};
+
 class GameObject : public Object {
  public:
   GameObject(Engine* engine, std::string name);
@@ -36,6 +45,8 @@ class GameObject : public Object {
   Transform* transform() { return &mTransform; }
   const Transform* transform() const { return &mTransform; }
   Engine& engine() const { return *mEngine; }
+  HideFlags hideFlags = HideFlags::None;
+  bool HasHideFlag(HideFlags f) const { return (unsigned(hideFlags) & unsigned(f)) != 0; }
   // Build index of the scene the object was made in (-1 before any scene loaded).
   int sceneBuildIndex() const { return mScene; }
   bool keptAcrossLoads() const;

@@ -4,6 +4,7 @@
 
 #include "EngineFixture.h"
 #include "platform/engine/Camera.h"
+#include "platform/engine/Plane.h"
 #include "platform/engine/Transform.h"
 
 namespace {
@@ -94,3 +95,28 @@ TEST_F(CameraTest, LookAtTurnsForwardToTheTargetAndKeepsUpUpward) {
 }
 
 }  // namespace
+
+// Viewport rays onto a ground plane: a camera 10 up looking straight down at 90 degrees on a
+// square screen sees the ground from -10 to 10; rays parallel to or away from the plane miss.
+TEST_F(CameraTest, ViewportRaysMeetTheGroundPlaneOrMiss) {
+  eng->app().screenWidth = 400;
+  eng->app().screenHeight = 400;
+  engine::Camera* cam = Cam();
+  cam->transform()->SetPosition({0, 10, 0});
+  cam->LookAt({0, 0, 0}, {0, 0, 1});
+  const engine::Plane ground(Vector3::Up(), {0, 0, 0});
+  struct Case {
+    Vector2 viewport;
+    float x, z;
+  };
+  for (const Case& c : {Case{{0.5f, 0.5f}, 0, 0}, Case{{0, 0}, -10, -10}, Case{{1, 0}, 10, -10}}) {
+    const engine::Ray r = cam->ViewportPointToRay(c.viewport);
+    float d = 0;
+    ASSERT_TRUE(ground.Raycast(r, &d)) << c.viewport.x;
+    ExpectNear(r.GetPoint(d), {c.x, 0, c.z}, "hit");
+  }
+  float d = 0;
+  EXPECT_FALSE(ground.Raycast(engine::Ray{{0, 10, 0}, {1, 0, 0}}, &d)) << "parallel";
+  EXPECT_FALSE(ground.Raycast(engine::Ray{{0, 10, 0}, {0, 1, 0}}, &d)) << "away";
+  EXPECT_FLOAT_EQ(engine::Plane({0, 2, 0}, {0, 3, 0}).GetDistanceToPoint({5, 4, 1}), 1) << "the normal is normalised";
+}

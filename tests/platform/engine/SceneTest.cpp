@@ -52,6 +52,42 @@ TEST_F(SceneTest, LoadAtNextFrameKeepsKeptObjectsAndFiresOnce) {
   EXPECT_EQ(loaded.size(), 2u);
 }
 
+// Hidden, never-saved objects: no find by name or tag sees them, and a scene load leaves them
+// and their children; hidden-only objects go with the scene, never-saved ones stay findable.
+TEST_F(SceneTest, NeverSavedObjectsOutliveLoadsAndHiddenOnesAreNotFound) {
+  eng->scenes().RegisterScene("A", 0, [](engine::Engine& e) { e.CreateGameObject("AThing"); });
+  eng->scenes().RegisterScene("B", 1, [](engine::Engine& e) { e.CreateGameObject("BThing"); });
+  ASSERT_TRUE(eng->scenes().LoadScene(0));
+  eng->Step(0.1f);
+  struct Case {
+    const char* name;
+    engine::HideFlags flags;
+    bool found, survives;
+  };
+  const Case cases[] = {{"Plain", engine::HideFlags::None, true, false},
+                        {"Hidden", engine::HideFlags::HideInHierarchy, false, false},
+                        {"Unsaved", engine::HideFlags::DontSave, true, true},
+                        {"Ghost", engine::HideFlags::HideAndDontSave, false, true}};
+  std::vector<engine::Handle<engine::GameObject>> made;
+  for (const Case& c : cases) {
+    engine::GameObject* go = eng->CreateGameObject(c.name);
+    go->hideFlags = c.flags;
+    go->SetTag(std::string("T") + c.name);
+    go->AddComponent<Marker>();
+    eng->CreateGameObject(std::string(c.name) + "Child", go->transform());
+    made.emplace_back(go);
+    EXPECT_EQ(eng->Find(c.name) != nullptr, c.found) << c.name;
+    EXPECT_EQ(eng->FindWithTag(std::string("T") + c.name) != nullptr, c.found) << c.name;
+  }
+  ASSERT_TRUE(eng->scenes().LoadScene("B"));
+  eng->Step(0.1f);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(static_cast<bool>(made[i]), cases[i].survives) << cases[i].name;
+    if (made[i]) EXPECT_NE(made[i]->transform()->childCount(), 0) << cases[i].name;
+  }
+  EXPECT_EQ(Marker::destroyed, 2);
+}
+
 TEST_F(SceneTest, UnknownSceneIsRefused) {
   EXPECT_FALSE(eng->scenes().LoadScene("Nowhere"));
   EXPECT_FALSE(eng->scenes().LoadScene(9));
