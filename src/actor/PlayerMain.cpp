@@ -79,6 +79,7 @@ void PlayerMain::InitComponents() {
   if (!mInput) mInput = std::make_unique<PlayerInput>(this);
   if (!mStateMgr) mStateMgr = std::make_unique<PlayerStateMgr>(this);
   if (!mTargetMgr) mTargetMgr = std::make_unique<PlayerTargetMgr>(this);
+  if (!mTriggerMgr && fnCreateTriggerMgr) fnCreateTriggerMgr(this);
   if (!mModel) mModel = std::make_unique<PlayerModel>(this);
   if (mPlayerAttr) mPlayerAttr->SetMP(0);
 }
@@ -115,6 +116,7 @@ void PlayerMain::OnPlayerBuildComplete() {
   OnFaceChange(mStateMgr->eFaceDir);
   if (!mBattleSkills) mBattleSkills = std::make_unique<PlayerBattleSkillMgr>(this);
   if (_IsBattle()) mBattleSkills->InitForBattle();
+  if (mTriggerMgr && fnTriggerBuildComplete) fnTriggerBuildComplete(this);
   // The body's passive hit box, sized by the model.
   engine::GameObject* model = mModel ? mModel->goModel.Get() : nullptr;
   if (PlayerModelInfo* info = model ? model->GetComponent<PlayerModelInfo>() : nullptr) {
@@ -305,8 +307,9 @@ const std::any* PlayerMain::GetVar(const std::string& name) const {
 
 // ---- combat hooks --------------------------------------------------------------
 
-void PlayerMain::NotifyHitOther(PlayerMain* target, const PlayerHitResult& /*hit*/) {
+void PlayerMain::NotifyHitOther(PlayerMain* target, const PlayerHitResult& hit) {
   if (mTargetMgr) mTargetMgr->SetLastHitPlayer(target);
+  if (mTriggerMgr && fnTriggerNotifyHit) fnTriggerNotifyHit(this, 1, target, hit);
 }
 
 void PlayerMain::NotifyBeHit(PlayerMain* attacker, const PlayerHitResult& hit) {
@@ -318,6 +321,7 @@ void PlayerMain::NotifyBeHit(PlayerMain* attacker, const PlayerHitResult& hit) {
     if (mPlayerMtrlCtrl) mPlayerMtrlCtrl->mTimeEllapsSinceHit = 0;
   }
   if (mUstateMgr && fnUstateBeHit) fnUstateBeHit(mUstateMgr, attacker, hit);  // unit states
+  if (mTriggerMgr && fnTriggerNotifyHit) fnTriggerNotifyHit(this, 2, attacker, hit);
 }
 
 void PlayerMain::OnHPZero() {
@@ -337,7 +341,7 @@ bool PlayerMain::OnPlayerStatePreChange(int state, int act, int& stateOverride, 
   return false;
 }
 
-void PlayerMain::OnPlayerStateChange(int oldState, int /*oldAct*/, int newState, int /*newAct*/) {
+void PlayerMain::OnPlayerStateChange(int oldState, int /*oldAct*/, int newState, int newAct) {
   if (oldState != newState)
     for (PlayerAudioPlayer& ap : arAudio)
       if (ap.bInterupt)
@@ -345,6 +349,7 @@ void PlayerMain::OnPlayerStateChange(int oldState, int /*oldAct*/, int newState,
   if (!PlayerStateMgr::IsPassiveState(newState)) nBeHitCombo = 0;
   if (oldState == ePlayerState::born && newState != ePlayerState::born) NotifyBornOK();
   if (mUstateMgr && fnUstateStateChanged) fnUstateStateChanged(mUstateMgr, oldState, newState);  // unit states
+  if (mTriggerMgr && fnTriggerNotifyAct) fnTriggerNotifyAct(this, newAct);
 }
 
 void PlayerMain::NotifyUstateChanged() {

@@ -132,7 +132,9 @@ class PlayerMain : public engine::Component {
   // Combat hooks.
   virtual void NotifyBornOK() {}
   virtual void NotifyHitOther(PlayerMain* target, const PlayerHitResult& hit);
-  virtual void NotifyPrehitOther(PlayerMain* /*target*/, const PlayerHitResult& /*hit*/) {}
+  virtual void NotifyPrehitOther(PlayerMain* target, const PlayerHitResult& hit) {
+    if (mTriggerMgr && fnTriggerNotifyHit) fnTriggerNotifyHit(this, 0, target, hit);
+  }
   virtual void NotifyBeHit(PlayerMain* attacker, const PlayerHitResult& hit);
   virtual void NotifyBattleStart() {}
   virtual void OnHPZero();
@@ -257,6 +259,13 @@ class PlayerMain : public engine::Component {
   static inline std::function<engine::GameObject*(const std::string& sRes, engine::Transform* parent)> fnInstantiateEffect;
   // Creates the AI of a name on a character (the combat layer); false: no AI now.
   static inline std::function<bool(PlayerMain*, const std::string& sName)> fnCreateAI;
+  // The item battle triggers (combat layer): made among the parts, told of the build's end,
+  // of hits (0 pre-hit on the target, 1 hit on the target, 2 hit taken from the attacker)
+  // and of every state change's act.
+  static inline std::function<void(PlayerMain*)> fnCreateTriggerMgr;
+  static inline std::function<void(PlayerMain*)> fnTriggerBuildComplete;
+  static inline std::function<void(PlayerMain* self, int nKind, PlayerMain* other, const PlayerHitResult& hit)> fnTriggerNotifyHit;
+  static inline std::function<void(PlayerMain*, int nAct)> fnTriggerNotifyAct;
   // Unit states live in the combat layer; the process wiring sets these. Unassigned: a
   // character has no unit-state manager and nothing reaches one.
   static inline std::function<void(PlayerMain*)> fnCreateUstateMgr;

@@ -19,12 +19,15 @@
 #include "app/GameSystem.h"
 #include "app/ReconnectMgr.h"
 #include "battle/Battle.h"
-// projectiles, scene objects and force fields
-#include "actor/PlayerBattleSkillMgr.h"
-#include "battle/ForceField.h"
-#include "battle/SceneObj.h"
-#include "battle/ShootLuaBinding.h"
-#include "battle/ShootMgr.h"
+#include "battle/BattleLuaBinding.h"
+#include "combat/PlayerTriggerMgr.h"  // item battle triggers
+// fight preload and cut-scenes
+#include "actor/NPC.h"
+#include "actor/NPCSpawner.h"
+#include "battle/BattleScene.h"
+#include "battle/BattleScenePreload.h"
+#include "lobby/LoadLevel_PreloadResource.h"
+#include "mode/StoryPlayer.h"
 #include "combat/UstateLuaBinding.h"
 #include "combat/UstateMgr.h"
 #include "actor/PlayerAttr.h"
@@ -476,15 +479,14 @@ void WireUstates() {
   };
   PlayerStateMgr::fnIsStunned = [](PlayerMain* p) { return p && p->mUstateMgr && p->mUstateMgr->mUstateAttr.bStun; };
   PlayerStateMgr::fnIsGrabbed = [](PlayerMain* p) { return p && p->mUstateMgr && p->mUstateMgr->mUstateAttr.bGrab; };
-  // The fight's roster: the characters of the player manager until the fight keeps its own.
+  // Auras go out through the fight, which hands their ustate to the characters it picks.
   Ustate::fnEmitAurora = [](PlayerMain* emitter, UstateAuroraTarget eTarg, int32_t id, float dur, float str, float radius) {
-    PlayerManager* players = PlayerManager::Cur();
-    if (!Battle::Cur() || !players) return;
-    std::vector<PlayerMain*> all;
-    for (int i = 0; i < players->GetPlayerCount(); ++i)
-      if (Player* pl = players->GetPlayerByIndex(i))
-        if (PlayerMain* c = pl->PlayerComponent()) all.push_back(c);
-    UstateMgr::EmitAurora(emitter, all, eTarg, id, dur, str, radius);
+    Battle* b = Battle::Cur();
+    if (b && emitter && emitter->mOwner)
+      b->EmitAurora(emitter->mOwner, static_cast<Battle::UstateAuroraTarget>(eTarg), id, dur, str, radius);
+  };
+  Battle::fnAddUstate = [](PlayerMain* p, int32_t id, float dur, float str, int32_t overlap, PlayerMain* caster) {
+    if (p && p->mUstateMgr) p->mUstateMgr->AddUstate(UstateStartParam{id, dur, str, overlap, caster, 0});
   };
 }
 
@@ -498,6 +500,7 @@ void WireBattle() {
     if (PlatformInterface::bLoggedIn) PlatformInterface::DoLogout();
   };
   Player::fnNewStatistics = [](Player*) { return std::make_shared<BattleStatisticForPlayer>(); };
+  BattleLuaBinding::Publish();
   PlayerMain::fnBattlePlayerDead = [](Player* pl) {
     if (Battle* b = Battle::Cur()) b->PostProcPlayerDead(pl);
   };
@@ -586,6 +589,111 @@ void WireNPCs() {
   };
 }
 
+// The fight's preload lists and the story player's reach into fights, towns and rosters.
+void WirePreloadAndStory() {
+  BattleScenePreload::fnPreloadLists = [] {
+    LoadLevel_PreloadResource& r = LoadLevel_PreloadResource::Instance();
+    BattleScenePreload::PreloadLists l;
+    l.lstEffect = &r.lstEffect;
+    l.lstNPCRole = &r.lstNPCRole;
+    l.lstNPCAnm = &r.lstNPCAnm;
+    l.lstAudio = &r.lstAudio;
+    l.AddDialog = [&r](int32_t id) { return r.AddDialog(id); };
+    return l;
+  };
+  BattleScene::fnPreload = [](BattleScene* scene) { BattleScenePreload::HandelBattleScenePreload(scene); };
+  BattleScene::fnStoryUpdate = [] {
+    if (StoryPlayer::IsStoryPlaying()) StoryPlayer::Instance().DoUpdate();
+  };
+  BattleScene::fnStoryLateUpdate = [] {
+    if (StoryPlayer::IsStoryPlaying()) StoryPlayer::Instance().DoLateUpdateCamera();
+  };
+  StoryPlayer::Hooks& h = StoryPlayer::hooks;
+  h.fnIsBattle = [] { return Battle::Cur() != nullptr; };
+  h.fnIsLobby = [] {
+    GameMode* mode = GameMode::Cur();
+    return mode && PlayerManager::fnIsTownMode && PlayerManager::fnIsTownMode(mode);
+  };
+  h.fnBattleSetHoldLogicForPlayers = [](bool b) {
+    if (Battle* bt = Battle::Cur()) bt->SetHoldLogicForPlayers(b);
+  };
+  h.fnBattleSpawnNPCInSceneNPC = [](int32_t n) {
+    if (Battle* bt = Battle::Cur()) bt->SpawnNPCInSceneNPC(n);
+  };
+  h.fnBattleInstantKill = [](PlayerMain* pl) {
+    if (Battle* bt = Battle::Cur()) bt->InstantKill(pl);
+  };
+  h.fnBattleInstantKillQuiet = [](PlayerMain* pl) {
+    if (Battle* bt = Battle::Cur()) bt->InstantKillQuiet(pl);
+  };
+  // The scene NPC of a serial in the current mode's NPC roster.
+  auto npcOfSerial = [](int32_t n) -> NPC* {
+    NPCSpawner* sp = NPCSpawner::OfMode(GameMode::Cur());
+    if (!sp) return nullptr;
+    for (Player* p : sp->GetAllNPCs())
+      if (auto* npc = dynamic_cast<NPC*>(p); npc && npc->mSceneNPCConf && npc->mSceneNPCConf->serial() == n) return npc;
+    return nullptr;
+  };
+  h.fnGetNPCBySn = [npcOfSerial](int32_t n) -> PlayerMain* {
+    NPC* npc = npcOfSerial(n);
+    return npc ? npc->PlayerComponent() : nullptr;
+  };
+  h.fnLobbyRemoveNPC = [npcOfSerial](int32_t n) {
+    NPC* npc = npcOfSerial(n);
+    NPCSpawner* sp = NPCSpawner::OfMode(GameMode::Cur());
+    if (!npc || !sp) return;
+    const int64_t id = npc->i64ID();
+    npc->Release();
+    sp->RemovePlayer(id);
+  };
+  h.fnAllNPCs = [] {
+    std::vector<PlayerMain*> out;
+    if (NPCSpawner* sp = NPCSpawner::OfMode(GameMode::Cur()))
+      for (Player* p : sp->GetAllNPCs())
+        if (PlayerMain* c = p ? p->PlayerComponent() : nullptr) out.push_back(c);
+    return out;
+  };
+  h.fnPlayersExceptMainRole = [] {
+    std::vector<PlayerMain*> out;
+    if (PlayerManager* pm = PlayerManager::Cur())
+      for (Player* p : pm->GetAllPlayerExceptMainRole())
+        if (PlayerMain* c = p && !dynamic_cast<NPC*>(p) ? p->PlayerComponent() : nullptr) out.push_back(c);
+    return out;
+  };
+  h.fnLobbyEntrance = []() -> engine::GameObject* {
+    GameMode* mode = GameMode::Cur();
+    GameScene* scene = mode ? mode->GetScene() : nullptr;
+    engine::GameObject* logic = scene ? scene->goLogicRoot.Get() : nullptr;
+    engine::Transform* root = logic ? logic->transform() : nullptr;
+    engine::Transform* tr = root ? root->Find("triggers/pve1") : nullptr;
+    return tr ? tr->gameObject() : nullptr;
+  };
+  StoryPlayer::BindGameFunctions();
+}
+
+// Item battle triggers: made with each character, fired by its build, hits and state changes.
+void WireTriggers() {
+  PlayerMain::fnCreateTriggerMgr = [](PlayerMain* p) { PlayerTriggerMgr::AddTo(p); };
+  PlayerMain::fnTriggerBuildComplete = [](PlayerMain* p) {
+    p->mTriggerMgr->RefreshTriggerList();
+    p->mTriggerMgr->NotifyEvent(PlayerTriggerMgr::TRIGGER_START, 0);
+  };
+  PlayerMain::fnTriggerNotifyHit = [](PlayerMain* p, int nKind, PlayerMain* other, const PlayerHitResult& hit) {
+    if (nKind == 0) p->mTriggerMgr->NotifyPreHit(other, hit);
+    else if (nKind == 1) p->mTriggerMgr->NotifyHit(other, hit);
+    else p->mTriggerMgr->NotifyBeHit(other, hit);
+  };
+  PlayerMain::fnTriggerNotifyAct = [](PlayerMain* p, int nAct) { p->mTriggerMgr->NotifyAct(nAct); };
+  PlayerStateMgr::fnCheckTriggerChangeAct = [](PlayerMain* p, int nParam, int& nParamOut) {
+    return p->mTriggerMgr && p->mTriggerMgr->CheckTriggerChangeAct(nParam, nParamOut);
+  };
+  PlayerTriggerMgr::fnIsDuelBattle = [] { return dynamic_cast<Battle_Duel*>(Battle::Cur()) != nullptr; };
+  PlayerTriggerMgr::fnIsLobbyCurrent = [] {
+    GameMode* mode = GameMode::Cur();
+    return mode && PlayerManager::fnIsTownMode && PlayerManager::fnIsTownMode(mode);
+  };
+}
+
 // The town's hub: the link's reconnect, the back key, the escort bracket's counter; the
 // scene's clear stops the screen effects and scene models re-check their shaders.
 void WireHub() {
@@ -644,6 +752,8 @@ void WireProcessServices() {
   WireCharacterResources();
   WireMachines();
   WireScene();
+  WireTriggers();  // item battle triggers
+  WirePreloadAndStory();  // fight preload and cut-scenes
   WireShoots();  // projectiles, scene objects, force fields
   WireHits();
   WireUstates();

@@ -244,8 +244,6 @@ class Battle : public GameMode {
   std::unique_ptr<BattleSyncMgr> mSync;
   std::unique_ptr<BattleSyncRecv> mSyncRecv;
   std::unique_ptr<HitEffectMgr> mHitEffMgr;
-  // The fight's NPC roster (spawner id 1), with a scene row only.
-  std::unique_ptr<NPCSpawner> mNPCSpawner;
   std::vector<std::unique_ptr<Player>> lstHiddenNPC;
   engine::Handle<BattlePubEffectContainer> mPubEffContainer;
   float mBattleTimeEllaps = 0;

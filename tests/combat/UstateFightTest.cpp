@@ -49,18 +49,31 @@ constexpr const char* kUstates = R"(
   <Ustate id="18"><Logic type="Bati" /><StopCondition StateChange="1" /><ScriptCall callend="OnEnd" /></Ustate>
   <Ustate id="19"><Logic type="NoHitBack" /><StopCondition StateChange="1" /><ScriptCall callend="OnEnd" /></Ustate>
   <Ustate id="20"><Logic type="HideBody" /><StopCondition Passive="1" /></Ustate>
-  <Ustate id="21"><Logic type="DC" ValueConst="5" /><ScriptCall callend="OnEnd" /></Ustate>
+  <Ustate id="21"><Logic type="DC" ValueConst="5" /></Ustate>
   <Ustate id="22"><Logic type="DC" ValueConst="7" /></Ustate>
   <Ustate id="23"><Logic type="MovSC" ValueConst="1" /><ScriptCall callstart="OnStart" /></Ustate>
   <Ustate id="24"><Logic type="CDC" ValueConst="0.1" /><ScriptCall><Delay time="0.1" call="Later" /></ScriptCall></Ustate>
   <Ustate id="25"><Logic type="CRIR" ValueConst="0.1" /></Ustate>
   <Ustate id="26"><Logic type="DESR" ValueConst="0.1" /></Ustate>
   <Ustate id="27"><Logic type="HPMax" ValueConst="500" /></Ustate>
+  <Ustate id="81"><Logic type="DC" ValueConst="5" /><ScriptCall callend="OnEnd" /></Ustate>
+  <Ustate id="82"><Logic type="DC" ValueConst="7" /></Ustate>
+  <Ustate id="83"><Logic type="MovSC" ValueConst="1" /><ScriptCall callstart="OnStart" /></Ustate>
+  <Ustate id="84"><Logic type="CDC" ValueConst="0.1" /><ScriptCall><Delay time="0.1" call="Later" /></ScriptCall></Ustate>
+  <Ustate id="85"><Logic type="CRIR" ValueConst="0.1" /></Ustate>
+  <Ustate id="86"><Logic type="DESR" ValueConst="0.1" /></Ustate>
   <Ustate id="28"><Logic type="AC" /><ScriptCall callbehit="OnHit" callend="OnEnd" /></Ustate>
   <Ustate id="29"><Logic type="AC" /><ScriptCall callstart="OnStart" /></Ustate>
   <Ustate id="33"><Logic type="Grab" /></Ustate>
   <Ustate id="34"><Logic type="HPFSkillOT" ValueConst="-0.1" /></Ustate>
   <Ustate id="35"><Logic type="HPRatioOT" ValueConst="0.01" /></Ustate>
+  <Ustate id="63" MaxOverlap="5"><Logic type="HPOT" ValueConst="-100" /></Ustate>
+  <Ustate id="36"><Aurora Ustate="31" Str="0.5" Dur="4" Interval="0.1" Radius="2" Target="Enemy" /></Ustate>
+  <Ustate id="37"><Aurora Ustate="31" Str="0.5" Dur="4" Interval="0.1" Radius="2" Target="Ally" /></Ustate>
+  <Ustate id="38"><Aurora Ustate="31" Str="0.5" Dur="4" Interval="0.1" Radius="2" Target="AllyNoSelf" /></Ustate>
+  <Ustate id="39"><Aurora Ustate="31" Str="0.5" Dur="4" Interval="0.1" Radius="3" Target="All" /></Ustate>
+  <Ustate id="47"><Aurora Ustate="31" Str="0.5" Dur="4" Interval="0.1" Radius="2" Target="AllNoSelf" /></Ustate>
+  <Ustate id="48"><Aurora Ustate="31" Str="0.5" Dur="4" Interval="0.1" Radius="0" Target="All" /></Ustate>
   <Ustate id="30"><Logic type="Bati" /><Aurora Ustate="31" Str="0.5" Dur="4" Radius="1" Target="Ally" /></Ustate>
   <Ustate id="31"><Logic type="DRatio" ValueConst="0.1" /></Ustate>
   <Ustate id="32"><Logic type="ActSC" ValueConst="-0.5" /></Ustate>
@@ -106,15 +119,24 @@ class UstateFightTest : public ClientTest {
 
   // The hero in a PVE fight with 1000 of 1000 HP, attack 100 and defence 50.
   void EnterFight() {
+    // The host keeps a function it found, so the death handling goes through a global that
+    // each test may set.
+    ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString("onzero = nil"));
     LoginAsHero();
     ChangeScene(122, 9001);
     ASSERT_NE(Battle::Cur(), nullptr);
+    // The fight waits for a scene this test does not ship: it steps its roster but builds no
+    // character, so the test builds the hero.
+    if (!me()->PlayerComponent()) me()->Build();
     comp = me()->PlayerComponent();
     ASSERT_NE(comp, nullptr);
     ASSERT_NE(comp->mUstateMgr, nullptr) << "the character's parts include its ustate manager";
-    ASSERT_TRUE(PumpUntil([&] { return comp->bStarted; })) << "hits reach a started character only";
     comp->mPlayerAttr->OverrideBattleAttr(10, 1000, 100, 50, 0, 0, 0);
+    ASSERT_TRUE(PumpUntil([&] { return comp->bStarted; })) << "hits reach a started character only";
     ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString(kScripts));
+    ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString(
+        "Act" + std::to_string(comp->mStateMgr->nActType) + " = { OnHPZero = function(p) if onzero then onzero(p) end end }"));
+    ASSERT_EQ(U().GetUstateCount(), 0);
   }
 
  public:  // for the checks of case tables
@@ -148,6 +170,25 @@ class UstateFightTest : public ClientTest {
     others.push_back({std::move(pl), c});
     return c;
   }
+
+  // A character of the fight's roster, built from the character template, with 100 HP.
+  PlayerMain* Fighter(int team, V3 pos) {
+    Def::Role r;
+    r.set_id(2000 + int64_t(++fighters));
+    r.set_name("f" + std::to_string(fighters));
+    Player* pl = client().mPlayerManager->Spawn(r, client().curGameMode());
+    EXPECT_NE(pl, nullptr);
+    if (!pl) return nullptr;
+    pl->SetPlayerTeam(team);
+    pl->Build();
+    PlayerMain* c = pl->PlayerComponent();
+    EXPECT_NE(c, nullptr);
+    if (!c) return nullptr;
+    c->mPlayerAttr->OverrideBattleAttr(10, 100, 10, 0, 0, 0, 0);
+    c->SetPos(pos.x, pos.y, pos.z);
+    return c;
+  }
+  int fighters = 0;
 
   struct OtherChar {
     std::unique_ptr<Player> player;
@@ -382,40 +423,52 @@ TEST_F(UstateFightTest, EndingRules) {
 TEST_F(UstateFightTest, ScriptsThatChangeTheListWhileItIsWalked) {
   EnterFight();
   ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString(R"(
-    Ustate21 = { OnEnd = function(u) u.mOwner:AddUstate(22, 5, 1, 1, nil) end }
-    Ustate23 = { OnStart = function(u) u.mOwner:Remove(23) end }
-    Ustate24 = { Later = function(u) u.mOwner:Remove(25) u.mOwner:Remove(24) u.mOwner:AddUstate(26, 5, 1, 1, nil) end }
-    Ustate28 = { OnHit = function(u) u.mOwner:RemoveAll() end, OnEnd = function(u) u.mOwner:AddUstate(21, 0.05, 1, 1, nil) end }
+    Ustate81 = { OnEnd = function(u) u.mOwner:AddUstate(82, 5, 1, 1, nil) end }
+    Ustate83 = { OnStart = function(u) u.mOwner:Remove(83) end }
+    Ustate84 = { Later = function(u) u.mOwner:Remove(85) u.mOwner:Remove(84) u.mOwner:AddUstate(86, 5, 1, 1, nil) end }
+    Ustate28 = { OnHit = function(u) u.mOwner:RemoveAll() end, OnEnd = function(u) u.mOwner:AddUstate(81, 0.05, 1, 1, nil) end }
   )"));
-  ASSERT_NE(Add(21, 0.05f), nullptr);
+  ASSERT_NE(Add(81, 0.05f), nullptr);
   U().Update(0.1f);
-  ASSERT_TRUE(U().UstateExist(22)) << "an end script adds during the expiry pass";
+  ASSERT_TRUE(U().UstateExist(82)) << "an end script adds during the expiry pass";
   EXPECT_FLOAT_EQ(A().fDefence, 7);
   U().RemoveAll();
 
-  EXPECT_EQ(Add(23, 5), nullptr) << "a start script that ends its own ustate";
-  EXPECT_FALSE(U().UstateExist(23));
+  EXPECT_EQ(Add(83, 5), nullptr) << "a start script that ends its own ustate";
+  EXPECT_FALSE(U().UstateExist(83));
   EXPECT_FLOAT_EQ(BA().MoveSpeedAdd, 0);
 
-  ASSERT_NE(Add(24, 5), nullptr);
-  ASSERT_NE(Add(25, 5), nullptr);
+  ASSERT_NE(Add(84, 5), nullptr);
+  ASSERT_NE(Add(85, 5), nullptr);
   ASSERT_NE(Add(6, 5), nullptr);
   U().Update(0.1f);
-  EXPECT_FALSE(U().UstateExist(24));
-  EXPECT_FALSE(U().UstateExist(25));
-  ASSERT_TRUE(U().UstateExist(26));
-  EXPECT_FLOAT_EQ(U().Find(26)->TimeEllapsed(), 0.1f) << "added during the pass, stepped in the same pass";
+  EXPECT_FALSE(U().UstateExist(84));
+  EXPECT_FALSE(U().UstateExist(85));
+  ASSERT_TRUE(U().UstateExist(86));
+  EXPECT_FLOAT_EQ(U().Find(86)->TimeEllapsed(), 0.1f) << "added during the pass, stepped in the same pass";
   EXPECT_FLOAT_EQ(U().Find(6)->TimeEllapsed(), 0.1f) << "the one after the removed ones is stepped once";
   EXPECT_FLOAT_EQ(A().fCrirProbAdd, 0);
   U().RemoveAll();
 
   // A be-hit script that ends everything, whose end script adds again.
   ASSERT_NE(Add(28, 5), nullptr);
-  ASSERT_NE(Add(22, 5), nullptr);
+  ASSERT_NE(Add(82, 5), nullptr);
   comp->NotifyBeHit(nullptr, PlayerHitResult{});
   EXPECT_FALSE(U().UstateExist(28));
-  EXPECT_FALSE(U().UstateExist(22));
-  EXPECT_TRUE(U().UstateExist(21)) << "added by an end script while everything ended: a new ustate that stays";
+  EXPECT_FALSE(U().UstateExist(82));
+  EXPECT_TRUE(U().UstateExist(81)) << "added by an end script while everything ended: a new ustate that stays";
+  U().RemoveAll();
+
+  // A tick that empties HP starts the death handling, whose script restarts the ticking
+  // ustate while its logic is still at work.
+  ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString("onzero = function(p) p.mUstateMgr:AddUstate(63, 5, 1, 1, nil) end"));
+  comp->mPlayerAttr->SetHP(10);
+  ASSERT_NE(Add(63, 5), nullptr);
+  for (int i = 0; i < 6; ++i) U().Update(0.1f);
+  EXPECT_EQ(HP(), 0);
+  ASSERT_TRUE(U().UstateExist(63));
+  EXPECT_EQ(U().Find(63)->mStartParam.nOverlap, 2) << "restarted once, from inside its own tick";
+  EXPECT_LT(U().Find(63)->TimeEllapsed(), 0.2f);
 }
 
 TEST_F(UstateFightTest, HPLogicsShowTheirNumbersAndRunTheDeathHandlingOnce) {
@@ -423,8 +476,7 @@ TEST_F(UstateFightTest, HPLogicsShowTheirNumbersAndRunTheDeathHandlingOnce) {
   std::vector<std::string> shown;
   UstateLogic::fnShowHeal = [&](PlayerMain*, float d) { shown.push_back("heal " + std::to_string(int(d))); };
   UstateLogic::fnShowHitNumOnly = [&](PlayerMain*, float d) { shown.push_back("hit " + std::to_string(int(d))); };
-  ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString(
-      "zero = 0 Act" + std::to_string(comp->mStateMgr->nActType) + " = { OnHPZero = function(p) zero = zero + 1 end }"));
+  ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString("zero = 0 onzero = function(p) zero = zero + 1 end"));
   ConfigMgr::Instance().SetConfigText("Ustate", R"(<L>
     <Ustate id="60"><Logic type="HP" ValueConst="-30" /></Ustate>
     <Ustate id="61"><Logic type="HP" ValueConst="0.8" /></Ustate>
@@ -448,32 +500,34 @@ TEST_F(UstateFightTest, HPLogicsShowTheirNumbersAndRunTheDeathHandlingOnce) {
   EXPECT_EQ(zero.ToInt64(), 1);
 }
 
+// The fight hands an aura's ustate to the living characters of its roster that the kind picks
+// within the radius, measured across and in depth only.
 TEST_F(UstateFightTest, AnAuraReachesItsKindWithinItsRadiusInTheHorizontalPlane) {
   EnterFight();
   me()->SetPlayerTeam(1);
   comp->SetPos(0, 0, 0);
-  PlayerMain* above = Other(2, V3(1, 10, 1));      // 1.41 away across, 10 up
-  PlayerMain* outside = Other(2, V3(1.5f, 0, 1.5f));  // 2.12 away
-  PlayerMain* ally = Other(1, V3(0, 0, 1));
-  PlayerMain* dead = Other(2, V3(0, 0, 0.5f));
+  PlayerMain* above = Fighter(2, V3(1, 10, 1));         // 1.41 away across, 10 up
+  PlayerMain* outside = Fighter(2, V3(1.5f, 0, 1.5f));  // 2.12 away
+  PlayerMain* ally = Fighter(1, V3(0, 0, 1));
+  PlayerMain* dead = Fighter(2, V3(0, 0, 0.5f));
   dead->mPlayerAttr->SetHP(0);
   const std::vector<PlayerMain*> all = {comp, above, outside, ally, dead};
   struct Case {
-    UstateAuroraTarget kind;
-    float radius;
+    int ustate;  // its aura hands out 31 for 4 s at strength 0.5 every 0.1 s
     std::vector<PlayerMain*> reached;
   };
   const Case cases[] = {
-      {UstateAuroraTarget::enemy, 2, {above}},
-      {UstateAuroraTarget::ally, 2, {comp, ally}},
-      {UstateAuroraTarget::allyExceptSelf, 2, {ally}},
-      {UstateAuroraTarget::all, 3, {comp, above, outside, ally}},
-      {UstateAuroraTarget::allExceptSelf, 2, {above, ally}},
-      {UstateAuroraTarget::all, 0, {}},
+      {36, {above}},                        // enemies within 2
+      {37, {comp, ally}},                   // allies within 2, the emitter too
+      {38, {ally}},                         // allies but the emitter
+      {39, {comp, above, outside, ally}},   // everyone within 3
+      {47, {above, ally}},                  // everyone but the emitter within 2
+      {48, {}},                             // radius 0 reaches nobody
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(int(c.kind));
-    UstateMgr::EmitAurora(comp, all, c.kind, 31, 4, 0.5f, c.radius);
+    SCOPED_TRACE(c.ustate);
+    ASSERT_NE(Add(c.ustate, 99, 2), nullptr);
+    U().Update(0.125f);
     for (PlayerMain* p : all) {
       const bool want = std::find(c.reached.begin(), c.reached.end(), p) != c.reached.end();
       Ustate* got = p->mUstateMgr->Find(31);
@@ -481,14 +535,14 @@ TEST_F(UstateFightTest, AnAuraReachesItsKindWithinItsRadiusInTheHorizontalPlane)
       if (got) {
         EXPECT_EQ(got->GetCaster(), comp);
         EXPECT_EQ(got->mStartParam.nOverlap, 1);
-        EXPECT_FLOAT_EQ(got->mStartParam.fStrength, 0.5f);
+        EXPECT_FLOAT_EQ(got->mStartParam.fStrength, 1) << "the ustate's strength times the aura's";
       }
       p->mUstateMgr->RemoveAll();
     }
   }
 
-  // In the running fight a ustate's aura goes out when its timer passes the interval, and may
-  // land on its own emitter while the emitter's list is walked.
+  // The aura goes out when its timer passes the interval, and lands on its own emitter while
+  // the emitter's list is walked.
   ASSERT_NE(Add(30, 99, 2), nullptr);
   int firstFrame = 0;
   for (int i = 1; i <= 8 && !firstFrame; ++i) {
@@ -497,7 +551,7 @@ TEST_F(UstateFightTest, AnAuraReachesItsKindWithinItsRadiusInTheHorizontalPlane)
   }
   EXPECT_EQ(firstFrame, 5) << "first when the timer exceeds 0.5 s, not when it reaches it";
   ASSERT_NE(U().Find(31), nullptr);
-  EXPECT_FLOAT_EQ(U().Find(31)->mStartParam.fStrength, 1) << "its strength times the aura's";
+  EXPECT_FLOAT_EQ(U().Find(31)->TimeEllapsed(), 0.125f) << "added during the pass, stepped in the same pass";
   EXPECT_FLOAT_EQ(A().fDamRatioAdd, 0.1f);
 }
 
@@ -543,6 +597,10 @@ TEST_F(UstateFightTest, ScriptsReadAndWriteTheirUstate) {
   lua::LuaValue seen;
   ScriptMgr::Instance().ScriptDoString("return seen", &seen);
   EXPECT_TRUE(seen.ToBool());
+  lua::LuaValue stack;
+  ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString(
+      "local c = UstateConfigMgr.Instance():Find(5) return c.nMaxOverlap + c:GetLogic(0).fValueAddForOverlap", &stack));
+  EXPECT_EQ(stack.ToNumber(), 8) << "the store reaches the scripts";
 }
 
 TEST_F(UstateFightTest, LogicsThatNeedTheirCaster) {
