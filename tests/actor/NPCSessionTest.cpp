@@ -144,7 +144,8 @@ class NPCSessionTest : public ClientTest {
     // Born unit states: one looks like stone, one gives super armour and its death effect.
     ConfigMgr::Instance().SetConfigText("Ustate", R"(<UstateList>
       <Ustate id="1203"><Logic type="AC" /><ModelEffect name="stone" /></Ustate>
-      <Ustate id="1301"><Logic type="Bati" /><DieEffect name="shatter" /></Ustate></UstateList>)");
+      <Ustate id="1301"><Logic type="Bati" /><DieEffect name="shatter" /></Ustate>
+      <Ustate id="1302"><Logic type="RemoveBati" /></Ustate></UstateList>)");
     UstateConfigMgr::s_Instance.reset();
     engine::Shader::Find("Veil")->renderQueue = 3000;
     const std::filesystem::path persist = EnginePlatformUtils::GetPersistPath();
@@ -592,6 +593,45 @@ TEST_F(NPCSessionTest, BornUnitStatesStartFromTheRowAndShapeLookAndDeath) {
   rat->InitBornUstate();
   EXPECT_EQ(rat->PlayerComponent()->mUstateMgr->GetUstateCount(), 0);
   EXPECT_FLOAT_EQ(rat->PlayerComponent()->mPlayerAttr->GetHP(), 1);
+}
+
+// Which look applies, first match wins: forced, a hit within 0.2 s, the act's, the unit
+// states', none when a unit state removes super armour, then super armour.
+TEST_F(NPCSessionTest, MaterialStateFollowsItsOrderOfPrecedence) {
+  EnterTown();
+  NPC* ogre = SpawnRow(2);
+  PlayerMain* comp = ogre->PlayerComponent();
+  ASSERT_TRUE(comp && comp->mUstateMgr);
+  PlayerMaterialControl& mc = *comp->mPlayerMtrlCtrl;
+  struct Case {
+    const char* forced;
+    bool hit;
+    const char* act;
+    std::vector<int> ustates;
+    bool actBati;
+    const char* want;
+  };
+  const Case cases[] = {
+      {"ui_stand", true, "glow", {1203}, true, "ui_stand"},
+      {"", true, "glow", {1203}, true, "behit"},
+      {"", false, "glow", {1203}, true, "glow"},
+      {"", false, "", {1203, 1301}, true, "stone"},
+      {"", false, "", {1301, 1302}, true, ""},
+      {"", false, "", {1301}, false, "bati"},
+      {"", false, "", {}, true, "bati"},
+      {"", false, "", {}, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.want));
+    comp->mUstateMgr->RemoveAll();
+    for (int id : c.ustates) PlayerMain::fnAddUstate(comp->mUstateMgr, id, 100, 1, 1, comp, 0);
+    mc.SetEffect(c.forced);
+    mc.mTimeEllapsSinceHit = c.hit ? 0 : 10;
+    comp->mStateMgr->mStateMgrBattleAttr.sModelEffect = c.act;
+    comp->mStateMgr->mStateMgrBattleAttr.bati = c.actBati;
+    mc.ProcEffectChange();
+    EXPECT_EQ(mc.sCurPlayerState, c.want);
+  }
 }
 
 // The title card: the scene's name in a town; in a fight also the town of the stage's
