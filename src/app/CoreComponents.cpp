@@ -4,6 +4,7 @@
 #include "actor/PlayerRootMotionCalc.h"
 #include "battle/BattleScene.h"
 #include "battle/ItemDropObj.h"
+#include "battle/ShootObj.h"  // projectiles, scene objects, force fields
 #include "core/DelayToInvoke.h"
 #include "app/EngineFramework.h"
 #include "core/PubAudioPlayer.h"

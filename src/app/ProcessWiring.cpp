@@ -19,6 +19,12 @@
 #include "app/GameSystem.h"
 #include "app/ReconnectMgr.h"
 #include "battle/Battle.h"
+// projectiles, scene objects and force fields
+#include "actor/PlayerBattleSkillMgr.h"
+#include "battle/ForceField.h"
+#include "battle/SceneObj.h"
+#include "battle/ShootLuaBinding.h"
+#include "battle/ShootMgr.h"
 #include "battle/BattleLuaBinding.h"
 #include "combat/PlayerTriggerMgr.h"  // item battle triggers
 // fight preload and cut-scenes
