@@ -759,9 +759,9 @@ void WireProcessServices() {
   WirePreloadAndStory();  // fight preload and cut-scenes
   WireShoots();  // projectiles, scene objects, force fields
   WireHits();
+  WireUstates();
   WireBattle();  // the fight, its camera rig and the characters' view of it
   WireTown();  // town entry: scene events to the mode's runners, the scene's player cap
   WireNPCs();  // non-player characters, the scene title and the scene light script call
-  WireUstates();
   WireHub();   // the town's hub form, chat sending, the scene's effect stop and shader re-check
 }

@@ -42,6 +42,8 @@ void ForceField::Init(PlayerMain* caster, std::shared_ptr<const ForceFieldConf> 
   transform()->SetLocalScale({2 * area.vExtends.y, 5, 2 * area.vExtends.x});
 }
 
+PlayerMain* ForceField::Caster() const { return hCaster.Get(); }
+
 void ForceField::Start() {
   if (nShowDebug != 1) return;
   if (auto* r = GetComponent<engine::Renderer>()) r->SetEnabled(true);

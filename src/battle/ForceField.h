@@ -26,7 +26,7 @@ class ForceField : public engine::Component {
   int GetFaceDir() const { return mFace; }
   engine::Bounds GetBounds() const { return bbCache; }
   engine::Vector3 GetAttrCenter() const { return vAttractCenterCache; }
-  PlayerMain* Caster() const { return hCaster.Get(); }
+  PlayerMain* Caster() const;
 
   PlayerMain* mCaster = nullptr;
   std::shared_ptr<const ForceFieldConf> mDFConf;
