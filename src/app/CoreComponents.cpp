@@ -4,12 +4,12 @@
 #include "actor/PlayerRootMotionCalc.h"
 #include "battle/BattleScene.h"
 #include "battle/ItemDropObj.h"
+#include "battle/ShootObj.h"  // projectiles, scene objects, force fields
 #include "core/DelayToInvoke.h"
 #include "app/EngineFramework.h"
 #include "core/PubAudioPlayer.h"
 #include "lobby/LoadLevel.h"
 #include "lobby/LobbyMainCamCtrl.h"
-#include "lobby/UILobby.h"
 #include "login/UIAutoUpdate.h"
 #include "app/StartUp.h"
 #include "login/LoginComponents.h"
@@ -42,6 +42,7 @@ void RegisterCoreComponents(engine::Engine& eng) {
   reg.RegisterWithFields<LobbyMainCamCtrl>("LobbyMainCamCtrl");  // the town's camera place
   RegisterSceneComponents(reg);    // colliders, cameras, scene parts and camera places
   RegisterDropComponents(reg);     // drop objects, their root and the flying pickups
+  RegisterShootComponents(eng);    // projectiles, their boxes, scene objects, force fields, spheres
   RegisterBattleComponents(reg);   // the battle zone, the HUD and the public-effect container
   eng.resources().RegisterTemplate("Prefab/GameFramework", OneComponentTemplate<EngineFramework>("GameFramework"));
   PubAudioPlayer::Register(eng);  // its component type, fields and start-up template
@@ -51,5 +52,4 @@ void RegisterCoreComponents(engine::Engine& eng) {
   RegisterActorComponents(eng);   // character templates and model assets
   reg.RegisterWithFields<PlayerRootMotionConf>("PlayerRootMotionConf");  // on animation sets
   reg.RegisterWithFields<UISceneTitle>("UISceneTitle");  // the scene title card
-  RegisterHubComponents(reg);     // the town's hub form and its panels
 }

@@ -1,13 +1,5 @@
 #include "app/ProcessWiring.h"
 
-// The town's hub and its neighbours.
-#include "actor/RoleUtils.h"
-#include "features/social/ChatMgr.h"
-#include "fx/CEffectManager.h"
-#include "lobby/UILobby.h"
-#include "scene/GameSceneModel.h"
-#include "script/MainRoleScriptInterface.h"
-
 #include "actor/ActorLuaBinding.h"
 #include "actor/MainRoleNotifier.h"
 #include "actor/Player.h"
@@ -27,6 +19,12 @@
 #include "battle/BattleScenePreload.h"
 #include "lobby/LoadLevel_PreloadResource.h"
 #include "mode/StoryPlayer.h"
+// projectiles, scene objects and force fields
+#include "actor/PlayerBattleSkillMgr.h"
+#include "battle/ForceField.h"
+#include "battle/SceneObj.h"
+#include "battle/ShootLuaBinding.h"
+#include "battle/ShootMgr.h"
 #include "combat/UstateLuaBinding.h"
 #include "combat/UstateMgr.h"
 #include "actor/PlayerAttr.h"
@@ -331,6 +329,103 @@ void WireScene() {
   };
 }
 
+// Projectiles, scene objects and force fields reach their fight and the characters reach them.
+void WireShoots() {
+  ShootLuaBinding::DescribeClasses();
+  GlobalOP::fnReloadShoot = [] { ShootConfMgr::Instance().Reload(); };
+  GameScene::fnSpawnSceneObj = [](GameScene& scene, const Config::SceneNPC::Item& spw,
+                                  const Config::RoleNPC::Item& role) -> engine::Component* {
+    return SceneObj::SpawnInScene(scene, spw, role);
+  };
+  PlayerMain::fnCreateShoot = [](PlayerMain* pl, int id, engine::Vector3 pos, engine::Vector3 dir, PlayerMain* target,
+                                 engine::Vector3 tpos) -> ShootObj* {
+    ShootMgr* mgr = ShootMgr::Obtain(Battle::Cur());
+    std::shared_ptr<const ShootConf> pro = ShootConfMgr::Instance().GetPro(id);
+    if (!mgr || !pro) return nullptr;
+    ShootCreateParam p;
+    p.mPlayer = pl;
+    p.mPro = pro;
+    p.vInitPos = pos;
+    p.vDir = dir;
+    p.mTarget = target;
+    p.vTargetPos = tpos;
+    if (pl && pl->mBattleSkills) p.mSkill = pl->mBattleSkills->GetLastSkill();
+    return mgr->CreateShoot(p);
+  };
+  PlayerMain::fnCreateForceField = [](PlayerMain* pl, const ForceFieldConf& conf, engine::Vector3 pos, int face) {
+    if (ForceFieldMgr* mgr = ForceFieldMgr::Obtain(Battle::Cur()))
+      mgr->CreateForceField({pl, std::make_shared<ForceFieldConf>(conf), pos, face});
+  };
+  // The fight's projectiles, fields and scene objects.
+  Battle::fnCreateShoot = [](Battle* b, PlayerMain* att, int32_t id, engine::Vector3 pos, engine::Vector3 dir,
+                             PlayerMain* target) -> ShootObj* {
+    ShootMgr* mgr = ShootMgr::Obtain(b);
+    std::shared_ptr<const ShootConf> pro = ShootConfMgr::Instance().GetPro(id);
+    if (!mgr || !pro) return nullptr;
+    ShootCreateParam p;
+    p.mPlayer = att;
+    p.mPro = pro;
+    p.vInitPos = pos;
+    p.vDir = dir;
+    p.mTarget = target;
+    p.vTargetPos = target ? target->GetPos() : engine::Vector3{};
+    if (att && att->mBattleSkills) p.mSkill = att->mBattleSkills->GetLastSkill();
+    return mgr->CreateShoot(p);
+  };
+  Battle::fnUpdateShoot = [](Battle* b, float t) {
+    if (ShootMgr* mgr = ShootMgr::Obtain(b)) mgr->OnUpdate(t);
+  };
+  Battle::fnClearShoots = [](Battle* b) {
+    if (ShootMgr* mgr = ShootMgr::ForBattle(b)) mgr->Clear();
+  };
+  Battle::fnUpdateForceField = [](Battle* b, float t) {
+    if (ForceFieldMgr* mgr = ForceFieldMgr::Obtain(b)) mgr->OnUpdate(t);
+  };
+  Battle::fnSpawnSceneObj = [](Battle* b, const Config::SceneNPC::Item& row) -> int32_t {
+    const Config::RoleNPC::Item* role = NPCRoleConf::Instance().Find(row.npcidx());
+    GameScene* scene = b ? b->GetScene() : nullptr;
+    if (!role || !scene) return 0;
+    return scene->SpawnSceneObj(row, *role) ? row.serial() : 0;
+  };
+  Battle::fnRemoveASceneObj = [](Battle* b, const std::string& tag) {
+    GameScene* scene = b ? b->GetScene() : nullptr;
+    if (!scene) return;
+    for (auto& h : scene->lstSceneObj) {
+      auto* o = dynamic_cast<SceneObj*>(h.Get());
+      if (o && o->gameObject()->activeSelf() && !o->CheckTag(tag)) {
+        o->gameObject()->SetActive(false);
+        return;
+      }
+    }
+  };
+  // Hit resolution reads the projectile and the scene object through these.
+  BattleDamage::fnShoot.owner = [](ShootObj* s) { return s ? s->mPlayer : nullptr; };
+  BattleDamage::fnShoot.skill = [](ShootObj* s) { return s ? s->mSkill.get() : nullptr; };
+  BattleDamage::fnShoot.attackDir = [](ShootObj* s, PlayerMain* pl) { return s->GetAttackDir(pl); };
+  BattleDamage::fnShoot.postProcHitPlayer = [](ShootObj* s, PlayerMain* pl, const PlayerHitResult&) {
+    s->PostProcHitPlayer(pl);
+  };
+  BattleDamage::fnSceneObj.info = [](SceneObj* o, float& hp, bool& canBeHit, float& miss) {
+    const SceneObjConf* c = o ? o->GetConf() : nullptr;
+    if (!c) return false;
+    hp = o->GetHP();
+    canBeHit = c->HitConf.bCanBeHit;
+    miss = c->HitConf.fMissProb;
+    return true;
+  };
+  BattleDamage::fnSceneObj.notifyBeHit = [](SceneObj* o, PlayerMain* att, const BattlePlayerHitSceneObjResult& r) {
+    float dmg = r.fDamage;
+    o->NotifyBeHit(att, dmg);
+  };
+  BattleDamage::fnSceneObj.pos = [](SceneObj* o) { return o->GetPos(); };
+  // A character's attack box touching a scene object's receiving box.
+  PlayerAttackBoxMgr::fnPlayerHitSceneObj = [](PlayerMain* att, CAABBCollider* col, int nHitPro) {
+    SceneObj* o = col && col->gameObject() ? col->gameObject()->GetComponent<SceneObj>() : nullptr;
+    if (!o || !o->CanBeHitBy(att)) return;
+    BattleDamage::PlayerHitSceneObj(att, o, nHitPro, o->trHit ? o->trHit->position() : o->GetPos());
+  };
+}
+
 // Attack boxes and scripted hits reach hit resolution; the fight answers what it decides.
 void WireHits() {
   PlayerAttackBoxMgr::fnPlayerHitPlayer = [](PlayerMain* att, PlayerMain* targ, int nHitPro, SkillItem* sk,
@@ -579,28 +674,6 @@ void WireTriggers() {
   };
 }
 
-// The town's hub: the link's reconnect, the back key, the escort bracket's counter; the
-// scene's clear stops the screen effects and scene models re-check their shaders.
-void WireHub() {
-  UILobby::fnCanReconnect = [] {
-    Client* client = Client::Cur();
-    return client && client->mReconnectMgr && client->mReconnectMgr->CanReconnect();
-  };
-  UILobby::fnReconnect = [] {
-    if (Client* client = Client::Cur(); client && client->mReconnectMgr) client->mReconnectMgr->Reconnect();
-  };
-  LoginMgr::OnKeyBack = [] {
-    if (Client* client = Client::Cur()) client->OnKeyBack();
-  };
-  ScriptInterface::MainRoleScriptInterface::fnUpdateMainRoleCounter = [](int32_t type, int32_t num) {
-    if (PlayerManager* players = PlayerManager::Cur(); players && players->m_MainRole)
-      players->m_MainRole->UpdateCounterValue(type, num, true);
-  };
-  ChatMgr::fnRunLocalScript = [](const std::string& line) { ScriptMgr::Instance().ScriptDoString(line); };
-  GameScene::StopScreenEffects = [] { CEffectManager::StopAll(); };
-  GameSceneModel::ValidateMaterialShader = [](engine::Material* m) { RoleUtils::ValidateMaterialShader(m); };
-}
-
 }  // namespace
 
 void WireProcessServices() {
@@ -639,10 +712,10 @@ void WireProcessServices() {
   WireScene();
   WireTriggers();  // item battle triggers
   WirePreloadAndStory();  // fight preload and cut-scenes
+  WireShoots();  // projectiles, scene objects, force fields
   WireHits();
   WireUstates();
   WireBattle();  // the fight, its camera rig and the characters' view of it
   WireTown();  // town entry: scene events to the mode's runners, the town's return to login
   WireNPCs();  // non-player characters, the scene title and the scene light script call
-  WireHub();   // the town's hub form, chat sending, the scene's effect stop and shader re-check
 }

@@ -67,14 +67,28 @@ ForceFieldMgr::~ForceFieldMgr() {
 ForceFieldMgr* ForceFieldMgr::ForBattle(const Battle* battle) {
   if (!battle) return nullptr;
   for (ForceFieldMgr* m : Registry())
-    if (m->mOwner == battle) return m;
+    if (m->mOwner == battle && !(m->bSceneBound && !m->goSceneMark)) return m;
   return nullptr;
 }
 
 ForceFieldMgr* ForceFieldMgr::Cur() { return ForBattle(Battle::Cur()); }
 
+ForceFieldMgr* ForceFieldMgr::Obtain(Battle* battle) {
+  static std::unique_ptr<ForceFieldMgr> owned;
+  if (!battle) return nullptr;
+  if (ForceFieldMgr* m = ForBattle(battle)) return m;
+  owned = std::make_unique<ForceFieldMgr>(battle);
+  if (engine::Engine* eng = engine::Engine::Current()) {
+    owned->goSceneMark = eng->CreateGameObject("ForceFieldMgrScene");
+    owned->bSceneBound = true;
+  }
+  return owned.get();
+}
+
 ForceField* ForceFieldMgr::CreateForceField(const ForceFieldCreateParam& param) {
   engine::Engine* eng = engine::Engine::Current();
+  // Made before the fight's resources were in place: the template is looked up again.
+  if (!pfForceFieldObj && eng) pfForceFieldObj = eng->resources().LoadTemplate(kForceFieldTemplate);
   if (!pfForceFieldObj || !eng || !param.mConf) return nullptr;
   engine::GameObject* go = eng->Instantiate(pfForceFieldObj);
   if (!go) return nullptr;

@@ -9,6 +9,7 @@
 
 #include "actor/ForceFieldConf.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Physics.h"
@@ -59,6 +60,8 @@ class ForceFieldMgr {
   ForceFieldMgr(const ForceFieldMgr&) = delete;
   ForceFieldMgr& operator=(const ForceFieldMgr&) = delete;
   static ForceFieldMgr* ForBattle(const Battle* battle);
+  // The battle's manager, made on first use and kept until another battle asks for its own.
+  static ForceFieldMgr* Obtain(Battle* battle);
   static ForceFieldMgr* Cur();
 
   ForceField* CreateForceField(const ForceFieldCreateParam& param);
@@ -67,6 +70,9 @@ class ForceFieldMgr {
   void _HandelForceFieldHitPlayer(ForceField* ff, PlayerMain* pl, float time);
 
   Battle* mOwner;
+  // A manager made by Obtain lives with the fight's scene: this marker object goes with it.
+  engine::Handle<engine::GameObject> goSceneMark;
+  bool bSceneBound = false;
   std::vector<engine::Handle<ForceField>> lstFF;
   std::shared_ptr<engine::Template> pfForceFieldObj;
 };

@@ -11,6 +11,7 @@
 #include "actor/PlayerMain.h"
 #include "actor/SceneConfUtils.h"
 #include "battle/Battle.h"
+#include "battle/BattleSyncMgr.h"
 #include "battle/ShootMgr.h"
 #include "core/LogMgr.h"
 #include "core/PubAudioPlayer.h"
@@ -94,16 +95,19 @@ bool SceneObj::_SetStateSynced(int n) {
 }
 
 bool SceneObj::SetState(int n) {
-  if (!Battle::Cur()) return _SetStateSynced(n);
-  if (fnSyncPassive && fnSyncPassive()) return false;
+  Battle* battle = Battle::Cur();
+  if (!battle) return _SetStateSynced(n);
+  const bool passive = fnSyncPassive ? fnSyncPassive() : battle->mSync && battle->mSync->IsSyncPassive();
+  if (passive) return false;
   if (!_SetStateSynced(n)) return false;
-  if (fnPushBS) {
-    BattleSync::SceneObjSt p;
-    p.set_sn(mSceneNPCConf.serial());
-    p.set_hp(engine::Mathf::RoundToInt(mHP));
-    p.set_st(n);
+  BattleSync::SceneObjSt p;
+  p.set_sn(mSceneNPCConf.serial());
+  p.set_hp(engine::Mathf::RoundToInt(mHP));
+  p.set_st(n);
+  if (fnPushBS)
     fnPushBS(BS_SCENEOBJ_ST, p);
-  }
+  else if (battle->mSync)
+    battle->mSync->Push(BS_SCENEOBJ_ST);
   return true;
 }
 

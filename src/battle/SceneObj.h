@@ -57,9 +57,9 @@ class SceneObj : public engine::Component, public engine::ContactReceiver {
   void OnContactTriggerEnter(const engine::Collision& other) override;
   static void RegisterFields(engine::ComponentTypeBuilder<SceneObj>& b);
 
-  // Whether this device follows another's state announcements; unset: no.
+  // Overrides of the current battle's sync manager (whose stand-in keeps event codes only):
+  // whether this device follows another's announcements, and where announcements go.
   static inline std::function<bool()> fnSyncPassive;
-  // The current battle's outgoing events; unset: no announcement.
   static inline std::function<void(int32_t, const google::protobuf::MessageLite&)> fnPushBS;
 
   engine::Transform* trHit = nullptr;

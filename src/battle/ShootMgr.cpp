@@ -1,6 +1,7 @@
 #include "battle/ShootMgr.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "BattleSync/Shoot.pb.h"
 #include "BattleSync/ShootDie.pb.h"
@@ -9,6 +10,7 @@
 #include "actor/PlayerMain.h"
 #include "actor/PlayerManager.h"
 #include "battle/Battle.h"
+#include "battle/BattleSyncMgr.h"
 #include "core/LogMgr.h"
 #include "platform/engine/Engine.h"
 
@@ -17,10 +19,15 @@ constexpr const char* kShootTemplate = "Prefab/Battle/Shoot";
 constexpr int32_t BS_SHOOT = 9;
 constexpr int32_t BS_SHOOT_DIE = 16;
 
-// Live managers by battle: the battle owns its manager, the projectiles find it here.
+// Live managers by battle; the projectiles and the wiring find them here.
 std::vector<ShootMgr*>& Registry() {
   static std::vector<ShootMgr*> r;
   return r;
+}
+// The managers made on a battle's first use.
+std::unique_ptr<ShootMgr>& Owned() {
+  static std::unique_ptr<ShootMgr> m;
+  return m;
 }
 
 PlayerMain* FindCharacter(int64_t id) {
@@ -43,11 +50,42 @@ ShootMgr::~ShootMgr() {
 ShootMgr* ShootMgr::ForBattle(const Battle* battle) {
   if (!battle) return nullptr;
   for (ShootMgr* m : Registry())
-    if (m->mBattle == battle) return m;
+    if (m->mBattle == battle && !(m->bSceneBound && !m->goSceneMark)) return m;
   return nullptr;
 }
 
 ShootMgr* ShootMgr::Cur() { return ForBattle(Battle::Cur()); }
+
+ShootMgr* ShootMgr::Obtain(Battle* battle) {
+  if (!battle) return nullptr;
+  if (ShootMgr* m = ForBattle(battle)) return m;
+  // The previous fight is over: its manager goes with its projectiles.
+  if (Owned()) Owned()->Clear();
+  Owned() = std::make_unique<ShootMgr>(battle);
+  // A later fight may get this fight's address: the scene's end tells them apart.
+  if (engine::Engine* eng = engine::Engine::Current()) {
+    Owned()->goSceneMark = eng->CreateGameObject("ShootMgrScene");
+    Owned()->bSceneBound = true;
+  }
+  return Owned().get();
+}
+
+void ShootMgr::PushBS(int32_t code, const google::protobuf::MessageLite& packet) {
+  if (fnPushBS)
+    fnPushBS(code, packet);
+  else if (mBattle && mBattle->mSync)
+    mBattle->mSync->Push(code);
+}
+
+bool ShootMgr::BattleSyncActive() const {
+  if (fnBattleSyncActive) return fnBattleSyncActive();
+  return mBattle && mBattle->mSync && mBattle->mSync->IsSyncActive();
+}
+
+bool ShootMgr::BattleSyncPassive() const {
+  if (fnBattleSyncPassive) return fnBattleSyncPassive();
+  return mBattle && mBattle->mSync && mBattle->mSync->IsSyncPassive();
+}
 
 std::vector<PlayerMain*> ShootMgr::ModeCharacters() {
   std::vector<PlayerMain*> out;
@@ -71,7 +109,7 @@ ShootObj* ShootMgr::_CreateShootImp(const ShootCreateParam& param) {
     eng->DestroyImmediate(go);
     return nullptr;
   }
-  const int id = param.mPlayer ? param.mPlayer->nShootIDGen++ : nShootIDGen++;
+  const int id = param.mPlayer ? param.mPlayer->nShootIDGen++ : (mBattle ? mBattle->nShootIDGen++ : nShootIDGen++);
   // Listed before Init: a kind without states hides itself at once and leaves at the next step.
   lstShoot.emplace_back(shoot);
   shoot->mMgr = this;
@@ -83,7 +121,7 @@ ShootObj* ShootMgr::CreateShoot(const ShootCreateParam& param) {
   ShootObj* shoot = _CreateShootImp(param);
   if (!shoot || !mBattle) return shoot;
   const bool announce = param.mPlayer ? param.mPlayer->IsSyncActive() : BattleSyncActive();
-  if (announce && fnPushBS) {
+  if (announce) {
     BattleSync::Shoot p;
     p.set_player(param.mPlayer ? param.mPlayer->GetID() : 0);
     p.set_target(shoot->GetTarget() ? shoot->GetTarget()->GetID() : 0);
@@ -100,7 +138,7 @@ ShootObj* ShootMgr::CreateShoot(const ShootCreateParam& param) {
     // The receiver finds the skill by this index among the owner's battle skills.
     p.set_skill(param.mSkill ? param.mSkill->src.idx() : 0);
     p.set_shootid(shoot->nUniqueIDByPlayer);
-    fnPushBS(BS_SHOOT, p);
+    PushBS(BS_SHOOT, p);
   }
   return shoot;
 }
@@ -151,11 +189,11 @@ void ShootMgr::Clear() {
 }
 
 void ShootMgr::NotifyShootDeactivate(ShootObj* shoot) {
-  if (!shoot || !fnPushBS) return;
+  if (!shoot) return;
   BattleSync::ShootDie p;
   p.set_player(shoot->OwnerID());
   p.set_shootid(shoot->nUniqueIDByPlayer);
-  fnPushBS(BS_SHOOT_DIE, p);
+  PushBS(BS_SHOOT_DIE, p);
 }
 
 void ShootMgr::RecvShootDie(const BattleSync::ShootDie& packet) {

@@ -29,6 +29,9 @@ class ShootMgr {
 
   // The manager of that battle, none without one.
   static ShootMgr* ForBattle(const Battle* battle);
+  // The battle's manager, made on first use and kept until another battle asks for its own
+  // (one fight runs at a time); none without a battle.
+  static ShootMgr* Obtain(Battle* battle);
   // The current battle's manager.
   static ShootMgr* Cur();
 
@@ -51,18 +54,22 @@ class ShootMgr {
   ShootObj* RecvShoot(const BattleSync::Shoot& packet);
   ShootObj* GetShootByPlayerAndID(int64_t lPlayerID, int nShootID) const;
 
-  // The battle's outgoing battle events (code, packet); unset: nothing is announced. Set by
-  // the battle to its sync manager's queue.
+  // The battle's outgoing events (code, packet): fnPushBS when set, else the battle's sync
+  // manager (whose stand-in keeps the code only).
+  void PushBS(int32_t code, const google::protobuf::MessageLite& packet);
   std::function<void(int32_t, const google::protobuf::MessageLite&)> fnPushBS;
   // Whether the battle's sync side is active (announces owner-less projectiles) or passive
-  // (a replica of another device); unset: neither.
+  // (a replica of another device): the override when set, else the battle's sync manager.
   std::function<bool()> fnBattleSyncActive, fnBattleSyncPassive;
-  bool BattleSyncActive() const { return fnBattleSyncActive && fnBattleSyncActive(); }
-  bool BattleSyncPassive() const { return fnBattleSyncPassive && fnBattleSyncPassive(); }
+  bool BattleSyncActive() const;
+  bool BattleSyncPassive() const;
 
   Battle* mBattle;
+  // A manager made by Obtain lives with the fight's scene: this marker object goes with it.
+  engine::Handle<engine::GameObject> goSceneMark;
+  bool bSceneBound = false;
   // Creation order; a destroyed object reads as missing until the next step drops it.
   std::vector<engine::Handle<ShootObj>> lstShoot;
-  // Shot ids of owner-less projectiles (the battle's counter, from 0).
+  // Shot ids of owner-less projectiles without a battle (a battle counts its own, from 0).
   int32_t nShootIDGen = 0;
 };

@@ -536,7 +536,7 @@ PlayerMain* ShootObj::GetLastHit() const {
 }
 
 void ShootObj::EmitEffect(const std::string& sEff, engine::Vector3 vPos) {
-  if (Battle* b = Battle::Cur(); b && fnSpawnPubEffect) fnSpawnPubEffect(b, sEff, vPos);
+  if (Battle* b = Battle::Cur(); b && !sEff.empty()) b->SpawnPubEffect_Sync(sEff, vPos);
 }
 
 void ShootObj::_ChangeFlyEffect(const std::string& sName) {

@@ -141,8 +141,6 @@ class ShootObj : public engine::Component, public engine::ContactReceiver {
   // Owner id, 0 without owner.
   int64_t OwnerID() const;
 
-  // The battle's public effect at a point, not announced; unset: no effect.
-  static inline std::function<void(Battle*, const std::string&, engine::Vector3)> fnSpawnPubEffect;
 
   void OnContactCollisionEnter(const engine::Collision& other) override;
   void OnContactTriggerEnter(const engine::Collision& other) override;

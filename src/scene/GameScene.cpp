@@ -193,6 +193,7 @@ void GameScene::DestroySceneModel() {
   mEntrance.Reset();
   arTriggerZones.clear();
   arBlockZones.clear();
+  lstSceneObj.clear();
   mCurBlocker.Reset();
 }
 

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -24,7 +26,12 @@
 #include "battle/SceneObj.h"
 #include "battle/ShootMgr.h"
 #include "combat/PlayerHitProMgr.h"
+#include "data/BundleUtils.h"
 #include "data/ConfigMgr.h"
+#include "data/SceneResMgr.h"
+#include "lobby/LoadLevel.h"
+#include "platform/engine/AssetBundle.h"
+#include "scene/SceneConfMgr.h"
 #include "platform/engine/Template.h"
 #include "scene/CAABBCollider.h"
 #include "scene/CColliderManager.h"
@@ -108,13 +115,44 @@ class ShootLoopbackTest : public ClientTest {
     ClientTest::SetUp();
     PlayerActConfMgr::Instance().m_mapActGroup.clear();
     chartest::ShipModel1011();
+    // The fight's scenes and its model: one section of 100 along x, 40 deep.
+    WriteScene("LoadLevel", 5, R"({"objects": [{"name": "LoadLevel", "components": [{"type": "LoadLevel"}]}]})");
+    WriteScene("PVE", 6, R"({"objects": [{"name": "Scene", "tag": "SceneRoot"},
+      {"name": "Ground", "tag": "Ground", "components": [{"type": "Ground"}]},
+      {"name": "Main Camera", "components": [{"type": "Camera"}, {"type": "MainCamDirector"}]}]})");
+    engine::AssetBundleWriter w;
+    w.Add("Fight", engine::AssetKind::Template, R"({"name": "Fight", "components": [{"type": "SceneStaticConf"}],
+      "children": [{"name": "logic", "components": [{"type": "SceneSections",
+          "fields": {"m_sections": [{"m_left": -50, "m_right": 50}], "m_fSizeZ": 40}}],
+        "children": [{"name": "Entrance", "transform": {"position": [0, 0, 0]}, "components": [{"type": "SceneZone"}]}]}]})");
+    const auto dir = h.DataDir() / "Resources" / "Bundles" / "android";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "map_fight.bytes", std::ios::binary) << w.Finish();
+    engine::AssetBundleWriter base;
+    base.Add("MapPackageDesc", engine::AssetKind::Text, "##time=2026-12-01\nMap/Fight\tmap_fight\tFight\n");
+    SceneResMgr::Instance().LoadBaseBundle(engine::AssetBundle::LoadFromMemory(base.Finish(), nullptr));
+    auto table = std::make_shared<Config::SceneBase>(*SceneConfMgr::Instance().mSceneBaseConf);
+    for (auto& row : *table->mutable_item())
+      if (row.idx() == 122) row.set_model("Map/Fight");
+    SceneConfMgr::Instance().mSceneBaseConf = table;
+  }
+  void WriteScene(const std::string& name, int idx, const std::string& text) {
+    std::filesystem::create_directories(h.DataDir() / "scenes");
+    std::ofstream(h.DataDir() / "scenes" / (name + ".json"), std::ios::binary) << text;
+    eng->scenes().RegisterScene(name, idx, "scenes/" + name + ".json");
   }
   void TearDown() override {
+    SceneResMgr::Instance().mapRes.clear();
+    SceneResMgr::Instance().arMapBase.reset();
+    SceneResMgr::Instance().mapCachedModel.clear();
+    LoadLevel::sLevelName.clear();
     SceneObj::fnPushBS = nullptr;
     SceneObj::fnSyncPassive = nullptr;
-    if (ShootMgr* m = ShootMgr::Cur()) m->Clear();
-    mOwnMgr.reset();
-    mOwnFF.reset();
+    if (ShootMgr* m = ShootMgr::Cur()) {
+      m->Clear();
+      m->fnPushBS = nullptr;
+      m->fnBattleSyncActive = nullptr;
+    }
     PlayerActConfMgr::Instance().m_mapActGroup.clear();
     ClientTest::TearDown();
   }
@@ -122,6 +160,10 @@ class ShootLoopbackTest : public ClientTest {
   // The hero in a PVE fight, standing, with a receiving box on the "Player" layer.
   void EnterFight() {
     LoginOnly();
+    // The act bundle, as the login view loads it.
+    auto acts = BundleUtils::BundleFromFile("cona.bytes", true);
+    ASSERT_TRUE(acts);
+    ConfAMgr::Instance().LoadAssetList(acts.get());
     Msg::GetConfig::Res delivery;
     *delivery.add_data() = Record(410, chartest::ClassTable(3), 0);
     Send("Msg.GetConfig.Res", delivery);
@@ -135,7 +177,10 @@ class ShootLoopbackTest : public ClientTest {
     eng->DontDestroyOnLoad(root);
     ChangeScene(122, 122);
     ASSERT_EQ(ModeName(), "Battle_PVE");
-    ASSERT_TRUE(PumpUntil([&] { return Comp() && Comp()->bStarted; }));
+    ASSERT_TRUE(PumpUntil([&] {
+      Battle* b = Battle::Cur();
+      return b && b->GetScene()->buildComplete && b->mState == Battle::State::run && Comp() && Comp()->bStarted;
+    }));
     Comp()->mStateMgr->SetStateByType(ePlayerState::stand);
     Comp()->gameObject()->SetLayer(eng->physics().NameToLayer("Player"));
     auto* pas = Comp()->gameObject()->AddComponent<CPassiver>();
@@ -147,9 +192,8 @@ class ShootLoopbackTest : public ClientTest {
     Template("Prefab/Battle/ForceField", R"({"name": "FF", "components": [{"type": "ForceField"}]})");
     ConfigMgr::Instance().SetConfigText("ShootConf", kShootConf);
     ShootConfMgr::Instance().Reload();
-    // The fight owns its managers once it makes them; until then the test gives it a pair.
-    if (!ShootMgr::Cur()) mOwnMgr = std::make_unique<ShootMgr>(Battle::Cur());
-    if (!ForceFieldMgr::Cur()) mOwnFF = std::make_unique<ForceFieldMgr>(Battle::Cur());
+    ASSERT_NE(ShootMgr::Obtain(Battle::Cur()), nullptr);
+    ASSERT_NE(ForceFieldMgr::Obtain(Battle::Cur()), nullptr);
     Mgr().fnPushBS = [this](int32_t code, const google::protobuf::MessageLite& m) {
       sent.emplace_back(code, m.SerializeAsString());
     };
@@ -178,11 +222,8 @@ class ShootLoopbackTest : public ClientTest {
     p.vTargetPos = target ? target->GetPos() : Vector3{};
     return Mgr().CreateShoot(p);
   }
-  // One logic step of the fight's projectiles and its box pass.
-  void LogicStep(ShootMgr* m = nullptr) {
-    (m ? *m : Mgr()).OnUpdate(kStep);
-    CColliderManager::Instance().Update();
-  }
+  // One frame of the running fight: its logic step moves the projectiles, then tests boxes.
+  void LogicStep() { Frames(1, kStep); }
   static bool Ended(ShootObj* s) { return !s || s->m_bWaitDestroy || !s->gameObject()->activeSelf(); }
   int Count(int32_t code) const {
     int n = 0;
@@ -191,8 +232,6 @@ class ShootLoopbackTest : public ClientTest {
   }
 
   std::vector<std::pair<int32_t, std::string>> sent;
-  std::unique_ptr<ShootMgr> mOwnMgr;
-  std::unique_ptr<ForceFieldMgr> mOwnFF;
 };
 
 // Each motion at 0.02 s steps against the curve it is written from; the step that reaches
@@ -279,12 +318,9 @@ TEST_F(ShootLoopbackTest, BoxesHitOncePerStateAndTheSecondHitRunsItsTrigger) {
   EnterFight();
   ConfigMgr::Instance().SetConfigText("HitPro", R"(<HitProList><HitPro id="3"/><HitPro id="0"/></HitProList>)");
   PlayerHitProMgr::Instance().Reload();
-  // The fight's state comes with the battle mode: here it runs.
-  auto state = PlayerMain::fnBattleState;
-  PlayerMain::fnBattleState = [] { return 1; };
+  ASSERT_EQ(Battle::Cur()->mState, Battle::State::run);
   const Vector3 at = Comp()->GetPos() + Vector3(0, 1, 0);
   ShootObj* s = Fire(7, at, {1, 0, 0});
-  Frames(1);  // the engine starts the object: its box holder is known from now on
   LogicStep();  // frames 0 → 1 jump over the window 0.3-0.6
   ASSERT_NE(s->mLastHitBoxConf, nullptr);
   EXPECT_EQ(s->mLastHitBoxConf->m_Box.m_nHitProID, 3);
@@ -301,14 +337,12 @@ TEST_F(ShootLoopbackTest, BoxesHitOncePerStateAndTheSecondHitRunsItsTrigger) {
   EXPECT_EQ(die.shootid(), 0) << "the fight's first owner-less shot";
 
   ShootObj* l = Fire(8, at, {1, 0, 0});
-  Frames(1);
   for (int i = 0; i < 5; ++i) LogicStep();
   EXPECT_EQ(l->mHitHist->GetHitCount(), 1) << "a box open for five steps hits once";
   LogicStep();  // frame 6: a new state, its history empty
   EXPECT_EQ(l->mHitHist->GetHitCount(), 0);
   LogicStep();
   EXPECT_EQ(l->mHitHist->GetHitCount(), 1) << "the new state's box hits again";
-  PlayerMain::fnBattleState = state;
 }
 
 TEST_F(ShootLoopbackTest, EndingTwiceAnnouncesOnceAndAReceivedEndIsNotAnnouncedBack) {
@@ -382,8 +416,7 @@ TEST_F(ShootLoopbackTest, AWallEndsAFlightWhileCharactersDoNot) {
   ShootObj* s = Fire(10, {50, 0, 0}, {0, 0, 1});
   bool passedBody = false;
   for (int i = 0; i < 20 && !Ended(s); ++i) {
-    LogicStep();
-    Frames(1);  // the engine's contact pass
+    LogicStep();  // the engine's contact pass runs at the start of each frame
     passedBody = passedBody || s->GetPos().z > 1.2f;
   }
   EXPECT_TRUE(passedBody);
@@ -419,25 +452,25 @@ TEST_F(ShootLoopbackTest, ForceFieldsPushBySideAndFacingAndLeaveOneAStep) {
   const Vector3 p = hero->GetPos();
   ForceField* f = FF().CreateForceField({nullptr, attract, p, 2});
   ASSERT_NE(f, nullptr);
-  FF().OnUpdate(kStep);
+  LogicStep();
   ExpectNear(hero->GetPos(), p + Vector3(4 * kStep, 0, 2 * kStep), 1e-4f);
   hero->SetPos(f->GetAttrCenter().x, p.y, p.z);
-  FF().OnUpdate(kStep);
+  LogicStep();
   EXPECT_NEAR(hero->GetPos().x, f->GetAttrCenter().x - 4 * kStep, 1e-4f) << "at the point's x: pushed back";
   f->gameObject()->SetActive(false);
-  FF().OnUpdate(kStep);
+  LogicStep();
   EXPECT_TRUE(FF().lstFF.empty());
 
   hero->mResistance.bNoForceField = true;
   const Vector3 q = hero->GetPos();
   FF().CreateForceField({nullptr, attract, q, 2});
-  FF().OnUpdate(kStep);
+  LogicStep();
   EXPECT_EQ(hero->GetPos(), q) << "no force field";
   hero->mResistance.bNoForceField = false;
   Mgr().Clear();
   for (auto& h : FF().lstFF)
     if (h) h->gameObject()->SetActive(false);
-  FF().OnUpdate(kStep);
+  LogicStep();
 
   // A projectile flying left leaves a field that pushes toward -x, whoever owns it.
   const Vector3 r = hero->GetPos();
@@ -446,21 +479,22 @@ TEST_F(ShootLoopbackTest, ForceFieldsPushBySideAndFacingAndLeaveOneAStep) {
   ASSERT_EQ(FF().lstFF.size(), 1u);
   EXPECT_EQ(FF().lstFF[0]->GetFaceDir(), 1);
   const Vector3 r1 = hero->GetPos();
-  FF().OnUpdate(kStep);
+  LogicStep();
   EXPECT_NEAR(hero->GetPos().x, r1.x - 2 * kStep, 1e-4f);
   FF().lstFF[0]->gameObject()->SetActive(false);
-  FF().OnUpdate(kStep);
+  LogicStep();
 
   auto once = std::make_shared<ForceFieldConf>(*attract);
   once->duration = 0;
   once->eTarget = eForceFieldTargetType::enemy;  // without caster: everybody
   for (int i = 0; i < 3; ++i) FF().CreateForceField({nullptr, once, hero->GetPos(), 2});
   const Vector3 s0 = hero->GetPos();
-  FF().OnUpdate(kStep);
+  LogicStep();
   EXPECT_NEAR(hero->GetPos().x, s0.x + 3 * 4 * kStep, 1e-4f) << "each pushes in the step it expires";
-  for (size_t left : {2u, 1u, 0u}) {
+  EXPECT_EQ(FF().lstFF.size(), 2u) << "one expired field leaves per step";
+  for (size_t left : {1u, 0u}) {
     const Vector3 still = hero->GetPos();
-    FF().OnUpdate(kStep);
+    LogicStep();
     EXPECT_EQ(FF().lstFF.size(), left);
     EXPECT_EQ(hero->GetPos(), still);
   }
@@ -550,7 +584,7 @@ TEST_F(SceneObjLoopbackTest, OneDamageHitsNoChangeRangesZeroMaxHPAndPassiveDevic
   o->mAttr = row;
   o->mHP = 3;
   float dmg = 500;
-  Hit(o, dmg);
+  o->NotifyBeHit(nullptr, dmg);
   EXPECT_FLOAT_EQ(dmg, 1) << "the shown number agrees";
   EXPECT_EQ(State(o), 0);
   Hit(o, dmg = 500);
@@ -585,14 +619,18 @@ TEST_F(SceneObjLoopbackTest, TheMainRoleWalkingInIsOneSceneInputPerContact) {
   auto approaches = [&] {
     return std::count_if(q.begin(), q.end(), [](const Msg::SetEvent::Req& r) { return r.evt() == 24; });
   };
+  // The input follows the contact by 0.01 s and waits in the queue for the scene's next step.
   for (int round = 1; round <= 2; ++round) {
     Comp()->SetPos(o->GetPos().x, o->GetPos().y, o->GetPos().z);
-    Frames(3);
-    EXPECT_EQ(approaches(), round);
+    Frames(1);  // the contact
+    EXPECT_EQ(approaches(), 0);
+    Frames(1);  // 0.02 s later
+    EXPECT_EQ(approaches(), 1) << round;
+    EXPECT_EQ(q.back().arg_a(), 5);
     Comp()->SetPos(o->GetPos().x + 20, o->GetPos().y, o->GetPos().z);
-    Frames(2);
+    Frames(3);
+    EXPECT_EQ(approaches(), 0) << "taken by the scene";
   }
-  EXPECT_EQ(q.back().arg_a(), 5);
 }
 
 TEST_F(SceneObjLoopbackTest, AModelNameLeavingItsFolderSpawnsNothing) {

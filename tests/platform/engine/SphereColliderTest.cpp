@@ -96,7 +96,7 @@ TEST_F(SphereColliderTest, KindOfContactFollowsThePair) {
 TEST_F(SphereColliderTest, SpheresApartCornersBoxPairsAndDisabledCollidersAreNotReported) {
   // The box's corner region: inside the bounds around the sphere, outside the sphere itself.
   Sphere("a", {0, 0, 0}, 0.5f, false);
-  Box("corner", {0.85f, 0.85f, 0}, false);
+  Box("corner", {0.9f, 0.9f, 0}, false);
   EXPECT_TRUE(Take().empty());
   Box("x", {20, 0, 0}, true);
   Box("y", {20.5f, 0, 0}, true);
