@@ -11,6 +11,13 @@
 #include "app/GameSystem.h"
 #include "app/ReconnectMgr.h"
 #include "battle/Battle.h"
+// The town's hub and its neighbours.
+#include "actor/RoleUtils.h"
+#include "features/social/ChatMgr.h"
+#include "fx/CEffectManager.h"
+#include "lobby/UILobby.h"
+#include "scene/GameSceneModel.h"
+#include "script/MainRoleScriptInterface.h"
 #include "combat/PlayerTriggerMgr.h"  // item battle triggers
 // fight preload and cut-scenes
 #include "actor/NPC.h"
@@ -674,6 +681,28 @@ void WireTriggers() {
   };
 }
 
+// The town's hub: the link's reconnect, the back key, the escort bracket's counter; the
+// scene's clear stops the screen effects and scene models re-check their shaders.
+void WireHub() {
+  UILobby::fnCanReconnect = [] {
+    Client* client = Client::Cur();
+    return client && client->mReconnectMgr && client->mReconnectMgr->CanReconnect();
+  };
+  UILobby::fnReconnect = [] {
+    if (Client* client = Client::Cur(); client && client->mReconnectMgr) client->mReconnectMgr->Reconnect();
+  };
+  LoginMgr::OnKeyBack = [] {
+    if (Client* client = Client::Cur()) client->OnKeyBack();
+  };
+  ScriptInterface::MainRoleScriptInterface::fnUpdateMainRoleCounter = [](int32_t type, int32_t num) {
+    if (PlayerManager* players = PlayerManager::Cur(); players && players->m_MainRole)
+      players->m_MainRole->UpdateCounterValue(type, num, true);
+  };
+  ChatMgr::fnRunLocalScript = [](const std::string& line) { ScriptMgr::Instance().ScriptDoString(line); };
+  GameScene::StopScreenEffects = [] { CEffectManager::StopAll(); };
+  GameSceneModel::ValidateMaterialShader = [](engine::Material* m) { RoleUtils::ValidateMaterialShader(m); };
+}
+
 }  // namespace
 
 void WireProcessServices() {
@@ -718,4 +747,5 @@ void WireProcessServices() {
   WireBattle();  // the fight, its camera rig and the characters' view of it
   WireTown();  // town entry: scene events to the mode's runners, the town's return to login
   WireNPCs();  // non-player characters, the scene title and the scene light script call
+  WireHub();   // the town's hub form, chat sending, the scene's effect stop and shader re-check
 }
