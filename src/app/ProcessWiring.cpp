@@ -674,6 +674,9 @@ void WireTriggers() {
   PlayerStateMgr::fnCheckTriggerChangeAct = [](PlayerMain* p, int nParam, int& nParamOut) {
     return p->mTriggerMgr && p->mTriggerMgr->CheckTriggerChangeAct(nParam, nParamOut);
   };
+  Battle::fnNotifyKill = [](PlayerMain* killer) {
+    if (killer->mTriggerMgr) killer->mTriggerMgr->NotifyEvent(PlayerTriggerMgr::TRIGGER_KILL, 0);
+  };
   PlayerTriggerMgr::fnIsDuelBattle = [] { return dynamic_cast<Battle_Duel*>(Battle::Cur()) != nullptr; };
   PlayerTriggerMgr::fnIsLobbyCurrent = [] {
     GameMode* mode = GameMode::Cur();

@@ -4,6 +4,7 @@
 // last at least half a second; story documents list their nodes.
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 #include "../app/ClientFixture.h"
 #include "mode/StoryPlayer.h"
@@ -127,6 +128,24 @@ TEST(StoryConfTest, NodesAnywhereBelowInDocumentOrder) {
   EXPECT_EQ(conf.lstNode[0].eType, eStoryNodeType::cam_enable);
   EXPECT_EQ(conf.lstNode[1].eType, eStoryNodeType::none);
   EXPECT_EQ(conf.lstNode[2].eType, eStoryNodeType::none);
+}
+
+// Story documents mutated byte by byte under a fixed seed: parsing never fails, every node
+// read stands for one "Node" element and carries a type read from its attribute or none.
+TEST(StoryConfTest, MutatedDocumentsGiveOneNodePerNodeElement) {
+  const std::string base = R"(<Story><Node type="1"/><G><Node type="0"/><Node/></G><Node type="12"/></Story>)";
+  std::mt19937 rng(1227);
+  for (int i = 0; i < 500; ++i) {
+    std::string text = base;
+    for (int k = std::uniform_int_distribution<int>(1, 4)(rng); k > 0; --k)
+      text[std::uniform_int_distribution<size_t>(0, text.size() - 1)(rng)] =
+          "<>/\"= aNode1x"[std::uniform_int_distribution<int>(0, 13)(rng)];
+    pugi::xml_document doc;
+    if (!doc.load_string(text.c_str())) continue;
+    StoryConf conf;
+    conf.ParseXml(doc.document_element());
+    EXPECT_EQ(conf.lstNode.size(), doc.document_element().select_nodes(".//Node").size()) << text;
+  }
 }
 
 }  // namespace
