@@ -191,7 +191,7 @@ void NPC::InitBornUstate() {
       int32_t id = 0;
       if (!GameUtils::TryParseInt(entry.substr(0, comma), id)) id = 0;
       const float strength = GameUtils::String2Float(entry.substr(comma + 1));
-      if (fnAddUstate) fnAddUstate(comp, id, 99999.0f, strength, 1);
+      if (PlayerMain::fnAddUstate) PlayerMain::fnAddUstate(comp->mUstateMgr, id, 99999.0f, strength, 1, comp, 0);
     }
     if (semi == std::string_view::npos) break;
     start = semi + 1;
@@ -275,9 +275,9 @@ void NPCHidden::Build() {
   engine::Engine* eng = Eng();
   if (!eng) return;
   if (engine::GameObject* old = mPlayerGO.Get()) eng->DestroyImmediate(old);
-  // Hidden from the scene and never saved: the engine's hidden objects come with the town
-  // step's platform part; until then the object is a plain one that nothing draws.
+  // Hidden from the scene and never saved: no find reaches it; its creator destroys it.
   engine::GameObject* go = eng->CreateGameObject(mRoleInfo.name() + ":" + std::to_string(i64ID()));
+  go->hideFlags = engine::HideFlags::HideAndDontSave;
   mPlayerGO = go;
   auto* comp = go->AddComponent<NPCMainHidden>();
   comp->SetEngineStepped(false);

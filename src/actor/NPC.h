@@ -44,9 +44,6 @@ class NPC : public Player {
   // Reaching the layers above; assigned by the process wiring. Unassigned: nothing happens.
   // The born effect of a name on the character object; false: no such configuration.
   static inline std::function<bool(engine::GameObject* go, const std::string& sBornEff)> fnInitBornEffect;
-  // Starts a unit state (id, duration, strength, overlap) cast by the character itself.
-  static inline std::function<void(PlayerMain* comp, int32_t nUstateID, float fDuration, float fStrength, int32_t nOverlap)>
-      fnAddUstate;
   // Re-folds the unit states' attributes after a level change.
   static inline std::function<void(PlayerMain* comp)> fnRefreshUstateAttrForce;
 

@@ -37,7 +37,8 @@ PlayerModelInfo* PlayerModel::Info() const {
 bool PlayerModel::BuildPlayerModel(const std::string& sGroup, const std::string& sModelName, bool bIsNPC,
                                    Player* /*player*/) {
   PlayerResMgr* res = PlayerResMgr::Cur();
-  if (!res || !plOwner) return false;
+  // An empty name (a refused NPC model text) names no bundle.
+  if (!res || !plOwner || sModelName.empty()) return false;
   auto req = bIsNPC ? res->LoadRes(PlayerResMgr::eLoadType::npc_model, sGroup, sModelName)
                     : res->LoadRes(PlayerResMgr::eLoadType::hero_model, sModelName, sModelName);
   if (!req || !req->oResult) return false;

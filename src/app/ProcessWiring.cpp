@@ -1,5 +1,13 @@
 #include "app/ProcessWiring.h"
 
+// The town's hub and its neighbours.
+#include "actor/RoleUtils.h"
+#include "features/social/ChatMgr.h"
+#include "fx/CEffectManager.h"
+#include "lobby/UILobby.h"
+#include "scene/GameSceneModel.h"
+#include "script/MainRoleScriptInterface.h"
+
 #include "actor/ActorLuaBinding.h"
 #include "actor/MainRoleNotifier.h"
 #include "actor/Player.h"
@@ -11,13 +19,13 @@
 #include "app/GameSystem.h"
 #include "app/ReconnectMgr.h"
 #include "battle/Battle.h"
-// The town's hub and its neighbours.
-#include "actor/RoleUtils.h"
-#include "features/social/ChatMgr.h"
-#include "fx/CEffectManager.h"
-#include "lobby/UILobby.h"
-#include "scene/GameSceneModel.h"
-#include "script/MainRoleScriptInterface.h"
+#include "battle/BattleLuaBinding.h"
+// projectiles, scene objects and force fields
+#include "actor/PlayerBattleSkillMgr.h"
+#include "battle/ForceField.h"
+#include "battle/SceneObj.h"
+#include "battle/ShootLuaBinding.h"
+#include "battle/ShootMgr.h"
 #include "combat/PlayerTriggerMgr.h"  // item battle triggers
 // fight preload and cut-scenes
 #include "actor/NPC.h"
@@ -26,12 +34,6 @@
 #include "battle/BattleScenePreload.h"
 #include "lobby/LoadLevel_PreloadResource.h"
 #include "mode/StoryPlayer.h"
-// projectiles, scene objects and force fields
-#include "actor/PlayerBattleSkillMgr.h"
-#include "battle/ForceField.h"
-#include "battle/SceneObj.h"
-#include "battle/ShootLuaBinding.h"
-#include "battle/ShootMgr.h"
 #include "combat/UstateLuaBinding.h"
 #include "combat/UstateMgr.h"
 #include "actor/PlayerAttr.h"
@@ -103,6 +105,7 @@
 // Non-player characters, the scene title and the scene's script interface.
 #include "actor/NPC.h"
 #include "actor/NPCMain.h"
+#include "actor/PlayerMaterialControl.h"
 #include "actor/PlayerModel.h"
 #include "mode/SceneScriptInterface.h"
 #include "mode/UISceneTitle.h"
@@ -482,15 +485,14 @@ void WireUstates() {
   };
   PlayerStateMgr::fnIsStunned = [](PlayerMain* p) { return p && p->mUstateMgr && p->mUstateMgr->mUstateAttr.bStun; };
   PlayerStateMgr::fnIsGrabbed = [](PlayerMain* p) { return p && p->mUstateMgr && p->mUstateMgr->mUstateAttr.bGrab; };
-  // The fight's roster: the characters of the player manager until the fight keeps its own.
+  // Auras go out through the fight, which hands their ustate to the characters it picks.
   Ustate::fnEmitAurora = [](PlayerMain* emitter, UstateAuroraTarget eTarg, int32_t id, float dur, float str, float radius) {
-    PlayerManager* players = PlayerManager::Cur();
-    if (!Battle::Cur() || !players) return;
-    std::vector<PlayerMain*> all;
-    for (int i = 0; i < players->GetPlayerCount(); ++i)
-      if (Player* pl = players->GetPlayerByIndex(i))
-        if (PlayerMain* c = pl->PlayerComponent()) all.push_back(c);
-    UstateMgr::EmitAurora(emitter, all, eTarg, id, dur, str, radius);
+    Battle* b = Battle::Cur();
+    if (b && emitter && emitter->mOwner)
+      b->EmitAurora(emitter->mOwner, static_cast<Battle::UstateAuroraTarget>(eTarg), id, dur, str, radius);
+  };
+  Battle::fnAddUstate = [](PlayerMain* p, int32_t id, float dur, float str, int32_t overlap, PlayerMain* caster) {
+    if (p && p->mUstateMgr) p->mUstateMgr->AddUstate(UstateStartParam{id, dur, str, overlap, caster, 0});
   };
 }
 
@@ -504,6 +506,7 @@ void WireBattle() {
     if (PlatformInterface::bLoggedIn) PlatformInterface::DoLogout();
   };
   Player::fnNewStatistics = [](Player*) { return std::make_shared<BattleStatisticForPlayer>(); };
+  BattleLuaBinding::Publish();
   PlayerMain::fnBattlePlayerDead = [](Player* pl) {
     if (Battle* b = Battle::Cur()) b->PostProcPlayerDead(pl);
   };
@@ -541,8 +544,8 @@ void WireBattle() {
   };
 }
 
-// Town entry: every processed scene event reaches the current mode's runners; a town without
-// its hub form returns to login on a dropped link.
+// Town entry: every processed scene event reaches the current mode's runners; the shown
+// players are capped by the current scene.
 void WireTown() {
   SceneEventProc::OnSceneEventTriggered = [](int32_t ev, int32_t param) {
     if (GameMode* mode = GameMode::Cur()) mode->OnSceneEventTriggered(ev, param);
@@ -550,9 +553,6 @@ void WireTown() {
   PlayerManager::fnMaxNonNPCPlayerNum = [] {
     GameMode* mode = GameMode::Cur();
     return mode && mode->GetScene() ? mode->GetScene()->MaxNonNPCPlayerNum() : 9999;
-  };
-  Lobby::DisconnectAndReturnToLogin = [] {
-    if (Client* client = Client::Cur()) client->DisconnectAndReturnToLogin();
   };
 }
 
@@ -574,6 +574,51 @@ void WireNPCs() {
     return UISceneTitle::eModeKind::other;
   };
   ScriptInterface::SceneScriptInterface::Describe();
+  // What the NPCs and the material states read and clear of the unit states.
+  PlayerMaterialControl::fnUstateModelEffect = [](PlayerMain* p) {
+    return p && p->mUstateMgr ? p->mUstateMgr->GetCurModelEffect() : std::string();
+  };
+  NPC::fnRefreshUstateAttrForce = [](PlayerMain* p) {
+    if (p && p->mUstateMgr) p->mUstateMgr->RefreshUstateAttrForce();
+  };
+  NPCMain::fnRemoveAllUstates = [](PlayerMain* p) {
+    if (p && p->mUstateMgr) p->mUstateMgr->RemoveAll();
+  };
+  NPCMain::fnUstateDieEffect = [](PlayerMain* p) {
+    if (p && p->mUstateMgr)
+      for (const auto& u : p->mUstateMgr->lstUstate)
+        if (u->mConfig && !u->mConfig->sDieEffect.empty()) return u->mConfig->sDieEffect;
+    return std::string();
+  };
+}
+
+// Unit states: every character gets its manager among its parts; the character, its attribute
+// rebuild, its state machine and the fight reach the managers through these hooks.
+void WireUstates() {
+  UstateLuaBinding::Publish(ScriptMgr::Instance().env());
+  PlayerAttr::UstateAttrOf = [](const PlayerMain& p) -> const PlayerUstateAttr* {
+    return p.mUstateMgr ? &p.mUstateMgr->mUstateAttr : nullptr;
+  };
+  PlayerMain::fnCreateUstateMgr = [](PlayerMain* p) { UstateMgr::CreateFor(p); };
+  PlayerMain::fnUpdateUstates = [](UstateMgr* m, float t) { m->Update(t); };
+  PlayerMain::fnUstateBeHit = [](UstateMgr* m, PlayerMain* att, const PlayerHitResult& hit) { m->NotifyBehit(att, hit); };
+  PlayerMain::fnUstateStateChanged = [](UstateMgr* m, int o, int n) { m->NotifyPlayerStateChanged(o, n); };
+  PlayerMain::fnAddUstate = [](UstateMgr* m, int32_t id, float dur, float str, int32_t overlap, PlayerMain* caster,
+                               int32_t skidx) {
+    m->AddUstate(UstateStartParam{id, dur, str, overlap, caster, skidx});
+  };
+  PlayerStateMgr::fnIsStunned = [](PlayerMain* p) { return p && p->mUstateMgr && p->mUstateMgr->mUstateAttr.bStun; };
+  PlayerStateMgr::fnIsGrabbed = [](PlayerMain* p) { return p && p->mUstateMgr && p->mUstateMgr->mUstateAttr.bGrab; };
+  // The fight's roster: the characters of the player manager until the fight keeps its own.
+  Ustate::fnEmitAurora = [](PlayerMain* emitter, UstateAuroraTarget eTarg, int32_t id, float dur, float str, float radius) {
+    PlayerManager* players = PlayerManager::Cur();
+    if (!Battle::Cur() || !players) return;
+    std::vector<PlayerMain*> all;
+    for (int i = 0; i < players->GetPlayerCount(); ++i)
+      if (Player* pl = players->GetPlayerByIndex(i))
+        if (PlayerMain* c = pl->PlayerComponent()) all.push_back(c);
+    UstateMgr::EmitAurora(emitter, all, eTarg, id, dur, str, radius);
+  };
 }
 
 // The fight's preload lists and the story player's reach into fights, towns and rosters.
@@ -694,9 +739,6 @@ void WireTriggers() {
   PlayerStateMgr::fnCheckTriggerChangeAct = [](PlayerMain* p, int nParam, int& nParamOut) {
     return p->mTriggerMgr && p->mTriggerMgr->CheckTriggerChangeAct(nParam, nParamOut);
   };
-  Battle::fnNotifyKill = [](PlayerMain* killer) {
-    if (killer->mTriggerMgr) killer->mTriggerMgr->NotifyEvent(PlayerTriggerMgr::TRIGGER_KILL, 0);
-  };
   PlayerTriggerMgr::fnIsDuelBattle = [] { return dynamic_cast<Battle_Duel*>(Battle::Cur()) != nullptr; };
   PlayerTriggerMgr::fnIsLobbyCurrent = [] {
     GameMode* mode = GameMode::Cur();
@@ -766,9 +808,9 @@ void WireProcessServices() {
   WirePreloadAndStory();  // fight preload and cut-scenes
   WireShoots();  // projectiles, scene objects, force fields
   WireHits();
-  WireUstates();
   WireBattle();  // the fight, its camera rig and the characters' view of it
-  WireTown();  // town entry: scene events to the mode's runners, the town's return to login
+  WireTown();  // town entry: scene events to the mode's runners, the scene's player cap
   WireNPCs();  // non-player characters, the scene title and the scene light script call
+  WireUstates();
   WireHub();   // the town's hub form, chat sending, the scene's effect stop and shader re-check
 }

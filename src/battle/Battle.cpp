@@ -16,6 +16,7 @@
 #include "actor/PlayerTargetMgr.h"
 #include "battle/BattleScene.h"
 #include "battle/BattleSyncMgr.h"
+#include "combat/PlayerTriggerMgr.h"
 #include "battle/UIBattle.h"
 #include "core/ClientSettings.h"
 #include "core/LogMgr.h"
@@ -53,7 +54,6 @@ float HP(PlayerMain* c) { return c && !c->IsHPZero() ? 1.0f : 0.0f; }
 }  // namespace
 
 Battle::Battle(const Config::SceneBase::Item* row, const Msg::ChangeScene::Res* reply) : GameMode(row, reply) {
-  if (row) mNPCSpawner = std::make_unique<NPCSpawner>(1, this);
   _Init();
   if (row) mSceneAttr.reset();
   if (row)
@@ -342,7 +342,7 @@ void Battle::OnLateUpdate() {
   mSync->EndFrame();
   _Trace("Late.Spawners");
   if (mNPCSpawner) mNPCSpawner->OnLateUpdate();
-  GameMode::OnLateUpdate();
+  if (PlayerManager* players = Players()) players->LateUpdate();
   _Trace("Late.Scene");
   if (BattleScene* bs = _BattleScene()) bs->DoLateUpdate();
   _Trace("Late.InfoBoards");
@@ -593,10 +593,7 @@ int32_t Battle::SpawnNPCSummon(int32_t npcidx, int32_t group, int32_t level, eng
 
 PlayerMain* Battle::SpawnNPCAndSend(const Config::SceneNPC::Item& row) {
   if (mSync->IsSyncPassive() || !mNPCSpawner) return nullptr;
-  // One NPC per serial.
-  for (Player* p : _NPCs())
-    if (p->PlayerComponent() && _Serial(p->PlayerComponent()) == row.serial()) return nullptr;
-  NPC* npc = mNPCSpawner->SpawnByCmd({row.cellx(), 0, row.cellz()}, row);
+  NPC* npc = SpawnSceneNPC_Imp(&row);
   if (!npc) return nullptr;
   if (mSync->IsSyncActive()) mSync->Push(12);  // BS_SPAWN_NPC
   npc->InitBornUstate();
@@ -628,7 +625,7 @@ int32_t Battle::SpawnAndSendSync(const Config::SceneNPC::Item& row) {
 
 PlayerMain* Battle::SpawnNPCPAndSend(const Config::SceneNPC::Item& row) {
   if (mSync->IsSyncPassive() || !mNPCSpawner) return nullptr;
-  NPC* p = mNPCSpawner->SpawnNPCP(row, {row.cellx(), 0, row.cellz()});
+  NPC* p = SpawnNPCP_Imp(row);
   if (!p) return nullptr;
   if (mSync->IsSyncActive()) mSync->Push(14);  // BS_SPAWN_NPCP
   return p->PlayerComponent();
@@ -728,7 +725,7 @@ void Battle::PostProcPlayerDead(Player* pl) {
     InvokeSceneEvent(EVENT_NPC_DIE, _Serial(comp));
     InvokeSceneEvent(EVENT_NPC_DIE_COUNT, mStatistics->m_nSelfTeamKillCount);
   }
-  if (kc && fnNotifyKill) fnNotifyKill(kc);
+  if (kc && kc->mTriggerMgr) kc->mTriggerMgr->NotifyEvent(PlayerTriggerMgr::TRIGGER_KILL, 0);
 }
 
 bool Battle::_CheckHasNPCWillBorn(int32_t group) const {

@@ -233,7 +233,6 @@ class Battle : public GameMode {
   static inline std::function<void(Battle*, float)> fnUpdateForceField;
   static inline std::function<void(PlayerMain*, int32_t, float, float, int32_t, PlayerMain*)> fnAddUstate;
   static inline std::function<std::optional<PlayerHitResult>(PlayerMain*, PlayerMain*, int32_t, SkillItem*)> fnHitPlayer;
-  static inline std::function<void(PlayerMain*)> fnNotifyKill;
 
   // The Lua object's instance table; empty without an object.
   const lua::LuaTable* mLuaClass() const;
@@ -244,8 +243,6 @@ class Battle : public GameMode {
   std::unique_ptr<BattleSyncMgr> mSync;
   std::unique_ptr<BattleSyncRecv> mSyncRecv;
   std::unique_ptr<HitEffectMgr> mHitEffMgr;
-  // The fight's NPC roster (spawner id 1), with a scene row only.
-  std::unique_ptr<NPCSpawner> mNPCSpawner;
   std::vector<std::unique_ptr<Player>> lstHiddenNPC;
   engine::Handle<BattlePubEffectContainer> mPubEffContainer;
   float mBattleTimeEllaps = 0;

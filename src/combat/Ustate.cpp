@@ -17,6 +17,8 @@ void Ustate::Start(const UstateStartParam& usp) {
   mStartParam = usp;
   mCaster = usp.Caster;
   mConfig = UstateConfigMgr::Instance().Find(usp.nUstateID);
+  ++nGeneration;
+  for (std::unique_ptr<UstateLogic>& l : arLogic) arLogicRetired.push_back(std::move(l));
   arLogic.clear();
   if (!mConfig) return;
   // The record list is shared and never changes once built, so the walk needs no copy.
@@ -26,21 +28,26 @@ void Ustate::Start(const UstateStartParam& usp) {
     if (l) l->Init(this, strength * (lc.fValueConst + lc.fValueAddForOverlap * float(mStartParam.nOverlap)), lc);
     arLogic.push_back(std::move(l));
   }
-  for (size_t i = 0; i < arLogic.size(); ++i)
+  const int gen = nGeneration;
+  for (size_t i = 0; i < arLogic.size() && gen == nGeneration; ++i)
     if (arLogic[i]) arLogic[i]->Start();
+  if (gen != nGeneration) return;  // restarted from inside a start
   if (mOwner && mOwner->mEffectMgr)
     for (const PlayerBindEffectConf& e : mConfig->arEffect) mOwner->mEffectMgr->AddEffect(this, e);
 }
 
 void Ustate::Update(float fTime) {
+  arLogicRetired.clear();  // no logic of this ustate runs now
   const float prev = mTime;
   mTime = prev + fTime;
   if (mTime > mStartParam.fDuration || !mConfig) return;
   const UstateConfigPtr conf = mConfig;  // a script may restart this ustate meanwhile
-  for (size_t i = 0; i < arLogic.size(); ++i)
+  const int gen = nGeneration;
+  for (size_t i = 0; i < arLogic.size() && gen == nGeneration; ++i)
     if (arLogic[i]) arLogic[i]->Update(fTime);
   for (const UstateScriptCallConf& d : conf->arDelayScript)
-    if (prev < d.fDelay && d.fDelay <= mTime) CallScript(d.sCall);
+    if (gen == nGeneration && prev < d.fDelay && d.fDelay <= mTime) CallScript(d.sCall);
+  if (gen != nGeneration) return;  // restarted meanwhile: its new life begins next frame
   if (conf->mAurora.nUstate != 0 && PlayerMain::fnIsBattleCurrent && PlayerMain::fnIsBattleCurrent()) {
     mTimeAuroraEmit += fTime;
     if (mTimeAuroraEmit > conf->mAurora.fAuroraInterval) {
@@ -52,7 +59,8 @@ void Ustate::Update(float fTime) {
 }
 
 void Ustate::Terminate() {
-  for (size_t i = 0; i < arLogic.size(); ++i)
+  const int gen = nGeneration;
+  for (size_t i = 0; i < arLogic.size() && gen == nGeneration; ++i)
     if (arLogic[i]) arLogic[i]->Finish();
   if (mOwner && mOwner->mEffectMgr) mOwner->mEffectMgr->DelEffect(this);
 }

@@ -68,4 +68,9 @@ class Ustate {
 
  private:
   engine::Handle<PlayerMain> mCaster;
+  // A script run from inside a logic (a death handling, an end script) may restart this
+  // ustate: the logics it replaces stay alive until the next step, and a walk over the logics
+  // stops when the generation changed under it.
+  std::vector<std::unique_ptr<UstateLogic>> arLogicRetired;
+  int nGeneration = 0;
 };

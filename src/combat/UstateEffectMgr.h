@@ -30,7 +30,8 @@ class UstateEffectMgr {
 
   // The persistent-effect part of an effect instance: start it following `follow` (false: the
   // instance has no such part), start its fade-out, and whether it has ended. The process
-  // wiring sets these; unassigned: no instance counts as a persistent effect.
+  // wiring sets these once the effect components exist; until then no instance counts as a
+  // persistent effect, so no ustate shows one.
   static inline std::function<bool(engine::GameObject* ef, engine::Transform* follow)> fnStartPersist;
   static inline std::function<void(engine::GameObject* ef)> fnFadeOutPersist;
   static inline std::function<bool(engine::GameObject* ef)> fnPersistEnded;

@@ -34,7 +34,8 @@ class UstateLogic {
   static std::string IntText(float v);
   static std::string PercentText(float v);
 
-  // The fight HUD's numbers; unassigned while the fight has no HUD (nothing shows).
+  // The fight HUD's heal and damage numbers; unassigned until the battle HUD exists, and then
+  // nothing shows.
   static inline std::function<void(PlayerMain* pl, float d)> fnShowHeal;
   static inline std::function<void(PlayerMain* pl, float d)> fnShowHitNumOnly;
 

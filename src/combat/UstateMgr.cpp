@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "actor/Player.h"
 #include "actor/PlayerBattleSkillMgr.h"
 #include "actor/PlayerStateMgr.h"
 #include "core/LogMgr.h"
@@ -210,42 +209,6 @@ std::string UstateMgr::GetCurModelEffect() const {
   for (const std::shared_ptr<Ustate>& u : lstUstate)
     if (u->mConfig && !u->mConfig->sModelEffect.empty()) return u->mConfig->sModelEffect;
   return {};
-}
-
-// ---- auras ----
-
-void UstateMgr::EmitAurora(PlayerMain* caster, const std::vector<PlayerMain*>& players, UstateAuroraTarget eTarg,
-                           int32_t nUstate, float fDur, float fStr, float fRadius) {
-  if (!caster || fRadius <= 0 || nUstate == 0) return;
-  const int team = caster->mOwner ? caster->mOwner->nTeam : 0;
-  const engine::Vector3 c = caster->GetPos();
-  // Each target is checked again when its turn comes: an added ustate may end another one.
-  std::vector<engine::Handle<PlayerMain>> targets(players.begin(), players.end());
-  for (const engine::Handle<PlayerMain>& h : targets) {
-    PlayerMain* p = h.Get();
-    if (!p || !p->mUstateMgr || !p->gameObject() || !p->gameObject()->activeInHierarchy() || p->IsHPZero()) continue;
-    const bool self = p == caster;
-    const bool sameTeam = (p->mOwner ? p->mOwner->nTeam : 0) == team;
-    bool pick = false;
-    switch (eTarg) {
-      case UstateAuroraTarget::ally: pick = sameTeam; break;
-      case UstateAuroraTarget::allyExceptSelf: pick = sameTeam && !self; break;
-      case UstateAuroraTarget::enemy: pick = !sameTeam; break;
-      case UstateAuroraTarget::all: pick = true; break;
-      case UstateAuroraTarget::allExceptSelf: pick = !self; break;
-    }
-    if (!pick) continue;
-    const engine::Vector3 q = p->GetPos();
-    const float dx = q.x - c.x, dz = q.z - c.z;
-    if (dx * dx + dz * dz > fRadius * fRadius) continue;
-    UstateStartParam usp;
-    usp.nUstateID = nUstate;
-    usp.fDuration = fDur;
-    usp.fStrength = fStr;
-    usp.nOverlap = 1;
-    usp.Caster = caster;
-    p->mUstateMgr->AddUstate(usp);
-  }
 }
 
 // ---- the fold ----

@@ -60,15 +60,9 @@ class UstateMgr : public engine::Component {
   void RefreshUstateAttrForce() { _FoldUstateAttr(); }
   static void ResetUstateAttr(PlayerUstateAttr& attr);
 
-  // Hands an aura's ustate (stack count 1, the caster as caster, skill index 0) to every
-  // character among `players` with a manager, an active object and HP, of the kind relative
-  // to the caster, at most `fRadius` from it in the horizontal plane (x and z), in the order
-  // given. Nothing without a caster, with a radius of 0 or less or with ustate id 0.
-  static void EmitAurora(PlayerMain* caster, const std::vector<PlayerMain*>& players, UstateAuroraTarget eTarg,
-                         int32_t nUstate, float fDur, float fStr, float fRadius);
-
   // Reports an add of a locally driven character to the battle link (id, duration, strength,
-  // stack count, caster id or 0, skill index); the process wiring sets it. Unassigned: not sent.
+  // stack count, caster id or 0, skill index); the process wiring sets it once the battle link
+  // carries fight events. Unassigned: not sent.
   static inline std::function<void(PlayerMain* pl, int32_t id, float dur, float str, int32_t overlap, int64_t caster,
                                    int32_t skidx)>
       fnSendUstate;

@@ -287,6 +287,7 @@ void Lobby::DoAutoLevel(int32_t nSceneIdx) {
 }
 
 void Lobby::OnModeExit(GameMode* next) {
+  LogModeStep(*this, "OnModeExit");
   GameMode::OnModeExit(next);
   MainRoleNotifier::Instance().RemoveListener(this);
   SceneInput& input = SceneInput::Instance();
@@ -298,6 +299,7 @@ void Lobby::OnModeExit(GameMode* next) {
 }
 
 void Lobby::Release() {
+  LogModeStep(*this, "Release");
   GameMode::Release();
   uilobby = nullptr;
   goCamera.Reset();
@@ -306,11 +308,12 @@ void Lobby::Release() {
 }
 
 void Lobby::OnDisconnect() {
+  LogModeStep(*this, "OnDisconnect");
+  // Without the hub form the client's reconnect manager deals with the link alone.
   if (uilobby) uilobby->ShowDisconnect();
-  else if (DisconnectAndReturnToLogin) DisconnectAndReturnToLogin();
 }
 
-void Lobby::OnReconnectSucc() {}
+void Lobby::OnReconnectSucc() { LogModeStep(*this, "OnReconnectSucc"); }
 
 ViceLobby::ViceLobby(const Config::SceneBase::Item* row, const Msg::ChangeScene::Res* reply) : GameMode(row, reply) {}
 

@@ -28,11 +28,10 @@ class Lobby : public GameMode, public SceneInput::Listener, public MainRoleNotif
   static inline std::function<void(float)> GuideOnUpdate;
   static inline std::function<void()> GuideNotifyLobbyChange;
   // The guild refresh of a role without a guild; the arena rival holder; tapping a scene NPC
-  // by serial; the client's return to login on a dropped link.
+  // by serial.
   static inline std::function<void()> SendGuildRefresh;
   static inline std::function<void(const Def::Role&)> SetArenaRival;
   static inline std::function<void(Lobby*, int32_t)> InteractSceneNPC;
-  static inline std::function<void()> DisconnectAndReturnToLogin;
 
   Lobby(const Config::SceneBase::Item* row, const Msg::ChangeScene::Res* reply);
   ~Lobby() override;

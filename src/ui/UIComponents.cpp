@@ -45,7 +45,7 @@ void RegisterUIComponents(engine::Engine& eng) {
   widgets::Toolkit::RegisterComponents(r);
   widgets::RegisterLayoutTypes<UIWidgetRepositioner>(r);
   r.RegisterWithFields<UIWidgetRepositioner>("UIWidgetRepositioner");
-  r.Register<UIForm>("UIForm");
+  r.Register<UIForm>("UIForm").Field("lstTag", &UIForm::lstTag);  // "FullScreen" and other tags
   r.RegisterWithFields<UIStory>("UIStory");  // the story form
   r.Register<UIView>("UIView").Field("trAnchorForm", &UIView::trAnchorForm).Field("trAnchorFormModal", &UIView::trAnchorFormModal);
   r.RegisterWithFields<UIRef>("UIRef");

@@ -26,9 +26,21 @@
 #include "actor/PlayerMainForGUI.h"
 #include "actor/PlayerMaterialControl.h"
 #include "actor/PlayerModel.h"
+#include "actor/UINPCButton.h"
+#include "combat/UstateConfig.h"
+#include "combat/UstateMgr.h"
+#include "data/ConfigMgr.h"
+#include "Cfg/SceneEntrance.pb.h"
+#include "mode/UISceneTitle.h"
+#include "scene/GameSceneModel.h"
+#include "scene/SceneLight.h"
+#include "platform/widgets/Label.h"
+#include "platform/widgets/Message.h"
+#include "platform/widgets/Sprite.h"
 #include "data/EnginePlatformUtils.h"
 #include "platform/engine/AssetBundle.h"
 #include "platform/engine/Renderer.h"
+#include "platform/engine/Template.h"
 #include "scene/CAABBCollider.h"
 #include "support/Mutate.h"
 
@@ -129,6 +141,12 @@ class NPCSessionTest : public ClientTest {
     WriteFile(res / "PlayerGUI.json", R"({"name": "PlayerGUI"})");
     WriteFile(res / "Material/PlayerMtrlConf.json", kMtrlConf);
     ClientTest::SetUp();
+    // Born unit states: one looks like stone, one gives super armour and its death effect.
+    ConfigMgr::Instance().SetConfigText("Ustate", R"(<UstateList>
+      <Ustate id="1203"><Logic type="AC" /><ModelEffect name="stone" /></Ustate>
+      <Ustate id="1301"><Logic type="Bati" /><DieEffect name="shatter" /></Ustate>
+      <Ustate id="1302"><Logic type="RemoveBati" /></Ustate></UstateList>)");
+    UstateConfigMgr::s_Instance.reset();
     engine::Shader::Find("Veil")->renderQueue = 3000;
     const std::filesystem::path persist = EnginePlatformUtils::GetPersistPath();
     WriteFile(persist / "playernpc100.bytes", Bundle({{"10011", kNPCModel}, {"10012", kNPCModel}}));
@@ -136,7 +154,9 @@ class NPCSessionTest : public ClientTest {
     WriteFile(persist / "playermodel1011.bytes", Bundle({{"1011", kHeroModel}}));
   }
   void TearDown() override {
-    spawner.reset();
+    spawner = nullptr;
+    UstateConfigMgr::s_Instance.reset();
+    ConfigMgr::Instance().RemoveConfigText("Ustate");
     engine::Shader::Find("Veil")->renderQueue = 2000;
     ClientTest::TearDown();
   }
@@ -160,7 +180,7 @@ class NPCSessionTest : public ClientTest {
     CalcRow(calc, 1, 13, 10, 5, 1);
     CalcRow(calc, 1, 12, 10, 5, 1);
     Config::RoleDamage dam;
-    DamRow(dam, 1, 1000);
+    for (int lvl = 1; lvl <= 30; ++lvl) DamRow(dam, lvl, 1000);
     Config::RoleNPC npc;
     NpcRow(npc, kSmith, "1", "10011", "Smith");
     NpcRow(npc, kOgre, "4", "10012", "Ogre");
@@ -201,19 +221,15 @@ class NPCSessionTest : public ClientTest {
     ChangeScene(100, 9001);
     ASSERT_EQ(ModeName(), "Lobby");
     ASSERT_TRUE(PumpUntil([&] { return Self() && SelfComp()->bStarted; }));
-    spawner = std::make_unique<NPCSpawner>(1, GameMode::Cur());
+    spawner = GameMode::Cur()->mNPCSpawner.get();
+    ASSERT_NE(spawner, nullptr);
+    ASSERT_EQ(NPCSpawner::OfMode(GameMode::Cur()), spawner);
   }
 
   const Config::SceneNPC::Item& Row(int serial) const { return *SceneNpcConf::Instance().GetNPC(100, serial); }
   NPC* SpawnRow(int serial, engine::Vector3 pos = {4, 7, 1}) { return spawner->SpawnByCmd(pos, Row(serial)); }
-  // One frame of the town with the roster stepped by the mode's way.
-  void Step(int n = 1) {
-    for (int i = 0; i < n; ++i) {
-      spawner->Update(0.02f);
-      spawner->OnLateUpdate();
-      Frames(1);
-    }
-  }
+  // Frames of the town: the mode steps its rosters.
+  void Step(int n = 1) { Frames(n); }
 
   engine::GameObject* Self() const { return eng->Find("PlayerSelf"); }
   PlayerMain* SelfComp() const { return Self() ? Self()->GetComponent<PlayerMain>() : nullptr; }
@@ -227,7 +243,8 @@ class NPCSessionTest : public ClientTest {
     return t ? t->gameObject()->GetComponent<engine::Renderer>() : nullptr;
   }
 
-  std::unique_ptr<NPCSpawner> spawner;
+  // The town mode's own NPC roster, which the mode steps.
+  NPCSpawner* spawner = nullptr;
 };
 
 TEST_F(NPCSessionTest, SceneRowsBecomeBuiltNPCsWithLevelAttributesTeamsAndRings) {
@@ -331,7 +348,7 @@ TEST_F(NPCSessionTest, RowsThatNameNoNPCOrNoBundleSpawnNothingOrNoModel) {
   EXPECT_TRUE(Logged("npc_conf not found:7777"));
   EXPECT_EQ(spawner->GetPlayerCount(), 0);
   // A model text too short or unsafe for a bundle group is refused before any file is named.
-  for (int serial : {6, 7}) {
+  for (auto [serial, anmIdx] : {std::pair{6, 1}, {7, 0}}) {
     SCOPED_TRACE(serial);
     NPC* npc = SpawnRow(serial);
     ASSERT_NE(npc, nullptr);
@@ -342,11 +359,12 @@ TEST_F(NPCSessionTest, RowsThatNameNoNPCOrNoBundleSpawnNothingOrNoModel) {
     EXPECT_EQ(group, "");
     EXPECT_EQ(file, "");
     EXPECT_FALSE(npc->PlayerComponent()->mModel->goModel);
-    EXPECT_EQ(npc->GetAnmIdx(), 0);
+    EXPECT_EQ(npc->GetAnmIdx(), anmIdx);
   }
   EXPECT_TRUE(Logged("NPC model name refused:10"));
   EXPECT_TRUE(Logged("NPC model name refused:../secret"));
   EXPECT_FALSE(Logged("Bundle name refused"));
+  EXPECT_FALSE(Logged("playernpc.bytes"));
   // A non-NPC holding the serial: nothing is spawned for it.
   Def::Role other;
   other.set_id(8);
@@ -387,6 +405,36 @@ TEST_F(NPCSessionTest, FightingNPCGetsClassItemsAllAttributesAndTheClassModel) {
   EXPECT_EQ(dynamic_cast<NPCMain*>(comp), nullptr);
   EXPECT_TRUE(comp->mModel->goModel);
   EXPECT_FLOAT_EQ(comp->mPlayerAttr->BattleAttr()->fMoveSpeedOri, 4.0f);
+}
+
+// The invisible caster of fights: no model, never started, out of every find and kept across
+// scene loads until its creator releases it.
+TEST_F(NPCSessionTest, HiddenNPCIsBuiltWithoutModelAndOutOfTheScene) {
+  EnterTown();
+  Def::Role role;
+  role.set_id(-5);
+  role.mutable_attr()->set_hp(300);
+  NPCHidden hidden(role, *NPCRoleConf::Instance().Find(kOgre));
+  hidden.Build();
+  EXPECT_EQ(hidden.nTeam, 2);
+  EXPECT_EQ(hidden.mRoleInfo.cls(), kOgre);
+  ASSERT_TRUE(hidden.PlayerGO());
+  auto* comp = dynamic_cast<NPCMainHidden*>(hidden.PlayerComponent());
+  ASSERT_NE(comp, nullptr);
+  EXPECT_EQ(eng->Find("Ogre:-5"), nullptr);
+  EXPECT_FALSE(comp->mModel->goModel);
+  std::string group = "x", file = "x";
+  bool isNPC = true;
+  hidden.GetRoleModelFileName(group, file, isNPC);
+  EXPECT_EQ(group + file, "");
+  EXPECT_FALSE(isNPC);
+  Frames(2);
+  EXPECT_EQ(comp->mStateMgr->curState, nullptr);
+  ChangeScene(122, 9122);
+  ASSERT_TRUE(hidden.PlayerGO());
+  hidden.Release();
+  Frames(1);
+  EXPECT_FALSE(hidden.PlayerGO());
 }
 
 TEST_F(NPCSessionTest, LevelResetsRoundHalvesToEvenAndFillAllAttributes) {
@@ -511,6 +559,176 @@ TEST_F(NPCSessionTest, DisplayCopyStepsOnItsOwnInTheForcedLook) {
   eng->DestroyImmediate(go);
 }
 
+// A scene row's born unit states: "id,strength" entries only, then full HP; their looks and
+// death effects win over the NPC's own, and a forced death clears them.
+TEST_F(NPCSessionTest, BornUnitStatesStartFromTheRowAndShapeLookAndDeath) {
+  EnterTown();
+  Config::SceneNPC::Item row = Row(2);
+  // The later entries of 1301 split into one and three parts: skipped, so its strength stays 2.
+  row.set_ustate("1203,1.5;1301,2;1301;1301,7,9");
+  NPC* ogre = spawner->SpawnByCmd({0, 0, 0}, row);
+  ASSERT_NE(ogre, nullptr);
+  auto* comp = dynamic_cast<NPCMain*>(ogre->PlayerComponent());
+  ASSERT_TRUE(comp && comp->mUstateMgr);
+  comp->mPlayerAttr->SetHP(1);
+  ogre->InitBornUstate();
+  ASSERT_EQ(comp->mUstateMgr->GetUstateCount(), 2);
+  EXPECT_FLOAT_EQ(comp->mUstateMgr->Find(1203)->mStartParam.fStrength, 1.5f);
+  EXPECT_FLOAT_EQ(comp->mUstateMgr->Find(1301)->mStartParam.fStrength, 2.0f);
+  EXPECT_FLOAT_EQ(comp->mUstateMgr->Find(1301)->mStartParam.fDuration, 99999.0f);
+  EXPECT_EQ(comp->mUstateMgr->Find(1301)->GetCaster(), comp);
+  EXPECT_FLOAT_EQ(comp->mPlayerAttr->GetHP(), comp->mPlayerAttr->GetMaxHp());
+  Step(1);
+  // The unit states' look comes before their super armour.
+  EXPECT_EQ(comp->mPlayerMtrlCtrl->slastPlayerState, "stone");
+  comp->ForceDieOnBattleEnd();
+  EXPECT_EQ(comp->sLastDieEffect, "shatter");
+  EXPECT_TRUE(comp->IsHPZero());
+  EXPECT_EQ(comp->mUstateMgr->GetUstateCount(), 0);
+  // Without unit states nothing names a death effect: the common one.
+  comp->OnHPZero();
+  EXPECT_EQ(comp->sLastDieEffect, "npc01");
+  // An empty text starts nothing and leaves HP as it is.
+  NPC* rat = SpawnRow(3);
+  rat->PlayerComponent()->mPlayerAttr->SetHP(1);
+  rat->InitBornUstate();
+  EXPECT_EQ(rat->PlayerComponent()->mUstateMgr->GetUstateCount(), 0);
+  EXPECT_FLOAT_EQ(rat->PlayerComponent()->mPlayerAttr->GetHP(), 1);
+}
+
+// Which look applies, first match wins: forced, a hit within 0.2 s, the act's, the unit
+// states', none when a unit state removes super armour, then super armour.
+TEST_F(NPCSessionTest, MaterialStateFollowsItsOrderOfPrecedence) {
+  EnterTown();
+  NPC* ogre = SpawnRow(2);
+  PlayerMain* comp = ogre->PlayerComponent();
+  ASSERT_TRUE(comp && comp->mUstateMgr);
+  PlayerMaterialControl& mc = *comp->mPlayerMtrlCtrl;
+  struct Case {
+    const char* forced;
+    bool hit;
+    const char* act;
+    std::vector<int> ustates;
+    bool actBati;
+    const char* want;
+  };
+  const Case cases[] = {
+      {"ui_stand", true, "glow", {1203}, true, "ui_stand"},
+      {"", true, "glow", {1203}, true, "behit"},
+      {"", false, "glow", {1203}, true, "glow"},
+      {"", false, "", {1203, 1301}, true, "stone"},
+      {"", false, "", {1301, 1302}, true, ""},
+      {"", false, "", {1301}, false, "bati"},
+      {"", false, "", {}, true, "bati"},
+      {"", false, "", {}, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.want));
+    comp->mUstateMgr->RemoveAll();
+    for (int id : c.ustates) PlayerMain::fnAddUstate(comp->mUstateMgr, id, 100, 1, 1, comp, 0);
+    mc.SetEffect(c.forced);
+    mc.mTimeEllapsSinceHit = c.hit ? 0 : 10;
+    comp->mStateMgr->mStateMgrBattleAttr.sModelEffect = c.act;
+    comp->mStateMgr->mStateMgrBattleAttr.bati = c.actBati;
+    mc.ProcEffectChange();
+    EXPECT_EQ(mc.sCurPlayerState, c.want);
+  }
+}
+
+// The title card: the scene's name in a town; in a fight also the town of the stage's
+// entrance, or nothing when the stage has none; gone after 2 s.
+TEST_F(NPCSessionTest, SceneTitleNamesTheSceneAndTheEntranceTownThenLeaves) {
+  auto scenes = std::make_shared<Config::SceneBase>(*SceneConfMgr::Instance().mSceneBaseConf);
+  for (auto& r : *scenes->mutable_item()) r.set_name("S" + std::to_string(r.idx()));
+  SceneConfMgr::Instance().mSceneBaseConf = scenes;
+  auto entrances = std::make_shared<Config::SceneEntrance>();
+  entrances->add_item()->set_scene(122);
+  entrances->mutable_item(0)->set_lobby(100);
+  SceneConfMgr::Instance().mSceneEntrance = entrances;
+  EnterTown();
+  struct Case {
+    int scene;
+    const char *title, *second;
+  };
+  for (const Case& c : {Case{100, "S100", ""}, Case{122, "S122", "S100"}, Case{123, "S123", ""}}) {
+    SCOPED_TRACE(c.scene);
+    if (c.scene != 100) ChangeScene(c.scene, 9000 + c.scene);
+    engine::GameObject* card = eng->CreateGameObject("UISceneTitle");
+    auto* title = card->AddComponent<UISceneTitle>();
+    title->txtTitle = eng->CreateGameObject("txtTitle", card->transform())->AddComponent<widgets::Label>();
+    title->txtTitle2 = eng->CreateGameObject("txtTitle2", card->transform())->AddComponent<widgets::Label>();
+    title->txtTitle2->SetText("template");
+    engine::Handle<engine::GameObject> held = card;
+    Frames(2);
+    ASSERT_TRUE(held);
+    EXPECT_EQ(title->txtTitle->text(), c.title);
+    EXPECT_EQ(title->txtTitle2->text(), c.second);
+    Frames(100);
+    EXPECT_FALSE(held);
+  }
+}
+
+// The NPC portrait of a stage form: bosses enlarged (a boss row without its NPC row still,
+// with an empty face); presses reach the form only while the button is enabled.
+TEST_F(NPCSessionTest, NPCButtonShowsBossesEnlargedAndRelaysPressesWhileEnabled) {
+  EnterTown();
+  struct Form : engine::Component, widgets::MessageReceiver {
+    bool ReceiveMessage(std::string_view name, const widgets::MessageArg&) override {
+      got.emplace_back(name);
+      return true;
+    }
+    std::vector<std::string> got;
+  };
+  engine::GameObject* go = eng->CreateGameObject("npcbtn");
+  auto* btn = go->AddComponent<UINPCButton>();
+  btn->picNPC = eng->CreateGameObject("pic", go->transform())->AddComponent<widgets::Sprite>();
+  btn->goBoss = eng->CreateGameObject("boss", go->transform());
+  Form* form = eng->CreateGameObject("form")->AddComponent<Form>();
+  btn->goEvent = form->gameObject();
+  btn->sEvent = "OnPressNPC";
+  Config::SceneNPC::Item lost = Row(2);
+  lost.set_npcidx(kMissing);
+  lost.set_group_id(99);
+  for (const auto& [row, boss] : {std::pair{Row(1), false}, {Row(2), true}, {Row(3), true}, {lost, true}}) {
+    SCOPED_TRACE(row.serial());
+    btn->bPressed = true;
+    btn->ShowNPC(row);
+    EXPECT_FALSE(btn->bPressed);
+    EXPECT_FLOAT_EQ(go->transform()->localScale().x, boss ? 1.5f : 1.0f);
+    EXPECT_EQ(btn->goBoss->activeSelf(), boss);
+    EXPECT_EQ(btn->conf.has_value(), row.npcidx() != kMissing);
+  }
+  EXPECT_EQ(btn->picNPC->spriteName(), "");
+  widgets::Press(go, true);
+  EXPECT_TRUE(btn->bPressed);
+  widgets::Press(go, false);
+  EXPECT_EQ(form->got, (std::vector<std::string>{"OnPressNPC", "OnPressNPC"}));
+  // Disabling drops a held press; a press while disabled changes nothing and sends nothing.
+  widgets::Press(go, true);
+  btn->SetEnabled(false);
+  EXPECT_FALSE(btn->bPressed);
+  btn->bPressed = true;
+  widgets::Press(go, false);
+  EXPECT_TRUE(btn->bPressed);
+  EXPECT_EQ(form->got.size(), 3u);
+}
+
+// Scripts change the light of the town's lit renderers through the scene's script interface.
+TEST_F(NPCSessionTest, ScriptsChangeTheSceneLightPowerOfTheModel) {
+  EnterTown();
+  engine::GameObject* model = eng->CreateGameObject("Town");
+  engine::GameObject* art = eng->CreateGameObject("model", model->transform());
+  auto* lamp = eng->CreateGameObject("lamp", art->transform())->AddComponent<engine::Renderer>();
+  lamp->SetSharedMaterials({std::make_shared<engine::Material>(engine::Shader::Find("Scene/Alpha Light"))});
+  auto* rock = eng->CreateGameObject("rock", art->transform())->AddComponent<engine::Renderer>();
+  rock->SetSharedMaterials({std::make_shared<engine::Material>(engine::Shader::Find("Scene/Rock"))});
+  GameMode::Cur()->GetScene()->mModelRoot = model->AddComponent<GameSceneModel>();
+  ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString("ScriptInterface.SceneScriptInterface.ChangeSceneLightPower(2.5, 0)"));
+  EXPECT_FLOAT_EQ(lamp->material()->GetFloat("_Power"), 2.5f);
+  EXPECT_TRUE(lamp->gameObject()->GetComponent<SceneLight>());
+  EXPECT_FALSE(rock->gameObject()->GetComponent<SceneLight>());
+}
+
 // Damaged NPC and placement rows never crash a spawn; what a spawn loads is always a plain
 // bundle group of letters and digits.
 TEST_F(NPCSessionTest, MutatedNPCRowsSpawnOrRefuseWithoutHarm) {
@@ -540,6 +758,29 @@ TEST_F(NPCSessionTest, MutatedNPCRowsSpawnOrRefuseWithoutHarm) {
     Step(1);
   }
   EXPECT_FALSE(Logged("Bundle name refused"));
+}
+
+// The packaged material configuration damaged: the template is read or refused, never a
+// crash, and a configuration with entries always answers a state with one of them.
+TEST_F(NPCSessionTest, MutatedMaterialConfigurationReadsOrIsRefused) {
+  std::mt19937 rng(9173);
+  int read = 0;
+  for (int round = 0; round < 300; ++round) {
+    std::string err;
+    auto t = engine::Template::FromJson(Mutate(kMtrlConf, rng), &err);
+    engine::GameObject* go = t ? eng->Instantiate(t) : nullptr;
+    PlayerMaterialConf* conf = go ? go->GetComponent<PlayerMaterialConf>() : nullptr;
+    if (conf) {
+      ++read;
+      conf->Init();
+      for (const char* state : {"", "behit", "bati", "ui_stand", "nosuch"}) {
+        const PlayerMaterialStateConf* c = conf->GetConfByState(state);
+        EXPECT_EQ(c != nullptr, !conf->arConf.empty());
+      }
+    }
+    if (go) eng->DestroyImmediate(go);
+  }
+  EXPECT_GT(read, 0);
 }
 
 }  // namespace

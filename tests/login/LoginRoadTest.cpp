@@ -3,6 +3,7 @@
 // delivery, and role creation or selection; with its variants.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -474,8 +475,8 @@ TEST_F(LoginRoadTest, TheUpdatedActBundleGivesTheClassActsAtThePreload) {
 }
 
 // Town entry after the road, with the packaged town: the chosen role lands in the world town
-// through the loading screen, the game server's two townsfolk are shown, and the role's walk
-// reaches the server; nothing of it logs an error.
+// through the loading screen, the game server's two townsfolk are shown, and the role's
+// arrival and walk reach the server; nothing of it logs an error.
 TEST_F(LoginRoadTest, WithTownEntryTheChosenRoleWalksIntoThePackagedTown) {
   devservers::Options o;
   o.nCandidates = 1;
@@ -486,10 +487,14 @@ TEST_F(LoginRoadTest, WithTownEntryTheChosenRoleWalksIntoThePackagedTown) {
   ASSERT_TRUE(StepUntil([] { return Lobby::Cur() && Lobby::Cur()->bMainRoleBuiltAlready; })) << Stage();
   EXPECT_EQ(eng->scenes().GetActiveScene().name, "Lobby");
   ASSERT_TRUE(StepUntil([] { return Client::Cur()->mPlayerManager->GetAllPlayerExceptMainRole().size() == 2; }, 5));
-  eng->input().SetAxis("Horizontal", 1);
-  StepUntil([&] { return servers->SyncPositions().size() >= 3; }, 8);
+  ASSERT_TRUE(StepUntil([&] { return !servers->SyncPositions().empty(); }, 5));
+  const auto at = servers->SyncPositions().front();
+  EXPECT_LE(std::fabs(at[0] - 2), 3.0f) << "at the packaged town's entrance";
+  EXPECT_LE(std::fabs(at[2]), 1.0f);
+  eng->input().SetAxis("Horizontal", 1);  // the joystick's axis, as the unattended run pushes it
+  EXPECT_TRUE(StepUntil([&] { return servers->SyncPositions().size() >= 2; }, 5));
   eng->input().SetAxis("Horizontal", 0);
-  EXPECT_GE(servers->SyncPositions().size(), 3u);
+  if (servers->SyncPositions().size() >= 2) EXPECT_GT(servers->SyncPositions()[1][0], at[0]) << "walked right";
   EXPECT_TRUE(Logged("Town 991000 entered by Role0"));
   EXPECT_TRUE(Logged("Mira is in town 991000"));
   for (const auto& l : console.lines) EXPECT_NE(l.type, engine::LogType::Error) << l.text;

@@ -324,8 +324,8 @@ TEST_F(GameSceneTest, MissingPartsAreReportedAndBuildingGoesOnAsFarAsItCan) {
 
 TEST_F(GameSceneTest, ABaseSceneHasNoEngineSceneAndNeverLoads) {
   LoginAsHero();
-  ChangeScene(100, 5);  // a town stand-in: the base scene object
-  ASSERT_EQ(ModeName(), "Lobby");
+  ChangeScene(104, 5);  // a town stand-in: the base scene object
+  ASSERT_EQ(ModeName(), "ViceLobby");
   GameScene* scene = client().curGameMode()->GetScene();
   Frames(5);
   EXPECT_TRUE(scene->mDirty);

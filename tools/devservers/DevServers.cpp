@@ -12,7 +12,9 @@
 #include "Cfg/RoleAttrCalc.pb.h"
 #include "Cfg/RoleBase.pb.h"
 #include "Cfg/RoleExp.pb.h"
+#include "Cfg/RoleDamage.pb.h"
 #include "Cfg/RoleName.pb.h"
+#include "Cfg/SceneEvent.pb.h"
 #include "Cfg/SceneBase.pb.h"
 #include "Msg/CreateRole.pb.h"
 #include "Msg/GetCandidates.pb.h"
@@ -23,6 +25,7 @@
 #include "Msg/SetCurrentRole.pb.h"
 #include "Msg/SetServer.pb.h"
 #include "Msg/ChangeScene.pb.h"
+#include "Msg/Echo.pb.h"
 #include "Msg/SyncPos.pb.h"
 #include "Msg/SyncRoles.pb.h"
 #include "support/TestGameServer.h"
@@ -276,6 +279,31 @@ std::string TableBytes(const Options& o, int32_t type) {
     }
     return t.SerializeAsString();
   }
+  // Town entry: the damage parameters of the levels the town's characters have.
+  if (type == 418 && o.bTownEntry) {
+    Config::RoleDamage t;
+    for (int32_t lvl = 1; lvl <= 10; ++lvl) {
+      auto* row = t.add_item();
+      row->set_lvl(lvl);
+      row->set_def_param(100);
+      row->set_hit_param(100);
+      row->set_dodge_param(100);
+      row->set_crir_param(100);
+      row->set_criv_param(100);
+      row->set_penetrate_param(100);
+    }
+    return t.SerializeAsString();
+  }
+  // Town entry: the town's scene event, a greeting when the role arrives.
+  if (type == 502 && o.bTownEntry) {
+    Config::SceneEvent t;
+    auto* row = t.add_item();
+    row->set_idx(1);
+    row->set_scene(DevServers::kTownScene);
+    row->set_event_type(11);
+    row->set_script("print('The town bell rings.')");
+    return t.SerializeAsString();
+  }
   // The town: the scene row of the world town, with its model in the packaged map bundle.
   if (type == 500) {
     Config::SceneBase t;
@@ -406,6 +434,8 @@ void DevServers::GameLoop() {
       res.set_id(req.id());
       for (const auto& r : roles)
         if (r.id() == req.id()) *res.mutable_role() = r;
+      // Town entry: a role without hit points would lie dead in the town.
+      if (mOpts.bTownEntry) res.mutable_role()->mutable_attr()->set_hp(1000);
       gs.Send("Msg.SetCurrentRole.Res", res);
       if (!mOpts.bTownEntry) continue;
       // Town entry: the chosen role goes to the world town.
@@ -414,6 +444,13 @@ void DevServers::GameLoop() {
       cs.set_scene_id(kTownScene);
       cs.set_dsid(1);
       gs.Send("Msg.ChangeScene.Res", cs);
+    } else if (f->name == "Msg.Echo.Req" && mOpts.bTownEntry) {
+      // Town entry: a town stays long enough for the link's silence check, so echoes are answered.
+      Msg::Echo::Req req;
+      req.ParseFromString(f->body);
+      Msg::Echo::Res res;
+      res.set_code(req.code());
+      gs.Send("Msg.Echo.Res", res);
     } else if (f->name == "Msg.SyncRoles.Req") {
       // Two townsfolk standing by the entrance.
       Msg::SyncRoles::Res res;
@@ -421,6 +458,7 @@ void DevServers::GameLoop() {
         Def::Role r = MakeRole(3000 + i, i == 0 ? "Mira" : "Tobin", 101 + i);
         r.mutable_pos()->set_x(1.0f + static_cast<float>(i));
         r.mutable_pos()->set_z(0.5f);
+        r.mutable_attr()->set_hp(1000);
         *res.add_role() = r;
       }
       gs.Send("Msg.SyncRoles.Res", res);

@@ -1,0 +1,339 @@
+// The town's hub form in the running client: the town builds it under its UI camera; feature
+// forms open through it onto two bounded histories, full-screen ones behind the curtain with
+// the town hidden and the UI frame rate; taps right after the last form are swallowed; a
+// dropped link reconnects or asks and quits; the back key asks and quits; the escort entry
+// sends its level bracket; the chat entry knows one spelling of each channel.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "../app/ClientFixture.h"
+#include "Msg/SetCounter.pb.h"
+#include "Msg/ChangeScene.pb.h"
+#include "lobby/LoadLevel.h"
+#include "lobby/Lobby.h"
+#include "lobby/UILobby.h"
+#include "login/PlatformInterface.h"
+#include "platform/engine/AssetBundle.h"
+#include "platform/widgets/Animator.h"
+#include "ui/UICutScene.h"
+#include "ui/UIForm.h"
+
+namespace clienttest {
+namespace {
+
+constexpr int32_t kTown = 991000;
+constexpr int kGuiLayer = 5;
+
+// The town's engine scene with a UI camera on the layer "GUI", which carries the curtain.
+constexpr const char* kTownScene = R"({"objects": [
+  {"name": "Ground", "tag": "Ground", "components": [{"type": "Ground"}]},
+  {"name": "Scene", "tag": "SceneRoot", "children": [{"name": "PlayerRoot"}]},
+  {"name": "MainCamera", "tag": "MainCamera", "components": [{"type": "Camera"}]},
+  {"name": "UICamera", "layer": 5, "components": [{"type": "widgets.Camera"}, {"type": "UICutScene"}]}
+]})";
+
+// The hub: two anchors, its fade animator, one toggled widget and the small chat strip.
+constexpr const char* kHub = R"({"name": "UILobby", "components": [
+    {"type": "UILobby", "fields": {"trAnchorForm": {"ref": "Forms"}, "trAnchorFormModal": {"ref": "Modal"},
+      "anmFade": {"ref": ""}, "arToggleWidgets": [{"ref": "Buttons"}], "mChatSmall": {"ref": "ChatStrip"}}},
+    {"type": "widgets.Animator"}],
+  "children": [{"name": "Forms"}, {"name": "Modal"}, {"name": "Buttons"}, {"name": "ChatStrip"}]})";
+
+std::string Form(const std::string& name, bool fullScreen) {
+  return R"({"name": ")" + name + R"(", "components": [{"type": "UIForm", "fields": {"lstTag": [)" +
+         (fullScreen ? std::string(R"("FullScreen")") : std::string()) + "]}}]}";
+}
+
+class HubLoopbackTest : public ClientTest {
+ protected:
+  void SetUp() override {
+    ClientTest::SetUp();
+    eng->physics().SetLayerName(kGuiLayer, "GUI");
+    for (int n : {740, 741, 742, 1133}) GameLang::SetText(n, "T" + std::to_string(n));
+    WriteScene("LoadLevel", 5, R"({"objects": [{"name": "LoadLevel", "components": [{"type": "LoadLevel"}]}]})");
+    WriteScene("Lobby", 6, kTownScene);
+    Bundle("UILobby", {{"UILobby", kHub}});
+    Bundle("UIRoleView", {{"UIRoleView", Form("UIRoleView", true)}});
+    Bundle("UIGem", {{"UIGem", Form("UIGem", true)}});
+    Bundle("UIDungeon", {{"UIDungeon", Form("UIDungeon", true)}});
+    Bundle("UISelectBattle", {{"UISelectBattle", Form("UISelectBattle", true)}});
+    Bundle("UISystem", {{"UISystem", Form("UISystem", false)}});
+    Bundle("UIChat", {{"UIChat", Form("UIChat", false)}});
+    eng->resources().RegisterTemplate("Prefab/GUI/UICutScene", engine::Template::FromJson(R"({"name": "Cut",
+        "components": [{"type": "UICutSceneEff", "fields": {"ant": {"ref": ""}}}, {"type": "widgets.Animator"}]})",
+                                                                                         nullptr));
+    auto table = std::make_shared<Config::SceneBase>(*SceneConfMgr::Instance().mSceneBaseConf);
+    auto* row = table->add_item();
+    row->set_idx(kTown);
+    row->set_type(0);
+    row->set_cate(93);
+    SceneConfMgr::Instance().mSceneBaseConf = table;
+    UILobby::lstSkillTipShown.clear();
+  }
+  void TearDown() override {
+    LoadLevel::sLevelName.clear();
+    ClientTest::TearDown();
+  }
+  void WriteScene(const std::string& name, int idx, const std::string& text) {
+    std::filesystem::create_directories(h.DataDir() / "scenes");
+    std::ofstream(h.DataDir() / "scenes" / (name + ".json"), std::ios::binary) << text;
+    eng->scenes().RegisterScene(name, idx, "scenes/" + name + ".json");
+  }
+  // A packaged bundle of templates.
+  void Bundle(const std::string& name, std::map<std::string, std::string> templates) {
+    engine::AssetBundleWriter w;
+    for (auto& [n, json] : templates) w.Add(n, engine::AssetKind::Template, json);
+    const auto dir = h.DataDir() / "Resources" / "Bundles" / "android";
+    std::filesystem::create_directories(dir);
+    std::string lower = name;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::ofstream(dir / (lower + ".bytes"), std::ios::binary) << w.Finish();
+  }
+
+  // Logged in as the hero, in the built town with its hub.
+  UILobby* EnterTown(int32_t level = 10) {
+    LoginOnly();
+    Msg::SetCurrentRole::Res cur;
+    cur.set_id(kHero);
+    cur.mutable_role()->set_id(kHero);
+    cur.mutable_role()->set_name("Hero");
+    cur.mutable_role()->set_lvl(level);
+    Send("Msg.SetCurrentRole.Res", cur);
+    Sync();
+    ChangeScene(kTown, 5001);
+    EXPECT_TRUE(PumpUntil([&] { return Lobby::UI() && eng->scenes().GetActiveScene().name == "Lobby"; }));
+    Frames(3);
+    return Lobby::UI();
+  }
+  UIForm* Cached(const char* name) {
+    for (UIForm* f : eng->FindObjectsOfType<UIForm>())
+      if (f->gameObject()->name() == name) return f;
+    return nullptr;
+  }
+  static std::vector<std::string> Stack(const UIFormStack& s) {
+    std::vector<std::string> out;
+    for (auto& f : s.lstForm) out.push_back(f ? f->gameObject()->name() : "<gone>");
+    return out;
+  }
+  // Frames until the hub's routines have finished their curtain work.
+  void Settle() { Frames(30, 0.02f); }
+  bool TownShown() { return eng->Find("Scene") != nullptr; }
+  int Fps() { return eng->time().targetFrameRate; }
+  // The channel SDK's exit calls so far.
+  int ExitCalls() const {
+    int n = 0;
+    for (const auto& l : console.lines) n += l.text.find("OnExitGame") != std::string::npos;
+    return n;
+  }
+  std::string Fade(UILobby* hub) { return hub->anmFade ? hub->anmFade->currentState() : "<none>"; }
+  std::string Curtain() {
+    UICutScene* cs = UICutScene::Cur();
+    UICutSceneEff* e = cs ? cs->effCutScene.Get() : nullptr;
+    return e && e->ant ? e->ant->currentState() : "<none>";
+  }
+};
+
+TEST_F(HubLoopbackTest, AFullScreenFormHidesTheTownBehindTheCurtainUntilTheLastOneCloses) {
+  ClientSettings::nUIFrameRate = 25;
+  UILobby* hub = EnterTown();
+  ASSERT_NE(hub, nullptr);
+  EXPECT_EQ(UIView::Cur(), hub);
+  EXPECT_EQ(Fps(), 40);
+  EXPECT_TRUE(TownShown());
+
+  hub->InvokeUIRoleInfo();
+  EXPECT_EQ(Fade(hub), "FadeOut");  // nothing on top: the hub fades itself out
+  EXPECT_EQ(Curtain(), "FadeIn");
+  Settle();
+  UIForm* role = Cached("UIRoleView");
+  ASSERT_NE(role, nullptr);
+  EXPECT_EQ(role->eStatus(), UIForm::show);
+  EXPECT_EQ(Curtain(), "<none>");  // curtain out, then released
+  EXPECT_FALSE(TownShown());
+  EXPECT_EQ(Fps(), 25);
+  EXPECT_FALSE(eng->Find("UICamera/UILobby/Buttons"));  // hidden while a form is active
+
+  // The next full-screen form hides the previous top first.
+  hub->InvokeUIGem(nullptr);
+  Settle();
+  UIForm* gem = Cached("UIGem");
+  ASSERT_NE(gem, nullptr);
+  EXPECT_EQ(role->eStatus(), UIForm::hide);
+  EXPECT_EQ(Stack(hub->stkForms), (std::vector<std::string>{"UIRoleView", "UIGem"}));
+
+  // A modal form over it keeps the town hidden at the UI rate.
+  hub->InvokeUISys();
+  Frames(1);
+  EXPECT_EQ(hub->GetActiveForm(), Cached("UISystem"));
+  EXPECT_FALSE(TownShown());
+  EXPECT_EQ(Fps(), 25);
+  hub->HideForm(Cached("UISystem"));
+  Settle();
+  EXPECT_EQ(gem->eStatus(), UIForm::show);  // regains focus
+
+  // Closing one by one goes back through the history, then to the town at the town rate.
+  hub->HideForm(gem);
+  Settle();
+  EXPECT_EQ(role->eStatus(), UIForm::show);
+  EXPECT_FALSE(TownShown());
+  hub->HideForm(role);
+  Settle();
+  EXPECT_EQ(hub->GetActiveForm(), nullptr);
+  EXPECT_TRUE(TownShown());
+  EXPECT_EQ(Fps(), 40);
+  EXPECT_EQ(Fade(hub), "FadeIn");
+  EXPECT_TRUE(eng->Find("UICamera/UILobby/Buttons"));
+  ClientSettings::nUIFrameRate = 40;
+}
+
+TEST_F(HubLoopbackTest, TheFourthFormDropsTheOldestAndClosingNeverReturnsToIt) {
+  UILobby* hub = EnterTown();
+  ASSERT_NE(hub, nullptr);
+  hub->InvokeUIRoleInfo();
+  Settle();
+  hub->InvokeUIGem(nullptr);
+  Settle();
+  hub->InvokeUIDungeon(nullptr);
+  Settle();
+  hub->InvokeBattleSelect(nullptr);
+  Settle();
+  EXPECT_EQ(Stack(hub->stkForms), (std::vector<std::string>{"UIGem", "UIDungeon", "UISelectBattle"}));
+  // The same form again is held once, at the top.
+  hub->InvokeUIGem(nullptr);
+  Settle();
+  EXPECT_EQ(Stack(hub->stkForms), (std::vector<std::string>{"UIDungeon", "UISelectBattle", "UIGem"}));
+  for (const char* name : {"UIGem", "UISelectBattle", "UIDungeon"}) {
+    hub->HideForm(Cached(name));
+    Settle();
+  }
+  EXPECT_EQ(hub->GetActiveForm(), nullptr);
+  EXPECT_EQ(Cached("UIRoleView")->eStatus(), UIForm::hide);
+  EXPECT_EQ(Fps(), 40);
+}
+
+TEST_F(HubLoopbackTest, ATapOnTheTownWithinATenthOfASecondAfterTheLastFormIsSwallowed) {
+  UILobby* hub = EnterTown();
+  ASSERT_NE(hub, nullptr);
+  Lobby* town = Lobby::Cur();
+  auto passes = [&] {
+    bool pass = true;
+    town->OnClick(0, {10, 10}, pass);
+    return pass;
+  };
+  Frames(5, 0.02f);  // the hub starts as if a form had just closed
+  EXPECT_TRUE(passes());
+  hub->InvokeUISys();
+  Frames(1);
+  EXPECT_FALSE(passes());
+  hub->HideForm(Cached("UISystem"));
+  Frames(2, 0.02f);
+  ASSERT_EQ(hub->GetActiveForm(), nullptr);
+  EXPECT_FALSE(passes());  // 0.04 s after
+  Frames(4, 0.02f);
+  EXPECT_TRUE(passes());  // past 0.1 s
+}
+
+TEST_F(HubLoopbackTest, ADroppedLinkReconnectsWhenItCanAndOtherwiseAsksAndQuits) {
+  UILobby* hub = EnterTown();
+  ASSERT_NE(hub, nullptr);
+  server.CloseClient();
+  ASSERT_TRUE(PumpUntil([&] { return recon().IsReconnecting(); }, 0.05f));
+  EXPECT_TRUE(Logged("Set Reconnect state"));
+  EXPECT_FALSE(BoxShown());
+  ASSERT_TRUE(PumpUntil([&] { return net().IsConnected(); }, 0.05f));
+  EXPECT_TRUE(server.Accept());  // on loopback, the same server
+
+  // While a reconnect runs, a second drop asks instead; any answer quits.
+  server.CloseClient();
+  ASSERT_TRUE(PumpUntil([&] { return BoxShown(); }, 0.05f));
+  ASSERT_TRUE(BoxMsg());
+  EXPECT_EQ(BoxMsg()->title, "T740");
+  EXPECT_EQ(BoxMsg()->txt, "T1133");
+  EXPECT_EQ(BoxStyle(), UIMessageBox::OPSTYLE_OK);
+  EXPECT_FALSE(eng->QuitRequested());
+  Box()->OnBtnOK();
+  EXPECT_TRUE(eng->QuitRequested());
+}
+
+TEST_F(HubLoopbackTest, TheBackKeyAsksInTheTownAndQuitsOnlyOnYes) {
+  UILobby* hub = EnterTown();
+  ASSERT_NE(hub, nullptr);
+  // With a form open nothing is asked.
+  hub->InvokeUISys();
+  Frames(1);
+  client().OnKeyBack();
+  EXPECT_EQ(hub->GetActiveForm(), Cached("UISystem"));
+  hub->HideForm(Cached("UISystem"));
+  Settle();
+
+  for (bool yes : {false, true}) {
+    client().OnKeyBack();
+    ASSERT_TRUE(BoxShown());
+    EXPECT_EQ(BoxMsg()->title, "T741");
+    EXPECT_EQ(BoxStyle(), UIMessageBox::OPSTYLE_YESNO);
+    const int exits = ExitCalls();
+    if (yes) Box()->OnBtnOK();
+    else Box()->OnBtnCancel();
+    Settle();
+    EXPECT_EQ(eng->QuitRequested(), yes);
+    EXPECT_EQ(ExitCalls(), exits + (yes ? 1 : 0));
+  }
+}
+
+TEST_F(HubLoopbackTest, TheEscortLobbyIsEnteredAtTheLevelBracket) {
+  struct Case {
+    int32_t level, bracket;
+  };
+  for (const Case& c : {Case{19, 0}, Case{40, 40}, Case{99, 80}, Case{100, 80}}) {
+    SCOPED_TRACE(c.level);
+    if (!Lobby::UI()) ASSERT_NE(EnterTown(c.level), nullptr);
+    me()->mRoleInfo.set_lvl(c.level);
+    Sync();
+    Lobby::UI()->InvokeTransportLobby();
+    auto frames = Sync();
+    ASSERT_EQ(Names(frames), (std::vector<std::string>{"Msg.SetCounter.Req", "Msg.ChangeScene.Req"}));
+    Msg::SetCounter::Req counter;
+    ASSERT_TRUE(counter.ParseFromString(frames[0].body));
+    EXPECT_EQ(counter.type(), 1020);
+    EXPECT_EQ(counter.num(), c.bracket);
+    EXPECT_EQ(me()->GetCounterNum(1020, -1), c.bracket);
+    Msg::ChangeScene::Req change;
+    ASSERT_TRUE(change.ParseFromString(frames[1].body));
+    EXPECT_EQ(change.scene_id(), 991004);
+  }
+}
+
+// The system channel has one spelling, as the channel parameter has it.
+TEST_F(HubLoopbackTest, TheChatEntryOpensTheChannelOfItsButtonTextAndClosesAnOpenChat) {
+  UILobby* hub = EnterTown();
+  ASSERT_NE(hub, nullptr);
+  struct Case {
+    const char* text;
+    bool opens;
+  };
+  for (const Case& c : {Case{"World", true}, Case{"Guild", true}, Case{"System", true}, Case{"system", false},
+                        Case{"Nothing", false}}) {
+    SCOPED_TRACE(c.text);
+    hub->OnShowChatTypePanel(c.text, nullptr);
+    Frames(1);
+    UIForm* chat = Cached("UIChat");
+    const bool open = chat && chat->gameObject()->activeInHierarchy();
+    EXPECT_EQ(open, c.opens);
+    if (!open) continue;
+    EXPECT_EQ(hub->GetActiveForm(), chat);
+    // A channel entry while the chat is open closes it.
+    hub->OnShowChatTypePanel("World", nullptr);
+    Settle();
+    EXPECT_FALSE(chat->gameObject()->activeInHierarchy());
+  }
+  // The chat button opens the system channel and hides the strip.
+  hub->OnBtnChat();
+  Frames(1);
+  EXPECT_TRUE(Cached("UIChat")->gameObject()->activeInHierarchy());
+  EXPECT_FALSE(eng->Find("UICamera/UILobby/ChatStrip"));
+}
+
+}  // namespace
+}  // namespace clienttest
