@@ -592,35 +592,6 @@ void WireNPCs() {
   };
 }
 
-// Unit states: every character gets its manager among its parts; the character, its attribute
-// rebuild, its state machine and the fight reach the managers through these hooks.
-void WireUstates() {
-  UstateLuaBinding::Publish(ScriptMgr::Instance().env());
-  PlayerAttr::UstateAttrOf = [](const PlayerMain& p) -> const PlayerUstateAttr* {
-    return p.mUstateMgr ? &p.mUstateMgr->mUstateAttr : nullptr;
-  };
-  PlayerMain::fnCreateUstateMgr = [](PlayerMain* p) { UstateMgr::CreateFor(p); };
-  PlayerMain::fnUpdateUstates = [](UstateMgr* m, float t) { m->Update(t); };
-  PlayerMain::fnUstateBeHit = [](UstateMgr* m, PlayerMain* att, const PlayerHitResult& hit) { m->NotifyBehit(att, hit); };
-  PlayerMain::fnUstateStateChanged = [](UstateMgr* m, int o, int n) { m->NotifyPlayerStateChanged(o, n); };
-  PlayerMain::fnAddUstate = [](UstateMgr* m, int32_t id, float dur, float str, int32_t overlap, PlayerMain* caster,
-                               int32_t skidx) {
-    m->AddUstate(UstateStartParam{id, dur, str, overlap, caster, skidx});
-  };
-  PlayerStateMgr::fnIsStunned = [](PlayerMain* p) { return p && p->mUstateMgr && p->mUstateMgr->mUstateAttr.bStun; };
-  PlayerStateMgr::fnIsGrabbed = [](PlayerMain* p) { return p && p->mUstateMgr && p->mUstateMgr->mUstateAttr.bGrab; };
-  // The fight's roster: the characters of the player manager until the fight keeps its own.
-  Ustate::fnEmitAurora = [](PlayerMain* emitter, UstateAuroraTarget eTarg, int32_t id, float dur, float str, float radius) {
-    PlayerManager* players = PlayerManager::Cur();
-    if (!Battle::Cur() || !players) return;
-    std::vector<PlayerMain*> all;
-    for (int i = 0; i < players->GetPlayerCount(); ++i)
-      if (Player* pl = players->GetPlayerByIndex(i))
-        if (PlayerMain* c = pl->PlayerComponent()) all.push_back(c);
-    UstateMgr::EmitAurora(emitter, all, eTarg, id, dur, str, radius);
-  };
-}
-
 // The fight's preload lists and the story player's reach into fights, towns and rosters.
 void WirePreloadAndStory() {
   BattleScenePreload::fnPreloadLists = [] {
