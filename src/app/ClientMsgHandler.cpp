@@ -95,6 +95,7 @@ ClientMsgHandler::ClientMsgHandler(Client* client) : mClient(client) {
   reg("Msg.GetVariables.Res", &ClientMsgHandler::_GetVariables);
   reg("Msg.LogEvent.Res", &ClientMsgHandler::_LogEvent);
   reg("Msg.GameMaster.Res", &ClientMsgHandler::_GameMasterRes);
+  reg("Msg.Chat.Res", &ClientMsgHandler::_Chat);  // chat lines to the chat model
   reg("Msg.SetEvent.Res", &ClientMsgHandler::_HandleSetEvent);
   reg("Msg.SetCounter.Res", &ClientMsgHandler::_SetCounter);
   reg("Msg.GetCounters.Res", &ClientMsgHandler::_GetCounters);

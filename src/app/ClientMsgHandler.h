@@ -73,6 +73,7 @@ class ClientMsgHandler {
   void _GetEventLogs(const Pack& pack);
   // Game-master answers, gift codes: ClientMsgHandlerSocial.cpp.
   void _GameMasterRes(const Pack& pack);
+  void _Chat(const Pack& pack);
   void _UseCDKey(const Pack& pack);
 
   // Binds a member to a response name on the link; a call after the router is gone is dropped.

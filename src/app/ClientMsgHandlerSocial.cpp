@@ -1,5 +1,7 @@
 // The responses of the social and side features: game-master answers and gift codes.
+#include "Msg/Chat.pb.h"
 #include "Msg/GameMaster.pb.h"
+#include "features/social/ChatMgr.h"
 #include "Msg/UseCDKey.pb.h"
 #include "app/ClientMsgHandler.h"
 #include "core/ClientSettings.h"
@@ -22,4 +24,13 @@ void ClientMsgHandler::_GameMasterRes(const Pack& pack) {
 void ClientMsgHandler::_UseCDKey(const Pack& pack) {
   const auto res = pack.ParseContent<Msg::UseCDKey::Res>();
   if (res.code() != 0) OnRecvErrorCode(GameLang::GetText(1085), res.code());
+}
+
+void ClientMsgHandler::_Chat(const Pack& pack) {
+  const auto res = pack.ParseContent<Msg::Chat::Res>();
+  if (res.code() != 0) {
+    OnRecvErrorCode("", res.code());
+    return;
+  }
+  ChatMgr::Instance().RecvChat(res);
 }

@@ -49,13 +49,13 @@ class LoginWiringTest : public ClientTest {
     }
     Send("Msg.GetConfig.Res", list);
   }
-  void SendNames(int32_t type, std::vector<std::string> names) {
+  void SendNames(int32_t type, std::vector<std::string> names, const std::string& md5 = "n1") {
     Config::RoleName table;
     for (auto& n : names) table.add_item()->set_name(n);
     Msg::GetConfig::Res res;
     auto* c = res.add_data();
     c->set_type(type);
-    c->set_md5("n1");
+    c->set_md5(md5);
     c->set_cfg(Deflate(table.SerializeAsString()));
     c->set_serialize_type(0);
     Send("Msg.GetConfig.Res", res);
@@ -102,6 +102,30 @@ TEST_F(LoginWiringTest, TheRoleNameTablesAreAskedForTogetherAndCompleteTogether)
   // With the tables held nothing is asked for again.
   view->ShowUICreateRole();
   EXPECT_TRUE(RequestedTypes(Sync()).empty());
+}
+
+// A table without rows leaves its part out; the middle dot always joins.
+TEST_F(LoginWiringTest, AnEmptyNameTableLeavesItsPartOutOfTheProposal) {
+  ConnectToGate();
+  RoleNameGen& names = RoleNameGen::Instance();
+  int delivery = 0;
+  struct Case {
+    std::vector<std::string> first, male, female;
+    const char* wantMale;
+    const char* wantFemale;
+  };
+  for (const Case& c : {Case{{"Ash"}, {"Bran"}, {}, "Bran·Ash", "·Ash"}, Case{{}, {"Bran"}, {"Cora"}, "Bran·", "Cora·"},
+                        Case{{}, {}, {}, "·", "·"}, Case{{""}, {"Bran"}, {""}, "Bran·", "·"}}) {
+    const std::string md5 = "n" + std::to_string(++delivery);
+    SendNames(700, c.first, md5);
+    SendNames(701, c.male, md5);
+    SendNames(702, c.female, md5);
+    SendNames(703, {}, md5);
+    Sync();
+    ASSERT_TRUE(names.data_complete());
+    EXPECT_EQ(names.GenName(true), c.wantMale);
+    EXPECT_EQ(names.GenName(false), c.wantFemale);
+  }
 }
 
 TEST_F(LoginWiringTest, TheCurrentRoleAnswerHandsItemsAndQuestsToTheirOwners) {

@@ -2,14 +2,24 @@
 // forms open through it onto two bounded histories, full-screen ones behind the curtain with
 // the town hidden and the UI frame rate; taps right after the last form are swallowed; a
 // dropped link reconnects or asks and quits; the back key asks and quits; the escort entry
-// sends its level bracket; the chat entry knows one spelling of each channel.
+// sends its level bracket; the chat entry knows one spelling of each channel. Beside the hub:
+// the chat sender's filter and commands, the screen effects stopped when the town goes, and
+// the shader re-check of scene models.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "../app/ClientFixture.h"
+#include "Cfg/WordFilter.pb.h"
+#include "Msg/Chat.pb.h"
+#include "Msg/GameMaster.pb.h"
 #include "Msg/SetCounter.pb.h"
+#include "data/WordFilterMgr.h"
+#include "features/social/ChatMgr.h"
+#include "fx/CEffectManager.h"
+#include "platform/engine/Renderer.h"
+#include "scene/GameSceneModel.h"
 #include "Msg/ChangeScene.pb.h"
 #include "lobby/LoadLevel.h"
 #include "lobby/Lobby.h"
@@ -61,6 +71,7 @@ class HubLoopbackTest : public ClientTest {
     Bundle("UISelectBattle", {{"UISelectBattle", Form("UISelectBattle", true)}});
     Bundle("UISystem", {{"UISystem", Form("UISystem", false)}});
     Bundle("UIChat", {{"UIChat", Form("UIChat", false)}});
+    Bundle("UIPlayerInfo", {{"UIPlayerInfo", Form("UIPlayerInfo", false)}});
     eng->resources().RegisterTemplate("Prefab/GUI/UICutScene", engine::Template::FromJson(R"({"name": "Cut",
         "components": [{"type": "UICutSceneEff", "fields": {"ant": {"ref": ""}}}, {"type": "widgets.Animator"}]})",
                                                                                          nullptr));
@@ -213,6 +224,38 @@ TEST_F(HubLoopbackTest, TheFourthFormDropsTheOldestAndClosingNeverReturnsToIt) {
   EXPECT_EQ(Fps(), 40);
 }
 
+// Counts the active-form notices.
+struct NoticeCount : UIFormEventNotifier::FormChangeListener {
+  bool OnActiveFormChanged(UIFormEventNotifier::ActiveFormChangedEvent) override { return ++n, true; }
+  int n = 0;
+};
+
+TEST_F(HubLoopbackTest, ModalFormsHideTheOneBelowAndHideAllClearsThemWithoutANotice) {
+  UILobby* hub = EnterTown();
+  ASSERT_NE(hub, nullptr);
+  hub->InvokeUISys();
+  UIForm* sys = Cached("UISystem");
+  ASSERT_NE(hub->InvokePlayerInfo(), nullptr);
+  UIForm* info = Cached("UIPlayerInfo");
+  Frames(1);
+  EXPECT_EQ(sys->eStatus(), UIForm::hide);
+  hub->InvokeUISys();
+  Frames(1);
+  EXPECT_EQ(Stack(hub->stkModalForms), (std::vector<std::string>{"UIPlayerInfo", "UISystem"}));
+  EXPECT_EQ(info->eStatus(), UIForm::hide);
+  EXPECT_TRUE(TownShown());  // modal forms leave the town up at the town rate
+  EXPECT_EQ(Fps(), 40);
+
+  NoticeCount notices;
+  UIFormEventNotifier::Instance().AddListener(&notices);
+  hub->HideAllForms();
+  UIFormEventNotifier::Instance().RemoveListener(&notices);
+  EXPECT_EQ(notices.n, 0);
+  EXPECT_TRUE(hub->stkModalForms.lstForm.empty());
+  EXPECT_EQ(hub->GetActiveForm(), nullptr);
+  EXPECT_EQ(sys->eStatus(), UIForm::hide);
+}
+
 TEST_F(HubLoopbackTest, ATapOnTheTownWithinATenthOfASecondAfterTheLastFormIsSwallowed) {
   UILobby* hub = EnterTown();
   ASSERT_NE(hub, nullptr);
@@ -263,13 +306,14 @@ TEST_F(HubLoopbackTest, TheBackKeyAsksInTheTownAndQuitsOnlyOnYes) {
   // With a form open nothing is asked.
   hub->InvokeUISys();
   Frames(1);
-  client().OnKeyBack();
+  LoginMgr::KeyBack();
   EXPECT_EQ(hub->GetActiveForm(), Cached("UISystem"));
   hub->HideForm(Cached("UISystem"));
   Settle();
 
+  // The channel SDK's back-key callback lands here.
   for (bool yes : {false, true}) {
-    client().OnKeyBack();
+    LoginMgr::KeyBack();
     ASSERT_TRUE(BoxShown());
     EXPECT_EQ(BoxMsg()->title, "T741");
     EXPECT_EQ(BoxStyle(), UIMessageBox::OPSTYLE_YESNO);
@@ -333,6 +377,72 @@ TEST_F(HubLoopbackTest, TheChatEntryOpensTheChannelOfItsButtonTextAndClosesAnOpe
   Frames(1);
   EXPECT_TRUE(Cached("UIChat")->gameObject()->activeInHierarchy());
   EXPECT_FALSE(eng->Find("UICamera/UILobby/ChatStrip"));
+}
+
+TEST_F(HubLoopbackTest, AChatLineIsSentRefusedByTheWordFilterOrTakenAsACommand) {
+  LoginAsHero();
+  auto words = std::make_shared<Config::WordFilter>();
+  words->add_item()->set_word("darn");
+  WordFilterMgr::Instance().mFilted = words;
+  GameLang::SetText(340, "T340");
+  struct Case {
+    const char* line;
+    const char* sent;  // the request name, "" for none
+    const char* body;  // its content or command
+    bool refused;
+  };
+  for (const Case& c : {Case{"hello all", "Msg.Chat.Req", "hello all", false},
+                        Case{"you darned thing", "", "", true}, Case{"Darn it", "Msg.Chat.Req", "Darn it", false},
+                        Case{"/additem 1 darn", "Msg.GameMaster.Req", "additem 1 darn", false},
+                        Case{"//print(1)", "", "", false}}) {
+    SCOPED_TRACE(c.line);
+    ClearNotices();
+    ChatMgr::Instance().SendChat(c.line, 3);
+    auto frames = Sync();
+    EXPECT_EQ(FeedbackProbe::NoticeShown("T340"), c.refused);
+    if (!*c.sent) {
+      EXPECT_TRUE(frames.empty());
+      continue;
+    }
+    ASSERT_EQ(Names(frames), std::vector<std::string>{c.sent});
+    if (std::string(c.sent) == "Msg.Chat.Req") {
+      Msg::Chat::Req req;
+      ASSERT_TRUE(req.ParseFromString(frames[0].body));
+      EXPECT_EQ(req.content(), c.body);
+      EXPECT_EQ(req.channel(), 3);
+    } else {
+      Msg::GameMaster::Req req;
+      ASSERT_TRUE(req.ParseFromString(frames[0].body));
+      EXPECT_EQ(req.cmd(), c.body);
+      EXPECT_EQ(req.type(), 1);
+    }
+  }
+}
+
+TEST_F(HubLoopbackTest, LeavingTheTownStopsTheScreenBlurAndGrayscale) {
+  ASSERT_NE(EnterTown(), nullptr);
+  CEffectManager::bBlurOn = CEffectManager::bGrayscaleOn = true;
+  ChangeScene(110, 5002);  // a fight: the town is released and its scene cleared
+  EXPECT_NE(ModeName(), "Lobby");
+  EXPECT_FALSE(CEffectManager::bBlurOn);
+  EXPECT_FALSE(CEffectManager::bGrayscaleOn);
+}
+
+TEST_F(HubLoopbackTest, ASceneModelLooksItsUnsupportedShadersUpAgainWhenItStarts) {
+  auto odd = std::make_shared<engine::Shader>();
+  odd->name = "Scene/Lit";
+  odd->isSupported = false;
+  auto fine = std::make_shared<engine::Shader>();
+  fine->name = "Scene/Other";
+  engine::GameObject* model = eng->CreateGameObject("Model");
+  engine::GameObject* part = eng->CreateGameObject("Part", model->transform());
+  auto* r = part->AddComponent<engine::Renderer>();
+  r->SetSharedMaterials({std::make_shared<engine::Material>(odd), std::make_shared<engine::Material>(fine)});
+  model->AddComponent<GameSceneModel>();
+  Frames(1);
+  EXPECT_EQ(r->sharedMaterials()[0]->shader, engine::Shader::Find("Scene/Lit"));
+  EXPECT_TRUE(r->sharedMaterials()[0]->shader->isSupported);
+  EXPECT_EQ(r->sharedMaterials()[1]->shader, fine);  // a supported one is kept
 }
 
 }  // namespace

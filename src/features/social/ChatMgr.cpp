@@ -31,3 +31,7 @@ void ChatMgr::SendChat(const std::string& sMsg, int32_t ch) {
   req.set_content(sMsg);
   if (net) net->SendPack("Msg.Chat.Req", req);
 }
+
+void ChatMgr::RecvChat(const Msg::Chat::Res& cm) {
+  LogMgr::Log(LogMgr::LOG_FUNCTION, "chat on channel " + std::to_string(cm.channel()) + " from " + cm.src_role().name());
+}
