@@ -10,6 +10,7 @@
 #include "core/PubAudioPlayer.h"
 #include "lobby/LoadLevel.h"
 #include "lobby/LobbyMainCamCtrl.h"
+#include "lobby/UILobby.h"
 #include "login/UIAutoUpdate.h"
 #include "app/StartUp.h"
 #include "login/LoginComponents.h"
@@ -52,4 +53,5 @@ void RegisterCoreComponents(engine::Engine& eng) {
   RegisterActorComponents(eng);   // character templates and model assets
   reg.RegisterWithFields<PlayerRootMotionConf>("PlayerRootMotionConf");  // on animation sets
   reg.RegisterWithFields<UISceneTitle>("UISceneTitle");  // the scene title card
+  RegisterHubComponents(reg);     // the town's hub form and its panels
 }
