@@ -671,6 +671,26 @@ void WirePreloadAndStory() {
     engine::Transform* tr = root ? root->Find("triggers/pve1") : nullptr;
     return tr ? tr->gameObject() : nullptr;
   };
+  // The hub form hides its widgets for a story and opens its dialogs; the fight's HUD is a
+  // seam until the battle HUD lands.
+  h.fnHubHideComponents = [](bool bHide) {
+    UILobby* ui = Lobby::UI();
+    if (!ui) return false;
+    if (bHide) ui->HideComponentsForStory();
+    else ui->ShowComponentsForStory();
+    return true;
+  };
+  h.fnHubInvokeDlg = [](int32_t id) {
+    UILobby* ui = Lobby::UI();
+    if (ui) ui->InvokeUINPCDlgDelay(id);
+    return ui != nullptr;
+  };
+  h.fnHubDialogFinished = []() -> std::optional<bool> {
+    UILobby* ui = Lobby::UI();
+    if (!ui) return std::nullopt;
+    UIForm* dlg = ui->mUINPCDlg.Get();
+    return !dlg || !dlg->gameObject()->activeInHierarchy();
+  };
   StoryPlayer::BindGameFunctions();
 }
 

@@ -10,6 +10,7 @@
 #include "scene/CamShake.h"
 #include "scene/GameSceneModel.h"
 #include "scene/MainCamDirector.h"
+#include "scene/StoryCamDirector.h"
 #include "scene/SceneButton.h"
 #include "scene/SceneSections.h"
 #include "scene/SceneStaticConf.h"
@@ -17,6 +18,7 @@
 
 void RegisterSceneComponents(engine::ComponentRegistry& reg) {
   reg.RegisterWithFields<engine::BoxCollider>("BoxCollider");
+  reg.RegisterWithFields<StoryCamDirector>("StoryCamDirector");  // the story camera
   reg.RegisterWithFields<engine::Camera>("Camera");
   reg.RegisterWithFields<SceneStaticConf>("SceneStaticConf");
   reg.Register<GameSceneModel>("GameSceneModel");

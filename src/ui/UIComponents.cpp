@@ -35,6 +35,7 @@
 #include "ui/UIUtils.h"
 #include "ui/UILayoutWidgets.h"
 #include "ui/UIToggleLua.h"
+#include "ui/UIStory.h"
 #include "ui/UIView.h"
 #include "ui/UIWaitBlock.h"
 #include "ui/UIWidgetRepositioner.h"
@@ -45,6 +46,7 @@ void RegisterUIComponents(engine::Engine& eng) {
   widgets::RegisterLayoutTypes<UIWidgetRepositioner>(r);
   r.RegisterWithFields<UIWidgetRepositioner>("UIWidgetRepositioner");
   r.Register<UIForm>("UIForm").Field("lstTag", &UIForm::lstTag);  // "FullScreen" and other tags
+  r.RegisterWithFields<UIStory>("UIStory");  // the story form
   r.Register<UIView>("UIView").Field("trAnchorForm", &UIView::trAnchorForm).Field("trAnchorFormModal", &UIView::trAnchorFormModal);
   r.RegisterWithFields<UIRef>("UIRef");
   r.RegisterWithFields<GUIUpdateSettings>("GUIUpdateSettings");

@@ -17,6 +17,7 @@
 #include "Msg/SetCounter.pb.h"
 #include "actor/PlayerMain.h"
 #include "actor/PlayerSkillList.h"
+#include "actor/PlayerTargetMgr.h"
 #include "battle/Battle.h"
 #include "combat/PlayerHitPro.h"
 #include "combat/PlayerTriggerMgr.h"
@@ -232,7 +233,8 @@ INSTANTIATE_TEST_SUITE_P(PlainAndDuel, TriggerStartTest,
                          ::testing::Values(DuelCase{122, 2.0f, 2.0f}, DuelCase{131, 2.0f, 0.25f}, DuelCase{131, 0.8f, 0.1f}));
 
 // Hit (11) and pre-hit (13) by hit property, skill hits (12, 14) by the skill's idx, 0 for
-// every hit; be-hit (15) fires whatever its condition; the script gets the hit record.
+// every hit; be-hit (15) fires whatever its condition; the script gets the hit record. The
+// kill event (2) reaches the last attacker of a dead character.
 TEST_F(TriggerFightTest, HitTriggersMatchTheirHitPropertyOrSkillAndPassTheRecord) {
   Config::ItemBattleTrigger t;
   auto add = [&](int idx, int type, int cond, const char* tag) {
@@ -244,6 +246,7 @@ TEST_F(TriggerFightTest, HitTriggersMatchTheirHitPropertyOrSkillAndPassTheRecord
   add(kPiece + 3, 13, 1203, "pre1203");
   add(kAttrA, 14, 0, "preall");
   add(kAttrB, 15, 42, "behit");
+  add(kSkill, 2, 0, "kill");
   EnterFight(t, {1, 1, 1, 1});
 
   PlayerHitPro pro1203, pro7;
@@ -273,10 +276,15 @@ TEST_F(TriggerFightTest, HitTriggersMatchTheirHitPropertyOrSkillAndPassTheRecord
     EXPECT_EQ(Calls(), "behit:hit,");
   }
   EXPECT_NE(skill, nullptr) << "the slotted skill is in the role's skill list";
+
+  // The fight tells the last attacker of a dead character of its kill.
+  comp->mTargetMgr->SetLastAttacker(comp);
+  Battle::Cur()->PostProcPlayerDead(me());
+  EXPECT_EQ(Calls(), "kill,");
 }
 
 // Act 100 → 105 only while the worn wing's counter is 3001 and "nobattle" does not forbid
-// it; the state machine enters the replacement; an op-0 act trigger fires on entering act
+// it, each build of the character taking the wing it wears; an op-0 act trigger fires on act
 // 100 instead of replacing it.
 TEST_F(TriggerFightTest, ActTriggersReplaceTheActOnlyWithTheMatchingWing) {
   Config::ItemBattleTrigger t;
@@ -300,6 +308,10 @@ TEST_F(TriggerFightTest, ActTriggersReplaceTheActOnlyWithTheMatchingWing) {
     res.mutable_counter()->set_num(c.wing);
     Send("Msg.SetCounter.Res", res);
     Sync();
+    // A wing change rebuilds the character: its triggers come with the new build.
+    Frames(2);
+    comp = me()->PlayerComponent();
+    ASSERT_TRUE(comp && PumpUntil([&] { return comp->bStarted && comp->mTriggerMgr; }));
     int out = -1;
     EXPECT_EQ(T().CheckTriggerChangeAct(c.act, out), c.replaced) << c.wing << " " << c.act;
     EXPECT_EQ(out, c.out);
