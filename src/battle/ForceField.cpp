@@ -76,6 +76,8 @@ ForceFieldMgr* ForceFieldMgr::ForBattle(const Battle* battle) {
 ForceFieldMgr* ForceFieldMgr::Cur() { return ForBattle(Battle::Cur()); }
 
 ForceFieldMgr* ForceFieldMgr::Obtain(Battle* battle) {
+  // The registry is made first so that it outlives the owned manager at exit.
+  Registry();
   static std::unique_ptr<ForceFieldMgr> owned;
   if (!battle) return nullptr;
   if (ForceFieldMgr* m = ForBattle(battle)) return m;

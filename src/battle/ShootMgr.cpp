@@ -26,6 +26,8 @@ std::vector<ShootMgr*>& Registry() {
 }
 // The managers made on a battle's first use.
 std::unique_ptr<ShootMgr>& Owned() {
+  // The registry is made first so that it outlives the owned manager at exit.
+  Registry();
   static std::unique_ptr<ShootMgr> m;
   return m;
 }

@@ -224,7 +224,11 @@ class ShootLoopbackTest : public ClientTest {
   }
   // One frame of the running fight: its logic step moves the projectiles, then tests boxes.
   void LogicStep() { Frames(1, kStep); }
-  static bool Ended(ShootObj* s) { return !s || s->m_bWaitDestroy || !s->gameObject()->activeSelf(); }
+  // An ended projectile is destroyed within its frame: tests hold it by handle.
+  static bool Ended(const engine::Handle<ShootObj>& h) {
+    ShootObj* s = h.Get();
+    return !s || s->m_bWaitDestroy || !s->gameObject()->activeSelf();
+  }
   int Count(int32_t code) const {
     int n = 0;
     for (const auto& [c, b] : sent) n += c == code;
@@ -281,8 +285,8 @@ TEST_F(ShootLoopbackTest, MotionsFollowTheirCurvesAndEndOnTheStepThatReachesTheE
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ShootObj* s = Fire(c.kind, c.start, c.dir, c.owner, c.target);
-    ASSERT_NE(s, nullptr);
+    engine::Handle<ShootObj> s = Fire(c.kind, c.start, c.dir, c.owner, c.target);
+    ASSERT_TRUE(s);
     Vector3 expect = c.start;
     for (int k = 1; k < c.endStep; ++k) {
       LogicStep();
@@ -293,18 +297,18 @@ TEST_F(ShootLoopbackTest, MotionsFollowTheirCurvesAndEndOnTheStepThatReachesTheE
     const Vector3 before = s->GetPos();
     LogicStep();
     EXPECT_TRUE(Ended(s));
-    EXPECT_EQ(s->GetPos(), before);
+    if (ShootObj* left = s.Get()) EXPECT_EQ(left->GetPos(), before);
     Mgr().Clear();
   }
 }
 
 TEST_F(ShootLoopbackTest, ATrackCurveWithoutSpeedOrTargetEndsInsteadOfDividingByZero) {
   EnterFight();
-  ShootObj* s = Fire(6, {1, 1, 1}, {1, 0, 0}, nullptr, Comp());
-  ASSERT_NE(s, nullptr);
+  engine::Handle<ShootObj> s = Fire(6, {1, 1, 1}, {1, 0, 0}, nullptr, Comp());
+  ASSERT_TRUE(s);
   LogicStep();
   EXPECT_TRUE(Ended(s));
-  EXPECT_EQ(s->GetPos(), Vector3(1, 1, 1));
+  if (ShootObj* left = s.Get()) EXPECT_EQ(left->GetPos(), Vector3(1, 1, 1));
   ShootObj* none = Fire(6, {1, 1, 1}, {1, 0, 0});
   ASSERT_NE(none, nullptr);
   EXPECT_EQ(none->mMotion, nullptr) << "no target transform: no motion, the projectile stands";
@@ -320,7 +324,7 @@ TEST_F(ShootLoopbackTest, BoxesHitOncePerStateAndTheSecondHitRunsItsTrigger) {
   PlayerHitProMgr::Instance().Reload();
   ASSERT_EQ(Battle::Cur()->mState, Battle::State::run);
   const Vector3 at = Comp()->GetPos() + Vector3(0, 1, 0);
-  ShootObj* s = Fire(7, at, {1, 0, 0});
+  engine::Handle<ShootObj> s = Fire(7, at, {1, 0, 0});
   LogicStep();  // frames 0 → 1 jump over the window 0.3-0.6
   ASSERT_NE(s->mLastHitBoxConf, nullptr);
   EXPECT_EQ(s->mLastHitBoxConf->m_Box.m_nHitProID, 3);
@@ -348,7 +352,7 @@ TEST_F(ShootLoopbackTest, BoxesHitOncePerStateAndTheSecondHitRunsItsTrigger) {
 TEST_F(ShootLoopbackTest, EndingTwiceAnnouncesOnceAndAReceivedEndIsNotAnnouncedBack) {
   EnterFight();
   ShootObj* a = Fire(1, {0, 0, 0}, {0, 0, 1});
-  ShootObj* b = Fire(1, {0, 0, 0}, {0, 0, 1});
+  engine::Handle<ShootObj> b = Fire(1, {0, 0, 0}, {0, 0, 1});
   a->DeactivateWaitDestroy();
   a->DeactivateWaitDestroy();
   EXPECT_EQ(Count(16), 1);
@@ -413,15 +417,18 @@ TEST_F(ShootLoopbackTest, AWallEndsAFlightWhileCharactersDoNot) {
   engine::GameObject* wall = eng->CreateGameObject("wall");
   wall->transform()->SetPosition({50, 0, 3});
   wall->AddComponent<engine::BoxCollider>();
-  ShootObj* s = Fire(10, {50, 0, 0}, {0, 0, 1});
+  // The projectile is destroyed once it ends: hold it by handle.
+  engine::Handle<ShootObj> s = Fire(10, {50, 0, 0}, {0, 0, 1});
   bool passedBody = false;
+  float lastZ = 0;
   for (int i = 0; i < 20 && !Ended(s); ++i) {
     LogicStep();  // the engine's contact pass runs at the start of each frame
-    passedBody = passedBody || s->GetPos().z > 1.2f;
+    if (ShootObj* cur = s.Get()) lastZ = cur->GetPos().z;
+    passedBody = passedBody || lastZ > 1.2f;
   }
   EXPECT_TRUE(passedBody);
   EXPECT_TRUE(Ended(s));
-  EXPECT_LT(s->GetPos().z, 3.0f);
+  EXPECT_LT(lastZ, 3.0f);
   EXPECT_EQ(Count(16), 1);
 }
 

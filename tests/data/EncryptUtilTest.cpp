@@ -195,8 +195,9 @@ TEST(DesCbc, MutatedCiphertextsAreRefusedOrReadAsTheWriterWouldHaveWritten) {
     ASSERT_LE(fill, 8);
     EXPECT_EQ(raw.substr(raw.size() - fill), std::string(fill, static_cast<char>(fill)));
     if (raw.rfind("\xef\xbb\xbf", 0) != 0 && raw.rfind("\xff\xfe", 0) != 0 && raw.rfind("\xfe\xff", 0) != 0 &&
-        raw.rfind(std::string("\0\0\xfe\xff", 4), 0) != 0)
+        raw.rfind(std::string("\0\0\xfe\xff", 4), 0) != 0) {
       EXPECT_EQ(u.EncryptStringToBytes_Aes(*out).value_or(""), m);  // no byte-order mark: the writer's own form
+    }
   }
   EXPECT_GT(refused, 0);
 }

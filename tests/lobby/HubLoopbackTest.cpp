@@ -332,7 +332,9 @@ TEST_F(HubLoopbackTest, TheEscortLobbyIsEnteredAtTheLevelBracket) {
   };
   for (const Case& c : {Case{19, 0}, Case{40, 40}, Case{99, 80}, Case{100, 80}}) {
     SCOPED_TRACE(c.level);
-    if (!Lobby::UI()) ASSERT_NE(EnterTown(c.level), nullptr);
+    if (!Lobby::UI()) {
+      ASSERT_NE(EnterTown(c.level), nullptr);
+    }
     me()->mRoleInfo.set_lvl(c.level);
     Sync();
     Lobby::UI()->InvokeTransportLobby();

@@ -494,7 +494,9 @@ TEST_F(LoginRoadTest, WithTownEntryTheChosenRoleWalksIntoThePackagedTown) {
   eng->input().SetAxis("Horizontal", 1);  // the joystick's axis, as the unattended run pushes it
   EXPECT_TRUE(StepUntil([&] { return servers->SyncPositions().size() >= 2; }, 5));
   eng->input().SetAxis("Horizontal", 0);
-  if (servers->SyncPositions().size() >= 2) EXPECT_GT(servers->SyncPositions()[1][0], at[0]) << "walked right";
+  if (servers->SyncPositions().size() >= 2) {
+    EXPECT_GT(servers->SyncPositions()[1][0], at[0]) << "walked right";
+  }
   EXPECT_TRUE(Logged("Town 991000 entered by Role0"));
   EXPECT_TRUE(Logged("Mira is in town 991000"));
   for (const auto& l : console.lines) EXPECT_NE(l.type, engine::LogType::Error) << l.text;

@@ -83,7 +83,9 @@ TEST_F(SceneTest, NeverSavedObjectsOutliveLoadsAndHiddenOnesAreNotFound) {
   eng->Step(0.1f);
   for (size_t i = 0; i < std::size(cases); ++i) {
     EXPECT_EQ(static_cast<bool>(made[i]), cases[i].survives) << cases[i].name;
-    if (made[i]) EXPECT_NE(made[i]->transform()->childCount(), 0) << cases[i].name;
+    if (made[i]) {
+      EXPECT_NE(made[i]->transform()->childCount(), 0) << cases[i].name;
+    }
   }
   EXPECT_EQ(Marker::destroyed, 2);
 }
