@@ -6,6 +6,7 @@
 #include "actor/PlayerModel.h"
 #include "actor/NPCMain.h"
 #include "actor/UINPCButton.h"
+#include "core/ProjectLayers.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Animation.h"
 #include "platform/engine/Audio.h"
@@ -35,7 +36,5 @@ void RegisterActorComponents(engine::Engine& eng) {
   reg.Register<PlayerAttackBoxMgr>("PlayerAttackBoxMgr");
   reg.RegisterWithFields<PlayerAttackBox>("PlayerAttackBox");
   // The fight's box layers: characters and scene objects.
-  engine::Physics& ph = eng.physics();
-  if (ph.NameToLayer("Player") < 0) ph.SetLayerName(8, "Player");
-  if (ph.NameToLayer("SceneObj") < 0) ph.SetLayerName(9, "SceneObj");
+  ProjectLayers::Name(eng.physics());
 }

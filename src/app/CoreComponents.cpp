@@ -6,6 +6,7 @@
 #include "battle/ItemDropObj.h"
 #include "battle/ShootObj.h"  // projectiles, scene objects, force fields
 #include "core/DelayToInvoke.h"
+#include "core/ProjectLayers.h"
 #include "app/EngineFramework.h"
 #include "core/PubAudioPlayer.h"
 #include "lobby/LoadLevel.h"
@@ -33,6 +34,7 @@ std::shared_ptr<engine::Template> OneComponentTemplate(const char* name) {
 }  // namespace
 
 void RegisterCoreComponents(engine::Engine& eng) {
+  ProjectLayers::Name(eng.physics());  // the interface camera's, the characters' and the scene objects'
   auto& reg = eng.components();
   reg.Register<StartUp>("StartUp");
   reg.Register<EngineFramework>("EngineFramework");

@@ -12,6 +12,7 @@
 #include "battle/ShootMgr.h"
 #include "combat/BattleDamage.h"
 #include "core/LogMgr.h"
+#include "core/ProjectLayers.h"
 #include "core/PubAudioPlayer.h"
 #include "data/EffectResourceMgr.h"
 #include "platform/engine/Camera.h"
@@ -570,9 +571,7 @@ void ShootObj::OnContactTriggerEnter(const engine::Collision& other) { _OnWallCo
 
 void RegisterShootComponents(engine::Engine& eng) {
   // The fight's layers: characters and scene objects, which projectile boxes look for.
-  engine::Physics& ph = eng.physics();
-  if (ph.NameToLayer("Player") < 0) ph.SetLayerName(8, "Player");
-  if (ph.NameToLayer("SceneObj") < 0) ph.SetLayerName(9, "SceneObj");
+  ProjectLayers::Name(eng.physics());
   engine::ComponentRegistry& reg = eng.components();
   reg.RegisterWithFields<engine::SphereCollider>("SphereCollider");
   reg.Register<ShootObj>("ShootObj");
