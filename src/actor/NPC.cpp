@@ -41,18 +41,6 @@ bool UsableModelName(std::string_view m) {
   return true;
 }
 
-void CopyAttr(Def::RoleAttr& to, const Config::RoleAttr::Item& from, bool bAll) {
-  to.set_hp(from.hp());
-  to.set_atk(from.atk());
-  to.set_def(from.def());
-  to.set_crir(from.crir());
-  to.set_criv(from.criv());
-  to.set_des(from.des());
-  if (!bAll) return;
-  to.set_damaddr(from.damaddr());
-  to.set_damresist(from.damresist());
-}
-
 }  // namespace
 
 // ---- NPC ---------------------------------------------------------------------
@@ -169,7 +157,7 @@ void NPC::ResetLevelAndAttrRef(float fLevel, float fAttrRef) {
     LogMgr::LogError(LogMgr::LOG_FUNCTION, "Attr not found:" + std::to_string(mNpcRoleConf.idx()));
     return;
   }
-  CopyAttr(*mRoleInfo.mutable_attr(), *attr, true);
+  NPCRoleConf::CopyRoleAttr(*mRoleInfo.mutable_attr(), *attr, true);
   PlayerMain* comp = mPlayerComponent.Get();
   if (!comp || !comp->mPlayerAttr) return;
   comp->mPlayerAttr->RefreshBattleAttr();

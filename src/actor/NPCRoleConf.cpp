@@ -98,6 +98,18 @@ const Config::RoleNPCP::Item* NPCRoleConf::FindNPCP(int32_t idx) const {
   return nullptr;
 }
 
+void NPCRoleConf::CopyRoleAttr(Def::RoleAttr& to, const StRow& from, bool bAll) {
+  to.set_hp(from.hp());
+  to.set_atk(from.atk());
+  to.set_def(from.def());
+  to.set_crir(from.crir());
+  to.set_criv(from.criv());
+  to.set_des(from.des());
+  if (!bAll) return;
+  to.set_damaddr(from.damaddr());
+  to.set_damresist(from.damresist());
+}
+
 NPCRoleConf::StPtr NPCRoleConf::RoleAttrClone(const StRow& row) {
   auto r = std::make_shared<StRow>();
   r->set_idx(row.idx());

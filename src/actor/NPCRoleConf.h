@@ -13,6 +13,7 @@
 #include "Cfg/RoleAttrCalc.pb.h"
 #include "Cfg/RoleNPC.pb.h"
 #include "Cfg/RoleNPCP.pb.h"
+#include "Def/Role.pb.h"
 #include "core/Singleton.h"
 
 class NPCRoleConf : public Singleton<NPCRoleConf> {
@@ -48,6 +49,9 @@ class NPCRoleConf : public Singleton<NPCRoleConf> {
     return entry.attrref() == 0 ? 1.0f : float(entry.attrref());
   }
   static StPtr RoleAttrClone(const StRow& row);
+  // Copies an attribute row into a role record: hp, atk, def, crir, criv and des, and with
+  // bAll also damaddr and damresist.
+  static void CopyRoleAttr(Def::RoleAttr& to, const StRow& from, bool bAll);
   // Both NPC tables present and both attribute indexes hold a group.
   bool data_complete() const { return mNPCTypes && mNPCP && !mapStAttr.empty() && !mapNPCAttr.empty(); }
 

@@ -68,13 +68,8 @@ NPC* NPCSpawner::SpawnByCmd(const engine::Vector3& pos, const Config::SceneNPC::
   }
   role.set_id(row.serial());
   role.set_lvl(static_cast<int32_t>(std::floor(lvl)));
-  Def::RoleAttr* a = role.mutable_attr();
-  a->set_hp(attr->hp());
-  a->set_atk(attr->atk());
-  a->set_def(attr->def());
-  a->set_crir(attr->crir());
-  a->set_criv(attr->criv());
-  a->set_des(attr->des());
+  // damaddr and damresist stay 0 until the NPC's level reset.
+  NPCRoleConf::CopyRoleAttr(*role.mutable_attr(), *attr, false);
   SetGroundedPos(role, pos);
   NPC* npc = Spawn(role, *npcRow, &row);
   if (!npc) {
@@ -109,15 +104,7 @@ NPC* NPCSpawner::SpawnNPCP(const Config::SceneNPC::Item& row, const engine::Vect
   role.set_name(npcRow->name());
   role.set_id(row.serial());
   role.set_lvl(static_cast<int32_t>(std::floor(lvl)));
-  Def::RoleAttr* a = role.mutable_attr();
-  a->set_hp(attr->hp());
-  a->set_atk(attr->atk());
-  a->set_def(attr->def());
-  a->set_crir(attr->crir());
-  a->set_criv(attr->criv());
-  a->set_des(attr->des());
-  a->set_damaddr(attr->damaddr());
-  a->set_damresist(attr->damresist());
+  NPCRoleConf::CopyRoleAttr(*role.mutable_attr(), *attr, true);
   SetGroundedPos(role, pos);
   int64_t nextId = 1;
   if (npcpRow->weapon() != 0) {

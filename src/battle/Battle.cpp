@@ -662,14 +662,8 @@ PlayerMain* Battle::CreateHiddenNPC_Imp(int64_t id, int32_t npcidx, float level,
   role.set_id(id);
   role.set_lvl(static_cast<int32_t>(std::lround(level)));
   Def::RoleAttr* a = role.mutable_attr();
-  a->set_hp(attr->hp());
+  NPCRoleConf::CopyRoleAttr(*a, *attr, true);
   a->set_atk(static_cast<int32_t>(std::lround(static_cast<double>(attr->atk()) * fStrength)));
-  a->set_def(attr->def());
-  a->set_crir(attr->crir());
-  a->set_criv(attr->criv());
-  a->set_des(attr->des());
-  a->set_damaddr(attr->damaddr());
-  a->set_damresist(attr->damresist());
   role.mutable_pos();
   auto hidden = std::make_unique<NPCHidden>(role, *row);
   hidden->Build();

@@ -297,7 +297,9 @@ TEST_F(ShootLoopbackTest, MotionsFollowTheirCurvesAndEndOnTheStepThatReachesTheE
     const Vector3 before = s->GetPos();
     LogicStep();
     EXPECT_TRUE(Ended(s));
-    if (ShootObj* left = s.Get()) EXPECT_EQ(left->GetPos(), before);
+    if (ShootObj* left = s.Get()) {
+      EXPECT_EQ(left->GetPos(), before);
+    }
     Mgr().Clear();
   }
 }
@@ -308,7 +310,9 @@ TEST_F(ShootLoopbackTest, ATrackCurveWithoutSpeedOrTargetEndsInsteadOfDividingBy
   ASSERT_TRUE(s);
   LogicStep();
   EXPECT_TRUE(Ended(s));
-  if (ShootObj* left = s.Get()) EXPECT_EQ(left->GetPos(), Vector3(1, 1, 1));
+  if (ShootObj* left = s.Get()) {
+    EXPECT_EQ(left->GetPos(), Vector3(1, 1, 1));
+  }
   ShootObj* none = Fire(6, {1, 1, 1}, {1, 0, 0});
   ASSERT_NE(none, nullptr);
   EXPECT_EQ(none->mMotion, nullptr) << "no target transform: no motion, the projectile stands";
