@@ -138,12 +138,7 @@ void Battle::OnSceneComplete() {
   _CreateUIBattle();
   if (UIBattle* ui = mUIBattle.Get()) ui->Init(this);
   if (BattleScene* bs = _BattleScene()) bs->SetOpenSection(0);
-  InvokeSceneEvent(EVENT_ENTER_SECTION, 0);
-  GameMode::OnSceneComplete();
-  if (engine::Engine* eng = engine::Engine::Current()) {
-    if (!mPubEffContainer) mPubEffContainer = BattlePubEffectContainer::FindOrCreate();
-    (void)eng;
-  }
+  GameMode::OnSceneComplete();  // enters section 0, makes the public-effect container
   _InitMainRole();
   mBattleTimeEllaps = 0;
   nCurSummonNPCSerial = 10000;

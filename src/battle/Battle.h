@@ -244,7 +244,6 @@ class Battle : public GameMode {
   std::unique_ptr<BattleSyncRecv> mSyncRecv;
   std::unique_ptr<HitEffectMgr> mHitEffMgr;
   std::vector<std::unique_ptr<Player>> lstHiddenNPC;
-  engine::Handle<BattlePubEffectContainer> mPubEffContainer;
   float mBattleTimeEllaps = 0;
   State mState = State::not_start;
   bool bStopBattleTime = false;

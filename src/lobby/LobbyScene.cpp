@@ -18,6 +18,7 @@
 #include "lobby/Lobby.h"
 #include "lobby/UILobby.h"
 #include "mode/GameMode.h"
+#include "mode/StoryPlayer.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Transform.h"
 #include "scene/CColliderManager.h"
@@ -133,6 +134,7 @@ void LobbyScene::_InitMainCamera() {
 
 void LobbyScene::DoLateUpdate() {
   if (LobbyMainCamCtrl* cam = mCamCtrl.Get()) cam->DoLateUpdate();
+  if (StoryPlayer::IsStoryPlaying()) StoryPlayer::Instance().DoLateUpdateCamera();
   if (MainCamDirector* dir = mMainCamDirector.Get()) dir->DoLateUpdate();
 }
 
@@ -145,6 +147,7 @@ void LobbyScene::Update() {
   CColliderManager::Instance().Update();
   if (mFakeLightMgr) mFakeLightMgr->Refresh(this);
   if (MainCamDirector* dir = mMainCamDirector.Get()) dir->DoUpdate();
+  if (StoryPlayer::IsStoryPlaying()) StoryPlayer::Instance().DoUpdate();
 }
 
 void LobbyScene::SceneEventOut(const Config::SceneEvent::Item& evout) {

@@ -47,8 +47,19 @@ void GameMode::GameModeInit() {
 }
 
 void GameMode::OnSceneComplete() {
+  EnterSection(0);
   if (PlayerManager* players = Players()) players->OnSceneComplete();
   Send("Msg.SyncRoles.Req", Msg::SyncRoles::Req());
+  if (!mPubEffContainer && engine::Engine::Current()) mPubEffContainer = BattlePubEffectContainer::FindOrCreate();
+}
+
+void GameMode::EnterSection(int32_t nSection) {
+  constexpr int32_t EVENT_ENTER_SECTION = 65;
+  if (!mGameScene) return;
+  Msg::SetEvent::Req r;
+  r.set_evt(EVENT_ENTER_SECTION);
+  r.set_arg_a(nSection);
+  mGameScene->mSceneEventProc.MsgInput(r);
 }
 
 void GameMode::OnPlayerComplete(Player* player) {

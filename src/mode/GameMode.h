@@ -15,6 +15,7 @@
 #include "actor/PlayerBuildNotifier.h"
 #include "core/RandomCached.h"
 #include "core/FunctionParamSet.h"
+#include "mode/BattlePubEffectContainer.h"
 #include "scene/GameScene.h"
 #include "scene/SceneActionMachineRun.h"
 #include "scene/SceneLogicRun.h"
@@ -96,6 +97,10 @@ class GameMode : public GameScene::GameSceneBuildListener, public PlayerBuildNot
 
   std::unique_ptr<GameScene> mGameScene;
   RandomCached mRandCache;
+  // The public-effect container on the scene object "PubEff", made at scene completion.
+  engine::Handle<BattlePubEffectContainer> mPubEffContainer;
+  // Queues the scene event of entering section nSection for the scene's rows.
+  void EnterSection(int32_t nSection);
   std::unique_ptr<NPCSpawner> mNPCSpawner;  // the mode's NPC roster
   // The machines, made by every mode; stepped by the towns' update or a fight's logic frame.
   std::unique_ptr<SceneActionMachineRun> mActionMachineRun = std::make_unique<SceneActionMachineRun>();
