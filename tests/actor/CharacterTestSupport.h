@@ -31,9 +31,14 @@ inline void WriteFile(const std::filesystem::path& p, const std::string& bytes) 
   std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
 }
 
+// Before the client starts: the character template the main role is built from.
+inline void ShipCharacterTemplate(const std::filesystem::path& dataDir, const char* json = kPlayerTemplate) {
+  WriteFile(dataDir / "Resources/Prefab/Player/Player.json", json);
+}
+
 // Before the client starts: the character template and the act groups (name → document).
 inline void ShipCharacterAndActs(const std::filesystem::path& dataDir, const std::map<std::string, std::string>& acts) {
-  WriteFile(dataDir / "Resources/Prefab/Player/Player.json", kPlayerTemplate);
+  ShipCharacterTemplate(dataDir);
   engine::AssetBundleWriter w;
   for (const auto& [name, doc] : acts) w.Add(name, engine::AssetKind::Text, doc);
   WriteFile(dataDir / "Resources/Bundles/android/cona.bytes", *EncryptUtil::Instance().EncryptStringToBytes_Aes(w.Finish()));

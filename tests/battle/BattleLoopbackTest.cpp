@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../actor/CharacterTestSupport.h"
 #include "../app/ClientFixture.h"
 #include "Msg/SetEvent.pb.h"
 #include "actor/PlayerMain.h"
@@ -33,9 +34,7 @@ constexpr int kGuiLayer = 5;
 class BattleLoopbackTest : public ClientTest {
  protected:
   void SetUp() override {
-    std::filesystem::create_directories(h.DataDir() / "Resources/Prefab/Player");
-    std::ofstream(h.DataDir() / "Resources/Prefab/Player/Player.json")
-        << R"({"name": "Player", "components": [{"type": "CharacterController"}], "children": [{"name": "EfManager"}, {"name": "AttBoxM"}]})";
+    chartest::ShipCharacterTemplate(h.DataDir());
     ClientTest::SetUp();
     eng->physics().SetLayerName(kGuiLayer, "GUI");
     WriteScene("LoadLevel", 5, R"({"objects": [{"name": "LoadLevel", "components": [{"type": "LoadLevel"}]}]})");
