@@ -13,6 +13,7 @@
 
 #include "../app/ClientFixture.h"
 #include "../item/ItemTestSupport.h"
+#include "actor/CharacterSessionSupport.h"
 #include "actor/CharacterTestSupport.h"
 #include "BattleSync/SceneObjSt.pb.h"
 #include "BattleSync/Shoot.pb.h"
@@ -108,7 +109,7 @@ void ExpectNear(Vector3 a, Vector3 b, float tol = 2e-4f) {
   EXPECT_NEAR(a.z, b.z, tol);
 }
 
-class ShootLoopbackTest : public ClientTest {
+class ShootLoopbackTest : public chartest::HeroClientTest {
  protected:
   void SetUp() override {
     chartest::ShipCharacterAndActs(h.DataDir(), {{"3", kGroup3}});
@@ -164,17 +165,8 @@ class ShootLoopbackTest : public ClientTest {
     auto acts = BundleUtils::BundleFromFile("cona.bytes", true);
     ASSERT_TRUE(acts);
     ConfAMgr::Instance().LoadAssetList(acts.get());
-    Msg::GetConfig::Res delivery;
-    *delivery.add_data() = Record(410, chartest::ClassTable(3), 0);
-    Send("Msg.GetConfig.Res", delivery);
-    Msg::SetCurrentRole::Res cur;
-    cur.set_id(kHero);
-    *cur.mutable_role() = chartest::HeroRole(kHero);
-    Send("Msg.SetCurrentRole.Res", cur);
-    Sync();
-    ASSERT_NE(me(), nullptr);
-    engine::GameObject* root = eng->CreateGameObject("PlayerRoot");
-    eng->DontDestroyOnLoad(root);
+    ASSERT_NO_FATAL_FAILURE(DeliverClassAndHero(3));
+    MakePlayerRoot();
     ChangeScene(122, 122);
     ASSERT_EQ(ModeName(), "Battle_PVE");
     ASSERT_TRUE(PumpUntil([&] {

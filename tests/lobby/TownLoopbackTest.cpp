@@ -11,6 +11,7 @@
 #include <fstream>
 #include <random>
 
+#include "../actor/CharacterSessionSupport.h"
 #include "../actor/CharacterTestSupport.h"
 #include "../app/ClientFixture.h"
 #include "../item/ItemTestSupport.h"
@@ -71,7 +72,7 @@ constexpr const char* kTownModel = R"({"name": "Town", "components": [{"type": "
       {"type": "SceneZone", "fields": {"m_Id": 1}},
       {"type": "BoxCollider", "fields": {"size": [2, 2, 2], "isTrigger": true}}]}]}]})";
 
-class TownLoopbackTest : public ClientTest {
+class TownLoopbackTest : public chartest::HeroClientTest {
  protected:
   void SetUp() override {
     chartest::ShipCharacterAndActs(h.DataDir(), {{"3", kActs}});
@@ -123,15 +124,7 @@ class TownLoopbackTest : public ClientTest {
   // Logged in as a level-10 hero of the first class, whose acts stand and run.
   void LoginAsHero() {
     LoginOnly();
-    Msg::GetConfig::Res delivery;
-    *delivery.add_data() = itemtest::Record(410, chartest::ClassTable(3), 0);
-    Send("Msg.GetConfig.Res", delivery);
-    Msg::SetCurrentRole::Res cur;
-    cur.set_id(kHero);
-    *cur.mutable_role() = chartest::HeroRole(kHero);
-    Send("Msg.SetCurrentRole.Res", cur);
-    Sync();
-    ASSERT_NE(me(), nullptr);
+    DeliverClassAndHero(3);
   }
 
   // Logged in, in the built town with the main role placed; the requests meanwhile.
