@@ -37,8 +37,8 @@ class BattleLoopbackTest : public ClientTest {
     chartest::ShipCharacterTemplate(h.DataDir());
     ClientTest::SetUp();
     eng->physics().SetLayerName(kGuiLayer, "GUI");
-    WriteScene("LoadLevel", 5, R"({"objects": [{"name": "LoadLevel", "components": [{"type": "LoadLevel"}]}]})");
-    WriteScene("PVE", 6, std::string(R"({"objects": [
+    h.WriteScene("LoadLevel", 5, R"({"objects": [{"name": "LoadLevel", "components": [{"type": "LoadLevel"}]}]})");
+    h.WriteScene("PVE", 6, std::string(R"({"objects": [
       {"name": "Scene", "tag": "SceneRoot", "children": [{"name": "PlayerRoot"}]},
       {"name": "Ground", "tag": "Ground", "components": [{"type": "Ground"}]},
       {"name": "Main Camera", "components": [{"type": "Camera"}, {"type": "MainCamDirector"}]},
@@ -91,11 +91,6 @@ class BattleLoopbackTest : public ClientTest {
     ClientTest::TearDown();
   }
 
-  void WriteScene(const std::string& name, int idx, const std::string& text) {
-    std::filesystem::create_directories(h.DataDir() / "scenes");
-    std::ofstream(h.DataDir() / "scenes" / (name + ".json"), std::ios::binary) << text;
-    eng->scenes().RegisterScene(name, idx, "scenes/" + name + ".json");
-  }
 
   // Scene-event rows of the fight scene: (event, arg, action, action arg, script).
   struct Row {

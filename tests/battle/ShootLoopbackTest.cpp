@@ -117,8 +117,8 @@ class ShootLoopbackTest : public chartest::HeroClientTest {
     PlayerActConfMgr::Instance().m_mapActGroup.clear();
     chartest::ShipModel1011();
     // The fight's scenes and its model: one section of 100 along x, 40 deep.
-    WriteScene("LoadLevel", 5, R"({"objects": [{"name": "LoadLevel", "components": [{"type": "LoadLevel"}]}]})");
-    WriteScene("PVE", 6, R"({"objects": [{"name": "Scene", "tag": "SceneRoot"},
+    h.WriteScene("LoadLevel", 5, R"({"objects": [{"name": "LoadLevel", "components": [{"type": "LoadLevel"}]}]})");
+    h.WriteScene("PVE", 6, R"({"objects": [{"name": "Scene", "tag": "SceneRoot"},
       {"name": "Ground", "tag": "Ground", "components": [{"type": "Ground"}]},
       {"name": "Main Camera", "components": [{"type": "Camera"}, {"type": "MainCamDirector"}]}]})");
     engine::AssetBundleWriter w;
@@ -136,11 +136,6 @@ class ShootLoopbackTest : public chartest::HeroClientTest {
     for (auto& row : *table->mutable_item())
       if (row.idx() == 122) row.set_model("Map/Fight");
     SceneConfMgr::Instance().mSceneBaseConf = table;
-  }
-  void WriteScene(const std::string& name, int idx, const std::string& text) {
-    std::filesystem::create_directories(h.DataDir() / "scenes");
-    std::ofstream(h.DataDir() / "scenes" / (name + ".json"), std::ios::binary) << text;
-    eng->scenes().RegisterScene(name, idx, "scenes/" + name + ".json");
   }
   void TearDown() override {
     SceneResMgr::Instance().mapRes.clear();

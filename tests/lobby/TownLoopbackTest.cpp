@@ -83,8 +83,8 @@ class TownLoopbackTest : public chartest::HeroClientTest {
     ConfAMgr::Instance().LoadAssetList(acts.get());
     chartest::ShipModel1011();
     for (int n = 1108; n <= 1114; ++n) GameLang::SetText(n, "T" + std::to_string(n));
-    WriteScene("LoadLevel", 5, R"({"objects": [{"name": "LoadLevel", "components": [{"type": "LoadLevel"}]}]})");
-    WriteScene("Lobby", 6, kTownScene);
+    h.WriteScene("LoadLevel", 5, R"({"objects": [{"name": "LoadLevel", "components": [{"type": "LoadLevel"}]}]})");
+    h.WriteScene("Lobby", 6, kTownScene);
     WriteModel();
     auto table = std::make_shared<Config::SceneBase>(*SceneConfMgr::Instance().mSceneBaseConf);
     auto* row = table->add_item();
@@ -104,11 +104,6 @@ class TownLoopbackTest : public chartest::HeroClientTest {
     SceneResMgr::Instance().arMapBase.reset();
     SceneInput::Instance().mCurJoystick = nullptr;
     ClientTest::TearDown();
-  }
-  void WriteScene(const std::string& name, int idx, const std::string& text) {
-    std::filesystem::create_directories(h.DataDir() / "scenes");
-    std::ofstream(h.DataDir() / "scenes" / (name + ".json"), std::ios::binary) << text;
-    eng->scenes().RegisterScene(name, idx, "scenes/" + name + ".json");
   }
   void WriteModel() {
     engine::AssetBundleWriter w;
