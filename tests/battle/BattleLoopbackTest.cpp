@@ -12,6 +12,7 @@
 
 #include "../actor/CharacterTestSupport.h"
 #include "../app/ClientFixture.h"
+#include "../scene/MapModelSupport.h"
 #include "Msg/SetEvent.pb.h"
 #include "actor/PlayerMain.h"
 #include "battle/Battle.h"
@@ -48,19 +49,12 @@ class BattleLoopbackTest : public ClientTest {
        "components": [{"type": "Camera"}, {"type": "CamPlace"},
                       {"type": "BattleMainCamCtrl", "fields": {"m_CamForInit": {"ref": ""}}}]}]})");
     // The scene model: three sections of 20 along x, 4 deep, the entrance at x 3.
-    engine::AssetBundleWriter w;
-    w.Add("Fight", engine::AssetKind::Template, R"({"name": "Fight",
+    scenetest::ShipMapModel(h.DataDir(), "Fight", R"({"name": "Fight",
       "components": [{"type": "SceneStaticConf", "fields": {"fCamYMin": 4, "fCamYMax": 6, "fCamZMin": -12, "fCamZMax": -8}}],
       "children": [{"name": "logic", "components": [{"type": "SceneSections",
           "fields": {"m_sections": [{"m_left": 0, "m_right": 20}, {"m_left": 20, "m_right": 40},
                          {"m_left": 40, "m_right": 60}], "m_fSizeZ": 4}}],
         "children": [{"name": "Entrance", "transform": {"position": [3, 0, 1]}, "components": [{"type": "SceneZone"}]}]}]})");
-    const auto dir = h.DataDir() / "Resources" / "Bundles" / "android";
-    std::filesystem::create_directories(dir);
-    std::ofstream(dir / "map_fight.bytes", std::ios::binary) << w.Finish();
-    engine::AssetBundleWriter base;
-    base.Add("MapPackageDesc", engine::AssetKind::Text, "##time=2026-12-01\nMap/Fight\tmap_fight\tFight\n");
-    SceneResMgr::Instance().LoadBaseBundle(engine::AssetBundle::LoadFromMemory(base.Finish(), nullptr));
     auto table = std::make_shared<Config::SceneBase>(*SceneConfMgr::Instance().mSceneBaseConf);
     for (auto& row : *table->mutable_item())
       if (row.idx() == kFight) row.set_model("Map/Fight");

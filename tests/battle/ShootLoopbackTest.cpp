@@ -13,6 +13,7 @@
 
 #include "../app/ClientFixture.h"
 #include "../item/ItemTestSupport.h"
+#include "../scene/MapModelSupport.h"
 #include "actor/CharacterSessionSupport.h"
 #include "actor/CharacterTestSupport.h"
 #include "BattleSync/SceneObjSt.pb.h"
@@ -121,17 +122,10 @@ class ShootLoopbackTest : public chartest::HeroClientTest {
     h.WriteScene("PVE", 6, R"({"objects": [{"name": "Scene", "tag": "SceneRoot"},
       {"name": "Ground", "tag": "Ground", "components": [{"type": "Ground"}]},
       {"name": "Main Camera", "components": [{"type": "Camera"}, {"type": "MainCamDirector"}]}]})");
-    engine::AssetBundleWriter w;
-    w.Add("Fight", engine::AssetKind::Template, R"({"name": "Fight", "components": [{"type": "SceneStaticConf"}],
+    scenetest::ShipMapModel(h.DataDir(), "Fight", R"({"name": "Fight", "components": [{"type": "SceneStaticConf"}],
       "children": [{"name": "logic", "components": [{"type": "SceneSections",
           "fields": {"m_sections": [{"m_left": -50, "m_right": 50}], "m_fSizeZ": 40}}],
         "children": [{"name": "Entrance", "transform": {"position": [0, 0, 0]}, "components": [{"type": "SceneZone"}]}]}]})");
-    const auto dir = h.DataDir() / "Resources" / "Bundles" / "android";
-    std::filesystem::create_directories(dir);
-    std::ofstream(dir / "map_fight.bytes", std::ios::binary) << w.Finish();
-    engine::AssetBundleWriter base;
-    base.Add("MapPackageDesc", engine::AssetKind::Text, "##time=2026-12-01\nMap/Fight\tmap_fight\tFight\n");
-    SceneResMgr::Instance().LoadBaseBundle(engine::AssetBundle::LoadFromMemory(base.Finish(), nullptr));
     auto table = std::make_shared<Config::SceneBase>(*SceneConfMgr::Instance().mSceneBaseConf);
     for (auto& row : *table->mutable_item())
       if (row.idx() == 122) row.set_model("Map/Fight");

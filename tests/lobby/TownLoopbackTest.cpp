@@ -15,6 +15,7 @@
 #include "../actor/CharacterTestSupport.h"
 #include "../app/ClientFixture.h"
 #include "../item/ItemTestSupport.h"
+#include "../scene/MapModelSupport.h"
 #include "actor/PlayerActConfMgr.h"
 #include "data/BundleUtils.h"
 #include "data/ConfigMgr.h"
@@ -85,7 +86,7 @@ class TownLoopbackTest : public chartest::HeroClientTest {
     for (int n = 1108; n <= 1114; ++n) GameLang::SetText(n, "T" + std::to_string(n));
     h.WriteScene("LoadLevel", 5, R"({"objects": [{"name": "LoadLevel", "components": [{"type": "LoadLevel"}]}]})");
     h.WriteScene("Lobby", 6, kTownScene);
-    WriteModel();
+    scenetest::ShipMapModel(h.DataDir(), "Town", kTownModel);
     auto table = std::make_shared<Config::SceneBase>(*SceneConfMgr::Instance().mSceneBaseConf);
     auto* row = table->add_item();
     row->set_idx(kTown);
@@ -104,16 +105,6 @@ class TownLoopbackTest : public chartest::HeroClientTest {
     SceneResMgr::Instance().arMapBase.reset();
     SceneInput::Instance().mCurJoystick = nullptr;
     ClientTest::TearDown();
-  }
-  void WriteModel() {
-    engine::AssetBundleWriter w;
-    w.Add("Town", engine::AssetKind::Template, kTownModel);
-    const auto dir = h.DataDir() / "Resources" / "Bundles" / "android";
-    std::filesystem::create_directories(dir);
-    std::ofstream(dir / "map_town.bytes", std::ios::binary) << w.Finish();
-    engine::AssetBundleWriter base;
-    base.Add("MapPackageDesc", engine::AssetKind::Text, "##time=2026-12-01\nMap/Town\tmap_town\tTown\n");
-    SceneResMgr::Instance().LoadBaseBundle(engine::AssetBundle::LoadFromMemory(base.Finish(), nullptr));
   }
 
   // Logged in as a level-10 hero of the first class, whose acts stand and run.
