@@ -150,10 +150,7 @@ class ShootLoopbackTest : public chartest::HeroClientTest {
   // The hero in a PVE fight, standing, with a receiving box on the "Player" layer.
   void EnterFight() {
     LoginOnly();
-    // The act bundle, as the login view loads it.
-    auto acts = BundleUtils::BundleFromFile("cona.bytes", true);
-    ASSERT_TRUE(acts);
-    ConfAMgr::Instance().LoadAssetList(acts.get());
+    ASSERT_NO_FATAL_FAILURE(chartest::LoadShippedActs());
     ASSERT_NO_FATAL_FAILURE(DeliverClassAndHero(3));
     MakePlayerRoot();
     ChangeScene(122, 122);

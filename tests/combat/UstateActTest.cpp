@@ -28,9 +28,7 @@ class UstateActTest : public chartest::HeroClientTest {
     chartest::ShipCharacterAndActs(h.DataDir(), {{"101", kGroup101}});
     ClientTest::SetUp();
     PlayerActConfMgr::Instance().m_mapActGroup.clear();
-    auto asb = BundleUtils::BundleFromFile("cona.bytes", true);
-    ASSERT_TRUE(asb);
-    ConfAMgr::Instance().LoadAssetList(asb.get());
+    ASSERT_NO_FATAL_FAILURE(chartest::LoadShippedActs());
     chartest::ShipModel1011();
     ConfigMgr::Instance().SetConfigText("Ustate", R"(<L><Ustate id="5" MaxOverlap="9"><Logic type="AC" ValueConst="10" /></Ustate></L>)");
     UstateConfigMgr::s_Instance.reset();

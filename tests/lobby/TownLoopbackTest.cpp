@@ -79,9 +79,7 @@ class TownLoopbackTest : public chartest::HeroClientTest {
     chartest::ShipCharacterAndActs(h.DataDir(), {{"3", kActs}});
     ClientTest::SetUp();
     PlayerActConfMgr::Instance().m_mapActGroup.clear();
-    auto acts = BundleUtils::BundleFromFile("cona.bytes", true);
-    ASSERT_TRUE(acts);
-    ConfAMgr::Instance().LoadAssetList(acts.get());
+    ASSERT_NO_FATAL_FAILURE(chartest::LoadShippedActs());
     chartest::ShipModel1011();
     for (int n = 1108; n <= 1114; ++n) GameLang::SetText(n, "T" + std::to_string(n));
     h.WriteScene("LoadLevel", 5, R"({"objects": [{"name": "LoadLevel", "components": [{"type": "LoadLevel"}]}]})");
