@@ -5,10 +5,7 @@
 // frame is meant to make none.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -22,18 +19,9 @@
 #include "platform/engine/CharacterController.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
+#include "../support/BenchSupport.h"
 
-namespace {
-std::atomic<long> gAllocs{0};
-}
-
-void* operator new(std::size_t n) {
-  ++gAllocs;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+using benchsupport::Allocs;
 
 namespace {
 
@@ -121,9 +109,9 @@ void Run(benchmark::State& state, int act) {
   for (PlayerMain* pm : w.chars) pm->mStateMgr->UpdateFrame(kLogicStep);  // the start step
   long allocs = 0;
   for (auto _ : state) {
-    const long before = gAllocs.load(std::memory_order_relaxed);
+    const long before = Allocs();
     for (PlayerMain* pm : w.chars) pm->mStateMgr->UpdateFrame(kLogicStep);
-    allocs += gAllocs.load(std::memory_order_relaxed) - before;
+    allocs += Allocs() - before;
   }
   if (!w.Playing(act)) state.SkipWithError("the act was left");
   state.counters["allocs_per_frame"] = benchmark::Counter(double(allocs) / double(state.iterations()));

@@ -5,11 +5,7 @@
 // beside parsing the same document alone.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
-#include <pugixml.hpp>
 #include <string>
 #include <vector>
 
@@ -30,19 +26,10 @@
 #include "platform/engine/CharacterController.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
+#include "../support/BenchSupport.h"
 #include "script/ScriptMgr.h"
 
-namespace {
-std::atomic<long> gAllocs{0};
-}
-
-void* operator new(std::size_t n) {
-  ++gAllocs;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+using benchsupport::Allocs;
 
 namespace {
 
@@ -127,9 +114,9 @@ void Hits(benchmark::State& state, bool hooks) {
   long allocs = 0;
   for (auto _ : state) {
     w.targ->mStateMgr->SetStateByParam(hooks ? 110 : 100);
-    const long before = gAllocs.load(std::memory_order_relaxed);
+    const long before = Allocs();
     std::optional<PlayerHitResult> r = BattleDamage::PlayerHitPlayer(w.att, w.targ, 1, nullptr);
-    allocs += gAllocs.load(std::memory_order_relaxed) - before;
+    allocs += Allocs() - before;
     benchmark::DoNotOptimize(r);
     if (!r || r->eBeHitType != eBattlePlayerBeHitType::normalhit) {
       state.SkipWithError("the hit did not land");
@@ -168,13 +155,7 @@ void LoadSubject(benchmark::State& state) {
 }
 BENCHMARK(LoadSubject)->Name("target/hitpro_load/subject");
 
-void LoadAnchor(benchmark::State& state) {
-  const std::string doc = HitProDoc(200);
-  for (auto _ : state) {
-    pugi::xml_document d;
-    benchmark::DoNotOptimize(d.load_buffer(doc.data(), doc.size()));
-  }
-}
+void LoadAnchor(benchmark::State& state) { benchsupport::ParseXmlOnly(state, HitProDoc(200)); }
 BENCHMARK(LoadAnchor)->Name("target/hitpro_load/anchor");
 
 }  // namespace

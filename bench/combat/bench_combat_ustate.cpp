@@ -6,11 +6,7 @@
 // the XML parse of the same text alone. Allocations inside the frame are counted.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
-#include <pugixml.hpp>
 #include <string>
 #include <vector>
 
@@ -24,18 +20,9 @@
 #include "platform/engine/CharacterController.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
+#include "../support/BenchSupport.h"
 
-namespace {
-std::atomic<long> gAllocs{0};
-}
-
-void* operator new(std::size_t n) {
-  ++gAllocs;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+using benchsupport::Allocs;
 
 namespace {
 
@@ -100,12 +87,12 @@ void UpdateAndFold(benchmark::State& state) {
   World w(int(state.range(0)));
   long allocs = 0;
   for (auto _ : state) {
-    const long before = gAllocs.load(std::memory_order_relaxed);
+    const long before = Allocs();
     for (PlayerMain* pm : w.chars) {
       pm->mUstateMgr->Update(kLogicStep);
       pm->mUstateMgr->RefreshUstateAttrForce();
     }
-    allocs += gAllocs.load(std::memory_order_relaxed) - before;
+    allocs += Allocs() - before;
   }
   if (w.chars.front()->mUstateMgr->GetUstateCount() != state.range(0)) state.SkipWithError("ustates ended");
   state.counters["allocs_per_frame"] = benchmark::Counter(double(allocs) / double(state.iterations()));
@@ -159,13 +146,7 @@ void Load(benchmark::State& state) {
 }
 BENCHMARK(Load)->Name("target/ustate_load/subject");
 
-void ParseOnly(benchmark::State& state) {
-  const std::string text = Text(400);
-  for (auto _ : state) {
-    pugi::xml_document doc;
-    benchmark::DoNotOptimize(doc.load_buffer(text.data(), text.size()));
-  }
-}
+void ParseOnly(benchmark::State& state) { benchsupport::ParseXmlOnly(state, Text(400)); }
 BENCHMARK(ParseOnly)->Name("target/ustate_load/anchor");
 
 }  // namespace

@@ -89,10 +89,7 @@ class ActTimelineTest : public ClientTest {
     chartest::ShipCharacterAndActs(h.DataDir(), {{"101", kGroup101}});
     ClientTest::SetUp();
     PlayerActConfMgr::Instance().m_mapActGroup.clear();
-    // As the login view loads it.
-    auto asb = BundleUtils::BundleFromFile("cona.bytes", true);
-    ASSERT_TRUE(asb);
-    ConfAMgr::Instance().LoadAssetList(asb.get());
+    ASSERT_NO_FATAL_FAILURE(chartest::LoadShippedActs());
     chartest::ShipModel1011();
   }
   void TearDown() override {

@@ -10,6 +10,7 @@
 #include "../app/ClientFixture.h"
 #include "../item/ItemTestSupport.h"
 #include "ActorTestSupport.h"
+#include "CharacterTestSupport.h"
 #include "Def/Common.pb.h"
 #include "Msg/BS.pb.h"
 #include "Msg/UpdateAttrs.pb.h"
@@ -194,9 +195,7 @@ TEST_F(AttrPushTest, DamagedPushesAndEnvelopesAreTakenWholeOrNotAtAll) {
 class AttrBuildTest : public AttrPushTest {
  protected:
   void SetUp() override {
-    const auto file = h.DataDir() / "Resources/Prefab/Player/Player.json";
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file) << R"({"name": "Player", "components": [{"type": "CharacterController"}]})";
+    chartest::ShipCharacterTemplate(h.DataDir(), R"({"name": "Player", "components": [{"type": "CharacterController"}]})");
     AttrPushTest::SetUp();
   }
 };

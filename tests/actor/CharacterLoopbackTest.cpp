@@ -9,6 +9,7 @@
 
 #include "../app/ClientFixture.h"
 #include "../item/ItemTestSupport.h"
+#include "CharacterSessionSupport.h"
 #include "support/Mutate.h"
 #include "Msg/OperItems.pb.h"
 #include "Msg/SetCounter.pb.h"
@@ -98,7 +99,7 @@ struct RoleEvents : MainRoleNotifier::Listener {
   std::vector<std::pair<int, int>> levels, counters, combats;
 };
 
-class CharacterSessionTest : public ClientTest {
+class CharacterSessionTest : public chartest::HeroClientTest {
  protected:
   void SetUp() override {
     // The assets a person would ship: the character template in the packaged folder, the
@@ -167,22 +168,12 @@ class CharacterSessionTest : public ClientTest {
     items.mutable_item(7)->set_model("3066");
     BaseRow(items, kDressB, "Cape", 1, 4102);
     items.mutable_item(8)->set_model("4077");
-    Config::RoleBase classes;
-    classes.add_item()->set_cls(101);
-    classes.mutable_item(0)->set_act_id(3);
     Msg::GetConfig::Res delivery;
     *delivery.add_data() = Record(220, items, 1);
-    *delivery.add_data() = Record(410, classes, 0);
-    Send("Msg.GetConfig.Res", delivery);
-    Msg::SetCurrentRole::Res cur;
-    cur.set_id(kHero);
-    *cur.mutable_role() = role;
-    Send("Msg.SetCurrentRole.Res", cur);
-    Sync();
-    ASSERT_NE(me(), nullptr);
+    *delivery.add_data() = Record(410, chartest::ClassTable(3), 0);
+    ASSERT_NO_FATAL_FAILURE(DeliverAndSetRole(delivery, role));
     // The town's scene root holds the player root.
-    root = eng->CreateGameObject("PlayerRoot");
-    eng->DontDestroyOnLoad(root);
+    root = MakePlayerRoot();
     PlayerBuildNotifier::Instance().RegisterListener(&builds);
     PlayerBuildNotifier::Instance().RegisterListener(&builds);  // twice: still told once
     ChangeScene(100, 9001);

@@ -2,6 +2,8 @@
 // Shared pieces of the character session tests: the character and class-101 model templates,
 // and the files a session needs before and after the client starts (the character template
 // and an enciphered act bundle in the packaged folder; the model bundle in the device folder).
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -10,6 +12,8 @@
 #include "Cfg/RoleBase.pb.h"
 #include "Def/Role.pb.h"
 
+#include "data/BundleUtils.h"
+#include "data/ConfigMgr.h"
 #include "data/EncryptUtil.h"
 #include "data/EnginePlatformUtils.h"
 #include "platform/engine/AssetBundle.h"
@@ -31,12 +35,24 @@ inline void WriteFile(const std::filesystem::path& p, const std::string& bytes) 
   std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
 }
 
+// Before the client starts: the character template the main role is built from.
+inline void ShipCharacterTemplate(const std::filesystem::path& dataDir, const char* json = kPlayerTemplate) {
+  WriteFile(dataDir / "Resources/Prefab/Player/Player.json", json);
+}
+
 // Before the client starts: the character template and the act groups (name → document).
 inline void ShipCharacterAndActs(const std::filesystem::path& dataDir, const std::map<std::string, std::string>& acts) {
-  WriteFile(dataDir / "Resources/Prefab/Player/Player.json", kPlayerTemplate);
+  ShipCharacterTemplate(dataDir);
   engine::AssetBundleWriter w;
   for (const auto& [name, doc] : acts) w.Add(name, engine::AssetKind::Text, doc);
   WriteFile(dataDir / "Resources/Bundles/android/cona.bytes", *EncryptUtil::Instance().EncryptStringToBytes_Aes(w.Finish()));
+}
+
+// After the client starts: the shipped act bundle, loaded as the login view loads it.
+inline void LoadShippedActs() {
+  auto acts = BundleUtils::BundleFromFile("cona.bytes", true);
+  ASSERT_TRUE(acts);
+  ConfAMgr::Instance().LoadAssetList(acts.get());
 }
 
 // After the client starts: the class-101 model in the device folder.

@@ -81,10 +81,7 @@ class StateMachineTest : public ClientTest {
     chartest::ShipCharacterAndActs(h.DataDir(), {{"3", kGroup3}, {"4", kGroup4}, {"5", kGroup5}, {"6", kGroup6}});
     ClientTest::SetUp();
     PlayerActConfMgr::Instance().m_mapActGroup.clear();
-    // As the login view loads it.
-    auto bundle = BundleUtils::BundleFromFile("cona.bytes", true);
-    ASSERT_TRUE(bundle);
-    ConfAMgr::Instance().LoadAssetList(bundle.get());
+    ASSERT_NO_FATAL_FAILURE(chartest::LoadShippedActs());
     chartest::ShipModel1011();
   }
   void TearDown() override {

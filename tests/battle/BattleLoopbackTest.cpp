@@ -10,7 +10,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../actor/CharacterTestSupport.h"
 #include "../app/ClientFixture.h"
+#include "../scene/MapModelSupport.h"
 #include "Msg/SetEvent.pb.h"
 #include "actor/PlayerMain.h"
 #include "battle/Battle.h"
@@ -33,13 +35,11 @@ constexpr int kGuiLayer = 5;
 class BattleLoopbackTest : public ClientTest {
  protected:
   void SetUp() override {
-    std::filesystem::create_directories(h.DataDir() / "Resources/Prefab/Player");
-    std::ofstream(h.DataDir() / "Resources/Prefab/Player/Player.json")
-        << R"({"name": "Player", "components": [{"type": "CharacterController"}], "children": [{"name": "EfManager"}, {"name": "AttBoxM"}]})";
+    chartest::ShipCharacterTemplate(h.DataDir());
     ClientTest::SetUp();
     eng->physics().SetLayerName(kGuiLayer, "GUI");
-    WriteScene("LoadLevel", 5, R"({"objects": [{"name": "LoadLevel", "components": [{"type": "LoadLevel"}]}]})");
-    WriteScene("PVE", 6, std::string(R"({"objects": [
+    h.WriteScene("LoadLevel", 5, R"({"objects": [{"name": "LoadLevel", "components": [{"type": "LoadLevel"}]}]})");
+    h.WriteScene("PVE", 6, std::string(R"({"objects": [
       {"name": "Scene", "tag": "SceneRoot", "children": [{"name": "PlayerRoot"}]},
       {"name": "Ground", "tag": "Ground", "components": [{"type": "Ground"}]},
       {"name": "Main Camera", "components": [{"type": "Camera"}, {"type": "MainCamDirector"}]},
@@ -49,19 +49,12 @@ class BattleLoopbackTest : public ClientTest {
        "components": [{"type": "Camera"}, {"type": "CamPlace"},
                       {"type": "BattleMainCamCtrl", "fields": {"m_CamForInit": {"ref": ""}}}]}]})");
     // The scene model: three sections of 20 along x, 4 deep, the entrance at x 3.
-    engine::AssetBundleWriter w;
-    w.Add("Fight", engine::AssetKind::Template, R"({"name": "Fight",
+    scenetest::ShipMapModel(h.DataDir(), "Fight", R"({"name": "Fight",
       "components": [{"type": "SceneStaticConf", "fields": {"fCamYMin": 4, "fCamYMax": 6, "fCamZMin": -12, "fCamZMax": -8}}],
       "children": [{"name": "logic", "components": [{"type": "SceneSections",
           "fields": {"m_sections": [{"m_left": 0, "m_right": 20}, {"m_left": 20, "m_right": 40},
                          {"m_left": 40, "m_right": 60}], "m_fSizeZ": 4}}],
         "children": [{"name": "Entrance", "transform": {"position": [3, 0, 1]}, "components": [{"type": "SceneZone"}]}]}]})");
-    const auto dir = h.DataDir() / "Resources" / "Bundles" / "android";
-    std::filesystem::create_directories(dir);
-    std::ofstream(dir / "map_fight.bytes", std::ios::binary) << w.Finish();
-    engine::AssetBundleWriter base;
-    base.Add("MapPackageDesc", engine::AssetKind::Text, "##time=2026-12-01\nMap/Fight\tmap_fight\tFight\n");
-    SceneResMgr::Instance().LoadBaseBundle(engine::AssetBundle::LoadFromMemory(base.Finish(), nullptr));
     auto table = std::make_shared<Config::SceneBase>(*SceneConfMgr::Instance().mSceneBaseConf);
     for (auto& row : *table->mutable_item())
       if (row.idx() == kFight) row.set_model("Map/Fight");
@@ -92,11 +85,6 @@ class BattleLoopbackTest : public ClientTest {
     ClientTest::TearDown();
   }
 
-  void WriteScene(const std::string& name, int idx, const std::string& text) {
-    std::filesystem::create_directories(h.DataDir() / "scenes");
-    std::ofstream(h.DataDir() / "scenes" / (name + ".json"), std::ios::binary) << text;
-    eng->scenes().RegisterScene(name, idx, "scenes/" + name + ".json");
-  }
 
   // Scene-event rows of the fight scene: (event, arg, action, action arg, script).
   struct Row {

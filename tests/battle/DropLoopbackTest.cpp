@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../actor/CharacterTestSupport.h"
 #include "../app/ClientFixture.h"
 #include "Cfg/ItemBase.pb.h"
 #include "actor/PlayerMain.h"
@@ -23,9 +24,7 @@ class DropLoopbackTest : public ClientTest {
  protected:
   // The character template, so that the main role gets its component.
   void SetUp() override {
-    std::filesystem::create_directories(h.DataDir() / "Resources/Prefab/Player");
-    std::ofstream(h.DataDir() / "Resources/Prefab/Player/Player.json")
-        << R"({"name": "Player", "components": [{"type": "CharacterController"}], "children": [{"name": "EfManager"}, {"name": "AttBoxM"}]})";
+    chartest::ShipCharacterTemplate(h.DataDir());
     ClientTest::SetUp();
   }
   void TearDown() override {

@@ -13,6 +13,8 @@
 
 #include "../app/ClientFixture.h"
 #include "../item/ItemTestSupport.h"
+#include "../scene/MapModelSupport.h"
+#include "actor/CharacterSessionSupport.h"
 #include "actor/CharacterTestSupport.h"
 #include "BattleSync/SceneObjSt.pb.h"
 #include "BattleSync/Shoot.pb.h"
@@ -108,7 +110,7 @@ void ExpectNear(Vector3 a, Vector3 b, float tol = 2e-4f) {
   EXPECT_NEAR(a.z, b.z, tol);
 }
 
-class ShootLoopbackTest : public ClientTest {
+class ShootLoopbackTest : public chartest::HeroClientTest {
  protected:
   void SetUp() override {
     chartest::ShipCharacterAndActs(h.DataDir(), {{"3", kGroup3}});
@@ -116,30 +118,18 @@ class ShootLoopbackTest : public ClientTest {
     PlayerActConfMgr::Instance().m_mapActGroup.clear();
     chartest::ShipModel1011();
     // The fight's scenes and its model: one section of 100 along x, 40 deep.
-    WriteScene("LoadLevel", 5, R"({"objects": [{"name": "LoadLevel", "components": [{"type": "LoadLevel"}]}]})");
-    WriteScene("PVE", 6, R"({"objects": [{"name": "Scene", "tag": "SceneRoot"},
+    h.WriteScene("LoadLevel", 5, R"({"objects": [{"name": "LoadLevel", "components": [{"type": "LoadLevel"}]}]})");
+    h.WriteScene("PVE", 6, R"({"objects": [{"name": "Scene", "tag": "SceneRoot"},
       {"name": "Ground", "tag": "Ground", "components": [{"type": "Ground"}]},
       {"name": "Main Camera", "components": [{"type": "Camera"}, {"type": "MainCamDirector"}]}]})");
-    engine::AssetBundleWriter w;
-    w.Add("Fight", engine::AssetKind::Template, R"({"name": "Fight", "components": [{"type": "SceneStaticConf"}],
+    scenetest::ShipMapModel(h.DataDir(), "Fight", R"({"name": "Fight", "components": [{"type": "SceneStaticConf"}],
       "children": [{"name": "logic", "components": [{"type": "SceneSections",
           "fields": {"m_sections": [{"m_left": -50, "m_right": 50}], "m_fSizeZ": 40}}],
         "children": [{"name": "Entrance", "transform": {"position": [0, 0, 0]}, "components": [{"type": "SceneZone"}]}]}]})");
-    const auto dir = h.DataDir() / "Resources" / "Bundles" / "android";
-    std::filesystem::create_directories(dir);
-    std::ofstream(dir / "map_fight.bytes", std::ios::binary) << w.Finish();
-    engine::AssetBundleWriter base;
-    base.Add("MapPackageDesc", engine::AssetKind::Text, "##time=2026-12-01\nMap/Fight\tmap_fight\tFight\n");
-    SceneResMgr::Instance().LoadBaseBundle(engine::AssetBundle::LoadFromMemory(base.Finish(), nullptr));
     auto table = std::make_shared<Config::SceneBase>(*SceneConfMgr::Instance().mSceneBaseConf);
     for (auto& row : *table->mutable_item())
       if (row.idx() == 122) row.set_model("Map/Fight");
     SceneConfMgr::Instance().mSceneBaseConf = table;
-  }
-  void WriteScene(const std::string& name, int idx, const std::string& text) {
-    std::filesystem::create_directories(h.DataDir() / "scenes");
-    std::ofstream(h.DataDir() / "scenes" / (name + ".json"), std::ios::binary) << text;
-    eng->scenes().RegisterScene(name, idx, "scenes/" + name + ".json");
   }
   void TearDown() override {
     SceneResMgr::Instance().mapRes.clear();
@@ -160,21 +150,9 @@ class ShootLoopbackTest : public ClientTest {
   // The hero in a PVE fight, standing, with a receiving box on the "Player" layer.
   void EnterFight() {
     LoginOnly();
-    // The act bundle, as the login view loads it.
-    auto acts = BundleUtils::BundleFromFile("cona.bytes", true);
-    ASSERT_TRUE(acts);
-    ConfAMgr::Instance().LoadAssetList(acts.get());
-    Msg::GetConfig::Res delivery;
-    *delivery.add_data() = Record(410, chartest::ClassTable(3), 0);
-    Send("Msg.GetConfig.Res", delivery);
-    Msg::SetCurrentRole::Res cur;
-    cur.set_id(kHero);
-    *cur.mutable_role() = chartest::HeroRole(kHero);
-    Send("Msg.SetCurrentRole.Res", cur);
-    Sync();
-    ASSERT_NE(me(), nullptr);
-    engine::GameObject* root = eng->CreateGameObject("PlayerRoot");
-    eng->DontDestroyOnLoad(root);
+    ASSERT_NO_FATAL_FAILURE(chartest::LoadShippedActs());
+    ASSERT_NO_FATAL_FAILURE(DeliverClassAndHero(3));
+    MakePlayerRoot();
     ChangeScene(122, 122);
     ASSERT_EQ(ModeName(), "Battle_PVE");
     ASSERT_TRUE(PumpUntil([&] {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../actor/CharacterTestSupport.h"
 #include "../app/ClientFixture.h"
 #include "actor/Player.h"
 #include "actor/PlayerAttackBox.h"
@@ -34,12 +35,11 @@ class FightTest : public ClientTest {
   };
 
   void SetUp() override {
-    std::filesystem::create_directories(h.DataDir() / "Resources/Prefab/Player");
-    std::ofstream(h.DataDir() / "Resources/Prefab/Player/Player.json") << R"({"name": "Player",
+    chartest::ShipCharacterTemplate(h.DataDir(), R"({"name": "Player",
       "components": [{"type": "CharacterController"}],
       "children": [{"name": "EfManager"},
                    {"name": "AttBoxM", "components": [{"type": "PlayerAttackBoxMgr"}],
-                    "children": [{"name": "AttBox", "components": [{"type": "PlayerAttackBox"}]}]}]})";
+                    "children": [{"name": "AttBox", "components": [{"type": "PlayerAttackBox"}]}]}]})");
     ClientTest::SetUp();
     PlayerHitProMgr::DestroyInstance();
   }

@@ -3,6 +3,7 @@
 #include "../app/ClientFixture.h"
 #include "../item/ItemTestSupport.h"
 #include "Cfg/RoleBase.pb.h"
+#include "actor/CharacterSessionSupport.h"
 #include "actor/CharacterTestSupport.h"
 #include "actor/PlayerActConfMgr.h"
 #include "actor/PlayerActTimeLine.h"
@@ -21,15 +22,13 @@ constexpr const char* kGroup101 = R"(<AnmType>
   <Anm id="208"><SubAct TimeRange="0,100" AnmClip="buff" /><Ustate frame="2" id="5" Duration="3" Strength="2" /></Anm>
 </AnmType>)";
 
-class UstateActTest : public ClientTest {
+class UstateActTest : public chartest::HeroClientTest {
  protected:
   void SetUp() override {
     chartest::ShipCharacterAndActs(h.DataDir(), {{"101", kGroup101}});
     ClientTest::SetUp();
     PlayerActConfMgr::Instance().m_mapActGroup.clear();
-    auto asb = BundleUtils::BundleFromFile("cona.bytes", true);
-    ASSERT_TRUE(asb);
-    ConfAMgr::Instance().LoadAssetList(asb.get());
+    ASSERT_NO_FATAL_FAILURE(chartest::LoadShippedActs());
     chartest::ShipModel1011();
     ConfigMgr::Instance().SetConfigText("Ustate", R"(<L><Ustate id="5" MaxOverlap="9"><Logic type="AC" ValueConst="10" /></Ustate></L>)");
     UstateConfigMgr::s_Instance.reset();
@@ -49,17 +48,8 @@ class UstateActTest : public ClientTest {
 
 TEST_F(UstateActTest, AnActFrameAddsItsUstateOnceWithTheCharacterAsCaster) {
   LoginOnly();
-  Msg::GetConfig::Res delivery;
-  *delivery.add_data() = itemtest::Record(410, chartest::ClassTable(101), 0);
-  Send("Msg.GetConfig.Res", delivery);
-  Msg::SetCurrentRole::Res cur;
-  cur.set_id(kHero);
-  *cur.mutable_role() = chartest::HeroRole(kHero);
-  Send("Msg.SetCurrentRole.Res", cur);
-  Sync();
-  ASSERT_NE(me(), nullptr);
-  engine::GameObject* root = eng->CreateGameObject("PlayerRoot");
-  eng->DontDestroyOnLoad(root);
+  ASSERT_NO_FATAL_FAILURE(DeliverClassAndHero(101));
+  MakePlayerRoot();
   ChangeScene(100, 9001);
   ASSERT_EQ(ModeName(), "Lobby");
   ASSERT_TRUE(PumpUntil([&] { return Comp() && Comp()->bStarted && Comp()->mStateMgr->GetCurState() != 0; }));

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../actor/CharacterTestSupport.h"
 #include "../app/ClientFixture.h"
 #include "actor/Player.h"
 #include "actor/PlayerAttr.h"
@@ -102,9 +103,7 @@ constexpr const char* kScripts = R"(
 class UstateFightTest : public ClientTest {
  protected:
   void SetUp() override {
-    std::filesystem::create_directories(h.DataDir() / "Resources/Prefab/Player");
-    std::ofstream(h.DataDir() / "Resources/Prefab/Player/Player.json")
-        << R"({"name": "Player", "components": [{"type": "CharacterController"}], "children": [{"name": "EfManager"}, {"name": "AttBoxM"}]})";
+    chartest::ShipCharacterTemplate(h.DataDir());
     ClientTest::SetUp();
     ConfigMgr::Instance().SetConfigText("Ustate", std::string("<UstateList>") + kUstates + "</UstateList>");
     UstateConfigMgr::s_Instance.reset();

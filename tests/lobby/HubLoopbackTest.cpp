@@ -62,8 +62,8 @@ class HubLoopbackTest : public ClientTest {
     ClientTest::SetUp();
     eng->physics().SetLayerName(kGuiLayer, "GUI");
     for (int n : {740, 741, 742, 1133}) GameLang::SetText(n, "T" + std::to_string(n));
-    WriteScene("LoadLevel", 5, R"({"objects": [{"name": "LoadLevel", "components": [{"type": "LoadLevel"}]}]})");
-    WriteScene("Lobby", 6, kTownScene);
+    h.WriteScene("LoadLevel", 5, R"({"objects": [{"name": "LoadLevel", "components": [{"type": "LoadLevel"}]}]})");
+    h.WriteScene("Lobby", 6, kTownScene);
     Bundle("UILobby", {{"UILobby", kHub}});
     Bundle("UIRoleView", {{"UIRoleView", Form("UIRoleView", true)}});
     Bundle("UIGem", {{"UIGem", Form("UIGem", true)}});
@@ -86,11 +86,6 @@ class HubLoopbackTest : public ClientTest {
   void TearDown() override {
     LoadLevel::sLevelName.clear();
     ClientTest::TearDown();
-  }
-  void WriteScene(const std::string& name, int idx, const std::string& text) {
-    std::filesystem::create_directories(h.DataDir() / "scenes");
-    std::ofstream(h.DataDir() / "scenes" / (name + ".json"), std::ios::binary) << text;
-    eng->scenes().RegisterScene(name, idx, "scenes/" + name + ".json");
   }
   // A packaged bundle of templates.
   void Bundle(const std::string& name, std::map<std::string, std::string> templates) {

@@ -11,9 +11,11 @@
 #include <fstream>
 #include <random>
 
+#include "../actor/CharacterSessionSupport.h"
 #include "../actor/CharacterTestSupport.h"
 #include "../app/ClientFixture.h"
 #include "../item/ItemTestSupport.h"
+#include "../scene/MapModelSupport.h"
 #include "actor/PlayerActConfMgr.h"
 #include "data/BundleUtils.h"
 #include "data/ConfigMgr.h"
@@ -71,20 +73,18 @@ constexpr const char* kTownModel = R"({"name": "Town", "components": [{"type": "
       {"type": "SceneZone", "fields": {"m_Id": 1}},
       {"type": "BoxCollider", "fields": {"size": [2, 2, 2], "isTrigger": true}}]}]}]})";
 
-class TownLoopbackTest : public ClientTest {
+class TownLoopbackTest : public chartest::HeroClientTest {
  protected:
   void SetUp() override {
     chartest::ShipCharacterAndActs(h.DataDir(), {{"3", kActs}});
     ClientTest::SetUp();
     PlayerActConfMgr::Instance().m_mapActGroup.clear();
-    auto acts = BundleUtils::BundleFromFile("cona.bytes", true);
-    ASSERT_TRUE(acts);
-    ConfAMgr::Instance().LoadAssetList(acts.get());
+    ASSERT_NO_FATAL_FAILURE(chartest::LoadShippedActs());
     chartest::ShipModel1011();
     for (int n = 1108; n <= 1114; ++n) GameLang::SetText(n, "T" + std::to_string(n));
-    WriteScene("LoadLevel", 5, R"({"objects": [{"name": "LoadLevel", "components": [{"type": "LoadLevel"}]}]})");
-    WriteScene("Lobby", 6, kTownScene);
-    WriteModel();
+    h.WriteScene("LoadLevel", 5, R"({"objects": [{"name": "LoadLevel", "components": [{"type": "LoadLevel"}]}]})");
+    h.WriteScene("Lobby", 6, kTownScene);
+    scenetest::ShipMapModel(h.DataDir(), "Town", kTownModel);
     auto table = std::make_shared<Config::SceneBase>(*SceneConfMgr::Instance().mSceneBaseConf);
     auto* row = table->add_item();
     row->set_idx(kTown);
@@ -104,34 +104,11 @@ class TownLoopbackTest : public ClientTest {
     SceneInput::Instance().mCurJoystick = nullptr;
     ClientTest::TearDown();
   }
-  void WriteScene(const std::string& name, int idx, const std::string& text) {
-    std::filesystem::create_directories(h.DataDir() / "scenes");
-    std::ofstream(h.DataDir() / "scenes" / (name + ".json"), std::ios::binary) << text;
-    eng->scenes().RegisterScene(name, idx, "scenes/" + name + ".json");
-  }
-  void WriteModel() {
-    engine::AssetBundleWriter w;
-    w.Add("Town", engine::AssetKind::Template, kTownModel);
-    const auto dir = h.DataDir() / "Resources" / "Bundles" / "android";
-    std::filesystem::create_directories(dir);
-    std::ofstream(dir / "map_town.bytes", std::ios::binary) << w.Finish();
-    engine::AssetBundleWriter base;
-    base.Add("MapPackageDesc", engine::AssetKind::Text, "##time=2026-12-01\nMap/Town\tmap_town\tTown\n");
-    SceneResMgr::Instance().LoadBaseBundle(engine::AssetBundle::LoadFromMemory(base.Finish(), nullptr));
-  }
 
   // Logged in as a level-10 hero of the first class, whose acts stand and run.
   void LoginAsHero() {
     LoginOnly();
-    Msg::GetConfig::Res delivery;
-    *delivery.add_data() = itemtest::Record(410, chartest::ClassTable(3), 0);
-    Send("Msg.GetConfig.Res", delivery);
-    Msg::SetCurrentRole::Res cur;
-    cur.set_id(kHero);
-    *cur.mutable_role() = chartest::HeroRole(kHero);
-    Send("Msg.SetCurrentRole.Res", cur);
-    Sync();
-    ASSERT_NE(me(), nullptr);
+    DeliverClassAndHero(3);
   }
 
   // Logged in, in the built town with the main role placed; the requests meanwhile.

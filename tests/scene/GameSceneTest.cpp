@@ -87,8 +87,8 @@ class GameSceneTest : public ClientTest {
   void SetUp() override {
     ClientTest::SetUp();
     for (int n = 915; n <= 929; ++n) GameLang::SetText(n, "T" + std::to_string(n));
-    WriteScene("LoadLevel", 5, R"({"objects": [{"name": "LoadLevel", "components": [{"type": "LoadLevel"}]}]})");
-    WriteScene(kTown, 6, TownSceneFile());
+    h.WriteScene("LoadLevel", 5, R"({"objects": [{"name": "LoadLevel", "components": [{"type": "LoadLevel"}]}]})");
+    h.WriteScene(kTown, 6, TownSceneFile());
     models = {{"Town", FullModel()},
               {"NoConf", R"({"name": "NoConf", "children": [{"name": "model", "children": [{"name": "FG"}]},
                   {"name": "logic", "children": [{"name": "s", "components": [{"type": "SceneSections"}]},
@@ -109,11 +109,6 @@ class GameSceneTest : public ClientTest {
     return R"({"objects": [
       {"name": "Ground", "tag": "Ground", "components": [{"type": "Ground"}]},
       {"name": "Scene", "tag": "SceneRoot", "children": [{"name": "PlayerRoot"}]}]})";
-  }
-  void WriteScene(const std::string& name, int idx, const std::string& text) {
-    std::filesystem::create_directories(h.DataDir() / "scenes");
-    std::ofstream(h.DataDir() / "scenes" / (name + ".json"), std::ios::binary) << text;
-    eng->scenes().RegisterScene(name, idx, "scenes/" + name + ".json");
   }
   // The map index names each model in the bundle "map_town".
   void WriteModels() {
@@ -613,7 +608,7 @@ TEST_F(GameSceneTest, MutatedSceneFilesAndModelsNeverBringTheClientDown) {
   const std::string model = FullModel();
   for (int i = 0; i < 40; ++i) {
     SCOPED_TRACE(i);
-    WriteScene(kTown, 6, i % 2 ? testsupport::Mutate(scene, rng) : scene);
+    h.WriteScene(kTown, 6, i % 2 ? testsupport::Mutate(scene, rng) : scene);
     models["Town"] = i % 2 ? model : testsupport::Mutate(model, rng);
     WriteModels();
     SceneResMgr::Instance().ReleaseModelCache();
@@ -628,7 +623,7 @@ TEST_F(GameSceneTest, MutatedSceneFilesAndModelsNeverBringTheClientDown) {
     EXPECT_FALSE(s->mDirty);
   }
   // The client still runs a sound scene afterwards.
-  WriteScene(kTown, 6, scene);
+  h.WriteScene(kTown, 6, scene);
   models["Town"] = model;
   WriteModels();
   TownMode* mode = Enter("Map/Town");

@@ -6,6 +6,7 @@
 // folders go.
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -65,6 +66,13 @@ class EngineHarness {
       std::this_thread::sleep_for(pause);
     }
     return false;
+  }
+
+  // A scene file in the packaged folder, registered under its build index.
+  void WriteScene(const std::string& name, int idx, const std::string& text) {
+    std::filesystem::create_directories(DataDir() / "scenes");
+    std::ofstream(DataDir() / "scenes" / (name + ".json"), std::ios::binary) << text;
+    eng->scenes().RegisterScene(name, idx, "scenes/" + name + ".json");
   }
 
   // Whether any captured line holds `part`.
