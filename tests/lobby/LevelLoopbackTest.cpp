@@ -283,6 +283,7 @@ TEST_F(LevelLoopbackTest, QuestsWithoutAConfigurationRowAreDropped) {
   UIWaitBlock::ShowUI("wait");
   Send("Msg.GetQuests.Res", res);
   Sync();
+  Frames(2);  // the overlay hides in a routine
   EXPECT_FALSE(WaitShown());
   std::vector<int64_t> kept;
   for (auto& [id, q] : client().mQuestMgr->mapQuests) kept.push_back(id);
