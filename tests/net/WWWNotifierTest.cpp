@@ -210,7 +210,7 @@ TEST_F(WWWNotifierTest, PostBodiesAreSentAndEveryPostIsItsOwnRequest) {
 }
 
 TEST_F(WWWNotifierTest, RefusedConnectionIsAnnouncedWithItsErrorText) {
-  // A port that was just free: nothing listens there.
+  // A port bound by nobody listening.
   const int refused = FreedLoopbackPort();
   WWWNotifier::AddRequest("http://127.0.0.1:" + std::to_string(refused) + "/x", "Gate");
   RunUntilIdle();

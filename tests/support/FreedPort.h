@@ -1,5 +1,7 @@
 #pragma once
-// A loopback TCP port that was free a moment ago, for tests that need nothing listening.
+// A loopback TCP port with nothing listening, for tests that need a refused connection. The
+// port stays bound (never listening) until the process ends, so no other test's server can
+// take it meanwhile.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -13,6 +15,5 @@ inline int FreedLoopbackPort() {
   bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
   socklen_t len = sizeof a;
   getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
-  close(s);
-  return ntohs(a.sin_port);
+  return ntohs(a.sin_port);  // the socket is kept open on purpose
 }
