@@ -5,6 +5,7 @@
 
 #include "actor/NPC.h"
 #include "actor/Player.h"
+#include "actor/PlayerAttr.h"
 #include "actor/PlayerInput.h"
 #include "actor/PlayerMain.h"
 #include "actor/PlayerManager.h"
@@ -117,8 +118,9 @@ void AutoFight::_InFight(Battle_PVE* pve) {
   }
   PlayerMain* nearest = nullptr;
   float best = 0;
-  for (PlayerMain* e : pve->GetAllEnemys()) {
-    if (!e || e->IsHPZero()) continue;
+  // Only the level's NPCs: roles left over from the town are not fought.
+  for (PlayerMain* e : pve->GetAllNPCs()) {
+    if (!e || e->IsHPZero() || !e->mOwner || e->mOwner->nTeam == 1) continue;
     mGroups.try_emplace(GroupOf(e), false);
     const float d = std::fabs(e->GetPos().x - self->GetPos().x);
     if (!nearest || d < best) {
@@ -131,6 +133,11 @@ void AutoFight::_InFight(Battle_PVE* pve) {
       cleared = true;
       Log("wave " + std::to_string(++mWave) + " cleared (group " + std::to_string(group) + ")");
     }
+  if (std::fmod(mTime, 1.0f) < engine().time().deltaTime) {
+    std::string t = "TRACE self x=" + std::to_string(self->GetPos().x) + " z=" + std::to_string(self->GetPos().z) + " npcs=" + std::to_string(pve->GetAllNPCs().size());
+    if (nearest) t += " target x=" + std::to_string(nearest->GetPos().x) + " z=" + std::to_string(nearest->GetPos().z) + " hp=" + std::to_string(nearest->mPlayerAttr->GetHP()) + " selfhp=" + std::to_string(self->mPlayerAttr->GetHP()) + " teams=" + std::to_string(self->mOwner->nTeam) + "/" + std::to_string(nearest->mOwner->nTeam) + " layers=" + std::to_string(self->gameObject()->layer()) + "/" + std::to_string(nearest->gameObject()->layer());
+    Log(t);
+  }
   _Steer(self, nearest);
 }
 

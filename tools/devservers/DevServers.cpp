@@ -343,6 +343,18 @@ std::string PVELevelTable(const Options& o, int32_t type) {
     attr(2, 600, 30, 10);
     return t.SerializeAsString();
   }
+  if (type == 403) {
+    Config::RoleAttrCalc t;
+    for (int32_t idx : {1, 2}) {
+      auto* row = t.add_item();
+      row->set_idx(idx);
+      row->set_level(1);
+      row->set_killc(10);
+      row->set_behitc(5);
+      row->set_skdam(1);
+    }
+    return t.SerializeAsString();
+  }
   if (type == 220) {
     Config::ItemBase t;
     auto item = [&](int32_t idx, int32_t kind, const char* name) {
