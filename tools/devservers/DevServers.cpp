@@ -339,8 +339,8 @@ std::string PVELevelTable(const Options& o, int32_t type) {
       row->set_atk(atk);
       row->set_def(def);
     };
-    attr(1, 300, 20, 10);
-    attr(2, 600, 30, 10);
+    attr(1, 300, 40, 10);
+    attr(2, 600, 60, 10);
     return t.SerializeAsString();
   }
   if (type == 403) {
@@ -374,6 +374,11 @@ std::string PVELevelTable(const Options& o, int32_t type) {
 // The serialised table of a type: the role names for 700 to 703, the item base table (220) with
 // the row of the item every role holds, a short experience table (413), empty tables otherwise.
 std::string TableBytes(const Options& o, int32_t type) {
+  // PVE level: its scene row (beside the town's), the attributes of its category and NPCs, the waves
+  // of its scene events, its NPC placements and NPC rows, and the items it drops.
+  if (o.bPVELevel) {
+    if (std::string t = PVELevelTable(o, type); !t.empty()) return t;
+  }
   if (type == 413) {
     Config::RoleExp t;
     for (int32_t lvl = 1; lvl <= 10; ++lvl) {
@@ -403,11 +408,6 @@ std::string TableBytes(const Options& o, int32_t type) {
     row->set_behitc(5);
     row->set_skdam(1);
     return t.SerializeAsString();
-  }
-  // PVE level: its scene row (beside the town's), the attributes of its category, the waves
-  // of its scene events, its NPC placements and NPC rows, and the items it drops.
-  if (o.bPVELevel) {
-    if (std::string t = PVELevelTable(o, type); !t.empty()) return t;
   }
   // Town entry: both player classes act with the packaged act group 101 (stand and run).
   if (type == 410 && o.bTownEntry) {
