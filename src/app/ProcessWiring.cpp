@@ -76,6 +76,8 @@
 #include "actor/PlayerActConfMgr.h"
 #include "actor/PlayerActTimeLine.h"
 #include "ui/GlobalOP.h"
+#include "combat/ai/AIParamMgr.h"  // AI parameter sets
+#include "combat/ai/PlayerAI.h"
 #include "item/ItemConfRegistry.h"
 #include "item/PlayerItemUtils.h"
 #include "item/SkillItem.h"
@@ -497,6 +499,13 @@ void WireUstates() {
 }
 
 // The fight reaches the client, and the characters and camera rig reach the fight.
+// AI parameter sets: made at each level load, found by the AI's start, reloaded by the debug key.
+void WireAIParams() {
+  LoadLevel::TouchTables = [] { AIParamMgr::Instance(); };
+  PlayerAI::fnFindAIParam = [](const std::string& sID) { return AIParamMgr::Instance().Find(sID); };
+  GlobalOP::fnReloadAI = [] { AIParamMgr::Instance().ForceReload(); };
+}
+
 void WireBattle() {
   Battle::fnReturnToLastLobby = [] {
     if (Client* client = Client::Cur()) client->ReturnToLastLobby();
@@ -780,6 +789,7 @@ void WireProcessServices() {
   WireShoots();  // projectiles, scene objects, force fields
   WireHits();
   WireUstates();
+  WireAIParams();  // AI parameter sets
   WireBattle();  // the fight, its camera rig and the characters' view of it
   WireTown();  // town entry: scene events to the mode's runners, the scene's player cap
   WireNPCs();  // non-player characters, the scene title and the scene light script call
