@@ -18,6 +18,7 @@
 #include "combat/ai/AIAction.h"
 #include "combat/ai/AIActionQueue.h"
 #include "combat/ai/AIParamMgr.h"
+#include "combat/ai/AIUtil.h"
 #include "combat/ai/PlayerAI.h"
 #include "combat/ai/PlayerAIBrain_DefaultMelee.h"
 #include "data/GameLang.h"
@@ -464,6 +465,27 @@ TEST_F(MeleeBrainTest, Melee2WalksOnceToASpotBesideTheTargetAndThenAttacks) {
   EXPECT_EQ(Queue(pl), (std::vector<std::string>{"wait", "state Idle"}));
   EXPECT_FLOAT_EQ(Head<AIAction_Wait>(pl)->m_fWait, 1);
   EXPECT_EQ(Status(pl), "T856");
+}
+
+// The brain in the character's own logic steps: it finds the hero, closes in from the near
+// side until the attack is in range and plays the attack act.
+TEST_F(MeleeBrainTest, InItsLogicStepsAMonsterClosesInAndPlaysItsAttack) {
+  PlayerMain* pl = Monster(4, With({{2, "2,6"}, {3, "9,9"}, {12, "1"}, {14, "1"}, {16, "1"}}, Attack0("1,1.2", "0.5")));
+  bool attacked = false;
+  float xAtAttack = 0;
+  for (int i = 0; i < 400 && !attacked; ++i) {
+    Frames(1);
+    pl->OnUpdateLogic(0.02f);
+    if (pl->mStateMgr->GetCurActParam() == 201) {
+      attacked = true;
+      xAtAttack = pl->GetPos().x;
+    }
+  }
+  ASSERT_TRUE(attacked) << Status(pl);
+  EXPECT_EQ(pl->mTargetMgr->GetDefaultTarget(), Hero());
+  EXPECT_GE(xAtAttack, 1 - AIUtil::ATTACK_RANGE_MARGIN);
+  EXPECT_LE(xAtAttack, 1.2f + AIUtil::ATTACK_RANGE_MARGIN) << "in range when the attack starts";
+  EXPECT_EQ(pl->GetFace(), ePlayerFaceDir::left) << "turned to the hero";
 }
 
 TEST_F(MeleeBrainTest, AnUnknownStateNameOnlyWarns) {
