@@ -77,6 +77,7 @@
 #include "actor/PlayerActConfMgr.h"
 #include "actor/PlayerActTimeLine.h"
 #include "ui/GlobalOP.h"
+#include "combat/ai/AIParamMgr.h"  // AI parameter sets
 #include "item/ItemConfRegistry.h"
 #include "item/PlayerItemUtils.h"
 #include "item/SkillItem.h"
@@ -498,6 +499,12 @@ void WireUstates() {
 }
 
 // The fight reaches the client, and the characters and camera rig reach the fight.
+// AI parameter sets: made at each level load, reloaded by the debug key.
+void WireAIParams() {
+  LoadLevel::TouchTables = [] { AIParamMgr::Instance(); };
+  GlobalOP::fnReloadAI = [] { AIParamMgr::Instance().ForceReload(); };
+}
+
 void WireBattle() {
   Battle::fnReturnToLastLobby = [] {
     if (Client* client = Client::Cur()) client->ReturnToLastLobby();
@@ -795,6 +802,7 @@ void WireProcessServices() {
   WireShoots();  // projectiles, scene objects, force fields
   WireHits();
   WireUstates();
+  WireAIParams();  // AI parameter sets
   WireBattle();  // the fight, its camera rig and the characters' view of it
   WireTown();  // town entry: scene events to the mode's runners, the scene's player cap
   WireNPCs();  // non-player characters, the scene title and the scene light script call
