@@ -1,0 +1,17 @@
+#pragma once
+// What AI scripts see of the combat AI: the AI components with their push operations, log,
+// status text and timing, the script AI's object, the AI rules (AIUtil), the reach store, the
+// danger queries and the influence grid, by their own names. Described once per process
+// before any AI reaches a script; Publish sets the static tables as globals of an
+// environment. Main thread.
+namespace lua {
+class LuaState;
+}
+
+class AILuaBinding {
+ public:
+  static void DescribeClasses();
+  // Sets the globals "AIUtil", "PlayerStateRangeMgr", "StateInfluenceQuery",
+  // "BattleInfluenceFieldMgr" and "PlayerScriptAI" of an environment.
+  static void Publish(lua::LuaState* ls);
+};
