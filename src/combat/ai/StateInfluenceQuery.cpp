@@ -14,9 +14,8 @@ int ActIdOf(const SkillItem& sk) { return sk.skdetail ? sk.skdetail->act_id() : 
 
 // The box test uses the absolute horizontal offset, so the one-sided form (the skill in
 // progress) reaches behind the attacker as far as in front: a turn is quicker than a step.
-bool StateInfluenceQuery::CalcResultForSkill(engine::Vector3 vDeltaPos, PlayerMain* pl,
-                                             const std::shared_ptr<SkillItem>& skit, bool /*bBothSize*/,
-                                             ResultForSkill& ret) {
+bool StateInfluenceQuery::CalcResultForSkill(engine::Vector3 vDeltaPos, PlayerMain* pl, const SkillItem* skit,
+                                             bool /*bBothSize*/, ResultForSkill& ret) {
   ret = ResultForSkill{};
   if (!pl || !skit) return false;
   const int nAct = pl->mStateMgr ? pl->mStateMgr->nActType : 0;
@@ -40,7 +39,7 @@ void StateInfluenceQuery::QueryInfluence(engine::Vector3 vPos, PlayerMain* pl, R
 
   ResultForSkill r;
   if (skm->mLastSkill && pl->mStateMgr && ActIdOf(*skm->mLastSkill) == pl->mStateMgr->m_curStateParam &&
-      CalcResultForSkill(d, pl, skm->mLastSkill, false, r) && r.fDanger > 0) {
+      CalcResultForSkill(d, pl, skm->mLastSkill.get(), false, r) && r.fDanger > 0) {
     res_out->fDangerNow = res_out->fDanger = r.fDanger;
     res_out->lstDangerRanges.push_back(r);
   }
@@ -49,9 +48,9 @@ void StateInfluenceQuery::QueryInfluence(engine::Vector3 vPos, PlayerMain* pl, R
   for (int i = 0; i < 3; ++i) {
     PlayerSkillChain* ch = skm->GetChainByIndex(i);
     if (!ch) continue;
-    std::shared_ptr<SkillItem> next = ch->NextSkill();
+    const std::shared_ptr<SkillItem> next = ch->NextSkill();
     if (!next || !skm->CanStartSkill(ch, sReason)) continue;
-    if (CalcResultForSkill(d, pl, next, true, r) && r.fDanger > 0) {
+    if (CalcResultForSkill(d, pl, next.get(), true, r) && r.fDanger > 0) {
       res_out->fDanger += r.fDanger;
       res_out->lstDangerRanges.push_back(r);
     }
