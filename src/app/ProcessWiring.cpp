@@ -30,6 +30,9 @@
 #include "battle/ShootConf.h"  // skill reaches and the influence grid
 #include "combat/ai/BattleInfluenceFieldMgr.h"
 #include "combat/ai/PlayerStateRange.h"
+#include "combat/ai/AILuaBinding.h"
+#include "combat/ai/PlayerScriptAI.h"
+#include "combat/ai/PlayerAI.h"  // combat AI
 // fight preload and cut-scenes
 #include "actor/NPC.h"
 #include "actor/NPCSpawner.h"
@@ -697,6 +700,19 @@ void WirePreloadAndStory() {
   StoryPlayer::BindGameFunctions();
 }
 
+// Combat AI: started by name on a character, stepped by its logic step, told of hits,
+// released at zero HP and at an NPC's forced death, disabled by StopAI.
+void WireAI() {
+  PlayerMain::fnCreateAI = [](PlayerMain* p, const std::string& sName) { return PlayerAI::CreateFor(p, sName); };
+  PlayerMain::fnAIUpdate = [](PlayerAI* ai, float t) { ai->DoUpdate(t); };
+  PlayerMain::fnAIBeHit = [](PlayerAI* ai, PlayerMain* attacker, const PlayerHitResult& hit) { ai->OnBeHit(attacker, hit); };
+  PlayerMain::fnAIRelease = [](PlayerAI* ai) { ai->Release(); };
+  PlayerMain::fnAIStop = [](PlayerAI* ai) { ai->SetEnabled(false); };
+  NPCMain::fnReleaseAI = [](PlayerMain* p) {
+    if (p->mAI) p->mAI->Release();
+  };
+}
+
 // Item battle triggers: made with each character, fired by its build, hits and state changes.
 void WireTriggers() {
   PlayerMain::fnCreateTriggerMgr = [](PlayerMain* p) { PlayerTriggerMgr::AddTo(p); };
@@ -743,7 +759,7 @@ void WireHub() {
 }
 
 // Skill reaches and the influence grid: projectile reaches from the projectile catalogue,
-// the grid's bounds from a fight's scene.
+// the grid's bounds from a fight's scene. The script AI.
 void WireReach() {
   PlayerStateRange::fnGetShootRange = [](int nShootID) {
     engine::Vector2 r;
@@ -761,6 +777,16 @@ void WireReach() {
     if (!bs) return std::nullopt;
     return bs->GetMovableBounds();
   };
+  // Script AIs: "s/<class>" names, the character's script table, scripts' view of the AI.
+  PlayerAI::fnCreateScriptAI = [](PlayerMain* p, const std::string& sClass) -> PlayerAI* {
+    return PlayerScriptAI::AddTo(p, sClass);
+  };
+  PlayerMain::fnGetAITable = [](const PlayerMain* p) -> lua::LuaRef {
+    auto* sai = dynamic_cast<PlayerScriptAI*>(p->mAI);
+    return sai && sai->mScriptObj ? sai->mScriptObj->GetTable().Ref() : lua::LuaRef{};
+  };
+  AILuaBinding::fnToBattle = [](const lua::LuaValue& v) { return v.ToObject<Battle>(); };
+  AILuaBinding::Publish(ScriptMgr::Instance().env());
 }
 
 }  // namespace
@@ -800,6 +826,7 @@ void WireProcessServices() {
   WireMachines();
   WireScene();
   WireTriggers();  // item battle triggers
+  WireAI();  // combat AI
   WirePreloadAndStory();  // fight preload and cut-scenes
   WireShoots();  // projectiles, scene objects, force fields
   WireHits();
@@ -808,5 +835,5 @@ void WireProcessServices() {
   WireTown();  // town entry: scene events to the mode's runners, the scene's player cap
   WireNPCs();  // non-player characters, the scene title and the scene light script call
   WireHub();   // the town's hub form, chat sending, the scene's effect stop and shader re-check
-  WireReach();  // skill reaches and the influence grid
+  WireReach();  // skill reaches, the influence grid and the script AI
 }
