@@ -27,6 +27,7 @@
 #include "battle/ShootLuaBinding.h"
 #include "battle/ShootMgr.h"
 #include "combat/PlayerTriggerMgr.h"  // item battle triggers
+#include "combat/ai/PlayerAI.h"  // combat AI
 // fight preload and cut-scenes
 #include "actor/NPC.h"
 #include "actor/NPCSpawner.h"
@@ -694,6 +695,19 @@ void WirePreloadAndStory() {
   StoryPlayer::BindGameFunctions();
 }
 
+// Combat AI: started by name on a character, stepped by its logic step, told of hits,
+// released at zero HP and at an NPC's forced death, disabled by StopAI.
+void WireAI() {
+  PlayerMain::fnCreateAI = [](PlayerMain* p, const std::string& sName) { return PlayerAI::CreateFor(p, sName); };
+  PlayerMain::fnAIUpdate = [](PlayerAI* ai, float t) { ai->DoUpdate(t); };
+  PlayerMain::fnAIBeHit = [](PlayerAI* ai, PlayerMain* attacker, const PlayerHitResult& hit) { ai->OnBeHit(attacker, hit); };
+  PlayerMain::fnAIRelease = [](PlayerAI* ai) { ai->Release(); };
+  PlayerMain::fnAIStop = [](PlayerAI* ai) { ai->SetEnabled(false); };
+  NPCMain::fnReleaseAI = [](PlayerMain* p) {
+    if (p->mAI) p->mAI->Release();
+  };
+}
+
 // Item battle triggers: made with each character, fired by its build, hits and state changes.
 void WireTriggers() {
   PlayerMain::fnCreateTriggerMgr = [](PlayerMain* p) { PlayerTriggerMgr::AddTo(p); };
@@ -776,6 +790,7 @@ void WireProcessServices() {
   WireMachines();
   WireScene();
   WireTriggers();  // item battle triggers
+  WireAI();  // combat AI
   WirePreloadAndStory();  // fight preload and cut-scenes
   WireShoots();  // projectiles, scene objects, force fields
   WireHits();
