@@ -42,7 +42,8 @@ void AutoFight::OnPassLevel(const Msg::PassLevel::Res& res, const ItemContainer&
   const int32_t st = res.status();
   const bool win = !(st == 0 || st == 12 || st == 13);
   Log(std::string("result ") + (win ? "win" : "lose") + " (status " + std::to_string(st) + ", " +
-      std::to_string(res.level().star()) + " stars, " + std::to_string(lstItemGain.Count()) + " gains)");
+      std::to_string(res.level().star()) + " stars, " + std::to_string(lstItemGain.Count()) + " gains" +
+      (Self() && Self()->mPlayerAttr ? ", " + std::to_string(int(Self()->mPlayerAttr->GetHP())) + " HP left" : "") + ")");
   _ReleaseKeys();
   mStage = Stage::result;
   mTime = 0;
@@ -133,11 +134,6 @@ void AutoFight::_InFight(Battle_PVE* pve) {
       cleared = true;
       Log("wave " + std::to_string(++mWave) + " cleared (group " + std::to_string(group) + ")");
     }
-  if (std::fmod(mTime, 1.0f) < engine().time().deltaTime) {
-    std::string t = "TRACE self x=" + std::to_string(self->GetPos().x) + " z=" + std::to_string(self->GetPos().z) + " npcs=" + std::to_string(pve->GetAllNPCs().size());
-    if (nearest) t += " target x=" + std::to_string(nearest->GetPos().x) + " z=" + std::to_string(nearest->GetPos().z) + " hp=" + std::to_string(nearest->mPlayerAttr->GetHP()) + " selfhp=" + std::to_string(self->mPlayerAttr->GetHP()) + " teams=" + std::to_string(self->mOwner->nTeam) + "/" + std::to_string(nearest->mOwner->nTeam) + " layers=" + std::to_string(self->gameObject()->layer()) + "/" + std::to_string(nearest->gameObject()->layer());
-    Log(t);
-  }
   _Steer(self, nearest);
 }
 
@@ -151,13 +147,18 @@ void AutoFight::_Steer(PlayerMain* self, PlayerMain* target) {
   const engine::Vector3 d = target->GetPos() - self->GetPos();
   const bool inReachX = std::fabs(d.x) <= kReachX;
   const bool inReachZ = std::fabs(d.z) <= kReachZ;
-  input.SetAxis("Horizontal", inReachX ? 0.0f : (d.x > 0 ? 1.0f : -1.0f));
+  // Within reach but turned away: a tap of the stick toward it turns the role round.
+  const bool facing = std::fabs(d.x) < 0.1f || (d.x > 0) == (self->GetFaceX() > 0);
+  input.SetAxis("Horizontal", inReachX && facing ? 0.0f : (d.x > 0 ? 1.0f : -1.0f));
   input.SetAxis("Vertical", inReachZ ? 0.0f : (d.z > 0 ? 1.0f : -1.0f));
   if (!keys) return;
-  if (inReachX && inReachZ) {
-    // Down one frame, up the next: each press is a new link of the chain.
+  mRest -= engine().time().deltaTime;
+  if (inReachX && inReachZ && facing && mRest <= 0) {
+    // Down one frame, up the next: each press is a new link of the chain; after a chain the
+    // player draws breath, and the monsters get their turn.
     mPressed = !mPressed;
     keys->TriggerAttackFromUI(kAttackKey, mPressed);
+    if (!mPressed && ++mPresses % kChainPresses == 0) mRest = kRestSeconds;
   } else if (mPressed) {
     mPressed = false;
     keys->TriggerAttackFromUI(kAttackKey, false);

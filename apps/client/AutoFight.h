@@ -20,6 +20,9 @@ class AutoFight : public engine::Component, public PassLevelNotifier::Listener {
   // Closer than this along x (and kReachZ in depth) the attack is pressed instead of walking.
   static constexpr float kReachX = 1.2f;
   static constexpr float kReachZ = 0.4f;
+  // Presses of one attack chain, and the rest after it.
+  static constexpr int kChainPresses = 2;
+  static constexpr float kRestSeconds = 0.6f;
 
   void OnPassLevel(const Msg::PassLevel::Res& res, const ItemContainer& lstItemGain) override;
 
@@ -39,6 +42,8 @@ class AutoFight : public engine::Component, public PassLevelNotifier::Listener {
   float mTime = 0;
   int32_t mLevel = 0;
   bool mPressed = false;
+  int mPresses = 0;
+  float mRest = 0;
   // NPC groups seen alive in the fight, and whether each was reported cleared.
   std::map<int32_t, bool> mGroups;
   int mWave = 0;
