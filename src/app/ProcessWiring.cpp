@@ -82,6 +82,7 @@
 #include "actor/PlayerActConfMgr.h"
 #include "actor/PlayerActTimeLine.h"
 #include "ui/GlobalOP.h"
+#include "combat/ai/AIParamMgr.h"  // AI parameter sets
 #include "item/ItemConfRegistry.h"
 #include "item/PlayerItemUtils.h"
 #include "item/SkillItem.h"
@@ -503,6 +504,12 @@ void WireUstates() {
 }
 
 // The fight reaches the client, and the characters and camera rig reach the fight.
+// AI parameter sets: made at each level load, reloaded by the debug key.
+void WireAIParams() {
+  LoadLevel::TouchTables = [] { AIParamMgr::Instance(); };
+  GlobalOP::fnReloadAI = [] { AIParamMgr::Instance().ForceReload(); };
+}
+
 void WireBattle() {
   Battle::fnReturnToLastLobby = [] {
     if (Client* client = Client::Cur()) client->ReturnToLastLobby();
@@ -831,6 +838,7 @@ void WireProcessServices() {
   WireShoots();  // projectiles, scene objects, force fields
   WireHits();
   WireUstates();
+  WireAIParams();  // AI parameter sets
   WireBattle();  // the fight, its camera rig and the characters' view of it
   WireTown();  // town entry: scene events to the mode's runners, the scene's player cap
   WireNPCs();  // non-player characters, the scene title and the scene light script call
