@@ -1,0 +1,92 @@
+// A PVE fight built headless: one logic frame with the main role and 10, 20 or 30 monsters
+// driven by a melee parameter set, beside the same frame with the same monsters left without
+// AI; and the main role's attack box landing on a monster through the fight's own path (box
+// touch, collision test, hit resolution and the fight's answers), beside the same box cycle
+// with the monster out of reach. A hit after warm-up must not allocate: the hit fails its
+// benchmark when it does.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "actor/PlayerAttackBox.h"
+#include "scene/CColliderManager.h"
+#include "../support/BenchSupport.h"
+#include "../support/PVEFightBench.h"
+
+using benchsupport::Allocs;
+using benchsupport::PVEFight;
+
+namespace {
+
+constexpr float kFrame = 0.02f;
+
+void Frame(benchmark::State& state, int nMonsters, const std::string& sAI) {
+  PVEFight f(nMonsters, sAI);
+  for (int i = 0; i < 50; ++i) f.battle->_DoUpdateLogicFrame(kFrame);  // the AIs make their first plans
+  for (auto _ : state) f.battle->_DoUpdateLogicFrame(kFrame);
+  int alive = 0;
+  for (PlayerMain* m : f.Monsters())
+    if (m && !m->IsHPZero()) ++alive;
+  state.counters["monsters"] = alive;
+  if (alive != nMonsters) state.SkipWithError("monsters missing from the fight");
+}
+
+// target/pve_ai_frame_<N>: the frame with N AI monsters against the same frame without AI.
+const bool kFramesRegistered = [] {
+  for (int n : {10, 20, 30}) {
+    const std::string name = "target/pve_ai_frame_" + std::to_string(n);
+    benchmark::RegisterBenchmark((name + "/subject").c_str(), [n](benchmark::State& s) { Frame(s, n, "melee_bench"); });
+    benchmark::RegisterBenchmark((name + "/anchor").c_str(), [n](benchmark::State& s) { Frame(s, n, ""); });
+  }
+  return true;
+}();
+
+// The hero's box opens anew each iteration (a new activation) and the collision test hands
+// the touched monster over; the allocations of the hit itself are counted where the box hands
+// it to hit resolution.
+void Hits(benchmark::State& state, bool bInReach) {
+  PVEFight f(1, "");
+  PlayerMain* hero = f.Hero();
+  PlayerMain* monster = f.Monsters().empty() ? nullptr : f.Monsters()[0];
+  if (!hero || !monster || !hero->mAttBoxMgr) {
+    state.SkipWithError("the fight has no hero, monster or box");
+    return;
+  }
+  monster->SetPos(bInReach ? 3.0f : 80.0f, 0, 0);
+  const auto wired = PlayerAttackBoxMgr::fnPlayerHitPlayer;
+  long hits = 0, hitAllocs = 0;
+  PlayerAttackBoxMgr::fnPlayerHitPlayer = [&](PlayerMain* a, PlayerMain* t, int id, SkillItem* sk, CAABBCollider* col,
+                                              const PlayerActAttackBoxConf* conf) {
+    const long before = Allocs();
+    wired(a, t, id, sk, col, conf);
+    hitAllocs += Allocs() - before;
+    ++hits;
+  };
+  PlayerActAttackBoxConf conf;
+  conf.m_Box.m_nHitProID = 1;
+  conf.m_Box.m_v3Inf = {-0.5f, 0, 0};
+  conf.m_Box.m_v3Sup = {0.5f, 2, 6};
+  auto cycle = [&] {
+    hero->mAttBoxMgr->SetCurAttackBox(nullptr);
+    CColliderManager::Instance().Update();  // the closed box lets the monster go
+    hero->mAttBoxMgr->SetCurAttackBox(&conf);
+    hero->mAttBoxMgr->DoUpdate(kFrame);
+    CColliderManager::Instance().Update();
+  };
+  for (int i = 0; i < 20; ++i) cycle();  // warm-up: stores load, lists and pools grow
+  hits = hitAllocs = 0;
+  for (auto _ : state) cycle();
+  PlayerAttackBoxMgr::fnPlayerHitPlayer = wired;
+  state.counters["hits"] = benchmark::Counter(double(hits), benchmark::Counter::kAvgIterations);
+  if (bInReach && hits != long(state.iterations())) state.SkipWithError("a box cycle landed no hit");
+  if (!bInReach && hits != 0) state.SkipWithError("the monster out of reach was hit");
+  state.counters["allocs_per_hit"] = hits ? double(hitAllocs) / double(hits) : 0.0;
+  if (hitAllocs != 0) state.SkipWithError("a hit allocated after warm-up");
+}
+
+void HitSubject(benchmark::State& state) { Hits(state, true); }
+void HitAnchor(benchmark::State& state) { Hits(state, false); }
+BENCHMARK(HitSubject)->Name("target/pve_box_hit/subject");
+BENCHMARK(HitAnchor)->Name("target/pve_box_hit/anchor");
+
+}  // namespace
