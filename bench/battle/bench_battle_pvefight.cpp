@@ -75,7 +75,10 @@ void Hits(benchmark::State& state, bool bInReach) {
   };
   for (int i = 0; i < 20; ++i) cycle();  // warm-up: stores load, lists and pools grow
   hits = hitAllocs = 0;
+  const long cycleStart = Allocs();
   for (auto _ : state) cycle();
+  // The box cycle's own allocations (collision test, box lists) beside the hit's.
+  state.counters["allocs_per_cycle"] = double(Allocs() - cycleStart - hitAllocs) / double(state.iterations());
   PlayerAttackBoxMgr::fnPlayerHitPlayer = wired;
   state.counters["hits"] = benchmark::Counter(double(hits), benchmark::Counter::kAvgIterations);
   if (bInReach && hits != long(state.iterations())) state.SkipWithError("a box cycle landed no hit");
