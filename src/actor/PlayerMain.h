@@ -259,6 +259,12 @@ class PlayerMain : public engine::Component {
   static inline std::function<engine::GameObject*(const std::string& sRes, engine::Transform* parent)> fnInstantiateEffect;
   // Creates the AI of a name on a character (the combat layer); false: no AI now.
   static inline std::function<bool(PlayerMain*, const std::string& sName)> fnCreateAI;
+  // The AI component's logic step, hit reaction, release and stop (combat layer); assigned
+  // by the process wiring.
+  static inline std::function<void(PlayerAI*, float t)> fnAIUpdate;
+  static inline std::function<void(PlayerAI*, PlayerMain* attacker, const PlayerHitResult& hit)> fnAIBeHit;
+  static inline std::function<void(PlayerAI*)> fnAIRelease;
+  static inline std::function<void(PlayerAI*)> fnAIStop;
   // The item battle triggers (combat layer): made among the parts, told of the build's end,
   // of hits (0 pre-hit on the target, 1 hit on the target, 2 hit taken from the attacker)
   // and of every state change's act.

@@ -27,6 +27,7 @@
 #include "battle/ShootLuaBinding.h"
 #include "battle/ShootMgr.h"
 #include "combat/PlayerTriggerMgr.h"  // item battle triggers
+#include "combat/ai/PlayerAI.h"  // combat AI
 // fight preload and cut-scenes
 #include "actor/NPC.h"
 #include "actor/NPCSpawner.h"
@@ -76,6 +77,8 @@
 #include "actor/PlayerActConfMgr.h"
 #include "actor/PlayerActTimeLine.h"
 #include "ui/GlobalOP.h"
+#include "combat/ai/AIParamMgr.h"  // AI parameter sets
+#include "combat/ai/PlayerAI.h"
 #include "item/ItemConfRegistry.h"
 #include "item/PlayerItemUtils.h"
 #include "item/SkillItem.h"
@@ -497,6 +500,13 @@ void WireUstates() {
 }
 
 // The fight reaches the client, and the characters and camera rig reach the fight.
+// AI parameter sets: made at each level load, found by the AI's start, reloaded by the debug key.
+void WireAIParams() {
+  LoadLevel::TouchTables = [] { AIParamMgr::Instance(); };
+  PlayerAI::fnFindAIParam = [](const std::string& sID) { return AIParamMgr::Instance().Find(sID); };
+  GlobalOP::fnReloadAI = [] { AIParamMgr::Instance().ForceReload(); };
+}
+
 void WireBattle() {
   Battle::fnReturnToLastLobby = [] {
     if (Client* client = Client::Cur()) client->ReturnToLastLobby();
@@ -694,6 +704,19 @@ void WirePreloadAndStory() {
   StoryPlayer::BindGameFunctions();
 }
 
+// Combat AI: started by name on a character, stepped by its logic step, told of hits,
+// released at zero HP and at an NPC's forced death, disabled by StopAI.
+void WireAI() {
+  PlayerMain::fnCreateAI = [](PlayerMain* p, const std::string& sName) { return PlayerAI::CreateFor(p, sName); };
+  PlayerMain::fnAIUpdate = [](PlayerAI* ai, float t) { ai->DoUpdate(t); };
+  PlayerMain::fnAIBeHit = [](PlayerAI* ai, PlayerMain* attacker, const PlayerHitResult& hit) { ai->OnBeHit(attacker, hit); };
+  PlayerMain::fnAIRelease = [](PlayerAI* ai) { ai->Release(); };
+  PlayerMain::fnAIStop = [](PlayerAI* ai) { ai->SetEnabled(false); };
+  NPCMain::fnReleaseAI = [](PlayerMain* p) {
+    if (p->mAI) p->mAI->Release();
+  };
+}
+
 // Item battle triggers: made with each character, fired by its build, hits and state changes.
 void WireTriggers() {
   PlayerMain::fnCreateTriggerMgr = [](PlayerMain* p) { PlayerTriggerMgr::AddTo(p); };
@@ -776,10 +799,12 @@ void WireProcessServices() {
   WireMachines();
   WireScene();
   WireTriggers();  // item battle triggers
+  WireAI();  // combat AI
   WirePreloadAndStory();  // fight preload and cut-scenes
   WireShoots();  // projectiles, scene objects, force fields
   WireHits();
   WireUstates();
+  WireAIParams();  // AI parameter sets
   WireBattle();  // the fight, its camera rig and the characters' view of it
   WireTown();  // town entry: scene events to the mode's runners, the scene's player cap
   WireNPCs();  // non-player characters, the scene title and the scene light script call

@@ -5,6 +5,7 @@
 // the owner's queue (a state call does). Owned by the queue; main thread only.
 #include <string>
 
+#include "actor/PlayerMain.h"
 #include "actor/PlayerTargetMgr.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"

@@ -12,6 +12,7 @@
 #include "actor/PlayerHitResult.h"
 #include "core/FunctionParamSet.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
 
 class PlayerMain;
 class AIParam;
@@ -70,9 +71,7 @@ class PlayerAI : public engine::Component {
   float m_fIdleTime = 0;
   bool m_bAIInitOK = false;
 
-  // The parameter set of an id (the AI parameter store); none when missing or unassigned.
-  static inline std::function<std::shared_ptr<AIParam>(const std::string& sID)> fnFindAIParam;
-  // Adds the script-driven AI of a class to a character and returns it (none: no script AI).
+  // Adds (does not start) the script-driven AI of a class to a character; none: no script AI.
   static inline std::function<PlayerAI*(PlayerMain*, const std::string& sClassName)> fnCreateScriptAI;
 
   // The character's start-AI: destroys any AI it has, adds the AI of the name ("s/<class>":
@@ -84,4 +83,8 @@ class PlayerAI : public engine::Component {
  protected:
   void Awake() override;
   void OnDestroy() override;
+
+ private:
+  // Watches the character so that destroying both objects together stays safe.
+  engine::Handle<PlayerMain> mPlayerHandle;
 };
