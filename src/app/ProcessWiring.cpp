@@ -78,7 +78,6 @@
 #include "actor/PlayerActTimeLine.h"
 #include "ui/GlobalOP.h"
 #include "combat/ai/AIParamMgr.h"  // AI parameter sets
-#include "combat/ai/PlayerAI.h"
 #include "item/ItemConfRegistry.h"
 #include "item/PlayerItemUtils.h"
 #include "item/SkillItem.h"
@@ -500,10 +499,9 @@ void WireUstates() {
 }
 
 // The fight reaches the client, and the characters and camera rig reach the fight.
-// AI parameter sets: made at each level load, found by the AI's start, reloaded by the debug key.
+// AI parameter sets: made at each level load, reloaded by the debug key.
 void WireAIParams() {
   LoadLevel::TouchTables = [] { AIParamMgr::Instance(); };
-  PlayerAI::fnFindAIParam = [](const std::string& sID) { return AIParamMgr::Instance().Find(sID); };
   GlobalOP::fnReloadAI = [] { AIParamMgr::Instance().ForceReload(); };
 }
 

@@ -18,9 +18,11 @@
 #include "combat/ai/AIAction.h"
 #include "combat/ai/AIActionQueue.h"
 #include "combat/ai/AIParamMgr.h"
+#include "combat/ai/AIUtil.h"
 #include "combat/ai/PlayerAI.h"
 #include "combat/ai/PlayerAIBrain_DefaultMelee.h"
 #include "data/GameLang.h"
+#include "lobby/LoadLevel.h"
 #include "ui/GlobalOP.h"
 
 namespace clienttest {
@@ -84,6 +86,8 @@ class MeleeBrainTest : public FightTest {
     EnterFight();
     for (int n = 842; n <= 859; ++n) GameLang::SetText(n, "T" + std::to_string(n));
     Hero()->SetPos(0, 0, 0);
+    Hero()->mPlayerAttr->BattleAttr()->hpmax = 5000;
+    Hero()->mPlayerAttr->SetWorldBoosHP(5000);
     eng->random().InitState(20261227);
   }
   void TearDown() override {
@@ -165,8 +169,14 @@ TEST_F(MeleeBrainTest, IdleAlarmsOnATargetInRangeElseWaitsAndMayRoamAroundTheBir
 }
 
 TEST_F(MeleeBrainTest, AlarmDropsATargetOutsideTheLostRange) {
+  PlayerMain* keeps = Monster(3, With({{3, "3.5,2"}, {5, "1"}, {10, "1"}}, Attack0()));
+  keeps->mTargetMgr->SetTarget(Hero());
+  Brain(keeps)->Alarm();
+  EXPECT_EQ(keeps->mTargetMgr->GetDefaultTarget(), Hero());
+  EXPECT_EQ(Queue(keeps), (std::vector<std::string>{"wait", "state Alarm"}));
   PlayerMain* pl = Monster(3, {{3, "2,2"}, {5, "1"}});
   pl->mTargetMgr->SetTarget(Hero());
+  ASSERT_EQ(pl->mTargetMgr->GetDefaultTarget(), Hero());
   Brain(pl)->Alarm();
   EXPECT_EQ(pl->mTargetMgr->GetDefaultTarget(), nullptr);
   EXPECT_EQ(Status(pl), "T843");
@@ -201,13 +211,17 @@ TEST_F(MeleeBrainTest, AlarmTakesTheChoiceItsWeightsGive) {
     pl->mAI->SetMsg("");
     Brain(pl)->Alarm();
     EXPECT_EQ(Queue(pl), c.queue) << c.what;
-    if (!c.status.empty()) EXPECT_EQ(Status(pl), c.status) << c.what;
+    if (!c.status.empty()) {
+      EXPECT_EQ(Status(pl), c.status) << c.what;
+    }
     if (c.queue.front() == "state Approach") {
       EXPECT_EQ(Brain(pl)->bAttackToRight, c.toRight) << c.what;
       EXPECT_TRUE(Brain(pl)->bFirstStepApproach) << c.what;
       EXPECT_EQ(Brain(pl)->stAttackParam.nActParam, 201) << c.what;
     }
-    if (c.queue.front() == "wait") EXPECT_FLOAT_EQ(Head<AIAction_Wait>(pl)->m_fWait, 0.7f) << c.what;
+    if (c.queue.front() == "wait") {
+      EXPECT_FLOAT_EQ(Head<AIAction_Wait>(pl)->m_fWait, 0.7f) << c.what;
+    }
     if (c.queue.front() == "move") {
       auto* mv = Head<AIAction_MoveToPoint>(pl);
       EXPECT_LE(std::fabs(mv->m_fDestx - 3), 1 + 1e-4f);
@@ -304,8 +318,12 @@ TEST_F(MeleeBrainTest, AttackChecksItsChoiceTargetAndActAndSetsTheCountDownWhenQ
     Brain(pl)->Attack();
     EXPECT_EQ(Queue(pl), c.queue) << c.what;
     EXPECT_EQ(Status(pl), c.status) << c.what;
-    if (c.queue.size() > 1 && c.queue[1] == "wait") EXPECT_FLOAT_EQ(Head<AIAction_Wait>(pl, 1)->m_fWait, 0.4f);
-    if (c.queue.front() == "wait" && c.queue.size() <= 2) EXPECT_FLOAT_EQ(Head<AIAction_Wait>(pl)->m_fWait, 0.5f);
+    if (c.queue.size() > 1 && c.queue[1] == "wait") {
+      EXPECT_FLOAT_EQ(Head<AIAction_Wait>(pl, 1)->m_fWait, 0.4f);
+    }
+    if (c.queue.front() == "wait" && c.queue.size() <= 2) {
+      EXPECT_FLOAT_EQ(Head<AIAction_Wait>(pl)->m_fWait, 0.5f);
+    }
     EXPECT_FLOAT_EQ(pl->GetCountDown(201), c.status == "T850" ? 4.0f : 0.0f) << c.what;
   }
   // The count-down runs from the queueing, even when the attack then cannot start.
@@ -449,6 +467,27 @@ TEST_F(MeleeBrainTest, Melee2WalksOnceToASpotBesideTheTargetAndThenAttacks) {
   EXPECT_EQ(Status(pl), "T856");
 }
 
+// The brain in the character's own logic steps: it finds the hero, closes in from the near
+// side until the attack is in range and plays the attack act.
+TEST_F(MeleeBrainTest, InItsLogicStepsAMonsterClosesInAndPlaysItsAttack) {
+  PlayerMain* pl = Monster(4, With({{2, "2,6"}, {3, "9,9"}, {12, "1"}, {14, "1"}, {16, "1"}}, Attack0("1,1.2", "0.5")));
+  bool attacked = false;
+  float xAtAttack = 0;
+  for (int i = 0; i < 400 && !attacked; ++i) {
+    Frames(1);
+    pl->OnUpdateLogic(0.02f);
+    if (pl->mStateMgr->GetCurActParam() == 201) {
+      attacked = true;
+      xAtAttack = pl->GetPos().x;
+    }
+  }
+  ASSERT_TRUE(attacked) << Status(pl);
+  EXPECT_EQ(pl->mTargetMgr->GetDefaultTarget(), Hero());
+  EXPECT_GE(xAtAttack, 1 - AIUtil::ATTACK_RANGE_MARGIN);
+  EXPECT_LE(xAtAttack, 1.2f + AIUtil::ATTACK_RANGE_MARGIN) << "in range when the attack starts";
+  EXPECT_EQ(pl->GetFace(), ePlayerFaceDir::left) << "turned to the hero";
+}
+
 TEST_F(MeleeBrainTest, AnUnknownStateNameOnlyWarns) {
   PlayerMain* pl = Monster(3, {{5, "1"}});
   const std::vector<std::string> before = Queue(pl);
@@ -457,21 +496,20 @@ TEST_F(MeleeBrainTest, AnUnknownStateNameOnlyWarns) {
   EXPECT_TRUE(Logged("Method state not exist.Roam"));
 }
 
-// The store of the running client: made at the level load, found by the AI's start, read
-// again by the debug key with its HUD line.
+// The store of the running client: made at the level load, read again by the debug key with its HUD line.
 TEST_F(MeleeBrainTest, TheStoreIsReadAtTheLevelLoadAndAgainByTheDebugKey) {
+  h.WriteScene("LoadLevel", 5, R"({"objects": [{"name": "LoadLevel", "components": [{"type": "LoadLevel"}]}]})");
   AIParamMgr::DestroyInstance();
   ConfigMgr::Instance().SetConfigText("AIParam", kHeaders + Line({{0, "a"}, {1, "melee"}}));
   ChangeScene(122, 9002);
-  ASSERT_TRUE(PumpUntil([&] { return Battle::Cur() && Battle::Cur()->GetScene(); }));
+  ASSERT_TRUE(PumpUntil([&] { return LoadLevel::Cur() != nullptr; }));
   ConfigMgr::Instance().SetConfigText("AIParam", kHeaders + Line({{0, "b"}, {1, "melee"}}));
-  ASSERT_TRUE(PlayerAI::fnFindAIParam);
-  EXPECT_TRUE(PlayerAI::fnFindAIParam("a")) << "read when the level loaded";
-  EXPECT_FALSE(PlayerAI::fnFindAIParam("b"));
+  EXPECT_TRUE(AIParamMgr::Instance().Find("a")) << "read when the level loaded";
+  EXPECT_FALSE(AIParamMgr::Instance().Find("b"));
   FeedbackProbe::ClearNotices();
   GlobalOP::ReloadAI();
-  EXPECT_FALSE(PlayerAI::fnFindAIParam("a"));
-  EXPECT_TRUE(PlayerAI::fnFindAIParam("b"));
+  EXPECT_FALSE(AIParamMgr::Instance().Find("a"));
+  EXPECT_TRUE(AIParamMgr::Instance().Find("b"));
   bool shown = false;
   for (const auto& n : FeedbackProbe::Notices()) shown |= n.sMsg == "Reload AI";
   EXPECT_TRUE(shown);
