@@ -153,8 +153,8 @@ class PVEFight {
       auto* r = st.add_item();
       r->set_idx(1);
       r->set_level(lvl);
-      r->set_hp(1000000000);
-      r->set_atk(10);
+      r->set_hp(1000);  // monsters hit for about 200
+      r->set_atk(100);
       r->set_def(5);
     }
     Config::RoleAttrCalc calc;
