@@ -27,6 +27,11 @@
 #include "battle/ShootLuaBinding.h"
 #include "battle/ShootMgr.h"
 #include "combat/PlayerTriggerMgr.h"  // item battle triggers
+#include "battle/ShootConf.h"  // skill reaches and the influence grid
+#include "combat/ai/BattleInfluenceFieldMgr.h"
+#include "combat/ai/PlayerStateRange.h"
+#include "combat/ai/AILuaBinding.h"
+#include "combat/ai/PlayerScriptAI.h"
 #include "combat/ai/PlayerAI.h"  // combat AI
 // fight preload and cut-scenes
 #include "actor/NPC.h"
@@ -760,6 +765,37 @@ void WireHub() {
   GameSceneModel::ValidateMaterialShader = [](engine::Material* m) { RoleUtils::ValidateMaterialShader(m); };
 }
 
+// Skill reaches and the influence grid: projectile reaches from the projectile catalogue,
+// the grid's bounds from a fight's scene. The script AI.
+void WireReach() {
+  PlayerStateRange::fnGetShootRange = [](int nShootID) {
+    engine::Vector2 r;
+    const std::shared_ptr<const ShootConf> sc = ShootConfMgr::Instance().GetPro(nShootID);
+    if (!sc) return r;
+    for (const ShootStateConf& st : sc->arShootState)
+      for (const ShootAttackBoxConf& ab : st.arAttBox) {
+        r.x = std::max(r.x, ab.m_Box.m_v3Sup.x);
+        r.y = std::max(r.y, ab.m_Box.m_v3Sup.z);
+      }
+    return r;
+  };
+  BattleInfluenceFieldMgr::fnGetMovableBounds = [](Battle* btt) -> std::optional<engine::Bounds> {
+    auto* bs = btt ? dynamic_cast<BattleScene*>(btt->GetScene()) : nullptr;
+    if (!bs) return std::nullopt;
+    return bs->GetMovableBounds();
+  };
+  // Script AIs: "s/<class>" names, the character's script table, scripts' view of the AI.
+  PlayerAI::fnCreateScriptAI = [](PlayerMain* p, const std::string& sClass) -> PlayerAI* {
+    return PlayerScriptAI::AddTo(p, sClass);
+  };
+  PlayerMain::fnGetAITable = [](const PlayerMain* p) -> lua::LuaRef {
+    auto* sai = dynamic_cast<PlayerScriptAI*>(p->mAI);
+    return sai && sai->mScriptObj ? sai->mScriptObj->GetTable().Ref() : lua::LuaRef{};
+  };
+  AILuaBinding::fnToBattle = [](const lua::LuaValue& v) { return v.ToObject<Battle>(); };
+  AILuaBinding::Publish(ScriptMgr::Instance().env());
+}
+
 }  // namespace
 
 void WireProcessServices() {
@@ -807,4 +843,5 @@ void WireProcessServices() {
   WireTown();  // town entry: scene events to the mode's runners, the scene's player cap
   WireNPCs();  // non-player characters, the scene title and the scene light script call
   WireHub();   // the town's hub form, chat sending, the scene's effect stop and shader re-check
+  WireReach();  // skill reaches, the influence grid and the script AI
 }
