@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "AutoFight.h"
 #include "AutoWalk.h"
 #include "ClientOptions.h"
 #include "app/CoreComponents.h"
@@ -84,10 +85,13 @@ int main(int argc, char** argv) {
   // Town entry: the loading screen and the town, authored in the packaged data.
   eng.scenes().RegisterScene("LoadLevel", 2, "Resources/Scenes/LoadLevel.json");
   eng.scenes().RegisterScene("Lobby", 3, "Resources/Scenes/Lobby.json");
+  // PVE level: the fight's scene, authored in the packaged data.
+  eng.scenes().RegisterScene("PVE", 4, "Resources/Scenes/PVE.json");
   if (opts->autoPlay) {
     engine::GameObject* walker = eng.CreateGameObject("AutoWalk");
     eng.DontDestroyOnLoad(walker);
     walker->AddComponent<AutoWalk>();
+    walker->AddComponent<AutoFight>();  // then into the level
   }
   eng.scenes().LoadScene(0);
 

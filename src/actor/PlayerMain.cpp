@@ -144,6 +144,7 @@ void PlayerMain::OnUpdateLogic(float t) {
     if (mStateMgr && !mStateMgr->SetStateByTypeParam(ePlayerState::dead, 331)) mStateMgr->SetStateByTypeParam(ePlayerState::hurtfly, 310);
   }
   if (battle && !hold && mTargetMgr) mTargetMgr->ValidateTarget(t);
+  if (mAI && fnAIUpdate) fnAIUpdate(mAI, t);  // AI
   for (CountDown& c : lstCountDown) c.time -= t;
   std::erase_if(lstCountDown, [](const CountDown& c) { return c.time <= 0; });
   if (mStateMgr) mStateMgr->UpdateFrame(t);
@@ -320,11 +321,15 @@ void PlayerMain::NotifyBeHit(PlayerMain* attacker, const PlayerHitResult& hit) {
     if (mBattleSkills) mBattleSkills->OnPlayerBeHit(hit);
     if (mPlayerMtrlCtrl) mPlayerMtrlCtrl->mTimeEllapsSinceHit = 0;
   }
+  // AI
+  if (mAI && fnAIBeHit && (hit.eBeHitType == eBattlePlayerBeHitType::normalhit || hit.eBeHitType == eBattlePlayerBeHitType::bati))
+    fnAIBeHit(mAI, attacker, hit);
   if (mUstateMgr && fnUstateBeHit) fnUstateBeHit(mUstateMgr, attacker, hit);  // unit states
   if (mTriggerMgr && fnTriggerNotifyHit) fnTriggerNotifyHit(this, 2, attacker, hit);
 }
 
 void PlayerMain::OnHPZero() {
+  if (mAI && fnAIRelease) fnAIRelease(mAI);  // AI
   if (engine::GameObject* fx = goShadowEffect.Get()) fx->SetActive(false);
   // The AI, the info board and the fight's death handling come with their layers.
   ScriptMgr& sm = ScriptMgr::Instance();
@@ -419,6 +424,7 @@ void PlayerMain::InvokeSkillChain(int nChain) {
 void PlayerMain::ShakeBody(float fDuration, float fAmp, float fInterval) { mBodyShake = {fDuration, fAmp, fInterval}; }
 
 void PlayerMain::StopAI() {
+  if (mAI && fnAIStop) fnAIStop(mAI);  // AI
   if (mInput) mInput->ClearOnce();
   if (auto* self = dynamic_cast<PlayerInput_Self*>(mInput.get())) self->m_bEnableManualInput = true;
 }

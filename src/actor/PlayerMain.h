@@ -189,8 +189,10 @@ class PlayerMain : public engine::Component {
   // have nothing to place, refresh or title.
   void UpdateInfoBoard() {}
   void SetTitleForGuildDungeon() {}
-  // The script AI's table comes with the combat AI; until then no character has one.
-  lua::LuaRef GetAITable() const { return {}; }
+  // The instance table of the character's script AI; empty without one.
+  lua::LuaRef GetAITable() const { return fnGetAITable ? fnGetAITable(this) : lua::LuaRef{}; }
+  // The script AI lives in the combat layer; assigned by the process wiring.
+  static inline std::function<lua::LuaRef(const PlayerMain*)> fnGetAITable;
   // A projectile of kind nShootID fired by this character through the current fight's
   // projectile manager; none when synchronised passively, for an unknown kind or without fight.
   ShootObj* CreateShoot(int nShootID, const engine::Vector3& pos, const engine::Vector3& dir, PlayerMain* target) {
@@ -259,6 +261,12 @@ class PlayerMain : public engine::Component {
   static inline std::function<engine::GameObject*(const std::string& sRes, engine::Transform* parent)> fnInstantiateEffect;
   // Creates the AI of a name on a character (the combat layer); false: no AI now.
   static inline std::function<bool(PlayerMain*, const std::string& sName)> fnCreateAI;
+  // The AI component's logic step, hit reaction, release and stop (combat layer); assigned
+  // by the process wiring.
+  static inline std::function<void(PlayerAI*, float t)> fnAIUpdate;
+  static inline std::function<void(PlayerAI*, PlayerMain* attacker, const PlayerHitResult& hit)> fnAIBeHit;
+  static inline std::function<void(PlayerAI*)> fnAIRelease;
+  static inline std::function<void(PlayerAI*)> fnAIStop;
   // The item battle triggers (combat layer): made among the parts, told of the build's end,
   // of hits (0 pre-hit on the target, 1 hit on the target, 2 hit taken from the attacker)
   // and of every state change's act.

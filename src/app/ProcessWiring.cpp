@@ -27,6 +27,12 @@
 #include "battle/ShootLuaBinding.h"
 #include "battle/ShootMgr.h"
 #include "combat/PlayerTriggerMgr.h"  // item battle triggers
+#include "battle/ShootConf.h"  // skill reaches and the influence grid
+#include "combat/ai/BattleInfluenceFieldMgr.h"
+#include "combat/ai/PlayerStateRange.h"
+#include "combat/ai/AILuaBinding.h"
+#include "combat/ai/PlayerScriptAI.h"
+#include "combat/ai/PlayerAI.h"  // combat AI
 // fight preload and cut-scenes
 #include "actor/NPC.h"
 #include "actor/NPCSpawner.h"
@@ -76,6 +82,7 @@
 #include "actor/PlayerActConfMgr.h"
 #include "actor/PlayerActTimeLine.h"
 #include "ui/GlobalOP.h"
+#include "combat/ai/AIParamMgr.h"  // AI parameter sets
 #include "item/ItemConfRegistry.h"
 #include "item/PlayerItemUtils.h"
 #include "item/SkillItem.h"
@@ -497,6 +504,12 @@ void WireUstates() {
 }
 
 // The fight reaches the client, and the characters and camera rig reach the fight.
+// AI parameter sets: made at each level load, reloaded by the debug key.
+void WireAIParams() {
+  LoadLevel::TouchTables = [] { AIParamMgr::Instance(); };
+  GlobalOP::fnReloadAI = [] { AIParamMgr::Instance().ForceReload(); };
+}
+
 void WireBattle() {
   Battle::fnReturnToLastLobby = [] {
     if (Client* client = Client::Cur()) client->ReturnToLastLobby();
@@ -694,6 +707,19 @@ void WirePreloadAndStory() {
   StoryPlayer::BindGameFunctions();
 }
 
+// Combat AI: started by name on a character, stepped by its logic step, told of hits,
+// released at zero HP and at an NPC's forced death, disabled by StopAI.
+void WireAI() {
+  PlayerMain::fnCreateAI = [](PlayerMain* p, const std::string& sName) { return PlayerAI::CreateFor(p, sName); };
+  PlayerMain::fnAIUpdate = [](PlayerAI* ai, float t) { ai->DoUpdate(t); };
+  PlayerMain::fnAIBeHit = [](PlayerAI* ai, PlayerMain* attacker, const PlayerHitResult& hit) { ai->OnBeHit(attacker, hit); };
+  PlayerMain::fnAIRelease = [](PlayerAI* ai) { ai->Release(); };
+  PlayerMain::fnAIStop = [](PlayerAI* ai) { ai->SetEnabled(false); };
+  NPCMain::fnReleaseAI = [](PlayerMain* p) {
+    if (p->mAI) p->mAI->Release();
+  };
+}
+
 // Item battle triggers: made with each character, fired by its build, hits and state changes.
 void WireTriggers() {
   PlayerMain::fnCreateTriggerMgr = [](PlayerMain* p) { PlayerTriggerMgr::AddTo(p); };
@@ -739,6 +765,37 @@ void WireHub() {
   GameSceneModel::ValidateMaterialShader = [](engine::Material* m) { RoleUtils::ValidateMaterialShader(m); };
 }
 
+// Skill reaches and the influence grid: projectile reaches from the projectile catalogue,
+// the grid's bounds from a fight's scene. The script AI.
+void WireReach() {
+  PlayerStateRange::fnGetShootRange = [](int nShootID) {
+    engine::Vector2 r;
+    const std::shared_ptr<const ShootConf> sc = ShootConfMgr::Instance().GetPro(nShootID);
+    if (!sc) return r;
+    for (const ShootStateConf& st : sc->arShootState)
+      for (const ShootAttackBoxConf& ab : st.arAttBox) {
+        r.x = std::max(r.x, ab.m_Box.m_v3Sup.x);
+        r.y = std::max(r.y, ab.m_Box.m_v3Sup.z);
+      }
+    return r;
+  };
+  BattleInfluenceFieldMgr::fnGetMovableBounds = [](Battle* btt) -> std::optional<engine::Bounds> {
+    auto* bs = btt ? dynamic_cast<BattleScene*>(btt->GetScene()) : nullptr;
+    if (!bs) return std::nullopt;
+    return bs->GetMovableBounds();
+  };
+  // Script AIs: "s/<class>" names, the character's script table, scripts' view of the AI.
+  PlayerAI::fnCreateScriptAI = [](PlayerMain* p, const std::string& sClass) -> PlayerAI* {
+    return PlayerScriptAI::AddTo(p, sClass);
+  };
+  PlayerMain::fnGetAITable = [](const PlayerMain* p) -> lua::LuaRef {
+    auto* sai = dynamic_cast<PlayerScriptAI*>(p->mAI);
+    return sai && sai->mScriptObj ? sai->mScriptObj->GetTable().Ref() : lua::LuaRef{};
+  };
+  AILuaBinding::fnToBattle = [](const lua::LuaValue& v) { return v.ToObject<Battle>(); };
+  AILuaBinding::Publish(ScriptMgr::Instance().env());
+}
+
 }  // namespace
 
 void WireProcessServices() {
@@ -776,12 +833,15 @@ void WireProcessServices() {
   WireMachines();
   WireScene();
   WireTriggers();  // item battle triggers
+  WireAI();  // combat AI
   WirePreloadAndStory();  // fight preload and cut-scenes
   WireShoots();  // projectiles, scene objects, force fields
   WireHits();
   WireUstates();
+  WireAIParams();  // AI parameter sets
   WireBattle();  // the fight, its camera rig and the characters' view of it
   WireTown();  // town entry: scene events to the mode's runners, the scene's player cap
   WireNPCs();  // non-player characters, the scene title and the scene light script call
   WireHub();   // the town's hub form, chat sending, the scene's effect stop and shader re-check
+  WireReach();  // skill reaches, the influence grid and the script AI
 }

@@ -929,10 +929,3 @@ void Battle::OnReconnectSucc() {
   GameMode::OnReconnectSucc();
   if (fnReturnToLastLobby) fnReturnToLastLobby();
 }
-
-// ---- the PVE fight's start ----
-
-void Battle_PVE::OnSceneComplete() {
-  Battle::OnSceneComplete();
-  if (bAutoStartBattle) BattleStart();
-}

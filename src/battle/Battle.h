@@ -280,68 +280,6 @@ class Battle : public GameMode {
   static void _Trace(const char* step);
 };
 
-// The PVE fight. Until it lands, it only starts the battle at scene completion when
-// bAutoStartBattle is set; its section flow, level pass and fail do nothing.
-class Battle_PVE : public Battle {
- public:
-  using Battle::Battle;
-  std::string DebugOut() override { return "Battle_PVE"; }
-  void OnSceneComplete() override;
-  virtual void TriggerLevelPass(Player* /*deadpl*/) {}
-  virtual void TriggerLevelFail(Player* /*deadpl*/) {}
-  void MoveToNextSection() {}
-  void OnSectionMoveDone() {}
-
-  ItemDropMgr mItemDropMgr;
-  // The friend chosen to assist in the next PVE fight.
-  static inline std::optional<Def::Role> mCurFriend;
-};
-
-class Battle_Abyss : public Battle_PVE {
- public:
-  using Battle_PVE::Battle_PVE;
-  std::string DebugOut() override { return "Battle_Abyss"; }
-};
-
-class Battle_WorldBoss : public Battle_PVE {
- public:
-  using Battle_PVE::Battle_PVE;
-  std::string DebugOut() override { return "Battle_WorldBoss"; }
-
- protected:
-  void ConstructScene(const Config::SceneBase::Item& row, const Msg::ChangeScene::Res* reply) override;
-};
-
-class Battle_Crusade : public Battle_PVE {
- public:
-  using Battle_PVE::Battle_PVE;
-  std::string DebugOut() override { return "Battle_Crusade"; }
-};
-
-class Battle_Guild : public Battle_PVE {
- public:
-  using Battle_PVE::Battle_PVE;
-  std::string DebugOut() override { return "Battle_Guild"; }
-};
-
-class Battle_PVETeam : public Battle_PVE {
- public:
-  using Battle_PVE::Battle_PVE;
-  std::string DebugOut() override { return "Battle_PVETeam"; }
-};
-
-class Battle_PVEBreakThrough : public Battle_PVE {
- public:
-  using Battle_PVE::Battle_PVE;
-  std::string DebugOut() override { return "Battle_PVEBreakThrough"; }
-};
-
-class Battle_PVESecretRoom : public Battle_PVE {
- public:
-  using Battle_PVE::Battle_PVE;
-  std::string DebugOut() override { return "Battle_PVESecretRoom"; }
-};
-
 class Battle_Arena : public Battle {
  public:
   using Battle::Battle;
@@ -371,3 +309,7 @@ class Battle_TransportRob : public Battle {
   using Battle::Battle;
   std::string DebugOut() override { return "Battle_TransportRob"; }
 };
+
+// The PVE fight kinds live beside their own code; included here so users of Battle see them
+// (Battle_PVE.h brings the secret room along).
+#include "battle/Battle_PVE.h"

@@ -28,5 +28,9 @@ void UIBattle::DisplayLose(const Msg::PassLevel::Res& res, const ItemContainer&)
   _Note("DisplayLose " + std::to_string(res.status()));
 }
 void UIBattle::ShowDisconnect() { _Note("ShowDisconnect"); }
+void UIBattle::InvokeUIRelive() { _Note("InvokeUIRelive"); }
+void UIBattle::ShowUIAllyPlayer() { _Note("ShowUIAllyPlayer"); }
+void UIBattle::OnSceneSectionOpen(int32_t nSection) { _Note("OnSceneSectionOpen " + std::to_string(nSection)); }
+void UIBattle::OnAnmGoEnd() { _Note("OnAnmGoEnd"); }
 void UIBattle::ShowBattleDialog(int32_t nDialogId) { _Note("ShowBattleDialog " + std::to_string(nDialogId)); }
 void UIBattle::RefreshGoal() { _Note("RefreshGoal"); }

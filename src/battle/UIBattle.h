@@ -31,6 +31,12 @@ class UIBattle : public engine::Component {
   void DisplayLose(const Msg::PassLevel::Res& res, const ItemContainer& gains);
   void ShowDisconnect();
   void ShowBattleDialog(int32_t nDialogId);
+  // The PVE fight's notices: the relive form, the ally panel, a newly opened section, and the
+  // battle-effect part hiding its continue prompt.
+  void InvokeUIRelive();
+  void ShowUIAllyPlayer();
+  void OnSceneSectionOpen(int32_t nSection);
+  void OnAnmGoEnd();
   // The goal widget shows the battle's goals again.
   void RefreshGoal();
   // The combo count the HUD shows now.

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "Msg/AutoLevel.pb.h"
+#include "Msg/GetEvents.pb.h"
 #include "Msg/SetEvent.pb.h"
 #include "actor/NPC.h"
 #include "actor/PlayerMain.h"
@@ -338,6 +339,13 @@ TransportLobby::TransportLobby(const Config::SceneBase::Item* row, const Msg::Ch
 void TransportLobby::ConstructScene(const Config::SceneBase::Item& row, const Msg::ChangeScene::Res* reply) {
   mGameScene = MakeScene(this, row, reply);
   LogModeStep(*this, "ConstructScene");
+}
+
+void TransportLobby::OnSceneComplete() {
+  GameMode::OnSceneComplete();
+  Msg::GetEvents::Req req;
+  req.set_type(EVENT_OPER_ESCORT);
+  if (NetworkManager* net = NetworkManager::Cur()) net->SendPack("Msg.GetEvents.Req", req);
 }
 
 void TransportLobby::OnModeExit(GameMode* next) {

@@ -100,6 +100,9 @@ class ViceLobby : public GameMode {
 class TransportLobby : public GameMode {
  public:
   TransportLobby(const Config::SceneBase::Item* row, const Msg::ChangeScene::Res* reply);
+  static constexpr int32_t EVENT_OPER_ESCORT = 100710;
+  // Asks the server for the escort events once the scene is built.
+  void OnSceneComplete() override;
   void OnModeExit(GameMode* next) override;
   void Release() override;
   std::string DebugOut() override { return "TransportLobby"; }

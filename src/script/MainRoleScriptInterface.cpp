@@ -64,6 +64,21 @@ void MainRoleScriptInterface::SendCounterAndUpdate(int32_t type, int32_t num) {
   if (fnUpdateMainRoleCounter) fnUpdateMainRoleCounter(type, num);
 }
 
+namespace {
+// The category flag picks what the server resets: the whole category, or this one scene.
+void SendByCate(int32_t evt, int32_t nSceneIdx, bool bTicket) {
+  const Config::SceneAttr::Item* row =
+      MainRoleScriptInterface::fnGetSceneAttrByIdx ? MainRoleScriptInterface::fnGetSceneAttrByIdx(nSceneIdx) : nullptr;
+  if (!row) return;
+  if (bTicket ? row->ticket_cate() : row->cd_cate()) MainRoleScriptInterface::SendEvent(evt, row->cate());
+  else MainRoleScriptInterface::SendEvent2(evt, 0, nSceneIdx);
+}
+}  // namespace
+
+void MainRoleScriptInterface::ResetTicket(int32_t evt, int32_t nSceneIdx) { SendByCate(evt, nSceneIdx, true); }
+
+void MainRoleScriptInterface::ClearCDTime(int32_t evt, int32_t nSceneIdx) { SendByCate(evt, nSceneIdx, false); }
+
 const lua::ClassInfo& MainRoleScriptInterface::Describe() {
   static const bool described = [] {
     lua::Class<MainRoleScriptInterface>("ScriptInterface.MainRoleScriptInterface")
@@ -73,7 +88,9 @@ const lua::ClassInfo& MainRoleScriptInterface::Describe() {
         .Static("SendEventString", [](int32_t evt, std::string s) { SendEventString(evt, s); })
         .Static("SendEventRole", [](int32_t evt, int64_t role, int32_t a, int32_t b, int64_t v) {
           SendEventRole(evt, role, a, b, v);
-        });
+        })
+        .Static("ResetTicket", [](int32_t evt, int32_t idx) { ResetTicket(evt, idx); })
+        .Static("ClearCDTime", [](int32_t evt, int32_t idx) { ClearCDTime(evt, idx); });
     return true;
   }();
   (void)described;

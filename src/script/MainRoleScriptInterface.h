@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+#include "Cfg/SceneAttr.pb.h"
+
 namespace lua {
 struct ClassInfo;
 }
@@ -27,6 +29,13 @@ class MainRoleScriptInterface {
   static void SendCounter(int32_t type, int32_t num);
   static void SendCounterAndUpdate(int32_t type, int32_t num);
   static inline std::function<void(int32_t, int32_t)> fnUpdateMainRoleCounter;
+
+  // "Msg.SetEvent.Req" with evt for the scene's attribute row: arg_a = the row's cate when
+  // its ticket_cate (cd_cate) flag is set, else arg_b = the scene index; nothing without a row.
+  static void ResetTicket(int32_t evt, int32_t nSceneIdx);
+  static void ClearCDTime(int32_t evt, int32_t nSceneIdx);
+  // The attribute row of a scene's category, or none; assigned by the process wiring.
+  static inline std::function<const Config::SceneAttr::Item*(int32_t)> fnGetSceneAttrByIdx;
 
   static const lua::ClassInfo& Describe();
 };

@@ -28,6 +28,12 @@
 #include "Msg/Echo.pb.h"
 #include "Msg/SyncPos.pb.h"
 #include "Msg/SyncRoles.pb.h"
+// PVE level
+#include "Cfg/RoleNPC.pb.h"
+#include "Cfg/SceneAttr.pb.h"
+#include "Cfg/SceneNPC.pb.h"
+#include "Msg/PassLevel.pb.h"
+#include "Msg/SetEvent.pb.h"
 #include "support/TestGameServer.h"
 
 namespace devservers {
@@ -236,9 +242,146 @@ std::string Deflate(const std::string& raw) {
   return out;
 }
 
+// PVE level: the tables of the level, "" for a type it leaves to the rest. The first wave
+// (group 1) stands at the scene's start, the boss's wave (group 99) comes when it is cleared;
+// the stars are for a pass within 120 s, 3 kills and more than half of the HP left.
+std::string PVELevelTable(const Options& o, int32_t type) {
+  if (type == 500) {
+    Config::SceneBase t;
+    auto* town = t.add_item();
+    town->set_idx(DevServers::kTownScene);
+    town->set_type(0);
+    town->set_cate(93);
+    town->set_name("Loopback Town");
+    town->set_model("Map/Town");
+    auto* row = t.add_item();
+    row->set_idx(DevServers::kLevelScene);
+    row->set_type(1);
+    row->set_cate(10);
+    row->set_name("Loopback Cave");
+    row->set_model("Map/Cave");
+    row->set_rolelv_limit(1);
+    row->set_cond_type_1(1);
+    row->set_cond_arg_1(120);
+    row->set_cond_type_2(3);
+    row->set_cond_arg_2(3);
+    row->set_cond_type_3(5);
+    row->set_cond_arg_3(5000);
+    return t.SerializeAsString();
+  }
+  if (type == 505) {
+    Config::SceneAttr t;
+    t.add_item()->set_cate(10);
+    return t.SerializeAsString();
+  }
+  if (type == 502) {
+    Config::SceneEvent t;
+    auto ev = [&](int32_t idx, int32_t scene, int32_t ev, int32_t arg, int32_t action, int32_t actionArg,
+                  const char* script) {
+      auto* row = t.add_item();
+      row->set_idx(idx);
+      row->set_scene(scene);
+      row->set_event_type(ev);
+      row->set_event_arg(arg);
+      row->set_action_type(action);
+      row->set_action_arg(actionArg);
+      row->set_script(script);
+    };
+    if (o.bTownEntry) ev(1, DevServers::kTownScene, 11, 0, 0, 0, "print('The town bell rings.')");
+    ev(2, DevServers::kLevelScene, 11, 0, 32, 1, "");   // scene start: the first wave
+    ev(3, DevServers::kLevelScene, 33, 1, 32, 99, "");  // first wave cleared: the boss's wave
+    // The boss's wave cleared: the level end with 3 stars, unless the fight has ended the
+    // level itself (an ended fight skips this action).
+    ev(4, DevServers::kLevelScene, 33, 99, 102, 3, "");
+    return t.SerializeAsString();
+  }
+  if (type == 503) {
+    Config::SceneNPC t;
+    auto npc = [&](int32_t serial, int32_t group, int32_t npcidx, float x) {
+      auto* row = t.add_item();
+      row->set_idx(serial);
+      row->set_scene(DevServers::kLevelScene);
+      row->set_serial(serial);
+      row->set_group_id(group);
+      row->set_npcidx(npcidx);
+      row->set_level("1");
+      row->set_postype("p");
+      row->set_cellx(x);
+      row->set_cellz(0);
+      row->set_face(1);
+      row->set_ai("m_melee");
+    };
+    npc(1, 1, DevServers::kMonster, 7);
+    npc(2, 1, DevServers::kMonster, 9);
+    npc(3, 99, DevServers::kBoss, 10);
+    return t.SerializeAsString();
+  }
+  if (type == 414) {
+    Config::RoleNPC t;
+    auto npc = [&](int32_t idx, const char* kind, const char* model, const char* name, int32_t attr) {
+      auto* row = t.add_item();
+      row->set_idx(idx);
+      row->set_type(kind);
+      row->set_model(model);
+      row->set_name(name);
+      row->set_attr(attr);
+      row->set_actid(601);
+      row->set_move_speed(2.5f);
+    };
+    npc(DevServers::kMonster, "2", "60011", "Cave Imp", 1);
+    npc(DevServers::kBoss, "4", "60021", "Imp Chief", 2);
+    return t.SerializeAsString();
+  }
+  if (type == 400) {
+    Config::RoleAttr t;
+    auto attr = [&](int32_t idx, int32_t hp, int32_t atk, int32_t def) {
+      auto* row = t.add_item();
+      row->set_idx(idx);
+      row->set_level(1);
+      row->set_hp(hp);
+      row->set_atk(atk);
+      row->set_def(def);
+    };
+    attr(1, 300, 40, 10);
+    attr(2, 600, 60, 10);
+    return t.SerializeAsString();
+  }
+  if (type == 403) {
+    Config::RoleAttrCalc t;
+    for (int32_t idx : {1, 2}) {
+      auto* row = t.add_item();
+      row->set_idx(idx);
+      row->set_level(1);
+      row->set_killc(10);
+      row->set_behitc(5);
+      row->set_skdam(1);
+    }
+    return t.SerializeAsString();
+  }
+  if (type == 220) {
+    Config::ItemBase t;
+    auto item = [&](int32_t idx, int32_t kind, const char* name) {
+      auto* row = t.add_item();
+      row->set_idx(idx);
+      row->set_type(kind);
+      row->set_name(name);
+    };
+    item(101001, 3, "Starter Sword");
+    item(DevServers::kWeapon, 3, "Imp Cleaver");
+    item(DevServers::kGold, 1, "Gold");
+    return t.SerializeAsString();
+  }
+  return {};
+}
+
 // The serialised table of a type: the role names for 700 to 703, the item base table (220) with
 // the row of the item every role holds, a short experience table (413), empty tables otherwise.
 std::string TableBytes(const Options& o, int32_t type) {
+  // PVE level: its scene row (beside the town's), the attributes of its category and NPCs, the waves
+  // of its scene events, its NPC placements and NPC rows, and the items it drops.
+  if (o.bPVELevel) {
+    if (std::string t = PVELevelTable(o, type); !t.empty()) return t;
+  }
   if (type == 413) {
     Config::RoleExp t;
     for (int32_t lvl = 1; lvl <= 10; ++lvl) {
@@ -344,6 +487,8 @@ std::string TableVersion(const std::string& raw) {
 void DevServers::GameLoop() {
   testnet::TestGameServer& gs = mGame->server;
   std::vector<Def::Role> roles;
+  int64_t roleId = 0;                // PVE level: the chosen role
+  std::map<int32_t, int32_t> bag;    // PVE level: the stacks the rewards brought, by item
   for (int i = 0; i < mOpts.nCandidates; ++i) roles.push_back(MakeRole(1000 + i, "Role" + std::to_string(i), 101 + i % 2));
   while (!mStop) {
     if (!gs.HasClient() && !gs.Accept(std::chrono::milliseconds(100))) continue;
@@ -436,6 +581,12 @@ void DevServers::GameLoop() {
         if (r.id() == req.id()) *res.mutable_role() = r;
       // Town entry: a role without hit points would lie dead in the town.
       if (mOpts.bTownEntry) res.mutable_role()->mutable_attr()->set_hp(1000);
+      // PVE level: the role's blows must tell against the level's monsters.
+      if (mOpts.bPVELevel) {
+        res.mutable_role()->mutable_attr()->set_atk(120);
+        res.mutable_role()->mutable_attr()->set_def(20);
+        roleId = req.id();
+      }
       gs.Send("Msg.SetCurrentRole.Res", res);
       if (!mOpts.bTownEntry) continue;
       // Town entry: the chosen role goes to the world town.
@@ -462,6 +613,62 @@ void DevServers::GameLoop() {
         *res.add_role() = r;
       }
       gs.Send("Msg.SyncRoles.Res", res);
+    } else if (mOpts.bPVELevel && f->name == "Msg.ChangeScene.Req") {
+      // PVE level: any scene asked for is entered; the level carries its planned drops (a
+      // weapon on the first imp), its drops spread over the level's NPCs, and the boss's gold.
+      Msg::ChangeScene::Req req;
+      req.ParseFromString(f->body);
+      {
+        std::lock_guard<std::mutex> lk(mMu);
+        mSceneRequests.push_back(req.scene_id());
+      }
+      Msg::ChangeScene::Res cs;
+      cs.set_role_id(roleId);
+      cs.set_scene_id(req.scene_id());
+      cs.set_dsid(req.scene_id() == kLevelScene ? 2 : 1);
+      if (req.scene_id() == kLevelScene) {
+        Def::ItemGroup* planned = cs.add_drop();
+        planned->set_idx(1);
+        auto* weapon = planned->add_item();
+        weapon->set_idx(kWeapon);
+        weapon->set_num(1);
+        auto* spread = cs.mutable_drop_a()->add_item();
+        spread->set_idx(kGold);
+        spread->set_num(30);
+        auto* boss = cs.mutable_drop_b()->add_item();
+        boss->set_idx(kGold);
+        boss->set_num(50);
+      }
+      gs.Send("Msg.ChangeScene.Res", cs);
+    } else if (mOpts.bPVELevel && f->name == "Msg.SetEvent.Req") {
+      // PVE level: the level end (102) is answered with the result: a win with the stars sent,
+      // the level record and the level's gold and weapon; no stars is a loss.
+      Msg::SetEvent::Req req;
+      req.ParseFromString(f->body);
+      if (req.evt() != 102) continue;
+      {
+        std::lock_guard<std::mutex> lk(mMu);
+        mLevelEnds.push_back(req.arg_a());
+      }
+      Msg::PassLevel::Res res;
+      res.set_status(req.arg_a() > 0 ? 10 : 12);
+      if (req.arg_a() > 0) {
+        Def::Level* lvl = res.mutable_level();
+        lvl->set_scene(kLevelScene);
+        lvl->set_role(roleId);
+        lvl->set_star(req.arg_a());
+        lvl->set_times(1);
+        int64_t nextId = roleId * 100;
+        for (auto [idx, num] : {std::pair{kGold, 80}, std::pair{kWeapon, 1}}) {
+          bag[idx] += num;
+          Def::Item* item = res.add_reward();
+          item->set_id(++nextId);
+          item->set_idx(idx);
+          item->set_role(roleId);
+          item->set_stack(bag[idx]);
+        }
+      }
+      gs.Send("Msg.PassLevel.Res", res);
     } else if (f->name == "Msg.SyncPos.Req") {
       Msg::SyncPos::Req req;
       req.ParseFromString(f->body);
@@ -474,6 +681,16 @@ void DevServers::GameLoop() {
 std::vector<int32_t> DevServers::ConfigRequests() {
   std::lock_guard<std::mutex> lk(mMu);
   return mConfigRequests;
+}
+
+std::vector<int32_t> DevServers::SceneRequests() {
+  std::lock_guard<std::mutex> lk(mMu);
+  return mSceneRequests;
+}
+
+std::vector<int32_t> DevServers::LevelEnds() {
+  std::lock_guard<std::mutex> lk(mMu);
+  return mLevelEnds;
 }
 
 std::vector<std::array<float, 3>> DevServers::SyncPositions() {

@@ -47,6 +47,9 @@ struct Options {
   // game server then answers.
   bool bTownEntry = false;
   int nCandidates = 0;
+  // PVE level: the town offers a small level of two waves (the second is the boss's group
+  // 99); the client's scene-change requests are answered, and its level end with the result.
+  bool bPVELevel = false;
   // The tables of the catalogue: every table the client walks.
   std::vector<int32_t> lstConfigTypes = {
       410, 402, 412, 413, 418, 220, 222, 227, 224, 231, 226, 916, 225, 219, 230, 232, 229, 910, 233, 217, 205, 235,
@@ -95,6 +98,13 @@ class DevServers {
   // Town entry: the positions the client's main role reported, in order.
   std::vector<std::array<float, 3>> SyncPositions();
   static constexpr int32_t kTownScene = 991000;
+  // PVE level: its scene, the serials of its NPCs, the items it drops, and what the server
+  // heard of it (the scene changes asked for, the stars of each level end).
+  static constexpr int32_t kLevelScene = 102001;
+  static constexpr int32_t kMonster = 6001, kBoss = 6002;
+  static constexpr int32_t kGold = 501001, kWeapon = 101002;
+  std::vector<int32_t> SceneRequests();
+  std::vector<int32_t> LevelEnds();
   std::vector<std::string> FileRequests();
   Options& options() { return mOpts; }
   static std::string Md5(const std::string& data);
@@ -117,6 +127,7 @@ class DevServers {
   std::vector<std::string> mCreatedNames;
   std::vector<std::array<float, 3>> mSyncPositions;  // town entry
   std::vector<int32_t> mConfigRequests;
+  std::vector<int32_t> mSceneRequests, mLevelEnds;  // PVE level
   struct Game;
   std::unique_ptr<Game> mGame;
 };

@@ -29,6 +29,7 @@ int main(int argc, char** argv) {
   devservers::Options opts;
   opts.mapUpdateFiles["readme_update.txt"] = "downloaded by the hot update\n";
   opts.bTownEntry = true;  // town entry: the chosen role walks into the world town
+  opts.bPVELevel = true;   // PVE level: the town offers a small level
   std::vector<std::string> client;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -84,6 +85,9 @@ int main(int argc, char** argv) {
   if (!walked.empty())
     std::printf("devservers: the main role reported %zu positions, the last at x=%.2f z=%.2f\n", walked.size(),
                 walked.back()[0], walked.back()[2]);
+  // PVE level: the scenes asked for and the stars of each level end.
+  for (int32_t scene : servers.SceneRequests()) std::printf("devservers: the client asked for scene %d\n", scene);
+  for (int32_t stars : servers.LevelEnds()) std::printf("devservers: the level ended with %d stars\n", stars);
   servers.Stop();
   return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
 }

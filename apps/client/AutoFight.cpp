@@ -1,0 +1,174 @@
+#include "AutoFight.h"
+
+#include <cmath>
+#include <string>
+
+#include "actor/NPC.h"
+#include "actor/Player.h"
+#include "actor/PlayerAttr.h"
+#include "actor/PlayerInput.h"
+#include "actor/PlayerMain.h"
+#include "actor/PlayerManager.h"
+#include "battle/Battle.h"
+#include "core/LogMgr.h"
+#include "lobby/Lobby.h"
+#include "platform/engine/Engine.h"
+#include "scene/SceneConfMgr.h"
+#include "scene/SceneManager.h"
+
+namespace {
+constexpr int32_t kScenePVE = 1;  // scene type of the single-player levels
+constexpr int kAttackKey = 1;     // the battle form's attack button
+
+void Log(const std::string& text) { LogMgr::Log(LogMgr::LOG_FUNCTION, "AutoFight: " + text); }
+
+PlayerMain* Self() {
+  PlayerManager* players = PlayerManager::Cur();
+  return players && players->m_MainRole ? players->m_MainRole->PlayerComponent() : nullptr;
+}
+
+int32_t GroupOf(const PlayerMain* pl) {
+  const NPC* npc = pl ? dynamic_cast<const NPC*>(pl->mOwner) : nullptr;
+  return npc && npc->mSceneNPCConf ? npc->mSceneNPCConf->group_id() : 0;
+}
+}  // namespace
+
+void AutoFight::Start() { PassLevelNotifier::Instance().AddListener(this); }
+
+void AutoFight::OnDestroy() { PassLevelNotifier::Instance().RemoveListener(this); }
+
+void AutoFight::OnPassLevel(const Msg::PassLevel::Res& res, const ItemContainer& lstItemGain) {
+  if (mStage != Stage::fight) return;
+  const int32_t st = res.status();
+  const bool win = !(st == 0 || st == 12 || st == 13);
+  Log(std::string("result ") + (win ? "win" : "lose") + " (status " + std::to_string(st) + ", " +
+      std::to_string(res.level().star()) + " stars, " + std::to_string(lstItemGain.Count()) + " gains" +
+      (Self() && Self()->mPlayerAttr ? ", " + std::to_string(int(Self()->mPlayerAttr->GetHP())) + " HP left" : "") + ")");
+  _ReleaseKeys();
+  mStage = Stage::result;
+  mTime = 0;
+}
+
+void AutoFight::Update() {
+  const float dt = engine().time().deltaTime;
+  mTime += dt;
+  switch (mStage) {
+    case Stage::town:
+      _InTown();
+      break;
+    case Stage::asked:
+    case Stage::fight:
+      if (auto* pve = dynamic_cast<Battle_PVE*>(Battle::Cur())) _InFight(pve);
+      break;
+    case Stage::result:
+      if (mTime >= kResultSeconds) {
+        Log("returning to the town");
+        mStage = Stage::returning;
+        if (Battle* b = Battle::Cur()) b->ReturnToLobby(1);
+      }
+      break;
+    case Stage::returning:
+      if (Lobby* town = Lobby::Cur(); town && town->bMainRoleBuiltAlready) {
+        Log("back in the town");
+        mStage = Stage::done;
+      }
+      break;
+    case Stage::done:
+      break;
+  }
+}
+
+void AutoFight::_InTown() {
+  Lobby* town = Lobby::Cur();
+  if (!town || !town->bMainRoleBuiltAlready || !Self()) {
+    mTime = 0;
+    return;
+  }
+  if (mTime < kTownSeconds) return;
+  // The first single-player level the role may enter.
+  const auto& table = SceneConfMgr::Instance().mSceneBaseConf;
+  const MainRole* me = PlayerManager::Cur()->m_MainRole;
+  if (table)
+    for (const auto& row : table->item())
+      if (row.type() == kScenePVE && me->mRoleInfo.lvl() >= row.rolelv_limit()) {
+        mLevel = row.idx();
+        break;
+      }
+  if (mLevel == 0) {
+    Log("no level to enter");
+    mStage = Stage::done;
+    return;
+  }
+  Log("asking for level " + std::to_string(mLevel));
+  mStage = Stage::asked;
+  SceneManager::Instance().ReqChangeScene(mLevel);
+}
+
+void AutoFight::_InFight(Battle_PVE* pve) {
+  if (pve->mState != Battle::State::run) return;
+  if (mStage == Stage::asked) {
+    Log("fight start in level " + std::to_string(pve->SceneIdx()));
+    mStage = Stage::fight;
+    mGroups.clear();
+    mWave = 0;
+  }
+  PlayerMain* self = Self();
+  if (!self || self->IsHPZero()) {
+    _ReleaseKeys();
+    return;
+  }
+  PlayerMain* nearest = nullptr;
+  float best = 0;
+  // Only the level's NPCs: roles left over from the town are not fought.
+  for (PlayerMain* e : pve->GetAllNPCs()) {
+    if (!e || e->IsHPZero() || !e->mOwner || e->mOwner->nTeam == 1) continue;
+    mGroups.try_emplace(GroupOf(e), false);
+    const float d = std::fabs(e->GetPos().x - self->GetPos().x);
+    if (!nearest || d < best) {
+      nearest = e;
+      best = d;
+    }
+  }
+  for (auto& [group, cleared] : mGroups)
+    if (!cleared && pve->GetNPCGroupRemain(group) == 0) {
+      cleared = true;
+      Log("wave " + std::to_string(++mWave) + " cleared (group " + std::to_string(group) + ")");
+    }
+  _Steer(self, nearest);
+}
+
+void AutoFight::_Steer(PlayerMain* self, PlayerMain* target) {
+  auto& input = engine().input();
+  auto* keys = dynamic_cast<PlayerInput_Self*>(self->mInput.get());
+  if (!target) {
+    _ReleaseKeys();
+    return;
+  }
+  const engine::Vector3 d = target->GetPos() - self->GetPos();
+  const bool inReachX = std::fabs(d.x) <= kReachX;
+  const bool inReachZ = std::fabs(d.z) <= kReachZ;
+  // Within reach but turned away: a tap of the stick toward it turns the role round.
+  const bool facing = std::fabs(d.x) < 0.1f || (d.x > 0) == (self->GetFaceX() > 0);
+  input.SetAxis("Horizontal", inReachX && facing ? 0.0f : (d.x > 0 ? 1.0f : -1.0f));
+  input.SetAxis("Vertical", inReachZ ? 0.0f : (d.z > 0 ? 1.0f : -1.0f));
+  if (!keys) return;
+  mRest -= engine().time().deltaTime;
+  if (inReachX && inReachZ && facing && mRest <= 0) {
+    // Down one frame, up the next: each press is a new link of the chain; after a chain the
+    // player draws breath, and the monsters get their turn.
+    mPressed = !mPressed;
+    keys->TriggerAttackFromUI(kAttackKey, mPressed);
+    if (!mPressed && ++mPresses % kChainPresses == 0) mRest = kRestSeconds;
+  } else if (mPressed) {
+    mPressed = false;
+    keys->TriggerAttackFromUI(kAttackKey, false);
+  }
+}
+
+void AutoFight::_ReleaseKeys() {
+  engine().input().SetAxis("Horizontal", 0);
+  engine().input().SetAxis("Vertical", 0);
+  if (PlayerMain* self = Self(); self && mPressed)
+    if (auto* keys = dynamic_cast<PlayerInput_Self*>(self->mInput.get())) keys->TriggerAttackFromUI(kAttackKey, false);
+  mPressed = false;
+}

@@ -1,0 +1,50 @@
+#pragma once
+// The unattended run's fighter: after a while in the town it asks for the first PVE level of
+// the scene table, fights it by the battle form's presses (walk to the nearest enemy, then
+// press attack), logs the start, each cleared wave, the result and the return, and goes back
+// to the town once the result has come. Kept across scene loads; main thread only.
+#include <cstdint>
+#include <map>
+
+#include "lobby/PassLevelNotifier.h"
+#include "platform/engine/Component.h"
+
+class Battle_PVE;
+class PlayerMain;
+
+class AutoFight : public engine::Component, public PassLevelNotifier::Listener {
+ public:
+  // Town time before the level is asked for; result time before the return.
+  static constexpr float kTownSeconds = 4.0f;
+  static constexpr float kResultSeconds = 2.0f;
+  // Closer than this along x (and kReachZ in depth) the attack is pressed instead of walking.
+  static constexpr float kReachX = 1.2f;
+  static constexpr float kReachZ = 0.4f;
+  // Presses of one attack chain, and the rest after it.
+  static constexpr int kChainPresses = 2;
+  static constexpr float kRestSeconds = 0.6f;
+
+  void OnPassLevel(const Msg::PassLevel::Res& res, const ItemContainer& lstItemGain) override;
+
+ protected:
+  void Start() override;
+  void OnDestroy() override;
+  void Update() override;
+
+ private:
+  enum class Stage { town, asked, fight, result, returning, done };
+  void _InTown();
+  void _InFight(Battle_PVE* pve);
+  void _Steer(PlayerMain* self, PlayerMain* target);
+  void _ReleaseKeys();
+
+  Stage mStage = Stage::town;
+  float mTime = 0;
+  int32_t mLevel = 0;
+  bool mPressed = false;
+  int mPresses = 0;
+  float mRest = 0;
+  // NPC groups seen alive in the fight, and whether each was reported cleared.
+  std::map<int32_t, bool> mGroups;
+  int mWave = 0;
+};

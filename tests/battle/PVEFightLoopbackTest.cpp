@@ -1,0 +1,457 @@
+// A single-player level fought to its end in the running client: the level's answer (type 1
+// with its drops) starts the fight at once on a packaged scene model with two waves; the main
+// role fights by the battle form's presses against monsters that a real "AIParam" row and the
+// melee brain drive; clearing the boss's group 99 reports the level end with the stars; the
+// result wins or loses with the gains against the bag, the level history keeps the best stars,
+// and the role goes back to the town.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+
+#include "../actor/CharacterTestSupport.h"
+#include "../app/ClientFixture.h"
+#include "../item/ItemTestSupport.h"
+#include "../scene/MapModelSupport.h"
+#include "Cfg/ItemBase.pb.h"
+#include "Cfg/RoleAttr.pb.h"
+#include "Cfg/RoleAttrCalc.pb.h"
+#include "Cfg/RoleBase.pb.h"
+#include "Cfg/RoleDamage.pb.h"
+#include "Cfg/RoleNPC.pb.h"
+#include "Cfg/SceneEvent.pb.h"
+#include "Cfg/SceneNPC.pb.h"
+#include "Msg/GetLevels.pb.h"
+#include "Msg/PassLevel.pb.h"
+#include "Msg/SetEvent.pb.h"
+#include "actor/NPC.h"
+#include "actor/PlayerAttr.h"
+#include "actor/PlayerInput.h"
+#include "actor/PlayerMain.h"
+#include "battle/Battle.h"
+#include "battle/BattleScene.h"
+#include "combat/PlayerHitProMgr.h"
+#include "combat/ai/AIParamMgr.h"
+#include "combat/ai/PlayerAI.h"
+#include "combat/ai/PlayerAIBrain_DefaultMelee.h"
+#include "data/ConfigMgr.h"
+#include "data/EncryptUtil.h"
+#include "data/SceneResMgr.h"
+#include "item/ItemPackage.h"
+#include "lobby/LoadLevel.h"
+#include "lobby/PassLevelNotifier.h"
+#include "lobby/PlayerPVEHistory.h"
+
+namespace clienttest {
+namespace {
+
+constexpr int32_t kLevel = 102001;
+constexpr int32_t kTown = 100;  // a town of the fixture's table
+constexpr int32_t kImp = 6001, kChief = 6002;
+constexpr int32_t kGold = 501001, kCleaver = 101002;
+constexpr int64_t kGoldId = 7001, kCleaverId = 7002;
+
+// The character: on the characters' layer, with its attack box.
+constexpr const char* kCharacter = R"({"name": "Player", "layer": 8,
+  "components": [{"type": "CharacterController"}],
+  "children": [{"name": "EfManager"},
+               {"name": "AttBoxM", "components": [{"type": "PlayerAttackBoxMgr"}],
+                "children": [{"name": "AttBox", "components": [{"type": "PlayerAttackBox"}]}]}]})";
+
+// The hero: stand, run, a chain of two blows, hurt. The monsters: stand, run, a claw, hurt.
+constexpr const char* kHeroActs = R"(<AnmType>
+  <Anm id="100"><SubAct id="0" TimeRange="0,40" AnmLoop="1"/>
+    <StateSwitch TimeRange="0,40" DestStateParam="110"><Input MoveKey="any"/></StateSwitch>
+    <StateSwitch TimeRange="0,40" DestStateParam="200"><Input Key="1" SkillKeyState="1"/></StateSwitch></Anm>
+  <Anm id="110"><SubAct id="0" TimeRange="0,30" AnmLoop="1"/><FreeMove TimeRange="0,30" SpeedMul="1" AutoTurn="1"/></Anm>
+  <Anm id="200"><SubAct id="0" TimeRange="0,25"/>
+    <AttackBox TimeRange="6,10" Tag="1"><Box HitPro="1001" Min="-0.5,0,0" Max="0.5,2,2"/></AttackBox>
+    <StateSwitch TimeRange="12,25" DestStateParam="201"><Input Key="1" SkillKeyState="1"/></StateSwitch></Anm>
+  <Anm id="201"><SubAct id="0" TimeRange="0,30"/>
+    <AttackBox TimeRange="8,12" Tag="1"><Box HitPro="1001" Min="-0.5,0,0" Max="0.5,2,2.5"/></AttackBox></Anm>
+  <Anm id="300"><SubAct id="0" TimeRange="0,15"/></Anm>
+</AnmType>)";
+constexpr const char* kMonsterActs = R"(<AnmType>
+  <Anm id="100"><SubAct id="0" TimeRange="0,40" AnmLoop="1"/>
+    <StateSwitch TimeRange="0,40" DestStateParam="110"><Input MoveKey="any"/></StateSwitch></Anm>
+  <Anm id="110"><SubAct id="0" TimeRange="0,30" AnmLoop="1"/><FreeMove TimeRange="0,30" SpeedMul="1" AutoTurn="1"/></Anm>
+  <Anm id="200"><SubAct id="0" TimeRange="0,40"/>
+    <AttackBox TimeRange="14,18" Tag="1"><Box HitPro="6001" Min="-0.5,0,0" Max="0.5,1.6,1.6"/></AttackBox></Anm>
+  <Anm id="300"><SubAct id="0" TimeRange="0,15"/></Anm>
+</AnmType>)";
+
+constexpr const char* kHitPro = R"(<HitProList>
+  <HitPro id="1001"><Damage Attack="1"/><HitProc type="Default" DestStateParam="300"/></HitPro>
+  <HitPro id="6001"><Damage Attack="1"/><HitProc type="Default" DestStateParam="300"/></HitPro>
+</HitProList>)";
+
+// One melee row: alarm within 8 × 3, approach, the claw (act 200) within 1.5 along x.
+std::string AIParamText() {
+  std::vector<std::string> c(55);
+  c[0] = "m_melee";
+  c[1] = "melee";
+  c[2] = "8,3";
+  c[3] = "12,4";
+  c[4] = "1,1";
+  c[5] = "1";       // idle only waits
+  c[6] = "1";
+  c[12] = "1";      // the alarm always approaches
+  c[14] = "1";
+  c[16] = "1";      // attack without a pause
+  c[25] = "1.5";    // the claw's cool-down
+  c[26] = "0,1.5";
+  c[27] = "0.8";
+  c[28] = "1";
+  c[29] = "200";
+  c[54] = "0.2";
+  std::string line;
+  for (size_t i = 0; i < c.size(); ++i) line += (i ? "\t" : "") + c[i];
+  return "id\tbrain\n#\t\n" + line + "\n";
+}
+
+std::string Bundle(const std::vector<std::pair<std::string, std::string>>& assets, engine::AssetKind kind) {
+  engine::AssetBundleWriter w;
+  for (const auto& [name, body] : assets) w.Add(name, kind, body);
+  return w.Finish();
+}
+
+class PVEFightLoopbackTest : public ClientTest, public PassLevelNotifier::Listener {
+ protected:
+  void SetUp() override {
+    chartest::ShipCharacterTemplate(h.DataDir(), kCharacter);
+    chartest::WriteFile(h.DataDir() / "Resources/Bundles/android/cona.bytes",
+                        *EncryptUtil::Instance().EncryptStringToBytes_Aes(
+                            Bundle({{"101", kHeroActs}, {"601", kMonsterActs}}, engine::AssetKind::Text)));
+    ClientTest::SetUp();
+    h.WriteScene("LoadLevel", 5, R"({"objects": [{"name": "LoadLevel", "components": [{"type": "LoadLevel"}]}]})");
+    h.WriteScene("PVE", 6, R"({"objects": [
+      {"name": "Scene", "tag": "SceneRoot", "children": [{"name": "PlayerRoot"}]},
+      {"name": "Ground", "tag": "Ground", "components": [{"type": "Ground"}]},
+      {"name": "Main Camera", "components": [{"type": "Camera"}, {"type": "MainCamDirector"}]},
+      {"name": "BattleMainCamPos", "transform": {"position": [0, 5, -10], "rotation": [30, 0, 0]},
+       "components": [{"type": "Camera"}, {"type": "CamPlace"},
+                      {"type": "BattleMainCamCtrl", "fields": {"m_CamForInit": {"ref": ""}}}]}]})");
+    // Two sections of 14 along x, the entrance at x 2.
+    scenetest::ShipMapModel(h.DataDir(), "Cave", R"({"name": "Cave",
+      "components": [{"type": "SceneStaticConf", "fields": {"fCamYMin": 4, "fCamYMax": 6, "fCamZMin": -12, "fCamZMax": -8}}],
+      "children": [{"name": "logic", "components": [{"type": "SceneSections",
+          "fields": {"m_sections": [{"m_left": 0, "m_right": 14}, {"m_left": 14, "m_right": 28}], "m_fSizeZ": 4}}],
+        "children": [{"name": "Entrance", "transform": {"position": [2, 0, 0]}, "components": [{"type": "SceneZone"}]}]}]})");
+    ASSERT_NO_FATAL_FAILURE(chartest::LoadShippedActs());
+    chartest::ShipModel1011();
+    chartest::WriteFile(
+        std::filesystem::path(EnginePlatformUtils::GetPersistPath()) / "playernpc600.bytes",
+        Bundle({{"60011", R"({"name": "Imp", "components": [{"type": "PlayerModelInfo", "fields": {"fRoleHeight": 1.4, "fRoleRadius": 0.4}}]})"},
+                {"60021", R"({"name": "Chief", "components": [{"type": "PlayerModelInfo", "fields": {"fRoleHeight": 2.2, "fRoleRadius": 0.6}}]})"}},
+               engine::AssetKind::Template));
+    ConfigMgr::Instance().SetConfigText("HitPro", kHitPro);
+    PlayerHitProMgr::DestroyInstance();
+    ConfigMgr::Instance().SetConfigText("AIParam", AIParamText());
+    AIParamMgr::DestroyInstance();
+    PlayerPVEHistory::Instance().Clear();
+    PassLevelNotifier::Instance().AddListener(this);
+    eng->random().InitState(20261227);
+  }
+  void TearDown() override {
+    PassLevelNotifier::Instance().RemoveListener(this);
+    PlayerPVEHistory::Instance().Clear();
+    ConfigMgr::Instance().RemoveConfigText("HitPro");
+    ConfigMgr::Instance().RemoveConfigText("AIParam");
+    PlayerHitProMgr::DestroyInstance();
+    AIParamMgr::DestroyInstance();
+    SceneResMgr::Instance().mapRes.clear();
+    SceneResMgr::Instance().arMapBase.reset();
+    SceneResMgr::Instance().mapCachedModel.clear();
+    LoadLevel::sLevelName.clear();
+    ClientTest::TearDown();
+  }
+
+  void OnPassLevel(const Msg::PassLevel::Res& res, const ItemContainer& gains) override {
+    results.push_back({res.status(), gains.GetItemNum(kGold), gains.GetItemNum(kCleaver), gains.Count()});
+  }
+
+  // The level's tables: the scene rows, the two waves (group 1 at the start, the chief's group
+  // 99 when it is cleared), the NPC rows and attributes, the classes and the items; then the
+  // hero with 100 gold.
+  void DeliverLevelAndHero(const std::string& condScript = "") {
+    Config::SceneBase scenes;
+    for (const SceneKind& k : SceneKinds()) {
+      auto* row = scenes.add_item();
+      row->set_idx(k.idx);
+      row->set_type(k.type);
+      row->set_cate(k.cate);
+    }
+    auto* level = scenes.add_item();
+    level->set_idx(kLevel);
+    level->set_type(1);
+    level->set_cate(10);
+    level->set_model("Map/Cave");
+    level->set_cond_type_1(1);  // within 120 s
+    level->set_cond_arg_1(120);
+    level->set_cond_type_2(3);  // 3 kills
+    level->set_cond_arg_2(3);
+    level->set_cond_type_3(5);  // more than half of the HP left
+    level->set_cond_arg_3(5000);
+    level->set_cond_script(condScript);
+    Config::SceneEvent events;
+    auto ev = [&](int32_t idx, int32_t type, int32_t arg, int32_t action, int32_t actionArg) {
+      auto* r = events.add_item();
+      r->set_idx(idx);
+      r->set_scene(kLevel);
+      r->set_event_type(type);
+      r->set_event_arg(arg);
+      r->set_action_type(action);
+      r->set_action_arg(actionArg);
+    };
+    ev(1, Battle::EVENT_SCENE_START, 0, Battle::EVENT_GROUP_ON, 1);
+    ev(2, Battle::EVENT_GROUP_OFF, 1, Battle::EVENT_GROUP_ON, 99);
+    Config::SceneNPC placements;
+    auto place = [&](int32_t serial, int32_t group, int32_t npc, float x) {
+      auto* r = placements.add_item();
+      r->set_idx(serial);
+      r->set_scene(kLevel);
+      r->set_serial(serial);
+      r->set_group_id(group);
+      r->set_npcidx(npc);
+      r->set_level("1");
+      r->set_postype("p");
+      r->set_cellx(x);
+      r->set_face(1);
+      r->set_ai("m_melee");
+    };
+    place(1, 1, kImp, 7);
+    place(2, 1, kImp, 9);
+    place(3, 99, kChief, 10);
+    Config::RoleNPC npcs;
+    for (auto [idx, kind, model] : {std::tuple{kImp, "2", "60011"}, std::tuple{kChief, "4", "60021"}}) {
+      auto* r = npcs.add_item();
+      r->set_idx(idx);
+      r->set_type(kind);
+      r->set_model(model);
+      r->set_attr(1);
+      r->set_actid(601);
+      r->set_move_speed(2.5f);
+    }
+    Config::RoleAttr attrs;
+    auto* a = attrs.add_item();
+    a->set_idx(1);
+    a->set_level(1);
+    a->set_hp(300);
+    a->set_atk(40);
+    a->set_def(10);
+    Config::RoleAttrCalc calc;
+    auto* c = calc.add_item();
+    c->set_idx(1);
+    c->set_level(1);
+    c->set_killc(10);
+    c->set_behitc(5);
+    c->set_skdam(1);
+    Config::RoleDamage dam;
+    for (int lvl = 1; lvl <= 10; ++lvl) {
+      auto* d = dam.add_item();
+      d->set_lvl(lvl);
+      d->set_def_param(100);
+      d->set_hit_param(100);
+      d->set_dodge_param(100);
+      d->set_crir_param(100);
+      d->set_criv_param(100);
+      d->set_penetrate_param(100);
+    }
+    Config::RoleBase classes = chartest::ClassTable(101);
+    Config::ItemBase items;
+    itemtest::BaseRow(items, kGold, "Gold", 1, 0);
+    itemtest::BaseRow(items, kCleaver, "Cleaver", 3, 0);
+    Send("Msg.GetConfig.Res", itemtest::Delivery({{500, &scenes}, {502, &events}, {503, &placements}, {414, &npcs},
+                                                  {400, &attrs}, {403, &calc}, {418, &dam}, {410, &classes},
+                                                  {220, &items}}));
+    Def::Role hero = chartest::HeroRole(kHero);
+    hero.mutable_attr()->set_atk(120);
+    hero.mutable_attr()->set_def(20);
+    Def::Item* gold = hero.add_item();
+    gold->set_id(kGoldId);
+    gold->set_idx(kGold);
+    gold->set_role(kHero);
+    gold->set_stack(100);
+    Msg::SetCurrentRole::Res cur;
+    cur.set_id(kHero);
+    *cur.mutable_role() = hero;
+    Send("Msg.SetCurrentRole.Res", cur);
+    Sync();
+    ASSERT_NE(me(), nullptr);
+  }
+
+  // The level's answer: a cleaver planned on the first imp, 30 gold spread over the level,
+  // 50 gold for the boss.
+  Battle_PVE* EnterLevel() {
+    Msg::ChangeScene::Res res;
+    res.set_role_id(kHero);
+    res.set_scene_id(kLevel);
+    res.set_dsid(2);
+    Def::ItemGroup* planned = res.add_drop();
+    planned->set_idx(1);
+    auto* cleaver = planned->add_item();
+    cleaver->set_idx(kCleaver);
+    cleaver->set_num(1);
+    auto* spread = res.mutable_drop_a()->add_item();
+    spread->set_idx(kGold);
+    spread->set_num(30);
+    auto* boss = res.mutable_drop_b()->add_item();
+    boss->set_idx(kGold);
+    boss->set_num(50);
+    Send("Msg.ChangeScene.Res", res);
+    Sync();
+    auto* pve = dynamic_cast<Battle_PVE*>(Battle::Cur());
+    if (!pve) return nullptr;
+    auto* bs = dynamic_cast<BattleScene*>(pve->GetScene());
+    if (!bs || !PumpUntil([&] { return bs->buildComplete; })) return nullptr;
+    return pve;
+  }
+
+  PlayerMain* Hero() { return me() ? me()->PlayerComponent() : nullptr; }
+  std::vector<PlayerMain*> Monsters(Battle* b) {
+    std::vector<PlayerMain*> out;
+    for (PlayerMain* n : b->GetAllNPCs())
+      if (n && !n->IsHPZero() && n->mOwner && n->mOwner->nTeam != 1) out.push_back(n);
+    return out;
+  }
+
+  // The battle form's presses, one frame at a time: walk to the nearest monster, turn to it,
+  // then press attack every other frame, resting after each chain of two. Returns the level
+  // end the client sent, if any, within `seconds` of fight time.
+  std::optional<Msg::SetEvent::Req> FightUntilLevelEnd(Battle* b, float seconds) {
+    auto* keys = dynamic_cast<PlayerInput_Self*>(Hero()->mInput.get());
+    EXPECT_NE(keys, nullptr);
+    bool down = false;
+    int presses = 0;
+    float rest = 0;
+    for (float t = 0; t < seconds; t += 0.02f) {
+      while (auto f = server.NextFrame(std::chrono::milliseconds(0))) {
+        if (f->name != "Msg.SetEvent.Req") continue;
+        Msg::SetEvent::Req req;
+        req.ParseFromString(f->body);
+        if (req.evt() == Battle::EVENT_LEVEL_END) {
+          eng->input().SetAxis("Horizontal", 0);
+          return req;
+        }
+      }
+      for (PlayerMain* m : Monsters(b)) groupsSeen.insert(static_cast<NPC*>(m->mOwner)->mSceneNPCConf->group_id());
+      PlayerMain* self = Hero();
+      PlayerMain* target = nullptr;
+      for (PlayerMain* m : Monsters(b))
+        if (!target || std::fabs(m->GetPos().x - self->GetPos().x) < std::fabs(target->GetPos().x - self->GetPos().x))
+          target = m;
+      float axis = 0;
+      rest -= 0.02f;
+      if (target) {
+        const float dx = target->GetPos().x - self->GetPos().x;
+        const bool facing = std::fabs(dx) < 0.1f || (dx > 0) == (self->GetFaceX() > 0);
+        if (std::fabs(dx) > 1.2f || !facing) axis = dx > 0 ? 1.0f : -1.0f;
+        else if (rest <= 0) {
+          down = !down;
+          keys->TriggerAttackFromUI(1, down);
+          if (!down && ++presses % 2 == 0) rest = 0.6f;
+        }
+      }
+      eng->input().SetAxis("Horizontal", axis);
+      Frames(1);
+      heroLowest = std::min(heroLowest, self->mPlayerAttr->GetHP());
+    }
+    eng->input().SetAxis("Horizontal", 0);
+    return std::nullopt;
+  }
+
+  struct Result {
+    int32_t status, gold, cleaver, count;
+  };
+  std::vector<Result> results;
+  std::set<int32_t> groupsSeen;
+  float heroLowest = 1e9f;
+};
+
+TEST_F(PVEFightLoopbackTest, TheLevelIsFoughtToItsEndAgainstTheMeleeBrainAndWonWithItsGains) {
+  LoginOnly();
+  ASSERT_NO_FATAL_FAILURE(DeliverLevelAndHero());
+  Battle_PVE* pve = EnterLevel();
+  ASSERT_NE(pve, nullptr);
+  EXPECT_EQ(pve->mState, Battle::State::run) << "a PVE fight starts as soon as its scene is built";
+  Frames(2);
+  const auto wave1 = Monsters(pve);
+  ASSERT_EQ(wave1.size(), 2u) << "the first wave stands at the start";
+  for (PlayerMain* m : wave1) {
+    ASSERT_NE(m->mAI, nullptr);
+    EXPECT_EQ(m->mAI->sAIID, "m_melee");
+    EXPECT_NE(dynamic_cast<PlayerAIBrain_DefaultMelee*>(m->mAI->m_AIBrain.get()), nullptr);
+  }
+  const float hpMax = Hero()->mPlayerAttr->GetHP();
+
+  auto end = FightUntilLevelEnd(pve, 60);
+  ASSERT_TRUE(end.has_value()) << "the level end was never sent";
+  EXPECT_EQ(groupsSeen, (std::set<int32_t>{1, 99})) << "the boss's wave came after the first";
+  EXPECT_LT(heroLowest, hpMax) << "the monsters fought back";
+  EXPECT_EQ(end->arg_a(), 3) << "in time, three kills, more than half of the HP left";
+  EXPECT_EQ(pve->mState, Battle::State::end);
+
+  // The result: the gold's stack rises by 80 over the bag's 100, the cleaver is new.
+  Msg::PassLevel::Res won;
+  won.set_status(10);
+  won.mutable_level()->set_scene(kLevel);
+  won.mutable_level()->set_star(3);
+  for (auto [id, idx, stack] : {std::tuple{kGoldId, kGold, 180}, std::tuple{kCleaverId, kCleaver, 1}}) {
+    Def::Item* r = won.add_reward();
+    r->set_id(id);
+    r->set_idx(idx);
+    r->set_role(kHero);
+    r->set_stack(stack);
+  }
+  Send("Msg.PassLevel.Res", won);
+  Sync();
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_EQ(results[0].status, 10);
+  EXPECT_EQ(results[0].gold, 80);
+  EXPECT_EQ(results[0].cleaver, 1);
+  EXPECT_TRUE(Logged("Battle_PVE.OnBattleResult win status=10 gains=2"));
+  EXPECT_EQ(client().mPackage->GetItemNum(kGold), 180);
+  EXPECT_EQ(client().mPackage->GetItemNum(kCleaver), 1);
+  ASSERT_NE(PlayerPVEHistory::Instance().FindByScene(kLevel), nullptr);
+  EXPECT_EQ(PlayerPVEHistory::Instance().FindByScene(kLevel)->star(), 3);
+
+  // A later list with two stars for the level keeps the three.
+  Msg::GetLevels::Res levels;
+  levels.add_lvl()->set_scene(kLevel);
+  levels.mutable_lvl(0)->set_star(2);
+  Send("Msg.GetLevels.Res", levels);
+  Sync();
+  EXPECT_EQ(PlayerPVEHistory::Instance().FindByScene(kLevel)->star(), 3);
+
+  // Back to the town: the client asks for its last town, and the answer builds it.
+  pve->ReturnToLobby(1);
+  bool asked = false;
+  for (const auto& f : Sync())
+    if (f.name == "Msg.ChangeScene.Req") {
+      Msg::ChangeScene::Req req;
+      req.ParseFromString(f.body);
+      asked = req.scene_id() != kLevel;
+    }
+  EXPECT_TRUE(asked);
+  ChangeScene(kTown, 1);
+  EXPECT_EQ(ModeName(), "Lobby");
+}
+
+// Status 12 is a loss: shown as one, and the history takes no record without a level.
+TEST_F(PVEFightLoopbackTest, StatusTwelveIsALossAndLeavesTheHistoryAlone) {
+  LoginOnly();
+  ASSERT_NO_FATAL_FAILURE(DeliverLevelAndHero());
+  ASSERT_NE(EnterLevel(), nullptr);
+  Msg::PassLevel::Res lost;
+  lost.set_status(12);
+  Send("Msg.PassLevel.Res", lost);
+  Sync();
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_EQ(results[0].count, 0);
+  EXPECT_TRUE(Logged("Battle_PVE.OnBattleResult lose status=12 gains=0"));
+  EXPECT_EQ(PlayerPVEHistory::Instance().FindByScene(kLevel), nullptr);
+}
+
+}  // namespace
+}  // namespace clienttest
