@@ -189,8 +189,10 @@ class PlayerMain : public engine::Component {
   // have nothing to place, refresh or title.
   void UpdateInfoBoard() {}
   void SetTitleForGuildDungeon() {}
-  // The script AI's table comes with the combat AI; until then no character has one.
-  lua::LuaRef GetAITable() const { return {}; }
+  // The instance table of the character's script AI; empty without one.
+  lua::LuaRef GetAITable() const { return fnGetAITable ? fnGetAITable(this) : lua::LuaRef{}; }
+  // The script AI lives in the combat layer; assigned by the process wiring.
+  static inline std::function<lua::LuaRef(const PlayerMain*)> fnGetAITable;
   // A projectile of kind nShootID fired by this character through the current fight's
   // projectile manager; none when synchronised passively, for an unknown kind or without fight.
   ShootObj* CreateShoot(int nShootID, const engine::Vector3& pos, const engine::Vector3& dir, PlayerMain* target) {

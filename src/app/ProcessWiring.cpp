@@ -27,6 +27,11 @@
 #include "battle/ShootLuaBinding.h"
 #include "battle/ShootMgr.h"
 #include "combat/PlayerTriggerMgr.h"  // item battle triggers
+#include "battle/ShootConf.h"  // skill reaches and the influence grid
+#include "combat/ai/BattleInfluenceFieldMgr.h"
+#include "combat/ai/PlayerStateRange.h"
+#include "combat/ai/AILuaBinding.h"
+#include "combat/ai/PlayerScriptAI.h"
 #include "combat/ai/PlayerAI.h"  // combat AI
 // fight preload and cut-scenes
 #include "actor/NPC.h"
@@ -77,6 +82,7 @@
 #include "actor/PlayerActConfMgr.h"
 #include "actor/PlayerActTimeLine.h"
 #include "ui/GlobalOP.h"
+#include "combat/ai/AIParamMgr.h"  // AI parameter sets
 #include "item/ItemConfRegistry.h"
 #include "item/PlayerItemUtils.h"
 #include "item/SkillItem.h"
@@ -498,6 +504,12 @@ void WireUstates() {
 }
 
 // The fight reaches the client, and the characters and camera rig reach the fight.
+// AI parameter sets: made at each level load, reloaded by the debug key.
+void WireAIParams() {
+  LoadLevel::TouchTables = [] { AIParamMgr::Instance(); };
+  GlobalOP::fnReloadAI = [] { AIParamMgr::Instance().ForceReload(); };
+}
+
 void WireBattle() {
   Battle::fnReturnToLastLobby = [] {
     if (Client* client = Client::Cur()) client->ReturnToLastLobby();
@@ -765,6 +777,37 @@ void WirePVE() {
   };
 }
 
+// Skill reaches and the influence grid: projectile reaches from the projectile catalogue,
+// the grid's bounds from a fight's scene. The script AI.
+void WireReach() {
+  PlayerStateRange::fnGetShootRange = [](int nShootID) {
+    engine::Vector2 r;
+    const std::shared_ptr<const ShootConf> sc = ShootConfMgr::Instance().GetPro(nShootID);
+    if (!sc) return r;
+    for (const ShootStateConf& st : sc->arShootState)
+      for (const ShootAttackBoxConf& ab : st.arAttBox) {
+        r.x = std::max(r.x, ab.m_Box.m_v3Sup.x);
+        r.y = std::max(r.y, ab.m_Box.m_v3Sup.z);
+      }
+    return r;
+  };
+  BattleInfluenceFieldMgr::fnGetMovableBounds = [](Battle* btt) -> std::optional<engine::Bounds> {
+    auto* bs = btt ? dynamic_cast<BattleScene*>(btt->GetScene()) : nullptr;
+    if (!bs) return std::nullopt;
+    return bs->GetMovableBounds();
+  };
+  // Script AIs: "s/<class>" names, the character's script table, scripts' view of the AI.
+  PlayerAI::fnCreateScriptAI = [](PlayerMain* p, const std::string& sClass) -> PlayerAI* {
+    return PlayerScriptAI::AddTo(p, sClass);
+  };
+  PlayerMain::fnGetAITable = [](const PlayerMain* p) -> lua::LuaRef {
+    auto* sai = dynamic_cast<PlayerScriptAI*>(p->mAI);
+    return sai && sai->mScriptObj ? sai->mScriptObj->GetTable().Ref() : lua::LuaRef{};
+  };
+  AILuaBinding::fnToBattle = [](const lua::LuaValue& v) { return v.ToObject<Battle>(); };
+  AILuaBinding::Publish(ScriptMgr::Instance().env());
+}
+
 }  // namespace
 
 void WireProcessServices() {
@@ -807,9 +850,11 @@ void WireProcessServices() {
   WireShoots();  // projectiles, scene objects, force fields
   WireHits();
   WireUstates();
+  WireAIParams();  // AI parameter sets
   WireBattle();  // the fight, its camera rig and the characters' view of it
   WireTown();  // town entry: scene events to the mode's runners, the scene's player cap
   WireNPCs();  // non-player characters, the scene title and the scene light script call
   WireHub();   // the town's hub form, chat sending, the scene's effect stop and shader re-check
   WirePVE();   // the PVE fight's hooks
+  WireReach();  // skill reaches, the influence grid and the script AI
 }

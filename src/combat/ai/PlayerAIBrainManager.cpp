@@ -1,5 +1,6 @@
 #include "combat/ai/PlayerAIBrainManager.h"
 
+#include "combat/ai/PlayerAIBrain_DefaultMelee.h"
 #include "combat/ai/PlayerAIBrain_PVP.h"
 
 PlayerAIBrainManager& PlayerAIBrainManager::GetInstance() {
@@ -8,6 +9,8 @@ PlayerAIBrainManager& PlayerAIBrainManager::GetInstance() {
 }
 
 PlayerAIBrainManager::PlayerAIBrainManager() {
+  RegisterFactory("melee", std::make_unique<PlayerAIBrainFactory<PlayerAIBrain_DefaultMelee>>());
+  RegisterFactory("melee2", std::make_unique<PlayerAIBrainFactory<PlayerAIBrain_DefaultMelee2>>());
   RegisterFactory("PVP", std::make_unique<PlayerAIBrainFactory<PlayerAIBrain_PVP>>());
 }
 
