@@ -295,10 +295,10 @@ TEST_F(PVEFightTest, ClearingGroup99PassesWithTheStarsWhileOtherGroupsLive) {
 }
 
 TEST_F(PVEFightTest, ClearingAGroupTwiceCountsTwiceAndFiresTheKillGroupGoalOnce) {
+  Rows({{777, 0, 0, 0, "marks.goal = (marks.goal or 0) + 1"}});
   Battle_PVE* pve = Enter();
   ASSERT_NE(pve, nullptr);
   ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString("marks = {}"));
-  Rows({{777, 0, 0, 0, "marks.goal = (marks.goal or 0) + 1"}});
   pve->SetKillGroupCountEvent(2, 777, "");
   Kill(Monster(1));
   EXPECT_EQ(pve->nClearedGroupCount, 1);
@@ -613,6 +613,11 @@ TEST_F(PVEFightTest, TicketAndCooldownResetsNameTheCategoryOrTheScene) {
 }
 
 TEST_F(PVEFightTest, TheEscortTownAsksForTheEscortEventsOnceBuilt) {
+  h.WriteScene("Lobby", 7, R"({"objects": [
+    {"name": "Ground", "tag": "Ground", "components": [{"type": "Ground"}]},
+    {"name": "Scene", "tag": "SceneRoot", "children": [{"name": "PlayerRoot"}]},
+    {"name": "MainCamera", "tag": "MainCamera", "components": [{"type": "Camera"}, {"type": "MainCamDirector"}]}]})");
+  SceneRow(105)->set_model("Map/Wide");
   LoginAsHero();
   const auto frames = ChangeScene(105, 9001);
   std::vector<ClientFrame> all = frames;
