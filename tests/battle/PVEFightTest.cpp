@@ -197,6 +197,22 @@ class PVEFightTest : public AIFightTest {
   static Ev LevelEnd(int32_t stars) { return {102, stars, 0}; }
   static Ev Counter(int32_t type, int32_t num) { return {-1, type, num}; }
 
+  // A map of two sections whose logic also holds "Entrance2"; the index names the fixture's
+  // maps too.
+  void ShipAllyMap() {
+    const auto dir = h.DataDir() / "Resources" / "Bundles" / "android";
+    engine::AssetBundleWriter w;
+    w.Add("Ally", engine::AssetKind::Template, R"({"name": "Ally", "children": [{"name": "logic",
+        "components": [{"type": "SceneSections", "fields": {"m_sections": [{"m_left": 0, "m_right": 20}, {"m_left": 20, "m_right": 40}], "m_fSizeZ": 4}}],
+        "children": [{"name": "Entrance", "transform": {"position": [0.4, 0, 1]}, "components": [{"type": "SceneZone"}]},
+                     {"name": "Entrance2", "transform": {"position": [7, 0, 2]}}]}]})");
+    std::ofstream(dir / "map_ally.bytes", std::ios::binary) << w.Finish();
+    engine::AssetBundleWriter base;
+    base.Add("MapPackageDesc", engine::AssetKind::Text,
+             "##time=2026-12-01\nMap/Wide\tmap_wide\tWide\nMap/Narrow\tmap_narrow\tNarrow\nMap/Ally\tmap_ally\tAlly\n");
+    SceneResMgr::Instance().LoadBaseBundle(engine::AssetBundle::LoadFromMemory(base.Finish(), nullptr));
+  }
+
   std::vector<Config::SceneBase::Item> savedFloors;
 };
 
@@ -446,6 +462,41 @@ TEST_F(PVEFightTest, TheChosenFriendJoinsBesideTheMainRoleWithTheAllyAI) {
   ASSERT_NE(c->mUstateMgr, nullptr);
   EXPECT_TRUE(c->mUstateMgr->UstateExist(2805));
   EXPECT_EQ(me()->nTeam, 1);
+}
+
+TEST_F(PVEFightTest, TheFriendStandsOnTheScenesSecondEntranceWhenThereIsOne) {
+  ShipAllyMap();
+  SceneRow(kLevel)->set_model("Map/Ally");
+  Def::Role fr;
+  fr.set_id(77);
+  fr.set_cls(101);
+  fr.mutable_attr()->set_hp(800);
+  Battle_PVE::mCurFriend = fr;
+  LoginAsHero();
+  ChangeScene(kLevel, 9001);
+  ASSERT_TRUE(PumpUntil([&] { return Battle_PVE::Cur() && Battle_PVE::Cur()->plFriend; }));
+  const Def::Coordinates& pos = Battle_PVE::Cur()->plFriend->mRoleInfo.pos();
+  EXPECT_FLOAT_EQ(pos.x(), 7);
+  EXPECT_FLOAT_EQ(pos.z(), 2);
+}
+
+// ---- sections ----
+
+TEST_F(PVEFightTest, OpeningTheNextSectionWaitsForTheCameraToArrive) {
+  ShipAllyMap();
+  SceneRow(kLevel)->set_model("Map/Ally");
+  Battle_PVE* pve = Enter();
+  ASSERT_NE(pve, nullptr);
+  auto* bs = dynamic_cast<BattleScene*>(pve->GetScene());
+  ASSERT_NE(bs, nullptr);
+  const int32_t before = bs->mCurMaxSceneSection;
+  pve->MoveToNextSection();
+  EXPECT_EQ(bs->mCurMaxSceneSection, before + 1);
+  EXPECT_TRUE(pve->bWaitMoveForward);
+  EXPECT_TRUE(Logged("UIBattle.OnSceneSectionOpen " + std::to_string(before + 1)));
+  pve->OnSectionMoveDone();
+  EXPECT_FALSE(pve->bWaitMoveForward);
+  EXPECT_TRUE(Logged("UIBattle.OnAnmGoEnd"));
 }
 
 // ---- secret room ----
