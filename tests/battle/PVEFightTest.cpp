@@ -23,6 +23,7 @@
 #include "Msg/GetEvents.pb.h"
 #include "Msg/SetCounter.pb.h"
 #include "Msg/SetEvent.pb.h"
+#include "Msg/SyncRoles.pb.h"
 #include "actor/MainRole.h"
 #include "actor/NPC.h"
 #include "actor/NPCMain.h"
@@ -377,6 +378,23 @@ TEST_F(PVEFightTest, AReconnectResendsTheLevelEndOfAFinishedFightOnly) {
   EXPECT_EQ(Sent(), std::vector<Ev>{LevelEnd(0)});
 }
 
+TEST_F(PVEFightTest, ARoleSyncUpdatesKnownCharactersAndSpawnsNobody) {
+  Battle_PVE* pve = Enter();
+  ASSERT_NE(pve, nullptr);
+  const int before = client().mPlayerManager->GetPlayerCount();
+  Msg::SyncRoles::Res res;
+  Def::Role* known = res.add_role();
+  known->set_id(kHero);
+  known->set_name("Renamed");
+  res.add_role()->set_id(555);
+  Send("Msg.SyncRoles.Res", res);
+  Sync();
+  Frames(2);
+  EXPECT_EQ(client().mPlayerManager->GetPlayerCount(), before);
+  EXPECT_EQ(client().mPlayerManager->GetPlayer(555), nullptr);
+  EXPECT_EQ(me()->mRoleInfo.name(), "Renamed");
+}
+
 // ---- relive ----
 
 TEST_F(PVEFightTest, ReliveBuffsStackAndEveryReliveAppliesThemAll) {
@@ -629,6 +647,50 @@ TEST_F(PVEFightTest, ScriptDropsCarryTheirCountAndOrbsNeedAPlainEffectName) {
   EXPECT_NE(orb->trFollow, nullptr);
   orb->_Collect();
   EXPECT_TRUE(hero->mUstateMgr->UstateExist(601)) << "the orb's state lands on arrival";
+}
+
+TEST_F(PVEFightTest, SpreadDropsGoOnlyToTheScenesNPCRowsWithARoleRow) {
+  Battle_PVE* pve = Enter();
+  ASSERT_NE(pve, nullptr);
+  auto rows = std::make_shared<Config::SceneNPC>();
+  for (auto [serial, npcidx] : {std::pair{1, kMonster}, std::pair{2, 4444}, std::pair{3, kBoss}}) {
+    auto* r = rows->add_item();
+    r->set_scene(kLevel);
+    r->set_serial(serial);
+    r->set_npcidx(npcidx);
+  }
+  SceneNpcConf::Instance().SetConfig(rows);
+  const auto cands = ItemDropMgr::_SceneCandidates(kLevel);
+  ASSERT_EQ(cands.size(), 2u);
+  EXPECT_EQ(cands[0].sn, 1);
+  EXPECT_EQ(cands[0].weight, 1) << "type 2";
+  EXPECT_EQ(cands[1].sn, 3);
+  EXPECT_EQ(cands[1].weight, ItemDropMgr::ELITE_NPC_WEIGHT);
+  Msg::ChangeScene::Res cs;
+  cs.set_scene_id(kLevel);
+  auto* e = cs.mutable_drop_a()->add_item();
+  e->set_idx(11);
+  e->set_num(1);
+  pve->mItemDropMgr.SetItemDropSrc(cs);
+  ASSERT_EQ(pve->mItemDropMgr.lstItemDropNPCSpecific.size(), 1u);
+  const int32_t sn = pve->mItemDropMgr.lstItemDropNPCSpecific[0].nNPCSerial;
+  EXPECT_TRUE(sn == 1 || sn == 3) << sn;
+  EXPECT_TRUE(ItemDropMgr::_SceneCandidates(99999).empty());
+}
+
+TEST_F(PVEFightTest, FightScriptsReachTheFightsOperations) {
+  Battle_PVE* pve = Enter();
+  ASSERT_NE(pve, nullptr);
+  lua::LuaValue v;
+  ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString(R"(
+    local b = Battle_PVE.GetCur()
+    b:AddReliveUstate(105)
+    return b:_CalcBattleRemark() * 10 + (b:CheckStarAdd(0, 0) and 1 or 0))", &v));
+  EXPECT_EQ(v.ToInt64(), 31);
+  ASSERT_EQ(pve->lstUsStack.size(), 1u);
+  EXPECT_EQ(pve->lstUsStack[0].us, 105);
+  ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString("Battle_PVE.GetCur():TriggerLevelFail()"));
+  EXPECT_EQ(Sent(), std::vector<Ev>{LevelEnd(0)});
 }
 
 // ---- event senders that look at the scene's category ----
