@@ -29,6 +29,7 @@
 #include "actor/NPCMain.h"
 #include "actor/NPCRoleConf.h"
 #include "actor/NPCSpawner.h"
+#include "actor/PlayerResMgr.h"
 #include "battle/Battle_PVE.h"
 #include "battle/ItemDropMgr.h"
 #include "battle/ItemDropObj.h"
@@ -647,6 +648,44 @@ TEST_F(PVEFightTest, ScriptDropsCarryTheirCountAndOrbsNeedAPlainEffectName) {
   EXPECT_NE(orb->trFollow, nullptr);
   orb->_Collect();
   EXPECT_TRUE(hero->mUstateMgr->UstateExist(601)) << "the orb's state lands on arrival";
+}
+
+TEST_F(PVEFightTest, AWeaponDropShowsTheWeaponModelOrHidesWithoutOne) {
+  Battle_PVE* pve = Enter();
+  ASSERT_NE(pve, nullptr);
+  EffectResourceMgr::Instance().Clear(0);
+  std::string err;
+  auto drop = engine::Template::FromJson(R"({"name": "Wpn", "components": [{"type": "WeaponDropObj",
+      "fields": {"trUISpawnRef": {"ref": ""}, "trWeaponModel": {"ref": "holder"}, "goEffOrange": {"ref": "orange"}}}],
+      "children": [{"name": "holder"}, {"name": "orange"}]})", &err);
+  ASSERT_TRUE(drop) << err;
+  eng->resources().RegisterTemplate("Prefab/Effect/itemdrop/DropWeapon101", drop);
+  auto sword = engine::Template::FromJson(R"({"name": "Sword"})", &err);
+  ASSERT_TRUE(sword) << err;
+  ASSERT_NE(PlayerResMgr::Cur(), nullptr);
+  PlayerResMgr::Cur()->mapWeaponPrefab["wp1011"] = sword;
+  auto conf = std::make_shared<Config::ItemBase>();
+  for (auto [idx, model] : {std::pair{21, "wp1011"}, std::pair{22, "wp9999"}}) {
+    auto* r = conf->add_item();
+    r->set_idx(idx);
+    r->set_subclass(1);
+    r->set_cls(101);
+    r->set_rank(5);
+    r->set_model(model);
+  }
+  ItemProMgr::Instance().SetConf(conf);
+  eng->CreateGameObject("ItemDropRoot")->AddComponent<ItemDropRoot>();
+  pve->mItemDropMgr.Init();
+
+  ItemDropObj* shown = pve->mItemDropMgr.SpawnItem(21, 1, {3, 0, 0}, 1);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_TRUE(shown->gameObject()->activeSelf());
+  engine::Transform* wp = shown->transform()->Find("holder/wp");
+  ASSERT_NE(wp, nullptr);
+  EXPECT_TRUE(shown->transform()->Find("orange")->gameObject()->activeSelf()) << "rank 5";
+  ItemDropObj* hidden = pve->mItemDropMgr.SpawnItem(22, 1, {3, 0, 0}, 1);
+  ASSERT_NE(hidden, nullptr);
+  EXPECT_FALSE(hidden->gameObject()->activeSelf()) << "no weapon model";
 }
 
 TEST_F(PVEFightTest, SpreadDropsGoOnlyToTheScenesNPCRowsWithARoleRow) {
