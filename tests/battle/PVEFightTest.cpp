@@ -73,7 +73,7 @@ class PVEFightTest : public AIFightTest {
     SceneConfMgr::Instance().mSceneBaseConf = table;
     ConfigMgr::Instance().SetConfigText("Ustate", R"(<UstateList>
       <Ustate id="104" MaxOverlap="9"><Logic type="AC" /></Ustate><Ustate id="105" MaxOverlap="9"><Logic type="AC" /></Ustate>
-      <Ustate id="2805"><Logic type="AC" /></Ustate><Ustate id="601"><Logic type="AC" /></Ustate>
+      <Ustate id="2805"><Logic type="AC" /></Ustate><Ustate id="601"><UIDisplay name="Attack +10%" /><Logic type="AC" /></Ustate>
       <Ustate id="602"><Logic type="AC" /></Ustate><Ustate id="603"><Logic type="AC" /></Ustate></UstateList>)");
     UstateConfigMgr::s_Instance.reset();
     savedFloors = TowerMgr::Instance().lstPVE;
@@ -587,6 +587,21 @@ TEST_F(PVEFightTest, SecretRoomCountersFollowTheRoomNumber) {
     EXPECT_EQ(Battle_PVESecretRoom::GetCounterTypeBySceneConf(&row), c.counter) << c.sn;
   }
   EXPECT_EQ(Battle_PVESecretRoom::GetCounterTypeBySceneConf(nullptr), 0);
+}
+
+TEST_F(PVEFightTest, RoomBuffTextsAndAttributeOverridesForTheRoomForms) {
+  Battle_PVE* pve = Enter();
+  ASSERT_NE(pve, nullptr);
+  EXPECT_EQ(Battle_PVESecretRoom::GetSecretRoomUstateInfo(601), "Attack +10%");
+  EXPECT_EQ(Battle_PVESecretRoom::GetSecretRoomUstateInfo(602), "");
+  EXPECT_EQ(Battle_PVESecretRoom::GetSecretRoomUstateInfo(4242), "") << "not configured";
+  me()->mRoleInfo.set_lvl(7);
+  me()->mRoleInfo.mutable_attr()->set_atk(33);
+  Battle_PVESecretRoom::SetAttr(me(), 420);
+  EXPECT_FLOAT_EQ(hero->mPlayerAttr->GetMaxHp(), 420);
+  EXPECT_FLOAT_EQ(hero->mPlayerAttr->GetHP(), 420);
+  EXPECT_EQ(hero->mPlayerAttr->GetPlayerAttrOri().atk, 33);
+  Battle_PVESecretRoom::SetAttr(nullptr, 420);  // nothing to do
 }
 
 TEST_F(PVEFightTest, APickedRoomBuffIsStoredAndSentOnlyForAConfiguredRoom) {
