@@ -39,6 +39,7 @@
 #include "combat/UstateConfig.h"
 #include "data/EffectResourceMgr.h"
 #include "item/ItemProMgr.h"
+#include "lobby/PlayerPVEHistory.h"
 #include "platform/engine/Template.h"
 #include "scene/SceneEventConf.h"
 #include "scene/SceneNpcConf.h"
@@ -532,6 +533,22 @@ TEST_F(PVEFightTest, TheFriendStandsOnTheScenesSecondEntranceWhenThereIsOne) {
   const Def::Coordinates& pos = Battle_PVE::Cur()->plFriend->mRoleInfo.pos();
   EXPECT_FLOAT_EQ(pos.x(), 7);
   EXPECT_FLOAT_EQ(pos.z(), 2);
+}
+
+TEST_F(PVEFightTest, AFirstRunIsALevelWithoutAPassedRecord) {
+  PlayerPVEHistory::Instance().Clear();
+  Battle_PVE* pve = Enter();
+  ASSERT_NE(pve, nullptr);
+  EXPECT_TRUE(pve->bFirstTimeForCurPVE);
+  Def::Level rec;
+  rec.set_scene(kLevel);
+  rec.set_star(3);
+  PlayerPVEHistory::Instance().AddUpdate(rec, false);
+  ChangeScene(100, 9002);
+  pve = Enter();
+  ASSERT_NE(pve, nullptr);
+  EXPECT_FALSE(pve->bFirstTimeForCurPVE);
+  PlayerPVEHistory::Instance().Clear();
 }
 
 // ---- sections ----
