@@ -115,7 +115,7 @@ class PVEFightTest : public AIFightTest {
     actortest::StRow(st, 1, 1, 500, 10, 0);
     actortest::StRow(st, 1, 20, 900, 20, 0);
     Config::RoleAttrCalc calc;
-    actortest::CalcRow(calc, 1, 5, 10, 5, 1);
+    actortest::CalcRow(calc, 1, 5, 2000, 5, 1);  // level 5: about 24000 HP
     Config::RoleDamage dam;
     for (int lvl = 1; lvl <= 30; ++lvl) actortest::DamRow(dam, lvl, 1000);
     Config::RoleNPC npc;
@@ -474,11 +474,10 @@ TEST_F(PVEFightTest, TheLordTowerBossKeepsItsHPFromOneAttemptToTheNext) {
   ChangeScene(100, 9002);
   pve = Enter(kLord);
   ASSERT_NE(pve, nullptr);
-  boss = Monster(1, 0, kBoss, Battle_PVE::LORD_TOWER_BOSS_SERIAL);
+  boss = Monster(1, 0, kBoss, Battle_PVE::LORD_TOWER_BOSS_SERIAL);  // the tables' HP
   ASSERT_NE(boss, nullptr);
-  boss->mPlayerAttr->BattleAttr()->hpmax = 20000;
-  pve->OnPlayerComplete(boss->mOwner);
-  EXPECT_FLOAT_EQ(boss->mPlayerAttr->GetMaxHp(), 12345);
+  ASSERT_TRUE(PumpUntil([&] { return boss->bStarted; }));
+  EXPECT_FLOAT_EQ(boss->mPlayerAttr->GetMaxHp(), 12345) << "built from a larger maximum";
   EXPECT_FLOAT_EQ(boss->mPlayerAttr->GetHP(), 12345);
   // A maximum below the record stays.
   boss->mPlayerAttr->BattleAttr()->hpmax = 9000;
