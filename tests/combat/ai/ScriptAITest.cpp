@@ -67,6 +67,11 @@ function PlanAI:Tick() trace("Tick") end
 function PlanAI:Chase() trace("Chase"); self.ai:SetMsg("chasing") end
 function PlanAI:Idle() trace("Idle") end
 
+-- Gives its character another AI from inside its own member.
+SwapAI = {}
+function SwapAI.new(pl, ai) return {mt = SwapAI, pl = pl} end
+function SwapAI:Idle() trace("swap"); self.pl:StartAI("s/TraceAI"); trace("swapped") end
+
 -- Reads what scripts see of the AI and its rules into the trace.
 ViewAI = {}
 function ViewAI.new(pl, ai) return {mt = ViewAI, pl = pl, ai = ai} end
@@ -319,6 +324,21 @@ TEST_F(ScriptAITest, ZeroHPReleasesTheScriptObject) {
   e->StartAI("s/TraceAI");
   EXPECT_NE(AI(e), ai);
   EXPECT_TRUE(AI(e)->m_bAIInitOK) << "a new start-AI makes a new component";
+}
+
+TEST_F(ScriptAITest, AMemberMayReplaceItsOwnAI) {
+  PlayerMain* e = Fighter("s/SwapAI");
+  PlayerScriptAI* old = AI(e);
+  ClearTrace();
+  Steps(e, 2);
+  EXPECT_EQ(Trace(), (std::vector<std::string>{"swap", "new", "Start", "swapped"}));
+  EXPECT_FALSE(old->m_bAIInitOK);
+  EXPECT_EQ(old->mScriptObj, nullptr);
+  ASSERT_NE(AI(e), old);
+  EXPECT_EQ(AI(e)->ScriptClassName(), "TraceAI");
+  Frames(1);  // the old component goes at the frame's end
+  Steps(e, 2);
+  EXPECT_EQ(Trace().back(), "Idle");
 }
 
 TEST_F(ScriptAITest, ScriptsSeeTheAIItsRulesTheReachesAndTheGrid) {
