@@ -386,8 +386,8 @@ TEST_F(PVEFightLoopbackTest, TheLevelIsFoughtToItsEndAgainstTheMeleeBrainAndWonW
   const float hpMax = Hero()->mPlayerAttr->GetHP();
 
   auto end = FightUntilLevelEnd(pve, 60);
-  ASSERT_TRUE(end.has_value()) << "the level end was never sent";
   EXPECT_EQ(groupsSeen, (std::set<int32_t>{1, 99})) << "the boss's wave came after the first";
+  ASSERT_TRUE(end.has_value()) << "the level end was never sent; monsters left " << Monsters(pve).size();
   EXPECT_LT(heroLowest, hpMax) << "the monsters fought back";
   EXPECT_EQ(end->arg_a(), 3) << "in time, three kills, more than half of the HP left";
   EXPECT_EQ(pve->mState, Battle::State::end);
