@@ -765,6 +765,18 @@ void WireHub() {
   GameSceneModel::ValidateMaterialShader = [](engine::Material* m) { RoleUtils::ValidateMaterialShader(m); };
 }
 
+// The PVE fight's reach: the boss death effect, the passed-level history, scene attribute rows.
+void WirePVE() {
+  NPCMain::fnPVELastSpawnerExist = [] {
+    Battle_PVE* pve = Battle_PVE::Cur();
+    return pve && pve->bLastSpawnerExist;
+  };
+  Battle_PVE::fnHasPVEHistory = [](int32_t scene) { return PlayerPVEHistory::Instance().FindByScene(scene) != nullptr; };
+  ScriptInterface::MainRoleScriptInterface::fnGetSceneAttrByIdx = [](int32_t idx) {
+    return SceneConfMgr::Instance().GetSceneAttrByIdx(idx);
+  };
+}
+
 // Skill reaches and the influence grid: projectile reaches from the projectile catalogue,
 // the grid's bounds from a fight's scene. The script AI.
 void WireReach() {
@@ -843,5 +855,6 @@ void WireProcessServices() {
   WireTown();  // town entry: scene events to the mode's runners, the scene's player cap
   WireNPCs();  // non-player characters, the scene title and the scene light script call
   WireHub();   // the town's hub form, chat sending, the scene's effect stop and shader re-check
+  WirePVE();   // the PVE fight's hooks
   WireReach();  // skill reaches, the influence grid and the script AI
 }

@@ -4,6 +4,8 @@
 #include "actor/PlayerMain.h"
 #include "battle/Battle.h"
 #include "battle/BattleFunctionOpenMgr.h"
+#include "battle/SceneObj.h"
+#include "battle/ShootLuaBinding.h"
 #include "platform/lua/LuaClass.h"
 #include "script/ScriptMgr.h"
 
@@ -69,6 +71,42 @@ void BattleLuaBinding::DescribeClasses() {
       .Method("ReturnToLobby", [](Battle& b, int32_t t) { b.ReturnToLobby(t); })
       .Method("ReturnToViceLobby", [](Battle& b) { b.ReturnToViceLobby(); })
       .Method("DirectGoToNextBattle", &Battle::DirectGoToNextBattle);
+  ShootLuaBinding::DescribeClasses();  // the scene objects the ustate orbs start from
+  using V = engine::Vector3;
+  lua::Class<Battle_PVE>("Battle_PVE")
+      .Base<Battle>()
+      .Static("GetCur", [] { return Battle_PVE::Cur(); })
+      .Property("bWaitMoveForward", &Battle_PVE::bWaitMoveForward)
+      .Property("bFirstTimeForCurPVE", &Battle_PVE::bFirstTimeForCurPVE)
+      .Property("nClearedGroupCount", &Battle_PVE::nClearedGroupCount)
+      .Property("bTriggerLevelPassOK", &Battle_PVE::bTriggerLevelPassOK)
+      .Property("RushChalleageScore", &Battle_PVE::RushChalleageScore)
+      .ReadOnly("bLastSpawnerExist", [](Battle_PVE& b) { return b.bLastSpawnerExist; })
+      .Method("TriggerLevelPass", [](Battle_PVE& b) { b.TriggerLevelPass(nullptr); })
+      .Method("TriggerLevelFail", [](Battle_PVE& b) { b.TriggerLevelFail(nullptr); })
+      .Method("SetLevelFail", &Battle_PVE::SetLevelFail)
+      .Method("AddReliveUstate", &Battle_PVE::AddReliveUstate)
+      .Method("ApplyReliveUstate", &Battle_PVE::ApplyReliveUstate)
+      .Method("_CalcBattleRemark", &Battle_PVE::_CalcBattleRemark)
+      .Method("CheckStarAdd", &Battle_PVE::CheckStarAdd)
+      .Method("MoveToNextSection", &Battle_PVE::MoveToNextSection)
+      .Method("TeleportSection", &Battle_PVE::TeleportSection)
+      .Method("OnSectionMoveDone", &Battle_PVE::OnSectionMoveDone)
+      .Method("SendGuildDungeonEvent", &Battle_PVE::SendGuildDungeonEvent)
+      .Method("PlayerSpawnUstateFly",
+              [](Battle_PVE& b, PlayerMain* from, PlayerMain* to, int32_t us, float dur, float str, int32_t stack,
+                 std::string res) { b.PlayerSpawnUstateFly(from, to, us, dur, str, stack, res); })
+      .Method("SceneObjSpawnUstateFly",
+              [](Battle_PVE& b, SceneObj* so, PlayerMain* to, int32_t us, float dur, float str, int32_t stack,
+                 std::string res) { b.SceneObjSpawnUstateFly(so, to, us, dur, str, stack, res); })
+      .Method("SpawnDropGold", [](Battle_PVE& b, int32_t num, const V& pos) { b.SpawnDropGold(num, pos); });
+  lua::Class<Battle_PVESecretRoom>("Battle_PVESecretRoom")
+      .Base<Battle_PVE>()
+      .Static("GetCur", [] { return Battle_PVESecretRoom::Cur(); })
+      .Static("GetCounterTypeOfScene", [] { return Battle_PVESecretRoom::GetCounterTypeOfScene(); })
+      .Static("PlayerAddSecretRoomBuff", [](int32_t id) { Battle_PVESecretRoom::PlayerAddSecretRoomBuff(id); })
+      .Static("SaveUstateId", [](int32_t idx, int32_t us) { Battle_PVESecretRoom::SaveUstateId(idx, us); })
+      .Static("GetSecretRoomUstateInfo", [](int32_t id) { return Battle_PVESecretRoom::GetSecretRoomUstateInfo(id); });
   // Scripts may pass any number: the manager answers false outside its table.
   lua::Class<BattleFunctionOpenMgr>("BattleFunctionOpenMgr").Static("IsFunctionOpen", [](int32_t type) {
     return BattleFunctionOpenMgr::Instance().IsFunctionOpen(type);
@@ -80,5 +118,7 @@ void BattleLuaBinding::Publish() {
   lua::LuaState* ls = ScriptMgr::Instance().env();
   if (!ls) return;
   ls->PublishClass(lua::ClassInfoOf<Battle>());
+  ls->PublishClass(lua::ClassInfoOf<Battle_PVE>());
+  ls->PublishClass(lua::ClassInfoOf<Battle_PVESecretRoom>());
   ls->PublishClass(lua::ClassInfoOf<BattleFunctionOpenMgr>());
 }

@@ -5,6 +5,7 @@
 // and the lord-tower boss's HP kept between attempts. Main thread only; owned by the Client as
 // its mode. A failed or misbehaving cond_script rates 0 stars; nothing here throws.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -120,6 +121,8 @@ class Battle_PVE : public Battle, public MainRoleNotifier::Listener, public Even
 
   // The friend chosen to assist in the next PVE fight; consumed at scene completion.
   static inline std::optional<Def::Role> mCurFriend;
+  // Whether the passed-level history holds the scene; assigned by the process wiring.
+  static inline std::function<bool(int32_t)> fnHasPVEHistory;
 
  private:
   void _SlowMotion(const std::vector<std::pair<float, float>>& nodes);
@@ -127,6 +130,7 @@ class Battle_PVE : public Battle, public MainRoleNotifier::Listener, public Even
   int32_t _RunCondScript(const std::string& chunk);
   void _SpawnFriend();
   void _KeepLordTowerBossHP(Player* player);
+  void _Unregister();
   bool _Registered = false;
 };
 

@@ -1,8 +1,10 @@
 #include "battle/ItemDropMgr.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
+#include "actor/NPCRoleConf.h"
 #include "core/ClientSettings.h"
 #include "core/LogMgr.h"
 #include "battle/ItemDropObj.h"
@@ -12,10 +14,19 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Transform.h"
+#include "scene/SceneNpcConf.h"
 
 namespace {
 // Gold on the ground: no chest, a flying pickup on touch.
 constexpr int32_t kGoldItemIdx = 501001;
+
+// A script's effect name: a safe relative path of letters, digits and "_-./" only.
+bool IsResourceName(const std::string& s) {
+  if (!engine::IsSafeRelativePath(s)) return false;
+  return std::all_of(s.begin(), s.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.' || c == '/';
+  });
+}
 
 engine::Random* GlobalRandom() {
   engine::Engine* eng = engine::Engine::Current();
@@ -36,7 +47,16 @@ void ItemDropMgr::_SetNPCSpecDrops(const google::protobuf::RepeatedPtrField<Def:
     for (const auto& e : g.item()) lstItemDropNPCSpecific.push_back({g.idx(), e.idx(), e.num()});
 }
 
-std::vector<ItemDropMgr::NPCBrief> ItemDropMgr::_SceneCandidates(int32_t /*scene_id*/) { return {}; }
+std::vector<ItemDropMgr::NPCBrief> ItemDropMgr::_SceneCandidates(int32_t scene_id) {
+  std::vector<NPCBrief> out;
+  const SceneNpcConf::SceneNpcConfInScene* rows = SceneNpcConf::Instance().GetSceneNPCConf(scene_id);
+  if (!rows) return out;
+  for (const Config::SceneNPC::Item* row : rows->npcs) {
+    const Config::RoleNPC::Item* role = row ? NPCRoleConf::Instance().Find(row->npcidx()) : nullptr;
+    if (role) out.push_back({row->serial(), role->type(), WeightOf(role->type())});
+  }
+  return out;
+}
 
 void ItemDropMgr::_RandomizeDrops(const std::vector<NPCBrief>& lstNPC, const Def::ItemGroup* itgr,
                                   std::vector<ItemDropByNPC>& lstOut) {
@@ -211,7 +231,7 @@ PickFlyObj* ItemDropMgr::SpawnPickFly(const engine::Vector3& vpos, const std::st
     t = goPrefabGoldFly;
   } else if (sType == "ustate") {
     // The name comes from a script: it must stay under the drop effects.
-    if (!engine::IsSafeRelativePath(sRes)) {
+    if (!IsResourceName(sRes)) {
       LogMgr::LogError(LogMgr::LOG_BATTLE, "ItemDropMgr.SpawnPickFly: unsafe effect name dropped");
       return nullptr;
     }

@@ -4,8 +4,8 @@
 // many, spent as those NPCs die, and the boss's drops, spent once per Init. Random draws use
 // the engine's global generator, not the fight's table. Owned by its fight; main thread only.
 // Init finds the scene's drop root and the drop templates; the spawned drops and flying
-// pickups are stepped by DoUpdate and destroyed as they end. The scene's spawn rows are not held yet either, so no candidate NPC takes the
-// spread items (drop_a), as in a scene without NPCs.
+// pickups are stepped by DoUpdate and destroyed as they end. The spread items (drop_a) go to
+// the scene's spawn rows whose NPC role row exists.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -52,7 +52,7 @@ class ItemDropMgr {
   // row, a template or the drop component (numerical items and chests of rank 6 up show none).
   ItemDropObj* SpawnItem(int32_t itemidx, int32_t num, const engine::Vector3& vpos, int32_t face);
   // A flying pickup: sType "gold", or "ustate" with the effect name sRes (a name that is no
-  // safe relative path gives none). The caller sets its follow target and end parameters.
+  // safe relative path of letters, digits and "_-./" gives none). The caller sets its follow target and end parameters.
   PickFlyObj* SpawnPickFly(const engine::Vector3& vpos, const std::string& sType, const std::string& sRes);
   // Steps drops then pickups; at most one ended drop and one ended pickup leave per call.
   void DoUpdate(float time);

@@ -8,6 +8,7 @@
 #include "actor/PlayerManager.h"
 #include "actor/PlayerModel.h"
 #include "battle/Battle.h"
+#include "combat/UstateMgr.h"
 #include "core/ClientSettings.h"
 #include "core/LogMgr.h"
 #include "core/PubAudioPlayer.h"
@@ -242,8 +243,11 @@ void PickFlyObj::_Collect() {
   PlayPubSound("common/GoldCollect");
   if (Battle::Cur() && Follow()) SpawnPubEffectLocal("Prefab/Effect/itemdrop/GoldCollect", trFollow->position());
   if (mEndParam && mEndParam->plTarget) {
-    // Unit states land with the combat step; the orb's arrival is logged meanwhile.
+    PlayerMain* target = mEndParam->plTarget.Get();
     LogMgr::Log(LogMgr::LOG_BATTLE, "ustate orb " + std::to_string(mEndParam->nUstateID) + " arrived");
+    if (target->mUstateMgr)
+      target->mUstateMgr->AddUstate(mEndParam->nUstateID, mEndParam->fUstateDur, mEndParam->fUstateStr,
+                                    mEndParam->nUstateStack, nullptr);
   }
 }
 

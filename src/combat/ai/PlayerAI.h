@@ -54,8 +54,6 @@ class PlayerAI : public engine::Component {
   void PushActionAddLog(const std::string& sMsg);
   void PushActionSkill(int chain);
 
-  bool IsAIInitOK() const { return m_bAIInitOK; }
-
   static constexpr size_t kMaxLog = 100;
 
   PlayerMain* m_Player = nullptr;

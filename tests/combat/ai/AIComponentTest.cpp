@@ -29,6 +29,7 @@ TEST_F(AIFightTest, TheFirstStepRunsAtOnceAndIdleIsAskedOnceTheQueueStaysEmpty) 
       {"default interval 0.2", "T", false, 0.25f, 0.2f, 2},
       {"the main role's 0.1", "T", true, 0.15f, 0.1f, 3},
       {"the row's 0.05", "T05", false, 0.06f, 0.05f, 5},
+      {"a negative row keeps 0.2", "Tneg", false, 0.25f, 0.2f, 2},
   };
   for (const TraceCase& c : cases) {
     SCOPED_TRACE(c.name);

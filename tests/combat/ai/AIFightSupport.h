@@ -86,7 +86,7 @@ class AIFightTest : public ClientTest {
       return true;
     }();
     (void)registered;
-    SetAIParams({Row("T", "probe", 0), Row("T05", "probe", 0.05f), Row("NoBrain", "", 0), Row("Ghost", "nosuch", 0)});
+    SetAIParams({Row("T", "probe", 0), Row("T05", "probe", 0.05f), Row("Tneg", "probe", -1), Row("NoBrain", "", 0), Row("Ghost", "nosuch", 0)});
   }
   void TearDown() override {
     fighters.clear();

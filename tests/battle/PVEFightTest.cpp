@@ -1,0 +1,623 @@
+// The single-player fight in the running client, entered by the server's scene-change answer:
+// star ratings from the scene row (and its sandboxed script), the level's end on group 99 and
+// on failures as the server sees it, relive buffs, the lord-tower boss's HP between attempts,
+// the friend ally, the reconnect, the secret room's HP and room buffs, script-facing drops and
+// the category-dependent event senders.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../combat/ai/AIFightSupport.h"
+#include "Cfg/ItemBase.pb.h"
+#include "Cfg/RoleNPC.pb.h"
+#include "Cfg/SceneAttr.pb.h"
+#include "Cfg/SceneNPC.pb.h"
+#include "Msg/GetEvents.pb.h"
+#include "Msg/SetCounter.pb.h"
+#include "Msg/SetEvent.pb.h"
+#include "actor/MainRole.h"
+#include "actor/NPC.h"
+#include "actor/NPCMain.h"
+#include "actor/NPCRoleConf.h"
+#include "actor/NPCSpawner.h"
+#include "battle/Battle_PVE.h"
+#include "battle/ItemDropMgr.h"
+#include "battle/ItemDropObj.h"
+#include "battle/TowerMgr.h"
+#include "combat/UstateConfig.h"
+#include "data/EffectResourceMgr.h"
+#include "item/ItemProMgr.h"
+#include "platform/engine/Template.h"
+#include "scene/SceneEventConf.h"
+#include "scene/SceneNpcConf.h"
+#include "script/MainRoleScriptInterface.h"
+
+namespace clienttest {
+namespace {
+
+using ScriptInterface::MainRoleScriptInterface;
+
+constexpr int32_t kLevel = 122;      // PVE, category 10
+constexpr int32_t kSecret = 121;     // secret room, category 54
+constexpr int32_t kLord = 160;       // lord tower, category 56
+constexpr int32_t kMonster = 7001, kBoss = 7002;
+
+struct Ev {
+  int32_t evt = 0, a = 0, b = 0;
+  bool operator==(const Ev&) const = default;
+};
+std::ostream& operator<<(std::ostream& o, const Ev& e) { return o << "(" << e.evt << "," << e.a << "," << e.b << ")"; }
+
+class PVEFightTest : public AIFightTest {
+ protected:
+  void SetUp() override {
+    AIFightTest::SetUp();
+    auto table = std::make_shared<Config::SceneBase>(*SceneConfMgr::Instance().mSceneBaseConf);
+    for (auto& row : *table->mutable_item())
+      if (row.idx() == kSecret) row.set_model("Map/Wide");
+    auto* lord = table->add_item();
+    lord->set_idx(kLord);
+    lord->set_type(1);
+    lord->set_cate(56);
+    lord->set_model("Map/Wide");
+    SceneConfMgr::Instance().mSceneBaseConf = table;
+    auto npcs = std::make_shared<Config::RoleNPC>();
+    for (auto [idx, type] : {std::pair{kMonster, "2"}, std::pair{kBoss, "4"}}) {
+      auto* r = npcs->add_item();
+      r->set_idx(idx);
+      r->set_type(type);
+      r->set_model("0");
+      r->set_name("n" + std::to_string(idx));
+    }
+    NPCRoleConf::Instance().mNPCTypes = npcs;
+    ConfigMgr::Instance().SetConfigText("Ustate", R"(<UstateList>
+      <Ustate id="104" MaxOverlap="9"><Logic type="AC" /></Ustate><Ustate id="105" MaxOverlap="9"><Logic type="AC" /></Ustate>
+      <Ustate id="2805"><Logic type="AC" /></Ustate><Ustate id="601"><Logic type="AC" /></Ustate>
+      <Ustate id="602"><Logic type="AC" /></Ustate><Ustate id="603"><Logic type="AC" /></Ustate></UstateList>)");
+    UstateConfigMgr::s_Instance.reset();
+    savedFloors = TowerMgr::Instance().lstPVE;
+  }
+  void TearDown() override {
+    TowerMgr::Instance().lstPVE = savedFloors;
+    TowerMgr::Instance().mapUstateIds.clear();
+    NPCRoleConf::Instance().mNPCTypes.reset();
+    UstateConfigMgr::s_Instance.reset();
+    ConfigMgr::Instance().RemoveConfigText("Ustate");
+    ItemProMgr::Instance().Clear();
+    EffectResourceMgr::Instance().Clear(0);
+    SceneEventConf::Instance().SetConfig(nullptr);
+    AIFightTest::TearDown();
+  }
+
+  Config::SceneBase::Item* SceneRow(int32_t idx) {
+    auto table = std::make_shared<Config::SceneBase>(*SceneConfMgr::Instance().mSceneBaseConf);
+    SceneConfMgr::Instance().mSceneBaseConf = table;
+    for (auto& row : *table->mutable_item())
+      if (row.idx() == idx) return &row;
+    return nullptr;
+  }
+  static void SceneAttrRows(const std::vector<Config::SceneAttr::Item>& rows) {
+    auto t = std::make_shared<Config::SceneAttr>();
+    for (const auto& r : rows) *t->add_item() = r;
+    SceneConfMgr::Instance().mSceneAttrConf = t;
+  }
+
+  // In the fight of the scene, started; the hero has 1000 HP.
+  Battle_PVE* Enter(int32_t scene = kLevel) {
+    EnterFight(scene);
+    auto* pve = Battle_PVE::Cur();
+    EXPECT_NE(pve, nullptr);
+    Sync();
+    return pve;
+  }
+
+  // An NPC of the fight's roster: a scene row of the current scene when serial is given.
+  PlayerMain* Monster(int32_t group, float hp = 500, int32_t npcidx = kMonster, int32_t serial = 0) {
+    Battle* b = Battle::Cur();
+    PlayerMain* c = nullptr;
+    if (serial == 0) {
+      const int32_t sn = b->SpawnNPC(npcidx, group, 5, {5, 0, 0}, 1);
+      c = sn ? b->GetNPCBySerial(sn) : nullptr;
+    } else {
+      auto rows = std::make_shared<Config::SceneNPC>();
+      auto* r = rows->add_item();
+      r->set_scene(b->SceneIdx());
+      r->set_serial(serial);
+      r->set_npcidx(npcidx);
+      r->set_group_id(group);
+      r->set_level("5");
+      r->set_postype("p");
+      r->set_cellx(5);
+      SceneNpcConf::Instance().SetConfig(rows);
+      b->SpawnNPCInSceneNPC(serial);
+      c = b->GetNPCBySerial(serial);
+    }
+    EXPECT_NE(c, nullptr);
+    if (c && hp > 0) c->mPlayerAttr->OverrideBattleAttr(5, int64_t(hp), 10, 0, 0, 0, 0);
+    return c;
+  }
+  void Kill(PlayerMain* c) { Battle::Cur()->InstantKill(c); }
+
+  // The SetEvent and SetCounter requests sent since the last look, in order.
+  std::vector<Ev> Sent() {
+    std::vector<Ev> out;
+    for (const ClientFrame& f : Sync()) {
+      if (f.name == "Msg.SetEvent.Req") {
+        Msg::SetEvent::Req r;
+        r.ParseFromString(f.body);
+        out.push_back({r.evt(), r.arg_a(), r.arg_b()});
+      } else if (f.name == "Msg.SetCounter.Req") {
+        Msg::SetCounter::Req r;
+        r.ParseFromString(f.body);
+        out.push_back({-1, r.type(), r.num()});
+      }
+    }
+    return out;
+  }
+  // Scene-event rows of the fight scene: (event, arg, action, action arg, script).
+  struct EvRow {
+    int32_t ev, arg, action, action_arg;
+    std::string script;
+  };
+  static void Rows(const std::vector<EvRow>& rows, int32_t scene = kLevel) {
+    auto t = std::make_shared<Config::SceneEvent>();
+    int idx = 1;
+    for (const EvRow& r : rows) {
+      auto* it = t->add_item();
+      it->set_idx(idx++);
+      it->set_scene(scene);
+      it->set_event_type(r.ev);
+      it->set_event_arg(r.arg);
+      it->set_action_type(r.action);
+      it->set_action_arg(r.action_arg);
+      it->set_script(r.script);
+    }
+    SceneEventConf::Instance().SetConfig(t);
+  }
+  static int64_t Mark(const char* key) {
+    lua::LuaValue v;
+    EXPECT_TRUE(ScriptMgr::Instance().ScriptDoString(std::string("return marks and marks.") + key + " or 0", &v));
+    return v.ToInt64();
+  }
+  static Ev LevelEnd(int32_t stars) { return {102, stars, 0}; }
+  static Ev Counter(int32_t type, int32_t num) { return {-1, type, num}; }
+
+  std::vector<Config::SceneBase::Item> savedFloors;
+};
+
+// ---- stars ----
+
+TEST_F(PVEFightTest, StarsCountTheSceneRowsConditionsOrTakeItsScriptsInteger) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int32_t, int32_t>> conds;  // up to three (type, arg); the rest fail
+    float time;
+    float hp;  // of 1000
+    int32_t kills;
+    int32_t groups;
+    std::string script;
+    int32_t stars;
+  };
+  const std::vector<Case> cases = {
+      {"three without check", {{0, 0}, {0, 0}, {0, 0}}, 10, 1000, 0, 0, "", 3},
+      {"nothing configured", {}, 10, 1000, 0, 0, "", 3},
+      {"time below at exactly 60 s", {{1, 60}, {99, 0}, {99, 0}}, 60, 1000, 0, 0, "", 1},
+      {"time below just over", {{1, 60}, {99, 0}, {99, 0}}, 60.5f, 1000, 0, 0, "", 0},
+      {"time above", {{2, 60}, {2, 61}, {99, 0}}, 60, 1000, 0, 0, "", 1},
+      {"full HP is never above 10000", {{5, 10000}, {99, 0}, {99, 0}}, 10, 1000, 0, 0, "", 0},
+      {"HP above half", {{5, 5000}, {99, 0}, {99, 0}}, 10, 501, 0, 0, "", 1},
+      {"HP exactly half", {{5, 5000}, {99, 0}, {99, 0}}, 10, 500, 0, 0, "", 0},
+      {"kill count", {{3, 3}, {3, 4}, {99, 0}}, 10, 1000, 3, 0, "", 1},
+      {"cleared groups", {{4, 2}, {4, 3}, {99, 0}}, 10, 1000, 0, 2, "", 1},
+      {"no friend NPC: neither HP nor alive", {{6, 0}, {7, 1}, {7, 0}}, 10, 1000, 0, 0, "", 1},
+      {"script integer", {{0, 0}}, 10, 1000, 0, 0, "return 2", 2},
+      {"script float", {{0, 0}}, 10, 1000, 0, 0, "return 2.5", 0},
+      {"script text", {{0, 0}}, 10, 1000, 0, 0, "return '3'", 0},
+      {"script beyond 32 bits", {{0, 0}}, 10, 1000, 0, 0, "return 4294967296", 0},
+      {"script error", {{0, 0}}, 10, 1000, 0, 0, "error('broken')", 0},
+      {"script syntax", {{0, 0}}, 10, 1000, 0, 0, "return (", 0},
+      {"script exit attempt", {{0, 0}}, 10, 1000, 0, 0, "os.exit(1) return 3", 0},
+      {"script sees no os or io", {{0, 0}}, 10, 1000, 0, 0, "return (os == nil and io == nil) and 1 or 7", 1},
+      {"script endless loop", {{0, 0}}, 10, 1000, 0, 0, "while true do end", 0},
+  };
+  Battle_PVE* pve = Enter();
+  ASSERT_NE(pve, nullptr);
+  for (const Case& c : cases) {
+    Config::SceneBase::Item* row = SceneRow(kLevel);
+    ASSERT_NE(row, nullptr);
+    std::pair<int32_t, int32_t> cond[3] = {};
+    for (size_t i = 0; i < c.conds.size(); ++i) cond[i] = c.conds[i];
+    row->set_cond_type_1(cond[0].first);
+    row->set_cond_arg_1(cond[0].second);
+    row->set_cond_type_2(cond[1].first);
+    row->set_cond_arg_2(cond[1].second);
+    row->set_cond_type_3(cond[2].first);
+    row->set_cond_arg_3(cond[2].second);
+    row->set_cond_script(c.script);
+    pve->mBattleTimeEllaps = c.time;
+    hero->mPlayerAttr->SetHP(c.hp);
+    pve->mStatistics->m_nSelfTeamKillCount = c.kills;
+    pve->nClearedGroupCount = c.groups;
+    EXPECT_EQ(pve->_CalcBattleRemark(), c.stars) << c.name;
+  }
+}
+
+TEST_F(PVEFightTest, HPConditionsOfACharacterWithoutMaximumHPDoNotHold) {
+  Battle_PVE* pve = Enter();
+  ASSERT_NE(pve, nullptr);
+  hero->mPlayerAttr->BattleAttr()->hpmax = 0;
+  hero->mPlayerAttr->m_fHP = 0;
+  EXPECT_FALSE(pve->CheckStarAdd(Battle_PVE::SCENE_STAR_HP_ABOVE, 0));
+  PlayerMain* ally = Monster(3);
+  ASSERT_NE(ally, nullptr);
+  ally->mOwner->SetPlayerTeam(1);
+  ally->mPlayerAttr->BattleAttr()->hpmax = 0;
+  EXPECT_FALSE(pve->CheckStarAdd(Battle_PVE::SCENE_STAR_FRIEND_HP_ABOVE, 0));
+  EXPECT_TRUE(pve->CheckStarAdd(Battle_PVE::SCENE_STAR_FRIEND_ALIVE, 1));
+}
+
+// ---- the level's end ----
+
+TEST_F(PVEFightTest, ClearingGroup99PassesWithTheStarsWhileOtherGroupsLive) {
+  Battle_PVE* pve = Enter();
+  ASSERT_NE(pve, nullptr);
+  PlayerMain* minion = Monster(1);
+  PlayerMain* boss = Monster(99);
+  ASSERT_TRUE(minion && boss);
+  EXPECT_TRUE(pve->bLastSpawnerExist);
+  Kill(boss);
+  EXPECT_EQ(Sent(), std::vector<Ev>{LevelEnd(3)});
+  EXPECT_TRUE(Logged("TriggerLevelPass END"));
+  EXPECT_EQ(pve->mState, Battle::State::end);
+  EXPECT_TRUE(pve->bTriggerLevelPassOK);
+  EXPECT_TRUE(pve->bStopBattleTime);
+  EXPECT_EQ(pve->nClearedGroupCount, 1);
+  EXPECT_TRUE(minion->IsHPZero()) << "the rest die with the level";
+  EXPECT_TRUE(minion->mOwner->bRemoveFromMainLogic);
+  EXPECT_EQ(static_cast<NPCMain*>(boss)->sLastDieEffect, "BossFinal") << "a boss after group 99 appeared";
+  Kill(minion);
+  EXPECT_TRUE(Sent().empty()) << "a character the end took out is not counted again";
+}
+
+TEST_F(PVEFightTest, ClearingAGroupTwiceCountsTwiceAndFiresTheKillGroupGoalOnce) {
+  Battle_PVE* pve = Enter();
+  ASSERT_NE(pve, nullptr);
+  ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString("marks = {}"));
+  Rows({{777, 0, 0, 0, "marks.goal = (marks.goal or 0) + 1"}});
+  pve->SetKillGroupCountEvent(2, 777, "");
+  Kill(Monster(1));
+  EXPECT_EQ(pve->nClearedGroupCount, 1);
+  Kill(Monster(1));
+  EXPECT_EQ(pve->nClearedGroupCount, 2);
+  Frames(2);
+  EXPECT_EQ(Mark("goal"), 1);
+  EXPECT_FALSE(pve->mEventAndContidion.bIsCountingKillGroup);
+  EXPECT_TRUE(Sent().empty());
+  EXPECT_EQ(pve->mState, Battle::State::run);
+}
+
+TEST_F(PVEFightTest, FailuresReportZeroStars) {
+  struct Case {
+    const char* name;
+    int32_t relive_type;
+    std::function<void(Battle_PVE*)> act;
+    std::vector<Ev> sent;
+    const char* logged;
+    bool ended;
+  };
+  const std::vector<Case> cases = {
+      {"fail action", 0, [](Battle_PVE* p) { p->TriggerLevelFail(nullptr); }, {LevelEnd(0)}, "TriggerLevelFail END", true},
+      {"declined relive", 1, [](Battle_PVE* p) { p->SetLevelFail(); }, {LevelEnd(0)}, nullptr, true},
+      {"death without relive", 0, [](Battle_PVE* p) { p->PostProcPlayerDead(p->GetSelfPlayer()->mOwner); },
+       {LevelEnd(0)}, nullptr, true},
+      {"death with relive", 1, [](Battle_PVE* p) { p->PostProcPlayerDead(p->GetSelfPlayer()->mOwner); }, {},
+       "UIBattle.InvokeUIRelive", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Config::SceneAttr::Item attr;
+    attr.set_cate(10);
+    attr.set_relive_type(c.relive_type);
+    SceneAttrRows({attr});
+    Battle_PVE* pve = Enter();
+    ASSERT_NE(pve, nullptr);
+    c.act(pve);
+    EXPECT_EQ(Sent(), c.sent);
+    if (c.logged) EXPECT_TRUE(Logged(c.logged));
+    EXPECT_EQ(pve->mState == Battle::State::end, c.ended);
+    EXPECT_FALSE(pve->bTriggerLevelPassOK);
+    ChangeScene(100, 9002);
+  }
+}
+
+TEST_F(PVEFightTest, AReconnectResendsTheLevelEndOfAFinishedFightOnly) {
+  Battle_PVE* pve = Enter();
+  ASSERT_NE(pve, nullptr);
+  pve->OnReconnectSucc();
+  EXPECT_TRUE(Sent().empty());
+  EXPECT_EQ(ModeName(), "Battle_PVE") << "a single-player fight goes on";
+  pve->TriggerLevelPass(nullptr);
+  EXPECT_EQ(Sent(), std::vector<Ev>{LevelEnd(3)});
+  pve->OnReconnectSucc();
+  EXPECT_EQ(Sent(), std::vector<Ev>{LevelEnd(3)});
+  pve->TriggerLevelFail(nullptr);
+  EXPECT_EQ(Sent(), std::vector<Ev>{LevelEnd(0)});
+  pve->OnReconnectSucc();
+  EXPECT_EQ(Sent(), std::vector<Ev>{LevelEnd(0)});
+}
+
+// ---- relive ----
+
+TEST_F(PVEFightTest, ReliveBuffsStackAndEveryReliveAppliesThemAll) {
+  Battle_PVE* pve = Enter();
+  ASSERT_NE(pve, nullptr);
+  pve->AddReliveUstate(104);
+  pve->AddReliveUstate(104);
+  pve->AddReliveUstate(105);
+  ASSERT_EQ(pve->lstUsStack.size(), 2u);
+  EXPECT_EQ(pve->lstUsStack[0].us, 104);
+  EXPECT_EQ(pve->lstUsStack[0].stack, 2);
+  EXPECT_EQ(pve->lstUsStack[1].us, 105);
+  EXPECT_EQ(pve->lstUsStack[1].stack, 1);
+  pve->ApplyReliveUstate();
+  ASSERT_NE(hero->mUstateMgr, nullptr);
+  ASSERT_TRUE(hero->mUstateMgr->UstateExist(104));
+  ASSERT_TRUE(hero->mUstateMgr->UstateExist(105));
+  EXPECT_EQ(hero->mUstateMgr->Find(104)->mStartParam.nOverlap, 2);
+  EXPECT_EQ(hero->mUstateMgr->Find(105)->mStartParam.nOverlap, 1);
+  hero->mUstateMgr->RemoveAllUstate();
+  pve->ApplyReliveUstate();  // the next relive
+  EXPECT_TRUE(hero->mUstateMgr->UstateExist(104));
+  EXPECT_TRUE(hero->mUstateMgr->UstateExist(105));
+  EXPECT_EQ(pve->lstUsStack.size(), 2u);
+}
+
+// ---- lord tower ----
+
+TEST_F(PVEFightTest, TheLordTowerBossKeepsItsHPFromOneAttemptToTheNext) {
+  Battle_PVE* pve = Enter(kLord);
+  ASSERT_NE(pve, nullptr);
+  PlayerMain* boss = Monster(1, 20000, kBoss, Battle_PVE::LORD_TOWER_BOSS_SERIAL);
+  ASSERT_NE(boss, nullptr);
+  boss->mPlayerAttr->SetHP(12345.6f);
+  pve->PostProcPlayerDead(me());
+  EXPECT_EQ(Sent(), (std::vector<Ev>{LevelEnd(0), Counter(1302, 12345)}));
+
+  // The next attempt: the server has stored the counter.
+  me()->UpdateCounterValue(1302, 12345, false);
+  ChangeScene(100, 9002);
+  pve = Enter(kLord);
+  ASSERT_NE(pve, nullptr);
+  boss = Monster(1, 0, kBoss, Battle_PVE::LORD_TOWER_BOSS_SERIAL);
+  ASSERT_NE(boss, nullptr);
+  boss->mPlayerAttr->BattleAttr()->hpmax = 20000;
+  pve->OnPlayerComplete(boss->mOwner);
+  EXPECT_FLOAT_EQ(boss->mPlayerAttr->GetMaxHp(), 12345);
+  EXPECT_FLOAT_EQ(boss->mPlayerAttr->GetHP(), 12345);
+  // A maximum below the record stays.
+  boss->mPlayerAttr->BattleAttr()->hpmax = 9000;
+  pve->OnPlayerComplete(boss->mOwner);
+  EXPECT_FLOAT_EQ(boss->mPlayerAttr->GetMaxHp(), 9000);
+  Kill(boss);
+  const auto sent = Sent();
+  ASSERT_FALSE(sent.empty());
+  EXPECT_EQ(sent.front(), Counter(1302, 0)) << "the boss died";
+}
+
+// ---- the friend ally ----
+
+TEST_F(PVEFightTest, TheChosenFriendJoinsBesideTheMainRoleWithTheAllyAI) {
+  Def::Role fr;
+  fr.set_id(77);
+  fr.set_name("Friend");
+  fr.set_cls(101);
+  fr.mutable_attr()->set_hp(800);
+  Battle_PVE::mCurFriend = fr;
+  LoginAsHero();
+  me()->mRoleInfo.mutable_pos()->set_x(2);
+  ChangeScene(kLevel, 9001);
+  ASSERT_TRUE(PumpUntil([&] {
+    Battle_PVE* p = Battle_PVE::Cur();
+    return p && p->plFriend && p->plFriend->PlayerComponent() && p->plFriend->PlayerComponent()->bStarted;
+  }));
+  Battle_PVE* pve = Battle_PVE::Cur();
+  EXPECT_FALSE(Battle_PVE::mCurFriend.has_value());
+  EXPECT_TRUE(Logged("UIBattle.ShowUIAllyPlayer"));
+  EXPECT_FLOAT_EQ(pve->plFriend->mRoleInfo.pos().x(), 8) << "6 further along x than the role's record";
+  EXPECT_EQ(pve->plFriend->nTeam, 1);
+  PlayerMain* c = pve->plFriend->PlayerComponent();
+  ASSERT_NE(c->mAI, nullptr);
+  EXPECT_FLOAT_EQ(c->mAI->m_fUpdateInterval, 0.05f);
+  ASSERT_NE(c->mUstateMgr, nullptr);
+  EXPECT_TRUE(c->mUstateMgr->UstateExist(2805));
+  EXPECT_EQ(me()->nTeam, 1);
+}
+
+// ---- secret room ----
+
+TEST_F(PVEFightTest, SecretRoomsCarryHPAndApplyTheGroupsBuffsFromFloor30) {
+  // Rooms: 121 is room 2; 9001..9004 are rooms 1..4 of the same chain.
+  auto table = std::make_shared<Config::SceneBase>(*SceneConfMgr::Instance().mSceneBaseConf);
+  for (auto& row : *table->mutable_item())
+    if (row.idx() == kSecret) row.set_sn(2);
+  for (int sn = 1; sn <= 4; ++sn) {
+    auto* r = table->add_item();
+    r->set_idx(9000 + sn);
+    r->set_type(1);
+    r->set_cate(54);
+    r->set_sn(sn);
+  }
+  std::vector<Config::SceneBase::Item> floors;
+  for (int i = 1; i <= 30; ++i) {
+    Config::SceneBase::Item f;
+    f.set_idx(8000 + i);
+    f.set_cate(13);
+    floors.push_back(f);
+  }
+  SceneConfMgr::Instance().mSceneBaseConf = table;
+  TowerMgr::Instance().lstPVE = floors;
+  struct Case {
+    const char* name;
+    int32_t hpCounter;  // 11001
+    int32_t floor;
+    float hp;           // -1: full
+    std::vector<int32_t> buffs;
+    bool mapKept;
+  };
+  const std::vector<Case> cases = {
+      {"floor 30, carried HP", 350, 30, 350, {601, 602}, true},
+      {"floor 29, full HP", 0, 29, -1, {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TowerMgr::Instance().mapUstateIds = {{9001, 601}, {9002, 602}, {9004, 603}};
+    LoginAsHero();
+    me()->mRoleInfo.mutable_attr()->set_hp(1000);
+    me()->UpdateCounterValue(11001, c.hpCounter, false);
+    me()->UpdateCounterValue(Def::COUNTER_BABEL_CURRENT, 8000 + c.floor, false);
+    ChangeScene(kSecret, 9001);
+    ASSERT_TRUE(PumpUntil([&] { return Battle_PVESecretRoom::Cur() && me()->PlayerComponent() && me()->PlayerComponent()->bStarted; }));
+    PlayerMain* comp = me()->PlayerComponent();
+    const float full = comp->mPlayerAttr->GetMaxHp();
+    ASSERT_GT(full, 350.0f);
+    EXPECT_FLOAT_EQ(comp->mPlayerAttr->GetHP(), c.hp < 0 ? full : c.hp);
+    for (int32_t us : {601, 602, 603}) {
+      const bool want = std::find(c.buffs.begin(), c.buffs.end(), us) != c.buffs.end();
+      EXPECT_EQ(comp->mUstateMgr && comp->mUstateMgr->UstateExist(us), want) << us;
+    }
+    EXPECT_EQ(TowerMgr::Instance().mapUstateIds.empty(), !c.mapKept);
+    EXPECT_EQ(Battle_PVESecretRoom::GetCounterTypeOfScene(), 11001);
+    ChangeScene(100, 9002);
+  }
+}
+
+TEST_F(PVEFightTest, SecretRoomCountersFollowTheRoomNumber) {
+  struct Case {
+    int32_t sn, counter;
+  };
+  for (const Case& c : std::vector<Case>{{0, 0}, {1, 11001}, {3, 11001}, {4, 11002}, {6, 11002}, {7, 11003},
+                                         {9, 11003}, {10, 0}, {-1, 0}}) {
+    Config::SceneBase::Item row;
+    row.set_sn(c.sn);
+    EXPECT_EQ(Battle_PVESecretRoom::GetCounterTypeBySceneConf(&row), c.counter) << c.sn;
+  }
+  EXPECT_EQ(Battle_PVESecretRoom::GetCounterTypeBySceneConf(nullptr), 0);
+}
+
+TEST_F(PVEFightTest, APickedRoomBuffIsStoredAndSentOnlyForAConfiguredRoom) {
+  auto table = std::make_shared<Config::SceneBase>(*SceneConfMgr::Instance().mSceneBaseConf);
+  auto* r = table->add_item();
+  r->set_idx(9003);
+  r->set_cate(54);
+  r->set_sn(3);
+  SceneConfMgr::Instance().mSceneBaseConf = table;
+  LoginAsHero();
+  Sync();
+  Battle_PVESecretRoom::SaveUstateId(9003, 602);
+  Battle_PVESecretRoom::SaveUstateId(9999, 603);
+  EXPECT_EQ(Sent(), std::vector<Ev>{(Ev{200501, 14523, 602})});
+  EXPECT_EQ(TowerMgr::Instance().mapUstateIds.at(9003), 602);
+  EXPECT_EQ(TowerMgr::Instance().mapUstateIds.at(9999), 603);
+}
+
+// ---- drops and orbs from the fight scripts ----
+
+TEST_F(PVEFightTest, ScriptDropsCarryTheirCountAndOrbsNeedAPlainEffectName) {
+  Battle_PVE* pve = Enter();
+  ASSERT_NE(pve, nullptr);
+  EffectResourceMgr::Instance().Clear(0);
+  auto reg = [&](const std::string& path, const std::string& json) {
+    std::string err;
+    auto t = engine::Template::FromJson(json, &err);
+    ASSERT_TRUE(t) << err;
+    eng->resources().RegisterTemplate(path, t);
+  };
+  reg("Prefab/Effect/itemdrop/DropGold",
+      R"({"name": "Gold", "components": [{"type": "GoldDropObj", "fields": {"trUISpawnRef": {"ref": ""}}}]})");
+  const char* fly = R"({"name": "Orb", "components": [{"type": "PickFlyObj", "fields": {"fRandAngleY": 0,
+      "frSpeed": [0, 0], "frAttractTime": [0, 0]}}]})";
+  reg("Prefab/Effect/itemdrop/orb_Heal-1.b", fly);
+  reg("Prefab/Effect/itemdrop/a b", fly);
+  auto conf = std::make_shared<Config::ItemBase>();
+  conf->add_item()->set_idx(Battle_PVE::ITEM_GOLD);
+  ItemProMgr::Instance().SetConf(conf);
+  eng->CreateGameObject("ItemDropRoot")->AddComponent<ItemDropRoot>();
+  pve->mItemDropMgr.Init();
+
+  pve->SpawnDropGold(250, {3, 0, 0});
+  ASSERT_EQ(pve->mItemDropMgr.lstDrops.size(), 1u);
+  EXPECT_EQ(pve->mItemDropMgr.lstDrops[0]->nItemNum, 250);
+
+  for (const char* bad : {"../orb", "/orb", "a b", "orb;x", "orb\\x", ""}) {
+    pve->PlayerSpawnUstateFly(hero, hero, 601, 5, 1, 1, bad);
+    EXPECT_TRUE(pve->mItemDropMgr.lstFlys.empty()) << bad;
+  }
+  pve->PlayerSpawnUstateFly(hero, nullptr, 601, 5, 1, 1, "orb_Heal-1.b");
+  EXPECT_TRUE(pve->mItemDropMgr.lstFlys.empty()) << "no target";
+  pve->PlayerSpawnUstateFly(hero, hero, 601, 5, 1, 2, "orb_Heal-1.b");
+  ASSERT_EQ(pve->mItemDropMgr.lstFlys.size(), 1u);
+  PickFlyObj* orb = pve->mItemDropMgr.lstFlys[0].Get();
+  ASSERT_TRUE(orb->mEndParam.has_value());
+  EXPECT_EQ(orb->mEndParam->nUstateID, 601);
+  EXPECT_EQ(orb->mEndParam->nUstateStack, 2);
+  EXPECT_NE(orb->trFollow, nullptr);
+  orb->_Collect();
+  EXPECT_TRUE(hero->mUstateMgr->UstateExist(601)) << "the orb's state lands on arrival";
+}
+
+// ---- event senders that look at the scene's category ----
+
+TEST_F(PVEFightTest, TicketAndCooldownResetsNameTheCategoryOrTheScene) {
+  Config::SceneAttr::Item flagged, plain;
+  flagged.set_cate(10);
+  flagged.set_ticket_cate(true);
+  plain.set_cate(54);
+  plain.set_cd_cate(true);
+  SceneAttrRows({flagged, plain});
+  LoginAsHero();
+  Sync();
+  struct Case {
+    bool ticket;
+    int32_t scene;
+    std::vector<Ev> sent;
+  };
+  const std::vector<Case> cases = {
+      {true, kLevel, {{201, 10, 0}}},    // ticket by category
+      {false, kLevel, {{201, 0, kLevel}}},  // cooldown of the one scene
+      {true, kSecret, {{201, 0, kSecret}}},
+      {false, kSecret, {{201, 54, 0}}},
+      {true, 123, {}},  // category 92 has no row
+      {false, 99999, {}},
+  };
+  for (const Case& c : cases) {
+    const char* op = c.ticket ? "ResetTicket" : "ClearCDTime";
+    ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString("ScriptInterface.MainRoleScriptInterface." + std::string(op) +
+                                                     "(201, " + std::to_string(c.scene) + ")"));
+    EXPECT_EQ(Sent(), c.sent) << op << " " << c.scene;
+  }
+}
+
+TEST_F(PVEFightTest, TheEscortTownAsksForTheEscortEventsOnceBuilt) {
+  LoginAsHero();
+  const auto frames = ChangeScene(105, 9001);
+  std::vector<ClientFrame> all = frames;
+  ASSERT_TRUE(PumpUntil([&] {
+    for (const ClientFrame& f : Sync()) all.push_back(f);
+    return GameMode::Cur() && GameMode::Cur()->GetScene() && GameMode::Cur()->GetScene()->buildComplete;
+  }));
+  for (const ClientFrame& f : Sync()) all.push_back(f);
+  int asked = 0;
+  for (const ClientFrame& f : all)
+    if (f.name == "Msg.GetEvents.Req") {
+      Msg::GetEvents::Req r;
+      r.ParseFromString(f.body);
+      EXPECT_EQ(r.type(), 100710);
+      ++asked;
+    }
+  EXPECT_EQ(asked, 1);
+}
+
+}  // namespace
+}  // namespace clienttest
