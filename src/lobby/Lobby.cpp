@@ -337,7 +337,11 @@ TransportLobby::TransportLobby(const Config::SceneBase::Item* row, const Msg::Ch
     : GameMode(row, reply) {}
 
 void TransportLobby::ConstructScene(const Config::SceneBase::Item& row, const Msg::ChangeScene::Res* reply) {
-  mGameScene = MakeScene(this, row, reply);
+  // A town scene: its engine scene is the town's, so that the build completes.
+  auto scene = std::make_unique<LobbyScene>(row, reply);
+  scene->mOwner = this;
+  scene->RegisterListener(this);
+  mGameScene = std::move(scene);
   LogModeStep(*this, "ConstructScene");
 }
 

@@ -114,7 +114,8 @@ TEST_F(AttrPushTest, EveryAcceptedPushIsAnnouncedWithItsOldAndNewValues) {
   for (const auto* m : {&first, &refused, &second}) Send("Msg.UpdateAttrs.Res", *m);
   Sync();
   MainRoleNotifier::Instance().RemoveListener(&heard);
-  EXPECT_EQ(heard.got, (std::vector<std::array<int64_t, 4>>{{0, 5000, 0, 100}, {5000, 6000, 100, 250}}));
+  // The login's record held 1000 HP.
+  EXPECT_EQ(heard.got, (std::vector<std::array<int64_t, 4>>{{1000, 5000, 0, 100}, {5000, 6000, 100, 250}}));
 }
 
 TEST_F(AttrPushTest, PushBeforeTheMainRoleIsDropped) {

@@ -359,8 +359,8 @@ TEST_F(StateMachineTest, InAFightAMoveStopsShortOfAnEnemyInsideACollideWindow) {
   foe->mutable_pos()->set_x(at.x + 1);
   foe->mutable_pos()->set_y(at.y);
   foe->mutable_pos()->set_z(at.z);
-  Send("Msg.SyncRoles.Res", res);
-  Sync();
+  // A single-player fight spawns nobody from a role sync: the foe joins the roster itself.
+  ASSERT_NE(client().mPlayerManager->Spawn(res.role(0), client().curGameMode()), nullptr);
   ASSERT_TRUE(PumpUntil([&] {
     Player* p = client().mPlayerManager->GetPlayer(77);
     return p && p->PlayerComponent() && p->PlayerComponent()->bStarted;

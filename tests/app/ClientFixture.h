@@ -304,6 +304,8 @@ class ClientTest : public ::testing::Test {
     cur.set_id(kHero);
     cur.mutable_role()->set_id(kHero);
     cur.mutable_role()->set_name("Hero");
+    // A hero with HP: a fight's main role at zero HP dies at its first step and fails the level.
+    cur.mutable_role()->mutable_attr()->set_hp(1000);
     Send("Msg.SetCurrentRole.Res", cur);
     Sync();
     ASSERT_NE(me(), nullptr);

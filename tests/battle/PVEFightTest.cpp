@@ -9,8 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "../actor/ActorTestSupport.h"
 #include "../combat/ai/AIFightSupport.h"
+#include "../item/ItemTestSupport.h"
 #include "Cfg/ItemBase.pb.h"
+#include "Def/Common.pb.h"
+#include "Cfg/RoleAttr.pb.h"
+#include "Cfg/RoleAttrCalc.pb.h"
+#include "Cfg/RoleDamage.pb.h"
 #include "Cfg/RoleNPC.pb.h"
 #include "Cfg/SceneAttr.pb.h"
 #include "Cfg/SceneNPC.pb.h"
@@ -63,15 +69,6 @@ class PVEFightTest : public AIFightTest {
     lord->set_cate(56);
     lord->set_model("Map/Wide");
     SceneConfMgr::Instance().mSceneBaseConf = table;
-    auto npcs = std::make_shared<Config::RoleNPC>();
-    for (auto [idx, type] : {std::pair{kMonster, "2"}, std::pair{kBoss, "4"}}) {
-      auto* r = npcs->add_item();
-      r->set_idx(idx);
-      r->set_type(type);
-      r->set_model("0");
-      r->set_name("n" + std::to_string(idx));
-    }
-    NPCRoleConf::Instance().mNPCTypes = npcs;
     ConfigMgr::Instance().SetConfigText("Ustate", R"(<UstateList>
       <Ustate id="104" MaxOverlap="9"><Logic type="AC" /></Ustate><Ustate id="105" MaxOverlap="9"><Logic type="AC" /></Ustate>
       <Ustate id="2805"><Logic type="AC" /></Ustate><Ustate id="601"><Logic type="AC" /></Ustate>
@@ -104,36 +101,52 @@ class PVEFightTest : public AIFightTest {
     SceneConfMgr::Instance().mSceneAttrConf = t;
   }
 
+  // The NPC tables, delivered by the server after the login: two monster kinds of attribute
+  // type 1.
+  void DeliverNPCTables() {
+    Config::RoleAttr st;
+    actortest::StRow(st, 1, 1, 500, 10, 0);
+    actortest::StRow(st, 1, 20, 900, 20, 0);
+    Config::RoleAttrCalc calc;
+    actortest::CalcRow(calc, 1, 5, 10, 5, 1);
+    Config::RoleDamage dam;
+    for (int lvl = 1; lvl <= 30; ++lvl) actortest::DamRow(dam, lvl, 1000);
+    Config::RoleNPC npc;
+    for (auto [idx, type] : {std::pair{kMonster, "2"}, std::pair{kBoss, "4"}}) {
+      auto* r = npc.add_item();
+      r->set_idx(idx);
+      r->set_type(type);
+      r->set_model("0");
+      r->set_attr(1);
+      r->set_name("n" + std::to_string(idx));
+    }
+    Send("Msg.GetConfig.Res", itemtest::Delivery({{400, &st}, {403, &calc}, {418, &dam}, {414, &npc}}));
+    Sync();
+  }
+
   // In the fight of the scene, started; the hero has 1000 HP.
   Battle_PVE* Enter(int32_t scene = kLevel) {
     EnterFight(scene);
+    DeliverNPCTables();
     auto* pve = Battle_PVE::Cur();
     EXPECT_NE(pve, nullptr);
     Sync();
     return pve;
   }
 
-  // An NPC of the fight's roster: a scene row of the current scene when serial is given.
+  // An NPC of the fight's roster with its HP (the tables give it none); serial 0 takes the
+  // fight's next summon serial.
   PlayerMain* Monster(int32_t group, float hp = 500, int32_t npcidx = kMonster, int32_t serial = 0) {
     Battle* b = Battle::Cur();
-    PlayerMain* c = nullptr;
-    if (serial == 0) {
-      const int32_t sn = b->SpawnNPC(npcidx, group, 5, {5, 0, 0}, 1);
-      c = sn ? b->GetNPCBySerial(sn) : nullptr;
-    } else {
-      auto rows = std::make_shared<Config::SceneNPC>();
-      auto* r = rows->add_item();
-      r->set_scene(b->SceneIdx());
-      r->set_serial(serial);
-      r->set_npcidx(npcidx);
-      r->set_group_id(group);
-      r->set_level("5");
-      r->set_postype("p");
-      r->set_cellx(5);
-      SceneNpcConf::Instance().SetConfig(rows);
-      b->SpawnNPCInSceneNPC(serial);
-      c = b->GetNPCBySerial(serial);
-    }
+    Config::SceneNPC::Item r;
+    r.set_scene(b->SceneIdx());
+    r.set_serial(serial ? serial : ++b->nCurSummonNPCSerial);
+    r.set_npcidx(npcidx);
+    r.set_group_id(group);
+    r.set_level("5");
+    r.set_postype("p");
+    r.set_cellx(5);
+    PlayerMain* c = b->SpawnNPCAndSend(r);
     EXPECT_NE(c, nullptr);
     if (c && hp > 0) c->mPlayerAttr->OverrideBattleAttr(5, int64_t(hp), 10, 0, 0, 0, 0);
     return c;
@@ -183,6 +196,22 @@ class PVEFightTest : public AIFightTest {
   }
   static Ev LevelEnd(int32_t stars) { return {102, stars, 0}; }
   static Ev Counter(int32_t type, int32_t num) { return {-1, type, num}; }
+
+  // A map of two sections whose logic also holds "Entrance2"; the index names the fixture's
+  // maps too.
+  void ShipAllyMap() {
+    const auto dir = h.DataDir() / "Resources" / "Bundles" / "android";
+    engine::AssetBundleWriter w;
+    w.Add("Ally", engine::AssetKind::Template, R"({"name": "Ally", "children": [{"name": "logic",
+        "components": [{"type": "SceneSections", "fields": {"m_sections": [{"m_left": 0, "m_right": 20}, {"m_left": 20, "m_right": 40}], "m_fSizeZ": 4}}],
+        "children": [{"name": "Entrance", "transform": {"position": [0.4, 0, 1]}, "components": [{"type": "SceneZone"}]},
+                     {"name": "Entrance2", "transform": {"position": [7, 0, 2]}}]}]})");
+    std::ofstream(dir / "map_ally.bytes", std::ios::binary) << w.Finish();
+    engine::AssetBundleWriter base;
+    base.Add("MapPackageDesc", engine::AssetKind::Text,
+             "##time=2026-12-01\nMap/Wide\tmap_wide\tWide\nMap/Narrow\tmap_narrow\tNarrow\nMap/Ally\tmap_ally\tAlly\n");
+    SceneResMgr::Instance().LoadBaseBundle(engine::AssetBundle::LoadFromMemory(base.Finish(), nullptr));
+  }
 
   std::vector<Config::SceneBase::Item> savedFloors;
 };
@@ -282,10 +311,10 @@ TEST_F(PVEFightTest, ClearingGroup99PassesWithTheStarsWhileOtherGroupsLive) {
 }
 
 TEST_F(PVEFightTest, ClearingAGroupTwiceCountsTwiceAndFiresTheKillGroupGoalOnce) {
+  Rows({{777, 0, 0, 0, "marks.goal = (marks.goal or 0) + 1"}});
   Battle_PVE* pve = Enter();
   ASSERT_NE(pve, nullptr);
   ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString("marks = {}"));
-  Rows({{777, 0, 0, 0, "marks.goal = (marks.goal or 0) + 1"}});
   pve->SetKillGroupCountEvent(2, 777, "");
   Kill(Monster(1));
   EXPECT_EQ(pve->nClearedGroupCount, 1);
@@ -367,7 +396,7 @@ TEST_F(PVEFightTest, ReliveBuffsStackAndEveryReliveAppliesThemAll) {
   ASSERT_TRUE(hero->mUstateMgr->UstateExist(105));
   EXPECT_EQ(hero->mUstateMgr->Find(104)->mStartParam.nOverlap, 2);
   EXPECT_EQ(hero->mUstateMgr->Find(105)->mStartParam.nOverlap, 1);
-  hero->mUstateMgr->RemoveAllUstate();
+  hero->mUstateMgr->RemoveAll();
   pve->ApplyReliveUstate();  // the next relive
   EXPECT_TRUE(hero->mUstateMgr->UstateExist(104));
   EXPECT_TRUE(hero->mUstateMgr->UstateExist(105));
@@ -433,6 +462,41 @@ TEST_F(PVEFightTest, TheChosenFriendJoinsBesideTheMainRoleWithTheAllyAI) {
   ASSERT_NE(c->mUstateMgr, nullptr);
   EXPECT_TRUE(c->mUstateMgr->UstateExist(2805));
   EXPECT_EQ(me()->nTeam, 1);
+}
+
+TEST_F(PVEFightTest, TheFriendStandsOnTheScenesSecondEntranceWhenThereIsOne) {
+  ShipAllyMap();
+  SceneRow(kLevel)->set_model("Map/Ally");
+  Def::Role fr;
+  fr.set_id(77);
+  fr.set_cls(101);
+  fr.mutable_attr()->set_hp(800);
+  Battle_PVE::mCurFriend = fr;
+  LoginAsHero();
+  ChangeScene(kLevel, 9001);
+  ASSERT_TRUE(PumpUntil([&] { return Battle_PVE::Cur() && Battle_PVE::Cur()->plFriend; }));
+  const Def::Coordinates& pos = Battle_PVE::Cur()->plFriend->mRoleInfo.pos();
+  EXPECT_FLOAT_EQ(pos.x(), 7);
+  EXPECT_FLOAT_EQ(pos.z(), 2);
+}
+
+// ---- sections ----
+
+TEST_F(PVEFightTest, OpeningTheNextSectionWaitsForTheCameraToArrive) {
+  ShipAllyMap();
+  SceneRow(kLevel)->set_model("Map/Ally");
+  Battle_PVE* pve = Enter();
+  ASSERT_NE(pve, nullptr);
+  auto* bs = dynamic_cast<BattleScene*>(pve->GetScene());
+  ASSERT_NE(bs, nullptr);
+  const int32_t before = bs->mCurMaxSceneSection;
+  pve->MoveToNextSection();
+  EXPECT_EQ(bs->mCurMaxSceneSection, before + 1);
+  EXPECT_TRUE(pve->bWaitMoveForward);
+  EXPECT_TRUE(Logged("UIBattle.OnSceneSectionOpen " + std::to_string(before + 1)));
+  pve->OnSectionMoveDone();
+  EXPECT_FALSE(pve->bWaitMoveForward);
+  EXPECT_TRUE(Logged("UIBattle.OnAnmGoEnd"));
 }
 
 // ---- secret room ----
@@ -600,6 +664,11 @@ TEST_F(PVEFightTest, TicketAndCooldownResetsNameTheCategoryOrTheScene) {
 }
 
 TEST_F(PVEFightTest, TheEscortTownAsksForTheEscortEventsOnceBuilt) {
+  h.WriteScene("Lobby", 7, R"({"objects": [
+    {"name": "Ground", "tag": "Ground", "components": [{"type": "Ground"}]},
+    {"name": "Scene", "tag": "SceneRoot", "children": [{"name": "PlayerRoot"}]},
+    {"name": "MainCamera", "tag": "MainCamera", "components": [{"type": "Camera"}, {"type": "MainCamDirector"}]}]})");
+  SceneRow(105)->set_model("Map/Wide");
   LoginAsHero();
   const auto frames = ChangeScene(105, 9001);
   std::vector<ClientFrame> all = frames;
