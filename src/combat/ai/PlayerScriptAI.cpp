@@ -43,7 +43,7 @@ void PlayerScriptAI::Release() {
   mScriptObj.reset();
 }
 
-void PlayerScriptAI::_UpdateAI(float /*fInterval*/) {
+void PlayerScriptAI::_UpdateAI(float fInterval) {
   if (PlayerMain::fnIsBattleCurrent && PlayerMain::fnIsBattleCurrent() && PlayerMain::fnBattleHoldsLogic &&
       PlayerMain::fnBattleHoldsLogic())
     return;
@@ -51,7 +51,7 @@ void PlayerScriptAI::_UpdateAI(float /*fInterval*/) {
   if (!m_bAIInitOK) return;
   // Unlike a brain's step, stun and grab do not stop a script's: it may want to break free.
   if (m_Player && m_Player->mStateMgr && m_Player->mStateMgr->IsCurPassive()) return;
-  if (!m_ActionQueue->IsEmpty()) m_ActionQueue->Update(m_fUpdateInterval);
+  if (!m_ActionQueue->IsEmpty()) m_ActionQueue->Update(fInterval);
   if (m_ActionQueue->IsEmpty()) {
     m_fIdleTime += m_fUpdateInterval;
     if (m_fIdleTime > 0.2f) {

@@ -14,6 +14,7 @@
 #include "actor/PlayerHitResult.h"
 #include "combat/ai/AIActionQueue.h"
 #include "combat/ai/BattleInfluenceFieldMgr.h"
+#include "combat/UstateMgr.h"
 #include "combat/ai/PlayerScriptAI.h"
 #include "script/ScriptMgr.h"
 #include "support/LogSink.h"
@@ -65,6 +66,11 @@ end
 function PlanAI:Tick() trace("Tick") end
 function PlanAI:Chase() trace("Chase"); self.ai:SetMsg("chasing") end
 function PlanAI:Idle() trace("Idle") end
+
+-- Gives its character another AI from inside its own member.
+SwapAI = {}
+function SwapAI.new(pl, ai) return {mt = SwapAI, pl = pl} end
+function SwapAI:Idle() trace("swap"); self.pl:StartAI("s/TraceAI"); trace("swapped") end
 
 -- Reads what scripts see of the AI and its rules into the trace.
 ViewAI = {}
@@ -195,6 +201,45 @@ TEST_F(ScriptAITest, TheUpdateMemberRunsOnEveryStepAlsoWhileUnstarted) {
   EXPECT_EQ(Trace().size(), 3u) << "no hit reaction while unstarted";
 }
 
+// Lying and hurt states stop the step after the update member; stun and grab do not, unlike
+// a brain's step; a fight holding its logic stops all of it.
+TEST_F(ScriptAITest, TheStepByTheCharactersStateAndTheFightsHold) {
+  struct Case {
+    const char* name;
+    int state, param;
+    bool stun, grab, hold;
+    std::vector<std::string> trace;
+    bool waitRan;
+  };
+  const Case cases[] = {
+      {"standing", ePlayerState::stand, 100, false, false, false, {"Tick", "Tick", "Idle"}, true},
+      {"hurt fly", ePlayerState::hurtfly, 310, false, false, false, {"Tick", "Tick"}, false},
+      {"hurt back", ePlayerState::hurtback, 300, false, false, false, {"Tick", "Tick"}, false},
+      {"stunned", ePlayerState::stand, 100, true, false, false, {"Tick", "Tick", "Idle"}, true},
+      {"grabbed", ePlayerState::stand, 100, false, true, false, {"Tick", "Tick", "Idle"}, true},
+      {"the fight holds its logic", ePlayerState::stand, 100, false, false, true, {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlayerMain* e = Fighter("s/TraceAI");
+    PlayerScriptAI* ai = AI(e);
+    ai->sUpdateFunc = "Tick";
+    ai->PushActionWait(0);  // ends on its first step
+    ASSERT_TRUE(e->mStateMgr->SetStateByTypeParam(c.state, c.param));
+    ASSERT_NE(e->mUstateMgr, nullptr);
+    e->mUstateMgr->mUstateAttr.bStun = c.stun;
+    e->mUstateMgr->mUstateAttr.bGrab = c.grab;
+    Battle::Cur()->mHoldBattleLogic = c.hold;
+    ClearTrace();
+    ai->_UpdateAI(ai->m_fUpdateInterval);
+    ai->_UpdateAI(ai->m_fUpdateInterval);
+    Battle::Cur()->mHoldBattleLogic = false;
+    e->mUstateMgr->mUstateAttr.bStun = e->mUstateMgr->mUstateAttr.bGrab = false;
+    EXPECT_EQ(Trace(), c.trace);
+    EXPECT_EQ(ai->m_ActionQueue->IsEmpty(), c.waitRan);
+  }
+}
+
 TEST_F(ScriptAITest, HitsCallTheMemberOfTheStateAndClearTheQueueOnlyWhenPassive) {
   struct Case {
     const char* name;
@@ -279,6 +324,21 @@ TEST_F(ScriptAITest, ZeroHPReleasesTheScriptObject) {
   e->StartAI("s/TraceAI");
   EXPECT_NE(AI(e), ai);
   EXPECT_TRUE(AI(e)->m_bAIInitOK) << "a new start-AI makes a new component";
+}
+
+TEST_F(ScriptAITest, AMemberMayReplaceItsOwnAI) {
+  PlayerMain* e = Fighter("s/SwapAI");
+  PlayerScriptAI* old = AI(e);
+  ClearTrace();
+  Steps(e, 2);
+  EXPECT_EQ(Trace(), (std::vector<std::string>{"swap", "new", "Start", "swapped"}));
+  EXPECT_FALSE(old->m_bAIInitOK);
+  EXPECT_EQ(old->mScriptObj, nullptr);
+  ASSERT_NE(AI(e), old);
+  EXPECT_EQ(AI(e)->ScriptClassName(), "TraceAI");
+  Frames(1);  // the old component goes at the frame's end
+  Steps(e, 2);
+  EXPECT_EQ(Trace().back(), "Idle");
 }
 
 TEST_F(ScriptAITest, ScriptsSeeTheAIItsRulesTheReachesAndTheGrid) {
