@@ -28,7 +28,9 @@ void Frame(benchmark::State& state, int nMonsters, const std::string& sAI) {
   std::vector<engine::Vector3> born;
   for (PlayerMain* m : f.Monsters()) born.push_back(m ? m->GetPos() : engine::Vector3());
   for (int i = 0; i < 50; ++i) f.battle->_DoUpdateLogicFrame(kFrame);  // the AIs make their first plans
+  const long allocStart = Allocs();
   for (auto _ : state) f.battle->_DoUpdateLogicFrame(kFrame);
+  state.counters["allocs_per_frame"] = double(Allocs() - allocStart) / double(state.iterations());
   int alive = 0, thinking = 0, moved = 0;
   const PlayerList monsters = f.Monsters();
   for (size_t i = 0; i < monsters.size(); ++i) {
