@@ -34,7 +34,8 @@ class PlayerAI : public engine::Component {
   virtual void CallAIEvent(const std::string& sFunc, const FunctionParamSet& fps);
   virtual void OnBeHit(PlayerMain* plAttacker, const PlayerHitResult& hit_result);
 
-  // The character's logic step, once per logic frame, after its input update.
+  // The character's logic step, once per logic frame, after its input update; the brain's
+  // per-frame step runs only while the AI is started.
   void DoUpdate(float delta);
   // Newest first; the oldest line leaves past 100.
   void AddLog(const std::string& sLog);
@@ -53,8 +54,6 @@ class PlayerAI : public engine::Component {
   void PushActionAttackForce(int param, float duration);
   void PushActionAddLog(const std::string& sMsg);
   void PushActionSkill(int chain);
-
-  bool IsAIInitOK() const { return m_bAIInitOK; }
 
   static constexpr size_t kMaxLog = 100;
 

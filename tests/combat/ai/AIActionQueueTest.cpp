@@ -7,7 +7,13 @@
 #include <cmath>
 
 #include "AIFightSupport.h"
+#include "Cfg/AbilityChainCD.pb.h"
+#include "actor/PlayerBattleSkillMgr.h"
+#include "actor/PlayerSkillChain.h"
+#include "actor/PlayerSkillList.h"
+#include "actor/SkillConfMgr.h"
 #include "combat/ai/AIAction.h"
+#include "item/SkillItem.h"
 
 namespace clienttest {
 namespace {
@@ -82,6 +88,37 @@ TEST_F(AIActionQueueTest, AStateCallThatRefillsTheQueueStopsTheRun) {
   Step();
   EXPECT_TRUE(q->IsEmpty());
   EXPECT_EQ(ai->lstLog.size(), 1u);
+}
+
+// Empties or refills its owner's queue in its own step and tells when it goes.
+class SelfClearing : public AIAction {
+ public:
+  SelfClearing(std::vector<std::string>& log, bool refill) : mLog(log), bRefill(refill) {}
+  ~SelfClearing() override { mLog.push_back("gone"); }
+  void Update() override {
+    AIAction::Update();
+    mLog.push_back("step");
+    mOwner->Clear();
+    if (bRefill) mOwner->PushActionAddLog("refilled");
+    mLog.push_back("step done");
+  }
+  std::vector<std::string>& mLog;
+  bool bRefill;
+};
+
+TEST_F(AIActionQueueTest, TheRunningActionOutlivesItsOwnStepWhenTheQueueChanges) {
+  Start();
+  for (bool refill : {false, true}) {
+    SCOPED_TRACE(refill ? "refilled" : "emptied");
+    std::vector<std::string> log;
+    q->PushAction(std::make_unique<SelfClearing>(log, refill));
+    ai->PushActionAddLog("old");
+    Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"step", "step done", "gone"}));
+    EXPECT_EQ(q->m_qActions.size(), refill ? 1u : 0u) << "the run stopped at the change";
+    EXPECT_TRUE(ai->lstLog.empty());
+    q->Clear();
+  }
 }
 
 TEST_F(AIActionQueueTest, InstantActionsRunInOneStepUpToTheAttack) {
@@ -171,12 +208,90 @@ TEST_F(AIActionQueueTest, AFollowMoveEndsBesideTheMovingTarget) {
   EXPECT_TRUE(q->IsEmpty());
 }
 
-TEST_F(AIActionQueueTest, AMissingSkillChainEndsTheSkillActionAtOnce) {
+// A skill of the combination subclass 131 (chain cool-down row (131, 1) of 4 s), 0.3 s of
+// cool-down at its start, no act.
+std::shared_ptr<SkillItem> Combination(int64_t id, int idx, int field) {
+  Def::Item rec;
+  rec.set_id(id);
+  rec.set_idx(idx);
+  rec.set_field(field);
+  rec.set_lvl(1);
+  rec.set_stack(1);
+  auto pro = std::make_shared<Config::ItemBase::Item>();
+  pro->set_idx(idx);
+  pro->set_subclass(131);
+  auto sk = std::make_shared<SkillItem>(rec, pro);
+  auto row = std::make_shared<Config::AbilityDetail::Item>();
+  row->set_cd_onstart(0.3f);
+  row->set_timeout_ellapse(1.5f);
+  row->set_cd_ontimeout(2);
+  sk->skdetail = row;
+  return sk;
+}
+
+TEST_F(AIActionQueueTest, SkillActionsPressTheirChainAndLastByItsCoolDowns) {
   Start();
-  ai->PushActionSkill(99);
-  ai->PushActionWait(100);
-  Step();
-  EXPECT_NE(dynamic_cast<AIAction_Wait*>(Head()), nullptr);
+  auto cd = std::make_shared<Config::AbilityChainCD>();
+  auto* row = cd->add_item();
+  row->set_type(131);
+  row->set_len(1);
+  row->set_cd(4);
+  SkillConfMgr::Instance().mChainCD = cd;
+  // Layout 1: the three combination skills on chain 1; layout 2: each on its own chain (1 to 3).
+  for (int i = 0; i < 3; ++i) pl->mOwner->mSkills->AddUpdate(Combination(200 + i, 2000 + i, 6311 + i), false);
+  auto layout = [&](int n) {
+    eng->prefs().SetInt("BattleBtnModel", n);
+    pl->mBattleSkills->InitForBattle();
+  };
+
+  {
+    SCOPED_TRACE("a chain of three: ends once the next press is allowed");
+    layout(1);
+    PlayerSkillChain* ch = pl->mBattleSkills->GetChainByIndex(1);
+    ASSERT_NE(ch, nullptr);
+    ASSERT_EQ(ch->ChainLength(), 3);
+    ai->PushActionSkill(1);
+    Step();
+    EXPECT_EQ(ch->mCurStage, 0) << "pressed";
+    auto* sk = dynamic_cast<AIAction_Skill*>(Head());
+    ASSERT_NE(sk, nullptr);
+    EXPECT_EQ(sk->nState, AIAction_Skill::STATE_STARTED);
+    EXPECT_FLOAT_EQ(sk->fDurationTotal, 0.3f);
+    Step(3);
+    EXPECT_EQ(Head(), sk) << "the chain's input is still cooling down";
+    ch->SetCoolDownRemain(0);
+    Step();
+    EXPECT_TRUE(q->IsEmpty());
+
+    ch->SetCoolDownRemain(1);
+    ai->PushActionSkill(1);
+    ai->PushActionWait(100);
+    Step();
+    EXPECT_EQ(ch->mCurStage, 0) << "not pressed while cooling down";
+    EXPECT_NE(dynamic_cast<AIAction_Wait*>(Head()), nullptr) << "ended on its first step";
+    q->Clear();
+  }
+  {
+    SCOPED_TRACE("a chain of one: lasts its start cool-down of AI time");
+    layout(2);
+    PlayerSkillChain* ch = pl->mBattleSkills->GetChainByIndex(1);
+    ASSERT_NE(ch, nullptr);
+    ASSERT_EQ(ch->ChainLength(), 1);
+    ai->PushActionSkill(1);
+    Step();
+    ASSERT_TRUE(ch->IsLastSkillOfChain());
+    EXPECT_FALSE(q->IsEmpty()) << "0.2 of 0.3";
+    Step();
+    EXPECT_TRUE(q->IsEmpty()) << "0.4 is past 0.3";
+  }
+  {
+    SCOPED_TRACE("a missing chain");
+    ai->PushActionSkill(99);
+    ai->PushActionWait(100);
+    Step();
+    EXPECT_NE(dynamic_cast<AIAction_Wait*>(Head()), nullptr);
+  }
+  SkillConfMgr::Instance().mChainCD.reset();
 }
 
 }  // namespace

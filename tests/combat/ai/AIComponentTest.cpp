@@ -6,6 +6,8 @@
 
 #include "AIFightSupport.h"
 #include "actor/NPCMain.h"
+#include "actor/PlayerActConfMgr.h"
+#include "combat/PlayerHitProMgr.h"
 #include "actor/PlayerInput.h"
 #include "combat/ai/PlayerAIBrain_PVP.h"
 #include "combat/ai/PlayerAI_Extern.h"
@@ -29,6 +31,7 @@ TEST_F(AIFightTest, TheFirstStepRunsAtOnceAndIdleIsAskedOnceTheQueueStaysEmpty) 
       {"default interval 0.2", "T", false, 0.25f, 0.2f, 2},
       {"the main role's 0.1", "T", true, 0.15f, 0.1f, 3},
       {"the row's 0.05", "T05", false, 0.06f, 0.05f, 5},
+      {"a negative row keeps 0.2", "Tneg", false, 0.25f, 0.2f, 2},
   };
   for (const TraceCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -213,6 +216,35 @@ TEST_F(AIFightTest, LandedHitsOfTheNormalAndSuperArmourKindsReachTheBrain) {
   pl->mAI->Release();
   pl->NotifyBeHit(att, hit);
   EXPECT_EQ(brain->hits.size(), 1u);
+}
+
+// A hit of the fight's hit resolution, from a hit property of the "HitPro" text onto a
+// character of act group 101, reaches the brain with its attacker.
+TEST_F(AIFightTest, AHitOfTheFightsHitResolutionReachesTheBrain) {
+  ConfigMgr::Instance().SetConfigText("HitPro", R"(<HitProList>
+    <HitPro id="1"><Damage Attack="1"/><HitProc type="Default" DestStateParam="301"/></HitPro></HitProList>)");
+  PlayerHitProMgr::DestroyInstance();
+  pugi::xml_document acts;
+  ASSERT_TRUE(acts.load_string(R"(<AnmType><Anm id="100"><SubAct TimeRange="0,100000"/></Anm>
+    <Anm id="301"><SubAct TimeRange="0,100000"/></Anm></AnmType>)"));
+  PlayerActConfMgr::Instance().m_mapActGroup[101] = PlayerActConfMgr::_ParseAnmType(acts.child("AnmType"), 101);
+  EnterFight();
+  PlayerMain* pl = Fighter(2, 5);
+  PlayerMain* att = Fighter(1, 4);
+  ASSERT_NE(pl, nullptr);
+  ASSERT_NE(att, nullptr);
+  pl->mStateMgr->nActType = 101;
+  pl->mStateMgr->Start(ePlayerState::stand);
+  ProbeBrain* brain = StartProbe(pl);
+  ASSERT_NE(brain, nullptr);
+  Frames(1, 0.02f);
+  pl->mAI->PushActionWait(10);
+  pl->BeHit(1, 0, att);
+  ASSERT_EQ(brain->hits.size(), 1u);
+  EXPECT_EQ(brain->hits[0].attacker, att);
+  EXPECT_EQ(brain->hits[0].type, eBattlePlayerBeHitType::normalhit);
+  EXPECT_EQ(pl->mStateMgr->CurStateType(), 30);
+  EXPECT_TRUE(pl->mAI->m_ActionQueue->IsEmpty()) << "hurt before the brain hears of it: the queue is emptied";
 }
 
 TEST_F(AIFightTest, TheMainRolesAutomaticPlaySwitchesItsManualInput) {

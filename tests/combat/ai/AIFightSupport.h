@@ -16,6 +16,7 @@
 #include "../../actor/CharacterTestSupport.h"
 #include "../../app/ClientFixture.h"
 #include "actor/Player.h"
+#include "actor/PlayerActConfMgr.h"
 #include "actor/PlayerAttr.h"
 #include "actor/PlayerInput.h"
 #include "actor/PlayerMain.h"
@@ -23,6 +24,7 @@
 #include "actor/PlayerStateMgr.h"
 #include "battle/Battle.h"
 #include "battle/BattleScene.h"
+#include "combat/PlayerHitProMgr.h"
 #include "combat/UstateMgr.h"
 #include "combat/ai/AIActionQueue.h"
 #include "combat/ai/AIParamMgr.h"
@@ -86,12 +88,16 @@ class AIFightTest : public ClientTest {
       return true;
     }();
     (void)registered;
-    SetAIParams({Row("T", "probe", 0), Row("T05", "probe", 0.05f), Row("NoBrain", "", 0), Row("Ghost", "nosuch", 0)});
+    SetAIParams({Row("T", "probe", 0), Row("T05", "probe", 0.05f), Row("Tneg", "probe", -1), Row("NoBrain", "", 0), Row("Ghost", "nosuch", 0)});
   }
   void TearDown() override {
     fighters.clear();
     AIParamMgr::DestroyInstance();
     ConfigMgr::Instance().RemoveConfigText("AIParam");
+    // What a test of hits may have set.
+    PlayerActConfMgr::Instance().m_mapActGroup.clear();
+    ConfigMgr::Instance().RemoveConfigText("HitPro");
+    PlayerHitProMgr::DestroyInstance();
     SceneResMgr::Instance().mapRes.clear();
     SceneResMgr::Instance().arMapBase.reset();
     SceneResMgr::Instance().mapCachedModel.clear();

@@ -166,7 +166,7 @@ TEST_F(AIParamTest, TheAbortChanceIsWhatThePauseAndTheDirectAttackLeave) {
 TEST_F(AIParamTest, RangeCellsTakeOneOrTwoValuesAndTheirDefaultWhenEmpty) {
   struct Case {
     std::string cell;
-    float spec1, spec2;  // cell 21, default 1
+    float special1, special2;  // cell 21, default 1
     float wait1, wait2;  // cell 41, default 0
   };
   const Case cases[] = {
@@ -174,10 +174,10 @@ TEST_F(AIParamTest, RangeCellsTakeOneOrTwoValuesAndTheirDefaultWhenEmpty) {
   for (const Case& k : cases) {
     auto p = Load(Line({{0, "a"}, {21, k.cell}, {26, k.cell}, {41, k.cell}}));
     ASSERT_TRUE(p);
-    EXPECT_FLOAT_EQ(p->mPreSpecAttackParam.AttParam.AttackDist.v1, k.spec1) << k.cell;
-    EXPECT_FLOAT_EQ(p->mPreSpecAttackParam.AttParam.AttackDist.v2, k.spec2) << k.cell;
-    EXPECT_FLOAT_EQ(p->arAttParam[0].AttackDist.v1, k.spec1) << k.cell;
-    EXPECT_FLOAT_EQ(p->arAttParam[0].AttackDist.v2, k.spec2) << k.cell;
+    EXPECT_FLOAT_EQ(p->mPreSpecAttackParam.AttParam.AttackDist.v1, k.special1) << k.cell;
+    EXPECT_FLOAT_EQ(p->mPreSpecAttackParam.AttParam.AttackDist.v2, k.special2) << k.cell;
+    EXPECT_FLOAT_EQ(p->arAttParam[0].AttackDist.v1, k.special1) << k.cell;
+    EXPECT_FLOAT_EQ(p->arAttParam[0].AttackDist.v2, k.special2) << k.cell;
     EXPECT_FLOAT_EQ(p->mHitProcParam.WaitTime.v1, k.wait1) << k.cell;
     EXPECT_FLOAT_EQ(p->mHitProcParam.WaitTime.v2, k.wait2) << k.cell;
   }

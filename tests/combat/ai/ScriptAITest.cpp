@@ -1,0 +1,307 @@
+// The script-driven AI on characters of a running fight of the real client, with real Lua
+// classes: made by "s/<class>" names, started, asked for Idle on the second empty step,
+// stepped by its update member also while unstarted, told of hits by state, driving its
+// queue from the script, surviving a script error, released at zero HP; and what the script
+// sees of the AI, its rules, the reaches and the grid.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../HitTestSupport.h"
+#include "actor/PlayerActConfMgr.h"
+#include "actor/PlayerHitResult.h"
+#include "combat/ai/AIActionQueue.h"
+#include "combat/ai/BattleInfluenceFieldMgr.h"
+#include "combat/ai/PlayerScriptAI.h"
+#include "script/ScriptMgr.h"
+#include "support/LogSink.h"
+
+namespace clienttest {
+namespace {
+
+constexpr const char* kActs = R"(<AnmType>
+  <Anm id="100"><SubAct TimeRange="0,100000"/></Anm>
+  <Anm id="200"><SubAct TimeRange="0,100000"/></Anm>
+  <Anm id="300"><SubAct TimeRange="0,100000"/></Anm>
+  <Anm id="310"><SubAct TimeRange="0,100000"/></Anm>
+  <Anm id="320"><SubAct TimeRange="0,100000"/></Anm>
+</AnmType>)";
+
+// Every member writes its name to the global trace. Members are found in the instance's
+// class table "mt".
+constexpr const char* kClasses = R"(
+AITrace = {}
+local function trace(s) AITrace[#AITrace + 1] = s end
+TraceAI = {}
+function TraceAI.new(pl, ai)
+  trace("new")
+  return {mt = TraceAI, pl = pl, ai = ai}
+end
+for _, m in ipairs({"Start", "Idle", "Tick", "OnHurtBack", "OnHurtFly", "OnHurtBati", "Chase"}) do
+  TraceAI[m] = function(self) trace(m) end
+end
+function TraceAI:OnEvent(fps) trace("OnEvent " .. fps:GetS("what")) end
+
+-- Idle fails the first time it is asked.
+BrokenAI = {}
+function BrokenAI.new(pl, ai) return {mt = BrokenAI, broken = true} end
+function BrokenAI:Idle()
+  trace("Idle")
+  if self.broken then self.broken = false; error("idle broke") end
+end
+
+-- Drives the queue through the push operations: a state call, then a wait that keeps the
+-- queue busy for two more steps.
+PlanAI = {}
+function PlanAI.new(pl, ai) return {mt = PlanAI, pl = pl, ai = ai} end
+function PlanAI:Start()
+  trace("Start " .. self.ai.ScriptClassName)
+  self.ai.sUpdateFunc = "Tick"
+  self.ai:PushActionState("Chase")
+  self.ai:PushActionWait(0.5)
+end
+function PlanAI:Tick() trace("Tick") end
+function PlanAI:Chase() trace("Chase"); self.ai:SetMsg("chasing") end
+function PlanAI:Idle() trace("Idle") end
+
+-- Reads what scripts see of the AI and its rules into the trace.
+ViewAI = {}
+function ViewAI.new(pl, ai) return {mt = ViewAI, pl = pl, ai = ai} end
+function ViewAI:Start()
+  local pl, ai = self.pl, self.ai
+  trace(PlayerScriptAI.LUA_AI_ROOT_INDEX)
+  trace(tostring(pl:GetAITable() == self))
+  trace(tostring(pl.mAI == ai))
+  ai.m_fUpdateInterval = 0.5
+  ai:AddLog("seen")
+  trace(tostring(AIUtil.PlayerIsNear(pl, pl, 0, 0)))
+  trace(tostring(AIUtil.MultiProbability({0, 0, 0})))
+  local b = AIUtil.GetSkillBounds(nil)
+  trace(b.x .. "," .. b.y)
+  local r = StateInfluenceQuery.Result.New()
+  StateInfluenceQuery.Instance():QueryInfluence(pl:GetPos(), pl, r)
+  trace(r.fDanger .. "/" .. #r.lstDangerRanges)
+  local g = BattleInfluenceFieldMgr.Instance()
+  g:Recreate(Battle.GetCur())
+  local vf = g:NewValueFieldForBattle()
+  trace(vf:Width() .. "x" .. vf:Height() .. " " .. g:PosToCellx(g:CellToPosx(3)))
+  trace(PlayerStateRangeMgr.Instance():GetRangeForPlayer(1, 999).fRx)
+end
+)";
+
+class ScriptAITest : public FightTest {
+ protected:
+  void SetUp() override {
+    FightTest::SetUp();
+    EnterFight();
+    pugi::xml_document acts;
+    ASSERT_TRUE(acts.load_string(kActs));
+    PlayerActConfMgr::Instance().m_mapActGroup[101] = PlayerActConfMgr::_ParseAnmType(acts.child("AnmType"), 101);
+    ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString(kClasses));
+  }
+  void TearDown() override {
+    PlayerActConfMgr::Instance().m_mapActGroup.clear();
+    FightTest::TearDown();
+  }
+
+  // A started enemy of act group 101 standing, with the AI of `name` started.
+  PlayerMain* Fighter(const std::string& name) {
+    PlayerMain* e = Enemy(3);
+    Frames(1);
+    EXPECT_TRUE(e->bStarted);
+    e->mStateMgr->nActType = 101;
+    e->mStateMgr->Start(ePlayerState::stand);
+    e->StartAI(name);
+    return e;
+  }
+  static PlayerScriptAI* AI(PlayerMain* e) { return dynamic_cast<PlayerScriptAI*>(e->mAI); }
+
+  std::vector<std::string> Trace() {
+    std::vector<std::string> out;
+    lua::LuaTable t = ScriptMgr::Instance().env()->GetGlobal("AITrace").ToTable();
+    for (int64_t i = 1; i <= t.Length(); ++i) out.push_back(t.Get(i).ToString());
+    return out;
+  }
+  void ClearTrace() { ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString("AITrace = {}")); }
+
+  // `n` AI steps through the character's logic step: each frame is one step's interval.
+  static void Steps(PlayerMain* e, int n) {
+    for (int i = 0; i < n; ++i) e->OnUpdateLogic(e->mAI->m_fUpdateInterval + 0.001f);
+  }
+
+  static void Hit(PlayerMain* e, PlayerMain* att) {
+    PlayerHitResult hit;
+    hit.eBeHitType = eBattlePlayerBeHitType::normalhit;
+    e->NotifyBeHit(att, hit);
+  }
+};
+
+TEST_F(ScriptAITest, AScriptNameStartsTheClassAndIdleComesOnTheSecondEmptyStep) {
+  PlayerMain* e = Fighter("s/TraceAI");
+  PlayerScriptAI* ai = AI(e);
+  ASSERT_NE(ai, nullptr);
+  EXPECT_EQ(ai->ScriptClassName(), "TraceAI");
+  EXPECT_TRUE(ai->m_bAIInitOK);
+  EXPECT_EQ(ai->m_AIBrain, nullptr);
+  EXPECT_EQ(ai->m_AIParam, nullptr);
+  EXPECT_EQ(Trace(), (std::vector<std::string>{"new", "Start"}));
+  EXPECT_EQ(lua::LuaTable(e->GetAITable()), ai->mScriptObj->GetTable());
+
+  ai->sUpdateFunc = "Tick";
+  ClearTrace();
+  Steps(e, 4);
+  EXPECT_EQ(Trace(), (std::vector<std::string>{"Tick", "Tick", "Idle", "Tick", "Tick", "Idle"}));
+
+  ai->StartAI();
+  EXPECT_EQ(Trace().size(), 6u) << "a started AI does not start again";
+}
+
+TEST_F(ScriptAITest, ScriptNamesWithoutAClassOrWithAMissingClass) {
+  PlayerMain* e = Fighter("s/");
+  PlayerScriptAI* ai = AI(e);
+  ASSERT_NE(ai, nullptr);
+  EXPECT_FALSE(ai->m_bAIInitOK) << "an empty class name stays unstarted";
+  EXPECT_EQ(ai->mScriptObj, nullptr);
+  EXPECT_FALSE(e->GetAITable().IsValid());
+  EXPECT_FALSE(ai->CallAIState("Chase"));
+  Steps(e, 3);
+  Hit(e, Hero());
+  EXPECT_TRUE(Trace().empty());
+
+  PlayerMain* m = Fighter("s/NoSuchClass");
+  PlayerScriptAI* mai = AI(m);
+  ASSERT_NE(mai, nullptr);
+  EXPECT_TRUE(mai->m_bAIInitOK) << "started, though without an instance";
+  EXPECT_FALSE(m->GetAITable().IsValid());
+  mai->PushActionAddLog("queued");
+  Steps(m, 1);
+  ASSERT_FALSE(mai->lstLog.empty()) << "its queue still runs";
+  EXPECT_EQ(mai->lstLog.front(), "queued");
+  EXPECT_TRUE(mai->CallAIState("Chase")) << "there is an object, without instance";
+}
+
+TEST_F(ScriptAITest, TheUpdateMemberRunsOnEveryStepAlsoWhileUnstarted) {
+  PlayerMain* e = Fighter("s/");
+  PlayerScriptAI* ai = AI(e);
+  ai->mScriptObj = std::make_shared<ScriptObject>(
+      "TraceAI.new", lua::LuaValues{lua::LuaValue::Object(e), lua::LuaValue::Object(static_cast<PlayerAI*>(ai))});
+  ai->sUpdateFunc = "Tick";
+  ClearTrace();
+  Steps(e, 3);
+  EXPECT_EQ(Trace(), (std::vector<std::string>{"Tick", "Tick", "Tick"})) << "no Idle while unstarted";
+  Hit(e, Hero());
+  EXPECT_EQ(Trace().size(), 3u) << "no hit reaction while unstarted";
+}
+
+TEST_F(ScriptAITest, HitsCallTheMemberOfTheStateAndClearTheQueueOnlyWhenPassive) {
+  struct Case {
+    const char* name;
+    int state, param;
+    const char* member;
+    bool cleared;
+  };
+  const Case cases[] = {
+      {"hurt fly", ePlayerState::hurtfly, 310, "OnHurtFly", true},
+      {"hurt lie", ePlayerState::hurtlie, 320, "OnHurtFly", true},
+      {"hurt back", ePlayerState::hurtback, 300, "OnHurtBack", true},
+      {"attacking", ePlayerState::skill1, 200, "OnHurtBati", false},
+      {"standing", ePlayerState::stand, 100, "OnHurtBati", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlayerMain* e = Fighter("s/TraceAI");
+    PlayerScriptAI* ai = AI(e);
+    ASSERT_TRUE(e->mStateMgr->SetStateByTypeParam(c.state, c.param));
+    ASSERT_EQ(e->mStateMgr->GetCurState(), c.state);
+    ai->PushActionWait(5);
+    ClearTrace();
+    Hit(e, Hero());
+    EXPECT_EQ(Trace(), (std::vector<std::string>{c.member}));
+    EXPECT_EQ(ai->m_ActionQueue->IsEmpty(), c.cleared);
+  }
+}
+
+TEST_F(ScriptAITest, TheScriptDrivesTheQueueThroughThePushOperations) {
+  PlayerMain* e = Fighter("s/PlanAI");
+  PlayerScriptAI* ai = AI(e);
+  EXPECT_EQ(Trace(), (std::vector<std::string>{"Start PlanAI"}));
+  EXPECT_EQ(ai->sUpdateFunc, "Tick");
+  ClearTrace();
+  Steps(e, 6);
+  // Step 1 runs the state call and starts the wait of 0.5, which ends on its third step; that
+  // step is the first empty one, so Idle comes on step 4 and again on step 6.
+  EXPECT_EQ(Trace(), (std::vector<std::string>{"Tick", "Chase", "Tick", "Tick", "Tick", "Idle", "Tick", "Tick", "Idle"}));
+  EXPECT_EQ(ai->m_AIOutput, "chasing");
+
+  const FunctionParamSet fps("what=door");
+  ClearTrace();
+  ai->CallAIEvent("OnEvent", fps);
+  EXPECT_TRUE(Trace().empty()) << "PlanAI has no such member";
+}
+
+TEST_F(ScriptAITest, EventsReachTheScriptWithTheirParameters) {
+  PlayerMain* e = Fighter("s/TraceAI");
+  const FunctionParamSet fps("what=door");
+  ClearTrace();
+  e->mAI->CallAIEvent("OnEvent", fps);
+  EXPECT_EQ(Trace(), (std::vector<std::string>{"OnEvent door"}));
+}
+
+TEST_F(ScriptAITest, AScriptErrorIsLoggedAndTheAIGoesOn) {
+  ConsoleCapture console;
+  PlayerMain* e = Fighter("s/BrokenAI");
+  ClearTrace();
+  Steps(e, 4);
+  EXPECT_EQ(Trace(), (std::vector<std::string>{"Idle", "Idle"})) << "the next Idle comes as usual";
+  bool logged = false;
+  for (const ConsoleLine& l : console.lines) logged = logged || l.text.find("idle broke") != std::string::npos;
+  EXPECT_TRUE(logged);
+  EXPECT_TRUE(AI(e)->m_bAIInitOK);
+}
+
+TEST_F(ScriptAITest, ZeroHPReleasesTheScriptObject) {
+  PlayerMain* e = Fighter("s/TraceAI");
+  PlayerScriptAI* ai = AI(e);
+  ai->sUpdateFunc = "Tick";
+  e->OnHPZero();
+  EXPECT_FALSE(ai->m_bAIInitOK);
+  EXPECT_EQ(ai->mScriptObj, nullptr);
+  EXPECT_FALSE(e->GetAITable().IsValid());
+  EXPECT_FALSE(ai->CallAIState("Chase"));
+  ClearTrace();
+  ai->DoUpdate(0.3f);
+  ai->DoUpdate(0.3f);
+  Hit(e, Hero());
+  EXPECT_TRUE(Trace().empty()) << "no update, idle or hit member after the release";
+
+  e->StartAI("s/TraceAI");
+  EXPECT_NE(AI(e), ai);
+  EXPECT_TRUE(AI(e)->m_bAIInitOK) << "a new start-AI makes a new component";
+}
+
+TEST_F(ScriptAITest, ScriptsSeeTheAIItsRulesTheReachesAndTheGrid) {
+  PlayerMain* e = Fighter("s/ViewAI");
+  PlayerScriptAI* ai = AI(e);
+  const std::vector<std::string> t = Trace();
+  ASSERT_EQ(t.size(), 9u);
+  EXPECT_EQ(t[0], "AIInst");
+  EXPECT_EQ(t[1], "true") << "the character's AI table is the instance";
+  EXPECT_EQ(t[2], "true");
+  EXPECT_EQ(t[3], "false") << "the strict nearness test";
+  EXPECT_EQ(t[4], "2") << "weights all 0 give the last index";
+  EXPECT_EQ(t[5], "0.0,0.0");
+  EXPECT_EQ(t[6], "0.0/0");
+  EXPECT_EQ(t[7].substr(t[7].find(' ') + 1), "3");
+  EXPECT_EQ(t[7].substr(0, t[7].find(' ')),
+            std::to_string(BattleInfluenceFieldMgr::Instance().nCellCountX) + "x" +
+                std::to_string(BattleInfluenceFieldMgr::Instance().nCellCountZ));
+  EXPECT_EQ(t[8], "2") << "a missing act: the default reach";
+  EXPECT_FLOAT_EQ(ai->m_fUpdateInterval, 0.5f);
+  ASSERT_FALSE(ai->lstLog.empty());
+  EXPECT_EQ(ai->lstLog.front(), "seen");
+}
+
+}  // namespace
+}  // namespace clienttest
