@@ -37,7 +37,7 @@ void Frame(benchmark::State& state, int nMonsters, const std::string& sAI) {
     PlayerMain* m = monsters[i];
     if (!m || m->IsHPZero()) continue;
     ++alive;
-    if (m->mAI && m->mAI->IsAIInitOK()) ++thinking;
+    if (m->mAI && m->mAI->m_bAIInitOK) ++thinking;
     if (i < born.size() && (m->GetPos() - born[i]).Magnitude() > 0.1f) ++moved;
   }
   state.counters["monsters"] = alive;
