@@ -31,6 +31,35 @@ std::string Fixed(double v) {
   return buf;
 }
 
+// Google Benchmark writes a figure it cannot compute (the spread of a counter that is 0 in
+// every repetition) as a bare NaN or Infinity, which is not JSON: those words outside strings
+// become null, so the rest of the file still reads.
+std::string BareNumbersToNull(std::string_view json) {
+  std::string out;
+  out.reserve(json.size());
+  bool inString = false;
+  for (size_t i = 0; i < json.size(); ++i) {
+    const char c = json[i];
+    if (inString) {
+      out += c;
+      if (c == '\\' && i + 1 < json.size()) out += json[++i];
+      else if (c == '"') inString = false;
+      continue;
+    }
+    if (c == '"') inString = true;
+    bool replaced = false;
+    for (std::string_view word : {"-Infinity", "Infinity", "-NaN", "NaN"})
+      if (json.substr(i, word.size()) == word) {
+        out += "null";
+        i += word.size() - 1;
+        replaced = true;
+        break;
+      }
+    if (!replaced) out += c;
+  }
+  return out;
+}
+
 }  // namespace
 
 std::vector<Target> ParseTargets(std::string_view text, std::vector<std::string>* bad) {
@@ -63,7 +92,7 @@ std::vector<Target> ParseTargets(std::string_view text, std::vector<std::string>
 }
 
 void CollectTimes(std::string_view json, std::map<std::string, std::vector<double>>& samples) {
-  nlohmann::json doc = nlohmann::json::parse(json, nullptr, false);
+  nlohmann::json doc = nlohmann::json::parse(BareNumbersToNull(json), nullptr, false);
   if (!doc.is_object() || !doc.contains("benchmarks") || !doc["benchmarks"].is_array()) return;
   std::map<std::string, std::vector<double>> runs, reportedMedians;
   for (const auto& b : doc["benchmarks"]) {

@@ -95,6 +95,30 @@ TEST(BenchReport, TimesAreTheFastestInNanosecondsOverRepetitionsAndFiles) {
   EXPECT_EQ(m.count("f"), 0u);  // failed runs are not figures
 }
 
+// A counter that is 0 in every repetition has no spread: its aggregate holds a bare NaN (or
+// Infinity), which must not cost the file its other figures.
+TEST(BenchReport, BareNaNAndInfinityOfCountersDoNotLoseTheFile) {
+  struct Case {
+    const char* what;
+    std::string extra;
+  };
+  const Case cases[] = {
+      {"NaN", R"(,"aggregate_name":"cv","allocs":NaN)"},
+      {"Infinity", R"(,"aggregate_name":"cv","allocs":Infinity)"},
+      {"-Infinity", R"(,"aggregate_name":"cv","allocs":-Infinity)"},
+      {"the words inside a text stay", R"(,"aggregate_name":"cv","label":"NaN \"Infinity\"","allocs":NaN)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto m = FastestOf({Output({Entry("target/h/subject", 6), Entry("target/h/subject", 5),
+                                      Entry("target/h/subject_cv", 0.1, "ns", "aggregate", c.extra),
+                                      Entry("target/h/anchor", 2)})});
+    ASSERT_EQ(m.count("target/h/subject"), 1u);
+    EXPECT_DOUBLE_EQ(m.at("target/h/subject"), 5);
+    EXPECT_DOUBLE_EQ(m.at("target/h/anchor"), 2);
+  }
+}
+
 // Mutated benchmark output: never a crash, and every target still gets exactly one line.
 TEST(BenchReport, MutatedResultsAreSurvived) {
   const auto targets = benchreport::ParseTargets("x cost 1.3\ny speedup 2\nz report -\n");
