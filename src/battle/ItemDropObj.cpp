@@ -7,6 +7,7 @@
 #include "actor/PlayerMain.h"
 #include "actor/PlayerManager.h"
 #include "actor/PlayerModel.h"
+#include "actor/PlayerResMgr.h"
 #include "battle/Battle.h"
 #include "combat/UstateMgr.h"
 #include "core/ClientSettings.h"
@@ -173,12 +174,25 @@ void WeaponDropObj::DoStart(engine::Vector3 vspeed) {
 
 void WeaponDropObj::_InitModelAndEff() {
   const ItemProMgr::Row row = ItemProMgr::Instance().Find(nItemIdx);
-  // The weapon model's load goes through the role resources of the fight's characters;
-  // without a row there is nothing to show.
-  if (!row) {
+  // The weapon model comes through the characters' resources: its group is the model name
+  // without its two-letter prefix.
+  std::optional<PlayerResMgr::LoadRequest> req;
+  if (row)
+    if (PlayerResMgr* res = PlayerResMgr::Cur()) {
+      const std::string& model = row->model();
+      req = res->LoadRes(PlayerResMgr::eLoadType::weapon, model.size() > 2 ? model.substr(2) : std::string(), model);
+    }
+  if (!row || !req || !req->oResult) {
     gameObject()->SetActive(false);
     return;
   }
+  engine::Engine* eng = engine::Engine::Current();
+  engine::GameObject* wp = trWeaponModel && eng ? eng->Instantiate(req->oResult, trWeaponModel) : nullptr;
+  if (!wp) return;
+  wp->SetName("wp");
+  wp->transform()->SetLocalPosition({0, 0, 0});
+  wp->transform()->SetLocalScale({1, 1, 1});
+  wp->transform()->SetLocalRotation(engine::Quaternion::Identity());
   engine::GameObject* eff = row->rank() == 5 ? goEffOrange : row->rank() == 4 ? goEffPurple : row->rank() == 3 ? goEffBlue : nullptr;
   if (!eff) return;
   eff->SetActive(true);

@@ -23,11 +23,13 @@
 #include "Msg/GetEvents.pb.h"
 #include "Msg/SetCounter.pb.h"
 #include "Msg/SetEvent.pb.h"
+#include "Msg/SyncRoles.pb.h"
 #include "actor/MainRole.h"
 #include "actor/NPC.h"
 #include "actor/NPCMain.h"
 #include "actor/NPCRoleConf.h"
 #include "actor/NPCSpawner.h"
+#include "actor/PlayerResMgr.h"
 #include "battle/Battle_PVE.h"
 #include "battle/ItemDropMgr.h"
 #include "battle/ItemDropObj.h"
@@ -71,7 +73,7 @@ class PVEFightTest : public AIFightTest {
     SceneConfMgr::Instance().mSceneBaseConf = table;
     ConfigMgr::Instance().SetConfigText("Ustate", R"(<UstateList>
       <Ustate id="104" MaxOverlap="9"><Logic type="AC" /></Ustate><Ustate id="105" MaxOverlap="9"><Logic type="AC" /></Ustate>
-      <Ustate id="2805"><Logic type="AC" /></Ustate><Ustate id="601"><Logic type="AC" /></Ustate>
+      <Ustate id="2805"><Logic type="AC" /></Ustate><Ustate id="601"><UIDisplay name="Attack +10%" /><Logic type="AC" /></Ustate>
       <Ustate id="602"><Logic type="AC" /></Ustate><Ustate id="603"><Logic type="AC" /></Ustate></UstateList>)");
     UstateConfigMgr::s_Instance.reset();
     savedFloors = TowerMgr::Instance().lstPVE;
@@ -377,6 +379,23 @@ TEST_F(PVEFightTest, AReconnectResendsTheLevelEndOfAFinishedFightOnly) {
   EXPECT_EQ(Sent(), std::vector<Ev>{LevelEnd(0)});
 }
 
+TEST_F(PVEFightTest, ARoleSyncUpdatesKnownCharactersAndSpawnsNobody) {
+  Battle_PVE* pve = Enter();
+  ASSERT_NE(pve, nullptr);
+  const int before = client().mPlayerManager->GetPlayerCount();
+  Msg::SyncRoles::Res res;
+  Def::Role* known = res.add_role();
+  known->set_id(kHero);
+  known->set_name("Renamed");
+  res.add_role()->set_id(555);
+  Send("Msg.SyncRoles.Res", res);
+  Sync();
+  Frames(2);
+  EXPECT_EQ(client().mPlayerManager->GetPlayerCount(), before);
+  EXPECT_EQ(client().mPlayerManager->GetPlayer(555), nullptr);
+  EXPECT_EQ(me()->mRoleInfo.name(), "Renamed");
+}
+
 // ---- relive ----
 
 TEST_F(PVEFightTest, ReliveBuffsStackAndEveryReliveAppliesThemAll) {
@@ -570,6 +589,21 @@ TEST_F(PVEFightTest, SecretRoomCountersFollowTheRoomNumber) {
   EXPECT_EQ(Battle_PVESecretRoom::GetCounterTypeBySceneConf(nullptr), 0);
 }
 
+TEST_F(PVEFightTest, RoomBuffTextsAndAttributeOverridesForTheRoomForms) {
+  Battle_PVE* pve = Enter();
+  ASSERT_NE(pve, nullptr);
+  EXPECT_EQ(Battle_PVESecretRoom::GetSecretRoomUstateInfo(601), "Attack +10%");
+  EXPECT_EQ(Battle_PVESecretRoom::GetSecretRoomUstateInfo(602), "");
+  EXPECT_EQ(Battle_PVESecretRoom::GetSecretRoomUstateInfo(4242), "") << "not configured";
+  me()->mRoleInfo.set_lvl(7);
+  me()->mRoleInfo.mutable_attr()->set_atk(33);
+  Battle_PVESecretRoom::SetAttr(me(), 420);
+  EXPECT_FLOAT_EQ(hero->mPlayerAttr->GetMaxHp(), 420);
+  EXPECT_FLOAT_EQ(hero->mPlayerAttr->GetHP(), 420);
+  EXPECT_EQ(hero->mPlayerAttr->GetPlayerAttrOri().atk, 33);
+  Battle_PVESecretRoom::SetAttr(nullptr, 420);  // nothing to do
+}
+
 TEST_F(PVEFightTest, APickedRoomBuffIsStoredAndSentOnlyForAConfiguredRoom) {
   auto table = std::make_shared<Config::SceneBase>(*SceneConfMgr::Instance().mSceneBaseConf);
   auto* r = table->add_item();
@@ -629,6 +663,88 @@ TEST_F(PVEFightTest, ScriptDropsCarryTheirCountAndOrbsNeedAPlainEffectName) {
   EXPECT_NE(orb->trFollow, nullptr);
   orb->_Collect();
   EXPECT_TRUE(hero->mUstateMgr->UstateExist(601)) << "the orb's state lands on arrival";
+}
+
+TEST_F(PVEFightTest, AWeaponDropShowsTheWeaponModelOrHidesWithoutOne) {
+  Battle_PVE* pve = Enter();
+  ASSERT_NE(pve, nullptr);
+  EffectResourceMgr::Instance().Clear(0);
+  std::string err;
+  auto drop = engine::Template::FromJson(R"({"name": "Wpn", "components": [{"type": "WeaponDropObj",
+      "fields": {"trUISpawnRef": {"ref": ""}, "trWeaponModel": {"ref": "holder"}, "goEffOrange": {"ref": "orange"}}}],
+      "children": [{"name": "holder"}, {"name": "orange"}]})", &err);
+  ASSERT_TRUE(drop) << err;
+  eng->resources().RegisterTemplate("Prefab/Effect/itemdrop/DropWeapon101", drop);
+  auto sword = engine::Template::FromJson(R"({"name": "Sword"})", &err);
+  ASSERT_TRUE(sword) << err;
+  ASSERT_NE(PlayerResMgr::Cur(), nullptr);
+  PlayerResMgr::Cur()->mapWeaponPrefab["wp1011"] = sword;
+  auto conf = std::make_shared<Config::ItemBase>();
+  for (auto [idx, model] : {std::pair{21, "wp1011"}, std::pair{22, "wp9999"}}) {
+    auto* r = conf->add_item();
+    r->set_idx(idx);
+    r->set_subclass(1);
+    r->set_cls(101);
+    r->set_rank(5);
+    r->set_model(model);
+  }
+  ItemProMgr::Instance().SetConf(conf);
+  eng->CreateGameObject("ItemDropRoot")->AddComponent<ItemDropRoot>();
+  pve->mItemDropMgr.Init();
+
+  ItemDropObj* shown = pve->mItemDropMgr.SpawnItem(21, 1, {3, 0, 0}, 1);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_TRUE(shown->gameObject()->activeSelf());
+  engine::Transform* wp = shown->transform()->Find("holder/wp");
+  ASSERT_NE(wp, nullptr);
+  EXPECT_TRUE(shown->transform()->Find("orange")->gameObject()->activeSelf()) << "rank 5";
+  ItemDropObj* hidden = pve->mItemDropMgr.SpawnItem(22, 1, {3, 0, 0}, 1);
+  ASSERT_NE(hidden, nullptr);
+  EXPECT_FALSE(hidden->gameObject()->activeSelf()) << "no weapon model";
+}
+
+TEST_F(PVEFightTest, SpreadDropsGoOnlyToTheScenesNPCRowsWithARoleRow) {
+  Battle_PVE* pve = Enter();
+  ASSERT_NE(pve, nullptr);
+  auto rows = std::make_shared<Config::SceneNPC>();
+  for (auto [serial, npcidx] : {std::pair{1, kMonster}, std::pair{2, 4444}, std::pair{3, kBoss}}) {
+    auto* r = rows->add_item();
+    r->set_scene(kLevel);
+    r->set_serial(serial);
+    r->set_npcidx(npcidx);
+  }
+  SceneNpcConf::Instance().SetConfig(rows);
+  const auto cands = ItemDropMgr::_SceneCandidates(kLevel);
+  ASSERT_EQ(cands.size(), 2u);
+  EXPECT_EQ(cands[0].sn, 1);
+  EXPECT_EQ(cands[0].weight, 1) << "type 2";
+  EXPECT_EQ(cands[1].sn, 3);
+  EXPECT_EQ(cands[1].weight, ItemDropMgr::ELITE_NPC_WEIGHT);
+  Msg::ChangeScene::Res cs;
+  cs.set_scene_id(kLevel);
+  auto* e = cs.mutable_drop_a()->add_item();
+  e->set_idx(11);
+  e->set_num(1);
+  pve->mItemDropMgr.SetItemDropSrc(cs);
+  ASSERT_EQ(pve->mItemDropMgr.lstItemDropNPCSpecific.size(), 1u);
+  const int32_t sn = pve->mItemDropMgr.lstItemDropNPCSpecific[0].nNPCSerial;
+  EXPECT_TRUE(sn == 1 || sn == 3) << sn;
+  EXPECT_TRUE(ItemDropMgr::_SceneCandidates(99999).empty());
+}
+
+TEST_F(PVEFightTest, FightScriptsReachTheFightsOperations) {
+  Battle_PVE* pve = Enter();
+  ASSERT_NE(pve, nullptr);
+  lua::LuaValue v;
+  ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString(R"(
+    local b = Battle_PVE.GetCur()
+    b:AddReliveUstate(105)
+    return b:_CalcBattleRemark() * 10 + (b:CheckStarAdd(0, 0) and 1 or 0))", &v));
+  EXPECT_EQ(v.ToInt64(), 31);
+  ASSERT_EQ(pve->lstUsStack.size(), 1u);
+  EXPECT_EQ(pve->lstUsStack[0].us, 105);
+  ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString("Battle_PVE.GetCur():TriggerLevelFail()"));
+  EXPECT_EQ(Sent(), std::vector<Ev>{LevelEnd(0)});
 }
 
 // ---- event senders that look at the scene's category ----
