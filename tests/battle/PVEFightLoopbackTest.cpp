@@ -44,6 +44,7 @@
 #include "lobby/LoadLevel.h"
 #include "lobby/PassLevelNotifier.h"
 #include "lobby/PlayerPVEHistory.h"
+#include "scene/CamSlowMotionMgr.h"
 
 namespace clienttest {
 namespace {
@@ -166,6 +167,7 @@ class PVEFightLoopbackTest : public ClientTest, public PassLevelNotifier::Listen
     SceneResMgr::Instance().arMapBase.reset();
     SceneResMgr::Instance().mapCachedModel.clear();
     LoadLevel::sLevelName.clear();
+    CamSlowMotionMgr::Instance().Reset();  // a passed level slows the clock down for a while
     ClientTest::TearDown();
   }
 
