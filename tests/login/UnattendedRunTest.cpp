@@ -114,6 +114,7 @@ TEST_F(UnattendedRunTest, TheRoleFightsTheDevLevelToAWinAndWalksBackIntoTheTown)
   ASSERT_NE(bag, nullptr);
   EXPECT_EQ(bag->GetItemNum(devservers::DevServers::kGold), 80);
   EXPECT_EQ(bag->GetItemNum(devservers::DevServers::kWeapon), 1);
+  EXPECT_EQ(LineOf("Undefined #"), -1) << "every text shown ships in the language table";
   for (const auto& l : h.console.lines) {
     EXPECT_NE(l.type, engine::LogType::Error) << l.text;
     EXPECT_NE(l.type, engine::LogType::Warning) << l.text;
