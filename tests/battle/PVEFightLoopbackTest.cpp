@@ -10,6 +10,9 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <optional>
+#include <set>
+#include <tuple>
 
 #include "../actor/CharacterTestSupport.h"
 #include "../app/ClientFixture.h"
@@ -330,7 +333,8 @@ class PVEFightLoopbackTest : public ClientTest, public PassLevelNotifier::Listen
   // ends, for at most `seconds` of fight time. Returns the level end the client sent meanwhile.
   std::optional<Msg::SetEvent::Req> FightUntilLevelEnd(Battle* b, float seconds) {
     auto* keys = dynamic_cast<PlayerInput_Self*>(Hero()->mInput.get());
-    EXPECT_NE(keys, nullptr);
+    EXPECT_NE(keys, nullptr) << "the main role takes the battle form's presses";
+    if (!keys) return std::nullopt;
     bool down = false;
     int presses = 0;
     float rest = 0;
@@ -371,9 +375,8 @@ class PVEFightLoopbackTest : public ClientTest, public PassLevelNotifier::Listen
       eng->input().SetAxis("Horizontal", axis);
       Frames(1);
       heroLowest = std::min(heroLowest, self->mPlayerAttr->GetHP());
-      for (PlayerMain* m : Monsters(b)) {
-        if (m->mStateMgr->CurStateType() == 20) ++monsterAttackFrames;
-      }
+      for (PlayerMain* m : Monsters(b))
+        if (m->mStateMgr->CurStateType() == 20) ++monsterAttackFrames;  // the claw's state
     }
     eng->input().SetAxis("Horizontal", 0);
     for (const ClientFrame& f : Sync()) take(f);
