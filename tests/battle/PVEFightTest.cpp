@@ -5,7 +5,9 @@
 // the category-dependent event senders.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -37,10 +39,13 @@
 #include "combat/UstateConfig.h"
 #include "data/EffectResourceMgr.h"
 #include "item/ItemProMgr.h"
+#include "lobby/PlayerPVEHistory.h"
 #include "platform/engine/Template.h"
 #include "scene/SceneEventConf.h"
 #include "scene/SceneNpcConf.h"
+#include "platform/lua/LuaSandbox.h"
 #include "script/MainRoleScriptInterface.h"
+#include "support/Mutate.h"
 
 namespace clienttest {
 namespace {
@@ -110,7 +115,7 @@ class PVEFightTest : public AIFightTest {
     actortest::StRow(st, 1, 1, 500, 10, 0);
     actortest::StRow(st, 1, 20, 900, 20, 0);
     Config::RoleAttrCalc calc;
-    actortest::CalcRow(calc, 1, 5, 10, 5, 1);
+    actortest::CalcRow(calc, 1, 5, 2000, 5, 1);  // level 5: about 24000 HP
     Config::RoleDamage dam;
     for (int lvl = 1; lvl <= 30; ++lvl) actortest::DamRow(dam, lvl, 1000);
     Config::RoleNPC npc;
@@ -275,6 +280,35 @@ TEST_F(PVEFightTest, StarsCountTheSceneRowsConditionsOrTakeItsScriptsInteger) {
   }
 }
 
+// The scene table's star script, mutated: the rating is always the script's own 32-bit
+// integer result or 0, the fight goes on and the script host stays usable.
+TEST_F(PVEFightTest, MutatedStarScriptsRateWithoutHarm) {
+  Battle_PVE* pve = Enter();
+  ASSERT_NE(pve, nullptr);
+  const std::vector<std::string> valid = {
+      "return 2", "local n = 0 for i = 1, 3 do n = n + 1 end return n",
+      "if Battle_PVE.GetCur() then return 1 end return 0", "return math.floor(7 / 2)",
+      "local t = {3, 1} table.sort(t) return t[1]"};
+  std::mt19937 rng(20261227);
+  for (int round = 0; round < 300; ++round) {
+    const std::string chunk = testsupport::Mutate(valid[size_t(round) % valid.size()], rng);
+    SceneRow(kLevel)->set_cond_script(chunk);
+    const int32_t stars = pve->_CalcBattleRemark();
+    // Run closed off the same way: the rating is that result when it is a 32-bit integer.
+    const lua::CallResult r = lua::LuaSandbox::Run(*ScriptMgr::Instance().env(), chunk, "check");
+    int64_t want = 0;
+    if (r.ok && !r.values.empty() && r.values[0].GetType() == lua::LuaValue::Type::Integer) want = r.values[0].ToInt64();
+    if (want < INT32_MIN || want > INT32_MAX) want = 0;
+    if (chunk.empty()) want = 3;  // no script: the row's three unchecked conditions
+    EXPECT_EQ(stars, want) << chunk;
+    ASSERT_EQ(Battle_PVE::Cur(), pve);
+  }
+  lua::LuaValue v;
+  ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString("return 40 + 2", &v));
+  EXPECT_EQ(v.ToInt64(), 42);
+  EXPECT_EQ(pve->mState, Battle::State::run);
+}
+
 TEST_F(PVEFightTest, HPConditionsOfACharacterWithoutMaximumHPDoNotHold) {
   Battle_PVE* pve = Enter();
   ASSERT_NE(pve, nullptr);
@@ -356,7 +390,9 @@ TEST_F(PVEFightTest, FailuresReportZeroStars) {
     ASSERT_NE(pve, nullptr);
     c.act(pve);
     EXPECT_EQ(Sent(), c.sent);
-    if (c.logged) EXPECT_TRUE(Logged(c.logged));
+    if (c.logged) {
+      EXPECT_TRUE(Logged(c.logged));
+    }
     EXPECT_EQ(pve->mState == Battle::State::end, c.ended);
     EXPECT_FALSE(pve->bTriggerLevelPassOK);
     ChangeScene(100, 9002);
@@ -438,11 +474,10 @@ TEST_F(PVEFightTest, TheLordTowerBossKeepsItsHPFromOneAttemptToTheNext) {
   ChangeScene(100, 9002);
   pve = Enter(kLord);
   ASSERT_NE(pve, nullptr);
-  boss = Monster(1, 0, kBoss, Battle_PVE::LORD_TOWER_BOSS_SERIAL);
+  boss = Monster(1, 0, kBoss, Battle_PVE::LORD_TOWER_BOSS_SERIAL);  // the tables' HP
   ASSERT_NE(boss, nullptr);
-  boss->mPlayerAttr->BattleAttr()->hpmax = 20000;
-  pve->OnPlayerComplete(boss->mOwner);
-  EXPECT_FLOAT_EQ(boss->mPlayerAttr->GetMaxHp(), 12345);
+  ASSERT_TRUE(PumpUntil([&] { return boss->bStarted; }));
+  EXPECT_FLOAT_EQ(boss->mPlayerAttr->GetMaxHp(), 12345) << "built from a larger maximum";
   EXPECT_FLOAT_EQ(boss->mPlayerAttr->GetHP(), 12345);
   // A maximum below the record stays.
   boss->mPlayerAttr->BattleAttr()->hpmax = 9000;
@@ -497,6 +532,22 @@ TEST_F(PVEFightTest, TheFriendStandsOnTheScenesSecondEntranceWhenThereIsOne) {
   const Def::Coordinates& pos = Battle_PVE::Cur()->plFriend->mRoleInfo.pos();
   EXPECT_FLOAT_EQ(pos.x(), 7);
   EXPECT_FLOAT_EQ(pos.z(), 2);
+}
+
+TEST_F(PVEFightTest, AFirstRunIsALevelWithoutAPassedRecord) {
+  PlayerPVEHistory::Instance().Clear();
+  Battle_PVE* pve = Enter();
+  ASSERT_NE(pve, nullptr);
+  EXPECT_TRUE(pve->bFirstTimeForCurPVE);
+  Def::Level rec;
+  rec.set_scene(kLevel);
+  rec.set_star(3);
+  PlayerPVEHistory::Instance().AddUpdate(rec, false);
+  ChangeScene(100, 9002);
+  pve = Enter();
+  ASSERT_NE(pve, nullptr);
+  EXPECT_FALSE(pve->bFirstTimeForCurPVE);
+  PlayerPVEHistory::Instance().Clear();
 }
 
 // ---- sections ----
