@@ -2,8 +2,8 @@
 // driven by a melee parameter set, beside the same frame with the same monsters left without
 // AI; and the main role's attack box landing on a monster through the fight's own path (box
 // touch, collision test, hit resolution and the fight's answers), beside the same box cycle
-// with the monster out of reach. A hit after warm-up must not allocate: the hit fails its
-// benchmark when it does.
+// with the monster out of reach. After warm-up neither the hit nor the box's touch and the
+// collision test may allocate: the entry fails when one does.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -100,13 +100,15 @@ void Hits(benchmark::State& state, bool bInReach, const std::string& sAI) {
   const long cycleStart = Allocs();
   for (auto _ : state) cycle();
   // The box cycle's own allocations (collision test, box lists) beside the hit's.
-  state.counters["allocs_per_cycle"] = double(Allocs() - cycleStart - hitAllocs) / double(state.iterations());
+  const long cycleAllocs = Allocs() - cycleStart - hitAllocs;
+  state.counters["allocs_per_cycle"] = double(cycleAllocs) / double(state.iterations());
   PlayerAttackBoxMgr::fnPlayerHitPlayer = wired;
   state.counters["hits"] = benchmark::Counter(double(hits), benchmark::Counter::kAvgIterations);
   if (bInReach && (hits != long(state.iterations()) || !(monster->mPlayerAttr->GetHP() < hp)))
     state.SkipWithError("a box cycle landed no hit");
   if (!bInReach && hits != 0) state.SkipWithError("the monster out of reach was hit");
   state.counters["allocs_per_hit"] = hits ? double(hitAllocs) / double(hits) : 0.0;
+  if (cycleAllocs != 0) state.SkipWithError("the box's touch and collision test allocated after warm-up");
   if (hitAllocs != 0) {
     const std::string what = "a hit allocated after warm-up: " + std::to_string(double(hitAllocs) / double(hits)) + " per hit";
     state.SkipWithError(what.c_str());
