@@ -105,6 +105,12 @@ void AutoFight::_InTown() {
 }
 
 void AutoFight::_InFight(Battle_PVE* pve) {
+  // The last wave's clearing ends the fight in the same frame: it is told once ended, too.
+  if (mStage == Stage::fight && pve->mState == Battle::State::end) {
+    _ReportClearedWaves(pve);
+    _ReleaseKeys();
+    return;
+  }
   if (pve->mState != Battle::State::run) return;
   if (mStage == Stage::asked) {
     Log("fight start in level " + std::to_string(pve->SceneIdx()));
@@ -129,12 +135,16 @@ void AutoFight::_InFight(Battle_PVE* pve) {
       best = d;
     }
   }
+  _ReportClearedWaves(pve);
+  _Steer(self, nearest);
+}
+
+void AutoFight::_ReportClearedWaves(Battle_PVE* pve) {
   for (auto& [group, cleared] : mGroups)
     if (!cleared && pve->GetNPCGroupRemain(group) == 0) {
       cleared = true;
       Log("wave " + std::to_string(++mWave) + " cleared (group " + std::to_string(group) + ")");
     }
-  _Steer(self, nearest);
 }
 
 void AutoFight::_Steer(PlayerMain* self, PlayerMain* target) {

@@ -35,6 +35,7 @@ class AutoFight : public engine::Component, public PassLevelNotifier::Listener {
   enum class Stage { town, asked, fight, result, returning, done };
   void _InTown();
   void _InFight(Battle_PVE* pve);
+  void _ReportClearedWaves(Battle_PVE* pve);
   void _Steer(PlayerMain* self, PlayerMain* target);
   void _ReleaseKeys();
 

@@ -2,8 +2,8 @@
 // driven by a melee parameter set, beside the same frame with the same monsters left without
 // AI; and the main role's attack box landing on a monster through the fight's own path (box
 // touch, collision test, hit resolution and the fight's answers), beside the same box cycle
-// with the monster out of reach. A hit after warm-up must not allocate: the hit fails its
-// benchmark when it does.
+// with the monster out of reach. After warm-up neither the hit nor the box's touch and the
+// collision test may allocate: the entry fails when one does.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -28,14 +28,16 @@ void Frame(benchmark::State& state, int nMonsters, const std::string& sAI) {
   std::vector<engine::Vector3> born;
   for (PlayerMain* m : f.Monsters()) born.push_back(m ? m->GetPos() : engine::Vector3());
   for (int i = 0; i < 50; ++i) f.battle->_DoUpdateLogicFrame(kFrame);  // the AIs make their first plans
+  const long allocStart = Allocs();
   for (auto _ : state) f.battle->_DoUpdateLogicFrame(kFrame);
+  state.counters["allocs_per_frame"] = double(Allocs() - allocStart) / double(state.iterations());
   int alive = 0, thinking = 0, moved = 0;
   const PlayerList monsters = f.Monsters();
   for (size_t i = 0; i < monsters.size(); ++i) {
     PlayerMain* m = monsters[i];
     if (!m || m->IsHPZero()) continue;
     ++alive;
-    if (m->mAI && m->mAI->IsAIInitOK()) ++thinking;
+    if (m->mAI && m->mAI->m_bAIInitOK) ++thinking;
     if (i < born.size() && (m->GetPos() - born[i]).Magnitude() > 0.1f) ++moved;
   }
   state.counters["monsters"] = alive;
@@ -98,13 +100,15 @@ void Hits(benchmark::State& state, bool bInReach, const std::string& sAI) {
   const long cycleStart = Allocs();
   for (auto _ : state) cycle();
   // The box cycle's own allocations (collision test, box lists) beside the hit's.
-  state.counters["allocs_per_cycle"] = double(Allocs() - cycleStart - hitAllocs) / double(state.iterations());
+  const long cycleAllocs = Allocs() - cycleStart - hitAllocs;
+  state.counters["allocs_per_cycle"] = double(cycleAllocs) / double(state.iterations());
   PlayerAttackBoxMgr::fnPlayerHitPlayer = wired;
   state.counters["hits"] = benchmark::Counter(double(hits), benchmark::Counter::kAvgIterations);
   if (bInReach && (hits != long(state.iterations()) || !(monster->mPlayerAttr->GetHP() < hp)))
     state.SkipWithError("a box cycle landed no hit");
   if (!bInReach && hits != 0) state.SkipWithError("the monster out of reach was hit");
   state.counters["allocs_per_hit"] = hits ? double(hitAllocs) / double(hits) : 0.0;
+  if (cycleAllocs != 0) state.SkipWithError("the box's touch and collision test allocated after warm-up");
   if (hitAllocs != 0) {
     const std::string what = "a hit allocated after warm-up: " + std::to_string(double(hitAllocs) / double(hits)) + " per hit";
     state.SkipWithError(what.c_str());

@@ -1,5 +1,7 @@
 #include "scene/CAABBCollider.h"
 
+#include <algorithm>
+
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
@@ -30,21 +32,39 @@ bool CAABBCollider::CollisionAABB(const CAABBCollider& other) const {
 }
 
 void CAABBCollider::ProcessDifference(const std::vector<CAABBCollider*>& lstColliders) {
+  if (mInDifference) {
+    // A handler started another test of this box: that one works on lists of its own.
+    std::vector<engine::Handle<CAABBCollider>> boxes(lstColliders.begin(), lstColliders.end());
+    std::vector<int> now;
+    _Difference(boxes, now);
+    return;
+  }
+  mInDifference = true;
+  mBoxesScratch.assign(lstColliders.begin(), lstColliders.end());
+  mNowScratch.clear();
+  if (!_Difference(mBoxesScratch, mNowScratch)) return;
+  mBoxesScratch.clear();
+  mInDifference = false;
+}
+
+bool CAABBCollider::_Difference(std::vector<engine::Handle<CAABBCollider>>& boxes, std::vector<int>& now) {
   // Handlers may destroy boxes of this test; handles keep the walk safe.
-  std::vector<engine::Handle<CAABBCollider>> boxes(lstColliders.begin(), lstColliders.end());
-  std::set<int> now;
   engine::Handle<CAABBCollider> self(this);
   for (auto& h : boxes) {
     CAABBCollider* other = h.Get();
     if (!other) continue;
-    now.insert(other->nInstanceID);
-    if (m_mapCollidersLast.count(other->nInstanceID)) continue;
+    const int id = other->nInstanceID;
+    now.push_back(id);
+    if (std::binary_search(m_mapCollidersLast.begin(), m_mapCollidersLast.end(), id)) continue;
     OnCustomTriggerEnter(other);
-    if (!self) return;
+    if (!self) return false;
     if (m_IsExecuteCallBackBoth && h) h->OnCustomTriggerEnter(this);
-    if (!self) return;
+    if (!self) return false;
   }
-  m_mapCollidersLast = std::move(now);
+  std::sort(now.begin(), now.end());
+  now.erase(std::unique(now.begin(), now.end()), now.end());
+  m_mapCollidersLast.swap(now);
+  return true;
 }
 
 void CAABBCollider::RegisterFields(engine::ComponentTypeBuilder<CAABBCollider>& b) { RegisterBoxFields(b); }

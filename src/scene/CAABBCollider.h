@@ -5,7 +5,7 @@
 // offsets from the object's world position (no rotation or scale). Template types
 // "CAABBCollider", "CPassiver", "CAgent" (fields "m_Min", "m_Max", "m_IsExecuteCallBackBoth").
 // Main thread only.
-#include <set>
+#include <vector>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/ComponentRegistry.h"
@@ -38,7 +38,9 @@ class CAABBCollider : public engine::Component {
   bool bEnable = false;
   bool bDestroyed = false;
   int nInstanceID = 0;
-  std::set<int> m_mapCollidersLast;
+  // Ids of the boxes of the last test, sorted; kept with the scratch lists below so that a
+  // frame's test allocates nothing once they have grown.
+  std::vector<int> m_mapCollidersLast;
 
   static void RegisterFields(engine::ComponentTypeBuilder<CAABBCollider>& b);
   template <class T>
@@ -47,6 +49,12 @@ class CAABBCollider : public engine::Component {
   }
 
  private:
+  // False when a handler took this box away.
+  bool _Difference(std::vector<engine::Handle<CAABBCollider>>& boxes, std::vector<int>& now);
+
+  std::vector<engine::Handle<CAABBCollider>> mBoxesScratch;
+  std::vector<int> mNowScratch;
+  bool mInDifference = false;
   static inline int sNextInstanceID = 1;
 };
 

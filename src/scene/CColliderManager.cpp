@@ -59,7 +59,17 @@ void CColliderManager::Update() {
   for (int id : lstRemoveColliders) RemoveColliderImme(id);
 
   // Handlers may register boxes; this update tests the active boxes present at its start.
-  const Entries rigid = lstRigidBodys;
+  const size_t depth = mDepth++;
+  struct Leave {
+    size_t& d;
+    ~Leave() { --d; }
+  } leave{mDepth};
+  if (mRigidScratch.size() <= depth) {
+    mRigidScratch.emplace_back();
+    mFoundScratch.emplace_back();
+  }
+  Entries& rigid = mRigidScratch[depth];
+  rigid.assign(lstRigidBodys.begin(), lstRigidBodys.end());
   for (const Entry& r : rigid) {
     lstCollidersCurrent.clear();
     CAABBCollider* a = r.box.Get();
@@ -73,8 +83,10 @@ void CColliderManager::Update() {
       if (layer < 0 || layer > 31 || !(uint32_t(a->m_CullingMask) & (1u << layer))) continue;
       if (a->CollisionAABB(*b)) lstCollidersCurrent.push_back(b);
     }
-    const std::vector<CAABBCollider*> found = lstCollidersCurrent;
+    std::vector<CAABBCollider*>& found = mFoundScratch[depth];
+    found.assign(lstCollidersCurrent.begin(), lstCollidersCurrent.end());
     a->ProcessDifference(found);
   }
+  rigid.clear();
   lstCollidersCurrent.clear();
 }

@@ -2,6 +2,7 @@
 // Tests every enabled active box against every enabled box once per logic frame and raises
 // the enter events (CAABBCollider). Boxes whose component is gone or that were released are
 // dropped at the start of an update. One shared instance, made on first use; main thread only.
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -32,5 +33,10 @@ class CColliderManager {
   std::vector<int> lstRemoveColliders;
 
  private:
+  // The copies each update walks, one pair per nesting depth (a handler may run another
+  // update), kept between frames so that a frame's test allocates nothing once grown.
+  std::deque<std::vector<Entry>> mRigidScratch;
+  std::deque<std::vector<CAABBCollider*>> mFoundScratch;
+  size_t mDepth = 0;
   static inline std::unique_ptr<CColliderManager> sInstance;
 };

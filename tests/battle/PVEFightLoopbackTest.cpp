@@ -6,9 +6,13 @@
 // and the role goes back to the town.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <optional>
+#include <set>
+#include <tuple>
 
 #include "../actor/CharacterTestSupport.h"
 #include "../app/ClientFixture.h"
@@ -29,6 +33,7 @@
 #include "actor/PlayerAttr.h"
 #include "actor/PlayerInput.h"
 #include "actor/PlayerMain.h"
+#include "actor/PlayerStateMgr.h"
 #include "battle/Battle.h"
 #include "battle/BattleScene.h"
 #include "combat/PlayerHitProMgr.h"
@@ -42,6 +47,7 @@
 #include "lobby/LoadLevel.h"
 #include "lobby/PassLevelNotifier.h"
 #include "lobby/PlayerPVEHistory.h"
+#include "scene/CamSlowMotionMgr.h"
 
 namespace clienttest {
 namespace {
@@ -86,12 +92,12 @@ constexpr const char* kHitPro = R"(<HitProList>
   <HitPro id="6001"><Damage Attack="1"/><HitProc type="Default" DestStateParam="300"/></HitPro>
 </HitProList>)";
 
-// One melee row: alarm within 8 × 3, approach, the claw (act 200) within 1.5 along x.
+// One melee row: alarm within 8 either way, approach, the claw (act 200) within 1.5 along x.
 std::string AIParamText() {
   std::vector<std::string> c(55);
   c[0] = "m_melee";
   c[1] = "melee";
-  c[2] = "8,3";
+  c[2] = "8,8";
   c[3] = "12,4";
   c[4] = "1,1";
   c[5] = "1";       // idle only waits
@@ -164,6 +170,7 @@ class PVEFightLoopbackTest : public ClientTest, public PassLevelNotifier::Listen
     SceneResMgr::Instance().arMapBase.reset();
     SceneResMgr::Instance().mapCachedModel.clear();
     LoadLevel::sLevelName.clear();
+    CamSlowMotionMgr::Instance().Reset();  // a passed level slows the clock down for a while
     ClientTest::TearDown();
   }
 
@@ -238,7 +245,7 @@ class PVEFightLoopbackTest : public ClientTest, public PassLevelNotifier::Listen
     a->set_idx(1);
     a->set_level(1);
     a->set_hp(300);
-    a->set_atk(40);
+    a->set_atk(100);
     a->set_def(10);
     Config::RoleAttrCalc calc;
     auto* c = calc.add_item();
@@ -309,6 +316,11 @@ class PVEFightLoopbackTest : public ClientTest, public PassLevelNotifier::Listen
   }
 
   PlayerMain* Hero() { return me() ? me()->PlayerComponent() : nullptr; }
+  int LinesWith(const std::string& part) const {
+    int n = 0;
+    for (const auto& l : console.lines) n += l.text.find(part) != std::string::npos;
+    return n;
+  }
   std::vector<PlayerMain*> Monsters(Battle* b) {
     std::vector<PlayerMain*> out;
     for (PlayerMain* n : b->GetAllNPCs())
@@ -317,24 +329,31 @@ class PVEFightLoopbackTest : public ClientTest, public PassLevelNotifier::Listen
   }
 
   // The battle form's presses, one frame at a time: walk to the nearest monster, turn to it,
-  // then press attack every other frame, resting after each chain of two. Returns the level
-  // end the client sent, if any, within `seconds` of fight time.
+  // then press attack every other frame, resting after each chain of two; until the fight
+  // ends, for at most `seconds` of fight time. Returns the level end the client sent meanwhile.
   std::optional<Msg::SetEvent::Req> FightUntilLevelEnd(Battle* b, float seconds) {
     auto* keys = dynamic_cast<PlayerInput_Self*>(Hero()->mInput.get());
-    EXPECT_NE(keys, nullptr);
+    EXPECT_NE(keys, nullptr) << "the main role takes the battle form's presses";
+    if (!keys) return std::nullopt;
     bool down = false;
     int presses = 0;
     float rest = 0;
-    for (float t = 0; t < seconds; t += 0.02f) {
-      while (auto f = server.NextFrame(std::chrono::milliseconds(0))) {
-        if (f->name != "Msg.SetEvent.Req") continue;
+    std::optional<Msg::SetEvent::Req> end;
+    auto take = [&](const ClientFrame& f) {
+      if (f.name == "Msg.Echo.Req") {  // the link's heartbeat, answered as a server does
+        Msg::Echo::Req req;
+        req.ParseFromString(f.body);
+        Msg::Echo::Res res;
+        res.set_code(req.code());
+        Send("Msg.Echo.Res", res);
+      } else if (f.name == "Msg.SetEvent.Req") {
         Msg::SetEvent::Req req;
-        req.ParseFromString(f->body);
-        if (req.evt() == Battle::EVENT_LEVEL_END) {
-          eng->input().SetAxis("Horizontal", 0);
-          return req;
-        }
+        req.ParseFromString(f.body);
+        if (req.evt() == Battle::EVENT_LEVEL_END) end = req;
       }
+    };
+    for (float t = 0; t < seconds && b->mState != Battle::State::end; t += 0.02f) {
+      while (auto f = server.NextFrame(std::chrono::milliseconds(0))) take(*f);
       for (PlayerMain* m : Monsters(b)) groupsSeen.insert(static_cast<NPC*>(m->mOwner)->mSceneNPCConf->group_id());
       PlayerMain* self = Hero();
       PlayerMain* target = nullptr;
@@ -356,9 +375,12 @@ class PVEFightLoopbackTest : public ClientTest, public PassLevelNotifier::Listen
       eng->input().SetAxis("Horizontal", axis);
       Frames(1);
       heroLowest = std::min(heroLowest, self->mPlayerAttr->GetHP());
+      for (PlayerMain* m : Monsters(b))
+        if (m->mStateMgr->CurStateType() == 20) ++monsterAttackFrames;  // the claw's state
     }
     eng->input().SetAxis("Horizontal", 0);
-    return std::nullopt;
+    for (const ClientFrame& f : Sync()) take(f);
+    return end;
   }
 
   struct Result {
@@ -367,6 +389,7 @@ class PVEFightLoopbackTest : public ClientTest, public PassLevelNotifier::Listen
   std::vector<Result> results;
   std::set<int32_t> groupsSeen;
   float heroLowest = 1e9f;
+  int monsterAttackFrames = 0;
 };
 
 TEST_F(PVEFightLoopbackTest, TheLevelIsFoughtToItsEndAgainstTheMeleeBrainAndWonWithItsGains) {
@@ -384,13 +407,21 @@ TEST_F(PVEFightLoopbackTest, TheLevelIsFoughtToItsEndAgainstTheMeleeBrainAndWonW
     EXPECT_NE(dynamic_cast<PlayerAIBrain_DefaultMelee*>(m->mAI->m_AIBrain.get()), nullptr);
   }
   const float hpMax = Hero()->mPlayerAttr->GetHP();
+  const auto& plan = pve->mItemDropMgr.lstItemDropNPCSpecific;
+  EXPECT_TRUE(std::any_of(plan.begin(), plan.end(), [](const auto& d) {
+    return d.nNPCSerial == 1 && d.nItemIdx == kCleaver && d.nItemNum == 1;
+  })) << "the planned cleaver waits for the first imp";
 
   auto end = FightUntilLevelEnd(pve, 60);
-  ASSERT_TRUE(end.has_value()) << "the level end was never sent";
   EXPECT_EQ(groupsSeen, (std::set<int32_t>{1, 99})) << "the boss's wave came after the first";
+  ASSERT_TRUE(end.has_value()) << "the level end was never sent";
+  EXPECT_GT(monsterAttackFrames, 0) << "the melee brain played the claw";
   EXPECT_LT(heroLowest, hpMax) << "the monsters fought back";
   EXPECT_EQ(end->arg_a(), 3) << "in time, three kills, more than half of the HP left";
   EXPECT_EQ(pve->mState, Battle::State::end);
+  EXPECT_TRUE(plan.empty()) << "every planned drop fell with its NPC";
+  EXPECT_EQ(LinesWith("ItemDropMgr.SpawnItem 101002x1 "), 1) << "the cleaver, once";
+  EXPECT_EQ(LinesWith("ItemDropMgr.SpawnItem 501001x50 "), 1) << "the boss's gold, once";
 
   // The result: the gold's stack rises by 80 over the bag's 100, the cleaver is new.
   Msg::PassLevel::Res won;
@@ -436,6 +467,17 @@ TEST_F(PVEFightLoopbackTest, TheLevelIsFoughtToItsEndAgainstTheMeleeBrainAndWonW
   EXPECT_TRUE(asked);
   ChangeScene(kTown, 1);
   EXPECT_EQ(ModeName(), "Lobby");
+}
+
+// A level with a rating script takes the script's stars in place of the three conditions.
+TEST_F(PVEFightLoopbackTest, ARatingScriptGivesTheStarsOfTheLevelEnd) {
+  LoginOnly();
+  ASSERT_NO_FATAL_FAILURE(DeliverLevelAndHero("return 2"));
+  Battle_PVE* pve = EnterLevel();
+  ASSERT_NE(pve, nullptr);
+  auto end = FightUntilLevelEnd(pve, 60);
+  ASSERT_TRUE(end.has_value());
+  EXPECT_EQ(end->arg_a(), 2);
 }
 
 // Status 12 is a loss: shown as one, and the history takes no record without a level.

@@ -195,4 +195,31 @@ TEST_F(BoxTriggerTest, HandlersMaySwitchOrDestroyBoxesInsideTheUpdate) {
   EXPECT_GE(log.size(), 2u);
 }
 
+// A handler that runs another update: the inner update still reports against the touches of
+// the last finished test, the outer one goes on with its own boxes, and once both are done
+// every touch is known.
+TEST_F(BoxTriggerTest, AHandlerMayRunAnotherUpdateInsideTheUpdate) {
+  Recorder* a = Box({0, 0, 0}, true);
+  Recorder* d = Box({0, 0, 0}, true);
+  Recorder* b = Box({0, 0, 0}, false);
+  Recorder* c = Box({0, 0, 0}, false);
+  bool nested = false;
+  a->onEnter = [&](CAABBCollider*) {
+    if (nested) return;
+    nested = true;
+    Update();
+  };
+  Update();
+  const int A = a->nInstanceID, B = b->nInstanceID, C = c->nInstanceID, D = d->nInstanceID;
+  EXPECT_EQ(log, (Log{{A, D}, {A, D}, {A, B}, {A, C}, {D, A}, {D, B}, {D, C}}));
+  log.clear();
+  for (int i = 0; i < 3; ++i) Update();
+  EXPECT_TRUE(log.empty()) << "every touch is known after the nested update";
+  c->SetEnabled(false);
+  Update();
+  c->SetEnabled(true);
+  Update();
+  EXPECT_EQ(log, (Log{{A, C}, {D, C}})) << "a touch that ended and came back is reported again";
+}
+
 }  // namespace

@@ -290,9 +290,6 @@ std::string PVELevelTable(const Options& o, int32_t type) {
     if (o.bTownEntry) ev(1, DevServers::kTownScene, 11, 0, 0, 0, "print('The town bell rings.')");
     ev(2, DevServers::kLevelScene, 11, 0, 32, 1, "");   // scene start: the first wave
     ev(3, DevServers::kLevelScene, 33, 1, 32, 99, "");  // first wave cleared: the boss's wave
-    // The boss's wave cleared: the level end with 3 stars, unless the fight has ended the
-    // level itself (an ended fight skips this action).
-    ev(4, DevServers::kLevelScene, 33, 99, 102, 3, "");
     return t.SerializeAsString();
   }
   if (type == 503) {

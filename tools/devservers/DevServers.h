@@ -6,6 +6,7 @@
 // configuration catalogue (a configuration request for no table) and the tables (the
 // role names, every other table empty; zlib-compressed), the candidates, role creation and
 // role choice. Both run on their own threads on 127.0.0.1 until Stop.
+// With the PVE level (bPVELevel) it also answers scene changes and the level end with the result.
 #include <array>
 #include <atomic>
 #include <condition_variable>

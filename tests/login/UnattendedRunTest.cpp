@@ -1,0 +1,124 @@
+// The unattended run against the dev servers with the packaged data: after the login road and
+// the town walk, the role asks for the dev servers' level, fights it by the battle form's
+// presses against the packaged monsters and their melee brain, reports its stars, shows the
+// win and walks back into the town; the log tells each step in order and nothing fails.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "../../apps/client/AutoFight.h"
+#include "../../apps/client/AutoWalk.h"
+#include "DevServers.h"
+#include "actor/PlayerManager.h"
+#include "app/Client.h"
+#include "item/ItemPackage.h"
+#include "app/CoreComponents.h"
+#include "app/StartUp.h"
+#include "data/ServerConfigMgr.h"
+#include "login/ChannelConf.h"
+#include "login/GameServerMgr.h"
+#include "login/LoginFeedback.h"
+#include "login/LoginScene.h"
+#include "login/PlatformInterface.h"
+#include "login/RoleNameGen.h"
+#include "login/UIAutoUpdate.h"
+#include "login/UILogin.h"
+#include "platform/android/ChannelSdkStandIn.h"
+#include "platform/engine/Engine.h"
+#include "support/EngineHarness.h"
+#include "support/FeedbackProbe.h"
+
+namespace {
+
+class UnattendedRunTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    if (servers) servers->Stop();
+    android::ChannelSdkStandIn::Uninstall();
+    UIAutoUpdate::bAutoConfirm = false;
+    UILogin::bAutoPlay = false;
+    PlatformInterface::sAccountHost = mAccountHost;
+    ChannelConf::Reset();
+  }
+  // The servers, then the client from its start-up scene with the packaged scenes and the
+  // unattended walker and fighter, as the client executable starts with --auto.
+  void Boot(devservers::Options o) {
+    servers = std::make_unique<devservers::DevServers>(std::move(o));
+    servers->Start();
+    engine::EngineOptions eo;
+    eo.app.dataPath = std::string(CLIENT_BINARY_DIR) + "/data";
+    h.Start(eo);
+    if (Client* c = Client::Cur()) c->ClearCurrentRoleData();
+    FeedbackProbe::Reset();
+    PlatformInterface::Reset();
+    UILogin::bAutoLoggedIn = false;
+    LoginFeedback::Clear();
+    GameServerMgr::Instance().Clear();
+    ServerConfigMgr::mapMD5.clear();
+    RoleNameGen::Instance().Clear();
+    RegisterCoreComponents(*h.eng);
+    android::ChannelSdkStandIn::Install({});
+    ChannelConf::SetCommandLine("gateUrl", servers->GateUrl());
+    ChannelConf::SetCommandLine("ResUpdateUrl", servers->UpdateUrl());
+    PlatformInterface::sAccountHost = servers->BaseUrl();
+    UIAutoUpdate::bAutoConfirm = true;
+    UILogin::bAutoPlay = true;
+    engine::Engine& e = *h.eng;
+    e.scenes().RegisterScene("StartUp", 0, [](engine::Engine& en) { en.CreateGameObject("StartUp")->AddComponent<StartUp>(); });
+    e.scenes().RegisterScene("Login", 1, [](engine::Engine& en) { BuildLoginScene(en); });
+    e.scenes().RegisterScene("LoadLevel", 2, "Resources/Scenes/LoadLevel.json");
+    e.scenes().RegisterScene("Lobby", 3, "Resources/Scenes/Lobby.json");
+    e.scenes().RegisterScene("PVE", 4, "Resources/Scenes/PVE.json");
+    engine::GameObject* walker = e.CreateGameObject("AutoWalk");
+    e.DontDestroyOnLoad(walker);
+    walker->AddComponent<AutoWalk>();
+    walker->AddComponent<AutoFight>();
+    e.scenes().LoadScene(0);
+  }
+  int LineOf(const std::string& part) const {
+    for (size_t i = 0; i < h.console.lines.size(); ++i)
+      if (h.console.lines[i].text.find(part) != std::string::npos) return int(i);
+    return -1;
+  }
+
+  std::unique_ptr<devservers::DevServers> servers;
+  EngineHarness h{"unattended"};
+
+ private:
+  const std::string mAccountHost = PlatformInterface::sAccountHost;
+};
+
+TEST_F(UnattendedRunTest, TheRoleFightsTheDevLevelToAWinAndWalksBackIntoTheTown) {
+  devservers::Options o;
+  o.nCandidates = 1;
+  o.bTownEntry = true;
+  o.bPVELevel = true;
+  Boot(o);
+  ASSERT_TRUE(h.StepUntil([&] { return LineOf("AutoFight: back in the town") >= 0; }, 90, 0.025f));
+  const std::vector<std::string> steps = {"AutoFight: asking for level 102001", "AutoFight: fight start in level 102001",
+                                          "AutoFight: wave 1 cleared (group 1)", "AutoFight: wave 2 cleared (group 99)",
+                                          "AutoFight: result win (status 10, 3 stars, 2 gains",
+                                          "AutoFight: returning to the town", "AutoFight: back in the town"};
+  int last = -1;
+  for (const std::string& s : steps) {
+    const int at = LineOf(s);
+    EXPECT_GT(at, last) << s;
+    last = at;
+  }
+  EXPECT_EQ(servers->SceneRequests(), (std::vector<int32_t>{devservers::DevServers::kLevelScene,
+                                                            devservers::DevServers::kTownScene}));
+  EXPECT_EQ(servers->LevelEnds(), (std::vector<int32_t>{3}));
+  const ItemPackage* bag = Client::Cur()->mPackage.get();
+  ASSERT_NE(bag, nullptr);
+  EXPECT_EQ(bag->GetItemNum(devservers::DevServers::kGold), 80);
+  EXPECT_EQ(bag->GetItemNum(devservers::DevServers::kWeapon), 1);
+  EXPECT_EQ(LineOf("Undefined #"), -1) << "every text shown ships in the language table";
+  for (const auto& l : h.console.lines) {
+    EXPECT_NE(l.type, engine::LogType::Error) << l.text;
+    EXPECT_NE(l.type, engine::LogType::Warning) << l.text;
+  }
+}
+
+}  // namespace
