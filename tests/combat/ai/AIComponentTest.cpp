@@ -75,12 +75,13 @@ TEST_F(AIFightTest, TheStartAsksForAParameterRowWithARegisteredBrain) {
   }
 
   PlayerAI* before = (StartProbe(pl), pl->mAI);
+  const engine::Handle<PlayerAI> old(before);
   ProbeBrain* first = dynamic_cast<ProbeBrain*>(before->m_AIBrain.get());
   ProbeBrain* second = StartProbe(pl);
   EXPECT_NE(pl->mAI, before) << "each start replaces the component";
   EXPECT_NE(second, first) << "and makes a new brain";
   Frames(1);
-  EXPECT_TRUE(before->IsDestroyed()) << "the old one is gone by the frame's end";
+  EXPECT_FALSE(old) << "the old one is gone by the frame's end";
 }
 
 TEST_F(AIFightTest, NothingRunsWhileHeldStunnedOutOfTheSceneDisabledOrAtZeroDelta) {

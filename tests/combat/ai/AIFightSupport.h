@@ -169,8 +169,9 @@ class AIFightTest : public ClientTest {
     Player* pl = client().mPlayerManager->Spawn(r, client().curGameMode());
     EXPECT_NE(pl, nullptr);
     if (!pl) return nullptr;
-    pl->SetPlayerTeam(team);
     pl->Build();
+    // After the build: a single-player fight puts every role it completes in team 1.
+    pl->SetPlayerTeam(team);
     PlayerMain* c = pl->PlayerComponent();
     EXPECT_NE(c, nullptr);
     if (!c) return nullptr;
