@@ -190,6 +190,24 @@ void PlayerAIBrain_DefaultMelee::Attack() {
   mPlayer->SetCountDown(stAttackParam.nActParam, stAttackParam.fCD);
 }
 
+// The two approaches' common start: attack when in range; a later step may give up (status
+// nGiveUpText, back to Alarm). True when the step is decided; else it goes on moving.
+bool PlayerAIBrain_DefaultMelee::_AttackOrGiveUp(PlayerMain* target, int nGiveUpText) {
+  const AIParam::AttackParam& at = stAttackParam;
+  if (AIUtil::PlayerInAttackRange(mPlayer, target, at.AttackDist.v1, at.AttackDist.v2, at.AttackDistZ)) {
+    Attack();
+    return true;
+  }
+  if (!bFirstStepApproach && P(mParam->mApproachParam.MoveStopProb)) {
+    _SetStatus(nGiveUpText);
+    mActionQueue->Clear();
+    Push<AIAction_State>(mActionQueue, "Alarm");
+    return true;
+  }
+  bFirstStepApproach = false;
+  return false;
+}
+
 void PlayerAIBrain_DefaultMelee::Approach() {
   if (!mPlayer || !mParam || !mActionQueue) return;
   PlayerMain* target = _Target();
@@ -201,17 +219,7 @@ void PlayerAIBrain_DefaultMelee::Approach() {
     return;
   }
   const AIParam::AttackParam& at = stAttackParam;
-  if (AIUtil::PlayerInAttackRange(mPlayer, target, at.AttackDist.v1, at.AttackDist.v2, at.AttackDistZ)) {
-    Attack();
-    return;
-  }
-  if (!bFirstStepApproach && P(mParam->mApproachParam.MoveStopProb)) {
-    _SetStatus(853);
-    mActionQueue->Clear();
-    Push<AIAction_State>(mActionQueue, "Alarm");
-    return;
-  }
-  bFirstStepApproach = false;
+  if (_AttackOrGiveUp(target, 853)) return;
   _SetStatus(854);
   const float d = at.AttackDist.RandValue();
   _SetStatus(855);
@@ -232,17 +240,7 @@ void PlayerAIBrain_DefaultMelee2::Approach() {
     return;
   }
   const AIParam::AttackParam& at = stAttackParam;
-  if (AIUtil::PlayerInAttackRange(mPlayer, target, at.AttackDist.v1, at.AttackDist.v2, at.AttackDistZ)) {
-    Attack();
-    return;
-  }
-  if (!bFirstStepApproach && P(mParam->mApproachParam.MoveStopProb)) {
-    _SetStatus(857);
-    mActionQueue->Clear();
-    Push<AIAction_State>(mActionQueue, "Alarm");
-    return;
-  }
-  bFirstStepApproach = false;
+  if (_AttackOrGiveUp(target, 857)) return;
   _SetStatus(858);
   const engine::Vector3 p = target->GetPos();
   const float d = at.AttackDist.RandValue();

@@ -32,6 +32,7 @@ class PlayerAIBrain_DefaultMelee : public PlayerAIBrain {
   // The status text of a decision (a language text) into the component's output.
   void _SetStatus(int nText);
   PlayerMain* _Target() const;
+  bool _AttackOrGiveUp(PlayerMain* target, int nGiveUpText);
 
  private:
   AIParam::AttackParam _RandomAttackParamForApproach();
