@@ -24,6 +24,27 @@ void SetOuterDir(PlayerInput& in, float x, float z) {
   in.mfDirZOuter = z;
 }
 
+// The checks both moves make before steering: a missing character ends the move, a missing
+// input only warns (text nWarnText) and keeps it, a run-out time limit ends it and stops the
+// character. The input to steer with, or none when this step is done.
+PlayerInput* MoveStepInput(PlayerMain* pl, bool& bEnded, float fTimer, float fTimeOut, int nWarnText) {
+  if (!pl || pl->IsDestroyed()) {
+    bEnded = true;
+    return nullptr;
+  }
+  PlayerInput* in = pl->mInput.get();
+  if (!in) {
+    LogMgr::LogWarning(LogMgr::LOG_FUNCTION, GameLang::GetText(nWarnText));
+    return nullptr;
+  }
+  if (fTimer > fTimeOut) {
+    bEnded = true;
+    SetOuterDir(*in, 0, 0);
+    return nullptr;
+  }
+  return in;
+}
+
 // Unit direction of d; (0, 0) for a zero vector.
 engine::Vector2 Normalised(engine::Vector2 d) {
   const float len = std::sqrt(d.x * d.x + d.y * d.y);
@@ -70,20 +91,8 @@ void AIAction_MoveToPoint::UpdateFirst() {
 void AIAction_MoveToPoint::Update() {
   AIAction::Update();
   if (m_bEnded) return;
-  if (!m_Player || m_Player->IsDestroyed()) {
-    m_bEnded = true;
-    return;
-  }
-  PlayerInput* in = m_Player->mInput.get();
-  if (!in) {
-    LogMgr::LogWarning(LogMgr::LOG_FUNCTION, GameLang::GetText(840));
-    return;
-  }
-  if (m_fActionTimer > m_fTimeOut) {
-    m_bEnded = true;
-    SetOuterDir(*in, 0, 0);
-    return;
-  }
+  PlayerInput* in = MoveStepInput(m_Player, m_bEnded, m_fActionTimer, m_fTimeOut, 840);
+  if (!in) return;
   const engine::Vector3 p = m_Player->GetPos();
   const engine::Vector2 d{m_fDestx - p.x, m_fDestz - p.z};
   if (d.x * vOriDelta.x + d.y * vOriDelta.y <= 0) {
@@ -109,20 +118,8 @@ void AIAction_MoveToPlayer::Update() {
     return;
   }
   if (m_bEnded) return;
-  if (!m_Player || m_Player->IsDestroyed()) {
-    m_bEnded = true;
-    return;
-  }
-  PlayerInput* in = m_Player->mInput.get();
-  if (!in) {
-    LogMgr::LogWarning(LogMgr::LOG_FUNCTION, GameLang::GetText(841));
-    return;
-  }
-  if (m_fActionTimer > m_fTimeOut) {
-    m_bEnded = true;
-    SetOuterDir(*in, 0, 0);
-    return;
-  }
+  PlayerInput* in = MoveStepInput(m_Player, m_bEnded, m_fActionTimer, m_fTimeOut, 841);
+  if (!in) return;
   const engine::Vector3 t = target->transform()->position();
   const engine::Vector3 p = m_Player->GetPos();
   const engine::Vector2 d{AIUtil::ClipMoveDestX(t.x + m_fOffsetx) - p.x, t.z - p.z};
