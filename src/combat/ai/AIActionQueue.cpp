@@ -2,7 +2,9 @@
 
 #include "combat/ai/PlayerAI.h"
 
-void AIActionQueue::PushAction(std::unique_ptr<AIAction> act) {
+void AIActionQueue::PushAction(std::unique_ptr<AIAction> act) { _Push(std::move(act)); }
+
+void AIActionQueue::_Push(std::shared_ptr<AIAction> act) {
   if (!act) return;
   act->m_fActionTimer = 0;
   act->SetOwner(mOwner);

@@ -101,32 +101,32 @@ void PlayerAI::Clear() { m_ActionQueue->Clear(); }
 
 // ---- script operations ---------------------------------------------------------
 
-void PlayerAI::PushActionWait(float fDuration) { m_ActionQueue->PushAction(std::make_unique<AIAction_Wait>(fDuration)); }
+void PlayerAI::PushActionWait(float fDuration) { m_ActionQueue->Emplace<AIAction_Wait>(fDuration); }
 
 void PlayerAI::PushActionMove(float x, float z, float fDuration) {
-  m_ActionQueue->PushAction(std::make_unique<AIAction_MoveToPoint>(AIUtil::ClipMoveDestX(x), z, fDuration));
+  m_ActionQueue->Emplace<AIAction_MoveToPoint>(AIUtil::ClipMoveDestX(x), z, fDuration);
 }
 
 void PlayerAI::PushActionFollowMove(PlayerMain* targ, float offsetx, float rangez, float fDuration) {
   if (!targ || !targ->gameObject()) return;
-  m_ActionQueue->PushAction(std::make_unique<AIAction_MoveToPlayer>(targ->transform(), offsetx, rangez, fDuration));
+  m_ActionQueue->Emplace<AIAction_MoveToPlayer>(targ->transform(), offsetx, rangez, fDuration);
 }
 
-void PlayerAI::PushActionTurnToTarget() { m_ActionQueue->PushAction(std::make_unique<AIAction_TurnToTarget>()); }
+void PlayerAI::PushActionTurnToTarget() { m_ActionQueue->Emplace<AIAction_TurnToTarget>(); }
 
-void PlayerAI::PushActionState(const std::string& s) { m_ActionQueue->PushAction(std::make_unique<AIAction_State>(s)); }
+void PlayerAI::PushActionState(const std::string& s) { m_ActionQueue->Emplace<AIAction_State>(s); }
 
 void PlayerAI::PushActionAttack(int param, float duration) {
-  m_ActionQueue->PushAction(std::make_unique<AIAction_Attack>(param, duration));
+  m_ActionQueue->Emplace<AIAction_Attack>(param, duration);
 }
 
 void PlayerAI::PushActionAttackForce(int param, float duration) {
-  m_ActionQueue->PushAction(std::make_unique<AIAction_Attack>(param, duration, true));
+  m_ActionQueue->Emplace<AIAction_Attack>(param, duration, true);
 }
 
-void PlayerAI::PushActionAddLog(const std::string& sMsg) { m_ActionQueue->PushAction(std::make_unique<AIAction_Log>(sMsg)); }
+void PlayerAI::PushActionAddLog(const std::string& sMsg) { m_ActionQueue->Emplace<AIAction_Log>(sMsg); }
 
-void PlayerAI::PushActionSkill(int chain) { m_ActionQueue->PushAction(std::make_unique<AIAction_Skill>(chain)); }
+void PlayerAI::PushActionSkill(int chain) { m_ActionQueue->Emplace<AIAction_Skill>(chain); }
 
 // ---- the character's start-AI ----------------------------------------------------
 

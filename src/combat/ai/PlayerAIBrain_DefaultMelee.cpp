@@ -19,7 +19,7 @@ bool P(float p) { return AIUtil::Probability(p); }
 
 template <class A, class... Args>
 void Push(AIActionQueue* q, Args&&... args) {
-  q->PushAction(std::make_unique<A>(std::forward<Args>(args)...));
+  q->Emplace<A>(std::forward<Args>(args)...);
 }
 
 }  // namespace
