@@ -6,6 +6,8 @@
 #include "actor/ActorLuaBinding.h"
 #include "actor/PlayerBattleSkillMgr.h"
 #include "actor/PlayerMain.h"
+#include "actor/PlayerTargetMgr.h"
+#include "combat/ai/AIActionQueue.h"
 #include "combat/ai/AIUtil.h"
 #include "combat/ai/BattleInfluenceFieldMgr.h"
 #include "combat/ai/PlayerAI.h"
@@ -157,7 +159,15 @@ void DescribeAI() {
       .Method("PushActionAttack", &PlayerAI::PushActionAttack)
       .Method("PushActionAttackForce", &PlayerAI::PushActionAttackForce)
       .Method("PushActionAddLog", &PlayerAI::PushActionAddLog)
-      .Method("PushActionSkill", &PlayerAI::PushActionSkill);
+      .Method("PushActionSkill", &PlayerAI::PushActionSkill)
+      // The two actions only scripts make: a status text, and a target scan of a rectangle.
+      .Method("PushActionMsg",
+              [](PlayerAI& ai, std::string sMsg) {
+                if (ai.m_ActionQueue) ai.m_ActionQueue->Emplace<AIAction_Msg>(std::move(sMsg));
+              })
+      .Method("PushActionScanTarget", [](PlayerAI& ai, float x, float y, float w, float h) {
+        if (ai.m_ActionQueue) ai.m_ActionQueue->Emplace<AIAction_ScanTarget>(TargetRect{x, y, w, h});
+      });
   lua::Class<PlayerScriptAI>("PlayerScriptAI")
       .Base<PlayerAI>()
       .StaticReadOnly("LUA_AI_ROOT_INDEX", [] { return std::string(PlayerScriptAI::LUA_AI_ROOT_INDEX); })

@@ -53,14 +53,16 @@ function BrokenAI:Idle()
   if self.broken then self.broken = false; error("idle broke") end
 end
 
--- Drives the queue through the push operations: a state call, then a wait that keeps the
--- queue busy for two more steps.
+-- Drives the queue through the push operations: a state call, a target scan and a message
+-- (all instant), then a wait that keeps the queue busy for two more steps.
 PlanAI = {}
 function PlanAI.new(pl, ai) return {mt = PlanAI, pl = pl, ai = ai} end
 function PlanAI:Start()
   trace("Start " .. self.ai.ScriptClassName)
   self.ai.sUpdateFunc = "Tick"
   self.ai:PushActionState("Chase")
+  self.ai:PushActionScanTarget(-50, -50, 100, 100)
+  self.ai:PushActionMsg("planned")
   self.ai:PushActionWait(0.5)
 end
 function PlanAI:Tick() trace("Tick") end
@@ -278,7 +280,8 @@ TEST_F(ScriptAITest, TheScriptDrivesTheQueueThroughThePushOperations) {
   // Step 1 runs the state call and starts the wait of 0.5, which ends on its third step; that
   // step is the first empty one, so Idle comes on step 4 and again on step 6.
   EXPECT_EQ(Trace(), (std::vector<std::string>{"Tick", "Chase", "Tick", "Tick", "Tick", "Idle", "Tick", "Tick", "Idle"}));
-  EXPECT_EQ(ai->m_AIOutput, "chasing");
+  EXPECT_EQ(ai->m_AIOutput, "planned") << "the message action comes after the state call";
+  EXPECT_EQ(e->mTargetMgr->GetDefaultTarget(), Hero()) << "the scan found the other team's hero";
 
   const FunctionParamSet fps("what=door");
   ClearTrace();
