@@ -15,7 +15,7 @@ class PlayerMain;
 class AutoFight : public engine::Component, public PassLevelNotifier::Listener {
  public:
   // Town time before the level is asked for; result time before the return.
-  static constexpr float kTownSeconds = 4.0f;
+  static constexpr float kTownSeconds = 3.0f;
   static constexpr float kResultSeconds = 2.0f;
   // Closer than this along x (and kReachZ in depth) the attack is pressed instead of walking.
   static constexpr float kReachX = 1.2f;

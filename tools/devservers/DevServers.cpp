@@ -243,7 +243,8 @@ std::string Deflate(const std::string& raw) {
 }
 
 // PVE level: the tables of the level, "" for a type it leaves to the rest. The first wave
-// (group 1) stands at the scene's start, the boss's wave (group 99) comes when it is cleared;
+// (group 1) stands at the scene's start in the first section; when it is cleared the second
+// section opens with the boss's wave (group 99);
 // the stars are for a pass within 120 s, 3 kills and more than half of the HP left.
 std::string PVELevelTable(const Options& o, int32_t type) {
   if (type == 500) {
@@ -289,7 +290,8 @@ std::string PVELevelTable(const Options& o, int32_t type) {
     };
     if (o.bTownEntry) ev(1, DevServers::kTownScene, 11, 0, 0, 0, "print('The town bell rings.')");
     ev(2, DevServers::kLevelScene, 11, 0, 32, 1, "");   // scene start: the first wave
-    ev(3, DevServers::kLevelScene, 33, 1, 32, 99, "");  // first wave cleared: the boss's wave
+    ev(3, DevServers::kLevelScene, 33, 1, 64, 1, "");   // first wave cleared: the second section opens
+    ev(4, DevServers::kLevelScene, 33, 1, 32, 99, "");  // and the boss's wave stands in it
     return t.SerializeAsString();
   }
   if (type == 503) {
@@ -310,7 +312,7 @@ std::string PVELevelTable(const Options& o, int32_t type) {
     };
     npc(1, 1, DevServers::kMonster, 7);
     npc(2, 1, DevServers::kMonster, 9);
-    npc(3, 99, DevServers::kBoss, 10);
+    npc(3, 99, DevServers::kBoss, 20);
     return t.SerializeAsString();
   }
   if (type == 414) {
