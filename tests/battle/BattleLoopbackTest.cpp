@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "FightTestSupport.h"
 #include "../actor/CharacterTestSupport.h"
 #include "../app/ClientFixture.h"
 #include "../scene/MapModelSupport.h"
@@ -86,25 +87,9 @@ class BattleLoopbackTest : public ClientTest {
   }
 
 
-  // Scene-event rows of the fight scene: (event, arg, action, action arg, script).
-  struct Row {
-    int32_t ev, arg, action, action_arg;
-    std::string script;
-  };
-  static void Rows(const std::vector<Row>& rows, int32_t scene = kFight) {
-    auto t = std::make_shared<Config::SceneEvent>();
-    int idx = 1;
-    for (const Row& r : rows) {
-      auto* it = t->add_item();
-      it->set_idx(idx++);
-      it->set_scene(scene);
-      it->set_event_type(r.ev);
-      it->set_event_arg(r.arg);
-      it->set_action_type(r.action);
-      it->set_action_arg(r.action_arg);
-      it->set_script(r.script);
-    }
-    SceneEventConf::Instance().SetConfig(t);
+  // Scene-event rows of the fight scene.
+  static void Rows(const std::vector<fighttest::SceneEventRow>& rows, int32_t scene = kFight) {
+    fighttest::SetSceneEventRows(rows, scene);
   }
 
   // Logged in, the answer for the fight sent, frames stepped until the fight has started;

@@ -14,6 +14,7 @@
 #include <set>
 #include <tuple>
 
+#include "FightTestSupport.h"
 #include "../actor/CharacterTestSupport.h"
 #include "../app/ClientFixture.h"
 #include "../item/ItemTestSupport.h"
@@ -130,14 +131,7 @@ class PVEFightLoopbackTest : public ClientTest, public PassLevelNotifier::Listen
                         *EncryptUtil::Instance().EncryptStringToBytes_Aes(
                             Bundle({{"101", kHeroActs}, {"601", kMonsterActs}}, engine::AssetKind::Text)));
     ClientTest::SetUp();
-    h.WriteScene("LoadLevel", 5, R"({"objects": [{"name": "LoadLevel", "components": [{"type": "LoadLevel"}]}]})");
-    h.WriteScene("PVE", 6, R"({"objects": [
-      {"name": "Scene", "tag": "SceneRoot", "children": [{"name": "PlayerRoot"}]},
-      {"name": "Ground", "tag": "Ground", "components": [{"type": "Ground"}]},
-      {"name": "Main Camera", "components": [{"type": "Camera"}, {"type": "MainCamDirector"}]},
-      {"name": "BattleMainCamPos", "transform": {"position": [0, 5, -10], "rotation": [30, 0, 0]},
-       "components": [{"type": "Camera"}, {"type": "CamPlace"},
-                      {"type": "BattleMainCamCtrl", "fields": {"m_CamForInit": {"ref": ""}}}]}]})");
+    fighttest::WriteFightScenes(h);
     // Two sections of 14 along x, the entrance at x 2.
     scenetest::ShipMapModel(h.DataDir(), "Cave", R"({"name": "Cave",
       "components": [{"type": "SceneStaticConf", "fields": {"fCamYMin": 4, "fCamYMax": 6, "fCamZMin": -12, "fCamZMax": -8}}],

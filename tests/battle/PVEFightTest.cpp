@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "FightTestSupport.h"
 #include "../actor/ActorTestSupport.h"
 #include "../combat/ai/AIFightSupport.h"
 #include "../item/ItemTestSupport.h"
@@ -176,25 +177,9 @@ class PVEFightTest : public AIFightTest {
     }
     return out;
   }
-  // Scene-event rows of the fight scene: (event, arg, action, action arg, script).
-  struct EvRow {
-    int32_t ev, arg, action, action_arg;
-    std::string script;
-  };
-  static void Rows(const std::vector<EvRow>& rows, int32_t scene = kLevel) {
-    auto t = std::make_shared<Config::SceneEvent>();
-    int idx = 1;
-    for (const EvRow& r : rows) {
-      auto* it = t->add_item();
-      it->set_idx(idx++);
-      it->set_scene(scene);
-      it->set_event_type(r.ev);
-      it->set_event_arg(r.arg);
-      it->set_action_type(r.action);
-      it->set_action_arg(r.action_arg);
-      it->set_script(r.script);
-    }
-    SceneEventConf::Instance().SetConfig(t);
+  // Scene-event rows of the fight scene.
+  static void Rows(const std::vector<fighttest::SceneEventRow>& rows, int32_t scene = kLevel) {
+    fighttest::SetSceneEventRows(rows, scene);
   }
   static int64_t Mark(const char* key) {
     lua::LuaValue v;

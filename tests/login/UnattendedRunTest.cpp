@@ -10,64 +10,19 @@
 
 #include "../../apps/client/AutoFight.h"
 #include "../../apps/client/AutoWalk.h"
-#include "DevServers.h"
 #include "actor/PlayerManager.h"
-#include "app/Client.h"
 #include "item/ItemPackage.h"
-#include "app/CoreComponents.h"
-#include "app/StartUp.h"
-#include "data/ServerConfigMgr.h"
-#include "login/ChannelConf.h"
-#include "login/GameServerMgr.h"
-#include "login/LoginFeedback.h"
-#include "login/LoginScene.h"
-#include "login/PlatformInterface.h"
-#include "login/RoleNameGen.h"
-#include "login/UIAutoUpdate.h"
-#include "login/UILogin.h"
-#include "platform/android/ChannelSdkStandIn.h"
-#include "platform/engine/Engine.h"
-#include "support/EngineHarness.h"
-#include "support/FeedbackProbe.h"
+#include "support/DevServersRun.h"
 
 namespace {
 
-class UnattendedRunTest : public ::testing::Test {
+class UnattendedRunTest : public DevServersRunTest {
  protected:
-  void TearDown() override {
-    if (servers) servers->Stop();
-    android::ChannelSdkStandIn::Uninstall();
-    UIAutoUpdate::bAutoConfirm = false;
-    UILogin::bAutoPlay = false;
-    PlatformInterface::sAccountHost = mAccountHost;
-    ChannelConf::Reset();
-  }
+  UnattendedRunTest() : DevServersRunTest("unattended") {}
   // The servers, then the client from its start-up scene with the packaged scenes and the
   // unattended walker and fighter, as the client executable starts with --auto.
   void Boot(devservers::Options o) {
-    servers = std::make_unique<devservers::DevServers>(std::move(o));
-    servers->Start();
-    engine::EngineOptions eo;
-    eo.app.dataPath = std::string(CLIENT_BINARY_DIR) + "/data";
-    h.Start(eo);
-    if (Client* c = Client::Cur()) c->ClearCurrentRoleData();
-    FeedbackProbe::Reset();
-    PlatformInterface::Reset();
-    UILogin::bAutoLoggedIn = false;
-    LoginFeedback::Clear();
-    GameServerMgr::Instance().Clear();
-    ServerConfigMgr::mapMD5.clear();
-    RoleNameGen::Instance().Clear();
-    RegisterCoreComponents(*h.eng);
-    android::ChannelSdkStandIn::Install({});
-    ChannelConf::SetCommandLine("gateUrl", servers->GateUrl());
-    ChannelConf::SetCommandLine("ResUpdateUrl", servers->UpdateUrl());
-    PlatformInterface::sAccountHost = servers->BaseUrl();
-    UIAutoUpdate::bAutoConfirm = true;
-    UILogin::bAutoPlay = true;
-    engine::Engine& e = *h.eng;
-    e.scenes().RegisterScene("StartUp", 0, [](engine::Engine& en) { en.CreateGameObject("StartUp")->AddComponent<StartUp>(); });
-    e.scenes().RegisterScene("Login", 1, [](engine::Engine& en) { BuildLoginScene(en); });
+    engine::Engine& e = StartClient(std::move(o));
     e.scenes().RegisterScene("LoadLevel", 2, "Resources/Scenes/LoadLevel.json");
     e.scenes().RegisterScene("Lobby", 3, "Resources/Scenes/Lobby.json");
     e.scenes().RegisterScene("PVE", 4, "Resources/Scenes/PVE.json");
@@ -82,12 +37,6 @@ class UnattendedRunTest : public ::testing::Test {
       if (h.console.lines[i].text.find(part) != std::string::npos) return int(i);
     return -1;
   }
-
-  std::unique_ptr<devservers::DevServers> servers;
-  EngineHarness h{"unattended"};
-
- private:
-  const std::string mAccountHost = PlatformInterface::sAccountHost;
 };
 
 TEST_F(UnattendedRunTest, TheRoleFightsTheDevLevelToAWinAndWalksBackIntoTheTown) {

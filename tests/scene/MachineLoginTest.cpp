@@ -2,73 +2,25 @@
 // view's configuration load, and a machine read from it runs.
 #include <gtest/gtest.h>
 
-#include "DevServers.h"
 #include "actor/PlayerManager.h"
-#include "app/Client.h"
-#include "app/CoreComponents.h"
-#include "app/StartUp.h"
 #include "data/EncryptUtil.h"
-#include "data/ServerConfigMgr.h"
-#include "login/ChannelConf.h"
-#include "login/GameServerMgr.h"
-#include "login/LoginFeedback.h"
-#include "login/LoginScene.h"
-#include "login/PlatformInterface.h"
-#include "login/RoleNameGen.h"
-#include "login/UIAutoUpdate.h"
-#include "login/UILogin.h"
-#include "platform/android/ChannelSdkStandIn.h"
 #include "platform/engine/AssetBundle.h"
-#include "platform/engine/Engine.h"
 #include "scene/MachineTestSupport.h"
-#include "support/FeedbackProbe.h"
+#include "support/DevServersRun.h"
 
 namespace machinetest {
 namespace {
 
-class MachineLoginTest : public ::testing::Test {
+class MachineLoginTest : public DevServersRunTest {
  protected:
+  MachineLoginTest() : DevServersRunTest("machinelogin") {}
   void TearDown() override {
-    if (servers) servers->Stop();
-    android::ChannelSdkStandIn::Uninstall();
-    UIAutoUpdate::bAutoConfirm = false;
-    UILogin::bAutoPlay = false;
-    PlatformInterface::sAccountHost = mAccountHost;
-    ChannelConf::Reset();
+    DevServersRunTest::TearDown();
     ActionNode::ConfANMgr::Instance().SetAssetList({});
   }
   // Starts the servers, then the client from its start-up scene, as in a fresh process.
-  void Boot(devservers::Options o) {
-    servers = std::make_unique<devservers::DevServers>(std::move(o));
-    servers->Start();
-    engine::EngineOptions eo;
-    eo.app.dataPath = std::string(CLIENT_BINARY_DIR) + "/data";
-    h.Start(eo);
-    if (Client* c = Client::Cur()) c->ClearCurrentRoleData();
-    FeedbackProbe::Reset();
-    PlatformInterface::Reset();
-    UILogin::bAutoLoggedIn = false;
-    LoginFeedback::Clear();
-    GameServerMgr::Instance().Clear();
-    ServerConfigMgr::mapMD5.clear();
-    RoleNameGen::Instance().Clear();
-    RegisterCoreComponents(*h.eng);
-    android::ChannelSdkStandIn::Install({});
-    ChannelConf::SetCommandLine("gateUrl", servers->GateUrl());
-    ChannelConf::SetCommandLine("ResUpdateUrl", servers->UpdateUrl());
-    PlatformInterface::sAccountHost = servers->BaseUrl();
-    UIAutoUpdate::bAutoConfirm = true;
-    UILogin::bAutoPlay = true;
-    h.eng->scenes().RegisterScene("StartUp", 0,
-                                  [](engine::Engine& e) { e.CreateGameObject("StartUp")->AddComponent<StartUp>(); });
-    h.eng->scenes().RegisterScene("Login", 1, [](engine::Engine& e) { BuildLoginScene(e); });
-    h.eng->scenes().LoadScene(0);
-  }
+  void Boot(devservers::Options o) { StartClient(std::move(o)).scenes().LoadScene(0); }
   static bool Entered() { return Client::Cur() && Client::Cur()->mPlayerManager->m_MainRole; }
-
-  std::unique_ptr<devservers::DevServers> servers;
-  EngineHarness h{"machinelogin"};
-  const std::string mAccountHost = PlatformInterface::sAccountHost;
 };
 
 TEST_F(MachineLoginTest, TheUpdatedMachineBundleIsReadAtLoginAndItsMachinesRun) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "../../battle/FightTestSupport.h"
 #include "../../actor/CharacterTestSupport.h"
 #include "../../app/ClientFixture.h"
 #include "actor/Player.h"
@@ -68,14 +69,7 @@ class AIFightTest : public ClientTest {
   void SetUp() override {
     chartest::ShipCharacterTemplate(h.DataDir());
     ClientTest::SetUp();
-    h.WriteScene("LoadLevel", 5, R"({"objects": [{"name": "LoadLevel", "components": [{"type": "LoadLevel"}]}]})");
-    h.WriteScene("PVE", 6, R"({"objects": [
-      {"name": "Scene", "tag": "SceneRoot", "children": [{"name": "PlayerRoot"}]},
-      {"name": "Ground", "tag": "Ground", "components": [{"type": "Ground"}]},
-      {"name": "Main Camera", "components": [{"type": "Camera"}, {"type": "MainCamDirector"}]},
-      {"name": "BattleMainCamPos", "transform": {"position": [0, 5, -10], "rotation": [30, 0, 0]},
-       "components": [{"type": "Camera"}, {"type": "CamPlace"},
-                      {"type": "BattleMainCamCtrl", "fields": {"m_CamForInit": {"ref": ""}}}]}]})");
+    fighttest::WriteFightScenes(h);
     ShipMaps({{"Wide", 20}, {"Narrow", 0.8f}});
     auto table = std::make_shared<Config::SceneBase>(*SceneConfMgr::Instance().mSceneBaseConf);
     for (auto& row : *table->mutable_item()) {
