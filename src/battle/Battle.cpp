@@ -22,6 +22,7 @@
 #include "core/LogMgr.h"
 #include "core/TextFormat.h"
 #include "data/GameLang.h"
+#include "ui/GlobalOP.h"
 #include "ui/HUDInfo.h"
 #include "fx/HitEffectMgr.h"
 #include "item/SkillItem.h"
@@ -235,6 +236,14 @@ void Battle::OnModeExit(GameMode* next) {
 
 // ---- the frame ----
 
+// The developer reloads: F1 AI parameters, F2 acts, F3 projectiles, F4 hit properties.
+void Battle::_CheckDebugKeys(const engine::Input& in) {
+  if (in.GetKeyDown(engine::KeyCode::F1)) GlobalOP::ReloadAI();
+  if (in.GetKeyDown(engine::KeyCode::F2)) GlobalOP::ReloadAct();
+  if (in.GetKeyDown(engine::KeyCode::F3)) GlobalOP::ReloadShoot();
+  if (in.GetKeyDown(engine::KeyCode::F4)) GlobalOP::ReloadHitPro();
+}
+
 void Battle::OnUpdate() {
   engine::Engine* eng = engine::Engine::Current();
   const float dt = eng ? eng->time().deltaTime : 0.0f;
@@ -242,6 +251,7 @@ void Battle::OnUpdate() {
   GameModeTiming::fUpdateVisualDeltaTime = dt;
   if (bPauseEverything) return;
   if (!mGameScene) return;
+  if (eng) _CheckDebugKeys(eng->input());
   _Trace("Scene.Update");
   mGameScene->Update();
   if (!mGameScene->buildComplete) {

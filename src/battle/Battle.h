@@ -47,6 +47,7 @@ struct PlayerHitResult;
 
 namespace engine {
 class GameObject;
+class Input;
 }
 
 using PlayerList = std::vector<PlayerMain*>;
@@ -266,6 +267,7 @@ class Battle : public GameMode {
   void _UpdatePlayerVisualFrame(float fTime);
   void _UpdateNPCLogicFrame(float fTime);
   void _CheckCountDown();
+  void _CheckDebugKeys(const engine::Input& in);
   // Calls a member of the Lua object; a missing member or object is skipped.
   void _CallLua(const char* sMember, const lua::LuaValues& args = {});
   BattleScene* _BattleScene() const;

@@ -174,6 +174,21 @@ TEST_F(BattleLoopbackTest, OneFrameStepsTheSceneThenOneLogicAndOneVisualFrameThe
   EXPECT_EQ(trace, expected);
 }
 
+// The developer keys of a fight reload the four configurations and say so on the HUD.
+TEST_F(BattleLoopbackTest, TheDeveloperKeysReloadTheFourConfigurations) {
+  ASSERT_NE(EnterFight(), nullptr);
+  ClearNotices();
+  for (engine::KeyCode k : {engine::KeyCode::F1, engine::KeyCode::F2, engine::KeyCode::F3, engine::KeyCode::F4}) {
+    eng->input().PressKey(k);
+    Frames(1);
+    eng->input().ReleaseKey(k);
+  }
+  Frames(1);
+  std::vector<std::string> shown;
+  for (const auto& n : Notices()) shown.push_back(n.sMsg);
+  EXPECT_EQ(shown, (std::vector<std::string>{"Reload AI", "Reload Act", "Reload Shoot", "Reload HitPro"}));
+}
+
 TEST_F(BattleLoopbackTest, HoldStopAndPauseFreezeTheClockWhileTheAfterFrameGoesOn) {
   Battle* b = EnterFight();
   ASSERT_NE(b, nullptr);

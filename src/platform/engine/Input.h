@@ -22,7 +22,18 @@ struct Touch {
   TouchPhase phase = TouchPhase::Began;
 };
 
-enum class KeyCode { None = 0, Escape = 27, Space = 32, Return = 13, LeftShift = 304, Menu = 319 };
+enum class KeyCode {
+  None = 0,
+  Escape = 27,
+  Space = 32,
+  Return = 13,
+  F1 = 282,
+  F2 = 283,
+  F3 = 284,
+  F4 = 285,
+  LeftShift = 304,
+  Menu = 319
+};
 
 class Input {
  public:
