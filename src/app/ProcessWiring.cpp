@@ -23,6 +23,7 @@
 // projectiles, scene objects and force fields
 #include "actor/PlayerBattleSkillMgr.h"
 #include "battle/ForceField.h"
+#include "battle/MPRegenConfMgr.h"
 #include "battle/SceneObj.h"
 #include "battle/ShootLuaBinding.h"
 #include "battle/ShootMgr.h"
@@ -504,9 +505,14 @@ void WireUstates() {
 }
 
 // The fight reaches the client, and the characters and camera rig reach the fight.
-// AI parameter sets: made at each level load, reloaded by the debug key.
+// The tables a level load touches (AI parameter sets, character materials, MP regeneration),
+// each loading itself on first use; the AI sets are reloaded by the debug key.
 void WireAIParams() {
-  LoadLevel::TouchTables = [] { AIParamMgr::Instance(); };
+  LoadLevel::TouchTables = [] {
+    AIParamMgr::Instance();
+    PlayerMaterialConf::ConfInstance();
+    MPRegenConfMgr::Instance();
+  };
   GlobalOP::fnReloadAI = [] { AIParamMgr::Instance().ForceReload(); };
 }
 

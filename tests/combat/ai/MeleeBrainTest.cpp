@@ -23,6 +23,7 @@
 #include "combat/ai/PlayerAIBrain_DefaultMelee.h"
 #include "data/GameLang.h"
 #include "lobby/LoadLevel.h"
+#include "battle/MPRegenConfMgr.h"
 #include "ui/GlobalOP.h"
 
 namespace clienttest {
@@ -94,6 +95,8 @@ class MeleeBrainTest : public FightTest {
     PlayerActConfMgr::Instance().m_mapActGroup.clear();
     AIParamMgr::DestroyInstance();
     ConfigMgr::Instance().RemoveConfigText("AIParam");
+    ConfigMgr::Instance().RemoveConfigText("MP");
+    MPRegenConfMgr::DestroyInstance();
     ConfigMgr::Instance().RemoveConfigText("Ustate");
     UstateConfigMgr::Instance().mMapUstateConf.clear();
     FightTest::TearDown();
@@ -500,12 +503,16 @@ TEST_F(MeleeBrainTest, AnUnknownStateNameOnlyWarns) {
 TEST_F(MeleeBrainTest, TheStoreIsReadAtTheLevelLoadAndAgainByTheDebugKey) {
   h.WriteScene("LoadLevel", 5, R"({"objects": [{"name": "LoadLevel", "components": [{"type": "LoadLevel"}]}]})");
   AIParamMgr::DestroyInstance();
+  MPRegenConfMgr::DestroyInstance();
   ConfigMgr::Instance().SetConfigText("AIParam", kHeaders + Line({{0, "a"}, {1, "melee"}}));
+  ConfigMgr::Instance().SetConfigText("MP", "head\nt\tx\t2.5\n");
   ChangeScene(122, 9002);
   ASSERT_TRUE(PumpUntil([&] { return LoadLevel::Cur() != nullptr; }));
   ConfigMgr::Instance().SetConfigText("AIParam", kHeaders + Line({{0, "b"}, {1, "melee"}}));
+  ConfigMgr::Instance().SetConfigText("MP", "head\nt\tx\t9\n");
   EXPECT_TRUE(AIParamMgr::Instance().Find("a")) << "read when the level loaded";
   EXPECT_FALSE(AIParamMgr::Instance().Find("b"));
+  EXPECT_FLOAT_EQ(MPRegenConfMgr::Instance().fRegenByTime, 2.5f) << "the MP constants too";
   FeedbackProbe::ClearNotices();
   GlobalOP::ReloadAI();
   EXPECT_FALSE(AIParamMgr::Instance().Find("a"));
