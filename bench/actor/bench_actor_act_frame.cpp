@@ -100,8 +100,11 @@ struct World {
   }
 };
 
+// 64 characters: a fixed count, so that the entries carry the target's names as they stand.
+constexpr int kCharacters = 64;
+
 void Run(benchmark::State& state, int act) {
-  World w(static_cast<int>(state.range(0)), act);
+  World w(kCharacters, act);
   if (!w.Playing(act)) {
     state.SkipWithError("the act did not start");
     return;
@@ -115,13 +118,13 @@ void Run(benchmark::State& state, int act) {
   }
   if (!w.Playing(act)) state.SkipWithError("the act was left");
   state.counters["allocs_per_frame"] = benchmark::Counter(double(allocs) / double(state.iterations()));
-  state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0));
+  state.SetItemsProcessed(int64_t(state.iterations()) * kCharacters);
 }
 
 void Subject(benchmark::State& state) { Run(state, 200); }
-BENCHMARK(Subject)->Name("target/act_frame/subject")->Arg(64);
+BENCHMARK(Subject)->Name("target/act_frame/subject");
 
 void Anchor(benchmark::State& state) { Run(state, 210); }
-BENCHMARK(Anchor)->Name("target/act_frame/anchor")->Arg(64);
+BENCHMARK(Anchor)->Name("target/act_frame/anchor");
 
 }  // namespace

@@ -83,8 +83,9 @@ struct World {
   }
 };
 
+template <int N>
 void UpdateAndFold(benchmark::State& state) {
-  World w(int(state.range(0)));
+  World w(N);
   long allocs = 0;
   for (auto _ : state) {
     const long before = Allocs();
@@ -94,13 +95,16 @@ void UpdateAndFold(benchmark::State& state) {
     }
     allocs += Allocs() - before;
   }
-  if (w.chars.front()->mUstateMgr->GetUstateCount() != state.range(0)) state.SkipWithError("ustates ended");
+  if (w.chars.front()->mUstateMgr->GetUstateCount() != N) state.SkipWithError("ustates ended");
   state.counters["allocs_per_frame"] = benchmark::Counter(double(allocs) / double(state.iterations()));
-  state.SetItemsProcessed(int64_t(state.iterations()) * kChars * state.range(0));
+  state.SetItemsProcessed(int64_t(state.iterations()) * kChars * N);
 }
-BENCHMARK(UpdateAndFold)->Name("target/ustate_frame/subject")->Arg(20)->Arg(50);
+// One target per ustate count, so that each entry carries its target's name as it stands.
+BENCHMARK(UpdateAndFold<20>)->Name("target/ustate_frame_20/subject");
+BENCHMARK(UpdateAndFold<50>)->Name("target/ustate_frame_50/subject");
 
 // The arithmetic alone: two records per ustate added into a block by kind.
+template <int N>
 void PlainSum(benchmark::State& state) {
   struct Rec {
     int kind;
@@ -108,7 +112,7 @@ void PlainSum(benchmark::State& state) {
   };
   std::vector<std::vector<Rec>> recs(kChars);
   for (auto& r : recs)
-    for (int i = 1; i <= state.range(0); ++i) r.push_back({i % 10, 0.01f}), r.push_back({(i * 7) % 10, 5});
+    for (int i = 1; i <= N; ++i) r.push_back({i % 10, 0.01f}), r.push_back({(i * 7) % 10, 5});
   std::vector<PlayerUstateAttr> blocks(kChars);
   for (auto _ : state) {
     for (int c = 0; c < kChars; ++c) {
@@ -130,9 +134,10 @@ void PlainSum(benchmark::State& state) {
       benchmark::DoNotOptimize(a);
     }
   }
-  state.SetItemsProcessed(int64_t(state.iterations()) * kChars * state.range(0));
+  state.SetItemsProcessed(int64_t(state.iterations()) * kChars * N);
 }
-BENCHMARK(PlainSum)->Name("target/ustate_frame/anchor")->Arg(20)->Arg(50);
+BENCHMARK(PlainSum<20>)->Name("target/ustate_frame_20/anchor");
+BENCHMARK(PlainSum<50>)->Name("target/ustate_frame_50/anchor");
 
 void Load(benchmark::State& state) {
   engine::Debug::SetSink([](engine::LogType, std::string_view) {});

@@ -24,6 +24,10 @@ inline void ParseXmlOnly(benchmark::State& state, const std::string& text) {
 }
 }  // namespace benchsupport
 
+// The counting operators pair malloc with free; the compiler cannot see that the replaced
+// new and delete belong together once they are inlined.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t n) {
   ++benchsupport::gAllocs;
   if (void* p = std::malloc(n ? n : 1)) return p;
@@ -31,3 +35,4 @@ void* operator new(std::size_t n) {
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
