@@ -90,7 +90,7 @@ void NPCMain::ForceDieOnBattleEnd() {
   const int cur = mStateMgr ? mStateMgr->CurStateType() : 0;
   if (mStateMgr && cur != ePlayerState::hurtfly && cur != ePlayerState::hurtlie && cur != ePlayerState::dead)
     mStateMgr->SetStateByTypeParam(ePlayerState::dead, 331);
-  if (fnReleaseAI) fnReleaseAI(this);
+  if (mAI && fnAIRelease) fnAIRelease(mAI);
   _DisplayDieEffect();
   if (fnRemoveAllUstates) fnRemoveAllUstates(this);
 }

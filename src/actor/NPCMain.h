@@ -42,9 +42,8 @@ class NPCMain : public PlayerMain {
   static inline std::function<bool()> fnPVELastSpawnerExist;
   // Shows the death effect of that name on the character (its PlayerDieEffect).
   static inline std::function<void(PlayerMain*, const std::string& sName)> fnShowDieEffect;
-  // Removes every unit state of the character; releases its AI.
+  // Removes every unit state of the character.
   static inline std::function<void(PlayerMain*)> fnRemoveAllUstates;
-  static inline std::function<void(PlayerMain*)> fnReleaseAI;
 
   // The name _DisplayDieEffect shows; kept for what reads it back.
   std::string sLastDieEffect;

@@ -2,11 +2,17 @@
 
 #include <algorithm>
 
+#include "actor/MainRole.h"
 #include "actor/PlayerMain.h"
 #include "item/EquipItem.h"
 #include "platform/engine/GameObject.h"
 
 PlayerManager::~PlayerManager() { m_MainRole = nullptr; }
+
+PlayerMain* PlayerManager::CurMainRoleComponent() {
+  MainRole* me = CurMainRole();
+  return me ? me->PlayerComponent() : nullptr;
+}
 
 void PlayerManager::RemovePlayer(int64_t playerId) {
   if (m_MainRole && m_MainRole->i64ID() == playerId) m_MainRole = nullptr;

@@ -26,6 +26,9 @@ class PlayerManager : public ActorSpawner {
   // The logged-in client's characters, set by their owner (the client); null without one.
   static PlayerManager* Cur() { return sCur; }
   static void SetCur(PlayerManager* players) { sCur = players; }
+  // The current manager's main role and its character component; none without them.
+  static MainRole* CurMainRole() { return sCur ? sCur->m_MainRole : nullptr; }
+  static PlayerMain* CurMainRoleComponent();
 
   void RemovePlayer(int64_t playerId) override;
   // Forgets the main role, then releases every character.

@@ -721,9 +721,6 @@ void WireAI() {
   PlayerMain::fnAIBeHit = [](PlayerAI* ai, PlayerMain* attacker, const PlayerHitResult& hit) { ai->OnBeHit(attacker, hit); };
   PlayerMain::fnAIRelease = [](PlayerAI* ai) { ai->Release(); };
   PlayerMain::fnAIStop = [](PlayerAI* ai) { ai->SetEnabled(false); };
-  NPCMain::fnReleaseAI = [](PlayerMain* p) {
-    if (p->mAI) p->mAI->Release();
-  };
 }
 
 // Item battle triggers: made with each character, fired by its build, hits and state changes.

@@ -43,10 +43,6 @@
 
 namespace {
 PlayerManager* Players() { return PlayerManager::Cur(); }
-MainRole* Me() {
-  PlayerManager* p = Players();
-  return p ? p->m_MainRole : nullptr;
-}
 bool ActiveObject(const Player* pl) {
   engine::GameObject* go = pl ? pl->PlayerGO() : nullptr;
   return go && go->activeInHierarchy();
@@ -152,7 +148,7 @@ void Battle::OnSceneComplete() {
 }
 
 void Battle::_InitMainRole() {
-  MainRole* me = Me();
+  MainRole* me = PlayerManager::CurMainRole();
   if (!me) return;
   engine::Vector3 pos;
   if (mGameScene)
@@ -173,7 +169,7 @@ void Battle::OnPlayerComplete(Player* player) {
     GameMode::OnPlayerComplete(player);
     return;
   }
-  MainRole* me = Me();
+  MainRole* me = PlayerManager::CurMainRole();
   if (player == me) {
     if (UIBattle* ui = mUIBattle.Get()) ui->OnMainRoleCreated();
     if (BattleScene* bs = _BattleScene(); bs && bs->mCamCtrl) bs->SetMainCamToMainPlayer(player);
@@ -461,10 +457,7 @@ std::vector<Player*> Battle::GetEnumerator() const {
   return out;
 }
 
-PlayerMain* Battle::GetSelfPlayer() const {
-  MainRole* me = Me();
-  return me ? me->PlayerComponent() : nullptr;
-}
+PlayerMain* Battle::GetSelfPlayer() const { return PlayerManager::CurMainRoleComponent(); }
 
 namespace {
 template <class Pred>
@@ -889,7 +882,7 @@ void Battle::PlayerForceBehit(PlayerMain* target, int32_t nHitPro, SkillItem* sk
                               float /*fDamageScale*/) {
   if (!target) return;
   const std::optional<PlayerHitResult> res = PlayerForceBehit_Sync(target, nHitPro, skill, attacker);
-  if (res && res->eBeHitType != eBattlePlayerBeHitType::none && Me() && mSync->IsInUse()) mSync->Push(4);  // BS_HIT
+  if (res && res->eBeHitType != eBattlePlayerBeHitType::none && PlayerManager::CurMainRole() && mSync->IsInUse()) mSync->Push(4);  // BS_HIT
 }
 
 ShootObj* Battle::CreateShoot(PlayerMain* attacker, int32_t nShootId, engine::Vector3 vPos, engine::Vector3 vDir,

@@ -30,17 +30,6 @@
 #include "ui/HUDInfo.h"
 #include "ui/UICutScene.h"
 
-namespace {
-MainRole* Me() {
-  PlayerManager* p = PlayerManager::Cur();
-  return p ? p->m_MainRole : nullptr;
-}
-PlayerMain* MeComp() {
-  MainRole* me = Me();
-  return me ? me->PlayerComponent() : nullptr;
-}
-}  // namespace
-
 BattleScene::BattleScene(const Config::SceneBase::Item& conf, const Msg::ChangeScene::Res* change_scene)
     : GameScene(conf, change_scene) {}
 
@@ -126,8 +115,8 @@ void BattleScene::SetOpenSection(int32_t i) {
 void BattleScene::_UpdateMoveBounds() {
   ePushState = eCameraPushState::stay;
   BattleMainCamCtrl* cam = mCamCtrl.Get();
-  PlayerMain* me = MeComp();
-  if (!cam || !me || !Me()->PlayerGO()) return;
+  PlayerMain* me = PlayerManager::CurMainRoleComponent();
+  if (!cam || !me || !PlayerManager::CurMainRole()->PlayerGO()) return;
   engine::Vector3 mn = bbMove.min(), mx = bbMoveDest.max();
   if (mn.x >= bbMoveDest.min().x) {
     bbMove.SetMinMax(bbMoveDest.min(), mx);
@@ -260,12 +249,12 @@ void BattleScene::OnCutSceneBuild(int32_t nSceneIdx, const std::string& sSceneMo
     const engine::Vector3 c = entrance->transform()->position();
     pos = GroundSlopeCalc::Instance().SnapToSlop({c.x, 0, c.z});
   }
-  if (PlayerMain* me = MeComp()) {
+  if (PlayerMain* me = PlayerManager::CurMainRoleComponent()) {
     me->SetPos(pos.x, pos.y, pos.z);
     if (!me->IsHPZero() && me->mStateMgr) me->mStateMgr->SetStateByType(10);
     if (BattleMainCamCtrl* cam = mCamCtrl.Get()) {
       cam->UpdateSceneBounds(this);
-      cam->TeleportToPlayer(Me());
+      cam->TeleportToPlayer(PlayerManager::CurMainRole());
     }
   }
   if (NPCSpawner* npcs = b->mNPCSpawner.get())
@@ -302,7 +291,7 @@ void BattleScene::_RebuildSceneModel(const std::string& sSceneModel, int32_t nSt
 void BattleScene::TeleportSection(int32_t i) {
   bMoveBoundsInited = false;
   SetOpenSection(i);
-  PlayerMain* me = MeComp();
+  PlayerMain* me = PlayerManager::CurMainRoleComponent();
   if (!me) return;
   const float margin = ClientSettings::Instance().fMoveBoundsMargin;
   engine::Vector3 p = me->GetPos();
@@ -312,7 +301,7 @@ void BattleScene::TeleportSection(int32_t i) {
   me->SetPos(p.x, p.y, p.z);
   if (BattleMainCamCtrl* cam = mCamCtrl.Get()) {
     cam->UpdateSceneBounds(this);
-    cam->TeleportToPlayer(Me());
+    cam->TeleportToPlayer(PlayerManager::CurMainRole());
   }
 }
 
@@ -326,7 +315,7 @@ void BattleScene::RepositionCameraRef(float y, float z) {
   init->transform()->SetPosition(p);
   cam->ChangeRefPos(p);
   cam->RecalculateParams(this);
-  if (Me()) SetMainCamToMainPlayer(Me());
+  if (PlayerManager::CurMainRole()) SetMainCamToMainPlayer(PlayerManager::CurMainRole());
 }
 
 // ---- world boss ----

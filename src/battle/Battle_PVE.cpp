@@ -35,16 +35,6 @@
 namespace {
 using ScriptInterface::MainRoleScriptInterface;
 
-MainRole* Me() {
-  PlayerManager* p = PlayerManager::Cur();
-  return p ? p->m_MainRole : nullptr;
-}
-
-PlayerMain* MeComp() {
-  MainRole* me = Me();
-  return me ? me->PlayerComponent() : nullptr;
-}
-
 // The current mode's scene category; 0 without a mode or a scene.
 int32_t CurCate() {
   GameMode* m = GameMode::Cur();
@@ -101,7 +91,7 @@ void Battle_PVE::OnSceneComplete() {
 }
 
 void Battle_PVE::_SpawnFriend() {
-  MainRole* me = Me();
+  MainRole* me = PlayerManager::CurMainRole();
   if (!mCurFriend || !me) return;
   engine::Vector3 pos(me->mRoleInfo.pos().x() + 6, me->mRoleInfo.pos().y(), me->mRoleInfo.pos().z());
   engine::GameObject* root = mGameScene ? mGameScene->goLogicRoot.Get() : nullptr;
@@ -123,7 +113,7 @@ void Battle_PVE::OnPlayerComplete(Player* player) {
     mLastNPC = npc;
     if (npc->mSceneNPCConf && npc->mSceneNPCConf->group_id() == LAST_GROUP) bLastSpawnerExist = true;
   } else if (!dynamic_cast<NPCHidden*>(player)) {
-    if (player == Me()) {
+    if (player == PlayerManager::CurMainRole()) {
       player->SetPlayerTeam(1);
     } else if (MultiplayerMode() == eBattleMultiPlayerMode::none) {
       player->SetPlayerTeam(1);
@@ -144,7 +134,7 @@ void Battle_PVE::_KeepLordTowerBossHP(Player* player) {
   if (!comp || !comp->mPlayerAttr) return;
   PlayerAttr& attr = *comp->mPlayerAttr;
   float m = attr.GetMaxHp();
-  MainRole* me = Me();
+  MainRole* me = PlayerManager::CurMainRole();
   const int32_t r = me ? me->GetCounterNum(COUNTER_RECORD_LOARD_TOWER_BOSS_HP, 0) : 0;
   if (r > 0 && m >= static_cast<float>(r)) m = static_cast<float>(r);
   PlayerBattleAttr& ba = *attr.BattleAttr();
@@ -214,7 +204,7 @@ void Battle_PVE::PostProcPlayerDead(Player* deadpl) {
   Battle::PostProcPlayerDead(deadpl);
   if (!deadpl || counted) return;
   const int32_t cate = CurCate();
-  if (deadpl == Me()) {
+  if (deadpl == PlayerManager::CurMainRole()) {
     _OnMainRoleDie();
     if (cate == SCENE_PVE_LORD_TOWER)
       if (PlayerMain* boss = GetNPCBySerial(LORD_TOWER_BOSS_SERIAL); boss && boss->mPlayerAttr)
@@ -319,7 +309,7 @@ void Battle_PVE::SendGuildDungeonEvent() {
 
 int32_t Battle_PVE::_CalcBattleRemark() {
   const Config::SceneBase::Item* row = SceneConfMgr::Instance().GetSceneConf(SceneIdx());
-  if (!Me() || !row) return 0;
+  if (!PlayerManager::CurMainRole() || !row) return 0;
   if (!row->cond_script().empty()) return _RunCondScript(row->cond_script());
   int32_t n = 0;
   if (CheckStarAdd(row->cond_type_1(), row->cond_arg_1())) ++n;
@@ -352,7 +342,7 @@ bool Battle_PVE::CheckStarAdd(int32_t star_type, int32_t num) {
     case SCENE_STAR_KILL_GROUP_COUNT:
       return nClearedGroupCount >= num;
     case SCENE_STAR_HP_ABOVE:
-      return HPRatioAbove(MeComp(), static_cast<float>(num) * 0.0001f);
+      return HPRatioAbove(PlayerManager::CurMainRoleComponent(), static_cast<float>(num) * 0.0001f);
     case SCENE_STAR_FRIEND_HP_ABOVE: {
       PlayerMain* last = nullptr;
       for (Player* p : _NPCs())
@@ -379,7 +369,7 @@ void Battle_PVE::AddReliveUstate(int32_t idx) {
 }
 
 void Battle_PVE::ApplyReliveUstate() {
-  PlayerMain* me = MeComp();
+  PlayerMain* me = PlayerManager::CurMainRoleComponent();
   if (!me || !me->mUstateMgr) return;
   for (const UstateStackNode& n : lstUsStack) me->mUstateMgr->AddUstate(n.us, 9999999, 1, n.stack, nullptr);
 }
@@ -409,20 +399,23 @@ void Battle_PVE::TeleportSection(int32_t nSection) {
 void Battle_PVE::PlayerSpawnUstateFly(PlayerMain* plSpawner, PlayerMain* plTarget, int32_t nUsID, float fUsDuration,
                                       float fStrength, int32_t nUsStack, const std::string& sFlyRes) {
   if (!plSpawner || !plTarget) return;
-  PickFlyObj* fly = mItemDropMgr.SpawnPickFly(plSpawner->GetPos(), "ustate", sFlyRes);
-  if (!fly) return;
-  fly->SetFollow(HitPoint(plTarget));
-  fly->mEndParam = PickFlyEndParam{plTarget, nUsID, fUsDuration, fStrength, nUsStack};
+  _SpawnUstateFly(plSpawner->GetPos(), plTarget, {plTarget, nUsID, fUsDuration, fStrength, nUsStack}, sFlyRes);
 }
 
 void Battle_PVE::SceneObjSpawnUstateFly(SceneObj* so, PlayerMain* pl, int32_t nUsID, float fUsDuration,
                                         float fStrength, int32_t nUsStack, const std::string& sFlyRes) {
   if (!so || !pl) return;
   const engine::Vector3 from = so->trHit ? so->trHit->position() : so->transform()->position();
+  _SpawnUstateFly(from, pl, {pl, nUsID, fUsDuration, fStrength, nUsStack}, sFlyRes);
+}
+
+// An orb from `from` that follows the target's hit point and adds the ustate when it arrives.
+void Battle_PVE::_SpawnUstateFly(engine::Vector3 from, PlayerMain* target, const PickFlyEndParam& end,
+                                 const std::string& sFlyRes) {
   PickFlyObj* fly = mItemDropMgr.SpawnPickFly(from, "ustate", sFlyRes);
   if (!fly) return;
-  fly->SetFollow(HitPoint(pl));
-  fly->mEndParam = PickFlyEndParam{pl, nUsID, fUsDuration, fStrength, nUsStack};
+  fly->SetFollow(HitPoint(target));
+  fly->mEndParam = end;
 }
 
 void Battle_PVE::SpawnDropGold(int32_t num, engine::Vector3 vPos) { mItemDropMgr.SpawnItem(ITEM_GOLD, num, vPos, 1); }

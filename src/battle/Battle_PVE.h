@@ -18,6 +18,7 @@
 #include "data/EventMgr.h"
 
 class SceneObj;
+struct PickFlyEndParam;
 
 class Battle_PVE : public Battle, public MainRoleNotifier::Listener, public EventMgr::Listener {
  public:
@@ -130,6 +131,7 @@ class Battle_PVE : public Battle, public MainRoleNotifier::Listener, public Even
   int32_t _RunCondScript(const std::string& chunk);
   void _SpawnFriend();
   void _KeepLordTowerBossHP(Player* player);
+  void _SpawnUstateFly(engine::Vector3 from, PlayerMain* target, const PickFlyEndParam& end, const std::string& sFlyRes);
   void _Unregister();
   bool _Registered = false;
 };

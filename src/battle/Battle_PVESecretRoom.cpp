@@ -11,11 +11,6 @@
 #include "script/MainRoleScriptInterface.h"
 
 namespace {
-MainRole* Me() {
-  PlayerManager* p = PlayerManager::Cur();
-  return p ? p->m_MainRole : nullptr;
-}
-
 // The HP counter of a room's group of three.
 int32_t CounterOfSn(int32_t sn) {
   if (sn >= 1 && sn <= 3) return 11001;
@@ -38,7 +33,7 @@ int32_t Battle_PVESecretRoom::GetCounterTypeBySceneConf(const Config::SceneBase:
 
 void Battle_PVESecretRoom::OnPlayerComplete(Player* player) {
   Battle_PVE::OnPlayerComplete(player);
-  MainRole* me = Me();
+  MainRole* me = PlayerManager::CurMainRole();
   const Config::SceneBase::Item* row = SceneConf();
   if (!player || !me || !row || row->cate() != SCENE_PVE_SECRET_ROOM || player->i64ID() != me->i64ID()) return;
   if (!mGameScene || !mGameScene->buildComplete) return;

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "AIFightSupport.h"
-#include "actor/NPCMain.h"
 #include "actor/PlayerActConfMgr.h"
 #include "combat/PlayerHitProMgr.h"
 #include "actor/PlayerInput.h"
@@ -170,8 +169,9 @@ TEST_F(AIFightTest, AnNPCForcedToDieAtTheFightsEndReleasesItsAI) {
   PlayerMain* pl = Fighter(2, 5);
   ASSERT_NE(pl, nullptr);
   ASSERT_NE(StartProbe(pl), nullptr);
-  ASSERT_TRUE(NPCMain::fnReleaseAI);
-  NPCMain::fnReleaseAI(pl);
+  // The forced death releases through the character's AI-release hook.
+  ASSERT_TRUE(PlayerMain::fnAIRelease);
+  PlayerMain::fnAIRelease(pl->mAI);
   EXPECT_FALSE(pl->mAI->m_bAIInitOK);
 }
 
