@@ -115,6 +115,8 @@ function(client_proto_library name)
   add_library(${name} STATIC ${protos})
   target_link_libraries(${name} PUBLIC protobuf::libprotobuf ${ARG_DEPS})
   target_include_directories(${name} PUBLIC ${CMAKE_BINARY_DIR}/proto)
+  # Generated code needs no debug information of its own.
+  target_compile_options(${name} PRIVATE -g0)
   protobuf_generate(TARGET ${name} LANGUAGE cpp
     IMPORT_DIRS ${CMAKE_SOURCE_DIR}/proto
     PROTOC_OUT_DIR ${CMAKE_BINARY_DIR}/proto)

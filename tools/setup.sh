@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  g++ cmake ninja-build make pkg-config ccache
+  g++ cmake ninja-build make pkg-config ccache mold
   protobuf-compiler libprotobuf-dev
   zlib1g-dev liblzf-dev
   liblua5.4-dev
