@@ -30,7 +30,7 @@ test: setup
 # Every benchmark program writes its JSON to $(BENCH_RESULTS); the last lines are the verdicts
 # on the speed targets of bench/targets.txt.
 bench: setup
-	cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DCLIENT_BENCH=ON
+	cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DCLIENT_BENCH=ON -DCLIENT_TESTS=OFF
 	cmake --build build/bench -j $(JOBS)
 	@rm -rf $(BENCH_RESULTS) && mkdir -p $(BENCH_RESULTS)
 	@failed=0; \

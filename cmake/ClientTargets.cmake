@@ -83,9 +83,9 @@ endfunction()
 set(CLIENT_SHUFFLE_SEED 7 CACHE STRING "gtest_random_seed of the shuffled whole-program test runs")
 
 # client_test(<name> SOURCES ... [DEPS ...]): a GoogleTest program registered with CTest: each
-# test in a process of its own, and the whole program once more in one process, its tests in
-# shuffled order (<name>.shuffled, label "shuffled"), so that state one test leaves behind for
-# another fails the suite.
+# test in a process of its own, and the whole program twice more in one process, its tests in
+# shuffled order (<name>.shuffled, label "shuffled") and in file order (<name>.inorder, label
+# "inorder"), so that state one test leaves behind for another fails the suite.
 function(client_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -98,6 +98,8 @@ function(client_test name)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "${env}")
   add_test(NAME ${name}.shuffled COMMAND ${name} --gtest_shuffle --gtest_random_seed=${CLIENT_SHUFFLE_SEED})
   set_tests_properties(${name}.shuffled PROPERTIES ENVIRONMENT "${env}" LABELS shuffled)
+  add_test(NAME ${name}.inorder COMMAND ${name})
+  set_tests_properties(${name}.inorder PROPERTIES ENVIRONMENT "${env}" LABELS inorder)
 endfunction()
 
 # client_bench(<name> SOURCES ... [DEPS ...]): a Google Benchmark program under bench/.
