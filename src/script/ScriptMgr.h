@@ -66,6 +66,9 @@ class ScriptMgr : public Singleton<ScriptMgr> {
 
   // Cached lookup: a found function is kept until the sources are loaded again.
   lua::LuaFunction GetStaticFunction(std::string_view sPath);
+  // Forgets every resolved path, so that the next call looks it up again (for globals changed
+  // behind the host's back).
+  void _ForgetFunctions();
   lua::LuaValue GetByPath(std::string_view sPath);
 
   // Log the text, ":" and the real time since start-up, on LOG_LUA / LOG_LUADEBUG.
@@ -84,7 +87,6 @@ class ScriptMgr : public Singleton<ScriptMgr> {
   const lua::LuaFunction* _FindStaticFunction(std::string_view sPath);
   struct RecentCall;
   const lua::LuaFunction* _LookUpStaticFunction(std::string_view sPath, RecentCall& recent);
-  void _ForgetFunctions();
   bool _StaticCall(std::string_view sPath, const lua::LuaValues& arParam, lua::LuaValues* all, lua::LuaValue* first);
 
   std::unique_ptr<lua::LuaState> mLS;

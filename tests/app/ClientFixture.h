@@ -141,10 +141,27 @@ class ClientTest : public ::testing::Test {
   // False: real time follows the wall clock, as in the client executable.
   virtual bool VirtualClock() const { return true; }
 
+  // The process has one script host: globals an earlier test defined go, and so do the
+  // functions the host found through them.
+  static void DropScriptGlobalsOfEarlierTests() {
+    ScriptMgr::Instance().ScriptDoString(R"(
+      if not __testStartGlobals then
+        local s = {}
+        for k in pairs(_G) do s[k] = true end
+        __testStartGlobals = s
+      else
+        for k in pairs(_G) do
+          if not __testStartGlobals[k] and k ~= "__testStartGlobals" then _G[k] = nil end
+        end
+      end)");
+    ScriptMgr::Instance()._ForgetFunctions();
+  }
+
   // What an earlier test in this process left: the role data through the list the client
   // clears on a return to login, then the process-wide state that outlives a login.
   static void ResetProcessState() {
     if (Client* c = Client::Cur()) c->ClearCurrentRoleData();
+    DropScriptGlobalsOfEarlierTests();
     FeedbackProbe::Reset();
     UIDisconnectTip::sLastMsg.clear();
     PlatformInterface::bLoggedIn = false;
