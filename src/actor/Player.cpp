@@ -79,8 +79,12 @@ void Player::SetDirty() {
 
 // ---- build -------------------------------------------------------------------
 
+void Player::_RefreshRoleBaseInfo() {
+  if (auto row = RoleInfoMgr::Instance().FindRoleBaseInfo(mRoleInfo.cls())) mRoleBaseInfo = std::move(row);
+}
+
 void Player::Build() {
-  if (!mRoleBaseInfo) mRoleBaseInfo = RoleInfoMgr::Instance().FindRoleBaseInfo(mRoleInfo.cls());
+  _RefreshRoleBaseInfo();
   if (PlayerMain* comp = mPlayerComponent.Get()) comp->ReleasePet();
   if (engine::GameObject* go = mPlayerGO.Get()) Eng()->DestroyImmediate(go);
   mPlayerGO.Reset();
