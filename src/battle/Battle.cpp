@@ -808,6 +808,8 @@ void Battle::EmitAurora(Player* caster, UstateAuroraTarget kind, int32_t nUstate
   PlayerMain* cc = caster->PlayerComponent();
   if (!cc) return;
   const engine::Vector3 cp = cc->GetPos();
+  // Start scripts of the ustates may release characters, the caster too: read by handle.
+  const engine::Handle<PlayerMain> hCaster(cc);
   for (Player* p : GetEnumerator()) {
     PlayerMain* c = p->PlayerComponent();
     if (!c || !ActiveObject(p) || c->IsHPZero()) continue;
@@ -824,7 +826,7 @@ void Battle::EmitAurora(Player* caster, UstateAuroraTarget kind, int32_t nUstate
     const engine::Vector3 q = c->GetPos();
     const float dx = q.x - cp.x, dz = q.z - cp.z;
     if (std::sqrt(dx * dx + dz * dz) > fRadius) continue;
-    if (fnAddUstate) fnAddUstate(c, nUstateId, fDuration, fStrength, 1, cc);
+    if (fnAddUstate) fnAddUstate(c, nUstateId, fDuration, fStrength, 1, hCaster.Get());
   }
 }
 
