@@ -360,6 +360,7 @@ engine::GameObject* Player::BuildPlayerForGUIDisplay() {
   PlayerResMgr* res = PlayerResMgr::Cur();
   engine::Engine* eng = Eng();
   if (!res || !res->pfUIPlayer || !eng) return nullptr;
+  _RefreshRoleBaseInfo();
   engine::GameObject* go = eng->Instantiate(res->pfUIPlayer);
   if (!go) return nullptr;
   // Stepped by the engine on its own: forms run without a mode's steps.

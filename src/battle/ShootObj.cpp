@@ -67,6 +67,8 @@ void ShootTimeCtrl::SetHitLag(float fDuration, float fTimeScale) {
   m_HitLagEllaps = 0;
 }
 
+void ShootHitHistory::Add(PlayerMain* pl, int nAttBoxID) { lstHitRec.push_back({engine::Handle<PlayerMain>(pl), nAttBoxID}); }
+
 bool ShootHitHistory::CheckHist(PlayerMain* pl, int nAttBoxID) const {
   for (const HitRec& r : lstHitRec)
     if (r.pl.Get() == pl && r.AttBoxID == nAttBoxID) return true;
@@ -157,6 +159,9 @@ void ShootObj::Start() {
 }
 
 void ShootObj::OnDestroy() { mWaitRoutine.Stop(); }
+
+PlayerMain* ShootObj::GetTarget() const { return mTarget.Get(); }
+PlayerMain* ShootObj::GetOwner() const { return mPlayer.Get(); }
 
 ShootMgr* ShootObj::Mgr() const { return mMgr ? mMgr : ShootMgr::Cur(); }
 

@@ -66,7 +66,7 @@ class ShootHitHistory {
     engine::Handle<PlayerMain> pl;
     int AttBoxID = 0;
   };
-  void Add(PlayerMain* pl, int nAttBoxID) { lstHitRec.push_back({engine::Handle<PlayerMain>(pl), nAttBoxID}); }
+  void Add(PlayerMain* pl, int nAttBoxID);
   int GetHitCount() const { return static_cast<int>(lstHitRec.size()); }
   bool CheckHist(PlayerMain* pl, int nAttBoxID) const;
   void Clear() { lstHitRec.clear(); }
@@ -130,8 +130,8 @@ class ShootObj : public engine::Component, public engine::ContactReceiver {
   void DeactivateWaitDestroy();
   void DeactivateWaitDestroy_Imp();
 
-  PlayerMain* GetTarget() const { return mTarget.Get(); }
-  PlayerMain* GetOwner() const { return mPlayer.Get(); }
+  PlayerMain* GetTarget() const;
+  PlayerMain* GetOwner() const;
   engine::Vector3 GetPos() const;
   engine::Vector3 GetDir() const;
   engine::Vector3 GetAttackDir(PlayerMain* pl) const;

@@ -153,8 +153,7 @@ class PVEFightLoopbackTest : public ClientTest, public PassLevelNotifier::Listen
     chartest::ShipCharacterTemplate(h.DataDir(), kCharacter);
     chartest::WriteFile(h.DataDir() / "Resources/Bundles/android/cona.bytes",
                         *EncryptUtil::Instance().EncryptStringToBytes_Aes(
-                            Bundle({{"101", kHeroActs}, {"102", kHeroActs}, {"103", kHeroActs}, {"104", kHeroActs},
-                                    {"105", kHeroActs}, {"601", kMonsterActs}},
+                            Bundle({{"101", kHeroActs}, {"102", kHeroActs}, {"103", kHeroActs}, {"601", kMonsterActs}},
                                    engine::AssetKind::Text)));
     ClientTest::SetUp();
     fighttest::WriteFightScenes(h);
@@ -588,8 +587,8 @@ TEST_F(PVEFightLoopbackTest, StatusTwelveIsALossAndLeavesTheHistoryAlone) {
 // with AI, a projectile in flight, scene events armed, ustates on every character), with
 // changed rows. What the fight holds stays as it was: the hero's class row and the scene's
 // event rows (the second wave still comes as group 99 and the level ends with its result).
-// What is built afterwards takes the new rows: the second wave's chief, and the hero in the
-// town. The same twice more in the town.
+// What is built afterwards takes the new rows: the second wave's chief, and the hero's next
+// build. (The town's turn is in TownLoopbackTest.)
 TEST_F(PVEFightLoopbackTest, TablesDeliveredAgainWhileTheLevelRunsLeaveWhatItHoldsAndReachWhatIsBuiltNext) {
   LoginOnly();
   ASSERT_NO_FATAL_FAILURE(DeliverLevelAndHero());
@@ -639,26 +638,11 @@ TEST_F(PVEFightLoopbackTest, TablesDeliveredAgainWhileTheLevelRunsLeaveWhatItHol
   ASSERT_EQ(results.size(), 1u);
   EXPECT_EQ(results[0].status, 10);
 
-  // The town builds the hero anew: with the class row of the last delivery.
-  ChangeScene(kTown, 1);
-  ASSERT_EQ(ModeName(), "Lobby");
-  ASSERT_TRUE(PumpUntil([&] { return Hero() && !me()->bDirty; }));
-  EXPECT_EQ(me()->mRoleBaseInfo->act_id(), 103);
-  EXPECT_EQ(Hero()->mStateMgr->nActType, 103);
-
-  // The same in the town: two more deliveries leave the built hero alone; its next build takes the last.
-  DeliverAgain(3);
-  Frames(3);
-  DeliverAgain(4);
-  Sync();
-  EXPECT_EQ(ServerConfigMgr::mapMD5[410], "v410.r4");
-  EXPECT_EQ(me()->mRoleBaseInfo->act_id(), 103);
-  EXPECT_EQ(Hero()->mStateMgr->nActType, 103);
+  // The hero's next build, once the fight is over, takes the class row of the last delivery.
   me()->SetDirty();
-  ASSERT_TRUE(PumpUntil([&] { return Hero() && !me()->bDirty; }));
-  EXPECT_EQ(Hero()->mStateMgr->nActType, 105);
-  Frames(10);
-  EXPECT_EQ(ModeName(), "Lobby");
+  ASSERT_TRUE(PumpUntil([&] { return !me()->bDirty && Hero(); }));
+  EXPECT_EQ(me()->mRoleBaseInfo->act_id(), 103);
+  EXPECT_EQ(Hero()->mStateMgr->nActType, 103);
 }
 
 // Removing monsters quietly reports their own serial and group: clearing wave 1 brings the

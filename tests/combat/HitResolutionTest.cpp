@@ -450,12 +450,17 @@ TEST_F(HitResolutionTest, ABeHitModifierThatRemovesTheOtherUstatesOfItsOwner) {
     SCOPED_TRACE(c.what);
     PlayerMain* t = Enemy(3);
     Prepare(t);
+    // The modifiers stay the same functions (the host keeps them by path); the first one's
+    // deed is a global of each case.
     ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString(std::string(R"(
       ran = {}
-      local function mark(id) ran[#ran + 1] = tostring(id) end
-      Ustate74 = { OnMod = function(u, target, att, res) mark(74) local o = u.mOwner )") + c.first + R"( end }
-      Ustate75 = { OnMod = function(u) mark(75) end }
-      Ustate76 = { OnMod = function(u) mark(76) end })"));
+      deed = function(o) )") + c.first + R"( end
+      if not Ustate74 then
+        local function mark(id) ran[#ran + 1] = tostring(id) end
+        Ustate74 = { OnMod = function(u, target, att, res) mark(74) deed(u.mOwner) end }
+        Ustate75 = { OnMod = function(u) mark(75) end }
+        Ustate76 = { OnMod = function(u) mark(76) end }
+      end)"));
     for (int id : {74, 75, 76}) ASSERT_NE(t->mUstateMgr->AddUstate(id, 99, 1, 1, nullptr), nullptr);
     ASSERT_TRUE(BattleDamage::PlayerHitPlayer(Hero(), t, 1, nullptr));
     lua::LuaValue ran;
