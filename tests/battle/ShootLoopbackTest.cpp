@@ -37,6 +37,7 @@
 #include "platform/engine/Template.h"
 #include "scene/CAABBCollider.h"
 #include "scene/CColliderManager.h"
+#include "platform/lua/LuaClass.h"
 #include "script/ScriptMgr.h"
 
 namespace clienttest {
@@ -431,6 +432,9 @@ TEST_F(ShootLoopbackTest, AProjectileDestroyedByItsOwnClusterScriptIsNotEndedAga
   EnterFight();
   ConfigMgr::Instance().SetConfigText("HitPro", R"(<HitProList><HitPro id="3"/></HitProList>)");
   PlayerHitProMgr::Instance().Reload();
+  // The manager's class as the binding describes it; no bound member of the battle hands it
+  // out yet, so its table is published here for the script.
+  ScriptMgr::Instance().env()->PublishClass(lua::ClassInfoOf<ShootMgr>());
   ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString(R"(
     cleared = 0
     local function gone(s) cleared = cleared + 1 ShootMgr.Cur():Clear() end
