@@ -1,7 +1,8 @@
 #pragma once
 // Holder of the battle parameters by level (the divisors that turn ratings into chances).
 // Each delivery builds a new slot array; rows with a level outside the slots are logged and
-// dropped. Lookups clamp the level and answer none for an empty slot. Main thread only.
+// dropped. Lookups clamp the level and answer none for an empty slot. Held rows: none; each hit
+// looks its level's row up again. Main thread only.
 #include <array>
 #include <cstdint>
 #include <memory>

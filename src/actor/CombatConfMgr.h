@@ -2,7 +2,8 @@
 // Holder of the combat-power weights: a default set and one set per class 101 … 104 built
 // over it, and the combat power of attribute rows weighed by them (single-precision sums,
 // halves rounded to even). Before a table arrives every weight is 0. The NPC level multipliers
-// come from the local text "NPCSkCombat", read at creation. Main thread only.
+// come from the local text "NPCSkCombat", read at creation. Held rows: none; each weighing
+// reads the weights of its moment. Main thread only.
 #include <cstdint>
 #include <memory>
 #include <string_view>

@@ -209,7 +209,7 @@ void NPCP::Build() {
   if (engine::GameObject* go = mPlayerGO.Get()) Eng()->DestroyImmediate(go);
   mPlayerGO.Reset();
   mPlayerComponent.Reset();
-  if (!mRoleBaseInfo) mRoleBaseInfo = RoleInfoMgr::Instance().FindRoleBaseInfo(mRoleInfo.cls());
+  _RefreshRoleBaseInfo();
   NPC::_BuildPlayerBaseObj();
   _BuildPlayerMainComp();
   PlayerMain* comp = mPlayerComponent.Get();
@@ -259,7 +259,7 @@ void NPCHidden::GetRoleModelFileName(std::string& sGroup, std::string& sFile, bo
 void NPCHidden::Build() {
   mRoleInfo.set_cls(mNpcRoleConf.idx());
   mRoleInfo.set_name(mNpcRoleConf.name());
-  if (!mRoleBaseInfo) mRoleBaseInfo = RoleInfoMgr::Instance().FindRoleBaseInfo(mRoleInfo.cls());
+  _RefreshRoleBaseInfo();
   engine::Engine* eng = Eng();
   if (!eng) return;
   if (engine::GameObject* old = mPlayerGO.Get()) eng->DestroyImmediate(old);

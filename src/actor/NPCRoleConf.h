@@ -1,7 +1,9 @@
 #pragma once
 // Holder of the NPC rows and the fighters' gear rows, the standard attribute sets (by
 // reference and level) and the NPC attribute factors (by type and level), and the NPC
-// attributes derived from them with the battle parameters. Rows handed out are new copies; the tables are never changed. A later run of an
+// attributes derived from them with the battle parameters. Rows handed out are new copies; the tables are never changed.
+// Held rows: an NPC keeps copies of its rows, taken at its spawn; the other lookups are read
+// within the caller's call and looked up again by key. A later run of an
 // idx already grouped is logged and dropped (the first run wins). Lookup failures and unusable
 // divisors are logged as errors and give none. Main thread only.
 #include <cstdint>

@@ -79,8 +79,12 @@ void Player::SetDirty() {
 
 // ---- build -------------------------------------------------------------------
 
+void Player::_RefreshRoleBaseInfo() {
+  if (auto row = RoleInfoMgr::Instance().FindRoleBaseInfo(mRoleInfo.cls())) mRoleBaseInfo = std::move(row);
+}
+
 void Player::Build() {
-  if (!mRoleBaseInfo) mRoleBaseInfo = RoleInfoMgr::Instance().FindRoleBaseInfo(mRoleInfo.cls());
+  _RefreshRoleBaseInfo();
   if (PlayerMain* comp = mPlayerComponent.Get()) comp->ReleasePet();
   if (engine::GameObject* go = mPlayerGO.Get()) Eng()->DestroyImmediate(go);
   mPlayerGO.Reset();
@@ -356,6 +360,7 @@ engine::GameObject* Player::BuildPlayerForGUIDisplay() {
   PlayerResMgr* res = PlayerResMgr::Cur();
   engine::Engine* eng = Eng();
   if (!res || !res->pfUIPlayer || !eng) return nullptr;
+  _RefreshRoleBaseInfo();
   engine::GameObject* go = eng->Instantiate(res->pfUIPlayer);
   if (!go) return nullptr;
   // Stepped by the engine on its own: forms run without a mode's steps.

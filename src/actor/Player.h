@@ -92,7 +92,9 @@ class Player {
   PlayerMain* PlayerComponent() const;
 
   Def::Role mRoleInfo;
-  const Config::RoleBase::Item* mRoleBaseInfo = nullptr;
+  // The class row, sharing its table: a delivery of the class table meanwhile leaves it alive
+  // and unchanged; each build looks it up again, so a build after a delivery takes the new row.
+  std::shared_ptr<const Config::RoleBase::Item> mRoleBaseInfo;
   int32_t nTeam = 0;
   std::unique_ptr<EquipmentList> mEquipList;
   std::unique_ptr<EquipListener> m_EquipListener;
@@ -127,6 +129,8 @@ class Player {
   void _BuildPlayerModel(PlayerMain* comp, bool bIncludeFight);
   // Merges a newer record field by field.
   void _UpdateRoleInfo(const Def::Role& role);
+  // The class row of the table held now; the row held so far when the table has none.
+  void _RefreshRoleBaseInfo();
   // Where built characters go: the build option, else the scene's player root.
   engine::Transform* _PlayerParent() const;
   // The shared steps of the component set-up; the input and base move speed differ.

@@ -3,8 +3,9 @@
 // them: adds start at 0, the attack and defence ratios at 1, so a character without unit
 // states changes nothing. Read by the attribute rebuild, the HP rule, the state machine,
 // input, targeting, damage resolution and the HUD; written only by the manager's fold. A
-// plain value; the be-hit list points at unit states the manager owns, valid until its next
-// fold.
+// plain value; the be-hit list holds weak references to unit states the manager owns, so a
+// walk over it sees a removed one as gone.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,12 +44,12 @@ struct PlayerUstateAttr {
   bool bHideBody = false;
   bool bTargetIgnored = false;
   bool bWaitCombo = false;
-  std::vector<Ustate*> lstBeHitOverrideUstate;
+  std::vector<std::weak_ptr<Ustate>> lstBeHitOverrideUstate;
   std::string sHeadText;
 
   // Every field but the be-hit list to its zero state.
   void SetZero() {
-    std::vector<Ustate*> keep = std::move(lstBeHitOverrideUstate);
+    std::vector<std::weak_ptr<Ustate>> keep = std::move(lstBeHitOverrideUstate);
     *this = PlayerUstateAttr();
     lstBeHitOverrideUstate = std::move(keep);
   }

@@ -2,7 +2,8 @@
 // Holder of the experience thresholds by role level, from which the experience bar is drawn.
 // The array is sized by the last row's level, bounded by MAX_LEVEL: a table whose last level
 // is out of bounds, or an empty one, is logged and leaves the previous array; other rows out
-// of the array are logged and dropped. Main thread only.
+// of the array are logged and dropped. Held rows: none; each use reads the array of its moment.
+// Main thread only.
 #include <cstdint>
 #include <memory>
 #include <vector>

@@ -88,10 +88,10 @@ const RoleInfo* RoleInfoMgr::Find(int32_t nID) const {
   return it == mapRoleInfo.end() ? nullptr : &it->second;
 }
 
-const Config::RoleBase::Item* RoleInfoMgr::FindRoleBaseInfo(int32_t nID) const {
+RoleInfoMgr::RoleBaseRow RoleInfoMgr::FindRoleBaseInfo(int32_t nID) const {
   if (!mRoleBaseConf) return nullptr;
   for (const auto& r : mRoleBaseConf->item())
-    if (r.cls() == nID) return &r;
+    if (r.cls() == nID) return RoleBaseRow(mRoleBaseConf, &r);
   return nullptr;
 }
 

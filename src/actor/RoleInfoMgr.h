@@ -4,7 +4,9 @@
 // ("WakeGodClient") and the placement of role models in dialog views ("RoleUIParam"). The local
 // texts are read at creation; a missing text leaves its table empty. The class base rows come
 // first from the text "RoleBase"; a delivered table replaces them wholesale. Lookups give the
-// first entry of a key or none. Main thread only.
+// first entry of a key or none. Held rows: shared ownership. A class base row is handed out as
+// a pointer that shares its table, so a holder keeps it alive and unchanged across deliveries;
+// role event rows are read within the call only. Main thread only.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -51,7 +53,8 @@ class RoleInfoMgr : public Singleton<RoleInfoMgr> {
   static std::map<int32_t, RoleUIConf> ParseRoleUIParamText(std::string_view text);
 
   const RoleInfo* Find(int32_t nID) const;
-  const Config::RoleBase::Item* FindRoleBaseInfo(int32_t nID) const;
+  using RoleBaseRow = std::shared_ptr<const Config::RoleBase::Item>;
+  RoleBaseRow FindRoleBaseInfo(int32_t nID) const;
   const Config::RoleEvent::Item* FindRoleEventInfo(int64_t nID) const;
   const WakeGodClientConf* GetWakeGodClientConf(int32_t nIdx) const;
   const RoleUIConf* FindRoleUIConf(int32_t id) const;

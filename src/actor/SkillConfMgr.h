@@ -2,7 +2,10 @@
 // Holder of the skill ability tables (attributes per star and level, details, chain cooldowns,
 // star-up, learning and level costs) and of the local "SkillHighRank" list, read at creation.
 // Each delivered table replaces the previous one; lookups answer none for an absent row, and
-// the attribute lookup always answers a row. Process-wide, main thread only.
+// the attribute lookup always answers a row. Held rows: shared ownership where kept (a skill's
+// detail row shares its table, SkillItem::DetailRow; its attribute row is a copy); the other
+// lookups are read within the caller's call and looked up again by key. Process-wide, main
+// thread only.
 #include <cstdint>
 #include <map>
 #include <memory>

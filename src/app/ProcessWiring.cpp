@@ -417,11 +417,14 @@ void WireShoots() {
     }
   };
   // Hit resolution reads the projectile and the scene object through these.
-  BattleDamage::fnShoot.owner = [](ShootObj* s) { return s ? s->mPlayer : nullptr; };
-  BattleDamage::fnShoot.skill = [](ShootObj* s) { return s ? s->mSkill.get() : nullptr; };
-  BattleDamage::fnShoot.attackDir = [](ShootObj* s, PlayerMain* pl) { return s->GetAttackDir(pl); };
+  // A hit's scripts may destroy the projectile or release its owner: both are read anew.
+  BattleDamage::fnShoot.owner = [](ShootObj* s) { return s && !s->IsDestroyed() ? s->GetOwner() : nullptr; };
+  BattleDamage::fnShoot.skill = [](ShootObj* s) { return s && !s->IsDestroyed() ? s->mSkill.get() : nullptr; };
+  BattleDamage::fnShoot.attackDir = [](ShootObj* s, PlayerMain* pl) {
+    return s && !s->IsDestroyed() ? s->GetAttackDir(pl) : engine::Vector3();
+  };
   BattleDamage::fnShoot.postProcHitPlayer = [](ShootObj* s, PlayerMain* pl, const PlayerHitResult&) {
-    s->PostProcHitPlayer(pl);
+    if (s && !s->IsDestroyed()) s->PostProcHitPlayer(pl);
   };
   BattleDamage::fnSceneObj.info = [](SceneObj* o, float& hp, bool& canBeHit, float& miss) {
     const SceneObjConf* c = o ? o->GetConf() : nullptr;

@@ -191,15 +191,18 @@ std::vector<Player*> Battle::_NPCs() const {
   return out;
 }
 
-int32_t Battle::_Serial(const PlayerMain* pl) {
-  const NPC* n = pl ? dynamic_cast<const NPC*>(pl->mOwner) : nullptr;
+int32_t Battle::_Serial(const Player* pl) {
+  const NPC* n = dynamic_cast<const NPC*>(pl);
   return n && n->mSceneNPCConf ? n->mSceneNPCConf->serial() : 0;
 }
 
-int32_t Battle::_Group(const PlayerMain* pl) {
-  const NPC* n = pl ? dynamic_cast<const NPC*>(pl->mOwner) : nullptr;
+int32_t Battle::_Group(const Player* pl) {
+  const NPC* n = dynamic_cast<const NPC*>(pl);
   return n && n->mSceneNPCConf ? n->mSceneNPCConf->group_id() : 0;
 }
+
+int32_t Battle::_Serial(const PlayerMain* pl) { return pl ? _Serial(pl->mOwner) : 0; }
+int32_t Battle::_Group(const PlayerMain* pl) { return pl ? _Group(pl->mOwner) : 0; }
 
 void Battle::BattleStart() {
   mState = State::run;
@@ -718,13 +721,13 @@ void Battle::PostProcPlayerDead(Player* pl) {
   if (_IsNPC(pl) && mNPCSpawner) {
     pl->bRemoveFromMainLogic = true;
     if (std::find(mDeadNPCs.begin(), mDeadNPCs.end(), pl) == mDeadNPCs.end()) mDeadNPCs.push_back(pl);
-    PlayerMain* comp = pl->PlayerComponent();
-    const int32_t group = _Group(comp);
+    const int32_t group = _Group(pl);
+    const int32_t serial = _Serial(pl);
     bool alive = false;
     for (Player* p : _NPCs())
-      if (!p->bRemoveFromMainLogic && p->PlayerComponent() && _Group(p->PlayerComponent()) == group) alive = true;
+      if (!p->bRemoveFromMainLogic && p->PlayerComponent() && _Group(p) == group) alive = true;
     if (!alive && !_CheckHasNPCWillBorn(group)) _OnNPCGroupCleared(group, pl);
-    InvokeSceneEvent(EVENT_NPC_DIE, _Serial(comp));
+    InvokeSceneEvent(EVENT_NPC_DIE, serial);
     InvokeSceneEvent(EVENT_NPC_DIE_COUNT, mStatistics->m_nSelfTeamKillCount);
   }
   if (kc && kc->mTriggerMgr) kc->mTriggerMgr->NotifyEvent(PlayerTriggerMgr::TRIGGER_KILL, 0);
@@ -750,9 +753,12 @@ void Battle::NotifyPlayerWake(Player* pl, bool bWakeStart) {
 
 void Battle::InstantKill(PlayerMain* pl) {
   if (!pl || pl->IsSyncPassive() || !pl->mOwner || !_IsNPC(pl->mOwner)) return;
+  // End scripts and the death's scene events may release the character: read it before them.
+  const bool active = pl->IsSyncActive();
+  Player* owner = pl->mOwner;
   if (auto* npc = dynamic_cast<NPCMain*>(pl)) npc->ForceDieOnBattleEnd();
-  PostProcPlayerDead(pl->mOwner);
-  if (pl->IsSyncActive()) mSync->Push(10);  // BS_KILL
+  PostProcPlayerDead(owner);
+  if (active) mSync->Push(10);  // BS_KILL
 }
 
 void Battle::InstantKillQuiet(PlayerMain* pl) {
@@ -802,6 +808,8 @@ void Battle::EmitAurora(Player* caster, UstateAuroraTarget kind, int32_t nUstate
   PlayerMain* cc = caster->PlayerComponent();
   if (!cc) return;
   const engine::Vector3 cp = cc->GetPos();
+  // Start scripts of the ustates may release characters, the caster too: read by handle.
+  const engine::Handle<PlayerMain> hCaster(cc);
   for (Player* p : GetEnumerator()) {
     PlayerMain* c = p->PlayerComponent();
     if (!c || !ActiveObject(p) || c->IsHPZero()) continue;
@@ -818,7 +826,7 @@ void Battle::EmitAurora(Player* caster, UstateAuroraTarget kind, int32_t nUstate
     const engine::Vector3 q = c->GetPos();
     const float dx = q.x - cp.x, dz = q.z - cp.z;
     if (std::sqrt(dx * dx + dz * dz) > fRadius) continue;
-    if (fnAddUstate) fnAddUstate(c, nUstateId, fDuration, fStrength, 1, cc);
+    if (fnAddUstate) fnAddUstate(c, nUstateId, fDuration, fStrength, 1, hCaster.Get());
   }
 }
 

@@ -274,6 +274,10 @@ class Battle : public GameMode {
   static bool _IsNPC(const Player* pl);
   // The NPC roster in list order; empty without one.
   std::vector<Player*> _NPCs() const;
+  // An NPC's scene serial and group, 0 for any other character. Read from the character's
+  // logic object, which outlives its release (a quiet kill releases first).
+  static int32_t _Serial(const Player* pl);
+  static int32_t _Group(const Player* pl);
   static int32_t _Serial(const PlayerMain* pl);
   static int32_t _Group(const PlayerMain* pl);
   // Whether an armed scene event will still spawn an NPC of the group.

@@ -27,7 +27,6 @@ int TeamOf(const PlayerMain* pl) { return pl && pl->mOwner ? pl->mOwner->nTeam :
 
 void ForceField::Init(PlayerMain* caster, std::shared_ptr<const ForceFieldConf> conf, int eFace) {
   mCaster = caster;
-  hCaster = caster;
   mDFConf = std::move(conf);
   fCurTime = 0;
   mFace = eFace;
@@ -42,7 +41,7 @@ void ForceField::Init(PlayerMain* caster, std::shared_ptr<const ForceFieldConf> 
   transform()->SetLocalScale({2 * area.vExtends.y, 5, 2 * area.vExtends.x});
 }
 
-PlayerMain* ForceField::Caster() const { return hCaster.Get(); }
+PlayerMain* ForceField::Caster() const { return mCaster.Get(); }
 
 void ForceField::Start() {
   if (nShowDebug != 1) return;

@@ -28,7 +28,8 @@ class ForceField : public engine::Component {
   engine::Vector3 GetAttrCenter() const { return vAttractCenterCache; }
   PlayerMain* Caster() const;
 
-  PlayerMain* mCaster = nullptr;
+  // The caster may go while the field lasts.
+  engine::Handle<PlayerMain> mCaster;
   std::shared_ptr<const ForceFieldConf> mDFConf;
   float fCurTime = 0;
   int mFace = 2;
@@ -41,9 +42,6 @@ class ForceField : public engine::Component {
 
  protected:
   void Start() override;
-
- private:
-  engine::Handle<PlayerMain> hCaster;
 };
 
 class ForceFieldMgr {

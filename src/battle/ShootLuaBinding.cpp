@@ -48,8 +48,9 @@ void ShootLuaBinding::DescribeClasses() {
       .Method("GetTimeScale", &ShootObj::GetTimeScale)
       .Method("SetTeam", &ShootObj::SetTeam)
       .ReadOnly("nShootKind", [](ShootObj& s) { return s.mShootConf ? s.mShootConf->id : 0; })
-      .Property("mPlayer", &ShootObj::mPlayer)
-      .Property("mTarget", &ShootObj::mTarget)
+      // Both go through the handles that the motions and clusters read.
+      .Property("mPlayer", [](ShootObj& s) { return s.mPlayer.Get(); }, [](ShootObj& s, PlayerMain* pl) { s.mPlayer = pl; })
+      .Property("mTarget", [](ShootObj& s) { return s.mTarget.Get(); }, [](ShootObj& s, PlayerMain* pl) { s.mTarget = pl; })
       .Property("vTargetPos", &ShootObj::vTargetPos)
       .Property("fCurFrame", &ShootObj::fCurFrame)
       .Property("mvLastPos", &ShootObj::mvLastPos)

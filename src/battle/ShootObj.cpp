@@ -67,9 +67,11 @@ void ShootTimeCtrl::SetHitLag(float fDuration, float fTimeScale) {
   m_HitLagEllaps = 0;
 }
 
+void ShootHitHistory::Add(PlayerMain* pl, int nAttBoxID) { lstHitRec.push_back({engine::Handle<PlayerMain>(pl), nAttBoxID}); }
+
 bool ShootHitHistory::CheckHist(PlayerMain* pl, int nAttBoxID) const {
   for (const HitRec& r : lstHitRec)
-    if (r.pl == pl && r.AttBoxID == nAttBoxID) return true;
+    if (r.pl.Get() == pl && r.AttBoxID == nAttBoxID) return true;
   return false;
 }
 
@@ -106,7 +108,7 @@ void ShootAttackBox::OnCustomTriggerEnter(CAABBCollider* other) {
   }
   SceneObj* obj = go->GetComponent<SceneObj>();
   if (!obj) return;
-  if (m_Shoot->mPlayer && !obj->CanBeHitBy(m_Shoot->mPlayer)) return;
+  if (PlayerMain* owner = m_Shoot->GetOwner(); owner && !obj->CanBeHitBy(owner)) return;
   const engine::Vector3 pos = obj->trHit ? obj->trHit->position() : obj->GetPos();
   m_Shoot->HandelHitSceneObj(obj, m_Conf, pos);
 }
@@ -158,15 +160,13 @@ void ShootObj::Start() {
 
 void ShootObj::OnDestroy() { mWaitRoutine.Stop(); }
 
+PlayerMain* ShootObj::GetTarget() const { return mTarget.Get(); }
+PlayerMain* ShootObj::GetOwner() const { return mPlayer.Get(); }
+
 ShootMgr* ShootObj::Mgr() const { return mMgr ? mMgr : ShootMgr::Cur(); }
 
-int64_t ShootObj::OwnerID() const {
-  PlayerMain* pl = hPlayer.Get();
-  return pl ? pl->GetID() : 0;
-}
-
 bool ShootObj::IsDecider() const {
-  if (PlayerMain* pl = hPlayer.Get()) return !pl->IsSyncPassive();
+  if (PlayerMain* pl = mPlayer.Get()) return !pl->IsSyncPassive();
   ShootMgr* mgr = Mgr();
   return !Battle::Cur() || !mgr || !mgr->BattleSyncPassive();
 }
@@ -174,16 +174,15 @@ bool ShootObj::IsDecider() const {
 void ShootObj::Init(const ShootCreateParam& param, int nShootID) {
   nUniqueIDByPlayer = nShootID;
   mPlayer = param.mPlayer;
-  hPlayer = param.mPlayer;
+  mOwnerID = param.mPlayer ? param.mPlayer->GetID() : 0;
   transform()->SetPosition(param.vInitPos);
   transform()->SetRotation(engine::LookRotation(param.vDir));
   mShootConf = param.mPro;
   mTarget = param.mTarget;
-  hTarget = param.mTarget;
   mSkill = param.mSkill;
   vTargetPos = param.vTargetPos;
   vStartDir = param.vDir;
-  if (mPlayer) nTeam = TeamOf(mPlayer);
+  if (param.mPlayer) nTeam = TeamOf(param.mPlayer);
   if (mShootConf && !mShootConf->arShootState.empty()) ChangeState(mShootConf->arShootState.front().id);
   if (!mCurStateConf) {
     if (ShootMgr* mgr = Mgr()) mgr->DestroyShoot(this);
@@ -192,7 +191,7 @@ void ShootObj::Init(const ShootCreateParam& param, int nShootID) {
 }
 
 engine::Transform* ShootObj::_TargetTransform(const std::string& sTrackTarget) const {
-  PlayerMain* pl = sTrackTarget == "owner" ? hPlayer.Get() : hTarget.Get();
+  PlayerMain* pl = sTrackTarget == "owner" ? mPlayer.Get() : mTarget.Get();
   return pl ? pl->transform() : nullptr;
 }
 
@@ -260,7 +259,7 @@ void ShootObj::_RunTimeTriggers(bool bAtZero) {
     const ShootTimeTriggerActionConf& tt = mCurStateConf->arTimeTrigger[i];
     const bool due = bAtZero ? tt.frame == 0 : (tt.frame > fLastFrame && tt.frame <= fCurFrame);
     if (due) ExecuteActionList(&tt.ActionClust);
-    if (m_bWaitDestroy) return;
+    if (_Ended()) return;
   }
 }
 
@@ -301,7 +300,7 @@ void ShootObj::OnUpdate(float time) {
       return;
     }
   }
-  if (!mCurStateConf || m_bWaitDestroy) return;
+  if (!mCurStateConf || _Ended()) return;
   if (const ShootActionClust* cg = mCurStateConf->Action_HitGround.get()) {
     const engine::Vector3 p = GetPos();
     if (p.y <= GroundAt(p.x, p.z) - 0.1f && !ExecuteActionList(cg)) {
@@ -309,7 +308,7 @@ void ShootObj::OnUpdate(float time) {
       return;
     }
   }
-  if (!mCurStateConf || m_bWaitDestroy) return;
+  if (!mCurStateConf || _Ended()) return;
   _UpdateAttackBoxes();
   _UpdateForceFields();
   _RunTimeTriggers(false);
@@ -336,7 +335,7 @@ void ShootObj::_UpdateForceFields() {
   for (const ShootForceFieldConf& f : mCurStateConf->arForceField) {
     if (!(f.frame > fLastFrame && f.frame <= fCurFrame) || !f.ffconf) continue;
     ForceFieldMgr::ForceFieldCreateParam p;
-    p.mCaster = hPlayer.Get();
+    p.mCaster = mPlayer.Get();
     p.mConf = f.ffconf;
     const engine::Vector3 pos = GetPos();
     p.vPos = {pos.x, GroundAt(pos.x, pos.z), pos.z};
@@ -361,9 +360,9 @@ bool ShootObj::ExecuteActionList(const ShootActionClust* c) {
       ShootMgr* mgr = Mgr();
       if (!pro || !mgr) continue;
       ShootCreateParam p;
-      p.mPlayer = hPlayer.Get();
+      p.mPlayer = mPlayer.Get();
       p.mPro = pro;
-      p.mTarget = hTarget.Get();
+      p.mTarget = mTarget.Get();
       p.mSkill = mSkill;
       p.vInitPos = transform()->TransformPoint(cs.vOffset);
       p.vDir = transform()->rotation() * cs.vLookAt;
@@ -392,7 +391,7 @@ bool ShootObj::ExecuteShootAction(const ShootActionConf& a) {
     return true;
   }
   if (a.sType == "hittarget") {
-    if (PlayerMain* t = hTarget.Get()) HitDirect(t, a.nID);
+    if (PlayerMain* t = mTarget.Get()) HitDirect(t, a.nID);
     return true;
   }
   return true;
@@ -403,7 +402,7 @@ bool ShootObj::ExecuteShootAction(const ShootActionConf& a) {
 bool ShootObj::CheckCanHitPlayer(PlayerMain* pl, const ShootAttackBoxConf* conf) const {
   if (!Battle::Cur() || !pl || pl->IsHPZero()) return false;
   if (!conf) return true;
-  PlayerMain* owner = hPlayer.Get();
+  PlayerMain* owner = mPlayer.Get();
   switch (conf->mTargType) {
     case PlayerDef::eTargFilter::all: return true;
     case PlayerDef::eTargFilter::noself: return pl != owner;
@@ -486,10 +485,9 @@ PlayerMain* ShootObj::SelectTargetExcept(PlayerDef::eTargetSort eSort, float fRa
     if (TeamOf(pl) != nTeam && pl != plExcept && engine::Vector3::Distance(pl->GetPos(), p) <= fRadius) cand.push_back(pl);
   if (cand.empty()) {
     mTarget = nullptr;
-    hTarget = nullptr;
     return nullptr;
   }
-  PlayerMain* pick = mTarget;
+  PlayerMain* pick = mTarget.Get();
   if (eSort == PlayerDef::eTargetSort::eRandom) {
     pick = cand[static_cast<size_t>(battle->mRandCache.RangeI(0, static_cast<int32_t>(cand.size())))];
   } else if (eSort == PlayerDef::eTargetSort::eNearest) {
@@ -499,25 +497,23 @@ PlayerMain* ShootObj::SelectTargetExcept(PlayerDef::eTargetSort eSort, float fRa
         best = d;
         pick = pl;
       }
-    if (pick == mTarget && !hTarget) pick = nullptr;
   } else {
     pick = cand.front();
   }
   mTarget = pick;
-  hTarget = pick;
   return pick;
 }
 
 // ---- ending ---------------------------------------------------------------------
 
 void ShootObj::DeactivateWaitDestroy() {
-  if (m_bWaitDestroy) return;
+  if (_Ended()) return;
   DeactivateWaitDestroy_Imp();
   if (ShootMgr* mgr = Mgr()) mgr->NotifyShootDeactivate(this);
 }
 
 void ShootObj::DeactivateWaitDestroy_Imp() {
-  if (m_bWaitDestroy) return;
+  if (_Ended()) return;
   if (auto* col = GetComponent<engine::SphereCollider>()) col->SetEnabled(false);
   if (mAttBoxMgr) mAttBoxMgr->SetCurAttackBox(nullptr);
   if (!lstGoFlyEff.empty()) FadeOut(lstGoFlyEff.back());
@@ -533,7 +529,7 @@ engine::Vector3 ShootObj::GetDir() const { return transform()->forward(); }
 
 PlayerMain* ShootObj::GetLastHit() const {
   const ShootHitHistory::HitRec* r = mHitHist->GetLast();
-  return r ? r->pl : nullptr;
+  return r ? r->pl.Get() : nullptr;
 }
 
 void ShootObj::EmitEffect(const std::string& sEff, engine::Vector3 vPos) {

@@ -6,7 +6,10 @@
 // force fields, then fades and is removed by its ShootMgr. The manager steps it in the
 // battle's logic frame (the engine does not). A replica (owner driven by another device)
 // moves and looks the same but picks no targets and fires no sub-projectiles. Bad data never
-// throws out of a step. Main thread only.
+// throws out of a step. Owner, target and hit characters are weak handles: a released owner
+// leaves the projectile flying on without one (its hits then count as owner-less) under the
+// name it was made with. A cluster whose script destroys the projectile ends the step there,
+// with no further end or announcement. Main thread only.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -32,7 +35,7 @@ class ShootObj;
 class ShootAttackBoxMgr;
 class ShootMgr;
 
-// The creation arguments of a projectile.
+// The creation arguments of a projectile; the pointers are read within the creating call only.
 struct ShootCreateParam {
   PlayerMain* mPlayer = nullptr;
   std::shared_ptr<const ShootConf> mPro;
@@ -60,10 +63,10 @@ class ShootTimeCtrl {
 class ShootHitHistory {
  public:
   struct HitRec {
-    PlayerMain* pl = nullptr;
+    engine::Handle<PlayerMain> pl;
     int AttBoxID = 0;
   };
-  void Add(PlayerMain* pl, int nAttBoxID) { lstHitRec.push_back({pl, nAttBoxID}); }
+  void Add(PlayerMain* pl, int nAttBoxID);
   int GetHitCount() const { return static_cast<int>(lstHitRec.size()); }
   bool CheckHist(PlayerMain* pl, int nAttBoxID) const;
   void Clear() { lstHitRec.clear(); }
@@ -127,7 +130,8 @@ class ShootObj : public engine::Component, public engine::ContactReceiver {
   void DeactivateWaitDestroy();
   void DeactivateWaitDestroy_Imp();
 
-  PlayerMain* GetTarget() const { return mTarget; }
+  PlayerMain* GetTarget() const;
+  PlayerMain* GetOwner() const;
   engine::Vector3 GetPos() const;
   engine::Vector3 GetDir() const;
   engine::Vector3 GetAttackDir(PlayerMain* pl) const;
@@ -138,8 +142,9 @@ class ShootObj : public engine::Component, public engine::ContactReceiver {
   void SetTeam(int team) { nTeam = team; }
   // Whether this device decides for the projectile (not a replica).
   bool IsDecider() const;
-  // Owner id, 0 without owner.
-  int64_t OwnerID() const;
+  // The owner's id at creation, 0 without owner; kept when the owner goes, so that the
+  // projectile's name (owner id, shot id) stays the same to the end.
+  int64_t OwnerID() const { return mOwnerID; }
 
 
   void OnContactCollisionEnter(const engine::Collision& other) override;
@@ -147,10 +152,10 @@ class ShootObj : public engine::Component, public engine::ContactReceiver {
 
   std::shared_ptr<const ShootConf> mShootConf;
   ShootAttackBoxMgr* mAttBoxMgr = nullptr;
-  PlayerMain* mPlayer = nullptr;
+  engine::Handle<PlayerMain> mPlayer;
   std::shared_ptr<ShootMotion> mMotion;
   std::unique_ptr<ShootHitHistory> mHitHist;
-  PlayerMain* mTarget = nullptr;
+  engine::Handle<PlayerMain> mTarget;
   std::shared_ptr<SkillItem> mSkill;
   engine::Vector3 vTargetPos;
   const ShootStateConf* mCurStateConf = nullptr;
@@ -181,9 +186,10 @@ class ShootObj : public engine::Component, public engine::ContactReceiver {
   void _EndOnFalse(bool ok);
   engine::Transform* _TargetTransform(const std::string& sTrackTarget) const;
   ShootMgr* Mgr() const;
+  // Waiting to go, or destroyed already (by a script of its own clusters).
+  bool _Ended() const { return m_bWaitDestroy || IsDestroyed(); }
   engine::RoutineHandle mWaitRoutine;
-  // Owner and target handles: characters may go while the projectile flies.
-  engine::Handle<PlayerMain> hPlayer, hTarget;
+  int64_t mOwnerID = 0;
 };
 
 // The component types of projectiles, scene objects and force fields, the sphere collider,

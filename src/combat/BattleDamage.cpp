@@ -114,20 +114,22 @@ std::optional<PlayerHitResult> BattleDamage::PlayerHitPlayer(PlayerMain* Attacke
   CallActBehitOverride(TargetP, res);
   if (!hAtt || !hTarg) return out;
   if (const PlayerUstateAttr* u = UsAttr(TargetP)) {
-    // The scripts may change the unit states: walk a copy of the list of this moment.
-    thread_local std::vector<Ustate*> lst;
-    const size_t base = lst.size();
-    lst.insert(lst.end(), u->lstBeHitOverrideUstate.begin(), u->lstBeHitOverrideUstate.end());
-    const size_t end = lst.size();
-    for (size_t i = base; i < end && hTarg; ++i) {
-      Ustate* us = lst[i];
+    // The scripts may remove ustates: walk the list of this moment, skipping each one that has
+    // left the character's current list by its turn, and hold the one whose script runs.
+    const std::vector<std::weak_ptr<Ustate>> snapshot = u->lstBeHitOverrideUstate;
+    for (const std::weak_ptr<Ustate>& w : snapshot) {
+      const PlayerUstateAttr* now = hTarg ? UsAttr(TargetP) : nullptr;
+      if (!now) break;
+      const std::shared_ptr<Ustate> us = w.lock();
       if (!us || !us->mConfig || us->mConfig->sBeHitModifierScript.empty()) continue;
+      const auto& cur = now->lstBeHitOverrideUstate;
+      if (std::none_of(cur.begin(), cur.end(), [&](const std::weak_ptr<Ustate>& c) { return c.lock() == us; })) continue;
       const ScriptPath path("Ustate", us->mConfig->nID, us->mConfig->sBeHitModifierScript);
       ScriptMgr::Instance().ScriptStaticCall(
-          path.str(), ScriptUtils::GetParams4(lua::LuaValue::Object(us), lua::LuaValue::Object(TargetP),
+          path.str(), ScriptUtils::GetParams4(lua::LuaValue::Object(us.get()), lua::LuaValue::Object(TargetP),
                                         lua::LuaValue::Object(AttackerP), lua::LuaValue::Object(&res)));
+      if (!hAtt) break;
     }
-    lst.resize(base);
     if (!hAtt || !hTarg) return out;
   }
   if (res.eBeHitType != eBattlePlayerBeHitType::none) {
@@ -281,11 +283,13 @@ bool BattleDamage::PlayerHitByShoot(ShootObj* ShootSM, PlayerMain* TargetP, int 
   res.plAttacker = ShootSM && fnShoot.owner ? fnShoot.owner(ShootSM) : nullptr;
   res.plTarget = TargetP;
   res.HitPro = hitpro;
-  engine::Handle<PlayerMain> hTarg(TargetP);
+  engine::Handle<PlayerMain> hTarg(TargetP), hAtt(res.plAttacker);
   if (PrecalcCanHit(res)) {
     std::string tip;
     ProcHitUstate(hitpro, res.plAttacker, TargetP, psk, true, tip);
     if (!hTarg) return false;
+    // An owner released meanwhile leaves an owner-less hit.
+    if (res.plAttacker && !hAtt) res.plAttacker = nullptr;
   }
   if (ab)
     res.vHitPos = TargetP->GetBeHitPos();

@@ -1,8 +1,9 @@
 #pragma once
 // The store of hit properties, read from the configuration text "HitPro" on first use. A
 // load that meets a malformed integer keeps what it read before it, logs the failure once
-// and remembers it, so later uses neither retry nor re-parse until Reload. One shared
-// instance; main thread only.
+// and remembers it, so later uses neither retry nor re-parse until Reload. Held rows: none
+// past a hit; each hit looks its property up again by id. One shared instance; main thread
+// only.
 #include <map>
 #include <memory>
 #include <string>

@@ -15,7 +15,9 @@ void Ustate::Start(const UstateStartParam& usp) {
   mTime = 0;
   mTimeAuroraEmit = 0;
   mStartParam = usp;
+  // The caster may go first: it is kept by handle only (GetCaster).
   mCaster = usp.Caster;
+  mStartParam.Caster = nullptr;
   mConfig = UstateConfigMgr::Instance().Find(usp.nUstateID);
   ++nGeneration;
   for (std::unique_ptr<UstateLogic>& l : arLogic) arLogicRetired.push_back(std::move(l));

@@ -221,7 +221,7 @@ void UstateMgr::_FoldUstateAttr() {
     if (!u->mConfig || u->arLogic.empty()) continue;
     for (const std::unique_ptr<UstateLogic>& l : u->arLogic)
       if (l) l->CalcWithUstateAttributes(a);
-    if (!u->mConfig->sBeHitModifierScript.empty()) a.lstBeHitOverrideUstate.push_back(u.get());
+    if (!u->mConfig->sBeHitModifierScript.empty()) a.lstBeHitOverrideUstate.push_back(u);
   }
   int lines = 0;
   for (const std::shared_ptr<Ustate>& u : lstUstate) {

@@ -1,6 +1,7 @@
 #pragma once
 // Records the arrival of tables whose type number has no holder: each is kept as a
-// field-less message under its number, newest only. Process-wide, main thread only.
+// field-less message under its number, newest only; no row is handed out. Process-wide, main
+// thread only.
 #include <cstdint>
 #include <memory>
 #include <vector>

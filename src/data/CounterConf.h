@@ -1,7 +1,8 @@
 #pragma once
 // Holder of the four counter tables (base values, values per VIP level, per guild level,
 // and the price steps of purchases). Lookups scan rows in table order, first match wins.
-// Process-wide, main thread only; the tables are replaced whole on each delivery.
+// Process-wide, main thread only; the tables are replaced whole on each delivery. Held rows:
+// none; users look a row up again by key at each use and read it within that call.
 #include <cstdint>
 #include <memory>
 #include <vector>

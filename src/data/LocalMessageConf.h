@@ -1,6 +1,7 @@
 #pragma once
 // Holder of the numbered broadcast and chat message texts.
-// Process-wide, main thread only; the table is replaced whole on each delivery.
+// Process-wide, main thread only; the table is replaced whole on each delivery. Held rows:
+// none; users look a row up again by id at each use and read it within that call.
 #include <cstdint>
 #include <memory>
 

@@ -1,6 +1,7 @@
 #pragma once
 // Holder of the result-code texts: the text shown for a non-zero response code.
-// Process-wide, main thread only; the table is replaced whole on each delivery.
+// Process-wide, main thread only; the table is replaced whole on each delivery. Held rows:
+// none; each use looks its text up again by code.
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -2,7 +2,8 @@
 // The forbidden-word test that role creation and chat apply to a text before sending it: a
 // text is refused when it contains any word of the server's table (exact, case-sensitive, at
 // any position). Empty words are ignored: they would occur in every text and refuse all of
-// them. A delivery replaces the table whole. Process-wide, main thread only.
+// them. A delivery replaces the table whole; no row is handed out (held rows: none, each test
+// reads the table of its moment). Process-wide, main thread only.
 #include <memory>
 #include <string_view>
 

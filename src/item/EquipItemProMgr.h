@@ -4,7 +4,8 @@
 // rows by item index; suit rows by suit index with the suit bonus texts. Each delivery
 // replaces the groups of its table. Level lookups return a new row (none when the level lies
 // outside the configured rows); the star and kind lookups return the configured row itself.
-// Process-wide single instance, main thread only.
+// Held rows: an item keeps its own row (a new or copied row, shared); other users look a row
+// up again at each use. Process-wide single instance, main thread only.
 #include <cstdint>
 #include <map>
 #include <memory>

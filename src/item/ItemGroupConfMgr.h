@@ -2,7 +2,8 @@
 // The two reward group holders: groups of item rows (ItemGroupConfMgr) and rewards keyed by
 // an event and two arguments, in steps (ItemGroupExConf). Both keep the delivered table whole
 // and replace it on each delivery; they only answer what a group can give, for the main
-// role's class and VIP level (0 and 0 without a main role). Process-wide, main thread only.
+// role's class and VIP level (0 and 0 without a main role). Held rows: none; each answer reads
+// the table of its moment. Process-wide, main thread only.
 #include <cstdint>
 #include <memory>
 #include <optional>

@@ -3,7 +3,9 @@
 // item experience, the level that opens each equipment field, fuse, usage and combine rules,
 // and the battle triggers carried by items. Each table delivered again replaces the whole of
 // what its holder had. Lookups answer none, 0 or an empty list when nothing matches and never
-// log. Process-wide single instances, main thread only.
+// log. Held rows: shared ownership for item rows (Row shares its table, which items keep);
+// the rules of the other six are looked up again by key at each use. Process-wide single
+// instances, main thread only.
 #include <cstdint>
 #include <map>
 #include <memory>

@@ -2,7 +2,8 @@
 // The role-name tables of the server (types 700 family names, 701 male and 702 female
 // given names, 703 signs) and the random name that role creation proposes. The tables
 // come on demand before role creation and replace the held ones whole; they stay for the
-// process. Single instance; main thread.
+// process. Held rows: none; each proposal reads the tables of its moment. Single instance;
+// main thread.
 #include <memory>
 #include <string>
 

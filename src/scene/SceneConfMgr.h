@@ -2,7 +2,8 @@
 // Holder of the scene table and its three companions (categories, chapters, entrances):
 // each delivery replaces one table whole; every lookup is a linear search in table order
 // that takes the first match. Pointers handed out live as long as the table they came from.
-// Process-wide, main thread only.
+// Held rows: none; a scene keeps a copy of its row, other users look a row up again by index
+// at each use. Process-wide, main thread only.
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -11,16 +11,22 @@ void SceneEventConf::SetConfig(std::shared_ptr<const Config::SceneEvent> conf_sr
   dicEventForScene.clear();
   mConf = std::move(conf_src);
   if (!mConf) return;
+  std::map<int64_t, std::shared_ptr<SceneEventConfForScene>> groups;
   for (const Row& r : mConf->item()) {
-    SceneEventConfForScene& g = dicEventForScene[r.scene()];
-    g.scene = r.scene();
-    g.events.push_back(&r);
+    std::shared_ptr<SceneEventConfForScene>& g = groups[r.scene()];
+    if (!g) {
+      g = std::make_shared<SceneEventConfForScene>();
+      g->scene = r.scene();
+      g->table = mConf;
+    }
+    g->events.push_back(&r);
   }
+  for (auto& [scene, g] : groups) dicEventForScene.emplace(scene, std::move(g));
 }
 
-const SceneEventConf::SceneEventConfForScene* SceneEventConf::GetByScene(int32_t sceneidx) const {
+SceneEventConf::SceneGroup SceneEventConf::GetByScene(int32_t sceneidx) const {
   auto it = dicEventForScene.find(sceneidx);
-  return it == dicEventForScene.end() ? nullptr : &it->second;
+  return it == dicEventForScene.end() ? nullptr : it->second;
 }
 
 int32_t SceneEventConf::_AutoTranslateSceneEv(std::string_view s) {

@@ -1,8 +1,10 @@
 #pragma once
 // Holder of the scene event rules: the rows regrouped by scene index, each scene's rows in
 // table order (they need not be adjacent). A row's `script` is server-delivered Lua kept as
-// data only: nothing here runs it. A delivery replaces the whole content; the rows handed
-// out live as long as that delivery. Process-wide, main thread only.
+// data only: nothing here runs it. A delivery replaces the whole content. Held rows: shared
+// ownership. A scene's group shares the table of its delivery, so a holder of the group (a
+// scene's event machine) keeps its rows alive and unchanged whatever is delivered meanwhile.
+// Process-wide, main thread only.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -17,12 +19,15 @@ class SceneEventConf : public Singleton<SceneEventConf> {
   using Row = Config::SceneEvent::Item;
   struct SceneEventConfForScene {
     int64_t scene = 0;
+    // Rows of `table`, which the group keeps alive.
     std::vector<const Row*> events;
+    std::shared_ptr<const Config::SceneEvent> table;
   };
+  using SceneGroup = std::shared_ptr<const SceneEventConfForScene>;
 
   void SetConfig(std::shared_ptr<const Config::SceneEvent> conf_src);
   bool data_complete() const { return !dicEventForScene.empty(); }
-  const SceneEventConfForScene* GetByScene(int32_t sceneidx) const;
+  SceneGroup GetByScene(int32_t sceneidx) const;
 
   // Rows of a TAB-separated text, one a line (no header): `idx` the count of rows read
   // before, field 0 ignored, then scene, event_type, event_arg, delay, action_type,
@@ -33,7 +38,7 @@ class SceneEventConf : public Singleton<SceneEventConf> {
   // is read as an integer, 0 when it is not one.
   static int32_t _AutoTranslateSceneEv(std::string_view s);
 
-  std::map<int64_t, SceneEventConfForScene> dicEventForScene;
+  std::map<int64_t, SceneGroup> dicEventForScene;
 
  private:
   std::shared_ptr<const Config::SceneEvent> mConf;

@@ -92,8 +92,10 @@ void SceneEventProc::OnUpdate(float delta) {
 }
 
 void SceneEventProc::InvokeEventForce(const Msg::SetEvent::Req& req) {
-  if (!mSceneEventCache) return;
-  for (const Row* r : mSceneEventCache->events)
+  // The outputs run scripts: the walk holds the rows it walks.
+  const SceneEventConf::SceneGroup rows = mSceneEventCache;
+  if (!rows) return;
+  for (const Row* r : rows->events)
     if (Matches(*r, req)) _ProcOutput(*r);
 }
 

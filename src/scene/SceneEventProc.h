@@ -2,6 +2,8 @@
 // One scene's event machine: queued inputs arm the matching rows, armed rows count down and
 // fire into the output, and every fired action is fed back as an input. On a driving device
 // arming and firing are reported as battle packets; a following device only mirrors them.
+// It holds its scene's rows as they were at its start (shared with their table), so a new
+// scene-event table delivered during the scene changes nothing here until the next scene.
 // Owned by its scene object; main thread only. A scene without rows leaves it inert.
 #include <cstdint>
 #include <deque>
@@ -20,7 +22,7 @@ class SceneEventProc {
   struct SceneEventRun {
     eSceneEventRunStatus stat = eSceneEventRunStatus::none;
     float trigger_countdown = 0;
-    const Row* conf = nullptr;
+    const Row* conf = nullptr;  // a row of mSceneEventCache
   };
   // Battle packet types for an armed and a fired row.
   static constexpr int32_t BS_SCENEEV_ACTV = 7;
@@ -53,7 +55,7 @@ class SceneEventProc {
   std::deque<Msg::SetEvent::Req> qInputs;
   std::vector<SceneEventRun> lstEvRun;
   SceneEventOutput* mOutput = nullptr;
-  const SceneEventConf::SceneEventConfForScene* mSceneEventCache = nullptr;
+  SceneEventConf::SceneGroup mSceneEventCache;
 
  protected:
   virtual SyncContext* _CurSync() const { return CurSync ? CurSync() : nullptr; }

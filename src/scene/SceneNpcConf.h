@@ -1,7 +1,9 @@
 #pragma once
 // Holder of the NPC placement table: the rows regrouped by scene index, each scene's rows in
 // table order (they need not be adjacent). A delivery replaces the whole content; the rows
-// handed out live as long as that delivery. Process-wide, main thread only.
+// handed out live as long as that delivery. Held rows: none; a spawned NPC keeps a copy of its
+// placement, every other use looks the row up again by scene and serial. Process-wide, main
+// thread only.
 #include <cstdint>
 #include <map>
 #include <memory>

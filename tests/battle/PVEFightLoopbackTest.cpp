@@ -3,13 +3,17 @@
 // role fights by the battle form's presses against monsters that a real "AIParam" row and the
 // melee brain drive; clearing the boss's group 99 reports the level end with the stars; the
 // result wins or loses with the gains against the bag, the level history keeps the best stars,
-// and the role goes back to the town.
+// and the role goes back to the town. Then the level's tables delivered again while it runs,
+// and monsters removed quietly while their projectiles fly.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <tuple>
@@ -35,8 +39,16 @@
 #include "actor/PlayerInput.h"
 #include "actor/PlayerMain.h"
 #include "actor/PlayerStateMgr.h"
+#include "BattleSync/ShootDie.pb.h"
+#include "actor/RoleInfoMgr.h"
 #include "battle/Battle.h"
 #include "battle/BattleScene.h"
+#include "battle/ShootConf.h"
+#include "battle/ShootMgr.h"
+#include "combat/UstateConfig.h"
+#include "combat/UstateMgr.h"
+#include "data/ServerConfigMgr.h"
+#include "platform/engine/Template.h"
 #include "combat/PlayerHitProMgr.h"
 #include "combat/ai/AIParamMgr.h"
 #include "combat/ai/PlayerAI.h"
@@ -91,7 +103,19 @@ constexpr const char* kMonsterActs = R"(<AnmType>
 constexpr const char* kHitPro = R"(<HitProList>
   <HitPro id="1001"><Damage Attack="1"/><HitProc type="Default" DestStateParam="300"/></HitPro>
   <HitPro id="6001"><Damage Attack="1"/><HitProc type="Default" DestStateParam="300"/></HitPro>
+  <HitPro id="6002"><Damage Attack="7"/><HitProc type="Default" DestStateParam="300"/></HitPro>
 </HitProList>)";
+
+// Projectiles that fly on and hit their target directly: kind 1 at its 10th frame, then it
+// ends at the 20th; kind 2 flies for 4 s and hits late.
+constexpr const char* kShoots = R"(<ShootConf>
+<Shoot id="1"><State id="0"><Motion><pt pos="0,0,0" f="0"/><pt pos="0,0,1" f="20"/></Motion>
+  <TimeTrigger frame="10"><Action type="hittarget" id="6002"/></TimeTrigger></State></Shoot>
+<Shoot id="2"><State id="0"><Motion><pt pos="0,0,0" f="0"/><pt pos="0,0,1" f="200"/></Motion>
+  <TimeTrigger frame="150"><Action type="hittarget" id="6002"/></TimeTrigger></State></Shoot>
+</ShootConf>)";
+constexpr const char* kShootTemplate = R"({"name": "Shoot", "components": [{"type": "ShootObj"}]})";
+constexpr const char* kUstates = R"(<UstateList><Ustate id="90"><Logic type="AC" /></Ustate></UstateList>)";
 
 // One melee row: alarm within 8 either way, approach, the claw (act 200) within 1.5 along x.
 std::string AIParamText() {
@@ -129,7 +153,8 @@ class PVEFightLoopbackTest : public ClientTest, public PassLevelNotifier::Listen
     chartest::ShipCharacterTemplate(h.DataDir(), kCharacter);
     chartest::WriteFile(h.DataDir() / "Resources/Bundles/android/cona.bytes",
                         *EncryptUtil::Instance().EncryptStringToBytes_Aes(
-                            Bundle({{"101", kHeroActs}, {"601", kMonsterActs}}, engine::AssetKind::Text)));
+                            Bundle({{"101", kHeroActs}, {"102", kHeroActs}, {"103", kHeroActs}, {"601", kMonsterActs}},
+                                   engine::AssetKind::Text)));
     ClientTest::SetUp();
     fighttest::WriteFightScenes(h);
     // Two sections of 14 along x, the entrance at x 2.
@@ -149,6 +174,14 @@ class PVEFightLoopbackTest : public ClientTest, public PassLevelNotifier::Listen
     PlayerHitProMgr::DestroyInstance();
     ConfigMgr::Instance().SetConfigText("AIParam", AIParamText());
     AIParamMgr::DestroyInstance();
+    ConfigMgr::Instance().SetConfigText("ShootConf", kShoots);
+    ShootConfMgr::Instance().Reload();
+    ConfigMgr::Instance().SetConfigText("Ustate", kUstates);
+    UstateConfigMgr::Instance().ReloadConf();
+    std::string err;
+    auto shoot = engine::Template::FromJson(kShootTemplate, &err);
+    ASSERT_TRUE(shoot) << err;
+    eng->resources().RegisterTemplate("Prefab/Battle/Shoot", shoot);
     PlayerPVEHistory::Instance().Clear();
     PassLevelNotifier::Instance().AddListener(this);
     eng->random().InitState(20261227);
@@ -158,6 +191,14 @@ class PVEFightLoopbackTest : public ClientTest, public PassLevelNotifier::Listen
     PlayerPVEHistory::Instance().Clear();
     ConfigMgr::Instance().RemoveConfigText("HitPro");
     ConfigMgr::Instance().RemoveConfigText("AIParam");
+    ConfigMgr::Instance().RemoveConfigText("ShootConf");
+    ShootConfMgr::Instance().Reload();
+    ConfigMgr::Instance().RemoveConfigText("Ustate");
+    UstateConfigMgr::Instance().mMapUstateConf.clear();
+    if (ShootMgr* m = ShootMgr::Cur()) {
+      m->Clear();
+      m->fnPushBS = nullptr;
+    }
     PlayerHitProMgr::DestroyInstance();
     AIParamMgr::DestroyInstance();
     SceneResMgr::Instance().mapRes.clear();
@@ -173,10 +214,28 @@ class PVEFightLoopbackTest : public ClientTest, public PassLevelNotifier::Listen
   }
 
   // The level's tables: the scene rows, the two waves (group 1 at the start, the chief's group
-  // 99 when it is cleared), the NPC rows and attributes, the classes and the items; then the
-  // hero with 100 gold.
-  void DeliverLevelAndHero(const std::string& condScript = "") {
+  // 99 when it is cleared), the NPC rows and attributes, the classes and the items. A later
+  // round changes rows of each: the level's time limit, the second wave's group (98 + round),
+  // the chief's place, the NPCs' move speed (+0.5 a round) and HP, the damage and attribute
+  // constants, the class's act group (101 + round) and the gold's name.
+  struct LevelTables {
     Config::SceneBase scenes;
+    Config::SceneEvent events;
+    Config::SceneNPC placements;
+    Config::RoleNPC npcs;
+    Config::RoleAttr attrs;
+    Config::RoleAttrCalc calc;
+    Config::RoleDamage dam;
+    Config::RoleBase classes;
+    Config::ItemBase items;
+    std::vector<std::pair<int, const google::protobuf::Message*>> All() const {
+      return {{500, &scenes}, {502, &events}, {503, &placements}, {414, &npcs}, {400, &attrs},
+              {403, &calc},   {418, &dam},    {410, &classes},    {220, &items}};
+    }
+  };
+  static std::unique_ptr<LevelTables> Tables(int round, const std::string& condScript = "") {
+    auto out = std::make_unique<LevelTables>();
+    Config::SceneBase& scenes = out->scenes;
     for (const SceneKind& k : SceneKinds()) {
       auto* row = scenes.add_item();
       row->set_idx(k.idx);
@@ -189,13 +248,13 @@ class PVEFightLoopbackTest : public ClientTest, public PassLevelNotifier::Listen
     level->set_cate(10);
     level->set_model("Map/Cave");
     level->set_cond_type_1(1);  // within 120 s
-    level->set_cond_arg_1(120);
+    level->set_cond_arg_1(120 + round);
     level->set_cond_type_2(3);  // 3 kills
     level->set_cond_arg_2(3);
     level->set_cond_type_3(5);  // more than half of the HP left
     level->set_cond_arg_3(5000);
     level->set_cond_script(condScript);
-    Config::SceneEvent events;
+    Config::SceneEvent& events = out->events;
     auto ev = [&](int32_t idx, int32_t type, int32_t arg, int32_t action, int32_t actionArg) {
       auto* r = events.add_item();
       r->set_idx(idx);
@@ -206,8 +265,8 @@ class PVEFightLoopbackTest : public ClientTest, public PassLevelNotifier::Listen
       r->set_action_arg(actionArg);
     };
     ev(1, Battle::EVENT_SCENE_START, 0, Battle::EVENT_GROUP_ON, 1);
-    ev(2, Battle::EVENT_GROUP_OFF, 1, Battle::EVENT_GROUP_ON, 99);
-    Config::SceneNPC placements;
+    ev(2, Battle::EVENT_GROUP_OFF, 1, Battle::EVENT_GROUP_ON, round == 0 ? 99 : 98 + round);
+    Config::SceneNPC& placements = out->placements;
     auto place = [&](int32_t serial, int32_t group, int32_t npc, float x) {
       auto* r = placements.add_item();
       r->set_idx(serial);
@@ -223,8 +282,8 @@ class PVEFightLoopbackTest : public ClientTest, public PassLevelNotifier::Listen
     };
     place(1, 1, kImp, 7);
     place(2, 1, kImp, 9);
-    place(3, 99, kChief, 10);
-    Config::RoleNPC npcs;
+    place(3, 99, kChief, 10 + 0.5f * float(round));
+    Config::RoleNPC& npcs = out->npcs;
     for (auto [idx, kind, model] : {std::tuple{kImp, "2", "60011"}, std::tuple{kChief, "4", "60021"}}) {
       auto* r = npcs.add_item();
       r->set_idx(idx);
@@ -232,40 +291,42 @@ class PVEFightLoopbackTest : public ClientTest, public PassLevelNotifier::Listen
       r->set_model(model);
       r->set_attr(1);
       r->set_actid(601);
-      r->set_move_speed(2.5f);
+      r->set_move_speed(2.5f + 0.5f * float(round));
     }
-    Config::RoleAttr attrs;
+    Config::RoleAttr& attrs = out->attrs;
     auto* a = attrs.add_item();
     a->set_idx(1);
     a->set_level(1);
-    a->set_hp(300);
+    a->set_hp(300 + 10 * round);
     a->set_atk(100);
     a->set_def(10);
-    Config::RoleAttrCalc calc;
+    Config::RoleAttrCalc& calc = out->calc;
     auto* c = calc.add_item();
     c->set_idx(1);
     c->set_level(1);
-    c->set_killc(10);
+    c->set_killc(10 + round);
     c->set_behitc(5);
     c->set_skdam(1);
-    Config::RoleDamage dam;
+    Config::RoleDamage& dam = out->dam;
     for (int lvl = 1; lvl <= 10; ++lvl) {
       auto* d = dam.add_item();
       d->set_lvl(lvl);
-      d->set_def_param(100);
+      d->set_def_param(100 + round);
       d->set_hit_param(100);
       d->set_dodge_param(100);
       d->set_crir_param(100);
       d->set_criv_param(100);
       d->set_penetrate_param(100);
     }
-    Config::RoleBase classes = chartest::ClassTable(101);
-    Config::ItemBase items;
-    itemtest::BaseRow(items, kGold, "Gold", 1, 0);
-    itemtest::BaseRow(items, kCleaver, "Cleaver", 3, 0);
-    Send("Msg.GetConfig.Res", itemtest::Delivery({{500, &scenes}, {502, &events}, {503, &placements}, {414, &npcs},
-                                                  {400, &attrs}, {403, &calc}, {418, &dam}, {410, &classes},
-                                                  {220, &items}}));
+    out->classes = chartest::ClassTable(101 + round);
+    itemtest::BaseRow(out->items, kGold, round == 0 ? "Gold" : ("Gold " + std::to_string(round)).c_str(), 1, 0);
+    itemtest::BaseRow(out->items, kCleaver, "Cleaver", 3, 0);
+    return out;
+  }
+
+  // Round 0 of the tables, then the hero with 100 gold.
+  void DeliverLevelAndHero(const std::string& condScript = "") {
+    Send("Msg.GetConfig.Res", itemtest::Delivery(Tables(0, condScript)->All()));
     Def::Role hero = chartest::HeroRole(kHero);
     hero.mutable_attr()->set_atk(120);
     hero.mutable_attr()->set_def(20);
@@ -309,6 +370,36 @@ class PVEFightLoopbackTest : public ClientTest, public PassLevelNotifier::Listen
     return pve;
   }
 
+  // The tables of a round, each under a version of its own, so that the client takes them.
+  void DeliverAgain(int round) {
+    Msg::GetConfig::Res d = itemtest::Delivery(Tables(round)->All());
+    for (auto& rec : *d.mutable_data()) rec.set_md5(rec.md5() + ".r" + std::to_string(round));
+    Send("Msg.GetConfig.Res", d);
+  }
+  // A projectile of the fight's manager; its announcements are recorded.
+  ShootObj* Fire(int kind, PlayerMain* owner, PlayerMain* target, engine::Vector3 pos, engine::Vector3 dir) {
+    ShootMgr* mgr = ShootMgr::Obtain(Battle::Cur());
+    if (!mgr) return nullptr;
+    if (!mgr->fnPushBS)
+      mgr->fnPushBS = [this](int32_t code, const google::protobuf::MessageLite& m) { pushed.emplace_back(code, m.SerializeAsString()); };
+    ShootCreateParam p;
+    p.mPlayer = owner;
+    p.mTarget = target;
+    p.mPro = ShootConfMgr::Instance().GetPro(kind);
+    p.vInitPos = pos;
+    p.vDir = dir;
+    return mgr->CreateShoot(p);
+  }
+  // The level's end among frames the client sent.
+  static bool HasLevelEnd(const std::vector<ClientFrame>& frames) {
+    for (const ClientFrame& f : frames)
+      if (f.name == "Msg.SetEvent.Req") {
+        Msg::SetEvent::Req req;
+        req.ParseFromString(f.body);
+        if (req.evt() == Battle::EVENT_LEVEL_END) return true;
+      }
+    return false;
+  }
   PlayerMain* Hero() { return me() ? me()->PlayerComponent() : nullptr; }
   int LinesWith(const std::string& part) const {
     int n = 0;
@@ -325,7 +416,8 @@ class PVEFightLoopbackTest : public ClientTest, public PassLevelNotifier::Listen
   // The battle form's presses, one frame at a time: walk to the nearest monster, turn to it,
   // then press attack every other frame, resting after each chain of two; until the fight
   // ends, for at most `seconds` of fight time. Returns the level end the client sent meanwhile.
-  std::optional<Msg::SetEvent::Req> FightUntilLevelEnd(Battle* b, float seconds) {
+  std::optional<Msg::SetEvent::Req> FightUntilLevelEnd(Battle* b, float seconds,
+                                                       const std::function<void(float)>& each = nullptr) {
     auto* keys = dynamic_cast<PlayerInput_Self*>(Hero()->mInput.get());
     EXPECT_NE(keys, nullptr) << "the main role takes the battle form's presses";
     if (!keys) return std::nullopt;
@@ -348,6 +440,7 @@ class PVEFightLoopbackTest : public ClientTest, public PassLevelNotifier::Listen
     };
     for (float t = 0; t < seconds && b->mState != Battle::State::end; t += 0.02f) {
       while (auto f = server.NextFrame(std::chrono::milliseconds(0))) take(*f);
+      if (each) each(t);
       for (PlayerMain* m : Monsters(b)) groupsSeen.insert(static_cast<NPC*>(m->mOwner)->mSceneNPCConf->group_id());
       PlayerMain* self = Hero();
       PlayerMain* target = nullptr;
@@ -381,6 +474,7 @@ class PVEFightLoopbackTest : public ClientTest, public PassLevelNotifier::Listen
     int32_t status, gold, cleaver, count;
   };
   std::vector<Result> results;
+  std::vector<std::pair<int32_t, std::string>> pushed;
   std::set<int32_t> groupsSeen;
   float heroLowest = 1e9f;
   int monsterAttackFrames = 0;
@@ -487,6 +581,118 @@ TEST_F(PVEFightLoopbackTest, StatusTwelveIsALossAndLeavesTheHistoryAlone) {
   EXPECT_EQ(results[0].count, 0);
   EXPECT_TRUE(Logged("Battle_PVE.OnBattleResult lose status=12 gains=0"));
   EXPECT_EQ(PlayerPVEHistory::Instance().FindByScene(kLevel), nullptr);
+}
+
+// The server delivers every table of the level twice more while the level runs (monsters
+// with AI, a projectile in flight, scene events armed, ustates on every character), with
+// changed rows. What the fight holds stays as it was: the hero's class row and the scene's
+// event rows (the second wave still comes as group 99 and the level ends with its result).
+// What is built afterwards takes the new rows: the second wave's chief, and the hero's next
+// build. (The town's turn is in TownLoopbackTest.)
+TEST_F(PVEFightLoopbackTest, TablesDeliveredAgainWhileTheLevelRunsLeaveWhatItHoldsAndReachWhatIsBuiltNext) {
+  LoginOnly();
+  ASSERT_NO_FATAL_FAILURE(DeliverLevelAndHero());
+  Battle_PVE* pve = EnterLevel();
+  ASSERT_NE(pve, nullptr);
+  Frames(2);
+  const auto wave1 = Monsters(pve);
+  ASSERT_EQ(wave1.size(), 2u);
+  for (PlayerMain* pl : {Hero(), wave1[0], wave1[1]}) {
+    ASSERT_NE(pl->mUstateMgr, nullptr);
+    ASSERT_NE(pl->mUstateMgr->AddUstate(90, 9999, 1, 1, nullptr), nullptr);
+  }
+  engine::Handle<ShootObj> flying = Fire(2, wave1[0], Hero(), wave1[0]->GetPos(), {-1, 0, 0});
+  ASSERT_TRUE(flying);
+  ASSERT_EQ(me()->mRoleBaseInfo->act_id(), 101);
+
+  bool checked = false;
+  std::map<int32_t, float> speeds;  // group → the move speed of its NPC rows
+  auto end = FightUntilLevelEnd(pve, 60, [&](float t) {
+    if (std::fabs(t - 0.1f) < 0.01f) DeliverAgain(1);
+    if (std::fabs(t - 0.3f) < 0.01f) DeliverAgain(2);
+    for (PlayerMain* m : Monsters(pve)) {
+      const auto* npc = static_cast<NPC*>(m->mOwner);
+      speeds[npc->mSceneNPCConf->group_id()] = npc->mNpcRoleConf.move_speed();
+    }
+    if (checked || ServerConfigMgr::mapMD5[410] != "v410.r2") return;
+    checked = true;
+    EXPECT_TRUE(flying) << "the projectile still flies";
+    EXPECT_EQ(me()->mRoleBaseInfo->act_id(), 101) << "the class row the hero holds";
+    EXPECT_EQ(RoleInfoMgr::Instance().FindRoleBaseInfo(101)->act_id(), 103) << "the class row of the table";
+    EXPECT_EQ(Hero()->mStateMgr->nActType, 101);
+    for (PlayerMain* m : Monsters(pve)) EXPECT_TRUE(m->mUstateMgr->UstateExist(90));
+  });
+  EXPECT_TRUE(checked) << "both deliveries were taken during the fight";
+  EXPECT_EQ(groupsSeen, (std::set<int32_t>{1, 99})) << "the scene's event rows as they were at its start";
+  ASSERT_TRUE(end.has_value()) << "the level end was never sent";
+  EXPECT_EQ(pve->mState, Battle::State::end);
+  EXPECT_FLOAT_EQ(speeds[1], 2.5f) << "the first wave keeps the rows of its spawn";
+  EXPECT_FLOAT_EQ(speeds[99], 3.5f) << "the chief, spawned after the deliveries, has the new row";
+
+  Msg::PassLevel::Res won;
+  won.set_status(10);
+  won.mutable_level()->set_scene(kLevel);
+  won.mutable_level()->set_star(end->arg_a());
+  Send("Msg.PassLevel.Res", won);
+  Sync();
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_EQ(results[0].status, 10);
+
+  // The hero's next build, once the fight is over, takes the class row of the last delivery.
+  me()->SetDirty();
+  ASSERT_TRUE(PumpUntil([&] { return !me()->bDirty && Hero(); }));
+  EXPECT_EQ(me()->mRoleBaseInfo->act_id(), 103);
+  EXPECT_EQ(Hero()->mStateMgr->nActType, 103);
+}
+
+// Removing monsters quietly reports their own serial and group: clearing wave 1 brings the
+// chief's group 99, clearing that ends the level. A projectile of a removed monster flies on
+// without its owner: its direct hit deals the hit property's own damage, and it ends under the
+// name it was made with.
+TEST_F(PVEFightLoopbackTest, MonstersRemovedQuietlyClearTheirWavesAndLeaveTheirProjectilesFlying) {
+  LoginOnly();
+  ASSERT_NO_FATAL_FAILURE(DeliverLevelAndHero());
+  Battle_PVE* pve = EnterLevel();
+  ASSERT_NE(pve, nullptr);
+  Frames(2);
+  const auto wave1 = Monsters(pve);
+  ASSERT_EQ(wave1.size(), 2u);
+  const int64_t impId = wave1[0]->GetID();
+  engine::Handle<ShootObj> s = Fire(1, wave1[0], Hero(), wave1[0]->GetPos(), {-1, 0, 0});
+  ASSERT_TRUE(s);
+  const int shotId = s->nUniqueIDByPlayer;
+  for (PlayerMain* m : wave1) pve->InstantKillQuiet(m);
+  Frames(1);
+  EXPECT_TRUE(Logged("Battle_PVE group cleared 1"));
+  EXPECT_FALSE(Logged("Battle_PVE group cleared 0"));
+  ASSERT_TRUE(s) << "the owner's removal leaves its projectile flying";
+  EXPECT_EQ(s->GetOwner(), nullptr);
+
+  const float hp = Hero()->mPlayerAttr->GetHP();
+  ASSERT_TRUE(PumpUntil([&] { return !s; }));
+  EXPECT_FLOAT_EQ(hp - Hero()->mPlayerAttr->GetHP(), 7) << "an owner-less hit deals the property's Attack";
+  int dies = 0;
+  for (const auto& [code, body] : pushed)
+    if (code == 16) {
+      BattleSync::ShootDie die;
+      ASSERT_TRUE(die.ParseFromString(body));
+      EXPECT_EQ(die.player(), impId);
+      EXPECT_EQ(die.shootid(), shotId);
+      ++dies;
+    }
+  EXPECT_EQ(dies, 1);
+
+  const auto wave2 = Monsters(pve);
+  ASSERT_EQ(wave2.size(), 1u) << "the chief's group came";
+  EXPECT_EQ(static_cast<NPC*>(wave2[0]->mOwner)->mSceneNPCConf->group_id(), 99);
+  pve->InstantKillQuiet(wave2[0]);
+  EXPECT_TRUE(Logged("Battle_PVE group cleared 99"));
+  bool ended = false;
+  for (int i = 0; i < 300 && !ended; ++i) {
+    Frames(1);
+    while (auto f = server.NextFrame(std::chrono::milliseconds(0))) ended = ended || HasLevelEnd({*f});
+  }
+  EXPECT_TRUE(ended) << "the last group's clear ends the level";
 }
 
 }  // namespace

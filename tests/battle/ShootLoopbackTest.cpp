@@ -37,6 +37,7 @@
 #include "platform/engine/Template.h"
 #include "scene/CAABBCollider.h"
 #include "scene/CColliderManager.h"
+#include "platform/lua/LuaClass.h"
 #include "script/ScriptMgr.h"
 
 namespace clienttest {
@@ -56,7 +57,9 @@ constexpr const char* kGroup3 = R"(<AnmType>
 
 // Kinds: 1 curve, 2 homing, 3 homing with momentum at its owner, 4 track curve at its target,
 // 5 script curve, 6 track curve without speed, 7 hit boxes, 8 one long box and a state change,
-// 9 a parent that fires kind 1 at frame 3, 10 a wall-stopped flight, 11 a field left behind.
+// 9 a parent that fires kind 1 at frame 3, 10 a wall-stopped flight, 11 a field left behind,
+// 12 and 13 a script that clears every projectile at the motion's end and at the first hit,
+// 14 a script that picks the target which the homing state then flies at.
 constexpr const char* kShootConf = R"(<ShootConf>
 <Shoot id="1"><State id="0"><Motion><pt pos="0,0,0" f="0"/><pt pos="0,0,1" f="10"/><pt pos="1,0,2" f="20"/><pt pos="1,0,3" f="30"/></Motion></State></Shoot>
 <Shoot id="2"><State id="0"><Motion type="track" frame="100" speedinit="1" accelerate="2" speedfinal="3"/></State></Shoot>
@@ -78,6 +81,15 @@ constexpr const char* kShootConf = R"(<ShootConf>
   <CollideWall><Action type="destroy"/></CollideWall></State></Shoot>
 <Shoot id="11"><State id="0"><Motion><pt pos="0,0,0" f="0"/><pt pos="0,0,0" f="1000"/></Motion>
   <ForceField frame="1" duration="5"><Area extends="9,9"/><Force type="direction" x="2"/></ForceField></State></Shoot>
+<Shoot id="12"><State id="0"><Motion><pt pos="0,0,0" f="0"/><pt pos="0,0,0" f="2"/></Motion>
+  <TimeEnd><ScriptCall function="Gone"/></TimeEnd></State></Shoot>
+<Shoot id="13"><State id="0"><Motion><pt pos="0,0,0" f="0"/><pt pos="0,0,0" f="1000"/></Motion>
+  <AttackBox TimeRange="0,1000" CanHit="2"><Box HitPro="3" Min="-2,-2,-2" Max="2,2,2"/></AttackBox>
+  <HitPlayer count="1"><ScriptCall function="Gone"/></HitPlayer></State></Shoot>
+<Shoot id="14"><State id="0"><Motion><pt pos="0,0,0" f="0"/><pt pos="0,0,0" f="1000"/></Motion>
+  <TimeTrigger frame="1"><ScriptCall function="Retarget"/></TimeTrigger>
+  <TimeTrigger frame="2"><Action type="state" id="1"/></TimeTrigger></State>
+  <State id="1"><Motion type="track" frame="100" speedinit="5"/></State></Shoot>
 </ShootConf>)";
 
 constexpr const char* kShootTemplate = R"({"name": "Shoot", "components": [
@@ -414,6 +426,65 @@ TEST_F(ShootLoopbackTest, AWallEndsAFlightWhileCharactersDoNot) {
   EXPECT_EQ(Count(16), 1);
 }
 
+// A cluster script that destroys the projectile (here by clearing them all, which announces
+// nothing) ends the step: the projectile is not ended again and no ShootDie goes out.
+TEST_F(ShootLoopbackTest, AProjectileDestroyedByItsOwnClusterScriptIsNotEndedAgain) {
+  EnterFight();
+  ConfigMgr::Instance().SetConfigText("HitPro", R"(<HitProList><HitPro id="3"/></HitProList>)");
+  PlayerHitProMgr::Instance().Reload();
+  // The manager's class as the binding describes it; no bound member of the battle hands it
+  // out yet, so its table is published here for the script.
+  ScriptMgr::Instance().env()->PublishClass(lua::ClassInfoOf<ShootMgr>());
+  ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString(R"(
+    cleared = 0
+    local function gone(s) cleared = cleared + 1 ShootMgr.Cur():Clear() end
+    Shoot12 = { Gone = gone }
+    Shoot13 = { Gone = gone })"));
+  const Vector3 at = Comp()->GetPos() + Vector3(0, 1, 0);
+  const struct Case {
+    const char* what;
+    int kind;
+    Vector3 pos;
+  } cases[] = {{"at the motion's end", 12, {30, 1, 0}}, {"at its first hit", 13, at}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    sent.clear();
+    engine::Handle<ShootObj> s = Fire(c.kind, c.pos, {1, 0, 0});
+    ASSERT_TRUE(s);
+    for (int i = 0; i < 6 && s; ++i) LogicStep();
+    EXPECT_FALSE(s) << "the script's clear destroyed it";
+    EXPECT_TRUE(Mgr().lstShoot.empty());
+    EXPECT_EQ(Count(16), 0) << "a cleared projectile announces no end";
+  }
+  lua::LuaValue n;
+  ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString("return cleared", &n));
+  EXPECT_EQ(n.ToString(), "2");
+}
+
+// What a script writes to mTarget and mPlayer is what the projectile's own states read: the
+// homing state made after the write flies at the script's pick.
+TEST_F(ShootLoopbackTest, AScriptsWriteOfTheTargetIsTheTargetTheMotionsRead) {
+  EnterFight();
+  PlayerMain* hero = Comp();
+  ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString(R"(
+    Shoot14 = { Retarget = function(s) seen = s.mTarget == nil and "none" or "some" s.mTarget = s.mPlayer s.mPlayer = nil end })"));
+  const Vector3 start = hero->GetPos() + Vector3(6, 1, 0);
+  engine::Handle<ShootObj> s = Fire(14, start, {1, 0, 0}, hero, nullptr);
+  ASSERT_TRUE(s);
+  for (int i = 0; i < 3; ++i) LogicStep();
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->GetTarget(), hero) << "the script's target";
+  EXPECT_EQ(s->GetOwner(), nullptr) << "the script's owner";
+  EXPECT_EQ(s->OwnerID(), kHero) << "the projectile keeps the name it was made with";
+  lua::LuaValue seen;
+  ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString("return seen", &seen));
+  EXPECT_EQ(seen.ToString(), "none") << "made without a target";
+  const float d0 = Vector3::Distance(s->GetPos(), hero->GetPos());
+  for (int i = 0; i < 10; ++i) LogicStep();
+  ASSERT_TRUE(s);
+  EXPECT_LT(Vector3::Distance(s->GetPos(), hero->GetPos()), d0 - 0.5f) << "it homes on the hero, not straight on";
+}
+
 // The hero's act fires its projectile and its field through the fight's managers.
 TEST_F(ShootLoopbackTest, AnActFiresItsProjectileAndFieldThroughTheFight) {
   EnterFight();
@@ -422,7 +493,7 @@ TEST_F(ShootLoopbackTest, AnActFiresItsProjectileAndFieldThroughTheFight) {
   hero->mStateMgr->SetStateByParam(200);
   ASSERT_TRUE(PumpUntil([&] { return !Mgr().lstShoot.empty(); }));
   ShootObj* s = Mgr().lstShoot[0].Get();
-  EXPECT_EQ(s->mPlayer, hero);
+  EXPECT_EQ(s->GetOwner(), hero);
   EXPECT_EQ(s->nUniqueIDByPlayer, before);
   EXPECT_EQ(hero->nShootIDGen, before + 1);
   EXPECT_EQ(FF().lstFF.size(), 1u);

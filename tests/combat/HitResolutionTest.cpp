@@ -3,7 +3,8 @@
 // draws from a copy of the fight's random table in the documented order (damage type r1, r2,
 // then the damage draw, then the knock-back ranges) and predicts the be-hit type, the damage
 // type, the damage, the MP gain, the state parameter and the slips. Then hit lags, rebound and
-// HP steal, refusals, and a hit started inside another hit.
+// HP steal, refusals, a hit started inside another hit, and be-hit modifier scripts that
+// remove the other ustates of their owner.
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -18,6 +19,7 @@
 #include "combat/UstateMgr.h"
 #include "core/RandomCached.h"
 #include "item/SkillItem.h"
+#include "script/ScriptMgr.h"
 
 namespace clienttest {
 namespace {
@@ -83,6 +85,9 @@ constexpr const char* kUstates = R"(<UstateList>
   <Ustate id="71"><UIDisplay uispawn="Smash"/></Ustate>
   <Ustate id="72"><Logic type="Bati" ValueConst="1"/></Ustate>
   <Ustate id="73"><Logic type="Inv" ValueConst="1"/></Ustate>
+  <Ustate id="74"><Logic type="AC" /><ScriptCall behitmodifier="OnMod" /></Ustate>
+  <Ustate id="75"><Logic type="AC" /><ScriptCall behitmodifier="OnMod" /></Ustate>
+  <Ustate id="76"><Logic type="AC" /><ScriptCall behitmodifier="OnMod" /></Ustate>
 </UstateList>)";
 
 class HitResolutionTest : public FightTest {
@@ -422,6 +427,50 @@ TEST_F(HitResolutionTest, AHitInsideAHitLeavesTheOuterRecordAlone) {
   EXPECT_EQ(outer->mStateMgr->m_curStateParam, 301);
   EXPECT_EQ(inner->mStateMgr->m_curStateParam, 302);
   EXPECT_EQ(r->sUstateTip, "Smash");
+}
+
+// The first modifier of the walk removes ustates of its owner: a removed one is skipped (it
+// has left the list), the ones still there run, and the walk never reads a freed ustate.
+TEST_F(HitResolutionTest, ABeHitModifierThatRemovesTheOtherUstatesOfItsOwner) {
+  struct Case {
+    const char* what;
+    const char* first;  // the body of Ustate74.OnMod, `o` its owner's manager
+    std::string ran;    // the modifiers that ran, in order
+    std::vector<int> left;
+  };
+  const Case cases[] = {
+      {"all removed", "o:RemoveAll()", "74", {}},
+      {"the last one removed", "o:Remove(76)", "74 75", {74, 75}},
+      {"the next one removed", "o:Remove(75)", "74 76", {74, 76}},
+      {"itself removed", "o:Remove(74)", "74 75 76", {75, 76}},
+      {"the others removed and one made anew, which this hit does not walk",
+       "o:Remove(75) o:Remove(76) o:AddUstate(76, 5, 1, 1, nil)", "74", {74, 76}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PlayerMain* t = Enemy(3);
+    Prepare(t);
+    // The modifiers stay the same functions (the host keeps them by path); the first one's
+    // deed is a global of each case.
+    ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString(std::string(R"(
+      ran = {}
+      deed = function(o) )") + c.first + R"( end
+      if not Ustate74 then
+        local function mark(id) ran[#ran + 1] = tostring(id) end
+        Ustate74 = { OnMod = function(u, target, att, res) mark(74) deed(u.mOwner) end }
+        Ustate75 = { OnMod = function(u) mark(75) end }
+        Ustate76 = { OnMod = function(u) mark(76) end }
+      end)"));
+    for (int id : {74, 75, 76}) ASSERT_NE(t->mUstateMgr->AddUstate(id, 99, 1, 1, nullptr), nullptr);
+    ASSERT_TRUE(BattleDamage::PlayerHitPlayer(Hero(), t, 1, nullptr));
+    lua::LuaValue ran;
+    ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString("return table.concat(ran, ' ')", &ran));
+    EXPECT_EQ(ran.ToString(), c.ran);
+    std::vector<int> left;
+    for (int id : {74, 75, 76})
+      if (t->mUstateMgr->UstateExist(id)) left.push_back(id);
+    EXPECT_EQ(left, c.left);
+  }
 }
 
 }  // namespace

@@ -212,7 +212,7 @@ TEST_P(TriggerStartTest, StartTriggersAddTheirUstatesWithTheDuelRatioAndCallTheS
   ASSERT_NE(us, nullptr);
   EXPECT_FLOAT_EQ(us->mStartParam.fStrength, c.expect);
   EXPECT_FLOAT_EQ(us->mStartParam.fDuration, 3.5f);
-  EXPECT_EQ(us->mStartParam.Caster, comp);
+  EXPECT_EQ(us->GetCaster(), comp);
   EXPECT_EQ(comp->mUstateMgr->Find(6), nullptr);
 
   for (auto [prob, applied] : {std::pair{"1", true}, std::pair{"0", false}}) {

@@ -306,7 +306,9 @@ TEST_F(UstateFightTest, TheFoldBuildsTheBlockThatTheBattleAttributesRead) {
       {"maximum HP", {27}, [](const UstateFightTest& t) { EXPECT_FLOAT_EQ(t.BA().hpmax, 1500); }},
       {"be-hit modifiers of ustates with logics, in list order", {66, 21, 65, 64}, [](const UstateFightTest& t) {
          const std::vector<Ustate*> want = {t.U().Find(66), t.U().Find(64)};
-         EXPECT_EQ(t.A().lstBeHitOverrideUstate, want);
+         std::vector<Ustate*> got;
+         for (const auto& w : t.A().lstBeHitOverrideUstate) got.push_back(w.lock().get());
+         EXPECT_EQ(got, want);
        }},
       {"head texts: three lines of long ustates, none from a short one or one without text",
        {40, 42, 41, 46, 44, 45}, [](const UstateFightTest& t) { EXPECT_EQ(t.A().sHeadText, "A\nB\nC"); }},

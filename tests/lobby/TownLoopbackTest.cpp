@@ -2,7 +2,7 @@
 // loading screen warms the town's NPC models in bands, the town loads, the main role stands
 // at the arrival zone, asks for the others and broadcasts its walk; the others are spread
 // over the grid, the camera place follows the role within its range and the display setting
-// limits who is shown.
+// limits who is shown; tables delivered again reach only what is built next.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,7 +26,11 @@
 #include "Msg/SyncPos.pb.h"
 #include "Msg/SyncRoles.pb.h"
 #include "actor/NPCRoleConf.h"
+#include "actor/PlayerMain.h"
 #include "actor/PlayerManager.h"
+#include "actor/PlayerStateMgr.h"
+#include "actor/RoleInfoMgr.h"
+#include "scene/SceneConfMgr.h"
 #include "data/SceneResMgr.h"
 #include "lobby/LoadLevel.h"
 #include "lobby/LoadLevel_PreloadResource.h"
@@ -76,7 +80,7 @@ constexpr const char* kTownModel = R"({"name": "Town", "components": [{"type": "
 class TownLoopbackTest : public chartest::HeroClientTest {
  protected:
   void SetUp() override {
-    chartest::ShipCharacterAndActs(h.DataDir(), {{"3", kActs}});
+    chartest::ShipCharacterAndActs(h.DataDir(), {{"3", kActs}, {"4", kActs}, {"5", kActs}});
     ClientTest::SetUp();
     PlayerActConfMgr::Instance().m_mapActGroup.clear();
     ASSERT_NO_FATAL_FAILURE(chartest::LoadShippedActs());
@@ -357,6 +361,77 @@ TEST_F(TownLoopbackTest, TownSceneEventScriptsRunClosedOff) {
   ScriptMgr::Instance().ScriptDoString("return townev.other", &other);
   EXPECT_EQ(mark.ToString(), "1");
   EXPECT_EQ(other.ToString(), "3");
+  SceneEventConf::Instance().SetConfig(nullptr);
+}
+
+// The town's tables delivered again twice while it runs, with changed rows: the class rows
+// (another act group each time), the scene rows and the town's scene-event rows. The built
+// characters and the scene keep the rows they hold; each character's next build takes the
+// class row of the last delivery.
+TEST_F(TownLoopbackTest, TablesDeliveredAgainReachOnlyTheNextBuildOfEachCharacter) {
+  auto events = [](const char* script) {
+    Config::SceneEvent t;
+    auto* r = t.add_item();
+    r->set_idx(80);
+    r->set_scene(kTown);
+    r->set_event_type(11);
+    r->set_script(script);
+    return t;
+  };
+  SceneEventConf::Instance().SetConfig(std::make_shared<Config::SceneEvent>(events("townev.first = 1")));
+  LoginAsHero();
+  ScriptMgr::Instance().ScriptDoString("townev = {}");
+  EnterTown();
+  Msg::SyncRoles::Res res;
+  for (int64_t id = 100; id < 103; ++id) {
+    Def::Role r = Other(id, float(id - 100) * 2, 0);
+    r.set_cls(101);
+    *res.add_role() = r;
+  }
+  Send("Msg.SyncRoles.Res", res);
+  Sync();
+  std::vector<Player*> all = {me()};
+  ASSERT_TRUE(PumpUntil([&] {
+    for (int64_t id = 100; id < 103; ++id) {
+      Player* pl = client().mPlayerManager->GetPlayer(id);
+      if (!pl || !pl->PlayerComponent()) return false;
+    }
+    return true;
+  }));
+  for (int64_t id = 100; id < 103; ++id) all.push_back(client().mPlayerManager->GetPlayer(id));
+  for (Player* pl : all) ASSERT_EQ(pl->PlayerComponent()->mStateMgr->nActType, 3);
+
+  for (int round = 1; round <= 2; ++round) {
+    const Config::RoleBase classes = chartest::ClassTable(3 + round);
+    Config::SceneBase scenes(*SceneConfMgr::Instance().mSceneBaseConf);
+    for (auto& row : *scenes.mutable_item())
+      if (row.idx() == kTown) row.set_name("Town " + std::to_string(round));
+    const Config::SceneEvent ev = events("townev.later = 1");
+    Msg::GetConfig::Res d = itemtest::Delivery({{410, &classes}, {500, &scenes}, {502, &ev}});
+    for (auto& rec : *d.mutable_data()) rec.set_md5(rec.md5() + ".r" + std::to_string(round));
+    Send("Msg.GetConfig.Res", d);
+    Frames(2);
+  }
+  Sync();
+  ASSERT_EQ(RoleInfoMgr::Instance().FindRoleBaseInfo(101)->act_id(), 5) << "both deliveries taken";
+  const auto& held = Scene()->mSceneEventProc.mSceneEventCache;
+  ASSERT_NE(held, nullptr);
+  EXPECT_EQ(held->events.at(0)->script(), "townev.first = 1") << "the scene keeps the rows of its start";
+  for (Player* pl : all) {
+    SCOPED_TRACE(pl->i64ID());
+    EXPECT_EQ(pl->mRoleBaseInfo->act_id(), 3) << "the row it holds";
+    EXPECT_EQ(pl->PlayerComponent()->mStateMgr->nActType, 3);
+    pl->SetDirty();
+  }
+  ASSERT_TRUE(PumpUntil([&] {
+    return std::all_of(all.begin(), all.end(), [](Player* pl) { return !pl->bDirty && pl->PlayerComponent(); });
+  }));
+  for (Player* pl : all) {
+    SCOPED_TRACE(pl->i64ID());
+    EXPECT_EQ(pl->PlayerComponent()->mStateMgr->nActType, 5) << "the next build takes the last row";
+  }
+  Frames(5);
+  EXPECT_EQ(ModeName(), "Lobby");
   SceneEventConf::Instance().SetConfig(nullptr);
 }
 

@@ -45,7 +45,7 @@ void CheckHolders() {
     for (const auto* r : g.npcs) EXPECT_NE(SceneNpcConf::Instance().GetNPC(scene, r->serial()), nullptr);
   }
   for (const auto& [scene, g] : SceneEventConf::Instance().dicEventForScene) {
-    for (const auto* r : g.events) EXPECT_EQ(r->scene(), scene);
+    for (const auto* r : g->events) EXPECT_EQ(r->scene(), scene);
   }
   SceneConfMgr& s = SceneConfMgr::Instance();
   for (int idx : {0, 1, 100, 101, 102, 2000}) {

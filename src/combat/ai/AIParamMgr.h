@@ -4,7 +4,8 @@
 // stop the reading: lines of fewer than 42 cells and rows with an empty id are skipped, cells
 // that do not parse read as 0, (0, 0) or their range default, and the cells a short line
 // (42 to 54 cells) lacks read as empty cells. The first row of an id wins. Without the text
-// the store keeps what it had. One shared instance; main thread only; nothing here throws.
+// the store keeps what it had. Held rows: shared ownership; a reload makes new sets and an AI
+// keeps the set it started with. One shared instance; main thread only; nothing here throws.
 #include <map>
 #include <memory>
 #include <string>
