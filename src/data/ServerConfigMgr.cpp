@@ -131,7 +131,7 @@ std::map<int32_t, ServerConfigMgr::ConfHolder>& ServerConfigMgr::_Holders() {
     m[903] = _MakeHolder<Config::CounterInc>("CounterConf.mCounterInc", [](auto t) { CounterConf::Instance().mCounterInc = std::move(t); });
     m[904] = _MakeHolder<Config::CounterGuild>("CounterConf.mCounterGuild", [](auto t) { CounterConf::Instance().mCounterGuild = std::move(t); });
     m[999] = _MakeHolder<Config::ResCode>("ResCodeConf.mConf", [](auto t) { ResCodeConf::Instance().mConf = std::move(t); });
-    m[800] = _MakeHolder<Config::WordFilter>("WordFilterMgr.mFilted", [](auto t) { WordFilterMgr::Instance().mFilted = std::move(t); });
+    m[800] = _MakeHolder<Config::WordFilter>("WordFilterMgr.mFilted", [](auto t) { WordFilterMgr::Instance().SetConf(std::move(t)); });
     m[250] = _MakeHolder<Config::LocaleMessage>("LocalMessageConf.mConf", [](auto t) { LocalMessageConf::Instance().mConf = std::move(t); });
     return m;
   }();
