@@ -25,6 +25,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Template.h"
+#include "../support/BenchSupport.h"
 
 namespace fs = std::filesystem;
 
@@ -111,12 +112,15 @@ World& TheWorld() {
 void Subject(benchmark::State& state) {
   World& w = TheWorld();
   Player p(Record(), nullptr);
+  const long allocStart = benchsupport::Allocs();
   for (auto _ : state) {
     p.Build();
     PlayerMain* comp = p.PlayerComponent();
     comp->mPlayerAttr->RefreshBattleAttr();
     benchmark::DoNotOptimize(comp->mPlayerAttr->GetMaxHp());
   }
+  // Per build, read by the allocs kind of bench/targets.txt.
+  state.counters["allocs"] = double(benchsupport::Allocs() - allocStart) / double(state.iterations());
   PlayerMain* comp = p.PlayerComponent();
   if (!comp || !comp->mModel || !comp->mModel->goModel || !comp->mWeapon) state.SkipWithError("the build is incomplete");
   p.Release(false);

@@ -30,7 +30,8 @@ void Frame(benchmark::State& state, int nMonsters, const std::string& sAI) {
   for (int i = 0; i < 50; ++i) f.battle->_DoUpdateLogicFrame(kFrame);  // the AIs make their first plans
   const long allocStart = Allocs();
   for (auto _ : state) f.battle->_DoUpdateLogicFrame(kFrame);
-  state.counters["allocs_per_frame"] = double(Allocs() - allocStart) / double(state.iterations());
+  // Read by the allocs kind of bench/targets.txt.
+  state.counters["allocs"] = double(Allocs() - allocStart) / double(state.iterations());
   int alive = 0, thinking = 0, moved = 0;
   const PlayerList monsters = f.Monsters();
   for (size_t i = 0; i < monsters.size(); ++i) {

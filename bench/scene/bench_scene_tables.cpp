@@ -193,7 +193,7 @@ void Words() {
   static bool done = [] {
     auto t = std::make_shared<Config::WordFilter>();
     for (int i = 0; i < 3000; ++i) t->add_item()->set_word("forbidden" + std::to_string(i * 13));
-    WordFilterMgr::Instance().mFilted = t;
+    WordFilterMgr::Instance().SetConf(t);
     return true;
   }();
   (void)done;

@@ -14,14 +14,42 @@ namespace {
 
 bool Valid(PlayerMain* p) { return p && p->IsValidTarget(); }
 
-std::vector<PlayerMain*> BattlePlayers() {
-  if (PlayerTargetMgr::fnBattlePlayers) return PlayerTargetMgr::fnBattlePlayers();
-  std::vector<PlayerMain*> out;
+void BattlePlayers(std::vector<PlayerMain*>& out) {
+  if (PlayerTargetMgr::fnBattlePlayers) {
+    out = PlayerTargetMgr::fnBattlePlayers();
+    return;
+  }
+  out.clear();
   if (PlayerManager* pm = PlayerManager::Cur())
     for (int i = 0; i < pm->GetPlayerCount(); ++i)
       if (Player* pl = pm->GetPlayerByIndex(i)) out.push_back(pl->PlayerComponent());
-  return out;
 }
+
+// The scan's lists keep their room from one scan to the next (AIs scan every frame); a scan
+// nested in another takes fresh lists. Emptied on leaving: no pointer outlives its scan.
+struct ScanLists {
+  std::vector<PlayerMain*> players, inRange;
+  std::vector<float> dist;
+};
+class ScanRoom {
+ public:
+  ScanRoom() : lists(std::move(Shared())) {}
+  ~ScanRoom() {
+    lists.players.clear();
+    lists.inRange.clear();
+    lists.dist.clear();
+    Shared() = std::move(lists);
+  }
+  ScanRoom(const ScanRoom&) = delete;
+  ScanRoom& operator=(const ScanRoom&) = delete;
+  ScanLists lists;
+
+ private:
+  static ScanLists& Shared() {
+    static ScanLists s;
+    return s;
+  }
+};
 
 int32_t NextRandomIndex(int32_t count) {
   RandomCached* r = RandomCached::InstInMode();
@@ -46,9 +74,11 @@ void PlayerTargetMgr::ScanTarget(const PlayerTargetSelectParam& param) {
   try {
     const engine::Vector3 own = m_Player->GetPos();
     const float fwdSign = m_Player->GetFace() == ePlayerFaceDir::left ? -1.0f : 1.0f;
-    std::vector<PlayerMain*> inRange;
-    std::vector<float> dist;
-    for (PlayerMain* c : BattlePlayers()) {
+    ScanRoom room;
+    std::vector<PlayerMain*>& inRange = room.lists.inRange;
+    std::vector<float>& dist = room.lists.dist;
+    BattlePlayers(room.lists.players);
+    for (PlayerMain* c : room.lists.players) {
       if (!Valid(c) || !c->mOwner || !param.CheckTeam(c->mOwner->nTeam)) continue;
       // Players are no NPCs: an NPC type filter leaves none of them.
       if (!param.sNPCType.empty()) continue;

@@ -299,7 +299,9 @@ void Battle::_DoUpdateLogicFrame(float fTime) {
 void Battle::_UpdatePlayerLogicFrame(float fTime) {
   PlayerManager* players = Players();
   if (!players) return;
-  std::vector<Player*> snapshot;
+  // The list's room is kept from frame to frame; a nested call meanwhile gets its own.
+  std::vector<Player*> snapshot = std::move(mPlayerSnapshot);
+  snapshot.clear();
   for (int i = 0; i < players->GetPlayerCount(); ++i) snapshot.push_back(players->GetPlayerByIndex(i));
   for (Player* pl : snapshot) {
     if (!pl || players->GetPlayer(pl->i64ID()) != pl || pl->bRemoveFromMainLogic) continue;
@@ -307,6 +309,8 @@ void Battle::_UpdatePlayerLogicFrame(float fTime) {
     if (ActiveObject(pl))
       if (PlayerMain* comp = pl->PlayerComponent()) comp->OnUpdateLogic(fTime);
   }
+  snapshot.clear();
+  mPlayerSnapshot = std::move(snapshot);
   std::vector<int64_t> leaving;
   for (int i = 0; i < players->GetPlayerCount(); ++i)
     if (Player* pl = players->GetPlayerByIndex(i); pl && pl->bRemoveFromMainLogic) leaving.push_back(pl->i64ID());

@@ -284,6 +284,9 @@ class Battle : public GameMode {
   bool _CheckHasNPCWillBorn(int32_t group) const;
   static Msg::SetEvent::Req _Ev(int32_t tp, int32_t arg);
   static void _Trace(const char* step);
+
+ private:
+  std::vector<Player*> mPlayerSnapshot;  // the logic frame's list room only: empty between frames
 };
 
 class Battle_Arena : public Battle {

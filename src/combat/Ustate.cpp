@@ -43,13 +43,18 @@ void Ustate::Update(float fTime) {
   const float prev = mTime;
   mTime = prev + fTime;
   if (mTime > mStartParam.fDuration || !mConfig) return;
-  const UstateConfigPtr conf = mConfig;  // a script may restart this ustate meanwhile
   const int gen = nGeneration;
   for (size_t i = 0; i < arLogic.size() && gen == nGeneration; ++i)
     if (arLogic[i]) arLogic[i]->Update(fTime);
-  for (const UstateScriptCallConf& d : conf->arDelayScript)
-    if (gen == nGeneration && prev < d.fDelay && d.fDelay <= mTime) CallScript(d.sCall);
   if (gen != nGeneration) return;  // restarted meanwhile: its new life begins next frame
+  // Only a restart changes the record, so it is held only where scripts run.
+  if (!mConfig->arDelayScript.empty()) {
+    const UstateConfigPtr held = mConfig;  // a script may restart this ustate meanwhile
+    for (const UstateScriptCallConf& d : held->arDelayScript)
+      if (gen == nGeneration && prev < d.fDelay && d.fDelay <= mTime) CallScript(d.sCall);
+    if (gen != nGeneration) return;
+  }
+  const UstateConfig* conf = mConfig.get();
   if (conf->mAurora.nUstate != 0 && PlayerMain::fnIsBattleCurrent && PlayerMain::fnIsBattleCurrent()) {
     mTimeAuroraEmit += fTime;
     if (mTimeAuroraEmit > conf->mAurora.fAuroraInterval) {

@@ -2,11 +2,10 @@
 
 #include <fcntl.h>
 #include <unistd.h>
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -131,7 +130,7 @@ std::map<int32_t, ServerConfigMgr::ConfHolder>& ServerConfigMgr::_Holders() {
     m[903] = _MakeHolder<Config::CounterInc>("CounterConf.mCounterInc", [](auto t) { CounterConf::Instance().mCounterInc = std::move(t); });
     m[904] = _MakeHolder<Config::CounterGuild>("CounterConf.mCounterGuild", [](auto t) { CounterConf::Instance().mCounterGuild = std::move(t); });
     m[999] = _MakeHolder<Config::ResCode>("ResCodeConf.mConf", [](auto t) { ResCodeConf::Instance().mConf = std::move(t); });
-    m[800] = _MakeHolder<Config::WordFilter>("WordFilterMgr.mFilted", [](auto t) { WordFilterMgr::Instance().mFilted = std::move(t); });
+    m[800] = _MakeHolder<Config::WordFilter>("WordFilterMgr.mFilted", [](auto t) { WordFilterMgr::Instance().SetConf(std::move(t)); });
     m[250] = _MakeHolder<Config::LocaleMessage>("LocalMessageConf.mConf", [](auto t) { LocalMessageConf::Instance().mConf = std::move(t); });
     return m;
   }();
@@ -306,33 +305,33 @@ std::string ServerConfigMgr::DecodePayload(std::string_view cfg, int32_t seriali
 }
 
 std::string ServerConfigMgr::DecompressConfig(std::string_view buf) {
-  z_stream zs{};
-  if (inflateInit(&zs) != Z_OK) throw ConfDecodeError("zlib: init failed");
-  zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(buf.data()));
-  zs.avail_in = static_cast<uInt>(buf.size());
-  // Inflated straight into the result, which doubles as needed up to one byte past the limit:
-  // that byte tells a stream above the limit from one exactly at it.
-  const size_t cap = nMaxDecodedSize == SIZE_MAX ? SIZE_MAX : nMaxDecodedSize + 1;
-  std::string out(std::min(cap, std::max<size_t>(buf.size() * 4, 64 * 1024)), '\0');
-  size_t done = 0;
-  int rc = Z_OK;
-  for (;;) {
-    if (done == out.size()) {
-      if (out.size() >= cap) break;
-      out.resize(out.size() > cap / 2 ? cap : out.size() * 2);
+  // One whole-buffer decoder per thread: it is several times faster than zlib's stream.
+  struct Decoder {
+    libdeflate_decompressor* d = libdeflate_alloc_decompressor();
+    double ratio = 4;  // output per input byte of the last stream, for the first guess
+    ~Decoder() {
+      if (d) libdeflate_free_decompressor(d);
     }
-    const size_t room = std::min<size_t>(out.size() - done, UINT_MAX);
-    zs.next_out = reinterpret_cast<Bytef*>(out.data() + done);
-    zs.avail_out = static_cast<uInt>(room);
-    rc = inflate(&zs, Z_NO_FLUSH);
-    done += room - zs.avail_out;
-    if (rc != Z_OK) break;  // the end, damage, or input that ended before the stream did
+  };
+  thread_local Decoder dec;
+  if (!dec.d) throw ConfDecodeError("zlib: init failed");
+  const size_t cap = nMaxDecodedSize;
+  const double guess = std::max(double(buf.size()) * dec.ratio * 1.25, 64.0 * 1024);
+  size_t size = guess >= double(cap) ? cap : size_t(guess);
+  std::string out;
+  for (;;) {
+    out.resize(size);
+    size_t done = 0;
+    const libdeflate_result rc = libdeflate_zlib_decompress(dec.d, buf.data(), buf.size(), out.data(), size, &done);
+    if (rc == LIBDEFLATE_SUCCESS) {
+      out.resize(done);
+      if (!buf.empty()) dec.ratio = std::max(4.0, double(done) / double(buf.size()));
+      return out;
+    }
+    if (rc != LIBDEFLATE_INSUFFICIENT_SPACE) throw ConfDecodeError("zlib: damaged or truncated stream");
+    if (size >= cap) throw ConfDecodeError("zlib: inflated size above the limit");
+    size = size > cap / 4 ? cap : size * 4;
   }
-  inflateEnd(&zs);
-  if (done > nMaxDecodedSize) throw ConfDecodeError("zlib: inflated size above the limit");
-  if (rc != Z_STREAM_END) throw ConfDecodeError("zlib: damaged or truncated stream");
-  out.resize(done);
-  return out;
 }
 
 std::string ServerConfigMgr::DecompressLZF(std::string_view buf) {

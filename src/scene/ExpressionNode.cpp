@@ -1,5 +1,8 @@
 #include "scene/ExpressionNode.h"
 
+#include <deque>
+#include <optional>
+
 #include "core/LogMgr.h"
 #include "scene/ActionMachine.h"
 #include "scene/GameFunctionMap.h"
@@ -16,9 +19,17 @@ void MachineVarTable::Set(const std::string& name, MachineValue value) {
 }
 
 MachineValue MachineVarTable::Get(const std::string& name, MachineValue oDefault) const {
+  const MachineValue* v = Find(name);
+  return v ? *v : oDefault;
+}
+
+const MachineValue* MachineVarTable::Find(const std::string& name) const {
+  // Names are short: the size and first byte settle most misses without a call.
+  const size_t size = name.size();
+  const char first = size ? name.front() : '\0';
   for (const auto& [n, v] : mFps)
-    if (n == name) return v;
-  return oDefault;
+    if (n.size() == size && (size == 0 || (n.front() == first && n.compare(1, size - 1, name, 1, size - 1) == 0))) return &v;
+  return nullptr;
 }
 
 std::unique_ptr<ExpressionNode> ExpressionNode::NewEmptyNode() {
@@ -43,32 +54,117 @@ std::unique_ptr<ExpressionNode> ExpressionNode::NewOPNode() {
   return n;
 }
 
-MachineValue ExpressionNode::Eval() const {
-  switch (eNodeType) {
-    case ExpressionType::constant: return objValue;
-    case ExpressionType::op: {
-      if (!fBind) return {};
-      std::vector<MachineValue> args(static_cast<size_t>(std::max(0, fBind->nParamCount)));
-      for (size_t i = 0; i < args.size() && i < lstExpNode.size(); ++i) {
-        if (!lstExpNode[i]) throw MachineError("Empty operand " + std::to_string(i) + " of " + fBind->sName);
-        args[i] = lstExpNode[i]->Eval();
-      }
-      return fBind->Call(args);
+namespace {
+// Operand lists by nesting depth, kept from one evaluation to the next: a machine step re-checks
+// the conditions of many threads, and a fresh list per operator would cost an allocation each.
+// An operation that evaluates another tree meanwhile starts one level deeper, so a list in use
+// is never handed out twice. Lists are emptied on leaving, so no value outlives its call.
+class OperandLists {
+ public:
+  class Scope {
+   public:
+    Scope(OperandLists& o, size_t n) : mOwner(o) {
+      if (o.mDepth == o.mLists.size()) o.mLists.emplace_back();
+      mArgs = &o.mLists[o.mDepth++];
+      mArgs->resize(n);
     }
-    case ExpressionType::getvar: {
-      ActionMachine* m = ActionMachineContext::CurMachine;
-      if (!m) return {};
-      const std::string* name = objValue.As<std::string>();
-      if (!name) throw MachineError("Variable name is not set");
-      if (!name->empty() && name->front() == '@') {
-        MachineThread* th = ActionMachineContext::CurThread;
-        if (!th) throw MachineError("No current thread for " + *name);
-        return th->tVarTable.Get(*name);
-      }
-      return m->mVarTable.Get(*name);
+    ~Scope() {
+      mArgs->clear();
+      --mOwner.mDepth;
     }
-    default: return {};
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+    Args& args() { return *mArgs; }
+
+   private:
+    OperandLists& mOwner;
+    Args* mArgs;
+  };
+  static OperandLists& Main() {
+    static OperandLists lists;
+    return lists;
   }
+
+ private:
+  std::deque<Args> mLists;  // stable places as it grows
+  size_t mDepth = 0;
+};
+}  // namespace
+
+MachineValue ExpressionNode::Eval() const {
+  MachineNumber num;
+  std::optional<MachineValue> val;
+  return _Eval(num, val) ? num.ToValue() : std::move(*val);
+}
+
+const MachineValue* ExpressionNode::_ReadVar() const {
+  ActionMachine* m = ActionMachineContext::CurMachine;
+  const std::string* name = objValue.As<std::string>();
+  if (!name) throw MachineError("Variable name is not set");
+  if (!name->empty() && name->front() == '@') {
+    MachineThread* th = ActionMachineContext::CurThread;
+    if (!th) throw MachineError("No current thread for " + *name);
+    return th->tVarTable.Find(*name);
+  }
+  return m->mVarTable.Find(*name);
+}
+
+// Leaves are read here rather than through a call each: most operands are constants and
+// variables.
+bool ExpressionNode::_Eval(MachineNumber& num, std::optional<MachineValue>& val) const {
+  switch (eNodeType) {
+    case ExpressionType::constant:
+      if (MachineNumber::From(objValue, num)) return true;
+      val = objValue;
+      return false;
+    case ExpressionType::op:
+      if (fBind && fBind->fnNumber && fBind->nParamCount == 2 && lstExpNode.size() >= 2 && lstExpNode[0] &&
+          lstExpNode[1]) {
+        // Both operands numbers: the numeric form, with no operand list and no variant.
+        MachineNumber a, b;
+        std::optional<MachineValue> va, vb;
+        const bool na = lstExpNode[0]->_Eval(a, va);
+        const bool nb = lstExpNode[1]->_Eval(b, vb);
+        if (na && nb && fBind->fnNumber(a, b, num)) return true;
+        val = _CallWith(na ? a.ToValue() : std::move(*va), nb ? b.ToValue() : std::move(*vb));
+        return false;
+      }
+      val = _Call();
+      return false;
+    case ExpressionType::getvar: {
+      if (!ActionMachineContext::CurMachine) {
+        val.emplace();
+        return false;
+      }
+      const MachineValue* v = _ReadVar();
+      if (v && MachineNumber::From(*v, num)) return true;
+      if (v) val = *v;
+      else val.emplace();
+      return false;
+    }
+    default:
+      val.emplace();
+      return false;
+  }
+}
+
+MachineValue ExpressionNode::_CallWith(MachineValue a, MachineValue b) const {
+  OperandLists::Scope scope(OperandLists::Main(), 2);
+  Args& args = scope.args();
+  args[0] = std::move(a);
+  args[1] = std::move(b);
+  return fBind->Call(args);
+}
+
+MachineValue ExpressionNode::_Call() const {
+  if (!fBind) return {};
+  OperandLists::Scope scope(OperandLists::Main(), static_cast<size_t>(std::max(0, fBind->nParamCount)));
+  Args& args = scope.args();
+  for (size_t i = 0; i < args.size() && i < lstExpNode.size(); ++i) {
+    if (!lstExpNode[i]) throw MachineError("Empty operand " + std::to_string(i) + " of " + fBind->sName);
+    args[i] = lstExpNode[i]->Eval();
+  }
+  return fBind->Call(args);
 }
 
 MachineValue ExpressionNode::ParseTextToConstValue(const std::string& s) {

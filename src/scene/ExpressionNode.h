@@ -4,6 +4,7 @@
 // context with the variable tables. Eval raises MachineError (or what a bound operation
 // raises); the machine runtime contains it. Trees are read-only once built. Main thread.
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,6 +25,8 @@ class MachineVarTable {
  public:
   void Set(const std::string& name, MachineValue value);
   MachineValue Get(const std::string& name, MachineValue oDefault = {}) const;
+  // The value held under `name` in place; null when there is none.
+  const MachineValue* Find(const std::string& name) const;
   const std::vector<std::pair<std::string, MachineValue>>& fps() const { return mFps; }
 
  private:
@@ -62,6 +65,16 @@ class ExpressionNode {
   static MachineValue ParseTextToConstValue(const std::string& s);
   void EnsureParamListForOPNode();
   int GetDepth() const;
+
+ private:
+  // Evaluates into `num` when the result is a number that constants, variable reads and the
+  // numeric forms of operators gave without the variant (true), else into `val`.
+  bool _Eval(MachineNumber& num, std::optional<MachineValue>& val) const;
+  // An operator node through its bound call: with two operands already evaluated, or all.
+  [[gnu::noinline]] MachineValue _CallWith(MachineValue a, MachineValue b) const;
+  [[gnu::noinline]] MachineValue _Call() const;
+  // The variable a getvar node reads, in place; null when it is not set.
+  const MachineValue* _ReadVar() const;
 };
 
 }  // namespace ActionNode

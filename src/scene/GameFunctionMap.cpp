@@ -321,7 +321,8 @@ std::shared_ptr<FuncBind> GameFunctionMap::GetFuncByName(std::string_view name) 
   return it == mapGameFuncBind.end() ? nullptr : it->second;
 }
 
-bool GameFunctionMap::_RegisterOPFunc(const std::string& name, CSFunc func_, int32_t nParamCount) {
+bool GameFunctionMap::_RegisterOPFunc(const std::string& name, CSFunc func_, int32_t nParamCount,
+                                      FuncBind::NumberOp fnNumber) {
   if (mapGameFuncBind.contains(name)) {
     LogMgr::LogError(LogMgr::LOG_FUNCTION, "Function already registered: " + name);
     return false;
@@ -330,6 +331,7 @@ bool GameFunctionMap::_RegisterOPFunc(const std::string& name, CSFunc func_, int
   f->sName = name;
   f->nParamCount = nParamCount;
   f->funcCS = std::move(func_);
+  if (nParamCount == 2) f->fnNumber = fnNumber;
   mapGameFuncBind.emplace(name, std::move(f));
   return true;
 }

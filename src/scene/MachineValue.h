@@ -75,6 +75,39 @@ class MachineValue {
   Storage v;
 };
 
+// A bool, integer or float outside the variant: what the arithmetic and comparison operators
+// pass between them on the hot path of machine conditions. Conversions as MachineValue's.
+struct MachineNumber {
+  enum class Kind : uint8_t { Bool, Int, Float };
+  Kind kind = Kind::Int;
+  int32_t i = 0;  // Bool (0 or 1) and Int
+  float f = 0;    // Float
+
+  // False for any other kind of value.
+  static bool From(const MachineValue& v, MachineNumber& out) {
+    switch (v.Raw().index()) {
+      case 1: out = {Kind::Bool, *v.As<bool>() ? 1 : 0, 0}; return true;
+      case 2: out = {Kind::Int, *v.As<int32_t>(), 0}; return true;
+      case 3: out = {Kind::Float, 0, *v.As<float>()}; return true;
+      default: return false;
+    }
+  }
+  static MachineNumber Int(int32_t v) { return {Kind::Int, v, 0}; }
+  static MachineNumber Float(float v) { return {Kind::Float, 0, v}; }
+  static MachineNumber Bool(bool v) { return {Kind::Bool, v ? 1 : 0, 0}; }
+  bool IsFloat() const { return kind == Kind::Float; }
+  // Bool and Int only: the integer forms of the operators never see a float.
+  int32_t ToInt() const { return i; }
+  float ToFloat() const { return kind == Kind::Float ? f : static_cast<float>(i); }
+  MachineValue ToValue() const {
+    switch (kind) {
+      case Kind::Bool: return i != 0;
+      case Kind::Int: return i;
+      default: return f;
+    }
+  }
+};
+
 // Shared numeric helpers with defined results.
 int32_t WrapAdd(int32_t a, int32_t b);
 int32_t WrapSub(int32_t a, int32_t b);

@@ -177,7 +177,7 @@ class ClientTest : public ::testing::Test {
     SceneConfMgr::Instance().mSceneEntrance.reset();
     SceneEventConf::Instance().SetConfig(nullptr);
     SceneNpcConf::Instance().SetConfig(nullptr);
-    WordFilterMgr::Instance().mFilted.reset();
+    WordFilterMgr::Instance().SetConf(nullptr);
     GameServerMgr::Instance().mCurGate.reset();
     GameServerMgr::Instance().lstServers.clear();
     EventMgr::Instance().RemoveAllListener();

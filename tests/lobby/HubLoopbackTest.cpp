@@ -380,7 +380,7 @@ TEST_F(HubLoopbackTest, AChatLineIsSentRefusedByTheWordFilterOrTakenAsACommand) 
   LoginAsHero();
   auto words = std::make_shared<Config::WordFilter>();
   words->add_item()->set_word("darn");
-  WordFilterMgr::Instance().mFilted = words;
+  WordFilterMgr::Instance().SetConf(words);
   GameLang::SetText(340, "T340");
   struct Case {
     const char* line;

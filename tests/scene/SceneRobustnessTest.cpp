@@ -31,7 +31,7 @@ const void* HolderOf(int type) {
     case 501: return s.mSceneEntrance.get();
     case 504: return s.mSceneChpt.get();
     case 505: return s.mSceneAttrConf.get();
-    case 800: return WordFilterMgr::Instance().mFilted.get();
+    case 800: return WordFilterMgr::Instance().conf().get();
     default: return nullptr;
   }
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <string>
 
 #include "Cfg/CounterVIP.pb.h"
@@ -16,6 +17,7 @@
 #include "scene/SceneConfMgr.h"
 #include "scene/SceneEventConf.h"
 #include "scene/SceneNpcConf.h"
+#include "support/Mutate.h"
 
 namespace {
 
@@ -224,9 +226,10 @@ TEST(WordFilter, ExactCaseSensitiveSubstringAndEmptyWordsIgnored) {
   WordFilterMgr w;
   EXPECT_FALSE(w.IsFilted("anything"));  // no table yet
   auto t = std::make_shared<Config::WordFilter>();
-  w.mFilted = t;
+  w.SetConf(t);
   EXPECT_FALSE(w.IsFilted("anything"));  // empty table
   for (const char* word : {"", "kill", "坏人"}) t->add_item()->set_word(word);
+  w.SetConf(t);
   const struct {
     const char* text;
     bool filtered;
@@ -235,6 +238,60 @@ TEST(WordFilter, ExactCaseSensitiveSubstringAndEmptyWordsIgnored) {
       {"我是坏人吗", true}, {"", false},       {"hello", false},
   };
   for (const auto& c : cases) EXPECT_EQ(w.IsFilted(c.text), c.filtered) << c.text;
+}
+
+// Words that share prefixes, overlap or sit inside one another: a miss on one path must still
+// find a word that starts later or ends inside it.
+TEST(WordFilter, OverlappingAndNestedWords) {
+  WordFilterMgr w;
+  auto t = std::make_shared<Config::WordFilter>();
+  for (const char* word : {"he", "she", "hers", "abcd", "bc", "xyzzy", "zz", "aab", "\xE5\x9D\x8F"}) t->add_item()->set_word(word);
+  w.SetConf(t);
+  const struct {
+    const char* text;
+    bool filtered;
+  } cases[] = {
+      {"ushers", true},  {"h e", false},    {"abc", true},      {"abxd", false},  {"xyz", false},
+      {"xyzz", true},    {"aaab", true},    {"aa b", false},    {"ab", false},    {"Hers", false},
+      {"HE", false},     {"\xE5\x9D", false}, {"x\xE5\x9D\x8Fy", true}, {"\xE5\xE5\x9D\x8F", true},
+      {"b", false},      {"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(w.IsFilted(c.text), c.filtered) << c.text;
+  w.SetConf(std::make_shared<Config::WordFilter>());
+  EXPECT_FALSE(w.IsFilted("ushers"));  // a new table replaces the old one whole
+  w.SetConf(nullptr);
+  EXPECT_FALSE(w.data_complete());
+  EXPECT_FALSE(w.IsFilted("ushers"));
+}
+
+// Random tables over a small alphabet (many shared prefixes and overlaps, bytes with the top
+// bit set and NUL among them) and mutated texts, against the word-by-word search.
+TEST(WordFilter, AgreesWithSearchingEachWord) {
+  std::mt19937 rng(20261227);
+  const std::string alphabet = std::string("abcA\x80\xFF") + '\0';
+  auto randomWord = [&](size_t maxLen) {
+    std::string s(rng() % (maxLen + 1), 'a');
+    for (char& c : s) c = alphabet[rng() % alphabet.size()];
+    return s;
+  };
+  for (int round = 0; round < 200; ++round) {
+    auto t = std::make_shared<Config::WordFilter>();
+    const int nWords = 1 + int(rng() % 12);
+    for (int i = 0; i < nWords; ++i) t->add_item()->set_word(randomWord(5));
+    WordFilterMgr w;
+    w.SetConf(t);
+    for (int i = 0; i < 50; ++i) {
+      std::string text = randomWord(24);
+      if (i % 2) {  // a word of the table planted, then perhaps broken
+        const std::string& word = t->item(int(rng() % t->item_size())).word();
+        text.insert(text.empty() ? 0 : rng() % text.size(), word);
+        text = testsupport::Mutate(text, rng);
+      }
+      bool expected = false;
+      for (const auto& row : t->item()) expected = expected || (!row.word().empty() && text.find(row.word()) != std::string::npos);
+      ASSERT_EQ(w.IsFilted(text), expected) << "round " << round << " text " << testing::PrintToString(text);
+    }
+  }
 }
 
 // Golden bytes of the table family's wire form, read by the one parse every table goes through.

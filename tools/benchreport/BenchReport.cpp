@@ -12,9 +12,9 @@ namespace benchreport {
 
 namespace {
 
-bool ParseGoal(const std::string& s, double& out) {
+bool ParseGoal(const std::string& s, double& out, bool zeroAllowed = false) {
   auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-  return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(out) && out > 0;
+  return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(out) && (out > 0 || (zeroAllowed && out == 0));
 }
 
 double NanosPer(const std::string& unit) {
@@ -80,6 +80,10 @@ std::vector<Target> ParseTargets(std::string_view text, std::vector<std::string>
       t.kind = kind == "speedup" ? Kind::Speedup : Kind::Cost;
       t.goalText = goal;
       ok = ParseGoal(goal, t.goal);
+    } else if (ok && kind == "allocs") {
+      t.kind = Kind::Allocs;
+      t.goalText = goal;
+      ok = ParseGoal(goal, t.goal, true);
     } else {
       ok = false;
     }
@@ -91,7 +95,10 @@ std::vector<Target> ParseTargets(std::string_view text, std::vector<std::string>
   return out;
 }
 
-void CollectTimes(std::string_view json, std::map<std::string, std::vector<double>>& samples) {
+namespace {
+// One figure per entry of a benchmark JSON output: `read` gives it (false: none) from an entry.
+template <class Read>
+void Collect(std::string_view json, std::map<std::string, std::vector<double>>& samples, Read read) {
   nlohmann::json doc = nlohmann::json::parse(BareNumbersToNull(json), nullptr, false);
   if (!doc.is_object() || !doc.contains("benchmarks") || !doc["benchmarks"].is_array()) return;
   std::map<std::string, std::vector<double>> runs, reportedMedians;
@@ -100,21 +107,46 @@ void CollectTimes(std::string_view json, std::map<std::string, std::vector<doubl
     if (b.value("error_occurred", false)) continue;
     auto name = b.find("run_name");
     if (name == b.end()) name = b.find("name");
-    auto time = b.find("real_time");
-    auto unit = b.find("time_unit");
-    if (name == b.end() || !name->is_string() || time == b.end() || !time->is_number()) continue;
-    double scale = unit != b.end() && unit->is_string() ? NanosPer(unit->get<std::string>()) : 1;
-    double ns = time->get<double>() * scale;
-    if (scale == 0 || !std::isfinite(ns) || ns <= 0) continue;
+    if (name == b.end() || !name->is_string()) continue;
+    double v = 0;
+    if (!read(b, v)) continue;
     std::string runType = b.value("run_type", std::string("iteration"));
     if (runType == "iteration")
-      runs[name->get<std::string>()].push_back(ns);
+      runs[name->get<std::string>()].push_back(v);
     else if (runType == "aggregate" && b.value("aggregate_name", std::string()) == "median")
-      reportedMedians[name->get<std::string>()].push_back(ns);
+      reportedMedians[name->get<std::string>()].push_back(v);
   }
   // Every repetition when the file has them; the reported median otherwise.
   for (auto& [n, v] : reportedMedians) runs.try_emplace(n, std::move(v));
   for (auto& [n, v] : runs) samples[n].insert(samples[n].end(), v.begin(), v.end());
+}
+}  // namespace
+
+void CollectTimes(std::string_view json, std::map<std::string, std::vector<double>>& samples) {
+  Collect(json, samples, [](const nlohmann::json& b, double& ns) {
+    auto time = b.find("real_time");
+    auto unit = b.find("time_unit");
+    if (time == b.end() || !time->is_number()) return false;
+    double scale = unit != b.end() && unit->is_string() ? NanosPer(unit->get<std::string>()) : 1;
+    ns = time->get<double>() * scale;
+    return scale != 0 && std::isfinite(ns) && ns > 0;
+  });
+}
+
+void CollectAllocs(std::string_view json, std::map<std::string, std::vector<double>>& samples) {
+  Collect(json, samples, [](const nlohmann::json& b, double& n) {
+    auto count = b.find("allocs");
+    if (count == b.end() || !count->is_number()) return false;
+    n = count->get<double>();
+    return std::isfinite(n) && n >= 0;
+  });
+}
+
+std::map<std::string, double> Largest(const std::map<std::string, std::vector<double>>& samples) {
+  std::map<std::string, double> out;
+  for (const auto& [name, v] : samples)
+    if (!v.empty()) out[name] = *std::max_element(v.begin(), v.end());
+  return out;
 }
 
 std::map<std::string, double> Fastest(const std::map<std::string, std::vector<double>>& samples) {
@@ -124,7 +156,14 @@ std::map<std::string, double> Fastest(const std::map<std::string, std::vector<do
   return out;
 }
 
-std::string Verdict(const Target& t, const std::map<std::string, double>& times) {
+std::string Verdict(const Target& t, const std::map<std::string, double>& times,
+                    const std::map<std::string, double>& allocs) {
+  if (t.kind == Kind::Allocs) {
+    auto count = allocs.find("target/" + t.name + "/subject");
+    if (count == allocs.end()) return "target " + t.name + "/allocs absent";
+    return "target " + t.name + "/allocs " + Fixed(count->second) + " " + t.goalText +
+           (count->second <= t.goal ? " met" : " missed");
+  }
   auto subject = times.find("target/" + t.name + "/subject");
   auto anchor = times.find("target/" + t.name + "/anchor");
   if (subject == times.end() || anchor == times.end()) return "target " + t.name + " absent";

@@ -35,15 +35,17 @@ int main(int argc, char** argv) {
   std::vector<std::string> bad;
   auto targets = benchreport::ParseTargets(text, &bad);
   for (const auto& line : bad) std::fprintf(stderr, "benchreport: %s: not understood: %s\n", argv[1], line.c_str());
-  std::map<std::string, std::vector<double>> samples;
+  std::map<std::string, std::vector<double>> samples, allocSamples;
   for (int i = 2; i < argc; ++i) {
     std::string json;
-    if (ReadFile(argv[i], json))
+    if (ReadFile(argv[i], json)) {
       benchreport::CollectTimes(json, samples);
-    else
+      benchreport::CollectAllocs(json, allocSamples);
+    } else
       std::fprintf(stderr, "benchreport: cannot read %s\n", argv[i]);
   }
   auto times = benchreport::Fastest(samples);
-  for (const auto& t : targets) std::printf("%s\n", benchreport::Verdict(t, times).c_str());
+  auto allocs = benchreport::Largest(allocSamples);
+  for (const auto& t : targets) std::printf("%s\n", benchreport::Verdict(t, times, allocs).c_str());
   return 0;
 }

@@ -33,6 +33,8 @@ using google::protobuf::internal::WireFormatLite;
 // Where the records of one type can hold sub-records: all the check has to visit.
 struct TypePlan {
   const Reflection* reflection = nullptr;
+  // No sub-records, maps or extensions: only the record's own level can keep anything.
+  bool flat = false;
   std::vector<std::pair<const FieldDescriptor*, const TypePlan*>> single, list;
   // Map fields whose values are records, and extensions: no cheap look inside, so a present
   // one counts as holding undeclared fields and the library's own sweep runs.
@@ -84,6 +86,7 @@ class PlanBook {
       const TypePlan& sub = Build(f->message_type(), prototype->GetReflection());
       (f->is_repeated() ? plan.list : plan.single).emplace_back(f, &sub);
     }
+    plan.flat = plan.single.empty() && plan.list.empty() && plan.maps.empty() && !plan.extensions;
     return plan;
   }
 
@@ -122,6 +125,16 @@ class PlanBook {
 // Up to this many entries a list is walked entry by entry through the reflection.
 constexpr int kShortList = 16;
 
+// A generated record's own undeclared fields, read from the member its reflection reads.
+struct OwnMetadata : Message {
+  static constexpr auto kOf = &OwnMetadata::_internal_metadata_;
+};
+bool KeepsOwn(const Message& record) {
+  const auto& own = record.*OwnMetadata::kOf;
+  return own.have_unknown_fields() &&
+         !own.unknown_fields<google::protobuf::UnknownFieldSet>(google::protobuf::UnknownFieldSet::default_instance).empty();
+}
+
 bool Keeps(const Message& record, const TypePlan& plan) {
   const Reflection& r = *plan.reflection;
   if (!r.GetUnknownFields(record).empty()) return true;
@@ -138,6 +151,12 @@ bool Keeps(const Message& record, const TypePlan& plan) {
     // the scratch record is only the interface's due.
     const auto rows = r.GetRepeatedFieldRef<Message>(record, field);
     const std::unique_ptr<Message> scratch(rows.NewMessage());
+    // Flat rows of a generated table: each row's own member, with no reflection per row.
+    if (sub->flat && sub->reflection->GetMessageFactory() == google::protobuf::MessageFactory::generated_factory()) {
+      for (int i = 0; i < n; ++i)
+        if (KeepsOwn(rows.Get(i, scratch.get()))) return true;
+      continue;
+    }
     for (int i = 0; i < n; ++i)
       if (Keeps(rows.Get(i, scratch.get()), *sub)) return true;
   }

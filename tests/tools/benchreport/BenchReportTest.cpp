@@ -74,6 +74,35 @@ TEST(BenchReport, VerdictLines) {
   for (size_t i = 0; i < targets.size(); ++i) EXPECT_EQ(benchreport::Verdict(targets[i], times), expected[i]);
 }
 
+// An allocation target reads the subject's "allocs" counter: its largest repetition, held to
+// a goal that may be 0; an entry without the counter, or a failed one, leaves it absent.
+TEST(BenchReport, AllocationTargetsTakeTheLargestCount) {
+  std::vector<std::string> bad;
+  const auto targets = benchreport::ParseTargets(
+      "free allocs 0\nfew allocs 20\nmany allocs 20\nnone allocs 0\nfailed allocs 0\nneg allocs -1\n", &bad);
+  ASSERT_EQ(targets.size(), 5u);
+  EXPECT_EQ(bad.size(), 1u);
+  const std::string file = Output({
+      Entry("target/free/subject", 5, "ns", "iteration", R"(,"allocs":0)"),
+      Entry("target/free/subject", 4, "ns", "iteration", R"(,"allocs":0)"),
+      Entry("target/few/subject", 5, "ns", "iteration", R"(,"allocs":12)"),
+      Entry("target/few/subject", 5, "ns", "iteration", R"(,"allocs":20)"),
+      Entry("target/many/subject", 5, "ns", "iteration", R"(,"allocs":3)"),
+      Entry("target/many/subject", 5, "ns", "iteration", R"(,"allocs":21.5)"),
+      Entry("target/many/subject_cv", 1, "ns", "aggregate", R"(,"aggregate_name":"cv","allocs":NaN)"),
+      Entry("target/none/subject", 5),
+      Entry("target/failed/subject", 5, "ns", "iteration", R"(,"allocs":0,"error_occurred":true)"),
+  });
+  std::map<std::string, std::vector<double>> samples;
+  benchreport::CollectAllocs(file, samples);
+  const auto allocs = benchreport::Largest(samples);
+  const std::vector<std::string> expected = {
+      "target free/allocs 0.00 0 met",     "target few/allocs 20.00 20 met", "target many/allocs 21.50 20 missed",
+      "target none/allocs absent",         "target failed/allocs absent",
+  };
+  for (size_t i = 0; i < targets.size(); ++i) EXPECT_EQ(benchreport::Verdict(targets[i], FastestOf({file}), allocs), expected[i]);
+}
+
 TEST(BenchReport, TimesAreTheFastestInNanosecondsOverRepetitionsAndFiles) {
   const auto m = FastestOf({
       Output({Entry("a", 5), Entry("a", 4), Entry("a", 1, "ns", "aggregate", R"(,"aggregate_name":"mean")"),
