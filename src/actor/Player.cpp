@@ -27,8 +27,8 @@ namespace {
 
 bool IsSkillKind(const ItemPtr& it) { return std::dynamic_pointer_cast<SkillItem>(it) != nullptr; }
 
-// A server position counts only when it is a place: one with a component that is no number
-// is refused (logged) as if the record had none.
+// A server position counts only when it is a place (Def::IsPlace): any other is refused,
+// logged, as if the record had none.
 bool HasPlace(const Def::Role& role) {
   if (!role.has_pos()) return false;
   if (Def::IsPlace(role.pos())) return true;

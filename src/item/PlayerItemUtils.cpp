@@ -147,12 +147,31 @@ std::shared_ptr<AttrRow> PlayerItemUtils::ItemAttrClone(const AttrRow* src) {
 }
 
 namespace {
+// The attribute of a code of ItemAttrGetValue set to v.
+void SetValue(AttrRow* a, int32_t t, int32_t v) {
+  switch (t) {
+    case 1: a->set_hp(v); break;
+    case 2: a->set_atk(v); break;
+    case 3: a->set_def(v); break;
+    case 4: a->set_atkdev(v); break;
+    case 5: a->set_dodge(v); break;
+    case 6: a->set_crir(v); break;
+    case 7: a->set_criv(v); break;
+    case 8: a->set_des(v); break;
+    case 9: a->set_damaddr(v); break;
+    case 10: a->set_damresist(v); break;
+    default: break;
+  }
+}
+
+// Table values: the sum or difference is taken whole in 64 bits, then clamped once.
 std::shared_ptr<AttrRow> Sum(const AttrRow* a, const AttrRow* b, int sign) {
   auto r = PlayerItemUtils::ItemAttrClone(a);
   if (!b) return r;
   for (int code : {1, 2, 3, 4, 6, 7, 8, 9, 10})
-    PlayerItemUtils::ItemAttrAddValue(r.get(), code,
-                                      GameUtils::ClampToInt32(int64_t{sign} * PlayerItemUtils::ItemAttrGetValue(b, code)));
+    SetValue(r.get(), code,
+             GameUtils::AddClamped(PlayerItemUtils::ItemAttrGetValue(r.get(), code),
+                                   int64_t{sign} * PlayerItemUtils::ItemAttrGetValue(b, code)));
   return r;
 }
 }  // namespace
@@ -193,20 +212,7 @@ int32_t PlayerItemUtils::ItemAttrGetValue(const Def::RoleAttr* a, int32_t t) {
 }
 
 void PlayerItemUtils::ItemAttrAddValue(AttrRow* a, int32_t t, int32_t v) {
-  if (!a) return;
-  switch (t) {
-    case 1: a->set_hp(GameUtils::AddClamped(a->hp(), v)); break;
-    case 2: a->set_atk(GameUtils::AddClamped(a->atk(), v)); break;
-    case 3: a->set_def(GameUtils::AddClamped(a->def(), v)); break;
-    case 4: a->set_atkdev(GameUtils::AddClamped(a->atkdev(), v)); break;
-    case 5: a->set_dodge(GameUtils::AddClamped(a->dodge(), v)); break;
-    case 6: a->set_crir(GameUtils::AddClamped(a->crir(), v)); break;
-    case 7: a->set_criv(GameUtils::AddClamped(a->criv(), v)); break;
-    case 8: a->set_des(GameUtils::AddClamped(a->des(), v)); break;
-    case 9: a->set_damaddr(GameUtils::AddClamped(a->damaddr(), v)); break;
-    case 10: a->set_damresist(GameUtils::AddClamped(a->damresist(), v)); break;
-    default: break;
-  }
+  if (a) SetValue(a, t, GameUtils::AddClamped(ItemAttrGetValue(a, t), v));
 }
 
 std::vector<EquipItemAttrValue> PlayerItemUtils::GetAttrValueList(const AttrRow* attr) {
