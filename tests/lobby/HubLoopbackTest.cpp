@@ -449,7 +449,7 @@ TEST_F(HubLoopbackTest, ASceneModelLooksItsUnsupportedShadersUpAgainWhenItStarts
 TEST_F(HubLoopbackTest, TheHubStaysPutOnAScreenWithoutHeightOrAtAPointThatIsNoPlace) {
   UILobby* hub = EnterTown();
   ASSERT_NE(hub, nullptr);
-  hub->SetPosition({1, 1, 0});
+  hub->SetPosition({1, 1, 10});  // in front of the main camera
   const engine::Vector3 at = hub->transform()->position();
   ASSERT_TRUE(std::isfinite(at.x) && std::isfinite(at.y));
   const float nan = std::nanf(""), inf = std::numeric_limits<float>::infinity();
@@ -457,7 +457,7 @@ TEST_F(HubLoopbackTest, TheHubStaysPutOnAScreenWithoutHeightOrAtAPointThatIsNoPl
     int height;
     engine::Vector3 point;
   };
-  const Case cases[] = {{0, {2, 1, 0}}, {-720, {2, 1, 0}}, {720, {nan, 1, 0}}, {720, {inf, 0, 0}}, {720, {1e38f, 1e38f, 0}}};
+  const Case cases[] = {{0, {2, 1, 10}}, {-720, {2, 1, 10}}, {720, {nan, 1, 10}}, {720, {inf, 0, 10}}, {720, {1e38f, 1e38f, 10}}};
   const int height = eng->app().screenHeight;
   for (const Case& c : cases) {
     eng->app().screenHeight = c.height;
@@ -467,7 +467,7 @@ TEST_F(HubLoopbackTest, TheHubStaysPutOnAScreenWithoutHeightOrAtAPointThatIsNoPl
     EXPECT_EQ(now.y, at.y) << c.height << " " << c.point.x;
   }
   eng->app().screenHeight = height;
-  hub->SetPosition({2, 1, 0});
+  hub->SetPosition({2, 1, 10});
   EXPECT_NE(hub->transform()->position().x, at.x) << "a real point on a real screen moves the hub";
   Frames(3);
   EXPECT_EQ(ModeName(), "Lobby");

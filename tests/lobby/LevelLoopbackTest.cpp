@@ -187,9 +187,9 @@ TEST_F(LevelLoopbackTest, GainsOfOneItemAddUpToTheLimitAndNoFurther) {
   const std::pair<int32_t, int32_t> stacks[] = {{INT32_MAX, INT32_MAX}, {INT32_MAX, 1}, {INT32_MAX - 5, 2}};
   int64_t id = 40;
   for (auto [a, b] : stacks) {
-    Pass(10, std::nullopt, {Rec(++id, kHelm + 1, a), Rec(++id, kHelm + 1, b)});
+    Pass(10, std::nullopt, {Rec(++id, kPotion, a), Rec(++id, kPotion, b)});
     const int64_t want = std::min<int64_t>(int64_t{a} + b, INT32_MAX);
-    EXPECT_EQ(heard.Take(), (std::vector<std::string>{"pass 10 [" + std::to_string(kHelm + 1) + "x" +
+    EXPECT_EQ(heard.Take(), (std::vector<std::string>{"pass 10 [" + std::to_string(kPotion) + "x" +
                                                       std::to_string(want) + "] bag=10"}))
         << a << "+" << b;
   }
