@@ -4,12 +4,14 @@
 #include "Msg/SyncPos.pb.h"
 #include "actor/MainRoleNotifier.h"
 #include "actor/PlayerMain.h"
+#include "core/def/DefCoordinates.h"
 #include "data/CounterConf.h"
 #include "net/NetworkManager.h"
 #include "platform/engine/GameObject.h"
 
 MainRole::MainRole(const Def::Role& role, GameMode* mode) : Player(role, mode) {
-  if (role.has_pos()) m_lastSendSyncPos = engine::Vector3(role.pos().x(), role.pos().y(), role.pos().z());
+  // The kept record: a position that was no place is gone from it.
+  if (mRoleInfo.has_pos()) m_lastSendSyncPos = Def::Convert(mRoleInfo.pos());
   nTeam = 1;
 }
 

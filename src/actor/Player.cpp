@@ -15,6 +15,7 @@
 #include "actor/RoleInfoMgr.h"
 #include "core/LogMgr.h"
 #include "core/PubAudioPlayer.h"
+#include "core/def/DefCoordinates.h"
 #include "item/ItemPackage.h"
 #include "item/ItemProMgr.h"
 #include "item/EquipItem.h"
@@ -26,8 +27,17 @@ namespace {
 
 bool IsSkillKind(const ItemPtr& it) { return std::dynamic_pointer_cast<SkillItem>(it) != nullptr; }
 
+// A server position counts only when it is a place (Def::IsPlace): any other is refused,
+// logged, as if the record had none.
+bool HasPlace(const Def::Role& role) {
+  if (!role.has_pos()) return false;
+  if (Def::IsPlace(role.pos())) return true;
+  LogMgr::LogWarning(LogMgr::LOG_FUNCTION, "role " + std::to_string(role.id()) + " sent at no place; position refused");
+  return false;
+}
+
 engine::Vector3 PosOf(const Def::Role& role) {
-  return role.has_pos() ? engine::Vector3(role.pos().x(), role.pos().y(), role.pos().z()) : engine::Vector3();
+  return role.has_pos() && Def::IsPlace(role.pos()) ? Def::Convert(role.pos()) : engine::Vector3();
 }
 
 engine::Engine* Eng() { return engine::Engine::Current(); }
@@ -49,6 +59,7 @@ void Player::_Init(const Def::Role& role, bool bScene) {
   m_EquipListener = std::make_unique<EquipListener>(this);
   if (fnNewStatistics) mStatistics = fnNewStatistics(this);
   mRoleInfo = role;
+  if (role.has_pos() && !HasPlace(role)) mRoleInfo.clear_pos();
   bHasRole = true;
   if (bScene) {
     SetDirty();
@@ -226,12 +237,13 @@ void Player::OnLateUpdate() {
 void Player::_UpdateRoleInfo(const Def::Role& role) {
   if (!bHasRole) {
     mRoleInfo = role;
+    if (role.has_pos() && !HasPlace(role)) mRoleInfo.clear_pos();
     bHasRole = true;
     return;
   }
   if (role.has_attr()) *mRoleInfo.mutable_attr() = role.attr();
   if (role.lvl() != 0) mRoleInfo.set_lvl(role.lvl());
-  if (!mRoleInfo.has_pos() && role.has_pos()) *mRoleInfo.mutable_pos() = role.pos();
+  if (!mRoleInfo.has_pos() && role.has_pos() && Def::IsPlace(role.pos())) *mRoleInfo.mutable_pos() = role.pos();
   if (role.combat() > 0) mRoleInfo.set_combat(role.combat());
   if (!role.name().empty()) mRoleInfo.set_name(role.name());
   mRoleInfo.set_vip(role.vip());
@@ -248,7 +260,7 @@ void Player::SetRoleInfoPub(const Def::Role& role) {
     else if (std::dynamic_pointer_cast<EquipItem>(it)) mEquipList->AddUpdateItem(it, false);
   }
   _UpdateRoleInfo(role);
-  if (role.has_pos()) vInitPos = PosOf(role);
+  if (HasPlace(role)) vInitPos = PosOf(role);
   RefreshInfoBoard();
   if (mRoleInfo.lvl() != oldLvl) _OnRoleLevelChanged(oldLvl, mRoleInfo.lvl());
   if (mRoleInfo.vip() != oldVip) MainRoleNotifier::Instance().NotifyVipInfoUpdate(this);
@@ -258,7 +270,7 @@ void Player::SetRoleInfo(const Def::Role& role) {
   SetDirty();
   if (&role == &mRoleInfo) return;
   _UpdateRoleInfo(role);
-  if (role.has_pos()) vInitPos = PosOf(role);
+  if (HasPlace(role)) vInitPos = PosOf(role);
 }
 
 void Player::UpdateRoleAttr(int32_t nCombat, const Def::RoleAttr& attr, const std::vector<Def::RoleAttr>& attr_solo) {

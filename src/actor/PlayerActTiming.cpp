@@ -1,5 +1,9 @@
 #include "actor/PlayerActTiming.h"
 
+#include <cmath>
+
+#include "core/GameUtils.h"
+
 void PlayerActTiming::Update(float fTime) {
   if (m_HitLagDuration > 0) {
     m_HitLagEllaps += fTime;
@@ -13,9 +17,10 @@ void PlayerActTiming::Update(float fTime) {
 }
 
 void PlayerActTiming::SetHitLag(float fTime, float fTimeScale) {
-  m_HitLagDuration = fTime;
+  // Both come from act data or a hit script: a lag of no length is none.
+  m_HitLagDuration = std::isfinite(fTime) ? fTime : 0;
   m_HitLagEllaps = 0;
-  m_HitLagTimeScale = fTimeScale;
+  m_HitLagTimeScale = GameUtils::ClampTimeScale(fTimeScale, "hit lag");
 }
 
 void PlayerActTiming::GetCurHitLagStatus(float& fTime, float& fTimeScale) const {

@@ -6,7 +6,8 @@ class PlayerActTiming {
  public:
   // First thing of every state-machine step.
   void Update(float fTime);
-  // Starts a hit lag of fTime seconds, replacing any running one.
+  // Starts a hit lag of fTime seconds, replacing any running one; a duration that is no
+  // number starts none, the scale is kept within GameUtils::ClampTimeScale's range.
   void SetHitLag(float fTime, float fTimeScale);
   void GetCurHitLagStatus(float& fTime, float& fTimeScale) const;
 

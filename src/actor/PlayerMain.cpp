@@ -17,6 +17,7 @@
 #include "actor/PlayerResMgr.h"
 #include "actor/PlayerSkillCDShakeCtrl.h"
 #include "actor/PlayerTargetMgr.h"
+#include "core/GameUtils.h"
 #include "core/LogMgr.h"
 #include "data/GameLang.h"
 #include "platform/engine/CharacterController.h"
@@ -360,7 +361,9 @@ void PlayerMain::OnPlayerStateChange(int oldState, int /*oldAct*/, int newState,
 void PlayerMain::NotifyUstateChanged() {
   if (!mPlayerAttr) return;
   mPlayerAttr->RefreshBattleAttr();
-  if (mStateMgr && mStateMgr->m_ActTiming) mStateMgr->m_ActTiming->m_UstateTimeScale = mPlayerAttr->BattleAttr()->ActTimeRatio;
+  // The ratio sums unit-state values from data; it is kept to a usable act speed.
+  if (mStateMgr && mStateMgr->m_ActTiming)
+    mStateMgr->m_ActTiming->m_UstateTimeScale = GameUtils::ClampTimeScale(mPlayerAttr->BattleAttr()->ActTimeRatio, "act");
 }
 
 void PlayerMain::NotifySkillStart(const std::shared_ptr<SkillItem>& /*skill*/) {}

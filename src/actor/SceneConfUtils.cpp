@@ -22,6 +22,8 @@ const MainRole* Me() {
   return pm ? pm->m_MainRole : nullptr;
 }
 constexpr int32_t kBossGroup = 99;
+// A counter key from a table's number; one far off finds nothing instead of overflowing.
+int32_t Key(int32_t base, int32_t n) { return GameUtils::AddClamped(base, n); }
 }  // namespace
 
 int32_t SceneConfUtils::_ConfNum(int32_t t, int32_t d) {
@@ -32,7 +34,7 @@ int32_t SceneConfUtils::_ConfNum(int32_t t, int32_t d) {
 }
 
 int32_t SceneConfUtils::_CateConfNum(int32_t base, int32_t cate) {
-  const int32_t v = _ConfNum(base + cate, -1);
+  const int32_t v = _ConfNum(Key(base, cate), -1);
   return v == -1 ? _ConfNum(base, 0) : v;
 }
 
@@ -51,20 +53,20 @@ int32_t SceneConfUtils::GetSceneCurPassTimes(int32_t nSceneIdx) {
   const auto* s = SceneConfMgr::Instance().GetSceneConf(nSceneIdx);
   const auto* a = s ? SceneConfMgr::Instance().GetSceneAttr(s->cate()) : nullptr;
   if (!a) return 0;
-  return _CounterNum(a->ticket_cate() ? COUNTER_LEVEL_TIMES + s->cate() : COUNTER_LEVEL_TIMES_BEGIN + nSceneIdx);
+  return _CounterNum(a->ticket_cate() ? Key(COUNTER_LEVEL_TIMES, s->cate()) : Key(COUNTER_LEVEL_TIMES_BEGIN, nSceneIdx));
 }
 
 int32_t SceneConfUtils::GetSceneCurBuyTimes(int32_t nSceneIdx) {
   const auto* s = SceneConfMgr::Instance().GetSceneConf(nSceneIdx);
   const auto* a = s ? SceneConfMgr::Instance().GetSceneAttr(s->cate()) : nullptr;
   if (!a) return 0;
-  return _CounterNum(a->ticket_cate() ? COUNTER_LEVEL_RESET + s->cate() : COUNTER_LEVEL_BUY_BEGIN + nSceneIdx);
+  return _CounterNum(a->ticket_cate() ? Key(COUNTER_LEVEL_RESET, s->cate()) : Key(COUNTER_LEVEL_BUY_BEGIN, nSceneIdx));
 }
 
 int32_t SceneConfUtils::GetSceneCurBuyCost(int32_t nSceneIdx, int32_t nBuyCount) {
   const auto* s = SceneConfMgr::Instance().GetSceneConf(nSceneIdx);
   if (!s) return 0;
-  const auto* inc = CounterConf::Instance().GetCounterIncConf(CONST_LEVEL_COST_RESET + s->cate(), nBuyCount);
+  const auto* inc = CounterConf::Instance().GetCounterIncConf(Key(CONST_LEVEL_COST_RESET, s->cate()), nBuyCount);
   return inc ? inc->cost_num() : 0;
 }
 
@@ -74,7 +76,7 @@ int32_t SceneConfUtils::GetTicketRemain(int32_t nSceneIdx) {
   const int32_t passes = GetSceneCurPassTimes(nSceneIdx);
   const int32_t allowed =
       GetSceneCurBuyTimes(nSceneIdx) != 0 ? GetSceneTypeTicketBuyAddTimes(s->cate()) : GetSceneTypeTicketFreeTimes(s->cate());
-  return allowed - passes;
+  return GameUtils::AddClamped(allowed, -int64_t{passes});
 }
 
 SceneConfUtils::SceneTicketStatus SceneConfUtils::GetSceneTicketStatus(int32_t nSceneIdx) {
@@ -97,16 +99,20 @@ SceneConfUtils::SceneTicketStatus SceneConfUtils::GetSceneTicketStatusByCate(int
   const MainRole* me = Me();
   if (!a || !me) return st;
   st.nMaxBuy = _CateConfNum(COUNTER_LEVEL_RESET, nSceneCate);
-  st.nCurBuy = _CounterNum(COUNTER_LEVEL_RESET + nSceneCate);
-  const auto* inc = CounterConf::Instance().GetCounterIncConf(CONST_LEVEL_COST_RESET + nSceneCate, st.nCurBuy);
+  st.nCurBuy = _CounterNum(Key(COUNTER_LEVEL_RESET, nSceneCate));
+  const auto* inc = CounterConf::Instance().GetCounterIncConf(Key(CONST_LEVEL_COST_RESET, nSceneCate), st.nCurBuy);
   st.nCurBuyCost = inc ? inc->cost_num() : 0;
   st.nBuyAddTicket = GetSceneTypeTicketBuyAddTimes(nSceneCate);
   st.nMaxFreeTicket = GetSceneTypeTicketFreeTimes(nSceneCate);
-  const int32_t passes = _CounterNum(COUNTER_LEVEL_TIMES + nSceneCate);
-  st.nRemainTicket = std::max((st.nCurBuy != 0 ? st.nBuyAddTicket : st.nMaxFreeTicket) - passes, 0);
-  if (const Def::Counter* cd = me->GetCounter(COUNTER_LEVEL_COOLDOWN + nSceneCate))
-    st.nCDTime = cd->stamp() + a->cd_time() - GameTime::CurServerTime();
+  const int32_t passes = _CounterNum(Key(COUNTER_LEVEL_TIMES, nSceneCate));
+  st.nRemainTicket = std::max(GameUtils::AddClamped(st.nCurBuy != 0 ? st.nBuyAddTicket : st.nMaxFreeTicket, -int64_t{passes}), 0);
+  if (const Def::Counter* cd = me->GetCounter(Key(COUNTER_LEVEL_COOLDOWN, nSceneCate)))
+    st.nCDTime = _CDLeft(cd->stamp(), a->cd_time());
   return st;
+}
+
+int32_t SceneConfUtils::_CDLeft(int32_t stamp, int32_t cd) {
+  return GameUtils::ClampToInt32(int64_t{stamp} + cd - GameTime::CurServerTime());
 }
 
 int32_t SceneConfUtils::GetSceneCDMaxBySubType(int32_t nSceneSubType) {
@@ -119,7 +125,8 @@ int32_t SceneConfUtils::GetPassStamp(int32_t nSceneIdx) {
   const auto* a = s ? SceneConfMgr::Instance().GetSceneAttr(s->cate()) : nullptr;
   const MainRole* me = Me();
   if (!a || !me) return 0;
-  const Def::Counter* c = me->GetCounter(a->cd_cate() ? COUNTER_LEVEL_COOLDOWN + s->cate() : COUNTER_LEVEL_CD_BEGIN + nSceneIdx);
+  const Def::Counter* c =
+      me->GetCounter(a->cd_cate() ? Key(COUNTER_LEVEL_COOLDOWN, s->cate()) : Key(COUNTER_LEVEL_CD_BEGIN, nSceneIdx));
   return c && c->num() != 0 ? c->stamp() : 0;
 }
 
@@ -127,13 +134,13 @@ int32_t SceneConfUtils::GetCDTime(int32_t nSceneIdx) {
   const auto* s = SceneConfMgr::Instance().GetSceneConf(nSceneIdx);
   const auto* a = s ? SceneConfMgr::Instance().GetSceneAttr(s->cate()) : nullptr;
   if (!a) return 0;
-  return GetPassStamp(nSceneIdx) + a->cd_time() - GameTime::CurServerTime();
+  return _CDLeft(GetPassStamp(nSceneIdx), a->cd_time());
 }
 
 int32_t SceneConfUtils::GetSceneCostEnergy(const Config::SceneBase::Item& scconf) {
   int32_t e = 0;
-  if (scconf.cost_a() == ITEM_STRENGTH) e += scconf.num_a();
-  if (scconf.cost_b1() == ITEM_STRENGTH) e += scconf.num_b1();
+  if (scconf.cost_a() == ITEM_STRENGTH) e = GameUtils::AddClamped(e, scconf.num_a());
+  if (scconf.cost_b1() == ITEM_STRENGTH) e = GameUtils::AddClamped(e, scconf.num_b1());
   return e;
 }
 
@@ -142,7 +149,7 @@ std::vector<std::pair<int32_t, int32_t>> SceneConfUtils::GetSceneCost(int32_t id
   const auto* s = SceneConfMgr::Instance().GetSceneConf(idx);
   if (!s) return out;
   if (s->cost_a() != 0 && s->cost_a() == s->cost_b1()) {
-    out.emplace_back(s->cost_a(), s->num_a() + s->num_b1());
+    out.emplace_back(s->cost_a(), GameUtils::AddClamped(s->num_a(), s->num_b1()));
   } else {
     if (s->cost_a() != 0) out.emplace_back(s->cost_a(), s->num_a());
     if (s->cost_b1() != 0) out.emplace_back(s->cost_b1(), s->num_b1());
@@ -177,12 +184,13 @@ int32_t SceneConfUtils::_CombatFrom(float attrref, float lvl, int32_t eff) {
   const auto attr = NPCRoleConf::Instance().GetAttrRefOnly(float(int32_t(attrref)), lvl);
   if (!attr) return 0;
   int32_t a = CombatConfMgr::Instance().GetCombatForRoleAttr(attr.get(), RoundHalfEvenToInt(lvl));
-  if (eff >= 1) a = int32_t(int64_t{a} * eff / 100);
+  if (eff >= 1) a = GameUtils::ClampToInt32(int64_t{a} * eff / 100);
   const auto* calc = NPCRoleConf::Instance().GetRoleAttrCalc(RoundHalfEvenToInt(attrref), int32_t(std::floor(lvl)));
   if (!calc) return 0;
   const int32_t k = CounterConf::Instance().GetCounterValue(CONST_ABILITY_COMBAT_COEF, 0);
-  const int32_t share = k == 0 ? 0 : a / k;
-  return a + RoundHalfEvenToInt(double(calc->skdam()) * share / 6.0);
+  // 64 bits: the lowest combat over a coefficient of -1 has no 32-bit quotient.
+  const int64_t share = k == 0 ? 0 : int64_t{a} / k;
+  return GameUtils::AddClamped(a, RoundHalfEvenToInt(double(calc->skdam()) * double(share) / 6.0));
 }
 
 int32_t SceneConfUtils::GetRecommendCombat(const Config::SceneBase::Item& sconf) {

@@ -89,6 +89,8 @@ class SceneConfUtils {
   static int32_t _CateConfNum(int32_t base, int32_t cate);
   static int32_t _CounterNum(int32_t t);
   static int32_t _CombatFrom(float attrref, float lvl, int32_t eff);
+  // Seconds left of a cool-down that started at the stamp; 64-bit, clamped to 32 bits.
+  static int32_t _CDLeft(int32_t stamp, int32_t cd);
   static std::vector<const Config::SceneBase::Item*> _PveListByAwardItem(int32_t idx,
                                                                         std::initializer_list<int32_t> cates);
 };

@@ -31,6 +31,7 @@
 #include "app/GameSystem.h"
 #include "core/GameTime.h"
 #include "core/LogMgr.h"
+#include "core/def/DefCoordinates.h"
 #include "data/DataMsgHandler.h"
 #include "data/GameLang.h"
 #include "data/ResCodeConf.h"
@@ -358,7 +359,11 @@ void ClientMsgHandler::_SyncPosition(const Pack& pack) {
   if (me && me->i64ID() == res.role_id()) return;
   Player* pl = mClient->mPlayerManager->GetPlayer(res.role_id());
   if (!pl || !pl->mPlayerGO || !mode->GetScene()) return;
-  mode->GetScene()->ProcPlayerMove(pl, {res.pos().x(), res.pos().y(), res.pos().z()});
+  if (!Def::IsPlace(res.pos())) {
+    LogMgr::LogWarning(LogMgr::LOG_FUNCTION, "role " + std::to_string(res.role_id()) + " moved to no place; refused");
+    return;
+  }
+  mode->GetScene()->ProcPlayerMove(pl, Def::Convert(res.pos()));
 }
 
 void ClientMsgHandler::_GetConfig(const Pack& pack) { DataMsgHandler::_GetConfig(pack.ParseContent<Msg::GetConfig::Res>()); }

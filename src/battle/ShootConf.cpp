@@ -150,7 +150,7 @@ void ShootConfMgr::_ParseShootState(pugi::xml_node el, ShootStateConf& st) {
   }
   if (pugi::xml_node lag = XmlUtils::XmlGetOneChildElement(el, "HitLag")) {
     st.hitlag.fDuration = Float(lag, "DurationFrame", 0) / PlayerDef::PLAYER_ANM_FPS;
-    st.hitlag.fTimeScale = Float(lag, "TimeScale", 0);
+    st.hitlag.fTimeScale = GameUtils::ClampTimeScale(Float(lag, "TimeScale", 0), "projectile hit lag");
     st.hitlag.bTargetEnable = Flag(lag, "TargetEnable");
   }
   for (pugi::xml_node b : Below(el, "AttackBox")) {

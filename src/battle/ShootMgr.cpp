@@ -12,6 +12,7 @@
 #include "battle/Battle.h"
 #include "battle/BattleSyncMgr.h"
 #include "core/LogMgr.h"
+#include "core/def/DefCoordinates.h"
 #include "platform/engine/Engine.h"
 
 namespace {
@@ -148,6 +149,13 @@ ShootObj* ShootMgr::CreateShoot(const ShootCreateParam& param) {
 ShootObj* ShootMgr::SyncCreateShoot(const ShootCreateParam& param) { return _CreateShootImp(param); }
 
 ShootObj* ShootMgr::RecvShoot(const BattleSync::Shoot& packet) {
+  // Points from a peer: a shot from, along or to no place is dropped.
+  if (!Def::IsPlace(engine::Vector3{packet.x(), packet.y(), packet.z()}) ||
+      !Def::IsPlace(engine::Vector3{packet.dx(), packet.dy(), packet.dz()}) ||
+      !Def::IsPlace(engine::Vector3{packet.tx(), packet.ty(), packet.tz()})) {
+    LogMgr::LogWarning(LogMgr::LOG_FUNCTION, "shot " + std::to_string(packet.idx()) + " from a peer at no place; dropped");
+    return nullptr;
+  }
   ShootCreateParam p;
   p.mPro = ShootConfMgr::Instance().GetPro(packet.idx());
   if (!p.mPro) return nullptr;

@@ -1,11 +1,13 @@
 #include "core/GameUtils.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 #include <type_traits>
 #include <cmath>
 
 #include "core/FormatError.h"
+#include "core/LogMgr.h"
 #include "core/RandomCached.h"
 #include "core/ReflectionUtils.h"
 #include "core/TextFormat.h"
@@ -167,6 +169,19 @@ std::string GameUtils::GetFileName(std::string_view sPath) {
 
 int64_t GameUtils::Make2IntLong(int32_t a, int32_t b) {
   return static_cast<int64_t>((static_cast<uint64_t>(static_cast<uint32_t>(a)) << 32) | static_cast<uint32_t>(b));
+}
+
+int32_t GameUtils::ClampToInt32(int64_t v) {
+  return static_cast<int32_t>(
+      std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
+float GameUtils::ClampTimeScale(float s, std::string_view what) {
+  const float c = std::isnan(s) ? 1.0f : std::clamp(s, 0.0f, kMaxTimeScale);
+  if (c != s)
+    LogMgr::LogWarning(LogMgr::LOG_FUNCTION,
+                       std::string(what) + " time scale " + std::to_string(s) + " taken as " + std::to_string(c));
+  return c;
 }
 
 bool GameUtils::TestBit(int32_t nInt, int32_t nBit) {

@@ -50,6 +50,15 @@ class GameUtils {
   static float Magnitude3(float x, float y, float z);
   static float LerpNoClamp(float x1, float x2, float t) { return (x2 - x1) * t + x1; }
   static int32_t LerpInt_Floor(int32_t v1, int32_t v2, int32_t rtotal, int32_t r);
+  // Sums of 32-bit numbers from servers and tables are taken in 64 bits and stop at the
+  // 32-bit limits, so a hostile row neither wraps nor overflows.
+  static int32_t ClampToInt32(int64_t v);
+  static int32_t AddClamped(int32_t a, int64_t b) { return ClampToInt32(int64_t{a} + b); }
+  // A time scale or slow-motion rate from data, kept within [0, kMaxTimeScale]: a negative
+  // one would run timers backwards, NaN is normal speed. A changed value is logged as a
+  // warning naming `what`.
+  static constexpr float kMaxTimeScale = 10.0f;
+  static float ClampTimeScale(float s, std::string_view what);
   // Smallest and largest key time of a keyed curve (any curve with `keys` that have a
   // `time`); 0 and 0 without keys.
   template <class Curve>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/GameUtils.h"
 #include "item/ItemPackage.h"
 
 ItemPtr ItemContainer::_Place(const ItemPtr& add_item, bool& bAppended) {
@@ -41,7 +42,7 @@ bool ItemContainer::AppendItem(ItemPtr add_item, bool bNotify) {
   for (ItemPtr& held : lstItem) {
     if (held->src.idx() != add_item->src.idx()) continue;
     if (add_item->pro && add_item->pro->max_stack() == 1) break;
-    add_item->src.set_stack(add_item->src.stack() + held->src.stack());
+    add_item->src.set_stack(GameUtils::AddClamped(add_item->src.stack(), held->src.stack()));
     ItemPtr old = held;
     held = add_item;
     if (bNotify) _OnItemUpdate(old, add_item);

@@ -1,5 +1,6 @@
 #include "item/PlayerItemUtils.h"
 
+#include "core/GameUtils.h"
 #include "data/CounterConf.h"
 #include "data/GameLang.h"
 #include "item/EquipmentList.h"
@@ -146,11 +147,31 @@ std::shared_ptr<AttrRow> PlayerItemUtils::ItemAttrClone(const AttrRow* src) {
 }
 
 namespace {
+// The attribute of a code of ItemAttrGetValue set to v.
+void SetValue(AttrRow* a, int32_t t, int32_t v) {
+  switch (t) {
+    case 1: a->set_hp(v); break;
+    case 2: a->set_atk(v); break;
+    case 3: a->set_def(v); break;
+    case 4: a->set_atkdev(v); break;
+    case 5: a->set_dodge(v); break;
+    case 6: a->set_crir(v); break;
+    case 7: a->set_criv(v); break;
+    case 8: a->set_des(v); break;
+    case 9: a->set_damaddr(v); break;
+    case 10: a->set_damresist(v); break;
+    default: break;
+  }
+}
+
+// Table values: the sum or difference is taken whole in 64 bits, then clamped once.
 std::shared_ptr<AttrRow> Sum(const AttrRow* a, const AttrRow* b, int sign) {
   auto r = PlayerItemUtils::ItemAttrClone(a);
   if (!b) return r;
   for (int code : {1, 2, 3, 4, 6, 7, 8, 9, 10})
-    PlayerItemUtils::ItemAttrAddValue(r.get(), code, sign * PlayerItemUtils::ItemAttrGetValue(b, code));
+    SetValue(r.get(), code,
+             GameUtils::AddClamped(PlayerItemUtils::ItemAttrGetValue(r.get(), code),
+                                   int64_t{sign} * PlayerItemUtils::ItemAttrGetValue(b, code)));
   return r;
 }
 }  // namespace
@@ -191,20 +212,7 @@ int32_t PlayerItemUtils::ItemAttrGetValue(const Def::RoleAttr* a, int32_t t) {
 }
 
 void PlayerItemUtils::ItemAttrAddValue(AttrRow* a, int32_t t, int32_t v) {
-  if (!a) return;
-  switch (t) {
-    case 1: a->set_hp(a->hp() + v); break;
-    case 2: a->set_atk(a->atk() + v); break;
-    case 3: a->set_def(a->def() + v); break;
-    case 4: a->set_atkdev(a->atkdev() + v); break;
-    case 5: a->set_dodge(a->dodge() + v); break;
-    case 6: a->set_crir(a->crir() + v); break;
-    case 7: a->set_criv(a->criv() + v); break;
-    case 8: a->set_des(a->des() + v); break;
-    case 9: a->set_damaddr(a->damaddr() + v); break;
-    case 10: a->set_damresist(a->damresist() + v); break;
-    default: break;
-  }
+  if (a) SetValue(a, t, GameUtils::AddClamped(ItemAttrGetValue(a, t), v));
 }
 
 std::vector<EquipItemAttrValue> PlayerItemUtils::GetAttrValueList(const AttrRow* attr) {
@@ -219,7 +227,7 @@ std::vector<EquipItemAttrValue> PlayerItemUtils::GetStarAndAttrValueList(const A
   std::vector<EquipItemAttrValue> out;
   if (!attr) return out;
   for (int32_t t : arItemAttrType)
-    if (int32_t v = ItemAttrGetValue(attr, t)) out.emplace_back(t, v + ItemAttrGetValue(starAttr, t));
+    if (int32_t v = ItemAttrGetValue(attr, t)) out.emplace_back(t, GameUtils::AddClamped(v, ItemAttrGetValue(starAttr, t)));
   return out;
 }
 
@@ -233,7 +241,7 @@ std::vector<EquipItemAttrCompare> PlayerItemUtils::GetAttrListWCompare(const Att
   if (!attr_ref || !attr_cur) return out;
   for (int32_t t : arItemAttrType) {
     const int32_t c = ItemAttrGetValue(attr_cur, t), r = ItemAttrGetValue(attr_ref, t);
-    if (c > 0 || c != r) out.emplace_back(t, c, c - r);
+    if (c > 0 || c != r) out.emplace_back(t, c, GameUtils::AddClamped(c, -int64_t{r}));
   }
   return out;
 }

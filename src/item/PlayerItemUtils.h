@@ -68,7 +68,7 @@ class PlayerItemUtils {
   static int32_t RefineSubClassToJeweryField(int32_t scls);
   static std::string JeweyFieldName(int32_t f);
 
-  // Attribute arithmetic.
+  // Attribute arithmetic. Table values are summed in 64 bits and clamped to the 32-bit range.
   using AttrRow = Config::ItemAttr::Item;
   static inline const std::vector<int32_t> arItemAttrType = {2, 1, 3, 6, 7, 8, 9, 10};
   static std::shared_ptr<AttrRow> ItemAttrClone(const AttrRow* src);

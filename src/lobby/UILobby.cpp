@@ -1,5 +1,6 @@
 #include "lobby/UILobby.h"
 
+#include <cmath>
 #include <exception>
 
 #include "actor/MainRole.h"
@@ -7,6 +8,7 @@
 #include "actor/PlayerSkillList.h"
 #include "core/ClientSettings.h"
 #include "core/LogMgr.h"
+#include "core/def/DefCoordinates.h"
 #include "data/CounterConf.h"
 #include "data/GameLang.h"
 #include "data/ServerVariableMgr.h"
@@ -573,11 +575,16 @@ void UILobby::SetPosition(engine::Vector3 vPos) {
   engine::Camera* main = nullptr;
   if (engine::GameObject* go = engine().FindWithTag("MainCamera")) main = go->GetComponent<engine::Camera>();
   if (!main) return;
+  // A screen with no height has no aspect, and a point that is or projects to no place has
+  // no spot on it: the hub stays where it is.
+  if (engine().app().screenHeight <= 0 || !Def::IsPlace(vPos)) return;
   engine::Vector3 v = main->WorldToViewportPoint(vPos);
   const float dx = (v.x - 0.5f) * 2, dy = (v.y - 0.5f) * 2;
   const float size = ui->orthographicSize();
   const float aspect = float(engine().app().screenWidth) / float(engine().app().screenHeight);
-  transform()->SetPosition(engine::Vector3(dx * size * aspect, dy * size, 0));
+  const engine::Vector3 at(dx * size * aspect, dy * size, 0);
+  if (!std::isfinite(at.x) || !std::isfinite(at.y)) return;
+  transform()->SetPosition(at);
 }
 
 bool UILobby::ReceiveMessage(std::string_view name, const widgets::MessageArg&) {

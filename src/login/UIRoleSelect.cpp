@@ -133,6 +133,7 @@ void UIRoleSelect::_ShowRole(const std::optional<Def::Role>&) {
 }
 
 void UIRoleSelect::OnRoleDrag(float voffset_x, float) {
+  if (engine().app().screenWidth <= 0) return;  // no screen to drag across
   fRoleRotate += voffset_x / static_cast<float>(engine().app().screenWidth) * -360.0f;
 }
 

@@ -1,5 +1,10 @@
 #include "scene/CamSlowMotionMgr.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "core/GameUtils.h"
+#include "core/LogMgr.h"
 #include "platform/engine/Engine.h"
 
 namespace {
@@ -13,6 +18,21 @@ void SetTimeScale(float s) {
 }  // namespace
 
 void CamSlowMotionMgr::SetSlowMotion(std::shared_ptr<CamSlowMotionParam> param) {
+  // Rates and durations come from hit and act data: a step with a rate out of range or a
+  // duration that is no number runs on a checked copy, the caller's list stays as it is.
+  if (param && std::any_of(param->m_lstParam.begin(), param->m_lstParam.end(), [](const CamSlowMotionNode& n) {
+        return !(n.m_fSlowRate >= 0 && n.m_fSlowRate <= GameUtils::kMaxTimeScale) || !std::isfinite(n.m_fDuration);
+      })) {
+    auto checked = std::make_shared<CamSlowMotionParam>(*param);
+    for (CamSlowMotionNode& n : checked->m_lstParam) {
+      n.m_fSlowRate = GameUtils::ClampTimeScale(n.m_fSlowRate, "slow motion");
+      if (!std::isfinite(n.m_fDuration)) {
+        LogMgr::LogWarning(LogMgr::LOG_FUNCTION, "slow motion step of " + std::to_string(n.m_fDuration) + " s skipped");
+        n.m_fDuration = 0;
+      }
+    }
+    param = std::move(checked);
+  }
   m_Param = std::move(param);
   m_fRealTimeAtStart = RealTime();
 }

@@ -1,7 +1,9 @@
 #pragma once
 // Slow motion: a list of steps, each a duration of real time and an engine time scale,
 // timed on real time so that the slowed game cannot stretch them; normal speed comes back
-// after the last step. The only writer of the engine's time scale. Main thread only.
+// after the last step. The only writer of the engine's time scale. Rates from data are kept
+// within [0, GameUtils::kMaxTimeScale] (NaN is normal speed) and a step lasting no number of
+// seconds is skipped, each logged. Main thread only.
 #include <memory>
 #include <vector>
 

@@ -153,6 +153,7 @@ void UIUtils::ClampXWithinScreen(engine::Transform* trans) {
   if (!root) return;
   widgets::Panel* rootPanel = root->gameObject()->GetComponent<widgets::Panel>();
   engine::Engine& e = trans->gameObject()->engine();
+  if (e.app().screenHeight <= 0) return;  // no screen, no edges
   float rootWidth = rootPanel ? rootPanel->width() : static_cast<float>(e.app().screenWidth);
   float half = rootWidth * 0.5f / static_cast<float>(e.app().screenHeight) * static_cast<float>(root->manualHeight());
   widgets::Bounds b = widgets::RelativeWidgetBounds(cam->transform(), trans);

@@ -12,6 +12,8 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <iterator>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -417,7 +419,11 @@ class PVEFightLoopbackTest : public ClientTest, public PassLevelNotifier::Listen
   // then press attack every other frame, resting after each chain of two; until the fight
   // ends, for at most `seconds` of fight time. Returns the level end the client sent meanwhile.
   std::optional<Msg::SetEvent::Req> FightUntilLevelEnd(Battle* b, float seconds,
+<<<<<<< HEAD
                                                        const std::function<void(float)>& each = nullptr) {
+=======
+                                                      const std::function<void()>& eachFrame = {}) {
+>>>>>>> s6-num
     auto* keys = dynamic_cast<PlayerInput_Self*>(Hero()->mInput.get());
     EXPECT_NE(keys, nullptr) << "the main role takes the battle form's presses";
     if (!keys) return std::nullopt;
@@ -461,6 +467,7 @@ class PVEFightLoopbackTest : public ClientTest, public PassLevelNotifier::Listen
       }
       eng->input().SetAxis("Horizontal", axis);
       Frames(1);
+      if (eachFrame) eachFrame();
       heroLowest = std::min(heroLowest, self->mPlayerAttr->GetHP());
       for (PlayerMain* m : Monsters(b))
         if (m->mStateMgr->CurStateType() == 20) ++monsterAttackFrames;  // the claw's state
@@ -555,6 +562,46 @@ TEST_F(PVEFightLoopbackTest, TheLevelIsFoughtToItsEndAgainstTheMeleeBrainAndWonW
   EXPECT_TRUE(asked);
   ChangeScene(kTown, 1);
   EXPECT_EQ(ModeName(), "Lobby");
+}
+
+// Slow motion from hit data at rates no fight can use (below zero, huge, no number): each
+// hit's rate is clamped and logged, the clock never runs backwards or leaps, and the fight
+// goes on to its end.
+TEST_F(PVEFightLoopbackTest, HitDataSlowMotionAtHostileRatesKeepsTheClockSaneAndTheFightGoing) {
+  ConfigMgr::Instance().SetConfigText("HitPro", R"(<HitProList>
+  <HitPro id="1001"><Damage Attack="1"/><HitProc type="Default" DestStateParam="300"/>
+    <Effect><SlowMotion Duration="0.1" SlowRate="-3"/></Effect></HitPro>
+  <HitPro id="6001"><Damage Attack="1"/><HitProc type="Default" DestStateParam="300"/></HitPro>
+</HitProList>)");
+  PlayerHitProMgr::DestroyInstance();
+  LoginOnly();
+  ASSERT_NO_FATAL_FAILURE(DeliverLevelAndHero());
+  Battle_PVE* pve = EnterLevel();
+  ASSERT_NE(pve, nullptr);
+  auto* row = const_cast<PlayerHitPro*>(PlayerHitProMgr::Instance().GetHitPro(1001));
+  ASSERT_NE(row, nullptr);
+  ASSERT_TRUE(row->m_Effect.m_SlowMotion.has_value()) << "the hit carries its slow motion";
+  const float nan = std::nanf(""), inf = std::numeric_limits<float>::infinity();
+  const float rates[] = {-3, 1e38f, -1e38f, 2147483647.0f, -2147483648.0f, nan, inf, -inf};
+  size_t next = 0;
+  const int before = LinesWith("slow motion time scale");
+  int clamped = before;
+  double last = eng->time().time;
+  auto end = FightUntilLevelEnd(pve, 90, nullptr, [&] {
+    const float scale = eng->time().timeScale;
+    EXPECT_TRUE(scale >= 0 && scale <= 10) << scale;
+    EXPECT_GE(eng->time().time, last);
+    EXPECT_LE(eng->time().deltaTime, 10 * 0.02f + 1e-4f);
+    last = eng->time().time;
+    // Each landed hit takes the next rate of the table.
+    if (const int n = LinesWith("slow motion time scale"); n > clamped) {
+      clamped = n;
+      if (next < std::size(rates)) row->m_Effect.m_SlowMotion->m_fSlowRate = rates[next++];
+    }
+  });
+  EXPECT_GE(clamped - before, int(std::size(rates)) + 1) << "every rate of the table was hit with";
+  ASSERT_TRUE(end.has_value()) << "the level end was never sent";
+  EXPECT_EQ(pve->mState, Battle::State::end);
 }
 
 // A level with a rating script takes the script's stars in place of the three conditions.

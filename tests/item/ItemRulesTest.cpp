@@ -3,6 +3,7 @@
 // redelivery, listener lists that change while they are told, and stack rules.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
 #include "Cfg/ItemBattleTrigger.pb.h"
@@ -61,6 +62,41 @@ TEST(ItemAttrTable, WideValuesDoNotOverflow) {
   EXPECT_EQ(EquipItemProMgr::Instance().GetItemAttr(1, 50002)->atk(), 1000000000);
   EXPECT_EQ(EquipItemProMgr::AttrLerp(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(), 0, 2, 1), -1);
   EXPECT_EQ(EquipItemProMgr::AttrLerp(5, 9, 3, 3, 4), 5);
+}
+
+// Attribute rows from the tables at the ends of the 32-bit range: sums, differences, the
+// negation of the lowest value and the star and compare lists stop at the limits.
+TEST(ItemAttrTable, SumsAtTheEndsOfTheRangeStopAtTheLimits) {
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max(), kMin = std::numeric_limits<int32_t>::min();
+  struct Case {
+    int32_t a, b;
+    int32_t sum, diff;
+  };
+  const Case cases[] = {
+      {kMax, kMax, kMax, 0}, {kMin, kMin, kMin, 0},     {0, kMin, kMin, kMax}, {kMax, kMin, -1, kMax},
+      {kMin, kMax, -1, kMin}, {kMax, 1, kMax, kMax - 1}, {-5, 7, 2, -12},
+  };
+  for (const Case& c : cases) {
+    Config::ItemAttr::Item a, b;
+    a.set_hp(c.a);
+    a.set_atk(c.a);
+    a.set_damresist(c.a);
+    b.set_hp(c.b);
+    b.set_atk(c.b);
+    b.set_damresist(c.b);
+    const auto sum = PlayerItemUtils::ItemAttrAdd(&a, &b);
+    const auto diff = PlayerItemUtils::ItemAttrSub(&a, &b);
+    EXPECT_EQ(sum->hp(), c.sum) << c.a << "+" << c.b;
+    EXPECT_EQ(sum->atk(), c.sum) << c.a << "+" << c.b;
+    EXPECT_EQ(sum->damresist(), c.sum) << c.a << "+" << c.b;
+    EXPECT_EQ(diff->hp(), c.diff) << c.a << "-" << c.b;
+    EXPECT_EQ(diff->damresist(), c.diff) << c.a << "-" << c.b;
+    const auto star = PlayerItemUtils::GetStarAndAttrValueList(&a, &b);
+    const auto cmp = PlayerItemUtils::GetAttrListWCompare(&b, &a);
+    auto has = [](const auto& list, const auto& want) { return std::find(list.begin(), list.end(), want) != list.end(); };
+    if (c.a != 0) EXPECT_TRUE(has(star, EquipItemAttrValue(1, c.sum))) << c.a << "+" << c.b;
+    if (c.a != c.b) EXPECT_TRUE(has(cmp, EquipItemAttrCompare(1, c.a, c.diff))) << c.a << "-" << c.b;
+  }
 }
 
 TEST(ItemAttrTable, GroupsKindsAndStarRows) {

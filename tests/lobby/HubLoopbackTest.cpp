@@ -7,7 +7,9 @@
 // the shader re-check of scene models.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <limits>
 #include <fstream>
 
 #include "../app/ClientFixture.h"
@@ -440,6 +442,35 @@ TEST_F(HubLoopbackTest, ASceneModelLooksItsUnsupportedShadersUpAgainWhenItStarts
   EXPECT_EQ(r->sharedMaterials()[0]->shader, engine::Shader::Find("Scene/Lit"));
   EXPECT_TRUE(r->sharedMaterials()[0]->shader->isSupported);
   EXPECT_EQ(r->sharedMaterials()[1]->shader, fine);  // a supported one is kept
+}
+
+// The hub follows a point of the town on the screen; a screen of no height, or a point that
+// is no place, leaves it where it stands instead of sending it to infinity.
+TEST_F(HubLoopbackTest, TheHubStaysPutOnAScreenWithoutHeightOrAtAPointThatIsNoPlace) {
+  UILobby* hub = EnterTown();
+  ASSERT_NE(hub, nullptr);
+  hub->SetPosition({1, 1, 10});  // in front of the main camera
+  const engine::Vector3 at = hub->transform()->position();
+  ASSERT_TRUE(std::isfinite(at.x) && std::isfinite(at.y));
+  const float nan = std::nanf(""), inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    int height;
+    engine::Vector3 point;
+  };
+  const Case cases[] = {{0, {2, 1, 10}}, {-720, {2, 1, 10}}, {720, {nan, 1, 10}}, {720, {inf, 0, 10}}, {720, {1e38f, 1e38f, 10}}};
+  const int height = eng->app().screenHeight;
+  for (const Case& c : cases) {
+    eng->app().screenHeight = c.height;
+    hub->SetPosition(c.point);
+    const engine::Vector3 now = hub->transform()->position();
+    EXPECT_EQ(now.x, at.x) << c.height << " " << c.point.x;
+    EXPECT_EQ(now.y, at.y) << c.height << " " << c.point.x;
+  }
+  eng->app().screenHeight = height;
+  hub->SetPosition({2, 1, 10});
+  EXPECT_NE(hub->transform()->position().x, at.x) << "a real point on a real screen moves the hub";
+  Frames(3);
+  EXPECT_EQ(ModeName(), "Lobby");
 }
 
 }  // namespace

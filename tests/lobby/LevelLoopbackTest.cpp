@@ -2,6 +2,7 @@
 // server: level results with their gains and rewards, the passed-level history, sweep
 // refusals, quests, the event lists; the level button; the tower status from the role's counters; the wire
 // forms of the requests and of the event senders; and damaged answers.
+#include <algorithm>
 #include <climits>
 #include <random>
 
@@ -13,7 +14,10 @@
 #include "Msg/GetLevels.pb.h"
 #include "Msg/GetQuests.pb.h"
 #include "Msg/PassLevel.pb.h"
+#include "Msg/SetCounter.pb.h"
 #include "Msg/SetQuest.pb.h"
+#include "Msg/SyncTime.pb.h"
+#include "actor/SceneConfUtils.h"
 #include "battle/TowerMgr.h"
 #include "Def/Common.pb.h"
 #include "core/GameTime.h"
@@ -24,6 +28,7 @@
 #include "lobby/PassLevelNotifier.h"
 #include "lobby/PlayerPVEHistory.h"
 #include "lobby/UIGotoBattleBtn.h"
+#include "scene/SceneConfMgr.h"
 #include "support/Mutate.h"
 
 namespace clienttest {
@@ -173,6 +178,72 @@ TEST_F(LevelLoopbackTest, LevelResultCountsGainsAgainstTheBagBeforeApplyingTheRe
   EXPECT_EQ(heard.Take(), (std::vector<std::string>{"pass 12 [] bag=15"}));
   EXPECT_TRUE(Logged("Battle_PVE.OnBattleResult lose status=12 gains=0"));
   EXPECT_EQ(History(), "5*3");
+}
+
+// Two rewards of one item at the top of the 32-bit range: the gain list adds their stacks
+// in 64 bits and stops at the limit instead of wrapping below zero.
+TEST_F(LevelLoopbackTest, GainsOfOneItemAddUpToTheLimitAndNoFurther) {
+  EnterWithItems();
+  const std::pair<int32_t, int32_t> stacks[] = {{INT32_MAX, INT32_MAX}, {INT32_MAX, 1}, {INT32_MAX - 5, 2}};
+  int64_t id = 40;
+  for (auto [a, b] : stacks) {
+    Pass(10, std::nullopt, {Rec(++id, kPotion, a), Rec(++id, kPotion, b)});
+    const int64_t want = std::min<int64_t>(int64_t{a} + b, INT32_MAX);
+    EXPECT_EQ(heard.Take(), (std::vector<std::string>{"pass 10 [" + std::to_string(kPotion) + "x" +
+                                                      std::to_string(want) + "] bag=10"}))
+        << a << "+" << b;
+  }
+}
+
+// Cool-downs from the server's counters, clock and scene tables at the ends of the 32-bit
+// range: the seconds left are taken in 64 bits and clamped, never wrapped.
+TEST_F(LevelLoopbackTest, CoolDownsFromExtremeStampsAndTablesStayWithinRange) {
+  constexpr int32_t kScene = 130001, kCate = 13;
+  EnterWithItems();
+  struct Case {
+    int32_t stamp, cd, now;
+    int64_t left;  // before the clamp
+  };
+  const Case cases[] = {
+      {INT32_MAX, INT32_MAX, INT32_MIN, int64_t{INT32_MAX} * 2 - INT32_MIN},
+      {INT32_MIN, INT32_MIN, INT32_MAX, int64_t{INT32_MIN} * 2 - INT32_MAX},
+      {INT32_MAX, 100, INT32_MAX - 40, 140},
+      {1800000000, 400000000, 0, 2200000000},
+  };
+  int round = 0;
+  for (const Case& c : cases) {
+    ++round;
+    Config::SceneBase scenes;
+    if (SceneConfMgr::Instance().mSceneBaseConf) scenes = *SceneConfMgr::Instance().mSceneBaseConf;
+    auto* row = scenes.add_item();
+    row->set_idx(kScene);
+    row->set_cate(kCate);
+    Config::SceneAttr attrs;
+    auto* a = attrs.add_item();
+    a->set_cate(kCate);
+    a->set_cd_time(c.cd);
+    a->set_cd_cate(false);
+    Msg::GetConfig::Res delivery;
+    *delivery.add_data() = Record(500, scenes, 0);
+    *delivery.add_data() = Record(505, attrs, 0);
+    for (auto& d : *delivery.mutable_data()) d.set_md5(d.md5() + "." + std::to_string(round));
+    Send("Msg.GetConfig.Res", delivery);
+    Msg::SetCounter::Res cnt;
+    cnt.mutable_counter()->set_role(kHero);
+    cnt.mutable_counter()->set_type(SceneConfUtils::COUNTER_LEVEL_CD_BEGIN + kScene);
+    cnt.mutable_counter()->set_num(1);
+    cnt.mutable_counter()->set_stamp(c.stamp);
+    Send("Msg.SetCounter.Res", cnt);
+    Msg::SyncTime::Res t;
+    t.set_time(c.now);
+    Send("Msg.SyncTime.Res", t);
+    Sync();
+    ASSERT_EQ(SceneConfUtils::GetPassStamp(kScene), c.stamp);
+    // The clock has run on for the frames of the exchange: a second at most.
+    const int32_t want = int32_t(std::clamp<int64_t>(c.left, INT32_MIN, INT32_MAX));
+    EXPECT_NEAR(SceneConfUtils::GetCDTime(kScene), want, 1) << c.stamp << " " << c.cd << " " << c.now;
+  }
+  EXPECT_NE(me(), nullptr);
 }
 
 TEST_F(LevelLoopbackTest, TheBattleShowsLossOnlyForNoResultLoseAndTimeout) {

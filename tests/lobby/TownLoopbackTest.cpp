@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <random>
 
 #include "../actor/CharacterSessionSupport.h"
@@ -26,6 +27,7 @@
 #include "Msg/SyncPos.pb.h"
 #include "Msg/SyncRoles.pb.h"
 #include "actor/NPCRoleConf.h"
+#include "actor/PlayerInput.h"
 #include "actor/PlayerMain.h"
 #include "actor/PlayerManager.h"
 #include "actor/PlayerStateMgr.h"
@@ -33,6 +35,7 @@
 #include "scene/SceneConfMgr.h"
 #include "data/SceneResMgr.h"
 #include "lobby/LoadLevel.h"
+#include "net/ServerEchoFlag.h"
 #include "lobby/LoadLevel_PreloadResource.h"
 #include "lobby/Lobby.h"
 #include "lobby/LobbyScene.h"
@@ -126,6 +129,11 @@ class TownLoopbackTest : public chartest::HeroClientTest {
     return frames;
   }
   LobbyScene* Scene() { return Lobby::Cur() ? dynamic_cast<LobbyScene*>(Lobby::Cur()->GetScene()) : nullptr; }
+  int LinesWith(const std::string& part) const {
+    int n = 0;
+    for (const auto& l : console.lines) n += l.text.find(part) != std::string::npos;
+    return n;
+  }
   engine::Vector3 MyPos() { return me()->PlayerGO()->transform()->position(); }
 
   static Def::Role Other(int64_t id, float x, float z) {
@@ -494,6 +502,119 @@ TEST_F(TownLoopbackTest, TheTownsLogicsHearTheirSceneEventsUntilStopped) {
   EXPECT_EQ(townlog(), 506);
   town->StopLogic("TL");
   EXPECT_TRUE(town->mSceneLogicRun->lstRun.empty());
+}
+
+// Positions from the server that are no place (no number, or beyond any scene) are refused
+// with a warning: a known player keeps walking where it walked, a new one stands at the
+// origin as a role sent without a position, and the town goes on.
+TEST_F(TownLoopbackTest, PositionsThatAreNoPlaceAreRefusedAndTheTownGoesOn) {
+  LoginAsHero();
+  EnterTown();
+  Msg::SyncRoles::Res first;
+  *first.add_role() = Other(400, 3, 0);
+  Send("Msg.SyncRoles.Res", first);
+  Sync();
+  ASSERT_TRUE(PumpUntil([&] {
+    Player* pl = client().mPlayerManager->GetPlayer(400);
+    return pl && pl->PlayerGO() && pl->PlayerComponent() && pl->PlayerComponent()->mInput;
+  }));
+  Player* walker = client().mPlayerManager->GetPlayer(400);
+  auto walkTo = [&](float x, float y, float z) {
+    Msg::SyncPos::Res pos;
+    pos.set_role_id(400);
+    pos.set_sid(kTown);
+    pos.mutable_pos()->set_x(x);
+    pos.mutable_pos()->set_y(y);
+    pos.mutable_pos()->set_z(z);
+    Send("Msg.SyncPos.Res", pos);
+    Sync();
+  };
+  auto dest = [&] {
+    auto* mv = dynamic_cast<PlayerInputHelper_Move*>(walker->PlayerComponent()->mInput->mHelper.get());
+    return mv ? engine::Vector2{mv->fDestX, mv->fDestZ} : engine::Vector2{-999, -999};
+  };
+  walkTo(-4, 0, 0);
+  ASSERT_FLOAT_EQ(dest().x, -4) << "a real place starts the walk";
+
+  const float nan = std::nanf(""), inf = std::numeric_limits<float>::infinity();
+  const float hostile[] = {nan, inf, -inf, 1e38f, -1e38f, 2147483647.0f, -2147483648.0f};
+  int64_t id = 500;
+  for (float v : hostile) {
+    const int moved = LinesWith("role 400 moved to no place");
+    walkTo(v, 0, 0);
+    walkTo(0, v, 0);
+    walkTo(0, 0, v);
+    EXPECT_EQ(LinesWith("role 400 moved to no place"), moved + 3) << v;
+    EXPECT_FLOAT_EQ(dest().x, -4) << v;
+    EXPECT_FLOAT_EQ(dest().y, 0) << v;
+
+    Msg::SyncRoles::Res roles;
+    *roles.add_role() = Other(++id, v, 1);
+    *roles.add_role() = Other(400, 2, v);  // known: its place stays
+    Send("Msg.SyncRoles.Res", roles);
+    Sync();
+    EXPECT_TRUE(Logged("role " + std::to_string(id) + " sent at no place")) << v;
+    ASSERT_TRUE(PumpUntil([&] {
+      Player* pl = client().mPlayerManager->GetPlayer(id);
+      return pl && pl->PlayerGO();
+    })) << v;
+    Player* pl = client().mPlayerManager->GetPlayer(id);
+    EXPECT_FALSE(pl->mRoleInfo.has_pos()) << v;
+    const engine::Vector3 at = pl->PlayerGO()->transform()->position();
+    EXPECT_LE(std::fabs(at.x), 3.0f) << v << ": at the origin, or a cell beside it";
+    EXPECT_LE(std::fabs(at.z), 3.0f) << v;
+    EXPECT_FLOAT_EQ(walker->vInitPos.x, 3) << v;
+  }
+  Frames(20);
+  for (Player* pl : client().mPlayerManager->GetAllPlayerExceptMainRole()) {
+    const engine::Vector3 p = pl->PlayerGO()->transform()->position();
+    EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << pl->i64ID();
+  }
+  EXPECT_EQ(ModeName(), "Lobby");
+  ASSERT_NE(me(), nullptr);
+}
+
+// A thousand players sent onto one spot: the placement tries the neighbour cells and then
+// keeps the spot, the roster stops at the town's limit without a word, and the client's
+// frames keep coming with their heartbeats.
+TEST_F(TownLoopbackTest, AThousandPlayersOnOneSpotStopAtTheLimitAndTheFramesGoOn) {
+  LoginAsHero();
+  EnterTown();
+  LobbyScene* scene = Scene();
+  ASSERT_NE(scene, nullptr);
+  ASSERT_EQ(scene->MaxNonNPCPlayerNum(), 999);
+  Msg::SyncRoles::Res res;
+  for (int64_t id = 1000; id < 2000; ++id) *res.add_role() = Other(id, 4, 0);
+  Send("Msg.SyncRoles.Res", res);
+  const int from = eng->time().frameCount;
+  int heartbeats = 0;
+  for (int i = 0; i < 250; ++i) {  // 5 s of the town, a heartbeat every 3 s
+    Frames(1);
+    while (auto f = server.NextFrame(std::chrono::milliseconds(0)))
+      if (f->name == "Msg.Echo.Req") {
+        Msg::Echo::Req req;
+        req.ParseFromString(f->body);
+        heartbeats += req.code() == ServerEchoFlag::HEART_BEAT;
+      }
+  }
+  EXPECT_EQ(eng->time().frameCount - from, 250);
+  EXPECT_GE(heartbeats, 1);
+  const auto others = client().mPlayerManager->GetAllPlayerExceptMainRole();
+  EXPECT_EQ(others.size(), 998u) << "the main role counts";
+  int onSpot = 0, built = 0;
+  for (Player* pl : others) {
+    if (!pl->PlayerGO()) continue;
+    ++built;
+    const engine::Vector3 p = pl->PlayerGO()->transform()->position();
+    onSpot += std::fabs(p.x - 4) < 1e-4f && std::fabs(p.z) < 1e-4f;
+  }
+  EXPECT_EQ(built, 998);
+  EXPECT_GE(onSpot, 998 - 28) << "past the 28 free neighbours every one keeps the spot";
+  for (int64_t id : {1998, 1999}) {
+    EXPECT_EQ(client().mPlayerManager->GetPlayer(id), nullptr) << id;
+    EXPECT_FALSE(Logged("P" + std::to_string(id))) << "a refused spawn says nothing";
+  }
+  EXPECT_EQ(ModeName(), "Lobby");
 }
 
 // Walking a lot of players into one corner: the right edge column's right neighbour is the

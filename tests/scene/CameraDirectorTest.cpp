@@ -3,6 +3,9 @@
 // client's frame loop.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <string>
 #include <vector>
 
 #include "app/ClientFixture.h"
@@ -278,6 +281,40 @@ TEST_F(SlowMotionTest, StepsRunOnRealTimeAndNormalSpeedReturns) {
   EXPECT_EQ(Scale(), 1);
   Frames(2, 0.05f);
   EXPECT_EQ(Scale(), 1);
+}
+
+// Rates and durations no step can use: each rate is held within [0, 10] (no number is
+// normal speed), a step lasting no number of seconds is skipped, both logged; the caller's
+// list keeps its values and the clock never runs backwards.
+TEST_F(SlowMotionTest, RatesOutOfRangeAreClampedAndStepsOfNoLengthSkipped) {
+  const float nan = std::nanf(""), inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    float d, s;
+    float scale;  // in force 0.05 s into the step
+  };
+  const Case cases[] = {{1, -3, 0},   {1, -inf, 0},     {1, 1e38f, 10}, {1, inf, 10}, {1, 2147483647.0f, 10},
+                        {1, nan, 1},  {1, -2147483648.0f, 0}, {nan, 0.5f, 1}, {inf, 0.5f, 1}};
+  auto warnings = [&] {
+    int n = 0;
+    for (const auto& l : console.lines) n += l.text.find("slow motion") != std::string::npos;
+    return n;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.d) + " s at " + std::to_string(c.s));
+    auto p = std::make_shared<CamSlowMotionParam>();
+    p->m_lstParam = {{c.d, c.s}};
+    const int warned = warnings();
+    CamSlowMotionMgr::Instance().SetSlowMotion(p);
+    EXPECT_GT(warnings(), warned);
+    const double before = eng->time().time;
+    Frames(1, 0.05f);
+    EXPECT_FLOAT_EQ(Scale(), c.scale);
+    Frames(1, 0.05f);
+    EXPECT_GE(eng->time().time, before);
+    EXPECT_LE(eng->time().deltaTime, 0.05f * 10 + 1e-5f);
+    EXPECT_TRUE(std::isnan(p->m_lstParam[0].m_fSlowRate) ? std::isnan(c.s) : p->m_lstParam[0].m_fSlowRate == c.s);
+    CamSlowMotionMgr::Instance().Reset();
+  }
 }
 
 TEST_F(SlowMotionTest, AFightEndingListOfTwoSteps) {

@@ -251,6 +251,46 @@ TEST_F(SceneRulesSessionTest, RecommendedCombatFromTheScenesLastFightingNpc) {
   for (const auto& l : levels) EXPECT_FLOAT_EQ(SceneConfUtils::NPCLevelFromSceneNPCLevel(l.text), l.level) << l.text;
 }
 
+// Attribute, weight and coefficient rows at the ends of the range: the scaled combat, its
+// share of the coefficient and the skill term are taken wide and stop at the 32-bit limits.
+TEST_F(SceneRulesSessionTest, RecommendedCombatFromExtremeTablesStopsAtTheLimits) {
+  LoginAtLevel20();
+  Config::RoleNPC npc;
+  npc.add_item()->set_idx(5001);
+  npc.mutable_item(0)->set_type("2");
+  Config::RoleNPCP npcp;
+  npcp.add_item()->set_idx(1);
+  Config::SceneNPC place;
+  auto* r = place.add_item();
+  r->set_scene(kStage);
+  r->set_npcidx(5001);
+  r->set_level("23");
+  r->set_attrref(1);
+  Config::RoleAttr st;
+  for (int lv : {10, 30}) StRow(st, 1, lv, INT32_MAX, INT32_MAX, INT32_MAX);
+  Config::RoleAttrCalc calc;
+  CalcRow(calc, 1, 0, 10, 5, 3e9f);
+  Deliver({{400, &st}, {403, &calc}, {414, &npc}, {420, &npcp}, {503, &place}});
+  DeliverSceneTables(150);
+  DeliverCounters();
+  struct Case {
+    float weight;
+    int32_t coefficient;
+    int32_t want;
+  };
+  // A negative coefficient turns the skill term against the combat: the two limits meet at -1.
+  const Case cases[] = {{1e9f, 1, INT32_MAX}, {-1e9f, 1, INT32_MIN}, {-1e9f, -1, -1}, {1e9f, -1, -1}};
+  for (const Case& c : cases) {
+    Config::RoleCombat combat;
+    for (int idx = 1; idx <= 8; ++idx) CombatRow(combat, idx, 0, c.weight);
+    Config::CounterBase cb;
+    Base(cb, 502710, c.coefficient);
+    Deliver({{412, &combat}, {901, &cb}});
+    EXPECT_EQ(SceneConfUtils::GetRecommendCombat(*SceneConfMgr::Instance().GetSceneConf(kStage)), c.want)
+        << c.weight << " " << c.coefficient;
+  }
+}
+
 // Stages 201-204 in a row (normal, then elite 204), elite start 301 after 202, atlas 401.
 class SceneLocksSessionTest : public SceneRulesSessionTest {
  protected:

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+
+#include "core/LogMgr.h"
 
 namespace {
 
@@ -9,6 +12,19 @@ namespace {
 int CellOf(float f) {
   if (!std::isfinite(f)) return f > 0 ? 1 << 30 : -(1 << 30);
   return static_cast<int>(std::clamp(std::floor(f), -1.0e9f, 1.0e9f));
+}
+
+// Cells along one side of bounds from a scene file: none for a size that is no number or
+// below zero, at most kMaxCells so that a field of the grid stays a small allocation.
+int CellCount(float size) {
+  const float n = std::ceil(size / BattleInfluenceFieldMgr::fCellSize);
+  if (!(n >= 0)) return 0;
+  if (n > float(BattleInfluenceFieldMgr::kMaxCells)) {
+    LogMgr::LogWarning(LogMgr::LOG_FUNCTION, "influence grid: " + std::to_string(size) + " units cut to " +
+                                                 std::to_string(BattleInfluenceFieldMgr::kMaxCells) + " cells");
+    return BattleInfluenceFieldMgr::kMaxCells;
+  }
+  return static_cast<int>(n);
 }
 
 }  // namespace
@@ -19,10 +35,14 @@ void BattleInfluenceFieldMgr::Recreate(Battle* btt) {
   if (!bb) return;
   const engine::Vector3 mn = bb->min();
   const engine::Vector3 size = bb->size();
+  if (!std::isfinite(mn.x) || !std::isfinite(mn.z)) {
+    LogMgr::LogWarning(LogMgr::LOG_FUNCTION, "influence grid: movable bounds at no place; grid kept");
+    return;
+  }
   fMinX = mn.x;
   fMinZ = mn.z;
-  nCellCountX = static_cast<int>(std::ceil(size.x / fCellSize));
-  nCellCountZ = static_cast<int>(std::ceil(size.z / fCellSize));
+  nCellCountX = CellCount(size.x);
+  nCellCountZ = CellCount(size.z);
 }
 
 ValueField BattleInfluenceFieldMgr::NewValueFieldForBattle() const { return ValueField(nCellCountX, nCellCountZ); }

@@ -2,7 +2,8 @@
 // A cell grid over a battle's walkable area for AI scripts' influence maps
 // (BattleInfluenceFieldMgr): cells of fCellSize world units from the bounds' corner. Cell
 // numbers are not clamped: positions outside the bounds give cells outside the grid. Keeps
-// the bounds of the last Recreate. Main thread.
+// the bounds of the last Recreate; bounds that are no place keep the grid, sizes below zero
+// or no number give no cells and larger ones stop at kMaxCells per side. Main thread.
 #include <functional>
 #include <optional>
 
@@ -15,6 +16,8 @@ class Battle;
 class BattleInfluenceFieldMgr : public Singleton<BattleInfluenceFieldMgr> {
  public:
   static constexpr float fCellSize = 0.6f;
+  // Cells per side at most; bounds from a scene file are cut to it (about 1,200 units).
+  static constexpr int kMaxCells = 2048;
 
   // Takes the movable bounds of the battle's scene; nothing changes when it has none.
   void Recreate(Battle* btt);

@@ -8,5 +8,11 @@ namespace Def {
 
 Coordinates Convert(const engine::Vector3& v);
 engine::Vector3 Convert(const Coordinates& c);
+// A point from outside (server, peer, table) is a place when every component is a number
+// within ±kMaxCoordinate: no scene reaches that far, and squares of larger values overflow
+// the distance sums that walks and ranges take.
+inline constexpr float kMaxCoordinate = 1.0e6f;
+bool IsPlace(const Coordinates& c);
+bool IsPlace(const engine::Vector3& v);
 
 }  // namespace Def

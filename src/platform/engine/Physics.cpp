@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <unordered_set>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -128,22 +129,25 @@ void Physics::Step(Engine& eng) {
       if (a->gameObject() == b->gameObject()) continue;
       if (a->bounds().Intersects(b->bounds())) now.push_back({a, b, a, b});
     }
-  auto same = [](const Pair& x, const Pair& y) { return x.ra == y.ra && x.rb == y.rb; };
+  // Overlaps told apart by their two addresses; a pair of the last pass counts only while
+  // both of its sides live.
+  std::unordered_set<detail::ColliderPairKey, detail::ColliderPairKeyHash> nowKeys, wasKeys;
+  nowKeys.reserve(now.size());
+  for (const Pair& q : now) nowKeys.insert({q.ra, q.rb});
   std::vector<Pair> before = std::move(mOverlaps);
+  wasKeys.reserve(before.size());
+  for (const Pair& p : before)
+    if (p.a && p.b) wasKeys.insert({p.ra, p.rb});
   mOverlaps = now;
   for (const Pair& p : before) {
-    bool still = false;
-    for (const Pair& q : now) still = still || (same(p, q) && p.a && p.b);
-    if (still) continue;
+    if (p.a && p.b && nowKeys.contains({p.ra, p.rb})) continue;
     BoxCollider* a = p.a.Get();
     BoxCollider* b = p.b.Get();
     Tell(a, [&](TriggerReceiver* r) { r->OnTriggerExit(b); });
     Tell(b, [&](TriggerReceiver* r) { r->OnTriggerExit(a); });
   }
   for (const Pair& q : now) {
-    bool was = false;
-    for (const Pair& p : before) was = was || (same(p, q) && p.a && p.b);
-    if (was) continue;
+    if (wasKeys.contains({q.ra, q.rb})) continue;
     Tell(q.a.Get(), [&](TriggerReceiver* r) { r->OnTriggerEnter(q.b.Get()); });
     Tell(q.b.Get(), [&](TriggerReceiver* r) { r->OnTriggerEnter(q.a.Get()); });
   }

@@ -10,7 +10,9 @@
 // object that derives from TriggerReceiver, in component order. Colliders of one object never pair.
 // Ray casts see triggers too; the nearest hit along the ray wins, ties to the earlier
 // collider.
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -81,6 +83,22 @@ class BoxCollider : public Component {
   Bounds bounds() const;
   static void RegisterFields(ComponentTypeBuilder<BoxCollider>& b);
 };
+
+namespace detail {
+// Two colliders' addresses as one key of a pass's set of overlaps, so that telling new
+// overlaps from old ones costs the number of overlaps, not its square.
+struct ColliderPairKey {
+  const void* a;
+  const void* b;
+  bool operator==(const ColliderPairKey&) const = default;
+};
+struct ColliderPairKeyHash {
+  size_t operator()(const ColliderPairKey& k) const noexcept {
+    const size_t ha = std::hash<const void*>()(k.a), hb = std::hash<const void*>()(k.b);
+    return ha ^ (hb + 0x9e3779b97f4a7c15ull + (ha << 6) + (ha >> 2));
+  }
+};
+}  // namespace detail
 
 class Physics {
  public:

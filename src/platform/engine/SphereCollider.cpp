@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -97,25 +98,52 @@ bool ContactPhysics::Touch(const Component* a, const Component* b) {
 }
 
 void ContactPhysics::Step(Engine& eng) {
-  std::vector<Component*> live;
-  for (Component* c : eng.FindObjectsOfType<Component>())
-    if (KindOf(c) != Kind::none && Live(c)) live.push_back(c);
+  // Two controllers never touch, so a crowd of characters costs its size times the other
+  // colliders, not its size squared; pairs are kept in the order of the live list.
+  struct Entry {
+    Component* c;
+    Kind k;
+    size_t at;
+  };
+  std::vector<Entry> others, controllers;
+  size_t at = 0;
+  for (Component* c : eng.FindObjectsOfType<Component>()) {
+    const Kind k = KindOf(c);
+    if (k == Kind::none || !Live(c)) continue;
+    (k == Kind::controller ? controllers : others).push_back({c, k, at++});
+  }
+  struct Found {
+    size_t ia, ib;
+    Component* a;
+    Component* b;
+  };
+  std::vector<Found> found;
+  auto test = [&](const Entry& x, const Entry& y) {
+    const Entry& a = x.at < y.at ? x : y;
+    const Entry& b = x.at < y.at ? y : x;
+    if (a.c->gameObject() == b.c->gameObject()) return;
+    if (Touch(a.c, b.c)) found.push_back({a.at, b.at, a.c, b.c});
+  };
+  for (size_t i = 0; i < others.size(); ++i)
+    for (size_t j = i + 1; j < others.size(); ++j)
+      if (others[i].k != Kind::box || others[j].k != Kind::box) test(others[i], others[j]);
+  for (const Entry& c : controllers)
+    for (const Entry& o : others) test(c, o);
+  std::sort(found.begin(), found.end(), [](const Found& x, const Found& y) {
+    return x.ia != y.ia ? x.ia < y.ia : x.ib < y.ib;
+  });
   std::vector<Pair> now;
-  for (size_t i = 0; i < live.size(); ++i)
-    for (size_t j = i + 1; j < live.size(); ++j) {
-      Component* a = live[i];
-      Component* b = live[j];
-      if (KindOf(a) == Kind::box && KindOf(b) == Kind::box) continue;
-      if (a->gameObject() == b->gameObject()) continue;
-      if (Touch(a, b)) now.push_back({a, b, a, b});
-    }
-  auto same = [](const Pair& x, const Pair& y) { return x.ra == y.ra && x.rb == y.rb; };
-  std::vector<Pair> before = std::move(mContacts);
+  now.reserve(found.size());
+  for (const Found& f : found) now.push_back({f.a, f.b, f.a, f.b});
+
+  // The pairs of the last pass whose two sides still live, looked up by their two addresses.
+  std::unordered_set<detail::ColliderPairKey, detail::ColliderPairKeyHash> before;
+  before.reserve(mContacts.size());
+  for (const Pair& p : mContacts)
+    if (p.a && p.b) before.insert({p.ra, p.rb});
   mContacts = now;
   for (const Pair& q : now) {
-    bool was = false;
-    for (const Pair& p : before) was = was || (same(p, q) && p.a && p.b);
-    if (was) continue;
+    if (before.contains({q.ra, q.rb})) continue;
     Component* a = q.a.Get();
     Component* b = q.b.Get();
     if (!a || !b) continue;

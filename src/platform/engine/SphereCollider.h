@@ -5,7 +5,9 @@
 //
 // Contact pass: once per frame, right after the box trigger pass (Physics). Every pair of
 // enabled colliders (SphereCollider, BoxCollider, CharacterController) on active objects of
-// different objects, at least one of them not a box, whose shapes touch is a contact; a pair
+// different objects, neither two boxes nor two character controllers (characters pass
+// through each other, so a crowd costs its size times the other colliders, not its size
+// squared), whose shapes touch is a contact; a pair
 // that starts touching gets one report on each side: OnContactTriggerEnter when either is a
 // trigger (a character controller never is), else OnContactCollisionEnter. A pair stays
 // reported until it stops touching, is disabled or is destroyed. Reports go to every enabled

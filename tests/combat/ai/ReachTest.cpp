@@ -5,6 +5,8 @@
 // over the fight scene's movable bounds.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <random>
 #include <string>
@@ -336,6 +338,37 @@ TEST_F(ReachTest, TheInfluenceGridCoversTheFightsMovableBounds) {
 
   g.Recreate(nullptr);
   EXPECT_EQ(g.nCellCountX, 17) << "without a fight scene the grid stays";
+
+  // Bounds from a scene file that no grid can cover: sizes beyond the 32-bit range or no
+  // number give no cells or stop at the cap, and a corner at no place keeps the grid.
+  const float nan = std::nanf(""), inf = std::numeric_limits<float>::infinity();
+  struct Bad {
+    engine::Vector3 mn, mx;
+    int cellsX, cellsZ;
+  };
+  const Bad bad[] = {
+      {{-1e38f, 0, -1}, {1e38f, 1, 1}, BattleInfluenceFieldMgr::kMaxCells, 4},
+      {{0, 0, -2147483648.0f}, {2147483647.0f, 1, 2147483647.0f}, BattleInfluenceFieldMgr::kMaxCells,
+       BattleInfluenceFieldMgr::kMaxCells},
+      {{0, 0, 0}, {nan, 1, 1}, 0, 2},
+      {{5, 0, 0}, {-5, 1, 1}, 0, 2},
+      {{0, 0, 0}, {inf, 1, 1}, BattleInfluenceFieldMgr::kMaxCells, 2},
+      {{-inf, 0, 0}, {0, 1, 1}, BattleInfluenceFieldMgr::kMaxCells, 2},
+  };
+  for (const Bad& c : bad) {
+    SCOPED_TRACE(std::to_string(c.mn.x) + ".." + std::to_string(c.mx.x));
+    bs->bbMove.SetMinMax(c.mn, c.mx);
+    g.Recreate(Battle::Cur());
+    if (std::isfinite(bs->bbMove.min().x) && std::isfinite(bs->bbMove.min().z)) {
+      EXPECT_EQ(g.nCellCountX, c.cellsX);
+      EXPECT_EQ(g.nCellCountZ, c.cellsZ);
+    }
+    EXPECT_GE(g.nCellCountX, 0);
+    EXPECT_LE(g.nCellCountX, BattleInfluenceFieldMgr::kMaxCells);
+    EXPECT_LE(g.nCellCountZ, BattleInfluenceFieldMgr::kMaxCells);
+    const ValueField vf2 = g.NewValueFieldForBattle();
+    EXPECT_LE(vf2.Width(), BattleInfluenceFieldMgr::kMaxCells);
+  }
 }
 
 // Mutated "SkillRange" texts never crash the reader; every record it keeps is of a known

@@ -1,6 +1,7 @@
 // Contact reports of spheres and character controllers: once per contact start on each side,
 // trigger or collision by the pair, naming the other's layer; box-box pairs stay the box
-// trigger pass's; touching surfaces count; a disabled collider ends its contacts.
+// trigger pass's and controllers never touch each other; touching surfaces count; a disabled
+// collider ends its contacts.
 #include <string>
 #include <vector>
 
@@ -91,6 +92,18 @@ TEST_F(SphereColliderTest, KindOfContactFollowsThePair) {
     if (c.other == 3) Sphere("b", {x + 0.99f, 0, 0}, 0.5f, false);
     EXPECT_EQ(Take(), c.heard);
   }
+}
+
+// Characters pass through each other: a crowd of controllers on one spot makes no contacts
+// among itself, while a sphere thrown into it meets each of them once, in the order of the
+// live colliders.
+TEST_F(SphereColliderTest, ControllersNeverTouchEachOtherButASphereMeetsEachOfThem) {
+  for (const char* name : {"c1", "c2", "c3"}) Obj(name, {0, -1, 0}, 8)->AddComponent<engine::CharacterController>();
+  EXPECT_TRUE(Take().empty()) << "three controllers on one spot";
+  Sphere("shot", {0, 0, 0}, 0.5f, true, 3);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"c1 trig shot@3", "shot trig c1@8", "c2 trig shot@3", "shot trig c2@8",
+                                              "c3 trig shot@3", "shot trig c3@8"}));
+  EXPECT_TRUE(Take().empty()) << "lasting contacts are not told again";
 }
 
 TEST_F(SphereColliderTest, SpheresApartCornersBoxPairsAndDisabledCollidersAreNotReported) {
