@@ -419,11 +419,8 @@ class PVEFightLoopbackTest : public ClientTest, public PassLevelNotifier::Listen
   // then press attack every other frame, resting after each chain of two; until the fight
   // ends, for at most `seconds` of fight time. Returns the level end the client sent meanwhile.
   std::optional<Msg::SetEvent::Req> FightUntilLevelEnd(Battle* b, float seconds,
-<<<<<<< HEAD
-                                                       const std::function<void(float)>& each = nullptr) {
-=======
-                                                      const std::function<void()>& eachFrame = {}) {
->>>>>>> s6-num
+                                                       const std::function<void(float)>& each = nullptr,
+                                                       const std::function<void()>& eachFrame = {}) {
     auto* keys = dynamic_cast<PlayerInput_Self*>(Hero()->mInput.get());
     EXPECT_NE(keys, nullptr) << "the main role takes the battle form's presses";
     if (!keys) return std::nullopt;
