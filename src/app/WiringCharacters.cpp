@@ -20,6 +20,7 @@
 #include "actor/PlayerMaterialControl.h"
 #include "actor/PlayerModel.h"
 #include "actor/PlayerStateMgr.h"
+#include "actor/PlayerTargetMgr.h"
 #include "actor/RoleExpConf.h"
 #include "actor/SceneConfUtils.h"
 #include "actor/SkillConfMgr.h"
@@ -122,8 +123,16 @@ void WireNPCs() {
   };
 }
 
-// The fight's view from the characters: deaths, the held logic, the state and the bounds.
+// The fight's view from the characters: deaths, the held logic, the state and the bounds;
+// target scans walk the fight's characters in its order, players then NPCs.
 void WireFight() {
+  PlayerTargetMgr::fnBattlePlayers = [] {
+    std::vector<PlayerMain*> out;
+    if (Battle* b = Battle::Cur())
+      for (Player* p : b->GetEnumerator())
+        if (PlayerMain* c = p ? p->PlayerComponent() : nullptr) out.push_back(c);
+    return out;
+  };
   Player::fnNewStatistics = [](Player*) { return std::make_shared<BattleStatisticForPlayer>(); };
   PlayerMain::fnBattlePlayerDead = [](Player* pl) {
     if (Battle* b = Battle::Cur()) b->PostProcPlayerDead(pl);

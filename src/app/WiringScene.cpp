@@ -2,8 +2,12 @@
 #include "app/Wiring.h"
 
 #include "actor/MainRole.h"
+#include "actor/NPCSpawner.h"
+#include "actor/PlayerActTimeLine.h"
 #include "actor/PlayerMain.h"
 #include "actor/PlayerManager.h"
+#include "actor/PlayerState.h"
+#include "actor/PlayerStateMgr.h"
 #include "actor/RoleUtils.h"
 #include "app/Client.h"
 #include "battle/Battle.h"
@@ -33,6 +37,25 @@ void WireScene() {
     LoadLevel::nLevelIdx = idx;
     LoadLevel::sLevelName = name;
     LoadLevel::sLevelModelName = model;
+  };
+  // A zone's visitor is the main role when its object carries the main role's character.
+  SceneZone::IsMainRoleObject = [](engine::GameObject* go) {
+    const PlayerMain* comp = go ? go->GetComponent<PlayerMain>() : nullptr;
+    const MainRole* me = PlayerManager::CurMainRole();
+    return comp && me && comp->mOwner == me;
+  };
+  // A scene shown again restarts the acts of the mode's shown characters from their start.
+  GameScene::RestartActTimelines = [](GameMode* mode) {
+    std::vector<Player*> chars;
+    if (PlayerManager* players = PlayerManager::Cur())
+      for (int i = 0; i < players->GetPlayerCount(); ++i) chars.push_back(players->GetPlayerByIndex(i));
+    if (NPCSpawner* npcs = NPCSpawner::OfMode(mode))
+      for (Player* p : npcs->GetAllNPCs()) chars.push_back(p);
+    for (Player* p : chars) {
+      PlayerMain* comp = p ? p->PlayerComponent() : nullptr;
+      if (!comp || !comp->gameObject()->activeInHierarchy() || !comp->mStateMgr) continue;
+      if (PlayerState* st = comp->mStateMgr->curState; st && st->mTimeLine) st->mTimeLine->ForceStart();
+    }
   };
   SceneZone::MainRoleLevel = []() -> std::optional<int32_t> {
     Client* client = Client::Cur();

@@ -30,11 +30,13 @@
 #include "Msg/GetLevels.pb.h"
 #include "Msg/PassLevel.pb.h"
 #include "Msg/SetEvent.pb.h"
+#include "actor/ForceFieldConf.h"
 #include "actor/NPC.h"
 #include "actor/PlayerAttr.h"
 #include "actor/PlayerInput.h"
 #include "actor/PlayerMain.h"
 #include "actor/PlayerStateMgr.h"
+#include "actor/PlayerTargetMgr.h"
 #include "battle/Battle.h"
 #include "battle/BattleScene.h"
 #include "combat/PlayerHitProMgr.h"
@@ -49,6 +51,7 @@
 #include "lobby/PassLevelNotifier.h"
 #include "lobby/PlayerPVEHistory.h"
 #include "scene/CamSlowMotionMgr.h"
+#include "ui/UICountDown.h"
 
 namespace clienttest {
 namespace {
@@ -475,6 +478,77 @@ TEST_F(PVEFightLoopbackTest, ARatingScriptGivesTheStarsOfTheLevelEnd) {
 }
 
 // Status 12 is a loss: shown as one, and the history takes no record without a level.
+// The hero's scans see the fight's monsters, in the fight's order and by their role type.
+TEST_F(PVEFightLoopbackTest, TheHerosScansFindTheFightsMonstersByTheirType) {
+  LoginOnly();
+  ASSERT_NO_FATAL_FAILURE(DeliverLevelAndHero());
+  Battle_PVE* b = EnterLevel();
+  ASSERT_NE(b, nullptr);
+  PlayerTargetMgr& scan = *Hero()->mTargetMgr;
+  const std::vector<PlayerMain*> imps = Monsters(b);
+  ASSERT_EQ(imps.size(), 2u) << "the first wave";
+  struct Case {
+    const char* filter;
+    bool found;
+  };
+  for (const Case& c : {Case{"", true}, Case{"2", true}, Case{"4", false}}) {
+    SCOPED_TRACE(c.filter);
+    scan.ClearTarget();
+    scan.SetTargetTypeFilter(c.filter);
+    scan.ScanTarget(0, 0, 10, 30, "nearest");
+    if (!c.found) {
+      EXPECT_FALSE(scan.TargetExist());
+      continue;
+    }
+    ASSERT_TRUE(scan.TargetExist());
+    EXPECT_TRUE(scan.GetTarget() == imps[0] || scan.GetTarget() == imps[1]);
+  }
+  scan.SetTargetTypeFilter("");
+  scan.ScanMultipleTarget(0, 0, 10, 30, 5);
+  ASSERT_EQ(scan.TargetCount(), 2);
+  EXPECT_EQ(scan.GetTargetByIndex(0), imps[0]);
+  EXPECT_EQ(scan.GetTargetByIndex(1), imps[1]);
+}
+
+// A field of the hero pushes the fight's monsters; a count-down on the fight's clock stands
+// still while the fight's time is stopped.
+TEST_F(PVEFightLoopbackTest, TheFightsMonstersFeelFieldsAndCountDownsKeepTheFightsClock) {
+  LoginOnly();
+  ASSERT_NO_FATAL_FAILURE(DeliverLevelAndHero());
+  Battle_PVE* b = EnterLevel();
+  ASSERT_NE(b, nullptr);
+  std::string err;
+  auto field = engine::Template::FromJson(R"({"name": "FF", "components": [{"type": "ForceField"}]})", &err);
+  ASSERT_TRUE(field) << err;
+  eng->resources().RegisterTemplate("Prefab/Battle/ForceField", field);
+  ForceFieldConf conf;
+  conf.id = 1;
+  conf.duration = 1;
+  conf.eTarget = eForceFieldTargetType::enemy;
+  conf.Area.vExtends = {30, 10};
+  conf.ForceConf.eType = eForceFieldForceType::direction;
+  conf.ForceConf.fPushScaleX = 20;
+  std::vector<float> before;
+  for (PlayerMain* m : Monsters(b)) before.push_back(m->GetPos().x);
+  ASSERT_EQ(before.size(), 2u);
+  PlayerMain::fnCreateForceField(Hero(), conf, Hero()->GetPos(), 2);  // pushing along +x
+  Frames(25);
+  const std::vector<PlayerMain*> after = Monsters(b);
+  ASSERT_EQ(after.size(), 2u);
+  for (size_t i = 0; i < after.size(); ++i) EXPECT_GT(after[i]->GetPos().x, before[i] + 3) << "monster " << i;
+
+  engine::GameObject* go = eng->CreateGameObject("CountDown");
+  auto* cd = go->AddComponent<UICountDownEx>();
+  cd->SetCountDownSecond(10);
+  cd->UseBattleTimeScale();
+  b->bStopBattleTime = true;
+  Frames(50);
+  EXPECT_FLOAT_EQ(cd->fSec, 10.0f) << "the fight's time stands still";
+  b->bStopBattleTime = false;
+  Frames(50);
+  EXPECT_NEAR(cd->fSec, 9.0f, 0.05f);
+}
+
 TEST_F(PVEFightLoopbackTest, StatusTwelveIsALossAndLeavesTheHistoryAlone) {
   LoginOnly();
   ASSERT_NO_FATAL_FAILURE(DeliverLevelAndHero());
