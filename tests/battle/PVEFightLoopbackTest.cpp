@@ -32,9 +32,13 @@
 #include "Msg/SetEvent.pb.h"
 #include "actor/ForceFieldConf.h"
 #include "actor/NPC.h"
+#include "actor/PlayerActTimeLine.h"
 #include "actor/PlayerAttr.h"
 #include "actor/PlayerInput.h"
 #include "actor/PlayerMain.h"
+#include "actor/PlayerMaterialControl.h"
+#include "actor/PlayerModel.h"
+#include "actor/PlayerState.h"
 #include "actor/PlayerStateMgr.h"
 #include "actor/PlayerTargetMgr.h"
 #include "battle/Battle.h"
@@ -50,7 +54,12 @@
 #include "lobby/LoadLevel.h"
 #include "lobby/PassLevelNotifier.h"
 #include "lobby/PlayerPVEHistory.h"
+#include "platform/engine/Renderer.h"
+#include "platform/engine/Transform.h"
+#include "platform/lua/LuaState.h"
+#include "scene/CamShakeMgr.h"
 #include "scene/CamSlowMotionMgr.h"
+#include "script/ScriptMgr.h"
 #include "ui/UICountDown.h"
 
 namespace clienttest {
@@ -81,6 +90,13 @@ constexpr const char* kHeroActs = R"(<AnmType>
   <Anm id="201"><SubAct id="0" TimeRange="0,30"/>
     <AttackBox TimeRange="8,12" Tag="1"><Box HitPro="1001" Min="-0.5,0,0" Max="0.5,2,2.5"/></AttackBox></Anm>
   <Anm id="300"><SubAct id="0" TimeRange="0,15"/></Anm>
+  <Anm id="210"><SubAct id="0" TimeRange="0,30"/>
+    <AttackBox TimeRange="2,6" Tag="1"><Box HitPro="1001" Min="-0.5,0,0" Max="0.5,2,3"/></AttackBox>
+    <StateSwitch TimeRange="10,30" DestStateParam="211"><Hit TimeRange="0,30"/></StateSwitch></Anm>
+  <Anm id="211"><SubAct id="0" TimeRange="0,30"/></Anm>
+  <Anm id="220"><SubAct id="0" TimeRange="0,40"/>
+    <CamShake frame="2" Dir="0,0.5,0" Duration="2"/><SlowMotion frame="2" Duration="5" SlowRate="0.5"/>
+    <HideBody TimeRange="5,10"/><HidePart TimeRange="15,20" part="Sword"/></Anm>
 </AnmType>)";
 constexpr const char* kMonsterActs = R"(<AnmType>
   <Anm id="100"><SubAct id="0" TimeRange="0,40" AnmLoop="1"/>
@@ -547,6 +563,80 @@ TEST_F(PVEFightLoopbackTest, TheFightsMonstersFeelFieldsAndCountDownsKeepTheFigh
   b->bStopBattleTime = false;
   Frames(50);
   EXPECT_NEAR(cd->fSec, 9.0f, 0.05f);
+}
+
+// A blow that lands lets its act go on to the next; an act shakes and slows the camera and
+// hides the body, then one part, in its windows.
+TEST_F(PVEFightLoopbackTest, AnActContinuesOnItsHitShakesSlowsAndHides) {
+  LoginOnly();
+  ASSERT_NO_FATAL_FAILURE(DeliverLevelAndHero());
+  Battle_PVE* b = EnterLevel();
+  ASSERT_NE(b, nullptr);
+  PlayerMain* hero = Hero();
+  const std::vector<PlayerMain*> imps = Monsters(b);
+  ASSERT_FALSE(imps.empty());
+  const engine::Vector3 imp = imps[0]->GetPos();
+  hero->SetPos(imp.x - 1, imp.y, imp.z);
+  hero->SetFaceForce(ePlayerFaceDir::right);
+  hero->SetActionForce(210);
+  EXPECT_TRUE(PumpUntil([&] { return hero->mStateMgr->m_curStateParam == 211; }))
+      << "act " << hero->mStateMgr->m_curStateParam;
+
+  engine::GameObject* model = hero->mModel->goModel.Get();
+  ASSERT_NE(model, nullptr);
+  for (const char* name : {"Body", "Sword"})
+    eng->CreateGameObject(name, model->transform())
+        ->AddComponent<engine::Renderer>()
+        ->SetSharedMaterials({std::make_shared<engine::Material>()});
+  hero->mPlayerMtrlCtrl->RebuildPartList();
+  auto shown = [&](const char* name) { return model->transform()->Find(name)->gameObject()->activeSelf(); };
+  CamSlowMotionMgr::Instance().Reset();
+  hero->SetActionForce(220);
+  Frames(4);
+  EXPECT_GT(CamShakeMgr::Instance().RemainingMagnitude(), 0.0f);
+  EXPECT_NE(CamSlowMotionMgr::Instance().m_Param, nullptr);
+  EXPECT_LT(eng->time().timeScale, 1.0f);
+  CamSlowMotionMgr::Instance().Reset();
+  auto until = [&](float frame) { return PumpUntil([&] { return hero->mStateMgr->curState->mTimeLine->fCurFrame >= frame; }); };
+  ASSERT_TRUE(until(6));
+  EXPECT_FALSE(shown("Body"));
+  EXPECT_FALSE(shown("Sword"));
+  ASSERT_TRUE(until(12));
+  EXPECT_TRUE(shown("Body"));
+  EXPECT_TRUE(shown("Sword"));
+  ASSERT_TRUE(until(16));
+  EXPECT_TRUE(shown("Body"));
+  EXPECT_FALSE(shown("Sword")) << "the part's window";
+  ASSERT_TRUE(until(22));
+  EXPECT_TRUE(shown("Sword"));
+}
+
+// A monster's death: the fight counts it before the act group's script hears of it; the
+// fight's buttons press through the hero's input.
+TEST_F(PVEFightLoopbackTest, TheFightHandlesADeathBeforeItsScriptAndTheButtonsPressTheHerosKeys) {
+  LoginOnly();
+  ASSERT_NO_FATAL_FAILURE(DeliverLevelAndHero());
+  Battle_PVE* b = EnterLevel();
+  ASSERT_NE(b, nullptr);
+  ScriptMgr& sm = ScriptMgr::Instance();
+  ASSERT_TRUE(sm.ScriptDoString(
+      "deaths = {} Act601 = { OnHPZero = function(p) deaths[#deaths + 1] = Battle.GetCur():GetLastDeadNPC() ~= nil end }"));
+  const std::vector<PlayerMain*> imps = Monsters(b);
+  ASSERT_FALSE(imps.empty());
+  imps[0]->mPlayerAttr->SetHP(0);
+  imps[0]->OnHPZero();
+  lua::LuaValue n, first;
+  sm.ScriptDoString("return #deaths", &n);
+  sm.ScriptDoString("return deaths[1]", &first);
+  EXPECT_EQ(n.ToInt64(), 1);
+  EXPECT_TRUE(first.ToBool()) << "the fight's death step ran first";
+
+  lua::LuaValue pressed;
+  ASSERT_TRUE(sm.ScriptDoString("return Battle.GetCur():GetSelfPlayer().mInput:TriggerAttackFromUI(1, true)", &pressed));
+  EXPECT_TRUE(pressed.ToBool());
+  EXPECT_TRUE(Hero()->mInput->AttackKeyDown(1));
+  sm.ScriptDoString("Battle.GetCur():GetSelfPlayer().mInput:TriggerAttackFromUI(1, false)");
+  EXPECT_FALSE(Hero()->mInput->AttackKeyDown(1));
 }
 
 TEST_F(PVEFightLoopbackTest, StatusTwelveIsALossAndLeavesTheHistoryAlone) {
