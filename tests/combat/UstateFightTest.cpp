@@ -23,6 +23,7 @@
 #include "combat/UstateMgr.h"
 #include "data/ConfigMgr.h"
 #include "platform/engine/CharacterController.h"
+#include "scene/CamSlowMotionMgr.h"
 #include "script/ScriptMgr.h"
 
 namespace clienttest {
@@ -118,6 +119,7 @@ class UstateFightTest : public ClientTest {
     UstateConfigMgr::s_Instance.reset();
     ConfigMgr::Instance().RemoveConfigText("Ustate");
     ClientSettings::RestoreDefaults();
+    CamSlowMotionMgr::Instance().Reset();  // a hero dead in the fight fails the level slowly
     ClientTest::TearDown();
   }
 
