@@ -1,5 +1,6 @@
 #include "actor/ActorLuaBinding.h"
 
+#include "actor/PlayerInput.h"
 #include "actor/PlayerMain.h"
 #include "platform/lua/LuaClass.h"
 #include "script/ScriptLuaBinding.h"
@@ -33,5 +34,9 @@ void ActorLuaBinding::DescribeClasses() {
       .Method("IsValidTarget", &PlayerMain::IsValidTarget)
       .Method("StartAI", [](PlayerMain& p, std::string s) { p.StartAI(s); })
       .Method("StopAI", &PlayerMain::StopAI)
-      .Method("ToString", [](PlayerMain& p) { return p.ToString(); });
+      .Method("ToString", [](PlayerMain& p) { return p.ToString(); })
+      // The local player's input, none for other characters: the fight buttons press through it.
+      .ReadOnly("mInput", [](PlayerMain& p) { return dynamic_cast<PlayerInput_Self*>(p.mInput.get()); });
+  lua::Class<PlayerInput_Self>("PlayerInput_Self")
+      .Method("TriggerAttackFromUI", &PlayerInput_Self::TriggerAttackFromUI);
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "actor/ActFrameWindow.h"
+#include "actor/MainRole.h"
 #include "actor/Player.h"
 #include "actor/PlayerActTimeLine.h"
 #include "actor/PlayerAttr.h"
@@ -11,13 +12,21 @@
 #include "actor/PlayerGrab.h"
 #include "actor/PlayerInput.h"
 #include "actor/PlayerMain.h"
+#include "actor/PlayerManager.h"
+#include "actor/PlayerMaterialControl.h"
 #include "actor/PlayerAttackBox.h"
 #include "actor/PlayerModel.h"
 #include "actor/PlayerState.h"
 #include "actor/PlayerStateMgr.h"
 #include "actor/PlayerTargetMgr.h"
+#include "actor/PlayerUstateAttr.h"
 #include "core/GameAudio.h"
 #include "core/RandomCached.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Engine.h"
+#include "scene/CamShakeMgr.h"
+#include "scene/CamSlowMotionMgr.h"
+#include "scene/GameScene.h"
 #include "scene/GroundSlopeCalc.h"
 #include "script/ScriptMgr.h"
 
@@ -26,6 +35,15 @@ namespace W = ActFrameWindow;
 namespace {
 
 bool InBattle() { return PlayerMain::fnIsBattleCurrent && PlayerMain::fnIsBattleCurrent(); }
+
+// The fight's scene keeps its main camera; other scenes tag theirs.
+bool HasMainCamera() {
+  GameScene* scene = GameScene::CurScene ? GameScene::CurScene() : nullptr;
+  if (scene && scene->camMain) return true;
+  engine::Engine* eng = engine::Engine::Current();
+  engine::GameObject* go = eng ? eng->FindWithTag("MainCamera") : nullptr;
+  return go && go->GetComponent<engine::Camera>();
+}
 
 }  // namespace
 
@@ -260,8 +278,43 @@ void PlayerActEventProc::ProcEffects(PlayerActTimeLine& tl) {
 void PlayerActEventProc::ProcHide(PlayerActTimeLine& tl) {
   auto& ba = tl.StateMgr()->mStateMgrBattleAttr;
   const float C = tl.fCurFrame;
+  PlayerMain* pl = tl.Player();
+  const PlayerUstateAttr* ua = pl && PlayerAttr::UstateAttrOf ? PlayerAttr::UstateAttrOf(*pl) : nullptr;
   ba.hidebody = std::any_of(tl.mConf->arHideBody.begin(), tl.mConf->arHideBody.end(),
-                            [&](const PlayerActHideBody& h) { return W::Closed(C, h.fStartFrame, h.fEndFrame); });
+                            [&](const PlayerActHideBody& h) { return W::Closed(C, h.fStartFrame, h.fEndFrame); }) ||
+                (ua && ua->bHideBody);
+  PlayerMaterialControl* mc = pl ? pl->mPlayerMtrlCtrl.get() : nullptr;
+  if (!mc) return;
+  std::vector<const std::string*> parts;
+  for (const PlayerActHidePart& h : tl.mConf->arHidePart)
+    if (W::HalfOpen(C, h.fStartFrame, h.fEndFrame)) parts.push_back(&h.sPart);
+  // Nothing hidden now or in the last step: the parts keep what the material states made of them.
+  const bool hides = ba.hidebody || !parts.empty();
+  if (!hides && !ba.bPartsHidden) return;
+  ba.bPartsHidden = hides;
+  if (ba.hidebody) {
+    mc->SetAllHidableObjVisible(false);
+    return;
+  }
+  mc->SetAllHidableObjVisible(true);
+  for (const std::string* part : parts) mc->SetPartVisible(*part, false);
+}
+
+void PlayerActEventProc::ProcCamera(PlayerActTimeLine& tl) {
+  const PlayerActConf& conf = *tl.mConf;
+  if (conf.m_arCamShake.empty() && conf.m_arSlowMotion.empty()) return;
+  PlayerMain* pl = tl.Player();
+  if (!pl || !HasMainCamera()) return;
+  const float L = tl.fLastFrame, C = tl.fCurFrame;
+  // A shake hidden from others is shown only for the main role's own acts, or without one.
+  const MainRole* me = PlayerManager::CurMainRole();
+  const bool own = !me || pl->mOwner == me;
+  for (const PlayerActCamShake& c : conf.m_arCamShake)
+    if (W::Passed(L, C, c.fFrame) && (own || !c.conf.bHideFromOther))
+      CamShakeMgr::Instance().AddCamShake(c.conf.vShakeDir, c.conf.fShakeDuration, pl->GetPos());
+  for (const PlayerActSlowMotion& m : conf.m_arSlowMotion)
+    if (W::Passed(L, C, m.fFrame))
+      CamSlowMotionMgr::Instance().SetSlowMotionSimple(m.conf.m_fDurationSec, m.conf.m_fSlowRate, m.conf.m_bSmoothFade);
 }
 
 void PlayerActEventProc::ProcFrameFlags(PlayerActTimeLine& tl) {

@@ -27,6 +27,8 @@ class PlayerActEventProc {
   static void ProcEffects(PlayerActTimeLine& tl);
   // Also run once for frame 0 when an act starts.
   static void ProcHide(PlayerActTimeLine& tl);
+  // The act's camera shakes and slow motions, while the scene has a main camera.
+  static void ProcCamera(PlayerActTimeLine& tl);
   // Invincibility, super armour, collide check, shadow, kill self, dialogs, wings; also run
   // once for frame 0 when an act starts.
   static void ProcFrameFlags(PlayerActTimeLine& tl);

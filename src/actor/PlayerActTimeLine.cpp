@@ -114,6 +114,7 @@ bool PlayerActTimeLine::UpdateFrame(float fDeltaTime) {
     PlayerActEventProc::ProcSkillUstate(*this);
   }
   PlayerActEventProc::ProcEffects(*this);
+  PlayerActEventProc::ProcCamera(*this);
   PlayerActEventProc::ProcHide(*this);
   PlayerActEventProc::ProcFrameFlags(*this);
   // Kill self only marks the character's object for destruction after the frame: the step goes on.

@@ -13,8 +13,10 @@
 #include "actor/PlayerSkillList.h"
 #include "actor/PlayerState.h"
 #include "actor/PlayerStateMgr.h"
+#include "item/SkillItem.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Preferences.h"
+#include "scene/GroundSlopeCalc.h"
 
 namespace {
 
@@ -178,7 +180,11 @@ void PlayerBattleSkillMgr::DoStartSkill(const SkillPtr& psk, PlayerSkillChain* p
   mLastSkill = psk;
   const auto& d = *psk->skdetail;
   if (d.act_id() != 0 && mPlayer->mStateMgr) mPlayer->mStateMgr->SetStateByParam(d.act_id());
-  // The pet's act, the mount's projectile and the battle-sync packet come with their layers.
+  // The mount fires the projectile of its own index from the ground under the rider; the
+  // pet's act and the battle-sync packet come with their layers.
+  if (dynamic_cast<RideItem*>(psk.get()) && PlayerMain::fnCreateShoot)
+    PlayerMain::fnCreateShoot(mPlayer, psk->src.idx(), GroundSlopeCalc::Instance().SnapToSlop(mPlayer->GetPos()),
+                              mPlayer->GetFaceVector(), nullptr, engine::Vector3{});
   if (mPlayer->mPlayerAttr) mPlayer->mPlayerAttr->ChangeMPBy(-SkillCost(d));
   mPlayer->NotifySkillStart(psk);
 }

@@ -12,11 +12,15 @@
 #include "actor/PlayerInput.h"
 #include "actor/PlayerModel.h"
 #include "actor/PlayerGrab.h"
+#include "actor/PlayerActTimeLine.h"
 #include "actor/PlayerAttackBox.h"
 #include "actor/PlayerRootMotionCalc.h"
 #include "actor/PlayerResMgr.h"
 #include "actor/PlayerSkillCDShakeCtrl.h"
+#include "actor/PlayerState.h"
+#include "actor/PlayerStateMgr.h"
 #include "actor/PlayerTargetMgr.h"
+#include "actor/PlayerUstateAttr.h"
 #include "core/GameUtils.h"
 #include "core/LogMgr.h"
 #include "data/GameLang.h"
@@ -311,6 +315,8 @@ const std::any* PlayerMain::GetVar(const std::string& name) const {
 
 void PlayerMain::NotifyHitOther(PlayerMain* target, const PlayerHitResult& hit) {
   if (mTargetMgr) mTargetMgr->SetLastHitPlayer(target);
+  // The act's hit-conditioned switches read the hits it landed.
+  if (PlayerState* st = mStateMgr ? mStateMgr->curState : nullptr; st && st->mTimeLine) st->mTimeLine->NotifyHit(target, hit);
   if (mTriggerMgr && fnTriggerNotifyHit) fnTriggerNotifyHit(this, 1, target, hit);
 }
 
@@ -332,11 +338,13 @@ void PlayerMain::NotifyBeHit(PlayerMain* attacker, const PlayerHitResult& hit) {
 void PlayerMain::OnHPZero() {
   if (mAI && fnAIRelease) fnAIRelease(mAI);  // AI
   if (engine::GameObject* fx = goShadowEffect.Get()) fx->SetActive(false);
-  // The AI, the info board and the fight's death handling come with their layers.
-  ScriptMgr& sm = ScriptMgr::Instance();
-  if (mStateMgr && sm.env())
-    sm.ScriptStaticCall("Act" + std::to_string(mStateMgr->nActType) + ".OnHPZero", {lua::LuaValue::Object(this)});
+  // Only a fight has a death to handle; its script hears of it after the fight did.
+  if (!_IsBattle()) return;
+  const engine::Handle<PlayerMain> self(this);
   if (fnBattlePlayerDead && mOwner) fnBattlePlayerDead(mOwner);
+  ScriptMgr& sm = ScriptMgr::Instance();
+  if (self && mStateMgr && sm.env())
+    sm.ScriptStaticCall("Act" + std::to_string(mStateMgr->nActType) + ".OnHPZero", {lua::LuaValue::Object(this)});
 }
 
 void PlayerMain::OnDeadOver() {}
@@ -381,6 +389,9 @@ bool PlayerMain::IsHPZero() const { return mPlayerAttr && mPlayerAttr->GetHP() <
 
 bool PlayerMain::CanStartSkill(bool bIgnorePassive) const {
   if (IsHPZero()) return false;
+  if (const PlayerUstateAttr* ua = PlayerAttr::UstateAttrOf ? PlayerAttr::UstateAttrOf(*this) : nullptr;
+      ua && (ua->bLockInputAttack || ua->bStun || ua->bGrab))
+    return false;
   if (_IsBattle() && fnBattleHoldsLogic && fnBattleHoldsLogic()) return false;
   if (eInSceneState != ePlayerInSceneState::normal) return false;
   if (bIgnorePassive) return true;
@@ -395,7 +406,9 @@ bool PlayerMain::IsValidTarget() const {
   engine::GameObject* go = gameObject();
   if (IsDestroyed() || !go || !go->activeInHierarchy()) return false;
   if (mOwner && mOwner->bRemoveFromMainLogic) return false;
-  return !IsHPZero();
+  if (IsHPZero()) return false;
+  const PlayerUstateAttr* ua = PlayerAttr::UstateAttrOf ? PlayerAttr::UstateAttrOf(*this) : nullptr;
+  return !(ua && ua->bTargetIgnored);
 }
 
 PlayerStatus PlayerMain::GetStatus() const {

@@ -40,6 +40,7 @@ struct PlayerStateMgrBattleAttr {
   bool bati = false;
   bool invincipal = false;
   bool hidebody = false;
+  bool bPartsHidden = false;  // the last step hid the body or a part, so the next shows them again
   const PlayerActCheckPlayerCollide* checkcollide = nullptr;
   bool noshadow = false;
   int nWarningBarFrame = 0, nWarningBarTotalFrame = 0;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <exception>
 
+#include "actor/NPC.h"
 #include "actor/Player.h"
 #include "actor/PlayerMain.h"
 #include "actor/PlayerManager.h"
@@ -13,6 +14,13 @@
 namespace {
 
 bool Valid(PlayerMain* p) { return p && p->IsValidTarget(); }
+
+// Whether the character is an NPC whose role row has that type.
+bool IsNPCOfType(const PlayerMain* p, const std::string& sType) {
+  if (const auto* npc = dynamic_cast<const NPC*>(p->mOwner)) return npc->mNpcRoleConf.type() == sType;
+  if (const auto* hidden = dynamic_cast<const NPCHidden*>(p->mOwner)) return hidden->mNpcRoleConf.type() == sType;
+  return false;
+}
 
 void BattlePlayers(std::vector<PlayerMain*>& out) {
   if (PlayerTargetMgr::fnBattlePlayers) {
@@ -80,8 +88,7 @@ void PlayerTargetMgr::ScanTarget(const PlayerTargetSelectParam& param) {
     BattlePlayers(room.lists.players);
     for (PlayerMain* c : room.lists.players) {
       if (!Valid(c) || !c->mOwner || !param.CheckTeam(c->mOwner->nTeam)) continue;
-      // Players are no NPCs: an NPC type filter leaves none of them.
-      if (!param.sNPCType.empty()) continue;
+      if (!param.sNPCType.empty() && !IsNPCOfType(c, param.sNPCType)) continue;
       const engine::Vector3 p = c->GetPos();
       const float fwd = (p.x - own.x) * fwdSign, depth = p.z - own.z;
       const TargetRect& r = param.rcRange;

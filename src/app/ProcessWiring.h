@@ -1,5 +1,5 @@
 #pragma once
-// Connects services of areas that cannot see each other, once, when the process root is set
-// up: the error report on the game link, the Lua handlers of the dispatch by name, and the
-// Lua notifier relay.
+// Connects the areas that cannot see each other, once, when the process root is set up: every
+// hook a lower area declares is assigned here, one lower area after the other in layer order
+// (app/Wiring.h lists them; each area's joints are in its Wiring<Area>.cpp).
 void WireProcessServices();

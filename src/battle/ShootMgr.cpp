@@ -92,6 +92,12 @@ bool ShootMgr::BattleSyncPassive() const {
 
 std::vector<PlayerMain*> ShootMgr::ModeCharacters() {
   std::vector<PlayerMain*> out;
+  // A fight's characters are its players and its NPCs, in its order.
+  if (Battle* b = Battle::Cur()) {
+    for (Player* p : b->GetEnumerator())
+      if (PlayerMain* pm = p ? p->PlayerComponent() : nullptr) out.push_back(pm);
+    return out;
+  }
   PlayerManager* players = PlayerManager::Cur();
   if (!players) return out;
   for (int i = 0; i < players->GetPlayerCount(); ++i)

@@ -112,7 +112,6 @@ class StoryPlayer : public Singleton<StoryPlayer> {
     std::function<std::vector<PlayerMain*>()> fnAllNPCs;
     std::function<std::vector<PlayerMain*>()> fnPlayersExceptMainRole;  // not NPCs
     std::function<engine::GameObject*()> fnLobbyEntrance;
-    std::function<void(PlayerMain*, float x, float z)> fnBeginHelpMove;
     // The hub form (true) or the battle HUD (false) hides / shows its widgets; false: none.
     std::function<bool(bool bHide)> fnHubHideComponents;
     std::function<bool(bool bHide)> fnHUDHideComponents;

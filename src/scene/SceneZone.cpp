@@ -18,8 +18,14 @@ engine::Bounds SceneZone::GetBounds() {
 void SceneZone::Update() { m_EllapsSinceStartup += engine().time().deltaTime; }
 
 void SceneZone::OnTriggerEnter(engine::BoxCollider* other) {
+  if (other) _OnColliderEnter(other->gameObject());
+}
+
+void SceneZone::OnContactTriggerEnter(const engine::Collision& other) { _OnColliderEnter(other.gameObject); }
+
+void SceneZone::_OnColliderEnter(engine::GameObject* other) {
   if (m_EllapsSinceStartup < kEnterGuardSec || !other) return;
-  if (!IsMainRoleObject || !IsMainRoleObject(other->gameObject())) return;
+  if (!IsMainRoleObject || !IsMainRoleObject(other)) return;
   Invoke("_OnPlayerSelfEnterZone", kEnterDelaySec, [this] { _OnPlayerSelfEnterZone(); });
 }
 

@@ -15,10 +15,11 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Physics.h"
+#include "platform/engine/SphereCollider.h"
 
 enum class eSceneZoneEventType : int32_t { general = 0, battle_entrance = 1, lobby_entrance = 2 };
 
-class SceneZone : public engine::Component, public engine::TriggerReceiver {
+class SceneZone : public engine::Component, public engine::TriggerReceiver, public engine::ContactReceiver {
  public:
   static constexpr float kEnterGuardSec = 0.5f;
   static constexpr float kEnterDelaySec = 0.01f;
@@ -33,6 +34,8 @@ class SceneZone : public engine::Component, public engine::TriggerReceiver {
   // Shows or hides the zone's effect and trigger for the current main role.
   void RebuildEntity();
   void OnTriggerEnter(engine::BoxCollider* other) override;
+  // A character's controller is no box: its entry comes from the contact pass.
+  void OnContactTriggerEnter(const engine::Collision& other) override;
 
   int32_t m_Id = 0;
   eSceneZoneEventType m_eEventType = eSceneZoneEventType::general;
@@ -61,6 +64,9 @@ class SceneZone : public engine::Component, public engine::TriggerReceiver {
   void OnEnable() override { m_EllapsSinceStartup = 0; }
   void Update() override;
   virtual void _OnPlayerSelfEnterZone();
+
+ private:
+  void _OnColliderEnter(engine::GameObject* other);
 };
 
 // A trigger zone with nothing of its own.

@@ -354,7 +354,8 @@ TEST_F(CharacterSessionTest, WeaponChangesRebuildTheWeaponAndBadModelNamesFallBa
   EXPECT_FALSE(std::filesystem::exists(h.Dir() / "secret"));
 }
 
-TEST_F(CharacterSessionTest, ZeroHpCallsTheActGroupScriptOnceAndTheCharacterDies) {
+// Only a fight has a death to handle: in the town the act group's script is not told.
+TEST_F(CharacterSessionTest, ZeroHpInTheTownKillsTheCharacterWithoutTheActGroupScript) {
   EnterTownAsHero();
   ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString(
       "hpzero = {} Act3 = { OnHPZero = function(p) hpzero[#hpzero + 1] = p:GetID() end }"));
@@ -362,11 +363,9 @@ TEST_F(CharacterSessionTest, ZeroHpCallsTheActGroupScriptOnceAndTheCharacterDies
   EXPECT_EQ(comp->mStateMgr->nActType, 3) << "the class row's act group";
   comp->mPlayerAttr->SetHP(0.5f);  // at or below 0.5 counts as zero
   Frames(3);
-  lua::LuaValue n, id;
+  lua::LuaValue n;
   ScriptMgr::Instance().ScriptDoString("return #hpzero", &n);
-  ScriptMgr::Instance().ScriptDoString("return hpzero[1]", &id);
-  EXPECT_EQ(n.ToString(), "1") << "the dead state is passive: no second call";
-  EXPECT_EQ(id.ToString(), "42");
+  EXPECT_EQ(n.ToString(), "0");
   EXPECT_EQ(comp->mStateMgr->CurStateType(), ePlayerState::dead);
   EXPECT_EQ(comp->mStateMgr->m_curStateParam, 331);
 }

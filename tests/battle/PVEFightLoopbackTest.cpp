@@ -36,13 +36,19 @@
 #include "Msg/GetLevels.pb.h"
 #include "Msg/PassLevel.pb.h"
 #include "Msg/SetEvent.pb.h"
+#include "actor/ForceFieldConf.h"
 #include "actor/NPC.h"
+#include "actor/PlayerActTimeLine.h"
 #include "actor/PlayerAttr.h"
 #include "actor/PlayerInput.h"
 #include "actor/PlayerMain.h"
+#include "actor/PlayerMaterialControl.h"
+#include "actor/PlayerModel.h"
+#include "actor/PlayerState.h"
 #include "actor/PlayerStateMgr.h"
 #include "BattleSync/ShootDie.pb.h"
 #include "actor/RoleInfoMgr.h"
+#include "actor/PlayerTargetMgr.h"
 #include "battle/Battle.h"
 #include "battle/BattleScene.h"
 #include "battle/ShootConf.h"
@@ -62,7 +68,13 @@
 #include "lobby/LoadLevel.h"
 #include "lobby/PassLevelNotifier.h"
 #include "lobby/PlayerPVEHistory.h"
+#include "platform/engine/Renderer.h"
+#include "platform/engine/Transform.h"
+#include "platform/lua/LuaState.h"
+#include "scene/CamShakeMgr.h"
 #include "scene/CamSlowMotionMgr.h"
+#include "script/ScriptMgr.h"
+#include "ui/UICountDown.h"
 
 namespace clienttest {
 namespace {
@@ -92,6 +104,13 @@ constexpr const char* kHeroActs = R"(<AnmType>
   <Anm id="201"><SubAct id="0" TimeRange="0,30"/>
     <AttackBox TimeRange="8,12" Tag="1"><Box HitPro="1001" Min="-0.5,0,0" Max="0.5,2,2.5"/></AttackBox></Anm>
   <Anm id="300"><SubAct id="0" TimeRange="0,15"/></Anm>
+  <Anm id="210"><SubAct id="0" TimeRange="0,30"/>
+    <AttackBox TimeRange="2,6" Tag="1"><Box HitPro="1001" Min="-0.5,0,0" Max="0.5,2,3"/></AttackBox>
+    <StateSwitch TimeRange="10,30" DestStateParam="211"><Hit TimeRange="0,30"/></StateSwitch></Anm>
+  <Anm id="211"><SubAct id="0" TimeRange="0,30"/></Anm>
+  <Anm id="220"><SubAct id="0" TimeRange="0,40"/>
+    <CamShake frame="2" Dir="0,0.5,0" Duration="2"/><SlowMotion frame="2" Duration="5" SlowRate="0.5"/>
+    <HideBody TimeRange="5,10"/><HidePart TimeRange="15,20" part="Sword"/></Anm>
 </AnmType>)";
 constexpr const char* kMonsterActs = R"(<AnmType>
   <Anm id="100"><SubAct id="0" TimeRange="0,40" AnmLoop="1"/>
@@ -613,6 +632,151 @@ TEST_F(PVEFightLoopbackTest, ARatingScriptGivesTheStarsOfTheLevelEnd) {
 }
 
 // Status 12 is a loss: shown as one, and the history takes no record without a level.
+// The hero's scans see the fight's monsters, in the fight's order and by their role type.
+TEST_F(PVEFightLoopbackTest, TheHerosScansFindTheFightsMonstersByTheirType) {
+  LoginOnly();
+  ASSERT_NO_FATAL_FAILURE(DeliverLevelAndHero());
+  Battle_PVE* b = EnterLevel();
+  ASSERT_NE(b, nullptr);
+  PlayerTargetMgr& scan = *Hero()->mTargetMgr;
+  const std::vector<PlayerMain*> imps = Monsters(b);
+  ASSERT_EQ(imps.size(), 2u) << "the first wave";
+  struct Case {
+    const char* filter;
+    bool found;
+  };
+  for (const Case& c : {Case{"", true}, Case{"2", true}, Case{"4", false}}) {
+    SCOPED_TRACE(c.filter);
+    scan.ClearTarget();
+    scan.SetTargetTypeFilter(c.filter);
+    scan.ScanTarget(0, 0, 10, 30, "nearest");
+    if (!c.found) {
+      EXPECT_FALSE(scan.TargetExist());
+      continue;
+    }
+    ASSERT_TRUE(scan.TargetExist());
+    EXPECT_TRUE(scan.GetTarget() == imps[0] || scan.GetTarget() == imps[1]);
+  }
+  scan.SetTargetTypeFilter("");
+  scan.ScanMultipleTarget(0, 0, 10, 30, 5);
+  ASSERT_EQ(scan.TargetCount(), 2);
+  EXPECT_EQ(scan.GetTargetByIndex(0), imps[0]);
+  EXPECT_EQ(scan.GetTargetByIndex(1), imps[1]);
+}
+
+// A field of the hero pushes the fight's monsters; a count-down on the fight's clock stands
+// still while the fight's time is stopped.
+TEST_F(PVEFightLoopbackTest, TheFightsMonstersFeelFieldsAndCountDownsKeepTheFightsClock) {
+  LoginOnly();
+  ASSERT_NO_FATAL_FAILURE(DeliverLevelAndHero());
+  Battle_PVE* b = EnterLevel();
+  ASSERT_NE(b, nullptr);
+  std::string err;
+  auto field = engine::Template::FromJson(R"({"name": "FF", "components": [{"type": "ForceField"}]})", &err);
+  ASSERT_TRUE(field) << err;
+  eng->resources().RegisterTemplate("Prefab/Battle/ForceField", field);
+  ForceFieldConf conf;
+  conf.id = 1;
+  conf.duration = 1;
+  conf.eTarget = eForceFieldTargetType::enemy;
+  conf.Area.vExtends = {30, 10};
+  conf.ForceConf.eType = eForceFieldForceType::direction;
+  conf.ForceConf.fPushScaleX = 20;
+  std::vector<float> before;
+  for (PlayerMain* m : Monsters(b)) before.push_back(m->GetPos().x);
+  ASSERT_EQ(before.size(), 2u);
+  PlayerMain::fnCreateForceField(Hero(), conf, Hero()->GetPos(), 2);  // pushing along +x
+  Frames(25);
+  const std::vector<PlayerMain*> after = Monsters(b);
+  ASSERT_EQ(after.size(), 2u);
+  for (size_t i = 0; i < after.size(); ++i) EXPECT_GT(after[i]->GetPos().x, before[i] + 3) << "monster " << i;
+
+  engine::GameObject* go = eng->CreateGameObject("CountDown");
+  auto* cd = go->AddComponent<UICountDownEx>();
+  cd->SetCountDownSecond(10);
+  cd->UseBattleTimeScale();
+  b->bStopBattleTime = true;
+  Frames(50);
+  EXPECT_FLOAT_EQ(cd->fSec, 10.0f) << "the fight's time stands still";
+  b->bStopBattleTime = false;
+  Frames(50);
+  EXPECT_NEAR(cd->fSec, 9.0f, 0.05f);
+}
+
+// A blow that lands lets its act go on to the next; an act shakes and slows the camera and
+// hides the body, then one part, in its windows.
+TEST_F(PVEFightLoopbackTest, AnActContinuesOnItsHitShakesSlowsAndHides) {
+  LoginOnly();
+  ASSERT_NO_FATAL_FAILURE(DeliverLevelAndHero());
+  Battle_PVE* b = EnterLevel();
+  ASSERT_NE(b, nullptr);
+  PlayerMain* hero = Hero();
+  const std::vector<PlayerMain*> imps = Monsters(b);
+  ASSERT_FALSE(imps.empty());
+  const engine::Vector3 imp = imps[0]->GetPos();
+  hero->SetPos(imp.x - 1, imp.y, imp.z);
+  hero->SetFaceForce(ePlayerFaceDir::right);
+  hero->SetActionForce(210);
+  EXPECT_TRUE(PumpUntil([&] { return hero->mStateMgr->m_curStateParam == 211; }))
+      << "act " << hero->mStateMgr->m_curStateParam;
+
+  engine::GameObject* model = hero->mModel->goModel.Get();
+  ASSERT_NE(model, nullptr);
+  for (const char* name : {"Body", "Sword"})
+    eng->CreateGameObject(name, model->transform())
+        ->AddComponent<engine::Renderer>()
+        ->SetSharedMaterials({std::make_shared<engine::Material>()});
+  hero->mPlayerMtrlCtrl->RebuildPartList();
+  auto shown = [&](const char* name) { return model->transform()->Find(name)->gameObject()->activeSelf(); };
+  CamSlowMotionMgr::Instance().Reset();
+  hero->SetActionForce(220);
+  Frames(4);
+  EXPECT_GT(CamShakeMgr::Instance().RemainingMagnitude(), 0.0f);
+  EXPECT_NE(CamSlowMotionMgr::Instance().m_Param, nullptr);
+  EXPECT_LT(eng->time().timeScale, 1.0f);
+  CamSlowMotionMgr::Instance().Reset();
+  auto until = [&](float frame) { return PumpUntil([&] { return hero->mStateMgr->curState->mTimeLine->fCurFrame >= frame; }); };
+  ASSERT_TRUE(until(6));
+  EXPECT_FALSE(shown("Body"));
+  EXPECT_FALSE(shown("Sword"));
+  ASSERT_TRUE(until(12));
+  EXPECT_TRUE(shown("Body"));
+  EXPECT_TRUE(shown("Sword"));
+  ASSERT_TRUE(until(16));
+  EXPECT_TRUE(shown("Body"));
+  EXPECT_FALSE(shown("Sword")) << "the part's window";
+  ASSERT_TRUE(until(22));
+  EXPECT_TRUE(shown("Sword"));
+}
+
+// A monster's death: the fight counts it before the act group's script hears of it; the
+// fight's buttons press through the hero's input.
+TEST_F(PVEFightLoopbackTest, TheFightHandlesADeathBeforeItsScriptAndTheButtonsPressTheHerosKeys) {
+  LoginOnly();
+  ASSERT_NO_FATAL_FAILURE(DeliverLevelAndHero());
+  Battle_PVE* b = EnterLevel();
+  ASSERT_NE(b, nullptr);
+  ScriptMgr& sm = ScriptMgr::Instance();
+  ASSERT_TRUE(sm.ScriptDoString(
+      "deaths = {} Act601 = { OnHPZero = function(p) deaths[#deaths + 1] = Battle.GetCur():GetLastDeadNPC() ~= nil end }"));
+  const std::vector<PlayerMain*> imps = Monsters(b);
+  ASSERT_FALSE(imps.empty());
+  imps[0]->mPlayerAttr->SetHP(0);
+  imps[0]->OnHPZero();
+  lua::LuaValue n, first;
+  sm.ScriptDoString("return #deaths", &n);
+  sm.ScriptDoString("return deaths[1]", &first);
+  EXPECT_EQ(n.ToInt64(), 1);
+  EXPECT_TRUE(first.ToBool()) << "the fight's death step ran first";
+
+  lua::LuaValue pressed;
+  ASSERT_TRUE(sm.ScriptDoString("return Battle.GetCur():GetSelfPlayer().mInput:TriggerAttackFromUI(1, true)", &pressed));
+  EXPECT_TRUE(pressed.ToBool());
+  EXPECT_TRUE(Hero()->mInput->AttackKeyDown(1));
+  sm.ScriptDoString("Battle.GetCur():GetSelfPlayer().mInput:TriggerAttackFromUI(1, false)");
+  EXPECT_FALSE(Hero()->mInput->AttackKeyDown(1));
+}
+
 TEST_F(PVEFightLoopbackTest, StatusTwelveIsALossAndLeavesTheHistoryAlone) {
   LoginOnly();
   ASSERT_NO_FATAL_FAILURE(DeliverLevelAndHero());

@@ -21,16 +21,19 @@
 #include "BattleSync/ShootDie.pb.h"
 #include "Cfg/RoleBase.pb.h"
 #include "actor/PlayerActConfMgr.h"
+#include "actor/PlayerBattleSkillMgr.h"
 #include "actor/PlayerMain.h"
 #include "actor/PlayerStateMgr.h"
 #include "battle/Battle.h"
 #include "battle/ForceField.h"
 #include "battle/SceneObj.h"
 #include "battle/ShootMgr.h"
+#include "battle/ShootObj.h"
 #include "combat/PlayerHitProMgr.h"
 #include "data/BundleUtils.h"
 #include "data/ConfigMgr.h"
 #include "data/SceneResMgr.h"
+#include "item/SkillItem.h"
 #include "lobby/LoadLevel.h"
 #include "platform/engine/AssetBundle.h"
 #include "scene/SceneConfMgr.h"
@@ -230,6 +233,28 @@ class ShootLoopbackTest : public chartest::HeroClientTest {
 
 // Each motion at 0.02 s steps against the curve it is written from; the step that reaches
 // its end moves nothing and ends the projectile.
+// A mount's skill fires the projectile of the mount's index from the rider, along its facing.
+TEST_F(ShootLoopbackTest, TheMountsSkillFiresItsProjectile) {
+  EnterFight();
+  PlayerMain* hero = Comp();
+  ASSERT_NE(hero->mBattleSkills, nullptr);
+  const size_t before = Mgr().lstShoot.size();
+  Def::Item rec;
+  rec.set_idx(1);  // the projectile kind of the same index
+  auto mount = std::make_shared<RideItem>(rec, nullptr);
+  mount->skdetail = std::make_shared<Config::AbilityDetail::Item>();
+  hero->mBattleSkills->DoStartSkill(mount, nullptr);
+  ASSERT_EQ(Mgr().lstShoot.size(), before + 1);
+  ShootObj* s = Mgr().lstShoot.back().Get();
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->mPlayer, hero);
+  EXPECT_EQ(s->mSkill, mount);
+  auto other = std::make_shared<SkillItem>(rec, nullptr);
+  other->skdetail = mount->skdetail;
+  hero->mBattleSkills->DoStartSkill(other, nullptr);
+  EXPECT_EQ(Mgr().lstShoot.size(), before + 1) << "only the mount fires";
+}
+
 TEST_F(ShootLoopbackTest, MotionsFollowTheirCurvesAndEndOnTheStepThatReachesTheEnd) {
   EnterFight();
   ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString(

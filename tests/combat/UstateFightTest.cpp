@@ -23,6 +23,7 @@
 #include "combat/UstateMgr.h"
 #include "data/ConfigMgr.h"
 #include "platform/engine/CharacterController.h"
+#include "scene/CamSlowMotionMgr.h"
 #include "script/ScriptMgr.h"
 
 namespace clienttest {
@@ -89,6 +90,8 @@ constexpr const char* kUstates = R"(
   <Ustate id="45"><UIDisplay headtext="D" /><Logic type="AC" /></Ustate>
   <Ustate id="46"><UIDisplay headtext="X" /></Ustate>
   <Ustate id="50"><Logic type="NoSuchKey" /><UIDisplay name="gone #V#" /></Ustate>
+  <Ustate id="51"><Logic type="LocIA" /></Ustate>
+  <Ustate id="52"><Logic type="TargetIgnore" /></Ustate>
 )";
 
 // Records the fight-script calls of the ustates in one text, "<id>:<name><stack>;".
@@ -116,6 +119,7 @@ class UstateFightTest : public ClientTest {
     UstateConfigMgr::s_Instance.reset();
     ConfigMgr::Instance().RemoveConfigText("Ustate");
     ClientSettings::RestoreDefaults();
+    CamSlowMotionMgr::Instance().Reset();  // a hero dead in the fight fails the level slowly
     ClientTest::TearDown();
   }
 
@@ -361,6 +365,31 @@ TEST_F(UstateFightTest, ClampsStunsAndModelEffects) {
   EXPECT_FALSE(PlayerStateMgr::fnIsStunned(comp));
   EXPECT_TRUE(comp->mStateMgr->DoMoveByInput(1, 0, 0.1f));
   EXPECT_EQ(U().GetCurModelEffect(), "");
+}
+
+// What a character may start and whether scans see it follow its unit states.
+TEST_F(UstateFightTest, LocksStunsAndGrabsStopSkillsAndIgnoredTargetsAreNoTargets) {
+  EnterFight();
+  ASSERT_TRUE(comp->CanStartSkill(true));
+  ASSERT_TRUE(comp->IsValidTarget());
+  struct Case {
+    const char* what;
+    int id;
+    bool canStart, validTarget;
+  };
+  for (const Case& c : {Case{"stun", 15, false, true}, Case{"input lock", 51, false, true},
+                        Case{"target ignored", 52, true, false}}) {
+    SCOPED_TRACE(c.what);
+    ASSERT_NE(Add(c.id, 99), nullptr);
+    EXPECT_EQ(comp->CanStartSkill(true), c.canStart);
+    EXPECT_EQ(comp->IsValidTarget(), c.validTarget);
+    U().Remove(c.id);
+    EXPECT_TRUE(comp->CanStartSkill(true));
+    EXPECT_TRUE(comp->IsValidTarget());
+  }
+  U().mUstateAttr.bGrab = true;  // no logic of the table sets it; grabs are read like stuns
+  EXPECT_FALSE(comp->CanStartSkill(true));
+  U().mUstateAttr.bGrab = false;
 }
 
 TEST_F(UstateFightTest, FightScriptsRunInOrderOnTheScriptHost) {

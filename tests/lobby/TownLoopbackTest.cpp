@@ -18,6 +18,10 @@
 #include "../item/ItemTestSupport.h"
 #include "../scene/MapModelSupport.h"
 #include "actor/PlayerActConfMgr.h"
+#include "actor/PlayerActTimeLine.h"
+#include "actor/PlayerMain.h"
+#include "actor/PlayerState.h"
+#include "actor/PlayerStateMgr.h"
 #include "data/BundleUtils.h"
 #include "data/ConfigMgr.h"
 #include "Cfg/RoleNPC.pb.h"
@@ -40,6 +44,7 @@
 #include "lobby/Lobby.h"
 #include "lobby/LobbyScene.h"
 #include "platform/engine/AssetBundle.h"
+#include "platform/engine/Physics.h"
 #include "platform/engine/Transform.h"
 #include "platform/lua/LuaState.h"
 #include "scene/SceneEventConf.h"
@@ -615,6 +620,42 @@ TEST_F(TownLoopbackTest, AThousandPlayersOnOneSpotStopAtTheLimitAndTheFramesGoOn
     EXPECT_FALSE(Logged("P" + std::to_string(id))) << "a refused spawn says nothing";
   }
   EXPECT_EQ(ModeName(), "Lobby");
+}
+
+// A portal of the town: a fight-entrance zone 3 units right of the role, entered by walking.
+TEST_F(TownLoopbackTest, WalkingIntoAPortalReachesTheTownScene) {
+  LoginAsHero();
+  EnterTown();
+  const engine::Vector3 at = MyPos();
+  engine::GameObject* portal = eng->CreateGameObject("Portal");
+  portal->transform()->SetPosition({at.x + 3, at.y, at.z});
+  auto* box = portal->AddComponent<engine::BoxCollider>();
+  box->isTrigger = true;
+  box->size = {1, 4, 4};
+  auto* zone = portal->AddComponent<SceneZone>();
+  zone->m_Id = 7;
+  zone->m_eEventType = eSceneZoneEventType::battle_entrance;
+  Frames(40);  // past the zone's start-up guard
+  ASSERT_EQ(me()->m_lastEnterTriggerId, -1);
+  eng->input().SetAxis("Horizontal", 1);
+  EXPECT_TRUE(PumpUntil([&] { return me()->m_lastEnterTriggerId == 7; })) << "at x " << MyPos().x;
+  eng->input().SetAxis("Horizontal", 0);
+}
+
+// A full-screen form hides the town's scene; when it shows again the role's act starts over.
+TEST_F(TownLoopbackTest, TheSceneShownAgainRestartsTheRolesAct) {
+  LoginAsHero();
+  EnterTown();
+  Frames(20);
+  PlayerMain* comp = me()->PlayerComponent();
+  ASSERT_TRUE(comp && comp->mStateMgr && comp->mStateMgr->curState && comp->mStateMgr->curState->mTimeLine);
+  PlayerActTimeLine& tl = *comp->mStateMgr->curState->mTimeLine;
+  ASSERT_GT(tl.fCurFrame, 0.0f);
+  Scene()->SetSceneActive(false);
+  Scene()->SetSceneActive(true);
+  EXPECT_EQ(tl.nSubActIndex, 0);
+  EXPECT_EQ(tl.fCurFrame, 0.0f);
+  EXPECT_EQ(tl.fLastFrame, 0.0f);
 }
 
 // Walking a lot of players into one corner: the right edge column's right neighbour is the

@@ -1,0 +1,16 @@
+#pragma once
+// The wiring of one lower area each: every function assigns the hooks that its area declares
+// and calls the area's registrations. Called once, in this order (bottom to top), by
+// WireProcessServices; main thread only.
+void WireServices();    // core, net, data: event sender, dispatch by name, audio, remote log, channel
+void WireScript();      // the Lua host and the script interfaces
+void WireUI();          // the status line and the developer reloads
+void WireLogin();       // the login road, its preload and role creation
+void WireItems();       // the item rules and the item tables
+void WireScene();       // scenes, zones, scene events, machines, the fight's camera rig
+void WireCharacters();  // characters, their parts, NPCs and the character tables
+void WireCombat();      // hit resolution, unit states, triggers, combat AI
+void WireModes();       // the scene title, the scene's script interface, the story player
+void WireBattle();      // the fights, their projectiles, scene objects and preload
+void WireTown();        // the level load and the town's hub
+void WireFeatures();    // the feature areas

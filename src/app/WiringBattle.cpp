@@ -1,0 +1,102 @@
+// The hooks of the fights (battle).
+#include "app/Wiring.h"
+
+#include "actor/NPCRoleConf.h"
+#include "actor/PlayerBattleSkillMgr.h"
+#include "app/Client.h"
+#include "battle/Battle.h"
+#include "battle/BattleLuaBinding.h"
+#include "battle/BattleScene.h"
+#include "battle/BattleScenePreload.h"
+#include "battle/ForceField.h"
+#include "battle/SceneObj.h"
+#include "battle/ShootConf.h"
+#include "battle/ShootLuaBinding.h"
+#include "battle/ShootMgr.h"
+#include "combat/BattleDamage.h"
+#include "combat/UstateMgr.h"
+#include "lobby/LoadLevel_PreloadResource.h"
+#include "lobby/PlayerPVEHistory.h"
+#include "login/PlatformInterface.h"
+#include "mode/StoryPlayer.h"
+#include "scene/GameScene.h"
+
+// The fight reaches the client; its projectiles, fields, scene objects, forced hits and
+// ustates; the preload lists and the story player's steps; the passed-level history.
+void WireBattle() {
+  Battle::fnReturnToLastLobby = [] {
+    if (Client* client = Client::Cur()) client->ReturnToLastLobby();
+  };
+  Battle::fnDisconnectAndReturnToLogin = [] {
+    if (Client* client = Client::Cur()) client->DisconnectAndReturnToLogin();
+    if (PlatformInterface::bLoggedIn) PlatformInterface::DoLogout();
+  };
+  BattleLuaBinding::Publish();
+  ShootLuaBinding::DescribeClasses();
+  // The fight's projectiles, fields and scene objects.
+  Battle::fnCreateShoot = [](Battle* b, PlayerMain* att, int32_t id, engine::Vector3 pos, engine::Vector3 dir,
+                             PlayerMain* target) -> ShootObj* {
+    ShootMgr* mgr = ShootMgr::Obtain(b);
+    std::shared_ptr<const ShootConf> pro = ShootConfMgr::Instance().GetPro(id);
+    if (!mgr || !pro) return nullptr;
+    ShootCreateParam p;
+    p.mPlayer = att;
+    p.mPro = pro;
+    p.vInitPos = pos;
+    p.vDir = dir;
+    p.mTarget = target;
+    p.vTargetPos = target ? target->GetPos() : engine::Vector3{};
+    if (att && att->mBattleSkills) p.mSkill = att->mBattleSkills->GetLastSkill();
+    return mgr->CreateShoot(p);
+  };
+  Battle::fnUpdateShoot = [](Battle* b, float t) {
+    if (ShootMgr* mgr = ShootMgr::Obtain(b)) mgr->OnUpdate(t);
+  };
+  Battle::fnClearShoots = [](Battle* b) {
+    if (ShootMgr* mgr = ShootMgr::ForBattle(b)) mgr->Clear();
+  };
+  Battle::fnUpdateForceField = [](Battle* b, float t) {
+    if (ForceFieldMgr* mgr = ForceFieldMgr::Obtain(b)) mgr->OnUpdate(t);
+  };
+  Battle::fnSpawnSceneObj = [](Battle* b, const Config::SceneNPC::Item& row) -> int32_t {
+    const Config::RoleNPC::Item* role = NPCRoleConf::Instance().Find(row.npcidx());
+    GameScene* scene = b ? b->GetScene() : nullptr;
+    if (!role || !scene) return 0;
+    return scene->SpawnSceneObj(row, *role) ? row.serial() : 0;
+  };
+  Battle::fnRemoveASceneObj = [](Battle* b, const std::string& tag) {
+    GameScene* scene = b ? b->GetScene() : nullptr;
+    if (!scene) return;
+    for (auto& h : scene->lstSceneObj) {
+      auto* o = dynamic_cast<SceneObj*>(h.Get());
+      if (o && o->gameObject()->activeSelf() && !o->CheckTag(tag)) {
+        o->gameObject()->SetActive(false);
+        return;
+      }
+    }
+  };
+  Battle::fnHitPlayer = [](PlayerMain* att, PlayerMain* targ, int32_t nHitPro, SkillItem* sk) {
+    return BattleDamage::PlayerHitPlayer(att, targ, nHitPro, sk);
+  };
+  Battle::fnAddUstate = [](PlayerMain* p, int32_t id, float dur, float str, int32_t overlap, PlayerMain* caster) {
+    if (p && p->mUstateMgr) p->mUstateMgr->AddUstate(UstateStartParam{id, dur, str, overlap, caster, 0});
+  };
+  BattleScenePreload::fnPreloadLists = [] {
+    LoadLevel_PreloadResource& r = LoadLevel_PreloadResource::Instance();
+    BattleScenePreload::PreloadLists l;
+    l.lstEffect = &r.lstEffect;
+    l.lstNPCRole = &r.lstNPCRole;
+    l.lstNPCAnm = &r.lstNPCAnm;
+    l.lstAudio = &r.lstAudio;
+    l.AddDialog = [&r](int32_t id) { return r.AddDialog(id); };
+    return l;
+  };
+  BattleScene::fnPreload = [](BattleScene* scene) { BattleScenePreload::HandelBattleScenePreload(scene); };
+  BattleScene::fnStoryUpdate = [] {
+    if (StoryPlayer::IsStoryPlaying()) StoryPlayer::Instance().DoUpdate();
+  };
+  BattleScene::fnStoryLateUpdate = [] {
+    if (StoryPlayer::IsStoryPlaying()) StoryPlayer::Instance().DoLateUpdateCamera();
+  };
+  Battle_PVE::fnHasPVEHistory = [](int32_t scene) { return PlayerPVEHistory::Instance().FindByScene(scene) != nullptr; };
+}

@@ -1,0 +1,85 @@
+// The hooks of the login road (login).
+#include "app/Wiring.h"
+
+#include "actor/MainRole.h"
+#include "actor/PlayerActConfMgr.h"
+#include "actor/PlayerManager.h"
+#include "actor/PlayerResMgr.h"
+#include "app/Client.h"
+#include "app/ClientMsgHandler.h"
+#include "app/ReconnectMgr.h"
+#include "core/LogMgr.h"
+#include "data/WordFilterMgr.h"
+#include "features/quest/RoleQuestMgr.h"
+#include "item/PlayerItemUtils.h"
+#include "login/LoginLuaBinding.h"
+#include "login/LoginMgr.h"
+#include "login/LoginPreload.h"
+#include "login/PlatformInterface.h"
+#include "login/RoleNameGen.h"
+#include "login/UILogin.h"
+#include "login/UIRoleCreate.h"
+#include "platform/engine/AssetBundle.h"
+#include "scene/ConfANMgr.h"
+
+// The login road reaches the client through the hooks of its lower layer.
+void WireLogin() {
+  LoginMgr::OnRecvErrorCode = [](const std::string& context, int32_t code) {
+    ClientMsgHandler::OnRecvErrorCode(context, code);
+  };
+  LoginMgr::OnReturnToLogin = [] {
+    if (Client* client = Client::Cur()) client->DisconnectAndReturnToLogin();
+  };
+  LoginMgr::IsReconnecting = [] {
+    Client* client = Client::Cur();
+    return client && client->mReconnectMgr && client->mReconnectMgr->IsReconnecting();
+  };
+  LoginMgr::SetMainRole = [](const Def::Role& role) {
+    Client* client = Client::Cur();
+    if (!client) return;
+    PlayerManager& players = *client->mPlayerManager;
+    client->ClearCurrentRoleData();
+    players.RemovePlayer(role.id());
+    if (!players.SpawnMainRole(role)) return;
+    LogMgr::Log(LogMgr::LOG_SYSTEM, "login: " + role.name() + " (" + std::to_string(role.id()) + ") is the main role");
+  };
+  LoginMgr::MainRoleID = []() -> int64_t {
+    Client* client = Client::Cur();
+    MainRole* me = client ? client->mPlayerManager->m_MainRole : nullptr;
+    return me ? me->i64ID() : 0;
+  };
+  // The role's records go where the item rules route them (bag, worn equipment, skills).
+  LoginMgr::MainRoleUpdateItem = [](const Def::Item& item) {
+    PlayerItemUtils::MainRoleUpdateItem(Item::ParsePB(item), false);
+  };
+  LoginMgr::AddUpdateQuest = [](const Def::Quest& quest) {
+    if (Client* client = Client::Cur()) client->mQuestMgr->AddUpdate(quest, false);
+  };
+  LoginMgr::GetReloginType = [] {
+    Client* client = Client::Cur();
+    return client ? static_cast<int>(client->mReloginType) : 0;
+  };
+  RoleNameGen::RegisterHolders();
+  PlatformInterface::fnOnLogin = [](const std::string& id, const std::string& json) {
+    if (Client* client = Client::Cur()) client->OnPlatformLogin(id, json);
+  };
+  LoginMgr::OnKeyBack = [] {
+    if (Client* client = Client::Cur()) client->OnKeyBack();
+  };
+  // The login's resource step loads the character base bundle and preloads hero animation sets.
+  LoginPreload::fnPlayerResHasBase = [] {
+    PlayerResMgr* res = PlayerResMgr::Cur();
+    return res && res->IsBaseBundleLoaded();
+  };
+  LoginPreload::fnPlayerResLoadBase = [](std::unique_ptr<engine::AssetBundle> ab) {
+    if (PlayerResMgr* res = PlayerResMgr::Cur()) res->LoadBaseBundle(ab.get());
+  };
+  LoginPreload::fnPlayerResLoadRes = [](int32_t nType, const std::string& sGroup, const std::string& sRes) {
+    if (PlayerResMgr* res = PlayerResMgr::Cur()) res->LoadRes(nType, sGroup, sRes);
+  };
+  LoginPreload::fnLoadMainRoles = [](bool bForce) { PlayerActConfMgr::Instance().LoadMainRoles(bForce); };
+  UIRoleCreate::fnIsFilted = [](const std::string& s) { return WordFilterMgr::Instance().IsFilted(s); };
+  // Every load of the configuration bundles refills the machine store.
+  UILogin::fnLoadMachineBundle = [](engine::AssetBundle& b) { ActionNode::ConfANMgr::Instance().LoadAssetList(&b); };
+  LoginLuaBinding::Publish();
+}

@@ -1,0 +1,29 @@
+// The hooks of the Lua host and its script interfaces (script).
+#include "app/Wiring.h"
+
+#include "actor/MainRole.h"
+#include "actor/PlayerManager.h"
+#include "app/ClientMsgHandler.h"
+#include "scene/SceneConfMgr.h"
+#include "script/LuaNotifier.h"
+#include "script/MainRoleScriptInterface.h"
+#include "script/NetworkScriptInterface.h"
+#include "script/ScriptLuaBinding.h"
+#include "script/ScriptMgr.h"
+
+// The script host's touch relay, the script interfaces' way to the response router, the main
+// role's counters and the scene attribute rows; Lua's view of the core.
+void WireScript() {
+  ScriptMgr::Instance().fnTouchNotifierRelay = [] { ScriptInterface::LuaNotifier::Instance().Attach(); };
+  ScriptInterface::NetworkScriptInterface::fnOnRecvErrorCode = [](const std::string& sMsg, int32_t nCode) {
+    ClientMsgHandler::OnRecvErrorCode(sMsg, nCode);
+  };
+  ScriptInterface::MainRoleScriptInterface::fnUpdateMainRoleCounter = [](int32_t type, int32_t num) {
+    if (PlayerManager* players = PlayerManager::Cur(); players && players->m_MainRole)
+      players->m_MainRole->UpdateCounterValue(type, num, true);
+  };
+  ScriptInterface::MainRoleScriptInterface::fnGetSceneAttrByIdx = [](int32_t idx) {
+    return SceneConfMgr::Instance().GetSceneAttrByIdx(idx);
+  };
+  ScriptLuaBinding::Publish();
+}

@@ -1,0 +1,27 @@
+// The hooks of the towns, their hub and the level load (lobby).
+#include "app/Wiring.h"
+
+#include "actor/PlayerMaterialControl.h"
+#include "app/Client.h"
+#include "app/ReconnectMgr.h"
+#include "battle/MPRegenConfMgr.h"
+#include "combat/ai/AIParamMgr.h"
+#include "lobby/LoadLevel.h"
+#include "lobby/UILobby.h"
+
+// The tables a level load touches (AI parameter sets, character materials, MP regeneration),
+// each loading itself on first use; the hub's reconnect reaches the link's reconnect manager.
+void WireTown() {
+  LoadLevel::TouchTables = [] {
+    AIParamMgr::Instance();
+    PlayerMaterialConf::ConfInstance();
+    MPRegenConfMgr::Instance();
+  };
+  UILobby::fnCanReconnect = [] {
+    Client* client = Client::Cur();
+    return client && client->mReconnectMgr && client->mReconnectMgr->CanReconnect();
+  };
+  UILobby::fnReconnect = [] {
+    if (Client* client = Client::Cur(); client && client->mReconnectMgr) client->mReconnectMgr->Reconnect();
+  };
+}
