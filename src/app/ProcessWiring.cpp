@@ -85,6 +85,8 @@
 #include "ui/GlobalOP.h"
 #include "combat/ai/AIParamMgr.h"  // AI parameter sets
 #include "item/ItemConfRegistry.h"
+#include "item/ItemGroupConfMgr.h"
+#include "item/ItemProMgr.h"
 #include "item/PlayerItemUtils.h"
 #include "item/SkillItem.h"
 #include "mode/GameMode.h"
@@ -300,6 +302,8 @@ void WireItems() {
   LoginPreload::RegisterComplete("NPCRoleConf", [] { return NPCRoleConf::Instance().data_complete(); });
   LoginPreload::RegisterComplete("RoleExpConf", [] { return RoleExpConf::Instance().data_complete(); });
   LoginPreload::RegisterComplete("CombatConfMgr", [] { return CombatConfMgr::Instance().data_complete(); });
+  LoginPreload::RegisterComplete("ItemExpMgr", [] { return ItemExpMgr::Instance().data_complete(); });
+  LoginPreload::RegisterComplete("ItemGroupConfMgr", [] { return ItemGroupConfMgr::Instance().data_complete(); });
   RegisterSceneConfHolders();
   LoginPreload::RegisterComplete("SceneConfMgr", [] { return SceneConfMgr::Instance().data_complete(); });
   UIRoleCreate::fnIsFilted = [](const std::string& s) { return WordFilterMgr::Instance().IsFilted(s); };
@@ -431,9 +435,12 @@ void WireShoots() {
     miss = c->HitConf.fMissProb;
     return true;
   };
-  BattleDamage::fnSceneObj.notifyBeHit = [](SceneObj* o, PlayerMain* att, const BattlePlayerHitSceneObjResult& r) {
-    float dmg = r.fDamage;
-    o->NotifyBeHit(att, dmg);
+  BattleDamage::fnSceneObj.notifyBeHit = [](SceneObj* o, PlayerMain* att, BattlePlayerHitSceneObjResult& r) {
+    o->NotifyBeHit(att, r.fDamage);
+  };
+  BattleDamage::fnSceneObj.forceOneDamage = [](SceneObj* o) {
+    const SceneObjConf* c = o ? o->GetConf() : nullptr;
+    return c && c->HitConf.bForceOneDamage;
   };
   BattleDamage::fnSceneObj.pos = [](SceneObj* o) { return o->GetPos(); };
   // A character's attack box touching a scene object's receiving box.
@@ -537,15 +544,25 @@ void WireBattle() {
     Battle* b = Battle::Cur();
     return b ? static_cast<int>(b->mState) : 0;
   };
-  // Only once a section has opened do the bounds hold the characters.
+  // The current scene's bounds hold the characters, a fight's only once a section has opened;
+  // its active blocker pushes them out.
   PlayerMain::fnMovableBounds = [](engine::Vector3& vMin, engine::Vector3& vMax) {
-    Battle* b = Battle::Cur();
-    auto* scene = b ? dynamic_cast<BattleScene*>(b->GetScene()) : nullptr;
-    if (!scene || !scene->bMoveBoundsInited) return false;
+    GameMode* mode = GameMode::Cur();
+    GameScene* scene = mode ? mode->GetScene() : nullptr;
+    if (!scene) return false;
+    if (auto* bs = dynamic_cast<BattleScene*>(scene); bs && !bs->bMoveBoundsInited) return false;
     const engine::Bounds bb = scene->GetMovableBounds();
     vMin = bb.min();
     vMax = bb.max();
     return true;
+  };
+  PlayerMain::fnBlockerBounds = [](engine::Bounds& bb) {
+    GameMode* mode = GameMode::Cur();
+    GameScene* scene = mode ? mode->GetScene() : nullptr;
+    return scene && scene->GetBlockerBounds(bb);
+  };
+  PlayerMain::fnBattlePlayerDeadOver = [](Player* pl) {
+    if (Battle* b = Battle::Cur()) b->NotifyPlayerDeadOver(pl);
   };
   BattleMainCamCtrl::fnMainRolePos = [](engine::Vector3& p) {
     Client* client = Client::Cur();

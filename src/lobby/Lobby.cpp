@@ -1,5 +1,7 @@
 #include "lobby/Lobby.h"
 
+#include "mode/BattlePubEffectContainer.h"
+
 #include <limits>
 #include <utility>
 
@@ -208,6 +210,7 @@ void Lobby::OnUpdate() {
   }
   if (GuideOnUpdate) GuideOnUpdate(dt);
   if (mSceneLogicRun) mSceneLogicRun->DoUpdate(dt);
+  if (BattlePubEffectContainer* c = mPubEffContainer.Get()) c->DoUpdate(dt);
 }
 
 void Lobby::OnLateUpdate() {
