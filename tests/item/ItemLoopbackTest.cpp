@@ -285,6 +285,10 @@ TEST_F(ItemSessionTest, PushedItemsCountGainsAndAFightBadgeIsArmedOnce) {
   // Updates of the badge while the request is out ask nothing more.
   Get(103102, {Rec(20, kBadge, 1)});
   EXPECT_TRUE(Sync().empty());
+  // Another arm's answer (a skill's record) leaves the badge's request out.
+  Oper(200301, {Rec(40, kPotion, 1)});
+  Get(103102, {Rec(20, kBadge, 1)});
+  EXPECT_TRUE(Sync().empty());
   // Refused: the next update asks again; taken: the badge is worn and nothing is asked.
   Oper(200301, {}, 10500001);
   Get(103102, {Rec(20, kBadge, 1)});
