@@ -171,6 +171,10 @@ void Battle::OnPlayerComplete(Player* player) {
   }
   MainRole* me = PlayerManager::CurMainRole();
   if (player == me) {
+    // A challenge scene starts the role with the HP it kept from the last attempt.
+    if (SceneVals::GetSceneType(SceneIdx()) == SceneVals::ST_CHANLLENGE)
+      if (PlayerMain* comp = player->PlayerComponent(); comp && comp->mPlayerAttr)
+        comp->mPlayerAttr->SetHP(static_cast<float>(me->GetCounterNum(Def::COUNTER_USER_BLOOD, 0)));
     if (UIBattle* ui = mUIBattle.Get()) ui->OnMainRoleCreated();
     if (BattleScene* bs = _BattleScene(); bs && bs->mCamCtrl) bs->SetMainCamToMainPlayer(player);
     _CallLua("OnMainRoleBuild");

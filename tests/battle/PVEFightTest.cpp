@@ -22,6 +22,7 @@
 #include "Cfg/RoleDamage.pb.h"
 #include "Cfg/RoleNPC.pb.h"
 #include "Cfg/SceneAttr.pb.h"
+#include "Cfg/SceneEntrance.pb.h"
 #include "Cfg/SceneNPC.pb.h"
 #include "Msg/GetEvents.pb.h"
 #include "Msg/SetCounter.pb.h"
@@ -584,15 +585,19 @@ TEST_F(PVEFightTest, SecretRoomsCarryHPAndApplyTheGroupsBuffsFromFloor30) {
     float hp;           // -1: full
     std::vector<int32_t> buffs;
     bool mapKept;
+    std::map<int32_t, int32_t> picks;  // buff pick counters the server holds
   };
   const std::vector<Case> cases = {
-      {"floor 30, carried HP", 350, 30, 350, {601, 602}, true},
-      {"floor 29, full HP", 0, 29, -1, {}, false},
+      {"floor 30, carried HP", 350, 30, 350, {601, 602}, true, {}},
+      {"floor 29, full HP", 0, 29, -1, {}, false, {}},
+      {"floor 30, picks held by the server", 0, 30, -1, {601, 603}, true, {{14522, 603}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TowerMgr::Instance().mapUstateIds = {{9001, 601}, {9002, 602}, {9004, 603}};
+    if (!c.picks.empty()) TowerMgr::Instance().mapUstateIds = {{9001, 601}};
     LoginAsHero();
+    for (const auto& [counter, us] : c.picks) me()->UpdateCounterValue(counter, us, false);
     me()->mRoleInfo.mutable_attr()->set_hp(1000);
     me()->UpdateCounterValue(11001, c.hpCounter, false);
     me()->UpdateCounterValue(Def::COUNTER_BABEL_CURRENT, 8000 + c.floor, false);
@@ -608,6 +613,35 @@ TEST_F(PVEFightTest, SecretRoomsCarryHPAndApplyTheGroupsBuffsFromFloor30) {
     }
     EXPECT_EQ(TowerMgr::Instance().mapUstateIds.empty(), !c.mapKept);
     EXPECT_EQ(Battle_PVESecretRoom::GetCounterTypeOfScene(), 11001);
+    ChangeScene(100, 9002);
+  }
+}
+
+// A scene behind a challenge entrance starts the main role with the HP its counter kept;
+// any other starts it full.
+TEST_F(PVEFightTest, AChallengeSceneStartsTheRoleWithItsKeptHP) {
+  struct Case {
+    int32_t entrance;
+    float hp;  // -1: full
+  };
+  for (const Case& c : std::vector<Case>{{2001, 350}, {2999, 350}, {1999, -1}, {3000, -1}}) {
+    SCOPED_TRACE(c.entrance);
+    auto entrances = std::make_shared<Config::SceneEntrance>();
+    auto* e = entrances->add_item();
+    e->set_event(c.entrance);
+    e->set_scene(kLevel);
+    auto saved = SceneConfMgr::Instance().mSceneEntrance;
+    SceneConfMgr::Instance().mSceneEntrance = entrances;
+    LoginAsHero();
+    me()->mRoleInfo.mutable_attr()->set_hp(1000);
+    me()->UpdateCounterValue(Def::COUNTER_USER_BLOOD, 350, false);
+    ChangeScene(kLevel, 9001);
+    ASSERT_TRUE(PumpUntil([&] { return Battle_PVE::Cur() && me()->PlayerComponent() && me()->PlayerComponent()->bStarted; }));
+    PlayerMain* comp = me()->PlayerComponent();
+    const float full = comp->mPlayerAttr->GetMaxHp();
+    ASSERT_GT(full, 350.0f);
+    EXPECT_FLOAT_EQ(comp->mPlayerAttr->GetHP(), c.hp < 0 ? full : c.hp);
+    SceneConfMgr::Instance().mSceneEntrance = saved;
     ChangeScene(100, 9002);
   }
 }
