@@ -227,9 +227,16 @@ void Lobby::OnLateUpdate() {
   }
 }
 
-void Lobby::OnPress(int /*nTouchID*/, engine::Vector2 /*vScreenPt*/, bool /*bDown*/, bool& bPassThrough) {
-  // Without the hub form no touch is taken by the town (see OnSceneComplete).
+void Lobby::OnPress(int /*nTouchID*/, engine::Vector2 vScreenPt, bool /*bDown*/, bool& bPassThrough) {
   bPassThrough = !(IsGuideBlockingInput && IsGuideBlockingInput()) && !(uilobby && uilobby->IsBlockingClick());
+  if (!bPassThrough) return;
+  // A press on a widget stays with the UI; on the background or on nothing it moves the
+  // joystick. Without the hub form no touch is taken by the town (see OnSceneComplete).
+  widgets::Camera* cam = widgets::Camera::Current();
+  if (!cam && uilobby) cam = uilobby->cachedCamera();
+  if (!cam) return;
+  engine::GameObject* hit = cam->Raycast(vScreenPt);
+  bPassThrough = !hit || hit->name() == "LobbyBG";
 }
 
 void Lobby::OnClick(int /*nTouchID*/, engine::Vector2 /*vScreenPt*/, bool& bPassThrough) {

@@ -27,6 +27,8 @@
 #include "login/PlatformInterface.h"
 #include "platform/engine/AssetBundle.h"
 #include "platform/widgets/Animator.h"
+#include "platform/widgets/BoxCollider.h"
+#include "platform/widgets/Camera.h"
 #include "ui/UICutScene.h"
 #include "ui/UIForm.h"
 
@@ -271,6 +273,37 @@ TEST_F(HubLoopbackTest, ATapOnTheTownWithinATenthOfASecondAfterTheLastFormIsSwal
   EXPECT_FALSE(passes());  // 0.04 s after
   Frames(4, 0.02f);
   EXPECT_TRUE(passes());  // past 0.1 s
+}
+
+// A press goes on to the joystick on the hub's background or where no widget is, and stays
+// with a widget it lands on.
+TEST_F(HubLoopbackTest, APressMovesTheJoystickOnlyOffTheWidgets) {
+  UILobby* hub = EnterTown();
+  ASSERT_NE(hub, nullptr);
+  Frames(10, 0.02f);  // past the swallow after the last form
+  widgets::Camera* cam = hub->cachedCamera();
+  ASSERT_NE(cam, nullptr);
+  auto box = [&](const char* name, engine::Vector3 at, engine::Vector3 size) {
+    engine::GameObject* go = eng->CreateGameObject(name, hub->transform());
+    go->SetLayer(kGuiLayer);
+    go->transform()->SetPosition(at);
+    go->AddComponent<widgets::BoxCollider>()->Set({}, size);
+    return go;
+  };
+  const engine::Vector2 onButton{40, 40}, offButton{300, 200};
+  engine::GameObject* bg = box("LobbyBG", {}, {1000, 1000, 1});
+  box("BtnBag", cam->ScreenToWorldPoint(onButton), {0.05f, 0.05f, 1});
+  Lobby* town = Lobby::Cur();
+  auto passes = [&](engine::Vector2 at) {
+    bool pass = true;
+    town->OnPress(0, at, true, pass);
+    return pass;
+  };
+  EXPECT_FALSE(passes(onButton)) << "a widget";
+  EXPECT_TRUE(passes(offButton)) << "the background";
+  bg->SetActive(false);
+  EXPECT_TRUE(passes(offButton)) << "nothing";
+  EXPECT_FALSE(passes(onButton));
 }
 
 TEST_F(HubLoopbackTest, ADroppedLinkReconnectsWhenItCanAndOtherwiseAsksAndQuits) {
