@@ -186,6 +186,12 @@ void Lobby::_OnMainRoleEnter(MainRole* mainRole, bool first) {
   }
   if (uilobby) uilobby->OnMainRoleComplete();
   ScriptMgr::Instance().ScriptStaticCall("LobbyEvent.EnterLobby", {});
+  // The level-up charge offer waits for the charge packages' table.
+  // The first entry offers the check-in while today's is not done, then the notice board.
+  if (first && UI() && !(IsGuideBlockingInput && IsGuideBlockingInput())) {
+    if (!mainRole || mainRole->GetCounterNum(Def::COUNTER_DONE_CHECKIN_SOLO, 0) < 1) UI()->CallLuaMember("OnBtnCheckIn");
+    UI()->CallLuaMember("InvokeUIGameNotice");
+  }
   if (mainRole)
     LogMgr::Log(LogMgr::LOG_FUNCTION,
                 "Town " + std::to_string(SceneIdx()) + " entered by " + mainRole->mRoleInfo.name());

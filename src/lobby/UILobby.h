@@ -160,6 +160,8 @@ class UILobby : public UIView,
 
   // The UI camera that draws the hub's layer, looked up once.
   widgets::Camera* cachedCamera();
+  // A member of the hub's Lua companion, without arguments; nothing without the companion.
+  void CallLuaMember(std::string_view member) { _CallLua(member, {}); }
   // The companion's Lua instance; none without the companion or its object.
   std::optional<lua::LuaTable> mLuaClass() const;
 

@@ -31,6 +31,8 @@
 #include "platform/widgets/Camera.h"
 #include "ui/UICutScene.h"
 #include "ui/UIForm.h"
+#include "script/ScriptMgr.h"
+#include "platform/lua/LuaState.h"
 
 namespace clienttest {
 namespace {
@@ -304,6 +306,53 @@ TEST_F(HubLoopbackTest, APressMovesTheJoystickOnlyOffTheWidgets) {
   bg->SetActive(false);
   EXPECT_TRUE(passes(offButton)) << "nothing";
   EXPECT_FALSE(passes(onButton));
+}
+
+// The first town entry of a login offers the check-in while today's is not done, then always
+// the notice board; a later entry offers neither.
+TEST_F(HubLoopbackTest, TheFirstEntryOffersTheCheckInUntilDoneAndTheNoticeBoard) {
+  Bundle("UILobby", {{"UILobby", R"({"name": "UILobby", "components": [
+    {"type": "UILobby", "fields": {"trAnchorForm": {"ref": "Forms"}, "trAnchorFormModal": {"ref": "Modal"},
+      "anmFade": {"ref": ""}, "mLuaUILobby": {"ref": "Lua"}}}, {"type": "widgets.Animator"}],
+    "children": [{"name": "Forms"}, {"name": "Modal"},
+      {"name": "Lua", "components": [{"type": "UILuaNode", "fields": {"sClassName": "HubRec"}}]}]})"}});
+  struct Case {
+    const char* name;
+    int32_t checkedIn;  // counter 14001
+    bool first;
+    std::string calls;
+  };
+  const std::vector<Case> cases = {
+      {"not checked in", 0, true, "OnBtnCheckIn;InvokeUIGameNotice;"},
+      {"checked in", 1, true, "InvokeUIGameNotice;"},
+      {"a later entry", 0, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoginOnly();
+    ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString(
+        "HubRec = {log = ''} HubRec.__index = HubRec"
+        " function HubRec.new(node) return setmetatable({}, HubRec) end"
+        " function HubRec:OnBtnCheckIn() HubRec.log = HubRec.log .. 'OnBtnCheckIn;' end"
+        " function HubRec:InvokeUIGameNotice() HubRec.log = HubRec.log .. 'InvokeUIGameNotice;' end"));
+    Msg::SetCurrentRole::Res cur;
+    cur.set_id(kHero);
+    cur.mutable_role()->set_id(kHero);
+    cur.mutable_role()->set_name("Hero");
+    cur.mutable_role()->set_lvl(10);
+    Def::Counter* counter = cur.mutable_role()->add_counter();
+    counter->set_type(Def::COUNTER_DONE_CHECKIN_SOLO);
+    counter->set_num(c.checkedIn);
+    Send("Msg.SetCurrentRole.Res", cur);
+    Sync();
+    Lobby::bFirstEnterLobby = c.first;
+    ChangeScene(kTown, 5001);
+    ASSERT_TRUE(PumpUntil([&] { return Lobby::Cur() && Lobby::Cur()->bMainRoleBuiltAlready && Lobby::UI(); }));
+    Frames(2);
+    lua::LuaValue log;
+    ScriptMgr::Instance().ScriptDoString("return HubRec.log", &log);
+    EXPECT_EQ(log.ToString(), c.calls);
+  }
 }
 
 TEST_F(HubLoopbackTest, ADroppedLinkReconnectsWhenItCanAndOtherwiseAsksAndQuits) {
