@@ -39,6 +39,9 @@
 #include "battle/ItemDropObj.h"
 #include "battle/TowerMgr.h"
 #include "combat/UstateConfig.h"
+#include "core/PubAudioPlayer.h"
+#include "actor/PlayerActConf.h"
+#include "platform/engine/Audio.h"
 #include "data/EffectResourceMgr.h"
 #include "item/ItemProMgr.h"
 #include "lobby/PlayerPVEHistory.h"
@@ -846,6 +849,60 @@ TEST_F(PVEFightTest, TicketAndCooldownResetsNameTheCategoryOrTheScene) {
     ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString("ScriptInterface.MainRoleScriptInterface." + std::string(op) +
                                                      "(201, " + std::to_string(c.scene) + ")"));
     EXPECT_EQ(Sent(), c.sent) << op << " " << c.scene;
+  }
+}
+
+// Scripts reading a character's status learn whether it is a non-player character.
+TEST_F(PVEFightTest, TheStatusTellsMonstersFromTheHero) {
+  ASSERT_NE(Enter(), nullptr);
+  PlayerMain* monster = Monster(1);
+  ASSERT_NE(monster, nullptr);
+  EXPECT_EQ(monster->GetStatus().isnpc, 1);
+  EXPECT_EQ(hero->GetStatus().isnpc, 0);
+}
+
+// Act sounds: a first file that does not load lets the second be drawn; the public channel
+// plays through the shared player's pooled source, an own channel through the character's.
+TEST_F(PVEFightTest, ActSoundsFallBackToTheSecondFileAndReachThePublicChannel) {
+  ASSERT_NE(Enter(), nullptr);
+  auto clip = std::make_shared<engine::AudioClip>();
+  clip->name = "swing2";
+  eng->resources().RegisterAudioClip("Audio/act/swing2", clip);
+  PubAudioPlayer* pub = PubAudioPlayer::Cur();
+  ASSERT_NE(pub, nullptr);
+  ASSERT_GE(hero->arAudio.size(), 3u);
+  struct Case {
+    const char* name;
+    bool pubChannel;
+    int channel;
+    const char* file;
+    bool plays;
+  };
+  const std::vector<Case> cases = {
+      {"own channel 1, second file", false, 1, "act/missing1", true},
+      {"public channel, second file", true, 0, "act/missing2", true},
+      {"channel 3 plays nothing", false, 3, "act/missing3", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (auto& ap : hero->arAudio) ap.audio->clip.reset();
+    for (auto& s : pub->arAudioSrcPub) s->clip.reset();
+    PlayerActAudio a;
+    a.bPubChannel = c.pubChannel;
+    a.nChannel = c.channel;
+    a.conf.sFile = c.file;
+    a.conf.sFile2 = "act/swing2";
+    hero->PlayActAudio(a);
+    bool played = false;
+    if (c.pubChannel) {
+      for (auto& s : pub->arAudioSrcPub) played = played || s->clip == clip;
+      EXPECT_EQ(hero->arAudio[0].audio->clip, nullptr) << "not on an own channel";
+    } else if (c.channel <= 2) {
+      played = hero->arAudio[size_t(c.channel)].audio->clip == clip;
+    } else {
+      for (auto& ap : hero->arAudio) played = played || ap.audio->clip == clip;
+    }
+    EXPECT_EQ(played, c.plays);
   }
 }
 
