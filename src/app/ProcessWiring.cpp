@@ -40,6 +40,7 @@
 #include "battle/BattleScene.h"
 #include "battle/BattleScenePreload.h"
 #include "lobby/LoadLevel_PreloadResource.h"
+#include "lobby/LobbyScene.h"
 #include "mode/StoryPlayer.h"
 #include "combat/UstateLuaBinding.h"
 #include "combat/UstateMgr.h"
@@ -634,13 +635,16 @@ void WirePreloadAndStory() {
     LoadLevel_PreloadResource& r = LoadLevel_PreloadResource::Instance();
     BattleScenePreload::PreloadLists l;
     l.lstEffect = &r.lstEffect;
+    l.lstHeroRole = &r.lstHeroRole;
     l.lstNPCRole = &r.lstNPCRole;
     l.lstNPCAnm = &r.lstNPCAnm;
+    l.lstAnmCurve = &r.lstAnmCurve;
     l.lstAudio = &r.lstAudio;
     l.AddDialog = [&r](int32_t id) { return r.AddDialog(id); };
     return l;
   };
   BattleScene::fnPreload = [](BattleScene* scene) { BattleScenePreload::HandelBattleScenePreload(scene); };
+  LobbyScene::fnGuildScenePreload = [](int32_t idx) { BattleScenePreload::HandelGameScenePreloadByIdx(idx); };
   BattleScene::fnStoryUpdate = [] {
     if (StoryPlayer::IsStoryPlaying()) StoryPlayer::Instance().DoUpdate();
   };

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Def/Common.pb.h"
 #include "actor/MainRole.h"
+#include "actor/PlayerAttr.h"
 #include "actor/NPC.h"
 #include "actor/NPCMain.h"
 #include "actor/NPCRoleConf.h"

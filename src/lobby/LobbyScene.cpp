@@ -72,7 +72,13 @@ engine::Bounds LobbyScene::GetCamBounds() {
   return b;
 }
 
-void LobbyScene::_HandleResorecePreload() { LobbyScenePreload::HandelLobbyScenePreload(this); }
+void LobbyScene::_HandleResorecePreload() {
+  if (dynamic_cast<GuildLobby*>(mOwner)) {
+    if (fnGuildScenePreload) fnGuildScenePreload(mSceneConf.idx());
+    return;
+  }
+  LobbyScenePreload::HandelLobbyScenePreload(this);
+}
 
 void LobbyScenePreload::HandelLobbyScenePreload(GameScene* scene) {
   if (!scene) return;
