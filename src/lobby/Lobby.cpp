@@ -1,10 +1,9 @@
 #include "lobby/Lobby.h"
 
-#include "mode/BattlePubEffectContainer.h"
-
 #include <limits>
 #include <utility>
 
+#include "Def/Common.pb.h"
 #include "Msg/AutoLevel.pb.h"
 #include "Msg/GetEvents.pb.h"
 #include "Msg/SetEvent.pb.h"
@@ -12,6 +11,8 @@
 #include "actor/PlayerMain.h"
 #include "actor/PlayerManager.h"
 #include "core/ClientSettings.h"
+#include "mode/BattlePubEffectContainer.h"
+#include "platform/widgets/Camera.h"
 #include "core/GameTime.h"
 #include "core/LogMgr.h"
 #include "data/GameLang.h"
