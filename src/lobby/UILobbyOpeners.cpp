@@ -313,7 +313,7 @@ void UILobby::InvokeShowEnergyInfo() {
 
 void UILobby::InvokeViewItem(const ItemPtr& it, engine::Transform* uiInvoker, int32_t view_type) {
   _CallLua("InvokeViewItem", {it ? lua::LuaValue::Object(it) : lua::LuaValue(),
-                              uiInvoker ? UILuaBinding::AnyComponent(uiInvoker) : lua::LuaValue(), view_type});
+                              UILuaBinding::Obj(uiInvoker), view_type});
 }
 void UILobby::InvokeItemGetMethod(const ItemPtr& it, int32_t view_type) {
   _CallLua("InvokeItemGetMethod", {it ? lua::LuaValue::Object(it) : lua::LuaValue(), view_type});
