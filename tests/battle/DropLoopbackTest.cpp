@@ -66,6 +66,8 @@ TEST_F(DropLoopbackTest, AChestPastTheRightBoundTurnsBackOpensAndLeaves) {
   row->set_type(1);
   row->set_rank(1);
   ItemProMgr::Instance().SetConf(conf);
+  // The container a built fight scene gives the mode; this fight's scene is not loaded.
+  pve->mPubEffContainer = BattlePubEffectContainer::FindOrCreate();
   h.eng->CreateGameObject("ItemDropRoot")->AddComponent<ItemDropRoot>();
   pve->mItemDropMgr.Init();
 
@@ -110,6 +112,7 @@ TEST_F(DropLoopbackTest, GoldTouchedByTheMainRoleFliesToIt) {
   auto conf = std::make_shared<Config::ItemBase>();
   conf->add_item()->set_idx(501001);
   ItemProMgr::Instance().SetConf(conf);
+  pve->mPubEffContainer = BattlePubEffectContainer::FindOrCreate();
   auto* root = h.eng->CreateGameObject("ItemDropRoot")->AddComponent<ItemDropRoot>();
   root->mGoldSpawn.vSpawnSpeed = {};  // it stays where the role stands
   root->mGoldSpawn.vSpawnSpeedRand = {};

@@ -256,7 +256,10 @@ TEST_F(ItemSessionTest, RandomAttributeWeaponEffectAndFuseTablesAnswerTheirLooku
   only->set_field(11);
   only->set_lvl(41);
   only->set_idx(3);
-  Send("Msg.GetConfig.Res", itemtest::Delivery({{217, &again}}));
+  Msg::GetConfig::Res redelivery;
+  *redelivery.add_data() = itemtest::Record(217, again, 0);
+  redelivery.mutable_data(0)->set_md5("v217-2");  // a new version of the table
+  Send("Msg.GetConfig.Res", redelivery);
   Sync();
   EXPECT_EQ(m.GetRandAttr(11, 40, 3), nullptr) << "replaced";
   EXPECT_EQ(m.GetRandAttr(11, 41, 3)->size(), 1u);
