@@ -938,14 +938,17 @@ TEST_F(PVEFightTest, TheEscortTownIgnoresRoleListsWhileTheTownSpawnsThem) {
     {"name": "MainCamera", "tag": "MainCamera", "components": [{"type": "Camera"}, {"type": "MainCamDirector"}]}]})");
   struct Case {
     int32_t scene;
+    const char* mode;
     bool spawned;
   };
-  for (const Case& c : std::vector<Case>{{105, false}, {100, true}}) {
+  for (const Case& c : std::vector<Case>{{105, "TransportLobby", false}, {100, "Lobby", true}}) {
     SCOPED_TRACE(c.scene);
     SceneRow(c.scene)->set_model("Map/Wide");
     LoginAsHero();
     ChangeScene(c.scene, 9001);
-    ASSERT_TRUE(PumpUntil([&] { return GameMode::Cur() && GameMode::Cur()->GetScene() && GameMode::Cur()->GetScene()->buildComplete; }));
+    ASSERT_TRUE(PumpUntil([&] {
+      return ModeName() == c.mode && GameMode::Cur()->GetScene() && GameMode::Cur()->GetScene()->buildComplete;
+    }));
     Msg::SyncRoles::Res res;
     Def::Role* known = res.add_role();
     known->set_id(kHero);

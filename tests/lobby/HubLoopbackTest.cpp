@@ -12,6 +12,7 @@
 
 #include "../app/ClientFixture.h"
 #include "Cfg/WordFilter.pb.h"
+#include "Def/Common.pb.h"
 #include "Msg/Chat.pb.h"
 #include "Msg/GameMaster.pb.h"
 #include "Msg/SetCounter.pb.h"

@@ -66,7 +66,7 @@ constexpr const char* kTownScene = R"({"objects": [
 ]})";
 
 // The town's model: walkable x -20..20, z -3..3, the entrance at (2, 0, 0), a blocker zone
-// (off until switched on) over x 8..12.
+// (off until switched on) over x 8..12, z -2..2.
 constexpr const char* kTownModel = R"({"name": "Town", "components": [{"type": "SceneStaticConf",
     "fields": {"fCamYMin": 1, "fCamYMax": 2, "fCamZMin": 3, "fCamZMax": 4}}],
   "children": [{"name": "logic", "children": [
@@ -75,7 +75,7 @@ constexpr const char* kTownModel = R"({"name": "Town", "components": [{"type": "
     {"name": "Entrance", "transform": {"position": [2, 0, 0]}, "components": [
       {"type": "SceneZone", "fields": {"m_Id": 1}},
       {"type": "BoxCollider", "fields": {"size": [2, 2, 2], "isTrigger": true}}]},
-    {"name": "Blockers", "children": [{"name": "Wall7", "transform": {"position": [10, 0, 0], "scale": [2, 5, 5]},
+    {"name": "Blockers", "children": [{"name": "Wall7", "transform": {"position": [10, 0, 0], "scale": [2, 5, 2]},
       "components": [{"type": "SceneZone", "fields": {"m_Id": 7}}]}]}]}]})";
 
 class TownLoopbackTest : public chartest::HeroClientTest {
@@ -408,7 +408,7 @@ TEST_F(TownLoopbackTest, TheBoundsHoldTheRoleAndAnActiveBlockerPushesItOut) {
       {"beyond the left side, wider margin", 3, false, {-100, 0, 1}, {-17, 0, 1}},
       {"beyond the back", 0.5f, false, {0, 0, 9}, {0, 0, 3}},
       {"inside the blocker, nearer its left face", 0.5f, true, {9, 0, 0.5f}, {8, 0, 0.5f}},
-      {"inside the blocker, nearer its front face", 0.5f, true, {10.2f, 0, -2}, {10.2f, 0, -3}},
+      {"inside the blocker, nearer its front face", 0.5f, true, {10.2f, 0, -1.5f}, {10.2f, 0, -2}},
       {"in the blocker's place while it is off", 0.5f, false, {9, 0, 0.5f}, {9, 0, 0.5f}},
   };
   for (const Case& c : cases) {

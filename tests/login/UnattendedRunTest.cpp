@@ -13,6 +13,8 @@
 #include "actor/PlayerManager.h"
 #include "battle/Battle.h"
 #include "battle/BattleScene.h"
+#include "scene/BattleMainCamCtrl.h"
+#include "scene/MainCamDirector.h"
 #include "item/ItemPackage.h"
 #include "support/DevServersRun.h"
 
