@@ -941,7 +941,7 @@ TEST_F(PVEFightTest, TheEscortTownIgnoresRoleListsWhileTheTownSpawnsThem) {
     const char* mode;
     bool spawned;
   };
-  for (const Case& c : std::vector<Case>{{105, "TransportLobby", false}, {100, "Lobby", true}}) {
+  for (const Case& c : std::vector<Case>{{100, "Lobby", true}, {105, "TransportLobby", false}}) {
     SCOPED_TRACE(c.scene);
     SceneRow(c.scene)->set_model("Map/Wide");
     LoginAsHero();

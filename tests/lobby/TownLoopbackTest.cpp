@@ -20,6 +20,7 @@
 #include "data/BundleUtils.h"
 #include "data/ConfigMgr.h"
 #include "Cfg/RoleNPC.pb.h"
+#include "Def/Common.pb.h"
 #include "Cfg/SceneEvent.pb.h"
 #include "Cfg/SceneNPC.pb.h"
 #include "Msg/SetEvent.pb.h"
@@ -479,6 +480,56 @@ TEST_F(TownLoopbackTest, SceneObjectRowsOfATownEventAreSpawned) {
   SceneEventConf::Instance().SetConfig(nullptr);
   SceneNpcConf::Instance().SetConfig(nullptr);
   NPCRoleConf::Instance().mNPCTypes.reset();
+}
+
+// The first town entry of a login offers the check-in while today's is not done, then always
+// the notice board, through the hub's Lua companion; a later entry offers neither.
+TEST_F(TownLoopbackTest, TheFirstEntryOffersTheCheckInUntilDoneAndTheNoticeBoard) {
+  constexpr int kGuiLayer = 5;
+  eng->physics().SetLayerName(kGuiLayer, "GUI");
+  h.WriteScene("Lobby", 6, R"({"objects": [
+    {"name": "Ground", "tag": "Ground", "components": [{"type": "Ground"}]},
+    {"name": "Scene", "tag": "SceneRoot", "children": [{"name": "PlayerRoot"}]},
+    {"name": "MainCamera", "tag": "MainCamera", "components": [{"type": "Camera"}]},
+    {"name": "UICamera", "layer": 5, "components": [{"type": "widgets.Camera"}]}]})");
+  engine::AssetBundleWriter w;
+  w.Add("UILobby", engine::AssetKind::Template, R"({"name": "UILobby", "components": [
+    {"type": "UILobby", "fields": {"trAnchorForm": {"ref": "Forms"}, "trAnchorFormModal": {"ref": "Modal"},
+      "anmFade": {"ref": ""}, "mLuaUILobby": {"ref": "Lua"}}}],
+    "children": [{"name": "Forms"}, {"name": "Modal"},
+      {"name": "Lua", "components": [{"type": "UILuaNode", "fields": {"sClassName": "HubRec"}}]}]})");
+  const auto dir = h.DataDir() / "Resources" / "Bundles" / "android";
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "uilobby.bytes", std::ios::binary) << w.Finish();
+  struct Case {
+    const char* name;
+    int32_t checkedIn;  // counter 14001
+    bool first;
+    std::string calls;
+  };
+  const std::vector<Case> cases = {
+      {"not checked in", 0, true, "OnBtnCheckIn;InvokeUIGameNotice;"},
+      {"checked in", 1, true, "InvokeUIGameNotice;"},
+      {"a later entry", 0, false, ""},
+  };
+  LoginAsHero();
+  ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString(
+      "HubRec = {log = ''} HubRec.__index = HubRec"
+      " function HubRec.new(node) return setmetatable({mt = HubRec}, HubRec) end"
+      " function HubRec:OnBtnCheckIn() HubRec.log = HubRec.log .. 'OnBtnCheckIn;' end"
+      " function HubRec:InvokeUIGameNotice() HubRec.log = HubRec.log .. 'InvokeUIGameNotice;' end"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptMgr::Instance().ScriptDoString("HubRec.log = ''");
+    me()->UpdateCounterValue(Def::COUNTER_DONE_CHECKIN_SOLO, c.checkedIn, false);
+    Lobby::bFirstEnterLobby = c.first;
+    EnterTown();  // each change makes a new town mode
+    ASSERT_NE(Lobby::UI(), nullptr);
+    Frames(2);
+    lua::LuaValue log;
+    ScriptMgr::Instance().ScriptDoString("return HubRec.log", &log);
+    EXPECT_EQ(log.ToString(), c.calls);
+  }
 }
 
 // The town runs its Lua logics: started by name with text parameters, told the scene events
