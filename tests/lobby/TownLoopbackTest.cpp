@@ -495,7 +495,7 @@ TEST_F(TownLoopbackTest, TheFirstEntryOffersTheCheckInUntilDoneAndTheNoticeBoard
   engine::AssetBundleWriter w;
   w.Add("UILobby", engine::AssetKind::Template, R"({"name": "UILobby", "components": [
     {"type": "UILobby", "fields": {"trAnchorForm": {"ref": "Forms"}, "trAnchorFormModal": {"ref": "Modal"},
-      "anmFade": {"ref": ""}, "mLuaUILobby": {"ref": "Lua"}}}],
+      "anmFade": {"ref": ""}, "mLuaUILobby": {"ref": "Lua"}}}, {"type": "widgets.Animator"}],
     "children": [{"name": "Forms"}, {"name": "Modal"},
       {"name": "Lua", "components": [{"type": "UILuaNode", "fields": {"sClassName": "HubRec"}}]}]})");
   const auto dir = h.DataDir() / "Resources" / "Bundles" / "android";
@@ -512,18 +512,29 @@ TEST_F(TownLoopbackTest, TheFirstEntryOffersTheCheckInUntilDoneAndTheNoticeBoard
       {"checked in", 1, true, "InvokeUIGameNotice;"},
       {"a later entry", 0, false, ""},
   };
+  auto table = std::make_shared<Config::SceneBase>(*SceneConfMgr::Instance().mSceneBaseConf);
+  auto* second = table->add_item();
+  second->set_idx(kTown + 1);
+  second->set_type(0);
+  second->set_cate(93);
+  second->set_model("Map/Town");
+  SceneConfMgr::Instance().mSceneBaseConf = table;
   LoginAsHero();
   ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString(
       "HubRec = {log = ''} HubRec.__index = HubRec"
       " function HubRec.new(node) return setmetatable({mt = HubRec}, HubRec) end"
       " function HubRec:OnBtnCheckIn() HubRec.log = HubRec.log .. 'OnBtnCheckIn;' end"
       " function HubRec:InvokeUIGameNotice() HubRec.log = HubRec.log .. 'InvokeUIGameNotice;' end"));
+  int64_t dsid = 5000;  // a new scene instance each time
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ScriptMgr::Instance().ScriptDoString("HubRec.log = ''");
     me()->UpdateCounterValue(Def::COUNTER_DONE_CHECKIN_SOLO, c.checkedIn, false);
     Lobby::bFirstEnterLobby = c.first;
-    EnterTown();  // each change makes a new town mode
+    // Each case enters the other of two towns on one map.
+    const int32_t town = Lobby::Cur() && Lobby::Cur()->SceneIdx() == kTown ? kTown + 1 : kTown;
+    ChangeScene(town, ++dsid);
+    ASSERT_TRUE(PumpUntil([&] { return Lobby::Cur() && Lobby::Cur()->SceneIdx() == town && Lobby::Cur()->bMainRoleBuiltAlready; }));
     ASSERT_NE(Lobby::UI(), nullptr);
     Frames(2);
     lua::LuaValue log;
