@@ -86,6 +86,7 @@
 #include "ui/GlobalOP.h"
 #include "combat/ai/AIParamMgr.h"  // AI parameter sets
 #include "item/ItemConfRegistry.h"
+#include "item/ItemLuaBinding.h"
 #include "item/ItemGroupConfMgr.h"
 #include "item/ItemProMgr.h"
 #include "item/PlayerItemUtils.h"
@@ -213,6 +214,7 @@ void WireLua() {
   LoginLuaBinding::Publish();
   UILuaBinding::Publish();
   ActorLuaBinding::DescribeClasses();
+  ItemLuaBinding::DescribeClasses();  // the hub's item openers hand items to Lua
 }
 
 // The characters reach the modes, the fight and the channel SDK above their layer.

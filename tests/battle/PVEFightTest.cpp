@@ -931,37 +931,33 @@ TEST_F(PVEFightTest, TheEscortTownAsksForTheEscortEventsOnceBuilt) {
   EXPECT_EQ(asked, 1);
 }
 
-TEST_F(PVEFightTest, TheEscortTownIgnoresRoleListsWhileTheTownSpawnsThem) {
+// The escort town shows no other roles: a role list neither spawns nor renames anyone there
+// (the town's own lists are spread over its grid, TownLoopbackTest).
+TEST_F(PVEFightTest, TheEscortTownIgnoresRoleLists) {
   h.WriteScene("Lobby", 7, R"({"objects": [
     {"name": "Ground", "tag": "Ground", "components": [{"type": "Ground"}]},
     {"name": "Scene", "tag": "SceneRoot", "children": [{"name": "PlayerRoot"}]},
     {"name": "MainCamera", "tag": "MainCamera", "components": [{"type": "Camera"}, {"type": "MainCamDirector"}]}]})");
-  struct Case {
-    int32_t scene;
-    const char* mode;
-    bool spawned;
-  };
-  for (const Case& c : std::vector<Case>{{100, "Lobby", true}, {105, "TransportLobby", false}}) {
-    SCOPED_TRACE(c.scene);
-    SceneRow(c.scene)->set_model("Map/Wide");
-    LoginAsHero();
-    ChangeScene(c.scene, 9001);
-    ASSERT_TRUE(PumpUntil([&] {
-      return ModeName() == c.mode && GameMode::Cur()->GetScene() && GameMode::Cur()->GetScene()->buildComplete;
-    }));
-    Msg::SyncRoles::Res res;
-    Def::Role* known = res.add_role();
-    known->set_id(kHero);
-    known->set_name("Renamed");
-    Def::Role* other = res.add_role();
-    other->set_id(555);
-    other->set_name("Other");
-    Send("Msg.SyncRoles.Res", res);
-    Sync();
-    Frames(2);
-    EXPECT_EQ(client().mPlayerManager->GetPlayer(555) != nullptr, c.spawned);
-    EXPECT_EQ(me()->mRoleInfo.name() == "Renamed", c.spawned);
-  }
+  SceneRow(105)->set_model("Map/Wide");
+  LoginAsHero();
+  ChangeScene(105, 9001);
+  ASSERT_TRUE(PumpUntil([&] {
+    return ModeName() == "TransportLobby" && GameMode::Cur()->GetScene() && GameMode::Cur()->GetScene()->buildComplete;
+  }));
+  const int before = client().mPlayerManager->GetPlayerCount();
+  Msg::SyncRoles::Res res;
+  Def::Role* known = res.add_role();
+  known->set_id(kHero);
+  known->set_name("Renamed");
+  Def::Role* other = res.add_role();
+  other->set_id(555);
+  other->set_name("Other");
+  Send("Msg.SyncRoles.Res", res);
+  Sync();
+  Frames(2);
+  EXPECT_EQ(client().mPlayerManager->GetPlayer(555), nullptr);
+  EXPECT_EQ(client().mPlayerManager->GetPlayerCount(), before);
+  EXPECT_EQ(me()->mRoleInfo.name(), "Hero");
 }
 
 }  // namespace
