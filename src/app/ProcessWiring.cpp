@@ -107,6 +107,7 @@
 #include "login/UILogin.h"
 #include "platform/engine/AssetBundle.h"
 #include "scene/GameScene.h"
+#include "scene/SceneSections.h"
 #include "scene/SceneZone.h"
 // Attack boxes and hit resolution.
 #include "actor/PlayerAttackBox.h"
@@ -547,13 +548,14 @@ void WireBattle() {
     Battle* b = Battle::Cur();
     return b ? static_cast<int>(b->mState) : 0;
   };
-  // The current scene's bounds hold the characters, a fight's only once a section has opened;
-  // its active blocker pushes them out.
+  // The current scene's bounds hold the characters, a fight's only once a section has opened,
+  // a town's only when it has its sections (else the bounds are a unit box at the origin); its
+  // active blocker pushes them out.
   PlayerMain::fnMovableBounds = [](engine::Vector3& vMin, engine::Vector3& vMax) {
     GameMode* mode = GameMode::Cur();
     GameScene* scene = mode ? mode->GetScene() : nullptr;
     if (!scene) return false;
-    if (auto* bs = dynamic_cast<BattleScene*>(scene); bs && !bs->bMoveBoundsInited) return false;
+    if (auto* bs = dynamic_cast<BattleScene*>(scene); bs ? !bs->bMoveBoundsInited : !scene->mSections) return false;
     const engine::Bounds bb = scene->GetMovableBounds();
     vMin = bb.min();
     vMax = bb.max();
