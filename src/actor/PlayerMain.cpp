@@ -22,7 +22,10 @@
 #include "actor/PlayerTargetMgr.h"
 #include "actor/PlayerUstateAttr.h"
 #include "core/GameUtils.h"
+#include "core/ClientSettings.h"
 #include "core/LogMgr.h"
+#include "core/PubAudioPlayer.h"
+#include "data/AudioResourceMgr.h"
 #include "data/GameLang.h"
 #include "platform/engine/CharacterController.h"
 #include "platform/engine/Engine.h"
@@ -213,10 +216,22 @@ void PlayerMain::_RestrictWithMoveBounds() {
   if (!fnMovableBounds) return;
   eInSceneState = ePlayerInSceneState::normal;
   if (!fnMovableBounds(lo, hi)) return;
-  if (mStateMgr && mStateMgr->CurStateType() == ePlayerState::deadlie) return;
   engine::Vector3 p = transform()->position();
-  p.x = std::clamp(p.x, lo.x + fMoveBoundsMargin, std::max(lo.x + fMoveBoundsMargin, hi.x - fMoveBoundsMargin));
-  p.z = std::clamp(p.z, lo.z, std::max(lo.z, hi.z));
+  if (!mStateMgr || mStateMgr->CurStateType() != ePlayerState::deadlie) {
+    const float margin = ClientSettings::fMoveBoundsMargin;
+    p.x = std::clamp(p.x, lo.x + margin, std::max(lo.x + margin, hi.x - margin));
+    p.z = std::clamp(p.z, lo.z, std::max(lo.z, hi.z));
+  }
+  // Out of the active blocker through its nearer pair of faces.
+  engine::Bounds blk;
+  if (fnBlockerBounds && fnBlockerBounds(blk)) {
+    const engine::Vector3 c = blk.center, e = blk.extents;
+    const float rx = e.x > 0 ? (p.x - c.x) / e.x : 2.0f, rz = e.z > 0 ? (p.z - c.z) / e.z : 2.0f;
+    if (std::fabs(rx) < 1 && std::fabs(rz) < 1) {
+      if (std::fabs(rx) > std::fabs(rz)) p.x = rx < 0 ? blk.min().x : blk.max().x;
+      else p.z = rz < 0 ? blk.min().z : blk.max().z;
+    }
+  }
   transform()->SetPosition(p);
 }
 
@@ -347,7 +362,9 @@ void PlayerMain::OnHPZero() {
     sm.ScriptStaticCall("Act" + std::to_string(mStateMgr->nActType) + ".OnHPZero", {lua::LuaValue::Object(this)});
 }
 
-void PlayerMain::OnDeadOver() {}
+void PlayerMain::OnDeadOver() {
+  if (_IsBattle() && fnBattlePlayerDeadOver && mOwner) fnBattlePlayerDeadOver(mOwner);
+}
 
 bool PlayerMain::OnPlayerStatePreChange(int state, int act, int& stateOverride, int& actOverride) {
   stateOverride = state;
@@ -419,7 +436,7 @@ PlayerStatus PlayerMain::GetStatus() const {
   s.hp = mPlayerAttr ? mPlayerAttr->GetHP() : 0;
   s.hpmax = mPlayerAttr ? mPlayerAttr->GetMaxHp() : 0;
   s.state = mStateMgr ? mStateMgr->CurStateType() : 0;
-  s.isnpc = 0;
+  s.isnpc = PlayerStateMgr::fnIsNPCPlayer && PlayerStateMgr::fnIsNPCPlayer(this) ? 1 : 0;
   s.behitcombo = nBeHitCombo;
   return s;
 }
@@ -434,7 +451,9 @@ void PlayerMain::StartAI(const std::string& sName) {
 
 void PlayerMain::InvokeSkillChain(int nChain) {
   if (_IsCurPassive() || !mBattleSkills) return;
-  if (PlayerSkillChain* ch = mBattleSkills->GetChainByIndex(nChain)) mBattleSkills->InvokeSkillInput(ch);
+  PlayerSkillChain* ch = mBattleSkills->GetChainByIndex(nChain);
+  if (!ch || ch->IsEmpty() || ch->GetCoolDownRemain() > 0 || !CanStartSkill(false)) return;
+  mBattleSkills->InvokeSkillInput(ch);
 }
 
 void PlayerMain::ShakeBody(float fDuration, float fAmp, float fInterval) { mBodyShake = {fDuration, fAmp, fInterval}; }
@@ -599,16 +618,27 @@ void PlayerMain::SetHitCollider(const std::string& sChild, bool bEnable) {
 void PlayerMain::PlayActAudio(const PlayerActAudio& conf) {
   if (arAudio.empty()) return;
   engine::Random& rnd = engine().random();
+  auto load = [](const std::string& f) { return AudioResourceMgr::Instance().GetRes("Audio/" + f); };
   std::shared_ptr<engine::AudioClip> clip;
   std::string file;
-  if (!conf.conf.sFile.empty() && rnd.value() < conf.conf.fProbability) file = conf.conf.sFile;
-  else if (!conf.conf.sFile2.empty() && rnd.value() < conf.conf.fProbability2) file = conf.conf.sFile2;
-  if (!file.empty()) clip = engine().resources().LoadAudioClip("Audio/" + file);
-  if (!clip || conf.bPubChannel || conf.nChannel < 0 || conf.nChannel > 2) return;
-  PlayerAudioPlayer& ap = arAudio[size_t(conf.nChannel)];
-  engine::AudioSource* src = ap.audio.Get();
-  if (!src) return;
-  ap.bInterupt = conf.bCanInterupt;
+  if (!conf.conf.sFile.empty() && rnd.value() < conf.conf.fProbability) {
+    file = conf.conf.sFile;
+    clip = load(file);
+  }
+  // A first file that did not load lets the second have its own draw.
+  if (!clip && !conf.conf.sFile2.empty() && rnd.value() < conf.conf.fProbability2) {
+    file = conf.conf.sFile2;
+    clip = load(file);
+  }
+  const bool own = conf.nChannel >= 0 && conf.nChannel <= 2;
+  engine::AudioSource* src = nullptr;
+  if (conf.bPubChannel) {
+    if (PubAudioPlayer* pub = PubAudioPlayer::Cur()) src = pub->GetAudioSrc4Play(file, PubAudioPlayer::ePubAudioType::pub);
+  } else if (own) {
+    src = arAudio[size_t(conf.nChannel)].audio.Get();
+  }
+  if (!clip || !src) return;
+  if (own) arAudio[size_t(conf.nChannel)].bInterupt = conf.bCanInterupt;
   src->clip = clip;
   src->volume = rnd.Range(conf.conf.volume.v1, conf.conf.volume.v2);
   src->pitch = rnd.Range(conf.conf.pitch.v1, conf.conf.pitch.v2);

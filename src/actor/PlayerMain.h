@@ -20,6 +20,7 @@
 #include "actor/PlayerStateMgr.h"
 #include "item/Item.h"
 #include "item/SkillItem.h"
+#include "platform/engine/Physics.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
@@ -257,6 +258,8 @@ class PlayerMain : public engine::Component {
   static inline std::function<bool(float x, float z, float& y)> fnGroundHeight;
   // The scene's movable bounds (min, max); false without a scene.
   static inline std::function<bool(engine::Vector3& vMin, engine::Vector3& vMax)> fnMovableBounds;
+  // The scene's active blocker zone; false when none is active.
+  static inline std::function<bool(engine::Bounds& bounds)> fnBlockerBounds;
   // The template of an effect resource path; none when missing.
   static inline std::function<engine::GameObject*(const std::string& sRes, engine::Transform* parent)> fnInstantiateEffect;
   // Creates the AI of a name on a character (the combat layer); false: no AI now.
@@ -283,11 +286,11 @@ class PlayerMain : public engine::Component {
   static inline std::function<void(UstateMgr*, int32_t id, float dur, float str, int32_t overlap, PlayerMain* caster,
                                    int32_t skidx)>
       fnAddUstate;
-  // The margin kept from the sides of the movable bounds.
-  static inline float fMoveBoundsMargin = 0.5f;
   // The fight's death bookkeeping of a character whose HP reached zero; assigned by the
   // process wiring.
   static inline std::function<void(Player*)> fnBattlePlayerDead;
+  // The fight hears that a character's death has played out.
+  static inline std::function<void(Player*)> fnBattlePlayerDeadOver;
 
  protected:
   void Awake() override;

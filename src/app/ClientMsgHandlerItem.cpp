@@ -31,9 +31,13 @@ void ClientMsgHandler::_RegisterItemHandlers() {
 void ClientMsgHandler::_OperItems(const Pack& pack) {
   UIWaitBlock::HideUI();
   const auto res = pack.ParseContent<Msg::OperItems::Res>();
-  // Any answer to an arm, taken or refused, lets a badge be armed again.
+  // An answer to an arm, taken or refused, lets its badge be armed again.
   if (res.oper() == kEventItemArm)
-    if (ItemPackage* bag = ItemPackage::Cur()) bag->OnArmAnswered();
+    if (ItemPackage* bag = ItemPackage::Cur()) {
+      std::vector<int64_t> ids;
+      for (const Def::Item& it : res.item()) ids.push_back(it.id());
+      bag->OnArmAnswered(ids);
+    }
   if (res.code() != 0) {
     if (!IsUpgradeOutcome(res.code())) {
       OnRecvErrorCode(GameLang::GetText(1060), res.code());

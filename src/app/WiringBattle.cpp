@@ -16,6 +16,7 @@
 #include "combat/BattleDamage.h"
 #include "combat/UstateMgr.h"
 #include "lobby/LoadLevel_PreloadResource.h"
+#include "lobby/LobbyScene.h"
 #include "lobby/PlayerPVEHistory.h"
 #include "login/PlatformInterface.h"
 #include "mode/StoryPlayer.h"
@@ -85,13 +86,16 @@ void WireBattle() {
     LoadLevel_PreloadResource& r = LoadLevel_PreloadResource::Instance();
     BattleScenePreload::PreloadLists l;
     l.lstEffect = &r.lstEffect;
+    l.lstHeroRole = &r.lstHeroRole;
     l.lstNPCRole = &r.lstNPCRole;
     l.lstNPCAnm = &r.lstNPCAnm;
+    l.lstAnmCurve = &r.lstAnmCurve;
     l.lstAudio = &r.lstAudio;
     l.AddDialog = [&r](int32_t id) { return r.AddDialog(id); };
     return l;
   };
   BattleScene::fnPreload = [](BattleScene* scene) { BattleScenePreload::HandelBattleScenePreload(scene); };
+  LobbyScene::fnGuildScenePreload = [](int32_t idx) { BattleScenePreload::HandelGameScenePreloadByIdx(idx); };
   BattleScene::fnStoryUpdate = [] {
     if (StoryPlayer::IsStoryPlaying()) StoryPlayer::Instance().DoUpdate();
   };

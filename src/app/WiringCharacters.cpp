@@ -38,6 +38,9 @@
 #include "combat/ai/PlayerAI.h"
 #include "combat/ai/PlayerScriptAI.h"
 #include "lobby/Lobby.h"
+#include "mode/GameMode.h"
+#include "scene/GameScene.h"
+#include "scene/SceneSections.h"
 #include "lobby/PlayerPVEHistory.h"
 #include "login/LoginMgr.h"
 #include "login/LoginPreload.h"
@@ -145,15 +148,26 @@ void WireFight() {
     Battle* b = Battle::Cur();
     return b ? static_cast<int>(b->mState) : 0;
   };
-  // Only once a section has opened do the bounds hold the characters.
+  // The current scene's bounds hold the characters, a fight's only once a section has opened,
+  // a town's only when it has its sections (else the bounds are a unit box at the origin); its
+  // active blocker pushes them out.
   PlayerMain::fnMovableBounds = [](engine::Vector3& vMin, engine::Vector3& vMax) {
-    Battle* b = Battle::Cur();
-    auto* scene = b ? dynamic_cast<BattleScene*>(b->GetScene()) : nullptr;
-    if (!scene || !scene->bMoveBoundsInited) return false;
+    GameMode* mode = GameMode::Cur();
+    GameScene* scene = mode ? mode->GetScene() : nullptr;
+    if (!scene) return false;
+    if (auto* bs = dynamic_cast<BattleScene*>(scene); bs ? !bs->bMoveBoundsInited : !scene->mSections) return false;
     const engine::Bounds bb = scene->GetMovableBounds();
     vMin = bb.min();
     vMax = bb.max();
     return true;
+  };
+  PlayerMain::fnBlockerBounds = [](engine::Bounds& bb) {
+    GameMode* mode = GameMode::Cur();
+    GameScene* scene = mode ? mode->GetScene() : nullptr;
+    return scene && scene->GetBlockerBounds(bb);
+  };
+  PlayerMain::fnBattlePlayerDeadOver = [](Player* pl) {
+    if (Battle* b = Battle::Cur()) b->NotifyPlayerDeadOver(pl);
   };
 }
 

@@ -43,9 +43,12 @@ void WireCombat() {
     miss = c->HitConf.fMissProb;
     return true;
   };
-  BattleDamage::fnSceneObj.notifyBeHit = [](SceneObj* o, PlayerMain* att, const BattlePlayerHitSceneObjResult& r) {
-    float dmg = r.fDamage;
-    o->NotifyBeHit(att, dmg);
+  BattleDamage::fnSceneObj.notifyBeHit = [](SceneObj* o, PlayerMain* att, BattlePlayerHitSceneObjResult& r) {
+    o->NotifyBeHit(att, r.fDamage);
+  };
+  BattleDamage::fnSceneObj.forceOneDamage = [](SceneObj* o) {
+    const SceneObjConf* c = o ? o->GetConf() : nullptr;
+    return c && c->HitConf.bForceOneDamage;
   };
   BattleDamage::fnSceneObj.pos = [](SceneObj* o) { return o->GetPos(); };
   BattleDamage::fnIsPVE = [] { return dynamic_cast<Battle_PVE*>(Battle::Cur()) != nullptr; };

@@ -6,6 +6,10 @@
 #include "actor/SkillConfMgr.h"
 #include "app/Client.h"
 #include "item/ItemConfRegistry.h"
+#include "item/ItemGroupConfMgr.h"
+#include "item/ItemLuaBinding.h"
+#include "item/ItemProMgr.h"
+#include "login/LoginPreload.h"
 #include "item/PlayerItemUtils.h"
 #include "item/SkillItem.h"
 
@@ -42,4 +46,8 @@ void WireItems() {
     return row ? SkillItem::DetailRow(conf.mAbilityDetail, row) : nullptr;
   };
   RegisterItemConfHolders();
+  // The login's loading step waits for these holders' own completeness too.
+  LoginPreload::RegisterComplete("ItemExpMgr", [] { return ItemExpMgr::Instance().data_complete(); });
+  LoginPreload::RegisterComplete("ItemGroupConfMgr", [] { return ItemGroupConfMgr::Instance().data_complete(); });
+  ItemLuaBinding::DescribeClasses();  // the hub's item openers hand items to Lua
 }

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Def/Common.pb.h"
 #include "actor/MainRole.h"
+#include "actor/PlayerAttr.h"
 #include "actor/NPC.h"
 #include "actor/NPCMain.h"
 #include "actor/NPCRoleConf.h"
@@ -171,6 +173,10 @@ void Battle::OnPlayerComplete(Player* player) {
   }
   MainRole* me = PlayerManager::CurMainRole();
   if (player == me) {
+    // A challenge scene starts the role with the HP it kept from the last attempt.
+    if (SceneVals::GetSceneType(SceneIdx()) == SceneVals::ST_CHANLLENGE)
+      if (PlayerMain* comp = player->PlayerComponent(); comp && comp->mPlayerAttr)
+        comp->mPlayerAttr->SetHP(static_cast<float>(me->GetCounterNum(Def::COUNTER_USER_BLOOD, 0)));
     if (UIBattle* ui = mUIBattle.Get()) ui->OnMainRoleCreated();
     if (BattleScene* bs = _BattleScene(); bs && bs->mCamCtrl) bs->SetMainCamToMainPlayer(player);
     _CallLua("OnMainRoleBuild");

@@ -43,6 +43,8 @@ void Battle_PVESecretRoom::OnPlayerComplete(Player* player) {
   int32_t hp = me->GetCounterNum(counter, 0);
   if (hp == 0) hp = static_cast<int32_t>(comp->mPlayerAttr->GetMaxHp());
   comp->mPlayerAttr->SetHP(static_cast<float>(hp));
+  // The picks the server holds in the counters, until the room forms refresh them on show.
+  TowerMgr::Instance().RefreshSecertRoomUstate();
   std::map<int32_t, int32_t>& buffs = TowerMgr::Instance().mapUstateIds;
   if (buffs.empty()) return;
   if (TowerMgr::Instance().GetTowerStatus().nCurLevelNum < MIN_BUFF_FLOOR) {

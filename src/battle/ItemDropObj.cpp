@@ -35,9 +35,9 @@ void PlayPubSound(const char* file) {
   if (PubAudioPlayer* a = PubAudioPlayer::Cur()) a->PlaySound(file, 1.0f, 1.0f);
 }
 
-// The fight's local-only effect; the fight's effect spawner lands with the fight itself.
+// On this device only: a drop is nobody else's.
 void SpawnPubEffectLocal(const std::string& path, engine::Vector3 pos) {
-  LogMgr::Log(LogMgr::LOG_BATTLE, "drop effect " + path + " at " + std::to_string(pos.x) + "," + std::to_string(pos.z));
+  if (Battle* b = Battle::Cur()) b->SpawnPubEffect_Sync(path, pos);
 }
 }  // namespace
 

@@ -321,7 +321,8 @@ bool BattleDamage::PlayerHitByShoot_ProcResult(ShootObj* ShootSM, PlayerMain* Ta
 bool BattleDamage::PlayerHitSceneObj(PlayerMain* pl, SceneObj* so, int nHitConfID, engine::Vector3 vHitPos) {
   if (!so) return false;
   BattlePlayerHitSceneObjResult r;
-  if (!_CalculatePlayerHitSceneObjResult(pl, so, nHitConfID, vHitPos, r) || r.bMiss || !(r.fDamage > 0)) return false;
+  if (!_CalculatePlayerHitSceneObjResult(pl, so, nHitConfID, vHitPos, r) || r.bMiss) return false;
+  if (!(r.fDamage > 0) && !(fnSceneObj.forceOneDamage && fnSceneObj.forceOneDamage(so))) return false;
   engine::Handle<PlayerMain> hpl(pl);
   if (fnSceneObj.notifyBeHit) fnSceneObj.notifyBeHit(so, pl, r);
   if (pl && !hpl) return true;

@@ -111,7 +111,10 @@ class BattleDamage {
   struct SceneObjHooks {
     // hp, bCanBeHit, fMissProb
     std::function<bool(SceneObj*, float&, bool&, float&)> info;
-    std::function<void(SceneObj*, PlayerMain*, const BattlePlayerHitSceneObjResult&)> notifyBeHit;
+    // May change the result's damage to what the object took.
+    std::function<void(SceneObj*, PlayerMain*, BattlePlayerHitSceneObjResult&)> notifyBeHit;
+    // Every landed hit costs the object exactly 1, a hit of no damage too.
+    std::function<bool(SceneObj*)> forceOneDamage;
     std::function<engine::Vector3(SceneObj*)> pos;
   };
   static inline SceneObjHooks fnSceneObj;

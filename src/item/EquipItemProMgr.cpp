@@ -148,6 +148,56 @@ void EquipItemProMgr::SetSuitConf(std::shared_ptr<const Config::ItemSet> conf) {
   }
 }
 
+namespace {
+int64_t RandAttrKey(int32_t field, int32_t lvl, int32_t rank) {
+  return int64_t(field) * (int64_t(1) << 28) + lvl + int64_t(rank) * 4096;
+}
+}  // namespace
+
+void EquipItemProMgr::SetItemRandAttrConf(std::shared_ptr<const Config::ItemRandAttr> conf) {
+  mapRandAttr.clear();
+  mRandAttrConf = std::move(conf);
+  if (!mRandAttrConf) return;
+  for (const auto& row : mRandAttrConf->item()) mapRandAttr[RandAttrKey(row.field(), row.lvl(), row.idx())].push_back(&row);
+}
+
+const EquipItemProMgr::RandAttrGroup* EquipItemProMgr::GetRandAttr(int32_t field, int32_t nLvl, int32_t nRank) const {
+  auto it = mapRandAttr.find(RandAttrKey(field, nLvl, nRank));
+  return it == mapRandAttr.end() ? nullptr : &it->second;
+}
+
+const EquipItemProMgr::RandAttrRow* EquipItemProMgr::FilterRandAttrByTypeAttrRank(const RandAttrGroup* group,
+                                                                                 int32_t nType, int32_t nAttr,
+                                                                                 int32_t nRank) {
+  if (!group) return nullptr;
+  for (const RandAttrRow* r : *group)
+    if (r->type() == nType && r->attr() == nAttr && r->rank() == nRank) return r;
+  return nullptr;
+}
+
+const Config::ItemWeaponEf::Item* EquipItemProMgr::GetWeaponEf(int32_t idx, int32_t lvl) const {
+  if (!mWeaponEfConf) return nullptr;
+  const auto& rows = mWeaponEfConf->item();
+  for (int i = rows.size() - 1; i >= 0; --i)
+    if (rows[i].idx() == idx && rows[i].lvl() <= lvl) return &rows[i];
+  return nullptr;
+}
+
+const Config::ItemWeaponEf::Item* EquipItemProMgr::GetWeaponItem(int32_t idx) const {
+  if (!mWeaponEfConf) return nullptr;
+  const auto& rows = mWeaponEfConf->item();
+  for (int i = rows.size() - 1; i >= 0; --i)
+    if (rows[i].idx() == idx) return &rows[i];
+  return nullptr;
+}
+
+float EquipItemProMgr::GetWeaponRecycleRateByLevel(int32_t lvl) const {
+  if (!mWeaponFuseConf) return 0;
+  for (const auto& row : mWeaponFuseConf->item())
+    if (row.lvl() == lvl) return float(row.rate()) / 10000.0f;
+  return 0;
+}
+
 // ---- attribute lookups ----
 
 using Group = EquipItemProMgr::AttrGroupForEq;

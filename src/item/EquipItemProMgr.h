@@ -14,8 +14,11 @@
 
 #include "Cfg/ItemAttr.pb.h"
 #include "Cfg/ItemPromote.pb.h"
+#include "Cfg/ItemRandAttr.pb.h"
 #include "Cfg/ItemSet.pb.h"
 #include "Cfg/ItemUpgrade.pb.h"
+#include "Cfg/ItemWeaponEf.pb.h"
+#include "Cfg/WeaponFuse.pb.h"
 #include "core/Singleton.h"
 
 class Item;
@@ -85,11 +88,15 @@ class EquipItemProMgr : public Singleton<EquipItemProMgr> {
   void SetUpgradeConf(std::shared_ptr<const Config::ItemUpgrade> conf);
   void SetPromoteConf(std::shared_ptr<const Config::ItemPromote> conf);
   void SetSuitConf(std::shared_ptr<const Config::ItemSet> conf);
+  // Groups the rows under field x 2^28 + lvl + idx x 4096, the key GetRandAttr asks with.
+  void SetItemRandAttrConf(std::shared_ptr<const Config::ItemRandAttr> conf);
 
   bool attr_data_complete() const { return !mapItemAttr.empty(); }
   bool upgrade_data_complete() const { return !mapUpgrade.empty(); }
   bool promote_data_complete() const { return !mapPromote.empty(); }
   bool suit_data_complete() const { return !mapSuit.empty(); }
+  bool randattr_data_complete() const { return !mapRandAttr.empty(); }
+  bool weaponef_data_complete() const { return mWeaponEfConf != nullptr; }
 
   const AttrGroupForEq* GetEqAttrGroup(int32_t attr_idx) const;
   AttrPtr GetAttr(const Item& itm) const;
@@ -116,6 +123,19 @@ class EquipItemProMgr : public Singleton<EquipItemProMgr> {
   const AttrGroupForSuit* GetSuitAttr(int32_t nSuitIdx) const;
   std::string GetSuitAttrDesc(const Config::ItemSet::Item* attrconf) const;
   std::string GetSuitAttrDescFightSoul(const Config::ItemSet::Item* attrconf) const;
+  using RandAttrRow = Config::ItemRandAttr::Item;
+  using RandAttrGroup = std::vector<const RandAttrRow*>;
+  // The random attributes of an equipment field at a level and rank; none.
+  const RandAttrGroup* GetRandAttr(int32_t field, int32_t nLvl, int32_t nRank) const;
+  // The first row of the group with that type, attribute and rank; none.
+  static const RandAttrRow* FilterRandAttrByTypeAttrRank(const RandAttrGroup* group, int32_t nType, int32_t nAttr,
+                                                         int32_t nRank);
+  // The effect an item has reached at a level: the last row of the item not above the level.
+  const Config::ItemWeaponEf::Item* GetWeaponEf(int32_t idx, int32_t lvl) const;
+  // The item's last effect row.
+  const Config::ItemWeaponEf::Item* GetWeaponItem(int32_t idx) const;
+  // The recycle rate of a weapon level as a fraction; 0 without a row.
+  float GetWeaponRecycleRateByLevel(int32_t lvl) const;
 
   // 64-bit intermediate, clamped to 32 bits; the division truncates toward zero.
   static int32_t AttrLerp(int32_t vmin, int32_t vmax, int32_t lvlmin, int32_t lvlmax, int32_t lvl);
@@ -126,6 +146,9 @@ class EquipItemProMgr : public Singleton<EquipItemProMgr> {
   std::map<int32_t, UpgradeGroupForItem> mapUpgrade;
   std::map<int32_t, PromoteGroupForItem> mapPromote;
   std::map<int32_t, AttrGroupForSuit> mapSuit;
+  std::map<int64_t, RandAttrGroup> mapRandAttr;
+  std::shared_ptr<const Config::ItemWeaponEf> mWeaponEfConf;
+  std::shared_ptr<const Config::WeaponFuse> mWeaponFuseConf;
 
  private:
   const Config::ItemSet::Item& _PrevTier(const Config::ItemSet::Item& attrconf) const;
@@ -134,4 +157,5 @@ class EquipItemProMgr : public Singleton<EquipItemProMgr> {
   std::shared_ptr<const Config::ItemUpgrade> mUpgradeConf;
   std::shared_ptr<const Config::ItemPromote> mPromoteConf;
   std::shared_ptr<const Config::ItemSet> mSuitConf;
+  std::shared_ptr<const Config::ItemRandAttr> mRandAttrConf;
 };

@@ -5,7 +5,10 @@
 #include "Cfg/ItemGroupEx.pb.h"
 #include "Cfg/ItemPromote.pb.h"
 #include "Cfg/ItemSet.pb.h"
+#include "Cfg/ItemRandAttr.pb.h"
 #include "Cfg/ItemUpgrade.pb.h"
+#include "Cfg/ItemWeaponEf.pb.h"
+#include "Cfg/WeaponFuse.pb.h"
 #include "data/ServerConfigMgr.h"
 #include "item/EquipItemProMgr.h"
 #include "item/ItemGroupConfMgr.h"
@@ -32,6 +35,12 @@ void RegisterItemConfHolders() {
                                          [](auto t) { EquipItemProMgr::Instance().SetPromoteConf(std::move(t)); });
   S::RegisterHolder<Config::ItemSet>(231, "EquipItemProMgr.SetSuitConf",
                                      [](auto t) { EquipItemProMgr::Instance().SetSuitConf(std::move(t)); });
+  S::RegisterHolder<Config::ItemRandAttr>(217, "EquipItemProMgr.SetItemRandAttrConf",
+                                          [](auto t) { EquipItemProMgr::Instance().SetItemRandAttrConf(std::move(t)); });
+  S::RegisterHolder<Config::ItemWeaponEf>(233, "EquipItemProMgr.mWeaponEfConf",
+                                          [](auto t) { EquipItemProMgr::Instance().mWeaponEfConf = std::move(t); });
+  S::RegisterHolder<Config::WeaponFuse>(910, "EquipItemProMgr.mWeaponFuseConf",
+                                        [](auto t) { EquipItemProMgr::Instance().mWeaponFuseConf = std::move(t); });
   S::RegisterHolder<Config::ItemGroup>(226, "ItemGroupConfMgr.mConf", [](auto t) { ItemGroupConfMgr::Instance().mConf = std::move(t); });
   S::RegisterHolder<Config::ItemGroupEx>(916, "ItemGroupExConf.mConf", [](auto t) { ItemGroupExConf::Instance().mConf = std::move(t); });
 }

@@ -45,7 +45,13 @@ void ItemPackage::Clear() {
   setArmPending.clear();
 }
 
-void ItemPackage::OnArmAnswered() { setArmPending.clear(); }
+void ItemPackage::OnArmAnswered(const std::vector<int64_t>& lstAnsweredIds) {
+  if (lstAnsweredIds.empty()) {
+    setArmPending.clear();
+    return;
+  }
+  for (int64_t id : lstAnsweredIds) setArmPending.erase(id);
+}
 
 bool ItemPackage::AddUpdateItem(ItemPtr add_item, bool bNotify, int32_t oper) {
   if (!add_item) return true;

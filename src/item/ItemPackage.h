@@ -39,7 +39,9 @@ class ItemPackage : public ItemContainer {
   bool AddUpdateItem(ItemPtr add_item, bool bNotify, int32_t oper);
   void Clear() override;
   // The arm request of a badge was answered: a badge may be armed again.
-  void OnArmAnswered();
+  // An arm answer carrying records lets only their badges be asked for again; one without
+  // (a refusal) cannot name its request, so it lets every badge be asked for again.
+  void OnArmAnswered(const std::vector<int64_t>& lstAnsweredIds);
 
   void ClearFreshAddItems() { lstFreshAdd.clear(); }
   std::vector<ItemPtr> GetItemListAllItemClass() const;

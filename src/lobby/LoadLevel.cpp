@@ -142,6 +142,9 @@ engine::Routine LoadLevel::crLoadLevel() {
     }
   }
   pre.lstEffect.clear();
+  // The hero models and animation curves load with the characters themselves.
+  pre.lstHeroRole.clear();
+  pre.lstAnmCurve.clear();
   lstEffInScene.clear();
   co_await engine::NextFrame();
 

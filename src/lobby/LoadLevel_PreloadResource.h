@@ -14,8 +14,10 @@ class LoadLevel_PreloadResource {
   bool AddDialog(int32_t id);
 
   std::vector<std::string> lstEffect;
+  std::vector<std::string> lstHeroRole;  // main-role model names
   std::vector<std::string> lstNPCRole;  // "NPC/" + model
   std::vector<int32_t> lstNPCAnm;       // model / 10
+  std::vector<int32_t> lstAnmCurve;     // model / 10
   std::vector<std::string> lstAudio;
   std::vector<int32_t> lstDialog;
 };

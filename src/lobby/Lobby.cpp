@@ -3,6 +3,7 @@
 #include <limits>
 #include <utility>
 
+#include "Def/Common.pb.h"
 #include "Msg/AutoLevel.pb.h"
 #include "Msg/GetEvents.pb.h"
 #include "Msg/SetEvent.pb.h"
@@ -10,6 +11,8 @@
 #include "actor/PlayerMain.h"
 #include "actor/PlayerManager.h"
 #include "core/ClientSettings.h"
+#include "mode/BattlePubEffectContainer.h"
+#include "platform/widgets/Camera.h"
 #include "core/GameTime.h"
 #include "core/LogMgr.h"
 #include "data/GameLang.h"
@@ -184,6 +187,12 @@ void Lobby::_OnMainRoleEnter(MainRole* mainRole, bool first) {
   }
   if (uilobby) uilobby->OnMainRoleComplete();
   ScriptMgr::Instance().ScriptStaticCall("LobbyEvent.EnterLobby", {});
+  // The level-up charge offer waits for the charge packages' table.
+  // The first entry offers the check-in while today's is not done, then the notice board.
+  if (first && UI() && !(IsGuideBlockingInput && IsGuideBlockingInput())) {
+    if (!mainRole || mainRole->GetCounterNum(Def::COUNTER_DONE_CHECKIN_SOLO, 0) < 1) UI()->CallLuaMember("OnBtnCheckIn");
+    UI()->CallLuaMember("InvokeUIGameNotice");
+  }
   if (mainRole)
     LogMgr::Log(LogMgr::LOG_FUNCTION,
                 "Town " + std::to_string(SceneIdx()) + " entered by " + mainRole->mRoleInfo.name());
@@ -208,6 +217,7 @@ void Lobby::OnUpdate() {
   }
   if (GuideOnUpdate) GuideOnUpdate(dt);
   if (mSceneLogicRun) mSceneLogicRun->DoUpdate(dt);
+  if (BattlePubEffectContainer* c = mPubEffContainer.Get()) c->DoUpdate(dt);
 }
 
 void Lobby::OnLateUpdate() {
@@ -224,9 +234,16 @@ void Lobby::OnLateUpdate() {
   }
 }
 
-void Lobby::OnPress(int /*nTouchID*/, engine::Vector2 /*vScreenPt*/, bool /*bDown*/, bool& bPassThrough) {
-  // Without the hub form no touch is taken by the town (see OnSceneComplete).
+void Lobby::OnPress(int /*nTouchID*/, engine::Vector2 vScreenPt, bool /*bDown*/, bool& bPassThrough) {
   bPassThrough = !(IsGuideBlockingInput && IsGuideBlockingInput()) && !(uilobby && uilobby->IsBlockingClick());
+  if (!bPassThrough) return;
+  // A press on a widget stays with the UI; on the background or on nothing it moves the
+  // joystick. Without the hub form no touch is taken by the town (see OnSceneComplete).
+  widgets::Camera* cam = widgets::Camera::Current();
+  if (!cam && uilobby) cam = uilobby->cachedCamera();
+  if (!cam) return;
+  engine::GameObject* hit = cam->Raycast(vScreenPt);
+  bPassThrough = !hit || hit->name() == "LobbyBG";
 }
 
 void Lobby::OnClick(int /*nTouchID*/, engine::Vector2 /*vScreenPt*/, bool& bPassThrough) {

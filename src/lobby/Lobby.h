@@ -103,6 +103,8 @@ class TransportLobby : public GameMode {
   static constexpr int32_t EVENT_OPER_ESCORT = 100710;
   // Asks the server for the escort events once the scene is built.
   void OnSceneComplete() override;
+  // The escort town shows no other roles.
+  void OnRecvSyncRoles(const Msg::SyncRoles::Res&) override {}
   void OnModeExit(GameMode* next) override;
   void Release() override;
   std::string DebugOut() override { return "TransportLobby"; }

@@ -72,7 +72,13 @@ engine::Bounds LobbyScene::GetCamBounds() {
   return b;
 }
 
-void LobbyScene::_HandleResorecePreload() { LobbyScenePreload::HandelLobbyScenePreload(this); }
+void LobbyScene::_HandleResorecePreload() {
+  if (dynamic_cast<GuildLobby*>(mOwner)) {
+    if (fnGuildScenePreload) fnGuildScenePreload(mSceneConf.idx());
+    return;
+  }
+  LobbyScenePreload::HandelLobbyScenePreload(this);
+}
 
 void LobbyScenePreload::HandelLobbyScenePreload(GameScene* scene) {
   if (!scene) return;
@@ -186,8 +192,7 @@ bool LobbyScene::_SpawnRow(const Config::SceneNPC::Item& row, int32_t unknownTex
   }
   if (!mode) return true;
   if (npc->type() == "obj") {
-    // Scene objects come with the fights' scene objects; a town has none.
-    LogMgr::LogWarning(LogMgr::LOG_FUNCTION, "town scene object not spawned: " + npc->model());
+    SpawnSceneObj(row, *npc);
   } else if (npc->type() == "npcp") {
     mode->SpawnNPCP_Imp(row);
   } else {

@@ -23,6 +23,8 @@ class LobbyScene : public GameScene, public MainRoleNotifier::Listener {
   // Hook of the process wiring (the guide is above the towns): the "scene" argument of the
   // tutorial's accepted quest that ends on passing a scene; empty without one.
   static inline std::function<std::string()> GuideSceneQuestArg;
+  // A guild scene's preload: the models of its NPCs (the fight's preload, above this layer).
+  static inline std::function<void(int32_t nSceneIdx)> fnGuildScenePreload;
 
   LobbyScene(const Config::SceneBase::Item& conf, const Msg::ChangeScene::Res* change_scene);
   ~LobbyScene() override;

@@ -43,6 +43,9 @@ class Player;
 class SceneZone;
 class UIForm;
 class UILuaNode;
+class SkillItem;
+class ItemContainer;
+
 class UILobbySysEntrance;
 class UILobbyFuncNotif;
 class UIRecommandEquipPl;
@@ -90,6 +93,11 @@ class UILobby : public UIView,
   static inline std::function<void()> fnHideGainAwards;
   // Titles: wear one that arrived, find a worn or held one by its row.
   static inline std::function<void(const ItemPtr&)> fnReqTitle;
+  // What the star-up tip and the auto-battle form do once shown; their forms come later.
+  static inline std::function<void(UIForm*, const std::shared_ptr<SkillItem>&)> fnSkillUpStarShowSkill;
+  static inline std::function<void(UIForm*, const std::any&)> fnAutoProcStart;
+  static inline std::function<void(UIForm*, const std::vector<std::shared_ptr<ItemContainer>>&, int32_t)>
+      fnAutoProcStartCrusadeSweep;
   static inline std::function<bool(int32_t)> fnFindMyTitle;
   // The team manager's acceptance of an invitation.
   static inline std::function<void(int64_t)> fnSendAcceptInvite;
@@ -160,6 +168,8 @@ class UILobby : public UIView,
 
   // The UI camera that draws the hub's layer, looked up once.
   widgets::Camera* cachedCamera();
+  // A member of the hub's Lua companion, without arguments; nothing without the companion.
+  void CallLuaMember(std::string_view member) { _CallLua(member, {}); }
   // The companion's Lua instance; none without the companion or its object.
   std::optional<lua::LuaTable> mLuaClass() const;
 
@@ -251,6 +261,12 @@ class UILobby : public UIView,
   void InvokeUIFightBadgeStr();
   void InvokeUIEquipGrail();
   UIForm* InvokeUIFriendSel();
+  // The star-up tip, filled with the skill.
+  void InvokeUISkillUpStarTip(const std::shared_ptr<SkillItem>& skit);
+  // The auto-battle form running a start parameter, or a crusade sweep of the containers up to
+  // a level; nothing for none.
+  void InvokeUIBattleAutoProc(const std::any& param);
+  void InvokeUIBattleAutoSweep(const std::vector<std::shared_ptr<ItemContainer>>* lstIcr, int32_t level);
   void InvokeBattleFailTips(int32_t curBattleNum, int32_t recommendBattleNum, std::any c);
   void InvokeUISkillEditScene();
   UIForm* InvokeUIHeroHall();
@@ -266,6 +282,9 @@ class UILobby : public UIView,
   void InvokeGuildWarMatchView();
   void InvokeShowEnergyInfo();
   // Lua lobby object openers.
+  void InvokeViewItem(const ItemPtr& it, engine::Transform* uiInvoker, int32_t view_type);
+  void InvokeItemGetMethod(const ItemPtr& it, int32_t view_type);
+  void InvokeUISkillGainTip(const std::shared_ptr<SkillItem>& psk);
   void InvokeUIChargePanel(const std::string& sType);
   void InvokeUICharge();
   void InvokeUIVIP();

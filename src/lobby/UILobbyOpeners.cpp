@@ -7,6 +7,7 @@
 #include "actor/Player.h"
 #include "actor/PlayerManager.h"
 #include "core/LogMgr.h"
+#include "item/SkillItem.h"
 #include "lobby/Lobby.h"
 #include "lobby/UILobby.h"
 #include "lobby/UILobbyPanels.h"
@@ -15,6 +16,8 @@
 #include "scene/SceneConfMgr.h"
 #include "ui/UIForm.h"
 #include "ui/UIFormRes.h"
+#include "ui/UILuaBinding.h"
+#include "platform/lua/LuaClass.h"
 
 namespace {
 FunctionParamSet Copy(const FunctionParamSet* fps) { return fps ? *fps : FunctionParamSet(); }
@@ -227,6 +230,20 @@ void UILobby::InvokeUIEquipGrail() {
 UIForm* UILobby::InvokeUIFriendSel() {
   return _ShowLoaded(_Load(mUIFriendSel, "UIFriend", "UIFriendSelect", true), true, nullptr);
 }
+void UILobby::InvokeUISkillUpStarTip(const std::shared_ptr<SkillItem>& skit) {
+  UIForm* fr = _ShowLoaded(_Load(mSkUpStarTip, "UISkill", "UISkillUpStar", false), true, nullptr);
+  if (fr && fnSkillUpStarShowSkill) fnSkillUpStarShowSkill(fr, skit);
+}
+void UILobby::InvokeUIBattleAutoProc(const std::any& param) {
+  if (!param.has_value()) return;
+  UIForm* fr = _ShowLoaded(_Load(mUIBattleAutoProc, "", "UIBattleAutoProc", true), true, nullptr);
+  if (fr && fnAutoProcStart) fnAutoProcStart(fr, param);
+}
+void UILobby::InvokeUIBattleAutoSweep(const std::vector<std::shared_ptr<ItemContainer>>* lstIcr, int32_t level) {
+  if (!lstIcr) return;
+  UIForm* fr = _ShowLoaded(_Load(mUIBattleAutoProc, "", "UIBattleAutoProc", true), true, nullptr);
+  if (fr && fnAutoProcStartCrusadeSweep) fnAutoProcStartCrusadeSweep(fr, *lstIcr, level);
+}
 void UILobby::InvokeBattleFailTips(int32_t curBattleNum, int32_t recommendBattleNum, std::any c) {
   FunctionParamSet fps;
   fps.Set("curbattleNum", curBattleNum);
@@ -294,6 +311,16 @@ void UILobby::InvokeShowEnergyInfo() {
 
 // ---------------------------------------------------------------- Lua lobby object
 
+void UILobby::InvokeViewItem(const ItemPtr& it, engine::Transform* uiInvoker, int32_t view_type) {
+  _CallLua("InvokeViewItem", {it ? lua::LuaValue::Object(it) : lua::LuaValue(),
+                              UILuaBinding::Obj(uiInvoker), view_type});
+}
+void UILobby::InvokeItemGetMethod(const ItemPtr& it, int32_t view_type) {
+  _CallLua("InvokeItemGetMethod", {it ? lua::LuaValue::Object(it) : lua::LuaValue(), view_type});
+}
+void UILobby::InvokeUISkillGainTip(const std::shared_ptr<SkillItem>& psk) {
+  _CallLua("InvokeUISkillGainTip", {psk ? lua::LuaValue::Object(psk) : lua::LuaValue()});
+}
 void UILobby::InvokeUIChargePanel(const std::string& sType) {
   FunctionParamSet fps = One("Type", sType);
   _CallLua("InvokeUICharge", {lua::LuaValue::Object(std::make_shared<FunctionParamSet>(fps))});

@@ -1,6 +1,5 @@
 #pragma once
-// Scene-change requests to the game server. Stand-in until the scene manager lands: the
-// two requests only. Main thread only.
+// Scene-change requests to the game server. Main thread only.
 #include <cstdint>
 #include <string>
 
@@ -19,6 +18,9 @@ class SceneManager : public Singleton<SceneManager> {
     LogMgr::Log(LogMgr::LOG_FUNCTION, "Send ChangeScene: " + std::to_string(sceneidx) + "," + std::to_string(line));
     _Send(sceneidx, line);
   }
+
+  // Scene configurations come with the scene tables and bundles: there is nothing to load.
+  bool LoadConfig(const std::string& /*strConfigPath*/) { return true; }
 
   int32_t m_changeDestSceneId = 0;
 

@@ -4,6 +4,7 @@
 // acts stand in the enciphered act bundle, where the state machine looks them up), before the
 // chain's cool-down row starts.
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include "../app/ClientFixture.h"
@@ -128,6 +129,35 @@ TEST_F(BattleSkillSessionTest, TapsEveryHalfSecondRunTheCombinationStagesThenIts
   }
   EXPECT_NEAR(c->GetCoolDownTotal(), 6.0f, 1e-4);
   EXPECT_EQ(m.GetLastSkill()->src.idx(), kC3);
+}
+
+// A script's chain invoke passes the same start checks as a press: nothing while the fight
+// holds its logic, before the character stands in the scene or while the chain cools down.
+TEST_F(BattleSkillSessionTest, AScriptedChainInvokeStartsOnlyWhenASkillMayStart) {
+  EnterFightWithCombination();
+  PlayerMain* pl = Comp();
+  PlayerSkillChain* c = pl->mBattleSkills->GetChainByIndex(1);
+  ASSERT_NE(c, nullptr);
+  struct Case {
+    const char* name;
+    std::function<void(bool)> set;  // true: in place, false: undone
+  };
+  Battle* b = Battle::Cur();
+  const std::vector<Case> refused = {
+      {"held logic", [&](bool on) { b->mHoldBattleLogic = on; }},
+      {"born", [&](bool on) { pl->eInSceneState = on ? ePlayerInSceneState::born : ePlayerInSceneState::normal; }},
+      {"cooling down", [&](bool on) { c->SetCoolDownRemain(on ? 1.0f : 0.0f); }},
+  };
+  for (const Case& r : refused) {
+    SCOPED_TRACE(r.name);
+    r.set(true);
+    pl->InvokeSkillChain(1);
+    EXPECT_EQ(c->mCurStage, -1);
+    r.set(false);
+  }
+  pl->InvokeSkillChain(1);
+  EXPECT_EQ(c->mCurStage, 0);
+  EXPECT_EQ(pl->mStateMgr->m_curStateParam, 200);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "mode/BattlePubEffectContainer.h"
 #include "../actor/CharacterTestSupport.h"
 #include "../app/ClientFixture.h"
 #include "Cfg/ItemBase.pb.h"
@@ -32,6 +33,15 @@ class DropLoopbackTest : public ClientTest {
     EffectResourceMgr::Instance().Clear(0);
     ClientTest::TearDown();
   }
+  // An object of that name among the current fight's public effects.
+  static bool FightHoldsEffect(const std::string& name) {
+    Battle* b = Battle::Cur();
+    BattlePubEffectContainer* c = b ? b->mPubEffContainer.Get() : nullptr;
+    if (!c) return false;
+    for (const auto& hd : c->lstEffects)
+      if (engine::GameObject* go = hd.Get(); go && go->name() == name) return true;
+    return false;
+  }
   void Template(const std::string& path, const std::string& json) {
     std::string err;
     auto t = engine::Template::FromJson(json, &err);
@@ -49,12 +59,15 @@ TEST_F(DropLoopbackTest, AChestPastTheRightBoundTurnsBackOpensAndLeaves) {
   Template("Prefab/Effect/itemdrop/Drop1",
            R"({"name": "Drop1", "components": [{"type": "ItemDropObj", "fields": {"trUISpawnRef": {"ref": ""},
                "sUISpawnObjPath": "Prefab/Effect/itemdrop/Shine"}}]})");
+  Template("Prefab/Effect/itemdrop/Shine", R"({"name": "Shine"})");
   auto conf = std::make_shared<Config::ItemBase>();
   auto* row = conf->add_item();
   row->set_idx(11);
   row->set_type(1);
   row->set_rank(1);
   ItemProMgr::Instance().SetConf(conf);
+  // The container a built fight scene gives the mode; this fight's scene is not loaded.
+  pve->mPubEffContainer = BattlePubEffectContainer::FindOrCreate();
   h.eng->CreateGameObject("ItemDropRoot")->AddComponent<ItemDropRoot>();
   pve->mItemDropMgr.Init();
 
@@ -77,7 +90,7 @@ TEST_F(DropLoopbackTest, AChestPastTheRightBoundTurnsBackOpensAndLeaves) {
   }
   EXPECT_TRUE(gone);
   EXPECT_TRUE(Logged("drop icon 11x2"));
-  EXPECT_TRUE(Logged("drop effect Prefab/Effect/itemdrop/Shine"));
+  EXPECT_TRUE(FightHoldsEffect("Shine")) << "spawned as the fight's public effect";
 }
 
 // Gold touched by the main role ends at once, shows no icon and launches one gold pickup
@@ -95,9 +108,11 @@ TEST_F(DropLoopbackTest, GoldTouchedByTheMainRoleFliesToIt) {
   Template("Prefab/Effect/itemdrop/GoldFly",
            R"({"name": "Fly", "components": [{"type": "PickFlyObj", "fields": {"fRandAngleY": 30,
                "frSpeed": [1, 2], "frAttractTime": [0.1, 0.2]}}]})");
+  Template("Prefab/Effect/itemdrop/GoldCollect", R"({"name": "GoldCollect"})");
   auto conf = std::make_shared<Config::ItemBase>();
   conf->add_item()->set_idx(501001);
   ItemProMgr::Instance().SetConf(conf);
+  pve->mPubEffContainer = BattlePubEffectContainer::FindOrCreate();
   auto* root = h.eng->CreateGameObject("ItemDropRoot")->AddComponent<ItemDropRoot>();
   root->mGoldSpawn.vSpawnSpeed = {};  // it stays where the role stands
   root->mGoldSpawn.vSpawnSpeedRand = {};
@@ -126,7 +141,7 @@ TEST_F(DropLoopbackTest, GoldTouchedByTheMainRoleFliesToIt) {
     arrived = pve->mItemDropMgr.lstFlys.empty();
   }
   EXPECT_TRUE(arrived);
-  EXPECT_TRUE(Logged("drop effect Prefab/Effect/itemdrop/GoldCollect"));
+  EXPECT_TRUE(FightHoldsEffect("GoldCollect")) << "spawned as the fight's public effect";
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "Cfg/RoleDamage.pb.h"
 #include "Cfg/RoleNPC.pb.h"
 #include "Cfg/SceneAttr.pb.h"
+#include "Cfg/SceneEntrance.pb.h"
 #include "Cfg/SceneNPC.pb.h"
 #include "Msg/GetEvents.pb.h"
 #include "Msg/SetCounter.pb.h"
@@ -38,6 +39,9 @@
 #include "battle/ItemDropObj.h"
 #include "battle/TowerMgr.h"
 #include "combat/UstateConfig.h"
+#include "core/PubAudioPlayer.h"
+#include "actor/PlayerActConf.h"
+#include "platform/engine/Audio.h"
 #include "data/EffectResourceMgr.h"
 #include "item/ItemProMgr.h"
 #include "lobby/PlayerPVEHistory.h"
@@ -584,15 +588,19 @@ TEST_F(PVEFightTest, SecretRoomsCarryHPAndApplyTheGroupsBuffsFromFloor30) {
     float hp;           // -1: full
     std::vector<int32_t> buffs;
     bool mapKept;
+    std::map<int32_t, int32_t> picks;  // buff pick counters the server holds
   };
   const std::vector<Case> cases = {
-      {"floor 30, carried HP", 350, 30, 350, {601, 602}, true},
-      {"floor 29, full HP", 0, 29, -1, {}, false},
+      {"floor 30, carried HP", 350, 30, 350, {601, 602}, true, {}},
+      {"floor 29, full HP", 0, 29, -1, {}, false, {}},
+      {"floor 30, picks held by the server", 0, 30, -1, {601, 603}, true, {{14522, 603}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TowerMgr::Instance().mapUstateIds = {{9001, 601}, {9002, 602}, {9004, 603}};
+    if (!c.picks.empty()) TowerMgr::Instance().mapUstateIds = {{9001, 601}};
     LoginAsHero();
+    for (const auto& [counter, us] : c.picks) me()->UpdateCounterValue(counter, us, false);
     me()->mRoleInfo.mutable_attr()->set_hp(1000);
     me()->UpdateCounterValue(11001, c.hpCounter, false);
     me()->UpdateCounterValue(Def::COUNTER_BABEL_CURRENT, 8000 + c.floor, false);
@@ -608,6 +616,35 @@ TEST_F(PVEFightTest, SecretRoomsCarryHPAndApplyTheGroupsBuffsFromFloor30) {
     }
     EXPECT_EQ(TowerMgr::Instance().mapUstateIds.empty(), !c.mapKept);
     EXPECT_EQ(Battle_PVESecretRoom::GetCounterTypeOfScene(), 11001);
+    ChangeScene(100, 9002);
+  }
+}
+
+// A scene behind a challenge entrance starts the main role with the HP its counter kept;
+// any other starts it full.
+TEST_F(PVEFightTest, AChallengeSceneStartsTheRoleWithItsKeptHP) {
+  struct Case {
+    int32_t entrance;
+    float hp;  // -1: full
+  };
+  for (const Case& c : std::vector<Case>{{2001, 350}, {2999, 350}, {1999, -1}, {3000, -1}}) {
+    SCOPED_TRACE(c.entrance);
+    auto entrances = std::make_shared<Config::SceneEntrance>();
+    auto* e = entrances->add_item();
+    e->set_event(c.entrance);
+    e->set_scene(kLevel);
+    auto saved = SceneConfMgr::Instance().mSceneEntrance;
+    SceneConfMgr::Instance().mSceneEntrance = entrances;
+    LoginAsHero();
+    me()->mRoleInfo.mutable_attr()->set_hp(1000);
+    me()->UpdateCounterValue(Def::COUNTER_USER_BLOOD, 350, false);
+    ChangeScene(kLevel, 9001);
+    ASSERT_TRUE(PumpUntil([&] { return Battle_PVE::Cur() && me()->PlayerComponent() && me()->PlayerComponent()->bStarted; }));
+    PlayerMain* comp = me()->PlayerComponent();
+    const float full = comp->mPlayerAttr->GetMaxHp();
+    ASSERT_GT(full, 350.0f);
+    EXPECT_FLOAT_EQ(comp->mPlayerAttr->GetHP(), c.hp < 0 ? full : c.hp);
+    SceneConfMgr::Instance().mSceneEntrance = saved;
     ChangeScene(100, 9002);
   }
 }
@@ -815,6 +852,60 @@ TEST_F(PVEFightTest, TicketAndCooldownResetsNameTheCategoryOrTheScene) {
   }
 }
 
+// Scripts reading a character's status learn whether it is a non-player character.
+TEST_F(PVEFightTest, TheStatusTellsMonstersFromTheHero) {
+  ASSERT_NE(Enter(), nullptr);
+  PlayerMain* monster = Monster(1);
+  ASSERT_NE(monster, nullptr);
+  EXPECT_EQ(monster->GetStatus().isnpc, 1);
+  EXPECT_EQ(hero->GetStatus().isnpc, 0);
+}
+
+// Act sounds: a first file that does not load lets the second be drawn; the public channel
+// plays through the shared player's pooled source, an own channel through the character's.
+TEST_F(PVEFightTest, ActSoundsFallBackToTheSecondFileAndReachThePublicChannel) {
+  ASSERT_NE(Enter(), nullptr);
+  auto clip = std::make_shared<engine::AudioClip>();
+  clip->name = "swing2";
+  eng->resources().RegisterAudioClip("Audio/act/swing2", clip);
+  PubAudioPlayer* pub = PubAudioPlayer::Cur();
+  ASSERT_NE(pub, nullptr);
+  ASSERT_GE(hero->arAudio.size(), 3u);
+  struct Case {
+    const char* name;
+    bool pubChannel;
+    int channel;
+    const char* file;
+    bool plays;
+  };
+  const std::vector<Case> cases = {
+      {"own channel 1, second file", false, 1, "act/missing1", true},
+      {"public channel, second file", true, 0, "act/missing2", true},
+      {"channel 3 plays nothing", false, 3, "act/missing3", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (auto& ap : hero->arAudio) ap.audio->clip.reset();
+    for (auto& s : pub->arAudioSrcPub) s->clip.reset();
+    PlayerActAudio a;
+    a.bPubChannel = c.pubChannel;
+    a.nChannel = c.channel;
+    a.conf.sFile = c.file;
+    a.conf.sFile2 = "act/swing2";
+    hero->PlayActAudio(a);
+    bool played = false;
+    if (c.pubChannel) {
+      for (auto& s : pub->arAudioSrcPub) played = played || s->clip == clip;
+      EXPECT_EQ(hero->arAudio[0].audio->clip, nullptr) << "not on an own channel";
+    } else if (c.channel <= 2) {
+      played = hero->arAudio[size_t(c.channel)].audio->clip == clip;
+    } else {
+      for (auto& ap : hero->arAudio) played = played || ap.audio->clip == clip;
+    }
+    EXPECT_EQ(played, c.plays);
+  }
+}
+
 TEST_F(PVEFightTest, TheEscortTownAsksForTheEscortEventsOnceBuilt) {
   h.WriteScene("Lobby", 7, R"({"objects": [
     {"name": "Ground", "tag": "Ground", "components": [{"type": "Ground"}]},
@@ -838,6 +929,35 @@ TEST_F(PVEFightTest, TheEscortTownAsksForTheEscortEventsOnceBuilt) {
       ++asked;
     }
   EXPECT_EQ(asked, 1);
+}
+
+// The escort town shows no other roles: a role list neither spawns nor renames anyone there
+// (the town's own lists are spread over its grid, TownLoopbackTest).
+TEST_F(PVEFightTest, TheEscortTownIgnoresRoleLists) {
+  h.WriteScene("Lobby", 7, R"({"objects": [
+    {"name": "Ground", "tag": "Ground", "components": [{"type": "Ground"}]},
+    {"name": "Scene", "tag": "SceneRoot", "children": [{"name": "PlayerRoot"}]},
+    {"name": "MainCamera", "tag": "MainCamera", "components": [{"type": "Camera"}, {"type": "MainCamDirector"}]}]})");
+  SceneRow(105)->set_model("Map/Wide");
+  LoginAsHero();
+  ChangeScene(105, 9001);
+  ASSERT_TRUE(PumpUntil([&] {
+    return ModeName() == "TransportLobby" && GameMode::Cur()->GetScene() && GameMode::Cur()->GetScene()->buildComplete;
+  }));
+  const int before = client().mPlayerManager->GetPlayerCount();
+  Msg::SyncRoles::Res res;
+  Def::Role* known = res.add_role();
+  known->set_id(kHero);
+  known->set_name("Renamed");
+  Def::Role* other = res.add_role();
+  other->set_id(555);
+  other->set_name("Other");
+  Send("Msg.SyncRoles.Res", res);
+  Sync();
+  Frames(2);
+  EXPECT_EQ(client().mPlayerManager->GetPlayer(555), nullptr);
+  EXPECT_EQ(client().mPlayerManager->GetPlayerCount(), before);
+  EXPECT_EQ(me()->mRoleInfo.name(), "Hero");
 }
 
 }  // namespace

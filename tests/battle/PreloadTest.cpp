@@ -17,6 +17,7 @@
 #include "battle/BattleScenePreload.h"
 #include "battle/ShootConf.h"
 #include "data/EffectResourceMgr.h"
+#include "lobby/LoadLevel.h"
 #include "lobby/LoadLevel_PreloadResource.h"
 #include "scene/SceneNpcConf.h"
 
@@ -83,6 +84,8 @@ class PreloadTest : public ClientTest {
     r.lstNPCRole.clear();
     r.lstNPCAnm.clear();
     r.lstAudio.clear();
+    r.lstHeroRole.clear();
+    r.lstAnmCurve.clear();
   }
   static LoadLevel_PreloadResource& R() { return LoadLevel_PreloadResource::Instance(); }
 };
@@ -99,6 +102,11 @@ TEST_F(PreloadTest, TheFightSceneListsItsNPCsOnceWithTheirActsAndProjectiles) {
   // is refused but its acts count, role 14 has no animation group, 77 has no role row.
   EXPECT_EQ(R().lstNPCRole, (Strings{"NPC/1234", "NPC/orc"}));
   EXPECT_EQ(R().lstNPCAnm, (Ints{123}));
+  EXPECT_EQ(R().lstAnmCurve, (Ints{123})) << "numeric models give their animation curves too";
+  std::string group, file;
+  bool isNPC = false;
+  me()->GetRoleModelFileName(group, file, isNPC);
+  EXPECT_EQ(R().lstHeroRole, (Strings{file})) << "the main role's model";
   EXPECT_EQ(R().lstAudio, (Strings{"Audio/whoosh"})) << "one sound of two acts, listed once";
   // Per role with acts: its act effects once, then its projectiles' effects as they come
   // (the shared "spark" again each time), no screen effects for NPCs.
@@ -117,6 +125,32 @@ TEST_F(PreloadTest, TheGuildHallListsOnlyNPCModels) {
   EXPECT_TRUE(R().lstEffect.empty());
   BattleScenePreload::HandelGameScenePreloadByIdx(999);  // a scene without rows
   EXPECT_EQ(R().lstNPCRole.size(), 3u);
+}
+
+// Entering a guild hall lists its NPCs' models through the fight's guild-hall preload, not
+// the town's lists; the loading screen then empties the lists.
+TEST_F(PreloadTest, EnteringAGuildHallListsItsNPCModels) {
+  auto spawns = std::make_shared<Config::SceneNPC>();
+  for (int idx : {11, 14}) {
+    auto* s = spawns->add_item();
+    s->set_scene(101);
+    s->set_serial(idx);
+    s->set_npcidx(idx);
+  }
+  SceneNpcConf::Instance().SetConfig(spawns);
+  Strings listed;
+  LoadLevel::OnProgress = [&](int p) {
+    if (p == 0) listed = R().lstNPCRole;
+  };
+  LoginAsHero();
+  ChangeScene(101, 9001);
+  PumpUntil([&] {
+    if (listed.empty()) listed = R().lstNPCRole;
+    return !listed.empty();
+  });
+  LoadLevel::OnProgress = nullptr;
+  EXPECT_EQ(ModeName(), "GuildLobby");
+  EXPECT_EQ(listed, (Strings{"NPC/1234", "NPC/orc"}));
 }
 
 TEST(PreloadModelName, OnlyPlainNamesJoinTheNPCFolder) {

@@ -29,6 +29,7 @@
 #include "battle/SceneObj.h"
 #include "battle/ShootMgr.h"
 #include "battle/ShootObj.h"
+#include "combat/BattleDamage.h"
 #include "combat/PlayerHitProMgr.h"
 #include "data/BundleUtils.h"
 #include "data/ConfigMgr.h"
@@ -656,6 +657,35 @@ TEST_F(SceneObjLoopbackTest, StatesFollowTheHPRatioAndOnlyShownChangesAreAnnounc
   EXPECT_EQ(q.back().arg_a(), 5);
   EXPECT_TRUE(o->CheckTag("door"));
   EXPECT_FALSE(o->CheckTag("window"));
+}
+
+// A hit without a character deals no damage: it lands only on an object that takes 1 from
+// every landed hit, and the result then tells the 1 it took.
+TEST_F(SceneObjLoopbackTest, AHitOfNoDamageLandsOnlyOnAOneDamageObject) {
+  EnterFight();
+  ConfigMgr::Instance().SetConfigText("HitPro", R"(<HitProList><HitPro id="3"/></HitProList>)");
+  PlayerHitProMgr::Instance().Reload();
+  struct Case {
+    const char* conf;
+    bool lands;
+    float hpAfter;
+  };
+  const std::vector<Case> cases = {
+      {R"(<L><SceneObj id="3"><HitConf CanBeHit="1" ForceOneDamage="1"/></SceneObj></L>)", true, 2},
+      {R"(<L><SceneObj id="3"><HitConf CanBeHit="1"/></SceneObj></L>)", false, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.conf);
+    SceneObj* o = Spawn(c.conf);
+    ASSERT_NE(o, nullptr);
+    auto row = std::make_shared<NPCRoleConf::StRow>();
+    row->set_hp(3);
+    o->mAttr = row;
+    o->mHP = 3;
+    EXPECT_EQ(BattleDamage::PlayerHitSceneObj(nullptr, o, 3, o->GetPos()), c.lands);
+    EXPECT_FLOAT_EQ(o->GetHP(), c.hpAfter);
+    o->gameObject()->SetActive(false);
+  }
 }
 
 TEST_F(SceneObjLoopbackTest, OneDamageHitsNoChangeRangesZeroMaxHPAndPassiveDevices) {

@@ -2,6 +2,10 @@
 // delivered zlib and LZF, the current role with its items, then item answers and pushes.
 #include <typeinfo>
 
+#include "Cfg/ItemRandAttr.pb.h"
+#include "Cfg/ItemWeaponEf.pb.h"
+#include "Cfg/WeaponFuse.pb.h"
+#include "item/EquipItemProMgr.h"
 #include "../app/ClientFixture.h"
 #include "Cfg/ItemBattleTrigger.pb.h"
 #include "Cfg/ItemCombine.pb.h"
@@ -179,6 +183,88 @@ TEST_F(ItemSessionTest, TablesArriveAndTheFactoryMakesAClassPerSubclass) {
   EXPECT_EQ(Item::CreateTempItem(kPotion, 3)->name_count(), "Potionx3");
 }
 
+// The random-attribute, weapon-effect and weapon-fuse tables delivered by the server are held
+// and answer their lookups; a redelivery replaces what was held.
+TEST_F(ItemSessionTest, RandomAttributeWeaponEffectAndFuseTablesAnswerTheirLookups) {
+  LoginAsHero();
+  Config::ItemRandAttr rand;
+  auto randRow = [&](int32_t id, int32_t field, int32_t lvl, int32_t idx, int32_t type, int32_t attr, int32_t rank) {
+    auto* r = rand.add_item();
+    r->set_id(id);
+    r->set_field(field);
+    r->set_lvl(lvl);
+    r->set_idx(idx);
+    r->set_type(type);
+    r->set_attr(attr);
+    r->set_rank(rank);
+    r->set_max(10 * id);
+  };
+  randRow(1, 11, 40, 3, 1, 5, 2);
+  randRow(2, 11, 40, 3, 1, 5, 3);
+  randRow(3, 11, 40, 3, 2, 5, 3);
+  randRow(4, 11, 41, 3, 1, 5, 2);  // another level: another group
+  Config::ItemWeaponEf ef;
+  for (auto [id, idx, lvl] : {std::tuple{1, 900001, 1}, {2, 900001, 5}, {3, 900001, 10}, {4, 900014, 2}}) {
+    auto* r = ef.add_item();
+    r->set_id(id);
+    r->set_idx(idx);
+    r->set_lvl(lvl);
+    r->set_efdesc("ef" + std::to_string(id));
+  }
+  Config::WeaponFuse fuse;
+  for (auto [lvl, rate] : {std::pair{5, 2500}, {6, 0}}) {
+    auto* r = fuse.add_item();
+    r->set_lvl(lvl);
+    r->set_rate(rate);
+  }
+  Send("Msg.GetConfig.Res", itemtest::Delivery({{217, &rand}, {233, &ef}, {910, &fuse}}));
+  Sync();
+  EquipItemProMgr& m = EquipItemProMgr::Instance();
+  EXPECT_TRUE(m.randattr_data_complete());
+  EXPECT_TRUE(m.weaponef_data_complete());
+  const auto* group = m.GetRandAttr(11, 40, 3);
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(group->size(), 3u);
+  EXPECT_EQ(m.GetRandAttr(11, 41, 3)->size(), 1u);
+  EXPECT_EQ(m.GetRandAttr(11, 40, 4), nullptr);
+  EXPECT_EQ(m.GetRandAttr(12, 40, 3), nullptr);
+  struct Pick {
+    int32_t type, attr, rank, id;  // id 0: none
+  };
+  for (const Pick& p : std::vector<Pick>{{1, 5, 2, 1}, {1, 5, 3, 2}, {2, 5, 3, 3}, {2, 5, 2, 0}, {1, 6, 2, 0}}) {
+    const auto* row = EquipItemProMgr::FilterRandAttrByTypeAttrRank(group, p.type, p.attr, p.rank);
+    EXPECT_EQ(row ? row->id() : 0, p.id) << p.type << "," << p.attr << "," << p.rank;
+  }
+  EXPECT_EQ(EquipItemProMgr::FilterRandAttrByTypeAttrRank(nullptr, 1, 5, 2), nullptr);
+  struct Ef {
+    int32_t idx, lvl;
+    int64_t id;  // 0: none
+  };
+  for (const Ef& e : std::vector<Ef>{{900001, 7, 2}, {900001, 10, 3}, {900001, 1, 1}, {900001, 0, 0}, {900014, 99, 4},
+                                     {900002, 5, 0}}) {
+    const auto* row = m.GetWeaponEf(e.idx, e.lvl);
+    EXPECT_EQ(row ? row->id() : 0, e.id) << e.idx << "@" << e.lvl;
+  }
+  EXPECT_EQ(m.GetWeaponItem(900001)->efdesc(), "ef3");
+  EXPECT_EQ(m.GetWeaponItem(900002), nullptr);
+  EXPECT_FLOAT_EQ(m.GetWeaponRecycleRateByLevel(5), 0.25f);
+  EXPECT_FLOAT_EQ(m.GetWeaponRecycleRateByLevel(6), 0);
+  EXPECT_FLOAT_EQ(m.GetWeaponRecycleRateByLevel(7), 0);
+
+  Config::ItemRandAttr again;
+  auto* only = again.add_item();
+  only->set_field(11);
+  only->set_lvl(41);
+  only->set_idx(3);
+  Msg::GetConfig::Res redelivery;
+  *redelivery.add_data() = itemtest::Record(217, again, 0);
+  redelivery.mutable_data(0)->set_md5("v217-2");  // a new version of the table
+  Send("Msg.GetConfig.Res", redelivery);
+  Sync();
+  EXPECT_EQ(m.GetRandAttr(11, 40, 3), nullptr) << "replaced";
+  EXPECT_EQ(m.GetRandAttr(11, 41, 3)->size(), 1u);
+}
+
 TEST_F(ItemSessionTest, CurrentRoleItemsAreRoutedWithoutNotices) {
   EnterWithItems();
   EXPECT_TRUE(rec.Take().empty());
@@ -283,6 +369,10 @@ TEST_F(ItemSessionTest, PushedItemsCountGainsAndAFightBadgeIsArmedOnce) {
   EXPECT_EQ(arm.num(), 1);
   EXPECT_EQ(arm.item_size(), 0);
   // Updates of the badge while the request is out ask nothing more.
+  Get(103102, {Rec(20, kBadge, 1)});
+  EXPECT_TRUE(Sync().empty());
+  // Another arm's answer (a skill's record) leaves the badge's request out.
+  Oper(200301, {Rec(40, kPotion, 1)});
   Get(103102, {Rec(20, kBadge, 1)});
   EXPECT_TRUE(Sync().empty());
   // Refused: the next update asks again; taken: the badge is worn and nothing is asked.

@@ -5,11 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 #include <set>
 
 #include "Cfg/ItemBattleTrigger.pb.h"
 #include "Cfg/ItemGroupEx.pb.h"
+#include "Cfg/ItemRandAttr.pb.h"
+#include "Cfg/ItemWeaponEf.pb.h"
+#include "Cfg/WeaponFuse.pb.h"
 #include "ItemTestSupport.h"
 #include "core/def/RecordParser.h"
 #include "data/ServerConfigMgr.h"
@@ -78,6 +82,60 @@ TEST(ItemRobustness, MutatedTablesAreParsedOrRefused) {
         ItemGroupExConf::Instance().GetprogressList(1, 1);
       }
       for (int idx : {1, 2, 3, 4, 501001}) Item::CreateTempItem(idx, 1);
+    }
+  }
+}
+
+// The random-attribute, weapon-effect and fuse tables, mutated: whatever parses answers every
+// lookup, each group holding only rows of its own key.
+TEST(ItemRobustness, MutatedGrowthTablesAnswerTheirLookups) {
+  RegisterItemConfHolders();
+  Config::ItemRandAttr rand;
+  Config::ItemWeaponEf ef;
+  Config::WeaponFuse fuse;
+  for (int i = 0; i < 8; ++i) {
+    auto* r = rand.add_item();
+    r->set_id(i);
+    r->set_field(11 + i % 2);
+    r->set_lvl(40);
+    r->set_idx(i % 3);
+    r->set_type(i % 2);
+    r->set_attr(5);
+    r->set_rank(i);
+    auto* e = ef.add_item();
+    e->set_idx(900001 + i % 2);
+    e->set_lvl(i * 3);
+    e->set_efdesc("d");
+    auto* f = fuse.add_item();
+    f->set_lvl(i);
+    f->set_rate(i * 1000);
+  }
+  const std::pair<int, std::string> tables[] = {
+      {217, rand.SerializeAsString()}, {233, ef.SerializeAsString()}, {910, fuse.SerializeAsString()}};
+  EquipItemProMgr& m = EquipItemProMgr::Instance();
+  std::mt19937 rng(217);
+  for (const auto& [type, valid] : tables) {
+    ASSERT_TRUE(ServerConfigMgr::SetConfigFromBuffer(type, valid));
+    for (int i = 0; i < 400; ++i) {
+      if (!ServerConfigMgr::SetConfigFromBuffer(type, Mutate(valid, rng))) continue;
+      for (int field : {11, 12, -1})
+        for (int rank : {0, 1, 2, 4096})
+          if (const auto* g = m.GetRandAttr(field, 40, rank)) {
+            for (const auto* row : *g) {
+              ASSERT_EQ(int64_t(row->field()) * (int64_t(1) << 28) + row->lvl() + int64_t(row->idx()) * 4096,
+                        int64_t(field) * (int64_t(1) << 28) + 40 + int64_t(rank) * 4096);
+            }
+            EquipItemProMgr::FilterRandAttrByTypeAttrRank(g, 1, 5, rank);
+          }
+      for (int lvl = -1; lvl < 30; lvl += 4) {
+        if (const auto* row = m.GetWeaponEf(900001, lvl)) {
+          EXPECT_EQ(row->idx(), 900001);
+          EXPECT_LE(row->lvl(), lvl);
+        }
+        m.GetWeaponItem(900002);
+        const float rate = m.GetWeaponRecycleRateByLevel(lvl);
+        EXPECT_TRUE(std::isfinite(rate));
+      }
     }
   }
 }

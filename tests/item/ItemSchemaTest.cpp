@@ -2,8 +2,13 @@
 // what a parse keeps.
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "Cfg/ItemAttr.pb.h"
 #include "Cfg/ItemBase.pb.h"
+#include "Cfg/ItemInit.pb.h"
+#include "Cfg/ItemMall.pb.h"
 #include "Msg/OperItems.pb.h"
 #include "core/def/RecordParser.h"
 
@@ -50,6 +55,48 @@ TEST(ItemSchema, OperationTypesPackedAndUnpacked) {
   EXPECT_EQ(packed.types_size(), 2);
   EXPECT_EQ(unpacked.types_size(), 2);
   EXPECT_EQ(unpacked.types(1), 2);
+}
+
+// The shop catalogue and the initial-item rows by field number and type, as the server writes
+// them: every declared field read back from its tag.
+TEST(ItemSchema, ShopAndInitialItemRowsByFieldNumber) {
+  struct Field {
+    const char* name;
+    int number;
+    google::protobuf::FieldDescriptor::Type type;
+  };
+  using FD = google::protobuf::FieldDescriptor;
+  const std::vector<Field> mall = {
+      {"mall", 1, FD::TYPE_INT32},           {"group", 2, FD::TYPE_INT32},         {"cate", 3, FD::TYPE_INT32},
+      {"refresh", 4, FD::TYPE_BOOL},         {"pos", 10, FD::TYPE_INT32},          {"idx", 11, FD::TYPE_INT32},
+      {"name", 12, FD::TYPE_STRING},         {"idx_a", 13, FD::TYPE_INT32},        {"price_a", 14, FD::TYPE_INT32},
+      {"idx_b", 15, FD::TYPE_INT32},         {"price_b", 16, FD::TYPE_INT32},      {"num", 17, FD::TYPE_INT32},
+      {"isnew", 20, FD::TYPE_BOOL},          {"discount", 21, FD::TYPE_INT32},     {"recommend", 22, FD::TYPE_BOOL},
+      {"limit_type", 23, FD::TYPE_INT32},    {"limit", 24, FD::TYPE_INT32},        {"limit_lvl_low", 30, FD::TYPE_INT32},
+      {"limit_lvl_up", 31, FD::TYPE_INT32},  {"limit_vip", 32, FD::TYPE_INT32},    {"limit_rank_top", 40, FD::TYPE_INT32},
+      {"limit_rank_cur", 41, FD::TYPE_INT32}, {"limit_charge", 42, FD::TYPE_INT32},
+  };
+  const std::vector<Field> init = {{"id", 1, FD::TYPE_INT32},  {"brief", 2, FD::TYPE_STRING}, {"cls", 3, FD::TYPE_INT32},
+                                   {"lvl", 4, FD::TYPE_INT32}, {"idx", 5, FD::TYPE_INT32},    {"field", 6, FD::TYPE_INT32},
+                                   {"num", 7, FD::TYPE_INT32}};
+  for (auto [d, fields] : {std::pair{Config::ItemMall::Item::descriptor(), &mall},
+                           std::pair{Config::ItemInit::Item::descriptor(), &init}}) {
+    SCOPED_TRACE(d->full_name());
+    EXPECT_EQ(d->field_count(), int(fields->size()));
+    for (const Field& f : *fields) {
+      const FD* fd = d->FindFieldByNumber(f.number);
+      ASSERT_NE(fd, nullptr) << f.name;
+      EXPECT_EQ(fd->name(), f.name);
+      EXPECT_EQ(fd->type(), f.type) << f.name;
+    }
+  }
+  // Shop row: pos 31, price_b 7, limit_lvl_low 20 as the server writes them.
+  Config::ItemMall t;
+  ASSERT_TRUE(RecordParser::ParseFrom(t, Bytes({0x0A, 0x08, 0x50, 0x1F, 0x80, 0x01, 0x07, 0xF0, 0x01, 0x14})));
+  ASSERT_EQ(t.item_size(), 1);
+  EXPECT_EQ(t.item(0).pos(), 31);
+  EXPECT_EQ(t.item(0).price_b(), 7);
+  EXPECT_EQ(t.item(0).limit_lvl_low(), 20);
 }
 
 }  // namespace

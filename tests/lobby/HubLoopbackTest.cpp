@@ -29,8 +29,14 @@
 #include "login/PlatformInterface.h"
 #include "platform/engine/AssetBundle.h"
 #include "platform/widgets/Animator.h"
+#include "platform/widgets/BoxCollider.h"
+#include "platform/widgets/Camera.h"
 #include "ui/UICutScene.h"
 #include "ui/UIForm.h"
+#include "item/Item.h"
+#include "item/SkillItem.h"
+#include "script/ScriptMgr.h"
+#include "platform/lua/LuaState.h"
 
 namespace clienttest {
 namespace {
@@ -273,6 +279,108 @@ TEST_F(HubLoopbackTest, ATapOnTheTownWithinATenthOfASecondAfterTheLastFormIsSwal
   EXPECT_FALSE(passes());  // 0.04 s after
   Frames(4, 0.02f);
   EXPECT_TRUE(passes());  // past 0.1 s
+}
+
+// A press goes on to the joystick on the hub's background or where no widget is, and stays
+// with a widget it lands on.
+TEST_F(HubLoopbackTest, APressMovesTheJoystickOnlyOffTheWidgets) {
+  UILobby* hub = EnterTown();
+  ASSERT_NE(hub, nullptr);
+  Frames(10, 0.02f);  // past the swallow after the last form
+  widgets::Camera* cam = hub->cachedCamera();
+  ASSERT_NE(cam, nullptr);
+  auto box = [&](const char* name, engine::Vector3 at, engine::Vector3 size) {
+    engine::GameObject* go = eng->CreateGameObject(name, hub->transform());
+    go->SetLayer(kGuiLayer);
+    go->transform()->SetPosition(at);
+    go->AddComponent<widgets::BoxCollider>()->Set({}, size);
+    return go;
+  };
+  const engine::Vector2 onButton{40, 40}, offButton{300, 200};
+  engine::GameObject* bg = box("LobbyBG", {}, {1000, 1000, 1});
+  box("BtnBag", cam->ScreenToWorldPoint(onButton), {0.05f, 0.05f, 1});
+  Lobby* town = Lobby::Cur();
+  auto passes = [&](engine::Vector2 at) {
+    bool pass = true;
+    town->OnPress(0, at, true, pass);
+    return pass;
+  };
+  EXPECT_FALSE(passes(onButton)) << "a widget";
+  EXPECT_TRUE(passes(offButton)) << "the background";
+  bg->SetActive(false);
+  EXPECT_TRUE(passes(offButton)) << "nothing";
+  EXPECT_FALSE(passes(onButton));
+}
+
+// The star-up tip and the auto-battle form open modal, under their anchors, and hand on what
+// they were opened with; the auto-battle openers open nothing for none. The item and skill
+// openers go to the hub's Lua companion with their arguments.
+TEST_F(HubLoopbackTest, TheSkillTipAutoBattleAndItemOpenersShowTheirFormsOrReachLua) {
+  Bundle("UISkill", {{"UISkillUpStar", Form("UISkillUpStar", false)}});
+  Bundle("UIBattleAutoProc", {{"UIBattleAutoProc", Form("UIBattleAutoProc", false)}});
+  Bundle("UILobby", {{"UILobby", R"({"name": "UILobby", "components": [
+    {"type": "UILobby", "fields": {"trAnchorForm": {"ref": "Forms"}, "trAnchorFormModal": {"ref": "Modal"},
+      "anmFade": {"ref": ""}, "mLuaUILobby": {"ref": "Lua"}}}, {"type": "widgets.Animator"}],
+    "children": [{"name": "Forms"}, {"name": "Modal"}, {"name": "Btn"},
+      {"name": "Lua", "components": [{"type": "UILuaNode", "fields": {"sClassName": "HubOpen"}}]}]})"}});
+  LoginOnly();
+  ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString(
+      "HubOpen = {log = ''} HubOpen.__index = HubOpen"
+      " function HubOpen.new(node) return setmetatable({mt = HubOpen}, HubOpen) end"
+      " local function note(name, ...) local a = {...} local t = {name}"
+      "   for i = 1, select('#', ...) do t[#t + 1] = a[i] == nil and 'nil' or (type(a[i]) == 'number' and tostring(a[i]) or 'obj') end"
+      "   HubOpen.log = HubOpen.log .. table.concat(t, ',') .. ';' end"
+      " function HubOpen:InvokeViewItem(...) note('ViewItem', ...) end"
+      " function HubOpen:InvokeItemGetMethod(...) note('GetMethod', ...) end"
+      " function HubOpen:InvokeUISkillGainTip(...) note('GainTip', ...) end"));
+  Msg::SetCurrentRole::Res cur;
+  cur.set_id(kHero);
+  cur.mutable_role()->set_id(kHero);
+  cur.mutable_role()->set_name("Hero");
+  cur.mutable_role()->set_lvl(10);
+  Send("Msg.SetCurrentRole.Res", cur);
+  Sync();
+  ChangeScene(kTown, 5001);
+  ASSERT_TRUE(PumpUntil([&] { return Lobby::UI() && eng->scenes().GetActiveScene().name == "Lobby"; }));
+  Frames(3);
+  UILobby* hub = Lobby::UI();
+  std::vector<std::string> handed;
+  UILobby::fnSkillUpStarShowSkill = [&](UIForm* f, const std::shared_ptr<SkillItem>& sk) {
+    handed.push_back(f->gameObject()->name() + (sk ? " skill" : " none"));
+  };
+  UILobby::fnAutoProcStart = [&](UIForm* f, const std::any& p) {
+    handed.push_back(f->gameObject()->name() + " start " + std::to_string(std::any_cast<int>(p)));
+  };
+  UILobby::fnAutoProcStartCrusadeSweep = [&](UIForm* f, const std::vector<std::shared_ptr<ItemContainer>>& l, int32_t lv) {
+    handed.push_back(f->gameObject()->name() + " sweep " + std::to_string(l.size()) + "@" + std::to_string(lv));
+  };
+  hub->InvokeUIBattleAutoProc(std::any());
+  hub->InvokeUIBattleAutoSweep(nullptr, 3);
+  EXPECT_EQ(Cached("UIBattleAutoProc"), nullptr) << "nothing opens for none";
+  auto sk = std::make_shared<SkillItem>(Def::Item(), nullptr);
+  hub->InvokeUISkillUpStarTip(sk);
+  ASSERT_NE(Cached("UISkillUpStar"), nullptr);
+  EXPECT_TRUE(Cached("UISkillUpStar")->transform()->IsChildOf(hub->trAnchorForm));
+  EXPECT_EQ(hub->GetActiveForm(), Cached("UISkillUpStar"));
+  hub->InvokeUIBattleAutoProc(std::any(7));
+  ASSERT_NE(Cached("UIBattleAutoProc"), nullptr);
+  EXPECT_TRUE(Cached("UIBattleAutoProc")->transform()->IsChildOf(hub->trAnchorFormModal));
+  const std::vector<std::shared_ptr<ItemContainer>> boxes(2);
+  hub->InvokeUIBattleAutoSweep(&boxes, 4);
+  EXPECT_EQ(handed, (std::vector<std::string>{"UISkillUpStar skill", "UIBattleAutoProc start 7",
+                                              "UIBattleAutoProc sweep 2@4"}));
+  UILobby::fnSkillUpStarShowSkill = nullptr;
+  UILobby::fnAutoProcStart = nullptr;
+  UILobby::fnAutoProcStartCrusadeSweep = nullptr;
+
+  auto item = std::make_shared<Item>(Def::Item(), nullptr);
+  hub->InvokeViewItem(item, hub->transform()->Find("Btn"), 2);
+  hub->InvokeViewItem(item, nullptr, 1);
+  hub->InvokeItemGetMethod(item, 3);
+  hub->InvokeUISkillGainTip(sk);
+  lua::LuaValue log;
+  ScriptMgr::Instance().ScriptDoString("return HubOpen.log", &log);
+  EXPECT_EQ(log.ToString(), "ViewItem,obj,obj,2;ViewItem,obj,nil,1;GetMethod,obj,3;GainTip,obj;");
 }
 
 TEST_F(HubLoopbackTest, ADroppedLinkReconnectsWhenItCanAndOtherwiseAsksAndQuits) {

@@ -25,6 +25,7 @@
 #include "data/BundleUtils.h"
 #include "data/ConfigMgr.h"
 #include "Cfg/RoleNPC.pb.h"
+#include "Def/Common.pb.h"
 #include "Cfg/SceneEvent.pb.h"
 #include "Cfg/SceneNPC.pb.h"
 #include "Msg/SetEvent.pb.h"
@@ -43,6 +44,8 @@
 #include "lobby/LoadLevel_PreloadResource.h"
 #include "lobby/Lobby.h"
 #include "lobby/LobbyScene.h"
+#include "mode/BattlePubEffectContainer.h"
+#include "platform/engine/Template.h"
 #include "platform/engine/AssetBundle.h"
 #include "platform/engine/Physics.h"
 #include "platform/engine/Transform.h"
@@ -75,7 +78,8 @@ constexpr const char* kTownScene = R"({"objects": [
    "children": [{"name": "Measure", "transform": {"rotation": [30, 0, 0]}, "components": [{"type": "Camera"}]}]}
 ]})";
 
-// The town's model: walkable x -20..20, z -3..3, the entrance at (2, 0, 0).
+// The town's model: walkable x -20..20, z -3..3, the entrance at (2, 0, 0), a blocker zone
+// (off until switched on) over x 8..12, z -2..2.
 constexpr const char* kTownModel = R"({"name": "Town", "components": [{"type": "SceneStaticConf",
     "fields": {"fCamYMin": 1, "fCamYMax": 2, "fCamZMin": 3, "fCamZMax": 4}}],
   "children": [{"name": "logic", "children": [
@@ -83,7 +87,9 @@ constexpr const char* kTownModel = R"({"name": "Town", "components": [{"type": "
       "fields": {"m_sections": [{"m_left": -20, "m_right": 20}], "m_fSizeZ": 6}}]},
     {"name": "Entrance", "transform": {"position": [2, 0, 0]}, "components": [
       {"type": "SceneZone", "fields": {"m_Id": 1}},
-      {"type": "BoxCollider", "fields": {"size": [2, 2, 2], "isTrigger": true}}]}]}]})";
+      {"type": "BoxCollider", "fields": {"size": [2, 2, 2], "isTrigger": true}}]},
+    {"name": "Blockers", "children": [{"name": "Wall7", "transform": {"position": [10, 0, 0], "scale": [2, 5, 2]},
+      "components": [{"type": "SceneZone", "fields": {"m_Id": 7}}]}]}]}]})";
 
 class TownLoopbackTest : public chartest::HeroClientTest {
  protected:
@@ -474,6 +480,156 @@ TEST_F(TownLoopbackTest, MutatedRoleAndPositionListsNeverBreakTheTown) {
   EXPECT_EQ(ModeName(), "Lobby");
 }
 
+
+// The town holds its characters inside the walkable bounds, the margin setting in from the
+// sides, and an active blocker pushes them out through its nearer faces.
+TEST_F(TownLoopbackTest, TheBoundsHoldTheRoleAndAnActiveBlockerPushesItOut) {
+  LoginAsHero();
+  EnterTown();
+  struct Case {
+    const char* name;
+    float margin;
+    bool blocker;
+    engine::Vector3 at, want;
+  };
+  const std::vector<Case> cases = {
+      {"beyond the right side", 0.5f, false, {100, 0, 0}, {19.5f, 0, 0}},
+      {"beyond the left side, wider margin", 3, false, {-100, 0, 1}, {-17, 0, 1}},
+      {"beyond the back", 0.5f, false, {0, 0, 9}, {0, 0, 3}},
+      {"inside the blocker, nearer its left face", 0.5f, true, {9, 0, 0.5f}, {8, 0, 0.5f}},
+      {"inside the blocker, nearer its front face", 0.5f, true, {10.2f, 0, -1.5f}, {10.2f, 0, -2}},
+      {"in the blocker's place while it is off", 0.5f, false, {9, 0, 0.5f}, {9, 0, 0.5f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClientSettings::fMoveBoundsMargin = c.margin;
+    Scene()->SetBlockerZone(7, c.blocker);
+    me()->PlayerGO()->transform()->SetPosition(c.at);
+    Frames(2);
+    const engine::Vector3 p = MyPos();
+    EXPECT_NEAR(p.x, c.want.x, 1e-3f);
+    EXPECT_NEAR(p.z, c.want.z, 1e-3f);
+    Scene()->SetBlockerZone(7, false);
+  }
+  ClientSettings::fMoveBoundsMargin = 0.5f;
+}
+
+// One-shot effects spawned into the town are destroyed once their own timer has hidden them.
+TEST_F(TownLoopbackTest, FinishedPublicEffectsAreDestroyedByTheTown) {
+  LoginAsHero();
+  EnterTown();
+  BattlePubEffectContainer* c = Lobby::Cur()->mPubEffContainer.Get();
+  ASSERT_NE(c, nullptr);
+  engine::GameObject* done = eng->CreateGameObject("spark");
+  engine::GameObject* live = eng->CreateGameObject("glow");
+  engine::Handle<engine::GameObject> hDone(done), hLive(live);
+  c->RefPubEffect(done);
+  c->RefPubEffect(live);
+  done->SetActive(false);
+  Frames(2);
+  EXPECT_EQ(hDone.Get(), nullptr);
+  EXPECT_EQ(hLive.Get(), live);
+  EXPECT_EQ(c->lstEffects.size(), 1u);
+}
+
+// A town scene-event row whose NPC is a scene object spawns that object into the town.
+TEST_F(TownLoopbackTest, SceneObjectRowsOfATownEventAreSpawned) {
+  auto npcs = std::make_shared<Config::RoleNPC>();
+  auto* obj = npcs->add_item();
+  obj->set_idx(9);
+  obj->set_type("obj");
+  obj->set_model("Crate");
+  NPCRoleConf::Instance().mNPCTypes = npcs;
+  auto spawns = std::make_shared<Config::SceneNPC>();
+  auto* row = spawns->add_item();
+  row->set_scene(kTown);
+  row->set_serial(3);
+  row->set_npcidx(9);
+  row->set_cellx(-4);
+  SceneNpcConf::Instance().SetConfig(spawns);
+  auto events = std::make_shared<Config::SceneEvent>();
+  auto* ev = events->add_item();
+  ev->set_idx(80);
+  ev->set_scene(kTown);
+  ev->set_event_type(11);
+  ev->set_action_type(21);
+  ev->set_action_arg(3);
+  SceneEventConf::Instance().SetConfig(events);
+  std::string err;
+  auto t = engine::Template::FromJson(R"({"name": "Crate", "components": [{"type": "SceneObj"}]})", &err);
+  ASSERT_TRUE(t) << err;
+  eng->resources().RegisterTemplate("Prefab/SceneObj/Crate", t);
+  LoginAsHero();
+  EnterTown();
+  Frames(3);
+  ASSERT_NE(Scene(), nullptr);
+  EXPECT_EQ(Scene()->lstSceneObj.size(), 1u);
+  EXPECT_FALSE(Logged("town scene object not spawned"));
+  SceneEventConf::Instance().SetConfig(nullptr);
+  SceneNpcConf::Instance().SetConfig(nullptr);
+  NPCRoleConf::Instance().mNPCTypes.reset();
+}
+
+// The first town entry of a login offers the check-in while today's is not done, then always
+// the notice board, through the hub's Lua companion; a later entry offers neither.
+TEST_F(TownLoopbackTest, TheFirstEntryOffersTheCheckInUntilDoneAndTheNoticeBoard) {
+  constexpr int kGuiLayer = 5;
+  eng->physics().SetLayerName(kGuiLayer, "GUI");
+  h.WriteScene("Lobby", 6, R"({"objects": [
+    {"name": "Ground", "tag": "Ground", "components": [{"type": "Ground"}]},
+    {"name": "Scene", "tag": "SceneRoot", "children": [{"name": "PlayerRoot"}]},
+    {"name": "MainCamera", "tag": "MainCamera", "components": [{"type": "Camera"}]},
+    {"name": "UICamera", "layer": 5, "components": [{"type": "widgets.Camera"}]}]})");
+  engine::AssetBundleWriter w;
+  w.Add("UILobby", engine::AssetKind::Template, R"({"name": "UILobby", "components": [
+    {"type": "UILobby", "fields": {"trAnchorForm": {"ref": "Forms"}, "trAnchorFormModal": {"ref": "Modal"},
+      "anmFade": {"ref": ""}, "mLuaUILobby": {"ref": "Lua"}}}, {"type": "widgets.Animator"}],
+    "children": [{"name": "Forms"}, {"name": "Modal"},
+      {"name": "Lua", "components": [{"type": "UILuaNode", "fields": {"sClassName": "HubRec"}}]}]})");
+  const auto dir = h.DataDir() / "Resources" / "Bundles" / "android";
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "uilobby.bytes", std::ios::binary) << w.Finish();
+  struct Case {
+    const char* name;
+    int32_t checkedIn;  // counter 14001
+    bool first;
+    std::string calls;
+  };
+  const std::vector<Case> cases = {
+      {"not checked in", 0, true, "OnBtnCheckIn;InvokeUIGameNotice;"},
+      {"checked in", 1, true, "InvokeUIGameNotice;"},
+      {"a later entry", 0, false, ""},
+  };
+  auto table = std::make_shared<Config::SceneBase>(*SceneConfMgr::Instance().mSceneBaseConf);
+  auto* second = table->add_item();
+  second->set_idx(kTown + 1);
+  second->set_type(0);
+  second->set_cate(93);
+  second->set_model("Map/Town");
+  SceneConfMgr::Instance().mSceneBaseConf = table;
+  LoginAsHero();
+  ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString(
+      "HubRec = {log = ''} HubRec.__index = HubRec"
+      " function HubRec.new(node) return setmetatable({mt = HubRec}, HubRec) end"
+      " function HubRec:OnBtnCheckIn() HubRec.log = HubRec.log .. 'OnBtnCheckIn;' end"
+      " function HubRec:InvokeUIGameNotice() HubRec.log = HubRec.log .. 'InvokeUIGameNotice;' end"));
+  int64_t dsid = 5000;  // a new scene instance each time
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptMgr::Instance().ScriptDoString("HubRec.log = ''");
+    me()->UpdateCounterValue(Def::COUNTER_DONE_CHECKIN_SOLO, c.checkedIn, false);
+    Lobby::bFirstEnterLobby = c.first;
+    // Each case enters the other of two towns on one map.
+    const int32_t town = Lobby::Cur() && Lobby::Cur()->SceneIdx() == kTown ? kTown + 1 : kTown;
+    ChangeScene(town, ++dsid);
+    ASSERT_TRUE(PumpUntil([&] { return Lobby::Cur() && Lobby::Cur()->SceneIdx() == town && Lobby::Cur()->bMainRoleBuiltAlready; }));
+    ASSERT_NE(Lobby::UI(), nullptr);
+    Frames(2);
+    lua::LuaValue log;
+    ScriptMgr::Instance().ScriptDoString("return HubRec.log", &log);
+    EXPECT_EQ(log.ToString(), c.calls);
+  }
+}
 
 // The town runs its Lua logics: started by name with text parameters, told the scene events
 // they listen to (through the scene's event machine too), stopped by name; a logic whose

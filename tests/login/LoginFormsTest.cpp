@@ -10,6 +10,8 @@
 
 #include <set>
 
+#include "item/ItemGroupConfMgr.h"
+#include "item/ItemProMgr.h"
 #include "app/CoreComponents.h"
 #include "core/TextFormat.h"
 #include "core/ClientSettings.h"
@@ -501,6 +503,9 @@ TEST_F(LoginFormsTest, ThePreloadWaitsOnEveryHolderAndShowsItsSteps) {
   for (const auto& h : LoginPreload::Holders())
     for (int32_t t : h.arTypes) ServerConfigMgr::mapMD5[t] = "v";
   ServerConfigMgr::mapMD5.erase(219);  // the item levels of ItemExpMgr have not come
+  // With the process wiring, the item holders answer for themselves.
+  ItemExpMgr::Instance().mapExpConf.clear();
+  ItemGroupConfMgr::Instance().mConf = std::make_shared<Config::ItemGroup>();
   CounterConf& counters = CounterConf::Instance();
   counters.mCounterBase = std::make_shared<Config::CounterBase>();
   counters.mCounterVIP = std::make_shared<Config::CounterVIP>();
@@ -520,6 +525,9 @@ TEST_F(LoginFormsTest, ThePreloadWaitsOnEveryHolderAndShowsItsSteps) {
       EXPECT_EQ(bar, (std::vector<float>{0.04f, 0.08f, 0.12f})) << "held at the item levels";
       EXPECT_EQ(info->txtInfo->text(), GameLang::GetText(786));
       ServerConfigMgr::mapMD5[219] = "v";
+      auto exp = std::make_shared<Config::ItemExp>();
+      exp->add_item()->set_idx(1);
+      ItemExpMgr::Instance().SetConf(exp);
     }
     Frames(60);
     std::vector<float> want = {0.04f, 0.08f, 0.12f, 0.16f, 0.2f,  0.24f, 0.27f, 0.29f, 0.31f, 0.35f, 0.37f,
@@ -534,6 +542,8 @@ TEST_F(LoginFormsTest, ThePreloadWaitsOnEveryHolderAndShowsItsSteps) {
     view->HideLoginForm(view->mRoleSel.Get());
   }
   ServerConfigMgr::mapMD5.clear();
+  ItemExpMgr::Instance().mapExpConf.clear();
+  ItemGroupConfMgr::Instance().mConf.reset();
   counters.mCounterBase.reset();
   counters.mCounterVIP.reset();
   counters.mCounterInc.reset();

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <functional>
 
+#include "item/ItemGroupConfMgr.h"
+#include "item/ItemProMgr.h"
 #include "DevServers.h"
 #include "actor/PlayerActConfMgr.h"
 #include "actor/PlayerManager.h"
@@ -259,6 +261,27 @@ TEST_F(LoginRoadTest, FourCandidatesOpenSelectionAndStartTheLastPlayed) {
   EXPECT_FALSE(LoginFeedback::lstErrors.empty());
   // The role selection heard nothing of the name tables.
   EXPECT_EQ(Count("Msg.GetConfig.Req"), 1 + int(o.lstConfigTypes.size()));
+}
+
+// The preload waits for the item holders' own completeness: item experience needs a row, the
+// reward groups only their table, however the catalogue lists them.
+TEST_F(LoginRoadTest, ThePreloadWaitsForItemExperienceRowsAndTheRewardGroupTable) {
+  struct Case {
+    int32_t rowless;
+    bool entered;
+  };
+  for (const Case& c : std::vector<Case>{{219, false}, {226, true}}) {
+    SCOPED_TRACE(c.rowless);
+    devservers::Options o;
+    o.nCandidates = 1;
+    o.setRowless = {c.rowless};
+    ItemExpMgr::Instance().mapExpConf.clear();
+    ItemGroupConfMgr::Instance().mConf.reset();
+    Boot(o);
+    EXPECT_EQ(StepUntil(Entered, c.entered ? 20 : 4), c.entered) << Stage();
+    servers->Stop();
+    h.Stop();
+  }
 }
 
 // A return to role selection opens it again, without the login panel; the role that is

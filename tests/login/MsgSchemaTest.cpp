@@ -3,6 +3,7 @@
 
 #include "core/def/RecordParser.h"
 #include "Msg/AddNameList.pb.h"
+#include "Msg/ChangeSection.pb.h"
 #include "Msg/KillRole.pb.h"
 #include "Msg/LoadNameList.pb.h"
 #include "Msg/LoadRole.pb.h"
@@ -49,6 +50,11 @@ TEST(MsgSchemaTest, SerialisedForms) {
   ln.add_namelist()->set_id(2);
   Msg::LoadSysMails::Res lm;
   lm.add_mail();
+  Msg::ChangeSection::Req cs;
+  cs.set_peer(7);
+  Msg::ChangeSection::Res csr;
+  csr.set_code(3);
+  csr.set_peer(7);
   struct Case {
     const char* what;
     std::string bytes, hex;
@@ -63,6 +69,8 @@ TEST(MsgSchemaTest, SerialisedForms) {
       {"AddNameList.Req", an.SerializeAsString(), "12 02 08 05"},
       {"LoadNameList.Res", ln.SerializeAsString(), "1A 02 08 01 1A 02 08 02"},
       {"LoadSysMails.Res", lm.SerializeAsString(), "1A 00"},
+      {"ChangeSection.Req", cs.SerializeAsString(), "08 07"},
+      {"ChangeSection.Res", csr.SerializeAsString(), "08 03 10 07"},
       {"scope", Msg::SavePlayer().SerializeAsString(), ""},
   };
   for (const Case& c : cases) EXPECT_EQ(Hex(c.bytes), c.hex) << c.what;

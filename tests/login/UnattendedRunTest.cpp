@@ -11,6 +11,10 @@
 #include "../../apps/client/AutoFight.h"
 #include "../../apps/client/AutoWalk.h"
 #include "actor/PlayerManager.h"
+#include "battle/Battle.h"
+#include "battle/BattleScene.h"
+#include "scene/BattleMainCamCtrl.h"
+#include "scene/MainCamDirector.h"
 #include "item/ItemPackage.h"
 #include "support/DevServersRun.h"
 
@@ -45,7 +49,17 @@ TEST_F(UnattendedRunTest, TheRoleFightsTheDevLevelToAWinAndWalksBackIntoTheTown)
   o.bTownEntry = true;
   o.bPVELevel = true;
   Boot(o);
-  ASSERT_TRUE(h.StepUntil([&] { return LineOf("AutoFight: back in the town") >= 0; }, 90, 0.025f));
+  // The packaged fight scene's camera is found by its name: the rig follows the hero.
+  bool fightCamera = false;
+  ASSERT_TRUE(h.StepUntil(
+      [&] {
+        if (Battle* b = Battle::Cur())
+          if (auto* scene = dynamic_cast<BattleScene*>(b->GetScene()))
+            fightCamera = fightCamera || (scene->camMain.Get() && scene->mMainCamDirector.Get() && scene->mCamCtrl.Get());
+        return LineOf("AutoFight: back in the town") >= 0;
+      },
+      90, 0.025f));
+  EXPECT_TRUE(fightCamera);
   const std::vector<std::string> steps = {"AutoFight: asking for level 102001", "AutoFight: fight start in level 102001",
                                           "AutoFight: wave 1 cleared (group 1)", "AutoFight: wave 2 cleared (group 99)",
                                           "AutoFight: result win (status 10, 3 stars, 2 gains",

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "Cfg/ItemBase.pb.h"
+#include "Cfg/ItemExp.pb.h"
 #include "Cfg/RoleAttr.pb.h"
 #include "Cfg/RoleAttrCalc.pb.h"
 #include "Cfg/RoleBase.pb.h"
@@ -376,10 +377,22 @@ std::string PVELevelTable(const Options& o, int32_t type) {
 // The serialised table of a type: the role names for 700 to 703, the item base table (220) with
 // the row of the item every role holds, a short experience table (413), empty tables otherwise.
 std::string TableBytes(const Options& o, int32_t type) {
+  if (o.setRowless.contains(type)) return {};
   // PVE level: its scene row (beside the town's), the attributes of its category and NPCs, the waves
   // of its scene events, its NPC placements and NPC rows, and the items it drops.
   if (o.bPVELevel) {
     if (std::string t = PVELevelTable(o, type); !t.empty()) return t;
+  }
+  // The item levels' experience, which the login waits for.
+  if (type == 219) {
+    Config::ItemExp t;
+    for (int32_t lvl = 1; lvl <= 3; ++lvl) {
+      auto* row = t.add_item();
+      row->set_idx(lvl);
+      row->set_type(1);
+      row->set_exp(50 * lvl);
+    }
+    return t.SerializeAsString();
   }
   if (type == 413) {
     Config::RoleExp t;

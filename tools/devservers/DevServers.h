@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -51,6 +52,8 @@ struct Options {
   // PVE level: the town offers a small level of two waves (the second is the boss's group
   // 99); the client's scene-change requests are answered, and its level end with the result.
   bool bPVELevel = false;
+  // Tables of the catalogue answered without rows.
+  std::set<int32_t> setRowless;
   // The tables of the catalogue: every table the client walks.
   std::vector<int32_t> lstConfigTypes = {
       410, 402, 412, 413, 418, 220, 222, 227, 224, 231, 226, 916, 225, 219, 230, 232, 229, 910, 233, 217, 205, 235,
