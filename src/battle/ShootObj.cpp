@@ -373,7 +373,8 @@ bool ShootObj::ExecuteActionList(const ShootActionClust* c) {
   ScriptMgr& script = ScriptMgr::Instance();
   for (const ShootCallScript& sc : c->arCallScript) {
     if (sc.func.empty() || !script.env() || !mShootConf) continue;
-    script.ScriptStaticCall("Shoot" + std::to_string(mShootConf->id) + "." + sc.func, {lua::LuaValue::Object(this)});
+    static constexpr lua::SandboxEnv kShootEnv{"shoot"};  // the projectile's document names the function
+    script.ScriptDataCall(kShootEnv, "Shoot" + std::to_string(mShootConf->id) + "." + sc.func, {lua::LuaValue::Object(this)});
     if (!self) return false;
   }
   // Radial blurs come with the post effects; until then a Blur entry shows nothing.

@@ -78,7 +78,8 @@ void Ustate::CallScript(const std::string& func) {
   if (!mConfig || func.empty()) return;
   ScriptMgr& sm = ScriptMgr::Instance();
   if (!sm.env()) return;
-  sm.ScriptStaticCall("Ustate" + std::to_string(mConfig->nID) + "." + func, {lua::LuaValue::Object(this)});
+  static constexpr lua::SandboxEnv kUstateEnv{"ustate"};  // the ustate document names the function
+  sm.ScriptDataCall(kUstateEnv, "Ustate" + std::to_string(mConfig->nID) + "." + func, {lua::LuaValue::Object(this)});
 }
 
 void Ustate::SetVar(const std::string& name, std::any v) {

@@ -267,6 +267,15 @@ bool ScriptMgr::ScriptStaticCall(std::string_view sPath, const lua::LuaValues& a
   return _StaticCall(sPath, arParam, nullptr, &ret);
 }
 
+bool ScriptMgr::ScriptDataCall(const lua::SandboxEnv& env, std::string_view sPath, const lua::LuaValues& arParam,
+                               lua::LuaValue* ret) {
+  if (ret) *ret = {};
+  if (!mLS) return false;
+  lua::CallResult r = lua::LuaSandbox::Call(*mLS, env, sPath, arParam);
+  if (ret && r.ok && !r.values.empty()) *ret = std::move(r.values.front());
+  return r.ok;
+}
+
 void ScriptMgr::ScriptOutputMsg(std::string_view text) { LogMgr::Log(LogMgr::LOG_LUA, WithRealTime(text)); }
 
 void ScriptMgr::ScriptInternalMsg(std::string_view text) { LogMgr::Log(LogMgr::LOG_LUADEBUG, WithRealTime(text)); }

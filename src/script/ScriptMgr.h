@@ -15,6 +15,7 @@
 
 #include "core/Singleton.h"
 #include "data/ConfTextMgr.h"
+#include "platform/lua/LuaSandbox.h"
 #include "platform/lua/LuaState.h"
 
 namespace engine {
@@ -63,6 +64,12 @@ class ScriptMgr : public Singleton<ScriptMgr> {
   bool ScriptStaticCall(std::string_view sPath, const lua::LuaValues& arParam);
   bool ScriptStaticCall(std::string_view sPath, const lua::LuaValues& arParam, lua::LuaValues& arRet);
   bool ScriptStaticCall(std::string_view sPath, const lua::LuaValues& arParam, lua::LuaValue& ret);
+
+  // A function whose path, or part of it, a document names: found and run closed off, under
+  // the environment's limits (LuaSandbox::Call). False when missing, refused, failing or cut
+  // (all but a missing one logged); `ret` gets the first result.
+  bool ScriptDataCall(const lua::SandboxEnv& env, std::string_view sPath, const lua::LuaValues& arParam,
+                      lua::LuaValue* ret = nullptr);
 
   // Cached lookup: a found function is kept until the sources are loaded again.
   lua::LuaFunction GetStaticFunction(std::string_view sPath);

@@ -400,35 +400,51 @@ void PushEnv(lua_State* L) {
   lua_remove(L, g);  // env, string
 }
 
-// Finds the function at a dotted path by raw reads through game tables; pushes it, or
-// returns false with nothing pushed.
-bool PushDataFunction(lua_State* L, std::string_view path) {
-  if (path.empty() || path.size() > kMaxPath) return false;
+enum class Found { function, missing, refused };
+
+bool IsStandardName(std::string_view name) {
+  for (const char* n : kStandardNames)
+    if (name == n) return true;
+  return false;
+}
+
+// Finds the function at a dotted path by raw reads through game tables and pushes it; with
+// anything else nothing is pushed. A step that reads nil is a missing function; a standard
+// name, a standard value or a step through a non-table is refused.
+Found PushDataFunction(lua_State* L, std::string_view path) {
+  if (path.empty() || path.size() > kMaxPath) return Found::refused;
   const int top = lua_gettop(L);
   lua_pushglobaltable(L);
   size_t start = 0;
+  Found found = Found::refused;
   while (true) {
     const size_t dot = std::min(path.find('.', start), path.size());
-    if (dot == start || !lua_istable(L, -1)) break;
-    lua_pushlstring(L, path.data() + start, dot - start);
-    lua_rawget(L, -2);
+    const std::string_view step = path.substr(start, dot - start);
+    if (step.empty() || !lua_istable(L, -1) || (start == 0 && IsStandardName(step))) break;
+    lua_pushlstring(L, step.data(), step.size());
+    const int t = lua_rawget(L, -2);
     lua_remove(L, -2);
+    if (t == LUA_TNIL) {
+      found = Found::missing;
+      break;
+    }
     if (IsSystem(L, -1)) break;
     if (dot == path.size()) {
-      if (!lua_isfunction(L, -1)) break;
-      return true;
+      if (t != LUA_TFUNCTION) break;
+      return Found::function;
     }
     start = dot + 1;
   }
   lua_settop(L, top);
-  return false;
+  return found;
 }
 
 // Sets the limits for the protected call, unless a run is already under way; the limits of
 // the outermost run hold for everything inside it.
 class Limits {
  public:
-  Limits(LuaState& ls, const SandboxEnv& env) : mL(ls.L()) {
+  // `views`: the run hands out views, kept once each for the run.
+  Limits(LuaState& ls, const SandboxEnv& env, bool views) : mL(ls.L()), mViews(views) {
     if (gRun) {
       mOuterCeiling = ls.MemoryCeiling();
       ls.SetMemoryCeiling(0);  // building the run itself must not fail outside protection
@@ -444,8 +460,10 @@ class Limits {
     mOldHook = lua_gethook(mL);
     mOldMask = lua_gethookmask(mL);
     mOldCount = lua_gethookcount(mL);
-    lua_newtable(mL);
-    lua_rawsetp(mL, LUA_REGISTRYINDEX, &kCacheKey);
+    if (mViews) {
+      lua_newtable(mL);
+      lua_rawsetp(mL, LUA_REGISTRYINDEX, &kCacheKey);
+    }
   }
   // Around the protected call only.
   void Arm() {
@@ -477,8 +495,10 @@ class Limits {
   }
   ~Limits() {
     if (mOwn.ls) {
-      lua_pushnil(mL);
-      lua_rawsetp(mL, LUA_REGISTRYINDEX, &kCacheKey);
+      if (mViews) {
+        lua_pushnil(mL);
+        lua_rawsetp(mL, LUA_REGISTRYINDEX, &kCacheKey);
+      }
     } else {
       mLs->SetMemoryCeiling(mOuterCeiling);
     }
@@ -486,6 +506,7 @@ class Limits {
 
  private:
   lua_State* mL;
+  bool mViews;
   LuaState* mLs = nullptr;
   RunLimits mOwn;
   size_t mOuterCeiling = 0;
@@ -587,7 +608,7 @@ CallResult LuaSandbox::Run(LuaState& ls, const SandboxEnv& env, std::string_view
     return r;
   }
   const int base = lua_gettop(L);
-  Limits limits(ls, env);
+  Limits limits(ls, env, true);
   EnsureSystemSet(L);
   // Strings' methods reach the run's own string library while it runs.
   lua_pushliteral(L, "");
@@ -629,7 +650,7 @@ CallResult LuaSandbox::Call(LuaState& ls, const SandboxEnv& env, std::string_vie
     return r;
   }
   const int base = lua_gettop(L);
-  Limits limits(ls, env);
+  Limits limits(ls, env, false);
   EnsureSystemSet(L);
   if (!lua_checkstack(L, static_cast<int>(args.size()) + 8)) {
     Fail(r, "call", env, "Lua stack overflow");
@@ -637,9 +658,11 @@ CallResult LuaSandbox::Call(LuaState& ls, const SandboxEnv& env, std::string_vie
   }
   lua_pushcfunction(L, Traceback);
   const int handler = lua_gettop(L);
-  if (!PushDataFunction(L, path)) {
+  const Found found = PushDataFunction(L, path);
+  if (found != Found::function) {
     lua_settop(L, base);
-    Fail(r, "call", env, "'" + std::string(path.substr(0, kMaxPath)) + "' is not a function of the game");
+    r.error = "'" + std::string(path.substr(0, kMaxPath)) + "' is not a function of the game";
+    if (found == Found::refused) Fail(r, "call", env, r.error);
     return r;
   }
   try {

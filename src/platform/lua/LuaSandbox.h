@@ -16,7 +16,8 @@
 // own globals stay in its environment and end with the run.
 // Call: a function at a dotted path that data names, found by raw reads through the game's own
 // tables only (no standard library, no global table, no metatables), called with the values
-// given.
+// given. A path that reads nil on the way is a missing function: the call fails unlogged, as a
+// call by path of the game's own does.
 // Both run under the environment's limits: an instruction count, and a memory budget counted by
 // the state's allocator from the start of the run. Past either, every further instruction
 // raises, so a pcall inside cannot go on. A chunk that fails to compile, raises, is refused or

@@ -169,21 +169,23 @@ TEST_F(SandboxFixture, ARunInsideARunKeepsTheOuterLimits) {
 TEST_F(SandboxFixture, CallsByPathReachOnlyTheGamesOwnFunctions) {
   struct Case {
     const char* path;
-    bool ok;
+    bool ok, logged;
   };
   const Case cases[] = {
-      {"Game.Add", true},        {"Game.Bump", true},       {"os.time", false},        {"os.exit", false},
-      {"string.rep", false},     {"string.dump", false},    {"load", false},           {"print", false},
-      {"_G.Game.Add", false},    {"Game.Proto.print", false}, {"Game.Proto.Game", false}, {"Game", false},
-      {"Game.value", false},     {"Game..Add", false},      {"", false},               {".Game.Add", false},
-      {"Game.Add.", false},      {"debug.sethook", false},  {"collectgarbage", false}, {"getmetatable", false},
-      {"Game.Spin", false},
+      {"Game.Add", true, false},          {"Game.Bump", true, false},          {"os.time", false, true},
+      {"os.exit", false, true},           {"io.open", false, true},            {"string.rep", false, true},
+      {"string.dump", false, true},       {"load", false, true},               {"print", false, true},
+      {"_G.Game.Add", false, true},       {"Game.Proto.print", false, false},  {"Game.Proto.Game", false, false},
+      {"Game.Nothing", false, false},     {"Game", false, true},               {"Game.value", false, true},
+      {"Game.Add.x", false, true},        {"Game..Add", false, true},          {"", false, true},
+      {".Game.Add", false, true},         {"Game.Add.", false, true},          {"debug.sethook", false, true},
+      {"collectgarbage", false, true},    {"getmetatable", false, true},       {"Game.Spin", false, true},
   };
   for (const Case& c : cases) {
     const size_t before = console.lines.size();
     CallResult r = LuaSandbox::Call(L, kTight, c.path, {LuaValue(1)});
     EXPECT_EQ(r.ok, c.ok) << c.path << ": " << r.error;
-    EXPECT_EQ(console.lines.size(), before + (c.ok ? 0 : 1)) << c.path;
+    EXPECT_EQ(console.lines.size(), before + (c.logged ? 1 : 0)) << c.path;
   }
   EXPECT_EQ(GameValue(), 42) << "only the one Bump";
   EXPECT_FALSE(L.GetGlobal("exited").ToBool());
