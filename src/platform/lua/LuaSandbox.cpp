@@ -375,6 +375,12 @@ void PushEnv(lua_State* L) {
     }
     lua_pop(L, 1);
   }
+  // The generator is the game's: a chunk may draw from it, not reseed it.
+  if (lua_getfield(L, env, "math") == LUA_TTABLE) {
+    lua_pushnil(L);
+    lua_setfield(L, -2, "randomseed");
+  }
+  lua_pop(L, 1);
   if (lua_getfield(L, g, "string") == LUA_TTABLE)
     CopyTable(L, -1);
   else

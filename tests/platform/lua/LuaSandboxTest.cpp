@@ -50,7 +50,7 @@ TEST_F(SandboxFixture, SystemLibrariesAndLoadersAreOutOfReach) {
   for (const char* chunk : {"return io", "return os", "return package", "return debug", "return load", "return loadfile",
                             "return dofile", "return require", "return collectgarbage", "return _G", "return getmetatable",
                             "return string.dump", "return coroutine", "return Game.Proto.os", "return Game.Proto._G",
-                            "return Game.Proto.load", "return Game.Proto.string"}) {
+                            "return Game.Proto.load", "return Game.Proto.string", "return math.randomseed"}) {
     CallResult r = LuaSandbox::Run(L, kServer, chunk);
     ASSERT_TRUE(r.ok) << chunk << ": " << r.error;
     ASSERT_FALSE(r.values.empty());
