@@ -19,6 +19,7 @@
 #include "core/GameAudio.h"
 #include "core/RandomCached.h"
 #include "scene/GroundSlopeCalc.h"
+#include "platform/lua/LuaSandbox.h"
 #include "script/ScriptMgr.h"
 
 namespace W = ActFrameWindow;

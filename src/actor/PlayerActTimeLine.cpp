@@ -15,6 +15,7 @@
 #include "actor/PlayerStateMgr.h"
 #include "core/ClientSettings.h"
 #include "scene/GroundSlopeCalc.h"
+#include "platform/lua/LuaSandbox.h"
 #include "script/ScriptMgr.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include "battle/ShootObj.h"
 #include "platform/engine/GameObject.h"
 #include "platform/lua/LuaClass.h"
+#include "platform/lua/LuaSandbox.h"
 #include "script/ScriptMgr.h"
 
 namespace {

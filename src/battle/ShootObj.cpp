@@ -22,6 +22,7 @@
 #include "scene/CColliderManager.h"
 #include "scene/GameScene.h"
 #include "scene/GroundSlopeCalc.h"
+#include "platform/lua/LuaSandbox.h"
 #include "script/ScriptMgr.h"
 
 namespace {

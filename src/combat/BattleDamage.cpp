@@ -15,6 +15,7 @@
 #include "core/LogMgr.h"
 #include "platform/engine/Transform.h"
 #include "scene/CAABBCollider.h"
+#include "platform/lua/LuaSandbox.h"
 #include "script/ScriptMgr.h"
 #include "script/ScriptUtils.h"
 

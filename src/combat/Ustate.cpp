@@ -3,6 +3,7 @@
 #include "combat/UstateMgr.h"
 #include "core/LogMgr.h"
 #include "platform/lua/LuaState.h"
+#include "platform/lua/LuaSandbox.h"
 #include "script/ScriptMgr.h"
 
 Ustate::Ustate(UstateMgr* owner) : mOwner(owner), mPlayer(owner ? owner->mPlayer : nullptr) {}

@@ -15,11 +15,13 @@
 
 #include "core/Singleton.h"
 #include "data/ConfTextMgr.h"
-#include "platform/lua/LuaSandbox.h"
 #include "platform/lua/LuaState.h"
 
 namespace engine {
 class AssetBundle;
+}
+namespace lua {
+struct SandboxEnv;
 }
 
 class ScriptMgr : public Singleton<ScriptMgr> {

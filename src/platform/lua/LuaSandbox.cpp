@@ -35,6 +35,8 @@ constexpr size_t kMaxPath = 256;
 // The limits of the outermost run under way.
 struct RunLimits {
   LuaState* ls = nullptr;
+  int64_t limit = 0;  // the environment's
+  size_t budget = 0;
   int64_t left = 0;
   int stride = kStride;
   size_t ceiling = 0;
@@ -176,15 +178,56 @@ void PushGuarded(lua_State* L, int idx) {
   lua_remove(L, cache);
 }
 
-// A game function called from a chunk: views go back as their tables, results come as views.
+// A chunk's function that the game may keep and call after the chunk: outside a run it runs
+// under the limits of the chunk's environment, and a cut raises to its caller.
+int LimitedCall(lua_State* L) {
+  const int n = lua_gettop(L);
+  luaL_checkstack(L, 2, nullptr);
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_insert(L, 1);
+  if (gRun) {
+    lua_call(L, n, LUA_MULTRET);
+    return lua_gettop(L);
+  }
+  RunLimits own;
+  own.ls = static_cast<LuaState*>(lua_touserdata(L, lua_upvalueindex(2)));
+  own.left = std::max<lua_Integer>(lua_tointeger(L, lua_upvalueindex(3)), 1);
+  own.stride = static_cast<int>(std::min<int64_t>(own.left, kStride));
+  own.ceiling = own.ls->BytesInUse() + static_cast<size_t>(lua_tointeger(L, lua_upvalueindex(4)));
+  const lua_Hook oldHook = lua_gethook(L);
+  const int oldMask = lua_gethookmask(L), oldCount = lua_gethookcount(L);
+  gRun = &own;
+  own.ls->ClearMemoryRefused();
+  lua_sethook(L, LimitHook, LUA_MASKCOUNT, own.stride);
+  own.ls->SetMemoryCeiling(own.ceiling);
+  const int st = lua_pcall(L, n, LUA_MULTRET, 0);
+  lua_sethook(L, oldHook, oldMask, oldCount);
+  if (!own.cause && own.ls->MemoryRefused()) own.cause = "memory limit reached";
+  own.ls->SetMemoryCeiling(0);
+  gRun = nullptr;
+  if (own.cause) return luaL_error(L, "%s", own.cause);
+  if (st != LUA_OK) return lua_error(L);
+  return lua_gettop(L);
+}
+
+// A game function called from a chunk: views go back as their tables, the chunk's own
+// functions go as limited ones, results come as views.
 int Forward(lua_State* L) {
   const int n = lua_gettop(L);
   luaL_checkstack(L, 8, nullptr);
-  for (int i = 1; i <= n; ++i)
+  for (int i = 1; i <= n; ++i) {
     if (IsView(L, i)) {
       lua_getiuservalue(L, i, 1);
       lua_replace(L, i);
+    } else if (gRun && lua_type(L, i) == LUA_TFUNCTION && !lua_iscfunction(L, i)) {
+      lua_pushvalue(L, i);
+      lua_pushlightuserdata(L, gRun->ls);
+      lua_pushinteger(L, gRun->limit);
+      lua_pushinteger(L, static_cast<lua_Integer>(gRun->budget));
+      lua_pushcclosure(L, LimitedCall, 4);
+      lua_replace(L, i);
     }
+  }
   lua_pushvalue(L, lua_upvalueindex(1));
   lua_insert(L, 1);
   lua_call(L, n, LUA_MULTRET);
@@ -459,6 +502,8 @@ class Limits {
       return;
     }
     mOwn.ls = &ls;
+    mOwn.limit = env.nInstructionLimit;
+    mOwn.budget = env.nMemoryBudget;
     mOwn.left = std::max<int64_t>(env.nInstructionLimit, 1);
     mOwn.stride = static_cast<int>(std::min<int64_t>(mOwn.left, kStride));
     mOwn.ceiling = ls.BytesInUse() + env.nMemoryBudget;

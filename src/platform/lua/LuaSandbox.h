@@ -7,12 +7,15 @@
 // dofile, package.loadlib and the file and C searchers go; load takes text only; os.time,
 // os.clock and os.date stay.
 //
-// Run: a text chunk in an environment of its own: the allowed base functions, fresh copies of
-// table, math and utf8, and a string library without dump whose rep is bounded (string values
-// use it too while the chunk runs). Any other name reaches the game's globals through
+// Run: a text chunk in an environment of its own: the allowed base functions (setmetatable
+// refuses __gc, which would run after the chunk; xpcall runs its handler once the error has
+// left the function), fresh copies of table, math (without randomseed) and utf8, and a string
+// library without dump whose rep is bounded (string values use it too while the chunk runs);
+// concatenation is bounded by the memory budget. Any other name reaches the game's globals through
 // read-only views: a game table reads as a view (reading a field works, assigning one raises),
-// a game function is called with views given back as their tables and its tables come back as
-// views; the standard libraries, the global table and what they hold read as nil. The chunk's
+// a game function is called with views given back as their tables and the chunk's functions
+// given as ones that keep the chunk's limits when the game calls them later, and its tables
+// come back as views; the standard libraries, the global table and what they hold read as nil. The chunk's
 // own globals stay in its environment and end with the run.
 // Call: a function at a dotted path that data names, found by raw reads through the game's own
 // tables only (no standard library, no global table, no metatables), called with the values

@@ -154,6 +154,21 @@ TEST_F(SandboxFixture, AChunkCannotLeaveAFinalizerToRunAfterIt) {
   EXPECT_TRUE(L.DoString("collectgarbage()").ok);
 }
 
+TEST_F(SandboxFixture, AChunksFunctionThatTheGameKeepsRunsUnderTheChunksLimitsLater) {
+  ASSERT_TRUE(L.DoString("function Game.Keep(f) Game.kept = f end").ok);
+  ASSERT_TRUE(LuaSandbox::Run(L, kTight, "Game.Keep(function(a) return a + 1 end)").ok);
+  CallResult later = L.DoString("return Game.kept(4)");
+  ASSERT_TRUE(later.ok) << later.error;
+  EXPECT_EQ(later.values[0].ToInt64(), 5);
+  ASSERT_TRUE(LuaSandbox::Run(L, kTight, "Game.Keep(function() while true do pcall(function() while true do end end) end end)").ok);
+  CallResult cut = L.DoString("return pcall(Game.kept)");
+  ASSERT_TRUE(cut.ok) << cut.error;
+  EXPECT_FALSE(cut.values[0].ToBool());
+  EXPECT_NE(cut.values[1].ToString().find("instruction limit"), std::string::npos);
+  EXPECT_EQ(L.MemoryCeiling(), 0u);
+  EXPECT_TRUE(L.DoString("local n = 0 for i = 1, 300000 do n = n + 1 end").ok) << "no limit is left behind";
+}
+
 TEST_F(SandboxFixture, ARunInsideARunKeepsTheOuterLimits) {
   L.SetFunction("Game.Nested", [this](lua_State*) {
     LuaSandbox::Run(L, kServer, "while true do end");
