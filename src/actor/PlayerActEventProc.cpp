@@ -28,6 +28,7 @@
 #include "scene/CamSlowMotionMgr.h"
 #include "scene/GameScene.h"
 #include "scene/GroundSlopeCalc.h"
+#include "platform/lua/LuaSandbox.h"
 #include "script/ScriptMgr.h"
 
 namespace W = ActFrameWindow;
@@ -142,8 +143,9 @@ void PlayerActEventProc::ProcScriptCall(PlayerActTimeLine& tl) {
   ScriptMgr& script = ScriptMgr::Instance();
   for (const PlayerActScriptCallConf& sc : tl.mConf->m_arScriptCall) {
     if (!W::Passed(tl.fLastFrame, tl.fCurFrame, sc.frame) || sc.sFunction.empty() || !pl || !script.env()) continue;
-    script.ScriptStaticCall("Act" + std::to_string(tl.StateMgr()->nActType) + "." + sc.sFunction,
-                            {lua::LuaValue::Object(pl)});
+    static constexpr lua::SandboxEnv kActEnv{"act"};  // the act document names the function
+    script.ScriptDataCall(kActEnv, "Act" + std::to_string(tl.StateMgr()->nActType) + "." + sc.sFunction,
+                          {lua::LuaValue::Object(pl)});
   }
 }
 

@@ -15,6 +15,7 @@
 #include "actor/PlayerStateMgr.h"
 #include "core/ClientSettings.h"
 #include "scene/GroundSlopeCalc.h"
+#include "platform/lua/LuaSandbox.h"
 #include "script/ScriptMgr.h"
 
 namespace {
@@ -48,7 +49,8 @@ void PlayerActTimeLine::_CallActScript(const std::string& sFunction) const {
   PlayerMain* pl = Player();
   ScriptMgr& script = ScriptMgr::Instance();
   if (!sm || !pl || !script.env() || sFunction.empty()) return;
-  script.ScriptStaticCall("Act" + std::to_string(sm->nActType) + "." + sFunction, {lua::LuaValue::Object(pl)});
+  static constexpr lua::SandboxEnv kActEnv{"act"};  // the act document names the function
+  script.ScriptDataCall(kActEnv, "Act" + std::to_string(sm->nActType) + "." + sFunction, {lua::LuaValue::Object(pl)});
 }
 
 engine::Vector3 PlayerActTimeLine::_LocalToWorldFaced(engine::Vector3 v) const {

@@ -322,7 +322,8 @@ int32_t Battle_PVE::_RunCondScript(const std::string& chunk) {
   // The text comes with the server's scene table: it runs closed off, like the scene events.
   lua::LuaState* ls = ScriptMgr::Instance().env();
   if (!ls) return 0;
-  const lua::CallResult r = lua::LuaSandbox::Run(*ls, chunk, "cond_script");
+  static constexpr lua::SandboxEnv kCondScriptEnv{"cond_script"};
+  const lua::CallResult r = lua::LuaSandbox::Run(*ls, kCondScriptEnv, chunk);
   if (!r.ok || r.values.empty() || r.values[0].GetType() != lua::LuaValue::Type::Integer) return 0;
   const int64_t v = r.values[0].ToInt64();
   if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) return 0;

@@ -8,10 +8,12 @@
 #include "battle/ShootObj.h"
 #include "platform/engine/GameObject.h"
 #include "platform/lua/LuaClass.h"
+#include "platform/lua/LuaSandbox.h"
 #include "script/ScriptMgr.h"
 
 namespace {
 constexpr float kFps = PlayerDef::PLAYER_ANM_FPS;
+constexpr lua::SandboxEnv kShootEnv{"shoot"};  // the projectile's document names the function
 
 engine::Vector3 OwnerPos(const ShootObj* o) { return o->transform()->position(); }
 
@@ -125,8 +127,8 @@ ShootMotion_GenCurve::ShootMotion_GenCurve(const ShootMotionConf_GenCurve* conf,
   const int id = owner && owner->mShootConf ? owner->mShootConf->id : 0;
   ScriptMgr& script = ScriptMgr::Instance();
   if (script.env() && !conf->sFunc.empty())
-    script.ScriptStaticCall("Shoot" + std::to_string(id) + "." + conf->sFunc,
-                            {lua::LuaValue::Object(owner), lua::LuaValue::Object(mSpline)});
+    script.ScriptDataCall(kShootEnv, "Shoot" + std::to_string(id) + "." + conf->sFunc,
+                          {lua::LuaValue::Object(owner), lua::LuaValue::Object(mSpline)});
   if (mSpline->PointNum() > 0) vLastPos = (*mSpline->lstPos)[0];
 }
 

@@ -22,6 +22,7 @@
 #include "scene/CColliderManager.h"
 #include "scene/GameScene.h"
 #include "scene/GroundSlopeCalc.h"
+#include "platform/lua/LuaSandbox.h"
 #include "script/ScriptMgr.h"
 
 namespace {
@@ -372,7 +373,8 @@ bool ShootObj::ExecuteActionList(const ShootActionClust* c) {
   ScriptMgr& script = ScriptMgr::Instance();
   for (const ShootCallScript& sc : c->arCallScript) {
     if (sc.func.empty() || !script.env() || !mShootConf) continue;
-    script.ScriptStaticCall("Shoot" + std::to_string(mShootConf->id) + "." + sc.func, {lua::LuaValue::Object(this)});
+    static constexpr lua::SandboxEnv kShootEnv{"shoot"};  // the projectile's document names the function
+    script.ScriptDataCall(kShootEnv, "Shoot" + std::to_string(mShootConf->id) + "." + sc.func, {lua::LuaValue::Object(this)});
     if (!self) return false;
   }
   // Radial blurs come with the post effects; until then a Blur entry shows nothing.

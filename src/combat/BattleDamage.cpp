@@ -15,12 +15,16 @@
 #include "core/LogMgr.h"
 #include "platform/engine/Transform.h"
 #include "scene/CAABBCollider.h"
+#include "platform/lua/LuaSandbox.h"
 #include "script/ScriptMgr.h"
 #include "script/ScriptUtils.h"
 
 using namespace hitparts;
 
 namespace {
+// The act and ustate documents name these functions.
+constexpr lua::SandboxEnv kActEnv{"act"};
+constexpr lua::SandboxEnv kUstateEnv{"ustate"};
 
 bool InBattle() { return PlayerMain::fnIsBattleCurrent && PlayerMain::fnIsBattleCurrent(); }
 bool EventSync() { return BattleDamage::fnIsEventSync && BattleDamage::fnIsEventSync(); }
@@ -63,8 +67,8 @@ void CallActBehitOverride(PlayerMain* target, PlayerHitResult& res) {
   if (!ov || ov->sFunc.empty()) return;
   // The path's buffer and the argument array are kept: a hit allocates nothing here.
   const ScriptPath path("Act", target->mStateMgr->nActType, ov->sFunc);
-  ScriptMgr::Instance().ScriptStaticCall(path.str(),
-                                         ScriptUtils::GetParams2(lua::LuaValue::Object(target), lua::LuaValue::Object(&res)));
+  ScriptMgr::Instance().ScriptDataCall(kActEnv, path.str(),
+                                       ScriptUtils::GetParams2(lua::LuaValue::Object(target), lua::LuaValue::Object(&res)));
 }
 
 }  // namespace
@@ -125,8 +129,8 @@ std::optional<PlayerHitResult> BattleDamage::PlayerHitPlayer(PlayerMain* Attacke
       const auto& cur = now->lstBeHitOverrideUstate;
       if (std::none_of(cur.begin(), cur.end(), [&](const std::weak_ptr<Ustate>& c) { return c.lock() == us; })) continue;
       const ScriptPath path("Ustate", us->mConfig->nID, us->mConfig->sBeHitModifierScript);
-      ScriptMgr::Instance().ScriptStaticCall(
-          path.str(), ScriptUtils::GetParams4(lua::LuaValue::Object(us.get()), lua::LuaValue::Object(TargetP),
+      ScriptMgr::Instance().ScriptDataCall(
+          kUstateEnv, path.str(), ScriptUtils::GetParams4(lua::LuaValue::Object(us.get()), lua::LuaValue::Object(TargetP),
                                         lua::LuaValue::Object(AttackerP), lua::LuaValue::Object(&res)));
       if (!hAtt) break;
     }

@@ -3,6 +3,7 @@
 #include "combat/UstateMgr.h"
 #include "core/LogMgr.h"
 #include "platform/lua/LuaState.h"
+#include "platform/lua/LuaSandbox.h"
 #include "script/ScriptMgr.h"
 
 Ustate::Ustate(UstateMgr* owner) : mOwner(owner), mPlayer(owner ? owner->mPlayer : nullptr) {}
@@ -85,7 +86,8 @@ void Ustate::CallScript(const std::string& func) {
   if (!mConfig || func.empty()) return;
   ScriptMgr& sm = ScriptMgr::Instance();
   if (!sm.env()) return;
-  sm.ScriptStaticCall("Ustate" + std::to_string(mConfig->nID) + "." + func, {lua::LuaValue::Object(this)});
+  static constexpr lua::SandboxEnv kUstateEnv{"ustate"};  // the ustate document names the function
+  sm.ScriptDataCall(kUstateEnv, "Ustate" + std::to_string(mConfig->nID) + "." + func, {lua::LuaValue::Object(this)});
 }
 
 void Ustate::SetVar(const std::string& name, std::any v) {

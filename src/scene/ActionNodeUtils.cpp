@@ -60,14 +60,19 @@ MachineValue FromLua(const lua::LuaValue& v) {
     default: return {};
   }
 }
+// A machine document comes with a bundle: its texts and paths run closed off.
+constexpr lua::SandboxEnv kMachineEnv{"machine"};
+
 MachineValue ScriptCall(const Args& a, size_t nArgs) {
   const MachineValue& path = Arg(a, 0);
   if (path.IsNone()) throw MachineError("Script path is null");
+  lua::LuaState* ls = ScriptMgr::Instance().env();
+  if (!ls) return {};
   lua::LuaValues params;
   for (size_t i = 1; i <= nArgs; ++i) params.push_back(ToLua(Arg(a, i)));
-  lua::LuaValue ret;
-  if (!ScriptMgr::Instance().ScriptStaticCall(path.ToText(), params, ret)) return {};
-  return FromLua(ret);
+  lua::CallResult r = lua::LuaSandbox::Call(*ls, kMachineEnv, path.ToText(), params);
+  if (!r.ok || r.values.empty()) return {};
+  return FromLua(r.values.front());
 }
 
 template <class Cmp>
@@ -146,7 +151,7 @@ MachineValue ActionNodeUtils::ScriptDoString(const Args& a) {
   if (x.IsNone()) throw MachineError("Script text is null");
   lua::LuaState* ls = ScriptMgr::Instance().env();
   if (!ls) return {};
-  lua::CallResult r = lua::LuaSandbox::Run(*ls, x.ToText(), "machine");
+  lua::CallResult r = lua::LuaSandbox::Run(*ls, kMachineEnv, x.ToText());
   if (!r.ok || r.values.empty()) return {};
   return FromLua(r.values.front());
 }

@@ -28,8 +28,8 @@ class ActionNodeUtils {
   static MachineValue Reminder(const Args& a);
   static MachineValue Random(const Args& a);
   static MachineValue RandomRange(const Args& a);
-  // Runs the text in the Lua sandbox: no system libraries, an instruction limit; a failure
-  // is logged and gives none.
+  // The document's text, or the function at its path, run in the Lua sandbox (LuaSandbox.h):
+  // a failure is logged and gives none.
   static MachineValue ScriptDoString(const Args& a);
   static MachineValue ScriptCall1(const Args& a);
   static MachineValue ScriptCall2(const Args& a);

@@ -251,5 +251,6 @@ void GameScene::SceneEventOut(const Config::SceneEvent::Item& evout) {
   // The row's text comes with the server table: it runs closed off, a failure does nothing.
   if (evout.script().empty()) return;
   lua::LuaState* ls = ScriptMgr::Instance().env();
-  if (ls) lua::LuaSandbox::Run(*ls, evout.script(), "sceneevent");
+  static constexpr lua::SandboxEnv kSceneEventEnv{"sceneevent"};
+  if (ls) lua::LuaSandbox::Run(*ls, kSceneEventEnv, evout.script());
 }

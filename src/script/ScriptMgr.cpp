@@ -11,6 +11,7 @@
 #include "data/GameLang.h"
 #include "platform/engine/Engine.h"
 #include "platform/lua/LuaClass.h"
+#include "platform/lua/LuaSandbox.h"
 #include "script/NetworkScriptInterface.h"
 #include "script/ScriptLuaBinding.h"
 #include "script/ScriptObject.h"
@@ -121,6 +122,8 @@ ScriptMgr::ScriptMgr() : mLS(std::make_unique<lua::LuaState>()) {
         "package.cpath = './?.so;' .. package.cpath; require('emmy_core').tcpListen('127.0.0.1', {0})",
         nDebuggerPort));
   }
+  // After the debugger module, which needs the C searcher to load.
+  lua::LuaSandbox::CloseSystemReach(*mLS);
   mLS->SetPrintHook({[this](std::string_view s) { mLogger.Log(s); },
                      [this](std::string_view s) { mLogger.LogError(s); }});
   DescribeClasses();
@@ -262,6 +265,15 @@ bool ScriptMgr::ScriptStaticCall(std::string_view sPath, const lua::LuaValues& a
 
 bool ScriptMgr::ScriptStaticCall(std::string_view sPath, const lua::LuaValues& arParam, lua::LuaValue& ret) {
   return _StaticCall(sPath, arParam, nullptr, &ret);
+}
+
+bool ScriptMgr::ScriptDataCall(const lua::SandboxEnv& env, std::string_view sPath, const lua::LuaValues& arParam,
+                               lua::LuaValue* ret) {
+  if (ret) *ret = {};
+  if (!mLS) return false;
+  lua::CallResult r = lua::LuaSandbox::Call(*mLS, env, sPath, arParam);
+  if (ret && r.ok && !r.values.empty()) *ret = std::move(r.values.front());
+  return r.ok;
 }
 
 void ScriptMgr::ScriptOutputMsg(std::string_view text) { LogMgr::Log(LogMgr::LOG_LUA, WithRealTime(text)); }

@@ -20,6 +20,9 @@
 namespace engine {
 class AssetBundle;
 }
+namespace lua {
+struct SandboxEnv;
+}
 
 class ScriptMgr : public Singleton<ScriptMgr> {
  public:
@@ -63,6 +66,12 @@ class ScriptMgr : public Singleton<ScriptMgr> {
   bool ScriptStaticCall(std::string_view sPath, const lua::LuaValues& arParam);
   bool ScriptStaticCall(std::string_view sPath, const lua::LuaValues& arParam, lua::LuaValues& arRet);
   bool ScriptStaticCall(std::string_view sPath, const lua::LuaValues& arParam, lua::LuaValue& ret);
+
+  // A function whose path, or part of it, a document names: found and run closed off, under
+  // the environment's limits (LuaSandbox::Call). False when missing, refused, failing or cut
+  // (all but a missing one logged); `ret` gets the first result.
+  bool ScriptDataCall(const lua::SandboxEnv& env, std::string_view sPath, const lua::LuaValues& arParam,
+                      lua::LuaValue* ret = nullptr);
 
   // Cached lookup: a found function is kept until the sources are loaded again.
   lua::LuaFunction GetStaticFunction(std::string_view sPath);

@@ -74,6 +74,8 @@ class BattleLoopbackTest : public ClientTest {
       function LuaBattle:OnOtherPlayerBuild(pl) calls[#calls + 1] = "OnOtherPlayerBuild" end
       function LuaBattle:ReturnToLobby(t) calls[#calls + 1] = "ReturnToLobby " .. t end
       marks = {}
+      -- Row scripts see the game read-only: they mark through the game's own function.
+      function Mark(k, v) marks[k] = v or (marks[k] or 0) + 1 end
     )"));
   }
   void TearDown() override {
@@ -223,7 +225,7 @@ TEST_F(BattleLoopbackTest, HoldStopAndPauseFreezeTheClockWhileTheAfterFrameGoesO
 }
 
 TEST_F(BattleLoopbackTest, ACountDownSetAtTenSecondsFiresOnceOnTheFirstFrameAfterFifteen) {
-  Rows({{777, 0, 0, 0, "marks.timeout = (marks.timeout or 0) + 1"}});
+  Rows({{777, 0, 0, 0, "Mark('timeout')"}});
   Battle* b = EnterFight();
   ASSERT_NE(b, nullptr);
   b->mBattleTimeEllaps = 10.0f;
@@ -343,8 +345,8 @@ TEST_F(BattleLoopbackTest, SceneEventRowsCarryOutTheirActionsAndTheirScriptsRunC
   Rows({{300, 10000, 51, 7, ""},
         {301, 0, 51, 8, ""},
         {302, 0, 102, 5, ""},
-        {303, 0, 0, 0, "os.exit(3); marks.escaped = 1"},
-        {303, 0, 0, 0, "marks.after = 1"}});
+        {303, 0, 0, 0, "os.exit(3); Mark('escaped')"},
+        {303, 0, 0, 0, "Mark('after')"}});
   Battle* b = EnterFight();
   ASSERT_NE(b, nullptr);
   // What is queued for the scene's next update (the processor feeds every action back at

@@ -284,7 +284,7 @@ TEST_F(PVEFightTest, MutatedStarScriptsRateWithoutHarm) {
     SceneRow(kLevel)->set_cond_script(chunk);
     const int32_t stars = pve->_CalcBattleRemark();
     // Run closed off the same way: the rating is that result when it is a 32-bit integer.
-    const lua::CallResult r = lua::LuaSandbox::Run(*ScriptMgr::Instance().env(), chunk, "check");
+    const lua::CallResult r = lua::LuaSandbox::Run(*ScriptMgr::Instance().env(), lua::SandboxEnv{"check"}, chunk);
     int64_t want = 0;
     if (r.ok && !r.values.empty() && r.values[0].GetType() == lua::LuaValue::Type::Integer) want = r.values[0].ToInt64();
     if (want < INT32_MIN || want > INT32_MAX) want = 0;
@@ -336,10 +336,10 @@ TEST_F(PVEFightTest, ClearingGroup99PassesWithTheStarsWhileOtherGroupsLive) {
 }
 
 TEST_F(PVEFightTest, ClearingAGroupTwiceCountsTwiceAndFiresTheKillGroupGoalOnce) {
-  Rows({{777, 0, 0, 0, "marks.goal = (marks.goal or 0) + 1"}});
+  Rows({{777, 0, 0, 0, "Mark('goal')"}});
   Battle_PVE* pve = Enter();
   ASSERT_NE(pve, nullptr);
-  ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString("marks = {}"));
+  ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString("marks = {} function Mark(k) marks[k] = (marks[k] or 0) + 1 end"));
   pve->SetKillGroupCountEvent(2, 777, "");
   Kill(Monster(1));
   EXPECT_EQ(pve->nClearedGroupCount, 1);

@@ -362,7 +362,7 @@ TEST_F(TownLoopbackTest, TheDisplaySettingLimitsTheShownPlayers) {
 // scripts run closed off, so a row reaching for the process does nothing.
 TEST_F(TownLoopbackTest, TownSceneEventScriptsRunClosedOff) {
   auto rows = std::make_shared<Config::SceneEvent>();
-  const char* scripts[] = {"townev.mark = 1", "os.exit(3); townev.mark = 2", "townev.other = 3"};
+  const char* scripts[] = {"townev.Set('mark', 1)", "os.exit(3); townev.Set('mark', 2)", "townev.Set('other', 3)"};
   for (int i = 0; i < 3; ++i) {
     auto* r = rows->add_item();
     r->set_idx(70 + i);
@@ -372,7 +372,7 @@ TEST_F(TownLoopbackTest, TownSceneEventScriptsRunClosedOff) {
   }
   SceneEventConf::Instance().SetConfig(rows);
   LoginAsHero();
-  ScriptMgr::Instance().ScriptDoString("townev = {}");
+  ScriptMgr::Instance().ScriptDoString("townev = {} function townev.Set(k, v) townev[k] = v end");
   EnterTown();
   Frames(3);
   lua::LuaValue mark, other;

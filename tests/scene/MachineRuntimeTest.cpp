@@ -176,6 +176,27 @@ TEST_F(MachineTest, ScriptTextFromAGraphRunsInTheSandbox) {
   EXPECT_EQ(LinesWith("Sandboxed chunk machine failed"), 1);
 }
 
+TEST_F(MachineTest, ScriptCallsReachOnlyTheGamesOwnFunctionsWithTheirArguments) {
+  ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString(
+      "MachineLua = {Sum = function(a, b, c) return a + (b or 0) + (c or 0) end, Name = function(s) return s .. '!' end}"));
+  ActionMachine& mc = Run(Doc({StartNode(1, {}, {Assign("one", Op("ScriptCall1", {Cons("MachineLua.Sum"), Cons(1)})),
+                                                 Assign("two", Op("ScriptCall2", {Cons("MachineLua.Sum"), Cons(1), Cons(2)})),
+                                                 Assign("three", Op("ScriptCall3", {Cons("MachineLua.Sum"), Cons(1), Cons(2), Cons(3.5f)})),
+                                                 Assign("text", Op("ScriptCall1", {Cons("MachineLua.Name"), Cons("a")})),
+                                                 Assign("missing", Op("ScriptCall1", {Cons("MachineLua.Nothing"), Cons(1)})),
+                                                 Assign("system", Op("ScriptCall1", {Cons("os.time"), Cons(1)})),
+                                                 Assign("after", Cons(1))})}));
+  mc.DoUpdate(0.1f);
+  EXPECT_EQ(V("one"), MachineValue(1));
+  EXPECT_EQ(V("two"), MachineValue(3));
+  EXPECT_EQ(V("three"), MachineValue(6.5f));
+  EXPECT_EQ(V("text"), MachineValue(std::string("a!")));
+  EXPECT_TRUE(V("missing").IsNone());
+  EXPECT_TRUE(V("system").IsNone());
+  EXPECT_EQ(V("after"), MachineValue(1));
+  EXPECT_EQ(LinesWith("Sandboxed call machine failed"), 1) << "the refused call; a missing one is quiet";
+}
+
 TEST_F(MachineTest, StepRecordsFollowTheThreadWhenARecorderIsAttached) {
   ActionMachine& mc = Run(Doc({StartNode(1, {9}, {}), Node(2, 0, {}, {Act(0, Op("ToString", {Op("ActionNodeUtils.Null")}))})},
                               {Link(9, 1, 2)}));

@@ -136,15 +136,16 @@ TEST_F(SceneEventClientTest, ARowScriptRunsClosedOffAndAFailingOneDoesNothing) {
     bool marks;
   };
   const Case cases[] = {
-      {"sceneev.mark = 5", true},
-      {"os.exit(3); sceneev.mark = 6", false},
-      {"io.open('x', 'w'); sceneev.mark = 6", false},
+      {"sceneev.Mark(5)", true},
+      {"sceneev.mark = 6", false},
+      {"os.exit(3); sceneev.Mark(6)", false},
+      {"io.open('x', 'w'); sceneev.Mark(6)", false},
       {"while true do end", false},
       {"this is not lua", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
-    ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString("sceneev = {mark = 0}"));
+    ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString("sceneev = {mark = 0} function sceneev.Mark(v) sceneev.mark = v end"));
     Config::SceneEvent::Item row;
     row.set_script(c.script);
     const size_t before = console.lines.size();

@@ -3,6 +3,7 @@
 #include <lua.hpp>
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <new>
 
@@ -21,6 +22,10 @@ class StateCore : public std::enable_shared_from_this<StateCore> {
   LuaState::PrintHook hook;
   std::vector<std::unique_ptr<Bound>> functions;
   std::string warning;
+  // The allocator's count; a ceiling of 0 is none.
+  size_t bytesInUse = 0;
+  size_t bytesCeiling = 0;
+  bool refused = false;
 
   void Log(std::string_view s) const {
     if (hook.Log) hook.Log(s);
@@ -280,6 +285,25 @@ void Warn(void* ud, const char* msg, int tocont) {
   } catch (...) {
   }
   core->warning.clear();
+}
+
+// Counts what the environment holds; under a ceiling, a growth past it fails as a Lua memory
+// error (Lua then collects and may retry) and is noted.
+void* CountingAlloc(void* ud, void* ptr, size_t osize, size_t nsize) {
+  auto* core = static_cast<StateCore*>(ud);
+  if (!ptr) osize = 0;  // then osize names the kind of object
+  if (nsize == 0) {
+    std::free(ptr);
+    core->bytesInUse -= osize;
+    return nullptr;
+  }
+  if (nsize > osize && core->bytesCeiling && core->bytesInUse - osize + nsize > core->bytesCeiling) {
+    core->refused = true;
+    return nullptr;
+  }
+  void* p = std::realloc(ptr, nsize);
+  if (p) core->bytesInUse = core->bytesInUse - osize + nsize;
+  return p;
 }
 
 int Panic(lua_State* L) {
@@ -748,7 +772,7 @@ int64_t LuaTable::Length() const {
 // ---- LuaState -----------------------------------------------------------------------------
 
 LuaState::LuaState() : mCore(std::make_shared<StateCore>()) {
-  lua_State* L = luaL_newstate();
+  lua_State* L = lua_newstate(CountingAlloc, mCore.get());
   if (!L) throw std::bad_alloc();
   mCore->L = L;
   *static_cast<StateCore**>(lua_getextraspace(L)) = mCore.get();
@@ -769,6 +793,7 @@ void LuaState::Close() {
   lua_State* L = mCore->L;
   if (!L) return;
   mCore->pending.clear();
+  mCore->bytesCeiling = 0;
   lua_close(L);  // finalizers may still queue releases; they are dropped below
   mCore->L = nullptr;
   mCore->pending.clear();
@@ -906,6 +931,16 @@ void LuaState::Tick() {
 }
 
 size_t LuaState::PendingReleases() const { return mCore->pending.size(); }
+
+size_t LuaState::BytesInUse() const { return mCore->bytesInUse; }
+
+void LuaState::SetMemoryCeiling(size_t nBytes) { mCore->bytesCeiling = nBytes; }
+
+size_t LuaState::MemoryCeiling() const { return mCore->bytesCeiling; }
+
+bool LuaState::MemoryRefused() const { return mCore->refused; }
+
+void LuaState::ClearMemoryRefused() { mCore->refused = false; }
 
 void LuaState::ForgetObject(const void* ptr) {
   lua_State* L = mCore->L;

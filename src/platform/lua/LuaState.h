@@ -223,6 +223,15 @@ class LuaState {
   // A C++ function as a Lua function at a dotted path (tables made as needed).
   void SetFunction(std::string_view path, std::function<int(lua_State*)> fn);
 
+  // Bytes the environment holds now, as its allocator counts them.
+  size_t BytesInUse() const;
+  // While a ceiling is set (0 is none), an allocation that would take the count above it
+  // fails as a Lua memory error, and MemoryRefused reads true until cleared.
+  void SetMemoryCeiling(size_t nBytes);
+  size_t MemoryCeiling() const;
+  bool MemoryRefused() const;
+  void ClearMemoryRefused();
+
   // Releases the references queued since the last tick.
   void Tick();
   size_t PendingReleases() const;
