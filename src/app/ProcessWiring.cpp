@@ -1,4 +1,5 @@
 #include "app/ProcessWiring.h"
+#include "app/ScriptReachWiring.h"
 
 // The town's hub and its neighbours.
 #include "actor/RoleUtils.h"
@@ -314,12 +315,7 @@ void WireActs() {
 // Every load of the configuration bundles refills the machine store.
 void WireMachines() {
   UILogin::fnLoadMachineBundle = [](engine::AssetBundle& b) { ActionNode::ConfANMgr::Instance().LoadAssetList(&b); };
-  ActionNode::GameFunctionMap::Instance().BindImpl(
-      "Battle.GetCur", [](const ActionNode::MachineValue&, const ActionNode::Args&) -> ActionNode::MachineValue {
-        Battle* b = Battle::Cur();
-        if (!b) return {};
-        return ActionNode::MachineObject{"Battle", b, {}};
-      });
+  WireGameFunctions();  // the game operations machines call, and the fields they read
 }
 
 // The scene object and its zones reach the current mode, the client and the loading screen.
