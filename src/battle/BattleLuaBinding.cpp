@@ -175,6 +175,7 @@ void DescribeFightMembers() {
                   b.EmitAurora(p, static_cast<Battle::UstateAuroraTarget>(kind), ustate, dur, str, radius);
               })
       .Method("OnRecvBattleSyncStart", [](B& b) { b.OnRecvBattleSyncStart(); })
+      .Method("NegativeTeam", [](B&, int32_t team) { return Battle::NegativeTeam(team); })
       .Method("PlayerForceBehit",
               [](B& b, PlayerMain* target, int32_t hitPro, SkillItem* sk, PlayerMain* att, lua::LuaValues scale) {
                 const float f = scale.empty() || !scale[0].IsNumber() ? 1.0f : static_cast<float>(scale[0].ToNumber());
