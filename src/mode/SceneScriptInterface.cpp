@@ -15,6 +15,7 @@
 #include "scene/GroundSlopeCalc.h"
 #include "platform/lua/LuaClass.h"
 #include "scene/SceneLight.h"
+#include "script/ScriptLuaBinding.h"
 #include "script/ScriptMgr.h"
 
 namespace ScriptInterface {
@@ -83,8 +84,18 @@ void SceneScriptInterface::CamShake(float x, float z, float fTime) {
 
 void SceneScriptInterface::Describe() {
   static const bool described = [] {
+    ScriptLuaBinding::DescribeClasses();  // the transforms and scene objects handed out
     lua::Class<SceneScriptInterface>("ScriptInterface.SceneScriptInterface")
-        .Static("ChangeSceneLightPower", [](float p, float t) { ChangeSceneLightPower(p, t); });
+        .Static("ChangeSceneLightPower", [](float p, float t) { ChangeSceneLightPower(p, t); })
+        .Static("ModelGetChild", [](std::string s) { return ModelGetChild(s); })
+        .Static("ModelPlayAnm", [](std::string s, std::string a) { ModelPlayAnm(s, a); })
+        .Static("ModelShowChild", [](std::string s) { ModelShowChild(s); })
+        .Static("ModelHideChild", [](std::string s) { ModelHideChild(s); })
+        .Static("ModelSetTexture", [](std::string s, std::string tex) { ModelSetTexture(s, tex); })
+        .Static("PlayEffect", [](engine::Transform* parent, std::string res) { return PlayEffect(parent, res); })
+        .Static("GroundY", [](float x, float z) { return GroundY(x, z); })
+        .Static("GroundPos", [](float x, float y, float z) { return GroundPos({x, y, z}); })
+        .Static("CamShake", [](float x, float z, float t) { CamShake(x, z, t); });
     return true;
   }();
   (void)described;

@@ -23,6 +23,7 @@
 #include "data/SceneResMgr.h"
 #include "lobby/LoadLevel.h"
 #include "mode/GameMode.h"
+#include "mode/SceneScriptInterface.h"
 #include "platform/engine/Template.h"
 #include "platform/lua/LuaClass.h"
 #include "platform/widgets/Sprite.h"
@@ -250,6 +251,13 @@ TEST_F(ScriptReachTest, ScriptsStartAndStopTheModesLogics) {
   Lua("GameMode.GetCur():StopLogic('TL')");
   EXPECT_TRUE(Battle::Cur()->mSceneLogicRun->lstRun.empty());
   EXPECT_EQ(Lua("return GameMode.GetCur().SceneIdx").ToInt64(), 122);
+  // The mode's scene model, ground and camera shake.
+  const std::vector<std::string> scene = {"ModelGetChild", "ModelPlayAnm",    "ModelShowChild", "ModelHideChild",
+                                          "ModelSetTexture", "PlayEffect",    "GroundY",        "GroundPos",
+                                          "CamShake",        "ChangeSceneLightPower"};
+  EXPECT_EQ(Unreached<ScriptInterface::SceneScriptInterface>("ScriptInterface.SceneScriptInterface", scene),
+            std::vector<std::string>{});
+  EXPECT_EQ(Lua("return ScriptInterface.SceneScriptInterface.ModelGetChild('Door/Leaf').name").ToString(), "Leaf");
 }
 
 // The common widgets' operations that Lua forms call, on components of the running client.
