@@ -1,5 +1,6 @@
 // The hooks of the scenes, their zones, machines and camera rigs (scene).
 #include "app/Wiring.h"
+#include "app/ScriptReachWiring.h"
 
 #include "actor/MainRole.h"
 #include "actor/NPCSpawner.h"
@@ -88,13 +89,7 @@ void WireScene() {
     p = comp->GetPos();
     return true;
   };
-  // Machines ask for the current fight by name.
-  ActionNode::GameFunctionMap::Instance().BindImpl(
-      "Battle.GetCur", [](const ActionNode::MachineValue&, const ActionNode::Args&) -> ActionNode::MachineValue {
-        Battle* b = Battle::Cur();
-        if (!b) return {};
-        return ActionNode::MachineObject{"Battle", b, {}};
-      });
+  WireGameFunctions();  // the game operations machines call, and the fields they read
   RegisterSceneConfHolders();
   LoginPreload::RegisterComplete("SceneConfMgr", [] { return SceneConfMgr::Instance().data_complete(); });
 }

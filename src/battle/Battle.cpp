@@ -18,6 +18,7 @@
 #include "actor/PlayerTargetMgr.h"
 #include "battle/BattleScene.h"
 #include "battle/BattleSyncMgr.h"
+#include "battle/SceneObj.h"
 #include "combat/PlayerTriggerMgr.h"
 #include "battle/UIBattle.h"
 #include "core/ClientSettings.h"
@@ -949,4 +950,34 @@ void Battle::OnDisconnect() {
 void Battle::OnReconnectSucc() {
   GameMode::OnReconnectSucc();
   if (fnReturnToLastLobby) fnReturnToLastLobby();
+}
+
+namespace {
+template <class Pred>
+void EachSceneObj(const GameScene* scene, Pred pred) {
+  if (!scene) return;
+  for (const auto& h : scene->lstSceneObj)
+    if (auto* so = dynamic_cast<SceneObj*>(h.Get()); so && !pred(so)) return;
+}
+}  // namespace
+
+SceneObj* Battle::GetSceneObjBySerial(int32_t sn) const {
+  SceneObj* found = nullptr;
+  EachSceneObj(GetScene(), [&](SceneObj* so) { return so->Serial() == sn ? (found = so, false) : true; });
+  return found;
+}
+
+SceneObj* Battle::GetSceneObjWithTag(const std::string& sTag) const {
+  SceneObj* found = nullptr;
+  EachSceneObj(GetScene(), [&](SceneObj* so) { return so->CheckTag(sTag) ? (found = so, false) : true; });
+  return found;
+}
+
+std::vector<SceneObj*> Battle::GetSceneObjListWithTag(const std::string& sTag) const {
+  std::vector<SceneObj*> out;
+  EachSceneObj(GetScene(), [&](SceneObj* so) {
+    if (so->CheckTag(sTag)) out.push_back(so);
+    return true;
+  });
+  return out;
 }

@@ -40,6 +40,7 @@ class BattleSyncRecv;
 class BattleScene;
 class ShootMgr;
 class ShootObj;
+class SceneObj;
 class ForceFieldMgr;
 class HitEffectMgr;
 class BattlePubEffectContainer;
@@ -209,6 +210,11 @@ class Battle : public GameMode {
                         PlayerMain* target);
   // Deactivates the first active scene object without the tag.
   void RemoveASceneObj(const std::string& sTag);
+  // The scene's placed objects, in the scene's list order: by spawn serial, the first with
+  // the tag, every one with it.
+  SceneObj* GetSceneObjBySerial(int32_t sn) const;
+  SceneObj* GetSceneObjWithTag(const std::string& sTag) const;
+  std::vector<SceneObj*> GetSceneObjListWithTag(const std::string& sTag) const;
 
   void DirectGoToNextBattle();
 

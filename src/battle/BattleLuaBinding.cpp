@@ -1,20 +1,240 @@
 #include "battle/BattleLuaBinding.h"
 
+#include <optional>
+#include <set>
+#include <string>
+
 #include "actor/ActorLuaBinding.h"
+#include "actor/NPCSpawner.h"
+#include "actor/Player.h"
 #include "actor/PlayerMain.h"
 #include "battle/Battle.h"
 #include "battle/BattleFunctionOpenMgr.h"
+#include "battle/BattleSyncMgr.h"
+#include "battle/ForceField.h"
 #include "battle/SceneObj.h"
 #include "battle/ShootLuaBinding.h"
+#include "battle/ShootMgr.h"
+#include "battle/UIBattle.h"
+#include "combat/HitLuaBinding.h"
+#include "combat/ai/AILuaBinding.h"
+#include "core/LogMgr.h"
+#include "fx/HitEffectMgr.h"
+#include "mode/ModeLuaBinding.h"
+#include "platform/engine/GameObject.h"
 #include "platform/lua/LuaClass.h"
+#include "scene/SceneNpcConf.h"
+#include "script/ProtoLua.h"
 #include "script/ScriptMgr.h"
+
+namespace {
+
+// A member whose class comes with a later step: says so once and gives nothing.
+void SeamOnce(const char* member) {
+  static std::set<std::string> told;
+  if (told.insert(member).second)
+    LogMgr::LogWarning(LogMgr::LOG_FUNCTION, std::string("Battle.") + member + " is a seam: its class is not built yet");
+}
+
+Player* OwnerOf(PlayerMain* pl) { return pl ? pl->mOwner : nullptr; }
+
+// A scene NPC row from a script: its serial in the fight's scene, or the row as a table.
+std::optional<Config::SceneNPC::Item> RowOf(Battle& b, const lua::LuaValue& v) {
+  if (v.IsNumber()) {
+    const Config::SceneNPC::Item* row = SceneNpcConf::Instance().GetNPC(b.SceneIdx(), static_cast<int32_t>(v.ToInt64()));
+    if (row) return *row;
+    return std::nullopt;
+  }
+  lua::LuaTable t = v.ToTable();
+  if (!t.IsValid()) return std::nullopt;
+  Config::SceneNPC::Item row;
+  ProtoLua::FromLua(t, row);
+  return row;
+}
+
+void DescribeFightParts() {
+  lua::Class<UIBattle>("UIBattle")
+      .Base<engine::Component>()
+      .Method("OnMainRoleCreated", &UIBattle::OnMainRoleCreated)
+      .Method("OnBattleStartOK", &UIBattle::OnBattleStartOK)
+      .Method("ShowBattleDialog", &UIBattle::ShowBattleDialog)
+      .Method("ShowDisconnect", &UIBattle::ShowDisconnect)
+      .Method("InvokeUIRelive", &UIBattle::InvokeUIRelive)
+      .Method("RefreshGoal", &UIBattle::RefreshGoal)
+      .Method("GetComboCount", &UIBattle::GetComboCount);
+  lua::Class<BattleStatistic>("BattleStatistic")
+      .Property("m_nSelfTeamKillCount", &BattleStatistic::m_nSelfTeamKillCount)
+      .Property("m_nMaxCombo", &BattleStatistic::m_nMaxCombo)
+      .Method("Clear", &BattleStatistic::Clear);
+  lua::Class<BattleSyncMgr>("BattleSyncMgr")
+      .Method("IsSyncActive", &BattleSyncMgr::IsSyncActive)
+      .Method("IsSyncPassive", &BattleSyncMgr::IsSyncPassive)
+      .Method("IsInUse", &BattleSyncMgr::IsInUse);
+  lua::Class<BattleSyncRecv>("BattleSyncRecv").Method("Release", &BattleSyncRecv::Release);
+  lua::Class<HitEffectMgr>("HitEffectMgr").Method("Update", &HitEffectMgr::Update);
+  lua::Class<ForceFieldMgr>("ForceFieldMgr")
+      .Method("OnUpdate", &ForceFieldMgr::OnUpdate)
+      .ReadOnly("nFieldCount", [](ForceFieldMgr& m) { return static_cast<int>(m.lstFF.size()); });
+  lua::Class<NPCSpawner>("NPCSpawner")
+      .Method("GetPlayerCount", [](NPCSpawner& s) { return s.GetPlayerCount(); })
+      .Method("GetActivePlayerCount", [](NPCSpawner& s) { return s.GetActivePlayerCount(); })
+      .Method("GetAliveNPCCountInGroup", &NPCSpawner::GetAliveNPCCountInGroup);
+  using EC = Battle::EventAndConditionEx;
+  lua::Class<EC>("Battle.EventAndConditionEx")
+      .Property("bIsCountingDownAndKill", &EC::bIsCountingDownAndKill)
+      .Property("fCountDownDuration", &EC::fCountDownDuration)
+      .Property("fCountDownStartTime", &EC::fCountDownStartTime)
+      .Property("nCountKillNum", &EC::nCountKillNum)
+      .Property("nCountDownKillFinishEvent", &EC::nCountDownKillFinishEvent)
+      .Property("nCountDownKillFailEvent", &EC::nCountDownKillFailEvent)
+      .Property("bIsCountingKillGroup", &EC::bIsCountingKillGroup)
+      .Property("nCountKillGroupNum", &EC::nCountKillGroupNum)
+      .Property("nCountKillGroupFinishEvent", &EC::nCountKillGroupFinishEvent)
+      .Property("sEndnDesc", &EC::sEndnDesc);
+}
+
+// The fight's own members beyond the script goals: its slots, sync entry points, spawns,
+// effects, forced hits and parts.
+void DescribeFightMembers() {
+  using V = engine::Vector3;
+  using B = Battle;
+  using L = lua::LuaValue;
+  lua::Class<Battle>("Battle")
+      // The mode's scene is built once, when the client makes the mode.
+      .Method("ConstructScene",
+              [](B&) { LogMgr::LogError(LogMgr::LOG_FUNCTION, "Battle.ConstructScene: the scene is built with the mode"); })
+      .Method("OnSceneComplete", [](B& b) { b.OnSceneComplete(); })
+      .Method("Release", [](B& b) { b.Release(); })
+      .Method("OnPlayerComplete", [](B& b, PlayerMain* pl) {
+        if (Player* p = OwnerOf(pl)) b.OnPlayerComplete(p);
+      })
+      .Method("OnUpdate", [](B& b) { b.OnUpdate(); })
+      .Method("OnLateUpdate", [](B& b) { b.OnLateUpdate(); })
+      .Method("OnBattleResult",
+              [](B& b, lua::LuaTable res) {
+                Msg::PassLevel::Res msg;
+                if (res.IsValid()) ProtoLua::FromLua(res, msg);
+                b.OnBattleResult(msg, ItemContainer());
+              })
+      .Method("PostProcPlayerDead", [](B& b, PlayerMain* pl) {
+        if (Player* p = OwnerOf(pl)) b.PostProcPlayerDead(p);
+      })
+      .Method("NotifyPlayerDeadOver", [](B& b, PlayerMain* pl) {
+        if (Player* p = OwnerOf(pl)) b.NotifyPlayerDeadOver(p);
+      })
+      .Method("NotifyPlayerWake", [](B& b, PlayerMain* pl, bool bStart) {
+        if (Player* p = OwnerOf(pl)) b.NotifyPlayerWake(p, bStart);
+      })
+      // The free distance comes back as a second result.
+      .Method("CheckCollideWithPlayer",
+              [](B& b, PlayerMain* pl, float halfWidth, float margin, float delta) {
+                float dist = 0;
+                const bool hit = pl && b.CheckCollideWithPlayer(pl, halfWidth, margin, delta, dist);
+                return lua::LuaValues{L(hit), L(static_cast<double>(dist))};
+              })
+      .Method("OnDisconnect", [](B& b) { b.OnDisconnect(); })
+      .Method("OnReconnectSucc", [](B& b) { b.OnReconnectSucc(); })
+      .Method("DrawGizmos", [](B& b) { b.DrawGizmos(); })
+      .Method("GetSceneObjBySerial", &B::GetSceneObjBySerial)
+      .Method("GetSceneObjWithTag", [](B& b, std::string tag) { return b.GetSceneObjWithTag(tag); })
+      .Method("GetSceneObjListWithTag", [](B& b, std::string tag) { return b.GetSceneObjListWithTag(tag); })
+      .Method("SpawnPubEffect", [](B& b, std::string res, V pos) { return b.SpawnPubEffect(res, pos); })
+      .Method("SpawnPubEffect_Sync", [](B& b, std::string res, V pos) { return b.SpawnPubEffect_Sync(res, pos); })
+      .Method("SpawnNPCAndSend",
+              [](B& b, L row) -> PlayerMain* {
+                auto r = RowOf(b, row);
+                return r ? b.SpawnNPCAndSend(*r) : nullptr;
+              })
+      .Method("SpawnNPCPAndSend",
+              [](B& b, L row) -> PlayerMain* {
+                auto r = RowOf(b, row);
+                return r ? b.SpawnNPCPAndSend(*r) : nullptr;
+              })
+      .Method("SpawnAndSendSync",
+              [](B& b, L row) {
+                auto r = RowOf(b, row);
+                return r ? b.SpawnAndSendSync(*r) : 0;
+              })
+      .Method("SpawnSceneObjAndSend",
+              [](B& b, L row) {
+                auto r = RowOf(b, row);
+                return r && Battle::fnSpawnSceneObj ? Battle::fnSpawnSceneObj(&b, *r) : 0;
+              })
+      // The battle link's receivers come with the fight synchronisation.
+      .Method("RecvSpawnNPC", [](B&) { SeamOnce("RecvSpawnNPC"); })
+      .Method("RecvUstate", [](B&) { SeamOnce("RecvUstate"); })
+      .Method("RecvSyncAttr", [](B&) { SeamOnce("RecvSyncAttr"); })
+      .Method("RecvSpawnSO", [](B&) { SeamOnce("RecvSpawnSO"); })
+      .Method("RecvSpawnNPCP", [](B&) { SeamOnce("RecvSpawnNPCP"); })
+      .Method("OnCutSceneBuilding", [](B& b) { b.OnCutSceneBuilding(); })
+      .Method("CreateShoot", &B::CreateShoot)
+      .Method("CreateHiddenNPC_Imp", &B::CreateHiddenNPC_Imp)
+      .Method("EmitAurora",
+              [](B& b, PlayerMain* caster, int32_t kind, int32_t ustate, float dur, float str, float radius) {
+                if (Player* p = OwnerOf(caster))
+                  b.EmitAurora(p, static_cast<Battle::UstateAuroraTarget>(kind), ustate, dur, str, radius);
+              })
+      .Method("OnRecvBattleSyncStart", [](B& b) { b.OnRecvBattleSyncStart(); })
+      .Method("NegativeTeam", [](B&, int32_t team) { return Battle::NegativeTeam(team); })
+      .Method("PlayerForceBehit",
+              [](B& b, PlayerMain* target, int32_t hitPro, SkillItem* sk, PlayerMain* att, lua::LuaValues scale) {
+                const float f = scale.empty() || !scale[0].IsNumber() ? 1.0f : static_cast<float>(scale[0].ToNumber());
+                if (target) b.PlayerForceBehit(target, hitPro, sk, att, f);
+              })
+      .Method("PlayerForceBehit_Sync",
+              [](B& b, PlayerMain* target, int32_t hitPro, SkillItem* sk, PlayerMain* att) -> L {
+                if (!target) return {};
+                std::optional<PlayerHitResult> r = b.PlayerForceBehit_Sync(target, hitPro, sk, att);
+                return r ? L::Object(std::make_shared<PlayerHitResult>(*r)) : L();
+              })
+      .ReadOnly("mUIBattle", [](B& b) { return b.mUIBattle.Get(); })
+      .ReadOnly("mSync", [](B& b) { return b.mSync.get(); })
+      .ReadOnly("mSyncRecv", [](B& b) { return b.mSyncRecv.get(); })
+      .ReadOnly("mFrameSync", [](B&) {
+        SeamOnce("mFrameSync");
+        return L();
+      })
+      .ReadOnly("mShootMgr", [](B& b) { return ShootMgr::Obtain(&b); })
+      .ReadOnly("mForceFieldMgr", [](B& b) { return ForceFieldMgr::Obtain(&b); })
+      .ReadOnly("mHitEffMgr", [](B& b) { return b.mHitEffMgr.get(); })
+      .ReadOnly("mLuaClass", [](B& b) {
+        const lua::LuaTable* t = b.mLuaClass();
+        return t ? L(*t) : L();
+      })
+      // The rank lists live with the social features, above the fight.
+      .ReadOnly("RankListMgr", [](B&) {
+        SeamOnce("RankListMgr");
+        return L();
+      })
+      .ReadOnly("NPCSpawner", [](B& b) { return b.mNPCSpawner.get(); })
+      .ReadOnly("mStatistics", [](B& b) { return b.mStatistics.get(); })
+      .ReadOnly("mEventAndContidion", [](B& b) { return &b.mEventAndContidion; })
+      .ReadOnly("mScrObj", [](B& b) { return b.mScrObj.get(); })
+      .ReadOnly("lstHiddenNPC",
+                [](B& b) {
+                  std::vector<PlayerMain*> out;
+                  for (const auto& p : b.lstHiddenNPC)
+                    if (PlayerMain* pm = p ? p->PlayerComponent() : nullptr) out.push_back(pm);
+                  return out;
+                })
+      .Static("Cur", [] { return Battle::Cur(); })
+      .Static("UI", [] { return Battle::UI(); })
+      .StaticProperty("bAlwayseShowBattledialog", &Battle::bAlwayseShowBattledialog);
+}
+
+}  // namespace
 
 void BattleLuaBinding::DescribeClasses() {
   static bool done = false;
   if (done) return;
   done = true;
   ActorLuaBinding::DescribeClasses();  // the characters the lookups hand out
+  ModeLuaBinding::DescribeClasses();
+  HitLuaBinding::DescribeClasses();
+  AILuaBinding::DescribeClasses();  // skills and the script object
+  DescribeFightParts();
   lua::Class<Battle>("Battle")
+      .Base<GameMode>()
       .Static("GetCur", [] { return Battle::Cur(); })
       .Static("NegativeTeam", [](int32_t team) { return Battle::NegativeTeam(team); })
       .Static("GetAlwayseShowBattledialog", [] { return Battle::bAlwayseShowBattledialog; })
@@ -72,6 +292,7 @@ void BattleLuaBinding::DescribeClasses() {
       .Method("ReturnToViceLobby", [](Battle& b) { b.ReturnToViceLobby(); })
       .Method("DirectGoToNextBattle", &Battle::DirectGoToNextBattle);
   ShootLuaBinding::DescribeClasses();  // the scene objects the ustate orbs start from
+  DescribeFightMembers();
   using V = engine::Vector3;
   lua::Class<Battle_PVE>("Battle_PVE")
       .Base<Battle>()
@@ -121,4 +342,7 @@ void BattleLuaBinding::Publish() {
   ls->PublishClass(lua::ClassInfoOf<Battle_PVE>());
   ls->PublishClass(lua::ClassInfoOf<Battle_PVESecretRoom>());
   ls->PublishClass(lua::ClassInfoOf<BattleFunctionOpenMgr>());
+  ls->PublishClass(lua::ClassInfoOf<ShootMgr>());
+  ModeLuaBinding::Publish();
+  HitLuaBinding::Publish();
 }

@@ -3,14 +3,32 @@
 #include "actor/ActorLuaBinding.h"
 #include "actor/PlayerHitResult.h"
 #include "actor/PlayerMain.h"
+#include "combat/BattleDamage.h"
 #include "combat/PlayerHitPro.h"
+#include "combat/ai/AILuaBinding.h"
+#include "platform/engine/Transform.h"
 #include "platform/lua/LuaClass.h"
+#include "script/ScriptMgr.h"
 
 void HitLuaBinding::DescribeClasses() {
   static bool done = false;
   if (done) return;
   done = true;
   ActorLuaBinding::DescribeClasses();
+  AILuaBinding::DescribeClasses();  // the skills a hit names
+  lua::Class<PlayerHitProSub>("PlayerHitProSub")
+      .ReadOnly("nHitTurn", [](PlayerHitProSub& s) { return s.nHitTurn; })
+      .ReadOnly("bInverseFace", [](PlayerHitProSub& s) { return s.bInverseFace; })
+      .ReadOnly("m_eTargetDestState", [](PlayerHitProSub& s) { return s.m_eTargetDestState; })
+      .ReadOnly("m_nTargetHurtLevel", [](PlayerHitProSub& s) { return s.m_nTargetHurtLevel; })
+      .ReadOnly("m_nTargetDestStateParam", [](PlayerHitProSub& s) { return s.m_nTargetDestStateParam; })
+      .ReadOnly("m_fHitSlip", [](PlayerHitProSub& s) { return s.m_fHitSlip; })
+      .ReadOnly("m_fHitSlipY", [](PlayerHitProSub& s) { return s.m_fHitSlipY; });
+  // Hit properties are shared configuration: scripts read them and pick one, never edit it.
+  lua::Class<PlayerHitPro>("PlayerHitPro")
+      .ReadOnly("m_nID", [](PlayerHitPro& h) { return h.m_nID; })
+      .ReadOnly("m_bIgnoreBati", [](PlayerHitPro& h) { return h.m_bIgnoreBati; })
+      .ReadOnly("m_HitProDefault", [](PlayerHitPro& h) { return &h.m_HitProDefault; });
   using R = PlayerHitResult;
   lua::Class<R>("PlayerHitResult")
       .Property("eBeHitType", [](R& r) { return int(r.eBeHitType); },
@@ -38,7 +56,30 @@ void HitLuaBinding::DescribeClasses() {
       .Property("vHitPos", &R::vHitPos)
       .Property("vTargSlip", &R::vTargSlip)
       .Property("vAttSlip", &R::vAttSlip)
+      .Property("HitPro", [](R& r) { return const_cast<PlayerHitPro*>(r.HitPro); },
+                [](R& r, PlayerHitPro* h) { r.HitPro = h; })
+      .Property("HitProSub", [](R& r) { return const_cast<PlayerHitProSub*>(r.HitProSub); },
+                [](R& r, PlayerHitProSub* h) { r.HitProSub = h; })
+      .Property("trHit", [](R& r) { return r.trHit; }, [](R& r, engine::Transform* t) { r.trHit = t; })
+      .Property("skit", [](R& r) { return r.skit; }, [](R& r, SkillItem* sk) { r.skit = sk; })
       .ReadOnly("plAttacker", [](R& r) { return r.plAttacker; })
       .ReadOnly("plTarget", [](R& r) { return r.plTarget; })
       .Method("Reset", [](R& r) { r.Reset(); });
+  // The entry points between characters; those naming a projectile or a scene object are
+  // added by the fight's binding. A resolved hit reaches Lua as its own copy.
+  using D = BattleDamage;
+  lua::Class<D>("BattleDamage")
+      .Static("PlayerHitPlayer",
+              [](PlayerMain* att, PlayerMain* targ, int id, SkillItem* sk) -> lua::LuaValue {
+                std::optional<R> r = D::PlayerHitPlayer(att, targ, id, sk);
+                return r ? lua::LuaValue::Object(std::make_shared<R>(*r)) : lua::LuaValue();
+              })
+      .Static("PlayerHitPlayer_ProcResult", [](R& r) { return D::PlayerHitPlayer_ProcResult(r); })
+      .Static("PostProcPlayerDamage_Sync", [](R& r) { D::PostProcPlayerDamage_Sync(r); })
+      .StaticProperty("hitres_default", &D::hitres_default);
+}
+
+void HitLuaBinding::Publish() {
+  DescribeClasses();
+  if (lua::LuaState* ls = ScriptMgr::Instance().env()) ls->PublishClass(lua::ClassInfoOf<BattleDamage>());
 }

@@ -8,11 +8,16 @@
 #include "Msg/GetCurrentRole.pb.h"
 #include "actor/MainRole.h"
 #include "actor/NPC.h"
+#include "actor/NPCRoleConf.h"
 #include "actor/PlayerMain.h"
 #include "actor/PlayerManager.h"
 #include "platform/engine/Transform.h"
 #include "scene/GroundSlopeCalc.h"
 #include "core/LogMgr.h"
+#include "core/TextFormat.h"
+#include "data/GameLang.h"
+#include "ui/HUDInfo.h"
+#include "scene/SceneNpcConf.h"
 #include "net/NetworkManager.h"
 #include "platform/engine/Engine.h"
 #include "scene/SceneManager.h"
@@ -206,6 +211,44 @@ NPC* GameMode::GetNPCBySn(int32_t sn) {
     for (Player* pl : mNPCSpawner->GetAllNPCs())
       if (NPC* npc = match(pl)) return npc;
   return nullptr;
+}
+
+NPC* GameMode::GetNPCByIdx(int32_t idx) {
+  auto match = [&](Player* pl) -> NPC* {
+    auto* npc = dynamic_cast<NPC*>(pl);
+    return npc && npc->mNpcRoleConf.idx() == idx ? npc : nullptr;
+  };
+  if (PlayerManager* players = Players()) {
+    for (Player* pl : players->GetAllPlayerExceptMainRole())
+      if (NPC* npc = match(pl)) return npc;
+  }
+  if (mNPCSpawner)
+    for (Player* pl : mNPCSpawner->GetAllNPCs())
+      if (NPC* npc = match(pl)) return npc;
+  return nullptr;
+}
+
+bool GameMode::NPCExist() const { return mNPCSpawner && mNPCSpawner->GetActivePlayerCount() > 0; }
+
+void GameMode::SpawnNPCBySerial(int32_t nSerial) {
+  if (nSerial == 0) {
+    LogMgr::Log(LogMgr::LOG_FUNCTION, "input nSerial is something wrong, check it");
+    return;
+  }
+  const Config::SceneNPC::Item* row = SceneNpcConf::Instance().GetNPC(SceneIdx(), nSerial);
+  if (!row) {
+    HUDInfo::ShowErrorMsg(TextFormat::Format(GameLang::GetText(923), SceneIdx(), nSerial));
+    return;
+  }
+  const Config::RoleNPC::Item* role = NPCRoleConf::Instance().Find(row->npcidx());
+  if (!role) {
+    HUDInfo::ShowErrorMsg(TextFormat::Format(GameLang::GetText(924), row->npcidx()));
+    return;
+  }
+  if (role->type() == "npcp")
+    SpawnNPCP_Imp(*row);
+  else
+    SpawnSceneNPC_Imp(row);
 }
 
 NPC* GameMode::SpawnSceneNPC_Imp(const Config::SceneNPC::Item* cmd) {

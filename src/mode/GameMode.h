@@ -94,6 +94,13 @@ class GameMode : public GameScene::GameSceneBuildListener, public PlayerBuildNot
   NPC* SpawnNPCP_Imp(const Config::SceneNPC::Item& spw_item);
   // The first NPC of the mode (player roster first, then the NPC roster) with that serial.
   NPC* GetNPCBySn(int32_t sn);
+  // The first NPC of the mode whose NPC role row has that index.
+  NPC* GetNPCByIdx(int32_t idx);
+  // Whether the NPC roster has an active character.
+  bool NPCExist() const;
+  // Spawns the scene's NPC row of that serial (a scene-object NPC for role type "npcp");
+  // a serial of 0, a missing row or role is logged or shown and spawns nothing.
+  void SpawnNPCBySerial(int32_t nSerial);
 
   std::unique_ptr<GameScene> mGameScene;
   RandomCached mRandCache;

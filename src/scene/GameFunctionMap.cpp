@@ -251,6 +251,10 @@ std::vector<std::string> SplitOn(std::string_view s, char sep) {
     }
   return out;
 }
+
+// Machines hold their game mode as "Battle", "Lobby" or "GameMode"; the mode operations take
+// any of them, and a fight's own operations find out whether the mode is a fight.
+bool IsModeKind(std::string_view k) { return k == "Battle" || k == "Lobby" || k == "GameMode"; }
 }  // namespace
 
 MachineValue FuncBind::Call(const Args&) const { return {}; }
@@ -300,7 +304,7 @@ MachineValue FuncBind_Reflection::Call(const Args& arParams) const {
     if (arParams.empty() || arParams[0].IsNone()) return {};
     self = arParams[0];
     const MachineObject* o = self.As<MachineObject>();
-    if (!o || o->kind != sClassKind)
+    if (!o || (o->kind != sClassKind && !(IsModeKind(o->kind) && IsModeKind(sClassKind))))
       throw MachineError("Convert Fail: From " + self.KindName() + " to " + sClassKind + ", not the operation's object");
     first = 1;
   }

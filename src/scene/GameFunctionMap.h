@@ -1,7 +1,8 @@
 #pragma once
 // The one registry of functions that machine expressions call by name: the node operators
 // and the game operations callable from machines, each a FuncBind taking an argument array.
-// Game operations are declared here by hand (name, parameter kinds, object-first or static);
+// Game operations are declared here by hand (name, parameter kinds, object-first or static;
+// the game-mode operations take any game mode: "Battle", "Lobby" or "GameMode");
 // the class that owns an operation supplies its body with BindImpl when it exists, and until
 // then a call gives none. Fields that graphs may read or write through the reflection
 // operations are only those registered here (writes need an explicit writable entry).

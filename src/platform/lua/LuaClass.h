@@ -6,8 +6,9 @@
 // seen by environments that already built the metatable.
 //
 // An object reaches Lua by raw pointer (not owned: the caller keeps it alive, or calls
-// LuaState::ForgetObject before it goes) or by shared_ptr (Lua shares ownership). One object
-// keeps one userdata while Lua holds it, so identity and equality work in Lua. Methods are
+// LuaState::ForgetObject before it goes; an engine object reads as gone once destroyed) or
+// by shared_ptr (Lua shares ownership). One object keeps one userdata while Lua holds it, so
+// identity and equality work in Lua. Methods are
 // called with ':' (self first); properties read and write like fields. Arguments convert
 // from Lua as the parameter types say (numbers, strings, booleans, enums, LuaValue,
 // LuaTable, LuaFunction, objects by pointer or reference, and a trailing LuaValues taking
@@ -259,6 +260,7 @@ LuaValue LuaValue::Object(T* p) {
       }
     }
   }
+  if constexpr (std::is_base_of_v<engine::Object, B>) o.anchor = p->Anchor();
   return LuaValue(std::move(o));
 }
 
@@ -272,7 +274,7 @@ LuaValue LuaValue::Object(std::shared_ptr<T> p) {
 template <class T>
 T* LuaValue::ToObject() const {
   const ObjectRef* o = AsObject();
-  if (!o) return nullptr;
+  if (!o || o->Gone()) return nullptr;
   return static_cast<T*>(detail::CastTo(o->cls, o->ptr, &ClassInfoOf<Bare<T>>()));
 }
 

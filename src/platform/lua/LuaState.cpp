@@ -52,6 +52,8 @@ struct Box {
   const ClassInfo* cls;
   void* ptr;
   std::shared_ptr<void> keep;
+  std::shared_ptr<engine::ObjectAnchor> anchor;  // engine objects: cleared when destroyed
+  bool Gone() const { return !ptr || (anchor && !anchor->ptr); }
 };
 
 StateCore* CoreOf(lua_State* L) { return *static_cast<StateCore**>(lua_getextraspace(L)); }
@@ -412,7 +414,7 @@ void* ToClassPtr(lua_State* L, int idx, const ClassInfo& cls, bool allowNil) {
   if (allowNil && lua_isnoneornil(L, idx)) return nullptr;
   Box* b = ToBox(L, idx);
   if (!b) ThrowArg(L, idx, cls.name.empty() ? "object" : cls.name.c_str());
-  if (!b->ptr) throw LuaArgError("bad argument #" + std::to_string(idx) + " (" + b->cls->name + " object is gone)");
+  if (b->Gone()) throw LuaArgError("bad argument #" + std::to_string(idx) + " (" + b->cls->name + " object is gone)");
   void* p = CastTo(b->cls, b->ptr, &cls);
   if (!p) ThrowArg(L, idx, cls.name.empty() ? "object" : cls.name.c_str());
   return p;
@@ -432,7 +434,8 @@ void PushObject(lua_State* L, const ObjectRef& o) {
   PushObjectCache(L);
   if (lua_rawgetp(L, -1, o.ptr) == LUA_TUSERDATA) {
     Box* b = ToBox(L, -1);
-    if (b && b->ptr == o.ptr && b->cls == o.cls) {
+    // A destroyed object's box is not reused for a new object at the same address.
+    if (b && b->ptr == o.ptr && b->cls == o.cls && b->anchor == o.anchor) {
       if (!b->keep && o.keep) b->keep = o.keep;
       lua_remove(L, -2);
       return;
@@ -440,7 +443,7 @@ void PushObject(lua_State* L, const ObjectRef& o) {
   }
   lua_pop(L, 1);
   void* mem = lua_newuserdatauv(L, sizeof(Box), 0);
-  new (mem) Box{o.cls, o.ptr, o.keep};
+  new (mem) Box{o.cls, o.ptr, o.keep, o.anchor};
   PushMetatable(L, o.cls);
   lua_setmetatable(L, -2);
   lua_pushvalue(L, -1);
@@ -662,7 +665,7 @@ void LuaValue::SetFromStackInline(lua_State* L, int idx) {
     case LUA_TFUNCTION: mV = LuaFunction(LuaRef::FromStack(L, idx)); break;
     case LUA_TUSERDATA:
       if (Box* b = ToBox(L, idx)) {
-        mV = ObjectRef{b->cls, b->ptr, b->keep};
+        mV = ObjectRef{b->cls, b->Gone() ? nullptr : b->ptr, b->keep, b->anchor};
         break;
       }
       [[fallthrough]];

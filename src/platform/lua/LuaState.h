@@ -19,6 +19,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/engine/Object.h"
+
 struct lua_State;
 
 namespace lua {
@@ -52,11 +54,15 @@ class LuaRef {
   std::shared_ptr<Cell> mCell;
 };
 
-// A client object as Lua sees it: a registered class and a pointer, optionally owned.
+// A client object as Lua sees it: a registered class and a pointer, optionally owned. An
+// engine object is watched through its anchor (the engine's weak handle): once destroyed it
+// reads as gone, in Lua and in C++.
 struct ObjectRef {
   const ClassInfo* cls = nullptr;
   void* ptr = nullptr;
   std::shared_ptr<void> keep;  // set when Lua shares ownership
+  std::shared_ptr<engine::ObjectAnchor> anchor;
+  bool Gone() const { return !ptr || (anchor && !anchor->ptr); }
 };
 
 // Handle on a Lua function.

@@ -7,6 +7,8 @@
 #include <limits>
 #include <lua.hpp>
 
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
 #include "platform/lua/LuaClass.h"
 
 using namespace lua;
@@ -388,6 +390,33 @@ TEST_F(LuaClassFixture, OwnershipAndForgottenObjects) {
   // Handing it over again gives a live userdata.
   L.SetGlobal("dog", LuaValue::Object(&dog));
   EXPECT_EQ(Eval("dog:Bark(1)"), LuaValue(1));
+}
+
+
+// An engine component handed to Lua by pointer: the engine's weak handle goes with it.
+struct Pet : engine::Component {
+  int Bark() const { return 7; }
+};
+
+TEST_F(LuaFixture, AnEngineObjectReadsAsGoneOnceDestroyed) {
+  Class<Pet>("Pet").Method("Bark", &Pet::Bark);
+  engine::Engine eng;
+  engine::GameObject* go = eng.CreateGameObject("pet");
+  Pet* pet = go->AddComponent<Pet>();
+  L.SetGlobal("pet", LuaValue::Object(pet));
+  EXPECT_EQ(Eval("pet:Bark()"), LuaValue(7));
+  LuaValue held = L.GetGlobal("pet");
+  ASSERT_EQ(held.ToObject<Pet>(), pet);
+  eng.DestroyImmediate(go);
+  auto r = L.DoString("return pet:Bark()");
+  EXPECT_FALSE(r.ok);
+  EXPECT_THAT(r.error, HasSubstr("gone"));
+  EXPECT_EQ(held.ToObject<Pet>(), nullptr) << "a value C++ kept";
+  EXPECT_EQ(L.GetGlobal("pet").ToObject<Pet>(), nullptr) << "a value read back from Lua";
+  // A new object, wherever it lives, gets a live userdata of its own.
+  Pet* next = eng.CreateGameObject("pet2")->AddComponent<Pet>();
+  L.SetGlobal("pet", LuaValue::Object(next));
+  EXPECT_EQ(Eval("pet:Bark()"), LuaValue(7));
 }
 
 }  // namespace
