@@ -8,13 +8,16 @@
 #include "app/Client.h"
 #include "app/ClientMsgHandler.h"
 #include "app/ReconnectMgr.h"
+#include "core/GameTime.h"
 #include "core/LogMgr.h"
 #include "data/WordFilterMgr.h"
 #include "features/quest/RoleQuestMgr.h"
 #include "item/PlayerItemUtils.h"
 #include "login/LoginLuaBinding.h"
 #include "login/LoginMgr.h"
+#include "login/GameServerMgr.h"
 #include "login/LoginPreload.h"
+#include "login/PlatformZorvik.h"
 #include "login/PlatformInterface.h"
 #include "login/RoleNameGen.h"
 #include "login/UILogin.h"
@@ -24,6 +27,31 @@
 
 // The login road reaches the client through the hooks of its lower layer.
 void WireLogin() {
+  // The role facts the channel SDK reports: the gate chosen, the server clock, the main role.
+  PlatformZorvik::GetCurGateName = [] {
+    const auto& gate = GameServerMgr::Instance().mCurGate;
+    return gate ? gate->name : std::string();
+  };
+  PlatformZorvik::GetServerTime = [] { return static_cast<int64_t>(GameTime::CurServerTime()); };
+  auto mainRoleRecord = []() -> const Def::Role* {
+    Client* client = Client::Cur();
+    MainRole* me = client && client->mPlayerManager ? client->mPlayerManager->m_MainRole : nullptr;
+    return me ? &me->mRoleInfo : nullptr;
+  };
+  PlatformZorvik::GetMainRole = [mainRoleRecord] {
+    PlatformZorvik::MainRoleFacts f;
+    if (const Def::Role* r = mainRoleRecord()) {
+      f.id = r->id();
+      f.name = r->name();
+      f.level = r->lvl();
+      f.vip = r->vip();
+    }
+    return f;
+  };
+  PlatformZorvik::GetUserCreateTime = [mainRoleRecord] {
+    const Def::Role* r = mainRoleRecord();
+    return r ? static_cast<int64_t>(r->createtime()) : int64_t{0};
+  };
   LoginMgr::OnRecvErrorCode = [](const std::string& context, int32_t code) {
     ClientMsgHandler::OnRecvErrorCode(context, code);
   };

@@ -61,6 +61,9 @@ void WireModes() {
     npc->Release();
     sp->RemovePlayer(id);
   };
+  h.fnLobbySpawnNPCBySerial = [](int32_t n) {
+    if (GameMode* mode = GameMode::Cur()) mode->SpawnNPCBySerial(n);
+  };
   h.fnAllNPCs = [] {
     std::vector<PlayerMain*> out;
     if (NPCSpawner* sp = NPCSpawner::OfMode(GameMode::Cur()))

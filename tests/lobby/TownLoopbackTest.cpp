@@ -32,6 +32,10 @@
 #include "Msg/SyncPos.pb.h"
 #include "Msg/SyncRoles.pb.h"
 #include "actor/NPCRoleConf.h"
+#include "core/GameTime.h"
+#include "login/GameServerMgr.h"
+#include "login/PlatformInterface.h"
+#include "platform/android/AndroidBridge.h"
 #include "actor/PlayerInput.h"
 #include "actor/PlayerMain.h"
 #include "actor/PlayerManager.h"
@@ -864,6 +868,43 @@ TEST(LobbyScenePlayerPosMgrTest, TakenCellsHandOutTheNearestFreeNeighbour) {
   const float nan = std::nanf("");
   grid.SetPlayerPos(3, {nan, 1e30f});  // server positions that are no place
   EXPECT_EQ(grid.mapPP.size(), 1u);
+}
+
+}  // namespace
+}  // namespace clienttest
+
+namespace clienttest {
+namespace {
+
+// The channel SDK hears the town entry with the gate chosen, the role's creation time and the
+// server clock, and a purchase with the main role's facts: each read through the client.
+TEST_F(TownLoopbackTest, TheChannelSDKHearsTheGateTheRoleAndTheServerClock) {
+  LoginAsHero();
+  ASSERT_TRUE(GameServerMgr::Instance().mCurGate.has_value());
+  GameServerMgr::Instance().mCurGate->name = "Gate A";
+  me()->mRoleInfo.set_createtime(1700000123);
+  me()->mRoleInfo.set_vip(4);
+  android::Activity::Current().ClearCalls();
+  EnterTown();
+  const android::MethodCall* entry = nullptr;
+  for (const auto& c : android::Activity::Current().Calls())
+    if (c.name == "SetRoleData" && c.args.size() == 12 && std::get<std::string>(c.args[7]) == "enterServer") entry = &c;
+  ASSERT_NE(entry, nullptr) << "the town entry reports the role";
+  auto arg = [&](const android::MethodCall& c, size_t i) { return std::get<std::string>(c.args[i]); };
+  EXPECT_EQ(arg(*entry, 3), "Gate A");
+  EXPECT_EQ(arg(*entry, 10), "1700000123");
+  ASSERT_NE(GameTime::CurServerTime(), 0);
+  EXPECT_NEAR(std::stoll(arg(*entry, 11)), GameTime::CurServerTime(), 1.0);
+
+  PlatformInterface::DoConsume("gems", 6, 1, "info", "url");
+  const auto& pay = android::Activity::Current().Calls().back();
+  ASSERT_EQ(pay.name, "Pay");
+  ASSERT_EQ(pay.args.size(), 11u);
+  EXPECT_EQ(std::get<std::string>(pay.args[6]), "Gate A");
+  EXPECT_EQ(std::get<std::string>(pay.args[7]), std::to_string(kHero));
+  EXPECT_EQ(std::get<std::string>(pay.args[8]), me()->mRoleInfo.name());
+  EXPECT_EQ(std::get<std::string>(pay.args[9]), std::to_string(me()->mRoleInfo.lvl()));
+  EXPECT_EQ(std::get<std::string>(pay.args[10]), "4");
 }
 
 }  // namespace
