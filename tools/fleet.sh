@@ -1,0 +1,125 @@
+#!/usr/bin/env bash
+# Starts N idle clients at once, each against its own loopback servers, waits until every one
+# stands in the town, then measures each client's CPU over a window and its PSS at the end.
+set -euo pipefail
+
+usage() {
+  cat <<'EOF'
+usage: tools/fleet.sh [options]
+  --clients N     clients started at once (default 100)
+  --seconds S     length of the measuring window (default 30)
+  --arrive S      at most this long for every client to reach the town (default 90)
+  --build DIR     build tree with apps/client/client, tools/devservers/devservers and data/
+                  (default build/run, as `make build` makes it)
+  --client PATH   the client executable (default DIR/apps/client/client)
+  --work DIR      where the clients' persistent folders and logs go (default: a new temp folder)
+  --quiet         print only the summary
+  --help          show this text
+Each client runs paced with `--auto --idle`: it logs in, picks a role, enters the town and stays
+there standing. CPU is the client process's user + system time over the window, in % of one
+core; PSS is read from /proc/PID/smaps_rollup. The servers' own CPU is shown apart.
+EOF
+}
+
+clients=100 seconds=30 arrive=90 build=build/run client="" work="" quiet=0
+while [[ $# -gt 0 ]]; do
+  case "$1" in
+    --clients) clients="$2"; shift 2 ;;
+    --seconds) seconds="$2"; shift 2 ;;
+    --arrive) arrive="$2"; shift 2 ;;
+    --build) build="$2"; shift 2 ;;
+    --client) client="$2"; shift 2 ;;
+    --work) work="$2"; shift 2 ;;
+    --quiet) quiet=1; shift ;;
+    -h|--help) usage; exit 0 ;;
+    *) echo "fleet: unknown option $1" >&2; usage >&2; exit 2 ;;
+  esac
+done
+[[ "$clients" =~ ^[1-9][0-9]*$ ]] || { echo "fleet: --clients needs a whole number >= 1" >&2; exit 2; }
+[[ "$seconds" =~ ^[1-9][0-9]*$ ]] || { echo "fleet: --seconds needs a whole number >= 1" >&2; exit 2; }
+[[ "$arrive" =~ ^[1-9][0-9]*$ ]] || { echo "fleet: --arrive needs a whole number >= 1" >&2; exit 2; }
+client="${client:-$build/apps/client/client}"
+servers="$build/tools/devservers/devservers"
+data="$build/data"
+for f in "$client" "$servers"; do
+  [[ -x "$f" ]] || { echo "fleet: $f is missing (make build)" >&2; exit 2; }
+done
+[[ -d "$data" ]] || { echo "fleet: $data is missing (make build)" >&2; exit 2; }
+client="$(realpath "$client")" servers="$(realpath "$servers")" data="$(realpath "$data")"
+if [[ -z "$work" ]]; then work="$(mktemp -d /tmp/fleet.XXXXXX)"; else mkdir -p "$work"; fi
+
+tck="$(getconf CLK_TCK)"
+declare -a spid cpid
+cleanup() {
+  for p in "${cpid[@]:-}" "${spid[@]:-}"; do [[ -n "$p" ]] && kill "$p" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+}
+trap cleanup EXIT
+
+# CPU ticks (user + system) of a process; 0 once it is gone.
+ticks() {
+  local s
+  s="$(cat "/proc/$1/stat" 2>/dev/null)" || { echo 0; return; }
+  s="${s##*) }"
+  read -r -a f <<<"$s"
+  echo $((f[11] + f[12]))
+}
+pss_kib() { awk '/^Pss:/ {print $2; exit}' "/proc/$1/smaps_rollup" 2>/dev/null || echo 0; }
+
+# The client runs well past the window; the script ends it.
+run_for=$((arrive + seconds + 60))
+for ((i = 0; i < clients; i++)); do
+  mkdir -p "$work/c$i"
+  "$servers" --run "$client" --data "$data" --persist "$work/c$i/persist" --seconds "$run_for" --idle \
+    --log-level info >"$work/c$i/log" 2>&1 &
+  spid[i]=$!
+done
+
+# Each servers process forks its client; then wait for every client to stand in the town.
+deadline=$((SECONDS + arrive))
+for ((i = 0; i < clients; i++)); do
+  until cpid[i]="$(cat "/proc/${spid[i]}/task/${spid[i]}/children" 2>/dev/null | awk '{print $1}')" && [[ -n "${cpid[i]}" ]]; do
+    ((SECONDS < deadline)) || { echo "fleet: client $i did not start" >&2; exit 1; }
+    sleep 0.2
+  done
+done
+for ((i = 0; i < clients; i++)); do
+  until grep -q " is in town " "$work/c$i/log"; do
+    ((SECONDS < deadline)) || { echo "fleet: client $i is not in the town after ${arrive}s (log: $work/c$i/log)" >&2; exit 1; }
+    sleep 0.5
+  done
+done
+sleep 2  # the town's first frames
+
+declare -a c0 s0
+for ((i = 0; i < clients; i++)); do c0[i]="$(ticks "${cpid[i]}")"; s0[i]="$(ticks "${spid[i]}")"; done
+t0="$(date +%s.%N)"
+sleep "$seconds"
+declare -a c1 s1 pss
+for ((i = 0; i < clients; i++)); do
+  c1[i]="$(ticks "${cpid[i]}")"; s1[i]="$(ticks "${spid[i]}")"; pss[i]="$(pss_kib "${cpid[i]}")"
+done
+t1="$(date +%s.%N)"
+
+for ((i = 0; i < clients; i++)); do
+  kill -0 "${cpid[i]}" 2>/dev/null || { echo "fleet: client $i ended during the window (log: $work/c$i/log)" >&2; exit 1; }
+done
+
+{
+  for ((i = 0; i < clients; i++)); do
+    echo "$i ${cpid[i]} $((c1[i] - c0[i])) $((s1[i] - s0[i])) ${pss[i]}"
+  done
+} | awk -v tck="$tck" -v t0="$t0" -v t1="$t1" -v quiet="$quiet" -v n="$clients" '
+  BEGIN { dt = t1 - t0; if (!quiet) printf "%6s %8s %9s %9s\n", "client", "pid", "cpu %", "pss MiB" }
+  {
+    cpu = 100 * $3 / tck / dt; srv += 100 * $4 / tck / dt; pss = $5 / 1024
+    sum += cpu; mem += pss
+    if (!quiet) printf "%6d %8d %9.3f %9.2f\n", $1, $2, cpu, pss
+  }
+  END {
+    per = sum / n; mib = mem / n
+    printf "fleet: %d idle clients in the town over %.1f s\n", n, dt
+    printf "fleet: CPU %.2f%% of a core for all, %.3f%% per client; PSS %.2f MiB per client\n", sum, per, mib
+    printf "fleet: the loopback servers took %.2f%% of a core (not counted above)\n", srv
+    if (per > 0) printf "fleet: a 15-core, 24 GiB machine holds %d by CPU, %d by memory\n", 1500 / per, 24 * 1024 / mib
+  }'
