@@ -60,8 +60,9 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The base hooks only note that the type has none, so that the engine stops calling them.
+  virtual void Update() { mNoUpdate = true; }
+  virtual void LateUpdate() { mNoLateUpdate = true; }
   virtual void OnApplicationPause(bool /*paused*/) {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
@@ -77,6 +78,8 @@ class Component : public Object {
   bool mEnableNotified = false;  // OnEnable was the last of OnEnable/OnDisable to run
   bool mDestroyPending = false;
   bool mDestroying = false;
+  bool mNoUpdate = false;
+  bool mNoLateUpdate = false;
 };
 
 }  // namespace engine

@@ -29,14 +29,7 @@ void SphereCollider::RegisterFields(ComponentTypeBuilder<SphereCollider>& b) {
 
 namespace {
 
-enum class Kind { none, box, sphere, controller };
-
-Kind KindOf(const Component* c) {
-  if (dynamic_cast<const SphereCollider*>(c)) return Kind::sphere;
-  if (dynamic_cast<const BoxCollider*>(c)) return Kind::box;
-  if (dynamic_cast<const CharacterController*>(c)) return Kind::controller;
-  return Kind::none;
-}
+using Kind = ColliderKind;
 
 Bounds ControllerBounds(const CharacterController& cc) {
   const Transform* tr = cc.transform();
@@ -77,6 +70,13 @@ void Tell(Component* self, F&& f) {
 
 }  // namespace
 
+ColliderKind ContactPhysics::KindOf(const Component* c) {
+  if (dynamic_cast<const SphereCollider*>(c)) return Kind::sphere;
+  if (dynamic_cast<const BoxCollider*>(c)) return Kind::box;
+  if (dynamic_cast<const CharacterController*>(c)) return Kind::controller;
+  return Kind::none;
+}
+
 bool ContactPhysics::Touch(const Component* a, const Component* b) {
   Kind ka = KindOf(a), kb = KindOf(b);
   if (ka == Kind::none || kb == Kind::none) return false;
@@ -96,20 +96,50 @@ bool ContactPhysics::Touch(const Component* a, const Component* b) {
   return BoundsOf(a, ka).Intersects(BoundsOf(b, kb));
 }
 
+namespace {
+// The shapes of two colliders touch; a sphere against a box or controller tests its bounds.
+template <class S>
+bool ShapesTouch(const S& a, const S& b) {
+  if (a.kind == Kind::sphere && b.kind == Kind::sphere) {
+    const float r = a.radius + b.radius;
+    return (a.centre - b.centre).SqrMagnitude() <= r * r;
+  }
+  if (a.kind == Kind::sphere) return SphereTouchesBox(a.centre, a.radius, b.box);
+  if (b.kind == Kind::sphere) return SphereTouchesBox(b.centre, b.radius, a.box);
+  return a.box.Intersects(b.box);
+}
+}  // namespace
+
 void ContactPhysics::Step(Engine& eng) {
-  std::vector<Component*> live;
-  for (Component* c : eng.FindObjectsOfType<Component>())
-    if (KindOf(c) != Kind::none && Live(c)) live.push_back(c);
-  std::vector<Pair> now;
-  for (size_t i = 0; i < live.size(); ++i)
-    for (size_t j = i + 1; j < live.size(); ++j) {
-      Component* a = live[i];
-      Component* b = live[j];
-      if (KindOf(a) == Kind::box && KindOf(b) == Kind::box) continue;
-      if (a->gameObject() == b->gameObject()) continue;
-      if (Touch(a, b)) now.push_back({a, b, a, b});
+  // The engine's list carries each collider's kind; the shapes are taken once per pass.
+  mShapes.clear();
+  bool anyRound = false;
+  for (const Engine::ColliderEntry& e : eng.Colliders()) {
+    if (!Live(e.c)) continue;
+    Shape s{e.c, e.kind, {}, {}, 0};
+    if (e.kind == Kind::sphere) {
+      const auto* sc = static_cast<const SphereCollider*>(e.c);
+      s.centre = sc->worldCenter();
+      s.radius = sc->worldRadius();
+    } else {
+      s.box = BoundsOf(e.c, e.kind);
     }
+    anyRound = anyRound || e.kind != Kind::box;
+    mShapes.push_back(s);
+  }
+  std::vector<Pair>& now = mNow;
+  now.clear();
+  if (anyRound)
+    for (size_t i = 0; i < mShapes.size(); ++i)
+      for (size_t j = i + 1; j < mShapes.size(); ++j) {
+        const Shape& a = mShapes[i];
+        const Shape& b = mShapes[j];
+        if (a.kind == Kind::box && b.kind == Kind::box) continue;
+        if (a.c->gameObject() == b.c->gameObject()) continue;
+        if (ShapesTouch(a, b)) now.push_back({a.c, b.c, a.c, b.c});
+      }
   auto same = [](const Pair& x, const Pair& y) { return x.ra == y.ra && x.rb == y.rb; };
+  if (now.empty() && mContacts.empty()) return;
   std::vector<Pair> before = std::move(mContacts);
   mContacts = now;
   for (const Pair& q : now) {
