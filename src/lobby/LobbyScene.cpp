@@ -103,6 +103,7 @@ void LobbyScenePreload::HandelLobbyScenePreload(GameScene* scene) {
 
 void LobbyScene::_BuildConcreteContent() {
   GameScene::_BuildConcreteContent();
+  if (mFakeLightMgr) mFakeLightMgr->Refresh(this);
   RefreshSceneZone();
   mPlayerPosMgr->InitScene(this);
 }
@@ -145,7 +146,7 @@ void LobbyScene::Update() {
   mSceneEventProc.OnUpdate(dt);
   if (!buildComplete) return;
   CColliderManager::Instance().Update();
-  if (mFakeLightMgr) mFakeLightMgr->Refresh(this);
+  if (mFakeLightMgr && mFakeLightMgr->Stale(this)) mFakeLightMgr->Refresh(this);
   if (MainCamDirector* dir = mMainCamDirector.Get()) dir->DoUpdate();
   if (StoryPlayer::IsStoryPlaying()) StoryPlayer::Instance().DoUpdate();
 }
