@@ -56,15 +56,23 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# CPU ticks (user + system) of a process; 0 once it is gone.
+# CPU ticks (user + system) of a process into the named variable, 0 once it is gone; read
+# without starting a process, so that a hundred reads do not load the machine they measure.
 ticks() {
-  local s
-  s="$(cat "/proc/$1/stat" 2>/dev/null)" || { echo 0; return; }
+  local s="" f
+  read -r s <"/proc/$1/stat" 2>/dev/null || true
+  [[ -n "$s" ]] || { printf -v "$2" 0; return; }
   s="${s##*) }"
   read -r -a f <<<"$s"
-  echo $((f[11] + f[12]))
+  printf -v "$2" %d $((f[11] + f[12]))
 }
-pss_kib() { awk '/^Pss:/ {print $2; exit}' "/proc/$1/smaps_rollup" 2>/dev/null || echo 0; }
+pss_kib() {
+  local k v u
+  while read -r k v u; do
+    [[ "$k" == "Pss:" ]] && { printf -v "$2" %d "$v"; return; }
+  done <"/proc/$1/smaps_rollup" 2>/dev/null
+  printf -v "$2" 0
+}
 
 # The client runs well past the window; the script ends it.
 run_for=$((arrive + seconds + 60))
@@ -91,15 +99,13 @@ for ((i = 0; i < clients; i++)); do
 done
 sleep 2  # the town's first frames
 
-declare -a c0 s0
-for ((i = 0; i < clients; i++)); do c0[i]="$(ticks "${cpid[i]}")"; s0[i]="$(ticks "${spid[i]}")"; done
-t0="$(date +%s.%N)"
+declare -a c0 s0 c1 s1 pss
+t0="$EPOCHREALTIME"
+for ((i = 0; i < clients; i++)); do ticks "${cpid[i]}" "c0[$i]"; ticks "${spid[i]}" "s0[$i]"; done
 sleep "$seconds"
-declare -a c1 s1 pss
-for ((i = 0; i < clients; i++)); do
-  c1[i]="$(ticks "${cpid[i]}")"; s1[i]="$(ticks "${spid[i]}")"; pss[i]="$(pss_kib "${cpid[i]}")"
-done
-t1="$(date +%s.%N)"
+for ((i = 0; i < clients; i++)); do ticks "${cpid[i]}" "c1[$i]"; ticks "${spid[i]}" "s1[$i]"; done
+t1="$EPOCHREALTIME"
+for ((i = 0; i < clients; i++)); do pss_kib "${cpid[i]}" "pss[$i]"; done
 
 for ((i = 0; i < clients; i++)); do
   kill -0 "${cpid[i]}" 2>/dev/null || { echo "fleet: client $i ended during the window (log: $work/c$i/log)" >&2; exit 1; }
