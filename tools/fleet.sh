@@ -12,6 +12,8 @@ usage: tools/fleet.sh [options]
   --build DIR     build tree with apps/client/client, tools/devservers/devservers and data/
                   (default build/run, as `make build` makes it)
   --client PATH   the client executable (default DIR/apps/client/client)
+  --against PATH  a second client executable: every other client runs it, and the summary is
+                  given for each of the two, measured side by side in the same window
   --work DIR      where the clients' persistent folders and logs go (default: a new temp folder)
   --quiet         print only the summary
   --help          show this text
@@ -21,7 +23,7 @@ core; PSS is read from /proc/PID/smaps_rollup. The servers' own CPU is shown apa
 EOF
 }
 
-clients=100 seconds=30 arrive=90 build=build/run client="" work="" quiet=0
+clients=100 seconds=30 arrive=90 build=build/run client="" against="" work="" quiet=0
 while [[ $# -gt 0 ]]; do
   case "$1" in
     --clients) clients="$2"; shift 2 ;;
@@ -29,6 +31,7 @@ while [[ $# -gt 0 ]]; do
     --arrive) arrive="$2"; shift 2 ;;
     --build) build="$2"; shift 2 ;;
     --client) client="$2"; shift 2 ;;
+    --against) against="$2"; shift 2 ;;
     --work) work="$2"; shift 2 ;;
     --quiet) quiet=1; shift ;;
     -h|--help) usage; exit 0 ;;
@@ -41,11 +44,11 @@ done
 client="${client:-$build/apps/client/client}"
 servers="$build/tools/devservers/devservers"
 data="$build/data"
-for f in "$client" "$servers"; do
+for f in "$client" "$servers" ${against:+"$against"}; do
   [[ -x "$f" ]] || { echo "fleet: $f is missing (make build)" >&2; exit 2; }
 done
 [[ -d "$data" ]] || { echo "fleet: $data is missing (make build)" >&2; exit 2; }
-client="$(realpath "$client")" servers="$(realpath "$servers")" data="$(realpath "$data")"
+client="$(realpath "$client")" against="${against:+$(realpath "$against")}" servers="$(realpath "$servers")" data="$(realpath "$data")"
 if [[ -z "$work" ]]; then work="$(mktemp -d /tmp/fleet.XXXXXX)"; else mkdir -p "$work"; fi
 
 tck="$(getconf CLK_TCK)"
@@ -78,7 +81,9 @@ pss_kib() {
 run_for=$((arrive + seconds + 60))
 for ((i = 0; i < clients; i++)); do
   mkdir -p "$work/c$i"
-  "$servers" --run "$client" --data "$data" --persist "$work/c$i/persist" --seconds "$run_for" --idle \
+  exe="$client"
+  [[ -n "$against" && $((i % 2)) -eq 1 ]] && exe="$against"
+  "$servers" --run "$exe" --data "$data" --persist "$work/c$i/persist" --seconds "$run_for" --idle \
     --log-level info >"$work/c$i/log" 2>&1 &
   spid[i]=$!
 done
@@ -113,19 +118,25 @@ done
 
 {
   for ((i = 0; i < clients; i++)); do
-    echo "$i ${cpid[i]} $((c1[i] - c0[i])) $((s1[i] - s0[i])) ${pss[i]}"
+    g=a
+    [[ -n "$against" && $((i % 2)) -eq 1 ]] && g=b
+    echo "$i ${cpid[i]} $((c1[i] - c0[i])) $((s1[i] - s0[i])) ${pss[i]} $g"
   done
-} | awk -v tck="$tck" -v t0="$t0" -v t1="$t1" -v quiet="$quiet" -v n="$clients" '
-  BEGIN { dt = t1 - t0; if (!quiet) printf "%6s %8s %9s %9s\n", "client", "pid", "cpu %", "pss MiB" }
+} | awk -v tck="$tck" -v t0="$t0" -v t1="$t1" -v quiet="$quiet" -v a="$client" -v b="$against" '
+  BEGIN { dt = t1 - t0; if (!quiet) printf "%6s %8s %9s %9s %s\n", "client", "pid", "cpu %", "pss MiB", "run" }
   {
     cpu = 100 * $3 / tck / dt; srv += 100 * $4 / tck / dt; pss = $5 / 1024
-    sum += cpu; mem += pss
-    if (!quiet) printf "%6d %8d %9.3f %9.2f\n", $1, $2, cpu, pss
+    n[$6]++; sum[$6] += cpu; mem[$6] += pss; all++
+    if (!quiet) printf "%6d %8d %9.3f %9.2f %s\n", $1, $2, cpu, pss, $6
   }
   END {
-    per = sum / n; mib = mem / n
-    printf "fleet: %d idle clients in the town over %.1f s\n", n, dt
-    printf "fleet: CPU %.2f%% of a core for all, %.3f%% per client; PSS %.2f MiB per client\n", sum, per, mib
+    printf "fleet: %d idle clients in the town at once, over %.1f s\n", all, dt
+    for (g in n) {
+      per = sum[g] / n[g]; mib = mem[g] / n[g]
+      printf "fleet: %s: %d clients, CPU %.2f%% of a core for all, %.3f%% per client; PSS %.2f MiB per client\n", \
+        (g == "a" ? a : b), n[g], sum[g], per, mib
+      if (per > 0) printf "fleet: %s: a 15-core, 24 GiB machine holds %d by CPU, %d by memory\n", \
+        (g == "a" ? a : b), 1500 / per, 24 * 1024 / mib
+    }
     printf "fleet: the loopback servers took %.2f%% of a core (not counted above)\n", srv
-    if (per > 0) printf "fleet: a 15-core, 24 GiB machine holds %d by CPU, %d by memory\n", 1500 / per, 24 * 1024 / mib
   }'
