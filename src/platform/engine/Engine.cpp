@@ -157,8 +157,6 @@ void Engine::Sweep() {
   auto gone = [](const Component* c) { return c->IsDestroyed(); };
   std::erase_if(mComponents, gone);
   std::erase_if(mUnstarted, gone);
-  std::erase_if(mUpdaters, gone);
-  std::erase_if(mLateUpdaters, gone);
   std::erase_if(mBoxColliders, gone);
   std::erase_if(mColliders, [&](const ColliderEntry& e) { return gone(e.c); });
   for (auto& o : mObjects)
@@ -172,8 +170,6 @@ void Engine::Sweep() {
 void Engine::AttachNew(Component* c) {
   mComponents.push_back(c);
   mUnstarted.push_back(c);
-  mUpdaters.push_back(c);
-  mLateUpdaters.push_back(c);
   FileCollider(c);
   c->mAwoken = true;
   Guard("Awake", [&] { c->Awake(); });
@@ -471,7 +467,7 @@ void Engine::Step(float dt) {
   Guard("physics", [&] { mPhysics.Step(*this); });
   Guard("contacts", [&] { mContacts.Step(*this); });
 
-  // Each list is walked over the entries present at its start; what a hook adds waits a frame.
+  // Each walk covers the entries present at its start; what a hook adds waits a frame.
   bool started = false;
   for (size_t i = 0, n = mUnstarted.size(); i < n; ++i) {
     Component* c = mUnstarted[i];
@@ -481,25 +477,15 @@ void Engine::Step(float dt) {
     }
   }
   if (started) std::erase_if(mUnstarted, [](const Component* c) { return c->mStarted; });
-  bool lacking = false;
-  for (size_t i = 0, n = mUpdaters.size(); i < n; ++i) {
-    Component* c = mUpdaters[i];
-    if (c->mStarted && c->mEngineStepped && c->isActiveAndEnabled()) {
-      Guard("Update", [&] { c->Update(); });
-      lacking = lacking || c->mNoUpdate;
-    }
+  for (size_t i = 0, n = mComponents.size(); i < n; ++i) {
+    Component* c = mComponents[i];
+    if (c->mStarted && c->mEngineStepped && c->isActiveAndEnabled()) Guard("Update", [&] { c->Update(); });
   }
-  if (lacking) std::erase_if(mUpdaters, [](const Component* c) { return c->mNoUpdate; });
   RunRoutines();
-  lacking = false;
-  for (size_t i = 0, n = mLateUpdaters.size(); i < n; ++i) {
-    Component* c = mLateUpdaters[i];
-    if (c->mStarted && c->mEngineStepped && c->isActiveAndEnabled()) {
-      Guard("LateUpdate", [&] { c->LateUpdate(); });
-      lacking = lacking || c->mNoLateUpdate;
-    }
+  for (size_t i = 0, n = mComponents.size(); i < n; ++i) {
+    Component* c = mComponents[i];
+    if (c->mStarted && c->mEngineStepped && c->isActiveAndEnabled()) Guard("LateUpdate", [&] { c->LateUpdate(); });
   }
-  if (lacking) std::erase_if(mLateUpdaters, [](const Component* c) { return c->mNoLateUpdate; });
   RunTimers();
   Sweep();
   mInput.EndFrame();
