@@ -60,9 +60,8 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  // The base hooks only note that the type has none, so that the engine stops calling them.
-  virtual void Update() { mNoUpdate = true; }
-  virtual void LateUpdate() { mNoLateUpdate = true; }
+  virtual void Update() {}
+  virtual void LateUpdate() {}
   virtual void OnApplicationPause(bool /*paused*/) {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
@@ -78,8 +77,6 @@ class Component : public Object {
   bool mEnableNotified = false;  // OnEnable was the last of OnEnable/OnDisable to run
   bool mDestroyPending = false;
   bool mDestroying = false;
-  bool mNoUpdate = false;
-  bool mNoLateUpdate = false;
 };
 
 }  // namespace engine

@@ -169,9 +169,7 @@ class Engine {
 
   std::vector<std::unique_ptr<GameObject>> mObjects;  // creation order
   std::vector<Component*> mComponents;                // creation order, live or awaiting sweep
-  // The same order, narrowed to what a frame calls: not yet started; with an Update or a
-  // LateUpdate of their own (or not yet known to lack one).
-  std::vector<Component*> mUnstarted, mUpdaters, mLateUpdaters;
+  std::vector<Component*> mUnstarted;                 // the same order, not yet started
   std::vector<Object*> mPendingDestroy;
   std::vector<BoxCollider*> mBoxColliders;
   std::vector<ColliderEntry> mColliders;
