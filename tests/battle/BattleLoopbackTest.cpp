@@ -19,6 +19,7 @@
 #include "battle/Battle.h"
 #include "battle/BattleScene.h"
 #include "scene/FakeLightMgr.h"
+#include "scene/SceneSections.h"
 #include "data/SceneResMgr.h"
 #include "lobby/LoadLevel.h"
 #include "platform/engine/AssetBundle.h"

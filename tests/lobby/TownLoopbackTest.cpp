@@ -36,6 +36,7 @@
 #include "platform/engine/Transform.h"
 #include "platform/lua/LuaState.h"
 #include "scene/FakeLightMgr.h"
+#include "scene/SceneSections.h"
 #include "scene/SceneEventConf.h"
 #include "scene/SceneNpcConf.h"
 #include "scene/SceneZone.h"
