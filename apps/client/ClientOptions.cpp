@@ -32,6 +32,7 @@ std::string ClientUsage() {
          "  --account-url URL  account check server (scheme, host and port)\n"
          "  --sdk-user ID      account the desktop SDK logs in with (default dev001)\n"
          "  --auto             act for the player: confirm, log in, create or pick a role\n"
+         "  --idle             with --auto: once in the town, stand there (neither walk nor fight)\n"
          "  --network N        the device's internet access: lan, carrier or none (default: lan)\n"
          "  --help             show this text\n";
 }
@@ -57,6 +58,8 @@ std::optional<ClientOptions> ParseClientOptions(const std::vector<std::string>& 
       o.unpaced = true;
     } else if (a == "--auto") {
       o.autoPlay = true;
+    } else if (a == "--idle") {
+      o.idle = true;
     } else if (a == "--gate-url") {
       if (!value(o.gateUrl)) return std::nullopt;
     } else if (a == "--update-url") {

@@ -20,6 +20,7 @@ struct ClientOptions {
   std::string accountUrl;
   std::string sdkUser;
   bool autoPlay = false;
+  bool idle = false;                      // with autoPlay: stand in the town, neither walk nor fight
   std::string network = "lan";            // how the device reaches the internet: lan, carrier or none
 };
 

@@ -87,7 +87,8 @@ int main(int argc, char** argv) {
   eng.scenes().RegisterScene("Lobby", 3, "Resources/Scenes/Lobby.json");
   // PVE level: the fight's scene, authored in the packaged data.
   eng.scenes().RegisterScene("PVE", 4, "Resources/Scenes/PVE.json");
-  if (opts->autoPlay) {
+  // Idle: what a fleet of standing clients costs.
+  if (opts->autoPlay && !opts->idle) {
     engine::GameObject* walker = eng.CreateGameObject("AutoWalk");
     eng.DontDestroyOnLoad(walker);
     walker->AddComponent<AutoWalk>();

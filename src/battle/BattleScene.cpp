@@ -43,6 +43,7 @@ std::string BattleScene::GetEngineSceneName() {
 
 void BattleScene::_BuildConcreteContent() {
   GameScene::_BuildConcreteContent();
+  if (mFakeLightMgr) mFakeLightMgr->Refresh(this);
   bMoveBoundsInited = false;
 }
 
@@ -70,6 +71,7 @@ void BattleScene::_InitMainCamera() {
 
 void BattleScene::Update() {
   GameScene::Update();
+  if (buildComplete && mFakeLightMgr && mFakeLightMgr->Stale(this)) mFakeLightMgr->Refresh(this);
   mSceneEventProc.OnUpdate(engine::Engine::Current() ? engine::Engine::Current()->time().deltaTime : 0.0f);
   _UpdateMoveBounds();
   if (MainCamDirector* d = mMainCamDirector.Get()) d->DoUpdate();

@@ -109,6 +109,7 @@ void LobbyScenePreload::HandelLobbyScenePreload(GameScene* scene) {
 
 void LobbyScene::_BuildConcreteContent() {
   GameScene::_BuildConcreteContent();
+  if (mFakeLightMgr) mFakeLightMgr->Refresh(this);
   RefreshSceneZone();
   mPlayerPosMgr->InitScene(this);
 }
@@ -151,7 +152,7 @@ void LobbyScene::Update() {
   mSceneEventProc.OnUpdate(dt);
   if (!buildComplete) return;
   CColliderManager::Instance().Update();
-  if (mFakeLightMgr) mFakeLightMgr->Refresh(this);
+  if (mFakeLightMgr && mFakeLightMgr->Stale(this)) mFakeLightMgr->Refresh(this);
   if (MainCamDirector* dir = mMainCamDirector.Get()) dir->DoUpdate();
   if (StoryPlayer::IsStoryPlaying()) StoryPlayer::Instance().DoUpdate();
 }

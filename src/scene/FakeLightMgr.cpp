@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
@@ -30,6 +31,7 @@ void FakeLightMgr::Refresh(GameScene* gs) {
   lstLights.clear();
   mNX = mNZ = 0;
   GameSceneModel* model = gs ? gs->mModelRoot.Get() : nullptr;
+  mModelId = model ? model->GetInstanceID() : 0;
   if (!model) return;
   bbScene = gs->GetTotalBounds();
   const engine::Vector3 mn = bbScene.min();
@@ -58,6 +60,15 @@ void FakeLightMgr::Refresh(GameScene* gs) {
       }
     }
   }
+}
+
+bool FakeLightMgr::Stale(GameScene* gs) const {
+  GameSceneModel* model = gs ? gs->mModelRoot.Get() : nullptr;
+  if ((model ? model->GetInstanceID() : 0) != mModelId) return true;
+  if (!model) return false;
+  // Bit for bit, so that bounds holding NaN do not read as changed every frame.
+  const engine::Bounds now = gs->GetTotalBounds();
+  return std::memcmp(&now, &bbScene, sizeof now) != 0;
 }
 
 engine::Vector2 FakeLightMgr::CellToPos(int cx, int cz) const {

@@ -2,7 +2,8 @@
 // The light grid of one scene: the FakeLight markers of the scene model summed over the stage
 // floor, half a unit per cell, so a floor position can be asked for its light and shadow
 // colour. Built only by Refresh; lookups are constant time and answer defaults without a
-// grid. Owned by its scene object; main thread only.
+// grid. A refresh costs lights x cells, so the scenes refresh once per build and again only
+// when the grid is stale. Owned by its scene object; main thread only.
 #include <vector>
 
 #include "platform/engine/Math.h"
@@ -22,6 +23,8 @@ class FakeLightMgr {
 
   // Rebuilds the grid over gs's total bounds; no grid when gs has no model.
   void Refresh(GameScene* gs);
+  // Whether gs's model or total bounds are no longer those of the last refresh.
+  bool Stale(GameScene* gs) const;
   // Floor position of a cell centre; (0, 0) without a grid.
   engine::Vector2 CellToPos(int cx, int cz) const;
   // The cell holding a floor position, clamped into the grid; (0, 0) without a grid.
@@ -40,4 +43,5 @@ class FakeLightMgr {
 
  private:
   int mNX = 0, mNZ = 0;
+  int mModelId = 0;  // instance id of the model of the last refresh; 0: none
 };

@@ -18,6 +18,8 @@
 #include "actor/PlayerMain.h"
 #include "battle/Battle.h"
 #include "battle/BattleScene.h"
+#include "scene/FakeLightMgr.h"
+#include "scene/SceneSections.h"
 #include "data/SceneResMgr.h"
 #include "lobby/LoadLevel.h"
 #include "platform/engine/AssetBundle.h"
@@ -160,6 +162,24 @@ TEST_F(BattleLoopbackTest, AFightAnswerLoadsTheLoadingSceneThenTheFightAndStarts
   EXPECT_EQ(Scene()->mCurMaxSceneSection, 0);
   EXPECT_FLOAT_EQ(Scene()->GetMovableBounds().min().x, 0);
   EXPECT_FLOAT_EQ(Scene()->GetMovableBounds().max().x, 20);
+}
+
+// The light grid is built with the fight and left as built while its model and stage stay; a
+// longer stage rebuilds it on the next frame.
+TEST_F(BattleLoopbackTest, TheLightGridIsBuiltWithTheFightAndRebuiltOnlyWhenTheStageChanges) {
+  ASSERT_NE(EnterFight(), nullptr);
+  FakeLightMgr& grid = *Scene()->mFakeLightMgr;
+  ASSERT_TRUE(grid.HasGrid());
+  EXPECT_EQ(grid.SizeX(), 120);  // x 0..60
+  EXPECT_EQ(grid.SizeZ(), 8);    // 4 deep
+  grid.arLightNodeMap[0].clShadow.g = 0.5f;  // a mark that only a rebuild clears
+  Frames(20);
+  EXPECT_EQ(grid.Node(0, 0).clShadow.g, 0.5f) << "frames with nothing changed rebuild nothing";
+  ASSERT_TRUE(Scene()->mSections);
+  Scene()->mSections->m_sections.push_back({60, 80});
+  Frames(1);
+  EXPECT_EQ(grid.SizeX(), 160);
+  EXPECT_EQ(grid.Node(0, 0).clShadow.g, 1.0f);
 }
 
 TEST_F(BattleLoopbackTest, OneFrameStepsTheSceneThenOneLogicAndOneVisualFrameThenTheAfterFrame) {

@@ -54,6 +54,8 @@
 #include "platform/engine/Physics.h"
 #include "platform/engine/Transform.h"
 #include "platform/lua/LuaState.h"
+#include "scene/FakeLightMgr.h"
+#include "scene/SceneSections.h"
 #include "scene/SceneEventConf.h"
 #include "scene/SceneNpcConf.h"
 #include "scene/SceneZone.h"
@@ -280,6 +282,26 @@ TEST_F(TownLoopbackTest, AWalkingRoleReportsItsPositionAtMostEveryInterval) {
     const float dx = sent[i].second.x - sent[i - 1].second.x, dz = sent[i].second.z - sent[i - 1].second.z;
     EXPECT_GT(dx * dx + dz * dz, 0.01f);
   }
+}
+
+// The light grid is built with the town and left as built while its model and stage stay; a
+// wider stage rebuilds it on the next frame.
+TEST_F(TownLoopbackTest, TheLightGridIsBuiltWithTheTownAndRebuiltOnlyWhenTheStageChanges) {
+  LoginAsHero();
+  EnterTown();
+  ASSERT_NE(Scene(), nullptr);
+  FakeLightMgr& grid = *Scene()->mFakeLightMgr;
+  ASSERT_TRUE(grid.HasGrid());
+  EXPECT_EQ(grid.SizeX(), 80);  // x -20..20
+  EXPECT_EQ(grid.SizeZ(), 12);  // 6 deep
+  grid.arLightNodeMap[0].clBright.r = 7;  // a mark that only a rebuild clears
+  Frames(20);
+  EXPECT_EQ(grid.Node(0, 0).clBright.r, 7) << "frames with nothing changed rebuild nothing";
+  ASSERT_TRUE(Scene()->mSections);
+  Scene()->mSections->m_sections[0].m_right = 30;
+  Frames(1);
+  EXPECT_EQ(grid.SizeX(), 100);
+  EXPECT_EQ(grid.Node(0, 0).clBright.r, 0);
 }
 
 TEST_F(TownLoopbackTest, OthersOnOneSpotAreSpreadOverNeighbourCells) {

@@ -129,6 +129,7 @@ void Engine::DestroyNow(Component* c) {
   CancelTimers(c, {}, true);
   if (c->mAwoken) Guard("OnDestroy", [&] { c->OnDestroy(); });
   c->MarkDestroyed();
+  mSweepDue = true;
 }
 
 void Engine::DestroyNow(GameObject* go) {
@@ -139,6 +140,7 @@ void Engine::DestroyNow(GameObject* go) {
   for (Transform* ch : children) DestroyNow(ch->gameObject());
   go->transform()->Detach();
   go->MarkDestroyed();
+  mSweepDue = true;
 }
 
 void Engine::Sweep() {
@@ -149,7 +151,14 @@ void Engine::Sweep() {
     else DestroyNow(static_cast<Component*>(o));
   }
   mPendingDestroy.clear();
-  std::erase_if(mComponents, [](Component* c) { return c->IsDestroyed(); });
+  // Most frames destroy nothing: the lists are walked only when something went.
+  if (!mSweepDue) return;
+  mSweepDue = false;
+  auto gone = [](const Component* c) { return c->IsDestroyed(); };
+  std::erase_if(mComponents, gone);
+  std::erase_if(mUnstarted, gone);
+  std::erase_if(mBoxColliders, gone);
+  std::erase_if(mColliders, [&](const ColliderEntry& e) { return gone(e.c); });
   for (auto& o : mObjects)
     if (!o->IsDestroyed())
       std::erase_if(o->mComponents, [](const std::unique_ptr<Component>& c) { return c->IsDestroyed(); });
@@ -160,9 +169,36 @@ void Engine::Sweep() {
 
 void Engine::AttachNew(Component* c) {
   mComponents.push_back(c);
+  mUnstarted.push_back(c);
+  FileCollider(c);
   c->mAwoken = true;
   Guard("Awake", [&] { c->Awake(); });
   RefreshComponent(c);
+}
+
+// A collider goes where FindObjectsOfType lists it: by its object's creation, then by its place
+// among the object's components. It is almost always the newest, so the walk from the end is short.
+void Engine::FileCollider(Component* c) {
+  const ColliderKind kind = ContactPhysics::KindOf(c);
+  if (kind == ColliderKind::none) return;
+  auto before = [](const Component* a, const Component* b) {
+    const GameObject* ga = a->gameObject();
+    const GameObject* gb = b->gameObject();
+    if (ga != gb) return ga->GetInstanceID() < gb->GetInstanceID();
+    for (const auto& x : ga->mComponents) {
+      if (x.get() == a) return true;
+      if (x.get() == b) return false;
+    }
+    return false;
+  };
+  if (kind == ColliderKind::box) {
+    size_t at = mBoxColliders.size();
+    while (at > 0 && before(c, mBoxColliders[at - 1])) --at;
+    mBoxColliders.insert(mBoxColliders.begin() + static_cast<std::ptrdiff_t>(at), static_cast<BoxCollider*>(c));
+  }
+  size_t at = mColliders.size();
+  while (at > 0 && before(c, mColliders[at - 1].c)) --at;
+  mColliders.insert(mColliders.begin() + static_cast<std::ptrdiff_t>(at), ColliderEntry{c, kind});
 }
 
 void Engine::RefreshComponent(Component* c) {
@@ -431,13 +467,16 @@ void Engine::Step(float dt) {
   Guard("physics", [&] { mPhysics.Step(*this); });
   Guard("contacts", [&] { mContacts.Step(*this); });
 
-  for (size_t i = 0, n = mComponents.size(); i < n; ++i) {
-    Component* c = mComponents[i];
+  // Each walk covers the entries present at its start; what a hook adds waits a frame.
+  bool started = false;
+  for (size_t i = 0, n = mUnstarted.size(); i < n; ++i) {
+    Component* c = mUnstarted[i];
     if (!c->mStarted && !c->IsDestroyed() && c->isActiveAndEnabled()) {
-      c->mStarted = true;
+      c->mStarted = started = true;
       Guard("Start", [&] { c->Start(); });
     }
   }
+  if (started) std::erase_if(mUnstarted, [](const Component* c) { return c->mStarted; });
   for (size_t i = 0, n = mComponents.size(); i < n; ++i) {
     Component* c = mComponents[i];
     if (c->mStarted && c->mEngineStepped && c->isActiveAndEnabled()) Guard("Update", [&] { c->Update(); });

@@ -115,6 +115,14 @@ class Engine {
   Resources& resources() { return *mResources; }
   ComponentRegistry& components() { return mRegistry; }
   Input& input() { return mInput; }
+  // Every box collider, and every collider of the contact pass with its kind, attached and not
+  // yet swept, in FindObjectsOfType order; kept as components come and go.
+  struct ColliderEntry {
+    Component* c;
+    ColliderKind kind;
+  };
+  const std::vector<BoxCollider*>& BoxColliders() const { return mBoxColliders; }
+  const std::vector<ColliderEntry>& Colliders() const { return mColliders; }
   Physics& physics() { return mPhysics; }
   const Physics& physics() const { return mPhysics; }
   // Contact reports of spheres and controllers, run right after the trigger pass.
@@ -136,6 +144,7 @@ class Engine {
   void DestroyNow(GameObject* go);
   void DestroyNow(Component* c);
   void Sweep();
+  void FileCollider(Component* c);
   void RunRoutines();
   void RunTimers();
   void ResumeRoutine(const std::shared_ptr<RoutineState>& s);
@@ -160,7 +169,11 @@ class Engine {
 
   std::vector<std::unique_ptr<GameObject>> mObjects;  // creation order
   std::vector<Component*> mComponents;                // creation order, live or awaiting sweep
+  std::vector<Component*> mUnstarted;                 // the same order, not yet started
   std::vector<Object*> mPendingDestroy;
+  std::vector<BoxCollider*> mBoxColliders;
+  std::vector<ColliderEntry> mColliders;
+  bool mSweepDue = false;  // something was destroyed since the last sweep
   std::vector<std::shared_ptr<RoutineState>> mRoutines;
   std::vector<std::unique_ptr<Timer>> mTimers;
   bool mQuit = false;

@@ -94,7 +94,7 @@ bool InMask(int layer, int mask) {
 bool Physics::Raycast(const Ray& ray, RaycastHit* hit, float maxDistance, int layerMask, const Engine& eng) const {
   BoxCollider* best = nullptr;
   float bestD = maxDistance;
-  for (BoxCollider* c : eng.FindObjectsOfType<BoxCollider>()) {
+  for (BoxCollider* c : eng.BoxColliders()) {
     if (!Live(c) || !InMask(c->gameObject()->layer(), layerMask)) continue;
     float d = 0;
     if (c->bounds().IntersectRay(ray, &d) && d <= bestD && (!best || d < bestD)) {
@@ -117,18 +117,21 @@ void Tell(BoxCollider* self, F&& f) {
 }  // namespace
 
 void Physics::Step(Engine& eng) {
-  std::vector<BoxCollider*> live;
-  for (BoxCollider* c : eng.FindObjectsOfType<BoxCollider>())
-    if (Live(c)) live.push_back(c);
-  std::vector<Pair> now;
-  for (size_t i = 0; i < live.size(); ++i)
-    for (size_t j = i + 1; j < live.size(); ++j) {
-      BoxCollider* a = live[i];
-      BoxCollider* b = live[j];
+  // Each collider's bounds once per pass, not once per pair.
+  mLive.clear();
+  for (BoxCollider* c : eng.BoxColliders())
+    if (Live(c)) mLive.emplace_back(c, c->bounds());
+  std::vector<Pair>& now = mNow;
+  now.clear();
+  for (size_t i = 0; i < mLive.size(); ++i)
+    for (size_t j = i + 1; j < mLive.size(); ++j) {
+      BoxCollider* a = mLive[i].first;
+      BoxCollider* b = mLive[j].first;
       if (!a->isTrigger && !b->isTrigger) continue;
       if (a->gameObject() == b->gameObject()) continue;
-      if (a->bounds().Intersects(b->bounds())) now.push_back({a, b, a, b});
+      if (mLive[i].second.Intersects(mLive[j].second)) now.push_back({a, b, a, b});
     }
+  if (now.empty() && mOverlaps.empty()) return;
   // Overlaps told apart by their two addresses; a pair of the last pass counts only while
   // both of its sides live.
   std::unordered_set<detail::ColliderPairKey, detail::ColliderPairKeyHash> nowKeys, wasKeys;

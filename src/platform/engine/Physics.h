@@ -128,6 +128,9 @@ class Physics {
     const BoxCollider* rb;
   };
   std::vector<Pair> mOverlaps;
+  // Scratch of the trigger pass, kept for its storage.
+  std::vector<Pair> mNow;
+  std::vector<std::pair<BoxCollider*, Bounds>> mLive;
 };
 
 }  // namespace engine

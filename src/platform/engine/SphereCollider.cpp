@@ -30,14 +30,7 @@ void SphereCollider::RegisterFields(ComponentTypeBuilder<SphereCollider>& b) {
 
 namespace {
 
-enum class Kind { none, box, sphere, controller };
-
-Kind KindOf(const Component* c) {
-  if (dynamic_cast<const SphereCollider*>(c)) return Kind::sphere;
-  if (dynamic_cast<const BoxCollider*>(c)) return Kind::box;
-  if (dynamic_cast<const CharacterController*>(c)) return Kind::controller;
-  return Kind::none;
-}
+using Kind = ColliderKind;
 
 Bounds ControllerBounds(const CharacterController& cc) {
   const Transform* tr = cc.transform();
@@ -78,6 +71,13 @@ void Tell(Component* self, F&& f) {
 
 }  // namespace
 
+ColliderKind ContactPhysics::KindOf(const Component* c) {
+  if (dynamic_cast<const SphereCollider*>(c)) return Kind::sphere;
+  if (dynamic_cast<const BoxCollider*>(c)) return Kind::box;
+  if (dynamic_cast<const CharacterController*>(c)) return Kind::controller;
+  return Kind::none;
+}
+
 bool ContactPhysics::Touch(const Component* a, const Component* b) {
   Kind ka = KindOf(a), kb = KindOf(b);
   if (ka == Kind::none || kb == Kind::none) return false;
@@ -97,44 +97,62 @@ bool ContactPhysics::Touch(const Component* a, const Component* b) {
   return BoundsOf(a, ka).Intersects(BoundsOf(b, kb));
 }
 
-void ContactPhysics::Step(Engine& eng) {
-  // Two controllers never touch, so a crowd of characters costs its size times the other
-  // colliders, not its size squared; pairs are kept in the order of the live list.
-  struct Entry {
-    Component* c;
-    Kind k;
-    size_t at;
-  };
-  std::vector<Entry> others, controllers;
-  size_t at = 0;
-  for (Component* c : eng.FindObjectsOfType<Component>()) {
-    const Kind k = KindOf(c);
-    if (k == Kind::none || !Live(c)) continue;
-    (k == Kind::controller ? controllers : others).push_back({c, k, at++});
+namespace {
+// The shapes of two colliders touch; a sphere against a box or controller tests its bounds.
+template <class S>
+bool ShapesTouch(const S& a, const S& b) {
+  if (a.kind == Kind::sphere && b.kind == Kind::sphere) {
+    const float r = a.radius + b.radius;
+    return (a.centre - b.centre).SqrMagnitude() <= r * r;
   }
-  struct Found {
-    size_t ia, ib;
-    Component* a;
-    Component* b;
-  };
-  std::vector<Found> found;
-  auto test = [&](const Entry& x, const Entry& y) {
-    const Entry& a = x.at < y.at ? x : y;
-    const Entry& b = x.at < y.at ? y : x;
-    if (a.c->gameObject() == b.c->gameObject()) return;
-    if (Touch(a.c, b.c)) found.push_back({a.at, b.at, a.c, b.c});
-  };
-  for (size_t i = 0; i < others.size(); ++i)
-    for (size_t j = i + 1; j < others.size(); ++j)
-      if (others[i].k != Kind::box || others[j].k != Kind::box) test(others[i], others[j]);
-  for (const Entry& c : controllers)
-    for (const Entry& o : others) test(c, o);
-  std::sort(found.begin(), found.end(), [](const Found& x, const Found& y) {
-    return x.ia != y.ia ? x.ia < y.ia : x.ib < y.ib;
-  });
-  std::vector<Pair> now;
-  now.reserve(found.size());
-  for (const Found& f : found) now.push_back({f.a, f.b, f.a, f.b});
+  if (a.kind == Kind::sphere) return SphereTouchesBox(a.centre, a.radius, b.box);
+  if (b.kind == Kind::sphere) return SphereTouchesBox(b.centre, b.radius, a.box);
+  return a.box.Intersects(b.box);
+}
+}  // namespace
+
+void ContactPhysics::Step(Engine& eng) {
+  // The engine's list carries each collider's kind; the shapes are taken once per pass. Two
+  // controllers never touch, so a crowd of characters costs its size times the other
+  // colliders, not its size squared; pairs are kept in the order of the live list.
+  mShapes.clear();
+  bool anyRound = false;
+  for (const Engine::ColliderEntry& e : eng.Colliders()) {
+    if (!Live(e.c)) continue;
+    Shape s{e.c, e.kind, {}, {}, 0};
+    if (e.kind == Kind::sphere) {
+      const auto* sc = static_cast<const SphereCollider*>(e.c);
+      s.centre = sc->worldCenter();
+      s.radius = sc->worldRadius();
+    } else {
+      s.box = BoundsOf(e.c, e.kind);
+    }
+    anyRound = anyRound || e.kind != Kind::box;
+    mShapes.push_back(s);
+  }
+  std::vector<Pair>& now = mNow;
+  now.clear();
+  if (anyRound) {
+    std::vector<size_t> others, controllers;
+    for (size_t i = 0; i < mShapes.size(); ++i) (mShapes[i].kind == Kind::controller ? controllers : others).push_back(i);
+    std::vector<std::pair<size_t, size_t>> found;
+    auto test = [&](size_t x, size_t y) {
+      const size_t ia = std::min(x, y), ib = std::max(x, y);
+      const Shape& a = mShapes[ia];
+      const Shape& b = mShapes[ib];
+      if (a.c->gameObject() == b.c->gameObject()) return;
+      if (ShapesTouch(a, b)) found.emplace_back(ia, ib);
+    };
+    for (size_t i = 0; i < others.size(); ++i)
+      for (size_t j = i + 1; j < others.size(); ++j)
+        if (mShapes[others[i]].kind != Kind::box || mShapes[others[j]].kind != Kind::box) test(others[i], others[j]);
+    for (size_t c : controllers)
+      for (size_t o : others) test(c, o);
+    std::sort(found.begin(), found.end());
+    now.reserve(found.size());
+    for (const auto& [ia, ib] : found) now.push_back({mShapes[ia].c, mShapes[ib].c, mShapes[ia].c, mShapes[ib].c});
+  }
+  if (now.empty() && mContacts.empty()) return;
 
   // The pairs of the last pass whose two sides still live, looked up by their two addresses.
   std::unordered_set<detail::ColliderPairKey, detail::ColliderPairKeyHash> before;

@@ -15,6 +15,7 @@
 // pairs are the box trigger pass's (Physics, TriggerReceiver) and are not reported here.
 // Shapes: a sphere is its world centre and radius (radius × the largest scale axis), a box
 // its world bounds, a controller the axis-aligned box around its capsule.
+#include <cstdint>
 #include <vector>
 
 #include "platform/engine/CharacterController.h"
@@ -27,6 +28,9 @@ namespace engine {
 
 class Engine;
 class GameObject;
+
+// The shapes the contact pass knows; the engine files each collider under one as it is attached.
+enum class ColliderKind : uint8_t { none, box, sphere, controller };
 
 // A sphere in the object's local space (center, radius). Template type "SphereCollider"
 // (fields "center", "radius", "isTrigger").
@@ -64,6 +68,7 @@ class ContactPhysics {
   // Whether two colliders' shapes touch now (touching surfaces count); false for a kind
   // the pass does not know.
   static bool Touch(const Component* a, const Component* b);
+  static ColliderKind KindOf(const Component* c);
 
  private:
   struct Pair {
@@ -71,7 +76,16 @@ class ContactPhysics {
     const Component* ra;
     const Component* rb;
   };
+  struct Shape {
+    Component* c;
+    ColliderKind kind;
+    Bounds box;      // box and controller
+    Vector3 centre;  // sphere
+    float radius;
+  };
   std::vector<Pair> mContacts;
+  std::vector<Pair> mNow;     // scratch of the pass, kept for its storage
+  std::vector<Shape> mShapes;
 };
 
 }  // namespace engine

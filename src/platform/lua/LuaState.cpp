@@ -615,6 +615,16 @@ bool LuaValue::operator==(const LuaValue& o) const {
 }
 
 void LuaValue::PushInline(lua_State* L) const {
+  // The kinds most arguments are, ahead of the switch, whose one jump mispredicts when the
+  // kinds of a call's arguments alternate.
+  if (const auto* i = std::get_if<int64_t>(&mV)) {
+    lua_pushinteger(L, *i);
+    return;
+  }
+  if (const auto* s = std::get_if<std::string>(&mV)) {
+    lua_pushlstring(L, s->data(), s->size());
+    return;
+  }
   switch (mV.index()) {
     case 0: lua_pushnil(L); break;
     case 1: lua_pushboolean(L, std::get<bool>(mV)); break;
@@ -642,6 +652,13 @@ LuaValue LuaValue::FromStack(lua_State* L, int idx) {
 
 void LuaValue::SetFromStackInline(lua_State* L, int idx) {
   if (idx < 0 && idx > LUA_REGISTRYINDEX) idx = lua_absindex(L, idx);
+  // An integer, the most common result, is read in two calls instead of three.
+  if (lua_isinteger(L, idx)) {
+    const int64_t v = static_cast<int64_t>(lua_tointeger(L, idx));
+    if (auto* held = std::get_if<int64_t>(&mV)) *held = v;
+    else mV = v;
+    return;
+  }
   switch (lua_type(L, idx)) {
     case LUA_TNONE:
     case LUA_TNIL: mV = std::monostate(); break;

@@ -72,6 +72,44 @@ TEST_F(LifecycleTest, OptedOutComponentStartsButIsNotStepped) {
   EXPECT_EQ(gTrace, (Trace{"o.Start"}));
 }
 
+// Types with only one of the two hooks, or neither, among types with both: every frame calls
+// the same hooks in creation order, also once the engine has seen which hooks a type lacks,
+// and an opted-out component stepped again later is called again.
+TEST_F(LifecycleTest, ComponentsLackingAHookKeepTheOthersInCreationOrder) {
+  struct OnlyUpdate : engine::Component {
+    std::string id;
+    void Update() override { gTrace.push_back(id + ".Update"); }
+  };
+  struct OnlyLate : engine::Component {
+    std::string id;
+    void LateUpdate() override { gTrace.push_back(id + ".LateUpdate"); }
+  };
+  engine::GameObject* go = eng->CreateGameObject("A");
+  go->AddComponent<OnlyUpdate>()->id = "u1";
+  go->AddComponent<OnlyLate>()->id = "l1";
+  go->AddComponent<engine::Component>();
+  auto* both = go->AddComponent<Traced>("b");
+  auto* u2 = eng->CreateGameObject("B")->AddComponent<OnlyUpdate>();
+  u2->id = "u2";
+  Frames(1);
+  const Trace each{"u1.Update", "b.Update", "u2.Update", "l1.LateUpdate", "b.LateUpdate"};
+  for (int frame = 0; frame < 3; ++frame) {
+    gTrace.clear();
+    Frames(1);
+    EXPECT_EQ(gTrace, each) << frame;
+  }
+  both->SetEngineStepped(false);
+  u2->SetEngineStepped(false);
+  gTrace.clear();
+  Frames(2);
+  EXPECT_EQ(gTrace, (Trace{"u1.Update", "l1.LateUpdate", "u1.Update", "l1.LateUpdate"}));
+  both->SetEngineStepped(true);
+  u2->SetEngineStepped(true);
+  gTrace.clear();
+  Frames(1);
+  EXPECT_EQ(gTrace, each);
+}
+
 TEST_F(LifecycleTest, ActivationDrivesEnableAndDisable) {
   auto* parent = eng->CreateGameObject("P");
   auto* child = eng->CreateGameObject("C", parent->transform());
