@@ -40,6 +40,7 @@
 #include "lobby/Lobby.h"
 #include "mode/GameMode.h"
 #include "scene/GameScene.h"
+#include "scene/GroundSlopeCalc.h"
 #include "scene/SceneSections.h"
 #include "lobby/PlayerPVEHistory.h"
 #include "login/LoginMgr.h"
@@ -159,6 +160,11 @@ void WireFight() {
     const engine::Bounds bb = scene->GetMovableBounds();
     vMin = bb.min();
     vMax = bb.max();
+    return true;
+  };
+  // Characters stand on the scene's one ground slope.
+  PlayerMain::fnGroundHeight = [](float x, float z, float& y) {
+    y = GroundSlopeCalc::Instance().CalcGroundHeight(x, z);
     return true;
   };
   PlayerMain::fnBlockerBounds = [](engine::Bounds& bb) {

@@ -56,6 +56,7 @@
 #include "platform/lua/LuaState.h"
 #include "scene/FakeLightMgr.h"
 #include "scene/SceneSections.h"
+#include "scene/GroundSlopeCalc.h"
 #include "scene/SceneEventConf.h"
 #include "scene/SceneNpcConf.h"
 #include "scene/SceneZone.h"
@@ -927,6 +928,20 @@ TEST_F(TownLoopbackTest, TheChannelSDKHearsTheGateTheRoleAndTheServerClock) {
   EXPECT_EQ(std::get<std::string>(pay.args[8]), me()->mRoleInfo.name());
   EXPECT_EQ(std::get<std::string>(pay.args[9]), std::to_string(me()->mRoleInfo.lvl()));
   EXPECT_EQ(std::get<std::string>(pay.args[10]), "4");
+}
+
+// The role stands on the scene's ground slope wherever it walks.
+TEST_F(TownLoopbackTest, TheRoleStandsOnTheGroundSlope) {
+  LoginAsHero();
+  EnterTown();
+  GroundSlopeCalc& slope = GroundSlopeCalc::Instance();
+  const GroundSlopeCalc was = slope;
+  slope.Init({0, 0, -10}, {0, 2, 10});
+  Frames(10);
+  const engine::Vector3 at = MyPos();
+  EXPECT_GT(slope.CalcGroundHeight(at.x, at.z), 0.01f) << "a spot the slope raises";
+  EXPECT_NEAR(at.y, slope.CalcGroundHeight(at.x, at.z), 1e-4f);
+  slope = was;
 }
 
 }  // namespace
