@@ -72,6 +72,11 @@ class LoginFormsTest : public ::testing::Test {
   }
   void SetUp() override {
     LoginFeedback::Clear();
+    // A test that wired the whole process left the holders' own completeness checks behind;
+    // these forms meet the loading step with the table checks alone.
+    for (const char* h : {"SkillConfMgr", "NPCRoleConf", "RoleExpConf", "CombatConfMgr", "SceneConfMgr", "ItemExpMgr",
+                          "ItemGroupConfMgr"})
+      LoginPreload::UnregisterComplete(h);
     UIFormManager::SetCur(&forms);
     RegisterCoreComponents(*eng);
     engine::GameObject* go = eng->CreateGameObject("UILogin");
