@@ -1,4 +1,12 @@
 #pragma once
+#include <cstdint>
+
+#include "platform/engine/Math.h"
+
+class Battle;
+class PlayerMain;
+class ShootObj;
+
 // The wiring of one lower area each: every function assigns the hooks that its area declares
 // and calls the area's registrations. Called once, in this order (bottom to top), by
 // WireProcessServices; main thread only.
@@ -14,3 +22,8 @@ void WireModes();       // the scene title, the scene's script interface, the st
 void WireBattle();      // the fights, their projectiles, scene objects and preload
 void WireTown();        // the level load and the town's hub
 void WireFeatures();    // the feature areas
+
+// A projectile of kind `id` fired by `att` in the fight `b` (none without the fight's manager or
+// the kind), with the attacker's last skill.
+ShootObj* CreateShootInFight(Battle* b, PlayerMain* att, int32_t id, engine::Vector3 pos, engine::Vector3 dir,
+                             PlayerMain* target, engine::Vector3 tpos);

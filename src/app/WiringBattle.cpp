@@ -24,6 +24,22 @@
 
 // The fight reaches the client; its projectiles, fields, scene objects, forced hits and
 // ustates; the preload lists and the story player's steps; the passed-level history.
+ShootObj* CreateShootInFight(Battle* b, PlayerMain* att, int32_t id, engine::Vector3 pos, engine::Vector3 dir,
+                             PlayerMain* target, engine::Vector3 tpos) {
+  ShootMgr* mgr = ShootMgr::Obtain(b);
+  std::shared_ptr<const ShootConf> pro = ShootConfMgr::Instance().GetPro(id);
+  if (!mgr || !pro) return nullptr;
+  ShootCreateParam p;
+  p.mPlayer = att;
+  p.mPro = pro;
+  p.vInitPos = pos;
+  p.vDir = dir;
+  p.mTarget = target;
+  p.vTargetPos = tpos;
+  if (att && att->mBattleSkills) p.mSkill = att->mBattleSkills->GetLastSkill();
+  return mgr->CreateShoot(p);
+}
+
 void WireBattle() {
   Battle::fnReturnToLastLobby = [] {
     if (Client* client = Client::Cur()) client->ReturnToLastLobby();
@@ -36,19 +52,8 @@ void WireBattle() {
   ShootLuaBinding::DescribeClasses();
   // The fight's projectiles, fields and scene objects.
   Battle::fnCreateShoot = [](Battle* b, PlayerMain* att, int32_t id, engine::Vector3 pos, engine::Vector3 dir,
-                             PlayerMain* target) -> ShootObj* {
-    ShootMgr* mgr = ShootMgr::Obtain(b);
-    std::shared_ptr<const ShootConf> pro = ShootConfMgr::Instance().GetPro(id);
-    if (!mgr || !pro) return nullptr;
-    ShootCreateParam p;
-    p.mPlayer = att;
-    p.mPro = pro;
-    p.vInitPos = pos;
-    p.vDir = dir;
-    p.mTarget = target;
-    p.vTargetPos = target ? target->GetPos() : engine::Vector3{};
-    if (att && att->mBattleSkills) p.mSkill = att->mBattleSkills->GetLastSkill();
-    return mgr->CreateShoot(p);
+                             PlayerMain* target) {
+    return CreateShootInFight(b, att, id, pos, dir, target, target ? target->GetPos() : engine::Vector3{});
   };
   Battle::fnUpdateShoot = [](Battle* b, float t) {
     if (ShootMgr* mgr = ShootMgr::Obtain(b)) mgr->OnUpdate(t);

@@ -180,20 +180,7 @@ void WireFight() {
 // Projectiles and force fields made by a character; attack boxes reach hit resolution.
 void WireShoots() {
   PlayerMain::fnCreateShoot = [](PlayerMain* pl, int id, engine::Vector3 pos, engine::Vector3 dir, PlayerMain* target,
-                                 engine::Vector3 tpos) -> ShootObj* {
-    ShootMgr* mgr = ShootMgr::Obtain(Battle::Cur());
-    std::shared_ptr<const ShootConf> pro = ShootConfMgr::Instance().GetPro(id);
-    if (!mgr || !pro) return nullptr;
-    ShootCreateParam p;
-    p.mPlayer = pl;
-    p.mPro = pro;
-    p.vInitPos = pos;
-    p.vDir = dir;
-    p.mTarget = target;
-    p.vTargetPos = tpos;
-    if (pl && pl->mBattleSkills) p.mSkill = pl->mBattleSkills->GetLastSkill();
-    return mgr->CreateShoot(p);
-  };
+                                 engine::Vector3 tpos) { return CreateShootInFight(Battle::Cur(), pl, id, pos, dir, target, tpos); };
   PlayerMain::fnCreateForceField = [](PlayerMain* pl, const ForceFieldConf& conf, engine::Vector3 pos, int face) {
     if (ForceFieldMgr* mgr = ForceFieldMgr::Obtain(Battle::Cur()))
       mgr->CreateForceField({pl, std::make_shared<ForceFieldConf>(conf), pos, face});

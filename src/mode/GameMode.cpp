@@ -198,34 +198,32 @@ engine::Vector3 GameMode::GetSpawnPoint(const std::string& postype, float cx, fl
   return {x, GroundSlopeCalc::Instance().CalcGroundHeight(x, z), z};
 }
 
-NPC* GameMode::GetNPCBySn(int32_t sn) {
-  auto match = [&](Player* pl) -> NPC* {
+namespace {
+// The first NPC that matches: among the shown players, then in the mode's roster.
+template <class Match>
+NPC* FindNPC(NPCSpawner* spawner, const Match& match) {
+  auto of = [&](Player* pl) -> NPC* {
     auto* npc = dynamic_cast<NPC*>(pl);
-    return npc && npc->mSceneNPCConf && npc->mSceneNPCConf->serial() == sn ? npc : nullptr;
+    return npc && match(*npc) ? npc : nullptr;
   };
   if (PlayerManager* players = Players()) {
     for (Player* pl : players->GetAllPlayerExceptMainRole())
-      if (NPC* npc = match(pl)) return npc;
+      if (NPC* npc = of(pl)) return npc;
   }
-  if (mNPCSpawner)
-    for (Player* pl : mNPCSpawner->GetAllNPCs())
-      if (NPC* npc = match(pl)) return npc;
+  if (spawner)
+    for (Player* pl : spawner->GetAllNPCs())
+      if (NPC* npc = of(pl)) return npc;
   return nullptr;
+}
+}  // namespace
+
+NPC* GameMode::GetNPCBySn(int32_t sn) {
+  return FindNPC(mNPCSpawner.get(),
+                 [sn](const NPC& npc) { return npc.mSceneNPCConf && npc.mSceneNPCConf->serial() == sn; });
 }
 
 NPC* GameMode::GetNPCByIdx(int32_t idx) {
-  auto match = [&](Player* pl) -> NPC* {
-    auto* npc = dynamic_cast<NPC*>(pl);
-    return npc && npc->mNpcRoleConf.idx() == idx ? npc : nullptr;
-  };
-  if (PlayerManager* players = Players()) {
-    for (Player* pl : players->GetAllPlayerExceptMainRole())
-      if (NPC* npc = match(pl)) return npc;
-  }
-  if (mNPCSpawner)
-    for (Player* pl : mNPCSpawner->GetAllNPCs())
-      if (NPC* npc = match(pl)) return npc;
-  return nullptr;
+  return FindNPC(mNPCSpawner.get(), [idx](const NPC& npc) { return npc.mNpcRoleConf.idx() == idx; });
 }
 
 bool GameMode::NPCExist() const { return mNPCSpawner && mNPCSpawner->GetActivePlayerCount() > 0; }
