@@ -161,6 +161,7 @@ class ClientTest : public ::testing::Test {
   // clears on a return to login, then the process-wide state that outlives a login.
   static void ResetProcessState() {
     if (Client* c = Client::Cur()) c->ClearCurrentRoleData();
+    Lobby::bFirstEnterLobby = true;  // a login's state that an earlier test's client left
     DropScriptGlobalsOfEarlierTests();
     FeedbackProbe::Reset();
     UIDisconnectTip::sLastMsg.clear();

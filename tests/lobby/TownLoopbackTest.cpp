@@ -907,6 +907,10 @@ TEST_F(TownLoopbackTest, TheChannelSDKHearsTheGateTheRoleAndTheServerClock) {
   GameServerMgr::Instance().mCurGate->name = "Gate A";
   me()->mRoleInfo.set_createtime(1700000123);
   me()->mRoleInfo.set_vip(4);
+  struct ClockGuard {
+    ~ClockGuard() { GameTime::nLastSyncServerTime = 0; }
+  } clockGuard;
+  GameTime::SyncTime(1800000000);
   android::Activity::Current().ClearCalls();
   EnterTown();
   const android::MethodCall* entry = nullptr;
@@ -916,7 +920,6 @@ TEST_F(TownLoopbackTest, TheChannelSDKHearsTheGateTheRoleAndTheServerClock) {
   auto arg = [&](const android::MethodCall& c, size_t i) { return std::get<std::string>(c.args[i]); };
   EXPECT_EQ(arg(*entry, 3), "Gate A");
   EXPECT_EQ(arg(*entry, 10), "1700000123");
-  ASSERT_NE(GameTime::CurServerTime(), 0);
   EXPECT_NEAR(std::stoll(arg(*entry, 11)), GameTime::CurServerTime(), 1.0);
 
   PlatformInterface::DoConsume("gems", 6, 1, "info", "url");

@@ -129,7 +129,9 @@ class SceneRulesSessionTest : public ClientTest {
   Config::SceneChapter chapter;
   Config::SceneEntrance entrance;
   Config::CounterGuild guild;
-  int mVersion = 0;
+  // Versions go on from test to test: a holder keeps the version it took, and skips a table
+  // delivered again under it.
+  static inline int mVersion = 0;
   std::vector<int> mSent;
 };
 
