@@ -53,8 +53,6 @@ std::vector<float> CombatConfMgr::ParseNPCCombatText(std::string_view text) {
 void CombatConfMgr::SetConf(std::shared_ptr<const Config::RoleCombat> conf) {
   if (!conf) return;
   mConf = std::move(conf);
-  // Each delivery starts from the built-in weights: a row of an earlier table never lingers.
-  mCombatDefault = CombatMul{};
   Overlay(mCombatDefault, *mConf, 0);
   CombatMul* sets[] = {&mCombat101, &mCombat102, &mCombat103, &mCombat104};
   for (int32_t i = 0; i < 4; ++i) {

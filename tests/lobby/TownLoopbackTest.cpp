@@ -907,6 +907,7 @@ TEST_F(TownLoopbackTest, TheChannelSDKHearsTheGateTheRoleAndTheServerClock) {
   GameServerMgr::Instance().mCurGate->name = "Gate A";
   me()->mRoleInfo.set_createtime(1700000123);
   me()->mRoleInfo.set_vip(4);
+  PlatformInterface::InitPlatformObject();  // made once per process; this engine is a new one
   struct ClockGuard {
     ~ClockGuard() { GameTime::nLastSyncServerTime = 0; }
   } clockGuard;

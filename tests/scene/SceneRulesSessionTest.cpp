@@ -291,6 +291,10 @@ TEST_F(SceneRulesSessionTest, RecommendedCombatFromExtremeTablesStopsAtTheLimits
     EXPECT_EQ(SceneConfUtils::GetRecommendCombat(*SceneConfMgr::Instance().GetSceneConf(kStage)), c.want)
         << c.weight << " " << c.coefficient;
   }
+  // A later table keeps the weights it does not name: the process's next test starts from 0.
+  Config::RoleCombat zero;
+  for (int idx = 1; idx <= 8; ++idx) CombatRow(zero, idx, 0, 0);
+  Deliver({{412, &zero}});
 }
 
 // Stages 201-204 in a row (normal, then elite 204), elite start 301 after 202, atlas 401.
