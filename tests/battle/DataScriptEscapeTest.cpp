@@ -53,15 +53,7 @@ class DataScriptEscapeTest : public AIFightTest {
     AIFightTest::TearDown();
   }
   void Ship(const std::map<std::string, std::string>& docs) {
-    engine::AssetBundleWriter w;
-    for (const auto& [name, text] : docs) w.Add(name, engine::AssetKind::Text, text);
-    std::string bytes = *EncryptUtil::Instance().EncryptStringToBytes_Aes(w.Finish());
-    std::filesystem::path p = h.DataDir() / "Resources" / "Bundles" / "android" / "conan.bytes";
-    std::filesystem::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size()));
-    auto asb = BundleUtils::BundleFromFile("conan.bytes", true);
-    ASSERT_TRUE(asb);
-    ActionNode::ConfANMgr::Instance().LoadAssetList(asb.get());
+    machinetest::ShipMachineBundle(h.DataDir(), docs);
   }
   // The fight's machine: one node per escape, on its own scene event, runs the text and
   // calls the path, then goes on.

@@ -21,6 +21,20 @@
 
 namespace machinetest {
 
+// Writes the machine bundle as shipped (enciphered) into the data folder and loads it into the
+// store.
+inline void ShipMachineBundle(const std::filesystem::path& dataDir, const std::map<std::string, std::string>& docs) {
+  engine::AssetBundleWriter w;
+  for (const auto& [name, text] : docs) w.Add(name, engine::AssetKind::Text, text);
+  std::string bytes = *EncryptUtil::Instance().EncryptStringToBytes_Aes(w.Finish());
+  std::filesystem::path p = dataDir / "Resources" / "Bundles" / "android" / "conan.bytes";
+  std::filesystem::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size()));
+  auto asb = BundleUtils::BundleFromFile("conan.bytes", true);
+  ASSERT_TRUE(asb);
+  ActionNode::ConfANMgr::Instance().LoadAssetList(asb.get());
+}
+
 using ActionNode::Json;
 
 inline Json Cons(Json v) { return {{"tp", "cons"}, {"cons", std::move(v)}}; }
@@ -89,15 +103,7 @@ class MachineTest : public ::testing::Test {
 
   // Writes the machine bundle as shipped (enciphered) and loads it into the store.
   void Ship(const std::map<std::string, std::string>& docs) {
-    engine::AssetBundleWriter w;
-    for (const auto& [name, text] : docs) w.Add(name, engine::AssetKind::Text, text);
-    std::string bytes = *EncryptUtil::Instance().EncryptStringToBytes_Aes(w.Finish());
-    std::filesystem::path p = h.DataDir() / "Resources" / "Bundles" / "android" / "conan.bytes";
-    std::filesystem::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size()));
-    auto asb = BundleUtils::BundleFromFile("conan.bytes", true);
-    ASSERT_TRUE(asb);
-    ActionNode::ConfANMgr::Instance().LoadAssetList(asb.get());
+    ShipMachineBundle(h.DataDir(), docs);
   }
 
   // Ships one document as "M" and starts a machine on it.
