@@ -457,10 +457,10 @@ std::vector<Hook> FindHooks(const std::vector<SourceFile>& headers) {
       // Strip the leading specifiers.
       for (bool more = true; more;) {
         more = false;
-        for (const char* spec : {"static ", "inline ", "extern ", "thread_local ", "constinit ", "const "}) {
-          if (t.rfind(spec, 0) == 0) {
-            if (std::string(spec) == "static ") isStatic = true;
-            t = Trim(t.substr(std::string(spec).size()));
+        for (const char* word : {"static ", "inline ", "extern ", "thread_local ", "constinit ", "const "}) {
+          if (t.rfind(word, 0) == 0) {
+            if (std::string(word) == "static ") isStatic = true;
+            t = Trim(t.substr(std::string(word).size()));
             more = true;
           }
         }
