@@ -110,7 +110,7 @@ void PlayerRootMotionCalc::UpdateFrame(const std::string& name, float frame) {
   }
   mCurCurveClust = mConfForAct->Find(name);
   if (!mCurCurveClust) {
-    LogMgr::Log(LogMgr::LOG_FUNCTION, "Anm CC Not Found:" + std::to_string(mConfForAct->nGroupIdx) + "," + name);
+    LogMgr::LogError(LogMgr::LOG_FUNCTION, "Anm CC Not Found:" + std::to_string(mConfForAct->nGroupIdx) + "," + name);
     return;
   }
   const PlayerRootMotionCurveClust& c = *mCurCurveClust;
