@@ -57,8 +57,7 @@ bool ReconnectMgr::ReqRelogin() {
   Msg::ReLogin::Req req;
   req.set_token(sLoginToken);
   req.set_user(sLoginUser);
-  Client* client = Client::Cur();
-  MainRole* me = client && client->mPlayerManager ? client->mPlayerManager->m_MainRole : nullptr;
+  MainRole* me = PlayerManager::CurMainRole();
   req.set_role(me ? me->i64ID() : 0);
   if (NetworkManager* net = Link()) net->SendPack("Msg.ReLogin.Req", req);
   return true;

@@ -16,8 +16,7 @@
 // The item rules reach the main role, its worn equipment and skills, and the skill tables.
 void WireItems() {
   auto mainRole = []() -> MainRole* {
-    Client* client = Client::Cur();
-    return client && client->mPlayerManager ? client->mPlayerManager->m_MainRole : nullptr;
+    return PlayerManager::CurMainRole();
   };
   PlayerItemUtils::fnMainRoleInfo = [mainRole]() -> const Def::Role* {
     MainRole* me = mainRole();

@@ -34,8 +34,7 @@ void WireLogin() {
   };
   PlatformZorvik::GetServerTime = [] { return static_cast<int64_t>(GameTime::CurServerTime()); };
   auto mainRoleRecord = []() -> const Def::Role* {
-    Client* client = Client::Cur();
-    MainRole* me = client && client->mPlayerManager ? client->mPlayerManager->m_MainRole : nullptr;
+    MainRole* me = PlayerManager::CurMainRole();
     return me ? &me->mRoleInfo : nullptr;
   };
   PlatformZorvik::GetMainRole = [mainRoleRecord] {
@@ -72,8 +71,7 @@ void WireLogin() {
     LogMgr::Log(LogMgr::LOG_SYSTEM, "login: " + role.name() + " (" + std::to_string(role.id()) + ") is the main role");
   };
   LoginMgr::MainRoleID = []() -> int64_t {
-    Client* client = Client::Cur();
-    MainRole* me = client ? client->mPlayerManager->m_MainRole : nullptr;
+    MainRole* me = PlayerManager::CurMainRole();
     return me ? me->i64ID() : 0;
   };
   // The role's records go where the item rules route them (bag, worn equipment, skills).

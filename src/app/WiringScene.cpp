@@ -59,8 +59,7 @@ void WireScene() {
     }
   };
   SceneZone::MainRoleLevel = []() -> std::optional<int32_t> {
-    Client* client = Client::Cur();
-    MainRole* me = client && client->mPlayerManager ? client->mPlayerManager->m_MainRole : nullptr;
+    MainRole* me = PlayerManager::CurMainRole();
     if (!me) return std::nullopt;
     return me->mRoleInfo.lvl();
   };
@@ -76,8 +75,7 @@ void WireScene() {
   };
   // The fight's camera rig follows the characters.
   BattleMainCamCtrl::fnMainRolePos = [](engine::Vector3& p) {
-    Client* client = Client::Cur();
-    MainRole* me = client && client->mPlayerManager ? client->mPlayerManager->m_MainRole : nullptr;
+    MainRole* me = PlayerManager::CurMainRole();
     PlayerMain* comp = me && me->PlayerGO() ? me->PlayerComponent() : nullptr;
     if (!comp) return false;
     p = comp->GetPos();
