@@ -27,6 +27,9 @@ std::string ClientUsage() {
          "  --unpaced          run fixed frame steps at full speed instead of real time\n"
          "  --log-level L      error, warning, info or debug (default: info)\n"
          "  --log-file         write the log to LogMgr.txt in the persistent folder\n"
+         "  --console C        all: every log line on the console (default); road: the road's steps\n"
+         "                     on stdout, warnings and errors on stderr, and this run's whole log\n"
+         "                     in LogMgr.txt in the persistent folder\n"
          "  --gate-url URL     gate list address\n"
          "  --update-url URL   base address of the update files\n"
          "  --account-url URL  account check server (scheme, host and port)\n"
@@ -88,6 +91,12 @@ std::optional<ClientOptions> ParseClientOptions(const std::vector<std::string>& 
       if (!value(o.network)) return std::nullopt;
       if (o.network != "lan" && o.network != "carrier" && o.network != "none") {
         *err = "--network takes lan, carrier or none";
+        return std::nullopt;
+      }
+    } else if (a == "--console") {
+      if (!value(o.console)) return std::nullopt;
+      if (o.console != "all" && o.console != "road") {
+        *err = "--console takes all or road";
         return std::nullopt;
       }
     } else if (a == "--log-level") {

@@ -12,6 +12,7 @@ struct ClientOptions {
   bool unpaced = false;                   // fixed steps at full speed instead of real time
   std::string logLevel = "info";          // error, warning, info or debug
   bool logFile = false;                   // log to LogMgr.txt in the persistent folder
+  std::string console = "all";            // all: every line on the console; road: the steps, the rest in the file
   bool help = false;
   // Where the login road goes: gate list, base of the update files, account check; and
   // acting for the player (confirm, log in with the SDK stand-in's account, pick a role).

@@ -1,6 +1,6 @@
 // The client: starts the engine on the start-up scene, whose StartUp component makes the
 // process root ("GameFramework") and loads "Login", and runs frames until quit or until
-// the frame budget of the options is spent.
+// the frame budget of the options is spent; then it prints what the play reached.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -9,9 +9,11 @@
 #include "AutoFight.h"
 #include "AutoWalk.h"
 #include "ClientOptions.h"
+#include "ConsoleLog.h"
 #include "app/CoreComponents.h"
-#include "core/LogMgr.h"
+#include "app/PlaySummary.h"
 #include "app/StartUp.h"
+#include "core/LogMgr.h"
 #include "login/ChannelConf.h"
 #include "login/LoginScene.h"
 #include "login/PlatformInterface.h"
@@ -22,12 +24,6 @@
 #include "platform/engine/Engine.h"
 
 namespace {
-
-// The console: the log's lines as they are, tagged by kind.
-void ConsoleSink(engine::LogType t, std::string_view text) {
-  const char* tag = t == engine::LogType::Log ? "" : t == engine::LogType::Warning ? "warning: " : "error: ";
-  std::fprintf(stderr, "%s%.*s\n", tag, static_cast<int>(text.size()), text.data());
-}
 
 // Applied after the root's set-up, which puts the log on the console with its start filter.
 void ApplyLogOptions(const ClientOptions& o) {
@@ -53,7 +49,13 @@ int main(int argc, char** argv) {
   }
   std::error_code ec;
   std::filesystem::create_directories(opts->persistPath, ec);
-  engine::Debug::SetSink(ConsoleSink);
+  LogMgr::sLogFilePath = opts->persistPath + "/LogMgr.txt";
+  const bool road = opts->console == "road";
+  // The road console's file is this run's whole log.
+  if (road) std::filesystem::remove(LogMgr::sLogFilePath, ec);
+  // Static: the sink may still be called while statics go.
+  static ConsoleLog console(road ? ConsoleLog::Mode::road : ConsoleLog::Mode::all);
+  engine::Debug::SetSink([](engine::LogType t, std::string_view text) { console.Line(t, text); });
 
   engine::EngineOptions eo;
   eo.app.dataPath = opts->dataPath;
@@ -66,7 +68,6 @@ int main(int argc, char** argv) {
                                 : opts->network == "none"  ? NetworkReachability::NotReachable
                                                            : NetworkReachability::ReachableViaLocalAreaNetwork;
   engine::Engine eng(eo);
-  LogMgr::sLogFilePath = opts->persistPath + "/LogMgr.txt";
   RegisterCoreComponents(eng);
   eng.scenes().RegisterScene("StartUp", 0, [&](engine::Engine& e) {
     e.CreateGameObject("StartUp")->AddComponent<StartUp>();
@@ -101,7 +102,8 @@ int main(int argc, char** argv) {
   ro.maxSeconds = opts->seconds;
   ro.paced = !opts->unpaced;
   int frames = eng.Run(ro);
-  LogMgr::Log(LogMgr::LOG_SYSTEM, "client: ran " + std::to_string(frames) + " frames, exiting");
-  std::printf("client: ran %d frames, exiting\n", frames);
+  console.Say("client: ran " + std::to_string(frames) + " frames, exiting");
+  for (const std::string& line : PlaySummary::Lines(PlaySummary::Read())) console.Say(line);
+  if (road) std::printf("client: the whole log is in %s\n", LogMgr::sLogFilePath.c_str());
   return 0;
 }

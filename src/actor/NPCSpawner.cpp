@@ -47,6 +47,7 @@ NPC* NPCSpawner::Spawn(const Def::Role& role, const Config::RoleNPC::Item& npcCo
   if (npcConf.type() == "5") npc->SetPlayerTeam(1);
   NPC* out = npc.get();
   mSpawneActors.push_back(std::move(npc));
+  ++nSpawned;
   return out;
 }
 
@@ -136,6 +137,7 @@ NPC* NPCSpawner::SpawnNPCP(const Config::SceneNPC::Item& row, const engine::Vect
     mRemoved.push_back(_Detach(row.serial()));
   }
   mSpawneActors.push_back(std::move(npcp));
+  ++nSpawned;
   out->Build();
   return out;
 }

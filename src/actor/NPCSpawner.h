@@ -36,6 +36,9 @@ class NPCSpawner : public ActorSpawner {
 
   int32_t mSpawnerID = 0;
   GameMode* mParent = nullptr;
+  // Non-player characters this process spawned, in every mode; never reset (the run's summary
+  // reads it).
+  static inline uint64_t nSpawned = 0;
 
  private:
   // Characters taken out of the list stay alive for their remover until the roster dies.

@@ -69,7 +69,9 @@ bool RoleSelectActive() {
 void ClientMsgHandler::_Reg(NetworkManager& net, const char* name, Member fn) {
   const std::weak_ptr<int> alive = mAlive;
   net.m_handler.RegisterHandler(name, [this, alive, fn](const Pack& pack) {
-    if (!alive.expired()) (this->*fn)(pack);
+    if (alive.expired()) return;
+    ++nAnswersRouted;
+    (this->*fn)(pack);
   });
 }
 
@@ -121,6 +123,7 @@ ClientMsgHandler::ClientMsgHandler(Client* client) : mClient(client) {
 ClientMsgHandler::~ClientMsgHandler() = default;
 
 void ClientMsgHandler::OnRecvErrorCode(const std::string& sMsg, int32_t nCode) {
+  ++nFailureCodes;
   Client* client = Client::Cur();
   bool toLogin = false;
   switch (nCode) {

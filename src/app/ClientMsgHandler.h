@@ -24,6 +24,11 @@ class ClientMsgHandler {
   // empty context); a few codes relogin or return to login instead.
   static void OnRecvErrorCode(const std::string& sMsg, int32_t nCode);
 
+  // Answers this process's routers handed to their handlers, and the failure codes among
+  // them; never reset (the run's summary reads them).
+  static inline uint64_t nAnswersRouted = 0;
+  static inline uint64_t nFailureCodes = 0;
+
   Client* mClient;
 
  private:

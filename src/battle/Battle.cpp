@@ -213,6 +213,7 @@ int32_t Battle::_Group(const PlayerMain* pl) { return pl ? _Group(pl->mOwner) : 
 
 void Battle::BattleStart() {
   mState = State::run;
+  ++nStarted;
   SetHoldLogicForPlayers(false);
   if (UIBattle* ui = mUIBattle.Get()) ui->OnBattleStartOK();
   for (Player* pl : GetEnumerator()) {
@@ -920,8 +921,10 @@ void Battle::RemoveASceneObj(const std::string& sTag) {
 void Battle::OnBattleResult(const Msg::PassLevel::Res& res, const ItemContainer& lstPassGain) {
   const int32_t st = res.status();
   const bool win = !(st == 0 || st == 12 || st == 13);
-  LogMgr::Log(LogMgr::LOG_FUNCTION, DebugOut() + ".OnBattleResult " + (win ? "win" : "lose") + " status=" +
-                                        std::to_string(st) + " gains=" + std::to_string(lstPassGain.Count()));
+  // A step of the road: on the console of an unattended run.
+  LogMgr::Log(LogMgr::LOG_SYSTEM, DebugOut() + ".OnBattleResult " + (win ? "win" : "lose") + " status=" +
+                                      std::to_string(st) + " gains=" + std::to_string(lstPassGain.Count()));
+  ++(win ? nWon : nLost);
   UIBattle* ui = mUIBattle.Get();
   if (!ui) return;
   if (win) ui->DisplayWin(res, lstPassGain);

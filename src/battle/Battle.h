@@ -103,6 +103,11 @@ class Battle : public GameMode {
   static inline Battle* sMiniBattle = nullptr;
   // Dialogues 20,000,000-29,999,999 of a repeated PVE fight are skipped while false.
   static inline bool bAlwayseShowBattledialog = false;
+  // Fights this process started, and their results by display; never reset (the run's
+  // summary reads them).
+  static inline uint64_t nStarted = 0;
+  static inline uint64_t nWon = 0;
+  static inline uint64_t nLost = 0;
 
   // GameMode's slots.
   void OnSceneComplete() override;

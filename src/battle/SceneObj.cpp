@@ -169,7 +169,9 @@ bool SceneObj::CanBeHitBy(PlayerMain* attacker) const {
 
 void SceneObj::NotifyBeHit(PlayerMain* /*attacker*/, float& fDamage) {
   if (mConf && mConf->HitConf.bForceOneDamage) fDamage = 1;
+  const bool whole = mHP > 0;
   mHP = std::max(mHP - fDamage, 0.0f);
+  if (whole && mHP <= 0) ++nBroken;
   _OnHPChange();
   if (mHP <= 0) _OnHPZero();
 }

@@ -72,6 +72,9 @@ class SceneObj : public engine::Component, public engine::ContactReceiver {
   float mHP = 0;
   float mCurStateTime = 0;
   bool mbTemp = false;
+  // Scene objects this process saw broken (HP down to zero); never reset (the run's summary
+  // reads it).
+  static inline uint64_t nBroken = 0;
 
  protected:
   void Awake() override;

@@ -122,6 +122,7 @@ ShootObj* ShootMgr::_CreateShootImp(const ShootCreateParam& param) {
   // Listed before Init: a kind without states hides itself at once and leaves at the next step.
   lstShoot.emplace_back(shoot);
   shoot->mMgr = this;
+  ++nShootsMade;
   shoot->Init(param, id);
   return shoot;
 }

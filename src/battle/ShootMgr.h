@@ -72,4 +72,9 @@ class ShootMgr {
   std::vector<engine::Handle<ShootObj>> lstShoot;
   // Shot ids of owner-less projectiles without a battle (a battle counts its own, from 0).
   int32_t nShootIDGen = 0;
+
+  // This process's projectiles made and their hits on characters, over every battle; never
+  // reset (the run's summary reads them).
+  static inline uint64_t nShootsMade = 0;
+  static inline uint64_t nShootHits = 0;
 };

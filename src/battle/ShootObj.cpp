@@ -434,6 +434,7 @@ void ShootObj::_RunHitTrigger() {
 }
 
 void ShootObj::PostProcHitPlayer(PlayerMain* pl) {
+  ++ShootMgr::nShootHits;
   if (mLastHitBoxConf) mHitHist->Add(pl, mLastHitBoxConf->nUniqueID);
   if (mCurStateConf) mTimeCtrl->SetHitLag(mCurStateConf->hitlag.fDuration, mCurStateConf->hitlag.fTimeScale);
   _RunHitTrigger();

@@ -220,6 +220,7 @@ bool BattleDamage::CalcPlayerHitResult(PlayerHitResult& res) {
 bool BattleDamage::PostProcPlayerDamage(PlayerHitResult& res) {
   PlayerMain* targ = res.plTarget;
   if (!targ) return false;
+  ++nHitsApplied;
   PlayerMain* att = res.plAttacker;
   engine::Handle<PlayerMain> hTarg(targ), hAtt(att);
   if (att) {
@@ -248,6 +249,7 @@ bool BattleDamage::PostProcPlayerDamage(PlayerHitResult& res) {
 void BattleDamage::PostProcPlayerDamage_Sync(PlayerHitResult& res) {
   PlayerMain* att = res.plAttacker;
   PlayerMain* targ = res.plTarget;
+  if (targ) ++nHitsApplied;
   engine::Handle<PlayerMain> hTarg(targ), hAtt(att);
   if (att && targ) {
     targ->NotifyBeHit(att, res);

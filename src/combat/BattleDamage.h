@@ -6,6 +6,7 @@
 // hit resolves in a record of its own, so a hit started from a listener or script inside
 // another hit leaves the outer record alone; no allocation per hit otherwise. Static service,
 // main thread only, inside the fight's logic frame. Bad ids are logged and dropped.
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -79,6 +80,9 @@ class BattleDamage {
   // The record the synced receiver fills before PostProcPlayerDamage_Sync; own hits do not
   // use it.
   static inline PlayerHitResult hitres_default;
+  // Hits on characters this process resolved and applied, announced ones included; never
+  // reset (the run's summary reads it).
+  static inline uint64_t nHitsApplied = 0;
 
   // ---- the fight above this layer, assigned by the process wiring; unassigned: absent ----
   // Whether the fight synchronises events, and this device's own character.

@@ -63,6 +63,7 @@ Ustate* UstateMgr::AddUstate(const UstateStartParam& ussp) {
     _Detach(us.get());
     return nullptr;
   }
+  ++nApplied;
   _Refresh();
   if (!us->mConfig->sStartCallScript.empty()) us->CallScript(us->mConfig->sStartCallScript);
   mListener.Notify([&](Listener& l) { l.OnUstateAdded(us.get(), bFreshNew); });

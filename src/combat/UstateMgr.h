@@ -66,6 +66,9 @@ class UstateMgr : public engine::Component {
   static inline std::function<void(PlayerMain* pl, int32_t id, float dur, float str, int32_t overlap, int64_t caster,
                                    int32_t skidx)>
       fnSendUstate;
+  // Unit states this process applied to characters, restarts included; never reset (the run's
+  // summary reads it).
+  static inline uint64_t nApplied = 0;
 
   PlayerMain* Player() const { return mPlayerHandle.Get(); }
 

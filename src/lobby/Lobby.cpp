@@ -193,9 +193,11 @@ void Lobby::_OnMainRoleEnter(MainRole* mainRole, bool first) {
     if (!mainRole || mainRole->GetCounterNum(Def::COUNTER_DONE_CHECKIN_SOLO, 0) < 1) UI()->CallLuaMember("OnBtnCheckIn");
     UI()->CallLuaMember("InvokeUIGameNotice");
   }
-  if (mainRole)
-    LogMgr::Log(LogMgr::LOG_FUNCTION,
-                "Town " + std::to_string(SceneIdx()) + " entered by " + mainRole->mRoleInfo.name());
+  if (mainRole) {
+    ++nEntered;
+    // A step of the road: on the console of an unattended run.
+    LogMgr::Log(LogMgr::LOG_SYSTEM, "Town " + std::to_string(SceneIdx()) + " entered by " + mainRole->mRoleInfo.name());
+  }
 }
 
 void Lobby::_InitSceneEventProc() {

@@ -1,20 +1,17 @@
 #include "login/LoginFeedback.h"
 
-#include "core/LogMgr.h"
 #include "ui/HUDInfo.h"
 #include "ui/UIMessageBox.h"
 #include "ui/UIWaitBlock.h"
 
 void LoginFeedback::ShowErrorMsg(const std::string& text) {
   lstErrors.push_back(text);
-  LogMgr::LogWarning(LogMgr::LOG_UI, "HUD: " + text);
   HUDInfo::ShowErrorMsg(text);
 }
 
 void LoginFeedback::ShowWaitBlock(const std::string& text) {
   sWaitText = text;
   bWaitShown = true;
-  LogMgr::Log(LogMgr::LOG_UI, "Wait: " + text);
   UIWaitBlock::ShowUI(text);
 }
 
@@ -25,7 +22,6 @@ void LoginFeedback::HideWaitBlock() {
 
 void LoginFeedback::ShowMessageBox(const std::string& title, const std::string& text) {
   lstMessageBoxes.push_back(title + ": " + text);
-  LogMgr::LogWarning(LogMgr::LOG_UI, "MessageBox " + title + ": " + text);
   // The style applies to the box on screen, so it is set after showing.
   UIMessageBox::ShowMessage(title, text, nullptr, {});
   UIMessageBox::SetOPStyle(UIMessageBox::OPSTYLE_OK);

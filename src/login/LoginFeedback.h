@@ -1,7 +1,7 @@
 #pragma once
 // What the login road shows the player: HUD errors, the wait overlay and message boxes,
-// handed to the client's HUD, wait overlay and message box; the texts are also logged on
-// LOG_UI and kept, so that tests and the headless run can read them.
+// handed to the client's HUD, wait overlay and message box (which log what they show); the
+// texts are also kept, so that tests can read them.
 #include <string>
 #include <vector>
 

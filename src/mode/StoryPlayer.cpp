@@ -49,7 +49,10 @@ void SetShown(PlayerMain* pl, bool on) {
 
 // ---- story state ------------------------------------------------------------------
 
-void StoryPlayer::DoStart() { SP().bIsPlaying = true; }
+void StoryPlayer::DoStart() {
+  if (!SP().bIsPlaying) ++nPlayed;
+  SP().bIsPlaying = true;
+}
 void StoryPlayer::DoEnd() { SP().bIsPlaying = false; }
 bool StoryPlayer::IsStoryPlaying() { return SP().bIsPlaying; }
 

@@ -39,6 +39,8 @@ class StoryPlayer : public Singleton<StoryPlayer> {
   engine::Handle<StoryCamDirector> mCamCtrl;
   engine::Handle<UIStory> mUIStory;
   bool bIsPlaying = false;
+  // Cut-scenes this process started; never reset (the run's summary reads it).
+  static inline uint64_t nPlayed = 0;
 
   static void DoStart();
   static void DoEnd();

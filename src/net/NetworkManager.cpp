@@ -226,7 +226,9 @@ void NetworkManager::SendPack(const std::string& name, const google::protobuf::M
   if (const std::error_code ec = mTcp->Write({bufSendCache.arBuf.data(), bufSendCache.nPosition})) {
     LogNetworkMsg("SendError: write: " + ec.message());
     Exit();
+    return;
   }
+  ++nPacksSent;
 }
 
 void NetworkManager::Exit() {

@@ -70,6 +70,9 @@ class NetworkManager {
   bool IsConnected() const;
   // Nothing is sent without a message, without a socket or before the socket is connected.
   void SendPack(const std::string& name, const google::protobuf::MessageLite* message);
+  // Frames this process wrote to the game link, over every connection; never reset (the
+  // run's summary reads it).
+  static inline uint64_t nPacksSent = 0;
   void SendPack(const std::string& name, const google::protobuf::MessageLite& message) { SendPack(name, &message); }
   void Exit();
 

@@ -334,6 +334,7 @@ void MachineThread::_EnterNode(const NodeConfig* node) {
 void MachineThread::_ExecuteAction() {
   const ActionConf* a = _CurAction();
   if (!a) return;
+  ++ActionMachine::nActionsRun;
   try {
     switch (static_cast<eActionType>(a->tp)) {
       case eActionType::normal:

@@ -146,6 +146,8 @@ class ActionMachine {
   std::string sLastLog;
   bool bPause = false;
   int32_t nThreadIDGen = 1;
+  // Actions every machine of this process ran; never reset (the run's summary reads it).
+  static inline uint64_t nActionsRun = 0;
 
   void SetConfig(std::shared_ptr<const MachineConfig> conf) { mConf = std::move(conf); }
   void DoStart();

@@ -30,7 +30,10 @@ void SceneZone::_OnColliderEnter(engine::GameObject* other) {
 }
 
 void SceneZone::_OnPlayerSelfEnterZone() {
-  if (GameScene* scene = GameScene::CurScene ? GameScene::CurScene() : nullptr) scene->OnMainRoleTriggerZone(this);
+  if (GameScene* scene = GameScene::CurScene ? GameScene::CurScene() : nullptr) {
+    ++nEntered;
+    scene->OnMainRoleTriggerZone(this);
+  }
 }
 
 void SceneZone::RebuildEntity() {

@@ -45,6 +45,8 @@ class SceneZone : public engine::Component, public engine::TriggerReceiver, publ
   engine::Bounds BoundCache{{0, 0, 0}, {1, 1, 1}};
   engine::Handle<engine::GameObject> goDisplay;
   float m_EllapsSinceStartup = 0;
+  // Main-role entries this process's zones reported; never reset (the run's summary reads it).
+  static inline uint64_t nEntered = 0;
 
   template <class T>
   static void RegisterFields(engine::ComponentTypeBuilder<T>& b) {

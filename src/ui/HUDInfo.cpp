@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "core/ClientSettings.h"
+#include "core/LogMgr.h"
 #include "platform/engine/Engine.h"
 #include "platform/widgets/Label.h"
 #include "platform/widgets/Sprite.h"
@@ -33,13 +34,20 @@ void HUDInfo::ShowNotifyMsg(std::string_view msg, engine::Color color) {
   HUDInfo& hud = Instance();
   hud._MakeSureUIExist();
   if (engine::GameObject* go = hud.goUIInfo.Get())
-    if (auto* txt = go->GetComponent<UIHUDNotifyText>()) txt->ShowMsg(msg, color);
+    if (auto* txt = go->GetComponent<UIHUDNotifyText>()) {
+      // Headless, the log is the screen.
+      LogMgr::Log(LogMgr::LOG_UI, "notice: " + std::string(msg));
+      txt->ShowMsg(msg, color);
+    }
 }
 
 void HUDInfo::ShowMsg(const InfoMsg& msg) {
   _MakeSureUIExist();
   if (engine::GameObject* go = goUIInfo.Get())
-    if (auto* line = go->GetComponent<UIHUDMsg>()) line->ShowMsg(msg);
+    if (auto* line = go->GetComponent<UIHUDMsg>()) {
+      if (line->isActiveAndEnabled()) LogMgr::Log(LogMgr::LOG_UI, "hud: " + msg.sMsg);
+      line->ShowMsg(msg);
+    }
 }
 
 void HUDInfo::_CallMiniInfo(std::string_view member, const lua::LuaValues& args) {

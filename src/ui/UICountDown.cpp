@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/LogMgr.h"
 #include "core/TextFormat.h"
 #include "data/GameLang.h"
 #include "platform/engine/Engine.h"
@@ -13,7 +14,15 @@ void UICountDown::Awake() {
   if (!uitxt) uitxt = gameObject()->GetComponent<widgets::Label>();
 }
 
+namespace {
+// Headless, the log is the screen: a count-down that starts is told once, not each reset.
+void LogStart(bool wasRunning, int sec) {
+  if (!wasRunning && sec > 0) LogMgr::Log(LogMgr::LOG_UI, "countdown: " + std::to_string(sec) + " s");
+}
+}  // namespace
+
 void UICountDown::SetCountDownSecond(int sec) {
+  LogStart(fSec > 0 && !isStop, sec);
   fSec = static_cast<float>(sec);
   _RefreshText();
 }
@@ -66,6 +75,7 @@ void UICountDownEx::Awake() {
 }
 
 void UICountDownEx::SetCountDownSecond(int sec) {
+  LogStart(fSec > 0, sec);
   fSec = static_cast<float>(sec);
   _RefreshText();
 }

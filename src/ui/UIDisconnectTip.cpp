@@ -1,5 +1,6 @@
 #include "ui/UIDisconnectTip.h"
 
+#include "core/LogMgr.h"
 #include "platform/engine/GameObject.h"
 #include "platform/widgets/Label.h"
 #include "ui/UIFormRes.h"
@@ -29,6 +30,8 @@ void UIDisconnectTip::ShowMsg(const std::string& msg) {
     return;
   }
   go->SetActive(true);
+  // Headless, the log is the screen.
+  LogMgr::Log(LogMgr::LOG_UI, "tip: " + msg);
   if (UIDisconnectTip* tip = go->GetComponent<UIDisconnectTip>()) tip->ShowMsgOnUI(msg);
 }
 

@@ -1,7 +1,9 @@
 #include "ui/UIMessageBox.h"
 
+#include "core/LogMgr.h"
 #include "data/GameLang.h"
 #include "platform/engine/Engine.h"
+#include "platform/widgets/Button.h"
 #include "platform/widgets/Label.h"
 #include "platform/widgets/Panel.h"
 #include "script/ScriptObject.h"
@@ -92,6 +94,7 @@ void UIMessageBox::ShowMessageBox(std::string title, std::string msg, std::share
 
 void UIMessageBox::_ShowOneMsg() {
   if (qMsg.empty()) return;
+  _LogShown();
   mCurMsg = qMsg.front();
   qMsg.pop_front();
   if (widgets::Label* l = txtTitle.Get()) l->SetText(mCurMsg->title);
@@ -99,7 +102,29 @@ void UIMessageBox::_ShowOneMsg() {
   bool own = mCurMsg->leftNo && mCurMsg->rightYes;
   SetButtonTxt(own ? *mCurMsg->leftNo : GameLang::GetText(407), own ? *mCurMsg->rightYes : GameLang::GetText(408));
   SetOPStyle(OPSTYLE_YESNO);
+  // The caller may still change the style and captions.
+  mLogPending = true;
 }
+
+// Headless, the log is the screen: the message with the captions of the buttons on show.
+void UIMessageBox::_LogShown() {
+  if (!mLogPending) return;
+  mLogPending = false;
+  if (!mCurMsg || !gameObject()->activeInHierarchy()) return;
+  std::string line = "box: ";
+  if (!mCurMsg->title.empty()) line += mCurMsg->title + ": ";
+  line += mCurMsg->txt;
+  for (widgets::Panel* p : {plOPYesNo.Get(), plOPOK.Get()}) {
+    if (!p || !p->gameObject()->activeInHierarchy()) continue;
+    for (widgets::Button* b : p->gameObject()->GetComponentsInChildren<widgets::Button>()) {
+      widgets::Label* caption = b->gameObject()->GetComponentInChildren<widgets::Label>();
+      line += " [" + (caption ? caption->text() : std::string()) + "]";
+    }
+  }
+  LogMgr::Log(LogMgr::LOG_UI, line);
+}
+
+void UIMessageBox::Update() { _LogShown(); }
 
 void UIMessageBox::SetOPStyle(int st) {
   UIMessageBox* box = mInstance.Get();
@@ -141,6 +166,7 @@ void UIMessageBox::_HideBox(const Message& m) {
 }
 
 void UIMessageBox::OnBtnOK() {
+  _LogShown();
   std::shared_ptr<Message> m = mCurMsg;
   if (!m) return;
   // Hidden first, so a box opened by the callback stays up.
@@ -150,6 +176,7 @@ void UIMessageBox::OnBtnOK() {
 }
 
 void UIMessageBox::OnBtnCancel() {
+  _LogShown();
   std::shared_ptr<Message> m = mCurMsg;
   if (m) {
     m->result = RESULT_NO;

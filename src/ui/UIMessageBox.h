@@ -6,7 +6,9 @@
 // 408), so SetOPStyle and SetButtonTxt are called after the show. The box object
 // ("Prefab/GUI/Forms/UIMessageBox", named "UIMessageBox") is created on first use under
 // the scene object "Anchor_Center_Up" and lives with its scene; its template binds the Yes
-// and OK buttons to "OnBtnOK" and the No button to "OnBtnCancel". Main thread.
+// and OK buttons to "OnBtnOK" and the No button to "OnBtnCancel". A message on screen is
+// logged once its style is set ("box: <title>: <text> [<button>]..."): at the next frame, or
+// at an answer or a replacement before that. Main thread.
 #include <any>
 #include <deque>
 #include <functional>
@@ -80,11 +82,14 @@ class UIMessageBox : public UIForm, public widgets::MessageReceiver {
   static void RegisterFields(engine::ComponentTypeBuilder<UIMessageBox>& b);
 
  protected:
+  void Update() override;
   void OnDestroy() override;
 
  private:
   static UIMessageBox* _Ensure();
   void _ShowOneMsg();
+  void _LogShown();
+  bool mLogPending = false;
   void _Report(const std::shared_ptr<Message>& m);
   void _HideBox(const Message& m);
 };

@@ -1,6 +1,7 @@
 #include "ui/UIWaitBlock.h"
 
 #include "core/ClientSettings.h"
+#include "core/LogMgr.h"
 #include "platform/engine/Engine.h"
 #include "platform/widgets/Label.h"
 #include "ui/UIFormRes.h"
@@ -22,6 +23,8 @@ void UIWaitBlock::ShowUI(std::string_view msg) {
   engine::GameObject* go = goUI.Get();
   if (!go) return;
   go->SetActive(true);
+  // Headless, the log is the screen.
+  LogMgr::Log(LogMgr::LOG_UI, "wait: " + std::string(msg));
   if (auto* wb = go->GetComponent<UIWaitBlock>()) {
     if (widgets::Label* l = wb->txtMsg.Get()) l->SetText(std::string(msg));
     wb->fShowEllaps = 0;

@@ -1,0 +1,74 @@
+// The summary the client prints at exit, over the unattended run against the dev servers and
+// the packaged data: its counts come from the managers that did each thing (checked against
+// what the dev servers saw where they see it), survive the scene changes and the next login's
+// clearing, and are the numbers its lines show.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "../../apps/client/AutoFight.h"
+#include "../../apps/client/AutoWalk.h"
+#include "app/PlaySummary.h"
+#include "support/DevServersRun.h"
+
+namespace {
+
+class UnattendedSummaryTest : public DevServersRunTest {
+ protected:
+  UnattendedSummaryTest() : DevServersRunTest("unattended_summary") {}
+  // As the client executable starts with --auto.
+  void Boot(devservers::Options o) {
+    engine::Engine& e = StartClient(std::move(o));
+    e.scenes().RegisterScene("LoadLevel", 2, "Resources/Scenes/LoadLevel.json");
+    e.scenes().RegisterScene("Lobby", 3, "Resources/Scenes/Lobby.json");
+    e.scenes().RegisterScene("PVE", 4, "Resources/Scenes/PVE.json");
+    engine::GameObject* walker = e.CreateGameObject("AutoWalk");
+    e.DontDestroyOnLoad(walker);
+    walker->AddComponent<AutoWalk>();
+    walker->AddComponent<AutoFight>();
+    e.scenes().LoadScene(0);
+  }
+};
+
+TEST_F(UnattendedSummaryTest, TheCountsOfTheRunComeFromTheManagers) {
+  devservers::Options o;
+  o.nCandidates = 1;
+  o.bTownEntry = true;
+  o.bPVELevel = true;
+  const PlayCounts before = PlaySummary::Read();
+  Boot(o);
+  ASSERT_TRUE(h.StepUntil([&] { return h.Logged("AutoFight: back in the town"); }, 90, 0.025f));
+  const PlayCounts run = PlaySummary::Read() - before;
+
+  EXPECT_EQ(run.nLevelsFought, 1u);
+  EXPECT_EQ(run.nLevelsWon, servers->LevelEnds().size());
+  EXPECT_EQ(run.nLevelsLost, 0u);
+  EXPECT_EQ(run.nTownsEntered, 2u) << "the login's entry and the return";
+  EXPECT_GT(run.nNPCsMet, 0u);
+  EXPECT_GT(run.nHits, 0u);
+  EXPECT_GT(run.nAnswersApplied, 0u);
+  EXPECT_EQ(run.nFailureCodes, 0u);
+  // Every frame the link wrote reached the game server (no frame runs meanwhile).
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (servers->Received().size() < run.nRequestsSent && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_GT(run.nRequestsSent, 0u);
+  EXPECT_EQ(run.nRequestsSent, servers->Received().size());
+
+  // The next login clears the role data, not the process's counts.
+  Client::Cur()->ClearCurrentRoleData();
+  EXPECT_EQ(PlaySummary::Read() - before, run);
+
+  // The lines show every count under its name.
+  std::string text;
+  for (const std::string& l : PlaySummary::Lines(run)) {
+    EXPECT_EQ(l.rfind("summary: ", 0), 0u) << l;
+    text += l + ",";
+  }
+  for (const auto& [name, n] : run.Named())
+    EXPECT_NE(text.find(std::string(name) + " " + std::to_string(n) + ","), std::string::npos) << name;
+}
+
+}  // namespace
