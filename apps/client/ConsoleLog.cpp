@@ -1,7 +1,6 @@
 #include "ConsoleLog.h"
 
 #include <cstdint>
-#include <cstdio>
 
 #include "core/LogMgr.h"
 
@@ -52,7 +51,7 @@ void ConsoleLog::Line(engine::LogType t, std::string_view text) {
   }
   bLastOnStdout = r.eStream == Stream::out;
   if (r.eStream == Stream::none) return;
-  std::FILE* f = r.eStream == Stream::out ? stdout : stderr;
+  std::FILE* f = r.eStream == Stream::out ? mOut : mErr;
   std::fprintf(f, "%s\n", r.sShown.c_str());
   // Steps on stdout and warnings on stderr stay in their order.
   std::fflush(f);
@@ -62,6 +61,6 @@ void ConsoleLog::Say(const std::string& line) {
   bLastOnStdout = false;
   LogMgr::Log(LogMgr::LOG_SYSTEM, line);
   if (bLastOnStdout) return;
-  std::printf("%s\n", line.c_str());
-  std::fflush(stdout);
+  std::fprintf(mOut, "%s\n", line.c_str());
+  std::fflush(mOut);
 }

@@ -34,7 +34,7 @@ constexpr std::pair<std::string_view, uint64_t PlayCounts::*> kFields[] = {
     {"failure codes", &PlayCounts::nFailureCodes},
 };
 // Where each summary line starts and ends in kFields.
-constexpr std::pair<size_t, size_t> kLines[] = {{0, 6}, {6, 13}, {13, 16}};
+constexpr std::pair<size_t, size_t> kLines[] = {{0, 4}, {4, 9}, {9, 13}, {13, 16}};
 }  // namespace
 
 std::vector<std::pair<std::string_view, uint64_t>> PlayCounts::Named() const {

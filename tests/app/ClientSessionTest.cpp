@@ -281,6 +281,7 @@ TEST_F(SessionTest, ASceneWithoutModeLeavesTheCurrentModeUntouched) {
   EXPECT_EQ(client().curGameMode(), town);
   ASSERT_FALSE(Notices().empty());
   EXPECT_EQ(Notices().back().sMsg, "T10474242");
+  EXPECT_TRUE(Logged("notice: T10474242")) << "headless, the log is the screen";
 }
 
 TEST_F(SessionTest, RoleSyncCountersAttributesAndLogouts) {

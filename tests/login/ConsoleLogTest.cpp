@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -50,24 +51,53 @@ TEST(ConsoleLogTest, WhereEachLineGoes) {
   }
 }
 
-TEST(ConsoleLogTest, TheRoadConsoleKeepsEveryLineInTheLogFile) {
+std::string ReadAll(std::FILE* f) {
+  std::rewind(f);
+  std::string out;
+  char buf[256];
+  while (size_t n = std::fread(buf, 1, sizeof buf, f)) out.append(buf, n);
+  return out;
+}
+
+// The road console's streams and file for one set of lines, and what Say adds to them.
+TEST(ConsoleLogTest, TheRoadShowsItsStepsOnceAndKeepsEveryLineInTheLogFile) {
   TempDir dir("console_log");
   const std::string saved = LogMgr::sLogFilePath;
+  const uint32_t savedFilter = LogMgr::nFilter;
   LogMgr::sLogFilePath = (dir / "LogMgr.txt").string();
-  ConsoleLog console(Mode::road);
-  console.Line(LogType::Log, "[8:detail]");
-  console.Line(LogType::Warning, "[16:odd]");
-  console.Line(LogType::Error, "broken");
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  ASSERT_TRUE(out && err);
+  {
+    ConsoleLog console(Mode::road, out, err);
+    const engine::Debug::Sink old =
+        engine::Debug::SetSink([&console](LogType t, std::string_view text) { console.Line(t, text); });
+    LogMgr::Log(LogMgr::LOG_FUNCTION, "detail");
+    LogMgr::LogWarning(LogMgr::LOG_UI, "odd");
+    engine::Debug::LogError("broken");
+    console.Say("summary: steps 1");
+    // With info lines filtered out the console has nothing to show: Say prints it itself.
+    LogMgr::SetFilter(LogMgr::LOGL_NORM, false);
+    console.Say("summary: steps 2");
+    LogMgr::nFilter = savedFilter;
+    engine::Debug::SetSink(old);
+  }
   LogMgr::sLogFilePath = saved;
+  EXPECT_EQ(ReadAll(out), "summary: steps 1\nsummary: steps 2\n");
+  EXPECT_EQ(ReadAll(err), "warning: odd\nerror: broken\n");
+  std::fclose(out);
+  std::fclose(err);
   std::ifstream f(dir / "LogMgr.txt");
   std::stringstream ss;
   ss << f.rdbuf();
   const std::string log = ss.str();
-  const size_t a = log.find("  [8:detail]\n"), b = log.find("  [W][16:odd]\n"), c = log.find("  [E]broken\n");
-  EXPECT_NE(a, std::string::npos) << log;
-  EXPECT_NE(b, std::string::npos) << log;
-  EXPECT_NE(c, std::string::npos) << log;
-  EXPECT_TRUE(a < b && b < c) << log;
+  size_t at = 0;
+  for (const char* line : {"  [8:detail]\n", "  [W][16:odd]\n", "  [E]broken\n", "  [1:summary: steps 1]\n"}) {
+    const size_t next = log.find(line, at);
+    EXPECT_NE(next, std::string::npos) << line << " in order in\n" << log;
+    if (next != std::string::npos) at = next;
+  }
+  EXPECT_EQ(log.find("steps 2"), std::string::npos);
 }
 
 }  // namespace
