@@ -130,6 +130,7 @@ std::string PlayerMaterialControl::_GetCurrentPlayerState() const {
 void PlayerMaterialControl::ProcEffectChange() {
   sCurPlayerState = _GetCurrentPlayerState();
   if (sCurPlayerState == slastPlayerState) return;
+  if (!lstParts.empty() && PlayerMaterialConf::ConfInstance()) ++nChanges;
   for (Part& p : lstParts) _ApplyEffect(p, sCurPlayerState);
   const PlayerManager* pm = PlayerManager::Cur();
   const MainRole* me = pm ? pm->m_MainRole : nullptr;

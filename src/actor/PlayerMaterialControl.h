@@ -6,6 +6,7 @@
 // state. The states are configured on one shared asset, PlayerMaterialConf, loaded from
 // "Prefab/Player/Material/PlayerMtrlConf"; without it parts are collected and nothing is
 // swapped. Owned by its PlayerMain; main thread only.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -85,6 +86,9 @@ class PlayerMaterialControl {
   // The model effect of the character's running unit states; assigned by the process
   // wiring. Unassigned: none.
   static inline std::function<std::string(PlayerMain*)> fnUstateModelEffect;
+  // Material state changes this process applied to characters with parts and a material
+  // configuration; never reset (the run's summary reads it).
+  static inline uint64_t nChanges = 0;
 
  private:
   std::string _GetCurrentPlayerState() const;

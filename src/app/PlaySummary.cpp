@@ -1,11 +1,16 @@
 #include "app/PlaySummary.h"
 
+#include <iterator>
+
 #include "actor/NPCSpawner.h"
+#include "actor/PlayerMaterialControl.h"
 #include "app/ClientMsgHandler.h"
 #include "battle/Battle.h"
+#include "battle/ForceField.h"
 #include "battle/SceneObj.h"
 #include "battle/ShootMgr.h"
 #include "combat/BattleDamage.h"
+#include "combat/PlayerTriggerMgr.h"
 #include "combat/UstateMgr.h"
 #include "lobby/Lobby.h"
 #include "mode/StoryPlayer.h"
@@ -27,6 +32,9 @@ constexpr std::pair<std::string_view, uint64_t PlayCounts::*> kFields[] = {
     {"projectile hits", &PlayCounts::nShootHits},
     {"scene objects broken", &PlayCounts::nSceneObjsBroken},
     {"ustates applied", &PlayCounts::nUstatesApplied},
+    {"material changes", &PlayCounts::nMaterialChanges},
+    {"force fields", &PlayCounts::nForceFields},
+    {"triggers fired", &PlayCounts::nTriggersFired},
     {"cut-scenes played", &PlayCounts::nCutScenes},
     {"machine steps", &PlayCounts::nMachineSteps},
     {"requests sent", &PlayCounts::nRequestsSent},
@@ -34,7 +42,8 @@ constexpr std::pair<std::string_view, uint64_t PlayCounts::*> kFields[] = {
     {"failure codes", &PlayCounts::nFailureCodes},
 };
 // Where each summary line starts and ends in kFields.
-constexpr std::pair<size_t, size_t> kLines[] = {{0, 4}, {4, 9}, {9, 13}, {13, 16}};
+constexpr std::pair<size_t, size_t> kLines[] = {{0, 5}, {5, 10}, {10, 14}, {14, 19}};
+static_assert(kLines[std::size(kLines) - 1].second == std::size(kFields), "every count has its line");
 }  // namespace
 
 std::vector<std::pair<std::string_view, uint64_t>> PlayCounts::Named() const {
@@ -63,6 +72,9 @@ PlayCounts PlaySummary::Read() {
   c.nShootHits = ShootMgr::nShootHits;
   c.nSceneObjsBroken = SceneObj::nBroken;
   c.nUstatesApplied = UstateMgr::nApplied;
+  c.nMaterialChanges = PlayerMaterialControl::nChanges;
+  c.nForceFields = ForceFieldMgr::nMade;
+  c.nTriggersFired = PlayerTriggerMgr::nFired;
   c.nCutScenes = StoryPlayer::nPlayed;
   c.nMachineSteps = ActionNode::ActionMachine::nActionsRun;
   c.nRequestsSent = NetworkManager::nPacksSent;

@@ -1,7 +1,8 @@
 #pragma once
 // What this process's play reached, read from the counters of the managers that do each
 // thing (fights, towns, zones, characters, hits, projectiles, scene objects, unit states,
-// cut-scenes, machines, the game link and the response router). The counters are never
+// material states, force fields, item triggers, cut-scenes, machines, the game link and the
+// response router). The counters are never
 // reset, so a caller that wants one stretch of play subtracts two readings. Main thread.
 #include <cstdint>
 #include <string>
@@ -21,6 +22,9 @@ struct PlayCounts {
   uint64_t nShootHits = 0;
   uint64_t nSceneObjsBroken = 0;
   uint64_t nUstatesApplied = 0;
+  uint64_t nMaterialChanges = 0;
+  uint64_t nForceFields = 0;
+  uint64_t nTriggersFired = 0;
   uint64_t nCutScenes = 0;
   uint64_t nMachineSteps = 0;
   uint64_t nRequestsSent = 0;

@@ -104,6 +104,7 @@ ForceField* ForceFieldMgr::CreateForceField(const ForceFieldCreateParam& param) 
   }
   ff->Init(param.mCaster, param.mConf, param.eFace);
   lstFF.emplace_back(ff);
+  ++nMade;
   return ff;
 }
 

@@ -4,6 +4,7 @@
 // ForceFieldMgr (one per battle, found with ForBattle) makes them from
 // "Prefab/Battle/ForceField", ages them, pushes, and removes at most one expired field per
 // step. A missing template makes nothing. Main thread only.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -73,6 +74,9 @@ class ForceFieldMgr {
   bool bSceneBound = false;
   std::vector<engine::Handle<ForceField>> lstFF;
   std::shared_ptr<engine::Template> pfForceFieldObj;
+  // Force fields this process made, over every battle; never reset (the run's summary reads
+  // it).
+  static inline uint64_t nMade = 0;
 };
 
 void RegisterForceFieldComponents(engine::ComponentRegistry& reg);

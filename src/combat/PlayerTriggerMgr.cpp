@@ -157,6 +157,7 @@ void PlayerTriggerMgr::RefreshTriggerList() {
 }
 
 void PlayerTriggerMgr::_ProcTrigger(PlayerTriggerNode& node, const PlayerHitResult* res) {
+  ++nFired;
   if (node.us) {
     const PlayerTriggerUstate& us = *node.us;
     const float r = GameUtils::GenRandomSync();

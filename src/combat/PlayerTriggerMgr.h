@@ -93,6 +93,8 @@ class PlayerTriggerMgr : public engine::Component {
   // duel, no town.
   static inline std::function<bool()> fnIsDuelBattle;
   static inline std::function<bool()> fnIsLobbyCurrent;
+  // Triggers this process's characters fired; never reset (the run's summary reads it).
+  static inline uint64_t nFired = 0;
 
  protected:
   void OnDestroy() override;
