@@ -48,7 +48,8 @@ struct Options {
   std::string sTicket = "ticket-1";
   bool bEmptyServerList = false;
   // Town entry: the chosen role is sent to the world town, whose roles and positions the
-  // game server then answers.
+  // game server then answers; townsfolk stand there (TownData.h), and the first arrival
+  // brings the road's item and attribute pushes.
   bool bTownEntry = false;
   int nCandidates = 0;
   // PVE level: the town offers a small level of two waves (the second is the boss's group
