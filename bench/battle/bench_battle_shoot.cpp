@@ -21,6 +21,7 @@
 #include "platform/engine/Template.h"
 #include "scene/CAABBCollider.h"
 #include "scene/CColliderManager.h"
+#include "../support/FrameBudget.h"
 
 namespace {
 
@@ -139,5 +140,7 @@ void LoadAnchor(benchmark::State& state) {
   }
 }
 BENCHMARK(LoadAnchor)->Name("target/shoot_conf_load/anchor")->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadSubject)->Name("target/shoot_conf_frame/subject")->Unit(benchmark::kMillisecond);
+BENCHMARK(benchsupport::Frame25ms)->Name("target/shoot_conf_frame/anchor")->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "platform/engine/Engine.h"
 #include "../support/BenchSupport.h"
 #include "script/ScriptMgr.h"
+#include "../support/FrameBudget.h"
 
 using benchsupport::Allocs;
 
@@ -157,5 +158,7 @@ BENCHMARK(LoadSubject)->Name("target/hitpro_load/subject");
 
 void LoadAnchor(benchmark::State& state) { benchsupport::ParseXmlOnly(state, HitProDoc(200)); }
 BENCHMARK(LoadAnchor)->Name("target/hitpro_load/anchor");
+BENCHMARK(LoadSubject)->Name("target/hitpro_frame/subject")->Unit(benchmark::kMillisecond);
+BENCHMARK(benchsupport::Frame25ms)->Name("target/hitpro_frame/anchor")->Unit(benchmark::kMillisecond);
 
 }  // namespace

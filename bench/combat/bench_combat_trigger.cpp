@@ -10,6 +10,7 @@
 #include "Cfg/ItemBattleTrigger.pb.h"
 #include "combat/PlayerTriggerMgr.h"
 #include "item/ItemProMgr.h"
+#include "../support/FrameBudget.h"
 
 namespace {
 
@@ -58,5 +59,7 @@ void LoadAnchor(benchmark::State& st) {
   }
 }
 BENCHMARK(LoadAnchor)->Name("target/trigger_table_load/anchor");
+BENCHMARK(LoadSubject)->Name("target/trigger_table_frame/subject")->Unit(benchmark::kMillisecond);
+BENCHMARK(benchsupport::Frame25ms)->Name("target/trigger_table_frame/anchor")->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "../support/BenchSupport.h"
+#include "../support/FrameBudget.h"
 
 using benchsupport::Allocs;
 
@@ -153,5 +154,7 @@ BENCHMARK(Load)->Name("target/ustate_load/subject");
 
 void ParseOnly(benchmark::State& state) { benchsupport::ParseXmlOnly(state, Text(400)); }
 BENCHMARK(ParseOnly)->Name("target/ustate_load/anchor");
+BENCHMARK(Load)->Name("target/ustate_load_frame/subject")->Unit(benchmark::kMillisecond);
+BENCHMARK(benchsupport::Frame25ms)->Name("target/ustate_load_frame/anchor")->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "scene/SceneConfMgr.h"
 #include "scene/SceneConfRegistry.h"
 #include "scene/SceneNpcConf.h"
+#include "../support/FrameBudget.h"
 
 namespace {
 
@@ -215,6 +216,8 @@ void FilterAnchor(benchmark::State& st) {
 
 BENCHMARK(ApplySubject)->Name("target/scene_tables_apply/subject")->Unit(benchmark::kMillisecond);
 BENCHMARK(ApplyAnchor)->Name("target/scene_tables_apply/anchor")->Unit(benchmark::kMillisecond);
+BENCHMARK(ApplySubject)->Name("target/scene_tables_frame/subject")->Unit(benchmark::kMillisecond);
+BENCHMARK(benchsupport::Frame25ms)->Name("target/scene_tables_frame/anchor")->Unit(benchmark::kMillisecond);
 BENCHMARK(LookupSubject)->Name("target/scene_conf_lookup/subject");
 BENCHMARK(LookupAnchor)->Name("target/scene_conf_lookup/anchor");
 BENCHMARK(GetAttrSubject)->Name("target/npc_get_attr/subject");
