@@ -46,7 +46,9 @@ TEST_F(UnattendedSummaryTest, TheCountsOfTheRunComeFromTheManagers) {
   EXPECT_EQ(run.nLevelsWon, servers->LevelEnds().size());
   EXPECT_EQ(run.nLevelsLost, 0u);
   EXPECT_EQ(run.nTownsEntered, 2u) << "the login's entry and the return";
+  EXPECT_GT(run.nZonesEntered, 0u) << "the town's portal";
   EXPECT_GT(run.nNPCsMet, 0u);
+  EXPECT_GT(run.nMachineSteps, 0u) << "the town's machine";
   EXPECT_GT(run.nHits, 0u);
   EXPECT_GT(run.nAnswersApplied, 0u);
   EXPECT_EQ(run.nFailureCodes, 0u);
