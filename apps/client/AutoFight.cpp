@@ -19,6 +19,7 @@
 namespace {
 constexpr int32_t kScenePVE = 1;  // scene type of the single-player levels
 constexpr int kAttackKey = 1;     // the battle form's attack button
+constexpr int kSkillKey = 2;      // its first skill button
 
 void Log(const std::string& text) { LogMgr::Log(LogMgr::LOG_FUNCTION, "AutoFight: " + text); }
 
@@ -163,7 +164,15 @@ void AutoFight::_Steer(PlayerMain* self, PlayerMain* target) {
   input.SetAxis("Vertical", inReachZ ? 0.0f : (d.z > 0 ? 1.0f : -1.0f));
   if (!keys) return;
   mRest -= engine().time().deltaTime;
-  if (inReachX && inReachZ && facing && mRest <= 0) {
+  mSkillRest -= engine().time().deltaTime;
+  if (mSkillPressed > 0 && --mSkillPressed == 0) keys->TriggerAttackFromUI(kSkillKey, false);
+  if (inReachX && inReachZ && facing && mSkillRest <= 0 && !mPressed && mPresses % kChainPresses == 0) {
+    // The skill between two chains: held two frames, so the state that reads it sees it.
+    keys->TriggerAttackFromUI(kSkillKey, true);
+    mSkillPressed = 2;
+    mSkillRest = kSkillSeconds;
+    mRest = kRestSeconds;
+  } else if (inReachX && inReachZ && facing && mRest <= 0) {
     // Down one frame, up the next: each press is a new link of the chain; after a chain the
     // player draws breath, and the monsters get their turn.
     mPressed = !mPressed;
@@ -178,7 +187,11 @@ void AutoFight::_Steer(PlayerMain* self, PlayerMain* target) {
 void AutoFight::_ReleaseKeys() {
   engine().input().SetAxis("Horizontal", 0);
   engine().input().SetAxis("Vertical", 0);
-  if (PlayerMain* self = Self(); self && mPressed)
-    if (auto* keys = dynamic_cast<PlayerInput_Self*>(self->mInput.get())) keys->TriggerAttackFromUI(kAttackKey, false);
+  if (PlayerMain* self = Self(); self && (mPressed || mSkillPressed > 0))
+    if (auto* keys = dynamic_cast<PlayerInput_Self*>(self->mInput.get())) {
+      keys->TriggerAttackFromUI(kAttackKey, false);
+      keys->TriggerAttackFromUI(kSkillKey, false);
+    }
   mPressed = false;
+  mSkillPressed = 0;
 }

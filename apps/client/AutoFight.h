@@ -1,7 +1,7 @@
 #pragma once
 // The unattended run's fighter: after a while in the town it asks for the first PVE level of
 // the scene table, fights it by the battle form's presses (walk to the nearest enemy, then
-// press attack), logs the start, each cleared wave, the result and the return, and goes back
+// press attack through the chain, and now and then the first skill key), logs the start, each cleared wave, the result and the return, and goes back
 // to the town once the result has come. Kept across scene loads; main thread only.
 #include <cstdint>
 #include <map>
@@ -20,9 +20,11 @@ class AutoFight : public engine::Component, public PassLevelNotifier::Listener {
   // Closer than this along x (and kReachZ in depth) the attack is pressed instead of walking.
   static constexpr float kReachX = 1.2f;
   static constexpr float kReachZ = 0.4f;
-  // Presses of one attack chain, and the rest after it.
-  static constexpr int kChainPresses = 2;
+  // Presses of one attack chain (its last blow fires a bolt), and the rest after it.
+  static constexpr int kChainPresses = 3;
   static constexpr float kRestSeconds = 0.6f;
+  // Time between two presses of the skill key.
+  static constexpr float kSkillSeconds = 4.0f;
 
   void OnPassLevel(const Msg::PassLevel::Res& res, const ItemContainer& lstItemGain) override;
 
@@ -45,6 +47,8 @@ class AutoFight : public engine::Component, public PassLevelNotifier::Listener {
   bool mPressed = false;
   int mPresses = 0;
   float mRest = 0;
+  int mSkillPressed = 0;  // frames left of the skill key's press
+  float mSkillRest = 0;
   // NPC groups seen alive in the fight, and whether each was reported cleared.
   std::map<int32_t, bool> mGroups;
   int mWave = 0;

@@ -35,6 +35,7 @@
 #include "Cfg/SceneNPC.pb.h"
 #include "Msg/PassLevel.pb.h"
 #include "Msg/SetEvent.pb.h"
+#include "LevelData.h"
 #include "support/TestGameServer.h"
 
 namespace devservers {
@@ -292,7 +293,8 @@ std::string PVELevelTable(const Options& o, int32_t type) {
     if (o.bTownEntry) ev(1, DevServers::kTownScene, 11, 0, 0, 0, "print('The town bell rings.')");
     ev(2, DevServers::kLevelScene, 11, 0, 32, 1, "");   // scene start: the first wave
     ev(3, DevServers::kLevelScene, 33, 1, 64, 1, "");   // first wave cleared: the second section opens
-    ev(4, DevServers::kLevelScene, 33, 1, 32, 99, "");  // and the boss's wave stands in it
+    // The boss's wave comes with the level's machine ("Battle102001"), after its cut-scene.
+    AddLevelPropEvents(t, 4);
     return t.SerializeAsString();
   }
   if (type == 503) {
@@ -314,6 +316,7 @@ std::string PVELevelTable(const Options& o, int32_t type) {
     npc(1, 1, DevServers::kMonster, 7);
     npc(2, 1, DevServers::kMonster, 9);
     npc(3, 99, DevServers::kBoss, 20);
+    AddLevelProps(t);
     return t.SerializeAsString();
   }
   if (type == 414) {
@@ -330,6 +333,7 @@ std::string PVELevelTable(const Options& o, int32_t type) {
     };
     npc(DevServers::kMonster, "2", "60011", "Cave Imp", 1);
     npc(DevServers::kBoss, "4", "60021", "Imp Chief", 2);
+    AddLevelPropRoles(t);
     return t.SerializeAsString();
   }
   if (type == 400) {
@@ -342,8 +346,9 @@ std::string PVELevelTable(const Options& o, int32_t type) {
       row->set_atk(atk);
       row->set_def(def);
     };
-    attr(1, 300, 40, 10);
-    attr(2, 600, 60, 10);
+    attr(1, 300, LevelMonsterAttack(o, 40), 10);
+    attr(2, 600, LevelMonsterAttack(o, 60), 10);
+    AddLevelPropAttrs(t);
     return t.SerializeAsString();
   }
   if (type == 403) {
@@ -356,8 +361,10 @@ std::string PVELevelTable(const Options& o, int32_t type) {
       row->set_behitc(5);
       row->set_skdam(1);
     }
+    AddLevelPropAttrCalcs(t);
     return t.SerializeAsString();
   }
+  if (type == 232) return LevelTriggerTable();
   if (type == 220) {
     Config::ItemBase t;
     auto item = [&](int32_t idx, int32_t kind, const char* name) {

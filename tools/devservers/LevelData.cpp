@@ -1,0 +1,76 @@
+#include "LevelData.h"
+
+#include "Cfg/ItemBattleTrigger.pb.h"
+
+namespace devservers {
+
+namespace {
+constexpr int32_t kCrate = 9001;       // NPC row, act id (its scene-object configuration) and attribute set
+constexpr int32_t kCrateSerial = 10;
+constexpr int32_t kCrateGroup = 2;     // not a wave: breaking it clears nothing
+constexpr int32_t kCrateAttr = 3;
+constexpr int32_t kStarterSword = 101001;
+constexpr int32_t kSecondBlow = 1002;  // hit property of the chain's second blow
+}  // namespace
+
+void AddLevelProps(Config::SceneNPC& t) {
+  auto* row = t.add_item();
+  row->set_idx(kCrateSerial);
+  row->set_scene(DevServers::kLevelScene);
+  row->set_serial(kCrateSerial);
+  row->set_group_id(kCrateGroup);
+  row->set_npcidx(kCrate);
+  row->set_level("1");
+  row->set_postype("p");
+  row->set_cellx(6.5f);
+  row->set_cellz(0);
+}
+
+void AddLevelPropRoles(Config::RoleNPC& t) {
+  auto* row = t.add_item();
+  row->set_idx(kCrate);
+  row->set_type("obj");
+  row->set_model("Crate");
+  row->set_name("Crate");
+  row->set_attr(kCrateAttr);
+  row->set_actid(kCrate);
+}
+
+void AddLevelPropEvents(Config::SceneEvent& t, int32_t nFirstIdx) {
+  auto* row = t.add_item();
+  row->set_idx(nFirstIdx);
+  row->set_scene(DevServers::kLevelScene);
+  row->set_event_type(11);  // scene start
+  row->set_action_type(32);  // its group stands
+  row->set_action_arg(kCrateGroup);
+}
+
+void AddLevelPropAttrs(Config::RoleAttr& t) {
+  auto* a = t.add_item();
+  a->set_idx(kCrateAttr);
+  a->set_level(1);
+  a->set_hp(3);
+}
+
+void AddLevelPropAttrCalcs(Config::RoleAttrCalc& t) {
+  auto* c = t.add_item();
+  c->set_idx(kCrateAttr);
+  c->set_level(1);
+  c->set_killc(10);
+  c->set_behitc(5);
+  c->set_skdam(1);
+}
+
+int32_t LevelMonsterAttack(const Options& o, int32_t nAttack) { return o.bStrongMonsters ? nAttack * 100 : nAttack; }
+
+std::string LevelTriggerTable() {
+  Config::ItemBattleTrigger t;
+  auto* row = t.add_item();
+  row->set_idx(kStarterSword);
+  row->set_type_1(11);  // a landed hit
+  row->set_cond_1(kSecondBlow);
+  row->set_ustate_1("1,6,1,1");  // fury for 6 s, strength 1, always
+  return t.SerializeAsString();
+}
+
+}  // namespace devservers
