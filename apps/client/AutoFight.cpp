@@ -156,28 +156,34 @@ void AutoFight::_Steer(PlayerMain* self, PlayerMain* target) {
     return;
   }
   const engine::Vector3 d = target->GetPos() - self->GetPos();
-  const bool inReachX = std::fabs(d.x) <= kReachX;
+  // Within a chain its blows reach further than where the walk stops: the chain goes on.
+  const bool inReachX = std::fabs(d.x) <= (mPresses % kChainPresses != 0 ? kChainReachX : kReachX);
   const bool inReachZ = std::fabs(d.z) <= kReachZ;
   // Within reach but turned away: a tap of the stick toward it turns the role round.
   const bool facing = std::fabs(d.x) < 0.1f || (d.x > 0) == (self->GetFaceX() > 0);
   input.SetAxis("Horizontal", inReachX && facing ? 0.0f : (d.x > 0 ? 1.0f : -1.0f));
   input.SetAxis("Vertical", inReachZ ? 0.0f : (d.z > 0 ? 1.0f : -1.0f));
   if (!keys) return;
-  mRest -= engine().time().deltaTime;
-  mSkillRest -= engine().time().deltaTime;
-  if (mSkillPressed > 0 && --mSkillPressed == 0) keys->TriggerAttackFromUI(kSkillKey, false);
-  if (inReachX && inReachZ && facing && mSkillRest <= 0 && !mPressed && mPresses % kChainPresses == 0) {
-    // The skill between two chains: held two frames, so the state that reads it sees it.
+  const float dt = engine().time().deltaTime;
+  mRest -= dt;
+  mSkillRest -= dt;
+  mPressTime -= dt;
+  if (mSkillPressed > 0 && (mSkillPressed -= dt) <= 0) keys->TriggerAttackFromUI(kSkillKey, false);
+  const bool inReach = inReachX && inReachZ && facing;
+  if (inReach && mSkillRest <= 0 && !mPressed && mPresses % kChainPresses == 0) {
+    // The skill between two chains.
     keys->TriggerAttackFromUI(kSkillKey, true);
-    mSkillPressed = 2;
+    mSkillPressed = kPressSeconds;
     mSkillRest = kSkillSeconds;
     mRest = kRestSeconds;
-  } else if (inReachX && inReachZ && facing && mRest <= 0) {
-    // Down one frame, up the next: each press is a new link of the chain; after a chain the
-    // player draws breath, and the monsters get their turn.
-    mPressed = !mPressed;
-    keys->TriggerAttackFromUI(kAttackKey, mPressed);
-    if (!mPressed && ++mPresses % kChainPresses == 0) mRest = kRestSeconds;
+  } else if (inReach && mRest <= 0) {
+    // After a chain the player draws breath, and the monsters get their turn.
+    if (mPressTime <= 0) {
+      mPressed = !mPressed;
+      keys->TriggerAttackFromUI(kAttackKey, mPressed);
+      mPressTime = kPressSeconds;
+      if (!mPressed && ++mPresses % kChainPresses == 0) mRest = kRestSeconds;
+    }
   } else if (mPressed) {
     mPressed = false;
     keys->TriggerAttackFromUI(kAttackKey, false);

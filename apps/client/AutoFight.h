@@ -20,9 +20,12 @@ class AutoFight : public engine::Component, public PassLevelNotifier::Listener {
   // Closer than this along x (and kReachZ in depth) the attack is pressed instead of walking.
   static constexpr float kReachX = 1.2f;
   static constexpr float kReachZ = 0.4f;
-  // Presses of one attack chain (its last blow fires a bolt), and the rest after it.
-  static constexpr int kChainPresses = 3;
-  static constexpr float kRestSeconds = 0.6f;
+  static constexpr float kChainReachX = 2.5f;
+  // A press is held this long and let go as long, so that each link's window of the chain
+  // sees one; presses of one chain (its last blow fires a bolt), and the rest after it.
+  static constexpr float kPressSeconds = 0.1f;
+  static constexpr int kChainPresses = 6;
+  static constexpr float kRestSeconds = 1.0f;
   // Time between two presses of the skill key.
   static constexpr float kSkillSeconds = 4.0f;
 
@@ -47,7 +50,8 @@ class AutoFight : public engine::Component, public PassLevelNotifier::Listener {
   bool mPressed = false;
   int mPresses = 0;
   float mRest = 0;
-  int mSkillPressed = 0;  // frames left of the skill key's press
+  float mPressTime = 0;    // left of the attack key's press or release
+  float mSkillPressed = 0;  // left of the skill key's press
   float mSkillRest = 0;
   // NPC groups seen alive in the fight, and whether each was reported cleared.
   std::map<int32_t, bool> mGroups;

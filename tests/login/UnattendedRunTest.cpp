@@ -40,7 +40,7 @@ constexpr int32_t kBossSerial = 3;
 // What the fight reached, read from the managers frame by frame.
 struct Reached {
   std::set<std::pair<int64_t, int>> heroShots, monsterShots;  // (owner, projectile number)
-  bool shotHit = false, fieldMade = false, crateBroken = false;
+  bool heroShotHit = false, monsterShotHit = false, fieldMade = false, crateBroken = false;
   bool furyRaisedAttack = false, burnTookHP = false;
   std::set<std::string> heroLooks, monsterLooks;
   bool storyPlayed = false, bossCameInStory = false, bossBeforeStory = false;
@@ -86,7 +86,8 @@ class UnattendedRunTest : public DevServersRunTest {
           PlayerMain* owner = s->mPlayer.Get();
           if (owner && owner == hero) r.heroShots.emplace(owner->GetID(), s->nUniqueIDByPlayer);
           if (owner && owner != hero) r.monsterShots.emplace(owner->GetID(), s->nUniqueIDByPlayer);
-          r.shotHit = r.shotHit || (s->mHitHist && s->mHitHist->GetHitCount() > 0);
+          const bool hit = s->mHitHist && s->mHitHist->GetHitCount() > 0;
+          (owner == hero ? r.heroShotHit : r.monsterShotHit) |= hit;
         }
     if (ForceFieldMgr* fields = ForceFieldMgr::Cur()) r.fieldMade = r.fieldMade || !fields->lstFF.empty();
     for (const auto& ho : b->GetScene()->lstSceneObj)
@@ -155,7 +156,8 @@ TEST_F(UnattendedRunTest, TheRoleFightsTheDevLevelToAWinAndWalksBackIntoTheTown)
   // The hero's chain and skill fire bolts, the imps spit back, and bolts land.
   EXPECT_FALSE(r.heroShots.empty());
   EXPECT_FALSE(r.monsterShots.empty());
-  EXPECT_TRUE(r.shotHit);
+  EXPECT_TRUE(r.heroShotHit);
+  EXPECT_TRUE(r.monsterShotHit);
   EXPECT_TRUE(r.fieldMade) << "the skill's wave leaves a force field";
   EXPECT_TRUE(r.crateBroken) << "the crate among the imps breaks under the blows";
   // The sword's trigger gives fury on the second blow; the bolts' burn takes HP by itself.

@@ -346,22 +346,13 @@ std::string PVELevelTable(const Options& o, int32_t type) {
       row->set_atk(atk);
       row->set_def(def);
     };
-    attr(1, 300, LevelMonsterAttack(o, 40), 10);
-    attr(2, 600, LevelMonsterAttack(o, 60), 10);
-    AddLevelPropAttrs(t);
+    attr(1, 300, 40, 10);
+    attr(2, 600, 60, 10);
     return t.SerializeAsString();
   }
   if (type == 403) {
     Config::RoleAttrCalc t;
-    for (int32_t idx : {1, 2}) {
-      auto* row = t.add_item();
-      row->set_idx(idx);
-      row->set_level(1);
-      row->set_killc(10);
-      row->set_behitc(5);
-      row->set_skdam(1);
-    }
-    AddLevelPropAttrCalcs(t);
+    AddLevelAttrCalcs(o, t);
     return t.SerializeAsString();
   }
   if (type == 232) return LevelTriggerTable();

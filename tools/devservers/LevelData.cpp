@@ -45,23 +45,20 @@ void AddLevelPropEvents(Config::SceneEvent& t, int32_t nFirstIdx) {
   row->set_action_arg(kCrateGroup);
 }
 
-void AddLevelPropAttrs(Config::RoleAttr& t) {
-  auto* a = t.add_item();
-  a->set_idx(kCrateAttr);
-  a->set_level(1);
-  a->set_hp(3);
+void AddLevelAttrCalcs(const Options& o, Config::RoleAttrCalc& t) {
+  const float behit = o.bStrongMonsters ? 0.05f : 5.0f;
+  auto row = [&](int32_t idx, float killc, float behitc) {
+    auto* c = t.add_item();
+    c->set_idx(idx);
+    c->set_level(1);
+    c->set_killc(killc);
+    c->set_behitc(behitc);
+    c->set_skdam(1);
+  };
+  row(1, 30, behit);       // the imps
+  row(2, 60, behit);       // the chief
+  row(kCrateAttr, 0.1f, 5);  // three blows
 }
-
-void AddLevelPropAttrCalcs(Config::RoleAttrCalc& t) {
-  auto* c = t.add_item();
-  c->set_idx(kCrateAttr);
-  c->set_level(1);
-  c->set_killc(10);
-  c->set_behitc(5);
-  c->set_skdam(1);
-}
-
-int32_t LevelMonsterAttack(const Options& o, int32_t nAttack) { return o.bStrongMonsters ? nAttack * 100 : nAttack; }
 
 std::string LevelTriggerTable() {
   Config::ItemBattleTrigger t;

@@ -4,7 +4,6 @@
 // to a table the level's builder has begun.
 #include <string>
 
-#include "Cfg/RoleAttr.pb.h"
 #include "Cfg/RoleAttrCalc.pb.h"
 #include "Cfg/RoleNPC.pb.h"
 #include "Cfg/SceneEvent.pb.h"
@@ -14,14 +13,14 @@
 namespace devservers {
 
 // The crate: its NPC row (type "obj", act id and model of the packaged crate), its placement
-// among the imps in a group of its own, the scene-start row that sets it up, its 3 HP.
+// among the imps in a group of its own, the scene-start row that sets it up.
 void AddLevelProps(Config::SceneNPC& t);
 void AddLevelPropRoles(Config::RoleNPC& t);
 void AddLevelPropEvents(Config::SceneEvent& t, int32_t nFirstIdx);
-void AddLevelPropAttrs(Config::RoleAttr& t);
-void AddLevelPropAttrCalcs(Config::RoleAttrCalc& t);
-// The monsters' attack: the level's own, or crushing with bStrongMonsters.
-int32_t LevelMonsterAttack(const Options& o, int32_t nAttack);
+// The NPC attribute types (table 403) of the imps, the chief and the crate: an NPC's HP
+// grows with killc, its attack falls with behitc; with bStrongMonsters the monsters hit a
+// hundred times harder.
+void AddLevelAttrCalcs(const Options& o, Config::RoleAttrCalc& t);
 // Table 232: the starter sword's trigger, fury on each landed second blow.
 std::string LevelTriggerTable();
 
