@@ -245,8 +245,8 @@ std::string Deflate(const std::string& raw) {
 }
 
 // PVE level: the tables of the level, "" for a type it leaves to the rest. The first wave
-// (group 1) stands at the scene's start in the first section; when it is cleared the second
-// section opens with the boss's wave (group 99);
+// (group 1) stands at the scene's start in the first section, the crate among it; when it is
+// cleared the second section opens, and the level's machine brings the boss's wave (group 99);
 // the stars are for a pass within 120 s, 3 kills and more than half of the HP left.
 std::string PVELevelTable(const Options& o, int32_t type) {
   if (type == 500) {
