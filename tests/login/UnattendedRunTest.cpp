@@ -43,6 +43,7 @@ struct Reached {
   bool heroShotHit = false, monsterShotHit = false, fieldMade = false, crateBroken = false;
   bool furyRaisedAttack = false, burnTookHP = false;
   std::set<std::string> heroLooks, monsterLooks;
+  bool swordTrigger = false, levelMachine = false;
   bool storyPlayed = false, bossCameInStory = false, bossBeforeStory = false;
   std::map<int64_t, float> lastHP;
 };
@@ -95,6 +96,9 @@ class UnattendedRunTest : public DevServersRunTest {
         r.crateBroken = r.crateBroken || (obj->GetHP() <= 0 && obj->mCurStateConf && obj->mCurStateConf->id == 2);
     if (hero && hero->mUstateMgr && hero->mUstateMgr->Find(kFury))
       r.furyRaisedAttack = r.furyRaisedAttack || hero->mUstateMgr->mUstateAttr.fAttackRatio > 1.2f;
+    if (hero && hero->mTriggerMgr) r.swordTrigger = r.swordTrigger || !hero->mTriggerMgr->lstHitTrigger3.empty();
+    for (const auto& m : b->mActionMachineRun->lstRun)
+      r.levelMachine = r.levelMachine || (m.Get() && m.Get()->gameObject()->name() == "Battle102001");
     if (hero && hero->mPlayerMtrlCtrl) r.heroLooks.insert(hero->mPlayerMtrlCtrl->slastPlayerState);
     const bool story = StoryPlayer::Instance().bIsPlaying;
     r.storyPlayed = r.storyPlayed || story;
@@ -161,6 +165,7 @@ TEST_F(UnattendedRunTest, TheRoleFightsTheDevLevelToAWinAndWalksBackIntoTheTown)
   EXPECT_TRUE(r.fieldMade) << "the skill's wave leaves a force field";
   EXPECT_TRUE(r.crateBroken) << "the crate among the imps breaks under the blows";
   // The sword's trigger gives fury on the second blow; the bolts' burn takes HP by itself.
+  EXPECT_TRUE(r.swordTrigger);
   EXPECT_TRUE(r.furyRaisedAttack);
   EXPECT_TRUE(r.burnTookHP);
   // Material states: the hit flash on both sides, the fury glow, the burn's embers.
@@ -169,6 +174,7 @@ TEST_F(UnattendedRunTest, TheRoleFightsTheDevLevelToAWinAndWalksBackIntoTheTown)
   EXPECT_TRUE(r.monsterLooks.contains("behit"));
   EXPECT_TRUE(r.monsterLooks.contains("burn"));
   // The level's machine plays the cut-scene and brings the chief in during it.
+  EXPECT_TRUE(r.levelMachine);
   EXPECT_TRUE(r.storyPlayed);
   EXPECT_TRUE(r.bossCameInStory);
   EXPECT_FALSE(r.bossBeforeStory);
