@@ -55,8 +55,8 @@ void AddLevelAttrCalcs(const Options& o, Config::RoleAttrCalc& t) {
     c->set_behitc(behitc);
     c->set_skdam(1);
   };
-  row(1, 30, behit);       // the imps
-  row(2, 60, behit);       // the chief
+  row(1, 20, behit);       // the imps
+  row(2, 25, behit);       // the chief
   row(kCrateAttr, 0.1f, 5);  // three blows
 }
 
