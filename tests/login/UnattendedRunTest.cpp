@@ -44,6 +44,7 @@ struct Reached {
   bool furyRaisedAttack = false, burnTookHP = false;
   std::set<std::string> heroLooks, monsterLooks;
   bool swordTrigger = false, levelMachine = false;
+  bool storyCamera = false;
   bool storyPlayed = false, bossCameInStory = false, bossBeforeStory = false;
   std::map<int64_t, float> lastHP;
 };
@@ -102,6 +103,7 @@ class UnattendedRunTest : public DevServersRunTest {
     if (hero && hero->mPlayerMtrlCtrl) r.heroLooks.insert(hero->mPlayerMtrlCtrl->slastPlayerState);
     const bool story = StoryPlayer::Instance().bIsPlaying;
     r.storyPlayed = r.storyPlayed || story;
+    r.storyCamera = r.storyCamera || (story && StoryPlayer::Instance().mCamCtrl.Get());
     if (b->GetNPCBySerial(kBossSerial)) {
       r.bossCameInStory = r.bossCameInStory || story;
       r.bossBeforeStory = r.bossBeforeStory || !r.storyPlayed;
@@ -176,6 +178,7 @@ TEST_F(UnattendedRunTest, TheRoleFightsTheDevLevelToAWinAndWalksBackIntoTheTown)
   // The level's machine plays the cut-scene and brings the chief in during it.
   EXPECT_TRUE(r.levelMachine);
   EXPECT_TRUE(r.storyPlayed);
+  EXPECT_TRUE(r.storyCamera) << "the cut-scene looks through the story camera";
   EXPECT_TRUE(r.bossCameInStory);
   EXPECT_FALSE(r.bossBeforeStory);
   EXPECT_FALSE(StoryPlayer::Instance().bIsPlaying) << "the cut-scene ended";
