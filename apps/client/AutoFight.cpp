@@ -156,7 +156,6 @@ void AutoFight::_Steer(PlayerMain* self, PlayerMain* target) {
     return;
   }
   const engine::Vector3 d = target->GetPos() - self->GetPos();
-  // Within a chain its blows reach further than where the walk stops: the chain goes on.
   const bool inReachX = std::fabs(d.x) <= (mPresses % kChainPresses != 0 ? kChainReachX : kReachX);
   const bool inReachZ = std::fabs(d.z) <= kReachZ;
   // Within reach but turned away: a tap of the stick toward it turns the role round.

@@ -1,8 +1,9 @@
 #pragma once
 // The unattended run's fighter: after a while in the town it asks for the first PVE level of
 // the scene table, fights it by the battle form's presses (walk to the nearest enemy, then
-// press attack through the chain, and now and then the first skill key), logs the start, each cleared wave, the result and the return, and goes back
-// to the town once the result has come. Kept across scene loads; main thread only.
+// press attack through the chain, and now and then the first skill key), logs the start, each
+// cleared wave, the result and the return, and goes back to the town once the result has come.
+// Kept across scene loads; main thread only.
 #include <cstdint>
 #include <map>
 
@@ -17,7 +18,8 @@ class AutoFight : public engine::Component, public PassLevelNotifier::Listener {
   // Town time before the level is asked for; result time before the return.
   static constexpr float kTownSeconds = 3.0f;
   static constexpr float kResultSeconds = 2.0f;
-  // Closer than this along x (and kReachZ in depth) the attack is pressed instead of walking.
+  // Closer than this along x (and kReachZ in depth) the attack is pressed instead of walking;
+  // within a chain its blows reach further (kChainReachX), so the chain goes on.
   static constexpr float kReachX = 1.2f;
   static constexpr float kReachZ = 0.4f;
   static constexpr float kChainReachX = 2.5f;
@@ -50,7 +52,7 @@ class AutoFight : public engine::Component, public PassLevelNotifier::Listener {
   bool mPressed = false;
   int mPresses = 0;
   float mRest = 0;
-  float mPressTime = 0;    // left of the attack key's press or release
+  float mPressTime = 0;     // left of the attack key's press or release
   float mSkillPressed = 0;  // left of the skill key's press
   float mSkillRest = 0;
   // NPC groups seen alive in the fight, and whether each was reported cleared.

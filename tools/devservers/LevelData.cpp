@@ -5,9 +5,9 @@
 namespace devservers {
 
 namespace {
-constexpr int32_t kCrate = 9001;       // NPC row, act id (its scene-object configuration) and attribute set
+constexpr int32_t kCrate = 9001;  // NPC row and act id (its scene-object configuration)
 constexpr int32_t kCrateSerial = 10;
-constexpr int32_t kCrateGroup = 2;     // not a wave: breaking it clears nothing
+constexpr int32_t kCrateGroup = 2;  // not a wave: breaking it clears nothing
 constexpr int32_t kCrateAttr = 3;
 constexpr int32_t kStarterSword = 101001;
 constexpr int32_t kSecondBlow = 1002;  // hit property of the chain's second blow
@@ -40,7 +40,7 @@ void AddLevelPropEvents(Config::SceneEvent& t, int32_t nFirstIdx) {
   auto* row = t.add_item();
   row->set_idx(nFirstIdx);
   row->set_scene(DevServers::kLevelScene);
-  row->set_event_type(11);  // scene start
+  row->set_event_type(11);   // scene start
   row->set_action_type(32);  // its group stands
   row->set_action_arg(kCrateGroup);
 }
@@ -55,8 +55,8 @@ void AddLevelAttrCalcs(const Options& o, Config::RoleAttrCalc& t) {
     c->set_behitc(behitc);
     c->set_skdam(1);
   };
-  row(1, 20, behit);       // the imps
-  row(2, 25, behit);       // the chief
+  row(1, 20, behit);         // the imps
+  row(2, 25, behit);         // the chief
   row(kCrateAttr, 0.1f, 5);  // three blows
 }
 
