@@ -170,10 +170,10 @@ void AutoFight::_Steer(PlayerMain* self, PlayerMain* target) {
   if (mSkillPressed > 0 && (mSkillPressed -= dt) <= 0) keys->TriggerAttackFromUI(kSkillKey, false);
   const bool inReach = inReachX && inReachZ && facing;
   if (inReach && mSkillRest <= 0 && !mPressed && mPresses % kChainPresses == 0) {
-    // The skill between two chains.
+    // The skill chain's links between two attack chains.
     keys->TriggerAttackFromUI(kSkillKey, true);
     mSkillPressed = kPressSeconds;
-    mSkillRest = kSkillSeconds;
+    mSkillRest = ++mSkillPresses % kSkillChainPresses != 0 ? kSkillLinkSeconds : kSkillSeconds;
     mRest = kRestSeconds;
   } else if (inReach && mRest <= 0) {
     // After a chain the player draws breath, and the monsters get their turn.

@@ -28,7 +28,9 @@ class AutoFight : public engine::Component, public PassLevelNotifier::Listener {
   static constexpr float kPressSeconds = 0.1f;
   static constexpr int kChainPresses = 6;
   static constexpr float kRestSeconds = 1.0f;
-  // Time between two presses of the skill key.
+  // The skill key's chain: its presses, the time between two links, and the rest after it.
+  static constexpr int kSkillChainPresses = 2;
+  static constexpr float kSkillLinkSeconds = 0.8f;
   static constexpr float kSkillSeconds = 4.0f;
 
   void OnPassLevel(const Msg::PassLevel::Res& res, const ItemContainer& lstItemGain) override;
@@ -55,6 +57,7 @@ class AutoFight : public engine::Component, public PassLevelNotifier::Listener {
   float mPressTime = 0;     // left of the attack key's press or release
   float mSkillPressed = 0;  // left of the skill key's press
   float mSkillRest = 0;
+  int mSkillPresses = 0;
   // NPC groups seen alive in the fight, and whether each was reported cleared.
   std::map<int32_t, bool> mGroups;
   int mWave = 0;

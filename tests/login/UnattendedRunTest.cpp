@@ -15,6 +15,7 @@
 #include "../../apps/client/AutoWalk.h"
 #include "actor/MainRole.h"
 #include "actor/PlayerAttr.h"
+#include "actor/PlayerBattleSkillMgr.h"
 #include "actor/PlayerMain.h"
 #include "actor/PlayerManager.h"
 #include "actor/PlayerMaterialControl.h"
@@ -27,6 +28,7 @@
 #include "combat/PlayerTriggerMgr.h"
 #include "combat/UstateMgr.h"
 #include "item/ItemPackage.h"
+#include "item/SkillItem.h"
 #include "mode/StoryPlayer.h"
 #include "scene/BattleMainCamCtrl.h"
 #include "scene/MainCamDirector.h"
@@ -39,6 +41,7 @@ constexpr int32_t kBossSerial = 3;
 
 // What the fight reached, read from the managers frame by frame.
 struct Reached {
+  std::set<int32_t> heroSkills;  // the skills the hero's chains started, by item index
   std::set<std::pair<int64_t, int>> heroShots, monsterShots;  // (owner, projectile number)
   bool heroShotHit = false, monsterShotHit = false, fieldMade = false, crateBroken = false;
   bool furyRaisedAttack = false, burnTookHP = false;
@@ -97,6 +100,8 @@ class UnattendedRunTest : public DevServersRunTest {
         r.crateBroken = r.crateBroken || (obj->GetHP() <= 0 && obj->mCurStateConf && obj->mCurStateConf->id == 2);
     if (hero && hero->mUstateMgr && hero->mUstateMgr->Find(kFury))
       r.furyRaisedAttack = r.furyRaisedAttack || hero->mUstateMgr->mUstateAttr.fAttackRatio > 1.2f;
+    if (hero && hero->mBattleSkills)
+      if (auto skill = hero->mBattleSkills->GetLastSkill()) r.heroSkills.insert(skill->src.idx());
     if (hero && hero->mTriggerMgr) r.swordTrigger = r.swordTrigger || !hero->mTriggerMgr->lstHitTrigger3.empty();
     for (const auto& m : b->mActionMachineRun->lstRun)
       r.levelMachine = r.levelMachine || (m.Get() && m.Get()->gameObject()->name() == "Battle102001");
@@ -159,7 +164,10 @@ TEST_F(UnattendedRunTest, TheRoleFightsTheDevLevelToAWinAndWalksBackIntoTheTown)
                  "AutoFight: wave 1 cleared (group 1)", "AutoFight: wave 2 cleared (group 99)",
                  "AutoFight: result win (status 10, 3 stars, 2 gains", "AutoFight: returning to the town",
                  "AutoFight: back in the town"});
-  // The hero's chain and skill fire bolts, the imps spit back, and bolts land.
+  // The skill key runs the hero's skill chain through both its links: the wave, then the
+  // double bolt.
+  EXPECT_EQ(r.heroSkills, (std::set<int32_t>{301001, 301002}));
+  // The hero's chains fire bolts, the imps spit back, and bolts land.
   EXPECT_FALSE(r.heroShots.empty());
   EXPECT_FALSE(r.monsterShots.empty());
   EXPECT_TRUE(r.heroShotHit);

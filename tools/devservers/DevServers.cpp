@@ -367,8 +367,11 @@ std::string PVELevelTable(const Options& o, int32_t type) {
     item(101001, 3, "Starter Sword");
     item(DevServers::kWeapon, 3, "Imp Cleaver");
     item(DevServers::kGold, 1, "Gold");
+    AddLevelSkillItems(t);
     return t.SerializeAsString();
   }
+  if (type == 103) return LevelSkillDetailTable();
+  if (type == 101) return LevelSkillChainCDTable();
   return {};
 }
 
@@ -595,6 +598,7 @@ void DevServers::GameLoop() {
       if (mOpts.bPVELevel) {
         res.mutable_role()->mutable_attr()->set_atk(120);
         res.mutable_role()->mutable_attr()->set_def(20);
+        AddLevelSkills(*res.mutable_role());
         roleId = req.id();
       }
       gs.Send("Msg.SetCurrentRole.Res", res);

@@ -1,5 +1,7 @@
 #include "LevelData.h"
 
+#include "Cfg/AbilityChainCD.pb.h"
+#include "Cfg/AbilityDetail.pb.h"
 #include "Cfg/ItemBattleTrigger.pb.h"
 
 namespace devservers {
@@ -11,6 +13,9 @@ constexpr int32_t kCrateGroup = 2;  // not a wave: breaking it clears nothing
 constexpr int32_t kCrateAttr = 3;
 constexpr int32_t kStarterSword = 101001;
 constexpr int32_t kSecondBlow = 1002;  // hit property of the chain's second blow
+constexpr int32_t kWave = 301001, kDoubleBolt = 301002;  // the skills, in chain order
+constexpr int32_t kCombinable = 131;                     // their subclass
+constexpr int32_t kFirstCombinableField = 6311;
 }  // namespace
 
 void AddLevelProps(Config::SceneNPC& t) {
@@ -67,6 +72,51 @@ std::string LevelTriggerTable() {
   row->set_type_1(11);  // a landed hit
   row->set_cond_1(kSecondBlow);
   row->set_ustate_1("1,6,1,1");  // fury for 6 s, strength 1, always
+  return t.SerializeAsString();
+}
+
+void AddLevelSkills(Def::Role& role) {
+  int32_t field = kFirstCombinableField;
+  for (int32_t idx : {kWave, kDoubleBolt}) {
+    Def::Item* it = role.add_item();
+    it->set_id(role.id() * 10 + 3 + (field - kFirstCombinableField));
+    it->set_idx(idx);
+    it->set_role(role.id());
+    it->set_stack(1);
+    it->set_lvl(1);
+    it->set_field(field++);
+  }
+}
+
+void AddLevelSkillItems(Config::ItemBase& t) {
+  for (auto [idx, name] : {std::pair{kWave, "Pulling Wave"}, std::pair{kDoubleBolt, "Double Bolt"}}) {
+    auto* row = t.add_item();
+    row->set_idx(idx);
+    row->set_type(6);  // a skill
+    row->set_subclass(kCombinable);
+    row->set_name(name);
+  }
+}
+
+std::string LevelSkillDetailTable() {
+  Config::AbilityDetail t;
+  for (auto [idx, act] : {std::pair{kWave, 220}, std::pair{kDoubleBolt, 221}}) {
+    auto* row = t.add_item();
+    row->set_idx(idx);
+    row->set_act_id(act);
+    row->set_dam_ref(1);
+    row->set_cd_onstart(0.5f);       // before the next link may be pressed
+    row->set_timeout_ellapse(2.5f);  // the next link's window
+  }
+  return t.SerializeAsString();
+}
+
+std::string LevelSkillChainCDTable() {
+  Config::AbilityChainCD t;
+  auto* row = t.add_item();
+  row->set_type(kCombinable);
+  row->set_len(2);  // after the chain's second link
+  row->set_cd(3);
   return t.SerializeAsString();
 }
 

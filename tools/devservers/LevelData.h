@@ -4,11 +4,13 @@
 // to a table the level's builder has begun.
 #include <string>
 
+#include "Cfg/ItemBase.pb.h"
 #include "Cfg/RoleAttrCalc.pb.h"
 #include "Cfg/RoleNPC.pb.h"
 #include "Cfg/SceneEvent.pb.h"
 #include "Cfg/SceneNPC.pb.h"
 #include "DevServers.h"
+#include "Def/Role.pb.h"
 
 namespace devservers {
 
@@ -23,5 +25,13 @@ void AddLevelPropEvents(Config::SceneEvent& t, int32_t nFirstIdx);
 void AddLevelAttrCalcs(const Options& o, Config::RoleAttrCalc& t);
 // Table 232: the starter sword's trigger, fury on each landed second blow.
 std::string LevelTriggerTable();
+// The hero's skill chain on the first skill key: two skills slotted in the first combinable
+// chain, the wave (act 220) then the double bolt (act 221); their item rows (220), their
+// details (103: act, cool-down between links, the window for the next) and the chain's
+// cool-down once ended (101).
+void AddLevelSkills(Def::Role& role);
+void AddLevelSkillItems(Config::ItemBase& t);
+std::string LevelSkillDetailTable();
+std::string LevelSkillChainCDTable();
 
 }  // namespace devservers
