@@ -51,8 +51,8 @@ struct Options {
   int nCandidates = 0;
   // PVE level: the town offers a small level of two waves (the second, the boss's group 99,
   // comes with the level's machine), a crate, the starter sword's trigger and a skill chain of
-  // two skills for the role; the client's
-  // scene-change requests are answered, and its level end with the result.
+  // two skills for the role; the client's scene-change requests are answered, and its level
+  // end with the result.
   bool bPVELevel = false;
   // PVE level, the losing variant: the monsters hit a hundred times harder, so the hero falls.
   bool bStrongMonsters = false;
