@@ -117,9 +117,9 @@ class UnattendedRunTest : public DevServersRunTest {
       if (!e || !e->mPlayerAttr) continue;
       const float hp = e->mPlayerAttr->GetHP();
       auto last = r.lastHP.find(e->GetID());
-      // Lost HP in a frame without a hit: only the burn takes it so.
+      // Lost HP while no hit came for a while: only the burn takes it so.
       if (last != r.lastHP.end() && hp < last->second && e->mUstateMgr && e->mUstateMgr->Find(kBurn) &&
-          e->mPlayerMtrlCtrl && e->mPlayerMtrlCtrl->mTimeEllapsSinceHit > 0)
+          e->mPlayerMtrlCtrl && e->mPlayerMtrlCtrl->mTimeEllapsSinceHit > 0.1f)
         r.burnTookHP = true;
       r.lastHP[e->GetID()] = hp;
       if (e->mPlayerMtrlCtrl) r.monsterLooks.insert(e->mPlayerMtrlCtrl->slastPlayerState);
@@ -143,7 +143,7 @@ class UnattendedRunTest : public DevServersRunTest {
     for (const auto& l : h.console.lines) {
       EXPECT_NE(l.type, engine::LogType::Error) << l.text;
       // The fight notes every scene object it loads while it runs; the crate is one.
-      if (l.text == "[8:Loading res in PVE:Crate]" || l.text == "Loading res in PVE:Crate") continue;
+      if (l.text == "[8:Loading res in PVE:Crate]") continue;
       EXPECT_NE(l.type, engine::LogType::Warning) << l.text;
     }
   }
