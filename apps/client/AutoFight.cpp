@@ -12,9 +12,11 @@
 #include "battle/Battle.h"
 #include "core/LogMgr.h"
 #include "lobby/Lobby.h"
+#include "lobby/UILobby.h"
 #include "platform/engine/Engine.h"
 #include "scene/SceneConfMgr.h"
 #include "scene/SceneManager.h"
+#include "ui/UIForm.h"
 
 namespace {
 constexpr int32_t kScenePVE = 1;  // scene type of the single-player levels
@@ -85,8 +87,12 @@ void AutoFight::_InTown() {
     mTime = 0;
     return;
   }
-  if (mTime < kTownSeconds) return;
-  // The first single-player level the role may enter.
+  // The walker takes the role into the battle entrance, whose zone opens the level choice;
+  // there the first single-player level the role may enter is started, as the stage form's
+  // start does.
+  UILobby* hub = Lobby::UI();
+  UIForm* choice = hub ? hub->mUISelBattle.Get() : nullptr;
+  if (!choice || !choice->gameObject()->activeInHierarchy()) return;
   const auto& table = SceneConfMgr::Instance().mSceneBaseConf;
   const MainRole* me = PlayerManager::Cur()->m_MainRole;
   if (table)
@@ -95,6 +101,7 @@ void AutoFight::_InTown() {
         mLevel = row.idx();
         break;
       }
+  Log("the battle entrance opened the level choice");
   if (mLevel == 0) {
     Log("no level to enter");
     mStage = Stage::done;

@@ -1,9 +1,9 @@
 #pragma once
-// The unattended run's fighter: after a while in the town it asks for the first PVE level of
-// the scene table, fights it by the battle form's presses (walk to the nearest enemy, then
-// press attack through the chain, and now and then the first skill key), logs the start, each
-// cleared wave, the result and the return, and goes back to the town once the result has come.
-// Kept across scene loads; main thread only.
+// The unattended run's fighter: once the town's battle entrance has opened the level choice
+// it asks for the first PVE level of the scene table, fights it by the battle form's presses
+// (walk to the nearest enemy, then press attack through the chain, and now and then the skill
+// chain on the first skill key), logs the start, each cleared wave, the result and the return,
+// and goes back to the town once the result has come. Kept across scene loads; main thread only.
 #include <cstdint>
 #include <map>
 
@@ -15,8 +15,7 @@ class PlayerMain;
 
 class AutoFight : public engine::Component, public PassLevelNotifier::Listener {
  public:
-  // Town time before the level is asked for; result time before the return.
-  static constexpr float kTownSeconds = 3.0f;
+  // Result time before the return.
   static constexpr float kResultSeconds = 2.0f;
   // Closer than this along x (and kReachZ in depth) the attack is pressed instead of walking;
   // within a chain its blows reach further (kChainReachX), so the chain goes on.

@@ -1,28 +1,64 @@
 #include "AutoWalk.h"
 
+#include <cmath>
+#include <string>
+
+#include "actor/PlayerMain.h"
 #include "actor/PlayerManager.h"
 #include "core/LogMgr.h"
 #include "lobby/Lobby.h"
+#include "lobby/LobbyUtils.h"
+#include "lobby/UILobby.h"
 #include "platform/engine/Engine.h"
 
+namespace {
+void Log(const std::string& text) { LogMgr::Log(LogMgr::LOG_FUNCTION, "AutoWalk: " + text); }
+}  // namespace
+
+void AutoWalk::_Lift() {
+  if (mStage == Stage::pressed || mStage == Stage::walking)
+    engine().input().InjectTouch(kFinger, mLast, engine::TouchPhase::Ended);
+}
+
 void AutoWalk::Update() {
+  if (mStage == Stage::arrived) return;
   Lobby* town = Lobby::Cur();
+  UILobby* hub = Lobby::UI();
   PlayerManager* players = PlayerManager::Cur();
-  const bool inTown = town && town->bMainRoleBuiltAlready && players && players->m_MainRole;
-  if (!inTown) {
-    if (mWalking) engine().input().SetAxis("Horizontal", 0);
-    mWalking = false;
+  MainRole* me = players ? players->m_MainRole : nullptr;
+  PlayerMain* self = me ? me->PlayerComponent() : nullptr;
+  const bool inTown = town && town->bMainRoleBuiltAlready && hub && self;
+  // The entrance's form is up (or the town is gone): the finger is lifted.
+  if (!inTown || hub->GetActiveForm()) {
+    if (mStage != Stage::wait) {
+      _Lift();
+      Log(inTown ? "reached the battle entrance" : "left the town");
+      mStage = inTown ? Stage::arrived : Stage::wait;
+    }
+    mTime = 0;
     return;
   }
-  if (!mWalking) {
-    mWalking = true;
-    mLeg = 0;
-    LogMgr::Log(LogMgr::LOG_FUNCTION, "AutoWalk: walking the main role");
+  mTime += engine().time().deltaTime;
+  const int32_t entrance = LobbyUtils::GetAPveEntrance();
+  if (mTime < kTownSeconds || entrance == 0 || hub->IsBlockingClick()) return;
+  const auto& app = engine().app();
+  const engine::Vector3 d = LobbyUtils::GetEntrancePos(entrance) - self->GetPos();
+  const float len = std::sqrt(d.x * d.x + d.z * d.z);
+  if (mStage == Stage::wait) {
+    // Down in the stick's corner first; the drag comes next frame.
+    mPress = {kPressRX * float(app.screenWidth), kPressRY * float(app.screenHeight)};
+    mLast = mPress;
+    engine().input().InjectTouch(kFinger, mPress, engine::TouchPhase::Began);
+    mStage = Stage::pressed;
+    Log("walking to the battle entrance of scene " + std::to_string(entrance));
+    return;
   }
-  mLeg += engine().time().deltaTime;
-  if (mLeg > kLegSeconds) {
-    mLeg = 0;
-    mDir = -mDir;
+  if (len < 0.01f) return;
+  // Up the screen is into the town: the finger's offset is the way on the ground.
+  const engine::Vector2 at = mPress + engine::Vector2(d.x / len, d.z / len) * kDragPixels;
+  if (mStage == Stage::pressed || (at - mLast).SqrMagnitude() > 4) {
+    engine().input().InjectTouch(kFinger, at, engine::TouchPhase::Moved);
+    mLast = at;
+    mStage = Stage::walking;
   }
-  engine().input().SetAxis("Horizontal", mDir);
 }

@@ -1,18 +1,31 @@
 #pragma once
-// The unattended run's walker: once the main role stands in a town it pushes the injected
-// joystick axis right, then left, turning every few seconds, so that its positions reach the
-// server. Kept across scene loads; main thread only.
+// The unattended run's walker: once the main role stands in a town with its hub, it takes the
+// hub's joystick with a finger (a press in the stick's corner, then a drag the way of the
+// town's battle entrance) and holds it until the entrance's level choice opens, then lifts
+// the finger; its positions reach the server on the way. It walks to the entrance once per
+// run: back from the fight, the role stands where it arrives. Kept across scene loads; main
+// thread only.
 #include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
 
 class AutoWalk : public engine::Component {
  public:
-  static constexpr float kLegSeconds = 3.0f;
+  // Town time before the walk starts (the townsfolk stand up, the town greets the role).
+  static constexpr float kTownSeconds = 2.0f;
+  // The finger: its id, where it comes down (fractions of the screen from the bottom left)
+  // and how far it drags, in pixels.
+  static constexpr int kFinger = 0;
+  static constexpr float kPressRX = 0.17f, kPressRY = 0.24f;
+  static constexpr float kDragPixels = 80;
 
  protected:
   void Update() override;
 
  private:
-  float mLeg = 0;
-  float mDir = 1;
-  bool mWalking = false;
+  void _Lift();
+
+  enum class Stage { wait, pressed, walking, arrived };
+  Stage mStage = Stage::wait;
+  float mTime = 0;
+  engine::Vector2 mPress, mLast;
 };

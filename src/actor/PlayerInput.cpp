@@ -82,8 +82,8 @@ void PlayerInput_Self::_DoDirInput() {
   mfDirX = mfDirXOuter;
   mfDirZ = mfDirZOuter;
   if (!m_bEnableManualInput || mfDirXOuter != 0 || mfDirZOuter != 0) return;
-  if (Joystick5* js = SceneInput::Instance().mCurJoystick; js && js->IsEnabled()) {
-    const engine::Vector2 d = js->GetDir();
+  if (Joystick5* js = SceneInput::Instance().mCurJoystick; js && js->bJoystickEnable) {
+    const engine::Vector2 d = js->vCurPos;
     mfDirX = d.x;
     mfDirZ = -d.y;
   }

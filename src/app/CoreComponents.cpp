@@ -6,6 +6,7 @@
 #include "battle/ItemDropObj.h"
 #include "battle/ShootObj.h"  // projectiles, scene objects, force fields
 #include "core/DelayToInvoke.h"
+#include "core/Joystick5.h"
 #include "core/ProjectLayers.h"
 #include "app/EngineFramework.h"
 #include "core/PubAudioPlayer.h"
@@ -43,6 +44,7 @@ void RegisterCoreComponents(engine::Engine& eng) {
   reg.Register<Ground>("Ground");  // the scene's slope, set when its object wakes
   reg.RegisterWithFields<LoadLevel>("LoadLevel");  // the loading screen between scenes
   reg.RegisterWithFields<LobbyMainCamCtrl>("LobbyMainCamCtrl");  // the town's camera place
+  reg.RegisterWithFields<Joystick5>("Joystick5");  // the on-screen stick of the hub and the fight
   RegisterSceneComponents(reg);    // colliders, cameras, scene parts and camera places
   RegisterDropComponents(reg);     // drop objects, their root and the flying pickups
   RegisterShootComponents(eng);    // projectiles, their boxes, scene objects, force fields, spheres

@@ -11,6 +11,7 @@
 #include "actor/PlayerMain.h"
 #include "actor/PlayerManager.h"
 #include "core/ClientSettings.h"
+#include "core/Joystick5.h"
 #include "mode/BattlePubEffectContainer.h"
 #include "platform/widgets/Camera.h"
 #include "core/GameTime.h"
@@ -103,7 +104,9 @@ void Lobby::OnSceneComplete() {
     SceneInput& input = SceneInput::Instance();
     input.RemoveAllListener();
     input.AddListener(this);
-    input.mCurJoystick = nullptr;
+    // The mode decides first whether a touch is the town's; what it passes moves the stick.
+    input.mCurJoystick = stick->GetComponent<Joystick5>();
+    if (input.mCurJoystick) input.AddListener(input.mCurJoystick);
   }
   MainRoleNotifier::Instance().AddListener(this);
   _BuildMainRole();
@@ -310,6 +313,7 @@ void Lobby::OnModeExit(GameMode* next) {
   MainRoleNotifier::Instance().RemoveListener(this);
   SceneInput& input = SceneInput::Instance();
   input.RemoveListener(this);
+  if (input.mCurJoystick) input.RemoveListener(input.mCurJoystick);
   input.mCurJoystick = nullptr;
   if (dynamic_cast<Lobby*>(next))
     if (PlayerManager* players = PlayerManager::Cur())

@@ -428,8 +428,8 @@ TEST_F(CharacterInputTest, JoystickAndKeyboardAxesSteerUnlessSteeredFromOutside)
       {{1, 0}, true, 1, 1, 0.5f, 0, 0.5f, 0},  // an outer direction wins over both
   };
   for (const Case& c : cases) {
-    stick.vDir = c.stick;
-    stick.bEnabled = c.enabled;
+    stick.vCurPos = c.stick;
+    stick.bJoystickEnable = c.enabled;
     eng->input().SetAxis("Horizontal", c.h);
     eng->input().SetAxis("Vertical", c.v);
     in.mfDirXOuter = c.outerX;

@@ -267,9 +267,9 @@ TEST_F(StateMachineTest, WhatFollowsAnActsEndDependsOnTheStateAndTheInput) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    js.vDir = {0, 0};
+    js.vCurPos = {0, 0};
     ASSERT_TRUE(Sm().SetStateByParam(c.act));
-    js.vDir = c.input ? engine::Vector2{1, 0} : engine::Vector2{0, 0};
+    js.vCurPos = c.input ? engine::Vector2{1, 0} : engine::Vector2{0, 0};
     LogicSteps(8);
     EXPECT_EQ(Sm().GetCurState(), c.state) << "not over yet";
     LogicSteps(1);
@@ -320,7 +320,7 @@ TEST_F(StateMachineTest, KnockDownsArePulledOutOfTheSlopeAndStartsSnapToIt) {
 TEST_F(StateMachineTest, TheJoystickWalksAtMoveSpeedAndReleasingItStands) {
   EnterTownAsHero();
   Joystick5 js;
-  js.vDir = {1, 0};
+  js.vCurPos = {1, 0};
   SceneInput::Instance().mCurJoystick = &js;
   PlayerMain* c = Comp();
   ASSERT_FLOAT_EQ(c->mPlayerAttr->GetMoveSpeed(), 5);
@@ -333,7 +333,7 @@ TEST_F(StateMachineTest, TheJoystickWalksAtMoveSpeedAndReleasingItStands) {
   EXPECT_NEAR(after.x - before.x, 5 * kLogicStep, 1e-5);
   EXPECT_NEAR(after.z - before.z, 0, 1e-6);
   EXPECT_EQ(Sm().eFaceDir, ePlayerFaceDir::right) << "turned toward the input";
-  js.vDir = {0, 0};
+  js.vCurPos = {0, 0};
   LogicSteps(1);
   EXPECT_EQ(Sm().GetCurState(), 10);
   EXPECT_NEAR(c->GetPos().x, after.x, 1e-6);

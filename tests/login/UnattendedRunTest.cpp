@@ -166,7 +166,7 @@ TEST_F(UnattendedRunTest, TheRoleFightsTheDevLevelToAWinAndWalksBackIntoTheTown)
                  "AutoFight: back in the town"});
   // The skill key runs the hero's skill chain through both its links: the wave, then the
   // double bolt.
-  EXPECT_EQ(r.heroSkills, (std::set<int32_t>{301001, 301002}));
+  EXPECT_EQ(r.heroSkills, (std::set<int32_t>{311001, 311002}));
   // The hero's chains fire bolts, the imps spit back, and bolts land.
   EXPECT_FALSE(r.heroShots.empty());
   EXPECT_FALSE(r.monsterShots.empty());

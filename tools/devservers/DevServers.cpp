@@ -36,6 +36,7 @@
 #include "Msg/PassLevel.pb.h"
 #include "Msg/SetEvent.pb.h"
 #include "LevelData.h"
+#include "TownData.h"
 #include "support/TestGameServer.h"
 
 namespace devservers {
@@ -377,8 +378,15 @@ std::string PVELevelTable(const Options& o, int32_t type) {
 
 // The serialised table of a type: the role names for 700 to 703, the item base table (220) with
 // the row of the item every role holds, a short experience table (413), empty tables otherwise.
+std::string BaseTableBytes(const Options& o, int32_t type);
+
+// A type's rows, the town's after the others'.
 std::string TableBytes(const Options& o, int32_t type) {
   if (o.setRowless.contains(type)) return {};
+  return BaseTableBytes(o, type) + TownTable(o, type);
+}
+
+std::string BaseTableBytes(const Options& o, int32_t type) {
   // PVE level: its scene row (beside the town's), the attributes of its category and NPCs, the waves
   // of its scene events, its NPC placements and NPC rows, and the items it drops.
   if (o.bPVELevel) {
@@ -501,6 +509,9 @@ void DevServers::GameLoop() {
   testnet::TestGameServer& gs = mGame->server;
   std::vector<Def::Role> roles;
   int64_t roleId = 0;                // PVE level: the chosen role
+  int64_t townRole = 0;              // town entry: the chosen role, its attributes, and
+  Def::RoleAttr townAttr;            // whether its first arrival's pushes went out
+  bool townPushed = false;
   std::map<int32_t, int32_t> bag;    // PVE level: the stacks the rewards brought, by item
   for (int i = 0; i < mOpts.nCandidates; ++i) roles.push_back(MakeRole(1000 + i, "Role" + std::to_string(i), 101 + i % 2));
   while (!mStop) {
@@ -517,7 +528,7 @@ void DevServers::GameLoop() {
       std::lock_guard<std::mutex> lk(mMu);
       mReceived.push_back(f->name);
     }
-    // Every answer is to a request; nothing is pushed.
+    // Every answer is to a request; only the town's first arrival brings pushes.
     if (f->name == "Msg.Login.Req") {
       Msg::Login::Req req;
       req.ParseFromString(f->body);
@@ -601,6 +612,8 @@ void DevServers::GameLoop() {
         AddLevelSkills(*res.mutable_role());
         roleId = req.id();
       }
+      townRole = req.id();
+      townAttr = res.role().attr();
       gs.Send("Msg.SetCurrentRole.Res", res);
       if (!mOpts.bTownEntry) continue;
       // Town entry: the chosen role goes to the world town.
@@ -627,6 +640,11 @@ void DevServers::GameLoop() {
         *res.add_role() = r;
       }
       gs.Send("Msg.SyncRoles.Res", res);
+      // Town entry: the road's pushes reach the role standing in the town for the first time.
+      if (mOpts.bTownEntry && !townPushed && townRole != 0) {
+        townPushed = true;
+        PushTownRoad(gs, townRole, townAttr);
+      }
     } else if (mOpts.bPVELevel && f->name == "Msg.ChangeScene.Req") {
       // PVE level: any scene asked for is entered; the level carries its planned drops (a
       // weapon on the first imp), its drops spread over the level's NPCs, and the boss's gold.

@@ -1,11 +1,13 @@
 #pragma once
 // The loopback servers of the login road, for tests and `make run`: one HTTP server (the
 // update files under /update/, the gate list at /gate, the notices at /notice, the account
-// check at /v1/account/auth) and a scripted game server that answers the requests of the road and
-// pushes nothing: the login, the server list, the account record, the server entry, the
-// configuration catalogue (a configuration request for no table) and the tables (the
+// check at /v1/account/auth) and a scripted game server that answers the requests of the road
+// (without the town it pushes nothing): the login, the server list, the account record, the
+// server entry, the configuration catalogue (a configuration request for no table) and the tables (the
 // role names, every other table empty; zlib-compressed), the candidates, role creation and
 // role choice. Both run on their own threads on 127.0.0.1 until Stop.
+// With the town entry (bTownEntry) the role goes to the town, where townsfolk stand and the
+// first arrival brings the bag, an item change and the attributes as pushes.
 // With the PVE level (bPVELevel) it also answers scene changes and the level end with the result.
 #include <array>
 #include <atomic>
@@ -46,7 +48,8 @@ struct Options {
   std::string sTicket = "ticket-1";
   bool bEmptyServerList = false;
   // Town entry: the chosen role is sent to the world town, whose roles and positions the
-  // game server then answers.
+  // game server then answers; townsfolk stand there (TownData.h), and the first arrival
+  // brings the road's item and attribute pushes.
   bool bTownEntry = false;
   int nCandidates = 0;
   // PVE level: the town offers a small level of two waves (the second, the boss's group 99,
@@ -106,6 +109,12 @@ class DevServers {
   // Town entry: the positions the client's main role reported, in order.
   std::vector<std::array<float, 3>> SyncPositions();
   static constexpr int32_t kTownScene = 991000;
+  // Town entry: the townsfolk (NPC rows and their serials), the draughts the road's bag push
+  // brings (one is drunk next) and the combat power of the attribute push.
+  static constexpr int32_t kElder = 7001, kSmith = 7002;
+  static constexpr int32_t kElderSerial = 1, kSmithSerial = 2;
+  static constexpr int32_t kDraught = 301001, kDraughtsGiven = 5;
+  static constexpr int32_t kTownCombat = 1520;
   // PVE level: its scene, the serials of its NPCs, the items it drops, and what the server
   // heard of it (the scene changes asked for, the stars of each level end).
   static constexpr int32_t kLevelScene = 102001;

@@ -13,7 +13,7 @@ constexpr int32_t kCrateGroup = 2;  // not a wave: breaking it clears nothing
 constexpr int32_t kCrateAttr = 3;
 constexpr int32_t kStarterSword = 101001;
 constexpr int32_t kSecondBlow = 1002;  // hit property of the chain's second blow
-constexpr int32_t kWave = 301001, kDoubleBolt = 301002;  // the skills, in chain order
+constexpr int32_t kWave = 311001, kDoubleBolt = 311002;  // the skills, in chain order
 constexpr int32_t kCombinable = 131;                     // their subclass
 constexpr int32_t kFirstCombinableField = 6311;
 }  // namespace
@@ -79,7 +79,8 @@ void AddLevelSkills(Def::Role& role) {
   int32_t field = kFirstCombinableField;
   for (int32_t idx : {kWave, kDoubleBolt}) {
     Def::Item* it = role.add_item();
-    it->set_id(role.id() * 10 + 3 + (field - kFirstCombinableField));
+    // Ids 1 to 3 of the role's ten are its sword, its quest and the town's draught.
+    it->set_id(role.id() * 10 + 5 + (field - kFirstCombinableField));
     it->set_idx(idx);
     it->set_role(role.id());
     it->set_stack(1);
