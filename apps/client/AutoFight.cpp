@@ -21,6 +21,7 @@
 namespace {
 constexpr int32_t kScenePVE = 1;  // scene type of the single-player levels
 constexpr int kAttackKey = 1;     // the battle form's attack button
+constexpr int kSkillKey = 2;      // its first skill button
 
 void Log(const std::string& text) { LogMgr::Log(LogMgr::LOG_FUNCTION, "AutoFight: " + text); }
 
@@ -162,20 +163,33 @@ void AutoFight::_Steer(PlayerMain* self, PlayerMain* target) {
     return;
   }
   const engine::Vector3 d = target->GetPos() - self->GetPos();
-  const bool inReachX = std::fabs(d.x) <= kReachX;
+  const bool inReachX = std::fabs(d.x) <= (mPresses % kChainPresses != 0 ? kChainReachX : kReachX);
   const bool inReachZ = std::fabs(d.z) <= kReachZ;
   // Within reach but turned away: a tap of the stick toward it turns the role round.
   const bool facing = std::fabs(d.x) < 0.1f || (d.x > 0) == (self->GetFaceX() > 0);
   input.SetAxis("Horizontal", inReachX && facing ? 0.0f : (d.x > 0 ? 1.0f : -1.0f));
   input.SetAxis("Vertical", inReachZ ? 0.0f : (d.z > 0 ? 1.0f : -1.0f));
   if (!keys) return;
-  mRest -= engine().time().deltaTime;
-  if (inReachX && inReachZ && facing && mRest <= 0) {
-    // Down one frame, up the next: each press is a new link of the chain; after a chain the
-    // player draws breath, and the monsters get their turn.
-    mPressed = !mPressed;
-    keys->TriggerAttackFromUI(kAttackKey, mPressed);
-    if (!mPressed && ++mPresses % kChainPresses == 0) mRest = kRestSeconds;
+  const float dt = engine().time().deltaTime;
+  mRest -= dt;
+  mSkillRest -= dt;
+  mPressTime -= dt;
+  if (mSkillPressed > 0 && (mSkillPressed -= dt) <= 0) keys->TriggerAttackFromUI(kSkillKey, false);
+  const bool inReach = inReachX && inReachZ && facing;
+  if (inReach && mSkillRest <= 0 && !mPressed && mPresses % kChainPresses == 0) {
+    // The skill chain's links between two attack chains.
+    keys->TriggerAttackFromUI(kSkillKey, true);
+    mSkillPressed = kPressSeconds;
+    mSkillRest = ++mSkillPresses % kSkillChainPresses != 0 ? kSkillLinkSeconds : kSkillSeconds;
+    mRest = kRestSeconds;
+  } else if (inReach && mRest <= 0) {
+    // After a chain the player draws breath, and the monsters get their turn.
+    if (mPressTime <= 0) {
+      mPressed = !mPressed;
+      keys->TriggerAttackFromUI(kAttackKey, mPressed);
+      mPressTime = kPressSeconds;
+      if (!mPressed && ++mPresses % kChainPresses == 0) mRest = kRestSeconds;
+    }
   } else if (mPressed) {
     mPressed = false;
     keys->TriggerAttackFromUI(kAttackKey, false);
@@ -185,7 +199,11 @@ void AutoFight::_Steer(PlayerMain* self, PlayerMain* target) {
 void AutoFight::_ReleaseKeys() {
   engine().input().SetAxis("Horizontal", 0);
   engine().input().SetAxis("Vertical", 0);
-  if (PlayerMain* self = Self(); self && mPressed)
-    if (auto* keys = dynamic_cast<PlayerInput_Self*>(self->mInput.get())) keys->TriggerAttackFromUI(kAttackKey, false);
+  if (PlayerMain* self = Self(); self && (mPressed || mSkillPressed > 0))
+    if (auto* keys = dynamic_cast<PlayerInput_Self*>(self->mInput.get())) {
+      keys->TriggerAttackFromUI(kAttackKey, false);
+      keys->TriggerAttackFromUI(kSkillKey, false);
+    }
   mPressed = false;
+  mSkillPressed = 0;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The unattended run's fighter: once the town's battle entrance has opened the level choice
-// it asks for the first PVE level of the scene table, fights it by the battle form's presses (walk to the nearest enemy, then
-// press attack), logs the start, each cleared wave, the result and the return, and goes back
-// to the town once the result has come. Kept across scene loads; main thread only.
+// it asks for the first PVE level of the scene table, fights it by the battle form's presses
+// (walk to the nearest enemy, then press attack through the chain, and now and then the skill
+// chain on the first skill key), logs the start, each cleared wave, the result and the return,
+// and goes back to the town once the result has come. Kept across scene loads; main thread only.
 #include <cstdint>
 #include <map>
 
@@ -16,12 +17,20 @@ class AutoFight : public engine::Component, public PassLevelNotifier::Listener {
  public:
   // Result time before the return.
   static constexpr float kResultSeconds = 2.0f;
-  // Closer than this along x (and kReachZ in depth) the attack is pressed instead of walking.
+  // Closer than this along x (and kReachZ in depth) the attack is pressed instead of walking;
+  // within a chain its blows reach further (kChainReachX), so the chain goes on.
   static constexpr float kReachX = 1.2f;
   static constexpr float kReachZ = 0.4f;
-  // Presses of one attack chain, and the rest after it.
-  static constexpr int kChainPresses = 2;
-  static constexpr float kRestSeconds = 0.6f;
+  static constexpr float kChainReachX = 2.5f;
+  // A press is held this long and let go as long, so that each link's window of the chain
+  // sees one; presses of one chain (its last blow fires a bolt), and the rest after it.
+  static constexpr float kPressSeconds = 0.1f;
+  static constexpr int kChainPresses = 6;
+  static constexpr float kRestSeconds = 1.0f;
+  // The skill key's chain: its presses, the time between two links, and the rest after it.
+  static constexpr int kSkillChainPresses = 2;
+  static constexpr float kSkillLinkSeconds = 0.8f;
+  static constexpr float kSkillSeconds = 4.0f;
 
   void OnPassLevel(const Msg::PassLevel::Res& res, const ItemContainer& lstItemGain) override;
 
@@ -44,6 +53,10 @@ class AutoFight : public engine::Component, public PassLevelNotifier::Listener {
   bool mPressed = false;
   int mPresses = 0;
   float mRest = 0;
+  float mPressTime = 0;     // left of the attack key's press or release
+  float mSkillPressed = 0;  // left of the skill key's press
+  float mSkillRest = 0;
+  int mSkillPresses = 0;
   // NPC groups seen alive in the fight, and whether each was reported cleared.
   std::map<int32_t, bool> mGroups;
   int mWave = 0;

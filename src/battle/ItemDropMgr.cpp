@@ -7,6 +7,7 @@
 #include "actor/NPCRoleConf.h"
 #include "core/ClientSettings.h"
 #include "core/LogMgr.h"
+#include "battle/Battle.h"
 #include "battle/ItemDropObj.h"
 #include "data/EffectResourceMgr.h"
 #include "item/ItemProMgr.h"
@@ -116,6 +117,8 @@ void ItemDropMgr::_SetBossDrops(const Def::ItemGroup* drops) {
 }
 
 void ItemDropMgr::ProcDropOnNPCKill(int32_t nNPCSerial, const engine::Vector3& vBeHitPos, int32_t face) {
+  // Drops show only in a fight; without one the plan stays as it is.
+  if (!Battle::Cur()) return;
   std::vector<ItemDropByNPC> mine;
   std::erase_if(lstItemDropNPCSpecific, [&](const ItemDropByNPC& d) {
     if (d.nNPCSerial != nNPCSerial) return false;

@@ -44,7 +44,8 @@ class ItemDropMgr {
   // Builds the plan from the reply's lists; the previous plan is dropped.
   void SetItemDropSrc(const Msg::ChangeScene::Res& change_scene);
   // The planned entries of the dead NPC's scene serial, spawned at its be-hit point and
-  // facing and removed from the plan; an NPC sharing the serial later drops nothing.
+  // facing and removed from the plan; an NPC sharing the serial later drops nothing. Without a
+  // current fight nothing drops and the plan is kept.
   void ProcDropOnNPCKill(int32_t nNPCSerial, const engine::Vector3& vBeHitPos, int32_t face);
   // The boss's drops at its be-hit point, at most once per Init; none without the boss.
   void DoBossItemDrops(bool bBossActive, const engine::Vector3& vBeHitPos, int32_t face);

@@ -3,11 +3,13 @@
 // entries, the boss drops once per Init, and the spawned drops all leave again.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
 #include <set>
 
 #include "Cfg/ItemBase.pb.h"
 #include "Msg/ChangeScene.pb.h"
+#include "battle/Battle.h"
 #include "battle/ItemDropMgr.h"
 #include "battle/ItemDropObj.h"
 #include "core/LogMgr.h"
@@ -43,14 +45,19 @@ class DropPlanRobustnessTest : public ::testing::Test {
     }
     ItemProMgr::Instance().SetConf(items);
     h.eng->CreateGameObject("ItemDropRoot")->AddComponent<ItemDropRoot>();
+    // Deaths drop only in a fight.
+    fight = std::make_unique<Battle>();
+    GameMode::SetCur(fight.get());
   }
   void TearDown() override {
+    fight.reset();
     LogMgr::nFilter = mFilter;
     ItemProMgr::Instance().Clear();
     h.Stop();
   }
   EngineHarness h{"dropplan"};
   uint32_t mFilter = 0;
+  std::unique_ptr<Battle> fight;
 };
 
 TEST_F(DropPlanRobustnessTest, MutatedRepliesKeepAPlanOfTheirOwnListsThatDeathsSpend) {

@@ -4,6 +4,7 @@
 
 #include <numeric>
 
+#include "battle/Battle.h"
 #include "battle/ItemDropMgr.h"
 #include "core/ClientSettings.h"
 #include "core/LogMgr.h"
@@ -96,6 +97,14 @@ TEST_F(ItemDropMgrTest, ThePlanIsSpentAsItsNPCsDieAndTheBossDropsOncePerInit) {
   EXPECT_EQ(mgr.lstItemDropNPCSpecific[2].nNPCSerial, 8);
 
   mgr.Init();
+  // Outside a fight a death drops nothing and spends nothing of the plan.
+  ASSERT_EQ(Battle::Cur(), nullptr);
+  mgr.ProcDropOnNPCKill(7, {1, 2, 0}, 1);
+  EXPECT_FALSE(h.Logged("ItemDropMgr.SpawnItem"));
+  EXPECT_EQ(mgr.lstItemDropNPCSpecific.size(), 3u);
+
+  Battle fight;
+  GameMode::SetCur(&fight);
   mgr.ProcDropOnNPCKill(7, {1, 2, 0}, 1);
   EXPECT_TRUE(h.Logged("ItemDropMgr.SpawnItem 501001x30 face=1"));
   EXPECT_TRUE(h.Logged("ItemDropMgr.SpawnItem 110011x1 face=1"));

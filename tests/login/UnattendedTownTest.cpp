@@ -165,6 +165,8 @@ TEST_F(UnattendedTownTest, TheHubStickAndTownsfolkRunAndThePortalLeadsToTheLevel
   EXPECT_EQ(Me()->mRoleInfo.attr().hp(), 1000);
   for (const auto& l : h.console.lines) {
     EXPECT_NE(l.type, engine::LogType::Error) << l.text;
+    // The fight notes every scene object it loads while it runs; the level's crate is one.
+    if (l.text == "[8:Loading res in PVE:Crate]") continue;
     EXPECT_NE(l.type, engine::LogType::Warning) << l.text;
   }
 }

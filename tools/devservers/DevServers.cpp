@@ -35,6 +35,7 @@
 #include "Cfg/SceneNPC.pb.h"
 #include "Msg/PassLevel.pb.h"
 #include "Msg/SetEvent.pb.h"
+#include "LevelData.h"
 #include "TownData.h"
 #include "support/TestGameServer.h"
 
@@ -245,8 +246,8 @@ std::string Deflate(const std::string& raw) {
 }
 
 // PVE level: the tables of the level, "" for a type it leaves to the rest. The first wave
-// (group 1) stands at the scene's start in the first section; when it is cleared the second
-// section opens with the boss's wave (group 99);
+// (group 1) stands at the scene's start in the first section, the crate among it; when it is
+// cleared the second section opens, and the level's machine brings the boss's wave (group 99);
 // the stars are for a pass within 120 s, 3 kills and more than half of the HP left.
 std::string PVELevelTable(const Options& o, int32_t type) {
   if (type == 500) {
@@ -293,7 +294,8 @@ std::string PVELevelTable(const Options& o, int32_t type) {
     if (o.bTownEntry) ev(1, DevServers::kTownScene, 11, 0, 0, 0, "print('The town bell rings.')");
     ev(2, DevServers::kLevelScene, 11, 0, 32, 1, "");   // scene start: the first wave
     ev(3, DevServers::kLevelScene, 33, 1, 64, 1, "");   // first wave cleared: the second section opens
-    ev(4, DevServers::kLevelScene, 33, 1, 32, 99, "");  // and the boss's wave stands in it
+    // The boss's wave comes with the level's machine ("Battle102001"), after its cut-scene.
+    AddLevelPropEvents(t, 4);
     return t.SerializeAsString();
   }
   if (type == 503) {
@@ -315,6 +317,7 @@ std::string PVELevelTable(const Options& o, int32_t type) {
     npc(1, 1, DevServers::kMonster, 7);
     npc(2, 1, DevServers::kMonster, 9);
     npc(3, 99, DevServers::kBoss, 20);
+    AddLevelProps(t);
     return t.SerializeAsString();
   }
   if (type == 414) {
@@ -331,6 +334,7 @@ std::string PVELevelTable(const Options& o, int32_t type) {
     };
     npc(DevServers::kMonster, "2", "60011", "Cave Imp", 1);
     npc(DevServers::kBoss, "4", "60021", "Imp Chief", 2);
+    AddLevelPropRoles(t);
     return t.SerializeAsString();
   }
   if (type == 400) {
@@ -349,16 +353,10 @@ std::string PVELevelTable(const Options& o, int32_t type) {
   }
   if (type == 403) {
     Config::RoleAttrCalc t;
-    for (int32_t idx : {1, 2}) {
-      auto* row = t.add_item();
-      row->set_idx(idx);
-      row->set_level(1);
-      row->set_killc(10);
-      row->set_behitc(5);
-      row->set_skdam(1);
-    }
+    AddLevelAttrCalcs(o, t);
     return t.SerializeAsString();
   }
+  if (type == 232) return LevelTriggerTable();
   if (type == 220) {
     Config::ItemBase t;
     auto item = [&](int32_t idx, int32_t kind, const char* name) {
@@ -370,8 +368,11 @@ std::string PVELevelTable(const Options& o, int32_t type) {
     item(101001, 3, "Starter Sword");
     item(DevServers::kWeapon, 3, "Imp Cleaver");
     item(DevServers::kGold, 1, "Gold");
+    AddLevelSkillItems(t);
     return t.SerializeAsString();
   }
+  if (type == 103) return LevelSkillDetailTable();
+  if (type == 101) return LevelSkillChainCDTable();
   return {};
 }
 
@@ -608,6 +609,7 @@ void DevServers::GameLoop() {
       if (mOpts.bPVELevel) {
         res.mutable_role()->mutable_attr()->set_atk(120);
         res.mutable_role()->mutable_attr()->set_def(20);
+        AddLevelSkills(*res.mutable_role());
         roleId = req.id();
       }
       townRole = req.id();

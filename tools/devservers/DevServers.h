@@ -52,9 +52,13 @@ struct Options {
   // brings the road's item and attribute pushes.
   bool bTownEntry = false;
   int nCandidates = 0;
-  // PVE level: the town offers a small level of two waves (the second is the boss's group
-  // 99); the client's scene-change requests are answered, and its level end with the result.
+  // PVE level: the town offers a small level of two waves (the second, the boss's group 99,
+  // comes with the level's machine), a crate, the starter sword's trigger and a skill chain of
+  // two skills for the role; the client's scene-change requests are answered, and its level
+  // end with the result.
   bool bPVELevel = false;
+  // PVE level, the losing variant: the monsters hit a hundred times harder, so the hero falls.
+  bool bStrongMonsters = false;
   // Tables of the catalogue answered without rows.
   std::set<int32_t> setRowless;
   // The tables of the catalogue: every table the client walks.

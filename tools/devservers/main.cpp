@@ -17,6 +17,7 @@ const char* kUsage =
     "usage: devservers [options] [--run CLIENT [CLIENT OPTIONS...]]\n"
     "  --candidates N   roles the account has on the game server (default 0: role creation)\n"
     "  --empty-servers  the game server lists no servers\n"
+    "  --strong-monsters  the level's monsters hit a hundred times harder: the hero loses\n"
     "  --update NAME=TEXT  offer an update file (repeatable)\n"
     "  --run CLIENT ... run the client against the servers, then stop them; the client gets\n"
     "                   --gate-url, --update-url, --account-url and --auto\n"
@@ -38,6 +39,8 @@ int main(int argc, char** argv) {
       return 0;
     } else if (a == "--candidates" && i + 1 < argc) {
       opts.nCandidates = std::atoi(argv[++i]);
+    } else if (a == "--strong-monsters") {
+      opts.bStrongMonsters = true;
     } else if (a == "--empty-servers") {
       opts.bEmptyServerList = true;
     } else if (a == "--update" && i + 1 < argc) {

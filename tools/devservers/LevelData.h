@@ -1,0 +1,37 @@
+#pragma once
+// The PVE level's rows beyond its two waves: the crate the hero breaks, the sword's battle
+// trigger, and the monsters' strength in the variant where the hero loses. Each adds its rows
+// to a table the level's builder has begun.
+#include <string>
+
+#include "Cfg/ItemBase.pb.h"
+#include "Cfg/RoleAttrCalc.pb.h"
+#include "Cfg/RoleNPC.pb.h"
+#include "Cfg/SceneEvent.pb.h"
+#include "Cfg/SceneNPC.pb.h"
+#include "DevServers.h"
+#include "Def/Role.pb.h"
+
+namespace devservers {
+
+// The crate: its NPC row (type "obj", act id and model of the packaged crate), its placement
+// among the imps in a group of its own, the scene-start row that sets it up.
+void AddLevelProps(Config::SceneNPC& t);
+void AddLevelPropRoles(Config::RoleNPC& t);
+void AddLevelPropEvents(Config::SceneEvent& t, int32_t nFirstIdx);
+// The NPC attribute types (table 403) of the imps, the chief and the crate: an NPC's HP
+// grows with killc, its attack falls with behitc; with bStrongMonsters the monsters hit a
+// hundred times harder.
+void AddLevelAttrCalcs(const Options& o, Config::RoleAttrCalc& t);
+// Table 232: the starter sword's trigger, fury on each landed second blow.
+std::string LevelTriggerTable();
+// The hero's skill chain on the first skill key: two skills slotted in the first combinable
+// chain, the wave (act 220) then the double bolt (act 221); their item rows (220), their
+// details (103: act, cool-down between links, the window for the next) and the chain's
+// cool-down once ended (101).
+void AddLevelSkills(Def::Role& role);
+void AddLevelSkillItems(Config::ItemBase& t);
+std::string LevelSkillDetailTable();
+std::string LevelSkillChainCDTable();
+
+}  // namespace devservers
