@@ -1,12 +1,13 @@
 // The summary the client prints at exit, over the unattended run against the dev servers and
 // the packaged data: its counts come from the managers that did each thing (checked against
-// what the dev servers saw where they see it), survive the scene changes and the next login's
-// clearing, and are the numbers its lines show.
+// what the dev servers saw where they see it), the sample reaches each of them, they survive
+// the scene changes and the next login's clearing, and are the numbers its lines show.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "../../apps/client/AutoFight.h"
 #include "../../apps/client/AutoWalk.h"
@@ -30,28 +31,31 @@ class UnattendedSummaryTest : public DevServersRunTest {
     walker->AddComponent<AutoFight>();
     e.scenes().LoadScene(0);
   }
+  // The dev level from the town and back, against monsters the hero beats or not.
+  bool Play(bool bStrongMonsters) {
+    devservers::Options o;
+    o.nCandidates = 1;
+    o.bTownEntry = true;
+    o.bPVELevel = true;
+    o.bStrongMonsters = bStrongMonsters;
+    Boot(o);
+    return h.StepUntil([&] { return h.Logged("AutoFight: back in the town"); }, 90, 0.025f);
+  }
 };
 
 TEST_F(UnattendedSummaryTest, TheCountsOfTheRunComeFromTheManagers) {
-  devservers::Options o;
-  o.nCandidates = 1;
-  o.bTownEntry = true;
-  o.bPVELevel = true;
   const PlayCounts before = PlaySummary::Read();
-  Boot(o);
-  ASSERT_TRUE(h.StepUntil([&] { return h.Logged("AutoFight: back in the town"); }, 90, 0.025f));
+  ASSERT_TRUE(Play(false));
   const PlayCounts run = PlaySummary::Read() - before;
 
   EXPECT_EQ(run.nLevelsFought, 1u);
   EXPECT_EQ(run.nLevelsWon, servers->LevelEnds().size());
   EXPECT_EQ(run.nLevelsLost, 0u);
   EXPECT_EQ(run.nTownsEntered, 2u) << "the login's entry and the return";
-  EXPECT_GT(run.nZonesEntered, 0u) << "the town's portal";
-  EXPECT_GT(run.nNPCsMet, 0u);
-  EXPECT_GT(run.nMachineSteps, 0u) << "the town's machine";
-  EXPECT_GT(run.nHits, 0u);
-  EXPECT_GT(run.nAnswersApplied, 0u);
   EXPECT_EQ(run.nFailureCodes, 0u);
+  // The sample plays the whole of what is built: every other count is above zero.
+  for (const auto& [name, n] : run.Named())
+    if (name != "levels lost" && name != "failure codes") EXPECT_GT(n, 0u) << name;
   // Every frame the link wrote reached the game server (no frame runs meanwhile).
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
   while (servers->Received().size() < run.nRequestsSent && std::chrono::steady_clock::now() < deadline)
@@ -71,6 +75,17 @@ TEST_F(UnattendedSummaryTest, TheCountsOfTheRunComeFromTheManagers) {
   }
   for (const auto& [name, n] : run.Named())
     EXPECT_NE(text.find(std::string(name) + " " + std::to_string(n) + ","), std::string::npos) << name;
+}
+
+TEST_F(UnattendedSummaryTest, ALostLevelCountsAsFoughtAndLost) {
+  const PlayCounts before = PlaySummary::Read();
+  ASSERT_TRUE(Play(true));
+  const PlayCounts run = PlaySummary::Read() - before;
+  EXPECT_EQ(servers->LevelEnds(), (std::vector<int32_t>{0}));
+  EXPECT_EQ(run.nLevelsFought, 1u);
+  EXPECT_EQ(run.nLevelsWon, 0u);
+  EXPECT_EQ(run.nLevelsLost, 1u);
+  EXPECT_EQ(run.nTownsEntered, 2u);
 }
 
 }  // namespace
