@@ -23,7 +23,7 @@ constexpr int32_t kScenePVE = 1;  // scene type of the single-player levels
 constexpr int kAttackKey = 1;     // the battle form's attack button
 constexpr int kSkillKey = 2;      // its first skill button
 
-void Log(const std::string& text) { LogMgr::Log(LogMgr::LOG_FUNCTION, "AutoFight: " + text); }
+void Log(const std::string& text) { LogMgr::Log(LogMgr::LOG_SYSTEM, "AutoFight: " + text); }
 
 PlayerMain* Self() {
   PlayerManager* players = PlayerManager::Cur();

@@ -12,7 +12,7 @@
 #include "platform/engine/Engine.h"
 
 namespace {
-void Log(const std::string& text) { LogMgr::Log(LogMgr::LOG_FUNCTION, "AutoWalk: " + text); }
+void Log(const std::string& text) { LogMgr::Log(LogMgr::LOG_SYSTEM, "AutoWalk: " + text); }
 }  // namespace
 
 void AutoWalk::_Lift() {
