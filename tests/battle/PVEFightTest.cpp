@@ -312,6 +312,71 @@ TEST_F(PVEFightTest, HPConditionsOfACharacterWithoutMaximumHPDoNotHold) {
   EXPECT_TRUE(pve->CheckStarAdd(Battle_PVE::SCENE_STAR_FRIEND_ALIVE, 1));
 }
 
+// Friend conditions read the team-1 NPCs of the spawner: the HP share of the last one must be
+// above the line, the count must reach it.
+TEST_F(PVEFightTest, FriendConditionsStandOnTheirLines) {
+  Battle_PVE* pve = Enter();
+  ASSERT_NE(pve, nullptr);
+  PlayerMain* first = Monster(3);  // 500 HP each
+  PlayerMain* last = Monster(3);
+  PlayerMain* foe = Monster(3);
+  ASSERT_TRUE(first && last && foe);
+  first->mOwner->SetPlayerTeam(1);
+  last->mOwner->SetPlayerTeam(1);
+  struct Case {
+    float firstHp, lastHp;
+    int32_t type, num;
+    bool holds;
+  };
+  const Case cases[] = {
+      {500, 250, Battle_PVE::SCENE_STAR_FRIEND_HP_ABOVE, 5000, false},  // exactly half
+      {500, 251, Battle_PVE::SCENE_STAR_FRIEND_HP_ABOVE, 5000, true},
+      {100, 500, Battle_PVE::SCENE_STAR_FRIEND_HP_ABOVE, 9999, true},   // the last friend decides
+      {500, 100, Battle_PVE::SCENE_STAR_FRIEND_HP_ABOVE, 5000, false},
+      {500, 500, Battle_PVE::SCENE_STAR_FRIEND_HP_ABOVE, 10000, false},
+      {500, 500, Battle_PVE::SCENE_STAR_FRIEND_ALIVE, 2, true},
+      {500, 500, Battle_PVE::SCENE_STAR_FRIEND_ALIVE, 3, false},
+      {500, 500, Battle_PVE::SCENE_STAR_FRIEND_ALIVE, 1, true},
+  };
+  for (const Case& c : cases) {
+    first->mPlayerAttr->SetHP(c.firstHp);
+    last->mPlayerAttr->SetHP(c.lastHp);
+    EXPECT_EQ(pve->CheckStarAdd(c.type, c.num), c.holds) << c.type << " " << c.num << " " << c.lastHp;
+  }
+  // The main role's share has its own line: 500 of 1000 is not above half, 500.5 is.
+  hero->mPlayerAttr->SetHP(500);
+  EXPECT_FALSE(pve->CheckStarAdd(Battle_PVE::SCENE_STAR_HP_ABOVE, 5000));
+  hero->mPlayerAttr->SetHP(500.5f);
+  EXPECT_TRUE(pve->CheckStarAdd(Battle_PVE::SCENE_STAR_HP_ABOVE, 5000));
+}
+
+// The count-down-and-kill goal fires when the own team's kills equal its number: not one
+// before, and not again after.
+TEST_F(PVEFightTest, TheKillGoalFiresOnTheKillThatReachesItsNumberOnly) {
+  Rows({{778, 0, 0, 0, "Mark('killed')"}, {779, 0, 0, 0, "Mark('again')"}, {777, 0, 0, 0, "Mark('timeout')"}});
+  Battle_PVE* pve = Enter();
+  ASSERT_NE(pve, nullptr);
+  ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString("marks = {} function Mark(k) marks[k] = (marks[k] or 0) + 1 end"));
+  pve->SetCountDownKillEvent(600000, 2, 778, 777, "");
+  ASSERT_TRUE(pve->mEventAndContidion.bIsCountingDownAndKill);
+  const int32_t kills[] = {1, 2, 3};
+  const int64_t fired[] = {0, 1, 1};
+  for (int i = 0; i < 3; ++i) {
+    PlayerMain* m = Monster(1);
+    ASSERT_NE(m, nullptr);
+    Monster(1);  // keeps group 1 uncleared
+    pve->mStatistics->m_nSelfTeamKillCount = kills[i] - 1;
+    Kill(m);
+    ASSERT_EQ(pve->mStatistics->m_nSelfTeamKillCount, kills[i]) << "the kill counts for the own team";
+    Frames(2);
+    EXPECT_EQ(Mark("killed"), fired[i]) << kills[i];
+    // A row fires once: a kill past the number would show on a fresh row.
+    if (fired[i]) pve->mEventAndContidion.nCountDownKillFinishEvent = 779;
+  }
+  EXPECT_EQ(Mark("again"), 0) << "the kill after the number fires nothing";
+  EXPECT_EQ(Mark("timeout"), 0);
+}
+
 // ---- the level's end ----
 
 TEST_F(PVEFightTest, ClearingGroup99PassesWithTheStarsWhileOtherGroupsLive) {
@@ -343,6 +408,9 @@ TEST_F(PVEFightTest, ClearingAGroupTwiceCountsTwiceAndFiresTheKillGroupGoalOnce)
   pve->SetKillGroupCountEvent(2, 777, "");
   Kill(Monster(1));
   EXPECT_EQ(pve->nClearedGroupCount, 1);
+  Frames(2);
+  EXPECT_EQ(Mark("goal"), 0) << "one group short of the goal";
+  EXPECT_TRUE(pve->mEventAndContidion.bIsCountingKillGroup);
   Kill(Monster(1));
   EXPECT_EQ(pve->nClearedGroupCount, 2);
   Frames(2);

@@ -250,7 +250,8 @@ TEST_F(LevelLoopbackTest, TheBattleShowsLossOnlyForNoResultLoseAndTimeout) {
   EnterWithItems();
   ChangeScene(122, 9002);
   const std::pair<int, const char*> cases[] = {{0, "lose"}, {12, "lose"}, {13, "lose"}, {10, "win"},
-                                               {3, "win"},  {1, "win"},   {14, "win"},  {15, "win"}};
+                                               {3, "win"},  {1, "win"},   {14, "win"},  {15, "win"},
+                                               {11, "win"}, {-1, "win"}};
   for (auto [status, shown] : cases) {
     Pass(status, std::nullopt, {});
     EXPECT_TRUE(Logged(std::string("Battle_PVE.OnBattleResult ") + shown + " status=" + std::to_string(status)))
