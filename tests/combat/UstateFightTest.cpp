@@ -409,6 +409,73 @@ TEST_F(UstateFightTest, FightScriptsRunInOrderOnTheScriptHost) {
   EXPECT_EQ(Trace(), "5:start1;5:end1;");
 }
 
+// Steps of a quarter and half a second land exactly on each time of a ustate: its last frame
+// is the one that reaches the duration, a delayed call fires in the frame that reaches its
+// time, an over-time tick comes when the interval is reached.
+TEST_F(UstateFightTest, TimesTakeEffectOnTheFrameThatReachesThem) {
+  EnterFight();
+  ASSERT_NE(Add(5, 1.0f), nullptr);
+  U().Update(0.5f);
+  EXPECT_EQ(Trace(), "5:start1;");
+  U().Update(0.5f);  // elapsed 1.0: the duration and the delayed call's time
+  EXPECT_EQ(Trace(), "5:start1;5:later1;") << "the frame that reaches the duration still runs";
+  EXPECT_TRUE(U().UstateExist(5));
+  U().Update(0.5f);
+  EXPECT_EQ(Trace(), "5:start1;5:later1;5:end1;");
+  EXPECT_FALSE(U().UstateExist(5));
+
+  comp->mPlayerAttr->SetHP(500);
+  ASSERT_NE(Add(6, 1.0f), nullptr);  // 10 HP per second, a tick of 5 every 0.5 s
+  const float hp[] = {500, 505, 505, 510, 515};
+  for (int i = 0; i < 5; ++i) {
+    U().Update(0.25f);
+    EXPECT_FLOAT_EQ(HP(), hp[i]) << "after " << 0.25f * float(i + 1) << " s";
+  }
+  EXPECT_FALSE(U().UstateExist(6)) << "past the duration: gone with its end tick";
+
+  // A be-hit ending spares the first 0.01 s and no more.
+  struct Case {
+    float elapsed;
+    bool ends;
+  };
+  for (const Case& c : {Case{0.0f, false}, Case{0.01f, false}, Case{0.0125f, true}}) {
+    Ustate* us = Add(17, 99);
+    ASSERT_NE(us, nullptr);
+    us->TimeEllapsed(c.elapsed);
+    comp->NotifyBeHit(nullptr, PlayerHitResult{});
+    EXPECT_EQ(!U().UstateExist(17), c.ends) << c.elapsed;
+    U().RemoveAll();
+  }
+
+  // Head texts come from ustates longer than 500 s.
+  for (auto [dur, text] : {std::pair{500.0f, ""}, std::pair{500.5f, "E"}}) {
+    ASSERT_NE(Add(43, dur), nullptr);
+    EXPECT_EQ(A().sHeadText, text) << dur;
+    U().RemoveAll();
+  }
+}
+
+// A change of HP shows a number only when it moves HP by more than 1 either way.
+TEST_F(UstateFightTest, HPNumbersShowOnlyPastOnePoint) {
+  EnterFight();
+  std::vector<std::string> shown;
+  UstateLogic::fnShowHeal = [&](PlayerMain*, float d) { shown.push_back("heal " + std::to_string(d)); };
+  UstateLogic::fnShowHitNumOnly = [&](PlayerMain*, float d) { shown.push_back("hit " + std::to_string(d)); };
+  struct Case {
+    float strength;  // of "HP" 1
+    const char* shown;
+  };
+  const Case cases[] = {{1.0f, nullptr}, {-1.0f, nullptr}, {1.5f, "heal 1.500000"}, {-1.5f, "hit 1.500000"}};
+  for (const Case& c : cases) {
+    comp->mPlayerAttr->SetHP(500);
+    shown.clear();
+    ASSERT_NE(Add(12, 9, c.strength), nullptr);
+    EXPECT_FLOAT_EQ(HP(), 500 + c.strength);
+    EXPECT_EQ(shown, c.shown ? std::vector<std::string>{c.shown} : std::vector<std::string>{}) << c.strength;
+    U().RemoveAll();
+  }
+}
+
 TEST_F(UstateFightTest, EndingRules) {
   EnterFight();
   // Duration 0: instant logics act at the start, the next update ends it without a step.
