@@ -380,6 +380,13 @@ TEST_F(ContainerTest, StackRules) {
   EXPECT_EQ(gains.GetItemNum(1), 5);
   EXPECT_EQ(gains.GetItemNum(2), 1);
   EXPECT_EQ(Pairs(*gains.GetItemIdxForPacage(gains)), "(2,1) (2,1)");  // 5 - 6 is dropped
+  // A stack equal to the bag's is a gain of 0 and stays; one below it goes.
+  ItemContainer even;
+  even.AppendItem(Make(0, 1, 6), false);
+  EXPECT_EQ(Pairs(*even.GetItemIdxForPacage(even)), "(1,0)");
+  ItemContainer below;
+  below.AppendItem(Make(0, 1, 5), false);
+  EXPECT_FALSE(below.GetItemIdxForPacage(below).has_value());
 }
 
 TEST(ItemRules, JewelryFieldsAndArithmetic) {
