@@ -383,7 +383,9 @@ TEST_F(ContainerTest, StackRules) {
   // A stack equal to the bag's is a gain of 0 and stays; one below it goes.
   ItemContainer even;
   even.AppendItem(Make(0, 1, 6), false);
-  EXPECT_EQ(Pairs(*even.GetItemIdxForPacage(even)), "(1,0)");
+  const auto zero = even.GetItemIdxForPacage(even);
+  ASSERT_TRUE(zero.has_value());
+  EXPECT_EQ(Pairs(*zero), "(1,0)");
   ItemContainer below;
   below.AppendItem(Make(0, 1, 5), false);
   EXPECT_FALSE(below.GetItemIdxForPacage(below).has_value());
