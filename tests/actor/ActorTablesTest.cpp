@@ -564,6 +564,7 @@ TEST(RoleExp, BarBoundsAndTotals) {
   EXPECT_EQ(200 - lo, 100);
   EXPECT_EQ(hi - lo, 200);
   EXPECT_EQ(m.GetMaxExpByLevel(0), 0);
+  EXPECT_EQ(m.GetMaxExpByLevel(3), 600) << "the last row's level is in the table";
   for (int l : {-1, 4, 1000}) EXPECT_EQ(m.GetMaxExpByLevel(l), INT_MAX) << l;
   EXPECT_EQ(m.GetTotalExpByLevel(1, 50), 50);
   EXPECT_EQ(m.GetTotalExpByLevel(3, 50), 450);
@@ -620,6 +621,11 @@ TEST(Combat, WeightSetsByClass) {
   EXPECT_EQ(m.GetCombatForRoleAttr(&r, 3), 150);
   EXPECT_EQ(m.GetCombatForRoleAttr(&r, 0), 100);
   EXPECT_EQ(m.GetCombatForRoleAttr(&r, 4), 100);
+  // Entry lvl counts from 1 up to the list's last entry; entry 0 and levels past the list add nothing.
+  m.lstNPCCombatMul = CombatConfMgr::ParseNPCCombatText("0.1\n0.2\n0.3");
+  ASSERT_EQ(m.lstNPCCombatMul.size(), 3u);
+  for (auto [lvl, combat] : {std::pair{0, 100}, {1, 120}, {2, 130}, {3, 100}, {-1, 100}})
+    EXPECT_EQ(m.GetCombatForRoleAttr(&r, lvl), combat) << lvl;
   // Halves go to the even neighbour.
   Config::RoleCombat half;
   CombatRow(half, 2, 0, 0.5f);
