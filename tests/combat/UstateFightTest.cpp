@@ -615,18 +615,19 @@ TEST_F(UstateFightTest, AnAuraReachesItsKindWithinItsRadiusInTheHorizontalPlane)
   PlayerMain* ally = Fighter(1, V3(0, 0, 1));
   PlayerMain* dead = Fighter(2, V3(0, 0, 0.5f));
   dead->mPlayerAttr->SetHP(0);
-  const std::vector<PlayerMain*> all = {comp, above, outside, ally, dead};
+  PlayerMain* edge = Fighter(2, V3(0, 0, 2));  // exactly 2 away
+  const std::vector<PlayerMain*> all = {comp, above, outside, ally, dead, edge};
   struct Case {
     int ustate;  // its aura hands out 31 for 4 s at strength 0.5 every 0.1 s
     std::vector<PlayerMain*> reached;
   };
   const Case cases[] = {
-      {36, {above}},                        // enemies within 2
-      {37, {comp, ally}},                   // allies within 2, the emitter too
-      {38, {ally}},                         // allies but the emitter
-      {39, {comp, above, outside, ally}},   // everyone within 3
-      {47, {above, ally}},                  // everyone but the emitter within 2
-      {48, {}},                             // radius 0 reaches nobody
+      {36, {above, edge}},                       // enemies within 2, the radius itself included
+      {37, {comp, ally}},                        // allies within 2, the emitter too
+      {38, {ally}},                              // allies but the emitter
+      {39, {comp, above, outside, ally, edge}},  // everyone within 3
+      {47, {above, ally, edge}},                 // everyone but the emitter within 2
+      {48, {}},                                  // radius 0 reaches nobody
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.ustate);
