@@ -812,8 +812,9 @@ TEST_F(PVEFightTest, AWeaponDropShowsTheWeaponModelOrHidesWithoutOne) {
   EffectResourceMgr::Instance().Clear(0);
   std::string err;
   auto drop = engine::Template::FromJson(R"({"name": "Wpn", "components": [{"type": "WeaponDropObj",
-      "fields": {"trUISpawnRef": {"ref": ""}, "trWeaponModel": {"ref": "holder"}, "goEffOrange": {"ref": "orange"}}}],
-      "children": [{"name": "holder"}, {"name": "orange"}]})", &err);
+      "fields": {"trUISpawnRef": {"ref": ""}, "trWeaponModel": {"ref": "holder"}, "goEffOrange": {"ref": "orange"},
+                 "goEffPurple": {"ref": "purple"}, "goEffBlue": {"ref": "blue"}}}],
+      "children": [{"name": "holder"}, {"name": "orange"}, {"name": "purple"}, {"name": "blue"}]})", &err);
   ASSERT_TRUE(drop) << err;
   eng->resources().RegisterTemplate("Prefab/Effect/itemdrop/DropWeapon101", drop);
   auto sword = engine::Template::FromJson(R"({"name": "Sword"})", &err);
@@ -842,6 +843,30 @@ TEST_F(PVEFightTest, AWeaponDropShowsTheWeaponModelOrHidesWithoutOne) {
   ItemDropObj* hidden = pve->mItemDropMgr.SpawnItem(22, 1, {3, 0, 0}, 1);
   ASSERT_NE(hidden, nullptr);
   EXPECT_FALSE(hidden->gameObject()->activeSelf()) << "no weapon model";
+
+  // One effect per rank: 3 blue, 4 purple, 5 orange, none below or above.
+  struct Case {
+    int32_t rank;
+    const char* effect;
+  };
+  const Case cases[] = {{2, nullptr}, {3, "blue"}, {4, "purple"}, {5, "orange"}, {6, nullptr}};
+  auto ranked = std::make_shared<Config::ItemBase>();
+  for (const Case& c : cases) {
+    auto* r = ranked->add_item();
+    r->set_idx(30 + c.rank);
+    r->set_subclass(1);
+    r->set_cls(101);
+    r->set_rank(c.rank);
+    r->set_model("wp1011");
+  }
+  ItemProMgr::Instance().SetConf(ranked);
+  for (const Case& c : cases) {
+    ItemDropObj* d = pve->mItemDropMgr.SpawnItem(30 + c.rank, 1, {3, 0, 0}, 1);
+    ASSERT_NE(d, nullptr) << c.rank;
+    for (const char* e : {"blue", "purple", "orange"})
+      EXPECT_EQ(d->transform()->Find(e)->gameObject()->activeSelf(), c.effect && std::string(c.effect) == e)
+          << "rank " << c.rank << " " << e;
+  }
 }
 
 TEST_F(PVEFightTest, SpreadDropsGoOnlyToTheScenesNPCRowsWithARoleRow) {
