@@ -7,6 +7,7 @@
 
 #include <climits>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -804,6 +805,45 @@ TEST_F(PVEFightTest, ScriptDropsCarryTheirCountAndOrbsNeedAPlainEffectName) {
   EXPECT_NE(orb->trFollow, nullptr);
   orb->_Collect();
   EXPECT_TRUE(hero->mUstateMgr->UstateExist(601)) << "the orb's state lands on arrival";
+}
+
+// A killed NPC drops its planned items unless the scene's attributes give reward type 1.
+TEST_F(PVEFightTest, KilledNPCsDropTheirPlanUnlessTheRewardTypeIsOne) {
+  Battle_PVE* pve = Enter();
+  ASSERT_NE(pve, nullptr);
+  EffectResourceMgr::Instance().Clear(0);
+  std::string err;
+  auto gold = engine::Template::FromJson(
+      R"({"name": "Gold", "components": [{"type": "GoldDropObj", "fields": {"trUISpawnRef": {"ref": ""}}}]})", &err);
+  ASSERT_TRUE(gold) << err;
+  eng->resources().RegisterTemplate("Prefab/Effect/itemdrop/DropGold", gold);
+  auto conf = std::make_shared<Config::ItemBase>();
+  conf->add_item()->set_idx(Battle_PVE::ITEM_GOLD);
+  ItemProMgr::Instance().SetConf(conf);
+  eng->CreateGameObject("ItemDropRoot")->AddComponent<ItemDropRoot>();
+  pve->mItemDropMgr.Init();
+  Monster(1);  // keeps the group alive
+  struct Case {
+    std::optional<int32_t> rewardType;  // none: the scene has no attribute row
+    bool drops;
+  };
+  const Case cases[] = {{std::nullopt, true}, {0, true}, {1, false}, {2, true}};
+  int32_t serial = 500;
+  for (const Case& c : cases) {
+    if (c.rewardType) {
+      Config::SceneAttr::Item a;
+      a.set_reward_type(*c.rewardType);
+      pve->mSceneAttr = a;
+    } else {
+      pve->mSceneAttr.reset();
+    }
+    PlayerMain* m = Monster(1, 500, kMonster, ++serial);
+    ASSERT_NE(m, nullptr);
+    pve->mItemDropMgr.lstItemDropNPCSpecific.push_back({serial, Battle_PVE::ITEM_GOLD, 7});
+    const size_t before = pve->mItemDropMgr.lstDrops.size();
+    Kill(m);
+    EXPECT_EQ(pve->mItemDropMgr.lstDrops.size(), before + (c.drops ? 1 : 0)) << c.rewardType.value_or(-1);
+  }
 }
 
 TEST_F(PVEFightTest, AWeaponDropShowsTheWeaponModelOrHidesWithoutOne) {
