@@ -218,6 +218,20 @@ TEST_F(DropTest, PickFlyNamesFromScriptsStayUnderTheDropEffects) {
   for (const Case& c : cases) EXPECT_EQ(mgr.SpawnPickFly({}, c.type, c.res) != nullptr, c.made) << c.type << " " << c.res;
 }
 
+// A homing pickup is collected only strictly inside its collect radius (0.5).
+TEST_F(DropTest, APickupIsCollectedStrictlyInsideItsRadius) {
+  engine::GameObject* target = h.eng->CreateGameObject("target");
+  target->transform()->SetPosition({0, 0, 0});
+  for (auto [x, collected] : {std::pair{0.75f, false}, {0.5f, false}, {-0.5f, false}, {0.25f, true}, {0.0f, true}}) {
+    auto* fly = h.eng->CreateGameObject("fly")->AddComponent<PickFlyObj>();
+    fly->transform()->SetPosition({x, 0, 0});
+    fly->SetFollow(target->transform());
+    fly->bTracking = true;
+    fly->DoUpdate(0.0f);  // no time: nothing moves
+    EXPECT_EQ(fly->bIsEnded, collected) << x;
+  }
+}
+
 TEST_F(DropTest, APickupWaitsThenHomesInAndEndsOnce) {
   engine::GameObject* target = h.eng->CreateGameObject("target");
   target->transform()->SetPosition({3, 0, 0});
