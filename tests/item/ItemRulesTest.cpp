@@ -13,6 +13,7 @@
 #include "ItemTestSupport.h"
 #include "data/GameLang.h"
 #include "item/EquipItemProMgr.h"
+#include "item/ItemDef.h"
 #include "item/ItemGroupConfMgr.h"
 #include "item/ItemProMgr.h"
 #include "item/PlayerItemUtils.h"
@@ -424,6 +425,49 @@ TEST(ItemRules, JewelryFieldsAndArithmetic) {
   EXPECT_FLOAT_EQ(PlayerItemUtils::CalcDamResist(10000), 0.5f);
   EXPECT_EQ(EquipItemAttrValue(9, 1250).FormatValue(), "12.50%");
   EXPECT_EQ(EquipItemAttrValue(11, 5).FormatString("{0}: {1}"), "");
+}
+
+// The display bands of ranks and qualities, at each band's first and last value.
+TEST(ItemDefDisplay, RankAndQualityBands) {
+  struct Rank {
+    int32_t rank, shown, plus;
+  };
+  const Rank ranks[] = {{-1, 1, -1}, {0, 0, 0},  {1, 1, 1},  {2, 1, 2},  {3, 2, 1},
+                        {5, 2, 3},   {6, 3, 1},  {9, 3, 4},  {10, 4, 1}, {14, 4, 5}};
+  for (const Rank& r : ranks) {
+    EXPECT_EQ(ItemDef::EquipItemRankToShowRank(r.rank), r.shown) << r.rank;
+    EXPECT_EQ(ItemDef::EquipItemRankToPlus(r.rank), r.plus) << r.rank;
+    EXPECT_EQ(ItemDef::EquipItemRankToColor(r.rank), ItemDef::RankToColor(r.shown)) << r.rank;
+  }
+  const engine::Color white{1, 1, 1, 1};
+  const std::pair<int32_t, engine::Color> colors[] = {
+      {1, white},        {2, {0, 1, 0, 1}}, {3, {0, 0.8117647f, 1, 1}}, {4, {1, 0, 1, 1}},
+      {5, {1, 0.6f, 0, 1}}, {6, {1, 0, 0, 1}}, {7, {0.99607843f, 0.99607843f, 0, 1}}, {8, white}};
+  for (const auto& [rank, color] : colors) EXPECT_EQ(ItemDef::RankToColor(rank), color) << rank;
+  EXPECT_EQ(ItemDef::RankToHecColor(3), "00CFFFFF");
+  EXPECT_EQ(ItemDef::RankToHecColor(8), "FFFFFFFF");
+  const std::pair<int32_t, engine::Color> quality[] = {
+      {1, white}, {2, {1, 1, 0.7f, 1}}, {3, {1, 1, 0.4f, 1}}, {4, {1, 0.8f, 0.15f, 1}}, {5, {1, 0.6f, 0, 1}}, {6, white}};
+  for (const auto& [q, color] : quality) EXPECT_EQ(ItemDef::QualityToColor(q), color) << q;
+
+  for (int t = 507; t <= 511; ++t) GameLang::SetText(t, "q" + std::to_string(t));
+  ItemDef::ResetNames();
+  const std::pair<int32_t, const char*> names[] = {{-1, ""}, {0, ""}, {1, "q507"}, {5, "q511"}, {6, ""}};
+  for (auto [q, name] : names) EXPECT_EQ(ItemDef::QualityToString(q), name) << q;
+  ItemDef::ResetNames();
+
+  const int texts[] = {0, 476, 477, 479, 478, 480, 481, 482, 483, 484, 485, 0};
+  for (int t = 476; t <= 485; ++t) GameLang::SetText(t, "a" + std::to_string(t));
+  for (int code = 0; code <= 11; ++code)
+    EXPECT_EQ(ItemDef::ItemAttrTypeToString(code), texts[code] ? "a" + std::to_string(texts[code]) : "") << code;
+  for (int t = 486; t <= 490; ++t) GameLang::SetText(t, "g" + std::to_string(t));
+  GameLang::SetText(1155, "g1155");
+  GameLang::SetText(1156, "g1156");
+  const std::pair<int32_t, const char*> gems[] = {{39, "INVALID_GEM_TYPE"}, {40, "g486"}, {44, "g490"}, {45, "g1155"},
+                                                  {46, "INVALID_GEM_TYPE"}, {47, "g1156"}, {48, "INVALID_GEM_TYPE"}};
+  for (auto [sub, name] : gems) EXPECT_EQ(ItemDef::GemTypeToString(sub), name) << sub;
+  for (int t : {476, 477, 478, 479, 480, 481, 482, 483, 484, 485, 486, 487, 488, 489, 490, 507, 508, 509, 510, 511, 1155, 1156})
+    LanguageManager::codesTxtDic.erase(t);
 }
 
 }  // namespace
