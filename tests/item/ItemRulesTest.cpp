@@ -252,8 +252,17 @@ TEST(RewardGroups, ClassFilterWithAndWithoutMainRole) {
   fixedLater->set_rate(0);
   fixedLater->set_fix_a(7);
   fixedLater->set_num_min_a(3);
+  for (int rate : {1, 2}) {  // the fixed items come from rate 1 on
+    auto* r = t->add_item();
+    r->set_group(6 + rate);
+    r->set_rate(rate);
+    r->set_fix_a(8);
+    r->set_num_min_a(2);
+  }
   auto& m = ItemGroupConfMgr::Instance();
   m.SetGroupConf(t);
+  EXPECT_EQ(Pairs(m.GetItemsForGroup(7)), "(8,2)");
+  EXPECT_EQ(Pairs(m.GetItemsForGroup(8)), "(8,2)");
   EXPECT_EQ(Pairs(m.GetItemsForGroup(5)), "(100,1) (101,1) (102,1)");
   EXPECT_EQ(m.GetAItemInGroup(5)->cls(), 0);
   EXPECT_EQ(Pairs(m.GetItemsForGroup(6)), "(1,1)");  // rate 0: no fixed items
@@ -296,6 +305,9 @@ TEST(RewardGroups, StepsOfAnEvent) {
   EXPECT_EQ(m.GetConfGroupForRankReward(210113, 7, 3)->size(), 2u);
   EXPECT_EQ(m.GetprogressList(210113, 7), (std::vector<int32_t>{10}));
   EXPECT_EQ(m.GetAGroupConf(210113, 7, 15)->arg_b(), 20);
+  // The first row (but the last) that reaches the step, else the last row.
+  for (auto [b, idx] : {std::pair{9, 1}, {10, 1}, {11, 3}, {20, 3}, {21, 3}})
+    EXPECT_EQ(m.GetAGroupConf(210113, 7, b)->item_idx(), idx) << b;
   EXPECT_EQ(m.GetAGroupConf(210113, 8, 15), nullptr);  // no rows: nothing to index
   EXPECT_EQ(m.GetAItemForEvent2(210113, 7, 10)->idx, 1);
 }
