@@ -220,10 +220,16 @@ TEST(ItemBaseTables, BattleTriggerThresholds) {
   m.SetConf(t);  // delivered again: no duplicates
   EXPECT_EQ(m.mapGr.at(8).lstConf.size(), 4u);
   // The highest row at or below the level (or star).
-  for (auto [lvl, row] : {std::pair{15, 10}, {5, 0}, {10, 10}, {9, 0}, {20, 20}, {19, 10}, {0, 0}, {99, 20}})
-    EXPECT_EQ(m.GetConfByItemAndLevel(8, lvl)->lvl(), row) << lvl;
-  for (auto [star, row] : {std::pair{3, 2}, {1, 0}, {2, 2}, {0, 0}})
-    EXPECT_EQ(m.GetConfByItemAndStar(8, star)->star(), row) << star;
+  for (auto [lvl, row] : {std::pair{15, 10}, {5, 0}, {10, 10}, {9, 0}, {20, 20}, {19, 10}, {0, 0}, {99, 20}}) {
+    const auto* r = m.GetConfByItemAndLevel(8, lvl);
+    ASSERT_NE(r, nullptr) << lvl;
+    EXPECT_EQ(r->lvl(), row) << lvl;
+  }
+  for (auto [star, row] : {std::pair{3, 2}, {1, 0}, {2, 2}, {0, 0}}) {
+    const auto* r = m.GetConfByItemAndStar(8, star);
+    ASSERT_NE(r, nullptr) << star;
+    EXPECT_EQ(r->star(), row) << star;
+  }
   EXPECT_EQ(m.GetConfByItemAndLevel(0, 15), nullptr);
   EXPECT_EQ(m.GetConfByItemAndLevel(9, 15), nullptr);
 }
