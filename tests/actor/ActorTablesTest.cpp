@@ -430,7 +430,7 @@ TEST(BattleParam, LevelsClampAndSlotsAreBounded) {
   b.SetConf(Share(d));
   EXPECT_TRUE(Logged(console, "RoleDamage lvl out of range:200"));
   EXPECT_TRUE(Logged(console, "RoleDamage lvl out of range:-1"));
-  const struct { int lv, param; } cases[] = {{250, 12}, {199, 12}, {0, 15}, {-5, 15}, {1, 15}};
+  const struct { int lv, param; } cases[] = {{250, 12}, {199, 12}, {200, 12}, {0, 15}, {-5, 15}, {1, 15}, {-1, 15}};
   for (auto c : cases) {
     ASSERT_NE(b.ParamFromLevel(c.lv), nullptr) << c.lv;
     EXPECT_EQ(b.ParamFromLevel(c.lv)->crir_param(), c.param) << c.lv;
