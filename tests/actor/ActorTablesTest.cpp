@@ -416,6 +416,16 @@ TEST_F(RoleAttrTest, NPCRowsAttributeTypesAndCompleteness) {
   EXPECT_NE(clone.get(), &*m.mRoleAttr->item().begin());
 }
 
+// The one rounding of the role formulas: halves to the even neighbour on both sides of zero,
+// saturated at the 32-bit ends, NaN as 0.
+TEST(RoleMath, HalvesGoToTheEvenNeighbour) {
+  const std::pair<double, int32_t> cases[] = {
+      {0.5, 0},   {1.5, 2},   {2.5, 2},         {3.5, 4},          {-0.5, 0},          {-1.5, -2},
+      {-2.5, -2}, {2.4999, 2}, {2.5001, 3},     {500.5, 500},      {2147483646.5, 2147483646},
+      {3e9, INT_MAX}, {-3e9, INT_MIN}, {2147483647.5, INT_MAX}, {-2147483648.5, INT_MIN}, {std::nan(""), 0}};
+  for (auto [v, want] : cases) EXPECT_EQ(RoundHalfEvenToInt(v), want) << v;
+}
+
 TEST(BattleParam, LevelsClampAndSlotsAreBounded) {
   ConsoleCapture console;
   LogMgr::nFilter = 0xFFFFFFFFu;
