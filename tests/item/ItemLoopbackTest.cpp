@@ -291,6 +291,11 @@ TEST_F(ItemSessionTest, OperationAnswersNotifyInOrderAndCountGains) {
   Oper(200106, {Rec(1, kPotion, 12)});
   Sync();
   EXPECT_EQ(rec.Take(), (std::vector<std::string>{"update 1:15->12 0", "oper 200106 []"}));
+  // A stack left as it was is a gain of 0, announced.
+  Oper(200201, {Rec(1, kPotion, 12)});
+  Sync();
+  EXPECT_EQ(rec.Take(), (std::vector<std::string>{"update 1:12->12 0", "gain 200201 [(100100,0)]",
+                                                   "oper 200201 [(100100,0)]"}));
   Oper(200102, {Rec(5, 900019, 0)});
   Sync();
   EXPECT_EQ(rec.Take(), (std::vector<std::string>{"del 5 0", "oper 200102 []"}));
@@ -357,6 +362,16 @@ TEST_F(ItemSessionTest, PushedItemsCountGainsAndAFightBadgeIsArmedOnce) {
   EXPECT_TRUE(sent.empty());
   EXPECT_EQ(rec.Take(), (std::vector<std::string>{"update 1:10->15 103102", "add 6 103102",
                                                    "gain 103102 [(100100,5) (110011,1)]"}));
+  // Pushed at the bag's own count: a gain of 0; one below it: none.
+  Get(103102, {Rec(1, kPotion, 15)});
+  Sync();
+  EXPECT_EQ(rec.Take(), (std::vector<std::string>{"update 1:15->15 103102", "gain 103102 [(100100,0)]"}));
+  Get(103102, {Rec(1, kPotion, 14)});
+  Sync();
+  EXPECT_EQ(rec.Take(), (std::vector<std::string>{"update 1:15->14 103102"}));
+  Get(103102, {Rec(1, kPotion, 15)});
+  Sync();
+  rec.Take();
 
   Get(103102, {Rec(20, kBadge, 1)});
   sent = Sync();
