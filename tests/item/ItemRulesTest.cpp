@@ -11,6 +11,8 @@
 #include "Cfg/ItemGroup.pb.h"
 #include "Cfg/ItemGroupEx.pb.h"
 #include "ItemTestSupport.h"
+#include "Cfg/CounterVIP.pb.h"
+#include "data/CounterConf.h"
 #include "data/GameLang.h"
 #include "item/EquipItemProMgr.h"
 #include "item/ItemDef.h"
@@ -280,6 +282,31 @@ TEST(RewardGroups, ClassFilterWithAndWithoutMainRole) {
     EXPECT_EQ(m.GetItemsInGroup(5).size(), 2u);
   }
   EXPECT_EQ(m.GetAGroupConf(99), nullptr);
+}
+
+// Item C of a group row counts as many as the role's VIP column of its counter gives, from 1 on.
+TEST(RewardGroups, TheVIPItemComesFromAColumnOfOneOrMore) {
+  auto vip = std::make_shared<Config::CounterVIP>();
+  auto* v = vip->add_item();
+  v->set_idx(7700);
+  v->set_vip_1(1);
+  v->set_vip_2(3);
+  auto saved = CounterConf::Instance().mCounterVIP;
+  CounterConf::Instance().mCounterVIP = vip;
+  auto t = std::make_shared<Config::ItemGroup>();
+  auto* r = t->add_item();
+  r->set_group(9);
+  r->set_fix_c(55);
+  r->set_counter_c(7700);
+  auto& m = ItemGroupConfMgr::Instance();
+  m.SetGroupConf(t);
+  RoleHook hero(0);
+  for (auto [level, count] : {std::pair{0, 0}, {1, 1}, {2, 3}}) {
+    hero.role.set_vip(level);
+    EXPECT_EQ(Pairs(m.GetItemsForGroup(9)), count ? "(55," + std::to_string(count) + ")" : "") << level;
+    EXPECT_EQ(m.GetAFixedItemInGroup(9), count ? ItemIdxNumPair(55, count) : ItemIdxNumPair(0, 0)) << level;
+  }
+  CounterConf::Instance().mCounterVIP = saved;
 }
 
 TEST(RewardGroups, StepsOfAnEvent) {
