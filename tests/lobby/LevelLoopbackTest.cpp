@@ -613,6 +613,13 @@ TEST_F(TowerStatusTest, FloorsAndSweepProgressComeFromTheCounters) {
     Counter(Def::COUNTER_BABEL_SWEEP, int32_t(c.doneTime));
     EXPECT_EQ(tower.GetTowerStatus().nCurSweepLevelNum, c.expect) << c.doneTime << " " << c.perLevel;
   }
+  // Whole floors of 30 s left count down; a part of a floor does not.
+  perFloor->set_val(30);
+  const std::pair<int, int> left[] = {{0, 12}, {29, 12}, {30, 11}, {59, 11}, {89, 10}, {90, 9}, {330, 1}, {360, 0}};
+  for (auto [secs, floor] : left) {
+    Counter(Def::COUNTER_BABEL_SWEEP, GameTime::CurServerTime() + secs);
+    EXPECT_EQ(tower.GetTowerStatus().nCurSweepLevelNum, floor) << secs << " s left";
+  }
   CounterConf::Instance().mCounterBase.reset();
 
   // A counter naming no floor gives floor 0.
