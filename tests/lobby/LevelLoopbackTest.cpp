@@ -632,7 +632,9 @@ TEST_F(TowerStatusTest, LordTowerSweepsToTheLastBossFloorReached) {
   LoginAsHero();
   AddFloors();
   TowerLordMgr lord;
-  const std::pair<int, int> cases[] = {{560009, 9}, {560003, 0}, {560005, 4}, {0, 0}, {777, 0}};
+  // Floor positions 4 and 9 hold bosses: reaching a boss floor itself counts.
+  const std::pair<int, int> cases[] = {{560009, 9}, {560003, 0}, {560005, 4}, {0, 0},
+                                       {777, 0},    {560004, 4}, {560008, 4}};
   for (auto [maxScene, expect] : cases) {
     Counter(Def::COUNTER_BABEL_MAX, maxScene);
     const auto st = lord.GetTowerStatus();
