@@ -455,6 +455,33 @@ TEST_F(UstateFightTest, TimesTakeEffectOnTheFrameThatReachesThem) {
   }
 }
 
+// At zero HP the HP-over-time timer waits while the ratio timer runs on; a long frame gives
+// one tick and leaves the remainder for the next.
+TEST_F(UstateFightTest, OverTimeTimersAtZeroHPAndAfterALongFrame) {
+  EnterFight();
+  comp->mPlayerAttr->SetHP(0);
+  ASSERT_NE(Add(6, 9), nullptr);   // 10 HP per second
+  ASSERT_NE(Add(35, 9), nullptr);  // 1 % of 1000 per second
+  U().Update(0.25f);
+  U().Update(0.25f);
+  EXPECT_EQ(HP(), 0);
+  comp->mPlayerAttr->SetHP(500);
+  U().Update(0.25f);
+  EXPECT_FLOAT_EQ(HP(), 505) << "the ratio timer ran at zero HP";
+  U().Update(0.25f);
+  EXPECT_FLOAT_EQ(HP(), 515);
+  U().RemoveAll();
+
+  comp->mPlayerAttr->SetHP(500);
+  ASSERT_NE(Add(6, 9), nullptr);
+  U().Update(1.25f);
+  EXPECT_FLOAT_EQ(HP(), 505) << "one tick per frame";
+  U().Update(0.0f);
+  EXPECT_FLOAT_EQ(HP(), 510) << "the remainder of the long frame";
+  U().Update(0.0f);
+  EXPECT_FLOAT_EQ(HP(), 510);
+}
+
 // A change of HP shows a number only when it moves HP by more than 1 either way.
 TEST_F(UstateFightTest, HPNumbersShowOnlyPastOnePoint) {
   EnterFight();
