@@ -378,6 +378,29 @@ TEST_F(PVEFightTest, TheKillGoalFiresOnTheKillThatReachesItsNumberOnly) {
   EXPECT_EQ(Mark("timeout"), 0);
 }
 
+// The fight hears the event records the server sends: today's rush score arrives with its
+// counter number in arg_a; other records leave the score.
+TEST_F(PVEFightTest, TheRushScoreFollowsItsEventRecordsOnly) {
+  Battle_PVE* pve = Enter();
+  ASSERT_NE(pve, nullptr);
+  EXPECT_EQ(pve->RushChalleageScore, -1);
+  struct Case {
+    int32_t argA, argB, score;
+  };
+  const Case cases[] = {{11000101, 4321, 4321}, {11000100, 9, 4321}, {11000102, 9, 4321}, {11000101, 0, 0}};
+  int32_t kind = 700;
+  for (const Case& c : cases) {
+    Msg::GetEvents::Res res;
+    Def::Event* e = res.add_evt();
+    e->set_event(++kind);
+    e->set_arg_a(c.argA);
+    e->set_arg_b(c.argB);
+    Send("Msg.GetEvents.Res", res);
+    Sync();
+    EXPECT_EQ(pve->RushChalleageScore, c.score) << c.argA << " " << c.argB;
+  }
+}
+
 // ---- the level's end ----
 
 TEST_F(PVEFightTest, ClearingGroup99PassesWithTheStarsWhileOtherGroupsLive) {
