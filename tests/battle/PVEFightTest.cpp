@@ -869,6 +869,36 @@ TEST_F(PVEFightTest, KilledNPCsDropTheirPlanUnlessTheRewardTypeIsOne) {
   }
 }
 
+// The boss drops at the level's pass only while its scene object is active.
+TEST_F(PVEFightTest, TheBossDropsOnlyFromAnActiveSceneObject) {
+  Battle_PVE* pve = Enter();
+  ASSERT_NE(pve, nullptr);
+  EffectResourceMgr::Instance().Clear(0);
+  std::string err;
+  auto gold = engine::Template::FromJson(
+      R"({"name": "Gold", "components": [{"type": "GoldDropObj", "fields": {"trUISpawnRef": {"ref": ""}}}]})", &err);
+  ASSERT_TRUE(gold) << err;
+  eng->resources().RegisterTemplate("Prefab/Effect/itemdrop/DropGold", gold);
+  auto conf = std::make_shared<Config::ItemBase>();
+  conf->add_item()->set_idx(Battle_PVE::ITEM_GOLD);
+  ItemProMgr::Instance().SetConf(conf);
+  eng->CreateGameObject("ItemDropRoot")->AddComponent<ItemDropRoot>();
+  pve->mItemDropMgr.Init();
+  Def::ItemGroup boss;
+  auto* e = boss.add_item();
+  e->set_idx(Battle_PVE::ITEM_GOLD);
+  e->set_num(9);
+  pve->mItemDropMgr.mBossDrops = boss;
+  PlayerMain* b = Monster(1);
+  ASSERT_NE(b, nullptr);
+  for (bool active : {false, true}) {
+    b->gameObject()->SetActive(active);
+    pve->TriggerLevelPass(b->mOwner);
+    EXPECT_EQ(pve->mItemDropMgr.bBossDropAlready, active) << active;
+    EXPECT_EQ(pve->mItemDropMgr.lstDrops.size(), active ? 1u : 0u) << active;
+  }
+}
+
 TEST_F(PVEFightTest, AWeaponDropShowsTheWeaponModelOrHidesWithoutOne) {
   Battle_PVE* pve = Enter();
   ASSERT_NE(pve, nullptr);
