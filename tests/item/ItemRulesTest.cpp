@@ -366,6 +366,8 @@ class ContainerTest : public ::testing::Test {
     auto t = std::make_shared<Config::ItemBase>();
     BaseRow(*t, 1, "Potion", 3, 0, 5);
     BaseRow(*t, 2, "Sword", 3, 0, 1);
+    BaseRow(*t, 3, "Scroll", 3, 0, 0);
+    BaseRow(*t, 4, "Pair", 3, 0, 2);
     BaseRow(*t, 501001, "Gold", 5, 0);
     ItemProMgr::Instance().SetConf(t);
   }
@@ -426,6 +428,12 @@ TEST_F(ContainerTest, StackRules) {
   ASSERT_EQ(gains.Count(), 3);
   EXPECT_EQ(gains.GetItemNum(1), 5);
   EXPECT_EQ(gains.GetItemNum(2), 1);
+  // Only a maximum stack of exactly 1 keeps the pieces apart; 0 and 2 merge like 5.
+  ItemContainer merged;
+  for (int idx : {3, 3, 4, 4}) merged.AppendItem(Make(0, idx, 2), false);
+  EXPECT_EQ(merged.Count(), 2);
+  EXPECT_EQ(merged.GetItemNum(3), 4);
+  EXPECT_EQ(merged.GetItemNum(4), 4);
   EXPECT_EQ(Pairs(*gains.GetItemIdxForPacage(gains)), "(2,1) (2,1)");  // 5 - 6 is dropped
   // A stack equal to the bag's is a gain of 0 and stays; one below it goes.
   ItemContainer even;
