@@ -210,6 +210,21 @@ class PVEFightTest : public AIFightTest {
     SceneResMgr::Instance().LoadBaseBundle(engine::AssetBundle::LoadFromMemory(base.Finish(), nullptr));
   }
 
+  // The fight's drop manager, ready to show gold: its template, the gold row and a drop root.
+  void ReadyGoldDrops(Battle_PVE* pve) {
+    EffectResourceMgr::Instance().Clear(0);
+    std::string err;
+    auto gold = engine::Template::FromJson(
+        R"({"name": "Gold", "components": [{"type": "GoldDropObj", "fields": {"trUISpawnRef": {"ref": ""}}}]})", &err);
+    ASSERT_TRUE(gold) << err;
+    eng->resources().RegisterTemplate("Prefab/Effect/itemdrop/DropGold", gold);
+    auto conf = std::make_shared<Config::ItemBase>();
+    conf->add_item()->set_idx(Battle_PVE::ITEM_GOLD);
+    ItemProMgr::Instance().SetConf(conf);
+    eng->CreateGameObject("ItemDropRoot")->AddComponent<ItemDropRoot>();
+    pve->mItemDropMgr.Init();
+  }
+
   std::vector<Config::SceneBase::Item> savedFloors;
 };
 
@@ -790,24 +805,13 @@ TEST_F(PVEFightTest, APickedRoomBuffIsStoredAndSentOnlyForAConfiguredRoom) {
 TEST_F(PVEFightTest, ScriptDropsCarryTheirCountAndOrbsNeedAPlainEffectName) {
   Battle_PVE* pve = Enter();
   ASSERT_NE(pve, nullptr);
-  EffectResourceMgr::Instance().Clear(0);
-  auto reg = [&](const std::string& path, const std::string& json) {
-    std::string err;
-    auto t = engine::Template::FromJson(json, &err);
-    ASSERT_TRUE(t) << err;
-    eng->resources().RegisterTemplate(path, t);
-  };
-  reg("Prefab/Effect/itemdrop/DropGold",
-      R"({"name": "Gold", "components": [{"type": "GoldDropObj", "fields": {"trUISpawnRef": {"ref": ""}}}]})");
-  const char* fly = R"({"name": "Orb", "components": [{"type": "PickFlyObj", "fields": {"fRandAngleY": 0,
-      "frSpeed": [0, 0], "frAttractTime": [0, 0]}}]})";
-  reg("Prefab/Effect/itemdrop/orb_Heal-1.b", fly);
-  reg("Prefab/Effect/itemdrop/a b", fly);
-  auto conf = std::make_shared<Config::ItemBase>();
-  conf->add_item()->set_idx(Battle_PVE::ITEM_GOLD);
-  ItemProMgr::Instance().SetConf(conf);
-  eng->CreateGameObject("ItemDropRoot")->AddComponent<ItemDropRoot>();
-  pve->mItemDropMgr.Init();
+  ASSERT_NO_FATAL_FAILURE(ReadyGoldDrops(pve));
+  std::string err;
+  auto fly = engine::Template::FromJson(R"({"name": "Orb", "components": [{"type": "PickFlyObj", "fields": {
+      "fRandAngleY": 0, "frSpeed": [0, 0], "frAttractTime": [0, 0]}}]})", &err);
+  ASSERT_TRUE(fly) << err;
+  eng->resources().RegisterTemplate("Prefab/Effect/itemdrop/orb_Heal-1.b", fly);
+  eng->resources().RegisterTemplate("Prefab/Effect/itemdrop/a b", fly);
 
   pve->SpawnDropGold(250, {3, 0, 0});
   ASSERT_EQ(pve->mItemDropMgr.lstDrops.size(), 1u);
@@ -834,17 +838,7 @@ TEST_F(PVEFightTest, ScriptDropsCarryTheirCountAndOrbsNeedAPlainEffectName) {
 TEST_F(PVEFightTest, KilledNPCsDropTheirPlanUnlessTheRewardTypeIsOne) {
   Battle_PVE* pve = Enter();
   ASSERT_NE(pve, nullptr);
-  EffectResourceMgr::Instance().Clear(0);
-  std::string err;
-  auto gold = engine::Template::FromJson(
-      R"({"name": "Gold", "components": [{"type": "GoldDropObj", "fields": {"trUISpawnRef": {"ref": ""}}}]})", &err);
-  ASSERT_TRUE(gold) << err;
-  eng->resources().RegisterTemplate("Prefab/Effect/itemdrop/DropGold", gold);
-  auto conf = std::make_shared<Config::ItemBase>();
-  conf->add_item()->set_idx(Battle_PVE::ITEM_GOLD);
-  ItemProMgr::Instance().SetConf(conf);
-  eng->CreateGameObject("ItemDropRoot")->AddComponent<ItemDropRoot>();
-  pve->mItemDropMgr.Init();
+  ASSERT_NO_FATAL_FAILURE(ReadyGoldDrops(pve));
   Monster(1);  // keeps the group alive
   struct Case {
     std::optional<int32_t> rewardType;  // none: the scene has no attribute row
@@ -873,17 +867,7 @@ TEST_F(PVEFightTest, KilledNPCsDropTheirPlanUnlessTheRewardTypeIsOne) {
 TEST_F(PVEFightTest, TheBossDropsOnlyFromAnActiveSceneObject) {
   Battle_PVE* pve = Enter();
   ASSERT_NE(pve, nullptr);
-  EffectResourceMgr::Instance().Clear(0);
-  std::string err;
-  auto gold = engine::Template::FromJson(
-      R"({"name": "Gold", "components": [{"type": "GoldDropObj", "fields": {"trUISpawnRef": {"ref": ""}}}]})", &err);
-  ASSERT_TRUE(gold) << err;
-  eng->resources().RegisterTemplate("Prefab/Effect/itemdrop/DropGold", gold);
-  auto conf = std::make_shared<Config::ItemBase>();
-  conf->add_item()->set_idx(Battle_PVE::ITEM_GOLD);
-  ItemProMgr::Instance().SetConf(conf);
-  eng->CreateGameObject("ItemDropRoot")->AddComponent<ItemDropRoot>();
-  pve->mItemDropMgr.Init();
+  ASSERT_NO_FATAL_FAILURE(ReadyGoldDrops(pve));
   Def::ItemGroup boss;
   auto* e = boss.add_item();
   e->set_idx(Battle_PVE::ITEM_GOLD);
