@@ -189,8 +189,12 @@ TEST_F(DropLoopbackTest, ADropIsTouchedFromItsCollectTimeAndStrictlyInsideTheDis
     for (int step = 1; step <= 6; ++step) {
       d->DoUpdate(0.25f);
       if (!touched && d->eStatus == ItemDropObj::Status::collect) touched = step;
-      if (touched && step == touched + 1) EXPECT_FALSE(Logged(icon)) << c.dx << ": a quarter into the opening";
-      if (touched && step == touched + 2) EXPECT_TRUE(Logged(icon)) << c.dx << ": half a second into the opening";
+      if (touched && step == touched + 1) {
+        EXPECT_FALSE(Logged(icon)) << c.dx << ": a quarter into the opening";
+      }
+      if (touched && step == touched + 2) {
+        EXPECT_TRUE(Logged(icon)) << c.dx << ": half a second into the opening";
+      }
     }
     EXPECT_EQ(touched, c.touched) << c.dx;
     EXPECT_EQ(Logged(icon), c.touched != 0) << c.dx;

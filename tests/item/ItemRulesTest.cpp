@@ -97,8 +97,12 @@ TEST(ItemAttrTable, SumsAtTheEndsOfTheRangeStopAtTheLimits) {
     const auto star = PlayerItemUtils::GetStarAndAttrValueList(&a, &b);
     const auto cmp = PlayerItemUtils::GetAttrListWCompare(&b, &a);
     auto has = [](const auto& list, const auto& want) { return std::find(list.begin(), list.end(), want) != list.end(); };
-    if (c.a != 0) EXPECT_TRUE(has(star, EquipItemAttrValue(1, c.sum))) << c.a << "+" << c.b;
-    if (c.a != c.b) EXPECT_TRUE(has(cmp, EquipItemAttrCompare(1, c.a, c.diff))) << c.a << "-" << c.b;
+    if (c.a != 0) {
+      EXPECT_TRUE(has(star, EquipItemAttrValue(1, c.sum))) << c.a << "+" << c.b;
+    }
+    if (c.a != c.b) {
+      EXPECT_TRUE(has(cmp, EquipItemAttrCompare(1, c.a, c.diff))) << c.a << "-" << c.b;
+    }
   }
 }
 
