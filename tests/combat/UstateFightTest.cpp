@@ -482,6 +482,29 @@ TEST_F(UstateFightTest, OverTimeTimersAtZeroHPAndAfterALongFrame) {
   EXPECT_FLOAT_EQ(HP(), 510);
 }
 
+// End scripts that add a ustate that is over at once: one frame ends 256 of them and leaves the
+// rest for the next frame.
+TEST_F(UstateFightTest, AFrameStopsEndingAfter256) {
+  EnterFight();
+  ConfigMgr::Instance().SetConfigText("Ustate", R"(<L><Ustate id="91"><Logic type="AC" /><ScriptCall callend="OnEnd" /></Ustate></L>)");
+  UstateConfigMgr::Instance().ReloadConf();
+  ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString(
+      "ends = 0 Ustate91 = { OnEnd = function(u) ends = ends + 1 u.mOwner:AddUstate(91, -1, 1, 1, nil) end }"));
+  ASSERT_NE(Add(91, -1), nullptr);
+  auto ends = [] {
+    lua::LuaValue v;
+    ScriptMgr::Instance().ScriptDoString("return ends", &v);
+    return v.ToInt64();
+  };
+  U().Update(0.1f);
+  EXPECT_EQ(ends(), 256);
+  EXPECT_TRUE(U().UstateExist(91)) << "the 257th waits for the next frame";
+  U().Update(0.1f);
+  EXPECT_EQ(ends(), 512);
+  ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString("Ustate91 = nil"));
+  U().RemoveAll();
+}
+
 // A change of HP shows a number only when it moves HP by more than 1 either way.
 TEST_F(UstateFightTest, HPNumbersShowOnlyPastOnePoint) {
   EnterFight();
