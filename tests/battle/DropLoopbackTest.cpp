@@ -30,6 +30,7 @@ class DropLoopbackTest : public ClientTest {
     ClientTest::SetUp();
   }
   void TearDown() override {
+    ClientSettings::RestoreDefaults();
     ItemProMgr::Instance().Clear();
     EffectResourceMgr::Instance().Clear(0);
     ClientTest::TearDown();
@@ -200,7 +201,6 @@ TEST_F(DropLoopbackTest, ADropIsTouchedFromItsCollectTimeAndStrictlyInsideTheDis
     EXPECT_EQ(Logged(icon), c.touched != 0) << c.dx;
     pve->mItemDropMgr.ForceDestroyAll();
   }
-  ClientSettings::RestoreDefaults();
 }
 
 }  // namespace
