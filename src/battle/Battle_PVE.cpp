@@ -280,7 +280,11 @@ void Battle_PVE::TriggerLevelPass(Player* deadpl) {
     if (engine::GameObject* go = eng->Instantiate(t))
       if (engine::Transform* at = bossComp && bossComp->mModel ? bossComp->mModel->m_HitEffectBind : nullptr)
         go->transform()->SetPosition(at->position());
-  if (bossComp) mItemDropMgr.DoBossItemDrops(true, bossComp->GetBeHitPos(), bossComp->GetFace());
+  if (bossComp) {
+    // A boss whose scene object is gone from the scene (a deactivated corpse) drops nothing.
+    const engine::GameObject* go = bossComp->gameObject();
+    mItemDropMgr.DoBossItemDrops(go && go->activeInHierarchy(), bossComp->GetBeHitPos(), bossComp->GetFace());
+  }
   LogMgr::Log(LogMgr::LOG_FUNCTION, "TriggerLevelPass END");
 }
 

@@ -416,6 +416,16 @@ TEST_F(RoleAttrTest, NPCRowsAttributeTypesAndCompleteness) {
   EXPECT_NE(clone.get(), &*m.mRoleAttr->item().begin());
 }
 
+// The one rounding of the role formulas: halves to the even neighbour on both sides of zero,
+// saturated at the 32-bit ends, NaN as 0.
+TEST(RoleMath, HalvesGoToTheEvenNeighbour) {
+  const std::pair<double, int32_t> cases[] = {
+      {0.5, 0},   {1.5, 2},   {2.5, 2},         {3.5, 4},          {-0.5, 0},          {-1.5, -2},
+      {-2.5, -2}, {2.4999, 2}, {2.5001, 3},     {500.5, 500},      {2147483646.5, 2147483646},
+      {3e9, INT_MAX}, {-3e9, INT_MIN}, {2147483647.5, INT_MAX}, {-2147483648.5, INT_MIN}, {std::nan(""), 0}};
+  for (auto [v, want] : cases) EXPECT_EQ(RoundHalfEvenToInt(v), want) << v;
+}
+
 TEST(BattleParam, LevelsClampAndSlotsAreBounded) {
   ConsoleCapture console;
   LogMgr::nFilter = 0xFFFFFFFFu;
@@ -430,7 +440,7 @@ TEST(BattleParam, LevelsClampAndSlotsAreBounded) {
   b.SetConf(Share(d));
   EXPECT_TRUE(Logged(console, "RoleDamage lvl out of range:200"));
   EXPECT_TRUE(Logged(console, "RoleDamage lvl out of range:-1"));
-  const struct { int lv, param; } cases[] = {{250, 12}, {199, 12}, {0, 15}, {-5, 15}, {1, 15}};
+  const struct { int lv, param; } cases[] = {{250, 12}, {199, 12}, {200, 12}, {0, 15}, {-5, 15}, {1, 15}, {-1, 15}};
   for (auto c : cases) {
     ASSERT_NE(b.ParamFromLevel(c.lv), nullptr) << c.lv;
     EXPECT_EQ(b.ParamFromLevel(c.lv)->crir_param(), c.param) << c.lv;
@@ -564,6 +574,7 @@ TEST(RoleExp, BarBoundsAndTotals) {
   EXPECT_EQ(200 - lo, 100);
   EXPECT_EQ(hi - lo, 200);
   EXPECT_EQ(m.GetMaxExpByLevel(0), 0);
+  EXPECT_EQ(m.GetMaxExpByLevel(3), 600) << "the last row's level is in the table";
   for (int l : {-1, 4, 1000}) EXPECT_EQ(m.GetMaxExpByLevel(l), INT_MAX) << l;
   EXPECT_EQ(m.GetTotalExpByLevel(1, 50), 50);
   EXPECT_EQ(m.GetTotalExpByLevel(3, 50), 450);
@@ -620,6 +631,11 @@ TEST(Combat, WeightSetsByClass) {
   EXPECT_EQ(m.GetCombatForRoleAttr(&r, 3), 150);
   EXPECT_EQ(m.GetCombatForRoleAttr(&r, 0), 100);
   EXPECT_EQ(m.GetCombatForRoleAttr(&r, 4), 100);
+  // Entry lvl counts from 1 up to the list's last entry; entry 0 and levels past the list add nothing.
+  m.lstNPCCombatMul = CombatConfMgr::ParseNPCCombatText("0.1\n0.2\n0.3");
+  ASSERT_EQ(m.lstNPCCombatMul.size(), 3u);
+  for (auto [lvl, combat] : {std::pair{0, 100}, {1, 120}, {2, 130}, {3, 100}, {-1, 100}})
+    EXPECT_EQ(m.GetCombatForRoleAttr(&r, lvl), combat) << lvl;
   // Halves go to the even neighbour.
   Config::RoleCombat half;
   CombatRow(half, 2, 0, 0.5f);

@@ -310,6 +310,11 @@ TEST_F(PlayerAttrTest, HPAndMPRules) {
       {"clamp-minimum above the maximum lifts HP over it", 2500, 0, 100, 2500},
       {"clamp-maximum 0 is no upper clamp", 0.0001f, 0, 1500, 1500},
       {"clamp-maximum 30", 0.0001f, 30, 1500, 30},
+      {"on the maximum", 0, 0, 2000, 2000},
+      {"on zero", 0, 0, 0, 0},
+      {"on the clamp-minimum", 50, 0, 50, 50},
+      {"on the clamp-maximum", 0.0001f, 30, 30, 30},
+      {"one under the clamp-maximum", 0.0001f, 30, 29, 29},
   };
   for (const Case& c : cases) {
     PlayerUstateAttr u;
@@ -333,6 +338,15 @@ TEST_F(PlayerAttrTest, HPAndMPRules) {
   EXPECT_EQ(a.GetHP(), 2000);
   a.ChangeHPBy(0);
   EXPECT_EQ(a.GetHP(), 1000);
+
+  // HP of at most half a point counts as none.
+  comp->mPlayerAttr = std::move(attr);
+  PlayerAttr& held = *comp->mPlayerAttr;
+  for (auto [hp, zero] : {std::pair{0.0f, true}, {0.25f, true}, {0.5f, true}, {0.5001f, false}, {1.0f, false}}) {
+    held.SetHP(hp);
+    EXPECT_EQ(comp->IsHPZero(), zero) << hp;
+  }
+  attr = std::move(comp->mPlayerAttr);
 
   const Case mp[] = {{"above", 0, 0, 400, 300}, {"below", 0, 0, -1, 0}, {"inside", 0, 0, 12, 12}, {"nan", 0, 0, nan, 0}};
   PlayerUstateAttr clamp;

@@ -268,6 +268,24 @@ TEST_F(BattleLoopbackTest, ACountDownSetAtTenSecondsFiresOnceOnTheFirstFrameAfte
   EXPECT_FALSE(b->mEventAndContidion.bIsCountingKillGroup) << "no goal after the end";
 }
 
+// Quarter-second logic frames land the clock exactly on the count-down's end: the goal fails
+// only in the frame after, once the clock is past it.
+TEST_F(BattleLoopbackTest, ACountDownFailsOnlyOnceTheClockIsPastItsEnd) {
+  Rows({{777, 0, 0, 0, "Mark('timeout')"}});
+  Battle* b = EnterFight();
+  ASSERT_NE(b, nullptr);
+  b->mBattleTimeEllaps = 10.0f;
+  b->SetCountDownKillEvent(5000, 3, 776, 777, "");
+  ASSERT_FLOAT_EQ(b->mEventAndContidion.fCountDownStartTime + b->mEventAndContidion.fCountDownDuration, 15.0f);
+  for (int i = 0; i < 20; ++i) b->_DoUpdateLogicFrame(0.25f);
+  ASSERT_EQ(b->mBattleTimeEllaps, 15.0f);
+  EXPECT_TRUE(b->mEventAndContidion.bIsCountingDownAndKill) << "on its end the goal still runs";
+  b->_DoUpdateLogicFrame(0.25f);
+  EXPECT_FALSE(b->mEventAndContidion.bIsCountingDownAndKill);
+  Frames(5);
+  EXPECT_EQ(Mark("timeout"), 1);
+}
+
 // Section 1 opens: the left edge stays on section 0's left side until the camera's left
 // edge passes it, follows it forward only, lands on section 1's left side + 0.01 for one
 // update and then snaps onto it.

@@ -14,6 +14,7 @@
 #include "actor/PlayerMain.h"
 #include "battle/Battle.h"
 #include "battle/ItemDropObj.h"
+#include "core/ClientSettings.h"
 #include "data/EffectResourceMgr.h"
 #include "item/ItemProMgr.h"
 #include "platform/engine/Template.h"
@@ -29,6 +30,7 @@ class DropLoopbackTest : public ClientTest {
     ClientTest::SetUp();
   }
   void TearDown() override {
+    ClientSettings::RestoreDefaults();
     ItemProMgr::Instance().Clear();
     EffectResourceMgr::Instance().Clear(0);
     ClientTest::TearDown();
@@ -142,6 +144,63 @@ TEST_F(DropLoopbackTest, GoldTouchedByTheMainRoleFliesToIt) {
   }
   EXPECT_TRUE(arrived);
   EXPECT_TRUE(FightHoldsEffect("GoldCollect")) << "spawned as the fight's public effect";
+}
+
+// Quarter-second steps land on the drop's times: the main role touches it from its collect
+// time on, only strictly inside the collect distance, and the icon goes out when the opening
+// reaches its icon time.
+TEST_F(DropLoopbackTest, ADropIsTouchedFromItsCollectTimeAndStrictlyInsideTheDistance) {
+  LoginAsHero();
+  ChangeScene(122, 9001);
+  auto* pve = dynamic_cast<Battle_PVE*>(Battle::Cur());
+  ASSERT_NE(pve, nullptr);
+  PlayerMain* comp = me()->PlayerComponent();
+  ASSERT_NE(comp, nullptr);
+  EffectResourceMgr::Instance().Clear(0);
+  Template("Prefab/Effect/itemdrop/Drop1",
+           R"({"name": "Drop1", "components": [{"type": "ItemDropObj", "fields": {"trUISpawnRef": {"ref": ""}}}]})");
+  auto conf = std::make_shared<Config::ItemBase>();
+  auto* row = conf->add_item();
+  row->set_idx(11);
+  row->set_type(1);
+  row->set_rank(1);
+  ItemProMgr::Instance().SetConf(conf);
+  auto* root = h.eng->CreateGameObject("ItemDropRoot")->AddComponent<ItemDropRoot>();
+  root->mBox1Spawn.vSpawnSpeed = {};  // it stays where it is thrown
+  root->mBox1Spawn.vSpawnSpeedRand = {};
+  pve->mItemDropMgr.Init();
+  ClientSettings::fItemCollectDist = 0.5f;
+  struct Case {
+    float dx;     // from the main role, across
+    int touched;  // the step (of 0.25 s) that collects it; 0: none of six
+  };
+  const Case cases[] = {{0.0f, 2}, {0.25f, 2}, {0.5f, 0}, {0.75f, 0}, {-0.5f, 0}, {-0.25f, 2}};
+  int num = 0;
+  for (const Case& c : cases) {
+    comp->SetPos(2, 0, 1);
+    ItemDropObj* d = pve->mItemDropMgr.SpawnItem(11, ++num, {2 + c.dx, 0, 1}, 0);
+    ASSERT_NE(d, nullptr);
+    d->fDropFlyTimeSpan = 0.25f;
+    d->fDropCollectTime = 0.5f;
+    d->fDropTimeSpan = 9;
+    d->fSpawnUIIconTime = 0.5f;
+    d->fCollectTimeSpan = 9;
+    const std::string icon = "drop icon 11x" + std::to_string(num);
+    int touched = 0;
+    for (int step = 1; step <= 6; ++step) {
+      d->DoUpdate(0.25f);
+      if (!touched && d->eStatus == ItemDropObj::Status::collect) touched = step;
+      if (touched && step == touched + 1) {
+        EXPECT_FALSE(Logged(icon)) << c.dx << ": a quarter into the opening";
+      }
+      if (touched && step == touched + 2) {
+        EXPECT_TRUE(Logged(icon)) << c.dx << ": half a second into the opening";
+      }
+    }
+    EXPECT_EQ(touched, c.touched) << c.dx;
+    EXPECT_EQ(Logged(icon), c.touched != 0) << c.dx;
+    pve->mItemDropMgr.ForceDestroyAll();
+  }
 }
 
 }  // namespace

@@ -31,6 +31,12 @@ class ItemDropMgrTest : public ::testing::Test {
     ItemDropMgr::_SplitInt(n, max, out);
     return out;
   }
+  // The engine generator's next draw answers `w` (s0 = 0 leaves s3 ^ (s3 >> 19) to solve).
+  void NextDraw(uint32_t w) {
+    uint32_t x = w;
+    for (int k = 0; k < 3; ++k) x = w ^ (x >> 19);
+    h.eng->random().SetState({0, 0, 0, x});
+  }
   EngineHarness h{"drop"};
   uint32_t mFilter = 0;
 };
@@ -51,6 +57,52 @@ TEST_F(ItemDropMgrTest, SplitGivesPiecesAboveZeroThatAddUp) {
       EXPECT_EQ(std::accumulate(pieces.begin(), pieces.end(), int64_t{0}), n) << n;
       for (int32_t p : pieces) EXPECT_NE(p, 0) << n;
     }
+  }
+}
+
+// A split count equal to the number still gives pieces of 1; one above it splits by the drawn
+// factor, whose product lands on a half when the factor is drawn at its top, 1.0.
+TEST_F(ItemDropMgrTest, SplitsOnTheirLinesAndHalvesGoToTheEvenNeighbour) {
+  EXPECT_EQ(Split(10, 10), std::vector<int32_t>(10, 1));
+  EXPECT_EQ(Split(1, 1), std::vector<int32_t>{1});
+  struct Case {
+    int32_t n, max;
+    std::vector<int32_t> pieces;
+  };
+  const Case cases[] = {
+      {2, 1, {2}},     // one above the count with a single piece: no draw
+      {5, 2, {2, 3}},  // 2.5 goes down to 2
+      {7, 2, {4, 3}},  // 3.5 goes up to 4
+      {3, 2, {2, 1}},  // 1.5 goes up to 2
+      {4, 2, {2, 2}},  // no half
+  };
+  for (const Case& c : cases) {
+    NextDraw(0x7FFFFFu);  // value() 1: the factor is 1.0
+    EXPECT_EQ(Split(c.n, c.max), c.pieces) << c.n << "/" << c.max;
+  }
+  // The factor's bottom, 0.8: 0.8 x 7 / 2 is 2.8, rounded up to 3.
+  NextDraw(0);
+  EXPECT_EQ(Split(7, 2), (std::vector<int32_t>{3, 4}));
+}
+
+// The pick draws a in [0, total) and takes the first candidate whose running total exceeds a:
+// a on a running total belongs to the next candidate.
+TEST_F(ItemDropMgrTest, ADrawOnARunningTotalPicksTheNextCandidate) {
+  const std::vector<Brief> npcs = {{1, "2", 1}, {2, "1", 3}, {3, "1", 3}};
+  struct Case {
+    uint32_t draw;  // a = draw % 7
+    int32_t sn;
+  };
+  const Case cases[] = {{0, 1}, {1, 2}, {3, 2}, {4, 3}, {6, 3}, {7, 1}};
+  for (const Case& c : cases) {
+    NextDraw(c.draw);
+    EXPECT_EQ(ItemDropMgr::_RandomizeNPC(npcs)->sn, c.sn) << c.draw;
+  }
+  // A zero weight is never picked while another has weight.
+  const std::vector<Brief> withZero = {{1, "1", 0}, {2, "2", 1}};
+  for (uint32_t d : {0u, 1u, 2u}) {
+    NextDraw(d);
+    EXPECT_EQ(ItemDropMgr::_RandomizeNPC(withZero)->sn, 2) << d;
   }
 }
 

@@ -3,6 +3,8 @@
 // the pickup's homing.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "Cfg/ItemBase.pb.h"
 #include "battle/ItemDropMgr.h"
 #include "battle/ItemDropObj.h"
@@ -47,9 +49,9 @@ class DropTest : public ::testing::Test {
   static void Step(ItemDropObj* d, float seconds) {
     for (float t = 0; t < seconds - 1e-4f; t += 0.02f) d->DoUpdate(0.02f);
   }
-  void Template(const std::string& path, const std::string& comp) {
+  void Template(const std::string& path, const std::string& comp, const std::string& name = "t") {
     std::string err;
-    auto t = engine::Template::FromJson(R"({"name": "t", "components": [{"type": ")" + comp + R"("}]})", &err);
+    auto t = engine::Template::FromJson(R"({"name": ")" + name + R"(", "components": [{"type": ")" + comp + R"("}]})", &err);
     ASSERT_TRUE(t) << err;
     h.eng->resources().RegisterTemplate(path, t);
   }
@@ -97,6 +99,40 @@ TEST_F(DropTest, FlightArcLandingAndSelfOpeningFollowTheDefaultTimes) {
   EXPECT_GT(d->transform()->position().x, 0.0f);
 }
 
+// Times a quarter of a second apart land exactly on each line: the arc's end counts as after
+// the arc, landing and the self-opening come only once their time is exceeded, and so does the
+// end of the opening.
+TEST_F(DropTest, EachTimeOfTheDropTakesEffectOnItsSideOfTheLine) {
+  ItemDropObj* d = MakeDrop<ItemDropObj>(2.0f);
+  d->fDropFlyTimeSpan = 0.5f;
+  d->fDropTimeSpan = 1.0f;
+  d->fDropCollectTime = 9.0f;
+  d->fCollectTimeSpan = 0.5f;
+  d->fSpawnUIIconTime = 9.0f;  // no icon without a battle: only the opening's end is looked at
+  d->DoStart({1, 0, 0});
+  const float arc = std::pow(0.97f, 0.25f / 0.03f), after = std::pow(0.9f, 0.25f / 0.03f);
+  d->DoUpdate(0.25f);
+  EXPECT_NEAR(d->vSpeed.x, arc, 1e-5f);
+  EXPECT_NEAR(d->transform()->position().y, 1.0f, 1e-5f);
+  d->DoUpdate(0.25f);  // 0.5 s: the arc is over
+  EXPECT_NEAR(d->vSpeed.x, arc * after, 1e-5f) << "the step that reaches the arc's end damps as on the ground";
+  EXPECT_EQ(d->transform()->position().y, 0.0f);
+  d->DoUpdate(0.25f);
+  d->DoUpdate(0.25f);  // 1.0 s
+  EXPECT_EQ(d->eStatus, ItemDropObj::Status::drop) << "lands only past its flight time";
+  d->DoUpdate(0.25f);
+  EXPECT_EQ(d->eStatus, ItemDropObj::Status::ground);
+  for (int i = 0; i < 20; ++i) d->DoUpdate(0.25f);  // 5.0 s on the ground
+  EXPECT_EQ(d->eStatus, ItemDropObj::Status::ground) << "opens by itself only past 5 s";
+  d->DoUpdate(0.25f);
+  EXPECT_EQ(d->eStatus, ItemDropObj::Status::collect);
+  d->DoUpdate(0.25f);
+  d->DoUpdate(0.25f);  // 0.5 s opening
+  EXPECT_FALSE(d->bIsEnded);
+  d->DoUpdate(0.25f);
+  EXPECT_TRUE(d->bIsEnded);
+}
+
 TEST_F(DropTest, ForcedPickUpsSkipToTheIconOrEndGoldAtOnce) {
   ItemDropObj* box = MakeDrop<ItemDropObj>(1.0f);
   box->DoStart({});
@@ -119,11 +155,13 @@ TEST_F(DropTest, ForcedPickUpsSkipToTheIconOrEndGoldAtOnce) {
 }
 
 TEST_F(DropTest, TheManagerSpawnsByItemRowAndRemovesOneEndedDropPerStep) {
-  for (const char* p : {"Drop1", "Drop2", "Drop3", "DropGold"}) Template(std::string("Prefab/Effect/itemdrop/") + p, p == std::string("DropGold") ? "GoldDropObj" : "ItemDropObj");
+  for (const char* p : {"Drop1", "Drop2", "Drop3", "DropGold"})
+    Template(std::string("Prefab/Effect/itemdrop/") + p, p == std::string("DropGold") ? "GoldDropObj" : "ItemDropObj", p);
   Template("Prefab/Effect/itemdrop/DropWeapon101", "WeaponDropObj");
   Template("Prefab/Effect/itemdrop/DropWeapon102", "ItemDropObj");  // lacks the weapon component
   Items({{501001, 1, 0, 0, 1}, {7, 5, 0, 0, 1}, {8, 1, 1, 101, 4}, {9, 1, 1, 102, 4}, {10, 1, 1, 109, 4},
-         {11, 1, 0, 0, 1}, {12, 1, 0, 0, 5}, {13, 1, 0, 0, 6}});
+         {11, 1, 0, 0, 1}, {12, 1, 0, 0, 5}, {13, 1, 0, 0, 6}, {20, 1, 0, 0, 0}, {21, 1, 0, 0, 2}, {22, 1, 0, 0, 3},
+         {23, 1, 0, 0, 4}});
   ItemDropMgr mgr;
   mgr.Init();
   EXPECT_EQ(mgr.SpawnItem(11, 1, {}, 0), nullptr) << "no drop root";
@@ -133,26 +171,29 @@ TEST_F(DropTest, TheManagerSpawnsByItemRowAndRemovesOneEndedDropPerStep) {
   mgr.Init();
   struct Case {
     int idx;
-    bool shown;
+    const char* shown;  // the template's name, or none
   };
-  const Case cases[] = {{501001, true}, {7, false}, {8, true}, {9, false}, {10, false},
-                        {11, true},     {12, true}, {13, false}, {999, false}};
+  // Chests by rank: below 2, below 4, below 6, none from 6.
+  const Case cases[] = {{501001, "DropGold"}, {7, nullptr},    {8, "t"},        {9, nullptr},    {10, nullptr},
+                        {11, "Drop1"},        {12, "Drop3"},   {13, nullptr},   {999, nullptr},  {20, "Drop1"},
+                        {21, "Drop2"},        {22, "Drop2"},   {23, "Drop3"}};
   for (const Case& c : cases) {
     ItemDropObj* d = mgr.SpawnItem(c.idx, 3, {1, 0, 2}, 1);
-    EXPECT_EQ(d != nullptr, c.shown) << c.idx;
-    if (!d) continue;
+    EXPECT_EQ(d != nullptr, c.shown != nullptr) << c.idx;
+    if (!d || !c.shown) continue;
+    EXPECT_EQ(d->gameObject()->name(), c.shown) << c.idx;
     EXPECT_EQ(d->nItemNum, 3);
     EXPECT_EQ(d->transform()->parent(), root->transform());
     EXPECT_LT(d->vSpeed.x, 0.0f) << "face 1 throws to the left";
   }
-  ASSERT_EQ(mgr.lstDrops.size(), 4u);
+  ASSERT_EQ(mgr.lstDrops.size(), 8u);
   mgr.ForcePickAll();  // gold ends at once, the rest opens
   mgr.DoUpdate(0.0f);
-  EXPECT_EQ(mgr.lstDrops.size(), 3u);
+  EXPECT_EQ(mgr.lstDrops.size(), 7u);
   mgr.DoUpdate(1.0f);
-  EXPECT_EQ(mgr.lstDrops.size(), 3u) << "without a battle the chests wait for their icon";
+  EXPECT_EQ(mgr.lstDrops.size(), 7u) << "without a battle the chests wait for their icon";
   for (const auto& d : mgr.lstDrops) d->bIsEnded = true;
-  for (size_t left : {2u, 1u, 0u}) {
+  for (size_t left : {6u, 5u, 4u, 3u, 2u, 1u, 0u}) {
     mgr.DoUpdate(0.0f);
     EXPECT_EQ(mgr.lstDrops.size(), left) << "ended drops leave one per step";
   }
@@ -175,6 +216,20 @@ TEST_F(DropTest, PickFlyNamesFromScriptsStayUnderTheDropEffects) {
                         {"ustate", "Plain", false}, {"ustate", "", false},                {"gold", "", false},
                         {"other", "Orb", false}};
   for (const Case& c : cases) EXPECT_EQ(mgr.SpawnPickFly({}, c.type, c.res) != nullptr, c.made) << c.type << " " << c.res;
+}
+
+// A homing pickup is collected only strictly inside its collect radius (0.5).
+TEST_F(DropTest, APickupIsCollectedStrictlyInsideItsRadius) {
+  engine::GameObject* target = h.eng->CreateGameObject("target");
+  target->transform()->SetPosition({0, 0, 0});
+  for (auto [x, collected] : {std::pair{0.75f, false}, {0.5f, false}, {-0.5f, false}, {0.25f, true}, {0.0f, true}}) {
+    auto* fly = h.eng->CreateGameObject("fly")->AddComponent<PickFlyObj>();
+    fly->transform()->SetPosition({x, 0, 0});
+    fly->SetFollow(target->transform());
+    fly->bTracking = true;
+    fly->DoUpdate(0.0f);  // no time: nothing moves
+    EXPECT_EQ(fly->bIsEnded, collected) << x;
+  }
 }
 
 TEST_F(DropTest, APickupWaitsThenHomesInAndEndsOnce) {

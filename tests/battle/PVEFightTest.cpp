@@ -7,6 +7,7 @@
 
 #include <climits>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -209,6 +210,21 @@ class PVEFightTest : public AIFightTest {
     SceneResMgr::Instance().LoadBaseBundle(engine::AssetBundle::LoadFromMemory(base.Finish(), nullptr));
   }
 
+  // The fight's drop manager, ready to show gold: its template, the gold row and a drop root.
+  void ReadyGoldDrops(Battle_PVE* pve) {
+    EffectResourceMgr::Instance().Clear(0);
+    std::string err;
+    auto gold = engine::Template::FromJson(
+        R"({"name": "Gold", "components": [{"type": "GoldDropObj", "fields": {"trUISpawnRef": {"ref": ""}}}]})", &err);
+    ASSERT_TRUE(gold) << err;
+    eng->resources().RegisterTemplate("Prefab/Effect/itemdrop/DropGold", gold);
+    auto conf = std::make_shared<Config::ItemBase>();
+    conf->add_item()->set_idx(Battle_PVE::ITEM_GOLD);
+    ItemProMgr::Instance().SetConf(conf);
+    eng->CreateGameObject("ItemDropRoot")->AddComponent<ItemDropRoot>();
+    pve->mItemDropMgr.Init();
+  }
+
   std::vector<Config::SceneBase::Item> savedFloors;
 };
 
@@ -312,6 +328,94 @@ TEST_F(PVEFightTest, HPConditionsOfACharacterWithoutMaximumHPDoNotHold) {
   EXPECT_TRUE(pve->CheckStarAdd(Battle_PVE::SCENE_STAR_FRIEND_ALIVE, 1));
 }
 
+// Friend conditions read the team-1 NPCs of the spawner: the HP share of the last one must be
+// above the line, the count must reach it.
+TEST_F(PVEFightTest, FriendConditionsStandOnTheirLines) {
+  Battle_PVE* pve = Enter();
+  ASSERT_NE(pve, nullptr);
+  PlayerMain* first = Monster(3);  // 500 HP each
+  PlayerMain* last = Monster(3);
+  PlayerMain* foe = Monster(3);
+  ASSERT_TRUE(first && last && foe);
+  first->mOwner->SetPlayerTeam(1);
+  last->mOwner->SetPlayerTeam(1);
+  struct Case {
+    float firstHp, lastHp;
+    int32_t type, num;
+    bool holds;
+  };
+  const Case cases[] = {
+      {500, 250, Battle_PVE::SCENE_STAR_FRIEND_HP_ABOVE, 5000, false},  // exactly half
+      {500, 251, Battle_PVE::SCENE_STAR_FRIEND_HP_ABOVE, 5000, true},
+      {100, 500, Battle_PVE::SCENE_STAR_FRIEND_HP_ABOVE, 9999, true},   // the last friend decides
+      {500, 100, Battle_PVE::SCENE_STAR_FRIEND_HP_ABOVE, 5000, false},
+      {500, 500, Battle_PVE::SCENE_STAR_FRIEND_HP_ABOVE, 10000, false},
+      {500, 500, Battle_PVE::SCENE_STAR_FRIEND_ALIVE, 2, true},
+      {500, 500, Battle_PVE::SCENE_STAR_FRIEND_ALIVE, 3, false},
+      {500, 500, Battle_PVE::SCENE_STAR_FRIEND_ALIVE, 1, true},
+  };
+  for (const Case& c : cases) {
+    first->mPlayerAttr->SetHP(c.firstHp);
+    last->mPlayerAttr->SetHP(c.lastHp);
+    EXPECT_EQ(pve->CheckStarAdd(c.type, c.num), c.holds) << c.type << " " << c.num << " " << c.lastHp;
+  }
+  // The main role's share has its own line: 500 of 1000 is not above half, 500.5 is.
+  hero->mPlayerAttr->SetHP(500);
+  EXPECT_FALSE(pve->CheckStarAdd(Battle_PVE::SCENE_STAR_HP_ABOVE, 5000));
+  hero->mPlayerAttr->SetHP(500.5f);
+  EXPECT_TRUE(pve->CheckStarAdd(Battle_PVE::SCENE_STAR_HP_ABOVE, 5000));
+}
+
+// The count-down-and-kill goal fires when the own team's kills equal its number: not one
+// before, and not again after.
+TEST_F(PVEFightTest, TheKillGoalFiresOnTheKillThatReachesItsNumberOnly) {
+  Rows({{778, 0, 0, 0, "Mark('killed')"}, {779, 0, 0, 0, "Mark('again')"}, {777, 0, 0, 0, "Mark('timeout')"}});
+  Battle_PVE* pve = Enter();
+  ASSERT_NE(pve, nullptr);
+  ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString("marks = {} function Mark(k) marks[k] = (marks[k] or 0) + 1 end"));
+  pve->SetCountDownKillEvent(600000, 2, 778, 777, "");
+  ASSERT_TRUE(pve->mEventAndContidion.bIsCountingDownAndKill);
+  const int32_t kills[] = {1, 2, 3};
+  const int64_t fired[] = {0, 1, 1};
+  for (int i = 0; i < 3; ++i) {
+    PlayerMain* m = Monster(1);
+    ASSERT_NE(m, nullptr);
+    Monster(1);  // keeps group 1 uncleared
+    pve->mStatistics->m_nSelfTeamKillCount = kills[i] - 1;
+    Kill(m);
+    ASSERT_EQ(pve->mStatistics->m_nSelfTeamKillCount, kills[i]) << "the kill counts for the own team";
+    Frames(2);
+    EXPECT_EQ(Mark("killed"), fired[i]) << kills[i];
+    // A row fires once: a kill past the number would show on a fresh row.
+    if (fired[i]) pve->mEventAndContidion.nCountDownKillFinishEvent = 779;
+  }
+  EXPECT_EQ(Mark("again"), 0) << "the kill after the number fires nothing";
+  EXPECT_EQ(Mark("timeout"), 0);
+}
+
+// The fight hears the event records the server sends: today's rush score arrives with its
+// counter number in arg_a; other records leave the score.
+TEST_F(PVEFightTest, TheRushScoreFollowsItsEventRecordsOnly) {
+  Battle_PVE* pve = Enter();
+  ASSERT_NE(pve, nullptr);
+  EXPECT_EQ(pve->RushChalleageScore, -1);
+  struct Case {
+    int32_t argA, argB, score;
+  };
+  const Case cases[] = {{11000101, 4321, 4321}, {11000100, 9, 4321}, {11000102, 9, 4321}, {11000101, 0, 0}};
+  int32_t kind = 700;
+  for (const Case& c : cases) {
+    Msg::GetEvents::Res res;
+    Def::Event* e = res.add_evt();
+    e->set_event(++kind);
+    e->set_arg_a(c.argA);
+    e->set_arg_b(c.argB);
+    Send("Msg.GetEvents.Res", res);
+    Sync();
+    EXPECT_EQ(pve->RushChalleageScore, c.score) << c.argA << " " << c.argB;
+  }
+}
+
 // ---- the level's end ----
 
 TEST_F(PVEFightTest, ClearingGroup99PassesWithTheStarsWhileOtherGroupsLive) {
@@ -343,6 +447,9 @@ TEST_F(PVEFightTest, ClearingAGroupTwiceCountsTwiceAndFiresTheKillGroupGoalOnce)
   pve->SetKillGroupCountEvent(2, 777, "");
   Kill(Monster(1));
   EXPECT_EQ(pve->nClearedGroupCount, 1);
+  Frames(2);
+  EXPECT_EQ(Mark("goal"), 0) << "one group short of the goal";
+  EXPECT_TRUE(pve->mEventAndContidion.bIsCountingKillGroup);
   Kill(Monster(1));
   EXPECT_EQ(pve->nClearedGroupCount, 2);
   Frames(2);
@@ -698,24 +805,13 @@ TEST_F(PVEFightTest, APickedRoomBuffIsStoredAndSentOnlyForAConfiguredRoom) {
 TEST_F(PVEFightTest, ScriptDropsCarryTheirCountAndOrbsNeedAPlainEffectName) {
   Battle_PVE* pve = Enter();
   ASSERT_NE(pve, nullptr);
-  EffectResourceMgr::Instance().Clear(0);
-  auto reg = [&](const std::string& path, const std::string& json) {
-    std::string err;
-    auto t = engine::Template::FromJson(json, &err);
-    ASSERT_TRUE(t) << err;
-    eng->resources().RegisterTemplate(path, t);
-  };
-  reg("Prefab/Effect/itemdrop/DropGold",
-      R"({"name": "Gold", "components": [{"type": "GoldDropObj", "fields": {"trUISpawnRef": {"ref": ""}}}]})");
-  const char* fly = R"({"name": "Orb", "components": [{"type": "PickFlyObj", "fields": {"fRandAngleY": 0,
-      "frSpeed": [0, 0], "frAttractTime": [0, 0]}}]})";
-  reg("Prefab/Effect/itemdrop/orb_Heal-1.b", fly);
-  reg("Prefab/Effect/itemdrop/a b", fly);
-  auto conf = std::make_shared<Config::ItemBase>();
-  conf->add_item()->set_idx(Battle_PVE::ITEM_GOLD);
-  ItemProMgr::Instance().SetConf(conf);
-  eng->CreateGameObject("ItemDropRoot")->AddComponent<ItemDropRoot>();
-  pve->mItemDropMgr.Init();
+  ASSERT_NO_FATAL_FAILURE(ReadyGoldDrops(pve));
+  std::string err;
+  auto fly = engine::Template::FromJson(R"({"name": "Orb", "components": [{"type": "PickFlyObj", "fields": {
+      "fRandAngleY": 0, "frSpeed": [0, 0], "frAttractTime": [0, 0]}}]})", &err);
+  ASSERT_TRUE(fly) << err;
+  eng->resources().RegisterTemplate("Prefab/Effect/itemdrop/orb_Heal-1.b", fly);
+  eng->resources().RegisterTemplate("Prefab/Effect/itemdrop/a b", fly);
 
   pve->SpawnDropGold(250, {3, 0, 0});
   ASSERT_EQ(pve->mItemDropMgr.lstDrops.size(), 1u);
@@ -738,14 +834,64 @@ TEST_F(PVEFightTest, ScriptDropsCarryTheirCountAndOrbsNeedAPlainEffectName) {
   EXPECT_TRUE(hero->mUstateMgr->UstateExist(601)) << "the orb's state lands on arrival";
 }
 
+// A killed NPC drops its planned items unless the scene's attributes give reward type 1.
+TEST_F(PVEFightTest, KilledNPCsDropTheirPlanUnlessTheRewardTypeIsOne) {
+  Battle_PVE* pve = Enter();
+  ASSERT_NE(pve, nullptr);
+  ASSERT_NO_FATAL_FAILURE(ReadyGoldDrops(pve));
+  Monster(1);  // keeps the group alive
+  struct Case {
+    std::optional<int32_t> rewardType;  // none: the scene has no attribute row
+    bool drops;
+  };
+  const Case cases[] = {{std::nullopt, true}, {0, true}, {1, false}, {2, true}};
+  int32_t serial = 500;
+  for (const Case& c : cases) {
+    if (c.rewardType) {
+      Config::SceneAttr::Item a;
+      a.set_reward_type(*c.rewardType);
+      pve->mSceneAttr = a;
+    } else {
+      pve->mSceneAttr.reset();
+    }
+    PlayerMain* m = Monster(1, 500, kMonster, ++serial);
+    ASSERT_NE(m, nullptr);
+    pve->mItemDropMgr.lstItemDropNPCSpecific.push_back({serial, Battle_PVE::ITEM_GOLD, 7});
+    const size_t before = pve->mItemDropMgr.lstDrops.size();
+    Kill(m);
+    EXPECT_EQ(pve->mItemDropMgr.lstDrops.size(), before + (c.drops ? 1 : 0)) << c.rewardType.value_or(-1);
+  }
+}
+
+// The boss drops at the level's pass only while its scene object is active.
+TEST_F(PVEFightTest, TheBossDropsOnlyFromAnActiveSceneObject) {
+  Battle_PVE* pve = Enter();
+  ASSERT_NE(pve, nullptr);
+  ASSERT_NO_FATAL_FAILURE(ReadyGoldDrops(pve));
+  Def::ItemGroup boss;
+  auto* e = boss.add_item();
+  e->set_idx(Battle_PVE::ITEM_GOLD);
+  e->set_num(9);
+  pve->mItemDropMgr.mBossDrops = boss;
+  PlayerMain* b = Monster(1);
+  ASSERT_NE(b, nullptr);
+  for (bool active : {false, true}) {
+    b->gameObject()->SetActive(active);
+    pve->TriggerLevelPass(b->mOwner);
+    EXPECT_EQ(pve->mItemDropMgr.bBossDropAlready, active) << active;
+    EXPECT_EQ(pve->mItemDropMgr.lstDrops.size(), active ? 1u : 0u) << active;
+  }
+}
+
 TEST_F(PVEFightTest, AWeaponDropShowsTheWeaponModelOrHidesWithoutOne) {
   Battle_PVE* pve = Enter();
   ASSERT_NE(pve, nullptr);
   EffectResourceMgr::Instance().Clear(0);
   std::string err;
   auto drop = engine::Template::FromJson(R"({"name": "Wpn", "components": [{"type": "WeaponDropObj",
-      "fields": {"trUISpawnRef": {"ref": ""}, "trWeaponModel": {"ref": "holder"}, "goEffOrange": {"ref": "orange"}}}],
-      "children": [{"name": "holder"}, {"name": "orange"}]})", &err);
+      "fields": {"trUISpawnRef": {"ref": ""}, "trWeaponModel": {"ref": "holder"}, "goEffOrange": {"ref": "orange"},
+                 "goEffPurple": {"ref": "purple"}, "goEffBlue": {"ref": "blue"}}}],
+      "children": [{"name": "holder"}, {"name": "orange"}, {"name": "purple"}, {"name": "blue"}]})", &err);
   ASSERT_TRUE(drop) << err;
   eng->resources().RegisterTemplate("Prefab/Effect/itemdrop/DropWeapon101", drop);
   auto sword = engine::Template::FromJson(R"({"name": "Sword"})", &err);
@@ -774,6 +920,30 @@ TEST_F(PVEFightTest, AWeaponDropShowsTheWeaponModelOrHidesWithoutOne) {
   ItemDropObj* hidden = pve->mItemDropMgr.SpawnItem(22, 1, {3, 0, 0}, 1);
   ASSERT_NE(hidden, nullptr);
   EXPECT_FALSE(hidden->gameObject()->activeSelf()) << "no weapon model";
+
+  // One effect per rank: 3 blue, 4 purple, 5 orange, none below or above.
+  struct Case {
+    int32_t rank;
+    const char* effect;
+  };
+  const Case cases[] = {{2, nullptr}, {3, "blue"}, {4, "purple"}, {5, "orange"}, {6, nullptr}};
+  auto ranked = std::make_shared<Config::ItemBase>();
+  for (const Case& c : cases) {
+    auto* r = ranked->add_item();
+    r->set_idx(30 + c.rank);
+    r->set_subclass(1);
+    r->set_cls(101);
+    r->set_rank(c.rank);
+    r->set_model("wp1011");
+  }
+  ItemProMgr::Instance().SetConf(ranked);
+  for (const Case& c : cases) {
+    ItemDropObj* d = pve->mItemDropMgr.SpawnItem(30 + c.rank, 1, {3, 0, 0}, 1);
+    ASSERT_NE(d, nullptr) << c.rank;
+    for (const char* e : {"blue", "purple", "orange"})
+      EXPECT_EQ(d->transform()->Find(e)->gameObject()->activeSelf(), c.effect && std::string(c.effect) == e)
+          << "rank " << c.rank << " " << e;
+  }
 }
 
 TEST_F(PVEFightTest, SpreadDropsGoOnlyToTheScenesNPCRowsWithARoleRow) {

@@ -409,6 +409,123 @@ TEST_F(UstateFightTest, FightScriptsRunInOrderOnTheScriptHost) {
   EXPECT_EQ(Trace(), "5:start1;5:end1;");
 }
 
+// Steps of a quarter and half a second land exactly on each time of a ustate: its last frame
+// is the one that reaches the duration, a delayed call fires in the frame that reaches its
+// time, an over-time tick comes when the interval is reached.
+TEST_F(UstateFightTest, TimesTakeEffectOnTheFrameThatReachesThem) {
+  EnterFight();
+  ASSERT_NE(Add(5, 1.0f), nullptr);
+  U().Update(0.5f);
+  EXPECT_EQ(Trace(), "5:start1;");
+  U().Update(0.5f);  // elapsed 1.0: the duration and the delayed call's time
+  EXPECT_EQ(Trace(), "5:start1;5:later1;") << "the frame that reaches the duration still runs";
+  EXPECT_TRUE(U().UstateExist(5));
+  U().Update(0.5f);
+  EXPECT_EQ(Trace(), "5:start1;5:later1;5:end1;");
+  EXPECT_FALSE(U().UstateExist(5));
+
+  comp->mPlayerAttr->SetHP(500);
+  ASSERT_NE(Add(6, 1.0f), nullptr);  // 10 HP per second, a tick of 5 every 0.5 s
+  const float hp[] = {500, 505, 505, 510, 515};
+  for (int i = 0; i < 5; ++i) {
+    U().Update(0.25f);
+    EXPECT_FLOAT_EQ(HP(), hp[i]) << "after " << 0.25f * float(i + 1) << " s";
+  }
+  EXPECT_FALSE(U().UstateExist(6)) << "past the duration: gone with its end tick";
+
+  // A be-hit ending spares the first 0.01 s and no more.
+  struct Case {
+    float elapsed;
+    bool ends;
+  };
+  for (const Case& c : {Case{0.0f, false}, Case{0.01f, false}, Case{0.0125f, true}}) {
+    Ustate* us = Add(17, 99);
+    ASSERT_NE(us, nullptr);
+    us->TimeEllapsed(c.elapsed);
+    comp->NotifyBeHit(nullptr, PlayerHitResult{});
+    EXPECT_EQ(!U().UstateExist(17), c.ends) << c.elapsed;
+    U().RemoveAll();
+  }
+
+  // Head texts come from ustates longer than 500 s.
+  for (auto [dur, text] : {std::pair{500.0f, ""}, std::pair{500.5f, "E"}}) {
+    ASSERT_NE(Add(43, dur), nullptr);
+    EXPECT_EQ(A().sHeadText, text) << dur;
+    U().RemoveAll();
+  }
+}
+
+// At zero HP the HP-over-time timer waits while the ratio timer runs on; a long frame gives
+// one tick and leaves the remainder for the next.
+TEST_F(UstateFightTest, OverTimeTimersAtZeroHPAndAfterALongFrame) {
+  EnterFight();
+  comp->mPlayerAttr->SetHP(0);
+  ASSERT_NE(Add(6, 9), nullptr);   // 10 HP per second
+  ASSERT_NE(Add(35, 9), nullptr);  // 1 % of 1000 per second
+  U().Update(0.25f);
+  U().Update(0.25f);
+  EXPECT_EQ(HP(), 0);
+  comp->mPlayerAttr->SetHP(500);
+  U().Update(0.25f);
+  EXPECT_FLOAT_EQ(HP(), 505) << "the ratio timer ran at zero HP";
+  U().Update(0.25f);
+  EXPECT_FLOAT_EQ(HP(), 515);
+  U().RemoveAll();
+
+  comp->mPlayerAttr->SetHP(500);
+  ASSERT_NE(Add(6, 9), nullptr);
+  U().Update(1.25f);
+  EXPECT_FLOAT_EQ(HP(), 505) << "one tick per frame";
+  U().Update(0.0f);
+  EXPECT_FLOAT_EQ(HP(), 510) << "the remainder of the long frame";
+  U().Update(0.0f);
+  EXPECT_FLOAT_EQ(HP(), 510);
+}
+
+// End scripts that add a ustate that is over at once: one frame ends 256 of them and leaves the
+// rest for the next frame.
+TEST_F(UstateFightTest, AFrameStopsEndingAfter256) {
+  EnterFight();
+  ConfigMgr::Instance().SetConfigText("Ustate", R"(<L><Ustate id="91"><Logic type="AC" /><ScriptCall callend="OnEnd" /></Ustate></L>)");
+  UstateConfigMgr::Instance().ReloadConf();
+  ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString(
+      "ends = 0 Ustate91 = { OnEnd = function(u) ends = ends + 1 u.mOwner:AddUstate(91, -1, 1, 1, nil) end }"));
+  ASSERT_NE(Add(91, -1), nullptr);
+  auto ends = [] {
+    lua::LuaValue v;
+    ScriptMgr::Instance().ScriptDoString("return ends", &v);
+    return v.ToInt64();
+  };
+  U().Update(0.1f);
+  EXPECT_EQ(ends(), 256);
+  EXPECT_TRUE(U().UstateExist(91)) << "the 257th waits for the next frame";
+  U().Update(0.1f);
+  EXPECT_EQ(ends(), 512);
+  ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString("Ustate91 = nil"));
+  U().RemoveAll();
+}
+
+// A change of HP shows a number only when it moves HP by more than 1 either way.
+TEST_F(UstateFightTest, HPNumbersShowOnlyPastOnePoint) {
+  EnterFight();
+  std::vector<std::string> shown;
+  UstateLogic::fnShowHeal = [&](PlayerMain*, float d) { shown.push_back("heal " + std::to_string(d)); };
+  UstateLogic::fnShowHitNumOnly = [&](PlayerMain*, float d) { shown.push_back("hit " + std::to_string(d)); };
+  struct Case {
+    float strength;  // of "HP" 1
+    const char* shown;
+  };
+  const Case cases[] = {{1.0f, nullptr}, {-1.0f, nullptr}, {1.5f, "heal 1.500000"}, {-1.5f, "hit 1.500000"}};
+  for (const Case& c : cases) {
+    comp->mPlayerAttr->SetHP(500);
+    shown.clear();
+    ASSERT_NE(Add(12, 9, c.strength), nullptr);
+    EXPECT_FLOAT_EQ(HP(), 500 + c.strength);
+    EXPECT_EQ(shown, c.shown ? std::vector<std::string>{c.shown} : std::vector<std::string>{}) << c.strength;
+    U().RemoveAll();
+  }
+}
+
 TEST_F(UstateFightTest, EndingRules) {
   EnterFight();
   // Duration 0: instant logics act at the start, the next update ends it without a step.
@@ -548,18 +665,19 @@ TEST_F(UstateFightTest, AnAuraReachesItsKindWithinItsRadiusInTheHorizontalPlane)
   PlayerMain* ally = Fighter(1, V3(0, 0, 1));
   PlayerMain* dead = Fighter(2, V3(0, 0, 0.5f));
   dead->mPlayerAttr->SetHP(0);
-  const std::vector<PlayerMain*> all = {comp, above, outside, ally, dead};
+  PlayerMain* edge = Fighter(2, V3(0, 0, 2));  // exactly 2 away
+  const std::vector<PlayerMain*> all = {comp, above, outside, ally, dead, edge};
   struct Case {
     int ustate;  // its aura hands out 31 for 4 s at strength 0.5 every 0.1 s
     std::vector<PlayerMain*> reached;
   };
   const Case cases[] = {
-      {36, {above}},                        // enemies within 2
-      {37, {comp, ally}},                   // allies within 2, the emitter too
-      {38, {ally}},                         // allies but the emitter
-      {39, {comp, above, outside, ally}},   // everyone within 3
-      {47, {above, ally}},                  // everyone but the emitter within 2
-      {48, {}},                             // radius 0 reaches nobody
+      {36, {above, edge}},                       // enemies within 2, the radius itself included
+      {37, {comp, ally}},                        // allies within 2, the emitter too
+      {38, {ally}},                              // allies but the emitter
+      {39, {comp, above, outside, ally, edge}},  // everyone within 3
+      {47, {above, ally, edge}},                 // everyone but the emitter within 2
+      {48, {}},                                  // radius 0 reaches nobody
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.ustate);

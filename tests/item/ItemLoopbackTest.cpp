@@ -84,6 +84,11 @@ class ItemSessionTest : public ClientTest {
         {1, 1, 1},      {2, 1, 111},   {3, 1, 21},   {4, 2, 271},  {5, 2, 230},  {6, 1, 40},   {7, 1, 47},
         {8, 1, 46},     {9, 1, 31},    {10, 1, 35},  {11, 1, 4299}, {12, 1, 4109}, {13, 1, 4110}, {14, 1, 81},
         {15, 1, 82},    {16, 6, 999},  {17, 1, 83},  {18, 1, 85},  {19, 3, 0},   {20, 1, 210},
+        // the ends of each subclass band and the values just outside them
+        {21, 1, 4200},  {22, 1, 4199}, {23, 1, 4300}, {24, 1, 115}, {25, 1, 116}, {26, 1, 26},  {27, 1, 27},
+        {28, 1, 20},    {29, 1, 34},   {30, 1, 30},  {31, 1, 37},  {32, 1, 38},  {33, 1, 45},  {34, 1, 39},
+        {35, 1, 48},    {36, 1, 4100}, {37, 1, 4099}, {38, 2, 231}, {39, 2, 236}, {40, 2, 237}, {41, 2, 211},
+        {42, 1, 15},    {43, 1, 16},   {44, 1, 11},  {45, 1, 10},  {46, 1, 110}, {47, 2, 209},
     };
     for (auto k : kinds) BaseRow(base, 900000 + k.idx, "k", k.type, k.scl, 1, 0, 700);
     Config::ItemAttr attr;
@@ -174,6 +179,12 @@ TEST_F(ItemSessionTest, TablesArriveAndTheFactoryMakesAClassPerSubclass) {
       {6, "GemItem"},     {7, "GemItem"},    {8, "AtlasItem"},       {9, "ArtifactItem"},  {10, "WeaponAddOnItem"},
       {11, "TitleItem"},  {12, "HighDressItem"}, {13, "Item"},      {14, "WingItem"},     {15, "Item"},
       {16, "SkillItem"},  {17, "PetItem"},   {18, "RideItem"},       {19, "Item"},         {20, "Item"},
+      {21, "TitleItem"},  {22, "Item"},      {23, "Item"},           {24, "EquipItem"},    {25, "Item"},
+      {26, "JewelryItem"}, {27, "Item"},     {28, "Item"},           {29, "ArtifactItem"}, {30, "Item"},
+      {31, "WeaponAddOnItem"}, {32, "Item"}, {33, "GemItem"},        {34, "Item"},         {35, "Item"},
+      {36, "HighDressItem"}, {37, "Item"},   {38, "JewelryItem"},    {39, "JewelryItem"},  {40, "Item"},
+      {41, "Item"},       {42, "EquipItem"}, {43, "Item"},           {44, "EquipItem"},    {45, "Item"},
+      {46, "Item"},       {47, "Item"},
   };
   for (auto [k, cls] : classes) EXPECT_EQ(ClassOf(Item::CreateTempItem(900000 + k, 1)), cls) << k;
   EXPECT_EQ(Item::CreateTempItem(123456, 1), nullptr);
@@ -291,6 +302,11 @@ TEST_F(ItemSessionTest, OperationAnswersNotifyInOrderAndCountGains) {
   Oper(200106, {Rec(1, kPotion, 12)});
   Sync();
   EXPECT_EQ(rec.Take(), (std::vector<std::string>{"update 1:15->12 0", "oper 200106 []"}));
+  // A stack left as it was is a gain of 0, announced.
+  Oper(200201, {Rec(1, kPotion, 12)});
+  Sync();
+  EXPECT_EQ(rec.Take(), (std::vector<std::string>{"update 1:12->12 0", "gain 200201 [(100100,0)]",
+                                                   "oper 200201 [(100100,0)]"}));
   Oper(200102, {Rec(5, 900019, 0)});
   Sync();
   EXPECT_EQ(rec.Take(), (std::vector<std::string>{"del 5 0", "oper 200102 []"}));
@@ -357,6 +373,16 @@ TEST_F(ItemSessionTest, PushedItemsCountGainsAndAFightBadgeIsArmedOnce) {
   EXPECT_TRUE(sent.empty());
   EXPECT_EQ(rec.Take(), (std::vector<std::string>{"update 1:10->15 103102", "add 6 103102",
                                                    "gain 103102 [(100100,5) (110011,1)]"}));
+  // Pushed at the bag's own count: a gain of 0; one below it: none.
+  Get(103102, {Rec(1, kPotion, 15)});
+  Sync();
+  EXPECT_EQ(rec.Take(), (std::vector<std::string>{"update 1:15->15 103102", "gain 103102 [(100100,0)]"}));
+  Get(103102, {Rec(1, kPotion, 14)});
+  Sync();
+  EXPECT_EQ(rec.Take(), (std::vector<std::string>{"update 1:15->14 103102"}));
+  Get(103102, {Rec(1, kPotion, 15)});
+  Sync();
+  rec.Take();
 
   Get(103102, {Rec(20, kBadge, 1)});
   sent = Sync();

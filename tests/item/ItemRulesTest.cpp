@@ -11,8 +11,11 @@
 #include "Cfg/ItemGroup.pb.h"
 #include "Cfg/ItemGroupEx.pb.h"
 #include "ItemTestSupport.h"
+#include "Cfg/CounterVIP.pb.h"
+#include "data/CounterConf.h"
 #include "data/GameLang.h"
 #include "item/EquipItemProMgr.h"
+#include "item/ItemDef.h"
 #include "item/ItemGroupConfMgr.h"
 #include "item/ItemProMgr.h"
 #include "item/PlayerItemUtils.h"
@@ -94,8 +97,12 @@ TEST(ItemAttrTable, SumsAtTheEndsOfTheRangeStopAtTheLimits) {
     const auto star = PlayerItemUtils::GetStarAndAttrValueList(&a, &b);
     const auto cmp = PlayerItemUtils::GetAttrListWCompare(&b, &a);
     auto has = [](const auto& list, const auto& want) { return std::find(list.begin(), list.end(), want) != list.end(); };
-    if (c.a != 0) EXPECT_TRUE(has(star, EquipItemAttrValue(1, c.sum))) << c.a << "+" << c.b;
-    if (c.a != c.b) EXPECT_TRUE(has(cmp, EquipItemAttrCompare(1, c.a, c.diff))) << c.a << "-" << c.b;
+    if (c.a != 0) {
+      EXPECT_TRUE(has(star, EquipItemAttrValue(1, c.sum))) << c.a << "+" << c.b;
+    }
+    if (c.a != c.b) {
+      EXPECT_TRUE(has(cmp, EquipItemAttrCompare(1, c.a, c.diff))) << c.a << "-" << c.b;
+    }
   }
 }
 
@@ -218,10 +225,17 @@ TEST(ItemBaseTables, BattleTriggerThresholds) {
   m.SetConf(t);
   m.SetConf(t);  // delivered again: no duplicates
   EXPECT_EQ(m.mapGr.at(8).lstConf.size(), 4u);
-  EXPECT_EQ(m.GetConfByItemAndLevel(8, 15)->lvl(), 10);
-  EXPECT_EQ(m.GetConfByItemAndLevel(8, 5)->lvl(), 0);
-  EXPECT_EQ(m.GetConfByItemAndStar(8, 3)->star(), 2);
-  EXPECT_EQ(m.GetConfByItemAndStar(8, 1)->star(), 0);
+  // The highest row at or below the level (or star).
+  for (auto [lvl, row] : {std::pair{15, 10}, {5, 0}, {10, 10}, {9, 0}, {20, 20}, {19, 10}, {0, 0}, {99, 20}}) {
+    const auto* r = m.GetConfByItemAndLevel(8, lvl);
+    ASSERT_NE(r, nullptr) << lvl;
+    EXPECT_EQ(r->lvl(), row) << lvl;
+  }
+  for (auto [star, row] : {std::pair{3, 2}, {1, 0}, {2, 2}, {0, 0}}) {
+    const auto* r = m.GetConfByItemAndStar(8, star);
+    ASSERT_NE(r, nullptr) << star;
+    EXPECT_EQ(r->star(), row) << star;
+  }
   EXPECT_EQ(m.GetConfByItemAndLevel(0, 15), nullptr);
   EXPECT_EQ(m.GetConfByItemAndLevel(9, 15), nullptr);
 }
@@ -251,8 +265,17 @@ TEST(RewardGroups, ClassFilterWithAndWithoutMainRole) {
   fixedLater->set_rate(0);
   fixedLater->set_fix_a(7);
   fixedLater->set_num_min_a(3);
+  for (int rate : {1, 2}) {  // the fixed items come from rate 1 on
+    auto* r = t->add_item();
+    r->set_group(6 + rate);
+    r->set_rate(rate);
+    r->set_fix_a(8);
+    r->set_num_min_a(2);
+  }
   auto& m = ItemGroupConfMgr::Instance();
   m.SetGroupConf(t);
+  EXPECT_EQ(Pairs(m.GetItemsForGroup(7)), "(8,2)");
+  EXPECT_EQ(Pairs(m.GetItemsForGroup(8)), "(8,2)");
   EXPECT_EQ(Pairs(m.GetItemsForGroup(5)), "(100,1) (101,1) (102,1)");
   EXPECT_EQ(m.GetAItemInGroup(5)->cls(), 0);
   EXPECT_EQ(Pairs(m.GetItemsForGroup(6)), "(1,1)");  // rate 0: no fixed items
@@ -263,6 +286,31 @@ TEST(RewardGroups, ClassFilterWithAndWithoutMainRole) {
     EXPECT_EQ(m.GetItemsInGroup(5).size(), 2u);
   }
   EXPECT_EQ(m.GetAGroupConf(99), nullptr);
+}
+
+// Item C of a group row counts as many as the role's VIP column of its counter gives, from 1 on.
+TEST(RewardGroups, TheVIPItemComesFromAColumnOfOneOrMore) {
+  auto vip = std::make_shared<Config::CounterVIP>();
+  auto* v = vip->add_item();
+  v->set_idx(7700);
+  v->set_vip_1(1);
+  v->set_vip_2(3);
+  auto saved = CounterConf::Instance().mCounterVIP;
+  CounterConf::Instance().mCounterVIP = vip;
+  auto t = std::make_shared<Config::ItemGroup>();
+  auto* r = t->add_item();
+  r->set_group(9);
+  r->set_fix_c(55);
+  r->set_counter_c(7700);
+  auto& m = ItemGroupConfMgr::Instance();
+  m.SetGroupConf(t);
+  RoleHook hero(0);
+  for (auto [level, count] : {std::pair{0, 0}, {1, 1}, {2, 3}}) {
+    hero.role.set_vip(level);
+    EXPECT_EQ(Pairs(m.GetItemsForGroup(9)), count ? "(55," + std::to_string(count) + ")" : "") << level;
+    EXPECT_EQ(m.GetAFixedItemInGroup(9), count ? ItemIdxNumPair(55, count) : ItemIdxNumPair(0, 0)) << level;
+  }
+  CounterConf::Instance().mCounterVIP = saved;
 }
 
 TEST(RewardGroups, StepsOfAnEvent) {
@@ -295,6 +343,9 @@ TEST(RewardGroups, StepsOfAnEvent) {
   EXPECT_EQ(m.GetConfGroupForRankReward(210113, 7, 3)->size(), 2u);
   EXPECT_EQ(m.GetprogressList(210113, 7), (std::vector<int32_t>{10}));
   EXPECT_EQ(m.GetAGroupConf(210113, 7, 15)->arg_b(), 20);
+  // The first row (but the last) that reaches the step, else the last row.
+  for (auto [b, idx] : {std::pair{9, 1}, {10, 1}, {11, 3}, {20, 3}, {21, 3}})
+    EXPECT_EQ(m.GetAGroupConf(210113, 7, b)->item_idx(), idx) << b;
   EXPECT_EQ(m.GetAGroupConf(210113, 8, 15), nullptr);  // no rows: nothing to index
   EXPECT_EQ(m.GetAItemForEvent2(210113, 7, 10)->idx, 1);
 }
@@ -319,6 +370,8 @@ class ContainerTest : public ::testing::Test {
     auto t = std::make_shared<Config::ItemBase>();
     BaseRow(*t, 1, "Potion", 3, 0, 5);
     BaseRow(*t, 2, "Sword", 3, 0, 1);
+    BaseRow(*t, 3, "Scroll", 3, 0, 0);
+    BaseRow(*t, 4, "Pair", 3, 0, 2);
     BaseRow(*t, 501001, "Gold", 5, 0);
     ItemProMgr::Instance().SetConf(t);
   }
@@ -379,7 +432,22 @@ TEST_F(ContainerTest, StackRules) {
   ASSERT_EQ(gains.Count(), 3);
   EXPECT_EQ(gains.GetItemNum(1), 5);
   EXPECT_EQ(gains.GetItemNum(2), 1);
+  // Only a maximum stack of exactly 1 keeps the pieces apart; 0 and 2 merge like 5.
+  ItemContainer merged;
+  for (int idx : {3, 3, 4, 4}) merged.AppendItem(Make(0, idx, 2), false);
+  EXPECT_EQ(merged.Count(), 2);
+  EXPECT_EQ(merged.GetItemNum(3), 4);
+  EXPECT_EQ(merged.GetItemNum(4), 4);
   EXPECT_EQ(Pairs(*gains.GetItemIdxForPacage(gains)), "(2,1) (2,1)");  // 5 - 6 is dropped
+  // A stack equal to the bag's is a gain of 0 and stays; one below it goes.
+  ItemContainer even;
+  even.AppendItem(Make(0, 1, 6), false);
+  const auto zero = even.GetItemIdxForPacage(even);
+  ASSERT_TRUE(zero.has_value());
+  EXPECT_EQ(Pairs(*zero), "(1,0)");
+  ItemContainer below;
+  below.AppendItem(Make(0, 1, 5), false);
+  EXPECT_FALSE(below.GetItemIdxForPacage(below).has_value());
 }
 
 TEST(ItemRules, JewelryFieldsAndArithmetic) {
@@ -415,6 +483,49 @@ TEST(ItemRules, JewelryFieldsAndArithmetic) {
   EXPECT_FLOAT_EQ(PlayerItemUtils::CalcDamResist(10000), 0.5f);
   EXPECT_EQ(EquipItemAttrValue(9, 1250).FormatValue(), "12.50%");
   EXPECT_EQ(EquipItemAttrValue(11, 5).FormatString("{0}: {1}"), "");
+}
+
+// The display bands of ranks and qualities, at each band's first and last value.
+TEST(ItemDefDisplay, RankAndQualityBands) {
+  struct Rank {
+    int32_t rank, shown, plus;
+  };
+  const Rank ranks[] = {{-1, 1, -1}, {0, 0, 0},  {1, 1, 1},  {2, 1, 2},  {3, 2, 1},
+                        {5, 2, 3},   {6, 3, 1},  {9, 3, 4},  {10, 4, 1}, {14, 4, 5}};
+  for (const Rank& r : ranks) {
+    EXPECT_EQ(ItemDef::EquipItemRankToShowRank(r.rank), r.shown) << r.rank;
+    EXPECT_EQ(ItemDef::EquipItemRankToPlus(r.rank), r.plus) << r.rank;
+    EXPECT_EQ(ItemDef::EquipItemRankToColor(r.rank), ItemDef::RankToColor(r.shown)) << r.rank;
+  }
+  const engine::Color white{1, 1, 1, 1};
+  const std::pair<int32_t, engine::Color> colors[] = {
+      {1, white},        {2, {0, 1, 0, 1}}, {3, {0, 0.8117647f, 1, 1}}, {4, {1, 0, 1, 1}},
+      {5, {1, 0.6f, 0, 1}}, {6, {1, 0, 0, 1}}, {7, {0.99607843f, 0.99607843f, 0, 1}}, {8, white}};
+  for (const auto& [rank, color] : colors) EXPECT_EQ(ItemDef::RankToColor(rank), color) << rank;
+  EXPECT_EQ(ItemDef::RankToHecColor(3), "00CFFFFF");
+  EXPECT_EQ(ItemDef::RankToHecColor(8), "FFFFFFFF");
+  const std::pair<int32_t, engine::Color> quality[] = {
+      {1, white}, {2, {1, 1, 0.7f, 1}}, {3, {1, 1, 0.4f, 1}}, {4, {1, 0.8f, 0.15f, 1}}, {5, {1, 0.6f, 0, 1}}, {6, white}};
+  for (const auto& [q, color] : quality) EXPECT_EQ(ItemDef::QualityToColor(q), color) << q;
+
+  for (int t = 507; t <= 511; ++t) GameLang::SetText(t, "q" + std::to_string(t));
+  ItemDef::ResetNames();
+  const std::pair<int32_t, const char*> names[] = {{-1, ""}, {0, ""}, {1, "q507"}, {5, "q511"}, {6, ""}};
+  for (auto [q, name] : names) EXPECT_EQ(ItemDef::QualityToString(q), name) << q;
+  ItemDef::ResetNames();
+
+  const int texts[] = {0, 476, 477, 479, 478, 480, 481, 482, 483, 484, 485, 0};
+  for (int t = 476; t <= 485; ++t) GameLang::SetText(t, "a" + std::to_string(t));
+  for (int code = 0; code <= 11; ++code)
+    EXPECT_EQ(ItemDef::ItemAttrTypeToString(code), texts[code] ? "a" + std::to_string(texts[code]) : "") << code;
+  for (int t = 486; t <= 490; ++t) GameLang::SetText(t, "g" + std::to_string(t));
+  GameLang::SetText(1155, "g1155");
+  GameLang::SetText(1156, "g1156");
+  const std::pair<int32_t, const char*> gems[] = {{39, "INVALID_GEM_TYPE"}, {40, "g486"}, {44, "g490"}, {45, "g1155"},
+                                                  {46, "INVALID_GEM_TYPE"}, {47, "g1156"}, {48, "INVALID_GEM_TYPE"}};
+  for (auto [sub, name] : gems) EXPECT_EQ(ItemDef::GemTypeToString(sub), name) << sub;
+  for (int t : {476, 477, 478, 479, 480, 481, 482, 483, 484, 485, 486, 487, 488, 489, 490, 507, 508, 509, 510, 511, 1155, 1156})
+    LanguageManager::codesTxtDic.erase(t);
 }
 
 }  // namespace

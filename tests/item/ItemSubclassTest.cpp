@@ -7,6 +7,7 @@
 #include <limits>
 #include <optional>
 
+#include "Cfg/ItemFieldLimit.pb.h"
 #include "ItemTestSupport.h"
 #include "data/GameLang.h"
 #include "item/EquipItem.h"
@@ -37,10 +38,11 @@ TEST(SkillItemRules, SlotsAndChains) {
       {130, 6301, true}, {130, 6305, true},  {130, 6306, false}, {130, 6311, false}, {131, 6311, true},
       {131, 6321, true}, {131, 6312, false}, {132, 6322, true},  {133, 6313, true},  {133, 6303, false},
       {135, 6100, true}, {135, 6200, false}, {136, 6200, true},  {134, 6301, false}, {0, 0, false},
+      {130, 6300, false},
   };
   for (auto s : slots) EXPECT_EQ(SkillItem::IsSubclassFitField(s.scl, s.field), s.fits) << s.scl << " " << s.field;
-  const std::pair<int, int> chains[] = {{6311, 1}, {6315, 1}, {6316, 0}, {6321, 2}, {6325, 2},
-                                        {6100, 3}, {6200, 4}, {6305, 0}, {0, 0}};
+  const std::pair<int, int> chains[] = {{6311, 1}, {6315, 1}, {6316, 0}, {6321, 2}, {6325, 2}, {6100, 3}, {6200, 4},
+                                        {6305, 0}, {0, 0},    {6310, 0}, {6320, 0}, {6326, 0}, {6101, 0}, {6199, 0}};
   for (auto [field, chain] : chains) EXPECT_EQ(SkillItem::FieldToChainIndex(field), chain) << field;
   SkillItem rowless(Def::Item{}, nullptr);
   EXPECT_FALSE(rowless.CanEquipInField(6301));
@@ -146,7 +148,7 @@ TEST(SkillItemRules, DamageMultiplierOnPartialRows) {
   const Case cases[] = {
       {false, 5, true, 0.6f, 0.3f, 1}, {true, 0, true, 0.6f, 0.3f, 0},  {true, -3, false, 0.6f, 0, 0},
       {true, 5, true, 0.6f, 0, 1},     {true, 5, true, 0.6f, -1, 1},    {true, 5, true, 0.6f, nan, 1},
-      {true, 5, true, 0.6f, 0.3f, 2},  {true, 5, false, 0.6f, 0.3f, 1},
+      {true, 5, true, 0.6f, 0.3f, 2},  {true, 5, false, 0.6f, 0.3f, 1},  {true, 1, true, 0.6f, 0.3f, 2},
   };
   for (const Case& c : cases) {
     Def::Item rec;
@@ -279,6 +281,7 @@ TEST(JewelryItemRules, HintsAgainstTheWornPiece) {
     int idx, scl, rank, level;
   } rows[] = {
       {1, 21, 3, 10}, {2, 21, 4, 20}, {3, 21, 2, 10}, {4, 21, 2, 12}, {5, 21, 2, 5}, {6, 22, 2, 1}, {7, 231, 1, 1},
+      {8, 21, 3, 12}, {9, 21, 2, 1}, {10, 21, 4, 1},
   };
   for (auto r : rows) {
     BaseRow(*base, r.idx, "j", r.scl > 100 ? 2 : 1, r.scl, 1);
@@ -286,6 +289,10 @@ TEST(JewelryItemRules, HintsAgainstTheWornPiece) {
     base->mutable_item(base->item_size() - 1)->set_level(r.level);
   }
   ItemProMgr::Instance().SetConf(base);
+  auto limit = std::make_shared<Config::ItemFieldLimit>();
+  limit->add_item()->set_field(22);
+  limit->mutable_item(0)->set_lvl(15);  // field 22 opens at 15
+  ItemFieldLimitConf::Instance().mLimitConf = limit;
   auto Make = [](int idx) { return std::dynamic_pointer_cast<JewelryItem>(Item::CreateTempItem(idx, 1)); };
 
   // Without a main role nothing is judged.
@@ -314,6 +321,14 @@ TEST(JewelryItemRules, HintsAgainstTheWornPiece) {
       {0, 5, 5, JewelryItem::EQUIP, "wear"},   // nothing worn, level reached
       {0, 5, 4, JewelryItem::OTHER, ""},
       {1, 6, 50, JewelryItem::EQUIP, "wear"},  // another field: nothing worn there
+      {0, 6, 15, JewelryItem::EQUIP, "wear"},  // the field opens at the role's level
+      {0, 6, 14, JewelryItem::OTHER, ""},      // ... one short
+      {1, 8, 12, JewelryItem::EQUIP, "wear"},  // same rank 3, higher level 12 reached on the line
+      {1, 8, 11, JewelryItem::WASH, "wash"},   // ... one short: both rank 3 or more
+      {1, 9, 50, JewelryItem::OTHER, ""},      // lower rank 2 under rank 3
+      {2, 1, 50, JewelryItem::WASH, "wash"},   // lower rank 3 under rank 4: both rank 3 or more
+      {1, 10, 1, JewelryItem::EQUIP, "wear"},  // higher rank, level 1 reached on the line
+      {1, 10, 0, JewelryItem::OTHER, ""},
   };
   for (const Case& c : cases) {
     MainRoleHooks me;
@@ -337,6 +352,7 @@ TEST(JewelryItemRules, HintsAgainstTheWornPiece) {
   auto j = Make(7);
   JewelryItem::SetJewelryBaseStatus(j.get());
   EXPECT_EQ(std::pair(j->jewelryType, j->jewelryTip), std::pair(int32_t(JewelryItem::STRONG), std::string("strong")));
+  ItemFieldLimitConf::Instance().mLimitConf.reset();
 }
 
 }  // namespace

@@ -250,7 +250,8 @@ TEST_F(LevelLoopbackTest, TheBattleShowsLossOnlyForNoResultLoseAndTimeout) {
   EnterWithItems();
   ChangeScene(122, 9002);
   const std::pair<int, const char*> cases[] = {{0, "lose"}, {12, "lose"}, {13, "lose"}, {10, "win"},
-                                               {3, "win"},  {1, "win"},   {14, "win"},  {15, "win"}};
+                                               {3, "win"},  {1, "win"},   {14, "win"},  {15, "win"},
+                                               {11, "win"}, {-1, "win"}};
   for (auto [status, shown] : cases) {
     Pass(status, std::nullopt, {});
     EXPECT_TRUE(Logged(std::string("Battle_PVE.OnBattleResult ") + shown + " status=" + std::to_string(status)))
@@ -612,6 +613,13 @@ TEST_F(TowerStatusTest, FloorsAndSweepProgressComeFromTheCounters) {
     Counter(Def::COUNTER_BABEL_SWEEP, int32_t(c.doneTime));
     EXPECT_EQ(tower.GetTowerStatus().nCurSweepLevelNum, c.expect) << c.doneTime << " " << c.perLevel;
   }
+  // Whole floors of 30 s left count down; a part of a floor does not.
+  perFloor->set_val(30);
+  const std::pair<int, int> left[] = {{0, 12}, {29, 12}, {30, 11}, {59, 11}, {89, 10}, {90, 9}, {330, 1}, {360, 0}};
+  for (auto [secs, floor] : left) {
+    Counter(Def::COUNTER_BABEL_SWEEP, GameTime::CurServerTime() + secs);
+    EXPECT_EQ(tower.GetTowerStatus().nCurSweepLevelNum, floor) << secs << " s left";
+  }
   CounterConf::Instance().mCounterBase.reset();
 
   // A counter naming no floor gives floor 0.
@@ -624,7 +632,9 @@ TEST_F(TowerStatusTest, LordTowerSweepsToTheLastBossFloorReached) {
   LoginAsHero();
   AddFloors();
   TowerLordMgr lord;
-  const std::pair<int, int> cases[] = {{560009, 9}, {560003, 0}, {560005, 4}, {0, 0}, {777, 0}};
+  // Floor positions 4 and 9 hold bosses: reaching a boss floor itself counts.
+  const std::pair<int, int> cases[] = {{560009, 9}, {560003, 0}, {560005, 4}, {0, 0},
+                                       {777, 0},    {560004, 4}, {560008, 4}};
   for (auto [maxScene, expect] : cases) {
     Counter(Def::COUNTER_BABEL_MAX, maxScene);
     const auto st = lord.GetTowerStatus();
