@@ -101,8 +101,14 @@ void Battle_PVE::_SpawnFriend() {
   role.mutable_pos()->set_x(pos.x);
   role.mutable_pos()->set_y(pos.y);
   role.mutable_pos()->set_z(pos.z);
-  if (PlayerManager* players = PlayerManager::Cur()) plFriend = players->Spawn(role, this);
+  if (PlayerManager* players = PlayerManager::Cur())
+    if (Player* fr = players->Spawn(role, this)) nFriendId = fr->mRoleInfo.id();
   if (UIBattle* ui = mUIBattle.Get()) ui->ShowUIAllyPlayer();
+}
+
+Player* Battle_PVE::Friend() const {
+  PlayerManager* players = PlayerManager::Cur();
+  return players && nFriendId ? players->GetPlayer(nFriendId) : nullptr;
 }
 
 void Battle_PVE::OnPlayerComplete(Player* player) {
@@ -110,7 +116,7 @@ void Battle_PVE::OnPlayerComplete(Player* player) {
   // A character built while the scene still loads is completed again with the scene.
   if (!player || !mGameScene || !mGameScene->buildComplete) return;
   if (auto* npc = dynamic_cast<NPC*>(player)) {
-    mLastNPC = npc;
+    nLastNPCId = npc->mRoleInfo.id();
     if (npc->mSceneNPCConf && npc->mSceneNPCConf->group_id() == LAST_GROUP) bLastSpawnerExist = true;
   } else if (!dynamic_cast<NPCHidden*>(player)) {
     if (player == PlayerManager::CurMainRole()) {
@@ -214,7 +220,7 @@ void Battle_PVE::PostProcPlayerDead(Player* deadpl) {
   }
   auto* npc = dynamic_cast<NPC*>(deadpl);
   if (!npc) return;
-  mLastDeadPl = npc;
+  nLastDeadId = npc->mRoleInfo.id();
   if (PlayerMain* comp = npc->PlayerComponent(); comp && (!mSceneAttr || mSceneAttr->reward_type() != 1))
     mItemDropMgr.ProcDropOnNPCKill(_Serial(comp), comp->GetBeHitPos(), comp->GetFace());
   EventAndConditionEx& ec = mEventAndContidion;
@@ -273,7 +279,7 @@ void Battle_PVE::TriggerLevelPass(Player* deadpl) {
   bTriggerLevelPassOK = true;
   mState = State::end;
   bStopBattleTime = true;
-  Player* boss = deadpl ? deadpl : mLastDeadPl;
+  Player* boss = deadpl ? deadpl : (mNPCSpawner && nLastDeadId ? mNPCSpawner->GetPlayer(nLastDeadId) : nullptr);
   PlayerMain* bossComp = boss ? boss->PlayerComponent() : nullptr;
   engine::Engine* eng = engine::Engine::Current();
   if (auto t = EffectResourceMgr::Instance().GetEffectPrefab("Prefab/Effect/common/BossKill"); t && eng)

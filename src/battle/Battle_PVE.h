@@ -108,16 +108,19 @@ class Battle_PVE : public Battle, public MainRoleNotifier::Listener, public Even
   int32_t GetClearedGroupCount() const { return nClearedGroupCount; }
   void SetClearedGroupCount(int32_t n) { nClearedGroupCount = n; }
 
-  Player* mLastNPC = nullptr;
+  // Characters are kept by id: they can be released between frames.
+  int64_t nLastNPCId = 0;
   bool bLastSpawnerExist = false;
   ItemDropMgr mItemDropMgr;
   bool bWaitMoveForward = false;
   bool bFirstTimeForCurPVE = false;
   int32_t nClearedGroupCount = 0;
   std::vector<UstateStackNode> lstUsStack;
-  Player* mLastDeadPl = nullptr;
+  int64_t nLastDeadId = 0;
   bool bTriggerLevelPassOK = false;
-  Player* plFriend = nullptr;
+  int64_t nFriendId = 0;
+  // The friend's character while it lives; none otherwise.
+  Player* Friend() const;
   int32_t RushChalleageScore = -1;
 
   // The friend chosen to assist in the next PVE fight; consumed at scene completion.

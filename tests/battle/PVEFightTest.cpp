@@ -599,14 +599,14 @@ TEST_F(PVEFightTest, TheChosenFriendJoinsBesideTheMainRoleWithTheAllyAI) {
   ChangeScene(kLevel, 9001);
   ASSERT_TRUE(PumpUntil([&] {
     Battle_PVE* p = Battle_PVE::Cur();
-    return p && p->plFriend && p->plFriend->PlayerComponent() && p->plFriend->PlayerComponent()->bStarted;
+    return p && p->Friend() && p->Friend()->PlayerComponent() && p->Friend()->PlayerComponent()->bStarted;
   }));
   Battle_PVE* pve = Battle_PVE::Cur();
   EXPECT_FALSE(Battle_PVE::mCurFriend.has_value());
   EXPECT_TRUE(Logged("UIBattle.ShowUIAllyPlayer"));
-  EXPECT_FLOAT_EQ(pve->plFriend->mRoleInfo.pos().x(), 8) << "6 further along x than the role's record";
-  EXPECT_EQ(pve->plFriend->nTeam, 1);
-  PlayerMain* c = pve->plFriend->PlayerComponent();
+  EXPECT_FLOAT_EQ(pve->Friend()->mRoleInfo.pos().x(), 8) << "6 further along x than the role's record";
+  EXPECT_EQ(pve->Friend()->nTeam, 1);
+  PlayerMain* c = pve->Friend()->PlayerComponent();
   ASSERT_NE(c->mAI, nullptr);
   EXPECT_FLOAT_EQ(c->mAI->m_fUpdateInterval, 0.05f);
   ASSERT_NE(c->mUstateMgr, nullptr);
@@ -624,8 +624,8 @@ TEST_F(PVEFightTest, TheFriendStandsOnTheScenesSecondEntranceWhenThereIsOne) {
   Battle_PVE::mCurFriend = fr;
   LoginAsHero();
   ChangeScene(kLevel, 9001);
-  ASSERT_TRUE(PumpUntil([&] { return Battle_PVE::Cur() && Battle_PVE::Cur()->plFriend; }));
-  const Def::Coordinates& pos = Battle_PVE::Cur()->plFriend->mRoleInfo.pos();
+  ASSERT_TRUE(PumpUntil([&] { return Battle_PVE::Cur() && Battle_PVE::Cur()->Friend(); }));
+  const Def::Coordinates& pos = Battle_PVE::Cur()->Friend()->mRoleInfo.pos();
   EXPECT_FLOAT_EQ(pos.x(), 7);
   EXPECT_FLOAT_EQ(pos.z(), 2);
 }
