@@ -6,8 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "AutoFight.h"
-#include "AutoWalk.h"
+#include "AutoPlay.h"
 #include "ClientOptions.h"
 #include "ConsoleLog.h"
 #include "app/CoreComponents.h"
@@ -83,18 +82,9 @@ int main(int argc, char** argv) {
   UIAutoUpdate::bAutoConfirm = opts->autoPlay;
   UILogin::bAutoPlay = opts->autoPlay;
   eng.scenes().RegisterScene("Login", 1, [](engine::Engine& e) { BuildLoginScene(e); });
-  // Town entry: the loading screen and the town, authored in the packaged data.
-  eng.scenes().RegisterScene("LoadLevel", 2, "Resources/Scenes/LoadLevel.json");
-  eng.scenes().RegisterScene("Lobby", 3, "Resources/Scenes/Lobby.json");
-  // PVE level: the fight's scene, authored in the packaged data.
-  eng.scenes().RegisterScene("PVE", 4, "Resources/Scenes/PVE.json");
+  RegisterPackagedScenes(eng);
   // Idle: what a fleet of standing clients costs.
-  if (opts->autoPlay && !opts->idle) {
-    engine::GameObject* walker = eng.CreateGameObject("AutoWalk");
-    eng.DontDestroyOnLoad(walker);
-    walker->AddComponent<AutoWalk>();
-    walker->AddComponent<AutoFight>();  // then into the level
-  }
+  if (opts->autoPlay && !opts->idle) AddAutoPlayer(eng);
   eng.scenes().LoadScene(0);
 
   engine::RunOptions ro;

@@ -11,8 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "../../apps/client/AutoFight.h"
-#include "../../apps/client/AutoWalk.h"
+#include "UnattendedRun.h"
 #include "actor/MainRole.h"
 #include "actor/PlayerAttr.h"
 #include "actor/PlayerBattleSkillMgr.h"
@@ -52,22 +51,9 @@ struct Reached {
   std::map<int64_t, float> lastHP;
 };
 
-class UnattendedRunTest : public DevServersRunTest {
+class UnattendedRunTest : public UnattendedRunFixture {
  protected:
-  UnattendedRunTest() : DevServersRunTest("unattended") {}
-  // The servers, then the client from its start-up scene with the packaged scenes and the
-  // unattended walker and fighter, as the client executable starts with --auto.
-  void Boot(devservers::Options o) {
-    engine::Engine& e = StartClient(std::move(o));
-    e.scenes().RegisterScene("LoadLevel", 2, "Resources/Scenes/LoadLevel.json");
-    e.scenes().RegisterScene("Lobby", 3, "Resources/Scenes/Lobby.json");
-    e.scenes().RegisterScene("PVE", 4, "Resources/Scenes/PVE.json");
-    engine::GameObject* walker = e.CreateGameObject("AutoWalk");
-    e.DontDestroyOnLoad(walker);
-    walker->AddComponent<AutoWalk>();
-    walker->AddComponent<AutoFight>();
-    e.scenes().LoadScene(0);
-  }
+  UnattendedRunTest() : UnattendedRunFixture("unattended") {}
   // Plays until the role is back in the town, reading the fight at every frame.
   void Play(devservers::Options o) {
     Boot(std::move(o));
@@ -124,11 +110,6 @@ class UnattendedRunTest : public DevServersRunTest {
       r.lastHP[e->GetID()] = hp;
       if (e->mPlayerMtrlCtrl) r.monsterLooks.insert(e->mPlayerMtrlCtrl->slastPlayerState);
     }
-  }
-  int LineOf(const std::string& part) const {
-    for (size_t i = 0; i < h.console.lines.size(); ++i)
-      if (h.console.lines[i].text.find(part) != std::string::npos) return int(i);
-    return -1;
   }
   void ExpectInOrder(const std::vector<std::string>& steps) const {
     int last = -1;

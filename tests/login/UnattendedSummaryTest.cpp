@@ -9,28 +9,15 @@
 #include <thread>
 #include <vector>
 
-#include "../../apps/client/AutoFight.h"
-#include "../../apps/client/AutoWalk.h"
+#include "UnattendedRun.h"
 #include "app/PlaySummary.h"
 #include "support/DevServersRun.h"
 
 namespace {
 
-class UnattendedSummaryTest : public DevServersRunTest {
+class UnattendedSummaryTest : public UnattendedRunFixture {
  protected:
-  UnattendedSummaryTest() : DevServersRunTest("unattended_summary") {}
-  // As the client executable starts with --auto.
-  void Boot(devservers::Options o) {
-    engine::Engine& e = StartClient(std::move(o));
-    e.scenes().RegisterScene("LoadLevel", 2, "Resources/Scenes/LoadLevel.json");
-    e.scenes().RegisterScene("Lobby", 3, "Resources/Scenes/Lobby.json");
-    e.scenes().RegisterScene("PVE", 4, "Resources/Scenes/PVE.json");
-    engine::GameObject* walker = e.CreateGameObject("AutoWalk");
-    e.DontDestroyOnLoad(walker);
-    walker->AddComponent<AutoWalk>();
-    walker->AddComponent<AutoFight>();
-    e.scenes().LoadScene(0);
-  }
+  UnattendedSummaryTest() : UnattendedRunFixture("unattended_summary") {}
   // The dev level from the town and back, against monsters the hero beats or not.
   bool Play(bool bStrongMonsters) {
     devservers::Options o;
@@ -54,8 +41,9 @@ TEST_F(UnattendedSummaryTest, TheCountsOfTheRunComeFromTheManagers) {
   EXPECT_EQ(run.nTownsEntered, 2u) << "the login's entry and the return";
   EXPECT_EQ(run.nFailureCodes, 0u);
   // The sample plays the whole of what is built: every other count is above zero.
-  for (const auto& [name, n] : run.Named())
+  for (const auto& [name, n] : run.Named()) {
     if (name != "levels lost" && name != "failure codes") EXPECT_GT(n, 0u) << name;
+  }
   // Every frame the link wrote reached the game server (no frame runs meanwhile).
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
   while (servers->Received().size() < run.nRequestsSent && std::chrono::steady_clock::now() < deadline)

@@ -12,8 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "../../apps/client/AutoFight.h"
-#include "../../apps/client/AutoWalk.h"
+#include "UnattendedRun.h"
 #include "actor/MainRole.h"
 #include "actor/NPC.h"
 #include "actor/PlayerMain.h"
@@ -33,26 +32,9 @@ namespace {
 
 using devservers::DevServers;
 
-class UnattendedTownTest : public DevServersRunTest {
+class UnattendedTownTest : public UnattendedRunFixture {
  protected:
-  UnattendedTownTest() : DevServersRunTest("unattended-town") {}
-  // As the client executable starts with --auto.
-  void Boot(devservers::Options o) {
-    engine::Engine& e = StartClient(std::move(o));
-    e.scenes().RegisterScene("LoadLevel", 2, "Resources/Scenes/LoadLevel.json");
-    e.scenes().RegisterScene("Lobby", 3, "Resources/Scenes/Lobby.json");
-    e.scenes().RegisterScene("PVE", 4, "Resources/Scenes/PVE.json");
-    engine::GameObject* walker = e.CreateGameObject("AutoWalk");
-    e.DontDestroyOnLoad(walker);
-    walker->AddComponent<AutoWalk>();
-    walker->AddComponent<AutoFight>();
-    e.scenes().LoadScene(0);
-  }
-  int LineOf(const std::string& part) const {
-    for (size_t i = 0; i < h.console.lines.size(); ++i)
-      if (h.console.lines[i].text.find(part) != std::string::npos) return int(i);
-    return -1;
-  }
+  UnattendedTownTest() : UnattendedRunFixture("unattended-town") {}
   static MainRole* Me() {
     PlayerManager* pm = PlayerManager::Cur();
     return pm ? pm->m_MainRole : nullptr;

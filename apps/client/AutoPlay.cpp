@@ -1,0 +1,19 @@
+#include "AutoPlay.h"
+
+#include "AutoFight.h"
+#include "AutoWalk.h"
+#include "platform/engine/Engine.h"
+
+void RegisterPackagedScenes(engine::Engine& e) {
+  // Town entry: the loading screen and the town; the PVE level's fight scene.
+  e.scenes().RegisterScene("LoadLevel", 2, "Resources/Scenes/LoadLevel.json");
+  e.scenes().RegisterScene("Lobby", 3, "Resources/Scenes/Lobby.json");
+  e.scenes().RegisterScene("PVE", 4, "Resources/Scenes/PVE.json");
+}
+
+void AddAutoPlayer(engine::Engine& e) {
+  engine::GameObject* walker = e.CreateGameObject("AutoWalk");
+  e.DontDestroyOnLoad(walker);
+  walker->AddComponent<AutoWalk>();
+  walker->AddComponent<AutoFight>();  // then into the level
+}

@@ -1,0 +1,10 @@
+#pragma once
+// What the client executable adds to the engine past the login scene: the packaged scenes of
+// the town entry and the level, and the unattended player (walker, then fighter), kept across
+// scene loads. Shared with the tests that run the client as `--auto` starts it.
+namespace engine {
+class Engine;
+}
+
+void RegisterPackagedScenes(engine::Engine& e);
+void AddAutoPlayer(engine::Engine& e);

@@ -1,0 +1,25 @@
+#pragma once
+// The client run as `--auto` starts it: the dev servers, the start-up scene, the packaged
+// scenes and the unattended player; the console's lines are read back by their text.
+#include <string>
+#include <utility>
+
+#include "../../apps/client/AutoPlay.h"
+#include "support/DevServersRun.h"
+
+class UnattendedRunFixture : public DevServersRunTest {
+ protected:
+  explicit UnattendedRunFixture(const char* sHarness) : DevServersRunTest(sHarness) {}
+  void Boot(devservers::Options o) {
+    engine::Engine& e = StartClient(std::move(o));
+    RegisterPackagedScenes(e);
+    AddAutoPlayer(e);
+    e.scenes().LoadScene(0);
+  }
+  // The first console line holding part, -1 without one.
+  int LineOf(const std::string& part) const {
+    for (size_t i = 0; i < h.console.lines.size(); ++i)
+      if (h.console.lines[i].text.find(part) != std::string::npos) return int(i);
+    return -1;
+  }
+};
