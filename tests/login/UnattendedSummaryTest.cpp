@@ -42,7 +42,8 @@ TEST_F(UnattendedSummaryTest, TheCountsOfTheRunComeFromTheManagers) {
   EXPECT_EQ(run.nFailureCodes, 0u);
   // The sample plays the whole of what is built: every other count is above zero.
   for (const auto& [name, n] : run.Named()) {
-    if (name != "levels lost" && name != "failure codes") EXPECT_GT(n, 0u) << name;
+    if (name == "levels lost" || name == "failure codes") continue;
+    EXPECT_GT(n, 0u) << name;
   }
   // Every frame the link wrote reached the game server (no frame runs meanwhile).
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
