@@ -21,6 +21,8 @@
 #include "BattleSync/ShootDie.pb.h"
 #include "Cfg/RoleBase.pb.h"
 #include "actor/PlayerActConfMgr.h"
+#include "actor/PlayerAttr.h"
+#include "actor/PlayerBattleAttr.h"
 #include "actor/PlayerBattleSkillMgr.h"
 #include "actor/PlayerMain.h"
 #include "actor/PlayerStateMgr.h"
@@ -31,6 +33,7 @@
 #include "battle/ShootObj.h"
 #include "combat/BattleDamage.h"
 #include "combat/PlayerHitProMgr.h"
+#include "core/RandomCached.h"
 #include "data/BundleUtils.h"
 #include "data/ConfigMgr.h"
 #include "data/SceneResMgr.h"
@@ -679,6 +682,9 @@ TEST_F(ShootLoopbackTest, ForceFieldsPushBySideAndFacingAndLeaveOneAStep) {
   hero->SetPos(f->GetAttrCenter().x, p.y, p.z);
   LogicStep();
   EXPECT_NEAR(hero->GetPos().x, f->GetAttrCenter().x - 4 * kStep, 1e-4f) << "at the point's x: pushed back";
+  hero->SetPos(f->GetAttrCenter().x, p.y, f->GetAttrCenter().z);
+  LogicStep();
+  EXPECT_NEAR(hero->GetPos().z, f->GetAttrCenter().z - 2 * kStep, 1e-4f) << "at the point's z: pushed back";
   f->gameObject()->SetActive(false);
   LogicStep();
   EXPECT_TRUE(FF().lstFF.empty());
@@ -719,6 +725,17 @@ TEST_F(ShootLoopbackTest, ForceFieldsPushBySideAndFacingAndLeaveOneAStep) {
     LogicStep();
     EXPECT_EQ(FF().lstFF.size(), left);
     EXPECT_EQ(hero->GetPos(), still);
+  }
+
+  // Two steps long: the step whose age reaches the duration is not its last; the next one,
+  // which passes it, still pushes.
+  auto twoSteps = std::make_shared<ForceFieldConf>(*attract);
+  twoSteps->duration = 2 * kStep;
+  FF().CreateForceField({nullptr, twoSteps, hero->GetPos(), 2});
+  for (bool pushes : {true, true, true, false}) {
+    const Vector3 before = hero->GetPos();
+    LogicStep();
+    EXPECT_EQ(hero->GetPos().x != before.x, pushes) << "age " << (FF().lstFF.empty() ? -1 : FF().lstFF[0]->fCurTime);
   }
 }
 
@@ -793,6 +810,55 @@ TEST_F(SceneObjLoopbackTest, StatesFollowTheHPRatioAndOnlyShownChangesAreAnnounc
   EXPECT_EQ(q.back().arg_a(), 5);
   EXPECT_TRUE(o->CheckTag("door"));
   EXPECT_FALSE(o->CheckTag("window"));
+}
+
+// A timed action at 0.5 s runs in the frame that starts at 0.5 s, not in the one ending there.
+TEST_F(SceneObjLoopbackTest, ATimedActionRunsInTheFrameThatStartsAtItsTime) {
+  EnterFight();
+  SceneObj* o = Spawn(R"(<L><SceneObj id="3"><HitConf CanBeHit="1"/>
+    <State id="0" HPRange="0,1"><OnTime time="0.5"><Action type="deactivate" content="lid"/></OnTime></State></SceneObj></L>)");
+  ASSERT_NE(o, nullptr);
+  engine::GameObject* lid = o->transform()->Find("lid")->gameObject();
+  for (bool shown : {true, true, false}) {
+    const float from = o->mCurStateTime;
+    Frames(1, 0.25f);
+    EXPECT_EQ(lid->activeSelf(), shown) << "frame from " << from;
+  }
+}
+
+// The announced HP is rounded to the nearest integer, halves to the even one.
+TEST_F(SceneObjLoopbackTest, TheAnnouncedHPRoundsHalvesToEven) {
+  EnterFight();
+  Capture();
+  SceneObj* o = Spawn(kThreeStates);
+  ASSERT_NE(o, nullptr);
+  int st = 0;
+  for (const auto& [hp, sent] : std::vector<std::pair<float, int>>{{1.5f, 2}, {2.5f, 2}, {2.49f, 2}, {2.51f, 3}, {3.5f, 4}}) {
+    states.clear();
+    o->mHP = hp;
+    st = 1 - st;
+    ASSERT_TRUE(o->SetState(st));
+    ASSERT_EQ(states.size(), 1u);
+    EXPECT_EQ(states[0].hp(), sent) << hp;
+  }
+}
+
+// A hit misses when its first draw is below the miss chance; a draw on it lands.
+TEST_F(SceneObjLoopbackTest, AHitMissesOnlyWhenItsDrawIsBelowTheMissChance) {
+  EnterFight();
+  ConfigMgr::Instance().SetConfigText("HitPro", R"(<HitProList><HitPro id="3"><Damage Attack="1"/></HitPro></HitProList>)");
+  PlayerHitProMgr::Instance().Reload();
+  Comp()->mPlayerAttr->BattleAttr()->atk = 100;
+  SceneObj* o = Spawn(R"(<L><SceneObj id="3"><HitConf CanBeHit="1" MissProb="0.3"/></SceneObj></L>)");
+  ASSERT_NE(o, nullptr);
+  o->mHP = 1000;
+  RandomCached& rnd = *RandomCached::InstInMode();
+  for (const auto& [draw, lands] : std::vector<std::pair<float, bool>>{{0.3f, true}, {0.2999f, false}, {0.9f, true}}) {
+    const float hp = o->GetHP();
+    rnd.arCache[size_t(rnd.nCurIndex)] = draw;
+    EXPECT_EQ(BattleDamage::PlayerHitSceneObj(Comp(), o, 3, o->GetPos()), lands) << draw;
+    EXPECT_EQ(o->GetHP() < hp, lands) << draw;
+  }
 }
 
 // A hit without a character deals no damage: it lands only on an object that takes 1 from
