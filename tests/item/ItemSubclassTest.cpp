@@ -39,8 +39,8 @@ TEST(SkillItemRules, SlotsAndChains) {
       {135, 6100, true}, {135, 6200, false}, {136, 6200, true},  {134, 6301, false}, {0, 0, false},
   };
   for (auto s : slots) EXPECT_EQ(SkillItem::IsSubclassFitField(s.scl, s.field), s.fits) << s.scl << " " << s.field;
-  const std::pair<int, int> chains[] = {{6311, 1}, {6315, 1}, {6316, 0}, {6321, 2}, {6325, 2},
-                                        {6100, 3}, {6200, 4}, {6305, 0}, {0, 0}};
+  const std::pair<int, int> chains[] = {{6310, 0}, {6311, 1}, {6315, 1}, {6316, 0}, {6320, 0}, {6321, 2},
+                                        {6325, 2}, {6326, 0}, {6100, 3}, {6200, 4}, {6305, 0}, {0, 0}};
   for (auto [field, chain] : chains) EXPECT_EQ(SkillItem::FieldToChainIndex(field), chain) << field;
   SkillItem rowless(Def::Item{}, nullptr);
   EXPECT_FALSE(rowless.CanEquipInField(6301));
@@ -146,7 +146,7 @@ TEST(SkillItemRules, DamageMultiplierOnPartialRows) {
   const Case cases[] = {
       {false, 5, true, 0.6f, 0.3f, 1}, {true, 0, true, 0.6f, 0.3f, 0},  {true, -3, false, 0.6f, 0, 0},
       {true, 5, true, 0.6f, 0, 1},     {true, 5, true, 0.6f, -1, 1},    {true, 5, true, 0.6f, nan, 1},
-      {true, 5, true, 0.6f, 0.3f, 2},  {true, 5, false, 0.6f, 0.3f, 1},
+      {true, 5, true, 0.6f, 0.3f, 2},  {true, 5, false, 0.6f, 0.3f, 1}, {true, 1, true, 0.6f, 0.3f, 2},
   };
   for (const Case& c : cases) {
     Def::Item rec;
