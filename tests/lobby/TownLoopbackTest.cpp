@@ -285,6 +285,25 @@ TEST_F(TownLoopbackTest, AWalkingRoleReportsItsPositionAtMostEveryInterval) {
   }
 }
 
+// The check comes only once the time since the last one exceeds the interval: at 0.25 s
+// frames the sixth frame reaches 1.5 s and checks nothing, the seventh checks.
+TEST_F(TownLoopbackTest, ThePositionCheckWaitsUntilTheIntervalIsExceeded) {
+  LoginAsHero();
+  EnterTown();
+  Frames(100);
+  MainRole* me = PlayerManager::Cur()->m_MainRole;
+  ASSERT_NE(me, nullptr);
+  engine::GameObject* go = me->mPlayerGO.Get();
+  ASSERT_NE(go, nullptr);
+  Lobby::Cur()->fMainRoleLastSyncTime = 0;
+  for (int frame = 1; frame <= 7; ++frame) {
+    const engine::Vector3 p = go->transform()->position() + engine::Vector3(1, 0, 0);
+    go->transform()->SetPosition(p);
+    Frames(1, 0.25f);
+    EXPECT_EQ(me->m_lastSendSyncPos.x == go->transform()->position().x, frame == 7) << "frame " << frame;
+  }
+}
+
 // The light grid is built with the town and left as built while its model and stage stay; a
 // wider stage rebuilds it on the next frame.
 TEST_F(TownLoopbackTest, TheLightGridIsBuiltWithTheTownAndRebuiltOnlyWhenTheStageChanges) {
