@@ -257,6 +257,12 @@ TEST_F(HubLoopbackTest, ModalFormsHideTheOneBelowAndHideAllClearsThemWithoutANot
   EXPECT_TRUE(hub->stkModalForms.lstForm.empty());
   EXPECT_EQ(hub->GetActiveForm(), nullptr);
   EXPECT_EQ(sys->eStatus(), UIForm::hide);
+  // The same listener hears a form that opens: the silence above is the clearing's own.
+  UIFormEventNotifier::Instance().AddListener(&notices);
+  hub->InvokeUISys();
+  Frames(1);
+  UIFormEventNotifier::Instance().RemoveListener(&notices);
+  EXPECT_EQ(notices.n, 1);
 }
 
 TEST_F(HubLoopbackTest, ATapOnTheTownWithinATenthOfASecondAfterTheLastFormIsSwallowed) {
