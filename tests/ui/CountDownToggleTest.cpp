@@ -41,11 +41,16 @@ TEST_F(CountDownToggleTest, CountDownPatterns) {
   struct Case {
     const char* flags;
     const char* format;
-    int sec;
+    float sec;
     const char* want;
   };
   const Case cases[] = {
       {"", "{0}/{1}/{2}", 3725, "1/2/5"},
+      {"", "{0}/{1}/{2}", 3600, "1/0/0"},
+      {"", "{0}/{1}/{2}", 3599, "0/59/59"},
+      {"", "{0}/{1}/{2}", 59.75f, "0/0/59"},  // seconds are floored, not rounded
+      {R"("bDay": true)", "{0}/{1}/{2}/{3}", 86400, "1/0/0/0"},
+      {R"("bDay": true)", "{0}/{1}/{2}/{3}", 86399, "0/23/59/59"},
       {"", "{0}/{1}/{2}", 90061, "25/1/1"},  // hours may exceed 23
       {R"("bNoHour": true)", "{0}/{1}", 3725, "2/5"},
       {R"("bDay": true)", "{0}/{1}/{2}/{3}", 90061, "1/1/1/1"},
@@ -73,6 +78,8 @@ TEST_F(CountDownToggleTest, CountDownExPatterns) {
   const Case cases[] = {
       {1, 3725, "01:02:05"}, {2, 3725, "62:05"}, {3, 3725, "3725"},
       {4, 65.5f, "01:05:50"}, {5, 5.5f, "05:50"}, {0, 5, ""}, {9, 5, ""},
+      {1, 3600, "01:00:00"}, {1, 3599.75f, "00:59:59"}, {2, 59.75f, "00:59"}, {2, 60, "01:00"},
+      {4, 60.375f, "01:00:37"}, {5, 0.375f, "00:37"},  // hundredths are floored too
   };
   GameLang::SetText(1367, "[{0}]");
   engine::GameObject* go = Load(R"({"name": "Cd", "components": [{"type": "widgets.Label"}, {"type": "UICountDownEx"}]})");
