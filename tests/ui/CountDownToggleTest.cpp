@@ -41,14 +41,13 @@ TEST_F(CountDownToggleTest, CountDownPatterns) {
   struct Case {
     const char* flags;
     const char* format;
-    float sec;
+    int sec;
     const char* want;
   };
   const Case cases[] = {
       {"", "{0}/{1}/{2}", 3725, "1/2/5"},
       {"", "{0}/{1}/{2}", 3600, "1/0/0"},
       {"", "{0}/{1}/{2}", 3599, "0/59/59"},
-      {"", "{0}/{1}/{2}", 59.75f, "0/0/59"},  // seconds are floored, not rounded
       {R"("bDay": true)", "{0}/{1}/{2}/{3}", 86400, "1/0/0/0"},
       {R"("bDay": true)", "{0}/{1}/{2}/{3}", 86399, "0/23/59/59"},
       {"", "{0}/{1}/{2}", 90061, "25/1/1"},  // hours may exceed 23
@@ -67,6 +66,12 @@ TEST_F(CountDownToggleTest, CountDownPatterns) {
     EXPECT_EQ(go->GetComponent<widgets::Label>()->text(), c.want) << c.format << " " << c.sec;
     eng->DestroyImmediate(go);
   }
+  // While it runs, the seconds left are floored: 59.75 s shows 59, not 60.
+  engine::GameObject* go = Load(R"({"name": "Cd", "components": [{"type": "widgets.Label"},
+      {"type": "UICountDown", "fields": {"sFormat": "{0}/{1}/{2}"}}]})");
+  go->GetComponent<UICountDown>()->SetCountDownSecond(60);
+  Frames(1, 0.25f);
+  EXPECT_EQ(go->GetComponent<widgets::Label>()->text(), "0/0/59");
 }
 
 TEST_F(CountDownToggleTest, CountDownExPatterns) {
