@@ -54,6 +54,23 @@ TEST_F(AIFightTest, TheFirstStepRunsAtOnceAndIdleIsAskedOnceTheQueueStaysEmpty) 
   }
 }
 
+// A step comes once the time since the last one exceeds the interval, not when it reaches it.
+TEST_F(AIFightTest, AStepWaitsUntilTheIntervalIsExceeded) {
+  EnterFight();
+  PlayerMain* pl = Fighter(2, 5);
+  ASSERT_NE(pl, nullptr);
+  ASSERT_NE(StartProbe(pl, "T"), nullptr);
+  pl->mAI->PushActionAddLog("first");
+  Frames(1, 0.125f);
+  ASSERT_EQ(pl->mAI->lstLog.size(), 1u);
+  pl->mAI->m_fUpdateInterval = 0.25f;
+  pl->mAI->PushActionAddLog("second");
+  Frames(2, 0.125f);
+  EXPECT_EQ(pl->mAI->lstLog.size(), 1u) << "0.25 s since the last step: not yet";
+  Frames(1, 0.125f);
+  EXPECT_EQ(pl->mAI->lstLog.size(), 2u);
+}
+
 TEST_F(AIFightTest, TheStartAsksForAParameterRowWithARegisteredBrain) {
   EnterFight();
   PlayerMain* pl = Fighter(2, 5);
