@@ -859,6 +859,11 @@ TEST_F(SceneObjLoopbackTest, AHitMissesOnlyWhenItsDrawIsBelowTheMissChance) {
     EXPECT_EQ(BattleDamage::PlayerHitSceneObj(Comp(), o, 3, o->GetPos()), lands) << draw;
     EXPECT_EQ(o->GetHP() < hp, lands) << draw;
   }
+  // An object at 0 HP is refused before any draw.
+  o->mHP = 0;
+  const int at = rnd.nCurIndex;
+  EXPECT_FALSE(BattleDamage::PlayerHitSceneObj(Comp(), o, 3, o->GetPos()));
+  EXPECT_EQ(rnd.nCurIndex, at);
 }
 
 // A hit without a character deals no damage: it lands only on an object that takes 1 from
