@@ -12,6 +12,7 @@
 #include "HitTestSupport.h"
 #include "actor/PlayerActConfMgr.h"
 #include "actor/PlayerActTimeLine.h"
+#include "actor/PlayerActTiming.h"
 #include "actor/PlayerBattleAttr.h"
 #include "actor/PlayerState.h"
 #include "combat/BattleDamage.h"
@@ -444,6 +445,35 @@ TEST_F(HitResolutionTest, ReboundAndHPSteal) {
     EXPECT_NEAR(Hero()->mPlayerAttr->GetHP() - 50000, std::fabs(d) > 1 ? c.expectDelta * r->fDamage : 0, 1e-2);
   }
   Hero()->mUstateMgr->mUstateAttr.fHPSteal = 0;
+}
+
+// A replayed hit starts a slip only when its x is above a tenth, whatever its y, and a lag
+// only when it has a length.
+TEST_F(HitResolutionTest, AReplayedHitStartsOnlySlipsAboveATenthAndLagsWithALength) {
+  struct Case {
+    float x, y;
+    bool slips;
+  };
+  for (const Case& c : {Case{0.1f, 5, false}, Case{-0.1f, 0, false}, Case{0.05f, 3, false}, Case{0.11f, 0, true},
+                        Case{-0.11f, 0, true}}) {
+    SCOPED_TRACE(c.x);
+    PlayerMain* t = Enemy(3);
+    Prepare(t);
+    Prepare(Hero());
+    PlayerHitResult res;
+    res.plAttacker = Hero();
+    res.plTarget = t;
+    res.vTargSlip = {c.x, c.y, 0};
+    res.nTargSlipF = 8;
+    res.vAttSlip = {c.x, c.y, 0};
+    res.nAttSlipF = 8;
+    res.fTargHitLagDur = c.slips ? 0.2f : 0;
+    res.fTargHitLagRate = 0.5f;
+    BattleDamage::PostProcPlayerDamage_Sync(res);
+    EXPECT_EQ(t->mStateMgr->curState->mTimeLine->IsDoingHitMotion(), c.slips);
+    EXPECT_EQ(Hero()->mStateMgr->curState->mTimeLine->IsDoingHitMotion(), c.slips);
+    EXPECT_EQ(t->mStateMgr->m_ActTiming->TimeScale() == 0.5f, c.slips) << "a lag of 0 s is none";
+  }
 }
 
 // A hit started while another is applied (here by a listener of the target's ustates) has a
