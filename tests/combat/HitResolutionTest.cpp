@@ -476,6 +476,30 @@ TEST_F(HitResolutionTest, AReplayedHitStartsOnlySlipsAboveATenthAndLagsWithALeng
   }
 }
 
+// A skill's pre-judgement hit ustate is drawn first: a draw on its chance adds nothing, one
+// just below it adds the ustate.
+TEST_F(HitResolutionTest, ASkillsHitUstateComesOnlyFromADrawBelowItsChance) {
+  SetHitPro(std::string(kHitPro) + R"(<HitPro id="7"><Damage Attack="1"/><HitProc type="Default" DestStateParam="301"/>
+    <SkillUstate id="0" PreProc="1"/></HitPro>)");
+  std::shared_ptr<SkillItem> sk = MakeSkill(SkillSpec{6301, 1});
+  auto attr = std::make_shared<Config::AbilityAttr::Item>(*sk->skattr);
+  attr->set_ustatehit("71,5,1,0.5");
+  sk->skattr = attr;
+  for (auto [draw, added] : {std::pair{0.5f, false}, std::pair{0.4999f, true}}) {
+    SCOPED_TRACE(draw);
+    PlayerMain* t = Enemy(3);
+    Prepare(t);
+    RandomCached& table = *RandomCached::InstInMode();
+    const float draws[] = {draw, 0.9f, 0.9f, 0.5f};  // the ustate's chance, des, critical, damage
+    for (size_t i = 0; i < std::size(draws); ++i)
+      table.arCache[size_t(table.nCurIndex + int(i)) % table.arCache.size()] = draws[i];
+    const int before = table.nCurIndex;
+    ASSERT_TRUE(BattleDamage::PlayerHitPlayer(Hero(), t, 7, sk.get()));
+    EXPECT_EQ(table.nCurIndex - before, 4);
+    EXPECT_EQ(t->mUstateMgr->UstateExist(71), added);
+  }
+}
+
 // A hit started while another is applied (here by a listener of the target's ustates) has a
 // record of its own: the outer hit goes on with its own target, property and reaction.
 TEST_F(HitResolutionTest, AHitInsideAHitLeavesTheOuterRecordAlone) {
