@@ -462,6 +462,42 @@ TEST_F(HubLoopbackTest, TheEscortLobbyIsEnteredAtTheLevelBracket) {
   }
 }
 
+// The domination lobby opens from 300 s before its start up to the start, and after it for
+// the counter's minutes plus 100 s (0 minutes here); otherwise the reward form shows.
+TEST_F(HubLoopbackTest, TheDominationLobbyIsEnteredOnlyWithinItsTimes) {
+  ASSERT_NE(EnterTown(), nullptr);
+  int rewards = 0;
+  int32_t seconds = 0;
+  UILobby::fnShowDomanationReward = [&] { ++rewards; };
+  UILobby::fnSecondsBeforeDomanation = [&] { return seconds; };
+  struct Reset {
+    ~Reset() {
+      UILobby::fnShowDomanationReward = nullptr;
+      UILobby::fnSecondsBeforeDomanation = nullptr;
+    }
+  } reset;
+  struct Case {
+    int32_t t;
+    bool enters;
+  };
+  for (const Case& c : {Case{300, true}, Case{301, false}, Case{1, true}, Case{0, false}, Case{-99, true}, Case{-100, false}}) {
+    SCOPED_TRACE(c.t);
+    seconds = c.t;
+    const int before = rewards;
+    Lobby::UI()->InvokeRulingBattle();
+    auto frames = Sync();
+    bool entered = false;
+    for (const auto& f : frames)
+      if (f.name == "Msg.ChangeScene.Req") {
+        Msg::ChangeScene::Req change;
+        ASSERT_TRUE(change.ParseFromString(f.body));
+        entered = change.scene_id() == 991001;
+      }
+    EXPECT_EQ(entered, c.enters);
+    EXPECT_EQ(rewards - before, c.enters ? 0 : 1);
+  }
+}
+
 // The system channel has one spelling, as the channel parameter has it.
 TEST_F(HubLoopbackTest, TheChatEntryOpensTheChannelOfItsButtonTextAndClosesAnOpenChat) {
   UILobby* hub = EnterTown();
