@@ -498,6 +498,30 @@ TEST_F(HubLoopbackTest, TheDominationLobbyIsEnteredOnlyWithinItsTimes) {
   }
 }
 
+// An equipped item of a subclass in 4200-4299, both ends included, is told as a gain.
+TEST_F(HubLoopbackTest, EquippedItemsOfTheGainSubclassesAreToldAsGains) {
+  ASSERT_NE(EnterTown(), nullptr);
+  std::vector<int32_t> told;
+  UILobby::fnOnGainItems = [&](UILobby*, const std::vector<ItemIdxNumPair>& items, int32_t text) {
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].num, 1);
+    EXPECT_EQ(text, 200312);
+    told.push_back(items[0].idx);
+  };
+  struct Reset {
+    ~Reset() { UILobby::fnOnGainItems = nullptr; }
+  } reset;
+  for (int32_t sub : {4199, 4200, 4250, 4299, 4300}) {
+    auto row = std::make_shared<Config::ItemBase::Item>();
+    row->set_idx(sub * 10);
+    row->set_subclass(sub);
+    Def::Item rec;
+    rec.set_idx(sub * 10);
+    Lobby::UI()->OnEquipUpdate(nullptr, std::make_shared<Item>(rec, row));
+  }
+  EXPECT_EQ(told, (std::vector<int32_t>{42000, 42500, 42990}));
+}
+
 // The system channel has one spelling, as the channel parameter has it.
 TEST_F(HubLoopbackTest, TheChatEntryOpensTheChannelOfItsButtonTextAndClosesAnOpenChat) {
   UILobby* hub = EnterTown();
