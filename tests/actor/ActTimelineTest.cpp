@@ -68,6 +68,7 @@ constexpr const char* kGroup101 = R"(<AnmType>
   </Anm>
   <Anm id="205"><SubAct TimeRange="0,100" AnmClip="once" AnmFrame="0,20" AnmSpeed="2" /></Anm>
   <Anm id="206"><SubAct TimeRange="0,100" AnmClip="loop" AnmFrame="0,20" AnmSpeed="2" AnmLoop="1" /></Anm>
+  <Anm id="208"><SubAct TimeRange="0,10" AnmClip="fall" MoveMode="fall" /></Anm>
 </AnmType>)";
 
 constexpr float kLogicStep = 0.025f;  // 40 Hz
@@ -210,6 +211,12 @@ TEST(PlayerActTiming, HitLagSlowsActTimeUntilItHasLastedItsDuration) {
   t.SetHitLag(1, 0.5f);
   t.SetHitLag(1, 0.2f);
   EXPECT_FLOAT_EQ(t.TimeScale(), 0.2f) << "a new lag replaces the running one";
+  // A lag of exactly two steps: the step that reaches its length is still slowed.
+  t.SetHitLag(2 * kLogicStep, 0.1f);
+  for (float scale : {0.1f, 0.1f, 0.8f}) {
+    t.Update(kLogicStep);
+    EXPECT_FLOAT_EQ(t.CurFrameTimeScaleRecorded(), scale);
+  }
 }
 
 // ---- acts in the running client --------------------------------------------------
@@ -372,6 +379,24 @@ TEST_F(ActTimelineTest, LeavingAnActRunsTheExitScriptOfItsWindowAndTarget) {
     lua::LuaValue v;
     ScriptMgr::Instance().ScriptDoString("return exits", &v);
     EXPECT_EQ(v.ToString(), std::to_string(c.exits));
+  }
+}
+
+// A fall's frame wraps round its sub-act window only once past the end frame: a step that
+// ends on the end frame keeps it.
+TEST_F(ActTimelineTest, AFallWrapsItsFrameOnlyPastTheEndFrame) {
+  EnterTownAsHero();
+  struct Case {
+    float from, to, kept;
+  };
+  for (const Case& c : {Case{8.75f, 10, 10}, Case{9.5f, 10.75f, 0.75f}, Case{8, 9.25f, 9.25f}}) {
+    SCOPED_TRACE(c.to);
+    Play(208);
+    const V3 p = Comp()->GetPos();
+    Comp()->SetPos(p.x, 5, p.z);  // well above the ground: the fall goes on
+    Tl().fCurFrame = c.from;
+    ASSERT_TRUE(Tl().UpdateFrame((c.to - c.from) / 50));
+    EXPECT_NEAR(Tl().fCurFrame, c.kept, 1e-4f);
   }
 }
 

@@ -217,6 +217,21 @@ TEST_F(BattleSkillTest, PressesRunStagesAndAPauseCutsTheChainOff) {
   EXPECT_EQ(ended.idx, std::vector<int>{2000});
 }
 
+// A pause of exactly the time-out keeps the chain's stage; only a longer one cuts it off.
+TEST_F(BattleSkillTest, AChainTimesOutOnlyOnceItsPauseOutlastsTheTimeOut) {
+  StandardSkills();
+  PlayerBattleSkillMgr& m = Build(1);
+  PlayerSkillChain* c1 = m.GetChainByIndex(1);
+  Press(2);
+  ASSERT_EQ(c1->mCurStage, 0);
+  const float since = c1->m_fTimeEllaps;
+  Step(1.5f - since);
+  ASSERT_EQ(c1->m_fTimeEllaps, 1.5f);
+  EXPECT_EQ(c1->mCurStage, 0) << "a pause of exactly 1.5 s";
+  Step(0.25f);
+  EXPECT_EQ(c1->mCurStage, -1);
+}
+
 TEST_F(BattleSkillTest, ChainCoolDownsFollowTheChainAttributesAndTheDefault) {
   StandardSkills();
   Add(MakeSkill(300, 3000, 6321, 131));
@@ -258,7 +273,8 @@ TEST_F(BattleSkillTest, RefusalsComeInTheOrderMpCoolDownMute) {
     bool ok;
   };
   const Case cases[] = {
-      {20, 5, 5, "MP", false}, {50, 5, 5, "CD", false}, {50, 0, 5, "Mute", false}, {50, 0, 0, "", true}};
+      {30, 0, 0, "", true},     {29.99f, 0, 0, "MP", false}, {30, 0.001f, 0, "CD", false}, {30, 0, 0.001f, "Mute", false},
+      {20, 5, 5, "MP", false},  {50, 5, 5, "CD", false},     {50, 0, 5, "Mute", false},    {50, 0, 0, "", true}};
   for (const Case& k : cases) {
     comp->mPlayerAttr->SetMP(k.mp);
     c->SetCoolDownRemain(k.cd);

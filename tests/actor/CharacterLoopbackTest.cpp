@@ -305,11 +305,16 @@ TEST_F(CharacterSessionTest, TownPositionIsReportedOnlyAfterAHorizontalMoveOfMor
     bool reported;
   };
   const Case cases[] = {
-      {{3.1f, 0, 2}, false},    // exactly 0.1 (within float error): not reported
+      {{3.08659458f, 0, 2.05001378f}, false},  // a squared distance of exactly 0.01f: not reported
+      {{3.1f, 0, 2}, false},    // 0.1 along x (within float error): not reported
       {{3.1f, 5, 2}, false},    // vertical only
       {{3.25f, 5, 2.1f}, true}, // beyond
       {{3.25f, 0, 2.1f}, false}, // back down: vertical only again
   };
+  const float lx = 3.08659458f - 3.0f, lz = 2.05001378f - 2.0f;
+  ASSERT_EQ(lx * lx + lz * lz, 0.01f);
+  ASSERT_EQ(me()->m_lastSendSyncPos.x, 3.0f);
+  ASSERT_EQ(me()->m_lastSendSyncPos.z, 2.0f);
   for (const Case& c : cases) {
     Self()->transform()->SetPosition(c.moveTo);
     me()->BroadcastPos();

@@ -139,6 +139,23 @@ TEST_F(ShootConfTest, ReadsStatesMotionsBoxesClustersAndFields) {
   EXPECT_FALSE(m.GetPro(10));
 }
 
+// Keys on the same frame as the previous one are in order; only a smaller frame is an error.
+TEST_F(ShootConfTest, KeysOnTheFrameOfTheOneBeforeAreInOrder) {
+  ShootConfMgr& m = ShootConfMgr::Instance();
+  m._InitData(R"(<ShootConf>
+    <Shoot id="1"><State id="0"><Motion><pt pos="0,0,0" f="0"/><pt pos="0,0,1" f="5"/><pt pos="0,0,2" f="5"/></Motion></State></Shoot>
+    <Shoot id="2"><State id="0"><Motion type="trackcurve" speed="5"><pt pos="0,0,0" f="0"/><pt pos="0,0,1" f="0.5"/>
+      <pt pos="0,0,1" f="0.5"/></Motion></State></Shoot></ShootConf>)");
+  ASSERT_EQ(m.mapConf.size(), 2u);
+  EXPECT_FALSE(h.Logged("T116 "));
+  EXPECT_FALSE(h.Logged("T117 "));
+  m._InitData(R"(<ShootConf><Shoot id="2"><State id="0"><Motion type="trackcurve" speed="5"><pt pos="0,0,0" f="0.5"/>
+      <pt pos="0,0,1" f="0.25"/></Motion></State></Shoot></ShootConf>)");
+  EXPECT_TRUE(h.Logged("T117 trackcurve keys out of order"));
+  EXPECT_EQ(dynamic_cast<const ShootMotionConf_TrackCurve*>(m.GetPro(2)->arShootState[0].motion.get())->arPosTime.size(), 2u)
+      << "the point stays";
+}
+
 TEST_F(ShootConfTest, BoxIdsStayUniqueAcrossReloadsAndFlyingKindsKeepTheirRecords) {
   ShootConfMgr& m = ShootConfMgr::Instance();
   m._InitData(kShootText);

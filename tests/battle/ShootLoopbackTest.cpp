@@ -21,6 +21,8 @@
 #include "BattleSync/ShootDie.pb.h"
 #include "Cfg/RoleBase.pb.h"
 #include "actor/PlayerActConfMgr.h"
+#include "actor/PlayerAttr.h"
+#include "actor/PlayerBattleAttr.h"
 #include "actor/PlayerBattleSkillMgr.h"
 #include "actor/PlayerMain.h"
 #include "actor/PlayerStateMgr.h"
@@ -31,6 +33,7 @@
 #include "battle/ShootObj.h"
 #include "combat/BattleDamage.h"
 #include "combat/PlayerHitProMgr.h"
+#include "core/RandomCached.h"
 #include "data/BundleUtils.h"
 #include "data/ConfigMgr.h"
 #include "data/SceneResMgr.h"
@@ -41,6 +44,7 @@
 #include "platform/engine/Template.h"
 #include "scene/CAABBCollider.h"
 #include "scene/CColliderManager.h"
+#include "scene/GroundSlopeCalc.h"
 #include "platform/lua/LuaClass.h"
 #include "script/ScriptMgr.h"
 
@@ -63,7 +67,9 @@ constexpr const char* kGroup3 = R"(<AnmType>
 // 5 script curve, 6 track curve without speed, 7 hit boxes, 8 one long box and a state change,
 // 9 a parent that fires kind 1 at frame 3, 10 a wall-stopped flight, 11 a field left behind,
 // 12 and 13 a script that clears every projectile at the motion's end and at the first hit,
-// 14 a script that picks the target which the homing state then flies at.
+// 14 a script that picks the target which the homing state then flies at, 15 windows, a
+// trigger and a field whose frames fall on whole steps, 16 a hit lag of two frames at half
+// speed, 17 a ground contact, 18 a homing flight that arrives within 0.2.
 constexpr const char* kShootConf = R"(<ShootConf>
 <Shoot id="1"><State id="0"><Motion><pt pos="0,0,0" f="0"/><pt pos="0,0,1" f="10"/><pt pos="1,0,2" f="20"/><pt pos="1,0,3" f="30"/></Motion></State></Shoot>
 <Shoot id="2"><State id="0"><Motion type="track" frame="100" speedinit="1" accelerate="2" speedfinal="3"/></State></Shoot>
@@ -94,6 +100,17 @@ constexpr const char* kShootConf = R"(<ShootConf>
   <TimeTrigger frame="1"><ScriptCall function="Retarget"/></TimeTrigger>
   <TimeTrigger frame="2"><Action type="state" id="1"/></TimeTrigger></State>
   <State id="1"><Motion type="track" frame="100" speedinit="5"/></State></Shoot>
+<Shoot id="15"><State id="0"><Motion><pt pos="0,0,0" f="0"/><pt pos="0,0,0" f="1000"/></Motion>
+  <AttackBox TimeRange="2,4" CanHit="2"><Box Min="-1,-1,-1" Max="1,1,1"/></AttackBox>
+  <AttackBox TimeRange="5.5,6" CanHit="2"><Box Min="-1,-1,-1" Max="1,1,1"/></AttackBox>
+  <AttackBox TimeRange="7,7.5" CanHit="2"><Box Min="-1,-1,-1" Max="1,1,1"/></AttackBox>
+  <TimeTrigger frame="2"><ScriptCall function="Tick"/></TimeTrigger>
+  <ForceField frame="2" duration="100"><Area extends="1,1"/></ForceField></State></Shoot>
+<Shoot id="16"><State id="0"><Motion><pt pos="0,0,0" f="0"/><pt pos="0,0,0" f="1000"/></Motion><HitLag DurationFrame="2" TimeScale="0.5"/>
+  <AttackBox TimeRange="0,1000" CanHit="2"><Box HitPro="3" Min="-2,-2,-2" Max="2,2,2"/></AttackBox></State></Shoot>
+<Shoot id="17"><State id="0"><Motion><pt pos="0,0,0" f="0"/><pt pos="0,0,0" f="1000"/></Motion>
+  <CollideGround><Action type="destroy"/></CollideGround></State></Shoot>
+<Shoot id="18"><State id="0"><Motion type="track" frame="100" speedinit="5"/></State></Shoot>
 </ShootConf>)";
 
 constexpr const char* kShootTemplate = R"({"name": "Shoot", "components": [
@@ -369,6 +386,128 @@ TEST_F(ShootLoopbackTest, BoxesHitOncePerStateAndTheSecondHitRunsItsTrigger) {
   EXPECT_EQ(l->mHitHist->GetHitCount(), 1) << "the new state's box hits again";
 }
 
+// One frame per step, so each step k covers frames (k-1, k]: a box opens at its start frame
+// and is closed at its end frame; a window the step jumps over opens only when the step began
+// before its start; a trigger and a field at frame 2 come at step 2 and never again.
+TEST_F(ShootLoopbackTest, WindowsTriggersAndFieldsOpenOnTheirFramesAndCloseOnTheirEnds) {
+  EnterFight();
+  ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString("ticks = {} Shoot15 = { Tick = function(s) ticks[#ticks + 1] = s.fCurFrame end }"));
+  const size_t fields = FF().lstFF.size();
+  engine::Handle<ShootObj> s = Fire(15, Comp()->GetPos() + Vector3(30, 1, 0), {1, 0, 0});
+  ASSERT_TRUE(s);
+  struct Step {
+    int box;  // index of the open box, -1 for none
+    size_t fields;
+  };
+  // step:                         1        2        3        4         5         6        7        8
+  const std::vector<Step> steps = {{-1, 0}, {0, 1}, {0, 1}, {-1, 1}, {-1, 1}, {1, 1}, {2, 1}, {-1, 1}};
+  for (size_t k = 0; k < steps.size(); ++k) {
+    SCOPED_TRACE("step " + std::to_string(k + 1));
+    LogicStep();
+    ASSERT_TRUE(s);
+    ASSERT_FLOAT_EQ(s->fCurFrame, float(k + 1));
+    ASSERT_NE(s->mAttBoxMgr, nullptr);
+    const ShootAttackBox* box = s->mAttBoxMgr->mAttBox.Get();
+    ASSERT_NE(box, nullptr);
+    const ShootAttackBoxConf* want = steps[k].box < 0 ? nullptr : &s->mCurStateConf->arAttBox[size_t(steps[k].box)];
+    EXPECT_EQ(box->bEnable ? box->m_Conf : nullptr, want);
+    EXPECT_EQ(FF().lstFF.size() - fields, steps[k].fields);
+  }
+  lua::LuaValue ticks;
+  ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString("return #ticks .. ':' .. tostring(ticks[1])", &ticks));
+  EXPECT_EQ(ticks.ToString(), "1:2.0") << "the frame-2 trigger, once, at frame 2";
+}
+
+// A lag of 0.04 s at half speed, started by the hit of step 1: the step whose elapsed time
+// reaches the duration still runs slow, the one that passes it runs at full speed.
+TEST_F(ShootLoopbackTest, AHitLagLastsUntilItsElapsedTimePassesItsDuration) {
+  EnterFight();
+  ConfigMgr::Instance().SetConfigText("HitPro", R"(<HitProList><HitPro id="3"/></HitProList>)");
+  PlayerHitProMgr::Instance().Reload();
+  engine::Handle<ShootObj> s = Fire(16, Comp()->GetPos() + Vector3(0, 1, 0), {1, 0, 0});
+  ASSERT_TRUE(s);
+  LogicStep();
+  ASSERT_EQ(s->mHitHist->GetHitCount(), 1) << "the hit that starts the lag";
+  EXPECT_FLOAT_EQ(s->fCurFrame, 1);
+  for (float frame : {1.5f, 2.0f, 3.0f, 4.0f}) {
+    LogicStep();
+    ASSERT_TRUE(s);
+    EXPECT_FLOAT_EQ(s->fCurFrame, frame);
+  }
+  EXPECT_EQ(s->mHitHist->GetHitCount(), 1);
+}
+
+// Ground contact is at 0.1 below the ground or lower; the homing flight arrives below 0.2
+// from its point; target choice takes candidates at the radius, and the nearest choice
+// never one at 999 or farther.
+TEST_F(ShootLoopbackTest, GroundArrivalAndTargetDistancesCountTheirLine) {
+  EnterFight();
+  PlayerMain* hero = Comp();
+  const Vector3 h0 = hero->GetPos();
+  ASSERT_EQ(GroundSlopeCalc::Instance().CalcGroundHeight(h0.x + 30, h0.z), 0.0f);
+  for (const auto& [y, ends] : std::vector<std::pair<float, bool>>{{-0.1f, true}, {-0.0999f, false}, {-0.2f, true}}) {
+    SCOPED_TRACE("height " + std::to_string(y));
+    engine::Handle<ShootObj> g = Fire(17, {h0.x + 30, y, h0.z}, {1, 0, 0});
+    LogicStep();
+    EXPECT_EQ(Ended(g), ends);
+    Mgr().Clear();
+  }
+  for (const auto& [off, arrives] : std::vector<std::pair<float, bool>>{{0.2f, false}, {0.19f, true}}) {
+    SCOPED_TRACE("distance " + std::to_string(off));
+    const Vector3 start = h0 + Vector3(off, 0, 0);
+    ASSERT_EQ(Vector3::Distance(start, h0), off);
+    engine::Handle<ShootObj> t = Fire(18, start, {-1, 0, 0}, nullptr, hero);
+    LogicStep();
+    EXPECT_EQ(Ended(t), arrives);
+    if (!arrives) {
+      ASSERT_TRUE(t);
+      EXPECT_NEAR(t->GetPos().x, start.x - 5 * kStep, 1e-5f) << "one step at speed 5";
+    }
+    Mgr().Clear();
+  }
+  ASSERT_EQ(ShootMgr::ModeCharacters().size(), 1u) << "the hero is the only candidate";
+  struct Case {
+    PlayerDef::eTargetSort sort;
+    float radius, away;
+    bool picked;  // else the target is what it was before
+  };
+  const std::vector<Case> cases = {
+      {PlayerDef::eTargetSort::eDefault, 3, 3, true},        {PlayerDef::eTargetSort::eDefault, 3, 3.001f, false},
+      {PlayerDef::eTargetSort::eNearest, 2000, 998.9f, true}, {PlayerDef::eTargetSort::eNearest, 2000, 999, false},
+      {PlayerDef::eTargetSort::eRandom, 3, 3, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(int(c.sort)) + " at " + std::to_string(c.away));
+    const Vector3 at = h0 + Vector3(c.away, 0, 0);
+    ASSERT_EQ(Vector3::Distance(at, h0), c.away);
+    ShootObj* s = Fire(1, at, {1, 0, 0});
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->SelectTarget(c.sort, c.radius), c.picked ? hero : nullptr);
+    EXPECT_EQ(s->GetTarget(), c.picked ? hero : nullptr);
+    Mgr().Clear();
+  }
+}
+
+// A field left by a projectile faces right only when the projectile's forward x is above 0;
+// a push's facing is left only below 0.
+TEST_F(ShootLoopbackTest, AFieldFacesRightOnlyForAForwardXAboveZero) {
+  EnterFight();
+  for (const auto& [dir, face] : std::vector<std::pair<Vector3, int>>{{{1, 0, 0}, 2}, {{0, 0, 1}, 1}, {{-1, 0, 0}, 1}}) {
+    SCOPED_TRACE(std::to_string(dir.x) + "," + std::to_string(dir.z));
+    for (auto& f : FF().lstFF)
+      if (f) f->gameObject()->SetActive(false);
+    LogicStep();
+    ASSERT_TRUE(FF().lstFF.empty());
+    Fire(11, Comp()->GetPos() + Vector3(30, 0, 0), dir);
+    LogicStep();
+    ASSERT_EQ(FF().lstFF.size(), 1u);
+    EXPECT_EQ(FF().lstFF[0]->GetFaceDir(), face);
+    Mgr().Clear();
+  }
+  for (const auto& [x, face] : std::vector<std::pair<float, float>>{{-0.001f, -1}, {0, 1}, {0.001f, 1}})
+    EXPECT_EQ(ShootObj::_DirToFaceDir({x, 0, 1}).x, face) << x;
+}
+
 TEST_F(ShootLoopbackTest, EndingTwiceAnnouncesOnceAndAReceivedEndIsNotAnnouncedBack) {
   EnterFight();
   ShootObj* a = Fire(1, {0, 0, 0}, {0, 0, 1});
@@ -543,6 +682,9 @@ TEST_F(ShootLoopbackTest, ForceFieldsPushBySideAndFacingAndLeaveOneAStep) {
   hero->SetPos(f->GetAttrCenter().x, p.y, p.z);
   LogicStep();
   EXPECT_NEAR(hero->GetPos().x, f->GetAttrCenter().x - 4 * kStep, 1e-4f) << "at the point's x: pushed back";
+  hero->SetPos(f->GetAttrCenter().x, p.y, f->GetAttrCenter().z);
+  LogicStep();
+  EXPECT_NEAR(hero->GetPos().z, f->GetAttrCenter().z - 2 * kStep, 1e-4f) << "at the point's z: pushed back";
   f->gameObject()->SetActive(false);
   LogicStep();
   EXPECT_TRUE(FF().lstFF.empty());
@@ -583,6 +725,17 @@ TEST_F(ShootLoopbackTest, ForceFieldsPushBySideAndFacingAndLeaveOneAStep) {
     LogicStep();
     EXPECT_EQ(FF().lstFF.size(), left);
     EXPECT_EQ(hero->GetPos(), still);
+  }
+
+  // Two steps long: the step whose age reaches the duration is not its last; the next one,
+  // which passes it, still pushes.
+  auto twoSteps = std::make_shared<ForceFieldConf>(*attract);
+  twoSteps->duration = 2 * kStep;
+  FF().CreateForceField({nullptr, twoSteps, hero->GetPos(), 2});
+  for (bool pushes : {true, true, true, false}) {
+    const Vector3 before = hero->GetPos();
+    LogicStep();
+    EXPECT_EQ(hero->GetPos().x != before.x, pushes) << "age " << (FF().lstFF.empty() ? -1 : FF().lstFF[0]->fCurTime);
   }
 }
 
@@ -657,6 +810,60 @@ TEST_F(SceneObjLoopbackTest, StatesFollowTheHPRatioAndOnlyShownChangesAreAnnounc
   EXPECT_EQ(q.back().arg_a(), 5);
   EXPECT_TRUE(o->CheckTag("door"));
   EXPECT_FALSE(o->CheckTag("window"));
+}
+
+// A timed action at 0.5 s runs in the frame that starts at 0.5 s, not in the one ending there.
+TEST_F(SceneObjLoopbackTest, ATimedActionRunsInTheFrameThatStartsAtItsTime) {
+  EnterFight();
+  SceneObj* o = Spawn(R"(<L><SceneObj id="3"><HitConf CanBeHit="1"/>
+    <State id="0" HPRange="0,1"><OnTime time="0.5"><Action type="deactivate" content="lid"/></OnTime></State></SceneObj></L>)");
+  ASSERT_NE(o, nullptr);
+  engine::GameObject* lid = o->transform()->Find("lid")->gameObject();
+  for (bool shown : {true, true, false}) {
+    const float from = o->mCurStateTime;
+    Frames(1, 0.25f);
+    EXPECT_EQ(lid->activeSelf(), shown) << "frame from " << from;
+  }
+}
+
+// The announced HP is rounded to the nearest integer, halves to the even one.
+TEST_F(SceneObjLoopbackTest, TheAnnouncedHPRoundsHalvesToEven) {
+  EnterFight();
+  Capture();
+  SceneObj* o = Spawn(kThreeStates);
+  ASSERT_NE(o, nullptr);
+  int st = 0;
+  for (const auto& [hp, sent] : std::vector<std::pair<float, int>>{{1.5f, 2}, {2.5f, 2}, {2.49f, 2}, {2.51f, 3}, {3.5f, 4}}) {
+    states.clear();
+    o->mHP = hp;
+    st = 1 - st;
+    ASSERT_TRUE(o->SetState(st));
+    ASSERT_EQ(states.size(), 1u);
+    EXPECT_EQ(states[0].hp(), sent) << hp;
+  }
+}
+
+// A hit misses when its first draw is below the miss chance; a draw on it lands.
+TEST_F(SceneObjLoopbackTest, AHitMissesOnlyWhenItsDrawIsBelowTheMissChance) {
+  EnterFight();
+  ConfigMgr::Instance().SetConfigText("HitPro", R"(<HitProList><HitPro id="3"><Damage Attack="1"/></HitPro></HitProList>)");
+  PlayerHitProMgr::Instance().Reload();
+  Comp()->mPlayerAttr->BattleAttr()->atk = 100;
+  SceneObj* o = Spawn(R"(<L><SceneObj id="3"><HitConf CanBeHit="1" MissProb="0.3"/></SceneObj></L>)");
+  ASSERT_NE(o, nullptr);
+  o->mHP = 1000;
+  RandomCached& rnd = *RandomCached::InstInMode();
+  for (const auto& [draw, lands] : std::vector<std::pair<float, bool>>{{0.3f, true}, {0.2999f, false}, {0.9f, true}}) {
+    const float hp = o->GetHP();
+    rnd.arCache[size_t(rnd.nCurIndex)] = draw;
+    EXPECT_EQ(BattleDamage::PlayerHitSceneObj(Comp(), o, 3, o->GetPos()), lands) << draw;
+    EXPECT_EQ(o->GetHP() < hp, lands) << draw;
+  }
+  // An object at 0 HP is refused before any draw.
+  o->mHP = 0;
+  const int at = rnd.nCurIndex;
+  EXPECT_FALSE(BattleDamage::PlayerHitSceneObj(Comp(), o, 3, o->GetPos()));
+  EXPECT_EQ(rnd.nCurIndex, at);
 }
 
 // A hit without a character deals no damage: it lands only on an object that takes 1 from

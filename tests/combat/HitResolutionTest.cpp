@@ -12,6 +12,7 @@
 #include "HitTestSupport.h"
 #include "actor/PlayerActConfMgr.h"
 #include "actor/PlayerActTimeLine.h"
+#include "actor/PlayerActTiming.h"
 #include "actor/PlayerBattleAttr.h"
 #include "actor/PlayerState.h"
 #include "combat/BattleDamage.h"
@@ -42,7 +43,8 @@ struct HitCase {
   float height = 0;
   bool resBati = false, actBati = false, noHitFly = false;
   float mp = 0;
-  // Filled by the reference.
+  // Values put at the table's next positions, so that a draw lands on a probability's line.
+  std::vector<float> draws = {};
 };
 struct Expect {
   eBattlePlayerBeHitType behit = eBattlePlayerBeHitType::none;
@@ -254,6 +256,22 @@ TEST_F(HitResolutionTest, EachCaseMatchesTheReference) {
       {"act super armour ignored by the property", {}, {}, std::nullopt, {}, 2, Pose::stand, 0, false, true},
       {"no hit fly, hurt level 0", {}, {}, std::nullopt, {}, 4, Pose::stand, 0, false, false, true},
       {"no hit fly, hurt level 5", {}, {}, std::nullopt, {}, 2, Pose::stand, 0, false, false, true},
+      {"MP step at 100", {.atk = 300}, {.hpmax = 2000}, std::nullopt, {}, 1, Pose::stand, 0, false, false, false, 100},
+      {"MP step at 200", {.atk = 300}, {.hpmax = 2000}, std::nullopt, {}, 1, Pose::stand, 0, false, false, false, 200},
+      {"MP step just below 100", {.atk = 300}, {.hpmax = 2000}, std::nullopt, {}, 1, Pose::stand, 0, false, false, false, 99.5f},
+      {"at the low-fly height", {}, {}, std::nullopt, {}, 1, Pose::fly, 1.5f},
+      {"a critical draw on the probability is not critical", {.crir = 0.3f}, {}, std::nullopt, {}, 1, Pose::stand, 0,
+       false, false, false, 0, {0.9f, 0.3f}},
+      {"a critical draw just below it is", {.crir = 0.3f}, {}, std::nullopt, {}, 1, Pose::stand, 0,
+       false, false, false, 0, {0.9f, 0.2999f}},
+      {"a des draw on the probability is not des", {.des = 0.3f}, {.def = 50}, std::nullopt, {}, 1, Pose::stand, 0,
+       false, false, false, 0, {0.3f, 0.9f}},
+      {"a des draw just below it is", {.des = 0.3f}, {.def = 50}, std::nullopt, {}, 1, Pose::stand, 0,
+       false, false, false, 0, {0.2999f, 0.9f}},
+      {"a skill's chance on the line", {}, {}, SkillSpec{6311, 1, 0, 0.25f}, {.crir = 0.25f}, 1, Pose::stand, 0,
+       false, false, false, 0, {0.9f, 0.5f}},
+      {"the damage draw at both ends", {}, {}, std::nullopt, {}, 1, Pose::stand, 0, false, false, false, 0, {0.9f, 0.9f, 1}},
+      {"the damage draw at 0", {}, {}, std::nullopt, {}, 1, Pose::stand, 0, false, false, false, 0, {0.9f, 0.9f, 0}},
   };
   for (const HitCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -274,6 +292,8 @@ TEST_F(HitResolutionTest, EachCaseMatchesTheReference) {
     t->mStateMgr->mStateMgrBattleAttr.bati = c.actBati;
     std::shared_ptr<SkillItem> sk = c.skill ? MakeSkill(*c.skill) : nullptr;
     RandomCached& table = *RandomCached::InstInMode();
+    for (size_t i = 0; i < c.draws.size(); ++i)
+      table.arCache[size_t(table.nCurIndex + int(i)) % table.arCache.size()] = c.draws[i];
     const Expect e = Reference(c, table, Hero()->GetLevel());
     const int before = table.nCurIndex;
     const float mp0 = Hero()->mPlayerAttr->GetMP(), hp0 = t->mPlayerAttr->GetHP();
@@ -309,6 +329,20 @@ TEST_F(HitResolutionTest, KillsInvincibilityAndRefusals) {
   EXPECT_EQ(r->nDestStateParam, 300);
   EXPECT_EQ(dying->mStateMgr->GetCurState(), ePlayerState::dead);
   EXPECT_EQ(dying->mStateMgr->m_curStateParam, 331);
+
+  // Dead at half an HP or less: a draw of 0.5 makes the damage the attack, 100.
+  for (const auto& [hp, dead] : std::vector<std::pair<float, bool>>{{100.5f, true}, {100.75f, false}, {100.25f, true}}) {
+    PlayerMain* t = Enemy(3, 1000);
+    Prepare(t);
+    t->mPlayerAttr->SetWorldBoosHP(hp);
+    ASSERT_EQ(t->mPlayerAttr->GetHP(), hp);
+    RandomCached& table = *RandomCached::InstInMode();
+    for (int i = 0; i < 3; ++i) table.arCache[size_t(table.nCurIndex + i) % table.arCache.size()] = 0.5f;
+    r = BattleDamage::PlayerHitPlayer(Hero(), t, 6, nullptr);
+    ASSERT_TRUE(r);
+    ASSERT_EQ(r->fDamage, 100);
+    EXPECT_EQ(r->bIsDead, dead) << hp;
+  }
 
   PlayerMain* inv = Enemy(3);
   Prepare(inv);
@@ -373,14 +407,26 @@ TEST_F(HitResolutionTest, ReboundAndHPSteal) {
     const char* what;
     float rebound, steal, atk;
     float expectDelta;  // of the hero's HP, as a factor of the damage; 0: unchanged
+    bool exact = false;  // the damage draw makes the damage the attack itself
   };
   const Case cases[] = {
       {"rebound 0.1 on a big hit", 0.1f, 0, 500, -0.1f},
       {"rebound on a hit of 1 or less does nothing", 0.1f, 0, 0.001f, 0},
       {"steal 0.2", 0, 0.2f, 500, 0.2f},
+      {"rebound of exactly 1 does nothing", 0.002f, 0, 500, 0, true},
+      {"rebound just above 1", 0.0021f, 0, 500, -0.0021f, true},
+      {"steal of exactly 1 does nothing", 0, 0.002f, 500, 0, true},
+      {"steal just above 1", 0, 0.0021f, 500, 0.0021f, true},
+      {"the smallest rebound that counts", 0.00001f, 0, 200000, -0.00001f, true},
+      {"a rebound below it", 0.0000099f, 0, 200000, 0, true},
+      {"the smallest steal that counts", 0, 0.00001f, 200000, 0.00001f, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    if (c.exact) {
+      RandomCached& table = *RandomCached::InstInMode();
+      for (int i = 0; i < 3; ++i) table.arCache[size_t(table.nCurIndex + i) % table.arCache.size()] = 0.5f;
+    }
     ASSERT_NE(Hero()->mUstateMgr, nullptr);
     Hero()->mPlayerAttr->BattleAttr()->atk = c.atk;
     Hero()->mPlayerAttr->BattleAttr()->hpmax = 100000;
@@ -392,10 +438,66 @@ TEST_F(HitResolutionTest, ReboundAndHPSteal) {
     t->mUstateMgr->mUstateAttr.fDamRebound = c.rebound;
     std::optional<PlayerHitResult> r = BattleDamage::PlayerHitPlayer(Hero(), t, 6, nullptr);
     ASSERT_TRUE(r);
+    if (c.exact) {
+      ASSERT_EQ(r->fDamage, c.atk) << "a draw of 0.5 scales by exactly 1";
+    }
     const float d = r->fDamage * std::fabs(c.expectDelta);
     EXPECT_NEAR(Hero()->mPlayerAttr->GetHP() - 50000, std::fabs(d) > 1 ? c.expectDelta * r->fDamage : 0, 1e-2);
   }
   Hero()->mUstateMgr->mUstateAttr.fHPSteal = 0;
+}
+
+// A replayed hit starts a slip only when its x is above a tenth, whatever its y, and a lag
+// only when it has a length.
+TEST_F(HitResolutionTest, AReplayedHitStartsOnlySlipsAboveATenthAndLagsWithALength) {
+  struct Case {
+    float x, y;
+    bool slips;
+  };
+  for (const Case& c : {Case{0.1f, 5, false}, Case{-0.1f, 0, false}, Case{0.05f, 3, false}, Case{0.11f, 0, true},
+                        Case{-0.11f, 0, true}}) {
+    SCOPED_TRACE(c.x);
+    PlayerMain* t = Enemy(3);
+    Prepare(t);
+    Prepare(Hero());
+    PlayerHitResult res;
+    res.plAttacker = Hero();
+    res.plTarget = t;
+    res.vTargSlip = {c.x, c.y, 0};
+    res.nTargSlipF = 8;
+    res.vAttSlip = {c.x, c.y, 0};
+    res.nAttSlipF = 8;
+    res.fTargHitLagDur = c.slips ? 0.2f : 0;
+    res.fTargHitLagRate = 0.5f;
+    BattleDamage::PostProcPlayerDamage_Sync(res);
+    EXPECT_EQ(t->mStateMgr->curState->mTimeLine->IsDoingHitMotion(), c.slips);
+    EXPECT_EQ(Hero()->mStateMgr->curState->mTimeLine->IsDoingHitMotion(), c.slips);
+    EXPECT_EQ(t->mStateMgr->m_ActTiming->TimeScale() == 0.5f, c.slips) << "a lag of 0 s is none";
+  }
+}
+
+// A skill's pre-judgement hit ustate is drawn first: a draw on its chance adds nothing, one
+// just below it adds the ustate.
+TEST_F(HitResolutionTest, ASkillsHitUstateComesOnlyFromADrawBelowItsChance) {
+  SetHitPro(std::string(kHitPro) + R"(<HitPro id="7"><Damage Attack="1"/><HitProc type="Default" DestStateParam="301"/>
+    <SkillUstate id="0" PreProc="1"/></HitPro>)");
+  std::shared_ptr<SkillItem> sk = MakeSkill(SkillSpec{6301, 1});
+  auto attr = std::make_shared<Config::AbilityAttr::Item>(*sk->skattr);
+  attr->set_ustatehit("71,5,1,0.5");
+  sk->skattr = attr;
+  for (auto [draw, added] : {std::pair{0.5f, false}, std::pair{0.4999f, true}}) {
+    SCOPED_TRACE(draw);
+    PlayerMain* t = Enemy(3);
+    Prepare(t);
+    RandomCached& table = *RandomCached::InstInMode();
+    const float draws[] = {draw, 0.9f, 0.9f, 0.5f};  // the ustate's chance, des, critical, damage
+    for (size_t i = 0; i < std::size(draws); ++i)
+      table.arCache[size_t(table.nCurIndex + int(i)) % table.arCache.size()] = draws[i];
+    const int before = table.nCurIndex;
+    ASSERT_TRUE(BattleDamage::PlayerHitPlayer(Hero(), t, 7, sk.get()));
+    EXPECT_EQ(table.nCurIndex - before, 4);
+    EXPECT_EQ(t->mUstateMgr->UstateExist(71), added);
+  }
 }
 
 // A hit started while another is applied (here by a listener of the target's ustates) has a

@@ -15,7 +15,9 @@
 #include "Cfg/ItemBattleTrigger.pb.h"
 #include "Def/Common.pb.h"
 #include "Msg/SetCounter.pb.h"
+#include "actor/PlayerActConfMgr.h"
 #include "actor/PlayerMain.h"
+#include "actor/PlayerStateMgr.h"
 #include "actor/PlayerSkillList.h"
 #include "actor/PlayerTargetMgr.h"
 #include "battle/Battle.h"
@@ -94,6 +96,7 @@ class TriggerFightTest : public ClientTest {
   }
   void TearDown() override {
     UstateConfigMgr::s_Instance.reset();
+    PlayerActConfMgr::Instance().m_mapActGroup.clear();
     ConfigMgr::Instance().RemoveConfigText("Ustate");
     ItemBattleTriggerConf::Instance().SetConf(nullptr);
     ClientTest::TearDown();
@@ -319,6 +322,31 @@ TEST_F(TriggerFightTest, ActTriggersReplaceTheActOnlyWithTheMatchingWing) {
   EXPECT_EQ(Calls(), "") << "a replacing trigger runs no script";
   T().NotifyAct(100);
   EXPECT_EQ(Calls(), "act100,");
+
+  // Through the state machine, whose group has both acts: with the wing, entering 100 plays
+  // 105 and tells no op-0 trigger; without it, 100 plays and its trigger is told.
+  pugi::xml_document acts;
+  ASSERT_TRUE(acts.load_string(R"(<AnmType><Anm id="100"><SubAct TimeRange="0,1000"/></Anm>
+    <Anm id="105"><SubAct TimeRange="0,1000"/></Anm><Anm id="120"><SubAct TimeRange="0,1000"/></Anm></AnmType>)"));
+  const int group = comp->mStateMgr->nActType;
+  PlayerActConfMgr::Instance().m_mapActGroup[group] = PlayerActConfMgr::_ParseAnmType(acts.child("AnmType"), group);
+  for (auto [wing, act, told] : {std::tuple{3001, 105, ""}, std::tuple{0, 100, "act100,"}}) {
+    SCOPED_TRACE(wing);
+    Msg::SetCounter::Res res;
+    res.mutable_counter()->set_role(kHero);
+    res.mutable_counter()->set_type(Def::COUNTER_ITEM_WING);
+    res.mutable_counter()->set_num(wing);
+    Send("Msg.SetCounter.Res", res);
+    Sync();
+    Frames(2);
+    comp = me()->PlayerComponent();
+    ASSERT_TRUE(comp && PumpUntil([&] { return comp->bStarted && comp->mTriggerMgr; }));
+    ASSERT_TRUE(comp->mStateMgr->SetStateByParam(120));
+    Calls();
+    ASSERT_TRUE(comp->mStateMgr->SetStateByParam(100));
+    EXPECT_EQ(comp->mStateMgr->GetCurActParam(), act);
+    EXPECT_EQ(Calls(), told);
+  }
 }
 
 // Mutated rows under a fixed seed: building never fails, every node has an event, the

@@ -257,6 +257,12 @@ TEST_F(HubLoopbackTest, ModalFormsHideTheOneBelowAndHideAllClearsThemWithoutANot
   EXPECT_TRUE(hub->stkModalForms.lstForm.empty());
   EXPECT_EQ(hub->GetActiveForm(), nullptr);
   EXPECT_EQ(sys->eStatus(), UIForm::hide);
+  // The same listener hears a form that opens: the silence above is the clearing's own.
+  UIFormEventNotifier::Instance().AddListener(&notices);
+  hub->InvokeUISys();
+  Frames(1);
+  UIFormEventNotifier::Instance().RemoveListener(&notices);
+  EXPECT_EQ(notices.n, 1);
 }
 
 TEST_F(HubLoopbackTest, ATapOnTheTownWithinATenthOfASecondAfterTheLastFormIsSwallowed) {
@@ -454,6 +460,66 @@ TEST_F(HubLoopbackTest, TheEscortLobbyIsEnteredAtTheLevelBracket) {
     ASSERT_TRUE(change.ParseFromString(frames[1].body));
     EXPECT_EQ(change.scene_id(), 991004);
   }
+}
+
+// The domination lobby opens from 300 s before its start up to the start, and after it for
+// the counter's minutes plus 100 s (0 minutes here); otherwise the reward form shows.
+TEST_F(HubLoopbackTest, TheDominationLobbyIsEnteredOnlyWithinItsTimes) {
+  ASSERT_NE(EnterTown(), nullptr);
+  int rewards = 0;
+  int32_t seconds = 0;
+  UILobby::fnShowDomanationReward = [&] { ++rewards; };
+  UILobby::fnSecondsBeforeDomanation = [&] { return seconds; };
+  struct Reset {
+    ~Reset() {
+      UILobby::fnShowDomanationReward = nullptr;
+      UILobby::fnSecondsBeforeDomanation = nullptr;
+    }
+  } reset;
+  struct Case {
+    int32_t t;
+    bool enters;
+  };
+  for (const Case& c : {Case{300, true}, Case{301, false}, Case{1, true}, Case{0, false}, Case{-99, true}, Case{-100, false}}) {
+    SCOPED_TRACE(c.t);
+    seconds = c.t;
+    const int before = rewards;
+    Lobby::UI()->InvokeRulingBattle();
+    auto frames = Sync();
+    bool entered = false;
+    for (const auto& f : frames)
+      if (f.name == "Msg.ChangeScene.Req") {
+        Msg::ChangeScene::Req change;
+        ASSERT_TRUE(change.ParseFromString(f.body));
+        entered = change.scene_id() == 991001;
+      }
+    EXPECT_EQ(entered, c.enters);
+    EXPECT_EQ(rewards - before, c.enters ? 0 : 1);
+  }
+}
+
+// An equipped item of a subclass in 4200-4299, both ends included, is told as a gain.
+TEST_F(HubLoopbackTest, EquippedItemsOfTheGainSubclassesAreToldAsGains) {
+  ASSERT_NE(EnterTown(), nullptr);
+  std::vector<int32_t> told;
+  UILobby::fnOnGainItems = [&](UILobby*, const std::vector<ItemIdxNumPair>& items, int32_t text) {
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].num, 1);
+    EXPECT_EQ(text, 200312);
+    told.push_back(items[0].idx);
+  };
+  struct Reset {
+    ~Reset() { UILobby::fnOnGainItems = nullptr; }
+  } reset;
+  for (int32_t sub : {4199, 4200, 4250, 4299, 4300}) {
+    auto row = std::make_shared<Config::ItemBase::Item>();
+    row->set_idx(sub * 10);
+    row->set_subclass(sub);
+    Def::Item rec;
+    rec.set_idx(sub * 10);
+    Lobby::UI()->OnEquipUpdate(nullptr, std::make_shared<Item>(rec, row));
+  }
+  EXPECT_EQ(told, (std::vector<int32_t>{42000, 42500, 42990}));
 }
 
 // The system channel has one spelling, as the channel parameter has it.

@@ -253,6 +253,19 @@ TEST_F(TownLoopbackTest, LongPreloadListsWaitOnlyWhenTheBarGrows) {
   EXPECT_TRUE(pre.lstEffect.empty());
 }
 
+// Lists whose steps fall on halves: 8 names over 10-30 step by 2.5, 4 effects over 70-100
+// by 7.5, and a half rounds to the even percent.
+TEST_F(TownLoopbackTest, BandStepsOnAHalfRoundToTheEvenPercent) {
+  LoginAsHero();
+  auto& pre = LoadLevel_PreloadResource::Instance();
+  for (int i = 0; i < 8; ++i) pre.lstAudio.push_back("a" + std::to_string(i));
+  pre.lstEffect = {"e1", "e2", "e3", "e4"};
+  EnterTown();
+  std::vector<int> percents;
+  for (const Shown& s : shown) percents.push_back(s.percent);
+  EXPECT_EQ(percents, (std::vector<int>{0, 10, 12, 15, 18, 20, 22, 25, 28, 30, 40, 60, 70, 78, 85, 92, 100}));
+}
+
 TEST_F(TownLoopbackTest, AWalkingRoleReportsItsPositionAtMostEveryInterval) {
   LoginAsHero();
   EnterTown();
@@ -282,6 +295,25 @@ TEST_F(TownLoopbackTest, AWalkingRoleReportsItsPositionAtMostEveryInterval) {
     EXPECT_GT(sent[i].first - sent[i - 1].first, 1.5 - 0.021);
     const float dx = sent[i].second.x - sent[i - 1].second.x, dz = sent[i].second.z - sent[i - 1].second.z;
     EXPECT_GT(dx * dx + dz * dz, 0.01f);
+  }
+}
+
+// The check comes only once the time since the last one exceeds the interval: at 0.25 s
+// frames the sixth frame reaches 1.5 s and checks nothing, the seventh checks.
+TEST_F(TownLoopbackTest, ThePositionCheckWaitsUntilTheIntervalIsExceeded) {
+  LoginAsHero();
+  EnterTown();
+  Frames(100);
+  MainRole* me = PlayerManager::Cur()->m_MainRole;
+  ASSERT_NE(me, nullptr);
+  engine::GameObject* go = me->mPlayerGO.Get();
+  ASSERT_NE(go, nullptr);
+  Lobby::Cur()->fMainRoleLastSyncTime = 0;
+  for (int frame = 1; frame <= 7; ++frame) {
+    const engine::Vector3 p = go->transform()->position() + engine::Vector3(1, 0, 0);
+    go->transform()->SetPosition(p);
+    Frames(1, 0.25f);
+    EXPECT_EQ(me->m_lastSendSyncPos.x == go->transform()->position().x, frame == 7) << "frame " << frame;
   }
 }
 
@@ -328,6 +360,28 @@ TEST_F(TownLoopbackTest, OthersOnOneSpotAreSpreadOverNeighbourCells) {
     EXPECT_LE(std::fabs(p.z - want[i].y), jitter[i] + 1e-4f) << i;
   }
   EXPECT_TRUE(Logged("P101 is in town 991000"));
+}
+
+// A point half way between cells belongs to the even one: -16.25 is cell 2.5 from -20, so
+// cell 2, and the second player there stands in cell 3 to its right.
+TEST_F(TownLoopbackTest, APointHalfWayBetweenCellsBelongsToTheEvenOne) {
+  LoginAsHero();
+  EnterTown();
+  Msg::SyncRoles::Res res;
+  for (int64_t id = 100; id < 102; ++id) *res.add_role() = Other(id, -16.25f, 0);
+  Send("Msg.SyncRoles.Res", res);
+  Sync();
+  ASSERT_TRUE(PumpUntil([&] {
+    for (int64_t id = 100; id < 102; ++id) {
+      Player* pl = client().mPlayerManager->GetPlayer(id);
+      if (!pl || !pl->PlayerGO()) return false;
+    }
+    return true;
+  }));
+  const engine::Vector3 first = client().mPlayerManager->GetPlayer(100)->PlayerGO()->transform()->position();
+  const engine::Vector3 second = client().mPlayerManager->GetPlayer(101)->PlayerGO()->transform()->position();
+  EXPECT_FLOAT_EQ(first.x, -16.25f);
+  EXPECT_LE(std::fabs(second.x - (-15.5f)), 0.2f + 1e-4f) << second.x;
 }
 
 TEST_F(TownLoopbackTest, TheCameraPlaceFollowsTheRoleWithinItsRange) {

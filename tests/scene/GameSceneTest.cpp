@@ -514,6 +514,19 @@ TEST_F(GameSceneTest, TheLightGridSumsLightsAndMultipliesShadowsOverTheFloor) {
 
   grid.Refresh(nullptr);
   EXPECT_FALSE(grid.HasGrid()) << "a scene without a model drops the grid";
+
+  // A floor of 10.25 by 1.25 is 20.5 by 2.5 cells: halves go to the even count.
+  models["Half"] = std::string(R"({"name": "Half", "components": [{"type": "SceneStaticConf"}], "children": [
+      {"name": "model", "children": [)") + light("L1", 0, 0, 0, "[0.6, 0.6, 0.6, 1]") + R"(]},
+      {"name": "logic", "children": [{"name": "s", "components": [{"type": "SceneSections",
+        "fields": {"m_sections": [{"m_left": -5, "m_right": 5.25}], "m_fSizeZ": 1.25}}]}]}]})";
+  WriteModels();
+  Enter("Map/Half");
+  ASSERT_TRUE(Built());
+  FakeLightMgr& half = *Scene()->mFakeLightMgr;
+  half.Refresh(Scene());
+  EXPECT_EQ(half.SizeX(), 20);
+  EXPECT_EQ(half.SizeZ(), 2);
 }
 
 // Scene lights fade "_Power" on their fixed-step clock; other shaders are left alone.

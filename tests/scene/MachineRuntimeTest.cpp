@@ -33,6 +33,27 @@ TEST_F(MachineTest, ATimerOfOneSecondFiresOnTheThirdAndSixthFrameOfPointFour) {
   EXPECT_EQ(fired, (std::vector<int>{0, 0, 1, 1, 1, 2, 2}));
 }
 
+// On the line: a timer of one second at frames of 0.25 fires on the fourth, whose time
+// reaches it; a wait of 0.5 ends on the frame that brings its time to 0.5.
+TEST_F(MachineTest, ATimerAndAWaitEndOnTheFrameThatReachesTheirTime) {
+  ActionMachine& mc = Run(Doc({Node(1, 2, {}, {Count("n")},
+                                    {{"timerinterval", 1.0}, {"startactive", 1}, {"closeaftertrigger", 0}})}));
+  std::vector<int> fired;
+  for (int frame = 1; frame <= 5; ++frame) {
+    mc.DoUpdate(0.25f);
+    fired.push_back(V("n").IsNone() ? 0 : V("n").ToInt());
+  }
+  EXPECT_EQ(fired, (std::vector<int>{0, 0, 0, 1, 1}));
+
+  ActionMachine& w = Run(Doc({StartNode(1, {}, {WaitTime(0.5f), Assign("m", Cons(1))})}));
+  std::vector<bool> done;
+  for (int frame = 1; frame <= 4; ++frame) {
+    w.DoUpdate(0.25f);
+    done.push_back(!V("m").IsNone());
+  }
+  EXPECT_EQ(done, (std::vector<bool>{false, false, true, true}));
+}
+
 TEST_F(MachineTest, ARangeCheckFiresOnlyOutsideItsBounds) {
   ActionMachine& mc = Run(Doc({EventNode(1, 3, {}, {Count("n")}, /*range*/ 2)}));
   struct Case {

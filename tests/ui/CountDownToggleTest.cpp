@@ -46,6 +46,10 @@ TEST_F(CountDownToggleTest, CountDownPatterns) {
   };
   const Case cases[] = {
       {"", "{0}/{1}/{2}", 3725, "1/2/5"},
+      {"", "{0}/{1}/{2}", 3600, "1/0/0"},
+      {"", "{0}/{1}/{2}", 3599, "0/59/59"},
+      {R"("bDay": true)", "{0}/{1}/{2}/{3}", 86400, "1/0/0/0"},
+      {R"("bDay": true)", "{0}/{1}/{2}/{3}", 86399, "0/23/59/59"},
       {"", "{0}/{1}/{2}", 90061, "25/1/1"},  // hours may exceed 23
       {R"("bNoHour": true)", "{0}/{1}", 3725, "2/5"},
       {R"("bDay": true)", "{0}/{1}/{2}/{3}", 90061, "1/1/1/1"},
@@ -62,6 +66,12 @@ TEST_F(CountDownToggleTest, CountDownPatterns) {
     EXPECT_EQ(go->GetComponent<widgets::Label>()->text(), c.want) << c.format << " " << c.sec;
     eng->DestroyImmediate(go);
   }
+  // While it runs, the seconds left are floored: 59.75 s shows 59, not 60.
+  engine::GameObject* go = Load(R"({"name": "Cd", "components": [{"type": "widgets.Label"},
+      {"type": "UICountDown", "fields": {"sFormat": "{0}/{1}/{2}"}}]})");
+  go->GetComponent<UICountDown>()->SetCountDownSecond(60);
+  Frames(1, 0.25f);
+  EXPECT_EQ(go->GetComponent<widgets::Label>()->text(), "0/0/59");
 }
 
 TEST_F(CountDownToggleTest, CountDownExPatterns) {
@@ -73,6 +83,8 @@ TEST_F(CountDownToggleTest, CountDownExPatterns) {
   const Case cases[] = {
       {1, 3725, "01:02:05"}, {2, 3725, "62:05"}, {3, 3725, "3725"},
       {4, 65.5f, "01:05:50"}, {5, 5.5f, "05:50"}, {0, 5, ""}, {9, 5, ""},
+      {1, 3600, "01:00:00"}, {1, 3599.75f, "00:59:59"}, {2, 59.75f, "00:59"}, {2, 60, "01:00"},
+      {4, 60.375f, "01:00:37"}, {5, 0.375f, "00:37"},  // hundredths are floored too
   };
   GameLang::SetText(1367, "[{0}]");
   engine::GameObject* go = Load(R"({"name": "Cd", "components": [{"type": "widgets.Label"}, {"type": "UICountDownEx"}]})");

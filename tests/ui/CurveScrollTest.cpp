@@ -178,6 +178,23 @@ TEST_F(CurveScrollTest, LoopScrollTakesTheShortWayAcrossTheSeam) {
   EXPECT_EQ(Log(), "start:4;cbstart;finish;cbfinish;start:4;cbstart;finish;cbfinish;");
 }
 
+// On the lines: a target exactly half a loop away is reached without crossing the seam; a
+// row at 1 is still shown; a value that wraps to 1 by rounding is 0.
+TEST_F(CurveScrollTest, LoopScrollLinesHalfALoopTheEndAndTheWrap) {
+  UICurveScrollBase* s = Make("UILoopScroll", std::string(R"("fSpace": 0.25, "fStartPos": 0, )") + kCurves, 4);
+  ASSERT_TRUE(s);
+  s->_SetPos(1.0f, true);
+  EXPECT_EQ(Rows(s).substr(0, 6), "1.00+ ") << Rows(s);
+  s->_SetPos(0.25f, true);
+  Frames(2);
+  s->ScrollToItem(1);  // 0.75, half a loop from 0.25
+  EXPECT_FLOAT_EQ(s->Pos(), 0.25f) << "no jump across the seam";
+  Frames(12);
+  EXPECT_FLOAT_EQ(s->Pos(), 0.75f);
+  const std::pair<float, float> wraps[] = {{0.25f, 0.25f}, {1, 0}, {-0.25f, 0.75f}, {-1e-9f, 0}, {2.5f, 0.5f}};
+  for (auto [v, w] : wraps) EXPECT_FLOAT_EQ(UILoopScroll::Wrap01(v), w) << v;
+}
+
 TEST_F(CurveScrollTest, LoopDragEndComparesPlainDistancesNotAcrossTheSeam) {
   UICurveScrollBase* s = Make("UILoopScroll", std::string(R"("fSpace": 0.25, "fStartPos": 0.05, )") + kCurves, 4);
   ASSERT_TRUE(s);

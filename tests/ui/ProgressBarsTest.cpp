@@ -139,6 +139,28 @@ TEST_F(ProgressBarsTest, ExtensionBarSweepsThenSettles) {
   EXPECT_EQ(heard.size(), 6u);
 }
 
+// Settling waits until its interval reaches the step, and a bar already at its goal holds it.
+TEST_F(ProgressBarsTest, ExtensionBarSettlesOnTheFrameItsIntervalReachesTheStep) {
+  engine::GameObject* go = eng->CreateGameObject("Ext");
+  auto* pb = go->AddComponent<widgets::ProgressBar>();
+  auto* ext = go->AddComponent<UIExtensionProgressBar>();
+  ext->pb = pb;
+  ext->fRef = 1;
+  ext->fMinSpeed = 0;
+  ext->fMaxSpeed = 1;  // a step of exactly one 0.25 s frame
+  struct Case {
+    float from, des, after;
+  };
+  for (const Case& c : {Case{0.25f, 0.75f, 0.3f}, Case{0.5f, 0.5f, 0.5f}, Case{0.75f, 0.5f, 0.5f}}) {
+    SCOPED_TRACE(c.from);
+    pb->SetValue(c.from);
+    ext->fDes = c.des;
+    ext->fInterval = 0;
+    Frames(1, 0.25f);
+    EXPECT_FLOAT_EQ(pb->value(), c.after);
+  }
+}
+
 TEST_F(ProgressBarsTest, ExpBarWidthsAndTip) {
   engine::GameObject* go = eng->Instantiate(Tmpl(R"({"name": "Exp",
     "components": [{"type": "UIExpBar", "fields": {"picBar1": {"ref": "B1"}, "picBar2": {"ref": "B2"}, "trBarTip": {"ref": "Tip"}}}],
@@ -175,6 +197,11 @@ TEST_F(ProgressBarsTest, ProgressAnimateWrapsOncePerFrameSteps) {
     EXPECT_NEAR(pb->value(), w, 1e-5f);
   }
   EXPECT_FLOAT_EQ(a->m_Start, 0);
+  // Without a wrap the bar grows only while below its end: at the end it stays.
+  pb->SetValue(0.5f);
+  a->m_End = 0.5f;
+  Frames(1, 0.5f);
+  EXPECT_FLOAT_EQ(pb->value(), 0.5f);
 }
 
 TEST_F(ProgressBarsTest, MixtureControlTurnsAndEnd) {
@@ -213,6 +240,15 @@ TEST_F(ProgressBarsTest, MixtureControlTurnsAndEnd) {
   EXPECT_EQ(turnsAt.size(), 1u);  // turn 2 differs from the reset record at once
   Frames(20);
   EXPECT_EQ(turnsAt.size(), 1u);
+
+  heard.clear();
+  m->Play(0.5f);  // over on the frame whose time reaches the length
+  Frames(1, 0.25f);
+  EXPECT_EQ(std::count(heard.begin(), heard.end(), "end"), 0);
+  Frames(1, 0.25f);
+  EXPECT_EQ(std::count(heard.begin(), heard.end(), "end"), 1);
+  ASSERT_GE(heard.size(), 2u);
+  EXPECT_EQ(heard.back(), "OnProgressBarEnd");
 
   heard.clear();
   m->Play(0);  // no length: over on the first frame

@@ -53,6 +53,14 @@ TEST_F(ScrollCentringTest, DragEndsWithinTheGuardAreDropped) {
   Frames(1, 0.15f);
   sv->onDragFinished();
   EXPECT_EQ(Centred(), "P2");
+
+  // A drag end exactly at the guard's end counts.
+  view->GetComponent<widgets::Spring>()->SetEnabled(false);
+  Frames(2, 0.1f);
+  ASSERT_FLOAT_EQ(centre->fEllapsSinceLastRecenter, centre->recenter_protection_time);
+  sv->MoveRelative({100, 0, 0});
+  sv->onDragFinished();
+  EXPECT_EQ(Centred(), "P1");
 }
 
 TEST_F(ScrollCentringTest, FlingCountsUpToTwoUnits) {

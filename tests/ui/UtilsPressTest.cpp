@@ -133,6 +133,13 @@ TEST_F(UtilsPressTest, PressHoldReportsOncePerPress) {
   Frames(6);
   h->OnPress(false);
   EXPECT_EQ(ear->heard, (std::vector<std::string>{"OnHold", "OnHoldEnd"}));
+  // A hold of exactly the delay is not yet one.
+  ear->heard.clear();
+  h->OnPress(true);
+  Frames(2, h->fDelay / 2);
+  EXPECT_TRUE(ear->heard.empty());
+  Frames(1, h->fDelay / 2);
+  EXPECT_EQ(ear->heard, (std::vector<std::string>{"OnHold"}));
 }
 
 TEST_F(UtilsPressTest, PresserSendsNothingOnTouchDownWithoutPressName) {
@@ -177,6 +184,21 @@ TEST_F(UtilsPressTest, PetLongPressQuickens) {
   EXPECT_EQ(ear->heard.size(), before + 1);
   p->OnRelease();
   EXPECT_FLOAT_EQ(p->deltaDelay, 0.5f);
+
+  // On the lines: a hold of exactly the delay repeats nothing yet; a delay of 0.1 stays 0.1.
+  p->OnPress(true);
+  before = ear->heard.size();
+  eng->Step(0.25f);
+  eng->Step(0.25f);
+  EXPECT_EQ(ear->heard.size(), before);
+  eng->Step(0.25f);
+  EXPECT_EQ(ear->heard.size(), before + 1);
+  EXPECT_FLOAT_EQ(p->deltaDelay, 0.45f);
+  p->deltaDelay = 0.1f;
+  p->OnPress(true);
+  eng->Step(0.25f);
+  EXPECT_EQ(ear->heard.size(), before + 2);
+  EXPECT_FLOAT_EQ(p->deltaDelay, 0.1f);
 }
 
 }  // namespace

@@ -49,7 +49,26 @@ TEST_F(AIActionQueueTest, WaitsCountStepsOfTheInterval) {
     float wait;
     int steps;  // the step on which it ends
   };
-  for (const Case& c : {Case{0.5f, 3}, Case{0, 1}, Case{0.2f, 1}, Case{0.21f, 2}}) {
+  // The timer one step gives, measured: a wait ends once the timer is above it, so a wait of
+  // exactly that timer takes a second step; an attack's duration ends at it.
+  ai->PushActionWait(100);
+  Step();
+  const float oneStep = Head()->m_fActionTimer;
+  const float below = std::nextafter(oneStep, 0.0f);
+  q->Clear();
+  for (auto [duration, steps] : {std::pair{oneStep, 1}, std::pair{std::nextafter(oneStep, 1.0f), 2}}) {
+    SCOPED_TRACE(duration);
+    q->Clear();
+    ai->PushActionAttack(999, duration);  // an act the group lacks: only the duration ends it
+    ai->PushActionWait(100);
+    AIAction* attack = Head();
+    for (int s = 1; s <= steps; ++s) {
+      ASSERT_EQ(Head(), attack) << "still attacking before step " << s;
+      Step();
+    }
+    EXPECT_NE(Head(), attack);
+  }
+  for (const Case& c : {Case{0.5f, 3}, Case{0, 1}, Case{0.2f, 1}, Case{0.21f, 2}, Case{oneStep, 2}, Case{below, 1}}) {
     SCOPED_TRACE(c.wait);
     q->Clear();
     ai->PushActionWait(c.wait);
@@ -171,6 +190,20 @@ TEST_F(AIActionQueueTest, MovesToAPointSteerUntilReachedOrOutOfTime) {
   Step();  // timer 0.6001 is past the limit
   EXPECT_FLOAT_EQ(OuterX(), 0) << "out of time: the character stops";
   EXPECT_NE(dynamic_cast<AIAction_Wait*>(Head()), nullptr);
+
+  // A limit of exactly two steps' timer: the second step still steers, the third stops.
+  q->Clear();
+  ai->PushActionWait(100);
+  Step(2);
+  const float twoSteps = Head()->m_fActionTimer;
+  q->Clear();
+  pl->SetPos(5, 0, 0);
+  ai->PushActionMove(15, 0, twoSteps);
+  Step(2);
+  EXPECT_FLOAT_EQ(OuterX(), 1) << "a timer equal to the limit";
+  Step();
+  EXPECT_FLOAT_EQ(OuterX(), 0);
+  EXPECT_TRUE(q->IsEmpty());
 }
 
 TEST_F(AIActionQueueTest, AMoveIntoTheSceneEdgeIsClippedToTheWalkableWidth) {
@@ -192,6 +225,10 @@ TEST_F(AIActionQueueTest, AFollowMoveEndsBesideTheMovingTarget) {
   pl->SetPos(8, 0, 0);
   Step();
   EXPECT_FLOAT_EQ(OuterX(), 1) << "the point follows the target to 11";
+  pl->SetPos(11, 0, -0.5f);
+  Step();
+  EXPECT_FALSE(q->IsEmpty()) << "0.5 in z is not within 0.5";
+  EXPECT_FLOAT_EQ(OuterZ(), 1);
   pl->SetPos(10.85f, 0, 0.4f);
   Step();
   EXPECT_TRUE(q->IsEmpty()) << "within 0.2 in x and 0.5 in z";

@@ -54,6 +54,47 @@ TEST_F(AIFightTest, TheFirstStepRunsAtOnceAndIdleIsAskedOnceTheQueueStaysEmpty) 
   }
 }
 
+// A step comes once the time since the last one exceeds the interval, not when it reaches it.
+TEST_F(AIFightTest, AStepWaitsUntilTheIntervalIsExceeded) {
+  EnterFight();
+  PlayerMain* pl = Fighter(2, 5);
+  ASSERT_NE(pl, nullptr);
+  ASSERT_NE(StartProbe(pl, "T"), nullptr);
+  pl->mAI->PushActionAddLog("first");
+  Frames(1, 0.125f);
+  ASSERT_EQ(pl->mAI->lstLog.size(), 1u);
+  pl->mAI->m_fUpdateInterval = 0.25f;
+  pl->mAI->PushActionAddLog("second");
+  Frames(2, 0.125f);
+  EXPECT_EQ(pl->mAI->lstLog.size(), 1u) << "0.25 s since the last step: not yet";
+  Frames(1, 0.125f);
+  EXPECT_EQ(pl->mAI->lstLog.size(), 2u);
+}
+
+// A fighter with an AI turns to its target only when the target is more than half a unit
+// to that side.
+TEST_F(AIFightTest, AFighterTurnsToItsTargetOnlyBeyondHalfAUnit) {
+  EnterFight();
+  PlayerMain* pl = Fighter(2, 5);
+  PlayerMain* t = Fighter(1, 5);
+  ASSERT_NE(pl, nullptr);
+  ASSERT_NE(t, nullptr);
+  ASSERT_NE(StartProbe(pl, "T"), nullptr);
+  pl->mTargetMgr->SetTarget(t);
+  ASSERT_EQ(pl->mTargetMgr->GetDefaultTarget(), t);
+  pl->mStateMgr->SetFaceDir(ePlayerFaceDir::right);
+  struct Case {
+    float tx;
+    int face;
+  };
+  for (const Case& c : {Case{4.5f, ePlayerFaceDir::right}, Case{4.4f, ePlayerFaceDir::left}, Case{5.5f, ePlayerFaceDir::left},
+                        Case{5.6f, ePlayerFaceDir::right}}) {
+    t->SetPos(c.tx, 0, 0);
+    EXPECT_TRUE(pl->mStateMgr->SetFaceDirToAITarget());
+    EXPECT_EQ(pl->mStateMgr->eFaceDir, c.face) << c.tx;
+  }
+}
+
 TEST_F(AIFightTest, TheStartAsksForAParameterRowWithARegisteredBrain) {
   EnterFight();
   PlayerMain* pl = Fighter(2, 5);

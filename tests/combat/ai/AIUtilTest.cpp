@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 
 #include "AIFightSupport.h"
 #include "combat/ai/AIUtil.h"
@@ -49,6 +50,13 @@ TEST_F(AIFightTest, TheAttackBandHasItsMarginsOnBothSidesAndBothEnds) {
       {6.95f, 0, true},   {6.8f, 0, false},  {9.05f, 0, true},  {9.2f, 0, false},
       {12, 0.49f, true},  {12, 0.5f, false}, {12, -0.5f, false},
   };
+  // The band's ends themselves are in.
+  const float m = AIUtil::ATTACK_RANGE_MARGIN;
+  for (float edge : {13 + m, 11 - m, 7 - m, 9 + m}) {
+    SCOPED_TRACE(edge);
+    t->SetPos(edge, 0, 0);
+    EXPECT_TRUE(AIUtil::PlayerInAttackRange(pl, t, 1, 3, 0.5f));
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.tx << "," << c.tz);
     t->SetPos(c.tx, 0, c.tz);
@@ -99,6 +107,26 @@ TEST_F(AIFightTest, DestinationsAreClippedToTheWalkableWidth) {
 TEST_F(AIFightTest, InASceneNarrowerThanTwiceTheMarginTheUpperLimitWins) {
   EnterFight(kNarrow);
   for (float x : {-1.0f, 0.4f, 2.0f}) EXPECT_FLOAT_EQ(AIUtil::ClipMoveDestX(x), 0.3f) << x;
+}
+
+// A draw equal to a probability, or to a running sum of weights, falls above it. The state
+// {0, 0, 0, v} with v below 2^19 makes the next draw v / 8388607.
+TEST_F(AIFightTest, ADrawOnAProbabilityOrAPartialSumIsNotBelowIt) {
+  EnterFight();
+  engine::Random& rnd = eng->random();
+  for (uint32_t v : {0u, 4096u, 300000u}) {
+    SCOPED_TRACE(v);
+    const float r = float(v) / 8388607.0f;
+    const float above = std::nextafter(r, 1.0f);
+    rnd.SetState({0, 0, 0, v});
+    EXPECT_FALSE(AIUtil::Probability(r));
+    rnd.SetState({0, 0, 0, v});
+    EXPECT_TRUE(AIUtil::Probability(above));
+    rnd.SetState({0, 0, 0, v});
+    EXPECT_EQ(AIUtil::MultiProbability({r, 0.5f, 0.5f}), 1);
+    rnd.SetState({0, 0, 0, v});
+    EXPECT_EQ(AIUtil::MultiProbability({above, 0.5f, 0.5f}), 0);
+  }
 }
 
 TEST_F(AIFightTest, WeightedChoicesFollowTheEnginesSeededDraws) {

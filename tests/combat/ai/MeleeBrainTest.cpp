@@ -171,6 +171,31 @@ TEST_F(MeleeBrainTest, IdleAlarmsOnATargetInRangeElseWaitsAndMayRoamAroundTheBir
   }
 }
 
+// Idle's fourth draw decides: it waits only when the draw is at least 1 - WaitProb, so a
+// draw exactly on 1 - WaitProb waits and one just below it roams.
+TEST_F(MeleeBrainTest, IdleWaitsOnlyFromTheDrawOnOneMinusTheWaitChance) {
+  engine::Random& rnd = eng->random();
+  int32_t seed = 1;
+  float r4 = 0;
+  for (; seed < 1000; ++seed) {  // a fourth draw in [0.5, 1): 1 - (1 - r) is r exactly
+    rnd.InitState(seed);
+    for (int i = 0; i < 4; ++i) r4 = rnd.value();
+    if (r4 >= 0.5f && r4 < 1) break;
+  }
+  const float prob = 1 - r4;
+  ASSERT_EQ(1 - prob, r4);
+  for (const auto& [p, waitsOnly] : {std::pair{prob, true}, std::pair{std::nextafter(prob, 0.0f), false}}) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", double(p));
+    SCOPED_TRACE(text);
+    PlayerMain* m = Monster(6, {{2, "0.5,0.5"}, {4, "2,0.5"}, {5, text}});
+    rnd.InitState(seed);
+    Brain(m)->Idle();
+    const std::vector<std::string> want = waitsOnly ? std::vector<std::string>{"wait"} : std::vector<std::string>{"wait", "move"};
+    EXPECT_EQ(Queue(m), want);
+  }
+}
+
 TEST_F(MeleeBrainTest, AlarmDropsATargetOutsideTheLostRange) {
   PlayerMain* keeps = Monster(3, With({{3, "3.5,2"}, {5, "1"}, {10, "1"}}, Attack0()));
   keeps->mTargetMgr->SetTarget(Hero());
