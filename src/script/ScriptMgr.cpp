@@ -250,8 +250,7 @@ bool ScriptMgr::_StaticCall(std::string_view sPath, const lua::LuaValues& arPara
     return false;
   }
   if (f->Invoke(arParam, all, first, mCallError)) return true;
-  std::string error = std::move(mCallError);  // logging may call into Lua again
-  LogMgr::LogError(LogMgr::LOG_LUA, error);
+  _LogCallError();
   return false;
 }
 
@@ -264,7 +263,20 @@ bool ScriptMgr::ScriptStaticCall(std::string_view sPath, const lua::LuaValues& a
 }
 
 bool ScriptMgr::ScriptStaticCall(std::string_view sPath, const lua::LuaValues& arParam, lua::LuaValue& ret) {
-  return _StaticCall(sPath, arParam, nullptr, &ret);
+  const lua::LuaFunction* f = _FindStaticFunction(sPath);
+  if (!f) [[unlikely]] {
+    ret = {};
+    return false;
+  }
+  if (f->InvokeFirst(arParam, ret, mCallError)) [[likely]]
+    return true;
+  _LogCallError();
+  return false;
+}
+
+void ScriptMgr::_LogCallError() {
+  std::string error = std::move(mCallError);  // logging may call into Lua again
+  LogMgr::LogError(LogMgr::LOG_LUA, error);
 }
 
 bool ScriptMgr::ScriptDataCall(const lua::SandboxEnv& env, std::string_view sPath, const lua::LuaValues& arParam,

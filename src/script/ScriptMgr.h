@@ -97,6 +97,7 @@ class ScriptMgr : public Singleton<ScriptMgr> {
   struct RecentCall;
   const lua::LuaFunction* _LookUpStaticFunction(std::string_view sPath, RecentCall& recent);
   bool _StaticCall(std::string_view sPath, const lua::LuaValues& arParam, lua::LuaValues* all, lua::LuaValue* first);
+  [[gnu::cold, gnu::noinline]] void _LogCallError();
 
   std::unique_ptr<lua::LuaState> mLS;
   std::map<std::string, lua::LuaFunction, std::less<>> mapFunc;

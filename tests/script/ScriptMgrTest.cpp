@@ -181,6 +181,29 @@ TEST_F(ScriptMgrTest, CallsFollowThePathTextNotWhereItIsKept) {
   EXPECT_EQ(r, LuaValue(1));
   EXPECT_EQ(mgr.GetStaticFunction("Form.Two"), mgr.GetByPath("Form.Two").ToFunction());
 }
+// The first result replaces whatever the receiving value held, whatever kind either is.
+TEST_F(ScriptMgrTest, FirstResultTakesEachKindOverAHeldInteger) {
+  ASSERT_TRUE(mgr.ScriptDoString("function Pick(k) if k == 1 then return 2 elseif k == 2 then return '3' "
+                                 "elseif k == 3 then return 4.5 elseif k == 4 then return {} end end"));
+  LuaValue r(int64_t{99});
+  ASSERT_TRUE(mgr.ScriptStaticCall("Pick", {LuaValue(1)}, r));
+  EXPECT_EQ(r.GetType(), LuaValue::Type::Integer);
+  EXPECT_EQ(r.ToInt64(), 2);
+  ASSERT_TRUE(mgr.ScriptStaticCall("Pick", {LuaValue(2)}, r));
+  EXPECT_EQ(r.GetType(), LuaValue::Type::String);
+  EXPECT_EQ(r.ToString(), "3");
+  r = LuaValue(int64_t{1});
+  ASSERT_TRUE(mgr.ScriptStaticCall("Pick", {LuaValue(3)}, r));
+  EXPECT_EQ(r.GetType(), LuaValue::Type::Number);
+  EXPECT_EQ(r.ToNumber(), 4.5);
+  r = LuaValue(int64_t{1});
+  ASSERT_TRUE(mgr.ScriptStaticCall("Pick", {LuaValue(4)}, r));
+  EXPECT_TRUE(r.IsTable());
+  r = LuaValue(int64_t{1});
+  ASSERT_TRUE(mgr.ScriptStaticCall("Pick", {LuaValue(5)}, r));
+  EXPECT_TRUE(r.IsNil());
+}
+
 TEST_F(ScriptMgrTest, ReloadedFunctionsAreTheOnesCalled) {
   const char* const kPath = "Version";  // one text for every call, as at a call site
   LuaValue r;

@@ -733,6 +733,37 @@ bool LuaFunction::Invoke(const LuaValues& args, LuaValues* all, LuaValue* first,
   return true;
 }
 
+bool LuaFunction::InvokeFirst(const LuaValues& args, LuaValue& first, std::string& error) const {
+  const LuaRef::Cell* cell = mRef.mCell.get();
+  lua_State* L = cell ? cell->core->L : nullptr;
+  if (!L) [[unlikely]]
+    return CallRefused(error, &first, "call of a function of a closed or missing Lua environment");
+  const int nargs = static_cast<int>(args.size());
+  const int top = lua_gettop(L);
+  // As in Invoke: a call that fits in the slots Lua guarantees needs no stack check.
+  const int room = nargs + 2 + kPushScratch;
+  if (room > LUA_MINSTACK - top && !lua_checkstack(L, room)) [[unlikely]]
+    return CallRefused(error, &first, "Lua stack overflow");
+  lua_pushcfunction(L, Traceback);
+  lua_rawgeti(L, LUA_REGISTRYINDEX, cell->ref);  // L is the reference's own environment
+  try {
+    for (const LuaValue& a : args) a.PushInline(L);
+  } catch (const std::exception& e) {
+    lua_settop(L, top);
+    return CallRefused(error, &first, e.what());
+  }
+  if (lua_pcall(L, nargs, 1, top + 1) != LUA_OK) [[unlikely]]
+    return CallFailed(L, top, error, &first);
+  // An integer in place of an integer, the common result, inline; any other kind out of line.
+  int64_t* held = std::get_if<int64_t>(&first.mV);
+  if (held && lua_isinteger(L, top + 2)) [[likely]]
+    *held = static_cast<int64_t>(lua_tointeger(L, top + 2));
+  else
+    first.SetFromStack(L, top + 2);
+  lua_settop(L, top);
+  return true;
+}
+
 namespace {
 template <class PushKey>
 LuaValue TableGet(const LuaRef& ref, PushKey pushKey) {

@@ -50,6 +50,7 @@ class LuaRef {
   bool operator==(const LuaRef& o) const;
 
  private:
+  friend class LuaFunction;  // its calls read the reference in place
   struct Cell;
   std::shared_ptr<Cell> mCell;
 };
@@ -85,6 +86,8 @@ class LuaFunction {
   // in `error`. Once the function is on the Lua stack the handle is not read again, so the
   // call may drop it.
   bool Invoke(const LuaValues& args, LuaValues* all, LuaValue* first, std::string& error) const;
+  // Invoke with the first result into `first`: the common call, on a short path.
+  bool InvokeFirst(const LuaValues& args, LuaValue& first, std::string& error) const;
   const LuaRef& Ref() const { return mRef; }
   bool operator==(const LuaFunction& o) const { return mRef == o.mRef; }
 
