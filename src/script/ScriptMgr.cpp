@@ -88,21 +88,6 @@ void DescribeClasses() {
       .Method("IsDoingDelayCall", [](ScriptRun& r, lua::LuaValue call) { return r.IsDoingDelayCall(call.ToString()); });
 }
 
-// Equal texts. Paths are short: comparing them in words here costs less than the library call.
-bool SameText(std::string_view a, std::string_view b) {
-  const size_t n = a.size();
-  if (n != b.size()) return false;
-  auto word = [](const char* p) {
-    uint64_t w;
-    std::memcpy(&w, p, sizeof w);
-    return w;
-  };
-  if (n < sizeof(uint64_t)) return a == b;
-  for (size_t i = 0; i + sizeof(uint64_t) < n; i += sizeof(uint64_t))
-    if (word(a.data() + i) != word(b.data() + i)) return false;
-  return word(a.data() + n - sizeof(uint64_t)) == word(b.data() + n - sizeof(uint64_t));
-}
-
 std::string WithRealTime(std::string_view text) {
   engine::Engine* e = engine::Engine::Current();
   float t = e ? static_cast<float>(e->time().realtimeSinceStartup) : 0.0f;
@@ -219,14 +204,8 @@ void ScriptMgr::_ForgetFunctions() {
   mapFunc.clear();
 }
 
-const lua::LuaFunction* ScriptMgr::_FindStaticFunction(std::string_view sPath) {
-  if (!mLS) return nullptr;
-  RecentCall& recent = mRecent[(reinterpret_cast<uintptr_t>(sPath.data()) >> 3) % mRecent.size()];
-  if (recent.path && SameText(*recent.path, sPath)) return recent.func;
-  return _LookUpStaticFunction(sPath, recent);
-}
-
 const lua::LuaFunction* ScriptMgr::_LookUpStaticFunction(std::string_view sPath, RecentCall& recent) {
+  if (!mLS) return nullptr;
   auto it = mapFunc.find(sPath);
   if (it == mapFunc.end()) {
     lua::LuaFunction f = mLS->GetByPath(sPath).ToFunction();
@@ -262,14 +241,11 @@ bool ScriptMgr::ScriptStaticCall(std::string_view sPath, const lua::LuaValues& a
   return _StaticCall(sPath, arParam, nullptr, nullptr);
 }
 
-bool ScriptMgr::ScriptStaticCall(std::string_view sPath, const lua::LuaValues& arParam, lua::LuaValue& ret) {
-  const lua::LuaFunction* f = _FindStaticFunction(sPath);
-  if (!f) [[unlikely]] {
+bool ScriptMgr::_FirstCallFailed(const lua::LuaFunction* f, lua::LuaValue& ret) {
+  if (!f) {
     ret = {};
     return false;
   }
-  if (f->InvokeFirst(arParam, ret, mCallError)) [[likely]]
-    return true;
   _LogCallError();
   return false;
 }

@@ -6,6 +6,8 @@
 // host: they are logged on LOG_LUA and the caller gets false or an empty value.
 // Single instance, main thread; created on first use, disposed by Exit, never recreated.
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -65,7 +67,13 @@ class ScriptMgr : public Singleton<ScriptMgr> {
   // True when the function at the path was found and ran without a Lua error.
   bool ScriptStaticCall(std::string_view sPath, const lua::LuaValues& arParam);
   bool ScriptStaticCall(std::string_view sPath, const lua::LuaValues& arParam, lua::LuaValues& arRet);
-  bool ScriptStaticCall(std::string_view sPath, const lua::LuaValues& arParam, lua::LuaValue& ret);
+  // Inline: a path among the recent ones reaches the call with no call of its own.
+  bool ScriptStaticCall(std::string_view sPath, const lua::LuaValues& arParam, lua::LuaValue& ret) {
+    const lua::LuaFunction* f = _FindStaticFunction(sPath);
+    if (f && f->InvokeFirst(arParam, ret, mCallError)) [[likely]]
+      return true;
+    return _FirstCallFailed(f, ret);
+  }
 
   // A function whose path, or part of it, a document names: found and run closed off, under
   // the environment's limits (LuaSandbox::Call). False when missing, refused, failing or cut
@@ -93,9 +101,30 @@ class ScriptMgr : public Singleton<ScriptMgr> {
   void _RegTypes();
   void ImportEnum(std::string_view name, const std::vector<std::pair<std::string, int64_t>>& members);
   // The cached function at the path, or null; the pointer lives until the cache is cleared.
-  const lua::LuaFunction* _FindStaticFunction(std::string_view sPath);
+  const lua::LuaFunction* _FindStaticFunction(std::string_view sPath) {
+    RecentCall& recent = mRecent[(reinterpret_cast<uintptr_t>(sPath.data()) >> 3) % mRecent.size()];
+    // Entries are cleared with the environment, so a hit needs no check of it.
+    if (recent.path && _SameText(*recent.path, sPath)) [[likely]]
+      return recent.func;
+    return _LookUpStaticFunction(sPath, recent);
+  }
   struct RecentCall;
   const lua::LuaFunction* _LookUpStaticFunction(std::string_view sPath, RecentCall& recent);
+  [[gnu::cold, gnu::noinline]] bool _FirstCallFailed(const lua::LuaFunction* f, lua::LuaValue& ret);
+  // Equal texts. Paths are short: comparing them in words here costs less than the library call.
+  static bool _SameText(std::string_view a, std::string_view b) {
+    const size_t n = a.size();
+    if (n != b.size()) return false;
+    auto word = [](const char* p) {
+      uint64_t w;
+      std::memcpy(&w, p, sizeof w);
+      return w;
+    };
+    if (n < sizeof(uint64_t)) return a == b;
+    for (size_t i = 0; i + sizeof(uint64_t) < n; i += sizeof(uint64_t))
+      if (word(a.data() + i) != word(b.data() + i)) return false;
+    return word(a.data() + n - sizeof(uint64_t)) == word(b.data() + n - sizeof(uint64_t));
+  }
   bool _StaticCall(std::string_view sPath, const lua::LuaValues& arParam, lua::LuaValues* all, lua::LuaValue* first);
   [[gnu::cold, gnu::noinline]] void _LogCallError();
 
