@@ -212,7 +212,7 @@ const lua::LuaFunction* ScriptMgr::_LookUpStaticFunction(std::string_view sPath,
     if (!f.IsValid()) return nullptr;
     it = mapFunc.emplace(std::string(sPath), std::move(f)).first;
   }
-  recent = {&it->first, &it->second};
+  recent = {it->first.data(), it->first.size(), &it->second, it->second.GetSlot()};
   return &it->second;
 }
 
@@ -241,12 +241,8 @@ bool ScriptMgr::ScriptStaticCall(std::string_view sPath, const lua::LuaValues& a
   return _StaticCall(sPath, arParam, nullptr, nullptr);
 }
 
-bool ScriptMgr::_FirstCallFailed(const lua::LuaFunction* f, lua::LuaValue& ret) {
-  if (!f) {
-    ret = {};
-    return false;
-  }
-  _LogCallError();
+bool ScriptMgr::_NotFound(lua::LuaValue& ret) {
+  ret = {};
   return false;
 }
 

@@ -69,10 +69,14 @@ class ScriptMgr : public Singleton<ScriptMgr> {
   bool ScriptStaticCall(std::string_view sPath, const lua::LuaValues& arParam, lua::LuaValues& arRet);
   // Inline: a path among the recent ones reaches the call with no call of its own.
   bool ScriptStaticCall(std::string_view sPath, const lua::LuaValues& arParam, lua::LuaValue& ret) {
-    const lua::LuaFunction* f = _FindStaticFunction(sPath);
-    if (f && f->InvokeFirst(arParam, ret, mCallError)) [[likely]]
+    const RecentCall* recent = _FindRecent(sPath);
+    if (!recent) [[unlikely]]
+      return _NotFound(ret);
+    // The slot is copied before the call, which may clear the cache.
+    if (lua::LuaFunction::InvokeFirst(recent->slot, arParam, ret, mCallError)) [[likely]]
       return true;
-    return _FirstCallFailed(f, ret);
+    _LogCallError();
+    return false;
   }
 
   // A function whose path, or part of it, a document names: found and run closed off, under
@@ -102,15 +106,20 @@ class ScriptMgr : public Singleton<ScriptMgr> {
   void ImportEnum(std::string_view name, const std::vector<std::pair<std::string, int64_t>>& members);
   // The cached function at the path, or null; the pointer lives until the cache is cleared.
   const lua::LuaFunction* _FindStaticFunction(std::string_view sPath) {
+    const RecentCall* recent = _FindRecent(sPath);
+    return recent ? recent->func : nullptr;
+  }
+  // The recent entry of the path, looked up and filled when missing; null when not found.
+  struct RecentCall;
+  const RecentCall* _FindRecent(std::string_view sPath) {
     RecentCall& recent = mRecent[(reinterpret_cast<uintptr_t>(sPath.data()) >> 3) % mRecent.size()];
     // Entries are cleared with the environment, so a hit needs no check of it.
-    if (recent.path && _SameText(*recent.path, sPath)) [[likely]]
-      return recent.func;
-    return _LookUpStaticFunction(sPath, recent);
+    if (recent.func && _SameText(std::string_view(recent.text, recent.size), sPath)) [[likely]]
+      return &recent;
+    return _LookUpStaticFunction(sPath, recent) ? &recent : nullptr;
   }
-  struct RecentCall;
   const lua::LuaFunction* _LookUpStaticFunction(std::string_view sPath, RecentCall& recent);
-  [[gnu::cold, gnu::noinline]] bool _FirstCallFailed(const lua::LuaFunction* f, lua::LuaValue& ret);
+  [[gnu::cold, gnu::noinline]] static bool _NotFound(lua::LuaValue& ret);
   // Equal texts. Paths are short: comparing them in words here costs less than the library call.
   static bool _SameText(std::string_view a, std::string_view b) {
     const size_t n = a.size();
@@ -131,10 +140,13 @@ class ScriptMgr : public Singleton<ScriptMgr> {
   std::unique_ptr<lua::LuaState> mLS;
   std::map<std::string, lua::LuaFunction, std::less<>> mapFunc;
   // Recent lookups, by the address of the path text (a call site passes the same text each
-  // time); a hit still compares the text. Entries point into mapFunc and go with it.
+  // time); a hit still compares the text. Entries point into mapFunc and go with it; the key's
+  // text and the function's slot are held here, one read away.
   struct RecentCall {
-    const std::string* path = nullptr;
+    const char* text = nullptr;
+    size_t size = 0;
     const lua::LuaFunction* func = nullptr;
+    lua::LuaFunction::Slot slot;
   };
   std::array<RecentCall, 8> mRecent{};
   std::string mCallError;  // the last failed call's text, its storage reused

@@ -204,6 +204,24 @@ TEST_F(ScriptMgrTest, FirstResultTakesEachKindOverAHeldInteger) {
   EXPECT_TRUE(r.IsNil());
 }
 
+// A call that reloads the sources, which forgets every resolved path, and then fails is
+// still reported; the next call reaches the reloaded function.
+TEST_F(ScriptMgrTest, ACallThatReloadsAndFailsIsStillReported) {
+  const std::string reloaded = "Game = { Start = function() end }\nfunction Step() return 2 end";
+  auto sources = Sources({{"Game", reloaded}});
+  ASSERT_TRUE(mgr.ScriptDoString("function Step() Reload(); error('after reload') end"));
+  mgr.env()->SetFunction("Reload", [&](lua_State*) {
+    mgr._LoadTextAssets(sources);
+    return 0;
+  });
+  LuaValue r(1);
+  EXPECT_FALSE(mgr.ScriptStaticCall("Step", {}, r));
+  EXPECT_TRUE(r.IsNil());
+  EXPECT_EQ(ErrorsWith("after reload"), 1u);
+  ASSERT_TRUE(mgr.ScriptStaticCall("Step", {}, r));
+  EXPECT_EQ(r, LuaValue(2));
+}
+
 TEST_F(ScriptMgrTest, ReloadedFunctionsAreTheOnesCalled) {
   const char* const kPath = "Version";  // one text for every call, as at a call site
   LuaValue r;

@@ -733,9 +733,17 @@ bool LuaFunction::Invoke(const LuaValues& args, LuaValues* all, LuaValue* first,
   return true;
 }
 
-bool LuaFunction::InvokeFirst(const LuaValues& args, LuaValue& first, std::string& error) const {
+LuaFunction::Slot LuaFunction::GetSlot() const {
   const LuaRef::Cell* cell = mRef.mCell.get();
-  lua_State* L = cell ? cell->core->L : nullptr;
+  return cell ? Slot{cell->core.get(), cell->ref} : Slot{};
+}
+
+bool LuaFunction::InvokeFirst(const LuaValues& args, LuaValue& first, std::string& error) const {
+  return InvokeFirst(GetSlot(), args, first, error);
+}
+
+bool LuaFunction::InvokeFirst(Slot slot, const LuaValues& args, LuaValue& first, std::string& error) {
+  lua_State* L = slot.core ? slot.core->L : nullptr;
   if (!L) [[unlikely]]
     return CallRefused(error, &first, "call of a function of a closed or missing Lua environment");
   const int nargs = static_cast<int>(args.size());
@@ -745,7 +753,7 @@ bool LuaFunction::InvokeFirst(const LuaValues& args, LuaValue& first, std::strin
   if (room > LUA_MINSTACK - top && !lua_checkstack(L, room)) [[unlikely]]
     return CallRefused(error, &first, "Lua stack overflow");
   lua_pushcfunction(L, Traceback);
-  lua_rawgeti(L, LUA_REGISTRYINDEX, cell->ref);  // L is the reference's own environment
+  lua_rawgeti(L, LUA_REGISTRYINDEX, slot.ref);  // L is the reference's own environment
   try {
     for (const LuaValue& a : args) a.PushInline(L);
   } catch (const std::exception& e) {

@@ -88,6 +88,15 @@ class LuaFunction {
   bool Invoke(const LuaValues& args, LuaValues* all, LuaValue* first, std::string& error) const;
   // Invoke with the first result into `first`: the common call, on a short path.
   bool InvokeFirst(const LuaValues& args, LuaValue& first, std::string& error) const;
+  // Where the function is kept, for a call site that calls it again and again: fewer reads
+  // stand between the site and the call. Valid while this handle lives.
+  struct Slot {
+    const StateCore* core = nullptr;
+    int ref = 0;
+  };
+  Slot GetSlot() const;
+  // InvokeFirst through a slot whose handle still lives; refused once the state is closed.
+  static bool InvokeFirst(Slot slot, const LuaValues& args, LuaValue& first, std::string& error);
   const LuaRef& Ref() const { return mRef; }
   bool operator==(const LuaFunction& o) const { return mRef == o.mRef; }
 

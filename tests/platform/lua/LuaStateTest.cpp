@@ -156,6 +156,17 @@ TEST_F(LuaFixture, InvokeGivesWhatCallGives) {
     error.clear();
     EXPECT_EQ(f.Invoke(args, nullptr, nullptr, error), r.ok);
     EXPECT_EQ(error, r.error);
+    for (LuaValue held : {LuaValue("stale"), LuaValue(7)}) {
+      error.clear();
+      EXPECT_EQ(f.InvokeFirst(args, held, error), r.ok);
+      EXPECT_EQ(held, r.values.empty() ? LuaValue() : r.values[0]);
+      EXPECT_EQ(error, r.error);
+      held = LuaValue(7);
+      error.clear();
+      EXPECT_EQ(LuaFunction::InvokeFirst(f.GetSlot(), args, held, error), r.ok);
+      EXPECT_EQ(held, r.values.empty() ? LuaValue() : r.values[0]);
+      EXPECT_EQ(error, r.error);
+    }
   }
   // The first result may land in an argument: it is written once the arguments are pushed.
   LuaValues args{LuaValue(1), LuaValue(2)};
@@ -227,6 +238,12 @@ TEST(LuaStateClose, HandlesOutliveTheirState) {
   }
   EXPECT_FALSE(f.IsValid());
   EXPECT_FALSE(f.Call({}).ok);
+  LuaValue first(1);
+  std::string error;
+  EXPECT_FALSE(LuaFunction::InvokeFirst(f.GetSlot(), {}, first, error));  // the slot reads the closed state
+  EXPECT_TRUE(first.IsNil());
+  EXPECT_FALSE(error.empty());
+  EXPECT_FALSE(LuaFunction::InvokeFirst(LuaFunction().GetSlot(), {}, first, error));
   EXPECT_TRUE(t.Get(1).IsNil());
   t.Set(1, LuaValue(1));  // no effect, no crash
 }
