@@ -44,6 +44,13 @@ class DropLoopbackTest : public ClientTest {
       if (engine::GameObject* go = hd.Get(); go && go->name() == name) return true;
     return false;
   }
+  // The hero in the drop level's fight, with no effect templates cached from earlier.
+  Battle_PVE* EnterLevel() {
+    LoginAsHero();
+    ChangeScene(122, 9001);
+    EffectResourceMgr::Instance().Clear(0);
+    return dynamic_cast<Battle_PVE*>(Battle::Cur());
+  }
   void Template(const std::string& path, const std::string& json) {
     std::string err;
     auto t = engine::Template::FromJson(json, &err);
@@ -53,11 +60,8 @@ class DropLoopbackTest : public ClientTest {
 };
 
 TEST_F(DropLoopbackTest, AChestPastTheRightBoundTurnsBackOpensAndLeaves) {
-  LoginAsHero();
-  ChangeScene(122, 9001);
-  auto* pve = dynamic_cast<Battle_PVE*>(Battle::Cur());
+  Battle_PVE* pve = EnterLevel();
   ASSERT_NE(pve, nullptr);
-  EffectResourceMgr::Instance().Clear(0);
   Template("Prefab/Effect/itemdrop/Drop1",
            R"({"name": "Drop1", "components": [{"type": "ItemDropObj", "fields": {"trUISpawnRef": {"ref": ""},
                "sUISpawnObjPath": "Prefab/Effect/itemdrop/Shine"}}]})");
@@ -98,13 +102,10 @@ TEST_F(DropLoopbackTest, AChestPastTheRightBoundTurnsBackOpensAndLeaves) {
 // Gold touched by the main role ends at once, shows no icon and launches one gold pickup
 // that homes in on the role and ends there.
 TEST_F(DropLoopbackTest, GoldTouchedByTheMainRoleFliesToIt) {
-  LoginAsHero();
-  ChangeScene(122, 9001);
-  auto* pve = dynamic_cast<Battle_PVE*>(Battle::Cur());
+  Battle_PVE* pve = EnterLevel();
   ASSERT_NE(pve, nullptr);
   PlayerMain* comp = me()->PlayerComponent();
   ASSERT_NE(comp, nullptr);
-  EffectResourceMgr::Instance().Clear(0);
   Template("Prefab/Effect/itemdrop/DropGold",
            R"({"name": "Gold", "components": [{"type": "GoldDropObj", "fields": {"trUISpawnRef": {"ref": ""}}}]})");
   Template("Prefab/Effect/itemdrop/GoldFly",
@@ -150,13 +151,10 @@ TEST_F(DropLoopbackTest, GoldTouchedByTheMainRoleFliesToIt) {
 // time on, only strictly inside the collect distance, and the icon goes out when the opening
 // reaches its icon time.
 TEST_F(DropLoopbackTest, ADropIsTouchedFromItsCollectTimeAndStrictlyInsideTheDistance) {
-  LoginAsHero();
-  ChangeScene(122, 9001);
-  auto* pve = dynamic_cast<Battle_PVE*>(Battle::Cur());
+  Battle_PVE* pve = EnterLevel();
   ASSERT_NE(pve, nullptr);
   PlayerMain* comp = me()->PlayerComponent();
   ASSERT_NE(comp, nullptr);
-  EffectResourceMgr::Instance().Clear(0);
   Template("Prefab/Effect/itemdrop/Drop1",
            R"({"name": "Drop1", "components": [{"type": "ItemDropObj", "fields": {"trUISpawnRef": {"ref": ""}}}]})");
   auto conf = std::make_shared<Config::ItemBase>();

@@ -9,16 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "SceneInputStage.h"
 #include "platform/engine/Engine.h"
 
 namespace {
 
 using engine::TouchPhase;
 using engine::Vector2;
-
-struct InputDriver : engine::Component {
-  void Update() override { SceneInput::Instance().OnUpdate(); }
-};
 
 // Counts what reaches the listener after the stick.
 struct After : SceneInput::Listener {
@@ -54,11 +51,7 @@ constexpr Vector2 kRest{217.6f, 547.2f};
 class JoystickTest : public ::testing::TestWithParam<Case> {
  protected:
   void SetUp() override {
-    eng.CreateGameObject("input")->AddComponent<InputDriver>();
-    // The slots outlive tests: end every finger with nobody listening.
-    SceneInput::Instance().RemoveAllListener();
-    for (int f = 0; f < SceneInput::PROC_TOUCH_COUNT; ++f) eng.input().InjectTouch(f, {}, TouchPhase::Ended);
-    eng.Step(0.02f);
+    inputtest::StageSceneInput(eng);
   }
   void TearDown() override { SceneInput::Instance().RemoveAllListener(); }
   Joystick5* Make(int mode) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/LogSink.h"
+#include "SceneInputStage.h"
 #include "platform/engine/Engine.h"
 
 namespace {
@@ -42,11 +43,6 @@ struct Recorder : SceneInput::Listener {
   void OnDragEnd(int id) override { log->push_back(name + " dragend " + std::to_string(id)); }
 };
 
-// Runs the input step inside the engine frame, as the client's update does.
-struct InputDriver : engine::Component {
-  void Update() override { SceneInput::Instance().OnUpdate(); }
-};
-
 struct Inject {
   int finger;
   Vector2 pos;
@@ -65,11 +61,7 @@ void PrintTo(const Sequence& s, std::ostream* os) { *os << s.name; }
 class SceneInputTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    eng.CreateGameObject("input")->AddComponent<InputDriver>();
-    // The slots outlive tests: end every finger with nobody listening.
-    SceneInput::Instance().RemoveAllListener();
-    for (int f = 0; f < SceneInput::PROC_TOUCH_COUNT; ++f) eng.input().InjectTouch(f, {}, TouchPhase::Ended);
-    eng.Step(0.02f);
+    inputtest::StageSceneInput(eng);
   }
   void TearDown() override { SceneInput::Instance().RemoveAllListener(); }
   std::vector<std::string> Frame(const std::vector<Inject>& touches) {
