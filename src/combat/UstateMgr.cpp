@@ -95,15 +95,19 @@ Ustate* UstateMgr::AddUstate(int id, float dur, float str, int overlap, PlayerMa
 
 void UstateMgr::Update(float fTime) {
   // Index walk re-reading the size: ustates added meanwhile are stepped in this pass, and one
-  // removed meanwhile does not invalidate the walk.
+  // removed meanwhile does not invalidate the walk. One removed while it steps stays alive in
+  // mKeepUntilFold, which no fold empties during the walk.
+  ++nWalkDepth;
   for (size_t i = 0; i < lstUstate.size(); ++i) {
-    std::shared_ptr<Ustate> u = lstUstate[i];
+    Ustate* u = lstUstate[i].get();
     u->Update(fTime);
-    if (i < lstUstate.size() && lstUstate[i] == u) continue;
-    auto it = std::find(lstUstate.begin(), lstUstate.end(), u);
+    if (i < lstUstate.size() && lstUstate[i].get() == u) continue;
+    auto same = [u](const std::shared_ptr<Ustate>& p) { return p.get() == u; };
+    auto it = std::find_if(lstUstate.begin(), lstUstate.end(), same);
     if (it != lstUstate.end()) i = size_t(it - lstUstate.begin());
     else --i;  // its place now holds the next one (wraps back to 0 at the loop's step)
   }
+  --nWalkDepth;
   bool removed = false;
   for (int n = 0; n < kMaxEndsPerPass; ++n) {
     std::shared_ptr<Ustate> e;
@@ -232,7 +236,7 @@ void UstateMgr::_FoldUstateAttr() {
     a.sHeadText += t;
     if (++lines == 3) break;
   }
-  mKeepUntilFold.clear();
+  if (nWalkDepth == 0) mKeepUntilFold.clear();
 }
 
 void UstateMgr::_Refresh() {

@@ -108,7 +108,8 @@ bool ExpressionNode::_FlattenInto(std::vector<NumberStep>& steps, NumberOperand&
     case ExpressionType::getvar: {
       const std::string* name = objValue.As<std::string>();
       if (!name) return false;
-      out.kind = !name->empty() && name->front() == '@' ? NumberOperand::Kind::threadvar : NumberOperand::Kind::machinevar;
+      const bool own = !name->empty() && name->front() == '@';
+      out.kind = own ? NumberOperand::Kind::threadvar : NumberOperand::Kind::machinevar;
       out.name = name;
       out.key = MachineVarTable::NameKey(*name);
       return true;
@@ -191,8 +192,8 @@ bool ExpressionNode::_Eval(MachineNumber& num, std::optional<MachineValue>& val)
       val = objValue;
       return false;
     case ExpressionType::op:
-      if (fBind && fBind->eNumber != eNumberOp::none && fBind->nParamCount == 2 && lstExpNode.size() >= 2 && lstExpNode[0] &&
-          lstExpNode[1]) {
+      if (fBind && fBind->eNumber != eNumberOp::none && fBind->nParamCount == 2 && lstExpNode.size() >= 2 &&
+          lstExpNode[0] && lstExpNode[1]) {
         // Both operands numbers: the numeric form, with no operand list and no variant.
         MachineNumber a, b;
         std::optional<MachineValue> va, vb;

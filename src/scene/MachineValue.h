@@ -132,9 +132,15 @@ struct MachineNumber {
 enum class eNumberOp : uint8_t { none, add, sub, mul, div, greater, greaterOrEqual, less, lessOrEqual };
 
 // Shared numeric helpers with defined results.
-inline int32_t WrapAdd(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); }
-inline int32_t WrapSub(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b)); }
-inline int32_t WrapMul(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b)); }
+inline int32_t WrapAdd(int32_t a, int32_t b) {
+  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+inline int32_t WrapSub(int32_t a, int32_t b) {
+  return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}
+inline int32_t WrapMul(int32_t a, int32_t b) {
+  return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
+}
 inline int32_t WrapNeg(int32_t a) { return static_cast<int32_t>(0u - static_cast<uint32_t>(a)); }
 // Quotient truncated toward 0; 0 for divisor 0; the negated dividend (wrapping) for -1.
 inline int32_t SafeDiv(int32_t a, int32_t b) {
@@ -154,16 +160,31 @@ std::string FloatText(float f);
 
 // a op b for an operator with a numeric form; false for eNumberOp::none.
 [[gnu::always_inline]] inline bool ApplyNumberOp(eNumberOp op, MachineNumber a, MachineNumber b, MachineNumber& out) {
-  const bool fl = a.IsFloat() || b.IsFloat();
+  using N = MachineNumber;
+  if (a.IsFloat() || b.IsFloat()) {
+    const float x = a.ToFloat(), y = b.ToFloat();
+    switch (op) {
+      case eNumberOp::add: out = N::Float(x + y); return true;
+      case eNumberOp::sub: out = N::Float(x - y); return true;
+      case eNumberOp::mul: out = N::Float(x * y); return true;
+      case eNumberOp::div: out = N::Float(x / y); return true;
+      case eNumberOp::greater: out = N::Bool(x > y); return true;
+      case eNumberOp::greaterOrEqual: out = N::Bool(x >= y); return true;
+      case eNumberOp::less: out = N::Bool(x < y); return true;
+      case eNumberOp::lessOrEqual: out = N::Bool(x <= y); return true;
+      default: return false;
+    }
+  }
+  const int32_t i = a.ToInt(), j = b.ToInt();
   switch (op) {
-    case eNumberOp::add: out = fl ? MachineNumber::Float(a.ToFloat() + b.ToFloat()) : MachineNumber::Int(WrapAdd(a.ToInt(), b.ToInt())); return true;
-    case eNumberOp::sub: out = fl ? MachineNumber::Float(a.ToFloat() - b.ToFloat()) : MachineNumber::Int(WrapSub(a.ToInt(), b.ToInt())); return true;
-    case eNumberOp::mul: out = fl ? MachineNumber::Float(a.ToFloat() * b.ToFloat()) : MachineNumber::Int(WrapMul(a.ToInt(), b.ToInt())); return true;
-    case eNumberOp::div: out = fl ? MachineNumber::Float(a.ToFloat() / b.ToFloat()) : MachineNumber::Int(SafeDiv(a.ToInt(), b.ToInt())); return true;
-    case eNumberOp::greater: out = MachineNumber::Bool(fl ? a.ToFloat() > b.ToFloat() : a.ToInt() > b.ToInt()); return true;
-    case eNumberOp::greaterOrEqual: out = MachineNumber::Bool(fl ? a.ToFloat() >= b.ToFloat() : a.ToInt() >= b.ToInt()); return true;
-    case eNumberOp::less: out = MachineNumber::Bool(fl ? a.ToFloat() < b.ToFloat() : a.ToInt() < b.ToInt()); return true;
-    case eNumberOp::lessOrEqual: out = MachineNumber::Bool(fl ? a.ToFloat() <= b.ToFloat() : a.ToInt() <= b.ToInt()); return true;
+    case eNumberOp::add: out = N::Int(WrapAdd(i, j)); return true;
+    case eNumberOp::sub: out = N::Int(WrapSub(i, j)); return true;
+    case eNumberOp::mul: out = N::Int(WrapMul(i, j)); return true;
+    case eNumberOp::div: out = N::Int(SafeDiv(i, j)); return true;
+    case eNumberOp::greater: out = N::Bool(i > j); return true;
+    case eNumberOp::greaterOrEqual: out = N::Bool(i >= j); return true;
+    case eNumberOp::less: out = N::Bool(i < j); return true;
+    case eNumberOp::lessOrEqual: out = N::Bool(i <= j); return true;
     default: return false;
   }
 }
