@@ -221,20 +221,19 @@ void UstateMgr::_FoldUstateAttr() {
   PlayerUstateAttr& a = mUstateAttr;
   a.SetZero();
   a.lstBeHitOverrideUstate.clear();
+  // One pass: the head text takes the first three long ustates with one, in list order.
+  int lines = 0;
   for (const std::shared_ptr<Ustate>& u : lstUstate) {
     if (!u->mConfig || u->arLogic.empty()) continue;
     for (const std::unique_ptr<UstateLogic>& l : u->arLogic)
       if (l) l->CalcWithUstateAttributes(a);
-    if (!u->mConfig->sBeHitModifierScript.empty()) a.lstBeHitOverrideUstate.push_back(u);
-  }
-  int lines = 0;
-  for (const std::shared_ptr<Ustate>& u : lstUstate) {
-    if (!u->mConfig || u->arLogic.empty() || u->mStartParam.fDuration <= 500) continue;
-    const std::string& t = u->mConfig->DisplayConf.sHeadText;
-    if (t.empty()) continue;
-    if (lines > 0) a.sHeadText += '\n';
-    a.sHeadText += t;
-    if (++lines == 3) break;
+    const UstateConfig& c = *u->mConfig;
+    if (!c.sBeHitModifierScript.empty()) a.lstBeHitOverrideUstate.push_back(u);
+    if (lines < 3 && u->mStartParam.fDuration > 500 && !c.DisplayConf.sHeadText.empty()) {
+      if (lines > 0) a.sHeadText += '\n';
+      a.sHeadText += c.DisplayConf.sHeadText;
+      ++lines;
+    }
   }
   if (nWalkDepth == 0) mKeepUntilFold.clear();
 }
