@@ -152,6 +152,9 @@ void PlayerAttackBoxMgr::Awake() {
     m_AttBox = box;
     box->DoInit(true);
     box->mOwner = this;
+    // A swing's first hits in a fight are recorded without growing the lists.
+    box->m_lstHitRec.reserve(PlayerAttackBox::kHitRoom);
+    box->m_lstAlreadyHitRec.reserve(PlayerAttackBox::kHitRoom);
     engine::Engine* eng = engine::Engine::Current();
     box->m_CullingMask = eng ? eng->physics().GetMask({"Player", "SceneObj"}) : 0;
     box->transform()->SetLocalRotation(engine::Quaternion());

@@ -21,6 +21,8 @@ class SkillItem;
 
 class PlayerAttackBox : public CAABBCollider, public engine::TriggerReceiver {
  public:
+  // Hits a swing records before the box's lists grow.
+  static constexpr size_t kHitRoom = 4;
   struct HitRec {
     engine::Handle<PlayerMain> pl;
     CAABBCollider* col = nullptr;  // the touched part box, when not the character's own

@@ -90,6 +90,11 @@ int PlayerStateMgr::GetCurActParam() const {
   return conf ? conf->m_nID : 0;
 }
 
+void PlayerStateMgr::ReserveHitHistory(size_t n) {
+  for (auto& s : arStateList)
+    if (s && s->mTimeLine) s->mTimeLine->lstHitHist.reserve(n);
+}
+
 bool PlayerStateMgr::HasStateForParam(int nParam) const {
   return PlayerActConfMgr::Instance().GetActConf(nActType, nParam) != nullptr;
 }

@@ -83,6 +83,9 @@ class PlayerStateMgr {
   int GetCurActParam() const;
   // Whether the character's act group has that act.
   bool HasStateForParam(int nParam) const;
+  // Room for n hits in the hit history of every state's act, for a character about to fight
+  // (an AI readies its acts), so that its first swings allocate nothing.
+  void ReserveHitHistory(size_t n);
   // Whether the current sub-act moves the character off the ground.
   bool IsOffGround() const;
   bool IsLieState() const;

@@ -24,7 +24,7 @@ bool IsNPCOfType(const PlayerMain* p, const std::string& sType) {
 
 void BattlePlayers(std::vector<PlayerMain*>& out) {
   if (PlayerTargetMgr::fnBattlePlayers) {
-    out = PlayerTargetMgr::fnBattlePlayers();
+    PlayerTargetMgr::fnBattlePlayers(out);
     return;
   }
   out.clear();

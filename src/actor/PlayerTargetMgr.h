@@ -72,6 +72,7 @@ class PlayerTargetMgr {
   std::string sTargetTypeFilter;
   std::optional<PlayerTargetSelectParam> mTSPCache;
 
-  // The current battle's characters in its order; unassigned: the player roster's.
-  static inline std::function<std::vector<PlayerMain*>()> fnBattlePlayers;
+  // Fills `out` (emptied first) with the current battle's characters in its order; unassigned:
+  // the player roster's. A list kept by the caller keeps its room from scan to scan.
+  static inline std::function<void(std::vector<PlayerMain*>& out)> fnBattlePlayers;
 };

@@ -130,12 +130,12 @@ void WireNPCs() {
 // The fight's view from the characters: deaths, the held logic, the state and the bounds;
 // target scans walk the fight's characters in its order, players then NPCs.
 void WireFight() {
-  PlayerTargetMgr::fnBattlePlayers = [] {
-    std::vector<PlayerMain*> out;
+  PlayerTargetMgr::fnBattlePlayers = [](std::vector<PlayerMain*>& out) {
+    out.clear();
     if (Battle* b = Battle::Cur())
-      for (Player* p : b->GetEnumerator())
+      b->ForEachCharacter([&out](Player* p) {
         if (PlayerMain* c = p ? p->PlayerComponent() : nullptr) out.push_back(c);
-    return out;
+      });
   };
   Player::fnNewStatistics = [](Player*) { return std::make_shared<BattleStatisticForPlayer>(); };
   PlayerMain::fnBattlePlayerDead = [](Player* pl) {

@@ -19,6 +19,7 @@
 #include "battle/BattleScene.h"
 #include "battle/BattleSyncMgr.h"
 #include "battle/SceneObj.h"
+#include "combat/BattleDamage.h"
 #include "combat/PlayerTriggerMgr.h"
 #include "battle/UIBattle.h"
 #include "core/ClientSettings.h"
@@ -54,13 +55,17 @@ float HP(PlayerMain* c) { return c && !c->IsHPZero() ? 1.0f : 0.0f; }
 }  // namespace
 
 Battle::Battle(const Config::SceneBase::Item* row, const Msg::ChangeScene::Res* reply) : GameMode(row, reply) {
+  bFightMode = true;
   _Init();
   if (row) mSceneAttr.reset();
   if (row)
     if (const auto* attr = SceneConfMgr::Instance().GetSceneAttr(row->cate())) mSceneAttr = *attr;
 }
 
-Battle::Battle() : GameMode(nullptr, nullptr) { _Init(); }
+Battle::Battle() : GameMode(nullptr, nullptr) {
+  bFightMode = true;
+  _Init();
+}
 
 Battle::~Battle() {
   if (mScrObj) mScrObj->Release();
@@ -84,7 +89,8 @@ void Battle::_Init() {
 }
 
 Battle* Battle::Cur() {
-  if (auto* b = dynamic_cast<Battle*>(GameMode::Cur())) return b;
+  GameMode* m = GameMode::Cur();
+  if (m && m->IsFightMode()) return static_cast<Battle*>(m);
   return sMiniBattle;
 }
 
@@ -212,6 +218,7 @@ int32_t Battle::_Serial(const PlayerMain* pl) { return pl ? _Serial(pl->mOwner) 
 int32_t Battle::_Group(const PlayerMain* pl) { return pl ? _Group(pl->mOwner) : 0; }
 
 void Battle::BattleStart() {
+  BattleDamage::LoadHitTables();
   mState = State::run;
   ++nStarted;
   SetHoldLogicForPlayers(false);
@@ -465,11 +472,17 @@ void Battle::_CreateUIBattle() {
 
 std::vector<Player*> Battle::GetEnumerator() const {
   std::vector<Player*> out;
+  ForEachCharacter([&out](Player* p) { out.push_back(p); });
+  return out;
+}
+
+void Battle::ForEachCharacter(const std::function<void(Player*)>& f) const {
   if (PlayerManager* players = Players())
     for (int i = 0; i < players->GetPlayerCount(); ++i)
-      if (Player* p = players->GetPlayerByIndex(i)) out.push_back(p);
-  for (Player* p : _NPCs()) out.push_back(p);
-  return out;
+      if (Player* p = players->GetPlayerByIndex(i)) f(p);
+  if (mNPCSpawner)
+    for (int32_t i = 0; i < mNPCSpawner->GetPlayerCount(); ++i)
+      if (Player* p = mNPCSpawner->GetPlayerByIndex(i)) f(p);
 }
 
 PlayerMain* Battle::GetSelfPlayer() const { return PlayerManager::CurMainRoleComponent(); }

@@ -155,6 +155,8 @@ class Battle : public GameMode {
 
   // Characters (player roster, then the NPC roster).
   std::vector<Player*> GetEnumerator() const;
+  // Calls f on each of them in that order, without a list; f must not change the rosters.
+  void ForEachCharacter(const std::function<void(Player*)>& f) const;
   PlayerMain* GetSelfPlayer() const;
   PlayerList GetAllPlayers() const;
   PlayerList GetAllNPCs() const;

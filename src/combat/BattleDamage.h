@@ -76,6 +76,9 @@ class BattleDamage {
   static void ProcHitEffect_Player(const PlayerHitResult& res);
   static void ProcHitEffect_PlayerSceneObj(const PlayerHitPro* hitpro, PlayerMain* plAtt, SceneObj* so);
   static void ProcHitAudio(PlayerMain* AttackerP, PlayerMain* TargP, const PlayerHitPro* hitpro);
+  // Reads the hit properties and the hit-sound tables now, as a fight's start does, instead of
+  // at the first hit in the middle of the fight.
+  static void LoadHitTables();
 
   // The record the synced receiver fills before PostProcPlayerDamage_Sync; own hits do not
   // use it.

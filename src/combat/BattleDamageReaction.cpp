@@ -11,6 +11,7 @@
 #include "actor/PlayerTargetMgr.h"
 #include "combat/BattleDamage.h"
 #include "combat/BattleDamageParts.h"
+#include "combat/PlayerHitProMgr.h"
 #include "core/ClientSettings.h"
 #include "core/PlayerHitAudioConfMgr.h"
 #include "core/PubAudioPlayer.h"
@@ -347,6 +348,11 @@ void BattleDamage::ProcHitEffect_PlayerSceneObj(const PlayerHitPro* hitpro, Play
       CamShakeMgr::Instance().AddCamShake(eff.m_CamShake->vShakeDir, eff.m_CamShake->fShakeDuration, p);
     }
   }
+}
+
+void BattleDamage::LoadHitTables() {
+  (void)PlayerHitProMgr::Instance();
+  (void)HitAudioTables();
 }
 
 void BattleDamage::ProcHitAudio(PlayerMain* AttackerP, PlayerMain* TargP, const PlayerHitPro* hitpro) {

@@ -23,12 +23,14 @@ void Ustate::Start(const UstateStartParam& usp) {
   ++nGeneration;
   for (std::unique_ptr<UstateLogic>& l : arLogic) arLogicRetired.push_back(std::move(l));
   arLogic.clear();
+  nTickMask = 0;
   if (!mConfig) return;
   // The record list is shared and never changes once built, so the walk needs no copy.
   const float strength = mStartParam.fStrength;
   for (const UstateLogicConf& lc : mConfig->arLogic) {
     std::unique_ptr<UstateLogic> l = UstateLogicFactory::CreateUstateLogic(lc.sType);
     if (l) l->Init(this, strength * (lc.fValueConst + lc.fValueAddForOverlap * float(mStartParam.nOverlap)), lc);
+    if (l && l->Ticks()) nTickMask |= arLogic.size() < 64 ? uint64_t(1) << arLogic.size() : ~uint64_t(0);
     arLogic.push_back(std::move(l));
   }
   const int gen = nGeneration;
@@ -45,8 +47,9 @@ void Ustate::Update(float fTime) {
   mTime = prev + fTime;
   if (mTime > mStartParam.fDuration || !mConfig) return;
   const int gen = nGeneration;
-  for (size_t i = 0; i < arLogic.size() && gen == nGeneration; ++i)
-    if (arLogic[i]) arLogic[i]->Update(fTime);
+  if (nTickMask != 0)
+    for (size_t i = 0; i < arLogic.size() && gen == nGeneration; ++i)
+      if ((i >= 64 || (nTickMask >> i) & 1) && arLogic[i]) arLogic[i]->Update(fTime);
   if (gen != nGeneration) return;  // restarted meanwhile: its new life begins next frame
   // Only a restart changes the record, so it is held only where scripts run.
   if (!mConfig->arDelayScript.empty()) {

@@ -73,4 +73,7 @@ class Ustate {
   // stops when the generation changed under it.
   std::vector<std::unique_ptr<UstateLogic>> arLogicRetired;
   int nGeneration = 0;
+  // Bit i: arLogic[i] ticks (UstateLogic::Ticks); all bits set past 64 logics. Most logics
+  // only fold, and a frame then reads none of them.
+  uint64_t nTickMask = 0;
 };

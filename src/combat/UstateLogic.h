@@ -24,6 +24,9 @@ class UstateLogic {
   virtual void Init(Ustate* owner, float fValue, const UstateLogicConf& conf);
   virtual void Start() {}
   virtual void Update(float /*fTime*/) {}
+  // Whether Update does anything: the ustate steps only those logics each frame. A class that
+  // overrides Update says so here.
+  virtual bool Ticks() const { return false; }
   virtual void Finish() {}
   virtual void CalcWithUstateAttributes(UstateAttr& /*attr*/) {}
   virtual std::string GetValueText() { return {}; }
@@ -69,6 +72,7 @@ class UstateLogic_HPOverTime : public UstateLogic {
  public:
   void Start() override;
   void Update(float fTime) override;
+  bool Ticks() const override { return true; }
   void Finish() override;
   std::string GetValueText() override { return IntText(mValue); }
   float mTimeSinceLastEffect = 0;
@@ -78,6 +82,7 @@ class UstateLogic_HPRatioOverTime : public UstateLogic {
  public:
   void Start() override;
   void Update(float fTime) override;
+  bool Ticks() const override { return true; }
   void Finish() override;
   std::string GetValueText() override { return IntText(fDeltaHPPerSec); }
   float mTimeSinceLastEffect = 0;
@@ -88,6 +93,7 @@ class UstateLogic_HPChangeFromSkillOverTime : public UstateLogic {
  public:
   void Start() override;
   void Update(float fTime) override;
+  bool Ticks() const override { return true; }
   void Finish() override;
   std::string GetValueText() override { return IntText(fDeltaHPPerSec); }
   float mTimeSinceLastEffect = 0;
@@ -152,5 +158,6 @@ class UstateLogic_Constrain : public UstateLogic {
  public:
   void Start() override;
   void Update(float fTime) override;
+  bool Ticks() const override { return true; }
   engine::Vector3 vPos;
 };

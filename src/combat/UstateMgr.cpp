@@ -96,15 +96,19 @@ Ustate* UstateMgr::AddUstate(int id, float dur, float str, int overlap, PlayerMa
 
 void UstateMgr::Update(float fTime) {
   // Index walk re-reading the size: ustates added meanwhile are stepped in this pass, and one
-  // removed meanwhile does not invalidate the walk.
+  // removed meanwhile does not invalidate the walk. One removed while it steps stays alive in
+  // mKeepUntilFold, which no fold empties during the walk.
+  ++nWalkDepth;
   for (size_t i = 0; i < lstUstate.size(); ++i) {
-    std::shared_ptr<Ustate> u = lstUstate[i];
+    Ustate* u = lstUstate[i].get();
     u->Update(fTime);
-    if (i < lstUstate.size() && lstUstate[i] == u) continue;
-    auto it = std::find(lstUstate.begin(), lstUstate.end(), u);
+    if (i < lstUstate.size() && lstUstate[i].get() == u) continue;
+    auto same = [u](const std::shared_ptr<Ustate>& p) { return p.get() == u; };
+    auto it = std::find_if(lstUstate.begin(), lstUstate.end(), same);
     if (it != lstUstate.end()) i = size_t(it - lstUstate.begin());
     else --i;  // its place now holds the next one (wraps back to 0 at the loop's step)
   }
+  --nWalkDepth;
   bool removed = false;
   for (int n = 0; n < kMaxEndsPerPass; ++n) {
     std::shared_ptr<Ustate> e;
@@ -218,22 +222,21 @@ void UstateMgr::_FoldUstateAttr() {
   PlayerUstateAttr& a = mUstateAttr;
   a.SetZero();
   a.lstBeHitOverrideUstate.clear();
+  // One pass: the head text takes the first three long ustates with one, in list order.
+  int lines = 0;
   for (const std::shared_ptr<Ustate>& u : lstUstate) {
     if (!u->mConfig || u->arLogic.empty()) continue;
     for (const std::unique_ptr<UstateLogic>& l : u->arLogic)
       if (l) l->CalcWithUstateAttributes(a);
-    if (!u->mConfig->sBeHitModifierScript.empty()) a.lstBeHitOverrideUstate.push_back(u);
+    const UstateConfig& c = *u->mConfig;
+    if (!c.sBeHitModifierScript.empty()) a.lstBeHitOverrideUstate.push_back(u);
+    if (lines < 3 && u->mStartParam.fDuration > 500 && !c.DisplayConf.sHeadText.empty()) {
+      if (lines > 0) a.sHeadText += '\n';
+      a.sHeadText += c.DisplayConf.sHeadText;
+      ++lines;
+    }
   }
-  int lines = 0;
-  for (const std::shared_ptr<Ustate>& u : lstUstate) {
-    if (!u->mConfig || u->arLogic.empty() || u->mStartParam.fDuration <= 500) continue;
-    const std::string& t = u->mConfig->DisplayConf.sHeadText;
-    if (t.empty()) continue;
-    if (lines > 0) a.sHeadText += '\n';
-    a.sHeadText += t;
-    if (++lines == 3) break;
-  }
-  mKeepUntilFold.clear();
+  if (nWalkDepth == 0) mKeepUntilFold.clear();
 }
 
 void UstateMgr::_Refresh() {

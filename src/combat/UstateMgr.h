@@ -93,4 +93,5 @@ class UstateMgr : public engine::Component {
 
   engine::Handle<PlayerMain> mPlayerHandle;
   std::vector<std::shared_ptr<Ustate>> mKeepUntilFold;
+  int nWalkDepth = 0;  // steps walking lstUstate now
 };

@@ -1,5 +1,6 @@
 #include "data/GameLang.h"
 
+#include <charconv>
 #include <exception>
 #include <stdexcept>
 #include <string_view>
@@ -78,6 +79,18 @@ std::string LanguageManager::GetCodeText(int32_t nIndex) {
   auto it = codesTxtDic.find(nIndex);
   if (it != codesTxtDic.end()) return it->second;
   return TextFormat::Format("Undefined #{0}", nIndex);
+}
+
+void LanguageManager::GetCodeText(int32_t nIndex, std::string& out) {
+  auto it = codesTxtDic.find(nIndex);
+  if (it != codesTxtDic.end()) {
+    out = it->second;
+    return;
+  }
+  // As the format above writes it, without a new string.
+  char digits[16];
+  const auto r = std::to_chars(digits, digits + sizeof digits, nIndex);
+  out.assign("Undefined #").append(digits, r.ptr);
 }
 
 std::string LanguageDefs::GetNumDisplayShort(int64_t num) {

@@ -18,11 +18,14 @@ class LanguageManager {
   // Replaces the table with the entries of `ta` (null: the table stays empty).
   static void ImportGameLangTxt(const TextAsset* ta);
   static std::string GetCodeText(int32_t nIndex);
+  // The same text written into `out`, in the room it already has.
+  static void GetCodeText(int32_t nIndex, std::string& out);
 };
 
 class GameLang {
  public:
   static std::string GetText(int32_t code) { return LanguageManager::GetCodeText(code); }
+  static void GetText(int32_t code, std::string& out) { LanguageManager::GetCodeText(code, out); }
   // Sets one entry of the table directly (tests and tools).
   static void SetText(int32_t code, std::string text) { LanguageManager::codesTxtDic[code] = std::move(text); }
 };

@@ -31,10 +31,16 @@ class NPC;
 class GameMode : public GameScene::GameSceneBuildListener, public PlayerBuildNotifier::Listener {
   static inline GameMode* sCur = nullptr;
 
+ protected:
+  bool bFightMode = false;
+
  public:
   // The current mode, set by the client when the mode changes; null without one.
   static GameMode* Cur() { return sCur; }
   static void SetCur(GameMode* mode) { sCur = mode; }
+  // Set by the fight modes' base: their current-mode lookup, asked many times a frame, tests
+  // this instead of a dynamic cast.
+  bool IsFightMode() const { return bFightMode; }
 
   // Without a row the mode has no scene.
   explicit GameMode(const Config::SceneBase::Item* row = nullptr, const Msg::ChangeScene::Res* reply = nullptr);

@@ -1,6 +1,7 @@
 #include "scene/ActionMachine.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "core/LogMgr.h"
 #include "scene/ActionNodeUtils.h"
@@ -205,7 +206,7 @@ bool MachineThread::_CheckWait(float dt) {
         return true;
       }
       try {
-        return !a->exp->Eval().ToBool();
+        return !a->exp->EvalBool();
       } catch (const std::exception& e) {
         // A failing condition keeps the thread waiting; it is checked again next frame.
         _ReportError("Error in node " + std::to_string(mCurNodeConf->nodeID) + " action " +
@@ -263,7 +264,7 @@ void MachineThread::_DoAdvance() {
 bool MachineThread::_LinkHolds(const LinkConfig& link) {
   if (!link.expression) return true;
   try {
-    return link.expression->Eval().ToBool();
+    return link.expression->EvalBool();
   } catch (const std::exception& e) {
     LogMgr::LogException(e);
     mOwner->PrintErrorLine(e.what());
@@ -389,20 +390,32 @@ void ActionMachine::DoStart() {
 
 void ActionMachine::RefreshTriggerList() { _InitTriggerList(); }
 
+template <class Pred>
+void ActionMachine::_DropThreads(Pred pred) {
+  if (nStepDepth == 0) {
+    std::erase_if(lstThread, pred);
+    return;
+  }
+  auto keep = std::stable_partition(lstThread.begin(), lstThread.end(), [&](const auto& t) { return !pred(t); });
+  std::move(keep, lstThread.end(), std::back_inserter(lstDropped));
+  lstThread.erase(keep, lstThread.end());
+}
+
 void ActionMachine::DoUpdate(float fDeltaTime) {
   if (bPause) return;
   ActionMachineContext::CurMachine = this;
+  ++nStepDepth;
   mTriggerMgr.DoUpdate(fDeltaTime);
-  for (size_t i = 0; i < lstThread.size(); ++i) {
-    std::shared_ptr<MachineThread> th = lstThread[i];  // kept alive if removed while it steps
-    th->DoUpdate(fDeltaTime);
-  }
-  std::erase_if(lstThread, [](const auto& t) { return t->eStatus == eThreadStatus::ended; });
+  // A thread removed while it steps stays alive in lstDropped until the step ends.
+  for (size_t i = 0; i < lstThread.size(); ++i) lstThread[i]->DoUpdate(fDeltaTime);
+  --nStepDepth;
+  _DropThreads([](const auto& t) { return t->eStatus == eThreadStatus::ended; });
+  if (nStepDepth == 0) lstDropped.clear();
   ActionMachineContext::CurMachine = nullptr;
 }
 
 void ActionMachine::Release() {
-  lstThread.clear();
+  _DropThreads([](const auto&) { return true; });
   mTriggerMgr.Clear();
 }
 
@@ -436,6 +449,7 @@ bool ActionMachine::StopThread(MachineThread* th) {
   if (!th) return false;
   auto it = std::find_if(lstThread.begin(), lstThread.end(), [th](const auto& t) { return t.get() == th; });
   if (it == lstThread.end()) return false;
+  if (nStepDepth > 0) lstDropped.push_back(std::move(*it));
   lstThread.erase(it);
   return true;
 }

@@ -179,6 +179,13 @@ class ActionMachine {
 
  private:
   void _InitTriggerList();
+  // Drops threads from the list; while a step runs they stay alive until it ends, since the one
+  // stepping may be among them.
+  template <class Pred>
+  void _DropThreads(Pred pred);
+
+  int32_t nStepDepth = 0;
+  std::vector<std::shared_ptr<MachineThread>> lstDropped;
 };
 
 }  // namespace ActionNode

@@ -280,53 +280,13 @@ MachineValue ActionNodeUtilsLogical::LessOrEqual(const Args& a) {
   return Compare(a, [](auto p, auto q) { return p <= q; });
 }
 
-namespace {
-// The numeric forms of the operators: float when either operand is a float, else integer,
-// as the kind dispatch above decides for numbers.
-template <class FF, class FI>
-bool NumberArith(const MachineNumber& a, const MachineNumber& b, MachineNumber& out, FF ff, FI fi) {
-  out = a.IsFloat() || b.IsFloat() ? MachineNumber::Float(ff(a.ToFloat(), b.ToFloat()))
-                                   : MachineNumber::Int(fi(a.ToInt(), b.ToInt()));
-  return true;
-}
-template <class Cmp>
-bool NumberCompare(const MachineNumber& a, const MachineNumber& b, MachineNumber& out, Cmp cmp) {
-  out = MachineNumber::Bool(a.IsFloat() || b.IsFloat() ? cmp(a.ToFloat(), b.ToFloat()) : cmp(a.ToInt(), b.ToInt()));
-  return true;
-}
-bool NumberAdd(const MachineNumber& a, const MachineNumber& b, MachineNumber& out) {
-  return NumberArith(a, b, out, [](float p, float q) { return p + q; }, WrapAdd);
-}
-bool NumberSub(const MachineNumber& a, const MachineNumber& b, MachineNumber& out) {
-  return NumberArith(a, b, out, [](float p, float q) { return p - q; }, WrapSub);
-}
-bool NumberMul(const MachineNumber& a, const MachineNumber& b, MachineNumber& out) {
-  return NumberArith(a, b, out, [](float p, float q) { return p * q; }, WrapMul);
-}
-bool NumberDiv(const MachineNumber& a, const MachineNumber& b, MachineNumber& out) {
-  return NumberArith(a, b, out, [](float p, float q) { return p / q; }, SafeDiv);
-}
-bool NumberGreater(const MachineNumber& a, const MachineNumber& b, MachineNumber& out) {
-  return NumberCompare(a, b, out, [](auto p, auto q) { return p > q; });
-}
-bool NumberGreaterOrEqual(const MachineNumber& a, const MachineNumber& b, MachineNumber& out) {
-  return NumberCompare(a, b, out, [](auto p, auto q) { return p >= q; });
-}
-bool NumberLess(const MachineNumber& a, const MachineNumber& b, MachineNumber& out) {
-  return NumberCompare(a, b, out, [](auto p, auto q) { return p < q; });
-}
-bool NumberLessOrEqual(const MachineNumber& a, const MachineNumber& b, MachineNumber& out) {
-  return NumberCompare(a, b, out, [](auto p, auto q) { return p <= q; });
-}
-}  // namespace
-
 void ActionNodeUtils::RegisterOperators(GameFunctionMap& m) {
   using U = ActionNodeUtils;
   using L = ActionNodeUtilsLogical;
-  m._RegisterOPFunc("+", U::Add2, 2, NumberAdd);
-  m._RegisterOPFunc("-", U::Sub2, 2, NumberSub);
-  m._RegisterOPFunc("\xC3\x97", U::Mul2, 2, NumberMul);  // multiplication sign
-  m._RegisterOPFunc("\xC3\xB7", U::Div2, 2, NumberDiv);  // division sign
+  m._RegisterOPFunc("+", U::Add2, 2, eNumberOp::add);
+  m._RegisterOPFunc("-", U::Sub2, 2, eNumberOp::sub);
+  m._RegisterOPFunc("\xC3\x97", U::Mul2, 2, eNumberOp::mul);  // multiplication sign
+  m._RegisterOPFunc("\xC3\xB7", U::Div2, 2, eNumberOp::div);  // division sign
   m._RegisterOPFunc("Neg", U::Negetive, 1);
   m._RegisterOPFunc("Sign", U::Sign, 1);
   m._RegisterOPFunc("Cond", U::Cond, 3);
@@ -357,10 +317,10 @@ void ActionNodeUtils::RegisterOperators(GameFunctionMap& m) {
   m._RegisterOPFunc("!", L::Not, 1);
   m._RegisterOPFunc("==", L::Equals, 2);
   m._RegisterOPFunc("!=", L::NotEqual, 2);
-  m._RegisterOPFunc(">", L::Greater, 2, NumberGreater);
-  m._RegisterOPFunc(">=", L::GreaterOrEqual, 2, NumberGreaterOrEqual);
-  m._RegisterOPFunc("<", L::Less, 2, NumberLess);
-  m._RegisterOPFunc("<=", L::LessOrEqual, 2, NumberLessOrEqual);
+  m._RegisterOPFunc(">", L::Greater, 2, eNumberOp::greater);
+  m._RegisterOPFunc(">=", L::GreaterOrEqual, 2, eNumberOp::greaterOrEqual);
+  m._RegisterOPFunc("<", L::Less, 2, eNumberOp::less);
+  m._RegisterOPFunc("<=", L::LessOrEqual, 2, eNumberOp::lessOrEqual);
 }
 
 void ActionNodeUtils::BindGameFuncs(GameFunctionMap& m) {

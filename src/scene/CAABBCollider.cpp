@@ -47,6 +47,12 @@ void CAABBCollider::ProcessDifference(const std::vector<CAABBCollider*>& lstColl
   mInDifference = false;
 }
 
+void CAABBCollider::ReserveTouches(size_t n) {
+  if (m_mapCollidersLast.capacity() < n) m_mapCollidersLast.reserve(n);
+  if (mNowScratch.capacity() < n) mNowScratch.reserve(n);
+  if (mBoxesScratch.capacity() < n) mBoxesScratch.reserve(n);
+}
+
 bool CAABBCollider::_Difference(std::vector<engine::Handle<CAABBCollider>>& boxes, std::vector<int>& now) {
   // Handlers may destroy boxes of this test; handles keep the walk safe.
   engine::Handle<CAABBCollider> self(this);
@@ -56,6 +62,7 @@ bool CAABBCollider::_Difference(std::vector<engine::Handle<CAABBCollider>>& boxe
     const int id = other->nInstanceID;
     now.push_back(id);
     if (std::binary_search(m_mapCollidersLast.begin(), m_mapCollidersLast.end(), id)) continue;
+    ++sEnterEvents;
     OnCustomTriggerEnter(other);
     if (!self) return false;
     if (m_IsExecuteCallBackBoth && h) h->OnCustomTriggerEnter(this);

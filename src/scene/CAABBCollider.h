@@ -5,6 +5,7 @@
 // offsets from the object's world position (no rotation or scale). Template types
 // "CAABBCollider", "CPassiver", "CAgent" (fields "m_Min", "m_Max", "m_IsExecuteCallBackBoth").
 // Main thread only.
+#include <cstdint>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -23,6 +24,10 @@ class CAABBCollider : public engine::Component {
   bool CollisionAABB(const CAABBCollider& other) const;
   // Enter events for the boxes of one test not touched in the last one.
   void ProcessDifference(const std::vector<CAABBCollider*>& lstColliders);
+  // Room in the box's lists for a test that touches n boxes, so that a test allocates nothing.
+  void ReserveTouches(size_t n);
+  // Enter events raised so far (any box): a change tells that handlers ran.
+  static uint64_t EnterEvents() { return sEnterEvents; }
   virtual void OnCustomTriggerEnter(CAABBCollider* /*other*/) {}
 
   engine::Vector3 Min() const { return m_Min; }
@@ -56,6 +61,7 @@ class CAABBCollider : public engine::Component {
   std::vector<int> mNowScratch;
   bool mInDifference = false;
   static inline int sNextInstanceID = 1;
+  static inline uint64_t sEnterEvents = 0;
 };
 
 // The passive hit box of characters and scene objects.

@@ -35,6 +35,7 @@ void CColliderManager::AddCollider(CAABBCollider* c) {
   else if (!Has(lstRigidBodys, c->nInstanceID))
     lstRigidBodys.push_back({c, c->nInstanceID});
   if (!Has(lstColliders, c->nInstanceID)) lstColliders.push_back({c, c->nInstanceID});
+  ++nAdded;
 }
 
 void CColliderManager::RemoveCollider(CAABBCollider* c) {
@@ -52,6 +53,21 @@ void CColliderManager::Clear() {
   lstCollidersCurrent.clear();
 }
 
+void CColliderManager::_See(std::vector<Seen>& seen) const {
+  seen.clear();
+  for (const Entry& e : lstColliders) {
+    Seen s;
+    s.box = e.box.Get();
+    engine::GameObject* go = s.box ? s.box->gameObject() : nullptr;
+    s.usable = s.box && !s.box->bDestroyed && s.box->bEnable && go && go->activeInHierarchy();
+    if (s.usable) {
+      s.layer = go->layer();
+      s.pos = s.box->transform()->position();
+    }
+    seen.push_back(s);
+  }
+}
+
 void CColliderManager::Update() {
   lstRemoveColliders.clear();
   for (const Entry& e : lstColliders)
@@ -67,25 +83,46 @@ void CColliderManager::Update() {
   if (mRigidScratch.size() <= depth) {
     mRigidScratch.emplace_back();
     mFoundScratch.emplace_back();
+    mSeenScratch.emplace_back();
   }
   Entries& rigid = mRigidScratch[depth];
   rigid.assign(lstRigidBodys.begin(), lstRigidBodys.end());
+  // A test touches at most every box: lists sized so whenever boxes were added keep a fight's
+  // frames free of allocations, however the characters crowd.
+  const size_t most = lstColliders.size();
+  if (nSizedAt != nAdded) {
+    nSizedAt = nAdded;
+    lstCollidersCurrent.reserve(most);
+    mFoundScratch[depth].reserve(most);
+    mSeenScratch[depth].reserve(most);
+    for (const Entry& r : rigid)
+      if (CAABBCollider* a = r.box.Get()) a->ReserveTouches(most);
+  }
+  std::vector<Seen>& seen = mSeenScratch[depth];
+  bool seenValid = false;
   for (const Entry& r : rigid) {
     lstCollidersCurrent.clear();
     CAABBCollider* a = r.box.Get();
     if (!a || a->bDestroyed || !a->bEnable) continue;
-    for (const Entry& e : lstColliders) {
-      CAABBCollider* b = e.box.Get();
-      if (!b || b->bDestroyed || !b->bEnable || b->nInstanceID == a->nInstanceID) continue;
-      engine::GameObject* go = b->gameObject();
-      if (!go || !go->activeInHierarchy()) continue;
-      const int layer = go->layer();
-      if (layer < 0 || layer > 31 || !(uint32_t(a->m_CullingMask) & (1u << layer))) continue;
-      if (a->CollisionAABB(*b)) lstCollidersCurrent.push_back(b);
+    if (!seenValid) {
+      _See(seen);
+      seenValid = true;
+    }
+    const engine::Vector3 p = a->transform()->position();
+    const engine::Vector3 amin = p + a->m_Min, amax = p + a->m_Max;
+    for (const Seen& s : seen) {
+      if (!s.usable || s.box == a) continue;
+      if (s.layer < 0 || s.layer > 31 || !(uint32_t(a->m_CullingMask) & (1u << s.layer))) continue;
+      const engine::Vector3 bmin = s.pos + s.box->m_Min, bmax = s.pos + s.box->m_Max;
+      if (amin.x <= bmax.x && amax.x >= bmin.x && amin.y <= bmax.y && amax.y >= bmin.y && amin.z <= bmax.z &&
+          amax.z >= bmin.z)
+        lstCollidersCurrent.push_back(s.box);
     }
     std::vector<CAABBCollider*>& found = mFoundScratch[depth];
     found.assign(lstCollidersCurrent.begin(), lstCollidersCurrent.end());
+    const uint64_t events = CAABBCollider::EnterEvents();
     a->ProcessDifference(found);
+    if (CAABBCollider::EnterEvents() != events) seenValid = false;
   }
   rigid.clear();
   lstCollidersCurrent.clear();

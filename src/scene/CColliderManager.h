@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 
 class CAABBCollider;
@@ -37,6 +38,19 @@ class CColliderManager {
   // update), kept between frames so that a frame's test allocates nothing once grown.
   std::deque<std::vector<Entry>> mRigidScratch;
   std::deque<std::vector<CAABBCollider*>> mFoundScratch;
+  // What the tests of one update read of every box (world position, layer, whether it can be
+  // touched), read once and again only after an enter event, the one place where handlers
+  // can move, switch or add boxes; one list per nesting depth.
+  struct Seen {
+    CAABBCollider* box = nullptr;
+    engine::Vector3 pos;
+    int layer = -1;
+    bool usable = false;
+  };
+  std::deque<std::vector<Seen>> mSeenScratch;
+  void _See(std::vector<Seen>& seen) const;
   size_t mDepth = 0;
+  // Boxes added ever, and the count when the active boxes' lists were last sized.
+  size_t nAdded = 0, nSizedAt = size_t(-1);
   static inline std::unique_ptr<CColliderManager> sInstance;
 };

@@ -1,7 +1,10 @@
 #include "scene/ExpressionNode.h"
 
+#include <algorithm>
+#include <bit>
 #include <deque>
 #include <optional>
+#include <type_traits>
 
 #include "core/LogMgr.h"
 #include "scene/ActionMachine.h"
@@ -16,20 +19,12 @@ void MachineVarTable::Set(const std::string& name, MachineValue value) {
       return;
     }
   mFps.emplace_back(name, std::move(value));
+  mKeys.push_back(NameKey(name));
 }
 
 MachineValue MachineVarTable::Get(const std::string& name, MachineValue oDefault) const {
   const MachineValue* v = Find(name);
   return v ? *v : oDefault;
-}
-
-const MachineValue* MachineVarTable::Find(const std::string& name) const {
-  // Names are short: the size and first byte settle most misses without a call.
-  const size_t size = name.size();
-  const char first = size ? name.front() : '\0';
-  for (const auto& [n, v] : mFps)
-    if (n.size() == size && (size == 0 || (n.front() == first && n.compare(1, size - 1, name, 1, size - 1) == 0))) return &v;
-  return nullptr;
 }
 
 std::unique_ptr<ExpressionNode> ExpressionNode::NewEmptyNode() {
@@ -93,8 +88,87 @@ class OperandLists {
 
 MachineValue ExpressionNode::Eval() const {
   MachineNumber num;
+  if (!lstNumberSteps.empty() && _RunNumbers(num)) return num.ToValue();
   std::optional<MachineValue> val;
   return _Eval(num, val) ? num.ToValue() : std::move(*val);
+}
+
+void ExpressionNode::_FlattenNumbers() {
+  lstNumberSteps.clear();
+  std::vector<NumberStep> steps;
+  NumberOperand root;
+  if (_FlattenInto(steps, root) && root.kind == NumberOperand::Kind::result) lstNumberSteps = std::move(steps);
+}
+
+bool ExpressionNode::_FlattenInto(std::vector<NumberStep>& steps, NumberOperand& out) const {
+  switch (eNodeType) {
+    case ExpressionType::constant:
+      out.kind = NumberOperand::Kind::constant;
+      return MachineNumber::From(objValue, out.num);
+    case ExpressionType::getvar: {
+      const std::string* name = objValue.As<std::string>();
+      if (!name) return false;
+      const bool own = !name->empty() && name->front() == '@';
+      out.kind = own ? NumberOperand::Kind::threadvar : NumberOperand::Kind::machinevar;
+      out.name = name;
+      out.key = MachineVarTable::NameKey(*name);
+      return true;
+    }
+    case ExpressionType::op: {
+      if (!fBind || fBind->eNumber == eNumberOp::none || fBind->nParamCount != 2 || lstExpNode.size() < 2 ||
+          !lstExpNode[0] || !lstExpNode[1])
+        return false;
+      NumberStep st;
+      st.op = fBind->eNumber;
+      if (!lstExpNode[0]->_FlattenInto(steps, st.a) || !lstExpNode[1]->_FlattenInto(steps, st.b)) return false;
+      if (steps.size() >= MAX_NUMBER_STEPS) return false;
+      out.kind = NumberOperand::Kind::result;
+      out.nResult = static_cast<uint8_t>(steps.size());
+      steps.push_back(st);
+      return true;
+    }
+    default: return false;
+  }
+}
+
+namespace {
+// One operand of a flattened step; false when a variable holds no number or is missing.
+// Results are kept as whole words: a number written in two halves and read back whole would
+// stall the load.
+[[gnu::always_inline]] inline bool ReadOperand(const auto& o, const uint64_t* results, ActionMachine* m,
+                                               MachineNumber& out) {
+  using Kind = std::remove_cvref_t<decltype(o)>::Kind;
+  switch (o.kind) {
+    case Kind::result: out = std::bit_cast<MachineNumber>(results[o.nResult]); return true;
+    case Kind::constant: out = o.num; return true;
+    case Kind::threadvar: {
+      MachineThread* th = ActionMachineContext::CurThread;
+      const MachineValue* p = th ? th->tVarTable.Find(*o.name, o.key) : nullptr;
+      return p && MachineNumber::From(*p, out);
+    }
+    case Kind::machinevar: {
+      const MachineValue* p = m->mVarTable.Find(*o.name, o.key);
+      return p && MachineNumber::From(*p, out);
+    }
+  }
+  return false;
+}
+}  // namespace
+
+bool ExpressionNode::_RunNumbers(MachineNumber& out) const {
+  ActionMachine* m = ActionMachineContext::CurMachine;
+  if (!m) return false;
+  uint64_t results[MAX_NUMBER_STEPS];
+  MachineNumber r;
+  for (size_t i = 0; i < lstNumberSteps.size(); ++i) {
+    const NumberStep& s = lstNumberSteps[i];
+    MachineNumber a, b;
+    if (!ReadOperand(s.a, results, m, a) || !ReadOperand(s.b, results, m, b)) return false;
+    if (!ApplyNumberOp(s.op, a, b, r)) return false;
+    results[i] = std::bit_cast<uint64_t>(r);
+  }
+  out = r;
+  return true;
 }
 
 const MachineValue* ExpressionNode::_ReadVar() const {
@@ -118,14 +192,14 @@ bool ExpressionNode::_Eval(MachineNumber& num, std::optional<MachineValue>& val)
       val = objValue;
       return false;
     case ExpressionType::op:
-      if (fBind && fBind->fnNumber && fBind->nParamCount == 2 && lstExpNode.size() >= 2 && lstExpNode[0] &&
-          lstExpNode[1]) {
+      if (fBind && fBind->eNumber != eNumberOp::none && fBind->nParamCount == 2 && lstExpNode.size() >= 2 &&
+          lstExpNode[0] && lstExpNode[1]) {
         // Both operands numbers: the numeric form, with no operand list and no variant.
         MachineNumber a, b;
         std::optional<MachineValue> va, vb;
         const bool na = lstExpNode[0]->_Eval(a, va);
         const bool nb = lstExpNode[1]->_Eval(b, vb);
-        if (na && nb && fBind->fnNumber(a, b, num)) return true;
+        if (na && nb && ApplyNumberOp(fBind->eNumber, a, b, num)) return true;
         val = _CallWith(na ? a.ToValue() : std::move(*va), nb ? b.ToValue() : std::move(*vb));
         return false;
       }
@@ -210,6 +284,7 @@ std::unique_ptr<ExpressionNode> ExpressionNode::Deserialize(const Json& js, int 
       n->bHasOperandList = true;
       for (const Json& p : *it) n->lstExpNode.push_back(p.is_object() ? Deserialize(p, depth + 1) : nullptr);
     }
+    if (depth == 0) n->_FlattenNumbers();
     return n;
   }
   if (t == "cons") {

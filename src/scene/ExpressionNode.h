@@ -3,6 +3,8 @@
 // game function map on operand trees), its JSON form, and the process-wide evaluation
 // context with the variable tables. Eval raises MachineError (or what a bound operation
 // raises); the machine runtime contains it. Trees are read-only once built. Main thread.
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,11 +28,26 @@ class MachineVarTable {
   void Set(const std::string& name, MachineValue value);
   MachineValue Get(const std::string& name, MachineValue oDefault = {}) const;
   // The value held under `name` in place; null when there is none.
-  const MachineValue* Find(const std::string& name) const;
+  const MachineValue* Find(const std::string& name) const { return Find(name, NameKey(name)); }
+  // The same with the name's key already at hand.
+  const MachineValue* Find(const std::string& name, uint64_t key) const {
+    for (size_t i = 0; i < mKeys.size(); ++i)
+      if (mKeys[i] == key && (name.size() < 8 || mFps[i].first == name)) return &mFps[i].second;
+    return nullptr;
+  }
   const std::vector<std::pair<std::string, MachineValue>>& fps() const { return mFps; }
+
+  // The length and first seven bytes of a name in one word: equal keys of names shorter than
+  // eight bytes are equal names, so most lookups compare one word per variable.
+  static uint64_t NameKey(const std::string& name) {
+    uint64_t k = uint64_t(std::min<size_t>(name.size(), 255)) << 56;
+    for (size_t i = 0; i < name.size() && i < 7; ++i) k |= uint64_t(static_cast<unsigned char>(name[i])) << (8 * i);
+    return k;
+  }
 
  private:
   std::vector<std::pair<std::string, MachineValue>> mFps;
+  std::vector<uint64_t> mKeys;  // NameKey of each name of mFps, in the same order
 };
 
 // The machine and thread being stepped; set by the runtime.
@@ -57,6 +74,12 @@ class ExpressionNode {
   static std::unique_ptr<ExpressionNode> NewOPNode();
 
   MachineValue Eval() const;
+  // Eval's truth test (MachineValue::ToBool), without building the value when it is a number.
+  bool EvalBool() const {
+    MachineNumber num;
+    if (!lstNumberSteps.empty() && _RunNumbers(num)) return num.ToBool();
+    return Eval().ToBool();
+  }
 
   // Reads an expression object; raises on a missing "tp" or a value of the wrong JSON type.
   static std::unique_ptr<ExpressionNode> Deserialize(const Json& js, int depth = 0);
@@ -67,6 +90,28 @@ class ExpressionNode {
   int GetDepth() const;
 
  private:
+  // A tree of number constants, variable reads and operators with a numeric form, flattened
+  // when it is read into one step per operator, operands first: Eval runs it without recursion
+  // or variants, and takes the tree instead when a variable holds no number (the steps have no
+  // effects, so nothing shows twice). Empty for any other tree.
+  struct NumberOperand {
+    enum class Kind : uint8_t { result, constant, threadvar, machinevar };
+    Kind kind = Kind::constant;
+    uint8_t nResult = 0;  // the step whose result it is
+    MachineNumber num;
+    const std::string* name = nullptr;  // the variable node's own name
+    uint64_t key = 0;                    // its MachineVarTable::NameKey
+  };
+  struct NumberStep {
+    eNumberOp op = eNumberOp::none;
+    NumberOperand a, b;
+  };
+  static constexpr size_t MAX_NUMBER_STEPS = 8;
+  std::vector<NumberStep> lstNumberSteps;
+
+  void _FlattenNumbers();
+  bool _FlattenInto(std::vector<NumberStep>& steps, NumberOperand& out) const;
+  bool _RunNumbers(MachineNumber& out) const;
   // Evaluates into `num` when the result is a number that constants, variable reads and the
   // numeric forms of operators gave without the variant (true), else into `val`.
   bool _Eval(MachineNumber& num, std::optional<MachineValue>& val) const;

@@ -326,7 +326,7 @@ std::shared_ptr<FuncBind> GameFunctionMap::GetFuncByName(std::string_view name) 
 }
 
 bool GameFunctionMap::_RegisterOPFunc(const std::string& name, CSFunc func_, int32_t nParamCount,
-                                      FuncBind::NumberOp fnNumber) {
+                                      eNumberOp eNumber) {
   if (mapGameFuncBind.contains(name)) {
     LogMgr::LogError(LogMgr::LOG_FUNCTION, "Function already registered: " + name);
     return false;
@@ -335,7 +335,7 @@ bool GameFunctionMap::_RegisterOPFunc(const std::string& name, CSFunc func_, int
   f->sName = name;
   f->nParamCount = nParamCount;
   f->funcCS = std::move(func_);
-  if (nParamCount == 2) f->fnNumber = fnNumber;
+  if (nParamCount == 2) f->eNumber = eNumber;
   mapGameFuncBind.emplace(name, std::move(f));
   return true;
 }

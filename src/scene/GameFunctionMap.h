@@ -50,11 +50,10 @@ class FuncBind {
   int32_t nParamCount = 0;
   bool bIsStatic = true;
   eActionColorType eColor = eActionColorType::white;
+  // The same two-operand operation on numbers, without the variant (ApplyNumberOp); none
+  // leaves the operands to Call. Set only for operators that do nothing but compute.
+  eNumberOp eNumber = eNumberOp::none;
   FuncBindDesc desc;
-  // The same two-operand operation on numbers, without the variant; false leaves the operands
-  // to Call. Set only for operators that do nothing but compute.
-  using NumberOp = bool (*)(const MachineNumber& a, const MachineNumber& b, MachineNumber& out);
-  NumberOp fnNumber = nullptr;
 
   virtual MachineValue Call(const Args& arParams) const;
   std::string CategoryName() const;
@@ -96,7 +95,7 @@ class GameFunctionMap : public Singleton<GameFunctionMap> {
 
   std::shared_ptr<FuncBind> GetFuncByName(std::string_view name) const;
   // Registers an operator under its bare name; false (logged) for a name already present.
-  bool _RegisterOPFunc(const std::string& name, CSFunc func_, int32_t nParamCount, FuncBind::NumberOp fnNumber = nullptr);
+  bool _RegisterOPFunc(const std::string& name, CSFunc func_, int32_t nParamCount, eNumberOp eNumber = eNumberOp::none);
   // Declares a game operation "sClassName.sFunc"; false (logged) for a name already present.
   bool _RegisterGameFunc(const std::string& sClassName, const std::string& sFunc, bool bStatic,
                          std::vector<eParamKind> params, FuncBind_Reflection::Method meth = {});

@@ -21,15 +21,6 @@ std::string Vec1(float f) {
 }
 }  // namespace
 
-int32_t WrapAdd(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); }
-int32_t WrapSub(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b)); }
-int32_t WrapMul(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b)); }
-int32_t WrapNeg(int32_t a) { return static_cast<int32_t>(0u - static_cast<uint32_t>(a)); }
-int32_t SafeDiv(int32_t a, int32_t b) {
-  if (b == 0) return 0;
-  if (b == -1) return WrapNeg(a);
-  return a / b;
-}
 int32_t SafeRem(int32_t a, int32_t b) {
   if (b == 0) return a;
   if (b == -1) return 0;

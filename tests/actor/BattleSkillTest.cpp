@@ -447,10 +447,9 @@ class TargetTest : public ::testing::Test {
   void SetUp() override {
     h.Start();
     PlayerMain::fnIsBattleCurrent = [] { return true; };
-    PlayerTargetMgr::fnBattlePlayers = [this] {
-      std::vector<PlayerMain*> v;
+    PlayerTargetMgr::fnBattlePlayers = [this](std::vector<PlayerMain*>& v) {
+      v.clear();
       for (auto& c : chars) v.push_back(c.comp);
-      return v;
     };
     self = Spawn(1, 0, 0);
   }

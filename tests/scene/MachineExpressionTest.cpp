@@ -164,6 +164,38 @@ TEST(MachineExpressions, EvaluateOnlyAsManyOperandsAsTheFunctionTakes) {
   EXPECT_TRUE(ExpressionNode::Deserialize(Json{{"tp", "var"}, {"var", "x"}})->Eval().IsNone());
 }
 
+TEST(MachineExpressions, ReadVariablesByTheirFullNamesWhateverTheyHold) {
+  auto var = [](const char* n) { return Json{{"tp", "var"}, {"var", n}}; };
+  auto cons = [](Json v) { return Json{{"tp", "cons"}, {"cons", v}}; };
+  auto op = [](const char* o, std::vector<Json> ps) { return Json{{"tp", "op"}, {"op", o}, {"params", ps}}; };
+  ActionMachine m;
+  MachineThread th(&m, 1, nullptr);
+  ActionMachineContext::CurMachine = &m;
+  ActionMachineContext::CurThread = &th;
+  // Names of the same length and first seven letters are still told apart.
+  m.mVarTable.Set("counter_a", 100);
+  m.mVarTable.Set("counter_b", 7);
+  th.tVarTable.Set("@i", 2);
+  auto e = ExpressionNode::Deserialize(op("+", {var("counter_b"), op("\xC3\x97", {var("@i"), cons(3)})}));
+  EXPECT_EQ(e->Eval(), MachineValue(13));
+  EXPECT_TRUE(e->EvalBool());
+  m.mVarTable.Set("counter_b", 1.5f);
+  EXPECT_EQ(e->Eval(), MachineValue(7.5f));
+  // A variable that holds no number takes the operators' general forms.
+  m.mVarTable.Set("counter_b", "x");
+  EXPECT_EQ(e->Eval(), MachineValue("x6"));
+  th.tVarTable.Set("@i", MachineValue());
+  EXPECT_EQ(e->Eval(), Call("+", {"x", Call("\xC3\x97", {MachineValue(), 3})}));
+  auto gone = ExpressionNode::Deserialize(op("<", {var("counter_c"), cons(1)}));
+  EXPECT_EQ(gone->Eval(), Call("<", {MachineValue(), 1}));
+  EXPECT_EQ(gone->EvalBool(), Call("<", {MachineValue(), 1}).ToBool());
+  // A thread variable without a current thread raises, as the tree does.
+  ActionMachineContext::CurThread = nullptr;
+  EXPECT_THROW(e->Eval(), MachineError);
+  ActionMachineContext::CurMachine = nullptr;
+  EXPECT_EQ(e->Eval(), Call("+", {MachineValue(), Call("\xC3\x97", {MachineValue(), 3})}));
+}
+
 TEST(MachineFunctionMap, HoldsEveryNameOnceWithItsCallingConvention) {
   GameFunctionMap& map = GameFunctionMap::Instance();
   struct Case {

@@ -88,6 +88,21 @@ TEST_F(MachineTest, RepeatRulesDecideWhatASecondFiringDoesWhileTheFirstThreadLiv
   }
 }
 
+TEST_F(MachineTest, AThreadThatRestartsItsOwnTriggerFinishesItsStepAndLeavesItsSuccessor) {
+  ActionMachine& mc = Run(Doc({EventNode(1, "Go", {}, {Act(0, Op("ActionMachine.TriggerEvent", {Cons("Go"), Cons(0)})),
+                                                     Count("n"), WaitTime(5)},
+                                         0, 2)}));
+  mc.OnStringEvent("Go", 0);
+  mc.DoUpdate(0.1f);  // thread 1 is removed by its own restart while it steps, and goes on
+  EXPECT_EQ(V("n"), MachineValue(1));
+  ASSERT_EQ(mc.lstThread.size(), 1u);
+  EXPECT_EQ(mc.lstThread.front()->nUniqueID, 2);
+  mc.DoUpdate(0.1f);
+  EXPECT_EQ(V("n"), MachineValue(2));
+  ASSERT_EQ(mc.lstThread.size(), 1u);
+  EXPECT_EQ(mc.lstThread.front()->nUniqueID, 3);
+}
+
 TEST_F(MachineTest, AForkRepeatStartsOneThreadPerCounterValueAndTakenLink) {
   Json fork = Node(2, 4, {10, 11, 12}, {}, {{"repeatstart", Cons(2)}, {"repeatend", Cons(4)}});
   ActionMachine& mc = Run(Doc({StartNode(1, {9}, {}), fork, Node(3, 0, {}, {WaitTime(5)}), Node(4, 0, {}, {WaitTime(5)})},

@@ -55,7 +55,7 @@ bool AIUtil::Probability(float fProb) { return RandomValue() < fProb; }
 
 float AIUtil::RandomBetween(float a, float b) { return a + (b - a) * RandomValue(); }
 
-int AIUtil::MultiProbability(const std::vector<float>& v) {
+int AIUtil::MultiProbability(std::span<const float> v) {
   const float r = RandomValue();
   float sum = 0;
   for (size_t i = 0; i < v.size(); ++i) {

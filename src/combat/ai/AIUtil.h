@@ -1,6 +1,8 @@
 #pragma once
 // The small geometric and random rules the brains, the actions and the AI scripts share.
 // Static, stateless; random draws come from the engine's global generator. Main thread only.
+#include <initializer_list>
+#include <span>
 #include <vector>
 
 #include "platform/engine/Math.h"
@@ -21,7 +23,10 @@ class AIUtil {
   static bool Probability(float fProb);
   static float RandomBetween(float a, float b);
   // Empty weights: -1.
-  static int MultiProbability(const std::vector<float>& v);
+  static int MultiProbability(std::span<const float> v);
+  static int MultiProbability(std::initializer_list<float> v) {
+    return MultiProbability(std::span<const float>(v.begin(), v.size()));
+  }
   static bool CanHitBySkill(PlayerMain* pl, PlayerMain* plTarget, const SkillItem* skit);
   // (fRx, fRz) of the skill's reach.
   static engine::Vector2 GetSkillBounds(const SkillItem* skit);

@@ -25,7 +25,8 @@ void Push(AIActionQueue* q, Args&&... args) {
 }  // namespace
 
 void PlayerAIBrain_DefaultMelee::_SetStatus(int nText) {
-  if (mActionQueue && mActionQueue->mOwner) mActionQueue->mOwner->SetMsg(GameLang::GetText(nText));
+  // Written in place: a brain decides every few frames, and a fresh text each time would allocate.
+  if (mActionQueue && mActionQueue->mOwner) GameLang::GetText(nText, mActionQueue->mOwner->m_AIOutput);
 }
 
 PlayerMain* PlayerAIBrain_DefaultMelee::_Target() const {
@@ -35,6 +36,11 @@ PlayerMain* PlayerAIBrain_DefaultMelee::_Target() const {
 void PlayerAIBrain_DefaultMelee::Start(PlayerMain* pl, std::shared_ptr<AIParam> aip) {
   PlayerAIBrain::Start(pl, std::move(aip));
   if (!mPlayer || !mParam || !mActionQueue) return;
+  // Room for a count-down per attack of the set, a target and a few hits, so that the first
+  // decisions and swings in a fight allocate nothing.
+  mPlayer->lstCountDown.reserve(mParam->arAttParam.size() + 1);
+  if (mPlayer->mTargetMgr) mPlayer->mTargetMgr->m_listTarget.reserve(1);
+  if (mPlayer->mStateMgr) mPlayer->mStateMgr->ReserveHitHistory(kHitRoom);
   const engine::Vector3 pos = mPlayer->GetPos();
   BornPosx = pos.x;
   BornPosz = pos.z;

@@ -35,6 +35,8 @@ class PlayerAIBrain_DefaultMelee : public PlayerAIBrain {
   bool _AttackOrGiveUp(PlayerMain* target, int nGiveUpText);
 
  private:
+  // Hits a swing records before its lists grow.
+  static constexpr size_t kHitRoom = 4;
   AIParam::AttackParam _RandomAttackParamForApproach();
 };
 
