@@ -44,14 +44,22 @@ function(_client_layer name)
   set_property(GLOBAL APPEND PROPERTY CLIENT_PROJECT_LIBS ${name})
 endfunction()
 
-# client_library(<name> [SOURCES ...] [DEPS ...] [PRIVATE_DEPS ...]): a static library of
-# project code (an interface library while it has no sources). DEPS are linked publicly
-# (a header needs them), PRIVATE_DEPS privately.
+# Static project libraries, or shared ones with CLIENT_SHARED_LIBS (found through the build
+# tree's RPATH, so programs and CTest run from the tree).
+if(CLIENT_SHARED_LIBS)
+  set(CLIENT_LIBRARY_TYPE SHARED)
+else()
+  set(CLIENT_LIBRARY_TYPE STATIC)
+endif()
+
+# client_library(<name> [SOURCES ...] [DEPS ...] [PRIVATE_DEPS ...]): a library of project
+# code (an interface library while it has no sources). DEPS are linked publicly (a header
+# needs them), PRIVATE_DEPS privately.
 function(client_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   _client_layer(${name} ${ARG_DEPS} ${ARG_PRIVATE_DEPS})
   if(ARG_SOURCES)
-    add_library(${name} STATIC ${ARG_SOURCES})
+    add_library(${name} ${CLIENT_LIBRARY_TYPE} ${ARG_SOURCES})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
     target_compile_options(${name} PRIVATE ${CLIENT_WARNINGS})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
@@ -114,7 +122,7 @@ endfunction()
 function(client_proto_library name)
   cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
   file(GLOB protos CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/proto/${ARG_DIR}/*.proto)
-  add_library(${name} STATIC ${protos})
+  add_library(${name} ${CLIENT_LIBRARY_TYPE} ${protos})
   target_link_libraries(${name} PUBLIC protobuf::libprotobuf ${ARG_DEPS})
   target_include_directories(${name} PUBLIC ${CMAKE_BINARY_DIR}/proto)
   # Generated code needs no debug information of its own.
