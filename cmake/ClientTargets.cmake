@@ -173,6 +173,11 @@ set(CLIENT_SHUFFLE_SEED 7 CACHE STRING "gtest_random_seed of the shuffled whole-
 function(client_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  # A program of several test files compiles them in units too.
+  list(LENGTH ARG_SOURCES count)
+  if(count GREATER 1)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ${CLIENT_UNITY})
+  endif()
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
   target_compile_options(${name} PRIVATE ${CLIENT_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
