@@ -44,17 +44,93 @@ function(_client_layer name)
   set_property(GLOBAL APPEND PROPERTY CLIENT_PROJECT_LIBS ${name})
 endfunction()
 
-# client_library(<name> [SOURCES ...] [DEPS ...] [PRIVATE_DEPS ...]): a static library of
-# project code (an interface library while it has no sources). DEPS are linked publicly
-# (a header needs them), PRIVATE_DEPS privately.
+# Static project libraries, or shared ones with CLIENT_SHARED_LIBS (found through the build
+# tree's RPATH, so programs and CTest run from the tree).
+if(CLIENT_SHARED_LIBS)
+  set(CLIENT_LIBRARY_TYPE SHARED)
+else()
+  set(CLIENT_LIBRARY_TYPE STATIC)
+endif()
+
+# Precompiled headers: the standard, JSON and protobuf headers are most of what a project file
+# parses (a library file ~95% of its lines). One donor target per set of flags builds each
+# header once; the others reuse it (REUSE_FROM needs the same compile flags as the donor).
+set(CLIENT_PCH_HEADERS
+  <algorithm> <any> <array> <atomic> <bit> <cctype> <cerrno> <charconv> <chrono> <climits> <cmath>
+  <condition_variable> <coroutine> <cstddef> <cstdint> <cstdio> <cstdlib> <cstring> <ctime>
+  <deque> <exception> <filesystem> <fstream> <functional> <initializer_list> <iterator> <limits>
+  <map> <memory> <mutex> <new> <numeric> <optional> <ostream> <random> <ranges> <set> <span>
+  <sstream> <stdexcept> <string> <string_view> <system_error> <thread> <tuple> <type_traits>
+  <typeindex> <typeinfo> <unordered_map> <unordered_set> <utility> <variant> <vector>
+  <nlohmann/json.hpp>
+  <google/protobuf/arena.h> <google/protobuf/descriptor.h> <google/protobuf/generated_message_reflection.h>
+  <google/protobuf/message.h> <google/protobuf/repeated_field.h>)
+set(CLIENT_PCH_PROTO_HEADERS <algorithm> <string> <limits>
+  <google/protobuf/arena.h> <google/protobuf/arenastring.h> <google/protobuf/descriptor.h>
+  <google/protobuf/extension_set.h> <google/protobuf/generated_enum_reflection.h>
+  <google/protobuf/generated_message_bases.h> <google/protobuf/generated_message_reflection.h>
+  <google/protobuf/generated_message_util.h> <google/protobuf/io/coded_stream.h>
+  <google/protobuf/message.h> <google/protobuf/metadata_lite.h> <google/protobuf/reflection_ops.h>
+  <google/protobuf/repeated_field.h> <google/protobuf/unknown_field_set.h>
+  <google/protobuf/wire_format.h> <google/protobuf/wire_format_lite.h>)
+set(CLIENT_PCH_TEST_HEADERS ${CLIENT_PCH_HEADERS} <gtest/gtest.h> <gmock/gmock.h>)
+option(CLIENT_PCH "Precompile the heavy shared headers" ON)
+# A library's files are compiled eight to a unit: each unit parses the shared headers and
+# generates their inline and template code once instead of eight times (half a library's build).
+# The benchmarks measure the code compiled file by file, as it always was.
+if(CLIENT_BENCH)
+  set(unity_default OFF)
+else()
+  set(unity_default ON)
+endif()
+option(CLIENT_UNITY "Compile the project libraries in units of several files" ${unity_default})
+
+# _client_pch_donor(<donor> <headers> <libs...>): a library of one empty file that builds the
+# precompiled header of <headers>; the caller gives it the flags of the targets that reuse it.
+function(_client_pch_donor donor headers)
+  set(src ${CMAKE_BINARY_DIR}/pch/${donor}.cpp)
+  if(NOT EXISTS ${src})
+    file(WRITE ${src} "// The precompiled headers' own file.\n")
+  endif()
+  add_library(${donor} OBJECT ${src})
+  target_link_libraries(${donor} PRIVATE ${ARGN})
+  target_precompile_headers(${donor} PRIVATE ${headers})
+endfunction()
+
+# _client_use_pch(<target> <donor>): <target> reuses <donor>'s precompiled header.
+function(_client_use_pch target donor)
+  if(CLIENT_PCH)
+    target_precompile_headers(${target} REUSE_FROM ${donor})
+  endif()
+endfunction()
+
+# client_library(<name> [SOURCES ...] [DEPS ...] [PRIVATE_DEPS ...]): a library of project
+# code (an interface library while it has no sources). DEPS are linked publicly (a header
+# needs them), PRIVATE_DEPS privately.
 function(client_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   _client_layer(${name} ${ARG_DEPS} ${ARG_PRIVATE_DEPS})
   if(ARG_SOURCES)
-    add_library(${name} STATIC ${ARG_SOURCES})
+    add_library(${name} ${CLIENT_LIBRARY_TYPE} ${ARG_SOURCES})
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ${CLIENT_UNITY})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
     target_compile_options(${name} PRIVATE ${CLIENT_WARNINGS})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+    if(CLIENT_SHARED_LIBS)
+      # Programs link the private dependencies too, as they do with static libraries.
+      foreach(dep IN LISTS ARG_PRIVATE_DEPS)
+        target_link_libraries(${name} INTERFACE $<LINK_ONLY:${dep}>)
+      endforeach()
+    endif()
+    if(CLIENT_PCH AND NOT TARGET client_pch_lib)
+      _client_pch_donor(client_pch_lib "${CLIENT_PCH_HEADERS}" nlohmann_json::nlohmann_json protobuf::libprotobuf)
+      target_compile_options(client_pch_lib PRIVATE ${CLIENT_WARNINGS})
+      target_include_directories(client_pch_lib PRIVATE ${CMAKE_SOURCE_DIR}/src)
+      set_target_properties(client_pch_lib PROPERTIES POSITION_INDEPENDENT_CODE ${CLIENT_SHARED_LIBS})
+    endif()
+    _client_use_pch(${name} client_pch_lib)
+    # No <name>_EXPORTS macro: nothing uses it, and the shared header is built without it.
+    set_target_properties(${name} PROPERTIES DEFINE_SYMBOL "")
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR}/src)
@@ -79,6 +155,14 @@ function(client_write_layer_table file)
   file(WRITE ${file} "${text}\n")
 endfunction()
 
+# Test files themselves are built unoptimised under the sanitizers (their code generation at
+# -O1 was most of their compile); the libraries they test keep -O1.
+if(CLIENT_SANITIZE)
+  set(CLIENT_TEST_OPTIONS -O0)
+else()
+  set(CLIENT_TEST_OPTIONS)
+endif()
+
 # The seed of the whole-program runs of client_test; another seed shows another order.
 set(CLIENT_SHUFFLE_SEED 7 CACHE STRING "gtest_random_seed of the shuffled whole-program test runs")
 
@@ -89,11 +173,39 @@ set(CLIENT_SHUFFLE_SEED 7 CACHE STRING "gtest_random_seed of the shuffled whole-
 function(client_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  # A program of several test files compiles them in units too.
+  list(LENGTH ARG_SOURCES count)
+  if(count GREATER 1)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ${CLIENT_UNITY})
+  endif()
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
   target_compile_options(${name} PRIVATE ${CLIENT_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     CLIENT_SOURCE_DIR="${CMAKE_SOURCE_DIR}" CLIENT_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  target_compile_options(${name} PRIVATE ${CLIENT_TEST_OPTIONS})
+  # Tests of the whole client reuse one precompiled client fixture, the others the
+  # GoogleTest headers.
+  if(CLIENT_PCH)
+    if(app IN_LIST ARG_DEPS)
+      set(donor client_pch_apptest)
+      set(headers ${CLIENT_PCH_TEST_HEADERS} ${CMAKE_SOURCE_DIR}/tests/app/ClientFixture.h)
+      set(libs app testsupport)
+    else()
+      set(donor client_pch_test)
+      set(headers ${CLIENT_PCH_TEST_HEADERS})
+      set(libs nlohmann_json::nlohmann_json protobuf::libprotobuf)
+    endif()
+    if(NOT TARGET ${donor})
+      _client_pch_donor(${donor} "${headers}" ${libs} GTest::gtest GTest::gmock)
+      target_compile_options(${donor} PRIVATE ${CLIENT_WARNINGS})
+      target_include_directories(${donor} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
+      target_compile_definitions(${donor} PRIVATE
+        CLIENT_SOURCE_DIR="${CMAKE_SOURCE_DIR}" CLIENT_BINARY_DIR="${CMAKE_BINARY_DIR}")
+      target_compile_options(${donor} PRIVATE ${CLIENT_TEST_OPTIONS})
+    endif()
+    _client_use_pch(${name} ${donor})
+  endif()
   set(env "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "${env}")
   add_test(NAME ${name}.shuffled COMMAND ${name} --gtest_shuffle --gtest_random_seed=${CLIENT_SHUFFLE_SEED})
@@ -114,11 +226,20 @@ endfunction()
 function(client_proto_library name)
   cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
   file(GLOB protos CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/proto/${ARG_DIR}/*.proto)
-  add_library(${name} STATIC ${protos})
+  add_library(${name} ${CLIENT_LIBRARY_TYPE} ${protos})
   target_link_libraries(${name} PUBLIC protobuf::libprotobuf ${ARG_DEPS})
   target_include_directories(${name} PUBLIC ${CMAKE_BINARY_DIR}/proto)
   # Generated code needs no debug information of its own.
   target_compile_options(${name} PRIVATE -g0)
+  if(CLIENT_PCH)
+    if(NOT TARGET client_pch_proto)
+      _client_pch_donor(client_pch_proto "${CLIENT_PCH_PROTO_HEADERS}" protobuf::libprotobuf)
+      target_compile_options(client_pch_proto PRIVATE -g0)
+      set_target_properties(client_pch_proto PROPERTIES POSITION_INDEPENDENT_CODE ${CLIENT_SHARED_LIBS})
+    endif()
+    _client_use_pch(${name} client_pch_proto)
+    set_target_properties(${name} PROPERTIES DEFINE_SYMBOL "")
+  endif()
   protobuf_generate(TARGET ${name} LANGUAGE cpp
     IMPORT_DIRS ${CMAKE_SOURCE_DIR}/proto
     PROTOC_OUT_DIR ${CMAKE_BINARY_DIR}/proto)
