@@ -6,6 +6,13 @@
 
 namespace engine {
 
+namespace {
+// Most objects keep the identity rotation and unit scale; skipping them saves the
+// quaternion product on every level of every world query.
+bool IsIdentityRotation(const Quaternion& q) { return q.x == 0 && q.y == 0 && q.z == 0 && q.w == 1; }
+bool IsUnitScale(const Vector3& s) { return s.x == 1 && s.y == 1 && s.z == 1; }
+}  // namespace
+
 Vector3 Transform::position() const {
   return mParent ? mParent->TransformPoint(mLocalPosition) : mLocalPosition;
 }
@@ -15,7 +22,8 @@ void Transform::SetPosition(Vector3 world) {
 }
 
 Quaternion Transform::rotation() const {
-  return mParent ? mParent->rotation() * mLocalRotation : mLocalRotation;
+  if (!mParent) return mLocalRotation;
+  return IsIdentityRotation(mLocalRotation) ? mParent->rotation() : mParent->rotation() * mLocalRotation;
 }
 
 void Transform::SetRotation(Quaternion world) {
@@ -27,13 +35,16 @@ Vector3 Transform::lossyScale() const {
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
-  Vector3 p = mLocalRotation * Vector3::Scale(local, mLocalScale) + mLocalPosition;
+  const Vector3 scaled = IsUnitScale(mLocalScale) ? local : Vector3::Scale(local, mLocalScale);
+  const Vector3 p = (IsIdentityRotation(mLocalRotation) ? scaled : mLocalRotation * scaled) + mLocalPosition;
   return mParent ? mParent->TransformPoint(p) : p;
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
   Vector3 p = mParent ? mParent->InverseTransformPoint(world) : world;
-  p = mLocalRotation.Inverse() * (p - mLocalPosition);
+  p = p - mLocalPosition;
+  if (!IsIdentityRotation(mLocalRotation)) p = mLocalRotation.Inverse() * p;
+  if (IsUnitScale(mLocalScale)) return p;
   auto inv = [](float s) { return s != 0 ? 1.0f / s : 0.0f; };
   return Vector3::Scale(p, {inv(mLocalScale.x), inv(mLocalScale.y), inv(mLocalScale.z)});
 }
