@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_set>
+#include <cstdint>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -133,9 +133,13 @@ void ContactPhysics::Step(Engine& eng) {
   std::vector<Pair>& now = mNow;
   now.clear();
   if (anyRound) {
-    std::vector<size_t> others, controllers;
+    std::vector<size_t>& others = mOthers;
+    std::vector<size_t>& controllers = mControllers;
+    std::vector<std::pair<size_t, size_t>>& found = mFound;
+    others.clear();
+    controllers.clear();
+    found.clear();
     for (size_t i = 0; i < mShapes.size(); ++i) (mShapes[i].kind == Kind::controller ? controllers : others).push_back(i);
-    std::vector<std::pair<size_t, size_t>> found;
     auto test = [&](size_t x, size_t y) {
       const size_t ia = std::min(x, y), ib = std::max(x, y);
       const Shape& a = mShapes[ia];
@@ -155,13 +159,18 @@ void ContactPhysics::Step(Engine& eng) {
   if (now.empty() && mContacts.empty()) return;
 
   // The pairs of the last pass whose two sides still live, looked up by their two addresses.
-  std::unordered_set<detail::ColliderPairKey, detail::ColliderPairKeyHash> before;
-  before.reserve(mContacts.size());
+  // Sorted addresses in storage kept across passes: a frame with steady contacts allocates nothing.
+  auto key = [](const Pair& p) {
+    return std::pair{reinterpret_cast<std::uintptr_t>(p.ra), reinterpret_cast<std::uintptr_t>(p.rb)};
+  };
+  std::vector<std::pair<std::uintptr_t, std::uintptr_t>>& before = mBefore;
+  before.clear();
   for (const Pair& p : mContacts)
-    if (p.a && p.b) before.insert({p.ra, p.rb});
+    if (p.a && p.b) before.push_back(key(p));
+  std::sort(before.begin(), before.end());
   mContacts = now;
   for (const Pair& q : now) {
-    if (before.contains({q.ra, q.rb})) continue;
+    if (std::binary_search(before.begin(), before.end(), key(q))) continue;
     Component* a = q.a.Get();
     Component* b = q.b.Get();
     if (!a || !b) continue;

@@ -86,6 +86,10 @@ class ContactPhysics {
   std::vector<Pair> mContacts;
   std::vector<Pair> mNow;     // scratch of the pass, kept for its storage
   std::vector<Shape> mShapes;
+  // More scratch of the pass, kept for its storage.
+  std::vector<size_t> mOthers, mControllers;
+  std::vector<std::pair<size_t, size_t>> mFound;
+  std::vector<std::pair<std::uintptr_t, std::uintptr_t>> mBefore;
 };
 
 }  // namespace engine
