@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/widgets/Animation.h"
 #include "platform/widgets/Animator.h"
@@ -40,6 +41,10 @@ struct State {
   std::vector<Font*> fonts;
   int lastPassFrame = -1;
   long nextOrder = 0;
+  // Scratch of Refresh, kept for its storage so that a steady frame allocates nothing.
+  std::vector<Widget*> walk;
+  std::vector<Panel*> order;
+  std::unordered_map<Panel*, std::vector<Widget*>> members;
   bool empty() const {
     return widgets.empty() && panels.empty() && colliders.empty() && cameras.empty() && fonts.empty();
   }
@@ -151,9 +156,15 @@ void Toolkit::ResetHooks() { H() = Hooks{}; }
 void Toolkit::Refresh(engine::Engine& e) {
   State* s = Find(e);
   if (!s) return;
-  // Membership and fills.
-  std::unordered_map<Panel*, std::vector<Widget*>> members;
-  for (Widget* w : std::vector<Widget*>(s->widgets)) {
+  // Membership and fills. The scratch is moved out, so that a nested pass has its own.
+  std::vector<Widget*> walk = std::exchange(s->walk, {});
+  std::vector<Panel*> order = std::exchange(s->order, {});
+  std::unordered_map<Panel*, std::vector<Widget*>> members = std::exchange(s->members, {});
+  if (members.size() > s->panels.size() + 16) members.clear();  // panels gone since
+  for (auto& entry : members) entry.second.clear();
+  walk.assign(s->widgets.begin(), s->widgets.end());
+  order.clear();
+  for (Widget* w : walk) {
     Panel* p = w->isActiveAndEnabled() ? Panel::Find(w->transform()) : nullptr;
     Panel* old = w->mDrawnPanel.Get();
     if (p != old) {
@@ -170,12 +181,12 @@ void Toolkit::Refresh(engine::Engine& e) {
     members[p].push_back(w);
   }
   // Draw calls, then render queues in panel depth order.
-  std::vector<Panel*> order;
   for (Panel* p : s->panels)
     if (p->isActiveAndEnabled()) order.push_back(p);
   for (Panel* p : order)
     if (p->isDirty()) p->BuildDrawCalls(members[p]);
-  std::stable_sort(order.begin(), order.end(), [](const Panel* a, const Panel* b) {
+  // Each panel's order is unique, so a plain sort gives the stable order without a buffer.
+  std::sort(order.begin(), order.end(), [](const Panel* a, const Panel* b) {
     return a->depth() != b->depth() ? a->depth() < b->depth() : a->mOrder < b->mOrder;
   });
   int next = 3000;
@@ -189,6 +200,11 @@ void Toolkit::Refresh(engine::Engine& e) {
       }
       ++i;
     }
+  }
+  if (State* kept = Find(e)) {
+    kept->walk = std::move(walk);
+    kept->order = std::move(order);
+    kept->members = std::move(members);
   }
 }
 
