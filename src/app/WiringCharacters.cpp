@@ -156,7 +156,7 @@ void WireFight() {
     GameMode* mode = GameMode::Cur();
     GameScene* scene = mode ? mode->GetScene() : nullptr;
     if (!scene) return false;
-    if (auto* bs = dynamic_cast<BattleScene*>(scene); bs ? !bs->bMoveBoundsInited : !scene->mSections) return false;
+    if (!scene->MovableBoundsReady()) return false;
     const engine::Bounds bb = scene->GetMovableBounds();
     vMin = bb.min();
     vMax = bb.max();

@@ -38,6 +38,7 @@ class BattleScene : public GameScene {
   // bbMove; the base's until a section has opened.
   engine::Bounds GetMovableBounds() override { return bMoveBoundsInited ? bbMove : GameScene::GetMovableBounds(); }
   engine::Bounds GetSpawnBounds() override { return GetMovableBounds(); }
+  bool MovableBoundsReady() const override { return bMoveBoundsInited; }
   // bbMove with its x range cut to the camera's view; the base's without a camera rig.
   engine::Bounds GetCamBounds() override;
   // "Arena" for the arena, "PVP" for the duel, "PVE" for every other fight.

@@ -86,6 +86,8 @@ void GameScene::Clear() {
 
 engine::Bounds GameScene::GetMovableBounds() { return engine::Bounds({0, 0, 0}, {10, 10, 10}); }
 
+bool GameScene::MovableBoundsReady() const { return static_cast<bool>(mSections); }
+
 engine::Bounds GameScene::GetTotalBounds() {
   SceneSections* s = mSections.Get();
   if (s && s->SectionCount() > 0) return s->GetBounds();

@@ -86,6 +86,8 @@ class GameScene : public SceneEventOutput {
     Clear();
   }
   virtual engine::Bounds GetMovableBounds();
+  // Whether GetMovableBounds holds the characters yet: a town's once it has its sections.
+  virtual bool MovableBoundsReady() const;
   virtual engine::Bounds GetTotalBounds();
   virtual engine::Bounds GetSpawnBounds() { return GetTotalBounds(); }
   virtual engine::Bounds GetCamBounds() { return GetTotalBounds(); }
