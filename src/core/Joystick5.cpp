@@ -139,7 +139,6 @@ void Joystick5::Update() {
     if (panel) panel->SetAlpha(0.1f);
     return;
   }
-  if (panel) panel->SetAlpha(1);
   const engine::Vector2 base = !bIsPressed ? vOriCenter : eMode == Mode::drag ? vCurCenter : vBeginTouch;
   const engine::Vector2 s = Screen();
   const float height = mRoot ? float(mRoot->activeHeight()) : s.y;
@@ -149,6 +148,8 @@ void Joystick5::Update() {
     hand->transform()->SetLocalPosition({});
     if (panel) panel->SetAlpha(0.5f);
   } else {
+    // Set once a frame: a change of alpha refills every widget of the panel.
+    if (panel) panel->SetAlpha(1);
     const float a = std::atan2(-vCurPos.y, vCurPos.x);
     hand->transform()->SetLocalPosition({std::cos(a) * fHandOffset, std::sin(a) * fHandOffset, 0});
   }
