@@ -60,8 +60,12 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The base hooks mark the component: a type that does not override a hook is not visited
+  // for it again, so an idle frame walks only the components with work. An override that
+  // calls the base hook must call KeepStepped() after it.
+  virtual void Update() { mNoUpdate = true; }
+  virtual void LateUpdate() { mNoLateUpdate = true; }
+  void KeepStepped() { mNoUpdate = mNoLateUpdate = false; }
   virtual void OnApplicationPause(bool /*paused*/) {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
@@ -77,6 +81,8 @@ class Component : public Object {
   bool mEnableNotified = false;  // OnEnable was the last of OnEnable/OnDisable to run
   bool mDestroyPending = false;
   bool mDestroying = false;
+  bool mNoUpdate = false;
+  bool mNoLateUpdate = false;
 };
 
 }  // namespace engine

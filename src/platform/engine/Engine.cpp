@@ -479,12 +479,14 @@ void Engine::Step(float dt) {
   if (started) std::erase_if(mUnstarted, [](const Component* c) { return c->mStarted; });
   for (size_t i = 0, n = mComponents.size(); i < n; ++i) {
     Component* c = mComponents[i];
-    if (c->mStarted && c->mEngineStepped && c->isActiveAndEnabled()) Guard("Update", [&] { c->Update(); });
+    if (c->mStarted && c->mEngineStepped && !c->mNoUpdate && c->isActiveAndEnabled())
+      Guard("Update", [&] { c->Update(); });
   }
   RunRoutines();
   for (size_t i = 0, n = mComponents.size(); i < n; ++i) {
     Component* c = mComponents[i];
-    if (c->mStarted && c->mEngineStepped && c->isActiveAndEnabled()) Guard("LateUpdate", [&] { c->LateUpdate(); });
+    if (c->mStarted && c->mEngineStepped && !c->mNoLateUpdate && c->isActiveAndEnabled())
+      Guard("LateUpdate", [&] { c->LateUpdate(); });
   }
   RunTimers();
   Sweep();

@@ -95,6 +95,7 @@ class LayoutComponent : public Base {
   }
   void Update() override {
     Base::Update();
+    this->KeepStepped();  // the base's hook may be the engine's empty one
     if (repositionNow) {
       repositionNow = false;
       Reposition();
