@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -237,8 +238,10 @@ bool Panel::ConstrainTargetToBounds(engine::Transform* target, const Bounds& b, 
 }
 
 Panel* Panel::Find(const engine::Transform* t) {
+  // Panel is final: comparing types finds it without a failing cast on every other component.
   for (; t; t = t->parent())
-    if (Panel* p = t->gameObject()->GetComponent<Panel>()) return p;
+    for (const auto& c : t->gameObject()->Components())
+      if (!c->IsDestroyed() && typeid(*c) == typeid(Panel)) return static_cast<Panel*>(c.get());
   return nullptr;
 }
 

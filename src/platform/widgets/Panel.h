@@ -46,7 +46,7 @@ struct DrawCall {
   engine::Rect clipRegion;  // panel-local, when clipped
 };
 
-class Panel : public engine::Component {
+class Panel final : public engine::Component {
  public:
   int depth() const { return mDepth; }
   void SetDepth(int d);
