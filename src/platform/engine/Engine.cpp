@@ -156,6 +156,7 @@ void Engine::Sweep() {
   mSweepDue = false;
   auto gone = [](const Component* c) { return c->IsDestroyed(); };
   std::erase_if(mComponents, gone);
+  std::erase_if(mStepped, gone);
   std::erase_if(mUnstarted, gone);
   std::erase_if(mBoxColliders, gone);
   std::erase_if(mColliders, [&](const ColliderEntry& e) { return gone(e.c); });
@@ -169,6 +170,7 @@ void Engine::Sweep() {
 
 void Engine::AttachNew(Component* c) {
   mComponents.push_back(c);
+  mStepped.push_back(c);
   mUnstarted.push_back(c);
   FileCollider(c);
   c->mAwoken = true;
@@ -477,17 +479,20 @@ void Engine::Step(float dt) {
     }
   }
   if (started) std::erase_if(mUnstarted, [](const Component* c) { return c->mStarted; });
-  for (size_t i = 0, n = mComponents.size(); i < n; ++i) {
-    Component* c = mComponents[i];
+  for (size_t i = 0, n = mStepped.size(); i < n; ++i) {
+    Component* c = mStepped[i];
     if (c->mStarted && c->mEngineStepped && !c->mNoUpdate && c->isActiveAndEnabled())
       Guard("Update", [&] { c->Update(); });
   }
   RunRoutines();
-  for (size_t i = 0, n = mComponents.size(); i < n; ++i) {
-    Component* c = mComponents[i];
+  bool idle = false;
+  for (size_t i = 0, n = mStepped.size(); i < n; ++i) {
+    Component* c = mStepped[i];
     if (c->mStarted && c->mEngineStepped && !c->mNoLateUpdate && c->isActiveAndEnabled())
       Guard("LateUpdate", [&] { c->LateUpdate(); });
+    idle = idle || (c->mNoUpdate && c->mNoLateUpdate);
   }
+  if (idle) std::erase_if(mStepped, [](const Component* c) { return c->mNoUpdate && c->mNoLateUpdate; });
   RunTimers();
   Sweep();
   mInput.EndFrame();

@@ -169,6 +169,9 @@ class Engine {
 
   std::vector<std::unique_ptr<GameObject>> mObjects;  // creation order
   std::vector<Component*> mComponents;                // creation order, live or awaiting sweep
+  // mComponents less those whose type has neither Update nor LateUpdate: the frame walks
+  // this short list, so that idle components cost no memory traffic.
+  std::vector<Component*> mStepped;
   std::vector<Component*> mUnstarted;                 // the same order, not yet started
   std::vector<Object*> mPendingDestroy;
   std::vector<BoxCollider*> mBoxColliders;
