@@ -266,4 +266,43 @@ TEST_F(LifecycleTest, FindByNameTagAndPath) {
   EXPECT_EQ(root->GetComponentInChildren<Traced>(), nullptr);
 }
 
+// Plain components are left out of the frame's walk; an override that calls the engine's
+// empty hook stays in it, and the walk keeps creation order around both.
+class NoHooks : public engine::Component {};
+
+class CallsBase : public engine::Component {
+ public:
+  int updates = 0;
+
+ protected:
+  void Update() override {
+    engine::Component::Update();
+    KeepStepped();
+    ++updates;
+    gTrace.push_back("base.Update");
+  }
+};
+
+TEST_F(LifecycleTest, ComponentsWithoutHooksDoNotChangeWhoIsUpdatedOrInWhatOrder) {
+  auto* go = eng->CreateGameObject("A");
+  go->AddComponent<Traced>("a");
+  go->AddComponent<NoHooks>();
+  auto* base = go->AddComponent<CallsBase>();
+  go->AddComponent<NoHooks>();
+  go->AddComponent<Traced>("b");
+  eng->Step(0.1f);
+  for (int i = 0; i < 3; ++i) {
+    gTrace.clear();
+    eng->Step(0.1f);
+    EXPECT_EQ(gTrace, (Trace{"a.Update", "base.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"})) << "frame " << i;
+  }
+  EXPECT_EQ(base->updates, 4);
+  go->AddComponent<Traced>("c");
+  eng->Step(0.1f);
+  gTrace.clear();
+  eng->Step(0.1f);
+  EXPECT_EQ(gTrace, (Trace{"a.Update", "base.Update", "b.Update", "c.Update", "a.LateUpdate", "b.LateUpdate",
+                           "c.LateUpdate"}));
+}
+
 }  // namespace
