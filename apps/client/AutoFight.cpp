@@ -23,7 +23,7 @@ constexpr int32_t kScenePVE = 1;  // scene type of the single-player levels
 constexpr int kAttackKey = 1;     // the battle form's attack button
 constexpr int kSkillKey = 2;      // its first skill button
 
-void Log(const std::string& text) { LogMgr::Log(LogMgr::LOG_SYSTEM, "AutoFight: " + text); }
+void FightLog(const std::string& text) { LogMgr::Log(LogMgr::LOG_SYSTEM, "AutoFight: " + text); }
 
 PlayerMain* Self() {
   PlayerManager* players = PlayerManager::Cur();
@@ -44,7 +44,7 @@ void AutoFight::OnPassLevel(const Msg::PassLevel::Res& res, const ItemContainer&
   if (mStage != Stage::fight) return;
   const int32_t st = res.status();
   const bool win = !(st == 0 || st == 12 || st == 13);
-  Log(std::string("result ") + (win ? "win" : "lose") + " (status " + std::to_string(st) + ", " +
+  FightLog(std::string("result ") + (win ? "win" : "lose") + " (status " + std::to_string(st) + ", " +
       std::to_string(res.level().star()) + " stars, " + std::to_string(lstItemGain.Count()) + " gains" +
       (Self() && Self()->mPlayerAttr ? ", " + std::to_string(int(Self()->mPlayerAttr->GetHP())) + " HP left" : "") + ")");
   _ReleaseKeys();
@@ -65,14 +65,14 @@ void AutoFight::Update() {
       break;
     case Stage::result:
       if (mTime >= kResultSeconds) {
-        Log("returning to the town");
+        FightLog("returning to the town");
         mStage = Stage::returning;
         if (Battle* b = Battle::Cur()) b->ReturnToLobby(1);
       }
       break;
     case Stage::returning:
       if (Lobby* town = Lobby::Cur(); town && town->bMainRoleBuiltAlready) {
-        Log("back in the town");
+        FightLog("back in the town");
         mStage = Stage::done;
       }
       break;
@@ -101,13 +101,13 @@ void AutoFight::_InTown() {
         mLevel = row.idx();
         break;
       }
-  Log("the battle entrance opened the level choice");
+  FightLog("the battle entrance opened the level choice");
   if (mLevel == 0) {
-    Log("no level to enter");
+    FightLog("no level to enter");
     mStage = Stage::done;
     return;
   }
-  Log("asking for level " + std::to_string(mLevel));
+  FightLog("asking for level " + std::to_string(mLevel));
   mStage = Stage::asked;
   SceneManager::Instance().ReqChangeScene(mLevel);
 }
@@ -121,7 +121,7 @@ void AutoFight::_InFight(Battle_PVE* pve) {
   }
   if (pve->mState != Battle::State::run) return;
   if (mStage == Stage::asked) {
-    Log("fight start in level " + std::to_string(pve->SceneIdx()));
+    FightLog("fight start in level " + std::to_string(pve->SceneIdx()));
     mStage = Stage::fight;
     mGroups.clear();
     mWave = 0;
@@ -151,7 +151,7 @@ void AutoFight::_ReportClearedWaves(Battle_PVE* pve) {
   for (auto& [group, cleared] : mGroups)
     if (!cleared && pve->GetNPCGroupRemain(group) == 0) {
       cleared = true;
-      Log("wave " + std::to_string(++mWave) + " cleared (group " + std::to_string(group) + ")");
+      FightLog("wave " + std::to_string(++mWave) + " cleared (group " + std::to_string(group) + ")");
     }
 }
 

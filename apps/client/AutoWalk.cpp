@@ -12,7 +12,7 @@
 #include "platform/engine/Engine.h"
 
 namespace {
-void Log(const std::string& text) { LogMgr::Log(LogMgr::LOG_SYSTEM, "AutoWalk: " + text); }
+void WalkLog(const std::string& text) { LogMgr::Log(LogMgr::LOG_SYSTEM, "AutoWalk: " + text); }
 }  // namespace
 
 void AutoWalk::_Lift() {
@@ -32,7 +32,7 @@ void AutoWalk::Update() {
   if (!inTown || hub->GetActiveForm()) {
     if (mStage != Stage::wait) {
       _Lift();
-      Log(inTown ? "reached the battle entrance" : "left the town");
+      WalkLog(inTown ? "reached the battle entrance" : "left the town");
       mStage = inTown ? Stage::arrived : Stage::wait;
     }
     mTime = 0;
@@ -50,7 +50,7 @@ void AutoWalk::Update() {
     mLast = mPress;
     engine().input().InjectTouch(kFinger, mPress, engine::TouchPhase::Began);
     mStage = Stage::pressed;
-    Log("walking to the battle entrance of scene " + std::to_string(entrance));
+    WalkLog("walking to the battle entrance of scene " + std::to_string(entrance));
     return;
   }
   if (len < 0.01f) return;

@@ -42,9 +42,9 @@ struct Case {
 };
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
-constexpr auto Began = TouchPhase::Began;
-constexpr auto Moved = TouchPhase::Moved;
-constexpr auto Ended = TouchPhase::Ended;
+using inputtest::Began;
+using inputtest::Ended;
+using inputtest::Moved;
 // The resting centre: 0.17 of the width, 0.76 of the height from the top.
 constexpr Vector2 kRest{217.6f, 547.2f};
 

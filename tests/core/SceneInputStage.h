@@ -7,6 +7,10 @@
 
 namespace inputtest {
 
+constexpr auto Began = engine::TouchPhase::Began;
+constexpr auto Moved = engine::TouchPhase::Moved;
+constexpr auto Ended = engine::TouchPhase::Ended;
+
 struct InputDriver : engine::Component {
   void Update() override { SceneInput::Instance().OnUpdate(); }
 };

@@ -81,9 +81,9 @@ class SceneInputTest : public ::testing::Test {
   Recorder b{"B", &log};
 };
 
-constexpr auto Began = TouchPhase::Began;
-constexpr auto Moved = TouchPhase::Moved;
-constexpr auto Ended = TouchPhase::Ended;
+using inputtest::Began;
+using inputtest::Ended;
+using inputtest::Moved;
 constexpr auto Canceled = TouchPhase::Canceled;
 
 class SceneInputSequenceTest : public SceneInputTest, public ::testing::WithParamInterface<Sequence> {};
