@@ -30,7 +30,7 @@ void Ustate::Start(const UstateStartParam& usp) {
   for (const UstateLogicConf& lc : mConfig->arLogic) {
     std::unique_ptr<UstateLogic> l = UstateLogicFactory::CreateUstateLogic(lc.sType);
     if (l) l->Init(this, strength * (lc.fValueConst + lc.fValueAddForOverlap * float(mStartParam.nOverlap)), lc);
-    if (l && l->Ticks()) nTickMask |= arLogic.size() < 64 ? uint64_t(1) << arLogic.size() : ~uint64_t(0);
+    if (l && arLogic.size() < 64) nTickMask |= uint64_t(1) << arLogic.size();
     arLogic.push_back(std::move(l));
   }
   const int gen = nGeneration;
@@ -47,9 +47,13 @@ void Ustate::Update(float fTime) {
   mTime = prev + fTime;
   if (mTime > mStartParam.fDuration || !mConfig) return;
   const int gen = nGeneration;
-  if (nTickMask != 0)
-    for (size_t i = 0; i < arLogic.size() && gen == nGeneration; ++i)
-      if ((i >= 64 || (nTickMask >> i) & 1) && arLogic[i]) arLogic[i]->Update(fTime);
+  if (nTickMask != 0 || arLogic.size() > 64)
+    for (size_t i = 0; i < arLogic.size() && gen == nGeneration; ++i) {
+      UstateLogic* l = arLogic[i].get();
+      if (!l || (i < 64 && !((nTickMask >> i) & 1))) continue;
+      l->Update(fTime);
+      if (gen == nGeneration && i < 64 && l->bNoTick) nTickMask &= ~(uint64_t(1) << i);
+    }
   if (gen != nGeneration) return;  // restarted meanwhile: its new life begins next frame
   // Only a restart changes the record, so it is held only where scripts run.
   if (!mConfig->arDelayScript.empty()) {

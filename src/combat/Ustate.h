@@ -73,7 +73,8 @@ class Ustate {
   // stops when the generation changed under it.
   std::vector<std::unique_ptr<UstateLogic>> arLogicRetired;
   int nGeneration = 0;
-  // Bit i: arLogic[i] ticks (UstateLogic::Ticks); all bits set past 64 logics. Most logics
-  // only fold, and a frame then reads none of them.
+  // Bit i: arLogic[i] is still stepped (cleared once its Update proves to be the base's
+  // empty one); logics past 64 are always stepped. Most logics only fold, and from the
+  // second frame on a frame reads none of them.
   uint64_t nTickMask = 0;
 };

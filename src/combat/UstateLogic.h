@@ -23,10 +23,10 @@ class UstateLogic {
   virtual ~UstateLogic() = default;
   virtual void Init(Ustate* owner, float fValue, const UstateLogicConf& conf);
   virtual void Start() {}
-  virtual void Update(float /*fTime*/) {}
-  // Whether Update does anything: the ustate steps only those logics each frame. A class that
-  // overrides Update says so here.
-  virtual bool Ticks() const { return false; }
+  // The base hook marks the logic as one that only folds: its ustate stops stepping it, so a
+  // frame reads only the logics with work.
+  virtual void Update(float /*fTime*/) { bNoTick = true; }
+  bool bNoTick = false;
   virtual void Finish() {}
   virtual void CalcWithUstateAttributes(UstateAttr& /*attr*/) {}
   virtual std::string GetValueText() { return {}; }
@@ -72,7 +72,6 @@ class UstateLogic_HPOverTime : public UstateLogic {
  public:
   void Start() override;
   void Update(float fTime) override;
-  bool Ticks() const override { return true; }
   void Finish() override;
   std::string GetValueText() override { return IntText(mValue); }
   float mTimeSinceLastEffect = 0;
@@ -82,7 +81,6 @@ class UstateLogic_HPRatioOverTime : public UstateLogic {
  public:
   void Start() override;
   void Update(float fTime) override;
-  bool Ticks() const override { return true; }
   void Finish() override;
   std::string GetValueText() override { return IntText(fDeltaHPPerSec); }
   float mTimeSinceLastEffect = 0;
@@ -93,7 +91,6 @@ class UstateLogic_HPChangeFromSkillOverTime : public UstateLogic {
  public:
   void Start() override;
   void Update(float fTime) override;
-  bool Ticks() const override { return true; }
   void Finish() override;
   std::string GetValueText() override { return IntText(fDeltaHPPerSec); }
   float mTimeSinceLastEffect = 0;
@@ -158,6 +155,5 @@ class UstateLogic_Constrain : public UstateLogic {
  public:
   void Start() override;
   void Update(float fTime) override;
-  bool Ticks() const override { return true; }
   engine::Vector3 vPos;
 };
