@@ -1,6 +1,7 @@
 // The hooks of the item rules (item).
 #include "app/Wiring.h"
 
+#include "actor/CombatConfMgr.h"
 #include "actor/MainRole.h"
 #include "actor/PlayerManager.h"
 #include "actor/SkillConfMgr.h"
@@ -34,6 +35,9 @@ void WireItems() {
     if (!me || !me->mSkills) return;
     if (ItemPtr sk = me->mSkills->FindById(id)) me->mSkills->DelItem(sk);
     if (ItemPtr dup = me->mSkills->GetRedundantSkillByID(id)) me->mSkills->DelItem(dup);
+  };
+  PlayerItemUtils::fnGetCombatForItemAttr = [](int32_t cls, const Config::ItemAttr::Item* attr) {
+    return CombatConfMgr::Instance().GetCombatForItemAttr(cls, attr);
   };
   SkillItem::fnGetSkillAttr = [](int32_t idx, int32_t lvl, int32_t star) {
     return SkillConfMgr::Instance().GetSkillAttr(idx, lvl, star);
