@@ -13,6 +13,9 @@
 #include "login/LoginPreload.h"
 #include "item/PlayerItemUtils.h"
 #include "item/SkillItem.h"
+#include "item/UIItemButton.h"
+#include "lobby/Lobby.h"
+#include "lobby/UILobby.h"
 
 // The item rules reach the main role, its worn equipment and skills, and the skill tables.
 void WireItems() {
@@ -53,4 +56,8 @@ void WireItems() {
   LoginPreload::RegisterComplete("ItemExpMgr", [] { return ItemExpMgr::Instance().data_complete(); });
   LoginPreload::RegisterComplete("ItemGroupConfMgr", [] { return ItemGroupConfMgr::Instance().data_complete(); });
   ItemLuaBinding::DescribeClasses();  // the hub's item openers hand items to Lua
+  // A cell's click shows its item through the hub's script.
+  UIItemButton::fnInvokeViewItem = [](const ItemPtr& it, UIItemButton* btn, int view_type) {
+    if (UILobby* hub = Lobby::UI()) hub->InvokeViewItem(it, btn ? btn->transform() : nullptr, view_type);
+  };
 }
