@@ -12,6 +12,8 @@
 #include "data/GameLang.h"
 #include "features/role/UIRoleView.h"
 #include "item/EquipItem.h"
+#include "item/EquipmentList.h"
+#include "item/PlayerItemUtils.h"
 #include "item/ItemComponents.h"
 #include "item/ItemIconText.h"
 #include "item/ItemLuaBinding.h"
@@ -178,6 +180,43 @@ TEST_F(ItemWidgetsTest, JewelryNamesItsLevelInTheFirstTextOnly) {
   EXPECT_EQ(Txt(cell->txtNameNum), "Ring+2");
   EXPECT_EQ(Txt(cell->txtNameNum2), "Ring");
   EXPECT_EQ(Txt(cell->txtLv), "+2");
+}
+
+TEST_F(ItemWidgetsTest, MarkersFollowTheRecommendationAndTheRewardState) {
+  Def::Role me;
+  EquipmentList worn;
+  PlayerItemUtils::fnMainRoleInfo = [&]() -> const Def::Role* { return &me; };
+  PlayerItemUtils::fnMainRoleEquipList = [&]() -> EquipmentList* { return &worn; };
+  const std::string recomm = R"(, "picRecomm": {"ref": "Recomm"}}}],)";
+  std::string json = Cell("UIPackageItemButton");
+  json.replace(json.find("}}],"), 4, recomm);
+  json.insert(json.rfind(']'), R"(, {"name": "Recomm", "components": [{"type": "widgets.Sprite"}]})");
+  auto* cell = Make<UIPackageItemButton>(json);
+  ASSERT_NE(cell, nullptr);
+  EXPECT_FALSE(cell->picRecomm->gameObject()->activeSelf()) << "hidden from the start";
+  cell->ShowItemContent(Rec(kHelm, 1, 5, 1));  // nothing worn in its subclass: better
+  EXPECT_TRUE(cell->picRecomm->gameObject()->activeSelf());
+  cell->ShowItemContent(Rec(kPotion, 1));
+  EXPECT_FALSE(cell->picRecomm->gameObject()->activeSelf());
+  PlayerItemUtils::fnMainRoleInfo = nullptr;
+  PlayerItemUtils::fnMainRoleEquipList = nullptr;
+
+  std::string rjson = Cell("UIRewardItemButton");
+  rjson.replace(rjson.find("}}],"), 4, R"(, "goFirstPass": {"ref": "First"}, "picGot": {"ref": "Got"}}}],)");
+  rjson.insert(rjson.rfind(']'), R"(, {"name": "First"}, {"name": "Got", "components": [{"type": "widgets.Sprite"}]})");
+  auto* reward = Make<UIRewardItemButton>(rjson);
+  ASSERT_NE(reward, nullptr);
+  struct Case {
+    bool first, got, firstShown, gotShown;
+  } cases[] = {{true, true, true, true}, {true, false, true, false}, {false, true, false, false}};
+  for (const Case& c : cases) {
+    reward->ShowItem(Rec(kPotion, 1), c.first, c.got);
+    EXPECT_EQ(reward->goFirstPass->activeSelf(), c.firstShown);
+    EXPECT_EQ(reward->picGot->gameObject()->activeSelf(), c.gotShown);
+  }
+  reward->ShowNullItem();
+  EXPECT_FALSE(reward->goFirstPass->activeSelf());
+  EXPECT_FALSE(reward->picGot->gameObject()->activeSelf());
 }
 
 TEST_F(ItemWidgetsTest, ClicksAndPressesReachTheTargetByName) {
