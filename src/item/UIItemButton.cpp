@@ -30,7 +30,7 @@ template <class H>
 void CellShow(const H& h, bool on) {
   if (auto* c = h.Get()) c->gameObject()->SetActive(on);
 }
-void ShowObj(const engine::Handle<engine::GameObject>& h, bool on) {
+void CellShowObj(const engine::Handle<engine::GameObject>& h, bool on) {
   if (engine::GameObject* go = h.Get()) go->SetActive(on);
 }
 void CellText(const engine::Handle<widgets::Label>& h, std::string s) {
@@ -85,8 +85,8 @@ void UIItemButton::ShowNullItem() {
   CellShow(picIcon, false);
   CellShow(picStar, false);
   CellShow(picEquipped, false);
-  ShowObj(effEquipped, false);
-  ShowObj(uiGrail, false);
+  CellShowObj(effEquipped, false);
+  CellShowObj(uiGrail, false);
   CellShow(picFrame, false);
   CellShow(txtRank, false);
   CellText(txtNameNum, "");
@@ -141,7 +141,7 @@ void UIItemButton::ShowItemContent(const ItemPtr& it) {
   const Config::ItemBase::Item& row = *it->pro;
   const Def::Item& rec = it->src;
   CellText(txtUseLv, "Lv." + std::to_string(row.level()));
-  ShowObj(uiGrail, false);
+  CellShowObj(uiGrail, false);
   const std::string name = it->name();
 
   if (dynamic_cast<const WeaponAddOnItem*>(it.get())) {
@@ -240,7 +240,7 @@ void UIItemButton::_ShowEquipStar(int star) {
 
 void UIItemButton::ShowContent(const std::string& info) { CellText(txtNameNum, info); }
 void UIItemButton::ShowAsEquipped(bool b) { CellShow(picEquipped, b); }
-void UIItemButton::ShowEffEquipped(bool b) { ShowObj(effEquipped, b); }
+void UIItemButton::ShowEffEquipped(bool b) { CellShowObj(effEquipped, b); }
 
 void UIItemButton::ShowGrail(Player* role) {
   engine::GameObject* grail = uiGrail.Get();
@@ -299,13 +299,13 @@ void UIPackageItemButton::ShowItemContent(const ItemPtr& it) {
 
 void UIRewardItemButton::ShowItem(const ItemPtr& it, bool bFirstPass, bool bGot) {
   ShowItemContent(it);
-  ShowObj(goFirstPass, bFirstPass);
+  CellShowObj(goFirstPass, bFirstPass);
   CellShow(picGot, bGot && bFirstPass);
 }
 
 void UIRewardItemButton::ShowNullItem() {
   UIItemButton::ShowNullItem();
-  ShowObj(goFirstPass, false);
+  CellShowObj(goFirstPass, false);
   CellShow(picGot, false);
 }
 
@@ -316,5 +316,5 @@ void UIToggleItemButton::OnClick() {
 
 void UIToggleItemButton::SetToggle(bool t) {
   bToggle = t;
-  ShowObj(goToggle, t);
+  CellShowObj(goToggle, t);
 }

@@ -6,8 +6,8 @@
 #include "platform/engine/Transform.h"
 
 namespace {
-UIItemButton* Cell(const UIList* l, int i) { return l ? dynamic_cast<UIItemButton*>(l->At(i)) : nullptr; }
-int Shown(const UIList* l) { return l ? l->nActiveCount : 0; }
+UIItemButton* PickerCell(const UIList* l, int i) { return l ? dynamic_cast<UIItemButton*>(l->At(i)) : nullptr; }
+int PickerShown(const UIList* l) { return l ? l->nActiveCount : 0; }
 }  // namespace
 
 void UIItemListSelectPanel::Init(int nMaxSel, std::shared_ptr<std::vector<ItemPtr>> lstItems) {
@@ -31,7 +31,7 @@ void UIItemListSelectPanel::_RefreshMtrls() {
   const int n = static_cast<int>(lstItemCache->size());
   cells->Duplicate(std::max(nMinEmptySlotCount, n));
   for (int i = 0; i < cells->nActiveCount; ++i)
-    if (UIItemButton* c = Cell(cells, i)) {
+    if (UIItemButton* c = PickerCell(cells, i)) {
       if (i < n) c->ShowItemContent((*lstItemCache)[static_cast<size_t>(i)]);
       else c->ShowNullItem();
     }
@@ -47,8 +47,8 @@ UIItemSlot* UIItemListSelectPanel::_SlotHolding(const Item* it) const {
 
 void UIItemListSelectPanel::_SetToggles() {
   const UIList* cells = uilstMtrls.Get();
-  for (int i = 0; i < Shown(cells); ++i)
-    if (auto* t = dynamic_cast<UIToggleItemButton*>(Cell(cells, i))) t->SetToggle(_SlotHolding(t->mItem.get()) != nullptr);
+  for (int i = 0; i < PickerShown(cells); ++i)
+    if (auto* t = dynamic_cast<UIToggleItemButton*>(PickerCell(cells, i))) t->SetToggle(_SlotHolding(t->mItem.get()) != nullptr);
 }
 
 void UIItemListSelectPanel::_Changed() {
@@ -105,8 +105,8 @@ void UIItemListSelectPanel::SetCurSel(const std::vector<ItemPtr>& arSel) {
 
 engine::Vector3 UIItemListSelectPanel::GetItemIconPosGlobal(int64_t id) {
   const UIList* cells = uilstMtrls.Get();
-  for (int i = 0; i < Shown(cells); ++i) {
-    UIItemButton* c = Cell(cells, i);
+  for (int i = 0; i < PickerShown(cells); ++i) {
+    UIItemButton* c = PickerCell(cells, i);
     if (!c || !c->mItem || c->mItem->src.id() != id) continue;
     const widgets::Sprite* icon = c->picIcon.Get();
     return (icon ? icon->transform() : c->transform())->position();
@@ -117,7 +117,7 @@ engine::Vector3 UIItemListSelectPanel::GetItemIconPosGlobal(int64_t id) {
 std::vector<UIItemSlot*> UIItemListSelectPanel::GetActiveSelSlotList() const {
   std::vector<UIItemSlot*> out;
   const UIList* slots = uilstSelMtrls.Get();
-  for (int i = 0; i < Shown(slots); ++i)
+  for (int i = 0; i < PickerShown(slots); ++i)
     if (auto* s = dynamic_cast<UIItemSlot*>(slots->At(i))) out.push_back(s);
   return out;
 }

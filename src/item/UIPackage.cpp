@@ -21,7 +21,7 @@ bool IsMaterial(const Config::ItemBase::Item& r) {
 bool IsSkillBook(const Config::ItemBase::Item& r) { return r.type() == 2 && r.subclass() == 205; }
 
 template <class F>
-std::vector<ItemPtr> Pick(F keep) {
+std::vector<ItemPtr> PickTab(F keep) {
   std::vector<ItemPtr> out;
   if (const ItemPackage* bag = ItemPackage::Cur())
     for (const ItemPtr& it : bag->lstItem)
@@ -30,11 +30,11 @@ std::vector<ItemPtr> Pick(F keep) {
 }
 
 // A tab not started yet reads as its template set it.
-bool On(const engine::Handle<widgets::Toggle>& t) {
+bool TabOn(const engine::Handle<widgets::Toggle>& t) {
   return t && (t->hasStarted() ? t->value() : t->startsActive());
 }
 
-int Cmp(int32_t a, int32_t b) { return a < b ? -1 : a > b ? 1 : 0; }
+int PosCmp(int32_t a, int32_t b) { return a < b ? -1 : a > b ? 1 : 0; }
 
 }  // namespace
 
@@ -62,18 +62,18 @@ void UIPackage::OnSelectTab(widgets::Toggle*) {
 
 void UIPackage::_Rebuild() {
   const char* tab = "equipment";
-  if (On(tgGoods)) {
+  if (TabOn(tgGoods)) {
     tab = "goods";
-    auto l = Pick(IsGoods);
+    auto l = PickTab(IsGoods);
     auto jar = std::find_if(l.begin(), l.end(), [](const ItemPtr& it) { return it->src.idx() == gachaJarItemIdx; });
     if (jar != l.end()) l.erase(jar);
     lstItems = std::move(l);
-  } else if (On(tgMtrl)) {
+  } else if (TabOn(tgMtrl)) {
     tab = "materials";
-    lstItems = Pick(IsMaterial);
-  } else if (On(tgSkill)) {
+    lstItems = PickTab(IsMaterial);
+  } else if (TabOn(tgSkill)) {
     tab = "skill";
-    lstItems = Pick(IsSkillBook);
+    lstItems = PickTab(IsSkillBook);
   }
   if (!lstItems) return;
   UIList* cells = uilstItems.Get();
@@ -119,13 +119,13 @@ UIItemButton* UIPackage::GetButtonByItemIdx(int32_t idx, int& ibtn) const {
   return nullptr;
 }
 
-int UIPackage::SortItemByPos(const Item& a, const Item& b) { return Cmp(a.src.pos(), b.src.pos()); }
+int UIPackage::SortItemByPos(const Item& a, const Item& b) { return PosCmp(a.src.pos(), b.src.pos()); }
 
 int UIPackage::SortItemByClass(const Item& a, const Item& b) {
   const int32_t ta = a.pro ? a.pro->type() : 0, tb = b.pro ? b.pro->type() : 0;
-  if (ta != tb) return Cmp(ta, tb);
+  if (ta != tb) return PosCmp(ta, tb);
   const int32_t sa = a.pro ? a.pro->subclass() : 0, sb = b.pro ? b.pro->subclass() : 0;
-  if (sa != sb) return Cmp(sa, sb);
+  if (sa != sb) return PosCmp(sa, sb);
   return SortItemByPos(a, b);
 }
 
