@@ -3,6 +3,7 @@
 
 #include "actor/CombatConfMgr.h"
 #include "actor/MainRole.h"
+#include "actor/PlayerMain.h"
 #include "actor/PlayerManager.h"
 #include "actor/SkillConfMgr.h"
 #include "app/Client.h"
@@ -16,6 +17,7 @@
 #include "item/UIItemButton.h"
 #include "lobby/Lobby.h"
 #include "lobby/UILobby.h"
+#include "platform/lua/LuaClass.h"
 
 // The item rules reach the main role, its worn equipment and skills, and the skill tables.
 void WireItems() {
@@ -60,4 +62,8 @@ void WireItems() {
   UIItemButton::fnInvokeViewItem = [](const ItemPtr& it, UIItemButton* btn, int view_type) {
     if (UILobby* hub = Lobby::UI()) hub->InvokeViewItem(it, btn ? btn->transform() : nullptr, view_type);
   };
+  // Lua names a role by its character component; the cell's grail part takes the role.
+  lua::Class<UIItemButton>("UIItemButton").Method("ShowGrail", [](UIItemButton& b, PlayerMain* pm) {
+    b.ShowGrail(pm ? pm->mOwner : nullptr);
+  });
 }
