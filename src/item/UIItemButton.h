@@ -22,6 +22,9 @@
 
 class Player;
 
+// The view types the hub's script receives with a cell's item.
+enum class UIItemViewType : int { package = 1, equip = 2, shop = 3, otherequip = 4, other = 5, combine = 6, pet = 7 };
+
 class UIItemButton : public UIListItem, public widgets::MessageReceiver {
  public:
   enum eShowNumMode : int { eBEOneHide = 1, eZeroHide = 1, eShowAll = 2 };
@@ -55,7 +58,7 @@ class UIItemButton : public UIListItem, public widgets::MessageReceiver {
   engine::Handle<engine::GameObject> effEquipped;
   engine::Handle<engine::GameObject> uiGrail;
   bool bPressed = false;
-  int curType = 1;  // UIItemViewType: package 1, equip 2, shop 3, otherequip 4, other 5, combine 6, pet 7
+  int curType = static_cast<int>(UIItemViewType::package);
   bool bDontAutoSetTextColor = false;
   int mShowNumMode = eBEOneHide;
   int nOriStarW = 0;
