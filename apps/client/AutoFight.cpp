@@ -11,6 +11,8 @@
 #include "actor/PlayerManager.h"
 #include "battle/Battle.h"
 #include "core/LogMgr.h"
+#include "features/role/UIRoleView.h"
+#include "item/UIItemButton.h"
 #include "lobby/Lobby.h"
 #include "lobby/UILobby.h"
 #include "platform/engine/Engine.h"
@@ -71,10 +73,15 @@ void AutoFight::Update() {
       }
       break;
     case Stage::returning:
-      if (Lobby* town = Lobby::Cur(); town && town->bMainRoleBuiltAlready) {
-        FightLog("back in the town");
-        mStage = Stage::done;
+      if (Lobby* town = Lobby::Cur(); town && town->bMainRoleBuiltAlready && Lobby::UI()) {
+        FightLog("back in the town; opening the role view");
+        mStage = Stage::viewing;
+        mTime = 0;
+        Lobby::UI()->InvokeUIRoleInfo();
       }
+      break;
+    case Stage::viewing:
+      _InRoleView();
       break;
     case Stage::done:
       break;
@@ -194,6 +201,30 @@ void AutoFight::_Steer(PlayerMain* self, PlayerMain* target) {
     mPressed = false;
     keys->TriggerAttackFromUI(kAttackKey, false);
   }
+}
+
+void AutoFight::_InRoleView() {
+  UILobby* hub = Lobby::UI();
+  UIForm* view = hub ? hub->mUIRoleView.Get() : nullptr;
+  auto* role = dynamic_cast<UIRoleView*>(view);
+  if (!role || !role->gameObject()->activeInHierarchy()) {
+    if (mTime < kResultSeconds) return;
+    FightLog("the role view did not open");
+    mStage = Stage::done;
+    return;
+  }
+  const UIPackage* bag = role->uiPackage.Get();
+  const UIList* cells = bag ? bag->uilstItems.Get() : nullptr;
+  int filled = 0;
+  std::string shown;
+  for (int i = 0; cells && i < cells->nActiveCount; ++i)
+    if (const auto* btn = dynamic_cast<const UIItemButton*>(cells->At(i)); btn && btn->mItem) {
+      ++filled;
+      shown += (shown.empty() ? ": " : ", ") + btn->mItem->name_count();
+    }
+  FightLog("the role view's bag shows " + std::to_string(cells ? cells->nActiveCount : 0) + " cells, " +
+           std::to_string(filled) + " filled" + shown);
+  mStage = Stage::done;
 }
 
 void AutoFight::_ReleaseKeys() {

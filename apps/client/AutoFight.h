@@ -3,7 +3,8 @@
 // it asks for the first PVE level of the scene table, fights it by the battle form's presses
 // (walk to the nearest enemy, then press attack through the chain, and now and then the skill
 // chain on the first skill key), logs the start, each cleared wave, the result and the return,
-// and goes back to the town once the result has come. Kept across scene loads; main thread only.
+// and goes back to the town once the result has come; back in the town it opens the role view
+// and reports what its bag shows. Kept across scene loads; main thread only.
 #include <cstdint>
 #include <map>
 
@@ -40,12 +41,13 @@ class AutoFight : public engine::Component, public PassLevelNotifier::Listener {
   void Update() override;
 
  private:
-  enum class Stage { town, asked, fight, result, returning, done };
+  enum class Stage { town, asked, fight, result, returning, viewing, done };
   void _InTown();
   void _InFight(Battle_PVE* pve);
   void _ReportClearedWaves(Battle_PVE* pve);
   void _Steer(PlayerMain* self, PlayerMain* target);
   void _ReleaseKeys();
+  void _InRoleView();
 
   Stage mStage = Stage::town;
   float mTime = 0;

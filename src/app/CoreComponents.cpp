@@ -10,6 +10,8 @@
 #include "core/ProjectLayers.h"
 #include "app/EngineFramework.h"
 #include "core/PubAudioPlayer.h"
+#include "features/role/UIRoleView.h"
+#include "item/ItemComponents.h"
 #include "lobby/LoadLevel.h"
 #include "lobby/LobbyMainCamCtrl.h"
 #include "lobby/UILobby.h"
@@ -58,4 +60,6 @@ void RegisterCoreComponents(engine::Engine& eng) {
   reg.RegisterWithFields<PlayerRootMotionConf>("PlayerRootMotionConf");  // on animation sets
   reg.RegisterWithFields<UISceneTitle>("UISceneTitle");  // the scene title card
   RegisterHubComponents(reg);     // the town's hub form and its panels
+  RegisterItemComponents(reg);    // item cells, slots, the material picker, the bag view, attribute lines
+  reg.RegisterWithFields<UIRoleView>("UIRoleView");  // the role view, host of the bag view
 }

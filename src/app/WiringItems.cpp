@@ -1,7 +1,9 @@
 // The hooks of the item rules (item).
 #include "app/Wiring.h"
 
+#include "actor/CombatConfMgr.h"
 #include "actor/MainRole.h"
+#include "actor/PlayerMain.h"
 #include "actor/PlayerManager.h"
 #include "actor/SkillConfMgr.h"
 #include "app/Client.h"
@@ -12,6 +14,10 @@
 #include "login/LoginPreload.h"
 #include "item/PlayerItemUtils.h"
 #include "item/SkillItem.h"
+#include "item/UIItemButton.h"
+#include "lobby/Lobby.h"
+#include "lobby/UILobby.h"
+#include "platform/lua/LuaClass.h"
 
 // The item rules reach the main role, its worn equipment and skills, and the skill tables.
 void WireItems() {
@@ -35,6 +41,9 @@ void WireItems() {
     if (ItemPtr sk = me->mSkills->FindById(id)) me->mSkills->DelItem(sk);
     if (ItemPtr dup = me->mSkills->GetRedundantSkillByID(id)) me->mSkills->DelItem(dup);
   };
+  PlayerItemUtils::fnGetCombatForItemAttr = [](int32_t cls, const Config::ItemAttr::Item* attr) {
+    return CombatConfMgr::Instance().GetCombatForItemAttr(cls, attr);
+  };
   SkillItem::fnGetSkillAttr = [](int32_t idx, int32_t lvl, int32_t star) {
     return SkillConfMgr::Instance().GetSkillAttr(idx, lvl, star);
   };
@@ -49,4 +58,12 @@ void WireItems() {
   LoginPreload::RegisterComplete("ItemExpMgr", [] { return ItemExpMgr::Instance().data_complete(); });
   LoginPreload::RegisterComplete("ItemGroupConfMgr", [] { return ItemGroupConfMgr::Instance().data_complete(); });
   ItemLuaBinding::DescribeClasses();  // the hub's item openers hand items to Lua
+  // A cell's click shows its item through the hub's script.
+  UIItemButton::fnInvokeViewItem = [](const ItemPtr& it, UIItemButton* btn, int view_type) {
+    if (UILobby* hub = Lobby::UI()) hub->InvokeViewItem(it, btn ? btn->transform() : nullptr, view_type);
+  };
+  // Lua names a role by its character component; the cell's grail part takes the role.
+  lua::Class<UIItemButton>("UIItemButton").Method("ShowGrail", [](UIItemButton& b, PlayerMain* pm) {
+    b.ShowGrail(pm ? pm->mOwner : nullptr);
+  });
 }

@@ -47,6 +47,40 @@ void PlayerItemUtils::MainRoleDelItem(int64_t id, bool bNotify, int32_t) {
     if (ItemPtr held = worn->FindByID(id)) worn->DelItem(held, bNotify);
 }
 
+// ---- equipment recommendation ----
+
+bool PlayerItemUtils::CheckEquipRecommanded(const EquipItem* eqit) {
+  if (!eqit || !eqit->pro || !MainRoleInfo()) return false;
+  const EquipmentList* worn = MainRoleEquipList();
+  const Item* cur = nullptr;
+  if (worn)
+    for (const ItemPtr& it : worn->lstItem)
+      if (it && it->pro && it->pro->subclass() == eqit->pro->subclass() && it->src.stack() > 0) {
+        cur = it.get();
+        break;
+      }
+  const auto* curEq = dynamic_cast<const EquipItem*>(cur);
+  if (!curEq) return true;
+  if (eqit->pro->rank() != curEq->pro->rank()) return eqit->pro->rank() > curEq->pro->rank();
+  return EquipItemGetCombat(eqit) > EquipItemGetCombat(curEq);
+}
+
+bool PlayerItemUtils::CheckAnyEquipRecommanded() {
+  const ItemPackage* bag = ItemPackage::Cur();
+  if (!MainRoleInfo() || !bag) return false;
+  for (const ItemPtr& it : bag->lstItem) {
+    if (!it || !it->pro || it->pro->subclass() == 0) continue;
+    if (const auto* eq = dynamic_cast<const EquipItem*>(it.get()); eq && CheckEquipRecommanded(eq)) return true;
+  }
+  return false;
+}
+
+int32_t PlayerItemUtils::EquipItemGetCombat(const EquipItem* it) {
+  if (!it || !fnGetCombatForItemAttr) return 0;
+  const Def::Role* me = MainRoleInfo();
+  return fnGetCombatForItemAttr(me ? me->cls() : 0, it->attr.get());
+}
+
 // ---- the item answers ----
 
 void PlayerItemUtils::ApplyOperItems(const Msg::OperItems::Res& res) {

@@ -46,6 +46,8 @@ class PlayerItemUtils {
   static inline std::function<EquipmentList*()> fnMainRoleEquipList;
   static inline std::function<void(const ItemPtr&, bool)> fnSkillAddUpdate;
   static inline std::function<void(int64_t)> fnSkillDel;
+  // The battle power of an attribute row for a role class (0 without a row).
+  static inline std::function<int32_t(int32_t, const Config::ItemAttr::Item*)> fnGetCombatForItemAttr;
 
   static const Def::Role* MainRoleInfo() { return fnMainRoleInfo ? fnMainRoleInfo() : nullptr; }
   static EquipmentList* MainRoleEquipList() { return fnMainRoleEquipList ? fnMainRoleEquipList() : nullptr; }
@@ -61,6 +63,12 @@ class PlayerItemUtils {
   static void ApplyCombineItem(const Msg::CombineItem::Res& res);
   // The check-in answer has the combine layout; nothing is announced.
   static void ApplyCheckIn(const Msg::CombineItem::Res& res);
+
+  // Equipment recommendation: a bag piece beats the worn one of its subclass (by rank, then
+  // battle power); any bag piece does.
+  static bool CheckEquipRecommanded(const EquipItem* eqit);
+  static bool CheckAnyEquipRecommanded();
+  static int32_t EquipItemGetCombat(const EquipItem* it);
 
   // Jewelry fields.
   static const std::vector<JeweryFieldDesc>& arJewFieldToRefineSubCls();

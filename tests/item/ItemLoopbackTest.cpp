@@ -28,6 +28,8 @@
 #include "item/JewelryItem.h"
 #include "item/SkillItem.h"
 #include "item/WeaponItem.h"
+#include "features/role/UIRoleView.h"
+#include "ui/UICloneUtils.h"
 
 namespace clienttest {
 namespace {
@@ -409,6 +411,44 @@ TEST_F(ItemSessionTest, PushedItemsCountGainsAndAFightBadgeIsArmedOnce) {
   Get(103102, {Rec(21, kBadge, 1)});
   EXPECT_TRUE(Sync().empty());
   EXPECT_NE(me()->mEquipList->GetEquipByField(37), nullptr);
+}
+
+}  // namespace
+}  // namespace clienttest
+
+namespace clienttest {
+namespace {
+
+// The role view open on the goods tab while one answer brings five items: the bag's notices
+// reach the view through the client's routing, and the bag view rebuilds once, a frame later.
+TEST_F(ItemSessionTest, AnOpenRoleViewRebuildsItsBagOnceForAnAnswerOfFiveItems) {
+  EnterWithItems();
+  const char* kView = R"({"name": "UIRoleView", "components": [
+      {"type": "UIRoleView", "fields": {"uiPackage": {"ref": "Package"}}}],
+    "children": [{"name": "Package", "components": [{"type": "UIPackage", "fields": {
+        "grList": {"ref": "Package/Grid"}, "uilstItems": {"ref": "Package/Grid"}, "tgGoods": {"ref": "Package/Goods"}}}],
+      "children": [{"name": "Goods", "components": [{"type": "widgets.Toggle", "fields": {"value": true}}]},
+        {"name": "Grid", "components": [{"type": "UIList"}, {"type": "widgets.Grid"}],
+         "children": [{"name": "Cell", "components": [{"type": "UIPackageItemButton",
+           "fields": {"txtNameNum": {"ref": "Package/Grid/Cell/Name"}, "sTxtFormat": "#NAME#x#NUM#"}}],
+           "children": [{"name": "Name", "components": [{"type": "widgets.Label"}]}]}]}]}]})";
+  engine::GameObject* go = UICloneUtils::Instantiate(*eng, engine::Template::FromJson(kView, nullptr));
+  ASSERT_NE(go, nullptr);
+  auto* view = go->GetComponent<UIRoleView>();
+  view->DoShowUI(nullptr);
+  auto rebuilds = [&] {
+    size_t n = 0;
+    for (const auto& l : h.console.lines) n += l.text.find("bag: goods tab") != std::string::npos;
+    return n;
+  };
+  EXPECT_EQ(rebuilds(), 1u);
+  EXPECT_TRUE(Logged("bag: goods tab, 16 cells, 1 filled: Potionx10"));
+  Get(0, {Rec(11, kPotion, 2), Rec(12, kPotion, 3), Rec(13, kPotion, 4), Rec(14, kPotion, 5), Rec(15, kPotion, 6)});
+  Sync();
+  Frames(3);
+  EXPECT_EQ(rebuilds(), 2u);
+  EXPECT_TRUE(Logged("bag: goods tab, 16 cells, 6 filled: Potionx10, Potionx2, Potionx3, Potionx4, Potionx5, Potionx6"));
+  view->DoHideUI(true);
 }
 
 }  // namespace

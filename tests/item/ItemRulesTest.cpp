@@ -14,7 +14,9 @@
 #include "Cfg/CounterVIP.pb.h"
 #include "data/CounterConf.h"
 #include "data/GameLang.h"
+#include "item/EquipItem.h"
 #include "item/EquipItemProMgr.h"
+#include "item/EquipmentList.h"
 #include "item/ItemDef.h"
 #include "item/ItemGroupConfMgr.h"
 #include "item/ItemProMgr.h"
@@ -529,3 +531,68 @@ TEST(ItemDefDisplay, RankAndQualityBands) {
 }
 
 }  // namespace
+
+namespace {
+// A body piece of a subclass and rank whose battle power is its attack.
+std::shared_ptr<EquipItem> Piece(int64_t id, int subclass, int rank, int atk, int stack = 1) {
+  auto row = std::make_shared<Config::ItemBase::Item>();
+  row->set_type(1);
+  row->set_subclass(subclass);
+  row->set_rank(rank);
+  Def::Item rec;
+  rec.set_id(id);
+  rec.set_stack(stack);
+  auto it = std::make_shared<EquipItem>(rec, row);
+  it->attr = std::make_shared<Config::ItemAttr::Item>();
+  it->attr->set_atk(atk);
+  return it;
+}
+}  // namespace
+
+TEST(EquipRecommendation, AgainstTheWornPieceByRankThenPower) {
+  RoleHook me(101);
+  EquipmentList worn;
+  PlayerItemUtils::fnMainRoleEquipList = [&]() -> EquipmentList* { return &worn; };
+  int clsAsked = 0;
+  PlayerItemUtils::fnGetCombatForItemAttr = [&](int32_t cls, const Config::ItemAttr::Item* a) {
+    clsAsked = cls;
+    return a ? a->atk() : 0;
+  };
+  struct Case {
+    std::shared_ptr<Item> wornPiece;  // null: nothing of the subclass worn
+    int rank, atk;
+    bool better;
+  };
+  auto plainWorn = std::make_shared<Item>(Def::Item{}, Piece(0, 12, 1, 0)->pro);  // not equipment
+  plainWorn->src.set_stack(1);
+  const Case cases[] = {
+      {nullptr, 1, 1, true},            {plainWorn, 1, 1, true},        {Piece(9, 12, 3, 50), 4, 1, true},
+      {Piece(9, 12, 3, 50), 2, 999, false}, {Piece(9, 12, 3, 50), 3, 51, true}, {Piece(9, 12, 3, 50), 3, 50, false},
+      {Piece(9, 12, 3, 50, 0), 1, 1, true},  // an empty stack is not worn
+      {Piece(9, 13, 5, 50), 1, 1, true},     // another subclass is no rival
+  };
+  for (const Case& c : cases) {
+    worn.lstItem.clear();
+    if (c.wornPiece) worn.lstItem.push_back(c.wornPiece);
+    auto cand = Piece(1, 12, c.rank, c.atk);
+    EXPECT_EQ(PlayerItemUtils::CheckEquipRecommanded(cand.get()), c.better) << c.rank << "/" << c.atk;
+  }
+  EXPECT_EQ(clsAsked, 101);
+  EXPECT_FALSE(PlayerItemUtils::CheckEquipRecommanded(nullptr));
+
+  // Any bag piece: pieces of subclass 0 are passed over; a better one anywhere answers.
+  ItemPackage bag;
+  worn.lstItem = {Piece(9, 12, 3, 50)};
+  bag.lstItem = {std::make_shared<Item>(Def::Item{}, nullptr), Piece(2, 0, 9, 999), Piece(3, 12, 3, 10)};
+  EXPECT_FALSE(PlayerItemUtils::CheckAnyEquipRecommanded());
+  bag.lstItem.push_back(Piece(4, 12, 3, 60));
+  EXPECT_TRUE(PlayerItemUtils::CheckAnyEquipRecommanded());
+
+  PlayerItemUtils::fnMainRoleInfo = nullptr;  // without a main role nothing is recommended
+  EXPECT_FALSE(PlayerItemUtils::CheckAnyEquipRecommanded());
+  EXPECT_FALSE(PlayerItemUtils::CheckEquipRecommanded(Piece(5, 12, 9, 1).get()));
+  EXPECT_EQ(PlayerItemUtils::EquipItemGetCombat(Piece(5, 12, 9, 7).get()), 7);
+  EXPECT_EQ(clsAsked, 0);
+  PlayerItemUtils::fnMainRoleEquipList = nullptr;
+  PlayerItemUtils::fnGetCombatForItemAttr = nullptr;
+}

@@ -35,6 +35,7 @@
 #include "ui/UIForm.h"
 #include "item/Item.h"
 #include "item/SkillItem.h"
+#include "item/UIItemButton.h"
 #include "script/ScriptMgr.h"
 #include "platform/lua/LuaState.h"
 
@@ -320,7 +321,8 @@ TEST_F(HubLoopbackTest, APressMovesTheJoystickOnlyOffTheWidgets) {
 
 // The star-up tip and the auto-battle form open modal, under their anchors, and hand on what
 // they were opened with; the auto-battle openers open nothing for none. The item and skill
-// openers go to the hub's Lua companion with their arguments.
+// openers, and a cell that views its item itself, go to the hub's Lua companion with their
+// arguments.
 TEST_F(HubLoopbackTest, TheSkillTipAutoBattleAndItemOpenersShowTheirFormsOrReachLua) {
   Bundle("UISkill", {{"UISkillUpStar", Form("UISkillUpStar", false)}});
   Bundle("UIBattleAutoProc", {{"UIBattleAutoProc", Form("UIBattleAutoProc", false)}});
@@ -384,9 +386,15 @@ TEST_F(HubLoopbackTest, TheSkillTipAutoBattleAndItemOpenersShowTheirFormsOrReach
   hub->InvokeViewItem(item, nullptr, 1);
   hub->InvokeItemGetMethod(item, 3);
   hub->InvokeUISkillGainTip(sk);
+  // An item cell with autoView shows its item through the hub's companion, with its view type.
+  auto* cell = eng->CreateGameObject("Cell", hub->trAnchorForm)->AddComponent<UIItemButton>();
+  cell->autoView = true;
+  cell->curType = 5;
+  cell->mItem = item;
+  widgets::Click(cell->gameObject());
   lua::LuaValue log;
   ScriptMgr::Instance().ScriptDoString("return HubOpen.log", &log);
-  EXPECT_EQ(log.ToString(), "ViewItem,obj,obj,2;ViewItem,obj,nil,1;GetMethod,obj,3;GainTip,obj;");
+  EXPECT_EQ(log.ToString(), "ViewItem,obj,obj,2;ViewItem,obj,nil,1;GetMethod,obj,3;GainTip,obj;ViewItem,obj,obj,5;");
 }
 
 TEST_F(HubLoopbackTest, ADroppedLinkReconnectsWhenItCanAndOtherwiseAsksAndQuits) {

@@ -139,12 +139,16 @@ TEST_F(UnattendedRunTest, TheRoleFightsTheDevLevelToAWinAndWalksBackIntoTheTown)
   o.bTownEntry = true;
   o.bPVELevel = true;
   ASSERT_NO_FATAL_FAILURE(Play(o));
+  // Back in the town the role view opens on the bag: the goods tab lists the level's weapon
+  // (gold and the draught are on no tab) in the least sixteen cells.
+  ASSERT_TRUE(h.StepUntil([&] { return LineOf("AutoFight: the role view's bag shows") >= 0; }, 10, 0.025f));
   // The packaged fight scene's camera is found by its name: the rig follows the hero.
   EXPECT_TRUE(fightCamera);
   ExpectInOrder({"AutoFight: asking for level 102001", "AutoFight: fight start in level 102001",
                  "AutoFight: wave 1 cleared (group 1)", "AutoFight: wave 2 cleared (group 99)",
                  "AutoFight: result win (status 10, 3 stars, 2 gains", "AutoFight: returning to the town",
-                 "AutoFight: back in the town"});
+                 "AutoFight: back in the town", "bag: goods tab, 16 cells, 1 filled: Imp Cleaver",
+                 "AutoFight: the role view's bag shows 16 cells, 1 filled: Imp Cleaverx1"});
   // The skill key runs the hero's skill chain through both its links: the wave, then the
   // double bolt.
   EXPECT_EQ(r.heroSkills, (std::set<int32_t>{311001, 311002}));
