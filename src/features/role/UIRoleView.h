@@ -1,5 +1,5 @@
 #pragma once
-// The role view form. Stand-in until the role view lands (step 37): it only hosts the bag
+// The role view form. Stand-in until the role view lands (step 40): it only hosts the bag
 // view, forcing its rebuild each time it is shown and, while shown, marking it dirty on every
 // bag add, update and delete (a bag change costs one rebuild on the next frame). Opened by
 // the hub's role-view openers from the bundle "UIRoleView". Owned by its object; main thread.
