@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ItemRoadData.h"
 #include "UnattendedRun.h"
 #include "actor/MainRole.h"
 #include "actor/PlayerAttr.h"
@@ -138,7 +139,16 @@ TEST_F(UnattendedRunTest, TheRoleFightsTheDevLevelToAWinAndWalksBackIntoTheTown)
   o.nCandidates = 1;
   o.bTownEntry = true;
   o.bPVELevel = true;
+  o.bItemRoad = true;
   ASSERT_NO_FATAL_FAILURE(Play(o));
+  // Back in the town the role strengthens its helmet and combines its shards, each after the
+  // rules let it, and the answers change the bag.
+  ASSERT_TRUE(h.StepUntil([&] { return LineOf("AutoItems: done") >= 0; }, 20, 0.025f));
+  ExpectInOrder({"AutoFight: back in the town", "AutoItems: skill Pulling Wave at level 1 of at most 1",
+                 "AutoItems: request Msg.OperItems.Req: strengthen Iron Helm from level 1 (the bag pays 3 steps)",
+                 "AutoItems: bag Whetstone 3 -> 2", "AutoItems: answer Msg.OperItems.Res: Iron Helm stack 1 level 2 worn",
+                 "AutoItems: request Msg.CombineItem.Req: 3 of 201201 into Moonstone", "AutoItems: bag Moon Shard 7 -> 4",
+                 "AutoItems: bag gains Moonstone x1", "AutoItems: answer Msg.CombineItem.Res", "AutoItems: done"});
   // The packaged fight scene's camera is found by its name: the rig follows the hero.
   EXPECT_TRUE(fightCamera);
   ExpectInOrder({"AutoFight: asking for level 102001", "AutoFight: fight start in level 102001",
@@ -178,6 +188,7 @@ TEST_F(UnattendedRunTest, TheRoleFightsTheDevLevelToAWinAndWalksBackIntoTheTown)
   ASSERT_NE(bag, nullptr);
   EXPECT_EQ(bag->GetItemNum(devservers::DevServers::kGold), 80);
   EXPECT_EQ(bag->GetItemNum(devservers::DevServers::kWeapon), 1);
+  EXPECT_EQ(bag->GetItemNum(devservers::ItemRoad::kMoonstone), 1);
   ExpectCleanLog();
 }
 
