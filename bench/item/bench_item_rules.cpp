@@ -197,8 +197,8 @@ Role& RoleOf(int n) {
 }
 
 // Every dot of the hub once.
-void BM_HubDots(benchmark::State& st) {
-  Role& r = RoleOf(int(st.range(0)));
+void HubDots(benchmark::State& st, int n) {
+  Role& r = RoleOf(n);
   for (auto _ : st) {
     int lit = 0;
     for (const ItemPtr& it : r.worn.lstItem) {
@@ -220,18 +220,22 @@ void BM_HubDots(benchmark::State& st) {
   st.counters["bag"] = double(r.bag.Count());
 }
 // The bound: one pass over the bag's plain (index, stack) pairs.
-void BM_BagPass(benchmark::State& st) {
-  Role& r = RoleOf(int(st.range(0)));
+void BagPass(benchmark::State& st, int n) {
+  Role& r = RoleOf(n);
   for (auto _ : st) {
     int64_t sum = 0;
     for (auto [idx, n] : r.plain) sum += idx ^ n;
     benchmark::DoNotOptimize(sum);
   }
 }
-BENCHMARK(BM_HubDots)->Name("target/rule_dots_500/subject")->Arg(500);
-BENCHMARK(BM_BagPass)->Name("target/rule_dots_500/anchor")->Arg(500);
-BENCHMARK(BM_HubDots)->Name("target/rule_dots_2000/subject")->Arg(2000);
-BENCHMARK(BM_BagPass)->Name("target/rule_dots_2000/anchor")->Arg(2000);
+void BM_HubDots500(benchmark::State& st) { HubDots(st, 500); }
+void BM_BagPass500(benchmark::State& st) { BagPass(st, 500); }
+void BM_HubDots2000(benchmark::State& st) { HubDots(st, 2000); }
+void BM_BagPass2000(benchmark::State& st) { BagPass(st, 2000); }
+BENCHMARK(BM_HubDots500)->Name("target/rule_dots_500/subject");
+BENCHMARK(BM_BagPass500)->Name("target/rule_dots_500/anchor");
+BENCHMARK(BM_HubDots2000)->Name("target/rule_dots_2000/subject");
+BENCHMARK(BM_BagPass2000)->Name("target/rule_dots_2000/anchor");
 
 // Every item of the large bag looked up by id, then by index.
 void BM_FindByID(benchmark::State& st) {
