@@ -138,11 +138,15 @@ void AutoItems::_Combine() {
   if (!net || !table) return;
   for (const auto& rule : table->item()) {
     int32_t missing = 0;
-    if (!PlayerItemUtils::CheckCombineRule(&rule, missing)) continue;
+    auto made = ItemProMgr::Instance().Find(rule.idx());
+    if (!PlayerItemUtils::CheckCombineRule(&rule, missing)) {
+      ItemsLog("the bag cannot pay " + (made ? made->name() : std::to_string(rule.idx())) + " (short of " +
+               std::to_string(missing) + ")");
+      continue;
+    }
     Msg::CombineItem::Req req;
     req.set_idx(rule.idx());
     req.set_num(1);
-    auto made = ItemProMgr::Instance().Find(rule.idx());
     ItemsLog("request Msg.CombineItem.Req: " + std::to_string(rule.num_a()) + " of " + std::to_string(rule.cost_a()) +
              " into " + (made ? made->name() : std::to_string(rule.idx())));
     net->SendPack("Msg.CombineItem.Req", req);

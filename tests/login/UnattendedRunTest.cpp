@@ -147,6 +147,7 @@ TEST_F(UnattendedRunTest, TheRoleFightsTheDevLevelToAWinAndWalksBackIntoTheTown)
   ExpectInOrder({"AutoFight: back in the town", "AutoItems: skill Pulling Wave at level 1 of at most 1",
                  "AutoItems: request Msg.OperItems.Req: strengthen Iron Helm from level 1 (the bag pays 3 steps)",
                  "AutoItems: bag Whetstone 3 -> 2", "AutoItems: answer Msg.OperItems.Res: Iron Helm stack 1 level 2 worn",
+                 "AutoItems: the bag cannot pay Whetstone (short of 201201)",
                  "AutoItems: request Msg.CombineItem.Req: 3 of 201201 into Moonstone", "AutoItems: bag Moon Shard 7 -> 4",
                  "AutoItems: bag gains Moonstone x1", "AutoItems: answer Msg.CombineItem.Res", "AutoItems: done"});
   // The packaged fight scene's camera is found by its name: the rig follows the hero.

@@ -73,6 +73,11 @@ std::string ItemRoadTable(const Options& o, int32_t type) {
   }
   if (type == 221) {
     Config::ItemCombine t;
+    // First a rule the bag cannot pay: ten shards for a whetstone.
+    auto* dear = t.add_item();
+    dear->set_idx(ItemRoad::kStone);
+    dear->set_cost_a(ItemRoad::kShard);
+    dear->set_num_a(10);
     auto* rule = t.add_item();
     rule->set_idx(ItemRoad::kMoonstone);
     rule->set_cost_a(ItemRoad::kShard);
