@@ -363,6 +363,14 @@ TEST_F(ItemRulesSessionTest, SkillStepsFollowTheRoleLevelAndTheBag) {
   EXPECT_FALSE(PlayerItemUtils::SkillCanUpStar(sweep.get(), reason));
   EXPECT_EQ(reason, "exceed");
 
+  // The scripts ask the same rules by name.
+  lua::LuaValue out;
+  ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString(
+      "return tostring(PlayerItemUtils.SkillCanActivate(930133)) .. ' ' .. tostring(PlayerItemUtils.CheckHaveItem(930103, 8))"
+      " .. ' ' .. PlayerItemUtils.GetSkillMtrlMaxNumForCombineOrUpStar(930103) .. ' ' .. PlayerItemUtils.getPercent(1, 3)",
+      &out));
+  EXPECT_EQ(out.ToString(), "false true 0 33");  // Sweep is at its top star
+
   // Chain 1's first slot opens only at 50; 6312 is taken, so 6313 is the free slot.
   EXPECT_EQ(PlayerItemUtils::HasComboSkillToEquip(), nullptr);  // no unslotted stage-3 skill
   SetLevel(30);
