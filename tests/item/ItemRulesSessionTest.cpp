@@ -34,7 +34,7 @@ using namespace itemtest;
 constexpr int kHelm = 930015, kChest = 930012, kStoneA = 930101, kStoneB = 930102, kStoneC = 930103;
 constexpr int kPet = 930083, kSkill = 930131, kSkill2 = 930132, kLocked = 930133, kWing = 930081;
 constexpr int kShard = 930201, kGem = 930202, kRobe = 934101, kRobeOther = 934102, kRobeNoRow = 934103;
-constexpr int kGold = 501001;
+constexpr int kGold = 501001, kHelmStar = 930115, kHelmBetter = 930016;
 constexpr int kStrengthGroup = 500, kPromoteGroup = 600;
 constexpr int kCostTable = 1;
 constexpr int kHighRankQuest = 1001;  // the quest the current role answer carries
@@ -85,6 +85,9 @@ class ItemRulesSessionTest : public ClientTest {
     Config::ItemBase base;
     BaseRow(base, kHelm, "Helm", 1, 15, 1, 0, kStrengthGroup);
     BaseRow(base, kChest, "Chest", 1, 12, 1, 0, kPromoteGroup);
+    BaseRow(base, kHelmStar, "Helm star", 1, 115, 1);
+    BaseRow(base, kHelmBetter, "Great helm", 1, 15, 1, 0, kStrengthGroup);
+    base.mutable_item(base.item_size() - 1)->set_rank(4);
     for (int s : {kStoneA, kStoneB, kStoneC, kShard, kGem}) BaseRow(base, s, "Stone", 2, 200, 999);
     BaseRow(base, kGold, "Gold", 5, 0, 0);
     BaseRow(base, kPet, "Cat", 1, 83);
@@ -110,6 +113,14 @@ class ItemRulesSessionTest : public ClientTest {
       r->set_num_b(1);
       r->set_cost_c(kStoneC);
       r->set_num_c(1);
+    }
+    // Quality and star rises: one stone B each.
+    for (auto [group, lvl] : {std::pair{110000, 0}, {240000, 1}, {240000, 2}}) {
+      auto* r = up.add_item();
+      r->set_idx(group);
+      r->set_lvl(lvl);
+      r->set_cost_b(kStoneB);
+      r->set_num_b(lvl + 1);
     }
     auto* promo = up.add_item();
     promo->set_idx(kPromoteGroup);
@@ -273,6 +284,40 @@ TEST_F(ItemRulesSessionTest, StrengthenPromoteAndOneKeyStepsAnswerFromTheBag) {
   EXPECT_TRUE(PlayerItemUtils::EquipCanPromote(chest.get(), true));
   EXPECT_FALSE(PlayerItemUtils::EquipCanPromote(chest.get(), false, reason, short_, row));
   EXPECT_EQ(short_, (std::vector<int32_t>{kStoneA}));
+}
+
+TEST_F(ItemRulesSessionTest, RisesRecommendationAndAwakeningReadTheWornPieces) {
+  Enter(20);
+  GameLang::SetText(1327, "T1327");
+  Push({Rec(250, kHelm, 15, 1), Rec(251, kStoneB, 0, 0, 2)});
+  auto helm = Worn(250);
+  ASSERT_NE(helm, nullptr);
+  // No star piece linked: star 0, so the star-1 row (two stones) is asked.
+  PlayerItemUtils::AutoSetEquipSubItem(helm.get(), me());
+  EXPECT_EQ(helm->GetStar(), 0);
+  EXPECT_TRUE(PlayerItemUtils::EquipCanUpQuality(helm.get()));
+  EXPECT_TRUE(PlayerItemUtils::EquipCanUpStar(helm.get()));
+  // Its star piece at level 3 makes star 2, whose row costs three.
+  Push({Rec(252, kHelmStar, 115, 3)});
+  PlayerItemUtils::AutoSetEquipSubItem(helm.get(), me());
+  EXPECT_EQ(helm->GetStar(), 2);
+  EXPECT_FALSE(PlayerItemUtils::EquipCanUpStar(helm.get()));
+
+  // Against the worn helm: a higher rank is better; the same rank and power is not.
+  Push({Rec(253, kHelmBetter), Rec(254, kHelm)});
+  auto better = std::dynamic_pointer_cast<EquipItem>(client().mPackage->FindByID(253));
+  auto same = std::dynamic_pointer_cast<EquipItem>(client().mPackage->FindByID(254));
+  ASSERT_NE(better, nullptr);
+  ASSERT_NE(same, nullptr);
+  EXPECT_TRUE(PlayerItemUtils::CheckEquipRecommanded(better.get()));
+  EXPECT_FALSE(PlayerItemUtils::CheckEquipRecommanded(same.get()));
+  EXPECT_TRUE(PlayerItemUtils::CheckAnyEquipRecommanded());
+
+  // Awakening strength the bag cannot pay says so on the HUD.
+  ClearNotices();
+  EXPECT_FALSE(PlayerItemUtils::CanAwakenStrength(helm.get()));
+  ASSERT_FALSE(Notices().empty());
+  EXPECT_EQ(Notices().back().sMsg, "T1327");
 }
 
 TEST_F(ItemRulesSessionTest, ACombineRuleIsCheckedThenItsAnswerChangesTheBag) {
