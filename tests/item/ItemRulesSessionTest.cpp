@@ -423,6 +423,9 @@ TEST_F(ItemRulesSessionTest, SkillStepsFollowTheRoleLevelAndTheBag) {
   auto combo = PlayerItemUtils::HasComboSkillToEquip();
   ASSERT_NE(combo, nullptr);
   EXPECT_EQ(combo->src.id(), 404);
+  ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString(
+      "return PlayerItemUtils.HasComboSkillToEquip().id .. ' ' .. #PlayerItemUtils.GetStuffListOfSubclass(200)", &out));
+  EXPECT_EQ(out.ToString(), "404 2");
 }
 
 // A hub in the town: a wing new in its slot is announced once.
