@@ -14,7 +14,6 @@
 #include "lobby/Lobby.h"
 #include "net/NetworkManager.h"
 #include "platform/engine/Engine.h"
-#include "ui/UIWaitBlock.h"
 
 namespace {
 constexpr int32_t kEventItemUpgrade = 200201;
@@ -123,7 +122,6 @@ void AutoItems::_Strengthen() {
     ItemsLog("request Msg.OperItems.Req: strengthen " + it->name() + " from level " + std::to_string(it->src.lvl()) +
              " (the bag pays " + std::to_string(steps) + " steps)");
     net->SendPack("Msg.OperItems.Req", req);
-    UIWaitBlock::ShowUI("");
     mStage = Stage::strengthening;
     return;
   }
@@ -150,7 +148,6 @@ void AutoItems::_Combine() {
     ItemsLog("request Msg.CombineItem.Req: " + std::to_string(rule.num_a()) + " of " + std::to_string(rule.cost_a()) +
              " into " + (made ? made->name() : std::to_string(rule.idx())));
     net->SendPack("Msg.CombineItem.Req", req);
-    UIWaitBlock::ShowUI("");
     mStage = Stage::combining;
     return;
   }
