@@ -108,7 +108,7 @@ void AutoItems::_Strengthen() {
     if (!eq) continue;
     std::string reason;
     std::vector<int32_t> costs;
-    const Config::ItemUpgrade::Item* row = nullptr;
+    PlayerItemUtils::UpgradeConfRow row;
     if (!PlayerItemUtils::EquipCanStrengthen(eq, reason, costs, row)) {
       if (row) ItemsLog(it->name() + " cannot be strengthened (" + reason + (costs.empty() ? "" : ": " + Costs(costs)) + ")");
       continue;

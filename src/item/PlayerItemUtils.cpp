@@ -216,20 +216,21 @@ bool PlayerItemUtils::getStatusGuideThreeStarReward() { return hooks.fnQuestStat
 bool PlayerItemUtils::EquipCanStrengthen(const EquipItem* itm) {
   std::string reason;
   std::vector<int32_t> costs;
-  const Config::ItemUpgrade::Item* up = nullptr;
+  UpgradeConfRow up;
   return EquipCanStrengthen(itm, reason, costs, up);
 }
 
 bool PlayerItemUtils::EquipCanStrengthen(const EquipItem* itm, std::string& reason, std::vector<int32_t>& lstCostId,
-                                         const Config::ItemUpgrade::Item*& it_up) {
+                                         UpgradeConfRow& it_up) {
   reason.clear();
   lstCostId.clear();
   it_up = nullptr;
   const Def::Role* role = MainRoleInfo();
   if (!role || !itm) return false;
-  const auto* row = EquipItemProMgr::Instance().GetUpgradeConfByItem(*itm);
+  const EquipItemProMgr& conf = EquipItemProMgr::Instance();
+  const auto* row = conf.GetUpgradeConfByItem(*itm);
   if (!row || row->promoted()) return false;
-  it_up = row;
+  it_up = UpgradeConfRow(conf.UpgradeTable(), row);
   if (role->lvl() < row->role_lvl()) {
     reason = "level";
     return false;
@@ -240,20 +241,21 @@ bool PlayerItemUtils::EquipCanStrengthen(const EquipItem* itm, std::string& reas
 bool PlayerItemUtils::EquipCanPromote(const EquipItem* itm, bool bIngoreCost) {
   std::string reason;
   std::vector<int32_t> costs;
-  const Config::ItemUpgrade::Item* up = nullptr;
+  UpgradeConfRow up;
   return EquipCanPromote(itm, bIngoreCost, reason, costs, up);
 }
 
 bool PlayerItemUtils::EquipCanPromote(const EquipItem* itm, bool bIngoreCost, std::string& reason,
-                                      std::vector<int32_t>& lstCostId, const Config::ItemUpgrade::Item*& it_up) {
+                                      std::vector<int32_t>& lstCostId, UpgradeConfRow& it_up) {
   reason.clear();
   lstCostId.clear();
   it_up = nullptr;
   const Def::Role* role = MainRoleInfo();
   if (!itm || !role) return false;
-  it_up = EquipItemProMgr::Instance().GetUpgradeConfByItem(*itm);
+  const EquipItemProMgr& conf = EquipItemProMgr::Instance();
+  if (const auto* row = conf.GetUpgradeConfByItem(*itm)) it_up = UpgradeConfRow(conf.UpgradeTable(), row);
   if (!it_up || !it_up->promoted()) return false;
-  if (role->lvl() < EquipItemGetUprankLevel(itm, it_up)) {
+  if (role->lvl() < EquipItemGetUprankLevel(itm, it_up.get())) {
     reason = "level";
     return false;
   }

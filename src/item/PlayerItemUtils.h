@@ -75,6 +75,7 @@ class PlayerItemUtils {
   using UpgradeRow = std::shared_ptr<const Config::AbilityUpgrade::Item>;
   using CostRow = std::shared_ptr<const Config::AbilityCost::Item>;
   using ChipRow = std::shared_ptr<const Config::AbilityChip::Item>;
+  using UpgradeConfRow = std::shared_ptr<const Config::ItemUpgrade::Item>;
   // What the rules read of the areas above. Rows share their tables; pointers are read within
   // the call.
   struct Hooks {
@@ -126,12 +127,13 @@ class PlayerItemUtils {
 
   // Equipment upgrades of the main role.
   static bool EquipCanStrengthen(const EquipItem* itm);
+  // it_up: the row asked (it shares its table).
   static bool EquipCanStrengthen(const EquipItem* itm, std::string& reason, std::vector<int32_t>& lstCostId,
-                                 const Config::ItemUpgrade::Item*& it_up);
+                                 UpgradeConfRow& it_up);
   static int32_t EquipItemGetFirstUpgradeLevel(const EquipItem*) { return 0; }
   static bool EquipCanPromote(const EquipItem* itm, bool bIngoreCost);
   static bool EquipCanPromote(const EquipItem* itm, bool bIngoreCost, std::string& reason,
-                              std::vector<int32_t>& lstCostId, const Config::ItemUpgrade::Item*& it_up);
+                              std::vector<int32_t>& lstCostId, UpgradeConfRow& it_up);
   // Field + lvl / 2 + 5 for a promotion row, else 0.
   static int32_t EquipItemGetUprankLevel(const EquipItem* eqit, const Config::ItemUpgrade::Item* uprankconf);
   static bool EquipCanUpQuality(const EquipItem* itm);

@@ -254,13 +254,17 @@ TEST_F(ItemRulesSessionTest, StrengthenPromoteAndOneKeyStepsAnswerFromTheBag) {
   ASSERT_NE(helm, nullptr);
   std::string reason;
   std::vector<int32_t> short_;
-  const Config::ItemUpgrade::Item* row = nullptr;
+  PlayerItemUtils::UpgradeConfRow row;
   // Stones A and C short: both named, in column order.
   EXPECT_FALSE(PlayerItemUtils::EquipCanStrengthen(helm.get(), reason, short_, row));
   EXPECT_EQ(reason, "cost");
   EXPECT_EQ(short_, (std::vector<int32_t>{kStoneA, kStoneC}));
   ASSERT_NE(row, nullptr);
   EXPECT_EQ(row->lvl(), 3);
+  // The row a form keeps outlives a new delivery of its table.
+  DeliverTables();
+  EXPECT_EQ(row->lvl(), 3);
+  EXPECT_NE(row.get(), EquipItemProMgr::Instance().GetUpgradeConfByItem(*helm));
 
   // Rows 3 to 5 cost 3 + 4 + 5 of A: exactly that pays three steps.
   Push({Rec(211, kStoneA, 0, 0, 12), Rec(212, kStoneC, 0, 0, 50)});
