@@ -17,6 +17,7 @@
 #include "Msg/CombineItem.pb.h"
 #include "Msg/GetItems.pb.h"
 #include "actor/PlayerSkillList.h"
+#include "actor/SkillConfMgr.h"
 #include "item/EquipDressProMgr.h"
 #include "item/EquipmentList.h"
 #include "item/ItemProMgr.h"
@@ -430,6 +431,55 @@ TEST_F(ItemRulesSessionTest, SkillStepsFollowTheRoleLevelAndTheBag) {
   ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString(
       "return PlayerItemUtils.HasComboSkillToEquip().id .. ' ' .. #PlayerItemUtils.GetStuffListOfSubclass(200)", &out));
   EXPECT_EQ(out.ToString(), "404 2");
+}
+
+// A high-rank skill opens once the role's quest named for it is done (status 3 or more).
+class HighRankSkillTest : public ItemRulesSessionTest {
+ protected:
+  void SetUp() override {
+    ItemRulesSessionTest::SetUp();
+    mKeep = SkillConfMgr::Instance().lstSkHighRank;
+  }
+  void TearDown() override {
+    SkillConfMgr::Instance().lstSkHighRank = mKeep;
+    ItemRulesSessionTest::TearDown();
+  }
+  // The hero at level 40 whose quests 1001 and 50011 have `status`.
+  void EnterWithQuests(int32_t status) {
+    LoginOnly();
+    Msg::SetCurrentRole::Res cur;
+    cur.set_id(kHero);
+    cur.mutable_role()->set_id(kHero);
+    cur.mutable_role()->set_lvl(40);
+    for (int32_t idx : {kHighRankQuest, 50011}) {
+      Def::Quest* q = cur.mutable_role()->add_quest();
+      q->set_id(idx);
+      q->set_idx(idx);
+      q->set_status(status);
+    }
+    Send("Msg.SetCurrentRole.Res", cur);
+    Sync();
+    ASSERT_NE(me(), nullptr);
+    DeliverTables();
+    SkillConfMgr::Instance().lstSkHighRank = {{kLocked, 0, kHighRankQuest}};
+  }
+  std::vector<SkillConfMgr::SkillHighRankConf> mKeep;
+};
+
+TEST_F(HighRankSkillTest, WhileItsQuestIsUnderwayTheSkillStaysClosed) {
+  EnterWithQuests(2);
+  EXPECT_FALSE(PlayerItemUtils::SkillCanActivate(kLocked));
+  EXPECT_TRUE(PlayerItemUtils::SkillCanActivate(kSkill));  // no high-rank entry
+  EXPECT_FALSE(PlayerItemUtils::getStatusGuideThreeStarReward());
+  EXPECT_EQ(PlayerItemUtils::GetFirstInactiveHighRankSkill(), kLocked);
+}
+
+TEST_F(HighRankSkillTest, ItsQuestDoneTheSkillOpens) {
+  EnterWithQuests(3);
+  EXPECT_TRUE(PlayerItemUtils::SkillCanActivate(kLocked));
+  EXPECT_TRUE(PlayerItemUtils::getStatusGuideThreeStarReward());
+  Push({Rec(700, kLocked, 0, 1)});
+  EXPECT_EQ(PlayerItemUtils::GetFirstInactiveHighRankSkill(), 0);
 }
 
 // A hub in the town: a wing new in its slot is announced once.
