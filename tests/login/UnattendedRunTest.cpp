@@ -5,6 +5,7 @@
 // fights, the real managers are read each frame for what the level's data set in motion.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -150,6 +151,9 @@ TEST_F(UnattendedRunTest, TheRoleFightsTheDevLevelToAWinAndWalksBackIntoTheTown)
                  "AutoItems: the bag cannot pay Whetstone (short of 201201)",
                  "AutoItems: request Msg.CombineItem.Req: 3 of 201201 into Moonstone", "AutoItems: bag Moon Shard 7 -> 4",
                  "AutoItems: bag gains Moonstone x1", "AutoItems: answer Msg.CombineItem.Res", "AutoItems: done"});
+  const std::vector<std::string> heard = servers->Received();
+  EXPECT_EQ(std::count(heard.begin(), heard.end(), "Msg.OperItems.Req"), 1);
+  EXPECT_EQ(std::count(heard.begin(), heard.end(), "Msg.CombineItem.Req"), 1) << "only the rule the bag pays";
   // The packaged fight scene's camera is found by its name: the rig follows the hero.
   EXPECT_TRUE(fightCamera);
   ExpectInOrder({"AutoFight: asking for level 102001", "AutoFight: fight start in level 102001",
