@@ -34,6 +34,8 @@ class AutoFight : public engine::Component, public PassLevelNotifier::Listener {
   static constexpr float kSkillSeconds = 4.0f;
 
   void OnPassLevel(const Msg::PassLevel::Res& res, const ItemContainer& lstItemGain) override;
+  // Back in the town after the level (or with no level to enter).
+  bool IsDone() const { return mStage == Stage::done; }
 
  protected:
   void Start() override;

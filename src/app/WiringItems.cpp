@@ -1,21 +1,25 @@
 // The hooks of the item rules (item).
 #include "app/Wiring.h"
 
-#include "actor/CombatConfMgr.h"
 #include "actor/MainRole.h"
 #include "actor/PlayerMain.h"
 #include "actor/PlayerManager.h"
+#include "actor/CombatConfMgr.h"
 #include "actor/SkillConfMgr.h"
 #include "app/Client.h"
+#include "features/quest/RoleQuestMgr.h"
+#include "item/EquipDressProMgr.h"
 #include "item/ItemConfRegistry.h"
 #include "item/ItemGroupConfMgr.h"
 #include "item/ItemLuaBinding.h"
 #include "item/ItemProMgr.h"
 #include "login/LoginPreload.h"
+#include "script/ScriptMgr.h"
 #include "item/PlayerItemUtils.h"
 #include "item/SkillItem.h"
 #include "item/UIItemButton.h"
 #include "lobby/Lobby.h"
+#include "lobby/LobbyFunctionOpenMgr.h"
 #include "lobby/UILobby.h"
 #include "platform/lua/LuaClass.h"
 
@@ -41,8 +45,57 @@ void WireItems() {
     if (ItemPtr sk = me->mSkills->FindById(id)) me->mSkills->DelItem(sk);
     if (ItemPtr dup = me->mSkills->GetRedundantSkillByID(id)) me->mSkills->DelItem(dup);
   };
-  PlayerItemUtils::fnGetCombatForItemAttr = [](int32_t cls, const Config::ItemAttr::Item* attr) {
+  auto& h = PlayerItemUtils::hooks;
+  h.fnMainRoleSkills = [mainRole]() -> const std::vector<PlayerItemUtils::SkillPtr>* {
+    MainRole* me = mainRole();
+    return me && me->mSkills ? &me->mSkills->lstSkills : nullptr;
+  };
+  h.fnMainRoleId = [mainRole]() -> int64_t {
+    MainRole* me = mainRole();
+    return me ? me->i64ID() : 0;
+  };
+  h.fnPlayerId = [](const Player* pl) { return pl ? pl->i64ID() : 0; };
+  h.fnPlayerEquipList = [](Player* pl) { return pl ? pl->mEquipList.get() : nullptr; };
+  h.fnHubExists = [] { return Lobby::UI() != nullptr; };
+  h.fnIsFunctionOpen = [mainRole](int32_t func) {
+    LobbyFunctionOpenMgr* fo = LobbyFunctionOpenMgr::Cur();
+    return fo && mainRole() && fo->IsFunctionOpen(func);
+  };
+  h.fnGetFunctionLimitLevel = [](int32_t func) {
+    LobbyFunctionOpenMgr* fo = LobbyFunctionOpenMgr::Cur();
+    return fo ? fo->GetFunctionLimitLevel(func) : 0;
+  };
+  h.fnGetCombatForItemAttr = [](int32_t cls, const Config::ItemAttr::Item* attr) {
     return CombatConfMgr::Instance().GetCombatForItemAttr(cls, attr);
+  };
+  h.fnQuestStatus = [](int32_t idx) -> int32_t {
+    Client* c = Client::Cur();
+    if (!c || !c->mQuestMgr) return -1;
+    for (const auto& [id, q] : c->mQuestMgr->mapQuests)
+      if (q.idx() == idx) return q.status();
+    return -1;
+  };
+  // Rows share their tables, so a status kept past a redelivery stays valid.
+  h.fnAbilityUpgTable = [] { return SkillConfMgr::Instance().mAbilityUpg; };
+  h.fnGetAbilityUpgrade = [](int32_t idx) -> PlayerItemUtils::UpgradeRow {
+    const SkillConfMgr& conf = SkillConfMgr::Instance();
+    const auto* row = conf.GetAbilityUpgrade(idx);
+    return row ? PlayerItemUtils::UpgradeRow(conf.mAbilityUpg, row) : nullptr;
+  };
+  h.fnGetAbilityUpgradeCost = [](int32_t costId, int32_t lvl) -> PlayerItemUtils::CostRow {
+    const SkillConfMgr& conf = SkillConfMgr::Instance();
+    const auto* row = conf.GetAbilityUpgradeCost(costId, lvl);
+    return row ? PlayerItemUtils::CostRow(conf.mAbilityCost, row) : nullptr;
+  };
+  h.fnGetUpStarConf = [](int32_t star) -> PlayerItemUtils::ChipRow {
+    const SkillConfMgr& conf = SkillConfMgr::Instance();
+    const auto* row = conf.GetUpStarConf(star);
+    return row ? PlayerItemUtils::ChipRow(conf.mUpStarConf, row) : nullptr;
+  };
+  h.fnHighRankList = [] {
+    std::vector<SkillHighRankEntry> out;
+    for (const auto& e : SkillConfMgr::Instance().lstSkHighRank) out.push_back({e.idx, e.cls, e.quest});
+    return out;
   };
   SkillItem::fnGetSkillAttr = [](int32_t idx, int32_t lvl, int32_t star) {
     return SkillConfMgr::Instance().GetSkillAttr(idx, lvl, star);
@@ -57,7 +110,6 @@ void WireItems() {
   // The login's loading step waits for these holders' own completeness too.
   LoginPreload::RegisterComplete("ItemExpMgr", [] { return ItemExpMgr::Instance().data_complete(); });
   LoginPreload::RegisterComplete("ItemGroupConfMgr", [] { return ItemGroupConfMgr::Instance().data_complete(); });
-  ItemLuaBinding::DescribeClasses();  // the hub's item openers hand items to Lua
   // A cell's click shows its item through the hub's script.
   UIItemButton::fnInvokeViewItem = [](const ItemPtr& it, UIItemButton* btn, int view_type) {
     if (UILobby* hub = Lobby::UI()) hub->InvokeViewItem(it, btn ? btn->transform() : nullptr, view_type);
@@ -66,4 +118,6 @@ void WireItems() {
   lua::Class<UIItemButton>("UIItemButton").Method("ShowGrail", [](UIItemButton& b, PlayerMain* pm) {
     b.ShowGrail(pm ? pm->mOwner : nullptr);
   });
+  LoginPreload::RegisterComplete("EquipDressProMgr", [] { return EquipDressProMgr::Instance().data_complete(); });
+  ItemLuaBinding::Publish(ScriptMgr::Instance().env());  // the hub's item openers hand items to Lua
 }

@@ -7,6 +7,7 @@
 #include "battle/MPRegenConfMgr.h"
 #include "combat/ai/AIParamMgr.h"
 #include "lobby/LoadLevel.h"
+#include "item/PlayerItemUtils.h"
 #include "lobby/UILobby.h"
 
 // The tables a level load touches (AI parameter sets, character materials, MP regeneration),
@@ -24,4 +25,6 @@ void WireTown() {
   UILobby::fnReconnect = [] {
     if (Client* client = Client::Cur(); client && client->mReconnectMgr) client->mReconnectMgr->Reconnect();
   };
+  // The hub's skill-open tip asks the skill rules.
+  UILobby::fnSkillsReadyToActivate = [] { return PlayerItemUtils::GetSkillIdxReadyToActivate(); };
 }

@@ -142,6 +142,9 @@ class EquipItemProMgr : public Singleton<EquipItemProMgr> {
   // The interpolated lookup of a list of rows in rising lvl order; none outside the rows.
   static AttrPtr LerpList(const AttrList& list, int32_t lvl);
 
+  // The table that owns the upgrade rows: a row kept past a redelivery shares it.
+  std::shared_ptr<const Config::ItemUpgrade> UpgradeTable() const { return mUpgradeConf; }
+
   std::map<int32_t, AttrGroupForEq> mapItemAttr;
   std::map<int32_t, UpgradeGroupForItem> mapUpgrade;
   std::map<int32_t, PromoteGroupForItem> mapPromote;

@@ -10,6 +10,7 @@
 #include "Cfg/ItemWeaponEf.pb.h"
 #include "Cfg/WeaponFuse.pb.h"
 #include "data/ServerConfigMgr.h"
+#include "item/EquipDressProMgr.h"
 #include "item/EquipItemProMgr.h"
 #include "item/ItemGroupConfMgr.h"
 #include "item/ItemProMgr.h"
@@ -25,6 +26,7 @@ void RegisterItemConfHolders() {
   S::RegisterHolder<Config::ItemUsage>(225, "ItemUsageConfMgr.mConf", [](auto t) { ItemUsageConfMgr::Instance().mConf = std::move(t); });
   S::RegisterHolder<Config::ItemCombine>(221, "ItemCombineConfMgr.mCombineConf",
                                          [](auto t) { ItemCombineConfMgr::Instance().mCombineConf = std::move(t); });
+  S::RegisterHolder<Config::ItemDress>(229, "EquipDressProMgr.mConf", [](auto t) { EquipDressProMgr::Instance().mConf = std::move(t); });
   S::RegisterHolder<Config::ItemBattleTrigger>(232, "ItemBattleTriggerConf.SetConf",
                                                [](auto t) { ItemBattleTriggerConf::Instance().SetConf(std::move(t)); });
   S::RegisterHolder<Config::ItemAttr>(222, "EquipItemProMgr.SetEquipAttrConf",

@@ -11,4 +11,6 @@ class ItemLuaBinding {
   static void DescribeClasses();
   // The item a Lua value holds with shared ownership, else none.
   static ItemPtr ItemOf(const lua::LuaValue& v);
+  // Describes and sets the rules' table as a global of the environment (none: describe only).
+  static void Publish(lua::LuaState* ls);
 };

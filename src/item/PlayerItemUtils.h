@@ -1,9 +1,11 @@
 #pragma once
 // The item rules of the main role: routing of received items into the skill list, the worn
 // equipment or the bag; applying the item answers of the server with their gain lists; the
-// jewelry field table; attribute arithmetic over attribute rows. The main role is reached
-// through the hooks below, set by the process wiring; without a main role the routing does
-// nothing and the rules answer none, 0 or empty. Main thread only.
+// bag queries and combine costs; the equipment upgrade and skill rules; the jewelry field
+// table; attribute arithmetic over attribute rows. The main role, its skills and the tables
+// of the areas above are reached through the hooks below, set by the process wiring; without
+// a main role the routing does nothing and the rules answer false, 0, empty or none. The
+// rules read and never change; reasons are "level", "cost", "exceed" or empty. Main thread.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -11,7 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "Cfg/AbilityChip.pb.h"
+#include "Cfg/AbilityCost.pb.h"
+#include "Cfg/AbilityUpgrade.pb.h"
 #include "Cfg/ItemAttr.pb.h"
+#include "Cfg/ItemCombine.pb.h"
+#include "Cfg/ItemUpgrade.pb.h"
 #include "Def/Item.pb.h"
 #include "Def/Role.pb.h"
 #include "Def/RoleAttr.pb.h"
@@ -24,6 +31,23 @@
 #include "item/ItemDef.h"
 
 class EquipmentList;
+class Player;
+class SkillItem;
+
+// The answer of SkillGetUpgradeStatus; its rows share their tables.
+struct SkillUpgradeStatus {
+  std::shared_ptr<const Config::AbilityUpgrade::Item> upconf;
+  std::shared_ptr<const Config::AbilityCost::Item> upcostconf;
+  int32_t nMaxSkLvl = 0;
+  int32_t nReqRoleLvlForNextUpgrade = 0;
+};
+
+// A skill that opens only after a quest of its class.
+struct SkillHighRankEntry {
+  int32_t idx = 0;
+  int32_t cls = 0;
+  int32_t quest = 0;
+};
 
 struct JeweryFieldDesc {
   int32_t jewery_field = 0;
@@ -46,8 +70,31 @@ class PlayerItemUtils {
   static inline std::function<EquipmentList*()> fnMainRoleEquipList;
   static inline std::function<void(const ItemPtr&, bool)> fnSkillAddUpdate;
   static inline std::function<void(int64_t)> fnSkillDel;
-  // The battle power of an attribute row for a role class (0 without a row).
-  static inline std::function<int32_t(int32_t, const Config::ItemAttr::Item*)> fnGetCombatForItemAttr;
+
+  using SkillPtr = std::shared_ptr<SkillItem>;
+  using UpgradeRow = std::shared_ptr<const Config::AbilityUpgrade::Item>;
+  using CostRow = std::shared_ptr<const Config::AbilityCost::Item>;
+  using ChipRow = std::shared_ptr<const Config::AbilityChip::Item>;
+  using UpgradeConfRow = std::shared_ptr<const Config::ItemUpgrade::Item>;
+  // What the rules read of the areas above. Rows share their tables; pointers are read within
+  // the call.
+  struct Hooks {
+    std::function<const std::vector<SkillPtr>*()> fnMainRoleSkills;  // null without a main role
+    std::function<int64_t()> fnMainRoleId;
+    std::function<int64_t(const Player*)> fnPlayerId;
+    std::function<EquipmentList*(Player*)> fnPlayerEquipList;
+    std::function<bool()> fnHubExists;  // the town's hub form is up
+    std::function<bool(int32_t)> fnIsFunctionOpen;
+    std::function<int32_t(int32_t)> fnGetFunctionLimitLevel;
+    std::function<int32_t(int32_t, const Config::ItemAttr::Item*)> fnGetCombatForItemAttr;
+    std::function<int32_t(int32_t)> fnQuestStatus;  // the role's quest of that index; -1 without one
+    std::function<std::shared_ptr<const Config::AbilityUpgrade>()> fnAbilityUpgTable;
+    std::function<UpgradeRow(int32_t)> fnGetAbilityUpgrade;
+    std::function<CostRow(int32_t, int32_t)> fnGetAbilityUpgradeCost;
+    std::function<ChipRow(int32_t)> fnGetUpStarConf;
+    std::function<std::vector<SkillHighRankEntry>()> fnHighRankList;
+  };
+  static inline Hooks hooks;
 
   static const Def::Role* MainRoleInfo() { return fnMainRoleInfo ? fnMainRoleInfo() : nullptr; }
   static EquipmentList* MainRoleEquipList() { return fnMainRoleEquipList ? fnMainRoleEquipList() : nullptr; }
@@ -56,6 +103,68 @@ class PlayerItemUtils {
   static void MainRoleUpdateItem(const ItemPtr& it, bool bNotify, int32_t oper);
   static void MainRoleDelItem(int64_t id, bool bNotify, int32_t oper);
 
+  // Links the body equipment's star sub-item worn in its field + 100 (the main role's list
+  // when pl is the main role, else pl's own).
+  static void AutoSetEquipSubItem(EquipItem* eqit, Player* pl);
+  static bool IsFieldEquipAddStar(int32_t field) { return field >= 111 && field <= 115; }
+
+  // Bag queries. The bag count of an index is the stack of its first bag entry.
+  // The flag is not consulted: a worn equipment item of the index always counts one.
+  static int32_t GetItemNum(int32_t idx, bool bIncludeEquip);
+  static bool CheckHaveItem(int32_t idx, int32_t num);
+  // Inputs a to d, then the gold; the first short index (501001 for the gold) is reported.
+  static bool CheckCombineRule(const Config::ItemCombine::Item* rule, int32_t& idx_not_enough);
+  // 1 when the rule can be paid, else the missing index (0 for no rule).
+  static int32_t CheckRunesCombine(const Config::ItemCombine::Item* rule);
+  static std::vector<ItemPtr> GetItemListOfSubclass(int32_t subclass);
+  static std::vector<ItemPtr> GetItemListOfSubclassGift(int32_t subclass);
+  static std::vector<ItemPtr> GetStuffListOfSubclass(int32_t subclass);
+  static ItemPtr GetItemPart(int32_t subClass, int32_t idx);
+  static void ItemIdxNumPairListAppend(std::vector<ItemIdxNumPair>& lstIt, int32_t idx, int32_t num);
+  static bool CheckItemGetMethodIgnorePVE(int32_t idx);
+  static int32_t getPercent(int32_t a, int32_t b);
+  static bool getStatusGuideThreeStarReward();
+
+  // Equipment upgrades of the main role.
+  static bool EquipCanStrengthen(const EquipItem* itm);
+  // it_up: the row asked (it shares its table).
+  static bool EquipCanStrengthen(const EquipItem* itm, std::string& reason, std::vector<int32_t>& lstCostId,
+                                 UpgradeConfRow& it_up);
+  static int32_t EquipItemGetFirstUpgradeLevel(const EquipItem*) { return 0; }
+  static bool EquipCanPromote(const EquipItem* itm, bool bIngoreCost);
+  static bool EquipCanPromote(const EquipItem* itm, bool bIngoreCost, std::string& reason,
+                              std::vector<int32_t>& lstCostId, UpgradeConfRow& it_up);
+  // Field + lvl / 2 + 5 for a promotion row, else 0.
+  static int32_t EquipItemGetUprankLevel(const EquipItem* eqit, const Config::ItemUpgrade::Item* uprankconf);
+  static bool EquipCanUpQuality(const EquipItem* itm);
+  static bool EquipCanUpStar(const EquipItem* itm);
+  // The strengthen steps the bag pays at once, from the item's level; the top row never counts.
+  static int32_t GetCanStrengthTimes(const EquipItem* itm, std::string& reason);
+  static void GetCommonStrengthLevels(const std::vector<const Config::ItemUpgrade::Item*>& lstItem,
+                                      const EquipItem* itm, int32_t& countA, int32_t& countB, int32_t& countC);
+  // False shows text 1327 as an error notice.
+  static bool CanAwakenStrength(const Item* itm);
+  static bool CheckEquipRecommanded(const EquipItem* eqit);
+  static bool CheckAnyEquipRecommanded();
+  static int32_t EquipItemGetCombat(const EquipItem* it);
+  static int32_t EquipItemRankAddAttrR(int32_t rank);
+
+  // Skills of the main role.
+  static SkillUpgradeStatus SkillGetUpgradeStatus(int32_t skidx, int32_t sklvl);
+  static bool SkillCanLvlUp(const SkillItem* skit);
+  static bool SkillCanLvlUp(const SkillItem* skit, std::string& sReason);
+  static bool SkillCanUpStar(const SkillItem* skit);
+  static bool SkillCanUpStar(const SkillItem* skit, std::string& sReason);
+  static bool SkillCanActivate(int32_t idx);
+  static int32_t GetSkillIndexBySkMtrl(int32_t idx);
+  static std::vector<int32_t> GetSkillIdxReadyToActivate();
+  static std::vector<SkillPtr> GetSkillsReadyToUpstar();
+  static std::vector<SkillPtr> GetSkillsReadyToLvlUp();
+  static int32_t GetSkillMtrlMaxNumForCombineOrUpStar(int32_t nSkMtrl);
+  // The first unslotted skill that fits the first free slot of chain 1, then of chain 2.
+  static SkillPtr HasComboSkillToEquip();
+  static int32_t GetFirstInactiveHighRankSkill();
+
   // The item answers, applied after their handler checked the code: gains counted before
   // the records are applied, then the notices.
   static void ApplyOperItems(const Msg::OperItems::Res& res);
@@ -63,12 +172,6 @@ class PlayerItemUtils {
   static void ApplyCombineItem(const Msg::CombineItem::Res& res);
   // The check-in answer has the combine layout; nothing is announced.
   static void ApplyCheckIn(const Msg::CombineItem::Res& res);
-
-  // Equipment recommendation: a bag piece beats the worn one of its subclass (by rank, then
-  // battle power); any bag piece does.
-  static bool CheckEquipRecommanded(const EquipItem* eqit);
-  static bool CheckAnyEquipRecommanded();
-  static int32_t EquipItemGetCombat(const EquipItem* it);
 
   // Jewelry fields.
   static const std::vector<JeweryFieldDesc>& arJewFieldToRefineSubCls();

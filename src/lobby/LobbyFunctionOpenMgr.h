@@ -20,6 +20,9 @@ class LobbyFunctionOpenMgr {
   std::string GetSpriteName(int32_t) const { return {}; }
   void DetectOpenTip() {}
   void NotifyFuncOpenSucc(int32_t) {}
+  // Nothing is locked yet: every function is open, from level 0.
+  bool IsFunctionOpen(int32_t) const { return true; }
+  int32_t GetFunctionLimitLevel(int32_t) const { return 0; }
 
  private:
   static inline LobbyFunctionOpenMgr* sCur = nullptr;

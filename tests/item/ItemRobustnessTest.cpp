@@ -9,7 +9,12 @@
 #include <random>
 #include <set>
 
+#include "Cfg/AbilityCost.pb.h"
+#include "Cfg/AbilityUpgrade.pb.h"
 #include "Cfg/ItemBattleTrigger.pb.h"
+#include "Cfg/ItemCombine.pb.h"
+#include "Cfg/ItemDress.pb.h"
+#include "Cfg/ItemUpgrade.pb.h"
 #include "Cfg/ItemGroupEx.pb.h"
 #include "Cfg/ItemRandAttr.pb.h"
 #include "Cfg/ItemWeaponEf.pb.h"
@@ -17,10 +22,12 @@
 #include "ItemTestSupport.h"
 #include "core/def/RecordParser.h"
 #include "data/ServerConfigMgr.h"
+#include "item/EquipDressProMgr.h"
 #include "item/EquipItemProMgr.h"
 #include "item/EquipmentList.h"
 #include "item/ItemConfRegistry.h"
 #include "item/ItemGroupConfMgr.h"
+#include "item/ItemPackage.h"
 #include "item/ItemProMgr.h"
 #include "item/PlayerItemUtils.h"
 #include "item/SkillItem.h"
@@ -242,3 +249,138 @@ TEST(ItemRobustness, MutatedSkillTextsAndWeaponRecordsAreRead) {
 }
 
 }  // namespace
+
+// The upgrade, combine, costume and skill growth tables, mutated: whatever parses is asked
+// by the upgrade, combine and skill rules, whose answers stay within what the rows can give
+// (no arithmetic on the server's values overflows under the sanitizers).
+TEST(ItemRobustness, MutatedUpgradeCombineAndSkillTablesKeepTheRulesBounded) {
+  RegisterItemConfHolders();
+  ASSERT_TRUE(ServerConfigMgr::SetConfigFromBuffer(220, BaseTable().SerializeAsString()));
+  Config::ItemUpgrade up;
+  for (int l = 1; l <= 8; ++l) {
+    auto* r = up.add_item();
+    r->set_idx(6);
+    r->set_lvl(l);
+    r->set_role_lvl(l);
+    r->set_promoted(l == 5);
+    r->set_cost_a(1);
+    r->set_num_a(l * 2);
+    r->set_cost_b(501001);
+    r->set_num_b(100);
+  }
+  Config::ItemCombine combine;
+  for (int i = 0; i < 4; ++i) {
+    auto* r = combine.add_item();
+    r->set_idx(2);
+    r->set_cost_a(1);
+    r->set_num_a(3 + i);
+    r->set_cost_d(4);
+    r->set_num_d(1);
+    r->set_gold(i * 1000);
+  }
+  Config::ItemDress dress;
+  for (int i = 0; i < 4; ++i) dress.add_item()->set_idx(1 + i);
+  Config::AbilityUpgrade upg;
+  auto* u = upg.add_item();
+  u->set_idx(1);
+  u->set_role_lvl(3);
+  u->set_init_lvl(10);
+  u->set_inc_lvl(5);
+  u->set_cost_id(7);
+  Config::AbilityCost cost;
+  auto* c = cost.add_item();
+  c->set_idx(7);
+  c->set_lvl(2);
+  c->set_item_num(3);
+
+  ItemPackage bag;
+  EquipmentList worn;
+  Def::Role role;
+  role.set_lvl(40);
+  PlayerItemUtils::fnMainRoleInfo = [&]() -> const Def::Role* { return &role; };
+  PlayerItemUtils::fnMainRoleEquipList = [&]() -> EquipmentList* { return &worn; };
+  // The skill tables as the wiring hands them: parsed copies that share their rows.
+  auto skillUpg = std::make_shared<Config::AbilityUpgrade>(upg);
+  auto skillCost = std::make_shared<Config::AbilityCost>(cost);
+  auto& h = PlayerItemUtils::hooks;
+  h.fnGetAbilityUpgrade = [&](int32_t idx) -> PlayerItemUtils::UpgradeRow {
+    for (const auto& r : skillUpg->item())
+      if (r.idx() == idx) return {skillUpg, &r};
+    return nullptr;
+  };
+  h.fnGetAbilityUpgradeCost = [&](int32_t id, int32_t lvl) -> PlayerItemUtils::CostRow {
+    for (const auto& r : skillCost->item())
+      if (r.idx() == id && r.lvl() == lvl) return {skillCost, &r};
+    return nullptr;
+  };
+  for (const Def::Item& r : {[] {
+         Def::Item i;
+         i.set_id(10);
+         i.set_idx(2);
+         i.set_field(11);
+         i.set_lvl(2);
+         i.set_stack(1);
+         return i;
+       }()})
+    worn.AddUpdateItem(Item::ParsePB(r), false);
+  for (auto [id, idx, n] : {std::tuple{20, 1, 9}, {21, 501001, 1500}, {22, 4, 1}}) {
+    Def::Item r;
+    r.set_id(id);
+    r.set_idx(idx);
+    r.set_stack(n);
+    bag.AddUpdateItem(Item::ParsePB(r), false, 0);
+  }
+  auto helm = std::dynamic_pointer_cast<EquipItem>(worn.FindByID(10));
+  ASSERT_NE(helm, nullptr);
+
+  std::mt19937 rng(227);
+  const std::pair<int, std::string> tables[] = {{227, up.SerializeAsString()},
+                                               {221, combine.SerializeAsString()},
+                                               {229, dress.SerializeAsString()},
+                                               {106, upg.SerializeAsString()},
+                                               {107, cost.SerializeAsString()}};
+  for (const auto& [type, valid] : tables) {
+    for (int i = 0; i < 400; ++i) {
+      const std::string bad = Mutate(valid, rng);
+      if (type == 106 || type == 107) {
+        // Skill tables belong to the skill holder: parsed as it parses them.
+        if (type == 106 && !RecordParser::ParseFrom(*skillUpg, bad)) continue;
+        if (type == 107 && !RecordParser::ParseFrom(*skillCost, bad)) continue;
+      } else if (!ServerConfigMgr::SetConfigFromBuffer(type, bad)) {
+        continue;
+      }
+      std::string reason;
+      const auto* group = EquipItemProMgr::Instance().GetUpgradeConfList(6);
+      const int32_t steps = PlayerItemUtils::GetCanStrengthTimes(helm.get(), reason);
+      EXPECT_GE(steps, 0);
+      EXPECT_LE(steps, group ? std::max<int32_t>(0, int32_t(group->size()) - 1) : 0);
+      PlayerItemUtils::EquipCanStrengthen(helm.get());
+      PlayerItemUtils::EquipCanPromote(helm.get(), false);
+      if (const auto* row = EquipItemProMgr::Instance().GetUpgradeConfByItem(*helm))
+        PlayerItemUtils::EquipItemGetUprankLevel(helm.get(), row);
+      if (const auto* rule = ItemCombineConfMgr::Instance().GetConfByDestItem(2)) {
+        int32_t missing = -1;
+        if (!PlayerItemUtils::CheckCombineRule(rule, missing)) {
+          EXPECT_TRUE(missing == rule->cost_a() || missing == rule->cost_b() || missing == rule->cost_c() ||
+                      missing == rule->cost_d() || missing == 501001)
+              << missing;
+        }
+      }
+      for (const auto& row : EquipDressProMgr::Instance().GetListByClass(0))
+        EXPECT_NE(ItemProMgr::Instance().Find(row->idx()), nullptr);
+      for (int lvl : {-1, 0, 2, 1 << 30}) {
+        const SkillUpgradeStatus st = PlayerItemUtils::SkillGetUpgradeStatus(1, lvl);
+        if (st.upconf) {
+          EXPECT_EQ(st.upconf->idx(), 1);
+        }
+      }
+    }
+    // The valid table again, for the next table's round.
+    if (type == 106) RecordParser::ParseFrom(*skillUpg, valid);
+    else if (type == 107) RecordParser::ParseFrom(*skillCost, valid);
+    else ASSERT_TRUE(ServerConfigMgr::SetConfigFromBuffer(type, valid));
+  }
+  h = {};
+  PlayerItemUtils::fnMainRoleInfo = nullptr;
+  PlayerItemUtils::fnMainRoleEquipList = nullptr;
+}

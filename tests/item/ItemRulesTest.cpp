@@ -554,7 +554,7 @@ TEST(EquipRecommendation, AgainstTheWornPieceByRankThenPower) {
   EquipmentList worn;
   PlayerItemUtils::fnMainRoleEquipList = [&]() -> EquipmentList* { return &worn; };
   int clsAsked = 0;
-  PlayerItemUtils::fnGetCombatForItemAttr = [&](int32_t cls, const Config::ItemAttr::Item* a) {
+  PlayerItemUtils::hooks.fnGetCombatForItemAttr = [&](int32_t cls, const Config::ItemAttr::Item* a) {
     clsAsked = cls;
     return a ? a->atk() : 0;
   };
@@ -594,5 +594,5 @@ TEST(EquipRecommendation, AgainstTheWornPieceByRankThenPower) {
   EXPECT_EQ(PlayerItemUtils::EquipItemGetCombat(Piece(5, 12, 9, 7).get()), 7);
   EXPECT_EQ(clsAsked, 0);
   PlayerItemUtils::fnMainRoleEquipList = nullptr;
-  PlayerItemUtils::fnGetCombatForItemAttr = nullptr;
+  PlayerItemUtils::hooks.fnGetCombatForItemAttr = nullptr;
 }

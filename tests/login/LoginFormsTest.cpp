@@ -10,6 +10,7 @@
 
 #include <set>
 
+#include "item/EquipDressProMgr.h"
 #include "item/ItemGroupConfMgr.h"
 #include "item/ItemProMgr.h"
 #include "app/CoreComponents.h"
@@ -511,6 +512,7 @@ TEST_F(LoginFormsTest, ThePreloadWaitsOnEveryHolderAndShowsItsSteps) {
   // With the process wiring, the item holders answer for themselves.
   ItemExpMgr::Instance().mapExpConf.clear();
   ItemGroupConfMgr::Instance().mConf = std::make_shared<Config::ItemGroup>();
+  EquipDressProMgr::Instance().mConf = std::make_shared<Config::ItemDress>();
   CounterConf& counters = CounterConf::Instance();
   counters.mCounterBase = std::make_shared<Config::CounterBase>();
   counters.mCounterVIP = std::make_shared<Config::CounterVIP>();

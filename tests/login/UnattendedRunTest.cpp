@@ -5,12 +5,14 @@
 // fights, the real managers are read each frame for what the level's data set in motion.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "ItemRoadData.h"
 #include "UnattendedRun.h"
 #include "actor/MainRole.h"
 #include "actor/PlayerAttr.h"
@@ -138,17 +140,30 @@ TEST_F(UnattendedRunTest, TheRoleFightsTheDevLevelToAWinAndWalksBackIntoTheTown)
   o.nCandidates = 1;
   o.bTownEntry = true;
   o.bPVELevel = true;
+  o.bItemRoad = true;
   ASSERT_NO_FATAL_FAILURE(Play(o));
-  // Back in the town the role view opens on the bag: the goods tab lists the level's weapon
-  // (gold and the draught are on no tab) in the least sixteen cells.
+  // Back in the town the role view opens on the bag: the goods tab lists the pushed shards and
+  // the level's weapon (gold and the draught are on no tab) in the least sixteen cells.
   ASSERT_TRUE(h.StepUntil([&] { return LineOf("AutoFight: the role view's bag shows") >= 0; }, 10, 0.025f));
+  // Back in the town the role strengthens its helmet and combines its shards, each after the
+  // rules let it, and the answers change the bag.
+  ASSERT_TRUE(h.StepUntil([&] { return LineOf("AutoItems: done") >= 0; }, 20, 0.025f));
+  ExpectInOrder({"AutoFight: back in the town", "AutoItems: skill Pulling Wave at level 1 of at most 1",
+                 "AutoItems: request Msg.OperItems.Req: strengthen Iron Helm from level 1 (the bag pays 3 steps)",
+                 "AutoItems: bag Whetstone 3 -> 2", "AutoItems: answer Msg.OperItems.Res: Iron Helm stack 1 level 2 worn",
+                 "AutoItems: the bag cannot pay Whetstone (short of 201201)",
+                 "AutoItems: request Msg.CombineItem.Req: 3 of 201201 into Moonstone", "AutoItems: bag Moon Shard 7 -> 4",
+                 "AutoItems: bag gains Moonstone x1", "AutoItems: answer Msg.CombineItem.Res", "AutoItems: done"});
+  const std::vector<std::string> heard = servers->Received();
+  EXPECT_EQ(std::count(heard.begin(), heard.end(), "Msg.OperItems.Req"), 1);
+  EXPECT_EQ(std::count(heard.begin(), heard.end(), "Msg.CombineItem.Req"), 1) << "only the rule the bag pays";
   // The packaged fight scene's camera is found by its name: the rig follows the hero.
   EXPECT_TRUE(fightCamera);
   ExpectInOrder({"AutoFight: asking for level 102001", "AutoFight: fight start in level 102001",
                  "AutoFight: wave 1 cleared (group 1)", "AutoFight: wave 2 cleared (group 99)",
                  "AutoFight: result win (status 10, 3 stars, 2 gains", "AutoFight: returning to the town",
-                 "AutoFight: back in the town", "bag: goods tab, 16 cells, 1 filled: Imp Cleaver",
-                 "AutoFight: the role view's bag shows 16 cells, 1 filled: Imp Cleaverx1"});
+                 "AutoFight: back in the town", "bag: goods tab, 16 cells, 2 filled: Moon Shard, Imp Cleaver",
+                 "AutoFight: the role view's bag shows 16 cells, 2 filled: Moon Shardx7, Imp Cleaverx1"});
   // The skill key runs the hero's skill chain through both its links: the wave, then the
   // double bolt.
   EXPECT_EQ(r.heroSkills, (std::set<int32_t>{311001, 311002}));
@@ -182,6 +197,7 @@ TEST_F(UnattendedRunTest, TheRoleFightsTheDevLevelToAWinAndWalksBackIntoTheTown)
   ASSERT_NE(bag, nullptr);
   EXPECT_EQ(bag->GetItemNum(devservers::DevServers::kGold), 80);
   EXPECT_EQ(bag->GetItemNum(devservers::DevServers::kWeapon), 1);
+  EXPECT_EQ(bag->GetItemNum(devservers::ItemRoad::kMoonstone), 1);
   ExpectCleanLog();
 }
 

@@ -35,6 +35,7 @@
 #include "Cfg/SceneNPC.pb.h"
 #include "Msg/PassLevel.pb.h"
 #include "Msg/SetEvent.pb.h"
+#include "ItemRoadData.h"
 #include "LevelData.h"
 #include "TownData.h"
 #include "support/TestGameServer.h"
@@ -383,7 +384,7 @@ std::string BaseTableBytes(const Options& o, int32_t type);
 // A type's rows, the town's after the others'.
 std::string TableBytes(const Options& o, int32_t type) {
   if (o.setRowless.contains(type)) return {};
-  return BaseTableBytes(o, type) + TownTable(o, type);
+  return BaseTableBytes(o, type) + TownTable(o, type) + ItemRoadTable(o, type);
 }
 
 std::string BaseTableBytes(const Options& o, int32_t type) {
@@ -513,6 +514,7 @@ void DevServers::GameLoop() {
   Def::RoleAttr townAttr;            // whether its first arrival's pushes went out
   bool townPushed = false;
   std::map<int32_t, int32_t> bag;    // PVE level: the stacks the rewards brought, by item
+  ItemRoad items;                    // items on the road
   for (int i = 0; i < mOpts.nCandidates; ++i) roles.push_back(MakeRole(1000 + i, "Role" + std::to_string(i), 101 + i % 2));
   while (!mStop) {
     if (!gs.HasClient() && !gs.Accept(std::chrono::milliseconds(100))) continue;
@@ -528,6 +530,7 @@ void DevServers::GameLoop() {
       std::lock_guard<std::mutex> lk(mMu);
       mReceived.push_back(f->name);
     }
+    if (mOpts.bItemRoad && items.Answer(gs, *f)) continue;
     // Every answer is to a request; only the town's first arrival brings pushes.
     if (f->name == "Msg.Login.Req") {
       Msg::Login::Req req;
@@ -644,6 +647,7 @@ void DevServers::GameLoop() {
       if (mOpts.bTownEntry && !townPushed && townRole != 0) {
         townPushed = true;
         PushTownRoad(gs, townRole, townAttr);
+        if (mOpts.bItemRoad) items.Push(gs, townRole);
       }
     } else if (mOpts.bPVELevel && f->name == "Msg.ChangeScene.Req") {
       // PVE level: any scene asked for is entered; the level carries its planned drops (a

@@ -59,6 +59,10 @@ struct Options {
   bool bPVELevel = false;
   // PVE level, the losing variant: the monsters hit a hundred times harder, so the hero falls.
   bool bStrongMonsters = false;
+  // Items on the road: a worn helmet, stones and shards once in the town, the upgrade,
+  // combine, skill growth and costume rows, and the answers to a strengthen and a combine
+  // (ItemRoadData.h).
+  bool bItemRoad = false;
   // Tables of the catalogue answered without rows.
   std::set<int32_t> setRowless;
   // The tables of the catalogue: every table the client walks.

@@ -1,0 +1,188 @@
+#include "AutoItems.h"
+
+#include "AutoFight.h"
+#include "Msg/CombineItem.pb.h"
+#include "Msg/OperItems.pb.h"
+#include "actor/MainRole.h"
+#include "actor/PlayerManager.h"
+#include "actor/PlayerSkillList.h"
+#include "core/LogMgr.h"
+#include "item/EquipmentList.h"
+#include "item/ItemProMgr.h"
+#include "item/PlayerItemUtils.h"
+#include "item/SkillItem.h"
+#include "lobby/Lobby.h"
+#include "net/NetworkManager.h"
+#include "platform/engine/Engine.h"
+
+namespace {
+constexpr int32_t kEventItemUpgrade = 200201;
+
+void ItemsLog(const std::string& text) { LogMgr::Log(LogMgr::LOG_SYSTEM, "AutoItems: " + text); }
+
+std::string Costs(const std::vector<int32_t>& ids) {
+  std::string s;
+  for (int32_t id : ids) s += (s.empty() ? "" : ", ") + std::to_string(id);
+  return s;
+}
+
+std::string Records(const google::protobuf::RepeatedPtrField<Def::Item>& items) {
+  std::string s;
+  for (const Def::Item& r : items) {
+    auto row = ItemProMgr::Instance().Find(r.idx());
+    s += (s.empty() ? "" : "; ") + (row ? row->name() : std::to_string(r.idx())) + " stack " +
+         std::to_string(r.stack()) + " level " + std::to_string(r.lvl()) + (r.field() ? " worn" : "");
+  }
+  return s.empty() ? "no records" : s;
+}
+}  // namespace
+
+void AutoItems::Start() {
+  ItemOPNotifier::Instance().AddListener(this);
+  mBag = ItemPackage::Cur();
+  if (mBag) mBag->AddListener(this);
+}
+
+void AutoItems::OnDestroy() {
+  ItemOPNotifier::Instance().RemoveListener(this);
+  if (mBag && mBag == ItemPackage::Cur()) mBag->RemoveListener(this);
+}
+
+void AutoItems::Update() {
+  mTime += engine().time().deltaTime;
+  switch (mStage) {
+    case Stage::wait: {
+      const auto* fighter = gameObject()->GetComponent<AutoFight>();
+      Lobby* town = Lobby::Cur();
+      if (!fighter || !fighter->IsDone() || !town || !town->bMainRoleBuiltAlready || !PlayerManager::CurMainRole()) {
+        mTime = 0;
+        return;
+      }
+      if (mTime < kTownSeconds) return;
+      _TellSkill();
+      mStage = Stage::strengthen;
+      break;
+    }
+    case Stage::strengthen:
+      _Strengthen();
+      break;
+    case Stage::combine:
+      _Combine();
+      break;
+    case Stage::strengthening:
+    case Stage::combining:
+      if (mTime >= kAnswerSeconds) {
+        ItemsLog("no answer came; going on");
+        mStage = mStage == Stage::strengthening ? Stage::combine : Stage::done;
+        mTime = 0;
+      }
+      break;
+    case Stage::done:
+      break;
+  }
+}
+
+void AutoItems::_TellSkill() {
+  MainRole* me = PlayerManager::CurMainRole();
+  if (!me || !me->mSkills) return;
+  for (const auto& sk : me->mSkills->lstSkills) {
+    if (!sk || sk->src.field() == 0) continue;
+    const SkillUpgradeStatus st = PlayerItemUtils::SkillGetUpgradeStatus(sk->src.idx(), sk->src.lvl());
+    std::string reason;
+    const bool can = PlayerItemUtils::SkillCanLvlUp(sk.get(), reason);
+    ItemsLog("skill " + sk->name() + " at level " + std::to_string(sk->src.lvl()) + " of at most " +
+             std::to_string(st.nMaxSkLvl) + ", the next at role level " + std::to_string(st.nReqRoleLvlForNextUpgrade) +
+             (can ? ", can level up" : ", cannot level up (" + reason + ")"));
+    return;
+  }
+}
+
+void AutoItems::_Strengthen() {
+  mStage = Stage::combine;
+  mTime = 0;
+  MainRole* me = PlayerManager::CurMainRole();
+  NetworkManager* net = NetworkManager::Cur();
+  if (!me || !me->mEquipList || !net) return;
+  for (const ItemPtr& it : me->mEquipList->lstItem) {
+    const auto* eq = dynamic_cast<const EquipItem*>(it.get());
+    if (!eq) continue;
+    std::string reason;
+    std::vector<int32_t> costs;
+    PlayerItemUtils::UpgradeConfRow row;
+    if (!PlayerItemUtils::EquipCanStrengthen(eq, reason, costs, row)) {
+      if (row) ItemsLog(it->name() + " cannot be strengthened (" + reason + (costs.empty() ? "" : ": " + Costs(costs)) + ")");
+      continue;
+    }
+    std::string stepReason;
+    const int32_t steps = PlayerItemUtils::GetCanStrengthTimes(eq, stepReason);
+    Msg::OperItems::Req req;
+    req.set_id(it->src.id());
+    req.set_oper(kEventItemUpgrade);
+    req.set_num(1);
+    ItemsLog("request Msg.OperItems.Req: strengthen " + it->name() + " from level " + std::to_string(it->src.lvl()) +
+             " (the bag pays " + std::to_string(steps) + " steps)");
+    net->SendPack("Msg.OperItems.Req", req);
+    mStage = Stage::strengthening;
+    return;
+  }
+  ItemsLog("nothing worn can be strengthened");
+}
+
+void AutoItems::_Combine() {
+  mStage = Stage::done;
+  mTime = 0;
+  NetworkManager* net = NetworkManager::Cur();
+  const auto& table = ItemCombineConfMgr::Instance().mCombineConf;
+  if (!net || !table) return;
+  for (const auto& rule : table->item()) {
+    int32_t missing = 0;
+    auto made = ItemProMgr::Instance().Find(rule.idx());
+    if (!PlayerItemUtils::CheckCombineRule(&rule, missing)) {
+      ItemsLog("the bag cannot pay " + (made ? made->name() : std::to_string(rule.idx())) + " (short of " +
+               std::to_string(missing) + ")");
+      continue;
+    }
+    Msg::CombineItem::Req req;
+    req.set_idx(rule.idx());
+    req.set_num(1);
+    ItemsLog("request Msg.CombineItem.Req: " + std::to_string(rule.num_a()) + " of " + std::to_string(rule.cost_a()) +
+             " into " + (made ? made->name() : std::to_string(rule.idx())));
+    net->SendPack("Msg.CombineItem.Req", req);
+    mStage = Stage::combining;
+    return;
+  }
+  ItemsLog("the bag pays no combine rule");
+}
+
+void AutoItems::OnItemOper(const Msg::OperItems::Res& res, const std::vector<ItemIdxNumPair>&) {
+  if (mStage != Stage::strengthening || res.oper() != kEventItemUpgrade) return;
+  ItemsLog("answer Msg.OperItems.Res: " + Records(res.item()));
+  mStage = Stage::combine;
+  mTime = 0;
+}
+
+void AutoItems::OnItemCombine(const Msg::CombineItem::Res& res) {
+  if (mStage != Stage::combining) return;
+  ItemsLog("answer Msg.CombineItem.Res: " + Records(res.item()));
+  mStage = Stage::done;
+  ItemsLog("done");
+}
+
+void AutoItems::OnItemAdd(const ItemPtr& it, int32_t) {
+  if (mStage == Stage::strengthening || mStage == Stage::combining)
+    ItemsLog("bag gains " + it->name() + " x" + std::to_string(it->src.stack()));
+}
+
+void AutoItems::OnItemUpdate(const ItemPtr& itold, const ItemPtr& it, int32_t) {
+  if (mStage == Stage::strengthening || mStage == Stage::combining)
+    ItemsLog("bag " + it->name() + " " + std::to_string(itold->src.stack()) + " -> " + std::to_string(it->src.stack()));
+}
+
+void AutoItems::OnItemDel(const ItemPtr& it, int32_t) {
+  if (mStage == Stage::strengthening || mStage == Stage::combining) ItemsLog("bag loses " + it->name());
+}
+
+void AutoItems::OnNumericChange(int32_t idx, int32_t old, int32_t cur, int32_t) {
+  if (mStage == Stage::strengthening || mStage == Stage::combining)
+    ItemsLog("bag " + std::to_string(idx) + " " + std::to_string(old) + " -> " + std::to_string(cur));
+}
