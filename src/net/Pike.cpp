@@ -456,15 +456,19 @@ struct Pike::Walker {
         p2 += sum >> 16;
       };
       // The bulk work sits between the lookups, so that the next lookups are never far ahead
-      // in program order and the processor keeps the walk going while it does the rest.
-      for (int k = 0; k < kChunk / 2; ++k) lookup(k);
+      // in program order and the processor keeps the walk going while it does the rest: one
+      // generator's words after every second lookup, the keystream at the end of the chunk.
+      static_assert(kChunk == 8);
+      lookup(0), lookup(1);
+      if (len0 < target[0]) Unit<K, 0>(p, len0);
+      lookup(2), lookup(3);
       take();
       n0 = CarryWindow(c0, p0), n1 = CarryWindow(c1, p1), n2 = CarryWindow(c2, p2);
       sum = 0;
-      if (len0 < target[0]) Unit<K, 0>(p, len0);
       if (len1 < target[1]) Unit<K, 1>(p, len1);
+      lookup(4), lookup(5);
       if (len2 < target[2]) Unit<K, 2>(p, len2);
-      for (int k = kChunk / 2; k < kChunk; ++k) lookup(k);
+      lookup(6), lookup(7);
       take();
       late = sum;
       if (chunk > 0) K::Assemble(p, chunk - 1, data, q);
