@@ -140,7 +140,7 @@ struct Pike::Walker {
   // The plain reading: one word at a time, lags from the generator's own fields.
   struct Portable {
     template <int G>
-    static uint64_t Extend(const ff_addikey_t& k, uint32_t* at) {
+    static uint64_t Extend(const ff_addikey_t& k, uint32_t* at, bool) {
       const int d1 = int(k.dis1), d2 = int(k.dis2);
       uint64_t carries = 0;
       for (int j = 0; j < kUnit; ++j) {
@@ -232,7 +232,7 @@ struct Pike::Walker {
 
   struct Sse2 {
     template <int G>
-    static uint64_t Extend(const ff_addikey_t&, uint32_t* at) {
+    static uint64_t Extend(const ff_addikey_t&, uint32_t* at, bool) {
       if constexpr (G == 0) return ExtendQuads<55, 24>(at);
       else if constexpr (G == 1) return ExtendQuads<57, 7>(at);
       else return ExtendQuads<58, 19>(at);
@@ -307,7 +307,26 @@ struct Pike::Walker {
     }
     return Carries32(noCarry);
   }
-  PIKE_AVX2_FN static uint64_t ExtendG1(uint32_t* at) {  // lags 57 and 7
+  // Lags 57 and 7. Word n - 7 is itself word n - 64 plus word n - 14, so a vector's words are
+  // added from the last two vectors' (a shift of two registers) and two loads, and the chain
+  // from one vector to the next is a shift and an add. That holds once the words 7 back were
+  // made by the rule, that is past the first step after the key's words.
+  PIKE_AVX2_FN static uint64_t ExtendG1(uint32_t* at) {
+    __m256i prev2 = LoadU(at - 16), prev1 = LoadU(at - 8);
+    __m256i noCarry[4];
+    for (int j = 0; j < kUnit; j += 8) {
+      const __m256i a = LoadU(at + j - 57);
+      const __m256i v = _mm256_add_epi32(_mm256_add_epi32(a, LoadU(at + j - 64)), Shift8<2>(prev2, prev1));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(at + j), v);
+      prev2 = prev1;
+      prev1 = v;
+      noCarry[j / 8] = NoCarry8(a, v);
+    }
+    return Carries32(noCarry);
+  }
+  // The same for the first step, whose words 7 back are key words: the last word of a vector
+  // adds the first word of the same vector, so it is added in a second pass.
+  PIKE_AVX2_FN static uint64_t ExtendG1First(uint32_t* at) {
     const __m256i rotate = _mm256_setr_epi32(1, 2, 3, 4, 5, 6, 7, 0);
     __m256i prev = LoadU(at - 8);
     __m256i noCarry[4];
@@ -340,9 +359,9 @@ struct Pike::Walker {
 
   struct Avx2 {
     template <int G>
-    PIKE_AVX2_FN static uint64_t Extend(const ff_addikey_t&, uint32_t* at) {
+    PIKE_AVX2_FN static uint64_t Extend(const ff_addikey_t&, uint32_t* at, bool first) {
       if constexpr (G == 0) return ExtendG0(at);
-      else if constexpr (G == 1) return ExtendG1(at);
+      else if constexpr (G == 1) return first ? ExtendG1First(at) : ExtendG1(at);
       else return ExtendG2(at);
     }
 
@@ -383,7 +402,9 @@ struct Pike::Walker {
   template <class K, int G>
   [[gnu::always_inline]] static inline void Unit(Pike& p, uint32_t& len) {
     seq_t& t = p.mSeq[G];
-    const uint64_t c = K::template Extend<G>(p.ctx.addikey[G], t.words + len);
+    // `first`: the step right after the key's 64 words (a sequence moved to the front of its
+    // store is far past it).
+    const uint64_t c = K::template Extend<G>(p.ctx.addikey[G], t.words + len, len == 64);
     if constexpr (std::endian::native == std::endian::little) {
       // The bits of words len.. are bytes len / 8.. here: a plain store, whatever half it is.
       const uint32_t low = uint32_t(c);
