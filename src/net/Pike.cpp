@@ -529,7 +529,7 @@ bool Pike::PathAvailable(Path path) {
 #endif
 #if defined(PIKE_AVX2)
     case Path::Avx2:
-      return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2");
+      return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt");
 #endif
     default: return false;
   }
