@@ -7,10 +7,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
+#if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
 #define PIKE_AVX2 1
-#define PIKE_AVX2_FN __attribute__((target("avx2,bmi2")))
+#define PIKE_AVX2_FN __attribute__((target("avx2,bmi2,popcnt")))
 #endif
 
 namespace encrypt {
@@ -20,10 +20,19 @@ namespace {
 // whose carry agrees with the majority of the three carries (all three when they agree).
 // Four rounds depend only on the next four carries of each generator, so one lookup, indexed
 // by the three 4-bit carry windows, replaces four rounds of branches.
+//
+// An entry holds in the low three bits of byte g how far generator g moves over the four
+// rounds, so that a shift by the byte (bits 3 to 5 clear) moves its carry window; the step
+// pattern s_g (bit r: generator g steps in round r) fills the bits a shift does not read:
+// s_0 in bits 6, 7, 14, 15, s_1 in bits 22 to 25, s_2 in bits 26 to 29.
 struct FourRounds {
-  uint32_t adv[4096];    // byte g: how far generator g moves over the four rounds
-  uint32_t steps[4096];  // byte g: bit r set when generator g steps in round r
+  uint32_t adv[4096];
 };
+constexpr uint32_t kAdvBits = 0x070707u;
+constexpr uint32_t kStepBits[3] = {0x0000C0C0u, 0x03C00000u, 0x3C000000u};
+inline uint32_t StepsOf(uint32_t e, int g) {
+  return g == 0 ? ((e >> 6) & 3) | ((e >> 12) & 0xC) : g == 1 ? (e >> 22) & 0xF : (e >> 26) & 0xF;
+}
 
 constexpr FourRounds MakeFourRounds() {
   FourRounds t{};
@@ -40,8 +49,8 @@ constexpr FourRounds MakeFourRounds() {
           steps |= 1u << (8 * g + r);
         }
     }
-    t.adv[idx] = pos[0] | pos[1] << 8 | pos[2] << 16;
-    t.steps[idx] = steps;
+    const uint32_t s0 = steps & 15, s1 = (steps >> 8) & 15, s2 = (steps >> 16) & 15;
+    t.adv[idx] = pos[0] | pos[1] << 8 | pos[2] << 16 | (s0 & 3) << 6 | (s0 >> 2) << 14 | s1 << 22 | s2 << 26;
   }
   return t;
 }
@@ -72,11 +81,9 @@ constexpr SelectMasks kSelect = MakeSelectMasks();
 
 #if defined(PIKE_AVX2)
 // Lane r of eight rounds' words for step bits m (bit r: stepped in round r), as positions
-// from the generator's position after the first round. The permute reads only the low three
-// bits of a lane, so lane 0 also carries, in its second and third bytes, how far the generator
-// moves over the eight rounds and whether it moves in the first.
+// from the generator's position after the first round, a byte each (widened when loaded).
 struct Permutes {
-  alignas(32) uint32_t lane[256][8];
+  alignas(64) uint8_t lane[256][8];
 };
 constexpr Permutes MakePermutes() {
   Permutes t{};
@@ -84,9 +91,8 @@ constexpr Permutes MakePermutes() {
     unsigned pos = 0;
     for (unsigned r = 0; r < 8; ++r) {
       pos += (m >> r) & 1;
-      t.lane[m][r] = pos - (m & 1);
+      t.lane[m][r] = uint8_t(pos - (m & 1));
     }
-    t.lane[m][0] |= pos << 8 | (m & 1) << 16;
   }
   return t;
 }
@@ -111,17 +117,8 @@ inline uint64_t CarryWindow(const uint64_t* bits, uint32_t pos) {
   }
 }
 
-// The table entries of a recorded lookup, kept as its byte offset into the tables.
-inline uint32_t StepsAt(uint16_t rec) {
-  uint32_t v;
-  std::memcpy(&v, reinterpret_cast<const uint8_t*>(kFourRounds.steps) + rec, sizeof v);
-  return v;
-}
-inline uint32_t AdvAt(uint16_t rec) {
-  uint32_t v;
-  std::memcpy(&v, reinterpret_cast<const uint8_t*>(kFourRounds.adv) + rec, sizeof v);
-  return v;
-}
+// The entries of a recorded pair of lookups: the first in the low half.
+inline uint32_t EntryAt(uint64_t rec, int half) { return uint32_t(rec >> (32 * half)); }
 
 // Words a block may read past the newest word at its start, with room to spare: it moves a
 // generator at most kRounds words, and its last carry window, loaded at most 1008 words on,
@@ -143,7 +140,7 @@ struct Pike::Walker {
   // The plain reading: one word at a time, lags from the generator's own fields.
   struct Portable {
     template <int G>
-    static uint64_t Extend(const ff_addikey_t& k, uint32_t* at) {
+    static uint64_t Extend(const ff_addikey_t& k, uint32_t* at, bool) {
       const int d1 = int(k.dis1), d2 = int(k.dis2);
       uint64_t carries = 0;
       for (int j = 0; j < kUnit; ++j) {
@@ -155,21 +152,23 @@ struct Pike::Walker {
       return carries;
     }
 
-    static void Assemble(Pike& p, int chunk, uint8_t* data) {
-      const uint16_t* idx = p.mIdx + chunk * kChunk;
+    static void Assemble(Pike& p, int chunk, uint8_t* data, uint32_t* q) {
+      const uint64_t* rec = p.mRec + chunk * kChunk / 2;
       const uint32_t *s0 = p.mSeq[0].words, *s1 = s0 + kSeqBytes / 4, *s2 = s1 + kSeqBytes / 4;
-      uint32_t q0 = p.mStart[chunk][0], q1 = p.mStart[chunk][1], q2 = p.mStart[chunk][2];
+      uint32_t q0 = q[0], q1 = q[1], q2 = q[2];
       uint8_t* const key = p.ctx.buffer + chunk * kChunkBytes;
       uint8_t* out = key;
       for (int k = 0; k < kChunk; ++k) {
-        const uint32_t st = StepsAt(idx[k]);
+        const uint32_t e = EntryAt(rec[k / 2], k % 2);
+        const uint32_t t0 = StepsOf(e, 0), t1 = StepsOf(e, 1), t2 = StepsOf(e, 2);
         for (int r = 0; r < 4; ++r, out += 4) {
-          q0 += (st >> r) & 1;
-          q1 += (st >> (8 + r)) & 1;
-          q2 += (st >> (16 + r)) & 1;
+          q0 += (t0 >> r) & 1;
+          q1 += (t1 >> r) & 1;
+          q2 += (t2 >> r) & 1;
           StoreLE(out, s0[q0] ^ s1[q1] ^ s2[q2]);
         }
       }
+      q[0] = q0, q[1] = q1, q[2] = q2;
       if (data)
         for (int j = 0; j < kChunkBytes; ++j) data[chunk * kChunkBytes + j] ^= key[j];
     }
@@ -233,7 +232,7 @@ struct Pike::Walker {
 
   struct Sse2 {
     template <int G>
-    static uint64_t Extend(const ff_addikey_t&, uint32_t* at) {
+    static uint64_t Extend(const ff_addikey_t&, uint32_t* at, bool) {
       if constexpr (G == 0) return ExtendQuads<55, 24>(at);
       else if constexpr (G == 1) return ExtendQuads<57, 7>(at);
       else return ExtendQuads<58, 19>(at);
@@ -241,17 +240,18 @@ struct Pike::Walker {
 
     // Four rounds at a time: a generator's four words start at its position after the first
     // round, one word past its position before the lookup when it stepped then.
-    static void Assemble(Pike& p, int chunk, uint8_t* data) {
-      const uint16_t* idx = p.mIdx + chunk * kChunk;
+    static void Assemble(Pike& p, int chunk, uint8_t* data, uint32_t* q) {
+      const uint64_t* rec = p.mRec + chunk * kChunk / 2;
       const uint32_t *s0 = p.mSeq[0].words, *s1 = s0 + kSeqBytes / 4, *s2 = s1 + kSeqBytes / 4;
-      uint32_t q0 = p.mStart[chunk][0], q1 = p.mStart[chunk][1], q2 = p.mStart[chunk][2];
+      uint32_t q0 = q[0], q1 = q[1], q2 = q[2];
       uint8_t* out = p.ctx.buffer + chunk * kChunkBytes;
       uint8_t* dst = data ? data + chunk * kChunkBytes : nullptr;
       for (int k = 0; k < kChunk; ++k, out += 16) {
-        const uint32_t st = StepsAt(idx[k]);
-        const __m128i v0 = Select(s0 + q0 + (st & 1), (st >> 1) & 7);
-        const __m128i v1 = Select(s1 + q1 + ((st >> 8) & 1), (st >> 9) & 7);
-        const __m128i v2 = Select(s2 + q2 + ((st >> 16) & 1), (st >> 17) & 7);
+        const uint32_t e = EntryAt(rec[k / 2], k % 2);
+        const uint32_t t0 = StepsOf(e, 0), t1 = StepsOf(e, 1), t2 = StepsOf(e, 2);
+        const __m128i v0 = Select(s0 + q0 + (t0 & 1), t0 >> 1);
+        const __m128i v1 = Select(s1 + q1 + (t1 & 1), t1 >> 1);
+        const __m128i v2 = Select(s2 + q2 + (t2 & 1), t2 >> 1);
         const __m128i w = _mm_xor_si128(_mm_xor_si128(v0, v1), v2);
         if (dst) {
           __m128i* d = reinterpret_cast<__m128i*>(dst + 16 * k);
@@ -259,11 +259,11 @@ struct Pike::Walker {
         } else {
           _mm_storeu_si128(reinterpret_cast<__m128i*>(out), w);
         }
-        const uint32_t adv = AdvAt(idx[k]);
-        q0 += adv & 0xFF;
-        q1 += (adv >> 8) & 0xFF;
-        q2 += adv >> 16;
+        q0 += e & 7;
+        q1 += (e >> 8) & 7;
+        q2 += (e >> 16) & 7;
       }
+      q[0] = q0, q[1] = q1, q[2] = q2;
     }
   };
 #endif
@@ -279,20 +279,6 @@ struct Pike::Walker {
     else return _mm256_alignr_epi8(hi, mid, 4 * (S - 4));
   }
 
-  // Words at - D .. at - D + 7, for `at` on an eight-word boundary, from the stored vectors it
-  // straddles (each load matches an earlier store, which keeps store forwarding).
-  template <int D>
-  PIKE_AVX2_FN static __m256i Lag8(const uint32_t* at) {
-    constexpr int m = D / 8, r = D % 8;
-    const __m256i hi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at - 8 * m));
-    if constexpr (r == 0) {
-      return hi;
-    } else {
-      const __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at - 8 * m - 8));
-      return Shift8<8 - r>(lo, hi);
-    }
-  }
-
   // v >= a, that is no carry, lane by lane.
   PIKE_AVX2_FN static __m256i NoCarry8(__m256i a, __m256i v) {
     return _mm256_cmpeq_epi32(_mm256_max_epu32(a, v), v);
@@ -306,30 +292,46 @@ struct Pike::Walker {
     return uint64_t(~uint32_t(_mm256_movemask_epi8(order)));
   }
 
-  // Both lags of at least 8: the eight words of a vector are independent.
-  template <int D1, int D2>
-  PIKE_AVX2_FN static uint64_t ExtendWide(uint32_t* at) {
-    static_assert(D2 >= 8 && D1 > D2);
-    static_assert(kUnit == 32);
+  PIKE_AVX2_FN static __m256i LoadU(const uint32_t* at) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)); }
+
+  // Extension with as few loads as the stores allow: an operand from an earlier step, whose
+  // stores are long done, is one unaligned load; one that touches this step's vectors is
+  // taken from the registers (or from a load of exactly one stored vector).
+  PIKE_AVX2_FN static uint64_t ExtendG0(uint32_t* at) {  // lags 55 and 24
     __m256i noCarry[4];
     for (int j = 0; j < kUnit; j += 8) {
-      const __m256i a = Lag8<D1>(at + j);
-      const __m256i v = _mm256_add_epi32(a, Lag8<D2>(at + j));
+      const __m256i a = LoadU(at + j - 55);
+      const __m256i v = _mm256_add_epi32(a, LoadU(at + j - 24));
       _mm256_storeu_si256(reinterpret_cast<__m256i*>(at + j), v);
       noCarry[j / 8] = NoCarry8(a, v);
     }
     return Carries32(noCarry);
   }
-
-  // The short lag 7: the last word of a vector adds the first word of the same vector, so it
-  // is added in a second pass once that word is known.
-  template <int D1>
-  PIKE_AVX2_FN static uint64_t ExtendLag7(uint32_t* at) {
-    const __m256i rotate = _mm256_setr_epi32(1, 2, 3, 4, 5, 6, 7, 0);
-    __m256i prev = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at - 8));
+  // Lags 57 and 7. Word n - 7 is itself word n - 64 plus word n - 14, so a vector's words are
+  // added from the last two vectors' (a shift of two registers) and two loads, and the chain
+  // from one vector to the next is a shift and an add. That holds once the words 7 back were
+  // made by the rule, that is past the first step after the key's words.
+  PIKE_AVX2_FN static uint64_t ExtendG1(uint32_t* at) {
+    __m256i prev2 = LoadU(at - 16), prev1 = LoadU(at - 8);
     __m256i noCarry[4];
     for (int j = 0; j < kUnit; j += 8) {
-      const __m256i a = Lag8<D1>(at + j);
+      const __m256i a = LoadU(at + j - 57);
+      const __m256i v = _mm256_add_epi32(_mm256_add_epi32(a, LoadU(at + j - 64)), Shift8<2>(prev2, prev1));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(at + j), v);
+      prev2 = prev1;
+      prev1 = v;
+      noCarry[j / 8] = NoCarry8(a, v);
+    }
+    return Carries32(noCarry);
+  }
+  // The same for the first step, whose words 7 back are key words: the last word of a vector
+  // adds the first word of the same vector, so it is added in a second pass.
+  PIKE_AVX2_FN static uint64_t ExtendG1First(uint32_t* at) {
+    const __m256i rotate = _mm256_setr_epi32(1, 2, 3, 4, 5, 6, 7, 0);
+    __m256i prev = LoadU(at - 8);
+    __m256i noCarry[4];
+    for (int j = 0; j < kUnit; j += 8) {
+      const __m256i a = LoadU(at + j - 57);
       const __m256i t = _mm256_permutevar8x32_epi32(prev, rotate);  // words -7..-1, lane 7 unused
       const __m256i first = _mm256_add_epi32(a, t);
       const __m256i b = _mm256_blend_epi32(t, _mm256_broadcastd_epi32(_mm256_castsi256_si128(first)), 0x80);
@@ -340,35 +342,49 @@ struct Pike::Walker {
     }
     return Carries32(noCarry);
   }
+  PIKE_AVX2_FN static uint64_t ExtendG2(uint32_t* at) {  // lags 58 and 19
+    __m256i noCarry[4], v[4];
+    for (int j = 0; j < 4; ++j) {
+      const __m256i a = LoadU(at + 8 * j - 58);
+      __m256i b;
+      if (j < 2) b = LoadU(at + 8 * j - 19);
+      else if (j == 2) b = Shift8<5>(LoadU(at - 8), v[0]);
+      else b = Shift8<5>(v[0], v[1]);
+      v[j] = _mm256_add_epi32(a, b);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(at + 8 * j), v[j]);
+      noCarry[j] = NoCarry8(a, v[j]);
+    }
+    return Carries32(noCarry);
+  }
 
   struct Avx2 {
     template <int G>
-    PIKE_AVX2_FN static uint64_t Extend(const ff_addikey_t&, uint32_t* at) {
-      if constexpr (G == 0) return ExtendWide<55, 24>(at);
-      else if constexpr (G == 1) return ExtendLag7<57>(at);
-      else return ExtendWide<58, 19>(at);
+    PIKE_AVX2_FN static uint64_t Extend(const ff_addikey_t&, uint32_t* at, bool first) {
+      if constexpr (G == 0) return ExtendG0(at);
+      else if constexpr (G == 1) return first ? ExtendG1First(at) : ExtendG1(at);
+      else return ExtendG2(at);
     }
 
     PIKE_AVX2_FN static __m256i Words8(const uint32_t* seq, uint32_t& q, unsigned m) {
-      const uint32_t* lane = kPermutes.lane[m];
-      const uint8_t* bytes = reinterpret_cast<const uint8_t*>(lane);  // x86: lane 0's bytes in order
-      const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(seq + q + bytes[2]));
-      q += bytes[1];
-      return _mm256_permutevar8x32_epi32(w, _mm256_load_si256(reinterpret_cast<const __m256i*>(lane)));
+      const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kPermutes.lane[m]));
+      const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(seq + q + (m & 1)));
+      q += unsigned(__builtin_popcount(m));
+      return _mm256_permutevar8x32_epi32(w, _mm256_cvtepu8_epi32(bytes));
     }
 
-    // Eight rounds per permute: two lookups' step bits make each generator's permute index.
-    PIKE_AVX2_FN static void Assemble(Pike& p, int chunk, uint8_t* data) {
-      const uint16_t* idx = p.mIdx + chunk * kChunk;
+    // Eight rounds per permute: a recorded pair of lookups gives each generator's eight step
+    // bits in one extraction.
+    PIKE_AVX2_FN static void Assemble(Pike& p, int chunk, uint8_t* data, uint32_t* q) {
+      const uint64_t* rec = p.mRec + chunk * kChunk / 2;
       const uint32_t *s0 = p.mSeq[0].words, *s1 = s0 + kSeqBytes / 4, *s2 = s1 + kSeqBytes / 4;
-      uint32_t q0 = p.mStart[chunk][0], q1 = p.mStart[chunk][1], q2 = p.mStart[chunk][2];
+      uint32_t q0 = q[0], q1 = q[1], q2 = q[2];
       uint8_t* out = p.ctx.buffer + chunk * kChunkBytes;
       uint8_t* dst = data ? data + chunk * kChunkBytes : nullptr;
       for (int k = 0; k < kChunk; k += 2, out += 32) {
-        const uint32_t m = StepsAt(idx[k]) | StepsAt(idx[k + 1]) << 4;
-        const __m256i v0 = Words8(s0, q0, m & 0xFF);
-        const __m256i v1 = Words8(s1, q1, (m >> 8) & 0xFF);
-        const __m256i v2 = Words8(s2, q2, (m >> 16) & 0xFF);
+        const uint64_t r = rec[k / 2];
+        const __m256i v0 = Words8(s0, q0, unsigned(_pext_u64(r, kStepBits[0] | uint64_t(kStepBits[0]) << 32)));
+        const __m256i v1 = Words8(s1, q1, unsigned(_pext_u64(r, kStepBits[1] | uint64_t(kStepBits[1]) << 32)));
+        const __m256i v2 = Words8(s2, q2, unsigned(_pext_u64(r, kStepBits[2] | uint64_t(kStepBits[2]) << 32)));
         const __m256i w = _mm256_xor_si256(_mm256_xor_si256(v0, v1), v2);
         if (dst) {
           __m256i* d = reinterpret_cast<__m256i*>(dst + 16 * k);
@@ -377,6 +393,7 @@ struct Pike::Walker {
           _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), w);
         }
       }
+      q[0] = q0, q[1] = q1, q[2] = q2;
     }
   };
 #endif
@@ -385,9 +402,17 @@ struct Pike::Walker {
   template <class K, int G>
   [[gnu::always_inline]] static inline void Unit(Pike& p, uint32_t& len) {
     seq_t& t = p.mSeq[G];
-    const uint64_t c = K::template Extend<G>(p.ctx.addikey[G], t.words + len);
-    uint64_t& bits = t.carry[len / 64];
-    bits = len % 64 == 0 ? c : bits | c << 32;
+    // `first`: the step right after the key's 64 words (a sequence moved to the front of its
+    // store is far past it).
+    const uint64_t c = K::template Extend<G>(p.ctx.addikey[G], t.words + len, len == 64);
+    if constexpr (std::endian::native == std::endian::little) {
+      // The bits of words len.. are bytes len / 8.. here: a plain store, whatever half it is.
+      const uint32_t low = uint32_t(c);
+      std::memcpy(reinterpret_cast<uint8_t*>(t.carry) + len / 8, &low, sizeof low);
+    } else {
+      uint64_t& bits = t.carry[len / 64];
+      bits = len % 64 == 0 ? c : bits | c << 32;
+    }
     len += kUnit;
   }
 
@@ -413,7 +438,8 @@ struct Pike::Walker {
     }
     const uint64_t *c0 = p.mSeq[0].carry, *c1 = c0 + kSeqBytes / 8, *c2 = c1 + kSeqBytes / 8;
     uint32_t p0 = p.mSeq[0].newest, p1 = p.mSeq[1].newest, p2 = p.mSeq[2].newest;
-    uint16_t* rec = p.mIdx;
+    uint32_t q[3] = {p0, p1, p2};  // where the assembly is, a chunk behind the walk
+    uint64_t* rec = p.mRec;
     // Each chunk's carry windows are loaded half a chunk early, at the positions then, and
     // shifted into place when the chunk starts: the loads stay off the walk's chain. The three
     // advances are summed in one word, a byte each, and taken into the positions twice a chunk.
@@ -422,14 +448,11 @@ struct Pike::Walker {
     // Lengths kept here, where the stores of words cannot be taken to change them.
     uint32_t len0 = p.mSeq[0].len, len1 = p.mSeq[1].len, len2 = p.mSeq[2].len;
     for (int chunk = 0; chunk < kChunks; ++chunk) {
-      p.mStart[chunk][0] = p0;
-      p.mStart[chunk][1] = p1;
-      p.mStart[chunk][2] = p2;
       // Windows kept at the byte offsets of their part of the lookup index into the adv table.
       uint64_t w0 = n0 >> (late & 0xFF) << 2, w1 = n1 >> ((late >> 8) & 0xFF) << 6,
                w2 = n2 >> (late >> 16) << 10;
-      uint32_t sum = 0;
-      const auto lookup = [&] {
+      uint32_t sum = 0, first = 0;
+      const auto lookup = [&](int k) {
         // The row is picked by the third part while the first two are combined; the empty asm
         // keeps the compiler from folding the sum back onto the lookup's chain.
         const uint8_t* row = reinterpret_cast<const uint8_t*>(kFourRounds.adv) + size_t(w2 & 0x3C00);
@@ -438,14 +461,15 @@ struct Pike::Walker {
 #endif
         const size_t lo = size_t(w0 & 0x3C) | size_t(w1 & 0x3C0);
         const uint8_t* entry = row + lo;
-        *rec++ = uint16_t(size_t(w2 & 0x3C00) | lo);
         uint32_t a;
         std::memcpy(&a, entry, sizeof a);
         const unsigned a1 = entry[kAdvByte[1]], a2 = entry[kAdvByte[2]];  // one load each
-        sum += a;
+        if (k % 2 == 0) first = a;
+        else *rec++ = first | uint64_t(a) << 32;
+        sum += a & kAdvBits;
         w0 >>= a & 63;
-        w1 >>= a1;
-        w2 >>= a2;
+        w1 >>= a1 & 63;
+        w2 >>= a2 & 63;
       };
       const auto take = [&] {
         p0 += sum & 0xFF;
@@ -453,20 +477,24 @@ struct Pike::Walker {
         p2 += sum >> 16;
       };
       // The bulk work sits between the lookups, so that the next lookups are never far ahead
-      // in program order and the processor keeps the walk going while it does the rest.
-      for (int k = 0; k < kChunk / 2; ++k) lookup();
+      // in program order and the processor keeps the walk going while it does the rest: one
+      // generator's words after every second lookup, the keystream at the end of the chunk.
+      static_assert(kChunk == 8);
+      lookup(0), lookup(1);
+      if (len0 < target[0]) Unit<K, 0>(p, len0);
+      lookup(2), lookup(3);
       take();
       n0 = CarryWindow(c0, p0), n1 = CarryWindow(c1, p1), n2 = CarryWindow(c2, p2);
       sum = 0;
-      if (len0 < target[0]) Unit<K, 0>(p, len0);
       if (len1 < target[1]) Unit<K, 1>(p, len1);
+      lookup(4), lookup(5);
       if (len2 < target[2]) Unit<K, 2>(p, len2);
-      for (int k = kChunk / 2; k < kChunk; ++k) lookup();
+      lookup(6), lookup(7);
       take();
       late = sum;
-      if (chunk > 0) K::Assemble(p, chunk - 1, data);
+      if (chunk > 0) K::Assemble(p, chunk - 1, data, q);
     }
-    K::Assemble(p, kChunks - 1, data);
+    K::Assemble(p, kChunks - 1, data, q);
     p.mSeq[0].len = len0;
     p.mSeq[1].len = len1;
     p.mSeq[2].len = len2;
@@ -501,7 +529,7 @@ bool Pike::PathAvailable(Path path) {
 #endif
 #if defined(PIKE_AVX2)
     case Path::Avx2:
-      return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2");
+      return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt");
 #endif
     default: return false;
   }

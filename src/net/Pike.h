@@ -79,8 +79,7 @@ class Pike {
   Path mPath;
   std::unique_ptr<uint8_t[]> mStore;  // backing of the three sequences, allocated once
   seq_t mSeq[3];
-  uint16_t mIdx[kGroups];          // the block's clock-control lookups (table byte offsets)
-  uint32_t mStart[kGroups / 8][3];  // positions at the start of every eighth lookup
+  uint64_t mRec[kGroups / 2];  // the block's clock-control table entries, two lookups to a word
 };
 
 }  // namespace encrypt
