@@ -24,15 +24,22 @@ void Ustate::Start(const UstateStartParam& usp) {
   for (std::unique_ptr<UstateLogic>& l : arLogic) arLogicRetired.push_back(std::move(l));
   arLogic.clear();
   nTickMask = 0;
+  nStepWork = arLogicRetired.empty() ? 0 : kStepRetired;
+  bFoldReadsConfig = false;
   if (!mConfig) return;
+  // The record never changes once built: what the step and the fold need of it is known now.
+  if (!mConfig->arDelayScript.empty() || mConfig->mAurora.nUstate != 0) nStepWork |= kStepConfTimed;
+  bFoldReadsConfig = !mConfig->sBeHitModifierScript.empty() || !mConfig->DisplayConf.sHeadText.empty();
   // The record list is shared and never changes once built, so the walk needs no copy.
   const float strength = mStartParam.fStrength;
+  arLogic.reserve(mConfig->arLogic.size());
   for (const UstateLogicConf& lc : mConfig->arLogic) {
     std::unique_ptr<UstateLogic> l = UstateLogicFactory::CreateUstateLogic(lc.sType);
     if (l) l->Init(this, strength * (lc.fValueConst + lc.fValueAddForOverlap * float(mStartParam.nOverlap)), lc);
-    if (l && arLogic.size() < 64) nTickMask |= uint64_t(1) << arLogic.size();
+    if (l && arLogic.size() < kMaskBits) nTickMask |= uint16_t(1u << arLogic.size());
     arLogic.push_back(std::move(l));
   }
+  if (arLogic.size() > kMaskBits) nStepWork |= kStepPastMask;
   const int gen = nGeneration;
   for (size_t i = 0; i < arLogic.size() && gen == nGeneration; ++i)
     if (arLogic[i]) arLogic[i]->Start();
@@ -41,18 +48,27 @@ void Ustate::Start(const UstateStartParam& usp) {
     for (const PlayerBindEffectConf& e : mConfig->arEffect) mOwner->mEffectMgr->AddEffect(this, e);
 }
 
-void Ustate::Update(float fTime) {
-  arLogicRetired.clear();  // no logic of this ustate runs now
+void Ustate::_Step(float fTime) {
+  if (nStepWork & kStepRetired) {  // no logic of this ustate runs now
+    arLogicRetired.clear();
+    nStepWork &= uint8_t(~kStepRetired);
+  }
   const float prev = mTime;
   mTime = prev + fTime;
   if (mTime > mStartParam.fDuration || !mConfig) return;
   const int gen = nGeneration;
-  if (nTickMask != 0 || arLogic.size() > 64)
+  const bool pastMask = (nStepWork & kStepPastMask) != 0;
+  if (nTickMask != 0 || pastMask)
     for (size_t i = 0; i < arLogic.size() && gen == nGeneration; ++i) {
+      const bool masked = i < kMaskBits;
+      if (masked && !((nTickMask >> i) & 1)) {
+        if (!pastMask && (nTickMask >> i) == 0) break;  // none left to step
+        continue;
+      }
       UstateLogic* l = arLogic[i].get();
-      if (!l || (i < 64 && !((nTickMask >> i) & 1))) continue;
+      if (!l) continue;
       l->Update(fTime);
-      if (gen == nGeneration && i < 64 && l->bNoTick) nTickMask &= ~(uint64_t(1) << i);
+      if (gen == nGeneration && masked && l->bNoTick) nTickMask &= uint16_t(~(1u << i));
     }
   if (gen != nGeneration) return;  // restarted meanwhile: its new life begins next frame
   // Only a restart changes the record, so it is held only where scripts run.

@@ -26,7 +26,7 @@ struct UstateStartParam {
   int32_t nSkillIdx = 0;
 };
 
-class Ustate {
+class alignas(64) Ustate {
  public:
   using PlVar = PlayerMain::PlVar;
 
@@ -37,7 +37,15 @@ class Ustate {
   Ustate& operator=(const Ustate&) = delete;
 
   void Start(const UstateStartParam& usp);
-  void Update(float fTime);
+  void Update(float fTime) {
+    // Most ustates only count their time: no logic to step, no logic retired, no timed script
+    // and no aura. Past its duration or without a record a ustate only counts time as well.
+    if ((nTickMask | nStepWork) == 0) {
+      mTime += fTime;
+      return;
+    }
+    _Step(fTime);
+  }
   // Finish of every logic and the fade-out of its effects; no end script, no refold.
   void Terminate();
   bool IsEnded() const { return mTime > mStartParam.fDuration; }
@@ -57,24 +65,42 @@ class Ustate {
                                    float fRadius)>
       fnEmitAurora;
 
-  UstateMgr* mOwner = nullptr;
-  PlayerMain* mPlayer = nullptr;
-  UstateConfigPtr mConfig;
+  // What a frame reads of every ustate fills the object's first cache line: the step and the
+  // end check read only this line, the fold this line, the logic list and the logics; the
+  // record only for the ustates whose record the fold reads.
   std::vector<std::unique_ptr<UstateLogic>> arLogic;  // empty slot: no logic of that key
   UstateStartParam mStartParam;
   float mTime = 0;
+
+  // The fold reads the record: it names a be-hit modifier or a head text.
+  bool FoldReadsConfig() const { return bFoldReadsConfig; }
+
+ private:
+  // Bit i: arLogic[i] is still stepped (cleared once its Update proves to be the base's
+  // empty one); logics past 16 are always stepped. Most logics only fold, and from the
+  // second frame on a frame reads none of them.
+  uint16_t nTickMask = 0;
+  // What else a step has to do, beside the masked logics (kStep... bits).
+  static constexpr uint8_t kStepRetired = 1;    // arLogicRetired holds logics
+  static constexpr uint8_t kStepPastMask = 2;   // logics past the mask
+  static constexpr uint8_t kStepConfTimed = 4;  // the record has timed scripts or an aura
+  uint8_t nStepWork = 0;
+  bool bFoldReadsConfig = false;
+
+ public:
+  UstateConfigPtr mConfig;
+  UstateMgr* mOwner = nullptr;
+  PlayerMain* mPlayer = nullptr;
   float mTimeAuroraEmit = 0;
   std::vector<PlVar> lstVar;
 
  private:
-  engine::Handle<PlayerMain> mCaster;
+  static constexpr size_t kMaskBits = 16;
   // A script run from inside a logic (a death handling, an end script) may restart this
   // ustate: the logics it replaces stay alive until the next step, and a walk over the logics
   // stops when the generation changed under it.
-  std::vector<std::unique_ptr<UstateLogic>> arLogicRetired;
   int nGeneration = 0;
-  // Bit i: arLogic[i] is still stepped (cleared once its Update proves to be the base's
-  // empty one); logics past 64 are always stepped. Most logics only fold, and from the
-  // second frame on a frame reads none of them.
-  uint64_t nTickMask = 0;
+  void _Step(float fTime);
+  std::vector<std::unique_ptr<UstateLogic>> arLogicRetired;
+  engine::Handle<PlayerMain> mCaster;
 };

@@ -26,7 +26,6 @@ class UstateLogic {
   // The base hook marks the logic as one that only folds: its ustate stops stepping it, so a
   // frame reads only the logics with work.
   virtual void Update(float /*fTime*/) { bNoTick = true; }
-  bool bNoTick = false;
   virtual void Finish() {}
   virtual void CalcWithUstateAttributes(UstateAttr& /*attr*/) {}
   virtual std::string GetValueText() { return {}; }
@@ -42,9 +41,11 @@ class UstateLogic {
   static inline std::function<void(PlayerMain* pl, float d)> fnShowHeal;
   static inline std::function<void(PlayerMain* pl, float d)> fnShowHitNumOnly;
 
+  // The value first: a fold reads it and the class pointer in front of it, one cache line.
+  float mValue = 0;
+  bool bNoTick = false;
   Ustate* mOwner = nullptr;
   PlayerMain* mPlayer = nullptr;
-  float mValue = 0;
   UstateLogicConf mConf;
 };
 

@@ -225,12 +225,14 @@ void UstateMgr::_FoldUstateAttr() {
   // One pass: the head text takes the first three long ustates with one, in list order.
   int lines = 0;
   for (const std::shared_ptr<Ustate>& u : lstUstate) {
-    if (!u->mConfig || u->arLogic.empty()) continue;
+    // A ustate without a record has no logics.
+    if (u->arLogic.empty()) continue;
     for (const std::unique_ptr<UstateLogic>& l : u->arLogic)
       if (l) l->CalcWithUstateAttributes(a);
+    if (!u->FoldReadsConfig()) continue;
     const UstateConfig& c = *u->mConfig;
     if (!c.sBeHitModifierScript.empty()) a.lstBeHitOverrideUstate.push_back(u);
-    if (lines < 3 && u->mStartParam.fDuration > 500 && !c.DisplayConf.sHeadText.empty()) {
+    if (lines < 3 && !c.DisplayConf.sHeadText.empty() && u->mStartParam.fDuration > 500) {
       if (lines > 0) a.sHeadText += '\n';
       a.sHeadText += c.DisplayConf.sHeadText;
       ++lines;
