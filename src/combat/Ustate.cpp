@@ -55,7 +55,8 @@ void Ustate::_Step(float fTime) {
   }
   const float prev = mTime;
   mTime = prev + fTime;
-  if (mTime > mStartParam.fDuration || !mConfig) return;
+  // Without a record there is no logic and no timed work: the flags say so.
+  if (mTime > mStartParam.fDuration) return;
   const int gen = nGeneration;
   const bool pastMask = (nStepWork & kStepPastMask) != 0;
   if (nTickMask != 0 || pastMask)
@@ -71,6 +72,7 @@ void Ustate::_Step(float fTime) {
       if (gen == nGeneration && masked && l->bNoTick) nTickMask &= uint16_t(~(1u << i));
     }
   if (gen != nGeneration) return;  // restarted meanwhile: its new life begins next frame
+  if (!(nStepWork & kStepConfTimed)) return;
   // Only a restart changes the record, so it is held only where scripts run.
   if (!mConfig->arDelayScript.empty()) {
     const UstateConfigPtr held = mConfig;  // a script may restart this ustate meanwhile

@@ -38,14 +38,12 @@ class alignas(64) Ustate {
 
   void Start(const UstateStartParam& usp);
   void Update(float fTime) {
-    // Most ustates only count their time: no logic to step, no logic retired, no timed script
-    // and no aura. Past its duration or without a record a ustate only counts time as well.
-    if ((nTickMask | nStepWork) == 0) {
-      mTime += fTime;
-      return;
-    }
-    _Step(fTime);
+    if (OnlyCountsTime()) mTime += fTime;
+    else _Step(fTime);
   }
+  // Most ustates only count their time in a step, which runs nothing else: no logic to step,
+  // no logic retired, no timed script and no aura.
+  bool OnlyCountsTime() const { return (nTickMask | nStepWork) == 0; }
   // Finish of every logic and the fade-out of its effects; no end script, no refold.
   void Terminate();
   bool IsEnded() const { return mTime > mStartParam.fDuration; }
@@ -88,18 +86,23 @@ class alignas(64) Ustate {
   bool bFoldReadsConfig = false;
 
  public:
+  // The second line: what a step with work reads besides.
   UstateConfigPtr mConfig;
   UstateMgr* mOwner = nullptr;
   PlayerMain* mPlayer = nullptr;
   float mTimeAuroraEmit = 0;
-  std::vector<PlVar> lstVar;
 
  private:
-  static constexpr size_t kMaskBits = 16;
   // A script run from inside a logic (a death handling, an end script) may restart this
   // ustate: the logics it replaces stay alive until the next step, and a walk over the logics
   // stops when the generation changed under it.
   int nGeneration = 0;
+
+ public:
+  std::vector<PlVar> lstVar;
+
+ private:
+  static constexpr size_t kMaskBits = 16;
   void _Step(float fTime);
   std::vector<std::unique_ptr<UstateLogic>> arLogicRetired;
   engine::Handle<PlayerMain> mCaster;

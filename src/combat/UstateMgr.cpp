@@ -101,8 +101,9 @@ void UstateMgr::Update(float fTime) {
   ++nWalkDepth;
   for (size_t i = 0; i < lstUstate.size(); ++i) {
     Ustate* u = lstUstate[i].get();
+    const bool quiet = u->OnlyCountsTime();
     u->Update(fTime);
-    if (i < lstUstate.size() && lstUstate[i].get() == u) continue;
+    if (quiet || (i < lstUstate.size() && lstUstate[i].get() == u)) continue;
     auto same = [u](const std::shared_ptr<Ustate>& p) { return p.get() == u; };
     auto it = std::find_if(lstUstate.begin(), lstUstate.end(), same);
     if (it != lstUstate.end()) i = size_t(it - lstUstate.begin());
