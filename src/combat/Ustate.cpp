@@ -23,6 +23,7 @@ void Ustate::Start(const UstateStartParam& usp) {
   ++nGeneration;
   for (std::unique_ptr<UstateLogic>& l : arLogic) arLogicRetired.push_back(std::move(l));
   arLogic.clear();
+  nLogicsHere = 0;
   nTickMask = 0;
   nStepWork = arLogicRetired.empty() ? 0 : kStepRetired;
   bFoldReadsConfig = false;
@@ -40,6 +41,12 @@ void Ustate::Start(const UstateStartParam& usp) {
     arLogic.push_back(std::move(l));
   }
   if (arLogic.size() > kMaskBits) nStepWork |= kStepPastMask;
+  if (arLogic.size() <= arLogicHere.size()) {
+    nLogicsHere = uint8_t(arLogic.size());
+    for (size_t i = 0; i < arLogic.size(); ++i) arLogicHere[i] = arLogic[i].get();
+  } else {
+    nLogicsHere = kLogicsElsewhere;
+  }
   const int gen = nGeneration;
   for (size_t i = 0; i < arLogic.size() && gen == nGeneration; ++i)
     if (arLogic[i]) arLogic[i]->Start();
@@ -60,13 +67,13 @@ void Ustate::_Step(float fTime) {
   const int gen = nGeneration;
   const bool pastMask = (nStepWork & kStepPastMask) != 0;
   if (nTickMask != 0 || pastMask)
-    for (size_t i = 0; i < arLogic.size() && gen == nGeneration; ++i) {
+    for (size_t i = 0; i < _LogicCount() && gen == nGeneration; ++i) {
       const bool masked = i < kMaskBits;
       if (masked && !((nTickMask >> i) & 1)) {
         if (!pastMask && (nTickMask >> i) == 0) break;  // none left to step
         continue;
       }
-      UstateLogic* l = arLogic[i].get();
+      UstateLogic* l = _LogicAt(i);
       if (!l) continue;
       l->Update(fTime);
       if (gen == nGeneration && masked && l->bNoTick) nTickMask &= uint16_t(~(1u << i));

@@ -5,6 +5,7 @@
 // it. Its fight-script functions "Ustate<id>.<name>" get the ustate as their only argument;
 // a missing function does nothing and a script error is logged. Main thread only.
 #include <any>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -64,14 +65,24 @@ class alignas(64) Ustate {
       fnEmitAurora;
 
   // What a frame reads of every ustate fills the object's first cache line: the step and the
-  // end check read only this line, the fold this line, the logic list and the logics; the
-  // record only for the ustates whose record the fold reads.
-  std::vector<std::unique_ptr<UstateLogic>> arLogic;  // empty slot: no logic of that key
+  // end check read only this line; the fold this line and the logics; the record only for the
+  // ustates whose record the fold reads.
   UstateStartParam mStartParam;
   float mTime = 0;
 
   // The fold reads the record: it names a be-hit modifier or a head text.
   bool FoldReadsConfig() const { return bFoldReadsConfig; }
+  bool HasLogics() const { return nLogicsHere != 0; }
+  // Each slot of arLogic in order (none for an empty slot), read from the first line when the
+  // logics are few.
+  template <class F>
+  void ForEachLogic(F&& f) const {
+    if (nLogicsHere != kLogicsElsewhere) {
+      for (uint8_t i = 0; i < nLogicsHere; ++i) f(arLogicHere[i]);
+      return;
+    }
+    for (const std::unique_ptr<UstateLogic>& l : arLogic) f(l.get());
+  }
 
  private:
   // Bit i: arLogic[i] is still stepped (cleared once its Update proves to be the base's
@@ -84,9 +95,17 @@ class alignas(64) Ustate {
   static constexpr uint8_t kStepConfTimed = 4;  // the record has timed scripts or an aura
   uint8_t nStepWork = 0;
   bool bFoldReadsConfig = false;
+  // The slots of arLogic as set by the latest start, copied here when there are at most two
+  // of them (nLogicsHere slots); else kLogicsElsewhere and only arLogic holds them.
+  static constexpr uint8_t kLogicsElsewhere = 0xFF;
+  uint8_t nLogicsHere = 0;
+  std::array<UstateLogic*, 2> arLogicHere{};
+  size_t _LogicCount() const { return nLogicsHere != kLogicsElsewhere ? nLogicsHere : arLogic.size(); }
+  UstateLogic* _LogicAt(size_t i) const { return nLogicsHere != kLogicsElsewhere ? arLogicHere[i] : arLogic[i].get(); }
 
  public:
   // The second line: what a step with work reads besides.
+  std::vector<std::unique_ptr<UstateLogic>> arLogic;  // empty slot: no logic of that key
   UstateConfigPtr mConfig;
   UstateMgr* mOwner = nullptr;
   PlayerMain* mPlayer = nullptr;

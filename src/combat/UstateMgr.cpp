@@ -227,9 +227,10 @@ void UstateMgr::_FoldUstateAttr() {
   int lines = 0;
   for (const std::shared_ptr<Ustate>& u : lstUstate) {
     // A ustate without a record has no logics.
-    if (u->arLogic.empty()) continue;
-    for (const std::unique_ptr<UstateLogic>& l : u->arLogic)
+    if (!u->HasLogics()) continue;
+    u->ForEachLogic([&a](UstateLogic* l) {
       if (l) l->CalcWithUstateAttributes(a);
+    });
     if (!u->FoldReadsConfig()) continue;
     const UstateConfig& c = *u->mConfig;
     if (!c.sBeHitModifierScript.empty()) a.lstBeHitOverrideUstate.push_back(u);
