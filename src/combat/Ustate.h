@@ -99,25 +99,21 @@ class alignas(64) Ustate {
   // of them (nLogicsHere slots); else kLogicsElsewhere and only arLogic holds them.
   static constexpr uint8_t kLogicsElsewhere = 0xFF;
   uint8_t nLogicsHere = 0;
+  // A script run from inside a logic (a death handling, an end script) may restart this
+  // ustate: the logics it replaces stay alive until the next step, and a walk over the logics
+  // stops when the generation changed under it.
+  int nGeneration = 0;
   std::array<UstateLogic*, 2> arLogicHere{};
   size_t _LogicCount() const { return nLogicsHere != kLogicsElsewhere ? nLogicsHere : arLogic.size(); }
   UstateLogic* _LogicAt(size_t i) const { return nLogicsHere != kLogicsElsewhere ? arLogicHere[i] : arLogic[i].get(); }
 
  public:
-  // The second line: what a step with work reads besides.
+  // The second line: what a step with retired logics, timed scripts or an aura reads besides.
   std::vector<std::unique_ptr<UstateLogic>> arLogic;  // empty slot: no logic of that key
   UstateConfigPtr mConfig;
   UstateMgr* mOwner = nullptr;
   PlayerMain* mPlayer = nullptr;
   float mTimeAuroraEmit = 0;
-
- private:
-  // A script run from inside a logic (a death handling, an end script) may restart this
-  // ustate: the logics it replaces stay alive until the next step, and a walk over the logics
-  // stops when the generation changed under it.
-  int nGeneration = 0;
-
- public:
   std::vector<PlVar> lstVar;
 
  private:
