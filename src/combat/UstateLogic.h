@@ -46,7 +46,9 @@ class UstateLogic {
   bool bNoTick = false;
   Ustate* mOwner = nullptr;
   PlayerMain* mPlayer = nullptr;
-  UstateLogicConf mConf;
+  // Its own copy of the record, held apart so that a logic with its fields fits one cache
+  // line: a frame's step and fold read only that line. None until Init.
+  std::unique_ptr<const UstateLogicConf> mConf;
 };
 
 class UstateLogicFactory {
