@@ -23,15 +23,29 @@ void Ustate::Start(const UstateStartParam& usp) {
   ++nGeneration;
   for (std::unique_ptr<UstateLogic>& l : arLogic) arLogicRetired.push_back(std::move(l));
   arLogic.clear();
+  nLogicsHere = 0;
   nTickMask = 0;
+  nStepWork = arLogicRetired.empty() ? 0 : kStepRetired;
+  bFoldReadsConfig = false;
   if (!mConfig) return;
+  // The record never changes once built: what the step and the fold need of it is known now.
+  if (!mConfig->arDelayScript.empty() || mConfig->mAurora.nUstate != 0) nStepWork |= kStepConfTimed;
+  bFoldReadsConfig = !mConfig->sBeHitModifierScript.empty() || !mConfig->DisplayConf.sHeadText.empty();
   // The record list is shared and never changes once built, so the walk needs no copy.
   const float strength = mStartParam.fStrength;
+  arLogic.reserve(mConfig->arLogic.size());
   for (const UstateLogicConf& lc : mConfig->arLogic) {
     std::unique_ptr<UstateLogic> l = UstateLogicFactory::CreateUstateLogic(lc.sType);
     if (l) l->Init(this, strength * (lc.fValueConst + lc.fValueAddForOverlap * float(mStartParam.nOverlap)), lc);
-    if (l && arLogic.size() < 64) nTickMask |= uint64_t(1) << arLogic.size();
+    if (l && arLogic.size() < kMaskBits) nTickMask |= uint16_t(1u << arLogic.size());
     arLogic.push_back(std::move(l));
+  }
+  if (arLogic.size() > kMaskBits) nStepWork |= kStepPastMask;
+  if (arLogic.size() <= arLogicHere.size()) {
+    nLogicsHere = uint8_t(arLogic.size());
+    for (size_t i = 0; i < arLogic.size(); ++i) arLogicHere[i] = arLogic[i].get();
+  } else {
+    nLogicsHere = kLogicsElsewhere;
   }
   const int gen = nGeneration;
   for (size_t i = 0; i < arLogic.size() && gen == nGeneration; ++i)
@@ -41,20 +55,31 @@ void Ustate::Start(const UstateStartParam& usp) {
     for (const PlayerBindEffectConf& e : mConfig->arEffect) mOwner->mEffectMgr->AddEffect(this, e);
 }
 
-void Ustate::Update(float fTime) {
-  arLogicRetired.clear();  // no logic of this ustate runs now
+void Ustate::_Step(float fTime) {
+  if (nStepWork & kStepRetired) {  // no logic of this ustate runs now
+    arLogicRetired.clear();
+    nStepWork &= uint8_t(~kStepRetired);
+  }
   const float prev = mTime;
   mTime = prev + fTime;
-  if (mTime > mStartParam.fDuration || !mConfig) return;
+  // Without a record there is no logic and no timed work: the flags say so.
+  if (mTime > mStartParam.fDuration) return;
   const int gen = nGeneration;
-  if (nTickMask != 0 || arLogic.size() > 64)
-    for (size_t i = 0; i < arLogic.size() && gen == nGeneration; ++i) {
-      UstateLogic* l = arLogic[i].get();
-      if (!l || (i < 64 && !((nTickMask >> i) & 1))) continue;
+  const bool pastMask = (nStepWork & kStepPastMask) != 0;
+  if (nTickMask != 0 || pastMask)
+    for (size_t i = 0; i < _LogicCount() && gen == nGeneration; ++i) {
+      const bool masked = i < kMaskBits;
+      if (masked && !((nTickMask >> i) & 1)) {
+        if (!pastMask && (nTickMask >> i) == 0) break;  // none left to step
+        continue;
+      }
+      UstateLogic* l = _LogicAt(i);
+      if (!l) continue;
       l->Update(fTime);
-      if (gen == nGeneration && i < 64 && l->bNoTick) nTickMask &= ~(uint64_t(1) << i);
+      if (gen == nGeneration && masked && l->bNoTick) nTickMask &= uint16_t(~(1u << i));
     }
   if (gen != nGeneration) return;  // restarted meanwhile: its new life begins next frame
+  if (!(nStepWork & kStepConfTimed)) return;
   // Only a restart changes the record, so it is held only where scripts run.
   if (!mConfig->arDelayScript.empty()) {
     const UstateConfigPtr held = mConfig;  // a script may restart this ustate meanwhile

@@ -5,6 +5,7 @@
 // it. Its fight-script functions "Ustate<id>.<name>" get the ustate as their only argument;
 // a missing function does nothing and a script error is logged. Main thread only.
 #include <any>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -26,7 +27,7 @@ struct UstateStartParam {
   int32_t nSkillIdx = 0;
 };
 
-class Ustate {
+class alignas(64) Ustate {
  public:
   using PlVar = PlayerMain::PlVar;
 
@@ -37,7 +38,13 @@ class Ustate {
   Ustate& operator=(const Ustate&) = delete;
 
   void Start(const UstateStartParam& usp);
-  void Update(float fTime);
+  void Update(float fTime) {
+    if (OnlyCountsTime()) mTime += fTime;
+    else _Step(fTime);
+  }
+  // Most ustates only count their time in a step, which runs nothing else: no logic to step,
+  // no logic retired, no timed script and no aura.
+  bool OnlyCountsTime() const { return (nTickMask | nStepWork) == 0; }
   // Finish of every logic and the fade-out of its effects; no end script, no refold.
   void Terminate();
   bool IsEnded() const { return mTime > mStartParam.fDuration; }
@@ -57,24 +64,61 @@ class Ustate {
                                    float fRadius)>
       fnEmitAurora;
 
-  UstateMgr* mOwner = nullptr;
-  PlayerMain* mPlayer = nullptr;
-  UstateConfigPtr mConfig;
-  std::vector<std::unique_ptr<UstateLogic>> arLogic;  // empty slot: no logic of that key
+  // What a frame reads of every ustate fills the object's first cache line: the step and the
+  // end check read only this line; the fold this line and the logics; the record only for the
+  // ustates whose record the fold reads.
   UstateStartParam mStartParam;
   float mTime = 0;
+
+  // The fold reads the record: it names a be-hit modifier or a head text.
+  bool FoldReadsConfig() const { return bFoldReadsConfig; }
+  bool HasLogics() const { return nLogicsHere != 0; }
+  // Each slot of arLogic in order (none for an empty slot), read from the first line when the
+  // logics are few.
+  template <class F>
+  void ForEachLogic(F&& f) const {
+    if (nLogicsHere != kLogicsElsewhere) {
+      for (uint8_t i = 0; i < nLogicsHere; ++i) f(arLogicHere[i]);
+      return;
+    }
+    for (const std::unique_ptr<UstateLogic>& l : arLogic) f(l.get());
+  }
+
+ private:
+  // Bit i: arLogic[i] is still stepped (cleared once its Update proves to be the base's
+  // empty one); logics past 16 are always stepped. Most logics only fold, and from the
+  // second frame on a frame reads none of them.
+  uint16_t nTickMask = 0;
+  // What else a step has to do, beside the masked logics (kStep... bits).
+  static constexpr uint8_t kStepRetired = 1;    // arLogicRetired holds logics
+  static constexpr uint8_t kStepPastMask = 2;   // logics past the mask
+  static constexpr uint8_t kStepConfTimed = 4;  // the record has timed scripts or an aura
+  uint8_t nStepWork = 0;
+  bool bFoldReadsConfig = false;
+  // The slots of arLogic as set by the latest start, copied here when there are at most two
+  // of them (nLogicsHere slots); else kLogicsElsewhere and only arLogic holds them.
+  static constexpr uint8_t kLogicsElsewhere = 0xFF;
+  uint8_t nLogicsHere = 0;
+  // A script run from inside a logic (a death handling, an end script) may restart this
+  // ustate: the logics it replaces stay alive until the next step, and a walk over the logics
+  // stops when the generation changed under it.
+  int nGeneration = 0;
+  std::array<UstateLogic*, 2> arLogicHere{};
+  size_t _LogicCount() const { return nLogicsHere != kLogicsElsewhere ? nLogicsHere : arLogic.size(); }
+  UstateLogic* _LogicAt(size_t i) const { return nLogicsHere != kLogicsElsewhere ? arLogicHere[i] : arLogic[i].get(); }
+
+ public:
+  // The second line: what a step with retired logics, timed scripts or an aura reads besides.
+  std::vector<std::unique_ptr<UstateLogic>> arLogic;  // empty slot: no logic of that key
+  UstateConfigPtr mConfig;
+  UstateMgr* mOwner = nullptr;
+  PlayerMain* mPlayer = nullptr;
   float mTimeAuroraEmit = 0;
   std::vector<PlVar> lstVar;
 
  private:
-  engine::Handle<PlayerMain> mCaster;
-  // A script run from inside a logic (a death handling, an end script) may restart this
-  // ustate: the logics it replaces stay alive until the next step, and a walk over the logics
-  // stops when the generation changed under it.
+  static constexpr size_t kMaskBits = 16;
+  void _Step(float fTime);
   std::vector<std::unique_ptr<UstateLogic>> arLogicRetired;
-  int nGeneration = 0;
-  // Bit i: arLogic[i] is still stepped (cleared once its Update proves to be the base's
-  // empty one); logics past 64 are always stepped. Most logics only fold, and from the
-  // second frame on a frame reads none of them.
-  uint64_t nTickMask = 0;
+  engine::Handle<PlayerMain> mCaster;
 };

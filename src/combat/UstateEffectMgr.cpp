@@ -39,7 +39,7 @@ void UstateEffectMgr::DelEffect(Ustate* ust) {
         fnFadeOutPersist(go);
 }
 
-void UstateEffectMgr::DoUpdate(float /*time*/) {
+void UstateEffectMgr::_DoUpdate(float /*time*/) {
   for (size_t i = 0; i < lstEffect.size(); ++i) {
     engine::GameObject* go = lstEffect[i].efobj.Get();
     if (go && go->activeSelf() && !(fnPersistEnded && fnPersistEnded(go))) continue;

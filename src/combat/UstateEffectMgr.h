@@ -26,7 +26,10 @@ class UstateEffectMgr {
 
   void AddEffect(Ustate* ust, const PlayerBindEffectConf& conf);
   void DelEffect(Ustate* ust);
-  void DoUpdate(float time);
+  // Most characters have no bound effect: nothing to look at.
+  void DoUpdate(float time) {
+    if (!lstEffect.empty()) _DoUpdate(time);
+  }
 
   // The persistent-effect part of an effect instance: start it following `follow` (false: the
   // instance has no such part), start its fade-out, and whether it has ended. The process
@@ -41,4 +44,7 @@ class UstateEffectMgr {
 
   PlayerMain* mPlayer = nullptr;
   std::vector<EffItem> lstEffect;
+
+ private:
+  void _DoUpdate(float time);
 };

@@ -19,9 +19,9 @@ float MaxHP(PlayerMain* pl) { return pl && pl->mPlayerAttr ? pl->mPlayerAttr->Ge
 float Interval() { return ClientSettings::fUstateEffectInterval; }
 
 // A parameter of the record as a number; 0 when missing or no number.
-float Param(const UstateLogicConf& c, const char* name) {
-  if (!c.mParamSet) return 0;
-  return GameUtils::String2Float(c.mParamSet->GetS(name));
+float Param(const UstateLogicConf* c, const char* name) {
+  if (!c || !c->mParamSet) return 0;
+  return GameUtils::String2Float(c->mParamSet->GetS(name));
 }
 
 // One tick of an over-time logic: at most one per frame, the remainder kept.
@@ -46,7 +46,7 @@ void UstateLogic::Init(Ustate* owner, float fValue, const UstateLogicConf& conf)
   mOwner = owner;
   mPlayer = owner ? owner->mPlayer : nullptr;
   mValue = fValue;
-  mConf = conf;
+  mConf = std::make_unique<const UstateLogicConf>(conf);
 }
 
 void UstateLogic::ChangeHP(float d) {
@@ -204,13 +204,13 @@ void UstateLogic_WaitCombo::CalcWithUstateAttributes(UstateAttr& a) { a.bWaitCom
 void UstateLogic_TargetIgnored::CalcWithUstateAttributes(UstateAttr& a) { a.bTargetIgnored = true; }
 // Without a parameter set both bounds read 0: no lower and no upper clamp.
 void UstateLogic_HPClamp::CalcWithUstateAttributes(UstateAttr& a) {
-  a.fHPClampMin = Param(mConf, "Min");
-  a.fHPClampMax = Param(mConf, "Max");
+  a.fHPClampMin = Param(mConf.get(), "Min");
+  a.fHPClampMax = Param(mConf.get(), "Max");
 }
 void UstateLogic_HPRClamp::CalcWithUstateAttributes(UstateAttr& a) {
   const float m = MaxHP(mPlayer);
-  a.fHPClampMin = Param(mConf, "Min") * m;
-  a.fHPClampMax = Param(mConf, "Max") * m;
+  a.fHPClampMin = Param(mConf.get(), "Min") * m;
+  a.fHPClampMax = Param(mConf.get(), "Max") * m;
 }
 
 void UstateLogic_ConditionalAddDamage::Init(Ustate* owner, float fValue, const UstateLogicConf& conf) {

@@ -26,7 +26,6 @@ class UstateLogic {
   // The base hook marks the logic as one that only folds: its ustate stops stepping it, so a
   // frame reads only the logics with work.
   virtual void Update(float /*fTime*/) { bNoTick = true; }
-  bool bNoTick = false;
   virtual void Finish() {}
   virtual void CalcWithUstateAttributes(UstateAttr& /*attr*/) {}
   virtual std::string GetValueText() { return {}; }
@@ -42,10 +41,14 @@ class UstateLogic {
   static inline std::function<void(PlayerMain* pl, float d)> fnShowHeal;
   static inline std::function<void(PlayerMain* pl, float d)> fnShowHitNumOnly;
 
+  // The value first: a fold reads it and the class pointer in front of it, one cache line.
+  float mValue = 0;
+  bool bNoTick = false;
   Ustate* mOwner = nullptr;
   PlayerMain* mPlayer = nullptr;
-  float mValue = 0;
-  UstateLogicConf mConf;
+  // Its own copy of the record, held apart so that a logic with its fields fits one cache
+  // line: a frame's step and fold read only that line. None until Init.
+  std::unique_ptr<const UstateLogicConf> mConf;
 };
 
 class UstateLogicFactory {

@@ -101,8 +101,9 @@ void UstateMgr::Update(float fTime) {
   ++nWalkDepth;
   for (size_t i = 0; i < lstUstate.size(); ++i) {
     Ustate* u = lstUstate[i].get();
+    const bool quiet = u->OnlyCountsTime();
     u->Update(fTime);
-    if (i < lstUstate.size() && lstUstate[i].get() == u) continue;
+    if (quiet || (i < lstUstate.size() && lstUstate[i].get() == u)) continue;
     auto same = [u](const std::shared_ptr<Ustate>& p) { return p.get() == u; };
     auto it = std::find_if(lstUstate.begin(), lstUstate.end(), same);
     if (it != lstUstate.end()) i = size_t(it - lstUstate.begin());
@@ -225,12 +226,15 @@ void UstateMgr::_FoldUstateAttr() {
   // One pass: the head text takes the first three long ustates with one, in list order.
   int lines = 0;
   for (const std::shared_ptr<Ustate>& u : lstUstate) {
-    if (!u->mConfig || u->arLogic.empty()) continue;
-    for (const std::unique_ptr<UstateLogic>& l : u->arLogic)
+    // A ustate without a record has no logics.
+    if (!u->HasLogics()) continue;
+    u->ForEachLogic([&a](UstateLogic* l) {
       if (l) l->CalcWithUstateAttributes(a);
+    });
+    if (!u->FoldReadsConfig()) continue;
     const UstateConfig& c = *u->mConfig;
     if (!c.sBeHitModifierScript.empty()) a.lstBeHitOverrideUstate.push_back(u);
-    if (lines < 3 && u->mStartParam.fDuration > 500 && !c.DisplayConf.sHeadText.empty()) {
+    if (lines < 3 && !c.DisplayConf.sHeadText.empty() && u->mStartParam.fDuration > 500) {
       if (lines > 0) a.sHeadText += '\n';
       a.sHeadText += c.DisplayConf.sHeadText;
       ++lines;
