@@ -1,6 +1,7 @@
 #include "AutoPlay.h"
 
 #include "AutoFight.h"
+#include "AutoQuest.h"
 #include "AutoWalk.h"
 #include "platform/engine/Engine.h"
 
@@ -16,4 +17,5 @@ void AddAutoPlayer(engine::Engine& e) {
   e.DontDestroyOnLoad(walker);
   walker->AddComponent<AutoWalk>();
   walker->AddComponent<AutoFight>();  // then into the level
+  walker->AddComponent<AutoQuest>();  // and claims what the level finished
 }

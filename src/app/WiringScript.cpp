@@ -22,6 +22,7 @@ void WireScript() {
     if (PlayerManager* players = PlayerManager::Cur(); players && players->m_MainRole)
       players->m_MainRole->UpdateCounterValue(type, num, true);
   };
+  ScriptInterface::MainRoleScriptInterface::fnHasMainRole = [] { return PlayerManager::CurMainRole() != nullptr; };
   ScriptInterface::MainRoleScriptInterface::fnGetSceneAttrByIdx = [](int32_t idx) {
     return SceneConfMgr::Instance().GetSceneAttrByIdx(idx);
   };
