@@ -16,6 +16,7 @@
 #include "item/ItemProMgr.h"
 #include "lobby/Lobby.h"
 #include "lobby/LobbyFunctionOpenMgr.h"
+#include "lobby/UIFuncSysOpen.h"
 #include "lobby/UILobbyPanels.h"
 #include "login/LoginMgr.h"
 #include "login/PlatformInterface.h"
@@ -630,5 +631,6 @@ void UILobby::RegisterFields(engine::ComponentTypeBuilder<UILobby>& b) {
 
 void RegisterHubComponents(engine::ComponentRegistry& reg) {
   reg.RegisterWithFields<UILobby>("UILobby");
+  reg.RegisterWithFields<UIFuncSysOpen>("UIFuncSysOpen");
   RegisterHubPanels(reg);
 }
