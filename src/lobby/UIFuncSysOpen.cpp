@@ -1,6 +1,7 @@
 #include "lobby/UIFuncSysOpen.h"
 
 #include "core/FunctionParamSet.h"
+#include "core/LogMgr.h"
 #include "core/PubAudioPlayer.h"
 #include "lobby/Lobby.h"
 #include "lobby/UILobby.h"
@@ -65,7 +66,10 @@ engine::Routine UIFuncSysOpen::crFly() {
   if (icon && dest) widgets::PositionTween::Begin(icon->gameObject(), kFlySeconds, dest->transform()->position(), true);
   co_await engine::WaitForSeconds(kFlySeconds);
   PlayEffect(efArrive.Get());
-  if (engine::GameObject* d = trDestFly.Get()) d->SetActive(true);
+  if (engine::GameObject* d = trDestFly.Get()) {
+    d->SetActive(true);
+    LogMgr::Log(LogMgr::LOG_SYSTEM, "feature " + std::to_string(nFuncType) + ": its button " + d->name() + " shows");
+  }
   PlayUISound("ui/bell2");
   co_await engine::WaitForSeconds(kArriveSeconds);
   UILobby* hub = Lobby::UI();
