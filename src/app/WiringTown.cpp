@@ -7,10 +7,12 @@
 #include "battle/MPRegenConfMgr.h"
 #include "combat/ai/AIParamMgr.h"
 #include "lobby/LoadLevel.h"
+#include "lobby/LobbyFunctionOpenMgr.h"
 #include "lobby/UILobby.h"
 
 // The tables a level load touches (AI parameter sets, character materials, MP regeneration),
-// each loading itself on first use; the hub's reconnect reaches the link's reconnect manager.
+// each loading itself on first use; the hub's reconnect reaches the link's reconnect manager;
+// Lua's view of the feature unlocks.
 void WireTown() {
   LoadLevel::TouchTables = [] {
     AIParamMgr::Instance();
@@ -24,4 +26,5 @@ void WireTown() {
   UILobby::fnReconnect = [] {
     if (Client* client = Client::Cur(); client && client->mReconnectMgr) client->mReconnectMgr->Reconnect();
   };
+  LobbyFunctionOpenMgr::PublishToLua();
 }

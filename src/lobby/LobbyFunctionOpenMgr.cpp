@@ -8,6 +8,7 @@
 #include "lobby/Lobby.h"
 #include "lobby/PlayerPVEHistory.h"
 #include "lobby/UILobby.h"
+#include "platform/lua/LuaClass.h"
 #include "script/MainRoleScriptInterface.h"
 #include "script/ScriptMgr.h"
 #include "ui/UIFormManager.h"
@@ -119,7 +120,8 @@ void LobbyFunctionOpenMgr::NotifyFuncOpenSucc(int32_t func) {
   MainRole* me = FuncOpenMainRole();
   if (!me || func <= 0 || func >= kSlots) return;
   const FuncLimitState& s = _Slot(func);
-  if (me->GetCounterNum(s.counter, 0) != 0) return;
+  // A feature without a row has no counter to set.
+  if (s.counter == 0 || me->GetCounterNum(s.counter, 0) != 0) return;
   ScriptInterface::MainRoleScriptInterface::SendCounterAndUpdate(s.counter, 1);
 }
 
@@ -152,4 +154,36 @@ int32_t LobbyFunctionOpenMgr::DetectGuideStart() const {
   for (const FuncLimitState& s : mFuncLimitState)
     if (s.type == static_cast<int32_t>(eGuideType::SYSTEM_GUIDE) && CheckStateShouldActivate(s)) return s.counter;
   return kWalkDone;
+}
+
+void LobbyFunctionOpenMgr::PublishToLua() {
+  using M = LobbyFunctionOpenMgr;
+  static const bool described = [] {
+    lua::Class<M>("LobbyFunctionOpenMgr")
+        .Static("IsFunctionOpen", [](int32_t f) { return Cur() && Cur()->IsFunctionOpen(f); })
+        .Static("IsFuctionHided", [](int32_t f) { return Cur() && Cur()->IsFuctionHided(f); })
+        .Static("GetFunctionLimitLevel", [](int32_t f) { return Cur() ? Cur()->GetFunctionLimitLevel(f) : 0; })
+        .Static("GetNextOpenSystem", [] { return Cur() ? Cur()->GetNextOpenSystem() : 0; })
+        .Static("DetectOpenTip", [] { return Cur() ? Cur()->DetectOpenTip() : kWalkDone; })
+        .Static("DetectGuideStart", [] { return Cur() ? Cur()->DetectGuideStart() : kWalkDone; })
+        .Static("NotifyFuncOpenSucc", [](int32_t f) {
+          if (Cur()) Cur()->NotifyFuncOpenSucc(f);
+        });
+    return true;
+  }();
+  (void)described;
+  lua::LuaState* ls = ScriptMgr::Instance().env();
+  if (!ls) return;
+  ls->PublishClass(lua::ClassInfoOf<M>());
+  static constexpr std::pair<const char*, int32_t> kIds[] = {
+      {"none", 0}, {"skill", 1}, {"gacha", 2}, {"equip_str", 3}, {"friend", 4}, {"arena", 5}, {"rank", 6},
+      {"secret_shop", 7}, {"quest", 8}, {"battle_vashmere", 9}, {"dailyquest", 10}, {"jewelry", 11},
+      {"checkin", 12}, {"skillchain_preview", 13}, {"autobattle", 14}, {"gem", 15}, {"battle_tower", 16},
+      {"battle_dungeon", 17}, {"artifact", 18}, {"guild", 19}, {"battle_crusade", 20}, {"weapon", 21},
+      {"battle_abyss", 22}, {"battle_teampve", 23}, {"world_boss", 24}, {"domanation", 25},
+      {"breakthrough", 26}, {"pet", 27}, {"suzerain_tower", 28}, {"equipuprank", 29}, {"equipupstar", 30},
+      {"wing_gacha", 31}, {"transport", 32}, {"awaken", 33}, {"ride", 34}, {"gachaJar", 35}, {"maxcount", 100}};
+  lua::LuaTable ids = ScriptMgr::Instance().ScriptNewTable();
+  for (auto [name, id] : kIds) ids.Set(name, lua::LuaValue(id));
+  ls->SetGlobal("eLobbyFuncSys", lua::LuaValue(ids));
 }

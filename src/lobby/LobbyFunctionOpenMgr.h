@@ -75,6 +75,10 @@ class LobbyFunctionOpenMgr : public MainRoleNotifier::Listener {
 
   void OnLevelChange(int32_t old, int32_t cur) override;
 
+  // Lua's "LobbyFunctionOpenMgr" (the queries and the announcement walk on Cur(), false, 0 or
+  // nothing without one) and the global table "eLobbyFuncSys"; into the client's Lua state.
+  static void PublishToLua();
+
   std::array<FuncLimitState, kSlots> arLimitState{};
   std::vector<FuncLimitState> mFuncLimitState;
 

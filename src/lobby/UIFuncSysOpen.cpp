@@ -8,6 +8,7 @@
 #include "lobby/UILobbyPanels.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
+#include "platform/widgets/Label.h"
 #include "platform/widgets/Sprite.h"
 #include "platform/widgets/Tween.h"
 #include "ui/UIFormManager.h"

@@ -636,8 +636,9 @@ TEST_F(HubLoopbackTest, FeaturesOpenByTheirRowsAndUnknownIdsAreSafe) {
   me()->UpdateCounterValue(7777, 2, false);
   for (int32_t func : {11, 12, 13}) EXPECT_TRUE(fo.IsFunctionOpen(func)) << func;
   EXPECT_FALSE(fo.IsFuctionHided(11));
-  // Ids past the slot array, negative or huge, as Lua can pass them: no row, nothing sent.
-  for (int32_t func : {100, 101, -3, 1 << 30, INT32_MIN}) {
+  // A feature without a row, and ids past the slot array, negative or huge, as Lua can pass
+  // them: no row, nothing sent.
+  for (int32_t func : {50, 100, 101, -3, 1 << 30, INT32_MIN}) {
     SCOPED_TRACE(func);
     EXPECT_EQ(fo.GetFunctionLimitLevel(func), 0);
     EXPECT_EQ(fo.GetSpriteName(func), "");
@@ -645,6 +646,14 @@ TEST_F(HubLoopbackTest, FeaturesOpenByTheirRowsAndUnknownIdsAreSafe) {
     (void)fo.IsFuctionHided(func);
     fo.NotifyFuncOpenSucc(func);
   }
+  // Lua passes ids as it likes, and reads the feature ids by name.
+  lua::LuaValue v;
+  ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString(R"(
+    LobbyFunctionOpenMgr.NotifyFuncOpenSucc(-7)
+    LobbyFunctionOpenMgr.NotifyFuncOpenSucc(100000)
+    return LobbyFunctionOpenMgr.GetFunctionLimitLevel(eLobbyFuncSys.quest + 3) +
+           LobbyFunctionOpenMgr.GetFunctionLimitLevel(2000000))", &v));
+  EXPECT_EQ(v.ToInt64(), 20);
   EXPECT_TRUE(CountersSent(Sync()).empty());
   // Without the table every feature is open and hidden, and nothing is announced.
   LoadFunctionOpen("");
