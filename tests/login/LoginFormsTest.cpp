@@ -10,6 +10,7 @@
 
 #include <set>
 
+#include "features/quest/QuestConfMgr.h"
 #include "item/ItemGroupConfMgr.h"
 #include "item/ItemProMgr.h"
 #include "app/CoreComponents.h"
@@ -511,6 +512,7 @@ TEST_F(LoginFormsTest, ThePreloadWaitsOnEveryHolderAndShowsItsSteps) {
   // With the process wiring, the item holders answer for themselves.
   ItemExpMgr::Instance().mapExpConf.clear();
   ItemGroupConfMgr::Instance().mConf = std::make_shared<Config::ItemGroup>();
+  QuestConfMgr::Instance().SetQuestDetailConf(std::make_shared<Config::QuestDetail>());  // an empty table counts
   CounterConf& counters = CounterConf::Instance();
   counters.mCounterBase = std::make_shared<Config::CounterBase>();
   counters.mCounterVIP = std::make_shared<Config::CounterVIP>();
@@ -549,6 +551,7 @@ TEST_F(LoginFormsTest, ThePreloadWaitsOnEveryHolderAndShowsItsSteps) {
   ServerConfigMgr::mapMD5.clear();
   ItemExpMgr::Instance().mapExpConf.clear();
   ItemGroupConfMgr::Instance().mConf.reset();
+  QuestConfMgr::Instance().Clear();
   counters.mCounterBase.reset();
   counters.mCounterVIP.reset();
   counters.mCounterInc.reset();
