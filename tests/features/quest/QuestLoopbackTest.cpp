@@ -10,13 +10,16 @@
 #include "../../app/ClientFixture.h"
 #include "../../item/ItemTestSupport.h"
 #include "Msg/GetQuests.pb.h"
+#include "Cfg/ItemGroupEx.pb.h"
 #include "Msg/SetCounter.pb.h"
+#include "Msg/SetEvent.pb.h"
 #include "Msg/SetQuest.pb.h"
 #include "Msg/SyncRoles.pb.h"
 #include "actor/MainRoleNotifier.h"
 #include "features/quest/QuestConfMgr.h"
 #include "features/quest/QuestUtil.h"
 #include "features/quest/RoleQuestMgr.h"
+#include "scene/SceneConfMgr.h"
 #include "script/MainRoleScriptInterface.h"
 #include "support/Mutate.h"
 
@@ -300,6 +303,68 @@ TEST_F(QuestLoopbackTest, RewardsAndQueriesReadTheirRows) {
     r.src.set_status(status);
     EXPECT_EQ(r.IsQuestEnded(), ended) << status;
   }
+}
+
+// Progress rewards: the next tier above the client progress, else the one it reached; the
+// claim of a tier sends its mark; no tier, no claim. A scene quest waits for the scene's level.
+TEST_F(QuestLoopbackTest, ProgressTiersAndSceneLevelsDecideWhatCanBeTaken) {
+  Config::QuestDetail detail = DetailTable({{80, 1, 1, 0, 0, ""}, {81, 1, 1, 0, 0, ""}});
+  detail.mutable_item(1)->set_end_evt(300101);
+  detail.mutable_item(1)->set_end_arg_a(122);
+  Config::ItemGroupEx tiers;
+  for (auto [mark, item] : {std::pair{5, 301001}, {5, 301002}, {10, 301003}}) {
+    auto* r = tiers.add_item();
+    r->set_evt(210113);
+    r->set_arg_a(80);
+    r->set_arg_b(mark);
+    r->set_item_idx(item);
+    r->set_item_num_min(mark);
+  }
+  Deliver(detail);
+  Msg::GetConfig::Res t;
+  *t.add_data() = Record(916, tiers, 0);
+  Send("Msg.GetConfig.Res", t);
+  Sync();
+  struct Case {
+    int32_t prog;
+    std::vector<ItemIdxNumPair> reward;
+    int32_t claimedMark;  // 0: nothing sent
+  };
+  const Case cases[] = {{3, {{301001, 5}, {301002, 5}}, 5}, {5, {{301003, 10}}, 10}, {10, {{301003, 10}}, 10}, {12, {}, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.prog);
+    Def::Quest q = Quest(80, 2, 1, c.prog);  // a changed argument: the record is taken
+    q.set_prog_c(c.prog);
+    SendQuests({q});
+    const RoleQuest* rq = quests().FindByIndex(80);
+    EXPECT_EQ(rq->GetRewardEx(), c.reward);
+    rq->SendQuest();
+    std::vector<int32_t> marks;
+    for (const ClientFrame& f : Sync())
+      if (f.name == "Msg.SetEvent.Req") {
+        Msg::SetEvent::Req req;
+        req.ParseFromString(f.body);
+        EXPECT_EQ(req.evt(), 210113);
+        EXPECT_EQ(req.arg_a(), 80);
+        marks.push_back(req.arg_b());
+      }
+    EXPECT_EQ(marks, c.claimedMark ? std::vector<int32_t>{c.claimedMark} : std::vector<int32_t>{});
+  }
+  EXPECT_EQ(quests().FindByIndex(80)->GetRewardForProgress(5).size(), 2u);
+  EXPECT_EQ(quests().FindByIndex(80)->GetRewardForProgress(-1).size(), 3u);
+  // The scene of quest 81 needs level 20.
+  auto scenes = std::make_shared<Config::SceneBase>(*SceneConfMgr::Instance().mSceneBaseConf);
+  for (auto& r : *scenes->mutable_item())
+    if (r.idx() == 122) r.set_rolelv_limit(20);
+  SceneConfMgr::Instance().mSceneBaseConf = scenes;
+  SendQuests({Quest(81, 2)});
+  me()->mRoleInfo.set_lvl(19);
+  EXPECT_FALSE(quests().CanDoQuest(quests().FindByIndex(81)));
+  me()->mRoleInfo.set_lvl(20);
+  EXPECT_TRUE(quests().CanDoQuest(quests().FindByIndex(81)));
+  EXPECT_TRUE(quests().CanDoQuest(quests().FindByIndex(80)));
+  EXPECT_FALSE(quests().CanDoQuest(nullptr));
+  ItemGroupExConf::Instance().mConf.reset();
 }
 
 // The topmost story quest: the accepted one of lowest idx, else the first inactive one within
