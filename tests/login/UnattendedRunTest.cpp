@@ -194,12 +194,16 @@ TEST_F(UnattendedRunTest, TheWinsQuestsAreClaimedOnceAndItsLevelOpensTheQuestBoo
   ASSERT_NO_FATAL_FAILURE(Play(o));
   ASSERT_TRUE(h.StepUntil([&] { return LineOf("feature 8: its button Quest shows") >= 0; }, 10, 0.025f));
   ExpectInOrder({"AutoFight: result win", "quest 1001 changed: Clear the cave,1/1, 3", "quest 1002 claimed",
-                 "AutoQuest: claiming quest 1001", "quest 1001 claimed", "quest claim answered: code 0",
+                 "AutoQuest: claiming quest 1001", "quest 1001 claimed",
                  "quest 1001 changed: Clear the cave,1/1, 5", "feature 8 (quest) opens", "counter 20008 set to 1",
                  "feature 8: its button Quest shows"});
-  int claims = 0;
+  // Each claim once, each answered (the first answer may come before the second claim).
+  int claims = 0, answers = 0;
   for (const std::string& name : servers->Received()) claims += name == "Msg.SetQuest.Req";
+  for (const auto& l : h.console.lines) answers += l.text.find("quest claim answered: code 0") != std::string::npos;
   EXPECT_EQ(claims, 2);
+  EXPECT_EQ(answers, 2);
+  EXPECT_GT(LineOf("quest claim answered: code 0"), LineOf("quest 1002 claimed"));
   const RoleQuestMgr& quests = *Client::Cur()->mQuestMgr;
   for (int32_t idx : {1001, 1002}) {
     ASSERT_NE(quests.FindByIndex(idx), nullptr) << idx;
