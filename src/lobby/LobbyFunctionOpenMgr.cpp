@@ -9,6 +9,7 @@
 #include "lobby/PlayerPVEHistory.h"
 #include "lobby/UILobby.h"
 #include "platform/lua/LuaClass.h"
+#include "platform/lua/LuaSandbox.h"
 #include "script/MainRoleScriptInterface.h"
 #include "script/ScriptMgr.h"
 #include "ui/UIFormManager.h"
@@ -72,10 +73,12 @@ bool LobbyFunctionOpenMgr::_ConditionsMet(const FuncLimitState& s) const {
   }
   if (s.rel_counter != 0 && me->GetCounterNum(s.rel_counter, 0) == 0) return false;
   if (s.checkopen_func.empty()) return true;
-  // A check that is missing or fails vetoes nothing.
-  lua::LuaValues ret;
-  if (!ScriptMgr::Instance().ScriptStaticCall(s.checkopen_func, {}, ret) || ret.empty()) return true;
-  return ret[0].IsNil() || ret[0].ToBool();
+  // The unlock table names the check, so it runs closed off; a check that is missing, fails or
+  // answers nothing vetoes nothing.
+  static constexpr lua::SandboxEnv kFuncOpenEnv{"funcopen"};
+  lua::LuaValue ret;
+  if (!ScriptMgr::Instance().ScriptDataCall(kFuncOpenEnv, s.checkopen_func, {}, &ret)) return true;
+  return ret.IsNil() || ret.ToBool();
 }
 
 bool LobbyFunctionOpenMgr::IsFunctionOpen(int32_t func) const {

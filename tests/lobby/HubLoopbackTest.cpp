@@ -611,18 +611,23 @@ TEST_F(HubLoopbackTest, FeaturesOpenByTheirRowsAndUnknownIdsAreSafe) {
       "304\tlua no\t1\t14\t1\t0\t0\tFuncTest.No\t0\t\t\n"
       "305\tlua nil\t1\t15\t1\t0\t0\tFuncTest.Nil\t0\t\t\n"
       "306\tlua gone\t1\t16\t1\t0\t0\tFuncTest.Missing\t0\t\t\n"
+      "310\tlua system\t1\t17\t1\t0\t0\tos.exit\t0\t\t\n"
+      "311\tlua loops\t1\t18\t1\t0\t0\tFuncTest.Spin\t0\t\t\n"
       "307\tguide\t2\t0\t1\t0\t0\t\t0\t\t\n"
       "308\tlate row\t1\t99\t1\t0\t0\t\t0\t\t\n"
       "309\tbeyond\t1\t100\t1\t0\t0\t\t0\t\t\n");
   ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString(
-      "FuncTest = {}\nfunction FuncTest.No() return false end\nfunction FuncTest.Nil() return nil end"));
+      "FuncTest = {}\nfunction FuncTest.No() return false end\nfunction FuncTest.Nil() return nil end\n"
+      "function FuncTest.Spin() while true do end end"));
   LobbyFunctionOpenMgr& fo = *LobbyFunctionOpenMgr::Cur();
   struct Case {
     int32_t func;
     bool open;
   };
+  // The table names the check: the system's functions are out of its reach, and one that never
+  // ends is cut; neither vetoes.
   for (const Case& c : {Case{11, false}, Case{12, false}, Case{13, false}, Case{14, false}, Case{15, true},
-                        Case{16, true}, Case{17, true}, Case{99, true}, Case{0, true}}) {
+                        Case{16, true}, Case{17, true}, Case{18, true}, Case{19, true}, Case{99, true}, Case{0, true}}) {
     EXPECT_EQ(fo.IsFunctionOpen(c.func), c.open) << c.func;
   }
   EXPECT_EQ(fo.GetFunctionLimitLevel(11), 20);
