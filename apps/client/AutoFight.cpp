@@ -19,6 +19,7 @@
 #include "scene/SceneConfMgr.h"
 #include "scene/SceneManager.h"
 #include "ui/UIForm.h"
+#include "ui/UIFormManager.h"
 
 namespace {
 constexpr int32_t kScenePVE = 1;  // scene type of the single-player levels
@@ -224,6 +225,9 @@ void AutoFight::_InRoleView() {
     }
   FightLog("the role view's bag shows " + std::to_string(cells ? cells->nActiveCount : 0) + " cells, " +
            std::to_string(filled) + " filled" + shown);
+  // Closed again, as a player would: the town announces opened features only over a bare hub.
+  if (UIFormManager* forms = UIFormManager::Cur()) forms->HideUIForm(role);
+  FightLog("closed the role view");
   mStage = Stage::done;
 }
 

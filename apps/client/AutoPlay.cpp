@@ -2,6 +2,7 @@
 
 #include "AutoFight.h"
 #include "AutoItems.h"
+#include "AutoQuest.h"
 #include "AutoWalk.h"
 #include "platform/engine/Engine.h"
 
@@ -18,4 +19,5 @@ void AddAutoPlayer(engine::Engine& e) {
   walker->AddComponent<AutoWalk>();
   walker->AddComponent<AutoFight>();  // then into the level
   walker->AddComponent<AutoItems>();  // and, back in the town, to the item rules
+  walker->AddComponent<AutoQuest>();  // and claims what the level finished
 }

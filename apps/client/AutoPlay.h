@@ -1,7 +1,7 @@
 #pragma once
 // What the client executable adds to the engine past the login scene: the packaged scenes of
-// the town entry and the level, and the unattended player (walker, fighter, then the item
-// step back in the town), kept across scene loads. Shared with the tests that run the client
+// the town entry and the level, and the unattended player (walker, fighter, the quest taker,
+// then the item step back in the town), kept across scene loads. Shared with the tests that run the client
 // as `--auto` starts it.
 namespace engine {
 class Engine;

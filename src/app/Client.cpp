@@ -36,6 +36,7 @@
 #include "net/WWWNotifier.h"
 #include "platform/engine/Engine.h"
 #include "scene/SceneConfMgr.h"
+#include "script/LuaNotifier.h"
 #include "scene/SceneManager.h"
 #include "ui/HUDInfo.h"
 #include "ui/UIFormManager.h"
@@ -47,10 +48,17 @@ NetworkManager* Link() { return NetworkManager::Cur(); }
 constexpr int32_t kGuildDungeonLobby = 991003;
 constexpr int32_t kGuildLobby = 991002;
 constexpr int32_t kWorldLobby = 991000;
+
+// Lua hears each quest change as the notifier event "OnQuestUpdate".
+struct LuaQuestListener : RoleQuestMgr::Listener {
+  void OnQuestChanged() override { ScriptInterface::LuaNotifier::Instance().OnQuestChanged(); }
+};
+LuaQuestListener gLuaQuestListener;
 }  // namespace
 
 Client::Client()
     : mPackage(std::make_unique<ItemPackage>()), mQuestMgr(std::make_unique<RoleQuestMgr>()) {
+  mQuestMgr->AddListener(&gLuaQuestListener);
   mPlayerManager = std::make_unique<PlayerManager>();
   PlayerManager::SetCur(mPlayerManager.get());
   mFriendManager = std::make_unique<FriendManager>();

@@ -390,6 +390,7 @@ void ClientMsgHandler::_SetCounter(const Pack& pack) {
   MainRole* me = players.m_MainRole;
   if (!res.has_counter() || !me) return;
   const Def::Counter& cnt = res.counter();
+  LogMgr::Log(LogMgr::LOG_SYSTEM, "counter " + std::to_string(cnt.type()) + " set to " + std::to_string(cnt.num()));
   // Joining a guild: its data is asked for.
   if (cnt.type() == Def::COUNTER_GUILD_SID && me->GetCounterNum(Def::COUNTER_GUILD_SID, 0) == 0 && cnt.num() > 0)
     mClient->mGuildManager->SendOperGuild(Def::EVENT_GUILD_GET);

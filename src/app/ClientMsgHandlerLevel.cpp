@@ -93,9 +93,12 @@ void ClientMsgHandler::_AutoLevel(const Pack& pack) {
   if (UIBattleAutoProcess* sweep = UIBattleAutoProcess::Cur()) sweep->NotifyAutoLevelFail();
 }
 
+// The answer carries no quest: the new state comes with the quest list.
 void ClientMsgHandler::_SetQuest(const Pack& pack) {
   const auto res = pack.ParseContent<Msg::SetQuest::Res>();
+  LogMgr::Log(LogMgr::LOG_SYSTEM, "quest claim answered: code " + std::to_string(res.code()));
   if (res.code() != 0) OnRecvErrorCode(GameLang::GetText(1076), res.code());
+  if (mClient && mClient->mQuestMgr) mClient->mQuestMgr->OnSetQuestAnswer(res.code());
 }
 
 // Quests without a configuration row are dropped.
@@ -110,7 +113,8 @@ void ClientMsgHandler::_GetQuests(const Pack& pack) {
   for (const Def::Quest& q : res.quest()) {
     const RoleQuest quest = RoleQuest::ParsePB(q);
     LogMgr::Log(LogMgr::LOG_FUNCTION, "update Qst Idx: " + std::to_string(q.idx()));
-    if (quest.HasConf() && quests) quests->AddUpdate(quest.src, true);
+    if (quest.HasConf() && quests && quests->AddUpdate(quest, true))
+      LogMgr::Log(LogMgr::LOG_SYSTEM, "quest " + std::to_string(q.idx()) + " changed: " + quest.ToString());
   }
 }
 

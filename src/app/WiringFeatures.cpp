@@ -1,10 +1,55 @@
 // The hooks of the feature areas (features).
 #include "app/Wiring.h"
 
+#include <map>
+#include <memory>
+
+#include "Def/Common.pb.h"
+#include "app/Client.h"
+#include "features/quest/QuestConfMgr.h"
+#include "features/quest/RoleQuestMgr.h"
 #include "features/social/ChatMgr.h"
+#include "lobby/UILobby.h"
+#include "login/LoginPreload.h"
+#include "platform/engine/Object.h"
 #include "script/ScriptMgr.h"
 
-// The chat's local command lines run as Lua.
+namespace {
+// The hub hears quest changes through this; it holds the hub by handle.
+struct HubQuestListener : RoleQuestMgr::Listener {
+  explicit HubQuestListener(UILobby* hub) : mHub(hub) {}
+  void OnQuestChanged() override {
+    if (UILobby* hub = mHub.Get()) hub->OnQuestChanged();
+  }
+  engine::Handle<UILobby> mHub;
+};
+
+RoleQuestMgr* Quests() {
+  Client* c = Client::Cur();
+  return c ? c->mQuestMgr.get() : nullptr;
+}
+}  // namespace
+
+// The chat's local command lines run as Lua; the quest tables and the hub's quest listener.
 void WireFeatures() {
   ChatMgr::fnRunLocalScript = [](const std::string& line) { ScriptMgr::Instance().ScriptDoString(line); };
+  QuestConfMgr::RegisterHolders();
+  LoginPreload::RegisterComplete("QuestConfMgr", [] { return QuestConfMgr::Instance().data_complete(); });
+  static std::map<UILobby*, std::unique_ptr<HubQuestListener>> hubListeners;
+  UILobby::fnQuestListen = [](UILobby* hub, bool bListen) {
+    RoleQuestMgr* quests = Quests();
+    auto it = hubListeners.find(hub);
+    if (it != hubListeners.end()) {
+      if (quests) quests->RemoveListener(it->second.get());
+      hubListeners.erase(it);
+    }
+    if (!bListen || !quests) return;
+    auto ls = std::make_unique<HubQuestListener>(hub);
+    quests->AddListener(ls.get());
+    hubListeners[hub] = std::move(ls);
+  };
+  UILobby::fnHasMonthQuest = [] {
+    RoleQuestMgr* quests = Quests();
+    return quests && quests->GetMonthQuestByTypeStatus(Def::QUEST_BOUNTY, Def::QUEST_STATUS_SUCCESS) != nullptr;
+  };
 }

@@ -71,9 +71,8 @@ void WireItems() {
   h.fnQuestStatus = [](int32_t idx) -> int32_t {
     Client* c = Client::Cur();
     if (!c || !c->mQuestMgr) return -1;
-    for (const auto& [id, q] : c->mQuestMgr->mapQuests)
-      if (q.idx() == idx) return q.status();
-    return -1;
+    const RoleQuest* q = c->mQuestMgr->FindByIndex(idx);
+    return q ? q->src.status() : -1;
   };
   // Rows share their tables, so a status kept past a redelivery stays valid.
   h.fnAbilityUpgTable = [] { return SkillConfMgr::Instance().mAbilityUpg; };

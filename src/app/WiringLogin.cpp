@@ -11,8 +11,10 @@
 #include "core/GameTime.h"
 #include "core/LogMgr.h"
 #include "data/WordFilterMgr.h"
+#include "features/quest/RoleQuest.h"
 #include "features/quest/RoleQuestMgr.h"
 #include "item/PlayerItemUtils.h"
+#include "lobby/LobbyFunctionOpenMgr.h"
 #include "login/LoginLuaBinding.h"
 #include "login/LoginMgr.h"
 #include "login/GameServerMgr.h"
@@ -79,7 +81,8 @@ void WireLogin() {
     PlayerItemUtils::MainRoleUpdateItem(Item::ParsePB(item), false);
   };
   LoginMgr::AddUpdateQuest = [](const Def::Quest& quest) {
-    if (Client* client = Client::Cur()) client->mQuestMgr->AddUpdate(quest, false);
+    // Kept also without a row; nothing is announced.
+    if (Client* client = Client::Cur()) client->mQuestMgr->AddUpdate(RoleQuest::ParsePB(quest), false);
   };
   LoginMgr::GetReloginType = [] {
     Client* client = Client::Cur();
@@ -107,5 +110,8 @@ void WireLogin() {
   UIRoleCreate::fnIsFilted = [](const std::string& s) { return WordFilterMgr::Instance().IsFilted(s); };
   // Every load of the configuration bundles refills the machine store.
   UILogin::fnLoadMachineBundle = [](engine::AssetBundle& b) { ActionNode::ConfANMgr::Instance().LoadAssetList(&b); };
+  UILogin::fnOnConfLoaded = [] {
+    if (LobbyFunctionOpenMgr* fo = LobbyFunctionOpenMgr::Cur()) fo->Init();
+  };
   LoginLuaBinding::Publish();
 }

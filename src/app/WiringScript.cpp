@@ -18,10 +18,16 @@ void WireScript() {
   ScriptInterface::NetworkScriptInterface::fnOnRecvErrorCode = [](const std::string& sMsg, int32_t nCode) {
     ClientMsgHandler::OnRecvErrorCode(sMsg, nCode);
   };
+  // A counter applied at once is a whole record: its listeners hear it before the answer.
   ScriptInterface::MainRoleScriptInterface::fnUpdateMainRoleCounter = [](int32_t type, int32_t num) {
-    if (PlayerManager* players = PlayerManager::Cur(); players && players->m_MainRole)
-      players->m_MainRole->UpdateCounterValue(type, num, true);
+    if (MainRole* me = PlayerManager::CurMainRole()) {
+      Def::Counter cnt;
+      cnt.set_type(type);
+      cnt.set_num(num);
+      me->UpdateCounter(cnt);
+    }
   };
+  ScriptInterface::MainRoleScriptInterface::fnHasMainRole = [] { return PlayerManager::CurMainRole() != nullptr; };
   ScriptInterface::MainRoleScriptInterface::fnGetSceneAttrByIdx = [](int32_t idx) {
     return SceneConfMgr::Instance().GetSceneAttrByIdx(idx);
   };

@@ -8,10 +8,12 @@
 #include "combat/ai/AIParamMgr.h"
 #include "lobby/LoadLevel.h"
 #include "item/PlayerItemUtils.h"
+#include "lobby/LobbyFunctionOpenMgr.h"
 #include "lobby/UILobby.h"
 
 // The tables a level load touches (AI parameter sets, character materials, MP regeneration),
-// each loading itself on first use; the hub's reconnect reaches the link's reconnect manager.
+// each loading itself on first use; the hub's reconnect reaches the link's reconnect manager;
+// Lua's view of the feature unlocks.
 void WireTown() {
   LoadLevel::TouchTables = [] {
     AIParamMgr::Instance();
@@ -27,4 +29,5 @@ void WireTown() {
   };
   // The hub's skill-open tip asks the skill rules.
   UILobby::fnSkillsReadyToActivate = [] { return PlayerItemUtils::GetSkillIdxReadyToActivate(); };
+  LobbyFunctionOpenMgr::PublishToLua();
 }

@@ -8,6 +8,7 @@
 #include "Msg/GetEvents.pb.h"
 #include "Msg/SetEvent.pb.h"
 #include "actor/NPC.h"
+#include "lobby/LobbyFunctionOpenMgr.h"
 #include "actor/PlayerMain.h"
 #include "actor/PlayerManager.h"
 #include "core/ClientSettings.h"
@@ -189,6 +190,7 @@ void Lobby::_OnMainRoleEnter(MainRole* mainRole, bool first) {
     mGameScene->mSceneEventProc.MsgInput(ev);
   }
   if (uilobby) uilobby->OnMainRoleComplete();
+  if (LobbyFunctionOpenMgr* fo = LobbyFunctionOpenMgr::Cur()) fo->DetectOpenTip();
   ScriptMgr::Instance().ScriptStaticCall("LobbyEvent.EnterLobby", {});
   // The level-up charge offer waits for the charge packages' table.
   // The first entry offers the check-in while today's is not done, then the notice board.
@@ -202,6 +204,8 @@ void Lobby::_OnMainRoleEnter(MainRole* mainRole, bool first) {
     LogMgr::Log(LogMgr::LOG_SYSTEM, "Town " + std::to_string(SceneIdx()) + " entered by " + mainRole->mRoleInfo.name());
   }
 }
+
+LobbyFunctionOpenMgr* Lobby::FunctionLimitMgr() { return LobbyFunctionOpenMgr::Cur(); }
 
 void Lobby::_InitSceneEventProc() {
   if (mGameScene) mGameScene->mSceneEventProc.DoInit(SceneIdx(), mGameScene.get());

@@ -19,6 +19,7 @@
 #include "platform/engine/Object.h"
 
 class UILobby;
+class LobbyFunctionOpenMgr;
 
 class Lobby : public GameMode, public SceneInput::Listener, public MainRoleNotifier::Listener {
  public:
@@ -39,6 +40,8 @@ class Lobby : public GameMode, public SceneInput::Listener, public MainRoleNotif
   static Lobby* Cur();
   // The current town's hub form, none outside a town.
   static UILobby* UI();
+  // The client's feature unlock manager, whatever the mode.
+  static LobbyFunctionOpenMgr* FunctionLimitMgr();
 
   void StartArena(const Def::Role* rival);
   void IntractNPC(int32_t serial);

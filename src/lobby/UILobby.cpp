@@ -16,6 +16,7 @@
 #include "item/ItemProMgr.h"
 #include "lobby/Lobby.h"
 #include "lobby/LobbyFunctionOpenMgr.h"
+#include "lobby/UIFuncSysOpen.h"
 #include "lobby/UILobbyPanels.h"
 #include "login/LoginMgr.h"
 #include "login/PlatformInterface.h"
@@ -337,6 +338,8 @@ void UILobby::InvokeFuncSysOpen(int32_t eFuncSys, const std::string& sSprite) {
       if (mSysEntrance) mSysEntrance->ShrinkAll();
       show(goFightBtn->transform());
     }
+  } else if (engine::Transform* dest = fnFuncSysOpenTarget ? fnFuncSysOpenTarget(eFuncSys) : nullptr) {
+    if (_Load(mUIFuncOpen, "UIFuncOpen", "UIFuncOpen", true)) show(dest);
   }
 }
 
@@ -628,5 +631,6 @@ void UILobby::RegisterFields(engine::ComponentTypeBuilder<UILobby>& b) {
 
 void RegisterHubComponents(engine::ComponentRegistry& reg) {
   reg.RegisterWithFields<UILobby>("UILobby");
+  reg.RegisterWithFields<UIFuncSysOpen>("UIFuncSysOpen");
   RegisterHubPanels(reg);
 }

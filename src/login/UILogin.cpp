@@ -120,6 +120,7 @@ void UILogin::_LoadConfigs() {
     }
   });
   ClientSettings::LoadConf(ConfigMgr::Instance().GetConfigString("ClientSettings"));
+  if (fnOnConfLoaded) fnOnConfLoaded();
   if (UILoginMusic* music = UILoginMusic::Cur()) music->DoStart();
 }
 

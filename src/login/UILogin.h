@@ -67,6 +67,8 @@ class UILogin : public UIView {
   // Fills the machine store from the machine bundle; set by the wiring (the store is in a
   // layer above the login road).
   static inline std::function<void(engine::AssetBundle&)> fnLoadMachineBundle;
+  // After each load of the configuration bundles: the readers of their texts above the login.
+  static inline std::function<void()> fnOnConfLoaded;
 
   virtual void OnRecvServers(const std::vector<Def::App>& lstServers);
   virtual void DoEnterGS(int32_t idx);

@@ -1,6 +1,7 @@
 #include "script/MainRoleScriptInterface.h"
 
 #include "Msg/SetCounter.pb.h"
+#include "Msg/SetQuest.pb.h"
 #include "Msg/SetEvent.pb.h"
 #include "net/NetworkManager.h"
 #include "platform/lua/LuaClass.h"
@@ -52,7 +53,12 @@ void MainRoleScriptInterface::SendEventRole(int32_t evt, int64_t role, int32_t a
   Send(req);
 }
 
+namespace {
+bool HasMainRole() { return MainRoleScriptInterface::fnHasMainRole && MainRoleScriptInterface::fnHasMainRole(); }
+}  // namespace
+
 void MainRoleScriptInterface::SendCounter(int32_t type, int32_t num) {
+  if (!HasMainRole()) return;
   Msg::SetCounter::Req req;
   req.set_type(type);
   req.set_num(num);
@@ -60,8 +66,17 @@ void MainRoleScriptInterface::SendCounter(int32_t type, int32_t num) {
 }
 
 void MainRoleScriptInterface::SendCounterAndUpdate(int32_t type, int32_t num) {
+  if (!HasMainRole()) return;
   SendCounter(type, num);
   if (fnUpdateMainRoleCounter) fnUpdateMainRoleCounter(type, num);
+}
+
+void MainRoleScriptInterface::SendQuest(int32_t idx) {
+  if (!HasMainRole()) return;
+  Msg::SetQuest::Req req;
+  req.set_idx(idx);
+  req.set_status(5);
+  if (NetworkManager* net = NetworkManager::Cur()) net->SendPack("Msg.SetQuest.Req", req);
 }
 
 namespace {
@@ -89,6 +104,9 @@ const lua::ClassInfo& MainRoleScriptInterface::Describe() {
         .Static("SendEventRole", [](int32_t evt, int64_t role, int32_t a, int32_t b, int64_t v) {
           SendEventRole(evt, role, a, b, v);
         })
+        .Static("SendCounter", [](int32_t type, int32_t num) { SendCounter(type, num); })
+        .Static("SendCounterAndUpdate", [](int32_t type, int32_t num) { SendCounterAndUpdate(type, num); })
+        .Static("SendQuest", [](int32_t idx) { SendQuest(idx); })
         .Static("ResetTicket", [](int32_t evt, int32_t idx) { ResetTicket(evt, idx); })
         .Static("ClearCDTime", [](int32_t evt, int32_t idx) { ClearCDTime(evt, idx); });
     return true;

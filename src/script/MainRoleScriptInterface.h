@@ -3,7 +3,8 @@
 // "ScriptInterface.MainRoleScriptInterface"). Stand-in until the script interface lands
 // whole: only the game-event senders, each building a fresh "Msg.SetEvent.Req" with the
 // fields its name gives (the rest stay 0 and are not written) and sending it on the game
-// link. None checks for a main role; without a link nothing is sent. Static; main thread.
+// link. The event senders do not check for a main role; without a link nothing is sent.
+// Static; main thread.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -25,10 +26,14 @@ class MainRoleScriptInterface {
   static void SendEventRole(int32_t evt, int64_t role, int32_t arg_a, int32_t arg_b, int64_t arg_64);
 
   // "Msg.SetCounter.Req" with the type and value; the second also sets the main role's
-  // counter at once (through the hook, assigned by the process wiring).
+  // counter at once (through the hook, assigned by the process wiring), so that its
+  // listeners hear the value before the answer. "Msg.SetQuest.Req" claims a quest (status 5).
+  // Without a main role none of the three does anything.
   static void SendCounter(int32_t type, int32_t num);
   static void SendCounterAndUpdate(int32_t type, int32_t num);
+  static void SendQuest(int32_t idx);
   static inline std::function<void(int32_t, int32_t)> fnUpdateMainRoleCounter;
+  static inline std::function<bool()> fnHasMainRole;
 
   // "Msg.SetEvent.Req" with evt for the scene's attribute row: arg_a = the row's cate when
   // its ticket_cate (cd_cate) flag is set, else arg_b = the scene index; nothing without a row.

@@ -149,13 +149,18 @@ TEST_F(LoginWiringTest, TheCurrentRoleAnswerHandsItemsAndQuestsToTheirOwners) {
     cur.mutable_role()->add_quest()->set_id(quest);
     return cur;
   };
+  auto quests = [&](int64_t id) {
+    size_t n = 0;
+    for (const RoleQuest& q : client().mQuestMgr->GetAllQuests()) n += q.src.id() == id;
+    return n;
+  };
   // The role that is already the main role only takes its items and quests.
   Send("Msg.SetCurrentRole.Res", answer(kHero, 77, 88));
   Sync();
   EXPECT_EQ(me(), hero);
   EXPECT_EQ(client().mPackage->Count(), 1u);
   EXPECT_EQ((client().mPackage->FindByID(77) ? 1u : 0u), 1u);
-  EXPECT_EQ(client().mQuestMgr->mapQuests.count(88), 1u);
+  EXPECT_EQ(quests(88), 1u);
   // Another role becomes the main role afresh: the old role's data is cleared first.
   Send("Msg.SetCurrentRole.Res", answer(kHero + 1, 79, 89));
   Sync();
@@ -163,8 +168,8 @@ TEST_F(LoginWiringTest, TheCurrentRoleAnswerHandsItemsAndQuestsToTheirOwners) {
   EXPECT_EQ(me()->i64ID(), kHero + 1);
   EXPECT_EQ((client().mPackage->FindByID(77) ? 1u : 0u), 0u);
   EXPECT_EQ((client().mPackage->FindByID(79) ? 1u : 0u), 1u);
-  EXPECT_EQ(client().mQuestMgr->mapQuests.count(88), 0u);
-  EXPECT_EQ(client().mQuestMgr->mapQuests.count(89), 1u);
+  EXPECT_EQ(quests(88), 0u);
+  EXPECT_EQ(quests(89), 1u);
   ItemProMgr::Instance().Clear();
 }
 

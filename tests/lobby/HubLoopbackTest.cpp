@@ -7,7 +7,9 @@
 // the shader re-check of scene models.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
+#include <random>
 #include <filesystem>
 #include <limits>
 #include <fstream>
@@ -16,7 +18,9 @@
 #include "Cfg/WordFilter.pb.h"
 #include "Msg/Chat.pb.h"
 #include "Msg/GameMaster.pb.h"
+#include "Msg/GetQuests.pb.h"
 #include "Msg/SetCounter.pb.h"
+#include "Msg/SyncRoles.pb.h"
 #include "data/WordFilterMgr.h"
 #include "features/social/ChatMgr.h"
 #include "fx/CEffectManager.h"
@@ -25,6 +29,13 @@
 #include "Msg/ChangeScene.pb.h"
 #include "lobby/LoadLevel.h"
 #include "lobby/Lobby.h"
+#include "lobby/LobbyFunctionOpenMgr.h"
+#include "lobby/UILobbyPanels.h"
+#include "lobby/PlayerPVEHistory.h"
+#include "data/ConfigMgr.h"
+#include "features/quest/QuestConfMgr.h"
+#include "support/Mutate.h"
+#include "../item/ItemTestSupport.h"
 #include "lobby/UILobby.h"
 #include "login/PlatformInterface.h"
 #include "platform/engine/AssetBundle.h"
@@ -504,6 +515,224 @@ TEST_F(HubLoopbackTest, TheDominationLobbyIsEnteredOnlyWithinItsTimes) {
     EXPECT_EQ(entered, c.enters);
     EXPECT_EQ(rewards - before, c.enters ? 0 : 1);
   }
+}
+
+// ---------------------------------------------------------------- feature unlocking
+
+// The hub with the entrance buttons of features 8 and 4 (hidden until announced), the
+// month-card mark, and the announcement form.
+constexpr const char* kHubWithEntrance = R"({"name": "UILobby", "components": [
+    {"type": "UILobby", "fields": {"trAnchorForm": {"ref": "Forms"}, "trAnchorFormModal": {"ref": "Modal"},
+      "anmFade": {"ref": ""}, "mSysEntrance": {"ref": "Entrance"}, "picNotifyBountyQuest": {"ref": "Bounty"}}},
+    {"type": "widgets.Animator"}],
+  "children": [{"name": "Forms"}, {"name": "Modal"}, {"name": "Bounty", "active": false},
+    {"name": "Entrance", "components": [{"type": "UILobbySysEntrance",
+        "fields": {"arSysBtns": [{"ref": "Entrance/Quest"}, {"ref": "Entrance/Friend"}]}}],
+     "children": [
+       {"name": "Quest", "active": false, "components": [{"type": "UILobbySysBtn", "fields": {"eFuncSys": 8}}]},
+       {"name": "Friend", "active": false, "components": [{"type": "UILobbySysBtn", "fields": {"eFuncSys": 4}}]}]}]})";
+
+constexpr const char* kFuncOpenForm = R"({"name": "UIFuncOpen", "components": [
+    {"type": "UIFuncSysOpen", "fields": {"picIcon": {"ref": "Icon"}, "efArrive": {"ref": "Arrive"}}}],
+  "children": [{"name": "Icon", "components": [{"type": "widgets.Sprite"}]}, {"name": "Arrive", "active": false}]})";
+
+// counter, name, type, feature, level, passed level, (unused), Lua check, further counter, sprite, text.
+constexpr const char* kFunctionOpen =
+    "counter\tname\ttype\topen_order\treqlevel\treqpve\tcurpve\tcheckopen_func\trel_counter\tsprite_name\topen_desc\n"
+    "20001\tskill\t1\t1\t1\t0\t0\t\t0\tCommon/a\tfirst row\n"
+    "20008\tquest\t1\t8\t12\t0\t0\t\t0\tCommon/q\tquest book\n"
+    "20004\tfriend\t1\t4\t12\t0\t0\t\t0\tCommon/f\tfriends\n"
+    "20005\tarena\t1\t5\t30\t0\t0\t\t0\tCommon/r\tarena\n"
+    "20100\tguide\t2\t0\t11\t0\t0\t\t0\t\tguide row\n"
+    "short\trow\n";
+
+// The unlock table as the login loads it, from the configuration texts.
+void LoadFunctionOpen(const std::string& text) {
+  std::vector<TextAssetPtr> texts = ConfigMgr::Instance().GetAllConfig();
+  std::erase_if(texts, [](const TextAssetPtr& t) { return t->name == "FunctionOpen"; });
+  if (!text.empty()) texts.push_back(std::make_shared<const TextAsset>(TextAsset{"FunctionOpen", text}));
+  ConfigMgr::Instance().SetAssetList(texts);
+  LobbyFunctionOpenMgr::Cur()->Init();
+}
+
+// The unlock counters sent (the hub's own domination flag, 80000100, left out).
+std::vector<std::pair<int32_t, int32_t>> CountersSent(const std::vector<ClientFrame>& frames) {
+  std::vector<std::pair<int32_t, int32_t>> out;
+  for (const auto& f : frames)
+    if (f.name == "Msg.SetCounter.Req") {
+      Msg::SetCounter::Req req;
+      req.ParseFromString(f.body);
+      if (req.type() != 80000100) out.emplace_back(req.type(), req.num());
+    }
+  return out;
+}
+
+// A level-up announces the first qualifying feature; its form stops the walk, and the next one
+// is announced once the form has flown its icon and closed. The first row never is.
+TEST_F(HubLoopbackTest, ALevelUpAnnouncesOneFeatureAtATimeAndNeverTheFirstRow) {
+  Bundle("UILobby", {{"UILobby", kHubWithEntrance}});
+  Bundle("UIFuncOpen", {{"UIFuncOpen", kFuncOpenForm}});
+  LoadFunctionOpen(kFunctionOpen);
+  UILobby* hub = EnterTown(10);
+  ASSERT_NE(hub, nullptr);
+  LobbyFunctionOpenMgr& fo = *LobbyFunctionOpenMgr::Cur();
+  EXPECT_TRUE(CountersSent(Sync()).empty());  // the entry announced nothing: level 10
+  EXPECT_TRUE(fo.IsFunctionOpen(1) && fo.IsFuctionHided(1));
+  EXPECT_EQ(fo.GetNextOpenSystem(), 8);
+
+  Msg::SyncRoles::Res sync;
+  sync.add_role()->set_id(kHero);
+  sync.mutable_role(0)->set_lvl(12);
+  Send("Msg.SyncRoles.Res", sync);
+  EXPECT_EQ(CountersSent(Sync()), (std::vector<std::pair<int32_t, int32_t>>{{20008, 1}}));
+  // Applied at once: open and no longer hidden before the server answers.
+  EXPECT_EQ(me()->GetCounterNum(20008, 0), 1);
+  EXPECT_FALSE(fo.IsFuctionHided(8));
+  ASSERT_TRUE(hub->mSysEntrance && hub->mSysEntrance->GetSysBtn(8));
+  engine::GameObject* quest = hub->mSysEntrance->GetSysBtn(8)->gameObject();
+  EXPECT_FALSE(quest->activeSelf());
+  // The icon arrives, the button shows, the form closes, and the next feature comes.
+  ASSERT_TRUE(PumpUntil([&] { return quest->activeSelf(); }));
+  std::vector<std::pair<int32_t, int32_t>> later;
+  ASSERT_TRUE(PumpUntil([&] {
+    for (auto c : CountersSent(Sync())) later.push_back(c);
+    return !later.empty();
+  }));
+  EXPECT_EQ(later, (std::vector<std::pair<int32_t, int32_t>>{{20004, 1}}));
+  Frames(200);
+  EXPECT_TRUE(CountersSent(Sync()).empty());
+  EXPECT_EQ(me()->GetCounterNum(20001, 0), 0);
+  EXPECT_EQ(fo.GetNextOpenSystem(), 5);
+}
+
+// The open test row by row: a set counter opens whatever the level; level, passed level,
+// further counter and the Lua check each close; ids without a row, and ids Lua may pass
+// outside the slot array, answer as a feature without a row and mark nothing.
+TEST_F(HubLoopbackTest, FeaturesOpenByTheirRowsAndUnknownIdsAreSafe) {
+  ASSERT_NE(EnterTown(10), nullptr);
+  LoadFunctionOpen(
+      "h\n"
+      "1\tfirst\t1\t1\t0\t0\t0\t\t0\t\t\n"
+      "301\tlevel\t1\t11\t20\t0\t0\t\t0\t\t\n"
+      "302\tpve\t1\t12\t1\t102001\t0\t\t0\t\t\n"
+      "303\trel\t1\t13\t1\t0\t0\t\t7777\t\t\n"
+      "304\tlua no\t1\t14\t1\t0\t0\tFuncTest.No\t0\t\t\n"
+      "305\tlua nil\t1\t15\t1\t0\t0\tFuncTest.Nil\t0\t\t\n"
+      "306\tlua gone\t1\t16\t1\t0\t0\tFuncTest.Missing\t0\t\t\n"
+      "310\tlua system\t1\t17\t1\t0\t0\tos.exit\t0\t\t\n"
+      "311\tlua loops\t1\t18\t1\t0\t0\tFuncTest.Spin\t0\t\t\n"
+      "307\tguide\t2\t0\t1\t0\t0\t\t0\t\t\n"
+      "308\tlate row\t1\t99\t1\t0\t0\t\t0\t\t\n"
+      "309\tbeyond\t1\t100\t1\t0\t0\t\t0\t\t\n");
+  ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString(
+      "FuncTest = {}\nfunction FuncTest.No() return false end\nfunction FuncTest.Nil() return nil end\n"
+      "function FuncTest.Spin() while true do end end"));
+  LobbyFunctionOpenMgr& fo = *LobbyFunctionOpenMgr::Cur();
+  struct Case {
+    int32_t func;
+    bool open;
+  };
+  // The table names the check: the system's functions are out of its reach, and one that never
+  // ends is cut; neither vetoes.
+  for (const Case& c : {Case{11, false}, Case{12, false}, Case{13, false}, Case{14, false}, Case{15, true},
+                        Case{16, true}, Case{17, true}, Case{18, true}, Case{19, true}, Case{99, true}, Case{0, true}}) {
+    EXPECT_EQ(fo.IsFunctionOpen(c.func), c.open) << c.func;
+  }
+  EXPECT_EQ(fo.GetFunctionLimitLevel(11), 20);
+  EXPECT_EQ(fo.DetectGuideStart(), 307);
+  // Each condition met in turn.
+  me()->UpdateCounterValue(301, 1, false);  // announced before: open below its level
+  Def::Level passed;
+  passed.set_scene(102001);
+  passed.set_star(1);
+  PlayerPVEHistory::Instance().AddUpdate(passed, false);
+  me()->UpdateCounterValue(7777, 2, false);
+  for (int32_t func : {11, 12, 13}) EXPECT_TRUE(fo.IsFunctionOpen(func)) << func;
+  EXPECT_FALSE(fo.IsFuctionHided(11));
+  // A feature without a row, and ids past the slot array, negative or huge, as Lua can pass
+  // them: no row, nothing sent.
+  for (int32_t func : {50, 100, 101, -3, 1 << 30, INT32_MIN}) {
+    SCOPED_TRACE(func);
+    EXPECT_EQ(fo.GetFunctionLimitLevel(func), 0);
+    EXPECT_EQ(fo.GetSpriteName(func), "");
+    (void)fo.IsFunctionOpen(func);
+    (void)fo.IsFuctionHided(func);
+    fo.NotifyFuncOpenSucc(func);
+  }
+  // Lua passes ids as it likes, and reads the feature ids by name.
+  lua::LuaValue v;
+  ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString(R"(
+    LobbyFunctionOpenMgr.NotifyFuncOpenSucc(-7)
+    LobbyFunctionOpenMgr.NotifyFuncOpenSucc(100000)
+    return LobbyFunctionOpenMgr.GetFunctionLimitLevel(eLobbyFuncSys.quest + 3) +
+           LobbyFunctionOpenMgr.GetFunctionLimitLevel(2000000))", &v));
+  EXPECT_EQ(v.ToInt64(), 20);
+  EXPECT_TRUE(CountersSent(Sync()).empty());
+  // Without the table every feature is open and hidden, and nothing is announced.
+  LoadFunctionOpen("");
+  EXPECT_TRUE(fo.IsFunctionOpen(11) && fo.IsFuctionHided(11));
+  EXPECT_EQ(fo.DetectOpenTip(), 1100);
+  EXPECT_TRUE(CountersSent(Sync()).empty());
+  PlayerPVEHistory::Instance().Clear();
+}
+
+// Damaged unlock tables never crash the client: slots hold only unlock rows of their own id,
+// the list only rows of a positive type, and every query and walk answers.
+TEST_F(HubLoopbackTest, DamagedUnlockTablesAreReadSafely) {
+  ASSERT_NE(EnterTown(10), nullptr);
+  LobbyFunctionOpenMgr& fo = *LobbyFunctionOpenMgr::Cur();
+  std::mt19937 rng(1604);
+  for (int round = 0; round < 300; ++round) {
+    SCOPED_TRACE(round);
+    fo.arLimitState.fill({});
+    fo.mFuncLimitState.clear();
+    fo.LoadFromText(testsupport::Mutate(kFunctionOpen, rng));
+    for (size_t i = 0; i < fo.arLimitState.size(); ++i) {
+      const auto& s = fo.arLimitState[i];
+      if (s.type == 0) continue;
+      EXPECT_EQ(s.type, 1);
+      EXPECT_EQ(s.open_order, int32_t(i));
+    }
+    for (const auto& s : fo.mFuncLimitState) EXPECT_GT(s.type, 0);
+    for (int32_t func : {-1, 0, 4, 8, 99, 100, int32_t(rng())}) {
+      (void)fo.IsFunctionOpen(func);
+      (void)fo.GetFunctionLimitLevel(func);
+    }
+    (void)fo.GetNextOpenSystem();
+    (void)fo.DetectGuideStart();
+    fo.DetectOpenTip();
+  }
+  Sync();
+  EXPECT_TRUE(net().IsConnected());
+}
+
+// The hub hears the quest model: a finished month-card quest shows its mark, a claimed one hides it.
+TEST_F(HubLoopbackTest, TheHubMarksTheFinishedMonthCardQuest) {
+  Bundle("UILobby", {{"UILobby", kHubWithEntrance}});
+  UILobby* hub = EnterTown(10);
+  ASSERT_NE(hub, nullptr);
+  Config::QuestDetail detail;
+  auto* row = detail.add_item();
+  row->set_idx(20010);
+  row->set_type(12);
+  row->set_exp(10);
+  Msg::GetConfig::Res tables;
+  *tables.add_data() = itemtest::Record(300, detail, 0);
+  Send("Msg.GetConfig.Res", tables);
+  engine::GameObject* mark = hub->picNotifyBountyQuest.Get();
+  ASSERT_NE(mark, nullptr);
+  for (auto [status, shown] : {std::pair{3, true}, {5, false}}) {
+    Msg::GetQuests::Res quests;
+    auto* q = quests.add_quest();
+    q->set_idx(20010);
+    q->set_type(12);
+    q->set_status(status);
+    Send("Msg.GetQuests.Res", quests);
+    Sync();
+    Frames(2);
+    EXPECT_EQ(mark->activeSelf(), shown) << status;
+  }
+  QuestConfMgr::Instance().Clear();
 }
 
 // An equipped item of a subclass in 4200-4299, both ends included, is told as a gain.

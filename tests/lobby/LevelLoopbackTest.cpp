@@ -97,9 +97,17 @@ class LevelLoopbackTest : public ClientTest {
     PlayerPVEHistory::Instance().RemoveListener(&heard);
     if (ItemPackage* bag = ItemPackage::Cur()) bag->RemoveListener(&rec);
     sweep.SetActive(false);
-    QuestConfMgr::Instance().setDetail.clear();
-    QuestConfMgr::Instance().setBase.clear();
+    QuestConfMgr::Instance().Clear();
     ClientTest::TearDown();
+  }
+  // Quest tables holding rows of these indices only.
+  static void QuestRows(std::initializer_list<int32_t> detail, std::initializer_list<int32_t> base = {}) {
+    auto d = std::make_shared<Config::QuestDetail>();
+    for (int32_t idx : detail) d->add_item()->set_idx(idx);
+    auto b = std::make_shared<Config::QuestBase>();
+    for (int32_t idx : base) b->add_item()->set_idx(idx);
+    QuestConfMgr::Instance().SetQuestDetailConf(d);
+    QuestConfMgr::Instance().SetQuestBaseConf(b);
   }
 
   // The hero with 10 potions and 1000 gold, in the item table's world.
@@ -282,7 +290,7 @@ TEST_F(LevelLoopbackTest, RefusedAnswersAreShownWithTheirContextAndApplyNothing)
   ge.add_evt()->set_event(100710);
   Msg::GetEventLogs::Res gl;
   gl.add_evt()->set_id(77);
-  QuestConfMgr::Instance().setDetail = {10};
+  QuestRows({10});
   send("Msg.AutoLevel.Res", a);
   send("Msg.SetQuest.Res", q);
   send("Msg.GetQuests.Res", gq);
@@ -293,7 +301,7 @@ TEST_F(LevelLoopbackTest, RefusedAnswersAreShownWithTheirContextAndApplyNothing)
   EXPECT_EQ(Shown(), (std::vector<std::string>{"T1074" + c, "T1062" + c, "T1075" + c, "T1076" + c, "T1077" + c,
                                                "T1065" + c, "T1066" + c}));
   EXPECT_TRUE(sweep.bFailed);
-  EXPECT_TRUE(client().mQuestMgr->mapQuests.empty());
+  EXPECT_TRUE(client().mQuestMgr->GetAllQuests().empty());
   EXPECT_EQ(EventMgr::Instance().GetEvents(100710), nullptr);
   EXPECT_TRUE(EventLogMgr::Instance().GetEventLogsByType(0).empty());
 
@@ -341,8 +349,6 @@ TEST_F(LevelLoopbackTest, HistoryKeepsTheBestStarsPerScene) {
 
 TEST_F(LevelLoopbackTest, QuestsWithoutAConfigurationRowAreDropped) {
   EnterWithItems();
-  QuestConfMgr::Instance().setDetail = {10};
-  QuestConfMgr::Instance().setBase = {1000001};
   Msg::GetQuests::Res res;
   // Index 1000001 as a detail row or 10 as a base row would be the wrong table.
   const std::pair<int64_t, int> quests[] = {{1, 10}, {2, 11}, {3, 1000001}, {4, 1000010}};
@@ -351,14 +357,14 @@ TEST_F(LevelLoopbackTest, QuestsWithoutAConfigurationRowAreDropped) {
     q->set_id(id);
     q->set_idx(idx);
   }
-  QuestConfMgr::Instance().setDetail.insert(1000010);
+  QuestRows({10, 1000010}, {1000001});
   UIWaitBlock::ShowUI("wait");
   Send("Msg.GetQuests.Res", res);
   Sync();
   Frames(2);  // the overlay hides in a routine
   EXPECT_FALSE(WaitShown());
   std::vector<int64_t> kept;
-  for (auto& [id, q] : client().mQuestMgr->mapQuests) kept.push_back(id);
+  for (const RoleQuest& q : client().mQuestMgr->GetAllQuests()) kept.push_back(q.src.id());
   EXPECT_EQ(kept, (std::vector<int64_t>{1, 3}));
   for (int idx : {10, 11, 1000001, 1000010}) EXPECT_TRUE(Logged("update Qst Idx: " + std::to_string(idx))) << idx;
 }
@@ -680,7 +686,7 @@ TEST_F(TowerStatusTest, SecretRoomBuffsAreReadFromThePickCounters) {
 TEST_F(LevelLoopbackTest, DamagedAnswersAreDroppedAndTheHistoryStaysConsistent) {
   EnterWithItems();
   ChangeScene(122, 9003);
-  QuestConfMgr::Instance().setDetail = {10};
+  QuestRows({10});
   Msg::PassLevel::Res pass;
   pass.set_status(10);
   *pass.mutable_level() = Lvl(5, 3);

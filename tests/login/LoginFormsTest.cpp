@@ -11,6 +11,7 @@
 #include <set>
 
 #include "item/EquipDressProMgr.h"
+#include "features/quest/QuestConfMgr.h"
 #include "item/ItemGroupConfMgr.h"
 #include "item/ItemProMgr.h"
 #include "app/CoreComponents.h"
@@ -513,6 +514,7 @@ TEST_F(LoginFormsTest, ThePreloadWaitsOnEveryHolderAndShowsItsSteps) {
   ItemExpMgr::Instance().mapExpConf.clear();
   ItemGroupConfMgr::Instance().mConf = std::make_shared<Config::ItemGroup>();
   EquipDressProMgr::Instance().mConf = std::make_shared<Config::ItemDress>();
+  QuestConfMgr::Instance().SetQuestDetailConf(std::make_shared<Config::QuestDetail>());  // an empty table counts
   CounterConf& counters = CounterConf::Instance();
   counters.mCounterBase = std::make_shared<Config::CounterBase>();
   counters.mCounterVIP = std::make_shared<Config::CounterVIP>();
@@ -551,6 +553,7 @@ TEST_F(LoginFormsTest, ThePreloadWaitsOnEveryHolderAndShowsItsSteps) {
   ServerConfigMgr::mapMD5.clear();
   ItemExpMgr::Instance().mapExpConf.clear();
   ItemGroupConfMgr::Instance().mConf.reset();
+  QuestConfMgr::Instance().Clear();
   counters.mCounterBase.reset();
   counters.mCounterVIP.reset();
   counters.mCounterInc.reset();

@@ -3,6 +3,8 @@
 // delivery, and role creation or selection; with its variants.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -208,7 +210,10 @@ TEST_F(LoginRoadTest, ZeroCandidatesCreateARoleAfterTheUpdateAndEnterTheGame) {
   ASSERT_TRUE(Client::Cur()->mUser);
   EXPECT_EQ(Client::Cur()->mUser->createtime(), 1700000000);
   EXPECT_NE(Me()->mEquipList->FindByID(Me()->i64ID() * 10 + 1), nullptr);  // worn
-  EXPECT_EQ(Client::Cur()->mQuestMgr->mapQuests.count(Me()->i64ID() * 10 + 2), 1u);
+  const auto& quests = Client::Cur()->mQuestMgr->GetAllQuests();
+  EXPECT_EQ(std::count_if(quests.begin(), quests.end(),
+                          [&](const RoleQuest& q) { return q.src.id() == Me()->i64ID() * 10 + 2; }),
+            1);
   // The Lua login object heard the candidates; the preload ended at its last step.
   ASSERT_TRUE(UILogin::Cur()->mScriptNode);
   EXPECT_EQ(UILogin::Cur()->mScriptNode->GetScriptClass().Get("candidates"), lua::LuaValue(0));

@@ -28,6 +28,8 @@
 #include "battle/ShootObj.h"
 #include "combat/PlayerTriggerMgr.h"
 #include "combat/UstateMgr.h"
+#include "features/quest/QuestConfMgr.h"
+#include "features/quest/RoleQuestMgr.h"
 #include "item/ItemPackage.h"
 #include "item/SkillItem.h"
 #include "mode/StoryPlayer.h"
@@ -198,6 +200,43 @@ TEST_F(UnattendedRunTest, TheRoleFightsTheDevLevelToAWinAndWalksBackIntoTheTown)
   EXPECT_EQ(bag->GetItemNum(devservers::DevServers::kGold), 80);
   EXPECT_EQ(bag->GetItemNum(devservers::DevServers::kWeapon), 1);
   EXPECT_EQ(bag->GetItemNum(devservers::ItemRoad::kMoonstone), 1);
+  ExpectCleanLog();
+}
+
+// The win finishes the level's two quests: the invisible one is claimed by the quest model, the
+// story one by the quest taker, each once; the level the win brings opens the quest book,
+// whose counter is set and whose button shows after the announcement.
+TEST_F(UnattendedRunTest, TheWinsQuestsAreClaimedOnceAndItsLevelOpensTheQuestBook) {
+  devservers::Options o;
+  o.nCandidates = 1;
+  o.bTownEntry = true;
+  o.bPVELevel = true;
+  ASSERT_NO_FATAL_FAILURE(Play(o));
+  ASSERT_TRUE(h.StepUntil([&] { return LineOf("feature 8: its button Quest shows") >= 0; }, 10, 0.025f));
+  ExpectInOrder({"AutoFight: result win", "quest 1001 changed: Clear the cave,1/1, 3", "quest 1002 claimed",
+                 "AutoQuest: claiming quest 1001", "quest 1001 claimed",
+                 "quest 1001 changed: Clear the cave,1/1, 5", "feature 8 (quest) opens", "counter 20008 set to 1",
+                 "feature 8: its button Quest shows"});
+  // Each claim once, each answered (the first answer may come before the second claim).
+  int claims = 0, answers = 0;
+  for (const std::string& name : servers->Received()) claims += name == "Msg.SetQuest.Req";
+  for (const auto& l : h.console.lines) answers += l.text.find("quest claim answered: code 0") != std::string::npos;
+  EXPECT_EQ(claims, 2);
+  EXPECT_EQ(answers, 2);
+  EXPECT_GT(LineOf("quest claim answered: code 0"), LineOf("quest 1002 claimed"));
+  const RoleQuestMgr& quests = *Client::Cur()->mQuestMgr;
+  for (int32_t idx : {1001, 1002}) {
+    ASSERT_NE(quests.FindByIndex(idx), nullptr) << idx;
+    EXPECT_EQ(quests.FindByIndex(idx)->src.status(), 5) << idx;
+  }
+  // The quest's row reads "@" where the delivered row, still as it came, has "$".
+  EXPECT_EQ(quests.FindByIndex(1001)->detail->brief(), "Word of the @cave spreads");
+  EXPECT_EQ(QuestConfMgr::Instance().GetQuestDetailConf(1001)->brief(), "Word of the $cave spreads");
+  MainRole* me = PlayerManager::CurMainRole();
+  ASSERT_NE(me, nullptr);
+  EXPECT_EQ(me->mRoleInfo.lvl(), 2);
+  EXPECT_EQ(me->GetCounterNum(20008, 0), 1);
+  EXPECT_EQ(me->GetCounterNum(20001, 0), 0) << "the first row is never announced";
   ExpectCleanLog();
 }
 

@@ -37,6 +37,7 @@
 #include "Msg/SetEvent.pb.h"
 #include "ItemRoadData.h"
 #include "LevelData.h"
+#include "QuestData.h"
 #include "TownData.h"
 #include "support/TestGameServer.h"
 
@@ -384,7 +385,7 @@ std::string BaseTableBytes(const Options& o, int32_t type);
 // A type's rows, the town's after the others'.
 std::string TableBytes(const Options& o, int32_t type) {
   if (o.setRowless.contains(type)) return {};
-  return BaseTableBytes(o, type) + TownTable(o, type) + ItemRoadTable(o, type);
+  return BaseTableBytes(o, type) + TownTable(o, type) + ItemRoadTable(o, type) + QuestTable(o, type);
 }
 
 std::string BaseTableBytes(const Options& o, int32_t type) {
@@ -515,6 +516,7 @@ void DevServers::GameLoop() {
   bool townPushed = false;
   std::map<int32_t, int32_t> bag;    // PVE level: the stacks the rewards brought, by item
   ItemRoad items;                    // items on the road
+  QuestState quests;                 // PVE level: the role's quests, counters and level
   for (int i = 0; i < mOpts.nCandidates; ++i) roles.push_back(MakeRole(1000 + i, "Role" + std::to_string(i), 101 + i % 2));
   while (!mStop) {
     if (!gs.HasClient() && !gs.Accept(std::chrono::milliseconds(100))) continue;
@@ -613,6 +615,7 @@ void DevServers::GameLoop() {
         res.mutable_role()->mutable_attr()->set_atk(120);
         res.mutable_role()->mutable_attr()->set_def(20);
         AddLevelSkills(*res.mutable_role());
+        AddRoleQuests(*res.mutable_role(), quests);
         roleId = req.id();
       }
       townRole = req.id();
@@ -642,6 +645,8 @@ void DevServers::GameLoop() {
         r.mutable_attr()->set_hp(1000);
         *res.add_role() = r;
       }
+      // PVE level: the level the win brought reaches the main role with the next sync.
+      if (Def::Role up; mOpts.bPVELevel && TakeLevelUp(quests, up)) *res.add_role() = up;
       gs.Send("Msg.SyncRoles.Res", res);
       // Town entry: the road's pushes reach the role standing in the town for the first time.
       if (mOpts.bTownEntry && !townPushed && townRole != 0) {
@@ -705,6 +710,9 @@ void DevServers::GameLoop() {
         }
       }
       gs.Send("Msg.PassLevel.Res", res);
+      if (req.arg_a() > 0) OnLevelWon(gs, quests);
+    } else if (mOpts.bPVELevel && HandleQuestFrame(gs, quests, *f)) {
+      // PVE level: quest claims and counters, answered there.
     } else if (f->name == "Msg.SyncPos.Req") {
       Msg::SyncPos::Req req;
       req.ParseFromString(f->body);

@@ -55,7 +55,8 @@ struct Options {
   // PVE level: the town offers a small level of two waves (the second, the boss's group 99,
   // comes with the level's machine), a crate, the starter sword's trigger and a skill chain of
   // two skills for the role; the client's scene-change requests are answered, and its level
-  // end with the result.
+  // end with the result; the level's quests (QuestData.h) finish with the win, which also
+  // brings a level, and the claims and counter changes are answered.
   bool bPVELevel = false;
   // PVE level, the losing variant: the monsters hit a hundred times harder, so the hero falls.
   bool bStrongMonsters = false;

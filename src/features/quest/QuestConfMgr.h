@@ -1,17 +1,47 @@
 #pragma once
-// Holder of the two quest tables (detail rows for indices below 1000000, base rows from
-// 1000000 on). Stand-in until the quest tables land: it knows only which indices have a row,
-// set whole by whoever has the tables. Process-wide, main thread only.
+// Holder of the two quest tables: detail rows (type 300, quest numbers below 1000000) and base
+// rows (type 304, from 1000000 on). Each delivery replaces its table whole; rows handed out
+// share their table, so a kept row stays valid (and as delivered) after a redelivery. Lookups
+// by idx give the first row of that idx in table order; every lookup answers none or an
+// empty list while its table is missing. data_complete follows the detail table alone.
+// Its own single instance; main thread only.
 #include <cstdint>
-#include <set>
+#include <memory>
+#include <unordered_map>
+#include <vector>
 
-#include "core/Singleton.h"
+#include "Cfg/QuestBase.pb.h"
+#include "Cfg/QuestDetail.pb.h"
 
-class QuestConfMgr : public Singleton<QuestConfMgr> {
+class QuestConfMgr {
  public:
-  bool HasDetail(int32_t idx) const { return setDetail.count(idx) != 0; }
-  bool HasBase(int32_t idx) const { return setBase.count(idx) != 0; }
+  using DetailRow = std::shared_ptr<const Config::QuestDetail::Item>;
+  using BaseRow = std::shared_ptr<const Config::QuestBase::Item>;
 
-  std::set<int32_t> setDetail;
-  std::set<int32_t> setBase;
+  static QuestConfMgr& Instance();
+  // The server-table holders of types 300 and 304.
+  static void RegisterHolders();
+
+  void SetQuestDetailConf(std::shared_ptr<const Config::QuestDetail> conf);
+  void SetQuestBaseConf(std::shared_ptr<const Config::QuestBase> conf);
+  void Clear();
+  bool data_complete() const { return mQuestDetailConf != nullptr; }
+
+  DetailRow GetQuestDetailConf(int32_t index) const;
+  BaseRow GetQuestBaseConf(int32_t index) const;
+  std::vector<DetailRow> GetQuestList(int32_t nQuestType) const;
+  std::vector<BaseRow> GetQuestBaseList(int32_t nQuestType) const;
+  // The order-th artifact unlock row (idx 80000-89999 ending on 600101), from 0; none outside.
+  DetailRow GetArtifactQuestConfByOrder(int32_t order) const;
+  // The title rows by combat power (idx 411001-412000 ending on 100120), in table order.
+  std::vector<DetailRow> GetTitleQuestConfByCombat() const;
+
+  std::shared_ptr<const Config::QuestDetail> mQuestDetailConf;
+  std::shared_ptr<const Config::QuestBase> mQuestBaseConf;
+
+ private:
+  // First position of each idx, rebuilt with its table.
+  std::unordered_map<int32_t, int> mapDetailPos;
+  std::unordered_map<int32_t, int> mapBasePos;
+  std::vector<DetailRow> lstArtifact;
 };
