@@ -103,6 +103,7 @@ void Transform::Detach() {
   sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
   mParent = nullptr;
   ++sChanges;
+  ++GameObject::sHierarchyChanges;
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -114,6 +115,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   Detach();
   mParent = parent;
   ++sChanges;
+  ++GameObject::sHierarchyChanges;
   if (parent) parent->mChildren.push_back(this);
   if (worldPositionStays) {
     SetPosition(wp);
