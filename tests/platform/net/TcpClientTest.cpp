@@ -267,8 +267,11 @@ TEST(TcpClient, PeerCloseOrResetIsSeenByTheReadAfterItsBytes) {
     const auto deadline = std::chrono::steady_clock::now() + 3s;
     while (!seen && std::chrono::steady_clock::now() < deadline) {
       const size_t n = c.Read(buf, seen);
-      if (seen) EXPECT_EQ(n, 0u);
-      if (n == 0 && !seen) std::this_thread::sleep_for(1ms);
+      if (seen) {
+        EXPECT_EQ(n, 0u);
+      } else if (n == 0) {
+        std::this_thread::sleep_for(1ms);
+      }
       got.insert(got.end(), buf.begin(), buf.begin() + std::ptrdiff_t(n));
     }
     EXPECT_EQ(got, row.before);
