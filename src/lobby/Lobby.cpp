@@ -233,13 +233,18 @@ void Lobby::OnLateUpdate() {
   GameMode::OnLateUpdate();
   if (auto* scene = dynamic_cast<LobbyScene*>(mGameScene.get())) scene->DoLateUpdate();
   if (PlayerManager* players = PlayerManager::Cur()) {
-    std::vector<Player*> all = players->GetAllPlayerExceptMainRole();
-    if (players->m_MainRole) all.push_back(players->m_MainRole);
-    if (mNPCSpawner)
-      for (Player* npc : mNPCSpawner->GetAllNPCs()) all.push_back(npc);
-    for (Player* pl : all)
+    // The others, the main role, then the town's NPCs; walked in place, as a board's update
+    // leaves the lists alone, so that a frame builds no list.
+    auto board = [](Player* pl) {
       if (pl && pl->PlayerGO())
         if (PlayerMain* comp = pl->PlayerComponent()) comp->UpdateInfoBoard();
+    };
+    for (const auto& pl : players->mSpawneActors)
+      if (pl.get() != players->m_MainRole) board(pl.get());
+    if (players->m_MainRole) board(players->m_MainRole);
+    if (mNPCSpawner)
+      for (const auto& pl : mNPCSpawner->mSpawneActors)
+        if (dynamic_cast<const NPC*>(pl.get())) board(pl.get());
   }
 }
 

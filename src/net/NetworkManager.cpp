@@ -11,41 +11,53 @@
 #include "platform/engine/Engine.h"
 #include "platform/net/TcpClient.h"
 
-// The connected socket as the reader's byte source. Bytes are taken from the socket only as
-// far as they are there now; small frames are served from a staging buffer so that a burst
-// of them costs one read. A socket error reads as nothing there and is kept for the link.
+// The connected socket as the reader's byte source. Bytes are taken from the socket into a
+// staging buffer, as far as they are there now, so that a burst of frames costs one read and
+// an idle frame one call to the socket: the frame's probe reads what came, and once the
+// socket had nothing, the rest of the frame does not ask it again. End of stream and socket
+// errors are kept for the next probe, which breaks the link.
 class NetworkManager::Stream {
  public:
   Stream(net::TcpClient& s, float& silence) : mSocket(s), mSilence(silence) {}
 
+  // Once a frame, before the reads: false at end of stream or on a socket error.
+  bool Probe() {
+    mDry = false;
+    if (mAt < mEnd) return true;
+    Fill();
+    return !mFailed;
+  }
+
   size_t Available() {
-    if (mAt < mEnd) return mEnd - mAt;
-    return mSocket.Available(mError);
+    if (mAt == mEnd && !mDry) Fill();
+    return mEnd - mAt;
   }
 
   size_t Read(uint8_t* dst, size_t max) {
     mSilence = 0;
-    if (mAt == mEnd) {
-      if (max >= kStage) return mSocket.Read({dst, max}, mError);
-      mAt = 0;
-      mEnd = mSocket.Read({mStage.data(), kStage}, mError);
-    }
-    const size_t n = std::min(max, mEnd - mAt);
+    const size_t n = std::min(max, Available());
     std::memcpy(dst, mStage.data() + mAt, n);
     mAt += n;
     return n;
   }
 
-  bool HasStaged() const { return mAt < mEnd; }
-  const std::error_code& Error() const { return mError; }
-
  private:
+  void Fill() {
+    if (mFailed) return;
+    std::error_code ec;
+    mAt = 0;
+    mEnd = mSocket.Read(mStage, ec);
+    mDry = mEnd == 0;
+    mFailed = bool(ec);
+  }
+
   static constexpr size_t kStage = 64 * 1024;
   net::TcpClient& mSocket;
   float& mSilence;
-  std::error_code mError;
   std::vector<uint8_t> mStage = std::vector<uint8_t>(kStage);
   size_t mAt = 0, mEnd = 0;
+  bool mDry = false;     // the socket had nothing this frame
+  bool mFailed = false;  // end of stream or an error, for the next probe
 };
 
 NetworkManager::NetworkManager() : mTcp(std::make_unique<net::TcpClient>()), mReader(LinkSettings::MaxPackLen()) {
@@ -99,8 +111,7 @@ void NetworkManager::_MarkBroken() { bSocketConnected = false; }
 
 // End of stream or a socket error since the last poll makes the socket no longer connected.
 void NetworkManager::_ProbeSocket() {
-  if (!IsConnected() || mNStream->HasStaged()) return;
-  if (mTcp->Peek()) _MarkBroken();
+  if (IsConnected() && !mNStream->Probe()) _MarkBroken();
 }
 
 // The connect time-out and the silence wait on the network: they count real time, which an
@@ -165,12 +176,6 @@ void NetworkManager::_RecvMainThread() {
       LogNetworkMsg(e.what());
       mReader.Reset();
       mOutPack.reset();
-      _MarkBroken();
-      return;
-    }
-    if (const std::error_code& ec = mNStream->Error()) {
-      LogNetworkMsg("SocketException: " + ec.message() + "_" + std::to_string(ec.value()));
-      LogMgr::LogWarning(LogMgr::LOG_NETWORK, "SocketException: " + ec.message());
       _MarkBroken();
       return;
     }

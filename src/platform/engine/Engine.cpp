@@ -232,7 +232,10 @@ GameObject* Engine::BuildFromJson(const nlohmann::json& node, Transform* parent,
   (void)isRoot;
   if (node.contains("tag")) go->SetTag(node["tag"].get<std::string>());
   if (node.contains("layer")) go->SetLayer(node["layer"].get<int>());
-  if (node.contains("active")) go->mActiveSelf = node["active"].get<bool>();
+  if (node.contains("active")) {
+    go->mActiveSelf = node["active"].get<bool>();
+    ++GameObject::sHierarchyChanges;
+  }
   if (node.contains("transform")) {
     const auto& t = node["transform"];
     if (t.contains("position")) go->transform()->SetLocalPosition(fields::Vec3(t["position"]));

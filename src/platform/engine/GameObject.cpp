@@ -8,10 +8,16 @@ GameObject::GameObject(Engine* engine, std::string name) : mEngine(engine), mNam
 
 GameObject::~GameObject() = default;
 
+uint64_t GameObject::sHierarchyChanges = 1;
+
 bool GameObject::activeInHierarchy() const {
-  for (const Transform* t = &mTransform; t; t = t->parent())
-    if (!t->gameObject()->mActiveSelf) return false;
-  return true;
+  if (mActiveAt != sHierarchyChanges) {
+    mActiveAt = sHierarchyChanges;
+    mActiveInHierarchy = true;
+    for (const Transform* t = &mTransform; t && mActiveInHierarchy; t = t->parent())
+      mActiveInHierarchy = t->gameObject()->mActiveSelf;
+  }
+  return mActiveInHierarchy;
 }
 
 bool GameObject::keptAcrossLoads() const {
@@ -21,6 +27,7 @@ bool GameObject::keptAcrossLoads() const {
 void GameObject::SetActive(bool on) {
   if (mActiveSelf == on || IsDestroyed()) return;
   mActiveSelf = on;
+  ++sHierarchyChanges;
   mEngine->RefreshActivation(this);
 }
 

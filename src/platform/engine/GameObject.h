@@ -2,6 +2,7 @@
 // A node of the scene graph: name, tag, layer, active flag, its transform and its
 // components. Created and owned by the Engine; reach it through raw pointers within a
 // frame and through Handle<GameObject> across frames.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -39,6 +40,7 @@ class GameObject : public Object {
   void SetLayer(int l) { mLayer = l; }
 
   bool activeSelf() const { return mActiveSelf; }
+  // Kept from the last call until an active flag or a parent changes anywhere.
   bool activeInHierarchy() const;
   void SetActive(bool on);
 
@@ -111,15 +113,18 @@ class GameObject : public Object {
   }
   void OnParentChanged();
 
+  static uint64_t sHierarchyChanges;  // counts every change of an active flag or a parent
   Engine* mEngine;
   std::string mName;
   std::string mTag = "Untagged";
   int mLayer = 0;
   bool mActiveSelf = true;
+  mutable bool mActiveInHierarchy = false;  // valid at mActiveAt
   bool mDestroyPending = false;
   bool mDestroying = false;
   bool mKeptAcrossLoads = false;
   int mScene = -1;
+  mutable uint64_t mActiveAt = 0;
   Transform mTransform{this};
   std::vector<std::unique_ptr<Component>> mComponents;
 };

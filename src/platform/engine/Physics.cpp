@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <unordered_set>
 
@@ -45,6 +46,16 @@ bool Bounds::IntersectRay(const Ray& r, float* distance) const {
 }
 
 Bounds BoxCollider::bounds() const {
+  auto same = [](const Vector3& a, const Vector3& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  if (mBoundsAt == Transform::Changes() && same(mBoundsCenter, center) && same(mBoundsSize, size)) return mBounds;
+  mBounds = ComputeBounds();
+  mBoundsAt = Transform::Changes();
+  mBoundsCenter = center;
+  mBoundsSize = size;
+  return mBounds;
+}
+
+Bounds BoxCollider::ComputeBounds() const {
   const Transform* tr = transform();
   const Vector3 s = tr->lossyScale();
   const Vector3 half = Vector3::Scale(size * 0.5f, s);

@@ -80,8 +80,15 @@ class BoxCollider : public Component {
   Vector3 size = Vector3::One();
   bool isTrigger = false;
 
+  // Kept from the last call while no transform changed and centre and size are as they were.
   Bounds bounds() const;
   static void RegisterFields(ComponentTypeBuilder<BoxCollider>& b);
+
+ private:
+  Bounds ComputeBounds() const;
+  mutable uint64_t mBoundsAt = 0;
+  mutable Vector3 mBoundsCenter, mBoundsSize;
+  mutable Bounds mBounds;
 };
 
 namespace detail {

@@ -1,6 +1,7 @@
 #include "platform/engine/Transform.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/engine/GameObject.h"
 
@@ -11,37 +12,72 @@ namespace {
 // quaternion product on every level of every world query.
 bool IsIdentityRotation(const Quaternion& q) { return q.x == 0 && q.y == 0 && q.z == 0 && q.w == 1; }
 bool IsUnitScale(const Vector3& s) { return s.x == 1 && s.y == 1 && s.z == 1; }
+bool SameBits(const Vector3& a, const Vector3& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+constexpr uint8_t kPosition = 1, kRotation = 2, kScale = 4, kPoint = 8, kInverse = 16;
 }  // namespace
 
+uint64_t Transform::sChanges = 1;
+
 Vector3 Transform::position() const {
-  return mParent ? mParent->TransformPoint(mLocalPosition) : mLocalPosition;
+  if (!mParent) return mLocalPosition;
+  if (!Kept(kPosition)) {
+    mWorldPosition = mParent->ComputePoint(mLocalPosition);
+    mKept |= kPosition;
+  }
+  return mWorldPosition;
 }
 
 void Transform::SetPosition(Vector3 world) {
-  mLocalPosition = mParent ? mParent->InverseTransformPoint(world) : world;
+  Assign(mLocalPosition, mParent ? mParent->InverseTransformPoint(world) : world);
 }
 
 Quaternion Transform::rotation() const {
   if (!mParent) return mLocalRotation;
-  return IsIdentityRotation(mLocalRotation) ? mParent->rotation() : mParent->rotation() * mLocalRotation;
+  if (!Kept(kRotation)) {
+    mWorldRotation = IsIdentityRotation(mLocalRotation) ? mParent->rotation() : mParent->rotation() * mLocalRotation;
+    mKept |= kRotation;
+  }
+  return mWorldRotation;
 }
 
 void Transform::SetRotation(Quaternion world) {
-  mLocalRotation = mParent ? mParent->rotation().Inverse() * world : world;
+  Assign(mLocalRotation, mParent ? mParent->rotation().Inverse() * world : world);
 }
 
 Vector3 Transform::lossyScale() const {
-  return mParent ? Vector3::Scale(mParent->lossyScale(), mLocalScale) : mLocalScale;
+  if (!mParent) return mLocalScale;
+  if (!Kept(kScale)) {
+    mLossyScale = Vector3::Scale(mParent->lossyScale(), mLocalScale);
+    mKept |= kScale;
+  }
+  return mLossyScale;
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
+  if (Kept(kPoint) && SameBits(local, mPointIn)) return mPointOut;
+  mPointIn = local;
+  mPointOut = ComputePoint(local);
+  mKept |= kPoint;
+  return mPointOut;
+}
+
+Vector3 Transform::ComputePoint(Vector3 local) const {
   const Vector3 scaled = IsUnitScale(mLocalScale) ? local : Vector3::Scale(local, mLocalScale);
   const Vector3 p = (IsIdentityRotation(mLocalRotation) ? scaled : mLocalRotation * scaled) + mLocalPosition;
-  return mParent ? mParent->TransformPoint(p) : p;
+  return mParent ? mParent->ComputePoint(p) : p;
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
-  Vector3 p = mParent ? mParent->InverseTransformPoint(world) : world;
+  if (Kept(kInverse) && SameBits(world, mInverseIn)) return mInverseOut;
+  mInverseIn = world;
+  mInverseOut = ComputeInversePoint(world);
+  mKept |= kInverse;
+  return mInverseOut;
+}
+
+Vector3 Transform::ComputeInversePoint(Vector3 world) const {
+  Vector3 p = mParent ? mParent->ComputeInversePoint(world) : world;
   p = p - mLocalPosition;
   if (!IsIdentityRotation(mLocalRotation)) p = mLocalRotation.Inverse() * p;
   if (IsUnitScale(mLocalScale)) return p;
@@ -66,6 +102,8 @@ void Transform::Detach() {
   auto& sib = mParent->mChildren;
   sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
   mParent = nullptr;
+  ++sChanges;
+  ++GameObject::sHierarchyChanges;
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -76,13 +114,15 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   Vector3 ws = lossyScale();
   Detach();
   mParent = parent;
+  ++sChanges;
+  ++GameObject::sHierarchyChanges;
   if (parent) parent->mChildren.push_back(this);
   if (worldPositionStays) {
     SetPosition(wp);
     SetRotation(wr);
     Vector3 ps = parent ? parent->lossyScale() : Vector3::One();
     auto div = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
-    mLocalScale = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
+    Assign(mLocalScale, {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)});
   }
   mGameObject->OnParentChanged();
 }

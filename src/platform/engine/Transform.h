@@ -1,7 +1,10 @@
 #pragma once
 // Position, rotation and scale of one game object, its parent and its ordered children.
 // Every game object has exactly one transform, owned by the object; world values are
-// computed through the parent chain when asked.
+// computed through the parent chain when asked, and each transform keeps its last world
+// position, rotation and scale until any transform changes (main thread only).
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -20,13 +23,13 @@ class Transform {
   GameObject* gameObject() const { return mGameObject; }
 
   Vector3 localPosition() const { return mLocalPosition; }
-  void SetLocalPosition(Vector3 p) { mLocalPosition = p; }
+  void SetLocalPosition(Vector3 p) { Assign(mLocalPosition, p); }
   Quaternion localRotation() const { return mLocalRotation; }
-  void SetLocalRotation(Quaternion q) { mLocalRotation = q; }
+  void SetLocalRotation(Quaternion q) { Assign(mLocalRotation, q); }
   Vector3 localEulerAngles() const { return mLocalRotation.EulerAngles(); }
-  void SetLocalEulerAngles(Vector3 e) { mLocalRotation = Quaternion::Euler(e); }
+  void SetLocalEulerAngles(Vector3 e) { Assign(mLocalRotation, Quaternion::Euler(e)); }
   Vector3 localScale() const { return mLocalScale; }
-  void SetLocalScale(Vector3 s) { mLocalScale = s; }
+  void SetLocalScale(Vector3 s) { Assign(mLocalScale, s); }
 
   Vector3 position() const;
   void SetPosition(Vector3 world);
@@ -41,11 +44,17 @@ class Transform {
   Vector3 right() const { return rotation() * Vector3::Right(); }
   Vector3 up() const { return rotation() * Vector3::Up(); }
 
+  // The last point asked for each way is kept: a collider asks for its centre every frame,
+  // and a standing character is put where it stands.
   Vector3 TransformPoint(Vector3 local) const;
   Vector3 InverseTransformPoint(Vector3 world) const;
   Vector3 TransformDirection(Vector3 local) const { return rotation() * local; }
   Vector3 InverseTransformDirection(Vector3 world) const { return rotation().Inverse() * world; }
   void Translate(Vector3 worldDelta) { SetPosition(position() + worldDelta); }
+
+  // Moves on every change of any transform's local values or parent: a value computed from
+  // world values holds while it stands still.
+  static uint64_t Changes() { return sChanges; }
 
   Transform* parent() const { return mParent; }
   Transform* root();
@@ -67,13 +76,35 @@ class Transform {
   friend class GameObject;
   friend class Engine;
   void Detach();
+  Vector3 ComputePoint(Vector3 local) const;
+  Vector3 ComputeInversePoint(Vector3 world) const;
+  // A value set to what it holds, bit for bit, changes nothing and keeps every kept value.
+  template <class T>
+  void Assign(T& field, const T& value) {
+    if (std::memcmp(&field, &value, sizeof(T)) == 0) return;
+    field = value;
+    ++sChanges;
+  }
+  // Kept world values are valid while no transform changed since they were taken.
+  bool Kept(uint8_t what) const {
+    if (mKeptAt != sChanges) {
+      mKeptAt = sChanges;
+      mKept = 0;
+    }
+    return mKept & what;
+  }
 
+  static uint64_t sChanges;  // counts every change of any local value or parent
   GameObject* mGameObject;
   Transform* mParent = nullptr;
   std::vector<Transform*> mChildren;
   Vector3 mLocalPosition;
   Quaternion mLocalRotation;
   Vector3 mLocalScale = Vector3::One();
+  mutable uint64_t mKeptAt = 0;
+  mutable uint8_t mKept = 0;  // which of the values below are valid
+  mutable Vector3 mWorldPosition, mLossyScale, mPointIn, mPointOut, mInverseIn, mInverseOut;
+  mutable Quaternion mWorldRotation;
 };
 
 }  // namespace engine

@@ -2,7 +2,6 @@
 
 #include <sys/socket.h>
 
-#include <algorithm>
 #include <asio.hpp>
 #include <cerrno>
 #include <utility>
@@ -58,6 +57,8 @@ std::error_code TcpClient::Connect(const std::string& host, uint16_t port) {
 }
 
 std::optional<std::error_code> TcpClient::Poll() {
+  // Only an attempt has completions; a stale one waits for the next attempt, which drops it.
+  if (mImpl->state != Impl::State::connecting) return std::exchange(mImpl->outcome, std::nullopt);
   if (mImpl->context.stopped()) mImpl->context.restart();
   mImpl->context.poll();
   return std::exchange(mImpl->outcome, std::nullopt);
@@ -87,10 +88,20 @@ size_t TcpClient::Available(std::error_code& ec) {
 }
 
 size_t TcpClient::Read(std::span<uint8_t> dst, std::error_code& ec) {
-  // Only what is there is asked for, so the read returns at once.
-  const size_t ready = Available(ec);
-  if (ec || ready == 0 || dst.empty()) return 0;
-  return mImpl->socket.read_some(asio::buffer(dst.data(), std::min(dst.size(), ready)), ec);
+  ec.clear();
+  if (!IsConnected()) {
+    ec = asio::error::not_connected;
+    return 0;
+  }
+  if (dst.empty()) return 0;
+  const ssize_t r = ::recv(mImpl->socket.native_handle(), dst.data(), dst.size(), MSG_DONTWAIT);
+  if (r > 0) return size_t(r);
+  if (r == 0) {
+    ec = asio::error::eof;
+  } else if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+    ec = std::error_code(errno, asio::error::get_system_category());
+  }
+  return 0;
 }
 
 std::error_code TcpClient::Write(std::span<const uint8_t> src) {

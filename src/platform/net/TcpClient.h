@@ -44,7 +44,8 @@ class TcpClient {
   std::error_code Peek();
   // Bytes readable now.
   size_t Available(std::error_code& ec);
-  // Reads what is there now, at most `dst.size()` bytes; 0 without an error when nothing is.
+  // Reads what is there now, at most `dst.size()` bytes, in one call to the socket; 0 without
+  // an error when nothing is, 0 with eof at end of stream.
   size_t Read(std::span<uint8_t> dst, std::error_code& ec);
   // Writes every byte, waiting for the socket as needed.
   std::error_code Write(std::span<const uint8_t> src);

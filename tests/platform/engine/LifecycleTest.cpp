@@ -124,6 +124,49 @@ TEST_F(LifecycleTest, ActivationDrivesEnableAndDisable) {
       << "no Start or Update while the parent is inactive";
 }
 
+// After each change, read once before it, every object of a chain answers what its own
+// and its ancestors' flags say.
+TEST_F(LifecycleTest, ActiveInHierarchyFollowsEveryFlagAndParentChange) {
+  using engine::GameObject;
+  using G = GameObject*;
+  struct Step {
+    const char* what;
+    void (*change)(G a, G b, G c, G other);
+  };
+  const Step steps[] = {
+      {"as built", [](G, G, G, G) {}},
+      {"root off", [](G a, G, G, G) { a->SetActive(false); }},
+      {"middle off too", [](G, G b, G, G) { b->SetActive(false); }},
+      {"root on", [](G a, G, G, G) { a->SetActive(true); }},
+      {"leaf moved to the root", [](G a, G, G c, G) { c->transform()->SetParent(a->transform()); }},
+      {"leaf moved under an inactive object", [](G, G, G c, G o) {
+         o->SetActive(false);
+         c->transform()->SetParent(o->transform());
+       }},
+      {"that object on", [](G, G, G, G o) { o->SetActive(true); }},
+      {"leaf taken off", [](G, G, G c, G) { c->transform()->SetParent(nullptr); }},
+      {"middle on, under the root", [](G, G b, G, G) { b->SetActive(true); }},
+      {"root put under an inactive object", [](G a, G, G, G o) {
+         o->SetActive(false);
+         a->transform()->SetParent(o->transform());
+       }},
+  };
+  auto* a = eng->CreateGameObject("A");
+  auto* b = eng->CreateGameObject("B", a->transform());
+  auto* c = eng->CreateGameObject("C", b->transform());
+  auto* other = eng->CreateGameObject("O");
+  auto walk = [](const GameObject* g) {
+    for (const engine::Transform* t = g->transform(); t; t = t->parent())
+      if (!t->gameObject()->activeSelf()) return false;
+    return true;
+  };
+  for (const Step& st : steps) {
+    st.change(a, b, c, other);
+    for (const GameObject* g : {a, b, c, other})
+      EXPECT_EQ(g->activeInHierarchy(), walk(g)) << st.what << ": " << g->name();
+  }
+}
+
 TEST_F(LifecycleTest, DeferredDestroyRunsAtFrameEndAndHandlesReadMissing) {
   auto* go = eng->CreateGameObject("A");
   auto* c = go->AddComponent<Traced>("a");

@@ -63,6 +63,34 @@ TEST_F(PhysicsTest, WorldBoundsFollowPositionScaleAndRotation) {
   EXPECT_NEAR(s.z, 2, 1e-4);
 }
 
+// Bounds read once are read again after each change that moves them, whoever made it.
+TEST_F(PhysicsTest, WorldBoundsFollowAParentTheCentreAndTheSize) {
+  BoxCollider* c = Box("a", {0, 0, 0}, false);
+  engine::Transform* parent = eng->CreateGameObject("p")->transform();
+  c->transform()->SetParent(parent, false);
+  using B = BoxCollider*;
+  using T = engine::Transform*;
+  struct Step {
+    const char* what;
+    void (*change)(B c, T parent);
+    Vector3 center, size;
+  };
+  const Step steps[] = {
+      {"as built", [](B, T) {}, {0, 0, 0}, {1, 1, 1}},
+      {"parent moved", [](B, T p) { p->SetLocalPosition({5, 0, 0}); }, {5, 0, 0}, {1, 1, 1}},
+      {"centre moved", [](B c, T) { c->center = {0, 2, 0}; }, {5, 2, 0}, {1, 1, 1}},
+      {"size changed", [](B c, T) { c->size = {2, 2, 4}; }, {5, 2, 0}, {2, 2, 4}},
+      {"parent scaled", [](B, T p) { p->SetLocalScale({2, 2, 2}); }, {5, 4, 0}, {4, 4, 8}},
+      {"taken off the parent", [](B c, T) { c->transform()->SetParent(nullptr, false); },
+       {0, 2, 0}, {2, 2, 4}},
+  };
+  for (const Step& st : steps) {
+    st.change(c, parent);
+    EXPECT_EQ(c->bounds().center, st.center) << st.what;
+    EXPECT_EQ(c->bounds().size(), st.size) << st.what;
+  }
+}
+
 TEST_F(PhysicsTest, BoundsMeetRaysAndBoxes) {
   engine::Bounds b({0, 0, 0}, {2, 2, 2});
   struct Case {

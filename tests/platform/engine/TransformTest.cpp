@@ -1,3 +1,5 @@
+#include <string>
+
 #include "EngineFixture.h"
 
 namespace {
@@ -60,6 +62,86 @@ TEST_F(TransformTest, ChildrenInOrderAndFindByPath) {
   y->SetParent(z);  // fine
   z->SetParent(y);  // would be a cycle: refused
   EXPECT_EQ(z->parent(), x);
+}
+
+// A copy of the chain from `t` up, built after the change and read for the first time: what
+// a transform that kept its world values must answer, bit for bit.
+engine::Transform* FreshCopy(engine::Engine& eng, const engine::Transform* t) {
+  if (!t) return nullptr;
+  auto* c = eng.CreateGameObject("copy", FreshCopy(eng, t->parent()))->transform();
+  c->SetLocalPosition(t->localPosition());
+  c->SetLocalRotation(t->localRotation());
+  c->SetLocalScale(t->localScale());
+  return c;
+}
+
+void ExpectSameWorld(engine::Engine& eng, const engine::Transform* t, const std::string& what) {
+  const engine::Transform* f = FreshCopy(eng, t);
+  auto same = [&](Vector3 a, Vector3 b, const char* value) {
+    EXPECT_TRUE(a.x == b.x && a.y == b.y && a.z == b.z)
+        << what << ": " << value << " (" << a.x << "," << a.y << "," << a.z << ") is not (" << b.x << "," << b.y
+        << "," << b.z << ")";
+  };
+  same(t->position(), f->position(), "position");
+  same(t->lossyScale(), f->lossyScale(), "scale");
+  same(t->TransformPoint({1, 2, 3}), f->TransformPoint({1, 2, 3}), "point");
+  same(t->TransformPoint({-1, 0, 4}), f->TransformPoint({-1, 0, 4}), "other point");
+  same(t->TransformPoint({1, 2, 3}), f->TransformPoint({1, 2, 3}), "first point again");
+  same(t->InverseTransformPoint({5, 6, 7}), f->InverseTransformPoint({5, 6, 7}), "inverse point");
+  same(t->InverseTransformPoint({0, -1, 0}), f->InverseTransformPoint({0, -1, 0}), "other inverse point");
+  same(t->InverseTransformPoint({5, 6, 7}), f->InverseTransformPoint({5, 6, 7}), "first inverse point again");
+  EXPECT_TRUE(t->rotation() == f->rotation()) << what << ": rotation";
+}
+
+TEST_F(TransformTest, WorldValuesFollowEveryChangeUpTheChain) {
+  using T = engine::Transform*;
+  struct Case {
+    const char* what;
+    void (*change)(T a, T b, T c);
+  };
+  const Case cases[] = {
+      {"root moved", [](T a, T, T) { a->SetLocalPosition({4, -2, 7}); }},
+      {"root turned", [](T a, T, T) { a->SetLocalEulerAngles({0, 30, 10}); }},
+      {"root turned by quaternion", [](T a, T, T) { a->SetLocalRotation(Quaternion::Euler({5, 0, 0})); }},
+      {"root scaled", [](T a, T, T) { a->SetLocalScale({3, 1, 0.5f}); }},
+      {"root placed in the world", [](T a, T, T) { a->SetPosition({-8, 0, 1}); }},
+      {"middle turned in the world", [](T, T b, T) { b->SetRotation(Quaternion::Euler({0, 0, 45})); }},
+      {"middle moved by a delta", [](T, T b, T) { b->Translate({0, 1, 0}); }},
+      {"leaf moved", [](T, T, T c) { c->SetLocalPosition({0, 0, -3}); }},
+      {"leaf placed in the world", [](T, T, T c) { c->SetPosition({2, 2, 2}); }},
+      {"leaf moved up to the root", [](T a, T, T c) { c->SetParent(a, false); }},
+      {"leaf moved up, keeping its pose", [](T a, T, T c) { c->SetParent(a, true); }},
+      {"middle taken off the root", [](T, T b, T) { b->SetParent(nullptr, false); }},
+      {"root put under another", [](T a, T, T) {
+         T p = a->gameObject()->engine().CreateGameObject("P")->transform();
+         p->SetLocalPosition({100, 0, 0});
+         p->SetLocalEulerAngles({0, 90, 0});
+         a->SetParent(p, false);
+       }},
+      {"same values set again", [](T a, T b, T c) {
+         a->SetLocalPosition(a->localPosition());
+         b->SetLocalRotation(b->localRotation());
+         c->SetLocalScale(c->localScale());
+       }},
+  };
+  for (const Case& k : cases) {
+    auto* a = eng->CreateGameObject("A")->transform();
+    a->SetLocalPosition({1, 2, 3});
+    a->SetLocalEulerAngles({10, 20, 30});
+    a->SetLocalScale({2, 2, 2});
+    auto* b = eng->CreateGameObject("B", a)->transform();
+    b->SetLocalPosition({0, 5, 0});
+    b->SetLocalEulerAngles({0, 90, 0});
+    b->SetLocalScale({1, 0.5f, 1});
+    auto* c = eng->CreateGameObject("C", b)->transform();
+    c->SetLocalPosition({1, 0, 1});
+    ExpectSameWorld(*eng, c, std::string(k.what) + " (before)");
+    ExpectSameWorld(*eng, b, std::string(k.what) + " (middle, before)");
+    k.change(a, b, c);
+    ExpectSameWorld(*eng, c, k.what);
+    ExpectSameWorld(*eng, b, std::string(k.what) + " (middle)");
+    ExpectSameWorld(*eng, a, std::string(k.what) + " (root)");
+  }
 }
 
 TEST_F(TransformTest, EulerRoundTrip) {

@@ -212,27 +212,34 @@ TEST(TcpClient, ReadsWhatIsThereWithoutWaitingAndWritesEverything) {
   EXPECT_EQ(peerEc, asio::error::eof);
 }
 
+struct PeerEnd {
+  const char* what;
+  bool reset;
+  Bytes before;
+  std::error_code seen;
+};
+const PeerEnd kPeerEnds[] = {
+    {"close after bytes", false, Bytes{1, 2, 3}, asio::error::eof},
+    {"close", false, {}, asio::error::eof},
+    {"reset", true, {}, asio::error::connection_reset},
+};
+
+// The peer sends its bytes, then closes or resets its end.
+void EndPeer(Pair& p, const PeerEnd& row) {
+  if (!row.before.empty()) asio::write(*p.peer, asio::buffer(row.before));
+  if (row.reset) p.peer->set_option(asio::socket_base::linger(true, 0));
+  p.peer->close();
+}
+
 // The peer's end is seen by the first peek after it arrived, after the bytes sent before it.
 TEST(TcpClient, PeerCloseOrResetIsSeenByPeek) {
-  const struct Row {
-    const char* what;
-    bool reset;
-    Bytes before;
-    std::error_code seen;
-  } rows[] = {
-      {"close after bytes", false, Bytes{1, 2, 3}, asio::error::eof},
-      {"close", false, {}, asio::error::eof},
-      {"reset", true, {}, asio::error::connection_reset},
-  };
-  for (const Row& row : rows) {
+  for (const PeerEnd& row : kPeerEnds) {
     SCOPED_TRACE(row.what);
     Listener l;
     Pair p(l);
     ASSERT_TRUE(p.peer);
     TcpClient& c = p.client;
-    if (!row.before.empty()) asio::write(*p.peer, asio::buffer(row.before));
-    if (row.reset) p.peer->set_option(asio::socket_base::linger(true, 0));
-    p.peer->close();
+    EndPeer(p, row);
 
     if (!row.before.empty()) {
       EXPECT_EQ(ReadAll(c, row.before.size(), 64), row.before);
@@ -242,6 +249,34 @@ TEST(TcpClient, PeerCloseOrResetIsSeenByPeek) {
     while (!(seen = c.Peek()) && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
     EXPECT_EQ(seen, row.seen) << seen.message();
     EXPECT_TRUE(c.IsConnected());  // the owner decides what a peer's end means
+  }
+}
+
+// A read gives the bytes sent before the peer's end, then the end itself, with no byte.
+TEST(TcpClient, PeerCloseOrResetIsSeenByTheReadAfterItsBytes) {
+  for (const PeerEnd& row : kPeerEnds) {
+    SCOPED_TRACE(row.what);
+    Listener l;
+    Pair p(l);
+    ASSERT_TRUE(p.peer);
+    TcpClient& c = p.client;
+    EndPeer(p, row);
+
+    Bytes got, buf(64);
+    std::error_code seen;
+    const auto deadline = std::chrono::steady_clock::now() + 3s;
+    while (!seen && std::chrono::steady_clock::now() < deadline) {
+      const size_t n = c.Read(buf, seen);
+      if (seen) {
+        EXPECT_EQ(n, 0u);
+      } else if (n == 0) {
+        std::this_thread::sleep_for(1ms);
+      }
+      got.insert(got.end(), buf.begin(), buf.begin() + std::ptrdiff_t(n));
+    }
+    EXPECT_EQ(got, row.before);
+    EXPECT_EQ(seen, row.seen) << seen.message();
+    EXPECT_TRUE(c.IsConnected());
   }
 }
 
