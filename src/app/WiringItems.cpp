@@ -5,6 +5,7 @@
 #include "actor/PlayerManager.h"
 #include "actor/SkillConfMgr.h"
 #include "app/Client.h"
+#include "item/DungeonConf.h"
 #include "item/ItemConfRegistry.h"
 #include "item/ItemGroupConfMgr.h"
 #include "item/ItemLuaBinding.h"
@@ -48,5 +49,7 @@ void WireItems() {
   // The login's loading step waits for these holders' own completeness too.
   LoginPreload::RegisterComplete("ItemExpMgr", [] { return ItemExpMgr::Instance().data_complete(); });
   LoginPreload::RegisterComplete("ItemGroupConfMgr", [] { return ItemGroupConfMgr::Instance().data_complete(); });
+  LoginPreload::RegisterComplete("DungeonConf", [] { return DungeonConf::Instance().data_complete(); });
+  LoginPreload::fnDungeonAfterDataComplete = [] { DungeonConf::Instance().AfterDataComplete(); };
   ItemLuaBinding::DescribeClasses();  // the hub's item openers hand items to Lua
 }
