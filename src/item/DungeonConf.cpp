@@ -70,6 +70,14 @@ void DungeonConf::SetAtlasGroupAttr(std::shared_ptr<const Config::AtlasGroupAttr
   mbGroupAttr = true;
 }
 
+void DungeonConf::Clear() {
+  mAtlasBase.reset();
+  _mAtlasGroup.reset();
+  mAtlasGroupAttr.clear();
+  mbGroupAttr = false;
+  mAtlasItemPackagesList.reset();
+}
+
 // ---- card packages ----
 
 void DungeonConf::AfterDataComplete() {

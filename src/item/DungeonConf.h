@@ -62,6 +62,8 @@ class DungeonConf : public Singleton<DungeonConf> {
     if (conf) _mAtlasGroup = std::move(conf);
   }
   bool data_complete() const { return mAtlasBase && _mAtlasGroup && mbGroupAttr; }
+  // Back to no tables and no packages, as a fresh process has it.
+  void Clear();
   // Builds mAtlasItemPackagesList from the groups; a card without an item row is logged on
   // LOG_NETWORK and takes an empty row of idx 0.
   void AfterDataComplete();

@@ -10,6 +10,7 @@
 
 #include <set>
 
+#include "item/DungeonConf.h"
 #include "item/ItemGroupConfMgr.h"
 #include "item/ItemProMgr.h"
 #include "app/CoreComponents.h"
@@ -516,6 +517,10 @@ TEST_F(LoginFormsTest, ThePreloadWaitsOnEveryHolderAndShowsItsSteps) {
   counters.mCounterVIP = std::make_shared<Config::CounterVIP>();
   counters.mCounterInc = std::make_shared<Config::CounterInc>();
   counters.mCounterGuild = std::make_shared<Config::CounterGuild>();
+  DungeonConf& atlases = DungeonConf::Instance();
+  atlases.mAtlasBase = std::make_shared<Config::AtlasBase>();
+  atlases.SetAtlasGroup(std::make_shared<Config::AtlasGroup>());
+  atlases.SetAtlasGroupAttr(Config::AtlasGroupAttr());
   struct Case {
     int roles;
     bool extraStep;
@@ -553,6 +558,7 @@ TEST_F(LoginFormsTest, ThePreloadWaitsOnEveryHolderAndShowsItsSteps) {
   counters.mCounterVIP.reset();
   counters.mCounterInc.reset();
   counters.mCounterGuild.reset();
+  atlases.Clear();
 }
 
 // A disconnect logs out of the SDK and waits for it behind the overlay; leaving role
