@@ -4,8 +4,9 @@
 // rows by item index; suit rows by suit index with the suit bonus texts; the random
 // attribute groups of weapon washing, the weapon effects and recycle rates by level, and the
 // model suffixes of weapons, wings and mounts from the texts "WeaponLevel", "WingLevel" and
-// "RideLevel" (read when the holder is made). Each delivery replaces the groups of its table. Level lookups return a new row (none when the level lies
-// outside the configured rows); the star and kind lookups return the configured row itself.
+// "RideLevel" (read when the holder is made). Each delivery replaces the groups of its table.
+// Level lookups return a new row (none when the level lies outside the configured rows); the
+// star and kind lookups return the configured row itself.
 // Held rows: an item keeps its own row (a new or copied row, shared); other users look a row
 // up again at each use. Process-wide single instance, main thread only.
 #include <cstdint>

@@ -305,5 +305,28 @@ TEST_F(CollectionConfTest, AMissingCardIsLoggedOnTheNetworkChannelAndABuildAgain
   EXPECT_EQ(Package(3), "0");
 }
 
+// The bonus entries of the atlas forms: the texts by which of flat amount and percentage are
+// set, and the sums per attribute.
+TEST(AtlasBonus, TextsAndSumsPerAttribute) {
+  GameLang::SetText(476, "HP");
+  GameLang::SetText(477, "ATK");
+  using Attr = DungeonConf::Attr;
+  struct Text {
+    Attr a;
+    const char* want;
+  } texts[] = {{{2, 10, 0}, "ATK: +10"},   {{2, 10, 150}, "ATK: +10, +1.5%"}, {{1, 0, 25}, "HP: +0.25%"},
+               {{1, 0, 200}, "HP: +2%"},   {{1, 0, 0}, "HP: +0"},             {{11, 5, 0}, ""}};
+  for (const Text& t : texts) EXPECT_EQ(t.a.ToString(), t.want) << t.want;
+  std::vector<Attr> sum = {{2, 5, 150}};
+  Attr::AddUp({2, 10, 0}, sum);
+  Attr::AddUp({3, 7, 0}, sum);
+  ASSERT_EQ(sum.size(), 2u);
+  EXPECT_EQ(std::tuple(sum[0].t, sum[0].v, sum[0].r), std::tuple(2, 15, 1.5f));
+  EXPECT_EQ(std::tuple(sum[1].t, sum[1].v, sum[1].r), std::tuple(3, 7, 0.0f));
+  EXPECT_FALSE(DungeonConf::AtlasGroupAttr::CheckAttr(4));
+  EXPECT_TRUE(DungeonConf::AtlasGroupAttr::CheckAttr(5));
+  for (int n : {476, 477}) LanguageManager::codesTxtDic.erase(n);
+}
+
 }  // namespace
 }  // namespace clienttest
