@@ -126,7 +126,7 @@ const DungeonConf::BaseRow* DungeonConf::GetAltasBaseByCardIdx(int32_t card_idx)
   if (_mAtlasGroup)
     for (const GroupRow& g : _mAtlasGroup->item())
       for (auto [card, num] : Slots(g))
-        if (card == card_idx) return GetAtlasBaseItemByIdx(g.atlas_idx());
+        if (card != 0 && card == card_idx) return GetAtlasBaseItemByIdx(g.atlas_idx());
   return GetAtlasBaseItemByIdx(0);
 }
 
@@ -166,7 +166,7 @@ std::optional<std::vector<DungeonConf::AtlasItemBelongInfo>> DungeonConf::GetAtl
   const int32_t card_idx = it->src.idx();
   for (const GroupRow& g : _mAtlasGroup->item())
     for (auto [card, num] : Slots(g))
-      if (card == card_idx && num != 0) {
+      if (card != 0 && card == card_idx && num != 0) {
         out.push_back({g.atlas_idx(), g.idx(), g.name()});
         break;
       }

@@ -250,6 +250,7 @@ TEST_F(CollectionConfTest, DeliveredTablesAndShippedTextsAnswerTheCollectionLook
       {"groups of the shared card", belong(kCardB), "g1.1 g1.2"},
       {"atlas of a card", atlas.GetAltasBaseByCardIdx(kCardC)->name(), "Cave"},
       {"atlas of no card", atlas.GetAltasBaseByCardIdx(777) ? "found" : "none", "none"},
+      {"an empty slot names no card", atlas.GetAltasBaseByCardIdx(0) ? "found" : "none", "none"},
       {"atlas count and names", std::to_string(atlas.GetAltasBaseCount()) + atlas.GetAtlasNameByIdx(2) + "|" +
                                     atlas.GetAtlasNameByIdx(0) + atlas.GetAtlasNameByIdx(4), "3Marsh|"},
       {"groups of atlas 1", std::to_string(atlas.GetAtlasGropItemListByAtlasIdx(1).size()), "2"},
