@@ -7,8 +7,10 @@
 #include "actor/CombatConfMgr.h"
 #include "actor/SkillConfMgr.h"
 #include "app/Client.h"
+#include "features/quest/QuestUtil.h"
 #include "features/quest/RoleQuestMgr.h"
 #include "item/EquipDressProMgr.h"
+#include "item/DungeonConf.h"
 #include "item/ItemConfRegistry.h"
 #include "item/ItemGroupConfMgr.h"
 #include "item/ItemLuaBinding.h"
@@ -118,5 +120,9 @@ void WireItems() {
     b.ShowGrail(pm ? pm->mOwner : nullptr);
   });
   LoginPreload::RegisterComplete("EquipDressProMgr", [] { return EquipDressProMgr::Instance().data_complete(); });
+  LoginPreload::RegisterComplete("DungeonConf", [] { return DungeonConf::Instance().data_complete(); });
+  LoginPreload::fnDungeonAfterDataComplete = [] { DungeonConf::Instance().AfterDataComplete(); };
+  // The unlock chain's text names card atlases.
+  QuestUtil::fnGetAtlasNameByIdx = [](int32_t idx) { return DungeonConf::Instance().GetAtlasNameByIdx(idx); };
   ItemLuaBinding::Publish(ScriptMgr::Instance().env());  // the hub's item openers hand items to Lua
 }
