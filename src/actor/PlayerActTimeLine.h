@@ -68,6 +68,8 @@ class PlayerActTimeLine {
   float m_fStateTimeScale = 1;
   bool m_bJustStart = false;
   engine::Vector3 m_vCurFallMotionSpeed;
+  // Hits landed during this act, as the act's hit-range switches need them: the first hit in
+  // each of their ranges (NotifyHit), so the list stays as short as the act's switch list.
   std::vector<HitHistory> lstHitHist;
 
   // The logic step time of the current game mode, given by the mode layer; unassigned: 0.
