@@ -28,6 +28,13 @@ bool Approximately(float a, float b) { return std::fabs(a - b) <= 1e-5f * std::m
 
 PlayerActTimeLine::PlayerActTimeLine(PlayerState* Owner) : mOwnerState(Owner) {}
 
+void PlayerActTimeLine::Reset() {
+  std::vector<HitHistory> hist = std::move(lstHitHist);
+  hist.clear();
+  *this = PlayerActTimeLine(mOwnerState);
+  lstHitHist = std::move(hist);
+}
+
 PlayerStateMgr* PlayerActTimeLine::StateMgr() const { return mOwnerState ? mOwnerState->mOwner : nullptr; }
 PlayerMain* PlayerActTimeLine::Player() const { return mOwnerState ? mOwnerState->m_Player : nullptr; }
 

@@ -26,6 +26,8 @@ struct HitHistory {
 class PlayerActTimeLine {
  public:
   explicit PlayerActTimeLine(PlayerState* Owner);
+  // Back to a new timeline of the same owner; the hit history keeps its room.
+  void Reset();
 
   // False when the owner's act group has no act nStateParam.
   bool Start(int nStateParam);
