@@ -97,7 +97,7 @@ class GameObject : public Object {
       if (T* p = t->gameObject()->GetComponent<T>()) return p;
     return nullptr;
   }
-  const std::vector<std::unique_ptr<Component>>& Components() const { return mComponents; }
+  const std::pmr::vector<std::unique_ptr<Component>>& Components() const { return mComponents; }
 
  private:
   friend class Engine;
@@ -121,7 +121,7 @@ class GameObject : public Object {
   bool mKeptAcrossLoads = false;
   int mScene = -1;
   Transform mTransform{this};
-  std::vector<std::unique_ptr<Component>> mComponents;
+  std::pmr::vector<std::unique_ptr<Component>> mComponents{&ObjectMemory()};
 };
 
 template <class T>

@@ -1,28 +1,45 @@
 #include "platform/engine/Object.h"
 
+#include <cstddef>
 #include <memory_resource>
 #include <new>
+
+#include "platform/engine/ObjectMemory.h"
 
 namespace engine {
 
 namespace {
 int gNextInstanceId = 1;
 
-// The anchors' blocks: every object takes one and its last handle gives it back, so a scene
-// that makes and destroys objects reuses the same few blocks instead of asking the heap each
-// time. Handles may be released on any thread and by static objects at exit, after every
-// destructor of this file has run: the pool is synchronised and never destroyed (its blocks
-// stay reachable from it).
+// Handles may be released by static objects at exit, after every destructor of this file has
+// run: the pools are never destroyed (their blocks stay reachable from them).
+union KeptPool {
+  KeptPool() { ::new (&pool) std::pmr::synchronized_pool_resource(); }
+  ~KeptPool() {}
+  std::pmr::synchronized_pool_resource pool;
+};
+
+// The anchors' blocks: every object takes one and its last handle gives it back.
 std::pmr::memory_resource& AnchorPool() {
-  union Kept {
-    Kept() { ::new (&pool) std::pmr::synchronized_pool_resource(); }
-    ~Kept() {}
-    std::pmr::synchronized_pool_resource pool;
-  };
-  static Kept kept;
+  static KeptPool kept;
   return kept.pool;
 }
 }  // namespace
+
+std::pmr::memory_resource& ObjectMemory() {
+#if defined(__SANITIZE_ADDRESS__)
+  return *std::pmr::new_delete_resource();
+#else
+  static KeptPool kept;
+  return kept.pool;
+#endif
+}
+
+void* Object::operator new(std::size_t n) { return ObjectMemory().allocate(n, alignof(std::max_align_t)); }
+
+void Object::operator delete(void* p, std::size_t n) noexcept {
+  ObjectMemory().deallocate(p, n, alignof(std::max_align_t));
+}
 
 Object::Object()
     : mInstanceId(gNextInstanceId++),

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/engine/Math.h"
+#include "platform/engine/ObjectMemory.h"
 
 namespace engine {
 
@@ -55,7 +56,7 @@ class Transform {
 
   int childCount() const { return static_cast<int>(mChildren.size()); }
   Transform* GetChild(int i) const { return mChildren.at(static_cast<size_t>(i)); }
-  const std::vector<Transform*>& Children() const { return mChildren; }
+  const std::pmr::vector<Transform*>& Children() const { return mChildren; }
   // Descendant by slash path of child names ("Body/Hand/Weapon"); first match at each step.
   Transform* Find(std::string_view path) const;
   int GetSiblingIndex() const;
@@ -70,7 +71,7 @@ class Transform {
 
   GameObject* mGameObject;
   Transform* mParent = nullptr;
-  std::vector<Transform*> mChildren;
+  std::pmr::vector<Transform*> mChildren{&ObjectMemory()};
   Vector3 mLocalPosition;
   Quaternion mLocalRotation;
   Vector3 mLocalScale = Vector3::One();
