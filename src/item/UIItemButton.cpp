@@ -210,25 +210,19 @@ void UIItemButton::ShowItemContent(const ItemPtr& it) {
   }
 }
 
-void UIItemButton::_ShowStar(int star) {
+widgets::Sprite* UIItemButton::_StarStrip(int star) {
   widgets::Sprite* s = picStar.Get();
-  if (!s) return;
-  if (star < 1) {
-    s->gameObject()->SetActive(false);
-    return;
-  }
-  s->gameObject()->SetActive(true);
-  s->SetWidth(star * nOriStarW);
+  if (s) s->gameObject()->SetActive(star >= 1);
+  return s && star >= 1 ? s : nullptr;
+}
+
+void UIItemButton::_ShowStar(int star) {
+  if (widgets::Sprite* s = _StarStrip(star)) s->SetWidth(star * nOriStarW);
 }
 
 void UIItemButton::_ShowEquipStar(int star) {
-  widgets::Sprite* s = picStar.Get();
+  widgets::Sprite* s = _StarStrip(star);
   if (!s) return;
-  if (star < 1) {
-    s->gameObject()->SetActive(false);
-    return;
-  }
-  s->gameObject()->SetActive(true);
   if (star <= 5) {
     s->SetSpriteName("star");
     s->SetWidth(star * nOriStarW);

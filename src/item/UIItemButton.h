@@ -114,6 +114,8 @@ class UIItemButton : public UIListItem, public widgets::MessageReceiver {
   void _ShowIcon();
   // The label's text, in the item's display colour unless the cell keeps its labels' own.
   void _SetText(widgets::Label* l, std::string s, bool colour) const;
+  // The star strip shown for a star of 1 or more, hidden below; none when hidden or missing.
+  widgets::Sprite* _StarStrip(int star);
 };
 
 // The bag cell: marks equipment better than the worn piece.

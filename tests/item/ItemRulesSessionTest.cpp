@@ -40,15 +40,7 @@ constexpr int kStrengthGroup = 500, kPromoteGroup = 600;
 constexpr int kCostTable = 1;
 constexpr int kHighRankQuest = 1001;  // the quest the current role answer carries
 
-Def::Item Rec(int64_t id, int idx, int field = 0, int lvl = 0, int stack = 1) {
-  Def::Item r;
-  r.set_id(id);
-  r.set_idx(idx);
-  r.set_stack(stack);
-  r.set_field(field);
-  r.set_lvl(lvl);
-  return r;
-}
+using itemtest::ItemRecord;
 
 // The town's engine scene and a hub with its two anchors.
 constexpr const char* kTownScene = R"({"objects": [
@@ -220,21 +212,21 @@ class ItemRulesSessionTest : public ClientTest {
 
 TEST_F(ItemRulesSessionTest, OneIdMovesBetweenTheBagAndTheWornEquipment) {
   Enter(20);
-  Push({Rec(100, kHelm)});
+  Push({ItemRecord(100, kHelm)});
   ASSERT_NE(client().mPackage->FindByID(100), nullptr);
   rec.Take();
   // Into slot 15: the bag hears the delete before the equipment hears the add.
-  Push({Rec(100, kHelm, 15)});
+  Push({ItemRecord(100, kHelm, 15)});
   EXPECT_EQ(Changes(), (std::vector<std::string>{"del 100 0", "equip -:100"}));
   EXPECT_EQ(client().mPackage->FindByID(100), nullptr);
   EXPECT_NE(Worn(100), nullptr);
   // Back into the bag: the reverse.
-  Push({Rec(100, kHelm, 0)});
+  Push({ItemRecord(100, kHelm, 0)});
   EXPECT_EQ(Changes(), (std::vector<std::string>{"equip 100:-", "add 100 0"}));
   EXPECT_EQ(me()->mEquipList->FindByID(100), nullptr);
 
   // A pet in its slot is worn, not a skill; a skill goes to the skill list whatever its field.
-  Push({Rec(101, kPet, 8001), Rec(102, kSkill, 6301)});
+  Push({ItemRecord(101, kPet, 8001), ItemRecord(102, kSkill, 6301)});
   EXPECT_NE(me()->mEquipList->FindByID(101), nullptr);
   EXPECT_EQ(me()->mSkills->FindById(101), nullptr);
   EXPECT_NE(me()->mSkills->FindById(102), nullptr);
@@ -242,15 +234,15 @@ TEST_F(ItemRulesSessionTest, OneIdMovesBetweenTheBagAndTheWornEquipment) {
   EXPECT_EQ(client().mPackage->FindByID(102), nullptr);
 
   // A worn piece counts one beside the bag's stack.
-  Push({Rec(103, kHelm, 0)});
-  Push({Rec(104, kHelm, 15)});
+  Push({ItemRecord(103, kHelm, 0)});
+  Push({ItemRecord(104, kHelm, 15)});
   EXPECT_EQ(PlayerItemUtils::GetItemNum(kHelm, false), 2);
   EXPECT_EQ(PlayerItemUtils::GetItemNum(kStoneA, true), 0);
 }
 
 TEST_F(ItemRulesSessionTest, StrengthenPromoteAndOneKeyStepsAnswerFromTheBag) {
   Enter(21);
-  Push({Rec(200, kHelm, 15, 3), Rec(201, kChest, 12, 10), Rec(210, kStoneB, 0, 0, 50)});
+  Push({ItemRecord(200, kHelm, 15, 3), ItemRecord(201, kChest, 12, 10), ItemRecord(210, kStoneB, 0, 0, 50)});
   auto helm = Worn(200);
   ASSERT_NE(helm, nullptr);
   std::string reason;
@@ -268,11 +260,11 @@ TEST_F(ItemRulesSessionTest, StrengthenPromoteAndOneKeyStepsAnswerFromTheBag) {
   EXPECT_NE(row.get(), EquipItemProMgr::Instance().GetUpgradeConfByItem(*helm));
 
   // Rows 3 to 5 cost 3 + 4 + 5 of A: exactly that pays three steps.
-  Push({Rec(211, kStoneA, 0, 0, 12), Rec(212, kStoneC, 0, 0, 50)});
+  Push({ItemRecord(211, kStoneA, 0, 0, 12), ItemRecord(212, kStoneC, 0, 0, 50)});
   EXPECT_TRUE(PlayerItemUtils::EquipCanStrengthen(helm.get()));
   EXPECT_EQ(PlayerItemUtils::GetCanStrengthTimes(helm.get(), reason), 3);
   // Plenty of everything: rows 3 to 9, the top row never counts, nor does row 8's level.
-  Push({Rec(211, kStoneA, 0, 0, 5000)});
+  Push({ItemRecord(211, kStoneA, 0, 0, 5000)});
   EXPECT_EQ(PlayerItemUtils::GetCanStrengthTimes(helm.get(), reason), 7);
   EXPECT_EQ(reason, "");
 
@@ -294,7 +286,7 @@ TEST_F(ItemRulesSessionTest, StrengthenPromoteAndOneKeyStepsAnswerFromTheBag) {
 TEST_F(ItemRulesSessionTest, RisesRecommendationAndAwakeningReadTheWornPieces) {
   Enter(20);
   GameLang::SetText(1327, "T1327");
-  Push({Rec(250, kHelm, 15, 1), Rec(251, kStoneB, 0, 0, 2)});
+  Push({ItemRecord(250, kHelm, 15, 1), ItemRecord(251, kStoneB, 0, 0, 2)});
   auto helm = Worn(250);
   ASSERT_NE(helm, nullptr);
   // No star piece linked: star 0, so the star-1 row (two stones) is asked.
@@ -303,13 +295,13 @@ TEST_F(ItemRulesSessionTest, RisesRecommendationAndAwakeningReadTheWornPieces) {
   EXPECT_TRUE(PlayerItemUtils::EquipCanUpQuality(helm.get()));
   EXPECT_TRUE(PlayerItemUtils::EquipCanUpStar(helm.get()));
   // Its star piece at level 3 makes star 2, whose row costs three.
-  Push({Rec(252, kHelmStar, 115, 3)});
+  Push({ItemRecord(252, kHelmStar, 115, 3)});
   PlayerItemUtils::AutoSetEquipSubItem(helm.get(), me());
   EXPECT_EQ(helm->GetStar(), 2);
   EXPECT_FALSE(PlayerItemUtils::EquipCanUpStar(helm.get()));
 
   // Against the worn helm: a higher rank is better; the same rank and power is not.
-  Push({Rec(253, kHelmBetter), Rec(254, kHelm)});
+  Push({ItemRecord(253, kHelmBetter), ItemRecord(254, kHelm)});
   auto better = std::dynamic_pointer_cast<EquipItem>(client().mPackage->FindByID(253));
   auto same = std::dynamic_pointer_cast<EquipItem>(client().mPackage->FindByID(254));
   ASSERT_NE(better, nullptr);
@@ -331,15 +323,15 @@ TEST_F(ItemRulesSessionTest, ACombineRuleIsCheckedThenItsAnswerChangesTheBag) {
   ASSERT_NE(rule, nullptr);
   int32_t missing = -1;
   // b enough, a short: a is named.
-  Push({Rec(300, kShard, 0, 0, 2), Rec(301, kStoneB, 0, 0, 5)});
+  Push({ItemRecord(300, kShard, 0, 0, 2), ItemRecord(301, kStoneB, 0, 0, 5)});
   EXPECT_FALSE(PlayerItemUtils::CheckCombineRule(rule, missing));
   EXPECT_EQ(missing, kShard);
   // Inputs paid, gold short; input e is never asked.
-  Push({Rec(300, kShard, 0, 0, 7), Rec(302, kGold, 0, 0, 49)});
+  Push({ItemRecord(300, kShard, 0, 0, 7), ItemRecord(302, kGold, 0, 0, 49)});
   EXPECT_FALSE(PlayerItemUtils::CheckCombineRule(rule, missing));
   EXPECT_EQ(missing, kGold);
   EXPECT_EQ(PlayerItemUtils::CheckRunesCombine(rule), kGold);
-  Push({Rec(302, kGold, 0, 0, 50)});
+  Push({ItemRecord(302, kGold, 0, 0, 50)});
   EXPECT_TRUE(PlayerItemUtils::CheckCombineRule(rule, missing));
   EXPECT_EQ(PlayerItemUtils::CheckRunesCombine(rule), 1);
   EXPECT_EQ(PlayerItemUtils::CheckRunesCombine(nullptr), 0);
@@ -348,9 +340,9 @@ TEST_F(ItemRulesSessionTest, ACombineRuleIsCheckedThenItsAnswerChangesTheBag) {
   // The server's answer: the shards used up, the gold spent, the gem made.
   Msg::CombineItem::Res res;
   res.set_idx(kGem);
-  *res.add_item() = Rec(300, kShard, 0, 0, 0);
-  *res.add_item() = Rec(302, kGold, 0, 0, 0);
-  *res.add_item() = Rec(303, kGem, 0, 0, 2);
+  *res.add_item() = ItemRecord(300, kShard, 0, 0, 0);
+  *res.add_item() = ItemRecord(302, kGold, 0, 0, 0);
+  *res.add_item() = ItemRecord(303, kGem, 0, 0, 2);
   Send("Msg.CombineItem.Res", res);
   Sync();
   EXPECT_EQ(Changes(), (std::vector<std::string>{"del 300 0", "numeric 501001 50->0 0", "add 303 0", "combine 3"}));
@@ -367,7 +359,7 @@ TEST_F(ItemRulesSessionTest, ACombineRuleIsCheckedThenItsAnswerChangesTheBag) {
 TEST_F(ItemRulesSessionTest, SkillStepsFollowTheRoleLevelAndTheBag) {
   Enter(15);
   // The role's quest 1001 (of the current-role answer) is not done: the high-rank skill waits.
-  Push({Rec(400, kSkill, 6312, 3), Rec(401, kStoneA, 0, 0, 1)});
+  Push({ItemRecord(400, kSkill, 6312, 3), ItemRecord(401, kStoneA, 0, 0, 1)});
   const SkillUpgradeStatus st = PlayerItemUtils::SkillGetUpgradeStatus(kSkill, 3);
   EXPECT_EQ(st.nMaxSkLvl, 3);
   EXPECT_EQ(st.nReqRoleLvlForNextUpgrade, 16);
@@ -389,7 +381,7 @@ TEST_F(ItemRulesSessionTest, SkillStepsFollowTheRoleLevelAndTheBag) {
   SetLevel(16);
   EXPECT_FALSE(PlayerItemUtils::SkillCanLvlUp(skill.get(), reason));
   EXPECT_EQ(reason, "cost");
-  Push({Rec(401, kStoneA, 0, 0, 2)});
+  Push({ItemRecord(401, kStoneA, 0, 0, 2)});
   EXPECT_TRUE(PlayerItemUtils::SkillCanLvlUp(skill.get(), reason));
   EXPECT_EQ(PlayerItemUtils::GetSkillsReadyToLvlUp().size(), 1u);
 
@@ -400,13 +392,13 @@ TEST_F(ItemRulesSessionTest, SkillStepsFollowTheRoleLevelAndTheBag) {
   EXPECT_EQ(PlayerItemUtils::GetSkillIdxReadyToActivate(), (std::vector<int32_t>{kSkill2}));
   EXPECT_EQ(PlayerItemUtils::GetSkillIndexBySkMtrl(kStoneC), kSkill2);
   EXPECT_EQ(PlayerItemUtils::GetSkillMtrlMaxNumForCombineOrUpStar(kStoneC), 4);
-  Push({Rec(402, kSkill2, 0, 1), Rec(403, kStoneC, 0, 0, 8)});
+  Push({ItemRecord(402, kSkill2, 0, 1), ItemRecord(403, kStoneC, 0, 0, 8)});
   EXPECT_EQ(PlayerItemUtils::GetSkillMtrlMaxNumForCombineOrUpStar(kStoneC), 4);  // star 0 row
   auto sweep = std::dynamic_pointer_cast<SkillItem>(me()->mSkills->FindById(402));
   ASSERT_NE(sweep, nullptr);
   EXPECT_TRUE(PlayerItemUtils::SkillCanUpStar(sweep.get(), reason));
-  Push({Rec(402, kSkill2, 0, 1)});
-  Def::Item topStar = Rec(402, kSkill2, 0, 1);
+  Push({ItemRecord(402, kSkill2, 0, 1)});
+  Def::Item topStar = ItemRecord(402, kSkill2, 0, 1);
   topStar.set_star(2);
   Push({topStar});
   sweep = std::dynamic_pointer_cast<SkillItem>(me()->mSkills->FindById(402));
@@ -424,7 +416,7 @@ TEST_F(ItemRulesSessionTest, SkillStepsFollowTheRoleLevelAndTheBag) {
   // Chain 1's first slot opens only at 50; 6312 is taken, so 6313 is the free slot.
   EXPECT_EQ(PlayerItemUtils::HasComboSkillToEquip(), nullptr);  // no unslotted stage-3 skill
   SetLevel(30);
-  Push({Rec(404, kLocked, 0, 1)});
+  Push({ItemRecord(404, kLocked, 0, 1)});
   auto combo = PlayerItemUtils::HasComboSkillToEquip();
   ASSERT_NE(combo, nullptr);
   EXPECT_EQ(combo->src.id(), 404);
@@ -478,7 +470,7 @@ TEST_F(HighRankSkillTest, ItsQuestDoneTheSkillOpens) {
   EnterWithQuests(3);
   EXPECT_TRUE(PlayerItemUtils::SkillCanActivate(kLocked));
   EXPECT_TRUE(PlayerItemUtils::getStatusGuideThreeStarReward());
-  Push({Rec(700, kLocked, 0, 1)});
+  Push({ItemRecord(700, kLocked, 0, 1)});
   EXPECT_EQ(PlayerItemUtils::GetFirstInactiveHighRankSkill(), 0);
 }
 
@@ -511,20 +503,20 @@ class ItemAwardSessionTest : public ItemRulesSessionTest {
 TEST_F(ItemAwardSessionTest, AWingNewInItsSlotShowsItsAwardOnce) {
   Enter(20);
   // Before the hub exists nothing is announced.
-  Push({Rec(500, kWing, 8)});
+  Push({ItemRecord(500, kWing, 8)});
   EXPECT_TRUE(UIGainAwards::Queue().empty());
-  Push({Rec(500, kWing, 8, 0, 0)});  // used up
+  Push({ItemRecord(500, kWing, 8, 0, 0)});  // used up
   ASSERT_EQ(me()->mEquipList->FindByIndex(kWing), nullptr);
   ChangeScene(kTown, 5001);
   ASSERT_TRUE(PumpUntil([&] { return Lobby::UI() && eng->scenes().GetActiveScene().name == "Lobby"; }));
-  Push({Rec(501, kWing, 8)});
+  Push({ItemRecord(501, kWing, 8)});
   ASSERT_EQ(UIGainAwards::Queue().size(), 1u);
   EXPECT_TRUE(UIGainAwards::Queue().front().bWing);
   EXPECT_EQ(UIGainAwards::Queue().front().it->src.id(), 501);
   EXPECT_TRUE(Logged("award: wing Wing"));
   // Held already: no second award, in a slot or another.
-  Push({Rec(501, kWing, 8)});
-  Push({Rec(502, kWing, 9)});
+  Push({ItemRecord(501, kWing, 8)});
+  Push({ItemRecord(502, kWing, 9)});
   EXPECT_EQ(UIGainAwards::Queue().size(), 1u);
 }
 

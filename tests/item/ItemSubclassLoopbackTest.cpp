@@ -23,15 +23,7 @@ constexpr int kWeapon = 910001, kRingWorn = 910021, kRingBetter = 910022, kRingH
 constexpr int kSlash = 920130, kCombo = 920131, kPet = 920083;
 constexpr int kRoleLvl = 20;
 
-Def::Item Rec(int64_t id, int idx, int field = 0, int lvl = 0, int stack = 1) {
-  Def::Item r;
-  r.set_id(id);
-  r.set_idx(idx);
-  r.set_stack(stack);
-  r.set_field(field);
-  r.set_lvl(lvl);
-  return r;
-}
+using itemtest::ItemRecord;
 
 class ItemSubclassSessionTest : public ClientTest {
  protected:
@@ -119,7 +111,7 @@ class ItemSubclassSessionTest : public ClientTest {
     cur.set_id(kHero);
     cur.mutable_role()->set_id(kHero);
     cur.mutable_role()->set_name("Hero");
-    Def::Item weapon = Rec(1, kWeapon, 1);
+    Def::Item weapon = ItemRecord(1, kWeapon, 1);
     auto* rnd = weapon.mutable_rnd_attr();
     rnd->mutable_base_attr()->set_val(1000);
     rnd->mutable_base_attr()->set_lvl(10);
@@ -132,9 +124,9 @@ class ItemSubclassSessionTest : public ClientTest {
       e->set_exp(exp);
     }
     // The worn ring comes first: the carried pieces are judged against it as they are made.
-    for (const Def::Item& r : {weapon, Rec(2, kRingWorn, 21), Rec(3, kRingBetter), Rec(4, kRingHigh),
-                               Rec(5, kRingLower), Rec(6, kRingMaterial, 0, 0, 2), Rec(7, kNeck), Rec(8, kBracelet),
-                               Rec(10, kSlash, 6301, 10), Rec(11, kCombo, 0, 3), Rec(12, kPet, 0, 2)})
+    for (const Def::Item& r : {weapon, ItemRecord(2, kRingWorn, 21), ItemRecord(3, kRingBetter), ItemRecord(4, kRingHigh),
+                               ItemRecord(5, kRingLower), ItemRecord(6, kRingMaterial, 0, 0, 2), ItemRecord(7, kNeck), ItemRecord(8, kBracelet),
+                               ItemRecord(10, kSlash, 6301, 10), ItemRecord(11, kCombo, 0, 3), ItemRecord(12, kPet, 0, 2)})
       *cur.mutable_role()->add_item() = r;
     Send("Msg.SetCurrentRole.Res", cur);
     Sync();
@@ -203,7 +195,7 @@ TEST_F(ItemSubclassSessionTest, JewelryHintsAreJudgedAgainstTheWornPiece) {
   JewelryItem::SetJewelryPartState(material.get());
   EXPECT_EQ(material->jewelryType, JewelryItem::WASH);
   Msg::GetItems::Res more;
-  *more.add_item() = Rec(6, kRingMaterial, 0, 0, 3);
+  *more.add_item() = ItemRecord(6, kRingMaterial, 0, 0, 3);
   Send("Msg.GetItems.Res", more);
   Sync();
   material = InBag<JewelryItem>(6);
@@ -213,8 +205,8 @@ TEST_F(ItemSubclassSessionTest, JewelryHintsAreJudgedAgainstTheWornPiece) {
   // After the worn ring is taken off, a lower ring that was only worth washing can be worn.
   Msg::OperItems::Res off;
   off.set_oper(200302);
-  *off.add_item() = Rec(2, kRingWorn, 0);
-  *off.add_item() = Rec(9, kRingLower);
+  *off.add_item() = ItemRecord(2, kRingWorn, 0);
+  *off.add_item() = ItemRecord(9, kRingLower);
   Send("Msg.OperItems.Res", off);
   Sync();
   EXPECT_EQ(me()->mEquipList->GetEquipByField(21), nullptr);

@@ -9,6 +9,7 @@
 
 #include "Cfg/ItemAttr.pb.h"
 #include "Cfg/ItemBase.pb.h"
+#include "Def/Item.pb.h"
 #include "Msg/GetConfig.pb.h"
 #include "item/ItemOPNotifier.h"
 #include "item/ItemPackage.h"
@@ -18,6 +19,17 @@ namespace itemtest {
 
 using testsupport::Lzf;
 using testsupport::Zlib;
+
+// An item record; a stack of 1 unless given.
+inline Def::Item ItemRecord(int64_t id, int idx, int field = 0, int lvl = 0, int stack = 1) {
+  Def::Item r;
+  r.set_id(id);
+  r.set_idx(idx);
+  r.set_stack(stack);
+  r.set_field(field);
+  r.set_lvl(lvl);
+  return r;
+}
 
 inline Msg::GetConfig::Config Record(int type, const google::protobuf::Message& table, int serialize_type) {
   const std::string raw = table.SerializeAsString();
