@@ -96,6 +96,11 @@ void WireItems() {
     for (const auto& e : SkillConfMgr::Instance().lstSkHighRank) out.push_back({e.idx, e.cls, e.quest});
     return out;
   };
+  h.fnMainRoleCounter = [mainRole](int32_t type) -> std::optional<int32_t> {
+    MainRole* me = mainRole();
+    const Def::Counter* c = me ? me->GetCounter(type) : nullptr;
+    return c ? std::optional<int32_t>(c->num()) : std::nullopt;
+  };
   SkillItem::fnGetSkillAttr = [](int32_t idx, int32_t lvl, int32_t star) {
     return SkillConfMgr::Instance().GetSkillAttr(idx, lvl, star);
   };

@@ -5,6 +5,7 @@
 #include "item/UIItemButton.h"
 #include "platform/engine/GameObject.h"
 #include "item/EquipItem.h"
+#include "item/GemItem.h"
 #include "item/Item.h"
 #include "item/PlayerItemUtils.h"
 #include "item/SkillItem.h"
@@ -101,6 +102,10 @@ void ItemLuaBinding::DescribeClasses() {
   DescribeCell();
   lua::Class<EquipItem>("EquipItem").Base<Item>();
   lua::Class<SkillItem>("SkillItem").Base<Item>();
+  lua::Class<GemItem>("GemItem")
+      .Base<Item>()
+      .ReadOnly("gemStatus", [](GemItem& g) { return int(g.gemStatus); })
+      .ReadOnly("gemTip", [](GemItem& g) { return g.gemTip; });
   // The rules the item forms and the hub ask, under their own names. The skill steps answer
   // their reason text ("" when the step passes).
   using U = PlayerItemUtils;
@@ -150,7 +155,29 @@ void ItemLuaBinding::DescribeClasses() {
       .Static("HasComboSkillToEquip", [] { return U::HasComboSkillToEquip(); })
       .Static("GetSkillMtrlMaxNumForCombineOrUpStar",
               [](int idx) { return U::GetSkillMtrlMaxNumForCombineOrUpStar(idx); })
-      .Static("GetFirstInactiveHighRankSkill", [] { return U::GetFirstInactiveHighRankSkill(); });
+      .Static("GetFirstInactiveHighRankSkill", [] { return U::GetFirstInactiveHighRankSkill(); })
+      .Static("GetGemEqipFiled", [](int f, int s) { return U::GetGemEqipFiled(f, s); })
+      .Static("GetGemUnlockField", [](int f, int s) { return U::GetGemUnlockField(f, s); })
+      .Static("GetGemItemStatus", [](GemItem* g, int f, int s) { return int(U::GetGemItemStatus(g, f, s)); })
+      .Static("UpdateGemItemStatus", [](GemItem* g, int equipIdx) { U::UpdateGemItemStatus(g, equipIdx); })
+      .Static("CheckEquipedGemIsCanLevelUp", [](Item* it) { return U::CheckEquipedGemIsCanLevelUp(it); })
+      .Static("CheckGemItemCanCombine", [](Item* it) { return U::CheckGemItemCanCombine(it); })
+      .Static("CheckEquipGemCanMount", [](int f, int pos) { return U::CheckEquipGemCanMount(f, pos); })
+      .Static("CheckEquipGemCanMountWith", [](GemItem* g, int f, int pos) { return U::CheckEquipGemCanMount(g, f, pos); })
+      .Static("CheckEquipGemSlotCanOpen", [](int f, int s) { return U::CheckEquipGemSlotCanOpen(f, s); })
+      .Static("EquipGemCanOper", [](int f) { return U::EquipGemCanOper(f); })
+      .Static("GetGemItemInPackage", [](int t) { return U::GetGemItemInPackage(t); })
+      .Static("CanMount",
+              [](EquipItem* eq, int socketField) {
+                const auto& h = U::hooks;
+                const auto rule = h.fnGetGemEmbedMountRule ? h.fnGetGemEmbedMountRule(socketField) : std::nullopt;
+                return rule && U::CanMount(eq, &*rule);
+              })
+      .Static("EquipCanMount",
+              [](int status) {
+                std::string reason;
+                return U::EquipCanMount(status, reason);
+              });
 }
 
 void ItemLuaBinding::Publish(lua::LuaState* ls) {

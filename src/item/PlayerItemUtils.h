@@ -27,12 +27,22 @@
 #include "Msg/OperItems.pb.h"
 #include "item/EquipItem.h"
 #include "item/EquipItemProMgr.h"
+#include "item/GemItem.h"
 #include "item/Item.h"
 #include "item/ItemDef.h"
 
 class EquipmentList;
 class Player;
 class SkillItem;
+
+// What the gem rules read of a socket's rule: the socket field, the gem subclass it takes,
+// the role level it needs, and a non-zero cost when it must be opened first.
+struct GemEmbedRule {
+  int32_t field = 0;
+  int32_t type = 0;
+  int32_t lvl = 0;
+  int32_t cost = 0;
+};
 
 // The answer of SkillGetUpgradeStatus; its rows share their tables.
 struct SkillUpgradeStatus {
@@ -93,6 +103,9 @@ class PlayerItemUtils {
     std::function<CostRow(int32_t, int32_t)> fnGetAbilityUpgradeCost;
     std::function<ChipRow(int32_t)> fnGetUpStarConf;
     std::function<std::vector<SkillHighRankEntry>()> fnHighRankList;
+    // The main role's counter of a type; none when the role lacks it.
+    std::function<std::optional<int32_t>(int32_t)> fnMainRoleCounter;
+    std::function<std::optional<GemEmbedRule>(int32_t)> fnGetGemEmbedMountRule;  // by socket field
   };
   static inline Hooks hooks;
 
@@ -164,6 +177,23 @@ class PlayerItemUtils {
   // The first unslotted skill that fits the first free slot of chain 1, then of chain 2.
   static SkillPtr HasComboSkillToEquip();
   static int32_t GetFirstInactiveHighRankSkill();
+
+  // Gem sockets. Socket s (1 to 5) of field f is field 1000 + f * 10 + s, opened by counter
+  // 8000 + f * 10 + s.
+  static int32_t GetGemEqipFiled(int32_t equipField, int32_t gemSlotIdx);
+  static int32_t GetGemUnlockField(int32_t equipField, int32_t gemSlotIdx);
+  static GemItem::eGemStatus GetGemItemStatus(const GemItem* git, int32_t equipField, int32_t gemSlotIdx);
+  // equipIdx is a position in ItemDef::arGemEquipFields; outside it the gem is untouched.
+  static void UpdateGemItemStatus(GemItem* git, int32_t equipIdx);
+  static bool CheckEquipedGemIsCanLevelUp(const Item* it);
+  static bool CheckGemItemCanCombine(const Item* it);
+  static bool CheckEquipGemCanMount(int32_t equipField, int32_t pos);
+  static bool CheckEquipGemCanMount(const GemItem* itm, int32_t equipField, int32_t pos);
+  static bool CheckEquipGemSlotCanOpen(int32_t equipField, int32_t gemSlotIdx);
+  static bool EquipGemCanOper(int32_t equipField);
+  static std::vector<ItemPtr> GetGemItemInPackage(int32_t gem_type);
+  static bool CanMount(const EquipItem* parent_equip, const GemEmbedRule* mount_rule);
+  static bool EquipCanMount(int32_t equip_status, std::string& reason);
 
   // The item answers, applied after their handler checked the code: gains counted before
   // the records are applied, then the notices.
