@@ -6,6 +6,8 @@
 #include "platform/engine/GameObject.h"
 #include "item/EquipItem.h"
 #include "item/GemItem.h"
+#include "item/ItemProMgr.h"
+#include "item/JewelryItem.h"
 #include "item/Item.h"
 #include "item/PlayerItemUtils.h"
 #include "item/SkillItem.h"
@@ -23,6 +25,18 @@ ItemPtr ItemLuaBinding::ItemOf(const lua::LuaValue& v) {
 namespace {
 
 using B = UIItemButton;
+
+template <class T>
+std::vector<ItemPtr> Items(const std::vector<std::shared_ptr<T>>& v) {
+  return {v.begin(), v.end()};
+}
+
+std::vector<int32_t> Ints(const lua::LuaTable& t) {
+  std::vector<int32_t> out;
+  if (!t.IsValid()) return out;
+  for (int64_t i = 1, n = t.Length(); i <= n; ++i) out.push_back(int32_t(t.Get(i).ToInt64()));
+  return out;
+}
 
 template <class W>
 auto Widget(engine::Handle<W> B::*h) {
@@ -102,6 +116,10 @@ void ItemLuaBinding::DescribeClasses() {
   DescribeCell();
   lua::Class<EquipItem>("EquipItem").Base<Item>();
   lua::Class<SkillItem>("SkillItem").Base<Item>();
+  lua::Class<JewelryItem>("JewelryItem")
+      .Base<Item>()
+      .ReadOnly("jewelryType", [](JewelryItem& j) { return j.jewelryType; })
+      .ReadOnly("jewelryTip", [](JewelryItem& j) { return j.jewelryTip; });
   lua::Class<GemItem>("GemItem")
       .Base<Item>()
       .ReadOnly("gemStatus", [](GemItem& g) { return int(g.gemStatus); })
@@ -173,6 +191,30 @@ void ItemLuaBinding::DescribeClasses() {
                 const auto rule = h.fnGetGemEmbedMountRule ? h.fnGetGemEmbedMountRule(socketField) : std::nullopt;
                 return rule && U::CanMount(eq, &*rule);
               })
+      .Static("GetJewelryList", [] { return Items(U::GetJewelryList()); })
+      .Static("GetJewelryStuffList", [](int scl) { return Items(U::GetJewelryStuffList(scl)); })
+      .Static("GetJewelryStuffListFightSoul", [](int scl) { return Items(U::GetJewelryStuffListFightSoul(scl)); })
+      .Static("GetJewelryByRank", [](const lua::LuaTable& ranks) { return Items(U::GetJewelryByRank(Ints(ranks))); })
+      .Static("HaveJewerlyCanEquipOrWash", [] { return U::HaveJewerlyCanEquipOrWash(); })
+      .Static("HaveJewerlyPartCanCombine", [] { return U::HaveJewerlyPartCanCombine(); })
+      .Static("GetCanStrongJewelryList", [](Item* it) { return Items(U::GetCanStrongJewelryList(it)); })
+      .Static("GetRefreshJewelryItem", [](Item* it) -> ItemPtr { return U::GetRefreshJewelryItem(it); })
+      .Static("GetJewelryNum", [](int idx) { return U::GetJewelryNum(idx); })
+      .Static("HasDupJewelryInItems",
+              [](int idx, const lua::LuaTable& idxs) {
+                // Lua names the rows by item index.
+                std::vector<ItemBaseRow> keep;
+                std::vector<const Config::ItemBase::Item*> rows;
+                for (int32_t i : Ints(idxs))
+                  if (ItemBaseRow r = ItemProMgr::Instance().Find(i)) {
+                    rows.push_back(r.get());
+                    keep.push_back(std::move(r));
+                  }
+                const ItemBaseRow pro = ItemProMgr::Instance().Find(idx);
+                return U::HasDupJewelryInItems(pro.get(), rows);
+              })
+      .Static("CreateJewelryItem", [](int idx, int level) -> ItemPtr { return U::CreateJewelryItem(idx, level); })
+      .Static("GetJewelryBy64Id", [](Item* old) { return U::GetJewelryBy64Id(old); })
       .Static("EquipCanMount",
               [](int status) {
                 std::string reason;

@@ -32,6 +32,7 @@
 #include "item/ItemDef.h"
 
 class EquipmentList;
+class JewelryItem;
 class Player;
 class SkillItem;
 
@@ -194,6 +195,24 @@ class PlayerItemUtils {
   static std::vector<ItemPtr> GetGemItemInPackage(int32_t gem_type);
   static bool CanMount(const EquipItem* parent_equip, const GemEmbedRule* mount_rule);
   static bool EquipCanMount(int32_t equip_status, std::string& reason);
+
+  // Jewelry of the main role. Listing recomputes the state and hint of the listed items.
+  using JewelryPtr = std::shared_ptr<JewelryItem>;
+  static std::vector<JewelryPtr> GetJewelryList();
+  static std::vector<JewelryPtr> GetJewelryStuffList(int32_t subClass);
+  static std::vector<JewelryPtr> GetJewelryStuffListFightSoul(int32_t subClass);
+  static std::vector<JewelryPtr> GetJewelryByRank(const std::vector<int32_t>& ranks);
+  static bool HaveJewerlyCanEquipOrWash();
+  static bool HaveJewerlyPartCanCombine();
+  // Smallest inc_exp first, at most 11; empty unless item is of rank 5.
+  static std::vector<JewelryPtr> GetCanStrongJewelryList(const Item* item);
+  static bool JewelryCompare(const JewelryItem& a, const JewelryItem& b);
+  static ItemAttrRow GetJewelryAttrLv1(const Item* jit);
+  static JewelryPtr GetRefreshJewelryItem(const Item* it);
+  static int32_t GetJewelryNum(int32_t idx);
+  static bool HasDupJewelryInItems(const Config::ItemBase::Item* ipro, const std::vector<const Config::ItemBase::Item*>& lst);
+  static JewelryPtr CreateJewelryItem(int32_t idx, int32_t level);
+  static ItemPtr GetJewelryBy64Id(const Item* old);
 
   // The item answers, applied after their handler checked the code: gains counted before
   // the records are applied, then the notices.

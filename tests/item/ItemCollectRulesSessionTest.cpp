@@ -9,10 +9,13 @@
 #include "../app/ClientFixture.h"
 #include "Cfg/CounterBase.pb.h"
 #include "Cfg/ItemCombine.pb.h"
+#include "Cfg/ItemUpgrade.pb.h"
 #include "ItemTestSupport.h"
 #include "Msg/GetItems.pb.h"
 #include "item/EquipmentList.h"
 #include "item/GemItem.h"
+#include "item/ItemProMgr.h"
+#include "item/JewelryItem.h"
 #include "item/ItemPackage.h"
 #include "item/PlayerItemUtils.h"
 
@@ -185,6 +188,106 @@ TEST_F(ItemCollectRulesSessionTest, SocketedGemRisesOnlyBelowTheConfiguredTopRan
   EXPECT_TRUE(PlayerItemUtils::CanMount(nullptr, &rule));
   Push({Rec(2, kRuby1, 0, 0, 2)});
   EXPECT_FALSE(PlayerItemUtils::CanMount(nullptr, &rule));
+}
+
+// ---- jewelry ----
+
+constexpr int kPiece = 941000, kTarget5 = 941100, kTarget4 = 941101, kRing3 = 941102, kRing3Hi = 941103;
+constexpr int kRing1 = 941104, kPart = 941200, kPlain = 941300;
+
+// Fifteen pieces over fields 21 to 26, piece i giving 100 - i experience: the last is the cheapest.
+struct JewelryTables {
+  Config::ItemBase base;
+  Config::ItemUpgrade up;
+  Config::ItemCombine combine;
+  JewelryTables() {
+    for (int i = 0; i < 15; ++i) {
+      BaseRow(base, kPiece + i, "Piece", 1, 21 + i % 6, 1, 0, 700 + i);
+      auto* r = up.add_item();
+      r->set_idx(700 + i);
+      r->set_inc_exp(100 - i);
+    }
+    for (auto [idx, rank, level] :
+         {std::tuple{kTarget5, 5, 1}, {kTarget4, 4, 1}, {kRing3, 3, 1}, {kRing3Hi, 3, 2}, {kRing1, 1, 1}}) {
+      BaseRow(base, idx, "Ring", 1, 22, 1);
+      base.mutable_item(base.item_size() - 1)->set_rank(rank);
+      base.mutable_item(base.item_size() - 1)->set_level(level);
+    }
+    BaseRow(base, kPart, "Part", 2, 210, 99);
+    BaseRow(base, kPlain, "Stone", 2, 200, 99);
+    auto* c = combine.add_item();
+    c->set_idx(kRing1);
+    c->set_cost_a(kPart);
+    c->set_num_a(5);
+  }
+};
+
+TEST_F(ItemCollectRulesSessionTest, FeedListTakesTheCheapestElevenPiecesForARankFiveTarget) {
+  JewelryTables t;
+  Enter(30, t.base, {{227, &t.up}});
+  std::vector<Def::Item> recs = {Rec(900, kTarget5, 21), Rec(901, kTarget4)};
+  for (int i = 0; i < 15; ++i) recs.push_back(Rec(100 + i, kPiece + i));
+  Push(recs);
+  auto target = Worn<JewelryItem>(900);
+  ASSERT_NE(target, nullptr);
+  const auto feed = PlayerItemUtils::GetCanStrongJewelryList(target.get());
+  // The rank-4 ring has no upgrade row, so it gives nothing and comes first.
+  std::vector<int64_t> ids;
+  for (const auto& j : feed) ids.push_back(j->src.id());
+  EXPECT_EQ(ids, (std::vector<int64_t>{901, 114, 113, 112, 111, 110, 109, 108, 107, 106, 105}));
+  EXPECT_TRUE(PlayerItemUtils::GetCanStrongJewelryList(Bag<JewelryItem>(901).get()).empty());
+  EXPECT_TRUE(PlayerItemUtils::GetCanStrongJewelryList(nullptr).empty());
+  // Below rank 5 nothing feeds, however many pieces the bag holds.
+  std::vector<Def::Item> few;
+  for (int i = 0; i < 4; ++i) few.push_back(Rec(200 + i, kPiece + i));
+  Push(few);
+  EXPECT_TRUE(PlayerItemUtils::GetCanStrongJewelryList(Bag<JewelryItem>(901).get()).empty());
+}
+
+TEST_F(ItemCollectRulesSessionTest, JewelryMarksListsAndDuplicates) {
+  JewelryTables t;
+  Enter(30, t.base, {{227, &t.up}, {221, &t.combine}});
+  // A rank-3 ring against the worn rank-3 ring of field 22: washable, nothing else to do.
+  Push({Rec(1, kRing3, 22), Rec(2, kRing3), Rec(3, kPart, 0, 0, 4), Rec(4, kPlain, 0, 0, 9)});
+  EXPECT_TRUE(PlayerItemUtils::HaveJewerlyCanEquipOrWash());
+  EXPECT_EQ(Bag<JewelryItem>(2)->jewelryType, JewelryItem::WASH);
+  EXPECT_FALSE(PlayerItemUtils::HaveJewerlyPartCanCombine());  // 4 parts of 5
+  Push({Rec(3, kPart, 0, 0, 5)});
+  EXPECT_TRUE(PlayerItemUtils::HaveJewerlyPartCanCombine());
+  Push({Rec(2, kRing1)});
+  EXPECT_FALSE(PlayerItemUtils::HaveJewerlyCanEquipOrWash());
+
+  // The list leaves out parts and what is not jewelry; by rank only wearable pieces.
+  Push({Rec(5, kRing3Hi), Rec(6, kRing3Hi)});
+  std::vector<int64_t> ids;
+  for (const auto& j : PlayerItemUtils::GetJewelryList()) ids.push_back(j->src.id());
+  EXPECT_EQ(ids, (std::vector<int64_t>{2, 5, 6}));
+  EXPECT_EQ(PlayerItemUtils::GetJewelryNum(kRing3Hi), 2);
+  EXPECT_EQ(PlayerItemUtils::GetJewelryByRank({3}).size(), 2u);
+  EXPECT_EQ(PlayerItemUtils::GetJewelryByRank({1, 3}).size(), 3u);
+  EXPECT_EQ(PlayerItemUtils::GetRefreshJewelryItem(Bag<Item>(5).get())->jewelryType, JewelryItem::EQUIP);
+  EXPECT_EQ(PlayerItemUtils::GetRefreshJewelryItem(Worn<Item>(1).get()), nullptr);
+  EXPECT_EQ(PlayerItemUtils::GetJewelryBy64Id(Worn<Item>(1).get()), Worn<Item>(1));
+  EXPECT_EQ(PlayerItemUtils::GetJewelryStuffList(210).size(), 1u);
+  EXPECT_EQ(PlayerItemUtils::GetJewelryStuffList(210).front()->jewelryType, JewelryItem::COMBINE);
+
+  const auto row = [](int idx) { return ItemProMgr::Instance().Find(idx).get(); };
+  struct Case {
+    int item;
+    std::vector<int> others;
+    bool dup;
+  };
+  for (const Case& c : {Case{kRing3, {kRing3}, false}, {kRing3, {kRing1, kRing3Hi}, true}, {kRing3, {kTarget4}, true},
+                        {kRing3Hi, {kRing3, kRing1}, false}, {kRing3, {}, false}}) {
+    std::vector<const Config::ItemBase::Item*> rows;
+    for (int o : c.others) rows.push_back(row(o));
+    EXPECT_EQ(PlayerItemUtils::HasDupJewelryInItems(row(c.item), rows), c.dup) << c.item;
+  }
+  auto made = PlayerItemUtils::CreateJewelryItem(kRing3, 4);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->src.lvl(), 4);
+  EXPECT_EQ(PlayerItemUtils::CreateJewelryItem(kPlain, 1), nullptr);
+  EXPECT_EQ(PlayerItemUtils::GetJewelryAttrLv1(made.get()), nullptr);  // no attribute table
 }
 
 }  // namespace
