@@ -8,6 +8,7 @@
 #include "item/GemItem.h"
 #include "item/ItemProMgr.h"
 #include "item/JewelryItem.h"
+#include "item/WeaponItem.h"
 #include "item/Item.h"
 #include "item/PlayerItemUtils.h"
 #include "item/SkillItem.h"
@@ -116,6 +117,8 @@ void ItemLuaBinding::DescribeClasses() {
   DescribeCell();
   lua::Class<EquipItem>("EquipItem").Base<Item>();
   lua::Class<SkillItem>("SkillItem").Base<Item>();
+  lua::Class<WeaponItem>("WeaponItem").Base<Item>();
+  lua::Class<WeaponAddOnItem>("WeaponAddOnItem").Base<EquipItem>();
   lua::Class<JewelryItem>("JewelryItem")
       .Base<Item>()
       .ReadOnly("jewelryType", [](JewelryItem& j) { return j.jewelryType; })
@@ -215,6 +218,23 @@ void ItemLuaBinding::DescribeClasses() {
               })
       .Static("CreateJewelryItem", [](int idx, int level) -> ItemPtr { return U::CreateJewelryItem(idx, level); })
       .Static("GetJewelryBy64Id", [](Item* old) { return U::GetJewelryBy64Id(old); })
+      .Static("GetWeaponRecommand", [](WeaponItem* w) { return U::GetWeaponRecommand(w); })
+      .Static("GetAWeaponRecommand",
+              [] {
+                // The recommendation, then the weapon (nil when none).
+                std::shared_ptr<WeaponItem> w;
+                const int32_t r = U::GetAWeaponRecommand(w);
+                return lua::LuaValues{lua::LuaValue(r), w ? lua::LuaValue::Object(ItemPtr(w)) : lua::LuaValue()};
+              })
+      .Static("GetWeaponAddOnRecommand", [](WeaponAddOnItem* w) { return U::GetWeaponAddOnRecommand(w); })
+      .Static("WeaponCanRefine", [](WeaponItem* w) { return U::WeaponCanRefine(w); })
+      .Static("WeaponCanAwaken", [](WeaponItem* w) { return U::WeaponCanAwaken(w); })
+      .Static("ItemDefenceCanAwaken", [](Item* it) { return U::ItemDefenceCanAwaken(it); })
+      .Static("ItemFightSoulCanAwaken", [](Item* it) { return U::ItemFightSoulCanAwaken(it); })
+      .Static("WeaponItemGetCombat", [](WeaponItem* w) { return U::WeaponItemGetCombat(w); })
+      .Static("GetPetRecommand", [] { return U::GetPetRecommand(); })
+      .Static("IsComposedPet", [] { return U::IsComposedPet(); })
+      .Static("IsStarUpPet", [] { return U::IsStarUpPet(); })
       .Static("EquipCanMount",
               [](int status) {
                 std::string reason;

@@ -32,6 +32,7 @@
 #include "item/ItemDef.h"
 
 class EquipmentList;
+class WeaponItem;
 class JewelryItem;
 class Player;
 class SkillItem;
@@ -213,6 +214,24 @@ class PlayerItemUtils {
   static bool HasDupJewelryInItems(const Config::ItemBase::Item* ipro, const std::vector<const Config::ItemBase::Item*>& lst);
   static JewelryPtr CreateJewelryItem(int32_t idx, int32_t level);
   static ItemPtr GetJewelryBy64Id(const Item* old);
+
+  // The weapon, its add-ons (fields 35 to 37) and pets (subclass 83, worn in field 8001).
+  static constexpr int32_t WEAPON_RECOMMAND_NONE = 0;
+  static constexpr int32_t WEAPON_RECOMMAND_EQUIP = 1;    // wear it
+  static constexpr int32_t WEAPON_RECOMMAND_INHERIT = 2;  // pass the worn weapon's development on to it
+  static int32_t GetWeaponRecommand(const WeaponItem* wit);
+  static int32_t GetAWeaponRecommand(std::shared_ptr<WeaponItem>& wit_out);
+  static int32_t GetWeaponAddOnRecommand(const WeaponAddOnItem* wadit);
+  // Duplicates are the other bag entries of the weapon's index; the weapon never counts itself.
+  static bool WeaponCanRefine(const WeaponItem* wpn);
+  static bool WeaponCanAwaken(const WeaponItem* wpn);
+  static bool ItemDefenceCanAwaken(const Item* wpn);
+  static bool ItemFightSoulCanAwaken(const Item* wpn);
+  static int32_t WeaponItemGetCombat(const WeaponItem* it);
+  static int32_t EquipPetItemGetCombat(const Config::ItemAttr::Item* attr);
+  static bool GetPetRecommand();
+  static bool IsComposedPet();
+  static bool IsStarUpPet();
 
   // The item answers, applied after their handler checked the code: gains counted before
   // the records are applied, then the notices.

@@ -9,6 +9,7 @@
 #include "../app/ClientFixture.h"
 #include "Cfg/CounterBase.pb.h"
 #include "Cfg/ItemCombine.pb.h"
+#include "Cfg/ItemPromote.pb.h"
 #include "Cfg/ItemUpgrade.pb.h"
 #include "ItemTestSupport.h"
 #include "Msg/GetItems.pb.h"
@@ -16,6 +17,7 @@
 #include "item/GemItem.h"
 #include "item/ItemProMgr.h"
 #include "item/JewelryItem.h"
+#include "item/WeaponItem.h"
 #include "item/ItemPackage.h"
 #include "item/PlayerItemUtils.h"
 
@@ -288,6 +290,172 @@ TEST_F(ItemCollectRulesSessionTest, JewelryMarksListsAndDuplicates) {
   EXPECT_EQ(made->src.lvl(), 4);
   EXPECT_EQ(PlayerItemUtils::CreateJewelryItem(kPlain, 1), nullptr);
   EXPECT_EQ(PlayerItemUtils::GetJewelryAttrLv1(made.get()), nullptr);  // no attribute table
+}
+
+// ---- weapon, add-ons and pets ----
+
+constexpr int kSword = 942001, kSword2 = 942002, kAxe = 942003, kShield = 942036, kSoul = 942035;
+constexpr int kPetA = 942083, kPetB = 942084, kFrag = 942283, kStoneW = 942200;
+constexpr int kWeaponUp = 800, kAddOnUp = 801, kPetAttrA = 810, kPetAttrB = 811;
+
+Def::Item WeaponRec(int64_t id, int idx, int field, int base, int baseLvl) {
+  Def::Item r = Rec(id, idx, field, 1);
+  r.mutable_rnd_attr()->mutable_base_attr()->set_val(base);
+  r.mutable_rnd_attr()->mutable_base_attr()->set_lvl(baseLvl);
+  r.mutable_rnd_attr()->mutable_other_attr()->set_lvl(0);
+  return r;
+}
+Def::Item Awakened(Def::Item r, std::vector<int> levels) {
+  for (int l : levels) {
+    auto* d = r.mutable_rnd_attr()->add_dim();
+    d->set_type(10001);
+    d->set_lvl(l);
+  }
+  return r;
+}
+
+struct WeaponTables {
+  Config::ItemBase base;
+  Config::ItemUpgrade up;
+  Config::ItemPromote promote;
+  Config::ItemCombine combine;
+  WeaponTables() {
+    for (auto [idx, scl, rank, level, upIdx, attr] :
+         {std::tuple{kSword, 1, 2, 1, kWeaponUp, 0}, {kSword2, 1, 3, 1, kWeaponUp, 0}, {kAxe, 1, 1, 1, kWeaponUp, 0},
+          {kShield, 36, 2, 10, kAddOnUp, 0}, {kSoul, 35, 2, 10, kAddOnUp, 0}, {kPetA, 83, 1, 1, 0, kPetAttrA},
+          {kPetB, 83, 1, 1, 0, kPetAttrB}}) {
+      BaseRow(base, idx, "Gear", 1, scl, 1, attr, upIdx);
+      base.mutable_item(base.item_size() - 1)->set_rank(rank);
+      base.mutable_item(base.item_size() - 1)->set_level(level);
+    }
+    BaseRow(base, kStoneW, "Stone", 2, 200, 999);
+    BaseRow(base, kFrag, "Fragment", 2, 283, 999);
+    // Refine (type 6) and awaken (type 10001) rows: two stones and num_d duplicates.
+    for (auto [group, type, lvl, dups] : {std::tuple{kWeaponUp, 6, 0, 2}, {kWeaponUp, 10001, 0, 1},
+                                          {kWeaponUp, 10001, 4, 0}, {kAddOnUp, 10001, 0, 1}}) {
+      auto* r = up.add_item();
+      r->set_idx(group);
+      r->set_type(type);
+      r->set_lvl(lvl);
+      r->set_role_lvl(1);
+      r->set_cost_a(kStoneW);
+      r->set_num_a(2);
+      r->set_num_d(dups);
+    }
+    for (auto [attr, star] : {std::pair{kPetAttrA, 1}, {kPetAttrA, 5}}) {
+      auto* p = promote.add_item();
+      p->set_idx(attr);
+      p->set_star(star);
+      p->set_cost_a(kFrag);
+      p->set_num_a(3);
+    }
+    auto* c = combine.add_item();
+    c->set_idx(kPetB);
+    c->set_cost_a(kFrag);
+    c->set_num_a(10);
+  }
+};
+
+TEST_F(ItemCollectRulesSessionTest, WeaponRecommendationWearsInheritsOrLeaves) {
+  WeaponTables t;
+  Enter(30, t.base);
+  Push({WeaponRec(10, kSword, 0, 150, 3)});
+  // Nothing worn: wear it.
+  EXPECT_EQ(PlayerItemUtils::GetWeaponRecommand(Bag<WeaponItem>(10).get()), PlayerItemUtils::WEAPON_RECOMMAND_EQUIP);
+  Push({WeaponRec(1, kSword, 1, 100, 5), WeaponRec(11, kSword, 0, 150, 6), WeaponRec(12, kSword2, 0, 1, 9),
+        WeaponRec(13, kAxe, 0, 999, 0), WeaponRec(14, kSword, 0, 90, 3)});
+  struct Case {
+    int64_t id;
+    int want;
+  };
+  // A stronger copy at a lower base level inherits; a higher rank is worn whatever its attack.
+  for (const Case& c : {Case{10, 2}, {11, 0}, {12, 1}, {13, 0}, {14, 0}})
+    EXPECT_EQ(PlayerItemUtils::GetWeaponRecommand(Bag<WeaponItem>(c.id).get()), c.want) << c.id;
+  EXPECT_EQ(PlayerItemUtils::GetWeaponRecommand(Worn<WeaponItem>(1).get()), 0);
+  EXPECT_EQ(PlayerItemUtils::GetWeaponRecommand(nullptr), 0);
+  std::shared_ptr<WeaponItem> out;
+  EXPECT_EQ(PlayerItemUtils::GetAWeaponRecommand(out), 2);
+  ASSERT_NE(out, nullptr);
+  EXPECT_EQ(out->src.id(), 10);
+  Push({WeaponRec(10, kSword, 0, 150, 7)});
+  EXPECT_EQ(PlayerItemUtils::GetAWeaponRecommand(out), 1);
+  EXPECT_EQ(out->src.id(), 12);
+}
+
+TEST_F(ItemCollectRulesSessionTest, RefineCountsOtherCopiesAndAwakenStopsAtLevelFive) {
+  WeaponTables t;
+  Enter(30, t.base, {{227, &t.up}});
+  Push({WeaponRec(1, kSword, 1, 100, 5), WeaponRec(2, kSword, 0, 100, 5), Rec(50, kStoneW, 0, 0, 9)});
+  auto worn = Worn<WeaponItem>(1), spare = Bag<WeaponItem>(2);
+  // Refine needs two copies: the worn weapon has one in the bag, the bag weapon none besides itself.
+  EXPECT_FALSE(PlayerItemUtils::WeaponCanRefine(worn.get()));
+  Push({WeaponRec(3, kSword, 0, 100, 5)});
+  EXPECT_TRUE(PlayerItemUtils::WeaponCanRefine(worn.get()));
+  EXPECT_FALSE(PlayerItemUtils::WeaponCanRefine(spare.get()));  // it does not count itself
+  Push({WeaponRec(4, kSword, 0, 100, 5)});
+  EXPECT_TRUE(PlayerItemUtils::WeaponCanRefine(spare.get()));
+  Push({Rec(50, kStoneW, 0, 0, 1)});
+  EXPECT_FALSE(PlayerItemUtils::WeaponCanRefine(worn.get()));
+  Push({Rec(50, kStoneW, 0, 0, 9)});
+  Def::Item bare = Rec(5, kSword, 0, 1);
+  Push({bare});
+  EXPECT_FALSE(PlayerItemUtils::WeaponCanRefine(Bag<WeaponItem>(5).get()));  // no random attributes
+
+  // Without an awaken entry the level-0 row applies; level 4 has its own row; level 5 is the top.
+  struct Case {
+    std::vector<int> levels;
+    bool can;
+  };
+  for (const Case& c : {Case{{}, true}, {{4}, true}, {{5}, false}, {{4, 5}, false}, {{5, 4}, true}, {{2}, false}}) {
+    Push({Awakened(WeaponRec(1, kSword, 1, 100, 5), c.levels)});
+    EXPECT_EQ(PlayerItemUtils::WeaponCanAwaken(Worn<WeaponItem>(1).get()), c.can) << c.levels.size();
+  }
+  // The add-ons count their duplicates among their own subclass.
+  Push({Rec(20, kShield, 36, 1), Rec(21, kSoul, 35, 1)});
+  EXPECT_FALSE(PlayerItemUtils::ItemDefenceCanAwaken(Worn<Item>(20).get()));
+  Push({Rec(22, kShield, 0, 1)});
+  EXPECT_TRUE(PlayerItemUtils::ItemDefenceCanAwaken(Worn<Item>(20).get()));
+  EXPECT_FALSE(PlayerItemUtils::ItemFightSoulCanAwaken(Worn<Item>(21).get()));
+  EXPECT_FALSE(PlayerItemUtils::ItemFightSoulCanAwaken(nullptr));
+}
+
+TEST_F(ItemCollectRulesSessionTest, AddOnRecommendationByLevelRankAndWornPiece) {
+  WeaponTables t;
+  Enter(9, t.base);
+  Push({Rec(1, kShield)});
+  auto shield = Bag<WeaponAddOnItem>(1);
+  ASSERT_NE(shield, nullptr);
+  EXPECT_EQ(PlayerItemUtils::GetWeaponAddOnRecommand(shield.get()), 0);  // level 9 of 10
+  SetRole(10, {});
+  EXPECT_EQ(PlayerItemUtils::GetWeaponAddOnRecommand(shield.get()), 1);  // nothing worn
+  Push({Rec(2, kShield, 36)});
+  EXPECT_EQ(PlayerItemUtils::GetWeaponAddOnRecommand(shield.get()), 0);  // the same piece worn
+  EXPECT_EQ(PlayerItemUtils::GetWeaponAddOnRecommand(Worn<WeaponAddOnItem>(2).get()), 0);
+}
+
+TEST_F(ItemCollectRulesSessionTest, PetsAreMadeFromFragmentsAndRaisedBelowStarFive) {
+  WeaponTables t;
+  Enter(30, t.base, {{224, &t.promote}, {221, &t.combine}});
+  Def::Item worn = Rec(1, kPetA, 8001);
+  worn.set_star(5);
+  Push({worn, Rec(2, kFrag, 0, 0, 9)});
+  ASSERT_NE(Worn<Item>(1), nullptr);
+  // Nine of ten fragments for the second pet; the worn one is at the top star.
+  EXPECT_FALSE(PlayerItemUtils::IsComposedPet());
+  EXPECT_FALSE(PlayerItemUtils::IsStarUpPet());
+  EXPECT_FALSE(PlayerItemUtils::GetPetRecommand());
+  Push({Rec(2, kFrag, 0, 0, 10)});
+  EXPECT_TRUE(PlayerItemUtils::IsComposedPet());
+  Push({Rec(3, kPetB)});
+  EXPECT_FALSE(PlayerItemUtils::IsComposedPet());  // already owned
+  // A bag pet of star 1 can rise with three fragments.
+  Def::Item low = Rec(4, kPetA);
+  low.set_star(1);
+  Push({low});
+  EXPECT_TRUE(PlayerItemUtils::IsStarUpPet());
+  EXPECT_TRUE(PlayerItemUtils::GetPetRecommand());
+  Push({Rec(2, kFrag, 0, 0, 2)});
+  EXPECT_FALSE(PlayerItemUtils::IsStarUpPet());
 }
 
 }  // namespace
