@@ -7,6 +7,7 @@
 #include "actor/CombatConfMgr.h"
 #include "actor/SkillConfMgr.h"
 #include "app/Client.h"
+#include "features/quest/QuestConfMgr.h"
 #include "features/quest/RoleQuestMgr.h"
 #include "item/EquipDressProMgr.h"
 #include "item/ItemConfRegistry.h"
@@ -20,6 +21,7 @@
 #include "item/UIItemButton.h"
 #include "lobby/Lobby.h"
 #include "lobby/LobbyFunctionOpenMgr.h"
+#include "lobby/PlayerPVEHistory.h"
 #include "lobby/UILobby.h"
 #include "platform/lua/LuaClass.h"
 
@@ -101,6 +103,14 @@ void WireItems() {
     const Def::Counter* c = me ? me->GetCounter(type) : nullptr;
     return c ? std::optional<int32_t>(c->num()) : std::nullopt;
   };
+  h.fnGetArtifactQuestConfByOrder = [](int32_t n) { return QuestConfMgr::Instance().GetArtifactQuestConfByOrder(n); };
+  h.fnGetQuestDetailConf = [](int32_t idx) { return QuestConfMgr::Instance().GetQuestDetailConf(idx); };
+  h.fnRoleQuestArg = [](int32_t idx) -> std::optional<int32_t> {
+    Client* c = Client::Cur();
+    const RoleQuest* q = c && c->mQuestMgr ? c->mQuestMgr->FindByIndex(idx) : nullptr;
+    return q ? std::optional<int32_t>(q->src.arg()) : std::nullopt;
+  };
+  h.fnScenePassed = [](int32_t scene) { return PlayerPVEHistory::Instance().FindByScene(scene) != nullptr; };
   SkillItem::fnGetSkillAttr = [](int32_t idx, int32_t lvl, int32_t star) {
     return SkillConfMgr::Instance().GetSkillAttr(idx, lvl, star);
   };

@@ -235,6 +235,45 @@ void ItemLuaBinding::DescribeClasses() {
       .Static("GetPetRecommand", [] { return U::GetPetRecommand(); })
       .Static("IsComposedPet", [] { return U::IsComposedPet(); })
       .Static("IsStarUpPet", [] { return U::IsStarUpPet(); })
+      .Static("GetActiveArtifact", [] { return U::GetActiveArtifact(); })
+      .Static("GetUnActiveButUnlockArtifact", [] { return U::GetUnActiveButUnlockArtifact(); })
+      .Static("ArtifactCanPromote", [](Item* it) { return it && U::ArtifactCanPromote(it->src); })
+      .Static("CheckAllArtifactCanPromote", [] { return U::CheckAllArtifactCanPromote(); })
+      .Static("CanEquipArtifactSkill", [] { return U::CanEquipArtifactSkill(); })
+      .Static("GetActiveArtifactSkill",
+              [] {
+                // Lua gets an empty list for none.
+                const auto skills = U::GetActiveArtifactSkill();
+                return skills ? Items(*skills) : std::vector<ItemPtr>{};
+              })
+      .Static("GetAllArtifactSkillIdx", [] { return U::GetAllArtifactSkillIdx(); })
+      .Static("CanUnlockArtifact", [] { return U::CanUnlockArtifact(); })
+      .Static("GetErrorOfArtifact", [] { return U::GetErrorOfArtifact(); })
+      .Static("checkArtifactQuest",
+              [](int questIdx, int artifactIdx) {
+                // Lua names the quest and the artifact row by index.
+                const auto& h = U::hooks;
+                const U::QuestRow q = h.fnGetQuestDetailConf ? h.fnGetQuestDetailConf(questIdx) : nullptr;
+                const ItemBaseRow art = ItemProMgr::Instance().Find(artifactIdx);
+                return U::checkArtifactQuest(q.get(), art.get());
+              })
+      .Static("CheckRunesCombine",
+              [](int runeIdx) { return U::CheckRunesCombine(ItemCombineConfMgr::Instance().GetConfByDestItem(runeIdx)); })
+      .Static("CanAllArtifactLevelUp", [] { return U::CanAllArtifactLevelUp(); })
+      .Static("CanArtifactLevelUp", [](Item* it) { return U::CanArtifactLevelUp(it); })
+      .Static("HaveRunesInPackage", [](Item* it, int idx, int index) { return U::HaveRunesInPackage(it, idx, index); })
+      .Static("HaveAndCanEquipRunesFromAllArtifact", [] { return U::HaveAndCanEquipRunesFromAllArtifact(); })
+      .Static("HaveAndCanEquipRunesFromOneArtifact", [](Item* it) { return U::HaveAndCanEquipRunesFromOneArtifact(it); })
+      .Static("HaveAndCanCombineRunesFromAllArtifact", [] { return U::HaveAndCanCombineRunesFromAllArtifact(); })
+      .Static("HaveAndCanCombineRunesFromOneArtifact",
+              [](Item* it) { return U::HaveAndCanCombineRunesFromOneArtifact(it); })
+      .Static("HaveAndCanEquipRunesFromFirstArtifact", [] { return U::HaveAndCanEquipRunesFromFirstArtifact(); })
+      .Static("HaveAndCanEquipFirstRunesFromOneArtifact",
+              [](Item* it) { return U::HaveAndCanEquipFirstRunesFromOneArtifact(it); })
+      .Static("HaveAndCanEquipSecondRunesFromFirstArtifact",
+              [] { return U::HaveAndCanEquipSecondRunesFromFirstArtifact(); })
+      .Static("HaveAndCanEquipSecondRunesFromOneArtifact",
+              [](Item* it) { return U::HaveAndCanEquipSecondRunesFromOneArtifact(it); })
       .Static("EquipCanMount",
               [](int status) {
                 std::string reason;

@@ -6,6 +6,7 @@
 // of the areas above are reached through the hooks below, set by the process wiring; without
 // a main role the routing does nothing and the rules answer false, 0, empty or none. The
 // rules read and never change; reasons are "level", "cost", "exceed" or empty. Main thread.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -19,6 +20,7 @@
 #include "Cfg/ItemAttr.pb.h"
 #include "Cfg/ItemCombine.pb.h"
 #include "Cfg/ItemUpgrade.pb.h"
+#include "Cfg/QuestDetail.pb.h"
 #include "Def/Item.pb.h"
 #include "Def/Role.pb.h"
 #include "Def/RoleAttr.pb.h"
@@ -61,6 +63,13 @@ struct SkillHighRankEntry {
   int32_t quest = 0;
 };
 
+// What the artifact rules read of an artifact's level row: the reward group naming its skill
+// and the rune indexes of its six slots (0 for none).
+struct ArtifactBaseRow {
+  int32_t ability_id = 0;
+  std::array<int32_t, 6> runes_idx{};
+};
+
 struct JeweryFieldDesc {
   int32_t jewery_field = 0;
   int32_t refine_subcls = 0;
@@ -88,6 +97,7 @@ class PlayerItemUtils {
   using CostRow = std::shared_ptr<const Config::AbilityCost::Item>;
   using ChipRow = std::shared_ptr<const Config::AbilityChip::Item>;
   using UpgradeConfRow = std::shared_ptr<const Config::ItemUpgrade::Item>;
+  using QuestRow = std::shared_ptr<const Config::QuestDetail::Item>;
   // What the rules read of the areas above. Rows share their tables; pointers are read within
   // the call.
   struct Hooks {
@@ -108,6 +118,11 @@ class PlayerItemUtils {
     // The main role's counter of a type; none when the role lacks it.
     std::function<std::optional<int32_t>(int32_t)> fnMainRoleCounter;
     std::function<std::optional<GemEmbedRule>(int32_t)> fnGetGemEmbedMountRule;  // by socket field
+    std::function<std::optional<ArtifactBaseRow>(int32_t, int32_t)> fnGetArtifactBaseByIdx;  // (idx, lvl)
+    std::function<QuestRow(int32_t)> fnGetArtifactQuestConfByOrder;                      // from 0
+    std::function<QuestRow(int32_t)> fnGetQuestDetailConf;
+    std::function<std::optional<int32_t>(int32_t)> fnRoleQuestArg;  // none without that quest
+    std::function<bool(int32_t)> fnScenePassed;
   };
   static inline Hooks hooks;
 
@@ -232,6 +247,32 @@ class PlayerItemUtils {
   static bool GetPetRecommand();
   static bool IsComposedPet();
   static bool IsStarUpPet();
+
+  // Artifacts (subclass 31, position i worn in field 2000 + 10 * i, its rune slots + 1 to + 6)
+  // and their runes (subclass 32).
+  static std::vector<ItemPtr> GetActiveArtifact();
+  static std::vector<ItemPtr> GetUnActiveButUnlockArtifact() { return GetActiveArtifact(); }
+  static bool ArtifactCanPromote(const Def::Item& itm);
+  static bool CheckAllArtifactCanPromote();
+  static bool CanEquipArtifactSkill();
+  static std::optional<std::vector<SkillPtr>> GetActiveArtifactSkill();
+  static std::vector<int32_t> GetAllArtifactSkillIdx();
+  static bool CanUnlockArtifact();
+  static int32_t GetErrorOfArtifact();  // -1 when the quests agree with what is held
+  static bool checkArtifactQuest(const Config::QuestDetail::Item* item, const Config::ItemBase::Item* mItmBase);
+  static bool CanAllArtifactLevelUp();
+  static bool CanArtifactLevelUp(const Item* mItem);
+  // The worn item in the artifact's field + index is the rune idx.
+  static bool HaveRunesInPackage(const Item* mItem, int32_t idx, int32_t index);
+  static bool HaveAndCanEquipRunesFromAllArtifact();
+  static bool HaveAndCanEquipRunesFromOneArtifact(const Item* mItem);
+  static bool HaveAndCanCombineRunesFromAllArtifact();
+  static bool HaveAndCanCombineRunesFromOneArtifact(const Item* mItem);
+  static bool HaveAndCanEquipRunesFromFirstArtifact();
+  static bool HaveAndCanEquipFirstRunesFromOneArtifact(const Item* mItem);   // runes_idx_2 in slot + 1
+  static bool HaveAndCanEquipSecondRunesFromFirstArtifact();
+  static bool HaveAndCanEquipSecondRunesFromOneArtifact(const Item* mItem);  // runes_idx_3 in slot + 2
+  static std::optional<std::vector<EquipItemAttrValue>> GetEquipedRunesAttr(const Item* mItem);
 
   // The item answers, applied after their handler checked the code: gains counted before
   // the records are applied, then the notices.

@@ -8,7 +8,11 @@
 
 #include "../app/ClientFixture.h"
 #include "Cfg/CounterBase.pb.h"
+#include "Cfg/ItemAttr.pb.h"
 #include "Cfg/ItemCombine.pb.h"
+#include "Cfg/ItemFieldLimit.pb.h"
+#include "Cfg/ItemGroup.pb.h"
+#include "Cfg/QuestDetail.pb.h"
 #include "Cfg/ItemPromote.pb.h"
 #include "Cfg/ItemUpgrade.pb.h"
 #include "ItemTestSupport.h"
@@ -17,6 +21,8 @@
 #include "item/GemItem.h"
 #include "item/ItemProMgr.h"
 #include "item/JewelryItem.h"
+#include "lobby/PlayerPVEHistory.h"
+#include "features/quest/QuestConfMgr.h"
 #include "item/WeaponItem.h"
 #include "item/ItemPackage.h"
 #include "item/PlayerItemUtils.h"
@@ -456,6 +462,218 @@ TEST_F(ItemCollectRulesSessionTest, PetsAreMadeFromFragmentsAndRaisedBelowStarFi
   EXPECT_TRUE(PlayerItemUtils::GetPetRecommand());
   Push({Rec(2, kFrag, 0, 0, 2)});
   EXPECT_FALSE(PlayerItemUtils::IsStarUpPet());
+}
+
+// ---- artifacts and runes ----
+
+constexpr int kArtA = 943001, kArtB = 943002, kArtC = 943003, kRuneA = 943101, kRuneB = 943102, kRuneC = 943103;
+constexpr int kArtSkillA = 943201, kArtSkillB = 943202, kArtSkillC = 943203, kShardR = 943300;
+constexpr int kArtAttr = 960, kRuneAttr = 961;
+
+class ArtifactRulesTest : public ItemCollectRulesSessionTest {
+ protected:
+  void SetUp() override {
+    ItemCollectRulesSessionTest::SetUp();
+    for (auto [idx, scl] : {std::pair{kArtA, 31}, {kArtB, 31}, {kArtC, 31}, {kRuneA, 32}, {kRuneB, 32}, {kRuneC, 32}}) {
+      BaseRow(base, idx, "Art", 1, scl, 1, scl == 31 ? kArtAttr : kRuneAttr);
+    }
+    for (int sk : {kArtSkillA, kArtSkillB, kArtSkillC}) BaseRow(base, sk, "Art skill", 6, 140);
+    BaseRow(base, kShardR, "Shard", 2, 200, 999);
+    // Each artifact's group names its skill for class 0 (the hero's) after one for class 1.
+    for (auto [group, skill] : {std::pair{71, kArtSkillA}, {72, kArtSkillB}, {73, kArtSkillC}})
+      for (int cls : {1, 0}) {
+        auto* g = groups.add_item();
+        g->set_group(group);
+        g->set_cls(cls);
+        g->set_fix_a(cls == 0 ? skill : kShardR);
+      }
+    auto* l = limit.add_item();
+    l->set_field(7403);
+    l->set_lvl(1);
+    AttrRow(attr, kArtAttr, 0, 1, 100);
+    AttrRow(attr, kRuneAttr, 0, 1, 7);  // the one level row serves level 0
+    attr.mutable_item(attr.item_size() - 1)->set_hp(50);  // the artifact has no hp to add it to
+    auto* c = combine.add_item();
+    c->set_idx(kRuneC);
+    c->set_cost_a(kShardR);
+    c->set_num_a(4);
+    levelRows = {{{kArtA, 1}, {71, {kRuneA, 0, kRuneB, 0, 0, 0}}},
+                 {{kArtB, 1}, {72, {0, kRuneA, 0, kRuneC, 0, 0}}},
+                 {{kArtC, 1}, {73, {0, kRuneA, kRuneB, 0, 0, 0}}}};
+    PlayerItemUtils::hooks.fnGetArtifactBaseByIdx = [this](int32_t idx, int32_t lvl) -> std::optional<ArtifactBaseRow> {
+      auto it = levelRows.find({idx, lvl});
+      return it == levelRows.end() ? std::nullopt : std::optional(it->second);
+    };
+  }
+  void TearDown() override {
+    PlayerItemUtils::hooks.fnGetArtifactBaseByIdx = nullptr;
+    ItemCollectRulesSessionTest::TearDown();
+  }
+  void Enter(int level, std::vector<std::pair<int, const google::protobuf::Message*>> more = {}) {
+    more.insert(more.end(), {{226, &groups}, {230, &limit}, {222, &attr}, {221, &combine}});
+    ItemCollectRulesSessionTest::Enter(level, base, more);
+  }
+  Config::ItemBase base;
+  Config::ItemGroup groups;
+  Config::ItemFieldLimit limit;
+  Config::ItemAttr attr;
+  Config::ItemCombine combine;
+  std::map<std::pair<int, int>, ArtifactBaseRow> levelRows;
+};
+
+TEST_F(ArtifactRulesTest, OwnedArtifactsFollowTheRowPositionsAndSkillSlotsCountFilledFields) {
+  Enter(30);
+  EXPECT_TRUE(PlayerItemUtils::GetActiveArtifact().empty());
+  Push({Rec(3, kArtC, 2020, 1), Rec(1, kArtA, 2000, 1)});
+  std::vector<int64_t> ids;
+  for (const ItemPtr& a : PlayerItemUtils::GetActiveArtifact()) ids.push_back(a->src.id());
+  EXPECT_EQ(ids, (std::vector<int64_t>{1, 3}));
+  EXPECT_EQ(PlayerItemUtils::GetUnActiveButUnlockArtifact().size(), 2u);
+  EXPECT_EQ(PlayerItemUtils::GetAllArtifactSkillIdx(), (std::vector<int32_t>{kArtSkillA, kArtSkillB, kArtSkillC}));
+
+  // Two artifact skills in slots 7401 and 7402 for two owned artifacts: no slot to fill.
+  Push({Rec(11, kArtSkillA, 7401), Rec(13, kArtSkillC, 7402), Rec(12, kArtSkillB, 0)});
+  ASSERT_TRUE(PlayerItemUtils::GetActiveArtifactSkill());
+  EXPECT_EQ(PlayerItemUtils::GetActiveArtifactSkill()->size(), 2u);
+  EXPECT_FALSE(PlayerItemUtils::CanEquipArtifactSkill());
+  Push({Rec(2, kArtB, 2010, 1)});
+  EXPECT_TRUE(PlayerItemUtils::CanEquipArtifactSkill());
+  // The third slot filled as well: 3 is never below 3.
+  Push({Rec(12, kArtSkillB, 7403)});
+  EXPECT_FALSE(PlayerItemUtils::CanEquipArtifactSkill());
+  // An artifact without a level row at its level or the one below spoils the whole list.
+  Push({Rec(2, kArtB, 2010, 5)});
+  EXPECT_FALSE(PlayerItemUtils::GetActiveArtifactSkill());
+  EXPECT_FALSE(PlayerItemUtils::CanEquipArtifactSkill());
+  Push({Rec(2, kArtB, 2010, 2)});  // level 1's row serves level 2
+  EXPECT_TRUE(PlayerItemUtils::GetActiveArtifactSkill());
+
+  // Unlock: a bag artifact of a row.
+  EXPECT_FALSE(PlayerItemUtils::CanUnlockArtifact());
+  Push({Rec(4, kArtC, 0, 1)});
+  EXPECT_TRUE(PlayerItemUtils::CanUnlockArtifact());
+}
+
+TEST_F(ArtifactRulesTest, RunesFillTheirOwnSlotsAndLevelUpWantsEveryNamedRune) {
+  Enter(30);
+  Push({Rec(1, kArtA, 2000, 1), Rec(21, kRuneA, 2001)});
+  auto art = Worn<Item>(1);
+  ASSERT_NE(art, nullptr);
+  // Runes in slots 1 and 3; slot 3 empty.
+  EXPECT_FALSE(PlayerItemUtils::CanArtifactLevelUp(art.get()));
+  Push({Rec(22, kRuneA, 2003)});  // the wrong rune in slot 3
+  EXPECT_FALSE(PlayerItemUtils::HaveRunesInPackage(art.get(), kRuneB, 3));
+  EXPECT_TRUE(PlayerItemUtils::HaveRunesInPackage(art.get(), kRuneA, 3));
+  EXPECT_FALSE(PlayerItemUtils::CanArtifactLevelUp(art.get()));
+  Push({Rec(22, kRuneB, 2003)});
+  EXPECT_TRUE(PlayerItemUtils::CanArtifactLevelUp(art.get()));
+  EXPECT_TRUE(PlayerItemUtils::CanAllArtifactLevelUp());
+
+  // Artifact B names runes_idx_2 and runes_idx_4: listed in order, they go to slots + 1 and + 2.
+  Push({Rec(2, kArtB, 2010, 1), Rec(23, kRuneA, 0), Rec(24, kRuneC, 0)});
+  auto artB = Worn<Item>(2);
+  EXPECT_TRUE(PlayerItemUtils::HaveAndCanEquipRunesFromOneArtifact(artB.get()));
+  Push({Rec(25, kRuneA, 2011)});
+  EXPECT_TRUE(PlayerItemUtils::HaveAndCanEquipRunesFromOneArtifact(artB.get()));  // rune C for slot + 2
+  Push({Rec(26, kRuneB, 2012)});
+  EXPECT_FALSE(PlayerItemUtils::HaveAndCanEquipRunesFromOneArtifact(artB.get()));
+
+  // The first and second runes (runes_idx_2, runes_idx_3) of artifact C, each in its own slot.
+  Push({Rec(3, kArtC, 2020, 1), Rec(27, kRuneB, 0)});
+  auto artC = Worn<Item>(3);
+  EXPECT_TRUE(PlayerItemUtils::HaveAndCanEquipFirstRunesFromOneArtifact(artC.get()));
+  EXPECT_TRUE(PlayerItemUtils::HaveAndCanEquipSecondRunesFromOneArtifact(artC.get()));
+  Push({Rec(28, kRuneA, 2021)});
+  EXPECT_FALSE(PlayerItemUtils::HaveAndCanEquipFirstRunesFromOneArtifact(artC.get()));
+  EXPECT_TRUE(PlayerItemUtils::HaveAndCanEquipSecondRunesFromOneArtifact(artC.get()));
+  Push({Rec(29, kRuneB, 2022)});
+  EXPECT_FALSE(PlayerItemUtils::HaveAndCanEquipSecondRunesFromOneArtifact(artC.get()));
+  // The first owned artifact is A, whose runes_idx_2 is empty.
+  EXPECT_FALSE(PlayerItemUtils::HaveAndCanEquipRunesFromFirstArtifact());
+  EXPECT_TRUE(PlayerItemUtils::HaveAndCanEquipSecondRunesFromFirstArtifact());  // rune B for slot 2002
+
+  // Rune C is made of four shards, unless one is worn already.
+  EXPECT_FALSE(PlayerItemUtils::HaveAndCanCombineRunesFromOneArtifact(artB.get()));
+  Push({Rec(30, kShardR, 0, 0, 4)});
+  EXPECT_TRUE(PlayerItemUtils::HaveAndCanCombineRunesFromOneArtifact(artB.get()));
+  EXPECT_TRUE(PlayerItemUtils::HaveAndCanCombineRunesFromAllArtifact());
+  Push({Rec(24, kRuneC, 2014)});
+  EXPECT_FALSE(PlayerItemUtils::HaveAndCanCombineRunesFromOneArtifact(artB.get()));
+
+  // Rune attributes add to the artifact's own types only.
+  const auto attrs = PlayerItemUtils::GetEquipedRunesAttr(art.get());
+  ASSERT_TRUE(attrs);
+  EXPECT_EQ(*attrs, (std::vector<EquipItemAttrValue>{{2, 114}}));
+  levelRows[{kArtA, 1}].runes_idx = {};
+  EXPECT_FALSE(PlayerItemUtils::GetEquipedRunesAttr(art.get()));
+}
+
+TEST_F(ArtifactRulesTest, ArtifactQuestsAgreeWithWhatIsHeld) {
+  // Quest 80000 unlocks artifact A with two sub-quests, 80100 artifact B with one.
+  Config::QuestDetail quests;
+  auto add = [&quests](int idx, int evt, int a, int b, int edArg = 0) {
+    auto* q = quests.add_item();
+    q->set_idx(idx);
+    q->set_end_evt(evt);
+    q->set_end_arg_a(a);
+    q->set_end_arg_b(b);
+    q->set_ed_arg_a(edArg);
+  };
+  add(80000, 600101, 0, 2, kArtA);
+  add(80001, 100103, 0, 20);
+  add(80002, 555555, 0, 0);  // an unknown event passes after the first
+  add(80100, 600101, 0, 1, kArtB);
+  add(80101, 555555, 0, 0);  // ... and fails as the first
+  struct Case {
+    int evt, a, b;
+    bool pass;
+  };
+  // One sub-quest each, against a hero of level 30 holding artifact A at level 1.
+  const std::vector<Case> cases = {{100103, 0, 30, true}, {100103, 0, 31, false},
+                                   {100120, 0, std::numeric_limits<int32_t>::max(), false}, {100120, 0, 0, true},
+                                   {200102, 0, 0, true}, {200102, 0, 1, false}, {203003, 0, 1, true},
+                                   {203003, 0, 2, false}, {300101, 990001, 0, false}};
+  for (size_t k = 0; k < cases.size(); ++k) {
+    add(90000 + 10 * int(k), 600101, 0, 1);
+    add(90001 + 10 * int(k), cases[k].evt, cases[k].a, cases[k].b);
+  }
+  Enter(30, {{300, &quests}});
+  // A's quest passes and A is not held: position 0 disagrees.
+  EXPECT_EQ(PlayerItemUtils::GetErrorOfArtifact(), 0);
+  Push({Rec(1, kArtA, 2000, 1)});
+  EXPECT_EQ(PlayerItemUtils::GetErrorOfArtifact(), -1);
+  Push({Rec(2, kArtB, 0, 1)});  // held in the bag, its quest failing
+  EXPECT_EQ(PlayerItemUtils::GetErrorOfArtifact(), 1);
+
+  const auto q = [](int idx) { return QuestConfMgr::Instance().GetQuestDetailConf(idx); };
+  const auto row = [](int idx) { return ItemProMgr::Instance().Find(idx); };
+  // The upgrade condition names the artifact by the row's idx - 100.
+  Config::ItemBase::Item named = *row(kArtA);
+  named.set_idx(kArtA + 100);
+  for (size_t k = 0; k < cases.size(); ++k)
+    EXPECT_EQ(PlayerItemUtils::checkArtifactQuest(q(90000 + 10 * int(k)).get(), &named), cases[k].pass)
+        << cases[k].evt << " " << cases[k].b;
+  const int scene = 90000 + 10 * int(cases.size()) - 10;
+  Def::Level passed;
+  passed.set_scene(990001);
+  PlayerPVEHistory::Instance().AddUpdate(passed, false);
+  EXPECT_TRUE(PlayerItemUtils::checkArtifactQuest(q(scene).get(), row(kArtA).get()));
+  EXPECT_FALSE(PlayerItemUtils::checkArtifactQuest(nullptr, row(kArtA).get()));
+}
+
+TEST_F(ArtifactRulesTest, PromotionPaysFromTheBag) {
+  Config::ItemPromote promote;
+  auto* p = promote.add_item();
+  p->set_idx(kArtA);
+  p->set_star(0);
+  p->set_cost_a(kShardR);
+  p->set_num_a(3);
+  Enter(30, {{224, &promote}});
+  Push({Rec(1, kArtA, 2000, 1), Rec(30, kShardR, 0, 0, 2)});
+  EXPECT_FALSE(PlayerItemUtils::CheckAllArtifactCanPromote());
+  Push({Rec(30, kShardR, 0, 0, 3)});
+  EXPECT_TRUE(PlayerItemUtils::ArtifactCanPromote(Worn<Item>(1)->src));
+  EXPECT_TRUE(PlayerItemUtils::CheckAllArtifactCanPromote());
 }
 
 }  // namespace
