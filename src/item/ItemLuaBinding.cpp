@@ -6,6 +6,7 @@
 #include "platform/engine/GameObject.h"
 #include "item/EquipItem.h"
 #include "item/GemItem.h"
+#include "item/ItemContainer.h"
 #include "item/ItemProMgr.h"
 #include "item/JewelryItem.h"
 #include "item/WeaponItem.h"
@@ -117,6 +118,9 @@ void ItemLuaBinding::DescribeClasses() {
   DescribeCell();
   lua::Class<EquipItem>("EquipItem").Base<Item>();
   lua::Class<SkillItem>("SkillItem").Base<Item>();
+  lua::Class<ItemContainer>("ItemContainer")
+      .ReadOnly("lstItem", [](ItemContainer& c) { return c.lstItem; })
+      .Method("Count", [](ItemContainer& c) { return c.Count(); });
   lua::Class<WeaponItem>("WeaponItem").Base<Item>();
   lua::Class<WeaponAddOnItem>("WeaponAddOnItem").Base<EquipItem>();
   lua::Class<JewelryItem>("JewelryItem")
@@ -274,6 +278,29 @@ void ItemLuaBinding::DescribeClasses() {
               [] { return U::HaveAndCanEquipSecondRunesFromFirstArtifact(); })
       .Static("HaveAndCanEquipSecondRunesFromOneArtifact",
               [](Item* it) { return U::HaveAndCanEquipSecondRunesFromOneArtifact(it); })
+      .Static("GetUnlockAtlas", [] { return U::GetUnlockAtlas(); })
+      .Static("GetAtlasUnlockStatus", [](int a) { return U::GetAtlasUnlockStatus(a); })
+      .Static("GetAtlasNameByIdx", [](int a) { return U::GetAtlasNameByIdx(a); })
+      .Static("GetAtlasRefreshCost", [] { return U::GetAtlasRefreshCost(); })
+      .Static("GetAtlasFreeRefreshNum", [] { return U::GetAtlasFreeRefreshNum(); })
+      .Static("GetAtlasCurRefreshNum", [] { return U::GetAtlasCurRefreshNum(); })
+      .Static("GetAtlasGroupActiveNum", [](int a) { return U::GetAtlasGroupActiveNum(a); })
+      .Static("GetCurAtlasSceneID", [](int a) { return U::GetCurAtlasSceneID(a); })
+      .Static("CheckAtlasGroupItemCanActive", [](int a, int g) { return U::CheckAtlasGroupItemCanActive(a, g); })
+      .Static("GetAtlasGroupUnlockStatus", [](int a, int g) { return U::GetAtlasGroupUnlockStatus(a, g); })
+      .Static("GetRelatedCardListByAtlasIdx",
+              [](int a) {
+                // Lua gets the two containers as results: total, then already active.
+                auto total = std::make_shared<ItemContainer>(), already = std::make_shared<ItemContainer>();
+                U::GetRelatedCardListByAtlasIdx(a, *total, *already);
+                return lua::LuaValues{lua::LuaValue::Object(total), lua::LuaValue::Object(already)};
+              })
+      .Static("GetNeededCardListByAtlasIdx", [](int a) { return U::GetNeededCardListByAtlasIdx(a); })
+      .Static("GetNeedAtlasCardNum",
+              [](int idx) {
+                const AtlasCardNum n = U::GetNeedAtlasCardNum(idx);
+                return lua::LuaValues{lua::LuaValue(n.totalneed), lua::LuaValue(n.used), lua::LuaValue(n.have)};
+              })
       .Static("EquipCanMount",
               [](int status) {
                 std::string reason;

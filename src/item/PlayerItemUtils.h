@@ -17,6 +17,7 @@
 #include "Cfg/AbilityChip.pb.h"
 #include "Cfg/AbilityCost.pb.h"
 #include "Cfg/AbilityUpgrade.pb.h"
+#include "Cfg/AtlasGroup.pb.h"
 #include "Cfg/ItemAttr.pb.h"
 #include "Cfg/ItemCombine.pb.h"
 #include "Cfg/ItemUpgrade.pb.h"
@@ -34,6 +35,7 @@
 #include "item/ItemDef.h"
 
 class EquipmentList;
+class ItemContainer;
 class WeaponItem;
 class JewelryItem;
 class Player;
@@ -70,6 +72,13 @@ struct ArtifactBaseRow {
   std::array<int32_t, 6> runes_idx{};
 };
 
+// The answer of GetNeedAtlasCardNum.
+struct AtlasCardNum {
+  int32_t totalneed = 0;  // copies that all groups of all atlases take
+  int32_t used = 0;       // copies taken by the active groups
+  int32_t have = 0;       // bag count
+};
+
 struct JeweryFieldDesc {
   int32_t jewery_field = 0;
   int32_t refine_subcls = 0;
@@ -98,6 +107,7 @@ class PlayerItemUtils {
   using ChipRow = std::shared_ptr<const Config::AbilityChip::Item>;
   using UpgradeConfRow = std::shared_ptr<const Config::ItemUpgrade::Item>;
   using QuestRow = std::shared_ptr<const Config::QuestDetail::Item>;
+  using AtlasGroupRow = std::shared_ptr<const Config::AtlasGroup::Item>;
   // What the rules read of the areas above. Rows share their tables; pointers are read within
   // the call.
   struct Hooks {
@@ -123,6 +133,13 @@ class PlayerItemUtils {
     std::function<QuestRow(int32_t)> fnGetQuestDetailConf;
     std::function<std::optional<int32_t>(int32_t)> fnRoleQuestArg;  // none without that quest
     std::function<bool(int32_t)> fnScenePassed;
+    // The card-atlas tables: atlas indexes and all group rows in table order, the group rows
+    // of one atlas, one group row by (atlas, group), an atlas's name.
+    std::function<std::vector<int32_t>()> fnAtlasIndexes;
+    std::function<std::vector<AtlasGroupRow>()> fnAllAtlasGroups;
+    std::function<std::vector<AtlasGroupRow>(int32_t)> fnAtlasGroupsOf;
+    std::function<AtlasGroupRow(int32_t, int32_t)> fnAtlasGroup;
+    std::function<std::string(int32_t)> fnGetAtlasNameByIdx;
   };
   static inline Hooks hooks;
 
@@ -273,6 +290,24 @@ class PlayerItemUtils {
   static bool HaveAndCanEquipSecondRunesFromFirstArtifact();
   static bool HaveAndCanEquipSecondRunesFromOneArtifact(const Item* mItem);  // runes_idx_3 in slot + 2
   static std::optional<std::vector<EquipItemAttrValue>> GetEquipedRunesAttr(const Item* mItem);
+
+  // Card atlases, from the role's counters: 10011000 + atlas its scene (unlocked above 0),
+  // 9300 + atlas its active groups, 10010001 + 2 * atlas the bits of groups 1 to 32 and
+  // 10010000 + 2 * atlas those of groups 33 to 64.
+  static std::vector<int32_t> GetUnlockAtlas();
+  static bool GetAtlasUnlockStatus(int32_t atlasIdx);
+  static std::string GetAtlasNameByIdx(int32_t idx);
+  static int32_t GetAtlasRefreshCost();
+  static int32_t GetAtlasFreeRefreshNum();
+  static int32_t GetAtlasCurRefreshNum();
+  static int32_t GetAtlasGroupActiveNum(int32_t atlasIdx);
+  static int32_t GetCurAtlasSceneID(int32_t atlasIdx);
+  static bool CheckAtlasGroupItemCanActive(int32_t atlasIdx, int32_t groupItemIdx);
+  static bool GetAtlasGroupUnlockStatus(int32_t atlasIdx, int32_t atlasGroupIdx);
+  // Both containers are emptied first.
+  static void GetRelatedCardListByAtlasIdx(int32_t atlasIdx, ItemContainer& cnTotal, ItemContainer& cnAlready);
+  static std::shared_ptr<ItemContainer> GetNeededCardListByAtlasIdx(int32_t atlasIdx);
+  static AtlasCardNum GetNeedAtlasCardNum(int32_t idx);
 
   // The item answers, applied after their handler checked the code: gains counted before
   // the records are applied, then the notices.

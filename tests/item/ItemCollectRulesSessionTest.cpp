@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "../app/ClientFixture.h"
+#include "Cfg/AtlasGroup.pb.h"
 #include "Cfg/CounterBase.pb.h"
 #include "Cfg/ItemAttr.pb.h"
 #include "Cfg/ItemCombine.pb.h"
@@ -19,6 +20,7 @@
 #include "Msg/GetItems.pb.h"
 #include "item/EquipmentList.h"
 #include "item/GemItem.h"
+#include "item/ItemContainer.h"
 #include "item/ItemProMgr.h"
 #include "item/JewelryItem.h"
 #include "lobby/PlayerPVEHistory.h"
@@ -674,6 +676,129 @@ TEST_F(ArtifactRulesTest, PromotionPaysFromTheBag) {
   Push({Rec(30, kShardR, 0, 0, 3)});
   EXPECT_TRUE(PlayerItemUtils::ArtifactCanPromote(Worn<Item>(1)->src));
   EXPECT_TRUE(PlayerItemUtils::CheckAllArtifactCanPromote());
+}
+
+// ---- card atlases ----
+
+constexpr int kCardA = 944001, kCardB = 944002, kCardOne = 944003, kCardNoRow = 944009;
+
+class AtlasRulesTest : public ItemCollectRulesSessionTest {
+ protected:
+  void SetUp() override {
+    ItemCollectRulesSessionTest::SetUp();
+    // Atlas 3: group 5 takes 2 A and 1 B; group 40 takes 3 A and the single card; group 6 a card
+    // without a row and the single card. Atlas 4: group 1 takes 4 A.
+    auto add = [this](int atlasIdx, int idx, std::vector<std::pair<int, int>> cards) {
+      auto* g = groups.add_item();
+      g->set_atlas_idx(atlasIdx);
+      g->set_idx(idx);
+      cards.resize(5);
+      g->set_card_a(cards[0].first), g->set_num_a(cards[0].second);
+      g->set_card_b(cards[1].first), g->set_num_b(cards[1].second);
+      g->set_card_c(cards[2].first), g->set_num_c(cards[2].second);
+      g->set_card_d(cards[3].first), g->set_num_d(cards[3].second);
+      g->set_card_e(cards[4].first), g->set_num_e(cards[4].second);
+    };
+    add(3, 5, {{kCardA, 2}, {kCardB, 1}, {kCardB, 0}});
+    add(3, 40, {{kCardA, 3}, {0, 0}, {kCardOne, 1}});
+    add(3, 6, {{kCardNoRow, 1}, {kCardOne, 1}});
+    add(4, 1, {{kCardA, 4}});
+    auto table = std::make_shared<Config::AtlasGroup>(groups);
+    auto& h = PlayerItemUtils::hooks;
+    h.fnAtlasIndexes = [] { return std::vector<int32_t>{3, 4, 5}; };
+    h.fnAllAtlasGroups = [table] {
+      std::vector<PlayerItemUtils::AtlasGroupRow> out;
+      for (const auto& r : table->item()) out.emplace_back(table, &r);
+      return out;
+    };
+    h.fnAtlasGroupsOf = [table](int32_t a) {
+      std::vector<PlayerItemUtils::AtlasGroupRow> out;
+      for (const auto& r : table->item())
+        if (r.atlas_idx() == a) out.emplace_back(table, &r);
+      return out;
+    };
+    h.fnAtlasGroup = [table](int32_t a, int32_t g) -> PlayerItemUtils::AtlasGroupRow {
+      for (const auto& r : table->item())
+        if (r.atlas_idx() == a && r.idx() == g) return {table, &r};
+      return nullptr;
+    };
+    for (auto [idx, stack] : {std::pair{kCardA, 99}, {kCardB, 99}, {kCardOne, 1}}) BaseRow(base, idx, "Card", 1, 46, stack);
+  }
+  void TearDown() override {
+    auto& h = PlayerItemUtils::hooks;
+    h.fnAtlasIndexes = nullptr;
+    h.fnAllAtlasGroups = nullptr;
+    h.fnAtlasGroupsOf = nullptr;
+    h.fnAtlasGroup = nullptr;
+    ItemCollectRulesSessionTest::TearDown();
+  }
+  static std::string Cards(const ItemContainer& c) {
+    std::string s;
+    for (const ItemPtr& i : c.lstItem) s += (s.empty() ? "" : " ") + std::to_string(i->src.idx() % 1000) + "x" + std::to_string(i->src.stack());
+    return s;
+  }
+  Config::AtlasGroup groups;
+  Config::ItemBase base;
+};
+
+TEST_F(AtlasRulesTest, GroupBitsUnlockAndCounters) {
+  Enter(30, base);
+  // Group 5 is bit 4 of the odd counter 10010007, group 40 bit 7 of the even counter 10010006.
+  EXPECT_FALSE(PlayerItemUtils::GetAtlasGroupUnlockStatus(3, 5));  // no counter at all
+  SetRole(30, {{10010007, 1 << 4}, {10010006, 1 << 7}, {10011003, 310001}, {9303, 2}, {17201, 4}});
+  struct Case {
+    int atlas, group;
+    bool active;
+  };
+  for (const Case& c : {Case{3, 5, true}, {3, 40, true}, {3, 4, false}, {3, 6, false}, {3, 39, false}, {3, 0, false},
+                        {3, 65, false}, {4, 5, false}, {std::numeric_limits<int32_t>::max(), 5, false}})
+    EXPECT_EQ(PlayerItemUtils::GetAtlasGroupUnlockStatus(c.atlas, c.group), c.active) << c.atlas << "/" << c.group;
+  SetRole(30, {{10010007, int32_t(0x80000000u)}});
+  EXPECT_TRUE(PlayerItemUtils::GetAtlasGroupUnlockStatus(3, 32));  // the sign bit
+
+  EXPECT_TRUE(PlayerItemUtils::GetAtlasUnlockStatus(3));
+  EXPECT_FALSE(PlayerItemUtils::GetAtlasUnlockStatus(4));
+  EXPECT_EQ(PlayerItemUtils::GetUnlockAtlas(), (std::vector<int32_t>{3}));
+  EXPECT_EQ(PlayerItemUtils::GetCurAtlasSceneID(3), 310001);
+  EXPECT_EQ(PlayerItemUtils::GetAtlasGroupActiveNum(3), 2);
+  EXPECT_EQ(PlayerItemUtils::GetAtlasCurRefreshNum(), 4);
+  Config::CounterBase conf;
+  for (auto [idx, val] : {std::pair{520006, 50}, {520005, 3}}) {
+    auto* r = conf.add_item();
+    r->set_idx(idx);
+    r->set_val(val);
+  }
+  Send("Msg.GetConfig.Res", Delivery({{901, &conf}}));
+  Sync();
+  EXPECT_EQ(PlayerItemUtils::GetAtlasRefreshCost(), 50);
+  EXPECT_EQ(PlayerItemUtils::GetAtlasFreeRefreshNum(), 3);
+}
+
+TEST_F(AtlasRulesTest, CardsOfGroupsListsAndNeeds) {
+  Enter(30, base);
+  SetRole(30, {{10010007, 1 << 4}});  // group 5 of atlas 3 active
+  Push({Rec(1, kCardA, 0, 0, 1)});
+  // One copy of each card is enough to activate; the copy numbers are the server's business.
+  EXPECT_FALSE(PlayerItemUtils::CheckAtlasGroupItemCanActive(3, 5));  // no B
+  Push({Rec(2, kCardB, 0, 0, 1)});
+  EXPECT_TRUE(PlayerItemUtils::CheckAtlasGroupItemCanActive(3, 5));
+  EXPECT_FALSE(PlayerItemUtils::CheckAtlasGroupItemCanActive(3, 6));  // a card without a row
+  EXPECT_FALSE(PlayerItemUtils::CheckAtlasGroupItemCanActive(3, 7));  // no such group
+
+  // The stackable card merges over groups; the single card stays its own entry; empty copies are left out.
+  ItemContainer total, already;
+  already.AppendItem(Item::CreateTempItem(kCardB, 9), false);  // emptied first
+  PlayerItemUtils::GetRelatedCardListByAtlasIdx(3, total, already);
+  EXPECT_EQ(Cards(total), "1x5 2x1 3x1 3x1");
+  EXPECT_EQ(Cards(already), "1x2 2x1");
+  EXPECT_EQ(Cards(*PlayerItemUtils::GetNeededCardListByAtlasIdx(3)), "1x3 3x1 3x1");
+
+  const AtlasCardNum a = PlayerItemUtils::GetNeedAtlasCardNum(kCardA);
+  EXPECT_EQ(a.totalneed, 9);
+  EXPECT_EQ(a.used, 2);
+  EXPECT_EQ(a.have, 1);
+  const AtlasCardNum none = PlayerItemUtils::GetNeedAtlasCardNum(0);
+  EXPECT_EQ(none.totalneed + none.used + none.have, 0);
 }
 
 }  // namespace
