@@ -28,6 +28,7 @@
 #include "item/WeaponItem.h"
 #include "item/ItemPackage.h"
 #include "item/PlayerItemUtils.h"
+#include "script/ScriptMgr.h"
 
 namespace clienttest {
 namespace {
@@ -73,6 +74,12 @@ class ItemCollectRulesSessionTest : public ClientTest {
     for (const Def::Item& r : records) *res.add_item() = r;
     Send("Msg.GetItems.Res", res);
     Sync();
+  }
+  // What a script reads back from the rules, as text.
+  static std::string Lua(const std::string& chunk) {
+    lua::LuaValue out;
+    EXPECT_TRUE(ScriptMgr::Instance().ScriptDoString(chunk, &out)) << chunk;
+    return out.ToString();
   }
   template <class T>
   std::shared_ptr<T> Bag(int64_t id) {
@@ -163,6 +170,9 @@ TEST_F(ItemCollectRulesSessionTest, GemFitsOpensAndRisesBySocketRuleAndCounter) 
   EXPECT_TRUE(PlayerItemUtils::EquipGemCanOper(12));
   EXPECT_FALSE(PlayerItemUtils::EquipGemCanOper(13));  // no rules there
   EXPECT_EQ(PlayerItemUtils::GetGemItemInPackage(0).size(), 3u);
+  EXPECT_EQ(Lua("return PlayerItemUtils.GetGemEqipFiled(12, 3) .. ' ' .. tostring(PlayerItemUtils.EquipGemCanOper(12))"
+                " .. ' ' .. #PlayerItemUtils.GetGemItemInPackage(0) .. ' ' .. tostring(PlayerItemUtils.CanMount(nil, 1123))"),
+            "1123 true 3 true");
   std::string reason = "x";
   EXPECT_FALSE(PlayerItemUtils::EquipCanMount(0, reason));
   EXPECT_EQ(reason, "");
@@ -275,6 +285,9 @@ TEST_F(ItemCollectRulesSessionTest, JewelryMarksListsAndDuplicates) {
   EXPECT_EQ(PlayerItemUtils::GetJewelryNum(kRing3Hi), 2);
   EXPECT_EQ(PlayerItemUtils::GetJewelryByRank({3}).size(), 2u);
   EXPECT_EQ(PlayerItemUtils::GetJewelryByRank({1, 3}).size(), 3u);
+  EXPECT_EQ(Lua("local l = PlayerItemUtils.GetJewelryByRank({1, 3}) return #l .. ' ' .. l[2].jewelryType"
+                " .. ' ' .. tostring(PlayerItemUtils.HasDupJewelryInItems(941102, {941104, 941103}))"),
+            "3 3 true");
   EXPECT_EQ(PlayerItemUtils::GetRefreshJewelryItem(Bag<Item>(5).get())->jewelryType, JewelryItem::EQUIP);
   EXPECT_EQ(PlayerItemUtils::GetRefreshJewelryItem(Worn<Item>(1).get()), nullptr);
   EXPECT_EQ(PlayerItemUtils::GetJewelryBy64Id(Worn<Item>(1).get()), Worn<Item>(1));
@@ -385,6 +398,7 @@ TEST_F(ItemCollectRulesSessionTest, WeaponRecommendationWearsInheritsOrLeaves) {
   EXPECT_EQ(PlayerItemUtils::GetAWeaponRecommand(out), 2);
   ASSERT_NE(out, nullptr);
   EXPECT_EQ(out->src.id(), 10);
+  EXPECT_EQ(Lua("local r, w = PlayerItemUtils.GetAWeaponRecommand() return r .. ' ' .. w.id"), "2 10");
   Push({WeaponRec(10, kSword, 0, 150, 7)});
   EXPECT_EQ(PlayerItemUtils::GetAWeaponRecommand(out), 1);
   EXPECT_EQ(out->src.id(), 12);
@@ -570,6 +584,9 @@ TEST_F(ArtifactRulesTest, RunesFillTheirOwnSlotsAndLevelUpWantsEveryNamedRune) {
   Push({Rec(22, kRuneB, 2003)});
   EXPECT_TRUE(PlayerItemUtils::CanArtifactLevelUp(art.get()));
   EXPECT_TRUE(PlayerItemUtils::CanAllArtifactLevelUp());
+  EXPECT_EQ(Lua("local a = PlayerItemUtils.GetActiveArtifact()[1] return tostring(PlayerItemUtils.CanArtifactLevelUp(a))"
+                " .. ' ' .. tostring(PlayerItemUtils.HaveRunesInPackage(a, 943101, 3))"),
+            "true false");
 
   // Artifact B names runes_idx_2 and runes_idx_4: listed in order, they go to slots + 1 and + 2.
   Push({Rec(2, kArtB, 2010, 1), Rec(23, kRuneA, 0), Rec(24, kRuneC, 0)});
@@ -799,6 +816,9 @@ TEST_F(AtlasRulesTest, CardsOfGroupsListsAndNeeds) {
   EXPECT_EQ(a.have, 1);
   const AtlasCardNum none = PlayerItemUtils::GetNeedAtlasCardNum(0);
   EXPECT_EQ(none.totalneed + none.used + none.have, 0);
+  EXPECT_EQ(Lua("local t, a = PlayerItemUtils.GetRelatedCardListByAtlasIdx(3) local n, u, h ="
+                " PlayerItemUtils.GetNeedAtlasCardNum(944001) return t:Count() .. ' ' .. a:Count() .. ' ' .. n .. u .. h"),
+            "4 2 921");
 }
 
 }  // namespace
