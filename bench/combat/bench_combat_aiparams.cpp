@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "actor/ConfTextRows.h"
+#include "core/ConfTextRows.h"
 #include "combat/ai/AIParamMgr.h"
 #include "actor/PlayerActConfMgr.h"  // skill reach ranges
 #include "actor/SkillConfMgr.h"

@@ -1,6 +1,7 @@
 -- The sample login scripts. The client leaves to them the requests of the login road it
 -- does not build itself: after the login the server list and the account record, after
--- the server entry (Game.RequestConfig) the configuration catalogue and the candidates.
+-- the server entry (Game.RequestConfig) the configuration catalogue, the card tables and the
+-- candidates.
 -- They also give the login view its Lua object and the two Lua forms of the login scene.
 Login = Login or {}
 Login.steps = {}
@@ -23,6 +24,8 @@ end
 function Game.RequestConfig()
   -- A request for no table asks for the catalogue.
   Net.SendPack("Msg.GetConfig.Req", {})
+  -- The card tables, which the client's own walk leaves out.
+  for _, t in ipairs({ 200, 201, 202, 203, 204 }) do Net.SendPack("Msg.GetConfig.Req", { type = t }) end
   Net.SendPack("Msg.GetCandidates.Req", {})
   return enum.ConfigType ~= nil
 end

@@ -12,6 +12,8 @@
 #include "actor/PlayerMainForGUI.h"
 #include "actor/PlayerModel.h"
 #include "actor/PlayerResMgr.h"
+#include "actor/PlayerState.h"
+#include "actor/PlayerStateMgr.h"
 #include "actor/RoleInfoMgr.h"
 #include "core/LogMgr.h"
 #include "core/PubAudioPlayer.h"
@@ -96,7 +98,12 @@ void Player::_RefreshRoleBaseInfo() {
 
 void Player::Build() {
   _RefreshRoleBaseInfo();
-  if (PlayerMain* comp = mPlayerComponent.Get()) comp->ReleasePet();
+  // The old component's states go to the new one, which resets them instead of making its own.
+  PlayerStateMgr::StateList keptStates;
+  if (PlayerMain* comp = mPlayerComponent.Get()) {
+    comp->ReleasePet();
+    if (comp->mStateMgr) keptStates = comp->mStateMgr->TakeStates();
+  }
   if (engine::GameObject* go = mPlayerGO.Get()) Eng()->DestroyImmediate(go);
   mPlayerGO.Reset();
   mPlayerComponent.Reset();
@@ -110,6 +117,7 @@ void Player::Build() {
   }
   _BuildPlayerMainComp();
   PlayerMain* comp = mPlayerComponent.Get();
+  if (comp && comp->mStateMgr) comp->mStateMgr->AdoptStates(std::move(keptStates));
   if (comp) {
     _BuildPlayerModel(comp, fnIsBattleMode && fnIsBattleMode(mParentMode));
     _BuildPlayerWeapon(comp);

@@ -90,9 +90,8 @@ bool PlayerActEventProc::ProcStateSwitch(PlayerActTimeLine& tl) {
       else
         fire = key;
     } else if (sw.vrHitRange.v2 > 0) {
-      fire = std::any_of(tl.lstHitHist.begin(), tl.lstHitHist.end(), [&](const HitHistory& h) {
-        return h.frame >= sw.vrHitRange.v1 && h.frame <= sw.vrHitRange.v2;
-      });
+      fire = std::any_of(tl.lstHitHist.begin(), tl.lstHitHist.end(),
+                         [&](const HitHistory& h) { return sw.vrHitRange.Contains(h.frame); });
     } else if (sw.nGrabPlayerCount < 1) {
       fire = true;
     } else {

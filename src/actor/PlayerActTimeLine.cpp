@@ -28,6 +28,13 @@ bool Approximately(float a, float b) { return std::fabs(a - b) <= 1e-5f * std::m
 
 PlayerActTimeLine::PlayerActTimeLine(PlayerState* Owner) : mOwnerState(Owner) {}
 
+void PlayerActTimeLine::Reset() {
+  std::vector<HitHistory> hist = std::move(lstHitHist);
+  hist.clear();
+  *this = PlayerActTimeLine(mOwnerState);
+  lstHitHist = std::move(hist);
+}
+
 PlayerStateMgr* PlayerActTimeLine::StateMgr() const { return mOwnerState ? mOwnerState->mOwner : nullptr; }
 PlayerMain* PlayerActTimeLine::Player() const { return mOwnerState ? mOwnerState->m_Player : nullptr; }
 
@@ -312,6 +319,19 @@ void PlayerActTimeLine::SetStateTimeScale(float fTimeScale) {
 }
 
 void PlayerActTimeLine::NotifyHit(PlayerMain* plHit, const PlayerHitResult& /*hitres*/) {
-  if (!plHit) return;
-  lstHitHist.push_back({plHit->GetID(), fCurFrame});
+  if (!plHit || !mConf) return;
+  // Only the act's hit-range switches read the history, and each asks whether any hit lies in
+  // its range: a hit is kept when it is the first in one of those ranges. A looping act that
+  // hits on every pass keeps at most one hit per range, and every switch answers as before.
+  const float frame = fCurFrame;
+  const auto inRange = [&](const ValueRange& r) { return r.v2 > 0 && r.Contains(frame); };
+  for (const PlayerStateSwitchConf& sw : mConf->m_arPlayerStateSwitch) {
+    if (!inRange(sw.vrHitRange)) continue;
+    const bool covered = std::any_of(lstHitHist.begin(), lstHitHist.end(),
+                                     [&](const HitHistory& h) { return sw.vrHitRange.Contains(h.frame); });
+    if (!covered) {
+      lstHitHist.push_back({plHit->GetID(), frame});
+      return;
+    }
+  }
 }

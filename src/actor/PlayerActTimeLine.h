@@ -26,6 +26,8 @@ struct HitHistory {
 class PlayerActTimeLine {
  public:
   explicit PlayerActTimeLine(PlayerState* Owner);
+  // Back to a new timeline of the same owner; the hit history keeps its room.
+  void Reset();
 
   // False when the owner's act group has no act nStateParam.
   bool Start(int nStateParam);
@@ -68,6 +70,8 @@ class PlayerActTimeLine {
   float m_fStateTimeScale = 1;
   bool m_bJustStart = false;
   engine::Vector3 m_vCurFallMotionSpeed;
+  // Hits landed during this act, as the act's hit-range switches need them: the first hit in
+  // each of their ranges (NotifyHit), so the list stays as short as the act's switch list.
   std::vector<HitHistory> lstHitHist;
 
   // The logic step time of the current game mode, given by the mode layer; unassigned: 0.

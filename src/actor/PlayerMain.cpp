@@ -70,6 +70,7 @@ void PlayerMain::Awake() {
   }
   if (arAudio.size() < 3) {
     arAudio.clear();
+    arAudio.reserve(3);
     for (int i = 0; i < 3; ++i) {
       auto* src = go->AddComponent<engine::AudioSource>();
       src->maxDistance = kAudioMaxDistance;

@@ -14,6 +14,12 @@ PlayerState::PlayerState(PlayerStateMgr* owner, int state)
 
 PlayerState::~PlayerState() = default;
 
+void PlayerState::Reset(PlayerStateMgr* owner) {
+  mOwner = owner;
+  m_Player = owner ? owner->m_Player : nullptr;
+  mTimeLine->Reset();
+}
+
 bool PlayerState::StateEnter(int nParam) { return mTimeLine->Start(nParam); }
 
 void PlayerState::StateExit(int nParam) { mTimeLine->OnOwnerStateExit(nParam); }
@@ -165,6 +171,11 @@ void PlayerState_Born::UpdateFrame(float fDeltaTime, float fActDeltaTime) {
 void PlayerState_Born::StateExit(int nParam) {
   PlayerState::StateExit(nParam);
   if (m_Player) m_Player->eInSceneState = ePlayerInSceneState::normal;
+}
+
+void PlayerState_Born::Reset(PlayerStateMgr* owner) {
+  PlayerState::Reset(owner);
+  bTemp = false;
 }
 
 void PlayerState_Born::OnTimelineEnd() {

@@ -21,6 +21,9 @@ class PlayerState {
   virtual bool StateEnter(int nParam);
   virtual void StateExit(int nParam);
   virtual void OnTimelineEnd() {}
+  // Back to the values of a new state of the same kind for another state machine (the
+  // machine of a rebuilt character), keeping what it has allocated.
+  virtual void Reset(PlayerStateMgr* owner);
 
   int eState;
   PlayerStateMgr* mOwner;
@@ -127,6 +130,7 @@ class PlayerState_Born : public PlayerState {
   void UpdateFrame(float fDeltaTime, float fActDeltaTime) override;
   void StateExit(int nParam) override;
   void OnTimelineEnd() override;
+  void Reset(PlayerStateMgr* owner) override;
 
   bool bTemp = false;
 };

@@ -19,11 +19,37 @@ PlayerStateMgr::PlayerStateMgr(PlayerMain* player) : m_Player(player), m_ActTimi
 
 PlayerStateMgr::~PlayerStateMgr() = default;
 
+PlayerStateMgr::StateList PlayerStateMgr::TakeStates() {
+  curState = nullptr;
+  return std::move(arStateList);
+}
+
+void PlayerStateMgr::AdoptStates(StateList&& states) {
+  for (size_t i = 0; i < arStateList.size(); ++i)
+    if (!arStateList[i]) arStateList[i] = std::move(states[i]);
+}
+
+namespace {
+// The slots _CreateStates fills.
+constexpr int kStateSlots[] = {10, 11, 12, 13, 14, 15, 16, 17, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 39};
+}  // namespace
+
+bool PlayerStateMgr::_ResetKeptStates(bool bNPCMove) {
+  for (int i : kStateSlots)
+    if (!arStateList[i]) return false;
+  // A move state of the other kind (a component of another kind) needs the states made anew.
+  if ((dynamic_cast<PlayerState_NPCMove*>(arStateList[11].get()) != nullptr) != bNPCMove) return false;
+  for (int i : kStateSlots) arStateList[i]->Reset(this);
+  return true;
+}
+
 void PlayerStateMgr::_CreateStates() {
   curState = nullptr;
+  const bool bNPCMove = fnIsNPCComponent && fnIsNPCComponent(m_Player);
+  if (_ResetKeptStates(bNPCMove)) return;
   for (auto& s : arStateList) s.reset();
   arStateList[10] = std::make_unique<PlayerState_Stand>(this);
-  if (fnIsNPCComponent && fnIsNPCComponent(m_Player)) arStateList[11] = std::make_unique<PlayerState_NPCMove>(this);
+  if (bNPCMove) arStateList[11] = std::make_unique<PlayerState_NPCMove>(this);
   else arStateList[11] = std::make_unique<PlayerState_Move>(this);
   arStateList[12] = std::make_unique<PlayerState_Pose>(this);
   arStateList[13] = std::make_unique<PlayerState_GroundLie>(this);

@@ -56,6 +56,8 @@ struct PlayerStateMgrBattleAttr {
 
 class PlayerStateMgr {
  public:
+  using StateList = std::array<std::unique_ptr<PlayerState>, ePlayerState::state_max>;
+
   explicit PlayerStateMgr(PlayerMain* player);
   ~PlayerStateMgr();
 
@@ -65,9 +67,15 @@ class PlayerStateMgr {
   // The state an act parameter belongs to: p / 10 below 1000, p / 100 from 1000 up.
   static int StateOfParam(int p) { return p < 1000 ? p / 10 : p / 100; }
 
-  // Builds the slots and enters eStartState with its default act, then snaps the character
-  // onto the ground when it is in the scene.
+  // Fills the slots and enters eStartState with its default act, then snaps the character
+  // onto the ground when it is in the scene. Slots already holding the states this character
+  // needs keep them, each reset to a new state's values.
   void Start(int eStartState);
+  // A character's rebuild hands the states of its old component's state machine to the new
+  // one before it starts, so that rebuilding makes no states: TakeStates leaves this machine
+  // without states (and without a current one), AdoptStates fills empty slots from them.
+  StateList TakeStates();
+  void AdoptStates(StateList&& states);
   // Each returns whether the state was entered and its act started.
   bool SetStateByType(int pstate);
   bool SetStateByTypeParam(int pstate, int stparam);
@@ -123,7 +131,7 @@ class PlayerStateMgr {
   static inline std::function<bool(const PlayerMain*)> fnIsNPCPlayer;
 
   int nActType = 0;
-  std::array<std::unique_ptr<PlayerState>, ePlayerState::state_max> arStateList;
+  StateList arStateList;
   PlayerState* curState = nullptr;
   PlayerMain* m_Player;
   std::unique_ptr<PlayerActTiming> m_ActTiming;
@@ -136,5 +144,7 @@ class PlayerStateMgr {
 
  private:
   void _CreateStates();
+  // Whether the slots hold the states _CreateStates makes for this character; resets them.
+  bool _ResetKeptStates(bool bNPCMove);
   bool _SetState(int nPSt, int nParam);
 };

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "actor/ConfTextRows.h"
+#include "core/ConfTextRows.h"
 #include "core/GameUtils.h"
 #include "core/LogMgr.h"
 #include "core/XmlUtils.h"

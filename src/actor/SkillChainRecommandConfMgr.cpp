@@ -4,7 +4,7 @@
 #include <exception>
 #include <string>
 
-#include "actor/ConfTextRows.h"
+#include "core/ConfTextRows.h"
 #include "core/GameUtils.h"
 #include "core/LogMgr.h"
 #include "core/XmlUtils.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "actor/ConfTextRows.h"
+#include "core/ConfTextRows.h"
 #include "core/LogMgr.h"
 #include "data/ConfigMgr.h"
 #include "data/GameLang.h"

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "actor/ConfTextRows.h"
+#include "core/ConfTextRows.h"
 #include "data/ConfigMgr.h"
 
 void SystemCombatMgr::Init() {

@@ -4,6 +4,7 @@
 #include "actor/NPCRoleConf.h"
 #include "actor/PlayerBattleSkillMgr.h"
 #include "app/Client.h"
+#include "battle/AbyssBoxConfMgr.h"
 #include "battle/Battle.h"
 #include "battle/BattleLuaBinding.h"
 #include "battle/BattleScene.h"
@@ -41,6 +42,7 @@ ShootObj* CreateShootInFight(Battle* b, PlayerMain* att, int32_t id, engine::Vec
 }
 
 void WireBattle() {
+  AbyssBoxConfMgr::RegisterConfHolder();
   Battle::fnReturnToLastLobby = [] {
     if (Client* client = Client::Cur()) client->ReturnToLastLobby();
   };

@@ -8,8 +8,13 @@
 #include "actor/SkillConfMgr.h"
 #include "app/Client.h"
 #include "features/quest/QuestConfMgr.h"
+#include "features/quest/QuestUtil.h"
 #include "features/quest/RoleQuestMgr.h"
+#include "item/ArtifactConf.h"
+#include "item/DungeonConf.h"
 #include "item/EquipDressProMgr.h"
+#include "item/GemItemProMgr.h"
+#include "item/DungeonConf.h"
 #include "item/ItemConfRegistry.h"
 #include "item/ItemGroupConfMgr.h"
 #include "item/ItemLuaBinding.h"
@@ -103,6 +108,42 @@ void WireItems() {
     const Def::Counter* c = me ? me->GetCounter(type) : nullptr;
     return c ? std::optional<int32_t>(c->num()) : std::nullopt;
   };
+  h.fnGetGemEmbedMountRule = [](int32_t field) -> std::optional<GemEmbedRule> {
+    const Config::GemEmbed::Item* r = GemItemProMgr::Instance().GetGemEmbedMountRule(field);
+    return r ? std::optional<GemEmbedRule>(GemEmbedRule{r->field(), r->type(), r->lvl(), r->cost()}) : std::nullopt;
+  };
+  h.fnGetArtifactBaseByIdx = [](int32_t idx, int32_t lvl) -> std::optional<ArtifactBaseRow> {
+    const Config::ArtifactBase::Item* r = ArtifactConf::Instance().GetArtifactBaseByIdx(idx, lvl);
+    if (!r) return std::nullopt;
+    return ArtifactBaseRow{r->ability_id(),
+                           {r->runes_idx_1(), r->runes_idx_2(), r->runes_idx_3(), r->runes_idx_4(), r->runes_idx_5(),
+                            r->runes_idx_6()}};
+  };
+  // Group rows share the holder's table, so a list kept past a redelivery stays valid.
+  auto groupRow = [](const Config::AtlasGroup::Item* r) -> PlayerItemUtils::AtlasGroupRow {
+    return r ? PlayerItemUtils::AtlasGroupRow(DungeonConf::Instance().mAtlasGroup(), r) : nullptr;
+  };
+  h.fnAtlasIndexes = [] {
+    std::vector<int32_t> out;
+    if (const auto& t = DungeonConf::Instance().mAtlasBase)
+      for (const auto& r : t->item()) out.push_back(r.idx());
+    return out;
+  };
+  h.fnAllAtlasGroups = [groupRow] {
+    std::vector<PlayerItemUtils::AtlasGroupRow> out;
+    if (const auto& t = DungeonConf::Instance().mAtlasGroup())
+      for (const auto& r : t->item()) out.push_back(groupRow(&r));
+    return out;
+  };
+  h.fnAtlasGroupsOf = [groupRow](int32_t atlasIdx) {
+    std::vector<PlayerItemUtils::AtlasGroupRow> out;
+    for (const auto* r : DungeonConf::Instance().GetAtlasGropItemListByAtlasIdx(atlasIdx)) out.push_back(groupRow(r));
+    return out;
+  };
+  h.fnAtlasGroup = [groupRow](int32_t atlasIdx, int32_t groupIdx) {
+    return groupRow(DungeonConf::Instance().GetAtlasGropItemByIdx(atlasIdx, groupIdx));
+  };
+  h.fnGetAtlasNameByIdx = [](int32_t idx) { return DungeonConf::Instance().GetAtlasNameByIdx(idx); };
   h.fnGetArtifactQuestConfByOrder = [](int32_t n) { return QuestConfMgr::Instance().GetArtifactQuestConfByOrder(n); };
   h.fnGetQuestDetailConf = [](int32_t idx) { return QuestConfMgr::Instance().GetQuestDetailConf(idx); };
   h.fnRoleQuestArg = [](int32_t idx) -> std::optional<int32_t> {
@@ -133,5 +174,9 @@ void WireItems() {
     b.ShowGrail(pm ? pm->mOwner : nullptr);
   });
   LoginPreload::RegisterComplete("EquipDressProMgr", [] { return EquipDressProMgr::Instance().data_complete(); });
+  LoginPreload::RegisterComplete("DungeonConf", [] { return DungeonConf::Instance().data_complete(); });
+  LoginPreload::fnDungeonAfterDataComplete = [] { DungeonConf::Instance().AfterDataComplete(); };
+  // The unlock chain's text names card atlases.
+  QuestUtil::fnGetAtlasNameByIdx = [](int32_t idx) { return DungeonConf::Instance().GetAtlasNameByIdx(idx); };
   ItemLuaBinding::Publish(ScriptMgr::Instance().env());  // the hub's item openers hand items to Lua
 }

@@ -1,6 +1,6 @@
 #include "battle/BattleFunctionOpenMgr.h"
 
-#include "actor/ConfTextRows.h"
+#include "core/ConfTextRows.h"
 #include "actor/PlayerManager.h"
 #include "actor/SceneConfUtils.h"
 #include "data/ConfigMgr.h"

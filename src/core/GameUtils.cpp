@@ -292,7 +292,8 @@ void GameUtils::SetLayerRecursive(engine::GameObject* root, int layer) {
 
 void GameUtils::SetActiveRecursive(engine::GameObject* target, bool bActive) {
   if (!target) return;
-  std::vector<engine::Transform*> children = target->transform()->Children();  // hooks may reparent
+  const std::vector<engine::Transform*> children(target->transform()->Children().begin(),
+                                                 target->transform()->Children().end());  // hooks may reparent
   for (size_t i = children.size(); i-- > 0;) SetActiveRecursive(children[i]->gameObject(), bActive);
   target->SetActive(bActive);
 }

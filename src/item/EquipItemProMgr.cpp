@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <limits>
 
+#include "core/ConfTextRows.h"
 #include "core/LogMgr.h"
 #include "core/TextFormat.h"
+#include "data/ConfigMgr.h"
 #include "data/GameLang.h"
 #include "item/Item.h"
 #include "item/ItemDef.h"
@@ -148,29 +150,36 @@ void EquipItemProMgr::SetSuitConf(std::shared_ptr<const Config::ItemSet> conf) {
   }
 }
 
-namespace {
-int64_t RandAttrKey(int32_t field, int32_t lvl, int32_t rank) {
-  return int64_t(field) * (int64_t(1) << 28) + lvl + int64_t(rank) * 4096;
-}
-}  // namespace
-
 void EquipItemProMgr::SetItemRandAttrConf(std::shared_ptr<const Config::ItemRandAttr> conf) {
   mapRandAttr.clear();
   mRandAttrConf = std::move(conf);
   if (!mRandAttrConf) return;
-  for (const auto& row : mRandAttrConf->item()) mapRandAttr[RandAttrKey(row.field(), row.lvl(), row.idx())].push_back(&row);
+  for (const auto& row : mRandAttrConf->item()) {
+    auto [it, added] = mapRandAttr.try_emplace(RandAttrGroup::MapKeyFromLvlRank(row.field(), row.lvl(), row.idx()));
+    if (added) {
+      it->second.lvl = row.lvl();
+      it->second.rank = row.rank();
+    }
+    it->second.lstRandAttr.push_back(&row);
+  }
 }
 
 const EquipItemProMgr::RandAttrGroup* EquipItemProMgr::GetRandAttr(int32_t field, int32_t nLvl, int32_t nRank) const {
-  auto it = mapRandAttr.find(RandAttrKey(field, nLvl, nRank));
+  auto it = mapRandAttr.find(RandAttrGroup::MapKeyFromLvlRank(field, nLvl, nRank));
   return it == mapRandAttr.end() ? nullptr : &it->second;
+}
+
+int32_t EquipItemProMgr::RandAttrGroup::GetMaxAttr() const {
+  int32_t m = 1;
+  for (const RandAttrRow* r : lstRandAttr) m = std::max(m, r->max());
+  return m;
 }
 
 const EquipItemProMgr::RandAttrRow* EquipItemProMgr::FilterRandAttrByTypeAttrRank(const RandAttrGroup* group,
                                                                                  int32_t nType, int32_t nAttr,
                                                                                  int32_t nRank) {
   if (!group) return nullptr;
-  for (const RandAttrRow* r : *group)
+  for (const RandAttrRow* r : group->lstRandAttr)
     if (r->type() == nType && r->attr() == nAttr && r->rank() == nRank) return r;
   return nullptr;
 }
@@ -194,8 +203,59 @@ const Config::ItemWeaponEf::Item* EquipItemProMgr::GetWeaponItem(int32_t idx) co
 float EquipItemProMgr::GetWeaponRecycleRateByLevel(int32_t lvl) const {
   if (!mWeaponFuseConf) return 0;
   for (const auto& row : mWeaponFuseConf->item())
-    if (row.lvl() == lvl) return float(row.rate()) / 10000.0f;
+    if (row.lvl() == lvl) return float(row.rate()) * 0.0001f;
   return 0;
+}
+
+// ---- model suffixes ----
+
+EquipItemProMgr::EquipItemProMgr() { LoadModelConfs(); }
+
+namespace {
+// The lines of a text after its header; a missing text is logged with its file name.
+template <class F>
+void ReadLevelText(const char* sName, const char* sFile, size_t nMinCols, F&& onRow) {
+  TextAssetPtr ta = ConfigMgr::Instance().GetConfigText(sName);
+  if (!ta) {
+    LogMgr::LogError(LogMgr::LOG_FUNCTION, sFile);
+    return;
+  }
+  ConfTextRows::ForEachRow(ta->text, nMinCols, onRow);
+}
+}  // namespace
+
+void EquipItemProMgr::LoadModelConfs() {
+  using Cols = std::vector<std::string_view>;
+  using ConfTextRows::IntOrZero;
+  lstWeaponLvl.clear();
+  lstWingLvl.clear();
+  lstRideStar.clear();
+  ReadLevelText("WeaponLevel", "WeaponLevel.txt", 7, [&](const Cols& c) {
+    lstWeaponLvl.push_back({IntOrZero(c[0]), IntOrZero(c[1]), std::string(c[2]), std::string(c[3]), std::string(c[4]),
+                            std::string(c[5]), std::string(c[6])});
+  });
+  ReadLevelText("WingLevel", "WingLevel.txt", 2,
+                [&](const Cols& c) { lstWingLvl.push_back({IntOrZero(c[0]), std::string(c[1])}); });
+  ReadLevelText("RideLevel", "RideLevel.txt", 2,
+                [&](const Cols& c) { lstRideStar.push_back({IntOrZero(c[0]), std::string(c[1])}); });
+}
+
+const WeaponItemLevelConf* EquipItemProMgr::GetWeaponModelConfByLevel(int32_t cls, int32_t lvl) const {
+  for (auto it = lstWeaponLvl.rbegin(); it != lstWeaponLvl.rend(); ++it)
+    if (it->cls == cls && it->lvl <= lvl) return &*it;
+  return nullptr;
+}
+
+const WingItemLevelConf* EquipItemProMgr::GetWingModelConfByLevel(int32_t lvl) const {
+  for (auto it = lstWingLvl.rbegin(); it != lstWingLvl.rend(); ++it)
+    if (it->lvl <= lvl) return &*it;
+  return nullptr;
+}
+
+const RideStarEffConf* EquipItemProMgr::GetRideStarEff(int32_t star) const {
+  for (auto it = lstRideStar.rbegin(); it != lstRideStar.rend(); ++it)
+    if (it->star <= star) return &*it;
+  return nullptr;
 }
 
 // ---- attribute lookups ----

@@ -1,15 +1,19 @@
 #pragma once
 // Holder of the equipment configuration: attribute rows grouped by attr_idx and sorted by row
 // kind, with linear interpolation between configured levels; upgrade rows by up_idx; promote
-// rows by item index; suit rows by suit index with the suit bonus texts. Each delivery
-// replaces the groups of its table. Level lookups return a new row (none when the level lies
-// outside the configured rows); the star and kind lookups return the configured row itself.
+// rows by item index; suit rows by suit index with the suit bonus texts; the random
+// attribute groups of weapon washing, the weapon effects and recycle rates by level, and the
+// model suffixes of weapons, wings and mounts from the texts "WeaponLevel", "WingLevel" and
+// "RideLevel" (read when the holder is made). Each delivery replaces the groups of its table.
+// Level lookups return a new row (none when the level lies outside the configured rows); the
+// star and kind lookups return the configured row itself.
 // Held rows: an item keeps its own row (a new or copied row, shared); other users look a row
 // up again at each use. Process-wide single instance, main thread only.
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "Cfg/ItemAttr.pb.h"
@@ -45,8 +49,27 @@ struct EquipItemAttrCompare {
   int32_t delta = 0;
 };
 
+// One line of "WeaponLevel": the weapon model and effect suffixes of a class from a level on.
+struct WeaponItemLevelConf {
+  int32_t cls = 0;
+  int32_t lvl = 0;
+  std::string model_surfix, eff1_surfix, eff1_bind, eff2_surfix, eff2_bind;
+};
+// One line of "WingLevel": the wing model suffix from a level on.
+struct WingItemLevelConf {
+  int32_t lvl = 0;
+  std::string model_surfix;
+};
+// One line of "RideLevel": the mount model suffix from a star on.
+struct RideStarEffConf {
+  int32_t star = 0;
+  std::string model_surfix;
+};
+
 class EquipItemProMgr : public Singleton<EquipItemProMgr> {
  public:
+  EquipItemProMgr();
+
   using AttrRow = Config::ItemAttr::Item;
   using AttrPtr = std::shared_ptr<AttrRow>;
   using AttrList = std::vector<const AttrRow*>;
@@ -88,7 +111,7 @@ class EquipItemProMgr : public Singleton<EquipItemProMgr> {
   void SetUpgradeConf(std::shared_ptr<const Config::ItemUpgrade> conf);
   void SetPromoteConf(std::shared_ptr<const Config::ItemPromote> conf);
   void SetSuitConf(std::shared_ptr<const Config::ItemSet> conf);
-  // Groups the rows under field x 2^28 + lvl + idx x 4096, the key GetRandAttr asks with.
+  // Groups the rows by (field, idx, lvl), the key GetRandAttr asks with (idx in the rank's place).
   void SetItemRandAttrConf(std::shared_ptr<const Config::ItemRandAttr> conf);
 
   bool attr_data_complete() const { return !mapItemAttr.empty(); }
@@ -97,6 +120,7 @@ class EquipItemProMgr : public Singleton<EquipItemProMgr> {
   bool suit_data_complete() const { return !mapSuit.empty(); }
   bool randattr_data_complete() const { return !mapRandAttr.empty(); }
   bool weaponef_data_complete() const { return mWeaponEfConf != nullptr; }
+  bool weaponfuse_data_complete() const { return mWeaponFuseConf != nullptr; }
 
   const AttrGroupForEq* GetEqAttrGroup(int32_t attr_idx) const;
   AttrPtr GetAttr(const Item& itm) const;
@@ -124,7 +148,18 @@ class EquipItemProMgr : public Singleton<EquipItemProMgr> {
   std::string GetSuitAttrDesc(const Config::ItemSet::Item* attrconf) const;
   std::string GetSuitAttrDescFightSoul(const Config::ItemSet::Item* attrconf) const;
   using RandAttrRow = Config::ItemRandAttr::Item;
-  using RandAttrGroup = std::vector<const RandAttrRow*>;
+  // The random attribute rows that share one key, in table order; lvl and rank of the first.
+  struct RandAttrGroup {
+    // Three whole numbers, so that no level or rank reaches into another's place.
+    using Key = std::tuple<int32_t, int32_t, int32_t>;
+    static Key MapKeyFromLvlRank(int32_t field, int32_t lvl, int32_t rank) { return {field, rank, lvl}; }
+    // The largest max of the rows, at least 1.
+    int32_t GetMaxAttr() const;
+    int32_t field = 0;
+    int32_t lvl = 0;
+    int32_t rank = 0;
+    std::vector<const RandAttrRow*> lstRandAttr;
+  };
   // The random attributes of an equipment field at a level and rank; none.
   const RandAttrGroup* GetRandAttr(int32_t field, int32_t nLvl, int32_t nRank) const;
   // The first row of the group with that type, attribute and rank; none.
@@ -136,6 +171,13 @@ class EquipItemProMgr : public Singleton<EquipItemProMgr> {
   const Config::ItemWeaponEf::Item* GetWeaponItem(int32_t idx) const;
   // The recycle rate of a weapon level as a fraction; 0 without a row.
   float GetWeaponRecycleRateByLevel(int32_t lvl) const;
+  // The line of the highest threshold reached, walking each text from its last line; none.
+  const WeaponItemLevelConf* GetWeaponModelConfByLevel(int32_t cls, int32_t lvl) const;
+  const WingItemLevelConf* GetWingModelConfByLevel(int32_t lvl) const;
+  const RideStarEffConf* GetRideStarEff(int32_t star) const;
+  // Reads "WeaponLevel", "WingLevel" and "RideLevel" from the configuration texts again; a
+  // missing text is logged on LOG_FUNCTION and leaves its list empty. The constructor calls it.
+  void LoadModelConfs();
 
   // 64-bit intermediate, clamped to 32 bits; the division truncates toward zero.
   static int32_t AttrLerp(int32_t vmin, int32_t vmax, int32_t lvlmin, int32_t lvlmax, int32_t lvl);
@@ -149,9 +191,12 @@ class EquipItemProMgr : public Singleton<EquipItemProMgr> {
   std::map<int32_t, UpgradeGroupForItem> mapUpgrade;
   std::map<int32_t, PromoteGroupForItem> mapPromote;
   std::map<int32_t, AttrGroupForSuit> mapSuit;
-  std::map<int64_t, RandAttrGroup> mapRandAttr;
+  std::map<RandAttrGroup::Key, RandAttrGroup> mapRandAttr;
   std::shared_ptr<const Config::ItemWeaponEf> mWeaponEfConf;
   std::shared_ptr<const Config::WeaponFuse> mWeaponFuseConf;
+  std::vector<WeaponItemLevelConf> lstWeaponLvl;
+  std::vector<WingItemLevelConf> lstWingLvl;
+  std::vector<RideStarEffConf> lstRideStar;
 
  private:
   const Config::ItemSet::Item& _PrevTier(const Config::ItemSet::Item& attrconf) const;

@@ -1,5 +1,10 @@
 #include "item/ItemConfRegistry.h"
 
+#include "Cfg/ArtifactBase.pb.h"
+#include "Cfg/AtlasBase.pb.h"
+#include "Cfg/AtlasGroup.pb.h"
+#include "Cfg/AtlasGroupAttr.pb.h"
+#include "Cfg/GemEmbed.pb.h"
 #include "Cfg/ItemAttr.pb.h"
 #include "Cfg/ItemGroup.pb.h"
 #include "Cfg/ItemGroupEx.pb.h"
@@ -11,7 +16,10 @@
 #include "Cfg/WeaponFuse.pb.h"
 #include "data/ServerConfigMgr.h"
 #include "item/EquipDressProMgr.h"
+#include "item/ArtifactConf.h"
+#include "item/DungeonConf.h"
 #include "item/EquipItemProMgr.h"
+#include "item/GemItemProMgr.h"
 #include "item/ItemGroupConfMgr.h"
 #include "item/ItemProMgr.h"
 
@@ -45,4 +53,13 @@ void RegisterItemConfHolders() {
                                         [](auto t) { EquipItemProMgr::Instance().mWeaponFuseConf = std::move(t); });
   S::RegisterHolder<Config::ItemGroup>(226, "ItemGroupConfMgr.mConf", [](auto t) { ItemGroupConfMgr::Instance().mConf = std::move(t); });
   S::RegisterHolder<Config::ItemGroupEx>(916, "ItemGroupExConf.mConf", [](auto t) { ItemGroupExConf::Instance().mConf = std::move(t); });
+  S::RegisterHolder<Config::GemEmbed>(111, "GemItemProMgr.mGemEmbedConf",
+                                      [](auto t) { GemItemProMgr::Instance().mGemEmbedConf = std::move(t); });
+  S::RegisterHolder<Config::ArtifactBase>(905, "ArtifactConf.mArtifactBase",
+                                          [](auto t) { ArtifactConf::Instance().mArtifactBase = std::move(t); });
+  S::RegisterHolder<Config::AtlasBase>(906, "DungeonConf.mAtlasBase", [](auto t) { DungeonConf::Instance().mAtlasBase = std::move(t); });
+  S::RegisterHolder<Config::AtlasGroup>(907, "DungeonConf.mAtlasGroup",
+                                        [](auto t) { DungeonConf::Instance().SetAtlasGroup(std::move(t)); });
+  S::RegisterHolder<Config::AtlasGroupAttr>(908, "DungeonConf.SetAtlasGroupAttr",
+                                            [](auto t) { DungeonConf::Instance().SetAtlasGroupAttr(std::move(t)); });
 }

@@ -1,6 +1,6 @@
 #include "lobby/LobbyFunctionOpenMgr.h"
 
-#include "actor/ConfTextRows.h"
+#include "core/ConfTextRows.h"
 #include "actor/MainRole.h"
 #include "actor/PlayerManager.h"
 #include "core/LogMgr.h"

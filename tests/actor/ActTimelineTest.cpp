@@ -2,6 +2,7 @@
 // enciphered act bundle: act frames per logic step, the frame-window rules of act events,
 // sub-act motions, sub-act jumps, grabs and root motion; and the curve, window and timing
 // rules they rest on.
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -40,9 +41,15 @@ using V3 = engine::Vector3;
 
 
 // 200: a switch window 10-12 back to stand; 201: events at frame 0 and a turn at frame 2;
-// 202: a shake; 203: an ease-out over two sub-acts; 204: a grab key.
+// 202: a shake; 203: an ease-out over two sub-acts; 204: a grab key; 110: a move that loops
+// its second sub-act, with a switch at 15-16 on a hit landed at 17-19.
 constexpr const char* kGroup101 = R"(<AnmType>
   <Anm id="100"><SubAct TimeRange="0,1000" AnmClip="stand" /></Anm>
+  <Anm id="110">
+    <SubAct TimeRange="0,10" AnmClip="run0" />
+    <SubAct TimeRange="10,20" AnmClip="run" />
+    <StateSwitch TimeRange="15,16" DestStateParam="100"><Hit TimeRange="17,19" /></StateSwitch>
+  </Anm>
   <Anm id="200">
     <SubAct TimeRange="0,100" AnmClip="atk" />
     <StateSwitch TimeRange="10,12" DestStateParam="100" />
@@ -261,6 +268,44 @@ TEST_F(ActTimelineTest, StateSwitchWindowsCatchUpButDoNotReachBack) {
     const bool stayed = Tl().UpdateFrame(c.frames / 50);
     EXPECT_EQ(Sm().GetCurState(), c.state);
     EXPECT_EQ(stayed, c.state == 20) << "a switch ends the step";
+  }
+}
+
+// A move act loops its second sub-act (its end leaves the state as it is) and lands a hit on
+// every step: the history holds only what the act's hit-range switch reads, however many
+// passes it plays, and a hit in the range of one pass still switches in the next.
+TEST_F(ActTimelineTest, ALoopingActKeepsOnlyTheHitsItsSwitchesRead) {
+  EnterTownAsHero();
+  PlayerMain* target = Comp();  // the history keeps only the id of whom it hit
+  struct Case {
+    const char* what;
+    bool bHitInRange;
+    int state;
+    size_t nMostKept;
+  };
+  const Case cases[] = {
+      {"hits beside the range: none kept, the act loops on", false, ePlayerState::move, 0},
+      {"hits in the range too: the first kept, the next pass switches", true, ePlayerState::stand, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Play(110);
+    size_t most = 0;
+    int passes = 0;
+    for (int i = 0; i < 2000 && Sm().GetCurState() == ePlayerState::move; ++i) {
+      const float before = Tl().fCurFrame;
+      Tl().UpdateFrame(kLogicStep);
+      if (Sm().GetCurState() != ePlayerState::move) break;
+      if (Tl().fCurFrame < before) ++passes;
+      if (c.bHitInRange || !Tl().GetActConf()->m_arPlayerStateSwitch[0].vrHitRange.Contains(Tl().fCurFrame))
+        Tl().NotifyHit(target, PlayerHitResult{});
+      most = std::max(most, Tl().lstHitHist.size());
+    }
+    EXPECT_EQ(Sm().GetCurState(), c.state);
+    EXPECT_EQ(most, c.nMostKept);
+    if (c.state == ePlayerState::move) {
+      EXPECT_GT(passes, 100) << "the act looped";
+    }
   }
 }
 

@@ -1,6 +1,7 @@
 // The character state machine in the running client: acts shipped in the real enciphered act
 // bundle, states entered by act parameter, death on zero HP through the act group's script,
 // the knock-down chain, input-driven moves, and moves stopped short of an enemy in a fight.
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -241,6 +242,44 @@ TEST_F(StateMachineTest, AKnockedDownCharacterLiesStandsUpOrDiesWhenItsFlightEnd
     EXPECT_EQ(Sm().GetCurState(), c.state);
     EXPECT_EQ(Sm().GetCurActParam(), c.act);
   }
+}
+
+// A rebuild hands the old component's states to the new state machine: the same objects, each
+// back to a new state's values (owner, act, frames, time scale, hit history), and the new
+// machine starts as a new one does.
+TEST_F(StateMachineTest, ARebuildTakesTheOldStatesBackAsNewOnes) {
+  EnterTownAsHero();
+  ASSERT_TRUE(Sm().SetStateByParam(210));
+  PlayerState* rush = Sm().curState;
+  ASSERT_EQ(rush->eState, 21);
+  rush->mTimeLine->SetStateTimeScale(2);
+  LogicSteps(4);
+  rush->mTimeLine->lstHitHist.push_back({9, 3});
+  ASSERT_GT(rush->mTimeLine->fCurFrame, 0);
+  std::array<PlayerState*, ePlayerState::state_max> was{};
+  for (size_t i = 0; i < was.size(); ++i) was[i] = Sm().arStateList[i].get();
+  const int oldComp = Comp()->GetInstanceID();
+
+  me()->Build();
+  ASSERT_NE(Comp()->GetInstanceID(), oldComp);
+  EXPECT_EQ(Sm().GetCurState(), ePlayerState::stand);
+  for (size_t i = 0; i < was.size(); ++i) {
+    SCOPED_TRACE(i);
+    PlayerState* st = Sm().arStateList[i].get();
+    EXPECT_EQ(st, was[i]) << "no state is made anew";
+    if (!st) continue;
+    EXPECT_EQ(st->mOwner, &Sm());
+    EXPECT_EQ(st->m_Player, Comp());
+    if (st == Sm().curState) continue;
+    const PlayerActTimeLine& tl = *st->mTimeLine;
+    EXPECT_EQ(tl.GetActConf(), nullptr);
+    EXPECT_EQ(tl.fCurFrame, 0);
+    EXPECT_EQ(tl.m_fStateTimeScale, 1);
+    EXPECT_TRUE(tl.lstHitHist.empty());
+  }
+  ASSERT_TRUE(Sm().SetStateByParam(210));
+  LogicSteps(3);
+  EXPECT_FLOAT_EQ(rush->mTimeLine->fCurFrame, 2.5f) << "the act plays at the new state's speed";
 }
 
 TEST_F(StateMachineTest, WhatFollowsAnActsEndDependsOnTheStateAndTheInput) {

@@ -8,6 +8,9 @@
 #include <google/protobuf/descriptor.h>
 #include <google/protobuf/descriptor.pb.h>
 
+#include "Cfg/ItemCard.pb.h"
+#include "Cfg/ItemCardFixed.pb.h"
+#include "Cfg/StatBase.pb.h"
 #include "core/def/RecordParser.h"
 #include "Msg/GetClientConfig.pb.h"
 #include "Msg/GetConfig.pb.h"
@@ -99,6 +102,30 @@ TEST(ConfigFamily, EveryTableSchemaKeepsTheRowTableForm) {
     ++checked;
   }
   EXPECT_GE(checked, 6);
+}
+
+// The two card schemas share names, not numbers: a drawn card read as a fixed one takes its
+// weight (10) for its type and drops its type (11); any rows read as StatBase carry nothing.
+TEST(ConfigFamily, CardRowsReadWithTheOtherCardSchemaMoveWeightIntoType) {
+  Config::ItemCard card;
+  auto* r = card.add_item();
+  r->set_id(3);
+  r->set_brief("draw");
+  r->set_idx(401001);
+  r->set_weight(70);
+  r->set_type(2);
+  Config::ItemCardFixed fixed;
+  ASSERT_TRUE(RecordParser::ParseFrom(fixed, card.SerializeAsString()));
+  ASSERT_EQ(fixed.item_size(), 1);
+  EXPECT_EQ(fixed.item(0).id(), 3);
+  EXPECT_EQ(fixed.item(0).brief(), "draw");
+  EXPECT_EQ(fixed.item(0).idx(), 401001);
+  EXPECT_EQ(fixed.item(0).type(), 70);
+  EXPECT_EQ(fixed.item(0).evt(), 0);
+  Config::StatBase stat;
+  ASSERT_TRUE(RecordParser::ParseFrom(stat, card.SerializeAsString()));
+  EXPECT_EQ(stat.item_size(), 1);
+  EXPECT_EQ(stat.item(0).ByteSizeLong(), 0u);
 }
 
 }  // namespace

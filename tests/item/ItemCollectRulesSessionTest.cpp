@@ -47,10 +47,16 @@ Def::Item Rec(int64_t id, int idx, int field = 0, int lvl = 0, int stack = 1) {
 
 class ItemCollectRulesSessionTest : public ClientTest {
  protected:
+  // Tests that stand in for a table put the process wiring's hooks back.
+  void SetUp() override {
+    ClientTest::SetUp();
+    wired = PlayerItemUtils::hooks;
+  }
   void TearDown() override {
-    PlayerItemUtils::hooks.fnGetGemEmbedMountRule = nullptr;
+    PlayerItemUtils::hooks = wired;
     ClientTest::TearDown();
   }
+  PlayerItemUtils::Hooks wired;
   void Enter(int level, const Config::ItemBase& base, std::vector<std::pair<int, const google::protobuf::Message*>> more = {}) {
     LoginAsHero();
     more.emplace_back(220, &base);
@@ -521,10 +527,6 @@ class ArtifactRulesTest : public ItemCollectRulesSessionTest {
       return it == levelRows.end() ? std::nullopt : std::optional(it->second);
     };
   }
-  void TearDown() override {
-    PlayerItemUtils::hooks.fnGetArtifactBaseByIdx = nullptr;
-    ItemCollectRulesSessionTest::TearDown();
-  }
   void Enter(int level, std::vector<std::pair<int, const google::protobuf::Message*>> more = {}) {
     more.insert(more.end(), {{226, &groups}, {230, &limit}, {222, &attr}, {221, &combine}});
     ItemCollectRulesSessionTest::Enter(level, base, more);
@@ -740,14 +742,6 @@ class AtlasRulesTest : public ItemCollectRulesSessionTest {
       return nullptr;
     };
     for (auto [idx, stack] : {std::pair{kCardA, 99}, {kCardB, 99}, {kCardOne, 1}}) BaseRow(base, idx, "Card", 1, 46, stack);
-  }
-  void TearDown() override {
-    auto& h = PlayerItemUtils::hooks;
-    h.fnAtlasIndexes = nullptr;
-    h.fnAllAtlasGroups = nullptr;
-    h.fnAtlasGroupsOf = nullptr;
-    h.fnAtlasGroup = nullptr;
-    ItemCollectRulesSessionTest::TearDown();
   }
   static std::string Cards(const ItemContainer& c) {
     std::string s;

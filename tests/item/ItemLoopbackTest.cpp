@@ -237,8 +237,8 @@ TEST_F(ItemSessionTest, RandomAttributeWeaponEffectAndFuseTablesAnswerTheirLooku
   EXPECT_TRUE(m.weaponef_data_complete());
   const auto* group = m.GetRandAttr(11, 40, 3);
   ASSERT_NE(group, nullptr);
-  EXPECT_EQ(group->size(), 3u);
-  EXPECT_EQ(m.GetRandAttr(11, 41, 3)->size(), 1u);
+  EXPECT_EQ(group->lstRandAttr.size(), 3u);
+  EXPECT_EQ(m.GetRandAttr(11, 41, 3)->lstRandAttr.size(), 1u);
   EXPECT_EQ(m.GetRandAttr(11, 40, 4), nullptr);
   EXPECT_EQ(m.GetRandAttr(12, 40, 3), nullptr);
   struct Pick {
@@ -275,7 +275,7 @@ TEST_F(ItemSessionTest, RandomAttributeWeaponEffectAndFuseTablesAnswerTheirLooku
   Send("Msg.GetConfig.Res", redelivery);
   Sync();
   EXPECT_EQ(m.GetRandAttr(11, 40, 3), nullptr) << "replaced";
-  EXPECT_EQ(m.GetRandAttr(11, 41, 3)->size(), 1u);
+  EXPECT_EQ(m.GetRandAttr(11, 41, 3)->lstRandAttr.size(), 1u);
 }
 
 TEST_F(ItemSessionTest, CurrentRoleItemsAreRoutedWithoutNotices) {

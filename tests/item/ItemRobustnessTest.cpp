@@ -8,6 +8,7 @@
 #include <cmath>
 #include <random>
 #include <set>
+#include <tuple>
 
 #include "Cfg/AbilityCost.pb.h"
 #include "Cfg/AbilityUpgrade.pb.h"
@@ -128,9 +129,8 @@ TEST(ItemRobustness, MutatedGrowthTablesAnswerTheirLookups) {
       for (int field : {11, 12, -1})
         for (int rank : {0, 1, 2, 4096})
           if (const auto* g = m.GetRandAttr(field, 40, rank)) {
-            for (const auto* row : *g) {
-              ASSERT_EQ(int64_t(row->field()) * (int64_t(1) << 28) + row->lvl() + int64_t(row->idx()) * 4096,
-                        int64_t(field) * (int64_t(1) << 28) + 40 + int64_t(rank) * 4096);
+            for (const auto* row : g->lstRandAttr) {
+              ASSERT_EQ(std::tuple(row->field(), row->lvl(), row->idx()), std::tuple(field, 40, rank));
             }
             EquipItemProMgr::FilterRandAttrByTypeAttrRank(g, 1, 5, rank);
           }

@@ -20,6 +20,7 @@
 #include "item/ItemPackage.h"
 #include "item/ItemProMgr.h"
 #include "item/UIAttrLines.h"
+#include "item/EquipItemProMgr.h"
 #include "item/UIItemButton.h"
 #include "item/UIItemListSelectPanel.h"
 #include "item/UIPackage.h"
@@ -67,6 +68,9 @@ std::string Cell(const std::string& type, const std::string& fmt = "#NAME#x#NUM#
 class ItemWidgetsTest : public UITest {
  protected:
   void SetUp() override {
+    // The equipment holder reads its model texts once, when first asked; without a conf bundle
+    // it logs their absence, which is no fault of the cells.
+    (void)EquipItemProMgr::Instance();
     UITest::SetUp();
     RegisterItemComponents(eng->components());
     eng->components().RegisterWithFields<UIRoleView>("UIRoleView");

@@ -12,6 +12,7 @@
 
 #include "item/EquipDressProMgr.h"
 #include "features/quest/QuestConfMgr.h"
+#include "item/DungeonConf.h"
 #include "item/ItemGroupConfMgr.h"
 #include "item/ItemProMgr.h"
 #include "app/CoreComponents.h"
@@ -520,6 +521,10 @@ TEST_F(LoginFormsTest, ThePreloadWaitsOnEveryHolderAndShowsItsSteps) {
   counters.mCounterVIP = std::make_shared<Config::CounterVIP>();
   counters.mCounterInc = std::make_shared<Config::CounterInc>();
   counters.mCounterGuild = std::make_shared<Config::CounterGuild>();
+  DungeonConf& atlases = DungeonConf::Instance();
+  atlases.mAtlasBase = std::make_shared<Config::AtlasBase>();
+  atlases.SetAtlasGroup(std::make_shared<Config::AtlasGroup>());
+  atlases.SetAtlasGroupAttr(Config::AtlasGroupAttr());
   struct Case {
     int roles;
     bool extraStep;
@@ -558,6 +563,7 @@ TEST_F(LoginFormsTest, ThePreloadWaitsOnEveryHolderAndShowsItsSteps) {
   counters.mCounterVIP.reset();
   counters.mCounterInc.reset();
   counters.mCounterGuild.reset();
+  atlases.Clear();
 }
 
 // A disconnect logs out of the SDK and waits for it behind the overlay; leaving role

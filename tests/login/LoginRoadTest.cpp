@@ -22,6 +22,7 @@
 #include "data/EncryptUtil.h"
 #include "data/GameLang.h"
 #include "data/ServerConfigMgr.h"
+#include "item/DungeonConf.h"
 #include "ui/HUDInfo.h"
 #include "app/CoreComponents.h"
 #include "app/GameSystem.h"
@@ -122,6 +123,7 @@ class LoginRoadTest : public ::testing::Test {
     LoginFeedback::Clear();
     GameServerMgr::Instance().Clear();
     ServerConfigMgr::mapMD5.clear();
+    DungeonConf::Instance().Clear();  // the preload waits for its tables again
     RoleNameGen::Instance().Clear();
   }
   // Frames of 25 ms on the virtual clock with a short real pause for the sockets.
@@ -200,8 +202,9 @@ TEST_F(LoginRoadTest, ZeroCandidatesCreateARoleAfterTheUpdateAndEnterTheGame) {
   EXPECT_EQ(road, (std::vector<std::string>{"Msg.Login.Req", "Msg.GetServers.Req", "Msg.LoadUser.Req",
                                             "Msg.SetServer.Req", "Msg.GetCandidates.Req", "Msg.CreateRole.Req",
                                             "Msg.SetCurrentRole.Req"}));
-  // The catalogue, each of its tables, and the four name tables for role creation.
-  EXPECT_EQ(Count("Msg.GetConfig.Req"), 1 + int(o.lstConfigTypes.size()) + 4);
+  // The catalogue, each of its tables, the five card tables the scripts ask for, and the four
+  // name tables for role creation.
+  EXPECT_EQ(Count("Msg.GetConfig.Req"), 1 + int(o.lstConfigTypes.size()) + 5 + 4);
   EXPECT_EQ(Me()->mRoleInfo.name(), "Hero");
   ASSERT_NE(LoginMgr::Cur(), nullptr);
   EXPECT_EQ(LoginMgr::Cur()->mCurGameServer->idx(), 7);
@@ -265,7 +268,7 @@ TEST_F(LoginRoadTest, FourCandidatesOpenSelectionAndStartTheLastPlayed) {
   sel.OnBtnCreateRole();
   EXPECT_FALSE(LoginFeedback::lstErrors.empty());
   // The role selection heard nothing of the name tables.
-  EXPECT_EQ(Count("Msg.GetConfig.Req"), 1 + int(o.lstConfigTypes.size()));
+  EXPECT_EQ(Count("Msg.GetConfig.Req"), 1 + int(o.lstConfigTypes.size()) + 5);
 }
 
 // The preload waits for the item holders' own completeness: item experience needs a row, the

@@ -20,7 +20,15 @@
 #include "actor/PlayerStateMgr.h"
 #include "core/Joystick5.h"
 #include "core/SceneInput.h"
+#include "battle/AbyssBoxConfMgr.h"
+#include "data/AnyConfMgr.h"
+#include "data/ServerConfigMgr.h"
+#include "item/ArtifactConf.h"
+#include "item/DungeonConf.h"
+#include "item/EquipItemProMgr.h"
+#include "item/GemItemProMgr.h"
 #include "item/ItemPackage.h"
+#include "item/ItemProMgr.h"
 #include "lobby/Lobby.h"
 #include "lobby/UILobby.h"
 #include "platform/widgets/Camera.h"
@@ -151,6 +159,45 @@ TEST_F(UnattendedTownTest, TheHubStickAndTownsfolkRunAndThePortalLeadsToTheLevel
     if (l.text == "[8:Loading res in PVE:Crate]") continue;
     EXPECT_NE(l.type, engine::LogType::Warning) << l.text;
   }
+}
+
+// The run's road as `make run` takes it: every collection table the dev servers send reaches
+// its holder (the card tables the scripts ask for end in the generic one), the atlas packages
+// are built with a row for each card, and the packaged model and gem texts are read.
+TEST_F(UnattendedTownTest, TheCollectionTablesReachTheirHoldersAndThePackagedTextsAreRead) {
+  devservers::Options o;
+  o.nCandidates = 1;
+  o.bTownEntry = true;
+  o.bPVELevel = true;
+  Boot(o);
+  ASSERT_TRUE(h.StepUntil([&] { return LineOf("Town 991000 entered") >= 0; }, 60, 0.025f));
+  for (int32_t type : {910, 217, 233, 111, 235, 905, 218, 906, 907, 908, 200, 201, 202, 203, 204})
+    EXPECT_TRUE(ServerConfigMgr::mapMD5.contains(type)) << type;
+  for (int32_t type : {200, 201, 202, 203, 204}) EXPECT_NE(AnyConfMgr::Instance().GetConf(type), nullptr) << type;
+  const DungeonConf& atlas = DungeonConf::Instance();
+  ASSERT_NE(atlas.GetAtlasItems4PackageByAtlasIdx(1), nullptr);
+  EXPECT_EQ(atlas.GetAtlasItems4PackageByAtlasIdx(1)->size(), 3u);
+  EXPECT_EQ(atlas.GetAtlasItems4PackageByAtlasIdx(2)->size(), 1u);
+  EXPECT_EQ(atlas.GetAtlasNameByIdx(1), "Cave Dwellers");
+  EquipItemProMgr& equip = EquipItemProMgr::Instance();
+  ASSERT_NE(equip.GetWeaponModelConfByLevel(101, 7), nullptr);
+  EXPECT_EQ(equip.GetWeaponModelConfByLevel(101, 7)->model_surfix, "_a");
+  ASSERT_NE(equip.GetWingModelConfByLevel(15), nullptr);
+  EXPECT_EQ(equip.GetWingModelConfByLevel(15)->model_surfix, "_b");
+  ASSERT_NE(equip.GetRideStarEff(4), nullptr);
+  EXPECT_EQ(equip.GetRideStarEff(4)->model_surfix, "_b");
+  EXPECT_FLOAT_EQ(equip.GetWeaponRecycleRateByLevel(5), 0.25f);
+  EXPECT_NE(equip.GetRandAttr(1, 1, 1), nullptr);
+  EXPECT_NE(equip.GetWeaponEf(101001, 7), nullptr);
+  ASSERT_NE(GemItemProMgr::Instance().GetGemTypeDesc(40), nullptr);
+  EXPECT_EQ(GemItemProMgr::Instance().GetGemTypeDesc(40)->name, "Ruby");
+  EXPECT_NE(GemItemProMgr::Instance().GetGemEmbedMountRule(1011), nullptr);
+  EXPECT_NE(ArtifactConf::Instance().GetArtifactBaseByIdx(310001, 2), nullptr);
+  EXPECT_NE(ItemFuseConfigMgr::Instance().GetConfigByDestItemIdx(310001), nullptr);
+  EXPECT_TRUE(AbyssBoxConfMgr::Instance().data_complete());
+  EXPECT_EQ(AbyssBoxConfMgr::Instance().GetBoxLevel(), 1) << "a level-1 role";
+  for (const char* bad : {"Cannot find atlas item base info", "WeaponLevel.txt", "WingLevel.txt", "RideLevel.txt", "Undefined #"})
+    EXPECT_LT(LineOf(bad), 0) << bad;
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "app/CoreComponents.h"
 #include "app/StartUp.h"
 #include "data/ServerConfigMgr.h"
+#include "item/DungeonConf.h"
 #include "login/ChannelConf.h"
 #include "login/GameServerMgr.h"
 #include "login/LoginFeedback.h"
@@ -54,6 +55,7 @@ class DevServersRunTest : public ::testing::Test {
     LoginFeedback::Clear();
     GameServerMgr::Instance().Clear();
     ServerConfigMgr::mapMD5.clear();
+    DungeonConf::Instance().Clear();  // the preload waits for its tables again
     RoleNameGen::Instance().Clear();
     RegisterCoreComponents(*h.eng);
     android::ChannelSdkStandIn::Install({});

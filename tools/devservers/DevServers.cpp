@@ -38,6 +38,7 @@
 #include "ItemRoadData.h"
 #include "LevelData.h"
 #include "QuestData.h"
+#include "CollectionData.h"
 #include "TownData.h"
 #include "support/TestGameServer.h"
 
@@ -382,10 +383,10 @@ std::string PVELevelTable(const Options& o, int32_t type) {
 // the row of the item every role holds, a short experience table (413), empty tables otherwise.
 std::string BaseTableBytes(const Options& o, int32_t type);
 
-// A type's rows, the town's after the others'.
+// A type's rows, the town's and the collection's after the others'.
 std::string TableBytes(const Options& o, int32_t type) {
   if (o.setRowless.contains(type)) return {};
-  return BaseTableBytes(o, type) + TownTable(o, type) + ItemRoadTable(o, type) + QuestTable(o, type);
+  return BaseTableBytes(o, type) + TownTable(o, type) + ItemRoadTable(o, type) + QuestTable(o, type) + CollectionTable(o, type);
 }
 
 std::string BaseTableBytes(const Options& o, int32_t type) {

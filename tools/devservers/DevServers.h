@@ -7,7 +7,9 @@
 // role names, every other table empty; zlib-compressed), the candidates, role creation and
 // role choice. Both run on their own threads on 127.0.0.1 until Stop.
 // With the town entry (bTownEntry) the role goes to the town, where townsfolk stand and the
-// first arrival brings the bag, an item change and the attributes as pushes.
+// first arrival brings the bag, an item change and the attributes as pushes, and the
+// collection's tables (weapons, gems, abyss boxes, artifacts, cards, fusion, atlases) hold a
+// few rows (CollectionData.h).
 // With the PVE level (bPVELevel) it also answers scene changes and the level end with the result.
 #include <array>
 #include <atomic>

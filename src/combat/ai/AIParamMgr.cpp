@@ -3,7 +3,7 @@
 #include <ranges>
 #include <vector>
 
-#include "actor/ConfTextRows.h"
+#include "core/ConfTextRows.h"
 #include "core/GameUtils.h"
 #include "data/ConfigMgr.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "actor/ConfTextRows.h"
+#include "core/ConfTextRows.h"
 #include "actor/SkillConfMgr.h"
 #include "core/GameUtils.h"
 #include "data/ConfigMgr.h"

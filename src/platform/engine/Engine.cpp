@@ -136,8 +136,10 @@ void Engine::DestroyNow(GameObject* go) {
   if (go->IsDestroyed() || go->mDestroying) return;
   go->mDestroying = true;
   for (size_t i = 0; i < go->mComponents.size(); ++i) DestroyNow(go->mComponents[i].get());
-  std::vector<Transform*> children = go->transform()->Children();
-  for (Transform* ch : children) DestroyNow(ch->gameObject());
+  // The children as they are now: each one's destroy detaches it from this list.
+  ScratchLists<Transform*>::Lease children(mScratchChildren);
+  children->assign(go->transform()->Children().begin(), go->transform()->Children().end());
+  for (Transform* ch : *children) DestroyNow(ch->gameObject());
   go->transform()->Detach();
   go->MarkDestroyed();
   mSweepDue = true;
@@ -219,8 +221,10 @@ void Engine::RefreshComponent(Component* c) {
 void Engine::RefreshActivation(GameObject* go) {
   if (go->IsDestroyed()) return;
   for (size_t i = 0; i < go->mComponents.size(); ++i) RefreshComponent(go->mComponents[i].get());
-  std::vector<Transform*> children = go->transform()->Children();
-  for (Transform* ch : children) RefreshActivation(ch->gameObject());
+  // The children as they are now: a hook may reparent or make objects.
+  ScratchLists<Transform*>::Lease children(mScratchChildren);
+  children->assign(go->transform()->Children().begin(), go->transform()->Children().end());
+  for (Transform* ch : *children) RefreshActivation(ch->gameObject());
 }
 
 // ---- templates -------------------------------------------------------------
@@ -244,7 +248,7 @@ GameObject* Engine::BuildFromJson(const nlohmann::json& node, Transform* parent,
   }
   if (node.contains("components")) {
     for (const auto& cj : node["components"]) {
-      std::string type = cj["type"].get<std::string>();
+      const std::string& type = cj["type"].get_ref<const std::string&>();
       const ComponentTypeInfo* info = mRegistry.Find(type);
       if (!info) throw TemplateError(go->name() + ": unknown component type \"" + type + "\"");
       auto c = info->create();
@@ -265,11 +269,13 @@ GameObject* Engine::Instantiate(const Template& t, Transform* parent) {
     Guard("template builder", [&] { root = t.GetBuilder()(*this, parent); });
     return root;
   }
-  std::vector<GameObject*> created;
-  std::vector<std::pair<Component*, const nlohmann::json*>> comps;
+  ScratchLists<GameObject*>::Lease createdList(mScratchCreated);
+  ScratchLists<std::pair<Component*, const nlohmann::json*>>::Lease compsList(mScratchComps);
+  std::vector<GameObject*>& created = *createdList;
+  std::vector<std::pair<Component*, const nlohmann::json*>>& comps = *compsList;
   GameObject* root = nullptr;
   try {
-    Template::CheckObjectNode(t.Json(), "");
+    // The structure was checked when the template was read (Template::FromJsonValue).
     root = BuildFromJson(t.Json(), parent, created, comps, true);
     ObjectLookup find = [root](std::string_view path) -> GameObject* {
       if (path.empty() || path == ".") return root;
@@ -278,7 +284,7 @@ GameObject* Engine::Instantiate(const Template& t, Transform* parent) {
     };
     for (auto& [c, cj] : comps) {
       if (!cj->contains("fields")) continue;
-      const ComponentTypeInfo* info = mRegistry.Find((*cj)["type"].get<std::string>());
+      const ComponentTypeInfo* info = mRegistry.Find((*cj)["type"].get_ref<const std::string&>());
       for (auto& [k, v] : (*cj)["fields"].items()) {
         auto it = info->fields.find(k);
         if (it == info->fields.end())

@@ -27,6 +27,7 @@
 #include "platform/engine/Resources.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/engine/ScratchLists.h"
 #include "platform/engine/SphereCollider.h"
 #include "platform/engine/Template.h"
 #include "platform/engine/Time.h"
@@ -179,6 +180,10 @@ class Engine {
   bool mSweepDue = false;  // something was destroyed since the last sweep
   std::vector<std::shared_ptr<RoutineState>> mRoutines;
   std::vector<std::unique_ptr<Timer>> mTimers;
+  // The room of the lists that instantiations, destroys and activation walks fill each call.
+  ScratchLists<GameObject*> mScratchCreated;
+  ScratchLists<std::pair<Component*, const nlohmann::json*>> mScratchComps;
+  ScratchLists<Transform*> mScratchChildren;
   bool mQuit = false;
   std::vector<std::string> mOpenedURLs;
   bool mShuttingDown = false;

@@ -99,7 +99,7 @@ class GameObject : public Object {
       if (T* p = t->gameObject()->GetComponent<T>()) return p;
     return nullptr;
   }
-  const std::vector<std::unique_ptr<Component>>& Components() const { return mComponents; }
+  const std::pmr::vector<std::unique_ptr<Component>>& Components() const { return mComponents; }
 
  private:
   friend class Engine;
@@ -126,7 +126,7 @@ class GameObject : public Object {
   int mScene = -1;
   mutable uint64_t mActiveAt = 0;
   Transform mTransform{this};
-  std::vector<std::unique_ptr<Component>> mComponents;
+  std::pmr::vector<std::unique_ptr<Component>> mComponents{&ObjectMemory()};
 };
 
 template <class T>

@@ -1,8 +1,10 @@
 #pragma once
 // Base of game objects and components: a name, an instance id and the anchor that weak
 // handles watch. After destroy (deferred or immediate) every handle reads as missing.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 
 namespace engine {
@@ -20,6 +22,13 @@ class Object {
   virtual ~Object();
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
+
+  // Objects and components take their memory from ObjectMemory (ObjectMemory.h); over-aligned
+  // kinds take theirs from the heap.
+  static void* operator new(std::size_t n);
+  static void operator delete(void* p, std::size_t n) noexcept;
+  static void* operator new(std::size_t n, std::align_val_t a) { return ::operator new(n, a); }
+  static void operator delete(void* p, std::size_t n, std::align_val_t a) noexcept { ::operator delete(p, n, a); }
 
   int GetInstanceID() const { return mInstanceId; }
   // True from the moment destroy ran its hooks; the memory may live to the end of the frame.

@@ -33,7 +33,8 @@ void Resources::RegisterTemplate(std::string path, std::shared_ptr<Template> t) 
 void Resources::RegisterText(std::string path, std::string text) { mTexts[std::move(path)] = std::move(text); }
 
 std::optional<std::filesystem::path> Resources::FileFor(std::string_view path) const {
-  if (!IsSafeRelativePath(path) || mDataPath.empty()) return std::nullopt;
+  // Without a data folder no path names a file: the path is not even taken apart.
+  if (mDataPath.empty() || !IsSafeRelativePath(path)) return std::nullopt;
   return mDataPath / "Resources" / std::filesystem::path(path);
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/engine/Math.h"
+#include "platform/engine/ObjectMemory.h"
 
 namespace engine {
 
@@ -64,7 +65,7 @@ class Transform {
 
   int childCount() const { return static_cast<int>(mChildren.size()); }
   Transform* GetChild(int i) const { return mChildren.at(static_cast<size_t>(i)); }
-  const std::vector<Transform*>& Children() const { return mChildren; }
+  const std::pmr::vector<Transform*>& Children() const { return mChildren; }
   // Descendant by slash path of child names ("Body/Hand/Weapon"); first match at each step.
   Transform* Find(std::string_view path) const;
   int GetSiblingIndex() const;
@@ -97,7 +98,7 @@ class Transform {
   static uint64_t sChanges;  // counts every change of any local value or parent
   GameObject* mGameObject;
   Transform* mParent = nullptr;
-  std::vector<Transform*> mChildren;
+  std::pmr::vector<Transform*> mChildren{&ObjectMemory()};
   Vector3 mLocalPosition;
   Quaternion mLocalRotation;
   Vector3 mLocalScale = Vector3::One();

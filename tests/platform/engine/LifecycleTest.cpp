@@ -191,6 +191,28 @@ TEST_F(LifecycleTest, DeferredDestroyRunsAtFrameEndAndHandlesReadMissing) {
   EXPECT_TRUE(gTrace.empty());
 }
 
+// Objects made after others were destroyed and swept may take their memory: a handle reads
+// only the object it was made from.
+TEST_F(LifecycleTest, HandlesReadOnlyTheirOwnObjectWhateverIsMadeAfterIt) {
+  std::vector<engine::Handle<engine::GameObject>> gone;
+  std::vector<engine::Handle<Traced>> goneComps;
+  for (int round = 0; round < 3; ++round) {
+    auto* go = eng->CreateGameObject("A");
+    goneComps.emplace_back(go->AddComponent<Traced>("a"));
+    gone.emplace_back(go);
+    eng->DestroyImmediate(go);
+    Frames(1);
+  }
+  auto* fresh = eng->CreateGameObject("B");
+  auto* freshComp = fresh->AddComponent<Traced>("b");
+  for (size_t i = 0; i < gone.size(); ++i) {
+    EXPECT_FALSE(gone[i]) << i;
+    EXPECT_FALSE(goneComps[i]) << i;
+  }
+  EXPECT_EQ(engine::Handle<engine::GameObject>(fresh).Get(), fresh);
+  EXPECT_EQ(engine::Handle<Traced>(freshComp).Get(), freshComp);
+}
+
 TEST_F(LifecycleTest, ImmediateDestroyRunsHooksOnceAndNowhereElse) {
   auto* go = eng->CreateGameObject("A");
   auto* c = go->AddComponent<Traced>("a");

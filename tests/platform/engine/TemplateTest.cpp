@@ -28,11 +28,29 @@ class Mover : public engine::Component {
   }
 };
 
+// Instantiates a template from its Awake and destroys what it made from its OnDestroy, so that
+// an instantiation or a destroy runs inside another.
+class Spawner : public engine::Component {
+ public:
+  static inline std::shared_ptr<engine::Template> inner;
+  engine::Handle<engine::GameObject> made;
+
+ protected:
+  void Awake() override {
+    if (inner) made = engine().Instantiate(inner);
+  }
+  void OnDestroy() override {
+    if (engine::GameObject* go = made.Get()) engine().DestroyImmediate(go);
+  }
+};
+
 class TemplateTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
     Mover::awakes = 0;
+    Spawner::inner.reset();
+    eng->components().Register<Spawner>("Spawner");
     eng->components()
         .Register<Mover>("Mover")
         .Field("fSpeed", &Mover::fSpeed)
@@ -93,6 +111,35 @@ TEST_F(TemplateTest, NestedTemplateWithReferencesInstantiatesTwiceIndependently)
     EXPECT_EQ(root->transform()->Find("Body")->position(), (engine::Vector3{1, 4, 3}));
   }
   EXPECT_NE(a->GetComponent<Mover>()->goTarget, b->GetComponent<Mover>()->goTarget);
+}
+
+TEST_F(TemplateTest, InstantiationsAndDestroysInsideHooksNestInTheOuterOnes) {
+  std::string err;
+  Spawner::inner = engine::Template::FromJson(
+      R"({"name": "Inner", "components": [{"type": "Mover"}], "children": [{"name": "InnerKid", "components": [{"type": "Mover"}]},
+          {"name": "K2", "components": [{"type": "Mover"}]}, {"name": "K3", "components": [{"type": "Mover"}]},
+          {"name": "K4", "components": [{"type": "Mover"}]}]})",
+      &err);
+  ASSERT_TRUE(Spawner::inner) << err;
+  auto outer = engine::Template::FromJson(R"({"name": "Outer", "children": [
+      {"name": "A", "components": [{"type": "Spawner"}], "children": [{"name": "A1", "components": [{"type": "Mover"}]}]},
+      {"name": "B", "components": [{"type": "Mover"}], "children": [{"name": "B1", "components": [{"type": "Mover"}]}]}]})",
+                                          &err);
+  ASSERT_TRUE(outer) << err;
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    Mover::awakes = 0;
+    engine::GameObject* root = eng->Instantiate(outer);
+    ASSERT_TRUE(root);
+    EXPECT_EQ(Mover::awakes, 8) << "the outer objects wake as well as those made inside A's Awake";
+    engine::GameObject* inner = eng->Find("Inner");
+    ASSERT_TRUE(inner);
+    std::vector<engine::Handle<engine::GameObject>> all{root, inner, inner->transform()->Find("InnerKid")->gameObject()};
+    for (const char* path : {"A", "A/A1", "B", "B/B1"}) all.emplace_back(root->transform()->Find(path)->gameObject());
+    eng->DestroyImmediate(root);
+    for (size_t i = 0; i < all.size(); ++i) EXPECT_FALSE(all[i]) << i << ": every object goes, the inner ones from A's OnDestroy";
+    eng->Step(0.02f);
+  }
 }
 
 TEST_F(TemplateTest, MalformedTemplatesGiveALoggedErrorAndNoObject) {

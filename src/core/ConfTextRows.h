@@ -1,5 +1,5 @@
 #pragma once
-// The rows of the TAB-separated configuration texts that the role and skill holders read:
+// The rows of the TAB-separated configuration texts that the table holders read:
 // one header line skipped, a trailing CR dropped, empty columns kept so positions hold, lines
 // of fewer than `nMinCols` columns skipped; and the elements of one name anywhere in an XML
 // text. Pure text work; no state.
