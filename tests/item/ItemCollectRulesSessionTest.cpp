@@ -7,7 +7,10 @@
 #include <tuple>
 
 #include "../app/ClientFixture.h"
+#include "Cfg/ArtifactBase.pb.h"
+#include "Cfg/AtlasBase.pb.h"
 #include "Cfg/AtlasGroup.pb.h"
+#include "Cfg/GemEmbed.pb.h"
 #include "Cfg/CounterBase.pb.h"
 #include "Cfg/ItemAttr.pb.h"
 #include "Cfg/ItemCombine.pb.h"
@@ -813,6 +816,55 @@ TEST_F(AtlasRulesTest, CardsOfGroupsListsAndNeeds) {
   EXPECT_EQ(Lua("local t, a = PlayerItemUtils.GetRelatedCardListByAtlasIdx(3) local n, u, h ="
                 " PlayerItemUtils.GetNeedAtlasCardNum(944001) return t:Count() .. ' ' .. a:Count() .. ' ' .. n .. u .. h"),
             "4 2 921");
+}
+
+// ---- the holders behind the rules ----
+
+// The gem, artifact and atlas tables as the server delivers them, read by the rules through
+// the process wiring.
+TEST_F(ItemCollectRulesSessionTest, RulesReadTheDeliveredGemArtifactAndAtlasTables) {
+  Config::ItemBase base = GemTable();
+  BaseRow(base, kArtA, "Art", 1, 31, 1);
+  BaseRow(base, kRuneA, "Rune", 1, 32, 1);
+  BaseRow(base, kCardA, "Card", 1, 46, 99);
+  Config::GemEmbed embed;
+  auto* e = embed.add_item();
+  e->set_field(1121);
+  e->set_type(40);
+  e->set_lvl(20);
+  e->set_cost(1);
+  Config::ArtifactBase arts;
+  auto* a = arts.add_item();
+  a->set_idx(kArtA);
+  a->set_lvl(1);
+  a->set_runes_idx_2(kRuneA);
+  Config::AtlasBase atlases;
+  for (int i = 1; i <= 3; ++i) {
+    auto* r = atlases.add_item();
+    r->set_idx(i);
+    r->set_name("Atlas " + std::to_string(i));
+  }
+  Config::AtlasGroup groups;
+  auto* g = groups.add_item();
+  g->set_atlas_idx(3);
+  g->set_idx(5);
+  g->set_card_a(kCardA);
+  g->set_num_a(2);
+  Enter(20, base, {{111, &embed}, {905, &arts}, {906, &atlases}, {907, &groups}});
+  SetRole(20, {{10011003, 1}, {10010007, 1 << 4}});
+  Push({Rec(1, kRuby1), Rec(2, kArtA, 2000, 1), Rec(3, kRuneA), Rec(4, kCardA, 0, 0, 5)});
+
+  EXPECT_TRUE(PlayerItemUtils::CheckEquipGemSlotCanOpen(12, 1));
+  EXPECT_EQ(PlayerItemUtils::GetGemItemStatus(Bag<GemItem>(1).get(), 12, 1), GemItem::eGemStatus::OTHER);
+  EXPECT_TRUE(PlayerItemUtils::HaveAndCanEquipRunesFromFirstArtifact());
+  EXPECT_FALSE(PlayerItemUtils::CanArtifactLevelUp(Worn<Item>(2).get()));
+  EXPECT_EQ(PlayerItemUtils::GetUnlockAtlas(), (std::vector<int32_t>{3}));
+  EXPECT_EQ(PlayerItemUtils::GetAtlasNameByIdx(3), "Atlas 3");
+  EXPECT_TRUE(PlayerItemUtils::CheckAtlasGroupItemCanActive(3, 5));
+  const AtlasCardNum n = PlayerItemUtils::GetNeedAtlasCardNum(kCardA);
+  EXPECT_EQ(n.totalneed, 2);
+  EXPECT_EQ(n.used, 2);
+  EXPECT_EQ(n.have, 5);
 }
 
 }  // namespace
