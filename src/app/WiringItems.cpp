@@ -7,9 +7,13 @@
 #include "actor/CombatConfMgr.h"
 #include "actor/SkillConfMgr.h"
 #include "app/Client.h"
+#include "features/quest/QuestConfMgr.h"
 #include "features/quest/QuestUtil.h"
 #include "features/quest/RoleQuestMgr.h"
+#include "item/ArtifactConf.h"
+#include "item/DungeonConf.h"
 #include "item/EquipDressProMgr.h"
+#include "item/GemItemProMgr.h"
 #include "item/DungeonConf.h"
 #include "item/ItemConfRegistry.h"
 #include "item/ItemGroupConfMgr.h"
@@ -22,6 +26,7 @@
 #include "item/UIItemButton.h"
 #include "lobby/Lobby.h"
 #include "lobby/LobbyFunctionOpenMgr.h"
+#include "lobby/PlayerPVEHistory.h"
 #include "lobby/UILobby.h"
 #include "platform/lua/LuaClass.h"
 
@@ -98,6 +103,55 @@ void WireItems() {
     for (const auto& e : SkillConfMgr::Instance().lstSkHighRank) out.push_back({e.idx, e.cls, e.quest});
     return out;
   };
+  h.fnMainRoleCounter = [mainRole](int32_t type) -> std::optional<int32_t> {
+    MainRole* me = mainRole();
+    const Def::Counter* c = me ? me->GetCounter(type) : nullptr;
+    return c ? std::optional<int32_t>(c->num()) : std::nullopt;
+  };
+  h.fnGetGemEmbedMountRule = [](int32_t field) -> std::optional<GemEmbedRule> {
+    const Config::GemEmbed::Item* r = GemItemProMgr::Instance().GetGemEmbedMountRule(field);
+    return r ? std::optional<GemEmbedRule>(GemEmbedRule{r->field(), r->type(), r->lvl(), r->cost()}) : std::nullopt;
+  };
+  h.fnGetArtifactBaseByIdx = [](int32_t idx, int32_t lvl) -> std::optional<ArtifactBaseRow> {
+    const Config::ArtifactBase::Item* r = ArtifactConf::Instance().GetArtifactBaseByIdx(idx, lvl);
+    if (!r) return std::nullopt;
+    return ArtifactBaseRow{r->ability_id(),
+                           {r->runes_idx_1(), r->runes_idx_2(), r->runes_idx_3(), r->runes_idx_4(), r->runes_idx_5(),
+                            r->runes_idx_6()}};
+  };
+  // Group rows share the holder's table, so a list kept past a redelivery stays valid.
+  auto groupRow = [](const Config::AtlasGroup::Item* r) -> PlayerItemUtils::AtlasGroupRow {
+    return r ? PlayerItemUtils::AtlasGroupRow(DungeonConf::Instance().mAtlasGroup(), r) : nullptr;
+  };
+  h.fnAtlasIndexes = [] {
+    std::vector<int32_t> out;
+    if (const auto& t = DungeonConf::Instance().mAtlasBase)
+      for (const auto& r : t->item()) out.push_back(r.idx());
+    return out;
+  };
+  h.fnAllAtlasGroups = [groupRow] {
+    std::vector<PlayerItemUtils::AtlasGroupRow> out;
+    if (const auto& t = DungeonConf::Instance().mAtlasGroup())
+      for (const auto& r : t->item()) out.push_back(groupRow(&r));
+    return out;
+  };
+  h.fnAtlasGroupsOf = [groupRow](int32_t atlasIdx) {
+    std::vector<PlayerItemUtils::AtlasGroupRow> out;
+    for (const auto* r : DungeonConf::Instance().GetAtlasGropItemListByAtlasIdx(atlasIdx)) out.push_back(groupRow(r));
+    return out;
+  };
+  h.fnAtlasGroup = [groupRow](int32_t atlasIdx, int32_t groupIdx) {
+    return groupRow(DungeonConf::Instance().GetAtlasGropItemByIdx(atlasIdx, groupIdx));
+  };
+  h.fnGetAtlasNameByIdx = [](int32_t idx) { return DungeonConf::Instance().GetAtlasNameByIdx(idx); };
+  h.fnGetArtifactQuestConfByOrder = [](int32_t n) { return QuestConfMgr::Instance().GetArtifactQuestConfByOrder(n); };
+  h.fnGetQuestDetailConf = [](int32_t idx) { return QuestConfMgr::Instance().GetQuestDetailConf(idx); };
+  h.fnRoleQuestArg = [](int32_t idx) -> std::optional<int32_t> {
+    Client* c = Client::Cur();
+    const RoleQuest* q = c && c->mQuestMgr ? c->mQuestMgr->FindByIndex(idx) : nullptr;
+    return q ? std::optional<int32_t>(q->src.arg()) : std::nullopt;
+  };
+  h.fnScenePassed = [](int32_t scene) { return PlayerPVEHistory::Instance().FindByScene(scene) != nullptr; };
   SkillItem::fnGetSkillAttr = [](int32_t idx, int32_t lvl, int32_t star) {
     return SkillConfMgr::Instance().GetSkillAttr(idx, lvl, star);
   };

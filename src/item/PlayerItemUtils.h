@@ -6,6 +6,7 @@
 // of the areas above are reached through the hooks below, set by the process wiring; without
 // a main role the routing does nothing and the rules answer false, 0, empty or none. The
 // rules read and never change; reasons are "level", "cost", "exceed" or empty. Main thread.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -16,9 +17,11 @@
 #include "Cfg/AbilityChip.pb.h"
 #include "Cfg/AbilityCost.pb.h"
 #include "Cfg/AbilityUpgrade.pb.h"
+#include "Cfg/AtlasGroup.pb.h"
 #include "Cfg/ItemAttr.pb.h"
 #include "Cfg/ItemCombine.pb.h"
 #include "Cfg/ItemUpgrade.pb.h"
+#include "Cfg/QuestDetail.pb.h"
 #include "Def/Item.pb.h"
 #include "Def/Role.pb.h"
 #include "Def/RoleAttr.pb.h"
@@ -27,12 +30,25 @@
 #include "Msg/OperItems.pb.h"
 #include "item/EquipItem.h"
 #include "item/EquipItemProMgr.h"
+#include "item/GemItem.h"
 #include "item/Item.h"
 #include "item/ItemDef.h"
 
 class EquipmentList;
+class ItemContainer;
+class WeaponItem;
+class JewelryItem;
 class Player;
 class SkillItem;
+
+// What the gem rules read of a socket's rule: the socket field, the gem subclass it takes,
+// the role level it needs, and a non-zero cost when it must be opened first.
+struct GemEmbedRule {
+  int32_t field = 0;
+  int32_t type = 0;
+  int32_t lvl = 0;
+  int32_t cost = 0;
+};
 
 // The answer of SkillGetUpgradeStatus; its rows share their tables.
 struct SkillUpgradeStatus {
@@ -47,6 +63,20 @@ struct SkillHighRankEntry {
   int32_t idx = 0;
   int32_t cls = 0;
   int32_t quest = 0;
+};
+
+// What the artifact rules read of an artifact's level row: the reward group naming its skill
+// and the rune indexes of its six slots (0 for none).
+struct ArtifactBaseRow {
+  int32_t ability_id = 0;
+  std::array<int32_t, 6> runes_idx{};
+};
+
+// The answer of GetNeedAtlasCardNum.
+struct AtlasCardNum {
+  int32_t totalneed = 0;  // copies that all groups of all atlases take
+  int32_t used = 0;       // copies taken by the active groups
+  int32_t have = 0;       // bag count
 };
 
 struct JeweryFieldDesc {
@@ -76,6 +106,8 @@ class PlayerItemUtils {
   using CostRow = std::shared_ptr<const Config::AbilityCost::Item>;
   using ChipRow = std::shared_ptr<const Config::AbilityChip::Item>;
   using UpgradeConfRow = std::shared_ptr<const Config::ItemUpgrade::Item>;
+  using QuestRow = std::shared_ptr<const Config::QuestDetail::Item>;
+  using AtlasGroupRow = std::shared_ptr<const Config::AtlasGroup::Item>;
   // What the rules read of the areas above. Rows share their tables; pointers are read within
   // the call.
   struct Hooks {
@@ -93,6 +125,21 @@ class PlayerItemUtils {
     std::function<CostRow(int32_t, int32_t)> fnGetAbilityUpgradeCost;
     std::function<ChipRow(int32_t)> fnGetUpStarConf;
     std::function<std::vector<SkillHighRankEntry>()> fnHighRankList;
+    // The main role's counter of a type; none when the role lacks it.
+    std::function<std::optional<int32_t>(int32_t)> fnMainRoleCounter;
+    std::function<std::optional<GemEmbedRule>(int32_t)> fnGetGemEmbedMountRule;  // by socket field
+    std::function<std::optional<ArtifactBaseRow>(int32_t, int32_t)> fnGetArtifactBaseByIdx;  // (idx, lvl)
+    std::function<QuestRow(int32_t)> fnGetArtifactQuestConfByOrder;                      // from 0
+    std::function<QuestRow(int32_t)> fnGetQuestDetailConf;
+    std::function<std::optional<int32_t>(int32_t)> fnRoleQuestArg;  // none without that quest
+    std::function<bool(int32_t)> fnScenePassed;
+    // The card-atlas tables: atlas indexes and all group rows in table order, the group rows
+    // of one atlas, one group row by (atlas, group), an atlas's name.
+    std::function<std::vector<int32_t>()> fnAtlasIndexes;
+    std::function<std::vector<AtlasGroupRow>()> fnAllAtlasGroups;
+    std::function<std::vector<AtlasGroupRow>(int32_t)> fnAtlasGroupsOf;
+    std::function<AtlasGroupRow(int32_t, int32_t)> fnAtlasGroup;
+    std::function<std::string(int32_t)> fnGetAtlasNameByIdx;
   };
   static inline Hooks hooks;
 
@@ -164,6 +211,103 @@ class PlayerItemUtils {
   // The first unslotted skill that fits the first free slot of chain 1, then of chain 2.
   static SkillPtr HasComboSkillToEquip();
   static int32_t GetFirstInactiveHighRankSkill();
+
+  // Gem sockets. Socket s (1 to 5) of field f is field 1000 + f * 10 + s, opened by counter
+  // 8000 + f * 10 + s.
+  static int32_t GetGemEqipFiled(int32_t equipField, int32_t gemSlotIdx);
+  static int32_t GetGemUnlockField(int32_t equipField, int32_t gemSlotIdx);
+  static GemItem::eGemStatus GetGemItemStatus(const GemItem* git, int32_t equipField, int32_t gemSlotIdx);
+  // equipIdx is a position in ItemDef::arGemEquipFields; outside it the gem is untouched.
+  static void UpdateGemItemStatus(GemItem* git, int32_t equipIdx);
+  static bool CheckEquipedGemIsCanLevelUp(const Item* it);
+  static bool CheckGemItemCanCombine(const Item* it);
+  static bool CheckEquipGemCanMount(int32_t equipField, int32_t pos);
+  static bool CheckEquipGemCanMount(const GemItem* itm, int32_t equipField, int32_t pos);
+  static bool CheckEquipGemSlotCanOpen(int32_t equipField, int32_t gemSlotIdx);
+  static bool EquipGemCanOper(int32_t equipField);
+  static std::vector<ItemPtr> GetGemItemInPackage(int32_t gem_type);
+  static bool CanMount(const EquipItem* parent_equip, const GemEmbedRule* mount_rule);
+  static bool EquipCanMount(int32_t equip_status, std::string& reason);
+
+  // Jewelry of the main role. Listing recomputes the state and hint of the listed items.
+  using JewelryPtr = std::shared_ptr<JewelryItem>;
+  static std::vector<JewelryPtr> GetJewelryList();
+  static std::vector<JewelryPtr> GetJewelryStuffList(int32_t subClass);
+  static std::vector<JewelryPtr> GetJewelryStuffListFightSoul(int32_t subClass);
+  static std::vector<JewelryPtr> GetJewelryByRank(const std::vector<int32_t>& ranks);
+  static bool HaveJewerlyCanEquipOrWash();
+  static bool HaveJewerlyPartCanCombine();
+  // Smallest inc_exp first, at most 11; empty unless item is of rank 5.
+  static std::vector<JewelryPtr> GetCanStrongJewelryList(const Item* item);
+  static bool JewelryCompare(const JewelryItem& a, const JewelryItem& b);
+  static ItemAttrRow GetJewelryAttrLv1(const Item* jit);
+  static JewelryPtr GetRefreshJewelryItem(const Item* it);
+  static int32_t GetJewelryNum(int32_t idx);
+  static bool HasDupJewelryInItems(const Config::ItemBase::Item* ipro, const std::vector<const Config::ItemBase::Item*>& lst);
+  static JewelryPtr CreateJewelryItem(int32_t idx, int32_t level);
+  static ItemPtr GetJewelryBy64Id(const Item* old);
+
+  // The weapon, its add-ons (fields 35 to 37) and pets (subclass 83, worn in field 8001).
+  static constexpr int32_t WEAPON_RECOMMAND_NONE = 0;
+  static constexpr int32_t WEAPON_RECOMMAND_EQUIP = 1;    // wear it
+  static constexpr int32_t WEAPON_RECOMMAND_INHERIT = 2;  // pass the worn weapon's development on to it
+  static int32_t GetWeaponRecommand(const WeaponItem* wit);
+  static int32_t GetAWeaponRecommand(std::shared_ptr<WeaponItem>& wit_out);
+  static int32_t GetWeaponAddOnRecommand(const WeaponAddOnItem* wadit);
+  // Duplicates are the other bag entries of the weapon's index; the weapon never counts itself.
+  static bool WeaponCanRefine(const WeaponItem* wpn);
+  static bool WeaponCanAwaken(const WeaponItem* wpn);
+  static bool ItemDefenceCanAwaken(const Item* wpn);
+  static bool ItemFightSoulCanAwaken(const Item* wpn);
+  static int32_t WeaponItemGetCombat(const WeaponItem* it);
+  static int32_t EquipPetItemGetCombat(const Config::ItemAttr::Item* attr);
+  static bool GetPetRecommand();
+  static bool IsComposedPet();
+  static bool IsStarUpPet();
+
+  // Artifacts (subclass 31, position i worn in field 2000 + 10 * i, its rune slots + 1 to + 6)
+  // and their runes (subclass 32).
+  static std::vector<ItemPtr> GetActiveArtifact();
+  static std::vector<ItemPtr> GetUnActiveButUnlockArtifact() { return GetActiveArtifact(); }
+  static bool ArtifactCanPromote(const Def::Item& itm);
+  static bool CheckAllArtifactCanPromote();
+  static bool CanEquipArtifactSkill();
+  static std::optional<std::vector<SkillPtr>> GetActiveArtifactSkill();
+  static std::vector<int32_t> GetAllArtifactSkillIdx();
+  static bool CanUnlockArtifact();
+  static int32_t GetErrorOfArtifact();  // -1 when the quests agree with what is held
+  static bool checkArtifactQuest(const Config::QuestDetail::Item* item, const Config::ItemBase::Item* mItmBase);
+  static bool CanAllArtifactLevelUp();
+  static bool CanArtifactLevelUp(const Item* mItem);
+  // The worn item in the artifact's field + index is the rune idx.
+  static bool HaveRunesInPackage(const Item* mItem, int32_t idx, int32_t index);
+  static bool HaveAndCanEquipRunesFromAllArtifact();
+  static bool HaveAndCanEquipRunesFromOneArtifact(const Item* mItem);
+  static bool HaveAndCanCombineRunesFromAllArtifact();
+  static bool HaveAndCanCombineRunesFromOneArtifact(const Item* mItem);
+  static bool HaveAndCanEquipRunesFromFirstArtifact();
+  static bool HaveAndCanEquipFirstRunesFromOneArtifact(const Item* mItem);   // runes_idx_2 in slot + 1
+  static bool HaveAndCanEquipSecondRunesFromFirstArtifact();
+  static bool HaveAndCanEquipSecondRunesFromOneArtifact(const Item* mItem);  // runes_idx_3 in slot + 2
+  static std::optional<std::vector<EquipItemAttrValue>> GetEquipedRunesAttr(const Item* mItem);
+
+  // Card atlases, from the role's counters: 10011000 + atlas its scene (unlocked above 0),
+  // 9300 + atlas its active groups, 10010001 + 2 * atlas the bits of groups 1 to 32 and
+  // 10010000 + 2 * atlas those of groups 33 to 64.
+  static std::vector<int32_t> GetUnlockAtlas();
+  static bool GetAtlasUnlockStatus(int32_t atlasIdx);
+  static std::string GetAtlasNameByIdx(int32_t idx);
+  static int32_t GetAtlasRefreshCost();
+  static int32_t GetAtlasFreeRefreshNum();
+  static int32_t GetAtlasCurRefreshNum();
+  static int32_t GetAtlasGroupActiveNum(int32_t atlasIdx);
+  static int32_t GetCurAtlasSceneID(int32_t atlasIdx);
+  static bool CheckAtlasGroupItemCanActive(int32_t atlasIdx, int32_t groupItemIdx);
+  static bool GetAtlasGroupUnlockStatus(int32_t atlasIdx, int32_t atlasGroupIdx);
+  // Both containers are emptied first.
+  static void GetRelatedCardListByAtlasIdx(int32_t atlasIdx, ItemContainer& cnTotal, ItemContainer& cnAlready);
+  static std::shared_ptr<ItemContainer> GetNeededCardListByAtlasIdx(int32_t atlasIdx);
+  static AtlasCardNum GetNeedAtlasCardNum(int32_t idx);
 
   // The item answers, applied after their handler checked the code: gains counted before
   // the records are applied, then the notices.

@@ -1,0 +1,131 @@
+// The card-atlas rules of the main role.
+#include <algorithm>
+#include <limits>
+
+#include "data/CounterConf.h"
+#include "item/ItemContainer.h"
+#include "item/ItemPackage.h"
+#include "item/ItemProMgr.h"
+#include "item/PlayerItemUtils.h"
+
+namespace {
+namespace atlas {
+
+constexpr int32_t kSceneCounter = 10011000, kActiveCounter = 9300, kRefreshCounter = 17201;
+constexpr int32_t kBitsCounter = 10010000, kRefreshCost = 520006, kFreeRefresh = 520005;
+
+int32_t Clamped(int64_t v) {
+  return int32_t(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
+std::optional<int32_t> Counter(int64_t type) {
+  const auto& h = PlayerItemUtils::hooks;
+  if (!h.fnMainRoleCounter || !PlayerItemUtils::MainRoleInfo()) return std::nullopt;
+  return h.fnMainRoleCounter(Clamped(type));
+}
+
+struct Slot {
+  int32_t card, num;
+};
+std::array<Slot, 5> Slots(const Config::AtlasGroup::Item& g) {
+  return {{{g.card_a(), g.num_a()}, {g.card_b(), g.num_b()}, {g.card_c(), g.num_c()}, {g.card_d(), g.num_d()},
+           {g.card_e(), g.num_e()}}};
+}
+
+std::vector<PlayerItemUtils::AtlasGroupRow> GroupsOf(int32_t atlasIdx) {
+  const auto& h = PlayerItemUtils::hooks;
+  return h.fnAtlasGroupsOf ? h.fnAtlasGroupsOf(atlasIdx) : std::vector<PlayerItemUtils::AtlasGroupRow>{};
+}
+
+void AppendCards(ItemContainer& to, const Config::AtlasGroup::Item& g) {
+  for (const Slot& s : Slots(g))
+    if (s.card != 0) to.AppendItem(Item::CreateTempItem(s.card, s.num), false);
+}
+
+int32_t BagCount(int32_t idx) {
+  const ItemPackage* bag = ItemPackage::Cur();
+  return bag ? bag->GetItemNum(idx) : 0;
+}
+
+}  // namespace atlas
+}  // namespace
+
+bool PlayerItemUtils::GetAtlasUnlockStatus(int32_t atlasIdx) { return GetCurAtlasSceneID(atlasIdx) > 0; }
+
+int32_t PlayerItemUtils::GetCurAtlasSceneID(int32_t atlasIdx) {
+  return atlas::Counter(int64_t{atlas::kSceneCounter} + atlasIdx).value_or(0);
+}
+
+std::vector<int32_t> PlayerItemUtils::GetUnlockAtlas() {
+  std::vector<int32_t> out;
+  if (!hooks.fnAtlasIndexes) return out;
+  for (int32_t a : hooks.fnAtlasIndexes())
+    if (GetAtlasUnlockStatus(a)) out.push_back(a);
+  return out;
+}
+
+std::string PlayerItemUtils::GetAtlasNameByIdx(int32_t idx) {
+  return hooks.fnGetAtlasNameByIdx ? hooks.fnGetAtlasNameByIdx(idx) : std::string();
+}
+
+int32_t PlayerItemUtils::GetAtlasRefreshCost() { return CounterConf::Instance().GetCounterValue(atlas::kRefreshCost, 0); }
+int32_t PlayerItemUtils::GetAtlasFreeRefreshNum() {
+  return CounterConf::Instance().GetCounterValue(atlas::kFreeRefresh, 0);
+}
+int32_t PlayerItemUtils::GetAtlasCurRefreshNum() { return atlas::Counter(atlas::kRefreshCounter).value_or(0); }
+
+int32_t PlayerItemUtils::GetAtlasGroupActiveNum(int32_t atlasIdx) {
+  return atlas::Counter(int64_t{atlas::kActiveCounter} + atlasIdx).value_or(0);
+}
+
+bool PlayerItemUtils::GetAtlasGroupUnlockStatus(int32_t atlasIdx, int32_t g) {
+  if (g < 1 || g > 64) return false;
+  const int64_t type = int64_t{atlas::kBitsCounter} + 2 * int64_t{atlasIdx} + (g <= 32 ? 1 : 0);
+  const std::optional<int32_t> bits = atlas::Counter(type);
+  return bits && ((uint32_t(*bits) >> uint32_t((g - 1) % 32)) & 1u) != 0;
+}
+
+bool PlayerItemUtils::CheckAtlasGroupItemCanActive(int32_t atlasIdx, int32_t groupItemIdx) {
+  const AtlasGroupRow g = hooks.fnAtlasGroup ? hooks.fnAtlasGroup(atlasIdx, groupItemIdx) : nullptr;
+  if (!g) return false;
+  for (const atlas::Slot& s : atlas::Slots(*g))
+    if (s.card != 0 && (!ItemProMgr::Instance().Find(s.card) || atlas::BagCount(s.card) < 1)) return false;
+  return true;
+}
+
+void PlayerItemUtils::GetRelatedCardListByAtlasIdx(int32_t atlasIdx, ItemContainer& cnTotal, ItemContainer& cnAlready) {
+  cnTotal.Clear();
+  cnAlready.Clear();
+  for (const AtlasGroupRow& g : atlas::GroupsOf(atlasIdx)) {
+    if (!g) continue;
+    atlas::AppendCards(cnTotal, *g);
+    if (GetAtlasGroupUnlockStatus(atlasIdx, g->idx())) atlas::AppendCards(cnAlready, *g);
+  }
+}
+
+std::shared_ptr<ItemContainer> PlayerItemUtils::GetNeededCardListByAtlasIdx(int32_t atlasIdx) {
+  auto out = std::make_shared<ItemContainer>();
+  for (const AtlasGroupRow& g : atlas::GroupsOf(atlasIdx))
+    if (g && !GetAtlasGroupUnlockStatus(atlasIdx, g->idx())) atlas::AppendCards(*out, *g);
+  return out;
+}
+
+AtlasCardNum PlayerItemUtils::GetNeedAtlasCardNum(int32_t idx) {
+  AtlasCardNum out;
+  if (idx == 0) return out;
+  int64_t total = 0, used = 0;
+  if (hooks.fnAllAtlasGroups)
+    for (const AtlasGroupRow& g : hooks.fnAllAtlasGroups()) {
+      if (!g) continue;
+      const bool active = GetAtlasGroupUnlockStatus(g->atlas_idx(), g->idx());
+      for (const atlas::Slot& s : atlas::Slots(*g))
+        if (s.card == idx) {
+          total += s.num;
+          if (active) used += s.num;
+        }
+    }
+  out.totalneed = atlas::Clamped(total);
+  out.used = atlas::Clamped(used);
+  out.have = atlas::BagCount(idx);
+  return out;
+}
