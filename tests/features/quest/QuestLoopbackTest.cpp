@@ -29,14 +29,14 @@ namespace {
 using itemtest::Record;
 using MRI = ScriptInterface::MainRoleScriptInterface;
 
-struct DetailSpec {
+struct DetailRowArgs {
   int32_t idx, type, exp, reward_a, group_a;
   const char* brief;
 };
 
-Config::QuestDetail DetailTable(std::initializer_list<DetailSpec> rows) {
+Config::QuestDetail DetailTable(std::initializer_list<DetailRowArgs> rows) {
   Config::QuestDetail t;
-  for (const DetailSpec& s : rows) {
+  for (const DetailRowArgs& s : rows) {
     auto* r = t.add_item();
     r->set_idx(s.idx);
     r->set_type(s.type);
