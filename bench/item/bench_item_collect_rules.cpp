@@ -15,6 +15,7 @@
 #include "item/ItemPackage.h"
 #include "item/PlayerItemUtils.h"
 #include "platform/engine/Debug.h"
+#include "../support/ItemBench.h"
 
 namespace {
 
@@ -84,14 +85,8 @@ struct Role {
     for (const ItemPtr& i : bag.lstItem) plain.emplace_back(i->src.idx(), i->src.stack());
     Hook();
   }
-  ItemPtr Make(int64_t id, int32_t idx, int32_t field, int32_t lvl, int32_t stack = 1) {
-    Def::Item r;
-    r.set_id(id);
-    r.set_idx(idx);
-    r.set_field(field);
-    r.set_lvl(lvl);
-    r.set_stack(stack);
-    return Item::ParsePB(r);
+  static ItemPtr Make(int64_t id, int32_t idx, int32_t field, int32_t lvl, int32_t stack = 1) {
+    return benchsupport::MakeItem(id, idx, field, lvl, stack);
   }
   void Hook() {
     PlayerItemUtils::fnMainRoleInfo = [this]() -> const Def::Role* { return &info; };

@@ -25,6 +25,7 @@
 #include "item/PlayerItemUtils.h"
 #include "item/SkillItem.h"
 #include "platform/engine/Debug.h"
+#include "../support/ItemBench.h"
 
 namespace {
 
@@ -149,14 +150,8 @@ struct Role {
     }
     Hook();
   }
-  ItemPtr Make(int64_t id, int32_t idx, int32_t field, int32_t lvl, int32_t stack = 1) {
-    Def::Item r;
-    r.set_id(id);
-    r.set_idx(idx);
-    r.set_field(field);
-    r.set_lvl(lvl);
-    r.set_stack(stack);
-    return Item::ParsePB(r);
+  static ItemPtr Make(int64_t id, int32_t idx, int32_t field, int32_t lvl, int32_t stack = 1) {
+    return benchsupport::MakeItem(id, idx, field, lvl, stack);
   }
   // The hooks the process wiring sets, over this role.
   void Hook() {
