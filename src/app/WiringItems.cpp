@@ -8,7 +8,6 @@
 #include "actor/SkillConfMgr.h"
 #include "app/Client.h"
 #include "features/quest/QuestConfMgr.h"
-#include "features/quest/QuestUtil.h"
 #include "features/quest/RoleQuestMgr.h"
 #include "item/ArtifactConf.h"
 #include "item/DungeonConf.h"
@@ -176,7 +175,5 @@ void WireItems() {
   LoginPreload::RegisterComplete("EquipDressProMgr", [] { return EquipDressProMgr::Instance().data_complete(); });
   LoginPreload::RegisterComplete("DungeonConf", [] { return DungeonConf::Instance().data_complete(); });
   LoginPreload::fnDungeonAfterDataComplete = [] { DungeonConf::Instance().AfterDataComplete(); };
-  // The unlock chain's text names card atlases.
-  QuestUtil::fnGetAtlasNameByIdx = [](int32_t idx) { return DungeonConf::Instance().GetAtlasNameByIdx(idx); };
   ItemLuaBinding::Publish(ScriptMgr::Instance().env());  // the hub's item openers hand items to Lua
 }

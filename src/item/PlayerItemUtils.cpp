@@ -1,4 +1,5 @@
 #include "item/PlayerItemUtils.h"
+#include "item/PlayerItemUtilsDetail.h"
 
 #include <algorithm>
 #include <array>
@@ -24,16 +25,10 @@ constexpr int32_t kGold = 501001;
 constexpr int32_t kQualityGroup = 110000, kStarGroup = 240000;
 constexpr int32_t kFuncUpRank = 29, kFuncUpStar = 30;
 
-int32_t BagCount(int32_t idx) {
-  const ItemPackage* bag = ItemPackage::Cur();
-  return bag ? bag->GetItemNum(idx) : 0;
-}
+using itemrules::BagCount;
 
 int32_t RoleLevel(const Def::Role* role) { return role ? role->lvl() : 0; }
 
-int32_t ClampToInt(int64_t v) {
-  return int32_t(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
 
 struct CostPair {
   int32_t idx, num;
@@ -152,7 +147,7 @@ int32_t PlayerItemUtils::GetItemNum(int32_t idx, bool) {
   int64_t n = BagCount(idx);
   if (const EquipmentList* worn = MainRoleEquipList())
     if (ItemPtr w = worn->FindByIndex(idx); w && w->pro && w->pro->type() == 1) ++n;
-  return ClampToInt(n);
+  return GameUtils::ClampToInt32(n);
 }
 
 bool PlayerItemUtils::CheckHaveItem(int32_t idx, int32_t num) { return BagCount(idx) >= num; }
@@ -207,7 +202,7 @@ bool PlayerItemUtils::CheckItemGetMethodIgnorePVE(int32_t idx) {
   return row && row->detail().find("AnyPVE") != std::string::npos;
 }
 
-int32_t PlayerItemUtils::getPercent(int32_t a, int32_t b) { return b == 0 ? 0 : ClampToInt(int64_t{a} * 100 / b); }
+int32_t PlayerItemUtils::getPercent(int32_t a, int32_t b) { return b == 0 ? 0 : GameUtils::ClampToInt32(int64_t{a} * 100 / b); }
 
 bool PlayerItemUtils::getStatusGuideThreeStarReward() { return hooks.fnQuestStatus && hooks.fnQuestStatus(50011) == 3; }
 
@@ -265,7 +260,7 @@ bool PlayerItemUtils::EquipCanPromote(const EquipItem* itm, bool bIngoreCost, st
 
 int32_t PlayerItemUtils::EquipItemGetUprankLevel(const EquipItem* eqit, const Config::ItemUpgrade::Item* uprankconf) {
   if (!eqit || !uprankconf || !uprankconf->promoted()) return 0;
-  return ClampToInt(int64_t{eqit->src.field()} + uprankconf->lvl() / 2 + 5);
+  return GameUtils::ClampToInt32(int64_t{eqit->src.field()} + uprankconf->lvl() / 2 + 5);
 }
 
 bool PlayerItemUtils::EquipCanUpQuality(const EquipItem* itm) {
@@ -276,7 +271,7 @@ bool PlayerItemUtils::EquipCanUpQuality(const EquipItem* itm) {
 
 bool PlayerItemUtils::EquipCanUpStar(const EquipItem* itm) {
   if (!itm || !RiseOpen(kFuncUpStar)) return false;
-  const auto* row = EquipItemProMgr::Instance().GetUpgradeConf(kStarGroup, ClampToInt(int64_t{itm->GetStar()} + 1));
+  const auto* row = EquipItemProMgr::Instance().GetUpgradeConf(kStarGroup, GameUtils::ClampToInt32(int64_t{itm->GetStar()} + 1));
   return row && PayNamedPairs(*row);
 }
 
@@ -357,7 +352,7 @@ int32_t PlayerItemUtils::EquipItemGetCombat(const EquipItem* it) {
 }
 
 int32_t PlayerItemUtils::EquipItemRankAddAttrR(int32_t rank) {
-  return CounterConf::Instance().GetCounterValue(ClampToInt(int64_t{502200} + rank), 0);
+  return CounterConf::Instance().GetCounterValue(GameUtils::ClampToInt32(int64_t{502200} + rank), 0);
 }
 
 // ---- skills ----
@@ -376,8 +371,8 @@ SkillUpgradeStatus PlayerItemUtils::SkillGetUpgradeStatus(int32_t skidx, int32_t
   }
   // Table values are the server's: the arithmetic is done wide and clamped.
   const int64_t steps = up.inc_lvl() == 0 ? 0 : (int64_t{L} - up.init_lvl()) / up.inc_lvl();
-  st.nMaxSkLvl = ClampToInt(steps + 1);
-  st.nReqRoleLvlForNextUpgrade = ClampToInt(int64_t{up.init_lvl()} + int64_t{sklvl} * up.inc_lvl());
+  st.nMaxSkLvl = GameUtils::ClampToInt32(steps + 1);
+  st.nReqRoleLvlForNextUpgrade = GameUtils::ClampToInt32(int64_t{up.init_lvl()} + int64_t{sklvl} * up.inc_lvl());
   return st;
 }
 

@@ -7,7 +7,9 @@
 #include "item/ItemGroupConfMgr.h"
 #include "item/ItemPackage.h"
 #include "item/ItemProMgr.h"
+#include "core/GameUtils.h"
 #include "item/PlayerItemUtils.h"
+#include "item/PlayerItemUtilsDetail.h"
 #include "item/SkillItem.h"
 
 namespace {
@@ -16,9 +18,6 @@ namespace artifact {
 constexpr int32_t kSubclass = 31, kRuneSubclass = 32, kFirstField = 2000, kSkillSlots = 3;
 constexpr int32_t kSkillFields[kSkillSlots] = {7401, 7402, 7403};
 
-int32_t Clamped(int64_t v) {
-  return int32_t(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
 
 std::vector<ItemProMgr::Row> Rows() { return ItemProMgr::Instance().GetItemsOfTypeAndSubClass(1, kSubclass); }
 
@@ -36,7 +35,7 @@ std::vector<int32_t> RuneList(const ArtifactBaseRow& r) {
 
 ItemPtr WornIn(int64_t field) {
   EquipmentList* worn = PlayerItemUtils::MainRoleEquipList();
-  return worn ? worn->GetEquipByField(Clamped(field)) : nullptr;
+  return worn ? worn->GetEquipByField(GameUtils::ClampToInt32(field)) : nullptr;
 }
 
 bool BagHasRune(int32_t idx) {
@@ -50,10 +49,7 @@ bool CanFill(const Item& art, int32_t offset, int32_t rune) {
   return !WornIn(int64_t{art.src.field()} + offset) && BagHasRune(rune);
 }
 
-int32_t BagCount(int32_t idx) {
-  const ItemPackage* bag = ItemPackage::Cur();
-  return bag ? bag->GetItemNum(idx) : 0;
-}
+using itemrules::BagCount;
 
 // fix_a of the first row of the group whose class is the role's; none without one.
 std::optional<int32_t> SkillOf(const ArtifactBaseRow& r, int32_t cls) {
@@ -113,7 +109,7 @@ std::optional<std::vector<PlayerItemUtils::SkillPtr>> PlayerItemUtils::GetActive
   std::vector<SkillPtr> out;
   for (const ItemPtr& a : GetActiveArtifact()) {
     auto row = artifact::LevelRow(a->src.idx(), a->src.lvl());
-    if (!row) row = artifact::LevelRow(a->src.idx(), artifact::Clamped(int64_t{a->src.lvl()} - 1));
+    if (!row) row = artifact::LevelRow(a->src.idx(), GameUtils::ClampToInt32(int64_t{a->src.lvl()} - 1));
     if (!row) return std::nullopt;
     const std::optional<int32_t> sk = artifact::SkillOf(*row, role->cls());
     if (!sk || !ItemProMgr::Instance().Find(*sk)) return std::nullopt;
@@ -155,7 +151,7 @@ bool PlayerItemUtils::checkArtifactQuest(const Config::QuestDetail::Item* item, 
   const int32_t subs = item->end_arg_b();
   if (subs < 1) return true;
   for (int32_t i = 1; i <= subs; ++i) {
-    const int32_t subIdx = artifact::Clamped(int64_t{item->idx()} + i);
+    const int32_t subIdx = GameUtils::ClampToInt32(int64_t{item->idx()} + i);
     const QuestRow sub = hooks.fnGetQuestDetailConf ? hooks.fnGetQuestDetailConf(subIdx) : nullptr;
     if (!sub) return false;
     const int32_t need = sub->end_arg_b();
@@ -290,7 +286,7 @@ std::optional<std::vector<EquipItemAttrValue>> PlayerItemUtils::GetEquipedRunesA
     const auto runeAttr = conf.GetItemAttr(runeRow->attr_idx(), 0);
     for (const EquipItemAttrValue& v : GetAttrValueList(runeAttr.get()))
       for (EquipItemAttrValue& b : base)
-        if (b.t == v.t) b.v = artifact::Clamped(int64_t{b.v} + v.v);
+        if (b.t == v.t) b.v = GameUtils::ClampToInt32(int64_t{b.v} + v.v);
   }
   return base;
 }

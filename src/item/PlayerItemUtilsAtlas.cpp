@@ -6,7 +6,9 @@
 #include "item/ItemContainer.h"
 #include "item/ItemPackage.h"
 #include "item/ItemProMgr.h"
+#include "core/GameUtils.h"
 #include "item/PlayerItemUtils.h"
+#include "item/PlayerItemUtilsDetail.h"
 
 namespace {
 namespace atlas {
@@ -14,14 +16,11 @@ namespace atlas {
 constexpr int32_t kSceneCounter = 10011000, kActiveCounter = 9300, kRefreshCounter = 17201;
 constexpr int32_t kBitsCounter = 10010000, kRefreshCost = 520006, kFreeRefresh = 520005;
 
-int32_t Clamped(int64_t v) {
-  return int32_t(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
 
 std::optional<int32_t> Counter(int64_t type) {
   const auto& h = PlayerItemUtils::hooks;
   if (!h.fnMainRoleCounter || !PlayerItemUtils::MainRoleInfo()) return std::nullopt;
-  return h.fnMainRoleCounter(Clamped(type));
+  return h.fnMainRoleCounter(GameUtils::ClampToInt32(type));
 }
 
 struct Slot {
@@ -42,10 +41,7 @@ void AppendCards(ItemContainer& to, const Config::AtlasGroup::Item& g) {
     if (s.card != 0) to.AppendItem(Item::CreateTempItem(s.card, s.num), false);
 }
 
-int32_t BagCount(int32_t idx) {
-  const ItemPackage* bag = ItemPackage::Cur();
-  return bag ? bag->GetItemNum(idx) : 0;
-}
+using itemrules::BagCount;
 
 }  // namespace atlas
 }  // namespace
@@ -124,8 +120,8 @@ AtlasCardNum PlayerItemUtils::GetNeedAtlasCardNum(int32_t idx) {
           if (active) used += s.num;
         }
     }
-  out.totalneed = atlas::Clamped(total);
-  out.used = atlas::Clamped(used);
+  out.totalneed = GameUtils::ClampToInt32(total);
+  out.used = GameUtils::ClampToInt32(used);
   out.have = atlas::BagCount(idx);
   return out;
 }

@@ -8,6 +8,7 @@
 #include "item/GemItem.h"
 #include "item/ItemPackage.h"
 #include "item/ItemProMgr.h"
+#include "core/GameUtils.h"
 #include "item/PlayerItemUtils.h"
 
 namespace {
@@ -16,9 +17,6 @@ namespace gemrules {
 using Status = GemItem::eGemStatus;
 
 // Field numbers come from the caller and the server: computed in 64 bits, kept in range.
-int32_t Clamped(int64_t v) {
-  return int32_t(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
 
 int32_t RoleLevel() {
   const Def::Role* role = PlayerItemUtils::MainRoleInfo();
@@ -63,11 +61,11 @@ bool BagHasType(int32_t type) {
 
 int32_t PlayerItemUtils::GetGemEqipFiled(int32_t equipField, int32_t gemSlotIdx) {
   if (gemSlotIdx < 1) LogMgr::LogError(LogMgr::LOG_DEBUG, " GetGemEqipFiled " + std::to_string(gemSlotIdx));
-  return gemrules::Clamped(int64_t{1000} + int64_t{equipField} * 10 + gemSlotIdx);
+  return GameUtils::ClampToInt32(int64_t{1000} + int64_t{equipField} * 10 + gemSlotIdx);
 }
 
 int32_t PlayerItemUtils::GetGemUnlockField(int32_t equipField, int32_t gemSlotIdx) {
-  return gemrules::Clamped(int64_t{8000} + int64_t{equipField} * 10 + gemSlotIdx);
+  return GameUtils::ClampToInt32(int64_t{8000} + int64_t{equipField} * 10 + gemSlotIdx);
 }
 
 GemItem::eGemStatus PlayerItemUtils::GetGemItemStatus(const GemItem* git, int32_t equipField, int32_t gemSlotIdx) {

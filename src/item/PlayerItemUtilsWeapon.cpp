@@ -6,6 +6,7 @@
 #include "item/ItemPackage.h"
 #include "item/ItemProMgr.h"
 #include "item/PlayerItemUtils.h"
+#include "item/PlayerItemUtilsDetail.h"
 #include "item/WeaponItem.h"
 
 namespace {
@@ -14,26 +15,16 @@ namespace weapon {
 constexpr int32_t kWeaponField = 1, kPetField = 8001, kPetSubclass = 83, kFragmentSubclass = 283;
 constexpr int32_t kRefineType = 6, kAwakenType = 10001, kTopAwaken = 5, kTopPetStar = 5;
 
-int32_t BagCount(int32_t idx) {
-  const ItemPackage* bag = ItemPackage::Cur();
-  return bag ? bag->GetItemNum(idx) : 0;
-}
+using itemrules::BagCount;
 
 bool PaysCosts(const Config::ItemUpgrade::Item& r) {
   return BagCount(r.cost_a()) >= r.num_a() && BagCount(r.cost_b()) >= r.num_b() && BagCount(r.cost_c()) >= r.num_c();
 }
 
-std::vector<ItemPtr> BagOf(int32_t type, int32_t subclass) {
-  std::vector<ItemPtr> out;
-  if (const ItemPackage* bag = ItemPackage::Cur())
-    for (const ItemPtr& i : bag->GetItemListAllItemClass())
-      if (i->pro->type() == type && i->pro->subclass() == subclass) out.push_back(i);
-  return out;
-}
 
 // A bag fragment of the index with at least num in its stack.
 bool FragmentsReach(int32_t idx, int32_t num) {
-  for (const ItemPtr& f : BagOf(2, kFragmentSubclass))
+  for (const ItemPtr& f : PlayerItemUtils::GetStuffListOfSubclass(kFragmentSubclass))
     if (f->src.idx() == idx && f->src.stack() >= num) return true;
   return false;
 }
@@ -133,7 +124,7 @@ bool PlayerItemUtils::GetPetRecommand() { return IsComposedPet() || IsStarUpPet(
 bool PlayerItemUtils::IsComposedPet() {
   if (!MainRoleInfo()) return false;
   std::set<int32_t> owned;
-  for (const ItemPtr& p : weapon::BagOf(1, weapon::kPetSubclass)) owned.insert(p->src.idx());
+  for (const ItemPtr& p : GetItemListOfSubclass(weapon::kPetSubclass)) owned.insert(p->src.idx());
   if (EquipmentList* worn = MainRoleEquipList())
     if (const ItemPtr p = worn->GetEquipByField(weapon::kPetField)) owned.insert(p->src.idx());
   for (const auto& row : ItemProMgr::Instance().GetItemsOfTypeAndSubClass(1, weapon::kPetSubclass)) {
@@ -147,7 +138,7 @@ bool PlayerItemUtils::IsComposedPet() {
 bool PlayerItemUtils::IsStarUpPet() {
   if (!MainRoleInfo()) return false;
   const auto rows = ItemProMgr::Instance().GetItemsOfTypeAndSubClass(1, weapon::kPetSubclass);
-  for (const ItemPtr& p : weapon::BagOf(1, weapon::kPetSubclass))
+  for (const ItemPtr& p : GetItemListOfSubclass(weapon::kPetSubclass))
     for (const auto& row : rows)
       if (row->idx() == p->src.idx() && weapon::PromoteFragmentsReach(row->attr_idx(), p->src.star())) return true;
   EquipmentList* worn = MainRoleEquipList();

@@ -178,15 +178,6 @@ void LobbyFunctionOpenMgr::PublishToLua() {
   lua::LuaState* ls = ScriptMgr::Instance().env();
   if (!ls) return;
   ls->PublishClass(lua::ClassInfoOf<M>());
-  static constexpr std::pair<const char*, int32_t> kIds[] = {
-      {"none", 0}, {"skill", 1}, {"gacha", 2}, {"equip_str", 3}, {"friend", 4}, {"arena", 5}, {"rank", 6},
-      {"secret_shop", 7}, {"quest", 8}, {"battle_vashmere", 9}, {"dailyquest", 10}, {"jewelry", 11},
-      {"checkin", 12}, {"skillchain_preview", 13}, {"autobattle", 14}, {"gem", 15}, {"battle_tower", 16},
-      {"battle_dungeon", 17}, {"artifact", 18}, {"guild", 19}, {"battle_crusade", 20}, {"weapon", 21},
-      {"battle_abyss", 22}, {"battle_teampve", 23}, {"world_boss", 24}, {"domanation", 25},
-      {"breakthrough", 26}, {"pet", 27}, {"suzerain_tower", 28}, {"equipuprank", 29}, {"equipupstar", 30},
-      {"wing_gacha", 31}, {"transport", 32}, {"awaken", 33}, {"ride", 34}, {"gachaJar", 35}, {"maxcount", 100}};
-  lua::LuaTable ids = ScriptMgr::Instance().ScriptNewTable();
-  for (auto [name, id] : kIds) ids.Set(name, lua::LuaValue(id));
-  ls->SetGlobal("eLobbyFuncSys", lua::LuaValue(ids));
+  // The feature ids are the script host's published enumeration, also under their bare name.
+  ls->SetGlobal("eLobbyFuncSys", ls->GetGlobal("enum").ToTable().Get("eLobbyFuncSys"));
 }

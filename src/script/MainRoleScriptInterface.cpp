@@ -1,5 +1,6 @@
 #include "script/MainRoleScriptInterface.h"
 
+#include "Def/Common.pb.h"
 #include "Msg/SetCounter.pb.h"
 #include "Msg/SetQuest.pb.h"
 #include "Msg/SetEvent.pb.h"
@@ -75,7 +76,7 @@ void MainRoleScriptInterface::SendQuest(int32_t idx) {
   if (!HasMainRole()) return;
   Msg::SetQuest::Req req;
   req.set_idx(idx);
-  req.set_status(5);
+  req.set_status(Def::QUEST_STATUS_DONE);
   if (NetworkManager* net = NetworkManager::Cur()) net->SendPack("Msg.SetQuest.Req", req);
 }
 

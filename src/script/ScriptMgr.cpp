@@ -220,25 +220,21 @@ lua::LuaValue ScriptMgr::GetByPath(std::string_view sPath) { return mLS ? mLS->G
 
 // The cached handle is used in place: Invoke reads it only before the call, which may clear
 // the cache (a reload of the sources).
-bool ScriptMgr::_StaticCall(std::string_view sPath, const lua::LuaValues& arParam, lua::LuaValues* all,
-                            lua::LuaValue* first) {
+bool ScriptMgr::_StaticCall(std::string_view sPath, const lua::LuaValues& arParam, lua::LuaValues* all) {
   if (all) all->clear();
   const lua::LuaFunction* f = _FindStaticFunction(sPath);
-  if (!f) {
-    if (first) *first = {};
-    return false;
-  }
-  if (f->Invoke(arParam, all, first, mCallError)) return true;
+  if (!f) return false;
+  if (f->Invoke(arParam, all, nullptr, mCallError)) return true;
   _LogCallError();
   return false;
 }
 
 bool ScriptMgr::ScriptStaticCall(std::string_view sPath, const lua::LuaValues& arParam, lua::LuaValues& arRet) {
-  return _StaticCall(sPath, arParam, &arRet, nullptr);
+  return _StaticCall(sPath, arParam, &arRet);
 }
 
 bool ScriptMgr::ScriptStaticCall(std::string_view sPath, const lua::LuaValues& arParam) {
-  return _StaticCall(sPath, arParam, nullptr, nullptr);
+  return _StaticCall(sPath, arParam, nullptr);
 }
 
 bool ScriptMgr::_NotFound(lua::LuaValue& ret) {

@@ -134,7 +134,7 @@ class ScriptMgr : public Singleton<ScriptMgr> {
       if (word(a.data() + i) != word(b.data() + i)) return false;
     return word(a.data() + n - sizeof(uint64_t)) == word(b.data() + n - sizeof(uint64_t));
   }
-  bool _StaticCall(std::string_view sPath, const lua::LuaValues& arParam, lua::LuaValues* all, lua::LuaValue* first);
+  bool _StaticCall(std::string_view sPath, const lua::LuaValues& arParam, lua::LuaValues* all);
   [[gnu::cold, gnu::noinline]] void _LogCallError();
 
   std::unique_ptr<lua::LuaState> mLS;

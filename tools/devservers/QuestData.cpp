@@ -111,7 +111,6 @@ bool HandleQuestFrame(testnet::TestGameServer& gs, QuestState& st, const testnet
   if (f.name == "Msg.SetCounter.Req") {
     Msg::SetCounter::Req req;
     req.ParseFromString(f.body);
-    st.counters[req.type()] = req.num();
     Msg::SetCounter::Res res;
     res.mutable_counter()->set_type(req.type());
     res.mutable_counter()->set_role(st.roleId);

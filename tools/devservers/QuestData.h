@@ -2,7 +2,7 @@
 // The PVE level's quests and the town's unlocks: the quest tables (a story quest to clear the
 // level, with its reward, and an invisible scouting quest without one), the role's two quests
 // accepted, both finished by the level's win, the claims answered (each quest then done), the
-// counters the client sets answered with the stored value, and the level the win brings,
+// counters the client sets answered with the value it sets, and the level the win brings,
 // which the next role sync carries.
 #include <cstdint>
 #include <map>
@@ -20,13 +20,12 @@ namespace devservers {
 
 // Rows of the quest tables (300, 304); empty for other types.
 std::string QuestTable(const Options& o, int32_t type);
-// What the game server keeps of the role's quests, counters and level.
+// What the game server keeps of the role's quests and level.
 struct QuestState {
   int64_t roleId = 0;
   int32_t level = 1;
   bool levelSent = true;  // the role sync carries the level until it was sent once
   std::map<int32_t, int32_t> quests;    // idx -> status
-  std::map<int32_t, int32_t> counters;  // type -> num
 };
 // The accepted quests of a role entering with the PVE level, in its record and in the state.
 void AddRoleQuests(Def::Role& role, QuestState& st);

@@ -31,11 +31,6 @@ std::vector<std::shared_ptr<const Row>> RowsOfType(const std::shared_ptr<const T
 }
 }  // namespace
 
-QuestConfMgr& QuestConfMgr::Instance() {
-  static QuestConfMgr _inst;
-  return _inst;
-}
-
 void QuestConfMgr::RegisterHolders() {
   ServerConfigMgr::RegisterHolder<Config::QuestDetail>(300, "QuestConfMgr.mQuestDetailConf",
                                                        [](auto t) { Instance().SetQuestDetailConf(std::move(t)); });

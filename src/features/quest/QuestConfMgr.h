@@ -4,7 +4,7 @@
 // share their table, so a kept row stays valid (and as delivered) after a redelivery. Lookups
 // by idx give the first row of that idx in table order; every lookup answers none or an
 // empty list while its table is missing. data_complete follows the detail table alone.
-// Its own single instance; main thread only.
+// Process-wide, main thread only.
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -12,13 +12,13 @@
 
 #include "Cfg/QuestBase.pb.h"
 #include "Cfg/QuestDetail.pb.h"
+#include "core/Singleton.h"
 
-class QuestConfMgr {
+class QuestConfMgr : public Singleton<QuestConfMgr> {
  public:
   using DetailRow = std::shared_ptr<const Config::QuestDetail::Item>;
   using BaseRow = std::shared_ptr<const Config::QuestBase::Item>;
 
-  static QuestConfMgr& Instance();
   // The server-table holders of types 300 and 304.
   static void RegisterHolders();
 

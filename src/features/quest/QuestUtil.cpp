@@ -5,6 +5,7 @@
 #include "Def/Common.pb.h"
 #include "core/TextFormat.h"
 #include "data/GameLang.h"
+#include "item/PlayerItemUtils.h"
 #include "scene/SceneConfMgr.h"
 
 std::string QuestUtil::getUnlockQuestMes(int32_t idx) {
@@ -20,7 +21,7 @@ std::string QuestUtil::getUnlockQuestMes(int32_t idx) {
     switch (row->end_evt()) {
       case Def::EVENT_COUNTER_SET: {
         const std::string atlas =
-            fnGetAtlasNameByIdx ? fnGetAtlasNameByIdx(row->end_arg_a() - Def::COUNTER_ATLAS_GROUP_NUM) : std::string();
+            PlayerItemUtils::GetAtlasNameByIdx(row->end_arg_a() - Def::COUNTER_ATLAS_GROUP_NUM);
         out += TextFormat::FormatData(GameLang::GetText(876), atlas, row->end_arg_b()) + "\n";
         break;
       }

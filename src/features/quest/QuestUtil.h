@@ -21,7 +21,4 @@ class QuestUtil {
   static std::string getUnlockQuestMes(int32_t idx);
   // The first row among 700001..700030 whose end_arg_a is the item id; none otherwise.
   static QuestConfMgr::DetailRow GetShareTitleQuest(int32_t itemId);
-
-  // The name of a card atlas by its idx; empty without the atlas tables.
-  static inline std::function<std::string(int32_t)> fnGetAtlasNameByIdx;
 };

@@ -54,9 +54,9 @@ std::vector<ItemIdxNumPair> RoleQuest::GetReward() const {
 
 ItemGroupExConf::Rows RoleQuest::GetRewardItemGroupEx() const {
   const ItemGroupExConf& ex = ItemGroupExConf::Instance();
-  auto next = ex.GetNextConfGroupForQuest(EVENT_QUEST_PROG_C_SET, src.idx(), src.prog_c());
+  auto next = ex.GetNextConfGroupForQuest(Def::EVENT_QUEST_PROG_C_SET, src.idx(), src.prog_c());
   if (next && !next->empty()) return *next;
-  auto reached = ex.GetConfGroupForRankReward(EVENT_QUEST_PROG_C_SET, src.idx(), src.prog_c());
+  auto reached = ex.GetConfGroupForRankReward(Def::EVENT_QUEST_PROG_C_SET, src.idx(), src.prog_c());
   return reached ? *reached : ItemGroupExConf::Rows{};
 }
 
@@ -73,7 +73,7 @@ std::vector<ItemIdxNumPair> RoleQuest::GetRewardEx() const {
 
 std::vector<ItemIdxNumPair> RoleQuest::GetRewardForProgress(int32_t prog) const {
   std::vector<ItemIdxNumPair> out;
-  auto rows = ItemGroupExConf::Instance().GetGroupConfList(EVENT_QUEST_PROG_C_SET, src.idx(), prog);
+  auto rows = ItemGroupExConf::Instance().GetGroupConfList(Def::EVENT_QUEST_PROG_C_SET, src.idx(), prog);
   if (!rows) return out;
   for (const auto* r : *rows) out.emplace_back(r->item_idx(), r->item_num_min());
   return out;
@@ -81,7 +81,7 @@ std::vector<ItemIdxNumPair> RoleQuest::GetRewardForProgress(int32_t prog) const 
 
 void RoleQuest::SendQuest() const {
   if (const auto* row = GetARewardItemGroup())
-    ScriptInterface::MainRoleScriptInterface::SendEvent2(EVENT_QUEST_PROG_C_SET, src.idx(), row->arg_b());
+    ScriptInterface::MainRoleScriptInterface::SendEvent2(Def::EVENT_QUEST_PROG_C_SET, src.idx(), row->arg_b());
 }
 
 lua::LuaValue RoleQuest::ToLua() const {

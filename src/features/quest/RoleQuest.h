@@ -16,7 +16,6 @@
 class RoleQuest {
  public:
   static constexpr int32_t m_Division = 1000000;
-  static constexpr int32_t EVENT_QUEST_PROG_C_SET = 210113;
 
   static RoleQuest ParsePB(const Def::Quest& src_);
 

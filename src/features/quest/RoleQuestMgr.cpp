@@ -12,8 +12,6 @@
 
 namespace {
 constexpr int32_t kMonthCardQuest = 20010;
-constexpr int32_t QUEST_CHAPTER_STAR = 13;
-constexpr int32_t QUEST_ROLE_LEVEL = 14;
 
 int32_t MainRoleLevel(bool& has) {
   MainRole* me = PlayerManager::CurMainRole();
@@ -90,7 +88,7 @@ const RoleQuest* OneQuest(const std::vector<RoleQuest>& l, int32_t nType, int32_
   if (nType == 0 && nStatus == 0) return l.empty() ? nullptr : &l.front();
   if (nType == 0)
     return First(l, [=](const RoleQuest& q) {
-      return q.src.status() == nStatus && q.src.type() != QUEST_CHAPTER_STAR && q.src.type() != QUEST_ROLE_LEVEL;
+      return q.src.status() == nStatus && q.src.type() != Def::QUEST_CHAPTER_STAR && q.src.type() != Def::QUEST_ROLE_LEVEL;
     });
   if (nStatus == 0) return First(l, [=](const RoleQuest& q) { return q.src.type() == nType; });
   return First(l, [=](const RoleQuest& q) {
