@@ -1,6 +1,7 @@
 #include "actor/PlayerStateMgr.h"
 
 #include <cmath>
+#include <typeinfo>
 
 #include "actor/PlayerActConfMgr.h"
 #include "actor/PlayerActTimeLine.h"
@@ -30,41 +31,37 @@ void PlayerStateMgr::AdoptStates(StateList&& states) {
 }
 
 namespace {
-// The slots _CreateStates fills.
-constexpr int kStateSlots[] = {10, 11, 12, 13, 14, 15, 16, 17, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 39};
-}  // namespace
-
-bool PlayerStateMgr::_ResetKeptStates(bool bNPCMove) {
-  for (int i : kStateSlots)
-    if (!arStateList[i]) return false;
-  // A move state of the other kind (a component of another kind) needs the states made anew.
-  if ((dynamic_cast<PlayerState_NPCMove*>(arStateList[11].get()) != nullptr) != bNPCMove) return false;
-  for (int i : kStateSlots) arStateList[i]->Reset(this);
-  return true;
+// A slot keeps a state of exactly the kind it is to hold, reset as new (a rebuild reuses the
+// old character's states); any other is made anew.
+template <class T, class... A>
+void KeepOrMake(PlayerStateMgr::StateList& states, int slot, PlayerStateMgr* mgr, A... args) {
+  std::unique_ptr<PlayerState>& s = states[slot];
+  if (s && typeid(*s) == typeid(T)) s->Reset(mgr);
+  else s = std::make_unique<T>(mgr, args...);
 }
+}  // namespace
 
 void PlayerStateMgr::_CreateStates() {
   curState = nullptr;
   const bool bNPCMove = fnIsNPCComponent && fnIsNPCComponent(m_Player);
-  if (_ResetKeptStates(bNPCMove)) return;
-  for (auto& s : arStateList) s.reset();
-  arStateList[10] = std::make_unique<PlayerState_Stand>(this);
-  if (bNPCMove) arStateList[11] = std::make_unique<PlayerState_NPCMove>(this);
-  else arStateList[11] = std::make_unique<PlayerState_Move>(this);
-  arStateList[12] = std::make_unique<PlayerState_Pose>(this);
-  arStateList[13] = std::make_unique<PlayerState_GroundLie>(this);
-  arStateList[14] = std::make_unique<PlayerState_StandUp>(this);
-  arStateList[15] = std::make_unique<PlayerState_Born>(this);
-  arStateList[16] = std::make_unique<PlayerState_Win>(this);
-  arStateList[17] = std::make_unique<PlayerState_Reborn>(this);
-  for (int i = ePlayerState::skill1; i <= ePlayerState::skilla; ++i) arStateList[i] = std::make_unique<PlayerState_Skill>(this, i);
-  arStateList[30] = std::make_unique<PlayerState_HurtBack>(this);
-  arStateList[31] = std::make_unique<PlayerState_HurtFly>(this);
-  arStateList[32] = std::make_unique<PlayerState_HurtLie>(this);
-  arStateList[33] = std::make_unique<PlayerState_Dead>(this);
+  StateList& st = arStateList;
+  KeepOrMake<PlayerState_Stand>(st, 10, this);
+  if (bNPCMove) KeepOrMake<PlayerState_NPCMove>(st, 11, this);
+  else KeepOrMake<PlayerState_Move>(st, 11, this);
+  KeepOrMake<PlayerState_Pose>(st, 12, this);
+  KeepOrMake<PlayerState_GroundLie>(st, 13, this);
+  KeepOrMake<PlayerState_StandUp>(st, 14, this);
+  KeepOrMake<PlayerState_Born>(st, 15, this);
+  KeepOrMake<PlayerState_Win>(st, 16, this);
+  KeepOrMake<PlayerState_Reborn>(st, 17, this);
+  for (int i = ePlayerState::skill1; i <= ePlayerState::skilla; ++i) KeepOrMake<PlayerState_Skill>(st, i, this, i);
+  KeepOrMake<PlayerState_HurtBack>(st, 30, this);
+  KeepOrMake<PlayerState_HurtFly>(st, 31, this);
+  KeepOrMake<PlayerState_HurtLie>(st, 32, this);
+  KeepOrMake<PlayerState_Dead>(st, 33, this);
   // A grabbed character is flown: the slot reports hurtfly.
-  arStateList[34] = std::make_unique<PlayerState_HurtFly>(this);
-  arStateList[39] = std::make_unique<PlayerState_DeadLie>(this);
+  KeepOrMake<PlayerState_HurtFly>(st, 34, this);
+  KeepOrMake<PlayerState_DeadLie>(st, 39, this);
 }
 
 void PlayerStateMgr::Start(int eStartState) {

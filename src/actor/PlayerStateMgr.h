@@ -144,7 +144,5 @@ class PlayerStateMgr {
 
  private:
   void _CreateStates();
-  // Whether the slots hold the states _CreateStates makes for this character; resets them.
-  bool _ResetKeptStates(bool bNPCMove);
   bool _SetState(int nPSt, int nParam);
 };
