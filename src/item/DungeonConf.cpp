@@ -13,12 +13,6 @@ namespace {
 
 using GroupRow = DungeonConf::GroupRow;
 
-// The five (card, count) slots of a group, in the order a to e.
-std::array<std::pair<int32_t, int32_t>, 5> Slots(const GroupRow& g) {
-  return {{{g.card_a(), g.num_a()}, {g.card_b(), g.num_b()}, {g.card_c(), g.num_c()}, {g.card_d(), g.num_d()},
-           {g.card_e(), g.num_e()}}};
-}
-
 // At most seven significant digits, no trailing zeros: 1.5, 2, 0.25.
 std::string Percent(float r) {
   char buf[32];
@@ -91,7 +85,7 @@ void DungeonConf::AfterDataComplete() {
                             [&](const AtlasItems4Package& p) { return p.atlas_idx == g.atlas_idx(); });
     AtlasItems4Package* p = pkg != packages.rend() ? &*pkg : &packages.emplace_back();
     p->atlas_idx = g.atlas_idx();
-    for (auto [card, num] : Slots(g)) {
+    for (auto [card, num] : DungeonConf::Slots(g)) {
       if (card == 0) continue;
       if (std::any_of(p->lstItPro.begin(), p->lstItPro.end(), [card](const ItemProMgr::Row& r) { return r->idx() == card; }))
         continue;
@@ -125,7 +119,7 @@ const DungeonConf::BaseRow* DungeonConf::GetAtlasBaseItemByIdx(int32_t idx) cons
 const DungeonConf::BaseRow* DungeonConf::GetAltasBaseByCardIdx(int32_t card_idx) const {
   if (_mAtlasGroup)
     for (const GroupRow& g : _mAtlasGroup->item())
-      for (auto [card, num] : Slots(g))
+      for (auto [card, num] : DungeonConf::Slots(g))
         if (card != 0 && card == card_idx) return GetAtlasBaseItemByIdx(g.atlas_idx());
   return GetAtlasBaseItemByIdx(0);
 }
@@ -165,7 +159,7 @@ std::optional<std::vector<DungeonConf::AtlasItemBelongInfo>> DungeonConf::GetAtl
   if (!_mAtlasGroup) return out;
   const int32_t card_idx = it->src.idx();
   for (const GroupRow& g : _mAtlasGroup->item())
-    for (auto [card, num] : Slots(g))
+    for (auto [card, num] : DungeonConf::Slots(g))
       if (card != 0 && card == card_idx && num != 0) {
         out.push_back({g.atlas_idx(), g.idx(), g.name()});
         break;

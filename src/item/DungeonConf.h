@@ -4,6 +4,7 @@
 // gave. After login AfterDataComplete builds, per atlas, the item rows of every card its
 // groups name. Rows are shared with their tables, so a record kept survives a redelivery.
 // Process-wide single instance, main thread only.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -22,6 +23,15 @@ class DungeonConf : public Singleton<DungeonConf> {
  public:
   using BaseRow = Config::AtlasBase::Item;
   using GroupRow = Config::AtlasGroup::Item;
+
+  // A group's card slots, a to e, each a card index (0: empty) and a count.
+  struct CardSlot {
+    int32_t card, num;
+  };
+  static std::array<CardSlot, 5> Slots(const GroupRow& g) {
+    return {{{g.card_a(), g.num_a()}, {g.card_b(), g.num_b()}, {g.card_c(), g.num_c()}, {g.card_d(), g.num_d()},
+             {g.card_e(), g.num_e()}}};
+  }
 
   // One bonus entry: attribute code, flat amount and percentage (ratio / 100).
   struct Attr {

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "data/CounterConf.h"
+#include "item/DungeonConf.h"
 #include "item/ItemContainer.h"
 #include "item/ItemPackage.h"
 #include "item/ItemProMgr.h"
@@ -23,13 +24,7 @@ std::optional<int32_t> Counter(int64_t type) {
   return h.fnMainRoleCounter(GameUtils::ClampToInt32(type));
 }
 
-struct Slot {
-  int32_t card, num;
-};
-std::array<Slot, 5> Slots(const Config::AtlasGroup::Item& g) {
-  return {{{g.card_a(), g.num_a()}, {g.card_b(), g.num_b()}, {g.card_c(), g.num_c()}, {g.card_d(), g.num_d()},
-           {g.card_e(), g.num_e()}}};
-}
+using Slot = DungeonConf::CardSlot;
 
 std::vector<PlayerItemUtils::AtlasGroupRow> GroupsOf(int32_t atlasIdx) {
   const auto& h = PlayerItemUtils::hooks;
@@ -37,7 +32,7 @@ std::vector<PlayerItemUtils::AtlasGroupRow> GroupsOf(int32_t atlasIdx) {
 }
 
 void AppendCards(ItemContainer& to, const Config::AtlasGroup::Item& g) {
-  for (const Slot& s : Slots(g))
+  for (const Slot& s : DungeonConf::Slots(g))
     if (s.card != 0) to.AppendItem(Item::CreateTempItem(s.card, s.num), false);
 }
 
@@ -84,7 +79,7 @@ bool PlayerItemUtils::GetAtlasGroupUnlockStatus(int32_t atlasIdx, int32_t g) {
 bool PlayerItemUtils::CheckAtlasGroupItemCanActive(int32_t atlasIdx, int32_t groupItemIdx) {
   const AtlasGroupRow g = hooks.fnAtlasGroup ? hooks.fnAtlasGroup(atlasIdx, groupItemIdx) : nullptr;
   if (!g) return false;
-  for (const atlas::Slot& s : atlas::Slots(*g))
+  for (const atlas::Slot& s : DungeonConf::Slots(*g))
     if (s.card != 0 && (!ItemProMgr::Instance().Find(s.card) || atlas::BagCount(s.card) < 1)) return false;
   return true;
 }
@@ -114,7 +109,7 @@ AtlasCardNum PlayerItemUtils::GetNeedAtlasCardNum(int32_t idx) {
     for (const AtlasGroupRow& g : hooks.fnAllAtlasGroups()) {
       if (!g) continue;
       const bool active = GetAtlasGroupUnlockStatus(g->atlas_idx(), g->idx());
-      for (const atlas::Slot& s : atlas::Slots(*g))
+      for (const atlas::Slot& s : DungeonConf::Slots(*g))
         if (s.card == idx) {
           total += s.num;
           if (active) used += s.num;
