@@ -8,6 +8,8 @@
 #include <random>
 #include <vector>
 
+#include "Cfg/ArtifactBase.pb.h"
+#include "Cfg/GemEmbed.pb.h"
 #include "Cfg/ItemBase.pb.h"
 #include "data/ServerConfigMgr.h"
 #include "item/EquipmentList.h"
@@ -47,6 +49,23 @@ void Tables() {
     for (int i = 0; i < kRunes; ++i) add(RuneIdx(i), 1, 32, 1, 1);
     for (int i = 0; i < 20; ++i) add(StoneIdx(i), 2, 200, 1, 999);
     ServerConfigMgr::SetConfigFromBuffer(220, base.SerializeAsString());
+    // Sockets above 3 must be opened; runes of slots 1, 3 and 5 at every level.
+    Config::GemEmbed sockets;
+    for (int32_t f : ItemDef::arGemEquipFields)
+      for (int s = 1; s <= ItemDef::nEquipGemsNumber; ++s) {
+        const int32_t field = 1000 + f * 10 + s;
+        auto* r = sockets.add_item();
+        r->set_field(field), r->set_type(40 + field % 6), r->set_lvl(30), r->set_cost(s > 3 ? 1 : 0);
+      }
+    ServerConfigMgr::SetConfigFromBuffer(111, sockets.SerializeAsString());
+    Config::ArtifactBase levels;
+    for (int a = 0; a < kArtifacts; ++a)
+      for (int lvl = 0; lvl <= 2; ++lvl) {
+        auto* r = levels.add_item();
+        r->set_idx(ArtIdx(a)), r->set_lvl(lvl);
+        r->set_runes_idx_1(RuneIdx(a * 3)), r->set_runes_idx_3(RuneIdx(a * 3 + 1)), r->set_runes_idx_5(RuneIdx(a * 3 + 2));
+      }
+    ServerConfigMgr::SetConfigFromBuffer(905, levels.SerializeAsString());
     return true;
   }();
   (void)once;
@@ -95,14 +114,6 @@ struct Role {
     h.fnMainRoleSkills = [this]() { return &skills; };
     h.fnMainRoleCounter = [](int32_t type) -> std::optional<int32_t> {
       return type % 2 == 0 ? std::optional<int32_t>(1) : std::nullopt;
-    };
-    // Sockets above 3 must be opened; runes of slots 1, 3 and 5 at every level.
-    h.fnGetGemEmbedMountRule = [](int32_t f) -> std::optional<GemEmbedRule> {
-      return GemEmbedRule{f, 40 + f % 6, 30, f % 10 > 3 ? 1 : 0};
-    };
-    h.fnGetArtifactBaseByIdx = [](int32_t idx, int32_t) -> std::optional<ArtifactBaseRow> {
-      const int a = idx - ArtIdx(0);
-      return ArtifactBaseRow{0, {RuneIdx(a * 3), 0, RuneIdx(a * 3 + 1), 0, RuneIdx(a * 3 + 2), 0}};
     };
   }
 };

@@ -107,17 +107,6 @@ void WireItems() {
     const Def::Counter* c = me ? me->GetCounter(type) : nullptr;
     return c ? std::optional<int32_t>(c->num()) : std::nullopt;
   };
-  h.fnGetGemEmbedMountRule = [](int32_t field) -> std::optional<GemEmbedRule> {
-    const Config::GemEmbed::Item* r = GemItemProMgr::Instance().GetGemEmbedMountRule(field);
-    return r ? std::optional<GemEmbedRule>(GemEmbedRule{r->field(), r->type(), r->lvl(), r->cost()}) : std::nullopt;
-  };
-  h.fnGetArtifactBaseByIdx = [](int32_t idx, int32_t lvl) -> std::optional<ArtifactBaseRow> {
-    const Config::ArtifactBase::Item* r = ArtifactConf::Instance().GetArtifactBaseByIdx(idx, lvl);
-    if (!r) return std::nullopt;
-    return ArtifactBaseRow{r->ability_id(),
-                           {r->runes_idx_1(), r->runes_idx_2(), r->runes_idx_3(), r->runes_idx_4(), r->runes_idx_5(),
-                            r->runes_idx_6()}};
-  };
   // Group rows share the holder's table, so a list kept past a redelivery stays valid.
   auto groupRow = [](const Config::AtlasGroup::Item* r) -> PlayerItemUtils::AtlasGroupRow {
     return r ? PlayerItemUtils::AtlasGroupRow(DungeonConf::Instance().mAtlasGroup(), r) : nullptr;

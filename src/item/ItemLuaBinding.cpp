@@ -194,8 +194,7 @@ void ItemLuaBinding::DescribeClasses() {
       .Static("GetGemItemInPackage", [](int t) { return U::GetGemItemInPackage(t); })
       .Static("CanMount",
               [](EquipItem* eq, int socketField) {
-                const auto& h = U::hooks;
-                const auto rule = h.fnGetGemEmbedMountRule ? h.fnGetGemEmbedMountRule(socketField) : std::nullopt;
+                const auto rule = U::GemEmbedRuleOf(socketField);
                 return rule && U::CanMount(eq, &*rule);
               })
       .Static("GetJewelryList", [] { return Items(U::GetJewelryList()); })

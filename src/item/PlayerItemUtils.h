@@ -127,8 +127,6 @@ class PlayerItemUtils {
     std::function<std::vector<SkillHighRankEntry>()> fnHighRankList;
     // The main role's counter of a type; none when the role lacks it.
     std::function<std::optional<int32_t>(int32_t)> fnMainRoleCounter;
-    std::function<std::optional<GemEmbedRule>(int32_t)> fnGetGemEmbedMountRule;  // by socket field
-    std::function<std::optional<ArtifactBaseRow>(int32_t, int32_t)> fnGetArtifactBaseByIdx;  // (idx, lvl)
     std::function<QuestRow(int32_t)> fnGetArtifactQuestConfByOrder;                      // from 0
     std::function<QuestRow(int32_t)> fnGetQuestDetailConf;
     std::function<std::optional<int32_t>(int32_t)> fnRoleQuestArg;  // none without that quest
@@ -227,6 +225,8 @@ class PlayerItemUtils {
   static bool EquipGemCanOper(int32_t equipField);
   static std::vector<ItemPtr> GetGemItemInPackage(int32_t gem_type);
   static bool CanMount(const EquipItem* parent_equip, const GemEmbedRule* mount_rule);
+  // The gem holder's socket row of that field, as the rules read it; none without one.
+  static std::optional<GemEmbedRule> GemEmbedRuleOf(int32_t socketField);
   static bool EquipCanMount(int32_t equip_status, std::string& reason);
 
   // Jewelry of the main role. Listing recomputes the state and hint of the listed items.

@@ -8,6 +8,7 @@
 #include "item/ItemPackage.h"
 #include "item/ItemProMgr.h"
 #include "core/GameUtils.h"
+#include "item/ArtifactConf.h"
 #include "item/PlayerItemUtils.h"
 #include "item/PlayerItemUtilsDetail.h"
 #include "item/SkillItem.h"
@@ -22,8 +23,11 @@ constexpr int32_t kSkillFields[kSkillSlots] = {7401, 7402, 7403};
 std::vector<ItemProMgr::Row> Rows() { return ItemProMgr::Instance().GetItemsOfTypeAndSubClass(1, kSubclass); }
 
 std::optional<ArtifactBaseRow> LevelRow(int32_t idx, int32_t lvl) {
-  const auto& h = PlayerItemUtils::hooks;
-  return h.fnGetArtifactBaseByIdx ? h.fnGetArtifactBaseByIdx(idx, lvl) : std::nullopt;
+  const Config::ArtifactBase::Item* r = ArtifactConf::Instance().GetArtifactBaseByIdx(idx, lvl);
+  if (!r) return std::nullopt;
+  return ArtifactBaseRow{r->ability_id(),
+                         {r->runes_idx_1(), r->runes_idx_2(), r->runes_idx_3(), r->runes_idx_4(), r->runes_idx_5(),
+                          r->runes_idx_6()}};
 }
 
 std::vector<int32_t> RuneList(const ArtifactBaseRow& r) {

@@ -9,6 +9,7 @@
 #include "item/ItemPackage.h"
 #include "item/ItemProMgr.h"
 #include "core/GameUtils.h"
+#include "item/GemItemProMgr.h"
 #include "item/PlayerItemUtils.h"
 
 namespace {
@@ -23,10 +24,7 @@ int32_t RoleLevel() {
   return role ? role->lvl() : 0;
 }
 
-std::optional<GemEmbedRule> RuleOf(int32_t socketField) {
-  const auto& h = PlayerItemUtils::hooks;
-  return h.fnGetGemEmbedMountRule ? h.fnGetGemEmbedMountRule(socketField) : std::nullopt;
-}
+std::optional<GemEmbedRule> RuleOf(int32_t socketField) { return PlayerItemUtils::GemEmbedRuleOf(socketField); }
 
 int32_t Counter(int32_t type) {
   const auto& h = PlayerItemUtils::hooks;
@@ -140,6 +138,11 @@ bool PlayerItemUtils::EquipGemCanOper(int32_t equipField) {
 std::vector<ItemPtr> PlayerItemUtils::GetGemItemInPackage(int32_t) {
   if (!MainRoleInfo()) return {};
   return gemrules::BagGems();
+}
+
+std::optional<GemEmbedRule> PlayerItemUtils::GemEmbedRuleOf(int32_t socketField) {
+  const Config::GemEmbed::Item* r = GemItemProMgr::Instance().GetGemEmbedMountRule(socketField);
+  return r ? std::optional<GemEmbedRule>(GemEmbedRule{r->field(), r->type(), r->lvl(), r->cost()}) : std::nullopt;
 }
 
 bool PlayerItemUtils::CanMount(const EquipItem*, const GemEmbedRule* mount_rule) {

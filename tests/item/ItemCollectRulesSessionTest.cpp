@@ -128,11 +128,13 @@ TEST(ItemGemSocketFields, SocketAndUnlockCounterNumbers) {
 TEST_F(ItemCollectRulesSessionTest, GemFitsOpensAndRisesBySocketRuleAndCounter) {
   Enter(20, GemTable());
   // Socket 1 of field 12 is free to use; socket 2 must be opened; socket 3 holds a ruby 2.
-  std::map<int, GemEmbedRule> rules = {{1121, {1121, 40, 20, 0}}, {1122, {1122, 40, 20, 1}}, {1123, {1123, 40, 1, 0}}};
-  PlayerItemUtils::hooks.fnGetGemEmbedMountRule = [&rules](int32_t f) -> std::optional<GemEmbedRule> {
-    auto it = rules.find(f);
-    return it == rules.end() ? std::nullopt : std::optional(it->second);
-  };
+  Config::GemEmbed sockets;
+  for (const GemEmbedRule& g : {GemEmbedRule{1121, 40, 20, 0}, {1122, 40, 20, 1}, {1123, 40, 1, 0}}) {
+    auto* r = sockets.add_item();
+    r->set_field(g.field), r->set_type(g.type), r->set_lvl(g.lvl), r->set_cost(g.cost);
+  }
+  Send("Msg.GetConfig.Res", Delivery({{111, &sockets}}));
+  Sync();
   Push({Rec(1, kRuby1), Rec(2, kJade1), Rec(3, kRuby2, 1123)});
   auto ruby = Bag<GemItem>(1), jade = Bag<GemItem>(2);
   ASSERT_TRUE(ruby && jade);
@@ -525,13 +527,21 @@ class ArtifactRulesTest : public ItemCollectRulesSessionTest {
     levelRows = {{{kArtA, 1}, {71, {kRuneA, 0, kRuneB, 0, 0, 0}}},
                  {{kArtB, 1}, {72, {0, kRuneA, 0, kRuneC, 0, 0}}},
                  {{kArtC, 1}, {73, {0, kRuneA, kRuneB, 0, 0, 0}}}};
-    PlayerItemUtils::hooks.fnGetArtifactBaseByIdx = [this](int32_t idx, int32_t lvl) -> std::optional<ArtifactBaseRow> {
-      auto it = levelRows.find({idx, lvl});
-      return it == levelRows.end() ? std::nullopt : std::optional(it->second);
-    };
+  }
+  // The artifact table of the level rows, as the server delivers it.
+  const Config::ArtifactBase& Levels() {
+    levels.Clear();
+    for (const auto& [key, row] : levelRows) {
+      auto* r = levels.add_item();
+      r->set_idx(key.first), r->set_lvl(key.second), r->set_ability_id(row.ability_id);
+      const auto& n = row.runes_idx;
+      r->set_runes_idx_1(n[0]), r->set_runes_idx_2(n[1]), r->set_runes_idx_3(n[2]);
+      r->set_runes_idx_4(n[3]), r->set_runes_idx_5(n[4]), r->set_runes_idx_6(n[5]);
+    }
+    return levels;
   }
   void Enter(int level, std::vector<std::pair<int, const google::protobuf::Message*>> more = {}) {
-    more.insert(more.end(), {{226, &groups}, {230, &limit}, {222, &attr}, {221, &combine}});
+    more.insert(more.end(), {{226, &groups}, {230, &limit}, {222, &attr}, {221, &combine}, {905, &Levels()}});
     ItemCollectRulesSessionTest::Enter(level, base, more);
   }
   Config::ItemBase base;
@@ -540,6 +550,7 @@ class ArtifactRulesTest : public ItemCollectRulesSessionTest {
   Config::ItemAttr attr;
   Config::ItemCombine combine;
   std::map<std::pair<int, int>, ArtifactBaseRow> levelRows;
+  Config::ArtifactBase levels;
 };
 
 TEST_F(ArtifactRulesTest, OwnedArtifactsFollowTheRowPositionsAndSkillSlotsCountFilledFields) {
@@ -629,6 +640,11 @@ TEST_F(ArtifactRulesTest, RunesFillTheirOwnSlotsAndLevelUpWantsEveryNamedRune) {
   ASSERT_TRUE(attrs);
   EXPECT_EQ(*attrs, (std::vector<EquipItemAttrValue>{{2, 114}}));
   levelRows[{kArtA, 1}].runes_idx = {};
+  Msg::GetConfig::Res again;
+  *again.add_data() = itemtest::Record(905, Levels(), 0);
+  again.mutable_data(0)->set_md5("v905 again");  // a new version of the table
+  Send("Msg.GetConfig.Res", again);
+  Sync();
   EXPECT_FALSE(PlayerItemUtils::GetEquipedRunesAttr(art.get()));
 }
 
