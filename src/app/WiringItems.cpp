@@ -9,10 +9,8 @@
 #include "app/Client.h"
 #include "features/quest/QuestConfMgr.h"
 #include "features/quest/RoleQuestMgr.h"
-#include "item/ArtifactConf.h"
 #include "item/DungeonConf.h"
 #include "item/EquipDressProMgr.h"
-#include "item/GemItemProMgr.h"
 #include "item/DungeonConf.h"
 #include "item/ItemConfRegistry.h"
 #include "item/ItemGroupConfMgr.h"
@@ -107,31 +105,6 @@ void WireItems() {
     const Def::Counter* c = me ? me->GetCounter(type) : nullptr;
     return c ? std::optional<int32_t>(c->num()) : std::nullopt;
   };
-  // Group rows share the holder's table, so a list kept past a redelivery stays valid.
-  auto groupRow = [](const Config::AtlasGroup::Item* r) -> PlayerItemUtils::AtlasGroupRow {
-    return r ? PlayerItemUtils::AtlasGroupRow(DungeonConf::Instance().mAtlasGroup(), r) : nullptr;
-  };
-  h.fnAtlasIndexes = [] {
-    std::vector<int32_t> out;
-    if (const auto& t = DungeonConf::Instance().mAtlasBase)
-      for (const auto& r : t->item()) out.push_back(r.idx());
-    return out;
-  };
-  h.fnAllAtlasGroups = [groupRow] {
-    std::vector<PlayerItemUtils::AtlasGroupRow> out;
-    if (const auto& t = DungeonConf::Instance().mAtlasGroup())
-      for (const auto& r : t->item()) out.push_back(groupRow(&r));
-    return out;
-  };
-  h.fnAtlasGroupsOf = [groupRow](int32_t atlasIdx) {
-    std::vector<PlayerItemUtils::AtlasGroupRow> out;
-    for (const auto* r : DungeonConf::Instance().GetAtlasGropItemListByAtlasIdx(atlasIdx)) out.push_back(groupRow(r));
-    return out;
-  };
-  h.fnAtlasGroup = [groupRow](int32_t atlasIdx, int32_t groupIdx) {
-    return groupRow(DungeonConf::Instance().GetAtlasGropItemByIdx(atlasIdx, groupIdx));
-  };
-  h.fnGetAtlasNameByIdx = [](int32_t idx) { return DungeonConf::Instance().GetAtlasNameByIdx(idx); };
   h.fnGetArtifactQuestConfByOrder = [](int32_t n) { return QuestConfMgr::Instance().GetArtifactQuestConfByOrder(n); };
   h.fnGetQuestDetailConf = [](int32_t idx) { return QuestConfMgr::Instance().GetQuestDetailConf(idx); };
   h.fnRoleQuestArg = [](int32_t idx) -> std::optional<int32_t> {

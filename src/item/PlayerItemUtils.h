@@ -131,13 +131,6 @@ class PlayerItemUtils {
     std::function<QuestRow(int32_t)> fnGetQuestDetailConf;
     std::function<std::optional<int32_t>(int32_t)> fnRoleQuestArg;  // none without that quest
     std::function<bool(int32_t)> fnScenePassed;
-    // The card-atlas tables: atlas indexes and all group rows in table order, the group rows
-    // of one atlas, one group row by (atlas, group), an atlas's name.
-    std::function<std::vector<int32_t>()> fnAtlasIndexes;
-    std::function<std::vector<AtlasGroupRow>()> fnAllAtlasGroups;
-    std::function<std::vector<AtlasGroupRow>(int32_t)> fnAtlasGroupsOf;
-    std::function<AtlasGroupRow(int32_t, int32_t)> fnAtlasGroup;
-    std::function<std::string(int32_t)> fnGetAtlasNameByIdx;
   };
   static inline Hooks hooks;
 

@@ -26,9 +26,12 @@ std::optional<int32_t> Counter(int64_t type) {
 
 using Slot = DungeonConf::CardSlot;
 
+// Group rows share the holder's table, so a list kept past a redelivery stays valid.
 std::vector<PlayerItemUtils::AtlasGroupRow> GroupsOf(int32_t atlasIdx) {
-  const auto& h = PlayerItemUtils::hooks;
-  return h.fnAtlasGroupsOf ? h.fnAtlasGroupsOf(atlasIdx) : std::vector<PlayerItemUtils::AtlasGroupRow>{};
+  const DungeonConf& conf = DungeonConf::Instance();
+  std::vector<PlayerItemUtils::AtlasGroupRow> out;
+  for (const auto* r : conf.GetAtlasGropItemListByAtlasIdx(atlasIdx)) out.emplace_back(conf.mAtlasGroup(), r);
+  return out;
 }
 
 void AppendCards(ItemContainer& to, const Config::AtlasGroup::Item& g) {
@@ -49,14 +52,14 @@ int32_t PlayerItemUtils::GetCurAtlasSceneID(int32_t atlasIdx) {
 
 std::vector<int32_t> PlayerItemUtils::GetUnlockAtlas() {
   std::vector<int32_t> out;
-  if (!hooks.fnAtlasIndexes) return out;
-  for (int32_t a : hooks.fnAtlasIndexes())
-    if (GetAtlasUnlockStatus(a)) out.push_back(a);
+  if (const auto& t = DungeonConf::Instance().mAtlasBase)
+    for (const auto& r : t->item())
+      if (GetAtlasUnlockStatus(r.idx())) out.push_back(r.idx());
   return out;
 }
 
 std::string PlayerItemUtils::GetAtlasNameByIdx(int32_t idx) {
-  return hooks.fnGetAtlasNameByIdx ? hooks.fnGetAtlasNameByIdx(idx) : std::string();
+  return DungeonConf::Instance().GetAtlasNameByIdx(idx);
 }
 
 int32_t PlayerItemUtils::GetAtlasRefreshCost() { return CounterConf::Instance().GetCounterValue(atlas::kRefreshCost, 0); }
@@ -77,7 +80,7 @@ bool PlayerItemUtils::GetAtlasGroupUnlockStatus(int32_t atlasIdx, int32_t g) {
 }
 
 bool PlayerItemUtils::CheckAtlasGroupItemCanActive(int32_t atlasIdx, int32_t groupItemIdx) {
-  const AtlasGroupRow g = hooks.fnAtlasGroup ? hooks.fnAtlasGroup(atlasIdx, groupItemIdx) : nullptr;
+  const Config::AtlasGroup::Item* g = DungeonConf::Instance().GetAtlasGropItemByIdx(atlasIdx, groupItemIdx);
   if (!g) return false;
   for (const atlas::Slot& s : DungeonConf::Slots(*g))
     if (s.card != 0 && (!ItemProMgr::Instance().Find(s.card) || atlas::BagCount(s.card) < 1)) return false;
@@ -105,11 +108,10 @@ AtlasCardNum PlayerItemUtils::GetNeedAtlasCardNum(int32_t idx) {
   AtlasCardNum out;
   if (idx == 0) return out;
   int64_t total = 0, used = 0;
-  if (hooks.fnAllAtlasGroups)
-    for (const AtlasGroupRow& g : hooks.fnAllAtlasGroups()) {
-      if (!g) continue;
-      const bool active = GetAtlasGroupUnlockStatus(g->atlas_idx(), g->idx());
-      for (const atlas::Slot& s : DungeonConf::Slots(*g))
+  if (const auto& t = DungeonConf::Instance().mAtlasGroup())
+    for (const Config::AtlasGroup::Item& g : t->item()) {
+      const bool active = GetAtlasGroupUnlockStatus(g.atlas_idx(), g.idx());
+      for (const atlas::Slot& s : DungeonConf::Slots(g))
         if (s.card == idx) {
           total += s.num;
           if (active) used += s.num;

@@ -741,25 +741,7 @@ class AtlasRulesTest : public ItemCollectRulesSessionTest {
     add(3, 40, {{kCardA, 3}, {0, 0}, {kCardOne, 1}});
     add(3, 6, {{kCardNoRow, 1}, {kCardOne, 1}});
     add(4, 1, {{kCardA, 4}});
-    auto table = std::make_shared<Config::AtlasGroup>(groups);
-    auto& h = PlayerItemUtils::hooks;
-    h.fnAtlasIndexes = [] { return std::vector<int32_t>{3, 4, 5}; };
-    h.fnAllAtlasGroups = [table] {
-      std::vector<PlayerItemUtils::AtlasGroupRow> out;
-      for (const auto& r : table->item()) out.emplace_back(table, &r);
-      return out;
-    };
-    h.fnAtlasGroupsOf = [table](int32_t a) {
-      std::vector<PlayerItemUtils::AtlasGroupRow> out;
-      for (const auto& r : table->item())
-        if (r.atlas_idx() == a) out.emplace_back(table, &r);
-      return out;
-    };
-    h.fnAtlasGroup = [table](int32_t a, int32_t g) -> PlayerItemUtils::AtlasGroupRow {
-      for (const auto& r : table->item())
-        if (r.atlas_idx() == a && r.idx() == g) return {table, &r};
-      return nullptr;
-    };
+    for (int a : {3, 4, 5}) atlases.add_item()->set_idx(a);
     for (auto [idx, stack] : {std::pair{kCardA, 99}, {kCardB, 99}, {kCardOne, 1}}) BaseRow(base, idx, "Card", 1, 46, stack);
   }
   static std::string Cards(const ItemContainer& c) {
@@ -767,6 +749,11 @@ class AtlasRulesTest : public ItemCollectRulesSessionTest {
     for (const ItemPtr& i : c.lstItem) s += (s.empty() ? "" : " ") + std::to_string(i->src.idx() % 1000) + "x" + std::to_string(i->src.stack());
     return s;
   }
+  // The atlas tables come with the role's entry.
+  void Enter(int level, const Config::ItemBase& b) {
+    ItemCollectRulesSessionTest::Enter(level, b, {{906, &atlases}, {907, &groups}});
+  }
+  Config::AtlasBase atlases;
   Config::AtlasGroup groups;
   Config::ItemBase base;
 };
