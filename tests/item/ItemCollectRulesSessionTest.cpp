@@ -38,15 +38,6 @@ namespace {
 
 using namespace itemtest;
 
-Def::Item Rec(int64_t id, int idx, int field = 0, int lvl = 0, int stack = 1) {
-  Def::Item r;
-  r.set_id(id);
-  r.set_idx(idx);
-  r.set_stack(stack);
-  r.set_field(field);
-  r.set_lvl(lvl);
-  return r;
-}
 
 class ItemCollectRulesSessionTest : public ClientTest {
  protected:
@@ -135,7 +126,7 @@ TEST_F(ItemCollectRulesSessionTest, GemFitsOpensAndRisesBySocketRuleAndCounter) 
   }
   Send("Msg.GetConfig.Res", Delivery({{111, &sockets}}));
   Sync();
-  Push({Rec(1, kRuby1), Rec(2, kJade1), Rec(3, kRuby2, 1123)});
+  Push({ItemRecord(1, kRuby1), ItemRecord(2, kJade1), ItemRecord(3, kRuby2, 1123)});
   auto ruby = Bag<GemItem>(1), jade = Bag<GemItem>(2);
   ASSERT_TRUE(ruby && jade);
   using S = GemItem::eGemStatus;
@@ -175,7 +166,7 @@ TEST_F(ItemCollectRulesSessionTest, GemFitsOpensAndRisesBySocketRuleAndCounter) 
   auto socketed = Worn<GemItem>(3);
   ASSERT_NE(socketed, nullptr);
   EXPECT_FALSE(PlayerItemUtils::CheckEquipGemCanMount(12, 3));
-  Push({Rec(4, kRuby3)});
+  Push({ItemRecord(4, kRuby3)});
   EXPECT_EQ(PlayerItemUtils::GetGemItemStatus(Bag<GemItem>(4).get(), 12, 3), S::EQUIP);
   EXPECT_TRUE(PlayerItemUtils::CheckEquipGemCanMount(12, 3));
   EXPECT_TRUE(PlayerItemUtils::EquipGemCanOper(12));
@@ -196,7 +187,7 @@ TEST_F(ItemCollectRulesSessionTest, SocketedGemRisesOnlyBelowTheConfiguredTopRan
   c->set_cost_a(kRuby1);
   c->set_num_a(3);
   Enter(20, GemTable(), {{221, &combine}});
-  Push({Rec(1, kRuby1, 1111), Rec(2, kRuby1, 0, 0, 3)});
+  Push({ItemRecord(1, kRuby1, 1111), ItemRecord(2, kRuby1, 0, 0, 3)});
   auto socketed = Worn<GemItem>(1);
   ASSERT_NE(socketed, nullptr);
   // The top rank defaults to 0: nothing rises.
@@ -211,13 +202,13 @@ TEST_F(ItemCollectRulesSessionTest, SocketedGemRisesOnlyBelowTheConfiguredTopRan
   EXPECT_TRUE(PlayerItemUtils::CheckGemItemCanCombine(Bag<GemItem>(2).get()));
   EXPECT_FALSE(PlayerItemUtils::CheckGemItemCanCombine(socketed.get()));  // a stack of 1
   // One bag gem of the same kind with a stack of 1 is not enough.
-  Push({Rec(2, kRuby1, 0, 0, 1)});
+  Push({ItemRecord(2, kRuby1, 0, 0, 1)});
   EXPECT_FALSE(PlayerItemUtils::CheckEquipedGemIsCanLevelUp(socketed.get()));
   // The socketed gem's own combine rule is paid by the bag's three rubies.
-  Push({Rec(2, kRuby1, 0, 0, 3)});
+  Push({ItemRecord(2, kRuby1, 0, 0, 3)});
   GemEmbedRule rule{1111, 40, 1, 0};
   EXPECT_TRUE(PlayerItemUtils::CanMount(nullptr, &rule));
-  Push({Rec(2, kRuby1, 0, 0, 2)});
+  Push({ItemRecord(2, kRuby1, 0, 0, 2)});
   EXPECT_FALSE(PlayerItemUtils::CanMount(nullptr, &rule));
 }
 
@@ -256,8 +247,8 @@ struct JewelryTables {
 TEST_F(ItemCollectRulesSessionTest, FeedListTakesTheCheapestElevenPiecesForARankFiveTarget) {
   JewelryTables t;
   Enter(30, t.base, {{227, &t.up}});
-  std::vector<Def::Item> recs = {Rec(900, kTarget5, 21), Rec(901, kTarget4)};
-  for (int i = 0; i < 15; ++i) recs.push_back(Rec(100 + i, kPiece + i));
+  std::vector<Def::Item> recs = {ItemRecord(900, kTarget5, 21), ItemRecord(901, kTarget4)};
+  for (int i = 0; i < 15; ++i) recs.push_back(ItemRecord(100 + i, kPiece + i));
   Push(recs);
   auto target = Worn<JewelryItem>(900);
   ASSERT_NE(target, nullptr);
@@ -270,7 +261,7 @@ TEST_F(ItemCollectRulesSessionTest, FeedListTakesTheCheapestElevenPiecesForARank
   EXPECT_TRUE(PlayerItemUtils::GetCanStrongJewelryList(nullptr).empty());
   // Below rank 5 nothing feeds, however many pieces the bag holds.
   std::vector<Def::Item> few;
-  for (int i = 0; i < 4; ++i) few.push_back(Rec(200 + i, kPiece + i));
+  for (int i = 0; i < 4; ++i) few.push_back(ItemRecord(200 + i, kPiece + i));
   Push(few);
   EXPECT_TRUE(PlayerItemUtils::GetCanStrongJewelryList(Bag<JewelryItem>(901).get()).empty());
 }
@@ -279,17 +270,17 @@ TEST_F(ItemCollectRulesSessionTest, JewelryMarksListsAndDuplicates) {
   JewelryTables t;
   Enter(30, t.base, {{227, &t.up}, {221, &t.combine}});
   // A rank-3 ring against the worn rank-3 ring of field 22: washable, nothing else to do.
-  Push({Rec(1, kRing3, 22), Rec(2, kRing3), Rec(3, kPart, 0, 0, 4), Rec(4, kPlain, 0, 0, 9)});
+  Push({ItemRecord(1, kRing3, 22), ItemRecord(2, kRing3), ItemRecord(3, kPart, 0, 0, 4), ItemRecord(4, kPlain, 0, 0, 9)});
   EXPECT_TRUE(PlayerItemUtils::HaveJewerlyCanEquipOrWash());
   EXPECT_EQ(Bag<JewelryItem>(2)->jewelryType, JewelryItem::WASH);
   EXPECT_FALSE(PlayerItemUtils::HaveJewerlyPartCanCombine());  // 4 parts of 5
-  Push({Rec(3, kPart, 0, 0, 5)});
+  Push({ItemRecord(3, kPart, 0, 0, 5)});
   EXPECT_TRUE(PlayerItemUtils::HaveJewerlyPartCanCombine());
-  Push({Rec(2, kRing1)});
+  Push({ItemRecord(2, kRing1)});
   EXPECT_FALSE(PlayerItemUtils::HaveJewerlyCanEquipOrWash());
 
   // The list leaves out parts and what is not jewelry; by rank only wearable pieces.
-  Push({Rec(5, kRing3Hi), Rec(6, kRing3Hi)});
+  Push({ItemRecord(5, kRing3Hi), ItemRecord(6, kRing3Hi)});
   std::vector<int64_t> ids;
   for (const auto& j : PlayerItemUtils::GetJewelryList()) ids.push_back(j->src.id());
   EXPECT_EQ(ids, (std::vector<int64_t>{2, 5, 6}));
@@ -331,7 +322,7 @@ constexpr int kPetA = 942083, kPetB = 942084, kFrag = 942283, kStoneW = 942200;
 constexpr int kWeaponUp = 800, kAddOnUp = 801, kPetAttrA = 810, kPetAttrB = 811;
 
 Def::Item WeaponRec(int64_t id, int idx, int field, int base, int baseLvl) {
-  Def::Item r = Rec(id, idx, field, 1);
+  Def::Item r = ItemRecord(id, idx, field, 1);
   r.mutable_rnd_attr()->mutable_base_attr()->set_val(base);
   r.mutable_rnd_attr()->mutable_base_attr()->set_lvl(baseLvl);
   r.mutable_rnd_attr()->mutable_other_attr()->set_lvl(0);
@@ -418,7 +409,7 @@ TEST_F(ItemCollectRulesSessionTest, WeaponRecommendationWearsInheritsOrLeaves) {
 TEST_F(ItemCollectRulesSessionTest, RefineCountsOtherCopiesAndAwakenStopsAtLevelFive) {
   WeaponTables t;
   Enter(30, t.base, {{227, &t.up}});
-  Push({WeaponRec(1, kSword, 1, 100, 5), WeaponRec(2, kSword, 0, 100, 5), Rec(50, kStoneW, 0, 0, 9)});
+  Push({WeaponRec(1, kSword, 1, 100, 5), WeaponRec(2, kSword, 0, 100, 5), ItemRecord(50, kStoneW, 0, 0, 9)});
   auto worn = Worn<WeaponItem>(1), spare = Bag<WeaponItem>(2);
   // Refine needs two copies: the worn weapon has one in the bag, the bag weapon none besides itself.
   EXPECT_FALSE(PlayerItemUtils::WeaponCanRefine(worn.get()));
@@ -427,10 +418,10 @@ TEST_F(ItemCollectRulesSessionTest, RefineCountsOtherCopiesAndAwakenStopsAtLevel
   EXPECT_FALSE(PlayerItemUtils::WeaponCanRefine(spare.get()));  // it does not count itself
   Push({WeaponRec(4, kSword, 0, 100, 5)});
   EXPECT_TRUE(PlayerItemUtils::WeaponCanRefine(spare.get()));
-  Push({Rec(50, kStoneW, 0, 0, 1)});
+  Push({ItemRecord(50, kStoneW, 0, 0, 1)});
   EXPECT_FALSE(PlayerItemUtils::WeaponCanRefine(worn.get()));
-  Push({Rec(50, kStoneW, 0, 0, 9)});
-  Def::Item bare = Rec(5, kSword, 0, 1);
+  Push({ItemRecord(50, kStoneW, 0, 0, 9)});
+  Def::Item bare = ItemRecord(5, kSword, 0, 1);
   Push({bare});
   EXPECT_FALSE(PlayerItemUtils::WeaponCanRefine(Bag<WeaponItem>(5).get()));  // no random attributes
 
@@ -444,9 +435,9 @@ TEST_F(ItemCollectRulesSessionTest, RefineCountsOtherCopiesAndAwakenStopsAtLevel
     EXPECT_EQ(PlayerItemUtils::WeaponCanAwaken(Worn<WeaponItem>(1).get()), c.can) << c.levels.size();
   }
   // The add-ons count their duplicates among their own subclass.
-  Push({Rec(20, kShield, 36, 1), Rec(21, kSoul, 35, 1)});
+  Push({ItemRecord(20, kShield, 36, 1), ItemRecord(21, kSoul, 35, 1)});
   EXPECT_FALSE(PlayerItemUtils::ItemDefenceCanAwaken(Worn<Item>(20).get()));
-  Push({Rec(22, kShield, 0, 1)});
+  Push({ItemRecord(22, kShield, 0, 1)});
   EXPECT_TRUE(PlayerItemUtils::ItemDefenceCanAwaken(Worn<Item>(20).get()));
   EXPECT_FALSE(PlayerItemUtils::ItemFightSoulCanAwaken(Worn<Item>(21).get()));
   EXPECT_FALSE(PlayerItemUtils::ItemFightSoulCanAwaken(nullptr));
@@ -455,13 +446,13 @@ TEST_F(ItemCollectRulesSessionTest, RefineCountsOtherCopiesAndAwakenStopsAtLevel
 TEST_F(ItemCollectRulesSessionTest, AddOnRecommendationByLevelRankAndWornPiece) {
   WeaponTables t;
   Enter(9, t.base);
-  Push({Rec(1, kShield)});
+  Push({ItemRecord(1, kShield)});
   auto shield = Bag<WeaponAddOnItem>(1);
   ASSERT_NE(shield, nullptr);
   EXPECT_EQ(PlayerItemUtils::GetWeaponAddOnRecommand(shield.get()), 0);  // level 9 of 10
   SetRole(10, {});
   EXPECT_EQ(PlayerItemUtils::GetWeaponAddOnRecommand(shield.get()), 1);  // nothing worn
-  Push({Rec(2, kShield, 36)});
+  Push({ItemRecord(2, kShield, 36)});
   EXPECT_EQ(PlayerItemUtils::GetWeaponAddOnRecommand(shield.get()), 0);  // the same piece worn
   EXPECT_EQ(PlayerItemUtils::GetWeaponAddOnRecommand(Worn<WeaponAddOnItem>(2).get()), 0);
 }
@@ -469,25 +460,25 @@ TEST_F(ItemCollectRulesSessionTest, AddOnRecommendationByLevelRankAndWornPiece) 
 TEST_F(ItemCollectRulesSessionTest, PetsAreMadeFromFragmentsAndRaisedBelowStarFive) {
   WeaponTables t;
   Enter(30, t.base, {{224, &t.promote}, {221, &t.combine}});
-  Def::Item worn = Rec(1, kPetA, 8001);
+  Def::Item worn = ItemRecord(1, kPetA, 8001);
   worn.set_star(5);
-  Push({worn, Rec(2, kFrag, 0, 0, 9)});
+  Push({worn, ItemRecord(2, kFrag, 0, 0, 9)});
   ASSERT_NE(Worn<Item>(1), nullptr);
   // Nine of ten fragments for the second pet; the worn one is at the top star.
   EXPECT_FALSE(PlayerItemUtils::IsComposedPet());
   EXPECT_FALSE(PlayerItemUtils::IsStarUpPet());
   EXPECT_FALSE(PlayerItemUtils::GetPetRecommand());
-  Push({Rec(2, kFrag, 0, 0, 10)});
+  Push({ItemRecord(2, kFrag, 0, 0, 10)});
   EXPECT_TRUE(PlayerItemUtils::IsComposedPet());
-  Push({Rec(3, kPetB)});
+  Push({ItemRecord(3, kPetB)});
   EXPECT_FALSE(PlayerItemUtils::IsComposedPet());  // already owned
   // A bag pet of star 1 can rise with three fragments.
-  Def::Item low = Rec(4, kPetA);
+  Def::Item low = ItemRecord(4, kPetA);
   low.set_star(1);
   Push({low});
   EXPECT_TRUE(PlayerItemUtils::IsStarUpPet());
   EXPECT_TRUE(PlayerItemUtils::GetPetRecommand());
-  Push({Rec(2, kFrag, 0, 0, 2)});
+  Push({ItemRecord(2, kFrag, 0, 0, 2)});
   EXPECT_FALSE(PlayerItemUtils::IsStarUpPet());
 }
 
@@ -556,7 +547,7 @@ class ArtifactRulesTest : public ItemCollectRulesSessionTest {
 TEST_F(ArtifactRulesTest, OwnedArtifactsFollowTheRowPositionsAndSkillSlotsCountFilledFields) {
   Enter(30);
   EXPECT_TRUE(PlayerItemUtils::GetActiveArtifact().empty());
-  Push({Rec(3, kArtC, 2020, 1), Rec(1, kArtA, 2000, 1)});
+  Push({ItemRecord(3, kArtC, 2020, 1), ItemRecord(1, kArtA, 2000, 1)});
   std::vector<int64_t> ids;
   for (const ItemPtr& a : PlayerItemUtils::GetActiveArtifact()) ids.push_back(a->src.id());
   EXPECT_EQ(ids, (std::vector<int64_t>{1, 3}));
@@ -564,40 +555,40 @@ TEST_F(ArtifactRulesTest, OwnedArtifactsFollowTheRowPositionsAndSkillSlotsCountF
   EXPECT_EQ(PlayerItemUtils::GetAllArtifactSkillIdx(), (std::vector<int32_t>{kArtSkillA, kArtSkillB, kArtSkillC}));
 
   // Two artifact skills in slots 7401 and 7402 for two owned artifacts: no slot to fill.
-  Push({Rec(11, kArtSkillA, 7401), Rec(13, kArtSkillC, 7402), Rec(12, kArtSkillB, 0)});
+  Push({ItemRecord(11, kArtSkillA, 7401), ItemRecord(13, kArtSkillC, 7402), ItemRecord(12, kArtSkillB, 0)});
   ASSERT_TRUE(PlayerItemUtils::GetActiveArtifactSkill());
   EXPECT_EQ(PlayerItemUtils::GetActiveArtifactSkill()->size(), 2u);
   EXPECT_FALSE(PlayerItemUtils::CanEquipArtifactSkill());
-  Push({Rec(2, kArtB, 2010, 1)});
+  Push({ItemRecord(2, kArtB, 2010, 1)});
   EXPECT_TRUE(PlayerItemUtils::CanEquipArtifactSkill());
   // The third slot filled as well: 3 is never below 3.
-  Push({Rec(12, kArtSkillB, 7403)});
+  Push({ItemRecord(12, kArtSkillB, 7403)});
   EXPECT_FALSE(PlayerItemUtils::CanEquipArtifactSkill());
   // An artifact without a level row at its level or the one below spoils the whole list.
-  Push({Rec(2, kArtB, 2010, 5)});
+  Push({ItemRecord(2, kArtB, 2010, 5)});
   EXPECT_FALSE(PlayerItemUtils::GetActiveArtifactSkill());
   EXPECT_FALSE(PlayerItemUtils::CanEquipArtifactSkill());
-  Push({Rec(2, kArtB, 2010, 2)});  // level 1's row serves level 2
+  Push({ItemRecord(2, kArtB, 2010, 2)});  // level 1's row serves level 2
   EXPECT_TRUE(PlayerItemUtils::GetActiveArtifactSkill());
 
   // Unlock: a bag artifact of a row.
   EXPECT_FALSE(PlayerItemUtils::CanUnlockArtifact());
-  Push({Rec(4, kArtC, 0, 1)});
+  Push({ItemRecord(4, kArtC, 0, 1)});
   EXPECT_TRUE(PlayerItemUtils::CanUnlockArtifact());
 }
 
 TEST_F(ArtifactRulesTest, RunesFillTheirOwnSlotsAndLevelUpWantsEveryNamedRune) {
   Enter(30);
-  Push({Rec(1, kArtA, 2000, 1), Rec(21, kRuneA, 2001)});
+  Push({ItemRecord(1, kArtA, 2000, 1), ItemRecord(21, kRuneA, 2001)});
   auto art = Worn<Item>(1);
   ASSERT_NE(art, nullptr);
   // Runes in slots 1 and 3; slot 3 empty.
   EXPECT_FALSE(PlayerItemUtils::CanArtifactLevelUp(art.get()));
-  Push({Rec(22, kRuneA, 2003)});  // the wrong rune in slot 3
+  Push({ItemRecord(22, kRuneA, 2003)});  // the wrong rune in slot 3
   EXPECT_FALSE(PlayerItemUtils::HaveRunesInPackage(art.get(), kRuneB, 3));
   EXPECT_TRUE(PlayerItemUtils::HaveRunesInPackage(art.get(), kRuneA, 3));
   EXPECT_FALSE(PlayerItemUtils::CanArtifactLevelUp(art.get()));
-  Push({Rec(22, kRuneB, 2003)});
+  Push({ItemRecord(22, kRuneB, 2003)});
   EXPECT_TRUE(PlayerItemUtils::CanArtifactLevelUp(art.get()));
   EXPECT_TRUE(PlayerItemUtils::CanAllArtifactLevelUp());
   EXPECT_EQ(Lua("local a = PlayerItemUtils.GetActiveArtifact()[1] return tostring(PlayerItemUtils.CanArtifactLevelUp(a))"
@@ -605,23 +596,23 @@ TEST_F(ArtifactRulesTest, RunesFillTheirOwnSlotsAndLevelUpWantsEveryNamedRune) {
             "true false");
 
   // Artifact B names runes_idx_2 and runes_idx_4: listed in order, they go to slots + 1 and + 2.
-  Push({Rec(2, kArtB, 2010, 1), Rec(23, kRuneA, 0), Rec(24, kRuneC, 0)});
+  Push({ItemRecord(2, kArtB, 2010, 1), ItemRecord(23, kRuneA, 0), ItemRecord(24, kRuneC, 0)});
   auto artB = Worn<Item>(2);
   EXPECT_TRUE(PlayerItemUtils::HaveAndCanEquipRunesFromOneArtifact(artB.get()));
-  Push({Rec(25, kRuneA, 2011)});
+  Push({ItemRecord(25, kRuneA, 2011)});
   EXPECT_TRUE(PlayerItemUtils::HaveAndCanEquipRunesFromOneArtifact(artB.get()));  // rune C for slot + 2
-  Push({Rec(26, kRuneB, 2012)});
+  Push({ItemRecord(26, kRuneB, 2012)});
   EXPECT_FALSE(PlayerItemUtils::HaveAndCanEquipRunesFromOneArtifact(artB.get()));
 
   // The first and second runes (runes_idx_2, runes_idx_3) of artifact C, each in its own slot.
-  Push({Rec(3, kArtC, 2020, 1), Rec(27, kRuneB, 0)});
+  Push({ItemRecord(3, kArtC, 2020, 1), ItemRecord(27, kRuneB, 0)});
   auto artC = Worn<Item>(3);
   EXPECT_TRUE(PlayerItemUtils::HaveAndCanEquipFirstRunesFromOneArtifact(artC.get()));
   EXPECT_TRUE(PlayerItemUtils::HaveAndCanEquipSecondRunesFromOneArtifact(artC.get()));
-  Push({Rec(28, kRuneA, 2021)});
+  Push({ItemRecord(28, kRuneA, 2021)});
   EXPECT_FALSE(PlayerItemUtils::HaveAndCanEquipFirstRunesFromOneArtifact(artC.get()));
   EXPECT_TRUE(PlayerItemUtils::HaveAndCanEquipSecondRunesFromOneArtifact(artC.get()));
-  Push({Rec(29, kRuneB, 2022)});
+  Push({ItemRecord(29, kRuneB, 2022)});
   EXPECT_FALSE(PlayerItemUtils::HaveAndCanEquipSecondRunesFromOneArtifact(artC.get()));
   // The first owned artifact is A, whose runes_idx_2 is empty.
   EXPECT_FALSE(PlayerItemUtils::HaveAndCanEquipRunesFromFirstArtifact());
@@ -629,10 +620,10 @@ TEST_F(ArtifactRulesTest, RunesFillTheirOwnSlotsAndLevelUpWantsEveryNamedRune) {
 
   // Rune C is made of four shards, unless one is worn already.
   EXPECT_FALSE(PlayerItemUtils::HaveAndCanCombineRunesFromOneArtifact(artB.get()));
-  Push({Rec(30, kShardR, 0, 0, 4)});
+  Push({ItemRecord(30, kShardR, 0, 0, 4)});
   EXPECT_TRUE(PlayerItemUtils::HaveAndCanCombineRunesFromOneArtifact(artB.get()));
   EXPECT_TRUE(PlayerItemUtils::HaveAndCanCombineRunesFromAllArtifact());
-  Push({Rec(24, kRuneC, 2014)});
+  Push({ItemRecord(24, kRuneC, 2014)});
   EXPECT_FALSE(PlayerItemUtils::HaveAndCanCombineRunesFromOneArtifact(artB.get()));
 
   // Rune attributes add to the artifact's own types only.
@@ -680,9 +671,9 @@ TEST_F(ArtifactRulesTest, ArtifactQuestsAgreeWithWhatIsHeld) {
   Enter(30, {{300, &quests}});
   // A's quest passes and A is not held: position 0 disagrees.
   EXPECT_EQ(PlayerItemUtils::GetErrorOfArtifact(), 0);
-  Push({Rec(1, kArtA, 2000, 1)});
+  Push({ItemRecord(1, kArtA, 2000, 1)});
   EXPECT_EQ(PlayerItemUtils::GetErrorOfArtifact(), -1);
-  Push({Rec(2, kArtB, 0, 1)});  // held in the bag, its quest failing
+  Push({ItemRecord(2, kArtB, 0, 1)});  // held in the bag, its quest failing
   EXPECT_EQ(PlayerItemUtils::GetErrorOfArtifact(), 1);
 
   const auto q = [](int idx) { return QuestConfMgr::Instance().GetQuestDetailConf(idx); };
@@ -709,9 +700,9 @@ TEST_F(ArtifactRulesTest, PromotionPaysFromTheBag) {
   p->set_cost_a(kShardR);
   p->set_num_a(3);
   Enter(30, {{224, &promote}});
-  Push({Rec(1, kArtA, 2000, 1), Rec(30, kShardR, 0, 0, 2)});
+  Push({ItemRecord(1, kArtA, 2000, 1), ItemRecord(30, kShardR, 0, 0, 2)});
   EXPECT_FALSE(PlayerItemUtils::CheckAllArtifactCanPromote());
-  Push({Rec(30, kShardR, 0, 0, 3)});
+  Push({ItemRecord(30, kShardR, 0, 0, 3)});
   EXPECT_TRUE(PlayerItemUtils::ArtifactCanPromote(Worn<Item>(1)->src));
   EXPECT_TRUE(PlayerItemUtils::CheckAllArtifactCanPromote());
 }
@@ -794,10 +785,10 @@ TEST_F(AtlasRulesTest, GroupBitsUnlockAndCounters) {
 TEST_F(AtlasRulesTest, CardsOfGroupsListsAndNeeds) {
   Enter(30, base);
   SetRole(30, {{10010007, 1 << 4}});  // group 5 of atlas 3 active
-  Push({Rec(1, kCardA, 0, 0, 1)});
+  Push({ItemRecord(1, kCardA, 0, 0, 1)});
   // One copy of each card is enough to activate; the copy numbers are the server's business.
   EXPECT_FALSE(PlayerItemUtils::CheckAtlasGroupItemCanActive(3, 5));  // no B
-  Push({Rec(2, kCardB, 0, 0, 1)});
+  Push({ItemRecord(2, kCardB, 0, 0, 1)});
   EXPECT_TRUE(PlayerItemUtils::CheckAtlasGroupItemCanActive(3, 5));
   EXPECT_FALSE(PlayerItemUtils::CheckAtlasGroupItemCanActive(3, 6));  // a card without a row
   EXPECT_FALSE(PlayerItemUtils::CheckAtlasGroupItemCanActive(3, 7));  // no such group
@@ -855,7 +846,7 @@ TEST_F(ItemCollectRulesSessionTest, RulesReadTheDeliveredGemArtifactAndAtlasTabl
   g->set_num_a(2);
   Enter(20, base, {{111, &embed}, {905, &arts}, {906, &atlases}, {907, &groups}});
   SetRole(20, {{10011003, 1}, {10010007, 1 << 4}});
-  Push({Rec(1, kRuby1), Rec(2, kArtA, 2000, 1), Rec(3, kRuneA), Rec(4, kCardA, 0, 0, 5)});
+  Push({ItemRecord(1, kRuby1), ItemRecord(2, kArtA, 2000, 1), ItemRecord(3, kRuneA), ItemRecord(4, kCardA, 0, 0, 5)});
 
   EXPECT_TRUE(PlayerItemUtils::CheckEquipGemSlotCanOpen(12, 1));
   EXPECT_EQ(PlayerItemUtils::GetGemItemStatus(Bag<GemItem>(1).get(), 12, 1), GemItem::eGemStatus::OTHER);
