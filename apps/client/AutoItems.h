@@ -24,6 +24,8 @@ class AutoItems : public engine::Component, public ItemOPNotifier::Listener, pub
   void OnItemUpdate(const ItemPtr& itold, const ItemPtr& it, int32_t oper) override;
   void OnItemDel(const ItemPtr& it, int32_t oper) override;
   void OnNumericChange(int32_t idx, int32_t old, int32_t cur, int32_t oper) override;
+  // The item steps have run (or were given up); later town steps wait for it.
+  bool IsDone() const { return mStage == Stage::done; }
 
  protected:
   void Start() override;
