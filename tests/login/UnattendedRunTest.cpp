@@ -147,17 +147,24 @@ TEST_F(UnattendedRunTest, TheRoleFightsTheDevLevelToAWinAndWalksBackIntoTheTown)
   // Back in the town the role view opens on the bag: the goods tab lists the pushed shards and
   // the level's weapon (gold and the draught are on no tab) in the least sixteen cells.
   ASSERT_TRUE(h.StepUntil([&] { return LineOf("AutoFight: the role view's bag shows") >= 0; }, 10, 0.025f));
-  // Back in the town the role strengthens its helmet and combines its shards, each after the
-  // rules let it, and the answers change the bag.
+  // Back in the town the role strengthens its helmet, combines its shards and sets its ruby into
+  // the sword's first socket, each after the rules let it, and the answers change the bag; the
+  // hub's marks named the socket the ruby could fill before it went in.
   ASSERT_TRUE(h.StepUntil([&] { return LineOf("AutoItems: done") >= 0; }, 20, 0.025f));
   ExpectInOrder({"AutoFight: back in the town", "AutoItems: skill Pulling Wave at level 1 of at most 1",
                  "AutoItems: request Msg.OperItems.Req: strengthen Iron Helm from level 1 (the bag pays 3 steps)",
                  "AutoItems: bag Whetstone 3 -> 2", "AutoItems: answer Msg.OperItems.Res: Iron Helm stack 1 level 2 worn",
                  "AutoItems: the bag cannot pay Whetstone (short of 201201)",
                  "AutoItems: request Msg.CombineItem.Req: 3 of 201201 into Moonstone", "AutoItems: bag Moon Shard 7 -> 4",
-                 "AutoItems: bag gains Moonstone x1", "AutoItems: answer Msg.CombineItem.Res", "AutoItems: done"});
+                 "AutoItems: bag gains Moonstone x1", "AutoItems: answer Msg.CombineItem.Res",
+                 "AutoItems: request Msg.OperItems.Req: set Rough Ruby into socket 1 of Starter Sword (field 1011)",
+                 "AutoItems: bag loses Rough Ruby", "AutoItems: answer Msg.OperItems.Res: Rough Ruby stack 1 level 0 worn",
+                 "AutoItems: socket 1011 holds Rough Ruby", "AutoItems: done"});
+  ExpectInOrder({"Hub marks lit: equip: Iron Helm can be strengthened; gem: a socket of Starter Sword can be opened, "
+                 "filled or bettered",
+                 "AutoItems: request Msg.OperItems.Req: set Rough Ruby"});
   const std::vector<std::string> heard = servers->Received();
-  EXPECT_EQ(std::count(heard.begin(), heard.end(), "Msg.OperItems.Req"), 1);
+  EXPECT_EQ(std::count(heard.begin(), heard.end(), "Msg.OperItems.Req"), 2) << "the strengthen and the gem";
   EXPECT_EQ(std::count(heard.begin(), heard.end(), "Msg.CombineItem.Req"), 1) << "only the rule the bag pays";
   // The packaged fight scene's camera is found by its name: the rig follows the hero.
   EXPECT_TRUE(fightCamera);
