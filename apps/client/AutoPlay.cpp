@@ -3,6 +3,7 @@
 #include "AutoFight.h"
 #include "AutoItems.h"
 #include "AutoQuest.h"
+#include "AutoScript.h"
 #include "AutoWalk.h"
 #include "platform/engine/Engine.h"
 
@@ -20,4 +21,10 @@ void AddAutoPlayer(engine::Engine& e) {
   walker->AddComponent<AutoFight>();  // then into the level
   walker->AddComponent<AutoItems>();  // and, back in the town, to the item rules
   walker->AddComponent<AutoQuest>();  // and claims what the level finished
+}
+
+void AddScriptedAccount(engine::Engine& e, const std::string& sScript) {
+  engine::GameObject* go = e.CreateGameObject("AutoScript");
+  e.DontDestroyOnLoad(go);
+  go->AddComponent<AutoScript>()->sPath = sScript;
 }

@@ -5,7 +5,10 @@
 // (without the town it pushes nothing): the login, the server list, the account record, the
 // server entry, the configuration catalogue (a configuration request for no table) and the tables (the
 // role names, every other table empty; zlib-compressed), the candidates, role creation and
-// role choice. Both run on their own threads on 127.0.0.1 until Stop.
+// role choice. Both run on their own threads on 127.0.0.1 until Stop. The game server takes
+// any number of clients at once, each in a session of its own (the first as the road's
+// player, the others as further accounts of the same world); a chat line of one is relayed
+// to every session, the sender's included.
 // With the town entry (bTownEntry) the role goes to the town, where townsfolk stand and the
 // first arrival brings the bag, an item change and the attributes as pushes, and the
 // collection's tables (weapons, gems, abyss boxes, artifacts, cards, fusion, atlases) hold a
@@ -129,13 +132,19 @@ class DevServers {
   static constexpr int32_t kGold = 501001, kWeapon = 101002;
   std::vector<int32_t> SceneRequests();
   std::vector<int32_t> LevelEnds();
+  // Sessions the game server has opened so far (connections accepted).
+  int Sessions();
   std::vector<std::string> FileRequests();
   Options& options() { return mOpts; }
   static std::string Md5(const std::string& data);
   std::string PatchXml() const;
 
  private:
+  struct Session;
   void GameLoop();
+  void SessionLoop(Session& s);
+  // Queues a frame for every open session; each session's own thread writes it.
+  void Relay(const std::string& name, const std::string& body);
   Options mOpts;
   std::unique_ptr<httplib::Server> mHttp;
   std::thread mHttpThread, mGameThread;
@@ -154,6 +163,7 @@ class DevServers {
   std::vector<int32_t> mSceneRequests, mLevelEnds;  // PVE level
   struct Game;
   std::unique_ptr<Game> mGame;
+  std::vector<std::shared_ptr<Session>> mSessions;  // under mMu
 };
 
 }  // namespace devservers
