@@ -39,6 +39,7 @@
 #include "LevelData.h"
 #include "QuestData.h"
 #include "CollectionData.h"
+#include "SocialFriendData.h"
 #include "TownData.h"
 #include "support/TestGameServer.h"
 
@@ -386,7 +387,8 @@ std::string BaseTableBytes(const Options& o, int32_t type);
 // A type's rows, the town's and the collection's after the others'.
 std::string TableBytes(const Options& o, int32_t type) {
   if (o.setRowless.contains(type)) return {};
-  return BaseTableBytes(o, type) + TownTable(o, type) + ItemRoadTable(o, type) + QuestTable(o, type) + CollectionTable(o, type);
+  return BaseTableBytes(o, type) + TownTable(o, type) + ItemRoadTable(o, type) + QuestTable(o, type) + CollectionTable(o, type) +
+         SocialFriendTable(o, type);
 }
 
 std::string BaseTableBytes(const Options& o, int32_t type) {
@@ -517,6 +519,7 @@ void DevServers::GameLoop() {
   bool townPushed = false;
   std::map<int32_t, int32_t> bag;    // PVE level: the stacks the rewards brought, by item
   ItemRoad items;                    // items on the road
+  SocialFriends penPal;              // the second account's friend request and mail
   QuestState quests;                 // PVE level: the role's quests, counters and level
   for (int i = 0; i < mOpts.nCandidates; ++i) roles.push_back(MakeRole(1000 + i, "Role" + std::to_string(i), 101 + i % 2));
   while (!mStop) {
@@ -534,6 +537,7 @@ void DevServers::GameLoop() {
       mReceived.push_back(f->name);
     }
     if (mOpts.bItemRoad && items.Answer(gs, *f)) continue;
+    if (mOpts.bItemRoad && penPal.Answer(gs, *f)) continue;
     // Every answer is to a request; only the town's first arrival brings pushes.
     if (f->name == "Msg.Login.Req") {
       Msg::Login::Req req;
@@ -654,6 +658,7 @@ void DevServers::GameLoop() {
         townPushed = true;
         PushTownRoad(gs, townRole, townAttr);
         if (mOpts.bItemRoad) items.Push(gs, townRole);
+        if (mOpts.bItemRoad) penPal.Push(gs, townRole);
       }
     } else if (mOpts.bPVELevel && f->name == "Msg.ChangeScene.Req") {
       // PVE level: any scene asked for is entered; the level carries its planned drops (a
