@@ -119,7 +119,7 @@ void FriendManager::AddUpdateFriend(const Def::Buddy* in, int32_t oper) {
     HUDInfo::ShowErrorMsg(TextFormat::Format(GameLang::GetText(373), in->buddy().name()));
   const int64_t other = GetFriendId(*in);
   if (in->deleted()) {
-    _DelFriend(*in);
+    DelFriend(*in);
     return;
   }
   if (_IsOthersBlock(*in)) return;
@@ -138,7 +138,7 @@ void FriendManager::AddUpdateFriend(const Def::Buddy* in, int32_t oper) {
   lstListener.Notify([&](Listener& l) { l.OnFriendAdd(*fr); });
 }
 
-void FriendManager::_DelFriend(const Def::Buddy& in) {
+void FriendManager::DelFriend(const Def::Buddy& in) {
   const int64_t other = GetFriendId(in);
   const BuddyPtr stored = in.status() == BUDDY_STATUS_BLOCKING ? GetBlackFriend(other) : _GetRelation(other);
   if (!stored) return;

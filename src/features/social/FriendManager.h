@@ -64,6 +64,8 @@ class FriendManager {
   void UpdateFriends(const Msg::GetBuddies::Res& res);
   // An operation answer: the record replaces the stored one of its other role.
   void AddUpdateFriend(const Def::Buddy* fr, int32_t oper);
+  // Removes the stored record of the answer's other role and tells the removed one.
+  void DelFriend(const Def::Buddy& fr);
 
   std::vector<BuddyPtr> lstFriends;
   // Server second of the last list answer; 0 before one.
@@ -72,7 +74,6 @@ class FriendManager {
  private:
   static bool _IsMine(const Def::Buddy& fr);
   void _SendOper(int32_t oper, int64_t id, const std::string& name);
-  void _DelFriend(const Def::Buddy& fr);
   // The friend or request record about role `id`, never a block record: an answer about the
   // friendship must not replace or remove the block record of the same role.
   BuddyPtr _GetRelation(int64_t id) const;

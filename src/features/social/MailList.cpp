@@ -2,14 +2,24 @@
 
 #include <algorithm>
 
+#include "actor/PlayerManager.h"
+#include "core/GameTime.h"
 #include "features/social/MailManager.h"
 
 namespace {
+// The clock and the main role are read once per walk, not once per mail.
+struct Validity {
+  int32_t now = GameTime::CurServerTime();
+  const MainRole* me = PlayerManager::CurMainRole();
+  bool operator()(const Def::Mail& m) const { return !MailManager::IsInvalidMail(m, now, me); }
+};
+
 template <class Keep>
 MailList Filter(const std::vector<MailPtr>& mails, Keep keep) {
+  const Validity valid;
   MailList out;
   for (const MailPtr& m : mails)
-    if (!MailManager::IsInvalidMail(*m) && keep(*m)) out.lstMail.push_back(m);
+    if (valid(*m) && keep(*m)) out.lstMail.push_back(m);
   return out;
 }
 }  // namespace
@@ -40,14 +50,16 @@ MailList MailList::GetMailByReadAndItem(int32_t nIsNew, int32_t nCanExtractItem)
 }
 
 MailPtr MailList::GetANewMail() const {
+  const Validity valid;
   for (const MailPtr& m : lstMail)
-    if (!MailManager::IsInvalidMail(*m) && MailManager::IsNewMail(*m)) return m;
+    if (valid(*m) && MailManager::IsNewMail(*m)) return m;
   return nullptr;
 }
 
 MailPtr MailList::GetAExtractableMail() const {
+  const Validity valid;
   for (const MailPtr& m : lstMail)
-    if (!MailManager::IsInvalidMail(*m) && MailManager::MailCanExtractItem(*m)) return m;
+    if (valid(*m) && MailManager::MailCanExtractItem(*m)) return m;
   return nullptr;
 }
 

@@ -17,9 +17,13 @@ MailManager::~MailManager() {
 }
 
 bool MailManager::IsInvalidMail(const Def::Mail& ml) {
+  return IsInvalidMail(ml, GameTime::CurServerTime(), PlayerManager::CurMainRole());
+}
+
+bool MailManager::IsInvalidMail(const Def::Mail& ml, int32_t now, const MainRole* me) {
   if ((ml.status() & (MAIL_STATUS_DELETED | MAIL_STATUS_EXPIRED)) != 0) return true;
-  if (ml.expired() >= 1 && GameTime::CurServerTime() > ml.expired()) return true;
-  if (MainRole* me = PlayerManager::CurMainRole()) {
+  if (ml.expired() >= 1 && now > ml.expired()) return true;
+  if (me) {
     if (ml.vip() >= 1 && me->mRoleInfo.vip() < ml.vip()) return true;
     if (ml.lvl() >= 1 && me->mRoleInfo.lvl() < ml.lvl()) return true;
   }
@@ -110,6 +114,9 @@ void MailManager::SendGetMailItem(const Def::Mail* ml) { _SendOper(EVENT_MAIL_EX
 void MailManager::SendDelMail(const Def::Mail* ml) { _SendOper(EVENT_MAIL_DEL, ml); }
 
 bool MailManager::CheckRewardByMailType(int32_t mailType) const {
-  const MailList ofType = mSpecMails.GetByType(mailType, mailType);
-  return !ofType.lstMail.empty() && MailCanExtractItem(*ofType.lstMail.front());
+  const int32_t now = GameTime::CurServerTime();
+  const MainRole* me = PlayerManager::CurMainRole();
+  for (const MailPtr& m : mSpecMails.lstMail)
+    if (m->type() == mailType && !IsInvalidMail(*m, now, me)) return MailCanExtractItem(*m);
+  return false;
 }

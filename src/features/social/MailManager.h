@@ -11,6 +11,8 @@
 #include "core/ListenerList.h"
 #include "features/social/MailList.h"
 
+class MainRole;
+
 class MailManager {
  public:
   static constexpr int32_t MAIL_STATUS_READ = 1, MAIL_STATUS_EXTRACTED = 2, MAIL_STATUS_DELETED = 4,
@@ -35,6 +37,8 @@ class MailManager {
   static bool IsSpecialType(int32_t type) { return type >= 20000 || (type >= 9000 && type <= 9999); }
   // Deleted, expired, past its `expired` second, or above the main role's level or VIP.
   static bool IsInvalidMail(const Def::Mail& ml);
+  // The same test with the server second and the main role (or null) read once by the caller.
+  static bool IsInvalidMail(const Def::Mail& ml, int32_t now, const MainRole* me);
   static bool IsNewMail(const Def::Mail& ml) { return (ml.status() & MAIL_STATUS_READ) == 0; }
   static bool MailHasItem(const Def::Mail& ml);
   static bool MailCanExtractItem(const Def::Mail& ml) {
