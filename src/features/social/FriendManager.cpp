@@ -139,6 +139,8 @@ void FriendManager::AddUpdateFriend(const Def::Buddy* in, int32_t oper) {
 }
 
 void FriendManager::DelFriend(const Def::Buddy& in) {
+  // Another role lifting its block on the main role says nothing of the main role's own.
+  if (_IsOthersBlock(in)) return;
   const int64_t other = GetFriendId(in);
   const BuddyPtr stored = in.status() == BUDDY_STATUS_BLOCKING ? GetBlackFriend(other) : _GetRelation(other);
   if (!stored) return;

@@ -232,6 +232,11 @@ TEST_F(FriendMailLoopbackTest, BlackListRecordsAreTheMainRolesOwnAndLiveBesideAF
   EXPECT_EQ(StoredIds(), (std::vector<int64_t>{3, 4}));
   EXPECT_TRUE(friends().IsInBlackList(kOther));
   ASSERT_EQ(friends().GetFriendsByStatus(4).size(), 1u);
+  // The blocked role lifting a block of its own leaves the main role's block alone.
+  Def::Buddy theirsLifted = Buddy(2, kOther, kHero, 4);
+  theirsLifted.set_deleted(true);
+  SendOperBuddy(theirsLifted, 100412);
+  EXPECT_TRUE(friends().IsInBlackList(kOther));
   // A later answer about the friendship leaves the block record alone, and so does its end.
   SendOperBuddy(Buddy(3, kHero, kOther, 1, "Ann", 50), 100403);
   EXPECT_EQ(StoredIds(), (std::vector<int64_t>{4, 3}));
