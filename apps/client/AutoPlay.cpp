@@ -1,6 +1,7 @@
 #include "AutoPlay.h"
 
 #include "AutoFight.h"
+#include "AutoFriends.h"
 #include "AutoItems.h"
 #include "AutoQuest.h"
 #include "AutoScript.h"
@@ -21,6 +22,7 @@ void AddAutoPlayer(engine::Engine& e) {
   walker->AddComponent<AutoFight>();  // then into the level
   walker->AddComponent<AutoItems>();  // and, back in the town, to the item rules
   walker->AddComponent<AutoQuest>();  // and claims what the level finished
+  walker->AddComponent<AutoFriends>();  // then takes the friend request and the mail
 }
 
 void AddScriptedAccount(engine::Engine& e, const std::string& sScript) {

@@ -54,6 +54,15 @@ struct LuaQuestListener : RoleQuestMgr::Listener {
   void OnQuestChanged() override { ScriptInterface::LuaNotifier::Instance().OnQuestChanged(); }
 };
 LuaQuestListener gLuaQuestListener;
+
+// Lua hears each mail arrival and status change as "OnMailUpdate".
+struct LuaMailListener : MailManager::Listener {
+  void OnMailAdd(const Def::Mail& m) override { ScriptInterface::LuaNotifier::Instance().OnMailAdd(m); }
+  void OnMailUpdate(const Def::Mail& m, int32_t old) override {
+    ScriptInterface::LuaNotifier::Instance().OnMailUpdate(m, old);
+  }
+};
+LuaMailListener gLuaMailListener;
 }  // namespace
 
 Client::Client()
@@ -63,6 +72,7 @@ Client::Client()
   PlayerManager::SetCur(mPlayerManager.get());
   mFriendManager = std::make_unique<FriendManager>();
   mMailManager = std::make_unique<MailManager>();
+  mMailManager->AddListener(&gLuaMailListener);
   mGuildManager = std::make_unique<GuildManager>();
   EventLogMgr::Instance().pGuild = mGuildManager.get();
   mMsgHandler = std::make_unique<ClientMsgHandler>(this);

@@ -81,6 +81,13 @@ class ClientMsgHandler {
   void _Chat(const Pack& pack);
   void _UseCDKey(const Pack& pack);
 
+  // Friends and mail: ClientMsgHandlerBuddy.cpp.
+  void _RegisterBuddyMailHandlers();
+  void _GetBuddies(const Pack& pack);
+  void _OperBuddy(const Pack& pack);
+  void _GetMails(const Pack& pack);
+  void _OperMail(const Pack& pack);
+
   // Binds a member to a response name on the link; a call after the router is gone is dropped.
   using Member = void (ClientMsgHandler::*)(const Pack&);
   void _Reg(NetworkManager& net, const char* name, Member fn);

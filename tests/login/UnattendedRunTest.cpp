@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ItemRoadData.h"
+#include "SocialFriendData.h"
 #include "UnattendedRun.h"
 #include "actor/MainRole.h"
 #include "actor/PlayerAttr.h"
@@ -163,7 +164,16 @@ TEST_F(UnattendedRunTest, TheRoleFightsTheDevLevelToAWinAndWalksBackIntoTheTown)
   ExpectInOrder({"Hub marks lit: equip: Iron Helm can be strengthened; gem: a socket of Starter Sword can be opened, "
                  "filled or bettered",
                  "AutoItems: request Msg.OperItems.Req: set Rough Ruby"});
+  // Then the second account's friend request is accepted and its mail read and emptied.
+  ASSERT_TRUE(h.StepUntil([&] { return LineOf("AutoFriends: done") >= 0; }, 20, 0.025f));
+  ExpectInOrder({"AutoItems: done", "AutoFriends: friend request from Wren (level 12); accepting",
+                 "Wren is now your friend", "AutoFriends: Wren is a friend now",
+                 "AutoFriends: mail from Wren: \"Welcome back\" Two honey cakes for the road. (holds Honey Cake x2); reading",
+                 "AutoFriends: mail read", "AutoFriends: taking Honey Cake x2", "AutoFriends: bag gains Honey Cake x2",
+                 "AutoFriends: attachment taken", "AutoFriends: done"});
   const std::vector<std::string> heard = servers->Received();
+  EXPECT_EQ(std::count(heard.begin(), heard.end(), "Msg.OperBuddy.Req"), 1);
+  EXPECT_EQ(std::count(heard.begin(), heard.end(), "Msg.OperMail.Req"), 2) << "read, then take";
   EXPECT_EQ(std::count(heard.begin(), heard.end(), "Msg.OperItems.Req"), 2) << "the strengthen and the gem";
   EXPECT_EQ(std::count(heard.begin(), heard.end(), "Msg.CombineItem.Req"), 1) << "only the rule the bag pays";
   // The packaged fight scene's camera is found by its name: the rig follows the hero.
@@ -207,6 +217,7 @@ TEST_F(UnattendedRunTest, TheRoleFightsTheDevLevelToAWinAndWalksBackIntoTheTown)
   EXPECT_EQ(bag->GetItemNum(devservers::DevServers::kGold), 80);
   EXPECT_EQ(bag->GetItemNum(devservers::DevServers::kWeapon), 1);
   EXPECT_EQ(bag->GetItemNum(devservers::ItemRoad::kMoonstone), 1);
+  EXPECT_EQ(bag->GetItemNum(devservers::SocialFriends::kCake), devservers::SocialFriends::kCakes);
   ExpectCleanLog();
 }
 

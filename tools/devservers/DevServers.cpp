@@ -43,6 +43,7 @@
 #include "LevelData.h"
 #include "QuestData.h"
 #include "CollectionData.h"
+#include "SocialFriendData.h"
 #include "TownData.h"
 #include "support/TestGameServer.h"
 
@@ -400,7 +401,8 @@ std::string BaseTableBytes(const Options& o, int32_t type);
 // A type's rows, the town's and the collection's after the others'.
 std::string TableBytes(const Options& o, int32_t type) {
   if (o.setRowless.contains(type)) return {};
-  return BaseTableBytes(o, type) + TownTable(o, type) + ItemRoadTable(o, type) + QuestTable(o, type) + CollectionTable(o, type);
+  return BaseTableBytes(o, type) + TownTable(o, type) + ItemRoadTable(o, type) + QuestTable(o, type) + CollectionTable(o, type) +
+         SocialFriendTable(o, type);
 }
 
 std::string BaseTableBytes(const Options& o, int32_t type) {
@@ -564,6 +566,7 @@ void DevServers::SessionLoop(Session& s) {
   std::map<int32_t, int32_t> bag;    // PVE level: the stacks the rewards brought, by item
   ItemRoad items;                    // items on the road
   items.bGem = mOpts.bTownEntry;     // the ruby's rows come with the town's tables
+  SocialFriends penPal;              // the second account's friend request and mail
   QuestState quests;                 // PVE level: the role's quests, counters and level
   // Further accounts have roles of their own, apart from the road player's.
   const int64_t firstId = s.nIndex == 0 ? 1000 : 10000 + 100 * int64_t{s.nIndex};
@@ -591,6 +594,7 @@ void DevServers::SessionLoop(Session& s) {
       mReceived.push_back(f->name);
     }
     if (mOpts.bItemRoad && items.Answer(gs, *f)) continue;
+    if (mOpts.bItemRoad && penPal.Answer(gs, *f)) continue;
     // Every answer is to a request; only the town's first arrival brings pushes.
     if (f->name == "Msg.Login.Req") {
       Msg::Login::Req req;
@@ -719,6 +723,7 @@ void DevServers::SessionLoop(Session& s) {
         townPushed = true;
         PushTownRoad(gs, townRole, townAttr);
         if (mOpts.bItemRoad) items.Push(gs, townRole);
+        if (mOpts.bItemRoad) penPal.Push(gs, townRole);
       }
     } else if (mOpts.bPVELevel && f->name == "Msg.ChangeScene.Req") {
       // PVE level: any scene asked for is entered; the level carries its planned drops (a

@@ -67,7 +67,8 @@ struct Options {
   bool bStrongMonsters = false;
   // Items on the road: a worn helmet, stones and shards once in the town, the upgrade,
   // combine, skill growth and costume rows, and the answers to a strengthen and a combine
-  // (ItemRoadData.h).
+  // (ItemRoadData.h); the second account's friend request and mail with an attachment, and
+  // the answers to accepting, reading and taking it (SocialFriendData.h).
   bool bItemRoad = false;
   // Tables of the catalogue answered without rows.
   std::set<int32_t> setRowless;
