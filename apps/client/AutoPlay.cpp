@@ -3,6 +3,7 @@
 #include "AutoFight.h"
 #include "AutoItems.h"
 #include "AutoQuest.h"
+#include "AutoRank.h"
 #include "AutoWalk.h"
 #include "platform/engine/Engine.h"
 
@@ -20,4 +21,5 @@ void AddAutoPlayer(engine::Engine& e) {
   walker->AddComponent<AutoFight>();  // then into the level
   walker->AddComponent<AutoItems>();  // and, back in the town, to the item rules
   walker->AddComponent<AutoQuest>();  // and claims what the level finished
+  walker->AddComponent<AutoRank>();   // then asks for the ranks
 }

@@ -39,6 +39,7 @@
 #include "LevelData.h"
 #include "QuestData.h"
 #include "CollectionData.h"
+#include "SocialRankData.h"
 #include "TownData.h"
 #include "support/TestGameServer.h"
 
@@ -517,6 +518,7 @@ void DevServers::GameLoop() {
   bool townPushed = false;
   std::map<int32_t, int32_t> bag;    // PVE level: the stacks the rewards brought, by item
   ItemRoad items;                    // items on the road
+  SocialRank ranks;                  // town entry: the rank lists
   QuestState quests;                 // PVE level: the role's quests, counters and level
   for (int i = 0; i < mOpts.nCandidates; ++i) roles.push_back(MakeRole(1000 + i, "Role" + std::to_string(i), 101 + i % 2));
   while (!mStop) {
@@ -534,6 +536,7 @@ void DevServers::GameLoop() {
       mReceived.push_back(f->name);
     }
     if (mOpts.bItemRoad && items.Answer(gs, *f)) continue;
+    if (mOpts.bTownEntry && ranks.Answer(gs, *f, townRole, roles)) continue;
     // Every answer is to a request; only the town's first arrival brings pushes.
     if (f->name == "Msg.Login.Req") {
       Msg::Login::Req req;

@@ -1,0 +1,28 @@
+// The rank lists, the rank reward table and the role requests (feature_quest, actor).
+#include "app/Wiring.h"
+
+#include "actor/RoleRequestMgr.h"
+#include "actor/RoleTipRequestMgr.h"
+#include "features/quest/RankListMgr.h"
+#include "features/quest/RankRewConfMgr.h"
+#include "script/LuaNotifier.h"
+
+namespace {
+// Lua hears the rank lists and the role answers as notifier events.
+struct LuaRankRelay : RankListMgr::Listener, RoleRequestMgr::Listener, RoleTipRequestMgr::Listener {
+  static ScriptInterface::LuaNotifier& Lua() { return ScriptInterface::LuaNotifier::Instance(); }
+  void OnSelfRankUpdate() override { Lua().OnSelfRankUpdate(); }
+  void OnRankUpdate(int32_t type) override { Lua().OnRankUpdate(type); }
+  void OnRecvRole(const Def::Role& role) override { Lua().OnRecvRole(role); }
+  void OnRecvRoles(const Msg::GetRoles::Res& roles) override { Lua().OnRecvRoles(roles); }
+  void OnRecvRoleTip(const Def::RoleTip& roleTip) override { Lua().OnRecvRoleTip(roleTip); }
+};
+LuaRankRelay gLuaRankRelay;
+}  // namespace
+
+void WireSocialRank() {
+  RankRewConfMgr::RegisterHolder();
+  RankListMgr::Instance().AddListener(&gLuaRankRelay);
+  RoleRequestMgr::Instance().AddListener(&gLuaRankRelay);
+  RoleTipRequestMgr::Instance().AddListener(&gLuaRankRelay);
+}
