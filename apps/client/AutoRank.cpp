@@ -15,9 +15,15 @@ std::string Entry(const Def::Rank& r) {
 }
 }  // namespace
 
-void AutoRank::Start() { RankListMgr::Instance().AddListener(this); }
+void AutoRank::Start() {
+  RankListMgr::Instance().AddListener(this);
+  RoleRequestMgr::Instance().AddListener(this);
+}
 
-void AutoRank::OnDestroy() { RankListMgr::Instance().RemoveListener(this); }
+void AutoRank::OnDestroy() {
+  RankListMgr::Instance().RemoveListener(this);
+  RoleRequestMgr::Instance().RemoveListener(this);
+}
 
 void AutoRank::Update() {
   mTime += engine().time().deltaTime;
@@ -31,7 +37,7 @@ void AutoRank::Update() {
       // The damage board's pair of requests: the top list, then the own ranks.
       if (!RankListMgr::SendGetRanks(kListType) || !RankListMgr::SendGetRanks(RankListMgr::RANK_SELF)) {
         RankLog("no game link, ranks skipped");
-        _Finish();
+        mStage = Stage::done;
         return;
       }
       RankLog("asking for rank list " + std::to_string(kListType) + " and the own ranks");
@@ -40,9 +46,10 @@ void AutoRank::Update() {
       return;
     }
     case Stage::asked:
+    case Stage::role:
       if (mTime > kAnswerSeconds) {
-        RankLog("no rank answer, given up");
-        _Finish();
+        RankLog(mStage == Stage::asked ? "no rank answer, given up" : "no role record, given up");
+        mStage = Stage::done;
       }
       return;
     case Stage::done:
@@ -58,7 +65,7 @@ void AutoRank::OnRankUpdate(int32_t type) {
   for (const Def::Rank& r : list->lstRank) s += (s.empty() ? "" : ", ") + Entry(r);
   RankLog("rank list " + std::to_string(type) + ": " + (s.empty() ? "empty" : s));
   bList = true;
-  if (bOwn) _Finish();
+  if (bOwn) _ListsShown();
 }
 
 void AutoRank::OnSelfRankUpdate() {
@@ -66,7 +73,27 @@ void AutoRank::OnSelfRankUpdate() {
   auto mine = RankListMgr::Instance().GetMyRank(kOwnType);
   RankLog(mine ? "own rank " + std::to_string(kOwnType) + ": " + Entry(*mine) : "own rank " + std::to_string(kOwnType) + ": none");
   bOwn = true;
-  if (bList) _Finish();
+  if (bList) _ListsShown();
 }
 
-void AutoRank::_Finish() { mStage = Stage::done; }
+void AutoRank::_ListsShown() {
+  RankListMgr::RankListPtr list = RankListMgr::Instance().GetRankListByType(kListType);
+  auto mine = RankListMgr::Instance().GetMyRank(kOwnType);
+  for (const Def::Rank& r : list ? list->lstRank : std::vector<Def::Rank>{}) {
+    if (mine && r.rid() == mine->rid()) continue;
+    nRoleAsked = r.rid();
+    RankLog("opening the entry of " + r.role().name());
+    RoleRequestMgr::SendReqRole(nRoleAsked);
+    mStage = Stage::role;
+    mTime = 0;
+    return;
+  }
+  mStage = Stage::done;
+}
+
+void AutoRank::OnRecvRole(const Def::Role& role) {
+  if (mStage != Stage::role || role.id() != nRoleAsked) return;
+  RankLog("role record of " + role.name() + ": class " + std::to_string(role.cls()) + ", level " +
+          std::to_string(role.lvl()) + ", combat " + std::to_string(role.combat()));
+  mStage = Stage::done;
+}

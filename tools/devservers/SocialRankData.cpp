@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Msg/GetRanks.pb.h"
+#include "Msg/GetRoles.pb.h"
 #include "support/TestGameServer.h"
 
 namespace devservers {
@@ -23,6 +24,8 @@ Def::Rank Entry(int64_t rid, int32_t type, int32_t place, int32_t val) {
   return r;
 }
 
+const char* const kNames[] = {"Mira", "Tobin", nullptr, "Aster"};  // places 1 to 4 but the role's
+
 Def::RoleTip Card(int64_t id, const std::string& name, int32_t cls, int32_t lvl) {
   Def::RoleTip t;
   t.set_id(id);
@@ -35,6 +38,24 @@ Def::RoleTip Card(int64_t id, const std::string& name, int32_t cls, int32_t lvl)
 
 bool SocialRank::Answer(testnet::TestGameServer& gs, const testnet::ClientFrame& f, int64_t roleId,
                         const std::vector<Def::Role>& roles) {
+  if (f.name == "Msg.GetRoles.Req") {
+    Msg::GetRoles::Req req;
+    req.ParseFromString(f.body);
+    Msg::GetRoles::Res res;
+    res.set_oper(req.oper());
+    for (int64_t rid : req.rid()) {
+      const int64_t place = rid - 3000;
+      if (place < 1 || place > 4 || !kNames[place - 1]) continue;
+      Def::Role* r = res.add_role();
+      r->set_id(rid);
+      r->set_name(kNames[place - 1]);
+      r->set_cls(101 + static_cast<int32_t>(place % 2));
+      r->set_lvl(10 + static_cast<int32_t>(place));
+      r->set_combat(9000 - 1000 * static_cast<int32_t>(place));
+    }
+    gs.Send("Msg.GetRoles.Res", res);
+    return true;
+  }
   if (f.name != "Msg.GetRanks.Req") return false;
   Msg::GetRanks::Req req;
   req.ParseFromString(f.body);
@@ -52,7 +73,6 @@ bool SocialRank::Answer(testnet::TestGameServer& gs, const testnet::ClientFrame&
     }
   } else {
     const int32_t kind = req.type() & kRankMask;
-    const char* names[] = {"Mira", "Tobin", nullptr, "Aster"};
     for (int32_t place = 1; place <= 5; ++place) {
       const int32_t val = 10000 - 1000 * place;
       if (place == kOwnPlace) {
@@ -64,7 +84,7 @@ bool SocialRank::Answer(testnet::TestGameServer& gs, const testnet::ClientFrame&
       } else {
         Def::Rank* r = res.add_rank();
         *r = Entry(3000 + place, kind, place, val);
-        *r->mutable_role() = Card(3000 + place, names[place - 1], 101 + place % 2, 10 + place);
+        *r->mutable_role() = Card(3000 + place, kNames[place - 1], 101 + place % 2, 10 + place);
       }
     }
   }
