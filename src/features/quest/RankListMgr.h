@@ -40,7 +40,8 @@ class RankListMgr : public Singleton<RankListMgr> {
 
   // The friends of the role (their records carry their rank entries).
   static inline std::function<std::vector<Def::Buddy>()> fnGetFriends;
-  // The role card of an arena robot, for an entry that came without one.
+  // The role card of an arena robot, for an entry that came without one; unset, the card
+  // carries the entry's id alone.
   static inline std::function<Def::RoleTip(int64_t)> fnGetArenaRoleTip;
 
   void AddListener(Listener* ls) { lstListener.Add(ls); }

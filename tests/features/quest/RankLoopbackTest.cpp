@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <set>
+#include <string>
 
 #include "../../app/ClientFixture.h"
 #include "Cfg/RankReward.pb.h"
@@ -352,6 +354,60 @@ TEST_F(RankLoopbackTest, DamagedRankAnswersAreDroppedAndTheListsStayConsistent) 
   }
   (void)ranks().GetRankListByType(3);
   (void)ranks().GetMyRank(8);
+}
+
+// Damaged reward tables are held whole or refused, and damaged arena and gacha answers reach
+// their scripts parsed or not at all.
+TEST_F(RankLoopbackTest, DamagedRewardTablesAndScriptAnswersAreDroppedOrTakenWhole) {
+  const auto firstRow = []() -> const void* {
+    const auto& groups = RankRewConfMgr::Instance().mapConfTypes;
+    return groups.empty() ? nullptr : groups.begin()->second.lstConf.front().get();
+  };
+  testsupport::MutateDeliveries(
+      {{900, RewardTable(100).SerializeAsString()}}, 900,
+      [](int type, const std::string& b) { return ServerConfigMgr::SetConfigFromBuffer(type, b); },
+      [&](int) { return firstRow(); },
+      [] {
+        const RankRewConfMgr& rew = RankRewConfMgr::Instance();
+        for (const auto& [type, group] : rew.mapConfTypes) {
+          EXPECT_FALSE(group.lstConf.empty());
+          for (const auto& r : group.lstConf) EXPECT_EQ(r->type(), type);
+          (void)rew.GetRankRewGoal(type, 3);
+        }
+        (void)rew.GetRankRew(8, 4);
+      },
+      150);
+  ScriptMgr::Instance().ScriptDoString(
+      "calls = 0 ArenaMgr = {RecvRivals = function(r) calls = calls + 1 end, SetRival = function(r) calls = calls + 1 end} "
+      "GachaMgr = {RecvGacha = function(r) calls = calls + 1 end}");
+  ScriptMgr::Instance()._ForgetFunctions();
+  Msg::GetRivals::Res rivals;
+  rivals.add_rival()->mutable_role()->set_name("rival");
+  rivals.mutable_rival(0)->set_rank(3);
+  Msg::SetRival::Res rival;
+  rival.mutable_rival()->set_id(5);
+  Msg::Gacha::Res draw;
+  draw.mutable_card()->add_item()->set_idx(9);
+  const std::vector<std::pair<std::string, std::string>> bodies = {{"Msg.GetRivals.Res", rivals.SerializeAsString()},
+                                                                   {"Msg.SetRival.Res", rival.SerializeAsString()},
+                                                                   {"Msg.Gacha.Res", draw.SerializeAsString()}};
+  std::mt19937 rng(34);
+  for (int round = 0; round < 90; ++round) {
+    const auto& [name, body] = bodies[round % bodies.size()];
+    server.SendRaw(name, testsupport::Mutate(body, rng), server.Keyed());
+    Sync();
+    ASSERT_TRUE(net().IsConnected()) << round;
+  }
+  // The scripts still hear the next sound answer, once.
+  auto calls = [] {
+    lua::LuaValue v;
+    ScriptMgr::Instance().ScriptDoString("return calls", &v);
+    return std::stoi(v.ToString());
+  };
+  const int before = calls();
+  Send("Msg.Gacha.Res", draw);
+  Sync();
+  EXPECT_EQ(calls(), before + 1);
 }
 
 }  // namespace
