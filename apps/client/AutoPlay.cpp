@@ -5,6 +5,7 @@
 #include "AutoItems.h"
 #include "AutoQuest.h"
 #include "AutoScript.h"
+#include "AutoRank.h"
 #include "AutoWalk.h"
 #include "platform/engine/Engine.h"
 
@@ -23,6 +24,7 @@ void AddAutoPlayer(engine::Engine& e) {
   walker->AddComponent<AutoItems>();  // and, back in the town, to the item rules
   walker->AddComponent<AutoQuest>();  // and claims what the level finished
   walker->AddComponent<AutoFriends>();  // then takes the friend request and the mail
+  walker->AddComponent<AutoRank>();     // and asks for the ranks
 }
 
 void AddScriptedAccount(engine::Engine& e, const std::string& sScript) {

@@ -109,6 +109,7 @@ ClientMsgHandler::ClientMsgHandler(Client* client) : mClient(client) {
   reg("Msg.GetToken.Res", &ClientMsgHandler::_GetToken);
   _RegisterItemHandlers();
   _RegisterBuddyMailHandlers();
+  _RegisterRankHandlers();
   _RegisterLevelHandlers();
 
   // The data area reaches the error path, the wait overlay, the login view and the HUD

@@ -80,6 +80,16 @@ class ClientMsgHandler {
   void _GameMasterRes(const Pack& pack);
   void _Chat(const Pack& pack);
   void _UseCDKey(const Pack& pack);
+  // Ranks, role records and cards, arena rivals, gacha draws, charges: ClientMsgHandlerRank.cpp.
+  void _RegisterRankHandlers();
+  void _GetRoles(const Pack& pack);
+  void _GetRoleTips(const Pack& pack);
+  void _GetRank(const Pack& pack);
+  void _SyncMyRecordRank(const Pack& pack);
+  void _Charge(const Pack& pack);
+  void _GetRivals(const Pack& pack);
+  void _SetRival(const Pack& pack);
+  void _Gacha(const Pack& pack);
 
   // Friends and mail: ClientMsgHandlerBuddy.cpp.
   void _RegisterBuddyMailHandlers();

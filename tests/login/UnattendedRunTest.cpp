@@ -171,9 +171,20 @@ TEST_F(UnattendedRunTest, TheRoleFightsTheDevLevelToAWinAndWalksBackIntoTheTown)
                  "AutoFriends: mail from Wren: \"Welcome back\" Two honey cakes for the road. (holds Honey Cake x2); reading",
                  "AutoFriends: mail read", "AutoFriends: taking Honey Cake x2", "AutoFriends: bag gains Honey Cake x2",
                  "AutoFriends: attachment taken", "AutoFriends: done"});
+  // Beside it, it asks for the world-boss top list and its own ranks, and shows both; the robot
+  // at place 5 came without a card and still shows. A tap on the first other player's entry
+  // asks for its role record.
+  ASSERT_TRUE(h.StepUntil([&] { return LineOf("AutoRank: role record") >= 0; }, 10, 0.025f));
+  ExpectInOrder({"AutoItems: done", "AutoRank: asking for rank list 16392 and the own ranks",
+                 "AutoRank: rank list 16392: #1 Mira 9000, #2 Tobin 8000, #3 Role0 7000, #4 Aster 6000, "
+                 "#5 role 100000000000000005 5000",
+                 "AutoRank: own rank 8: #3 Role0 3000", "AutoRank: opening the entry of Mira",
+                 "AutoRank: role record of Mira: class 102, level 11, combat 8000"});
   const std::vector<std::string> heard = servers->Received();
   EXPECT_EQ(std::count(heard.begin(), heard.end(), "Msg.OperBuddy.Req"), 1);
   EXPECT_EQ(std::count(heard.begin(), heard.end(), "Msg.OperMail.Req"), 2) << "read, then take";
+  EXPECT_EQ(std::count(heard.begin(), heard.end(), "Msg.GetRanks.Req"), 2);
+  EXPECT_EQ(std::count(heard.begin(), heard.end(), "Msg.GetRoles.Req"), 1);
   EXPECT_EQ(std::count(heard.begin(), heard.end(), "Msg.OperItems.Req"), 2) << "the strengthen and the gem";
   EXPECT_EQ(std::count(heard.begin(), heard.end(), "Msg.CombineItem.Req"), 1) << "only the rule the bag pays";
   // The packaged fight scene's camera is found by its name: the rig follows the hero.

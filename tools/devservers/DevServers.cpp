@@ -44,6 +44,7 @@
 #include "QuestData.h"
 #include "CollectionData.h"
 #include "SocialFriendData.h"
+#include "SocialRankData.h"
 #include "TownData.h"
 #include "support/TestGameServer.h"
 
@@ -567,6 +568,7 @@ void DevServers::SessionLoop(Session& s) {
   ItemRoad items;                    // items on the road
   items.bGem = mOpts.bTownEntry;     // the ruby's rows come with the town's tables
   SocialFriends penPal;              // the second account's friend request and mail
+  SocialRank ranks;                  // town entry: the rank lists
   QuestState quests;                 // PVE level: the role's quests, counters and level
   // Further accounts have roles of their own, apart from the road player's.
   const int64_t firstId = s.nIndex == 0 ? 1000 : 10000 + 100 * int64_t{s.nIndex};
@@ -595,6 +597,7 @@ void DevServers::SessionLoop(Session& s) {
     }
     if (mOpts.bItemRoad && items.Answer(gs, *f)) continue;
     if (mOpts.bItemRoad && penPal.Answer(gs, *f)) continue;
+    if (mOpts.bTownEntry && ranks.Answer(gs, *f, townRole, roles)) continue;
     // Every answer is to a request; only the town's first arrival brings pushes.
     if (f->name == "Msg.Login.Req") {
       Msg::Login::Req req;
