@@ -804,6 +804,7 @@ TEST_F(HubLoopbackTest, AChatLineIsSentRefusedByTheWordFilterOrTakenAsACommand) 
   for (const Case& c : {Case{"hello all", "Msg.Chat.Req", "hello all", false},
                         Case{"you darned thing", "", "", true}, Case{"Darn it", "Msg.Chat.Req", "Darn it", false},
                         Case{"/additem 1 darn", "Msg.GameMaster.Req", "additem 1 darn", false},
+                        Case{"/abc", "Msg.GameMaster.Req", "abc", false}, Case{"/", "Msg.GameMaster.Req", "", false},
                         Case{"//print(1)", "", "", false}}) {
     SCOPED_TRACE(c.line);
     ClearNotices();
