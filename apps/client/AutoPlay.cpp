@@ -1,5 +1,6 @@
 #include "AutoPlay.h"
 
+#include "AutoChat.h"
 #include "AutoFight.h"
 #include "AutoItems.h"
 #include "AutoQuest.h"
@@ -20,4 +21,5 @@ void AddAutoPlayer(engine::Engine& e) {
   walker->AddComponent<AutoFight>();  // then into the level
   walker->AddComponent<AutoItems>();  // and, back in the town, to the item rules
   walker->AddComponent<AutoQuest>();  // and claims what the level finished
+  walker->AddComponent<AutoChat>();   // then chats and sends a GM command
 }

@@ -143,6 +143,7 @@ TEST_F(UnattendedRunTest, TheRoleFightsTheDevLevelToAWinAndWalksBackIntoTheTown)
   o.bTownEntry = true;
   o.bPVELevel = true;
   o.bItemRoad = true;
+  o.bSocial = true;
   ASSERT_NO_FATAL_FAILURE(Play(o));
   // Back in the town the role view opens on the bag: the goods tab lists the pushed shards and
   // the level's weapon (gold and the draught are on no tab) in the least sixteen cells.
@@ -156,7 +157,16 @@ TEST_F(UnattendedRunTest, TheRoleFightsTheDevLevelToAWinAndWalksBackIntoTheTown)
                  "AutoItems: the bag cannot pay Whetstone (short of 201201)",
                  "AutoItems: request Msg.CombineItem.Req: 3 of 201201 into Moonstone", "AutoItems: bag Moon Shard 7 -> 4",
                  "AutoItems: bag gains Moonstone x1", "AutoItems: answer Msg.CombineItem.Res", "AutoItems: done"});
+  // The second account's world line arrives in the town; once the items are done the role
+  // says a line, which comes back, and sends a GM command, whose echo the second account returns.
+  ASSERT_TRUE(h.StepUntil([&] { return LineOf("AutoChat: the GM command echoed") >= 0; }, 10, 0.025f));
+  ExpectInOrder({"AutoChat: heard on channel 1 from Wren: anyone up for the imp cave?", "AutoItems: done",
+                 "AutoChat: saying \"hello from the town\" on the world channel", "AutoChat: sending the GM command /who",
+                 "AutoChat: heard on channel 1 from 1000: hello from the town", "gm echo: Wren:ran: who",
+                 "AutoChat: the GM command echoed: Wren:ran: who"});
   const std::vector<std::string> heard = servers->Received();
+  EXPECT_EQ(std::count(heard.begin(), heard.end(), "Msg.Chat.Req"), 1);
+  EXPECT_EQ(std::count(heard.begin(), heard.end(), "Msg.GameMaster.Req"), 1);
   EXPECT_EQ(std::count(heard.begin(), heard.end(), "Msg.OperItems.Req"), 1);
   EXPECT_EQ(std::count(heard.begin(), heard.end(), "Msg.CombineItem.Req"), 1) << "only the rule the bag pays";
   // The packaged fight scene's camera is found by its name: the rig follows the hero.

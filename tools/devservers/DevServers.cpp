@@ -36,6 +36,7 @@
 #include "Msg/PassLevel.pb.h"
 #include "Msg/SetEvent.pb.h"
 #include "ItemRoadData.h"
+#include "SocialChatData.h"
 #include "LevelData.h"
 #include "QuestData.h"
 #include "CollectionData.h"
@@ -517,6 +518,7 @@ void DevServers::GameLoop() {
   bool townPushed = false;
   std::map<int32_t, int32_t> bag;    // PVE level: the stacks the rewards brought, by item
   ItemRoad items;                    // items on the road
+  SocialChat chat;                   // the scripted account's chat
   QuestState quests;                 // PVE level: the role's quests, counters and level
   for (int i = 0; i < mOpts.nCandidates; ++i) roles.push_back(MakeRole(1000 + i, "Role" + std::to_string(i), 101 + i % 2));
   while (!mStop) {
@@ -534,6 +536,7 @@ void DevServers::GameLoop() {
       mReceived.push_back(f->name);
     }
     if (mOpts.bItemRoad && items.Answer(gs, *f)) continue;
+    if (mOpts.bSocial && chat.Answer(gs, *f)) continue;
     // Every answer is to a request; only the town's first arrival brings pushes.
     if (f->name == "Msg.Login.Req") {
       Msg::Login::Req req;
@@ -654,6 +657,7 @@ void DevServers::GameLoop() {
         townPushed = true;
         PushTownRoad(gs, townRole, townAttr);
         if (mOpts.bItemRoad) items.Push(gs, townRole);
+        if (mOpts.bSocial) chat.Push(gs, townRole);
       }
     } else if (mOpts.bPVELevel && f->name == "Msg.ChangeScene.Req") {
       // PVE level: any scene asked for is entered; the level carries its planned drops (a

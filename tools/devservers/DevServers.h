@@ -66,6 +66,8 @@ struct Options {
   // combine, skill growth and costume rows, and the answers to a strengthen and a combine
   // (ItemRoadData.h).
   bool bItemRoad = false;
+  // Social: a scripted second account in the town (its chat: SocialChatData.h).
+  bool bSocial = false;
   // Tables of the catalogue answered without rows.
   std::set<int32_t> setRowless;
   // The tables of the catalogue: every table the client walks.
