@@ -6,6 +6,7 @@
 // the chat sender's filter and commands, the screen effects stopped when the town goes, and
 // the shader re-check of scene models.
 #include <gtest/gtest.h>
+#include <lzf.h>
 
 #include <climits>
 #include <cmath>
@@ -18,11 +19,14 @@
 #include "Cfg/WordFilter.pb.h"
 #include "Msg/Chat.pb.h"
 #include "Msg/GameMaster.pb.h"
+#include "Msg/GetAudio.pb.h"
 #include "Msg/GetQuests.pb.h"
 #include "Msg/SetCounter.pb.h"
 #include "Msg/SyncRoles.pb.h"
 #include "data/WordFilterMgr.h"
+#include "features/social/ChatDef.h"
 #include "features/social/ChatMgr.h"
+#include "features/social/UIChat.h"
 #include "fx/CEffectManager.h"
 #include "platform/engine/Renderer.h"
 #include "scene/GameSceneModel.h"
@@ -787,6 +791,37 @@ TEST_F(HubLoopbackTest, TheChatEntryOpensTheChannelOfItsButtonTextAndClosesAnOpe
   Frames(1);
   EXPECT_TRUE(Cached("UIChat")->gameObject()->activeInHierarchy());
   EXPECT_FALSE(eng->Find("UICamera/UILobby/ChatStrip"));
+}
+
+// A voice answer is played only while the large chat form is shown; a payload past the 10 s
+// cap is dropped with a warning and plays nothing.
+TEST_F(HubLoopbackTest, AVoiceAnswerReachesOnlyTheShownChatFormAndAnOversizeClipIsDropped) {
+  UILobby* hub = EnterTown();
+  ASSERT_NE(hub, nullptr);
+  std::vector<size_t> played;
+  UIChat::fnPlayClip = [&](const std::vector<float>& clip) { played.push_back(clip.size()); };
+  auto answer = [&](size_t samples) {
+    const std::string raw(samples, '\x90');
+    std::string packed(raw.size() + 64, '\0');
+    packed.resize(lzf_compress(raw.data(), static_cast<unsigned int>(raw.size()), packed.data(),
+                               static_cast<unsigned int>(packed.size())));
+    Msg::GetAudio::Res res;
+    res.set_audio_buf(packed);
+    Send("Msg.GetAudio.Res", res);
+    Sync();
+  };
+  answer(2205);  // the chat form is not shown
+  EXPECT_TRUE(played.empty());
+  hub->OnBtnChat();
+  Frames(1);
+  ASSERT_TRUE(Cached("UIChat")->gameObject()->activeInHierarchy());
+  answer(2205);
+  answer(ChatDef::MAX_AUDIO_SAMPLES + 1);
+  UIChat::fnPlayClip = nullptr;
+  EXPECT_EQ(played, std::vector<size_t>{2205});
+  EXPECT_TRUE(Logged("Decompress Audio recved bytes="));
+  EXPECT_TRUE(Logged("Decompressed=2205"));
+  EXPECT_TRUE(Logged("dropped: empty, damaged or too long"));
 }
 
 TEST_F(HubLoopbackTest, AChatLineIsSentRefusedByTheWordFilterOrTakenAsACommand) {
