@@ -323,5 +323,31 @@ TEST(ChatOutsideInputTest, MutatedTeamListsAndVoicePayloadsAreContained) {
   }
 }
 
+// Chat answers mutated on the wire: the client takes or drops each, never stores past a
+// list's bound, and still files the clean line sent after them.
+TEST_F(ChatLoopbackTest, MutatedChatAnswersNeverBreakTheListsOrTheLink) {
+  LoginAsHero();
+  Heard heard;
+  chat().AddListener(&heard);
+  Msg::Chat::Res ad = Line(1, 7, std::string("come ") + ChatMgr::kTeamMarker);
+  ad.set_pb_buff(Teams({{91, 50}}));
+  ad.set_stamp(1700000000);
+  const std::vector<std::string> valid = {ad.SerializeAsString(), Line(2, 7, "psst", kHero).SerializeAsString(),
+                                          Line(6, 8, "echo").SerializeAsString(), Line(3, 9, "guild").SerializeAsString()};
+  std::mt19937 rng(2702);
+  for (int i = 0; i < 400; ++i) {
+    server.SendRaw("Msg.Chat.Res", testsupport::Mutate(valid[i % valid.size()], rng), server.Keyed());
+    if (i % 50 == 49) Sync();
+  }
+  Send("Msg.Chat.Res", Line(1, 7, "after the noise"));
+  Sync();
+  ASSERT_FALSE(heard.lines.empty());
+  EXPECT_EQ(heard.lines.back(), "after the noise");
+  for (const ChatMsgList* l : {&chat().mChatWorld, &chat().mChatInteractive, &chat().mChatGuild, &chat().mChatSystem,
+                               &chat().mChatSmall})
+    EXPECT_LE(l->mListChat.size(), static_cast<size_t>(ChatMsgList::kMaxStored));
+  EXPECT_TRUE(net().IsConnected());
+}
+
 }  // namespace
 }  // namespace clienttest
