@@ -27,6 +27,8 @@
 #include "features/social/ChatDef.h"
 #include "features/social/ChatMgr.h"
 #include "features/social/UIChat.h"
+#include "features/social/UIChatLine.h"
+#include "core/GameAudio.h"
 #include "fx/CEffectManager.h"
 #include "platform/engine/Renderer.h"
 #include "scene/GameSceneModel.h"
@@ -793,9 +795,9 @@ TEST_F(HubLoopbackTest, TheChatEntryOpensTheChannelOfItsButtonTextAndClosesAnOpe
   EXPECT_FALSE(eng->Find("UICamera/UILobby/ChatStrip"));
 }
 
-// A voice answer is played only while the large chat form is shown; a payload past the 10 s
-// cap is dropped with a warning and plays nothing.
-TEST_F(HubLoopbackTest, AVoiceAnswerReachesOnlyTheShownChatFormAndAnOversizeClipIsDropped) {
+// A voice line's tap fetches its clip; the answer is played only while the large chat form is
+// shown, and a payload past the 10 s cap is dropped with a warning and plays nothing.
+TEST_F(HubLoopbackTest, AVoiceLineFetchesItsClipWhichOnlyTheShownChatFormPlaysWithinTheCap) {
   UILobby* hub = EnterTown();
   ASSERT_NE(hub, nullptr);
   std::vector<size_t> played;
@@ -815,6 +817,30 @@ TEST_F(HubLoopbackTest, AVoiceAnswerReachesOnlyTheShownChatFormAndAnOversizeClip
   hub->OnBtnChat();
   Frames(1);
   ASSERT_TRUE(Cached("UIChat")->gameObject()->activeInHierarchy());
+  // A tap on a voice line fetches its clip while sound effects are on, else shows text 349.
+  Msg::Chat::Res voice;
+  voice.set_channel(1);
+  voice.set_audio_id(7007);
+  voice.set_audio_len(1);
+  voice.mutable_src_role()->set_id(7);
+  UIChatLine line;
+  line.ShowChat(voice);
+  EXPECT_EQ(line.m_ChatMessageType, UIChatLine::AUDIO);
+  GameLang::SetText(349, "T349");
+  const bool soundWas = GameAudio::Instance().bSoundEffOn;
+  GameAudio::Instance().bSoundEffOn = false;
+  Sync();
+  line.OnClickAudio();
+  EXPECT_EQ(Names(Sync()), std::vector<std::string>{});
+  EXPECT_TRUE(FeedbackProbe::NoticeShown("T349"));
+  GameAudio::Instance().bSoundEffOn = true;
+  line.OnClickAudio();
+  auto frames = Sync();
+  GameAudio::Instance().bSoundEffOn = soundWas;
+  ASSERT_EQ(Names(frames), std::vector<std::string>{"Msg.GetAudio.Req"});
+  Msg::GetAudio::Req req;
+  ASSERT_TRUE(req.ParseFromString(frames[0].body));
+  EXPECT_EQ(req.audio_id(), 7007);
   answer(2205);
   answer(ChatDef::MAX_AUDIO_SAMPLES + 1);
   UIChat::fnPlayClip = nullptr;

@@ -1,7 +1,12 @@
 #include "features/social/UIChatLine.h"
 
+#include "Msg/GetAudio.pb.h"
+#include "core/GameAudio.h"
 #include "core/LogMgr.h"
+#include "data/GameLang.h"
 #include "features/social/ChatMgr.h"
+#include "net/NetworkManager.h"
+#include "ui/HUDInfo.h"
 
 std::vector<Def::Team> UIChatLine::ParseTeams(const std::string& pb_buff) {
   Def::TeamContainer c;
@@ -30,4 +35,15 @@ void UIChatLine::OnClick() {
     if (fnTeamEnterBattle) fnTeamEnterBattle(t);
     else LogMgr::Log(LogMgr::LOG_FUNCTION, "chat line: no team model to join team " + std::to_string(t.id()));
   }
+}
+
+void UIChatLine::OnClickAudio() {
+  if (mChatMsg.audio_id() == 0) return;
+  if (!GameAudio::Instance().bSoundEffOn) {
+    HUDInfo::ShowErrorMsg(GameLang::GetText(349));
+    return;
+  }
+  Msg::GetAudio::Req req;
+  req.set_audio_id(mChatMsg.audio_id());
+  if (NetworkManager* net = NetworkManager::Cur()) net->SendPack("Msg.GetAudio.Req", req);
 }

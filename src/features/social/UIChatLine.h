@@ -1,8 +1,9 @@
 #pragma once
 // One row of the chat form. Stand-in until the chat form lands: only what a row of a team
-// advertisement keeps and does. ShowChat reads the teams of the message's pb_buff (another
-// player's bytes: a damaged list leaves none, with a warning); OnClick, the user's tap, asks
-// to join each of them. Nothing is joined on arrival. Main thread only.
+// advertisement or a voice message keeps and does. ShowChat reads the teams of the message's
+// pb_buff (another player's bytes: a damaged list leaves none, with a warning); OnClick, the
+// user's tap, asks to join each of them; nothing is joined on arrival. OnClickAudio fetches a
+// voice message's clip while sound effects are on (text 349 otherwise). Main thread only.
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -23,6 +24,7 @@ class UIChatLine {
 
   void ShowChat(const Msg::Chat::Res& msg);
   void OnClick();
+  void OnClickAudio();
   // The teams a pb_buff lists; none when it is empty or does not parse.
   static std::vector<Def::Team> ParseTeams(const std::string& pb_buff);
 };
