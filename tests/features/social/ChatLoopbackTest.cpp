@@ -197,6 +197,7 @@ TEST_F(ChatLoopbackTest, ClearingTheRoleEmptiesEveryListButKeepsMarksAndListener
 // GM scripts: off without the flag; with it, in the sandbox, reporting through Echo to the
 // GM of the last answer; a chunk cannot write the game's globals or reach the system.
 TEST_F(ChatLoopbackTest, AGMCommandRunsOnlyWhenAllowedAndInTheSandboxAndEchoesToItsGM) {
+  if (!GameMasterProc::GMToolsBuilt()) GTEST_SKIP() << "a build without the game-master tools runs no GM script";
   LoginAsHero();
   ScriptMgr& sm = ScriptMgr::Instance();
   auto gm = [&](const std::string& cmd, int64_t from) {
@@ -233,6 +234,33 @@ TEST_F(ChatLoopbackTest, AGMCommandRunsOnlyWhenAllowedAndInTheSandboxAndEchoesTo
     EXPECT_FALSE(LogMgr::mapErrors.empty());
   }
   EXPECT_EQ(GameMasterProc::idsender, 703);
+}
+
+// Chat commands exist only in builds with the game-master tools: without them neither a "/"
+// nor a "//" line leaves the client or runs, and a GM answer's command never runs.
+TEST_F(ChatLoopbackTest, ChatCommandsAndGMScriptsFollowTheBuildsGMTools) {
+  LoginAsHero();
+  ClientSettings::mFlags.Set("EnableGMScript", std::string("1"));
+  std::vector<std::string> ranLocal;
+  auto localWas = ChatMgr::fnRunLocalScript;
+  ChatMgr::fnRunLocalScript = [&](const std::string& s) { ranLocal.push_back(s); };
+  chat().SendChat("/abc", 1);
+  chat().SendChat("//print(1)", 1);
+  Msg::GameMaster::Res res;
+  res.set_cmd("GameMasterProc.Echo('ran')");
+  res.set_role(704);
+  Send("Msg.GameMaster.Res", res);
+  const auto names = Names(Sync());
+  ChatMgr::fnRunLocalScript = localWas;
+  if (GameMasterProc::GMToolsBuilt()) {
+    EXPECT_EQ(names, (std::vector<std::string>{"Msg.GameMaster.Req", "Msg.Chat.Req"}));
+    EXPECT_EQ(ranLocal, std::vector<std::string>{"print(1)"});
+  } else {
+    EXPECT_TRUE(names.empty());
+    EXPECT_TRUE(ranLocal.empty());
+    EXPECT_TRUE(Logged("chat command dropped: this build has no game-master tools"));
+  }
+  EXPECT_EQ(GameMasterProc::idsender, 704);
 }
 
 // An advertisement's teams are joined on the user's tap only, each with its id and type; a
