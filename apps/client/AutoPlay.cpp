@@ -1,5 +1,6 @@
 #include "AutoPlay.h"
 
+#include "AutoChat.h"
 #include "AutoFight.h"
 #include "AutoFriends.h"
 #include "AutoItems.h"
@@ -25,6 +26,7 @@ void AddAutoPlayer(engine::Engine& e) {
   walker->AddComponent<AutoQuest>();  // and claims what the level finished
   walker->AddComponent<AutoFriends>();  // then takes the friend request and the mail
   walker->AddComponent<AutoRank>();     // and asks for the ranks
+  walker->AddComponent<AutoChat>();     // and chats and sends a GM command
 }
 
 void AddScriptedAccount(engine::Engine& e, const std::string& sScript) {

@@ -97,12 +97,9 @@ ClientMsgHandler::ClientMsgHandler(Client* client) : mClient(client) {
   reg("Msg.GetConfig.Res", &ClientMsgHandler::_GetConfig);
   reg("Msg.GetVariables.Res", &ClientMsgHandler::_GetVariables);
   reg("Msg.LogEvent.Res", &ClientMsgHandler::_LogEvent);
-  reg("Msg.GameMaster.Res", &ClientMsgHandler::_GameMasterRes);
-  reg("Msg.Chat.Res", &ClientMsgHandler::_Chat);  // chat lines to the chat model
   reg("Msg.SetEvent.Res", &ClientMsgHandler::_HandleSetEvent);
   reg("Msg.SetCounter.Res", &ClientMsgHandler::_SetCounter);
   reg("Msg.GetCounters.Res", &ClientMsgHandler::_GetCounters);
-  reg("Msg.UseCDKey.Res", &ClientMsgHandler::_UseCDKey);
   reg("Msg.SyncTime.Res", &ClientMsgHandler::_SyncTime);
   reg("Msg.Echo.Res", &ClientMsgHandler::_Echo);
   reg("Msg.Init.Res", &ClientMsgHandler::_InitRes);
@@ -110,6 +107,7 @@ ClientMsgHandler::ClientMsgHandler(Client* client) : mClient(client) {
   _RegisterItemHandlers();
   _RegisterBuddyMailHandlers();
   _RegisterRankHandlers();
+  _RegisterChatHandlers();
   _RegisterLevelHandlers();
 
   // The data area reaches the error path, the wait overlay, the login view and the HUD

@@ -76,9 +76,11 @@ class ClientMsgHandler {
   void _GetQuests(const Pack& pack);
   void _GetEvents(const Pack& pack);
   void _GetEventLogs(const Pack& pack);
-  // Game-master answers, gift codes: ClientMsgHandlerSocial.cpp.
+  // Chat, game-master answers, voice clips, gift codes: ClientMsgHandlerSocial.cpp.
+  void _RegisterChatHandlers();
   void _GameMasterRes(const Pack& pack);
   void _Chat(const Pack& pack);
+  void _GetAudio(const Pack& pack);
   void _UseCDKey(const Pack& pack);
   // Ranks, role records and cards, arena rivals, gacha draws, charges: ClientMsgHandlerRank.cpp.
   void _RegisterRankHandlers();

@@ -16,4 +16,5 @@ void WireProcessServices() {
   WireTown();
   WireFeatures();
   WireSocialRank();
+  WireSocialChat();
 }

@@ -23,6 +23,7 @@ void WireBattle();      // the fights, their projectiles, scene objects and prel
 void WireTown();        // the level load and the town's hub
 void WireFeatures();    // the feature areas
 void WireSocialRank();  // the rank lists, the rank reward table, the role requests
+void WireSocialChat();  // chat: local command lines, the GM echo store's reach
 
 // A projectile of kind `id` fired by `att` in the fight `b` (none without the fight's manager or
 // the kind), with the attacker's last skill.

@@ -8,11 +8,9 @@
 #include "app/Client.h"
 #include "features/quest/QuestConfMgr.h"
 #include "features/quest/RoleQuestMgr.h"
-#include "features/social/ChatMgr.h"
 #include "lobby/UILobby.h"
 #include "login/LoginPreload.h"
 #include "platform/engine/Object.h"
-#include "script/ScriptMgr.h"
 
 namespace {
 // The hub hears quest changes through this; it holds the hub by handle.
@@ -30,9 +28,8 @@ RoleQuestMgr* Quests() {
 }
 }  // namespace
 
-// The chat's local command lines run as Lua; the quest tables and the hub's quest listener.
+// The quest tables and the hub's quest listener.
 void WireFeatures() {
-  ChatMgr::fnRunLocalScript = [](const std::string& line) { ScriptMgr::Instance().ScriptDoString(line); };
   QuestConfMgr::RegisterHolders();
   LoginPreload::RegisterComplete("QuestConfMgr", [] { return QuestConfMgr::Instance().data_complete(); });
   static std::map<UILobby*, std::unique_ptr<HubQuestListener>> hubListeners;

@@ -12,6 +12,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/lua/LuaClass.h"
+#include "script/GameMasterProc.h"
 #include "script/MainRoleScriptInterface.h"
 #include "script/NetworkScriptInterface.h"
 #include "script/ProtoLua.h"
@@ -215,6 +216,11 @@ void DescribeAppConfig() {
       .Static("FormatCurrency", [](int32_t cents) { return AppConfig::FormatCurrency(cents); });
 }
 
+// What a GM script may call: its one way back to the game master.
+void DescribeGameMasterProc() {
+  lua::Class<GameMasterProc>("GameMasterProc").Static("Echo", [](const std::string& s) { GameMasterProc::Echo(s); });
+}
+
 }  // namespace
 
 void ScriptLuaBinding::DescribeClasses() {
@@ -226,6 +232,7 @@ void ScriptLuaBinding::DescribeClasses() {
   DescribeFixPoint();
   DescribeGameUtils();
   DescribeAppConfig();
+  DescribeGameMasterProc();
   ScriptInterface::NetworkScriptInterface::Describe();
   ScriptInterface::MainRoleScriptInterface::Describe();
 }
@@ -238,6 +245,6 @@ void ScriptLuaBinding::Publish() {
        {&lua::ClassInfoOf<Vector2>(), &lua::ClassInfoOf<Vector3>(), &lua::ClassInfoOf<Color>(),
         &lua::ClassInfoOf<FunctionParam>(), &lua::ClassInfoOf<FunctionParamSet>(), &lua::ClassInfoOf<FixPoint>(), &lua::ClassInfoOf<GameUtils>(),
         &lua::ClassInfoOf<AppConfig>(), &lua::ClassInfoOf<ScriptInterface::NetworkScriptInterface>(),
-        &lua::ClassInfoOf<ScriptInterface::MainRoleScriptInterface>()})
+        &lua::ClassInfoOf<ScriptInterface::MainRoleScriptInterface>(), &lua::ClassInfoOf<GameMasterProc>()})
     ls->PublishClass(*c);
 }

@@ -222,8 +222,8 @@ TEST_F(ResponseRoutingTest, GameMasterAnswersAndGiftCodes) {
   EXPECT_FALSE(Logged("Run GMS:"));
 
   ClientSettings::mFlags.Set("EnableGMScript", std::string("1"));
-  gm(0, "GMRan = 3", 504);
-  EXPECT_EQ(ran(), 3);
+  gm(0, "GMRan = 3", 504);  // runs in the sandbox: its globals end with the run
+  EXPECT_EQ(ran(), 0);
   EXPECT_EQ(GameMasterProc::idsender, 504);
   EXPECT_TRUE(Logged("Run GMS:GMRan = 3"));
   EXPECT_TRUE(Shown().empty());

@@ -6,6 +6,7 @@
 // the chat sender's filter and commands, the screen effects stopped when the town goes, and
 // the shader re-check of scene models.
 #include <gtest/gtest.h>
+#include <lzf.h>
 
 #include <climits>
 #include <cmath>
@@ -20,11 +21,16 @@
 #include "Msg/Chat.pb.h"
 #include "Msg/GameMaster.pb.h"
 #include "Msg/GetItems.pb.h"
+#include "Msg/GetAudio.pb.h"
 #include "Msg/GetQuests.pb.h"
 #include "Msg/SetCounter.pb.h"
 #include "Msg/SyncRoles.pb.h"
 #include "data/WordFilterMgr.h"
+#include "features/social/ChatDef.h"
 #include "features/social/ChatMgr.h"
+#include "features/social/UIChat.h"
+#include "features/social/UIChatLine.h"
+#include "core/GameAudio.h"
 #include "fx/CEffectManager.h"
 #include "platform/engine/Renderer.h"
 #include "scene/GameSceneModel.h"
@@ -866,6 +872,61 @@ TEST_F(HubLoopbackTest, TheChatEntryOpensTheChannelOfItsButtonTextAndClosesAnOpe
   EXPECT_FALSE(eng->Find("UICamera/UILobby/ChatStrip"));
 }
 
+// A voice line's tap fetches its clip; the answer is played only while the large chat form is
+// shown, and a payload past the 10 s cap is dropped with a warning and plays nothing.
+TEST_F(HubLoopbackTest, AVoiceLineFetchesItsClipWhichOnlyTheShownChatFormPlaysWithinTheCap) {
+  UILobby* hub = EnterTown();
+  ASSERT_NE(hub, nullptr);
+  std::vector<size_t> played;
+  UIChat::fnPlayClip = [&](const std::vector<float>& clip) { played.push_back(clip.size()); };
+  auto answer = [&](size_t samples) {
+    const std::string raw(samples, '\x90');
+    std::string packed(raw.size() + 64, '\0');
+    packed.resize(lzf_compress(raw.data(), static_cast<unsigned int>(raw.size()), packed.data(),
+                               static_cast<unsigned int>(packed.size())));
+    Msg::GetAudio::Res res;
+    res.set_audio_buf(packed);
+    Send("Msg.GetAudio.Res", res);
+    Sync();
+  };
+  answer(2205);  // the chat form is not shown
+  EXPECT_TRUE(played.empty());
+  hub->OnBtnChat();
+  Frames(1);
+  ASSERT_TRUE(Cached("UIChat")->gameObject()->activeInHierarchy());
+  // A tap on a voice line fetches its clip while sound effects are on, else shows text 349.
+  Msg::Chat::Res voice;
+  voice.set_channel(1);
+  voice.set_audio_id(7007);
+  voice.set_audio_len(1);
+  voice.mutable_src_role()->set_id(7);
+  UIChatLine line;
+  line.ShowChat(voice);
+  EXPECT_EQ(line.m_ChatMessageType, UIChatLine::AUDIO);
+  GameLang::SetText(349, "T349");
+  const bool soundWas = GameAudio::Instance().bSoundEffOn;
+  GameAudio::Instance().bSoundEffOn = false;
+  Sync();
+  line.OnClickAudio();
+  EXPECT_EQ(Names(Sync()), std::vector<std::string>{});
+  EXPECT_TRUE(FeedbackProbe::NoticeShown("T349"));
+  GameAudio::Instance().bSoundEffOn = true;
+  line.OnClickAudio();
+  auto frames = Sync();
+  GameAudio::Instance().bSoundEffOn = soundWas;
+  ASSERT_EQ(Names(frames), std::vector<std::string>{"Msg.GetAudio.Req"});
+  Msg::GetAudio::Req req;
+  ASSERT_TRUE(req.ParseFromString(frames[0].body));
+  EXPECT_EQ(req.audio_id(), 7007);
+  answer(2205);
+  answer(ChatDef::MAX_AUDIO_SAMPLES + 1);
+  UIChat::fnPlayClip = nullptr;
+  EXPECT_EQ(played, std::vector<size_t>{2205});
+  EXPECT_TRUE(Logged("Decompress Audio recved bytes="));
+  EXPECT_TRUE(Logged("Decompressed=2205"));
+  EXPECT_TRUE(Logged("dropped: empty, damaged or too long"));
+}
+
 TEST_F(HubLoopbackTest, AChatLineIsSentRefusedByTheWordFilterOrTakenAsACommand) {
   LoginAsHero();
   auto words = std::make_shared<Config::WordFilter>();
@@ -881,6 +942,7 @@ TEST_F(HubLoopbackTest, AChatLineIsSentRefusedByTheWordFilterOrTakenAsACommand) 
   for (const Case& c : {Case{"hello all", "Msg.Chat.Req", "hello all", false},
                         Case{"you darned thing", "", "", true}, Case{"Darn it", "Msg.Chat.Req", "Darn it", false},
                         Case{"/additem 1 darn", "Msg.GameMaster.Req", "additem 1 darn", false},
+                        Case{"/abc", "Msg.GameMaster.Req", "abc", false}, Case{"/", "Msg.GameMaster.Req", "", false},
                         Case{"//print(1)", "", "", false}}) {
     SCOPED_TRACE(c.line);
     ClearNotices();

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "UnattendedRun.h"
+#include "features/social/ChatMgr.h"
 #include "lobby/Lobby.h"
 #include "support/ChildProcess.h"
 #include "support/TempDir.h"
@@ -58,8 +59,15 @@ TEST_F(TwoClientsTest, ASecondAccountsWorldLineReachesTheFirstClientThroughTheSe
                                     "--auto", "--script", script.string(), "--seconds", "60"},
                                    out.string());
   ASSERT_TRUE(second.Started());
-  EXPECT_TRUE(RunUntil([&] { return LineOf("chat on channel 1 from Guest1-0") >= 0; }, std::chrono::seconds(60)))
-      << Read(out);
+  auto heard = [] {
+    const ChatMsgList& world = ChatMgr::Instance().mChatWorld;
+    for (int32_t i = 0; i < world.GetCount(); ++i)
+      if (const Msg::Chat::Res* m = world.GetByIndex(i);
+          m && m->src_role().name() == "Guest1-0" && m->content() == "hello from the second account")
+        return true;
+    return false;
+  };
+  EXPECT_TRUE(RunUntil(heard, std::chrono::seconds(60))) << Read(out);
   EXPECT_EQ(servers->Sessions(), 2);
   EXPECT_NE(Read(out).find("AutoScript: ran "), std::string::npos);
 }

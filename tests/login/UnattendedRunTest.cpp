@@ -144,6 +144,7 @@ TEST_F(UnattendedRunTest, TheRoleFightsTheDevLevelToAWinAndWalksBackIntoTheTown)
   o.bTownEntry = true;
   o.bPVELevel = true;
   o.bItemRoad = true;
+  o.bSocial = true;
   ASSERT_NO_FATAL_FAILURE(Play(o));
   // Back in the town the role view opens on the bag: the goods tab lists the pushed shards and
   // the level's weapon (gold and the draught are on no tab) in the least sixteen cells.
@@ -180,12 +181,22 @@ TEST_F(UnattendedRunTest, TheRoleFightsTheDevLevelToAWinAndWalksBackIntoTheTown)
                  "#5 role 100000000000000005 5000",
                  "AutoRank: own rank 8: #3 Role0 3000", "AutoRank: opening the entry of Mira",
                  "AutoRank: role record of Mira: class 102, level 11, combat 8000"});
+  // The second account's world line arrives in the town; once the items are done the role
+  // says a line, which the world hands back, and sends a GM command, whose echo the second
+  // account returns.
+  ASSERT_TRUE(h.StepUntil([&] { return LineOf("AutoChat: the GM command echoed") >= 0; }, 10, 0.025f));
+  ExpectInOrder({"AutoChat: heard on channel 1 from Wren: anyone up for the imp cave?", "AutoItems: done",
+                 "AutoChat: saying \"hello from the town\" on the world channel", "AutoChat: sending the GM command /who",
+                 "AutoChat: heard on channel 1 from Role0: hello from the town", "gm echo: Wren:ran: who",
+                 "AutoChat: the GM command echoed: Wren:ran: who"});
   const std::vector<std::string> heard = servers->Received();
   EXPECT_EQ(std::count(heard.begin(), heard.end(), "Msg.OperBuddy.Req"), 1);
   EXPECT_EQ(std::count(heard.begin(), heard.end(), "Msg.OperMail.Req"), 2) << "read, then take";
   EXPECT_EQ(std::count(heard.begin(), heard.end(), "Msg.GetRanks.Req"), 2);
   EXPECT_EQ(std::count(heard.begin(), heard.end(), "Msg.GetRoles.Req"), 1);
   EXPECT_EQ(std::count(heard.begin(), heard.end(), "Msg.OperItems.Req"), 2) << "the strengthen and the gem";
+  EXPECT_EQ(std::count(heard.begin(), heard.end(), "Msg.Chat.Req"), 1);
+  EXPECT_EQ(std::count(heard.begin(), heard.end(), "Msg.GameMaster.Req"), 1);
   EXPECT_EQ(std::count(heard.begin(), heard.end(), "Msg.CombineItem.Req"), 1) << "only the rule the bag pays";
   // The packaged fight scene's camera is found by its name: the rig follows the hero.
   EXPECT_TRUE(fightCamera);

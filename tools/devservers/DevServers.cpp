@@ -38,8 +38,10 @@
 #include "Msg/PassLevel.pb.h"
 #include "Msg/SetEvent.pb.h"
 #include "ItemRoadData.h"
+#include "Def/Common.pb.h"
 #include "Def/RoleTip.pb.h"
 #include "Msg/Chat.pb.h"
+#include "SocialChatData.h"
 #include "LevelData.h"
 #include "QuestData.h"
 #include "CollectionData.h"
@@ -569,6 +571,7 @@ void DevServers::SessionLoop(Session& s) {
   items.bGem = mOpts.bTownEntry;     // the ruby's rows come with the town's tables
   SocialFriends penPal;              // the second account's friend request and mail
   SocialRank ranks;                  // town entry: the rank lists
+  SocialChat chat;                   // the scripted account's chat
   QuestState quests;                 // PVE level: the role's quests, counters and level
   // Further accounts have roles of their own, apart from the road player's.
   const int64_t firstId = s.nIndex == 0 ? 1000 : 10000 + 100 * int64_t{s.nIndex};
@@ -598,6 +601,7 @@ void DevServers::SessionLoop(Session& s) {
     if (mOpts.bItemRoad && items.Answer(gs, *f)) continue;
     if (mOpts.bItemRoad && penPal.Answer(gs, *f)) continue;
     if (mOpts.bTownEntry && ranks.Answer(gs, *f, townRole, roles)) continue;
+    if (mOpts.bSocial && chat.Answer(gs, *f)) continue;
     // Every answer is to a request; only the town's first arrival brings pushes.
     if (f->name == "Msg.Login.Req") {
       Msg::Login::Req req;
@@ -727,6 +731,7 @@ void DevServers::SessionLoop(Session& s) {
         PushTownRoad(gs, townRole, townAttr);
         if (mOpts.bItemRoad) items.Push(gs, townRole);
         if (mOpts.bItemRoad) penPal.Push(gs, townRole);
+        if (mOpts.bSocial) chat.Push(gs, townRole);
       }
     } else if (mOpts.bPVELevel && f->name == "Msg.ChangeScene.Req") {
       // PVE level: any scene asked for is entered; the level carries its planned drops (a
@@ -788,9 +793,10 @@ void DevServers::SessionLoop(Session& s) {
     } else if (mOpts.bPVELevel && HandleQuestFrame(gs, quests, *f)) {
       // PVE level: quest claims and counters, answered there.
     } else if (f->name == "Msg.Chat.Req") {
-      // The world hears every line, the sender too, as said by the sender's role.
+      // The world hears every line, the sender too, as said by the sender's role; an echo
+      // goes to the GM it names, not back to its sender.
       Msg::Chat::Req req;
-      req.ParseFromString(f->body);
+      if (!req.ParseFromString(f->body) || req.channel() == Def::CHAT_CHANNEL_ECHO) continue;
       Msg::Chat::Res res;
       {
         std::lock_guard<std::mutex> lk(s.mu);

@@ -70,6 +70,8 @@ struct Options {
   // (ItemRoadData.h); the second account's friend request and mail with an attachment, and
   // the answers to accepting, reading and taking it (SocialFriendData.h).
   bool bItemRoad = false;
+  // Social: a scripted second account in the town (its chat: SocialChatData.h).
+  bool bSocial = false;
   // Tables of the catalogue answered without rows.
   std::set<int32_t> setRowless;
   // The tables of the catalogue: every table the client walks.

@@ -32,6 +32,7 @@ int main(int argc, char** argv) {
   opts.bTownEntry = true;  // town entry: the chosen role walks into the world town
   opts.bPVELevel = true;   // PVE level: the town offers a small level
   opts.bItemRoad = true;   // back in the town, the role strengthens and combines
+  opts.bSocial = true;     // a scripted second account chats in the town
   std::vector<std::string> client;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
