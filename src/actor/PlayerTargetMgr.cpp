@@ -212,12 +212,17 @@ void PlayerTargetMgr::SetLastAttacker(PlayerMain* pl) {
 }
 
 void PlayerTargetMgr::ValidateTarget(float time) {
+  // The last one hit is mostly the target itself: its answer, taken a moment ago with nothing
+  // run in between, is not asked again.
+  const PlayerMain* keptValid = nullptr;
   for (size_t i = m_listTarget.size(); i-- > 0;) {
     PlayerMain* p = m_listTarget[i].Get();
-    if (p && !p->IsValidTarget()) m_listTarget.erase(m_listTarget.begin() + static_cast<std::ptrdiff_t>(i));
+    if (!p) continue;
+    if (p->IsValidTarget()) keptValid = p;
+    else m_listTarget.erase(m_listTarget.begin() + static_cast<std::ptrdiff_t>(i));
   }
   if (PlayerMain* last = m_LastHitPlayer.Get()) {
-    if (last->IsValidTarget()) {
+    if (last == keptValid || last->IsValidTarget()) {
       m_fLastHitPlayerEllaps += time;
       return;
     }

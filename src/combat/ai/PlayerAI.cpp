@@ -35,6 +35,7 @@ void PlayerAI::StartAI() {
   sAIID = m_AIParam->id;
   if (m_AIParam->brain.empty()) return;
   m_AIBrain = PlayerAIBrainManager::GetInstance().CreatePlayerAI(m_AIParam->brain);
+  mBrainWithoutFrameStep = nullptr;
   if (!m_AIBrain) return;
   m_bAIInitOK = true;
   m_AIBrain->Start(m_Player, m_AIParam);
@@ -57,7 +58,10 @@ void PlayerAI::DoUpdate(float delta) {
     _UpdateAI(m_fUpdateInterval);
   }
   // A released AI's brain rests too: a dead character's brain has nothing to steer.
-  if (m_AIBrain && m_bAIInitOK) m_AIBrain->UpdatePerFrame();
+  if (m_AIBrain && m_bAIInitOK && m_AIBrain.get() != mBrainWithoutFrameStep) {
+    m_AIBrain->UpdatePerFrame();
+    if (m_AIBrain && m_AIBrain->mNoFrameStep) mBrainWithoutFrameStep = m_AIBrain.get();
+  }
 }
 
 void PlayerAI::_UpdateAI(float fInterval) {

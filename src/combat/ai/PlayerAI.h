@@ -57,18 +57,22 @@ class PlayerAI : public engine::Component {
 
   static constexpr size_t kMaxLog = 100;
 
+  // What every frame's step reads comes first, next to the component's own flags: one or two
+  // cache lines per character instead of one per field.
   PlayerMain* m_Player = nullptr;
-  std::shared_ptr<AIParam> m_AIParam;
-  std::unique_ptr<PlayerAIBrain> m_AIBrain;
-  std::unique_ptr<AIActionQueue> m_ActionQueue;
-  std::string m_AIOutput;
-  std::deque<std::string> lstLog;
-  std::string sAIID;
   float m_fUpdateInterval = 0.2f;
   float m_fTimeEllaps = 0;
   float m_fTimeEllapsSinceLastUpdate = 999;
   float m_fIdleTime = 0;
   bool m_bAIInitOK = false;
+  std::unique_ptr<PlayerAIBrain> m_AIBrain;
+  // The brain last found to have no per-frame step; compared by address, it is not touched.
+  const PlayerAIBrain* mBrainWithoutFrameStep = nullptr;
+  std::unique_ptr<AIActionQueue> m_ActionQueue;
+  std::shared_ptr<AIParam> m_AIParam;
+  std::string m_AIOutput;
+  std::deque<std::string> lstLog;
+  std::string sAIID;
 
   // Adds (does not start) the script-driven AI of a class to a character; none: no script AI.
   static inline std::function<PlayerAI*(PlayerMain*, const std::string& sClassName)> fnCreateScriptAI;

@@ -20,11 +20,14 @@ class PlayerAIBrain {
   virtual void CallAIState(const std::string& /*sInput*/) {}
   virtual void Idle() {}
   virtual void OnBeHit(PlayerMain* /*pl*/, const PlayerHitResult& /*hit_result*/) {}
-  virtual void UpdatePerFrame() {}
+  // The base step marks the brain, so that its AI does not call a step that does nothing
+  // every frame.
+  virtual void UpdatePerFrame() { mNoFrameStep = true; }
 
   PlayerMain* mPlayer = nullptr;
   AIActionQueue* mActionQueue = nullptr;
   std::shared_ptr<AIParam> mParam;
+  bool mNoFrameStep = false;
 };
 
 class PlayerAIBrainFactoryBase {
