@@ -1,6 +1,7 @@
 // Wire forms of the server-side role and list messages.
 #include <gtest/gtest.h>
 
+#include "support/Hex.h"
 #include "core/def/RecordParser.h"
 #include "Msg/AddNameList.pb.h"
 #include "Msg/ChangeSection.pb.h"
@@ -14,16 +15,7 @@
 
 namespace {
 
-std::string Hex(const std::string& s) {
-  static const char* h = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : s) {
-    if (!out.empty()) out += ' ';
-    out += h[c >> 4];
-    out += h[c & 15];
-  }
-  return out;
-}
+using testsupport::Hex;
 
 TEST(MsgSchemaTest, SerialisedForms) {
   Msg::LoadRole::Req lr;

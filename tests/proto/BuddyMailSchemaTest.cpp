@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "support/Hex.h"
 #include "Cfg/BuddyRequest.pb.h"
 #include "Cfg/DBHeadLine.pb.h"
 #include "Msg/GetBuddies.pb.h"
@@ -13,16 +14,7 @@
 
 namespace {
 
-std::string Hex(const std::string& s) {
-  static const char* h = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : s) {
-    if (!out.empty()) out += ' ';
-    out += h[c >> 4];
-    out += h[c & 15];
-  }
-  return out;
-}
+using testsupport::Hex;
 
 TEST(BuddyMailSchema, TheMessagesUseTheirWireNumbers) {
   Msg::OperBuddy::Req add;

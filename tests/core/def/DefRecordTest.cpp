@@ -1,5 +1,6 @@
 // The record contract on real records: golden encodings, parsing rules, merge, equality, hash,
 // deep copy, the JSON text form, and parsing mutated bytes without harm.
+#include "support/Hex.h"
 #include "Def/Common.pb.h"
 #include "Def/Counter.pb.h"
 #include "Def/Event.pb.h"
@@ -29,16 +30,7 @@ namespace {
 
 using google::protobuf::Message;
 
-std::string Hex(const std::string& bytes) {
-  static const char* digits = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : bytes) {
-    if (!out.empty()) out += ' ';
-    out += digits[c >> 4];
-    out += digits[c & 15];
-  }
-  return out;
-}
+using testsupport::Hex;
 
 std::string Bytes(const std::string& hex) {
   std::string out;
