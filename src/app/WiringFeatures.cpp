@@ -8,6 +8,7 @@
 #include "app/Client.h"
 #include "features/quest/QuestConfMgr.h"
 #include "features/quest/RoleQuestMgr.h"
+#include "features/quest/WorldBossConf.h"
 #include "features/social/ChatMgr.h"
 #include "lobby/UILobby.h"
 #include "login/LoginPreload.h"
@@ -34,6 +35,7 @@ RoleQuestMgr* Quests() {
 void WireFeatures() {
   ChatMgr::fnRunLocalScript = [](const std::string& line) { ScriptMgr::Instance().ScriptDoString(line); };
   QuestConfMgr::RegisterHolders();
+  WorldBossConf::RegisterConfHolder();
   LoginPreload::RegisterComplete("QuestConfMgr", [] { return QuestConfMgr::Instance().data_complete(); });
   static std::map<UILobby*, std::unique_ptr<HubQuestListener>> hubListeners;
   UILobby::fnQuestListen = [](UILobby* hub, bool bListen) {
