@@ -33,14 +33,11 @@ void Battle_Crusade::OnPlayerComplete(Player* player) {
   if (player == me) {
     PlayerMain* comp = player->PlayerComponent();
     if (!comp || !comp->mPlayerAttr) return;
-    // A run not started yet has no HP record: it begins at full HP, not dead.
-    if (!me->GetCounter(CrusadeMgr::COUNTER_USER_CRUSADE_HP)) {
-      comp->mPlayerAttr->SetHPToMax();
-      return;
-    }
     const CrusadeMgr::CrusadeStatus st = CrusadeMgr::Instance().GetStatus();
-    LogMgr::Log(LogMgr::LOG_SYSTEM, "Battle_Crusade " + st.ToString());
-    comp->mPlayerAttr->SetHP(static_cast<float>(st.nCurHP));
+    LogMgr::Log(LogMgr::LOG_BATTLE, "Battle_Crusade " + st.ToString());
+    // A run not started yet has no HP record: it begins at full HP, not dead.
+    if (!me->GetCounter(CrusadeMgr::COUNTER_USER_CRUSADE_HP)) comp->mPlayerAttr->SetHPToMax();
+    else comp->mPlayerAttr->SetHP(static_cast<float>(st.nCurHP));
     return;
   }
   auto* npc = dynamic_cast<NPC*>(player);

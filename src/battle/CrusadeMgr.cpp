@@ -18,8 +18,9 @@ std::string CrusadeMgr::CrusadeStatus::ToString() const {
 CrusadeMgr::CrusadeStatus CrusadeMgr::GetStatus() const {
   CrusadeStatus st;
   const MainRole* me = PlayerManager::CurMainRole();
-  // A setting below zero would size nothing sensible; no levels then.
-  const int32_t count = std::max(0, ClientSettings::Instance().nCrusadeCount);
+  // The level counters end below the passed-level counter; a setting outside that range is
+  // a broken file, not a longer run.
+  const int32_t count = std::clamp(ClientSettings::Instance().nCrusadeCount, 0, MAX_CRUSADE_LEVELS);
   st.arSceneIdx.assign(static_cast<size_t>(count), 0);
   if (!me) return st;
   for (int32_t i = 0; i < count; ++i) st.arSceneIdx[i] = me->GetCounterNum(COUNTER_CRUSADE_LEVEL + 1 + i, 0);

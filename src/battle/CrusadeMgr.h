@@ -26,6 +26,7 @@ class CrusadeMgr : public Singleton<CrusadeMgr>, public EventMgr::Listener {
   static constexpr int32_t EVENT_HP_RECOVER = 205000;
   static constexpr int32_t HP_RECOVER_CRUSADE = 1;
   static constexpr int32_t MAIL_CRUSADE_AWARD = 9002;
+  static constexpr int32_t MAX_CRUSADE_LEVELS = COUNTER_CRUSADE_CURRENT - COUNTER_CRUSADE_LEVEL - 1;
 
   struct CrusadeStatus {
     std::vector<int32_t> arSceneIdx;

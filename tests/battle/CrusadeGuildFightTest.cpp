@@ -325,6 +325,13 @@ TEST_F(CrusadeGuildFightTest, TheStatusReadsTheRunsCountersAndTheAwardMail) {
   ASSERT_TRUE(st.mMailAward);
   EXPECT_EQ(st.mMailAward->id(), 4);
 
+  // A setting no run can have reads the level counters up to the passed-level counter only.
+  for (auto [setting, size] : {std::pair{-4, 0}, {49, 49}, {1 << 30, 49}}) {
+    ClientSettings::Instance().nCrusadeCount = setting;
+    EXPECT_EQ(CrusadeMgr::Instance().GetStatus().arSceneIdx.size(), size_t(size)) << setting;
+  }
+  ClientSettings::Instance().nCrusadeCount = 12;
+
   // What the crusade forms read from Lua.
   lua::LuaValue v;
   ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString(
