@@ -51,6 +51,7 @@ void CrusadeMgr::OnEventUpdate(const Def::Event& evt) {
   const double cur = me->GetCounterNum(COUNTER_USER_CRUSADE_HP, me->mRoleInfo.lvl());
   const double heal = max * double(evt.arg_a()) * 0.0001;
   const double healed = engine::Mathf::Round(heal);
-  const double rec = evt.type() == EVENT_CRUSADE_SWEEP ? healed : std::min(cur + healed, max);
+  // A negative share from the server never leaves a record below 0.
+  const double rec = std::max(evt.type() == EVENT_CRUSADE_SWEEP ? healed : std::min(cur + healed, max), 0.0);
   ScriptInterface::MainRoleScriptInterface::SendCounterAndUpdate(COUNTER_USER_CRUSADE_HP, engine::Mathf::RoundToInt(rec));
 }

@@ -274,13 +274,14 @@ TEST_F(CrusadeGuildFightTest, RecoveryEventsHealInTheFightAndKeepTheRecordInEver
       {"sweep", {{1010, 9000}}, 204010, 1, 5000},
       {"no record starts from the level", {}, 0, 1, 5000 + 10},
       {"not a crusade recovery", {{1010, 2000}}, 0, 2, -1},
+      {"a negative share stops at 0", {{1010, 2000}}, 0, 1, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Login(c.counters);
     me()->mRoleInfo.mutable_attr()->set_hp(10000);
     CountersSent();
-    const Counters sent = SendEvent(205000, c.type, 5000, c.argB);
+    const Counters sent = SendEvent(205000, c.type, c.record == 0 ? -9000 : 5000, c.argB);
     if (c.record < 0) {
       EXPECT_TRUE(sent.empty());
       continue;
