@@ -7,6 +7,8 @@
 #include "battle/AbyssBoxConfMgr.h"
 #include "battle/Battle.h"
 #include "battle/BattleLuaBinding.h"
+#include "battle/Battle_PVE.h"
+#include "battle/CrusadeMgr.h"
 #include "battle/BattleScene.h"
 #include "battle/BattleScenePreload.h"
 #include "battle/ForceField.h"
@@ -16,6 +18,8 @@
 #include "battle/ShootMgr.h"
 #include "combat/BattleDamage.h"
 #include "combat/UstateMgr.h"
+#include "features/social/GuildManager.h"
+#include "features/social/MailManager.h"
 #include "lobby/LoadLevel_PreloadResource.h"
 #include "lobby/LobbyScene.h"
 #include "lobby/PlayerPVEHistory.h"
@@ -43,6 +47,23 @@ ShootObj* CreateShootInFight(Battle* b, PlayerMain* att, int32_t id, engine::Vec
 
 void WireBattle() {
   AbyssBoxConfMgr::RegisterConfHolder();
+  // The crusade's HP record follows recovery events in every mode, from the start.
+  CrusadeMgr::Instance().Listen();
+  CrusadeMgr::fnFindTakeableSpecialMail = [](int32_t type) -> std::optional<Def::Mail> {
+    MailManager* mails = MailManager::Cur();
+    if (!mails) return std::nullopt;
+    for (const MailPtr& m : mails->GetSpecialMailList().GetMailByReadAndItem(-1, 1).lstMail)
+      if (m->type() == type) return *m;
+    return std::nullopt;
+  };
+  Battle_Guild::fnGetGuildCounterNum = [](int32_t type, int32_t def) {
+    Client* client = Client::Cur();
+    const Def::Guild* guild = client && client->mGuildManager ? client->mGuildManager->CurGuild() : nullptr;
+    if (!guild) return def;
+    for (const Def::Counter& c : guild->counter())
+      if (c.type() == type) return c.num();
+    return def;
+  };
   Battle::fnReturnToLastLobby = [] {
     if (Client* client = Client::Cur()) client->ReturnToLastLobby();
   };

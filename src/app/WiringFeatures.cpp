@@ -8,6 +8,7 @@
 #include "app/Client.h"
 #include "features/quest/QuestConfMgr.h"
 #include "features/quest/RoleQuestMgr.h"
+#include "features/quest/WorldBossConf.h"
 #include "lobby/UILobby.h"
 #include "login/LoginPreload.h"
 #include "platform/engine/Object.h"
@@ -31,6 +32,7 @@ RoleQuestMgr* Quests() {
 // The quest tables and the hub's quest listener.
 void WireFeatures() {
   QuestConfMgr::RegisterHolders();
+  WorldBossConf::RegisterConfHolder();
   LoginPreload::RegisterComplete("QuestConfMgr", [] { return QuestConfMgr::Instance().data_complete(); });
   static std::map<UILobby*, std::unique_ptr<HubQuestListener>> hubListeners;
   UILobby::fnQuestListen = [](UILobby* hub, bool bListen) {

@@ -11,6 +11,8 @@
 #include "battle/Battle.h"
 #include "battle/BattleFunctionOpenMgr.h"
 #include "battle/BattleSyncMgr.h"
+#include "battle/Battle_PVE.h"
+#include "battle/CrusadeMgr.h"
 #include "battle/ForceField.h"
 #include "battle/SceneObj.h"
 #include "battle/ShootLuaBinding.h"
@@ -37,6 +39,20 @@ void SeamOnce(const char* member) {
 }
 
 Player* OwnerOf(PlayerMain* pl) { return pl ? pl->mOwner : nullptr; }
+
+lua::LuaValue CrusadeStatusToLua(const CrusadeMgr::CrusadeStatus& st) {
+  lua::LuaTable t = ScriptMgr::Instance().ScriptNewTable();
+  if (!t.IsValid()) return {};
+  lua::LuaTable scenes = ScriptMgr::Instance().ScriptNewTable();
+  for (size_t i = 0; i < st.arSceneIdx.size(); ++i) scenes.Set(int64_t(i + 1), lua::LuaValue(st.arSceneIdx[i]));
+  t.Set("arSceneIdx", lua::LuaValue(scenes));
+  t.Set("nPassedLevelCount", lua::LuaValue(st.nPassedLevelCount));
+  t.Set("nResetUsed", lua::LuaValue(st.nResetUsed));
+  t.Set("nResetTotal", lua::LuaValue(st.nResetTotal));
+  t.Set("nCurHP", lua::LuaValue(st.nCurHP));
+  if (st.mMailAward) t.Set("mMailAward", ProtoLua::ToLua(*st.mMailAward));
+  return lua::LuaValue(t);
+}
 
 // A scene NPC row from a script: its serial in the fight's scene, or the row as a table.
 std::optional<Config::SceneNPC::Item> RowOf(Battle& b, const lua::LuaValue& v) {
@@ -328,6 +344,19 @@ void BattleLuaBinding::DescribeClasses() {
       .Static("PlayerAddSecretRoomBuff", [](int32_t id) { Battle_PVESecretRoom::PlayerAddSecretRoomBuff(id); })
       .Static("SaveUstateId", [](int32_t idx, int32_t us) { Battle_PVESecretRoom::SaveUstateId(idx, us); })
       .Static("GetSecretRoomUstateInfo", [](int32_t id) { return Battle_PVESecretRoom::GetSecretRoomUstateInfo(id); });
+  lua::Class<Battle_Crusade>("Battle_Crusade").Base<Battle_PVE>().Static("GetCur", [] { return Battle_Crusade::Cur(); });
+  lua::Class<Battle_Guild>("Battle_Guild")
+      .Base<Battle_PVE>()
+      .Static("GetCur", [] { return Battle_Guild::Cur(); })
+      .Static("GetCounterBySceneIdx", [] { return Battle_Guild::GetCounterBySceneIdx(); })
+      .Static("GetBossHpMax", [] { return Battle_Guild::GetBossHpMax(); })
+      .Static("GetGuildPVEBossDamage", [] { return Battle_Guild::GetGuildPVEBossDamage(); })
+      .Static("GetGuildPVEBossHp", [](float hp) { return Battle_Guild::GetGuildPVEBossHp(hp); })
+      .Property("fBossHp", &Battle_Guild::fBossHp);
+  // The crusade forms read the run's status as a table of its fields.
+  lua::Class<CrusadeMgr>("CrusadeMgr")
+      .Static("GetNPCLevel", [] { return CrusadeMgr::Instance().GetNPCLevel(); })
+      .Static("GetStatus", [] { return CrusadeStatusToLua(CrusadeMgr::Instance().GetStatus()); });
   // Scripts may pass any number: the manager answers false outside its table.
   lua::Class<BattleFunctionOpenMgr>("BattleFunctionOpenMgr").Static("IsFunctionOpen", [](int32_t type) {
     return BattleFunctionOpenMgr::Instance().IsFunctionOpen(type);
@@ -341,6 +370,9 @@ void BattleLuaBinding::Publish() {
   ls->PublishClass(lua::ClassInfoOf<Battle>());
   ls->PublishClass(lua::ClassInfoOf<Battle_PVE>());
   ls->PublishClass(lua::ClassInfoOf<Battle_PVESecretRoom>());
+  ls->PublishClass(lua::ClassInfoOf<Battle_Crusade>());
+  ls->PublishClass(lua::ClassInfoOf<Battle_Guild>());
+  ls->PublishClass(lua::ClassInfoOf<CrusadeMgr>());
   ls->PublishClass(lua::ClassInfoOf<BattleFunctionOpenMgr>());
   ls->PublishClass(lua::ClassInfoOf<ShootMgr>());
   ModeLuaBinding::Publish();

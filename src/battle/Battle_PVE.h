@@ -154,18 +154,6 @@ class Battle_WorldBoss : public Battle_PVE {
   void ConstructScene(const Config::SceneBase::Item& row, const Msg::ChangeScene::Res* reply) override;
 };
 
-class Battle_Crusade : public Battle_PVE {
- public:
-  using Battle_PVE::Battle_PVE;
-  std::string DebugOut() override { return "Battle_Crusade"; }
-};
-
-class Battle_Guild : public Battle_PVE {
- public:
-  using Battle_PVE::Battle_PVE;
-  std::string DebugOut() override { return "Battle_Guild"; }
-};
-
 class Battle_PVETeam : public Battle_PVE {
  public:
   using Battle_PVE::Battle_PVE;
@@ -178,5 +166,7 @@ class Battle_PVEBreakThrough : public Battle_PVE {
   std::string DebugOut() override { return "Battle_PVEBreakThrough"; }
 };
 
-// Last, so that including any one of the three headers first sees all of them.
+// Last, so that including any one of these headers first sees all of them.
+#include "battle/Battle_Crusade.h"
+#include "battle/Battle_Guild.h"
 #include "battle/Battle_PVESecretRoom.h"
