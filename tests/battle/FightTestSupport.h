@@ -1,11 +1,18 @@
 #pragma once
 // Shared pieces of the fight tests: the fight's engine scenes (the loading scene and a
-// side-view fight scene with its camera place) and the scene-event rows of a fight scene.
+// side-view fight scene with its camera place), the scene-event rows of a fight scene and the
+// NPC tables of a monster and a boss.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "../actor/ActorTestSupport.h"
+#include "../item/ItemTestSupport.h"
+#include "Cfg/RoleAttr.pb.h"
+#include "Cfg/RoleAttrCalc.pb.h"
+#include "Cfg/RoleDamage.pb.h"
+#include "Cfg/RoleNPC.pb.h"
 #include "Cfg/SceneEvent.pb.h"
 #include "scene/SceneEventConf.h"
 #include "support/EngineHarness.h"
@@ -45,6 +52,28 @@ inline void SetSceneEventRows(const std::vector<SceneEventRow>& rows, int32_t sc
     it->set_script(r.script);
   }
   SceneEventConf::Instance().SetConfig(t);
+}
+
+// The NPC tables of two kinds, a monster (type 2) and a boss (type 4), of attribute row 1 (about
+// 24000 HP at level 5), with damage rows up to the given level, as the server delivers them.
+inline Msg::GetConfig::Res NPCTables(int32_t monster, int32_t boss, int damageLevels) {
+  Config::RoleAttr st;
+  actortest::StRow(st, 1, 1, 500, 10, 0);
+  actortest::StRow(st, 1, 20, 900, 20, 0);
+  Config::RoleAttrCalc calc;
+  actortest::CalcRow(calc, 1, 5, 2000, 5, 1);
+  Config::RoleDamage dam;
+  for (int lvl = 1; lvl <= damageLevels; ++lvl) actortest::DamRow(dam, lvl, 1000);
+  Config::RoleNPC npc;
+  for (auto [idx, type] : {std::pair{monster, "2"}, std::pair{boss, "4"}}) {
+    auto* r = npc.add_item();
+    r->set_idx(idx);
+    r->set_type(type);
+    r->set_model("0");
+    r->set_attr(1);
+    r->set_name("n" + std::to_string(idx));
+  }
+  return itemtest::Delivery({{400, &st}, {403, &calc}, {418, &dam}, {414, &npc}});
 }
 
 }  // namespace fighttest

@@ -117,23 +117,7 @@ class PVEFightTest : public AIFightTest {
   // The NPC tables, delivered by the server after the login: two monster kinds of attribute
   // type 1.
   void DeliverNPCTables() {
-    Config::RoleAttr st;
-    actortest::StRow(st, 1, 1, 500, 10, 0);
-    actortest::StRow(st, 1, 20, 900, 20, 0);
-    Config::RoleAttrCalc calc;
-    actortest::CalcRow(calc, 1, 5, 2000, 5, 1);  // level 5: about 24000 HP
-    Config::RoleDamage dam;
-    for (int lvl = 1; lvl <= 30; ++lvl) actortest::DamRow(dam, lvl, 1000);
-    Config::RoleNPC npc;
-    for (auto [idx, type] : {std::pair{kMonster, "2"}, std::pair{kBoss, "4"}}) {
-      auto* r = npc.add_item();
-      r->set_idx(idx);
-      r->set_type(type);
-      r->set_model("0");
-      r->set_attr(1);
-      r->set_name("n" + std::to_string(idx));
-    }
-    Send("Msg.GetConfig.Res", itemtest::Delivery({{400, &st}, {403, &calc}, {418, &dam}, {414, &npc}}));
+    Send("Msg.GetConfig.Res", fighttest::NPCTables(kMonster, kBoss, 30));
     Sync();
   }
 

@@ -46,12 +46,12 @@ Box& TheBox() {
 
 void BM_MailFilters(benchmark::State& st) {
   Box& b = TheBox();
-  const MailList& spec = b.mgr.GetSpecialMailList();
+  const MailList& special = b.mgr.GetSpecialMailList();
   for (auto _ : st) {
-    benchmark::DoNotOptimize(spec.GetByType(9003, 9003).lstMail.size());
-    benchmark::DoNotOptimize(spec.GetByType(30000, 40000).GetAExtractableMail());
+    benchmark::DoNotOptimize(special.GetByType(9003, 9003).lstMail.size());
+    benchmark::DoNotOptimize(special.GetByType(30000, 40000).GetAExtractableMail());
     benchmark::DoNotOptimize(b.mgr.CheckRewardByMailType(9004));
-    benchmark::DoNotOptimize(spec.GetMailByReadAndItem(1, 1).lstMail.size());
+    benchmark::DoNotOptimize(special.GetMailByReadAndItem(1, 1).lstMail.size());
   }
   st.SetItemsProcessed(st.iterations() * kMails * 4);
 }

@@ -365,28 +365,28 @@ TEST_F(FriendMailLoopbackTest, AttachmentsAndTheFiltersOverTheSpecialList) {
   expired.set_expired(kNow - 5);
   SendMails({item(1, 9001, 2, 1), item(2, 9001, 0, 2), item(3, 9002, 1, 3), item(4, 9001, 1, 4), expired,
              item(6, 9004, 5, 1)});
-  const MailList& spec = mails().mSpecMails;
-  EXPECT_EQ(Ids(spec.GetByTypeAndStatus(-1, -1, -1)), (std::vector<int64_t>{1, 2, 3, 4, 10, 6}));
-  EXPECT_EQ(Ids(spec.GetByType(9001, 9001)), (std::vector<int64_t>{1, 2, 4}));
-  EXPECT_EQ(Ids(spec.GetByTypeAndStatus(0, -1, 1)), (std::vector<int64_t>{3, 4}));
-  EXPECT_EQ(Ids(spec.GetByTypeAndStatus(9001, 9002, 2)), (std::vector<int64_t>{1}));
-  EXPECT_EQ(Ids(spec.GetNewMails()), (std::vector<int64_t>{1, 2}));
-  EXPECT_EQ(Ids(spec.GetReadedMails()), (std::vector<int64_t>{3, 4}));
-  EXPECT_EQ(Ids(spec.GetAllAvaliableMails()), (std::vector<int64_t>{1, 2, 3, 4}));
-  EXPECT_EQ(Ids(spec.GetMailByReadAndItem(1, 1)), (std::vector<int64_t>{2}));
-  EXPECT_EQ(Ids(spec.GetMailByReadAndItem(0, 0)), (std::vector<int64_t>{4}));
-  EXPECT_EQ(Ids(spec.GetMailByReadAndItem(-1, 1)), (std::vector<int64_t>{2, 3}));
-  EXPECT_EQ(spec.GetANewMail()->id(), 1);
-  EXPECT_EQ(spec.GetAExtractableMail()->id(), 2);
+  const MailList& special = mails().mSpecMails;
+  EXPECT_EQ(Ids(special.GetByTypeAndStatus(-1, -1, -1)), (std::vector<int64_t>{1, 2, 3, 4, 10, 6}));
+  EXPECT_EQ(Ids(special.GetByType(9001, 9001)), (std::vector<int64_t>{1, 2, 4}));
+  EXPECT_EQ(Ids(special.GetByTypeAndStatus(0, -1, 1)), (std::vector<int64_t>{3, 4}));
+  EXPECT_EQ(Ids(special.GetByTypeAndStatus(9001, 9002, 2)), (std::vector<int64_t>{1}));
+  EXPECT_EQ(Ids(special.GetNewMails()), (std::vector<int64_t>{1, 2}));
+  EXPECT_EQ(Ids(special.GetReadedMails()), (std::vector<int64_t>{3, 4}));
+  EXPECT_EQ(Ids(special.GetAllAvaliableMails()), (std::vector<int64_t>{1, 2, 3, 4}));
+  EXPECT_EQ(Ids(special.GetMailByReadAndItem(1, 1)), (std::vector<int64_t>{2}));
+  EXPECT_EQ(Ids(special.GetMailByReadAndItem(0, 0)), (std::vector<int64_t>{4}));
+  EXPECT_EQ(Ids(special.GetMailByReadAndItem(-1, 1)), (std::vector<int64_t>{2, 3}));
+  EXPECT_EQ(special.GetANewMail()->id(), 1);
+  EXPECT_EQ(special.GetAExtractableMail()->id(), 2);
   // The first valid mail of a type decides, even when a later one still holds items.
   EXPECT_FALSE(mails().CheckRewardByMailType(9001));
   EXPECT_TRUE(mails().CheckRewardByMailType(9002));
   EXPECT_FALSE(mails().CheckRewardByMailType(9004));
-  MailList sorted = spec.GetAllAvaliableMails();
+  MailList sorted = special.GetAllAvaliableMails();
   for (int i = 0; i < 4; ++i) sorted.lstMail[i]->set_stamp(10 * (i % 2) + i);
   sorted.SortByTime();
   EXPECT_EQ(Ids(sorted), (std::vector<int64_t>{4, 2, 3, 1}));
-  EXPECT_EQ(Ids(spec), (std::vector<int64_t>{1, 2, 3, 4, 10, 6})) << "a filtered list is the caller's own";
+  EXPECT_EQ(Ids(special), (std::vector<int64_t>{1, 2, 3, 4, 10, 6})) << "a filtered list is the caller's own";
 }
 
 TEST_F(FriendMailLoopbackTest, TheMailRequestsAndTheirStatusAnswers) {
