@@ -108,6 +108,7 @@ ClientMsgHandler::ClientMsgHandler(Client* client) : mClient(client) {
   reg("Msg.Init.Res", &ClientMsgHandler::_InitRes);
   reg("Msg.GetToken.Res", &ClientMsgHandler::_GetToken);
   _RegisterItemHandlers();
+  _RegisterGuildTeamHandlers();
   _RegisterLevelHandlers();
 
   // The data area reaches the error path, the wait overlay, the login view and the HUD

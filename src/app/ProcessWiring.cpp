@@ -15,4 +15,5 @@ void WireProcessServices() {
   WireBattle();
   WireTown();
   WireFeatures();
+  WireSocialGuild();
 }
