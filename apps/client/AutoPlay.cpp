@@ -1,6 +1,7 @@
 #include "AutoPlay.h"
 
 #include "AutoFight.h"
+#include "AutoGuild.h"
 #include "AutoItems.h"
 #include "AutoQuest.h"
 #include "AutoWalk.h"
@@ -20,4 +21,5 @@ void AddAutoPlayer(engine::Engine& e) {
   walker->AddComponent<AutoFight>();  // then into the level
   walker->AddComponent<AutoItems>();  // and, back in the town, to the item rules
   walker->AddComponent<AutoQuest>();  // and claims what the level finished
+  walker->AddComponent<AutoGuild>();  // then tells the guild and answers the team invitation
 }

@@ -14,6 +14,7 @@
 
 #include "ItemRoadData.h"
 #include "UnattendedRun.h"
+#include "features/social/TeamMgr.h"
 #include "actor/MainRole.h"
 #include "actor/PlayerAttr.h"
 #include "actor/PlayerBattleSkillMgr.h"
@@ -156,7 +157,18 @@ TEST_F(UnattendedRunTest, TheRoleFightsTheDevLevelToAWinAndWalksBackIntoTheTown)
                  "AutoItems: the bag cannot pay Whetstone (short of 201201)",
                  "AutoItems: request Msg.CombineItem.Req: 3 of 201201 into Moonstone", "AutoItems: bag Moon Shard 7 -> 4",
                  "AutoItems: bag gains Moonstone x1", "AutoItems: answer Msg.CombineItem.Res", "AutoItems: done"});
+  // Then the role's guild, fetched at the first town entry, is told, and the scripted account's
+  // team invitation, shown at each arrival, is accepted through the notice and joined.
+  ASSERT_TRUE(h.StepUntil([&] { return LineOf("AutoGuild: joined team") >= 0; }, 20, 0.025f));
+  ExpectInOrder({"notice: Mira invites you to a team for Sunken Crypt", "AutoItems: done",
+                 "AutoGuild: guild Lanternwatch level 2, 2 members, title 5, experience 1350/2000, member limit 20",
+                 "AutoGuild: accepting the invitation of Mira to team 9101",
+                 "AutoGuild: joined team 9101 of Mira, 2 members, the role among them"});
   const std::vector<std::string> heard = servers->Received();
+  EXPECT_EQ(std::count(heard.begin(), heard.end(), "Msg.OperGuild.Req"), 1) << "the guild is fetched once";
+  EXPECT_EQ(std::count(heard.begin(), heard.end(), "Msg.OperTeam.Req"), 1) << "one accept, no leave";
+  ASSERT_TRUE(TeamMgr::Instance().mTeam);
+  EXPECT_TRUE(TeamMgr::TeamListContains(&*TeamMgr::Instance().mTeam, Client::Cur()->mPlayerManager->m_MainRole->i64ID()));
   EXPECT_EQ(std::count(heard.begin(), heard.end(), "Msg.OperItems.Req"), 1);
   EXPECT_EQ(std::count(heard.begin(), heard.end(), "Msg.CombineItem.Req"), 1) << "only the rule the bag pays";
   // The packaged fight scene's camera is found by its name: the rig follows the hero.

@@ -36,6 +36,7 @@
 #include "Msg/PassLevel.pb.h"
 #include "Msg/SetEvent.pb.h"
 #include "ItemRoadData.h"
+#include "SocialGuildData.h"
 #include "LevelData.h"
 #include "QuestData.h"
 #include "CollectionData.h"
@@ -386,7 +387,7 @@ std::string BaseTableBytes(const Options& o, int32_t type);
 // A type's rows, the town's and the collection's after the others'.
 std::string TableBytes(const Options& o, int32_t type) {
   if (o.setRowless.contains(type)) return {};
-  return BaseTableBytes(o, type) + TownTable(o, type) + ItemRoadTable(o, type) + QuestTable(o, type) + CollectionTable(o, type);
+  return BaseTableBytes(o, type) + TownTable(o, type) + ItemRoadTable(o, type) + QuestTable(o, type) + CollectionTable(o, type) + SocialGuildTable(o, type);
 }
 
 std::string BaseTableBytes(const Options& o, int32_t type) {
@@ -517,6 +518,7 @@ void DevServers::GameLoop() {
   bool townPushed = false;
   std::map<int32_t, int32_t> bag;    // PVE level: the stacks the rewards brought, by item
   ItemRoad items;                    // items on the road
+  SocialGuild guildTeam;             // the scripted account's team and the role's guild
   QuestState quests;                 // PVE level: the role's quests, counters and level
   for (int i = 0; i < mOpts.nCandidates; ++i) roles.push_back(MakeRole(1000 + i, "Role" + std::to_string(i), 101 + i % 2));
   while (!mStop) {
@@ -534,6 +536,7 @@ void DevServers::GameLoop() {
       mReceived.push_back(f->name);
     }
     if (mOpts.bItemRoad && items.Answer(gs, *f)) continue;
+    if (mOpts.bItemRoad && guildTeam.Answer(gs, *f, townRole)) continue;
     // Every answer is to a request; only the town's first arrival brings pushes.
     if (f->name == "Msg.Login.Req") {
       Msg::Login::Req req;
@@ -655,6 +658,7 @@ void DevServers::GameLoop() {
         PushTownRoad(gs, townRole, townAttr);
         if (mOpts.bItemRoad) items.Push(gs, townRole);
       }
+      if (mOpts.bItemRoad && townRole != 0) guildTeam.Push(gs);
     } else if (mOpts.bPVELevel && f->name == "Msg.ChangeScene.Req") {
       // PVE level: any scene asked for is entered; the level carries its planned drops (a
       // weapon on the first imp), its drops spread over the level's NPCs, and the boss's gold.

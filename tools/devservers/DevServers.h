@@ -64,7 +64,8 @@ struct Options {
   bool bStrongMonsters = false;
   // Items on the road: a worn helmet, stones and shards once in the town, the upgrade,
   // combine, skill growth and costume rows, and the answers to a strengthen and a combine
-  // (ItemRoadData.h).
+  // (ItemRoadData.h); the scripted account Mira invites the role to her team, and the role's
+  // guild fetch is answered (SocialGuildData.h).
   bool bItemRoad = false;
   // Tables of the catalogue answered without rows.
   std::set<int32_t> setRowless;
