@@ -47,7 +47,7 @@ const Def::Guild* GuildManager::FindByID(int64_t id) const {
   return nullptr;
 }
 
-const Def::Guild* GuildManager::FindBySid(int32_t sid) const {
+const Def::Guild* GuildManager::FindByID(int32_t sid) const {
   for (const Def::Guild& g : mLstGuild)
     if (g.sid() == sid) return &g;
   return nullptr;

@@ -53,8 +53,9 @@ class GuildManager : public EventLogMgr::GuildView {
   // Forgets the guild list and the current guild; the war line, used pets and bHideOthers stay.
   void Clear();
   void SetCurGuild(const Def::Guild& guild) { mCurGuild = guild; }
+  // By the guild's id (64-bit) or by its number shown to players, its sid (32-bit).
   const Def::Guild* FindByID(int64_t id) const;
-  const Def::Guild* FindBySid(int32_t sid) const;
+  const Def::Guild* FindByID(int32_t sid) const;
   // Callers check that a current guild exists first; none without one all the same.
   const Def::Member* FindMemberByID(int64_t id) const;
   const Def::Counter* GetGuildCounter(int32_t counterType) const;

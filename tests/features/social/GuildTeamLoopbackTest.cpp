@@ -31,6 +31,8 @@
 #include "lobby/LoadLevel.h"
 #include "lobby/UILobby.h"
 #include "platform/engine/AssetBundle.h"
+#include "platform/lua/LuaState.h"
+#include "script/ScriptMgr.h"
 #include "support/Mutate.h"
 #include "ui/UIForm.h"
 
@@ -340,7 +342,8 @@ TEST_F(GuildTeamLoopbackTest, APartialPushMergesIntoTheCurrentGuildAndAFullOneRe
   Sync();
   EXPECT_EQ(heard.lines, std::vector<std::string>{"list:2"});
   ASSERT_EQ(guild().lstGuild().size(), 2u);
-  EXPECT_NE(guild().FindByID(21), nullptr);
+  EXPECT_NE(guild().FindByID(int64_t{21}), nullptr);
+  EXPECT_EQ(guild().FindByID(int32_t{21}), nullptr) << "21 is no guild's number";
   EXPECT_EQ(guild().mCurGuild->id(), 7);
 
   // A failed list answer is shown with its context and applies nothing.
@@ -352,6 +355,25 @@ TEST_F(GuildTeamLoopbackTest, APartialPushMergesIntoTheCurrentGuildAndAFullOneRe
   EXPECT_EQ(guild().lstGuild().size(), 2u);
   EXPECT_EQ(Notices().back().sMsg, "T1083:5");
   guild().RemoveListener(&heard);
+}
+
+TEST_F(GuildTeamLoopbackTest, TheGuildScriptsHearTheGuildModelThroughTheNotifier) {
+  LoginAsHero();
+  ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString(R"(
+    heardGuild = ''
+    OPNotifier = OPNotifier or {}
+    function OPNotifier.OnGuildUpdate(g, oper) heardGuild = heardGuild .. 'upd:' .. (g and g.name or 'nil') .. ':' .. oper .. ';' end
+    function OPNotifier.OnGuildListRefresh(list) heardGuild = heardGuild .. 'list:' .. #list.item .. ';' end
+    function OPNotifier.OnGuildDel() heardGuild = heardGuild .. 'del;' end)"));
+  const Def::Guild g = Guild(7, "Guild");
+  SendOperGuild(102501, &g);
+  SendOperGuild(102504, nullptr);
+  SendGuilds(true, {Guild(20), Guild(21)});
+  SendOperGuild(102512, nullptr);
+  Sync();
+  lua::LuaValue heard;
+  ScriptMgr::Instance().ScriptDoString("return heardGuild", &heard);
+  EXPECT_EQ(heard.ToString(), "upd:Guild:102501;upd:nil:102504;list:2;del;");
 }
 
 TEST_F(GuildTeamLoopbackTest, TheGuildDungeonIsOnFromItsStartUntilTheEndOfItsWindowIncluded) {
