@@ -513,8 +513,11 @@ TEST_F(GuildTeamLoopbackTest, TeamAnswersReplaceTheTeamsAndOpenTheHubsFormsByKin
 
 TEST_F(GuildTeamLoopbackTest, TeamAnswersOutsideTheTownApplyOnlyWhatNeedsNoHub) {
   LoginAsHero();
+  TeamHeard heard;
+  teams().AddListener(&heard);
   SendTeam(104002, {Team(1, 50, 119, {kHero})});
   EXPECT_FALSE(teams().mTeam) << "enter needs the hub";
+  EXPECT_EQ(heard.lines, std::vector<std::string>{"104002:none"}) << "told all the same";
   SendTeam(104006, {Team(1, 50, 119, {kHero})});
   ASSERT_TRUE(teams().mTeam);
   EXPECT_EQ(teams().mTeam->size(), 1u);
@@ -524,6 +527,8 @@ TEST_F(GuildTeamLoopbackTest, TeamAnswersOutsideTheTownApplyOnlyWhatNeedsNoHub) 
   Send("Msg.OperTeam.Res", failed);
   Sync();
   EXPECT_EQ(teams().mTeam->size(), 1u);
+  EXPECT_EQ(heard.lines.size(), 2u) << "a failed answer tells nobody";
+  teams().RemoveListener(&heard);
 }
 
 TEST_F(GuildTeamLoopbackTest, AnInvitationIsShownAndJoinedOnlyThroughTheNoticesAccept) {
@@ -546,6 +551,16 @@ TEST_F(GuildTeamLoopbackTest, TheTeamRequestsCarryExactlyTheirFields) {
   // A tapped advertisement: {104002, team {id 77, type 50}}; nothing else of the team.
   EXPECT_EQ(bytes[0], std::string("\x10\xC2\xAC\x06\x2A\x04\x08\x4D\x18\x32", 10));
   EXPECT_EQ(bytes[1], std::string("\x10\xE0\xAC\x06", 4));
+  // Leaving before a join: the last team that holds the role; an invitation names role and kind.
+  SendTeam(104003, {Team(5, 50, 119, {kHero}), Team(6, 53, 0, {kHero}), Team(7, 50, 119, {501})});
+  teams().TeamCancelBattle();
+  teams().SendInvite(50, 501);
+  EXPECT_EQ(TeamBytes(Sync()), (std::vector<std::string>{std::string("\x10\xC3\xAC\x06\x2A\x02\x08\x06", 8),
+                                                          std::string("\x10\xCA\xAC\x06\x20\xF5\x03\x2A\x02\x18\x32", 11)}));
+  SendTeam(104003, {});
+  teams().TeamCancelBattle();
+  EXPECT_TRUE(TeamBytes(Sync()).empty()) << "no team: nothing to leave";
+
   guild().SendOperGuild(102504);
   GuildManager::SendMatch(961002);
   const auto frames = Sync();
