@@ -617,6 +617,25 @@ TEST_F(GuildTeamLoopbackTest, AnAdvertisementCarriesOnlyTheTeamsOthersMayJoin) {
   EXPECT_EQ(sent.item(1).ssid(), 0);
 }
 
+TEST_F(GuildTeamLoopbackTest, AMatchmakingAnswerTellsTheMatchListenersUnlessItFailed) {
+  LoginAsHero();
+  struct Heard : RulingBattleMatchMgr::Listener {
+    void OnMatchUpdate() override { ++n; }
+    void OnRoleDataOK() override {}
+    int n = 0;
+  } heard;
+  RulingBattleMatchMgr::Instance().AddListener(&heard);
+  Msg::MatchMaking::Res res;
+  res.set_eta(40);
+  Send("Msg.MatchMaking.Res", res);
+  res.set_code(9);
+  Send("Msg.MatchMaking.Res", res);
+  Sync();
+  RulingBattleMatchMgr::Instance().RemoveListener(&heard);
+  EXPECT_EQ(heard.n, 1);
+  EXPECT_EQ(Notices().back().sMsg, "9") << "the bare code with an empty context";
+}
+
 TEST_F(GuildTeamLoopbackTest, TeamListLookupsSkipTeamsWithoutAMaster) {
   const std::vector<Def::Team> list = {Team(1, 21, 0, {1, 2}), Team(2, 21, 0, {3}, 3)};
   EXPECT_EQ(TeamMgr::TeamListGetFirstMaster(&list), 3);
