@@ -578,6 +578,17 @@ TEST_F(GuildTeamLoopbackTest, TheTeamRequestsCarryExactlyTheirFields) {
   EXPECT_EQ(limit.SerializeAsString(), std::string("\x80\x01\x01", 3));
 }
 
+TEST_F(GuildTeamLoopbackTest, TheFirstTownEntryFetchesTheGuildOnlyWhenNoneIsKnown) {
+  EXPECT_EQ(GuildOpers(EnterTown()), std::vector<int32_t>{102504});
+  // A first entry again (as after a new login) with the guild already known asks nothing.
+  Lobby::bFirstEnterLobby = true;
+  guild().SetCurGuild(Guild(7));
+  auto sent = ChangeScene(kTown + 1, 5010);
+  ASSERT_TRUE(PumpUntil([&] { return Lobby::Cur() && Lobby::Cur()->SceneIdx() == kTown + 1 && Lobby::Cur()->bMainRoleBuiltAlready; }));
+  for (auto& f : Sync()) sent.push_back(f);
+  EXPECT_TRUE(GuildOpers(sent).empty());
+}
+
 TEST_F(GuildTeamLoopbackTest, TownEntryLeavesTheTeamLeftOverAndForgetsTheLists) {
   EnterTown();
   SendTeam(104003, {Team(77, 50, 119, {kHero, 501})});
