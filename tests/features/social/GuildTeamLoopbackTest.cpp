@@ -413,6 +413,46 @@ TEST_F(GuildTeamLoopbackTest, TheGuildDungeonIsOnFromItsStartUntilTheEndOfItsWin
   EXPECT_FALSE(guild().IsGuildDungeonStartOn());
 }
 
+TEST_F(GuildTeamLoopbackTest, TheGuildsDotsFollowTitleCountersAndConfiguredFreeUses) {
+  LoginAsHero();
+  Config::CounterBase base;
+  for (auto [idx, val] : {std::pair{12051, 100}, {12052, 100}, {12053, 100}, {12201, 2}}) {
+    auto* r = base.add_item();
+    r->set_idx(idx);
+    r->set_val(val);
+  }
+  auto* freeExplore = base.add_item();
+  freeExplore->set_idx(501711);
+  Send("Msg.GetConfig.Res", itemtest::Delivery({{901, &base}}));
+  Sync();
+  struct Case {
+    int32_t title, applicants, keys;  // the role's title, the guild's applicants and explorations
+    int32_t done, free, flag;         // explorations today, free ones, the done flag
+    bool applications, canOpen, explore;
+  };
+  for (const Case& c : std::vector<Case>{{5, 1, 3, 0, 1, 0, false, false, true},
+                                         {1, 1, 3, 1, 1, 0, true, true, true},
+                                         {2, 0, 1, 1, 1, 1, false, false, false},
+                                         {1, 0, 2, 0, 0, 0, false, true, false}}) {
+    SCOPED_TRACE(c.title * 1000 + c.done * 100 + c.free * 10 + c.flag);
+    Def::Guild g = Guild(7);
+    *g.add_member() = Member(kHero, "Hero", {Cnt(2031, c.title)});
+    for (int i = 0; i < c.applicants; ++i) *g.add_applicant() = Member(60 + i, "Applicant", {});
+    *g.add_counter() = Cnt(12011, c.keys);
+    guild().SetCurGuild(g);
+    freeExplore->set_val(c.free);
+    CounterConf::Instance().mCounterBase = std::make_shared<Config::CounterBase>(base);
+    me()->UpdateCounterValue(12011, c.done, false);
+    me()->UpdateCounterValue(12061, c.flag, false);
+    EXPECT_EQ(guild().CheckGuildApplcate(), c.applications);
+    EXPECT_EQ(guild().CheckGuildDungeonCanOpen(), c.canOpen);
+    EXPECT_EQ(guild().CheckGuildExplore(), c.explore);
+    EXPECT_EQ(guild().CheckGuildNotif(), c.applications || c.canOpen || c.explore);
+  }
+  guild().Clear();
+  EXPECT_FALSE(guild().CheckGuildNotif()) << "no guild, no dot";
+}
+
 TEST_F(GuildTeamLoopbackTest, GuildStepsOutsideTheirRangeHaveNoCounters) {
   struct Case {
     int32_t index, process, reward;
