@@ -8,15 +8,19 @@
 #include "actor/PlayerSkillList.h"
 #include "core/LogMgr.h"
 #include "item/EquipmentList.h"
+#include "item/GemItem.h"
+#include "item/ItemDef.h"
 #include "item/ItemProMgr.h"
 #include "item/PlayerItemUtils.h"
 #include "item/SkillItem.h"
 #include "lobby/Lobby.h"
 #include "net/NetworkManager.h"
 #include "platform/engine/Engine.h"
+#include "script/MainRoleScriptInterface.h"
 
 namespace {
 constexpr int32_t kEventItemUpgrade = 200201;
+constexpr int32_t kEventItemArm = 200301;
 
 void ItemsLog(const std::string& text) { LogMgr::Log(LogMgr::LOG_SYSTEM, "AutoItems: " + text); }
 
@@ -69,11 +73,15 @@ void AutoItems::Update() {
     case Stage::combine:
       _Combine();
       break;
+    case Stage::gem:
+      _SetGem();
+      break;
     case Stage::strengthening:
     case Stage::combining:
+    case Stage::socketing:
       if (mTime >= kAnswerSeconds) {
         ItemsLog("no answer came; going on");
-        mStage = mStage == Stage::strengthening ? Stage::combine : Stage::done;
+        mStage = mStage == Stage::strengthening ? Stage::combine : mStage == Stage::combining ? Stage::gem : Stage::done;
         mTime = 0;
       }
       break;
@@ -129,7 +137,7 @@ void AutoItems::_Strengthen() {
 }
 
 void AutoItems::_Combine() {
-  mStage = Stage::done;
+  mStage = Stage::gem;
   mTime = 0;
   NetworkManager* net = NetworkManager::Cur();
   const auto& table = ItemCombineConfMgr::Instance().mCombineConf;
@@ -155,6 +163,16 @@ void AutoItems::_Combine() {
 }
 
 void AutoItems::OnItemOper(const Msg::OperItems::Res& res, const std::vector<ItemIdxNumPair>&) {
+  if (mStage == Stage::socketing && res.oper() == kEventItemArm) {
+    ItemsLog("answer Msg.OperItems.Res: " + Records(res.item()));
+    MainRole* me = PlayerManager::CurMainRole();
+    const ItemPtr set = me && me->mEquipList ? me->mEquipList->GetEquipByField(nGemSocket) : nullptr;
+    ItemsLog(set ? "socket " + std::to_string(nGemSocket) + " holds " + set->name()
+                 : "socket " + std::to_string(nGemSocket) + " is still empty");
+    mStage = Stage::done;
+    ItemsLog("done");
+    return;
+  }
   if (mStage != Stage::strengthening || res.oper() != kEventItemUpgrade) return;
   ItemsLog("answer Msg.OperItems.Res: " + Records(res.item()));
   mStage = Stage::combine;
@@ -164,25 +182,56 @@ void AutoItems::OnItemOper(const Msg::OperItems::Res& res, const std::vector<Ite
 void AutoItems::OnItemCombine(const Msg::CombineItem::Res& res) {
   if (mStage != Stage::combining) return;
   ItemsLog("answer Msg.CombineItem.Res: " + Records(res.item()));
+  mStage = Stage::gem;
+  mTime = 0;
+}
+
+void AutoItems::_SetGem() {
   mStage = Stage::done;
+  mTime = 0;
+  MainRole* me = PlayerManager::CurMainRole();
+  const ItemPackage* bag = ItemPackage::Cur();
+  if (!me || !me->mEquipList || !bag) return;
+  const std::vector<ItemPtr> gems = bag->GetGemListForPackage();
+  if (gems.empty()) {
+    ItemsLog("the bag holds no gem");
+    ItemsLog("done");
+    return;
+  }
+  for (int32_t field : ItemDef::arGemEquipFields) {
+    const ItemPtr worn = me->mEquipList->GetEquipByField(field);
+    if (!worn) continue;
+    for (int32_t s = 1; s <= ItemDef::nEquipGemsNumber; ++s)
+      for (const ItemPtr& g : gems) {
+        const auto* gem = dynamic_cast<const GemItem*>(g.get());
+        if (!gem || PlayerItemUtils::GetGemItemStatus(gem, field, s) != GemItem::eGemStatus::EQUIP) continue;
+        nGemSocket = PlayerItemUtils::GetGemEqipFiled(field, s);
+        ItemsLog("request Msg.OperItems.Req: set " + g->name() + " into socket " + std::to_string(s) + " of " +
+                 worn->name() + " (field " + std::to_string(nGemSocket) + ")");
+        ScriptInterface::MainRoleScriptInterface::SendArmItem(g->src.idx(), nGemSocket);
+        mStage = Stage::socketing;
+        return;
+      }
+  }
+  ItemsLog("no worn piece has a socket for the bag's gems");
   ItemsLog("done");
 }
 
 void AutoItems::OnItemAdd(const ItemPtr& it, int32_t) {
-  if (mStage == Stage::strengthening || mStage == Stage::combining)
+  if (mStage == Stage::strengthening || mStage == Stage::combining || mStage == Stage::socketing)
     ItemsLog("bag gains " + it->name() + " x" + std::to_string(it->src.stack()));
 }
 
 void AutoItems::OnItemUpdate(const ItemPtr& itold, const ItemPtr& it, int32_t) {
-  if (mStage == Stage::strengthening || mStage == Stage::combining)
+  if (mStage == Stage::strengthening || mStage == Stage::combining || mStage == Stage::socketing)
     ItemsLog("bag " + it->name() + " " + std::to_string(itold->src.stack()) + " -> " + std::to_string(it->src.stack()));
 }
 
 void AutoItems::OnItemDel(const ItemPtr& it, int32_t) {
-  if (mStage == Stage::strengthening || mStage == Stage::combining) ItemsLog("bag loses " + it->name());
+  if (mStage == Stage::strengthening || mStage == Stage::combining || mStage == Stage::socketing) ItemsLog("bag loses " + it->name());
 }
 
 void AutoItems::OnNumericChange(int32_t idx, int32_t old, int32_t cur, int32_t) {
-  if (mStage == Stage::strengthening || mStage == Stage::combining)
+  if (mStage == Stage::strengthening || mStage == Stage::combining || mStage == Stage::socketing)
     ItemsLog("bag " + std::to_string(idx) + " " + std::to_string(old) + " -> " + std::to_string(cur));
 }

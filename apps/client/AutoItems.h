@@ -1,8 +1,10 @@
 #pragma once
 // The unattended run's item step: once the fighter is back in the town, it strengthens the
 // first worn piece the rules let it strengthen (one step), then combines by the first rule the
-// bag can pay (once), each as the item forms send it, and logs each request, its answer and
-// the bag changes it brought; it also tells the upgrade state of the first slotted skill.
+// bag can pay (once), each as the item forms send it, then sets the first bag gem the rules
+// fit into a socket of a worn piece (as the script side arms it), and logs each request, its
+// answer and the bag changes it brought; it also tells the upgrade state of the first slotted
+// skill.
 // An answer that never comes (or is refused) is given up after kAnswerSeconds. Kept across
 // scene loads; main thread only.
 #include <cstdint>
@@ -33,12 +35,14 @@ class AutoItems : public engine::Component, public ItemOPNotifier::Listener, pub
   void Update() override;
 
  private:
-  enum class Stage { wait, strengthen, strengthening, combine, combining, done };
+  enum class Stage { wait, strengthen, strengthening, combine, combining, gem, socketing, done };
   void _Strengthen();
   void _Combine();
+  void _SetGem();
   void _TellSkill();
 
   Stage mStage = Stage::wait;
   float mTime = 0;
+  int32_t nGemSocket = 0;  // the socket field the gem was sent to
   ItemPackage* mBag = nullptr;  // the process's bag, told apart from a later one at removal
 };

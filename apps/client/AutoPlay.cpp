@@ -1,9 +1,12 @@
 #include "AutoPlay.h"
 
 #include "AutoFight.h"
+#include "AutoFriends.h"
 #include "AutoGuild.h"
 #include "AutoItems.h"
 #include "AutoQuest.h"
+#include "AutoScript.h"
+#include "AutoRank.h"
 #include "AutoWalk.h"
 #include "platform/engine/Engine.h"
 
@@ -21,5 +24,13 @@ void AddAutoPlayer(engine::Engine& e) {
   walker->AddComponent<AutoFight>();  // then into the level
   walker->AddComponent<AutoItems>();  // and, back in the town, to the item rules
   walker->AddComponent<AutoQuest>();  // and claims what the level finished
-  walker->AddComponent<AutoGuild>();  // then tells the guild and answers the team invitation
+  walker->AddComponent<AutoFriends>();  // then takes the friend request and the mail
+  walker->AddComponent<AutoRank>();     // and asks for the ranks
+  walker->AddComponent<AutoGuild>();    // and tells the guild and answers the team invitation
+}
+
+void AddScriptedAccount(engine::Engine& e, const std::string& sScript) {
+  engine::GameObject* go = e.CreateGameObject("AutoScript");
+  e.DontDestroyOnLoad(go);
+  go->AddComponent<AutoScript>()->sPath = sScript;
 }

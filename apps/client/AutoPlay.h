@@ -3,9 +3,13 @@
 // the town entry and the level, and the unattended player (walker, fighter, the quest taker,
 // then the item step back in the town), kept across scene loads. Shared with the tests that run the client
 // as `--auto` starts it.
+#include <string>
+
 namespace engine {
 class Engine;
 }
 
 void RegisterPackagedScenes(engine::Engine& e);
 void AddAutoPlayer(engine::Engine& e);
+// In place of the unattended player: a scripted account that runs a Lua file in the town.
+void AddScriptedAccount(engine::Engine& e, const std::string& sScript);

@@ -36,6 +36,8 @@ std::string ClientUsage() {
          "  --sdk-user ID      account the desktop SDK logs in with (default dev001)\n"
          "  --auto             act for the player: confirm, log in, create or pick a role\n"
          "  --idle             with --auto: once in the town, stand there (neither walk nor fight)\n"
+         "  --script FILE      with --auto: once in the town, run the Lua file in the script sandbox\n"
+         "                     (instead of walking and fighting), as a scripted second account\n"
          "  --network N        the device's internet access: lan, carrier or none (default: lan)\n"
          "  --help             show this text\n";
 }
@@ -63,6 +65,8 @@ std::optional<ClientOptions> ParseClientOptions(const std::vector<std::string>& 
       o.autoPlay = true;
     } else if (a == "--idle") {
       o.idle = true;
+    } else if (a == "--script") {
+      if (!value(o.script)) return std::nullopt;
     } else if (a == "--gate-url") {
       if (!value(o.gateUrl)) return std::nullopt;
     } else if (a == "--update-url") {

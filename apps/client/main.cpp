@@ -84,7 +84,8 @@ int main(int argc, char** argv) {
   eng.scenes().RegisterScene("Login", 1, [](engine::Engine& e) { BuildLoginScene(e); });
   RegisterPackagedScenes(eng);
   // Idle: what a fleet of standing clients costs.
-  if (opts->autoPlay && !opts->idle) AddAutoPlayer(eng);
+  if (opts->autoPlay && !opts->script.empty()) AddScriptedAccount(eng, opts->script);
+  else if (opts->autoPlay && !opts->idle) AddAutoPlayer(eng);
   eng.scenes().LoadScene(0);
 
   engine::RunOptions ro;

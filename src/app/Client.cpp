@@ -72,6 +72,14 @@ struct LuaGuildListener : GuildManager::Listener {
   void OnGuildDel() override { ScriptInterface::LuaNotifier::Instance().OnGuildDel(); }
 };
 LuaGuildListener gLuaGuildListener;
+// Lua hears each mail arrival and status change as "OnMailUpdate".
+struct LuaMailListener : MailManager::Listener {
+  void OnMailAdd(const Def::Mail& m) override { ScriptInterface::LuaNotifier::Instance().OnMailAdd(m); }
+  void OnMailUpdate(const Def::Mail& m, int32_t old) override {
+    ScriptInterface::LuaNotifier::Instance().OnMailUpdate(m, old);
+  }
+};
+LuaMailListener gLuaMailListener;
 }  // namespace
 
 Client::Client()
@@ -81,6 +89,7 @@ Client::Client()
   PlayerManager::SetCur(mPlayerManager.get());
   mFriendManager = std::make_unique<FriendManager>();
   mMailManager = std::make_unique<MailManager>();
+  mMailManager->AddListener(&gLuaMailListener);
   mGuildManager = std::make_unique<GuildManager>();
   mGuildManager->AddListener(&gLuaGuildListener);
   EventLogMgr::Instance().pGuild = mGuildManager.get();

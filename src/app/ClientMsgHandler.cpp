@@ -108,6 +108,8 @@ ClientMsgHandler::ClientMsgHandler(Client* client) : mClient(client) {
   reg("Msg.Init.Res", &ClientMsgHandler::_InitRes);
   reg("Msg.GetToken.Res", &ClientMsgHandler::_GetToken);
   _RegisterItemHandlers();
+  _RegisterBuddyMailHandlers();
+  _RegisterRankHandlers();
   _RegisterGuildTeamHandlers();
   _RegisterLevelHandlers();
 

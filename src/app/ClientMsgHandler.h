@@ -86,6 +86,23 @@ class ClientMsgHandler {
   void _GameMasterRes(const Pack& pack);
   void _Chat(const Pack& pack);
   void _UseCDKey(const Pack& pack);
+  // Ranks, role records and cards, arena rivals, gacha draws, charges: ClientMsgHandlerRank.cpp.
+  void _RegisterRankHandlers();
+  void _GetRoles(const Pack& pack);
+  void _GetRoleTips(const Pack& pack);
+  void _GetRank(const Pack& pack);
+  void _SyncMyRecordRank(const Pack& pack);
+  void _Charge(const Pack& pack);
+  void _GetRivals(const Pack& pack);
+  void _SetRival(const Pack& pack);
+  void _Gacha(const Pack& pack);
+
+  // Friends and mail: ClientMsgHandlerBuddy.cpp.
+  void _RegisterBuddyMailHandlers();
+  void _GetBuddies(const Pack& pack);
+  void _OperBuddy(const Pack& pack);
+  void _GetMails(const Pack& pack);
+  void _OperMail(const Pack& pack);
 
   // Binds a member to a response name on the link; a call after the router is gone is dropped.
   using Member = void (ClientMsgHandler::*)(const Pack&);

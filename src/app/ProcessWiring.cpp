@@ -15,5 +15,6 @@ void WireProcessServices() {
   WireBattle();
   WireTown();
   WireFeatures();
+  WireSocialRank();
   WireSocialGuild();
 }

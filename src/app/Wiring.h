@@ -22,6 +22,7 @@ void WireModes();       // the scene title, the scene's script interface, the st
 void WireBattle();      // the fights, their projectiles, scene objects and preload
 void WireTown();        // the level load and the town's hub
 void WireFeatures();    // the feature areas
+void WireSocialRank();  // the rank lists, the rank reward table, the role requests
 void WireSocialGuild(); // teams, guilds and the guild table
 
 // A projectile of kind `id` fired by `att` in the fight `b` (none without the fight's manager or

@@ -3,7 +3,10 @@
 
 #include "actor/MainRole.h"
 #include "actor/PlayerManager.h"
+#include "actor/PlayerSkillList.h"
 #include "app/ClientMsgHandler.h"
+#include "item/EquipmentList.h"
+#include "item/ItemPackage.h"
 #include "scene/SceneConfMgr.h"
 #include "script/LuaNotifier.h"
 #include "script/MainRoleScriptInterface.h"
@@ -28,6 +31,27 @@ void WireScript() {
     }
   };
   ScriptInterface::MainRoleScriptInterface::fnHasMainRole = [] { return PlayerManager::CurMainRole() != nullptr; };
+  // The script side arms by configuration index: the bag first, then what is worn, then skills.
+  ScriptInterface::MainRoleScriptInterface::fnFindArmItemId = [](int32_t idx) -> int64_t {
+    MainRole* me = PlayerManager::CurMainRole();
+    if (!me) return 0;
+    if (const ItemPackage* bag = ItemPackage::Cur())
+      if (ItemPtr it = bag->FindByIndex(idx)) return it->src.id();
+    if (me->mEquipList)
+      if (ItemPtr it = me->mEquipList->FindByIndex(idx)) return it->src.id();
+    if (me->mSkills)
+      if (auto sk = me->mSkills->FindByIndex(idx)) return sk->src.id();
+    return 0;
+  };
+  ScriptInterface::MainRoleScriptInterface::fnFindWornIdByField = [](int32_t field) -> int64_t {
+    MainRole* me = PlayerManager::CurMainRole();
+    if (!me) return 0;
+    if (me->mEquipList)
+      if (ItemPtr it = me->mEquipList->GetEquipByField(field)) return it->src.id();
+    if (me->mSkills)
+      if (auto sk = me->mSkills->FindByField(field)) return sk->src.id();
+    return 0;
+  };
   ScriptInterface::MainRoleScriptInterface::fnGetSceneAttrByIdx = [](int32_t idx) {
     return SceneConfMgr::Instance().GetSceneAttrByIdx(idx);
   };

@@ -20,6 +20,7 @@ GuildManager* Guilds() {
 // The town entry asks for the own guild and leaves the old team; the invitation notice
 // accepts through the team model; the channel SDK reads the guild's name.
 void WireSocialGuild() {
+  TeamMgr::Instance();  // made now, so that it hears every role record from the start
   GuildBaseConf::RegisterHolders();
   Lobby::SendGuildRefresh = [] {
     if (GuildManager* g = Guilds(); g && !g->mCurGuild) g->SendOperGuild(Def::EVENT_GUILD_GET);

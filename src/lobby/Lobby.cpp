@@ -21,6 +21,7 @@
 #include "item/ItemPackage.h"
 #include "lobby/LobbyScene.h"
 #include "lobby/UILobby.h"
+#include "lobby/UILobbyFuncNotif.h"
 #include "login/LoginMgr.h"
 #include "net/NetworkManager.h"
 #include "platform/engine/Camera.h"
@@ -193,6 +194,8 @@ void Lobby::_OnMainRoleEnter(MainRole* mainRole, bool first) {
   }
   if (uilobby) uilobby->OnMainRoleComplete();
   if (LobbyFunctionOpenMgr* fo = LobbyFunctionOpenMgr::Cur()) fo->DetectOpenTip();
+  if (uilobby)
+    if (UILobbyFuncNotif* marks = uilobby->mFuncNotif.Get()) marks->EnterLobby();
   ScriptMgr::Instance().ScriptStaticCall("LobbyEvent.EnterLobby", {});
   // The level-up charge offer waits for the charge packages' table.
   // The first entry offers the check-in while today's is not done, then the notice board.

@@ -17,6 +17,7 @@
 #include "lobby/Lobby.h"
 #include "lobby/LobbyFunctionOpenMgr.h"
 #include "lobby/UIFuncSysOpen.h"
+#include "lobby/UILobbyFuncNotif.h"
 #include "lobby/UILobbyPanels.h"
 #include "login/LoginMgr.h"
 #include "login/PlatformInterface.h"

@@ -1,5 +1,7 @@
 #include "lobby/UILobbyPanels.h"
 
+#include "lobby/UILobbyFuncNotif.h"
+
 UILobbySysBtn* UILobbySysEntrance::GetSysBtn(int32_t eFuncSys) const {
   for (const auto& b : arSysBtns)
     if (b && b->eFuncSys == eFuncSys) return b.Get();
@@ -13,7 +15,7 @@ void UILobbySysEntrance::RegisterFields(engine::ComponentTypeBuilder<UILobbySysE
 void RegisterHubPanels(engine::ComponentRegistry& reg) {
   reg.RegisterWithFields<UILobbySysBtn>("UILobbySysBtn");
   reg.RegisterWithFields<UILobbySysEntrance>("UILobbySysEntrance");
-  reg.Register<UILobbyFuncNotif>("UILobbyFuncNotif");
+  reg.RegisterWithFields<UILobbyFuncNotif>("UILobbyFuncNotif");
   reg.Register<UIRecommandEquipPl>("UIRecommandEquipPl");
   reg.Register<UILobbyMessageTipBtn>("UILobbyMessageTipBtn");
   reg.Register<UIMyPlayerPanel>("UIMyPlayerPanel");

@@ -1,6 +1,6 @@
 #pragma once
 // The hub's own panels as the hub form reaches them: the system entrance (its buttons by
-// feature id), the notification marks, the recommended-equipment panel, the message tip
+// feature id, each with its notification mark), the recommended-equipment panel, the message tip
 // button and the own player panel. Stand-ins until the hub panels land: each keeps the
 // buttons its template gives and counts the refreshes it is asked for, and does nothing
 // more. Template types of their names; owned by their objects; main thread.
@@ -14,7 +14,10 @@
 class UILobbySysBtn : public engine::Component {
  public:
   int32_t eFuncSys = 0;
-  static void RegisterFields(engine::ComponentTypeBuilder<UILobbySysBtn>& b) { b.Field("eFuncSys", &UILobbySysBtn::eFuncSys); }
+  engine::Handle<engine::GameObject> picNotif;  // lit by the hub's notification marks
+  static void RegisterFields(engine::ComponentTypeBuilder<UILobbySysBtn>& b) {
+    b.Field("eFuncSys", &UILobbySysBtn::eFuncSys).Field("picNotif", &UILobbySysBtn::picNotif);
+  }
 };
 
 class UILobbySysEntrance : public engine::Component {
@@ -29,13 +32,6 @@ class UILobbySysEntrance : public engine::Component {
   UILobbySysBtn* GetSysBtn(int32_t eFuncSys) const;
   void ShowButtonAndExpand(UILobbySysBtn*, bool) { ++nExpand; }
   static void RegisterFields(engine::ComponentTypeBuilder<UILobbySysEntrance>& b);
-};
-
-class UILobbyFuncNotif : public engine::Component {
- public:
-  int nRefreshAll = 0, nEnterLobby = 0;
-  void RefreshAll() { ++nRefreshAll; }
-  void EnterLobby() { ++nEnterLobby; }
 };
 
 class UIRecommandEquipPl : public engine::Component {

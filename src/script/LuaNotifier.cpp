@@ -54,6 +54,7 @@ void LuaNotifier::OnGuildUpdate(const Def::Guild& gl, int32_t oper) {
 void LuaNotifier::OnGuildDel() { NotifyScript("OnGuildDel", {}); }
 void LuaNotifier::OnEventUpdate(const Def::Event& evt) { NotifyScript("OnEventUpdate", {ProtoLua::ToLua(evt)}); }
 void LuaNotifier::OnRecvRole(const Def::Role& role) { NotifyScript("OnRecvRole", {ProtoLua::ToLua(role)}); }
+void LuaNotifier::OnRecvRoles(const Msg::GetRoles::Res& roles) { NotifyScript("OnRecvRoles", {ProtoLua::ToLua(roles)}); }
 void LuaNotifier::OnRecvRoleTip(const Def::RoleTip& roleTip) {
   NotifyScript("OnRecvRoleTip", {ProtoLua::ToLua(roleTip)});
 }

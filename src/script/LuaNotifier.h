@@ -13,6 +13,7 @@
 #include "Def/Role.pb.h"
 #include "Def/RoleTip.pb.h"
 #include "Def/Counter.pb.h"
+#include "Msg/GetRoles.pb.h"
 #include "core/Singleton.h"
 #include "data/EventLogMgr.h"
 #include "data/EventMgr.h"
@@ -62,6 +63,7 @@ class LuaNotifier : public Singleton<LuaNotifier>,
   void OnGuildUpdate(const Def::Guild& gl, int32_t oper);
   void OnGuildDel();
   void OnRecvRole(const Def::Role& role);
+  void OnRecvRoles(const Msg::GetRoles::Res& roles);
   void OnRecvRoleTip(const Def::RoleTip& roleTip);
   void OnRivalUpdate();
 };

@@ -1,6 +1,7 @@
 #include "script/MainRoleScriptInterface.h"
 
 #include "Def/Common.pb.h"
+#include "Msg/OperItems.pb.h"
 #include "Msg/SetCounter.pb.h"
 #include "Msg/SetQuest.pb.h"
 #include "Msg/SetEvent.pb.h"
@@ -81,6 +82,30 @@ void MainRoleScriptInterface::SendQuest(int32_t idx) {
 }
 
 namespace {
+void SendOperItems(int64_t id, int32_t field, int32_t oper) {
+  Msg::OperItems::Req req;
+  req.set_id(id);
+  req.set_num(1);
+  req.set_field(field);
+  req.set_oper(oper);
+  if (NetworkManager* net = NetworkManager::Cur()) net->SendPack("Msg.OperItems.Req", req);
+}
+}  // namespace
+
+void MainRoleScriptInterface::SendArmItem(int32_t idx, int32_t field) {
+  if (!HasMainRole() || !fnFindArmItemId) return;
+  const int64_t id = fnFindArmItemId(idx);
+  if (id == 0) return;
+  SendOperItems(id, field, field != 0 ? Def::EVENT_ITEM_ARM : Def::EVENT_ITEM_UNARM);
+}
+
+void MainRoleScriptInterface::SendUnarmItemByField(int32_t field) {
+  if (!HasMainRole() || !fnFindWornIdByField) return;
+  const int64_t id = fnFindWornIdByField(field);
+  if (id != 0) SendOperItems(id, 0, Def::EVENT_ITEM_UNARM);
+}
+
+namespace {
 // The category flag picks what the server resets: the whole category, or this one scene.
 void SendByCate(int32_t evt, int32_t nSceneIdx, bool bTicket) {
   const Config::SceneAttr::Item* row =
@@ -108,6 +133,8 @@ const lua::ClassInfo& MainRoleScriptInterface::Describe() {
         .Static("SendCounter", [](int32_t type, int32_t num) { SendCounter(type, num); })
         .Static("SendCounterAndUpdate", [](int32_t type, int32_t num) { SendCounterAndUpdate(type, num); })
         .Static("SendQuest", [](int32_t idx) { SendQuest(idx); })
+        .Static("SendArmItem", [](int32_t idx, int32_t field) { SendArmItem(idx, field); })
+        .Static("SendUnarmItemByField", [](int32_t field) { SendUnarmItemByField(field); })
         .Static("ResetTicket", [](int32_t evt, int32_t idx) { ResetTicket(evt, idx); })
         .Static("ClearCDTime", [](int32_t evt, int32_t idx) { ClearCDTime(evt, idx); });
     return true;

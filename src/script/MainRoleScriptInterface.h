@@ -33,6 +33,17 @@ class MainRoleScriptInterface {
   static void SendCounterAndUpdate(int32_t type, int32_t num);
   static void SendQuest(int32_t idx);
   static inline std::function<void(int32_t, int32_t)> fnUpdateMainRoleCounter;
+
+  // "Msg.OperItems.Req" arming the main role's item of that configuration index (looked up in
+  // the bag, then the worn equipment, then the skills) into a field (oper 200301), or putting
+  // it away with field 0 (oper 200302); and putting away what is worn (or slotted) in a field.
+  // Nothing is sent without a main role or such an item.
+  static void SendArmItem(int32_t idx, int32_t field);
+  static void SendUnarmItemByField(int32_t field);
+  // The record id of the main role's item of an index, and of what it wears in a field (an
+  // equipment item, else a skill); 0 for none. Assigned by the process wiring.
+  static inline std::function<int64_t(int32_t)> fnFindArmItemId;
+  static inline std::function<int64_t(int32_t)> fnFindWornIdByField;
   static inline std::function<bool()> fnHasMainRole;
 
   // "Msg.SetEvent.Req" with evt for the scene's attribute row: arg_a = the row's cate when

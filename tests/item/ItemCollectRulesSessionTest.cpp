@@ -21,6 +21,7 @@
 #include "Cfg/ItemUpgrade.pb.h"
 #include "ItemTestSupport.h"
 #include "Msg/GetItems.pb.h"
+#include "Msg/OperItems.pb.h"
 #include "item/EquipmentList.h"
 #include "item/GemItem.h"
 #include "item/ItemContainer.h"
@@ -178,6 +179,37 @@ TEST_F(ItemCollectRulesSessionTest, GemFitsOpensAndRisesBySocketRuleAndCounter) 
   std::string reason = "x";
   EXPECT_FALSE(PlayerItemUtils::EquipCanMount(0, reason));
   EXPECT_EQ(reason, "");
+}
+
+// The script side sets a gem by its index: the bag's first, else a worn one; field 0 puts it
+// away; an index the role does not hold sends nothing.
+TEST_F(ItemCollectRulesSessionTest, TheScriptSideArmsAndPutsAwayByIndexAndField) {
+  Enter(20, GemTable());
+  Push({ItemRecord(1, kRuby1), ItemRecord(2, kRuby2, 1121), ItemRecord(3, kJade1)});
+  struct Case {
+    const char* chunk;
+    std::vector<std::tuple<int64_t, int32_t, int32_t>> sent;  // id, field, oper
+  };
+  const Case cases[] = {
+      {"M.SendArmItem(940401, 1123)", {{1, 1123, 200301}}},
+      {"M.SendArmItem(940402, 0)", {{2, 0, 200302}}},  // worn, nothing in the bag
+      {"M.SendArmItem(940499, 1123)", {}},
+      {"M.SendUnarmItemByField(1121)", {{2, 0, 200302}}},
+      {"M.SendUnarmItemByField(1122)", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chunk);
+    ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString(std::string("local M = ScriptInterface.MainRoleScriptInterface\n") + c.chunk));
+    std::vector<std::tuple<int64_t, int32_t, int32_t>> sent;
+    for (const ClientFrame& f : Sync())
+      if (f.name == "Msg.OperItems.Req") {
+        Msg::OperItems::Req req;
+        ASSERT_TRUE(req.ParseFromString(f.body));
+        EXPECT_EQ(req.num(), 1);
+        sent.emplace_back(req.id(), req.field(), req.oper());
+      }
+    EXPECT_EQ(sent, c.sent);
+  }
 }
 
 TEST_F(ItemCollectRulesSessionTest, SocketedGemRisesOnlyBelowTheConfiguredTopRank) {

@@ -15,9 +15,11 @@
 #include <fstream>
 
 #include "../app/ClientFixture.h"
+#include "Cfg/GemEmbed.pb.h"
 #include "Cfg/WordFilter.pb.h"
 #include "Msg/Chat.pb.h"
 #include "Msg/GameMaster.pb.h"
+#include "Msg/GetItems.pb.h"
 #include "Msg/GetQuests.pb.h"
 #include "Msg/SetCounter.pb.h"
 #include "Msg/SyncRoles.pb.h"
@@ -30,6 +32,7 @@
 #include "lobby/LoadLevel.h"
 #include "lobby/Lobby.h"
 #include "lobby/LobbyFunctionOpenMgr.h"
+#include "lobby/UILobbyFuncNotif.h"
 #include "lobby/UILobbyPanels.h"
 #include "lobby/PlayerPVEHistory.h"
 #include "data/ConfigMgr.h"
@@ -733,6 +736,80 @@ TEST_F(HubLoopbackTest, TheHubMarksTheFinishedMonthCardQuest) {
     EXPECT_EQ(mark->activeSelf(), shown) << status;
   }
   QuestConfMgr::Instance().Clear();
+}
+
+// The hub with the gem and weapon buttons, each with its mark, and the marks' component.
+constexpr const char* kHubWithMarks = R"({"name": "UILobby", "components": [
+    {"type": "UILobby", "fields": {"trAnchorForm": {"ref": "Forms"}, "trAnchorFormModal": {"ref": "Modal"},
+      "anmFade": {"ref": ""}, "mSysEntrance": {"ref": "Entrance"}, "mFuncNotif": {"ref": "Marks"}}},
+    {"type": "widgets.Animator"}],
+  "children": [{"name": "Forms"}, {"name": "Modal"}, {"name": "Marks", "components": [{"type": "UILobbyFuncNotif"}]},
+    {"name": "Entrance", "components": [{"type": "UILobbySysEntrance",
+        "fields": {"arSysBtns": [{"ref": "Entrance/Gem"}, {"ref": "Entrance/Weapon"}]}}],
+     "children": [
+       {"name": "Gem", "components": [{"type": "UILobbySysBtn", "fields": {"eFuncSys": 15, "picNotif": {"ref": "Entrance/Gem/Dot"}}}],
+        "children": [{"name": "Dot", "active": false}]},
+       {"name": "Weapon", "components": [{"type": "UILobbySysBtn", "fields": {"eFuncSys": 21, "picNotif": {"ref": "Entrance/Weapon/Dot"}}}],
+        "children": [{"name": "Dot", "active": false}]}]}]})";
+
+// The gem mark follows the socket rules over the bag, and only while the gem feature is open;
+// the log names what lit it.
+TEST_F(HubLoopbackTest, TheGemMarkFollowsTheSocketRulesWhileTheFeatureIsOpen) {
+  constexpr int kSword = 950001, kRuby = 950002;
+  Bundle("UILobby", {{"UILobby", kHubWithMarks}});
+  UILobby* hub = EnterTown(10);
+  ASSERT_NE(hub, nullptr);
+  UILobbyFuncNotif* marks = hub->mFuncNotif.Get();
+  ASSERT_NE(marks, nullptr);
+  marks->EnterLobby();  // as the main role's arrival does
+  engine::GameObject* dot = marks->goNotifGem.Get();  // picked off the button
+  ASSERT_NE(dot, nullptr);
+  EXPECT_EQ(dot, hub->mSysEntrance->GetSysBtn(15)->picNotif.Get());
+  LoadFunctionOpen(
+      "counter\tname\ttype\topen_order\treqlevel\treqpve\tcurpve\tcheckopen_func\trel_counter\tsprite_name\topen_desc\n"
+      "20015\tgem\t1\t15\t20\t0\t0\t\t0\t\tgems\n");
+  Config::ItemBase base;
+  itemtest::BaseRow(base, kSword, "Sword", 1, 1);
+  itemtest::BaseRow(base, kRuby, "Ruby", 1, 40);
+  Config::GemEmbed sockets;
+  auto* row = sockets.add_item();
+  row->set_field(1011);
+  row->set_type(40);
+  row->set_lvl(5);
+  Send("Msg.GetConfig.Res", itemtest::Delivery({{220, &base}, {111, &sockets}}));
+  Msg::GetItems::Res items;
+  *items.add_item() = itemtest::ItemRecord(1, kSword, 1);
+  *items.add_item() = itemtest::ItemRecord(2, kRuby);
+  Send("Msg.GetItems.Res", items);
+  Sync();
+
+  struct Case {
+    const char* what;
+    std::function<void()> step;
+    bool lit;
+  };
+  const Case cases[] = {
+      {"the feature is locked below level 20", [] {}, false},
+      {"the feature opens by its counter", [&] { me()->UpdateCounterValue(20015, 1, false); }, true},
+      {"the ruby sits in the socket", [&] {
+         Msg::GetItems::Res set;
+         *set.add_item() = itemtest::ItemRecord(2, kRuby, 1011);
+         Send("Msg.GetItems.Res", set);
+         Sync();
+       }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.step();
+    marks->RefreshAll();
+    EXPECT_EQ(dot->activeSelf(), c.lit);
+    const bool named = std::find_if(marks->lstLitStr.begin(), marks->lstLitStr.end(), [](const std::string& l) {
+                         return l == "gem: a socket of Sword can be opened, filled or bettered";
+                       }) != marks->lstLitStr.end();
+    EXPECT_EQ(named, c.lit);
+  }
+  EXPECT_GE(LineOf("Hub marks lit: gem: a socket of Sword can be opened, filled or bettered"), 0);
+  EXPECT_FALSE(marks->goNotifWeapon.Get()->activeSelf());
 }
 
 // An equipped item of a subclass in 4200-4299, both ends included, is told as a gain.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ItemRoadData.h"
+#include "SocialFriendData.h"
 #include "UnattendedRun.h"
 #include "features/social/TeamMgr.h"
 #include "actor/MainRole.h"
@@ -148,15 +149,38 @@ TEST_F(UnattendedRunTest, TheRoleFightsTheDevLevelToAWinAndWalksBackIntoTheTown)
   // Back in the town the role view opens on the bag: the goods tab lists the pushed shards and
   // the level's weapon (gold and the draught are on no tab) in the least sixteen cells.
   ASSERT_TRUE(h.StepUntil([&] { return LineOf("AutoFight: the role view's bag shows") >= 0; }, 10, 0.025f));
-  // Back in the town the role strengthens its helmet and combines its shards, each after the
-  // rules let it, and the answers change the bag.
+  // Back in the town the role strengthens its helmet, combines its shards and sets its ruby into
+  // the sword's first socket, each after the rules let it, and the answers change the bag; the
+  // hub's marks named the socket the ruby could fill before it went in.
   ASSERT_TRUE(h.StepUntil([&] { return LineOf("AutoItems: done") >= 0; }, 20, 0.025f));
   ExpectInOrder({"AutoFight: back in the town", "AutoItems: skill Pulling Wave at level 1 of at most 1",
                  "AutoItems: request Msg.OperItems.Req: strengthen Iron Helm from level 1 (the bag pays 3 steps)",
                  "AutoItems: bag Whetstone 3 -> 2", "AutoItems: answer Msg.OperItems.Res: Iron Helm stack 1 level 2 worn",
                  "AutoItems: the bag cannot pay Whetstone (short of 201201)",
                  "AutoItems: request Msg.CombineItem.Req: 3 of 201201 into Moonstone", "AutoItems: bag Moon Shard 7 -> 4",
-                 "AutoItems: bag gains Moonstone x1", "AutoItems: answer Msg.CombineItem.Res", "AutoItems: done"});
+                 "AutoItems: bag gains Moonstone x1", "AutoItems: answer Msg.CombineItem.Res",
+                 "AutoItems: request Msg.OperItems.Req: set Rough Ruby into socket 1 of Starter Sword (field 1011)",
+                 "AutoItems: bag loses Rough Ruby", "AutoItems: answer Msg.OperItems.Res: Rough Ruby stack 1 level 0 worn",
+                 "AutoItems: socket 1011 holds Rough Ruby", "AutoItems: done"});
+  ExpectInOrder({"Hub marks lit: equip: Iron Helm can be strengthened; gem: a socket of Starter Sword can be opened, "
+                 "filled or bettered",
+                 "AutoItems: request Msg.OperItems.Req: set Rough Ruby"});
+  // Then the second account's friend request is accepted and its mail read and emptied.
+  ASSERT_TRUE(h.StepUntil([&] { return LineOf("AutoFriends: done") >= 0; }, 20, 0.025f));
+  ExpectInOrder({"AutoItems: done", "AutoFriends: friend request from Wren (level 12); accepting",
+                 "Wren is now your friend", "AutoFriends: Wren is a friend now",
+                 "AutoFriends: mail from Wren: \"Welcome back\" Two honey cakes for the road. (holds Honey Cake x2); reading",
+                 "AutoFriends: mail read", "AutoFriends: taking Honey Cake x2", "AutoFriends: bag gains Honey Cake x2",
+                 "AutoFriends: attachment taken", "AutoFriends: done"});
+  // Beside it, it asks for the world-boss top list and its own ranks, and shows both; the robot
+  // at place 5 came without a card and still shows. A tap on the first other player's entry
+  // asks for its role record.
+  ASSERT_TRUE(h.StepUntil([&] { return LineOf("AutoRank: role record") >= 0; }, 10, 0.025f));
+  ExpectInOrder({"AutoItems: done", "AutoRank: asking for rank list 16392 and the own ranks",
+                 "AutoRank: rank list 16392: #1 Mira 9000, #2 Tobin 8000, #3 Role0 7000, #4 Aster 6000, "
+                 "#5 role 100000000000000005 5000",
+                 "AutoRank: own rank 8: #3 Role0 3000", "AutoRank: opening the entry of Mira",
+                 "AutoRank: role record of Mira: class 102, level 11, combat 8000"});
   // Then the role's guild, fetched at the first town entry, is told, and the scripted account's
   // team invitation, shown at each arrival, is accepted through the notice and joined.
   ASSERT_TRUE(h.StepUntil([&] { return LineOf("AutoGuild: joined team") >= 0; }, 20, 0.025f));
@@ -164,12 +188,17 @@ TEST_F(UnattendedRunTest, TheRoleFightsTheDevLevelToAWinAndWalksBackIntoTheTown)
                  "AutoGuild: guild Lanternwatch level 2, 2 members, title 5, experience 1350/2000, member limit 20",
                  "AutoGuild: accepting the invitation of Mira to team 9101",
                  "AutoGuild: joined team 9101 of Mira, 2 members, the role among them"});
+  ASSERT_TRUE(TeamMgr::Instance().mTeam);
+  EXPECT_TRUE(TeamMgr::TeamListContains(&*TeamMgr::Instance().mTeam, Client::Cur()->mPlayerManager->m_MainRole->i64ID()));
   const std::vector<std::string> heard = servers->Received();
   EXPECT_EQ(std::count(heard.begin(), heard.end(), "Msg.OperGuild.Req"), 1) << "the guild is fetched once";
   EXPECT_EQ(std::count(heard.begin(), heard.end(), "Msg.OperTeam.Req"), 1) << "one accept, no leave";
-  ASSERT_TRUE(TeamMgr::Instance().mTeam);
-  EXPECT_TRUE(TeamMgr::TeamListContains(&*TeamMgr::Instance().mTeam, Client::Cur()->mPlayerManager->m_MainRole->i64ID()));
-  EXPECT_EQ(std::count(heard.begin(), heard.end(), "Msg.OperItems.Req"), 1);
+  EXPECT_EQ(std::count(heard.begin(), heard.end(), "Msg.OperBuddy.Req"), 1);
+  EXPECT_EQ(std::count(heard.begin(), heard.end(), "Msg.OperMail.Req"), 2) << "read, then take";
+  EXPECT_EQ(std::count(heard.begin(), heard.end(), "Msg.GetRanks.Req"), 2);
+  // The rank entry's record, and that of the team's other member.
+  EXPECT_EQ(std::count(heard.begin(), heard.end(), "Msg.GetRoles.Req"), 2);
+  EXPECT_EQ(std::count(heard.begin(), heard.end(), "Msg.OperItems.Req"), 2) << "the strengthen and the gem";
   EXPECT_EQ(std::count(heard.begin(), heard.end(), "Msg.CombineItem.Req"), 1) << "only the rule the bag pays";
   // The packaged fight scene's camera is found by its name: the rig follows the hero.
   EXPECT_TRUE(fightCamera);
@@ -212,6 +241,7 @@ TEST_F(UnattendedRunTest, TheRoleFightsTheDevLevelToAWinAndWalksBackIntoTheTown)
   EXPECT_EQ(bag->GetItemNum(devservers::DevServers::kGold), 80);
   EXPECT_EQ(bag->GetItemNum(devservers::DevServers::kWeapon), 1);
   EXPECT_EQ(bag->GetItemNum(devservers::ItemRoad::kMoonstone), 1);
+  EXPECT_EQ(bag->GetItemNum(devservers::SocialFriends::kCake), devservers::SocialFriends::kCakes);
   ExpectCleanLog();
 }
 

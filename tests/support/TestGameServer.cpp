@@ -47,6 +47,8 @@ TestGameServer::TestGameServer(uint32_t genius, int backlog) : mGenius(genius) {
   mPort = ntohs(addr.sin_port);
 }
 
+TestGameServer::TestGameServer(uint32_t genius, int client, Accepted) : mGenius(genius), mClient(client) {}
+
 TestGameServer::~TestGameServer() {
   CloseClient();
   if (mFiller >= 0) ::close(mFiller);
@@ -95,9 +97,18 @@ bool TestGameServer::Accept(std::chrono::milliseconds timeout) {
   return mClient >= 0;
 }
 
+std::unique_ptr<TestGameServer> TestGameServer::AcceptSession(std::chrono::milliseconds timeout) {
+  pollfd p{mListen, POLLIN, 0};
+  if (mListen < 0 || ::poll(&p, 1, int(timeout.count())) <= 0) return nullptr;
+  const int fd = ::accept(mListen, nullptr, nullptr);
+  if (fd < 0) return nullptr;
+  return std::make_unique<TestGameServer>(mGenius, fd, Accepted{});
+}
+
 void TestGameServer::CloseClient() {
   if (mClient >= 0) ::close(mClient);
   mClient = -1;
+  mPeerClosed = false;
   mSend.reset();
   mRecv.reset();
 }
@@ -108,7 +119,10 @@ bool TestGameServer::ReadExact(uint8_t* dst, size_t n, std::chrono::steady_clock
     pollfd p{mClient, POLLIN, 0};
     if (::poll(&p, 1, RemainingMs(deadline)) <= 0) return false;
     const ssize_t r = ::recv(mClient, dst + got, n - got, 0);
-    if (r <= 0) return false;
+    if (r <= 0) {
+      mPeerClosed = true;
+      return false;
+    }
     got += size_t(r);
   }
   return true;

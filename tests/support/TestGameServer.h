@@ -45,7 +45,12 @@ class TestGameServer {
 
   // Accepts the next client (dropping the current one); false on time-out.
   bool Accept(std::chrono::milliseconds timeout = std::chrono::seconds(3));
+  // Accepts the next client as a connection of its own, beside this server's and any other,
+  // for a world of several clients; it cannot accept. None on time-out.
+  std::unique_ptr<TestGameServer> AcceptSession(std::chrono::milliseconds timeout = std::chrono::seconds(3));
   bool HasClient() const { return mClient >= 0; }
+  // The client closed its end or the connection broke (a read found no more bytes).
+  bool PeerClosed() const { return mPeerClosed; }
   void CloseClient();
 
   // The next frame the client sent; nothing on time-out or when the client closed.
@@ -71,11 +76,19 @@ class TestGameServer {
   bool Keyed() const { return mSend != nullptr; }
 
  private:
+  struct Accepted {};
+
+ public:
+  // A connection accepted by another server; only that server can name the tag.
+  TestGameServer(uint32_t genius, int client, Accepted);
+
+ private:
   bool ReadExact(uint8_t* dst, size_t n, std::chrono::steady_clock::time_point deadline);
 
   uint32_t mGenius;
   int mListen = -1;
   int mClient = -1;
+  bool mPeerClosed = false;
   int mFiller = -1;
   int mBound = -1;  // the port kept while not listening
   uint16_t mPort = 0;

@@ -21,7 +21,7 @@ namespace {
 // runes, a ruby and a sapphire.
 constexpr int32_t kAtlasCards[] = {401001, 401002, 401003, 401004};
 constexpr int32_t kLantern = 310001, kEmberRune = 320001, kTideRune = 320002;
-constexpr int32_t kRuby = 400001, kSapphire = 410001;
+constexpr int32_t kRuby = kCollectionRuby, kSapphire = 410001;
 constexpr int32_t kSwordOfTheRoad = 101001;
 
 std::string ItemRows() {

@@ -1,5 +1,7 @@
 #include "DevServers.h"
 
+#include <ctime>
+
 #include <httplib.h>
 #include <nettle/md5.h>
 #include <zlib.h>
@@ -37,9 +39,13 @@
 #include "Msg/SetEvent.pb.h"
 #include "ItemRoadData.h"
 #include "SocialGuildData.h"
+#include "Def/RoleTip.pb.h"
+#include "Msg/Chat.pb.h"
 #include "LevelData.h"
 #include "QuestData.h"
 #include "CollectionData.h"
+#include "SocialFriendData.h"
+#include "SocialRankData.h"
 #include "TownData.h"
 #include "support/TestGameServer.h"
 
@@ -47,6 +53,16 @@ namespace devservers {
 
 struct DevServers::Game {
   testnet::TestGameServer server{0x5eed};
+};
+
+// One client's connection and what other sessions queued for it.
+struct DevServers::Session {
+  std::unique_ptr<testnet::TestGameServer> gs;
+  int nIndex = 0;  // 0: the road's player; others are further accounts
+  std::mutex mu;
+  std::vector<std::pair<std::string, std::string>> inbox;  // name, body
+  int64_t nRoleId = 0;
+  Def::RoleTip tip;  // the chosen role as others see it
 };
 
 DevServers::DevServers(Options opts) : mOpts(std::move(opts)) {}
@@ -387,7 +403,9 @@ std::string BaseTableBytes(const Options& o, int32_t type);
 // A type's rows, the town's and the collection's after the others'.
 std::string TableBytes(const Options& o, int32_t type) {
   if (o.setRowless.contains(type)) return {};
-  return BaseTableBytes(o, type) + TownTable(o, type) + ItemRoadTable(o, type) + QuestTable(o, type) + CollectionTable(o, type) + SocialGuildTable(o, type);
+  return BaseTableBytes(o, type) + TownTable(o, type) + ItemRoadTable(o, type) + QuestTable(o, type) + CollectionTable(o, type) +
+         SocialFriendTable(o, type) +
+         SocialGuildTable(o, type);
 }
 
 std::string BaseTableBytes(const Options& o, int32_t type) {
@@ -510,7 +528,39 @@ std::string TableVersion(const std::string& raw) {
 }  // namespace
 
 void DevServers::GameLoop() {
-  testnet::TestGameServer& gs = mGame->server;
+  std::vector<std::thread> threads;
+  while (!mStop) {
+    auto conn = mGame->server.AcceptSession(std::chrono::milliseconds(100));
+    if (!conn) continue;
+    auto s = std::make_shared<Session>();
+    s->gs = std::move(conn);
+    {
+      std::lock_guard<std::mutex> lk(mMu);
+      s->nIndex = static_cast<int>(mSessions.size());
+      mSessions.push_back(s);
+    }
+    threads.emplace_back([this, s] { SessionLoop(*s); });
+  }
+  for (auto& t : threads) t.join();
+  std::lock_guard<std::mutex> lk(mMu);
+  mSessions.clear();
+}
+
+int DevServers::Sessions() {
+  std::lock_guard<std::mutex> lk(mMu);
+  return static_cast<int>(mSessions.size());
+}
+
+void DevServers::Relay(const std::string& name, const std::string& body) {
+  std::lock_guard<std::mutex> lk(mMu);
+  for (const auto& s : mSessions) {
+    std::lock_guard<std::mutex> in(s->mu);
+    s->inbox.emplace_back(name, body);
+  }
+}
+
+void DevServers::SessionLoop(Session& s) {
+  testnet::TestGameServer& gs = *s.gs;
   std::vector<Def::Role> roles;
   int64_t roleId = 0;                // PVE level: the chosen role
   int64_t townRole = 0;              // town entry: the chosen role, its attributes, and
@@ -518,11 +568,24 @@ void DevServers::GameLoop() {
   bool townPushed = false;
   std::map<int32_t, int32_t> bag;    // PVE level: the stacks the rewards brought, by item
   ItemRoad items;                    // items on the road
+  items.bGem = mOpts.bTownEntry;     // the ruby's rows come with the town's tables
+  SocialFriends penPal;              // the second account's friend request and mail
+  SocialRank ranks;                  // town entry: the rank lists
   SocialGuild guildTeam;             // the scripted account's team and the role's guild
   QuestState quests;                 // PVE level: the role's quests, counters and level
-  for (int i = 0; i < mOpts.nCandidates; ++i) roles.push_back(MakeRole(1000 + i, "Role" + std::to_string(i), 101 + i % 2));
-  while (!mStop) {
-    if (!gs.HasClient() && !gs.Accept(std::chrono::milliseconds(100))) continue;
+  // Further accounts have roles of their own, apart from the road player's.
+  const int64_t firstId = s.nIndex == 0 ? 1000 : 10000 + 100 * int64_t{s.nIndex};
+  const std::string prefix = s.nIndex == 0 ? "Role" : "Guest" + std::to_string(s.nIndex) + "-";
+  for (int i = 0; i < mOpts.nCandidates; ++i) roles.push_back(MakeRole(firstId + i, prefix + std::to_string(i), 101 + i % 2));
+  while (!mStop && !gs.PeerClosed()) {
+    {
+      std::vector<std::pair<std::string, std::string>> queued;
+      {
+        std::lock_guard<std::mutex> lk(s.mu);
+        queued.swap(s.inbox);
+      }
+      for (const auto& [name, body] : queued) gs.SendRaw(name, body, false);
+    }
     std::optional<testnet::ClientFrame> f;
     try {
       f = gs.NextFrame(std::chrono::milliseconds(50));
@@ -536,6 +599,8 @@ void DevServers::GameLoop() {
       mReceived.push_back(f->name);
     }
     if (mOpts.bItemRoad && items.Answer(gs, *f)) continue;
+    if (mOpts.bItemRoad && penPal.Answer(gs, *f)) continue;
+    if (mOpts.bTownEntry && ranks.Answer(gs, *f, townRole, roles)) continue;
     if (mOpts.bItemRoad && guildTeam.Answer(gs, *f, townRole)) continue;
     // Every answer is to a request; only the town's first arrival brings pushes.
     if (f->name == "Msg.Login.Req") {
@@ -624,6 +689,14 @@ void DevServers::GameLoop() {
       }
       townRole = req.id();
       townAttr = res.role().attr();
+      {
+        std::lock_guard<std::mutex> lk(s.mu);
+        s.nRoleId = req.id();
+        s.tip.set_id(req.id());
+        s.tip.set_name(res.role().name());
+        s.tip.set_cls(res.role().cls());
+        s.tip.set_lvl(res.role().lvl());
+      }
       gs.Send("Msg.SetCurrentRole.Res", res);
       if (!mOpts.bTownEntry) continue;
       // Town entry: the chosen role goes to the world town.
@@ -657,6 +730,7 @@ void DevServers::GameLoop() {
         townPushed = true;
         PushTownRoad(gs, townRole, townAttr);
         if (mOpts.bItemRoad) items.Push(gs, townRole);
+        if (mOpts.bItemRoad) penPal.Push(gs, townRole);
       }
       if (mOpts.bItemRoad && townRole != 0) guildTeam.Push(gs);
     } else if (mOpts.bPVELevel && f->name == "Msg.ChangeScene.Req") {
@@ -718,6 +792,22 @@ void DevServers::GameLoop() {
       if (req.arg_a() > 0) OnLevelWon(gs, quests);
     } else if (mOpts.bPVELevel && HandleQuestFrame(gs, quests, *f)) {
       // PVE level: quest claims and counters, answered there.
+    } else if (f->name == "Msg.Chat.Req") {
+      // The world hears every line, the sender too, as said by the sender's role.
+      Msg::Chat::Req req;
+      req.ParseFromString(f->body);
+      Msg::Chat::Res res;
+      {
+        std::lock_guard<std::mutex> lk(s.mu);
+        *res.mutable_src_role() = s.tip;
+      }
+      res.set_channel(req.channel());
+      res.set_content(req.content());
+      res.set_pb_buff(req.pb_buff());
+      res.set_audio_len(req.audio_len());
+      res.mutable_dst_role()->set_id(req.dst_role_id());
+      res.set_stamp(static_cast<int32_t>(std::time(nullptr)));
+      Relay("Msg.Chat.Res", res.SerializeAsString());
     } else if (f->name == "Msg.SyncPos.Req") {
       Msg::SyncPos::Req req;
       req.ParseFromString(f->body);

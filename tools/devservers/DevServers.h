@@ -5,7 +5,10 @@
 // (without the town it pushes nothing): the login, the server list, the account record, the
 // server entry, the configuration catalogue (a configuration request for no table) and the tables (the
 // role names, every other table empty; zlib-compressed), the candidates, role creation and
-// role choice. Both run on their own threads on 127.0.0.1 until Stop.
+// role choice. Both run on their own threads on 127.0.0.1 until Stop. The game server takes
+// any number of clients at once, each in a session of its own (the first as the road's
+// player, the others as further accounts of the same world); a chat line of one is relayed
+// to every session, the sender's included.
 // With the town entry (bTownEntry) the role goes to the town, where townsfolk stand and the
 // first arrival brings the bag, an item change and the attributes as pushes, and the
 // collection's tables (weapons, gems, abyss boxes, artifacts, cards, fusion, atlases) hold a
@@ -64,8 +67,9 @@ struct Options {
   bool bStrongMonsters = false;
   // Items on the road: a worn helmet, stones and shards once in the town, the upgrade,
   // combine, skill growth and costume rows, and the answers to a strengthen and a combine
-  // (ItemRoadData.h); the scripted account Mira invites the role to her team, and the role's
-  // guild fetch is answered (SocialGuildData.h).
+  // (ItemRoadData.h); the second account's friend request and mail with an attachment, and
+  // the answers to accepting, reading and taking it (SocialFriendData.h); the scripted account
+  // Mira invites the role to her team, and the role's guild fetch is answered (SocialGuildData.h).
   bool bItemRoad = false;
   // Tables of the catalogue answered without rows.
   std::set<int32_t> setRowless;
@@ -130,13 +134,19 @@ class DevServers {
   static constexpr int32_t kGold = 501001, kWeapon = 101002;
   std::vector<int32_t> SceneRequests();
   std::vector<int32_t> LevelEnds();
+  // Sessions the game server has opened so far (connections accepted).
+  int Sessions();
   std::vector<std::string> FileRequests();
   Options& options() { return mOpts; }
   static std::string Md5(const std::string& data);
   std::string PatchXml() const;
 
  private:
+  struct Session;
   void GameLoop();
+  void SessionLoop(Session& s);
+  // Queues a frame for every open session; each session's own thread writes it.
+  void Relay(const std::string& name, const std::string& body);
   Options mOpts;
   std::unique_ptr<httplib::Server> mHttp;
   std::thread mHttpThread, mGameThread;
@@ -155,6 +165,7 @@ class DevServers {
   std::vector<int32_t> mSceneRequests, mLevelEnds;  // PVE level
   struct Game;
   std::unique_ptr<Game> mGame;
+  std::vector<std::shared_ptr<Session>> mSessions;  // under mMu
 };
 
 }  // namespace devservers

@@ -1,5 +1,7 @@
 #include "ItemRoadData.h"
 
+#include "CollectionData.h"
+
 #include "Cfg/AbilityChip.pb.h"
 #include "Cfg/AbilityCost.pb.h"
 #include "Cfg/AbilityUpgrade.pb.h"
@@ -17,6 +19,7 @@ namespace devservers {
 
 namespace {
 constexpr int32_t kRoadUpgradeOper = 200201;
+constexpr int32_t kRoadArmOper = 200301;
 constexpr int32_t kRoadSkills[] = {311001, 311002};  // the level's skills
 constexpr int32_t kRoadSkillCost = 1;
 constexpr int32_t kRoadTopLevel = 5;
@@ -128,6 +131,22 @@ std::string ItemRoadTable(const Options& o, int32_t type) {
   return {};
 }
 
+// Only a gem goes into a gem socket (1000 + field * 10 + socket), and only one at a time.
+bool ItemRoad::_AnswerArm(testnet::TestGameServer& gs, const Msg::OperItems::Req& req) {
+  Msg::OperItems::Res res;
+  res.set_oper(kRoadArmOper);
+  auto held = mapItems.find(req.id());
+  const bool socket = req.field() > 1000 && req.field() < 2000;
+  if (held == mapItems.end() || held->second.idx() != kCollectionRuby || !socket || held->second.field() != 0) {
+    res.set_code(kRoadNotEnough);
+  } else {
+    held->second.set_field(req.field());
+    *res.add_item() = held->second;
+  }
+  gs.Send("Msg.OperItems.Res", res);
+  return true;
+}
+
 Def::Item& ItemRoad::_Held(int32_t idx) {
   for (auto& [id, it] : mapItems)
     if (it.idx() == idx) return it;
@@ -147,6 +166,7 @@ void ItemRoad::Push(testnet::TestGameServer& gs, int64_t roleId) {
   helmet.set_field(11);
   _Held(kStone).set_stack(kStones);
   _Held(kShard).set_stack(kShards);
+  if (bGem) _Held(kCollectionRuby).set_stack(1);
   Msg::GetItems::Res bag;
   for (const auto& [id, it] : mapItems) *bag.add_item() = it;
   gs.Send("Msg.GetItems.Res", bag);
@@ -156,6 +176,7 @@ bool ItemRoad::Answer(testnet::TestGameServer& gs, const testnet::ClientFrame& f
   if (f.name == "Msg.OperItems.Req") {
     Msg::OperItems::Req req;
     req.ParseFromString(f.body);
+    if (req.oper() == kRoadArmOper) return _AnswerArm(gs, req);
     if (req.oper() != kRoadUpgradeOper) return false;
     Msg::OperItems::Res res;
     res.set_oper(kRoadUpgradeOper);

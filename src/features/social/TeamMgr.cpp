@@ -12,7 +12,7 @@
 #include "ui/UIForm.h"
 
 namespace {
-int64_t MainRoleId() {
+int64_t SelfId() {
   MainRole* me = PlayerManager::CurMainRole();
   return me ? me->i64ID() : 0;
 }
@@ -62,7 +62,7 @@ void TeamMgr::SendAbortMatch() { _Send(Def::EVENT_TEAM_MATCH_POP, nullptr); }
 void TeamMgr::SendTeamEnterBattle() { _Send(Def::EVENT_TEAM_BATTLE_ENTER, nullptr); }
 
 void TeamMgr::TeamCancelBattle() {
-  const int64_t self = MainRoleId();
+  const int64_t self = SelfId();
   const Def::Team* leave = nullptr;
   if (mTeam)
     for (const Def::Team& t : *mTeam)
@@ -129,10 +129,10 @@ void TeamMgr::_Copy(const Msg::OperTeam::Res& res) { mTeam.emplace(res.team().be
 
 void TeamMgr::_RequestRoleDetail() {
   if (!mTeam) return;
-  const int64_t self = MainRoleId();
+  const int64_t self = SelfId();
   for (const Def::Team& t : *mTeam)
     for (const Def::RoleTip& m : t.member())
-      if (m.id() != self && !GetRoleDetail(m.id()) && fnSendReqRole) fnSendReqRole(m.id());
+      if (m.id() != self && !GetRoleDetail(m.id())) RoleRequestMgr::SendReqRole(m.id());
 }
 
 void TeamMgr::_OpenForms(const Msg::OperTeam::Res& res, bool bEnter) {

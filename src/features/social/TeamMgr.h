@@ -15,13 +15,17 @@
 #include "Def/Role.pb.h"
 #include "Def/Team.pb.h"
 #include "Msg/OperTeam.pb.h"
+#include "actor/RoleRequestMgr.h"
 #include "core/ListenerList.h"
 #include "core/Singleton.h"
 
 class MainRole;
 
-class TeamMgr : public Singleton<TeamMgr> {
+class TeamMgr : public Singleton<TeamMgr>, public RoleRequestMgr::Listener {
  public:
+  // Listens to the role records from its creation on.
+  TeamMgr() { RoleRequestMgr::Instance().AddListener(this); }
+
   enum class eMatchType : int { NONE = 0, RULING_BATTLE = 1, TEAM_BATTLE = 2 };
 
   class Listener {
@@ -32,8 +36,6 @@ class TeamMgr : public Singleton<TeamMgr> {
     virtual void OnRoleDataOK() = 0;
   };
 
-  // The role-record request of another role ("Msg.GetRoles.Req" with that one id).
-  static inline std::function<void(int64_t)> fnSendReqRole;
   // The world-chat line of a team advertisement: text, serialised team container, channel.
   static inline std::function<void(const std::string&, const std::string&, int32_t)> fnCreateTeamChat;
 
@@ -57,7 +59,7 @@ class TeamMgr : public Singleton<TeamMgr> {
   void sendTeamReq(const std::string& name);
   const Def::Role* GetRoleDetail(int64_t id) const;
   // Every role record any role answer delivers.
-  void OnRecvRole(const Def::Role& role);
+  void OnRecvRole(const Def::Role& role) override;
 
   void AddListener(Listener* ls) { mListeners.Add(ls); }
   void RemoveListener(Listener* ls) { mListeners.Remove(ls); }

@@ -17,6 +17,7 @@
 #include "Cfg/GuildBase.pb.h"
 #include "Msg/ChangeScene.pb.h"
 #include "Msg/GetGuilds.pb.h"
+#include "Msg/GetRoles.pb.h"
 #include "Msg/MatchMaking.pb.h"
 #include "Msg/OperGuild.pb.h"
 #include "Msg/OperTeam.pb.h"
@@ -155,13 +156,11 @@ class GuildTeamLoopbackTest : public chartest::HeroClientTest {
     SceneConfMgr::Instance().mSceneBaseConf = table;
     TeamMgr::Instance().mTeam.reset();
     TeamMgr::Instance().lstOthers.clear();
-    TeamMgr::fnSendReqRole = [this](int64_t id) { askedRoles.push_back(id); };
     TeamMgr::fnCreateTeamChat = [this](const std::string& text, const std::string& buf, int32_t ch) {
       ads.push_back({text, buf, ch});
     };
   }
   void TearDown() override {
-    TeamMgr::fnSendReqRole = nullptr;
     TeamMgr::fnCreateTeamChat = nullptr;
     TeamMgr::Instance().RemoveAllListener();
     CounterConf::Instance().mCounterBase.reset();
@@ -223,6 +222,11 @@ class GuildTeamLoopbackTest : public chartest::HeroClientTest {
     for (const auto& r : RequestsOf<Msg::OperGuild::Req>(frames, "Msg.OperGuild.Req")) out.push_back(r.oper());
     return out;
   }
+  static std::vector<int64_t> AskedRoles(const std::vector<ClientFrame>& frames) {
+    std::vector<int64_t> out;
+    for (const auto& r : RequestsOf<Msg::GetRoles::Req>(frames, "Msg.GetRoles.Req")) out.insert(out.end(), r.rid().begin(), r.rid().end());
+    return out;
+  }
   static std::vector<std::string> TeamBytes(const std::vector<ClientFrame>& frames) {
     std::vector<std::string> out;
     for (const auto& r : RequestsOf<Msg::OperTeam::Req>(frames, "Msg.OperTeam.Req")) out.push_back(r.SerializeAsString());
@@ -238,7 +242,6 @@ class GuildTeamLoopbackTest : public chartest::HeroClientTest {
     std::string text, buf;
     int32_t channel;
   };
-  std::vector<int64_t> askedRoles;
   std::vector<Ad> ads;
 };
 
@@ -509,6 +512,7 @@ TEST_F(GuildTeamLoopbackTest, TeamAnswersReplaceTheTeamsAndOpenTheHubsFormsByKin
   EnterTown();
   TeamHeard heard;
   teams().AddListener(&heard);
+  std::vector<int64_t> askedRoles;
   struct Case {
     const char* what;
     int32_t oper;
@@ -530,7 +534,7 @@ TEST_F(GuildTeamLoopbackTest, TeamAnswersReplaceTheTeamsAndOpenTheHubsFormsByKin
       if (f->eStatus() == UIForm::show && f->gameObject()->name() != "UILobby") Lobby::UI()->HideForm(f);
     Frames(30);
     heard.lines.clear();
-    SendTeam(c.oper, c.list);
+    for (int64_t id : AskedRoles(SendTeam(c.oper, c.list))) askedRoles.push_back(id);
     Frames(30);
     EXPECT_EQ(heard.lines, std::vector<std::string>{c.told});
     if (c.form) EXPECT_NE(Cached(c.form), nullptr);
@@ -541,12 +545,14 @@ TEST_F(GuildTeamLoopbackTest, TeamAnswersReplaceTheTeamsAndOpenTheHubsFormsByKin
   EXPECT_EQ(teams().curMatchType, TeamMgr::eMatchType::TEAM_BATTLE);
   // Member 501 is asked for at each answer until its record comes; the hero never.
   EXPECT_EQ(askedRoles, (std::vector<int64_t>{501, 501}));
-  Def::Role other;
-  other.set_id(501);
-  teams().OnRecvRole(other);
+  // The record arrives with a role answer, whoever asked for it.
+  Msg::GetRoles::Res roles;
+  roles.add_role()->set_id(501);
+  Send("Msg.GetRoles.Res", roles);
+  Sync();
   EXPECT_EQ(heard.roles, 1);
-  SendTeam(104005, {Team(5, 50, 119, {kHero, 501})});
-  EXPECT_EQ(askedRoles.size(), 2u) << "a held record is not asked again";
+  ASSERT_NE(teams().GetRoleDetail(501), nullptr);
+  EXPECT_TRUE(AskedRoles(SendTeam(104005, {Team(5, 50, 119, {kHero, 501})})).empty()) << "a held record is not asked again";
   EXPECT_EQ(teams().curMatchType, TeamMgr::eMatchType::RULING_BATTLE);
   teams().RemoveListener(&heard);
 }

@@ -1,0 +1,50 @@
+#pragma once
+// The unattended run's friend and mail step: once the item step is done, it accepts the first
+// friend request the role received, then reads the first new mail and takes its attachment,
+// each as the friend and mail forms do through their models, and logs each step, the answers
+// and the bag change. An answer that never comes is given up after kAnswerSeconds. Kept
+// across scene loads; main thread only.
+#include <cstdint>
+#include <string>
+
+#include "features/social/FriendManager.h"
+#include "features/social/MailManager.h"
+#include "item/ItemPackage.h"
+#include "platform/engine/Component.h"
+
+class AutoFriends : public engine::Component,
+                    public FriendManager::Listener,
+                    public MailManager::Listener,
+                    public ItemPackage::Listener {
+ public:
+  static constexpr float kAnswerSeconds = 5.0f;
+
+  void OnFriendAdd(const Def::Buddy& fr) override;
+  void OnFriendUpdate(const Def::Buddy& fr) override;
+  void OnFriendDel(const Def::Buddy&) override {}
+  void OnFriendsRefresh() override {}
+  void OnMailAdd(const Def::Mail& newMail) override;
+  void OnMailUpdate(const Def::Mail& mail, int32_t nOldStatus) override;
+  void OnItemAdd(const ItemPtr& it, int32_t oper) override;
+  void OnItemUpdate(const ItemPtr& itold, const ItemPtr& it, int32_t oper) override;
+  void OnItemDel(const ItemPtr&, int32_t) override {}
+  void OnNumericChange(int32_t, int32_t, int32_t, int32_t) override {}
+  bool IsDone() const { return mStage == Stage::done; }
+
+ protected:
+  void Start() override;
+  void OnDestroy() override;
+  void Update() override;
+
+ private:
+  enum class Stage { wait, accept, accepting, read, reading, take, taking, done };
+  void _Accept();
+  void _Read();
+  void _Take();
+  void _Next(Stage s);
+
+  Stage mStage = Stage::wait;
+  float mTime = 0;
+  int64_t mFriendId = 0;  // the role whose request was accepted
+  int64_t mMailId = 0;    // the mail read and emptied
+};

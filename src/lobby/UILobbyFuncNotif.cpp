@@ -1,0 +1,265 @@
+#include "lobby/UILobbyFuncNotif.h"
+
+#include "actor/MainRole.h"
+#include "actor/PlayerManager.h"
+#include "actor/PlayerSkillList.h"
+#include "core/LogMgr.h"
+#include "item/EquipItem.h"
+#include "item/EquipmentList.h"
+#include "item/ItemDef.h"
+#include "item/ItemPackage.h"
+#include "item/ItemProMgr.h"
+#include "item/PlayerItemUtils.h"
+#include "item/SkillItem.h"
+#include "item/WeaponItem.h"
+#include "lobby/Lobby.h"
+#include "lobby/LobbyFunctionOpenMgr.h"
+#include "lobby/UILobby.h"
+#include "lobby/UILobbyPanels.h"
+#include "script/ScriptMgr.h"
+
+namespace marks {
+// Feature ids of the marks.
+constexpr int32_t kSkill = 1, kGacha = 2, kEquipStr = 3, kSecretShop = 7, kQuest = 8, kJewelry = 11, kCheckIn = 12,
+                  kGem = 15, kArtifact = 18, kWeapon = 21, kPet = 27, kEquipUpRank = 29, kEquipUpStar = 30, kAwaken = 33;
+constexpr int32_t kFieldFightBadge = 37, kFieldFightSoul = 35, kFieldDefence = 36, kFieldWeapon = 1;
+constexpr int32_t kSubclassFightSoulPart = 286;
+
+bool Open(int32_t id) {
+  const LobbyFunctionOpenMgr* fo = LobbyFunctionOpenMgr::Cur();
+  return fo && fo->IsFunctionOpen(id);
+}
+
+// A script check counts only when it answers 1; a failed call or no answer is not 1.
+bool LuaIsOne(const char* path) {
+  lua::LuaValues ret;
+  return ScriptMgr::Instance().ScriptStaticCall(path, {}, ret) && !ret.empty() && ret[0].ToInt64() == 1;
+}
+
+void Switch(const UILobbyFuncNotif::Mark& m, bool on) {
+  if (engine::GameObject* go = m.Get()) go->SetActive(on);
+}
+
+ItemPtr Worn(MainRole* me, int32_t field) { return me->mEquipList ? me->mEquipList->GetEquipByField(field) : nullptr; }
+
+// The mark's name and the rule that lit it, for the log.
+void Lit(std::vector<std::string>& out, bool on, const char* mark, const std::string& why) {
+  if (on) out.push_back(std::string(mark) + ": " + why);
+}
+}  // namespace marks
+
+using namespace marks;
+
+void UILobbyFuncNotif::Start() { MainRoleNotifier::Instance().AddListener(this); }
+
+void UILobbyFuncNotif::OnDestroy() { MainRoleNotifier::Instance().RemoveListener(this); }
+
+void UILobbyFuncNotif::EnterLobby() {
+  _RefreshNotifyPics();
+  RefreshAll();
+}
+
+void UILobbyFuncNotif::RefreshAll() {
+  RefreshBasicNotif();
+  RefreshStrNotif();
+  RefreshFightNotif();
+  RefreshOtherNotif();
+  _LogLit();
+}
+
+void UILobbyFuncNotif::_RefreshNotifyPics() {
+  UILobby* hub = Lobby::UI();
+  UILobbySysEntrance* entrance = hub ? hub->mSysEntrance.Get() : nullptr;
+  if (!entrance) return;
+  auto pick = [&](Mark& m, int32_t id) {
+    if (UILobbySysBtn* b = entrance->GetSysBtn(id)) m = b->picNotif;
+  };
+  pick(goNotifSkill, kSkill);
+  pick(goNotifEquip, kEquipStr);
+  pick(goNotifJewelry, kJewelry);
+  pick(goNotifGem, kGem);
+  pick(goNotifArtifact, kArtifact);
+  pick(goNotifWeapon, kWeapon);
+  pick(goNotifPet, kPet);
+  pick(goNotifAwaken, kAwaken);
+  pick(goNotifQuest, kQuest);
+  pick(goNotifGacha, kGacha);
+  pick(goNotifCheckIn, kCheckIn);
+  pick(goNotifShop, kSecretShop);
+}
+
+// Only the package condition is known yet; the friend, mail, rank and guild marks wait for
+// their models and keep their state.
+void UILobbyFuncNotif::RefreshBasicNotif() {
+  MainRole* me = PlayerManager::CurMainRole();
+  if (!me) return;
+  lstLitBasic.clear();
+  const ItemPtr badge = Worn(me, kFieldFightBadge);
+  const auto* eq = dynamic_cast<const EquipItem*>(badge.get());
+  const bool package = eq && PlayerItemUtils::EquipCanStrengthen(eq);
+  Lit(lstLitBasic, package, "package", package ? badge->name() + " can be strengthened" : "");
+  Switch(goNotifPackage, package);
+  Switch(goNotifAnyBasic, package);
+}
+
+void UILobbyFuncNotif::RefreshStrNotif() {
+  MainRole* me = PlayerManager::CurMainRole();
+  if (!me) return;
+  std::vector<std::string> lit;
+
+  // The first body piece that counts decides.
+  bool equip = false;
+  const bool openStr = Open(kEquipStr), openRank = Open(kEquipUpRank), openStar = Open(kEquipUpStar);
+  for (int32_t field : ItemDef::arBodyEquipFields) {
+    const ItemPtr worn = Worn(me, field);
+    auto* eq = dynamic_cast<EquipItem*>(worn.get());
+    if (!eq) continue;
+    PlayerItemUtils::AutoSetEquipSubItem(eq, me);
+    std::string why;
+    if (openStr && PlayerItemUtils::EquipCanPromote(eq, true)) why = worn->name() + " can be promoted";
+    else if (openStr && PlayerItemUtils::EquipCanStrengthen(eq)) why = worn->name() + " can be strengthened";
+    else if (openRank && PlayerItemUtils::EquipCanUpQuality(eq)) why = worn->name() + " can rise in quality";
+    else if (openStar && PlayerItemUtils::EquipCanUpStar(eq)) why = worn->name() + " can rise in star";
+    if (why.empty()) continue;
+    equip = true;
+    Lit(lit, true, "equip", why);
+    break;
+  }
+
+  bool jewelry = false;
+  if (Open(kJewelry)) {
+    if (PlayerItemUtils::HaveJewerlyCanEquipOrWash()) jewelry = true, Lit(lit, true, "jewelry", "a jewel can be worn or washed");
+    else if (PlayerItemUtils::HaveJewerlyPartCanCombine()) jewelry = true, Lit(lit, true, "jewelry", "jewel parts can combine");
+  }
+
+  bool artifact = false;
+  if (Open(kArtifact)) {
+    std::string why;
+    const std::vector<ItemPtr> owned = PlayerItemUtils::GetActiveArtifact();
+    if (PlayerItemUtils::CanEquipArtifactSkill()) why = "an artifact skill can be armed";
+    else if (!owned.empty() && owned.front() && PlayerItemUtils::ArtifactCanPromote(owned.front()->src))
+      why = owned.front()->name() + " can be promoted";
+    else if (PlayerItemUtils::CanUnlockArtifact()) why = "an artifact can be unlocked";
+    else if (PlayerItemUtils::CanAllArtifactLevelUp()) why = "an artifact can level up";
+    else if (PlayerItemUtils::HaveAndCanEquipRunesFromAllArtifact()) why = "a rune can be set";
+    else if (PlayerItemUtils::HaveAndCanCombineRunesFromAllArtifact()) why = "runes can combine";
+    else if (PlayerItemUtils::CheckAllArtifactCanPromote()) why = "an artifact can be promoted";
+    artifact = !why.empty();
+    Lit(lit, artifact, "artifact", why);
+  }
+
+  bool gem = false;
+  if (Open(kGem)) {
+    for (int32_t field : ItemDef::arGemEquipFields)
+      if (PlayerItemUtils::EquipGemCanOper(field)) {
+        const ItemPtr worn = Worn(me, field);
+        gem = true;
+        Lit(lit, true, "gem", "a socket of " + (worn ? worn->name() : "field " + std::to_string(field)) +
+                                  " can be opened, filled or bettered");
+        break;
+      }
+    if (!gem)
+      if (const ItemPackage* bag = ItemPackage::Cur())
+        for (const ItemPtr& g : bag->GetGemListForPackage())
+          if (PlayerItemUtils::CheckGemItemCanCombine(g.get())) {
+            gem = true;
+            Lit(lit, true, "gem", g->name() + " can combine");
+            break;
+          }
+  }
+
+  std::string weaponWhy;
+  const ItemPtr wornWeapon = Worn(me, kFieldWeapon);
+  const auto* weapon = dynamic_cast<const WeaponItem*>(wornWeapon.get());
+  if (Open(kWeapon)) {
+    std::shared_ptr<WeaponItem> rec;
+    PlayerItemUtils::GetAWeaponRecommand(rec);
+    if (rec) weaponWhy = rec->name() + " is a better weapon";
+    else if (weapon && PlayerItemUtils::WeaponCanRefine(weapon)) weaponWhy = wornWeapon->name() + " can be refined";
+    else if (const ItemPackage* bag = ItemPackage::Cur())
+      for (const ItemPtr& it : bag->lstItem) {
+        if (!it || !it->pro || it->pro->subclass() != kSubclassFightSoulPart) continue;
+        const auto* rule = ItemCombineConfMgr::Instance().GetConfBySrcItem(it->src.idx());
+        if (rule && it->src.stack() >= rule->num_a()) {
+          weaponWhy = it->name() + " can combine";
+          break;
+        }
+      }
+  }
+  // Awakening lights the weapon mark whether or not the weapon feature is open.
+  if (weaponWhy.empty()) {
+    if (weapon && PlayerItemUtils::WeaponCanAwaken(weapon)) weaponWhy = wornWeapon->name() + " can be awakened";
+    else if (const ItemPtr d = Worn(me, kFieldDefence); d && PlayerItemUtils::ItemDefenceCanAwaken(d.get()))
+      weaponWhy = d->name() + " can be awakened";
+    else if (const ItemPtr s = Worn(me, kFieldFightSoul); s && PlayerItemUtils::ItemFightSoulCanAwaken(s.get()))
+      weaponWhy = s->name() + " can be awakened";
+  }
+  const bool weaponOn = !weaponWhy.empty();
+  Lit(lit, weaponOn, "weapon", weaponWhy);
+
+  bool pet = false;
+  if (Open(kPet)) {
+    const bool rec = PlayerItemUtils::GetPetRecommand();
+    const bool script = LuaIsOne("PetMgr.CheckNotif");
+    pet = rec || script;
+    Lit(lit, pet, "pet", rec ? "a better pet is in the bag" : "the pet script asks");
+  }
+
+  const bool awaken = Open(kAwaken) && LuaIsOne("AwakenMgr.CheckNotif");
+  Lit(lit, awaken, "awaken", "the awaken script asks");
+
+  bool skill = false;
+  if (Open(kSkill)) {
+    std::string why;
+    if (const auto combo = PlayerItemUtils::HasComboSkillToEquip()) why = combo->name() + " can be slotted";
+    else if (!PlayerItemUtils::GetSkillIdxReadyToActivate().empty()) why = "a skill can be activated";
+    else if (!PlayerItemUtils::GetSkillsReadyToUpstar().empty()) why = "a skill can rise in star";
+    else if (me->mSkills)
+      for (const auto& sk : me->mSkills->lstSkills) {
+        if (!sk || !sk->pro || sk->src.field() == 0) continue;
+        const int32_t sub = sk->pro->subclass();
+        if (sub >= 131 && sub <= 133 && PlayerItemUtils::SkillCanLvlUp(sk.get())) {
+          why = sk->name() + " can level up";
+          break;
+        }
+      }
+    skill = !why.empty();
+    Lit(lit, skill, "skill", why);
+  }
+
+  Switch(goNotifEquip, equip);
+  Switch(goNotifJewelry, jewelry);
+  Switch(goNotifGem, gem);
+  Switch(goNotifWeapon, weaponOn);
+  Switch(goNotifPet, pet);
+  Switch(goNotifAwaken, awaken);
+  Switch(goNotifArtifact, artifact);
+  Switch(goNotifSkill, skill);
+  Switch(goNotifAnyStr, skill || equip || jewelry || gem || weaponOn || artifact || pet || awaken);
+  lstLitStr = std::move(lit);
+}
+
+// The screen of a headless run: which marks are lit and why, once per change.
+void UILobbyFuncNotif::_LogLit() {
+  std::string line;
+  for (const auto* group : {&lstLitBasic, &lstLitStr})
+    for (const std::string& s : *group) line += (line.empty() ? "" : "; ") + s;
+  if (line.empty()) line = "none";
+  if (line == sLastLogged) return;
+  sLastLogged = line;
+  LogMgr::Log(LogMgr::LOG_SYSTEM, "Hub marks lit: " + line);
+}
+
+void UILobbyFuncNotif::RegisterFields(engine::ComponentTypeBuilder<UILobbyFuncNotif>& b) {
+  b.Field("goNotifAnyBasic", &UILobbyFuncNotif::goNotifAnyBasic)
+      .Field("goNotifFriend", &UILobbyFuncNotif::goNotifFriend)
+      .Field("goNotifMail", &UILobbyFuncNotif::goNotifMail)
+      .Field("goNotifRank", &UILobbyFuncNotif::goNotifRank)
+      .Field("goNotifGuild", &UILobbyFuncNotif::goNotifGuild)
+      .Field("goNotifPackage", &UILobbyFuncNotif::goNotifPackage)
+      .Field("goNotifAnyStr", &UILobbyFuncNotif::goNotifAnyStr)
+      .Field("goNotifStrong", &UILobbyFuncNotif::goNotifStrong)
+      .Field("goNotifChat", &UILobbyFuncNotif::goNotifChat)
+      .Field("goTRewardNotif", &UILobbyFuncNotif::goTRewardNotif)
+      .Field("goNotifAnyFight", &UILobbyFuncNotif::goNotifAnyFight);
+}
