@@ -3,6 +3,7 @@
 #include "AutoChat.h"
 #include "AutoFight.h"
 #include "AutoFriends.h"
+#include "AutoGuild.h"
 #include "AutoItems.h"
 #include "AutoQuest.h"
 #include "AutoScript.h"
@@ -27,6 +28,7 @@ void AddAutoPlayer(engine::Engine& e) {
   walker->AddComponent<AutoFriends>();  // then takes the friend request and the mail
   walker->AddComponent<AutoRank>();     // and asks for the ranks
   walker->AddComponent<AutoChat>();     // and chats and sends a GM command
+  walker->AddComponent<AutoGuild>();    // and tells the guild and answers the team invitation
 }
 
 void AddScriptedAccount(engine::Engine& e, const std::string& sScript) {

@@ -23,6 +23,8 @@
 #include "features/social/FriendManager.h"
 #include "features/social/GuildManager.h"
 #include "features/social/MailManager.h"
+#include "features/social/TeamMgr.h"
+#include "script/ProtoLua.h"
 #include "fx/BatchPSMgr.h"
 #include "item/ItemPackage.h"
 #include "lobby/Lobby.h"
@@ -55,6 +57,21 @@ struct LuaQuestListener : RoleQuestMgr::Listener {
 };
 LuaQuestListener gLuaQuestListener;
 
+// The guild scripts hear the guild model through the notifier's guild events.
+struct LuaGuildListener : GuildManager::Listener {
+  void OnGuildUpdate(const Def::Guild* gl, int32_t oper) override {
+    auto& lua = ScriptInterface::LuaNotifier::Instance();
+    if (gl) lua.OnGuildUpdate(*gl, oper);
+    else lua.NotifyScript("OnGuildUpdate", {nullptr, oper});
+  }
+  void OnGuildListRefresh(const std::vector<Def::Guild>& guilds) override {
+    Def::GuildContainer list;
+    for (const Def::Guild& g : guilds) *list.add_item() = g;
+    ScriptInterface::LuaNotifier::Instance().NotifyScript("OnGuildListRefresh", {ProtoLua::ToLua(list)});
+  }
+  void OnGuildDel() override { ScriptInterface::LuaNotifier::Instance().OnGuildDel(); }
+};
+LuaGuildListener gLuaGuildListener;
 // Lua hears each mail arrival and status change as "OnMailUpdate".
 struct LuaMailListener : MailManager::Listener {
   void OnMailAdd(const Def::Mail& m) override { ScriptInterface::LuaNotifier::Instance().OnMailAdd(m); }
@@ -74,6 +91,7 @@ Client::Client()
   mMailManager = std::make_unique<MailManager>();
   mMailManager->AddListener(&gLuaMailListener);
   mGuildManager = std::make_unique<GuildManager>();
+  mGuildManager->AddListener(&gLuaGuildListener);
   EventLogMgr::Instance().pGuild = mGuildManager.get();
   mMsgHandler = std::make_unique<ClientMsgHandler>(this);
   if (NetworkManager* net = Link()) net->AddEventListener(this);
@@ -93,6 +111,11 @@ Client::Client()
   RegisterClear([m = mFriendManager.get()] { m->Clear(); });
   RegisterClear([m = mMailManager.get()] { m->Clear(); });
   RegisterClear([m = mGuildManager.get()] { m->Clear(); });
+  // The teams and the other members' records belong to the role that logged in.
+  RegisterClear([] {
+    TeamMgr::Instance().mTeam.reset();
+    TeamMgr::Instance().lstOthers.clear();
+  });
   RegisterClear([] { GuideActionMgr::Instance().ClearOnLogout(); });
   RegisterClear([] { RankListMgr::Instance().Clear(); });
   RegisterClear([] { EventLogMgr::Instance().Clear(); });

@@ -108,6 +108,7 @@ ClientMsgHandler::ClientMsgHandler(Client* client) : mClient(client) {
   _RegisterBuddyMailHandlers();
   _RegisterRankHandlers();
   _RegisterChatHandlers();
+  _RegisterGuildTeamHandlers();
   _RegisterLevelHandlers();
 
   // The data area reaches the error path, the wait overlay, the login view and the HUD

@@ -76,6 +76,12 @@ class ClientMsgHandler {
   void _GetQuests(const Pack& pack);
   void _GetEvents(const Pack& pack);
   void _GetEventLogs(const Pack& pack);
+  // Guilds, teams and matchmaking: ClientMsgHandlerGuild.cpp.
+  void _RegisterGuildTeamHandlers();
+  void _GetGuilds(const Pack& pack);
+  void _OperGuild(const Pack& pack);
+  void _OperTeam(const Pack& pack);
+  void _OperMatchMaking(const Pack& pack);
   // Chat, game-master answers, voice clips, gift codes: ClientMsgHandlerSocial.cpp.
   void _RegisterChatHandlers();
   void _GameMasterRes(const Pack& pack);

@@ -17,4 +17,5 @@ void WireProcessServices() {
   WireFeatures();
   WireSocialRank();
   WireSocialChat();
+  WireSocialGuild();
 }

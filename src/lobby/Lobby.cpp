@@ -174,13 +174,15 @@ void Lobby::_OnFirstEnterLobby(MainRole* mainRole) {
                                     mainRole->mRoleInfo.lvl(), serverIdx, serverName, bag ? bag->GetYBNum() : 0,
                                     mainRole->mRoleInfo.vip(), "");
   }
-  if (mainRole->mRoleInfo.guild().empty() && SendGuildRefresh) SendGuildRefresh();
+  // The guild model asks for the own guild while it holds none.
+  if (SendGuildRefresh) SendGuildRefresh();
   ScriptMgr::Instance().ScriptStaticCall("LobbyEvent.FirstEnterLobby", {});
   if (ItemPackage* bag = ItemPackage::Cur()) bag->ClearFreshAddItems();
 }
 
 void Lobby::_OnMainRoleEnter(MainRole* mainRole, bool first) {
   if (first) _OnFirstEnterLobby(mainRole);
+  if (TeamOnEnterLobby) TeamOnEnterLobby(mainRole);
   if (LoginMgr* login = LoginMgr::Cur()) login->lSceneID = SceneIdx();
   _InitSceneEventProc();
   if (GuideNotifyLobbyChange) GuideNotifyLobbyChange();

@@ -33,6 +33,8 @@ class Lobby : public GameMode, public SceneInput::Listener, public MainRoleNotif
   static inline std::function<void()> SendGuildRefresh;
   static inline std::function<void(const Def::Role&)> SetArenaRival;
   static inline std::function<void(Lobby*, int32_t)> InteractSceneNPC;
+  // The team model's town entry: the team left over from before is left.
+  static inline std::function<void(MainRole*)> TeamOnEnterLobby;
 
   Lobby(const Config::SceneBase::Item* row, const Msg::ChangeScene::Res* reply);
   ~Lobby() override;
@@ -89,6 +91,8 @@ class GuildLobby : public Lobby {
  public:
   using Lobby::Lobby;
   std::string DebugOut() override { return "GuildLobby"; }
+  // The guild hall's red-dot markers come with its scene model, which no scene has yet.
+  void RefreshGuildNotif() {}
 };
 
 class ViceLobby : public GameMode {

@@ -517,19 +517,21 @@ void UILobby::showTeamPveNoticePanel(const OperTeamRes& res) {
   Res = res;
   for (const TeamInvite& team : res.team) {
     const auto* row = SceneConfMgr::Instance().GetSceneConf(team.ssid);
-    engine::GameObject* panel = teamNotice.Get();
-    if (!panel) continue;
-    panel->SetActive(true);
-    widgets::Label* lbl = pveInviteMessage.Get();
+    std::string text;
     if (team.type == 21) {
       PlayerManager* pm = PlayerManager::Cur();
       Player* inviter = pm ? pm->GetPlayer(res.role) : nullptr;
       const std::string name = inviter ? inviter->mRoleInfo.name() : std::string();
-      if (lbl) lbl->SetText(TextFormat::FormatData(GameLang::GetText(1305), name));
-      engine::Debug::Log("show the pveInviteMessage.Text:" + (lbl ? lbl->text() : std::string()));
-    } else if (lbl) {
-      lbl->SetText(TextFormat::FormatData(GameLang::GetText(745), team.master, row ? row->name() : std::string()));
+      text = TextFormat::FormatData(GameLang::GetText(1305), name);
+    } else {
+      text = TextFormat::FormatData(GameLang::GetText(745), team.master, row ? row->name() : std::string());
     }
+    // Headless, the log is the notice; the answer is kept for the accept even without the panel.
+    LogMgr::Log(LogMgr::LOG_UI, "notice: " + text);
+    engine::GameObject* panel = teamNotice.Get();
+    if (!panel) continue;
+    panel->SetActive(true);
+    if (widgets::Label* lbl = pveInviteMessage.Get()) lbl->SetText(text);
   }
 }
 

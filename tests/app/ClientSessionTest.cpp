@@ -3,6 +3,8 @@
 #include <lzf.h>
 
 #include "ClientFixture.h"
+#include "RequestsOf.h"
+#include "Msg/OperGuild.pb.h"
 #include "Cfg/ResCode.pb.h"
 #include "Msg/ChangeScene.pb.h"
 #include "Msg/GetConfig.pb.h"
@@ -321,16 +323,18 @@ TEST_F(SessionTest, RoleSyncCountersAttributesAndLogouts) {
   EXPECT_EQ(p->GetCounterNum(12, -1), -1);
 
   // Joining a guild (guild line from 0 to a value) asks for the guild once.
-  GuildManager& guild = *client().mGuildManager;
+  std::vector<Msg::OperGuild::Req> asked;
   for (int num : {3, 4}) {
     Msg::SetCounter::Res set;
     set.mutable_counter()->set_role(kHero);
     set.mutable_counter()->set_type(2030);
     set.mutable_counter()->set_num(num);
     Send("Msg.SetCounter.Res", set);
-    Sync();
+    for (const auto& req : RequestsOf<Msg::OperGuild::Req>(Sync(), "Msg.OperGuild.Req")) asked.push_back(req);
   }
-  EXPECT_EQ(guild.lstSentOper, std::vector<int32_t>{102504});
+  ASSERT_EQ(asked.size(), 1u);
+  // Only the operation is set: the golden bytes of the fetch.
+  EXPECT_EQ(asked[0].SerializeAsString(), std::string("\x10\xE8\xA0\x06", 4));
   EXPECT_EQ(me()->GetCounterNum(2030, 0), 4);
 
   // Attributes of the main role.

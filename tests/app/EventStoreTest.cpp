@@ -1,5 +1,7 @@
 // The event store and the event-log store.
 #include "ClientFixture.h"
+#include "RequestsOf.h"
+#include "Msg/OperGuild.pb.h"
 #include "Def/Common.pb.h"
 #include "Msg/SetEvent.pb.h"
 #include "core/GameTime.h"
@@ -128,6 +130,7 @@ TEST_F(EventStoreTest, LogsExpireAfterSevenDaysAndGuildLogsStayOutOfTheDiary) {
 }
 
 TEST_F(EventStoreTest, GuildLogsOfTheCurrentGuildAndTheRequestsTheyCause) {
+  LoginAsHero();  // the guild fetches go out on the link
   const int32_t now = GameTime::CurServerTime();
   for (auto [id, guild, type] : {std::tuple{int64_t{3}, int64_t{900}, int32_t{Def::EVENT_GUILD_APPLY}},
                                  {int64_t{1}, int64_t{900}, int32_t{Def::EVENT_GUILD_QUIT}},
@@ -149,9 +152,6 @@ TEST_F(EventStoreTest, GuildLogsOfTheCurrentGuildAndTheRequestsTheyCause) {
   EXPECT_EQ(ids(logs().GetGuildApplications()), std::vector<int64_t>{3});
 
   // An application asks for the guild only while the main role's title is 1 or 2.
-  Def::Role r;
-  r.set_id(kHero);
-  client().mPlayerManager->SpawnMainRole(r);
   auto* member = guild.mCurGuild->add_member();
   member->mutable_role()->set_id(kHero);
   auto* title = member->add_counter();
@@ -162,13 +162,18 @@ TEST_F(EventStoreTest, GuildLogsOfTheCurrentGuildAndTheRequestsTheyCause) {
     title->set_num(t);
     logs().GetGuildMember(apply);
   }
-  EXPECT_EQ(guild.lstSentOper.size(), 2u);
+  auto fetches = [&] {
+    std::vector<int32_t> opers;
+    for (const auto& req : RequestsOf<Msg::OperGuild::Req>(Sync(), "Msg.OperGuild.Req")) opers.push_back(req.oper());
+    return opers;
+  };
+  EXPECT_EQ(fetches(), (std::vector<int32_t>{102504, 102504}));
   Def::Event quit;
   quit.set_type(Def::EVENT_GUILD_QUIT);
   logs().GetGuildMember(quit);
   quit.set_type(Def::EVENT_GUILD_GET);
   logs().GetGuildMember(quit);
-  EXPECT_EQ(guild.lstSentOper, (std::vector<int32_t>{102504, 102504, 102504}));
+  EXPECT_EQ(fetches(), std::vector<int32_t>{102504});
 }
 
 TEST_F(EventStoreTest, AListenerMayLeaveDuringANotice) {

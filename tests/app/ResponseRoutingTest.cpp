@@ -4,6 +4,8 @@
 #include <set>
 
 #include "ClientFixture.h"
+#include "RequestsOf.h"
+#include "Msg/OperGuild.pb.h"
 #include "Def/Common.pb.h"
 #include "Msg/CreateRole.pb.h"
 #include "Msg/GameMaster.pb.h"
@@ -149,7 +151,7 @@ TEST_F(ResponseRoutingTest, VariablesEventLogsAndEventResultsReachTheirStoresOve
   guild.mutable_evt()->set_stamp(GameTime::CurServerTime());  // not expired, whatever the clock says
   Send("Msg.LogEvent.Res", guild);
   Send("Msg.LogEvent.Res", Msg::LogEvent::Res());  // no event: nothing
-  Sync();
+  const auto sent = Sync();
   Frames(2);  // the overlay hides in a routine
 
   EXPECT_EQ(vars, (std::vector<int32_t>{1, 2}));
@@ -162,7 +164,9 @@ TEST_F(ResponseRoutingTest, VariablesEventLogsAndEventResultsReachTheirStoresOve
   ASSERT_EQ(EventLogMgr::Instance().lstRoleEvents().size(), 1u);
   EXPECT_EQ(EventLogMgr::Instance().lstRoleEvents()[0].id(), 9001);
   EXPECT_EQ(EventLogMgr::Instance().GetEventLogsByType(Def::EVENT_OPER_GUILD).size(), 1u);
-  EXPECT_EQ(client().mGuildManager->lstSentOper, std::vector<int32_t>{Def::EVENT_GUILD_GET});
+  const auto asked = RequestsOf<Msg::OperGuild::Req>(sent, "Msg.OperGuild.Req");
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].oper(), Def::EVENT_GUILD_GET);
   EXPECT_TRUE(Shown().empty());
 
   // Failures: shown with their context; a failed event result still reaches its listeners.

@@ -15,6 +15,7 @@
 #include "ItemRoadData.h"
 #include "SocialFriendData.h"
 #include "UnattendedRun.h"
+#include "features/social/TeamMgr.h"
 #include "actor/MainRole.h"
 #include "actor/PlayerAttr.h"
 #include "actor/PlayerBattleSkillMgr.h"
@@ -189,11 +190,23 @@ TEST_F(UnattendedRunTest, TheRoleFightsTheDevLevelToAWinAndWalksBackIntoTheTown)
                  "AutoChat: saying \"hello from the town\" on the world channel", "AutoChat: sending the GM command /who",
                  "AutoChat: heard on channel 1 from Role0: hello from the town", "gm echo: Wren:ran: who",
                  "AutoChat: the GM command echoed: Wren:ran: who"});
+  // Then the role's guild, fetched at the first town entry, is told, and the scripted account's
+  // team invitation, shown at each arrival, is accepted through the notice and joined.
+  ASSERT_TRUE(h.StepUntil([&] { return LineOf("AutoGuild: joined team") >= 0; }, 20, 0.025f));
+  ExpectInOrder({"notice: Mira invites you to a team for Sunken Crypt", "AutoItems: done",
+                 "AutoGuild: guild Lanternwatch level 2, 2 members, title 5, experience 1350/2000, member limit 20",
+                 "AutoGuild: accepting the invitation of Mira to team 9101",
+                 "AutoGuild: joined team 9101 of Mira, 2 members, the role among them"});
+  ASSERT_TRUE(TeamMgr::Instance().mTeam);
+  EXPECT_TRUE(TeamMgr::TeamListContains(&*TeamMgr::Instance().mTeam, Client::Cur()->mPlayerManager->m_MainRole->i64ID()));
   const std::vector<std::string> heard = servers->Received();
+  EXPECT_EQ(std::count(heard.begin(), heard.end(), "Msg.OperGuild.Req"), 1) << "the guild is fetched once";
+  EXPECT_EQ(std::count(heard.begin(), heard.end(), "Msg.OperTeam.Req"), 1) << "one accept, no leave";
   EXPECT_EQ(std::count(heard.begin(), heard.end(), "Msg.OperBuddy.Req"), 1);
   EXPECT_EQ(std::count(heard.begin(), heard.end(), "Msg.OperMail.Req"), 2) << "read, then take";
   EXPECT_EQ(std::count(heard.begin(), heard.end(), "Msg.GetRanks.Req"), 2);
-  EXPECT_EQ(std::count(heard.begin(), heard.end(), "Msg.GetRoles.Req"), 1);
+  // The rank entry's record, and that of the team's other member.
+  EXPECT_EQ(std::count(heard.begin(), heard.end(), "Msg.GetRoles.Req"), 2);
   EXPECT_EQ(std::count(heard.begin(), heard.end(), "Msg.OperItems.Req"), 2) << "the strengthen and the gem";
   EXPECT_EQ(std::count(heard.begin(), heard.end(), "Msg.Chat.Req"), 1);
   EXPECT_EQ(std::count(heard.begin(), heard.end(), "Msg.GameMaster.Req"), 1);

@@ -39,6 +39,7 @@
 #include "Msg/SetEvent.pb.h"
 #include "ItemRoadData.h"
 #include "Def/Common.pb.h"
+#include "SocialGuildData.h"
 #include "Def/RoleTip.pb.h"
 #include "Msg/Chat.pb.h"
 #include "SocialChatData.h"
@@ -405,7 +406,8 @@ std::string BaseTableBytes(const Options& o, int32_t type);
 std::string TableBytes(const Options& o, int32_t type) {
   if (o.setRowless.contains(type)) return {};
   return BaseTableBytes(o, type) + TownTable(o, type) + ItemRoadTable(o, type) + QuestTable(o, type) + CollectionTable(o, type) +
-         SocialFriendTable(o, type);
+         SocialFriendTable(o, type) +
+         SocialGuildTable(o, type);
 }
 
 std::string BaseTableBytes(const Options& o, int32_t type) {
@@ -572,6 +574,7 @@ void DevServers::SessionLoop(Session& s) {
   SocialFriends penPal;              // the second account's friend request and mail
   SocialRank ranks;                  // town entry: the rank lists
   SocialChat chat;                   // the scripted account's chat
+  SocialGuild guildTeam;             // the scripted account's team and the role's guild
   QuestState quests;                 // PVE level: the role's quests, counters and level
   // Further accounts have roles of their own, apart from the road player's.
   const int64_t firstId = s.nIndex == 0 ? 1000 : 10000 + 100 * int64_t{s.nIndex};
@@ -602,6 +605,7 @@ void DevServers::SessionLoop(Session& s) {
     if (mOpts.bItemRoad && penPal.Answer(gs, *f)) continue;
     if (mOpts.bTownEntry && ranks.Answer(gs, *f, townRole, roles)) continue;
     if (mOpts.bSocial && chat.Answer(gs, *f)) continue;
+    if (mOpts.bItemRoad && guildTeam.Answer(gs, *f, townRole)) continue;
     // Every answer is to a request; only the town's first arrival brings pushes.
     if (f->name == "Msg.Login.Req") {
       Msg::Login::Req req;
@@ -733,6 +737,7 @@ void DevServers::SessionLoop(Session& s) {
         if (mOpts.bItemRoad) penPal.Push(gs, townRole);
         if (mOpts.bSocial) chat.Push(gs, townRole);
       }
+      if (mOpts.bItemRoad && townRole != 0) guildTeam.Push(gs);
     } else if (mOpts.bPVELevel && f->name == "Msg.ChangeScene.Req") {
       // PVE level: any scene asked for is entered; the level carries its planned drops (a
       // weapon on the first imp), its drops spread over the level's NPCs, and the boss's gold.

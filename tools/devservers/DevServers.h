@@ -68,7 +68,8 @@ struct Options {
   // Items on the road: a worn helmet, stones and shards once in the town, the upgrade,
   // combine, skill growth and costume rows, and the answers to a strengthen and a combine
   // (ItemRoadData.h); the second account's friend request and mail with an attachment, and
-  // the answers to accepting, reading and taking it (SocialFriendData.h).
+  // the answers to accepting, reading and taking it (SocialFriendData.h); the scripted account
+  // Mira invites the role to her team, and the role's guild fetch is answered (SocialGuildData.h).
   bool bItemRoad = false;
   // Social: a scripted second account in the town (its chat: SocialChatData.h).
   bool bSocial = false;

@@ -1,5 +1,7 @@
 #include "features/social/UIChatLine.h"
 
+#include "features/social/TeamMgr.h"
+
 #include "Msg/GetAudio.pb.h"
 #include "core/GameAudio.h"
 #include "core/LogMgr.h"
@@ -31,10 +33,7 @@ void UIChatLine::ShowChat(const Msg::Chat::Res& msg) {
 
 void UIChatLine::OnClick() {
   if (m_ChatMessageType != TEAM_ADVERT) return;
-  for (const Def::Team& t : response) {
-    if (fnTeamEnterBattle) fnTeamEnterBattle(t);
-    else LogMgr::Log(LogMgr::LOG_FUNCTION, "chat line: no team model to join team " + std::to_string(t.id()));
-  }
+  for (const Def::Team& t : response) TeamMgr::Instance().TeamEnterBattle(t);
 }
 
 void UIChatLine::OnClickAudio() {

@@ -15,9 +15,6 @@ class UIChatLine {
  public:
   enum eChatMessageType { TEXT = 0, TEAM_ADVERT = 1, AUDIO = 2 };
 
-  // Asks to join one advertised team (the team model's enter request).
-  static inline std::function<void(const Def::Team&)> fnTeamEnterBattle;
-
   Msg::Chat::Res mChatMsg;
   int32_t m_ChatMessageType = TEXT;
   std::vector<Def::Team> response;

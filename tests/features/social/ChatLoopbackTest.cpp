@@ -9,7 +9,9 @@
 #include "../../app/ClientFixture.h"
 #include "Def/Common.pb.h"
 #include "Def/Team.pb.h"
+#include "../../app/RequestsOf.h"
 #include "Msg/Chat.pb.h"
+#include "Msg/OperTeam.pb.h"
 #include "Msg/GetBuddies.pb.h"
 #include "Msg/GameMaster.pb.h"
 #include "Msg/GetAudio.pb.h"
@@ -60,7 +62,6 @@ class ChatLoopbackTest : public ClientTest {
   }
   void TearDown() override {
     ChatMgr::Instance().RemoveAllListener();
-    UIChatLine::fnTeamEnterBattle = nullptr;
     ClientSettings::mFlags = FunctionParamSet();
     LogMgr::mapErrors.clear();
     ClientTest::TearDown();
@@ -275,27 +276,32 @@ TEST_F(ChatLoopbackTest, ChatCommandsAndGMScriptsFollowTheBuildsGMTools) {
 // damaged team list from another player offers nothing and breaks nothing.
 TEST_F(ChatLoopbackTest, AnAdvertisedTeamIsJoinedOnlyOnATap) {
   LoginAsHero();
-  std::vector<std::pair<int64_t, int32_t>> joined;
-  UIChatLine::fnTeamEnterBattle = [&](const Def::Team& t) { joined.emplace_back(t.id(), t.type()); };
+  // The join requests the tap sent: {team id, team type} each.
+  auto joined = [&] {
+    std::vector<std::pair<int64_t, int32_t>> out;
+    for (const Msg::OperTeam::Req& r : RequestsOf<Msg::OperTeam::Req>(Sync(), "Msg.OperTeam.Req")) {
+      EXPECT_EQ(r.oper(), 104002);
+      out.emplace_back(r.team().id(), r.team().type());
+    }
+    return out;
+  };
   Msg::Chat::Res ad = Line(1, 7, std::string("come ") + ChatMgr::kTeamMarker);
   ad.set_pb_buff(Teams({{91, 50}, {92, 53}}));
   Send("Msg.Chat.Res", ad);
   Msg::Chat::Res damaged = ad;
   damaged.set_pb_buff("\x0a\xff\xff\xff");
   Send("Msg.Chat.Res", damaged);
-  Sync();
-  EXPECT_TRUE(joined.empty());
+  EXPECT_TRUE(joined().empty());
   ASSERT_EQ(chat().mChatInteractive.GetCount(), 2);
   UIChatLine row;
   row.ShowChat(*chat().mChatInteractive.GetByIndex(0));
   EXPECT_EQ(row.m_ChatMessageType, UIChatLine::TEAM_ADVERT);
   row.OnClick();
-  EXPECT_EQ(joined, (std::vector<std::pair<int64_t, int32_t>>{{91, 50}, {92, 53}}));
-  joined.clear();
+  EXPECT_EQ(joined(), (std::vector<std::pair<int64_t, int32_t>>{{91, 50}, {92, 53}}));
   row.ShowChat(*chat().mChatInteractive.GetByIndex(1));
   EXPECT_TRUE(row.response.empty());
   row.OnClick();
-  EXPECT_TRUE(joined.empty());
+  EXPECT_TRUE(joined().empty());
   row.ShowChat(Line(1, 7, "no marker"));
   EXPECT_EQ(row.m_ChatMessageType, UIChatLine::TEXT);
 }
