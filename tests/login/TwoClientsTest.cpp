@@ -1,6 +1,7 @@
 // Two clients in one world: the test's own client and a second `client` process playing a
 // scripted account, both logged in to one dev game server, each in a session of its own; what
-// the second says on the world channel reaches the first through the server.
+// the second says on the world channel reaches the first through the server, and so does its
+// team advertisement, which the first joins only when the player taps it.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -10,7 +11,9 @@
 #include <thread>
 
 #include "UnattendedRun.h"
+#include "Msg/OperTeam.pb.h"
 #include "features/social/ChatMgr.h"
+#include "features/social/UIChatLine.h"
 #include "lobby/Lobby.h"
 #include "support/ChildProcess.h"
 #include "support/TempDir.h"
@@ -39,7 +42,7 @@ class TwoClientsTest : public UnattendedRunFixture {
   }
 };
 
-TEST_F(TwoClientsTest, ASecondAccountsWorldLineReachesTheFirstClientThroughTheServer) {
+TEST_F(TwoClientsTest, ASecondAccountsWorldLineAndTeamAdvertReachTheFirstWhichJoinsOnlyOnATap) {
   devservers::Options o;
   o.nCandidates = 1;
   o.bTownEntry = true;
@@ -50,8 +53,11 @@ TEST_F(TwoClientsTest, ASecondAccountsWorldLineReachesTheFirstClientThroughTheSe
 
   TempDir dir("second-client");
   const auto script = dir / "say.lua";
-  std::ofstream(script) << "ScriptInterface.NetworkScriptInterface.SendPack('Msg.Chat.Req', "
-                           "{channel = 1, content = 'hello from the second account'})\n";
+  // A world line, then an advertisement of team 77 of type 50 (a team list of one: id 77, type 50).
+  std::ofstream(script) << "local Net = ScriptInterface.NetworkScriptInterface\n"
+                           "Net.SendPack('Msg.Chat.Req', {channel = 1, content = 'hello from the second account'})\n"
+                           "Net.SendPack('Msg.Chat.Req', {channel = 1, content = 'crypt run " << ChatMgr::kTeamMarker
+                        << "', pb_buff = '\\10\\4\\8\\77\\24\\50'})\n";
   const auto out = dir / "console.txt";
   testsupport::ChildProcess second({CLIENT_EXE, "--data", std::string(CLIENT_BINARY_DIR) + "/data", "--persist",
                                     (dir / "persist").string(), "--gate-url", servers->GateUrl(), "--update-url",
@@ -67,9 +73,28 @@ TEST_F(TwoClientsTest, ASecondAccountsWorldLineReachesTheFirstClientThroughTheSe
         return true;
     return false;
   };
-  EXPECT_TRUE(RunUntil(heard, std::chrono::seconds(60))) << Read(out);
+  ASSERT_TRUE(RunUntil([&] { return heard() && ChatMgr::Instance().mChatInteractive.GetCount() == 1; },
+                       std::chrono::seconds(60)))
+      << Read(out);
   EXPECT_EQ(servers->Sessions(), 2);
   EXPECT_NE(Read(out).find("AutoScript: ran "), std::string::npos);
+  // The advertisement is filed with the invitations only, and joined only on the tap.
+  const ChatMgr& chat = ChatMgr::Instance();
+  for (int32_t i = 0; i < chat.mChatWorld.GetCount(); ++i)
+    EXPECT_EQ(chat.mChatWorld.GetByIndex(i)->content().find(ChatMgr::kTeamMarker), std::string::npos);
+  RunUntil([] { return false; }, std::chrono::seconds(1));
+  EXPECT_TRUE(servers->ReceivedBodies("Msg.OperTeam.Req").empty());
+  UIChatLine row;
+  row.ShowChat(*chat.mChatInteractive.GetByIndex(0));
+  row.OnClick();
+  ASSERT_TRUE(RunUntil([&] { return !servers->ReceivedBodies("Msg.OperTeam.Req").empty(); }, std::chrono::seconds(5)));
+  const std::vector<std::string> joins = servers->ReceivedBodies("Msg.OperTeam.Req");
+  ASSERT_EQ(joins.size(), 1u);
+  Msg::OperTeam::Req join;
+  ASSERT_TRUE(join.ParseFromString(joins[0]));
+  EXPECT_EQ(join.oper(), 104002);
+  EXPECT_EQ(join.team().id(), 77);
+  EXPECT_EQ(join.team().type(), 50);
 }
 
 }  // namespace

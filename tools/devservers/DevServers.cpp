@@ -220,6 +220,14 @@ std::vector<std::string> DevServers::Received() {
   return mReceived;
 }
 
+std::vector<std::string> DevServers::ReceivedBodies(const std::string& name) {
+  std::lock_guard<std::mutex> lk(mMu);
+  std::vector<std::string> out;
+  for (const auto& [n, body] : mReceivedBodies)
+    if (n == name) out.push_back(body);
+  return out;
+}
+
 std::vector<std::string> DevServers::AuthQueries() {
   std::lock_guard<std::mutex> lk(mMu);
   return mAuthQueries;
@@ -600,6 +608,7 @@ void DevServers::SessionLoop(Session& s) {
     {
       std::lock_guard<std::mutex> lk(mMu);
       mReceived.push_back(f->name);
+      mReceivedBodies.push_back({f->name, f->body});
     }
     if (mOpts.bItemRoad && items.Answer(gs, *f)) continue;
     if (mOpts.bItemRoad && penPal.Answer(gs, *f)) continue;

@@ -114,6 +114,8 @@ class DevServers {
   Counters counters;
   // Frames the game server received, by name, in order; the query of each account check.
   std::vector<std::string> Received();
+  // The bodies of the frames of one name the game server received, in order.
+  std::vector<std::string> ReceivedBodies(const std::string& name);
   std::vector<std::string> AuthQueries();
   std::string LastLoginJson();
   // The names of the role creation requests, and the table types of the configuration
@@ -158,6 +160,7 @@ class DevServers {
   int mGamePort = 0;
   std::mutex mMu;
   std::vector<std::string> mReceived;
+  std::vector<std::pair<std::string, std::string>> mReceivedBodies;  // name, body
   std::vector<std::string> mAuthQueries;
   std::vector<std::string> mFileRequests;
   std::string mLoginJson;
