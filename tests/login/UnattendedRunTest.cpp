@@ -168,9 +168,9 @@ TEST_F(UnattendedRunTest, TheRoleFightsTheDevLevelToAWinAndWalksBackIntoTheTown)
                  "AutoItems: request Msg.OperItems.Req: set Rough Ruby"});
   // Then the second account's friend request is accepted and its mail read and emptied.
   ASSERT_TRUE(h.StepUntil([&] { return LineOf("AutoFriends: done") >= 0; }, 20, 0.025f));
-  ExpectInOrder({"AutoItems: done", "AutoFriends: friend request from Wren (level 12); accepting",
-                 "Wren is now your friend", "AutoFriends: Wren is a friend now",
-                 "AutoFriends: mail from Wren: \"Welcome back\" Two honey cakes for the road. (holds Honey Cake x2); reading",
+  ExpectInOrder({"AutoItems: done", "AutoFriends: friend request from Mira (level 12); accepting",
+                 "Mira is now your friend", "AutoFriends: Mira is a friend now",
+                 "AutoFriends: mail from Mira: \"Welcome back\" Two honey cakes for the road. (holds Honey Cake x2); reading",
                  "AutoFriends: mail read", "AutoFriends: taking Honey Cake x2", "AutoFriends: bag gains Honey Cake x2",
                  "AutoFriends: attachment taken", "AutoFriends: done"});
   // Beside it, it asks for the world-boss top list and its own ranks, and shows both; the robot
@@ -181,15 +181,15 @@ TEST_F(UnattendedRunTest, TheRoleFightsTheDevLevelToAWinAndWalksBackIntoTheTown)
                  "AutoRank: rank list 16392: #1 Mira 9000, #2 Tobin 8000, #3 Role0 7000, #4 Aster 6000, "
                  "#5 role 100000000000000005 5000",
                  "AutoRank: own rank 8: #3 Role0 3000", "AutoRank: opening the entry of Mira",
-                 "AutoRank: role record of Mira: class 102, level 11, combat 8000"});
+                 "AutoRank: role record of Mira: class 101, level 12, combat 8000"});
   // The second account's world line arrives in the town; once the items are done the role
   // says a line, which the world hands back, and sends a GM command, whose echo the second
   // account returns.
   ASSERT_TRUE(h.StepUntil([&] { return LineOf("AutoChat: the GM command echoed") >= 0; }, 10, 0.025f));
-  ExpectInOrder({"AutoChat: heard on channel 1 from Wren: anyone up for the imp cave?", "AutoItems: done",
+  ExpectInOrder({"AutoChat: heard on channel 1 from Mira: anyone up for the imp cave?", "AutoItems: done",
                  "AutoChat: saying \"hello from the town\" on the world channel", "AutoChat: sending the GM command /who",
-                 "AutoChat: heard on channel 1 from Role0: hello from the town", "gm echo: Wren:ran: who",
-                 "AutoChat: the GM command echoed: Wren:ran: who"});
+                 "AutoChat: heard on channel 1 from Role0: hello from the town", "gm echo: Mira:ran: who",
+                 "AutoChat: the GM command echoed: Mira:ran: who"});
   // Then the role's guild, fetched at the first town entry, is told, and the scripted account's
   // team invitation, shown at each arrival, is accepted through the notice and joined.
   ASSERT_TRUE(h.StepUntil([&] { return LineOf("AutoGuild: joined team") >= 0; }, 20, 0.025f));
@@ -205,8 +205,10 @@ TEST_F(UnattendedRunTest, TheRoleFightsTheDevLevelToAWinAndWalksBackIntoTheTown)
   EXPECT_EQ(std::count(heard.begin(), heard.end(), "Msg.OperBuddy.Req"), 1);
   EXPECT_EQ(std::count(heard.begin(), heard.end(), "Msg.OperMail.Req"), 2) << "read, then take";
   EXPECT_EQ(std::count(heard.begin(), heard.end(), "Msg.GetRanks.Req"), 2);
-  // The rank entry's record, and that of the team's other member.
-  EXPECT_EQ(std::count(heard.begin(), heard.end(), "Msg.GetRoles.Req"), 2);
+  // The rank entry's record and that of the team's other member are one role's: the team asks
+  // again only when its join is answered before the rank entry's record arrives.
+  const auto roleAsks = std::count(heard.begin(), heard.end(), "Msg.GetRoles.Req");
+  EXPECT_TRUE(roleAsks == 1 || roleAsks == 2) << roleAsks;
   EXPECT_EQ(std::count(heard.begin(), heard.end(), "Msg.OperItems.Req"), 2) << "the strengthen and the gem";
   EXPECT_EQ(std::count(heard.begin(), heard.end(), "Msg.Chat.Req"), 1);
   EXPECT_EQ(std::count(heard.begin(), heard.end(), "Msg.GameMaster.Req"), 1);

@@ -39,6 +39,7 @@
 #include "Msg/SetEvent.pb.h"
 #include "ItemRoadData.h"
 #include "Def/Common.pb.h"
+#include "ScriptedAccount.h"
 #include "SocialGuildData.h"
 #include "Def/RoleTip.pb.h"
 #include "Msg/Chat.pb.h"
@@ -729,7 +730,7 @@ void DevServers::SessionLoop(Session& s) {
       // Two townsfolk standing by the entrance.
       Msg::SyncRoles::Res res;
       for (int i = 0; i < 2; ++i) {
-        Def::Role r = MakeRole(3000 + i, i == 0 ? "Mira" : "Tobin", 101 + i);
+        Def::Role r = MakeRole(kScriptedId + i, i == 0 ? kScriptedName : "Tobin", kScriptedClass + i);
         r.mutable_pos()->set_x(1.0f + static_cast<float>(i));
         r.mutable_pos()->set_z(0.5f);
         r.mutable_attr()->set_hp(1000);

@@ -14,7 +14,7 @@ Msg::Chat::Res Said(int64_t from, const std::string& name, int32_t channel, cons
   Msg::Chat::Res res;
   res.mutable_src_role()->set_id(from);
   res.mutable_src_role()->set_name(name);
-  res.mutable_src_role()->set_lvl(12);
+  res.mutable_src_role()->set_lvl(kScriptedLevel);
   res.set_stamp(static_cast<int32_t>(std::time(nullptr)));
   res.set_channel(channel);
   res.set_content(text);
@@ -24,7 +24,7 @@ Msg::Chat::Res Said(int64_t from, const std::string& name, int32_t channel, cons
 }  // namespace
 
 void SocialChat::Push(testnet::TestGameServer& gs, int64_t) {
-  gs.Send("Msg.Chat.Res", Said(kSpeaker, kSpeakerName, Def::CHAT_CHANNEL_WORLD, kWorldLine));
+  gs.Send("Msg.Chat.Res", Said(kScriptedId, kScriptedName, Def::CHAT_CHANNEL_WORLD, kWorldLine));
 }
 
 bool SocialChat::Answer(testnet::TestGameServer& gs, const testnet::ClientFrame& f) {
@@ -33,7 +33,7 @@ bool SocialChat::Answer(testnet::TestGameServer& gs, const testnet::ClientFrame&
     if (!req.ParseFromString(f.body)) return true;
     // The issuer's answer carries no script; the scripted account runs it and echoes.
     gs.Send("Msg.GameMaster.Res", Msg::GameMaster::Res());
-    gs.Send("Msg.Chat.Res", Said(kSpeaker, kSpeakerName, Def::CHAT_CHANNEL_ECHO, "ran: " + req.cmd()));
+    gs.Send("Msg.Chat.Res", Said(kScriptedId, kScriptedName, Def::CHAT_CHANNEL_ECHO, "ran: " + req.cmd()));
     return true;
   }
   return false;

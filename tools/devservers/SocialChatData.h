@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "ScriptedAccount.h"
+
 namespace testnet {
 class TestGameServer;
 struct ClientFrame;
@@ -16,8 +18,6 @@ namespace devservers {
 
 class SocialChat {
  public:
-  static constexpr int64_t kSpeaker = 3100;  // the scripted account's role
-  static constexpr const char* kSpeakerName = "Wren";
   static constexpr const char* kWorldLine = "anyone up for the imp cave?";
 
   // The scripted account's world line, once the role stands in the town.

@@ -30,7 +30,7 @@ Def::Buddy Relation(int64_t role, int32_t status) {
   card->set_id(SocialFriends::kPenPal);
   card->set_name(SocialFriends::kPenPalName);
   card->set_cls(102);
-  card->set_lvl(12);
+  card->set_lvl(kScriptedLevel);
   card->set_combat(860);
   return b;
 }

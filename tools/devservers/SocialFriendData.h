@@ -8,6 +8,7 @@
 #include <string>
 
 #include "DevServers.h"
+#include "ScriptedAccount.h"
 
 namespace testnet {
 class TestGameServer;
@@ -21,8 +22,8 @@ std::string SocialFriendTable(const Options& o, int32_t type);
 
 class SocialFriends {
  public:
-  static constexpr int64_t kPenPal = 3100;  // the scripted account's role
-  static constexpr const char* kPenPalName = "Wren";
+  static constexpr int64_t kPenPal = kScriptedId;
+  static constexpr const char* kPenPalName = kScriptedName;
   static constexpr int32_t kCake = 201401, kCakes = 2;
   static constexpr int64_t kRelation = 1, kMail = 1;
   static constexpr int32_t kMailUser = 1000;

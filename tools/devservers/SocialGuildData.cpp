@@ -18,7 +18,7 @@ Def::RoleTip Tip(int64_t id, const std::string& name, int32_t cls) {
   t.set_id(id);
   t.set_name(name);
   t.set_cls(cls);
-  t.set_lvl(12);
+  t.set_lvl(kScriptedLevel);
   return t;
 }
 
@@ -36,7 +36,7 @@ Def::Team MiraTeam() {
   t.set_id(SocialGuild::kTeam);
   t.set_type(kSceneTeamPVE);
   t.set_ssid(SocialGuild::kTeamStage);
-  *t.mutable_master() = Tip(SocialGuild::kMira, "Mira", 101);
+  *t.mutable_master() = Tip(SocialGuild::kMira, kScriptedName, kScriptedClass);
   *t.add_member() = t.master();
   return t;
 }
@@ -88,7 +88,7 @@ bool SocialGuild::Answer(testnet::TestGameServer& gs, const testnet::ClientFrame
       g->set_name("Lanternwatch");
       g->set_lvl(2);
       g->set_member_num(2);
-      *g->mutable_master() = Tip(kMira, "Mira", 101);
+      *g->mutable_master() = Tip(kMira, kScriptedName, kScriptedClass);
       *g->add_member() = Member(g->master(), 1);
       *g->add_member() = Member(Tip(nRole, "", 101), 5);
       auto* exp = g->add_counter();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "DevServers.h"
+#include "ScriptedAccount.h"
 
 namespace testnet {
 class TestGameServer;
@@ -22,7 +23,7 @@ std::string SocialGuildTable(const Options& o, int32_t type);
 
 class SocialGuild {
  public:
-  static constexpr int64_t kMira = 3000;  // the scripted account: the first of the townsfolk
+  static constexpr int64_t kMira = kScriptedId;
   static constexpr int64_t kGuild = 8801, kTeam = 9101;
   static constexpr int32_t kTeamStage = 102501;
 

@@ -1,5 +1,7 @@
 #include "SocialRankData.h"
 
+#include "ScriptedAccount.h"
+
 #include <string>
 
 #include "Msg/GetRanks.pb.h"
@@ -24,7 +26,12 @@ Def::Rank Entry(int64_t rid, int32_t type, int32_t place, int32_t val) {
   return r;
 }
 
-const char* const kNames[] = {"Mira", "Tobin", nullptr, "Aster"};  // places 1 to 4 but the role's
+// Places 1 to 4 but the role's: the scripted account and the other townsperson first, by
+// their ids in the town, then one more.
+const char* const kNames[] = {kScriptedName, "Tobin", nullptr, "Aster"};
+int64_t IdOfPlace(int32_t place) { return kScriptedId + place - 1; }
+int32_t ClassOfPlace(int32_t place) { return kScriptedClass + (place - 1) % 2; }
+int32_t LevelOfPlace(int32_t place) { return kScriptedLevel + place - 1; }
 
 Def::RoleTip Card(int64_t id, const std::string& name, int32_t cls, int32_t lvl) {
   Def::RoleTip t;
@@ -44,14 +51,15 @@ bool SocialRank::Answer(testnet::TestGameServer& gs, const testnet::ClientFrame&
     Msg::GetRoles::Res res;
     res.set_oper(req.oper());
     for (int64_t rid : req.rid()) {
-      const int64_t place = rid - 3000;
-      if (place < 1 || place > 4 || !kNames[place - 1]) continue;
+      const int64_t at = rid - kScriptedId + 1;
+      if (at < 1 || at > 4 || !kNames[at - 1]) continue;
+      const int32_t place = static_cast<int32_t>(at);
       Def::Role* r = res.add_role();
       r->set_id(rid);
       r->set_name(kNames[place - 1]);
-      r->set_cls(101 + static_cast<int32_t>(place % 2));
-      r->set_lvl(10 + static_cast<int32_t>(place));
-      r->set_combat(9000 - 1000 * static_cast<int32_t>(place));
+      r->set_cls(ClassOfPlace(place));
+      r->set_lvl(LevelOfPlace(place));
+      r->set_combat(9000 - 1000 * place);
     }
     gs.Send("Msg.GetRoles.Res", res);
     return true;
@@ -83,8 +91,8 @@ bool SocialRank::Answer(testnet::TestGameServer& gs, const testnet::ClientFrame&
         *res.add_rank() = Entry(kRobotId, kind, place, val);  // a robot's card is the client's to make
       } else {
         Def::Rank* r = res.add_rank();
-        *r = Entry(3000 + place, kind, place, val);
-        *r->mutable_role() = Card(3000 + place, kNames[place - 1], 101 + place % 2, 10 + place);
+        *r = Entry(IdOfPlace(place), kind, place, val);
+        *r->mutable_role() = Card(IdOfPlace(place), kNames[place - 1], ClassOfPlace(place), LevelOfPlace(place));
       }
     }
   }
