@@ -661,15 +661,11 @@ TEST_F(TownLoopbackTest, TheFirstEntryOffersTheCheckInUntilDoneAndTheNoticeBoard
     {"name": "Scene", "tag": "SceneRoot", "children": [{"name": "PlayerRoot"}]},
     {"name": "MainCamera", "tag": "MainCamera", "components": [{"type": "Camera"}]},
     {"name": "UICamera", "layer": 5, "components": [{"type": "widgets.Camera"}]}]})");
-  engine::AssetBundleWriter w;
-  w.Add("UILobby", engine::AssetKind::Template, R"({"name": "UILobby", "components": [
+  h.WriteTemplateBundle("UILobby", {{"UILobby", R"({"name": "UILobby", "components": [
     {"type": "UILobby", "fields": {"trAnchorForm": {"ref": "Forms"}, "trAnchorFormModal": {"ref": "Modal"},
       "anmFade": {"ref": ""}, "mLuaUILobby": {"ref": "Lua"}}}, {"type": "widgets.Animator"}],
     "children": [{"name": "Forms"}, {"name": "Modal"},
-      {"name": "Lua", "components": [{"type": "UILuaNode", "fields": {"sClassName": "HubRec"}}]}]})");
-  const auto dir = h.DataDir() / "Resources" / "Bundles" / "android";
-  std::filesystem::create_directories(dir);
-  std::ofstream(dir / "uilobby.bytes", std::ios::binary) << w.Finish();
+      {"name": "Lua", "components": [{"type": "UILuaNode", "fields": {"sClassName": "HubRec"}}]}]})"}});
   struct Case {
     const char* name;
     int32_t checkedIn;  // counter 14001

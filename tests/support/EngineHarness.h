@@ -4,15 +4,18 @@
 // stepping helpers. The engine is made by Start, so that a fixture can first reset what its
 // boot must not see, and may be made again with other options; Stop drops it, before the
 // folders go.
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <thread>
 
+#include "platform/engine/AssetBundle.h"
 #include "platform/engine/Engine.h"
 #include "support/LogSink.h"
 #include "support/TempDir.h"
@@ -73,6 +76,18 @@ class EngineHarness {
     std::filesystem::create_directories(DataDir() / "scenes");
     std::ofstream(DataDir() / "scenes" / (name + ".json"), std::ios::binary) << text;
     eng->scenes().RegisterScene(name, idx, "scenes/" + name + ".json");
+  }
+
+  // A packaged bundle of templates (name to JSON) under the data folder, as the client loads
+  // form bundles: the bundle's name in lower case.
+  void WriteTemplateBundle(const std::string& name, const std::map<std::string, std::string>& templates) {
+    engine::AssetBundleWriter w;
+    for (const auto& [n, json] : templates) w.Add(n, engine::AssetKind::Template, json);
+    const auto dir = DataDir() / "Resources" / "Bundles" / "android";
+    std::filesystem::create_directories(dir);
+    std::string lower = name;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::ofstream(dir / (lower + ".bytes"), std::ios::binary) << w.Finish();
   }
 
   // Whether any captured line holds `part`.

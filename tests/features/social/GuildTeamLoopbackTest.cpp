@@ -168,13 +168,7 @@ class GuildTeamLoopbackTest : public chartest::HeroClientTest {
     ClientTest::TearDown();
   }
   void Bundle(const std::string& name, std::map<std::string, std::string> templates) {
-    engine::AssetBundleWriter w;
-    for (auto& [n, json] : templates) w.Add(n, engine::AssetKind::Template, json);
-    const auto dir = h.DataDir() / "Resources" / "Bundles" / "android";
-    std::filesystem::create_directories(dir);
-    std::string lower = name;
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    std::ofstream(dir / (lower + ".bytes"), std::ios::binary) << w.Finish();
+    h.WriteTemplateBundle(name, templates);
   }
   // Logged in as a hero whose character can be built.
   void LoginAsHero() {
