@@ -11,6 +11,7 @@
 #include "battle/Battle.h"
 #include "battle/BattleFunctionOpenMgr.h"
 #include "battle/BattleSyncMgr.h"
+#include "battle/BattleSyncRecv.h"
 #include "battle/ForceField.h"
 #include "battle/SceneObj.h"
 #include "battle/ShootLuaBinding.h"
