@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <string>
 
 #include "BattleSync/BSType.pb.h"
@@ -58,7 +59,13 @@ void BattleSyncRecv::RecvSyncPacket(const Msg::BS::Req& pack) {
     if (btt->mSync && btt->mSync->nGSyncMode == SyncDef::SYNCM_SYNCFRAME && fnFrameSyncProcPacket)
       fnFrameSyncProcPacket(ev);
     else
-      _ProcPacket(ev, pack.peer());
+      try {
+        _ProcPacket(ev, pack.peer());
+      } catch (const std::exception& e) {
+        // A failure inside one event costs that event only.
+        ++nDropped;
+        LogMgr::LogException(e);
+      }
     lstListener.Notify([&ev](Listener& l) { l.OnSyncRecv(ev); });
   }
 }

@@ -21,6 +21,8 @@
 #include "BattleSync/Move.pb.h"
 #include "BattleSync/Ready.pb.h"
 #include "BattleSync/SceneEv.pb.h"
+#include "BattleSync/Shoot.pb.h"
+#include "BattleSync/SpawnNPC.pb.h"
 #include "Msg/BS.pb.h"
 #include "Msg/ChangeScene.pb.h"
 #include "actor/CharacterSessionSupport.h"
@@ -35,7 +37,11 @@
 #include "battle/Battle.h"
 #include "battle/BattleSyncMgr.h"
 #include "battle/BattleSyncRecv.h"
+#include "battle/ShootConf.h"
+#include "battle/ShootMgr.h"
+#include "data/ConfigMgr.h"
 #include "data/SceneResMgr.h"
+#include "platform/engine/Template.h"
 #include "lobby/LoadLevel.h"
 #include "scene/SceneConfMgr.h"
 #include "support/BattleSyncRelay.h"
@@ -51,7 +57,16 @@ constexpr int64_t kDsid = 770001;
 constexpr const char* kGroup3 = R"(<AnmType>
   <Anm id="100"><SubAct TimeRange="0,100000" AnmClip="stand" /></Anm>
   <Anm id="110"><SubAct TimeRange="0,100000" AnmClip="move" /></Anm>
+  <Anm id="331"><SubAct TimeRange="0,100000" AnmClip="dead" /></Anm>
 </AnmType>)";
+
+constexpr const char* kShootTemplate = R"({"name": "Shoot", "components": [
+  {"type": "ShootObj"}, {"type": "ShootAttackBoxMgr", "fields": {"mAttBox": {"ref": "Box"}}},
+  {"type": "SphereCollider", "fields": {"radius": 0.25}}],
+  "children": [{"name": "Box", "components": [{"type": "ShootAttackBox"}]}]})";
+constexpr const char* kShootConf = R"(<ShootConf>
+<Shoot id="1"><State id="0"><Motion><pt pos="0,0,0" f="0"/><pt pos="0,0,1" f="100"/></Motion></State></Shoot>
+</ShootConf>)";
 
 template <class M>
 Msg::BS::Event Ev(int32_t code, const M& m) {
@@ -98,6 +113,7 @@ class BattleSyncLoopbackTest : public chartest::HeroClientTest {
     SceneResMgr::Instance().arMapBase.reset();
     SceneResMgr::Instance().mapCachedModel.clear();
     LoadLevel::sLevelName.clear();
+    if (ShootMgr* m = ShootMgr::Cur()) m->Clear();
     PlayerActConfMgr::Instance().m_mapActGroup.clear();
     ClientTest::TearDown();
   }
@@ -354,7 +370,8 @@ TEST_F(BattleSyncLoopbackTest, ReceivedEventsAreCheckedAgainstTheirSenderAndAppl
   EXPECT_FALSE(Hero()->mSync->bIsMoving);
   EXPECT_FLOAT_EQ(attr.GetHP(), hp0 - 14);
 
-  // A Ready speaks for its sender only.
+  // A Ready speaks for its sender only (the link closed: the hero's own resends stay away).
+  client().mBSNetwork->DoEndAndDisconnect();
   Hero()->mSync->mStatus = PlayerBattleSyncStatus::eReadyStatus::none;
   BattleSync::Ready r;
   r.set_player(kHero);
@@ -364,6 +381,79 @@ TEST_F(BattleSyncLoopbackTest, ReceivedEventsAreCheckedAgainstTheirSenderAndAppl
   EXPECT_EQ(Hero()->mSync->mStatus, PlayerBattleSyncStatus::eReadyStatus::ready);
   b->mSyncRecv->RemoveListener(&heard);
   EXPECT_GT(b->mSyncRecv->nRecvPackCount, 0);
+}
+
+// On the host: its own owner-less projectile coming back is not made again, while a member
+// makes it; the host's spawn announcements carry the row's level as a whole number only.
+TEST_F(BattleSyncLoopbackTest, TheHostsOwnAnnouncementsComingBackMakeNothingTwice) {
+  Battle* b = EnterTeamFight();
+  ASSERT_NE(b, nullptr);
+  std::string err;
+  auto t = engine::Template::FromJson(kShootTemplate, &err);
+  ASSERT_TRUE(t) << err;
+  eng->resources().RegisterTemplate("Prefab/Battle/Shoot", t);
+  ConfigMgr::Instance().SetConfigText("ShootConf", kShootConf);
+  ShootConfMgr::Instance().Reload();
+  ShootMgr* shoots = ShootMgr::Obtain(b);
+  ASSERT_NE(shoots, nullptr);
+  BattleSync::Shoot sh;
+  sh.set_idx(1);
+  sh.set_dz(1);
+
+  b->mSync->SetSyncHost(kHero);
+  // Counted as made: a projectile may end within the frames that follow.
+  const uint64_t before = ShootMgr::nShootsMade;
+  FromPeer(kHero, {Ev(BattleSync::BS_SHOOT, sh)});
+  EXPECT_EQ(ShootMgr::nShootsMade, before) << "the host's own";
+  FromPeer(kMate, {Ev(BattleSync::BS_SHOOT, sh)});
+  EXPECT_EQ(ShootMgr::nShootsMade, before) << "only the host makes owner-less projectiles";
+
+  b->mSync->SetSyncHost(kMate);
+  FromPeer(kMate, {Ev(BattleSync::BS_SHOOT, sh)});
+  EXPECT_EQ(ShootMgr::nShootsMade, before + 1) << "a member makes the host's";
+
+  b->mSync->SetSyncHost(kHero);
+  b->mSync->lstPack.clear();
+  struct Case {
+    const char* level;
+    float sent;
+  };
+  for (const Case c : {Case{"12", 12}, Case{"2.5", 0}, Case{"", 0}, Case{"x", 0}}) {
+    Config::SceneNPC::Item row;
+    row.set_serial(31);
+    row.set_npcidx(40);
+    row.set_level(c.level);
+    b->mSync->SendSpawnNPC(row, 1, 2);
+    ASSERT_EQ(b->mSync->lstPack.size(), 1u);
+    BattleSync::SpawnNPC p;
+    ASSERT_TRUE(p.ParseFromString(b->mSync->lstPack[0].buf()));
+    EXPECT_EQ(p.level(), c.sent) << c.level;
+    EXPECT_EQ(p.id(), 31);
+    EXPECT_EQ(p.summoner(), 0);
+    EXPECT_FLOAT_EQ(p.x(), 1);
+    b->mSync->lstPack.clear();
+  }
+  b->mSync->SetSyncHost(kMate);
+  b->mSync->SendSpawnNPCP(Config::SceneNPC::Item{});
+  EXPECT_TRUE(b->mSync->lstPack.empty()) << "a member announces nothing";
+}
+
+// The own character's death found by its frame step goes out with the state it entered.
+TEST_F(BattleSyncLoopbackTest, TheFrameStepsKillCarriesTheStateItEntered) {
+  Battle* b = EnterTeamFight();
+  ASSERT_NE(b, nullptr);
+  b->mSync->SetSyncHost(kMate);
+  b->mSync->lstPack.clear();
+  Hero()->mPlayerAttr->SetHP(0);
+  Hero()->OnUpdateLogic(0.02f);
+  const BattleSync::Kill* found = nullptr;
+  BattleSync::Kill k;
+  for (const auto& e : b->mSync->lstPack)
+    if (e.ev() == BattleSync::BS_KILL && k.ParseFromString(e.buf())) found = &k;
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(k.player(), kHero);
+  EXPECT_EQ(k.statep(), Hero()->mStateMgr->m_curStateParam);
+  EXPECT_NE(k.statep(), 0);
 }
 
 // Damaged envelopes and events from a teammate never crash the fight, never raise the HP
