@@ -456,6 +456,26 @@ TEST_F(BattleSyncLoopbackTest, TheFrameStepsKillCarriesTheStateItEntered) {
   EXPECT_NE(k.statep(), 0);
 }
 
+// The snapshot holds the players only, with 7 chain records under the default button model
+// and 13 under the other one.
+TEST_F(BattleSyncLoopbackTest, TheSnapshotHoldsEachPlayerWithTheButtonModelsChains) {
+  Battle* b = EnterTeamFight();
+  ASSERT_NE(b, nullptr);
+  b->mSync->SetSyncHost(kHero);
+  Hero()->mPlayerAttr->SetHP(77);
+  for (const auto& [model, chains] : {std::pair{1, 7}, std::pair{2, 13}}) {
+    eng->prefs().SetInt("BattleBtnModel", model);
+    const BattleSync::BState st = b->mSync->GetBattleStateForSync();
+    EXPECT_EQ(st.host(), kHero);
+    ASSERT_EQ(st.roles_size(), 1);
+    EXPECT_EQ(st.roles(0).id(), kHero);
+    EXPECT_FLOAT_EQ(st.roles(0).hp(), 77);
+    EXPECT_EQ(st.roles(0).type(), "");
+    EXPECT_EQ(st.roles(0).skcs_size(), chains) << model;
+  }
+  eng->prefs().SetInt("BattleBtnModel", 1);
+}
+
 // Damaged envelopes and events from a teammate never crash the fight, never raise the HP
 // above its maximum nor make it other than a number.
 TEST_F(BattleSyncLoopbackTest, DamagedEnvelopesLeaveTheFightSane) {
