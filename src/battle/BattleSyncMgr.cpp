@@ -58,16 +58,22 @@ void BattleSyncMgr::EndFrame() {
   }
   MainRole* me = PlayerManager::CurMainRole();
   if (!me || nGSyncMode == SyncDef::SYNCM_LOCAL || !Battle::Cur() || lstPack.empty()) return;
+  const Msg::BS::Req req = _TakeEnvelope(me->i64ID());
+  if (BSNetwork* net = BSNetwork::Cur()) net->SendPack("Msg.BS.Req", req);
+}
+
+Msg::BS::Req BattleSyncMgr::_TakeEnvelope(int64_t peer) {
   Msg::BS::Req req;
-  req.set_frame(FrameOf(btt->mBattleTimeEllaps));
-  req.set_peer(me->i64ID());
+  req.set_frame(FrameOf(btt ? btt->mBattleTimeEllaps : 0));
+  req.set_peer(peer);
+  req.mutable_content()->Reserve(int(lstPack.size()));
   for (Msg::BS::Event& e : lstPack) {
     nSendPackLen += int32_t(e.buf().size());
     *req.add_content() = std::move(e);
   }
-  if (BSNetwork* net = BSNetwork::Cur()) net->SendPack("Msg.BS.Req", req);
   ++nSendPackCount;
   lstPack.clear();
+  return req;
 }
 
 void BattleSyncMgr::SetSyncHost(int64_t lHostID_) {

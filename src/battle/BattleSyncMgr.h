@@ -52,6 +52,8 @@ class BattleSyncMgr : public SceneEventProc::SyncContext {
   BattleSync::BState GetBattleStateForSync() const;
   BattleSync::BState::Player _GetPlayerSyncState(PlayerMain* pl) const;
 
+  // The queue as one envelope from `peer`, counted as sent; the queue is left empty.
+  Msg::BS::Req _TakeEnvelope(int64_t peer);
   // The envelope's frame for a battle time: rounded to even, in single precision.
   static int32_t FrameOf(float fBattleTime);
 

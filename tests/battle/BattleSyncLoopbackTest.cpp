@@ -183,6 +183,41 @@ TEST_F(BattleSyncLoopbackTest, TheLinkRegistersWithTheFightsSceneAndReconnectsAf
   EXPECT_EQ(relay.Convs().size(), 2u) << "no reconnect once the fight ended";
 }
 
+// The relay goes away: the next send fails, the link announces disconnected, and a second
+// later it connects again, to the relay that came back on the same port.
+TEST_F(BattleSyncLoopbackTest, AKilledRelayGivesDisconnectedAndAReconnectASecondLater) {
+  Battle* b = EnterTeamFight();
+  ASSERT_NE(b, nullptr);
+  struct Events : BSNetworkManager::Listener {
+    void OnNetworkEvent(BSNetworkManager::BSNetworkEvent e) override { seen.push_back(e); }
+    std::vector<BSNetworkManager::BSNetworkEvent> seen;
+  } events;
+  BSNetworkManager& link = *client().mBSNetwork->mNetwork();
+  link.AddEventListener(&events);
+  auto other = std::make_unique<bstest::BattleSyncRelay>();
+  const uint16_t port = other->Port();
+  client().mBSNetwork->DoStartAndConnect({"127.0.0.1", port, kDsid});
+  ASSERT_TRUE(PumpUntil([&] { return other->Count("Msg.ChangeScene.Res") == 1; }));
+  const uint32_t firstConv = other->Convs().at(0);
+  other.reset();
+  b->mSync->SetSyncHost(kHero);
+  events.seen.clear();
+  ASSERT_TRUE(PumpUntil([&] {
+    b->mSync->PushSceneEv(BattleSync::BS_SCENEEV_ACTV, 1);
+    return !client().mBSNetwork->IsConnected();
+  }));
+  Frames(2);
+  ASSERT_FALSE(events.seen.empty());
+  EXPECT_EQ(events.seen[0], BSNetworkManager::BSNetworkEvent::disconnected);
+  other = std::make_unique<bstest::BattleSyncRelay>(port);
+  Frames(40);  // 0.8 s
+  EXPECT_EQ(other->Count("Msg.ChangeScene.Res"), 0) << "not before a second";
+  ASSERT_TRUE(PumpUntil([&] { return other->Count("Msg.ChangeScene.Res") == 1; }));
+  EXPECT_NE(other->Convs().at(0), firstConv);
+  EXPECT_EQ(other->Snapshot()[0].body, std::string("\x30\xD1\xFF\x2E", 4)) << "the same dsid";
+  link.RemoveEventListener(&events);
+}
+
 TEST_F(BattleSyncLoopbackTest, AFramesEventsLeaveAsOneEnvelopeOnlyOnceAHostIsKnown) {
   Battle* b = EnterTeamFight();
   ASSERT_NE(b, nullptr);
