@@ -194,6 +194,11 @@ TEST_F(BattleSyncLoopbackTest, AKilledRelayGivesDisconnectedAndAReconnectASecond
   } events;
   BSNetworkManager& link = *client().mBSNetwork->mNetwork();
   link.AddEventListener(&events);
+  struct Unlisten {
+    BSNetworkManager& link;
+    BSNetworkManager::Listener* l;
+    ~Unlisten() { link.RemoveEventListener(l); }
+  } unlisten{link, &events};
   auto other = std::make_unique<bstest::BattleSyncRelay>();
   const uint16_t port = other->Port();
   client().mBSNetwork->DoStartAndConnect({"127.0.0.1", port, kDsid});
@@ -215,7 +220,6 @@ TEST_F(BattleSyncLoopbackTest, AKilledRelayGivesDisconnectedAndAReconnectASecond
   ASSERT_TRUE(PumpUntil([&] { return other->Count("Msg.ChangeScene.Res") == 1; }));
   EXPECT_NE(other->Convs().at(0), firstConv);
   EXPECT_EQ(other->Snapshot()[0].body, std::string("\x30\xD1\xFF\x2E", 4)) << "the same dsid";
-  link.RemoveEventListener(&events);
 }
 
 TEST_F(BattleSyncLoopbackTest, AFramesEventsLeaveAsOneEnvelopeOnlyOnceAHostIsKnown) {
