@@ -101,7 +101,7 @@ class BattleSyncLoopbackTest : public chartest::HeroClientTest {
         "children": [{"name": "Entrance", "transform": {"position": [0, 0, 0]}, "components": [{"type": "SceneZone"}]}]}]})");
     auto table = std::make_shared<Config::SceneBase>(*SceneConfMgr::Instance().mSceneBaseConf);
     for (auto& row : *table->mutable_item())
-      if (row.idx() == 119) row.set_model("Map/Fight");
+      if (row.idx() == 119 || row.idx() == 122) row.set_model("Map/Fight");
     SceneConfMgr::Instance().mSceneBaseConf = table;
     // The team's members, as the team model will tell them.
     BattleSyncRecv::fnIsFightMember = [](int64_t id) -> std::optional<bool> { return id == kHero || id == kMate; };
@@ -119,13 +119,13 @@ class BattleSyncLoopbackTest : public chartest::HeroClientTest {
   }
 
   // The hero in the team fight, standing; the link to the relay open as the fight opens it.
-  Battle* EnterTeamFight() {
+  Battle* EnterTeamFight(int32_t scene = 119, const char* mode = "Battle_PVETeam") {
     LoginOnly();
     chartest::LoadShippedActs();
     DeliverClassAndHero(3);
     MakePlayerRoot();
-    ChangeScene(119, kDsid);
-    EXPECT_EQ(ModeName(), "Battle_PVETeam");
+    ChangeScene(scene, kDsid);
+    EXPECT_EQ(ModeName(), mode);
     EXPECT_TRUE(PumpUntil([&] {
       Battle* b = Battle::Cur();
       return b && b->GetScene()->buildComplete && b->mState == Battle::State::run && Hero() && Hero()->bStarted;
@@ -420,6 +420,22 @@ TEST_F(BattleSyncLoopbackTest, ReceivedEventsAreCheckedAgainstTheirSenderAndAppl
   EXPECT_EQ(Hero()->mSync->mStatus, PlayerBattleSyncStatus::eReadyStatus::ready);
   b->mSyncRecv->RemoveListener(&heard);
   EXPECT_GT(b->mSyncRecv->nRecvPackCount, 0);
+}
+
+// A fight alone sends nothing, so what it queues is dropped at the frame's end, host or not.
+TEST_F(BattleSyncLoopbackTest, ASinglePlayerFightDropsWhatItQueues) {
+  Battle* b = EnterTeamFight(122, "Battle_PVE");
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->mSyncRecv, nullptr);
+  b->mSync->SetSyncHost(kHero);
+  BattleSync::SceneEv e;
+  e.set_id(1);
+  b->mSync->PushBS(BattleSync::BS_SCENEEV_ACTV, e);
+  Frames(1);
+  EXPECT_TRUE(b->mSync->lstPack.empty());
+  EXPECT_EQ(b->mSync->nSendPackCount, 0);
+  Frames(5);
+  EXPECT_EQ(relay.Count("Msg.BS.Req"), 0);
 }
 
 // On the host: its own owner-less projectile coming back is not made again, while a member
