@@ -37,6 +37,9 @@
 #include "battle/Battle.h"
 #include "battle/BattleSyncMgr.h"
 #include "battle/BattleSyncRecv.h"
+#include "battle/FrameSync.h"
+#include "actor/PlayerBattleSkillMgr.h"
+#include "actor/PlayerSkillChain.h"
 #include "battle/ShootConf.h"
 #include "battle/ShootMgr.h"
 #include "data/ConfigMgr.h"
@@ -529,6 +532,40 @@ TEST_F(BattleSyncLoopbackTest, TheSnapshotHoldsEachPlayerWithTheButtonModelsChai
     EXPECT_EQ(st.roles(0).skcs_size(), chains) << model;
   }
   eng->prefs().SetInt("BattleBtnModel", 1);
+}
+
+// The start's light apply moves the body only; the refill also puts back the act and chains.
+TEST_F(BattleSyncLoopbackTest, TheLightApplyMovesTheBodyAndTheFullRefillAlsoTheActAndChains) {
+  Battle* b = EnterTeamFight();
+  ASSERT_NE(b, nullptr);
+  PlayerMain* hero = Hero();
+  ASSERT_EQ(hero->mStateMgr->m_curStateParam, 100);
+  BattleSync::BState st = b->mSync->GetBattleStateForSync();
+  ASSERT_EQ(st.roles_size(), 1);
+  auto& me = *st.mutable_roles(0);
+  const engine::Vector3 pos = hero->GetPos();
+  me.set_posx(pos.x + 3);
+  me.set_hp(50);
+  me.set_st(110);
+  me.set_posz(std::numeric_limits<float>::quiet_NaN());
+  PlayerSkillChain* chain = hero->mBattleSkills ? hero->mBattleSkills->GetChainByIndex(0) : nullptr;
+  if (chain) me.mutable_skcs(0)->set_cd(2.5f);
+  BattleSync::BState::Player& ghost = *st.add_roles();
+  ghost.set_id(kStranger);  // not in this fight: skipped
+
+  FrameSync::RefillBattlePlayers(b, st);
+  EXPECT_FLOAT_EQ(hero->mPlayerAttr->GetHP(), 50);
+  EXPECT_FLOAT_EQ(hero->GetPos().x, pos.x) << "a position with a part that is no number is not taken";
+  EXPECT_EQ(hero->mStateMgr->m_curStateParam, 100) << "the act stays";
+  if (chain) EXPECT_NE(chain->GetCoolDownRemain(), 2.5f);
+
+  me.set_posz(pos.z);
+  hero->mPlayerAttr->SetHP(10);
+  FrameSync::ProcBattleRefill(b, st);
+  EXPECT_FLOAT_EQ(hero->mPlayerAttr->GetHP(), 50);
+  EXPECT_FLOAT_EQ(hero->GetPos().x, pos.x + 3);
+  EXPECT_EQ(hero->mStateMgr->m_curStateParam, 110);
+  if (chain) EXPECT_FLOAT_EQ(chain->GetCoolDownRemain(), 2.5f);
 }
 
 // Damaged envelopes and events from a teammate never crash the fight, never raise the HP
