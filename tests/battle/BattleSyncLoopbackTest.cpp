@@ -557,7 +557,9 @@ TEST_F(BattleSyncLoopbackTest, TheLightApplyMovesTheBodyAndTheFullRefillAlsoTheA
   EXPECT_FLOAT_EQ(hero->mPlayerAttr->GetHP(), 50);
   EXPECT_FLOAT_EQ(hero->GetPos().x, pos.x) << "a position with a part that is no number is not taken";
   EXPECT_EQ(hero->mStateMgr->m_curStateParam, 100) << "the act stays";
-  if (chain) EXPECT_NE(chain->GetCoolDownRemain(), 2.5f);
+  if (chain) {
+    EXPECT_NE(chain->GetCoolDownRemain(), 2.5f);
+  }
 
   me.set_posz(pos.z);
   hero->mPlayerAttr->SetHP(10);
@@ -565,7 +567,9 @@ TEST_F(BattleSyncLoopbackTest, TheLightApplyMovesTheBodyAndTheFullRefillAlsoTheA
   EXPECT_FLOAT_EQ(hero->mPlayerAttr->GetHP(), 50);
   EXPECT_FLOAT_EQ(hero->GetPos().x, pos.x + 3);
   EXPECT_EQ(hero->mStateMgr->m_curStateParam, 110);
-  if (chain) EXPECT_FLOAT_EQ(chain->GetCoolDownRemain(), 2.5f);
+  if (chain) {
+    EXPECT_FLOAT_EQ(chain->GetCoolDownRemain(), 2.5f);
+  }
 }
 
 // Damaged envelopes and events from a teammate never crash the fight, never raise the HP
