@@ -8,6 +8,7 @@
 #include "actor/PlayerAttachments.h"
 #include "actor/PlayerActTiming.h"
 #include "actor/PlayerAttr.h"
+#include "actor/PlayerBattleSyncStatus.h"
 #include "actor/PlayerBattleSkillMgr.h"
 #include "actor/PlayerInput.h"
 #include "actor/PlayerModel.h"
@@ -125,6 +126,7 @@ void PlayerMain::OnPlayerBuildComplete() {
   OnFaceChange(mStateMgr->eFaceDir);
   if (!mBattleSkills) mBattleSkills = std::make_unique<PlayerBattleSkillMgr>(this);
   if (_IsBattle()) mBattleSkills->InitForBattle();
+  if (_IsBattle() && !mSync) mSync = std::make_unique<PlayerBattleSyncStatus>(this);
   if (mTriggerMgr && fnTriggerBuildComplete) fnTriggerBuildComplete(this);
   // The body's passive hit box, sized by the model.
   engine::GameObject* model = mModel ? mModel->goModel.Get() : nullptr;
@@ -151,6 +153,8 @@ void PlayerMain::OnUpdateLogic(float t) {
   if (IsHPZero() && !_IsCurPassive()) {
     OnHPZero();
     if (mStateMgr && !mStateMgr->SetStateByTypeParam(ePlayerState::dead, 331)) mStateMgr->SetStateByTypeParam(ePlayerState::hurtfly, 310);
+    // The other devices enter the state just taken, not state none.
+    if (IsSyncActive()) mSync->SendKillSelf(mStateMgr ? mStateMgr->m_curStateParam : 0);
   }
   if (battle && !hold && mTargetMgr) mTargetMgr->ValidateTarget(t);
   if (mAI && fnAIUpdate) fnAIUpdate(mAI, t);  // AI
@@ -191,6 +195,8 @@ void PlayerMain::OnUpdateVisual(float t) {
 }
 
 void PlayerMain::OnLateUpdate() {
+  if (mSync && _IsBattle())
+    if (engine::Engine* eng = engine::Engine::Current()) mSync->Update(eng->time().deltaTime);
   // The mount's back point and the model's pelvis come with the mount visuals.
 }
 
@@ -382,6 +388,7 @@ void PlayerMain::OnPlayerStateChange(int oldState, int /*oldAct*/, int newState,
   if (oldState == ePlayerState::born && newState != ePlayerState::born) NotifyBornOK();
   if (mUstateMgr && fnUstateStateChanged) fnUstateStateChanged(mUstateMgr, oldState, newState);  // unit states
   if (mTriggerMgr && fnTriggerNotifyAct) fnTriggerNotifyAct(this, newAct);
+  if (IsSyncActive()) mSync->SendStateChange(oldState, 0, newState, newAct);
 }
 
 void PlayerMain::NotifyUstateChanged() {
@@ -417,8 +424,8 @@ bool PlayerMain::CanStartSkill(bool bIgnorePassive) const {
 }
 
 // Sync adapters come with battle synchronisation; without one a character is neither.
-bool PlayerMain::IsSyncActive() const { return false; }
-bool PlayerMain::IsSyncPassive() const { return false; }
+bool PlayerMain::IsSyncActive() const { return mSync && mSync->mSyncMode == SyncDef::SYNCM_ACTIVE; }
+bool PlayerMain::IsSyncPassive() const { return mSync && mSync->mSyncMode == SyncDef::SYNCM_REMOTE; }
 
 bool PlayerMain::IsValidTarget() const {
   engine::GameObject* go = gameObject();

@@ -225,7 +225,8 @@ class PlayerMain : public engine::Component {
   std::unique_ptr<PlayerModel> mModel;
   PlayerAttackBoxMgr* mAttBoxMgr = nullptr;
   PlayerInfoBoard* mInfoBoard = nullptr;
-  PlayerBattleSyncStatus* mSync = nullptr;
+  // The character's battle-sync end; made when it completes in a fight.
+  std::unique_ptr<PlayerBattleSyncStatus> mSync;
   // The body's passive hit box, added at build completion when the model has its sizes.
   engine::Handle<CPassiver> mHitBox;
 

@@ -1,5 +1,7 @@
 #include "app/ClientMsgHandler.h"
 
+#include "battle/BSNetwork.h"
+
 #include "Def/Common.pb.h"
 #include "Msg/BS.pb.h"
 #include "Msg/ChangeScene.pb.h"
@@ -311,12 +313,7 @@ void ClientMsgHandler::_UpdateAttrs(const Pack& pack) {
     me->UpdateRoleAttr(res.combat(), res.attr(), {res.attr_solo().begin(), res.attr_solo().end()});
 }
 
-void ClientMsgHandler::_BattleSync(const Pack& pack) {
-  const auto req = pack.ParseContent<Msg::BS::Req>();
-  // No battle has a receiver of battle events yet; every envelope ends here.
-  if (!Battle::Cur()) return;
-  LogMgr::Log(LogMgr::LOG_BATTLE, "BS over the game link dropped: " + std::to_string(req.content_size()) + " events");
-}
+void ClientMsgHandler::_BattleSync(const Pack& pack) { BSMsgHandler::HandleEnvelope(pack, false); }
 
 void ClientMsgHandler::_HandleChangeScene(const Pack& pack) {
   const auto res = pack.ParseContent<Msg::ChangeScene::Res>();

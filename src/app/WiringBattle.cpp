@@ -11,6 +11,12 @@
 #include "battle/CrusadeMgr.h"
 #include "battle/BattleScene.h"
 #include "battle/BattleScenePreload.h"
+#include "battle/BattleSyncMgr.h"
+#include "battle/BattleSyncRecv.h"
+#include "actor/PlayerBattleSyncStatus.h"
+#include "combat/PlayerHitProMgr.h"
+#include "actor/PlayerManager.h"
+#include "actor/MainRole.h"
 #include "battle/ForceField.h"
 #include "battle/SceneObj.h"
 #include "battle/ShootConf.h"
@@ -45,7 +51,77 @@ ShootObj* CreateShootInFight(Battle* b, PlayerMain* att, int32_t id, engine::Vec
   return mgr->CreateShoot(p);
 }
 
+// Battle synchronisation: the characters' sync ends, the damage module and the scene events
+// reach the current fight's sender and roles.
+void WireBattleSync() {
+  const auto sync = []() -> BattleSyncMgr* {
+    Battle* b = Battle::Cur();
+    return b ? b->mSync.get() : nullptr;
+  };
+  PlayerBattleSyncStatus::fnPushBS = [sync](int32_t code, const google::protobuf::MessageLite& p) {
+    if (BattleSyncMgr* m = sync()) m->PushBS(code, p);
+  };
+  PlayerBattleSyncStatus::fnBattleHost = [sync]() -> std::optional<int64_t> {
+    BattleSyncMgr* m = sync();
+    return m ? std::optional<int64_t>(m->lHostID) : std::nullopt;
+  };
+  PlayerBattleSyncStatus::fnSelfPlayerID = []() -> int64_t {
+    Battle* b = Battle::Cur();
+    PlayerMain* self = b ? b->GetSelfPlayer() : nullptr;
+    return self ? self->GetID() : 0;
+  };
+  PlayerBattleSyncStatus::fnGetPlayerByID = [](int64_t id) -> PlayerMain* {
+    Battle* b = Battle::Cur();
+    return b ? b->GetPlayerByID(id) : nullptr;
+  };
+  PlayerBattleSyncStatus::fnPostProcPlayerDamage_Sync = [](PlayerHitResult& res, int32_t hitpro) {
+    res.HitPro = PlayerHitProMgr::Instance().GetHitPro(hitpro);
+    BattleDamage::PostProcPlayerDamage_Sync(res);
+  };
+  SceneEventProc::CurSync = [sync]() -> SceneEventProc::SyncContext* { return sync(); };
+  SceneObj::fnSyncPassive = [sync] {
+    BattleSyncMgr* m = sync();
+    return m && m->IsSyncPassive();
+  };
+  SceneObj::fnPushBS = PlayerBattleSyncStatus::fnPushBS;
+  BattleDamage::fnIsEventSync = [sync] {
+    BattleSyncMgr* m = sync();
+    return m && m->IsEventSync();
+  };
+  BattleDamage::fnSendHit = [sync](const PlayerHitResult& res) {
+    BattleSyncMgr* m = sync();
+    MainRole* me = PlayerManager::CurMainRole();
+    if (m && me) m->PushBS(BattleSync::BS_HIT, BattleSyncMgr::MakeHit(res, me->i64ID()));
+  };
+  BattleDamage::fnSendKill = [sync](const PlayerHitResult& res) {
+    BattleSyncMgr* m = sync();
+    PlayerMain* t = res.plTarget;
+    if (!m || !t) return;
+    m->SendKill(t->GetID(), res.plAttacker ? res.plAttacker->GetID() : 0, t->GetPos(), t->GetFace(),
+                t->mStateMgr ? t->mStateMgr->m_curStateParam : 0);
+  };
+  UstateMgr::fnSendUstate = [](PlayerMain* pl, int32_t id, float dur, float str, int32_t overlap, int64_t caster,
+                               int32_t skidx) {
+    if (pl && pl->mSync) pl->mSync->SendUstate(id, dur, str, overlap, caster, skidx);
+  };
+  Battle::fnReaddUstate = [](PlayerMain* pl, int32_t id, float dur, float str, int32_t overlap, PlayerMain* caster,
+                             int32_t skidx) {
+    UstateMgr* um = pl ? pl->mUstateMgr : nullptr;
+    if (!um) return;
+    um->Remove(id);
+    UstateStartParam p;
+    p.nUstateID = id;
+    p.fDuration = dur;
+    p.fStrength = str;
+    p.nOverlap = overlap;
+    p.Caster = caster;
+    p.nSkillIdx = skidx;
+    um->AddUstate(p);
+  };
+}
+
 void WireBattle() {
+  WireBattleSync();
   AbyssBoxConfMgr::RegisterConfHolder();
   // The crusade's HP record follows recovery events in every mode, from the start.
   CrusadeMgr::Instance().Listen();

@@ -2,7 +2,9 @@
 #include "app/Wiring.h"
 
 #include "Def/Common.pb.h"
+#include "actor/PlayerBattleSyncStatus.h"
 #include "app/Client.h"
+#include "battle/BattleSyncRecv.h"
 #include "features/social/GuildBaseConf.h"
 #include "features/social/GuildManager.h"
 #include "features/social/TeamMgr.h"
@@ -18,7 +20,8 @@ GuildManager* Guilds() {
 }  // namespace
 
 // The town entry asks for the own guild and leaves the old team; the invitation notice
-// accepts through the team model; the channel SDK reads the guild's name.
+// accepts through the team model; the channel SDK reads the guild's name; a synchronised fight
+// knows its members from the team model.
 void WireSocialGuild() {
   TeamMgr::Instance();  // made now, so that it hears every role record from the start
   GuildBaseConf::RegisterHolders();
@@ -27,6 +30,21 @@ void WireSocialGuild() {
   };
   Lobby::TeamOnEnterLobby = [](MainRole* me) { TeamMgr::Instance().OnEnterLobby(me); };
   UILobby::fnSendAcceptInvite = [](int64_t id) { TeamMgr::Instance().SendAcceptInvite(id); };
+  PlayerBattleSyncStatus::fnTeamMembers = []() -> std::optional<std::vector<std::vector<int64_t>>> {
+    const TeamMgr& tm = TeamMgr::Instance();
+    if (!tm.mTeam) return std::nullopt;
+    std::vector<std::vector<int64_t>> teams;
+    for (const Def::Team& t : *tm.mTeam) {
+      std::vector<int64_t>& ids = teams.emplace_back();
+      for (const Def::RoleTip& m : t.member()) ids.push_back(m.id());
+    }
+    return teams;
+  };
+  BattleSyncRecv::fnIsFightMember = [](int64_t id) -> std::optional<bool> {
+    const TeamMgr& tm = TeamMgr::Instance();
+    if (!tm.mTeam) return std::nullopt;
+    return TeamMgr::TeamListContains(&*tm.mTeam, id);
+  };
   PlatformZorvik::GetGuildName = []() -> std::string {
     GuildManager* g = Guilds();
     return g && g->mCurGuild ? g->mCurGuild->name() : std::string();

@@ -18,6 +18,14 @@
 #include "actor/PlayerTargetMgr.h"
 #include "battle/BattleScene.h"
 #include "battle/BattleSyncMgr.h"
+#include "battle/BattleSyncRecv.h"
+#include "BattleSync/PlayerAttr.pb.h"
+#include "BattleSync/SpawnNPC.pb.h"
+#include "BattleSync/SpawnNPCP.pb.h"
+#include "BattleSync/SpawnSceneObj.pb.h"
+#include "BattleSync/SpawnEff.pb.h"
+#include "BattleSync/Ustate.pb.h"
+#include "actor/PlayerBattleSyncStatus.h"
 #include "battle/SceneObj.h"
 #include "combat/BattleDamage.h"
 #include "combat/PlayerTriggerMgr.h"
@@ -190,6 +198,10 @@ void Battle::OnPlayerComplete(Player* player) {
     InvokeSceneEvent(EVENT_MAINROLE_CREATE, 0);
   } else if (!_IsNPC(player)) {
     if (PlayerMain* comp = player->PlayerComponent()) _CallLua("OnOtherPlayerBuild", {lua::LuaValue::Object(comp)});
+  }
+  if (PlayerMain* comp = player->PlayerComponent(); comp && comp->mSync) {
+    if (mSync->UseSyncing()) comp->mSync->SyncStart(mSync->GetSyncStatusForPlayer(comp));
+    comp->mSync->OnPlayerBuild();
   }
   GameMode::OnPlayerComplete(player);
 }
@@ -631,7 +643,12 @@ PlayerMain* Battle::SpawnNPCAndSend(const Config::SceneNPC::Item& row) {
   if (mSync->IsSyncPassive() || !mNPCSpawner) return nullptr;
   NPC* npc = SpawnSceneNPC_Imp(&row);
   if (!npc) return nullptr;
-  if (mSync->IsSyncActive()) mSync->Push(12);  // BS_SPAWN_NPC
+  if (mSync->IsSyncActive()) {
+    // Every device places it at the point this one resolved.
+    const PlayerMain* comp = npc->PlayerComponent();
+    const engine::Vector3 at = comp ? comp->GetPos() : engine::Vector3(row.cellx(), 0, row.cellz());
+    mSync->SendSpawnNPC(row, at.x, at.z);
+  }
   npc->InitBornUstate();
   return npc->PlayerComponent();
 }
@@ -663,7 +680,7 @@ PlayerMain* Battle::SpawnNPCPAndSend(const Config::SceneNPC::Item& row) {
   if (mSync->IsSyncPassive() || !mNPCSpawner) return nullptr;
   NPC* p = SpawnNPCP_Imp(row);
   if (!p) return nullptr;
-  if (mSync->IsSyncActive()) mSync->Push(14);  // BS_SPAWN_NPCP
+  if (mSync->IsSyncActive()) mSync->SendSpawnNPCP(row);
   return p->PlayerComponent();
 }
 
@@ -671,7 +688,7 @@ PlayerMain* Battle::CreateHiddenNPC(int32_t npcidx, int32_t level, float fStreng
   if (mSync->IsSyncPassive()) return nullptr;
   const int64_t id = ++nCurSummonNPCSerial;
   PlayerMain* c = CreateHiddenNPC_Imp(id, npcidx, static_cast<float>(level), fStrength);
-  if (c && mSync->IsSyncActive()) mSync->Push(12);  // BS_SPAWN_NPC, hidden
+  if (c && mSync->IsSyncActive()) mSync->SendSpawnHiddenNPC(id, npcidx, static_cast<float>(level), fStrength, 0);
   return c;
 }
 
@@ -701,7 +718,14 @@ PlayerMain* Battle::CreateHiddenNPC_Imp(int64_t id, int32_t npcidx, float level,
 engine::GameObject* Battle::SpawnPubEffect(const std::string& sRes, engine::Vector3 pos) {
   if (mSync->IsSyncPassive()) return nullptr;
   engine::GameObject* go = SpawnPubEffect_Sync(sRes, pos);
-  if (go && mSync->IsSyncActive()) mSync->Push(17);  // BS_SPAWN_EFF
+  if (go && mSync->IsSyncActive()) {
+    BattleSync::SpawnEff e;
+    e.set_file(sRes);
+    e.set_x(pos.x);
+    e.set_y(pos.y);
+    e.set_z(pos.z);
+    mSync->PushBS(BattleSync::BS_SPAWN_EFF, e);
+  }
   return go;
 }
 
@@ -770,6 +794,57 @@ bool Battle::_CheckHasNPCWillBorn(int32_t group) const {
   return false;
 }
 
+// ---- what the host announced ----
+
+void Battle::RecvSpawnNPC(const BattleSync::SpawnNPC& p) {
+  // The host's own announcements come back; it spawned them already.
+  if (!mSync->IsSyncPassive()) return;
+  if (p.ishidden()) {
+    CreateHiddenNPC_Imp(p.id(), p.npcidx(), p.level(), p.hiddenstr());
+    return;
+  }
+  if (!mNPCSpawner || p.id() <= 0 || p.id() > INT32_MAX || GetNPCBySerial(int32_t(p.id()))) return;
+  Config::SceneNPC::Item row;
+  row.set_npcidx(p.npcidx());
+  row.set_cellx(p.x());
+  row.set_cellz(p.z());
+  row.set_postype("p");
+  row.set_group_id(p.group_id());
+  row.set_level(std::to_string(int64_t(std::clamp(p.level(), -1e9f, 1e9f))));
+  row.set_serial(int32_t(p.id()));
+  row.set_face(p.face());
+  row.set_attr(p.attr());
+  row.set_attrref(p.attrref());
+  if (NPC* npc = SpawnSceneNPC_Imp(&row)) npc->InitBornUstate();
+}
+
+void Battle::RecvSpawnNPCP(const BattleSync::SpawnNPCP& p) {
+  if (!mSync->IsSyncPassive() || !mNPCSpawner || p.serial() <= 0 || p.serial() > INT32_MAX) return;
+  if (const Config::SceneNPC::Item* row = SceneNpcConf::Instance().GetNPC(SceneIdx(), int32_t(p.serial())))
+    SpawnNPCP_Imp(*row);
+}
+
+void Battle::RecvSpawnSO(const BattleSync::SpawnSceneObj& p) {
+  if (!mSync->IsSyncPassive() || !mGameScene) return;
+  const Config::SceneNPC::Item* row = SceneNpcConf::Instance().GetNPC(SceneIdx(), p.serial());
+  const Config::RoleNPC::Item* role = NPCRoleConf::Instance().Find(p.rolenpc());
+  if (row && role) mGameScene->SpawnSceneObj(*row, *role);
+}
+
+void Battle::RecvUstate(const BattleSync::Ustate& p) {
+  PlayerMain* pl = GetPlayerByID(p.player());
+  if (!pl || !pl->gameObject() || pl->IsHPZero() || !pl->mSync || pl->mSync->mSyncMode != SyncDef::SYNCM_REMOTE) return;
+  if (fnReaddUstate) fnReaddUstate(pl, p.uid(), p.udur(), p.ustr(), p.uoverlap(), GetPlayerByID(p.plattacker()), p.skidx());
+}
+
+void Battle::RecvSyncAttr(const BattleSync::PlayerAttr& p) {
+  PlayerMain* pl = GetPlayerByID(p.player());
+  if (!pl || !pl->mPlayerAttr || !pl->mSync || pl->mSync->mSyncMode != SyncDef::SYNCM_REMOTE) return;
+  pl->mPlayerAttr->OverrideBattleAttr(p.lvl(), std::max(p.hpmax(), 1), engine::Mathf::RoundToInt(p.atk()), engine::Mathf::RoundToInt(p.def()),
+                                      engine::Mathf::RoundToInt(p.crir()), engine::Mathf::RoundToInt(p.criv()), engine::Mathf::RoundToInt(p.des()));
+  pl->mPlayerAttr->SetHP(p.hp());
+}
+
 void Battle::_OnNPCGroupCleared(int32_t nGroup, Player* /*lastNpc*/) { InvokeSceneEvent(EVENT_GROUP_OFF, nGroup); }
 
 void Battle::NotifyPlayerWake(Player* pl, bool bWakeStart) {
@@ -780,20 +855,33 @@ void Battle::InstantKill(PlayerMain* pl) {
   if (!pl || pl->IsSyncPassive() || !pl->mOwner || !_IsNPC(pl->mOwner)) return;
   // End scripts and the death's scene events may release the character: read it before them.
   const bool active = pl->IsSyncActive();
+  const int64_t id = pl->GetID();
   Player* owner = pl->mOwner;
   if (auto* npc = dynamic_cast<NPCMain*>(pl)) npc->ForceDieOnBattleEnd();
+  const engine::Handle<PlayerMain> alive(pl);
+  const engine::Vector3 pos = pl->GetPos();
+  const int face = pl->GetFace();
+  const int statep = pl->mStateMgr ? pl->mStateMgr->m_curStateParam : 0;
   PostProcPlayerDead(owner);
-  if (active) mSync->Push(10);  // BS_KILL
+  if (active) {
+    PlayerMain* still = alive.Get();
+    mSync->SendKill(id, 0, still ? still->GetPos() : pos, still ? still->GetFace() : face,
+                    still && still->mStateMgr ? still->mStateMgr->m_curStateParam : statep);
+  }
 }
 
 void Battle::InstantKillQuiet(PlayerMain* pl) {
   if (!pl || !pl->mOwner || pl->IsSyncPassive()) return;
   Player* owner = pl->mOwner;
   const bool active = pl->IsSyncActive();
+  const int64_t id = pl->GetID();
+  const engine::Vector3 pos = pl->GetPos();
+  const int face = pl->GetFace();
+  const int statep = pl->mStateMgr ? pl->mStateMgr->m_curStateParam : 0;
   owner->Release(false);
   if (mNPCSpawner) mNPCSpawner->RemovePlayer(owner->i64ID());
   PostProcPlayerDead(owner);
-  if (active) mSync->Push(10);  // BS_KILL
+  if (active) mSync->SendKill(id, 0, pos, face, statep);
 }
 
 void Battle::InstantKillAEnemy() {
@@ -915,7 +1003,8 @@ void Battle::PlayerForceBehit(PlayerMain* target, int32_t nHitPro, SkillItem* sk
                               float /*fDamageScale*/) {
   if (!target) return;
   const std::optional<PlayerHitResult> res = PlayerForceBehit_Sync(target, nHitPro, skill, attacker);
-  if (res && res->eBeHitType != eBattlePlayerBeHitType::none && PlayerManager::CurMainRole() && mSync->IsInUse()) mSync->Push(4);  // BS_HIT
+  if (res && res->eBeHitType != eBattlePlayerBeHitType::none && PlayerManager::CurMainRole() && mSync->IsInUse())
+    mSync->PushBS(BattleSync::BS_HIT, BattleSyncMgr::MakeHit(*res, PlayerManager::CurMainRole()->i64ID()));
 }
 
 ShootObj* Battle::CreateShoot(PlayerMain* attacker, int32_t nShootId, engine::Vector3 vPos, engine::Vector3 vDir,

@@ -50,6 +50,13 @@ namespace engine {
 class GameObject;
 class Input;
 }
+namespace BattleSync {
+class SpawnNPC;
+class SpawnNPCP;
+class SpawnSceneObj;
+class Ustate;
+class PlayerAttr;
+}
 
 using PlayerList = std::vector<PlayerMain*>;
 
@@ -185,6 +192,13 @@ class Battle : public GameMode {
   PlayerMain* CreateHiddenNPC(int32_t npcidx, int32_t level, float fStrength);
   PlayerMain* CreateHiddenNPC_Imp(int64_t id, int32_t npcidx, float level, float fStrength);
   engine::GameObject* SpawnPubEffect_Sync(const std::string& sRes, engine::Vector3 pos);
+  // What the sync host announced; each does nothing on the host itself.
+  void RecvSpawnNPC(const BattleSync::SpawnNPC& p);
+  void RecvSpawnNPCP(const BattleSync::SpawnNPCP& p);
+  void RecvSpawnSO(const BattleSync::SpawnSceneObj& p);
+  // A driven character's unit state and attributes, for a character another device drives.
+  void RecvUstate(const BattleSync::Ustate& p);
+  void RecvSyncAttr(const BattleSync::PlayerAttr& p);
   void SetBlockerZone(int32_t zid, bool bEnable);
   void RepositionCameraRef(float y, float z);
 
@@ -246,6 +260,8 @@ class Battle : public GameMode {
   static inline std::function<void(Battle*)> fnClearShoots;
   static inline std::function<void(Battle*, float)> fnUpdateForceField;
   static inline std::function<void(PlayerMain*, int32_t, float, float, int32_t, PlayerMain*)> fnAddUstate;
+  // A unit state removed and started again (character, id, duration, strength, overlap, caster, skill).
+  static inline std::function<void(PlayerMain*, int32_t, float, float, int32_t, PlayerMain*, int32_t)> fnReaddUstate;
   static inline std::function<std::optional<PlayerHitResult>(PlayerMain*, PlayerMain*, int32_t, SkillItem*)> fnHitPlayer;
 
   // The Lua object's instance table; empty without an object.

@@ -13,6 +13,7 @@
 #include "battle/BattleSyncMgr.h"
 #include "battle/Battle_PVE.h"
 #include "battle/CrusadeMgr.h"
+#include "battle/BattleSyncRecv.h"
 #include "battle/ForceField.h"
 #include "battle/SceneObj.h"
 #include "battle/ShootLuaBinding.h"

@@ -154,10 +154,13 @@ class Battle_WorldBoss : public Battle_PVE {
   void ConstructScene(const Config::SceneBase::Item& row, const Msg::ChangeScene::Res* reply) override;
 };
 
+// The team fight: host-led battle sync with its event receiver. Stand-in until the team fight
+// lands: its link, host and team handling are not built.
 class Battle_PVETeam : public Battle_PVE {
  public:
-  using Battle_PVE::Battle_PVE;
+  Battle_PVETeam(const Config::SceneBase::Item* row, const Msg::ChangeScene::Res* reply);
   std::string DebugOut() override { return "Battle_PVETeam"; }
+  eBattleMultiPlayerMode MultiplayerMode() const override { return eBattleMultiPlayerMode::bs; }
 };
 
 class Battle_PVEBreakThrough : public Battle_PVE {

@@ -107,7 +107,7 @@ bool SceneObj::SetState(int n) {
   if (fnPushBS)
     fnPushBS(BS_SCENEOBJ_ST, p);
   else if (battle->mSync)
-    battle->mSync->Push(BS_SCENEOBJ_ST);
+    battle->mSync->PushBS(BS_SCENEOBJ_ST, p);
   return true;
 }
 

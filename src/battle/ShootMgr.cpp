@@ -77,7 +77,7 @@ void ShootMgr::PushBS(int32_t code, const google::protobuf::MessageLite& packet)
   if (fnPushBS)
     fnPushBS(code, packet);
   else if (mBattle && mBattle->mSync)
-    mBattle->mSync->Push(code);
+    mBattle->mSync->PushBS(code, packet);
 }
 
 bool ShootMgr::BattleSyncActive() const {

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "core/LogMgr.h"
+#include "net/LinkSettings.h"
 
 namespace Kcp::v2 {
 
@@ -92,6 +93,11 @@ void UdpSocket::process_recv_queue() {
       mRecvBuffer.resize(static_cast<size_t>(n));
       const int got = mKcp->Recv(mRecvBuffer);
       if (got <= 0) break;
+      // A message longer than any frame the link accepts holds no frame worth reading.
+      if (size_t(got) > LinkSettings::MaxPackLen()) {
+        LogMgr::LogWarning(LogMgr::LOG_NETWORK, "UdpSocket: message of " + std::to_string(got) + " bytes dropped");
+        continue;
+      }
       if (evHandler) evHandler(std::span<const uint8_t>(mRecvBuffer.data(), static_cast<size_t>(got)));
     }
   }

@@ -17,6 +17,7 @@
 #include "actor/MainRoleNotifier.h"
 #include "actor/PlayerAttr.h"
 #include "actor/PlayerMain.h"
+#include "battle/BattleSyncRecv.h"
 #include "core/def/RecordParser.h"
 #include "support/Mutate.h"
 
@@ -144,16 +145,17 @@ TEST_F(AttrPushTest, EnvelopesOnTheGameLinkAreDroppedWithoutAReceivingBattle) {
   struct Where {
     int32_t scene;
     const char* mode;
+    bool taken;  // the fight has a receiver of battle events
   };
-  for (const Where& w : {Where{100, "Lobby"}, Where{122, "Battle_PVE"}}) {
+  for (const Where& w : {Where{100, "Lobby", false}, Where{122, "Battle_PVE", false}, Where{119, "Battle_PVETeam", true}}) {
     ChangeScene(w.scene, w.scene);
     ASSERT_EQ(ModeName(), w.mode);
-    console.lines.clear();
     Send("Msg.BS.Req", req);
     Send("Msg.BS.Req", Msg::BS::Req());  // an empty batch is valid
     Sync();
     EXPECT_TRUE(net().IsConnected()) << w.mode;
-    EXPECT_EQ(Battle::Cur() != nullptr, Logged("BS over the game link dropped: 2 events")) << w.mode;
+    Battle* b = Battle::Cur();
+    EXPECT_EQ(b && b->mSyncRecv ? b->mSyncRecv->nRecvPackCount : 0, w.taken ? 2 : 0) << w.mode;
   }
 }
 

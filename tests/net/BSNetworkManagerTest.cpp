@@ -242,6 +242,20 @@ TEST_F(BattleLinkTest, AFrameOfTheBoundsLengthIsDispatchedOneByteMoreClosesTheLi
   EXPECT_EQ(got.size(), 1u);
 }
 
+// The same bound holds for a whole KCP message: one longer than any acceptable frame is
+// dropped before it is read, whatever frames it holds, and the link stays up.
+TEST_F(BattleLinkTest, AMessageLongerThanTheFrameBoundIsDroppedAndTheLinkStaysUp) {
+  Connect();
+  ClientSettings::LoadConfFromText(R"(<ClientSettings><Network MaxPackLen="64"/></ClientSettings>)");
+  const Bytes small = Frame("Msg.GameMaster.Res", BlobForFrame("Msg.GameMaster.Res", 40));
+  peer.Send(Cat({small, small}));  // 80 bytes, two frames that fit alone
+  peer.Send(EchoReq(2));
+  ASSERT_TRUE(PumpUntil([&] { return !got.empty(); }));
+  ClientSettings::RestoreDefaults();
+  EXPECT_EQ(got, (std::vector<Received>{{"Msg.Echo.Req", EchoBody(2)}}));
+  EXPECT_TRUE(rec.events.empty());
+}
+
 // What a hostile battle server sends goes into the reported error texts only as fixed text:
 // any number of distinct bad frames add one report per kind.
 TEST_F(BattleLinkTest, BadFramesOfEveryLengthAreReportedOncePerKind) {

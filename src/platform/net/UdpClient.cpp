@@ -22,6 +22,8 @@ struct UdpClient::Impl {
   asio::ip::udp::socket socket{io};
   std::thread receiver;
   std::atomic<bool> closed{true};
+  // The peer refused an earlier datagram (its port is closed); the next send reports it.
+  std::atomic<bool> refused{false};
 
   std::mutex lock;  // guards `filling` only
   std::condition_variable arrived;
@@ -72,8 +74,12 @@ void UdpClient::Impl::ReceiveLoop() {
     const size_t n = socket.receive_from(asio::buffer(buffer), from, 0, ec);
     if (closed) break;
     if (ec) {
-      // An ICMP error reported for an earlier send: the socket is still usable.
-      if (ec == asio::error::connection_refused || ec == asio::error::connection_reset) continue;
+      // An ICMP error reported for an earlier send: the socket is still usable, and the owner
+      // hears of it at its next send.
+      if (ec == asio::error::connection_refused || ec == asio::error::connection_reset) {
+        refused = true;
+        continue;
+      }
       break;
     }
     if (from != lastFrom || lastFromText.address.empty()) {
@@ -117,6 +123,7 @@ std::error_code UdpClient::Bind(const std::string& host, uint16_t port) {
 
 std::error_code UdpClient::Send(std::span<const uint8_t> datagram) {
   if (mImpl->closed) return asio::error::not_connected;
+  if (mImpl->refused.exchange(false)) return asio::error::connection_refused;
   std::error_code ec;
   mImpl->socket.send(asio::buffer(datagram.data(), datagram.size()), 0, ec);
   return ec;

@@ -39,7 +39,8 @@ class UdpClient {
   std::error_code Connect(const std::string& host, uint16_t port);
   // Opens on a local address (port 0: any free port) and starts receiving.
   std::error_code Bind(const std::string& host, uint16_t port);
-  // Sends one datagram to the connected end point.
+  // Sends one datagram to the connected end point; connection_refused once when the peer
+  // refused an earlier one (its port is closed).
   std::error_code Send(std::span<const uint8_t> datagram);
   std::error_code SendTo(std::span<const uint8_t> datagram, const UdpEndpoint& to);
   // Stops the receive thread and closes the socket; safe to call again.

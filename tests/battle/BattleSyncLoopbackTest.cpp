@@ -1,0 +1,623 @@
+// Battle synchronisation in the running client: its battle link against the loopback
+// battle-sync relay, the frame's batch, the sync roles, and received envelopes dispatched to
+// the hero with the checks on who sent them. The team fight's own link and host handling
+// are not built yet: the tests open the link and name the host as that fight will.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "../app/ClientFixture.h"
+#include "../item/ItemTestSupport.h"
+#include "../scene/MapModelSupport.h"
+#include "BattleSync/BSType.pb.h"
+#include "BattleSync/FlipCard.pb.h"
+#include "BattleSync/HPChg.pb.h"
+#include "BattleSync/Hit.pb.h"
+#include "BattleSync/Kill.pb.h"
+#include "BattleSync/Move.pb.h"
+#include "BattleSync/Ready.pb.h"
+#include "Msg/OperTeam.pb.h"
+#include "BattleSync/SceneEv.pb.h"
+#include "BattleSync/Shoot.pb.h"
+#include "BattleSync/SpawnNPC.pb.h"
+#include "Msg/BS.pb.h"
+#include "Msg/ChangeScene.pb.h"
+#include "actor/CharacterSessionSupport.h"
+#include "actor/CharacterTestSupport.h"
+#include "actor/PlayerActConfMgr.h"
+#include "actor/PlayerAttr.h"
+#include "actor/PlayerBattleSyncStatus.h"
+#include "actor/PlayerInput.h"
+#include "actor/PlayerMain.h"
+#include "actor/PlayerStateMgr.h"
+#include "battle/BSNetwork.h"
+#include "battle/Battle.h"
+#include "battle/BattleSyncMgr.h"
+#include "battle/BattleSyncRecv.h"
+#include "battle/FrameSync.h"
+#include "actor/PlayerBattleSkillMgr.h"
+#include "actor/PlayerSkillChain.h"
+#include "battle/ShootConf.h"
+#include "battle/ShootMgr.h"
+#include "data/ConfigMgr.h"
+#include "data/SceneResMgr.h"
+#include "platform/engine/Template.h"
+#include "lobby/LoadLevel.h"
+#include "scene/SceneConfMgr.h"
+#include "support/BattleSyncRelay.h"
+#include "support/Mutate.h"
+
+namespace clienttest {
+namespace {
+
+constexpr int64_t kMate = 99;      // the teammate, host unless said otherwise
+constexpr int64_t kStranger = 555;  // a role of no team
+constexpr int64_t kDsid = 770001;
+
+constexpr const char* kGroup3 = R"(<AnmType>
+  <Anm id="100"><SubAct TimeRange="0,100000" AnmClip="stand" /></Anm>
+  <Anm id="110"><SubAct TimeRange="0,100000" AnmClip="move" /></Anm>
+  <Anm id="331"><SubAct TimeRange="0,100000" AnmClip="dead" /></Anm>
+</AnmType>)";
+
+constexpr const char* kShootTemplate = R"({"name": "Shoot", "components": [
+  {"type": "ShootObj"}, {"type": "ShootAttackBoxMgr", "fields": {"mAttBox": {"ref": "Box"}}},
+  {"type": "SphereCollider", "fields": {"radius": 0.25}}],
+  "children": [{"name": "Box", "components": [{"type": "ShootAttackBox"}]}]})";
+constexpr const char* kShootConf = R"(<ShootConf>
+<Shoot id="1"><State id="0"><Motion><pt pos="0,0,0" f="0"/><pt pos="0,0,1" f="100"/></Motion></State></Shoot>
+</ShootConf>)";
+
+template <class M>
+Msg::BS::Event Ev(int32_t code, const M& m) {
+  Msg::BS::Event e;
+  e.set_ev(code);
+  e.set_buf(m.SerializeAsString());
+  return e;
+}
+
+struct Heard : BattleSyncRecv::Listener {
+  // The hero's own ready resends come back from the relay as well; they are not counted.
+  void OnSyncRecv(const Msg::BS::Event& ev) override {
+    if (ev.ev() != BattleSync::BS_READY) codes.push_back(ev.ev());
+  }
+  std::vector<int32_t> codes;
+};
+
+class BattleSyncLoopbackTest : public chartest::HeroClientTest {
+ protected:
+  void SetUp() override {
+    chartest::ShipCharacterAndActs(h.DataDir(), {{"3", kGroup3}});
+    ClientTest::SetUp();
+    PlayerActConfMgr::Instance().m_mapActGroup.clear();
+    chartest::ShipModel1011();
+    h.WriteScene("LoadLevel", 5, R"({"objects": [{"name": "LoadLevel", "components": [{"type": "LoadLevel"}]}]})");
+    h.WriteScene("PVE", 6, R"({"objects": [{"name": "Scene", "tag": "SceneRoot"},
+      {"name": "Ground", "tag": "Ground", "components": [{"type": "Ground"}]},
+      {"name": "Main Camera", "components": [{"type": "Camera"}, {"type": "MainCamDirector"}]}]})");
+    scenetest::ShipMapModel(h.DataDir(), "Fight", R"({"name": "Fight", "components": [{"type": "SceneStaticConf"}],
+      "children": [{"name": "logic", "components": [{"type": "SceneSections",
+          "fields": {"m_sections": [{"m_left": -50, "m_right": 50}], "m_fSizeZ": 40}}],
+        "children": [{"name": "Entrance", "transform": {"position": [0, 0, 0]}, "components": [{"type": "SceneZone"}]}]}]})");
+    auto table = std::make_shared<Config::SceneBase>(*SceneConfMgr::Instance().mSceneBaseConf);
+    for (auto& row : *table->mutable_item())
+      if (row.idx() == 119 || row.idx() == 122) row.set_model("Map/Fight");
+    SceneConfMgr::Instance().mSceneBaseConf = table;
+  }
+  void TearDown() override {
+    if (BSNetwork* net = BSNetwork::Cur()) net->DoEndAndDisconnect();
+    SceneResMgr::Instance().mapRes.clear();
+    SceneResMgr::Instance().arMapBase.reset();
+    SceneResMgr::Instance().mapCachedModel.clear();
+    LoadLevel::sLevelName.clear();
+    if (ShootMgr* m = ShootMgr::Cur()) m->Clear();
+    PlayerActConfMgr::Instance().m_mapActGroup.clear();
+    ClientTest::TearDown();
+  }
+
+  // The hero in the team fight, standing; the link to the relay open as the fight opens it.
+  Battle* EnterTeamFight(int32_t scene = 119, const char* mode = "Battle_PVETeam") {
+    LoginOnly();
+    chartest::LoadShippedActs();
+    DeliverClassAndHero(3);
+    // The team of the hero and the mate, as the game server reports it to the team model.
+    Msg::OperTeam::Res team;
+    team.set_oper(Def::EVENT_TEAM_SYNC);
+    Def::Team* t = team.add_team();
+    t->set_id(77);
+    t->set_type(50);
+    for (int64_t id : {kHero, kMate}) t->add_member()->set_id(id);
+    Send("Msg.OperTeam.Res", team);
+    Sync();
+    MakePlayerRoot();
+    ChangeScene(scene, kDsid);
+    EXPECT_EQ(ModeName(), mode);
+    EXPECT_TRUE(PumpUntil([&] {
+      Battle* b = Battle::Cur();
+      return b && b->GetScene()->buildComplete && b->mState == Battle::State::run && Hero() && Hero()->bStarted;
+    }));
+    Battle* b = Battle::Cur();
+    if (!b || !Hero()) return nullptr;
+    Hero()->mStateMgr->SetStateByType(ePlayerState::stand);
+    client().mBSNetwork->DoStartAndConnect({"127.0.0.1", relay.Port(), kDsid});
+    return b;
+  }
+  PlayerMain* Hero() const {
+    engine::GameObject* go = eng->Find("PlayerSelf");
+    return go ? go->GetComponent<PlayerMain>() : nullptr;
+  }
+  // The envelopes the hero's client sent, as the relay read them.
+  std::vector<Msg::BS::Req> Sent() const {
+    std::vector<Msg::BS::Req> out;
+    for (const auto& r : relay.Snapshot())
+      if (r.name == "Msg.BS.Req") out.emplace_back().ParseFromString(r.body);
+    return out;
+  }
+  // An envelope from another device, through the game link as the game server relays them.
+  void FromPeer(int64_t peer, std::vector<Msg::BS::Event> events) {
+    Msg::BS::Req req;
+    req.set_peer(peer);
+    for (auto& e : events) *req.add_content() = std::move(e);
+    Send("Msg.BS.Req", req);
+    Sync();
+  }
+
+  bstest::BattleSyncRelay relay;
+};
+
+TEST_F(BattleSyncLoopbackTest, TheLinkRegistersWithTheFightsSceneAndReconnectsAfterALossUntilTheFightEnds) {
+  ASSERT_NE(EnterTeamFight(), nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return relay.Count("Msg.ChangeScene.Res") == 1; }));
+  const auto reg = relay.Snapshot()[0];
+  EXPECT_EQ(reg.name, "Msg.ChangeScene.Res");
+  EXPECT_EQ(reg.body, std::string("\x30\xD1\xFF\x2E", 4)) << "only dsid 770001 (field 6)";
+  EXPECT_TRUE(Logged("BS Connected"));
+
+  // The link is lost: the manager reconnects after its delay, with a new conversation.
+  client().mBSNetwork->mNetwork()->Client()->Close();
+  Frames(5);
+  EXPECT_EQ(relay.Convs().size(), 1u) << "not before a second";
+  ASSERT_TRUE(PumpUntil([&] { return relay.Count("Msg.ChangeScene.Res") == 2; }));
+  ASSERT_EQ(relay.Convs().size(), 2u);
+  EXPECT_NE(relay.Convs()[0], relay.Convs()[1]);
+  EXPECT_EQ(relay.Snapshot().back().body, reg.body) << "the same dsid";
+
+  client().mBSNetwork->DoEndAndDisconnect();
+  EXPECT_FALSE(client().mBSNetwork->IsConnected());
+  client().mBSNetwork->OnNetworkEvent(BSNetworkManager::BSNetworkEvent::connectFail);
+  Frames(100);
+  EXPECT_EQ(relay.Convs().size(), 2u) << "no reconnect once the fight ended";
+}
+
+// The relay goes away: the next send fails, the link announces disconnected, and a second
+// later it connects again, to the relay that came back on the same port.
+TEST_F(BattleSyncLoopbackTest, AKilledRelayGivesDisconnectedAndAReconnectASecondLater) {
+  Battle* b = EnterTeamFight();
+  ASSERT_NE(b, nullptr);
+  struct Events : BSNetworkManager::Listener {
+    void OnNetworkEvent(BSNetworkManager::BSNetworkEvent e) override { seen.push_back(e); }
+    std::vector<BSNetworkManager::BSNetworkEvent> seen;
+  } events;
+  BSNetworkManager& link = *client().mBSNetwork->mNetwork();
+  link.AddEventListener(&events);
+  struct Unlisten {
+    BSNetworkManager& link;
+    BSNetworkManager::Listener* l;
+    ~Unlisten() { link.RemoveEventListener(l); }
+  } unlisten{link, &events};
+  auto other = std::make_unique<bstest::BattleSyncRelay>();
+  const uint16_t port = other->Port();
+  client().mBSNetwork->DoStartAndConnect({"127.0.0.1", port, kDsid});
+  ASSERT_TRUE(PumpUntil([&] { return other->Count("Msg.ChangeScene.Res") == 1; }));
+  const uint32_t firstConv = other->Convs().at(0);
+  other.reset();
+  b->mSync->SetSyncHost(kHero);
+  events.seen.clear();
+  ASSERT_TRUE(PumpUntil([&] {
+    b->mSync->PushSceneEv(BattleSync::BS_SCENEEV_ACTV, 1);
+    return !client().mBSNetwork->IsConnected();
+  }));
+  Frames(2);
+  ASSERT_FALSE(events.seen.empty());
+  EXPECT_EQ(events.seen[0], BSNetworkManager::BSNetworkEvent::disconnected);
+  other = std::make_unique<bstest::BattleSyncRelay>(port);
+  Frames(40);  // 0.8 s
+  EXPECT_EQ(other->Count("Msg.ChangeScene.Res"), 0) << "not before a second";
+  ASSERT_TRUE(PumpUntil([&] { return other->Count("Msg.ChangeScene.Res") == 1; }));
+  EXPECT_NE(other->Convs().at(0), firstConv);
+  EXPECT_EQ(other->Snapshot()[0].body, std::string("\x30\xD1\xFF\x2E", 4)) << "the same dsid";
+}
+
+TEST_F(BattleSyncLoopbackTest, AFramesEventsLeaveAsOneEnvelopeOnlyOnceAHostIsKnown) {
+  Battle* b = EnterTeamFight();
+  ASSERT_NE(b, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return relay.Count("Msg.ChangeScene.Res") == 1; }));
+  BattleSyncMgr& s = *b->mSync;
+  EXPECT_EQ(Hero()->mSync->mSyncMode, SyncDef::SYNCM_LOCAL);
+  BattleSync::SceneEv a, c;
+  a.set_id(3);
+  c.set_id(4);
+  s.PushBS(BattleSync::BS_SCENEEV_ACTV, a);
+  Frames(3);
+  EXPECT_EQ(s.lstPack.size(), 1u) << "no host yet: kept";
+  EXPECT_EQ(s.nSendPackCount, 0);
+
+  s.SetSyncHost(kHero);
+  EXPECT_TRUE(s.IsSyncActive());
+  EXPECT_EQ(Hero()->mSync->mSyncMode, SyncDef::SYNCM_ACTIVE);
+  EXPECT_EQ(Hero()->mSync->mStatus, PlayerBattleSyncStatus::eReadyStatus::ready);
+  s.PushBS(BattleSync::BS_SCENEEV_TRIG, c);
+  const float t = b->mBattleTimeEllaps;
+  s.EndFrame();
+  EXPECT_TRUE(s.lstPack.empty());
+  EXPECT_EQ(s.nSendPackCount, 1);
+  EXPECT_EQ(s.nSendPackLen, 4);
+  ASSERT_TRUE(PumpUntil([&] { return !Sent().empty(); }));
+  const Msg::BS::Req req = Sent()[0];
+  EXPECT_EQ(req.peer(), kHero);
+  ASSERT_EQ(req.content_size(), 2);
+  EXPECT_EQ(req.content(0).ev(), BattleSync::BS_SCENEEV_ACTV);
+  EXPECT_EQ(req.content(0).buf(), a.SerializeAsString());
+  EXPECT_EQ(req.content(1).ev(), BattleSync::BS_SCENEEV_TRIG);
+  EXPECT_EQ(req.frame(), int32_t(std::nearbyint(t / 0.02f)));
+  EXPECT_EQ(BattleSyncMgr::FrameOf(1.25f), 62) << "halves to even";
+  EXPECT_EQ(BattleSyncMgr::FrameOf(0.05f), 2);
+  EXPECT_EQ(BattleSyncMgr::FrameOf(1.0f), 50);
+  EXPECT_EQ(BattleSyncMgr::FrameOf(std::numeric_limits<float>::quiet_NaN()), 0);
+
+  // Nothing goes out for an empty frame; the ready resends start after more than 0.5 s.
+  const size_t before = Sent().size();
+  s.EndFrame();
+  EXPECT_EQ(s.nSendPackCount, 1);
+
+  s.SetSyncHost(0);
+  EXPECT_EQ(s.nGSyncMode, SyncDef::SYNCM_LOCAL);
+  EXPECT_EQ(Hero()->mSync->mSyncMode, SyncDef::SYNCM_LOCAL);
+  s.PushBS(BattleSync::BS_SCENEEV_ACTV, a);
+  s.EndFrame();
+  EXPECT_EQ(s.lstPack.size(), 1u);
+  Frames(10);
+  EXPECT_EQ(Sent().size(), before);
+}
+
+TEST_F(BattleSyncLoopbackTest, AMemberSendsReadyEveryHalfSecondUntilTheHostsStartThenItsMovesAndHP) {
+  Battle* b = EnterTeamFight();
+  ASSERT_NE(b, nullptr);
+  b->mSync->SetSyncHost(kMate);
+  PlayerBattleSyncStatus& st = *Hero()->mSync;
+  ASSERT_EQ(st.mSyncMode, SyncDef::SYNCM_ACTIVE);
+  ASSERT_EQ(st.mStatus, PlayerBattleSyncStatus::eReadyStatus::ready);
+  const auto readies = [&] {
+    int n = 0;
+    for (const auto& r : Sent())
+      for (const auto& e : r.content()) n += e.ev() == BattleSync::BS_READY;
+    return n;
+  };
+  st.fUpdateReadyEllaps = 0;
+  st.Update(0.5f);
+  EXPECT_TRUE(b->mSync->lstPack.empty()) << "0.5 s is not more than the interval";
+  st.Update(0.01f);
+  EXPECT_EQ(b->mSync->lstPack.size(), 1u);
+  Frames(60);  // 1.2 s at 0.02 s
+  ASSERT_TRUE(PumpUntil([&] { return readies() >= 3; }));
+  EXPECT_LE(readies(), 4);
+  BattleSync::Ready ready;
+  ASSERT_TRUE(ready.ParseFromString(Sent()[0].content(0).buf()));
+  EXPECT_EQ(ready.player(), kHero);
+
+  // The host's start sets play; a Start from another role is dropped.
+  FromPeer(kHero, {Ev(BattleSync::BS_START, BattleSync::Ready{})});
+  EXPECT_EQ(st.mStatus, PlayerBattleSyncStatus::eReadyStatus::ready);
+  FromPeer(kMate, {Ev(BattleSync::BS_START, BattleSync::Ready{})});
+  EXPECT_EQ(st.mStatus, PlayerBattleSyncStatus::eReadyStatus::play);
+
+  // HP: 1 or less is not reported; the sum is, measured from the last report.
+  PlayerAttr& attr = *Hero()->mPlayerAttr;
+  const float hp0 = attr.GetHP();
+  const size_t sentBefore = Sent().size();
+  attr.SetHP(hp0 - 1);
+  Frames(3);
+  EXPECT_EQ(Sent().size(), sentBefore);
+  attr.SetHP(hp0 - 1.5f);
+  Frames(2);
+  ASSERT_TRUE(PumpUntil([&] { return Sent().size() > sentBefore; }));
+  BattleSync::HPChg chg;
+  ASSERT_EQ(Sent().back().content(0).ev(), BattleSync::BS_HPCHG);
+  ASSERT_TRUE(chg.ParseFromString(Sent().back().content(0).buf()));
+  EXPECT_FLOAT_EQ(chg.hp(), hp0 - 1.5f);
+
+  // Moves: at most every 0.1 s, 1.2 ahead along the input.
+  Hero()->mStateMgr->SetStateByType(ePlayerState::move);
+  Hero()->mInput->mfDirX = 3;
+  Hero()->mInput->mfDirZ = 0;
+  b->mSync->lstPack.clear();  // the state change went out as an event of its own
+  const engine::Vector3 pos = Hero()->GetPos();
+  st.fSendMoveEllaps = 0;
+  st.Update(0.05f);
+  EXPECT_TRUE(b->mSync->lstPack.empty());
+  st.Update(0.05f);
+  ASSERT_EQ(b->mSync->lstPack.size(), 1u);
+  BattleSync::Move mv;
+  ASSERT_TRUE(mv.ParseFromString(b->mSync->lstPack[0].buf()));
+  EXPECT_NEAR(mv.x(), pos.x + 1.2f, 1e-4);
+  EXPECT_NEAR(mv.z(), pos.z, 1e-4);
+}
+
+TEST_F(BattleSyncLoopbackTest, ReceivedEventsAreCheckedAgainstTheirSenderAndAppliedOneByOne) {
+  Battle* b = EnterTeamFight();
+  ASSERT_NE(b, nullptr);
+  b->mSync->SetSyncHost(kMate);
+  Heard heard;
+  b->mSyncRecv->AddListener(&heard);
+  b->mSyncRecv->AddListener(&heard);
+  PlayerAttr& attr = *Hero()->mPlayerAttr;
+  attr.SetHPToMax();
+  const float hp0 = attr.GetHP();
+  ASSERT_GT(hp0, 20);
+  const auto hit = [](int64_t sender, float damage) {
+    BattleSync::Hit h;
+    h.set_attaker(sender);
+    h.set_target(kHero);
+    h.set_damage(damage);
+    h.set_sender(sender);
+    return Ev(BattleSync::BS_HIT, h);
+  };
+  struct Case {
+    const char* what;
+    int64_t peer;
+    Msg::BS::Event ev;
+    float hpAfter;
+  };
+  Msg::BS::Event garbage;
+  garbage.set_ev(BattleSync::BS_HIT);
+  garbage.set_buf("\x0A\xFF\xFF", 3);
+  BattleSync::Hit other = [] {
+    BattleSync::Hit h;
+    h.set_target(kHero);
+    h.set_damage(5);
+    h.set_sender(kStranger);
+    return h;
+  }();
+  const Case cases[] = {
+      {"a teammate's hit lowers the own HP", kMate, hit(kMate, 10), hp0 - 10},
+      {"the own hit coming back is not applied again", kHero, hit(kHero, 10), hp0 - 10},
+      {"a hit from a role of no team is dropped", kStranger, hit(kStranger, 10), hp0 - 10},
+      {"a hit naming another sender than its envelope", kMate, Ev(BattleSync::BS_HIT, other), hp0 - 10},
+      {"negative damage", kMate, hit(kMate, -50), hp0 - 10},
+      {"damage that is not a number", kMate, hit(kMate, std::numeric_limits<float>::quiet_NaN()), hp0 - 10},
+      {"infinite damage", kMate, hit(kMate, std::numeric_limits<float>::infinity()), hp0 - 10},
+      {"a body that does not parse", kMate, garbage, hp0 - 10},
+  };
+  for (const Case& c : cases) {
+    FromPeer(c.peer, {c.ev});
+    EXPECT_FLOAT_EQ(attr.GetHP(), c.hpAfter) << c.what;
+  }
+
+  // One bad body skips its own event only; the listeners hear every event once, in order.
+  heard.codes.clear();
+  BattleSync::FlipCard card;
+  card.set_player(kMate);
+  FromPeer(kMate, {garbage, hit(kMate, 4), Ev(BattleSync::BS_FLIPCARD, card)});
+  EXPECT_FLOAT_EQ(attr.GetHP(), hp0 - 14);
+  EXPECT_EQ(heard.codes, (std::vector<int32_t>{BattleSync::BS_HIT, BattleSync::BS_HIT, BattleSync::BS_FLIPCARD}));
+
+  // Events about the own character, which this device drives, change nothing here.
+  const engine::Vector3 pos = Hero()->GetPos();
+  BattleSync::Move mv;
+  mv.set_player(kHero);
+  mv.set_x(pos.x + 5);
+  BattleSync::Kill kill;
+  kill.set_player(kHero);
+  BattleSync::HPChg chg;
+  chg.set_player(kHero);
+  chg.set_hp(1);
+  FromPeer(kMate, {Ev(BattleSync::BS_MOVE, mv), Ev(BattleSync::BS_KILL, kill), Ev(BattleSync::BS_HPCHG, chg)});
+  EXPECT_FALSE(Hero()->mSync->bIsMoving);
+  EXPECT_FLOAT_EQ(attr.GetHP(), hp0 - 14);
+
+  // A Ready speaks for its sender only (the link closed: the hero's own resends stay away).
+  client().mBSNetwork->DoEndAndDisconnect();
+  Hero()->mSync->mStatus = PlayerBattleSyncStatus::eReadyStatus::none;
+  BattleSync::Ready r;
+  r.set_player(kHero);
+  FromPeer(kMate, {Ev(BattleSync::BS_READY, r)});
+  EXPECT_EQ(Hero()->mSync->mStatus, PlayerBattleSyncStatus::eReadyStatus::none);
+  FromPeer(kHero, {Ev(BattleSync::BS_READY, r)});
+  EXPECT_EQ(Hero()->mSync->mStatus, PlayerBattleSyncStatus::eReadyStatus::ready);
+  b->mSyncRecv->RemoveListener(&heard);
+  EXPECT_GT(b->mSyncRecv->nRecvPackCount, 0);
+}
+
+// A fight alone sends nothing, so what it queues is dropped at the frame's end, host or not.
+TEST_F(BattleSyncLoopbackTest, ASinglePlayerFightDropsWhatItQueues) {
+  Battle* b = EnterTeamFight(122, "Battle_PVE");
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->mSyncRecv, nullptr);
+  b->mSync->SetSyncHost(kHero);
+  BattleSync::SceneEv e;
+  e.set_id(1);
+  b->mSync->PushBS(BattleSync::BS_SCENEEV_ACTV, e);
+  Frames(1);
+  EXPECT_TRUE(b->mSync->lstPack.empty());
+  EXPECT_EQ(b->mSync->nSendPackCount, 0);
+  Frames(5);
+  EXPECT_EQ(relay.Count("Msg.BS.Req"), 0);
+}
+
+// On the host: its own owner-less projectile coming back is not made again, while a member
+// makes it; the host's spawn announcements carry the row's level as a whole number only.
+TEST_F(BattleSyncLoopbackTest, TheHostsOwnAnnouncementsComingBackMakeNothingTwice) {
+  Battle* b = EnterTeamFight();
+  ASSERT_NE(b, nullptr);
+  std::string err;
+  auto t = engine::Template::FromJson(kShootTemplate, &err);
+  ASSERT_TRUE(t) << err;
+  eng->resources().RegisterTemplate("Prefab/Battle/Shoot", t);
+  ConfigMgr::Instance().SetConfigText("ShootConf", kShootConf);
+  ShootConfMgr::Instance().Reload();
+  ShootMgr* shoots = ShootMgr::Obtain(b);
+  ASSERT_NE(shoots, nullptr);
+  BattleSync::Shoot sh;
+  sh.set_idx(1);
+  sh.set_dz(1);
+
+  b->mSync->SetSyncHost(kHero);
+  // Counted as made: a projectile may end within the frames that follow.
+  const uint64_t before = ShootMgr::nShootsMade;
+  FromPeer(kHero, {Ev(BattleSync::BS_SHOOT, sh)});
+  EXPECT_EQ(ShootMgr::nShootsMade, before) << "the host's own";
+  FromPeer(kMate, {Ev(BattleSync::BS_SHOOT, sh)});
+  EXPECT_EQ(ShootMgr::nShootsMade, before) << "only the host makes owner-less projectiles";
+
+  b->mSync->SetSyncHost(kMate);
+  FromPeer(kMate, {Ev(BattleSync::BS_SHOOT, sh)});
+  EXPECT_EQ(ShootMgr::nShootsMade, before + 1) << "a member makes the host's";
+
+  b->mSync->SetSyncHost(kHero);
+  b->mSync->lstPack.clear();
+  struct Case {
+    const char* level;
+    float sent;
+  };
+  for (const Case c : {Case{"12", 12}, Case{"2.5", 0}, Case{"", 0}, Case{"x", 0}}) {
+    Config::SceneNPC::Item row;
+    row.set_serial(31);
+    row.set_npcidx(40);
+    row.set_level(c.level);
+    b->mSync->SendSpawnNPC(row, 1, 2);
+    ASSERT_EQ(b->mSync->lstPack.size(), 1u);
+    BattleSync::SpawnNPC p;
+    ASSERT_TRUE(p.ParseFromString(b->mSync->lstPack[0].buf()));
+    EXPECT_EQ(p.level(), c.sent) << c.level;
+    EXPECT_EQ(p.id(), 31);
+    EXPECT_EQ(p.summoner(), 0);
+    EXPECT_FLOAT_EQ(p.x(), 1);
+    b->mSync->lstPack.clear();
+  }
+  b->mSync->SetSyncHost(kMate);
+  b->mSync->SendSpawnNPCP(Config::SceneNPC::Item{});
+  EXPECT_TRUE(b->mSync->lstPack.empty()) << "a member announces nothing";
+}
+
+// The own character's death found by its frame step goes out with the state it entered.
+TEST_F(BattleSyncLoopbackTest, TheFrameStepsKillCarriesTheStateItEntered) {
+  Battle* b = EnterTeamFight();
+  ASSERT_NE(b, nullptr);
+  b->mSync->SetSyncHost(kMate);
+  b->mSync->lstPack.clear();
+  Hero()->mPlayerAttr->SetHP(0);
+  Hero()->OnUpdateLogic(0.02f);
+  const BattleSync::Kill* found = nullptr;
+  BattleSync::Kill k;
+  for (const auto& e : b->mSync->lstPack)
+    if (e.ev() == BattleSync::BS_KILL && k.ParseFromString(e.buf())) found = &k;
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(k.player(), kHero);
+  EXPECT_EQ(k.statep(), Hero()->mStateMgr->m_curStateParam);
+  EXPECT_NE(k.statep(), 0);
+}
+
+// The snapshot holds the players only, with 7 chain records under the default button model
+// and 13 under the other one.
+TEST_F(BattleSyncLoopbackTest, TheSnapshotHoldsEachPlayerWithTheButtonModelsChains) {
+  Battle* b = EnterTeamFight();
+  ASSERT_NE(b, nullptr);
+  b->mSync->SetSyncHost(kHero);
+  Hero()->mPlayerAttr->SetHP(77);
+  for (const auto& [model, chains] : {std::pair{1, 7}, std::pair{2, 13}}) {
+    eng->prefs().SetInt("BattleBtnModel", model);
+    const BattleSync::BState st = b->mSync->GetBattleStateForSync();
+    EXPECT_EQ(st.host(), kHero);
+    ASSERT_EQ(st.roles_size(), 1);
+    EXPECT_EQ(st.roles(0).id(), kHero);
+    EXPECT_FLOAT_EQ(st.roles(0).hp(), 77);
+    EXPECT_EQ(st.roles(0).type(), "");
+    EXPECT_EQ(st.roles(0).skcs_size(), chains) << model;
+  }
+  eng->prefs().SetInt("BattleBtnModel", 1);
+}
+
+// The start's light apply moves the body only; the refill also puts back the act and chains.
+TEST_F(BattleSyncLoopbackTest, TheLightApplyMovesTheBodyAndTheFullRefillAlsoTheActAndChains) {
+  Battle* b = EnterTeamFight();
+  ASSERT_NE(b, nullptr);
+  PlayerMain* hero = Hero();
+  ASSERT_EQ(hero->mStateMgr->m_curStateParam, 100);
+  BattleSync::BState st = b->mSync->GetBattleStateForSync();
+  ASSERT_EQ(st.roles_size(), 1);
+  auto& me = *st.mutable_roles(0);
+  const engine::Vector3 pos = hero->GetPos();
+  me.set_posx(pos.x + 3);
+  me.set_hp(50);
+  me.set_st(110);
+  me.set_posz(std::numeric_limits<float>::quiet_NaN());
+  PlayerSkillChain* chain = hero->mBattleSkills ? hero->mBattleSkills->GetChainByIndex(0) : nullptr;
+  if (chain) me.mutable_skcs(0)->set_cd(2.5f);
+  BattleSync::BState::Player& ghost = *st.add_roles();
+  ghost.set_id(kStranger);  // not in this fight: skipped
+
+  FrameSync::RefillBattlePlayers(b, st);
+  EXPECT_FLOAT_EQ(hero->mPlayerAttr->GetHP(), 50);
+  EXPECT_FLOAT_EQ(hero->GetPos().x, pos.x) << "a position with a part that is no number is not taken";
+  EXPECT_EQ(hero->mStateMgr->m_curStateParam, 100) << "the act stays";
+  if (chain) {
+    EXPECT_NE(chain->GetCoolDownRemain(), 2.5f);
+  }
+
+  me.set_posz(pos.z);
+  hero->mPlayerAttr->SetHP(10);
+  FrameSync::ProcBattleRefill(b, st);
+  EXPECT_FLOAT_EQ(hero->mPlayerAttr->GetHP(), 50);
+  EXPECT_FLOAT_EQ(hero->GetPos().x, pos.x + 3);
+  EXPECT_EQ(hero->mStateMgr->m_curStateParam, 110);
+  if (chain) {
+    EXPECT_FLOAT_EQ(chain->GetCoolDownRemain(), 2.5f);
+  }
+}
+
+// Damaged envelopes and events from a teammate never crash the fight, never raise the HP
+// above its maximum nor make it other than a number.
+TEST_F(BattleSyncLoopbackTest, DamagedEnvelopesLeaveTheFightSane) {
+  Battle* b = EnterTeamFight();
+  ASSERT_NE(b, nullptr);
+  b->mSync->SetSyncHost(kMate);
+  PlayerAttr& attr = *Hero()->mPlayerAttr;
+  BattleSync::Hit h;
+  h.set_attaker(kMate);
+  h.set_target(kHero);
+  h.set_damage(0.5f);
+  h.set_sender(kMate);
+  h.set_tgslipx(26);
+  h.set_deststateparam(100);
+  BattleSync::Move mv;
+  mv.set_player(kHero);
+  mv.set_x(1);
+  BattleSync::Ready r;
+  r.set_player(kMate);
+  Msg::BS::Req req;
+  req.set_peer(kMate);
+  *req.add_content() = Ev(BattleSync::BS_HIT, h);
+  *req.add_content() = Ev(BattleSync::BS_MOVE, mv);
+  *req.add_content() = Ev(BattleSync::BS_READY, r);
+  *req.add_content() = Ev(BattleSync::BS_START, r);
+  const std::string valid = req.SerializeAsString();
+  std::mt19937 rng(20261227);
+  for (int i = 0; i < 300; ++i) {
+    const std::string bad = testsupport::Mutate(valid, rng);
+    Msg::BS::Req got;
+    if (!got.ParseFromString(bad)) continue;
+    attr.SetHPToMax();
+    b->mSyncRecv->RecvSyncPacket(got);
+    ASSERT_TRUE(std::isfinite(attr.GetHP())) << i;
+    ASSERT_LE(attr.GetHP(), attr.GetMaxHp()) << i;
+  }
+  Frames(2);
+  EXPECT_EQ(Battle::Cur(), b);
+}
+
+}  // namespace
+}  // namespace clienttest
