@@ -20,6 +20,7 @@
 #include "BattleSync/Kill.pb.h"
 #include "BattleSync/Move.pb.h"
 #include "BattleSync/Ready.pb.h"
+#include "Def/Common.pb.h"
 #include "Msg/OperTeam.pb.h"
 #include "BattleSync/SceneEv.pb.h"
 #include "BattleSync/Shoot.pb.h"
