@@ -431,8 +431,3 @@ void Battle_PVE::_SpawnUstateFly(engine::Vector3 from, PlayerMain* target, const
 }
 
 void Battle_PVE::SpawnDropGold(int32_t num, engine::Vector3 vPos) { mItemDropMgr.SpawnItem(ITEM_GOLD, num, vPos, 1); }
-
-Battle_PVETeam::Battle_PVETeam(const Config::SceneBase::Item* row, const Msg::ChangeScene::Res* reply)
-    : Battle_PVE(row, reply) {
-  mSyncRecv = std::make_unique<BattleSyncRecv>(this);
-}

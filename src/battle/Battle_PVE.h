@@ -154,22 +154,8 @@ class Battle_WorldBoss : public Battle_PVE {
   void ConstructScene(const Config::SceneBase::Item& row, const Msg::ChangeScene::Res* reply) override;
 };
 
-// The team fight: host-led battle sync with its event receiver. Stand-in until the team fight
-// lands: its link, host and team handling are not built.
-class Battle_PVETeam : public Battle_PVE {
- public:
-  Battle_PVETeam(const Config::SceneBase::Item* row, const Msg::ChangeScene::Res* reply);
-  std::string DebugOut() override { return "Battle_PVETeam"; }
-  eBattleMultiPlayerMode MultiplayerMode() const override { return eBattleMultiPlayerMode::bs; }
-};
-
-class Battle_PVEBreakThrough : public Battle_PVE {
- public:
-  using Battle_PVE::Battle_PVE;
-  std::string DebugOut() override { return "Battle_PVEBreakThrough"; }
-};
-
 // Last, so that including any one of these headers first sees all of them.
 #include "battle/Battle_Crusade.h"
 #include "battle/Battle_Guild.h"
 #include "battle/Battle_PVESecretRoom.h"
+#include "battle/Battle_PVETeam.h"

@@ -1,6 +1,7 @@
 #include "battle/UIBattle.h"
 
 #include "core/LogMgr.h"
+#include "ui/UICountDown.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 
@@ -34,3 +35,27 @@ void UIBattle::OnSceneSectionOpen(int32_t nSection) { _Note("OnSceneSectionOpen 
 void UIBattle::OnAnmGoEnd() { _Note("OnAnmGoEnd"); }
 void UIBattle::ShowBattleDialog(int32_t nDialogId) { _Note("ShowBattleDialog " + std::to_string(nDialogId)); }
 void UIBattle::RefreshGoal() { _Note("RefreshGoal"); }
+void UIBattle::ShowUITeamDamage() { _Note("ShowUITeamDamage"); }
+void UIBattle::ShowUISyncStatus() { _Note("ShowUISyncStatus"); }
+void UIBattle::InvokeUIRelivePveBreakThrough() { _Note("InvokeUIRelivePveBreakThrough"); }
+
+void UIBattle::ShowUIBreakThroughSceneEndTime() {
+  if (mSceneEndTime.Get()) return;
+  engine::Engine* eng = engine::Engine::Current();
+  if (!eng) return;
+  engine::GameObject* go = eng->CreateGameObject("BreakThroughSceneEndTime", transform());
+  UICountDown* cd = go->AddComponent<UICountDown>();
+  cd->bNoHour = true;
+  cd->SetCountDownSecond(kBreakThroughSceneSeconds);
+  mSceneEndTime = cd;
+  _Note("ShowUIBreakThroughSceneEndTime " + std::to_string(kBreakThroughSceneSeconds));
+}
+
+void UIBattle::StopBreakThroughSceneEndTime() {
+  if (UICountDown* cd = mSceneEndTime.Get()) cd->stopTime();
+}
+
+float UIBattle::BreakThroughSecondsLeft() const {
+  const UICountDown* cd = mSceneEndTime.Get();
+  return cd ? cd->fSec : static_cast<float>(kBreakThroughSceneSeconds);
+}

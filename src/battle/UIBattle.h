@@ -8,6 +8,8 @@
 #include "Msg/PassLevel.pb.h"
 #include "item/ItemContainer.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
+#include "ui/UICountDown.h"
 
 class Battle;
 class Player;
@@ -35,6 +37,17 @@ class UIBattle : public engine::Component {
   // battle-effect part hiding its continue prompt.
   void InvokeUIRelive();
   void ShowUIAllyPlayer();
+  // The team fights' panels: team damage, the wait for the synchronised start, the
+  // break-through relive form.
+  void ShowUITeamDamage();
+  void ShowUISyncStatus();
+  void InvokeUIRelivePveBreakThrough();
+  // The break-through scene's 600-second count-down, started once per HUD; zero does nothing.
+  static constexpr int kBreakThroughSceneSeconds = 600;
+  void ShowUIBreakThroughSceneEndTime();
+  void StopBreakThroughSceneEndTime();
+  // Seconds left on that count-down; the full time while it has not started.
+  float BreakThroughSecondsLeft() const;
   void OnSceneSectionOpen(int32_t nSection);
   void OnAnmGoEnd();
   // The goal widget shows the battle's goals again.
@@ -44,6 +57,7 @@ class UIBattle : public engine::Component {
 
   Battle* mBattle = nullptr;
   int32_t nComboCount = 0;
+  engine::Handle<UICountDown> mSceneEndTime;
 
  private:
   void _Note(const std::string& what);

@@ -1,7 +1,6 @@
 // Battle synchronisation in the running client: its battle link against the loopback
 // battle-sync relay, the frame's batch, the sync roles, and received envelopes dispatched to
-// the hero with the checks on who sent them. The team fight's own link and host handling
-// are not built yet: the tests open the link and name the host as that fight will.
+// the hero with the checks on who sent them. The team fight opens the link itself.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -44,6 +43,7 @@
 #include "actor/PlayerSkillChain.h"
 #include "battle/ShootConf.h"
 #include "battle/ShootMgr.h"
+#include "core/ClientSettings.h"
 #include "data/ConfigMgr.h"
 #include "data/SceneResMgr.h"
 #include "platform/engine/Template.h"
@@ -111,6 +111,7 @@ class BattleSyncLoopbackTest : public chartest::HeroClientTest {
   }
   void TearDown() override {
     if (BSNetwork* net = BSNetwork::Cur()) net->DoEndAndDisconnect();
+    ClientSettings::Instance().nFrameSyncServerPort = kDefaultPort;
     SceneResMgr::Instance().mapRes.clear();
     SceneResMgr::Instance().arMapBase.reset();
     SceneResMgr::Instance().mapCachedModel.clear();
@@ -120,8 +121,9 @@ class BattleSyncLoopbackTest : public chartest::HeroClientTest {
     ClientTest::TearDown();
   }
 
-  // The hero in the team fight, standing; the link to the relay open as the fight opens it.
-  Battle* EnterTeamFight(int32_t scene = 119, const char* mode = "Battle_PVETeam") {
+  // The hero in the team fight, standing, the fight's own link open to the relay. Without a
+  // master no host is named, so the fight is started here as the synchronised start would.
+  Battle* EnterTeamFight(int32_t scene = 119, const char* mode = "Battle_PVETeam", int64_t master = 0) {
     LoginOnly();
     chartest::LoadShippedActs();
     DeliverClassAndHero(3);
@@ -132,19 +134,23 @@ class BattleSyncLoopbackTest : public chartest::HeroClientTest {
     t->set_id(77);
     t->set_type(50);
     for (int64_t id : {kHero, kMate}) t->add_member()->set_id(id);
+    if (master) t->mutable_master()->set_id(master);
     Send("Msg.OperTeam.Res", team);
     Sync();
     MakePlayerRoot();
+    ClientSettings::Instance().nFrameSyncServerPort = relay.Port();
     ChangeScene(scene, kDsid);
     EXPECT_EQ(ModeName(), mode);
     EXPECT_TRUE(PumpUntil([&] {
       Battle* b = Battle::Cur();
-      return b && b->GetScene()->buildComplete && b->mState == Battle::State::run && Hero() && Hero()->bStarted;
+      return b && b->GetScene()->buildComplete && Hero() && Hero()->bStarted;
     }));
     Battle* b = Battle::Cur();
     if (!b || !Hero()) return nullptr;
+    if (!master) b->OnRecvBattleSyncStart();
     Hero()->mStateMgr->SetStateByType(ePlayerState::stand);
-    client().mBSNetwork->DoStartAndConnect({"127.0.0.1", relay.Port(), kDsid});
+    // Standing up is queued while no host is known; the tests start from an empty queue.
+    if (!master) b->mSync->lstPack.clear();
     return b;
   }
   PlayerMain* Hero() const {
@@ -168,6 +174,7 @@ class BattleSyncLoopbackTest : public chartest::HeroClientTest {
   }
 
   bstest::BattleSyncRelay relay;
+  const int32_t kDefaultPort = ClientSettings::Instance().nFrameSyncServerPort;
 };
 
 TEST_F(BattleSyncLoopbackTest, TheLinkRegistersWithTheFightsSceneAndReconnectsAfterALossUntilTheFightEnds) {
