@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../app/ClientFixture.h"
+#include "FightTestSupport.h"
 #include "../item/ItemTestSupport.h"
 #include "../scene/MapModelSupport.h"
 #include "BattleSync/BSType.pb.h"
@@ -20,7 +21,10 @@
 #include "BattleSync/Move.pb.h"
 #include "BattleSync/Ready.pb.h"
 #include "Def/Common.pb.h"
+#include "Msg/GetMails.pb.h"
 #include "Msg/OperTeam.pb.h"
+#include "Msg/SetEvent.pb.h"
+#include "Msg/SyncRoles.pb.h"
 #include "BattleSync/SceneEv.pb.h"
 #include "BattleSync/Shoot.pb.h"
 #include "BattleSync/SpawnNPC.pb.h"
@@ -38,7 +42,10 @@
 #include "battle/Battle.h"
 #include "battle/BattleSyncMgr.h"
 #include "battle/BattleSyncRecv.h"
+#include "battle/Battle_PVETeam.h"
 #include "battle/FrameSync.h"
+#include "battle/UIBattle.h"
+#include "actor/NPCRoleConf.h"
 #include "actor/PlayerBattleSkillMgr.h"
 #include "actor/PlayerSkillChain.h"
 #include "battle/ShootConf.h"
@@ -106,12 +113,13 @@ class BattleSyncLoopbackTest : public chartest::HeroClientTest {
         "children": [{"name": "Entrance", "transform": {"position": [0, 0, 0]}, "components": [{"type": "SceneZone"}]}]}]})");
     auto table = std::make_shared<Config::SceneBase>(*SceneConfMgr::Instance().mSceneBaseConf);
     for (auto& row : *table->mutable_item())
-      if (row.idx() == 119 || row.idx() == 122) row.set_model("Map/Fight");
+      if (row.idx() == 119 || row.idx() == 120 || row.idx() == 122) row.set_model("Map/Fight");
     SceneConfMgr::Instance().mSceneBaseConf = table;
   }
   void TearDown() override {
     if (BSNetwork* net = BSNetwork::Cur()) net->DoEndAndDisconnect();
     ClientSettings::Instance().nFrameSyncServerPort = kDefaultPort;
+    NPCRoleConf::Instance().mNPCTypes.reset();
     SceneResMgr::Instance().mapRes.clear();
     SceneResMgr::Instance().arMapBase.reset();
     SceneResMgr::Instance().mapCachedModel.clear();
@@ -173,6 +181,48 @@ class BattleSyncLoopbackTest : public chartest::HeroClientTest {
     Sync();
   }
 
+  // The NPC tables of a monster and a boss, as the server delivers them.
+  void DeliverNPCTables() {
+    Send("Msg.GetConfig.Res", fighttest::NPCTables(kMonster, kBoss, 60));
+    Sync();
+  }
+  // The host's announcement of an NPC of serial `sn` at (x, z), from `peer`.
+  void AnnounceNPC(int64_t peer, int32_t sn, int32_t npcidx, float x, float z) {
+    BattleSync::SpawnNPC p;
+    p.set_id(sn);
+    p.set_npcidx(npcidx);
+    p.set_x(x);
+    p.set_z(z);
+    p.set_level(5);
+    p.set_group_id(1);
+    FromPeer(peer, {Ev(BattleSync::BS_SPAWN_NPC, p)});
+  }
+  // The mate's character, as the role sync brings it.
+  void SyncMate() {
+    Msg::SyncRoles::Res res;
+    *res.add_role() = chartest::HeroRole(kMate);
+    res.mutable_role(0)->set_name("Mate");
+    Send("Msg.SyncRoles.Res", res);
+    Sync();
+  }
+  // The level ends the client reported since the last look, as (arg_a, arg_b).
+  std::vector<std::pair<int32_t, int32_t>> LevelEnds() {
+    std::vector<std::pair<int32_t, int32_t>> out;
+    for (const ClientFrame& f : Sync()) {
+      if (f.name != "Msg.SetEvent.Req") continue;
+      Msg::SetEvent::Req r;
+      if (r.ParseFromString(f.body) && r.evt() == 102) out.emplace_back(r.arg_a(), r.arg_b());
+    }
+    return out;
+  }
+  static bool Sends(const std::vector<Msg::BS::Req>& sent, int32_t code) {
+    for (const auto& r : sent)
+      for (const auto& e : r.content())
+        if (e.ev() == code) return true;
+    return false;
+  }
+
+  static constexpr int32_t kMonster = 8101, kBoss = 8102;
   bstest::BattleSyncRelay relay;
   const int32_t kDefaultPort = ClientSettings::Instance().nFrameSyncServerPort;
 };
@@ -625,6 +675,200 @@ TEST_F(BattleSyncLoopbackTest, DamagedEnvelopesLeaveTheFightSane) {
   }
   Frames(2);
   EXPECT_EQ(Battle::Cur(), b);
+}
+
+}  // namespace
+}  // namespace clienttest
+
+namespace clienttest {
+namespace {
+
+// ---- the team fight ----
+
+// On the master's device the NPCs are driven here: spawned, announced and at play at once; the
+// fight starts when every member is ready and the host's own start comes back.
+TEST_F(BattleSyncLoopbackTest, TheMastersDeviceSpawnsAnnouncesAndDrivesTheNPCsThenStartsOnceAllAreReady) {
+  Battle* b = EnterTeamFight(119, "Battle_PVETeam", kHero);
+  ASSERT_NE(b, nullptr);
+  DeliverNPCTables();
+  EXPECT_EQ(b->mSync->lHostID, kHero);
+  EXPECT_TRUE(b->mSync->IsSyncActive());
+  EXPECT_EQ(Hero()->mSync->mSyncMode, SyncDef::SYNCM_ACTIVE);
+  EXPECT_NE(b->mState, Battle::State::run) << "no start before the synchronised one";
+  EXPECT_FALSE(b->bAllowPause);
+  EXPECT_TRUE(Logged("UIBattle.ShowUITeamDamage"));
+  ASSERT_TRUE(PumpUntil([&] { return relay.Count("Msg.ChangeScene.Res") == 1; }));
+  EXPECT_EQ(relay.Snapshot()[0].body, std::string("\x30\xD1\xFF\x2E", 4)) << "the fight's own link, dsid 770001";
+
+  Config::SceneNPC::Item row;
+  row.set_scene(b->SceneIdx());
+  row.set_serial(41);
+  row.set_npcidx(kMonster);
+  row.set_group_id(1);
+  row.set_level("5");
+  row.set_postype("p");
+  row.set_cellx(5);
+  PlayerMain* npc = b->SpawnNPCAndSend(row);
+  ASSERT_NE(npc, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return b->GetNPCBySerial(41) && b->GetNPCBySerial(41)->mSync; }));
+  EXPECT_EQ(b->GetNPCBySerial(41)->mSync->mSyncMode, SyncDef::SYNCM_ACTIVE);
+  EXPECT_EQ(b->GetNPCBySerial(41)->mSync->mStatus, PlayerBattleSyncStatus::eReadyStatus::play);
+  ASSERT_TRUE(PumpUntil([&] { return Sends(Sent(), BattleSync::BS_SPAWN_NPC); }));
+
+  // The mate joins through the role sync and reports ready; the host's start follows.
+  SyncMate();
+  ASSERT_NE(client().mPlayerManager->GetPlayer(kMate), nullptr);
+  ASSERT_TRUE(PumpUntil([&] {
+    Player* m = client().mPlayerManager->GetPlayer(kMate);
+    return m && m->PlayerComponent() && m->PlayerComponent()->mSync;
+  }));
+  PlayerMain* mate = client().mPlayerManager->GetPlayer(kMate)->PlayerComponent();
+  EXPECT_EQ(mate->mSync->mSyncMode, SyncDef::SYNCM_REMOTE);
+  EXPECT_EQ(mate->mOwner->nTeam, 1);
+  EXPECT_TRUE(Logged("UIBattle.ShowUISyncStatus"));
+  BattleSync::Ready ready;
+  ready.set_player(kMate);
+  FromPeer(kMate, {Ev(BattleSync::BS_READY, ready)});
+  ASSERT_TRUE(PumpUntil([&] { return b->mState == Battle::State::run; }));
+  EXPECT_TRUE(Sends(Sent(), BattleSync::BS_START));
+  EXPECT_EQ(Hero()->mSync->mStatus, PlayerBattleSyncStatus::eReadyStatus::play);
+}
+
+// On a member's device nothing is spawned here: the host's NPCs are placed where it said, to be
+// followed; a stranger's announcement is dropped; team changes remove members and move the host.
+TEST_F(BattleSyncLoopbackTest, AMembersDevicePlacesTheHostsNPCsAtItsPointAndFollowsTeamChanges) {
+  Battle* b = EnterTeamFight(119, "Battle_PVETeam", kMate);
+  ASSERT_NE(b, nullptr);
+  DeliverNPCTables();
+  EXPECT_EQ(b->mSync->lHostID, kMate);
+  EXPECT_TRUE(b->mSync->IsSyncPassive());
+  EXPECT_EQ(Hero()->mSync->mSyncMode, SyncDef::SYNCM_ACTIVE) << "each device drives its own role";
+  Config::SceneNPC::Item row;
+  row.set_serial(40);
+  row.set_npcidx(kMonster);
+  row.set_postype("p");
+  EXPECT_EQ(b->SpawnNPCAndSend(row), nullptr) << "only the host spawns";
+
+  AnnounceNPC(kMate, 41, kMonster, 7, 3);
+  AnnounceNPC(kStranger, 42, kMonster, 1, 1);
+  ASSERT_TRUE(PumpUntil([&] { return b->GetNPCBySerial(41) && b->GetNPCBySerial(41)->mSync; }));
+  PlayerMain* npc = b->GetNPCBySerial(41);
+  EXPECT_FLOAT_EQ(npc->GetPos().x, 7);
+  EXPECT_FLOAT_EQ(npc->GetPos().z, 3);
+  EXPECT_EQ(npc->mSync->mSyncMode, SyncDef::SYNCM_REMOTE);
+  EXPECT_EQ(npc->mSync->mStatus, PlayerBattleSyncStatus::eReadyStatus::play);
+  EXPECT_EQ(b->GetNPCBySerial(42), nullptr) << "a stranger names no NPC";
+  FromPeer(kMate, {Ev(BattleSync::BS_START, BattleSync::Ready{})});
+  EXPECT_EQ(b->mState, Battle::State::run);
+
+  SyncMate();
+  ASSERT_NE(client().mPlayerManager->GetPlayer(kMate), nullptr);
+  const auto team = [&](int64_t master, std::vector<int64_t> members) {
+    Msg::OperTeam::Res res;
+    res.set_oper(Def::EVENT_TEAM_SYNC);
+    Def::Team* t = res.add_team();
+    t->set_id(77);
+    t->set_type(50);
+    t->mutable_master()->set_id(master);
+    for (int64_t id : members) t->add_member()->set_id(id);
+    Send("Msg.OperTeam.Res", res);
+    Sync();
+  };
+  // A master not on this device: the host stays.
+  team(kStranger, {kHero, kMate, kStranger});
+  EXPECT_TRUE(Logged("select no host"));
+  EXPECT_EQ(b->mSync->lHostID, kMate);
+  EXPECT_NE(client().mPlayerManager->GetPlayer(kMate), nullptr);
+  // The mate leaves and the hero is master now.
+  team(kHero, {kHero});
+  EXPECT_TRUE(Logged("Removing member:" + std::to_string(kMate)));
+  EXPECT_EQ(client().mPlayerManager->GetPlayer(kMate), nullptr);
+  EXPECT_TRUE(Logged("Recalc host:" + std::to_string(kHero)));
+  EXPECT_EQ(b->mSync->lHostID, kHero);
+  EXPECT_TRUE(b->mSync->IsSyncActive());
+  EXPECT_EQ(npc->mSync->mSyncMode, SyncDef::SYNCM_ACTIVE) << "the NPCs are driven here now";
+
+  ChangeScene(100, kDsid + 1);
+  Frames(100);
+  EXPECT_FALSE(client().mBSNetwork->IsConnected());
+  EXPECT_LE(relay.Convs().size(), 1u) << "the fight's release closed the link for good";
+}
+
+// ---- the break-through boss fight ----
+
+TEST_F(BattleSyncLoopbackTest, TheBreakThroughFightTimesSixHundredSecondsAndReportsTheDamageToItsBoss) {
+  Battle* b = EnterTeamFight(120, "Battle_PVEBreakThrough", kMate);
+  ASSERT_NE(b, nullptr);
+  auto* bt = Battle_PVEBreakThrough::Cur();
+  ASSERT_NE(bt, nullptr);
+  DeliverNPCTables();
+  EXPECT_EQ(b->mSync->lHostID, kMate);
+  UIBattle* ui = b->mUIBattle.Get();
+  ASSERT_NE(ui, nullptr);
+  EXPECT_FLOAT_EQ(ui->BreakThroughSecondsLeft(), 600);
+  FromPeer(kMate, {Ev(BattleSync::BS_START, BattleSync::Ready{})});
+  ASSERT_EQ(b->mState, Battle::State::run);
+  EXPECT_TRUE(Logged("UIBattle.ShowUIBreakThroughSceneEndTime 600"));
+  Frames(50);  // 1 s
+  EXPECT_NEAR(ui->BreakThroughSecondsLeft(), 599, 0.1);
+
+  // No living boss yet: a fail reports no damage instead of reading a boss that is not there.
+  LevelEnds();
+  bt->TriggerLevelFail(nullptr);
+  EXPECT_EQ(LevelEnds(), (std::vector<std::pair<int32_t, int32_t>>{{1, 0}}));
+  EXPECT_FALSE(bt->isKillBoss);
+
+  AnnounceNPC(kMate, 51, kBoss, 4, 0);
+  ASSERT_TRUE(PumpUntil([&] { return b->GetNPCBySerial(51) && b->GetNPCBySerial(51)->bStarted; }));
+  PlayerMain* boss = b->GetNPCBySerial(51);
+  EXPECT_EQ(bt->curBoss(), boss);
+  EXPECT_EQ(boss->mSync->mSyncMode, SyncDef::SYNCM_REMOTE);
+  Frames(2);
+  const float mx = boss->mPlayerAttr->GetMaxHp();
+  ASSERT_GT(mx, 1000);
+  EXPECT_FLOAT_EQ(bt->maxBossHp, mx);
+  boss->mPlayerAttr->SetHP(mx - 1000);
+  bt->TriggerLevelFail(nullptr);
+  EXPECT_EQ(LevelEnds(), (std::vector<std::pair<int32_t, int32_t>>{{1, 1000}}));
+
+  // A pass reports the largest boss HP seen, saturated when it does not fit.
+  bt->maxBossHp = 1e12f;
+  const float left = ui->BreakThroughSecondsLeft();
+  bt->TriggerLevelPass(nullptr);
+  EXPECT_EQ(LevelEnds(), (std::vector<std::pair<int32_t, int32_t>>{{3, std::numeric_limits<int32_t>::max()}}));
+  EXPECT_TRUE(bt->isKillBoss);
+  Frames(20);
+  EXPECT_FLOAT_EQ(ui->BreakThroughSecondsLeft(), left) << "the timer stops where it stands";
+}
+
+// An award mail seen as added and then as updated is collected once; counts of 0 are dropped.
+TEST_F(BattleSyncLoopbackTest, TheBreakThroughFightCollectsEachAwardMailOnce) {
+  ASSERT_NE(EnterTeamFight(120, "Battle_PVEBreakThrough", kMate), nullptr);
+  Msg::GetMails::Res res;
+  Def::Mail* m = res.add_mail();
+  m->set_id(9001);
+  m->set_type(Battle_PVEBreakThrough::MAIL_PVE_BOSS_DAMAGE_AWARD);
+  for (auto [idx, num] : {std::pair{310001, 2}, std::pair{310002, 1}}) {
+    auto* e = m->mutable_detail()->add_item();
+    e->set_idx(idx);
+    e->set_num(num);
+  }
+  m->set_item_idx_a(310003);
+  m->set_item_stack_a(4);
+  m->set_item_idx_b(310004);
+  m->set_item_stack_b(0);
+  Def::Mail* other = res.add_mail();
+  other->set_id(9002);
+  other->set_type(1);
+  other->set_item_idx_a(310005);
+  other->set_item_stack_a(1);
+  Send("Msg.GetMails.Res", res);
+  Sync();
+  EXPECT_EQ(Battle_PVEBreakThrough::lstItemGain.Count(), 3);
+  res.mutable_mail(0)->set_status(1);
+  Send("Msg.GetMails.Res", res);
+  Sync();
+  EXPECT_EQ(Battle_PVEBreakThrough::lstItemGain.Count(), 3) << "the update of the same mail adds nothing";
 }
 
 }  // namespace
