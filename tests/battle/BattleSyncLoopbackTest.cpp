@@ -844,6 +844,10 @@ TEST_F(BattleSyncLoopbackTest, TheBreakThroughFightTimesSixHundredSecondsAndRepo
 // An award mail seen as added and then as updated is collected once; counts of 0 are dropped.
 TEST_F(BattleSyncLoopbackTest, TheBreakThroughFightCollectsEachAwardMailOnce) {
   ASSERT_NE(EnterTeamFight(120, "Battle_PVEBreakThrough", kMate), nullptr);
+  Config::ItemBase items;
+  for (int idx : {310001, 310002, 310003, 310004, 310005}) itemtest::BaseRow(items, idx, "Award", 2, 0, 99);
+  Send("Msg.GetConfig.Res", itemtest::Delivery({{220, &items}}));
+  Sync();
   Msg::GetMails::Res res;
   Def::Mail* m = res.add_mail();
   m->set_id(9001);
@@ -864,11 +868,17 @@ TEST_F(BattleSyncLoopbackTest, TheBreakThroughFightCollectsEachAwardMailOnce) {
   other->set_item_stack_a(1);
   Send("Msg.GetMails.Res", res);
   Sync();
-  EXPECT_EQ(Battle_PVEBreakThrough::lstItemGain.Count(), 3);
+  const ItemContainer& gain = Battle_PVEBreakThrough::lstItemGain;
+  EXPECT_EQ(gain.Count(), 3);
+  EXPECT_EQ(gain.GetItemNum(310001), 2);
+  EXPECT_EQ(gain.GetItemNum(310003), 4);
+  EXPECT_EQ(gain.GetItemNum(310004), 0);
   res.mutable_mail(0)->set_status(1);
   Send("Msg.GetMails.Res", res);
   Sync();
-  EXPECT_EQ(Battle_PVEBreakThrough::lstItemGain.Count(), 3) << "the update of the same mail adds nothing";
+  EXPECT_EQ(gain.Count(), 3);
+  EXPECT_EQ(gain.GetItemNum(310001), 2) << "the update of the same mail adds nothing";
+  EXPECT_EQ(gain.GetItemNum(310003), 4);
 }
 
 }  // namespace
