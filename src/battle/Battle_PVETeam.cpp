@@ -41,19 +41,22 @@ bool TeamContains(const Def::Team& t, int64_t id) {
 
 // ---- what both team fights share ----
 
-void TeamFight::OpenLink(Battle* b, const Msg::ChangeScene::Res* reply) {
+int64_t TeamFight::OpenLink(Battle* b, const Msg::ChangeScene::Res* reply) {
   BSNetwork* net = BSNetwork::Cur();
-  if (!net || !b) return;
+  if (!net || !b) return 0;
   BSNetwork::StartParams sp;
   sp.ip = fnGateIp ? fnGateIp() : std::string();
   sp.port = ClientSettings::Instance().nFrameSyncServerPort;
   // The scene is built after the mode: its unique id is the answer's.
   sp.scene = b->GetScene() && b->GetScene()->lSceneUniqueID ? b->GetScene()->lSceneUniqueID : reply ? reply->dsid() : 0;
   net->DoStartAndConnect(sp);
+  return sp.scene;
 }
 
-void TeamFight::CloseLink() {
-  if (BSNetwork* net = BSNetwork::Cur()) net->DoEndAndDisconnect();
+void TeamFight::CloseLink(int64_t scene) {
+  // The next fight is built before this one is released and may have opened the link anew.
+  BSNetwork* net = BSNetwork::Cur();
+  if (net && net->mStartParam().scene == scene) net->DoEndAndDisconnect();
 }
 
 void TeamFight::SceneComplete(Battle* b) {
@@ -135,7 +138,7 @@ Battle_PVETeam::Battle_PVETeam(const Config::SceneBase::Item* row, const Msg::Ch
   }
   bAutoStartBattle = false;
   bAllowPause = false;
-  TeamFight::OpenLink(this, reply);
+  lLinkScene = TeamFight::OpenLink(this, reply);
 }
 
 Battle_PVETeam::~Battle_PVETeam() {
@@ -164,7 +167,7 @@ void Battle_PVETeam::Release() {
   Battle_PVE::Release();
   if (_Listening && TeamFight::fnListenTeam) TeamFight::fnListenTeam(this, false);
   _Listening = false;
-  TeamFight::CloseLink();
+  TeamFight::CloseLink(lLinkScene);
 }
 
 void Battle_PVETeam::OnTeamUpdate(const std::vector<Def::Team>* lsttm, int32_t /*oper*/) {
@@ -182,7 +185,7 @@ Battle_PVEBreakThrough::Battle_PVEBreakThrough(const Config::SceneBase::Item* ro
   _Listening = true;
   bAutoStartBattle = false;
   bAllowPause = false;
-  TeamFight::OpenLink(this, reply);
+  lLinkScene = TeamFight::OpenLink(this, reply);
 }
 
 Battle_PVEBreakThrough::~Battle_PVEBreakThrough() { _Leave(); }
@@ -225,7 +228,7 @@ void Battle_PVEBreakThrough::OnRecvSyncRoles(const Msg::SyncRoles::Res& res) {
 void Battle_PVEBreakThrough::Release() {
   Battle_PVE::Release();
   _Leave();
-  TeamFight::CloseLink();
+  TeamFight::CloseLink(lLinkScene);
 }
 
 void Battle_PVEBreakThrough::OnUpdate() {

@@ -41,8 +41,10 @@ struct TeamFight {
   // The current gate's ip, empty without one.
   static inline std::function<std::string()> fnGateIp;
 
-  static void OpenLink(Battle* b, const Msg::ChangeScene::Res* reply);
-  static void CloseLink();
+  // Opens the battle link for the fight's scene; the scene's unique id.
+  static int64_t OpenLink(Battle* b, const Msg::ChangeScene::Res* reply);
+  // Closes the link unless it has been opened for another scene since.
+  static void CloseLink(int64_t scene);
   // Holds the logic and names the first team's master as host.
   static void SceneComplete(Battle* b);
   // The sync start of one built character; false when the battle has no sender.
@@ -76,6 +78,7 @@ class Battle_PVETeam : public Battle_PVE, public TeamFightListener {
 
  private:
   bool _Listening = false;
+  int64_t lLinkScene = 0;
 };
 
 class Battle_PVEBreakThrough : public Battle_PVE, public TeamFightListener, public TeamFightMailListener {
@@ -122,4 +125,5 @@ class Battle_PVEBreakThrough : public Battle_PVE, public TeamFightListener, publ
  private:
   void _Leave();
   bool _Listening = false;
+  int64_t lLinkScene = 0;
 };

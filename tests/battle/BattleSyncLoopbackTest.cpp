@@ -794,6 +794,18 @@ TEST_F(BattleSyncLoopbackTest, AMembersDevicePlacesTheHostsNPCsAtItsPointAndFoll
   EXPECT_LE(relay.Convs().size(), 1u) << "the fight's release closed the link for good";
 }
 
+// A team fight after a team fight: the new one opens the link before the old one is released,
+// and that release leaves the new link alone.
+TEST_F(BattleSyncLoopbackTest, ATeamFightAfterATeamFightKeepsTheNewFightsLink) {
+  ASSERT_NE(EnterTeamFight(119, "Battle_PVETeam", kMate), nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return relay.Count("Msg.ChangeScene.Res") == 1; }));
+  ChangeScene(119, 770002);
+  ASSERT_TRUE(PumpUntil([&] { return relay.Count("Msg.ChangeScene.Res") == 2; }));
+  Frames(20);
+  EXPECT_TRUE(client().mBSNetwork->IsConnected());
+  EXPECT_EQ(client().mBSNetwork->mStartParam().scene, 770002);
+}
+
 // ---- the break-through boss fight ----
 
 TEST_F(BattleSyncLoopbackTest, TheBreakThroughFightTimesSixHundredSecondsAndReportsTheDamageToItsBoss) {
