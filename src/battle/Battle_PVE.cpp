@@ -263,7 +263,8 @@ void Battle_PVE::_SlowMotion(const std::vector<std::pair<float, float>>& nodes) 
   CamSlowMotionMgr::Instance().SetSlowMotion(std::move(p));
 }
 
-void Battle_PVE::TriggerLevelPass(Player* deadpl) {
+// The pass quietens the music, brings every enemy down and slows the camera.
+void Battle_PVE::_EndEnemiesOnPass() {
   if (PubAudioPlayer* audio = PubAudioPlayer::Cur())
     audio->SetMusicVolume(ClientSettings::Instance().fBossMusicVolume * 0.3f);
   for (Player* pl : GetEnumerator()) {
@@ -275,11 +276,11 @@ void Battle_PVE::TriggerLevelPass(Player* deadpl) {
     mDeadNPCs.push_back(pl);
   }
   if (!bNoSlowMotionAtResult) _SlowMotion({{0.5f, 0.0f}, {1.0f, 0.1f}, {2.0f, 0.3f}});
-  SendGuildDungeonEvent();
-  _SendLevelEnd(_CalcBattleRemark());
-  bTriggerLevelPassOK = true;
-  mState = State::end;
-  bStopBattleTime = true;
+}
+
+// The boss's kill effect at its hit point and its drops: the one that died last, else the
+// last dead one.
+void Battle_PVE::_BossKillAndDrops(Player* deadpl) {
   Player* boss = deadpl ? deadpl : (mNPCSpawner && nLastDeadId ? mNPCSpawner->GetPlayer(nLastDeadId) : nullptr);
   PlayerMain* bossComp = boss ? boss->PlayerComponent() : nullptr;
   engine::Engine* eng = engine::Engine::Current();
@@ -292,6 +293,16 @@ void Battle_PVE::TriggerLevelPass(Player* deadpl) {
     const engine::GameObject* go = bossComp->gameObject();
     mItemDropMgr.DoBossItemDrops(go && go->activeInHierarchy(), bossComp->GetBeHitPos(), bossComp->GetFace());
   }
+}
+
+void Battle_PVE::TriggerLevelPass(Player* deadpl) {
+  _EndEnemiesOnPass();
+  SendGuildDungeonEvent();
+  _SendLevelEnd(_CalcBattleRemark());
+  bTriggerLevelPassOK = true;
+  mState = State::end;
+  bStopBattleTime = true;
+  _BossKillAndDrops(deadpl);
   LogMgr::Log(LogMgr::LOG_FUNCTION, "TriggerLevelPass END");
 }
 

@@ -128,6 +128,11 @@ class Battle_PVE : public Battle, public MainRoleNotifier::Listener, public Even
   // Whether the passed-level history holds the scene; assigned by the process wiring.
   static inline std::function<bool(int32_t)> fnHasPVEHistory;
 
+ protected:
+  // What every level pass does before its report and after it.
+  void _EndEnemiesOnPass();
+  void _BossKillAndDrops(Player* deadpl);
+
  private:
   void _SlowMotion(const std::vector<std::pair<float, float>>& nodes);
   void _SendLevelEnd(int32_t stars);

@@ -4,27 +4,22 @@
 
 #include "actor/MainRole.h"
 #include "actor/NPC.h"
-#include "actor/NPCMain.h"
 #include "actor/NPCSpawner.h"
 #include "actor/PlayerAttr.h"
 #include "actor/PlayerBattleSyncStatus.h"
 #include "actor/PlayerMain.h"
 #include "actor/PlayerManager.h"
-#include "actor/PlayerModel.h"
 #include "battle/BSNetwork.h"
 #include "battle/BattleSyncMgr.h"
 #include "battle/BattleSyncRecv.h"
 #include "battle/UIBattle.h"
 #include "core/ClientSettings.h"
 #include "core/LogMgr.h"
-#include "core/PubAudioPlayer.h"
-#include "data/EffectResourceMgr.h"
 #include "item/Item.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Transform.h"
-#include "scene/CamSlowMotionMgr.h"
 #include "scene/GameScene.h"
 #include "script/MainRoleScriptInterface.h"
 #include "ui/UIWaitBlock.h"
@@ -251,38 +246,14 @@ void Battle_PVEBreakThrough::_OnMainRoleDie() {
 }
 
 void Battle_PVEBreakThrough::TriggerLevelPass(Player* deadpl) {
-  if (PubAudioPlayer* audio = PubAudioPlayer::Cur())
-    audio->SetMusicVolume(ClientSettings::Instance().fBossMusicVolume * 0.3f);
-  for (Player* pl : GetEnumerator()) {
-    if (pl->nTeam == 1) continue;
-    auto* npcMain = dynamic_cast<NPCMain*>(pl->PlayerComponent());
-    if (!npcMain) continue;
-    npcMain->ForceDieOnBattleEnd();
-    pl->bRemoveFromMainLogic = true;
-    mDeadNPCs.push_back(pl);
-  }
-  if (!bNoSlowMotionAtResult) {
-    auto p = std::make_shared<CamSlowMotionParam>();
-    p->m_lstParam = {{0.5f, 0.0f}, {1.0f, 0.1f}, {2.0f, 0.3f}};
-    CamSlowMotionMgr::Instance().SetSlowMotion(std::move(p));
-  }
+  _EndEnemiesOnPass();
   isKillBoss = true;
   if (UIBattle* ui = mUIBattle.Get()) ui->StopBreakThroughSceneEndTime();
   MainRoleScriptInterface::SendEvent2(EVENT_LEVEL_END, 3, engine::Mathf::ToIntSaturated(maxBossHp));
   mState = State::end;
   bTriggerLevelPassOK = true;
   bStopBattleTime = true;
-  Player* boss = deadpl ? deadpl : (mNPCSpawner && nLastDeadId ? mNPCSpawner->GetPlayer(nLastDeadId) : nullptr);
-  PlayerMain* bossComp = boss ? boss->PlayerComponent() : nullptr;
-  engine::Engine* eng = engine::Engine::Current();
-  if (auto t = EffectResourceMgr::Instance().GetEffectPrefab("Prefab/Effect/common/BossKill"); t && eng)
-    if (engine::GameObject* go = eng->Instantiate(t))
-      if (engine::Transform* at = bossComp && bossComp->mModel ? bossComp->mModel->m_HitEffectBind : nullptr)
-        go->transform()->SetPosition(at->position());
-  if (bossComp) {
-    const engine::GameObject* go = bossComp->gameObject();
-    mItemDropMgr.DoBossItemDrops(go && go->activeInHierarchy(), bossComp->GetBeHitPos(), bossComp->GetFace());
-  }
+  _BossKillAndDrops(deadpl);
   LogMgr::Log(LogMgr::LOG_FUNCTION, "TriggerLevelPass END");
 }
 
