@@ -103,18 +103,7 @@ class BattleSyncLoopbackTest : public chartest::HeroClientTest {
     ClientTest::SetUp();
     PlayerActConfMgr::Instance().m_mapActGroup.clear();
     chartest::ShipModel1011();
-    h.WriteScene("LoadLevel", 5, R"({"objects": [{"name": "LoadLevel", "components": [{"type": "LoadLevel"}]}]})");
-    h.WriteScene("PVE", 6, R"({"objects": [{"name": "Scene", "tag": "SceneRoot"},
-      {"name": "Ground", "tag": "Ground", "components": [{"type": "Ground"}]},
-      {"name": "Main Camera", "components": [{"type": "Camera"}, {"type": "MainCamDirector"}]}]})");
-    scenetest::ShipMapModel(h.DataDir(), "Fight", R"({"name": "Fight", "components": [{"type": "SceneStaticConf"}],
-      "children": [{"name": "logic", "components": [{"type": "SceneSections",
-          "fields": {"m_sections": [{"m_left": -50, "m_right": 50}], "m_fSizeZ": 40}}],
-        "children": [{"name": "Entrance", "transform": {"position": [0, 0, 0]}, "components": [{"type": "SceneZone"}]}]}]})");
-    auto table = std::make_shared<Config::SceneBase>(*SceneConfMgr::Instance().mSceneBaseConf);
-    for (auto& row : *table->mutable_item())
-      if (row.idx() == 119 || row.idx() == 120 || row.idx() == 122) row.set_model("Map/Fight");
-    SceneConfMgr::Instance().mSceneBaseConf = table;
+    fighttest::ShipSectionFight(h, {119, 120, 122});
   }
   void TearDown() override {
     if (BSNetwork* net = BSNetwork::Cur()) net->DoEndAndDisconnect();

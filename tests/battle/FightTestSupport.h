@@ -9,11 +9,13 @@
 
 #include "../actor/ActorTestSupport.h"
 #include "../item/ItemTestSupport.h"
+#include "../scene/MapModelSupport.h"
 #include "Cfg/RoleAttr.pb.h"
 #include "Cfg/RoleAttrCalc.pb.h"
 #include "Cfg/RoleDamage.pb.h"
 #include "Cfg/RoleNPC.pb.h"
 #include "Cfg/SceneEvent.pb.h"
+#include "scene/SceneConfMgr.h"
 #include "scene/SceneEventConf.h"
 #include "support/EngineHarness.h"
 
@@ -29,6 +31,26 @@ inline void WriteFightScenes(EngineHarness& h) {
       {"name": "BattleMainCamPos", "transform": {"position": [0, 5, -10], "rotation": [30, 0, 0]},
        "components": [{"type": "Camera"}, {"type": "CamPlace"},
                       {"type": "BattleMainCamCtrl", "fields": {"m_CamForInit": {"ref": ""}}}]}]})");
+}
+
+// The fight's scenes without a side-view camera place, and the map model "Map/Fight" (one
+// section of 100 along x, 40 deep, its entrance at the origin, and the extra children given)
+// for the scene rows named.
+inline void ShipSectionFight(EngineHarness& h, std::initializer_list<int32_t> scenes, const std::string& extra = "") {
+  h.WriteScene("LoadLevel", 5, R"({"objects": [{"name": "LoadLevel", "components": [{"type": "LoadLevel"}]}]})");
+  h.WriteScene("PVE", 6, R"({"objects": [{"name": "Scene", "tag": "SceneRoot"},
+      {"name": "Ground", "tag": "Ground", "components": [{"type": "Ground"}]},
+      {"name": "Main Camera", "components": [{"type": "Camera"}, {"type": "MainCamDirector"}]}]})");
+  scenetest::ShipMapModel(h.DataDir(), "Fight", R"({"name": "Fight", "components": [{"type": "SceneStaticConf"}],
+      "children": [{"name": "logic", "components": [{"type": "SceneSections",
+          "fields": {"m_sections": [{"m_left": -50, "m_right": 50}], "m_fSizeZ": 40}}],
+        "children": [{"name": "Entrance", "transform": {"position": [0, 0, 0]}, "components": [{"type": "SceneZone"}]}]})" +
+                                                 (extra.empty() ? "" : ", " + extra) + "]}");
+  auto table = std::make_shared<Config::SceneBase>(*SceneConfMgr::Instance().mSceneBaseConf);
+  for (auto& row : *table->mutable_item())
+    for (int32_t idx : scenes)
+      if (row.idx() == idx) row.set_model("Map/Fight");
+  SceneConfMgr::Instance().mSceneBaseConf = table;
 }
 
 // One scene-event row: (event, arg, action, action arg, script).

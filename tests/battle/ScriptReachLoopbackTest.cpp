@@ -9,6 +9,7 @@
 
 #include "../app/ClientFixture.h"
 #include "../scene/MapModelSupport.h"
+#include "FightTestSupport.h"
 #include "actor/CharacterSessionSupport.h"
 #include "actor/CharacterTestSupport.h"
 #include "actor/PlayerActConfMgr.h"
@@ -60,19 +61,7 @@ class ScriptReachTest : public chartest::HeroClientTest {
     ClientTest::SetUp();
     PlayerActConfMgr::Instance().m_mapActGroup.clear();
     chartest::ShipModel1011();
-    h.WriteScene("LoadLevel", 5, R"({"objects": [{"name": "LoadLevel", "components": [{"type": "LoadLevel"}]}]})");
-    h.WriteScene("PVE", 6, R"({"objects": [{"name": "Scene", "tag": "SceneRoot"},
-      {"name": "Ground", "tag": "Ground", "components": [{"type": "Ground"}]},
-      {"name": "Main Camera", "components": [{"type": "Camera"}, {"type": "MainCamDirector"}]}]})");
-    scenetest::ShipMapModel(h.DataDir(), "Fight", R"({"name": "Fight", "components": [{"type": "SceneStaticConf"}],
-      "children": [{"name": "logic", "components": [{"type": "SceneSections",
-          "fields": {"m_sections": [{"m_left": -50, "m_right": 50}], "m_fSizeZ": 40}}],
-        "children": [{"name": "Entrance", "transform": {"position": [0, 0, 0]}, "components": [{"type": "SceneZone"}]}]},
-        {"name": "Door", "children": [{"name": "Leaf"}]}]})");
-    auto table = std::make_shared<Config::SceneBase>(*SceneConfMgr::Instance().mSceneBaseConf);
-    for (auto& row : *table->mutable_item())
-      if (row.idx() == 122) row.set_model("Map/Fight");
-    SceneConfMgr::Instance().mSceneBaseConf = table;
+    fighttest::ShipSectionFight(h, {122}, R"({"name": "Door", "children": [{"name": "Leaf"}]})");
   }
   void TearDown() override {
     if (ShootMgr* m = ShootMgr::Cur()) m->Clear();
