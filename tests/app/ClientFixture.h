@@ -101,6 +101,15 @@ inline const std::vector<SceneKind>& SceneKinds() {
 
 inline constexpr int64_t kHero = 42;
 
+// A town's engine scene with a UI camera on layer 5 (the tests name it "GUI"), which carries
+// the curtain.
+inline constexpr const char* kTownScene = R"({"objects": [
+  {"name": "Ground", "tag": "Ground", "components": [{"type": "Ground"}]},
+  {"name": "Scene", "tag": "SceneRoot", "children": [{"name": "PlayerRoot"}]},
+  {"name": "MainCamera", "tag": "MainCamera", "components": [{"type": "Camera"}]},
+  {"name": "UICamera", "layer": 5, "components": [{"type": "widgets.Camera"}, {"type": "UICutScene"}]}
+]})";
+
 class ClientTest : public ::testing::Test {
  protected:
   void SetUp() override {

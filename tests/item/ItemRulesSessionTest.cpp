@@ -42,13 +42,7 @@ constexpr int kHighRankQuest = 1001;  // the quest the current role answer carri
 
 using itemtest::ItemRecord;
 
-// The town's engine scene and a hub with its two anchors.
-constexpr const char* kTownScene = R"({"objects": [
-  {"name": "Ground", "tag": "Ground", "components": [{"type": "Ground"}]},
-  {"name": "Scene", "tag": "SceneRoot", "children": [{"name": "PlayerRoot"}]},
-  {"name": "MainCamera", "tag": "MainCamera", "components": [{"type": "Camera"}]},
-  {"name": "UICamera", "layer": 5, "components": [{"type": "widgets.Camera"}, {"type": "UICutScene"}]}
-]})";
+// A hub with its two anchors.
 constexpr const char* kHub = R"({"name": "UILobby", "components": [
     {"type": "UILobby", "fields": {"trAnchorForm": {"ref": "Forms"}, "trAnchorFormModal": {"ref": "Modal"},
       "anmFade": {"ref": ""}}},

@@ -65,14 +65,6 @@ namespace {
 constexpr int32_t kTown = 991000;
 constexpr int kGuiLayer = 5;
 
-// The town's engine scene with a UI camera on the layer "GUI", which carries the curtain.
-constexpr const char* kTownScene = R"({"objects": [
-  {"name": "Ground", "tag": "Ground", "components": [{"type": "Ground"}]},
-  {"name": "Scene", "tag": "SceneRoot", "children": [{"name": "PlayerRoot"}]},
-  {"name": "MainCamera", "tag": "MainCamera", "components": [{"type": "Camera"}]},
-  {"name": "UICamera", "layer": 5, "components": [{"type": "widgets.Camera"}, {"type": "UICutScene"}]}
-]})";
-
 // The hub: two anchors, its fade animator, one toggled widget and the small chat strip.
 constexpr const char* kHub = R"({"name": "UILobby", "components": [
     {"type": "UILobby", "fields": {"trAnchorForm": {"ref": "Forms"}, "trAnchorFormModal": {"ref": "Modal"},
