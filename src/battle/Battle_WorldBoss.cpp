@@ -144,6 +144,7 @@ void Battle_WorldBoss::UpdatePlayerReborn(float fDeltaTime) {
   if (!players) return;
   const MainRole* me = PlayerManager::CurMainRole();
   const Def::Variable* hpVar = WorldBossVar(VARIABLE_WORLD_BOSS_HP);
+  const int64_t lastFifth = hpVar ? _LevelMaxHp() / 5 : 0;
   for (int i = 0; i < players->GetPlayerCount(); ++i) {
     Player* pl = players->GetPlayerByIndex(i);
     if (!pl || pl == me) continue;
@@ -166,7 +167,7 @@ void Battle_WorldBoss::UpdatePlayerReborn(float fDeltaTime) {
       continue;
     }
     // In the last fifth of the shared HP only the damage players report counts.
-    if (!hpVar || !pl->mRoleInfo.has_attr() || hpVar->val_i64() >= _LevelMaxHp() / 5) continue;
+    if (!hpVar || !pl->mRoleInfo.has_attr() || hpVar->val_i64() >= lastFifth) continue;
     const Def::RoleAttr& a = pl->mRoleInfo.attr();
     comp->mPlayerAttr->OverrideBattleAttr(pl->mRoleInfo.lvl(),
                                           engine::Mathf::ToInt64Saturated(comp->mPlayerAttr->GetHP()), 1, a.def(),
