@@ -138,13 +138,6 @@ void Battle::ConstructScene(const Config::SceneBase::Item& row, const Msg::Chang
   mGameScene->RegisterListener(this);
 }
 
-void Battle_WorldBoss::ConstructScene(const Config::SceneBase::Item& row, const Msg::ChangeScene::Res* reply) {
-  if (mGameScene) return;
-  mGameScene = std::make_unique<WorldBossBattleScene>(row, reply);
-  mGameScene->mOwner = this;
-  mGameScene->RegisterListener(this);
-}
-
 // ---- lifecycle ----
 
 void Battle::OnSceneComplete() {

@@ -42,6 +42,13 @@ class UIBattle : public engine::Component {
   void ShowUITeamDamage();
   void ShowUISyncStatus();
   void InvokeUIRelivePveBreakThrough();
+  // The world-boss relive form, and its relive: full HP, reborn (else stand-up), the ultra
+  // chains ready again.
+  void InvokeUIReliveWorldBoss();
+  void cbUIReliveWorldBoss();
+  // The world-boss damage panel's refresh, once a second: the fight's shown damage rises to
+  // the role's world-boss damage counter.
+  void RefreshWorldBossDamage();
   // The break-through scene's 600-second count-down, started once per HUD; zero does nothing.
   static constexpr int kBreakThroughSceneSeconds = 600;
   void ShowUIBreakThroughSceneEndTime();
@@ -58,6 +65,10 @@ class UIBattle : public engine::Component {
   Battle* mBattle = nullptr;
   int32_t nComboCount = 0;
   engine::Handle<UICountDown> mSceneEndTime;
+  float fWorldBossDamageEllaps = 0;
+
+ protected:
+  void Update() override;
 
  private:
   void _Note(const std::string& what);
