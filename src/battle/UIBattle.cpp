@@ -1,5 +1,6 @@
 #include "battle/UIBattle.h"
 
+#include "actor/PlayerMain.h"
 #include "core/LogMgr.h"
 #include "ui/UICountDown.h"
 #include "platform/engine/Engine.h"
@@ -38,6 +39,12 @@ void UIBattle::RefreshGoal() { _Note("RefreshGoal"); }
 void UIBattle::ShowUITeamDamage() { _Note("ShowUITeamDamage"); }
 void UIBattle::ShowUISyncStatus() { _Note("ShowUISyncStatus"); }
 void UIBattle::InvokeUIRelivePveBreakThrough() { _Note("InvokeUIRelivePveBreakThrough"); }
+void UIBattle::InvokeUIReliveWorldBoss() { _Note("InvokeUIReliveWorldBoss"); }
+
+void UIBattle::SetSelfHP(PlayerMain* pl) {
+  mSelfHP = pl;
+  _Note(pl ? "SelfHP.SetPlayer" : "SelfHP.SetPlayer none");
+}
 
 void UIBattle::ShowUIBreakThroughSceneEndTime() {
   if (mSceneEndTime.Get()) return;

@@ -13,6 +13,7 @@
 
 class Battle;
 class Player;
+class PlayerMain;
 namespace engine {
 class Transform;
 }
@@ -42,6 +43,10 @@ class UIBattle : public engine::Component {
   void ShowUITeamDamage();
   void ShowUISyncStatus();
   void InvokeUIRelivePveBreakThrough();
+  // The world-boss relive form, also the dragon fight's.
+  void InvokeUIReliveWorldBoss();
+  // Binds the own HP panel (SelfHP) to a character.
+  void SetSelfHP(PlayerMain* pl);
   // The break-through scene's 600-second count-down, started once per HUD; zero does nothing.
   static constexpr int kBreakThroughSceneSeconds = 600;
   void ShowUIBreakThroughSceneEndTime();
@@ -58,7 +63,8 @@ class UIBattle : public engine::Component {
   Battle* mBattle = nullptr;
   int32_t nComboCount = 0;
   engine::Handle<UICountDown> mSceneEndTime;
+  engine::Handle<PlayerMain> mSelfHP;
 
- private:
+ protected:
   void _Note(const std::string& what);
 };
