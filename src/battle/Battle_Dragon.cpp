@@ -18,6 +18,8 @@
 #include "item/ItemProMgr.h"
 #include "script/MainRoleScriptInterface.h"
 
+using ScriptInterface::MainRoleScriptInterface;
+
 Battle_Dragon::Battle_Dragon(const Config::SceneBase::Item* row, const Msg::ChangeScene::Res* reply)
     : Battle(row, reply) {}
 

@@ -18,6 +18,8 @@
 #include "core/PubAudioPlayer.h"
 #include "script/MainRoleScriptInterface.h"
 
+using ScriptInterface::MainRoleScriptInterface;
+
 Battle_GuildWar::Battle_GuildWar(const Config::SceneBase::Item* row, const Msg::ChangeScene::Res* reply)
     : Battle(row, reply) {}
 

@@ -10,6 +10,8 @@
 #include "core/LogMgr.h"
 #include "script/MainRoleScriptInterface.h"
 
+using ScriptInterface::MainRoleScriptInterface;
+
 Battle_TransportRob::Battle_TransportRob(const Config::SceneBase::Item* row, const Msg::ChangeScene::Res* reply)
     : Battle(row, reply) {
   ItemOPNotifier::Instance().AddListener(this);

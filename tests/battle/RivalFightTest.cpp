@@ -27,6 +27,9 @@
 #include "battle/Battle_GuildWar.h"
 #include "battle/Battle_TransportRob.h"
 #include "battle/UIBattlePVP.h"
+#include "combat/Ustate.h"
+#include "combat/UstateConfig.h"
+#include "combat/UstateMgr.h"
 #include "combat/ai/PlayerAIBrain_PVP.h"
 #include "core/ClientSettings.h"
 #include "core/RandomCached.h"
@@ -74,6 +77,8 @@ class RivalFightTest : public AIFightTest {
     Battle_GuildWar::fnGetRoleForArena = nullptr;
     Battle_TransportRob::fnGetRobberyRival = nullptr;
     Battle_TransportRob::lstResultGain.clear();
+    ConfigMgr::Instance().RemoveConfigText("Ustate");
+    UstateConfigMgr::s_Instance.reset();
     AIFightTest::TearDown();
   }
 
@@ -421,6 +426,15 @@ TEST_F(RivalFightTest, TheEscortRobberyFightsTheRobbedRoleAndKeepsTheGains) {
   escort.set_id(kHero);  // the escort's own id would clash with the robber's
   escort.set_name("escort");
   escort.mutable_attr()->set_hp(3000);
+  auto* inspired = escort.add_counter();
+  inspired->set_type(Battle_TransportRob::kInspireHpCounter);
+  inspired->set_num(2);
+  ConfigMgr::Instance().SetConfigText("Ustate", R"(<L><Ustate id="8211"/><Ustate id="8212"/><Ustate id="8213"/></L>)");
+  UstateConfigMgr::Instance().ReloadConf();
+  LoginAsHero();
+  auto* mine = me()->mRoleInfo.add_counter();
+  mine->set_type(Battle_TransportRob::kInspireAttCounter);
+  mine->set_num(3);
   Battle_TransportRob::fnGetRobberyRival = [&escort]() -> const Def::Role* { return &escort; };
   Battle* b = Enter(kRob);
   auto* t = dynamic_cast<Battle_TransportRob*>(b);
@@ -430,6 +444,21 @@ TEST_F(RivalFightTest, TheEscortRobberyFightsTheRobbedRoleAndKeepsTheGains) {
   EXPECT_EQ(r->i64ID(), kHero + 1);
   EXPECT_EQ(r->mRoleInfo.name(), "escort") << "no renaming";
   RivalIsPlayedAtItsEntrance();
+  // Each side's own inspirations, 0.1 each; none bought gives no buff.
+  struct Buff {
+    PlayerMain* who;
+    int32_t ustate;
+    float strength;  // 0: absent
+  };
+  for (const Buff& u : {Buff{Hero(), 8211, 0.3f}, {Hero(), 8212, 0}, {Hero(), 8213, 0},
+                        {r->PlayerComponent(), 8211, 0}, {r->PlayerComponent(), 8213, 0.2f}}) {
+    const Ustate* us = u.who->mUstateMgr->Find(u.ustate);
+    SCOPED_TRACE(u.ustate);
+    ASSERT_EQ(us != nullptr, u.strength > 0);
+    if (us) {
+      EXPECT_FLOAT_EQ(us->mStartParam.fStrength, u.strength);
+    }
+  }
   EXPECT_FLOAT_EQ(r->PlayerComponent()->mPlayerAttr->GetHP(), r->PlayerComponent()->mPlayerAttr->BattleAttr()->hpmax);
   EXPECT_EQ(b->mUIBattle.Get()->mSelfHP.Get(), Hero());
   CountDownStartsTheFight(b);
