@@ -163,6 +163,45 @@ TEST_F(PVPBrainTest, AnIdleTargetIsApproachedOnceAComboChainIsReady) {
   EXPECT_EQ(b->CurState(), eAIState::moveattack);
 }
 
+TEST_F(PVPBrainTest, ThePursuitChasesUntilItsChainReachesThenTheComboStartsIt) {
+  hero->SetPos(11.5f, 0, 2);
+  PlayerAIBrain_PVP* b = PVPFighter(10, 2);
+  ASSERT_NE(b, nullptr);
+  for (int i : {1, 2, 3}) Chain(i)->SetCoolDownRemain(5);
+  b->UpdatePerFrame();  // finds its target
+  b->nCurSkChain = 0;
+  b->_ChangeState(eAIState::pursueattrack);
+  auto* pursue = dynamic_cast<AIState_PursueAttack*>(b->mCurState);
+  ASSERT_NE(pursue, nullptr);
+  EXPECT_EQ(pursue->psc_use, 0) << "chain 0 reaches the target";
+
+  // The target steps out of reach: the fighter runs after it, along x and z.
+  hero->SetPos(16, 0, 3);
+  b->UpdatePerFrame();
+  ASSERT_EQ(b->CurState(), eAIState::pursueattrack);
+  EXPECT_GT(fighter->mInput->mfDirXOuter, 0.9f);
+  EXPECT_GT(fighter->mInput->mfDirZOuter, 0);
+  EXPECT_NEAR(fighter->mInput->mfDirXOuter * fighter->mInput->mfDirXOuter +
+                  fighter->mInput->mfDirZOuter * fighter->mInput->mfDirZOuter, 1, 1e-4f);
+
+  // Back in reach: the combo presses the chain it chased with.
+  hero->SetPos(11.5f, 0, 2);
+  b->UpdatePerFrame();
+  EXPECT_EQ(b->CurState(), eAIState::attack);
+  EXPECT_EQ(Chain(0)->mCurStage, 0);
+  auto* attack = dynamic_cast<AIState_AttackOnce*>(b->mCurState);
+  ASSERT_NE(attack, nullptr);
+  EXPECT_EQ(attack->skit_cur, Chain(0)->arSkills[0]);
+
+  // A combo with nothing in reach gives up to the pursuit, which has nothing to chase with.
+  hero->SetPos(18, 0, 2);
+  Chain(0)->SetCoolDownRemain(5);
+  b->_ChangeState(eAIState::attack);
+  EXPECT_EQ(b->CurState(), eAIState::idle);
+  ASSERT_FALSE(fighter->mAI->lstLog.empty());
+  EXPECT_EQ(fighter->mAI->lstLog.front(), "AIState_AttackOnce:fDanger<0, goto pursue");
+}
+
 TEST_F(PVPBrainTest, APositionScoresTheWishToApproachPlusItsRandomPart) {
   hero->SetPos(2, 0, 2);
   PlayerAIBrain_PVP* b = PVPFighter(10, 2);
