@@ -284,6 +284,10 @@ class Battle : public GameMode {
   bool bAllowPause = true;
   bool bNoSlowMotionAtResult = false;
   std::vector<Player*> mDeadNPCs;
+  // Synchronised fights: logic frames run so far and the state digest after the latest, which
+  // each frame also logs (debug channel) so that two devices' logs can be compared.
+  int64_t nLogicFrameCount = 0;
+  uint64_t nLastDigest = 0;
   int32_t nShootIDGen = 0;
   int32_t nCurSummonNPCSerial = 10000;
   std::optional<Config::SceneAttr::Item> mSceneAttr;

@@ -43,8 +43,13 @@ class UIBattle : public engine::Component {
   void ShowUITeamDamage();
   void ShowUISyncStatus();
   void InvokeUIRelivePveBreakThrough();
-  // The world-boss relive form, also the dragon fight's.
+  // The world-boss relive form, and its relive: full HP, reborn (else stand-up), the ultra
+  // chains ready again.
   void InvokeUIReliveWorldBoss();
+  void cbUIReliveWorldBoss();
+  // The world-boss damage panel's refresh, once a second: the fight's shown damage rises to
+  // the role's world-boss damage counter.
+  void RefreshWorldBossDamage();
   // Binds the own HP panel (SelfHP) to a character.
   void SetSelfHP(PlayerMain* pl);
   // The break-through scene's 600-second count-down, started once per HUD; zero does nothing.
@@ -64,7 +69,9 @@ class UIBattle : public engine::Component {
   int32_t nComboCount = 0;
   engine::Handle<UICountDown> mSceneEndTime;
   engine::Handle<PlayerMain> mSelfHP;
+  float fWorldBossDamageEllaps = 0;
 
  protected:
+  void Update() override;
   void _Note(const std::string& what);
 };
