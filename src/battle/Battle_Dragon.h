@@ -14,8 +14,6 @@
 class Battle_Dragon : public Battle {
  public:
   static constexpr float TIME_LIMIT = 120.0f;
-  // Three buff choices of the hall.
-  static constexpr int32_t kUstateChoices[3] = {8201, 8202, 8203};
 
   Battle_Dragon(const Config::SceneBase::Item* row, const Msg::ChangeScene::Res* reply);
   // The current mode when it is a dragon fight, else none.
@@ -35,7 +33,7 @@ class Battle_Dragon : public Battle {
 
   Def::Role mCurRival;
   int64_t nEnemyId = 0;
-  // The buff the hall's form chose; 0 for none.
+  // The buff the hall's form chose (8201, 8202 or 8203); 0 for none.
   static inline int32_t nUstateId = 0;
 
   // The rival record the hall chose (the arena rival holder's); none: no rival.
