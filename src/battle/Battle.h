@@ -334,24 +334,10 @@ class Battle_Duel : public Battle {
   std::string DebugOut() override { return "Battle_Duel"; }
 };
 
-class Battle_Dragon : public Battle {
- public:
-  using Battle::Battle;
-  std::string DebugOut() override { return "Battle_Dragon"; }
-};
-
-class Battle_GuildWar : public Battle {
- public:
-  using Battle::Battle;
-  std::string DebugOut() override { return "Battle_GuildWar"; }
-};
-
-class Battle_TransportRob : public Battle {
- public:
-  using Battle::Battle;
-  std::string DebugOut() override { return "Battle_TransportRob"; }
-};
-
 // The PVE fight kinds live beside their own code; included here so users of Battle see them
 // (Battle_PVE.h brings the secret room along).
 #include "battle/Battle_PVE.h"
+// The one-rival fights.
+#include "battle/Battle_Dragon.h"
+#include "battle/Battle_GuildWar.h"
+#include "battle/Battle_TransportRob.h"

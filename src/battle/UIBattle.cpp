@@ -74,6 +74,11 @@ void UIBattle::Update() {
   RefreshWorldBossDamage();
 }
 
+void UIBattle::SetSelfHP(PlayerMain* pl) {
+  mSelfHP = pl;
+  _Note(pl ? "SelfHP.SetPlayer" : "SelfHP.SetPlayer none");
+}
+
 void UIBattle::ShowUIBreakThroughSceneEndTime() {
   if (mSceneEndTime.Get()) return;
   engine::Engine* eng = engine::Engine::Current();

@@ -13,6 +13,7 @@
 
 class Battle;
 class Player;
+class PlayerMain;
 namespace engine {
 class Transform;
 }
@@ -49,6 +50,8 @@ class UIBattle : public engine::Component {
   // The world-boss damage panel's refresh, once a second: the fight's shown damage rises to
   // the role's world-boss damage counter.
   void RefreshWorldBossDamage();
+  // Binds the own HP panel (SelfHP) to a character.
+  void SetSelfHP(PlayerMain* pl);
   // The break-through scene's 600-second count-down, started once per HUD; zero does nothing.
   static constexpr int kBreakThroughSceneSeconds = 600;
   void ShowUIBreakThroughSceneEndTime();
@@ -65,11 +68,10 @@ class UIBattle : public engine::Component {
   Battle* mBattle = nullptr;
   int32_t nComboCount = 0;
   engine::Handle<UICountDown> mSceneEndTime;
+  engine::Handle<PlayerMain> mSelfHP;
   float fWorldBossDamageEllaps = 0;
 
  protected:
   void Update() override;
-
- private:
   void _Note(const std::string& what);
 };
