@@ -8,6 +8,7 @@
 #include "BattleSync/Hit.pb.h"
 #include "BattleSync/Kill.pb.h"
 #include "BattleSync/Move.pb.h"
+#include "BattleSync/SpawnNPC.pb.h"
 #include "Def/Common.pb.h"
 #include "actor/NPC.h"
 #include "actor/PlayerAttr.h"
@@ -32,12 +33,19 @@ void TeamFightLog(const std::string& text) { LogMgr::Log(LogMgr::LOG_SYSTEM, "Au
 
 PlayerMain* TeamFightSelf() { return PlayerManager::CurMainRoleComponent(); }
 
-int64_t SelfId() {
+int64_t TeamFightSelfId() {
   const MainRole* me = PlayerManager::CurMainRole();
   return me ? me->i64ID() : 0;
 }
 
-int64_t SceneIdOf(const Battle* b) { return b && b->GetScene() ? b->GetScene()->lSceneUniqueID : 0; }
+// A mate of the own team, not the own role: listeners hear events before any check, so a
+// forged one from outside the team is not told.
+bool TeamFightMate(int64_t id) {
+  const TeamMgr& teams = TeamMgr::Instance();
+  return id != 0 && id != TeamFightSelfId() && teams.mTeam && TeamMgr::TeamListContains(&*teams.mTeam, id);
+}
+
+int64_t TeamFightSceneId(const Battle* b) { return b && b->GetScene() ? b->GetScene()->lSceneUniqueID : 0; }
 }  // namespace
 
 void AutoTeamFight::Start() { PassLevelNotifier::Instance().AddListener(this); }
@@ -49,7 +57,7 @@ void AutoTeamFight::OnDestroy() {
 
 void AutoTeamFight::_StopHearing() {
   Battle* b = Battle::Cur();
-  if (mHeardScene && b && b->mSyncRecv && SceneIdOf(b) == mHeardScene) b->mSyncRecv->RemoveListener(this);
+  if (mHeardScene && b && b->mSyncRecv && TeamFightSceneId(b) == mHeardScene) b->mSyncRecv->RemoveListener(this);
   mHeardScene = 0;
 }
 
@@ -98,7 +106,7 @@ void AutoTeamFight::_InTown() {
   const TeamMgr& teams = TeamMgr::Instance();
   const Def::Team* team = teams.mTeam && !teams.mTeam->empty() ? &teams.mTeam->front() : nullptr;
   if (!team || team->type() != Def::SCENE_PVE_NORMAL_T || team->member_size() < 2 ||
-      !TeamMgr::TeamContains(team, SelfId())) {
+      !TeamMgr::TeamContains(team, TeamFightSelfId())) {
     // The scripted account waits for its team as long as it runs.
     if (bAfterTeamStep && gameObject()->GetComponent<AutoGuild>() && mTime >= kWaitSeconds) {
       TeamFightLog("no team to fight with; going on");
@@ -119,12 +127,12 @@ void AutoTeamFight::_InFight(Battle_PVE* pve) {
     // Heard from the first frame on: the mate's ready and the host's start come first.
     if (!mHeardScene) {
       pve->mSyncRecv->AddListener(this);
-      mHeardScene = SceneIdOf(pve);
+      mHeardScene = TeamFightSceneId(pve);
     }
     if (pve->mState != Battle::State::run) return;
     const int64_t host = pve->mSync->lHostID;
     TeamFightLog("fight start in stage " + std::to_string(pve->SceneIdx()) + ", hosted by " + _Name(host) +
-                 (host == SelfId() ? " (this device)" : ""));
+                 (host == TeamFightSelfId() ? " (this device)" : ""));
     mStage = Stage::fight;
   }
   if (mStage != Stage::fight) return;
@@ -198,26 +206,35 @@ std::string AutoTeamFight::_Name(int64_t id) const {
 // What the mates' devices report, as this device shows it; the own echoes are left out.
 void AutoTeamFight::OnSyncRecv(const Msg::BS::Event& ev) {
   if (mStage != Stage::fight) return;
-  const int64_t self = SelfId();
+  const int64_t self = TeamFightSelfId();
   switch (ev.ev()) {
     case BattleSync::BS_MOVE: {
       BattleSync::Move m;
-      if (!m.ParseFromString(ev.buf()) || m.player() == self || mSinceMoveLog < kMoveLogSeconds) return;
+      if (!m.ParseFromString(ev.buf()) || !TeamFightMate(m.player()) || mSinceMoveLog < kMoveLogSeconds) return;
       mSinceMoveLog = 0;
       TeamFightLog(_Name(m.player()) + " moves toward x=" + std::to_string(m.x()).substr(0, 5));
       break;
     }
     case BattleSync::BS_HIT: {
       BattleSync::Hit h;
-      if (!h.ParseFromString(ev.buf()) || h.sender() == self) return;
+      if (!h.ParseFromString(ev.buf()) || !TeamFightMate(h.sender())) return;
       TeamFightLog(_Name(h.attaker()) + " hits " + _Name(h.target()) + " for " +
                    std::to_string(static_cast<int64_t>(h.damage())));
       break;
     }
     case BattleSync::BS_KILL: {
       BattleSync::Kill k;
-      if (!k.ParseFromString(ev.buf()) || k.killer() == self) return;
+      Battle* b = Battle::Cur();
+      if (!k.ParseFromString(ev.buf()) || k.killer() == self || !b || !b->GetPlayerByID(k.player())) return;
       TeamFightLog(k.killer() ? _Name(k.killer()) + " kills " + _Name(k.player()) : _Name(k.player()) + " falls");
+      break;
+    }
+    case BattleSync::BS_SPAWN_NPC: {
+      // The host's placements; the host hears its own, which it made itself.
+      BattleSync::SpawnNPC p;
+      const PlayerMain* self = TeamFightSelf();
+      if (!p.ParseFromString(ev.buf()) || (self && self->mSync && self->mSync->IsHost())) return;
+      TeamFightLog("the host places NPC " + std::to_string(p.id()) + " at x=" + std::to_string(p.x()).substr(0, 5));
       break;
     }
     default:

@@ -3,9 +3,9 @@
 // scripted account's script) and the role stands in the town in a team dungeon's team of two
 // or more, it asks for the team's stage, as the team form's start does; in the fight it walks
 // to the nearest enemy and presses attack, logs who hosts, what the mates' devices report
-// (their moves, now and then, their hits and their kills) and the result, and goes back to
-// the town. Without a team it gives up after kWaitSeconds. Kept across scene loads; main
-// thread only.
+// (their moves, now and then, their hits, their kills and the host's placements) and the
+// result, and goes back to the town. Without a team it gives up after kWaitSeconds. Kept
+// across scene loads; main thread only.
 #include <cstdint>
 #include <string>
 
