@@ -6,6 +6,7 @@
 // for the relay's port, and the digests read back from a client's log.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <random>
@@ -13,7 +14,7 @@
 #include <string>
 #include <thread>
 
-#include "AutoTeamFight.h"
+#include "../../apps/client/AutoTeamFight.h"
 #include "TeamFightData.h"
 #include "UnattendedRun.h"
 #include "core/ClientSettings.h"
@@ -38,12 +39,18 @@ class TeamFightRunTest : public UnattendedRunFixture {
     UnattendedRunFixture::TearDown();
   }
 
+  // Steps the own client by the wall clock, as the executable paces it: the battle link and
+  // the other device keep real time.
   bool RunUntil(const std::function<bool()>& done, std::chrono::seconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
+    using clock = std::chrono::steady_clock;
+    const auto end = clock::now() + limit;
+    auto last = clock::now();
+    while (clock::now() < end) {
       if (done()) return true;
-      h.eng->Step(0.025f);
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      const auto now = clock::now();
+      h.eng->Step(std::min(0.05f, std::chrono::duration<float>(now - last).count()));
+      last = now;
     }
     return done();
   }
@@ -52,6 +59,12 @@ class TeamFightRunTest : public UnattendedRunFixture {
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
+  }
+  // The own console's lines, for a failure's message.
+  std::string OwnLog() const {
+    std::string out;
+    for (const auto& l : h.console.lines) out += l.text + "\n";
+    return out;
   }
   const int kDefaultPort = ClientSettings::Instance().nFrameSyncServerPort;
 };
@@ -85,7 +98,8 @@ TEST_F(TeamFightRunTest, MiraHostsTheOwnClientFollowsAndBothEndTheFightAlike) {
   EXPECT_EQ(ClientSettings::Instance().nFrameSyncServerPort, servers->RelayPort());
   Lobby::UI()->starTeamPveHandler();
 
-  ASSERT_TRUE(RunUntil([&] { return fighter->IsDone(); }, std::chrono::seconds(30))) << Read(persist / "LogMgr.txt");
+  ASSERT_TRUE(RunUntil([&] { return fighter->IsDone(); }, std::chrono::seconds(30)))
+      << servers->Sessions() << " sessions; own:\n" << OwnLog() << "\nMira's:\n" << Read(persist / "LogMgr.txt");
   const std::string hers = Read(persist / "LogMgr.txt");
   EXPECT_EQ(fighter->Result(), "win");
   EXPECT_NE(hers.find("AutoTeamFight: fight start in stage 102501, hosted by Mira (this device)"), std::string::npos);

@@ -237,11 +237,11 @@ std::vector<std::pair<int64_t, int32_t>> DevServers::TeamFightEnds() {
   return mTeamFightEnds;
 }
 
-void DevServers::SendToRole(int64_t role, const std::string& name, const std::string& body) {
+void DevServers::SendToRoleIn(int64_t role, int32_t scene, const std::string& name, const std::string& body) {
   std::lock_guard<std::mutex> lk(mMu);
   for (const auto& s : mSessions) {
     std::lock_guard<std::mutex> in(s->mu);
-    if (s->nRoleId == role) s->inbox.emplace_back(name, body);
+    if (s->nRoleId == role && s->nScene == scene) s->inbox.emplace_back(name, body);
   }
 }
 
@@ -624,23 +624,26 @@ void DevServers::SessionLoop(Session& s) {
     roles[0].set_lvl(kScriptedLevel);
   }
   auto isMira = [&] { return mOpts.bTeamFight && townRole == kScriptedId; };
+  bool miraHeardTeam = false;  // the team as joined, sent to her device
   auto inTeamStage = [&] {
     std::lock_guard<std::mutex> lk(s.mu);
     return s.nScene == SocialGuild::kTeamStage;
   };
-  // Mira's team: her device's role and the road player's, each seen from the other.
+  // Mira's team: her device's role and the role that joined it, each seen from the other; a
+  // role's latest session (a device that logged in again) tells its record.
   auto teamMates = [&] {
-    std::vector<Def::Role> out;
+    std::map<int64_t, Def::Role> mates;
     std::lock_guard<std::mutex> lk(mMu);
     for (const auto& other : mSessions) {
-      if (other.get() == &s) continue;
       std::lock_guard<std::mutex> in(other->mu);
-      if (other->nRoleId != 0 && (other->nIndex == 0 || other->nRoleId == kScriptedId)) {
-        Def::Role r = other->role;
-        r.mutable_pos()->set_x(2.0f);
-        r.mutable_pos()->set_z(0.5f);
-        out.push_back(r);
-      }
+      const int64_t id = other->nRoleId;
+      if (id != 0 && id != townRole && (id == kScriptedId || id == mTeamJoiner)) mates[id] = other->role;
+    }
+    std::vector<Def::Role> out;
+    for (auto& [id, r] : mates) {
+      r.mutable_pos()->set_x(2.0f);
+      r.mutable_pos()->set_z(0.5f);
+      out.push_back(r);
     }
     return out;
   };
@@ -651,7 +654,10 @@ void DevServers::SessionLoop(Session& s) {
         std::lock_guard<std::mutex> lk(s.mu);
         queued.swap(s.inbox);
       }
-      for (const auto& [name, body] : queued) gs.SendRaw(name, body, false);
+      for (const auto& [name, body] : queued) {
+        gs.SendRaw(name, body, false);
+        miraHeardTeam = miraHeardTeam || name == "Msg.OperTeam.Res";
+      }
     }
     std::optional<testnet::ClientFrame> f;
     try {
@@ -682,7 +688,12 @@ void DevServers::SessionLoop(Session& s) {
           me = s.tip;
         }
         *sync.add_team() = SocialGuild::TeamWith(me);
-        SendToRole(kScriptedId, "Msg.OperTeam.Res", sync.SerializeAsString());
+        {
+          std::lock_guard<std::mutex> lk(mMu);
+          mTeamSync = sync.SerializeAsString();
+          mTeamJoiner = me.id();
+        }
+        SendToRoleIn(kScriptedId, kTownScene, "Msg.OperTeam.Res", sync.SerializeAsString());
       }
     }
     if (mOpts.bItemRoad && guildTeam.Answer(gs, *f, townRole)) continue;
@@ -785,6 +796,10 @@ void DevServers::SessionLoop(Session& s) {
       gs.Send("Msg.SetCurrentRole.Res", res);
       if (!mOpts.bTownEntry) continue;
       // Town entry: the chosen role goes to the world town.
+      {
+        std::lock_guard<std::mutex> lk(s.mu);
+        s.nScene = kTownScene;
+      }
       Msg::ChangeScene::Res cs;
       cs.set_role_id(req.id());
       cs.set_scene_id(kTownScene);
@@ -826,6 +841,17 @@ void DevServers::SessionLoop(Session& s) {
         if (mOpts.bSocial && !isMira()) chat.Push(gs, townRole);
       }
       if (mOpts.bItemRoad && townRole != 0 && !isMira()) guildTeam.Push(gs);
+      // Team fight: Mira's device that was not in the town when the road's role joined her team
+      // hears it on its arrival (entering the town, a device leaves its old team).
+      if (isMira() && !miraHeardTeam) {
+        std::string team;
+        {
+          std::lock_guard<std::mutex> lk(mMu);
+          team = mTeamSync;
+        }
+        if (!team.empty()) gs.SendRaw("Msg.OperTeam.Res", team, false);
+        miraHeardTeam = !team.empty();
+      }
     } else if (mOpts.bPVELevel && f->name == "Msg.ChangeScene.Req") {
       // PVE level: any scene asked for is entered; the level carries its planned drops (a
       // weapon on the first imp), its drops spread over the level's NPCs, and the boss's gold.
@@ -843,8 +869,20 @@ void DevServers::SessionLoop(Session& s) {
       cs.set_role_id(roleId);
       cs.set_scene_id(req.scene_id());
       cs.set_dsid(req.scene_id() == kLevelScene ? 2 : 1);
-      // Team fight: both members' devices meet in one fight on the relay.
-      if (mOpts.bTeamFight && req.scene_id() == SocialGuild::kTeamStage) cs.set_dsid(kTeamFightDsid);
+      // Team fight: both members' devices meet in one fight on the relay; a member already in
+      // the stage is told of the one who came.
+      if (mOpts.bTeamFight && req.scene_id() == SocialGuild::kTeamStage) {
+        cs.set_dsid(kTeamFightDsid);
+        Msg::SyncRoles::Res came;
+        {
+          std::lock_guard<std::mutex> lk(s.mu);
+          *came.add_role() = s.role;
+        }
+        came.mutable_role(0)->mutable_pos()->set_x(2.0f);
+        came.mutable_role(0)->mutable_pos()->set_z(0.5f);
+        for (const Def::Role& mate : teamMates())
+          SendToRoleIn(mate.id(), SocialGuild::kTeamStage, "Msg.SyncRoles.Res", came.SerializeAsString());
+      }
       if (req.scene_id() == kLevelScene) {
         Def::ItemGroup* planned = cs.add_drop();
         planned->set_idx(1);

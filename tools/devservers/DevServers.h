@@ -186,8 +186,12 @@ class DevServers {
   std::vector<int32_t> mSceneRequests, mLevelEnds;  // PVE level
   std::vector<std::pair<int64_t, int32_t>> mTeamFightEnds;
   std::unique_ptr<bstest::BattleSyncRelay> mRelay;  // team fight
-  // Queues a frame for the session playing that role.
-  void SendToRole(int64_t role, const std::string& name, const std::string& body);
+  // Queues a frame for the session playing that role, when it stands in that scene.
+  void SendToRoleIn(int64_t role, int32_t scene, const std::string& name, const std::string& body);
+  // Team fight: Mira's team as the road's role joined it (an OperTeam answer), for her
+  // device even when it logs in later; empty before.
+  std::string mTeamSync;
+  int64_t mTeamJoiner = 0;  // the role that joined her team
   struct Game;
   std::unique_ptr<Game> mGame;
   std::vector<std::shared_ptr<Session>> mSessions;  // under mMu
