@@ -24,6 +24,7 @@
 #include "lobby/Lobby.h"
 #include "platform/engine/Engine.h"
 #include "scene/GameScene.h"
+#include "scene/SceneConfMgr.h"
 #include "scene/SceneManager.h"
 
 namespace {
@@ -115,6 +116,13 @@ void AutoTeamFight::_InTown() {
     return;
   }
   mStageScene = team->ssid();
+  // A stage without its map cannot be played; the team form would not offer it.
+  const Config::SceneBase::Item* row = SceneConfMgr::Instance().GetSceneConf(mStageScene);
+  if (!row || row->model().empty()) {
+    TeamFightLog("stage " + std::to_string(mStageScene) + " has no map to play; going on");
+    mStage = Stage::done;
+    return;
+  }
   TeamFightLog("team " + std::to_string(team->id()) + " of " + team->master().name() + ", " +
                std::to_string(team->member_size()) + " members: asking for stage " + std::to_string(mStageScene));
   mStage = Stage::asked;

@@ -93,7 +93,9 @@ TEST_F(TeamFightRunTest, MiraHostsTheOwnClientFollowsAndBothEndTheFightAlike) {
   ASSERT_TRUE(mira.Started());
 
   // The own client took the relay's port from the update, and joins Mira's team on her invitation.
-  ASSERT_TRUE(RunUntil([] { return Lobby::UI() && !Lobby::UI()->Res.team.empty(); }, std::chrono::seconds(20)))
+  // (A mode left by an earlier test of this process is not this run's town: its line comes first.)
+  ASSERT_TRUE(RunUntil([&] { return LineOf("Town 991000 entered by") >= 0 && Lobby::UI() && !Lobby::UI()->Res.team.empty(); },
+                       std::chrono::seconds(20)))
       << Read(dir / "console.txt");
   EXPECT_EQ(ClientSettings::Instance().nFrameSyncServerPort, servers->RelayPort());
   Lobby::UI()->starTeamPveHandler();
