@@ -31,7 +31,9 @@ const char* kUsage =
     "  --run CLIENT ... run the client against the servers, then stop them; the client gets\n"
     "                   --gate-url, --update-url, --account-url and --auto; a second client\n"
     "                   process plays Mira (its persist folder beside the first's, with \"-mate\")\n"
-    "  --no-mate        with --run: no second client (Mira is the server's alone)\n"
+    "  --no-mate        no team fight: no battle-sync relay and, with --run, no second client\n"
+    "  --data DIR       without --run: the packaged data whose configuration the update offers\n"
+    "                   again, naming the relay's port (with --run: the client's --data)\n"
     "  --help           show this text\n"
     "Without --run the servers run until the standard input ends.\n";
 
@@ -46,6 +48,7 @@ int main(int argc, char** argv) {
   opts.bSocial = true;     // a scripted second account chats in the town
   std::vector<std::string> client;
   bool mate = true;
+  std::string dataDir;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--help" || a == "-h") {
@@ -57,6 +60,8 @@ int main(int argc, char** argv) {
       opts.bStrongMonsters = true;
     } else if (a == "--no-mate") {
       mate = false;
+    } else if (a == "--data" && i + 1 < argc) {
+      dataDir = argv[++i];
     } else if (a == "--empty-servers") {
       opts.bEmptyServerList = true;
     } else if (a == "--update" && i + 1 < argc) {
@@ -83,17 +88,21 @@ int main(int argc, char** argv) {
   };
   const std::string persist = clientOption("--persist", "persist");
   const std::string matePersist = persist + "-mate";
-  mate = mate && !client.empty();
+  if (!client.empty()) dataDir = clientOption("--data", "data");
   if (mate) {
-    // The team fight: Mira's device and the road's meet on the battle-sync relay.
+    // The team fight: Mira's device and the road's meet on the battle-sync relay, whose port
+    // the configuration update names.
     opts.bTeamFight = true;
-    opts.sConfBundle = clientOption("--data", "data") + "/Resources/Bundles/android/conf.bytes";
+    if (!dataDir.empty()) opts.sConfBundle = dataDir + "/Resources/Bundles/android/conf.bytes";
   }
   devservers::DevServers servers(opts);
   servers.Start();
   std::printf("devservers: gate list %s, update files %s, account check %s, game server 127.0.0.1:%d\n",
               servers.GateUrl().c_str(), servers.UpdateUrl().c_str(), servers.BaseUrl().c_str(), servers.GamePort());
   std::fflush(stdout);
+  if (mate)
+    std::printf("devservers: battle-sync relay on udp 127.0.0.1:%d%s\n", servers.RelayPort(),
+                opts.sConfBundle.empty() ? " (no --data: the clients keep their own port)" : "");
   if (client.empty()) {
     std::string line;
     while (std::getline(std::cin, line)) {
@@ -103,7 +112,7 @@ int main(int argc, char** argv) {
   client.insert(client.end(), {"--gate-url", servers.GateUrl(), "--update-url", servers.UpdateUrl(), "--account-url",
                                servers.BaseUrl(), "--auto"});
   std::unique_ptr<testsupport::ChildProcess> mateProcess;
-  if (mate) {
+  if (mate && !client.empty()) {
     std::error_code ec;
     std::filesystem::create_directories(matePersist, ec);
     const std::string script = matePersist + "/mira.lua";
@@ -114,8 +123,7 @@ int main(int argc, char** argv) {
                                      "--script", script, "--console", "road"};
     if (const std::string secs = clientOption("--seconds", ""); !secs.empty()) args.insert(args.end(), {"--seconds", secs});
     mateProcess = std::make_unique<testsupport::ChildProcess>(args, matePersist + "/console.txt");
-    std::printf("devservers: battle-sync relay on udp 127.0.0.1:%d; Mira's device runs beside (its console: %s)\n",
-                servers.RelayPort(), (matePersist + "/console.txt").c_str());
+    std::printf("devservers: Mira's device runs beside (its console: %s)\n", (matePersist + "/console.txt").c_str());
     std::fflush(stdout);
   }
   pid_t pid = fork();
