@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "../../apps/client/AutoTeamFight.h"
+#include "ScriptedAccount.h"
 #include "TeamFightData.h"
 #include "UnattendedRun.h"
 #include "core/ClientSettings.h"
@@ -87,7 +88,7 @@ TEST_F(TeamFightRunTest, MiraHostsTheOwnClientFollowsAndBothEndTheFightAlike) {
   const auto persist = dir / "persist";
   testsupport::ChildProcess mira({CLIENT_EXE, "--data", std::string(CLIENT_BINARY_DIR) + "/data", "--persist",
                                   persist.string(), "--gate-url", servers->GateUrl(), "--update-url",
-                                  servers->UpdateUrl(), "--account-url", servers->BaseUrl(), "--sdk-user", "dev-mira",
+                                  servers->UpdateUrl(), "--account-url", servers->BaseUrl(), "--sdk-user", devservers::kScriptedUser,
                                   "--auto", "--script", script.string(), "--console", "road", "--seconds", "40"},
                                  (dir / "console.txt").string());
   ASSERT_TRUE(mira.Started());

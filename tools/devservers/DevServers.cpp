@@ -618,11 +618,6 @@ void DevServers::SessionLoop(Session& s) {
   const int64_t firstId = s.nIndex == 0 ? 1000 : 10000 + 100 * int64_t{s.nIndex};
   const std::string prefix = s.nIndex == 0 ? "Role" : "Guest" + std::to_string(s.nIndex) + "-";
   for (int i = 0; i < mOpts.nCandidates; ++i) roles.push_back(MakeRole(firstId + i, prefix + std::to_string(i), 101 + i % 2));
-  // Team fight: the second account is Mira's, so that the team she leads has her device.
-  if (mOpts.bTeamFight && s.nIndex == 1) {
-    roles.assign(1, MakeRole(kScriptedId, kScriptedName, kScriptedClass));
-    roles[0].set_lvl(kScriptedLevel);
-  }
   auto isMira = [&] { return mOpts.bTeamFight && townRole == kScriptedId; };
   bool miraHeardTeam = false;  // the team as joined, sent to her device
   auto inTeamStage = [&] {
@@ -704,6 +699,11 @@ void DevServers::SessionLoop(Session& s) {
       {
         std::lock_guard<std::mutex> lk(mMu);
         mLoginJson = req.json();
+      }
+      // Team fight: Mira's account has her role only, so that the team she leads has her device.
+      if (mOpts.bTeamFight && req.user() == kScriptedUser) {
+        roles.assign(1, MakeRole(kScriptedId, kScriptedName, kScriptedClass));
+        roles[0].set_lvl(kScriptedLevel);
       }
       Msg::Login::Res res;
       res.set_user(req.user());

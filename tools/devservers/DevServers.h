@@ -77,8 +77,8 @@ struct Options {
   bool bItemRoad = false;
   // Social: a scripted second account in the town (its chat: SocialChatData.h).
   bool bSocial = false;
-  // Team fight (with bItemRoad and bPVELevel): the second session plays Mira, her role its one
-  // candidate, and hears her team once the road's role joined it; the team's stage is a small
+  // Team fight (with bItemRoad and bPVELevel): the account of kScriptedUser plays Mira, her
+  // role its one candidate, and hears her team once the road's role joined it; the team's stage is a small
   // dungeon (TeamFightData.h) into which both sessions' scene changes lead, as one fight on
   // the battle-sync relay started beside the servers, the team's roles its only roles; its
   // level end is answered. The packaged configuration bundle (sConfBundle, its path) is

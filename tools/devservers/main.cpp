@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "DevServers.h"
+#include "ScriptedAccount.h"
 #include "TeamFightData.h"
 #include "support/ChildProcess.h"
 
@@ -119,7 +120,7 @@ int main(int argc, char** argv) {
     std::ofstream(script) << "print('Mira waits by the crypt for her team')\n";
     std::vector<std::string> args = {client[0], "--data", clientOption("--data", "data"), "--persist", matePersist,
                                      "--gate-url", servers.GateUrl(), "--update-url", servers.UpdateUrl(),
-                                     "--account-url", servers.BaseUrl(), "--sdk-user", "dev-mira", "--auto",
+                                     "--account-url", servers.BaseUrl(), "--sdk-user", devservers::kScriptedUser, "--auto",
                                      "--script", script, "--console", "road"};
     if (const std::string secs = clientOption("--seconds", ""); !secs.empty()) args.insert(args.end(), {"--seconds", secs});
     mateProcess = std::make_unique<testsupport::ChildProcess>(args, matePersist + "/console.txt");
