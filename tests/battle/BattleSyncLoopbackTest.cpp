@@ -446,13 +446,18 @@ TEST_F(BattleSyncLoopbackTest, ReceivedEventsAreCheckedAgainstTheirSenderAndAppl
     EXPECT_FLOAT_EQ(attr.GetHP(), c.hpAfter) << c.what;
   }
 
-  // One bad body skips its own event only; the listeners hear every event once, in order.
+  // One bad body skips its own event only; the listeners hear every event of a member once, in order.
   heard.codes.clear();
   BattleSync::FlipCard card;
   card.set_player(kMate);
   FromPeer(kMate, {garbage, hit(kMate, 4), Ev(BattleSync::BS_FLIPCARD, card)});
   EXPECT_FLOAT_EQ(attr.GetHP(), hp0 - 14);
   EXPECT_EQ(heard.codes, (std::vector<int32_t>{BattleSync::BS_HIT, BattleSync::BS_HIT, BattleSync::BS_FLIPCARD}));
+  // A stranger's card flip is not even heard.
+  heard.codes.clear();
+  card.set_player(kStranger);
+  FromPeer(kStranger, {Ev(BattleSync::BS_FLIPCARD, card)});
+  EXPECT_TRUE(heard.codes.empty());
 
   // Events about the own character, which this device drives, change nothing here.
   const engine::Vector3 pos = Hero()->GetPos();
