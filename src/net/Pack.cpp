@@ -7,6 +7,7 @@
 
 #include "core/LogMgr.h"
 #include "core/def/RecordParser.h"
+#include "net/NameWords.h"
 #include "net/NetworkBufferCache.h"
 #include "net/Pike.h"
 
@@ -42,10 +43,10 @@ bool Pack::Parse(encrypt::Pike* decipher) {
     const size_t bodyLen = buffer.size() - 4 - size_t(nameLen);
     // The body follows the name: one pass of the stream over both.
     if (enciphered && decipher) decipher->codec(nameBytes, size_t(nameLen) + bodyLen);
-    // Emptied and appended to: within the storage a recycled frame keeps, that is a plain
-    // copy, where assigning takes the general replacing path.
-    name.clear();
-    name.append(reinterpret_cast<const char*>(nameBytes), size_t(nameLen));
+    // Sized, then copied in the pieces the dispatcher's compare reads (within the storage a
+    // recycled frame keeps, sizing only writes the terminator).
+    name.resize(size_t(nameLen));
+    namewords::Copy(name.data(), reinterpret_cast<const char*>(nameBytes), size_t(nameLen));
     contentbuf = std::span<const uint8_t>(body, bodyLen);
     return true;
   } catch (const std::exception& e) {
