@@ -21,11 +21,13 @@ Pack::Pack(int32_t size) : buffer(size > 0 ? size_t(size) : 0, 0) {}
 
 bool Pack::Parse(encrypt::Pike* decipher) {
   if (size_t(curRecSize) != buffer.size() || curRecSize < 0) {
+    name.clear();
     LogMgr::LogError(LogMgr::LOG_NETWORK, "Pack parser: content size do not match headers");
     return false;
   }
   contentbuf = {};
   if (buffer.empty()) {
+    name.clear();
     LogMgr::LogError(LogMgr::LOG_NETWORK, "Pack parser: no buffer.");
     return false;
   }
@@ -43,13 +45,14 @@ bool Pack::Parse(encrypt::Pike* decipher) {
     const size_t bodyLen = buffer.size() - 4 - size_t(nameLen);
     // The body follows the name: one pass of the stream over both.
     if (enciphered && decipher) decipher->codec(nameBytes, size_t(nameLen) + bodyLen);
-    // Sized, then copied in the pieces the dispatcher's compare reads (within the storage a
-    // recycled frame keeps, sizing only writes the terminator).
+    // Sized (nothing to do for a recycled frame's name of the same length), then copied in
+    // the pieces the dispatcher's compare reads.
     name.resize(size_t(nameLen));
     namewords::Copy(name.data(), reinterpret_cast<const char*>(nameBytes), size_t(nameLen));
     contentbuf = std::span<const uint8_t>(body, bodyLen);
     return true;
   } catch (const std::exception& e) {
+    name.clear();
     LogMgr::LogError(LogMgr::LOG_FUNCTION, e.what());
     return false;
   }
