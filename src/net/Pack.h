@@ -44,7 +44,7 @@ class Pack {
   template <class T>
   T ParseContent() const {
     T msg;
-    if (!RecordParser::ParseFrom(msg, {reinterpret_cast<const char*>(contentbuf.data()), contentbuf.size()}))
+    if (!RecordParser::ParseNew(msg, {reinterpret_cast<const char*>(contentbuf.data()), contentbuf.size()}))
       _ThrowUnparsed(msg);
     return msg;
   }
