@@ -37,13 +37,19 @@ void Ustate::Start(const UstateStartParam& usp) {
   for (const UstateLogicConf& lc : mConfig->arLogic) {
     std::unique_ptr<UstateLogic> l = UstateLogicFactory::CreateUstateLogic(lc.sType);
     if (l) l->Init(this, strength * (lc.fValueConst + lc.fValueAddForOverlap * float(mStartParam.nOverlap)), lc);
-    if (l && arLogic.size() < kMaskBits) nTickMask |= uint16_t(1u << arLogic.size());
+    // A plain fold's Update is the base's, which only marks it as not stepped.
+    if (l && !_Plain(l->nFold) && arLogic.size() < kMaskBits) nTickMask |= uint16_t(1u << arLogic.size());
     arLogic.push_back(std::move(l));
   }
   if (arLogic.size() > kMaskBits) nStepWork |= kStepPastMask;
-  if (arLogic.size() <= arLogicHere.size()) {
+  if (arLogic.size() <= arHere.size()) {
     nLogicsHere = uint8_t(arLogic.size());
-    for (size_t i = 0; i < arLogic.size(); ++i) arLogicHere[i] = arLogic[i].get();
+    for (size_t i = 0; i < arLogic.size(); ++i) {
+      UstateLogic* l = arLogic[i].get();
+      arFoldHere[i] = l ? l->nFold : UstateLogic::Fold::None;
+      if (_Plain(arFoldHere[i])) arHere[i].value = l->mValue;
+      else arHere[i].logic = l;
+    }
   } else {
     nLogicsHere = kLogicsElsewhere;
   }

@@ -73,15 +73,19 @@ class alignas(64) Ustate {
   // The fold reads the record: it names a be-hit modifier or a head text.
   bool FoldReadsConfig() const { return bFoldReadsConfig; }
   bool HasLogics() const { return nLogicsHere != 0; }
-  // Each slot of arLogic in order (none for an empty slot), read from the first line when the
-  // logics are few.
-  template <class F>
-  void ForEachLogic(F&& f) const {
+  // Every logic's fold into the block, in slot order; read from the first line alone when the
+  // logics are few and plain.
+  void FoldLogics(UstateAttr& a) const {
     if (nLogicsHere != kLogicsElsewhere) {
-      for (uint8_t i = 0; i < nLogicsHere; ++i) f(arLogicHere[i]);
+      for (uint8_t i = 0; i < nLogicsHere; ++i) {
+        const UstateLogic::Fold f = arFoldHere[i];
+        if (_Plain(f)) UstateLogic::FoldPlain(f, arHere[i].value, a);
+        else if (f == UstateLogic::Fold::Call && arHere[i].logic) arHere[i].logic->CalcWithUstateAttributes(a);
+      }
       return;
     }
-    for (const std::unique_ptr<UstateLogic>& l : arLogic) f(l.get());
+    for (const std::unique_ptr<UstateLogic>& l : arLogic)
+      if (l) l->CalcWithUstateAttributes(a);
   }
 
  private:
@@ -96,16 +100,27 @@ class alignas(64) Ustate {
   uint8_t nStepWork = 0;
   bool bFoldReadsConfig = false;
   // The slots of arLogic as set by the latest start, copied here when there are at most two
-  // of them (nLogicsHere slots); else kLogicsElsewhere and only arLogic holds them.
+  // of them (nLogicsHere slots); else kLogicsElsewhere and only arLogic holds them. A slot
+  // whose logic has a plain fold holds its fold kind and value in place of the logic, which
+  // is then never stepped; any other holds the logic (or none) and its kind.
   static constexpr uint8_t kLogicsElsewhere = 0xFF;
   uint8_t nLogicsHere = 0;
+  std::array<UstateLogic::Fold, 2> arFoldHere{};
   // A script run from inside a logic (a death handling, an end script) may restart this
   // ustate: the logics it replaces stay alive until the next step, and a walk over the logics
   // stops when the generation changed under it.
   int nGeneration = 0;
-  std::array<UstateLogic*, 2> arLogicHere{};
+  union Here {
+    UstateLogic* logic;
+    float value;
+  };
+  std::array<Here, 2> arHere{};
+  static bool _Plain(UstateLogic::Fold f) { return f != UstateLogic::Fold::Call && f != UstateLogic::Fold::None; }
   size_t _LogicCount() const { return nLogicsHere != kLogicsElsewhere ? nLogicsHere : arLogic.size(); }
-  UstateLogic* _LogicAt(size_t i) const { return nLogicsHere != kLogicsElsewhere ? arLogicHere[i] : arLogic[i].get(); }
+  // A plain slot's logic is never stepped, so the step never asks for it here.
+  UstateLogic* _LogicAt(size_t i) const {
+    return nLogicsHere != kLogicsElsewhere && !_Plain(arFoldHere[i]) ? arHere[i].logic : arLogic[i].get();
+  }
 
  public:
   // The second line: what a step with retired logics, timed scripts or an aura reads besides.

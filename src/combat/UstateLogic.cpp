@@ -170,38 +170,10 @@ void UstateLogic_HPChangeFromSkillOverTime::Finish() { EndTick(*this, mTimeSince
 
 // ---- folds ----
 
-void UstateLogic_HPMaxChange::CalcWithUstateAttributes(UstateAttr& a) { a.fMaxHP += mValue; }
 void UstateLogic_HPMaxRatioChange::CalcWithUstateAttributes(UstateAttr& a) {
   const float base = mPlayer && mPlayer->mPlayerAttr ? float(mPlayer->mPlayerAttr->mAttrOri.hp) : 0;
   a.fMaxHP += mValue * base;
 }
-void UstateLogic_AttackChange::CalcWithUstateAttributes(UstateAttr& a) { a.fAttack += mValue; }
-void UstateLogic_AttackChangeRatio::CalcWithUstateAttributes(UstateAttr& a) { a.fAttackRatio += mValue; }
-void UstateLogic_DefenceChange::CalcWithUstateAttributes(UstateAttr& a) { a.fDefence += mValue; }
-void UstateLogic_DefenceChangeRatio::CalcWithUstateAttributes(UstateAttr& a) { a.fDefenceRatio += mValue; }
-void UstateLogic_CriRChange::CalcWithUstateAttributes(UstateAttr& a) { a.fCrirProbAdd += mValue; }
-void UstateLogic_DesRChange::CalcWithUstateAttributes(UstateAttr& a) { a.fDesProbAdd += mValue; }
-void UstateLogic_DamAddChangeRatio::CalcWithUstateAttributes(UstateAttr& a) { a.fDamRatioAdd += mValue; }
-// Damage-taken shares multiply: two of 0.2 make 0.44.
-void UstateLogic_DamSelfAddChangeRatio::CalcWithUstateAttributes(UstateAttr& a) {
-  a.fDamSelfRatioAdd = (a.fDamSelfRatioAdd + 1) * (mValue + 1) - 1;
-}
-void UstateLogic_DamRebound::CalcWithUstateAttributes(UstateAttr& a) { a.fDamRebound += mValue; }
-void UstateLogic_ActSpeedChange::CalcWithUstateAttributes(UstateAttr& a) { a.fActTimeRatio += mValue; }
-void UstateLogic_MoveSpeedChange::CalcWithUstateAttributes(UstateAttr& a) { a.fMoveSpeedAdd += mValue; }
-void UstateLogic_MoveSpeedChangeRatio::CalcWithUstateAttributes(UstateAttr& a) { a.fMoveSpeedRatio += mValue; }
-void UstateLogic_SkillCDRateChange::CalcWithUstateAttributes(UstateAttr& a) { a.fCDRateChange += mValue; }
-void UstateLogic_HPSteal::CalcWithUstateAttributes(UstateAttr& a) { a.fHPSteal += mValue; }
-void UstateLogic_HitBackXRatioAdd::CalcWithUstateAttributes(UstateAttr& a) { a.fHitBackXRatioAdd += mValue; }
-void UstateLogic_Invincipal::CalcWithUstateAttributes(UstateAttr& a) { a.bInvincipal = true; }
-void UstateLogic_Bati::CalcWithUstateAttributes(UstateAttr& a) { a.bBati = true; }
-void UstateLogic_RemoveBati::CalcWithUstateAttributes(UstateAttr& a) { a.bRemoveBati = true; }
-void UstateLogic_Stun::CalcWithUstateAttributes(UstateAttr& a) { a.bStun = true; }
-void UstateLogic_HideBody::CalcWithUstateAttributes(UstateAttr& a) { a.bHideBody = true; }
-void UstateLogic_LockInputAttack::CalcWithUstateAttributes(UstateAttr& a) { a.bLockInputAttack = true; }
-void UstateLogic_NoHitBack::CalcWithUstateAttributes(UstateAttr& a) { a.bNoHitBack = true; }
-void UstateLogic_WaitCombo::CalcWithUstateAttributes(UstateAttr& a) { a.bWaitCombo = true; }
-void UstateLogic_TargetIgnored::CalcWithUstateAttributes(UstateAttr& a) { a.bTargetIgnored = true; }
 // Without a parameter set both bounds read 0: no lower and no upper clamp.
 void UstateLogic_HPClamp::CalcWithUstateAttributes(UstateAttr& a) {
   a.fHPClampMin = Param(mConf.get(), "Min");

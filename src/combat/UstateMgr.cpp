@@ -228,9 +228,7 @@ void UstateMgr::_FoldUstateAttr() {
   for (const std::shared_ptr<Ustate>& u : lstUstate) {
     // A ustate without a record has no logics.
     if (!u->HasLogics()) continue;
-    u->ForEachLogic([&a](UstateLogic* l) {
-      if (l) l->CalcWithUstateAttributes(a);
-    });
+    u->FoldLogics(a);
     if (!u->FoldReadsConfig()) continue;
     const UstateConfig& c = *u->mConfig;
     if (!c.sBeHitModifierScript.empty()) a.lstBeHitOverrideUstate.push_back(u);

@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "Msg/AnyMsg.pb.h"
+#include "net/NameWords.h"
 
 class Pack;
 
@@ -30,21 +31,11 @@ class MsgHandler {
   static void SetScriptCall(ScriptCall call);
 
   // Equal names, compared a word at a time: names are short, and every frame looks its
-  // name up, where the library's compare costs more than the compare itself.
+  // name up, where the library's compare costs more than the compare itself. In the pieces
+  // a received frame's name was copied in (NameWords.h).
   struct SameName {
     bool operator()(const std::string& a, const std::string& b) const noexcept {
-      const size_t n = a.size();
-      if (n != b.size()) return false;
-      if (n < sizeof(uint64_t)) return a.compare(b) == 0;
-      const char *p = a.data(), *q = b.data();
-      for (size_t i = 0; i + sizeof(uint64_t) < n; i += sizeof(uint64_t))
-        if (Word(p + i) != Word(q + i)) return false;
-      return Word(p + n - sizeof(uint64_t)) == Word(q + n - sizeof(uint64_t));
-    }
-    static uint64_t Word(const char* p) {
-      uint64_t w;
-      std::memcpy(&w, p, sizeof w);
-      return w;
+      return a.size() == b.size() && namewords::Equal(a.data(), b.data(), a.size());
     }
   };
 

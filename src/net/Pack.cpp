@@ -7,6 +7,7 @@
 
 #include "core/LogMgr.h"
 #include "core/def/RecordParser.h"
+#include "net/NameWords.h"
 #include "net/NetworkBufferCache.h"
 #include "net/Pike.h"
 
@@ -20,11 +21,13 @@ Pack::Pack(int32_t size) : buffer(size > 0 ? size_t(size) : 0, 0) {}
 
 bool Pack::Parse(encrypt::Pike* decipher) {
   if (size_t(curRecSize) != buffer.size() || curRecSize < 0) {
+    name.clear();
     LogMgr::LogError(LogMgr::LOG_NETWORK, "Pack parser: content size do not match headers");
     return false;
   }
   contentbuf = {};
   if (buffer.empty()) {
+    name.clear();
     LogMgr::LogError(LogMgr::LOG_NETWORK, "Pack parser: no buffer.");
     return false;
   }
@@ -42,13 +45,14 @@ bool Pack::Parse(encrypt::Pike* decipher) {
     const size_t bodyLen = buffer.size() - 4 - size_t(nameLen);
     // The body follows the name: one pass of the stream over both.
     if (enciphered && decipher) decipher->codec(nameBytes, size_t(nameLen) + bodyLen);
-    // Emptied and appended to: within the storage a recycled frame keeps, that is a plain
-    // copy, where assigning takes the general replacing path.
-    name.clear();
-    name.append(reinterpret_cast<const char*>(nameBytes), size_t(nameLen));
+    // Sized (nothing to do for a recycled frame's name of the same length), then copied in
+    // the pieces the dispatcher's compare reads.
+    name.resize(size_t(nameLen));
+    namewords::Copy(name.data(), reinterpret_cast<const char*>(nameBytes), size_t(nameLen));
     contentbuf = std::span<const uint8_t>(body, bodyLen);
     return true;
   } catch (const std::exception& e) {
+    name.clear();
     LogMgr::LogError(LogMgr::LOG_FUNCTION, e.what());
     return false;
   }

@@ -23,16 +23,17 @@ class Pack {
 
   explicit Pack(int32_t size);
   // Becomes what Pack(size) makes, keeping the storage it holds, except that the bytes not
-  // received yet are left unspecified (a reader writes them all before the frame is complete).
+  // received yet are left unspecified (a reader writes them all before the frame is complete)
+  // and the name stays until Parse replaces it: a name of the same length then needs no
+  // sizing, which writes the whole name once more.
   void Renew(int32_t size) {
     buffer.resize(size > 0 ? size_t(size) : 0);
     curRecSize = 0;
-    name.clear();
     contentbuf = {};
   }
 
-  // False (with an error logged) on a frame that is incomplete or whose name length is
-  // negative or overruns it. With the flag set and a receive cipher given, the name and then
+  // False (with an error logged, and no name) on a frame that is incomplete or whose name
+  // length is negative or overruns it. With the flag set and a receive cipher given, the name and then
   // the body are deciphered; plain frames leave the cipher untouched.
   bool Parse(encrypt::Pike* decipher);
 
@@ -43,7 +44,7 @@ class Pack {
   template <class T>
   T ParseContent() const {
     T msg;
-    if (!RecordParser::ParseFrom(msg, {reinterpret_cast<const char*>(contentbuf.data()), contentbuf.size()}))
+    if (!RecordParser::ParseNew(msg, {reinterpret_cast<const char*>(contentbuf.data()), contentbuf.size()}))
       _ThrowUnparsed(msg);
     return msg;
   }

@@ -2,7 +2,9 @@
 // logics made by the factory without a character.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "combat/UstateLogic.h"
 
@@ -44,6 +46,59 @@ TEST(UstateLogic, ValueTextsRoundHalvesToEven) {
       {"HPClamp", 1, ""},       {"ConstrainXZ", 3, ""},   {"MovSC", 1.5f, "2"},     {"CDC", -0.1f, "-10%"},
   };
   for (const Case& c : cases) EXPECT_EQ(Made(c.key, c.value)->GetValueText(), c.text) << c.key << " " << c.value;
+}
+
+// The block's numbers and flags, in one list, so that a case sees every field a fold touched.
+std::vector<float> Fields(const PlayerUstateAttr& a) {
+  return {a.fMaxHP,        a.fAttack,         a.fAttackRatio,   a.fDefence,         a.fDefenceRatio,
+          a.fCrirProbAdd,  a.fDesProbAdd,     a.fDamRatioAdd,   a.fDamSelfRatioAdd, a.fDamRebound,
+          a.fActTimeRatio, a.fMoveSpeedAdd,   a.fMoveSpeedRatio, a.fCDRateChange,   a.fHPSteal,
+          a.fHitBackXRatioAdd, float(a.bInvincipal), float(a.bBati), float(a.bRemoveBati), float(a.bStun),
+          float(a.bHideBody), float(a.bLockInputAttack), float(a.bNoHitBack), float(a.bWaitCombo),
+          float(a.bTargetIgnored), float(a.bGrab), a.fHPClampMin, a.fHPClampMax};
+}
+
+TEST(UstateLogic, EachPlainFoldChangesItsOwnFieldOnly) {
+  struct Case {
+    const char* key;
+    std::function<void(PlayerUstateAttr&)> want;  // from a block at its zero state
+  };
+  const Case cases[] = {
+      {"HPMax", [](PlayerUstateAttr& a) { a.fMaxHP = 0.25f; }},
+      {"AC", [](PlayerUstateAttr& a) { a.fAttack = 0.25f; }},
+      {"ACRatio", [](PlayerUstateAttr& a) { a.fAttackRatio = 1.25f; }},
+      {"DC", [](PlayerUstateAttr& a) { a.fDefence = 0.25f; }},
+      {"DCRatio", [](PlayerUstateAttr& a) { a.fDefenceRatio = 1.25f; }},
+      {"CRIR", [](PlayerUstateAttr& a) { a.fCrirProbAdd = 0.25f; }},
+      {"DESR", [](PlayerUstateAttr& a) { a.fDesProbAdd = 0.25f; }},
+      {"DRatio", [](PlayerUstateAttr& a) { a.fDamRatioAdd = 0.25f; }},
+      {"DRatioSelf", [](PlayerUstateAttr& a) { a.fDamSelfRatioAdd = 0.25f; }},
+      {"DamRebound", [](PlayerUstateAttr& a) { a.fDamRebound = 0.25f; }},
+      {"ActSC", [](PlayerUstateAttr& a) { a.fActTimeRatio = 0.25f; }},
+      {"MovSC", [](PlayerUstateAttr& a) { a.fMoveSpeedAdd = 0.25f; }},
+      {"MovSCRatio", [](PlayerUstateAttr& a) { a.fMoveSpeedRatio = 0.25f; }},
+      {"CDC", [](PlayerUstateAttr& a) { a.fCDRateChange = 0.25f; }},
+      {"HitBackXRAdd", [](PlayerUstateAttr& a) { a.fHitBackXRatioAdd = 0.25f; }},
+      {"Inv", [](PlayerUstateAttr& a) { a.bInvincipal = true; }},
+      {"Bati", [](PlayerUstateAttr& a) { a.bBati = true; }},
+      {"RemoveBati", [](PlayerUstateAttr& a) { a.bRemoveBati = true; }},
+      {"Stun", [](PlayerUstateAttr& a) { a.bStun = true; }},
+      {"HideBody", [](PlayerUstateAttr& a) { a.bHideBody = true; }},
+      {"LocIA", [](PlayerUstateAttr& a) { a.bLockInputAttack = true; }},
+      {"NoHitBack", [](PlayerUstateAttr& a) { a.bNoHitBack = true; }},
+      {"WaitCombo", [](PlayerUstateAttr& a) { a.bWaitCombo = true; }},
+      {"TargetIgnore", [](PlayerUstateAttr& a) { a.bTargetIgnored = true; }},
+      {"HPOT", [](PlayerUstateAttr&) {}},
+      {"ConstrainXZ", [](PlayerUstateAttr&) {}},
+      {"HP", [](PlayerUstateAttr&) {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    PlayerUstateAttr got, want;
+    Made(c.key, 0.25f)->CalcWithUstateAttributes(got);
+    c.want(want);
+    EXPECT_EQ(Fields(got), Fields(want));
+  }
 }
 
 TEST(UstateLogic, FoldsThatReadTheirRecord) {

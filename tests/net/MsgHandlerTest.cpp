@@ -129,6 +129,31 @@ TEST_F(MsgHandlerTest, NamesDifferingInOneByteReachOnlyTheirOwnHandler) {
   }
 }
 
+// Names of every length up to a few words: a frame's name arrives whole, and a name that
+// differs from a registered one in any one byte, or only in length, reaches nothing.
+TEST(MsgHandlerNames, EveryByteOfEveryLengthCounts) {
+  for (size_t n = 0; n <= 40; ++n) {
+    std::string name;
+    for (size_t i = 0; i < n; ++i) name += char('A' + i % 26);
+    const Pack p = Frame(name, "body");
+    ASSERT_EQ(p.name, name) << n;
+    ASSERT_EQ(std::string(reinterpret_cast<const char*>(p.contentbuf.data()), p.contentbuf.size()), "body") << n;
+    MsgHandler h;
+    int reached = 0;
+    h.RegisterHandler(name, [&](const Pack&) { ++reached; });
+    h.HandleMsg(p);
+    EXPECT_EQ(reached, 1) << n;
+    for (size_t at = 0; at < n; ++at) {
+      std::string other = name;
+      other[at] = char(other[at] ^ 0x01);
+      h.HandleMsg(Frame(other, ""));
+    }
+    h.HandleMsg(Frame(name + "A", ""));
+    if (n > 0) h.HandleMsg(Frame(name.substr(0, n - 1), ""));
+    EXPECT_EQ(reached, 1) << n;
+  }
+}
+
 // A handler that removes or replaces itself while it runs, and then reads what it captured:
 // the dispatcher's own copy keeps the captures alive until the call returns (ASan sees it
 // otherwise). The script function for the name still runs; the next frame meets the change.

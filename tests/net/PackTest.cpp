@@ -122,12 +122,25 @@ TEST(PackParseTest, MalformedFramesAreRefused) {
       {"negative with the cipher flag", {1, 0, 0, 0xC0, 'a'}, 5},
   };
   for (const Case& c : cases) {
-    Pack p(int32_t(c.buffer.size()));
-    if (!c.buffer.empty()) std::memcpy(p.buffer.data(), c.buffer.data(), c.buffer.size());
-    p.curRecSize = c.received;
-    encrypt::Pike cipher(3, kGenius);
-    EXPECT_FALSE(p.Parse(&cipher)) << c.what;
-    EXPECT_TRUE(p.contentbuf.empty()) << c.what;
+    // A new frame, and a handed-back one that held a name before.
+    for (bool renewed : {false, true}) {
+      SCOPED_TRACE(renewed ? "renewed" : "new");
+      Pack p(renewed ? 16 : int32_t(c.buffer.size()));
+      if (renewed) {
+        const Bytes named = {12, 0, 0, 0, 'M', 's', 'g', '.', 'E', 'c', 'h', 'o', '.', 'R', 'e', 's'};
+        std::memcpy(p.buffer.data(), named.data(), named.size());
+        p.curRecSize = 16;
+        ASSERT_TRUE(p.Parse(nullptr));
+        ASSERT_EQ(p.name, "Msg.Echo.Res");
+        p.Renew(int32_t(c.buffer.size()));
+      }
+      if (!c.buffer.empty()) std::memcpy(p.buffer.data(), c.buffer.data(), c.buffer.size());
+      p.curRecSize = c.received;
+      encrypt::Pike cipher(3, kGenius);
+      EXPECT_FALSE(p.Parse(&cipher)) << c.what;
+      EXPECT_TRUE(p.contentbuf.empty()) << c.what;
+      EXPECT_EQ(p.name, "") << c.what;
+    }
   }
 }
 

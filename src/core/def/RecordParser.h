@@ -21,8 +21,14 @@ class RecordParser {
   template <class T>
     requires(std::is_base_of_v<google::protobuf::Message, T> && !std::is_same_v<T, google::protobuf::Message>)
   static bool ParseFrom(T& record, std::string_view bytes) {
-    static const bool flat = _IsFlat(T::default_instance());
     record.Clear();
+    return ParseNew(record, bytes);
+  }
+  // ParseFrom for a record made just before and still empty: nothing to clear first.
+  template <class T>
+    requires(std::is_base_of_v<google::protobuf::Message, T> && !std::is_same_v<T, google::protobuf::Message>)
+  static bool ParseNew(T& record, std::string_view bytes) {
+    static const bool flat = _IsFlat(T::default_instance());
     if (!_Read(record, bytes, nullptr)) return false;
     if (flat ? _KeepsOwn(record) : HasUnknownFields(record)) record.DiscardUnknownFields();
     return true;

@@ -742,7 +742,8 @@ bool LuaFunction::InvokeFirst(const LuaValues& args, LuaValue& first, std::strin
   return InvokeFirst(GetSlot(), args, first, error);
 }
 
-bool LuaFunction::InvokeFirst(Slot slot, const LuaValues& args, LuaValue& first, std::string& error) {
+// On a line of its own: its branches then sit where they sit whatever is linked before it.
+[[gnu::aligned(64)]] bool LuaFunction::InvokeFirst(Slot slot, const LuaValues& args, LuaValue& first, std::string& error) {
   lua_State* L = slot.core ? slot.core->L : nullptr;
   if (!L) [[unlikely]]
     return CallRefused(error, &first, "call of a function of a closed or missing Lua environment");

@@ -158,9 +158,11 @@ class LuaValue {
   LuaValue(unsigned long long i) : mV(static_cast<int64_t>(i)) {}
   LuaValue(float d) : mV(static_cast<double>(d)) {}
   LuaValue(double d) : mV(d) {}
-  LuaValue(const char* s) : mV(std::string(s ? s : "")) {}
+  // Texts are made in place: a text made first and then moved in costs a move and a
+  // destruction on every call that passes a literal.
+  LuaValue(const char* s) : mV(std::in_place_type<std::string>, s ? s : "") {}
   LuaValue(std::string s) : mV(std::move(s)) {}
-  LuaValue(std::string_view s) : mV(std::string(s)) {}
+  LuaValue(std::string_view s) : mV(std::in_place_type<std::string>, s) {}
   LuaValue(LuaTable t) : mV(std::move(t)) {}
   LuaValue(LuaFunction f) : mV(std::move(f)) {}
   LuaValue(ObjectRef o) : mV(std::move(o)) {}

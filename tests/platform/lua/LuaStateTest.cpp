@@ -45,6 +45,32 @@ TEST_F(LuaFixture, ChunkResultsKeepTheirTypes) {
   EXPECT_EQ(r.values[6], LuaValue(7));
 }
 
+// Texts from every source reach Lua with their bytes, a null pointer as the empty text.
+TEST_F(LuaFixture, TextsOfEveryOriginReachLuaWhole) {
+  const char* none = nullptr;
+  const std::string withZero("a\0b", 3);
+  const struct {
+    const char* what;
+    LuaValue v;
+    std::string want;
+  } cases[] = {
+      {"literal", LuaValue("2"), "2"},
+      {"null pointer", LuaValue(none), ""},
+      {"view with a zero byte", LuaValue(std::string_view(withZero)), withZero},
+      {"view of part of a text", LuaValue(std::string_view("abcdef").substr(1, 3)), "bcd"},
+      {"text", LuaValue(std::string(40, 'x')), std::string(40, 'x')},
+  };
+  ASSERT_TRUE(L.DoString("function Echo(s) return type(s) == 'string' and s or nil end").ok);
+  const LuaFunction echo = L.GetGlobal("Echo").ToFunction();
+  for (const auto& c : cases) {
+    LuaValue got;
+    std::string error;
+    ASSERT_TRUE(echo.InvokeFirst({c.v}, got, error)) << c.what << ": " << error;
+    ASSERT_TRUE(got.IsString()) << c.what;
+    EXPECT_EQ(*got.AsString(), c.want) << c.what;
+  }
+}
+
 TEST_F(LuaFixture, ErrorsAreResultsWithTraceback) {
   auto compile = L.DoString("x = = 1", "broken");
   EXPECT_FALSE(compile.ok);
