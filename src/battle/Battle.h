@@ -328,12 +328,6 @@ class Battle_Arena : public Battle {
   std::string DebugOut() override { return "Battle_Arena"; }
 };
 
-class Battle_Duel : public Battle {
- public:
-  using Battle::Battle;
-  std::string DebugOut() override { return "Battle_Duel"; }
-};
-
 class Battle_Dragon : public Battle {
  public:
   using Battle::Battle;

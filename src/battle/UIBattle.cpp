@@ -38,6 +38,9 @@ void UIBattle::RefreshGoal() { _Note("RefreshGoal"); }
 void UIBattle::ShowUITeamDamage() { _Note("ShowUITeamDamage"); }
 void UIBattle::ShowUISyncStatus() { _Note("ShowUISyncStatus"); }
 void UIBattle::InvokeUIRelivePveBreakThrough() { _Note("InvokeUIRelivePveBreakThrough"); }
+void UIBattle::HideUISyncWait() { _Note("HideUISyncWait"); }
+void UIBattle::ShowDuelStartEffect() { _Note("ShowDuelStartEffect"); }
+void UIBattle::ShowKillEffect() { _Note("ShowKillEffect"); }
 
 void UIBattle::ShowUIBreakThroughSceneEndTime() {
   if (mSceneEndTime.Get()) return;

@@ -42,6 +42,10 @@ class UIBattle : public engine::Component {
   void ShowUITeamDamage();
   void ShowUISyncStatus();
   void InvokeUIRelivePveBreakThrough();
+  // The duel's panels: the sync wait ends, the start effect, the knock-out effect.
+  void HideUISyncWait();
+  void ShowDuelStartEffect();
+  void ShowKillEffect();
   // The break-through scene's 600-second count-down, started once per HUD; zero does nothing.
   static constexpr int kBreakThroughSceneSeconds = 600;
   void ShowUIBreakThroughSceneEndTime();
