@@ -104,6 +104,6 @@ bool BattleSyncHPCheck::_Compare(const BattleSync::SyncHP& shp) {
 
 void BattleSyncHPCheck::_Expire(int32_t f) {
   const int32_t oldest = f - kKeepChecks * Interval();
-  lstHPRec.erase(lstHPRec.begin(), lstHPRec.lower_bound(oldest));
-  lstEarly.erase(lstEarly.begin(), lstEarly.lower_bound(oldest));
+  lstHPRec.erase(lstHPRec.begin(), lstHPRec.upper_bound(oldest));
+  lstEarly.erase(lstEarly.begin(), lstEarly.upper_bound(oldest));
 }

@@ -99,7 +99,9 @@ std::optional<std::pair<std::string, int32_t>> Duel_Match::ParseAddress(const st
     const std::string_view part(ip.data() + at, dot - at);
     int v = -1;
     const auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), v);
-    if (part.empty() || part.size() > 3 || ec != std::errc() || end != part.data() + part.size() || v < 0 || v > 255)
+    // Leading zeros read as octal elsewhere: refused.
+    if (part.empty() || part.size() > 3 || (part.size() > 1 && part[0] == '0') || ec != std::errc() ||
+        end != part.data() + part.size() || v < 0 || v > 255)
       return std::nullopt;
     ++parts;
     at = dot + 1;
@@ -108,7 +110,8 @@ std::optional<std::pair<std::string, int32_t>> Duel_Match::ParseAddress(const st
   if (parts != 4) return std::nullopt;
   int32_t p = 0;
   const auto [end, ec] = std::from_chars(port.data(), port.data() + port.size(), p);
-  if (port.empty() || port.size() > 5 || ec != std::errc() || end != port.data() + port.size() || p < 1 || p > 65535)
+  if (port.empty() || port.size() > 5 || port[0] == '0' || ec != std::errc() || end != port.data() + port.size() ||
+      p < 1 || p > 65535)
     return std::nullopt;
   return std::make_pair(ip, p);
 }
