@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
@@ -618,6 +620,68 @@ TEST_F(DuelLockstepTest, OnlyTheHostReportsTheTimeLimitAndARulingNonHostSendsIts
     for (auto [type, num] : r.counters) ruling += type == Battle_Duel::COUNTER_RULINGBATTLE_HP;
     EXPECT_EQ(ruling, c.rulingCounters) << "rival " << c.rival << " scene " << c.scene;
   }
+}
+
+// ---- the state digest ----------------------------------------------------------
+
+TEST_F(DuelLockstepTest, TheDigestFollowsWhatBothDevicesMustAgreeOnAndNothingElse) {
+  bstest::BattleSyncRelay relay(Ticking(20));
+  Battle_Duel* d = EnterDuel(relay, kRival, 880300);
+  ASSERT_NE(d, nullptr);
+  PlayerMain* rival = Rival(kRival);
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    bool counts;
+  };
+  const Case cases[] = {
+      {"a move of a millimetre", [&] { rival->SetPos(rival->GetPos().x + 0.001f, 0, rival->GetPos().z); }, true},
+      {"a move of a tenth of a millimetre", [&] { rival->SetPos(rival->GetPos().x + 0.0001f, 0, rival->GetPos().z); }, false},
+      {"one HP", [&] { rival->mPlayerAttr->SetHP(rival->mPlayerAttr->GetHP() - 1); }, true},
+      {"a tenth of an HP", [&] { rival->mPlayerAttr->SetHP(rival->mPlayerAttr->GetHP() - 0.1f); }, false},
+      {"the table's position", [&] { d->mRandCache.Range(0, 1); }, true},
+      {"the facing", [&] { rival->SetFace(rival->GetFace() == 1 ? 2 : 1); }, false},
+      {"death", [&] { rival->mPlayerAttr->SetHP(0); }, true},
+  };
+  for (const Case& c : cases) {
+    // Rounded values sit on their grid first, so that a small change cannot cross a boundary.
+    rival->SetPos(std::round(rival->GetPos().x * 1000) / 1000 + 0.0002f, 0, 0);
+    rival->mPlayerAttr->SetHP(std::round(rival->mPlayerAttr->GetHP()) + 0.3f);
+    const uint64_t before = BattleDigest::Compute(*d);
+    c.change();
+    EXPECT_EQ(BattleDigest::Compute(*d) != before, c.counts) << c.what;
+  }
+  EXPECT_EQ(BattleDigest::ToHex(0x1a2b), "0000000000001a2b");
+}
+
+// ---- balancing and ruling bonuses ---------------------------------------------
+
+TEST_F(DuelLockstepTest, TheDamageScaleBringsTheSidesToTheBounds) {
+  struct Case {
+    float a, b, scale;
+  };
+  // MIN = MAX = 2.0 (the defaults).
+  for (const Case c : {Case{1.5f, 1.8f, 2.0f / 1.8f}, Case{2.4f, 3.0f, 2.0f / 2.4f}, Case{1.5f, 2.5f, 1.0f},
+                       Case{0, 0, 1.0f}})
+    EXPECT_NEAR(Battle_Duel::DamageScale(c.a, c.b, 20000, 20000), c.scale, 1e-5) << c.a << " vs " << c.b;
+  EXPECT_NEAR(Battle_Duel::DamageScale(1.0f, 1.2f, 15000, 30000), 1.25f, 1e-5) << "the weaker bound lifts both";
+}
+
+TEST_F(DuelLockstepTest, TheRulingStartStacksTheBoughtBonusesInTheirOrder) {
+  bstest::BattleSyncRelay relay(Ticking(20));
+  Battle_Duel* d = EnterDuel(relay, kRival, 880301, 132);
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->mDuelMode, Battle_Duel::eDuelMode::ruling);
+  for (auto [type, num] : {std::pair<int32_t, int32_t>{10000401, 0}, {10000402, 2}, {10000403, 0}, {10000404, 1}}) {
+    Def::Counter* c = me()->mRoleInfo.add_counter();
+    c->set_type(type);
+    c->set_num(num);
+  }
+  d->lstUsStack.clear();
+  d->_RulingModeStart();
+  std::vector<std::pair<int32_t, int32_t>> got;
+  for (const auto& n : d->lstUsStack) got.emplace_back(n.us, n.stack);
+  EXPECT_EQ(got, (std::vector<std::pair<int32_t, int32_t>>{{112, 3}, {111, 1}, {113, 1}}));
 }
 
 TEST_F(DuelLockstepTest, APlayerWhoLeavesLosesToTheOneWhoStays) {
