@@ -622,6 +622,61 @@ TEST_F(DuelLockstepTest, OnlyTheHostReportsTheTimeLimitAndARulingNonHostSendsIts
   }
 }
 
+TEST_F(DuelLockstepTest, MangledFrameSyncEventsLeaveTheDuelSane) {
+  bstest::BattleSyncRelay relay(Ticking(20));
+  Battle_Duel* d = EnterDuel(relay, kRival, 880400);
+  ASSERT_NE(d, nullptr);
+  BSNetwork::Cur()->DoEndAndDisconnect();
+  FrameSync& fs = *d->mFrameSync;
+  fs.RecvFrame(200);
+  fs.nGameStartServerFrame = 100;
+  d->mState = Battle::State::run;
+  BattleSync::Refill refill;
+  *refill.mutable_state() = d->mSync->GetBattleStateForSync();
+  BattleSync::SyncHP shp;
+  shp.set_pid(kRival);
+  shp.set_hp(10);
+  shp.set_frame(200);
+  BattleSync::Ping ping;
+  ping.set_player(kHero);
+  ping.set_btime(1);
+  BattleSync::Ready ready;
+  ready.set_player(kRival);
+  BattleSync::FSStart start;
+  start.set_sync_frame(300);
+  const std::vector<std::pair<int32_t, std::string>> valid = {
+      {BattleSync::FS_INPUT, Input(kRival, 200, -100, 5).SerializeAsString()},
+      {BattleSync::FS_REFILL, refill.SerializeAsString()},
+      {BattleSync::FS_SYNCHP, shp.SerializeAsString()},
+      {BattleSync::BS_PING, ping.SerializeAsString()},
+      {BattleSync::BS_READY, ready.SerializeAsString()},
+      {BattleSync::FS_START, start.SerializeAsString()},
+  };
+  std::mt19937 rng(1304);
+  for (int i = 0; i < 3000; ++i) {
+    const auto& [code, body] = valid[size_t(i) % valid.size()];
+    Msg::BS::Event ev;
+    ev.set_ev(code);
+    ev.set_buf(testsupport::Mutate(body, rng));
+    fs.ProcPacket(ev, i % 3 ? kRival : kHero);
+    fs.nClientSyncFrame = fs.nServerFrame - fs.nGameStartServerFrame;
+    fs.ProcQueuedEventInFrame();
+    for (const auto& q : fs.qEv) ASSERT_TRUE(q.ev.ev() == BattleSync::FS_INPUT || q.ev.ev() == BattleSync::FS_REFILL);
+    for (PlayerMain* pl : {Hero(), Rival(kRival)}) {
+      ASSERT_NE(pl, nullptr) << "a character went with a mangled event";
+      EXPECT_TRUE(std::isfinite(pl->mPlayerAttr->GetHP()));
+      const engine::Vector3 p = pl->GetPos();
+      EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+      if (auto* in = dynamic_cast<PlayerInput_FrameSync*>(pl->mInput.get())) {
+        EXPECT_LE(std::fabs(in->mfDirX), 1.0f);
+        EXPECT_LE(std::fabs(in->mfDirZ), 1.0f);
+      }
+    }
+  }
+  EXPECT_EQ(fs.nGameStartServerFrame, 100) << "no start moves the clock of a running fight";
+  EXPECT_LE(fs.mHPChecker->lstEarly.size(), size_t(BattleSyncHPCheck::kKeepChecks) + 1);
+}
+
 // ---- the state digest ----------------------------------------------------------
 
 TEST_F(DuelLockstepTest, TheDigestFollowsWhatBothDevicesMustAgreeOnAndNothingElse) {
