@@ -143,6 +143,9 @@ void WireDuel() {
   BSNetwork::fnDuelMatchScene = []() -> std::optional<int64_t> {
     return Duel_Match::isMatch ? std::optional<int64_t>(Duel_Match::sceneId) : std::nullopt;
   };
+  Battle_Duel::fnRecordGuildWarUsePets = [](int32_t idx) {
+    if (Client* client = Client::Cur(); client && client->mGuildManager) client->mGuildManager->RecordGuildWarUsePets(idx);
+  };
   Battle_Duel::fnResetGuildWarPets = [] {
     if (Client* client = Client::Cur(); client && client->mGuildManager) client->mGuildManager->ResetGuildWarPets();
   };

@@ -26,6 +26,7 @@
 #include "core/LogMgr.h"
 #include "core/PubAudioPlayer.h"
 #include "data/CounterConf.h"
+#include "item/Item.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
@@ -243,6 +244,8 @@ void Battle_Duel::OnPlayerComplete(Player* player) {
     if (mDuelMode == eDuelMode::guildwar) {
       if (const int32_t hp = player->GetCounterNum(COUNTER_RECORD_PLAYERSELF_HP_GUILD_WAR, 0); hp != 0 && comp->mPlayerAttr)
         comp->mPlayerAttr->SetHP(static_cast<float>(hp));
+      // A pet fights one guild-war duel only.
+      if (ItemPtr pet = player->GetPetItem(); pet && fnRecordGuildWarUsePets) fnRecordGuildWarUsePets(pet->src.idx());
     }
     player->SetPlayerTeam(1);
   } else {
@@ -301,8 +304,14 @@ void Battle_Duel::BattleStart() {
   if (mDuelMode == eDuelMode::ruling) _RulingModeStart();
   for (PlayerMain* pl : GetAllPlayers()) {
     if (!pl) continue;
-    if (pl->mSync) pl->mSync->mStatus = PlayerBattleSyncStatus::eReadyStatus::play;
+    if (pl->mSync) {
+      pl->mSync->mStatus = PlayerBattleSyncStatus::eReadyStatus::play;
+      pl->mSync->mInput_LastSended = BattleSync::Input();
+    }
     if (pl->mStateMgr) pl->mStateMgr->SetStateByType(ePlayerState::stand);
+    // Every device starts from released controls: a character kept from an earlier fight
+    // would otherwise carry its last input into this one on one device only.
+    if (auto* in = dynamic_cast<PlayerInput_FrameSync*>(pl->mInput.get())) in->SetFromSync(0, 0, 0);
   }
   LogMgr::Log(LogMgr::LOG_FUNCTION, "BattleStart");
 }

@@ -117,7 +117,8 @@ class Battle_Duel : public Battle, public TeamFightListener {
   std::unique_ptr<FrameSync> mFrameSync;
   // Told the digest at each sync frame the lockstep step reaches (sync frame, digest).
   static inline std::function<void(int32_t, uint64_t)> fnSyncFrameDigest;
-  // The guild forgets the pets used in this guild war.
+  // The guild remembers a pet (item index) used in this guild war, and forgets them all.
+  static inline std::function<void(int32_t)> fnRecordGuildWarUsePets;
   static inline std::function<void()> fnResetGuildWarPets;
   // The previous value of the button layout preference, restored with the result.
   static inline int32_t oldModel = 1;

@@ -42,6 +42,7 @@
 #include "battle/BattleSyncMgr.h"
 #include "battle/Battle_Duel.h"
 #include "battle/FrameSync.h"
+#include "combat/UstateMgr.h"
 #include "core/ClientSettings.h"
 #include "data/SceneResMgr.h"
 #include "lobby/LoadLevel.h"
@@ -167,6 +168,22 @@ class DuelLockstepTest : public chartest::HeroClientTest {
     for (const auto& l : console.lines)
       if (l.text.find("digest") == std::string::npos) out += l.text + "\n";
     return out.size() > 6000 ? out.substr(out.size() - 6000) : out;
+  }
+  // What the digest reads, in words, for a failure's message.
+  static std::string Describe(const Battle& b) {
+    std::string out;
+    int32_t seed = 0, ri = 0;
+    b.mRandCache.GetInternalState(seed, ri);
+    out += "rand " + std::to_string(seed) + "/" + std::to_string(ri);
+    b.ForEachCharacter([&](Player* p) {
+      PlayerMain* pm = p ? p->PlayerComponent() : nullptr;
+      if (!pm) return;
+      const engine::Vector3 pos = pm->GetPos();
+      out += " | " + std::to_string(p->i64ID()) + " at " + std::to_string(pos.x) + "," + std::to_string(pos.y) + "," +
+             std::to_string(pos.z) + " hp " + std::to_string(pm->mPlayerAttr ? pm->mPlayerAttr->GetHP() : 0) +
+             " us " + std::to_string(pm->mUstateMgr ? pm->mUstateMgr->lstUstate.size() : 0);
+    });
+    return out;
   }
   PlayerMain* Hero() const {
     engine::GameObject* go = eng->Find("PlayerSelf");
@@ -502,18 +519,17 @@ TEST_F(DuelLockstepTest, AnInjectedHPChangeOnOneSideIsReportedAndTheHostsRefillB
   off.set_hp(rivalHP - 400);
   off.set_frame(200);
   peer.Send({E(BattleSync::FS_SYNCHP, off)});
+  // The host's snapshot is taken as the report arrives; here the rival's HP then drifts as well.
   ASSERT_TRUE(Play(peer, [&] { return d->mFrameSync->mHPChecker->nMismatch == 1; }));
-  // The refill leaves with the host's state and comes back to both sides.
+  Rival(kRival)->mPlayerAttr->SetHP(rivalHP - 400);
+  // The refill leaves with the host's state, comes back to both sides and puts it back.
+  int32_t filed = -1;
   ASSERT_TRUE(Play(peer, [&] {
     for (const auto& r : peer.received)
       for (const auto& e : r.content())
-        if (e.ev() == BattleSync::FS_REFILL) return true;
-    return false;
+        if (e.ev() == BattleSync::FS_REFILL) filed = r.frame() - d->mFrameSync->nGameStartServerFrame;
+    return filed >= 0 && d->mFrameSync->nClientSyncFrame > filed + 1;
   }));
-  // Here the rival's HP drifts; the refill due at the next sync frame puts it back.
-  Rival(kRival)->mPlayerAttr->SetHP(rivalHP - 400);
-  const int32_t at = d->mFrameSync->nClientSyncFrame;
-  ASSERT_TRUE(Play(peer, [&] { return d->mFrameSync->nClientSyncFrame > at + 2; }));
   EXPECT_FLOAT_EQ(Rival(kRival)->mPlayerAttr->GetHP(), rivalHP) << "the host's HP, as noted";
 }
 
@@ -523,6 +539,7 @@ TEST_F(DuelLockstepTest, AnInjectedHPChangeOnOneSideIsReportedAndTheHostsRefillB
 TEST_F(DuelLockstepTest, TheSameFramesUnderJitterGiveTheSameDigestAtEverySyncFrameAndTheHostReportsTheTie) {
   constexpr int32_t kSyncFrames = 3000;
   std::map<int32_t, uint64_t> live, replayed;
+  std::map<int32_t, std::string> liveState, replayedState;
   std::vector<Msg::BS::Req> otherSide;
   {
     bstest::BattleSyncRelay relay(Ticking(2));
@@ -531,7 +548,10 @@ TEST_F(DuelLockstepTest, TheSameFramesUnderJitterGiveTheSameDigestAtEverySyncFra
     bstest::BattleSyncPeer peer(relay.Port(), kPeerConv, kRival);
     peer.Join(880006);
     ASSERT_TRUE(ReadyUp(peer, d));
-    Battle_Duel::fnSyncFrameDigest = [&](int32_t f, uint64_t dg) { live[f] = dg; };
+    Battle_Duel::fnSyncFrameDigest = [&](int32_t f, uint64_t dg) {
+      live[f] = dg;
+      if (f <= 2) liveState[f] = Describe(*d);
+    };
     // Scripted streams: the rival turns every 37 server frames, the hero's keys every 53.
     int32_t lastTurn = 0, lastKey = 0, n = 0;
     ASSERT_TRUE(Play(
@@ -573,7 +593,10 @@ TEST_F(DuelLockstepTest, TheSameFramesUnderJitterGiveTheSameDigestAtEverySyncFra
     bstest::BattleSyncRelay relay(jitter);
     Battle_Duel* d = EnterDuel(relay, kRival, 880007);
     ASSERT_NE(d, nullptr);
-    Battle_Duel::fnSyncFrameDigest = [&](int32_t f, uint64_t dg) { replayed[f] = dg; };
+    Battle_Duel::fnSyncFrameDigest = [&](int32_t f, uint64_t dg) {
+      replayed[f] = dg;
+      if (f <= 2) replayedState[f] = Describe(*d);
+    };
     bstest::BattleSyncPeer idle(relay.Port(), kPeerConv, kRival);
     ASSERT_TRUE(Play(idle, [&] { return d->mFrameSync->nClientSyncFrame >= kSyncFrames + 2; },
                      std::chrono::seconds(90)));
@@ -585,7 +608,8 @@ TEST_F(DuelLockstepTest, TheSameFramesUnderJitterGiveTheSameDigestAtEverySyncFra
   int compared = 0;
   for (int32_t f = 1; f <= kSyncFrames; ++f) {
     ASSERT_TRUE(live.count(f) && replayed.count(f)) << "sync frame " << f;
-    ASSERT_EQ(BattleDigest::ToHex(live[f]), BattleDigest::ToHex(replayed[f])) << "sync frame " << f;
+    ASSERT_EQ(BattleDigest::ToHex(live[f]), BattleDigest::ToHex(replayed[f]))
+        << "sync frame " << f << "\nlive: " << liveState[f] << "\nreplayed: " << replayedState[f];
     ++compared;
   }
   EXPECT_EQ(compared, kSyncFrames);
