@@ -242,7 +242,8 @@ void Battle_Duel::OnPlayerComplete(Player* player) {
   PlayerMain* me = PlayerManager::CurMainRoleComponent();
   if (player == PlayerManager::CurMainRole()) {
     if (mDuelMode == eDuelMode::guildwar) {
-      if (const int32_t hp = player->GetCounterNum(COUNTER_RECORD_PLAYERSELF_HP_GUILD_WAR, 0); hp != 0 && comp->mPlayerAttr)
+      if (const int32_t hp = player->GetCounterNum(COUNTER_RECORD_PLAYERSELF_HP_GUILD_WAR, 0);
+          hp != 0 && comp->mPlayerAttr)
         comp->mPlayerAttr->SetHP(static_cast<float>(hp));
       // A pet fights one guild-war duel only.
       if (ItemPtr pet = player->GetPetItem(); pet && fnRecordGuildWarUsePets) fnRecordGuildWarUsePets(pet->src.idx());
@@ -589,7 +590,8 @@ void Battle_Duel::_RebalanceAttrDuel(PlayerMain* pla, PlayerMain* plb) {
   const std::optional<double> h = ReferenceHit(ref);
   if (!h || !pla || !plb || !pla->mPlayerAttr || !plb->mPlayerAttr) return;
   const int64_t hp = RoundEven(*h * 75);
-  for (PlayerMain* p : {pla, plb}) p->mPlayerAttr->OverrideBattleAttr(99, hp, ref->atk(), ref->def(), ref->crir(), ref->criv(), ref->des());
+  for (PlayerMain* p : {pla, plb})
+    p->mPlayerAttr->OverrideBattleAttr(99, hp, ref->atk(), ref->def(), ref->crir(), ref->criv(), ref->des());
   const PlayerBattleAttr* A = pla->mPlayerAttr->BattleAttr();
   const PlayerBattleAttr* B = plb->mPlayerAttr->BattleAttr();
   if (!A || !B) return;
@@ -610,10 +612,10 @@ void Battle_Duel::_RebalanceAttrDomination(PlayerMain* plself, PlayerMain* plb) 
     if (!p || !p->mPlayerAttr) continue;
     const int32_t a1 = DuelCounter(p, 10000401), d1 = DuelCounter(p, 10000402), h1 = DuelCounter(p, 10000403);
     const int32_t b1 = DuelCounter(p, 10000404), b2 = DuelCounter(p, 10000405);
-    const int32_t atk =
-        RoundEven((fDominationAddAtk1 * a1 + 1 + fDominationAddAtk2 * b1 + fDominationAddAtk3 * b2) * double(ref->atk()));
-    const int32_t def =
-        RoundEven((fDominationAddDef1 * d1 + 1 + fDominationAddDef2 * b1 + fDominationAddDef3 * b2) * double(ref->def()));
+    const int32_t atk = RoundEven((fDominationAddAtk1 * a1 + 1 + fDominationAddAtk2 * b1 + fDominationAddAtk3 * b2) *
+                                  double(ref->atk()));
+    const int32_t def = RoundEven((fDominationAddDef1 * d1 + 1 + fDominationAddDef2 * b1 + fDominationAddDef3 * b2) *
+                                  double(ref->def()));
     const int32_t hp = RoundEven((fDominationAddHP1 * h1 + 1 + fDominationAddHP2 * b1 + fDominationAddHP3 * b2) * base);
     p->mPlayerAttr->OverrideBattleAttr(99, hp, atk, def, ref->crir(), ref->criv(), ref->des());
     const int32_t carried = DuelCounter(p, COUNTER_RULINGBATTLE_HP);

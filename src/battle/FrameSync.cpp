@@ -37,7 +37,8 @@ void RestoreRandom(const BattleSync::BState& bst) {
 
 // Position, facing, HP and MP; a position that is not a number is left as it is.
 void ApplyBody(PlayerMain* pl, const BattleSync::BState::Player& p) {
-  if (std::isfinite(p.posx()) && std::isfinite(p.posy()) && std::isfinite(p.posz())) pl->SetPos(p.posx(), p.posy(), p.posz());
+  if (std::isfinite(p.posx()) && std::isfinite(p.posy()) && std::isfinite(p.posz()))
+    pl->SetPos(p.posx(), p.posy(), p.posz());
   pl->SetFace(p.face());
   if (pl->mPlayerAttr) {
     if (std::isfinite(p.hp())) pl->mPlayerAttr->SetHP(p.hp());
@@ -178,7 +179,8 @@ void FrameSync::ProcPacket(const Msg::BS::Event& ev, int64_t peer) {
       if (lat >= 0 && lat < 3600) mLatercySt.Add(lat);
       return;
     }
-    default: return;  // state-sync events are not acted on in lockstep
+    default:
+      return;  // state-sync events are not acted on in lockstep
   }
 }
 
@@ -243,7 +245,8 @@ void FrameSync::ProcPlayerRefill(Battle* btt, PlayerMain* pl, const BattleSync::
   if (!pl) return;
   pl->SetAction(p.st());
   ApplyBody(pl, p);
-  if (PlayerStateMgr* sm = pl->mStateMgr.get(); sm && sm->curState && sm->curState->mTimeLine && std::isfinite(p.st_frame()))
+  if (PlayerStateMgr* sm = pl->mStateMgr.get();
+      sm && sm->curState && sm->curState->mTimeLine && std::isfinite(p.st_frame()))
     sm->curState->mTimeLine->SetSubActState(p.st_sub(), p.st_frame());
   if (UstateMgr* um = pl->mUstateMgr) {
     um->RemoveAll();

@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "../app/ClientFixture.h"
-#include "FightTestSupport.h"
 #include "BattleSync/BSType.pb.h"
 #include "BattleSync/Input.pb.h"
 #include "BattleSync/Ping.pb.h"
@@ -23,10 +22,11 @@
 #include "BattleSync/Refill.pb.h"
 #include "BattleSync/SyncHP.pb.h"
 #include "Def/Common.pb.h"
+#include "FightTestSupport.h"
 #include "Msg/BS.pb.h"
 #include "Msg/OperTeam.pb.h"
-#include "Msg/SetEvent.pb.h"
 #include "Msg/SetCounter.pb.h"
+#include "Msg/SetEvent.pb.h"
 #include "Msg/SyncRoles.pb.h"
 #include "actor/CharacterSessionSupport.h"
 #include "actor/CharacterTestSupport.h"
@@ -53,7 +53,7 @@
 namespace clienttest {
 namespace {
 
-constexpr int64_t kRival = 99;  // above the hero's id: the hero hosts the matched duel
+constexpr int64_t kRival = 99;    // above the hero's id: the hero hosts the matched duel
 constexpr int64_t kLowRival = 7;  // below it: the rival hosts
 constexpr uint32_t kPeerConv = 0x5EED0001;
 
@@ -92,8 +92,7 @@ class DuelLockstepTest : public chartest::HeroClientTest {
     ClientTest::SetUp();
     PlayerActConfMgr::Instance().m_mapActGroup.clear();
     chartest::ShipModel1011();
-    fighttest::ShipSectionFight(h, {131, 132},
-                                R"({"name": "Entrance2", "transform": {"position": [6, 0, 0]}})");
+    fighttest::ShipSectionFight(h, {131, 132}, R"({"name": "Entrance2", "transform": {"position": [6, 0, 0]}})");
     // The duel's engine scene, as the fight's own.
     h.WriteScene("PVP", 7, R"({"objects": [{"name": "Scene", "tag": "SceneRoot"},
         {"name": "Ground", "tag": "Ground", "components": [{"type": "Ground"}]},
@@ -180,8 +179,8 @@ class DuelLockstepTest : public chartest::HeroClientTest {
       if (!pm) return;
       const engine::Vector3 pos = pm->GetPos();
       out += " | " + std::to_string(p->i64ID()) + " at " + std::to_string(pos.x) + "," + std::to_string(pos.y) + "," +
-             std::to_string(pos.z) + " hp " + std::to_string(pm->mPlayerAttr ? pm->mPlayerAttr->GetHP() : 0) +
-             " us " + std::to_string(pm->mUstateMgr ? pm->mUstateMgr->lstUstate.size() : 0);
+             std::to_string(pos.z) + " hp " + std::to_string(pm->mPlayerAttr ? pm->mPlayerAttr->GetHP() : 0) + " us " +
+             std::to_string(pm->mUstateMgr ? pm->mUstateMgr->lstUstate.size() : 0);
     });
     return out;
   }
@@ -240,7 +239,8 @@ class DuelLockstepTest : public chartest::HeroClientTest {
     BattleSync::Ready ready;
     ready.set_player(peer.self);
     peer.Send({E(BattleSync::BS_READY, ready)});
-    return Play(peer, [&] { return d->mFrameSync->nGameStartServerFrame != 0; }, std::chrono::seconds(10));
+    return Play(
+        peer, [&] { return d->mFrameSync->nGameStartServerFrame != 0; }, std::chrono::seconds(10));
   }
   static std::vector<BattleSync::FSStart> StartsIn(const std::vector<Msg::BS::Req>& reqs) {
     std::vector<BattleSync::FSStart> out;
@@ -378,7 +378,8 @@ TEST_F(DuelLockstepTest, TheHostSchedulesTheStartThreeSecondsAheadAndBothCountDo
   ASSERT_FALSE(starts.empty());
   EXPECT_EQ(d->mFrameSync->nGameStartServerFrame, starts.back().sync_frame());
   EXPECT_EQ(starts.back().state().roles_size(), 2);
-  ASSERT_TRUE(Play(peer, [&] { return d->mState == Battle::State::run; }, std::chrono::seconds(6)));
+  ASSERT_TRUE(Play(
+      peer, [&] { return d->mState == Battle::State::run; }, std::chrono::seconds(6)));
   EXPECT_GE(d->mFrameSync->nServerFrame, d->mFrameSync->nGameStartServerFrame);
   EXPECT_TRUE(Logged("countdown: 2.9") || Logged("countdown: 3.0"));
   EXPECT_TRUE(Logged("countdown: 0.1"));
@@ -414,7 +415,7 @@ TEST_F(DuelLockstepTest, QueuedInputsApplyAtTheirSyncFrameAndLateOnesAreDropped)
   fs.ProcPacket(ev(Input(kRival, 256, 0)), kRival);
   fs.ProcPacket(ev(Input(kRival, 0, -128)), kRival);  // same frame: the later wins
   fs.ProcPacket(ev(Input(kHero, 256, 256)), kRival);  // steering another's character
-  fs.RecvFrame(490);  // an older frame: filed under a frame already past
+  fs.RecvFrame(490);                                  // an older frame: filed under a frame already past
   fs.ProcPacket(ev(Input(kRival, -256, 0)), kRival);
   ASSERT_EQ(fs.qEv.size(), 3u);
   EXPECT_EQ(fs.nDropped, 1);
@@ -570,7 +571,8 @@ TEST_F(DuelLockstepTest, TheSameFramesUnderJitterGiveTheSameDigestAtEverySyncFra
           }
           return d->mFrameSync->nClientSyncFrame >= kSyncFrames + 2;
         },
-        std::chrono::seconds(90))) << DumpLog();
+        std::chrono::seconds(90)))
+        << DumpLog();
     eng->input().SetAxis("Horizontal", 0);
     // Both moved: the fight is not a still picture.
     EXPECT_NE(Hero()->GetPos().x, 0);
@@ -598,8 +600,8 @@ TEST_F(DuelLockstepTest, TheSameFramesUnderJitterGiveTheSameDigestAtEverySyncFra
       if (f <= 2) replayedState[f] = Describe(*d);
     };
     bstest::BattleSyncPeer idle(relay.Port(), kPeerConv, kRival);
-    ASSERT_TRUE(Play(idle, [&] { return d->mFrameSync->nClientSyncFrame >= kSyncFrames + 2; },
-                     std::chrono::seconds(90)));
+    ASSERT_TRUE(Play(
+        idle, [&] { return d->mFrameSync->nClientSyncFrame >= kSyncFrames + 2; }, std::chrono::seconds(90)));
     Battle_Duel::fnSyncFrameDigest = nullptr;
   }
   std::set<uint64_t> distinct;
@@ -623,9 +625,9 @@ TEST_F(DuelLockstepTest, OnlyTheHostReportsTheTimeLimitAndARulingNonHostSendsIts
     int rulingCounters;
   };
   const Case cases[] = {
-      {kRival, 131, {1}, 0},     // host, duel: the tie wins
-      {kLowRival, 131, {}, 0},   // non-host, duel: silent
-      {kLowRival, 132, {}, 1},   // non-host, ruling: the counter, once
+      {kRival, 131, {1}, 0},    // host, duel: the tie wins
+      {kLowRival, 131, {}, 0},  // non-host, duel: silent
+      {kLowRival, 132, {}, 1},  // non-host, ruling: the counter, once
   };
   int64_t dsid = 880100;
   for (const Case& c : cases) {
@@ -715,7 +717,8 @@ TEST_F(DuelLockstepTest, TheDigestFollowsWhatBothDevicesMustAgreeOnAndNothingEls
   };
   const Case cases[] = {
       {"a move of a millimetre", [&] { rival->SetPos(rival->GetPos().x + 0.001f, 0, rival->GetPos().z); }, true},
-      {"a move of a tenth of a millimetre", [&] { rival->SetPos(rival->GetPos().x + 0.0001f, 0, rival->GetPos().z); }, false},
+      {"a move of a tenth of a millimetre", [&] { rival->SetPos(rival->GetPos().x + 0.0001f, 0, rival->GetPos().z); },
+       false},
       {"one HP", [&] { rival->mPlayerAttr->SetHP(rival->mPlayerAttr->GetHP() - 1); }, true},
       {"a tenth of an HP", [&] { rival->mPlayerAttr->SetHP(rival->mPlayerAttr->GetHP() - 0.1f); }, false},
       {"the table's position", [&] { d->mRandCache.Range(0, 1); }, true},
@@ -740,8 +743,8 @@ TEST_F(DuelLockstepTest, TheDamageScaleBringsTheSidesToTheBounds) {
     float a, b, scale;
   };
   // MIN = MAX = 2.0 (the defaults).
-  for (const Case c : {Case{1.5f, 1.8f, 2.0f / 1.8f}, Case{2.4f, 3.0f, 2.0f / 2.4f}, Case{1.5f, 2.5f, 1.0f},
-                       Case{0, 0, 1.0f}})
+  for (const Case c :
+       {Case{1.5f, 1.8f, 2.0f / 1.8f}, Case{2.4f, 3.0f, 2.0f / 2.4f}, Case{1.5f, 2.5f, 1.0f}, Case{0, 0, 1.0f}})
     EXPECT_NEAR(Battle_Duel::DamageScale(c.a, c.b, 20000, 20000), c.scale, 1e-5) << c.a << " vs " << c.b;
   EXPECT_NEAR(Battle_Duel::DamageScale(1.0f, 1.2f, 15000, 30000), 1.25f, 1e-5) << "the weaker bound lifts both";
 }

@@ -6,7 +6,9 @@
 namespace bstest {
 
 namespace {
-uint32_t PeerLe32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+uint32_t PeerLe32(const uint8_t* p) {
+  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
 }  // namespace
 
 BattleSyncPeer::BattleSyncPeer(uint16_t relayPort, uint32_t conv, int64_t self_)

@@ -10,7 +10,9 @@ namespace bstest {
 
 namespace {
 
-uint32_t Le32At(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+uint32_t Le32At(const uint8_t* p) {
+  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
 
 void PutLe32(std::vector<uint8_t>& b, uint32_t v) {
   for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i)));
@@ -130,7 +132,8 @@ void BattleSyncRelay::Run() {
       if (it == mSessions.end()) {
         Session s;
         s.from = d.from;
-        s.kcp = std::make_unique<net::Kcp>(conv, [this, to = d.from](std::span<const uint8_t> out) { mUdp.SendTo(out, to); });
+        s.kcp = std::make_unique<net::Kcp>(conv,
+                                           [this, to = d.from](std::span<const uint8_t> out) { mUdp.SendTo(out, to); });
         s.kcp->NoDelay(1, 10, 2, 1);
         s.kcp->SetMinRto(30);
         s.kcp->WndSize(1024, 1024);
@@ -173,9 +176,8 @@ void BattleSyncRelay::OnMessage(uint32_t conv, const std::vector<uint8_t>& m) {
     } else if (name == "Msg.BS.Req") {
       Msg::BS::Req req;
       if (!req.ParseFromString(body) || from.dsid == 0 || !mOpt.replay.empty()) continue;
-      const uint32_t now = uint32_t(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                        std::chrono::steady_clock::now() - mStart)
-                                        .count());
+      const uint32_t now = uint32_t(
+          std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - mStart).count());
       req.set_frame(int32_t(now / uint32_t(mOpt.msPerFrame)));
       const std::string stamped = req.SerializeAsString();
       for (auto& [c, s] : mSessions)
