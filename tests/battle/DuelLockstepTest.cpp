@@ -42,7 +42,11 @@
 #include "battle/BattleSyncMgr.h"
 #include "battle/Battle_Duel.h"
 #include "battle/FrameSync.h"
+#include "combat/Ustate.h"
+#include "combat/UstateConfig.h"
 #include "combat/UstateMgr.h"
+#include "data/ConfigMgr.h"
+#include "data/CounterConf.h"
 #include "core/ClientSettings.h"
 #include "data/SceneResMgr.h"
 #include "lobby/LoadLevel.h"
@@ -102,6 +106,9 @@ class DuelLockstepTest : public chartest::HeroClientTest {
   void TearDown() override {
     Battle_Duel::fnSyncFrameDigest = nullptr;
     Duel_Match::ClearSavedValues();
+    CounterConf::Instance().mCounterBase.reset();
+    ConfigMgr::Instance().RemoveConfigText("Ustate");
+    UstateConfigMgr::s_Instance.reset();
     if (BSNetwork* net = BSNetwork::Cur()) net->DoEndAndDisconnect();
     ClientSettings::Instance().nFrameSyncServerPort = kDefaultPort;
     SceneResMgr::Instance().mapRes.clear();
@@ -138,14 +145,15 @@ class DuelLockstepTest : public chartest::HeroClientTest {
     Sync();
   }
 
+  void LogIn() {
+    LoginOnly();
+    chartest::LoadShippedActs();
+    DeliverClassAndHero(3);
+    MakePlayerRoot();
+  }
   // The hero and the rival in the matched duel, the link registered with the relay.
   Battle_Duel* EnterDuel(bstest::BattleSyncRelay& r, int64_t rival, int64_t dsid, int32_t scene = 131) {
-    if (!me()) {
-      LoginOnly();
-      chartest::LoadShippedActs();
-      DeliverClassAndHero(3);
-      MakePlayerRoot();
-    }
+    if (!me()) LogIn();
     DeliverTeams(rival);
     Match(r, rival, dsid);
     ChangeScene(scene, dsid);
@@ -747,6 +755,44 @@ TEST_F(DuelLockstepTest, TheDamageScaleBringsTheSidesToTheBounds) {
        {Case{1.5f, 1.8f, 2.0f / 1.8f}, Case{2.4f, 3.0f, 2.0f / 2.4f}, Case{1.5f, 2.5f, 1.0f}, Case{0, 0, 1.0f}})
     EXPECT_NEAR(Battle_Duel::DamageScale(c.a, c.b, 20000, 20000), c.scale, 1e-5) << c.a << " vs " << c.b;
   EXPECT_NEAR(Battle_Duel::DamageScale(1.0f, 1.2f, 15000, 30000), 1.25f, 1e-5) << "the weaker bound lifts both";
+}
+
+TEST_F(DuelLockstepTest, EveryDuelGetsTheSkillCoolDownStateAndTheGuildWarKeepsItsRecordedHP) {
+  // A cool-down strength of 1500 ten-thousandths; no reference row, so no attribute changes.
+  auto base = std::make_shared<Config::CounterBase>();
+  auto* row = base->add_item();
+  row->set_idx(Battle_Duel::CONST_DUEL_ABILITY_CD);
+  row->set_val(1500);
+  CounterConf::Instance().mCounterBase = base;
+  ConfigMgr::Instance().SetConfigText("Ustate", R"(<UstateList><Ustate id="107"><Logic type="AC" /></Ustate></UstateList>)");
+  UstateConfigMgr::s_Instance.reset();
+  LogIn();
+  Def::Counter* hp = me()->mRoleInfo.add_counter();
+  hp->set_type(Battle_Duel::COUNTER_RECORD_PLAYERSELF_HP_GUILD_WAR);
+  hp->set_num(1234);
+  struct Case {
+    int32_t scene;
+    Battle_Duel::eDuelMode mode;
+    float heroHP;
+  };
+  int64_t dsid = 880500;
+  for (const Case c : {Case{133, Battle_Duel::eDuelMode::guildwar, 1234}, Case{131, Battle_Duel::eDuelMode::duel, 5000}}) {
+    bstest::BattleSyncRelay relay(Ticking(20));
+    Battle_Duel* d = EnterDuel(relay, kRival, ++dsid, c.scene);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->mDuelMode, c.mode);
+    EXPECT_TRUE(d->bRebanlanceDone);
+    EXPECT_FLOAT_EQ(Hero()->mPlayerAttr->GetHP(), c.heroHP) << c.scene;
+    for (PlayerMain* pl : {Hero(), Rival(kRival)}) {
+      ASSERT_NE(pl->mUstateMgr, nullptr);
+      const Ustate* cd = nullptr;
+      for (const auto& u : pl->mUstateMgr->lstUstate)
+        if (u && u->mStartParam.nUstateID == 107) cd = u.get();
+      ASSERT_NE(cd, nullptr) << "scene " << c.scene << " role " << pl->GetID();
+      EXPECT_NEAR(cd->mStartParam.fStrength, 0.15f, 1e-6);
+      EXPECT_FLOAT_EQ(pl->mPlayerAttr->BattleAttr()->hpmax, 5000) << "own attributes kept";
+    }
+  }
 }
 
 TEST_F(DuelLockstepTest, TheRulingStartStacksTheBoughtBonusesInTheirOrder) {
