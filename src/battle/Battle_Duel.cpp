@@ -399,7 +399,10 @@ int32_t Battle_Duel::_UpdateFrameSync(float dt) {
   for (int32_t i = 0; i < count; ++i) {
     if (fs.nClientLogicFrame > smax) break;
     if (fs.nClientLogicFrame % P == 0) {
-      fs.ProcQueuedEventInFrame();
+      // The events of sync frame k are all in once a later frame came, which logic frame
+      // (k + 1) * P needs; at logic frame 0 those of frame 0 may still be on their way, and a
+      // device applying part of them there would part from one applying them at P.
+      if (fs.nClientLogicFrame > 0) fs.ProcQueuedEventInFrame();
       fs.TickClientSyncFrame();
       if (fnSyncFrameDigest) fnSyncFrameDigest(fs.nClientSyncFrame, nLastDigest);
     }

@@ -439,6 +439,29 @@ TEST_F(DuelLockstepTest, QueuedInputsApplyAtTheirSyncFrameAndLateOnesAreDropped)
   EXPECT_EQ(d->_UpdateFrameSync(0.0125f), 0);
 }
 
+TEST_F(DuelLockstepTest, TheFirstSyncFramesInputsApplyAtItsEndWhetherTheyCameBeforeTheStartOrAfter) {
+  bstest::BattleSyncRelay relay(Ticking(20));
+  Battle_Duel* d = EnterDuel(relay, kRival, 880010);
+  ASSERT_NE(d, nullptr);
+  BSNetwork::Cur()->DoEndAndDisconnect();
+  FrameSync& fs = *d->mFrameSync;
+  fs.RecvFrame(300);
+  fs.nGameStartServerFrame = 300;
+  d->BattleStart();
+  Msg::BS::Event e;
+  e.set_ev(BattleSync::FS_INPUT);
+  e.set_buf(Input(kRival, 256, 0).SerializeAsString());
+  fs.ProcPacket(e, kRival);  // filed under sync frame 0, here before logic frame 0
+  auto* in = dynamic_cast<PlayerInput_FrameSync*>(Rival(kRival)->mInput.get());
+  ASSERT_NE(in, nullptr);
+  EXPECT_EQ(d->_UpdateFrameSync(0.0125f), 7);
+  EXPECT_FLOAT_EQ(in->mfDirX, 0) << "not yet: a device receiving it later applies it at logic frame 10";
+  fs.RecvFrame(301);
+  d->_UpdateFrameSync(0.0125f);
+  EXPECT_GT(fs.nClientLogicFrame, 10);
+  EXPECT_FLOAT_EQ(in->mfDirX, 1);
+}
+
 TEST_F(DuelLockstepTest, PingsGoOutEveryHundredSyncFramesAndOnlyOwnEchoesAreSampled) {
   bstest::BattleSyncRelay relay(Ticking(20));
   Battle_Duel* d = EnterDuel(relay, kRival, 880003);
