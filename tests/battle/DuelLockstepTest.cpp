@@ -50,6 +50,7 @@
 #include "core/ClientSettings.h"
 #include "data/SceneResMgr.h"
 #include "lobby/LoadLevel.h"
+#include "ui/UIGameStatus.h"
 #include "support/BattleSyncPeer.h"
 #include "support/BattleSyncRelay.h"
 #include "support/Mutate.h"
@@ -490,7 +491,11 @@ TEST_F(DuelLockstepTest, PingsGoOutEveryHundredSyncFramesAndOnlyOwnEchoesAreSamp
   fs.ProcPacket(ping(kHero, now - 0.05f), kHero);
   ASSERT_EQ(fs.mLatercySt.lstLaterncy.size(), 1u);
   EXPECT_NEAR(fs.mLatercySt.lstLaterncy[0], 0.05f, 0.02f);
-  EXPECT_NE(d->SyncText().find(",lan=[av="), std::string::npos) << d->SyncText();
+  // The status panel shows it: "sc=..,sb=..,rc=..,rb=..,lan=[av=50,-+=50,50]".
+  ASSERT_TRUE(UIGameStatus::fnDebugOut);
+  const std::string status = UIGameStatus::fnDebugOut();
+  EXPECT_EQ(status.rfind("sc=", 0), 0u) << status;
+  EXPECT_NE(status.find(",lan=[av="), std::string::npos) << status;
 }
 
 TEST_F(DuelLockstepTest, TheHPCheckMatchesReportsByFrameRefillsOnDriftAndForgetsOldNotes) {
