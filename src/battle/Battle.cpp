@@ -138,13 +138,6 @@ void Battle::ConstructScene(const Config::SceneBase::Item& row, const Msg::Chang
   mGameScene->RegisterListener(this);
 }
 
-void Battle_WorldBoss::ConstructScene(const Config::SceneBase::Item& row, const Msg::ChangeScene::Res* reply) {
-  if (mGameScene) return;
-  mGameScene = std::make_unique<WorldBossBattleScene>(row, reply);
-  mGameScene->mOwner = this;
-  mGameScene->RegisterListener(this);
-}
-
 // ---- lifecycle ----
 
 void Battle::OnSceneComplete() {
@@ -325,9 +318,14 @@ void Battle::_DoUpdateLogicFrame(float fTime) {
   if (MultiplayerMode() != eBattleMultiPlayerMode::none) {
     nLastDigest = BattleDigest::Compute(*this);
     ++nLogicFrameCount;
-    if (LogMgr::nFilter & LogMgr::LOG_DEBUG)
-      LogMgr::Log(LogMgr::LOG_DEBUG,
-                  "battle digest frame " + std::to_string(nLogicFrameCount) + ": " + BattleDigest::ToHex(nLastDigest));
+    // Off the road console, in the log file, so that two devices' runs can be compared.
+    LogMgr::Log(LogMgr::LOG_FUNCTION,
+                "battle digest frame " + std::to_string(nLogicFrameCount) + ": " + BattleDigest::ToHex(nLastDigest));
+    if (mState == State::end && nOutcomeDigest == 0) {
+      nOutcomeDigest = BattleDigest::ComputeOutcome(*this);
+      LogMgr::Log(LogMgr::LOG_FUNCTION, "battle outcome digest at frame " + std::to_string(nLogicFrameCount) + ": " +
+                                            BattleDigest::ToHex(nOutcomeDigest));
+    }
   }
 }
 

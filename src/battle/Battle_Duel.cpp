@@ -21,7 +21,9 @@
 #include "battle/BattleSyncMgr.h"
 #include "battle/BattleSyncRecv.h"
 #include "battle/FrameSync.h"
+#include "battle/RivalFightSteps.h"
 #include "battle/UIBattle.h"
+#include "battle/UIBattlePVP.h"
 #include "core/ClientSettings.h"
 #include "core/LogMgr.h"
 #include "core/PubAudioPlayer.h"
@@ -211,7 +213,8 @@ void Battle_Duel::OnSceneComplete() {
 }
 
 void Battle_Duel::_CreateUIBattle() {
-  Battle::_CreateUIBattle();
+  RivalFightSteps::CreatePVPHUD(*this);
+  if (!mUIBattle) Battle::_CreateUIBattle();  // without the GUI camera: the plain HUD
   if (engine::Engine* eng = engine::Engine::Current()) {
     oldModel = eng->prefs().GetInt("BattleBtnModel", 1);
     eng->prefs().SetInt("BattleBtnModel", 2);
@@ -255,6 +258,7 @@ void Battle_Duel::OnPlayerComplete(Player* player) {
       bRebanlanceDone = true;
       _RebalanceAttr(me, comp);
     }
+    if (auto* pvp = dynamic_cast<UIBattlePVP*>(mUIBattle.Get())) pvp->SetRivalHP(comp);
   }
   comp->StopAI();
   _RepositionPlayer(comp);
@@ -294,10 +298,8 @@ PlayerMain* Battle_Duel::_Other() const {
 void Battle_Duel::OnRecvBattleSyncStart() {
   for (PlayerMain* pl : GetAllPlayers())
     if (pl && pl->mSync) pl->mSync->mStatus = PlayerBattleSyncStatus::eReadyStatus::wait_play;
-  if (UIBattle* ui = mUIBattle.Get()) {
-    ui->HideUISyncWait();
-    ui->ShowDuelStartEffect();
-  }
+  if (UIBattle* ui = mUIBattle.Get()) ui->HideUISyncWait();
+  if (auto* pvp = dynamic_cast<UIBattlePVP*>(mUIBattle.Get())) pvp->ShowDuelStartEffect();
 }
 
 void Battle_Duel::BattleStart() {
@@ -499,7 +501,7 @@ void Battle_Duel::_OnSelfDie() {
     if (mDuelMode == eDuelMode::ruling) MainRoleScriptInterface::SendCounter(COUNTER_RULINGBATTLE_HP, 0);
   }
   if (mDuelMode == eDuelMode::ruling) SaveCurWinHp();
-  if (UIBattle* ui = mUIBattle.Get()) ui->ShowKillEffect();
+  if (auto* pvp = dynamic_cast<UIBattlePVP*>(mUIBattle.Get())) pvp->ShowKillEffect();
   if (PubAudioPlayer* audio = PubAudioPlayer::Cur()) audio->PlaySound("common/AnnouncerKO", 1, 1);
 }
 
@@ -512,7 +514,7 @@ void Battle_Duel::_OnEnemyDie() {
     havaSendLeveEnd = true;
   }
   if (mDuelMode == eDuelMode::ruling) SaveCurWinHp();
-  if (UIBattle* ui = mUIBattle.Get()) ui->ShowKillEffect();
+  if (auto* pvp = dynamic_cast<UIBattlePVP*>(mUIBattle.Get())) pvp->ShowKillEffect();
 }
 
 void Battle_Duel::OnTeamUpdate(const std::vector<Def::Team>* lsttm, int32_t oper) {

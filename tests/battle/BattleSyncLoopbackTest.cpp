@@ -40,11 +40,13 @@
 #include "actor/PlayerStateMgr.h"
 #include "battle/BSNetwork.h"
 #include "battle/Battle.h"
+#include "battle/BattleDigest.h"
 #include "battle/BattleSyncMgr.h"
 #include "battle/BattleSyncRecv.h"
 #include "battle/Battle_PVETeam.h"
 #include "battle/FrameSync.h"
 #include "battle/UIBattle.h"
+#include "ui/UIWaitBlock.h"
 #include "actor/NPCRoleConf.h"
 #include "actor/PlayerBattleSkillMgr.h"
 #include "actor/PlayerSkillChain.h"
@@ -444,13 +446,18 @@ TEST_F(BattleSyncLoopbackTest, ReceivedEventsAreCheckedAgainstTheirSenderAndAppl
     EXPECT_FLOAT_EQ(attr.GetHP(), c.hpAfter) << c.what;
   }
 
-  // One bad body skips its own event only; the listeners hear every event once, in order.
+  // One bad body skips its own event only; the listeners hear every event of a member once, in order.
   heard.codes.clear();
   BattleSync::FlipCard card;
   card.set_player(kMate);
   FromPeer(kMate, {garbage, hit(kMate, 4), Ev(BattleSync::BS_FLIPCARD, card)});
   EXPECT_FLOAT_EQ(attr.GetHP(), hp0 - 14);
   EXPECT_EQ(heard.codes, (std::vector<int32_t>{BattleSync::BS_HIT, BattleSync::BS_HIT, BattleSync::BS_FLIPCARD}));
+  // A stranger's card flip is not even heard.
+  heard.codes.clear();
+  card.set_player(kStranger);
+  FromPeer(kStranger, {Ev(BattleSync::BS_FLIPCARD, card)});
+  EXPECT_TRUE(heard.codes.empty());
 
   // Events about the own character, which this device drives, change nothing here.
   const engine::Vector3 pos = Hero()->GetPos();
@@ -723,6 +730,37 @@ TEST_F(BattleSyncLoopbackTest, TheMastersDeviceSpawnsAnnouncesAndDrivesTheNPCsTh
   EXPECT_EQ(Hero()->mSync->mStatus, PlayerBattleSyncStatus::eReadyStatus::play);
 }
 
+// Two devices that only exchange events agree on who lives when the fight ends, not on where
+// each stands or on its last scratch: the outcome digest holds the one and leaves the other out.
+TEST_F(BattleSyncLoopbackTest, TheOutcomeDigestFollowsWhoLivesAndLeavesOutWhereAndHowHurt) {
+  Battle* b = EnterTeamFight(119, "Battle_PVETeam", kMate);
+  ASSERT_NE(b, nullptr);
+  DeliverNPCTables();
+  SyncMate();
+  AnnounceNPC(kMate, 41, kMonster, 7, 3);
+  ASSERT_TRUE(PumpUntil([&] { return b->GetNPCBySerial(41) && b->GetNPCBySerial(41)->mSync; }));
+  FromPeer(kMate, {Ev(BattleSync::BS_START, BattleSync::Ready{})});
+  ASSERT_EQ(b->mState, Battle::State::run);
+  const uint64_t outcome = BattleDigest::ComputeOutcome(*b), state = BattleDigest::Compute(*b);
+  const engine::Vector3 at = Hero()->GetPos();
+  Hero()->SetPos(at.x + 1, at.y, at.z);
+  Hero()->mPlayerAttr->ChangeHPBy(-1);
+  EXPECT_NE(BattleDigest::Compute(*b), state);
+  EXPECT_EQ(BattleDigest::ComputeOutcome(*b), outcome);
+
+  b->GetNPCBySerial(41)->mPlayerAttr->SetHP(0);
+  const uint64_t npcDown = BattleDigest::ComputeOutcome(*b);
+  EXPECT_NE(npcDown, outcome) << "an NPC fell";
+  b->mState = Battle::State::end;
+  const uint64_t ended = BattleDigest::ComputeOutcome(*b);
+  EXPECT_NE(ended, npcDown) << "the fight ended";
+  // The first logic frame that sees the end takes the outcome, once; every frame logs its digest.
+  ASSERT_TRUE(PumpUntil([&] { return b->nOutcomeDigest != 0; }));
+  EXPECT_EQ(b->nOutcomeDigest, BattleDigest::ComputeOutcome(*b));
+  EXPECT_TRUE(Logged("battle outcome digest at frame "));
+  EXPECT_TRUE(Logged("battle digest frame "));
+}
+
 // On a member's device nothing is spawned here: the host's NPCs are placed where it said, to be
 // followed; a stranger's announcement is dropped; team changes remove members and move the host.
 TEST_F(BattleSyncLoopbackTest, AMembersDevicePlacesTheHostsNPCsAtItsPointAndFollowsTeamChanges) {
@@ -793,6 +831,31 @@ TEST_F(BattleSyncLoopbackTest, ATeamFightAfterATeamFightKeepsTheNewFightsLink) {
   Frames(20);
   EXPECT_TRUE(client().mBSNetwork->IsConnected());
   EXPECT_EQ(client().mBSNetwork->mStartParam().scene, 770002);
+}
+
+// An NPC taken into the synchronised fight clears the wait overlay; a team answer without a
+// team changes nothing.
+TEST_F(BattleSyncLoopbackTest, AnNPCClearsTheWaitOverlayAndAnEmptyTeamAnswerChangesNothing) {
+  Battle* b = EnterTeamFight(119, "Battle_PVETeam", kMate);
+  ASSERT_NE(b, nullptr);
+  DeliverNPCTables();
+  SyncMate();
+  engine::GameObject* wait = eng->CreateGameObject("UIWaitBlock");
+  UIWaitBlock::goUI = wait;
+  AnnounceNPC(kMate, 41, kMonster, 7, 3);
+  ASSERT_TRUE(PumpUntil([&] { return b->GetNPCBySerial(41) && b->GetNPCBySerial(41)->mSync; }));
+  EXPECT_FALSE(wait->activeInHierarchy());
+
+  UIWaitBlock::goUI = {};
+
+  Msg::OperTeam::Res none;
+  none.set_oper(Def::EVENT_TEAM_SYNC);
+  Send("Msg.OperTeam.Res", none);
+  Sync();
+  Frames(2);
+  EXPECT_EQ(b->mSync->lHostID, kMate);
+  EXPECT_NE(client().mPlayerManager->GetPlayer(kMate), nullptr);
+  EXPECT_FALSE(Logged("Removing member:"));
 }
 
 // ---- the break-through boss fight ----
@@ -882,6 +945,36 @@ TEST_F(BattleSyncLoopbackTest, TheBreakThroughFightCollectsEachAwardMailOnce) {
   EXPECT_EQ(gain.Count(), 3);
   EXPECT_EQ(gain.GetItemNum(310001), 2) << "the update of the same mail adds nothing";
   EXPECT_EQ(gain.GetItemNum(310003), 4);
+}
+
+// The pass reports the largest maximum HP the first living boss had: with a weaker boss ahead
+// of a stronger one, the stronger counts from the frame after the weaker fell.
+TEST_F(BattleSyncLoopbackTest, TheBreakThroughFightCountsTheStrongerBossOnceTheFirstFalls) {
+  Battle* b = EnterTeamFight(120, "Battle_PVEBreakThrough", kMate);
+  ASSERT_NE(b, nullptr);
+  auto* bt = Battle_PVEBreakThrough::Cur();
+  ASSERT_NE(bt, nullptr);
+  DeliverNPCTables();
+  AnnounceNPC(kMate, 51, kBoss, 4, 0);
+  AnnounceNPC(kMate, 52, kBoss, 6, 0);
+  ASSERT_TRUE(PumpUntil([&] {
+    return b->GetNPCBySerial(51) && b->GetNPCBySerial(51)->bStarted && b->GetNPCBySerial(52) &&
+           b->GetNPCBySerial(52)->bStarted;
+  }));
+  PlayerMain* weak = b->GetNPCBySerial(51);
+  PlayerMain* strong = b->GetNPCBySerial(52);
+  weak->mPlayerAttr->OverrideBattleAttr(5, 1000, 10, 0, 0, 0, 0);
+  strong->mPlayerAttr->OverrideBattleAttr(5, 5000, 10, 0, 0, 0, 0);
+  bt->maxBossHp = 0;  // the table's HP counted before the override
+  Frames(2);
+  EXPECT_EQ(bt->curBoss(), strong) << "the last boss built";
+  EXPECT_FLOAT_EQ(bt->maxBossHp, 1000);
+  weak->mPlayerAttr->SetHP(0);
+  Frames(2);
+  EXPECT_FLOAT_EQ(bt->maxBossHp, 5000);
+  LevelEnds();
+  bt->TriggerLevelPass(nullptr);
+  EXPECT_EQ(LevelEnds(), (std::vector<std::pair<int32_t, int32_t>>{{3, 5000}}));
 }
 
 }  // namespace
