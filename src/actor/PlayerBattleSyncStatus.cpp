@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "BattleSync/BSType.pb.h"
+#include "BattleSync/Ping.pb.h"
 #include "BattleSync/PlayerAttr.pb.h"
 #include "BattleSync/Ready.pb.h"
 #include "BattleSync/Ustate.pb.h"
@@ -16,7 +17,11 @@
 #include "actor/PlayerModel.h"
 #include "actor/PlayerTargetMgr.h"
 #include "core/ClientSettings.h"
+#include "core/Joystick5.h"
 #include "core/LogMgr.h"
+#include "core/SceneInput.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Math.h"
 #include "ui/UIWaitBlock.h"
 
 namespace {
@@ -65,6 +70,7 @@ void PlayerBattleSyncStatus::SyncStart(int nMode) {
   mSyncMode = nMode;
   mStatus = (nMode == SyncDef::SYNCM_ACTIVE || (nMode == SyncDef::SYNCM_SYNCFRAME && IsHost())) ? eReadyStatus::ready
                                                                                                   : eReadyStatus::none;
+  mInput_LastSended = BattleSync::Input();
   LogMgr::Log(LogMgr::LOG_FUNCTION, "SyncStart, " + std::to_string(_ID()) + ", mode=" + std::to_string(nMode) +
                                         ", mStatus=" + StatusName(mStatus));
 }
@@ -79,8 +85,70 @@ void PlayerBattleSyncStatus::Update(float fTime) {
         _UpdateReadyStatus(fTime);
       break;
     case SyncDef::SYNCM_REMOTE: _UpdateSyncRemote(fTime); break;
-    default: break;  // the lockstep input comes with the frame clock
+    case SyncDef::SYNCM_SYNCFRAME:
+      // Only the device's own character sends; the others move by the inputs applied to them.
+      if (!fnSelfPlayerID || fnSelfPlayerID() != _ID()) break;
+      if (mStatus == eReadyStatus::play)
+        _UpdateSyncFrame();
+      else if (mStatus == eReadyStatus::none || mStatus == eReadyStatus::ready)
+        _UpdateReadyStatus_FrameSync(fTime);
+      break;
+    default: break;
   }
+}
+
+void PlayerBattleSyncStatus::_UpdateReadyStatus_FrameSync(float fTime) {
+  fUpdateReadyEllaps += fTime;
+  if (fUpdateReadyEllaps < kReadyInterval) return;
+  fUpdateReadyEllaps = 0;
+  if (IsHost()) {
+    if (_IsEveryoneReady()) _SendStart_FrameSync();
+  } else {
+    _SendReady();
+  }
+}
+
+void PlayerBattleSyncStatus::_SendStart_FrameSync() {
+  const std::optional<BattleSync::FSStart> st = fnFrameSyncStart ? fnFrameSyncStart() : std::nullopt;
+  if (!st) {
+    LogMgr::Log(LogMgr::LOG_DEBUG, "!Err: mFrameSync=null");
+    return;
+  }
+  _Push(BattleSync::FS_START, *st);
+  LogMgr::Log(LogMgr::LOG_DEBUG, "_SendStart_FrameSync " + std::to_string(st->sync_frame()));
+}
+
+void PlayerBattleSyncStatus::_UpdateSyncFrame() {
+  float x = 0, z = 0;
+  if (Joystick5* js = SceneInput::Instance().mCurJoystick; js && js->bJoystickEnable) {
+    x = js->vCurPos.x;
+    z = -js->vCurPos.y;
+  }
+  if (engine::Engine* eng = engine::Engine::Current()) {
+    const float h = eng->input().GetAxis("Horizontal"), v = eng->input().GetAxis("Vertical");
+    if (h != 0) x = h > 0 ? 1.0f : -1.0f;
+    if (v != 0) z = v > 0 ? 1.0f : -1.0f;
+  }
+  const auto fix = [](float f) { return std::isfinite(f) ? engine::Mathf::RoundToInt(std::clamp(f, -1.0f, 1.0f) * 256.0f) : 0; };
+  const uint32_t keys = fnAttackBits ? fnAttackBits() : 0u;
+  const uint32_t mask = PlayerInputKeyCount() >= 32 ? ~0u : (1u << PlayerInputKeyCount()) - 1u;
+  BattleSync::Input in;
+  in.set_pid(_ID());
+  in.set_fpx(fix(x));
+  in.set_fpz(fix(z));
+  in.set_attack_bits(static_cast<int32_t>(keys & mask));
+  if (in.fpx() == mInput_LastSended.fpx() && in.fpz() == mInput_LastSended.fpz() &&
+      in.attack_bits() == mInput_LastSended.attack_bits())
+    return;
+  _Push(BattleSync::FS_INPUT, in);
+  mInput_LastSended = in;
+}
+
+void PlayerBattleSyncStatus::SendPing(double btime) {
+  BattleSync::Ping p;
+  p.set_player(_ID());
+  p.set_btime(static_cast<float>(btime));
+  _Push(BattleSync::BS_PING, p);
 }
 
 void PlayerBattleSyncStatus::_UpdateReadyStatus(float fTime) {

@@ -15,8 +15,10 @@
 
 #include "BattleSync/HPChg.pb.h"
 #include "BattleSync/Hit.pb.h"
+#include "BattleSync/Input.pb.h"
 #include "BattleSync/Kill.pb.h"
 #include "BattleSync/Move.pb.h"
+#include "BattleSync/Refill.pb.h"
 #include "BattleSync/Skill.pb.h"
 #include "BattleSync/State.pb.h"
 
@@ -49,6 +51,8 @@ class PlayerBattleSyncStatus {
   void SendStateChange(int oldS, int oldP, int newS, int newP);
   void SendUstate(int uid, float dur, float str, int overlap, int64_t attid, int skidx);
   void SendPlayerAttr();
+  // A round-trip probe carrying the sender's real time since start, in seconds.
+  void SendPing(double btime);
   // The character's own death found by its frame step, with the state it entered.
   void SendKillSelf(int32_t statep);
 
@@ -62,6 +66,10 @@ class PlayerBattleSyncStatus {
 
   void _SendReady();
   void _SendStart();
+  void _SendStart_FrameSync();
+  void _UpdateReadyStatus_FrameSync(float fTime);
+  // The own character's input in a lockstep fight, sent when it changed.
+  void _UpdateSyncFrame();
   bool _IsEveryoneReady() const;
 
   static const char* StatusName(eReadyStatus s);
@@ -74,6 +82,7 @@ class PlayerBattleSyncStatus {
   float fHPOld = 0, fMPOld = 0;
   float fUpdateReadyEllaps = 0;
   float fSendMoveEllaps = 0;
+  BattleSync::Input mInput_LastSended;
 
   // Queues one event on the current battle's sender; nothing without a battle.
   static inline std::function<void(int32_t, const google::protobuf::MessageLite&)> fnPushBS;
@@ -85,6 +94,11 @@ class PlayerBattleSyncStatus {
   static inline std::function<PlayerMain*(int64_t)> fnGetPlayerByID;
   // The visible part of a received hit (the damage module's); changes no HP.
   static inline std::function<void(PlayerHitResult&, int32_t hitpro)> fnPostProcPlayerDamage_Sync;
+  // The lockstep fight's start to announce (its frame and the host's snapshot); none without
+  // a frame clock.
+  static inline std::function<std::optional<BattleSync::FSStart>()> fnFrameSyncStart;
+  // The held buttons of the battle HUD's skill panel as bits; unset, none are held.
+  static inline std::function<uint32_t()> fnAttackBits;
   // The role ids of each team of the fight, in team and member order; none without a team list.
   static inline std::function<std::optional<std::vector<std::vector<int64_t>>>()> fnTeamMembers;
 

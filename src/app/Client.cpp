@@ -4,6 +4,7 @@
 #include "actor/PlayerManager.h"
 #include "battle/BSNetwork.h"
 #include "battle/Battle.h"
+#include "battle/Battle_Duel.h"
 #include "app/ClientMsgHandler.h"
 #include "core/ClientSettings.h"
 #include "data/EventLogMgr.h"

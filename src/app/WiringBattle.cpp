@@ -7,7 +7,10 @@
 #include "battle/AbyssBoxConfMgr.h"
 #include "battle/Battle.h"
 #include "battle/BattleLuaBinding.h"
+#include "battle/Battle_Duel.h"
 #include "battle/Battle_PVE.h"
+#include "battle/BSNetwork.h"
+#include "battle/FrameSync.h"
 #include "battle/CrusadeMgr.h"
 #include "battle/BattleScene.h"
 #include "battle/BattleScenePreload.h"
@@ -121,6 +124,34 @@ void WireBattleSync() {
   };
 }
 
+// The lockstep duel: the battle link's frames and events reach its frame clock, the host's
+// start comes from it, and a recorded match names the battle server's scene.
+void WireDuel() {
+  const auto clock = []() -> FrameSync* {
+    Battle_Duel* d = Battle_Duel::Cur();
+    return d ? d->mFrameSync.get() : nullptr;
+  };
+  BSMsgHandler::fnRecvFrame = [clock](int32_t frame) {
+    if (FrameSync* fs = clock()) fs->RecvFrame(frame);
+  };
+  BattleSyncRecv::fnFrameSyncProcPacket = [clock](const Msg::BS::Event& ev, int64_t peer) {
+    if (FrameSync* fs = clock()) fs->ProcPacket(ev, peer);
+  };
+  PlayerBattleSyncStatus::fnFrameSyncStart = [clock]() -> std::optional<BattleSync::FSStart> {
+    FrameSync* fs = clock();
+    return fs ? std::optional<BattleSync::FSStart>(fs->MakeStart()) : std::nullopt;
+  };
+  BSNetwork::fnDuelMatchScene = []() -> std::optional<int64_t> {
+    return Duel_Match::isMatch ? std::optional<int64_t>(Duel_Match::sceneId) : std::nullopt;
+  };
+  Battle_Duel::fnRecordGuildWarUsePets = [](int32_t idx) {
+    if (Client* client = Client::Cur(); client && client->mGuildManager) client->mGuildManager->RecordGuildWarUsePets(idx);
+  };
+  Battle_Duel::fnResetGuildWarPets = [] {
+    if (Client* client = Client::Cur(); client && client->mGuildManager) client->mGuildManager->ResetGuildWarPets();
+  };
+}
+
 // The one-rival fights reach the world boss's strength and the guild war's line and pets.
 static void WireRivalFights() {
   Battle_Dragon::fnGetWorldBossDefense = [](int32_t lvl) { return WorldBossConf::Instance().GetDefenseByLvl(lvl); };
@@ -142,6 +173,7 @@ static void WireRivalFights() {
 
 void WireBattle() {
   WireBattleSync();
+  WireDuel();
   AbyssBoxConfMgr::RegisterConfHolder();
   // The crusade's HP record follows recovery events in every mode, from the start.
   CrusadeMgr::Instance().Listen();

@@ -3,6 +3,7 @@
 
 #include "actor/PlayerManager.h"
 #include "battle/Battle.h"
+#include "battle/Battle_Duel.h"
 #include "battle/BattleScene.h"
 #include "battle/BattleStatistic.h"
 #include "battle/SceneObj.h"

@@ -3,6 +3,7 @@
 
 #include "actor/PlayerActConfMgr.h"
 #include "battle/Battle.h"
+#include "battle/Battle_Duel.h"
 #include "battle/ShootConf.h"
 #include "combat/PlayerHitProMgr.h"
 #include "combat/ai/AIParamMgr.h"
@@ -26,6 +27,9 @@ void WireUI() {
   };
   UIGameStatus::fnDebugOut = []() -> std::string {
     GameMode* mode = GameMode::Cur();
+    // The duel shows its link's counters and latency instead of its name.
+    if (auto* duel = dynamic_cast<Battle_Duel*>(mode))
+      if (std::string t = duel->SyncText(); !t.empty()) return t;
     return mode ? mode->DebugOut() : std::string();
   };
   GlobalOP::fnReloadAct = [] { PlayerActConfMgr::Instance().Reload(); };

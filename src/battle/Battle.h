@@ -331,12 +331,6 @@ class Battle_Arena : public Battle {
   std::string DebugOut() override { return "Battle_Arena"; }
 };
 
-class Battle_Duel : public Battle {
- public:
-  using Battle::Battle;
-  std::string DebugOut() override { return "Battle_Duel"; }
-};
-
 // The PVE fight kinds live beside their own code; included here so users of Battle see them
 // (Battle_PVE.h brings the secret room along).
 #include "battle/Battle_PVE.h"

@@ -7,6 +7,7 @@
 #include "actor/PlayerMain.h"
 #include "actor/PlayerManager.h"
 #include "battle/Battle.h"
+#include "battle/Battle_Duel.h"
 #include "battle/UIBattle.h"
 #include "mode/BattlePubEffectContainer.h"
 #include "core/ClientSettings.h"

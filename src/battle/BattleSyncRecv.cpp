@@ -56,9 +56,13 @@ void BattleSyncRecv::RecvSyncPacket(const Msg::BS::Req& pack) {
   if (!btt) return;
   for (int i = 0; i < pack.content_size(); ++i) {
     const Msg::BS::Event& ev = pack.content(i);
-    if (btt->mSync && btt->mSync->nGSyncMode == SyncDef::SYNCM_SYNCFRAME && fnFrameSyncProcPacket)
-      fnFrameSyncProcPacket(ev);
-    else
+    if (btt->mSync && btt->mSync->nGSyncMode == SyncDef::SYNCM_SYNCFRAME && fnFrameSyncProcPacket) {
+      // Only the fight's own devices take part in the lockstep.
+      if (_IsMember(pack.peer()))
+        fnFrameSyncProcPacket(ev, pack.peer());
+      else
+        ++nDropped;
+    } else
       try {
         _ProcPacket(ev, pack.peer());
       } catch (const std::exception& e) {

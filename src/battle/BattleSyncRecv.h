@@ -36,8 +36,8 @@ class BattleSyncRecv {
 
   // Whether a role id belongs to the current team or match; unset, the fight's own roles count.
   static inline std::function<std::optional<bool>(int64_t)> fnIsFightMember;
-  // The lockstep fight takes every event itself (event); unset, no battle runs one.
-  static inline std::function<void(const Msg::BS::Event&)> fnFrameSyncProcPacket;
+  // The lockstep fight takes every event itself (event, sending role); unset, no battle runs one.
+  static inline std::function<void(const Msg::BS::Event&, int64_t)> fnFrameSyncProcPacket;
 
   Battle* btt = nullptr;
   int32_t nRecvPackCount = 0;

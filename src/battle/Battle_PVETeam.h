@@ -13,25 +13,10 @@
 #include "Def/Mail.pb.h"
 #include "Def/Team.pb.h"
 #include "battle/Battle_PVE.h"
+#include "battle/TeamFightListener.h"
 #include "item/ItemContainer.h"
 
 class Player;
-
-// What a team fight hears of the team model.
-class TeamFightListener {
- public:
-  virtual ~TeamFightListener() = default;
-  virtual void OnTeamUpdate(const std::vector<Def::Team>* lsttm, int32_t oper) = 0;
-  virtual void OnRoleDataOK() = 0;
-};
-
-// What the break-through and world-boss fights hear of the mailbox.
-class TeamFightMailListener {
- public:
-  virtual ~TeamFightMailListener() = default;
-  virtual void OnMailAdd(const Def::Mail& newMail) = 0;
-  virtual void OnMailUpdate(const Def::Mail& mail, int32_t nOldStatus) = 0;
-};
 
 struct TeamFight {
   // The team model's list (null = none yet); the listeners join and leave it.

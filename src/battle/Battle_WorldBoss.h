@@ -12,6 +12,7 @@
 #include "Def/Mail.pb.h"
 #include "battle/Battle_PVE.h"
 #include "battle/Battle_PVETeam.h"
+#include "battle/TeamFightListener.h"
 
 class Player;
 

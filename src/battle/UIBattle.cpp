@@ -45,6 +45,7 @@ void UIBattle::RefreshGoal() { _Note("RefreshGoal"); }
 void UIBattle::ShowUITeamDamage() { _Note("ShowUITeamDamage"); }
 void UIBattle::ShowUISyncStatus() { _Note("ShowUISyncStatus"); }
 void UIBattle::InvokeUIRelivePveBreakThrough() { _Note("InvokeUIRelivePveBreakThrough"); }
+void UIBattle::HideUISyncWait() { _Note("HideUISyncWait"); }
 void UIBattle::InvokeUIReliveWorldBoss() { _Note("InvokeUIReliveWorldBoss"); }
 
 void UIBattle::cbUIReliveWorldBoss() {

@@ -43,6 +43,8 @@ class UIBattle : public engine::Component {
   void ShowUITeamDamage();
   void ShowUISyncStatus();
   void InvokeUIRelivePveBreakThrough();
+  // The sync-wait form of the lockstep duel goes once its start arrived.
+  void HideUISyncWait();
   // The world-boss relive form, and its relive: full HP, reborn (else stand-up), the ultra
   // chains ready again.
   void InvokeUIReliveWorldBoss();

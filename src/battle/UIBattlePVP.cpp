@@ -38,6 +38,7 @@ void UIBattlePVP::ShowDragonEffect(int nSec) {
 }
 
 void UIBattlePVP::ShowKillEffect() { _Note("ShowKillEffect"); }
+void UIBattlePVP::ShowDuelStartEffect() { _Note("ShowDuelStartEffect"); }
 
 void UIBattlePVP::HideLuaUIBattle() {
   bLuaUIBattleShown = false;

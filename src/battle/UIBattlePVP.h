@@ -15,6 +15,8 @@ class UIBattlePVP : public UIBattle {
   // A count-down of nSec seconds, shown as "countdown:"; at zero it starts Battle::Cur.
   void ShowDragonEffect(int nSec);
   void ShowKillEffect();
+  // The duel's start effect, when its synchronised start arrives.
+  void ShowDuelStartEffect();
   // The script-driven battle panel (mLuaUIBattle).
   void HideLuaUIBattle();
 

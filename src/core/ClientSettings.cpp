@@ -2,6 +2,9 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/FormatError.h"
 #include "core/GameUtils.h"
 #include "core/LogMgr.h"
@@ -155,6 +158,27 @@ void ReadFrameSync(pugi::xml_node el) {
   ReadFloat(el, "SecPerFSPack", CS::fFrameSyncSecPerFSPack);
   ReadInt(el, "LogicFramePerFSPack", CS::nFrameSyncLogicFramePerFSPack);
   ReadFloat(el, "EventSyncMoveSendInterval", CS::fEventSyncMoveSendInterval);
+  // The lockstep clock divides by the frame lengths and the lag bounds: a value that would
+  // divide by zero, or turn a bound around, goes back to its default.
+  const auto keep = [&](bool ok, const char* attr, auto& field, auto def) {
+    if (ok) return;
+    LogMgr::LogError(LogMgr::LOG_SYSTEM, std::string("ClientSettings: FrameSync/") + attr + " out of range: \"" +
+                                             el.attribute(attr).value() + "\", the default is kept");
+    field = def;
+  };
+  const auto finite = [](float v) { return std::isfinite(v); };
+  keep(CS::nFrameSyncServerPort >= 1 && CS::nFrameSyncServerPort <= 65535, "ServerPort", CS::nFrameSyncServerPort, 12012);
+  keep(finite(CS::fFrameSyncSecPerFSPack) && CS::fFrameSyncSecPerFSPack >= 0.001f && CS::fFrameSyncSecPerFSPack <= 1.0f,
+       "SecPerFSPack", CS::fFrameSyncSecPerFSPack, 0.02f);
+  keep(CS::nFrameSyncLogicFramePerFSPack >= 1 && CS::nFrameSyncLogicFramePerFSPack <= 100, "LogicFramePerFSPack",
+       CS::nFrameSyncLogicFramePerFSPack, 10);
+  keep(finite(CS::fFrameSyncLagSecM1) && CS::fFrameSyncLagSecM1 < 0, "LagSecM1", CS::fFrameSyncLagSecM1, -0.05f);
+  keep(finite(CS::fFrameSyncLagSec1) && CS::fFrameSyncLagSec1 > 0, "LagSec1", CS::fFrameSyncLagSec1, 0.1f);
+  keep(finite(CS::fFrameSyncLagSec2) && CS::fFrameSyncLagSec2 >= CS::fFrameSyncLagSec1, "LagSec2", CS::fFrameSyncLagSec2,
+       std::max(0.3f, CS::fFrameSyncLagSec1));
+  keep(finite(CS::fFrameSyncLagTRateM1) && CS::fFrameSyncLagTRateM1 >= 0, "LagTRM1", CS::fFrameSyncLagTRateM1, 0.0f);
+  keep(finite(CS::fFrameSyncLagTRate1) && CS::fFrameSyncLagTRate1 >= 0 && CS::fFrameSyncLagTRate1 <= 20, "LagTR1",
+       CS::fFrameSyncLagTRate1, 3.0f);
 }
 
 void ReadCorvelleUrl(pugi::xml_node el) { CS::csdkChargeUrl = el.attribute("chargeUrl").value(); }

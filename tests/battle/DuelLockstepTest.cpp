@@ -1,0 +1,865 @@
+// The lockstep duel in the running client against the loopback battle-sync relay, with a
+// scripted second device speaking the wire form: the start, the frame clock, inputs, the HP
+// check and its refill, the end rules, and the same fight replayed under jitter reaching the
+// same state at every sync frame.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../app/ClientFixture.h"
+#include "BattleSync/BSType.pb.h"
+#include "BattleSync/Input.pb.h"
+#include "BattleSync/Ping.pb.h"
+#include "BattleSync/Ready.pb.h"
+#include "BattleSync/Refill.pb.h"
+#include "BattleSync/SyncHP.pb.h"
+#include "Def/Common.pb.h"
+#include "FightTestSupport.h"
+#include "Msg/BS.pb.h"
+#include "Msg/OperTeam.pb.h"
+#include "Msg/SetCounter.pb.h"
+#include "Msg/SetEvent.pb.h"
+#include "Msg/SyncRoles.pb.h"
+#include "actor/CharacterSessionSupport.h"
+#include "actor/CharacterTestSupport.h"
+#include "actor/PlayerActConfMgr.h"
+#include "actor/PlayerAttr.h"
+#include "actor/PlayerBattleSyncStatus.h"
+#include "actor/PlayerInput.h"
+#include "actor/PlayerMain.h"
+#include "actor/PlayerStateMgr.h"
+#include "battle/BSNetwork.h"
+#include "battle/BattleDigest.h"
+#include "battle/BattleSyncHPCheck.h"
+#include "battle/BattleSyncMgr.h"
+#include "battle/Battle_Duel.h"
+#include "battle/FrameSync.h"
+#include "combat/Ustate.h"
+#include "combat/UstateConfig.h"
+#include "combat/UstateMgr.h"
+#include "data/ConfigMgr.h"
+#include "data/CounterConf.h"
+#include "core/ClientSettings.h"
+#include "data/SceneResMgr.h"
+#include "lobby/LoadLevel.h"
+#include "ui/UIGameStatus.h"
+#include "support/BattleSyncPeer.h"
+#include "support/BattleSyncRelay.h"
+#include "support/Mutate.h"
+
+namespace clienttest {
+namespace {
+
+constexpr int64_t kRival = 99;    // above the hero's id: the hero hosts the matched duel
+constexpr int64_t kLowRival = 7;  // below it: the rival hosts
+constexpr uint32_t kPeerConv = 0x5EED0001;
+
+constexpr const char* kDuelAnm = R"(<AnmType>
+  <Anm id="100"><SubAct TimeRange="0,100000" AnmClip="stand" /></Anm>
+  <Anm id="110"><SubAct TimeRange="0,100000" AnmClip="move" /></Anm>
+  <Anm id="331"><SubAct TimeRange="0,100000" AnmClip="dead" /></Anm>
+</AnmType>)";
+
+template <class M>
+std::pair<int32_t, const google::protobuf::MessageLite*> E(int32_t code, const M& m) {
+  return {code, &m};
+}
+
+BattleSync::Input Input(int64_t pid, int32_t x, int32_t z, int32_t bits = 0) {
+  BattleSync::Input in;
+  in.set_pid(pid);
+  in.set_fpx(x);
+  in.set_fpz(z);
+  in.set_attack_bits(bits);
+  return in;
+}
+
+// The relay with the battle server's clock running, `ms` to a frame.
+bstest::BattleSyncRelay::Options Ticking(int32_t ms) {
+  bstest::BattleSyncRelay::Options o;
+  o.msPerFrame = ms;
+  o.tick = true;
+  return o;
+}
+
+class DuelLockstepTest : public chartest::HeroClientTest {
+ protected:
+  void SetUp() override {
+    chartest::ShipCharacterAndActs(h.DataDir(), {{"3", kDuelAnm}});
+    ClientTest::SetUp();
+    PlayerActConfMgr::Instance().m_mapActGroup.clear();
+    chartest::ShipModel1011();
+    fighttest::ShipSectionFight(h, {131, 132}, R"({"name": "Entrance2", "transform": {"position": [6, 0, 0]}})");
+    // The duel's engine scene, as the fight's own.
+    h.WriteScene("PVP", 7, R"({"objects": [{"name": "Scene", "tag": "SceneRoot"},
+        {"name": "Ground", "tag": "Ground", "components": [{"type": "Ground"}]},
+        {"name": "Main Camera", "components": [{"type": "Camera"}, {"type": "MainCamDirector"}]}]})");
+    Duel_Match::ClearSavedValues();
+  }
+  void TearDown() override {
+    Battle_Duel::fnSyncFrameDigest = nullptr;
+    Duel_Match::ClearSavedValues();
+    CounterConf::Instance().mCounterBase.reset();
+    ConfigMgr::Instance().RemoveConfigText("Ustate");
+    UstateConfigMgr::s_Instance.reset();
+    if (BSNetwork* net = BSNetwork::Cur()) net->DoEndAndDisconnect();
+    ClientSettings::Instance().nFrameSyncServerPort = kDefaultPort;
+    SceneResMgr::Instance().mapRes.clear();
+    SceneResMgr::Instance().arMapBase.reset();
+    SceneResMgr::Instance().mapCachedModel.clear();
+    LoadLevel::sLevelName.clear();
+    PlayerActConfMgr::Instance().m_mapActGroup.clear();
+    ClientTest::TearDown();
+  }
+
+  // The match as the matchmaking service announces it, pointing at the relay.
+  void Match(const bstest::BattleSyncRelay& r, int64_t rival, int64_t dsid) {
+    Msg::SetEvent::Res res;
+    res.set_evt(Duel_Match::EVENT_MATCH_SUCCESS);
+    res.set_arg_str("127.0.0.1:" + std::to_string(r.Port()));
+    res.mutable_event()->set_arg_64(dsid);
+    res.mutable_event()->set_role_a(kHero);
+    res.mutable_event()->set_role_b(rival);
+    ASSERT_TRUE(Duel_Match::FillFromEvent(res));
+  }
+
+  // The two duel teams: the hero in camp 1, the rival in camp 2.
+  void DeliverTeams(int64_t rival) {
+    Msg::OperTeam::Res team;
+    team.set_oper(Def::EVENT_TEAM_SYNC);
+    for (auto [id, camp] : {std::pair<int64_t, int32_t>{kHero, 1}, {rival, 2}}) {
+      Def::Team* t = team.add_team();
+      t->set_id(100 + camp);
+      t->set_type(Def::SCENE_PVP_DUEL);
+      t->set_camp(camp);
+      t->add_member()->set_id(id);
+    }
+    Send("Msg.OperTeam.Res", team);
+    Sync();
+  }
+
+  void LogIn() {
+    LoginOnly();
+    chartest::LoadShippedActs();
+    DeliverClassAndHero(3);
+    MakePlayerRoot();
+  }
+  // The hero and the rival in the matched duel, the link registered with the relay.
+  Battle_Duel* EnterDuel(bstest::BattleSyncRelay& r, int64_t rival, int64_t dsid, int32_t scene = 131) {
+    if (!me()) LogIn();
+    DeliverTeams(rival);
+    Match(r, rival, dsid);
+    ChangeScene(scene, dsid);
+    EXPECT_EQ(ModeName(), "Battle_Duel");
+    EXPECT_TRUE(PumpUntil([&] {
+      Battle* b = Battle::Cur();
+      return b && b->GetScene()->buildComplete && Hero() && Hero()->bStarted;
+    })) << DumpLog();
+    Msg::SyncRoles::Res res;
+    *res.add_role() = chartest::HeroRole(rival);
+    res.mutable_role(0)->set_name("Rival");
+    Send("Msg.SyncRoles.Res", res);
+    Sync();
+    EXPECT_TRUE(PumpUntil([&] { return Rival(rival) != nullptr; }));
+    return Battle_Duel::Cur();
+  }
+  std::string DumpLog() const {
+    std::string out;
+    for (const auto& l : console.lines)
+      if (l.text.find("digest") == std::string::npos) out += l.text + "\n";
+    return out.size() > 6000 ? out.substr(out.size() - 6000) : out;
+  }
+  // What the digest reads, in words, for a failure's message.
+  static std::string Describe(const Battle& b) {
+    std::string out;
+    int32_t seed = 0, ri = 0;
+    b.mRandCache.GetInternalState(seed, ri);
+    out += "rand " + std::to_string(seed) + "/" + std::to_string(ri);
+    b.ForEachCharacter([&](Player* p) {
+      PlayerMain* pm = p ? p->PlayerComponent() : nullptr;
+      if (!pm) return;
+      const engine::Vector3 pos = pm->GetPos();
+      out += " | " + std::to_string(p->i64ID()) + " at " + std::to_string(pos.x) + "," + std::to_string(pos.y) + "," +
+             std::to_string(pos.z) + " hp " + std::to_string(pm->mPlayerAttr ? pm->mPlayerAttr->GetHP() : 0) + " us " +
+             std::to_string(pm->mUstateMgr ? pm->mUstateMgr->lstUstate.size() : 0);
+    });
+    return out;
+  }
+  PlayerMain* Hero() const {
+    engine::GameObject* go = eng->Find("PlayerSelf");
+    return go ? go->GetComponent<PlayerMain>() : nullptr;
+  }
+  static PlayerMain* Rival(int64_t id) {
+    Battle* b = Battle::Cur();
+    PlayerMain* pl = b ? b->GetPlayerByID(id) : nullptr;
+    return pl && pl->bStarted ? pl : nullptr;
+  }
+  // The level ends and counters the client reported since the last look.
+  struct Reports {
+    std::vector<int32_t> levelEnds;
+    std::vector<std::pair<int32_t, int32_t>> counters;
+  };
+  Reports Reported() {
+    Reports out;
+    std::vector<ClientFrame> frames = std::move(mSeen);
+    mSeen.clear();
+    for (ClientFrame& f : Sync()) frames.push_back(std::move(f));
+    for (const ClientFrame& f : frames) {
+      if (f.name == "Msg.SetEvent.Req") {
+        Msg::SetEvent::Req r;
+        if (r.ParseFromString(f.body) && r.evt() == Battle::EVENT_LEVEL_END) out.levelEnds.push_back(r.arg_a());
+      } else if (f.name == "Msg.SetCounter.Req") {
+        Msg::SetCounter::Req r;
+        if (r.ParseFromString(f.body)) out.counters.emplace_back(r.type(), r.num());
+      }
+    }
+    return out;
+  }
+  // Pumps the peer along with the client for up to `limit` of real time.
+  bool Play(bstest::BattleSyncPeer& peer, const std::function<bool()>& done,
+            std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+    // The game link is served every second of the virtual clock, as a long fight keeps its heartbeat.
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (int step = 1; std::chrono::steady_clock::now() < deadline; ++step) {
+      eng->Step(0.0125f);
+      peer.Pump();
+      if (done()) return true;
+      if (step % 80 == 0) {
+        if (!net().IsConnected()) {
+          ADD_FAILURE() << "the game link went down\n" << DumpLog();
+          return false;
+        }
+        for (ClientFrame& f : Sync()) mSeen.push_back(std::move(f));
+      }
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return false;
+  }
+  // The readiness handshake from the scripted device, until the start is scheduled.
+  bool ReadyUp(bstest::BattleSyncPeer& peer, Battle_Duel* d) {
+    BattleSync::Ready ready;
+    ready.set_player(peer.self);
+    peer.Send({E(BattleSync::BS_READY, ready)});
+    return Play(
+        peer, [&] { return d->mFrameSync->nGameStartServerFrame != 0; }, std::chrono::seconds(10));
+  }
+  static std::vector<BattleSync::FSStart> StartsIn(const std::vector<Msg::BS::Req>& reqs) {
+    std::vector<BattleSync::FSStart> out;
+    for (const auto& r : reqs)
+      for (const auto& e : r.content())
+        if (e.ev() == BattleSync::FS_START) out.emplace_back().ParseFromString(e.buf());
+    return out;
+  }
+
+  const int32_t kDefaultPort = ClientSettings::Instance().nFrameSyncServerPort;
+  std::vector<ClientFrame> mSeen;  // frames the client sent while a fight was played
+};
+
+// ---- the match record ----------------------------------------------------------
+
+TEST_F(DuelLockstepTest, TheMatchAddressIsReadStrictlyAndErrorAnswersAreRefused) {
+  struct Case {
+    const char* arg;
+    int32_t code;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"127.0.0.1:12012", 0, true},  {"10.0.0.255:1", 0, true},     {"127.0.0.1:65535", 0, true},
+      {"127.0.0.1:0", 0, false},     {"127.0.0.1:65536", 0, false}, {"127.0.0.1:-5", 0, false},
+      {"127.0.0.1:12x", 0, false},   {"127.0.0.1:", 0, false},      {":12012", 0, false},
+      {"127.0.0.1", 0, false},       {"1.2.3:80", 0, false},        {"1.2.3.256:80", 0, false},
+      {"1.2.3.4.5:80", 0, false},    {"a:b:c", 0, false},           {" 127.0.0.1:80", 0, false},
+      {"127.0.0.1:12012", 5, false},
+  };
+  for (const Case& c : cases) {
+    Duel_Match::ClearSavedValues();
+    Msg::SetEvent::Res res;
+    res.set_evt(Duel_Match::EVENT_MATCH_SUCCESS);
+    res.set_code(c.code);
+    res.set_arg_str(c.arg);
+    res.mutable_event()->set_arg_64(77);
+    res.mutable_event()->set_role_a(1);
+    res.mutable_event()->set_role_b(2);
+    EXPECT_EQ(Duel_Match::FillFromEvent(res), c.ok) << c.arg << " code " << c.code;
+    EXPECT_EQ(Duel_Match::isMatch, c.ok) << c.arg;
+    if (c.ok) {
+      EXPECT_EQ(Duel_Match::sceneId, 77);
+    }
+  }
+  Duel_Match::ClearSavedValues();
+  Msg::SetEvent::Res res;
+  res.set_evt(Duel_Match::EVENT_MATCH_SUCCESS);
+  res.set_arg_str("127.0.0.1:12012");
+  res.mutable_event()->set_role_a(3);
+  res.mutable_event()->set_role_b(4);
+  ASSERT_TRUE(Duel_Match::FillFromEvent(res));
+  EXPECT_EQ(Duel_Match::m_duel_ip, "127.0.0.1");
+  EXPECT_EQ(Duel_Match::m_duel_port, 12012);
+  EXPECT_TRUE(Duel_Match::isContainPlayerID(4));
+  EXPECT_FALSE(Duel_Match::isContainPlayerID(5));
+}
+
+TEST_F(DuelLockstepTest, MangledMatchAddressesNeverCrashAndOnlyWellFormedOnesAreTaken) {
+  std::mt19937 rng(2911);
+  const std::vector<std::string> seeds = {"127.0.0.1:12012", "192.168.10.20:9", "8.8.8.8:65535"};
+  for (int i = 0; i < 3000; ++i) {
+    const std::string arg = testsupport::Mutate(seeds[size_t(i) % seeds.size()], rng);
+    Duel_Match::ClearSavedValues();
+    Msg::SetEvent::Res res;
+    res.set_evt(Duel_Match::EVENT_MATCH_SUCCESS);
+    res.set_arg_str(arg);
+    if (Duel_Match::FillFromEvent(res)) {
+      EXPECT_GE(Duel_Match::m_duel_port, 1) << arg;
+      EXPECT_LE(Duel_Match::m_duel_port, 65535) << arg;
+      EXPECT_EQ(arg, Duel_Match::m_duel_ip + ":" + std::to_string(Duel_Match::m_duel_port)) << arg;
+    } else {
+      EXPECT_FALSE(Duel_Match::isMatch) << arg;
+    }
+  }
+}
+
+// ---- the frame step ------------------------------------------------------------
+
+TEST_F(DuelLockstepTest, TheRunCountFollowsTheLeadOverTheReleasedFrames) {
+  // Δ = 0.0125 s: six logic frames at nominal speed.
+  struct Case {
+    int32_t avail, count;
+  };
+  for (const Case c : {Case{10, 7}, Case{100, 18}, Case{300, 120}, Case{6, 6}, Case{0, 0}, Case{-40, 0}})
+    EXPECT_EQ(Battle_Duel::RunCount(c.avail, 6), c.count) << "avail " << c.avail;
+  float r = 0;
+  Battle_Duel::RunCount(10, 6, &r);
+  EXPECT_NEAR(r, 1.16f, 1e-4);
+}
+
+TEST_F(DuelLockstepTest, FrameSettingsThatWouldDivideByZeroFallBackToTheirDefaults) {
+  ClientSettings& cs = ClientSettings::Instance();
+  ClientSettings::LoadConfFromText(
+      R"(<Settings><FrameSync ServerPort="70000" SecPerFSPack="0" LogicFramePerFSPack="0" LagSecM1="0"
+           LagSec1="0" LagSec2="-1" LagTR1="3" /></Settings>)");
+  EXPECT_EQ(cs.nFrameSyncServerPort, 12012);
+  EXPECT_FLOAT_EQ(cs.fFrameSyncSecPerFSPack, 0.02f);
+  EXPECT_EQ(cs.nFrameSyncLogicFramePerFSPack, 10);
+  EXPECT_FLOAT_EQ(cs.fFrameSyncLagSecM1, -0.05f);
+  EXPECT_FLOAT_EQ(cs.fFrameSyncLagSec1, 0.1f);
+  EXPECT_FLOAT_EQ(cs.fFrameSyncLagSec2, 0.3f);
+  EXPECT_TRUE(Logged("FrameSync/SecPerFSPack out of range"));
+  cs.RestoreDefaults();
+}
+
+// ---- the latency summary -------------------------------------------------------
+
+TEST_F(DuelLockstepTest, TheLatencySummaryCoversTheLastTenSamples) {
+  FrameSyncLaterncySt st;
+  EXPECT_EQ(st.GetOutput(), "[av=0,-+=0,0]");
+  for (float v : {0.5f, 0.4f}) st.Add(v);  // pushed out by the ten below
+  for (int i = 1; i <= 10; ++i) st.Add(0.01f * float(i));
+  EXPECT_EQ(st.GetOutput(), "[av=55,-+=10,100]");
+}
+
+// ---- the running duel ----------------------------------------------------------
+
+TEST_F(DuelLockstepTest, TheHostSchedulesTheStartThreeSecondsAheadAndBothCountDownToIt) {
+  bstest::BattleSyncRelay relay(Ticking(20));
+  Battle_Duel* d = EnterDuel(relay, kRival, 880001);
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->mSync->lHostID, kHero) << "the smaller id of the match hosts";
+  EXPECT_EQ(d->mSync->nGSyncMode, SyncDef::SYNCM_SYNCFRAME);
+  EXPECT_NE(dynamic_cast<PlayerInput_FrameSync*>(Hero()->mInput.get()), nullptr);
+  bstest::BattleSyncPeer peer(relay.Port(), kPeerConv, kRival);
+  peer.Join(880001);
+  // An input before any start is dropped, not queued.
+  const BattleSync::Input early = Input(kRival, 256, 0);
+  peer.Send({E(BattleSync::FS_INPUT, early)});
+  ASSERT_TRUE(Play(peer, [&] { return !peer.received.empty(); }));
+  EXPECT_TRUE(d->mFrameSync->qEv.empty());
+
+  ASSERT_TRUE(ReadyUp(peer, d));
+  const std::vector<BattleSync::FSStart> starts = StartsIn(peer.received);
+  ASSERT_FALSE(starts.empty());
+  EXPECT_EQ(d->mFrameSync->nGameStartServerFrame, starts.back().sync_frame());
+  EXPECT_EQ(starts.back().state().roles_size(), 2);
+  ASSERT_TRUE(Play(
+      peer, [&] { return d->mState == Battle::State::run; }, std::chrono::seconds(6)));
+  EXPECT_GE(d->mFrameSync->nServerFrame, d->mFrameSync->nGameStartServerFrame);
+  EXPECT_TRUE(Logged("countdown: 2.9") || Logged("countdown: 3.0"));
+  EXPECT_TRUE(Logged("countdown: 0.1"));
+  EXPECT_EQ(Hero()->mSync->mStatus, PlayerBattleSyncStatus::eReadyStatus::play);
+  EXPECT_TRUE(Logged("UIBattle.HideUISyncWait"));
+
+  // The edge of the count-down: a start for frame 1150 received at frame 1010 shows 2.8.
+  FrameSync fs(d);
+  fs.RecvFrame(1010);
+  BattleSync::FSStart st;
+  st.set_sync_frame(1150);
+  fs.ScheduleStart(st);
+  EXPECT_EQ(fs.nClientSyncFrame, -140);
+  EXPECT_NEAR(-fs.nClientSyncFrame * FrameSync::SecPerFSPack(), 2.8f, 1e-5);
+}
+
+TEST_F(DuelLockstepTest, QueuedInputsApplyAtTheirSyncFrameAndLateOnesAreDropped) {
+  bstest::BattleSyncRelay relay(Ticking(20));
+  Battle_Duel* d = EnterDuel(relay, kRival, 880002);
+  ASSERT_NE(d, nullptr);
+  FrameSync& fs = *d->mFrameSync;
+  // Driven by hand: the server frame and the start, no relay traffic in between.
+  BSNetwork::Cur()->DoEndAndDisconnect();
+  fs.RecvFrame(500);
+  fs.nGameStartServerFrame = 480;
+  fs.nClientSyncFrame = 20;
+  const auto ev = [](const BattleSync::Input& in) {
+    Msg::BS::Event e;
+    e.set_ev(BattleSync::FS_INPUT);
+    e.set_buf(in.SerializeAsString());
+    return e;
+  };
+  fs.ProcPacket(ev(Input(kRival, 256, 0)), kRival);
+  fs.ProcPacket(ev(Input(kRival, 0, -128)), kRival);  // same frame: the later wins
+  fs.ProcPacket(ev(Input(kHero, 256, 256)), kRival);  // steering another's character
+  fs.RecvFrame(490);                                  // an older frame: filed under a frame already past
+  fs.ProcPacket(ev(Input(kRival, -256, 0)), kRival);
+  ASSERT_EQ(fs.qEv.size(), 3u);
+  EXPECT_EQ(fs.nDropped, 1);
+  fs.ProcQueuedEventInFrame();
+  auto* in = dynamic_cast<PlayerInput_FrameSync*>(Rival(kRival)->mInput.get());
+  ASSERT_NE(in, nullptr);
+  EXPECT_FLOAT_EQ(in->mfDirX, 0);
+  EXPECT_FLOAT_EQ(in->mfDirZ, -0.5f);
+  EXPECT_TRUE(fs.qEv.empty()) << "the late one is dropped unapplied";
+  // With the older frame the room is negative: nothing runs, the visual frame gets no time.
+  d->mState = Battle::State::run;
+  fs.nClientLogicFrame = 400;
+  EXPECT_EQ(d->_UpdateFrameSync(0.0125f), 0);
+}
+
+TEST_F(DuelLockstepTest, TheFirstSyncFramesInputsApplyAtItsEndWhetherTheyCameBeforeTheStartOrAfter) {
+  bstest::BattleSyncRelay relay(Ticking(20));
+  Battle_Duel* d = EnterDuel(relay, kRival, 880010);
+  ASSERT_NE(d, nullptr);
+  BSNetwork::Cur()->DoEndAndDisconnect();
+  FrameSync& fs = *d->mFrameSync;
+  fs.RecvFrame(300);
+  fs.nGameStartServerFrame = 300;
+  d->BattleStart();
+  Msg::BS::Event e;
+  e.set_ev(BattleSync::FS_INPUT);
+  e.set_buf(Input(kRival, 256, 0).SerializeAsString());
+  fs.ProcPacket(e, kRival);  // filed under sync frame 0, here before logic frame 0
+  auto* in = dynamic_cast<PlayerInput_FrameSync*>(Rival(kRival)->mInput.get());
+  ASSERT_NE(in, nullptr);
+  EXPECT_EQ(d->_UpdateFrameSync(0.0125f), 7);
+  EXPECT_FLOAT_EQ(in->mfDirX, 0) << "not yet: a device receiving it later applies it at logic frame 10";
+  fs.RecvFrame(301);
+  d->_UpdateFrameSync(0.0125f);
+  EXPECT_GT(fs.nClientLogicFrame, 10);
+  EXPECT_FLOAT_EQ(in->mfDirX, 1);
+}
+
+TEST_F(DuelLockstepTest, PingsGoOutEveryHundredSyncFramesAndOnlyOwnEchoesAreSampled) {
+  bstest::BattleSyncRelay relay(Ticking(20));
+  Battle_Duel* d = EnterDuel(relay, kRival, 880003);
+  ASSERT_NE(d, nullptr);
+  FrameSync& fs = *d->mFrameSync;
+  d->mSync->lstPack.clear();
+  for (int32_t lf : {0, 10, 990, 1000, 1010}) {
+    fs.nClientLogicFrame = lf;
+    fs.TickClientSyncFrame();
+  }
+  int pings = 0;
+  for (const auto& e : d->mSync->lstPack) pings += e.ev() == BattleSync::BS_PING;
+  EXPECT_EQ(pings, 2) << "sync frames 0 and 100";
+  const auto ping = [](int64_t who, float t) {
+    BattleSync::Ping p;
+    p.set_player(who);
+    p.set_btime(t);
+    Msg::BS::Event e;
+    e.set_ev(BattleSync::BS_PING);
+    e.set_buf(p.SerializeAsString());
+    return e;
+  };
+  const float now = float(FrameSync::RealTimeSinceStartup());
+  fs.ProcPacket(ping(kRival, now - 1), kRival);
+  EXPECT_TRUE(fs.mLatercySt.lstLaterncy.empty());
+  fs.ProcPacket(ping(kHero, now - 0.05f), kHero);
+  ASSERT_EQ(fs.mLatercySt.lstLaterncy.size(), 1u);
+  EXPECT_NEAR(fs.mLatercySt.lstLaterncy[0], 0.05f, 0.02f);
+  // The status panel shows it: "sc=..,sb=..,rc=..,rb=..,lan=[av=50,-+=50,50]".
+  ASSERT_TRUE(UIGameStatus::fnDebugOut);
+  const std::string status = UIGameStatus::fnDebugOut();
+  EXPECT_EQ(status.rfind("sc=", 0), 0u) << status;
+  EXPECT_NE(status.find(",lan=[av="), std::string::npos) << status;
+}
+
+TEST_F(DuelLockstepTest, TheHPCheckMatchesReportsByFrameRefillsOnDriftAndForgetsOldNotes) {
+  bstest::BattleSyncRelay relay(Ticking(20));
+  Battle_Duel* d = EnterDuel(relay, kRival, 880004);
+  ASSERT_NE(d, nullptr);
+  BattleSyncHPCheck& hc = *d->mFrameSync->mHPChecker;
+  const auto report = [](int64_t pid, float hp, int32_t f) {
+    BattleSync::SyncHP s;
+    s.set_pid(pid);
+    s.set_hp(hp);
+    s.set_frame(f);
+    return s;
+  };
+  const auto refills = [&] {
+    int n = 0;
+    for (const auto& e : d->mSync->lstPack) n += e.ev() == BattleSync::FS_REFILL;
+    return n;
+  };
+  d->mSync->lstPack.clear();
+  const float heroHP = Hero()->mPlayerAttr->GetHP(), rivalHP = Rival(kRival)->mPlayerAttr->GetHP();
+  hc.TickFrame(0);
+  hc.TickFrame(50);
+  EXPECT_TRUE(hc.lstHPRec.empty()) << "no check at 0 nor between checks";
+  // A report before the host's note waits for it; exactly 1 HP apart is no drift.
+  hc.RecvHPSync(report(kRival, rivalHP + 1, 100));
+  hc.TickFrame(100);
+  hc.RecvHPSync(report(kHero, heroHP, 100));
+  EXPECT_TRUE(hc.lstHPRec.empty()) << "both notes matched";
+  EXPECT_EQ(refills(), 0);
+  // 1.5 HP apart, twice: two refills.
+  hc.TickFrame(200);
+  hc.RecvHPSync(report(kRival, rivalHP - 1.5f, 200));
+  hc.RecvHPSync(report(kHero, heroHP + 300, 200));
+  EXPECT_EQ(refills(), 2);
+  // A report nobody noted and notes nobody answers are forgotten after five checks.
+  hc.RecvHPSync(report(kRival, 1, 150));
+  for (int32_t f = 300; f <= 900; f += 100) hc.TickFrame(f);
+  EXPECT_EQ(hc.lstHPRec.size(), 5u) << "the last five checks only";
+  EXPECT_TRUE(hc.lstEarly.empty());
+  // A report that is not a number changes nothing.
+  hc.RecvHPSync(report(kRival, std::numeric_limits<float>::quiet_NaN(), 900));
+  EXPECT_EQ(refills(), 2);
+}
+
+TEST_F(DuelLockstepTest, AnInjectedHPChangeOnOneSideIsReportedAndTheHostsRefillBringsItBack) {
+  bstest::BattleSyncRelay relay(Ticking(4));
+  Battle_Duel* d = EnterDuel(relay, kRival, 880005);
+  ASSERT_NE(d, nullptr);
+  bstest::BattleSyncPeer peer(relay.Port(), kPeerConv, kRival);
+  peer.Join(880005);
+  ASSERT_TRUE(ReadyUp(peer, d));
+  ASSERT_TRUE(Play(peer, [&] { return d->mFrameSync->nClientSyncFrame >= 110; }));
+  // The other device saw the rival lose 400 HP at the check of sync frame 200.
+  const float rivalHP = Rival(kRival)->mPlayerAttr->GetHP();
+  BattleSync::SyncHP off;
+  off.set_pid(kRival);
+  off.set_hp(rivalHP - 400);
+  off.set_frame(200);
+  peer.Send({E(BattleSync::FS_SYNCHP, off)});
+  // The host's snapshot is taken as the report arrives; here the rival's HP then drifts as well.
+  ASSERT_TRUE(Play(peer, [&] { return d->mFrameSync->mHPChecker->nMismatch == 1; }));
+  Rival(kRival)->mPlayerAttr->SetHP(rivalHP - 400);
+  // The refill leaves with the host's state, comes back to both sides and puts it back.
+  int32_t filed = -1;
+  ASSERT_TRUE(Play(peer, [&] {
+    for (const auto& r : peer.received)
+      for (const auto& e : r.content())
+        if (e.ev() == BattleSync::FS_REFILL) filed = r.frame() - d->mFrameSync->nGameStartServerFrame;
+    return filed >= 0 && d->mFrameSync->nClientSyncFrame > filed + 1;
+  }));
+  EXPECT_FLOAT_EQ(Rival(kRival)->mPlayerAttr->GetHP(), rivalHP) << "the host's HP, as noted";
+}
+
+// Lockstep: the same stamped envelopes give the same state at every sync frame, however late
+// each arrives. The first run plays live against the relay; the second gets exactly what the
+// other device received, under 60±30 ms of jitter.
+TEST_F(DuelLockstepTest, TheSameFramesUnderJitterGiveTheSameDigestAtEverySyncFrameAndTheHostReportsTheTie) {
+  constexpr int32_t kSyncFrames = 3000;
+  std::map<int32_t, uint64_t> live, replayed;
+  std::map<int32_t, std::string> liveState, replayedState;
+  std::vector<Msg::BS::Req> otherSide;
+  {
+    bstest::BattleSyncRelay relay(Ticking(2));
+    Battle_Duel* d = EnterDuel(relay, kRival, 880006);
+    ASSERT_NE(d, nullptr);
+    bstest::BattleSyncPeer peer(relay.Port(), kPeerConv, kRival);
+    peer.Join(880006);
+    ASSERT_TRUE(ReadyUp(peer, d));
+    Battle_Duel::fnSyncFrameDigest = [&](int32_t f, uint64_t dg) {
+      live[f] = dg;
+      if (f <= 2) liveState[f] = Describe(*d);
+    };
+    // Scripted streams: the rival turns every 37 server frames, the hero's keys every 53.
+    int32_t lastTurn = 0, lastKey = 0, n = 0;
+    ASSERT_TRUE(Play(
+        peer,
+        [&] {
+          const int32_t sf = d->mFrameSync->nServerFrame;
+          if (sf - lastTurn >= 37) {
+            lastTurn = sf;
+            const BattleSync::Input in = Input(kRival, (n % 3 - 1) * 256, ((n / 3) % 3 - 1) * 200);
+            peer.Send({E(BattleSync::FS_INPUT, in)});
+            ++n;
+          }
+          if (sf - lastKey >= 53) {
+            lastKey = sf;
+            eng->input().SetAxis("Horizontal", float((sf / 53) % 3 - 1));
+          }
+          return d->mFrameSync->nClientSyncFrame >= kSyncFrames + 2;
+        },
+        std::chrono::seconds(90)))
+        << DumpLog();
+    eng->input().SetAxis("Horizontal", 0);
+    // Both moved: the fight is not a still picture.
+    EXPECT_NE(Hero()->GetPos().x, 0);
+    // At 60 s with equal HP the host reports its win, once.
+    const Reports r = Reported();
+    EXPECT_EQ(r.levelEnds, std::vector<int32_t>{1});
+    otherSide = peer.received;
+    Battle_Duel::fnSyncFrameDigest = nullptr;
+  }
+  ASSERT_GE(live.size(), size_t(kSyncFrames));
+  std::vector<std::string> replay;
+  for (const Msg::BS::Req& r : otherSide) replay.push_back(r.SerializeAsString());
+  {
+    bstest::BattleSyncRelay::Options jitter;
+    jitter.msPerFrame = 2;
+    jitter.delayMs = 60;
+    jitter.spreadMs = 30;
+    jitter.seed = 60;
+    jitter.replay = replay;
+    bstest::BattleSyncRelay relay(jitter);
+    Battle_Duel* d = EnterDuel(relay, kRival, 880007);
+    ASSERT_NE(d, nullptr);
+    Battle_Duel::fnSyncFrameDigest = [&](int32_t f, uint64_t dg) {
+      replayed[f] = dg;
+      if (f <= 2) replayedState[f] = Describe(*d);
+    };
+    bstest::BattleSyncPeer idle(relay.Port(), kPeerConv, kRival);
+    ASSERT_TRUE(Play(
+        idle, [&] { return d->mFrameSync->nClientSyncFrame >= kSyncFrames + 2; }, std::chrono::seconds(90)));
+    Battle_Duel::fnSyncFrameDigest = nullptr;
+  }
+  std::set<uint64_t> distinct;
+  for (const auto& [f, dg] : live) distinct.insert(dg);
+  EXPECT_GT(distinct.size(), 100u) << "the state changes over the fight";
+  int compared = 0;
+  for (int32_t f = 1; f <= kSyncFrames; ++f) {
+    ASSERT_TRUE(live.count(f) && replayed.count(f)) << "sync frame " << f;
+    ASSERT_EQ(BattleDigest::ToHex(live[f]), BattleDigest::ToHex(replayed[f]))
+        << "sync frame " << f << "\nlive: " << liveState[f] << "\nreplayed: " << replayedState[f];
+    ++compared;
+  }
+  EXPECT_EQ(compared, kSyncFrames);
+}
+
+TEST_F(DuelLockstepTest, OnlyTheHostReportsTheTimeLimitAndARulingNonHostSendsItsCounterOnce) {
+  struct Case {
+    int64_t rival;
+    int32_t scene;
+    std::vector<int32_t> levelEnds;
+    int rulingCounters;
+  };
+  const Case cases[] = {
+      {kRival, 131, {1}, 0},    // host, duel: the tie wins
+      {kLowRival, 131, {}, 0},  // non-host, duel: silent
+      {kLowRival, 132, {}, 1},  // non-host, ruling: the counter, once
+  };
+  int64_t dsid = 880100;
+  for (const Case& c : cases) {
+    bstest::BattleSyncRelay relay(Ticking(20));
+    Battle_Duel* d = EnterDuel(relay, c.rival, ++dsid, c.scene);
+    ASSERT_NE(d, nullptr);
+    BSNetwork::Cur()->DoEndAndDisconnect();
+    Reported();
+    d->BattleStart();
+    d->mBattleTimeEllaps = 60.0f;
+    d->SetHoldLogicForPlayers(true);  // the clock stays at the limit
+    Frames(10, 0.0125f);
+    const Reports r = Reported();
+    EXPECT_EQ(r.levelEnds, c.levelEnds) << "rival " << c.rival << " scene " << c.scene;
+    int ruling = 0;
+    for (auto [type, num] : r.counters) ruling += type == Battle_Duel::COUNTER_RULINGBATTLE_HP;
+    EXPECT_EQ(ruling, c.rulingCounters) << "rival " << c.rival << " scene " << c.scene;
+  }
+}
+
+TEST_F(DuelLockstepTest, MangledFrameSyncEventsLeaveTheDuelSane) {
+  bstest::BattleSyncRelay relay(Ticking(20));
+  Battle_Duel* d = EnterDuel(relay, kRival, 880400);
+  ASSERT_NE(d, nullptr);
+  BSNetwork::Cur()->DoEndAndDisconnect();
+  FrameSync& fs = *d->mFrameSync;
+  fs.RecvFrame(200);
+  fs.nGameStartServerFrame = 100;
+  d->mState = Battle::State::run;
+  BattleSync::Refill refill;
+  *refill.mutable_state() = d->mSync->GetBattleStateForSync();
+  BattleSync::SyncHP shp;
+  shp.set_pid(kRival);
+  shp.set_hp(10);
+  shp.set_frame(200);
+  BattleSync::Ping ping;
+  ping.set_player(kHero);
+  ping.set_btime(1);
+  BattleSync::Ready ready;
+  ready.set_player(kRival);
+  BattleSync::FSStart start;
+  start.set_sync_frame(300);
+  const std::vector<std::pair<int32_t, std::string>> valid = {
+      {BattleSync::FS_INPUT, Input(kRival, 200, -100, 5).SerializeAsString()},
+      {BattleSync::FS_REFILL, refill.SerializeAsString()},
+      {BattleSync::FS_SYNCHP, shp.SerializeAsString()},
+      {BattleSync::BS_PING, ping.SerializeAsString()},
+      {BattleSync::BS_READY, ready.SerializeAsString()},
+      {BattleSync::FS_START, start.SerializeAsString()},
+  };
+  std::mt19937 rng(1304);
+  for (int i = 0; i < 3000; ++i) {
+    const auto& [code, body] = valid[size_t(i) % valid.size()];
+    Msg::BS::Event ev;
+    ev.set_ev(code);
+    ev.set_buf(testsupport::Mutate(body, rng));
+    fs.ProcPacket(ev, i % 3 ? kRival : kHero);
+    fs.nClientSyncFrame = fs.nServerFrame - fs.nGameStartServerFrame;
+    fs.ProcQueuedEventInFrame();
+    for (const auto& q : fs.qEv) ASSERT_TRUE(q.ev.ev() == BattleSync::FS_INPUT || q.ev.ev() == BattleSync::FS_REFILL);
+    for (PlayerMain* pl : {Hero(), Rival(kRival)}) {
+      ASSERT_NE(pl, nullptr) << "a character went with a mangled event";
+      EXPECT_TRUE(std::isfinite(pl->mPlayerAttr->GetHP()));
+      const engine::Vector3 p = pl->GetPos();
+      EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+      if (auto* in = dynamic_cast<PlayerInput_FrameSync*>(pl->mInput.get())) {
+        EXPECT_LE(std::fabs(in->mfDirX), 1.0f);
+        EXPECT_LE(std::fabs(in->mfDirZ), 1.0f);
+      }
+    }
+  }
+  EXPECT_EQ(fs.nGameStartServerFrame, 100) << "no start moves the clock of a running fight";
+  EXPECT_LE(fs.mHPChecker->lstEarly.size(), size_t(BattleSyncHPCheck::kKeepChecks) + 1);
+}
+
+// ---- the state digest ----------------------------------------------------------
+
+TEST_F(DuelLockstepTest, TheDigestFollowsWhatBothDevicesMustAgreeOnAndNothingElse) {
+  bstest::BattleSyncRelay relay(Ticking(20));
+  Battle_Duel* d = EnterDuel(relay, kRival, 880300);
+  ASSERT_NE(d, nullptr);
+  PlayerMain* rival = Rival(kRival);
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    bool counts;
+  };
+  const Case cases[] = {
+      {"a move of a millimetre", [&] { rival->SetPos(rival->GetPos().x + 0.001f, 0, rival->GetPos().z); }, true},
+      {"a move of a tenth of a millimetre", [&] { rival->SetPos(rival->GetPos().x + 0.0001f, 0, rival->GetPos().z); },
+       false},
+      {"one HP", [&] { rival->mPlayerAttr->SetHP(rival->mPlayerAttr->GetHP() - 1); }, true},
+      {"a tenth of an HP", [&] { rival->mPlayerAttr->SetHP(rival->mPlayerAttr->GetHP() - 0.1f); }, false},
+      {"the table's position", [&] { d->mRandCache.Range(0, 1); }, true},
+      {"the facing", [&] { rival->SetFace(rival->GetFace() == 1 ? 2 : 1); }, false},
+      {"death", [&] { rival->mPlayerAttr->SetHP(0); }, true},
+  };
+  for (const Case& c : cases) {
+    // Rounded values sit on their grid first, so that a small change cannot cross a boundary.
+    rival->SetPos(std::round(rival->GetPos().x * 1000) / 1000 + 0.0002f, 0, 0);
+    rival->mPlayerAttr->SetHP(std::round(rival->mPlayerAttr->GetHP()) + 0.3f);
+    const uint64_t before = BattleDigest::Compute(*d);
+    c.change();
+    EXPECT_EQ(BattleDigest::Compute(*d) != before, c.counts) << c.what;
+  }
+  EXPECT_EQ(BattleDigest::ToHex(0x1a2b), "0000000000001a2b");
+}
+
+// ---- balancing and ruling bonuses ---------------------------------------------
+
+TEST_F(DuelLockstepTest, TheDamageScaleBringsTheSidesToTheBounds) {
+  struct Case {
+    float a, b, scale;
+  };
+  // MIN = MAX = 2.0 (the defaults).
+  for (const Case c :
+       {Case{1.5f, 1.8f, 2.0f / 1.8f}, Case{2.4f, 3.0f, 2.0f / 2.4f}, Case{1.5f, 2.5f, 1.0f}, Case{0, 0, 1.0f}})
+    EXPECT_NEAR(Battle_Duel::DamageScale(c.a, c.b, 20000, 20000), c.scale, 1e-5) << c.a << " vs " << c.b;
+  EXPECT_NEAR(Battle_Duel::DamageScale(1.0f, 1.2f, 15000, 30000), 1.25f, 1e-5) << "the weaker bound lifts both";
+}
+
+TEST_F(DuelLockstepTest, EveryDuelGetsTheSkillCoolDownStateAndTheGuildWarKeepsItsRecordedHP) {
+  // A cool-down strength of 1500 ten-thousandths; no reference row, so no attribute changes.
+  auto base = std::make_shared<Config::CounterBase>();
+  auto* row = base->add_item();
+  row->set_idx(Battle_Duel::CONST_DUEL_ABILITY_CD);
+  row->set_val(1500);
+  CounterConf::Instance().mCounterBase = base;
+  ConfigMgr::Instance().SetConfigText("Ustate", R"(<UstateList><Ustate id="107"><Logic type="AC" /></Ustate></UstateList>)");
+  UstateConfigMgr::s_Instance.reset();
+  LogIn();
+  Def::Counter* hp = me()->mRoleInfo.add_counter();
+  hp->set_type(Battle_Duel::COUNTER_RECORD_PLAYERSELF_HP_GUILD_WAR);
+  hp->set_num(1234);
+  struct Case {
+    int32_t scene;
+    Battle_Duel::eDuelMode mode;
+    float heroHP;
+  };
+  int64_t dsid = 880500;
+  for (const Case c : {Case{133, Battle_Duel::eDuelMode::guildwar, 1234}, Case{131, Battle_Duel::eDuelMode::duel, 5000}}) {
+    bstest::BattleSyncRelay relay(Ticking(20));
+    Battle_Duel* d = EnterDuel(relay, kRival, ++dsid, c.scene);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->mDuelMode, c.mode);
+    EXPECT_TRUE(d->bRebanlanceDone);
+    EXPECT_FLOAT_EQ(Hero()->mPlayerAttr->GetHP(), c.heroHP) << c.scene;
+    for (PlayerMain* pl : {Hero(), Rival(kRival)}) {
+      ASSERT_NE(pl->mUstateMgr, nullptr);
+      const Ustate* cd = nullptr;
+      for (const auto& u : pl->mUstateMgr->lstUstate)
+        if (u && u->mStartParam.nUstateID == 107) cd = u.get();
+      ASSERT_NE(cd, nullptr) << "scene " << c.scene << " role " << pl->GetID();
+      EXPECT_NEAR(cd->mStartParam.fStrength, 0.15f, 1e-6);
+      EXPECT_FLOAT_EQ(pl->mPlayerAttr->BattleAttr()->hpmax, 5000) << "own attributes kept";
+    }
+  }
+}
+
+TEST_F(DuelLockstepTest, TheRulingStartStacksTheBoughtBonusesInTheirOrder) {
+  bstest::BattleSyncRelay relay(Ticking(20));
+  Battle_Duel* d = EnterDuel(relay, kRival, 880301, 132);
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->mDuelMode, Battle_Duel::eDuelMode::ruling);
+  for (auto [type, num] : {std::pair<int32_t, int32_t>{10000401, 0}, {10000402, 2}, {10000403, 0}, {10000404, 1}}) {
+    Def::Counter* c = me()->mRoleInfo.add_counter();
+    c->set_type(type);
+    c->set_num(num);
+  }
+  d->lstUsStack.clear();
+  d->_RulingModeStart();
+  std::vector<std::pair<int32_t, int32_t>> got;
+  for (const auto& n : d->lstUsStack) got.emplace_back(n.us, n.stack);
+  EXPECT_EQ(got, (std::vector<std::pair<int32_t, int32_t>>{{112, 3}, {111, 1}, {113, 1}}));
+}
+
+TEST_F(DuelLockstepTest, APlayerWhoLeavesLosesToTheOneWhoStays) {
+  bstest::BattleSyncRelay relay(Ticking(20));
+  Battle_Duel* d = EnterDuel(relay, kRival, 880200);
+  ASSERT_NE(d, nullptr);
+  Reported();
+  // The rival's team is gone from the list the server sends after the leave.
+  Msg::OperTeam::Res left;
+  left.set_oper(Def::EVENT_TEAM_LEAVE);
+  Def::Team* t = left.add_team();
+  t->set_id(101);
+  t->set_type(Def::SCENE_PVP_DUEL);
+  t->set_camp(1);
+  t->add_member()->set_id(kHero);
+  Send("Msg.OperTeam.Res", left);
+  const Reports r = Reported();
+  EXPECT_EQ(Rival(kRival), nullptr);
+  EXPECT_TRUE(Logged("Removing member:99"));
+  EXPECT_EQ(r.levelEnds, std::vector<int32_t>{1});
+  EXPECT_TRUE(d->havaSendLeveEnd);
+}
+
+}  // namespace
+}  // namespace clienttest
