@@ -318,12 +318,6 @@ class Battle : public GameMode {
   std::vector<Player*> mPlayerSnapshot;  // the logic frame's list room only: empty between frames
 };
 
-class Battle_Arena : public Battle {
- public:
-  using Battle::Battle;
-  std::string DebugOut() override { return "Battle_Arena"; }
-};
-
 class Battle_Duel : public Battle {
  public:
   using Battle::Battle;
@@ -350,4 +344,5 @@ class Battle_TransportRob : public Battle {
 
 // The PVE fight kinds live beside their own code; included here so users of Battle see them
 // (Battle_PVE.h brings the secret room along).
+#include "battle/Battle_Arena.h"
 #include "battle/Battle_PVE.h"

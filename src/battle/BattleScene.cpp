@@ -8,6 +8,7 @@
 #include "actor/PlayerManager.h"
 #include "battle/Battle.h"
 #include "battle/UIBattle.h"
+#include "battle/UIBattleArena.h"
 #include "mode/BattlePubEffectContainer.h"
 #include "core/ClientSettings.h"
 #include "core/LogMgr.h"
@@ -334,5 +335,6 @@ void WorldBossBattleScene::NotifyModelNumSettingChanged() {
 void RegisterBattleComponents(engine::ComponentRegistry& reg) {
   reg.RegisterWithFields<BattleSceneZone>("BattleSceneZone");
   reg.Register<UIBattle>("UIBattle");
+  reg.Register<UIBattleArena>("UIBattleArena");
   reg.Register<BattlePubEffectContainer>("BattlePubEffectContainer");
 }

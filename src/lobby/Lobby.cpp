@@ -308,7 +308,10 @@ void Lobby::StartArena(const Def::Role* rival) {
     LogMgr::LogError(LogMgr::LOG_FUNCTION, GameLang::GetText(730));
     return;
   }
-  if (SetArenaRival) SetArenaRival(*rival);
+  if (!SetArenaRival || !SetArenaRival(*rival)) {
+    LogMgr::LogError(LogMgr::LOG_FUNCTION, "Lobby: no arena rival for " + std::to_string(rival->id()));
+    return;
+  }
   SceneManager::Instance().ReqChangeScene(kArenaScene);
 }
 
