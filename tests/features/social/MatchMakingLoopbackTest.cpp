@@ -4,6 +4,7 @@
 // own points and place from the rank lists the server sent.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,9 +14,13 @@
 #include "Msg/GetRanks.pb.h"
 #include "Msg/GetRoles.pb.h"
 #include "Msg/MatchMaking.pb.h"
+#include "core/FunctionParamSet.h"
 #include "features/quest/RankListMgr.h"
 #include "features/social/MultiplayerMatchMgr.h"
 #include "features/social/RulingBattleMatchMgr.h"
+#include "features/social/UIRulingBattleMatch.h"
+#include "platform/engine/GameObject.h"
+#include "platform/widgets/Label.h"
 
 namespace clienttest {
 namespace {
@@ -166,6 +171,85 @@ TEST_F(MatchMakingLoopbackTest, TheRulingPlaceAndPointsComeFromTheRankLists) {
   EXPECT_EQ(ruling().getMyRank(), 3);
   EXPECT_EQ(top->lstRank[2].cur_rank(), 9);
   EXPECT_EQ(ruling().getRank(), top);
+}
+
+// The waiting form on its own object, with its seconds label.
+UIRulingBattleMatch* MakeMatchForm(engine::Engine& e) {
+  engine::GameObject* go = e.CreateGameObject("UIRulingBattleMatch");
+  auto* form = go->AddComponent<UIRulingBattleMatch>();
+  form->TxtCurTime = e.CreateGameObject("TxtCurTime", go->transform())->AddComponent<widgets::Label>();
+  return form;
+}
+
+// (event, mode) of each queue request sent since the last look.
+std::vector<std::pair<int32_t, int32_t>> Queued(const std::vector<ClientFrame>& frames) {
+  std::vector<std::pair<int32_t, int32_t>> out;
+  for (const auto& r : RequestsOf<Msg::MatchMaking::Req>(frames, "Msg.MatchMaking.Req")) out.emplace_back(r.event(), r.mode());
+  return out;
+}
+using Q = std::vector<std::pair<int32_t, int32_t>>;
+
+TEST_F(MatchMakingLoopbackTest, TheWaitingFormJoinsTheMultiplayerQueueAtOnceAndLeavesItOnClose) {
+  LoginAsHero();
+  UIRulingBattleMatch* form = MakeMatchForm(*eng);
+  FunctionParamSet fps;
+  fps.Set("type", std::string("2"));
+  form->DoShowUI(&fps);
+  EXPECT_EQ(Queued(Sync()), (Q{{206100, 23}}));
+  Msg::MatchMaking::Res res;
+  Send("Msg.MatchMaking.Res", res);
+  Sync();
+  EXPECT_EQ(rulingHeard.log, "m");
+  form->OnClose();
+  EXPECT_EQ(Queued(Sync()), (Q{{206101, 23}}));
+  EXPECT_NE(form->eStatus(), UIForm::show);
+  // Shown again without parameters it keeps its kind.
+  form->DoShowUI(nullptr);
+  EXPECT_EQ(Queued(Sync()), (Q{{206100, 23}}));
+  form->OnClose();
+  Sync();
+}
+
+TEST_F(MatchMakingLoopbackTest, TheRulingJoinWaitsItsDrawnDelayAndAClosedFormNeverJoins) {
+  LoginAsHero();
+  UIRulingBattleMatch* form = MakeMatchForm(*eng);
+  eng->random().InitState(7);
+  form->DoShowUI(nullptr);
+  const float first = form->fJoinDelay;
+  EXPECT_GE(first, 0);
+  EXPECT_LE(first, 15);
+  // Hidden and shown again at once: the first wait is dropped and a new one drawn.
+  form->DoHideUI(false);
+  form->DoShowUI(nullptr);
+  const float delay = form->fJoinDelay;
+  EXPECT_NE(delay, first);
+  ASSERT_GT(delay, 0.2f);
+  Frames(int((delay - 0.1f) / 0.02f));
+  EXPECT_TRUE(Queued(Sync()).empty()) << "still waiting " << delay;
+  Frames(10);
+  Frames(int(std::max(0.0f, first - delay) / 0.02f) + 10);
+  EXPECT_EQ(Queued(Sync()), (Q{{206100, 1}})) << "one join only";
+  form->OnClose();
+  EXPECT_EQ(Queued(Sync()), (Q{{206101, 1}}));
+
+  // Closed within the delay: the cancel, and no join ever.
+  form->DoShowUI(nullptr);
+  ASSERT_GT(form->fJoinDelay, 0.1f);
+  Frames(2);
+  form->OnClose();
+  Frames(int(15 / 0.1f), 0.1f);
+  EXPECT_EQ(Queued(Sync()), (Q{{206101, 1}}));
+}
+
+TEST_F(MatchMakingLoopbackTest, TheWaitingFormCountsWholeSecondsWaited) {
+  LoginAsHero();
+  UIRulingBattleMatch* form = MakeMatchForm(*eng);
+  form->DoShowUI(nullptr);
+  Frames(617, 0.1f);
+  EXPECT_NEAR(form->fSec, 61.7f, 0.05f);
+  EXPECT_EQ(form->TxtCurTime->text(), "61");
+  form->OnClose();
+  Sync();
 }
 
 }  // namespace
