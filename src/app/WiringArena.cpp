@@ -26,4 +26,6 @@ void WireArena() {
     return own->cur_rank();
   };
   RankListMgr::fnGetArenaRoleTip = [](int64_t id) { return ArenaRoleDataMgr::Instance().GetRoleTip(id); };
+  // The arena script starts the arena from the town.
+  Lobby::PublishToLua();
 }
