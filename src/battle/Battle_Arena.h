@@ -17,7 +17,7 @@ class Battle_Arena : public Battle {
   static constexpr int32_t kDamageBalanceUstate = 103;
 
   using Battle::Battle;
-  // The current mode when it is an arena fight (a dragon fight included), else none.
+  // The current mode when it is an arena fight, else none.
   static Battle_Arena* Cur();
   std::string DebugOut() override { return "Battle_Arena"; }
 
