@@ -72,6 +72,7 @@ void Battle_Arena::OnSceneComplete() {
   EnterSection(0);
   MainRole* me = PlayerManager::CurMainRole();
   if (me) me->SetDirty();
+  if (fnMakeSureBroadcastUI) fnMakeSureBroadcastUI();
   mBattleTimeEllaps = 0;
   if (!mPubEffContainer && engine::Engine::Current()) mPubEffContainer = BattlePubEffectContainer::FindOrCreate();
   if (UIBattle* ui = mUIBattle.Get()) ui->Init(this);

@@ -36,6 +36,8 @@ class Battle_Arena : public Battle {
 
   // The role's own entry of a rank list (its place), from the rank model; none without it.
   static inline std::function<std::optional<int32_t>(int32_t)> fnGetMyRank;
+  // The server broadcasts' marquee is made to exist for the fight.
+  static inline std::function<void()> fnMakeSureBroadcastUI;
 
   Def::Role mCurRival;
   float TOTAL_TIME = 120;
