@@ -218,12 +218,12 @@ void Battle_Arena::PostProcPlayerDead(Player* deadpl) {
   const bool mine = me && deadpl->i64ID() == me->i64ID();
   const bool rival = !mine && deadpl->i64ID() == mCurRival.id() && mCurRival.id() != 0;
   if (!mine && !rival) return;
+  mState = State::end;
+  bStopBattleTime = true;
   // A second fall (both in one frame, or after the time limit) would report a second result.
   if (bLevelEndSent) return;
   bLevelEndSent = true;
   _EndOnDeath(mine ? 1 : 2);
   if (mine) MainRoleScriptInterface::SendEvent(kArenaEvPlayerDeath, 0);
   MainRoleScriptInterface::SendEvent(kArenaEvLevelEnd, mine ? 0 : 1);
-  mState = State::end;
-  bStopBattleTime = true;
 }

@@ -435,6 +435,7 @@ TEST_F(ArenaFightTest, TheTimeLimitAndTheDeathsEachReportTheLevelEndOnce) {
     // Whatever falls or runs out afterwards reports nothing more.
     b->PostProcPlayerDead(me());
     b->PostProcPlayerDead(b->plEnemy());
+    EXPECT_EQ(b->mState, Battle::State::end) << "a fall ends the fight";
     b->mBattleTimeEllaps = 200;
     b->bStopBattleTime = false;
     Frames(2);
