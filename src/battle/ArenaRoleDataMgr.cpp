@@ -90,6 +90,7 @@ void ArenaRoleDataMgr::LoadSk() {
     for (int32_t sub : {Def::ITEM_ABILITY_ATTACK, Def::ITEM_ABILITY_COMBO1, Def::ITEM_ABILITY_COMBO2,
                         Def::ITEM_ABILITY_COMBO3, Def::ITEM_ABILITY_HELPER})
       lstSkPool.push_back(SkillPool{cls, sub, {}});
+  bPoolsWithoutItems = !ItemProMgr::Instance().data_complete();
   if (std::optional<std::string> text = ConfigMgr::Instance().GetConfigString("ArenaRandSkill")) _ParseSk(*text);
 }
 
@@ -216,6 +217,7 @@ std::vector<Def::Item> ArenaRoleDataMgr::_GetSkList(int32_t cls, const RoleAttrF
 }
 
 std::optional<Def::Role> ArenaRoleDataMgr::GetRoleForArena(int64_t id) {
+  if (bPoolsWithoutItems && ItemProMgr::Instance().data_complete()) LoadSk();
   const int32_t nRank = RankOf(id);
   const std::optional<RoleAttrForRank> r = _GetAttr(nRank);
   if (!r) {

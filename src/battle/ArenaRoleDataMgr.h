@@ -61,4 +61,6 @@ class ArenaRoleDataMgr : public Singleton<ArenaRoleDataMgr> {
  private:
   void _ParseAttr(std::string_view text);
   void _ParseSk(std::string_view text);
+  // The pools were read before the item table came: read again once it is there.
+  bool bPoolsWithoutItems = false;
 };

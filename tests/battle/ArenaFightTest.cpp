@@ -260,6 +260,12 @@ TEST_F(ArenaFightTest, ARobotsSkillsAreDrawnFromItsClassPoolsTheSameWayForAnExac
   EXPECT_EQ(items(*arena().GetRoleForArena(Bot(11))), first);
   EXPECT_EQ(std::get<2>(first[2]), 7) << "the rank's skill level";
   EXPECT_EQ(std::get<3>(first[2]), 3) << "and star";
+  // Pools read before the item table came are read again once it is there.
+  ItemProMgr::Instance().Clear();
+  arena().LoadSk();
+  EXPECT_TRUE(arena()._GetSkPool(102, 130)->lstWeights.empty());
+  Skills({{1301, 102, 130}});
+  EXPECT_EQ(arena().GetRoleForArena(Bot(999))->item_size(), 1);
 }
 
 TEST_F(ArenaFightTest, WithoutAttributeRowsNoRobotIsMadeAndTheArenaStartIsAbandoned) {
