@@ -24,6 +24,7 @@
 #include "battle/ShootMgr.h"
 #include "combat/BattleDamage.h"
 #include "combat/UstateMgr.h"
+#include "features/quest/WorldBossConf.h"
 #include "features/social/GuildManager.h"
 #include "features/social/MailManager.h"
 #include "lobby/LoadLevel_PreloadResource.h"
@@ -120,6 +121,25 @@ void WireBattleSync() {
   };
 }
 
+// The one-rival fights reach the world boss's strength and the guild war's line and pets.
+static void WireRivalFights() {
+  Battle_Dragon::fnGetWorldBossDefense = [](int32_t lvl) { return WorldBossConf::Instance().GetDefenseByLvl(lvl); };
+  auto guild = []() -> GuildManager* {
+    Client* client = Client::Cur();
+    return client ? client->mGuildManager.get() : nullptr;
+  };
+  Battle_GuildWar::fnGuildWarLine = [guild] {
+    GuildManager* g = guild();
+    return g ? g->nGuildWarLine : -1;
+  };
+  Battle_GuildWar::fnRecordGuildWarUsePets = [guild](int32_t idx) {
+    if (GuildManager* g = guild()) g->RecordGuildWarUsePets(idx);
+  };
+  Battle_GuildWar::fnResetGuildWarPets = [guild] {
+    if (GuildManager* g = guild()) g->ResetGuildWarPets();
+  };
+}
+
 void WireBattle() {
   WireBattleSync();
   AbyssBoxConfMgr::RegisterConfHolder();
@@ -140,6 +160,7 @@ void WireBattle() {
       if (c.type() == type) return c.num();
     return def;
   };
+  WireRivalFights();
   Battle::fnReturnToLastLobby = [] {
     if (Client* client = Client::Cur()) client->ReturnToLastLobby();
   };

@@ -6,6 +6,7 @@
 
 #include "Def/Common.pb.h"
 #include "app/Client.h"
+#include "battle/Battle_WorldBoss.h"
 #include "features/quest/QuestConfMgr.h"
 #include "features/quest/RoleQuestMgr.h"
 #include "features/quest/WorldBossConf.h"
@@ -29,10 +30,11 @@ RoleQuestMgr* Quests() {
 }
 }  // namespace
 
-// The quest tables and the hub's quest listener.
+// The quest and world-boss tables, the world-boss fight's boss HP and the hub's quest listener.
 void WireFeatures() {
   QuestConfMgr::RegisterHolders();
   WorldBossConf::RegisterConfHolder();
+  Battle_WorldBoss::fnGetHpByLvl = [](int32_t level) { return WorldBossConf::Instance().GetHpByLvl(level); };
   LoginPreload::RegisterComplete("QuestConfMgr", [] { return QuestConfMgr::Instance().data_complete(); });
   static std::map<UILobby*, std::unique_ptr<HubQuestListener>> hubListeners;
   UILobby::fnQuestListen = [](UILobby* hub, bool bListen) {

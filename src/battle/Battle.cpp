@@ -16,6 +16,7 @@
 #include "actor/PlayerSkillChain.h"
 #include "actor/PlayerStateMgr.h"
 #include "actor/PlayerTargetMgr.h"
+#include "battle/BattleDigest.h"
 #include "battle/BattleScene.h"
 #include "battle/BattleSyncMgr.h"
 #include "battle/BattleSyncRecv.h"
@@ -133,13 +134,6 @@ void Battle::_Trace(const char* step) {
 void Battle::ConstructScene(const Config::SceneBase::Item& row, const Msg::ChangeScene::Res* reply) {
   if (mGameScene) return;
   mGameScene = std::make_unique<BattleScene>(row, reply);
-  mGameScene->mOwner = this;
-  mGameScene->RegisterListener(this);
-}
-
-void Battle_WorldBoss::ConstructScene(const Config::SceneBase::Item& row, const Msg::ChangeScene::Res* reply) {
-  if (mGameScene) return;
-  mGameScene = std::make_unique<WorldBossBattleScene>(row, reply);
   mGameScene->mOwner = this;
   mGameScene->RegisterListener(this);
 }
@@ -321,6 +315,13 @@ void Battle::_DoUpdateLogicFrame(float fTime) {
   if (mActionMachineRun) mActionMachineRun->DoUpdate(fTime);
   _Trace("Logic.CountDown");
   if (mEventAndContidion.bIsCountingDownAndKill) _CheckCountDown();
+  if (MultiplayerMode() != eBattleMultiPlayerMode::none) {
+    nLastDigest = BattleDigest::Compute(*this);
+    ++nLogicFrameCount;
+    if (LogMgr::nFilter & LogMgr::LOG_DEBUG)
+      LogMgr::Log(LogMgr::LOG_DEBUG,
+                  "battle digest frame " + std::to_string(nLogicFrameCount) + ": " + BattleDigest::ToHex(nLastDigest));
+  }
 }
 
 void Battle::_UpdatePlayerLogicFrame(float fTime) {

@@ -284,6 +284,10 @@ class Battle : public GameMode {
   bool bAllowPause = true;
   bool bNoSlowMotionAtResult = false;
   std::vector<Player*> mDeadNPCs;
+  // Synchronised fights: logic frames run so far and the state digest after the latest, which
+  // each frame also logs (debug channel) so that two devices' logs can be compared.
+  int64_t nLogicFrameCount = 0;
+  uint64_t nLastDigest = 0;
   int32_t nShootIDGen = 0;
   int32_t nCurSummonNPCSerial = 10000;
   std::optional<Config::SceneAttr::Item> mSceneAttr;
@@ -324,25 +328,11 @@ class Battle_Duel : public Battle {
   std::string DebugOut() override { return "Battle_Duel"; }
 };
 
-class Battle_Dragon : public Battle {
- public:
-  using Battle::Battle;
-  std::string DebugOut() override { return "Battle_Dragon"; }
-};
-
-class Battle_GuildWar : public Battle {
- public:
-  using Battle::Battle;
-  std::string DebugOut() override { return "Battle_GuildWar"; }
-};
-
-class Battle_TransportRob : public Battle {
- public:
-  using Battle::Battle;
-  std::string DebugOut() override { return "Battle_TransportRob"; }
-};
-
 // The PVE fight kinds live beside their own code; included here so users of Battle see them
 // (Battle_PVE.h brings the secret room along).
 #include "battle/Battle_Arena.h"
 #include "battle/Battle_PVE.h"
+// The one-rival fights.
+#include "battle/Battle_Dragon.h"
+#include "battle/Battle_GuildWar.h"
+#include "battle/Battle_TransportRob.h"

@@ -330,6 +330,8 @@ void WorldBossBattleScene::NotifyModelNumSettingChanged() {
   if (pref < 0 || pref > 3) pref = 2;
   nMaxPlayerModel = arModelNumForType[pref];
   if (PlayerManager* players = PlayerManager::Cur()) players->RemoveAllPlayerExceptMainRole();
+  // The server's answer spawns the others again, up to the new cap.
+  if (auto* wb = dynamic_cast<Battle_WorldBoss*>(_Battle())) wb->OnReSyncRole();
 }
 
 void RegisterBattleComponents(engine::ComponentRegistry& reg) {

@@ -150,17 +150,9 @@ class Battle_Abyss : public Battle_PVE {
   std::string DebugOut() override { return "Battle_Abyss"; }
 };
 
-class Battle_WorldBoss : public Battle_PVE {
- public:
-  using Battle_PVE::Battle_PVE;
-  std::string DebugOut() override { return "Battle_WorldBoss"; }
-
- protected:
-  void ConstructScene(const Config::SceneBase::Item& row, const Msg::ChangeScene::Res* reply) override;
-};
-
 // Last, so that including any one of these headers first sees all of them.
 #include "battle/Battle_Crusade.h"
 #include "battle/Battle_Guild.h"
 #include "battle/Battle_PVESecretRoom.h"
 #include "battle/Battle_PVETeam.h"
+#include "battle/Battle_WorldBoss.h"

@@ -25,7 +25,7 @@ class TeamFightListener {
   virtual void OnRoleDataOK() = 0;
 };
 
-// What the break-through fight hears of the mailbox.
+// What the break-through and world-boss fights hear of the mailbox.
 class TeamFightMailListener {
  public:
   virtual ~TeamFightMailListener() = default;

@@ -12,7 +12,7 @@
 #include "script/ScriptMgr.h"
 
 namespace {
-constexpr float kFps = PlayerDef::PLAYER_ANM_FPS;
+constexpr float kMotionFps = PlayerDef::PLAYER_ANM_FPS;
 constexpr lua::SandboxEnv kShootEnv{"shoot"};  // the projectile's document names the function
 
 engine::Vector3 OwnerPos(const ShootObj* o) { return o->transform()->position(); }
@@ -67,14 +67,14 @@ bool ShootMotion_Track::GetDeltaMove(float s, float e, engine::Vector3& vDelta) 
   const engine::Vector3 d = vCurTarget - OwnerPos(mOwner);
   const float dist = d.Magnitude();
   if (dist < 0.2f) return false;
-  float v = mConf->fInitSpeed + (e / kFps) * mConf->fAccelerate;
+  float v = mConf->fInitSpeed + (e / kMotionFps) * mConf->fAccelerate;
   if (mConf->fAccelerate > 0)
     v = std::min(v, mConf->fFinalSpeed);
   else if (mConf->fAccelerate < 0)
     v = std::max(v, mConf->fFinalSpeed);
   else
     v = mConf->fInitSpeed;
-  const float L = (e - s) / kFps * v;
+  const float L = (e - s) / kMotionFps * v;
   vDelta = dist <= L ? d : d * (L / dist);
   return true;
 }
@@ -90,7 +90,7 @@ bool ShootMotion_TrackMomentum::GetDeltaMove(float s, float e, engine::Vector3& 
   if (e >= mConf->fFrame) return false;
   RefreshTarget(mConf->bTrackOnce, mTarget, mConf->vTrackOffset, vCurTarget);
   const engine::Vector3 u = (vCurTarget - OwnerPos(mOwner)).Normalized();
-  const float dt = (e - s) / kFps;
+  const float dt = (e - s) / kMotionFps;
   vCurSpeed += u * (mConf->fAccelerate * dt);
   const float sp = vCurSpeed.Magnitude();
   if (sp > mConf->fFinalSpeed) vCurSpeed = sp > 0 ? vCurSpeed * (mConf->fFinalSpeed / sp) : engine::Vector3{};
@@ -107,7 +107,7 @@ ShootMotion_TrackCurve::ShootMotion_TrackCurve(const ShootMotionConf_TrackCurve*
     fTotalFrame = conf->fFixedFrame;
   else
     // No speed gives no length: the motion ends at its first step instead of dividing by 0.
-    fTotalFrame = conf->fSpeed > 0 ? (vCurTarget - vStart).Magnitude() / conf->fSpeed * kFps : 0;
+    fTotalFrame = conf->fSpeed > 0 ? (vCurTarget - vStart).Magnitude() / conf->fSpeed * kMotionFps : 0;
 }
 
 bool ShootMotion_TrackCurve::GetDeltaMove(float, float e, engine::Vector3& vDelta) {

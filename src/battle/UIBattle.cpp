@@ -1,5 +1,12 @@
 #include "battle/UIBattle.h"
 
+#include "actor/MainRole.h"
+#include "actor/PlayerAttr.h"
+#include "actor/PlayerBattleSkillMgr.h"
+#include "actor/PlayerMain.h"
+#include "actor/PlayerManager.h"
+#include "actor/PlayerStateMgr.h"
+#include "battle/Battle.h"
 #include "core/LogMgr.h"
 #include "ui/UICountDown.h"
 #include "platform/engine/Engine.h"
@@ -38,6 +45,39 @@ void UIBattle::RefreshGoal() { _Note("RefreshGoal"); }
 void UIBattle::ShowUITeamDamage() { _Note("ShowUITeamDamage"); }
 void UIBattle::ShowUISyncStatus() { _Note("ShowUISyncStatus"); }
 void UIBattle::InvokeUIRelivePveBreakThrough() { _Note("InvokeUIRelivePveBreakThrough"); }
+void UIBattle::InvokeUIReliveWorldBoss() { _Note("InvokeUIReliveWorldBoss"); }
+
+void UIBattle::cbUIReliveWorldBoss() {
+  PlayerMain* me = Battle::Cur() ? PlayerManager::CurMainRoleComponent() : nullptr;
+  if (!me || !me->mPlayerAttr) return;
+  me->mPlayerAttr->SetHPToMax();
+  if (me->mStateMgr && !me->mStateMgr->SetStateByType(ePlayerState::reborn))
+    me->mStateMgr->SetStateByType(ePlayerState::standup);
+  if (me->mBattleSkills) me->mBattleSkills->Reset();
+  _Note("cbUIReliveWorldBoss");
+}
+
+void UIBattle::RefreshWorldBossDamage() {
+  Battle_WorldBoss* wb = Battle_WorldBoss::Cur();
+  MainRole* me = PlayerManager::CurMainRole();
+  if (!wb || !me) return;
+  const int32_t dam = me->GetCounterNum(Battle_WorldBoss::COUNTER_WORLD_BOSS_DAM, 0);
+  if (dam >= wb->myDam) wb->myDam = dam;
+}
+
+void UIBattle::Update() {
+  if (!Battle_WorldBoss::Cur()) return;
+  engine::Engine* eng = engine::Engine::Current();
+  fWorldBossDamageEllaps += eng ? eng->time().deltaTime : 0.0f;
+  if (fWorldBossDamageEllaps < 1.0f) return;
+  fWorldBossDamageEllaps = 0;
+  RefreshWorldBossDamage();
+}
+
+void UIBattle::SetSelfHP(PlayerMain* pl) {
+  mSelfHP = pl;
+  _Note(pl ? "SelfHP.SetPlayer" : "SelfHP.SetPlayer none");
+}
 
 void UIBattle::ShowUIBreakThroughSceneEndTime() {
   if (mSceneEndTime.Get()) return;

@@ -13,6 +13,7 @@
 
 class Battle;
 class Player;
+class PlayerMain;
 namespace engine {
 class Transform;
 }
@@ -42,6 +43,15 @@ class UIBattle : public engine::Component {
   void ShowUITeamDamage();
   void ShowUISyncStatus();
   void InvokeUIRelivePveBreakThrough();
+  // The world-boss relive form, and its relive: full HP, reborn (else stand-up), the ultra
+  // chains ready again.
+  void InvokeUIReliveWorldBoss();
+  void cbUIReliveWorldBoss();
+  // The world-boss damage panel's refresh, once a second: the fight's shown damage rises to
+  // the role's world-boss damage counter.
+  void RefreshWorldBossDamage();
+  // Binds the own HP panel (SelfHP) to a character.
+  void SetSelfHP(PlayerMain* pl);
   // The break-through scene's 600-second count-down, started once per HUD; zero does nothing.
   static constexpr int kBreakThroughSceneSeconds = 600;
   void ShowUIBreakThroughSceneEndTime();
@@ -58,7 +68,10 @@ class UIBattle : public engine::Component {
   Battle* mBattle = nullptr;
   int32_t nComboCount = 0;
   engine::Handle<UICountDown> mSceneEndTime;
+  engine::Handle<PlayerMain> mSelfHP;
+  float fWorldBossDamageEllaps = 0;
 
- private:
+ protected:
+  void Update() override;
   void _Note(const std::string& what);
 };

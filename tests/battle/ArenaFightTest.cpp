@@ -215,7 +215,7 @@ TEST_F(ArenaFightTest, RobotIdsFarFromTheBotBaseAndABadClassCountStillGiveARobot
   EXPECT_EQ(arena().GetRoleForArena(Bot(8))->cls(), 103);
 }
 
-TEST_F(ArenaFightTest, ARobotsSkillsAreDrawnFromItsClassPoolsTheSameWayForAnExactRank) {
+TEST_F(ArenaFightTest, ARobotsSkillsAreDrawnFromItsClassPoolsTheSameWayEveryTime) {
   Skills({{1301, 102, 130}, {1302, 102, 130}, {1311, 102, 131}, {1321, 102, 132}, {1322, 102, 132},
           {1331, 102, 133}, {1332, 102, 133}, {1351, 102, 135}, {1352, 102, 135}, {2301, 101, 130}});
   SetTexts(kAttr,

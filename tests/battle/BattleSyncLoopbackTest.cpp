@@ -45,6 +45,7 @@
 #include "battle/Battle_PVETeam.h"
 #include "battle/FrameSync.h"
 #include "battle/UIBattle.h"
+#include "ui/UIWaitBlock.h"
 #include "actor/NPCRoleConf.h"
 #include "actor/PlayerBattleSkillMgr.h"
 #include "actor/PlayerSkillChain.h"
@@ -795,6 +796,31 @@ TEST_F(BattleSyncLoopbackTest, ATeamFightAfterATeamFightKeepsTheNewFightsLink) {
   EXPECT_EQ(client().mBSNetwork->mStartParam().scene, 770002);
 }
 
+// An NPC taken into the synchronised fight clears the wait overlay; a team answer without a
+// team changes nothing.
+TEST_F(BattleSyncLoopbackTest, AnNPCClearsTheWaitOverlayAndAnEmptyTeamAnswerChangesNothing) {
+  Battle* b = EnterTeamFight(119, "Battle_PVETeam", kMate);
+  ASSERT_NE(b, nullptr);
+  DeliverNPCTables();
+  SyncMate();
+  engine::GameObject* wait = eng->CreateGameObject("UIWaitBlock");
+  UIWaitBlock::goUI = wait;
+  AnnounceNPC(kMate, 41, kMonster, 7, 3);
+  ASSERT_TRUE(PumpUntil([&] { return b->GetNPCBySerial(41) && b->GetNPCBySerial(41)->mSync; }));
+  EXPECT_FALSE(wait->activeInHierarchy());
+
+  UIWaitBlock::goUI = {};
+
+  Msg::OperTeam::Res none;
+  none.set_oper(Def::EVENT_TEAM_SYNC);
+  Send("Msg.OperTeam.Res", none);
+  Sync();
+  Frames(2);
+  EXPECT_EQ(b->mSync->lHostID, kMate);
+  EXPECT_NE(client().mPlayerManager->GetPlayer(kMate), nullptr);
+  EXPECT_FALSE(Logged("Removing member:"));
+}
+
 // ---- the break-through boss fight ----
 
 TEST_F(BattleSyncLoopbackTest, TheBreakThroughFightTimesSixHundredSecondsAndReportsTheDamageToItsBoss) {
@@ -882,6 +908,36 @@ TEST_F(BattleSyncLoopbackTest, TheBreakThroughFightCollectsEachAwardMailOnce) {
   EXPECT_EQ(gain.Count(), 3);
   EXPECT_EQ(gain.GetItemNum(310001), 2) << "the update of the same mail adds nothing";
   EXPECT_EQ(gain.GetItemNum(310003), 4);
+}
+
+// The pass reports the largest maximum HP the first living boss had: with a weaker boss ahead
+// of a stronger one, the stronger counts from the frame after the weaker fell.
+TEST_F(BattleSyncLoopbackTest, TheBreakThroughFightCountsTheStrongerBossOnceTheFirstFalls) {
+  Battle* b = EnterTeamFight(120, "Battle_PVEBreakThrough", kMate);
+  ASSERT_NE(b, nullptr);
+  auto* bt = Battle_PVEBreakThrough::Cur();
+  ASSERT_NE(bt, nullptr);
+  DeliverNPCTables();
+  AnnounceNPC(kMate, 51, kBoss, 4, 0);
+  AnnounceNPC(kMate, 52, kBoss, 6, 0);
+  ASSERT_TRUE(PumpUntil([&] {
+    return b->GetNPCBySerial(51) && b->GetNPCBySerial(51)->bStarted && b->GetNPCBySerial(52) &&
+           b->GetNPCBySerial(52)->bStarted;
+  }));
+  PlayerMain* weak = b->GetNPCBySerial(51);
+  PlayerMain* strong = b->GetNPCBySerial(52);
+  weak->mPlayerAttr->OverrideBattleAttr(5, 1000, 10, 0, 0, 0, 0);
+  strong->mPlayerAttr->OverrideBattleAttr(5, 5000, 10, 0, 0, 0, 0);
+  bt->maxBossHp = 0;  // the table's HP counted before the override
+  Frames(2);
+  EXPECT_EQ(bt->curBoss(), strong) << "the last boss built";
+  EXPECT_FLOAT_EQ(bt->maxBossHp, 1000);
+  weak->mPlayerAttr->SetHP(0);
+  Frames(2);
+  EXPECT_FLOAT_EQ(bt->maxBossHp, 5000);
+  LevelEnds();
+  bt->TriggerLevelPass(nullptr);
+  EXPECT_EQ(LevelEnds(), (std::vector<std::pair<int32_t, int32_t>>{{3, 5000}}));
 }
 
 }  // namespace
