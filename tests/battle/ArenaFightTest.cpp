@@ -24,6 +24,8 @@
 #include "battle/ArenaRival.h"
 #include "battle/ArenaRoleDataMgr.h"
 #include "battle/Battle_Arena.h"
+#include "battle/Battle_Dragon.h"
+#include "battle/Battle_GuildWar.h"
 #include "battle/UIBattleArena.h"
 #include "combat/Ustate.h"
 #include "combat/UstateConfig.h"
@@ -288,6 +290,11 @@ TEST_F(ArenaFightTest, WithoutAttributeRowsNoRobotIsMadeAndTheArenaStartIsAbando
   EXPECT_EQ(asked[0].scene_id(), kArenaScene);
   ASSERT_TRUE(ArenaRival::mCurRival);
   EXPECT_EQ(ArenaRival::mCurRival->name(), "Rival");
+  // The dragon fight reads the same holder, and the guild war the same robots.
+  ASSERT_TRUE(Battle_Dragon::fnGetArenaRival && Battle_Dragon::fnGetArenaRival());
+  EXPECT_EQ(Battle_Dragon::fnGetArenaRival()->name(), "Rival");
+  ASSERT_TRUE(Battle_GuildWar::fnGetRoleForArena);
+  EXPECT_FALSE(Battle_GuildWar::fnGetRoleForArena(Bot(5))) << "no rows, no robot";
   // A robot card without rows still names the robot.
   const Def::RoleTip tip = arena().GetRoleTip(Bot(5));
   EXPECT_EQ(tip.name(), "T110");
