@@ -83,7 +83,8 @@ for ((i = 0; i < clients; i++)); do
   mkdir -p "$work/c$i"
   exe="$client"
   [[ -n "$against" && $((i % 2)) -eq 1 ]] && exe="$against"
-  "$servers" --run "$exe" --data "$data" --persist "$work/c$i/persist" --seconds "$run_for" --idle \
+  # One client per world: no team mate beside it.
+  "$servers" --no-mate --run "$exe" --data "$data" --persist "$work/c$i/persist" --seconds "$run_for" --idle \
     --log-level info >"$work/c$i/log" 2>&1 &
   spid[i]=$!
 done

@@ -7,6 +7,7 @@
 #include "AutoItems.h"
 #include "AutoQuest.h"
 #include "AutoScript.h"
+#include "AutoTeamFight.h"
 #include "AutoRank.h"
 #include "AutoWalk.h"
 #include "platform/engine/Engine.h"
@@ -29,10 +30,12 @@ void AddAutoPlayer(engine::Engine& e) {
   walker->AddComponent<AutoRank>();     // and asks for the ranks
   walker->AddComponent<AutoChat>();     // and chats and sends a GM command
   walker->AddComponent<AutoGuild>();    // and tells the guild and answers the team invitation
+  walker->AddComponent<AutoTeamFight>();  // and goes into the team's fight with its mate
 }
 
 void AddScriptedAccount(engine::Engine& e, const std::string& sScript) {
   engine::GameObject* go = e.CreateGameObject("AutoScript");
   e.DontDestroyOnLoad(go);
   go->AddComponent<AutoScript>()->sPath = sScript;
+  go->AddComponent<AutoTeamFight>();  // and, once in a team, into its fight
 }

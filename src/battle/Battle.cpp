@@ -318,9 +318,14 @@ void Battle::_DoUpdateLogicFrame(float fTime) {
   if (MultiplayerMode() != eBattleMultiPlayerMode::none) {
     nLastDigest = BattleDigest::Compute(*this);
     ++nLogicFrameCount;
-    if (LogMgr::nFilter & LogMgr::LOG_DEBUG)
-      LogMgr::Log(LogMgr::LOG_DEBUG,
-                  "battle digest frame " + std::to_string(nLogicFrameCount) + ": " + BattleDigest::ToHex(nLastDigest));
+    // Off the road console, in the log file, so that two devices' runs can be compared.
+    LogMgr::Log(LogMgr::LOG_FUNCTION,
+                "battle digest frame " + std::to_string(nLogicFrameCount) + ": " + BattleDigest::ToHex(nLastDigest));
+    if (mState == State::end && nOutcomeDigest == 0) {
+      nOutcomeDigest = BattleDigest::ComputeOutcome(*this);
+      LogMgr::Log(LogMgr::LOG_FUNCTION, "battle outcome digest at frame " + std::to_string(nLogicFrameCount) + ": " +
+                                            BattleDigest::ToHex(nOutcomeDigest));
+    }
   }
 }
 

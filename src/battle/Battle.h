@@ -285,9 +285,12 @@ class Battle : public GameMode {
   bool bNoSlowMotionAtResult = false;
   std::vector<Player*> mDeadNPCs;
   // Synchronised fights: logic frames run so far and the state digest after the latest, which
-  // each frame also logs (debug channel) so that two devices' logs can be compared.
+  // each frame also logs (function channel: the log file, not the road console), so that two
+  // devices' logs can be compared.
   int64_t nLogicFrameCount = 0;
   uint64_t nLastDigest = 0;
+  // Taken once, in the logic frame that saw the fight end (BattleDigest::ComputeOutcome).
+  uint64_t nOutcomeDigest = 0;
   int32_t nShootIDGen = 0;
   int32_t nCurSummonNPCSerial = 10000;
   std::optional<Config::SceneAttr::Item> mSceneAttr;

@@ -1,6 +1,9 @@
 #include "battle/BattleDigest.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 #include <cstdio>
 
 #include "actor/NPC.h"
@@ -60,6 +63,32 @@ uint64_t BattleDigest::Compute(const Battle& btt) {
         if (us) f.Add(us->mStartParam.nUstateID);
     f.Add(-2);  // ends this character's unit states
   });
+  return f.h;
+}
+
+uint64_t BattleDigest::ComputeOutcome(const Battle& btt) {
+  std::vector<std::pair<int64_t, int64_t>> roles;
+  std::vector<int64_t> livingNPCs;
+  btt.ForEachCharacter([&](Player* p) {
+    if (!p) return;
+    PlayerMain* pm = p->PlayerComponent();
+    const bool alive = pm && !pm->IsHPZero();
+    if (const auto* npc = dynamic_cast<const NPC*>(p)) {
+      if (alive) livingNPCs.push_back(npc->mSceneNPCConf ? npc->mSceneNPCConf->serial() : -1);
+    } else {
+      roles.emplace_back(p->i64ID(), alive ? 1 : 0);
+    }
+  });
+  std::sort(roles.begin(), roles.end());
+  std::sort(livingNPCs.begin(), livingNPCs.end());
+  Fnv64 f;
+  f.Add(static_cast<int64_t>(btt.mState));
+  for (const auto& [id, alive] : roles) {
+    f.Add(id);
+    f.Add(alive);
+  }
+  f.Add(-3);  // ends the roles
+  for (int64_t serial : livingNPCs) f.Add(serial);
   return f.h;
 }
 

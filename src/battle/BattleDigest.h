@@ -11,6 +11,11 @@ class Battle;
 class BattleDigest {
  public:
   static uint64_t Compute(const Battle& btt);
+  // What event sync makes equal on every device of a fight once it ended: its state, the
+  // roles in it (by id) with their alive flags and the NPCs still alive (by scene serial),
+  // each sorted. Positions, HP and the random table differ between devices that only
+  // exchange events, so they are left out.
+  static uint64_t ComputeOutcome(const Battle& btt);
   // "0123456789abcdef": sixteen lowercase hex digits.
   static std::string ToHex(uint64_t digest);
 };

@@ -66,7 +66,8 @@ void BattleSyncRecv::RecvSyncPacket(const Msg::BS::Req& pack) {
         ++nDropped;
         LogMgr::LogException(e);
       }
-    lstListener.Notify([&ev](Listener& l) { l.OnSyncRecv(ev); });
+    // Listeners hear what this device does not apply as well, but only from the fight's own.
+    if (_IsMember(pack.peer())) lstListener.Notify([&ev](Listener& l) { l.OnSyncRecv(ev); });
   }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // A fight's incoming battle events: each envelope's events, in order, are checked against
 // who may send them, applied by their code to the characters' sync status and to the fight's
-// spawning, projectile, scene-event and prop services, and then offered to every listener.
+// spawning, projectile, scene-event and prop services, and then offered to every listener
+// when the sender belongs to the fight.
 // An event whose body does not parse, or that fails the checks, is dropped alone. Owned by
 // multiplayer battles; main thread only.
 #include <cstdint>

@@ -72,7 +72,7 @@ Lobby* Lobby::Cur() {
 
 UILobby* Lobby::UI() {
   Lobby* cur = Cur();
-  return cur ? cur->uilobby : nullptr;
+  return cur ? cur->uilobby.Get() : nullptr;
 }
 
 void Lobby::ConstructScene(const Config::SceneBase::Item& row, const Msg::ChangeScene::Res* reply) {

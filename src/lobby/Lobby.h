@@ -74,7 +74,7 @@ class Lobby : public GameMode, public SceneInput::Listener, public MainRoleNotif
   static inline bool bFirstEnterLobby = true;
   // Town entries of this process's main roles; never reset (the run's summary reads it).
   static inline uint64_t nEntered = 0;
-  UILobby* uilobby = nullptr;  // the hub form, none until the scene is built
+  engine::Handle<UILobby> uilobby;  // the hub form, none until the scene is built or once it is gone
   engine::Handle<engine::GameObject> goCamera;
   bool bMainRoleBuiltAlready = false;
   bool bSceneBuiltAlready = false;

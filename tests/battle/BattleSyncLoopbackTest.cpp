@@ -40,6 +40,7 @@
 #include "actor/PlayerStateMgr.h"
 #include "battle/BSNetwork.h"
 #include "battle/Battle.h"
+#include "battle/BattleDigest.h"
 #include "battle/BattleSyncMgr.h"
 #include "battle/BattleSyncRecv.h"
 #include "battle/Battle_PVETeam.h"
@@ -445,13 +446,18 @@ TEST_F(BattleSyncLoopbackTest, ReceivedEventsAreCheckedAgainstTheirSenderAndAppl
     EXPECT_FLOAT_EQ(attr.GetHP(), c.hpAfter) << c.what;
   }
 
-  // One bad body skips its own event only; the listeners hear every event once, in order.
+  // One bad body skips its own event only; the listeners hear every event of a member once, in order.
   heard.codes.clear();
   BattleSync::FlipCard card;
   card.set_player(kMate);
   FromPeer(kMate, {garbage, hit(kMate, 4), Ev(BattleSync::BS_FLIPCARD, card)});
   EXPECT_FLOAT_EQ(attr.GetHP(), hp0 - 14);
   EXPECT_EQ(heard.codes, (std::vector<int32_t>{BattleSync::BS_HIT, BattleSync::BS_HIT, BattleSync::BS_FLIPCARD}));
+  // A stranger's card flip is not even heard.
+  heard.codes.clear();
+  card.set_player(kStranger);
+  FromPeer(kStranger, {Ev(BattleSync::BS_FLIPCARD, card)});
+  EXPECT_TRUE(heard.codes.empty());
 
   // Events about the own character, which this device drives, change nothing here.
   const engine::Vector3 pos = Hero()->GetPos();
@@ -722,6 +728,37 @@ TEST_F(BattleSyncLoopbackTest, TheMastersDeviceSpawnsAnnouncesAndDrivesTheNPCsTh
   ASSERT_TRUE(PumpUntil([&] { return b->mState == Battle::State::run; }));
   EXPECT_TRUE(Sends(Sent(), BattleSync::BS_START));
   EXPECT_EQ(Hero()->mSync->mStatus, PlayerBattleSyncStatus::eReadyStatus::play);
+}
+
+// Two devices that only exchange events agree on who lives when the fight ends, not on where
+// each stands or on its last scratch: the outcome digest holds the one and leaves the other out.
+TEST_F(BattleSyncLoopbackTest, TheOutcomeDigestFollowsWhoLivesAndLeavesOutWhereAndHowHurt) {
+  Battle* b = EnterTeamFight(119, "Battle_PVETeam", kMate);
+  ASSERT_NE(b, nullptr);
+  DeliverNPCTables();
+  SyncMate();
+  AnnounceNPC(kMate, 41, kMonster, 7, 3);
+  ASSERT_TRUE(PumpUntil([&] { return b->GetNPCBySerial(41) && b->GetNPCBySerial(41)->mSync; }));
+  FromPeer(kMate, {Ev(BattleSync::BS_START, BattleSync::Ready{})});
+  ASSERT_EQ(b->mState, Battle::State::run);
+  const uint64_t outcome = BattleDigest::ComputeOutcome(*b), state = BattleDigest::Compute(*b);
+  const engine::Vector3 at = Hero()->GetPos();
+  Hero()->SetPos(at.x + 1, at.y, at.z);
+  Hero()->mPlayerAttr->ChangeHPBy(-1);
+  EXPECT_NE(BattleDigest::Compute(*b), state);
+  EXPECT_EQ(BattleDigest::ComputeOutcome(*b), outcome);
+
+  b->GetNPCBySerial(41)->mPlayerAttr->SetHP(0);
+  const uint64_t npcDown = BattleDigest::ComputeOutcome(*b);
+  EXPECT_NE(npcDown, outcome) << "an NPC fell";
+  b->mState = Battle::State::end;
+  const uint64_t ended = BattleDigest::ComputeOutcome(*b);
+  EXPECT_NE(ended, npcDown) << "the fight ended";
+  // The first logic frame that sees the end takes the outcome, once; every frame logs its digest.
+  ASSERT_TRUE(PumpUntil([&] { return b->nOutcomeDigest != 0; }));
+  EXPECT_EQ(b->nOutcomeDigest, BattleDigest::ComputeOutcome(*b));
+  EXPECT_TRUE(Logged("battle outcome digest at frame "));
+  EXPECT_TRUE(Logged("battle digest frame "));
 }
 
 // On a member's device nothing is spawned here: the host's NPCs are placed where it said, to be

@@ -50,6 +50,10 @@
 #include "SocialFriendData.h"
 #include "SocialRankData.h"
 #include "TownData.h"
+#include "TeamFightData.h"
+#include "Msg/OperTeam.pb.h"
+#include "platform/engine/Resources.h"
+#include "support/BattleSyncRelay.h"
 #include "support/TestGameServer.h"
 
 namespace devservers {
@@ -66,6 +70,8 @@ struct DevServers::Session {
   std::vector<std::pair<std::string, std::string>> inbox;  // name, body
   int64_t nRoleId = 0;
   Def::RoleTip tip;  // the chosen role as others see it
+  Def::Role role;    // team fight: the chosen role, as the team's stage shows it to the others
+  int32_t nScene = 0;
 };
 
 DevServers::DevServers(Options opts) : mOpts(std::move(opts)) {}
@@ -107,6 +113,13 @@ std::string DevServers::PatchXml() const {
 }
 
 void DevServers::Start() {
+  if (mOpts.bTeamFight) {
+    mRelay = std::make_unique<bstest::BattleSyncRelay>();
+    // The client reaches the battle server at the gate's address and the settings' port.
+    if (!mOpts.sConfBundle.empty())
+      if (auto packaged = engine::ReadFileText(mOpts.sConfBundle))
+        if (auto conf = ConfWithBattlePort(*packaged, mRelay->Port())) mOpts.mapUpdateFiles["conf.bytes"] = *conf;
+  }
   mHttp = std::make_unique<httplib::Server>();
   httplib::Server& s = *mHttp;
   // One request per connection, so that Stop does not wait for idle keep-alive links.
@@ -214,6 +227,22 @@ void DevServers::Stop() {
   if (mGameThread.joinable()) mGameThread.join();
   mHttp.reset();
   mGame.reset();
+  mRelay.reset();
+}
+
+int DevServers::RelayPort() const { return mRelay ? mRelay->Port() : 0; }
+
+std::vector<std::pair<int64_t, int32_t>> DevServers::TeamFightEnds() {
+  std::lock_guard<std::mutex> lk(mMu);
+  return mTeamFightEnds;
+}
+
+void DevServers::SendToRoleIn(int64_t role, int32_t scene, const std::string& name, const std::string& body) {
+  std::lock_guard<std::mutex> lk(mMu);
+  for (const auto& s : mSessions) {
+    std::lock_guard<std::mutex> in(s->mu);
+    if (s->nRoleId == role && s->nScene == scene) s->inbox.emplace_back(name, body);
+  }
 }
 
 std::vector<std::string> DevServers::Received() {
@@ -416,7 +445,7 @@ std::string TableBytes(const Options& o, int32_t type) {
   if (o.setRowless.contains(type)) return {};
   return BaseTableBytes(o, type) + TownTable(o, type) + ItemRoadTable(o, type) + QuestTable(o, type) + CollectionTable(o, type) +
          SocialFriendTable(o, type) +
-         SocialGuildTable(o, type);
+         SocialGuildTable(o, type) + TeamFightTable(o, type);
 }
 
 std::string BaseTableBytes(const Options& o, int32_t type) {
@@ -476,10 +505,10 @@ std::string BaseTableBytes(const Options& o, int32_t type) {
     }
     return t.SerializeAsString();
   }
-  // Town entry: the damage parameters of the levels the town's characters have.
+  // Town entry: the damage parameters of the levels the town's characters have (Mira's the highest).
   if (type == 418 && o.bTownEntry) {
     Config::RoleDamage t;
-    for (int32_t lvl = 1; lvl <= 10; ++lvl) {
+    for (int32_t lvl = 1; lvl <= kScriptedLevel; ++lvl) {
       auto* row = t.add_item();
       row->set_lvl(lvl);
       row->set_def_param(100);
@@ -589,6 +618,30 @@ void DevServers::SessionLoop(Session& s) {
   const int64_t firstId = s.nIndex == 0 ? 1000 : 10000 + 100 * int64_t{s.nIndex};
   const std::string prefix = s.nIndex == 0 ? "Role" : "Guest" + std::to_string(s.nIndex) + "-";
   for (int i = 0; i < mOpts.nCandidates; ++i) roles.push_back(MakeRole(firstId + i, prefix + std::to_string(i), 101 + i % 2));
+  auto isMira = [&] { return mOpts.bTeamFight && townRole == kScriptedId; };
+  bool miraHeardTeam = false;  // the team as joined, sent to her device
+  auto inTeamStage = [&] {
+    std::lock_guard<std::mutex> lk(s.mu);
+    return s.nScene == SocialGuild::kTeamStage;
+  };
+  // Mira's team: her device's role and the role that joined it, each seen from the other; a
+  // role's latest session (a device that logged in again) tells its record.
+  auto teamMates = [&] {
+    std::map<int64_t, Def::Role> mates;
+    std::lock_guard<std::mutex> lk(mMu);
+    for (const auto& other : mSessions) {
+      std::lock_guard<std::mutex> in(other->mu);
+      const int64_t id = other->nRoleId;
+      if (id != 0 && id != townRole && (id == kScriptedId || id == mTeamJoiner)) mates[id] = other->role;
+    }
+    std::vector<Def::Role> out;
+    for (auto& [id, r] : mates) {
+      r.mutable_pos()->set_x(2.0f);
+      r.mutable_pos()->set_z(0.5f);
+      out.push_back(r);
+    }
+    return out;
+  };
   while (!mStop && !gs.PeerClosed()) {
     {
       std::vector<std::pair<std::string, std::string>> queued;
@@ -596,7 +649,10 @@ void DevServers::SessionLoop(Session& s) {
         std::lock_guard<std::mutex> lk(s.mu);
         queued.swap(s.inbox);
       }
-      for (const auto& [name, body] : queued) gs.SendRaw(name, body, false);
+      for (const auto& [name, body] : queued) {
+        gs.SendRaw(name, body, false);
+        miraHeardTeam = miraHeardTeam || name == "Msg.OperTeam.Res";
+      }
     }
     std::optional<testnet::ClientFrame> f;
     try {
@@ -615,6 +671,26 @@ void DevServers::SessionLoop(Session& s) {
     if (mOpts.bItemRoad && penPal.Answer(gs, *f)) continue;
     if (mOpts.bTownEntry && ranks.Answer(gs, *f, townRole, roles)) continue;
     if (mOpts.bSocial && chat.Answer(gs, *f)) continue;
+    if (mOpts.bItemRoad && f->name == "Msg.OperTeam.Req" && mOpts.bTeamFight && !isMira()) {
+      // Team fight: Mira's device hears the team the road's role joined.
+      Msg::OperTeam::Req req;
+      if (req.ParseFromString(f->body) && req.oper() == Def::EVENT_TEAM_ENTER && req.team().id() == SocialGuild::kTeam) {
+        Msg::OperTeam::Res sync;
+        sync.set_oper(Def::EVENT_TEAM_SYNC);
+        Def::RoleTip me;
+        {
+          std::lock_guard<std::mutex> lk(s.mu);
+          me = s.tip;
+        }
+        *sync.add_team() = SocialGuild::TeamWith(me);
+        {
+          std::lock_guard<std::mutex> lk(mMu);
+          mTeamSync = sync.SerializeAsString();
+          mTeamJoiner = me.id();
+        }
+        SendToRoleIn(kScriptedId, kTownScene, "Msg.OperTeam.Res", sync.SerializeAsString());
+      }
+    }
     if (mOpts.bItemRoad && guildTeam.Answer(gs, *f, townRole)) continue;
     // Every answer is to a request; only the town's first arrival brings pushes.
     if (f->name == "Msg.Login.Req") {
@@ -623,6 +699,11 @@ void DevServers::SessionLoop(Session& s) {
       {
         std::lock_guard<std::mutex> lk(mMu);
         mLoginJson = req.json();
+      }
+      // Team fight: Mira's account has her role only, so that the team she leads has her device.
+      if (mOpts.bTeamFight && req.user() == kScriptedUser) {
+        roles.assign(1, MakeRole(kScriptedId, kScriptedName, kScriptedClass));
+        roles[0].set_lvl(kScriptedLevel);
       }
       Msg::Login::Res res;
       res.set_user(req.user());
@@ -705,6 +786,7 @@ void DevServers::SessionLoop(Session& s) {
       townAttr = res.role().attr();
       {
         std::lock_guard<std::mutex> lk(s.mu);
+        s.role = res.role();
         s.nRoleId = req.id();
         s.tip.set_id(req.id());
         s.tip.set_name(res.role().name());
@@ -714,6 +796,10 @@ void DevServers::SessionLoop(Session& s) {
       gs.Send("Msg.SetCurrentRole.Res", res);
       if (!mOpts.bTownEntry) continue;
       // Town entry: the chosen role goes to the world town.
+      {
+        std::lock_guard<std::mutex> lk(s.mu);
+        s.nScene = kTownScene;
+      }
       Msg::ChangeScene::Res cs;
       cs.set_role_id(req.id());
       cs.set_scene_id(kTownScene);
@@ -726,10 +812,16 @@ void DevServers::SessionLoop(Session& s) {
       Msg::Echo::Res res;
       res.set_code(req.code());
       gs.Send("Msg.Echo.Res", res);
+    } else if (f->name == "Msg.SyncRoles.Req" && mOpts.bTeamFight && inTeamStage()) {
+      // Team fight: the stage's roles are the team's other members, wherever they stand yet.
+      Msg::SyncRoles::Res res;
+      for (const Def::Role& r : teamMates()) *res.add_role() = r;
+      gs.Send("Msg.SyncRoles.Res", res);
     } else if (f->name == "Msg.SyncRoles.Req") {
-      // Two townsfolk standing by the entrance.
+      // Two townsfolk standing by the entrance (Mira's own device does not see her twice).
       Msg::SyncRoles::Res res;
       for (int i = 0; i < 2; ++i) {
+        if (i == 0 && isMira()) continue;
         Def::Role r = MakeRole(kScriptedId + i, i == 0 ? kScriptedName : "Tobin", kScriptedClass + i);
         r.mutable_pos()->set_x(1.0f + static_cast<float>(i));
         r.mutable_pos()->set_z(0.5f);
@@ -743,11 +835,23 @@ void DevServers::SessionLoop(Session& s) {
       if (mOpts.bTownEntry && !townPushed && townRole != 0) {
         townPushed = true;
         PushTownRoad(gs, townRole, townAttr);
-        if (mOpts.bItemRoad) items.Push(gs, townRole);
-        if (mOpts.bItemRoad) penPal.Push(gs, townRole);
-        if (mOpts.bSocial) chat.Push(gs, townRole);
+        // Mira's own device is not sent what the world's Mira says and gives to the road's role.
+        if (mOpts.bItemRoad && !isMira()) items.Push(gs, townRole);
+        if (mOpts.bItemRoad && !isMira()) penPal.Push(gs, townRole);
+        if (mOpts.bSocial && !isMira()) chat.Push(gs, townRole);
       }
-      if (mOpts.bItemRoad && townRole != 0) guildTeam.Push(gs);
+      if (mOpts.bItemRoad && townRole != 0 && !isMira()) guildTeam.Push(gs);
+      // Team fight: Mira's device that was not in the town when the road's role joined her team
+      // hears it on its arrival (entering the town, a device leaves its old team).
+      if (isMira() && !miraHeardTeam) {
+        std::string team;
+        {
+          std::lock_guard<std::mutex> lk(mMu);
+          team = mTeamSync;
+        }
+        if (!team.empty()) gs.SendRaw("Msg.OperTeam.Res", team, false);
+        miraHeardTeam = !team.empty();
+      }
     } else if (mOpts.bPVELevel && f->name == "Msg.ChangeScene.Req") {
       // PVE level: any scene asked for is entered; the level carries its planned drops (a
       // weapon on the first imp), its drops spread over the level's NPCs, and the boss's gold.
@@ -757,10 +861,28 @@ void DevServers::SessionLoop(Session& s) {
         std::lock_guard<std::mutex> lk(mMu);
         mSceneRequests.push_back(req.scene_id());
       }
+      {
+        std::lock_guard<std::mutex> lk(s.mu);
+        s.nScene = req.scene_id();
+      }
       Msg::ChangeScene::Res cs;
       cs.set_role_id(roleId);
       cs.set_scene_id(req.scene_id());
       cs.set_dsid(req.scene_id() == kLevelScene ? 2 : 1);
+      // Team fight: both members' devices meet in one fight on the relay; a member already in
+      // the stage is told of the one who came.
+      if (mOpts.bTeamFight && req.scene_id() == SocialGuild::kTeamStage) {
+        cs.set_dsid(kTeamFightDsid);
+        Msg::SyncRoles::Res came;
+        {
+          std::lock_guard<std::mutex> lk(s.mu);
+          *came.add_role() = s.role;
+        }
+        came.mutable_role(0)->mutable_pos()->set_x(2.0f);
+        came.mutable_role(0)->mutable_pos()->set_z(0.5f);
+        for (const Def::Role& mate : teamMates())
+          SendToRoleIn(mate.id(), SocialGuild::kTeamStage, "Msg.SyncRoles.Res", came.SerializeAsString());
+      }
       if (req.scene_id() == kLevelScene) {
         Def::ItemGroup* planned = cs.add_drop();
         planned->set_idx(1);
@@ -781,6 +903,24 @@ void DevServers::SessionLoop(Session& s) {
       Msg::SetEvent::Req req;
       req.ParseFromString(f->body);
       if (req.evt() != 102) continue;
+      if (mOpts.bTeamFight && inTeamStage()) {
+        // Team fight: each member's device reports the end; a win with stars is answered so.
+        {
+          std::lock_guard<std::mutex> lk(mMu);
+          mTeamFightEnds.emplace_back(roleId, req.arg_a());
+        }
+        Msg::PassLevel::Res res;
+        res.set_status(req.arg_a() > 0 ? 10 : 12);
+        if (req.arg_a() > 0) {
+          Def::Level* lvl = res.mutable_level();
+          lvl->set_scene(SocialGuild::kTeamStage);
+          lvl->set_role(roleId);
+          lvl->set_star(req.arg_a());
+          lvl->set_times(1);
+        }
+        gs.Send("Msg.PassLevel.Res", res);
+        continue;
+      }
       {
         std::lock_guard<std::mutex> lk(mMu);
         mLevelEnds.push_back(req.arg_a());

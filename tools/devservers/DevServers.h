@@ -14,6 +14,7 @@
 // collection's tables (weapons, gems, abyss boxes, artifacts, cards, fusion, atlases) hold a
 // few rows (CollectionData.h).
 // With the PVE level (bPVELevel) it also answers scene changes and the level end with the result.
+// With the team fight (bTeamFight) the battle-sync relay runs beside the game server.
 #include <array>
 #include <atomic>
 #include <condition_variable>
@@ -28,6 +29,9 @@
 
 namespace httplib {
 class Server;
+}
+namespace bstest {
+class BattleSyncRelay;
 }
 
 namespace devservers {
@@ -73,6 +77,14 @@ struct Options {
   bool bItemRoad = false;
   // Social: a scripted second account in the town (its chat: SocialChatData.h).
   bool bSocial = false;
+  // Team fight (with bItemRoad and bPVELevel): the account of kScriptedUser plays Mira, her
+  // role its one candidate, and hears her team once the road's role joined it; the team's stage is a small
+  // dungeon (TeamFightData.h) into which both sessions' scene changes lead, as one fight on
+  // the battle-sync relay started beside the servers, the team's roles its only roles; its
+  // level end is answered. The packaged configuration bundle (sConfBundle, its path) is
+  // offered as an update naming the relay's port.
+  bool bTeamFight = false;
+  std::string sConfBundle;
   // Tables of the catalogue answered without rows.
   std::set<int32_t> setRowless;
   // The tables of the catalogue: every table the client walks.
@@ -105,6 +117,8 @@ class DevServers {
   void Stop();
   int HttpPort() const { return mHttpPort; }
   int GamePort() const { return mGamePort; }
+  // Team fight: the battle-sync relay's UDP port; 0 without it.
+  int RelayPort() const;
   std::string BaseUrl() const { return "http://127.0.0.1:" + std::to_string(mHttpPort); }
   std::string GateUrl() const { return BaseUrl() + "/gate"; }
   std::string UpdateUrl() const { return BaseUrl() + "/update/"; }
@@ -138,6 +152,8 @@ class DevServers {
   static constexpr int32_t kGold = 501001, kWeapon = 101002;
   std::vector<int32_t> SceneRequests();
   std::vector<int32_t> LevelEnds();
+  // Team fight: each level end of the team stage, as (role, stars).
+  std::vector<std::pair<int64_t, int32_t>> TeamFightEnds();
   // Sessions the game server has opened so far (connections accepted).
   int Sessions();
   std::vector<std::string> FileRequests();
@@ -168,6 +184,14 @@ class DevServers {
   std::vector<std::array<float, 3>> mSyncPositions;  // town entry
   std::vector<int32_t> mConfigRequests;
   std::vector<int32_t> mSceneRequests, mLevelEnds;  // PVE level
+  std::vector<std::pair<int64_t, int32_t>> mTeamFightEnds;
+  std::unique_ptr<bstest::BattleSyncRelay> mRelay;  // team fight
+  // Queues a frame for the session playing that role, when it stands in that scene.
+  void SendToRoleIn(int64_t role, int32_t scene, const std::string& name, const std::string& body);
+  // Team fight: Mira's team as the road's role joined it (an OperTeam answer), for her
+  // device even when it logs in later; empty before.
+  std::string mTeamSync;
+  int64_t mTeamJoiner = 0;  // the role that joined her team
   struct Game;
   std::unique_ptr<Game> mGame;
   std::vector<std::shared_ptr<Session>> mSessions;  // under mMu

@@ -9,5 +9,7 @@ namespace devservers {
 inline constexpr int64_t kScriptedId = 3000;
 inline constexpr const char* kScriptedName = "Mira";
 inline constexpr int32_t kScriptedClass = 101, kScriptedLevel = 12;
+// With the team fight her role is also a device's: the one whose account logs in as this user.
+inline constexpr const char* kScriptedUser = "dev-mira";
 
 }  // namespace devservers

@@ -1,5 +1,7 @@
 #include "SocialGuildData.h"
 
+#include "TeamFightData.h"
+
 #include "Cfg/GuildBase.pb.h"
 #include "Cfg/SceneBase.pb.h"
 #include "Msg/OperGuild.pb.h"
@@ -42,6 +44,12 @@ Def::Team MiraTeam() {
 }
 }  // namespace
 
+Def::Team SocialGuild::TeamWith(const Def::RoleTip& member) {
+  Def::Team t = MiraTeam();
+  *t.add_member() = member;
+  return t;
+}
+
 std::string SocialGuildTable(const Options& o, int32_t type) {
   if (!o.bItemRoad) return {};
   if (type == 500) {
@@ -51,6 +59,7 @@ std::string SocialGuildTable(const Options& o, int32_t type) {
     row->set_type(1);
     row->set_cate(kSceneTeamPVE);
     row->set_name("Sunken Crypt");
+    FillTeamStageRow(o, *row);
     return t.SerializeAsString();
   }
   if (type == 140) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "DevServers.h"
+#include "Def/Team.pb.h"
 #include "ScriptedAccount.h"
 
 namespace testnet {
@@ -27,6 +28,8 @@ class SocialGuild {
   static constexpr int64_t kGuild = 8801, kTeam = 9101;
   static constexpr int32_t kTeamStage = 102501;
 
+  // Mira's team with the role `member` in it.
+  static Def::Team TeamWith(const Def::RoleTip& member);
   // The invitation, at each arrival of the role in the town until it joined.
   // (Every mode asks for the roles around it; outside the town the client drops it.)
   void Push(testnet::TestGameServer& gs);

@@ -1,15 +1,25 @@
-// devservers: starts the loopback servers of the login road and, with --run, runs the
-// client against them (adding the options that point it there), then stops them.
+// devservers: starts the loopback servers of the login road and the battle-sync relay and,
+// with --run, runs the client against them (adding the options that point it there) with a
+// second client process playing Mira, the road's team mate; then tells whether the two
+// clients' team fights ended alike and stops the servers.
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "DevServers.h"
+#include "ScriptedAccount.h"
+#include "TeamFightData.h"
+#include "support/ChildProcess.h"
 
 namespace {
 
@@ -20,7 +30,11 @@ const char* kUsage =
     "  --strong-monsters  the level's monsters hit a hundred times harder: the hero loses\n"
     "  --update NAME=TEXT  offer an update file (repeatable)\n"
     "  --run CLIENT ... run the client against the servers, then stop them; the client gets\n"
-    "                   --gate-url, --update-url, --account-url and --auto\n"
+    "                   --gate-url, --update-url, --account-url and --auto; a second client\n"
+    "                   process plays Mira (its persist folder beside the first's, with \"-mate\")\n"
+    "  --no-mate        no team fight: no battle-sync relay and, with --run, no second client\n"
+    "  --data DIR       without --run: the packaged data whose configuration the update offers\n"
+    "                   again, naming the relay's port (with --run: the client's --data)\n"
     "  --help           show this text\n"
     "Without --run the servers run until the standard input ends.\n";
 
@@ -34,6 +48,8 @@ int main(int argc, char** argv) {
   opts.bItemRoad = true;   // back in the town, the role strengthens and combines
   opts.bSocial = true;     // a scripted second account chats in the town
   std::vector<std::string> client;
+  bool mate = true;
+  std::string dataDir;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--help" || a == "-h") {
@@ -43,6 +59,10 @@ int main(int argc, char** argv) {
       opts.nCandidates = std::atoi(argv[++i]);
     } else if (a == "--strong-monsters") {
       opts.bStrongMonsters = true;
+    } else if (a == "--no-mate") {
+      mate = false;
+    } else if (a == "--data" && i + 1 < argc) {
+      dataDir = argv[++i];
     } else if (a == "--empty-servers") {
       opts.bEmptyServerList = true;
     } else if (a == "--update" && i + 1 < argc) {
@@ -61,11 +81,29 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  // The client's folders and run time, as its options give them.
+  auto clientOption = [&](const std::string& name, const std::string& dflt) {
+    for (size_t i = 1; i + 1 < client.size(); ++i)
+      if (client[i] == name) return client[i + 1];
+    return dflt;
+  };
+  const std::string persist = clientOption("--persist", "persist");
+  const std::string matePersist = persist + "-mate";
+  if (!client.empty()) dataDir = clientOption("--data", "data");
+  if (mate) {
+    // The team fight: Mira's device and the road's meet on the battle-sync relay, whose port
+    // the configuration update names.
+    opts.bTeamFight = true;
+    if (!dataDir.empty()) opts.sConfBundle = dataDir + "/Resources/Bundles/android/conf.bytes";
+  }
   devservers::DevServers servers(opts);
   servers.Start();
   std::printf("devservers: gate list %s, update files %s, account check %s, game server 127.0.0.1:%d\n",
               servers.GateUrl().c_str(), servers.UpdateUrl().c_str(), servers.BaseUrl().c_str(), servers.GamePort());
   std::fflush(stdout);
+  if (mate)
+    std::printf("devservers: battle-sync relay on udp 127.0.0.1:%d%s\n", servers.RelayPort(),
+                opts.sConfBundle.empty() ? " (no --data: the clients keep their own port)" : "");
   if (client.empty()) {
     std::string line;
     while (std::getline(std::cin, line)) {
@@ -74,6 +112,21 @@ int main(int argc, char** argv) {
   }
   client.insert(client.end(), {"--gate-url", servers.GateUrl(), "--update-url", servers.UpdateUrl(), "--account-url",
                                servers.BaseUrl(), "--auto"});
+  std::unique_ptr<testsupport::ChildProcess> mateProcess;
+  if (mate && !client.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(matePersist, ec);
+    const std::string script = matePersist + "/mira.lua";
+    std::ofstream(script) << "print('Mira waits by the crypt for her team')\n";
+    std::vector<std::string> args = {client[0], "--data", clientOption("--data", "data"), "--persist", matePersist,
+                                     "--gate-url", servers.GateUrl(), "--update-url", servers.UpdateUrl(),
+                                     "--account-url", servers.BaseUrl(), "--sdk-user", devservers::kScriptedUser, "--auto",
+                                     "--script", script, "--console", "road"};
+    if (const std::string secs = clientOption("--seconds", ""); !secs.empty()) args.insert(args.end(), {"--seconds", secs});
+    mateProcess = std::make_unique<testsupport::ChildProcess>(args, matePersist + "/console.txt");
+    std::printf("devservers: Mira's device runs beside (its console: %s)\n", (matePersist + "/console.txt").c_str());
+    std::fflush(stdout);
+  }
   pid_t pid = fork();
   if (pid == 0) {
     std::vector<char*> args;
@@ -93,6 +146,23 @@ int main(int argc, char** argv) {
   // PVE level: the scenes asked for and the stars of each level end.
   for (int32_t scene : servers.SceneRequests()) std::printf("devservers: the client asked for scene %d\n", scene);
   for (int32_t stars : servers.LevelEnds()) std::printf("devservers: the level ended with %d stars\n", stars);
+  if (mateProcess) {
+    mateProcess->Wait(std::chrono::seconds(15));
+    for (const auto& [role, stars] : servers.TeamFightEnds())
+      std::printf("devservers: the team fight ended for role %lld with %d stars\n", static_cast<long long>(role), stars);
+    auto read = [](const std::string& path) {
+      std::ifstream in(path, std::ios::binary);
+      std::ostringstream text;
+      text << in.rdbuf();
+      return text.str();
+    };
+    const std::string mine = read(persist + "/LogMgr.txt"), hers = read(matePersist + "/LogMgr.txt");
+    const std::string a = devservers::OutcomeDigestIn(mine), b = devservers::OutcomeDigestIn(hers);
+    std::printf("devservers: team fight digests: the road's client %d frames, outcome %s; Mira's %d frames, outcome %s: %s\n",
+                devservers::FrameDigestsIn(mine), a.empty() ? "none" : a.c_str(), devservers::FrameDigestsIn(hers),
+                b.empty() ? "none" : b.c_str(),
+                a.empty() || b.empty() ? "not compared" : a == b ? "the two agreed" : "the two differ");
+  }
   servers.Stop();
   return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
 }

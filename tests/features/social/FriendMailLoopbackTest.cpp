@@ -414,7 +414,7 @@ TEST_F(FriendMailLoopbackTest, TheMailRequestsAndTheirStatusAnswers) {
   EXPECT_EQ(read->status(), 1);
   EXPECT_EQ(mailEvents.seen, (std::vector<std::string>{"update 1 from 0"}));
   EXPECT_TRUE(Logged("Cant Find Mail!"));
-  EXPECT_FALSE(WaitShown());
+  EXPECT_TRUE(PumpUntil([] { return !WaitShown(); })) << "the overlay fades out after its delay";
   EXPECT_EQ(Ids(mails().mNormalMails.GetAllAvaliableMails()), std::vector<int64_t>{}) << "deleted stays, unseen";
   EXPECT_EQ(Ids(mails().mNormalMails), (std::vector<int64_t>{1}));
   // Without a main role nothing is sent.

@@ -1,0 +1,264 @@
+#include "AutoTeamFight.h"
+
+#include <cmath>
+
+#include "AutoGuild.h"
+#include "AutoScript.h"
+#include "BattleSync/BSType.pb.h"
+#include "BattleSync/Hit.pb.h"
+#include "BattleSync/Kill.pb.h"
+#include "BattleSync/Move.pb.h"
+#include "BattleSync/SpawnNPC.pb.h"
+#include "Def/Common.pb.h"
+#include "actor/NPC.h"
+#include "actor/PlayerAttr.h"
+#include "actor/PlayerBattleSyncStatus.h"
+#include "actor/PlayerInput.h"
+#include "actor/PlayerMain.h"
+#include "actor/PlayerManager.h"
+#include "battle/Battle_PVE.h"
+#include "battle/BattleDigest.h"
+#include "battle/BattleSyncMgr.h"
+#include "core/LogMgr.h"
+#include "features/social/TeamMgr.h"
+#include "lobby/Lobby.h"
+#include "platform/engine/Engine.h"
+#include "scene/GameScene.h"
+#include "scene/SceneConfMgr.h"
+#include "scene/SceneManager.h"
+
+namespace {
+constexpr int kTeamAttackKey = 1;  // the battle form's attack button
+
+void TeamFightLog(const std::string& text) { LogMgr::Log(LogMgr::LOG_SYSTEM, "AutoTeamFight: " + text); }
+
+PlayerMain* TeamFightSelf() { return PlayerManager::CurMainRoleComponent(); }
+
+int64_t TeamFightSelfId() {
+  const MainRole* me = PlayerManager::CurMainRole();
+  return me ? me->i64ID() : 0;
+}
+
+// A mate of the own team, not the own role: listeners hear events before any check, so a
+// forged one from outside the team is not told.
+bool TeamFightMate(int64_t id) {
+  const TeamMgr& teams = TeamMgr::Instance();
+  return id != 0 && id != TeamFightSelfId() && teams.mTeam && TeamMgr::TeamListContains(&*teams.mTeam, id);
+}
+
+int64_t TeamFightSceneId(const Battle* b) { return b && b->GetScene() ? b->GetScene()->lSceneUniqueID : 0; }
+}  // namespace
+
+void AutoTeamFight::Start() { PassLevelNotifier::Instance().AddListener(this); }
+
+void AutoTeamFight::OnDestroy() {
+  PassLevelNotifier::Instance().RemoveListener(this);
+  _StopHearing();
+}
+
+void AutoTeamFight::_StopHearing() {
+  Battle* b = Battle::Cur();
+  if (mHeardScene && b && b->mSyncRecv && TeamFightSceneId(b) == mHeardScene) b->mSyncRecv->RemoveListener(this);
+  mHeardScene = 0;
+}
+
+bool AutoTeamFight::_PreviousDone() const {
+  if (!bAfterTeamStep) return true;
+  if (const auto* team = gameObject()->GetComponent<AutoGuild>()) return team->IsDone();
+  if (const auto* script = gameObject()->GetComponent<AutoScript>()) return script->IsDone();
+  return true;
+}
+
+void AutoTeamFight::Update() {
+  mTime += engine().time().deltaTime;
+  switch (mStage) {
+    case Stage::wait:
+      _InTown();
+      break;
+    case Stage::asked:
+    case Stage::fight:
+      if (auto* pve = dynamic_cast<Battle_PVE*>(Battle::Cur()); pve && pve->SceneIdx() == mStageScene) _InFight(pve);
+      break;
+    case Stage::result:
+      if (mTime >= kResultSeconds) {
+        TeamFightLog("returning to the town");
+        _StopHearing();
+        mStage = Stage::returning;
+        if (Battle* b = Battle::Cur()) b->ReturnToLobby(1);
+      }
+      break;
+    case Stage::returning:
+      if (Lobby* town = Lobby::Cur(); town && town->bMainRoleBuiltAlready) {
+        TeamFightLog("back in the town");
+        mStage = Stage::done;
+      }
+      break;
+    case Stage::done:
+      break;
+  }
+}
+
+void AutoTeamFight::_InTown() {
+  Lobby* town = Lobby::Cur();
+  if (!_PreviousDone() || !town || !town->bMainRoleBuiltAlready || !TeamFightSelf()) {
+    mTime = 0;
+    return;
+  }
+  const TeamMgr& teams = TeamMgr::Instance();
+  const Def::Team* team = teams.mTeam && !teams.mTeam->empty() ? &teams.mTeam->front() : nullptr;
+  if (!team || team->type() != Def::SCENE_PVE_NORMAL_T || team->member_size() < 2 ||
+      !TeamMgr::TeamContains(team, TeamFightSelfId())) {
+    // The scripted account waits for its team as long as it runs.
+    if (bAfterTeamStep && gameObject()->GetComponent<AutoGuild>() && mTime >= kWaitSeconds) {
+      TeamFightLog("no team to fight with; going on");
+      mStage = Stage::done;
+    }
+    return;
+  }
+  mStageScene = team->ssid();
+  // A stage without its map cannot be played; the team form would not offer it.
+  const Config::SceneBase::Item* row = SceneConfMgr::Instance().GetSceneConf(mStageScene);
+  if (!row || row->model().empty()) {
+    TeamFightLog("stage " + std::to_string(mStageScene) + " has no map to play; going on");
+    mStage = Stage::done;
+    return;
+  }
+  TeamFightLog("team " + std::to_string(team->id()) + " of " + team->master().name() + ", " +
+               std::to_string(team->member_size()) + " members: asking for stage " + std::to_string(mStageScene));
+  mStage = Stage::asked;
+  mTime = 0;
+  SceneManager::Instance().ReqChangeScene(mStageScene);
+}
+
+void AutoTeamFight::_InFight(Battle_PVE* pve) {
+  if (mStage == Stage::asked && pve->mSyncRecv && pve->mSync) {
+    // Heard from the first frame on: the mate's ready and the host's start come first.
+    if (!mHeardScene) {
+      pve->mSyncRecv->AddListener(this);
+      mHeardScene = TeamFightSceneId(pve);
+    }
+    if (pve->mState != Battle::State::run) return;
+    const int64_t host = pve->mSync->lHostID;
+    TeamFightLog("fight start in stage " + std::to_string(pve->SceneIdx()) + ", hosted by " + _Name(host) +
+                 (host == TeamFightSelfId() ? " (this device)" : ""));
+    mStage = Stage::fight;
+  }
+  if (mStage != Stage::fight) return;
+  if (pve->mState == Battle::State::end) {
+    _ReleaseKeys();
+    return;
+  }
+  PlayerMain* self = TeamFightSelf();
+  if (!self || self->IsHPZero()) {
+    _ReleaseKeys();
+    return;
+  }
+  mSinceMoveLog += engine().time().deltaTime;
+  PlayerMain* nearest = nullptr;
+  float best = 0;
+  for (PlayerMain* e : pve->GetAllNPCs()) {
+    if (!e || e->IsHPZero() || !e->mOwner || e->mOwner->nTeam == 1) continue;
+    const float d = std::fabs(e->GetPos().x - self->GetPos().x);
+    if (!nearest || d < best) {
+      nearest = e;
+      best = d;
+    }
+  }
+  _Steer(self, nearest);
+}
+
+void AutoTeamFight::_Steer(PlayerMain* self, PlayerMain* target) {
+  auto& input = engine().input();
+  if (!target) {
+    _ReleaseKeys();
+    return;
+  }
+  const engine::Vector3 d = target->GetPos() - self->GetPos();
+  const bool inReachX = std::fabs(d.x) <= kReachX, inReachZ = std::fabs(d.z) <= kReachZ;
+  const bool facing = std::fabs(d.x) < 0.1f || (d.x > 0) == (self->GetFaceX() > 0);
+  input.SetAxis("Horizontal", inReachX && facing ? 0.0f : (d.x > 0 ? 1.0f : -1.0f));
+  input.SetAxis("Vertical", inReachZ ? 0.0f : (d.z > 0 ? 1.0f : -1.0f));
+  auto* keys = dynamic_cast<PlayerInput_Self*>(self->mInput.get());
+  if (!keys) return;
+  mPressTime -= engine().time().deltaTime;
+  if (inReachX && inReachZ && facing) {
+    // Pressed and let go in turn, so that each link of the attack chain sees a press.
+    if (mPressTime <= 0) {
+      mPressed = !mPressed;
+      keys->TriggerAttackFromUI(kTeamAttackKey, mPressed);
+      mPressTime = kPressSeconds;
+    }
+  } else if (mPressed) {
+    mPressed = false;
+    keys->TriggerAttackFromUI(kTeamAttackKey, false);
+  }
+}
+
+void AutoTeamFight::_ReleaseKeys() {
+  engine().input().SetAxis("Horizontal", 0);
+  engine().input().SetAxis("Vertical", 0);
+  if (PlayerMain* self = TeamFightSelf(); self && mPressed)
+    if (auto* keys = dynamic_cast<PlayerInput_Self*>(self->mInput.get())) keys->TriggerAttackFromUI(kTeamAttackKey, false);
+  mPressed = false;
+}
+
+std::string AutoTeamFight::_Name(int64_t id) const {
+  Battle* b = Battle::Cur();
+  PlayerMain* pl = b ? b->GetPlayerByID(id) : nullptr;
+  if (!pl || !pl->mOwner) return "#" + std::to_string(id);  // gone already
+  if (const auto* npc = dynamic_cast<const NPC*>(pl->mOwner); npc && npc->mSceneNPCConf)
+    return "NPC " + std::to_string(npc->mSceneNPCConf->serial());
+  return pl->mOwner->mRoleInfo.name().empty() ? "#" + std::to_string(id) : pl->mOwner->mRoleInfo.name();
+}
+
+// What the mates' devices report, as this device shows it; the own echoes are left out.
+void AutoTeamFight::OnSyncRecv(const Msg::BS::Event& ev) {
+  if (mStage != Stage::fight) return;
+  const int64_t self = TeamFightSelfId();
+  switch (ev.ev()) {
+    case BattleSync::BS_MOVE: {
+      BattleSync::Move m;
+      if (!m.ParseFromString(ev.buf()) || !TeamFightMate(m.player()) || mSinceMoveLog < kMoveLogSeconds) return;
+      mSinceMoveLog = 0;
+      TeamFightLog(_Name(m.player()) + " moves toward x=" + std::to_string(m.x()).substr(0, 5));
+      break;
+    }
+    case BattleSync::BS_HIT: {
+      BattleSync::Hit h;
+      if (!h.ParseFromString(ev.buf()) || !TeamFightMate(h.sender())) return;
+      TeamFightLog(_Name(h.attaker()) + " hits " + _Name(h.target()) + " for " +
+                   std::to_string(static_cast<int64_t>(h.damage())));
+      break;
+    }
+    case BattleSync::BS_KILL: {
+      BattleSync::Kill k;
+      Battle* b = Battle::Cur();
+      if (!k.ParseFromString(ev.buf()) || k.killer() == self || !b || !b->GetPlayerByID(k.player())) return;
+      TeamFightLog(k.killer() ? _Name(k.killer()) + " kills " + _Name(k.player()) : _Name(k.player()) + " falls");
+      break;
+    }
+    case BattleSync::BS_SPAWN_NPC: {
+      // The host's placements; the host hears its own, which it made itself.
+      BattleSync::SpawnNPC p;
+      const PlayerMain* self = TeamFightSelf();
+      if (!p.ParseFromString(ev.buf()) || (self && self->mSync && self->mSync->IsHost())) return;
+      TeamFightLog("the host places NPC " + std::to_string(p.id()) + " at x=" + std::to_string(p.x()).substr(0, 5));
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void AutoTeamFight::OnPassLevel(const Msg::PassLevel::Res& res, const ItemContainer& /*lstItemGain*/) {
+  if (mStage != Stage::fight) return;
+  const int32_t st = res.status();
+  mResult = !(st == 0 || st == 12 || st == 13) ? "win" : "lose";
+  Battle* b = Battle::Cur();
+  mOutcome = b && b->nOutcomeDigest ? BattleDigest::ToHex(b->nOutcomeDigest) : std::string();
+  TeamFightLog("result " + mResult + " (status " + std::to_string(st) + ")" +
+               (mOutcome.empty() ? "" : ", outcome digest " + mOutcome));
+  _ReleaseKeys();
+  mStage = Stage::result;
+  mTime = 0;
+}

@@ -1,0 +1,126 @@
+#include "TeamFightData.h"
+
+#include <cctype>
+#include <exception>
+
+#include "Cfg/SceneAttr.pb.h"
+#include "Cfg/SceneEvent.pb.h"
+#include "Cfg/SceneNPC.pb.h"
+#include "SocialGuildData.h"
+#include "data/EncryptUtil.h"
+#include "platform/engine/AssetBundle.h"
+
+namespace devservers {
+
+namespace {
+constexpr int32_t kTeamCate = 50;
+constexpr int32_t kSceneStart = 11, kGroupCleared = 33, kGroupOn = 32;
+constexpr int32_t kFirstTeamEventIdx = 201;
+}  // namespace
+
+void FillTeamStageRow(const Options& o, Config::SceneBase::Item& row) {
+  if (!o.bTeamFight) return;
+  row.set_model("Map/Cave");
+  row.set_rolelv_limit(1);
+  // The stars as in the single-player level: within 120 s, 3 kills, more than half the HP left.
+  row.set_cond_type_1(1);
+  row.set_cond_arg_1(120);
+  row.set_cond_type_2(3);
+  row.set_cond_arg_2(3);
+  row.set_cond_type_3(5);
+  row.set_cond_arg_3(5000);
+}
+
+std::string TeamFightTable(const Options& o, int32_t type) {
+  if (!o.bTeamFight || !o.bPVELevel) return {};
+  const int32_t stage = SocialGuild::kTeamStage;
+  if (type == 505) {
+    Config::SceneAttr t;
+    t.add_item()->set_cate(kTeamCate);
+    return t.SerializeAsString();
+  }
+  if (type == 502) {
+    Config::SceneEvent t;
+    auto ev = [&](int32_t idx, int32_t evType, int32_t arg, int32_t action, int32_t actionArg) {
+      auto* row = t.add_item();
+      row->set_idx(idx);
+      row->set_scene(stage);
+      row->set_event_type(evType);
+      row->set_event_arg(arg);
+      row->set_action_type(action);
+      row->set_action_arg(actionArg);
+    };
+    ev(kFirstTeamEventIdx, kSceneStart, 0, kGroupOn, 1);
+    ev(kFirstTeamEventIdx + 1, kGroupCleared, 1, kGroupOn, 99);
+    return t.SerializeAsString();
+  }
+  if (type == 503) {
+    Config::SceneNPC t;
+    auto npc = [&](int32_t serial, int32_t group, int32_t npcidx, float x) {
+      auto* row = t.add_item();
+      row->set_idx(stage * 100 + serial);
+      row->set_scene(stage);
+      row->set_serial(serial);
+      row->set_group_id(group);
+      row->set_npcidx(npcidx);
+      row->set_level("1");
+      row->set_postype("p");
+      row->set_cellx(x);
+      row->set_cellz(0);
+      row->set_face(1);
+      row->set_ai("m_melee");
+    };
+    npc(1, 1, DevServers::kMonster, 6);
+    npc(2, 1, DevServers::kMonster, 8);
+    npc(3, 99, DevServers::kBoss, 10);
+    return t.SerializeAsString();
+  }
+  return {};
+}
+
+std::optional<std::string> ConfWithBattlePort(const std::string& conf, int nPort) {
+  std::optional<std::string> plain;
+  try {
+    plain = EncryptUtil::Instance().DecryptStringFromBytes_Aes(conf);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+  if (!plain) return std::nullopt;
+  std::string err;
+  auto bundle = engine::AssetBundle::LoadFromMemory(*plain, &err);
+  if (!bundle) return std::nullopt;
+  engine::AssetBundleWriter w;
+  for (const std::string& name : bundle->GetAllAssetNames()) {
+    const engine::AssetBundle::Asset* a = bundle->Find(name);
+    std::string data = a->data;
+    if (name == "ClientSettings") {
+      const std::string element = "<FrameSync ServerPort=\"" + std::to_string(nPort) + "\" />\n";
+      const size_t end = data.rfind("</ClientSettings>");
+      if (end == std::string::npos || data.find("<FrameSync") != std::string::npos) return std::nullopt;
+      data.insert(end, "  " + element);
+    }
+    if (!w.Add(name, a->kind, std::move(data))) return std::nullopt;
+  }
+  return EncryptUtil::Instance().EncryptStringToBytes_Aes(w.Finish());
+}
+
+std::string OutcomeDigestIn(const std::string& log) {
+  static const std::string kMark = "battle outcome digest at frame ";
+  const size_t at = log.rfind(kMark);
+  if (at == std::string::npos) return {};
+  const size_t colon = log.find(": ", at + kMark.size());
+  if (colon == std::string::npos || colon + 2 + 16 > log.size()) return {};
+  std::string hex = log.substr(colon + 2, 16);
+  for (char c : hex)
+    if (!std::isxdigit(static_cast<unsigned char>(c))) return {};
+  return hex;
+}
+
+int FrameDigestsIn(const std::string& log) {
+  int n = 0;
+  for (size_t at = log.find("battle digest frame "); at != std::string::npos; at = log.find("battle digest frame ", at + 1))
+    ++n;
+  return n;
+}
+
+}  // namespace devservers
