@@ -10,6 +10,7 @@
 #include "app/ClientMsgHandler.h"
 #include "data/GameLang.h"
 #include "features/social/GuildManager.h"
+#include "features/social/MultiplayerMatchMgr.h"
 #include "features/social/RulingBattleMatchMgr.h"
 #include "features/social/TeamMgr.h"
 #include "net/NetworkManager.h"
@@ -65,4 +66,6 @@ void ClientMsgHandler::_OperMatchMaking(const Pack& pack) {
     return;
   }
   RulingBattleMatchMgr::Instance().OnOperTeam(res);
+  // The multiplayer queue's listeners hear the answers too; otherwise nothing would tell them.
+  MultiplayerMatchMgr::Instance().OnOperTeam(res);
 }

@@ -11,6 +11,7 @@
 #include "app/EngineFramework.h"
 #include "core/PubAudioPlayer.h"
 #include "features/role/UIRoleView.h"
+#include "features/social/UIRulingBattleMatch.h"
 #include "item/ItemComponents.h"
 #include "lobby/LoadLevel.h"
 #include "lobby/LobbyMainCamCtrl.h"
@@ -62,4 +63,5 @@ void RegisterCoreComponents(engine::Engine& eng) {
   RegisterHubComponents(reg);     // the town's hub form and its panels
   RegisterItemComponents(reg);    // item cells, slots, the material picker, the bag view, attribute lines
   reg.RegisterWithFields<UIRoleView>("UIRoleView");  // the role view, host of the bag view
+  reg.RegisterWithFields<UIRulingBattleMatch>("UIRulingBattleMatch");  // the solo matches' waiting form
 }

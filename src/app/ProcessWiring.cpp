@@ -18,4 +18,5 @@ void WireProcessServices() {
   WireSocialRank();
   WireSocialChat();
   WireSocialGuild();
+  WireArena();
 }

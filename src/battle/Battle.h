@@ -325,14 +325,9 @@ class Battle : public GameMode {
   std::vector<Player*> mPlayerSnapshot;  // the logic frame's list room only: empty between frames
 };
 
-class Battle_Arena : public Battle {
- public:
-  using Battle::Battle;
-  std::string DebugOut() override { return "Battle_Arena"; }
-};
-
 // The PVE fight kinds live beside their own code; included here so users of Battle see them
 // (Battle_PVE.h brings the secret room along).
+#include "battle/Battle_Arena.h"
 #include "battle/Battle_PVE.h"
 // The one-rival fights.
 #include "battle/Battle_Dragon.h"

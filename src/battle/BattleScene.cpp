@@ -9,6 +9,7 @@
 #include "battle/Battle.h"
 #include "battle/Battle_Duel.h"
 #include "battle/UIBattle.h"
+#include "battle/UIBattleArena.h"
 #include "mode/BattlePubEffectContainer.h"
 #include "core/ClientSettings.h"
 #include "core/LogMgr.h"
@@ -337,5 +338,6 @@ void WorldBossBattleScene::NotifyModelNumSettingChanged() {
 void RegisterBattleComponents(engine::ComponentRegistry& reg) {
   reg.RegisterWithFields<BattleSceneZone>("BattleSceneZone");
   reg.Register<UIBattle>("UIBattle");
+  reg.Register<UIBattleArena>("UIBattleArena");
   reg.Register<BattlePubEffectContainer>("BattlePubEffectContainer");
 }

@@ -128,7 +128,14 @@ void ReadFunction(pugi::xml_node el) {
 
 void ReadMisc(pugi::xml_node el) {
   ReadIntOrZero(el, "BotID", CS::lBotID);
+  // The robots' class is the rank modulo this count: below 1 there is no class to pick.
+  const int32_t botCls = CS::nBotClassCount;
   ReadIntOrZero(el, "BotCls", CS::nBotClassCount);
+  if (CS::nBotClassCount < 1) {
+    LogMgr::LogError(LogMgr::LOG_SYSTEM, "ClientSettings: Misc/BotCls must be at least 1: \"" +
+                                             std::string(el.attribute("BotCls").value()) + "\"");
+    CS::nBotClassCount = botCls;
+  }
   ReadInt(el, "JoyStickSegments", CS::nJoyStickSegments);
 }
 

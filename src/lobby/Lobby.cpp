@@ -32,6 +32,8 @@
 #include "ui/UIFormRes.h"
 #include "scene/SceneManager.h"
 #include "scene/SceneZone.h"
+#include "platform/lua/LuaClass.h"
+#include "script/ProtoLua.h"
 #include "script/ScriptMgr.h"
 
 namespace {
@@ -308,8 +310,26 @@ void Lobby::StartArena(const Def::Role* rival) {
     LogMgr::LogError(LogMgr::LOG_FUNCTION, GameLang::GetText(730));
     return;
   }
-  if (SetArenaRival) SetArenaRival(*rival);
+  if (!SetArenaRival || !SetArenaRival(*rival)) {
+    LogMgr::LogError(LogMgr::LOG_FUNCTION, "Lobby: no arena rival for " + std::to_string(rival->id()));
+    return;
+  }
   SceneManager::Instance().ReqChangeScene(kArenaScene);
+}
+
+void Lobby::PublishToLua() {
+  static const bool described = [] {
+    lua::Class<Lobby>("Lobby").Static("StartArena", [](lua::LuaTable rival) {
+      Lobby* town = Cur();
+      if (!town || !rival.IsValid()) return;
+      Def::Role role;
+      ProtoLua::FromLua(rival, role);
+      town->StartArena(&role);
+    });
+    return true;
+  }();
+  (void)described;
+  if (lua::LuaState* ls = ScriptMgr::Instance().env()) ls->PublishClass(lua::ClassInfoOf<Lobby>());
 }
 
 void Lobby::IntractNPC(int32_t serial) {

@@ -28,10 +28,10 @@ class Lobby : public GameMode, public SceneInput::Listener, public MainRoleNotif
   static inline std::function<bool()> IsGuideBlockingInput;
   static inline std::function<void(float)> GuideOnUpdate;
   static inline std::function<void()> GuideNotifyLobbyChange;
-  // The guild refresh of a role without a guild; the arena rival holder; tapping a scene NPC
-  // by serial.
+  // The guild refresh of a role without a guild; the arena rival holder (false: no rival could
+  // be made, the arena start is abandoned); tapping a scene NPC by serial.
   static inline std::function<void()> SendGuildRefresh;
-  static inline std::function<void(const Def::Role&)> SetArenaRival;
+  static inline std::function<bool(const Def::Role&)> SetArenaRival;
   static inline std::function<void(Lobby*, int32_t)> InteractSceneNPC;
   // The team model's town entry: the team left over from before is left.
   static inline std::function<void(MainRole*)> TeamOnEnterLobby;
@@ -46,6 +46,9 @@ class Lobby : public GameMode, public SceneInput::Listener, public MainRoleNotif
   static LobbyFunctionOpenMgr* FunctionLimitMgr();
 
   void StartArena(const Def::Role* rival);
+  // What the arena script reaches of the town: "Lobby.StartArena(rival)" with the rival's role
+  // record, in the current town (nothing elsewhere).
+  static void PublishToLua();
   void IntractNPC(int32_t serial);
   void DoAutoLevel(int32_t nSceneIdx);
 

@@ -36,6 +36,13 @@
 #include "scene/GameSceneModel.h"
 #include "Msg/ChangeScene.pb.h"
 #include "lobby/LoadLevel.h"
+#include "Msg/MatchMaking.pb.h"
+#include "battle/ArenaRival.h"
+#include "battle/ArenaRoleDataMgr.h"
+#include "data/ConfigMgr.h"
+#include "features/social/UIRulingBattleMatch.h"
+#include "script/ScriptMgr.h"
+#include "../app/RequestsOf.h"
 #include "lobby/Lobby.h"
 #include "lobby/LobbyFunctionOpenMgr.h"
 #include "lobby/UILobbyFuncNotif.h"
@@ -422,6 +429,48 @@ TEST_F(HubLoopbackTest, ADroppedLinkReconnectsWhenItCanAndOtherwiseAsksAndQuits)
   EXPECT_FALSE(eng->QuitRequested());
   Box()->OnBtnOK();
   EXPECT_TRUE(eng->QuitRequested());
+}
+
+TEST_F(HubLoopbackTest, TheArenaScriptStartsTheArenaWithARobotAndTheMultiplayerViewJoinsItsQueue) {
+  Bundle("UIRulingBattleMatch",
+         {{"UIRulingBattleMatch", R"({"name": "UIRulingBattleMatch", "components": [{"type": "UIRulingBattleMatch"}]})"}});
+  ConfigMgr::Instance().SetConfigText("ArenaRoleAttr", "h\n100\t12\tx\t900\t30\t8\t0\t0\t700\t0\t1\t1\t1\n");
+  ArenaRoleDataMgr::Instance().LoadAttr();
+  ArenaRival::mCurRival.reset();
+  UILobby* hub = EnterTown();
+  ASSERT_NE(hub, nullptr);
+  Sync();
+  const int64_t bot = ClientSettings::Instance().lBotID + 55;
+  ScriptMgr::Instance().ScriptDoString("Lobby.StartArena({id = " + std::to_string(bot) + ", type = 1})");
+  const auto asked = RequestsOf<Msg::ChangeScene::Req>(Sync(), "Msg.ChangeScene.Req");
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].scene_id(), 210001);
+  ASSERT_TRUE(ArenaRival::mCurRival);
+  EXPECT_EQ(ArenaRival::mCurRival->id(), bot);
+  EXPECT_EQ(ArenaRival::mCurRival->lvl(), 12) << "the robot of that rank, not the bare record";
+  EXPECT_EQ(ArenaRival::mCurRival->attr().atk(), 30);
+
+  hub->InvokeMultiplayerMatchView();
+  UIRulingBattleMatch* form = nullptr;
+  ASSERT_TRUE(PumpUntil([&] {
+    for (UIRulingBattleMatch* f : eng->FindObjectsOfType<UIRulingBattleMatch>())
+      if (f->eStatus() == UIForm::show) form = f;
+    return form != nullptr;
+  }));
+  EXPECT_EQ(form->_type, 2);
+  auto queued = [&] {
+    std::vector<std::pair<int32_t, int32_t>> out;
+    for (const auto& r : RequestsOf<Msg::MatchMaking::Req>(Sync(), "Msg.MatchMaking.Req")) out.emplace_back(r.event(), r.mode());
+    return out;
+  };
+  EXPECT_EQ(queued(), (std::vector<std::pair<int32_t, int32_t>>{{206100, 23}}));
+  form->OnClose();
+  Settle();
+  EXPECT_EQ(queued(), (std::vector<std::pair<int32_t, int32_t>>{{206101, 23}}));
+  EXPECT_NE(form->eStatus(), UIForm::show);
+  ConfigMgr::Instance().RemoveConfigText("ArenaRoleAttr");
+  ArenaRoleDataMgr::Instance().LoadAttr();
+  ArenaRival::mCurRival.reset();
 }
 
 TEST_F(HubLoopbackTest, TheBackKeyAsksInTheTownAndQuitsOnlyOnYes) {

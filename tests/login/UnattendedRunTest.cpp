@@ -174,12 +174,12 @@ TEST_F(UnattendedRunTest, TheRoleFightsTheDevLevelToAWinAndWalksBackIntoTheTown)
                  "AutoFriends: mail read", "AutoFriends: taking Honey Cake x2", "AutoFriends: bag gains Honey Cake x2",
                  "AutoFriends: attachment taken", "AutoFriends: done"});
   // Beside it, it asks for the world-boss top list and its own ranks, and shows both; the robot
-  // at place 5 came without a card and still shows. A tap on the first other player's entry
+  // at place 5 came without a card and shows with its robot card's name. A tap on the first other player's entry
   // asks for its role record.
   ASSERT_TRUE(h.StepUntil([&] { return LineOf("AutoRank: role record") >= 0; }, 10, 0.025f));
   ExpectInOrder({"AutoItems: done", "AutoRank: asking for rank list 16392 and the own ranks",
                  "AutoRank: rank list 16392: #1 Mira 9000, #2 Tobin 8000, #3 Role0 7000, #4 Aster 6000, "
-                 "#5 role 100000000000000005 5000",
+                 "#5 Arena Champion 5000",
                  "AutoRank: own rank 8: #3 Role0 3000", "AutoRank: opening the entry of Mira",
                  "AutoRank: role record of Mira: class 101, level 12, combat 8000"});
   // The second account's world line arrives in the town; once the items are done the role
