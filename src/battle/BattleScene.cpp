@@ -8,6 +8,10 @@
 #include "actor/PlayerManager.h"
 #include "battle/Battle.h"
 #include "battle/UIBattle.h"
+#include "battle/UIDamageNum.h"
+#include "battle/UIHPDecRectList.h"
+#include "battle/UIPlayerHPPanels.h"
+#include "battle/UIPlayerUstate.h"
 #include "mode/BattlePubEffectContainer.h"
 #include "core/ClientSettings.h"
 #include "core/LogMgr.h"
@@ -336,5 +340,17 @@ void WorldBossBattleScene::NotifyModelNumSettingChanged() {
 void RegisterBattleComponents(engine::ComponentRegistry& reg) {
   reg.RegisterWithFields<BattleSceneZone>("BattleSceneZone");
   reg.Register<UIBattle>("UIBattle");
+  // The HUD's widgets, as the components bundle's templates carry them.
+  reg.RegisterWithFields<UIDamageNumRoot>("UIDamageNumRoot");
+  reg.RegisterWithFields<BattleNumDisplay>("BattleNumDisplay");
+  reg.RegisterWithFields<GUINumberSpringEffector>("GUINumberSpringEffector");
+  reg.RegisterWithFields<ComboNumPanel>("ComboNumPanel");
+  reg.RegisterWithFields<UIHPDecRectList>("UIHPDecRectList");
+  reg.RegisterWithFields<UISelfPlayerHP>("UISelfPlayerHP");
+  reg.RegisterWithFields<UITargetPlayerHP>("UITargetPlayerHP");
+  reg.RegisterWithFields<UIPlayerHP>("UIPlayerHP");
+  reg.RegisterWithFields<UIPlayerUstate>("UIPlayerUstate");
+  reg.RegisterWithFields<UIPlayerUstateItem>("UIPlayerUstateItem");
+  reg.RegisterWithFields<UIPlayerInstantUstate>("UIPlayerInstantUstate");
   reg.Register<BattlePubEffectContainer>("BattlePubEffectContainer");
 }
