@@ -26,7 +26,11 @@
 #include "combat/Ustate.h"
 #include "combat/UstateConfig.h"
 #include "combat/UstateLogic.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Template.h"
 #include "platform/engine/Transform.h"
+#include "support/Mutate.h"
+#include "ui/UICloneUtils.h"
 #include "platform/widgets/Label.h"
 #include "platform/widgets/Sprite.h"
 #include "ui/UISmallWidgets.h"
@@ -620,6 +624,45 @@ TEST_F(BattleHUDTest, TheFightsEndLogsWhatTheHUDShowed) {
   Hit(hero, foe, 5);
   HUD()->LogShownCounts();
   EXPECT_TRUE(h.Logged("hud: shown numbers normal 1 critical 1 penetrate 0 self 0 special 0 heal 0, best combo 2"));
+}
+
+// The HUD's templates, mutated (their curves, pools and references): a bad one is refused or
+// makes a widget that shows what it can; the fight's own HUD keeps showing numbers.
+TEST_F(BattleHUDTest, MutatedHUDTemplatesNeverBreakTheFight) {
+  EnterFight();
+  PlayerMain* foe = Fighter(2, 3);
+  ASSERT_NE(foe, nullptr);
+  std::mt19937 rng(3011);
+  const auto all = HUDTemplates(true);
+  engine::Engine& eng = *engine::Engine::Current();
+  int made = 0;
+  for (int round = 0; round < 300; ++round) {
+    for (const char* name : {"UIBattleNumber", "UIBattleComboNum", "UITargetPlayerHP", "UIPlayerInstantUstate"}) {
+      std::string err;
+      auto t = engine::Template::FromJson(testsupport::Mutate(all.at(name), rng), &err);
+      if (!t) continue;
+      engine::GameObject* go = UICloneUtils::Instantiate(eng, t, HUD()->transform());
+      if (!go) continue;
+      ++made;
+      if (auto* n = go->GetComponent<UIDamageNumRoot>()) {
+        PlayerHitResult res;
+        res.fDamage = 7;
+        n->GUIShowDamageNum(res, ePlayerFaceDir::left, false);
+        n->GUIShowHeal(3, {});
+      }
+      if (auto* c = go->GetComponent<ComboNumPanel>()) c->ShowCombo(3);
+      if (auto* tp = go->GetComponent<UITargetPlayerHP>()) tp->SetTargetPlayerDamage(foe, 500, 5);
+      if (auto* fly = go->GetComponent<UIPlayerInstantUstate>()) fly->SetPlayer(hero);
+      Frames(2);
+      eng.DestroyImmediate(go);
+    }
+  }
+  EXPECT_GT(made, 0);
+  const int before = Nums()->nShown[0];
+  Hit(hero, foe, 9);
+  Frames(2);
+  EXPECT_EQ(Nums()->nShown[0], before + 1);
+  EXPECT_EQ(Battle::Cur()->mState, Battle::State::run);
 }
 
 }  // namespace
