@@ -344,6 +344,7 @@ void RegisterBattleComponents(engine::ComponentRegistry& reg) {
   reg.RegisterWithFields<UIDamageNumRoot>("UIDamageNumRoot");
   reg.RegisterWithFields<BattleNumDisplay>("BattleNumDisplay");
   reg.RegisterWithFields<GUINumberSpringEffector>("GUINumberSpringEffector");
+  reg.RegisterWithFields<GUINumber>("GUINumber");
   reg.RegisterWithFields<ComboNumPanel>("ComboNumPanel");
   reg.RegisterWithFields<UIHPDecRectList>("UIHPDecRectList");
   reg.RegisterWithFields<UISelfPlayerHP>("UISelfPlayerHP");

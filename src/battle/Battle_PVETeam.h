@@ -12,7 +12,6 @@
 
 #include "Def/Mail.pb.h"
 #include "Def/Team.pb.h"
-#include "battle/Battle_PVE.h"
 #include "item/ItemContainer.h"
 
 class Player;
@@ -32,6 +31,10 @@ class TeamFightMailListener {
   virtual void OnMailAdd(const Def::Mail& newMail) = 0;
   virtual void OnMailUpdate(const Def::Mail& mail, int32_t nOldStatus) = 0;
 };
+
+// After the listeners: the fights' shared header brings in the world-boss fight, which
+// listens to the mailbox, whichever of the two headers comes first.
+#include "battle/Battle_PVE.h"
 
 struct TeamFight {
   // The team model's list (null = none yet); the listeners join and leave it.

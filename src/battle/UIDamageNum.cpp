@@ -10,6 +10,8 @@
 #include "platform/engine/Transform.h"
 #include "platform/widgets/Camera.h"
 #include "platform/widgets/Sprite.h"
+#include "data/AtlasCache.h"
+#include "platform/widgets/Atlas.h"
 #include "ui/UICloneUtils.h"
 #include "ui/UISmallWidgets.h"
 
@@ -232,3 +234,88 @@ void UIDamageNumRoot::GUIShowDamageNumSimple(float fDam, engine::Vector3 pos, in
 }
 
 void UIDamageNumRoot::GUIShowHeal(float fHeal, engine::Vector3 pos) { _Show(DamageNumDisplay_Heal.Get(), 5, fHeal, pos, 1); }
+
+// ---- GUINumber ----
+
+void GUINumber::RegisterFields(engine::ComponentTypeBuilder<GUINumber>& b) {
+  b.Field("m_value", &GUINumber::m_value)
+      .FieldWith("m_alignMode",
+                 [](GUINumber& n, const nlohmann::json& j) {
+                   const int a = j.is_number_integer() ? j.get<int>() : -1;
+                   if (a < 0 || a > 2) throw engine::TemplateError("an alignment is 0, 1 or 2");
+                   n.m_alignMode = Alignment(a);
+                 })
+      .Field("m_atlas", &GUINumber::m_atlas)
+      .Field("m_fIntervalAdjust", &GUINumber::m_fIntervalAdjust);
+}
+
+void GUINumber::Start() {
+  if (!m_atlas.Get()) m_atlas = AtlasCache::Instance().GetAtlas("Number Atlas");
+  if (!m_atlas.Get()) LogMgr::Log(LogMgr::LOG_DEBUG, "atlas can not be loaded.");
+}
+
+widgets::Sprite* GUINumber::_Place(size_t i) {
+  while (m_sprites.size() <= i) {
+    engine::GameObject* go = engine().CreateGameObject(std::to_string(m_sprites.size()), transform());
+    go->SetLayer(gameObject()->layer());
+    auto* sp = go->AddComponent<widgets::Sprite>();
+    sp->SetAtlas(m_atlas.Get());
+    sp->SetDepth(m_depth + int(m_sprites.size()));
+    m_sprites.emplace_back(sp);
+  }
+  return m_sprites[i].Get();
+}
+
+void GUINumber::PreCreatePic(int numpics) {
+  for (int i = 0; i < numpics; ++i)
+    if (widgets::Sprite* sp = _Place(size_t(i))) sp->gameObject()->SetActive(false);
+}
+
+void GUINumber::Align(Alignment alignment) {
+  if (alignment != Alignment::center) return;
+  float sum = 0;
+  for (auto& h : m_sprites)
+    if (widgets::Sprite* sp = h.Get(); sp && sp->gameObject()->activeSelf()) sum += float(sp->width());
+  for (auto& h : m_sprites)
+    if (widgets::Sprite* sp = h.Get()) {
+      engine::Vector3 p = sp->transform()->localPosition();
+      p.x -= sum / 2;
+      sp->transform()->SetLocalPosition(p);
+    }
+}
+
+void GUINumber::_SetOrder(int iDepth) {
+  for (auto& h : m_sprites)
+    if (widgets::Sprite* sp = h.Get()) sp->SetDepth(iDepth);
+}
+
+void GUINumber::SetColor(engine::Color color) {
+  for (auto& h : m_sprites)
+    if (widgets::Sprite* sp = h.Get()) sp->SetColor(color);
+}
+
+void GUINumber::Redraw() {
+  if (!Validate() || (m_value == m_iLastValue && m_alignMode == m_lastAlignment)) return;
+  m_iLastValue = m_value;
+  m_lastAlignment = m_alignMode;
+  const std::string text = std::to_string(m_value);
+  for (size_t i = 0; i < text.size(); ++i)
+    if (widgets::Sprite* sp = _Place(i)) sp->gameObject()->SetActive(true);
+  for (size_t i = text.size(); i < m_sprites.size(); ++i)
+    if (widgets::Sprite* sp = m_sprites[i].Get()) sp->gameObject()->SetActive(false);
+  float offset = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    widgets::Sprite* sp = m_sprites[i].Get();
+    if (!sp) continue;
+    sp->SetSpriteName(std::string(1, text[i]));
+    sp->SetDepth(m_depth + int(i));
+    sp->MakePixelPerfect();
+    engine::Transform* tr = sp->transform();
+    const float w = float(sp->width());  // a digit's size is its widget's, not its transform's
+    engine::Vector3 p = tr->localPosition();
+    p.x = offset + w / 2;
+    tr->SetLocalPosition(p);
+    offset += w * m_fIntervalAdjust;
+  }
+  Align(m_alignMode);
+}

@@ -4,6 +4,7 @@
 // a scene point projected under the UI camera while its curves move, grow and fade it.
 #include <list>
 #include <string>
+#include <vector>
 
 #include "actor/PlayerHitResult.h"
 #include "platform/engine/AnimationCurve.h"
@@ -14,9 +15,45 @@
 
 class UINumberTexture;
 namespace widgets {
+class Atlas;
 class Camera;
 class Sprite;
 }  // namespace widgets
+
+// A stand-alone number of one sprite per digit (sprites "0" to "9" of its atlas), redrawn on
+// the frame after its value or alignment changes; a negative value is not drawn.
+class GUINumber : public engine::Component {
+ public:
+  enum class Alignment : int { left = 0, right = 1, center = 2 };
+  int m_value = 0;
+  Alignment m_alignMode = Alignment::left;
+  engine::Handle<widgets::Atlas> m_atlas;
+  float m_fIntervalAdjust = 1;
+  int m_depthSectionCount = 20;
+
+  bool Validate() const { return m_value >= 0; }
+  void PreCreatePic(int numpics);
+  void Align(Alignment alignment);
+  void SetOrder(int depth) { m_depth = depth * m_depthSectionCount; }
+  void _SetOrder(int iDepth);
+  void SetColor(engine::Color color);
+  // The redraw, when the value or the alignment changed (the engine calls it each frame).
+  void Redraw();
+  const std::vector<engine::Handle<widgets::Sprite>>& Sprites() const { return m_sprites; }
+
+  static void RegisterFields(engine::ComponentTypeBuilder<GUINumber>& b);
+
+ protected:
+  void Start() override;
+  void Update() override { Redraw(); }
+
+ private:
+  widgets::Sprite* _Place(size_t i);
+  int m_iLastValue = -1;
+  Alignment m_lastAlignment = Alignment::left;
+  std::vector<engine::Handle<widgets::Sprite>> m_sprites;
+  int m_depth = 0;
+};
 
 class BattleNumDisplay;
 

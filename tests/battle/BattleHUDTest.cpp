@@ -31,6 +31,7 @@
 #include "platform/engine/Transform.h"
 #include "support/Mutate.h"
 #include "ui/UICloneUtils.h"
+#include "platform/widgets/Atlas.h"
 #include "platform/widgets/Label.h"
 #include "platform/widgets/Sprite.h"
 #include "ui/UISmallWidgets.h"
@@ -624,6 +625,52 @@ TEST_F(BattleHUDTest, TheFightsEndLogsWhatTheHUDShowed) {
   Hit(hero, foe, 5);
   HUD()->LogShownCounts();
   EXPECT_TRUE(h.Logged("hud: shown numbers normal 1 critical 1 penetrate 0 self 0 special 0 heal 0, best combo 2"));
+}
+
+// The digit-sprite number: one sprite per digit sized to its picture, laid left to right,
+// centred on request, hidden places kept for reuse, nothing drawn for a negative value.
+TEST_F(BattleHUDTest, ADigitSpriteNumberLaysOutItsDigitsAndKeepsItsPlaces) {
+  EnterFight();
+  engine::Engine& eng = *engine::Engine::Current();
+  auto* atlas = eng.CreateGameObject("Digits", HUD()->transform())->AddComponent<widgets::Atlas>();
+  std::vector<widgets::AtlasSprite> digits;
+  for (int d = 0; d < 10; ++d) digits.push_back({std::to_string(d), d * 16, 0, d == 1 ? 8 : 16, 20});
+  atlas->SetTexture("digits", 256, 32);
+  atlas->SetSprites(digits);
+  auto* n = eng.CreateGameObject("Num", HUD()->transform())->AddComponent<GUINumber>();
+  n->m_atlas = atlas;
+  struct Case {
+    int value;
+    GUINumber::Alignment align;
+    std::vector<float> xs;  // centres of the shown digits
+  };
+  const Case cases[] = {
+      {210, GUINumber::Alignment::left, {8, 20, 32}},
+      {210, GUINumber::Alignment::center, {-12, 0, 12}},
+      {7, GUINumber::Alignment::right, {8}},
+  };
+  for (const Case& c : cases) {
+    n->m_value = c.value;
+    n->m_alignMode = c.align;
+    Frames(1);
+    std::vector<float> xs;
+    for (auto& hs : n->Sprites())
+      if (hs.Get() && hs->gameObject()->activeSelf()) xs.push_back(hs->transform()->localPosition().x);
+    EXPECT_EQ(xs, c.xs) << c.value;
+  }
+  EXPECT_EQ(n->Sprites().size(), 3u);
+  EXPECT_EQ(n->Sprites()[0]->spriteName(), "7");
+  n->m_value = -4;
+  Frames(1);
+  EXPECT_FALSE(n->Validate());
+  EXPECT_EQ(n->Sprites()[0]->spriteName(), "7");
+  n->SetOrder(2);
+  n->m_value = 55;
+  Frames(1);
+  EXPECT_EQ(n->Sprites()[1]->depth(), 41);
+  n->PreCreatePic(5);
+  EXPECT_EQ(n->Sprites().size(), 5u);
+  EXPECT_FALSE(n->Sprites()[0]->gameObject()->activeSelf());
 }
 
 // The HUD's templates, mutated (their curves, pools and references): a bad one is refused or
