@@ -98,9 +98,13 @@ void UIBattle::LogShownCounts() {
   const UIDamageNumRoot* n = mUIDamNum.Get();
   auto c = [&](int k) { return std::to_string(n ? n->nShown[k] : 0); };
   const UIPlayerInstantUstate* fly = mSelfUstateTextFly.Get();
+  const UITargetPlayerHP* target = TargetHP.Get();
+  const UIPlayerUstate* icons = SelfUstate.Get();
   LogMgr::Log(LogMgr::LOG_UI, "hud: shown numbers normal " + c(0) + " critical " + c(1) + " penetrate " + c(2) +
                                     " self " + c(3) + " special " + c(4) + " heal " + c(5) + ", best combo " +
-                                    std::to_string(mPlayerCombo ? mPlayerCombo->iBest : 0) + ", unit-state texts " +
+                                    std::to_string(mPlayerCombo ? mPlayerCombo->iBest : 0) + ", targets on the HP panel " +
+                                    std::to_string(target ? target->nTargetsShown : 0) + ", most unit-state icons " +
+                                    std::to_string(icons ? icons->nMostIcons : 0) + ", unit-state texts " +
                                     std::to_string(fly ? fly->nShownTexts : 0));
 }
 void UIBattle::OnBattleStartOK() { _Note("OnBattleStartOK"); }

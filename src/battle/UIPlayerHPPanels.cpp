@@ -180,6 +180,7 @@ void UITargetPlayerHP::Step(float dt) {
   auto* npc = dynamic_cast<NPCMain*>(pl);
   const NPC* owner = npc ? dynamic_cast<const NPC*>(pl->mOwner) : nullptr;
   if (bSwitch) {
+    ++nTargetsShown;
     HPPanelShow(plAll.Get(), true);
     HPPanelSetText(txtName.Get(), HPPanelName(pl));
     const std::string face = owner ? owner->mNpcRoleConf.face()

@@ -83,6 +83,8 @@ class UITargetPlayerHP : public engine::Component {
 
   void SetTargetPlayerDamage(PlayerMain* TargetP, float fHPCur, float fHPDec);
   void Step(float dt);
+  // Targets the panel took since the HUD came up, for the fight's closing line.
+  int nTargetsShown = 0;
 
   static void RegisterFields(engine::ComponentTypeBuilder<UITargetPlayerHP>& b);
 

@@ -89,6 +89,7 @@ void UIPlayerUstate::UpdateUstateList(float dt) {
     if (const Ustate* us = m->GetUstateByIndex(i); us && us->mConfig && !us->mConfig->DisplayConf.sIcon.empty())
       shown.push_back(us);
   l->Duplicate(int(shown.size()));
+  nMostIcons = std::max(nMostIcons, int(shown.size()));
   // The newest state stands first.
   for (int i = 0; i < int(shown.size()); ++i)
     if (auto* item = dynamic_cast<UIPlayerUstateItem*>(l->At(i))) item->ShowUstate(shown[shown.size() - 1 - size_t(i)]);

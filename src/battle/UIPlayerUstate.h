@@ -44,6 +44,8 @@ class UIPlayerUstate : public engine::Component, public UstateMgr::Listener {
   void UpdateUstateList();
   void UpdateUstateList(float dt);
   void OnUstateAdded(Ustate* us, bool bFreshNew) override;
+  // The most icons the row showed at once, for the fight's closing line.
+  int nMostIcons = 0;
 
   static void RegisterFields(engine::ComponentTypeBuilder<UIPlayerUstate>& b);
 

@@ -623,8 +623,11 @@ TEST_F(BattleHUDTest, TheFightsEndLogsWhatTheHUDShowed) {
   PlayerMain* foe = Fighter(2, 3);
   Hit(hero, foe, 5, eBattlePlayerDamageType::critical);
   Hit(hero, foe, 5);
+  hero->mUstateMgr->AddUstate(UstateStartParam{801, 4, 1, 1, nullptr, 0});
+  Frames(6);  // the icon row refreshes every 0.1 s
   HUD()->LogShownCounts();
-  EXPECT_TRUE(h.Logged("hud: shown numbers normal 1 critical 1 penetrate 0 self 0 special 0 heal 0, best combo 2"));
+  EXPECT_TRUE(h.Logged("hud: shown numbers normal 1 critical 1 penetrate 0 self 0 special 0 heal 0, best combo 2, "
+                       "targets on the HP panel 0, most unit-state icons 1, unit-state texts 1"));
 }
 
 // The digit-sprite number: one sprite per digit sized to its picture, laid left to right,
