@@ -26,6 +26,8 @@
 #include "battle/ShootLuaBinding.h"
 #include "battle/ShootMgr.h"
 #include "combat/BattleDamage.h"
+#include "combat/UstateLogic.h"
+#include "battle/UIBattle.h"
 #include "combat/UstateMgr.h"
 #include "features/quest/WorldBossConf.h"
 #include "features/social/GuildManager.h"
@@ -171,9 +173,30 @@ static void WireRivalFights() {
   };
 }
 
+// Hits and heals go to the current fight's HUD, when it has one.
+static void WireBattleHUD() {
+  auto hud = []() -> UIBattle* {
+    Battle* b = Battle::Cur();
+    return b ? b->mUIBattle.Get() : nullptr;
+  };
+  BattleDamage::fnShowHitResult = [hud](PlayerMain* att, PlayerMain* targ, const PlayerHitResult& res) {
+    if (UIBattle* ui = hud()) ui->ShowHitResult(att, targ, res);
+  };
+  BattleDamage::fnShowHitNumOnly = [hud](PlayerMain* targ, float d) {
+    if (UIBattle* ui = hud()) ui->ShowHitNumOnly(targ, d);
+  };
+  UstateLogic::fnShowHitNumOnly = [hud](PlayerMain* targ, float d) {
+    if (UIBattle* ui = hud()) ui->ShowHitNumOnly(targ, d);
+  };
+  UstateLogic::fnShowHeal = [hud](PlayerMain* targ, float d) {
+    if (UIBattle* ui = hud()) ui->ShowHeal(targ, d);
+  };
+}
+
 void WireBattle() {
   WireBattleSync();
   WireDuel();
+  WireBattleHUD();
   AbyssBoxConfMgr::RegisterConfHolder();
   // The crusade's HP record follows recovery events in every mode, from the start.
   CrusadeMgr::Instance().Listen();

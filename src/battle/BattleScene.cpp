@@ -10,6 +10,10 @@
 #include "battle/Battle_Duel.h"
 #include "battle/UIBattle.h"
 #include "battle/UIBattleArena.h"
+#include "battle/UIDamageNum.h"
+#include "battle/UIHPDecRectList.h"
+#include "battle/UIPlayerHPPanels.h"
+#include "battle/UIPlayerUstate.h"
 #include "mode/BattlePubEffectContainer.h"
 #include "core/ClientSettings.h"
 #include "core/LogMgr.h"
@@ -339,5 +343,18 @@ void RegisterBattleComponents(engine::ComponentRegistry& reg) {
   reg.RegisterWithFields<BattleSceneZone>("BattleSceneZone");
   reg.Register<UIBattle>("UIBattle");
   reg.Register<UIBattleArena>("UIBattleArena");
+  // The HUD's widgets, as the components bundle's templates carry them.
+  reg.RegisterWithFields<UIDamageNumRoot>("UIDamageNumRoot");
+  reg.RegisterWithFields<BattleNumDisplay>("BattleNumDisplay");
+  reg.RegisterWithFields<GUINumberSpringEffector>("GUINumberSpringEffector");
+  reg.RegisterWithFields<GUINumber>("GUINumber");
+  reg.RegisterWithFields<ComboNumPanel>("ComboNumPanel");
+  reg.RegisterWithFields<UIHPDecRectList>("UIHPDecRectList");
+  reg.RegisterWithFields<UISelfPlayerHP>("UISelfPlayerHP");
+  reg.RegisterWithFields<UITargetPlayerHP>("UITargetPlayerHP");
+  reg.RegisterWithFields<UIPlayerHP>("UIPlayerHP");
+  reg.RegisterWithFields<UIPlayerUstate>("UIPlayerUstate");
+  reg.RegisterWithFields<UIPlayerUstateItem>("UIPlayerUstateItem");
+  reg.RegisterWithFields<UIPlayerInstantUstate>("UIPlayerInstantUstate");
   reg.Register<BattlePubEffectContainer>("BattlePubEffectContainer");
 }

@@ -3,6 +3,7 @@
 // tells it (one log line per notice, channel LOG_FUNCTION: "UIBattle.<notice>") and shows
 // nothing. Lives on the "UIBattle" UI object under the GUI camera; main thread only.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "Msg/PassLevel.pb.h"
@@ -10,10 +11,17 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "ui/UICountDown.h"
+#include "battle/PlayerCombo.h"
 
 class Battle;
 class Player;
 class PlayerMain;
+struct PlayerHitResult;
+class UIDamageNumRoot;
+class UIPlayerInstantUstate;
+class UIPlayerUstate;
+class UISelfPlayerHP;
+class UITargetPlayerHP;
 namespace engine {
 class Transform;
 }
@@ -67,8 +75,24 @@ class UIBattle : public engine::Component {
   // The combo count the HUD shows now.
   int32_t GetComboCount() const { return nComboCount; }
 
+  // A resolved hit (also one received from a peer), a bare damage number (rebound, HP steal,
+  // unit-state damage) and a heal: numbers, the combo and the target panel.
+  void ShowHitResult(PlayerMain* AttackerP, PlayerMain* TargetP, const PlayerHitResult& hit_result);
+  void ShowHitNumOnly(PlayerMain* TargetP, float fDam);
+  void ShowHeal(PlayerMain* TargetP, float fHP);
+  // What the HUD showed in this fight, one info line ("hud: shown ...").
+  void LogShownCounts();
+
   Battle* mBattle = nullptr;
   int32_t nComboCount = 0;
+  // The HUD's widgets: loaded from the components bundle when the HUD is set up.
+  std::unique_ptr<PlayerCombo> mPlayerCombo;
+  engine::Handle<UIDamageNumRoot> mUIDamNum;
+  engine::Handle<UISelfPlayerHP> SelfHP;
+  engine::Handle<UITargetPlayerHP> TargetHP;
+  engine::Handle<UIPlayerUstate> SelfUstate;
+  engine::Handle<UIPlayerInstantUstate> mSelfUstateTextFly;
+  engine::Handle<engine::GameObject> trAnchorRight;
   engine::Handle<UICountDown> mSceneEndTime;
   engine::Handle<PlayerMain> mSelfHP;
   float fWorldBossDamageEllaps = 0;
@@ -76,4 +100,5 @@ class UIBattle : public engine::Component {
  protected:
   void Update() override;
   void _Note(const std::string& what);
+  void _InitComponents();
 };
