@@ -13,6 +13,7 @@
 #include "actor/PlayerManager.h"
 #include "battle/ArenaRival.h"
 #include "battle/BattleScene.h"
+#include "battle/RivalFightSteps.h"
 #include "battle/UIBattleArena.h"
 #include "combat/ai/PlayerAI.h"
 #include "core/LogMgr.h"
@@ -101,10 +102,7 @@ void Battle_Arena::OnSceneComplete() {
     mCurRival.mutable_attr()->set_def(me->mRoleInfo.attr().def() * 3 / 5);
     ScriptMgr::Instance().ScriptDoString("ArenaMgr.nFirstTime=nil");
   }
-  Player* enemy = PlayerManager::Cur() ? PlayerManager::Cur()->Spawn(mCurRival, this) : nullptr;
-  nEnemyId = enemy ? enemy->i64ID() : 0;
-  mState = State::not_start;
-  SetHoldLogicForPlayers(true);
+  nEnemyId = RivalFightSteps::SpawnRival(*this, mCurRival);
   std::optional<int32_t> myRank = fnGetMyRank ? fnGetMyRank(RANK_ARENA) : std::nullopt;
   if (auto* ui = dynamic_cast<UIBattleArena*>(mUIBattle.Get())) {
     ui->mBattle = this;
@@ -176,18 +174,11 @@ void Battle_Arena::_Rebalance() {
   }
 }
 
-void Battle_Arena::OnRecvSyncRoles(const Msg::SyncRoles::Res& res) {
-  PlayerManager* players = PlayerManager::Cur();
-  if (!players) return;
-  for (const Def::Role& role : res.role())
-    if (Player* pl = players->GetPlayer(role.id())) pl->SetRoleInfoPub(role);
-}
+void Battle_Arena::OnRecvSyncRoles(const Msg::SyncRoles::Res& res) { RivalFightSteps::TakeRoles(res); }
 
 void Battle_Arena::OnUpdate() {
   Battle::OnUpdate();
-  if (bStopBattleTime || mBattleTimeEllaps < TOTAL_TIME) return;
-  bStopBattleTime = true;
-  if (bLevelEndSent) return;
+  if (!RivalFightSteps::TimeRanOut(*this, TOTAL_TIME) || bLevelEndSent) return;
   bLevelEndSent = true;
   MainRoleScriptInterface::SendEvent(kArenaEvLevelEnd, 0);
 }

@@ -61,10 +61,7 @@ void Battle_Dragon::OnSceneComplete() {
   if (std::optional<int64_t> val = fnGetWorldBossRankVal ? fnGetWorldBossRankVal(mCurRival.id()) : std::nullopt)
     attr->set_hp(RivalHP(*val, ServerVariableMgr::Instance().GetLongVal(Def::VARIABLE_WORLD_BOSS_DIETIME, 0)));
   _ReleasePetItem(mCurRival);
-  Player* enemy = players->Spawn(mCurRival, this);
-  nEnemyId = enemy ? enemy->i64ID() : 0;
-  mState = State::not_start;
-  SetHoldLogicForPlayers(true);
+  nEnemyId = RivalFightSteps::SpawnRival(*this, mCurRival);
 }
 
 void Battle_Dragon::_ReleasePetItem(Def::Role& role) {
@@ -112,9 +109,7 @@ void Battle_Dragon::BattleStart() {
 
 void Battle_Dragon::OnUpdate() {
   Battle::OnUpdate();
-  if (bStopBattleTime || mBattleTimeEllaps < TIME_LIMIT) return;
-  bStopBattleTime = true;
-  MainRoleScriptInterface::SendEvent(EVENT_LEVEL_END, 0);
+  if (RivalFightSteps::TimeRanOut(*this, TIME_LIMIT)) MainRoleScriptInterface::SendEvent(EVENT_LEVEL_END, 0);
 }
 
 void Battle_Dragon::PostProcPlayerDead(Player* deadpl) {

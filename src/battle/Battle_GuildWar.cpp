@@ -63,10 +63,7 @@ void Battle_GuildWar::OnSceneComplete() {
   rival->set_name(GameLang::GetText(kRivalNameText));
   ScaleRival(*rival, me->mRoleInfo.attr(), nRivalPercent);
   mCurRival = std::move(*rival);
-  Player* enemy = players->Spawn(mCurRival, this);
-  nEnemyId = enemy ? enemy->i64ID() : 0;
-  mState = State::not_start;
-  SetHoldLogicForPlayers(true);
+  nEnemyId = RivalFightSteps::SpawnRival(*this, mCurRival);
 }
 
 void Battle_GuildWar::_CreateUIBattle() { RivalFightSteps::CreatePVPHUD(*this); }
@@ -99,9 +96,7 @@ void Battle_GuildWar::BattleStart() {
 
 void Battle_GuildWar::OnUpdate() {
   Battle::OnUpdate();
-  if (bStopBattleTime || mBattleTimeEllaps < TOTAL_TIME) return;
-  bStopBattleTime = true;
-  MainRoleScriptInterface::SendEvent2(EVENT_LEVEL_END, 0, _Line());
+  if (RivalFightSteps::TimeRanOut(*this, TOTAL_TIME)) MainRoleScriptInterface::SendEvent2(EVENT_LEVEL_END, 0, _Line());
 }
 
 void Battle_GuildWar::_OnDie(int32_t nTeam) {

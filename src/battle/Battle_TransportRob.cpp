@@ -44,10 +44,7 @@ void Battle_TransportRob::OnSceneComplete() {
   mCurRival = *dest;
   // Its own id may be the main role's or a roster's: the fight's copy takes one of its own.
   mCurRival.set_id(me->i64ID() + 1);
-  Player* enemy = players->Spawn(mCurRival, this);
-  nEnemyId = enemy ? enemy->i64ID() : 0;
-  mState = State::not_start;
-  SetHoldLogicForPlayers(true);
+  nEnemyId = RivalFightSteps::SpawnRival(*this, mCurRival);
 }
 
 void Battle_TransportRob::_CreateUIBattle() { RivalFightSteps::CreatePVPHUD(*this); }
@@ -95,9 +92,7 @@ void Battle_TransportRob::BattleStart() {
 
 void Battle_TransportRob::OnUpdate() {
   Battle::OnUpdate();
-  if (bStopBattleTime || mBattleTimeEllaps < TOTAL_TIME) return;
-  bStopBattleTime = true;
-  MainRoleScriptInterface::SendEvent(EVENT_LEVEL_END, 0);
+  if (RivalFightSteps::TimeRanOut(*this, TOTAL_TIME)) MainRoleScriptInterface::SendEvent(EVENT_LEVEL_END, 0);
 }
 
 void Battle_TransportRob::PostProcPlayerDead(Player* deadpl) {

@@ -95,4 +95,18 @@ bool IsMainRole(const Player* pl) {
   return pl && me && pl->i64ID() == me->i64ID();
 }
 
+int64_t SpawnRival(Battle& b, const Def::Role& rival) {
+  PlayerManager* players = PlayerManager::Cur();
+  Player* enemy = players ? players->Spawn(rival, &b) : nullptr;
+  b.mState = Battle::State::not_start;
+  b.SetHoldLogicForPlayers(true);
+  return enemy ? enemy->i64ID() : 0;
+}
+
+bool TimeRanOut(Battle& b, float fLimit) {
+  if (b.bStopBattleTime || b.mBattleTimeEllaps < fLimit) return false;
+  b.bStopBattleTime = true;
+  return true;
+}
+
 }  // namespace RivalFightSteps

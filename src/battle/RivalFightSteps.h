@@ -1,5 +1,5 @@
 #pragma once
-// The steps the one-rival fights (dragon, guild war, escort robbery) share: placing a side at
+// The steps the one-rival fights (dragon, guild war, escort robbery, arena) share: placing a side at
 // its entrance, the rival's computer play and HUD panel with the start count-down, the result
 // slow motion and the event sends. Free functions over the battle given; main thread only.
 #include <cstdint>
@@ -30,5 +30,9 @@ void SetEveryoneStanding(Battle& b, bool bReadyPlay);
 void TakeRoles(const Msg::SyncRoles::Res& res);
 // Whether pl is the main role, compared by role id.
 bool IsMainRole(const Player* pl);
+// The rival's character spawned of its record, the fight held until its start: its id, or 0.
+int64_t SpawnRival(Battle& b, const Def::Role& rival);
+// True once, in the step the fight's time reaches the limit; the fight's time stops there.
+bool TimeRanOut(Battle& b, float fLimit);
 
 }  // namespace RivalFightSteps

@@ -361,18 +361,7 @@ std::string PVELevelTable(const Options& o, int32_t type) {
   if (type == 503) {
     Config::SceneNPC t;
     auto npc = [&](int32_t serial, int32_t group, int32_t npcidx, float x) {
-      auto* row = t.add_item();
-      row->set_idx(serial);
-      row->set_scene(DevServers::kLevelScene);
-      row->set_serial(serial);
-      row->set_group_id(group);
-      row->set_npcidx(npcidx);
-      row->set_level("1");
-      row->set_postype("p");
-      row->set_cellx(x);
-      row->set_cellz(0);
-      row->set_face(1);
-      row->set_ai("m_melee");
+      AddStageNPC(t, serial, DevServers::kLevelScene, serial, group, npcidx, x);
     };
     npc(1, 1, DevServers::kMonster, 7);
     npc(2, 1, DevServers::kMonster, 9);

@@ -121,4 +121,20 @@ std::string LevelSkillChainCDTable() {
   return t.SerializeAsString();
 }
 
+void AddStageNPC(Config::SceneNPC& t, int32_t idx, int32_t scene, int32_t serial, int32_t group, int32_t npcidx,
+                 float x) {
+  auto* row = t.add_item();
+  row->set_idx(idx);
+  row->set_scene(scene);
+  row->set_serial(serial);
+  row->set_group_id(group);
+  row->set_npcidx(npcidx);
+  row->set_level("1");
+  row->set_postype("p");
+  row->set_cellx(x);
+  row->set_cellz(0);
+  row->set_face(1);
+  row->set_ai("m_melee");
+}
+
 }  // namespace devservers

@@ -17,6 +17,10 @@ namespace devservers {
 // The crate: its NPC row (type "obj", act id and model of the packaged crate), its placement
 // among the imps in a group of its own, the scene-start row that sets it up.
 void AddLevelProps(Config::SceneNPC& t);
+// A monster of a stage: row idx, its serial and group, its NPC row, at (x, 0) facing right,
+// on the melee AI.
+void AddStageNPC(Config::SceneNPC& t, int32_t idx, int32_t scene, int32_t serial, int32_t group, int32_t npcidx,
+                 float x);
 void AddLevelPropRoles(Config::RoleNPC& t);
 void AddLevelPropEvents(Config::SceneEvent& t, int32_t nFirstIdx);
 // The NPC attribute types (table 403) of the imps, the chief and the crate: an NPC's HP

@@ -6,6 +6,7 @@
 #include "Cfg/SceneAttr.pb.h"
 #include "Cfg/SceneEvent.pb.h"
 #include "Cfg/SceneNPC.pb.h"
+#include "LevelData.h"
 #include "SocialGuildData.h"
 #include "data/EncryptUtil.h"
 #include "platform/engine/AssetBundle.h"
@@ -57,18 +58,7 @@ std::string TeamFightTable(const Options& o, int32_t type) {
   if (type == 503) {
     Config::SceneNPC t;
     auto npc = [&](int32_t serial, int32_t group, int32_t npcidx, float x) {
-      auto* row = t.add_item();
-      row->set_idx(stage * 100 + serial);
-      row->set_scene(stage);
-      row->set_serial(serial);
-      row->set_group_id(group);
-      row->set_npcidx(npcidx);
-      row->set_level("1");
-      row->set_postype("p");
-      row->set_cellx(x);
-      row->set_cellz(0);
-      row->set_face(1);
-      row->set_ai("m_melee");
+      AddStageNPC(t, stage * 100 + serial, stage, serial, group, npcidx, x);
     };
     npc(1, 1, DevServers::kMonster, 6);
     npc(2, 1, DevServers::kMonster, 8);
