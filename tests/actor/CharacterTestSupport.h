@@ -7,11 +7,15 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 
+#include "Cfg/AbilityDetail.pb.h"
+#include "Cfg/ItemBase.pb.h"
 #include "Cfg/RoleBase.pb.h"
 #include "Def/Role.pb.h"
 
+#include "item/SkillItem.h"
 #include "data/BundleUtils.h"
 #include "data/ConfigMgr.h"
 #include "data/EncryptUtil.h"
@@ -79,6 +83,22 @@ inline Def::Role HeroRole(int64_t id) {
   r.set_lvl(10);
   r.mutable_attr()->set_hp(5000);
   return r;
+}
+
+// A level-1 skill of the class that plays act `act` when cast.
+inline std::shared_ptr<SkillItem> ActSkill(int idx, int act, int cls) {
+  Def::Item rec;
+  rec.set_idx(idx);
+  rec.set_lvl(1);
+  auto pro = std::make_shared<Config::ItemBase::Item>();
+  pro->set_idx(idx);
+  pro->set_cls(cls);
+  auto sk = std::make_shared<SkillItem>(rec, pro);
+  auto row = std::make_shared<Config::AbilityDetail::Item>();
+  row->set_idx(idx);
+  row->set_act_id(act);
+  sk->skdetail = row;
+  return sk;
 }
 
 }  // namespace chartest

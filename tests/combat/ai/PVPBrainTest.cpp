@@ -49,20 +49,7 @@ class PVPBrainTest : public AIFightTest {
     AIFightTest::TearDown();
   }
 
-  static std::shared_ptr<SkillItem> Skill(int idx, int act) {
-    Def::Item rec;
-    rec.set_idx(idx);
-    rec.set_lvl(1);
-    auto pro = std::make_shared<Config::ItemBase::Item>();
-    pro->set_idx(idx);
-    pro->set_cls(kGroup);
-    auto sk = std::make_shared<SkillItem>(rec, pro);
-    auto row = std::make_shared<Config::AbilityDetail::Item>();
-    row->set_idx(idx);
-    row->set_act_id(act);
-    sk->skdetail = row;
-    return sk;
-  }
+  static std::shared_ptr<SkillItem> Skill(int idx, int act) { return chartest::ActSkill(idx, act, kGroup); }
 
   // A fighter of team 2 at x, z with the PVP brain and `chains` chains: 0 act 200, 1 act
   // 201, 2 act 200, 3 (the dodge) act 204, the rest act 204; all ready.

@@ -84,20 +84,7 @@ class ReachTest : public FightTest {
     FightTest::TearDown();
   }
 
-  static std::shared_ptr<SkillItem> Skill(int idx, int act) {
-    Def::Item rec;
-    rec.set_idx(idx);
-    rec.set_lvl(1);
-    auto pro = std::make_shared<Config::ItemBase::Item>();
-    pro->set_idx(idx);
-    pro->set_cls(kGroup);
-    auto sk = std::make_shared<SkillItem>(rec, pro);
-    auto row = std::make_shared<Config::AbilityDetail::Item>();
-    row->set_idx(idx);
-    row->set_act_id(act);
-    sk->skdetail = row;
-    return sk;
-  }
+  static std::shared_ptr<SkillItem> Skill(int idx, int act) { return chartest::ActSkill(idx, act, kGroup); }
 
   // The hero of act group 101 with chains 0..2 of one skill each (acts 200, 201, 203).
   PlayerBattleSkillMgr& HeroWithChains() {
