@@ -28,6 +28,8 @@
 #include "script/MainRoleScriptInterface.h"
 #include "script/ScriptMgr.h"
 
+using ScriptInterface::MainRoleScriptInterface;
+
 namespace {
 constexpr int32_t kArenaEvPlayerDeath = 101;
 constexpr int32_t kArenaEvLevelEnd = 102;
