@@ -1,6 +1,7 @@
 #include "AutoPlay.h"
 
 #include "AutoChat.h"
+#include "AutoDuel.h"
 #include "AutoFight.h"
 #include "AutoFriends.h"
 #include "AutoGuild.h"
@@ -13,10 +14,12 @@
 #include "platform/engine/Engine.h"
 
 void RegisterPackagedScenes(engine::Engine& e) {
-  // Town entry: the loading screen and the town; the PVE level's fight scene.
+  // Town entry: the loading screen and the town; the PVE level's fight scene and the duel's.
   e.scenes().RegisterScene("LoadLevel", 2, "Resources/Scenes/LoadLevel.json");
   e.scenes().RegisterScene("Lobby", 3, "Resources/Scenes/Lobby.json");
   e.scenes().RegisterScene("PVE", 4, "Resources/Scenes/PVE.json");
+  // The duel's stage is a fight scene like the level's.
+  e.scenes().RegisterScene("PVP", 5, "Resources/Scenes/PVE.json");
 }
 
 void AddAutoPlayer(engine::Engine& e) {
@@ -31,6 +34,7 @@ void AddAutoPlayer(engine::Engine& e) {
   walker->AddComponent<AutoChat>();     // and chats and sends a GM command
   walker->AddComponent<AutoGuild>();    // and tells the guild and answers the team invitation
   walker->AddComponent<AutoTeamFight>();  // and goes into the team's fight with its mate
+  walker->AddComponent<AutoDuel>();       // and then duels her
 }
 
 void AddScriptedAccount(engine::Engine& e, const std::string& sScript) {
@@ -38,4 +42,5 @@ void AddScriptedAccount(engine::Engine& e, const std::string& sScript) {
   e.DontDestroyOnLoad(go);
   go->AddComponent<AutoScript>()->sPath = sScript;
   go->AddComponent<AutoTeamFight>();  // and, once in a team, into its fight
+  go->AddComponent<AutoDuel>();       // and then into a duel
 }
