@@ -1,5 +1,7 @@
 #include "DuelData.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 
 #include "Cfg/SceneAttr.pb.h"
@@ -80,7 +82,9 @@ std::map<int32_t, std::string> DuelDigestsIn(const std::string& log) {
     int32_t frame = 0;
     const auto [q, ec] = std::from_chars(p, end, frame);
     if (ec != std::errc() || end - q < 2 + 16 || q[0] != ':' || q[1] != ' ') continue;
-    out[frame] = std::string(q + 2, 16);
+    std::string hex(q + 2, 16);
+    if (!std::all_of(hex.begin(), hex.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); })) continue;
+    out[frame] = std::move(hex);
   }
   return out;
 }
