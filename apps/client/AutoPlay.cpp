@@ -1,5 +1,6 @@
 #include "AutoPlay.h"
 
+#include "AutoArena.h"
 #include "AutoChat.h"
 #include "AutoDuel.h"
 #include "AutoFight.h"
@@ -18,8 +19,9 @@ void RegisterPackagedScenes(engine::Engine& e) {
   e.scenes().RegisterScene("LoadLevel", 2, "Resources/Scenes/LoadLevel.json");
   e.scenes().RegisterScene("Lobby", 3, "Resources/Scenes/Lobby.json");
   e.scenes().RegisterScene("PVE", 4, "Resources/Scenes/PVE.json");
-  // The duel's stage is a fight scene like the level's.
+  // The duel's and the arena's stages are fight scenes like the level's.
   e.scenes().RegisterScene("PVP", 5, "Resources/Scenes/PVE.json");
+  e.scenes().RegisterScene("Arena", 6, "Resources/Scenes/PVE.json");
 }
 
 void AddAutoPlayer(engine::Engine& e) {
@@ -35,6 +37,7 @@ void AddAutoPlayer(engine::Engine& e) {
   walker->AddComponent<AutoGuild>();    // and tells the guild and answers the team invitation
   walker->AddComponent<AutoTeamFight>();  // and goes into the team's fight with its mate
   walker->AddComponent<AutoDuel>();       // and then duels her
+  walker->AddComponent<AutoArena>();      // and fights a robot in the arena
 }
 
 void AddScriptedAccount(engine::Engine& e, const std::string& sScript) {

@@ -243,6 +243,11 @@ int DevServers::RelayPort() const { return mRelay ? mRelay->Port() : 0; }
 
 int DevServers::DuelRelayPort() const { return mDuelRelay ? mDuelRelay->Port() : 0; }
 
+std::vector<int32_t> DevServers::ArenaEnds() {
+  std::lock_guard<std::mutex> lk(mMu);
+  return mArenaEnds;
+}
+
 std::vector<std::pair<int64_t, int32_t>> DevServers::DuelEnds() {
   std::lock_guard<std::mutex> lk(mMu);
   return mDuelEnds;
@@ -680,6 +685,10 @@ void DevServers::SessionLoop(Session& s) {
     std::lock_guard<std::mutex> lk(s.mu);
     return s.nScene == SocialGuild::kTeamStage;
   };
+  auto inArena = [&] {
+    std::lock_guard<std::mutex> lk(s.mu);
+    return s.nScene == kArenaScene;
+  };
   auto inDuel = [&] {
     std::lock_guard<std::mutex> lk(s.mu);
     return s.nScene == kDuelScene;
@@ -894,6 +903,17 @@ void DevServers::SessionLoop(Session& s) {
       }
       for (Def::Role& r : *res.mutable_role()) r.mutable_attr()->set_hp(1000);
       gs.Send("Msg.SyncRoles.Res", res);
+    } else if (f->name == "Msg.SetEvent.Req" && mOpts.bTeamFight && inArena()) {
+      // Arena: the level end is the fight's result, a win (1) or a loss; no rewards here.
+      Msg::SetEvent::Req req;
+      if (!req.ParseFromString(f->body) || req.evt() != 102) continue;
+      {
+        std::lock_guard<std::mutex> lk(mMu);
+        mArenaEnds.push_back(req.arg_a());
+      }
+      Msg::PassLevel::Res res;
+      res.set_status(req.arg_a() > 0 ? 10 : 12);
+      gs.Send("Msg.PassLevel.Res", res);
     } else if (f->name == "Msg.SetEvent.Req" && mOpts.bTeamFight && inDuel()) {
       // Duel: the first level end decides for both devices: the sender's win (arg 1) or loss.
       Msg::SetEvent::Req req;
@@ -971,6 +991,8 @@ void DevServers::SessionLoop(Session& s) {
       cs.set_role_id(roleId);
       cs.set_scene_id(req.scene_id());
       cs.set_dsid(req.scene_id() == kLevelScene ? 2 : 1);
+      // Arena: a fight of its own, not the town the role stands in.
+      if (mOpts.bTeamFight && req.scene_id() == kArenaScene) cs.set_dsid(kArenaScene);
       // Team fight: both members' devices meet in one fight on the relay; a member already in
       // the stage is told of the one who came.
       if (mOpts.bTeamFight && req.scene_id() == SocialGuild::kTeamStage) {

@@ -123,6 +123,8 @@ class DevServers {
   int DuelRelayPort() const;
   // Duel: each level end of the duel ring, as (role, arg); the first decides.
   std::vector<std::pair<int64_t, int32_t>> DuelEnds();
+  // Arena: the arg of each level end of the arena (1 a win).
+  std::vector<int32_t> ArenaEnds();
   std::string BaseUrl() const { return "http://127.0.0.1:" + std::to_string(mHttpPort); }
   std::string GateUrl() const { return BaseUrl() + "/gate"; }
   std::string UpdateUrl() const { return BaseUrl() + "/update/"; }
@@ -196,6 +198,7 @@ class DevServers {
   bool mDuelMade = false;
   std::pair<int64_t, int64_t> mDuelRoles;
   std::vector<std::pair<int64_t, int32_t>> mDuelEnds;
+  std::vector<int32_t> mArenaEnds;
   // Duel: queues the role for a match; the second queued role makes it (both devices are told).
   void QueueForDuel(int64_t role);
   // Queues a frame for the session playing that role, when it stands in that scene.

@@ -27,10 +27,17 @@ std::string DuelTable(const Options& o, int32_t type) {
     row->set_name("Loopback Duel Ring");
     row->set_model("Map/Cave");
     row->set_rolelv_limit(1);
+    auto* arena = t.add_item();
+    arena->set_idx(kArenaScene);
+    arena->set_type(Def::SCENE_PVP);
+    arena->set_cate(Def::SCENE_PVP_ARENA);
+    arena->set_name("Loopback Arena");
+    arena->set_model("Map/Cave");
+    arena->set_rolelv_limit(1);
     return t.SerializeAsString();
   }
   if (type == 502) {
-    // The ring's one event: its start opens the (empty) first group, as every scene lists events.
+    // The ring's and the arena's one event: the start opens the (empty) first group, as every scene lists events.
     Config::SceneEvent t;
     auto* row = t.add_item();
     row->set_idx(301);
@@ -38,11 +45,15 @@ std::string DuelTable(const Options& o, int32_t type) {
     row->set_event_type(11);
     row->set_action_type(32);
     row->set_action_arg(1);
+    *t.add_item() = *row;
+    t.mutable_item(1)->set_idx(302);
+    t.mutable_item(1)->set_scene(kArenaScene);
     return t.SerializeAsString();
   }
   if (type == 505) {
     Config::SceneAttr t;
     t.add_item()->set_cate(Def::SCENE_PVP_DUEL);
+    t.add_item()->set_cate(Def::SCENE_PVP_ARENA);
     return t.SerializeAsString();
   }
   return {};

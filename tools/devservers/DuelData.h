@@ -16,8 +16,10 @@ namespace devservers {
 
 inline constexpr int32_t kDuelScene = 930001;
 inline constexpr int64_t kDuelDsid = 9301001;
+// The arena the town's arena start asks for (its scene row rides with the duel ring's).
+inline constexpr int32_t kArenaScene = 210001;
 
-// The rows of a table type the duel ring adds, serialised; empty when it adds none.
+// The rows of a table type the duel ring and the arena add, serialised; empty when it adds none.
 std::string DuelTable(const Options& o, int32_t type);
 // The two duel teams: `a` in camp 1, `b` in camp 2.
 Msg::OperTeam::Res DuelTeams(const Def::RoleTip& a, const Def::RoleTip& b);

@@ -166,6 +166,8 @@ int main(int argc, char** argv) {
                 a.empty() || b.empty() ? "not compared" : a == b ? "the two agreed" : "the two differ");
     // The duel: the digests at the sync frames both devices reached, the last of them, and
     // the result each device logged.
+    for (int32_t arg : servers.ArenaEnds())
+      std::printf("devservers: the arena fight ended with %s\n", arg > 0 ? "a win" : "a loss");
     for (const auto& [role, arg] : servers.DuelEnds())
       std::printf("devservers: the duel's level end from role %lld with %d\n", static_cast<long long>(role), arg);
     const auto da = devservers::DuelDigestsIn(mineAll), db = devservers::DuelDigestsIn(hersAll);
