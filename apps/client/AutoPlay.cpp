@@ -1,6 +1,8 @@
 #include "AutoPlay.h"
 
+#include "AutoArena.h"
 #include "AutoChat.h"
+#include "AutoDuel.h"
 #include "AutoFight.h"
 #include "AutoFriends.h"
 #include "AutoGuild.h"
@@ -13,10 +15,13 @@
 #include "platform/engine/Engine.h"
 
 void RegisterPackagedScenes(engine::Engine& e) {
-  // Town entry: the loading screen and the town; the PVE level's fight scene.
+  // Town entry: the loading screen and the town; the PVE level's fight scene and the duel's.
   e.scenes().RegisterScene("LoadLevel", 2, "Resources/Scenes/LoadLevel.json");
   e.scenes().RegisterScene("Lobby", 3, "Resources/Scenes/Lobby.json");
   e.scenes().RegisterScene("PVE", 4, "Resources/Scenes/PVE.json");
+  // The duel's and the arena's stages are fight scenes like the level's.
+  e.scenes().RegisterScene("PVP", 5, "Resources/Scenes/PVE.json");
+  e.scenes().RegisterScene("Arena", 6, "Resources/Scenes/PVE.json");
 }
 
 void AddAutoPlayer(engine::Engine& e) {
@@ -31,6 +36,8 @@ void AddAutoPlayer(engine::Engine& e) {
   walker->AddComponent<AutoChat>();     // and chats and sends a GM command
   walker->AddComponent<AutoGuild>();    // and tells the guild and answers the team invitation
   walker->AddComponent<AutoTeamFight>();  // and goes into the team's fight with its mate
+  walker->AddComponent<AutoDuel>();       // and then duels her
+  walker->AddComponent<AutoArena>();      // and fights a robot in the arena
 }
 
 void AddScriptedAccount(engine::Engine& e, const std::string& sScript) {
@@ -38,4 +45,5 @@ void AddScriptedAccount(engine::Engine& e, const std::string& sScript) {
   e.DontDestroyOnLoad(go);
   go->AddComponent<AutoScript>()->sPath = sScript;
   go->AddComponent<AutoTeamFight>();  // and, once in a team, into its fight
+  go->AddComponent<AutoDuel>();       // and then into a duel
 }

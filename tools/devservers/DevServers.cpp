@@ -6,8 +6,10 @@
 #include <nettle/md5.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
+#include <map>
 
 #include "Cfg/ItemBase.pb.h"
 #include "Cfg/ItemExp.pb.h"
@@ -51,6 +53,8 @@
 #include "SocialRankData.h"
 #include "TownData.h"
 #include "TeamFightData.h"
+#include "DuelData.h"
+#include "Msg/MatchMaking.pb.h"
 #include "Msg/OperTeam.pb.h"
 #include "platform/engine/Resources.h"
 #include "support/BattleSyncRelay.h"
@@ -115,6 +119,10 @@ std::string DevServers::PatchXml() const {
 void DevServers::Start() {
   if (mOpts.bTeamFight) {
     mRelay = std::make_unique<bstest::BattleSyncRelay>();
+    // The duel's battle server runs the frame clock: an envelope to each device every frame.
+    bstest::BattleSyncRelay::Options ticking;
+    ticking.tick = true;
+    mDuelRelay = std::make_unique<bstest::BattleSyncRelay>(ticking);
     // The client reaches the battle server at the gate's address and the settings' port.
     if (!mOpts.sConfBundle.empty())
       if (auto packaged = engine::ReadFileText(mOpts.sConfBundle))
@@ -228,9 +236,62 @@ void DevServers::Stop() {
   mHttp.reset();
   mGame.reset();
   mRelay.reset();
+  mDuelRelay.reset();
 }
 
 int DevServers::RelayPort() const { return mRelay ? mRelay->Port() : 0; }
+
+int DevServers::DuelRelayPort() const { return mDuelRelay ? mDuelRelay->Port() : 0; }
+
+std::vector<int32_t> DevServers::ArenaEnds() {
+  std::lock_guard<std::mutex> lk(mMu);
+  return mArenaEnds;
+}
+
+std::vector<std::pair<int64_t, int32_t>> DevServers::DuelEnds() {
+  std::lock_guard<std::mutex> lk(mMu);
+  return mDuelEnds;
+}
+
+void DevServers::QueueForDuel(int64_t role) {
+  std::lock_guard<std::mutex> lk(mMu);
+  if (mDuelMade || !mDuelRelay || role == 0) return;
+  if (std::find(mDuelQueue.begin(), mDuelQueue.end(), role) == mDuelQueue.end()) mDuelQueue.push_back(role);
+  if (mDuelQueue.size() < 2) return;
+  // The first two queued meet: the smaller id is role a and hosts.
+  const int64_t a = std::min(mDuelQueue[0], mDuelQueue[1]), b = std::max(mDuelQueue[0], mDuelQueue[1]);
+  std::map<int64_t, Session*> by;
+  for (const auto& s : mSessions) {
+    std::lock_guard<std::mutex> in(s->mu);
+    if (s->nRoleId == a || s->nRoleId == b) by[s->nRoleId] = s.get();
+  }
+  if (by.size() < 2) return;
+  Def::RoleTip ta, tb;
+  {
+    std::lock_guard<std::mutex> in(by[a]->mu);
+    ta = by[a]->tip;
+  }
+  {
+    std::lock_guard<std::mutex> in(by[b]->mu);
+    tb = by[b]->tip;
+  }
+  mDuelMade = true;
+  mDuelRoles = {a, b};
+  mDuelQueue.clear();
+  const std::string teams = DuelTeams(ta, tb).SerializeAsString();
+  const std::string match = DuelMatchEvent(a, b, mDuelRelay->Port()).SerializeAsString();
+  for (int64_t id : {a, b}) {
+    Msg::ChangeScene::Res cs;
+    cs.set_role_id(id);
+    cs.set_scene_id(kDuelScene);
+    cs.set_dsid(kDuelDsid);
+    std::lock_guard<std::mutex> in(by[id]->mu);
+    by[id]->nScene = kDuelScene;
+    by[id]->inbox.emplace_back("Msg.OperTeam.Res", teams);
+    by[id]->inbox.emplace_back("Msg.SetEvent.Res", match);
+    by[id]->inbox.emplace_back("Msg.ChangeScene.Res", cs.SerializeAsString());
+  }
+}
 
 std::vector<std::pair<int64_t, int32_t>> DevServers::TeamFightEnds() {
   std::lock_guard<std::mutex> lk(mMu);
@@ -434,7 +495,7 @@ std::string TableBytes(const Options& o, int32_t type) {
   if (o.setRowless.contains(type)) return {};
   return BaseTableBytes(o, type) + TownTable(o, type) + ItemRoadTable(o, type) + QuestTable(o, type) + CollectionTable(o, type) +
          SocialFriendTable(o, type) +
-         SocialGuildTable(o, type) + TeamFightTable(o, type);
+         SocialGuildTable(o, type) + TeamFightTable(o, type) + DuelTable(o, type);
 }
 
 std::string BaseTableBytes(const Options& o, int32_t type) {
@@ -612,6 +673,14 @@ void DevServers::SessionLoop(Session& s) {
   auto inTeamStage = [&] {
     std::lock_guard<std::mutex> lk(s.mu);
     return s.nScene == SocialGuild::kTeamStage;
+  };
+  auto inArena = [&] {
+    std::lock_guard<std::mutex> lk(s.mu);
+    return s.nScene == kArenaScene;
+  };
+  auto inDuel = [&] {
+    std::lock_guard<std::mutex> lk(s.mu);
+    return s.nScene == kDuelScene;
   };
   // Mira's team: her device's role and the role that joined it, each seen from the other; a
   // role's latest session (a device that logged in again) tells its record.
@@ -801,6 +870,59 @@ void DevServers::SessionLoop(Session& s) {
       Msg::Echo::Res res;
       res.set_code(req.code());
       gs.Send("Msg.Echo.Res", res);
+    } else if (f->name == "Msg.MatchMaking.Req" && mOpts.bTeamFight) {
+      // Duel: a join is answered and queued; the second device to join makes the match.
+      Msg::MatchMaking::Req req;
+      if (!req.ParseFromString(f->body)) continue;
+      Msg::MatchMaking::Res res;
+      res.set_eta(5);
+      gs.Send("Msg.MatchMaking.Res", res);
+      if (req.event() == Def::EVENT_MATCH_PUSH) QueueForDuel(townRole);
+    } else if (f->name == "Msg.SyncRoles.Req" && mOpts.bTeamFight && inDuel()) {
+      // Duel: the ring's only other role is the matched rival, at full health.
+      Msg::SyncRoles::Res res;
+      int64_t rival = 0;
+      {
+        std::lock_guard<std::mutex> lk(mMu);
+        rival = mDuelRoles.first == townRole ? mDuelRoles.second : mDuelRoles.first;
+        for (const auto& other : mSessions) {
+          std::lock_guard<std::mutex> in(other->mu);
+          if (other->nRoleId == rival && rival != 0) *res.add_role() = other->role;
+        }
+      }
+      for (Def::Role& r : *res.mutable_role()) r.mutable_attr()->set_hp(1000);
+      gs.Send("Msg.SyncRoles.Res", res);
+    } else if (f->name == "Msg.SetEvent.Req" && mOpts.bTeamFight && inArena()) {
+      // Arena: the level end is the fight's result, a win (1) or a loss; no rewards here.
+      Msg::SetEvent::Req req;
+      if (!req.ParseFromString(f->body) || req.evt() != 102) continue;
+      {
+        std::lock_guard<std::mutex> lk(mMu);
+        mArenaEnds.push_back(req.arg_a());
+      }
+      Msg::PassLevel::Res res;
+      res.set_status(req.arg_a() > 0 ? 10 : 12);
+      gs.Send("Msg.PassLevel.Res", res);
+    } else if (f->name == "Msg.SetEvent.Req" && mOpts.bTeamFight && inDuel()) {
+      // Duel: the first level end decides for both devices: the sender's win (arg 1) or loss.
+      Msg::SetEvent::Req req;
+      if (!req.ParseFromString(f->body) || req.evt() != 102) continue;
+      int64_t a = 0, b = 0;
+      bool first = false;
+      {
+        std::lock_guard<std::mutex> lk(mMu);
+        first = mDuelEnds.empty();
+        mDuelEnds.emplace_back(townRole, req.arg_a());
+        a = mDuelRoles.first;
+        b = mDuelRoles.second;
+      }
+      if (!first) continue;
+      const int64_t winner = req.arg_a() > 0 ? townRole : (townRole == a ? b : a);
+      for (int64_t id : {a, b}) {
+        Msg::PassLevel::Res res;
+        res.set_status(id == winner ? 10 : 12);
+        SendToRoleIn(id, kDuelScene, "Msg.PassLevel.Res", res.SerializeAsString());
+      }
     } else if (f->name == "Msg.SyncRoles.Req" && mOpts.bTeamFight && inTeamStage()) {
       // Team fight: the stage's roles are the team's other members, wherever they stand yet.
       Msg::SyncRoles::Res res;
@@ -858,6 +980,8 @@ void DevServers::SessionLoop(Session& s) {
       cs.set_role_id(roleId);
       cs.set_scene_id(req.scene_id());
       cs.set_dsid(req.scene_id() == kLevelScene ? 2 : 1);
+      // Arena: a fight of its own, not the town the role stands in.
+      if (mOpts.bTeamFight && req.scene_id() == kArenaScene) cs.set_dsid(kArenaScene);
       // Team fight: both members' devices meet in one fight on the relay; a member already in
       // the stage is told of the one who came.
       if (mOpts.bTeamFight && req.scene_id() == SocialGuild::kTeamStage) {

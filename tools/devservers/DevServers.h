@@ -119,6 +119,12 @@ class DevServers {
   int GamePort() const { return mGamePort; }
   // Team fight: the battle-sync relay's UDP port; 0 without it.
   int RelayPort() const;
+  // Duel: the ticking battle-sync relay's UDP port; 0 without the team fight.
+  int DuelRelayPort() const;
+  // Duel: each level end of the duel ring, as (role, arg); the first decides.
+  std::vector<std::pair<int64_t, int32_t>> DuelEnds();
+  // Arena: the arg of each level end of the arena (1 a win).
+  std::vector<int32_t> ArenaEnds();
   std::string BaseUrl() const { return "http://127.0.0.1:" + std::to_string(mHttpPort); }
   std::string GateUrl() const { return BaseUrl() + "/gate"; }
   std::string UpdateUrl() const { return BaseUrl() + "/update/"; }
@@ -186,6 +192,15 @@ class DevServers {
   std::vector<int32_t> mSceneRequests, mLevelEnds;  // PVE level
   std::vector<std::pair<int64_t, int32_t>> mTeamFightEnds;
   std::unique_ptr<bstest::BattleSyncRelay> mRelay;  // team fight
+  // Duel: its relay, the roles that asked for a match, the two matched (a hosts) and its ends.
+  std::unique_ptr<bstest::BattleSyncRelay> mDuelRelay;
+  std::vector<int64_t> mDuelQueue;
+  bool mDuelMade = false;
+  std::pair<int64_t, int64_t> mDuelRoles;
+  std::vector<std::pair<int64_t, int32_t>> mDuelEnds;
+  std::vector<int32_t> mArenaEnds;
+  // Duel: queues the role for a match; the second queued role makes it (both devices are told).
+  void QueueForDuel(int64_t role);
   // Queues a frame for the session playing that role, when it stands in that scene.
   void SendToRoleIn(int64_t role, int32_t scene, const std::string& name, const std::string& body);
   // Team fight: Mira's team as the road's role joined it (an OperTeam answer), for her

@@ -19,6 +19,7 @@
 #include "DevServers.h"
 #include "ScriptedAccount.h"
 #include "TeamFightData.h"
+#include "DuelData.h"
 #include "support/ChildProcess.h"
 
 namespace {
@@ -156,12 +157,46 @@ int main(int argc, char** argv) {
       text << in.rdbuf();
       return text.str();
     };
-    const std::string mine = read(persist + "/LogMgr.txt"), hers = read(matePersist + "/LogMgr.txt");
+    const std::string mineAll = read(persist + "/LogMgr.txt"), hersAll = read(matePersist + "/LogMgr.txt");
+    const std::string mine = devservers::BeforeDuel(mineAll), hers = devservers::BeforeDuel(hersAll);
     const std::string a = devservers::OutcomeDigestIn(mine), b = devservers::OutcomeDigestIn(hers);
     std::printf("devservers: team fight digests: the road's client %d frames, outcome %s; Mira's %d frames, outcome %s: %s\n",
                 devservers::FrameDigestsIn(mine), a.empty() ? "none" : a.c_str(), devservers::FrameDigestsIn(hers),
                 b.empty() ? "none" : b.c_str(),
                 a.empty() || b.empty() ? "not compared" : a == b ? "the two agreed" : "the two differ");
+    // The duel: the digests at the sync frames both devices reached, the last of them, and
+    // the result each device logged.
+    for (int32_t arg : servers.ArenaEnds())
+      std::printf("devservers: the arena fight ended with %s\n", arg > 0 ? "a win" : "a loss");
+    for (const auto& [role, arg] : servers.DuelEnds())
+      std::printf("devservers: the duel's level end from role %lld with %d\n", static_cast<long long>(role), arg);
+    const auto da = devservers::DuelDigestsIn(mineAll), db = devservers::DuelDigestsIn(hersAll);
+    int common = 0, differ = 0, last = -1;
+    for (const auto& [frame, digest] : da)
+      if (auto it = db.find(frame); it != db.end()) {
+        ++common;
+        differ += digest != it->second;
+        last = frame;
+      }
+    if (last >= 0)
+      std::printf("devservers: duel digests: %d sync frames on both, %d differ; at the last, sync frame %d: the road's "
+                  "client %s, Mira's %s: %s\n",
+                  common, differ, last, da.at(last).c_str(), db.at(last).c_str(),
+                  differ == 0 ? "the two agreed" : "the two differ");
+    else
+      std::printf("devservers: duel digests: no sync frame on both (the road's client %zu, Mira's %zu)\n", da.size(),
+                  db.size());
+    const std::string ra = devservers::DuelResultIn(mineAll), rb = devservers::DuelResultIn(hersAll);
+    std::printf("devservers: duel result on the road's client: %s\n", ra.empty() ? "none" : ra.c_str());
+    std::printf("devservers: duel result on Mira's: %s\n", rb.empty() ? "none" : rb.c_str());
+    const auto winner = [](const std::string& r) {
+      const size_t at = r.find("winner #");
+      return at == std::string::npos ? std::string() : r.substr(at + 8, r.find(',', at) - at - 8);
+    };
+    if (!ra.empty() && !rb.empty())
+      std::printf("devservers: duel winner: %s\n", winner(ra) == winner(rb) && !winner(ra).empty()
+                                                      ? ("#" + winner(ra) + " on both").c_str()
+                                                      : "the two differ");
   }
   servers.Stop();
   return WIFEXITED(status) ? WEXITSTATUS(status) : 1;

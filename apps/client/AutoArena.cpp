@@ -1,0 +1,86 @@
+#include "AutoArena.h"
+
+#include "AutoDuel.h"
+#include "Def/Role.pb.h"
+#include "actor/PlayerManager.h"
+#include "battle/ArenaRival.h"
+#include "battle/ArenaRoleDataMgr.h"
+#include "battle/Battle_Arena.h"
+#include "core/ClientSettings.h"
+#include "core/LogMgr.h"
+#include "lobby/Lobby.h"
+#include "platform/engine/Engine.h"
+
+namespace {
+void ArenaRunLog(const std::string& text) { LogMgr::Log(LogMgr::LOG_SYSTEM, "AutoArena: " + text); }
+}  // namespace
+
+void AutoArena::Start() { PassLevelNotifier::Instance().AddListener(this); }
+
+void AutoArena::OnDestroy() { PassLevelNotifier::Instance().RemoveListener(this); }
+
+void AutoArena::Update() {
+  mTime += engine().time().deltaTime;
+  switch (mStage) {
+    case Stage::wait: {
+      const auto* duel = gameObject()->GetComponent<AutoDuel>();
+      Lobby* town = Lobby::Cur();
+      if ((duel && !duel->IsDone()) || !town || !town->bMainRoleBuiltAlready || !PlayerManager::CurMainRoleComponent()) {
+        mTime = 0;
+        return;
+      }
+      Def::Role rival;
+      rival.set_id(ClientSettings::Instance().lBotID + kRivalRank);
+      rival.set_type(ArenaRoleDataMgr::ROLE_BOT);
+      mStage = Stage::asked;
+      mTime = 0;
+      town->StartArena(&rival);
+      if (!ArenaRival::mCurRival) {
+        ArenaRunLog("no arena rival; going on");
+        mStage = Stage::done;
+        return;
+      }
+      const Def::Role& r = *ArenaRival::mCurRival;
+      ArenaRunLog("challenging " + r.name() + " (rank " + std::to_string(kRivalRank) + ", level " +
+                  std::to_string(r.lvl()) + ", HP " + std::to_string(r.attr().hp()) + ", attack " +
+                  std::to_string(r.attr().atk()) + ")");
+      break;
+    }
+    case Stage::asked:
+      if (Battle_Arena* arena = Battle_Arena::Cur(); arena && arena->mState == Battle::State::run) {
+        ArenaRunLog("arena fight start");
+        mStage = Stage::fight;
+      } else if (mTime >= kStartSeconds) {
+        ArenaRunLog("the arena fight did not start; going on");
+        mStage = Stage::done;
+      }
+      break;
+    case Stage::fight:
+      break;
+    case Stage::result:
+      if (mTime >= kResultSeconds) {
+        ArenaRunLog("returning to the town");
+        mStage = Stage::returning;
+        if (Battle* b = Battle::Cur()) b->ReturnToLobby(1);
+      }
+      break;
+    case Stage::returning:
+      if (Lobby* town = Lobby::Cur(); town && town->bMainRoleBuiltAlready) {
+        ArenaRunLog("back in the town");
+        mStage = Stage::done;
+      }
+      break;
+    case Stage::done:
+      break;
+  }
+}
+
+void AutoArena::OnPassLevel(const Msg::PassLevel::Res& res, const ItemContainer& /*lstItemGain*/) {
+  if (mStage != Stage::fight && mStage != Stage::asked) return;
+  if (!Battle_Arena::Cur()) return;
+  const int32_t st = res.status();
+  ArenaRunLog(std::string("result ") + (!(st == 0 || st == 12 || st == 13) ? "win" : "lose") + " (status " +
+              std::to_string(st) + ")");
+  mStage = Stage::result;
+  mTime = 0;
+}

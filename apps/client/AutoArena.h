@@ -1,0 +1,30 @@
+#pragma once
+// The unattended run's arena fight: once the duel is done and the role stands in the town, it
+// starts the arena against a robot of a fixed rank (the town's arena start, as the arena
+// script calls it), logs the rival, the start and the result, and goes back to the town. Both
+// fighters are steered by their fight brains. Kept across scene loads; main thread only.
+#include <cstdint>
+#include <string>
+
+#include "lobby/PassLevelNotifier.h"
+#include "platform/engine/Component.h"
+
+class AutoArena : public engine::Component, public PassLevelNotifier::Listener {
+ public:
+  static constexpr int32_t kRivalRank = 500;  // between two configured ranks: a blended robot
+  static constexpr float kStartSeconds = 15.0f;
+  static constexpr float kResultSeconds = 2.0f;
+
+  void OnPassLevel(const Msg::PassLevel::Res& res, const ItemContainer& lstItemGain) override;
+  bool IsDone() const { return mStage == Stage::done; }
+
+ protected:
+  void Start() override;
+  void OnDestroy() override;
+  void Update() override;
+
+ private:
+  enum class Stage { wait, asked, fight, result, returning, done };
+  Stage mStage = Stage::wait;
+  float mTime = 0;
+};

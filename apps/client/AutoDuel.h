@@ -1,0 +1,45 @@
+#pragma once
+// The unattended run's duel: once the team fight is done and the role stands in the town, it
+// joins the duel queue; the match event names the duel's battle server, the server moves both
+// devices into the ring, and in the lockstep fight it walks a fixed pattern (toward the rival,
+// back, up and down), logs the count-down, the start and the result with the HP of both
+// sides, and the digest of each sync frame into the log file; then back to the town. Without
+// a match it gives up after kWaitSeconds. Kept across scene loads; main thread only.
+#include <cstdint>
+#include <string>
+
+#include "data/SetEventNotifier.h"
+#include "lobby/PassLevelNotifier.h"
+#include "platform/engine/Component.h"
+
+class Battle_Duel;
+
+class AutoDuel : public engine::Component, public SetEventNotifier::Listener, public PassLevelNotifier::Listener {
+ public:
+  static constexpr float kWaitSeconds = 20.0f;
+  static constexpr float kResultSeconds = 2.0f;
+  static constexpr int32_t kPatternSyncFrames = 100;  // one leg of the walk, in sync frames
+
+  void OnSetEvent(const Msg::SetEvent::Res& res) override;
+  void OnPassLevel(const Msg::PassLevel::Res& res, const ItemContainer& lstItemGain) override;
+  bool IsDone() const { return mStage == Stage::done; }
+  // "win" or "lose" as logged; empty before.
+  const std::string& Result() const { return mResult; }
+
+ protected:
+  void Start() override;
+  void OnDestroy() override;
+  void Update() override;
+
+ private:
+  enum class Stage { wait, queued, fight, result, returning, done };
+  bool _PreviousDone() const;
+  void _InFight(Battle_Duel* duel);
+  void _ReleaseKeys();
+
+  Stage mStage = Stage::wait;
+  float mTime = 0;
+  bool mStarted = false;
+  int32_t mLastCount = -1;  // the whole seconds of the count-down last told
+  std::string mResult;
+};

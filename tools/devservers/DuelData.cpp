@@ -1,0 +1,119 @@
+#include "DuelData.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+
+#include "Cfg/SceneAttr.pb.h"
+#include "Cfg/SceneBase.pb.h"
+#include "Cfg/SceneEvent.pb.h"
+#include "Def/Common.pb.h"
+
+namespace devservers {
+
+namespace {
+constexpr const char* kDuelDigestMark = "duel digest sync frame ";
+constexpr const char* kDuelResultMark = "AutoDuel: result ";
+}  // namespace
+
+std::string DuelTable(const Options& o, int32_t type) {
+  if (!o.bTeamFight || !o.bPVELevel) return {};
+  if (type == 500) {
+    Config::SceneBase t;
+    auto* row = t.add_item();
+    row->set_idx(kDuelScene);
+    row->set_type(Def::SCENE_PVP);
+    row->set_cate(Def::SCENE_PVP_DUEL);
+    row->set_name("Loopback Duel Ring");
+    row->set_model("Map/Cave");
+    row->set_rolelv_limit(1);
+    auto* arena = t.add_item();
+    arena->set_idx(kArenaScene);
+    arena->set_type(Def::SCENE_PVP);
+    arena->set_cate(Def::SCENE_PVP_ARENA);
+    arena->set_name("Loopback Arena");
+    arena->set_model("Map/Cave");
+    arena->set_rolelv_limit(1);
+    return t.SerializeAsString();
+  }
+  if (type == 502) {
+    // The ring's and the arena's one event: the start opens the (empty) first group, as every scene lists events.
+    Config::SceneEvent t;
+    auto* row = t.add_item();
+    row->set_idx(301);
+    row->set_scene(kDuelScene);
+    row->set_event_type(11);
+    row->set_action_type(32);
+    row->set_action_arg(1);
+    *t.add_item() = *row;
+    t.mutable_item(1)->set_idx(302);
+    t.mutable_item(1)->set_scene(kArenaScene);
+    return t.SerializeAsString();
+  }
+  if (type == 505) {
+    Config::SceneAttr t;
+    t.add_item()->set_cate(Def::SCENE_PVP_DUEL);
+    t.add_item()->set_cate(Def::SCENE_PVP_ARENA);
+    return t.SerializeAsString();
+  }
+  return {};
+}
+
+Msg::OperTeam::Res DuelTeams(const Def::RoleTip& a, const Def::RoleTip& b) {
+  Msg::OperTeam::Res res;
+  res.set_oper(Def::EVENT_TEAM_SYNC);
+  int32_t camp = 1;
+  for (const Def::RoleTip* m : {&a, &b}) {
+    Def::Team* t = res.add_team();
+    t->set_id(kDuelDsid * 10 + camp);
+    t->set_type(Def::SCENE_PVP_DUEL);
+    t->set_camp(camp++);
+    *t->mutable_master() = *m;
+    *t->add_member() = *m;
+  }
+  return res;
+}
+
+Msg::SetEvent::Res DuelMatchEvent(int64_t a, int64_t b, int port) {
+  Msg::SetEvent::Res res;
+  res.set_evt(Def::EVENT_MATCH_SUCCESS);
+  res.set_arg_str("127.0.0.1:" + std::to_string(port));
+  res.mutable_event()->set_arg_64(kDuelDsid);
+  res.mutable_event()->set_role_a(a);
+  res.mutable_event()->set_role_b(b);
+  return res;
+}
+
+std::map<int32_t, std::string> DuelDigestsIn(const std::string& log) {
+  std::map<int32_t, std::string> out;
+  const std::string mark = kDuelDigestMark;
+  for (size_t at = log.find(mark); at != std::string::npos; at = log.find(mark, at + 1)) {
+    const char* p = log.data() + at + mark.size();
+    const char* end = log.data() + log.size();
+    int32_t frame = 0;
+    const auto [q, ec] = std::from_chars(p, end, frame);
+    if (ec != std::errc() || end - q < 2 + 16 || q[0] != ':' || q[1] != ' ') continue;
+    std::string hex(q + 2, 16);
+    if (!std::all_of(hex.begin(), hex.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); })) continue;
+    out[frame] = std::move(hex);
+  }
+  return out;
+}
+
+std::string DuelResultIn(const std::string& log) {
+  const std::string mark = kDuelResultMark;
+  const size_t at = log.rfind(mark);
+  if (at == std::string::npos) return {};
+  const size_t eol = log.find('\n', at);
+  std::string line = log.substr(at + mark.size(), eol == std::string::npos ? std::string::npos : eol - at - mark.size());
+  // The log file closes each entry's bracket.
+  while (!line.empty() && (line.back() == ']' || line.back() == '\r')) line.pop_back();
+  return line;
+}
+
+std::string BeforeDuel(const std::string& log) {
+  const size_t at = log.find("AutoDuel: ");
+  return at == std::string::npos ? log : log.substr(0, at);
+}
+
+}  // namespace devservers
