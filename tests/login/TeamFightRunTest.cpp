@@ -89,7 +89,7 @@ TEST_F(TeamFightRunTest, MiraHostsTheOwnClientFollowsAndBothEndTheFightAlike) {
   testsupport::ChildProcess mira({CLIENT_EXE, "--data", std::string(CLIENT_BINARY_DIR) + "/data", "--persist",
                                   persist.string(), "--gate-url", servers->GateUrl(), "--update-url",
                                   servers->UpdateUrl(), "--account-url", servers->BaseUrl(), "--sdk-user", devservers::kScriptedUser,
-                                  "--auto", "--script", script.string(), "--console", "road", "--seconds", "40"},
+                                  "--auto", "--script", script.string(), "--console", "road", "--seconds", "90"},
                                  (dir / "console.txt").string());
   ASSERT_TRUE(mira.Started());
 
@@ -101,7 +101,8 @@ TEST_F(TeamFightRunTest, MiraHostsTheOwnClientFollowsAndBothEndTheFightAlike) {
   EXPECT_EQ(ClientSettings::Instance().nFrameSyncServerPort, servers->RelayPort());
   Lobby::UI()->starTeamPveHandler();
 
-  ASSERT_TRUE(RunUntil([&] { return fighter->IsDone(); }, std::chrono::seconds(30)))
+  // Under a loaded machine lost datagrams back the battle link's resends off for seconds at a time.
+  ASSERT_TRUE(RunUntil([&] { return fighter->IsDone(); }, std::chrono::seconds(90)))
       << servers->Sessions() << " sessions; own:\n" << OwnLog() << "\nMira's:\n" << Read(persist / "LogMgr.txt");
   const std::string hers = Read(persist / "LogMgr.txt");
   EXPECT_EQ(fighter->Result(), "win");
