@@ -1,13 +1,12 @@
 #include "DuelData.h"
 
-#include <algorithm>
-#include <cctype>
 #include <charconv>
 
 #include "Cfg/SceneAttr.pb.h"
 #include "Cfg/SceneBase.pb.h"
 #include "Cfg/SceneEvent.pb.h"
 #include "Def/Common.pb.h"
+#include "TeamFightData.h"
 
 namespace devservers {
 
@@ -92,10 +91,9 @@ std::map<int32_t, std::string> DuelDigestsIn(const std::string& log) {
     const char* end = log.data() + log.size();
     int32_t frame = 0;
     const auto [q, ec] = std::from_chars(p, end, frame);
-    if (ec != std::errc() || end - q < 2 + 16 || q[0] != ':' || q[1] != ' ') continue;
-    std::string hex(q + 2, 16);
-    if (!std::all_of(hex.begin(), hex.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); })) continue;
-    out[frame] = std::move(hex);
+    if (ec != std::errc()) continue;
+    std::string hex = DigestAt(log, static_cast<size_t>(q - log.data()));
+    if (!hex.empty()) out[frame] = std::move(hex);
   }
   return out;
 }

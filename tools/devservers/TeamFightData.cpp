@@ -99,8 +99,12 @@ std::string OutcomeDigestIn(const std::string& log) {
   const size_t at = log.rfind(kMark);
   if (at == std::string::npos) return {};
   const size_t colon = log.find(": ", at + kMark.size());
-  if (colon == std::string::npos || colon + 2 + 16 > log.size()) return {};
-  std::string hex = log.substr(colon + 2, 16);
+  return colon == std::string::npos ? std::string() : DigestAt(log, colon);
+}
+
+std::string DigestAt(const std::string& log, size_t at) {
+  if (at + 2 + 16 > log.size() || log.compare(at, 2, ": ") != 0) return {};
+  std::string hex = log.substr(at + 2, 16);
   for (char c : hex)
     if (!std::isxdigit(static_cast<unsigned char>(c))) return {};
   return hex;

@@ -25,6 +25,8 @@ std::optional<std::string> ConfWithBattlePort(const std::string& conf, int nPort
 // The last outcome digest a client's log holds ("battle outcome digest at frame N: HEX"),
 // its sixteen hex digits; empty without one.
 std::string OutcomeDigestIn(const std::string& log);
+// The sixteen hex digits right after ": " at `at` in a log; empty when they are not there.
+std::string DigestAt(const std::string& log, size_t at);
 // How many per-frame digests a client's log holds.
 int FrameDigestsIn(const std::string& log);
 
