@@ -7,6 +7,10 @@
 #include "actor/PlayerManager.h"
 #include "actor/PlayerStateMgr.h"
 #include "battle/Battle.h"
+#include "battle/UIBattleEffect.h"
+#include "battle/UIBattleGoal.h"
+#include "battle/UIBattleStarPl.h"
+#include "battle/UIBattleTeamPanels.h"
 #include "battle/UIDamageNum.h"
 #include "battle/UIPlayerHPPanels.h"
 #include "battle/UIPlayerUstate.h"
@@ -33,6 +37,7 @@ void UIBattle::Init(Battle* battle) {
   mBattle = battle;
   _Note("Init");
   _InitComponents();
+  _InitPanels();
 }
 
 void UIBattle::_InitComponents() {
@@ -55,6 +60,11 @@ void UIBattle::_InitComponents() {
   panel(TargetHP, "UITargetPlayerHP");
   panel(SelfUstate, "UIPlayerUstate");
   panel(mSelfUstateTextFly, "UIPlayerInstantUstate");
+  panel(mStarPl, "UIBattleStarPl");
+  panel(mUIAlly, "UIBattleAllies");
+  panel(mUITeamDamage, "UIBattleTeamDamage");
+  // Until the Lua companion binds "plGoal", the goal panel comes from the bundle too.
+  panel(mUIGoal, "UIBattleGoal");
 }
 
 void UIBattle::OnMainRoleCreated() {
@@ -106,8 +116,12 @@ void UIBattle::LogShownCounts() {
                                     std::to_string(target ? target->nTargetsShown : 0) + ", most unit-state icons " +
                                     std::to_string(icons ? icons->nMostIcons : 0) + ", unit-state texts " +
                                     std::to_string(fly ? fly->nShownTexts : 0));
+  _LogPanelCounts();
 }
-void UIBattle::OnBattleStartOK() { _Note("OnBattleStartOK"); }
+void UIBattle::OnBattleStartOK() {
+  _Note("OnBattleStartOK");
+  if (UIBattleStarPl* st = mStarPl.Get()) st->DoStart();
+}
 void UIBattle::DisplayWin(const Msg::PassLevel::Res& res, const ItemContainer&) {
   _Note("DisplayWin " + std::to_string(res.status()));
   LogShownCounts();
@@ -118,12 +132,9 @@ void UIBattle::DisplayLose(const Msg::PassLevel::Res& res, const ItemContainer&)
 }
 void UIBattle::ShowDisconnect() { _Note("ShowDisconnect"); }
 void UIBattle::InvokeUIRelive() { _Note("InvokeUIRelive"); }
-void UIBattle::ShowUIAllyPlayer() { _Note("ShowUIAllyPlayer"); }
-void UIBattle::OnSceneSectionOpen(int32_t nSection) { _Note("OnSceneSectionOpen " + std::to_string(nSection)); }
-void UIBattle::OnAnmGoEnd() { _Note("OnAnmGoEnd"); }
+
 void UIBattle::ShowBattleDialog(int32_t nDialogId) { _Note("ShowBattleDialog " + std::to_string(nDialogId)); }
-void UIBattle::RefreshGoal() { _Note("RefreshGoal"); }
-void UIBattle::ShowUITeamDamage() { _Note("ShowUITeamDamage"); }
+
 void UIBattle::ShowUISyncStatus() { _Note("ShowUISyncStatus"); }
 void UIBattle::InvokeUIRelivePveBreakThrough() { _Note("InvokeUIRelivePveBreakThrough"); }
 void UIBattle::HideUISyncWait() { _Note("HideUISyncWait"); }
@@ -153,6 +164,7 @@ void UIBattle::Update() {
     if (mPlayerCombo && !(me->mUstateMgr && me->mUstateMgr->mUstateAttr.bWaitCombo)) mPlayerCombo->Update();
     if (UIPlayerUstate* us = SelfUstate.Get()) us->UpdateUstateList();
     if (UIPlayerInstantUstate* fly = mSelfUstateTextFly.Get()) fly->UpdateUstateList();
+    _UpdatePanels();
   }
   if (!Battle_WorldBoss::Cur()) return;
   engine::Engine* eng = engine::Engine::Current();

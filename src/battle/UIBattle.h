@@ -17,6 +17,11 @@ class Battle;
 class Player;
 class PlayerMain;
 struct PlayerHitResult;
+class UIBattleAllies;
+class UIBattleEffect;
+class UIBattleGoal;
+class UIBattleStarPl;
+class UIBattleTeamDamage;
 class UIDamageNumRoot;
 class UIPlayerInstantUstate;
 class UIPlayerUstate;
@@ -72,6 +77,16 @@ class UIBattle : public engine::Component {
   void OnAnmGoEnd();
   // The goal widget shows the battle's goals again.
   void RefreshGoal();
+  // The goal panel and the announcements (scripts, the battle and the goal panel call these).
+  void SetHideGoal(bool v);
+  void ShowGoalMoving(float fProg);
+  void HideGoalMoving();
+  void ShowBossWarning(int32_t durationMS);
+  void ShowWarning(int32_t durationMS);
+  void ShowWave(int32_t nWave);
+  void ShowFinalWave();
+  void ShowTimeCountdown(int32_t sec);
+  void ShowAbyssTitle(const std::string& sPic);
   // The combo count the HUD shows now.
   int32_t GetComboCount() const { return nComboCount; }
 
@@ -96,9 +111,19 @@ class UIBattle : public engine::Component {
   engine::Handle<UICountDown> mSceneEndTime;
   engine::Handle<PlayerMain> mSelfHP;
   float fWorldBossDamageEllaps = 0;
+  // Goal, star, team and announcement panels.
+  engine::Handle<UIBattleGoal> mUIGoal;
+  engine::Handle<UIBattleStarPl> mStarPl;
+  engine::Handle<UIBattleAllies> mUIAlly;
+  engine::Handle<UIBattleTeamDamage> mUITeamDamage;
+  engine::Handle<UIBattleEffect> mUIBattleEff;
 
  protected:
   void Update() override;
   void _Note(const std::string& what);
   void _InitComponents();
+  // The goal, star, team and announcement panels (UIBattlePanels.cpp).
+  void _InitPanels();
+  void _UpdatePanels();
+  void _LogPanelCounts();
 };
