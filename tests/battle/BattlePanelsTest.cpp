@@ -448,6 +448,12 @@ TEST_F(BattlePanelsTest, AnnouncementsShowForTheirTimes) {
     Frames(2, 0.05f);
     EXPECT_FALSE(go->activeSelf()) << r.what;
   }
+  // Two calls of one row overlap: the first call's hide comes at its own time.
+  ui->ShowWarning(1000);
+  Frames(10, 0.05f);
+  ui->ShowWarning(1000);
+  Frames(11, 0.05f);
+  EXPECT_FALSE(eff->goWarning->activeSelf());
   EXPECT_EQ(eff->picWaveNum->spriteName(), "Wave3");
   EXPECT_EQ(eff->txtTowerNum->text(), "F12");
   EXPECT_TRUE(h.Logged("hud: boss warning"));
