@@ -9,6 +9,7 @@
 #include "AutoItems.h"
 #include "AutoQuest.h"
 #include "AutoScript.h"
+#include "AutoSweep.h"
 #include "AutoTeamFight.h"
 #include "AutoRank.h"
 #include "AutoWalk.h"
@@ -31,6 +32,7 @@ void AddAutoPlayer(engine::Engine& e) {
   walker->AddComponent<AutoFight>();  // then into the level
   walker->AddComponent<AutoItems>();  // and, back in the town, to the item rules
   walker->AddComponent<AutoQuest>();  // and claims what the level finished
+  walker->AddComponent<AutoSweep>();  // and, back in the town, sweeps the passed level once
   walker->AddComponent<AutoFriends>();  // then takes the friend request and the mail
   walker->AddComponent<AutoRank>();     // and asks for the ranks
   walker->AddComponent<AutoChat>();     // and chats and sends a GM command
