@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "AutoItems.h"
+#include "AutoGuild.h"
 #include "core/LogMgr.h"
 #include "features/pve/AutoBattleStartParam.h"
 #include "features/pve/UIBattleAutoProcess.h"
@@ -26,10 +26,14 @@ void AutoSweep::Update() {
   mTime += engine().time().deltaTime;
   switch (mStage) {
     case Stage::wait: {
-      const auto* items = gameObject()->GetComponent<AutoItems>();
+      const auto* guild = gameObject()->GetComponent<AutoGuild>();
       Lobby* town = Lobby::Cur();
+      UILobby* hub = Lobby::UI();
       ItemPackage* bag = ItemPackage::Cur();
-      if (!items || !items->IsDone() || !town || !town->bMainRoleBuiltAlready || !Lobby::UI() || !bag) {
+      // The report is a modal form: it waits for the town's steps and for any other modal form
+      // (an unlock announcement) to be gone, as a player would.
+      if (!guild || !guild->IsDone() || !town || !town->bMainRoleBuiltAlready || !hub || !bag ||
+          hub->GetActiveModalForm()) {
         mTime = 0;
         return;
       }
