@@ -47,7 +47,7 @@ void AutoArena::Update() {
       const Def::Role& r = *ArenaRival::mCurRival;
       ArenaRunLog("challenging " + r.name() + " (rank " + std::to_string(kRivalRank) + ", level " +
                   std::to_string(r.lvl()) + ", HP " + std::to_string(r.attr().hp()) + ", attack " +
-                  std::to_string(r.attr().atk()) + ")");
+                  std::to_string(r.attr().atk()) + ", " + std::to_string(r.item_size()) + " skills)");
       break;
     }
     case Stage::asked:
