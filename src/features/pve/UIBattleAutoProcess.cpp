@@ -108,9 +108,11 @@ engine::Routine UIBattleAutoProcess::crAutoLevel(std::vector<int32_t> types) {
     nRows = int32_t(i) + 1;
     LogMgr::Log(LogMgr::LOG_SYSTEM, "sweep: clear " + std::to_string(nRows) + " of " + std::to_string(types.size()) +
                                         " gains " + GainsText(lstLastItemGain));
+    if (fnShowReportRow) fnShowReportRow(this, nRows, lstLastItemGain);
     if (PubAudioPlayer* audio = PubAudioPlayer::Cur())
       audio->PlaySound("ui/ring1", 1, 1, PubAudioPlayer::ePubAudioType::ui1);
   }
   co_await engine::WaitForSeconds(kDoneWait);
   LogMgr::Log(LogMgr::LOG_SYSTEM, "sweep: done, " + std::to_string(nRows) + " clears reported");
+  if (fnShowDone) fnShowDone(this);
 }

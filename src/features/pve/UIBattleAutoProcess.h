@@ -4,8 +4,8 @@
 // polls every 0.1 s for the clear's result that the level-result handler hands it, logs one
 // numbered report row per clear and only then asks for the next; a refusal or
 // `AutoLevelTimeout` seconds without a result (text 241) ends the sweep and hides the form.
-// The report rows' cells, the watched item and the "again" offer are the PVE entry forms'
-// (step 41); the loop logs what the finished report offers. While shown it is the hub's
+// The report rows' cells, the watched item and the "again" offer are the PVE entry forms',
+// reached through fnShowReportRow and fnShowDone; the loop logs each row and the end. While shown it is the hub's
 // active sweep form (Cur()), the only one the handlers tell. Owned by its object; main thread.
 #include <cstdint>
 #include <functional>
@@ -36,6 +36,11 @@ class UIBattleAutoProcess : public UIForm {
   // The clear's result and its gains (copied, not held); the loop takes them at its next poll.
   void NotifyBattleResult(const Msg::PassLevel::Res& res, const ItemContainer& lstItemGain);
   void NotifyAutoLevelFail() { bFail = true; }
+
+  // The PVE entry forms' parts of the report: a clear's row with its cells (number, gains),
+  // and the finished report's again offer and watched item. Unassigned until those forms land.
+  static inline std::function<void(UIBattleAutoProcess*, int32_t, const ItemContainer&)> fnShowReportRow;
+  static inline std::function<void(UIBattleAutoProcess*)> fnShowDone;
 
   // The clear types of a sweep, in request order.
   static std::vector<int32_t> ClearTypes(const AutoBattleStartParam& param);
