@@ -1,7 +1,11 @@
 #include "AutoArena.h"
 
+#include <cstdio>
+
 #include "AutoDuel.h"
 #include "Def/Role.pb.h"
+#include "actor/PlayerAttr.h"
+#include "actor/PlayerMain.h"
 #include "actor/PlayerManager.h"
 #include "battle/ArenaRival.h"
 #include "battle/ArenaRoleDataMgr.h"
@@ -43,7 +47,7 @@ void AutoArena::Update() {
       const Def::Role& r = *ArenaRival::mCurRival;
       ArenaRunLog("challenging " + r.name() + " (rank " + std::to_string(kRivalRank) + ", level " +
                   std::to_string(r.lvl()) + ", HP " + std::to_string(r.attr().hp()) + ", attack " +
-                  std::to_string(r.attr().atk()) + ")");
+                  std::to_string(r.attr().atk()) + ", " + std::to_string(r.item_size()) + " skills)");
       break;
     }
     case Stage::asked:
@@ -79,8 +83,16 @@ void AutoArena::OnPassLevel(const Msg::PassLevel::Res& res, const ItemContainer&
   if (mStage != Stage::fight && mStage != Stage::asked) return;
   if (!Battle_Arena::Cur()) return;
   const int32_t st = res.status();
+  Battle_Arena* arena = Battle_Arena::Cur();
+  auto hp = [](Player* p) {
+    PlayerMain* c = p ? p->PlayerComponent() : nullptr;
+    return c && c->mPlayerAttr ? std::to_string(int(c->mPlayerAttr->GetHP())) : std::string("-");
+  };
+  char clock[32];
+  std::snprintf(clock, sizeof clock, "%.2f", arena->mBattleTimeEllaps);
   ArenaRunLog(std::string("result ") + (!(st == 0 || st == 12 || st == 13) ? "win" : "lose") + " (status " +
-              std::to_string(st) + ")");
+              std::to_string(st) + ") after " + clock + " s of the fight's clock, HP " + hp(PlayerManager::CurMainRole()) +
+              " to " + hp(arena->plEnemy()) + ", damage scale " + std::to_string(arena->fBalanceDamScale));
   mStage = Stage::result;
   mTime = 0;
 }

@@ -9,6 +9,7 @@
 #include "AutoItems.h"
 #include "AutoQuest.h"
 #include "AutoScript.h"
+#include "AutoSweep.h"
 #include "AutoTeamFight.h"
 #include "AutoRank.h"
 #include "AutoWalk.h"
@@ -35,6 +36,7 @@ void AddAutoPlayer(engine::Engine& e) {
   walker->AddComponent<AutoRank>();     // and asks for the ranks
   walker->AddComponent<AutoChat>();     // and chats and sends a GM command
   walker->AddComponent<AutoGuild>();    // and tells the guild and answers the team invitation
+  walker->AddComponent<AutoSweep>();    // and sweeps the passed level once
   walker->AddComponent<AutoTeamFight>();  // and goes into the team's fight with its mate
   walker->AddComponent<AutoDuel>();       // and then duels her
   walker->AddComponent<AutoArena>();      // and fights a robot in the arena

@@ -4,6 +4,7 @@
 
 #include "AutoGuild.h"
 #include "AutoScript.h"
+#include "AutoSweep.h"
 #include "BattleSync/BSType.pb.h"
 #include "BattleSync/Hit.pb.h"
 #include "BattleSync/Kill.pb.h"
@@ -64,6 +65,8 @@ void AutoTeamFight::_StopHearing() {
 
 bool AutoTeamFight::_PreviousDone() const {
   if (!bAfterTeamStep) return true;
+  // The sweep runs in the town's hub, which the team's fight would close.
+  if (const auto* sweep = gameObject()->GetComponent<AutoSweep>(); sweep && !sweep->IsDone()) return false;
   if (const auto* team = gameObject()->GetComponent<AutoGuild>()) return team->IsDone();
   if (const auto* script = gameObject()->GetComponent<AutoScript>()) return script->IsDone();
   return true;

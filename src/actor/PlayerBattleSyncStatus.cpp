@@ -22,6 +22,7 @@
 #include "core/SceneInput.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Math.h"
+#include "ui/UIGameStatus.h"
 #include "ui/UIWaitBlock.h"
 
 namespace {
@@ -141,6 +142,7 @@ void PlayerBattleSyncStatus::_UpdateSyncFrame() {
       in.attack_bits() == mInput_LastSended.attack_bits())
     return;
   _Push(BattleSync::FS_INPUT, in);
+  UIGameStatus::AppendNetworkBrief("-Sinput");
   mInput_LastSended = in;
 }
 

@@ -10,6 +10,7 @@
 #include "core/ProjectLayers.h"
 #include "app/EngineFramework.h"
 #include "core/PubAudioPlayer.h"
+#include "features/pve/UIBattleAutoProcess.h"
 #include "features/role/UIRoleView.h"
 #include "features/social/UIRulingBattleMatch.h"
 #include "item/ItemComponents.h"
@@ -63,5 +64,6 @@ void RegisterCoreComponents(engine::Engine& eng) {
   RegisterHubComponents(reg);     // the town's hub form and its panels
   RegisterItemComponents(reg);    // item cells, slots, the material picker, the bag view, attribute lines
   reg.RegisterWithFields<UIRoleView>("UIRoleView");  // the role view, host of the bag view
+  reg.RegisterWithFields<UIBattleAutoProcess>("UIBattleAutoProcess");  // the sweep report form
   reg.RegisterWithFields<UIRulingBattleMatch>("UIRulingBattleMatch");  // the solo matches' waiting form
 }

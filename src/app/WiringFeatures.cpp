@@ -7,11 +7,15 @@
 #include "Def/Common.pb.h"
 #include "app/Client.h"
 #include "battle/Battle_WorldBoss.h"
+#include "features/pve/AutoBattleStartParam.h"
+#include "features/pve/UIBattleAutoProcess.h"
 #include "features/quest/QuestConfMgr.h"
 #include "features/quest/RoleQuestMgr.h"
 #include "features/quest/WorldBossConf.h"
+#include "lobby/Lobby.h"
 #include "lobby/UILobby.h"
 #include "login/LoginPreload.h"
+#include "script/MainRoleScriptInterface.h"
 #include "platform/engine/Object.h"
 
 namespace {
@@ -52,5 +56,14 @@ void WireFeatures() {
   UILobby::fnHasMonthQuest = [] {
     RoleQuestMgr* quests = Quests();
     return quests && quests->GetMonthQuestByTypeStatus(Def::QUEST_BOUNTY, Def::QUEST_STATUS_SUCCESS) != nullptr;
+  };
+  // The hub's sweep opener starts the report form's loop with the sweep it was given.
+  UILobby::fnAutoProcStart = [](UIForm* fr, const std::any& param) {
+    auto* form = dynamic_cast<UIBattleAutoProcess*>(fr);
+    const auto* p = std::any_cast<AutoBattleStartParam>(&param);
+    if (form && p) form->StartProc(*p);
+  };
+  ScriptInterface::MainRoleScriptInterface::fnStartSweep = [](int32_t nSceneIdx, int32_t nTicket, int32_t nYB) {
+    if (UILobby* hub = Lobby::UI()) hub->InvokeUIBattleAutoProc(AutoBattleStartParam{nSceneIdx, nTicket, nYB});
   };
 }

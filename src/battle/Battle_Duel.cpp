@@ -8,6 +8,7 @@
 #include "Def/Common.pb.h"
 #include "actor/BattleParamMgr.h"
 #include "actor/MainRole.h"
+#include "battle/BattleScene.h"
 #include "actor/NPCRoleConf.h"
 #include "actor/PlayerAttr.h"
 #include "actor/PlayerBattleAttr.h"
@@ -207,6 +208,8 @@ void Battle_Duel::OnSceneComplete() {
   if (UIBattle* ui = mUIBattle.Get()) ui->ShowUITeamDamage();
   PlayerManager* players = PlayerManager::Cur();
   PlayerMain* me = PlayerManager::CurMainRoleComponent();
+  // The fight opens on the own character, wherever the rig stood.
+  if (BattleScene* bs = _BattleScene(); bs && me) bs->SetMainCamToMainPlayer(PlayerManager::CurMainRole());
   if (players && players->GetPlayerCount() > 1 && me && me->mSync) me->mSync->_SendReady();
   if (Duel_Match::isMatch)
     if (UIBattle* ui = mUIBattle.Get()) ui->ShowUISyncStatus();

@@ -28,6 +28,7 @@
 #include "core/def/RecordParser.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Math.h"
+#include "ui/UIGameStatus.h"
 
 namespace {
 
@@ -208,6 +209,7 @@ void FrameSync::_ApplyQueued(const Msg::BS::Event& ev) {
   // Directions outside the joystick's unit range come only from a broken sender.
   const int32_t x = std::clamp(in.fpx(), -256, 256), z = std::clamp(in.fpz(), -256, 256);
   input->SetFromSync(x, z, static_cast<uint32_t>(in.attack_bits()));
+  UIGameStatus::AppendNetworkBrief("-PRinput");
 }
 
 void FrameSync::TickClientSyncFrame() {

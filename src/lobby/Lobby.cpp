@@ -325,6 +325,9 @@ void Lobby::PublishToLua() {
       Def::Role role;
       ProtoLua::FromLua(rival, role);
       town->StartArena(&role);
+    })
+    .Static("DoAutoLevel", [](int32_t idx) {
+      if (Lobby* town = Cur()) town->DoAutoLevel(idx);
     });
     return true;
   }();

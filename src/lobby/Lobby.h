@@ -46,8 +46,9 @@ class Lobby : public GameMode, public SceneInput::Listener, public MainRoleNotif
   static LobbyFunctionOpenMgr* FunctionLimitMgr();
 
   void StartArena(const Def::Role* rival);
-  // What the arena script reaches of the town: "Lobby.StartArena(rival)" with the rival's role
-  // record, in the current town (nothing elsewhere).
+  // What scripts reach of the town, in the current town (nothing elsewhere):
+  // "Lobby.StartArena(rival)" with the rival's role record, and "Lobby.DoAutoLevel(idx)", one
+  // sweep clear of a level paid with premium currency.
   static void PublishToLua();
   void IntractNPC(int32_t serial);
   void DoAutoLevel(int32_t nSceneIdx);

@@ -120,6 +120,10 @@ void MainRoleScriptInterface::ResetTicket(int32_t evt, int32_t nSceneIdx) { Send
 
 void MainRoleScriptInterface::ClearCDTime(int32_t evt, int32_t nSceneIdx) { SendByCate(evt, nSceneIdx, false); }
 
+void MainRoleScriptInterface::BountyPVEAutoLevel(int32_t sceneId, int32_t count) {
+  if (fnStartSweep) fnStartSweep(sceneId, 0, count);
+}
+
 const lua::ClassInfo& MainRoleScriptInterface::Describe() {
   static const bool described = [] {
     lua::Class<MainRoleScriptInterface>("ScriptInterface.MainRoleScriptInterface")
@@ -136,7 +140,8 @@ const lua::ClassInfo& MainRoleScriptInterface::Describe() {
         .Static("SendArmItem", [](int32_t idx, int32_t field) { SendArmItem(idx, field); })
         .Static("SendUnarmItemByField", [](int32_t field) { SendUnarmItemByField(field); })
         .Static("ResetTicket", [](int32_t evt, int32_t idx) { ResetTicket(evt, idx); })
-        .Static("ClearCDTime", [](int32_t evt, int32_t idx) { ClearCDTime(evt, idx); });
+        .Static("ClearCDTime", [](int32_t evt, int32_t idx) { ClearCDTime(evt, idx); })
+        .Static("BountyPVEAutoLevel", [](int32_t scene, int32_t count) { BountyPVEAutoLevel(scene, count); });
     return true;
   }();
   (void)described;

@@ -53,6 +53,12 @@ class MainRoleScriptInterface {
   // The attribute row of a scene's category, or none; assigned by the process wiring.
   static inline std::function<const Config::SceneAttr::Item*(int32_t)> fnGetSceneAttrByIdx;
 
+  // The bounty sweep: while the hub exists, its sweep report form sweeps the level `count`
+  // times, every clear paid with premium currency. The hub is reached through fnStartSweep
+  // (level, ticket clears, currency clears), assigned by the process wiring.
+  static void BountyPVEAutoLevel(int32_t sceneId, int32_t count);
+  static inline std::function<void(int32_t, int32_t, int32_t)> fnStartSweep;
+
   static const lua::ClassInfo& Describe();
 };
 

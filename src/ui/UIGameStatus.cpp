@@ -27,3 +27,11 @@ void UIGameStatus::Update() {
 void UIGameStatus::OnDestroy() {
   if (_inst.Get() == this) _inst.Reset();
 }
+
+void UIGameStatus::AppendNetworkBrief(std::string_view s) {
+  UIGameStatus* st = Cur();
+  if (!st) return;
+  st->sNetworkBrief += s;
+  if (st->sNetworkBrief.size() > kNetworkBriefMax)
+    st->sNetworkBrief.erase(0, st->sNetworkBrief.size() - kNetworkBriefMax);
+}

@@ -6,6 +6,7 @@
 // object; main thread.
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/ComponentRegistry.h"
@@ -22,7 +23,13 @@ class UIGameStatus : public engine::Component {
   float updateInterval = 1;
   float lastInterval = 0;
   float frames = 0;
+  // What the battle synchronisation did lately ("-Sinput" per input sent, "-PRinput" per
+  // queued input applied). Nothing shows or clears it, so only its last kNetworkBriefMax
+  // characters are kept: a long fight must not grow it without end.
   std::string sNetworkBrief;
+  static constexpr size_t kNetworkBriefMax = 512;
+  // Appends to the current overlay's brief; nothing without an overlay.
+  static void AppendNetworkBrief(std::string_view s);
 
   static UIGameStatus* Cur() { return _inst.Get(); }
   static void MakeSureUIExist();

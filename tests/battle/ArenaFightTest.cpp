@@ -15,6 +15,7 @@
 
 #include "../app/RequestsOf.h"
 #include "../combat/ai/AIFightSupport.h"
+#include "../scene/MapModelSupport.h"
 #include "Cfg/CounterBase.pb.h"
 #include "Cfg/ItemBase.pb.h"
 #include "Msg/ChangeScene.pb.h"
@@ -379,6 +380,26 @@ TEST_F(ArenaFightTest, TheArenaSpawnsTheRobotBesideTheRoleAndBothFightByThePVPAI
       if (Ustate* u = c->mUstateMgr->GetUstateByIndex(i); u && u->mStartParam.nUstateID == 103) strength = u->mStartParam.fStrength;
     EXPECT_FLOAT_EQ(strength, b->fBalanceDamScale - 1);
   }
+}
+
+// A scene whose logic holds "Entrance2" puts the rival there, wherever the role entered.
+TEST_F(ArenaFightTest, TheRivalStandsAtTheScenesSecondEntranceWhenItHasOne) {
+  scenetest::ShipMapModel(h.DataDir(), "Ring", R"({"name": "Ring", "children": [{"name": "logic",
+      "components": [{"type": "SceneSections", "fields": {"m_sections": [{"m_left": 0, "m_right": 20}], "m_fSizeZ": 4}}],
+      "children": [{"name": "Entrance", "transform": {"position": [2, 0, 1]}, "components": [{"type": "SceneZone"}]},
+                   {"name": "Entrance2", "transform": {"position": [13, 0, 2]}}]}]})");
+  auto table = std::make_shared<Config::SceneBase>(*SceneConfMgr::Instance().mSceneBaseConf);
+  for (auto& row : *table->mutable_item())
+    if (row.idx() == kArenaScene) row.set_model("Map/Ring");
+  SceneConfMgr::Instance().mSceneBaseConf = table;
+  Battle_Arena* b = EnterArena(Robot(55));
+  ASSERT_NE(b, nullptr);
+  EXPECT_FLOAT_EQ(b->mCurRival.pos().x(), 13);
+  EXPECT_FLOAT_EQ(b->mCurRival.pos().z(), 2);
+  const engine::Vector3 at = b->plEnemy()->PlayerComponent()->GetPos();
+  EXPECT_NEAR(at.x, 13, 1e-3);
+  EXPECT_NEAR(at.z, 2, 1e-3);
+  EXPECT_LT(me()->PlayerComponent()->GetPos().x, 5) << "the role stays at the first entrance";
 }
 
 TEST_F(ArenaFightTest, BalancingScalesDamageToTheConfiguredNumberOfHits) {

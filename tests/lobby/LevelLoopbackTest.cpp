@@ -173,8 +173,8 @@ TEST_F(LevelLoopbackTest, LevelResultCountsGainsAgainstTheBagBeforeApplyingTheRe
   Pass(10, Lvl(5, 3), {Rec(1, kPotion, 12), Rec(7, kHelm, 1), Rec(1, kPotion, 15), Rec(2, kGold, 1000)});
   EXPECT_EQ(heard.Take(), (std::vector<std::string>{"level 5*3", "pass 10 [100100x5 110011x1] bag=10"}));
   EXPECT_TRUE(Logged("Battle_PVE.OnBattleResult win status=10 gains=2"));
-  ASSERT_TRUE(sweep.mResult.has_value());
-  EXPECT_EQ(sweep.lstGain.Count(), 2);
+  ASSERT_TRUE(sweep.bRecvedResult);
+  EXPECT_EQ(sweep.lstLastItemGain.Count(), 2);
   EXPECT_EQ(rec.Take(), (std::vector<std::string>{"update 1:10->12 300101", "add 7 300101", "update 1:12->15 300101",
                                                    "numeric 501001 1000->1000 300101"}));
   EXPECT_EQ(ItemPackage::Cur()->GetItemNum(kPotion), 15);
@@ -276,7 +276,7 @@ TEST_F(LevelLoopbackTest, RefusedAnswersAreShownWithTheirContextAndApplyNothing)
   EXPECT_TRUE(heard.Take().empty());
   EXPECT_TRUE(rec.Take().empty());
   EXPECT_EQ(History(), "");
-  EXPECT_FALSE(sweep.mResult.has_value());
+  EXPECT_FALSE(sweep.bRecvedResult);
 
   auto send = [&](const char* name, google::protobuf::Message& m) {
     m.GetReflection()->SetInt32(&m, m.GetDescriptor()->FindFieldByName("code"), kCode);
@@ -300,18 +300,18 @@ TEST_F(LevelLoopbackTest, RefusedAnswersAreShownWithTheirContextAndApplyNothing)
   const std::string c = ":" + std::to_string(kCode);
   EXPECT_EQ(Shown(), (std::vector<std::string>{"T1074" + c, "T1062" + c, "T1075" + c, "T1076" + c, "T1077" + c,
                                                "T1065" + c, "T1066" + c}));
-  EXPECT_TRUE(sweep.bFailed);
+  EXPECT_TRUE(sweep.bFail);
   EXPECT_TRUE(client().mQuestMgr->GetAllQuests().empty());
   EXPECT_EQ(EventMgr::Instance().GetEvents(100710), nullptr);
   EXPECT_TRUE(EventLogMgr::Instance().GetEventLogsByType(0).empty());
 
   // An accepted sweep says nothing and marks nothing.
-  sweep.bFailed = false;
+  sweep.bFail = false;
   ClearNotices();
   Msg::AutoLevel::Res ok;
   Send("Msg.AutoLevel.Res", ok);
   Sync();
-  EXPECT_FALSE(sweep.bFailed);
+  EXPECT_FALSE(sweep.bFail);
   EXPECT_TRUE(Shown().empty());
 }
 

@@ -14,6 +14,7 @@
 
 #include "ItemRoadData.h"
 #include "SocialFriendData.h"
+#include "SweepData.h"
 #include "UnattendedRun.h"
 #include "features/social/TeamMgr.h"
 #include "actor/MainRole.h"
@@ -197,6 +198,12 @@ TEST_F(UnattendedRunTest, TheRoleFightsTheDevLevelToAWinAndWalksBackIntoTheTown)
                  "AutoGuild: guild Lanternwatch level 2, 2 members, title 5, experience 1350/2000, member limit 20",
                  "AutoGuild: accepting the invitation of Mira to team 9101",
                  "AutoGuild: joined team 9101 of Mira, 2 members, the role among them"});
+  // Then the passed level is swept once, paid with the role's one ticket.
+  ASSERT_TRUE(h.StepUntil([&] { return LineOf("AutoSweep: report ended") >= 0; }, 10, 0.025f));
+  ExpectInOrder({"AutoGuild: joined team 9101", "AutoSweep: sweeping level 102001 1 time(s), 1 ticket(s) held",
+                 "sweep: level 102001, 1 with tickets, 0 with currency", "sweep: clear 1 of 1 gains 501001 x40",
+                 "sweep: done, 1 clears reported",
+                 "AutoSweep: report ended with 1 clear(s) reported; tickets 1 -> 0"});
   ASSERT_TRUE(TeamMgr::Instance().mTeam);
   EXPECT_TRUE(TeamMgr::TeamListContains(&*TeamMgr::Instance().mTeam, Client::Cur()->mPlayerManager->m_MainRole->i64ID()));
   const std::vector<std::string> heard = servers->Received();
@@ -213,6 +220,7 @@ TEST_F(UnattendedRunTest, TheRoleFightsTheDevLevelToAWinAndWalksBackIntoTheTown)
   EXPECT_EQ(std::count(heard.begin(), heard.end(), "Msg.Chat.Req"), 1);
   EXPECT_EQ(std::count(heard.begin(), heard.end(), "Msg.GameMaster.Req"), 1);
   EXPECT_EQ(std::count(heard.begin(), heard.end(), "Msg.CombineItem.Req"), 1) << "only the rule the bag pays";
+  EXPECT_EQ(std::count(heard.begin(), heard.end(), "Msg.AutoLevel.Req"), 1);
   // The packaged fight scene's camera is found by its name: the rig follows the hero.
   EXPECT_TRUE(fightCamera);
   ExpectInOrder({"AutoFight: asking for level 102001", "AutoFight: fight start in level 102001",
@@ -251,7 +259,8 @@ TEST_F(UnattendedRunTest, TheRoleFightsTheDevLevelToAWinAndWalksBackIntoTheTown)
   EXPECT_EQ(servers->LevelEnds(), (std::vector<int32_t>{3}));
   const ItemPackage* bag = Client::Cur()->mPackage.get();
   ASSERT_NE(bag, nullptr);
-  EXPECT_EQ(bag->GetItemNum(devservers::DevServers::kGold), 80);
+  EXPECT_EQ(bag->GetItemNum(devservers::DevServers::kGold), 80 + 40) << "the fought win's and the sweep's";
+  EXPECT_EQ(bag->GetItemNum(devservers::kSweepTicket), 0);
   EXPECT_EQ(bag->GetItemNum(devservers::DevServers::kWeapon), 1);
   EXPECT_EQ(bag->GetItemNum(devservers::ItemRoad::kMoonstone), 1);
   EXPECT_EQ(bag->GetItemNum(devservers::SocialFriends::kCake), devservers::SocialFriends::kCakes);

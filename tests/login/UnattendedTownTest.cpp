@@ -21,6 +21,8 @@
 #include "core/Joystick5.h"
 #include "core/SceneInput.h"
 #include "battle/AbyssBoxConfMgr.h"
+#include "combat/UstateConfig.h"
+#include "combat/ai/AIParamMgr.h"
 #include "data/AnyConfMgr.h"
 #include "data/ServerConfigMgr.h"
 #include "item/ArtifactConf.h"
@@ -196,6 +198,14 @@ TEST_F(UnattendedTownTest, TheCollectionTablesReachTheirHoldersAndThePackagedTex
   EXPECT_NE(ItemFuseConfigMgr::Instance().GetConfigByDestItemIdx(310001), nullptr);
   EXPECT_TRUE(AbyssBoxConfMgr::Instance().data_complete());
   EXPECT_EQ(AbyssBoxConfMgr::Instance().GetBoxLevel(), 1) << "a level-1 role";
+  // The arena's packaged data: a PVP brain for fighters of both classes, and a damage balance
+  // that scales damage (without it the balancing of the arena and the duel changes nothing).
+  for (const char* brain : {"PVP101", "PVP102"}) EXPECT_NE(AIParamMgr::Instance().Find(brain), nullptr) << brain;
+  const UstateConfigPtr balance = UstateConfigMgr::Instance().Find(103);
+  ASSERT_NE(balance, nullptr);
+  ASSERT_EQ(balance->arLogic.size(), 1u);
+  EXPECT_EQ(balance->arLogic[0].sType, "DRatio");
+  EXPECT_FLOAT_EQ(balance->arLogic[0].fValueConst, 1);
   for (const char* bad : {"Cannot find atlas item base info", "WeaponLevel.txt", "WingLevel.txt", "RideLevel.txt", "Undefined #"})
     EXPECT_LT(LineOf(bad), 0) << bad;
 }

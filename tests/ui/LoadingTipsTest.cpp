@@ -149,7 +149,14 @@ TEST_F(GameStatusTest, OneOverlayPerSceneRefreshedOnRealTime) {
   EXPECT_EQ(st->frames, 5);
   eng->time().timeScale = 1;
 
+  // The battle sync's brief grows with every input of a fight and nothing clears it: only its
+  // tail is kept.
+  for (int i = 0; i < 1000; ++i) UIGameStatus::AppendNetworkBrief(i % 2 ? "-PRinput" : "-Sinput");
+  EXPECT_EQ(st->sNetworkBrief.size(), UIGameStatus::kNetworkBriefMax);
+  EXPECT_TRUE(st->sNetworkBrief.ends_with("-Sinput-PRinput"));
+
   eng->Destroy(st->gameObject());
   Frames(1);
   EXPECT_EQ(UIGameStatus::Cur(), nullptr);
+  UIGameStatus::AppendNetworkBrief("-Sinput");  // without an overlay: nothing, and no fault
 }

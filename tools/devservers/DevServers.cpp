@@ -52,6 +52,7 @@
 #include "SocialFriendData.h"
 #include "SocialRankData.h"
 #include "TownData.h"
+#include "SweepData.h"
 #include "TeamFightData.h"
 #include "DuelData.h"
 #include "Msg/MatchMaking.pb.h"
@@ -495,7 +496,7 @@ std::string TableBytes(const Options& o, int32_t type) {
   if (o.setRowless.contains(type)) return {};
   return BaseTableBytes(o, type) + TownTable(o, type) + ItemRoadTable(o, type) + QuestTable(o, type) + CollectionTable(o, type) +
          SocialFriendTable(o, type) +
-         SocialGuildTable(o, type) + TeamFightTable(o, type) + DuelTable(o, type);
+         SocialGuildTable(o, type) + TeamFightTable(o, type) + DuelTable(o, type) + SweepTable(o, type);
 }
 
 std::string BaseTableBytes(const Options& o, int32_t type) {
@@ -664,6 +665,7 @@ void DevServers::SessionLoop(Session& s) {
   SocialChat chat;                   // the scripted account's chat
   SocialGuild guildTeam;             // the scripted account's team and the role's guild
   QuestState quests;                 // PVE level: the role's quests, counters and level
+  SweepState sweep;                  // PVE level: the role's sweep tickets and passed levels
   // Further accounts have roles of their own, apart from the road player's.
   const int64_t firstId = s.nIndex == 0 ? 1000 : 10000 + 100 * int64_t{s.nIndex};
   const std::string prefix = s.nIndex == 0 ? "Role" : "Guest" + std::to_string(s.nIndex) + "-";
@@ -838,6 +840,7 @@ void DevServers::SessionLoop(Session& s) {
         res.mutable_role()->mutable_attr()->set_def(20);
         AddLevelSkills(*res.mutable_role());
         AddRoleQuests(*res.mutable_role(), quests);
+        AddSweepTicket(*res.mutable_role(), sweep, bag);
         roleId = req.id();
       }
       townRole = req.id();
@@ -1058,6 +1061,9 @@ void DevServers::SessionLoop(Session& s) {
       }
       gs.Send("Msg.PassLevel.Res", res);
       if (req.arg_a() > 0) OnLevelWon(gs, quests);
+      if (req.arg_a() > 0) sweep.passed[kLevelScene] = std::max(sweep.passed[kLevelScene], req.arg_a());
+    } else if (mOpts.bPVELevel && HandleSweepFrame(gs, sweep, bag, *f)) {
+      // PVE level: sweeps of won levels, answered there.
     } else if (mOpts.bPVELevel && HandleQuestFrame(gs, quests, *f)) {
       // PVE level: quest claims and counters, answered there.
     } else if (f->name == "Msg.Chat.Req") {

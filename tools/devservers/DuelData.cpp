@@ -1,6 +1,11 @@
 #include "DuelData.h"
 
 #include <charconv>
+#include <iterator>
+#include <tuple>
+
+#include "Cfg/AbilityDetail.pb.h"
+#include "Cfg/ItemBase.pb.h"
 
 #include "Cfg/SceneAttr.pb.h"
 #include "Cfg/SceneBase.pb.h"
@@ -13,6 +18,9 @@ namespace devservers {
 namespace {
 constexpr const char* kDuelDigestMark = "duel digest sync frame ";
 constexpr const char* kDuelResultMark = "AutoDuel: result ";
+// The rows of "ArenaRandSkill" (data-src/conf) name these.
+constexpr std::tuple<int32_t, int32_t, const char*> kArenaSkills[] = {
+    {312101, 101, "Arena Wave"}, {312102, 101, "Arena Bolt"}, {312201, 102, "Arena Wave"}, {312202, 102, "Arena Bolt"}};
 }  // namespace
 
 std::string DuelTable(const Options& o, int32_t type) {
@@ -47,6 +55,32 @@ std::string DuelTable(const Options& o, int32_t type) {
     *t.add_item() = *row;
     t.mutable_item(1)->set_idx(302);
     t.mutable_item(1)->set_scene(kArenaScene);
+    return t.SerializeAsString();
+  }
+  // The arena robots' skills ("ArenaRandSkill" draws them by class): a two-link chain for each
+  // class the dev world's robots have, acting as the hero's own skills do.
+  if (type == 220) {
+    Config::ItemBase t;
+    for (auto [idx, cls, name] : kArenaSkills) {
+      auto* row = t.add_item();
+      row->set_idx(idx);
+      row->set_type(6);  // a skill
+      row->set_cls(cls);
+      row->set_subclass(131);
+      row->set_name(name);
+    }
+    return t.SerializeAsString();
+  }
+  if (type == 103) {
+    Config::AbilityDetail t;
+    for (size_t i = 0; i < std::size(kArenaSkills); ++i) {
+      auto* row = t.add_item();
+      row->set_idx(std::get<0>(kArenaSkills[i]));
+      row->set_act_id(i % 2 ? 221 : 220);  // the wave, then the double bolt
+      row->set_dam_ref(1);
+      row->set_cd_onstart(0.5f);
+      row->set_timeout_ellapse(2.5f);
+    }
     return t.SerializeAsString();
   }
   if (type == 505) {
