@@ -5,14 +5,12 @@
 // and the status button. The HUD's templates are the shipped ones of the components bundle.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "../combat/ai/AIFightSupport.h"
+#include "HUDTemplatesSupport.h"
 #include "actor/BattleDebug.h"
 #include "actor/PlayerBattleSkillMgr.h"
 #include "actor/PlayerInput.h"
@@ -41,20 +39,6 @@ namespace {
 using engine::TouchPhase;
 using engine::Vector2;
 
-// The shipped templates of the components bundle, by name.
-std::map<std::string, std::string> ShippedHUDTemplates() {
-  std::map<std::string, std::string> out;
-  const std::filesystem::path dir = std::filesystem::path(CLIENT_SOURCE_DIR) / "data-src/ui/bundles/UIBattleComponents";
-  for (const auto& e : std::filesystem::directory_iterator(dir)) {
-    if (e.path().extension() != ".prefab") continue;
-    std::ifstream in(e.path());
-    std::stringstream s;
-    s << in.rdbuf();
-    out[e.path().stem().string()] = s.str();
-  }
-  return out;
-}
-
 class BattleHUDInputTest : public AIFightTest {
  protected:
   void SetUp() override {
@@ -66,10 +50,8 @@ class BattleHUDInputTest : public AIFightTest {
       {"name": "BattleMainCamPos", "transform": {"position": [0, 5, -10], "rotation": [30, 0, 0]},
        "components": [{"type": "Camera"}, {"type": "CamPlace"},
                       {"type": "BattleMainCamCtrl", "fields": {"m_CamForInit": {"ref": ""}}}]},
-      {"name": "UIRoot", "layer": 5, "components": [{"type": "widgets.Root", "fields": {"manualHeight": 720}}],
-       "children": [{"name": "GUI", "layer": 5, "components": [{"type": "widgets.Camera", "fields": {"orthographicSize": 1}}],
-         "children": [{"name": "Anchor_Center_Up", "layer": 5}]}]}]})");
-    h.WriteTemplateBundle("UIBattleComponents", ShippedHUDTemplates());
+      )" + std::string(hudtest::kHUDRootObject) + "]}");
+    h.WriteTemplateBundle("UIBattleComponents", hudtest::ShippedHUDTemplates());
     GameLang::SetText(1119, "The joystick stays in place now");
     // The attack buttons' record queue lives for the process: each test starts it empty.
     BattleUIAttackBtn::_OnClickAttackList.clear();
