@@ -167,7 +167,16 @@ void AutoFight::_Steer(PlayerMain* self, PlayerMain* target) {
     _ReleaseKeys();
     return;
   }
-  const engine::Vector3 d = target->GetPos() - self->GetPos();
+  // A touch reaches the character a frame after it lands (the HUD reads it after the fight's
+  // step): the finger goes by where both will stand next frame.
+  const engine::Vector3 selfPos = self->GetPos(), targetPos = target->GetPos();
+  const bool sameTarget = target->GetID() == mLastTargetID;
+  const engine::Vector3 d = (targetPos + (sameTarget ? targetPos - mLastTargetPos : engine::Vector3{})) -
+                            (selfPos + (mHasLastSelf ? selfPos - mLastSelfPos : engine::Vector3{}));
+  mLastSelfPos = selfPos;
+  mHasLastSelf = true;
+  mLastTargetPos = targetPos;
+  mLastTargetID = target->GetID();
   const bool inReachX = std::fabs(d.x) <= (mPresses % kChainPresses != 0 ? kChainReachX : kReachX);
   const bool inReachZ = std::fabs(d.z) <= kReachZ;
   // Within reach but turned away: a push of the stick toward it turns the role round.
@@ -228,6 +237,8 @@ void AutoFight::_InRoleView() {
 
 void AutoFight::_ReleaseKeys() {
   mHUD.ReleaseAll();
+  mHasLastSelf = false;
+  mLastTargetID = 0;
   mPressed = false;
   mSkillPressed = 0;
 }

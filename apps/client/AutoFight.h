@@ -11,6 +11,7 @@
 #include "AutoHUDTouch.h"
 #include "lobby/PassLevelNotifier.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
 
 class Battle_PVE;
 class PlayerMain;
@@ -66,4 +67,8 @@ class AutoFight : public engine::Component, public PassLevelNotifier::Listener {
   std::map<int32_t, bool> mGroups;
   int mWave = 0;
   AutoHUDTouch mHUD;
+  // Where the role and its target stood last frame, to tell where they stand next.
+  engine::Vector3 mLastSelfPos, mLastTargetPos;
+  bool mHasLastSelf = false;
+  int64_t mLastTargetID = 0;
 };

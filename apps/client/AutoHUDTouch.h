@@ -10,8 +10,10 @@
 class AutoHUDTouch {
  public:
   static constexpr int kStickFinger = 0;
-  // How far the finger drags from where it came down, in pixels.
-  static constexpr float kStickPixels = 60;
+  // How far the finger drags from where it came down, in pixels: past the drag threshold, and
+  // within the distance at which the stick's centre follows, so that a turn of the finger
+  // gives exactly the new way and nothing of the old.
+  static constexpr float kStickPixels = 40;
 
   // The joystick pushed toward (x, z) on the ground (right, into the screen); zero lifts the finger.
   void Stick(float x, float z);
