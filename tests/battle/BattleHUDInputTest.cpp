@@ -30,6 +30,8 @@
 #include "platform/engine/Template.h"
 #include "platform/engine/Transform.h"
 #include "platform/widgets/Camera.h"
+#include "platform/widgets/Label.h"
+#include "platform/widgets/Sprite.h"
 #include "platform/widgets/Toggle.h"
 #include "ui/UIGameStatus.h"
 
@@ -392,6 +394,58 @@ TEST_F(BattleHUDInputTest, ASkillRefusedForItsCoolDownPopsTheTip) {
   ch->arSkills.push_back(ch->arSkills.front());
   hero->mBattleSkills->InvokeSkillInput(ch);
   EXPECT_EQ(pop->nShown, 1);
+}
+
+}  // namespace
+}  // namespace clienttest
+
+namespace clienttest {
+namespace {
+
+// What a button shows of its chain's cool-down, and the ultra button greyed for the rest of
+// the fight once its chain has released.
+TEST_F(BattleHUDInputTest, ButtonsShowTheCoolDownLeftAndTheUltraGreysOutOnceReleased) {
+  Enter();
+  BattleUISkillBtn* skill = Button(3);  // the help button: a plain skill button
+  ASSERT_NE(skill, nullptr);
+  PlayerSkillChain* ch = skill->mSkillChain();
+  ASSERT_NE(ch, nullptr);
+  struct Row {
+    float remain;
+    const char* text;
+  };
+  for (const Row& r : {Row{2.1f, "3"}, Row{1.1f, "2"}, Row{1.05f, "1"}, Row{1.0f, "1"}, Row{0.3f, "0.3"}}) {
+    ch->mfInputCoolDownTotal = 10;
+    ch->SetCoolDownRemain(r.remain);
+    skill->_UpdateCtrls();
+    EXPECT_EQ(skill->txtCD->text(), r.text) << r.remain;
+    EXPECT_NEAR(skill->fsCD->fillAmount(), r.remain / 10, 1e-5f) << r.remain;
+    EXPECT_TRUE(skill->picIconBlueRound->gameObject()->activeSelf()) << r.remain;
+  }
+  // Ready: the overlay empties, the text goes, the cool-down end plays once.
+  ch->SetCoolDownRemain(0);
+  skill->_UpdateCtrls();
+  EXPECT_EQ(skill->txtCD->text(), "");
+  EXPECT_FLOAT_EQ(skill->fsCD->fillAmount(), 0);
+  EXPECT_FALSE(skill->picIconBlueRound->gameObject()->activeSelf());
+  EXPECT_TRUE(skill->efCDOK->activeSelf());
+  EXPECT_FALSE(skill->bIsCDForLastSkillInChain);
+
+  auto* ultra = dynamic_cast<BattleUIUltraSkillBtn*>(Button(4));
+  ASSERT_NE(ultra, nullptr);
+  PlayerSkillChain* uc = ultra->mSkillChain();
+  ASSERT_NE(uc, nullptr);
+  uc->SetCoolDownRemain(0);
+  ultra->_UpdateCtrls();
+  EXPECT_EQ(ultra->txtCD->text(), "") << "nothing left shows no text";
+  EXPECT_TRUE(ultra->effReady->activeSelf());
+  uc->m_haveRealseCount = 1;
+  ultra->_UpdateCtrls();
+  EXPECT_EQ(ultra->picBtn->color().r, ultra->clSkillBGGray.r);
+  EXPECT_FALSE(ultra->effReady->activeSelf());
+  uc->SetCoolDownRemain(0);
+  Frames(3);
+  EXPECT_FALSE(ultra->effReady->activeSelf()) << "greyed for the rest of the fight";
 }
 
 }  // namespace
