@@ -13,6 +13,7 @@
 #include "battle/BattleSyncRecv.h"
 #include "lobby/PassLevelNotifier.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
 
 class Battle_PVE;
 class PlayerMain;
@@ -56,6 +57,10 @@ class AutoTeamFight : public engine::Component, public PassLevelNotifier::Listen
   float mPressTime = 0;
   bool mPressed = false;
   AutoHUDTouch mHUD;
+  // Where the role and its target stood last frame, to tell where they stand next.
+  engine::Vector3 mLastSelfPos, mLastTargetPos;
+  bool mHasLastSelf = false;
+  int64_t mLastTargetID = 0;
   int32_t mStageScene = 0;    // the team's stage asked for
   int64_t mHeardScene = 0;    // the fight whose events are heard, by its scene's unique id
   std::string mResult, mOutcome;
