@@ -122,7 +122,6 @@ void AutoDuel::OnSetEvent(const Msg::SetEvent::Res& res) {
 void AutoDuel::_InFight(Battle_Duel* duel) {
   FrameSync* fs = duel->mFrameSync.get();
   if (!fs) return;
-  auto& input = engine().input();
   if (duel->mState == Battle::State::not_start) {
     if (fs->nGameStartServerFrame != 0 && fs->nClientSyncFrame < 0) {
       const int32_t secs =
@@ -156,14 +155,13 @@ void AutoDuel::_InFight(Battle_Duel* duel) {
   const PlayerMain* rival = DuelRival();
   const float toward = rival && rival->GetPos().x < self->GetPos().x ? -1.0f : 1.0f;
   const float h[5] = {toward, -toward, 0, 0, 0}, v[5] = {0, 0, 1, -1, 0};
-  input.SetAxis("Horizontal", h[leg]);
-  input.SetAxis("Vertical", v[leg]);
+  mHUD.Stick(h[leg], v[leg]);
+  // Standing still, the attack button goes down and up in turn: the lockstep inputs carry it.
+  const bool press = leg == 4 && (fs->nClientSyncFrame / kAttackSyncFrames) % 2 == 0;
+  mHUD.Hold(kDuelAttackChain, press);
 }
 
-void AutoDuel::_ReleaseKeys() {
-  engine().input().SetAxis("Horizontal", 0);
-  engine().input().SetAxis("Vertical", 0);
-}
+void AutoDuel::_ReleaseKeys() { mHUD.ReleaseAll(); }
 
 void AutoDuel::OnPassLevel(const Msg::PassLevel::Res& res, const ItemContainer& /*lstItemGain*/) {
   if (mStage != Stage::fight) return;

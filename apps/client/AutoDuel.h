@@ -1,13 +1,15 @@
 #pragma once
 // The unattended run's duel: once the team fight is done and the role stands in the town, it
 // joins the duel queue; the match event names the duel's battle server, the server moves both
-// devices into the ring, and in the lockstep fight it walks a fixed pattern (toward the rival,
-// back, up and down), logs the count-down, the start and the result with the HP of both
-// sides, and the digest of each sync frame into the log file; then back to the town. Without
+// devices into the ring, and in the lockstep fight it pushes the HUD's joystick in a fixed
+// pattern (toward the rival, back, up and down) and, standing still, presses the attack
+// button; it logs the count-down, the start and the result with the HP of both sides, and the
+// digest of each sync frame into the log file; then back to the town. Without
 // a match it gives up after kWaitSeconds. Kept across scene loads; main thread only.
 #include <cstdint>
 #include <string>
 
+#include "AutoHUDTouch.h"
 #include "data/SetEventNotifier.h"
 #include "lobby/PassLevelNotifier.h"
 #include "platform/engine/Component.h"
@@ -19,6 +21,9 @@ class AutoDuel : public engine::Component, public SetEventNotifier::Listener, pu
   static constexpr float kWaitSeconds = 20.0f;
   static constexpr float kResultSeconds = 2.0f;
   static constexpr int32_t kPatternSyncFrames = 100;  // one leg of the walk, in sync frames
+  // The still leg's attack presses, each this many sync frames down and as many up.
+  static constexpr int32_t kAttackSyncFrames = 10;
+  static constexpr int kDuelAttackChain = 0;
 
   void OnSetEvent(const Msg::SetEvent::Res& res) override;
   void OnPassLevel(const Msg::PassLevel::Res& res, const ItemContainer& lstItemGain) override;
@@ -36,6 +41,7 @@ class AutoDuel : public engine::Component, public SetEventNotifier::Listener, pu
   bool _PreviousDone() const;
   void _InFight(Battle_Duel* duel);
   void _ReleaseKeys();
+  AutoHUDTouch mHUD;
 
   Stage mStage = Stage::wait;
   float mTime = 0;

@@ -6,7 +6,6 @@
 #include "actor/NPC.h"
 #include "actor/Player.h"
 #include "actor/PlayerAttr.h"
-#include "actor/PlayerInput.h"
 #include "actor/PlayerMain.h"
 #include "actor/PlayerManager.h"
 #include "battle/Battle.h"
@@ -23,8 +22,8 @@
 
 namespace {
 constexpr int32_t kScenePVE = 1;  // scene type of the single-player levels
-constexpr int kAttackKey = 1;     // the battle form's attack button
-constexpr int kSkillKey = 2;      // its first skill button
+constexpr int kAttackChain = 0;   // the HUD's attack button drives the normal attack chain
+constexpr int kSkillChain = 1;    // its first skill button, the first combo chain
 
 void FightLog(const std::string& text) { LogMgr::Log(LogMgr::LOG_SYSTEM, "AutoFight: " + text); }
 
@@ -164,29 +163,34 @@ void AutoFight::_ReportClearedWaves(Battle_PVE* pve) {
 }
 
 void AutoFight::_Steer(PlayerMain* self, PlayerMain* target) {
-  auto& input = engine().input();
-  auto* keys = dynamic_cast<PlayerInput_Self*>(self->mInput.get());
   if (!target) {
     _ReleaseKeys();
     return;
   }
-  const engine::Vector3 d = target->GetPos() - self->GetPos();
+  // A touch reaches the character a frame after it lands (the HUD reads it after the fight's
+  // step): the finger goes by where both will stand next frame.
+  const engine::Vector3 selfPos = self->GetPos(), targetPos = target->GetPos();
+  const bool sameTarget = target->GetID() == mLastTargetID;
+  const engine::Vector3 d = (targetPos + (sameTarget ? targetPos - mLastTargetPos : engine::Vector3{})) -
+                            (selfPos + (mHasLastSelf ? selfPos - mLastSelfPos : engine::Vector3{}));
+  mLastSelfPos = selfPos;
+  mHasLastSelf = true;
+  mLastTargetPos = targetPos;
+  mLastTargetID = target->GetID();
   const bool inReachX = std::fabs(d.x) <= (mPresses % kChainPresses != 0 ? kChainReachX : kReachX);
   const bool inReachZ = std::fabs(d.z) <= kReachZ;
-  // Within reach but turned away: a tap of the stick toward it turns the role round.
+  // Within reach but turned away: a push of the stick toward it turns the role round.
   const bool facing = std::fabs(d.x) < 0.1f || (d.x > 0) == (self->GetFaceX() > 0);
-  input.SetAxis("Horizontal", inReachX && facing ? 0.0f : (d.x > 0 ? 1.0f : -1.0f));
-  input.SetAxis("Vertical", inReachZ ? 0.0f : (d.z > 0 ? 1.0f : -1.0f));
-  if (!keys) return;
+  mHUD.Stick(inReachX && facing ? 0.0f : (d.x > 0 ? 1.0f : -1.0f), inReachZ ? 0.0f : (d.z > 0 ? 1.0f : -1.0f));
   const float dt = engine().time().deltaTime;
   mRest -= dt;
   mSkillRest -= dt;
   mPressTime -= dt;
-  if (mSkillPressed > 0 && (mSkillPressed -= dt) <= 0) keys->TriggerAttackFromUI(kSkillKey, false);
+  if (mSkillPressed > 0 && (mSkillPressed -= dt) <= 0) mHUD.Hold(kSkillChain, false);
   const bool inReach = inReachX && inReachZ && facing;
   if (inReach && mSkillRest <= 0 && !mPressed && mPresses % kChainPresses == 0) {
-    // The skill chain's links between two attack chains.
-    keys->TriggerAttackFromUI(kSkillKey, true);
+    // The skill chain's links between two attack chains: a tap on the skill button.
+    mHUD.Hold(kSkillChain, true);
     mSkillPressed = kPressSeconds;
     mSkillRest = ++mSkillPresses % kSkillChainPresses != 0 ? kSkillLinkSeconds : kSkillSeconds;
     mRest = kRestSeconds;
@@ -194,13 +198,13 @@ void AutoFight::_Steer(PlayerMain* self, PlayerMain* target) {
     // After a chain the player draws breath, and the monsters get their turn.
     if (mPressTime <= 0) {
       mPressed = !mPressed;
-      keys->TriggerAttackFromUI(kAttackKey, mPressed);
+      mHUD.Hold(kAttackChain, mPressed);
       mPressTime = kPressSeconds;
       if (!mPressed && ++mPresses % kChainPresses == 0) mRest = kRestSeconds;
     }
   } else if (mPressed) {
     mPressed = false;
-    keys->TriggerAttackFromUI(kAttackKey, false);
+    mHUD.Hold(kAttackChain, false);
   }
 }
 
@@ -232,13 +236,9 @@ void AutoFight::_InRoleView() {
 }
 
 void AutoFight::_ReleaseKeys() {
-  engine().input().SetAxis("Horizontal", 0);
-  engine().input().SetAxis("Vertical", 0);
-  if (PlayerMain* self = Self(); self && (mPressed || mSkillPressed > 0))
-    if (auto* keys = dynamic_cast<PlayerInput_Self*>(self->mInput.get())) {
-      keys->TriggerAttackFromUI(kAttackKey, false);
-      keys->TriggerAttackFromUI(kSkillKey, false);
-    }
+  mHUD.ReleaseAll();
+  mHasLastSelf = false;
+  mLastTargetID = 0;
   mPressed = false;
   mSkillPressed = 0;
 }

@@ -1,15 +1,17 @@
 #pragma once
 // The unattended run's fighter: once the town's battle entrance has opened the level choice
-// it asks for the first PVE level of the scene table, fights it by the battle form's presses
-// (walk to the nearest enemy, then press attack through the chain, and now and then the skill
-// chain on the first skill key), logs the start, each cleared wave, the result and the return,
+// it asks for the first PVE level of the scene table, fights it by touches on the battle HUD
+// (the joystick to the nearest enemy, then the attack button through the chain, and now and
+// then the first skill button), logs the start, each cleared wave, the result and the return,
 // and goes back to the town once the result has come; back in the town it opens the role view
 // and reports what its bag shows. Kept across scene loads; main thread only.
 #include <cstdint>
 #include <map>
 
+#include "AutoHUDTouch.h"
 #include "lobby/PassLevelNotifier.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
 
 class Battle_PVE;
 class PlayerMain;
@@ -64,4 +66,9 @@ class AutoFight : public engine::Component, public PassLevelNotifier::Listener {
   // NPC groups seen alive in the fight, and whether each was reported cleared.
   std::map<int32_t, bool> mGroups;
   int mWave = 0;
+  AutoHUDTouch mHUD;
+  // Where the role and its target stood last frame, to tell where they stand next.
+  engine::Vector3 mLastSelfPos, mLastTargetPos;
+  bool mHasLastSelf = false;
+  int64_t mLastTargetID = 0;
 };

@@ -14,7 +14,6 @@
 #include "actor/NPC.h"
 #include "actor/PlayerAttr.h"
 #include "actor/PlayerBattleSyncStatus.h"
-#include "actor/PlayerInput.h"
 #include "actor/PlayerMain.h"
 #include "actor/PlayerManager.h"
 #include "battle/Battle_PVE.h"
@@ -29,7 +28,7 @@
 #include "scene/SceneManager.h"
 
 namespace {
-constexpr int kTeamAttackKey = 1;  // the battle form's attack button
+constexpr int kTeamAttackChain = 0;  // the HUD's attack button drives the normal attack chain
 
 void TeamFightLog(const std::string& text) { LogMgr::Log(LogMgr::LOG_SYSTEM, "AutoTeamFight: " + text); }
 
@@ -171,37 +170,41 @@ void AutoTeamFight::_InFight(Battle_PVE* pve) {
 }
 
 void AutoTeamFight::_Steer(PlayerMain* self, PlayerMain* target) {
-  auto& input = engine().input();
   if (!target) {
     _ReleaseKeys();
     return;
   }
-  const engine::Vector3 d = target->GetPos() - self->GetPos();
+  // A touch reaches the character a frame after it lands: the finger goes by where both will
+  // stand next frame.
+  const engine::Vector3 selfPos = self->GetPos(), targetPos = target->GetPos();
+  const bool sameTarget = target->GetID() == mLastTargetID;
+  const engine::Vector3 d = (targetPos + (sameTarget ? targetPos - mLastTargetPos : engine::Vector3{})) -
+                            (selfPos + (mHasLastSelf ? selfPos - mLastSelfPos : engine::Vector3{}));
+  mLastSelfPos = selfPos;
+  mHasLastSelf = true;
+  mLastTargetPos = targetPos;
+  mLastTargetID = target->GetID();
   const bool inReachX = std::fabs(d.x) <= kReachX, inReachZ = std::fabs(d.z) <= kReachZ;
   const bool facing = std::fabs(d.x) < 0.1f || (d.x > 0) == (self->GetFaceX() > 0);
-  input.SetAxis("Horizontal", inReachX && facing ? 0.0f : (d.x > 0 ? 1.0f : -1.0f));
-  input.SetAxis("Vertical", inReachZ ? 0.0f : (d.z > 0 ? 1.0f : -1.0f));
-  auto* keys = dynamic_cast<PlayerInput_Self*>(self->mInput.get());
-  if (!keys) return;
+  mHUD.Stick(inReachX && facing ? 0.0f : (d.x > 0 ? 1.0f : -1.0f), inReachZ ? 0.0f : (d.z > 0 ? 1.0f : -1.0f));
   mPressTime -= engine().time().deltaTime;
   if (inReachX && inReachZ && facing) {
     // Pressed and let go in turn, so that each link of the attack chain sees a press.
     if (mPressTime <= 0) {
       mPressed = !mPressed;
-      keys->TriggerAttackFromUI(kTeamAttackKey, mPressed);
+      mHUD.Hold(kTeamAttackChain, mPressed);
       mPressTime = kPressSeconds;
     }
   } else if (mPressed) {
     mPressed = false;
-    keys->TriggerAttackFromUI(kTeamAttackKey, false);
+    mHUD.Hold(kTeamAttackChain, false);
   }
 }
 
 void AutoTeamFight::_ReleaseKeys() {
-  engine().input().SetAxis("Horizontal", 0);
-  engine().input().SetAxis("Vertical", 0);
-  if (PlayerMain* self = TeamFightSelf(); self && mPressed)
-    if (auto* keys = dynamic_cast<PlayerInput_Self*>(self->mInput.get())) keys->TriggerAttackFromUI(kTeamAttackKey, false);
+  mHUD.ReleaseAll();
+  mHasLastSelf = false;
+  mLastTargetID = 0;
   mPressed = false;
 }
 

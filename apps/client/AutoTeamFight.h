@@ -1,17 +1,19 @@
 #pragma once
 // The unattended run's team fight: once the step before it is done (the team step, or a
 // scripted account's script) and the role stands in the town in a team dungeon's team of two
-// or more, it asks for the team's stage, as the team form's start does; in the fight it walks
-// to the nearest enemy and presses attack, logs who hosts, what the mates' devices report
+// or more, it asks for the team's stage, as the team form's start does; in the fight it pushes the
+// HUD's joystick to the nearest enemy and presses its attack button, logs who hosts, what the mates' devices report
 // (their moves, now and then, their hits, their kills and the host's placements) and the
 // result, and goes back to the town. Without a team it gives up after kWaitSeconds. Kept
 // across scene loads; main thread only.
 #include <cstdint>
 #include <string>
 
+#include "AutoHUDTouch.h"
 #include "battle/BattleSyncRecv.h"
 #include "lobby/PassLevelNotifier.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
 
 class Battle_PVE;
 class PlayerMain;
@@ -54,6 +56,11 @@ class AutoTeamFight : public engine::Component, public PassLevelNotifier::Listen
   float mSinceMoveLog = kMoveLogSeconds;
   float mPressTime = 0;
   bool mPressed = false;
+  AutoHUDTouch mHUD;
+  // Where the role and its target stood last frame, to tell where they stand next.
+  engine::Vector3 mLastSelfPos, mLastTargetPos;
+  bool mHasLastSelf = false;
+  int64_t mLastTargetID = 0;
   int32_t mStageScene = 0;    // the team's stage asked for
   int64_t mHeardScene = 0;    // the fight whose events are heard, by its scene's unique id
   std::string mResult, mOutcome;

@@ -134,8 +134,10 @@ void PlayerBattleSkillMgr::InvokeSkillInput(PlayerSkillChain* skc) {
     PlayerBattleSkillNotifier::Instance().OnSkillStart(skc, skc->CurSkill());
     return;
   }
-  // The battle view's cool-down tip comes with the battle forms.
-  if (reason == "CD" && skc->mCDVibrate && mPlayer->m_SkillCDShakeCtrl) mPlayer->m_SkillCDShakeCtrl->InvokeShake(0.4f);
+  if (reason == "CD" && skc->mCDVibrate) {
+    if (mPlayer->m_SkillCDShakeCtrl) mPlayer->m_SkillCDShakeCtrl->InvokeShake(0.4f);
+    if (skc->IsLastSkillOfChain() && fnShowSkillActivateFail) fnShowSkillActivateFail();
+  }
 }
 
 void PlayerBattleSkillMgr::InvokeSkillInputNoCheck(PlayerSkillChain* skc) {

@@ -2,6 +2,7 @@
 // A character's battle skills: builds the skill chains of the preferred button layout from
 // the character's skill list, steps them every logic frame, reads the skill inputs and starts
 // skills (mute, act, MP, announcement). Owned by its PlayerMain; main thread only.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,6 +65,9 @@ class PlayerBattleSkillMgr {
   int ChainCount() const { return static_cast<int>(m_arSkillChain.size()); }
   // Turns the character to the horizontal input direction when there is one.
   void TurnToInputX();
+
+  // The HUD's pop for a skill refused by its cool-down on a shaking chain at its last skill.
+  static inline std::function<void()> fnShowSkillActivateFail;
 
   PlayerMain* mPlayer;
   std::vector<std::unique_ptr<PlayerSkillChain>> m_arSkillChain;

@@ -77,6 +77,8 @@ void PlayerBattleSyncStatus::SyncStart(int nMode) {
 }
 
 void PlayerBattleSyncStatus::Update(float fTime) {
+  // Alive again (a relive): its next death is told again.
+  if (bKillSent && mPlayer && !mPlayer->IsHPZero()) bKillSent = false;
   if (!fnBattleHost || !fnBattleHost()) return;
   switch (mSyncMode) {
     case SyncDef::SYNCM_ACTIVE:
@@ -316,7 +318,8 @@ void PlayerBattleSyncStatus::SendPlayerAttr() {
 }
 
 void PlayerBattleSyncStatus::SendKillSelf(int32_t statep) {
-  if (!mPlayer) return;
+  if (!mPlayer || bKillSent) return;
+  bKillSent = true;
   _DoHPSync();
   const engine::Vector3 pos = mPlayer->GetPos();
   BattleSync::Kill k;
@@ -354,6 +357,9 @@ void PlayerBattleSyncStatus::RecvBeHit(const BattleSync::Hit& p) {
   if (mSyncMode == SyncDef::SYNCM_ACTIVE) {
     if (mPlayer->mPlayerAttr) mPlayer->mPlayerAttr->ChangeHPBy(-damage);
     if (p.deststateparam() != 0 && mPlayer->mStateMgr) mPlayer->mStateMgr->SetStateByParam(p.deststateparam());
+    // A peer's blow that ends a character driven here is told at once, as dead: the fight may
+    // end in this very frame, before the character leaves its hurt state to tell it itself.
+    if (mPlayer->IsHPZero()) SendKillSelf(kDeadStateParam);
   }
   PlayerHitResult res;
   res.plAttacker = attacker;

@@ -54,7 +54,10 @@ class PlayerBattleSyncStatus {
   // A round-trip probe carrying the sender's real time since start, in seconds.
   void SendPing(double btime);
   // The character's own death found by its frame step, with the state it entered.
+  // Once per death: a later call before the character lives again sends nothing.
   void SendKillSelf(int32_t statep);
+  // The state parameter of the dead state.
+  static constexpr int32_t kDeadStateParam = 331;
 
   void RecvMove(const BattleSync::Move& p);
   void RecvState(const BattleSync::State& p);
@@ -83,6 +86,7 @@ class PlayerBattleSyncStatus {
   float fUpdateReadyEllaps = 0;
   float fSendMoveEllaps = 0;
   BattleSync::Input mInput_LastSended;
+  bool bKillSent = false;
 
   // Queues one event on the current battle's sender; nothing without a battle.
   static inline std::function<void(int32_t, const google::protobuf::MessageLite&)> fnPushBS;

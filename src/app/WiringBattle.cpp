@@ -28,6 +28,8 @@
 #include "combat/BattleDamage.h"
 #include "combat/UstateLogic.h"
 #include "battle/UIBattle.h"
+#include "battle/BattleUISkill.h"
+#include "battle/UIBattleSkillCDPop.h"
 #include "combat/UstateMgr.h"
 #include "features/quest/WorldBossConf.h"
 #include "features/social/GuildManager.h"
@@ -83,6 +85,17 @@ void WireBattleSync() {
   PlayerBattleSyncStatus::fnPostProcPlayerDamage_Sync = [](PlayerHitResult& res, int32_t hitpro) {
     res.HitPro = PlayerHitProMgr::Instance().GetHitPro(hitpro);
     BattleDamage::PostProcPlayerDamage_Sync(res);
+  };
+  // The lockstep input carries the held keys of the HUD's button panel.
+  PlayerBattleSyncStatus::fnAttackBits = []() -> uint32_t {
+    UIBattle* ui = Battle::UI();
+    const BattleUISkill* panel = ui ? ui->mUISkill.Get() : nullptr;
+    return panel ? panel->AttackBits() : 0u;
+  };
+  // A skill refused for its cool-down pops the HUD's tip.
+  PlayerBattleSkillMgr::fnShowSkillActivateFail = [] {
+    UIBattle* ui = Battle::UI();
+    if (UIBattleSkillCDPop* pop = ui ? ui->mSkillCDTip.Get() : nullptr) pop->ShowSkillActivateFail();
   };
   SceneEventProc::CurSync = [sync]() -> SceneEventProc::SyncContext* { return sync(); };
   SceneObj::fnSyncPassive = [sync] {

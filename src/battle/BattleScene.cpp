@@ -10,6 +10,11 @@
 #include "battle/Battle_Duel.h"
 #include "battle/UIBattle.h"
 #include "battle/UIBattleArena.h"
+#include "battle/BattleUISkill.h"
+#include "battle/BattleUISkillBtn.h"
+#include "battle/BattleUISkillTip.h"
+#include "battle/UIBattleDebugPanels.h"
+#include "battle/UIBattleSkillCDPop.h"
 #include "battle/UIDamageNum.h"
 #include "battle/UIHPDecRectList.h"
 #include "battle/UIPlayerHPPanels.h"
@@ -367,5 +372,19 @@ void RegisterBattleComponents(engine::ComponentRegistry& reg) {
   reg.RegisterWithFields<UIBattleTeamDamageInfo>("UIBattleTeamDamageInfo");
   reg.RegisterWithFields<UIBattleEffect>("UIBattleEffect");
   reg.RegisterWithFields<UIBattleEffectAnmEvents>("UIBattleEffectAnmEvents");
+  // The controls: the button panel and its buttons, the tips, the cool-down pop, the debug panels.
+  reg.RegisterWithFields<BattleUISkill>("BattleUISkill");
+  reg.RegisterWithFields<BattleUISkillBtn>("BattleUISkillBtn");
+  reg.RegisterWithFields<BattleUIAttackBtn>("BattleUIAttackBtn");
+  reg.RegisterWithFields<BattleUIBurstBtn>("BattleUIBurstBtn");
+  reg.RegisterWithFields<BattleUIUltraSkillBtn>("BattleUIUltraSkillBtn");
+  reg.RegisterWithFields<BattleUISkillChainBtn>("BattleUISkillChainBtn");
+  reg.RegisterWithFields<BattleUISkillTip>("BattleUISkillTip");
+  reg.RegisterWithFields<BattleUISkillTipBtn>("BattleUISkillTipBtn");
+  reg.RegisterWithFields<BattleUISkillTipStatic>("BattleUISkillTipStatic");
+  reg.RegisterWithFields<UIBattleSkillCDPop>("UIBattleSkillCDPop");
+  reg.RegisterWithFields<UIBattlePerformance>("UIBattlePerformance");
+  reg.RegisterWithFields<UIBattleSceneNetwork>("UIBattleSceneNetwork");
+  reg.RegisterWithFields<UIBattleShowStatusBtn>("UIBattleShowStatusBtn");
   reg.Register<BattlePubEffectContainer>("BattlePubEffectContainer");
 }

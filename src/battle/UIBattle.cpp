@@ -11,7 +11,16 @@
 #include "battle/UIBattleGoal.h"
 #include "battle/UIBattleStarPl.h"
 #include "battle/UIBattleTeamPanels.h"
+#include "battle/BattleUISkill.h"
+#include "battle/BattleUISkillTip.h"
+#include "battle/UIBattleDebugPanels.h"
+#include "battle/UIBattleSkillCDPop.h"
 #include "battle/UIDamageNum.h"
+#include "core/Joystick5.h"
+#include "core/SceneInput.h"
+#include "platform/engine/Physics.h"
+#include "platform/widgets/Camera.h"
+#include "platform/widgets/Root.h"
 #include "battle/UIPlayerHPPanels.h"
 #include "battle/UIPlayerUstate.h"
 #include "actor/Player.h"
@@ -38,6 +47,12 @@ void UIBattle::Init(Battle* battle) {
   _Note("Init");
   _InitComponents();
   _InitPanels();
+  // The fight's touches go to its own joystick only.
+  SceneInput& input = SceneInput::Instance();
+  input.RemoveAllListener();
+  input.mCurJoystick = mJs5.Get();
+  if (input.mCurJoystick) input.AddListener(input.mCurJoystick);
+  mPveAISwitcher.mOwner = this;
 }
 
 void UIBattle::_InitComponents() {
@@ -65,6 +80,51 @@ void UIBattle::_InitComponents() {
   panel(mUITeamDamage, "UIBattleTeamDamage");
   // Until the Lua companion binds "plGoal", the goal panel comes from the bundle too.
   panel(mUIGoal, "UIBattleGoal");
+  _InitControls();
+}
+
+// The joystick at the bottom-left corner (it places itself from there), the button panel by
+// the layout preference at the bottom-right, the cool-down pop and skill tip beside it, the
+// debug panel on the view.
+void UIBattle::_InitControls() {
+  static constexpr const char* kBundle = "UIBattleComponents";
+  // The controls take touches only under the UI camera: when the view is not below it, they go there.
+  engine::Transform* base = transform();
+  if (!gameObject()->GetComponentInParent<widgets::Camera>())
+    if (widgets::Camera* ui = widgets::Camera::FindCameraForLayer(engine(), engine().physics().NameToLayer("GUI")))
+      base = ui->transform();
+  const widgets::Root* root = base->gameObject()->GetComponentInParent<widgets::Root>();
+  const auto& app = engine().app();
+  const float h = root ? float(root->activeHeight()) : float(app.screenHeight);
+  const float w = app.screenHeight > 0 ? h * float(app.screenWidth) / float(app.screenHeight) : h;
+  auto anchor = [&](engine::Handle<engine::GameObject>& a, const char* name, float x) {
+    if (a.Get()) return;
+    a = engine().CreateGameObject(name, base);
+    a->transform()->SetLocalPosition({x, -h / 2, 0});
+  };
+  anchor(trAnchorLeftBottom, "AnchorLeftBottom", -w / 2);
+  anchor(trAnchorRightBottom, "AnchorRightBottom", w / 2);
+  if (!mJs5.Get())
+    if (engine::GameObject* go = UIFormRes::LoadUIObjectFromBundle(kBundle, "Joystick5", trAnchorLeftBottom->transform()))
+      mJs5 = go->GetComponent<Joystick5>();
+  if (!mUISkill.Get() && trAnchorRightBottom.Get()) {
+    const int model = engine().prefs().GetInt("BattleBtnModel", 1);
+    const char* name = model == 1 ? "UIBattleSkillBtns" : model == 2 ? "UIBattleSkillBtnsTest" : nullptr;
+    engine::GameObject* go = name ? UIFormRes::LoadUIObjectFromBundle(kBundle, name, trAnchorRightBottom->transform()) : nullptr;
+    if (BattleUISkill* sk = go ? go->GetComponent<BattleUISkill>() : nullptr)
+      mUISkill = sk;
+    else
+      LogMgr::LogError(LogMgr::LOG_FUNCTION, "严重警告---没有获取到战斗按钮组件！！！！！！！");
+  }
+  auto widget = [&](auto& hd, const char* name, engine::Transform* parent) {
+    using C = std::remove_pointer_t<decltype(hd.Get())>;
+    if (hd.Get() || !parent) return;
+    if (engine::GameObject* go = UIFormRes::LoadUIObjectFromBundle(kBundle, name, parent))
+      hd = go->GetComponentInChildren<C>(true);
+  };
+  widget(mSkillCDTip, "UIBattleSkillCDPop", trAnchorRightBottom->transform());
+  widget(mSkillTip, "BattleUISkillTip", trAnchorRightBottom->transform());
+  widget(mUIPerformance, "UIBattlePerformance", base);
 }
 
 void UIBattle::OnMainRoleCreated() {
@@ -74,6 +134,8 @@ void UIBattle::OnMainRoleCreated() {
   if (UISelfPlayerHP* hp = SelfHP.Get()) hp->SetPlayer(me);
   if (UIPlayerUstate* us = SelfUstate.Get()) us->SetPlayer(me);
   if (UIPlayerInstantUstate* fly = mSelfUstateTextFly.Get()) fly->SetPlayer(me);
+  if (BattleUISkill* sk = mUISkill.Get()) sk->Init(me->mOwner);
+  if (BattleUISkillTip* tip = mSkillTip.Get()) tip->DoStart();
 }
 
 void UIBattle::ShowHitResult(PlayerMain* att, PlayerMain* targ, const PlayerHitResult& hit) {
@@ -121,6 +183,7 @@ void UIBattle::LogShownCounts() {
 void UIBattle::OnBattleStartOK() {
   _Note("OnBattleStartOK");
   if (UIBattleStarPl* st = mStarPl.Get()) st->DoStart();
+  if (UIBattlePerformance* perf = mUIPerformance.Get()) perf->DoStart();
 }
 void UIBattle::DisplayWin(const Msg::PassLevel::Res& res, const ItemContainer&) {
   _Note("DisplayWin " + std::to_string(res.status()));
@@ -165,6 +228,7 @@ void UIBattle::Update() {
     if (UIPlayerUstate* us = SelfUstate.Get()) us->UpdateUstateList();
     if (UIPlayerInstantUstate* fly = mSelfUstateTextFly.Get()) fly->UpdateUstateList();
     _UpdatePanels();
+    mPveAISwitcher.DoUpdate(engine().time().deltaTime);
   }
   if (!Battle_WorldBoss::Cur()) return;
   engine::Engine* eng = engine::Engine::Current();

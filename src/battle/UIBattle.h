@@ -12,8 +12,14 @@
 #include "platform/engine/Object.h"
 #include "ui/UICountDown.h"
 #include "battle/PlayerCombo.h"
+#include "battle/UIBattlePVEAISwitcher.h"
 
 class Battle;
+class BattleUISkill;
+class BattleUISkillTip;
+class Joystick5;
+class UIBattlePerformance;
+class UIBattleSkillCDPop;
 class Player;
 class PlayerMain;
 struct PlayerHitResult;
@@ -117,6 +123,15 @@ class UIBattle : public engine::Component {
   engine::Handle<UIBattleAllies> mUIAlly;
   engine::Handle<UIBattleTeamDamage> mUITeamDamage;
   engine::Handle<UIBattleEffect> mUIBattleEff;
+  // The controls: the joystick, the button panel by "BattleBtnModel", the cool-down pop, the
+  // skill-chain tip, the auto-battle switcher and the effects debug panel.
+  engine::Handle<engine::GameObject> trAnchorRightBottom, trAnchorLeftBottom;
+  engine::Handle<Joystick5> mJs5;
+  engine::Handle<BattleUISkill> mUISkill;
+  engine::Handle<UIBattleSkillCDPop> mSkillCDTip;
+  engine::Handle<BattleUISkillTip> mSkillTip;
+  engine::Handle<UIBattlePerformance> mUIPerformance;
+  UIBattlePVEAISwitcher mPveAISwitcher;
 
  protected:
   void Update() override;
@@ -126,4 +141,5 @@ class UIBattle : public engine::Component {
   void _InitPanels();
   void _UpdatePanels();
   void _LogPanelCounts();
+  void _InitControls();
 };

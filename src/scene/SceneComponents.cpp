@@ -4,6 +4,7 @@
 #include "scene/SceneComponents.h"
 
 #include "platform/engine/Camera.h"
+#include "platform/engine/ParticleSystem.h"
 #include "platform/engine/Physics.h"
 #include "scene/BattleMainCamCtrl.h"
 #include "scene/CamPlace.h"
@@ -20,6 +21,7 @@ void RegisterSceneComponents(engine::ComponentRegistry& reg) {
   reg.RegisterWithFields<engine::BoxCollider>("BoxCollider");
   reg.RegisterWithFields<StoryCamDirector>("StoryCamDirector");  // the story camera
   reg.RegisterWithFields<engine::Camera>("Camera");
+  reg.RegisterWithFields<engine::ParticleSystem>("ParticleSystem");
   reg.RegisterWithFields<SceneStaticConf>("SceneStaticConf");
   reg.Register<GameSceneModel>("GameSceneModel");
   reg.RegisterWithFields<SceneSections>("SceneSections");

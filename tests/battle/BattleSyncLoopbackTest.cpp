@@ -575,6 +575,43 @@ TEST_F(BattleSyncLoopbackTest, TheFrameStepsKillCarriesTheStateItEntered) {
   EXPECT_NE(k.statep(), 0);
 }
 
+// A mate's blow that ends the own character is told at once, as dead, even while the blow's
+// hurt state runs (the fight may end in that frame); the frame step's later finding of the
+// death sends nothing more, and after a relive the next death is told again.
+TEST_F(BattleSyncLoopbackTest, APeersKillingBlowIsToldAtOnceAndOncePerDeath) {
+  Battle* b = EnterTeamFight();
+  ASSERT_NE(b, nullptr);
+  b->mSync->SetSyncHost(kMate);
+  PlayerAttr& attr = *Hero()->mPlayerAttr;
+  const auto kills = [&] {
+    std::vector<int32_t> out;
+    for (const auto& e : b->mSync->lstPack)
+      if (BattleSync::Kill k; e.ev() == BattleSync::BS_KILL && k.ParseFromString(e.buf()) && k.player() == kHero)
+        out.push_back(k.statep());
+    return out;
+  };
+  BattleSync::Hit h;
+  h.set_attaker(kMate);
+  h.set_target(kHero);
+  h.set_sender(kMate);
+  h.set_deststateparam(300);
+  for (int life = 0; life < 2; ++life) {
+    SCOPED_TRACE(life);
+    attr.SetHPToMax();
+    Frames(1);
+    b->mSync->lstPack.clear();
+    h.set_damage(attr.GetHP() - 1);
+    Hero()->mSync->RecvBeHit(h);
+    EXPECT_TRUE(kills().empty()) << "still alive";
+    h.set_damage(5);
+    Hero()->mSync->RecvBeHit(h);
+    EXPECT_EQ(kills(), (std::vector<int32_t>{PlayerBattleSyncStatus::kDeadStateParam}));
+    Hero()->mStateMgr->SetStateByType(ePlayerState::stand);
+    Hero()->OnUpdateLogic(0.02f);
+    EXPECT_EQ(kills().size(), 1u) << "the frame step's finding is not told again";
+  }
+}
+
 // The snapshot holds the players only, with 7 chain records under the default button model
 // and 13 under the other one.
 TEST_F(BattleSyncLoopbackTest, TheSnapshotHoldsEachPlayerWithTheButtonModelsChains) {

@@ -23,6 +23,7 @@
 #include "BattleSync/SyncHP.pb.h"
 #include "Def/Common.pb.h"
 #include "FightTestSupport.h"
+#include "HUDTemplatesSupport.h"
 #include "Msg/BS.pb.h"
 #include "Msg/OperTeam.pb.h"
 #include "Msg/SetCounter.pb.h"
@@ -37,6 +38,11 @@
 #include "actor/PlayerMain.h"
 #include "actor/PlayerStateMgr.h"
 #include "battle/BSNetwork.h"
+#include "battle/BattleUISkill.h"
+#include "battle/BattleUISkillBtn.h"
+#include "battle/UIBattle.h"
+#include "platform/engine/Transform.h"
+#include "platform/widgets/Camera.h"
 #include "battle/BattleDigest.h"
 #include "battle/BattleSyncHPCheck.h"
 #include "battle/BattleSyncMgr.h"
@@ -859,6 +865,64 @@ TEST_F(DuelLockstepTest, APlayerWhoLeavesLosesToTheOneWhoStays) {
   EXPECT_TRUE(Logged("Removing member:99"));
   EXPECT_EQ(r.levelEnds, std::vector<int32_t>{1});
   EXPECT_TRUE(d->havaSendLeveEnd);
+}
+
+}  // namespace
+}  // namespace clienttest
+
+namespace clienttest {
+namespace {
+
+// The HUD's attack button pressed by a finger goes out as bit 1 of the hero's lockstep input,
+// comes back through the relay to the hero's own frame-sync input, and reaches the other
+// device the same way; lifting the finger clears the bit on both.
+TEST_F(DuelLockstepTest, TheHUDsHeldAttackKeyCrossesTheLockstepLinkAsItsInputBit) {
+  h.WriteScene("PVP", 7, std::string(R"({"objects": [{"name": "Scene", "tag": "SceneRoot"},
+      {"name": "Ground", "tag": "Ground", "components": [{"type": "Ground"}]},
+      {"name": "Main Camera", "components": [{"type": "Camera"}, {"type": "MainCamDirector"}]}, )") +
+                                hudtest::kHUDRootObject + "]}");
+  h.WriteTemplateBundle("UIBattleComponents", hudtest::ShippedHUDTemplates());
+  bstest::BattleSyncRelay relay(Ticking(20));
+  Battle_Duel* d = EnterDuel(relay, kRival, 880090);
+  ASSERT_NE(d, nullptr);
+  bstest::BattleSyncPeer peer(relay.Port(), kPeerConv, kRival);
+  peer.Join(880090);
+  ASSERT_TRUE(ReadyUp(peer, d));
+  ASSERT_TRUE(Play(
+      peer, [&] { return d->mState == Battle::State::run; }, std::chrono::seconds(6)));
+  UIBattle* ui = Battle::UI();
+  BattleUISkill* panel = ui ? ui->mUISkill.Get() : nullptr;
+  ASSERT_NE(panel, nullptr);
+  BattleUISkillBtn* attack = panel->GetSkillBtnByIndex(0);
+  ASSERT_NE(attack, nullptr);
+  ASSERT_NE(attack->mSkillChain(), nullptr);
+  widgets::Camera* cam = widgets::Camera::FindCameraForLayer(*eng, attack->gameObject()->layer());
+  ASSERT_NE(cam, nullptr);
+  const engine::Vector2 at = cam->WorldToScreenPoint(attack->gameObject()->transform()->position());
+  auto* in = dynamic_cast<PlayerInput_FrameSync*>(Hero()->mInput.get());
+  ASSERT_NE(in, nullptr);
+  // The hero's inputs the other device received, as attack bits in order.
+  const auto heroBits = [&] {
+    std::vector<int32_t> out;
+    for (const auto& r : peer.received)
+      for (const auto& e : r.content())
+        if (BattleSync::Input i; e.ev() == BattleSync::FS_INPUT && i.ParseFromString(e.buf()) && i.pid() == kHero)
+          out.push_back(i.attack_bits());
+    return out;
+  };
+
+  eng->input().InjectTouch(1, at, engine::TouchPhase::Began);
+  ASSERT_TRUE(Play(peer, [&] {
+    const auto b = heroBits();
+    return !b.empty() && (b.back() & 2) != 0;
+  })) << DumpLog();
+  EXPECT_EQ(heroBits().back(), 2) << "only the attack key is held";
+  ASSERT_TRUE(Play(peer, [&] { return in->AttackKeyDown(1); })) << "the echo holds the hero's own key";
+  EXPECT_FALSE(in->AttackKeyDown(2));
+
+  eng->input().InjectTouch(1, at, engine::TouchPhase::Ended);
+  ASSERT_TRUE(Play(peer, [&] { return heroBits().back() == 0; }));
+  ASSERT_TRUE(Play(peer, [&] { return !in->AttackKeyDown(1); }));
 }
 
 }  // namespace
