@@ -10,6 +10,9 @@
 #include "battle/Battle_Duel.h"
 #include "battle/UIBattle.h"
 #include "battle/UIBattleArena.h"
+#include "battle/UIBattleBoarderEnemyIndicator.h"
+#include "battle/UIBattleDropItemIconPanel.h"
+#include "battle/UIBattleSelfActTip.h"
 #include "battle/UIDamageNum.h"
 #include "battle/UIHPDecRectList.h"
 #include "battle/UIPlayerHPPanels.h"
@@ -356,5 +359,10 @@ void RegisterBattleComponents(engine::ComponentRegistry& reg) {
   reg.RegisterWithFields<UIPlayerUstate>("UIPlayerUstate");
   reg.RegisterWithFields<UIPlayerUstateItem>("UIPlayerUstateItem");
   reg.RegisterWithFields<UIPlayerInstantUstate>("UIPlayerInstantUstate");
+  reg.RegisterWithFields<UIBattleDropItemIconPanel>("UIBattleDropItemIconPanel");
+  reg.RegisterWithFields<UIBattleDropItemIconNodeItem>("UIBattleDropItemIconNodeItem");
+  reg.RegisterWithFields<UIBattleDropItemIconNodeGold>("UIBattleDropItemIconNodeGold");
+  reg.RegisterWithFields<UIBattleSelfActTip>("UIBattleSelfActTip");
+  reg.RegisterWithFields<UIBattleBoarderEnemyIndicator>("UIBattleBoarderEnemyIndicator");
   reg.Register<BattlePubEffectContainer>("BattlePubEffectContainer");
 }

@@ -7,6 +7,10 @@
 #include "actor/PlayerManager.h"
 #include "actor/PlayerStateMgr.h"
 #include "battle/Battle.h"
+#include "actor/PlayerInfoBoard.h"
+#include "battle/UIBattleBoarderEnemyIndicator.h"
+#include "battle/UIBattleDropItemIconPanel.h"
+#include "battle/UIBattleSelfActTip.h"
 #include "battle/UIDamageNum.h"
 #include "battle/UIPlayerHPPanels.h"
 #include "battle/UIPlayerUstate.h"
@@ -55,6 +59,10 @@ void UIBattle::_InitComponents() {
   panel(TargetHP, "UITargetPlayerHP");
   panel(SelfUstate, "UIPlayerUstate");
   panel(mSelfUstateTextFly, "UIPlayerInstantUstate");
+  panel(mInfoBoardRoot, "PlayerInfoBoardContainer");
+  panel(plDropItem, "UIBattleDropItemIconPanel");
+  panel(mSelfActTip, "UIBattleSelfActTip");
+  panel(mBoarderIndicator, "UIBattleBoarderEnemyIndicator");
 }
 
 void UIBattle::OnMainRoleCreated() {
@@ -81,6 +89,11 @@ void UIBattle::ShowHitResult(PlayerMain* att, PlayerMain* targ, const PlayerHitR
     if (mPlayerCombo) mPlayerCombo->Reset();
   }
   nComboCount = mPlayerCombo ? mPlayerCombo->GetCombo() : nComboCount;
+  if (UIBattleSelfActTip* tip = mSelfActTip.Get()) {
+    if (hit.eDamageModifyType == eBattlePlayerDamageModifyType::counter) tip->ShowTip(UIBattleSelfActTip::TIP_TYPE_COUNTER);
+    else if (hit.sUstateTip == "Smash") tip->ShowTip(UIBattleSelfActTip::TIP_TYPE_STUN);
+    else if (hit.eDamageModifyType == eBattlePlayerDamageModifyType::hitfly) tip->ShowTip(UIBattleSelfActTip::TIP_TYPE_HITFLY);
+  }
 }
 
 void UIBattle::ShowHitNumOnly(PlayerMain* targ, float fDam) {
@@ -106,6 +119,16 @@ void UIBattle::LogShownCounts() {
                                     std::to_string(target ? target->nTargetsShown : 0) + ", most unit-state icons " +
                                     std::to_string(icons ? icons->nMostIcons : 0) + ", unit-state texts " +
                                     std::to_string(fly ? fly->nShownTexts : 0));
+  const PlayerInfoBoardContainer* boards = mInfoBoardRoot.Get();
+  const UIBattleDropItemIconPanel* drops = plDropItem.Get();
+  const UIBattleSelfActTip* tips = mSelfActTip.Get();
+  const UIBattleBoarderEnemyIndicator* arrows = mBoarderIndicator.Get();
+  auto tip = [&](int t) { return std::to_string(tips ? tips->nShown[t] : 0); };
+  LogMgr::Log(LogMgr::LOG_UI, "hud: shown boards " + std::to_string(boards ? boards->nBoardsMade : 0) + ", drop icons " +
+                                    std::to_string(drops ? drops->nItemCount : 0) + ", tips counter " + tip(3) + " smash " +
+                                    tip(6) + " knocked flying " + tip(4) + ", border arrows left " +
+                                    std::to_string(arrows ? arrows->nLeftShown : 0) + " right " +
+                                    std::to_string(arrows ? arrows->nRightShown : 0));
 }
 void UIBattle::OnBattleStartOK() { _Note("OnBattleStartOK"); }
 void UIBattle::DisplayWin(const Msg::PassLevel::Res& res, const ItemContainer&) {
@@ -153,6 +176,7 @@ void UIBattle::Update() {
     if (mPlayerCombo && !(me->mUstateMgr && me->mUstateMgr->mUstateAttr.bWaitCombo)) mPlayerCombo->Update();
     if (UIPlayerUstate* us = SelfUstate.Get()) us->UpdateUstateList();
     if (UIPlayerInstantUstate* fly = mSelfUstateTextFly.Get()) fly->UpdateUstateList();
+    if (UIBattleBoarderEnemyIndicator* arrows = mBoarderIndicator.Get()) arrows->OnUpdate();
   }
   if (!Battle_WorldBoss::Cur()) return;
   engine::Engine* eng = engine::Engine::Current();
