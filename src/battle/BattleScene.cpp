@@ -13,6 +13,7 @@
 #include "battle/UIBattleBoarderEnemyIndicator.h"
 #include "battle/UIBattleDropItemIconPanel.h"
 #include "battle/UIBattleSelfActTip.h"
+#include "battle/UIHPBar.h"
 #include "battle/UIDamageNum.h"
 #include "battle/UIHPDecRectList.h"
 #include "battle/UIPlayerHPPanels.h"
@@ -24,6 +25,7 @@
 #include "data/SceneResMgr.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/ParticleSystem.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Template.h"
 #include "platform/engine/Transform.h"
@@ -364,5 +366,7 @@ void RegisterBattleComponents(engine::ComponentRegistry& reg) {
   reg.RegisterWithFields<UIBattleDropItemIconNodeGold>("UIBattleDropItemIconNodeGold");
   reg.RegisterWithFields<UIBattleSelfActTip>("UIBattleSelfActTip");
   reg.RegisterWithFields<UIBattleBoarderEnemyIndicator>("UIBattleBoarderEnemyIndicator");
+  reg.RegisterWithFields<UIHPBar>("UIHPBar");
+  if (!reg.Find("ParticleSystem")) reg.RegisterWithFields<engine::ParticleSystem>("ParticleSystem");
   reg.Register<BattlePubEffectContainer>("BattlePubEffectContainer");
 }

@@ -28,6 +28,7 @@
 #include "battle/UIBattleBoarderEnemyIndicator.h"
 #include "battle/UIBattleDropItemIconPanel.h"
 #include "battle/UIBattleSelfActTip.h"
+#include "battle/UIHPBar.h"
 #include "combat/BattleDamage.h"
 #include "item/ItemProMgr.h"
 #include "platform/engine/Camera.h"
@@ -38,6 +39,7 @@
 #include "platform/widgets/Camera.h"
 #include "platform/widgets/Label.h"
 #include "platform/widgets/Sprite.h"
+#include "platform/widgets/TextureWidget.h"
 
 namespace clienttest {
 namespace {
@@ -594,6 +596,45 @@ TEST_F(BattleBoardsTest, TheTipOverTheRoleFollowsTheHitsKindAtMostOneEveryFifthO
   Frames(15);
   Hit(hero, foe, 0, MT::counter);
   EXPECT_EQ(tip->nShown[UIBattleSelfActTip::TIP_TYPE_COUNTER], before + 2);
+}
+
+// The immediate-mode HP bar on a character's object draws its background and its bar,
+// scaled by HP / hpmax in width and texture range, centred 1.6 above the character.
+TEST_F(BattleBoardsTest, TheImmediateModeHPBarDrawsOverItsCharacter) {
+  EnterFight();
+  PlayerMain* foe = Fighter(2, 6);
+  ASSERT_NE(foe, nullptr);
+  foe->mPlayerAttr->SetHP(250);
+  auto* bar = foe->gameObject()->AddComponent<UIHPBar>();
+  Frames(1);
+  EXPECT_EQ(bar->m_Player.Get(), foe);
+  ASSERT_NE(bar->m_Cam.Get(), nullptr);
+  EXPECT_TRUE(h.eng->guiDraws().empty()) << "no textures, no draw";
+  auto tex = [](const char* name, int w, int hgt) {
+    auto t = std::make_shared<widgets::Texture>();
+    t->name = name;
+    t->width = w;
+    t->height = hgt;
+    return t;
+  };
+  bar->m_TexBG = tex("hpbg", 100, 10);
+  bar->m_TexBar = tex("hpbar", 96, 8);
+  Frames(1);
+  ASSERT_EQ(h.eng->guiDraws().size(), 2u);
+  const engine::Vector3 s = bar->m_Cam->WorldToScreenPoint(foe->GetPos() + engine::Vector3{0, 1.6f, 0});
+  const engine::GUIDraw& bg = h.eng->guiDraws()[0];
+  const engine::GUIDraw& fill = h.eng->guiDraws()[1];
+  EXPECT_EQ(bg.texture, "hpbg");
+  EXPECT_NEAR(bg.position.x + bg.position.width / 2, s.x, 1e-3);
+  EXPECT_NEAR(bg.position.y + bg.position.height / 2, 720 - s.y, 1e-3);
+  EXPECT_EQ(fill.texture, "hpbar");
+  EXPECT_NEAR(fill.position.width, 96 * 0.25f, 1e-3);
+  EXPECT_NEAR(fill.position.x, s.x - 48, 1e-3);
+  EXPECT_NEAR(fill.texCoords.width, 0.25f, 1e-6);
+  foe->mPlayerAttr->OverrideBattleAttr(10, 0, 10, 0, 0, 0, 0);
+  Frames(1);
+  ASSERT_EQ(h.eng->guiDraws().size(), 2u);
+  EXPECT_EQ(h.eng->guiDraws()[1].position.width, 0) << "an hpmax of 0 draws an empty bar";
 }
 
 }  // namespace
