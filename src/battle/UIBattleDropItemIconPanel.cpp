@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "actor/PlayerInfoBoard.h"
+#include "actor/PlayerMain.h"
 #include "actor/PlayerManager.h"
 #include "battle/UIDamageNum.h"
 #include "core/LogMgr.h"
