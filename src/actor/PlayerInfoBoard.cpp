@@ -31,11 +31,9 @@ bool ScenePointToUI(engine::Vector3 world, const widgets::Camera* ui, float z, e
   engine::GameObject* go = eng.Find("Main Camera");
   if (!go) go = eng.FindWithTag("MainCamera");
   const engine::Camera* main = go ? go->GetComponent<engine::Camera>() : nullptr;
-  const float h = float(eng.app().screenHeight);
-  if (!main || !(h > 0)) return false;
+  if (!main || !(ui->aspect() > 0)) return false;
   const engine::Vector3 v = main->WorldToViewportPoint(world);
-  const float s = ui->orthographicSize(), a = float(eng.app().screenWidth) / h;
-  const engine::Vector3 at{(v.x - 0.5f) * 2 * s * a, (v.y - 0.5f) * 2 * s, z};
+  const engine::Vector3 at = ui->ViewportToWorldPoint({v.x, v.y, z});
   if (!std::isfinite(at.x) || !std::isfinite(at.y)) return false;
   out = at;
   return true;

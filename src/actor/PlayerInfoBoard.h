@@ -33,9 +33,10 @@ class Sprite;
 }  // namespace widgets
 
 // Where a scene point lands in a UI camera's world: projected by the main scene camera
-// ("Main Camera") into viewport coordinates v, then ((v.x - 0.5) * 2 * s * a, (v.y - 0.5) *
-// 2 * s, z) of the UI camera (s its orthographic size, a its aspect). False, and `out`
-// untouched, without either camera, a screen or a finite result.
+// ("Main Camera", else the one tagged "MainCamera") into viewport coordinates v, then
+// ((v.x - 0.5) * 2 * s * a, (v.y - 0.5) * 2 * s, z) from the UI camera (s its orthographic
+// size, a its aspect). False, and `out` untouched, without either camera, a screen or a
+// finite result.
 bool ScenePointToUI(engine::Vector3 world, const widgets::Camera* ui, float z, engine::Vector3& out);
 
 class PlayerInfoBoardContainer : public engine::Component {
