@@ -3,6 +3,7 @@
 #include "actor/PlayerAttachments.h"
 #include "actor/PlayerAttackBox.h"
 #include "actor/PlayerMain.h"
+#include "actor/PlayerInfoBoard.h"
 #include "actor/PlayerModel.h"
 #include "actor/NPCMain.h"
 #include "actor/UINPCButton.h"
@@ -35,6 +36,9 @@ void RegisterActorComponents(engine::Engine& eng) {
   // Attack boxes.
   reg.Register<PlayerAttackBoxMgr>("PlayerAttackBoxMgr");
   reg.RegisterWithFields<PlayerAttackBox>("PlayerAttackBox");
+  // Over-head boards and their roots.
+  reg.RegisterWithFields<PlayerInfoBoardContainer>("PlayerInfoBoardContainer");
+  reg.RegisterWithFields<PlayerInfoBoard>("PlayerInfoBoard");
   // The fight's box layers: characters and scene objects.
   ProjectLayers::Name(eng.physics());
 }

@@ -7,6 +7,7 @@
 #include "actor/PlayerAttachments.h"
 #include "actor/PlayerAttr.h"
 #include "actor/PlayerBuildNotifier.h"
+#include "actor/PlayerInfoBoard.h"
 #include "actor/PlayerInput.h"
 #include "actor/PlayerMain.h"
 #include "actor/PlayerMainForGUI.h"
@@ -289,7 +290,8 @@ void Player::UpdateRoleAttr(int32_t nCombat, const Def::RoleAttr& attr, const st
 }
 
 void Player::RefreshInfoBoard() {
-  // The over-head board belongs to the battle HUD; no board exists before it lands.
+  if (PlayerMain* comp = PlayerComponent())
+    if (PlayerInfoBoard* board = comp->mInfoBoard.Get()) board->RefreshBaseinfo();
 }
 
 void Player::_OnRoleLevelChanged(int32_t nOld, int32_t nNew) {

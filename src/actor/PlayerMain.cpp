@@ -4,12 +4,14 @@
 #include <cmath>
 
 #include "actor/MainRole.h"
+#include "actor/NPC.h"
 #include "actor/Player.h"
 #include "actor/PlayerAttachments.h"
 #include "actor/PlayerActTiming.h"
 #include "actor/PlayerAttr.h"
 #include "actor/PlayerBattleSyncStatus.h"
 #include "actor/PlayerBattleSkillMgr.h"
+#include "actor/PlayerInfoBoard.h"
 #include "actor/PlayerInput.h"
 #include "actor/PlayerModel.h"
 #include "actor/PlayerGrab.h"
@@ -111,6 +113,7 @@ void PlayerMain::OnDestroy() {
   mShadow.Reset();
   goOriShadow.Reset();
   goShadowEffect.Reset();
+  _DestroyInfoBoard();
 }
 
 void PlayerMain::OnPlayerBuildComplete() {
@@ -140,6 +143,11 @@ void PlayerMain::OnPlayerBuildComplete() {
     box->m_Max = engine::Vector3(r, h, r);
     box->m_CullingMask = 0;
     mHitBox = box;
+  }
+  if (mOwner && mOwner->mParamEx.bShowUIInfo) {
+    _CreateInfoBoard();
+    UpdateInfoBoard();
+    SetTitleForGuildDungeon();
   }
 }
 
@@ -360,6 +368,7 @@ void PlayerMain::NotifyBeHit(PlayerMain* attacker, const PlayerHitResult& hit) {
 void PlayerMain::OnHPZero() {
   if (mAI && fnAIRelease) fnAIRelease(mAI);  // AI
   if (engine::GameObject* fx = goShadowEffect.Get()) fx->SetActive(false);
+  if (PlayerInfoBoard* board = mInfoBoard.Get()) board->NotifyPlayerDie();
   // Only a fight has a death to handle; its script hears of it after the fight did.
   if (!_IsBattle()) return;
   const engine::Handle<PlayerMain> self(this);
@@ -367,6 +376,35 @@ void PlayerMain::OnHPZero() {
   ScriptMgr& sm = ScriptMgr::Instance();
   if (self && mStateMgr && sm.env())
     sm.ScriptStaticCall("Act" + std::to_string(mStateMgr->nActType) + ".OnHPZero", {lua::LuaValue::Object(this)});
+}
+
+// ---- info board ----------------------------------------------------------------
+
+void PlayerMain::_CreateInfoBoard() {
+  // A rebuilt character keeps the board it has.
+  if (mInfoBoard.Get() || !mOwner || !fnInfoBoardRoot) return;
+  PlayerInfoBoardContainer* root = fnInfoBoardRoot();
+  if (!root) return;
+  const auto* npc = dynamic_cast<const NPC*>(mOwner);
+  mInfoBoard = root->CreateInfoBoardForPlayer(mOwner, npc && npc->mNpcRoleConf.type() == "1");
+}
+
+void PlayerMain::_DestroyInfoBoard() {
+  if (PlayerInfoBoard* board = mInfoBoard.Get()) engine().Destroy(board->gameObject());
+  mInfoBoard.Reset();
+}
+
+void PlayerMain::UpdateInfoBoard() {
+  PlayerInfoBoard* board = mInfoBoard.Get();
+  if (!board) return;
+  board->UpdateSelfActive();
+  if (!board->gameObject()->activeSelf()) return;
+  board->SetPosition(GetPos() + engine::Vector3{0, RoleHeight(), 0});
+  board->RefreshBattleInfo();
+}
+
+void PlayerMain::ShowDialogText(const std::string& text, float time, int type) {
+  if (PlayerInfoBoard* board = mInfoBoard.Get()) board->ShowDlg(text, time, type);
 }
 
 void PlayerMain::OnDeadOver() {

@@ -49,6 +49,7 @@ class PlayerTriggerMgr;
 class PlayerEffectMgr;
 class PlayerGhostMgr;
 class PlayerInfoBoard;
+class PlayerInfoBoardContainer;
 class ShootObj;
 class PlayerBattleSyncStatus;
 namespace engine {
@@ -185,10 +186,13 @@ class PlayerMain : public engine::Component {
   };
   void ShakeBody(float fDuration, float fAmp, float fInterval);
   BodyShake mBodyShake;
-  void ShowDialogText(const std::string& /*text*/, float /*time*/, int /*type*/) {}
-  // The over-head board comes with the battle HUD; until then no character has one, so these
-  // have nothing to place, refresh or title.
-  void UpdateInfoBoard() {}
+  // A speech text on the over-head board for `time` seconds in bubble style `type`.
+  void ShowDialogText(const std::string& text, float time, int type);
+  // The over-head board: made at the build's end under the current view's board root (when
+  // the build options ask for it), shown with the character and kept above its head every
+  // frame (the modes' late steps call UpdateInfoBoard), destroyed with the character.
+  void UpdateInfoBoard();
+  // The guild dungeon's title line comes with the guild dungeon; nothing to title until then.
   void SetTitleForGuildDungeon() {}
   // The instance table of the character's script AI; empty without one.
   lua::LuaRef GetAITable() const { return fnGetAITable ? fnGetAITable(this) : lua::LuaRef{}; }
@@ -224,7 +228,7 @@ class PlayerMain : public engine::Component {
   std::vector<PlayerAudioPlayer> arAudio;
   std::unique_ptr<PlayerModel> mModel;
   PlayerAttackBoxMgr* mAttBoxMgr = nullptr;
-  PlayerInfoBoard* mInfoBoard = nullptr;
+  engine::Handle<PlayerInfoBoard> mInfoBoard;
   // The character's battle-sync end; made when it completes in a fight.
   std::unique_ptr<PlayerBattleSyncStatus> mSync;
   // The body's passive hit box, added at build completion when the model has its sizes.
@@ -287,6 +291,9 @@ class PlayerMain : public engine::Component {
   static inline std::function<void(UstateMgr*, int32_t id, float dur, float str, int32_t overlap, PlayerMain* caster,
                                    int32_t skidx)>
       fnAddUstate;
+  // The board root of the current view (the town's, else the fight's); none: no board.
+  // Assigned by the process wiring.
+  static inline std::function<PlayerInfoBoardContainer*()> fnInfoBoardRoot;
   // The fight's death bookkeeping of a character whose HP reached zero; assigned by the
   // process wiring.
   static inline std::function<void(Player*)> fnBattlePlayerDead;
@@ -302,5 +309,7 @@ class PlayerMain : public engine::Component {
   virtual void _RestrictWithMoveBounds();
   bool _IsCurPassive() const { return mStateMgr && mStateMgr->IsCurPassive(); }
   bool _IsBattle() const { return fnIsBattleCurrent && fnIsBattleCurrent(); }
+  void _CreateInfoBoard();
+  void _DestroyInfoBoard();
   engine::GameObject* _LoadAttachment(int eType, const std::string& sGroup, const std::string& sRes);
 };

@@ -1,11 +1,16 @@
 // The hooks of the towns, their hub and the level load (lobby).
 #include "app/Wiring.h"
 
+#include "actor/PlayerInfoBoard.h"
+#include "actor/PlayerMain.h"
 #include "actor/PlayerMaterialControl.h"
 #include "app/Client.h"
 #include "app/ReconnectMgr.h"
+#include "battle/Battle.h"
 #include "battle/MPRegenConfMgr.h"
+#include "battle/UIBattle.h"
 #include "combat/ai/AIParamMgr.h"
+#include "lobby/Lobby.h"
 #include "lobby/LoadLevel.h"
 #include "item/PlayerItemUtils.h"
 #include "lobby/LobbyFunctionOpenMgr.h"
@@ -30,4 +35,14 @@ void WireTown() {
   // The hub's skill-open tip asks the skill rules.
   UILobby::fnSkillsReadyToActivate = [] { return PlayerItemUtils::GetSkillIdxReadyToActivate(); };
   LobbyFunctionOpenMgr::PublishToLua();
+  // A character's over-head board goes under the town hub's board root, else the fight HUD's.
+  PlayerMain::fnInfoBoardRoot = []() -> PlayerInfoBoardContainer* {
+    if (UILobby* hub = Lobby::UI()) {
+      engine::GameObject* root = hub->mInfoBoardRoot.Get();
+      return root ? root->GetComponent<PlayerInfoBoardContainer>() : nullptr;
+    }
+    Battle* b = Battle::Cur();
+    UIBattle* hud = b ? b->mUIBattle.Get() : nullptr;
+    return hud ? hud->mInfoBoardRoot.Get() : nullptr;
+  };
 }

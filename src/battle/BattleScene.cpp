@@ -15,6 +15,10 @@
 #include "battle/BattleUISkillTip.h"
 #include "battle/UIBattleDebugPanels.h"
 #include "battle/UIBattleSkillCDPop.h"
+#include "battle/UIBattleBoarderEnemyIndicator.h"
+#include "battle/UIBattleDropItemIconPanel.h"
+#include "battle/UIBattleSelfActTip.h"
+#include "battle/UIHPBar.h"
 #include "battle/UIDamageNum.h"
 #include "battle/UIHPDecRectList.h"
 #include "battle/UIPlayerHPPanels.h"
@@ -30,6 +34,7 @@
 #include "data/SceneResMgr.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/ParticleSystem.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Template.h"
 #include "platform/engine/Transform.h"
@@ -386,5 +391,11 @@ void RegisterBattleComponents(engine::ComponentRegistry& reg) {
   reg.RegisterWithFields<UIBattlePerformance>("UIBattlePerformance");
   reg.RegisterWithFields<UIBattleSceneNetwork>("UIBattleSceneNetwork");
   reg.RegisterWithFields<UIBattleShowStatusBtn>("UIBattleShowStatusBtn");
+  reg.RegisterWithFields<UIBattleDropItemIconPanel>("UIBattleDropItemIconPanel");
+  reg.RegisterWithFields<UIBattleDropItemIconNodeItem>("UIBattleDropItemIconNodeItem");
+  reg.RegisterWithFields<UIBattleDropItemIconNodeGold>("UIBattleDropItemIconNodeGold");
+  reg.RegisterWithFields<UIBattleSelfActTip>("UIBattleSelfActTip");
+  reg.RegisterWithFields<UIBattleBoarderEnemyIndicator>("UIBattleBoarderEnemyIndicator");
+  reg.RegisterWithFields<UIHPBar>("UIHPBar");
   reg.Register<BattlePubEffectContainer>("BattlePubEffectContainer");
 }

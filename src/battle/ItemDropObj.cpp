@@ -9,6 +9,8 @@
 #include "actor/PlayerModel.h"
 #include "actor/PlayerResMgr.h"
 #include "battle/Battle.h"
+#include "battle/UIBattle.h"
+#include "battle/UIBattleDropItemIconPanel.h"
 #include "combat/UstateMgr.h"
 #include "core/ClientSettings.h"
 #include "core/LogMgr.h"
@@ -131,9 +133,11 @@ void ItemDropObj::_UpdateOpen(float time) {
   fOpenEllaps += time;
   if (!trUISpawnRef) return;
   if (!bHasSpawnUIIcon && fOpenEllaps >= fSpawnUIIconTime) {
-    if (!Battle::Cur()) return;
-    // The HUD's drop icons land with the battle HUD; until then the icon is logged.
+    Battle* b = Battle::Cur();
+    if (!b) return;
     LogMgr::Log(LogMgr::LOG_BATTLE, "drop icon " + std::to_string(nItemIdx) + "x" + std::to_string(nItemNum));
+    if (UIBattle* ui = b->mUIBattle.Get())
+      if (UIBattleDropItemIconPanel* icons = ui->plDropItem.Get()) icons->SpawnItem(nItemIdx, nItemNum, trUISpawnRef->position());
     bHasSpawnUIIcon = true;
     if (!sUISpawnObjPath.empty()) SpawnPubEffectLocal(sUISpawnObjPath, trUISpawnRef->position());
   }

@@ -15,6 +15,10 @@
 #include "battle/BattleUISkillTip.h"
 #include "battle/UIBattleDebugPanels.h"
 #include "battle/UIBattleSkillCDPop.h"
+#include "actor/PlayerInfoBoard.h"
+#include "battle/UIBattleBoarderEnemyIndicator.h"
+#include "battle/UIBattleDropItemIconPanel.h"
+#include "battle/UIBattleSelfActTip.h"
 #include "battle/UIDamageNum.h"
 #include "core/Joystick5.h"
 #include "core/SceneInput.h"
@@ -80,6 +84,10 @@ void UIBattle::_InitComponents() {
   panel(mUITeamDamage, "UIBattleTeamDamage");
   // Until the Lua companion binds "plGoal", the goal panel comes from the bundle too.
   panel(mUIGoal, "UIBattleGoal");
+  panel(mInfoBoardRoot, "PlayerInfoBoardContainer");
+  panel(plDropItem, "UIBattleDropItemIconPanel");
+  panel(mSelfActTip, "UIBattleSelfActTip");
+  panel(mBoarderIndicator, "UIBattleBoarderEnemyIndicator");
   _InitControls();
 }
 
@@ -153,6 +161,11 @@ void UIBattle::ShowHitResult(PlayerMain* att, PlayerMain* targ, const PlayerHitR
     if (mPlayerCombo) mPlayerCombo->Reset();
   }
   nComboCount = mPlayerCombo ? mPlayerCombo->GetCombo() : nComboCount;
+  if (UIBattleSelfActTip* tip = mSelfActTip.Get()) {
+    if (hit.eDamageModifyType == eBattlePlayerDamageModifyType::counter) tip->ShowTip(UIBattleSelfActTip::TIP_TYPE_COUNTER);
+    else if (hit.sUstateTip == "Smash") tip->ShowTip(UIBattleSelfActTip::TIP_TYPE_STUN);
+    else if (hit.eDamageModifyType == eBattlePlayerDamageModifyType::hitfly) tip->ShowTip(UIBattleSelfActTip::TIP_TYPE_HITFLY);
+  }
 }
 
 void UIBattle::ShowHitNumOnly(PlayerMain* targ, float fDam) {
@@ -178,6 +191,16 @@ void UIBattle::LogShownCounts() {
                                     std::to_string(target ? target->nTargetsShown : 0) + ", most unit-state icons " +
                                     std::to_string(icons ? icons->nMostIcons : 0) + ", unit-state texts " +
                                     std::to_string(fly ? fly->nShownTexts : 0));
+  const PlayerInfoBoardContainer* boards = mInfoBoardRoot.Get();
+  const UIBattleDropItemIconPanel* drops = plDropItem.Get();
+  const UIBattleSelfActTip* tips = mSelfActTip.Get();
+  const UIBattleBoarderEnemyIndicator* arrows = mBoarderIndicator.Get();
+  auto tip = [&](int t) { return std::to_string(tips ? tips->nShown[t] : 0); };
+  LogMgr::Log(LogMgr::LOG_UI, "hud: shown boards " + std::to_string(boards ? boards->nBoardsMade : 0) + ", drop icons " +
+                                    std::to_string(drops ? drops->nItemCount : 0) + ", tips counter " + tip(3) + " smash " +
+                                    tip(6) + " knocked flying " + tip(4) + ", border arrows left " +
+                                    std::to_string(arrows ? arrows->nLeftShown : 0) + " right " +
+                                    std::to_string(arrows ? arrows->nRightShown : 0));
   _LogPanelCounts();
 }
 void UIBattle::OnBattleStartOK() {
@@ -228,6 +251,7 @@ void UIBattle::Update() {
     if (UIPlayerUstate* us = SelfUstate.Get()) us->UpdateUstateList();
     if (UIPlayerInstantUstate* fly = mSelfUstateTextFly.Get()) fly->UpdateUstateList();
     _UpdatePanels();
+    if (UIBattleBoarderEnemyIndicator* arrows = mBoarderIndicator.Get()) arrows->OnUpdate();
     mPveAISwitcher.DoUpdate(engine().time().deltaTime);
   }
   if (!Battle_WorldBoss::Cur()) return;

@@ -28,6 +28,10 @@ class UIBattleEffect;
 class UIBattleGoal;
 class UIBattleStarPl;
 class UIBattleTeamDamage;
+class PlayerInfoBoardContainer;
+class UIBattleBoarderEnemyIndicator;
+class UIBattleDropItemIconPanel;
+class UIBattleSelfActTip;
 class UIDamageNumRoot;
 class UIPlayerInstantUstate;
 class UIPlayerUstate;
@@ -113,6 +117,12 @@ class UIBattle : public engine::Component {
   engine::Handle<UITargetPlayerHP> TargetHP;
   engine::Handle<UIPlayerUstate> SelfUstate;
   engine::Handle<UIPlayerInstantUstate> mSelfUstateTextFly;
+  // The characters' over-head boards, the picked-up items' icons, the tip over the role and
+  // the off-screen enemy arrows.
+  engine::Handle<PlayerInfoBoardContainer> mInfoBoardRoot;
+  engine::Handle<UIBattleDropItemIconPanel> plDropItem;
+  engine::Handle<UIBattleSelfActTip> mSelfActTip;
+  engine::Handle<UIBattleBoarderEnemyIndicator> mBoarderIndicator;
   engine::Handle<engine::GameObject> trAnchorRight;
   engine::Handle<UICountDown> mSceneEndTime;
   engine::Handle<PlayerMain> mSelfHP;

@@ -204,7 +204,7 @@ TEST_F(BattleHUDInputTest, ATapHoldsASkillKeyForTheKeepTimeAndTheAttackKeyIsHeld
   const Vector2 at = ScreenOf(attack->gameObject());
   Touch(1, at, TouchPhase::Began);
   EXPECT_TRUE(KeyHeld(1));
-  const long bursts = dynamic_cast<BattleUIAttackBtn*>(attack)->psPress->emitted();
+  const long bursts = dynamic_cast<BattleUIAttackBtn*>(attack)->psPress->emittedCount();
   EXPECT_EQ(bursts, 1);
   for (int i = 0; i < 25; ++i) {
     Frames(1);

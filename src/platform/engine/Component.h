@@ -6,6 +6,8 @@
 //              (also for components that opted out of engine stepping)
 //   Update     every frame, in creation order, when stepped by the engine and started
 //   LateUpdate every frame after the routines, under the same conditions
+//   OnGUI      every frame after LateUpdate, under the same conditions: the immediate-mode
+//              GUI pass, whose draws the engine records (GUI.h)
 //   OnApplicationPause(paused) when the application pauses or resumes
 //   OnDisable  whenever it stops being active and enabled, and before OnDestroy
 //   OnDestroy  exactly once, when it or its object is destroyed
@@ -65,7 +67,8 @@ class Component : public Object {
   // calls the base hook must call KeepStepped() after it.
   virtual void Update() { mNoUpdate = true; }
   virtual void LateUpdate() { mNoLateUpdate = true; }
-  void KeepStepped() { mNoUpdate = mNoLateUpdate = false; }
+  virtual void OnGUI() { mNoGUI = true; }
+  void KeepStepped() { mNoUpdate = mNoLateUpdate = mNoGUI = false; }
   virtual void OnApplicationPause(bool /*paused*/) {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
@@ -83,6 +86,7 @@ class Component : public Object {
   bool mDestroying = false;
   bool mNoUpdate = false;
   bool mNoLateUpdate = false;
+  bool mNoGUI = false;
 };
 
 }  // namespace engine

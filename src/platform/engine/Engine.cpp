@@ -494,14 +494,22 @@ void Engine::Step(float dt) {
       Guard("Update", [&] { c->Update(); });
   }
   RunRoutines();
-  bool idle = false;
   for (size_t i = 0, n = mStepped.size(); i < n; ++i) {
     Component* c = mStepped[i];
     if (c->mStarted && c->mEngineStepped && !c->mNoLateUpdate && c->isActiveAndEnabled())
       Guard("LateUpdate", [&] { c->LateUpdate(); });
-    idle = idle || (c->mNoUpdate && c->mNoLateUpdate);
   }
-  if (idle) std::erase_if(mStepped, [](const Component* c) { return c->mNoUpdate && c->mNoLateUpdate; });
+  // The immediate-mode GUI pass.
+  mGUIDraws.clear();
+  mInGUIPass = true;
+  bool idle = false;
+  for (size_t i = 0, n = mStepped.size(); i < n; ++i) {
+    Component* c = mStepped[i];
+    if (c->mStarted && c->mEngineStepped && !c->mNoGUI && c->isActiveAndEnabled()) Guard("OnGUI", [&] { c->OnGUI(); });
+    idle = idle || (c->mNoUpdate && c->mNoLateUpdate && c->mNoGUI);
+  }
+  mInGUIPass = false;
+  if (idle) std::erase_if(mStepped, [](const Component* c) { return c->mNoUpdate && c->mNoLateUpdate && c->mNoGUI; });
   RunTimers();
   Sweep();
   mInput.EndFrame();

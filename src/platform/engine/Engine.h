@@ -19,6 +19,7 @@
 
 #include "platform/engine/Application.h"
 #include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/GUI.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Physics.h"
@@ -116,6 +117,11 @@ class Engine {
   Resources& resources() { return *mResources; }
   ComponentRegistry& components() { return mRegistry; }
   Input& input() { return mInput; }
+  // The immediate-mode GUI layer's draws of the last pass (GUI.h); recorded only during it.
+  const std::vector<GUIDraw>& guiDraws() const { return mGUIDraws; }
+  void RecordGUIDraw(GUIDraw d) {
+    if (mInGUIPass) mGUIDraws.push_back(std::move(d));
+  }
   // Every box collider, and every collider of the contact pass with its kind, attached and not
   // yet swept, in FindObjectsOfType order; kept as components come and go.
   struct ColliderEntry {
@@ -165,6 +171,8 @@ class Engine {
   std::unique_ptr<Resources> mResources;
   ComponentRegistry mRegistry;
   Input mInput;
+  std::vector<GUIDraw> mGUIDraws;
+  bool mInGUIPass = false;
   Physics mPhysics;
   ContactPhysics mContacts;
 

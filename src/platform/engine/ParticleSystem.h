@@ -1,7 +1,7 @@
 #pragma once
-// A particle system that draws nothing: it records how many particles were emitted, so that
-// code and tests can see a burst happened. Template type "ParticleSystem" (no fields); main
-// thread only.
+// A particle system, headless: nothing is simulated or drawn; what was asked of it (plays,
+// stops, particles emitted one call at a time) is recorded for tests and logs to read.
+// Template type "ParticleSystem" with "playOnAwake". Main thread only.
 #include "platform/engine/Component.h"
 #include "platform/engine/ComponentRegistry.h"
 
@@ -9,14 +9,31 @@ namespace engine {
 
 class ParticleSystem : public Component {
  public:
-  void Emit(int count) {
-    if (count > 0) mEmitted += count;
+  bool playOnAwake = false;
+
+  void Play() { mPlaying = true; ++mPlays; }
+  void Stop() { mPlaying = false; }
+  bool isPlaying() const { return mPlaying; }
+  // Emits `count` particles at once, playing or not; a count below 1 emits nothing.
+  void Emit(int count);
+
+  int playCount() const { return mPlays; }
+  // Particles emitted since creation, and the Emit calls that emitted any.
+  int emittedCount() const { return mEmitted; }
+  int emitCalls() const { return mEmitCalls; }
+
+  static void RegisterFields(ComponentTypeBuilder<ParticleSystem>& b) { b.Field("playOnAwake", &ParticleSystem::playOnAwake); }
+
+ protected:
+  void Awake() override {
+    if (playOnAwake) Play();
   }
-  long emitted() const { return mEmitted; }
-  static void RegisterFields(ComponentTypeBuilder<ParticleSystem>&) {}
 
  private:
-  long mEmitted = 0;
+  bool mPlaying = false;
+  int mPlays = 0;
+  int mEmitted = 0;
+  int mEmitCalls = 0;
 };
 
 }  // namespace engine

@@ -49,6 +49,16 @@ engine::Vector3 Camera::ScreenToWorldPoint(engine::Vector2 s) const {
   return transform()->position() + transform()->rotation() * local;
 }
 
+float Camera::aspect() const {
+  const float h = static_cast<float>(engine().app().screenHeight);
+  return h > 0 ? static_cast<float>(engine().app().screenWidth) / h : 0.0f;
+}
+
+engine::Vector3 Camera::ViewportToWorldPoint(engine::Vector3 v) const {
+  const engine::Vector3 local{(v.x - 0.5f) * 2 * mOrthographicSize * aspect(), (v.y - 0.5f) * 2 * mOrthographicSize, v.z};
+  return transform()->position() + transform()->rotation() * local;
+}
+
 engine::Vector2 Camera::WorldToScreenPoint(engine::Vector3 world) const {
   float w = static_cast<float>(engine().app().screenWidth), h = static_cast<float>(engine().app().screenHeight);
   engine::Vector3 local = transform()->rotation().Inverse() * (world - transform()->position());

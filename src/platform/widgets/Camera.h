@@ -56,6 +56,12 @@ class Camera : public engine::Component {
   void SetDragThreshold(float px) { mDragThreshold = px; }
 
   engine::Vector3 ScreenToWorldPoint(engine::Vector2 screen) const;
+  // Screen width over height; 0 without a screen.
+  float aspect() const;
+  // A viewport point (0..1 across the screen, bottom-left origin; z a depth along the view)
+  // in world space: ((v.x - 0.5) * 2 * size * aspect, (v.y - 0.5) * 2 * size, v.z) from the
+  // camera's place, size being the orthographic size.
+  engine::Vector3 ViewportToWorldPoint(engine::Vector3 viewport) const;
   engine::Vector2 WorldToScreenPoint(engine::Vector3 world) const;
   // World corners of the whole screen.
   Corners ViewWorldCorners() const;

@@ -57,6 +57,23 @@ TEST_F(CameraTest, ScreenAndWorldPointsMapBothWays) {
   EXPECT_EQ(widgets::Camera::FindCameraForLayer(eng, 5), camera);
 }
 
+// A viewport point spans the orthographic view from the camera's place; its depth is kept.
+TEST_F(CameraTest, ViewportPointsSpanTheOrthographicViewAroundTheCamera) {
+  camera->SetOrthographicSize(2);
+  EXPECT_NEAR(camera->aspect(), 1280.0f / 720, 1e-6);
+  const float a = 1280.0f / 720;
+  EXPECT_EQ(camera->ViewportToWorldPoint({0.5f, 0.5f, 0.1f}), (engine::Vector3{0, 0, 0.1f}));
+  const engine::Vector3 corner = camera->ViewportToWorldPoint({1, 0, 0});
+  EXPECT_NEAR(corner.x, 2 * a, 1e-5);
+  EXPECT_NEAR(corner.y, -2, 1e-5);
+  camera->transform()->SetPosition({10, 5, 0});
+  const engine::Vector3 moved = camera->ViewportToWorldPoint({0.75f, 0.25f, 0});
+  EXPECT_NEAR(moved.x, 10 + a, 1e-5);
+  EXPECT_NEAR(moved.y, 4, 1e-5);
+  eng.app().screenHeight = 0;
+  EXPECT_EQ(camera->aspect(), 0);
+}
+
 TEST_F(CameraTest, RootMakesTheScreenItsManualHeightHigh) {
   engine::GameObject* rootGo = eng.CreateGameObject("UIRoot");
   auto* root = rootGo->AddComponent<widgets::Root>();

@@ -1,0 +1,115 @@
+// Boards in the town, through the real process root and Client: the hub's board root gives
+// the main role its board when the town builds it, the board shows the role's level and name
+// in the own name colour, stands over the role on the UI camera and goes with the town.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "../actor/CharacterSessionSupport.h"
+#include "../actor/CharacterTestSupport.h"
+#include "../scene/MapModelSupport.h"
+#include "actor/MainRole.h"
+#include "actor/PlayerActConfMgr.h"
+#include "actor/PlayerInfoBoard.h"
+#include "actor/PlayerMain.h"
+#include "core/SceneInput.h"
+#include "data/ConfigMgr.h"
+#include "data/SceneResMgr.h"
+#include "lobby/LoadLevel.h"
+#include "lobby/Lobby.h"
+#include "lobby/UILobby.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Physics.h"
+#include "platform/engine/Transform.h"
+#include "platform/widgets/Label.h"
+#include "scene/SceneConfMgr.h"
+
+namespace clienttest {
+namespace {
+
+constexpr int32_t kBoardTown = 991000;
+
+constexpr const char* kBoardTownActs = R"(<AnmType>
+  <Anm id="100"><SubAct TimeRange="0,1000" AnmClip="stand" /></Anm>
+  <Anm id="110"><SubAct TimeRange="0,1000" AnmClip="run" /></Anm>
+</AnmType>)";
+
+class TownBoardsTest : public chartest::HeroClientTest {
+ protected:
+  void SetUp() override {
+    chartest::ShipCharacterAndActs(h.DataDir(), {{"3", kBoardTownActs}});
+    ClientTest::SetUp();
+    PlayerActConfMgr::Instance().m_mapActGroup.clear();
+    ASSERT_NO_FATAL_FAILURE(chartest::LoadShippedActs());
+    chartest::ShipModel1011();
+    eng->physics().SetLayerName(5, "GUI");
+    h.WriteScene("LoadLevel", 5, R"({"objects": [{"name": "LoadLevel", "components": [{"type": "LoadLevel"}]}]})");
+    h.WriteScene("Lobby", 6, R"({"objects": [
+      {"name": "Ground", "tag": "Ground", "components": [{"type": "Ground"}]},
+      {"name": "Scene", "tag": "SceneRoot", "children": [{"name": "PlayerRoot"}]},
+      {"name": "MainCamera", "tag": "MainCamera", "transform": {"position": [2, 2, -10]}, "components": [{"type": "Camera"}]},
+      {"name": "UICamera", "layer": 5, "components": [{"type": "widgets.Camera", "fields": {"orthographicSize": 1}}]}]})");
+    scenetest::ShipMapModel(h.DataDir(), "Town", R"({"name": "Town", "children": [{"name": "logic", "children": [
+        {"name": "sec", "transform": {"position": [0, 0, -3]}, "components": [{"type": "SceneSections",
+          "fields": {"m_sections": [{"m_left": -20, "m_right": 20}], "m_fSizeZ": 6}}]},
+        {"name": "Entrance", "transform": {"position": [2, 0, 0]}, "components": [{"type": "SceneZone", "fields": {"m_Id": 1}}]}]}]})");
+    h.WriteTemplateBundle("UILobby", {{"UILobby", R"({"name": "UILobby", "layer": 5, "components": [
+      {"type": "UILobby", "fields": {"trAnchorForm": {"ref": "Forms"}, "trAnchorFormModal": {"ref": "Modal"},
+        "mInfoBoardRoot": {"ref": "Boards"}}}],
+      "children": [{"name": "Forms", "layer": 5}, {"name": "Modal", "layer": 5},
+        {"name": "Boards", "layer": 5, "components": [{"type": "PlayerInfoBoardContainer", "fields": {
+          "goPrefabInfoBoard": {"ref": "Boards/Board"}}}], "children": [
+          {"name": "Board", "layer": 5, "active": false, "components": [{"type": "PlayerInfoBoard", "fields": {
+            "mTxtName": {"ref": "Boards/Board/Name"}, "mTxtInfo1": {"ref": "Boards/Board/Info"}}}], "children": [
+            {"name": "Name", "layer": 5, "components": [{"type": "widgets.Label", "fields": {"font": "RefFont1"}}]},
+            {"name": "Info", "layer": 5, "components": [{"type": "widgets.Label", "fields": {"font": "RefFont1"}}]}]}]}]})"}});
+    auto table = std::make_shared<Config::SceneBase>(*SceneConfMgr::Instance().mSceneBaseConf);
+    auto* row = table->add_item();
+    row->set_idx(kBoardTown);
+    row->set_type(0);
+    row->set_cate(93);
+    row->set_model("Map/Town");
+    SceneConfMgr::Instance().mSceneBaseConf = table;
+  }
+  void TearDown() override {
+    PlayerActConfMgr::Instance().m_mapActGroup.clear();
+    ConfAMgr::Instance().SetAssetList({});
+    LoadLevel::sLevelName.clear();
+    SceneResMgr::Instance().mapRes.clear();
+    SceneResMgr::Instance().arMapBase.reset();
+    SceneInput::Instance().mCurJoystick = nullptr;
+    ClientTest::TearDown();
+  }
+};
+
+TEST_F(TownBoardsTest, TheRoleBuiltInTheTownGetsItsBoardUnderTheHubsRoot) {
+  LoginOnly();
+  DeliverClassAndHero(3);
+  ChangeScene(kBoardTown, 5001);
+  ASSERT_TRUE(PumpUntil([&] { return Lobby::Cur() && Lobby::Cur()->bMainRoleBuiltAlready; }));
+  Frames(2);
+  UILobby* hub = Lobby::UI();
+  ASSERT_NE(hub, nullptr);
+  PlayerMain* role = me()->PlayerComponent();
+  ASSERT_NE(role, nullptr);
+  PlayerInfoBoard* board = role->mInfoBoard.Get();
+  ASSERT_NE(board, nullptr) << "the hub existed when the role was built";
+  EXPECT_EQ(board->transform()->parent(), hub->mInfoBoardRoot->transform());
+  EXPECT_TRUE(board->gameObject()->activeInHierarchy());
+  EXPECT_EQ(board->mTxtName->text(), "Lv10 Hero");
+  EXPECT_NEAR(board->mTxtName->color().g, 0.92156863f, 1e-6);
+  // Over the role's head on the UI camera, through the town's main camera.
+  engine::GameObject* camGo = eng->FindWithTag("MainCamera");
+  ASSERT_NE(camGo, nullptr);
+  const engine::Vector3 v = camGo->GetComponent<engine::Camera>()->WorldToViewportPoint(
+      role->GetPos() + engine::Vector3{0, role->RoleHeight() + 0.2f, 0});
+  EXPECT_NEAR(board->transform()->position().x, (v.x - 0.5f) * 2 * 1280 / 720, 1e-4);
+  EXPECT_NEAR(board->transform()->position().y, (v.y - 0.5f) * 2, 1e-4);
+  const engine::Handle<PlayerInfoBoard> kept(board);
+  ChangeScene(kBoardTown, 5002);
+  ASSERT_TRUE(PumpUntil([&] { return !kept.Get(); })) << "the old town's board goes with it";
+}
+
+}  // namespace
+}  // namespace clienttest
