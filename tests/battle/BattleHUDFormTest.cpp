@@ -15,6 +15,21 @@
 #include "Def/Counter.pb.h"
 #include "Msg/ChangeScene.pb.h"
 #include "Msg/GetRanks.pb.h"
+#include "Def/Common.pb.h"
+#include "Msg/OperTeam.pb.h"
+#include "Msg/SyncRoles.pb.h"
+#include "actor/CharacterSessionSupport.h"
+#include "actor/CharacterTestSupport.h"
+#include "actor/PlayerActConfMgr.h"
+#include "app/GameSystem.h"
+#include "battle/BSNetwork.h"
+#include "battle/Battle_Duel.h"
+#include "battle/FrameSync.h"
+#include "battle/UIBattleDuelEffect.h"
+#include "data/SceneResMgr.h"
+#include "lobby/LoadLevel.h"
+#include "support/BattleSyncRelay.h"
+#include "FightTestSupport.h"
 #include "Msg/SetEvent.pb.h"
 #include "actor/MainRole.h"
 #include "actor/MainRoleNotifier.h"
@@ -474,6 +489,111 @@ TEST_F(BattleHUDFormTest, TheArenaViewHoldsANewRankOnlyAfterAnOwnRankAnswer) {
   EXPECT_EQ(arena->mNewRank->cur_rank(), 300);
   eng->DestroyImmediate(arena->gameObject());
   ownRank(200);  // the relay forgot the view
+}
+
+
+// ---- the duel ----------------------------------------------------------------------------
+
+constexpr int64_t kHUDFormRival = 99;
+
+class BattleHUDDuelFormTest : public chartest::HeroClientTest {
+ protected:
+  void SetUp() override {
+    chartest::ShipCharacterAndActs(h.DataDir(), {{"3", R"(<AnmType>
+      <Anm id="100"><SubAct TimeRange="0,100000" AnmClip="stand" /></Anm>
+      <Anm id="110"><SubAct TimeRange="0,100000" AnmClip="move" /></Anm></AnmType>)"}});
+    ClientTest::SetUp();
+    PlayerActConfMgr::Instance().m_mapActGroup.clear();
+    chartest::ShipModel1011();
+    fighttest::ShipSectionFight(h, {131}, R"({"name": "Entrance2", "transform": {"position": [6, 0, 0]}})");
+    h.WriteScene("PVP", 7, R"({"objects": [{"name": "Scene", "tag": "SceneRoot"},
+        {"name": "Ground", "tag": "Ground", "components": [{"type": "Ground"}]},
+        {"name": "Main Camera", "components": [{"type": "Camera"}, {"type": "MainCamDirector"}]}]})");
+    ShipViewBundles(h.DataDir());
+    Duel_Match::ClearSavedValues();
+  }
+  void TearDown() override {
+    Duel_Match::ClearSavedValues();
+    if (BSNetwork* net = BSNetwork::Cur()) net->DoEndAndDisconnect();
+    SceneResMgr::Instance().mapRes.clear();
+    SceneResMgr::Instance().arMapBase.reset();
+    SceneResMgr::Instance().mapCachedModel.clear();
+    LoadLevel::sLevelName.clear();
+    PlayerActConfMgr::Instance().m_mapActGroup.clear();
+    ClientTest::TearDown();
+  }
+  // The matched duel against the rival, its roles arrived, the link registered with the relay.
+  Battle_Duel* EnterDuel(bstest::BattleSyncRelay& r, int64_t dsid) {
+    LoginOnly();
+    chartest::LoadShippedActs();
+    DeliverClassAndHero(3);
+    MakePlayerRoot();
+    Msg::OperTeam::Res team;
+    team.set_oper(Def::EVENT_TEAM_SYNC);
+    for (auto [id, camp] : {std::pair<int64_t, int32_t>{kHero, 1}, {kHUDFormRival, 2}}) {
+      Def::Team* t = team.add_team();
+      t->set_id(100 + camp);
+      t->set_type(Def::SCENE_PVP_DUEL);
+      t->set_camp(camp);
+      t->add_member()->set_id(id);
+    }
+    Send("Msg.OperTeam.Res", team);
+    Sync();
+    Msg::SetEvent::Res match;
+    match.set_evt(Duel_Match::EVENT_MATCH_SUCCESS);
+    match.set_arg_str("127.0.0.1:" + std::to_string(r.Port()));
+    match.mutable_event()->set_arg_64(dsid);
+    match.mutable_event()->set_role_a(kHero);
+    match.mutable_event()->set_role_b(kHUDFormRival);
+    EXPECT_TRUE(Duel_Match::FillFromEvent(match));
+    ChangeScene(131, dsid);
+    EXPECT_TRUE(PumpUntil([&] {
+      Battle* b = Battle::Cur();
+      return b && b->GetScene() && b->GetScene()->buildComplete;
+    }));
+    Msg::SyncRoles::Res res;
+    *res.add_role() = chartest::HeroRole(kHUDFormRival);
+    res.mutable_role(0)->set_name("Rival");
+    Send("Msg.SyncRoles.Res", res);
+    Sync();
+    EXPECT_TRUE(PumpUntil([&] { return client().mPlayerManager->GetPlayerCount() > 1; }));
+    return Battle_Duel::Cur();
+  }
+};
+
+// The duel's view: the frame rate of frame sync, the 15-key model with the player's own kept,
+// the sync wait with both heads, and the start effect counting the frames to the start.
+TEST_F(BattleHUDDuelFormTest, TheDuelsViewRunsAtTheFrameSyncRateWithTheFifteenKeysAndCountsDownItsStart) {
+  eng->prefs().SetInt("BattleBtnModel", 1);
+  bstest::BattleSyncRelay relay;
+  Battle_Duel* d = EnterDuel(relay, 880101);
+  ASSERT_NE(d, nullptr);
+  auto* pvp = dynamic_cast<UIBattlePVP*>(UIBattle::Instance());
+  ASSERT_NE(pvp, nullptr) << "the duel's own view";
+  EXPECT_EQ(d->mUIBattle.Get(), pvp);
+  EXPECT_EQ(eng->time().targetFrameRate, 80);
+  EXPECT_EQ(eng->prefs().GetInt("BattleBtnModel", 0), 2);
+  EXPECT_EQ(GameSystem::Instance().oldModel, 1) << "the player's own model kept";
+  UIBattleSyncWait* wait = pvp->mUISyncWait.Get();
+  ASSERT_NE(wait, nullptr) << "the roles' arrival shows the wait";
+  EXPECT_EQ(wait->uilstPlayers->ActiveCount(), 2);
+
+  pvp->ShowDuelStartEffect();
+  EXPECT_EQ(pvp->mUISyncWait.Get(), nullptr) << "the start hides the wait";
+  UIBattleDuelEffect* eff = pvp->mStartEff.Get();
+  ASSERT_NE(eff, nullptr);
+  EXPECT_EQ(eff->txtSelfName->text(), me()->mRoleInfo.name());
+  EXPECT_EQ(eff->txtTargName->text(), "Rival");
+  struct Case {
+    int32_t frame;
+    const char* shown;
+  };
+  for (const Case& c : {Case{-150, "3.0"}, Case{-149, "3.0"}, Case{-101, "2.0"}, Case{-1, "0.0"}}) {
+    d->mFrameSync->nClientSyncFrame = c.frame;
+    Frames(1);
+    EXPECT_EQ(eff->txtCountDown->text(), c.shown) << c.frame;
+  }
+  EXPECT_FALSE(eff->bCountDownFinish);
 }
 
 }  // namespace
