@@ -41,7 +41,9 @@
 #include "battle/Battle_PVE.h"
 #include "battle/PlayerCombo.h"
 #include "battle/UIBattle.h"
+#include "battle/Battle_Arena.h"
 #include "battle/UIBattleArena.h"
+#include "battle/UIBattleArenaEffect.h"
 #include "battle/UIBattlePVP.h"
 #include "battle/UIBattleSyncWait.h"
 #include "battle/UINPCDialog.h"
@@ -67,7 +69,7 @@ namespace clienttest {
 namespace {
 
 constexpr int kHUDFormGuiLayer = 5;
-constexpr int32_t kHUDFormDragon = 134;
+constexpr int32_t kHUDFormDragon = 134, kHUDFormArena = 210001;
 
 // The view bundles as the build packs them from data-src/ui/bundles.
 void ShipViewBundles(const std::filesystem::path& dataDir) {
@@ -456,41 +458,73 @@ TEST_F(BattleHUDFormTest, ThePVPViewCountsDownStartsTheFightRunsItsClockAndKeeps
   EXPECT_EQ(pvp->Addpoint, 40) << "other counters are not war points";
 }
 
-// The arena view keeps the rank entries of the fight: the one before it at the begin, a new
-// one only once an own-rank answer arrived.
-TEST_F(BattleHUDFormTest, TheArenaViewHoldsANewRankOnlyAfterAnOwnRankAnswer) {
-  EnterFight();
+// The arena view: its start effect shows both sides and starts the fight when its animation
+// ends; the rank before the fight is kept at the begin, a new one only once an own-rank
+// answer arrived.
+TEST_F(BattleHUDFormTest, TheArenaStartsAtItsEffectsEndAndHoldsANewRankOnlyAfterAnOwnRankAnswer) {
+  h.WriteScene("Arena", 7, std::string(R"({"objects": [
+      {"name": "Scene", "tag": "SceneRoot", "children": [{"name": "PlayerRoot"}]},
+      {"name": "Ground", "tag": "Ground", "components": [{"type": "Ground"}]},
+      {"name": "Main Camera", "components": [{"type": "Camera"}, {"type": "MainCamDirector"}]},
+      {"name": "GUICamera", "components": [{"type": "Camera", "fields": {"cullingMask": )") +
+                                std::to_string(1 << kHUDFormGuiLayer) + "}}]}]}");
+  auto table = std::make_shared<Config::SceneBase>(*SceneConfMgr::Instance().mSceneBaseConf);
+  auto* row = table->add_item();
+  row->set_idx(kHUDFormArena);
+  row->set_type(2);
+  row->set_cate(20);
+  row->set_model("Map/Wide");
+  SceneConfMgr::Instance().mSceneBaseConf = table;
+  SetAIParams({Row("PVP0", "probe", 0)});
+  GameLang::SetText(123, "rank ");
+  LoginAsHero();
   auto ownRank = [&](int32_t rank) {
     Msg::GetRanks::Res res;
-    res.set_type(RankListMgr::RANK_SELF | 1);
+    res.set_type(RankListMgr::RANK_SELF | Battle_Arena::RANK_ARENA);
     Def::Rank* r = res.add_rank();
-    r->set_type(1);
+    r->set_type(Battle_Arena::RANK_ARENA);
     r->set_rid(kHero);
     r->set_cur_rank(rank);
     Send("Msg.GetRanks.Res", res);
     Sync();
   };
   ownRank(321);
-  engine::Camera* cam = engine::Camera::FindForLayer(*eng, eng->physics().NameToLayer("GUI"));
-  ASSERT_NE(cam, nullptr);
-  UIBattleArena* arena = UIBattleArena::Load(cam->transform());
-  ASSERT_NE(arena, nullptr);
-  arena->OnArenaBegin(321);
-  ASSERT_TRUE(arena->mOldRank.has_value());
-  EXPECT_EQ(arena->mOldRank->cur_rank(), 321);
-  EXPECT_FALSE(arena->mNewRank.has_value());
+  Def::Role rival;
+  rival.set_id(9003);
+  rival.set_name("copy");
+  rival.mutable_attr()->set_hp(1000);
+  ArenaRival::mCurRival = rival;
+  ChangeScene(kHUDFormArena, 0x5EED0002);
+  Battle_Arena* a = nullptr;
+  ASSERT_TRUE(PumpUntil([&] {
+    a = Battle_Arena::Cur();
+    return a && a->plEnemy() && a->plEnemy()->PlayerComponent() && me()->PlayerComponent();
+  }));
+  auto* view = dynamic_cast<UIBattleArena*>(View());
+  ASSERT_NE(view, nullptr) << "the arena's own view";
+  UIBattleArenaEffect* eff = view->mArenaEff.Get();
+  ASSERT_NE(eff, nullptr);
+  EXPECT_EQ(eff->txtTargName->text(), "copy");
+  EXPECT_EQ(eff->txtSelfRank->text(), "rank 321");
+  ASSERT_TRUE(view->mOldRank.has_value());
+  EXPECT_EQ(view->mOldRank->cur_rank(), 321);
+  EXPECT_EQ(a->mState, Battle::State::not_start) << "held until the effect has played";
+  ASSERT_TRUE(PumpUntil([&] { return a->mState == Battle::State::run; }));
+  EXPECT_FALSE(eff->gameObject()->activeSelf());
+  Frames(1);
+  EXPECT_EQ(view->txtCountDown->text(), UIBattlePVP::ClockText(a->TOTAL_TIME - a->mBattleTimeEllaps));
+
+  EXPECT_FALSE(view->mNewRank.has_value());
   Def::Event ev;
   ev.set_id(77);
-  arena->OnEventLogUpdate(ev);
-  EXPECT_FALSE(arena->mNewRank.has_value()) << "an event-log record is no rank update";
-  ASSERT_TRUE(arena->mRankChangeEv.has_value());
+  view->OnEventLogUpdate(ev);
+  EXPECT_FALSE(view->mNewRank.has_value()) << "an event-log record is no rank update";
+  ASSERT_TRUE(view->mRankChangeEv.has_value());
   ownRank(300);
-  ASSERT_TRUE(arena->mNewRank.has_value());
-  EXPECT_EQ(arena->mNewRank->cur_rank(), 300);
-  eng->DestroyImmediate(arena->gameObject());
-  ownRank(200);  // the relay forgot the view
+  ASSERT_TRUE(view->mNewRank.has_value());
+  EXPECT_EQ(view->mNewRank->cur_rank(), 300);
+  EXPECT_EQ(view->mOldRank->cur_rank(), 321);
 }
-
 
 // ---- the duel ----------------------------------------------------------------------------
 
