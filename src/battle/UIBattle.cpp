@@ -6,6 +6,7 @@
 #include "actor/Player.h"
 #include "actor/PlayerAttr.h"
 #include "actor/PlayerBattleSkillMgr.h"
+#include "actor/PlayerBattleSkillNotifier.h"
 #include "actor/PlayerHitResult.h"
 #include "actor/PlayerMain.h"
 #include "actor/PlayerManager.h"
@@ -513,6 +514,7 @@ bool UIBattle::ReceiveMessage(std::string_view name, const widgets::MessageArg&)
 void UIBattle::_OnDestroy() {
   UIView::_OnDestroy();
   if (_instance.Get() == this) _instance.Reset();
+  PlayerBattleSkillNotifier::Instance().RemoveAllListener();
   UIFormEventNotifier::Instance().RemoveListener(this);
   if (bChatListening && fnChatListen) fnChatListen(this, false);
   SceneInput& input = SceneInput::Instance();
