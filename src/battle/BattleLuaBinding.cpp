@@ -19,6 +19,7 @@
 #include "battle/ShootLuaBinding.h"
 #include "battle/ShootMgr.h"
 #include "battle/UIBattle.h"
+#include "battle/UIBattleEffect.h"
 #include "combat/HitLuaBinding.h"
 #include "combat/ai/AILuaBinding.h"
 #include "core/LogMgr.h"
@@ -78,7 +79,23 @@ void DescribeFightParts() {
       .Method("ShowDisconnect", &UIBattle::ShowDisconnect)
       .Method("InvokeUIRelive", &UIBattle::InvokeUIRelive)
       .Method("RefreshGoal", &UIBattle::RefreshGoal)
-      .Method("GetComboCount", &UIBattle::GetComboCount);
+      .Method("GetComboCount", &UIBattle::GetComboCount)
+      // the goal panel and the announcements
+      .Method("SetHideGoal", &UIBattle::SetHideGoal)
+      .Method("ShowGoalMoving", &UIBattle::ShowGoalMoving)
+      .Method("HideGoalMoving", &UIBattle::HideGoalMoving)
+      .Method("ShowBossWarning", &UIBattle::ShowBossWarning)
+      .Method("ShowWarning", &UIBattle::ShowWarning)
+      .Method("ShowWave", &UIBattle::ShowWave)
+      .Method("ShowFinalWave", &UIBattle::ShowFinalWave)
+      .Method("ShowTimeCountdown", &UIBattle::ShowTimeCountdown)
+      .Method("ShowAbyssTitle", &UIBattle::ShowAbyssTitle)
+      .ReadOnly("mUIBattleEff", [](UIBattle& u) { return u.mUIBattleEff.Get(); });
+  lua::Class<UIBattleEffect>("UIBattleEffect")
+      .Base<engine::Component>()
+      .Method("InvokeBattleContinue", &UIBattleEffect::InvokeBattleContinue)
+      .Method("ShowTowerLevel", &UIBattleEffect::ShowTowerLevel)
+      .Method("ShowCountdown", &UIBattleEffect::ShowCountdown);
   lua::Class<BattleStatistic>("BattleStatistic")
       .Property("m_nSelfTeamKillCount", &BattleStatistic::m_nSelfTeamKillCount)
       .Property("m_nMaxCombo", &BattleStatistic::m_nMaxCombo)

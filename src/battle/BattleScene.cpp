@@ -14,6 +14,10 @@
 #include "battle/UIHPDecRectList.h"
 #include "battle/UIPlayerHPPanels.h"
 #include "battle/UIPlayerUstate.h"
+#include "battle/UIBattleEffect.h"
+#include "battle/UIBattleGoal.h"
+#include "battle/UIBattleStarPl.h"
+#include "battle/UIBattleTeamPanels.h"
 #include "mode/BattlePubEffectContainer.h"
 #include "core/ClientSettings.h"
 #include "core/LogMgr.h"
@@ -355,5 +359,12 @@ void RegisterBattleComponents(engine::ComponentRegistry& reg) {
   reg.RegisterWithFields<UIPlayerUstate>("UIPlayerUstate");
   reg.RegisterWithFields<UIPlayerUstateItem>("UIPlayerUstateItem");
   reg.RegisterWithFields<UIPlayerInstantUstate>("UIPlayerInstantUstate");
+  reg.RegisterWithFields<UIBattleGoal>("UIBattleGoal");
+  reg.RegisterWithFields<UIBattleStarPl>("UIBattleStarPl");
+  reg.RegisterWithFields<UIBattleAllies>("UIBattleAllies");
+  reg.RegisterWithFields<UIBattleTeamDamage>("UIBattleTeamDamage");
+  reg.RegisterWithFields<UIBattleTeamDamageInfo>("UIBattleTeamDamageInfo");
+  reg.RegisterWithFields<UIBattleEffect>("UIBattleEffect");
+  reg.RegisterWithFields<UIBattleEffectAnmEvents>("UIBattleEffectAnmEvents");
   reg.Register<BattlePubEffectContainer>("BattlePubEffectContainer");
 }

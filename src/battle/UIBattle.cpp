@@ -19,6 +19,10 @@
 #include "battle/UIBattleArena.h"
 #include "battle/UIBattleArenaEffect.h"
 #include "battle/UIBattleDuelEffect.h"
+#include "battle/UIBattleEffect.h"
+#include "battle/UIBattleGoal.h"
+#include "battle/UIBattleStarPl.h"
+#include "battle/UIBattleTeamPanels.h"
 #include "battle/UIBattlePVP.h"
 #include "battle/UIBattleSyncWait.h"
 #include "battle/UINPCDialog.h"
@@ -137,6 +141,7 @@ void UIBattle::Init(Battle* btt) {
   const bool frameSync = btt && btt->MultiplayerMode() == Battle::eBattleMultiPlayerMode::fs;
   if (eng) eng->time().targetFrameRate = frameSync ? cs.nBattlePVPFrameRate : cs.nBattleFrameRate;
   _InitComponents();
+  _InitPanels();
   if (!goUIBattleSkillTip.Get() && eng) goUIBattleSkillTip = eng->Find("plSkillTip");
   SceneInput& input = SceneInput::Instance();
   input.RemoveAllListener();
@@ -149,6 +154,11 @@ void UIBattle::Init(Battle* btt) {
   if (engine::GameObject* go = goExceptAll.Get()) go->SetActive(dynamic_cast<Battle_WorldBoss*>(btt) != nullptr);
   if (engine::GameObject* go = UIFormRes::LoadUIObjectFromBundle("", "UIBattleUpdate", transform()))
     mLuaUIBattle = go->GetComponent<UILuaNode>();
+  if (UILuaNode* node = mLuaUIBattle.Get())
+    if (auto* goal = dynamic_cast<UIBattleGoal*>(node->GetRefCtrl("plGoal"))) {
+      mUIGoal = goal;
+      goal->mOwner = this;
+    }
   const Config::SceneBase::Item* row = btt ? btt->SceneConf() : nullptr;
   if (row && row->cate() == 53 && fnChatListen) {
     fnChatListen(this, true);
@@ -191,6 +201,11 @@ void UIBattle::_InitTemplateWidgets() {
   panel(TargetHP, "UITargetPlayerHP");
   panel(SelfUstate, "UIPlayerUstate");
   panel(mSelfUstateTextFly, "UIPlayerInstantUstate");
+  panel(mStarPl, "UIBattleStarPl");
+  panel(mUIAlly, "UIBattleAllies");
+  panel(mUITeamDamage, "UIBattleTeamDamage");
+  // Until the Lua companion binds "plGoal", the goal panel comes from the bundle too.
+  panel(mUIGoal, "UIBattleGoal");
 }
 
 void UIBattle::_InitComponents() {
@@ -215,6 +230,7 @@ void UIBattle::OnMainRoleCreated() {
 
 void UIBattle::OnBattleStartOK() {
   _Note("OnBattleStartOK");
+  if (UIBattleStarPl* st = mStarPl.Get()) st->DoStart();
   HideUISyncWait();
   _CallLua("OnBattleStart", {});
   if (engine::GameObject* dps = plWorLdBossDps.Get()) {
@@ -232,6 +248,7 @@ void UIBattle::_BattleUpdate(float /*dt*/) {
   if (mPlayerCombo && !(me->mUstateMgr && me->mUstateMgr->mUstateAttr.bWaitCombo)) mPlayerCombo->Update();
   if (UIPlayerUstate* us = SelfUstate.Get()) us->UpdateUstateList();
   if (UIPlayerInstantUstate* fly = mSelfUstateTextFly.Get()) fly->UpdateUstateList();
+  _UpdatePanels();
 }
 
 void UIBattle::Update() {
@@ -285,6 +302,7 @@ void UIBattle::LogShownCounts() {
                                     std::to_string(target ? target->nTargetsShown : 0) + ", most unit-state icons " +
                                     std::to_string(icons ? icons->nMostIcons : 0) + ", unit-state texts " +
                                     std::to_string(fly ? fly->nShownTexts : 0));
+  _LogPanelCounts();
 }
 
 // ---- speech ----
@@ -374,32 +392,15 @@ void UIBattle::_ShowControls(bool bShow) {
 
 // ---- announcements and the goal panel ----
 
-void UIBattle::OnSceneSectionOpen(int32_t nSection) { _Note("OnSceneSectionOpen " + std::to_string(nSection)); }
-void UIBattle::OnAnmGoEnd() { _Note("OnAnmGoEnd"); }
-void UIBattle::RefreshGoal() { _Note("RefreshGoal"); }
-void UIBattle::ShowBossWarning(int32_t durationMS) {
-  _Note("ShowBossWarning " + std::to_string(durationMS));
-  const Config::SceneBase::Item* row = GetBattle() ? m_Battle->SceneConf() : nullptr;
-  if (PubAudioPlayer* audio = PubAudioPlayer::Cur(); audio && row && !row->music_boss().empty()) {
-    audio->PlayMusic(row->music_boss());
-    audio->SetMusicVolume(ClientSettings::Instance().fBossMusicVolume);
-  }
-}
-void UIBattle::ShowWarning(int32_t durationMS) { _Note("ShowWarning " + std::to_string(durationMS)); }
-void UIBattle::ShowWave(int32_t nWave) { _Note("ShowWave " + std::to_string(nWave)); }
-void UIBattle::ShowFinalWave() { _Note("ShowFinalWave"); }
-void UIBattle::ShowTimeCountdown(int32_t sec) { _Note("ShowTimeCountdown " + std::to_string(sec)); }
-void UIBattle::ShowAbyssTitle(const std::string& sPic) { _Note("ShowAbyssTitle " + sPic); }
-void UIBattle::SetHideGoal(bool v) { _Note(std::string("SetHideGoal ") + (v ? "1" : "0")); }
-void UIBattle::ShowGoalMoving(float fProg) { _Note("ShowGoalMoving " + std::to_string(fProg)); }
-void UIBattle::HideGoalMoving() { _Note("HideGoalMoving"); }
 
 void UIBattle::HideComponentsForStory() {
+  if (UIBattleGoal* g = mUIGoal.Get()) g->gameObject()->SetActive(false);
   _ShowControls(false);
   if (UISelfPlayerHP* hp = SelfHP.Get()) hp->gameObject()->SetActive(false);
 }
 
 void UIBattle::ShowComponentsForStory() {
+  if (UIBattleGoal* g = mUIGoal.Get()) g->gameObject()->SetActive(true);
   _ShowControls(true);
   if (UISelfPlayerHP* hp = SelfHP.Get()) hp->gameObject()->SetActive(true);
 }
@@ -424,8 +425,6 @@ void UIBattle::HideUISyncWait() {
   mUISyncWait.Reset();
 }
 
-void UIBattle::ShowUIAllyPlayer() { _Note("ShowUIAllyPlayer"); }
-void UIBattle::ShowUITeamDamage() { _Note("ShowUITeamDamage"); }
 
 // ---- other operations ----
 

@@ -29,7 +29,12 @@ class Joystick5;
 class Player;
 class PlayerMain;
 struct PlayerHitResult;
+class UIBattleAllies;
+class UIBattleEffect;
+class UIBattleGoal;
+class UIBattleStarPl;
 class UIBattleSyncWait;
+class UIBattleTeamDamage;
 class UIDamageNumRoot;
 class UIForm;
 class UILuaNode;
@@ -141,14 +146,13 @@ class UIBattle : public UIView, public UIFormEventNotifier::FormChangeListener, 
   void OnFinishNPCDialog();
   bool IsNPCDialogFinished() const;
 
-  // Announcements.
+  // The goal panel and the announcements (scripts, the battle and the goal panel call these).
   void ShowBossWarning(int32_t durationMS);
   void ShowWarning(int32_t durationMS);
   void ShowWave(int32_t nWave);
   void ShowFinalWave();
   void ShowTimeCountdown(int32_t sec);
   void ShowAbyssTitle(const std::string& sPic);
-  // The goal panel.
   void SetHideGoal(bool v);
   void ShowGoalMoving(float fProg);
   void HideGoalMoving();
@@ -212,6 +216,12 @@ class UIBattle : public UIView, public UIFormEventNotifier::FormChangeListener, 
 
   // The character SelfHP shows.
   engine::Handle<PlayerMain> mSelfHP;
+  // Goal, star, team and announcement panels.
+  engine::Handle<UIBattleGoal> mUIGoal;
+  engine::Handle<UIBattleStarPl> mStarPl;
+  engine::Handle<UIBattleAllies> mUIAlly;
+  engine::Handle<UIBattleTeamDamage> mUITeamDamage;
+  engine::Handle<UIBattleEffect> mUIBattleEff;
   int32_t nComboCount = 0;
   float fWorldBossDamageEllaps = 0;
   // What this view showed, for the fight's closing line.
@@ -225,6 +235,10 @@ class UIBattle : public UIView, public UIFormEventNotifier::FormChangeListener, 
   void _SayOver(PlayerMain* npc, const std::string& text, float time, int32_t style);
   void _ShowControls(bool bShow);
   void _SetAutoBattle(bool bOn);
+  // The goal, star, team and announcement panels (UIBattlePanels.cpp).
+  void _InitPanels();
+  void _UpdatePanels();
+  void _LogPanelCounts();
   virtual void _InitComponents();
   void _InitCombo();
   void _InitDamageNum();

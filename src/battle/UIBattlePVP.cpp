@@ -12,6 +12,7 @@
 #include "battle/Battle_GuildWar.h"
 #include "battle/Battle_TransportRob.h"
 #include "battle/UIBattleDuelEffect.h"
+#include "battle/UIBattleEffect.h"
 #include "battle/UIPlayerHPPanels.h"
 #include "core/LogMgr.h"
 #include "platform/engine/Engine.h"
@@ -63,7 +64,13 @@ void UIBattlePVP::ShowDragonEffect(int nSec) {
   fTimeToWait = static_cast<float>(nSec);
   fInterval = 0;
   _Note("ShowDragonEffect " + std::to_string(nSec));
-  LogMgr::Log(LogMgr::LOG_UI, "countdown: " + std::to_string(nSec) + " s");
+  _ShowStartCount(nSec);
+}
+
+void UIBattlePVP::_ShowStartCount(int nSec) {
+  if (UIBattleEffect* eff = mUIBattleEff.Get()) eff->ShowCountdown(nSec);
+  // Without the announcements the log still shows the count.
+  else LogMgr::Log(LogMgr::LOG_UI, "countdown: " + std::to_string(nSec) + " s");
 }
 
 std::string UIBattlePVP::ClockText(float left) {
@@ -99,8 +106,7 @@ void UIBattlePVP::_BattleUpdate(float dt) {
   if (fInterval < 1) return;
   fInterval = 0;
   fTimeToWait -= 1;
-  if (fTimeToWait >= 1)
-    LogMgr::Log(LogMgr::LOG_UI, "countdown: " + std::to_string(static_cast<int>(std::nearbyint(fTimeToWait))) + " s");
+  if (fTimeToWait >= 1) _ShowStartCount(static_cast<int>(std::nearbyint(fTimeToWait)));
 }
 
 void UIBattlePVP::ShowDuelStartEffect() {

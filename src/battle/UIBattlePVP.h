@@ -62,6 +62,8 @@ class UIBattlePVP : public UIBattle, public ItemOPNotifier::Listener, public Mai
 
  private:
   void _ShowRemainingTime();
+  // The pre-start count's number, on the announcements' count-down.
+  void _ShowStartCount(int nSec);
   engine::Routine crShowKillEffect();
   bool bListening = false;
 };

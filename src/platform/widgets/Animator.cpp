@@ -23,7 +23,7 @@ void Animator::AddEvent(Event e) {
 
 void Animator::Update() {
   if (mState.empty()) return;
-  mElapsed += engine().time().deltaTime;
+  mElapsed += engine().time().deltaTime * mSpeed;
   mFired.resize(mEvents.size(), false);
   // Due events in time order; a handler may play again, which restarts the list.
   for (;;) {

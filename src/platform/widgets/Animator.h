@@ -30,6 +30,9 @@ class Animator : public engine::Component {
   int playCount() const { return mPlays; }
   // Seconds since the current state began playing.
   float stateTime() const { return mElapsed; }
+  // Playback speed: state time (and so its events) runs at this multiple of frame time.
+  float speed() const { return mSpeed; }
+  void SetSpeed(float s) { mSpeed = s; }
   void AddEvent(Event e);
   const std::vector<Event>& events() const { return mEvents; }
 
@@ -44,6 +47,7 @@ class Animator : public engine::Component {
   float mStartTime = 0;
   int mPlays = 0;
   float mElapsed = 0;
+  float mSpeed = 1;
   std::vector<Event> mEvents;
   std::vector<bool> mFired;  // per event, for the current play
 };

@@ -64,6 +64,16 @@ TEST_F(AnimationTest, AnimatorEventsRunAtTheirTimesOncePerPlay) {
   a->Play("A");
   Frames(1, 0.3f);
   EXPECT_EQ(log->got, (std::vector<std::string>{"Early", "Late"}));
+
+  // At speed 2 the state's time, and its events, run twice as fast.
+  log->got.clear();
+  a->SetSpeed(2);
+  a->Play("A");
+  Frames(1, 0.1f);
+  EXPECT_EQ(log->got, (std::vector<std::string>{"Early"}));
+  Frames(1, 0.03f);
+  EXPECT_EQ(log->got, (std::vector<std::string>{"Early", "Late"}));
+  EXPECT_FLOAT_EQ(a->stateTime(), 0.26f);
 }
 
 TEST_F(AnimationTest, AnEventThatPlaysAgainStartsTheNewPlayNextFrame) {
