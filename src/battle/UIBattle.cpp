@@ -493,8 +493,11 @@ void UIBattle::OnChatUpdate(int32_t channel, int64_t senderId, const std::string
   const Config::SceneBase::Item* row = GetBattle() ? m_Battle->SceneConf() : nullptr;
   if (channel != 7 || !row || row->cate() != 53) return;
   MainRole* me = PlayerManager::CurMainRole();
-  if (me && me->i64ID() == senderId)
+  if (me && me->i64ID() == senderId) {
     if (UISelfPlayerHP* hp = SelfHP.Get()) hp->ShowDlg(text);
+  } else if (UIBattleAllies* allies = mUIAlly.Get()) {
+    allies->ShowChat(senderId, text);
+  }
 }
 
 bool UIBattle::ReceiveMessage(std::string_view name, const widgets::MessageArg&) {

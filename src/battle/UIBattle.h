@@ -170,7 +170,8 @@ class UIBattle : public UIView, public UIFormEventNotifier::FormChangeListener, 
   void OnBtnAutoBattle();
   void OnBtnAutoBattle_AutoRun();
   bool OnActiveFormChanged(UIFormEventNotifier::ActiveFormChangedEvent e) override;
-  // A chat line of channel 7 in the break-through scene: the own one in the SelfHP bubble.
+  // A chat line of channel 7 in the break-through scene: the own one in the SelfHP bubble,
+  // the others' in the allies panel.
   void OnChatUpdate(int32_t channel, int64_t senderId, const std::string& text);
   bool ReceiveMessage(std::string_view name, const widgets::MessageArg& arg) override;
 
