@@ -9,6 +9,7 @@
 #include "battle/Battle_Arena.h"
 #include "battle/Battle_Dragon.h"
 #include "battle/Battle_GuildWar.h"
+#include "battle/UIBattleArena.h"
 #include "features/quest/RankListMgr.h"
 #include "lobby/Lobby.h"
 
@@ -27,6 +28,28 @@ void WireArena() {
     std::optional<Def::Rank> own = RankListMgr::Instance().GetMyRank(type);
     if (!own) return std::nullopt;
     return own->cur_rank();
+  };
+  UIBattleArena::fnGetMyRankEntry = [](int32_t type) { return RankListMgr::Instance().GetMyRank(type); };
+  // The arena view hears the own-rank answers through one relay on the rank lists.
+  struct ArenaRankRelay : RankListMgr::Listener {
+    engine::Handle<UIBattleArena> ui;
+    void OnSelfRankUpdate() override {
+      if (UIBattleArena* v = ui.Get()) v->OnSelfRankUpdate();
+    }
+    void OnRankUpdate(int32_t type) override {
+      if (UIBattleArena* v = ui.Get()) v->OnRankUpdate(type);
+    }
+  };
+  static ArenaRankRelay relay;
+  UIBattleArena::fnRankListen = [](UIBattleArena* ui, bool bAdd) {
+    if (bAdd) {
+      relay.ui = ui;
+      RankListMgr::Instance().RemoveListener(&relay);
+      RankListMgr::Instance().AddListener(&relay);
+    } else if (relay.ui.Get() == ui || !relay.ui.Get()) {
+      relay.ui.Reset();
+      RankListMgr::Instance().RemoveListener(&relay);
+    }
   };
   RankListMgr::fnGetArenaRoleTip = [](int64_t id) { return ArenaRoleDataMgr::Instance().GetRoleTip(id); };
   Battle_Dragon::fnGetArenaRival = []() -> const Def::Role* {

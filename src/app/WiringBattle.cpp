@@ -30,6 +30,8 @@
 #include "battle/UIBattle.h"
 #include "battle/BattleUISkill.h"
 #include "battle/UIBattleSkillCDPop.h"
+#include "app/GameSystem.h"
+#include "features/social/ChatMgr.h"
 #include "combat/UstateMgr.h"
 #include "features/quest/WorldBossConf.h"
 #include "features/social/GuildManager.h"
@@ -203,6 +205,45 @@ static void WireBattleHUD() {
   };
   UstateLogic::fnShowHeal = [hud](PlayerMain* targ, float d) {
     if (UIBattle* ui = hud()) ui->ShowHeal(targ, d);
+  };
+  UIBattle::fnPreloadDialogs = [] { return LoadLevel_PreloadResource::Instance().lstDialog; };
+  // The break-through scene's chat reaches the view through one relay on the chat manager.
+  struct HUDChatRelay : ChatMgr::Listener {
+    engine::Handle<UIBattle> ui;
+    void OnChatUpdate(const Msg::Chat::Res& chat) override {
+      if (UIBattle* v = ui.Get()) v->OnChatUpdate(chat.channel(), chat.src_role().id(), chat.content());
+    }
+  };
+  static HUDChatRelay relay;
+  UIBattle::fnChatListen = [](UIBattle* ui, bool bAdd) {
+    if (bAdd) {
+      relay.ui = ui;
+      ChatMgr::Instance().RemoveListener(&relay);
+      ChatMgr::Instance().AddListener(&relay);
+    } else if (relay.ui.Get() == ui || !relay.ui.Get()) {
+      relay.ui.Reset();
+      ChatMgr::Instance().RemoveListener(&relay);
+    }
+  };
+  Battle_Duel::fnKeepOldBtnModel = [](int32_t model) { GameSystem::Instance().oldModel = model; };
+  // The story hides the view's widgets and opens its dialogs.
+  StoryPlayer::Hooks& h = StoryPlayer::hooks;
+  h.fnHUDHideComponents = [hud](bool bHide) {
+    UIBattle* ui = hud();
+    if (!ui) return false;
+    if (bHide) ui->HideComponentsForStory();
+    else ui->ShowComponentsForStory();
+    return true;
+  };
+  h.fnHUDInvokeDlg = [hud](int32_t id) {
+    UIBattle* ui = hud();
+    if (ui) ui->InvokeUINPCDlg(id, "");
+    return ui != nullptr;
+  };
+  h.fnHUDDialogFinished = [hud]() -> std::optional<bool> {
+    UIBattle* ui = hud();
+    if (!ui) return std::nullopt;
+    return ui->IsNPCDialogFinished();
   };
 }
 

@@ -86,8 +86,8 @@ void WireModes() {
     engine::Transform* tr = root ? root->Find("triggers/pve1") : nullptr;
     return tr ? tr->gameObject() : nullptr;
   };
-  // The hub form hides its widgets for a story and opens its dialogs; the fight's HUD is a
-  // seam until the battle HUD lands.
+  // The hub form hides its widgets for a story and opens its dialogs; the fight's HUD is
+  // wired with the battle.
   h.fnHubHideComponents = [](bool bHide) {
     UILobby* ui = Lobby::UI();
     if (!ui) return false;

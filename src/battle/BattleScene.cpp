@@ -355,8 +355,7 @@ void WorldBossBattleScene::NotifyModelNumSettingChanged() {
 
 void RegisterBattleComponents(engine::ComponentRegistry& reg) {
   reg.RegisterWithFields<BattleSceneZone>("BattleSceneZone");
-  reg.Register<UIBattle>("UIBattle");
-  reg.Register<UIBattleArena>("UIBattleArena");
+  UIBattle::RegisterViewComponents(reg);
   // The HUD's widgets, as the components bundle's templates carry them.
   reg.RegisterWithFields<UIDamageNumRoot>("UIDamageNumRoot");
   reg.RegisterWithFields<BattleNumDisplay>("BattleNumDisplay");

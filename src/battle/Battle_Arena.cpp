@@ -187,10 +187,8 @@ void Battle_Arena::OnUpdate() {
 
 void Battle_Arena::BattleStart() {
   Battle::BattleStart();
-  if (auto* ui = dynamic_cast<UIBattleArena*>(mUIBattle.Get())) {
-    ui->mBattle = this;
-    ui->OnBattleStartOK();
-  }
+  // The base start has told the view already.
+  if (auto* ui = dynamic_cast<UIBattleArena*>(mUIBattle.Get())) ui->mBattle = this;
 }
 
 void Battle_Arena::_EndOnDeath(int32_t team) {

@@ -216,12 +216,14 @@ void Battle_Duel::OnSceneComplete() {
 }
 
 void Battle_Duel::_CreateUIBattle() {
-  RivalFightSteps::CreatePVPHUD(*this);
-  if (!mUIBattle) Battle::_CreateUIBattle();  // without the GUI camera: the plain HUD
+  // A duel always gets the 15-key panel; the view reads the preference when it is made.
   if (engine::Engine* eng = engine::Engine::Current()) {
     oldModel = eng->prefs().GetInt("BattleBtnModel", 1);
+    if (fnKeepOldBtnModel) fnKeepOldBtnModel(oldModel);
     eng->prefs().SetInt("BattleBtnModel", 2);
   }
+  RivalFightSteps::CreatePVPHUD(*this);
+  if (!mUIBattle) Battle::_CreateUIBattle();  // without the GUI camera: the plain HUD
 }
 
 void Battle_Duel::OnBattleResult(const Msg::PassLevel::Res& res, const ItemContainer& lstPassGain) {
@@ -363,8 +365,10 @@ void Battle_Duel::OnUpdate() {
 }
 
 void Battle_Duel::_ShowCountDown() {
-  // The HUD's count-down: the seconds to the start with one decimal while they remain.
+  // The seconds to the start with one decimal while they remain; the start effect shows them
+  // when the HUD has it.
   if (mFrameSync->nClientSyncFrame >= 0) return;
+  if (auto* pvp = dynamic_cast<UIBattlePVP*>(mUIBattle.Get()); pvp && pvp->mStartEff.Get()) return;
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.1f", -mFrameSync->nClientSyncFrame * FrameSync::SecPerFSPack());
   if (sLastCountDown == buf) return;

@@ -122,6 +122,8 @@ class Battle_Duel : public Battle, public TeamFightListener {
   static inline std::function<void()> fnResetGuildWarPets;
   // The previous value of the button layout preference, restored with the result.
   static inline int32_t oldModel = 1;
+  // Hands the player's own button model, kept while the duel forces its own, to the process.
+  static inline std::function<void(int32_t)> fnKeepOldBtnModel;
 
  private:
   void _RepositionPlayer(PlayerMain* pl);

@@ -1,29 +1,57 @@
 #pragma once
-// The arena fight's HUD: a UIBattle that remembers the role's arena rank at the start and
-// plays the start effect, whose end starts the fight. Stand-in until the battle HUD lands:
-// without the effect the fight starts at the HUD's next frame. Main thread only.
+// The arena fight's HUD view: the battle HUD with the remaining-time clock, the rival's HP
+// panel, the start effect whose animation end starts the fight, and the rank change of the
+// fight kept for the arena win form. Main thread only.
 #include <cstdint>
 #include <functional>
+#include <optional>
 
+#include "Def/Event.pb.h"
+#include "Def/Rank.pb.h"
 #include "battle/UIBattle.h"
+#include "data/EventLogMgr.h"
 
-class UIBattleArena : public UIBattle {
+class Battle_Arena;
+class UIBattleArenaEffect;
+namespace widgets {
+class Label;
+}
+
+class UIBattleArena : public UIBattle, public EventLogMgr::Listener {
  public:
-  // The HUD object "UIBattleArena" under the camera's transform.
+  // The role's own entry of a rank list; none before the first own-rank answer.
+  static inline std::function<std::optional<Def::Rank>(int32_t type)> fnGetMyRankEntry;
+  // Registers (true) or drops the view as a listener of the rank lists.
+  static inline std::function<void(UIBattleArena*, bool bAdd)> fnRankListen;
+
   static UIBattleArena* Load(engine::Transform* parent);
 
-  // Remembers the own rank and plays the start effect; its end calls BattleStart.
+  // Keeps the own rank before the fight and plays the start effect; its end starts the fight.
   void OnArenaBegin(int32_t nMyRank);
+  void OnStartEffectEnd();
+  void OnEventLogUpdate(const Def::Event& ev) override;
+  void OnSelfRankUpdate();
+  void OnRankUpdate(int32_t /*type*/) {}
+  // The arena battle while it is the current one, else null.
+  Battle_Arena* GetArena() const;
 
-  // The start effect "UIBattleArenaEffect", told what to call when it has played.
-  static inline std::function<void(UIBattleArena*, std::function<void()>)> fnPlayStartEffect;
+  static void RegisterFields(engine::ComponentTypeBuilder<UIBattleArena>& b);
 
+  engine::Handle<UISelfPlayerHP> mUIRivalHP;
+  engine::Handle<widgets::Label> txtCountDown;
+  // Set by the arena battle before OnArenaBegin and at its start; compared, never followed.
+  Battle_Arena* mBattle = nullptr;
+  engine::Handle<UIBattleArenaEffect> mArenaEff;
+  std::optional<Def::Event> mRankChangeEv;
+  std::optional<Def::Rank> mOldRank, mNewRank;
   int32_t nMyRankAtBegin = -1;
 
  protected:
-  void Update() override;
+  void _Awake() override;
+  void _OnDestroy() override;
+  void _InitComponents() override;
+  void _BattleUpdate(float dt) override;
 
  private:
-  void _StartBattle();
   bool bStartPending = false;
 };

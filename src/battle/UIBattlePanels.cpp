@@ -97,7 +97,8 @@ void UIBattle::HideGoalMoving() {
 
 void UIBattle::ShowBossWarning(int32_t durationMS) {
   if (UIBattleEffect* e = mUIBattleEff.Get()) e->InvokeBossWarning(durationMS);
-  const Config::SceneBase::Item* conf = mBattle ? mBattle->SceneConf() : nullptr;
+  const Battle* b = GetBattle();
+  const Config::SceneBase::Item* conf = b ? b->SceneConf() : nullptr;
   PubAudioPlayer* audio = PubAudioPlayer::Cur();
   if (audio && conf && !conf->music_boss().empty()) {
     audio->PlayMusic(conf->music_boss());

@@ -132,7 +132,7 @@ class RivalFightTest : public AIFightTest {
     EXPECT_TRUE(Logged("countdown: 3 s"));
     EXPECT_EQ(b->mState, Battle::State::not_start);
     EXPECT_TRUE(b->mHoldBattleLogic);
-    EXPECT_EQ(ui->mUIRivalHP.Get(), Rival()->PlayerComponent());
+    EXPECT_EQ(ui->mRival.Get(), Rival()->PlayerComponent());
     EXPECT_FALSE(ui->bLuaUIBattleShown);
     Frames(100, 0.02f);  // 2 s
     EXPECT_EQ(b->mState, Battle::State::not_start);

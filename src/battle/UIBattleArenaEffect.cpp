@@ -1,0 +1,68 @@
+#include "battle/UIBattleArenaEffect.h"
+
+#include "actor/MainRole.h"
+#include "actor/PlayerManager.h"
+#include "actor/RoleInfoMgr.h"
+#include "battle/ArenaRival.h"
+#include "battle/Battle_Arena.h"
+#include "battle/UIBattleArena.h"
+#include "core/LogMgr.h"
+#include "data/GameLang.h"
+#include "platform/engine/GameObject.h"
+#include "platform/widgets/Animator.h"
+#include "platform/widgets/Label.h"
+#include "platform/widgets/Sprite.h"
+#include "script/ScriptMgr.h"
+
+void UIBattleArenaEffect::RegisterFields(engine::ComponentTypeBuilder<UIBattleArenaEffect>& b) {
+  b.Field("antStart", &UIBattleArenaEffect::antStart)
+      .Field("txtSelfName", &UIBattleArenaEffect::txtSelfName)
+      .Field("txtSelfCombat", &UIBattleArenaEffect::txtSelfCombat)
+      .Field("txtSelfRank", &UIBattleArenaEffect::txtSelfRank)
+      .Field("picSelfFace", &UIBattleArenaEffect::picSelfFace)
+      .Field("txtTargName", &UIBattleArenaEffect::txtTargName)
+      .Field("txtTargCombat", &UIBattleArenaEffect::txtTargCombat)
+      .Field("txtTargRank", &UIBattleArenaEffect::txtTargRank)
+      .Field("picTargFace", &UIBattleArenaEffect::picTargFace);
+}
+
+namespace {
+void ArenaEffectSet(const engine::Handle<widgets::Label>& h, std::string text) {
+  if (widgets::Label* l = h.Get()) l->SetText(std::move(text));
+}
+void ArenaEffectFace(const engine::Handle<widgets::Sprite>& h, int32_t cls) {
+  if (widgets::Sprite* s = h.Get()) s->SetSpriteName(RoleInfoMgr::Instance().GetRoleFacePic(cls));
+}
+}  // namespace
+
+void UIBattleArenaEffect::DoStart() {
+  if (widgets::Animator* a = antStart.Get()) a->Play("Start");
+  UIBattleArena* owner = mOwner.Get();
+  if (!owner || !owner->GetArena()) return;
+  if (MainRole* me = PlayerManager::CurMainRole()) {
+    ArenaEffectSet(txtSelfName, me->mRoleInfo.name());
+    ArenaEffectSet(txtSelfCombat, GameLang::GetText(122) + std::to_string(me->mRoleInfo.combat()));
+    ArenaEffectFace(picSelfFace, me->mRoleInfo.cls());
+  }
+  if (owner->mOldRank) ArenaEffectSet(txtSelfRank, GameLang::GetText(123) + std::to_string(owner->mOldRank->cur_rank()));
+  if (const std::optional<Def::Role>& rival = ArenaRival::mCurRival) {
+    ArenaEffectSet(txtTargName, rival->name());
+    ArenaEffectSet(txtTargCombat, GameLang::GetText(124) + std::to_string(rival->combat()));
+    ArenaEffectFace(picTargFace, rival->cls());
+  }
+  lua::LuaValue rank;
+  if (ScriptMgr::Instance().ScriptStaticCall("ArenaMgr.GetRivalRank", {}, rank) && !rank.IsNil())
+    ArenaEffectSet(txtTargRank, GameLang::GetText(125) + rank.ToString());
+}
+
+void UIBattleArenaEffect::OnAnmEvent(std::string_view sEvent) {
+  if (sEvent != "OnAnmEnd") return;  // the VS spark is not carried headless
+  gameObject()->SetActive(false);
+  if (UIBattleArena* owner = mOwner.Get()) owner->OnStartEffectEnd();
+}
+
+bool UIBattleArenaEffect::ReceiveMessage(std::string_view name, const widgets::MessageArg&) {
+  if (name != "OnAnmEnd" && name != "OnVSSmash" && name != "OnVSLeave") return false;
+  OnAnmEvent(name);
+  return true;
+}
