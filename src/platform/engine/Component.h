@@ -83,6 +83,7 @@ class Component : public Object {
   bool mDestroying = false;
   bool mNoUpdate = false;
   bool mNoLateUpdate = false;
+  static inline uint64_t sEnableChanges = 0;  // counts every change of an enabled flag
 };
 
 }  // namespace engine
