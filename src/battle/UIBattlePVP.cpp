@@ -61,7 +61,7 @@ void UIBattlePVP::OnMainRoleCreated() {
   // The three ultra buttons of the 15-key layout have no place in these fights.
   if (BattleUISkill* sk = mUISkill.Get())
     for (BattleUISkillBtn* btn : sk->AllButtons())
-      if (btn && btn->nChainIdx >= 8 && btn->nChainIdx <= 10) btn->gameObject()->SetActive(false);
+      if (btn && btn->InputCode() >= 9 && btn->InputCode() <= 11) btn->gameObject()->SetActive(false);  // chains 8-10
 }
 
 void UIBattlePVP::ShowDragonEffect(int nSec) {

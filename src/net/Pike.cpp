@@ -453,17 +453,26 @@ struct Pike::Walker {
                w2 = n2 >> (late >> 16) << 10;
       uint32_t sum = 0, first = 0;
       const auto lookup = [&](int k) {
-        // The row is picked by the third part while the first two are combined; the empty asm
-        // keeps the compiler from folding the sum back onto the lookup's chain.
+        // The row is picked by the third part while the first two are combined, and the entry
+        // is read at row + lo in the load itself: each part's path from one lookup to the next
+        // is then a shift, a mask and one combining step. Left to itself the compiler adds the
+        // parts first, one step more on the chain.
         const uint8_t* row = reinterpret_cast<const uint8_t*>(kFourRounds.adv) + size_t(w2 & 0x3C00);
+        const size_t lo = size_t(w0 & 0x3C) | size_t(w1 & 0x3C0);
+        uint32_t a;
+        unsigned a1, a2;
+#if defined(__x86_64__) && defined(__GNUC__)
+        __asm__("movl (%3,%4), %0\n\tmovzbl 1(%3,%4), %1\n\tmovzbl 2(%3,%4), %2"
+                : "=&r"(a), "=&r"(a1), "=r"(a2)
+                : "r"(row), "r"(lo));
+#else
 #if defined(__GNUC__)
         __asm__("" : "+r"(row));
 #endif
-        const size_t lo = size_t(w0 & 0x3C) | size_t(w1 & 0x3C0);
         const uint8_t* entry = row + lo;
-        uint32_t a;
         std::memcpy(&a, entry, sizeof a);
-        const unsigned a1 = entry[kAdvByte[1]], a2 = entry[kAdvByte[2]];  // one load each
+        a1 = entry[kAdvByte[1]], a2 = entry[kAdvByte[2]];  // one load each
+#endif
         if (k % 2 == 0) first = a;
         else *rec++ = first | uint64_t(a) << 32;
         sum += a & kAdvBits;

@@ -11,6 +11,7 @@ Engine& Component::engine() const { return mGameObject->engine(); }
 void Component::SetEnabled(bool on) {
   if (mEnabled == on) return;
   mEnabled = on;
+  ++sEnableChanges;
   if (mGameObject) engine().RefreshComponent(this);
 }
 

@@ -87,6 +87,7 @@ class Component : public Object {
   bool mNoUpdate = false;
   bool mNoLateUpdate = false;
   bool mNoGUI = false;
+  static inline uint64_t sEnableChanges = 0;  // counts every change of an enabled flag
 };
 
 }  // namespace engine

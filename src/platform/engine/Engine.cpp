@@ -174,6 +174,7 @@ void Engine::AttachNew(Component* c) {
   mComponents.push_back(c);
   mStepped.push_back(c);
   mUnstarted.push_back(c);
+  ++mUnstartedAdded;
   FileCollider(c);
   c->mAwoken = true;
   Guard("Awake", [&] { c->Awake(); });
@@ -479,15 +480,25 @@ void Engine::Step(float dt) {
   Guard("contacts", [&] { mContacts.Step(*this); });
 
   // Each walk covers the entries present at its start; what a hook adds waits a frame.
-  bool started = false;
-  for (size_t i = 0, n = mUnstarted.size(); i < n; ++i) {
-    Component* c = mUnstarted[i];
-    if (!c->mStarted && !c->IsDestroyed() && c->isActiveAndEnabled()) {
-      c->mStarted = started = true;
-      Guard("Start", [&] { c->Start(); });
+  // Most of an idle frame's unstarted entries sit on inactive objects; they are asked again
+  // only after an active flag, a parent, an enabled flag or the list changed.
+  if (mUnstartedAtHierarchy != GameObject::sHierarchyChanges || mUnstartedAtEnable != Component::sEnableChanges ||
+      mUnstartedAtAdded != mUnstartedAdded) {
+    const uint64_t hierarchy = GameObject::sHierarchyChanges, enable = Component::sEnableChanges, added = mUnstartedAdded;
+    bool started = false;
+    for (size_t i = 0, n = mUnstarted.size(); i < n; ++i) {
+      Component* c = mUnstarted[i];
+      if (!c->mStarted && !c->IsDestroyed() && c->isActiveAndEnabled()) {
+        c->mStarted = started = true;
+        Guard("Start", [&] { c->Start(); });
+      }
     }
+    if (started) std::erase_if(mUnstarted, [](const Component* c) { return c->mStarted; });
+    // Taken before the walk: what a Start hook changed or added is seen by the next frame's walk.
+    mUnstartedAtHierarchy = hierarchy;
+    mUnstartedAtEnable = enable;
+    mUnstartedAtAdded = added;
   }
-  if (started) std::erase_if(mUnstarted, [](const Component* c) { return c->mStarted; });
   for (size_t i = 0, n = mStepped.size(); i < n; ++i) {
     Component* c = mStepped[i];
     if (c->mStarted && c->mEngineStepped && !c->mNoUpdate && c->isActiveAndEnabled())

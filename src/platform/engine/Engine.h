@@ -182,6 +182,10 @@ class Engine {
   // this short list, so that idle components cost no memory traffic.
   std::vector<Component*> mStepped;
   std::vector<Component*> mUnstarted;                 // the same order, not yet started
+  uint64_t mUnstartedAdded = 0;  // entries ever appended to mUnstarted
+  // The counters at the start of the last walk of mUnstarted: while none moved, no entry can
+  // have become startable.
+  uint64_t mUnstartedAtHierarchy = 0, mUnstartedAtEnable = 0, mUnstartedAtAdded = uint64_t(-1);
   std::vector<Object*> mPendingDestroy;
   std::vector<BoxCollider*> mBoxColliders;
   std::vector<ColliderEntry> mColliders;

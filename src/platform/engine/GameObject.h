@@ -42,6 +42,9 @@ class GameObject : public Object {
   bool activeSelf() const { return mActiveSelf; }
   // Kept from the last call until an active flag or a parent changes anywhere.
   bool activeInHierarchy() const;
+  // Changes whenever any object's active flag or parent does: an answer that depends only on
+  // those may be kept while it stays the same.
+  static uint64_t HierarchyChanges() { return sHierarchyChanges; }
   void SetActive(bool on);
 
   Transform* transform() { return &mTransform; }

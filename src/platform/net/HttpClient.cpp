@@ -12,6 +12,7 @@ namespace detail {
 struct HttpMulti {
   CURLM* handle = nullptr;
   int running = 0;
+  int attached = 0;  // easy handles in the multi: with none, a poll has nothing to drive
   HttpMulti() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -41,7 +42,10 @@ struct HttpRequest::State {
   char errbuf[CURL_ERROR_SIZE] = {};
 
   ~State() {
-    if (inMulti) curl_multi_remove_handle(multi->handle, easy);
+    if (inMulti) {
+      curl_multi_remove_handle(multi->handle, easy);
+      --multi->attached;
+    }
     if (easy) curl_easy_cleanup(easy);
     if (headers) curl_slist_free_all(headers);
   }
@@ -180,11 +184,17 @@ std::unique_ptr<HttpRequest> HttpClient::Start(const std::string& url, const std
     s->error = curl_multi_strerror(added);
   } else {
     s->inMulti = true;
+    ++mMulti->attached;
   }
   return std::unique_ptr<HttpRequest>(new HttpRequest(std::move(s)));
 }
 
 void HttpClient::Poll() {
+  // Called every frame; an idle client has no transfer most of its life.
+  if (mMulti->attached == 0) {
+    mMulti->running = 0;
+    return;
+  }
   curl_multi_perform(mMulti->handle, &mMulti->running);
   int left = 0;
   while (CURLMsg* msg = curl_multi_info_read(mMulti->handle, &left)) {
@@ -194,6 +204,7 @@ void HttpClient::Poll() {
     const CURLcode result = msg->data.result;
     curl_multi_remove_handle(mMulti->handle, msg->easy_handle);
     if (s) {
+      --mMulti->attached;
       s->inMulti = false;
       s->Finish(result);
     }

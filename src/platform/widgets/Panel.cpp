@@ -63,7 +63,10 @@ void Panel::OnDisable() {
   mDirty = true;
 }
 
-void Panel::OnDestroy() { Toolkit::Remove(this); }
+void Panel::OnDestroy() {
+  ++sChanges;
+  Toolkit::Remove(this);
+}
 void Panel::LateUpdate() { Toolkit::LateUpdateFromPanel(engine()); }
 
 void Panel::SetDepth(int d) {

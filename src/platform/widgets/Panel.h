@@ -48,6 +48,11 @@ struct DrawCall {
 
 class Panel final : public engine::Component {
  public:
+  Panel() { ++sChanges; }
+  ~Panel() override { ++sChanges; }
+  Panel(const Panel&) = delete;
+  Panel& operator=(const Panel&) = delete;
+
   int depth() const { return mDepth; }
   void SetDepth(int d);
   float alpha() const { return mAlpha; }
@@ -99,6 +104,9 @@ class Panel final : public engine::Component {
 
   // The nearest panel among `t` and its parents.
   static Panel* Find(const engine::Transform* t);
+  // Changes whenever a panel is made, destroyed or freed anywhere: with the hierarchy's
+  // counter, it tells when an answer of Find may have changed.
+  static uint64_t Changes() { return sChanges; }
   static void RegisterFields(engine::ComponentTypeBuilder<Panel>& b);
 
  protected:
@@ -124,6 +132,7 @@ class Panel final : public engine::Component {
   bool mDirty = true;
   std::vector<DrawCall> mDrawCalls;
   long mOrder = 0;
+  static inline uint64_t sChanges = 0;
 };
 
 }  // namespace widgets

@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "platform/engine/GameObject.h"
 #include "platform/widgets/Animation.h"
 #include "platform/widgets/Animator.h"
 #include "platform/widgets/Atlas.h"
@@ -153,6 +154,19 @@ void Toolkit::PlayControlSound(const std::shared_ptr<engine::AudioClip>& clip, f
 
 void Toolkit::ResetHooks() { H() = Hooks{}; }
 
+Panel* Toolkit::FoundPanel(Widget* w) {
+  const uint64_t h = engine::GameObject::HierarchyChanges(), n = Panel::Changes();
+  Panel* p = w->mFoundPanel.Get();
+  // A kept panel destroyed since (also one never awoken) is asked again too.
+  if (w->mFoundAtHierarchy == h && w->mFoundAtPanels == n && (p || !w->mFoundAny)) return p;
+  p = Panel::Find(w->transform());
+  w->mFoundPanel = p;
+  w->mFoundAny = p != nullptr;
+  w->mFoundAtHierarchy = h;
+  w->mFoundAtPanels = n;
+  return p;
+}
+
 void Toolkit::Refresh(engine::Engine& e) {
   State* s = Find(e);
   if (!s) return;
@@ -165,7 +179,7 @@ void Toolkit::Refresh(engine::Engine& e) {
   walk.assign(s->widgets.begin(), s->widgets.end());
   order.clear();
   for (Widget* w : walk) {
-    Panel* p = w->isActiveAndEnabled() ? Panel::Find(w->transform()) : nullptr;
+    Panel* p = w->isActiveAndEnabled() ? FoundPanel(w) : nullptr;
     Panel* old = w->mDrawnPanel.Get();
     if (p != old) {
       if (old) old->SetDirty();

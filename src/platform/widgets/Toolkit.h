@@ -93,6 +93,10 @@ class Toolkit {
   template <class T>
   static void Remove(T* obj);
   static void LateUpdateFromPanel(engine::Engine& e);
+
+ private:
+  // Panel::Find of a widget, asked again only when parents, active flags or panels changed.
+  static Panel* FoundPanel(Widget* w);
 };
 
 }  // namespace widgets

@@ -112,6 +112,10 @@ class Widget : public engine::Component {
   Geometry mGeometry;
   // Draw state of the last pass.
   engine::Handle<Panel> mDrawnPanel;
+  // The frame pass's last answer of Panel::Find and the counters it was taken at.
+  engine::Handle<Panel> mFoundPanel;
+  bool mFoundAny = false;
+  uint64_t mFoundAtHierarchy = 0, mFoundAtPanels = 0;
   int mDrawCallIndex = -1;
   long mOrder = 0;
 };

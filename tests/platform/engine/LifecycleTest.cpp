@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -62,6 +64,61 @@ TEST_F(LifecycleTest, HookOrderAcrossTwoFramesWithComponentAddedMidFrame) {
   gTrace.clear();
   eng->Step(0.1f);
   EXPECT_EQ(gTrace, (Trace{"b.Start", "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"}));
+}
+
+// A component that could not start sits out idle frames; whatever makes it startable, also
+// from another component's Start, starts it in the next frame, once.
+TEST_F(LifecycleTest, AComponentIdleFramesKeptFromStartingStartsOnceItCan) {
+  struct Case {
+    const char* what;
+    std::function<void(engine::GameObject* parent, engine::GameObject* self, Traced* w)> hold, release;
+  } cases[] = {
+      {"its object activated", [](auto*, auto* self, auto*) { self->SetActive(false); },
+       [](auto*, auto* self, auto*) { self->SetActive(true); }},
+      {"its parent activated", [](auto* parent, auto*, auto*) { parent->SetActive(false); },
+       [](auto* parent, auto*, auto*) { parent->SetActive(true); }},
+      {"enabled", [](auto*, auto*, auto* w) { w->SetEnabled(false); }, [](auto*, auto*, auto* w) { w->SetEnabled(true); }},
+      {"moved out of an inactive parent", [](auto* parent, auto*, auto*) { parent->SetActive(false); },
+       [](auto*, auto* self, auto*) { self->transform()->SetParent(nullptr); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto* parent = eng->CreateGameObject("P");
+    auto* self = eng->CreateGameObject("S", parent->transform());
+    auto* w = self->AddComponent<Traced>("w");
+    c.hold(parent, self, w);
+    for (int i = 0; i < 3; ++i) eng->Step(0.1f);
+    gTrace.clear();
+    eng->Step(0.1f);
+    EXPECT_TRUE(gTrace.empty());
+    c.release(parent, self, w);
+    gTrace.clear();
+    eng->Step(0.1f);
+    eng->Step(0.1f);
+    EXPECT_EQ(std::count(gTrace.begin(), gTrace.end(), "w.Start"), 1);
+    eng->DestroyImmediate(self);
+    eng->DestroyImmediate(parent);
+  }
+  // From a Start: a component added, or another's object activated; each starts a frame later.
+  struct Starter : engine::Component {
+    engine::GameObject* wake = nullptr;
+    void Start() override {
+      if (wake) wake->SetActive(true);
+      else gameObject()->AddComponent<Traced>("n");
+    }
+  };
+  auto* sleeper = eng->CreateGameObject("Sleeper");
+  sleeper->AddComponent<Traced>("s");
+  sleeper->SetActive(false);
+  for (engine::GameObject* wake : {static_cast<engine::GameObject*>(nullptr), sleeper}) {
+    SCOPED_TRACE(wake ? "activated from a Start" : "added from a Start");
+    for (int i = 0; i < 3; ++i) eng->Step(0.1f);
+    eng->CreateGameObject("Starter")->AddComponent<Starter>()->wake = wake;
+    gTrace.clear();
+    eng->Step(0.1f);
+    eng->Step(0.1f);
+    EXPECT_EQ(std::count(gTrace.begin(), gTrace.end(), wake ? "s.Start" : "n.Start"), 1);
+  }
 }
 
 TEST_F(LifecycleTest, OptedOutComponentStartsButIsNotStepped) {

@@ -2,6 +2,8 @@
 // sprites and textures with the loader hooks, and widgets carried by templates.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "WidgetFixture.h"
 #include "platform/engine/Template.h"
 #include "platform/widgets/Atlas.h"
@@ -151,6 +153,45 @@ TEST_F(WidgetTest, ReparentedWidgetMovesToItsNewPanel) {
   Frames(1);
   EXPECT_TRUE(other->drawCalls().empty());
   EXPECT_FALSE(s->isVisible());
+}
+
+// The frame pass keeps each widget's panel between frames; every way a nearer or the kept
+// panel comes or goes must still move the widget's draw call.
+TEST_F(WidgetTest, PanelsComingAndGoingMoveTheWidgetsDrawCall) {
+  widgets::Atlas* a = MakeAtlas("Common", "common.png");
+  engine::GameObject* group = Make("Group");
+  widgets::Sprite* s = MakeSprite("S", a, 1, group);
+  widgets::Panel* onGroup = nullptr;
+  widgets::Panel* onSprite = nullptr;
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    std::function<widgets::Panel*()> drawnBy;
+  } steps[] = {
+      {"the root panel", [] {}, [&] { return panel; }},
+      {"a panel added on the parent", [&] { onGroup = group->AddComponent<widgets::Panel>(); }, [&] { return onGroup; }},
+      {"a panel added on the widget", [&] { onSprite = s->gameObject()->AddComponent<widgets::Panel>(); },
+       [&] { return onSprite; }},
+      {"the widget's panel destroyed", [&] { eng.Destroy(onSprite); }, [&] { return onGroup; }},
+      {"the parent's panel destroyed at once", [&] { eng.DestroyImmediate(onGroup); }, [&] { return panel; }},
+      {"a panel on a new parent", [&] {
+         s->transform()->SetParent(MakeWith<widgets::Panel>("Other")->transform());
+       }, [&] { return s->transform()->parent()->gameObject()->GetComponent<widgets::Panel>(); }},
+  };
+  for (const Step& st : steps) {
+    SCOPED_TRACE(st.what);
+    st.change();
+    Frames(2);  // a deferred destroy is done at the end of the first
+    widgets::Panel* want = st.drawnBy();
+    ASSERT_NE(want, nullptr);
+    EXPECT_EQ(want->drawCalls().size(), 1u);
+    for (widgets::Panel* p : widgets::Toolkit::Panels(eng)) {
+      if (p != want) {
+        EXPECT_TRUE(p->drawCalls().empty());
+      }
+    }
+    EXPECT_EQ(s->panel(), want);
+  }
 }
 
 TEST_F(WidgetTest, RebuildAllDrawCallsWorksWithoutAFrame) {
