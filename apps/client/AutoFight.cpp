@@ -10,6 +10,11 @@
 #include "actor/PlayerMain.h"
 #include "actor/PlayerManager.h"
 #include "battle/Battle.h"
+#include "battle/UIBattle.h"
+#include "battle/UIBattlePVEWin.h"
+#include "battle/UIBattleWin.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/Message.h"
 #include "core/LogMgr.h"
 #include "features/role/UIRoleView.h"
 #include "item/UIItemButton.h"
@@ -67,11 +72,7 @@ void AutoFight::Update() {
       if (auto* pve = dynamic_cast<Battle_PVE*>(Battle::Cur())) _InFight(pve);
       break;
     case Stage::result:
-      if (mTime >= kResultSeconds) {
-        FightLog("returning to the town");
-        mStage = Stage::returning;
-        if (Battle* b = Battle::Cur()) b->ReturnToLobby(1);
-      }
+      _InResult();
       break;
     case Stage::returning:
       if (Lobby* town = Lobby::Cur(); town && town->bMainRoleBuiltAlready && Lobby::UI()) {
@@ -87,6 +88,33 @@ void AutoFight::Update() {
     case Stage::done:
       break;
   }
+}
+
+void AutoFight::_InResult() {
+  // The win form presents the result, then shows its leave button, which the player taps.
+  Battle* b = Battle::Cur();
+  UIBattle* hud = b ? b->mUIBattle.Get() : nullptr;
+  UIBattleWin* form = hud ? hud->mUIWin.Get() : nullptr;
+  widgets::Button* back = form ? form->btnBack.Get() : nullptr;
+  if (back && back->gameObject()->activeInHierarchy()) {
+    std::string lit;
+    if (auto* pve = dynamic_cast<UIBattlePVEWin*>(form)) {
+      int stars = 0;
+      for (auto& h : pve->arStarEff)
+        if (h.Get() && h->picStar.Get() && h->picStar->spriteName() == "star") ++stars;
+      lit = ", " + std::to_string(stars) + " stars lit, gold " +
+            (pve->txtAwardGold.Get() ? pve->txtAwardGold->text() : std::string("?")) + ", experience " +
+            (pve->txtAwardExp.Get() ? pve->txtAwardExp->text() : std::string("?"));
+    }
+    FightLog("the win form shows its leave button" + lit + "; returning to the town");
+    mStage = Stage::returning;
+    widgets::Click(back->gameObject());
+    return;
+  }
+  if (mTime < kResultFormSeconds) return;
+  FightLog("no result form to leave by; returning to the town");
+  mStage = Stage::returning;
+  if (b) b->ReturnToLobby(1);
 }
 
 void AutoFight::_InTown() {

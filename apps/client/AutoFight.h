@@ -3,7 +3,7 @@
 // it asks for the first PVE level of the scene table, fights it by the battle form's presses
 // (walk to the nearest enemy, then press attack through the chain, and now and then the skill
 // chain on the first skill key), logs the start, each cleared wave, the result and the return,
-// and goes back to the town once the result has come; back in the town it opens the role view
+// and leaves by the result form's leave button once it shows (the form's own staging first); back in the town it opens the role view
 // and reports what its bag shows. Kept across scene loads; main thread only.
 #include <cstdint>
 #include <map>
@@ -18,6 +18,8 @@ class AutoFight : public engine::Component, public PassLevelNotifier::Listener {
  public:
   // Result time before the return.
   static constexpr float kResultSeconds = 2.0f;
+  // How long the result form may take to show its leave button before the run leaves anyway.
+  static constexpr float kResultFormSeconds = 12.0f;
   // Closer than this along x (and kReachZ in depth) the attack is pressed instead of walking;
   // within a chain its blows reach further (kChainReachX), so the chain goes on.
   static constexpr float kReachX = 1.2f;
@@ -50,6 +52,7 @@ class AutoFight : public engine::Component, public PassLevelNotifier::Listener {
   void _Steer(PlayerMain* self, PlayerMain* target);
   void _ReleaseKeys();
   void _InRoleView();
+  void _InResult();
 
   Stage mStage = Stage::town;
   float mTime = 0;

@@ -14,6 +14,10 @@
 #include "battle/UIHPDecRectList.h"
 #include "battle/UIPlayerHPPanels.h"
 #include "battle/UIPlayerUstate.h"
+#include "battle/UIBattlePVEWin.h"
+#include "battle/UIBattlePause.h"
+#include "battle/UIBattleResultParts.h"
+#include "battle/UIBattleWin.h"
 #include "mode/BattlePubEffectContainer.h"
 #include "core/ClientSettings.h"
 #include "core/LogMgr.h"
@@ -356,5 +360,11 @@ void RegisterBattleComponents(engine::ComponentRegistry& reg) {
   reg.RegisterWithFields<UIPlayerUstate>("UIPlayerUstate");
   reg.RegisterWithFields<UIPlayerUstateItem>("UIPlayerUstateItem");
   reg.RegisterWithFields<UIPlayerInstantUstate>("UIPlayerInstantUstate");
+  reg.RegisterWithFields<UIBattleWin>("UIBattleWin");
+  reg.RegisterWithFields<UIBattleResultFail>("UIBattleResultFail");
+  reg.RegisterWithFields<UIBattleResultStar>("UIBattleResultStar");
+  reg.RegisterWithFields<UIBattleResultRewardItem>("UIBattleResultRewardItem");
+  reg.RegisterWithFields<UIBattlePVEWin>("UIBattlePVEWin");
+  reg.RegisterWithFields<UIBattlePause>("UIBattlePause");
   reg.Register<BattlePubEffectContainer>("BattlePubEffectContainer");
 }

@@ -108,16 +108,6 @@ void UIBattle::LogShownCounts() {
                                     std::to_string(fly ? fly->nShownTexts : 0));
 }
 void UIBattle::OnBattleStartOK() { _Note("OnBattleStartOK"); }
-void UIBattle::DisplayWin(const Msg::PassLevel::Res& res, const ItemContainer&) {
-  _Note("DisplayWin " + std::to_string(res.status()));
-  LogShownCounts();
-}
-void UIBattle::DisplayLose(const Msg::PassLevel::Res& res, const ItemContainer&) {
-  _Note("DisplayLose " + std::to_string(res.status()));
-  LogShownCounts();
-}
-void UIBattle::ShowDisconnect() { _Note("ShowDisconnect"); }
-void UIBattle::InvokeUIRelive() { _Note("InvokeUIRelive"); }
 void UIBattle::ShowUIAllyPlayer() { _Note("ShowUIAllyPlayer"); }
 void UIBattle::OnSceneSectionOpen(int32_t nSection) { _Note("OnSceneSectionOpen " + std::to_string(nSection)); }
 void UIBattle::OnAnmGoEnd() { _Note("OnAnmGoEnd"); }
@@ -125,19 +115,7 @@ void UIBattle::ShowBattleDialog(int32_t nDialogId) { _Note("ShowBattleDialog " +
 void UIBattle::RefreshGoal() { _Note("RefreshGoal"); }
 void UIBattle::ShowUITeamDamage() { _Note("ShowUITeamDamage"); }
 void UIBattle::ShowUISyncStatus() { _Note("ShowUISyncStatus"); }
-void UIBattle::InvokeUIRelivePveBreakThrough() { _Note("InvokeUIRelivePveBreakThrough"); }
 void UIBattle::HideUISyncWait() { _Note("HideUISyncWait"); }
-void UIBattle::InvokeUIReliveWorldBoss() { _Note("InvokeUIReliveWorldBoss"); }
-
-void UIBattle::cbUIReliveWorldBoss() {
-  PlayerMain* me = Battle::Cur() ? PlayerManager::CurMainRoleComponent() : nullptr;
-  if (!me || !me->mPlayerAttr) return;
-  me->mPlayerAttr->SetHPToMax();
-  if (me->mStateMgr && !me->mStateMgr->SetStateByType(ePlayerState::reborn))
-    me->mStateMgr->SetStateByType(ePlayerState::standup);
-  if (me->mBattleSkills) me->mBattleSkills->Reset();
-  _Note("cbUIReliveWorldBoss");
-}
 
 void UIBattle::RefreshWorldBossDamage() {
   Battle_WorldBoss* wb = Battle_WorldBoss::Cur();

@@ -3,6 +3,7 @@
 // tells it (one log line per notice, channel LOG_FUNCTION: "UIBattle.<notice>") and shows
 // nothing. Lives on the "UIBattle" UI object under the GUI camera; main thread only.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -11,13 +12,18 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "ui/UICountDown.h"
+#include "ui/UIMessageBox.h"
+#include "platform/engine/Routine.h"
 #include "battle/PlayerCombo.h"
 
 class Battle;
 class Player;
 class PlayerMain;
 struct PlayerHitResult;
+class UIBattlePause;
+class UIBattleWin;
 class UIDamageNumRoot;
+class UIForm;
 class UIPlayerInstantUstate;
 class UIPlayerUstate;
 class UISelfPlayerHP;
@@ -38,25 +44,15 @@ class UIBattle : public engine::Component {
   void OnBattleStartOK();
   void NotifyPlayerDead(Player* /*pl*/) {}
   void NotifyPlayerWake(Player* /*pl*/, bool /*bWakeStart*/) {}
-  void DisplayWin(const Msg::PassLevel::Res& res, const ItemContainer& gains);
-  void DisplayLose(const Msg::PassLevel::Res& res, const ItemContainer& gains);
-  void ShowDisconnect();
   void ShowBattleDialog(int32_t nDialogId);
-  // The PVE fight's notices: the relive form, the ally panel, a newly opened section, and the
-  // battle-effect part hiding its continue prompt.
-  void InvokeUIRelive();
+  // The PVE fight's notices: the ally panel, a newly opened section, and the battle-effect
+  // part hiding its continue prompt.
   void ShowUIAllyPlayer();
-  // The team fights' panels: team damage, the wait for the synchronised start, the
-  // break-through relive form.
+  // The team fights' panels: team damage, the wait for the synchronised start.
   void ShowUITeamDamage();
   void ShowUISyncStatus();
-  void InvokeUIRelivePveBreakThrough();
   // The sync-wait form of the lockstep duel goes once its start arrived.
   void HideUISyncWait();
-  // The world-boss relive form, and its relive: full HP, reborn (else stand-up), the ultra
-  // chains ready again.
-  void InvokeUIReliveWorldBoss();
-  void cbUIReliveWorldBoss();
   // The world-boss damage panel's refresh, once a second: the fight's shown damage rises to
   // the role's world-boss damage counter.
   void RefreshWorldBossDamage();
@@ -97,8 +93,55 @@ class UIBattle : public engine::Component {
   engine::Handle<PlayerMain> mSelfHP;
   float fWorldBossDamageEllaps = 0;
 
+  // ---- the fight's end: result forms, relive, pause, a dropped link (UIBattleEnd.cpp) ----
+  // A won fight (also a world-boss award shown again) and a lost one; each tells Lua and opens
+  // the result form after fBattleResultDelay (a defeat after 1 s, or one frame while alive).
+  virtual void DisplayWin(const Msg::PassLevel::Res& res, const ItemContainer& gains);
+  virtual void DisplayLose(const Msg::PassLevel::Res& res, const ItemContainer& gains);
+  virtual engine::Routine crDisplayWin(Msg::PassLevel::Res res, ItemContainer gains);
+  engine::Routine crDisplayBattleLose(Msg::PassLevel::Res res, ItemContainer gains);
+  // Told once the win form is shown; the arena and PVP HUDs use it.
+  virtual void OnBattleWinShow(UIBattleWin* /*ui*/) {}
+  virtual void _HideUIOnBattleEnd();
+  // The relive forms, each from its own bundle, shown modally; their relives.
+  void InvokeUIRelive();
+  void InvokeUIReliveWorldBoss();
+  void InvokeUIRelivePveBreakThrough();
+  void cbUIRelive(int32_t nType);
+  void cbUIReliveWorldBoss();
+  void cbUIRelivePveBreakThrough();
+  // The pause button and the device back key; the pause form's answer, "exit" or "cancel".
+  void OnBtnExitBattle();
+  void OnKeyBack();
+  void ShowUIPause();
+  void OnUIPauseResult(const std::string& sRes);
+  // The game link dropped during the fight.
+  void ShowDisconnect();
+  void OnConfirmReconnect(UIMessageBox::Message& msg);
+  void OnConfirmDisconnect(UIMessageBox::Message& msg);
+  float fBattleResultDelay = 2;
+  engine::Handle<UIBattleWin> mUIWin;
+  engine::Handle<UIForm> mUIRelive, mUIReliveWorldBoss, mUIReliveBreakThrough;
+  engine::Handle<UIBattlePause> mUIPause;
+  void HidePauseForm();
+  // Up the layers: whether a dropped link may reconnect, the reconnect, and whether the
+  // tutorial holds the input.
+  static inline std::function<bool()> fnCanReconnect;
+  static inline std::function<void()> fnReconnect;
+  static inline std::function<bool()> fnIsGuideBlockingInput;
+
  protected:
   void Update() override;
   void _Note(const std::string& what);
   void _InitComponents();
+  // The end side's reach into the rest of the HUD.
+  engine::Transform* _FormAnchor();
+  engine::Transform* _ModalAnchor();
+  void _LuaOnBattleResult(const Msg::PassLevel::Res& res);
+  void _LuaOnBattlePause(bool bPause);
+  bool _IsDoingAutoBattle() const;
+  void _SetAutoBattle(bool on);
+  void _RestartAIIfAuto(PlayerMain* me);
+  void _HideFightPanels();
+  bool _IsDialogShown() const;
 };

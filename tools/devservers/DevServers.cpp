@@ -396,7 +396,10 @@ std::string PVELevelTable(const Options& o, int32_t type) {
   }
   if (type == 505) {
     Config::SceneAttr t;
-    t.add_item()->set_cate(10);
+    auto* pve = t.add_item();
+    pve->set_cate(10);
+    // The single-player levels end through the staged win form.
+    pve->set_res_pass("UIBattlePVEWin");
     return t.SerializeAsString();
   }
   if (type == 502) {
