@@ -15,6 +15,7 @@
 #include "battle/UIBattleWin.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Message.h"
+#include "ui/UIList.h"
 #include "core/LogMgr.h"
 #include "features/role/UIRoleView.h"
 #include "item/UIItemButton.h"
@@ -109,6 +110,19 @@ void AutoFight::_InResult() {
     FightLog("the win form shows its leave button" + lit + "; returning to the town");
     mStage = Stage::returning;
     widgets::Click(back->gameObject());
+    return;
+  }
+  // The defeat form shows its advice, then its leave button at the end of its animation.
+  UIBattleResultFail* fail = hud ? hud->gameObject()->GetComponentInChildren<UIBattleResultFail>() : nullptr;
+  widgets::Button* leave = fail ? fail->btnBack.Get() : nullptr;
+  if (leave && leave->gameObject()->activeInHierarchy()) {
+    int shown = 0;
+    if (const UIList* advice = fail->uilstRoles.Get())
+      for (int i = 0; i < advice->ActiveCount(); ++i)
+        if (advice->At(i) && advice->At(i)->gameObject()->activeSelf()) ++shown;
+    FightLog("the defeat form shows " + std::to_string(shown) + " suggestions and its leave button; returning to the town");
+    mStage = Stage::returning;
+    widgets::Click(leave->gameObject());
     return;
   }
   if (mTime < kResultFormSeconds) return;

@@ -6,7 +6,6 @@
 #include "battle/Battle_Duel.h"
 #include "battle/UIBattle.h"
 #include "battle/UIBattleResultParts.h"
-#include "core/PubAudioPlayer.h"
 #include "item/UIItemButton.h"
 #include "platform/engine/GameObject.h"
 #include "platform/widgets/Animator.h"
@@ -36,11 +35,6 @@ bool ResultLeave(UIBattle::eReturnType type, bool bRulingToVice) {
   if (duel && duel->mDuelMode == Battle_Duel::eDuelMode::ruling) b->ReturnToViceLobby();
   else b->ReturnToLobby(int32_t(type));
   return true;
-}
-
-void ResultSetEnterProc(const std::string& feature) {
-  if (feature.empty()) ScriptMgr::Instance().ScriptStaticCall("UILobbyEnterProc.SetEnterProc", {});
-  else ScriptMgr::Instance().ScriptStaticCall("UILobbyEnterProc.SetEnterProc", {lua::LuaValue(feature), lua::LuaValue("")});
 }
 }  // namespace
 
@@ -99,6 +93,8 @@ std::string UIBattleResultFail::FeatureOfFunction(int32_t fun) {
 void UIBattleResultFail::_OnStart() {
   UIBattleResultShow(btnBack.Get(), false);
   UIBattleResultShow(txtTip.Get(), false);
+  // The template's animation runs from the form's start; its end calls OnAnmDone.
+  if (auto* anim = gameObject()->GetComponent<widgets::Animator>()) anim->Play("Start");
   const MainRole* me = PlayerManager::CurMainRole();
   if (me && picRole.Get()) picRole->SetSpriteName(std::to_string(me->mRoleInfo.cls()) + "Result");
 }
@@ -154,35 +150,6 @@ bool UIBattleResultFail::ReceiveMessage(std::string_view name, const widgets::Me
   else if (name == "OnCrusadeExit") OnCrusadeExit();
   else if (name == "OnExitToStrength") OnExitToStrength();
   else if (name == "OnAnmDone") OnAnmDone();
-  else return false;
-  return true;
-}
-
-// ---- pieces ----
-
-void UIBattleResultStar::PlayEff() {
-  UIBattleResultShow(effStar.Get(), true);
-  if (PubAudioPlayer* audio = PubAudioPlayer::Cur())
-    audio->PlaySound("ui/endStar", 1, 1, PubAudioPlayer::ePubAudioType::ui2);
-}
-
-void UIBattleResultStar::PlayAnim() {
-  if (auto* anim = gameObject()->GetComponent<widgets::Animator>()) anim->Play("Play");
-}
-
-void UIBattleResultRewardItem::OnClickHandler() {
-  ResultSetEnterProc(UIBattleResultFail::FeatureOfFunction(taskId));
-  if (UIBattleResultFail* f = owner.Get()) f->OnBattleExit();
-}
-
-void UIBattleResultRewardItem::OnClickDirectToHandler() {
-  ResultSetEnterProc(UIBattleResultFail::FeatureOfFunction(taskId));
-  ScriptMgr::Instance().ScriptStaticCall("UILobbyEnterProc.EnterLobby", {});
-}
-
-bool UIBattleResultRewardItem::ReceiveMessage(std::string_view name, const widgets::MessageArg&) {
-  if (name == "OnClickHandler") OnClickHandler();
-  else if (name == "OnClickDirectToHandler") OnClickDirectToHandler();
   else return false;
   return true;
 }
