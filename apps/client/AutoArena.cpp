@@ -1,5 +1,6 @@
 #include "AutoArena.h"
 
+#include "ResultFormExit.h"
 #include "AutoDuel.h"
 #include "Def/Role.pb.h"
 #include "actor/PlayerManager.h"
@@ -58,10 +59,9 @@ void AutoArena::Update() {
     case Stage::fight:
       break;
     case Stage::result:
-      if (mTime >= kResultSeconds) {
-        ArenaRunLog("returning to the town");
+      if (std::string shown; LeaveByResultForm(mTime, shown) != ResultExit::waiting) {
+        ArenaRunLog(shown + "; returning to the town");
         mStage = Stage::returning;
-        if (Battle* b = Battle::Cur()) b->ReturnToLobby(1);
       }
       break;
     case Stage::returning:

@@ -14,7 +14,9 @@
 #include "battle/UIHPDecRectList.h"
 #include "battle/UIPlayerHPPanels.h"
 #include "battle/UIPlayerUstate.h"
+#include "battle/UIBattleArenaSucc.h"
 #include "battle/UIBattlePVEWin.h"
+#include "battle/UIBattleTeamPVECardFlip.h"
 #include "battle/UIBattlePause.h"
 #include "battle/UIBattleResultParts.h"
 #include "battle/UIBattleWin.h"
@@ -366,5 +368,7 @@ void RegisterBattleComponents(engine::ComponentRegistry& reg) {
   reg.RegisterWithFields<UIBattleResultRewardItem>("UIBattleResultRewardItem");
   reg.RegisterWithFields<UIBattlePVEWin>("UIBattlePVEWin");
   reg.RegisterWithFields<UIBattlePause>("UIBattlePause");
+  reg.RegisterWithFields<UIBattleArenaSucc>("UIBattleArenaSucc");
+  reg.RegisterWithFields<UIBattleTeamPVECardFlip>("UIBattleTeamPVECardFlip");
   reg.Register<BattlePubEffectContainer>("BattlePubEffectContainer");
 }

@@ -12,6 +12,7 @@ UIBattlePVP* UIBattlePVP::Load(engine::Transform* parent) {
   if (!eng || !parent) return nullptr;
   engine::GameObject* go = eng->CreateGameObject("UIBattlePVP", parent);
   UIBattlePVP* ui = go->AddComponent<UIBattlePVP>();
+  ui->fBattleResultDelay = 1;  // the one-rival fights show their result sooner
   ui->_Note("Load UIBattlePVP");
   return ui;
 }
