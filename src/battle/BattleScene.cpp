@@ -18,6 +18,7 @@
 #include "battle/UIBattlePVEWin.h"
 #include "battle/UIBattleTeamPVECardFlip.h"
 #include "battle/UIBattlePause.h"
+#include "battle/UIBattleRelive.h"
 #include "battle/UIBattleResultParts.h"
 #include "battle/UIBattleWin.h"
 #include "mode/BattlePubEffectContainer.h"
@@ -368,6 +369,7 @@ void RegisterBattleComponents(engine::ComponentRegistry& reg) {
   reg.RegisterWithFields<UIBattleResultRewardItem>("UIBattleResultRewardItem");
   reg.RegisterWithFields<UIBattlePVEWin>("UIBattlePVEWin");
   reg.RegisterWithFields<UIBattlePause>("UIBattlePause");
+  reg.RegisterWithFields<UIBattleRelive>("UIBattleRelive");
   reg.RegisterWithFields<UIBattleArenaSucc>("UIBattleArenaSucc");
   reg.RegisterWithFields<UIBattleTeamPVECardFlip>("UIBattleTeamPVECardFlip");
   reg.Register<BattlePubEffectContainer>("BattlePubEffectContainer");

@@ -21,6 +21,7 @@ class Player;
 class PlayerMain;
 struct PlayerHitResult;
 class UIBattlePause;
+class UIBattleRelive;
 class UIBattleWin;
 class UIDamageNumRoot;
 class UIForm;
@@ -121,7 +122,8 @@ class UIBattle : public engine::Component {
   void OnConfirmDisconnect(UIMessageBox::Message& msg);
   float fBattleResultDelay = 2;
   engine::Handle<UIBattleWin> mUIWin;
-  engine::Handle<UIForm> mUIRelive, mUIReliveWorldBoss, mUIReliveBreakThrough;
+  engine::Handle<UIBattleRelive> mUIRelive;
+  engine::Handle<UIForm> mUIReliveWorldBoss, mUIReliveBreakThrough;
   engine::Handle<UIBattlePause> mUIPause;
   void HidePauseForm();
   // Up the layers: whether a dropped link may reconnect, the reconnect, and whether the

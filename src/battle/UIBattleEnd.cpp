@@ -1,6 +1,7 @@
 // The end side of the battle HUD: the result displays and their routines, the relive forms
 // and their relives, the pause form's paths, and a dropped game link.
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "actor/MainRole.h"
@@ -18,6 +19,7 @@
 #include "battle/BattleResultFailConf.h"
 #include "battle/UIBattle.h"
 #include "battle/UIBattlePause.h"
+#include "battle/UIBattleRelive.h"
 #include "battle/UIBattleWin.h"
 #include "battle/UIPlayerHPPanels.h"
 #include "battle/UIPlayerUstate.h"
@@ -47,13 +49,16 @@ void EndHide(engine::Component* c) {
   if (c) c->gameObject()->SetActive(false);
 }
 
-// A form of its own bundle under the anchor, loaded once; shown modally through the view.
+// A form of its own bundle under the anchor, loaded once; `prepare` runs before it shows
+// modally through the view.
 template <class F>
-F* EndLoadModal(engine::Handle<F>& h, const char* name, engine::Transform* anchor) {
+F* EndLoadModal(engine::Handle<F>& h, const char* name, engine::Transform* anchor,
+                const std::function<void(F&)>& prepare = {}) {
   if (!h.Get())
     if (engine::GameObject* go = UIFormRes::LoadUIObjectFromBundle("", name, anchor)) h = go->GetComponent<F>();
   F* f = h.Get();
   if (!f) return nullptr;
+  if (prepare) prepare(*f);
   if (UIView* v = UIView::Cur()) v->ShowForm(f, true, nullptr);
   else f->DoShowUI(nullptr);
   return f;
@@ -176,7 +181,12 @@ bool UIBattle::_IsDialogShown() const { return false; }
 
 void UIBattle::InvokeUIRelive() {
   _Note("InvokeUIRelive");
-  EndLoadModal(mUIRelive, "UIBattleRelive", _ModalAnchor());
+  engine::Handle<UIBattle> self(this);
+  EndLoadModal<UIBattleRelive>(mUIRelive, "UIBattleRelive", _ModalAnchor(), [self](UIBattleRelive& f) {
+    f.cbResult = [self](int32_t nType) {
+      if (UIBattle* ui = self.Get()) ui->cbUIRelive(nType);
+    };
+  });
 }
 
 void UIBattle::InvokeUIReliveWorldBoss() {

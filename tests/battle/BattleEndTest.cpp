@@ -4,6 +4,7 @@
 // a dropped link during the fight.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -11,15 +12,19 @@
 #include "../app/RequestsOf.h"
 #include "../combat/ai/AIFightSupport.h"
 #include "../item/ItemTestSupport.h"
+#include "Cfg/CounterBase.pb.h"
+#include "Cfg/CounterInc.pb.h"
 #include "Cfg/ItemBase.pb.h"
 #include "Cfg/SceneAttr.pb.h"
 #include "Msg/PassLevel.pb.h"
+#include "Msg/SetCounter.pb.h"
 #include "Msg/SetEvent.pb.h"
 #include "battle/Battle_Duel.h"
 #include "battle/Battle_PVE.h"
 #include "battle/UIBattle.h"
 #include "battle/UIBattlePVEWin.h"
 #include "battle/UIBattlePause.h"
+#include "battle/UIBattleRelive.h"
 #include "battle/UIBattleResultParts.h"
 #include "battle/UIBattleWin.h"
 #include "battle/UIPlayerHPPanels.h"
@@ -115,12 +120,26 @@ const char* kPauseTemplate = R"({"name": "UIBattlePause", "layer": 5, "component
     {"name": "Exit", "layer": 5, "components": [{"type": "widgets.Button", "fields": {"onClickTarget": {"ref": ""}, "onClickMethod": "OnExit"}}]},
     {"name": "Cancel", "layer": 5, "components": [{"type": "widgets.Button", "fields": {"onClickTarget": {"ref": ""}, "onClickMethod": "OnCancel"}}]}]})";
 
+const char* kReliveTemplate = R"({"name": "UIBattleRelive", "layer": 5, "components": [
+    {"type": "UIBattleRelive", "fields": {"tggSel": {"ref": "Sel"}, "tgAtt": {"ref": "Sel/Att"}, "tgDef": {"ref": "Sel/Def"},
+      "tgHP": {"ref": "Sel/HP"}, "txtCost": {"ref": "Cost"}, "txtCountDown": {"ref": "Count"}, "txtRemainTimes": {"ref": "Remain"}}}],
+  "children": [
+    {"name": "Sel", "layer": 5, "components": [{"type": "UIToggleGroup"}], "children": [
+      {"name": "Att", "layer": 5, "components": [{"type": "widgets.Toggle"}]},
+      {"name": "Def", "layer": 5, "components": [{"type": "widgets.Toggle"}]},
+      {"name": "HP", "layer": 5, "components": [{"type": "widgets.Toggle"}]}]},
+    {"name": "Cost", "layer": 5, "components": [{"type": "widgets.Label"}]},
+    {"name": "Count", "layer": 5, "components": [{"type": "widgets.Label"}]},
+    {"name": "Remain", "layer": 5, "components": [{"type": "widgets.Label"}]},
+    {"name": "Buy", "layer": 5, "components": [{"type": "widgets.Button", "fields": {"onClickTarget": {"ref": ""}, "onClickMethod": "OnBuy"}}]}]})";
+
 class BattleEndTest : public AIFightTest {
  protected:
   void SetUp() override {
     AIFightTest::SetUp();
     h.WriteTemplateBundle("UIBattleResult", ResultTemplates());
     h.WriteTemplateBundle("UIBattlePause", {{"UIBattlePause", kPauseTemplate}});
+    h.WriteTemplateBundle("UIBattleRelive", {{"UIBattleRelive", kReliveTemplate}});
     // The own HP panel alone of the HUD's widgets: the end hides it, and a defeat reads it.
     h.WriteTemplateBundle("UIBattleComponents", {{"UISelfPlayerHP", R"({"name": "UISelfPlayerHP", "layer": 5,
         "components": [{"type": "UISelfPlayerHP"}]})"}});
@@ -135,6 +154,7 @@ class BattleEndTest : public AIFightTest {
                                         "40\t18\ta/x\tArtifact\t1\ta/y\tSkills\t3\ta/z\tForge\n");
     BattleResultFailConf::DestroyInstance();
     GameLang::SetText(139, "Stage {0}");
+    GameLang::SetText(149, "{0} relives left");
     GameLang::SetText(1243, "The link dropped");
     ScriptMgr::Instance().ScriptDoString(R"(
       enterCalls = {}
@@ -443,6 +463,62 @@ TEST_F(BattleEndTest, APVEReliveAddsItsBonusStateAndFillsHP) {
   EXPECT_EQ(sent[0].evt(), 102);
   EXPECT_EQ(sent[0].arg_a(), 0);
   EXPECT_EQ(Battle::Cur()->mState, Battle::State::end);
+}
+
+// The relive dialog: three relives at most, two bought: one left at the price of the third;
+// buying raises counter 2501 to 3, and its update brings the role back with the picked boost.
+// With all three bought the dialog does not stay: the role goes back to the town.
+TEST_F(BattleEndTest, TheReliveDialogBuysThroughTheCounterAndItsUpdateBringsTheRoleBack) {
+  EnterWithResultRows();
+  Config::CounterBase base;
+  auto* limit = base.add_item();
+  limit->set_idx(UIBattleRelive::COUNTER_TIMES_RELIVE);
+  limit->set_val(3);
+  Config::CounterInc inc;
+  for (auto [times, cost] : {std::pair{0, 10}, {1, 20}, {2, 30}}) {
+    auto* r = inc.add_item();
+    r->set_counter(UIBattleRelive::COUNTER_TIMES_RELIVE);
+    r->set_times(times);
+    r->set_cost_num(cost);
+  }
+  Send("Msg.GetConfig.Res", itemtest::Delivery({{901, &base}, {903, &inc}}));
+  auto counter = [&](int32_t num) {
+    Msg::SetCounter::Res res;
+    Def::Counter* c = res.mutable_counter();
+    c->set_role(kHero);
+    c->set_type(UIBattleRelive::COUNTER_TIMES_RELIVE);
+    c->set_num(num);
+    Send("Msg.SetCounter.Res", res);
+    Sync();
+  };
+  counter(2);
+  hero->mPlayerAttr->SetHP(0);
+  HUD()->InvokeUIRelive();
+  UIBattleRelive* dlg = HUD()->mUIRelive.Get();
+  ASSERT_NE(dlg, nullptr);
+  ASSERT_TRUE(dlg->gameObject()->activeSelf());
+  EXPECT_EQ(dlg->txtRemainTimes->text(), "1 relives left");
+  EXPECT_EQ(dlg->txtCost->text(), "30");
+  EXPECT_EQ(dlg->Choice(), 1);
+  dlg->tggSel->SetSelection(dlg->tgDef.Get(), false);
+  widgets::Click(dlg->gameObject()->transform()->Find("Buy")->gameObject());
+  EXPECT_TRUE(WaitShown());
+  const auto asked = RequestsOf<Msg::SetCounter::Req>(Sync(), "Msg.SetCounter.Req");
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].type(), 2501);
+  EXPECT_EQ(asked[0].num(), 3);
+  EXPECT_FLOAT_EQ(hero->mPlayerAttr->GetHP(), 0) << "nothing before the server's answer";
+  counter(3);
+  EXPECT_FLOAT_EQ(hero->mPlayerAttr->GetHP(), 1000);
+  ASSERT_NE(hero->mUstateMgr->Find(105), nullptr) << "the defence boost";
+  EXPECT_FALSE(dlg->gameObject()->activeSelf());
+
+  // Nothing left: the dialog sends the role back to the town at once.
+  hero->mPlayerAttr->SetHP(0);
+  HUD()->InvokeUIRelive();
+  const auto names = Names(Sync());
+  EXPECT_EQ(std::count(names.begin(), names.end(), "Msg.SetCounter.Req"), 0);
+  EXPECT_EQ(std::count(names.begin(), names.end(), "Msg.ChangeScene.Req"), 1) << "back to the town";
 }
 
 // A dropped link that cannot reconnect asks with an OK box, whose answer returns to login.
