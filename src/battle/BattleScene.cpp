@@ -19,6 +19,7 @@
 #include "battle/UIBattleTeamPVECardFlip.h"
 #include "battle/UIBattlePause.h"
 #include "battle/UIBattleRelive.h"
+#include "battle/UIBattleReliveTimed.h"
 #include "battle/UIBattleResultParts.h"
 #include "battle/UIBattleWin.h"
 #include "mode/BattlePubEffectContainer.h"
@@ -370,6 +371,8 @@ void RegisterBattleComponents(engine::ComponentRegistry& reg) {
   reg.RegisterWithFields<UIBattlePVEWin>("UIBattlePVEWin");
   reg.RegisterWithFields<UIBattlePause>("UIBattlePause");
   reg.RegisterWithFields<UIBattleRelive>("UIBattleRelive");
+  reg.RegisterWithFields<UIBattleReliveWorldBoss>("UIBattleReliveWorldBoss");
+  reg.RegisterWithFields<UIBattleReliveBreakThrough>("UIBattleReliveBreakThrough");
   reg.RegisterWithFields<UIBattleArenaSucc>("UIBattleArenaSucc");
   reg.RegisterWithFields<UIBattleTeamPVECardFlip>("UIBattleTeamPVECardFlip");
   reg.Register<BattlePubEffectContainer>("BattlePubEffectContainer");

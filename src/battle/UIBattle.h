@@ -22,6 +22,8 @@ class PlayerMain;
 struct PlayerHitResult;
 class UIBattlePause;
 class UIBattleRelive;
+class UIBattleReliveBreakThrough;
+class UIBattleReliveWorldBoss;
 class UIBattleWin;
 class UIDamageNumRoot;
 class UIForm;
@@ -123,7 +125,8 @@ class UIBattle : public engine::Component {
   float fBattleResultDelay = 2;
   engine::Handle<UIBattleWin> mUIWin;
   engine::Handle<UIBattleRelive> mUIRelive;
-  engine::Handle<UIForm> mUIReliveWorldBoss, mUIReliveBreakThrough;
+  engine::Handle<UIBattleReliveWorldBoss> mUIReliveWorldBoss;
+  engine::Handle<UIBattleReliveBreakThrough> mUIReliveBreakThrough;
   engine::Handle<UIBattlePause> mUIPause;
   void HidePauseForm();
   // Up the layers: whether a dropped link may reconnect, the reconnect, and whether the

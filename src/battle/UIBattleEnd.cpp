@@ -20,6 +20,7 @@
 #include "battle/UIBattle.h"
 #include "battle/UIBattlePause.h"
 #include "battle/UIBattleRelive.h"
+#include "battle/UIBattleReliveTimed.h"
 #include "battle/UIBattleWin.h"
 #include "battle/UIPlayerHPPanels.h"
 #include "battle/UIPlayerUstate.h"
@@ -191,12 +192,24 @@ void UIBattle::InvokeUIRelive() {
 
 void UIBattle::InvokeUIReliveWorldBoss() {
   _Note("InvokeUIReliveWorldBoss");
-  EndLoadModal(mUIReliveWorldBoss, "UIBattleReliveWorldBoss", _ModalAnchor());
+  engine::Handle<UIBattle> self(this);
+  EndLoadModal<UIBattleReliveWorldBoss>(mUIReliveWorldBoss, "UIBattleReliveWorldBoss", _ModalAnchor(),
+                                        [self](UIBattleReliveWorldBoss& f) {
+                                          f.cbResult = [self] {
+                                            if (UIBattle* ui = self.Get()) ui->cbUIReliveWorldBoss();
+                                          };
+                                        });
 }
 
 void UIBattle::InvokeUIRelivePveBreakThrough() {
   _Note("InvokeUIRelivePveBreakThrough");
-  EndLoadModal(mUIReliveBreakThrough, "UIBattleReliveBreakThrough", _ModalAnchor());
+  engine::Handle<UIBattle> self(this);
+  EndLoadModal<UIBattleReliveBreakThrough>(mUIReliveBreakThrough, "UIBattleReliveBreakThrough", _ModalAnchor(),
+                                           [self](UIBattleReliveBreakThrough& f) {
+                                             f.cbResult = [self] {
+                                               if (UIBattle* ui = self.Get()) ui->cbUIRelivePveBreakThrough();
+                                             };
+                                           });
 }
 
 void UIBattle::cbUIRelive(int32_t nType) {

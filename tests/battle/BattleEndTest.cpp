@@ -25,6 +25,8 @@
 #include "battle/UIBattlePVEWin.h"
 #include "battle/UIBattlePause.h"
 #include "battle/UIBattleRelive.h"
+#include "battle/UIBattleReliveTimed.h"
+#include "core/ClientSettings.h"
 #include "battle/UIBattleResultParts.h"
 #include "battle/UIBattleWin.h"
 #include "battle/UIPlayerHPPanels.h"
@@ -133,6 +135,13 @@ const char* kReliveTemplate = R"({"name": "UIBattleRelive", "layer": 5, "compone
     {"name": "Remain", "layer": 5, "components": [{"type": "widgets.Label"}]},
     {"name": "Buy", "layer": 5, "components": [{"type": "widgets.Button", "fields": {"onClickTarget": {"ref": ""}, "onClickMethod": "OnBuy"}}]}]})";
 
+std::string TimedReliveTemplate(const std::string& name) {
+  return R"({"name": ")" + name + R"(", "layer": 5, "components": [{"type": ")" + name + R"(", "fields": {
+      "txtCost": {"ref": "Cost"}, "txtCountDown": {"ref": "Count"}}}], "children": [
+      {"name": "Cost", "layer": 5, "components": [{"type": "widgets.Label"}]},
+      {"name": "Count", "layer": 5, "components": [{"type": "widgets.Label"}]}]})";
+}
+
 class BattleEndTest : public AIFightTest {
  protected:
   void SetUp() override {
@@ -140,6 +149,8 @@ class BattleEndTest : public AIFightTest {
     h.WriteTemplateBundle("UIBattleResult", ResultTemplates());
     h.WriteTemplateBundle("UIBattlePause", {{"UIBattlePause", kPauseTemplate}});
     h.WriteTemplateBundle("UIBattleRelive", {{"UIBattleRelive", kReliveTemplate}});
+    for (const char* n : {"UIBattleReliveWorldBoss", "UIBattleReliveBreakThrough"})
+      h.WriteTemplateBundle(n, {{n, TimedReliveTemplate(n)}});
     // The own HP panel alone of the HUD's widgets: the end hides it, and a defeat reads it.
     h.WriteTemplateBundle("UIBattleComponents", {{"UISelfPlayerHP", R"({"name": "UISelfPlayerHP", "layer": 5,
         "components": [{"type": "UISelfPlayerHP"}]})"}});
@@ -519,6 +530,47 @@ TEST_F(BattleEndTest, TheReliveDialogBuysThroughTheCounterAndItsUpdateBringsTheR
   const auto names = Names(Sync());
   EXPECT_EQ(std::count(names.begin(), names.end(), "Msg.SetCounter.Req"), 0);
   EXPECT_EQ(std::count(names.begin(), names.end(), "Msg.ChangeScene.Req"), 1) << "back to the town";
+}
+
+// The world-boss dialog counts 15 s down, showing 14 at once, and revives for free 14 s later;
+// buying sends the counter with 0 and revives on its update. The break-through dialog starts
+// from the client setting.
+TEST_F(BattleEndTest, TheTimedReliveDialogsReviveWhenTheirCountDownEndsOrTheCounterComes) {
+  EnterWithResultRows();
+  GameLang::SetText(154, "s to revive");
+  // Hurt, not dead: a death would slow the fight's time down.
+  hero->mPlayerAttr->SetHP(500);
+  HUD()->InvokeUIReliveWorldBoss();
+  UIBattleReliveWorldBoss* boss = HUD()->mUIReliveWorldBoss.Get();
+  ASSERT_NE(boss, nullptr);
+  EXPECT_EQ(boss->txtCountDown->text(), "14s to revive");
+  EXPECT_EQ(boss->txtCost->text(), "1") << "no price row";
+  Frames(13 * 50 + 1, 0.02f);
+  EXPECT_FLOAT_EQ(hero->mPlayerAttr->GetHP(), 500);
+  EXPECT_EQ(boss->txtCountDown->text(), "1s to revive");
+  Frames(50, 0.02f);
+  EXPECT_FLOAT_EQ(hero->mPlayerAttr->GetHP(), 1000);
+  EXPECT_FALSE(boss->gameObject()->activeSelf());
+
+  hero->mPlayerAttr->SetHP(500);
+  Sync();
+  HUD()->InvokeUIRelivePveBreakThrough();
+  UIBattleReliveBreakThrough* bt = HUD()->mUIReliveBreakThrough.Get();
+  ASSERT_NE(bt, nullptr);
+  EXPECT_EQ(bt->nCountDown, ClientSettings::Instance().nWorldBossPlayerReborn - 1);
+  widgets::SendMessage(bt->gameObject(), "OnBuy");
+  const auto asked = RequestsOf<Msg::SetCounter::Req>(Sync(), "Msg.SetCounter.Req");
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].type(), UIBattleReliveBreakThrough::COUNTER_TIMES_RELIVE_BREAKTHROUGH);
+  EXPECT_EQ(asked[0].num(), 0);
+  Msg::SetCounter::Res res;
+  res.mutable_counter()->set_role(kHero);
+  res.mutable_counter()->set_type(UIBattleReliveBreakThrough::COUNTER_TIMES_RELIVE_BREAKTHROUGH);
+  res.mutable_counter()->set_num(1);
+  Send("Msg.SetCounter.Res", res);
+  Sync();
+  EXPECT_FLOAT_EQ(hero->mPlayerAttr->GetHP(), 1000);
+  EXPECT_FALSE(bt->gameObject()->activeSelf());
 }
 
 // A dropped link that cannot reconnect asks with an OK box, whose answer returns to login.
