@@ -10,7 +10,9 @@
 #include "actor/PlayerMain.h"
 #include "actor/PlayerManager.h"
 #include "battle/Battle.h"
+#include "app/Client.h"
 #include "battle/UIBattle.h"
+#include "battle/UIBattlePause.h"
 #include "battle/UIBattlePVEWin.h"
 #include "battle/UIBattleWin.h"
 #include "platform/widgets/Button.h"
@@ -22,6 +24,7 @@
 #include "lobby/Lobby.h"
 #include "lobby/UILobby.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Transform.h"
 #include "scene/SceneConfMgr.h"
 #include "scene/SceneManager.h"
 #include "ui/UIForm.h"
@@ -176,6 +179,7 @@ void AutoFight::_InFight(Battle_PVE* pve) {
     mGroups.clear();
     mWave = 0;
   }
+  if (_PauseOnce(pve)) return;
   PlayerMain* self = Self();
   if (!self || self->IsHPZero()) {
     _ReleaseKeys();
@@ -195,6 +199,32 @@ void AutoFight::_InFight(Battle_PVE* pve) {
   }
   _ReportClearedWaves(pve);
   _Steer(self, nearest);
+}
+
+bool AutoFight::_PauseOnce(Battle_PVE* pve) {
+  // After the first wave the player takes a breath: the back key pauses the fight, and the
+  // pause form's "go on" resumes it on the next frame.
+  if (mPause == Pause::done || mWave < 1) return false;
+  if (mPause == Pause::none) {
+    _ReleaseKeys();
+    FightLog("pressing the back key");
+    mPause = Pause::asked;
+    if (Client* client = Client::Cur()) client->OnKeyBack();
+    return true;
+  }
+  mPause = Pause::done;
+  UIBattle* hud = pve->mUIBattle.Get();
+  UIBattlePause* form = hud ? hud->mUIPause.Get() : nullptr;
+  engine::Transform* goOn = form ? form->transform()->Find("Cancel") : nullptr;
+  if (!form || !form->gameObject()->activeInHierarchy() || !goOn) {
+    FightLog("no pause form");
+    return false;
+  }
+  FightLog(std::string("the pause form shows \"") + (form->txtChap.Get() ? form->txtChap->text() : "") + "\", \"" +
+           (form->txtSceneNum.Get() ? form->txtSceneNum->text() : "") + "\"" + (pve->bPauseEverything ? ", the fight paused" : "") +
+           "; going on");
+  widgets::Click(goOn->gameObject());
+  return false;
 }
 
 void AutoFight::_ReportClearedWaves(Battle_PVE* pve) {

@@ -3,6 +3,7 @@
 // it asks for the first PVE level of the scene table, fights it by the battle form's presses
 // (walk to the nearest enemy, then press attack through the chain, and now and then the skill
 // chain on the first skill key), logs the start, each cleared wave, the result and the return,
+// pauses the fight once by the back key after the first wave and goes on from the pause form,
 // and leaves by the result form's leave button once it shows (the form's own staging first); back in the town it opens the role view
 // and reports what its bag shows. Kept across scene loads; main thread only.
 #include <cstdint>
@@ -53,8 +54,11 @@ class AutoFight : public engine::Component, public PassLevelNotifier::Listener {
   void _ReleaseKeys();
   void _InRoleView();
   void _InResult();
+  bool _PauseOnce(Battle_PVE* pve);
 
   Stage mStage = Stage::town;
+  enum class Pause { none, asked, done };
+  Pause mPause = Pause::none;
   float mTime = 0;
   int32_t mLevel = 0;
   bool mPressed = false;

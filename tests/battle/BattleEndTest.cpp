@@ -441,7 +441,7 @@ TEST_F(BattleEndTest, ThePauseFormLeavesADuelAsALossAndRestoresTheButtonLayout) 
   engine::Engine::Current()->prefs().SetInt("BattleBtnModel", 2);
   Battle_Duel::oldModel = 1;
   Sync();
-  ui->OnKeyBack();
+  client().OnKeyBack();  // the device's back key
   ASSERT_TRUE(pause->gameObject()->activeSelf());
   EXPECT_FALSE(b->bPauseEverything) << "the fight goes on under the form";
   widgets::Click(pause->gameObject()->transform()->Find("Exit")->gameObject());

@@ -216,7 +216,9 @@ TEST_F(UnattendedRunTest, TheRoleFightsTheDevLevelToAWinAndWalksBackIntoTheTown)
   // The packaged fight scene's camera is found by its name: the rig follows the hero.
   EXPECT_TRUE(fightCamera);
   ExpectInOrder({"AutoFight: asking for level 102001", "AutoFight: fight start in level 102001",
-                 "AutoFight: wave 1 cleared (group 1)", "AutoFight: wave 2 cleared (group 99)",
+                 "AutoFight: wave 1 cleared (group 1)", "AutoFight: pressing the back key",
+                 "the fight paused; going on",
+                 "AutoFight: wave 2 cleared (group 99)",
                  "AutoFight: result win (status 10, 3 stars, 2 gains",
                  "AutoFight: the win form shows its leave button, 3 stars lit, gold +",
                  "AutoFight: back in the town", "bag: goods tab, 16 cells, 2 filled: Moon Shard, Imp Cleaver",
