@@ -38,7 +38,7 @@
 #include "ui/UIView.h"
 
 namespace {
-constexpr const char* kResultBundle = "UIBattleResult";
+constexpr const char* kEndResultBundle = "UIBattleResult";
 
 int32_t EndSceneCate() {
   const Battle* b = Battle::Cur();
@@ -131,8 +131,8 @@ engine::Routine UIBattle::crDisplayWin(Msg::PassLevel::Res res, ItemContainer ga
   _HideFightPanels();
   while (_IsDialogShown()) co_await engine::WaitForSeconds(0.1f);
   const auto* attr = SceneConfMgr::Instance().GetSceneAttr(EndSceneCate());
-  const std::string name = attr ? attr->res_pass() : kResultBundle;
-  engine::GameObject* go = UIFormRes::LoadUIObjectFromBundle(kResultBundle, name, _FormAnchor());
+  const std::string name = attr ? attr->res_pass() : kEndResultBundle;
+  engine::GameObject* go = UIFormRes::LoadUIObjectFromBundle(kEndResultBundle, name, _FormAnchor());
   if (!go) co_return;
   mUIWin = go->GetComponent<UIBattleWin>();
   if (UIBattleWin* w = mUIWin.Get()) {
@@ -152,7 +152,7 @@ engine::Routine UIBattle::crDisplayBattleLose(Msg::PassLevel::Res res, ItemConta
   _HideFightPanels();
   const auto* attr = SceneConfMgr::Instance().GetSceneAttr(EndSceneCate());
   const std::string name = attr ? attr->res_fail() : "UIBattleResultFail";
-  engine::GameObject* go = UIFormRes::LoadUIObjectFromBundle(kResultBundle, name, _FormAnchor());
+  engine::GameObject* go = UIFormRes::LoadUIObjectFromBundle(kEndResultBundle, name, _FormAnchor());
   if (!go) co_return;
   go->SetActive(true);
   UIBattleResultFail* fail = go->GetComponent<UIBattleResultFail>();

@@ -521,6 +521,8 @@ TEST_F(BattleEndTest, TheReliveDialogBuysThroughTheCounterAndItsUpdateBringsTheR
   EXPECT_FLOAT_EQ(hero->mPlayerAttr->GetHP(), 0) << "nothing before the server's answer";
   counter(3);
   EXPECT_FLOAT_EQ(hero->mPlayerAttr->GetHP(), 1000);
+  const int st = hero->mStateMgr->GetCurState();
+  EXPECT_TRUE(st == int(ePlayerState::reborn) || st == int(ePlayerState::standup)) << st;
   ASSERT_NE(hero->mUstateMgr->Find(105), nullptr) << "the defence boost";
   EXPECT_FALSE(dlg->gameObject()->activeSelf());
 
