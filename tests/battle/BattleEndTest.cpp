@@ -40,6 +40,7 @@
 #include "platform/widgets/Label.h"
 #include "platform/widgets/Message.h"
 #include "platform/widgets/Sprite.h"
+#include "scene/CamSlowMotionMgr.h"
 #include "script/ScriptMgr.h"
 #include "support/Mutate.h"
 #include "ui/UICloneUtils.h"
@@ -146,6 +147,8 @@ class BattleEndTest : public AIFightTest {
  protected:
   void SetUp() override {
     AIFightTest::SetUp();
+    // A lost level slows the fight's time down for a while; an earlier test's must not last.
+    CamSlowMotionMgr::Instance().Reset();
     h.WriteTemplateBundle("UIBattleResult", ResultTemplates());
     h.WriteTemplateBundle("UIBattlePause", {{"UIBattlePause", kPauseTemplate}});
     h.WriteTemplateBundle("UIBattleRelive", {{"UIBattleRelive", kReliveTemplate}});
