@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "ResultFormExit.h"
 #include "AutoDuel.h"
 #include "Def/Role.pb.h"
 #include "actor/PlayerAttr.h"
@@ -62,10 +63,9 @@ void AutoArena::Update() {
     case Stage::fight:
       break;
     case Stage::result:
-      if (mTime >= kResultSeconds) {
-        ArenaRunLog("returning to the town");
+      if (std::string shown; LeaveByResultForm(mTime, shown) != ResultExit::waiting) {
+        ArenaRunLog(shown + "; returning to the town");
         mStage = Stage::returning;
-        if (Battle* b = Battle::Cur()) b->ReturnToLobby(1);
       }
       break;
     case Stage::returning:

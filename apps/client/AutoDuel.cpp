@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "ResultFormExit.h"
 #include "AutoTeamFight.h"
 #include "actor/MainRole.h"
 #include "actor/PlayerAttr.h"
@@ -91,11 +92,10 @@ void AutoDuel::Update() {
       if (Battle_Duel* duel = Battle_Duel::Cur()) _InFight(duel);
       break;
     case Stage::result:
-      if (mTime >= kResultSeconds) {
-        DuelLog("returning to the town");
+      if (std::string shown; LeaveByResultForm(mTime, shown) != ResultExit::waiting) {
+        DuelLog(shown + "; returning to the town");
         Battle_Duel::fnSyncFrameDigest = nullptr;
         mStage = Stage::returning;
-        if (Battle* b = Battle::Cur()) b->ReturnToLobby(1);
       }
       break;
     case Stage::returning:

@@ -9,12 +9,21 @@
 #include "actor/PlayerMain.h"
 #include "actor/PlayerManager.h"
 #include "battle/Battle.h"
+#include "app/Client.h"
+#include "battle/UIBattle.h"
+#include "battle/UIBattlePause.h"
+#include "battle/UIBattlePVEWin.h"
+#include "battle/UIBattleWin.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/Message.h"
+#include "ui/UIList.h"
 #include "core/LogMgr.h"
 #include "features/role/UIRoleView.h"
 #include "item/UIItemButton.h"
 #include "lobby/Lobby.h"
 #include "lobby/UILobby.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Transform.h"
 #include "scene/SceneConfMgr.h"
 #include "scene/SceneManager.h"
 #include "ui/UIForm.h"
@@ -66,11 +75,7 @@ void AutoFight::Update() {
       if (auto* pve = dynamic_cast<Battle_PVE*>(Battle::Cur())) _InFight(pve);
       break;
     case Stage::result:
-      if (mTime >= kResultSeconds) {
-        FightLog("returning to the town");
-        mStage = Stage::returning;
-        if (Battle* b = Battle::Cur()) b->ReturnToLobby(1);
-      }
+      _InResult();
       break;
     case Stage::returning:
       if (Lobby* town = Lobby::Cur(); town && town->bMainRoleBuiltAlready && Lobby::UI()) {
@@ -86,6 +91,46 @@ void AutoFight::Update() {
     case Stage::done:
       break;
   }
+}
+
+void AutoFight::_InResult() {
+  // The win form presents the result, then shows its leave button, which the player taps.
+  Battle* b = Battle::Cur();
+  UIBattle* hud = b ? b->mUIBattle.Get() : nullptr;
+  UIBattleWin* form = hud ? hud->mUIWin.Get() : nullptr;
+  widgets::Button* back = form ? form->btnBack.Get() : nullptr;
+  if (back && back->gameObject()->activeInHierarchy()) {
+    std::string lit;
+    if (auto* pve = dynamic_cast<UIBattlePVEWin*>(form)) {
+      int stars = 0;
+      for (auto& h : pve->arStarEff)
+        if (h.Get() && h->picStar.Get() && h->picStar->spriteName() == "star") ++stars;
+      lit = ", " + std::to_string(stars) + " stars lit, gold " +
+            (pve->txtAwardGold.Get() ? pve->txtAwardGold->text() : std::string("?")) + ", experience " +
+            (pve->txtAwardExp.Get() ? pve->txtAwardExp->text() : std::string("?"));
+    }
+    FightLog("the win form shows its leave button" + lit + "; returning to the town");
+    mStage = Stage::returning;
+    widgets::Click(back->gameObject());
+    return;
+  }
+  // The defeat form shows its advice, then its leave button at the end of its animation.
+  UIBattleResultFail* fail = hud ? hud->gameObject()->GetComponentInChildren<UIBattleResultFail>() : nullptr;
+  widgets::Button* leave = fail ? fail->btnBack.Get() : nullptr;
+  if (leave && leave->gameObject()->activeInHierarchy()) {
+    int shown = 0;
+    if (const UIList* advice = fail->uilstRoles.Get())
+      for (int i = 0; i < advice->ActiveCount(); ++i)
+        if (advice->At(i) && advice->At(i)->gameObject()->activeSelf()) ++shown;
+    FightLog("the defeat form shows " + std::to_string(shown) + " suggestions and its leave button; returning to the town");
+    mStage = Stage::returning;
+    widgets::Click(leave->gameObject());
+    return;
+  }
+  if (mTime < kResultFormSeconds) return;
+  FightLog("no result form to leave by; returning to the town");
+  mStage = Stage::returning;
+  if (b) b->ReturnToLobby(1);
 }
 
 void AutoFight::_InTown() {
@@ -133,6 +178,7 @@ void AutoFight::_InFight(Battle_PVE* pve) {
     mGroups.clear();
     mWave = 0;
   }
+  if (_PauseOnce(pve)) return;
   PlayerMain* self = Self();
   if (!self || self->IsHPZero()) {
     _ReleaseKeys();
@@ -152,6 +198,32 @@ void AutoFight::_InFight(Battle_PVE* pve) {
   }
   _ReportClearedWaves(pve);
   _Steer(self, nearest);
+}
+
+bool AutoFight::_PauseOnce(Battle_PVE* pve) {
+  // After the first wave the player takes a breath: the back key pauses the fight, and the
+  // pause form's "go on" resumes it on the next frame.
+  if (mPause == Pause::done || mWave < 1) return false;
+  if (mPause == Pause::none) {
+    _ReleaseKeys();
+    FightLog("pressing the back key");
+    mPause = Pause::asked;
+    if (Client* client = Client::Cur()) client->OnKeyBack();
+    return true;
+  }
+  mPause = Pause::done;
+  UIBattle* hud = pve->mUIBattle.Get();
+  UIBattlePause* form = hud ? hud->mUIPause.Get() : nullptr;
+  engine::Transform* goOn = form ? form->transform()->Find("Cancel") : nullptr;
+  if (!form || !form->gameObject()->activeInHierarchy() || !goOn) {
+    FightLog("no pause form");
+    return false;
+  }
+  FightLog(std::string("the pause form shows \"") + (form->txtChap.Get() ? form->txtChap->text() : "") + "\", \"" +
+           (form->txtSceneNum.Get() ? form->txtSceneNum->text() : "") + "\"" + (pve->bPauseEverything ? ", the fight paused" : "") +
+           "; going on");
+  widgets::Click(goOn->gameObject());
+  return false;
 }
 
 void AutoFight::_ReportClearedWaves(Battle_PVE* pve) {

@@ -3,7 +3,9 @@
 // it asks for the first PVE level of the scene table, fights it by touches on the battle HUD
 // (the joystick to the nearest enemy, then the attack button through the chain, and now and
 // then the first skill button), logs the start, each cleared wave, the result and the return,
-// and goes back to the town once the result has come; back in the town it opens the role view
+// pauses the fight once by the back key after the first wave and goes on from the pause form,
+// and leaves by the result form's leave button once it shows (the form's own staging first);
+// back in the town it opens the role view
 // and reports what its bag shows. Kept across scene loads; main thread only.
 #include <cstdint>
 #include <map>
@@ -20,6 +22,8 @@ class AutoFight : public engine::Component, public PassLevelNotifier::Listener {
  public:
   // Result time before the return.
   static constexpr float kResultSeconds = 2.0f;
+  // How long the result form may take to show its leave button before the run leaves anyway.
+  static constexpr float kResultFormSeconds = 12.0f;
   // Closer than this along x (and kReachZ in depth) the attack is pressed instead of walking;
   // within a chain its blows reach further (kChainReachX), so the chain goes on.
   static constexpr float kReachX = 1.2f;
@@ -52,8 +56,12 @@ class AutoFight : public engine::Component, public PassLevelNotifier::Listener {
   void _Steer(PlayerMain* self, PlayerMain* target);
   void _ReleaseKeys();
   void _InRoleView();
+  void _InResult();
+  bool _PauseOnce(Battle_PVE* pve);
 
   Stage mStage = Stage::town;
+  enum class Pause { none, asked, done };
+  Pause mPause = Pause::none;
   float mTime = 0;
   int32_t mLevel = 0;
   bool mPressed = false;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "ResultFormExit.h"
 #include "AutoGuild.h"
 #include "AutoScript.h"
 #include "AutoSweep.h"
@@ -82,11 +83,10 @@ void AutoTeamFight::Update() {
       if (auto* pve = dynamic_cast<Battle_PVE*>(Battle::Cur()); pve && pve->SceneIdx() == mStageScene) _InFight(pve);
       break;
     case Stage::result:
-      if (mTime >= kResultSeconds) {
-        TeamFightLog("returning to the town");
+      if (std::string shown; LeaveByResultForm(mTime, shown) != ResultExit::waiting) {
+        TeamFightLog(shown + "; returning to the town");
         _StopHearing();
         mStage = Stage::returning;
-        if (Battle* b = Battle::Cur()) b->ReturnToLobby(1);
       }
       break;
     case Stage::returning:

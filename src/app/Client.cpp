@@ -4,6 +4,7 @@
 #include "actor/PlayerManager.h"
 #include "battle/BSNetwork.h"
 #include "battle/Battle.h"
+#include "battle/UIBattle.h"
 #include "battle/Battle_Duel.h"
 #include "app/ClientMsgHandler.h"
 #include "core/ClientSettings.h"
@@ -356,8 +357,12 @@ void Client::OnLevelWasLoaded(int buildIndex) {
 void Client::PreProcLoadLevel() { BatchPSMgr::Instance().ResetOnPreSceneBuild(); }
 
 void Client::OnKeyBack() {
-  if (dynamic_cast<Lobby*>(mCurGameMode.get()))
+  if (dynamic_cast<Lobby*>(mCurGameMode.get())) {
     if (UILobby* hub = Lobby::UI()) hub->OnKeyBack();
+  } else if (auto* fight = dynamic_cast<Battle*>(mCurGameMode.get())) {
+    // In a fight the back key is the HUD's pause.
+    if (UIBattle* hud = fight->mUIBattle.Get()) hud->OnKeyBack();
+  }
 }
 
 void Client::Exit() {

@@ -32,6 +32,8 @@
 #include "battle/UIBattleSkillCDPop.h"
 #include "app/GameSystem.h"
 #include "features/social/ChatMgr.h"
+#include "app/ReconnectMgr.h"
+#include "lobby/Lobby.h"
 #include "combat/UstateMgr.h"
 #include "features/quest/WorldBossConf.h"
 #include "features/social/GuildManager.h"
@@ -277,6 +279,16 @@ void WireBattle() {
     if (Client* client = Client::Cur()) client->DisconnectAndReturnToLogin();
     if (PlatformInterface::bLoggedIn) PlatformInterface::DoLogout();
   };
+  // The HUD's end side: a dropped link reconnects through the link's manager when it may; the
+  // pause button waits for the tutorial.
+  UIBattle::fnCanReconnect = [] {
+    Client* client = Client::Cur();
+    return client && client->mReconnectMgr && client->mReconnectMgr->CanReconnect();
+  };
+  UIBattle::fnReconnect = [] {
+    if (Client* client = Client::Cur(); client && client->mReconnectMgr) client->mReconnectMgr->Reconnect();
+  };
+  UIBattle::fnIsGuideBlockingInput = [] { return Lobby::IsGuideBlockingInput && Lobby::IsGuideBlockingInput(); };
   BattleLuaBinding::Publish();
   ShootLuaBinding::DescribeClasses();
   // The fight's projectiles, fields and scene objects.

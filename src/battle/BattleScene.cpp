@@ -27,6 +27,14 @@
 #include "battle/UIBattleGoal.h"
 #include "battle/UIBattleStarPl.h"
 #include "battle/UIBattleTeamPanels.h"
+#include "battle/UIBattleArenaSucc.h"
+#include "battle/UIBattlePVEWin.h"
+#include "battle/UIBattleTeamPVECardFlip.h"
+#include "battle/UIBattlePause.h"
+#include "battle/UIBattleRelive.h"
+#include "battle/UIBattleReliveTimed.h"
+#include "battle/UIBattleResultParts.h"
+#include "battle/UIBattleWin.h"
 #include "mode/BattlePubEffectContainer.h"
 #include "core/ClientSettings.h"
 #include "core/LogMgr.h"
@@ -396,5 +404,16 @@ void RegisterBattleComponents(engine::ComponentRegistry& reg) {
   reg.RegisterWithFields<UIBattleSelfActTip>("UIBattleSelfActTip");
   reg.RegisterWithFields<UIBattleBoarderEnemyIndicator>("UIBattleBoarderEnemyIndicator");
   reg.RegisterWithFields<UIHPBar>("UIHPBar");
+  reg.RegisterWithFields<UIBattleWin>("UIBattleWin");
+  reg.RegisterWithFields<UIBattleResultFail>("UIBattleResultFail");
+  reg.RegisterWithFields<UIBattleResultStar>("UIBattleResultStar");
+  reg.RegisterWithFields<UIBattleResultRewardItem>("UIBattleResultRewardItem");
+  reg.RegisterWithFields<UIBattlePVEWin>("UIBattlePVEWin");
+  reg.RegisterWithFields<UIBattlePause>("UIBattlePause");
+  reg.RegisterWithFields<UIBattleRelive>("UIBattleRelive");
+  reg.RegisterWithFields<UIBattleReliveWorldBoss>("UIBattleReliveWorldBoss");
+  reg.RegisterWithFields<UIBattleReliveBreakThrough>("UIBattleReliveBreakThrough");
+  reg.RegisterWithFields<UIBattleArenaSucc>("UIBattleArenaSucc");
+  reg.RegisterWithFields<UIBattleTeamPVECardFlip>("UIBattleTeamPVECardFlip");
   reg.Register<BattlePubEffectContainer>("BattlePubEffectContainer");
 }

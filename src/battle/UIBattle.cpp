@@ -596,31 +596,6 @@ void UIBattle::_OnDestroy() {
   }
 }
 
-// ---- the end of a fight ----
-
-void UIBattle::DisplayWin(const Msg::PassLevel::Res& res, const ItemContainer&) {
-  _Note("DisplayWin " + std::to_string(res.status()));
-  LogShownCounts();
-}
-void UIBattle::DisplayLose(const Msg::PassLevel::Res& res, const ItemContainer&) {
-  _Note("DisplayLose " + std::to_string(res.status()));
-  LogShownCounts();
-}
-void UIBattle::ShowDisconnect() { _Note("ShowDisconnect"); }
-void UIBattle::InvokeUIRelive() { _Note("InvokeUIRelive"); }
-void UIBattle::InvokeUIRelivePveBreakThrough() { _Note("InvokeUIRelivePveBreakThrough"); }
-void UIBattle::InvokeUIReliveWorldBoss() { _Note("InvokeUIReliveWorldBoss"); }
-
-void UIBattle::cbUIReliveWorldBoss() {
-  PlayerMain* me = Battle::Cur() ? PlayerManager::CurMainRoleComponent() : nullptr;
-  if (!me || !me->mPlayerAttr) return;
-  me->mPlayerAttr->SetHPToMax();
-  if (me->mStateMgr && !me->mStateMgr->SetStateByType(ePlayerState::reborn))
-    me->mStateMgr->SetStateByType(ePlayerState::standup);
-  if (me->mBattleSkills) me->mBattleSkills->Reset();
-  _Note("cbUIReliveWorldBoss");
-}
-
 void UIBattle::RefreshWorldBossDamage() {
   Battle_WorldBoss* wb = Battle_WorldBoss::Cur();
   MainRole* me = PlayerManager::CurMainRole();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Msg/PassLevel.pb.h"
+#include "ui/UIMessageBox.h"
 #include "battle/PlayerCombo.h"
 #include "battle/UIBattlePVEAISwitcher.h"
 #include "item/ItemContainer.h"
@@ -48,6 +49,11 @@ class UIDamageNumRoot;
 class UIForm;
 class UILuaNode;
 class UINPCDialog;
+class UIBattlePause;
+class UIBattleRelive;
+class UIBattleReliveBreakThrough;
+class UIBattleReliveWorldBoss;
+class UIBattleWin;
 class UIPlayerInstantUstate;
 class UIPlayerUstate;
 class UISelfPlayerHP;
@@ -98,25 +104,15 @@ class UIBattle : public UIView, public UIFormEventNotifier::FormChangeListener, 
   virtual void OnBattleStartOK();
   void NotifyPlayerDead(Player* /*pl*/) {}
   void NotifyPlayerWake(Player* /*pl*/, bool /*bWakeStart*/) {}
-  void DisplayWin(const Msg::PassLevel::Res& res, const ItemContainer& gains);
-  void DisplayLose(const Msg::PassLevel::Res& res, const ItemContainer& gains);
-  void ShowDisconnect();
   void ShowBattleDialog(int32_t nDialogId);
-  // The PVE fight's notices: the relive form, the ally panel, a newly opened section, and the
-  // battle-effect part hiding its continue prompt.
-  void InvokeUIRelive();
+  // The PVE fight's notices: the ally panel, a newly opened section, and the battle-effect
+  // part hiding its continue prompt.
   void ShowUIAllyPlayer();
-  // The team fights' panels: team damage, the wait for the synchronised start, the
-  // break-through relive form.
+  // The team fights' panels: team damage, the wait for the synchronised start.
   void ShowUITeamDamage();
   void ShowUISyncStatus();
-  void InvokeUIRelivePveBreakThrough();
   // The sync-wait form goes: destroyed and forgotten.
   void HideUISyncWait();
-  // The world-boss relive form, and its relive: full HP, reborn (else stand-up), the ultra
-  // chains ready again.
-  void InvokeUIReliveWorldBoss();
-  void cbUIReliveWorldBoss();
   // The world-boss damage panel's refresh, once a second: the fight's shown damage rises to
   // the role's world-boss damage counter.
   void RefreshWorldBossDamage();
@@ -251,6 +247,45 @@ class UIBattle : public UIView, public UIFormEventNotifier::FormChangeListener, 
   // What this view showed, for the fight's closing line.
   int32_t nDialogTexts = 0;
 
+  // ---- the fight's end: result forms, relive, pause, a dropped link (UIBattleEnd.cpp) ----
+  // A won fight (also a world-boss award shown again) and a lost one; each tells Lua and opens
+  // the result form after fBattleResultDelay (a defeat after 1 s, or one frame while alive).
+  virtual void DisplayWin(const Msg::PassLevel::Res& res, const ItemContainer& gains);
+  virtual void DisplayLose(const Msg::PassLevel::Res& res, const ItemContainer& gains);
+  virtual engine::Routine crDisplayWin(Msg::PassLevel::Res res, ItemContainer gains);
+  engine::Routine crDisplayBattleLose(Msg::PassLevel::Res res, ItemContainer gains);
+  // Told once the win form is shown; the arena and PVP HUDs use it.
+  virtual void OnBattleWinShow(UIBattleWin* /*ui*/) {}
+  virtual void _HideUIOnBattleEnd();
+  // The relive forms, each from its own bundle, shown modally; their relives.
+  void InvokeUIRelive();
+  void InvokeUIReliveWorldBoss();
+  void InvokeUIRelivePveBreakThrough();
+  void cbUIRelive(int32_t nType);
+  void cbUIReliveWorldBoss();
+  void cbUIRelivePveBreakThrough();
+  // The pause button and the device back key; the pause form's answer, "exit" or "cancel".
+  void OnBtnExitBattle();
+  void OnKeyBack();
+  void ShowUIPause();
+  void OnUIPauseResult(const std::string& sRes);
+  // The game link dropped during the fight.
+  void ShowDisconnect();
+  void OnConfirmReconnect(UIMessageBox::Message& msg);
+  void OnConfirmDisconnect(UIMessageBox::Message& msg);
+  float fBattleResultDelay = 2;
+  engine::Handle<UIBattleWin> mUIWin;
+  engine::Handle<UIBattleRelive> mUIRelive;
+  engine::Handle<UIBattleReliveWorldBoss> mUIReliveWorldBoss;
+  engine::Handle<UIBattleReliveBreakThrough> mUIReliveBreakThrough;
+  engine::Handle<UIBattlePause> mUIPause;
+  void HidePauseForm();
+  // Up the layers: whether a dropped link may reconnect, the reconnect, and whether the
+  // tutorial holds the input.
+  static inline std::function<bool()> fnCanReconnect;
+  static inline std::function<void()> fnReconnect;
+  static inline std::function<bool()> fnIsGuideBlockingInput;
+
  protected:
   void _OnDestroy() override;
   // One log line per notice of the battle, channel LOG_FUNCTION: "UIBattle.<notice>".
@@ -274,6 +309,16 @@ class UIBattle : public UIView, public UIFormEventNotifier::FormChangeListener, 
   void _CallLua(std::string_view name, const lua::LuaValues& args);
   engine::Transform* _Anchor(const engine::Handle<engine::GameObject>& h) const;
   static float _FrameTime();
+
+  // The end side's reach into the rest of the HUD.
+  engine::Transform* _FormAnchor();
+  engine::Transform* _ModalAnchor();
+  void _LuaOnBattleResult(const Msg::PassLevel::Res& res);
+  void _LuaOnBattlePause(bool bPause);
+  bool _IsDoingAutoBattle() const;
+  void _RestartAIIfAuto(PlayerMain* me);
+  void _HideFightPanels();
+  bool _IsDialogShown() const;
 
   Battle* m_Battle = nullptr;
   static inline engine::Handle<UIBattle> _instance;

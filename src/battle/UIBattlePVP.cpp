@@ -29,7 +29,9 @@ void UIBattlePVP::RegisterFields(engine::ComponentTypeBuilder<UIBattlePVP>& b) {
 
 UIBattlePVP* UIBattlePVP::Load(engine::Transform* parent) {
   UIBattlePVP* ui = LoadView<UIBattlePVP>("UIBattlePVP", parent);
-  if (ui) ui->_Note("Load UIBattlePVP");
+  if (!ui) return nullptr;
+  ui->fBattleResultDelay = 1;  // the one-rival fights show their result sooner
+  ui->_Note("Load UIBattlePVP");
   return ui;
 }
 

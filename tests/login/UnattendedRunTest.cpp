@@ -224,8 +224,11 @@ TEST_F(UnattendedRunTest, TheRoleFightsTheDevLevelToAWinAndWalksBackIntoTheTown)
   // The packaged fight scene's camera is found by its name: the rig follows the hero.
   EXPECT_TRUE(fightCamera);
   ExpectInOrder({"AutoFight: asking for level 102001", "AutoFight: fight start in level 102001",
-                 "AutoFight: wave 1 cleared (group 1)", "AutoFight: wave 2 cleared (group 99)",
-                 "AutoFight: result win (status 10, 3 stars, 2 gains", "AutoFight: returning to the town",
+                 "AutoFight: wave 1 cleared (group 1)", "AutoFight: pressing the back key",
+                 "the fight paused; going on",
+                 "AutoFight: wave 2 cleared (group 99)",
+                 "AutoFight: result win (status 10, 3 stars, 2 gains",
+                 "AutoFight: the win form shows its leave button, 3 stars lit, gold +",
                  "AutoFight: back in the town", "bag: goods tab, 16 cells, 2 filled: Moon Shard, Imp Cleaver",
                  "AutoFight: the role view's bag shows 16 cells, 2 filled: Moon Shardx7, Imp Cleaverx1"});
   // The skill key runs the hero's skill chain through both its links: the wave, then the
@@ -314,7 +317,8 @@ TEST_F(UnattendedRunTest, AgainstCrushingMonstersTheHeroFallsAndTheLevelEndsLost
   o.bStrongMonsters = true;
   ASSERT_NO_FATAL_FAILURE(Play(o));
   ExpectInOrder({"AutoFight: fight start in level 102001", "AutoFight: result lose (status 12, 0 stars, 0 gains",
-                 "AutoFight: returning to the town", "AutoFight: back in the town"});
+                 "AutoFight: the defeat form shows 3 suggestions and its leave button; returning to the town",
+                 "AutoFight: back in the town"});
   EXPECT_EQ(LineOf("AutoFight: wave 2 cleared"), -1);
   EXPECT_EQ(servers->LevelEnds(), (std::vector<int32_t>{0}));
   const ItemPackage* bag = Client::Cur()->mPackage.get();

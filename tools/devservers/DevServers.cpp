@@ -397,7 +397,11 @@ std::string PVELevelTable(const Options& o, int32_t type) {
   }
   if (type == 505) {
     Config::SceneAttr t;
-    t.add_item()->set_cate(10);
+    auto* pve = t.add_item();
+    pve->set_cate(10);
+    // The single-player levels end through the staged win form, or the defeat form.
+    pve->set_res_pass("UIBattlePVEWin");
+    pve->set_res_fail("UIBattleResultFail");
     return t.SerializeAsString();
   }
   if (type == 502) {

@@ -85,8 +85,12 @@ std::string DuelTable(const Options& o, int32_t type) {
   }
   if (type == 505) {
     Config::SceneAttr t;
-    t.add_item()->set_cate(Def::SCENE_PVP_DUEL);
-    t.add_item()->set_cate(Def::SCENE_PVP_ARENA);
+    // The duel's and the arena's winner leave by the arena's success form.
+    for (int32_t cate : {int32_t(Def::SCENE_PVP_DUEL), int32_t(Def::SCENE_PVP_ARENA)}) {
+      auto* row = t.add_item();
+      row->set_cate(cate);
+      row->set_res_pass("UIBattleArenaSucc");
+    }
     return t.SerializeAsString();
   }
   return {};

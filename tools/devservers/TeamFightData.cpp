@@ -37,7 +37,9 @@ std::string TeamFightTable(const Options& o, int32_t type) {
   const int32_t stage = SocialGuild::kTeamStage;
   if (type == 505) {
     Config::SceneAttr t;
-    t.add_item()->set_cate(kTeamCate);
+    auto* row = t.add_item();
+    row->set_cate(kTeamCate);
+    row->set_res_pass("UIBattleTeamPVECardFlip");
     return t.SerializeAsString();
   }
   if (type == 502) {
