@@ -24,6 +24,7 @@
 #include "battle/FrameSync.h"
 #include "battle/RivalFightSteps.h"
 #include "battle/UIBattle.h"
+#include "battle/UIBattleDuelEffect.h"
 #include "battle/UIBattlePVP.h"
 #include "core/ClientSettings.h"
 #include "core/LogMgr.h"
