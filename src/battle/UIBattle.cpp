@@ -211,8 +211,10 @@ void UIBattle::_InitControls() {
   anchor(trAnchorLeftBottom, "AnchorLeftBottom", -w / 2);
   anchor(trAnchorRightBottom, "AnchorRightBottom", w / 2);
   if (!mJs5.Get())
-    if (engine::GameObject* go = UIFormRes::LoadUIObjectFromBundle(kBundle, "Joystick5", trAnchorLeftBottom->transform()))
+    if (engine::GameObject* go = UIFormRes::LoadUIObjectFromBundle(kBundle, "Joystick5", trAnchorLeftBottom->transform())) {
       mJs5 = go->GetComponent<Joystick5>();
+      arFormToggleWidgets.emplace_back(go);  // the stick hides while a form is up
+    }
   if (!mUISkill.Get() && trAnchorRightBottom.Get()) {
     const int model = engine().prefs().GetInt("BattleBtnModel", 1);
     const char* name = model == 1 ? "UIBattleSkillBtns" : model == 2 ? "UIBattleSkillBtnsTest" : nullptr;

@@ -77,7 +77,7 @@ void ShipViewBundles(const std::filesystem::path& dataDir) {
   const std::filesystem::path to = dataDir / "Resources" / "Bundles" / "android";
   std::filesystem::create_directories(to);
   for (const char* b : {"uibattle", "uibattlepvp", "uibattlearena", "uibattleupdate", "uibattlesyncwait",
-                        "uibattledueleffect", "uibattlearenaeffect"})
+                        "uibattledueleffect", "uibattlearenaeffect", "uibattlecomponents"})
     std::filesystem::copy_file(from / (std::string(b) + ".bytes"), to / (std::string(b) + ".bytes"),
                                std::filesystem::copy_options::overwrite_existing);
 }
@@ -157,7 +157,7 @@ TEST_F(BattleHUDFormTest, ThePVEFightGetsThePlainViewFromItsTemplateSetUpForTheF
   EXPECT_EQ(Battle::Cur()->mUIBattle.Get(), ui);
   EXPECT_EQ(dynamic_cast<UIBattlePVP*>(ui), nullptr);
   EXPECT_EQ(eng->time().targetFrameRate, 40);
-  ASSERT_NE(ui->mJs5.Get(), nullptr) << "the template's joystick";
+  ASSERT_NE(ui->mJs5.Get(), nullptr) << "the view's joystick";
   EXPECT_EQ(SceneInput::Instance().mCurJoystick, ui->mJs5.Get());
   ASSERT_NE(ui->trAnchorForm, nullptr);
   ASSERT_NE(ui->trAnchorFormModal, nullptr);
