@@ -158,16 +158,7 @@ class BattleBoardsTest : public AIFightTest {
     Sync();
   }
   PlayerMain* Npc(int32_t idx, float x, float hp = 1000) {
-    Battle* b = Battle::Cur();
-    Config::SceneNPC::Item r;
-    r.set_scene(b->SceneIdx());
-    r.set_serial(++b->nCurSummonNPCSerial);
-    r.set_npcidx(idx);
-    r.set_group_id(1);
-    r.set_level("5");
-    r.set_postype("p");
-    r.set_cellx(5);
-    PlayerMain* c = b->SpawnNPCAndSend(r);
+    PlayerMain* c = fighttest::SummonNPC(idx);
     EXPECT_NE(c, nullptr) << idx;
     if (!c) return nullptr;
     c->mPlayerAttr->OverrideBattleAttr(5, 1000, 10, 0, 0, 0, 0);

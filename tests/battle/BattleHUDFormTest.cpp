@@ -87,20 +87,7 @@ class BattleHUDFormTest : public AIFightTest {
   void SetUp() override {
     AIFightTest::SetUp();
     eng->physics().SetLayerName(kHUDFormGuiLayer, "GUI");
-    h.WriteScene("PVE", 6, std::string(R"({"objects": [
-      {"name": "Scene", "tag": "SceneRoot", "children": [{"name": "PlayerRoot"}]},
-      {"name": "Ground", "tag": "Ground", "components": [{"type": "Ground"}]},
-      {"name": "Main Camera", "components": [{"type": "Camera"}, {"type": "MainCamDirector"}]},
-      {"name": "GUICamera", "components": [{"type": "Camera", "fields": {"cullingMask": )") +
-                              std::to_string(1 << kHUDFormGuiLayer) + R"(}}]}]})");
-    scenetest::ShipMapModel(h.DataDir(), "Rival", R"({"name": "Rival", "children": [{"name": "logic",
-        "components": [{"type": "SceneSections", "fields": {"m_sections": [{"m_left": 0, "m_right": 20}], "m_fSizeZ": 4}}],
-        "children": [{"name": "Entrance", "transform": {"position": [2, 0, 1]}, "components": [{"type": "SceneZone"}]},
-                     {"name": "Entrance2", "transform": {"position": [9, 0, 2]}}]}]})");
-    auto table = std::make_shared<Config::SceneBase>(*SceneConfMgr::Instance().mSceneBaseConf);
-    for (auto& row : *table->mutable_item())
-      if (row.idx() == kHUDFormDragon) row.set_model("Map/Rival");
-    SceneConfMgr::Instance().mSceneBaseConf = table;
+    fighttest::ShipRivalFightScene(h, kHUDFormGuiLayer, {kHUDFormDragon});
     ShipViewBundles(h.DataDir());
     h.WriteTemplateBundle("UINPCDialog", {{"UINPCDialog", R"({"name": "UINPCDialog", "layer": 5,
         "components": [{"type": "UINPCDialog"}]})"}});

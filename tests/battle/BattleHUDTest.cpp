@@ -202,16 +202,7 @@ class BattleHUDTest : public AIFightTest {
     return Npc(kHUDBoss, perBar * 4, perBar * bars);
   }
   PlayerMain* Npc(int32_t idx, float hpmax, float hp) {
-    Battle* b = Battle::Cur();
-    Config::SceneNPC::Item r;
-    r.set_scene(b->SceneIdx());
-    r.set_serial(++b->nCurSummonNPCSerial);
-    r.set_npcidx(idx);
-    r.set_group_id(1);
-    r.set_level("5");
-    r.set_postype("p");
-    r.set_cellx(5);
-    PlayerMain* c = b->SpawnNPCAndSend(r);
+    PlayerMain* c = fighttest::SummonNPC(idx);
     EXPECT_NE(c, nullptr);
     if (!c) return nullptr;
     c->mPlayerAttr->OverrideBattleAttr(5, int64_t(hpmax), 10, 0, 0, 0, 0);

@@ -115,16 +115,7 @@ class CrusadeGuildFightTest : public AIFightTest {
   void Leave() { ChangeScene(100, 9002); }
 
   PlayerMain* SpawnNPC(int32_t npcidx, int32_t group = 1) {
-    Battle* b = Battle::Cur();
-    Config::SceneNPC::Item r;
-    r.set_scene(b->SceneIdx());
-    r.set_serial(++b->nCurSummonNPCSerial);
-    r.set_npcidx(npcidx);
-    r.set_group_id(group);
-    r.set_level("5");
-    r.set_postype("p");
-    r.set_cellx(5);
-    PlayerMain* c = b->SpawnNPCAndSend(r);
+    PlayerMain* c = fighttest::SummonNPC(npcidx, group);
     EXPECT_NE(c, nullptr);
     return c;
   }

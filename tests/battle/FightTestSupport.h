@@ -1,8 +1,10 @@
 #pragma once
 // Shared pieces of the fight tests: the fight's engine scenes (the loading scene and a
-// side-view fight scene with its camera place), the scene-event rows of a fight scene and the
-// NPC tables of a monster and a boss.
+// side-view fight scene with its camera place), the one-rival fights' stage, the scene-event
+// rows of a fight scene, the NPC tables of a monster and a boss, and an NPC summoned as the
+// fight's host does.
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,11 +17,51 @@
 #include "Cfg/RoleDamage.pb.h"
 #include "Cfg/RoleNPC.pb.h"
 #include "Cfg/SceneEvent.pb.h"
+#include "Cfg/SceneNPC.pb.h"
+#include "actor/PlayerMain.h"
+#include "battle/Battle.h"
 #include "scene/SceneConfMgr.h"
 #include "scene/SceneEventConf.h"
 #include "support/EngineHarness.h"
 
 namespace fighttest {
+
+// An NPC of the row index summoned into the running fight as its host does (level 5, placed
+// by cell 5); serial 0 takes the fight's next summon serial. Null when it cannot be made.
+inline PlayerMain* SummonNPC(int32_t npcidx, int32_t group = 1, int32_t serial = 0) {
+  Battle* b = Battle::Cur();
+  if (!b) return nullptr;
+  Config::SceneNPC::Item r;
+  r.set_scene(b->SceneIdx());
+  r.set_serial(serial ? serial : ++b->nCurSummonNPCSerial);
+  r.set_npcidx(npcidx);
+  r.set_group_id(group);
+  r.set_level("5");
+  r.set_postype("p");
+  r.set_cellx(5);
+  return b->SpawnNPCAndSend(r);
+}
+
+// The one-rival fights' stage: the fight scene with a UI camera on the layer `guiLayer`, and
+// the map "Rival" (one section 0 to 20, the entrance at (2, 0, 1), "Entrance2" at (9, 0, 2))
+// under the given scene rows.
+inline void ShipRivalFightScene(EngineHarness& h, int guiLayer, std::initializer_list<int32_t> scenes) {
+  h.WriteScene("PVE", 6, std::string(R"({"objects": [
+      {"name": "Scene", "tag": "SceneRoot", "children": [{"name": "PlayerRoot"}]},
+      {"name": "Ground", "tag": "Ground", "components": [{"type": "Ground"}]},
+      {"name": "Main Camera", "components": [{"type": "Camera"}, {"type": "MainCamDirector"}]},
+      {"name": "GUICamera", "components": [{"type": "Camera", "fields": {"cullingMask": )") +
+                              std::to_string(1 << guiLayer) + R"(}}]}]})");
+  scenetest::ShipMapModel(h.DataDir(), "Rival", R"({"name": "Rival", "children": [{"name": "logic",
+      "components": [{"type": "SceneSections", "fields": {"m_sections": [{"m_left": 0, "m_right": 20}], "m_fSizeZ": 4}}],
+      "children": [{"name": "Entrance", "transform": {"position": [2, 0, 1]}, "components": [{"type": "SceneZone"}]},
+                   {"name": "Entrance2", "transform": {"position": [9, 0, 2]}}]}]})");
+  auto table = std::make_shared<Config::SceneBase>(*SceneConfMgr::Instance().mSceneBaseConf);
+  for (auto& row : *table->mutable_item())
+    for (int32_t idx : scenes)
+      if (row.idx() == idx) row.set_model("Map/Rival");
+  SceneConfMgr::Instance().mSceneBaseConf = table;
+}
 
 // Writes the scenes "LoadLevel" (5) and "PVE" (6) into the harness's data folder.
 inline void WriteFightScenes(EngineHarness& h) {

@@ -134,16 +134,7 @@ class PVEFightTest : public AIFightTest {
   // An NPC of the fight's roster with its HP (the tables give it none); serial 0 takes the
   // fight's next summon serial.
   PlayerMain* Monster(int32_t group, float hp = 500, int32_t npcidx = kMonster, int32_t serial = 0) {
-    Battle* b = Battle::Cur();
-    Config::SceneNPC::Item r;
-    r.set_scene(b->SceneIdx());
-    r.set_serial(serial ? serial : ++b->nCurSummonNPCSerial);
-    r.set_npcidx(npcidx);
-    r.set_group_id(group);
-    r.set_level("5");
-    r.set_postype("p");
-    r.set_cellx(5);
-    PlayerMain* c = b->SpawnNPCAndSend(r);
+    PlayerMain* c = fighttest::SummonNPC(npcidx, group, serial);
     EXPECT_NE(c, nullptr);
     if (c && hp > 0) c->mPlayerAttr->OverrideBattleAttr(5, int64_t(hp), 10, 0, 0, 0, 0);
     return c;
