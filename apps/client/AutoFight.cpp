@@ -239,16 +239,7 @@ void AutoFight::_Steer(PlayerMain* self, PlayerMain* target) {
     _ReleaseKeys();
     return;
   }
-  // A touch reaches the character a frame after it lands (the HUD reads it after the fight's
-  // step): the finger goes by where both will stand next frame.
-  const engine::Vector3 selfPos = self->GetPos(), targetPos = target->GetPos();
-  const bool sameTarget = target->GetID() == mLastTargetID;
-  const engine::Vector3 d = (targetPos + (sameTarget ? targetPos - mLastTargetPos : engine::Vector3{})) -
-                            (selfPos + (mHasLastSelf ? selfPos - mLastSelfPos : engine::Vector3{}));
-  mLastSelfPos = selfPos;
-  mHasLastSelf = true;
-  mLastTargetPos = targetPos;
-  mLastTargetID = target->GetID();
+  const engine::Vector3 d = mLead.Gap(self, target);
   const bool inReachX = std::fabs(d.x) <= (mPresses % kChainPresses != 0 ? kChainReachX : kReachX);
   const bool inReachZ = std::fabs(d.z) <= kReachZ;
   // Within reach but turned away: a push of the stick toward it turns the role round.
@@ -309,8 +300,7 @@ void AutoFight::_InRoleView() {
 
 void AutoFight::_ReleaseKeys() {
   mHUD.ReleaseAll();
-  mHasLastSelf = false;
-  mLastTargetID = 0;
+  mLead.Reset();
   mPressed = false;
   mSkillPressed = 0;
 }

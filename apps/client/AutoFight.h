@@ -76,7 +76,5 @@ class AutoFight : public engine::Component, public PassLevelNotifier::Listener {
   int mWave = 0;
   AutoHUDTouch mHUD;
   // Where the role and its target stood last frame, to tell where they stand next.
-  engine::Vector3 mLastSelfPos, mLastTargetPos;
-  bool mHasLastSelf = false;
-  int64_t mLastTargetID = 0;
+  AutoSteerLead mLead;  // where the role and its target stand next frame
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 
+#include "actor/PlayerMain.h"
 #include "battle/Battle.h"
 #include "battle/BattleUISkill.h"
 #include "battle/BattleUISkillBtn.h"
@@ -76,4 +77,16 @@ bool AutoHUDTouch::Hold(int nChainIndex, bool bDown) {
 void AutoHUDTouch::ReleaseAll() {
   Stick(0, 0);
   while (!mButtonsDown.empty()) Hold(mButtonsDown.begin()->first, false);
+}
+
+engine::Vector3 AutoSteerLead::Gap(PlayerMain* self, PlayerMain* target) {
+  const engine::Vector3 selfPos = self->GetPos(), targetPos = target->GetPos();
+  const bool sameTarget = target->GetID() == mLastTargetID;
+  const engine::Vector3 d = (targetPos + (sameTarget ? targetPos - mLastTargetPos : engine::Vector3{})) -
+                            (selfPos + (mHasLastSelf ? selfPos - mLastSelfPos : engine::Vector3{}));
+  mLastSelfPos = selfPos;
+  mHasLastSelf = true;
+  mLastTargetPos = targetPos;
+  mLastTargetID = target->GetID();
+  return d;
 }

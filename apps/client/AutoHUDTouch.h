@@ -3,9 +3,12 @@
 // way to go, and one finger per button held or lifted on the button bound to a skill chain,
 // each injected as touches at the screen point where the UI camera shows the widget, so that
 // every key reaches the character through the HUD. Main thread only.
+#include <cstdint>
 #include <map>
 
 #include "platform/engine/Math.h"
+
+class PlayerMain;
 
 class AutoHUDTouch {
  public:
@@ -28,4 +31,21 @@ class AutoHUDTouch {
   engine::Vector2 mStickPress, mStickLast;
   // Fingers down on buttons: chain index to the point touched.
   std::map<int, engine::Vector2> mButtonsDown;
+};
+
+// The way from the role to its target one frame ahead: a touch reaches the character a frame
+// after it lands (the HUD reads it after the fight's step), so the finger goes by where both
+// will stand then.
+class AutoSteerLead {
+ public:
+  engine::Vector3 Gap(PlayerMain* self, PlayerMain* target);
+  void Reset() {
+    mHasLastSelf = false;
+    mLastTargetID = 0;
+  }
+
+ private:
+  engine::Vector3 mLastSelfPos, mLastTargetPos;
+  bool mHasLastSelf = false;
+  int64_t mLastTargetID = 0;
 };

@@ -174,16 +174,7 @@ void AutoTeamFight::_Steer(PlayerMain* self, PlayerMain* target) {
     _ReleaseKeys();
     return;
   }
-  // A touch reaches the character a frame after it lands: the finger goes by where both will
-  // stand next frame.
-  const engine::Vector3 selfPos = self->GetPos(), targetPos = target->GetPos();
-  const bool sameTarget = target->GetID() == mLastTargetID;
-  const engine::Vector3 d = (targetPos + (sameTarget ? targetPos - mLastTargetPos : engine::Vector3{})) -
-                            (selfPos + (mHasLastSelf ? selfPos - mLastSelfPos : engine::Vector3{}));
-  mLastSelfPos = selfPos;
-  mHasLastSelf = true;
-  mLastTargetPos = targetPos;
-  mLastTargetID = target->GetID();
+  const engine::Vector3 d = mLead.Gap(self, target);
   const bool inReachX = std::fabs(d.x) <= kReachX, inReachZ = std::fabs(d.z) <= kReachZ;
   const bool facing = std::fabs(d.x) < 0.1f || (d.x > 0) == (self->GetFaceX() > 0);
   mHUD.Stick(inReachX && facing ? 0.0f : (d.x > 0 ? 1.0f : -1.0f), inReachZ ? 0.0f : (d.z > 0 ? 1.0f : -1.0f));
@@ -203,8 +194,7 @@ void AutoTeamFight::_Steer(PlayerMain* self, PlayerMain* target) {
 
 void AutoTeamFight::_ReleaseKeys() {
   mHUD.ReleaseAll();
-  mHasLastSelf = false;
-  mLastTargetID = 0;
+  mLead.Reset();
   mPressed = false;
 }
 

@@ -58,9 +58,7 @@ class AutoTeamFight : public engine::Component, public PassLevelNotifier::Listen
   bool mPressed = false;
   AutoHUDTouch mHUD;
   // Where the role and its target stood last frame, to tell where they stand next.
-  engine::Vector3 mLastSelfPos, mLastTargetPos;
-  bool mHasLastSelf = false;
-  int64_t mLastTargetID = 0;
+  AutoSteerLead mLead;  // where the role and its target stand next frame
   int32_t mStageScene = 0;    // the team's stage asked for
   int64_t mHeardScene = 0;    // the fight whose events are heard, by its scene's unique id
   std::string mResult, mOutcome;
