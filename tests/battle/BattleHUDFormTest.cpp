@@ -549,16 +549,7 @@ class BattleHUDDuelFormTest : public chartest::HeroClientTest {
     chartest::LoadShippedActs();
     DeliverClassAndHero(3);
     MakePlayerRoot();
-    Msg::OperTeam::Res team;
-    team.set_oper(Def::EVENT_TEAM_SYNC);
-    for (auto [id, camp] : {std::pair<int64_t, int32_t>{kHero, 1}, {kHUDFormRival, 2}}) {
-      Def::Team* t = team.add_team();
-      t->set_id(100 + camp);
-      t->set_type(Def::SCENE_PVP_DUEL);
-      t->set_camp(camp);
-      t->add_member()->set_id(id);
-    }
-    Send("Msg.OperTeam.Res", team);
+    Send("Msg.OperTeam.Res", fighttest::DuelTeams(kHero, kHUDFormRival));
     Sync();
     Msg::SetEvent::Res match;
     match.set_evt(Duel_Match::EVENT_MATCH_SUCCESS);

@@ -139,16 +139,7 @@ class DuelLockstepTest : public chartest::HeroClientTest {
 
   // The two duel teams: the hero in camp 1, the rival in camp 2.
   void DeliverTeams(int64_t rival) {
-    Msg::OperTeam::Res team;
-    team.set_oper(Def::EVENT_TEAM_SYNC);
-    for (auto [id, camp] : {std::pair<int64_t, int32_t>{kHero, 1}, {rival, 2}}) {
-      Def::Team* t = team.add_team();
-      t->set_id(100 + camp);
-      t->set_type(Def::SCENE_PVP_DUEL);
-      t->set_camp(camp);
-      t->add_member()->set_id(id);
-    }
-    Send("Msg.OperTeam.Res", team);
+    Send("Msg.OperTeam.Res", fighttest::DuelTeams(kHero, rival));
     Sync();
   }
 

@@ -5,6 +5,7 @@
 // fight's host does.
 #include <cstdint>
 #include <initializer_list>
+#include <utility>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,8 @@
 #include "Cfg/RoleNPC.pb.h"
 #include "Cfg/SceneEvent.pb.h"
 #include "Cfg/SceneNPC.pb.h"
+#include "Def/Common.pb.h"
+#include "Msg/OperTeam.pb.h"
 #include "actor/PlayerMain.h"
 #include "battle/Battle.h"
 #include "scene/SceneConfMgr.h"
@@ -40,6 +43,20 @@ inline PlayerMain* SummonNPC(int32_t npcidx, int32_t group = 1, int32_t serial =
   r.set_postype("p");
   r.set_cellx(5);
   return b->SpawnNPCAndSend(r);
+}
+
+// The two one-member duel teams the server syncs: `self` in camp 1, `rival` in camp 2.
+inline Msg::OperTeam::Res DuelTeams(int64_t self, int64_t rival) {
+  Msg::OperTeam::Res team;
+  team.set_oper(Def::EVENT_TEAM_SYNC);
+  for (auto [id, camp] : {std::pair<int64_t, int32_t>{self, 1}, {rival, 2}}) {
+    Def::Team* t = team.add_team();
+    t->set_id(100 + camp);
+    t->set_type(Def::SCENE_PVP_DUEL);
+    t->set_camp(camp);
+    t->add_member()->set_id(id);
+  }
+  return team;
 }
 
 // The one-rival fights' stage: the fight scene with a UI camera on the layer `guiLayer`, and
