@@ -36,7 +36,11 @@
 #include "lobby/Lobby.h"
 #include "combat/UstateMgr.h"
 #include "features/quest/WorldBossConf.h"
+#include "features/social/FriendManager.h"
 #include "features/social/GuildManager.h"
+#include "features/quest/RoleQuestMgr.h"
+#include "battle/UIBattleTeamPVECardFlip.h"
+#include "battle/UIBattleTeamPVEPlayerDamage.h"
 #include "features/social/MailManager.h"
 #include "lobby/LoadLevel_PreloadResource.h"
 #include "lobby/LobbyScene.h"
@@ -249,8 +253,31 @@ static void WireBattleHUD() {
   };
 }
 
+// The team result form: the friend list behind its damage rows, the role's quests behind its
+// extra award.
+static void WireTeamCardFlip() {
+  UIBattleTeamPVEPlayerDamage::fnFriendStatus = [](int64_t id) -> std::optional<int32_t> {
+    FriendManager* friends = FriendManager::Cur();
+    const BuddyPtr fr = friends ? friends->GetFriend(id) : nullptr;
+    if (!fr) return std::nullopt;
+    return fr->status();
+  };
+  UIBattleTeamPVEPlayerDamage::fnReqAddNewFriend = [](int64_t id, const std::string& name) {
+    if (FriendManager* friends = FriendManager::Cur()) friends->ReqAddNewFriend(id, name);
+  };
+  UIBattleTeamPVECardFlip::fnQuestRewards =
+      [](int32_t quest) -> std::optional<std::vector<std::pair<int32_t, int32_t>>> {
+    Client* client = Client::Cur();
+    const RoleQuest* q = client && client->mQuestMgr ? client->mQuestMgr->FindByIndex(quest) : nullptr;
+    if (!q || !q->detail) return std::nullopt;
+    return std::vector<std::pair<int32_t, int32_t>>{{q->detail->reward_a(), q->detail->num_a()},
+                                                    {q->detail->reward_b(), q->detail->num_b()}};
+  };
+}
+
 void WireBattle() {
   WireBattleSync();
+  WireTeamCardFlip();
   WireDuel();
   WireBattleHUD();
   AbyssBoxConfMgr::RegisterConfHolder();

@@ -29,7 +29,9 @@
 #include "battle/UIBattleTeamPanels.h"
 #include "battle/UIBattleArenaSucc.h"
 #include "battle/UIBattlePVEWin.h"
+#include "battle/UIBattleTeamPVECard.h"
 #include "battle/UIBattleTeamPVECardFlip.h"
+#include "battle/UIBattleTeamPVEPlayerDamage.h"
 #include "battle/UIBattlePause.h"
 #include "battle/UIBattleRelive.h"
 #include "battle/UIBattleReliveTimed.h"
@@ -415,5 +417,7 @@ void RegisterBattleComponents(engine::ComponentRegistry& reg) {
   reg.RegisterWithFields<UIBattleReliveBreakThrough>("UIBattleReliveBreakThrough");
   reg.RegisterWithFields<UIBattleArenaSucc>("UIBattleArenaSucc");
   reg.RegisterWithFields<UIBattleTeamPVECardFlip>("UIBattleTeamPVECardFlip");
+  reg.RegisterWithFields<UIBattleTeamPVECard>("UIBattleTeamPVECard");
+  reg.RegisterWithFields<UIBattleTeamPVEPlayerDamage>("UIBattleTeamPVEPlayerDamage");
   reg.Register<BattlePubEffectContainer>("BattlePubEffectContainer");
 }

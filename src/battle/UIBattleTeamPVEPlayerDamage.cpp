@@ -1,0 +1,55 @@
+#include "battle/UIBattleTeamPVEPlayerDamage.h"
+
+#include <cmath>
+
+#include "actor/MainRole.h"
+#include "actor/Player.h"
+#include "actor/PlayerManager.h"
+#include "battle/BattleStatistic.h"
+#include "battle/UIBattleWin.h"
+#include "platform/engine/GameObject.h"
+
+namespace {
+bool TeamDamageIsMe(const Player* pl) {
+  const MainRole* me = PlayerManager::CurMainRole();
+  return me && pl && pl->i64ID() == me->i64ID();
+}
+}  // namespace
+
+void UIBattleTeamPVEPlayerDamage::RegisterFields(engine::ComponentTypeBuilder<UIBattleTeamPVEPlayerDamage>& b) {
+  b.Field("picBG", &UIBattleTeamPVEPlayerDamage::picBG)
+      .Field("txtName", &UIBattleTeamPVEPlayerDamage::txtName)
+      .Field("txtDam", &UIBattleTeamPVEPlayerDamage::txtDam)
+      .Field("btnAddFriend", &UIBattleTeamPVEPlayerDamage::btnAddFriend);
+}
+
+std::string UIBattleTeamPVEPlayerDamage::ShareText(float fDamage, float fTotalDam) {
+  if (!(fTotalDam > 0) || !(fDamage > 0)) return "0%";
+  return std::to_string(int64_t(std::nearbyint(double(fDamage) / double(fTotalDam) * 100.0))) + "%";
+}
+
+void UIBattleTeamPVEPlayerDamage::ShowPlayer(Player* pl, float fTotalDam, int32_t nRank) {
+  mPlayer = pl ? pl->PlayerComponent() : nullptr;
+  if (!pl || !pl->PlayerComponent()) return;
+  if (widgets::Sprite* bg = picBG.Get()) bg->SetSpriteName("world" + std::to_string(nRank));
+  if (widgets::Label* n = txtName.Get()) n->SetText(pl->mRoleInfo.name());
+  const float dam = pl->mStatistics ? pl->mStatistics->m_fDamage : 0.0f;
+  if (widgets::Label* d = txtDam.Get()) d->SetText(ShareText(dam, fTotalDam));
+  const bool stranger = !TeamDamageIsMe(pl) && !(fnFriendStatus && fnFriendStatus(pl->i64ID()));
+  UIBattleResultShow(btnAddFriend.Get(), stranger);
+}
+
+void UIBattleTeamPVEPlayerDamage::OnBtnAddFriend() {
+  const PlayerMain* pm = mPlayer.Get();
+  const Player* pl = pm ? pm->mOwner : nullptr;
+  if (!pl || TeamDamageIsMe(pl)) return;
+  const std::optional<int32_t> status = fnFriendStatus ? fnFriendStatus(pl->i64ID()) : std::nullopt;
+  if (status && *status == 1) return;
+  if (fnReqAddNewFriend) fnReqAddNewFriend(pl->i64ID(), pl->mRoleInfo.name());
+}
+
+bool UIBattleTeamPVEPlayerDamage::ReceiveMessage(std::string_view name, const widgets::MessageArg&) {
+  if (name != "OnBtnAddFriend") return false;
+  OnBtnAddFriend();
+  return true;
+}
