@@ -277,6 +277,7 @@ void UIBattleTeamPVECardFlip::OnClickCard(UIBattleTeamPVECard* card) {
 
 engine::Routine UIBattleTeamPVECardFlip::_crFlip(engine::Handle<UIBattleTeamPVECard> card, bool bFree) {
   const int32_t pos = card->pos, tp = card->tp;
+  mFlipping = card;
   Msg::SetEvent::Req req;
   req.set_evt(kFlipOper);
   req.set_arg_a(pos);
@@ -297,6 +298,7 @@ engine::Routine UIBattleTeamPVECardFlip::_crFlip(engine::Handle<UIBattleTeamPVEC
   TeamFlipLog(std::string("team card ") + TeamFlipRowName(tp) + " " + std::to_string(pos + 1) + " shows " + name +
               "'s " + TeamFlipItemText(rew));
   (bFree ? bOpendFree : bOpendBuy) = true;
+  mFlipping.Reset();
   BattleSync::FlipCard ev;
   ev.set_tp(tp);
   ev.set_pos(pos);
@@ -363,10 +365,10 @@ void UIBattleTeamPVECardFlip::_ShowOtherCard(const ItemPtr& itm, int64_t pid, in
     // A position out of the row counts from its place in the cycle, never out of it.
     const int32_t from = ((pos % CARDS_NUM) + CARDS_NUM) % CARDS_NUM;
     for (int32_t k = 0; k < CARDS_NUM && !card; ++k)
-      if (UIBattleTeamPVECard* c = Card(FLIPT_FREE, (from + k) % CARDS_NUM); c && !c->bOpen) card = c;
+      if (UIBattleTeamPVECard* c = Card(FLIPT_FREE, (from + k) % CARDS_NUM); c && !c->bOpen && mFlipping != c) card = c;
   } else if (tp == FLIPT_BUY) {
     for (int32_t k = 0; k < CARDS_NUM && !card; ++k)
-      if (UIBattleTeamPVECard* c = Card(FLIPT_BUY, k); c && !c->bOpen) card = c;
+      if (UIBattleTeamPVECard* c = Card(FLIPT_BUY, k); c && !c->bOpen && mFlipping != c) card = c;
   }
   if (!card) return;
   card->ShowItem(pl->mRoleInfo.name(), itm);

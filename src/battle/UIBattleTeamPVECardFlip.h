@@ -87,4 +87,6 @@ class UIBattleTeamPVECardFlip : public UIBattleWin, public BattleSyncRecv::Liste
   void _StopListening();
 
   bool bHearing = false;
+  // The own card whose draw is awaited: face down still, yet no mate's card may take it.
+  engine::Handle<UIBattleTeamPVECard> mFlipping;
 };

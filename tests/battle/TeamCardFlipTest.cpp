@@ -217,11 +217,12 @@ class TeamCardFlipTest : public chartest::HeroClientTest {
     it->set_stack(1);
     Send("Msg.OperItems.Res", res);
   }
-  // The flips the mate's device heard from the hero's, through the relay.
+  // The flips the mate's device heard from the hero's, through the relay (its own come back too).
   std::vector<BattleSync::FlipCard> HeardFlips() {
     std::vector<BattleSync::FlipCard> out;
     for (const Msg::BS::Req& r : mate.received)
-      for (const Msg::BS::Event& e : r.content())
+      if (r.peer() != kCardMate)
+        for (const Msg::BS::Event& e : r.content())
         if (e.ev() == BattleSync::BS_FLIPCARD) out.emplace_back().ParseFromString(e.buf());
     return out;
   }
@@ -249,8 +250,9 @@ class TeamCardFlipTest : public chartest::HeroClientTest {
 
 // The main path on both devices: the damage shares, the cards 2.5 s after the form, the own
 // free flip requested and answered by the bag, its card announced to the mate through the
-// relay, the mate's card on the same position moved on to the next face-down one with the
-// mate's name; the close button usable after 5 s leads to the leave button.
+// relay; the mate's card on the same position, arriving while the own draw is awaited, moves
+// on to the next face-down one with the mate's name; the close button usable after 5 s leads
+// to the leave button.
 TEST_F(TeamCardFlipTest, EachFreeFlipIsRequestedThenAnnouncedAndTheMatesCardShowsWithTheMatesName) {
   ASSERT_NO_FATAL_FAILURE(EnterTeamFight());
   SetDamage(kHero, 100);
@@ -291,12 +293,25 @@ TEST_F(TeamCardFlipTest, EachFreeFlipIsRequestedThenAnnouncedAndTheMatesCardShow
   Click(own);
   EXPECT_EQ(FlipRequests(), (std::vector<std::pair<int32_t, int32_t>>{{1, 1}}));
   EXPECT_FALSE(own->IsEnabled()) << "every card waits for the draw";
-  Frames(5);
+  // Meanwhile the mate turned position 1 as well: through the relay it shows on position 2,
+  // for position 1 waits for the own draw.
+  const BattleSync::FlipCard mates = Flip(kCardMate, 1, 1, kPrize2, 1);
+  mate.Send({{BattleSync::BS_FLIPCARD, &mates}});
+  auto* next = dynamic_cast<UIBattleTeamPVECard*>(free->At(2));
+  ASSERT_TRUE(PumpUntil([&] {
+    mate.Pump();
+    return next->bOpen;
+  }));
   EXPECT_FALSE(own->bOpen);
+  EXPECT_EQ(Name(next), "Mate");
+  EXPECT_EQ(ItemOf(next), kPrize2);
+  EXPECT_TRUE(Logged("team card free 3 shows Mate's 101003 x1"));
+
   Reward(9001, kPrize);
   ASSERT_TRUE(PumpUntil([&] { return own->bOpen; }));
   EXPECT_EQ(Name(own), HeroName());
   EXPECT_EQ(ItemOf(own), kPrize);
+  EXPECT_EQ(Name(next), "Mate") << "the mate's card stays";
   EXPECT_TRUE(f->bOpendFree);
   ASSERT_TRUE(PumpUntil([&] {
     mate.Pump();
@@ -309,19 +324,7 @@ TEST_F(TeamCardFlipTest, EachFreeFlipIsRequestedThenAnnouncedAndTheMatesCardShow
   EXPECT_EQ(heard.itm1(), kPrize);
   EXPECT_EQ(heard.itmnum1(), 1);
   EXPECT_EQ(heard.itm2(), 0);
-
-  // The mate turned position 1 as well: it shows on position 2, through the relay.
-  const BattleSync::FlipCard mates = Flip(kCardMate, 1, 1, kPrize2, 1);
-  mate.Send({{BattleSync::BS_FLIPCARD, &mates}});
-  auto* next = dynamic_cast<UIBattleTeamPVECard*>(free->At(2));
-  ASSERT_TRUE(PumpUntil([&] {
-    mate.Pump();
-    return next->bOpen;
-  }));
-  EXPECT_EQ(Name(next), "Mate");
-  EXPECT_EQ(ItemOf(next), kPrize2);
-  EXPECT_EQ(Name(own), HeroName()) << "the own card stays";
-  EXPECT_TRUE(Logged("team card free 3 shows Mate's 101003 x1"));
+  Frames(5);
   // The own flip came back from the relay, and is not shown twice.
   int open = 0;
   for (int i = 0; i < 4; ++i) open += dynamic_cast<UIBattleTeamPVECard*>(free->At(i))->bOpen;
