@@ -299,6 +299,11 @@ std::vector<std::pair<int64_t, int32_t>> DevServers::TeamFightEnds() {
   return mTeamFightEnds;
 }
 
+std::vector<std::tuple<int64_t, int32_t, int32_t>> DevServers::TeamFlips() {
+  std::lock_guard<std::mutex> lk(mMu);
+  return mTeamFlips;
+}
+
 void DevServers::SendToRoleIn(int64_t role, int32_t scene, const std::string& name, const std::string& body) {
   std::lock_guard<std::mutex> lk(mMu);
   for (const auto& s : mSessions) {
@@ -1022,6 +1027,20 @@ void DevServers::SessionLoop(Session& s) {
       // the level record and the level's gold and weapon; no stars is a loss.
       Msg::SetEvent::Req req;
       req.ParseFromString(f->body);
+      if (mOpts.bTeamFight && inTeamStage() && req.evt() == Def::EVENT_ITEM_REWARD_FLOP) {
+        // Team fight: a turned card is drawn here; its item comes as the bag change of the flip.
+        int32_t nFlip = 0;
+        {
+          std::lock_guard<std::mutex> lk(mMu);
+          for (const auto& flip : mTeamFlips) nFlip += std::get<0>(flip) == roleId;
+          mTeamFlips.emplace_back(roleId, req.arg_a(), req.arg_b());
+        }
+        Msg::SetEvent::Res done;
+        done.set_evt(req.evt());
+        gs.Send("Msg.SetEvent.Res", done);
+        gs.Send("Msg.OperItems.Res", TeamFlipReward(roleId, nFlip));
+        continue;
+      }
       if (req.evt() != 102) continue;
       if (mOpts.bTeamFight && inTeamStage()) {
         // Team fight: each member's device reports the end; a win with stars is answered so.

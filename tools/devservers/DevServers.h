@@ -25,6 +25,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace httplib {
@@ -160,6 +161,8 @@ class DevServers {
   std::vector<int32_t> LevelEnds();
   // Team fight: each level end of the team stage, as (role, stars).
   std::vector<std::pair<int64_t, int32_t>> TeamFightEnds();
+  // Team fight: each card turned on the result form, as (role, position, free).
+  std::vector<std::tuple<int64_t, int32_t, int32_t>> TeamFlips();
   // Sessions the game server has opened so far (connections accepted).
   int Sessions();
   std::vector<std::string> FileRequests();
@@ -191,6 +194,7 @@ class DevServers {
   std::vector<int32_t> mConfigRequests;
   std::vector<int32_t> mSceneRequests, mLevelEnds;  // PVE level
   std::vector<std::pair<int64_t, int32_t>> mTeamFightEnds;
+  std::vector<std::tuple<int64_t, int32_t, int32_t>> mTeamFlips;
   std::unique_ptr<bstest::BattleSyncRelay> mRelay;  // team fight
   // Duel: its relay, the roles that asked for a match, the two matched (a hosts) and its ends.
   std::unique_ptr<bstest::BattleSyncRelay> mDuelRelay;

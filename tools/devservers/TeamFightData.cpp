@@ -6,6 +6,7 @@
 #include "Cfg/SceneAttr.pb.h"
 #include "Cfg/SceneEvent.pb.h"
 #include "Cfg/SceneNPC.pb.h"
+#include "Def/Common.pb.h"
 #include "LevelData.h"
 #include "SocialGuildData.h"
 #include "data/EncryptUtil.h"
@@ -94,6 +95,17 @@ std::optional<std::string> ConfWithBattlePort(const std::string& conf, int nPort
     if (!w.Add(name, a->kind, std::move(data))) return std::nullopt;
   }
   return EncryptUtil::Instance().EncryptStringToBytes_Aes(w.Finish());
+}
+
+Msg::OperItems::Res TeamFlipReward(int64_t roleId, int32_t nFlip) {
+  Msg::OperItems::Res res;
+  res.set_oper(Def::EVENT_ITEM_REWARD_FLOP);
+  Def::Item* it = res.add_item();
+  it->set_id(roleId * 100 + 60 + nFlip);
+  it->set_idx(DevServers::kWeapon);
+  it->set_role(roleId);
+  it->set_stack(1);
+  return res;
 }
 
 std::string OutcomeDigestIn(const std::string& log) {
