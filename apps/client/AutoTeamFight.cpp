@@ -20,6 +20,9 @@
 #include "battle/Battle_PVE.h"
 #include "battle/BattleDigest.h"
 #include "battle/BattleSyncMgr.h"
+#include "battle/UIBattle.h"
+#include "battle/UIBattleTeamPVECardFlip.h"
+#include "platform/widgets/Message.h"
 #include "core/LogMgr.h"
 #include "features/social/TeamMgr.h"
 #include "lobby/Lobby.h"
@@ -83,6 +86,7 @@ void AutoTeamFight::Update() {
       if (auto* pve = dynamic_cast<Battle_PVE*>(Battle::Cur()); pve && pve->SceneIdx() == mStageScene) _InFight(pve);
       break;
     case Stage::result:
+      if (_AtCards()) break;
       if (std::string shown; LeaveByResultForm(mTime, shown) != ResultExit::waiting) {
         TeamFightLog(shown + "; returning to the town");
         _StopHearing();
@@ -196,6 +200,46 @@ void AutoTeamFight::_ReleaseKeys() {
   mHUD.ReleaseAll();
   mLead.Reset();
   mPressed = false;
+}
+
+bool AutoTeamFight::_AtCards() {
+  Battle* b = Battle::Cur();
+  UIBattle* hud = b ? b->mUIBattle.Get() : nullptr;
+  auto* form = hud ? dynamic_cast<UIBattleTeamPVECardFlip*>(hud->mUIWin.Get()) : nullptr;
+  if (!form || mCardsClosed) return false;
+  widgets::Button* back = form->btnBack.Get();
+  if (back && back->gameObject()->activeInHierarchy()) return false;  // no cards dealt
+  mCardTime += engine().time().deltaTime;
+  UIList* row = form->lstCards.Get();
+  engine::GameObject* cards = form->goFlipCards.Get();
+  if (!row || !cards || !cards->activeInHierarchy()) return mCardTime < kCardFormSeconds;
+  int open = 0;
+  for (int i = 0; i < row->ActiveCount(); ++i) {
+    auto* card = dynamic_cast<UIBattleTeamPVECard*>(row->At(i));
+    if (!card) continue;
+    if (card->bOpen) {
+      ++open;
+      continue;
+    }
+    if (!mCardTurned && card->IsEnabled() && card->btnClick.Get()) {
+      TeamFightLog("turns free card " + std::to_string(card->pos + 1));
+      widgets::Click(card->btnClick->gameObject());
+      mCardTurned = true;
+    }
+  }
+  // The own card and the mate's.
+  if (!mMateCardSeen && open >= 2) {
+    mMateCardSeen = true;
+    TeamFightLog("sees the mate's card");
+  }
+  widgets::Button* hide = form->btnHideCards.Get();
+  if (!hide || !hide->isEnabled() || (!mMateCardSeen && mCardTime < kMateCardSeconds)) return mCardTime < kCardFormSeconds;
+  if (!mMateCardSeen) TeamFightLog("no card of the mate came");
+  TeamFightLog("closes the cards");
+  widgets::Click(hide->gameObject());
+  mCardsClosed = true;
+  mTime = 0;  // the leave button's wait starts now
+  return false;
 }
 
 std::string AutoTeamFight::_Name(int64_t id) const {

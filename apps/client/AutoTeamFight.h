@@ -4,7 +4,8 @@
 // or more, it asks for the team's stage, as the team form's start does; in the fight it pushes the
 // HUD's joystick to the nearest enemy and presses its attack button, logs who hosts, what the mates' devices report
 // (their moves, now and then, their hits, their kills and the host's placements) and the
-// result, and goes back to the town. Without a team it gives up after kWaitSeconds. Kept
+// result; on the team's result form it turns a free card, waits for the mate's, closes the
+// cards and goes back to the town. Without a team it gives up after kWaitSeconds. Kept
 // across scene loads; main thread only.
 #include <cstdint>
 #include <string>
@@ -25,6 +26,8 @@ class AutoTeamFight : public engine::Component, public PassLevelNotifier::Listen
   static constexpr float kMoveLogSeconds = 1.0f;  // a mate's moves are told at most this often
   static constexpr float kReachX = 1.2f, kReachZ = 0.4f;
   static constexpr float kPressSeconds = 0.1f;
+  // The result form's cards: how long the mate's card is waited for, and the form at all.
+  static constexpr float kMateCardSeconds = 12.0f, kCardFormSeconds = 25.0f;
   // Without a step before it, it starts at once (the scripted account and the tests).
   bool bAfterTeamStep = true;
 
@@ -49,6 +52,7 @@ class AutoTeamFight : public engine::Component, public PassLevelNotifier::Listen
   void _Steer(PlayerMain* self, PlayerMain* target);
   void _ReleaseKeys();
   void _StopHearing();
+  bool _AtCards();
   std::string _Name(int64_t id) const;
 
   Stage mStage = Stage::wait;
@@ -62,4 +66,7 @@ class AutoTeamFight : public engine::Component, public PassLevelNotifier::Listen
   int32_t mStageScene = 0;    // the team's stage asked for
   int64_t mHeardScene = 0;    // the fight whose events are heard, by its scene's unique id
   std::string mResult, mOutcome;
+  // The team result form's cards: the own free card turned, the mate's seen, the rows closed.
+  float mCardTime = 0;
+  bool mCardTurned = false, mMateCardSeen = false, mCardsClosed = false;
 };
