@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 
 #include "../../apps/client/AutoTeamFight.h"
 #include "ScriptedAccount.h"
@@ -123,6 +124,15 @@ TEST_F(TeamFightRunTest, MiraHostsTheOwnClientFollowsAndBothEndTheFightAlike) {
   EXPECT_GT(ends[0].second, 0);
   EXPECT_GT(ends[1].second, 0);
   EXPECT_NE(ends[0].first, ends[1].first);
+  // On the result form each turned one free card, which the server drew, and each shows the
+  // other's card with its name.
+  const auto flips = servers->TeamFlips();
+  ASSERT_EQ(flips.size(), 2u);
+  EXPECT_NE(std::get<0>(flips[0]), std::get<0>(flips[1]));
+  for (const auto& flip : flips) EXPECT_EQ(std::get<2>(flip), 1) << "free cards";
+  EXPECT_GE(LineOf("shows Mira's 101002 x1"), 0);
+  EXPECT_NE(hers.find("AutoTeamFight: sees the mate's card"), std::string::npos);
+  EXPECT_GE(LineOf("AutoTeamFight: sees the mate's card"), 0);
 }
 
 TEST(TeamFightDataTest, TheConfigurationUpdateNamesTheRelaysPortAndKeepsEveryOtherText) {
