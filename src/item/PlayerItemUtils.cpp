@@ -507,7 +507,7 @@ void PlayerItemUtils::ApplyOperItems(const Msg::OperItems::Res& res) {
   }
   for (const Def::Item& r : res.item()) {
     if (r.stack() < 1) MainRoleDelItem(r.id(), true, res.oper());
-    else MainRoleUpdateItem(Item::ParsePB(r), true, res.oper());
+    else MainRoleUpdateItem(Item::ParsePB(r), true);
   }
   if (!delta.empty()) ItemOPNotifier::Instance().NotifyGainList(delta, res.oper());
   ItemOPNotifier::Instance().NotifyItemOper(res, delta);
