@@ -21,7 +21,7 @@
 #include "Cfg/SceneAttr.pb.h"
 #include "Def/Common.pb.h"
 #include "Msg/BS.pb.h"
-#include "Msg/OperItems.pb.h"
+#include "Msg/GetItems.pb.h"
 #include "Msg/OperTeam.pb.h"
 #include "Msg/PassLevel.pb.h"
 #include "Msg/SetEvent.pb.h"
@@ -206,16 +206,16 @@ class TeamCardFlipTest : public chartest::HeroClientTest {
     }
     return out;
   }
-  // The server's draw: a new record of the item under the flip operation.
+  // The server's draw: a new record of the item pushed under the flip operation.
   void Reward(int64_t id, int32_t idx) {
-    Msg::OperItems::Res res;
+    Msg::GetItems::Res res;
     res.set_oper(Def::EVENT_ITEM_REWARD_FLOP);
     Def::Item* it = res.add_item();
     it->set_id(id);
     it->set_idx(idx);
     it->set_role(kHero);
     it->set_stack(1);
-    Send("Msg.OperItems.Res", res);
+    Send("Msg.GetItems.Res", res);
   }
   // The flips the mate's device heard from the hero's, through the relay (its own come back too).
   std::vector<BattleSync::FlipCard> HeardFlips() {
@@ -398,13 +398,13 @@ TEST_F(TeamCardFlipTest, APaidFlipNeedsMonthCardDaysAndLeavesTheFreeRowPickable)
   auto* freeCard = dynamic_cast<UIBattleTeamPVECard*>(f->lstCards->At(0));
   EXPECT_FALSE(freeCard->IsEnabled());
   // A change of another operation is not the draw.
-  Msg::OperItems::Res other;
+  Msg::GetItems::Res other;
   other.set_oper(200201);
   Def::Item* it = other.add_item();
   it->set_id(9100);
   it->set_idx(kPrize2);
   it->set_stack(1);
-  Send("Msg.OperItems.Res", other);
+  Send("Msg.GetItems.Res", other);
   Frames(5);
   EXPECT_FALSE(card->bOpen);
   Reward(9003, kPrize);

@@ -1038,7 +1038,7 @@ void DevServers::SessionLoop(Session& s) {
         Msg::SetEvent::Res done;
         done.set_evt(req.evt());
         gs.Send("Msg.SetEvent.Res", done);
-        gs.Send("Msg.OperItems.Res", TeamFlipReward(roleId, nFlip));
+        gs.Send("Msg.GetItems.Res", TeamFlipReward(roleId, nFlip));
         continue;
       }
       if (req.evt() != 102) continue;

@@ -97,8 +97,8 @@ std::optional<std::string> ConfWithBattlePort(const std::string& conf, int nPort
   return EncryptUtil::Instance().EncryptStringToBytes_Aes(w.Finish());
 }
 
-Msg::OperItems::Res TeamFlipReward(int64_t roleId, int32_t nFlip) {
-  Msg::OperItems::Res res;
+Msg::GetItems::Res TeamFlipReward(int64_t roleId, int32_t nFlip) {
+  Msg::GetItems::Res res;
   res.set_oper(Def::EVENT_ITEM_REWARD_FLOP);
   Def::Item* it = res.add_item();
   it->set_id(roleId * 100 + 60 + nFlip);

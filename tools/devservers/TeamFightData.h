@@ -9,7 +9,7 @@
 #include <string>
 
 #include "Cfg/SceneBase.pb.h"
-#include "Msg/OperItems.pb.h"
+#include "Msg/GetItems.pb.h"
 #include "DevServers.h"
 
 namespace devservers {
@@ -26,9 +26,9 @@ std::optional<std::string> ConfWithBattlePort(const std::string& conf, int nPort
 // The last outcome digest a client's log holds ("battle outcome digest at frame N: HEX"),
 // its sixteen hex digits; empty without one.
 std::string OutcomeDigestIn(const std::string& log);
-// The bag change that brings a turned card's item on the team's result form: a new weapon,
+// The pushed item change that brings a turned card's item on the team's result form: a new weapon,
 // its record numbered by the role's flips so far.
-Msg::OperItems::Res TeamFlipReward(int64_t roleId, int32_t nFlip);
+Msg::GetItems::Res TeamFlipReward(int64_t roleId, int32_t nFlip);
 // The sixteen hex digits right after ": " at `at` in a log; empty when they are not there.
 std::string DigestAt(const std::string& log, size_t at);
 // How many per-frame digests a client's log holds.
