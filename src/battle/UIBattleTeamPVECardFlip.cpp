@@ -124,7 +124,8 @@ engine::Routine UIBattleTeamPVECardFlip::_crShowCommonRewards() {
       if (count > kTeamFlipNoCardsAbove && fnQuestRewards)
         if (const auto rewards = fnQuestRewards(quest))
           for (auto [idx, num] : *rewards)
-            if (idx > 0 && num > 0) cnItemGain.AddUpdateItem(Item::CreateTempItem(idx, num), false);
+            // Display items share id 0, so a placement by id would keep only the last one.
+            if (idx > 0 && num > 0) cnItemGain.AppendItem(Item::CreateTempItem(idx, num), false);
     }
   }
   UIBattleResultShow(goDamagePanel.Get(), true);

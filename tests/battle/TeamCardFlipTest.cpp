@@ -18,10 +18,12 @@
 #include "BattleSync/BSType.pb.h"
 #include "BattleSync/FlipCard.pb.h"
 #include "Cfg/ItemBase.pb.h"
+#include "Cfg/QuestDetail.pb.h"
 #include "Cfg/SceneAttr.pb.h"
 #include "Def/Common.pb.h"
 #include "Msg/BS.pb.h"
 #include "Msg/GetItems.pb.h"
+#include "Msg/GetQuests.pb.h"
 #include "Msg/OperTeam.pb.h"
 #include "Msg/PassLevel.pb.h"
 #include "Msg/SetEvent.pb.h"
@@ -55,6 +57,8 @@
 #include "support/BattleSyncPeer.h"
 #include "support/BattleSyncRelay.h"
 #include "support/Mutate.h"
+#include "script/ScriptMgr.h"
+#include "ui/UILuaNode.h"
 #include "ui/UICountDown.h"
 #include "ui/UIList.h"
 
@@ -420,6 +424,62 @@ TEST_F(TeamCardFlipTest, APaidFlipNeedsMonthCardDaysAndLeavesTheFreeRowPickable)
   EXPECT_TRUE(first->bOpen);
   EXPECT_EQ(Name(first), "Mate");
 }
+
+// The HUD's script names a quest of the role and a count: above 8 the quest's two rewards join
+// the gains and the leave button shows 0.5 s on, without cards; at 8 the cards come as ever.
+class TeamCardExtraAwardTest : public TeamCardFlipTest, public testing::WithParamInterface<int> {};
+
+TEST_P(TeamCardExtraAwardTest, AnExtraAwardAboveEightAddsTheQuestsRewardsInPlaceOfTheCards) {
+  const int count = GetParam();
+  const bool bCards = count <= 8;
+  ASSERT_NO_FATAL_FAILURE(EnterTeamFight());
+  Config::QuestDetail detail;
+  auto* row = detail.add_item();
+  row->set_idx(7701);
+  row->set_type(1);
+  row->set_name("Team bounty");
+  row->set_reward_a(kPrize2);
+  row->set_num_a(2);
+  row->set_reward_b(kKey);
+  row->set_num_b(3);
+  Send("Msg.GetConfig.Res", itemtest::Delivery({{300, &detail}}));
+  Msg::GetQuests::Res quests;
+  Def::Quest* q = quests.add_quest();
+  q->set_id(77010);
+  q->set_idx(7701);
+  q->set_type(1);
+  q->set_status(1);
+  Send("Msg.GetQuests.Res", quests);
+  Sync();
+  ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString(R"(
+    TeamAwardHUD = {}
+    TeamAwardHUD.__index = TeamAwardHUD
+    function TeamAwardHUD.new(node) return setmetatable({ node = node, mt = TeamAwardHUD }, TeamAwardHUD) end
+    function TeamAwardHUD:GetPVETeamExtraAward() return 7701, teamAwardCount end)"));
+  ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString("teamAwardCount = " + std::to_string(count)));
+  UIBattle* hud = Battle::Cur()->mUIBattle.Get();
+  auto* node = hud->gameObject()->AddComponent<UILuaNode>();
+  node->InitScriptObject("TeamAwardHUD");
+  hud->mLuaUIBattle = node;
+
+  UIBattleTeamPVECardFlip* f = Win();
+  ASSERT_NE(f, nullptr);
+  EXPECT_TRUE(PumpUntil([&] { return f->goDamagePanel->activeInHierarchy(); }));
+  EXPECT_TRUE(Logged("crShowCommonRewards:7701," + std::to_string(count)));
+  EXPECT_EQ(f->cnItemGain.GetItemNum(kPrize2), bCards ? 0 : 2);
+  EXPECT_EQ(f->cnItemGain.GetItemNum(kKey), bCards ? 0 : 3);
+  EXPECT_EQ(f->uilstAwardItem->ActiveCount(), bCards ? 0 : 2);
+  float t = 0;
+  while (!f->btnBack->gameObject()->activeSelf() && !f->goFlipCards->activeInHierarchy() && t < 4) {
+    Frames(1, 0.05f);
+    t += 0.05f;
+  }
+  EXPECT_EQ(f->goFlipCards->activeInHierarchy(), bCards);
+  EXPECT_EQ(f->btnBack->gameObject()->activeSelf(), !bCards);
+  EXPECT_NEAR(t, bCards ? 2.5f : 0.5f, 0.11f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, TeamCardExtraAwardTest, testing::Values(8, 9));
 
 TEST(TeamCardShareTest, SharesRoundToTheNearestPercentHalvesToEvenAndNothingIsZero) {
   struct Case {
