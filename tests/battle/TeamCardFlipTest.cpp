@@ -373,6 +373,31 @@ TEST_F(TeamCardFlipTest, TheAutoFlipAtFiveSecondsTurnsTheOnlyFaceDownFreeCard) {
   EXPECT_EQ(Name(last), HeroName());
 }
 
+// A refused draw brings no item: the card stays closed and every card waits, yet the cards
+// still close after 5 s and the leave button leaves the fight.
+TEST_F(TeamCardFlipTest, ARefusedDrawLeavesTheCardClosedAndThePlayerCanStillLeave) {
+  ASSERT_NO_FATAL_FAILURE(EnterTeamFight());
+  UIBattleTeamPVECardFlip* f = Dealt();
+  ASSERT_NE(f, nullptr);
+  auto* card = dynamic_cast<UIBattleTeamPVECard*>(f->lstCards->At(0));
+  Click(card);
+  EXPECT_EQ(FlipRequests(), (std::vector<std::pair<int32_t, int32_t>>{{0, 1}}));
+  Msg::SetEvent::Res refused;
+  refused.set_code(10500001);
+  refused.set_evt(Def::EVENT_ITEM_REWARD_FLOP);
+  Send("Msg.SetEvent.Res", refused);
+  Sync();
+  ASSERT_TRUE(PumpUntil([&] { return f->btnHideCards->isEnabled(); }, 0.05f));
+  EXPECT_FALSE(card->bOpen);
+  EXPECT_FALSE(f->bOpendFree);
+  EXPECT_TRUE(FlipRequests().empty()) << "no second flip from the auto flip";
+  widgets::Click(f->btnHideCards->gameObject());
+  ASSERT_TRUE(f->btnBack->gameObject()->activeSelf());
+  widgets::Click(f->btnBack->gameObject());
+  Frames(2);
+  EXPECT_EQ(Names(Sync()), (std::vector<std::string>{"Msg.ChangeScene.Req"})) << "back to the town";
+}
+
 // The paid row: without month-card days only the error; with them a paid flip first is
 // allowed, its own bag change is waited for, and the free row is pickable afterwards.
 TEST_F(TeamCardFlipTest, APaidFlipNeedsMonthCardDaysAndLeavesTheFreeRowPickable) {
