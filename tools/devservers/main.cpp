@@ -151,6 +151,9 @@ int main(int argc, char** argv) {
     mateProcess->Wait(std::chrono::seconds(15));
     for (const auto& [role, stars] : servers.TeamFightEnds())
       std::printf("devservers: the team fight ended for role %lld with %d stars\n", static_cast<long long>(role), stars);
+    for (const auto& [role, pos, bFree] : servers.TeamFlips())
+      std::printf("devservers: on the team's result form role %lld turned %s card %d\n", static_cast<long long>(role),
+                  bFree ? "free" : "paid", pos + 1);
     auto read = [](const std::string& path) {
       std::ifstream in(path, std::ios::binary);
       std::ostringstream text;
@@ -164,6 +167,10 @@ int main(int argc, char** argv) {
                 devservers::FrameDigestsIn(mine), a.empty() ? "none" : a.c_str(), devservers::FrameDigestsIn(hers),
                 b.empty() ? "none" : b.c_str(),
                 a.empty() || b.empty() ? "not compared" : a == b ? "the two agreed" : "the two differ");
+    // The team's result form: whether each client showed the other's card.
+    auto sawMate = [](const std::string& log) { return log.find("AutoTeamFight: sees the mate's card") != std::string::npos; };
+    std::printf("devservers: team cards: the road's client %s Mira's card; Mira's %s the road's\n",
+                sawMate(mine) ? "shows" : "does not show", sawMate(hers) ? "shows" : "does not show");
     // The duel: the digests at the sync frames both devices reached, the last of them, and
     // the result each device logged.
     for (int32_t arg : servers.ArenaEnds())
