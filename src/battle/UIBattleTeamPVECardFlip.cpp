@@ -354,6 +354,9 @@ void UIBattleTeamPVECardFlip::OnSyncRecv(const Msg::BS::Event& ev) {
     return;
   }
   if (pk.player() == TeamFlipSelfId()) return;
+  // Only a fighter of the team turns cards here; a name outside it is not shown.
+  if (BattleSyncRecv::fnIsFightMember)
+    if (const std::optional<bool> member = BattleSyncRecv::fnIsFightMember(pk.player()); member && !*member) return;
   _ShowOtherCard(Item::CreateTempItem(pk.itm1(), pk.itmnum1()), pk.player(), pk.tp(), pk.pos());
 }
 

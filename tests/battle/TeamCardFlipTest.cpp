@@ -448,6 +448,14 @@ TEST_F(TeamCardFlipTest, APaidFlipNeedsMonthCardDaysAndLeavesTheFreeRowPickable)
   auto* first = dynamic_cast<UIBattleTeamPVECard*>(paid->At(0));
   EXPECT_TRUE(first->bOpen);
   EXPECT_EQ(Name(first), "Mate");
+  // A card named after a role in the fight but not of the team is not shown.
+  Msg::SyncRoles::Res roles;
+  *roles.add_role() = chartest::HeroRole(555);
+  roles.mutable_role(0)->set_name("Stranger");
+  Send("Msg.SyncRoles.Res", roles);
+  ASSERT_TRUE(PumpUntil([&] { return PlayerManager::Cur()->GetPlayer(555) != nullptr; }));
+  FromMate({CardEv(BattleSync::BS_FLIPCARD, Flip(555, 0, 0, kPrize2, 1))});
+  EXPECT_FALSE(dynamic_cast<UIBattleTeamPVECard*>(paid->At(1))->bOpen);
 }
 
 // The HUD's script names a quest of the role and a count: above 8 the quest's two rewards join
