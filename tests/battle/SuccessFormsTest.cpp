@@ -1,0 +1,433 @@
+// The per-mode win forms in the running client: the tower's and the lord tower's count-down
+// to the next floor, the escort robbery's gains, the domination and guild-war form's points
+// and win counts, the crusade's and the rush challenge's count-ups; each opened by a level
+// result from the game server through the category's result row.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "../app/RequestsOf.h"
+#include "../combat/ai/AIFightSupport.h"
+#include "../item/ItemTestSupport.h"
+#include "Cfg/ItemBase.pb.h"
+#include "Cfg/SceneAttr.pb.h"
+#include "Msg/ChangeScene.pb.h"
+#include "Msg/PassLevel.pb.h"
+#include "battle/Battle_PVE.h"
+#include "battle/Battle_TransportRob.h"
+#include "battle/CrusadeMgr.h"
+#include "battle/TowerMgr.h"
+#include "battle/UIBattle.h"
+#include "battle/UIBattleArenaManualSucc.h"
+#include "battle/UIBattleCrusadeWin.h"
+#include "battle/UIBattleTowerSucc.h"
+#include "battle/UIBattleTransportWin.h"
+#include "battle/BattleStatistic.h"
+#include "data/GameLang.h"
+#include "item/UIItemButton.h"
+#include "platform/engine/GameObject.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/Label.h"
+#include "platform/widgets/Message.h"
+#include "scene/SceneManager.h"
+#include "script/ScriptMgr.h"
+#include "ui/UIList.h"
+
+namespace clienttest {
+namespace {
+
+constexpr int32_t kSuccGold = 501001, kSuccCleaver = 101002, kSuccGem = 203001;
+constexpr float kSuccFrame = 0.025f;  // 40 frames a second
+
+std::string SuccNode(const std::string& name, const std::string& comps = "", const std::string& children = "") {
+  return R"({"name": ")" + name + R"(", "layer": 5, "components": [)" + comps + R"(], "children": [)" + children + "]}";
+}
+const std::string kSuccLabel = R"({"type": "widgets.Label"})";
+std::string SuccButton(const std::string& name, const std::string& method) {
+  return SuccNode(name, R"({"type": "widgets.Sprite", "fields": {"width": 20, "height": 20}},
+      {"type": "widgets.Button", "fields": {"onClickTarget": {"ref": ""}, "onClickMethod": ")" + method + R"("}})");
+}
+// The gained-item list under "Award": cells with their name-and-count label.
+std::string SuccAward() {
+  return SuccNode("Award", R"({"type": "UIList", "fields": {"mDuplicateFrom": {"ref": "Award/Cell"}}},
+      {"type": "widgets.Grid", "fields": {"cellWidth": 40, "cellHeight": 40}})",
+                  R"({"name": "Cell", "layer": 5, "active": false, "components": [{"type": "UIItemButton",
+                      "fields": {"txtNameNum": {"ref": "Award/Cell/Num"}}}], "children": [)" + SuccNode("Num", kSuccLabel) + "]}");
+}
+// A form's template: its component with the fields, the list, the leave and next buttons and
+// a label per named field.
+std::string SuccForm(const std::string& type, const std::vector<std::string>& labels, const std::vector<std::string>& objects = {}) {
+  std::string fields = R"("btnBack": {"ref": "Back"}, "uilstAwardItem": {"ref": "Award"}, "grAwardItem": {"ref": "Award"})";
+  std::string children = SuccAward() + ", " + SuccButton("Back", "OnBattleExit") + ", " + SuccButton("Next", "OnBtnNext");
+  for (const std::string& l : labels) {
+    fields += R"(, ")" + l + R"(": {"ref": ")" + l + R"("})";
+    children += ", " + SuccNode(l, kSuccLabel);
+  }
+  for (const std::string& o : objects) {
+    fields += R"(, ")" + o + R"(": {"ref": ")" + o + R"("})";
+    children += ", " + SuccNode(o);
+  }
+  return R"({"name": ")" + type + R"(", "layer": 5, "components": [{"type": ")" + type + R"(", "fields": {)" + fields +
+         "}}], \"children\": [" + children + "]}";
+}
+
+std::map<std::string, std::string> SuccTemplates() {
+  const std::vector<std::string> crusade = {"txtTotalTime", "txtCombo", "txtHP"};
+  const std::vector<std::string> crusadeObjs = {"plDetail", "effCombo", "effHP"};
+  std::vector<std::string> rushObjs = crusadeObjs;
+  rushObjs.insert(rushObjs.end(), {"plScore", "plBestScore"});
+  std::vector<std::string> rush = crusade;
+  rush.push_back("txtScore");
+  return {{"UIBattleTowerSucc", SuccForm("UIBattleTowerSucc", {"countdownLabel"})},
+          {"UIBattleLoardTowerSucc", SuccForm("UIBattleLoardTowerSucc", {"countdownLabel"})},
+          {"UIBattleTransportWin", SuccForm("UIBattleTransportWin", {})},
+          {"UIBattleArenaManualSucc", SuccForm("UIBattleArenaManualSucc", {"txtMaxCombat", "txtAddPoint", "txtGuildWarPoint"},
+                                               {"goRewardTitle", "goNoReward"})},
+          {"UIBattleCrusadeWin", SuccForm("UIBattleCrusadeWin", crusade, crusadeObjs)},
+          {"UIBattleActiveSuccess", SuccForm("UIBattleActiveSuccess", rush, rushObjs)}};
+}
+
+class SuccessFormsTest : public AIFightTest {
+ protected:
+  void SetUp() override {
+    AIFightTest::SetUp();
+    h.WriteTemplateBundle("UIBattleResult", SuccTemplates());
+    savedTower = TowerMgr::Instance().lstPVE;
+    savedLord = TowerLordMgr::Instance().lstPVE;
+    Battle_TransportRob::lstResultGain.clear();
+    GameLang::SetText(204, "To the next floor");
+    GameLang::SetText(182, "+{0} points");
+    GameLang::SetText(183, "{0} wins");
+    ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString(R"(
+      succCalls = {}
+      LuaBattle = {}
+      function LuaBattle.new() return {mt = LuaBattle} end
+      function LuaBattle:OnNextBattleDirect() succCalls[#succCalls + 1] = "next" end
+      function LuaBattle:ReturnToLobby(t) succCalls[#succCalls + 1] = "lobby " .. t end
+      UILobbyEnterProc = {}
+      function UILobbyEnterProc.SetEnterProc(a, b) succCalls[#succCalls + 1] = tostring(a) .. "|" .. tostring(b) end
+      function SuccCallsText() return table.concat(succCalls, ",") end)"));
+  }
+  void TearDown() override {
+    TowerMgr::Instance().lstPVE = savedTower;
+    TowerLordMgr::Instance().lstPVE = savedLord;
+    Battle_TransportRob::lstResultGain.clear();
+    AIFightTest::TearDown();
+  }
+
+  // The fight of scene category `cate` (still a single-player level), its result row naming `form`.
+  void EnterWithForm(const std::string& form, int32_t cate = 10) {
+    auto table = std::make_shared<Config::SceneBase>(*SceneConfMgr::Instance().mSceneBaseConf);
+    for (auto& row : *table->mutable_item())
+      if (row.idx() == kWide) row.set_cate(cate);
+    SceneConfMgr::Instance().mSceneBaseConf = table;
+    EnterFight();
+    Config::SceneAttr attr;
+    auto* row = attr.add_item();
+    row->set_cate(cate);
+    row->set_res_pass(form);
+    Config::ItemBase items;
+    itemtest::BaseRow(items, kSuccGold, "Gold", 1, 0);
+    itemtest::BaseRow(items, kSuccCleaver, "Cleaver", 3, 0);
+    itemtest::BaseRow(items, kSuccGem, "Gem", 1, 0);
+    Send("Msg.GetConfig.Res", itemtest::Delivery({{505, &attr}, {220, &items}}));
+    Sync();
+  }
+
+  // A win with rewards (id, idx, stack), then frames until the form is there.
+  template <class F>
+  F* WinAndOpen(std::vector<std::tuple<int64_t, int32_t, int32_t>> rewards = {}) {
+    Msg::PassLevel::Res res;
+    res.set_status(10);
+    for (auto [id, idx, stack] : rewards) {
+      Def::Item* r = res.add_reward();
+      r->set_id(id);
+      r->set_idx(idx);
+      r->set_role(kHero);
+      r->set_stack(stack);
+    }
+    Send("Msg.PassLevel.Res", res);
+    F* form = nullptr;
+    EXPECT_TRUE(PumpUntil([&] {
+      UIBattle* ui = Battle::UI();
+      form = ui ? ui->gameObject()->GetComponentInChildren<F>(true) : nullptr;
+      return form != nullptr;
+    }, kSuccFrame));
+    return form;
+  }
+
+  static std::vector<Config::SceneBase::Item> Floors(int32_t first, int n) {
+    std::vector<Config::SceneBase::Item> floors;
+    for (int i = 0; i < n; ++i) {
+      Config::SceneBase::Item f;
+      f.set_idx(first + i);
+      floors.push_back(f);
+    }
+    return floors;
+  }
+  static std::string Calls() {
+    lua::LuaValue ret;
+    EXPECT_TRUE(ScriptMgr::Instance().ScriptStaticCall("SuccCallsText", {}, ret));
+    return ret.ToString();
+  }
+  static engine::GameObject* Child(engine::Component* form, const std::string& name) {
+    engine::Transform* t = form->transform()->Find(name);
+    return t ? t->gameObject() : nullptr;
+  }
+  std::vector<int32_t> SceneAsks() {
+    std::vector<int32_t> out;
+    for (const auto& r : RequestsOf<Msg::ChangeScene::Req>(Sync(), "Msg.ChangeScene.Req")) out.push_back(r.scene_id());
+    return out;
+  }
+
+  std::vector<Config::SceneBase::Item> savedTower, savedLord;
+};
+
+struct SuccTowerCase {
+  const char* name;
+  const char* form;
+  bool lord;
+  int32_t passed;  // the last passed floor's scene
+  int32_t asked;   // 0: nothing
+};
+class SuccTowerTest : public SuccessFormsTest, public testing::WithParamInterface<SuccTowerCase> {};
+
+// The count-down shows 8 down to 1 and about 8 s after the form's start asks for the next
+// floor behind the wait overlay, telling the battle script; the leave button is there from
+// 1.5 s. After the last floor the count-down ends and nothing is asked.
+TEST_P(SuccTowerTest, TowerFormsCountDownEightSecondsThenAskForTheNextFloor) {
+  const SuccTowerCase& c = GetParam();
+  TowerMgr::Instance().lstPVE = Floors(8001, 3);
+  TowerLordMgr::Instance().lstPVE = Floors(7001, 3);
+  EnterWithForm(c.form, c.lord ? 56 : 13);
+  me()->UpdateCounterValue(c.lord ? Def::COUNTER_LORD_TOWER_CURRENT : Def::COUNTER_BABEL_CURRENT, c.passed, false);
+  UIBattleTowerSucc* w = WinAndOpen<UIBattleTowerSucc>({{7001, kSuccGold, 30}, {7002, kSuccCleaver, 1}});
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(c.lord, dynamic_cast<UIBattleLoardTowerSucc*>(w) != nullptr);
+  Sync();
+  SceneManager::Instance().m_changeDestSceneId = 0;
+  ResetWait();
+  std::vector<std::string> shown;
+  float now = 0, back = -1, asked = -1;
+  for (int f = 0; f < 400; ++f) {
+    Frames(1, kSuccFrame);
+    now += kSuccFrame;
+    const std::string t = w->countdownLabel->text();
+    if (!t.empty() && (shown.empty() || shown.back() != t)) shown.push_back(t);
+    if (back < 0 && w->btnBack->gameObject()->activeSelf()) back = now;
+    if (asked < 0 && SceneManager::Instance().m_changeDestSceneId != 0) asked = now;
+  }
+  std::vector<std::string> want;
+  for (int s = 8; s >= 1; --s) want.push_back("下一关: " + std::to_string(s));
+  EXPECT_EQ(shown, want);
+  EXPECT_NEAR(back, 1.5f, 2 * kSuccFrame);
+  UIList* list = w->uilstAwardItem.Get();
+  ASSERT_EQ(list->ActiveCount(), 2);
+  auto* cell = dynamic_cast<UIItemButton*>(list->At(1));
+  ASSERT_NE(cell, nullptr);
+  ASSERT_NE(cell->mItem, nullptr);
+  EXPECT_EQ(cell->mItem->src.idx(), kSuccGold) << "the gains in their container's order";
+  EXPECT_EQ(cell->txtNameNum->text(), "+30");
+  const std::vector<int32_t> asks = SceneAsks();
+  if (!c.asked) {
+    EXPECT_LT(asked, 0);
+    EXPECT_TRUE(asks.empty());
+    EXPECT_FALSE(WaitShown());
+    EXPECT_EQ(Calls(), "");
+    return;
+  }
+  EXPECT_NEAR(asked, 8.0f, 2 * kSuccFrame);
+  EXPECT_EQ(asks, std::vector<int32_t>{c.asked});
+  EXPECT_EQ(WaitText(), "To the next floor");
+  EXPECT_EQ(Calls(), "next");
+}
+INSTANTIATE_TEST_SUITE_P(Floors, SuccTowerTest,
+                         testing::Values(SuccTowerCase{"Tower", "UIBattleTowerSucc", false, 8001, 8002},
+                                         SuccTowerCase{"LordTower", "UIBattleLoardTowerSucc", true, 7002, 7003},
+                                         SuccTowerCase{"AfterTheLastFloor", "UIBattleTowerSucc", false, 8003, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The next button asks at once; the count-down still runs and asks again at 8 s.
+TEST_F(SuccessFormsTest, TheNextButtonAsksAtOnceAndTheCountDownAsksAgain) {
+  TowerMgr::Instance().lstPVE = Floors(8001, 3);
+  EnterWithForm("UIBattleTowerSucc", 13);
+  me()->UpdateCounterValue(Def::COUNTER_BABEL_CURRENT, 8001, false);
+  UIBattleTowerSucc* w = WinAndOpen<UIBattleTowerSucc>();
+  ASSERT_NE(w, nullptr);
+  Frames(4, kSuccFrame);
+  Sync();
+  widgets::Click(Child(w, "Next"));
+  EXPECT_EQ(SceneAsks(), std::vector<int32_t>{8002});
+  Frames(int(8.0f / kSuccFrame), kSuccFrame);
+  EXPECT_EQ(SceneAsks(), std::vector<int32_t>{8002});
+  EXPECT_EQ(Calls(), "next,next");
+}
+
+// The lord tower's way back names the lord tower for the town and leaves without a duel test.
+TEST_F(SuccessFormsTest, TheLordTowerFormReturnsToTheTownsLordTower) {
+  EnterWithForm("UIBattleLoardTowerSucc", 56);
+  auto* w = dynamic_cast<UIBattleLoardTowerSucc*>(WinAndOpen<UIBattleTowerSucc>());
+  ASSERT_NE(w, nullptr);
+  ResetWait();
+  widgets::SendMessage(w->gameObject(), "returnCurUi");
+  EXPECT_TRUE(WaitShown());
+  EXPECT_EQ(Calls(), "suzerain_tower|,lobby 1");
+}
+
+class SuccEscortTest : public SuccessFormsTest, public testing::WithParamInterface<bool> {};
+
+// The escort robbery's gains appear with the leave button 1.5 s after the start, one cell per
+// recorded pair, its label left to the cell (no count); without recorded gains the list stays empty.
+TEST_P(SuccEscortTest, TheEscortRobberyFormShowsItsRecordedGainsAfterOneAndAHalfSeconds) {
+  const bool gains = GetParam();
+  if (gains) Battle_TransportRob::lstResultGain = {{kSuccGold, 120}, {kSuccGem, 2}};
+  EnterWithForm("UIBattleTransportWin");
+  UIBattleTransportWin* w = WinAndOpen<UIBattleTransportWin>({{7003, kSuccCleaver, 1}});
+  ASSERT_NE(w, nullptr);
+  float now = 0, back = -1;
+  for (int f = 0; f < 120 && back < 0; ++f) {
+    Frames(1, kSuccFrame);
+    now += kSuccFrame;
+    if (w->btnBack->gameObject()->activeSelf()) back = now;
+    else EXPECT_FALSE(w->uilstAwardItem->gameObject()->activeSelf()) << now;
+  }
+  EXPECT_NEAR(back, 1.5f, 2 * kSuccFrame);
+  UIList* list = w->uilstAwardItem.Get();
+  EXPECT_TRUE(list->gameObject()->activeSelf());
+  ASSERT_EQ(list->ActiveCount(), gains ? 2 : 0) << "not the level result's rewards";
+  for (int i = 0; i < list->ActiveCount(); ++i) {
+    auto* cell = dynamic_cast<UIItemButton*>(list->At(i));
+    ASSERT_NE(cell, nullptr);
+    ASSERT_NE(cell->mItem, nullptr);
+    EXPECT_EQ(cell->mItem->src.idx(), i == 0 ? kSuccGold : kSuccGem);
+    EXPECT_EQ(cell->mItem->src.stack(), i == 0 ? 120 : 2);
+    EXPECT_EQ(cell->txtNameNum->text().find('+'), std::string::npos);
+  }
+}
+INSTANTIATE_TEST_SUITE_P(Gains, SuccEscortTest, testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "Recorded" : "None"); });
+
+struct SuccManualCase {
+  const char* name;
+  int32_t cate, guildWins;
+  bool gains, title, noReward, winCount, warPoints;
+};
+class SuccManualTest : public SuccessFormsTest, public testing::WithParamInterface<SuccManualCase> {};
+
+// Guild wars show the points and the win count from 2 wins; a dragon-slayer fight without
+// gains shows neither the reward title nor the no-reward mark; elsewhere the no-reward mark.
+TEST_P(SuccManualTest, TheDominationFormShowsPointsAndWinCountsByCategory) {
+  const SuccManualCase& c = GetParam();
+  EnterWithForm("UIBattleArenaManualSucc", c.cate);
+  me()->UpdateCounterValue(UIBattleArenaManualSucc::COUNTER_PVP_GUILD_WIN, c.guildWins, false);
+  std::vector<std::tuple<int64_t, int32_t, int32_t>> rewards;
+  if (c.gains) rewards = {{7003, kSuccCleaver, 1}};
+  UIBattleArenaManualSucc* w = WinAndOpen<UIBattleArenaManualSucc>(rewards);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->goRewardTitle->activeSelf(), c.title);
+  EXPECT_EQ(w->goNoReward->activeSelf(), c.noReward);
+  EXPECT_EQ(w->txtMaxCombat->gameObject()->activeSelf(), c.winCount);
+  if (c.winCount) {
+    EXPECT_EQ(w->txtMaxCombat->text(), std::to_string(c.guildWins) + " wins");
+  }
+  EXPECT_EQ(w->txtGuildWarPoint->gameObject()->activeSelf(), c.warPoints);
+  if (c.warPoints) {
+    EXPECT_EQ(w->txtGuildWarPoint->text(), "+0 points") << "no PVP HUD, no points";
+  }
+  EXPECT_EQ(w->txtAddPoint->text(), "");
+  EXPECT_EQ(w->uilstAwardItem->ActiveCount(), c.gains ? 1 : 0);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Categories, SuccManualTest,
+    testing::Values(SuccManualCase{"GuildWarOneWin", 25, 1, false, false, false, false, true},
+                    SuccManualCase{"GuildWarRobotTwoWins", 26, 2, true, true, false, true, true},
+                    SuccManualCase{"DragonSlayerNoGains", 24, 5, false, false, false, false, false},
+                    SuccManualCase{"OtherNoGains", 10, 5, false, false, true, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The crusade counts the best combo and the carried HP's share up at 1000 a second at least;
+// the HP line ends with the leave button, which leaves for the town's crusade.
+TEST_F(SuccessFormsTest, TheCrusadeFormCountsTheComboAndTheCarriedHPUp) {
+  EnterWithForm("UIBattleCrusadeWin");
+  me()->UpdateCounterValue(CrusadeMgr::COUNTER_USER_CRUSADE_HP, 750, false);
+  hero->mPlayerAttr->OverrideBattleAttr(10, 1000, 10, 0, 0, 0, 0);
+  Battle::Cur()->mStatistics->m_nMaxCombo = 60;
+  UIBattleCrusadeWin* w = WinAndOpen<UIBattleCrusadeWin>();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(dynamic_cast<UIBattleActiveSuccess*>(w), nullptr);
+  Frames(1, kSuccFrame);
+  EXPECT_FALSE(w->btnBack->gameObject()->activeSelf());
+  EXPECT_FALSE(w->plDetail->activeSelf());
+  widgets::SendMessage(w->gameObject(), "OnAnmPerformanceDone");
+  EXPECT_TRUE(w->plDetail->activeSelf());
+  widgets::SendMessage(w->gameObject(), "OnAnmShowCombo");
+  widgets::SendMessage(w->gameObject(), "OnAnmShowHP");
+  EXPECT_EQ(w->txtCombo->text(), "25") << "1000 a second at 40 frames is 25 a frame";
+  EXPECT_EQ(w->txtHP->text(), "25%");
+  std::vector<std::string> hp{w->txtHP->text()};
+  for (int f = 0; f < 10 && !w->btnBack->gameObject()->activeSelf(); ++f) {
+    Frames(1, kSuccFrame);
+    if (hp.back() != w->txtHP->text()) hp.push_back(w->txtHP->text());
+  }
+  EXPECT_EQ(hp, (std::vector<std::string>{"25%", "50%", "75%"}));
+  EXPECT_EQ(w->txtCombo->text(), "60");
+  EXPECT_TRUE(w->btnBack->gameObject()->activeSelf());
+  widgets::Click(w->btnBack->gameObject());
+  EXPECT_EQ(Calls(), "UICrusade|,lobby 1");
+}
+
+struct SuccRushCase {
+  const char* name;
+  int32_t score, best;
+  std::vector<std::string> shown;
+  bool bestMark;
+};
+class SuccRushTest : public SuccessFormsTest, public testing::WithParamInterface<SuccRushCase> {};
+
+// The rush score runs 5000 a frame to the fight's score, the best-score mark against today's
+// best; without a score the label stays 0. The HP shows at once, the leave button a frame later.
+TEST_P(SuccRushTest, TheRushFormRunsItsScoreUpAndShowsTheHPAtOnce) {
+  const SuccRushCase& c = GetParam();
+  EnterWithForm("UIBattleActiveSuccess");
+  me()->UpdateCounterValue(Battle_PVE::COUNTER_RUSH_SCORE_TODAY, c.best, false);
+  Battle_PVE::Cur()->RushChalleageScore = c.score;
+  hero->mPlayerAttr->OverrideBattleAttr(10, 1000, 10, 0, 0, 0, 0);
+  hero->mPlayerAttr->SetHP(333);
+  auto* w = dynamic_cast<UIBattleActiveSuccess*>(WinAndOpen<UIBattleCrusadeWin>());
+  ASSERT_NE(w, nullptr);
+  Frames(2, kSuccFrame);
+  EXPECT_EQ(w->txtScore->text(), "0");
+  EXPECT_FALSE(w->plScore->activeSelf());
+  widgets::SendMessage(w->gameObject(), "OnAnmPerformanceDone");
+  EXPECT_TRUE(w->plScore->activeSelf());
+  std::vector<std::string> shown{w->txtScore->text()};
+  for (int f = 0; f < 6; ++f) {
+    Frames(1, kSuccFrame);
+    if (shown.back() != w->txtScore->text()) shown.push_back(w->txtScore->text());
+  }
+  EXPECT_EQ(shown, c.shown);
+  EXPECT_EQ(w->plBestScore->activeSelf(), c.bestMark);
+  widgets::SendMessage(w->gameObject(), "OnAnmShowHP");
+  EXPECT_EQ(w->txtHP->text(), "33%");
+  EXPECT_FALSE(w->btnBack->gameObject()->activeSelf());
+  Frames(1, kSuccFrame);
+  EXPECT_TRUE(w->btnBack->gameObject()->activeSelf());
+}
+INSTANTIATE_TEST_SUITE_P(Scores, SuccRushTest,
+                         testing::Values(SuccRushCase{"Scored", 12345, 12000, {"0", "5000", "10000", "12345"}, true},
+                                         SuccRushCase{"NoScore", -1, 10, {"0"}, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The HP share rounds halves to even and never divides by a missing maximum.
+TEST(CrusadeWinHPTest, TheHPShareRoundsAndSurvivesAMissingMaximum) {
+  EXPECT_EQ(UIBattleCrusadeWin::HPPercent(750, 1000), 75);
+  EXPECT_EQ(UIBattleCrusadeWin::HPPercent(5, 1000), 0) << "0.5 to even";
+  EXPECT_EQ(UIBattleCrusadeWin::HPPercent(15, 1000), 2) << "1.5 to even";
+  EXPECT_EQ(UIBattleCrusadeWin::HPPercent(300, 0), 0);
+  EXPECT_EQ(UIBattleCrusadeWin::HPPercent(300, -5), 0);
+}
+
+}  // namespace
+}  // namespace clienttest
