@@ -14,18 +14,29 @@
 #include "Cfg/ItemBase.pb.h"
 #include "Cfg/SceneAttr.pb.h"
 #include "Msg/ChangeScene.pb.h"
+#include "Msg/GetMails.pb.h"
+#include "Msg/GetRanks.pb.h"
+#include "Msg/LogEvent.pb.h"
 #include "Msg/PassLevel.pb.h"
+#include "battle/ArenaRival.h"
+#include "battle/Battle_Arena.h"
 #include "battle/Battle_PVE.h"
 #include "battle/Battle_TransportRob.h"
 #include "battle/CrusadeMgr.h"
 #include "battle/TowerMgr.h"
 #include "battle/UIBattle.h"
+#include "battle/UIBattleArena.h"
+#include "battle/UIBattleArenaSucc.h"
 #include "battle/UIBattleArenaManualSucc.h"
 #include "battle/UIBattleCrusadeWin.h"
 #include "battle/UIBattleTowerSucc.h"
 #include "battle/UIBattleTransportWin.h"
 #include "battle/BattleStatistic.h"
+#include "combat/UstateConfig.h"
+#include "data/ConfigMgr.h"
 #include "data/GameLang.h"
+#include "features/social/MailManager.h"
+#include "lobby/Lobby.h"
 #include "item/UIItemButton.h"
 #include "platform/engine/GameObject.h"
 #include "platform/widgets/Button.h"
@@ -80,7 +91,10 @@ std::map<std::string, std::string> SuccTemplates() {
   rushObjs.insert(rushObjs.end(), {"plScore", "plBestScore"});
   std::vector<std::string> rush = crusade;
   rush.push_back("txtScore");
-  return {{"UIBattleTowerSucc", SuccForm("UIBattleTowerSucc", {"countdownLabel"})},
+  const std::string arena = SuccForm("UIBattleArenaSucc", {"txtOldRank", "txtNewRank", "txtOldMaxRank", "txtNewMaxRank", "txtDeltaRank", "txtAwardNum"},
+                                     {"plNewRecord", "plAward"});
+  return {{"UIBattleArenaSucc", arena},
+          {"UIBattleTowerSucc", SuccForm("UIBattleTowerSucc", {"countdownLabel"})},
           {"UIBattleLoardTowerSucc", SuccForm("UIBattleLoardTowerSucc", {"countdownLabel"})},
           {"UIBattleTransportWin", SuccForm("UIBattleTransportWin", {})},
           {"UIBattleArenaManualSucc", SuccForm("UIBattleArenaManualSucc", {"txtMaxCombat", "txtAddPoint", "txtGuildWarPoint"},
@@ -419,6 +433,179 @@ INSTANTIATE_TEST_SUITE_P(Scores, SuccRushTest,
                          testing::Values(SuccRushCase{"Scored", 12345, 12000, {"0", "5000", "10000", "12345"}, true},
                                          SuccRushCase{"NoScore", -1, 10, {"0"}, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The arena fight of the running client against a player rival, its own rank told before.
+class SuccArenaTest : public SuccessFormsTest {
+ protected:
+  static constexpr int32_t kSuccArena = 210001;
+  static constexpr int kSuccGui = 5;
+  void SetUp() override {
+    SuccessFormsTest::SetUp();
+    eng->physics().SetLayerName(kSuccGui, "GUI");
+    h.WriteScene("Arena", 7, std::string(R"({"objects": [
+      {"name": "Scene", "tag": "SceneRoot", "children": [{"name": "PlayerRoot"}]},
+      {"name": "Ground", "tag": "Ground", "components": [{"type": "Ground"}]},
+      {"name": "Main Camera", "components": [{"type": "Camera"}, {"type": "MainCamDirector"}]},
+      {"name": "GUICamera", "components": [{"type": "Camera", "fields": {"cullingMask": )") +
+                                 std::to_string(1 << kSuccGui) + "}}]}]}");
+    auto table = std::make_shared<Config::SceneBase>(*SceneConfMgr::Instance().mSceneBaseConf);
+    auto* row = table->add_item();
+    row->set_idx(kSuccArena);
+    row->set_type(2);
+    row->set_cate(20);
+    row->set_model("Map/Wide");
+    SceneConfMgr::Instance().mSceneBaseConf = table;
+    SetAIParams({Row("PVP0", "probe", 0), Row("PVP101", "probe", 0), Row("PVP102", "probe", 0)});
+    ConfigMgr::Instance().SetConfigText("Ustate", "<UstateList><Ustate id=\"103\"/></UstateList>");
+    UstateConfigMgr::s_Instance.reset();
+    ArenaRival::mCurRival.reset();
+  }
+  void TearDown() override {
+    ArenaRival::mCurRival.reset();
+    ConfigMgr::Instance().RemoveConfigText("Ustate");
+    UstateConfigMgr::s_Instance.reset();
+    AIFightTest::TearDown();
+  }
+
+  // The own arena record (place, best place) as a rank answer of the own records.
+  void SendOwnRank(int32_t place, int32_t best) {
+    Msg::GetRanks::Res own;
+    own.set_type(8192);
+    Def::Rank* mine = own.add_rank();
+    mine->set_type(1);
+    mine->set_rid(kHero);
+    mine->set_cur_rank(place);
+    mine->set_top_rank(best);
+    Send("Msg.GetRanks.Res", own);
+  }
+  // Logged in with the own record, the arena started from the town against a player.
+  UIBattleArena* EnterArena(int32_t place, int32_t best) {
+    LoginAsHero();
+    SendOwnRank(place, best);
+    Config::SceneAttr attr;
+    auto* row = attr.add_item();
+    row->set_cate(20);
+    row->set_res_pass("UIBattleArenaSucc");
+    Send("Msg.GetConfig.Res", itemtest::Delivery({{505, &attr}}));
+    Sync();
+    Def::Role rival;
+    rival.set_id(77);
+    rival.set_name("Rival");
+    rival.set_cls(101);
+    rival.mutable_attr()->set_hp(1000);
+    Lobby town(nullptr, nullptr);
+    town.StartArena(&rival);
+    Sync();
+    ChangeScene(kSuccArena, 9200);
+    Battle_Arena* b = nullptr;
+    EXPECT_TRUE(PumpUntil([&] {
+      b = Battle_Arena::Cur();
+      return b && b->mState == Battle::State::run;
+    }));
+    return b ? dynamic_cast<UIBattleArena*>(b->mUIBattle.Get()) : nullptr;
+  }
+  void SendRankEvent(int32_t before, int32_t after) {
+    Msg::LogEvent::Res ev;
+    ev.mutable_evt()->set_event(Def::EVENT_RANK_UPDATE_ARENA);
+    ev.mutable_evt()->set_arg_a(before);
+    ev.mutable_evt()->set_arg_b(after);
+    Send("Msg.LogEvent.Res", ev);
+  }
+  // A normal mail of a type with an attachment of `stack` (already taken when `taken`).
+  void SendMail(int64_t id, int32_t type, int32_t stack, bool taken) {
+    Msg::GetMails::Res res;
+    Def::Mail* m = res.add_mail();
+    m->set_id(id);
+    m->set_type(type);
+    m->set_expired(2000000000);
+    m->set_item_idx_a(kSuccGold);
+    m->set_item_stack_a(stack);
+    if (taken) m->set_status(2);
+    Send("Msg.GetMails.Res", res);
+  }
+};
+
+struct SuccArenaCase {
+  const char* name;
+  int32_t before, best, after, newBest;  // newBest 0: no own-rank answer during the fight
+  bool record;
+  const char* oldShown;
+  const char* newShown;
+};
+class SuccArenaRankTest : public SuccArenaTest, public testing::WithParamInterface<SuccArenaCase> {};
+
+// The arena HUD hands the fight's rank change and the own records to the win form; 2.3 s
+// after its start the leave button shows, and the best-rank record only when the best got
+// better; a rank event that worsens shows the old place twice.
+TEST_P(SuccArenaRankTest, TheArenaWinFormShowsTheRankChangeAndTheBestRankRecord) {
+  const SuccArenaCase& c = GetParam();
+  UIBattleArena* hud = EnterArena(c.before, c.best);
+  ASSERT_NE(hud, nullptr);
+  SendRankEvent(c.before, c.after);
+  if (c.newBest) SendOwnRank(c.after, c.newBest);
+  UIBattleArenaSucc* w = WinAndOpen<UIBattleArenaSucc>();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->txtOldRank->text(), c.oldShown);
+  EXPECT_EQ(w->txtNewRank->text(), c.newShown);
+  EXPECT_EQ(w->mNewRank.has_value(), c.newBest != 0) << "rank records only when the fight brought one";
+  float now = 0, back = -1;
+  for (int f = 0; f < 200 && back < 0; ++f) {
+    Frames(1, kSuccFrame);
+    now += kSuccFrame;
+    if (w->btnBack->gameObject()->activeSelf()) back = now;
+    else EXPECT_FALSE(w->plNewRecord->activeSelf());
+  }
+  EXPECT_NEAR(back, 2.3f, 2 * kSuccFrame);
+  EXPECT_EQ(w->plNewRecord->activeSelf(), c.record);
+  if (c.record) {
+    EXPECT_EQ(w->txtOldMaxRank->text(), std::to_string(c.best));
+    EXPECT_EQ(w->txtNewMaxRank->text(), std::to_string(c.newBest));
+    EXPECT_EQ(w->txtDeltaRank->text(), std::to_string(c.best - c.newBest));
+  }
+}
+INSTANTIATE_TEST_SUITE_P(Ranks, SuccArenaRankTest,
+                         testing::Values(SuccArenaCase{"NewBest", 120, 100, 95, 95, true, "120", "95"},
+                                         SuccArenaCase{"BestKept", 120, 100, 110, 100, false, "120", "110"},
+                                         SuccArenaCase{"Worse", 50, 40, 60, 40, false, "50", "50"},
+                                         SuccArenaCase{"NoRankAnswer", 120, 100, 95, 0, false, "120", "95"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The reward is the first attachment of the last arena reward mail still holding it; none
+// (or one already taken) hides the reward line.
+TEST_F(SuccArenaTest, TheArenaRewardComesFromTheLastArenaMailStillHoldingItsItems) {
+  struct Case {
+    const char* name;
+    std::vector<std::tuple<int32_t, int32_t, bool>> mails;  // type, stack, taken
+    const char* shown;  // nullptr: hidden
+  };
+  const std::vector<Case> cases = {
+      {"two arena mails", {{10101, 300, false}, {10101, 450, false}, {10102, 999, false}}, "450"},
+      {"the last taken", {{10101, 300, false}, {10101, 450, true}}, "300"},
+      {"none", {{10102, 999, false}}, nullptr},
+      {"a zero attachment", {{10101, 0, false}}, nullptr},
+  };
+  LoginAsHero();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (Client* cl = Client::Cur(); cl && cl->mMailManager) cl->mMailManager->Clear();
+    int64_t id = 500;
+    for (auto [type, stack, taken] : c.mails) SendMail(++id, type, stack, taken);
+    Sync();
+    // The form reads the mailbox through the client's own lookup.
+    ASSERT_TRUE(UIBattleArenaSucc::fnArenaRewardNum);
+    const int32_t n = UIBattleArenaSucc::fnArenaRewardNum();
+    EXPECT_EQ(n, c.shown ? std::stoi(c.shown) : 0);
+  }
+  UIBattleArena* hud = EnterArena(10, 10);
+  ASSERT_NE(hud, nullptr);
+  if (Client* cl = Client::Cur(); cl && cl->mMailManager) cl->mMailManager->Clear();
+  SendMail(900, 10101, 250, false);
+  UIBattleArenaSucc* w = WinAndOpen<UIBattleArenaSucc>();
+  ASSERT_NE(w, nullptr);
+  Frames(int(2.4f / kSuccFrame), kSuccFrame);
+  EXPECT_TRUE(w->plAward->activeSelf());
+  EXPECT_EQ(w->txtAwardNum->text(), "250");
+}
 
 // The HP share rounds halves to even and never divides by a missing maximum.
 TEST(CrusadeWinHPTest, TheHPShareRoundsAndSurvivesAMissingMaximum) {
