@@ -60,6 +60,7 @@ void WireArena() {
   Battle_GuildWar::fnGetRoleForArena = [](int64_t id) { return ArenaRoleDataMgr::Instance().GetRoleForArena(id); };
   // The arena script starts the arena from the town.
   Lobby::PublishToLua();
+  ViceLobby::PublishToLua();
   // The arena win form's reward: the last arena reward mail that still holds its items.
   UIBattleArenaSucc::fnArenaRewardNum = []() -> int32_t {
     constexpr int32_t kArenaRewardMail = 10101;

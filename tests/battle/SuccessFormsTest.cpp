@@ -13,6 +13,7 @@
 #include "../item/ItemTestSupport.h"
 #include "Cfg/ItemBase.pb.h"
 #include "Cfg/SceneAttr.pb.h"
+#include "Msg/AutoLevel.pb.h"
 #include "Msg/ChangeScene.pb.h"
 #include "Msg/GetMails.pb.h"
 #include "Msg/GetRanks.pb.h"
@@ -605,6 +606,28 @@ TEST_F(SuccArenaTest, TheArenaRewardComesFromTheLastArenaMailStillHoldingItsItem
   Frames(int(2.4f / kSuccFrame), kSuccFrame);
   EXPECT_TRUE(w->plAward->activeSelf());
   EXPECT_EQ(w->txtAwardNum->text(), "250");
+}
+
+// The domination lobby's scripts sweep a passed level once, paid with premium currency; the
+// same call outside that lobby sends nothing.
+TEST_F(SuccessFormsTest, TheDominationLobbysScriptSweepsALevelOnlyInThatLobby) {
+  constexpr int32_t kViceLobby = 104, kTown = 100;
+  for (int32_t scene : {kViceLobby, kTown}) {
+    SCOPED_TRACE(scene);
+    LoginAsHero();
+    ChangeScene(scene, 9300 + scene);
+    ASSERT_EQ(ViceLobby::Cur() != nullptr, scene == kViceLobby) << ModeName();
+    Sync();
+    ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString("ViceLobby.DoAutoLevel(" + std::to_string(kWide) + ")"));
+    const auto asked = RequestsOf<Msg::AutoLevel::Req>(Sync(), "Msg.AutoLevel.Req");
+    if (scene != kViceLobby) {
+      EXPECT_TRUE(asked.empty());
+      continue;
+    }
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].scene_id(), kWide);
+    EXPECT_EQ(asked[0].type(), 1);
+  }
 }
 
 // The HP share rounds halves to even and never divides by a missing maximum.
