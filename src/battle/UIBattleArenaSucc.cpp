@@ -6,9 +6,14 @@
 #include "battle/Battle.h"
 #include "battle/Battle_Duel.h"
 #include "battle/UIBattleTowerSucc.h"
+#include "core/LogMgr.h"
 #include "platform/engine/GameObject.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Label.h"
+
+namespace {
+std::string ArenaSuccText(const engine::Handle<widgets::Label>& l) { return l.Get() ? l->text() : std::string("-"); }
+}  // namespace
 
 void UIBattleArenaSucc::RegisterFields(engine::ComponentTypeBuilder<UIBattleArenaSucc>& b) {
   AddFields(b);
@@ -61,10 +66,16 @@ engine::Routine UIBattleArenaSucc::_crShow() {
     if (widgets::Label* l = txtNewMaxRank.Get()) l->SetText(std::to_string(mNewRank->top_rank()));
     if (widgets::Label* l = txtDeltaRank.Get()) l->SetText(std::to_string(mOldRank->top_rank() - mNewRank->top_rank()));
   }
+  std::string shown = "hud: arena rank " + ArenaSuccText(txtOldRank) + " -> " + ArenaSuccText(txtNewRank);
+  if (plNewRecord.Get() && plNewRecord->activeSelf())
+    shown += ", best " + ArenaSuccText(txtOldMaxRank) + " -> " + ArenaSuccText(txtNewMaxRank);
   widgets::Label* num = txtAwardNum.Get();
-  if (!num || !plAward.Get()) co_return;
-  num->SetText("");
-  const int32_t award = fnArenaRewardNum ? fnArenaRewardNum() : 0;
-  UIBattleResultShow(plAward.Get(), award >= 1);
-  if (award >= 1) num->SetText(std::to_string(award));
+  if (num && plAward.Get()) {
+    num->SetText("");
+    const int32_t award = fnArenaRewardNum ? fnArenaRewardNum() : 0;
+    UIBattleResultShow(plAward.Get(), award >= 1);
+    if (award >= 1) num->SetText(std::to_string(award));
+    shown += ", reward " + std::to_string(award);
+  }
+  LogMgr::Log(LogMgr::LOG_UI, shown);
 }

@@ -4,6 +4,7 @@
 
 #include "battle/Battle.h"
 #include "battle/UIBattle.h"
+#include "core/LogMgr.h"
 #include "core/PubAudioPlayer.h"
 #include "core/TextFormat.h"
 #include "data/GameLang.h"
@@ -76,6 +77,7 @@ engine::Routine UIBattleTowerSucc::_crShowBack() {
 
 engine::Routine UIBattleTowerSucc::_crCountDown() {
   float left = kNextSeconds;
+  LogMgr::Log(LogMgr::LOG_UI, "countdown: next floor in " + std::to_string(int32_t(kNextSeconds)) + " s");
   for (;;) {
     co_await engine::NextFrame{};
     left -= TowerSuccDeltaTime();
