@@ -4,6 +4,7 @@
 // result from the game server through the category's result row.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -45,6 +46,8 @@
 #include "platform/widgets/Message.h"
 #include "scene/SceneManager.h"
 #include "script/ScriptMgr.h"
+#include "features/social/UIGuildDungeonRank.h"
+#include "ui/UIFormRes.h"
 #include "ui/UIList.h"
 
 namespace clienttest {
@@ -628,6 +631,32 @@ TEST_F(SuccessFormsTest, TheDominationLobbysScriptSweepsALevelOnlyInThatLobby) {
     EXPECT_EQ(asked[0].scene_id(), kWide);
     EXPECT_EQ(asked[0].type(), 1);
   }
+}
+
+// The templates the build packs from data-src: each builds its form with its component, the
+// fields' references all found.
+TEST_F(SuccessFormsTest, TheShippedTemplatesBuildTheirForms) {
+  const std::filesystem::path from = std::filesystem::path(CLIENT_BINARY_DIR) / "data/Resources/Bundles/android";
+  const std::filesystem::path to = h.DataDir() / "Resources" / "Bundles" / "android";
+  for (const char* b : {"uibattleresult", "uiguilddungeonrank"})
+    std::filesystem::copy_file(from / (std::string(b) + ".bytes"), to / (std::string(b) + ".bytes"),
+                               std::filesystem::copy_options::overwrite_existing);
+  engine::Transform* anchor = eng->CreateGameObject("Anchor")->transform();
+  auto built = [&](const char* name, auto* type) {
+    const char* bundle = std::string_view(name) == "UIGuildDungeonRank" ? "" : "UIBattleResult";
+    engine::GameObject* go = UIFormRes::LoadUIObjectFromBundle(bundle, name, anchor);
+    using T = std::remove_pointer_t<decltype(type)>;
+    return go && go->GetComponent<T>();
+  };
+  EXPECT_TRUE(built("UIBattleTowerSucc", static_cast<UIBattleTowerSucc*>(nullptr)));
+  EXPECT_TRUE(built("UIBattleLoardTowerSucc", static_cast<UIBattleLoardTowerSucc*>(nullptr)));
+  EXPECT_TRUE(built("UIBattleArenaSucc", static_cast<UIBattleArenaSucc*>(nullptr)));
+  EXPECT_TRUE(built("UIBattleArenaManualSucc", static_cast<UIBattleArenaManualSucc*>(nullptr)));
+  EXPECT_TRUE(built("UIBattleTransportWin", static_cast<UIBattleTransportWin*>(nullptr)));
+  EXPECT_TRUE(built("UIBattleCrusadeWin", static_cast<UIBattleCrusadeWin*>(nullptr)));
+  EXPECT_TRUE(built("UIBattleActiveSuccess", static_cast<UIBattleActiveSuccess*>(nullptr)));
+  EXPECT_TRUE(built("UIGuildDungeonRank", static_cast<UIGuildDungeonRank*>(nullptr)));
+  EXPECT_FALSE(Logged("cannot instantiate"));
 }
 
 // The HP share rounds halves to even and never divides by a missing maximum.
