@@ -12,7 +12,7 @@
 #include "platform/widgets/Label.h"
 
 namespace {
-std::string ArenaSuccText(const engine::Handle<widgets::Label>& l) { return l.Get() ? l->text() : std::string("-"); }
+std::string ArenaSuccText(const engine::Handle<widgets::Label>& l) { return l.Get() ? l->text() : std::string(); }
 }  // namespace
 
 void UIBattleArenaSucc::RegisterFields(engine::ComponentTypeBuilder<UIBattleArenaSucc>& b) {
@@ -66,7 +66,8 @@ engine::Routine UIBattleArenaSucc::_crShow() {
     if (widgets::Label* l = txtNewMaxRank.Get()) l->SetText(std::to_string(mNewRank->top_rank()));
     if (widgets::Label* l = txtDeltaRank.Get()) l->SetText(std::to_string(mOldRank->top_rank() - mNewRank->top_rank()));
   }
-  std::string shown = "hud: arena rank " + ArenaSuccText(txtOldRank) + " -> " + ArenaSuccText(txtNewRank);
+  std::string shown = "hud: arena result";
+  if (!ArenaSuccText(txtOldRank).empty()) shown += ", rank " + ArenaSuccText(txtOldRank) + " -> " + ArenaSuccText(txtNewRank);
   if (plNewRecord.Get() && plNewRecord->activeSelf())
     shown += ", best " + ArenaSuccText(txtOldMaxRank) + " -> " + ArenaSuccText(txtNewMaxRank);
   widgets::Label* num = txtAwardNum.Get();

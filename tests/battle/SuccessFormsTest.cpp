@@ -12,6 +12,8 @@
 #include "../app/RequestsOf.h"
 #include "../combat/ai/AIFightSupport.h"
 #include "../item/ItemTestSupport.h"
+#include "DuelData.h"
+#include "SocialRankData.h"
 #include "Cfg/ItemBase.pb.h"
 #include "Cfg/SceneAttr.pb.h"
 #include "Msg/AutoLevel.pb.h"
@@ -573,6 +575,29 @@ INSTANTIATE_TEST_SUITE_P(Ranks, SuccArenaRankTest,
                                          SuccArenaCase{"Worse", 50, 40, 60, 40, false, "50", "50"},
                                          SuccArenaCase{"NoRankAnswer", 120, 100, 95, 0, false, "120", "95"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The dev server's arena win, as the unattended run plays it: one place up from the rank
+// lists' own place, a new best, and the reward mail.
+TEST_F(SuccArenaTest, TheDevServersArenaWinShowsOnePlaceUpAsANewBestWithItsReward) {
+  constexpr int32_t place = devservers::SocialRank::kOwnPlace;
+  UIBattleArena* hud = EnterArena(place, place);
+  ASSERT_NE(hud, nullptr);
+  Def::RoleTip me;
+  me.set_id(kHero);
+  me.set_name("Hero");
+  devservers::SendArenaWinRecords(server, me);
+  UIBattleArenaSucc* w = WinAndOpen<UIBattleArenaSucc>();
+  ASSERT_NE(w, nullptr);
+  Frames(int(2.4f / kSuccFrame), kSuccFrame);
+  EXPECT_EQ(w->txtOldRank->text(), std::to_string(place));
+  EXPECT_EQ(w->txtNewRank->text(), std::to_string(place - 1));
+  EXPECT_TRUE(w->plNewRecord->activeSelf());
+  EXPECT_EQ(w->txtDeltaRank->text(), "1");
+  EXPECT_EQ(w->txtAwardNum->text(), "500");
+  const std::string shown = "hud: arena result, rank " + std::to_string(place) + " -> " + std::to_string(place - 1) +
+                            ", best " + std::to_string(place) + " -> " + std::to_string(place - 1) + ", reward 500";
+  EXPECT_TRUE(Logged(shown)) << shown;
+}
 
 // The reward is the first attachment of the last arena reward mail still holding it; none
 // (or one already taken) hides the reward line.
