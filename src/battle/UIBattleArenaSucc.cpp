@@ -64,7 +64,9 @@ engine::Routine UIBattleArenaSucc::_crShow() {
     UIBattleResultShow(plNewRecord.Get(), true);
     if (widgets::Label* l = txtOldMaxRank.Get()) l->SetText(std::to_string(mOldRank->top_rank()));
     if (widgets::Label* l = txtNewMaxRank.Get()) l->SetText(std::to_string(mNewRank->top_rank()));
-    if (widgets::Label* l = txtDeltaRank.Get()) l->SetText(std::to_string(mOldRank->top_rank() - mNewRank->top_rank()));
+    // Widened: the server's ranks may lie far apart.
+    const int64_t gain = int64_t(mOldRank->top_rank()) - int64_t(mNewRank->top_rank());
+    if (widgets::Label* l = txtDeltaRank.Get()) l->SetText(std::to_string(gain));
   }
   std::string shown = "hud: arena result";
   if (!ArenaSuccText(txtOldRank).empty()) shown += ", rank " + ArenaSuccText(txtOldRank) + " -> " + ArenaSuccText(txtNewRank);

@@ -1,6 +1,7 @@
 #include "battle/UIBattleCrusadeWin.h"
 
 #include <cmath>
+#include <limits>
 
 #include "actor/MainRole.h"
 #include "actor/PlayerAttr.h"
@@ -38,7 +39,10 @@ double CrusadeWinMaxHP() {
 int32_t UIBattleCrusadeWin::HPPercent(double hp, double hpmax) {
   // A role without a maximum would divide by zero.
   if (!(hpmax > 0)) return 0;
-  return int32_t(std::nearbyint(hp * 100 / hpmax));
+  // A carried HP far above the maximum (the server's counter) must not overflow the share.
+  const double share = std::nearbyint(hp * 100 / hpmax);
+  if (!(share > std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
+  return share < std::numeric_limits<int32_t>::max() ? int32_t(share) : std::numeric_limits<int32_t>::max();
 }
 
 void UIBattleCrusadeWin::_StartShow() {
@@ -153,7 +157,8 @@ void UIBattleActiveSuccess::OnAnmPerformanceDone() {
 }
 
 void UIBattleActiveSuccess::_UpdateScore() {
-  _CurIndex = _CurIndex < _GetScore - kScoreStep ? _CurIndex + kScoreStep : _GetScore;
+  // Widened: a score near the int range's ends must not overflow the step.
+  _CurIndex = int64_t(_CurIndex) < int64_t(_GetScore) - kScoreStep ? _CurIndex + kScoreStep : _GetScore;
   const MainRole* me = PlayerManager::CurMainRole();
   const int32_t best = me ? me->GetCounterNum(Battle_PVE::COUNTER_RUSH_SCORE_TODAY, 0) : 0;
   UIBattleResultShow(plBestScore.Get(), _GetScore >= best);

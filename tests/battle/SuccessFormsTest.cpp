@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <random>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -41,7 +43,9 @@
 #include "data/GameLang.h"
 #include "features/social/MailManager.h"
 #include "lobby/Lobby.h"
+#include "item/Item.h"
 #include "item/UIItemButton.h"
+#include "platform/engine/Template.h"
 #include "platform/engine/GameObject.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Label.h"
@@ -49,6 +53,8 @@
 #include "scene/SceneManager.h"
 #include "script/ScriptMgr.h"
 #include "features/social/UIGuildDungeonRank.h"
+#include "support/Mutate.h"
+#include "ui/UICloneUtils.h"
 #include "ui/UIFormRes.h"
 #include "ui/UIList.h"
 
@@ -437,7 +443,9 @@ TEST_P(SuccRushTest, TheRushFormRunsItsScoreUpAndShowsTheHPAtOnce) {
 }
 INSTANTIATE_TEST_SUITE_P(Scores, SuccRushTest,
                          testing::Values(SuccRushCase{"Scored", 12345, 12000, {"0", "5000", "10000", "12345"}, true},
-                                         SuccRushCase{"NoScore", -1, 10, {"0"}, false}),
+                                         SuccRushCase{"NoScore", -1, 10, {"0"}, false},
+                                         SuccRushCase{"FarBelow", std::numeric_limits<int32_t>::min(), 0,
+                                                      {"0", "-2147483648"}, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The arena fight of the running client against a player rival, its own rank told before.
@@ -566,14 +574,16 @@ TEST_P(SuccArenaRankTest, TheArenaWinFormShowsTheRankChangeAndTheBestRankRecord)
   if (c.record) {
     EXPECT_EQ(w->txtOldMaxRank->text(), std::to_string(c.best));
     EXPECT_EQ(w->txtNewMaxRank->text(), std::to_string(c.newBest));
-    EXPECT_EQ(w->txtDeltaRank->text(), std::to_string(c.best - c.newBest));
+    EXPECT_EQ(w->txtDeltaRank->text(), std::to_string(int64_t(c.best) - c.newBest));
   }
 }
 INSTANTIATE_TEST_SUITE_P(Ranks, SuccArenaRankTest,
                          testing::Values(SuccArenaCase{"NewBest", 120, 100, 95, 95, true, "120", "95"},
                                          SuccArenaCase{"BestKept", 120, 100, 110, 100, false, "120", "110"},
                                          SuccArenaCase{"Worse", 50, 40, 60, 40, false, "50", "50"},
-                                         SuccArenaCase{"NoRankAnswer", 120, 100, 95, 0, false, "120", "95"}),
+                                         SuccArenaCase{"NoRankAnswer", 120, 100, 95, 0, false, "120", "95"},
+                                         SuccArenaCase{"FarApart", 2147483647, 2147483647, -2147483647, -2147483647, true,
+                                                       "2147483647", "-2147483647"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The dev server's arena win, as the unattended run plays it: one place up from the rank
@@ -684,6 +694,48 @@ TEST_F(SuccessFormsTest, TheShippedTemplatesBuildTheirForms) {
   EXPECT_FALSE(Logged("cannot instantiate"));
 }
 
+// Damaged templates of the win forms build what they can, or nothing: the forms then skip
+// what they lack, and the fight goes on.
+TEST_F(SuccessFormsTest, MutatedWinFormTemplatesNeverBreakTheFight) {
+  EnterWithForm("UIBattleTowerSucc");
+  std::mt19937 rng(1442);
+  const auto all = SuccTemplates();
+  engine::Engine& e = *engine::Engine::Current();
+  Msg::PassLevel::Res res;
+  res.set_status(10);
+  ItemContainer gains;
+  gains.AppendItem(Item::CreateTempItem(kSuccGold, 50), false);
+  gains.AppendItem(Item::CreateTempItem(kSuccCleaver, 1), false);
+  Battle_TransportRob::lstResultGain = {{kSuccGem, 2}};
+  Def::Event ev;
+  ev.set_arg_a(7);
+  ev.set_arg_b(3);
+  Def::Rank before, after;
+  before.set_top_rank(9);
+  after.set_top_rank(3);
+  int made = 0;
+  for (int round = 0; round < 60; ++round)
+    for (const auto& [name, json] : all) {
+      auto t = engine::Template::FromJson(testsupport::Mutate(json, rng), nullptr);
+      if (!t) continue;
+      engine::GameObject* go = UICloneUtils::Instantiate(e, t, Battle::UI()->transform());
+      if (!go) continue;
+      ++made;
+      if (auto* w = go->GetComponent<UIBattleWin>()) w->ShowResult(res, gains);
+      if (auto* a = go->GetComponent<UIBattleArenaSucc>()) {
+        a->ShowRankChange(ev);
+        a->SetRankMaxChange(before, after);
+      }
+      for (const char* m : {"OnAnmResultSmash", "OnAnmShowPassTime", "OnAnmPerformanceDone", "OnAnmShowCombo", "OnAnmShowHP"})
+        widgets::SendMessage(go, m);
+      Frames(13, 0.2f);
+      e.DestroyImmediate(go);
+    }
+  EXPECT_GT(made, 0);
+  ASSERT_NE(Battle::UI(), nullptr);
+  EXPECT_EQ(Battle::Cur()->SceneIdx(), kWide);
+}
+
 // The HP share rounds halves to even and never divides by a missing maximum.
 TEST(CrusadeWinHPTest, TheHPShareRoundsAndSurvivesAMissingMaximum) {
   EXPECT_EQ(UIBattleCrusadeWin::HPPercent(750, 1000), 75);
@@ -691,6 +743,8 @@ TEST(CrusadeWinHPTest, TheHPShareRoundsAndSurvivesAMissingMaximum) {
   EXPECT_EQ(UIBattleCrusadeWin::HPPercent(15, 1000), 2) << "1.5 to even";
   EXPECT_EQ(UIBattleCrusadeWin::HPPercent(300, 0), 0);
   EXPECT_EQ(UIBattleCrusadeWin::HPPercent(300, -5), 0);
+  EXPECT_EQ(UIBattleCrusadeWin::HPPercent(2147483647.0, 1), std::numeric_limits<int32_t>::max()) << "capped";
+  EXPECT_EQ(UIBattleCrusadeWin::HPPercent(-2147483647.0, 1), std::numeric_limits<int32_t>::min());
 }
 
 }  // namespace
