@@ -1,5 +1,7 @@
 #include "battle/UIBattleArenaManualSucc.h"
 
+#include <string>
+
 #include "actor/MainRole.h"
 #include "actor/PlayerManager.h"
 #include "battle/Battle.h"

@@ -1,5 +1,6 @@
 #include "battle/UIBattleCrusadeWin.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 

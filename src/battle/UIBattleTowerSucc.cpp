@@ -1,6 +1,7 @@
 #include "battle/UIBattleTowerSucc.h"
 
 #include <cmath>
+#include <string>
 
 #include "battle/Battle.h"
 #include "battle/UIBattle.h"

@@ -1,5 +1,7 @@
 #include "battle/UIBattleTransportWin.h"
 
+#include <vector>
+
 #include "battle/Battle_TransportRob.h"
 #include "battle/TowerMgr.h"
 #include "battle/UIBattleTowerSucc.h"
