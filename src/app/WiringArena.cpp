@@ -10,7 +10,9 @@
 #include "battle/Battle_Dragon.h"
 #include "battle/Battle_GuildWar.h"
 #include "battle/UIBattleArena.h"
+#include "battle/UIBattleArenaSucc.h"
 #include "features/quest/RankListMgr.h"
+#include "features/social/MailManager.h"
 #include "lobby/Lobby.h"
 
 void WireArena() {
@@ -58,4 +60,15 @@ void WireArena() {
   Battle_GuildWar::fnGetRoleForArena = [](int64_t id) { return ArenaRoleDataMgr::Instance().GetRoleForArena(id); };
   // The arena script starts the arena from the town.
   Lobby::PublishToLua();
+  ViceLobby::PublishToLua();
+  // The arena win form's reward: the last arena reward mail that still holds its items.
+  UIBattleArenaSucc::fnArenaRewardNum = []() -> int32_t {
+    constexpr int32_t kArenaRewardMail = 10101;
+    MailManager* mails = MailManager::Cur();
+    if (!mails) return 0;
+    const MailList arena = mails->mNormalMails.GetByType(kArenaRewardMail, kArenaRewardMail);
+    for (auto it = arena.lstMail.rbegin(); it != arena.lstMail.rend(); ++it)
+      if (*it && MailManager::MailCanExtractItem(**it)) return (*it)->item_stack_a();
+    return 0;
+  };
 }

@@ -27,11 +27,15 @@
 #include "battle/UIBattleGoal.h"
 #include "battle/UIBattleStarPl.h"
 #include "battle/UIBattleTeamPanels.h"
+#include "battle/UIBattleArenaManualSucc.h"
 #include "battle/UIBattleArenaSucc.h"
+#include "battle/UIBattleCrusadeWin.h"
 #include "battle/UIBattlePVEWin.h"
 #include "battle/UIBattleTeamPVECard.h"
 #include "battle/UIBattleTeamPVECardFlip.h"
 #include "battle/UIBattleTeamPVEPlayerDamage.h"
+#include "battle/UIBattleTowerSucc.h"
+#include "battle/UIBattleTransportWin.h"
 #include "battle/UIBattlePause.h"
 #include "battle/UIBattleRelive.h"
 #include "battle/UIBattleReliveTimed.h"
@@ -416,6 +420,12 @@ void RegisterBattleComponents(engine::ComponentRegistry& reg) {
   reg.RegisterWithFields<UIBattleReliveWorldBoss>("UIBattleReliveWorldBoss");
   reg.RegisterWithFields<UIBattleReliveBreakThrough>("UIBattleReliveBreakThrough");
   reg.RegisterWithFields<UIBattleArenaSucc>("UIBattleArenaSucc");
+  reg.RegisterWithFields<UIBattleTowerSucc>("UIBattleTowerSucc");
+  reg.RegisterWithFields<UIBattleLoardTowerSucc>("UIBattleLoardTowerSucc");
+  reg.RegisterWithFields<UIBattleArenaManualSucc>("UIBattleArenaManualSucc");
+  reg.RegisterWithFields<UIBattleTransportWin>("UIBattleTransportWin");
+  reg.RegisterWithFields<UIBattleCrusadeWin>("UIBattleCrusadeWin");
+  reg.RegisterWithFields<UIBattleActiveSuccess>("UIBattleActiveSuccess");
   reg.RegisterWithFields<UIBattleTeamPVECardFlip>("UIBattleTeamPVECardFlip");
   reg.RegisterWithFields<UIBattleTeamPVECard>("UIBattleTeamPVECard");
   reg.RegisterWithFields<UIBattleTeamPVEPlayerDamage>("UIBattleTeamPVEPlayerDamage");

@@ -2,6 +2,7 @@
 
 #include "battle/Battle_Arena.h"
 #include "battle/UIBattleArenaEffect.h"
+#include "battle/UIBattleArenaSucc.h"
 #include "battle/UIBattlePVP.h"
 #include "battle/UIPlayerHPPanels.h"
 #include "core/LogMgr.h"
@@ -69,6 +70,14 @@ void UIBattleArena::OnEventLogUpdate(const Def::Event& ev) { mRankChangeEv = ev;
 
 void UIBattleArena::OnSelfRankUpdate() {
   mNewRank = fnGetMyRankEntry ? fnGetMyRankEntry(Battle_Arena::RANK_ARENA) : std::nullopt;
+}
+
+void UIBattleArena::OnBattleWinShow(UIBattleWin* ui) {
+  UIBattle::OnBattleWinShow(ui);
+  auto* succ = dynamic_cast<UIBattleArenaSucc*>(ui);
+  if (!succ) return;
+  if (mRankChangeEv) succ->ShowRankChange(*mRankChangeEv);
+  if (mNewRank) succ->SetRankMaxChange(mOldRank, mNewRank);
 }
 
 void UIBattleArena::_BattleUpdate(float dt) {

@@ -32,6 +32,8 @@ class UIBattleArena : public UIBattle, public EventLogMgr::Listener {
   void OnEventLogUpdate(const Def::Event& ev) override;
   void OnSelfRankUpdate();
   void OnRankUpdate(int32_t /*type*/) {}
+  // Hands the fight's rank change and rank records to the arena win form.
+  void OnBattleWinShow(UIBattleWin* ui) override;
   // The arena battle while it is the current one, else null.
   Battle_Arena* GetArena() const;
 

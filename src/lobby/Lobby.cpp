@@ -339,12 +339,17 @@ void Lobby::IntractNPC(int32_t serial) {
   if (InteractSceneNPC) InteractSceneNPC(this, serial);
 }
 
-void Lobby::DoAutoLevel(int32_t nSceneIdx) {
+namespace {
+// A sweep clear of a passed level paid with premium currency (type 1).
+void LobbySendAutoLevel(int32_t nSceneIdx) {
   Msg::AutoLevel::Req req;
   req.set_scene_id(nSceneIdx);
   req.set_type(1);
   if (NetworkManager* net = NetworkManager::Cur()) net->SendPack("Msg.AutoLevel.Req", req);
 }
+}  // namespace
+
+void Lobby::DoAutoLevel(int32_t nSceneIdx) { LobbySendAutoLevel(nSceneIdx); }
 
 void Lobby::OnModeExit(GameMode* next) {
   LogModeStep(*this, "OnModeExit");
@@ -376,7 +381,30 @@ void Lobby::OnDisconnect() {
 
 void Lobby::OnReconnectSucc() { LogModeStep(*this, "OnReconnectSucc"); }
 
+void GuildLobby::OnSceneComplete() {
+  Lobby::OnSceneComplete();
+  const int32_t idx = SceneIdx();
+  UILobby* ui = uilobby.Get();
+  if ((idx == kGuildScene || idx == kGuildDungeonScene) && ui && ui->trAnchorForm)
+    UIFormRes::LoadUIObjectFromBundle("", "UIGuildDungeonRank", ui->trAnchorForm);
+}
+
 ViceLobby::ViceLobby(const Config::SceneBase::Item* row, const Msg::ChangeScene::Res* reply) : GameMode(row, reply) {}
+
+ViceLobby* ViceLobby::Cur() { return dynamic_cast<ViceLobby*>(GameMode::Cur()); }
+
+void ViceLobby::PublishToLua() {
+  static const bool described = [] {
+    lua::Class<ViceLobby>("ViceLobby").Static("DoAutoLevel", [](int32_t idx) {
+      if (ViceLobby* lobby = Cur()) lobby->DoAutoLevel(idx);
+    });
+    return true;
+  }();
+  (void)described;
+  if (lua::LuaState* ls = ScriptMgr::Instance().env()) ls->PublishClass(lua::ClassInfoOf<ViceLobby>());
+}
+
+void ViceLobby::DoAutoLevel(int32_t nSceneIdx) { LobbySendAutoLevel(nSceneIdx); }
 
 void ViceLobby::ConstructScene(const Config::SceneBase::Item& row, const Msg::ChangeScene::Res* reply) {
   mGameScene = MakeScene(this, row, reply);

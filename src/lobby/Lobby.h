@@ -95,6 +95,10 @@ class GuildLobby : public Lobby {
  public:
   using Lobby::Lobby;
   std::string DebugOut() override { return "GuildLobby"; }
+  static constexpr int32_t kGuildScene = 991002, kGuildDungeonScene = 991003;
+  // The guild hall's and the guild-dungeon lobby's interface also carries the guild-dungeon
+  // rank panel ("UIGuildDungeonRank", in its own bundle), placed under the hub's forms.
+  void OnSceneComplete() override;
   // The guild hall's red-dot markers come with its scene model, which no scene has yet.
   void RefreshGuildNotif() {}
 };
@@ -102,6 +106,12 @@ class GuildLobby : public Lobby {
 class ViceLobby : public GameMode {
  public:
   ViceLobby(const Config::SceneBase::Item* row, const Msg::ChangeScene::Res* reply);
+  // The current mode when it is the domination lobby, else none.
+  static ViceLobby* Cur();
+  // "ViceLobby.DoAutoLevel(idx)" for scripts, in the domination lobby (nothing elsewhere).
+  static void PublishToLua();
+  // One sweep clear of a level paid with premium currency.
+  void DoAutoLevel(int32_t nSceneIdx);
   void OnModeExit(GameMode* next) override;
   void Release() override;
   std::string DebugOut() override { return "ViceLobby"; }

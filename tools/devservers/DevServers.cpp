@@ -912,6 +912,18 @@ void DevServers::SessionLoop(Session& s) {
         std::lock_guard<std::mutex> lk(mMu);
         mArenaEnds.push_back(req.arg_a());
       }
+      if (req.arg_a() > 0) {
+        // A win moves the role up one place: the rank change, its records and the reward mail.
+        Def::RoleTip me;
+        me.set_id(townRole);
+        for (const Def::Role& r : roles)
+          if (r.id() == townRole) {
+            me.set_name(r.name());
+            me.set_cls(r.cls());
+            me.set_lvl(r.lvl());
+          }
+        SendArenaWinRecords(gs, me);
+      }
       Msg::PassLevel::Res res;
       res.set_status(req.arg_a() > 0 ? 10 : 12);
       gs.Send("Msg.PassLevel.Res", res);

@@ -1,6 +1,7 @@
 #include "DuelData.h"
 
 #include <charconv>
+#include <ctime>
 #include <iterator>
 #include <tuple>
 
@@ -11,7 +12,12 @@
 #include "Cfg/SceneBase.pb.h"
 #include "Cfg/SceneEvent.pb.h"
 #include "Def/Common.pb.h"
+#include "Msg/GetMails.pb.h"
+#include "Msg/GetRanks.pb.h"
+#include "Msg/LogEvent.pb.h"
+#include "SocialRankData.h"
 #include "TeamFightData.h"
+#include "support/TestGameServer.h"
 
 namespace devservers {
 
@@ -150,6 +156,39 @@ std::string DuelResultIn(const std::string& log) {
 std::string BeforeDuel(const std::string& log) {
   const size_t at = log.find("AutoDuel: ");
   return at == std::string::npos ? log : log.substr(0, at);
+}
+
+void SendArenaWinRecords(testnet::TestGameServer& gs, const Def::RoleTip& me) {
+  constexpr int32_t kRankArena = 1, kRankSelf = 8192, kArenaRewardMail = 10101, kGold = 501001;
+  const int32_t before = SocialRank::kOwnPlace, after = SocialRank::kOwnPlace - 1;
+  Msg::LogEvent::Res ev;
+  ev.mutable_evt()->set_event(Def::EVENT_RANK_UPDATE_ARENA);
+  ev.mutable_evt()->set_role_a(me.id());
+  ev.mutable_evt()->set_arg_a(before);
+  ev.mutable_evt()->set_arg_b(after);
+  gs.Send("Msg.LogEvent.Res", ev);
+  Msg::GetRanks::Res own;
+  own.set_type(kRankSelf);
+  Def::Rank* r = own.add_rank();
+  r->set_id(me.id());
+  r->set_rid(me.id());
+  r->set_type(kRankArena);
+  r->set_cur_rank(after);
+  r->set_lst_rank(before);
+  r->set_top_rank(after);
+  *r->mutable_role() = me;
+  gs.Send("Msg.GetRanks.Res", own);
+  Msg::GetMails::Res mails;
+  Def::Mail* m = mails.add_mail();
+  m->set_id(9101001);
+  m->set_type(kArenaRewardMail);
+  m->set_to_id(me.id());
+  m->set_title("Arena reward");
+  m->set_stamp(static_cast<int32_t>(std::time(nullptr)));
+  m->set_expired(static_cast<int32_t>(std::time(nullptr)) + 7 * 24 * 3600);
+  m->set_item_idx_a(kGold);
+  m->set_item_stack_a(500);
+  gs.Send("Msg.GetMails.Res", mails);
 }
 
 }  // namespace devservers

@@ -8,9 +8,14 @@
 #include <string>
 
 #include "DevServers.h"
+#include "Def/RoleTip.pb.h"
 #include "Def/Team.pb.h"
 #include "Msg/OperTeam.pb.h"
 #include "Msg/SetEvent.pb.h"
+
+namespace testnet {
+class TestGameServer;
+}  // namespace testnet
 
 namespace devservers {
 
@@ -32,5 +37,10 @@ std::map<int32_t, std::string> DuelDigestsIn(const std::string& log);
 std::string DuelResultIn(const std::string& log);
 // The log up to the duel's first line: what the team fight left in it.
 std::string BeforeDuel(const std::string& log);
+
+// What an arena win brings before its level result, sent to `gs`: the rank change from the
+// rank lists' own place to the one above, the role's own records with that arena place as
+// its new best, and the arena reward mail.
+void SendArenaWinRecords(testnet::TestGameServer& gs, const Def::RoleTip& me);
 
 }  // namespace devservers

@@ -18,6 +18,15 @@
 
 class GuildManager : public EventLogMgr::GuildView {
  public:
+  GuildManager() { sCur = this; }
+  ~GuildManager() override {
+    if (sCur == this) sCur = nullptr;
+  }
+  GuildManager(const GuildManager&) = delete;
+  GuildManager& operator=(const GuildManager&) = delete;
+  // The client's guild model, or null without a client.
+  static GuildManager* Cur() { return sCur; }
+
   class Listener {
    public:
     virtual ~Listener() = default;
@@ -120,4 +129,5 @@ class GuildManager : public EventLogMgr::GuildView {
 
   std::vector<Def::Guild> mLstGuild;
   ListenerList<Listener> mListeners;
+  static inline GuildManager* sCur = nullptr;
 };

@@ -1,0 +1,96 @@
+#include "battle/UIBattleArenaManualSucc.h"
+
+#include <string>
+
+#include "actor/MainRole.h"
+#include "actor/PlayerManager.h"
+#include "battle/Battle.h"
+#include "battle/Battle_Duel.h"
+#include "battle/TowerMgr.h"
+#include "battle/UIBattlePVP.h"
+#include "battle/UIBattleTowerSucc.h"
+#include "core/TextFormat.h"
+#include "data/GameLang.h"
+#include "mode/GameMode.h"
+#include "platform/engine/GameObject.h"
+#include "platform/widgets/Label.h"
+
+namespace {
+int32_t ManualSuccCounter(int32_t type) {
+  const MainRole* me = PlayerManager::CurMainRole();
+  return me ? me->GetCounterNum(type, 0) : 0;
+}
+
+int32_t ManualSuccCate() {
+  const GameMode* mode = GameMode::Cur();
+  const auto* row = mode ? mode->SceneConf() : nullptr;
+  return row ? row->cate() : 0;
+}
+
+void ManualSuccText(engine::Handle<widgets::Label>& h, const std::string& text) {
+  if (widgets::Label* l = h.Get()) l->SetText(text);
+}
+}  // namespace
+
+void UIBattleArenaManualSucc::RegisterFields(engine::ComponentTypeBuilder<UIBattleArenaManualSucc>& b) {
+  AddFields(b);
+  b.Field("goRewardTitle", &UIBattleArenaManualSucc::goRewardTitle)
+      .Field("goNoReward", &UIBattleArenaManualSucc::goNoReward)
+      .Field("txtMaxCombat", &UIBattleArenaManualSucc::txtMaxCombat)
+      .Field("txtAddPoint", &UIBattleArenaManualSucc::txtAddPoint)
+      .Field("txtGuildWarPoint", &UIBattleArenaManualSucc::txtGuildWarPoint);
+}
+
+void UIBattleArenaManualSucc::_OnStart() {
+  UIBattleResultShow(btnBack.Get(), false);
+  UIBattleSuccVictorySounds();
+  StartCoroutine(_crShowBack());
+}
+
+engine::Routine UIBattleArenaManualSucc::_crShowBack() {
+  co_await engine::WaitForSeconds(kBackSeconds);
+  UIBattleResultShow(btnBack.Get(), true);
+}
+
+void UIBattleArenaManualSucc::ShowResult(const Msg::PassLevel::Res& /*res*/, const ItemContainer& gains) {
+  cnItemGain = gains;
+  if (!Battle::Cur() || !uilstAwardItem.Get() || !grAwardItem.Get()) return;
+  auto* pvp = dynamic_cast<UIBattlePVP*>(UIBattle::Instance());
+  const int32_t points = pvp ? pvp->Addpoint : 0;
+  UIBattleResultShow(txtGuildWarPoint.Get(), false);
+  const Battle_Duel* duel = Battle_Duel::Cur();
+  if (duel && duel->mDuelMode == Battle_Duel::eDuelMode::ruling && pvp && pvp->GoldItem) {
+    cnItemGain.lstItem.push_back(pvp->GoldItem);
+    ManualSuccText(txtAddPoint, TextFormat::FormatData(GameLang::GetText(182), points));
+    const int32_t wins = ManualSuccCounter(COUNTER_DOMINATION_WIN);
+    if (wins > 2) ManualSuccText(txtMaxCombat, TextFormat::FormatData(GameLang::GetText(183), wins));
+    UIBattleResultShow(txtMaxCombat.Get(), wins > 2);
+  } else {
+    ManualSuccText(txtAddPoint, "");
+    UIBattleResultShow(txtMaxCombat.Get(), false);
+  }
+  UIBattleSuccFillGains(uilstAwardItem.Get(), grAwardItem.Get(), cnItemGain);
+  UIBattleResultShow(goRewardTitle.Get(), cnItemGain.Count() > 0);
+  UIBattleResultShow(goNoReward.Get(), cnItemGain.Count() == 0);
+  const int32_t cate = ManualSuccCate();
+  if (cate == 24) UIBattleResultShow(goNoReward.Get(), false);
+  if (cate == 25 || cate == 26) {
+    const int32_t wins = ManualSuccCounter(COUNTER_PVP_GUILD_WIN);
+    if (wins > 1) ManualSuccText(txtMaxCombat, TextFormat::FormatData(GameLang::GetText(183), wins));
+    UIBattleResultShow(txtMaxCombat.Get(), wins > 1);
+    UIBattleResultShow(goNoReward.Get(), false);
+    ManualSuccText(txtGuildWarPoint, TextFormat::FormatData(GameLang::GetText(182), points));
+    UIBattleResultShow(txtGuildWarPoint.Get(), true);
+  }
+}
+
+void UIBattleArenaManualSucc::OnBtnNext() {
+  const TowerMgr& tower = TowerMgr::Instance();
+  UIBattleTowerSucc::ReqNextFloor(tower.GetTowerStatus(), tower.lstPVE, false, false);
+}
+
+bool UIBattleArenaManualSucc::ReceiveMessage(std::string_view name, const widgets::MessageArg& arg) {
+  if (name != "OnBtnNext") return UIBattleWin::ReceiveMessage(name, arg);
+  OnBtnNext();
+  return true;
+}
