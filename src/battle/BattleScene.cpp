@@ -29,6 +29,8 @@
 #include "battle/UIBattleTeamPanels.h"
 #include "battle/UIBattleArenaSucc.h"
 #include "battle/UIBattlePVEWin.h"
+#include "battle/UIBattleResultBreakThrough.h"
+#include "battle/UIBattleResultGuild.h"
 #include "battle/UIBattleTeamPVECardFlip.h"
 #include "battle/UIBattlePause.h"
 #include "battle/UIBattleRelive.h"
@@ -415,5 +417,7 @@ void RegisterBattleComponents(engine::ComponentRegistry& reg) {
   reg.RegisterWithFields<UIBattleReliveBreakThrough>("UIBattleReliveBreakThrough");
   reg.RegisterWithFields<UIBattleArenaSucc>("UIBattleArenaSucc");
   reg.RegisterWithFields<UIBattleTeamPVECardFlip>("UIBattleTeamPVECardFlip");
+  reg.RegisterWithFields<UIBattleResultBreakThrough>("UIBattleResultBreakThrough");
+  reg.RegisterWithFields<UIBattleResultGuild>("UIBattleResultGuild");
   reg.Register<BattlePubEffectContainer>("BattlePubEffectContainer");
 }
