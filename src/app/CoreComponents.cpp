@@ -13,6 +13,7 @@
 #include "features/pve/UIBattleAutoProcess.h"
 #include "features/role/UIRoleView.h"
 #include "features/social/UIRulingBattleMatch.h"
+#include "features/standings/StandingsComponents.h"
 #include "item/ItemComponents.h"
 #include "lobby/LoadLevel.h"
 #include "lobby/LobbyMainCamCtrl.h"
@@ -66,4 +67,5 @@ void RegisterCoreComponents(engine::Engine& eng) {
   reg.RegisterWithFields<UIRoleView>("UIRoleView");  // the role view, host of the bag view
   reg.RegisterWithFields<UIBattleAutoProcess>("UIBattleAutoProcess");  // the sweep report form
   reg.RegisterWithFields<UIRulingBattleMatch>("UIRulingBattleMatch");  // the solo matches' waiting form
+  RegisterStandingsComponents(reg);  // the rank-fed fight panels and result forms
 }
