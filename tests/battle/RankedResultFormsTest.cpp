@@ -197,20 +197,30 @@ std::string RulingPanelTemplate() {
          ", " + Node("Icon", kSprite) + "]}";
 }
 
+std::string RulingTipTemplate() {
+  return R"({"name": "UIRulingBattleRankTip", "layer": 5, "components": [{"type": "UIRulingBattleRankTip", "fields": {
+      "Ulist": {"ref": "Rows"}, "Gr": {"ref": "Rows"}, "txtMyRank": {"ref": "MyRank"}}}], "children": [)" +
+         List("Rows", "Rows", R"({"type": "UIRulingBattleRankInfo", "fields": {"txtName": {"ref": "Rows/Cell/Name"}}})",
+              Node("Name", kLabel)) +
+         ", " + Node("MyRank", kLabel) + "]}";
+}
+
 class RulingRankPanelTest : public RankedResultFormsTest {
  protected:
   void SetUp() override {
     RankedResultFormsTest::SetUp();
-    h.WriteTemplateBundle("UIRulingBattleRank", {{"UIRulingBattleRank", RulingPanelTemplate()}});
+    h.WriteTemplateBundle("UIRulingBattleRank",
+                          {{"UIRulingBattleRank", RulingPanelTemplate()}, {"UIRulingBattleRankTip", RulingTipTemplate()}});
     for (int n = 170; n <= 176; ++n) GameLang::SetText(n, "T" + std::to_string(n) + (n == 175 ? " {0} {1} {2}" : " {0}"));
     for (int n : {177, 178}) GameLang::SetText(n, "T" + std::to_string(n));
     GameLang::SetText(179, "wins {0}");
   }
-  UIRulingBattleRank* Show() {
-    // The panel sits in a screen of the mode; a bare object stands for it.
+  // The panels sit in a screen of the mode; a bare object stands for it.
+  template <class P = UIRulingBattleRank>
+  P* Show(const char* name = "UIRulingBattleRank") {
     engine::GameObject* screen = eng->CreateGameObject("Screen");
-    engine::GameObject* go = UIFormRes::LoadUIObjectFromBundle("", "UIRulingBattleRank", screen->transform());
-    return go ? go->GetComponent<UIRulingBattleRank>() : nullptr;
+    engine::GameObject* go = UIFormRes::LoadUIObjectFromBundle("UIRulingBattleRank", name, screen->transform());
+    return go ? go->GetComponent<P>() : nullptr;
   }
   // Ruling events, newest last in the call, as (kind, holder, other, streak).
   void Events(const std::vector<std::tuple<int32_t, std::string, std::string, int32_t>>& evs) {
@@ -290,6 +300,62 @@ TEST_F(RulingRankPanelTest, RowsMedalsBestWinsAndTheOwnPlace) {
   ASSERT_TRUE(PumpUntil([&] { return p->uilstPlayers->ActiveCount() == 2; }, kFrame)) << "the own record is not added";
   EXPECT_EQ(p->txtMyRank->text(), "37");
   EXPECT_EQ(p->txtPoint->text(), "120");
+}
+
+// The tip asks for the points list when it shows and fills its rows as the list arrives;
+// without the role in it the own place comes from the own record, else text 178.
+TEST_F(RulingRankPanelTest, TheTipAsksForTheListWhenShownAndShowsTheOwnPlace) {
+  ASSERT_NE(Enter(kLevel, {}), nullptr);
+  Sync();
+  auto* tip = Show<UIRulingBattleRankTip>("UIRulingBattleRankTip");
+  ASSERT_NE(tip, nullptr);
+  std::vector<int32_t> asked;
+  for (const ClientFrame& fr : Sync())
+    if (fr.name == "Msg.GetRanks.Req") {
+      Msg::GetRanks::Req req;
+      req.ParseFromString(fr.body);
+      asked.push_back(req.type());
+    }
+  EXPECT_EQ(asked, std::vector<int32_t>{16394});
+  Ranks(16394, {{7001, "Ann", 1, 90}, {kHero, "Hero", 0, 70}});
+  EXPECT_EQ(tip->Ulist->ActiveCount(), 2);
+  EXPECT_EQ(tip->txtMyRank->text(), "2");
+  Ranks(16394, {{7001, "Ann", 1, 90}});
+  EXPECT_EQ(tip->txtMyRank->text(), "T178");
+}
+
+// The guild-dungeon rows: the member list marks the role's own name, the guild list the
+// role's guild, each under its own heading.
+TEST_F(RulingRankPanelTest, GuildRowsMarkTheOwnNameOrGuild) {
+  GameLang::SetText(1138, "Grade");
+  GameLang::SetText(1140, "Rank");
+  ASSERT_NE(Enter(kLevel, {}), nullptr);
+  Def::Guild g;
+  g.set_id(5);
+  g.set_name("Wolves");
+  client().mGuildManager->mCurGuild = g;
+  UIRulingBattleRank* p = Show();
+  ASSERT_NE(p, nullptr);
+  p->uilstPlayers->Duplicate(1);
+  auto* row = dynamic_cast<UIRulingBattleRankInfo*>(p->uilstPlayers->At(0));
+  ASSERT_NE(row, nullptr);
+  const engine::Color own{0, 1, 1, 1};
+  const struct {
+    int type;
+    const char* name;
+    const char* heading;
+    bool marked;
+  } cases[] = {{1, "Hero", "Grade", true}, {1, "Ann", "Grade", false}, {0, "Wolves", "Rank", true}, {0, "Hero", "Rank", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.type) + " " + c.name);
+    row->ShowGuildDungeonInfo(5, c.name, 321, c.type);
+    EXPECT_EQ(row->txtDamage->text(), c.heading);
+    EXPECT_EQ(row->txtName->text(), c.name);
+    EXPECT_EQ(row->txtPoint->text(), "321");
+    EXPECT_EQ(row->txtRank->text(), "5");
+    EXPECT_EQ(row->txtName->color() == own, c.marked);
+    EXPECT_EQ(row->picDamage->spriteName(), c.marked ? "Ui/xiaBG" : "Ui/zs_huibaidi");
+  }
 }
 
 }  // namespace
