@@ -21,7 +21,7 @@ class UIBattleResultGuild : public UIBattleWin {
   static int32_t Dealt(int32_t max, int32_t before, float hp);
   // The boss's total progress in [0, 1]; 0 without a positive maximum.
   static float Progress(int32_t max, int32_t before, int32_t dealt);
-  // "{0}%" of the progress in percent, in the shortest form (45.5 shows as 45.5%).
+  // "{0}%" of the progress in percent, to four decimals at most (45.5 shows as 45.5%).
   static std::string ProgressText(float progress);
 
   void ShowResult(const Msg::PassLevel::Res& res, const ItemContainer& gains) override;
