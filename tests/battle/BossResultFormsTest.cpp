@@ -4,6 +4,7 @@
 // the world-boss damage panel's rows and its count-down to the event's end.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <random>
 #include <string>
 #include <tuple>
@@ -18,10 +19,13 @@
 #include "data/GameLang.h"
 #include "data/ServerVariableMgr.h"
 #include "features/quest/RankListMgr.h"
+#include "battle/UIBattleResultGuild.h"
+#include "features/standings/UIBattleResultDomanation.h"
 #include "features/standings/UIBattleResultWorldBoss.h"
 #include "features/standings/UIWorldBossDamage.h"
 #include "support/Mutate.h"
 #include "ui/UICountDown.h"
+#include "ui/UIFormRes.h"
 
 namespace clienttest {
 namespace {
@@ -365,6 +369,50 @@ TEST_F(WorldBossResultTest, DamagedRanksMailsAndVariablesNeverBreakThePanelOrThe
     ASSERT_EQ(Form<UIBattleResultWorldBoss>(), f) << round;
     EXPECT_FALSE(f->txtRank->text().empty()) << round;
     for (const auto& [idx, count, label] : Cells(f->uilstAwardItem.Get())) EXPECT_GE(count, 0) << round << " item " << idx;
+  }
+}
+
+// The HUD and result bundles as the build packs them: the world-boss fight shows the shipped
+// damage panel, and every boss and ranked form's template binds its parts.
+TEST_F(WorldBossResultTest, TheShippedTemplatesCarryThePanelAndTheForms) {
+  const std::filesystem::path from = std::filesystem::path(CLIENT_BINARY_DIR) / "data/Resources/Bundles/android";
+  const std::filesystem::path to = h.DataDir() / "Resources" / "Bundles" / "android";
+  for (const char* b : {"uibattle", "uibattleresult"})
+    std::filesystem::copy_file(from / (std::string(b) + ".bytes"), to / (std::string(b) + ".bytes"),
+                               std::filesystem::copy_options::overwrite_existing);
+  ASSERT_NE(EnterWorldBoss(), nullptr);
+  UIWorldBossDamage* p = Panel();
+  ASSERT_NE(p, nullptr);
+  EXPECT_TRUE(p->gameObject()->activeInHierarchy());
+  EXPECT_EQ(p->endTime->text(), "(未开启)");
+  Ranks(16392, {{7001, "Ann", 1, 900}, {kHero, "Hero", 2, 450}});
+  ASSERT_EQ(p->uilstPlayers->ActiveCount(), 2);
+  EXPECT_EQ(dynamic_cast<UIWorldBossDamageInfo*>(p->uilstPlayers->At(1))->picDamage->fillAmount(), 0.5f);
+  widgets::Click(p->BtnIcon->gameObject());
+  EXPECT_FALSE(p->bOpen);
+  EXPECT_EQ(p->BtnIcon->spriteName(), "Battle/Open");
+
+  auto bound = [](engine::GameObject* go, const std::string& name) -> bool {
+    if (name == "UIBattleResultBreakThrough") {
+      auto* f = go->GetComponent<UIBattleResultBreakThrough>();
+      return f && f->costTime && f->plSuc && f->plFail && f->PlCostTime && f->uilstAwardItem && f->btnBack;
+    }
+    if (name == "UIBattleResultWorldBoss") {
+      auto* f = go->GetComponent<UIBattleResultWorldBoss>();
+      return f && f->txtRank && f->txtDamage && f->txtName3 && f->GoLastBlood && f->txtNameLB && f->uilstAwardItem;
+    }
+    if (name == "UIBattleResultGuild") {
+      auto* f = go->GetComponent<UIBattleResultGuild>();
+      return f && f->pbExp && f->txtExp && f->txtDamage && f->grAwardItem;
+    }
+    auto* f = go->GetComponent<UIBattleResultDomanation>();
+    return f && f->txtRank && f->txtPoint && f->GoFirstBlood && f->txtNameFB && f->txtPoint3 && f->uilstAwardItem;
+  };
+  for (const char* name : {"UIBattleResultBreakThrough", "UIBattleResultWorldBoss", "UIBattleResultGuild", "UIBattleResultDomanation"}) {
+    engine::GameObject* go = UIFormRes::LoadUIObjectFromBundle("UIBattleResult", name, HUD()->transform());
+    ASSERT_NE(go, nullptr) << name;
+    EXPECT_TRUE(bound(go, name)) << name;
+    go->SetActive(false);
   }
 }
 
