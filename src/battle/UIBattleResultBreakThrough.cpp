@@ -9,6 +9,7 @@
 #include "battle/Battle_PVETeam.h"
 #include "battle/UIBattle.h"
 #include "battle/UIBattleResultGains.h"
+#include "core/LogMgr.h"
 #include "core/TextFormat.h"
 #include "data/TextureMgr.h"
 #include "item/UIItemButton.h"
@@ -74,6 +75,8 @@ void UIBattleResultBreakThrough::ShowResult(const Msg::PassLevel::Res& /*res*/, 
   UIBattleResultShow(plSuc.Get(), killed);
   UIBattleResultShow(PlCostTime.Get(), killed);
   UIBattleResultShow(plFail.Get(), !killed);
+  LogMgr::Log(LogMgr::LOG_UI, std::string("hud: break-through ") + (killed ? "boss killed in " : "boss standing after ") +
+                                  (costTime.Get() ? costTime->text() : "?"));
 }
 
 // The list shows the awards as the mails gave them; the stored awards are never changed, so

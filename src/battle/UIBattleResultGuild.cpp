@@ -62,6 +62,8 @@ void UIBattleResultGuild::SyncBossHp() {
     txtExp->SetText(ProgressText(progress));
   }
   if (txtDamage.Get()) txtDamage->SetText(std::to_string(dealt));
+  LogMgr::Log(LogMgr::LOG_UI, "hud: guild boss dealt " + std::to_string(dealt) + ", progress " +
+                                  ProgressText(Progress(max, before, dealt)));
   if (max < before) {
     LogMgr::Log(LogMgr::LOG_FUNCTION, "guild boss max " + std::to_string(max) + " below " + std::to_string(before) + ": no report");
     return;

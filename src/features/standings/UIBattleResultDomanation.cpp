@@ -44,6 +44,8 @@ void UIBattleResultDomanation::ShowResult(const Msg::PassLevel::Res& res, const 
   const RulingBattleMatchMgr& ruling = RulingBattleMatchMgr::Instance();
   if (txtRank.Get()) txtRank->SetText(std::to_string(ruling.getMyRank()));
   if (txtPoint.Get()) txtPoint->SetText(std::to_string(ruling.GetMyPoint()));
+  LogMgr::Log(LogMgr::LOG_UI, "hud: domination place " + std::to_string(ruling.getMyRank()) + ", points " +
+                                  std::to_string(ruling.GetMyPoint()));
   if (!uilstAwardItem.Get() || !grAwardItem.Get()) return;
   UIBattleResultFillGains(*this, cnItemGain, uilstAwardItem.Get(), grAwardItem.Get(), true);
   const engine::Handle<engine::GameObject> gos[3] = {GoRank1, GoRank2, GoRank3};

@@ -137,6 +137,9 @@ void UIBattleResultWorldBoss::ShowResult(const Msg::PassLevel::Res& res, const I
                                                WorldBossClampCount(countB)),
                           false);
   _ShowGains();
+  LogMgr::Log(LogMgr::LOG_UI, "hud: world boss place " + std::to_string(mine->cur_rank()) + ", damage " +
+                                  (txtDamage.Get() ? txtDamage->text() : std::to_string(damage)) + ", gold " +
+                                  std::to_string(cnItemGain.GetItemNum(ITEM_GOLD)));
 
   const engine::Handle<engine::GameObject> gos[3] = {GoRank1, GoRank2, GoRank3};
   const engine::Handle<widgets::Label> dams[3] = {txtDam1, txtDam2, txtDam3};
