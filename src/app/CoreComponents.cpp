@@ -12,9 +12,8 @@
 #include "core/PubAudioPlayer.h"
 #include "features/pve/UIBattleAutoProcess.h"
 #include "features/role/UIRoleView.h"
-#include "features/social/UIGuildDungeonRank.h"
 #include "features/social/UIRulingBattleMatch.h"
-#include "features/social/UIRulingBattleRankInfo.h"
+#include "features/standings/StandingsComponents.h"
 #include "item/ItemComponents.h"
 #include "lobby/LoadLevel.h"
 #include "lobby/LobbyMainCamCtrl.h"
@@ -68,6 +67,5 @@ void RegisterCoreComponents(engine::Engine& eng) {
   reg.RegisterWithFields<UIRoleView>("UIRoleView");  // the role view, host of the bag view
   reg.RegisterWithFields<UIBattleAutoProcess>("UIBattleAutoProcess");  // the sweep report form
   reg.RegisterWithFields<UIRulingBattleMatch>("UIRulingBattleMatch");  // the solo matches' waiting form
-  reg.RegisterWithFields<UIGuildDungeonRank>("UIGuildDungeonRank");  // the guild-dungeon lobby's rank panel
-  reg.RegisterWithFields<UIRulingBattleRankInfo>("UIRulingBattleRankInfo");  // a rank list's row
+  RegisterStandingsComponents(reg);  // the rank-fed fight panels and result forms
 }

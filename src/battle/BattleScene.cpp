@@ -32,6 +32,8 @@
 #include "battle/UIBattleCrusadeWin.h"
 #include "battle/UIBattlePVEWin.h"
 #include "battle/UIBattleTeamPVECard.h"
+#include "battle/UIBattleResultBreakThrough.h"
+#include "battle/UIBattleResultGuild.h"
 #include "battle/UIBattleTeamPVECardFlip.h"
 #include "battle/UIBattleTeamPVEPlayerDamage.h"
 #include "battle/UIBattleTowerSucc.h"
@@ -429,5 +431,7 @@ void RegisterBattleComponents(engine::ComponentRegistry& reg) {
   reg.RegisterWithFields<UIBattleTeamPVECardFlip>("UIBattleTeamPVECardFlip");
   reg.RegisterWithFields<UIBattleTeamPVECard>("UIBattleTeamPVECard");
   reg.RegisterWithFields<UIBattleTeamPVEPlayerDamage>("UIBattleTeamPVEPlayerDamage");
+  reg.RegisterWithFields<UIBattleResultBreakThrough>("UIBattleResultBreakThrough");
+  reg.RegisterWithFields<UIBattleResultGuild>("UIBattleResultGuild");
   reg.Register<BattlePubEffectContainer>("BattlePubEffectContainer");
 }

@@ -154,29 +154,7 @@ engine::Routine UIBattleTeamPVECardFlip::_crShowCommonRewards() {
 }
 
 void UIBattleTeamPVECardFlip::_ShowTeamDamage() {
-  UIList* list = uilstPlayerDam.Get();
-  PlayerManager* players = PlayerManager::Cur();
-  if (!list || !players) return;
-  std::vector<Player*> fighters;
-  float total = 0;
-  for (int32_t i = 0; i < players->GetPlayerCount(); ++i) {
-    Player* p = players->GetPlayerByIndex(i);
-    if (!p || !p->PlayerComponent() || !p->mStatistics) continue;
-    fighters.push_back(p);
-    total += p->mStatistics->m_fDamage;
-  }
-  std::stable_sort(fighters.begin(), fighters.end(),
-                   [](const Player* a, const Player* b) { return a->mStatistics->m_fDamage > b->mStatistics->m_fDamage; });
-  list->Duplicate(int(fighters.size()));
-  std::string shown;
-  for (size_t i = 0; i < fighters.size(); ++i) {
-    auto* row = dynamic_cast<UIBattleTeamPVEPlayerDamage*>(list->At(int(i)));
-    if (!row) continue;
-    row->ShowPlayer(fighters[i], total, int32_t(i) + 1);
-    shown += (shown.empty() ? "" : ", ") + fighters[i]->mRoleInfo.name() + " " +
-             UIBattleTeamPVEPlayerDamage::ShareText(fighters[i]->mStatistics->m_fDamage, total);
-  }
-  if (UIGrid* g = grPlayerDam.Get()) g->Reposition();
+  const std::string shown = UIBattleTeamPVEPlayerDamage::FillPanel(uilstPlayerDam.Get(), grPlayerDam.Get());
   TeamFlipLog("team damage " + (shown.empty() ? std::string("none") : shown));
 }
 

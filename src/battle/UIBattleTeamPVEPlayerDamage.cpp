@@ -1,6 +1,8 @@
 #include "battle/UIBattleTeamPVEPlayerDamage.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "actor/MainRole.h"
 #include "actor/Player.h"
@@ -8,6 +10,7 @@
 #include "battle/BattleStatistic.h"
 #include "battle/UIBattleWin.h"
 #include "platform/engine/GameObject.h"
+#include "ui/UIGrid.h"
 
 namespace {
 bool TeamDamageIsMe(const Player* pl) {
@@ -52,4 +55,30 @@ bool UIBattleTeamPVEPlayerDamage::ReceiveMessage(std::string_view name, const wi
   if (name != "OnBtnAddFriend") return false;
   OnBtnAddFriend();
   return true;
+}
+
+std::string UIBattleTeamPVEPlayerDamage::FillPanel(UIList* list, UIGrid* grid) {
+  PlayerManager* players = PlayerManager::Cur();
+  if (!list || !players) return "";
+  std::vector<Player*> fighters;
+  float total = 0;
+  for (int32_t i = 0; i < players->GetPlayerCount(); ++i) {
+    Player* p = players->GetPlayerByIndex(i);
+    if (!p || !p->PlayerComponent() || !p->mStatistics) continue;
+    fighters.push_back(p);
+    total += p->mStatistics->m_fDamage;
+  }
+  std::stable_sort(fighters.begin(), fighters.end(),
+                   [](const Player* a, const Player* b) { return a->mStatistics->m_fDamage > b->mStatistics->m_fDamage; });
+  list->Duplicate(int(fighters.size()));
+  std::string shown;
+  for (size_t i = 0; i < fighters.size(); ++i) {
+    auto* row = dynamic_cast<UIBattleTeamPVEPlayerDamage*>(list->At(int(i)));
+    if (!row) continue;
+    row->ShowPlayer(fighters[i], total, int32_t(i) + 1);
+    shown += (shown.empty() ? "" : ", ") + fighters[i]->mRoleInfo.name() + " " +
+             ShareText(fighters[i]->mStatistics->m_fDamage, total);
+  }
+  if (grid) grid->Reposition();
+  return shown;
 }

@@ -17,6 +17,7 @@
 #include "ui/UIList.h"
 
 class Player;
+class UIGrid;
 
 class UIBattleTeamPVEPlayerDamage : public UIListItem, public widgets::MessageReceiver {
  public:
@@ -34,6 +35,9 @@ class UIBattleTeamPVEPlayerDamage : public UIListItem, public widgets::MessageRe
   // "{0}%" of the share rounded to the nearest whole percent (halves to even); "0%" when the
   // total or the damage is not above 0.
   static std::string ShareText(float fDamage, float fTotalDam);
+  // Fills a damage panel with the fighters who have statistics, highest damage first;
+  // returns "name share" of each row for the log.
+  static std::string FillPanel(UIList* list, UIGrid* grid);
 
   void ShowPlayer(Player* pl, float fTotalDam, int32_t nRank);
   void OnBtnAddFriend();

@@ -12,8 +12,8 @@
 #include "Def/Common.pb.h"
 #include "Msg/GetRanks.pb.h"
 #include "Msg/OperGuild.pb.h"
-#include "features/social/UIGuildDungeonRank.h"
-#include "features/social/UIRulingBattleRankInfo.h"
+#include "features/standings/UIGuildDungeonRank.h"
+#include "features/standings/UIRulingBattleRank.h"
 #include "lobby/Lobby.h"
 #include "lobby/UILobby.h"
 #include "platform/engine/GameObject.h"
@@ -50,7 +50,7 @@ std::string RankPanel() {
       {"name": "Scroll", "layer": 5, "components": [{"type": "widgets.ScrollView"}], "children": [
         {"name": "List", "layer": 5, "components": [{"type": "UIList", "fields": {"mDuplicateFrom": {"ref": "Scroll/List/Cell"}}},
           {"type": "widgets.Grid", "fields": {"cellWidth": 40, "cellHeight": 40}}], "children": [
-          {"name": "Cell", "layer": 5, "active": false, "components": [{"type": "UIListItem"}, {"type": "UIRulingBattleRankInfo",
+          {"name": "Cell", "layer": 5, "active": false, "components": [{"type": "UIRulingBattleRankInfo",
             "fields": {"picRank3": {"ref": "Scroll/List/Cell/Medal"}, "txtRank": {"ref": "Scroll/List/Cell/Place"},
               "txtName": {"ref": "Scroll/List/Cell/Name"}, "txtPoint": {"ref": "Scroll/List/Cell/Point"},
               "txtDamage": {"ref": "Scroll/List/Cell/Kind"}, "picDamage": {"ref": "Scroll/List/Cell/Bar"}}}], "children": [

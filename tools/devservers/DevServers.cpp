@@ -10,6 +10,7 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <utility>
 
 #include "Cfg/ItemBase.pb.h"
 #include "Cfg/ItemExp.pb.h"
@@ -407,6 +408,15 @@ std::string PVELevelTable(const Options& o, int32_t type) {
     // The single-player levels end through the staged win form, or the defeat form.
     pve->set_res_pass("UIBattlePVEWin");
     pve->set_res_fail("UIBattleResultFail");
+    // The boss and ranked fights' own forms: the guild boss (its defeats too), the world boss,
+    // the break-through and the domination duel.
+    for (auto [cate, form] : {std::pair{42, "UIBattleResultGuild"}, std::pair{51, "UIBattleResultWorldBoss"},
+                              std::pair{53, "UIBattleResultBreakThrough"}, std::pair{22, "UIBattleResultDomanation"}}) {
+      auto* row = t.add_item();
+      row->set_cate(cate);
+      row->set_res_pass(form);
+      row->set_res_fail("UIBattleResultFail");
+    }
     return t.SerializeAsString();
   }
   if (type == 502) {

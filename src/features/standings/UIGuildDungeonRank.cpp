@@ -1,8 +1,8 @@
-#include "features/social/UIGuildDungeonRank.h"
+#include "features/standings/UIGuildDungeonRank.h"
 
 #include <algorithm>
 
-#include "features/social/UIRulingBattleRankInfo.h"
+#include "features/standings/UIRulingBattleRank.h"
 #include "lobby/Lobby.h"
 #include "mode/GameMode.h"
 #include "platform/engine/GameObject.h"

@@ -1,0 +1,19 @@
+#include "features/standings/StandingsComponents.h"
+
+#include "features/standings/UIBattleResultDomanation.h"
+#include "features/standings/UIBattleResultWorldBoss.h"
+#include "features/standings/UIGuildDungeonRank.h"
+#include "features/standings/UIRulingBattleRank.h"
+#include "features/standings/UIWorldBossDamage.h"
+
+void RegisterStandingsComponents(engine::ComponentRegistry& reg) {
+  reg.RegisterWithFields<UIWorldBossDamage>("UIWorldBossDamage");
+  reg.RegisterWithFields<UIWorldBossDamageInfo>("UIWorldBossDamageInfo");
+  reg.RegisterWithFields<UIBattleResultWorldBoss>("UIBattleResultWorldBoss");
+  reg.RegisterWithFields<UIBattleResultDomanation>("UIBattleResultDomanation");
+  reg.RegisterWithFields<UIRulingBattleRank>("UIRulingBattleRank");
+  reg.RegisterWithFields<UIRulingBattleRankTip>("UIRulingBattleRankTip");
+  reg.RegisterWithFields<UIRulingBattleRankInfo>("UIRulingBattleRankInfo");
+  reg.RegisterWithFields<UIRulingBattleAnnounceInfo>("UIRulingBattleAnnounceInfo");
+  reg.RegisterWithFields<UIGuildDungeonRank>("UIGuildDungeonRank");  // the guild-dungeon lobby's rank panel
+}
