@@ -52,7 +52,7 @@
 #include "platform/widgets/Message.h"
 #include "scene/SceneManager.h"
 #include "script/ScriptMgr.h"
-#include "features/social/UIGuildDungeonRank.h"
+#include "features/standings/UIGuildDungeonRank.h"
 #include "support/Mutate.h"
 #include "ui/UICloneUtils.h"
 #include "ui/UIFormRes.h"

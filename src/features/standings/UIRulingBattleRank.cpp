@@ -15,8 +15,9 @@
 namespace {
 constexpr engine::Color RulingRgb(int r, int g, int b) { return {r / 255.0f, g / 255.0f, b / 255.0f, 1}; }
 const engine::Color kRulingTabOn = RulingRgb(5, 42, 91), kRulingTabOff = RulingRgb(114, 143, 184);
-const engine::Color kRulingOwn = RulingRgb(0, 255, 255);
-const engine::Color kRulingOtherName = RulingRgb(123, 158, 228), kRulingOtherValue = RulingRgb(199, 216, 236);
+constexpr engine::Color kRulingOwn = UIRulingBattleRankInfo::kOwnColor;
+constexpr engine::Color kRulingOtherName = UIRulingBattleRankInfo::kOtherNameColor;
+const engine::Color kRulingOtherValue = RulingRgb(199, 216, 236);
 
 int64_t RulingMyId() {
   const MainRole* me = PlayerManager::CurMainRole();

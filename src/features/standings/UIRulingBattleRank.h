@@ -17,6 +17,7 @@
 #include "platform/widgets/Animator.h"
 #include "platform/widgets/Label.h"
 #include "platform/widgets/Message.h"
+#include "platform/engine/Math.h"
 #include "platform/widgets/Sprite.h"
 #include "platform/widgets/Toggle.h"
 #include "ui/UICountDown.h"
@@ -26,6 +27,10 @@
 
 class UIRulingBattleRankInfo : public UIListItem {
  public:
+  // The own row's colour and the other rows' name colour.
+  static constexpr engine::Color kOwnColor{0, 1, 1, 1};
+  static constexpr engine::Color kOtherNameColor{123 / 255.0f, 158 / 255.0f, 228 / 255.0f, 1};
+
   engine::Handle<widgets::Sprite> picRank3;
   engine::Handle<widgets::Label> txtRank;
   engine::Handle<widgets::Label> txtName;
