@@ -17,7 +17,10 @@ T* GetOrMakeBatch(std::map<std::string, engine::Handle<T>, std::less<>>& map, st
   engine::GameObject* go = eng->Instantiate(tpl);
   if (!go) return nullptr;
   T* batch = go->GetComponent<T>();
-  if (!batch) return nullptr;
+  if (!batch) {
+    eng->Destroy(go);  // not a batch of this kind: nothing keeps it
+    return nullptr;
+  }
   map.insert_or_assign(std::string(name), engine::Handle<T>(batch));
   return batch;
 }

@@ -17,7 +17,9 @@ void BatchedSprite::OnEnable() {
 }
 
 void BatchedSprite::PushSprite(EfSprite* sprite) {
-  if (sprite) lstSprite.emplace_back(sprite);
+  if (!sprite || sprite->nPushedGen == mListGen) return;
+  sprite->nPushedGen = mListGen;
+  lstSprite.emplace_back(sprite);
 }
 
 void BatchedSprite::RebuildMesh() {
@@ -50,6 +52,7 @@ void BatchedSprite::RebuildMesh() {
   mRenderMesh->SetUVs(arUV);
   mRenderMesh->SetTriangles(arInd);
   lstSprite.clear();
+  ++mListGen;
 }
 
 void BatchedSprite::Release() {

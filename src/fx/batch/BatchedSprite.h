@@ -4,6 +4,7 @@
 // when the sprite count changes, and a frame without sprites draws nothing. Each quad is the
 // unit square carried by its sprite's transform, at the sprite's place. Made by BatchPSMgr;
 // main thread only.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -30,6 +31,11 @@ class BatchedSprite : public BatchPS_Base {
   // Rebuilds the mesh from the pushed sprites and empties the list.
   void RebuildMesh();
   void Release() override;
+
+ private:
+  // Counts the rebuilds: a sprite pushed twice before one (as in the frame that made the
+  // batch, whose pushes it could not draw yet) is listed once.
+  uint64_t mListGen = 1;
 
  protected:
   void OnEnable() override;
