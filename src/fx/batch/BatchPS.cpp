@@ -7,8 +7,8 @@
 void BatchPS_Local::Awake() {
   mPS = GetComponent<engine::ParticleSystem>();
   if (!mPS) return;
-  arPtOut.resize(static_cast<size_t>(std::max(0, mPS->maxParticles)));
-  arPtTemp.resize(static_cast<size_t>(std::max(0, nMaxParticlePerBatch)));
+  arPtOut.resize(static_cast<size_t>(mPS->maxParticleCount()));
+  arPtTemp.resize(static_cast<size_t>(std::clamp(nMaxParticlePerBatch, 0, engine::ParticleSystem::kParticleLimit)));
 }
 
 void BatchPS_Local::PushParticles(engine::ParticleSystem* ps) {

@@ -33,9 +33,19 @@ void EfBatchWorldEmitter::Update() {
   fTime += dt;
   if (!(fBeginTime <= fTime && fTime <= fEndTime && fEmitRateInv > 0)) return;
   const engine::Vector3 p = transform()->position();
+  // One frame emits at most what the batch can hold; a step too small to move the grid on
+  // ends the frame's emission there.
+  engine::ParticleSystem* ps = batch->mPS.Get();
+  const int cap = ps ? ps->maxParticleCount() : 0;
+  int emitted = 0;
+  auto stuck = [&](float e) { return emitted++ >= cap || e + fEmitRateInv == e; };
   if (eMode == static_cast<int>(eEmitMode::time)) {
     float e = fLastEmitTime;
     while (e < fTime) {
+      if (stuck(e)) {
+        fLastEmitTime = fTime;
+        break;
+      }
       const float f = dt > 0 ? std::clamp((e - oldAge) / dt, 0.0f, 1.0f) : 1.0f;
       EmitAt(engine::Vector3::Lerp(vLastPos, p, f));
       e += fEmitRateInv;
@@ -47,6 +57,10 @@ void EfBatchWorldEmitter::Update() {
     fDistTotal += d;
     float e = fLastEmitDist;
     while (e < fDistTotal) {
+      if (stuck(e)) {
+        fLastEmitDist = fDistTotal;
+        break;
+      }
       const float f = d > 0 ? std::clamp((e - s) / d, 0.0f, 1.0f) : 1.0f;
       EmitAt(engine::Vector3::Lerp(vLastPos, p, f));
       e += fEmitRateInv;

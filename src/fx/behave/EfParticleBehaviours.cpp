@@ -9,7 +9,7 @@ using Space = engine::ParticleSystem::SimulationSpace;
 // Grows the buffer to the system's maximum; true when the gate lets a step of `d` run.
 bool ParticleGate(engine::ParticleSystem* ps, std::vector<engine::ParticleSystem::Particle>& buf, float& lastTime,
                   float& d) {
-  if (static_cast<int>(buf.size()) < ps->maxParticles) buf.resize(static_cast<size_t>(ps->maxParticles));
+  if (static_cast<int>(buf.size()) < ps->maxParticleCount()) buf.resize(static_cast<size_t>(ps->maxParticleCount()));
   const float t = ps->particleTime();
   d = t - lastTime;
   lastTime = t;
@@ -27,7 +27,7 @@ void EfParticleAttract::RegisterFields(engine::ComponentTypeBuilder<EfParticleAt
 
 void EfParticleAttract::Awake() {
   ps = GetComponent<engine::ParticleSystem>();
-  if (ps) arPt.resize(static_cast<size_t>(std::max(0, ps->maxParticles)));
+  if (ps) arPt.resize(static_cast<size_t>(ps->maxParticleCount()));
 }
 
 void EfParticleAttract::Update() {
@@ -69,7 +69,7 @@ void EfParticleWhirl::RegisterFields(engine::ComponentTypeBuilder<EfParticleWhir
 
 void EfParticleWhirl::Awake() {
   ps = GetComponent<engine::ParticleSystem>();
-  if (ps) arPt.resize(static_cast<size_t>(std::max(0, ps->maxParticles)));
+  if (ps) arPt.resize(static_cast<size_t>(ps->maxParticleCount()));
 }
 
 void EfParticleWhirl::Update() {
@@ -104,7 +104,7 @@ void EfParticleEmitFromChildren::RegisterFields(engine::ComponentTypeBuilder<EfP
 void EfParticleEmitFromChildren::Awake() {
   mPS = GetComponent<engine::ParticleSystem>();
   if (!mPS) return;
-  nMaxPt = mPS->maxParticles;
+  nMaxPt = mPS->maxParticleCount();
   if (nMaxPt > 0) arP.resize(static_cast<size_t>(nMaxPt));
 }
 

@@ -56,9 +56,10 @@ void EfRibbonPreGen::RefreshMesh() {
   const float l = cvLengthByTime.length() > 0 ? std::min(0.999f, cvLengthByTime.Evaluate(u)) : 1.0f;
   const float a = cvAlphaByTime.length() > 0 ? std::min(1.0f, cvAlphaByTime.Evaluate(u)) : 1.0f;
   const int head = std::clamp(engine::Mathf::RoundToInt(u * float(N - 1)), 0, N - 1);
-  const int span = engine::Mathf::RoundToInt(l * MaxLengthSec * AnimFPS * GenerationSegPerFrame);
+  // Content values far out of range still give a trail within the samples.
+  const int span = std::clamp(engine::Mathf::RoundToInt(l * MaxLengthSec * AnimFPS * GenerationSegPerFrame), 0, N);
   const int tail = std::max(head - span, 0);
-  const int count = std::clamp(static_cast<int>(std::ceil(l * float(head - tail))), 0, head);
+  const int count = std::clamp(engine::Mathf::ToIntSaturated(std::ceil(l * float(head - tail))), 0, head);
   for (int i = 0; i <= count; ++i) {
     // A one-sample trail has no length to spread u over: it sits at the head, u = 0.
     const float fu = count > 0 ? float(i) / float(count) : 0.0f;

@@ -1,6 +1,7 @@
 #include "fx/helper/TextureHelpers.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "data/TextureMgr.h"
 #include "platform/widgets/TextureWidget.h"
@@ -33,8 +34,8 @@ void AnimationScrollTexture::Update() {
 
 std::optional<AnimationSpriteSheet::Cell> AnimationSpriteSheet::CellAt(double time) const {
   if (uvX < 1 || uvY < 1) return std::nullopt;
-  const int cells = uvX * uvY;
-  int cell = engine::Mathf::RoundToInt(static_cast<float>(time) * fps) % cells;
+  const int64_t cells = int64_t(uvX) * int64_t(uvY);
+  int64_t cell = engine::Mathf::RoundToInt(static_cast<float>(time) * fps) % cells;
   if (cell < 0) cell += cells;
   const engine::Vector2 size(1.0f / float(uvX), 1.0f / float(uvY));
   return Cell{engine::Vector2(size.x * float(cell % uvX), 1.0f - size.y - size.y * float(cell / uvX)), size};

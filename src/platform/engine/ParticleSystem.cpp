@@ -14,18 +14,20 @@ void ParticleSystem::Emit(int count) {
   EmitParams p;
   p.startLifetime = startLifetime;
   if (space() == SimulationSpace::World) p.position = transform()->position();
-  for (int i = 0; i < count; ++i) AddParticle(p);
+  const int n = std::min(count, maxParticleCount() - particleCount());
+  for (int i = 0; i < n; ++i) AddParticle(p);
 }
 
 void ParticleSystem::Emit(const EmitParams& p, int count) {
   if (count < 1) return;
   mEmitted += count;
   ++mEmitCalls;
-  for (int i = 0; i < count; ++i) AddParticle(p);
+  const int n = std::min(count, maxParticleCount() - particleCount());
+  for (int i = 0; i < n; ++i) AddParticle(p);
 }
 
 void ParticleSystem::AddParticle(const EmitParams& p) {
-  if (static_cast<int>(mParticles.size()) >= std::max(0, maxParticles)) return;
+  if (static_cast<int>(mParticles.size()) >= maxParticleCount()) return;
   Particle pt;
   pt.position = p.position;
   pt.velocity = p.velocity;
@@ -44,7 +46,7 @@ int ParticleSystem::GetParticles(Particle* out, int size) const {
 }
 
 void ParticleSystem::SetParticles(const Particle* in, int count) {
-  const int n = in ? std::clamp(count, 0, std::max(0, maxParticles)) : 0;
+  const int n = in ? std::clamp(count, 0, maxParticleCount()) : 0;
   mParticles.assign(in, in + n);
 }
 
@@ -57,8 +59,9 @@ void ParticleSystem::SimulateParticles(float dt) {
   }
   std::erase_if(mParticles, [](const Particle& p) { return p.remainingLifetime <= 0; });
   if (!emissionEnabled || rateOverTime <= 0) return;
-  mEmitCarry += rateOverTime * dt;
-  const int n = static_cast<int>(mEmitCarry);
+  // Whole particles now, the fraction carried; never more than the system can hold.
+  mEmitCarry = std::min(mEmitCarry + rateOverTime * dt, static_cast<float>(kParticleLimit));
+  const int n = Mathf::ToIntSaturated(mEmitCarry);
   mEmitCarry -= static_cast<float>(n);
   if (n > 0) Emit(n);
 }

@@ -55,6 +55,9 @@ class ParticleSystem : public Component {
     Color startColor;
   };
   int maxParticles = 1000;
+  // The most particles any system holds, whatever its template asks.
+  static constexpr int kParticleLimit = 100000;
+  int maxParticleCount() const { return maxParticles < 0 ? 0 : (maxParticles > kParticleLimit ? kParticleLimit : maxParticles); }
   int simulationSpace = 0;  // SimulationSpace
   bool emissionEnabled = true;
   float rateOverTime = 0;   // particles per second while playing
