@@ -66,6 +66,13 @@ TEST_F(Batches, TwoContributorsShowTheirParticlesAtTheirWorldPlacesAtMostTheirSh
   EXPECT_EQ(Shared("local").size(), 5u);
 }
 
+TEST_F(Batches, AContributorSimulatingInWorldSpaceHandsItsPositionsOnAsTheyAre) {
+  engine::ParticleSystem* a = Contributor(Vector3(10, 0, 0), 1);
+  a->simulationSpace = int(engine::ParticleSystem::SimulationSpace::World);
+  Frames(1);
+  ExpectVec(Shared("local")[0].position, Vector3(1, 0, 0));
+}
+
 TEST_F(Batches, AFrameWithoutContributionsLeavesTheLocalBatchEmpty) {
   engine::ParticleSystem* a = Contributor(Vector3(), 2);
   Frames(1);

@@ -17,9 +17,11 @@ void BatchPS_Local::PushParticles(engine::ParticleSystem* ps) {
   if (room <= 0) return;
   const int n = ps->GetParticles(arPtTemp.data(), std::min(static_cast<int>(arPtTemp.size()), room));
   const engine::Transform* tr = ps->transform();
+  // A system simulating in world space already holds world positions.
+  const bool local = ps->space() == engine::ParticleSystem::SimulationSpace::Local;
   for (int i = 0; i < n; ++i) {
     engine::ParticleSystem::Particle& p = arPtTemp[static_cast<size_t>(i)];
-    p.position = tr->TransformPoint(p.position);
+    if (local) p.position = tr->TransformPoint(p.position);
     arPtOut[static_cast<size_t>(nCurPtInBatch + i)] = p;
   }
   nCurPtInBatch += n;

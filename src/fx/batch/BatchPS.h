@@ -24,7 +24,8 @@ class BatchPS_Local : public BatchPS_Base {
   int nCurPtInBatch = 0;
   std::vector<engine::ParticleSystem::Particle> arPtTemp;
 
-  // Adds a system's current particles (at most nMaxParticlePerBatch) at their world positions.
+  // Adds a system's current particles (at most nMaxParticlePerBatch) at their world positions
+  // (a local-space system's carried by its transform).
   void PushParticles(engine::ParticleSystem* ps);
   // Local batches go with the scene.
   void Release() override {}
