@@ -1,5 +1,6 @@
 #include "fx/BatchPSMgr.h"
 
+#include "core/LogMgr.h"
 #include "data/EffectResourceMgr.h"
 #include "fx/batch/BatchPS.h"
 #include "fx/batch/BatchedSprite.h"
@@ -22,6 +23,7 @@ T* GetOrMakeBatch(std::map<std::string, engine::Handle<T>, std::less<>>& map, st
     return nullptr;
   }
   map.insert_or_assign(std::string(name), engine::Handle<T>(batch));
+  LogMgr::Log(LogMgr::LOG_FUNCTION, "Effect batch made:" + std::string(name));
   return batch;
 }
 

@@ -12,10 +12,12 @@
 #include "fx/behave/EfShatter.h"
 #include "fx/behave/EfSprite.h"
 #include "fx/behave/EffectCurveMotion.h"
+#include "fx/helper/AnimationEventReroute.h"
 #include "fx/helper/MotionHelpers.h"
 #include "fx/helper/RenderQueueHelpers.h"
 #include "fx/helper/TextureHelpers.h"
 #include "fx/helper/TimedHelpers.h"
+#include "fx/helper/UIParticleGatherEffect.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Mesh.h"
 
@@ -58,4 +60,6 @@ void RegisterEffectBehaviourComponents(engine::ComponentRegistry& reg) {
   reg.RegisterWithFields<LoopPosition>("LoopPosition");
   reg.RegisterWithFields<CShadowBind>("CShadowBind");
   reg.RegisterWithFields<AnimatorAssign>("AnimatorAssign");
+  reg.RegisterWithFields<AnimationEventReroute>("AnimationEventReroute");
+  reg.RegisterWithFields<UIParticleGatherEffect>("UIParticleGatherEffect");
 }

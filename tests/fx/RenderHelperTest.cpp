@@ -1,10 +1,17 @@
 // The render and animation helpers carried by templates: render queues, deletion and
 // reveal timers, texture scrolling and sheets, texture assignment and position loops.
 #include "FxTestSupport.h"
+#include "fx/behave/EfParticleBehaviours.h"
+#include "fx/helper/AnimationEventReroute.h"
+#include "fx/helper/CShaderParse.h"
 #include "fx/helper/MotionHelpers.h"
 #include "fx/helper/RenderQueueHelpers.h"
 #include "fx/helper/TextureHelpers.h"
 #include "fx/helper/TimedHelpers.h"
+#include "fx/helper/UIParticleGatherEffect.h"
+#include "support/Mutate.h"
+
+#include <random>
 
 namespace {
 
@@ -154,6 +161,99 @@ TEST_F(Helpers, ALoopingObjectComesBackInsideItsBandAndAShadowFollowsOnTheGround
     EXPECT_NEAR(m->position().y, h[1], 1e-4) << h[0];
   }
   ExpectVec(go->transform()->Find("Sh")->position(), Vector3(2, 0.1f, 5));
+}
+
+// Records the messages it is sent.
+class Listener : public engine::Component, public widgets::MessageReceiver {
+ public:
+  std::vector<std::string> heard;
+  bool ReceiveMessage(std::string_view name, const widgets::MessageArg& arg) override {
+    heard.push_back(std::string(name) + ":" + widgets::ArgOr<std::string>(arg, ""));
+    return true;
+  }
+};
+
+TEST_F(Helpers, AnimationEventsArePassedOnByNameAndReroutesThatMeetEndAtOnce) {
+  engine::GameObject* target = eng->CreateGameObject("Target");
+  auto* heard = target->AddComponent<Listener>();
+  engine::GameObject* go = eng->CreateGameObject("Anim");
+  auto* r = go->AddComponent<AnimationEventReroute>();
+  r->goEvent = target;
+  r->sFunc = "OnHit";
+  widgets::SendMessage(go, "OnAnmEvent", std::string("slash"));
+  EXPECT_EQ(heard->heard, (std::vector<std::string>{"OnHit:slash"}));
+  r->sFunc.clear();
+  widgets::SendMessage(go, "OnAnmEvent", std::string("quiet"));
+  EXPECT_EQ(heard->heard.size(), 1u);
+  // Two reroutes pointing at each other, and one at itself, pass each event on once.
+  auto* back = target->AddComponent<AnimationEventReroute>();
+  back->goEvent = go;
+  back->sFunc = "OnAnmEvent";
+  r->sFunc = "OnAnmEvent";
+  widgets::SendMessage(go, "OnAnmEvent", std::string("loop"));
+  EXPECT_EQ(heard->heard.back(), "OnAnmEvent:loop");
+  r->goEvent = go;
+  widgets::SendMessage(go, "OnAnmEvent", std::string("self"));
+}
+
+TEST_F(Helpers, TheGatherEffectStartsOneCachedSystemAndLetsTheShownOnesFly) {
+  auto* g = eng->CreateGameObject("G")->AddComponent<UIParticleGatherEffect>();
+  std::vector<engine::ParticleSystem*> ps;
+  for (int i = 0; i < 2; ++i) {
+    engine::GameObject* go = Make(R"({"name": "P", "components": [{"type": "ParticleSystem"},
+        {"type": "EfParticleAttract"}]})");
+    go->SetActive(false);
+    ps.push_back(go->GetComponent<engine::ParticleSystem>());
+    g->lstPsCached.emplace_back(ps.back());
+  }
+  g->Init(3);  // without its list and grid: nothing changes
+  EXPECT_EQ(g->lstPsCached.size(), 2u);
+  for (int bad : {-1, 2, 99}) g->EmitParticle(bad);
+  EXPECT_FALSE(ps[0]->gameObject()->activeSelf());
+  EXPECT_FALSE(ps[1]->gameObject()->activeSelf());
+  g->EmitParticle(1);
+  EXPECT_TRUE(ps[1]->gameObject()->activeSelf());
+  EXPECT_TRUE(ps[1]->isPlaying());
+  EXPECT_EQ(ps[1]->particleTime(), 0.0f);
+  EXPECT_FALSE(ps[1]->GetComponent<EfParticleAttract>()->enabled());
+  g->OpenAttract();
+  EXPECT_TRUE(ps[1]->GetComponent<EfParticleAttract>()->enabled());
+  EXPECT_FALSE(ps[0]->GetComponent<EfParticleAttract>()->enabled() && ps[0]->gameObject()->activeSelf());
+}
+
+constexpr const char* kShader = R"SH(// a comment with Shader "Not/This"
+Shader "Effect/Dissolve Add" {
+  Properties {
+    _MainTex ("Base (RGB)", 2D) = "white" {}
+    [NoScaleOffset] _Mask ("Mask, alpha", 2D) = "black" {}
+    _TintColor ("Tint", Color) = (1, 1, 1, 1)
+    # _Hidden ("Hidden", 2D) = "white" {}
+    _MainTex ("Again", 2D) = "white" {}
+    _Cut ("Cut", Range(0, 1)) = 0.5
+  }
+  SubShader { Pass { } }
+}
+Properties { _SecondTex ("Second", 2D) = "gray" {} }
+)SH";
+
+TEST(ShaderParse, NameAndTwoDTexturePropertiesOncePerName) {
+  CShaderParse::CInfo info = CShaderParse::ParseText(kShader, "dissolve.shader");
+  EXPECT_EQ(info.ShaderName(), "Effect/Dissolve Add");
+  EXPECT_EQ(info.ShaderFileName(), "dissolve.shader");
+  EXPECT_EQ(info.lisTextureProperty, (std::vector<std::string>{"_MainTex", "_Mask", "_SecondTex"}));
+  EXPECT_EQ(CShaderParse::s_asCommonTextureProperty.size(), 17u);
+  EXPECT_TRUE(CShaderParse::Parse("/nonexistent/x.shader").lisTextureProperty.empty());
+}
+
+TEST(ShaderParse, DamagedShaderTextGivesWhatCanBeReadAndNeverFails) {
+  std::mt19937 rng(1228);
+  for (int i = 0; i < 2000; ++i) {
+    const std::string bad = testsupport::Mutate(kShader, rng);
+    CShaderParse::CInfo info = CShaderParse::ParseText(bad);
+    EXPECT_LE(info.lisTextureProperty.size(), 4u);
+    for (const std::string& p : info.lisTextureProperty) EXPECT_FALSE(p.empty());
+    EXPECT_LE(info.sShaderName.size(), bad.size());
+  }
 }
 
 }  // namespace

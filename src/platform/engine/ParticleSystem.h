@@ -73,6 +73,12 @@ class ParticleSystem : public Component {
   void Emit(const EmitParams& p, int count);
   // Moves, ages and emits over `dt`; the engine does it each frame while the system plays.
   void SimulateParticles(float dt);
+  // Back to time 0 without particles.
+  void RestartParticles() {
+    mParticles.clear();
+    mParticleTime = 0;
+    mEmitCarry = 0;
+  }
 
   static void RegisterFields(ComponentTypeBuilder<ParticleSystem>& b) {
     b.Field("playOnAwake", &ParticleSystem::playOnAwake)
