@@ -12,6 +12,7 @@
 #include "fx/behave/EffectCurveMotion.h"
 #include "platform/engine/Mesh.h"
 #include "scene/GroundSlopeCalc.h"
+#include "core/ClientSettings.h"
 
 namespace {
 
@@ -268,6 +269,46 @@ TEST_F(Behaviours, PlacementFollowsItsBindPointAndTurnsByItsMode) {
   ExpectVec(fx->transform()->Find("NoLook")->position(), Vector3(7, 7, 7));  // needs its look target
   EXPECT_NEAR(fx->transform()->Find("Ground")->position().y, 0.8f, 1e-4);
   GroundSlopeCalc::Instance().Init(Vector3(), Vector3());
+}
+
+TEST_F(Behaviours, RotationLocksFollowTheMainCameraAndBillboardsFaceTheLayersCamera) {
+  engine::GameObject* cam = Make(R"({"name": "Cam", "tag": "MainCamera", "transform": {"position": [0, 10, -10],
+      "rotation": [45, 30, 0]}, "components": [{"type": "Camera"}]})");
+  const struct {
+    int type;
+    Vector3 forward;
+  } cases[] = {
+      {1, engine::Vector3(cam->transform()->forward().x, 0, cam->transform()->forward().z).Normalized()},
+      {0, cam->transform()->forward()},
+      {2, Vector3(0, 0, 1)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    engine::GameObject* go = Make(R"({"name": "L", "transform": {"rotation": [10, 20, 30]},
+        "components": [{"type": "EfLockRotation", "fields": {"eType": )" + std::to_string(c.type) + "}}]}");
+    ExpectVec(go->transform()->forward(), c.forward);  // locked when enabled
+  }
+  engine::GameObject* bb = Make(R"({"name": "B", "transform": {"position": [0, 10, 10]},
+      "components": [{"type": "EfBind", "fields": {"eMode": 1}}]})");
+  Frames(1);
+  ExpectVec(bb->transform()->forward(), Vector3(0, 0, -1));
+  // Without a camera for its layer a billboard keeps its rotation.
+  bb->SetLayer(7);
+  cam->GetComponent<engine::Camera>()->cullingMask = 1;
+  Make(R"({"name": "B2", "components": [{"type": "EfBind", "fields": {"eMode": 1}}]})")->SetLayer(7);
+  Frames(1);
+}
+
+TEST_F(Behaviours, PowerSavingSwitchesOffOptionalSubNodes) {
+  const bool was = ClientSettings::bCheckIgnoreSubNodeEffect;
+  for (bool on : {false, true}) {
+    ClientSettings::bCheckIgnoreSubNodeEffect = on;
+    engine::GameObject* opt = Make(R"({"name": "O", "components": [{"type": "EfShowConfig", "fields": {"m_CanOptimizeSceneEffect": true}}]})");
+    engine::GameObject* keep = Make(R"({"name": "K", "components": [{"type": "EfShowConfig"}]})");
+    EXPECT_EQ(opt->activeSelf(), !on);
+    EXPECT_TRUE(keep->activeSelf());
+  }
+  ClientSettings::bCheckIgnoreSubNodeEffect = was;
 }
 
 TEST_F(Behaviours, CurveMotionRunsFromTheStartPoseAndAnAxisWithoutKeysKeepsItsScale) {
