@@ -26,6 +26,7 @@
 #include "platform/engine/AssetBundle.h"
 #include "platform/engine/Mesh.h"
 #include "platform/engine/ParticleSystem.h"
+#include "platform/engine/Template.h"
 
 namespace clienttest {
 namespace {
@@ -149,9 +150,13 @@ TEST_F(EffectsLoopbackTest, TheFightsSceneEffectFeedsItsBatchesAndTheSceneChange
   auto found = UIBattlePerformance::fnSceneEffectNodes(root->gameObject());
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(found[0].Get(), node->gameObject());
-  // No effect part of the hero's model is bound to a bone.
+  // A model's effect parts bound to bones are collected, inactive ones too.
   ASSERT_TRUE(PlayerModel::fnCollectEfBind);
   EXPECT_TRUE(PlayerModel::fnCollectEfBind(root->gameObject()).empty());
+  engine::GameObject* model = eng->Instantiate(engine::Template::FromJson(R"({"name": "Model", "children": [
+      {"name": "Bip01", "active": false, "children": [{"name": "Glow", "components": [{"type": "EfBind"}]}]}]})", nullptr));
+  ASSERT_TRUE(model);
+  EXPECT_EQ(PlayerModel::fnCollectEfBind(model).size(), 1u);
 
   engine::Handle<BatchPS_World> w(world);
   ChangeScene(122, 123);
