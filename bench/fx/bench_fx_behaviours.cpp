@@ -105,12 +105,23 @@ struct Plain {
   }
 };
 
+// The attraction's pass over a plain array of particles: the removal test and the compaction
+// in place, without reading them from and writing them back to a system.
 void PlainPull(benchmark::State& state) {
-  Plain p;
+  std::vector<Particle> pts = Cloud();
   const engine::Vector3 t(25, 3, 3);
+  const float radius = 0, force = 0.01f, d = 0.02f;
   Counted(state, [&] {
-    for (size_t i = 0; i < p.pos.size(); ++i) p.vel[i] += (t - p.pos[i]) * 0.01f * 0.02f;
-    benchmark::DoNotOptimize(p.vel.data());
+    size_t kept = 0;
+    for (size_t i = 0; i < pts.size(); ++i) {
+      Particle p = pts[i];
+      const engine::Vector3 v = t - p.position;
+      if (v.SqrMagnitude() < radius * radius) continue;
+      p.velocity += v * force * d;
+      pts[kept++] = p;
+    }
+    benchmark::DoNotOptimize(pts.data());
+    benchmark::DoNotOptimize(kept);
   });
 }
 BENCHMARK(PlainPull)->Name("target/particle_attract_2000/anchor");
@@ -153,6 +164,8 @@ void SpriteRebuild(benchmark::State& state) {
     s->transform()->SetEulerAngles(engine::Vector3(0, 0, float(i)));
     sprites.push_back(s->AddComponent<EfSprite>());
   }
+  for (EfSprite* s : sprites) batch->PushSprite(s);  // the first frame sizes the buffers
+  batch->RebuildMesh();
   long allocs = 0;
   for (auto _ : state) {
     const long before = Allocs();

@@ -31,15 +31,24 @@ void BatchedSprite::RebuildMesh() {
     arUV.assign(4 * n, engine::Vector2());
     arInd.assign(6 * n, 0);
   }
+  // The batch object's inverse pose once, each sprite's pose once: four corners per sprite.
   const engine::Transform* self = transform();
+  const engine::Vector3 bpos = self->position();
+  const engine::Quaternion binv = self->rotation().Inverse();
+  const engine::Vector3 bs = self->lossyScale();
+  const engine::Vector3 binvScale(bs.x != 0 ? 1 / bs.x : 0, bs.y != 0 ? 1 / bs.y : 0, bs.z != 0 ? 1 / bs.z : 0);
+  const engine::Vector3 corners[4] = {_V00, _V01, _V11, _V10};
   for (size_t k = 0; k < n; ++k) {
     const engine::Transform* tr = lstSprite[k]->transform();
+    const engine::Vector3 pos = tr->position();
+    const engine::Quaternion rot = tr->rotation();
+    const engine::Vector3 sc = tr->lossyScale();
     const size_t b = 4 * k;
     const int bi = static_cast<int>(b);
-    arVtxPos[b] = self->InverseTransformPoint(tr->TransformPoint(_V00));
-    arVtxPos[b + 1] = self->InverseTransformPoint(tr->TransformPoint(_V01));
-    arVtxPos[b + 2] = self->InverseTransformPoint(tr->TransformPoint(_V11));
-    arVtxPos[b + 3] = self->InverseTransformPoint(tr->TransformPoint(_V10));
+    for (size_t j = 0; j < 4; ++j) {
+      const engine::Vector3 world = pos + rot * engine::Vector3::Scale(corners[j], sc);
+      arVtxPos[b + j] = engine::Vector3::Scale(binv * (world - bpos), binvScale);
+    }
     arUV[b] = _UV00;
     arUV[b + 1] = _UV01;
     arUV[b + 2] = _UV11;
