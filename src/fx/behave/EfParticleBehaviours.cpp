@@ -4,10 +4,10 @@
 
 namespace {
 
-using Space = engine::ParticleSystem::SimulationSpace;
+using BehaviourSpace = engine::ParticleSystem::SimulationSpace;
 
 // Grows the buffer to the system's maximum; true when the gate lets a step of `d` run.
-bool ParticleGate(engine::ParticleSystem* ps, std::vector<engine::ParticleSystem::Particle>& buf, float& lastTime,
+bool BehaviourParticleGate(engine::ParticleSystem* ps, std::vector<engine::ParticleSystem::Particle>& buf, float& lastTime,
                   float& d) {
   if (static_cast<int>(buf.size()) < ps->maxParticleCount()) buf.resize(static_cast<size_t>(ps->maxParticleCount()));
   const float t = ps->particleTime();
@@ -34,14 +34,14 @@ void EfParticleAttract::Update() {
   if (!ps || !trAttract) return;
   float d = 0;
   // Runs only while enabled, since the engine steps only enabled components.
-  if (ParticleGate(ps.Get(), arPt, fLastTime, d)) Flight(d);
+  if (BehaviourParticleGate(ps.Get(), arPt, fLastTime, d)) Flight(d);
 }
 
 void EfParticleAttract::Flight(float d) {
   if (!ps || !trAttract || arPt.empty()) return;
   const int n = ps->GetParticles(arPt.data(), static_cast<int>(arPt.size()));
   engine::Vector3 target = trAttract->transform()->position();
-  if (ps->space() == Space::Local) target = transform()->InverseTransformPoint(target);
+  if (ps->space() == BehaviourSpace::Local) target = transform()->InverseTransformPoint(target);
   int kept = 0;
   for (int i = 0; i < n; ++i) {
     engine::ParticleSystem::Particle p = arPt[static_cast<size_t>(i)];
@@ -75,15 +75,15 @@ void EfParticleWhirl::Awake() {
 void EfParticleWhirl::Update() {
   if (!ps || !trCenter) return;
   float d = 0;
-  if (ParticleGate(ps.Get(), arPt, fLastTime, d)) Flight(d);
+  if (BehaviourParticleGate(ps.Get(), arPt, fLastTime, d)) Flight(d);
 }
 
 void EfParticleWhirl::Flight(float d) {
   if (!ps || !trCenter || arPt.empty()) return;
   engine::Vector3 centre = trCenter->transform()->position();
   switch (ps->space()) {
-    case Space::World: break;
-    case Space::Local: centre = transform()->InverseTransformPoint(centre); break;
+    case BehaviourSpace::World: break;
+    case BehaviourSpace::Local: centre = transform()->InverseTransformPoint(centre); break;
     default: return;
   }
   const int n = ps->GetParticles(arPt.data(), static_cast<int>(arPt.size()));

@@ -4,7 +4,7 @@
 #include "scene/GroundSlopeCalc.h"
 
 namespace {
-engine::Camera* MainCamera(engine::Engine& eng) {
+engine::Camera* LockMainCamera(engine::Engine& eng) {
   engine::GameObject* go = eng.FindWithTag("MainCamera");
   return go ? go->GetComponent<engine::Camera>() : nullptr;
 }
@@ -57,7 +57,7 @@ void EfLook::LateUpdate() {
 }
 
 void EfLockRotation::ForceLock() {
-  engine::Camera* cam = MainCamera(engine());
+  engine::Camera* cam = LockMainCamera(engine());
   engine::Quaternion q = engine::Quaternion::Identity();
   if (cam && eType == static_cast<int>(eLockType::eMainCamXZ)) {
     engine::Vector3 f = cam->transform()->forward();

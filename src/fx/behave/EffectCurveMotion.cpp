@@ -5,15 +5,15 @@
 
 namespace {
 template <class T>
-void CurveField(engine::ComponentTypeBuilder<T>& b, const char* name, engine::AnimationCurve T::*m) {
+void EffectCurveFieldOf(engine::ComponentTypeBuilder<T>& b, const char* name, engine::AnimationCurve T::*m) {
   b.FieldWith(name, [m](T& c, const nlohmann::json& j) { c.*m = ReadEffectCurve(j); });
 }
 }  // namespace
 
 void EffectMove::RegisterFields(engine::ComponentTypeBuilder<EffectMove>& b) {
-  CurveField(b, "cvX", &EffectMove::cvX);
-  CurveField(b, "cvY", &EffectMove::cvY);
-  CurveField(b, "cvZ", &EffectMove::cvZ);
+  EffectCurveFieldOf(b, "cvX", &EffectMove::cvX);
+  EffectCurveFieldOf(b, "cvY", &EffectMove::cvY);
+  EffectCurveFieldOf(b, "cvZ", &EffectMove::cvZ);
 }
 
 void EffectMove::Update() {
@@ -24,7 +24,7 @@ void EffectMove::Update() {
 
 void EffectRotate::RegisterFields(engine::ComponentTypeBuilder<EffectRotate>& b) {
   b.Field("bAxisX", &EffectRotate::bAxisX).Field("bAxisY", &EffectRotate::bAxisY).Field("bAxisZ", &EffectRotate::bAxisZ);
-  CurveField(b, "cvRotAngle", &EffectRotate::cvRotAngle);
+  EffectCurveFieldOf(b, "cvRotAngle", &EffectRotate::cvRotAngle);
 }
 
 void EffectRotate::Update() {
@@ -39,9 +39,9 @@ void EffectRotate::Update() {
 }
 
 void EffectScale::RegisterFields(engine::ComponentTypeBuilder<EffectScale>& b) {
-  CurveField(b, "cvScaleX", &EffectScale::cvScaleX);
-  CurveField(b, "cvScaleY", &EffectScale::cvScaleY);
-  CurveField(b, "cvScaleZ", &EffectScale::cvScaleZ);
+  EffectCurveFieldOf(b, "cvScaleX", &EffectScale::cvScaleX);
+  EffectCurveFieldOf(b, "cvScaleY", &EffectScale::cvScaleY);
+  EffectCurveFieldOf(b, "cvScaleZ", &EffectScale::cvScaleZ);
 }
 
 void EffectScale::Update() {

@@ -1,14 +1,14 @@
 #include "fx/helper/AnimationEventReroute.h"
 
 namespace {
-bool gRerouting = false;  // reroutes that point at each other (or at themselves) would never end
+bool gAnmEventRerouting = false;  // reroutes that point at each other (or at themselves) would never end
 }  // namespace
 
 void AnimationEventReroute::OnAnmEvent(const std::string& text) {
-  if (!goEvent || sFunc.empty() || gRerouting) return;
-  gRerouting = true;
+  if (!goEvent || sFunc.empty() || gAnmEventRerouting) return;
+  gAnmEventRerouting = true;
   widgets::SendMessage(goEvent.Get(), sFunc, text);
-  gRerouting = false;
+  gAnmEventRerouting = false;
 }
 
 bool AnimationEventReroute::ReceiveMessage(std::string_view name, const widgets::MessageArg& arg) {

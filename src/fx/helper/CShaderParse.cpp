@@ -17,14 +17,14 @@ void CShaderParse::CInfo::AddTextureProperty(const std::string& name) {
 
 namespace {
 
-std::string_view Trim(std::string_view s) {
+std::string_view ShaderTextTrim(std::string_view s) {
   const size_t b = s.find_first_not_of(" \t\r\n");
   if (b == std::string_view::npos) return {};
   return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
 }
 
 // The text with "//" and "#" comments cut to their line ends.
-std::string WithoutComments(std::string_view text) {
+std::string ShaderWithoutComments(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   bool inQuote = false;
@@ -42,28 +42,28 @@ std::string WithoutComments(std::string_view text) {
   return out;
 }
 
-bool IsWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+bool ShaderWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
 // The position after the whole word `w` at or after `from`, or npos.
-size_t FindWord(std::string_view s, std::string_view w, size_t from) {
+size_t FindShaderWord(std::string_view s, std::string_view w, size_t from) {
   for (size_t p = s.find(w, from); p != std::string_view::npos; p = s.find(w, p + 1)) {
-    const bool startOk = p == 0 || !IsWordChar(s[p - 1]);
-    const bool endOk = p + w.size() >= s.size() || !IsWordChar(s[p + w.size()]);
+    const bool startOk = p == 0 || !ShaderWordChar(s[p - 1]);
+    const bool endOk = p + w.size() >= s.size() || !ShaderWordChar(s[p + w.size()]);
     if (startOk && endOk) return p + w.size();
   }
   return std::string_view::npos;
 }
 
 // One property declaration: NAME ( "label", TYPE ) = default.
-void ReadProperty(std::string_view decl, CShaderParse::CInfo& info) {
-  decl = Trim(decl);
+void ReadShaderProperty(std::string_view decl, CShaderParse::CInfo& info) {
+  decl = ShaderTextTrim(decl);
   while (!decl.empty() && decl.front() == '[') {  // attributes before the name
     const size_t close = decl.find(']');
     if (close == std::string_view::npos) return;
-    decl = Trim(decl.substr(close + 1));
+    decl = ShaderTextTrim(decl.substr(close + 1));
   }
   size_t n = 0;
-  while (n < decl.size() && IsWordChar(decl[n])) ++n;
+  while (n < decl.size() && ShaderWordChar(decl[n])) ++n;
   if (n == 0) return;
   const size_t eq = decl.find('=', n);
   const size_t open = decl.find('(', n);
@@ -72,7 +72,7 @@ void ReadProperty(std::string_view decl, CShaderParse::CInfo& info) {
   if (close == std::string_view::npos || close < open) return;
   std::string_view inner = decl.substr(open + 1, close - open - 1);
   const size_t comma = inner.rfind(',');
-  if (Trim(comma == std::string_view::npos ? inner : inner.substr(comma + 1)) == "2D")
+  if (ShaderTextTrim(comma == std::string_view::npos ? inner : inner.substr(comma + 1)) == "2D")
     info.AddTextureProperty(std::string(decl.substr(0, n)));
 }
 
@@ -81,14 +81,14 @@ void ReadProperty(std::string_view decl, CShaderParse::CInfo& info) {
 CShaderParse::CInfo CShaderParse::ParseText(std::string_view raw, std::string fileName) {
   CInfo info;
   info.sShaderFileName = std::move(fileName);
-  const std::string text = WithoutComments(raw);
+  const std::string text = ShaderWithoutComments(raw);
   const std::string_view s = text;
-  if (size_t p = FindWord(s, "Shader", 0); p != std::string_view::npos) {
+  if (size_t p = FindShaderWord(s, "Shader", 0); p != std::string_view::npos) {
     const size_t q1 = s.find('"', p);
     const size_t q2 = q1 == std::string_view::npos ? q1 : s.find('"', q1 + 1);
     if (q2 != std::string_view::npos) info.sShaderName = std::string(s.substr(q1 + 1, q2 - q1 - 1));
   }
-  for (size_t p = FindWord(s, "Properties", 0); p != std::string_view::npos; p = FindWord(s, "Properties", p)) {
+  for (size_t p = FindShaderWord(s, "Properties", 0); p != std::string_view::npos; p = FindShaderWord(s, "Properties", p)) {
     const size_t open = s.find('{', p);
     if (open == std::string_view::npos) break;
     // Each declaration ends with its line; braces of default values nest inside the block.
@@ -98,7 +98,7 @@ CShaderParse::CInfo CShaderParse::ParseText(std::string_view raw, std::string fi
       if (s[i] == '{') ++depth;
       else if (s[i] == '}') --depth;
       if (s[i] == '\n' || depth == 0) {
-        ReadProperty(s.substr(lineStart, i - lineStart), info);
+        ReadShaderProperty(s.substr(lineStart, i - lineStart), info);
         lineStart = i + 1;
       }
     }

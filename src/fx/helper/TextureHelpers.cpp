@@ -9,7 +9,7 @@
 #include "platform/engine/Renderer.h"
 
 namespace {
-float Wrap01(float v) {
+float UVWrap01(float v) {
   v -= std::floor(v);
   return v >= 1.0f ? 0.0f : v;
 }
@@ -21,7 +21,7 @@ void UVScroll::Update() {
   const auto& mats = r->materials();
   if (size_t(nMtrlIndex) >= mats.size() || !mats[size_t(nMtrlIndex)]) return;
   const float dt = engine().time().deltaTime;
-  vCurUV = engine::Vector2(Wrap01(vCurUV.x + vUVSpeed.x * dt), Wrap01(vCurUV.y + vUVSpeed.y * dt));
+  vCurUV = engine::Vector2(UVWrap01(vCurUV.x + vUVSpeed.x * dt), UVWrap01(vCurUV.y + vUVSpeed.y * dt));
   mats[size_t(nMtrlIndex)]->SetTextureOffset(sTexture, vCurUV);
 }
 

@@ -4,7 +4,7 @@
 #include "platform/engine/GameObject.h"
 
 namespace {
-void SetAttract(engine::ParticleSystem* ps, bool on) {
+void SetGatherAttract(engine::ParticleSystem* ps, bool on) {
   if (auto* a = ps->GetComponent<EfParticleAttract>()) a->SetEnabled(on);
 }
 }  // namespace
@@ -26,7 +26,7 @@ void UIParticleGatherEffect::Init(int count) {
   for (auto& h : lstPsCached)
     if (engine::ParticleSystem* ps = h.Get()) {
       ps->gameObject()->SetActive(false);
-      SetAttract(ps, false);
+      SetGatherAttract(ps, false);
     }
 }
 
@@ -37,11 +37,11 @@ void UIParticleGatherEffect::EmitParticle(int index) {
   ps->gameObject()->SetActive(true);
   ps->RestartParticles();
   ps->Play();
-  SetAttract(ps, false);
+  SetGatherAttract(ps, false);
   RefreshRenderQueue();
 }
 
 void UIParticleGatherEffect::OpenAttract() {
   for (auto& h : lstPsCached)
-    if (engine::ParticleSystem* ps = h.Get(); ps && ps->gameObject()->activeInHierarchy()) SetAttract(ps, true);
+    if (engine::ParticleSystem* ps = h.Get(); ps && ps->gameObject()->activeInHierarchy()) SetGatherAttract(ps, true);
 }
