@@ -42,6 +42,9 @@ const std::vector<std::pair<std::string, std::string>> kEffects = {
                                               "rateOverTime": 20, "startLifetime": 5}},
         {"type": "EfParticleAttract", "fields": {"trAttract": {"ref": "Heart"}, "fAttractSpeed": 0.5, "fRadiusDestroy": 0.01}},
         {"type": "EfBatchLocalSubPS", "fields": {"sBatchName": "tmotes"}}]},
+      {"name": "PS2", "transform": {"position": [0, 0, 3]}, "components": [
+        {"type": "ParticleSystem", "fields": {"maxParticles": 5}},
+        {"type": "EfBatchLocalSubPS", "fields": {"sBatchName": "tmotes"}}]},
       {"name": "Wisp", "components": [{"type": "EfBatchWorldEmitter", "fields": {"sBatchName": "tsparks", "eMode": 1,
                                                                                  "fEmitRate": 2, "fEndTime": 100}}]},
       {"name": "Flare", "components": [{"type": "EfSprite", "fields": {"sBatchName": "tflares"}}]}]})"},
@@ -123,6 +126,12 @@ TEST_F(EffectsLoopbackTest, TheFightsSceneEffectFeedsItsBatchesAndTheSceneChange
   ASSERT_TRUE(node);
   ASSERT_TRUE(node->goEff()) << "the scene effect comes from the effect bundles";
   engine::GameObject* eff = node->goEff();
+  // The second contributor simulates in its own space: one particle 1 to its right.
+  auto* ps2 = eff->transform()->Find("PS2")->gameObject()->GetComponent<engine::ParticleSystem>();
+  engine::ParticleSystem::Particle one;
+  one.position = engine::Vector3(1, 0, 0);
+  one.remainingLifetime = 100;
+  ps2->SetParticles(&one, 1);
   eff->transform()->Find("Wisp")->SetLocalPosition(engine::Vector3(0, 0, 0));
   Frames(10);
   eff->transform()->Find("Wisp")->SetLocalPosition(engine::Vector3(1.5f, 0, 0));
@@ -139,6 +148,13 @@ TEST_F(EffectsLoopbackTest, TheFightsSceneEffectFeedsItsBatchesAndTheSceneChange
   local->mPS->GetParticles(pts.data(), int(pts.size()));
   EXPECT_NEAR(pts[0].position.x, 10, 1.0f);
   EXPECT_GT(pts[0].velocity.SqrMagnitude(), 0.0f);  // flying at the heart
+  const engine::Vector3 node2 = eff->transform()->Find("PS2")->position();
+  int fromSecond = 0;
+  for (const auto& p : pts)
+    if ((p.position - (node2 + engine::Vector3(1, 0, 0))).SqrMagnitude() < 1e-6f) ++fromSecond;
+  EXPECT_EQ(fromSecond, 1) << "both contributors are drawn, the second at its world place";
+  EXPECT_NEAR(node2.x, 10, 1e-4);
+  EXPECT_NEAR(node2.z, 3, 1e-4);
   EXPECT_EQ(world->mPS->particleCount(), 3);          // 1.5 units at 2 a unit
   ASSERT_TRUE(sprites->mRenderMesh);
   EXPECT_EQ(sprites->mRenderMesh->vertexCount(), 4);
