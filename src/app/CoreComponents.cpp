@@ -12,6 +12,7 @@
 #include "core/PubAudioPlayer.h"
 #include "features/pve/UIBattleAutoProcess.h"
 #include "features/role/UIRoleView.h"
+#include "fx/EffectBehaviourComponents.h"
 #include "features/social/UIRulingBattleMatch.h"
 #include "features/standings/StandingsComponents.h"
 #include "item/ItemComponents.h"
@@ -54,6 +55,7 @@ void RegisterCoreComponents(engine::Engine& eng) {
   RegisterDropComponents(reg);     // drop objects, their root and the flying pickups
   RegisterShootComponents(eng);    // projectiles, their boxes, scene objects, force fields, spheres
   RegisterBattleComponents(reg);   // the battle zone, the HUD and the public-effect container
+  RegisterEffectBehaviourComponents(reg);  // effect behaviours, batches and render helpers
   eng.resources().RegisterTemplate("Prefab/GameFramework", OneComponentTemplate<EngineFramework>("GameFramework"));
   PubAudioPlayer::Register(eng);  // its component type, fields and start-up template
   RegisterUIComponents(eng);      // the widget toolkit's and the form framework's types

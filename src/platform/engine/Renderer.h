@@ -48,7 +48,38 @@ class Material {
   }
   void SetFloat(std::string_view prop, float v) { mFloats.insert_or_assign(std::string(prop), v); }
 
+  // Named colours, texture names and texture offsets/scales of the effect components.
+  // An unset colour reads white, an unset offset (0, 0), an unset scale (1, 1).
+  Color GetColor(std::string_view prop) const {
+    auto it = mColors.find(prop);
+    return it == mColors.end() ? Color{} : it->second;
+  }
+  void SetColor(std::string_view prop, Color c) { mColors.insert_or_assign(std::string(prop), c); }
+  bool HasColor(std::string_view prop) const { return mColors.find(prop) != mColors.end(); }
+  std::string GetTexture(std::string_view prop) const {
+    auto it = mTextures.find(prop);
+    return it == mTextures.end() ? std::string() : it->second;
+  }
+  void SetTexture(std::string_view prop, std::string texture) {
+    if (prop == "_MainTex") mainTexture = texture;
+    mTextures.insert_or_assign(std::string(prop), std::move(texture));
+  }
+  Vector2 GetTextureOffset(std::string_view prop) const {
+    auto it = mTexOffsets.find(prop);
+    return it == mTexOffsets.end() ? Vector2() : it->second;
+  }
+  void SetTextureOffset(std::string_view prop, Vector2 v) { mTexOffsets.insert_or_assign(std::string(prop), v); }
+  Vector2 GetTextureScale(std::string_view prop) const {
+    auto it = mTexScales.find(prop);
+    return it == mTexScales.end() ? Vector2(1, 1) : it->second;
+  }
+  void SetTextureScale(std::string_view prop, Vector2 v) { mTexScales.insert_or_assign(std::string(prop), v); }
+
  private:
+  std::map<std::string, Color, std::less<>> mColors;
+  std::map<std::string, std::string, std::less<>> mTextures;
+  std::map<std::string, Vector2, std::less<>> mTexOffsets, mTexScales;
+
   int mRenderQueue = -1;
   std::map<std::string, float, std::less<>> mFloats;
 };
