@@ -10,7 +10,6 @@
 #include "battle/BattleStatistic.h"
 #include "battle/UIBattleWin.h"
 #include "platform/engine/GameObject.h"
-#include "ui/UIGrid.h"
 
 namespace {
 bool TeamDamageIsMe(const Player* pl) {

@@ -15,9 +15,9 @@
 #include "platform/widgets/Message.h"
 #include "platform/widgets/Sprite.h"
 #include "ui/UIList.h"
+#include "ui/UIWidgetRepositioner.h"
 
 class Player;
-class UIGrid;
 
 class UIBattleTeamPVEPlayerDamage : public UIListItem, public widgets::MessageReceiver {
  public:
