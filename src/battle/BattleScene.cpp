@@ -28,6 +28,8 @@
 #include "battle/UIBattleStarPl.h"
 #include "battle/UIBattleTeamPanels.h"
 #include "battle/UIBattleArenaSucc.h"
+#include "battle/UIBattleBountyPVESucc.h"
+#include "battle/UIBattleDungeonSucc.h"
 #include "battle/UIBattlePVEWin.h"
 #include "battle/UIBattleTeamPVECardFlip.h"
 #include "battle/UIBattlePause.h"
@@ -35,6 +37,9 @@
 #include "battle/UIBattleReliveTimed.h"
 #include "battle/UIBattleResultParts.h"
 #include "battle/UIBattleWin.h"
+#include "battle/UIBountyPVECardFlip.h"
+#include "battle/UICardFlip.h"
+#include "battle/UIDungeonCardFlip.h"
 #include "mode/BattlePubEffectContainer.h"
 #include "core/ClientSettings.h"
 #include "core/LogMgr.h"
@@ -415,5 +420,12 @@ void RegisterBattleComponents(engine::ComponentRegistry& reg) {
   reg.RegisterWithFields<UIBattleReliveBreakThrough>("UIBattleReliveBreakThrough");
   reg.RegisterWithFields<UIBattleArenaSucc>("UIBattleArenaSucc");
   reg.RegisterWithFields<UIBattleTeamPVECardFlip>("UIBattleTeamPVECardFlip");
+  reg.RegisterWithFields<UICardFlipCard>("UICardFlipCard");
+  reg.RegisterWithFields<UICardFlip>("UICardFlip");
+  reg.RegisterWithFields<UIDungeonCardFlipCard>("UIDungeonCardFlipCard");
+  reg.RegisterWithFields<UIDungeonCardFlip>("UIDungeonCardFlip");
+  reg.RegisterWithFields<UIBountyPVECardFlip>("UIBountyPVECardFlip");
+  reg.RegisterWithFields<UIBattleBountyPVESucc>("UIBattleBountyPVESucc");
+  reg.RegisterWithFields<UIBattleDungeonSucc>("UIBattleDungeonSucc");
   reg.Register<BattlePubEffectContainer>("BattlePubEffectContainer");
 }
