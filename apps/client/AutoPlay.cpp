@@ -1,6 +1,7 @@
 #include "AutoPlay.h"
 
 #include "AutoArena.h"
+#include "AutoBounty.h"
 #include "AutoChat.h"
 #include "AutoDuel.h"
 #include "AutoFight.h"
@@ -40,6 +41,7 @@ void AddAutoPlayer(engine::Engine& e) {
   walker->AddComponent<AutoTeamFight>();  // and goes into the team's fight with its mate
   walker->AddComponent<AutoDuel>();       // and then duels her
   walker->AddComponent<AutoArena>();      // and fights a robot in the arena
+  walker->AddComponent<AutoBounty>();     // and ends with a bounty and its result cards
 }
 
 void AddScriptedAccount(engine::Engine& e, const std::string& sScript) {
