@@ -464,6 +464,80 @@ TEST_F(CardFlipTest, DecoysComeFromTheGroupWithoutTheRewardsItem) {
   EXPECT_EQ(kept, (std::multiset<int32_t>(std::begin(kDecoys), std::end(kDecoys)))) << "a shuffle loses nothing";
 }
 
+// The plain presentation row: dealt face down and unpickable, pickable with its 60 s
+// count-down at the shuffle's end; left alone the count-down picks one card, a touch picks
+// first and hides it; either way the reward shows on the pick, the decoys stay face down, and
+// the owner hears of it once, 0.3 s later.
+TEST_F(CardFlipTest, ThePresentationRowRevealsOnePickAndCallsItsOwnerOnce) {
+  EnterCategory(kAtlasCate, "UIBattleDungeonSucc");
+  std::string cards;
+  for (int i = 1; i <= 4; ++i) {
+    const std::string n = "Card" + std::to_string(i);
+    cards += std::string(i > 1 ? ", " : "") + R"({"name": ")" + n + R"(", "layer": 5, "components": [
+        {"type": "UICardFlipCard", "fields": {"btnItem": {"ref": ")" + n + R"(/Item"}, "ant": {"ref": ")" + n +
+             R"("}, "btnClick": {"ref": ")" + n + R"(/Click"}, "goEvent": {"ref": ""}}}, {"type": "widgets.Animator"}],
+        "children": [{"name": "Item", "layer": 5, "components": [{"type": "UIItemButton"}]},
+          {"name": "Click", "layer": 5, "components": [{"type": "widgets.Button", "fields": {
+            "onClickTarget": {"ref": ")" + n + R"("}, "onClickMethod": "OnClick"}}]}]})";
+  }
+  const std::string row = R"({"name": "Row", "layer": 5, "components": [{"type": "UICardFlip", "fields": {
+      "arCards": [{"ref": "Card1"}, {"ref": "Card2"}, {"ref": "Card3"}, {"ref": "Card4"}], "antCards": {"ref": ""},
+      "cdAutoFlip": {"ref": "Auto"}}}, {"type": "widgets.Animator"}], "children": [)" + cards +
+                          R"(, {"name": "Auto", "layer": 5, "components": [{"type": "widgets.Label"},
+                             {"type": "UICountDown", "fields": {"sFormat": "{0}", "bOnlySec": true}}]}]})";
+  engine::Engine& eng = *engine::Engine::Current();
+  for (bool byTouch : {false, true}) {
+    SCOPED_TRACE(byTouch ? "picked by a touch" : "picked by the count-down");
+    auto t = engine::Template::FromJson(row, nullptr);
+    ASSERT_NE(t, nullptr);
+    engine::GameObject* go = UICloneUtils::Instantiate(eng, t, Battle::Cur()->mUIBattle->transform());
+    ASSERT_NE(go, nullptr);
+    UICardFlip* flip = go->GetComponent<UICardFlip>();
+    int done = 0;
+    flip->cbOnFlipDone = [&] { ++done; };
+    flip->ShowCard(Item::CreateTempItem(kCleaver, 1), kGroup);
+    int rewards = 0;
+    for (auto& c : flip->arCards) {
+      EXPECT_FALSE(c->IsEnabled());
+      rewards += c->ShownItem() && c->ShownItem()->src.idx() == kCleaver;
+    }
+    EXPECT_EQ(rewards, 1);
+    EXPECT_FALSE(flip->cdAutoFlip->gameObject()->activeSelf());
+    widgets::SendMessage(go, "ShuffleEnd");
+    EXPECT_TRUE(flip->arCards[1]->IsEnabled());
+    ASSERT_TRUE(flip->cdAutoFlip->gameObject()->activeSelf());
+    UICardFlipCard* picked = nullptr;
+    if (byTouch) {
+      picked = flip->arCards[1].Get();
+      widgets::Click(picked->btnClick->gameObject());
+      EXPECT_FALSE(flip->cdAutoFlip->gameObject()->activeSelf());
+    } else {
+      Frames(int(59.9f / 0.1f), 0.1f);
+      for (auto& c : flip->arCards) EXPECT_NE(c->ant->currentState(), "Open") << "not before 60 s";
+      Frames(2, 0.1f);
+      for (auto& c : flip->arCards)
+        if (c->ant->currentState() == "Open") picked = c.Get();
+    }
+    ASSERT_NE(picked, nullptr);
+    EXPECT_EQ(picked->ShownItem()->src.idx(), kCleaver);
+    Frames(1, 0.25f);
+    EXPECT_EQ(done, 0);
+    Frames(1, 0.1f);
+    EXPECT_EQ(done, 1);
+    for (auto& c : flip->arCards) {
+      EXPECT_FALSE(c->IsEnabled());
+      if (c.Get() != picked) {
+        EXPECT_NE(c->ant->currentState(), "Open") << "decoys stay face down";
+        ASSERT_NE(c->ShownItem(), nullptr);
+        EXPECT_NE(c->ShownItem()->src.idx(), kCleaver);
+      }
+    }
+    Frames(700, 0.1f);
+    EXPECT_EQ(done, 1) << "one pick only";
+    eng.DestroyImmediate(go);
+  }
+}
+
 // The card-flip templates, mutated: each either is refused or shows what it can, and picks,
 // bag changes and animation events on it never break the fight.
 TEST_F(CardFlipTest, MutatedCardFlipTemplatesNeverBreakTheFight) {
