@@ -116,6 +116,8 @@ int UICardFlip::_IndexOf(const UICardFlipCard* card) const {
 }
 
 void UICardFlip::ShowCard(const ItemPtr& itRew, int32_t nItemGroupIdx) {
+  // A new deal starts over: a reveal still running belongs to the old row.
+  StopAllCoroutines();
   const int n = int(arCards.size());
   mRew = itRew;
   lstFakeItem = _GenFakeItem(itRew, nItemGroupIdx, n - 1);

@@ -89,6 +89,8 @@ int UIDungeonCardFlip::_IndexOf(const UIDungeonCardFlipCard* card) const {
 }
 
 void UIDungeonCardFlip::ShowCard(const ItemPtr& itRew, int32_t nGroup) {
+  // A new deal starts over: a reveal still running belongs to the old row.
+  StopAllCoroutines();
   const int n = int(arCards.size());
   nItemGroupIdx = nGroup;
   mSelCard = {};

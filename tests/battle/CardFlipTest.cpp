@@ -409,6 +409,10 @@ TEST_F(CardFlipTest, TheDungeonFightAgainSweepsTheLevelWithTypeTwo) {
 
   SendBagChange(9100, kTicket, 2, 0);
   EXPECT_EQ(succ->txtCurTicket->text(), "2") << "the money shown again on a bag change";
+  // Fought again while the picked card is still being revealed.
+  UIDungeonCardFlip* row = succ->mCardFlip.Get();
+  ASSERT_TRUE(PumpUntil([&] { return row->arCards[0]->IsEnabled(); }, kFlipFrame));
+  widgets::Click(row->arCards[0]->btnClick->gameObject());
   ResetWait();
   std::tie(sent, error) = again();
   ASSERT_EQ(sent.size(), 1u);
@@ -418,10 +422,12 @@ TEST_F(CardFlipTest, TheDungeonFightAgainSweepsTheLevelWithTypeTwo) {
   EXPECT_FALSE(Shown(succ->goExitOP.Get()));
 
   SendWin({{7004, kCleaver, 2}, {7005, kMtrlA, 4}});
-  Frames(2, kFlipFrame);
   EXPECT_EQ(Form<UIBattleDungeonSucc>(), succ) << "no second form";
   EXPECT_EQ(succ->lerpValue, 4);
-  EXPECT_EQ(succ->mCardFlip->mSelCard.Get(), nullptr) << "a new deal";
+  EXPECT_EQ(row->mSelCard.Get(), nullptr) << "a new deal";
+  Frames(40, kFlipFrame);
+  for (auto& c : row->arCards) EXPECT_NE(c->ant->currentState(), "OpenGray") << "the old reveal is over";
+  EXPECT_FALSE(Shown(succ->goExitOP.Get()));
 }
 
 // The decoys of a deal and their shuffle, at their edges.
