@@ -1,6 +1,5 @@
 #include "AutoBounty.h"
 
-#include <cmath>
 #include <string>
 
 #include "AutoArena.h"
@@ -41,16 +40,14 @@ void AutoBounty::OnPassLevel(const Msg::PassLevel::Res& res, const ItemContainer
   const int32_t st = res.status();
   BountyRunLog(std::string("result ") + (!(st == 0 || st == 12 || st == 13) ? "win" : "lose") + " (status " +
                std::to_string(st) + ", " + std::to_string(lstItemGain.Count()) + " gains)");
-  mHUD.ReleaseAll();
-  mLead.Reset();
-  mPressed = false;
+  mSteer.Release();
   mStage = Stage::result;
   mTime = 0;
 }
 
 void AutoBounty::_GiveUp(const char* what) {
   BountyRunLog(std::string(what) + "; returning to the town");
-  mHUD.ReleaseAll();
+  mSteer.Release();
   if (Battle* b = Battle::Cur()) b->ReturnToLobby(1);
   mStage = Stage::returning;
   mTime = 0;
@@ -75,7 +72,7 @@ void AutoBounty::Update() {
       break;
     case Stage::fight:
       if (auto* pve = dynamic_cast<Battle_PVE*>(Battle::Cur()); pve && pve->mState == Battle::State::run)
-        _Steer(PlayerManager::CurMainRoleComponent());
+        mSteer.Step(PlayerManager::CurMainRoleComponent(), engine().time().deltaTime);
       if (mTime >= kStepSeconds * 3) _GiveUp("no result");
       break;
     case Stage::result:
@@ -118,43 +115,6 @@ void AutoBounty::_InTown() {
   mStage = Stage::asked;
   mTime = 0;
   SceneManager::Instance().ReqChangeScene(mScene);
-}
-
-void AutoBounty::_Steer(PlayerMain* self) {
-  Battle_PVE* b = Battle_PVE::Cur();
-  if (!self || self->IsHPZero() || !b) {
-    mHUD.ReleaseAll();
-    return;
-  }
-  PlayerMain* target = nullptr;
-  float best = 0;
-  for (PlayerMain* e : b->GetAllNPCs()) {
-    if (!e || e->IsHPZero() || !e->mOwner || e->mOwner->nTeam == 1) continue;
-    const float d = std::fabs(e->GetPos().x - self->GetPos().x);
-    if (!target || d < best) {
-      target = e;
-      best = d;
-    }
-  }
-  if (!target) {
-    mHUD.ReleaseAll();
-    mPressed = false;
-    return;
-  }
-  const engine::Vector3 d = mLead.Gap(self, target);
-  const bool facing = std::fabs(d.x) < 0.1f || (d.x > 0) == (self->GetFaceX() > 0);
-  const bool inReach = std::fabs(d.x) <= kReachX && std::fabs(d.z) <= kReachZ && facing;
-  mHUD.Stick(inReach ? 0.0f : (d.x > 0 ? 1.0f : -1.0f), std::fabs(d.z) <= kReachZ ? 0.0f : (d.z > 0 ? 1.0f : -1.0f));
-  mPressTime -= engine().time().deltaTime;
-  if (inReach && mPressTime <= 0) {
-    // Taps of the attack button, each held and let go for a tenth of a second.
-    mPressed = !mPressed;
-    mHUD.Hold(0, mPressed);
-    mPressTime = kPressSeconds;
-  } else if (!inReach && mPressed) {
-    mPressed = false;
-    mHUD.Hold(0, false);
-  }
 }
 
 void AutoBounty::_InResult() {

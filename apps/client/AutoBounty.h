@@ -7,18 +7,13 @@
 // loads; main thread only.
 #include <cstdint>
 
-#include "AutoHUDTouch.h"
+#include "AutoMeleeSteer.h"
 #include "lobby/PassLevelNotifier.h"
 #include "platform/engine/Component.h"
-
-class PlayerMain;
 
 class AutoBounty : public engine::Component, public PassLevelNotifier::Listener {
  public:
   static constexpr float kStepSeconds = 20.0f;
-  static constexpr float kReachX = 1.2f;
-  static constexpr float kReachZ = 0.4f;
-  static constexpr float kPressSeconds = 0.1f;
 
   void OnPassLevel(const Msg::PassLevel::Res& res, const ItemContainer& lstItemGain) override;
   bool IsDone() const { return mStage == Stage::done; }
@@ -31,7 +26,6 @@ class AutoBounty : public engine::Component, public PassLevelNotifier::Listener 
  private:
   enum class Stage { wait, asked, fight, result, cards, flipped, returning, done };
   void _InTown();
-  void _Steer(PlayerMain* self);
   void _InResult();
   void _InCards();
   void _GiveUp(const char* what);
@@ -39,8 +33,5 @@ class AutoBounty : public engine::Component, public PassLevelNotifier::Listener 
   Stage mStage = Stage::wait;
   float mTime = 0;
   int32_t mScene = 0;
-  bool mPressed = false;
-  float mPressTime = 0;
-  AutoHUDTouch mHUD;
-  AutoSteerLead mLead;
+  AutoMeleeSteer mSteer;
 };

@@ -13,10 +13,10 @@
 namespace devservers {
 
 namespace {
-constexpr int32_t kEventLevelEnd = 102;
-constexpr int32_t kEventFlop = 201508;
+constexpr int32_t kBountyLevelEnd = 102;
+constexpr int32_t kBountyFlop = 201508;
 constexpr int32_t kBountyGold = 60;
-constexpr int32_t kLastGroup = 99;
+constexpr int32_t kBountyLastGroup = 99;
 }  // namespace
 
 std::string BountyTable(const Options& o, int32_t type) {
@@ -48,12 +48,12 @@ std::string BountyTable(const Options& o, int32_t type) {
     row->set_scene(kBountyScene);
     row->set_event_type(11);
     row->set_action_type(32);
-    row->set_action_arg(kLastGroup);
+    row->set_action_arg(kBountyLastGroup);
     return t.SerializeAsString();
   }
   if (type == 503) {
     Config::SceneNPC t;
-    AddStageNPC(t, kBountyScene * 10 + 1, kBountyScene, 1, kLastGroup, DevServers::kMonster, 5);
+    AddStageNPC(t, kBountyScene * 10 + 1, kBountyScene, 1, kBountyLastGroup, DevServers::kMonster, 5);
     return t.SerializeAsString();
   }
   return {};
@@ -64,11 +64,11 @@ bool HandleBountyFrame(testnet::TestGameServer& gs, BountyState& st, std::map<in
   if (f.name != "Msg.SetEvent.Req") return false;
   Msg::SetEvent::Req req;
   if (!req.ParseFromString(f.body)) return false;
-  if (req.evt() == kEventFlop) {
+  if (req.evt() == kBountyFlop) {
     // The answer carries nothing; the reward is the bag change that follows it.
     gs.Send("Msg.SetEvent.Res", Msg::SetEvent::Res());
     Msg::GetItems::Res change;
-    change.set_oper(kEventFlop);
+    change.set_oper(kBountyFlop);
     Def::Item* it = change.add_item();
     it->set_id(st.roleId * 100 + 60 + st.nFlips++);
     it->set_idx(DevServers::kWeapon);
@@ -77,7 +77,7 @@ bool HandleBountyFrame(testnet::TestGameServer& gs, BountyState& st, std::map<in
     gs.Send("Msg.GetItems.Res", change);
     return true;
   }
-  if (req.evt() != kEventLevelEnd || !bInBounty) return false;
+  if (req.evt() != kBountyLevelEnd || !bInBounty) return false;
   Msg::PassLevel::Res res;
   res.set_status(req.arg_a() > 0 ? 10 : 12);
   if (req.arg_a() > 0) {

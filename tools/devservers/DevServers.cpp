@@ -54,6 +54,7 @@
 #include "TownData.h"
 #include "SweepData.h"
 #include "BountyData.h"
+#include "DungeonData.h"
 #include "TeamFightData.h"
 #include "DuelData.h"
 #include "Msg/MatchMaking.pb.h"
@@ -502,7 +503,7 @@ std::string TableBytes(const Options& o, int32_t type) {
   return BaseTableBytes(o, type) + TownTable(o, type) + ItemRoadTable(o, type) + QuestTable(o, type) + CollectionTable(o, type) +
          SocialFriendTable(o, type) +
          SocialGuildTable(o, type) + TeamFightTable(o, type) + DuelTable(o, type) + SweepTable(o, type) +
-         BountyTable(o, type);
+         BountyTable(o, type) + DungeonTable(o, type);
 }
 
 std::string BaseTableBytes(const Options& o, int32_t type) {
@@ -673,6 +674,7 @@ void DevServers::SessionLoop(Session& s) {
   QuestState quests;                 // PVE level: the role's quests, counters and level
   SweepState sweep;                  // PVE level: the role's sweep tickets and passed levels
   BountyState bounty;                // team fight: the bounty level's end and its card flips
+  DungeonState atlas;                // team fight: the atlas dungeon's end and its sweeps
   // Further accounts have roles of their own, apart from the road player's.
   const int64_t firstId = s.nIndex == 0 ? 1000 : 10000 + 100 * int64_t{s.nIndex};
   const std::string prefix = s.nIndex == 0 ? "Role" : "Guest" + std::to_string(s.nIndex) + "-";
@@ -849,6 +851,7 @@ void DevServers::SessionLoop(Session& s) {
         AddRoleQuests(*res.mutable_role(), quests);
         AddSweepTicket(*res.mutable_role(), sweep, bag);
         bounty.roleId = req.id();
+        if (mOpts.bTeamFight) AddDungeonKit(*res.mutable_role(), atlas, bag);
         roleId = req.id();
       }
       townRole = req.id();
@@ -995,6 +998,7 @@ void DevServers::SessionLoop(Session& s) {
       if (mOpts.bTeamFight && req.scene_id() == kArenaScene) cs.set_dsid(kArenaScene);
       // Bounty: a fight of its own as well.
       if (mOpts.bTeamFight && req.scene_id() == kBountyScene) cs.set_dsid(kBountyScene);
+      if (mOpts.bTeamFight && req.scene_id() == kAtlasScene) cs.set_dsid(kAtlasScene);
       // Team fight: both members' devices meet in one fight on the relay; a member already in
       // the stage is told of the one who came.
       if (mOpts.bTeamFight && req.scene_id() == SocialGuild::kTeamStage) {
@@ -1023,6 +1027,11 @@ void DevServers::SessionLoop(Session& s) {
         boss->set_num(50);
       }
       gs.Send("Msg.ChangeScene.Res", cs);
+    } else if (mOpts.bPVELevel && mOpts.bTeamFight && HandleDungeonFrame(gs, atlas, bag, *f, [&] {
+                 std::lock_guard<std::mutex> lk(s.mu);
+                 return s.nScene == kAtlasScene;
+               }())) {
+      // Team fight: the atlas dungeon's end and its sweeps, answered there.
     } else if (mOpts.bPVELevel && mOpts.bTeamFight && HandleBountyFrame(gs, bounty, bag, *f, [&] {
                  std::lock_guard<std::mutex> lk(s.mu);
                  return s.nScene == kBountyScene;
