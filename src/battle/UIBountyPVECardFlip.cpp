@@ -145,6 +145,8 @@ void UIBountyPVECardFlip::OnSelectCard(UICardFlipCard* sel) {
 }
 
 engine::Routine UIBountyPVECardFlip::_crFreeFlip(int pos) {
+  // A change that came before the request cannot be its reward.
+  mRew = nullptr;
   ScriptInterface::MainRoleScriptInterface::SendEvent2(EVENT_ITEM_REWARD_FLOP, pos, 1);
   UIWaitBlock::ShowUI(GameLang::GetText(211));
   _EnableRow(arCards, false);
@@ -178,6 +180,7 @@ engine::Routine UIBountyPVECardFlip::_crPaidFlip(int pos) {
     cdReturn->stopTime();
     btnReturn->SetIsEnabled(true);
   }
+  mRew = nullptr;
   ScriptInterface::MainRoleScriptInterface::SendEvent2(EVENT_ITEM_REWARD_FLOP, pos, 0);
   UIWaitBlock::ShowUI(GameLang::GetText(213));
   _EnableRow(arCardsBuy, false);

@@ -82,6 +82,10 @@ void UIDungeonCardFlip::Start() {
     if (UIDungeonCardFlipCard* c = h.Get(); c && !c->mParent.Get()) c->mParent = engine::Handle<UIDungeonCardFlip>(this);
 }
 
+std::vector<ItemPtr> UIDungeonCardFlip::_GenFakeItem(const ItemPtr& itRew, int32_t nGroup, int32_t nCount) {
+  return UICardFlip::_GenFakeItem(itRew, nGroup, nCount);
+}
+
 int UIDungeonCardFlip::_IndexOf(const UIDungeonCardFlipCard* card) const {
   for (size_t i = 0; card && i < arCards.size(); ++i)
     if (arCards[i].Get() == card) return int(i);
@@ -95,7 +99,7 @@ void UIDungeonCardFlip::ShowCard(const ItemPtr& itRew, int32_t nGroup) {
   nItemGroupIdx = nGroup;
   mSelCard = {};
   mRew = itRew;
-  lstFakeItem = UICardFlip::_GenFakeItem(itRew, nGroup, n - 1);
+  lstFakeItem = _GenFakeItem(itRew, nGroup, n - 1);
   const int rewPos = UICardFlip::RandomPos(n);
   size_t nextFake = 0;
   for (int i = 0; i < n; ++i) {

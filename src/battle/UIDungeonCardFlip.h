@@ -65,6 +65,8 @@ class UIDungeonCardFlip : public engine::Component, public widgets::MessageRecei
   void OnAnmEvent(const std::string& sEvent);
   void OnSelectCard(UIDungeonCardFlipCard* sel);
   void OnCountDownZero(UICountDown* cd);
+  // The presentation row's decoys (UICardFlip::_GenFakeItem).
+  static std::vector<ItemPtr> _GenFakeItem(const ItemPtr& itRew, int32_t nGroup, int32_t nCount);
 
   bool ReceiveMessage(std::string_view name, const widgets::MessageArg& arg) override;
   static void RegisterFields(engine::ComponentTypeBuilder<UIDungeonCardFlip>& b);

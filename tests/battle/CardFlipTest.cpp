@@ -216,6 +216,7 @@ TEST_F(CardFlipTest, TheBountyFreeFlipAsksTheServerAndShowsTheItemTheBagGains) {
   UIBountyPVECardFlip* cards = BountyCards();
   ASSERT_NE(cards, nullptr);
   EXPECT_EQ(cards->arCards[2]->gameObject()->name(), "3");
+  SendBagChange(9005, kDecoys[2], 1, UIBountyPVECardFlip::EVENT_ITEM_REWARD_FLOP);  // before any pick
   ResetWait();
   Touch(cards->arCards[2].Get());
   EXPECT_EQ(Flips(), (std::vector<std::pair<int32_t, int32_t>>{{2, 1}}));
@@ -228,7 +229,7 @@ TEST_F(CardFlipTest, TheBountyFreeFlipAsksTheServerAndShowsTheItemTheBagGains) {
 
   SendBagChange(9001, kRune, 5, 0);  // another operation: not the flip's
   Frames(4, kFlipFrame);
-  EXPECT_EQ(cards->arCards[2]->ShownItem(), nullptr);
+  EXPECT_EQ(cards->arCards[2]->ShownItem(), nullptr) << "neither a change before the pick nor of another operation";
   // Unsynchronised: the paid row's timing counts from the frame the card shows it.
   SendBagChange(9002, kCleaver, 1, UIBountyPVECardFlip::EVENT_ITEM_REWARD_FLOP, false);
   ASSERT_TRUE(PumpUntil([&] { return cards->arCards[2]->ShownItem() != nullptr; }, kFlipFrame));
