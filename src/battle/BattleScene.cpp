@@ -30,6 +30,8 @@
 #include "battle/UIBattleArenaManualSucc.h"
 #include "battle/UIBattleArenaSucc.h"
 #include "battle/UIBattleCrusadeWin.h"
+#include "battle/UIBattleBountyPVESucc.h"
+#include "battle/UIBattleDungeonSucc.h"
 #include "battle/UIBattlePVEWin.h"
 #include "battle/UIBattleTeamPVECard.h"
 #include "battle/UIBattleResultBreakThrough.h"
@@ -43,6 +45,9 @@
 #include "battle/UIBattleReliveTimed.h"
 #include "battle/UIBattleResultParts.h"
 #include "battle/UIBattleWin.h"
+#include "battle/UIBountyPVECardFlip.h"
+#include "battle/UICardFlip.h"
+#include "battle/UIDungeonCardFlip.h"
 #include "mode/BattlePubEffectContainer.h"
 #include "core/ClientSettings.h"
 #include "core/LogMgr.h"
@@ -433,5 +438,12 @@ void RegisterBattleComponents(engine::ComponentRegistry& reg) {
   reg.RegisterWithFields<UIBattleTeamPVEPlayerDamage>("UIBattleTeamPVEPlayerDamage");
   reg.RegisterWithFields<UIBattleResultBreakThrough>("UIBattleResultBreakThrough");
   reg.RegisterWithFields<UIBattleResultGuild>("UIBattleResultGuild");
+  reg.RegisterWithFields<UICardFlipCard>("UICardFlipCard");
+  reg.RegisterWithFields<UICardFlip>("UICardFlip");
+  reg.RegisterWithFields<UIDungeonCardFlipCard>("UIDungeonCardFlipCard");
+  reg.RegisterWithFields<UIDungeonCardFlip>("UIDungeonCardFlip");
+  reg.RegisterWithFields<UIBountyPVECardFlip>("UIBountyPVECardFlip");
+  reg.RegisterWithFields<UIBattleBountyPVESucc>("UIBattleBountyPVESucc");
+  reg.RegisterWithFields<UIBattleDungeonSucc>("UIBattleDungeonSucc");
   reg.Register<BattlePubEffectContainer>("BattlePubEffectContainer");
 }
