@@ -13,6 +13,7 @@
 
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/MaterialPropertyBlock.h"
 #include "platform/engine/Math.h"
 
 namespace engine {
@@ -48,9 +49,23 @@ class Material {
   }
   void SetFloat(std::string_view prop, float v) { mFloats.insert_or_assign(std::string(prop), v); }
 
+  // ---- named colours, main texture placement and the property check, for effects.
+  // Named colour properties ("_Color", "_TintColor"); an unset one reads (0, 0, 0, 0).
+  Color GetColor(std::string_view prop) const {
+    auto it = mColors.find(prop);
+    return it == mColors.end() ? Color{0, 0, 0, 0} : it->second;
+  }
+  void SetColor(std::string_view prop, Color c) { mColors.insert_or_assign(std::string(prop), c); }
+  // Whether the material has the property: a named colour or float set on it (headless
+  // shaders declare nothing of their own).
+  bool HasProperty(std::string_view prop) const { return mColors.count(prop) != 0 || mFloats.count(prop) != 0; }
+  Vector2 mainTextureOffset{0, 0};
+  Vector2 mainTextureScale{1, 1};
+
  private:
   int mRenderQueue = -1;
   std::map<std::string, float, std::less<>> mFloats;
+  std::map<std::string, Color, std::less<>> mColors;
 };
 
 class Renderer : public Component {
@@ -71,7 +86,18 @@ class Renderer : public Component {
 
   // Template form: one material per shader name.
   std::vector<std::string> shaders;
-  static void RegisterFields(ComponentTypeBuilder<Renderer>& b) { b.Field("shaders", &Renderer::shaders); }
+  static void RegisterFields(ComponentTypeBuilder<Renderer>& b) {
+    b.Field("shaders", &Renderer::shaders).Field("tintColor", &Renderer::tintColor).Field("mainColor", &Renderer::mainColor);
+  }
+
+  // ---- per-renderer property block and template colours, for effects.
+  // Copies this renderer's block into `out` (empty when none was set); SetPropertyBlock
+  // replaces it.
+  void GetPropertyBlock(MaterialPropertyBlock& out) const { out = mBlock; }
+  void SetPropertyBlock(const MaterialPropertyBlock& b) { mBlock = b; }
+  // Template form: the materials' "_TintColor" and "_Color" when given (alpha < 0: not given).
+  Color tintColor{0, 0, 0, -1};
+  Color mainColor{0, 0, 0, -1};
 
  protected:
   void Awake() override;
@@ -79,6 +105,7 @@ class Renderer : public Component {
  private:
   std::vector<std::shared_ptr<Material>> mShared;
   bool mInstanced = false;
+  MaterialPropertyBlock mBlock;
 };
 
 }  // namespace engine
