@@ -14,8 +14,9 @@ engine::AnimationCurve Read(const nlohmann::json& j) {
     float v[4] = {0, 0, 0, 0};
     for (size_t i = 0; i < k.size(); ++i) {
       if (!k[i].is_number()) throw engine::TemplateError("a curve key has 2 or 4 numbers");
-      v[i] = k[i].get<float>();
-      if (!std::isfinite(v[i])) throw engine::TemplateError("a curve key is not finite");
+      const double d = k[i].get<double>();
+      if (!std::isfinite(d) || std::fabs(d) > 1e30) throw engine::TemplateError("a curve key is out of range");
+      v[i] = static_cast<float>(d);
     }
     keys.push_back(engine::Keyframe{v[0], v[1], v[2], v[3]});
   }

@@ -26,14 +26,19 @@ void EfPersistObj::Awake() {
   engine::GameObject* go = gameObject();
   arMeshRenderer = ActiveBelow<engine::Renderer>(go);
   arOriAlphaForMeshRenderer.assign(arMeshRenderer.size(), 0.0f);
-  if (fFadeOutDuration > 0)
-    for (size_t i = 0; i < arMeshRenderer.size(); ++i)
-      if (auto m = arMeshRenderer[i]->sharedMaterial(); m && m->HasProperty("_TintColor"))
-        arOriAlphaForMeshRenderer[i] = m->GetColor("_TintColor").a;
   arChildAnimation = ActiveBelow<engine::Animation>(go);
   arPS = ActiveBelow<engine::ParticleSystem>(go);
   arAnt = ActiveBelow<engine::Animator>(go);
   EffectStart();
+}
+
+// The renderers below make their materials when they wake, after this root: their alphas
+// are remembered before the first frame instead.
+void EfPersistObj::Start() {
+  if (fFadeOutDuration > 0)
+    for (size_t i = 0; i < arMeshRenderer.size(); ++i)
+      if (engine::Renderer* r = arMeshRenderer[i].Get())
+        if (auto m = r->sharedMaterial(); m && m->HasProperty("_TintColor")) arOriAlphaForMeshRenderer[i] = m->GetColor("_TintColor").a;
 }
 
 void EfPersistObj::OnDestroy() { EffectCounts::Cur().nDestroyed++; }

@@ -53,6 +53,7 @@ class EfPersistObj : public engine::Component {
 
  protected:
   void Awake() override;
+  void Start() override;
   void Update() override;
   void LateUpdate() override;
   void OnDestroy() override;

@@ -47,28 +47,41 @@ void EfTextureFrameAnimation::Awake() {
   _UpdateMtrl();
 }
 
+namespace {
+
+// floor(x) as a frame number, kept inside [-1, limit] so that a wild curve or manual frame
+// from a template never overflows the conversion.
+int FloorFrame(float x, int limit) {
+  if (!(x < static_cast<float>(limit))) return limit;
+  if (!(x > -1.0f)) return -1;
+  return static_cast<int>(std::floor(x));
+}
+
+}  // namespace
+
 void EfTextureFrameAnimation::_UpdateMtrl() {
   engine::Renderer* rend = mRend.Get();
   if (!rend || fUpdateTimeScale <= 0) return;
+  // A sheet without cells, or of more cells than a frame number holds, has nothing to show.
+  constexpr int kMaxSplit = 4096;
+  if (nTextureSplitX <= 0 || nTextureSplitY <= 0 || nTextureSplitX > kMaxSplit || nTextureSplitY > kMaxSplit) return;
   const int X = nTextureSplitX, Y = nTextureSplitY, N = X * Y;
-  // A sheet without cells has nothing to show (and would divide by zero below).
-  if (X <= 0 || Y <= 0) return;
   int frame = 0;
   bool hidden = false;
   if (bManualCtrl) {
-    frame = static_cast<int>(std::floor(nFrameManual));
+    frame = std::max(FloorFrame(nFrameManual, N), 0);
   } else {
     if (fSecPerFrame == 0 || fSecPerFrame * N <= 0) return;
     float u = (fTime - fDelaySec - 0.01f) / (fSecPerFrame * N);
     if (bLoop) {
       u -= std::floor(u);
-      if (u >= 1) u = 0;
-      frame = static_cast<int>(std::floor(cvFrameByTime.Evaluate(u) * N));
+      if (!(u >= 0 && u < 1)) u = 0;
+      frame = FloorFrame(cvFrameByTime.Evaluate(u) * N, N);
       hidden = frame >= N;
     } else if (fTime < fDelaySec) {
       hidden = true;
     } else {
-      frame = static_cast<int>(std::floor(cvFrameByTime.Evaluate(u) * N));
+      frame = FloorFrame(cvFrameByTime.Evaluate(u) * N, N);
       hidden = frame >= N;
     }
     frame = std::max(frame, 0);
