@@ -37,6 +37,7 @@
 #include "data/GameLang.h"
 #include "ui/GlobalOP.h"
 #include "ui/HUDInfo.h"
+#include "fx/EffectCounts.h"
 #include "fx/HitEffectMgr.h"
 #include "item/SkillItem.h"
 #include "mode/BattlePubEffectContainer.h"
@@ -88,6 +89,7 @@ void Battle::_Init() {
   if (MultiplayerMode() != eBattleMultiPlayerMode::none) mSyncRecv = std::make_unique<BattleSyncRecv>(this);
   mBattleTimeEllaps = 0;
   mHitEffMgr = std::make_unique<HitEffectMgr>();
+  EffectCounts::Cur().Reset();  // this fight's act and persistent effects
   mSceneLogicRun = std::make_unique<SceneLogicRun>();
   mSceneLogicRun->Init(this);
   bStopBattleTime = false;
@@ -252,6 +254,9 @@ void Battle::Release() {
 
 void Battle::OnModeExit(GameMode* next) {
   GameMode::OnModeExit(next);
+  const EffectCounts& ec = EffectCounts::Cur();
+  LogMgr::Log(LogMgr::LOG_BATTLE, "act effects: spawned " + std::to_string(ec.nSpawned) + ", reused " + std::to_string(ec.nReused) +
+                                      ", destroyed " + std::to_string(ec.nDestroyed));
 }
 
 // ---- the frame ----
