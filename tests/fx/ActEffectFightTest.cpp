@@ -8,7 +8,9 @@
 
 #include "../actor/CharacterSessionSupport.h"
 #include "../actor/CharacterTestSupport.h"
+#include "actor/BattleDebug.h"
 #include "actor/PlayerActConfMgr.h"
+#include "actor/PlayerActTiming.h"
 #include "actor/PlayerMain.h"
 #include "actor/PlayerStateMgr.h"
 #include "battle/Battle.h"
@@ -18,6 +20,7 @@
 #include "fx/EfAct.h"
 #include "fx/PlayerEffectMgr.h"
 #include "platform/engine/AssetBundle.h"
+#include "platform/engine/ParticleSystem.h"
 
 namespace clienttest {
 namespace {
@@ -173,6 +176,25 @@ TEST_F(ActEffectFightTest, AStateChangeEndsInterruptibleEffectsAndLeavingTheFigh
   ChangeScene(100, 9002);
   EXPECT_TRUE(PumpUntil([&] { return Battle::Cur() == nullptr; })) << ModeName();
   EXPECT_TRUE(Logged("act effects: spawned 2, reused 0")) << "the fight's own line";
+}
+
+TEST_F(ActEffectFightTest, AHitLagStandsRunningEffectsStillAndThePerformanceSwitchStartsNone) {
+  ASSERT_NO_FATAL_FAILURE(EnterFight());
+  BattleDebug::Instance().bHideActEff = true;
+  Cast();
+  BattleDebug::Instance().bHideActEff = false;
+  EXPECT_TRUE(mgr->lstEffObj.empty()) << "no effect while act effects are hidden";
+  Cast();
+  EfAct* turn = Effect("Eff/Turn");
+  ASSERT_NE(turn, nullptr);
+  auto* ps = Effect("Eff/Cut")->transform()->Find("Ps")->gameObject()->GetComponent<engine::ParticleSystem>();
+  pl->mStateMgr->m_ActTiming->SetHitLag(1.0f, 0.0f);
+  Frames(2, 0.025f);
+  const float held = turn->fTimeEllaps;
+  Frames(8, 0.025f);
+  EXPECT_FLOAT_EQ(turn->fTimeEllaps, held) << "the effect keeps its elapsed time";
+  EXPECT_EQ(ps->simulationSpeed, 0) << "its particles stand still";
+  ASSERT_TRUE(PumpUntil([&] { return turn->fTimeEllaps > held; }, 0.05f)) << "and run on after the lag";
 }
 
 }  // namespace

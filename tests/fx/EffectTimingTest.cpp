@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "EffectFixture.h"
+#include "core/ClientSettings.h"
 #include "fx/EfAct.h"
 #include "fx/EfObjOnce.h"
+#include "fx/EfOverlay.h"
 #include "fx/EfPersistObj.h"
 #include "fx/EfSubTiming.h"
 #include "platform/engine/Transform.h"
@@ -31,6 +33,9 @@ constexpr const char* kPersist = R"({"name": "Persist", "components": [{"type": 
     "fields": {"fFadeInDuration": 0.3, "fFadeOutDuration": 0.5}}],
   "children": [{"name": "Glow", "components": [{"type": "Renderer", "fields": {"shaders": ["Effect/Additive"], "tintColor": [1, 0.5, 0.2, 0.8]}}]},
                {"name": "Ps", "components": [{"type": "ParticleSystem"}]}]})";
+constexpr const char* kOverlay = R"({"name": "Overlay", "components": [{"type": "EfOverlay",
+    "fields": {"fLifeSpan": 0.4, "fOpagueStartSec": 0.1, "fOpagueEndSec": 0.2}}]})";
+constexpr const char* kOptional = R"({"name": "Optional", "components": [{"type": "EfAct", "fields": {"CanOptimizeOtherEffect": true}}]})";
 constexpr const char* kActPs = R"({"name": "ActPs", "components": [{"type": "EfAct", "fields": {"eMirrorMode": 0}}],
   "children": [{"name": "Ps", "components": [{"type": "ParticleSystem"}]}]})";
 constexpr const char* kActMesh = R"({"name": "ActMesh", "components": [{"type": "EfAct", "fields": {"eMirrorMode": 0}}],
@@ -41,7 +46,7 @@ class EffectTimingTest : public EffectFixture {
   void SetUp() override {
     EffectFixture::SetUp();
     Ship({{"Sheet", kSheet}, {"LoopSheet", kLoopSheet}, {"Parts", kParts}, {"Persist", kPersist}, {"ActPs", kActPs},
-          {"ActMesh", kActMesh}});
+          {"ActMesh", kActMesh}, {"Overlay", kOverlay}, {"Optional", kOptional}});
   }
   static engine::Material& QuadMaterial(engine::GameObject* go) {
     return *go->transform()->Find("Quad")->gameObject()->GetComponent<engine::Renderer>()->material();
@@ -195,6 +200,38 @@ TEST_F(EffectTimingTest, AnActEffectFacingLeftTurnsWithParticlesAndMirrorsWithou
     EXPECT_FLOAT_EQ(go->transform()->localScale().x, 1) << r.tmpl;
     eng->DestroyImmediate(go);
   }
+}
+
+TEST_F(EffectTimingTest, AnOverlayIsOpaqueInsideItsWindowAndItsRootDropsItOncePlayedOut) {
+  engine::GameObject* rootGo = eng->CreateGameObject("OverlayRoot");
+  auto* root = rootGo->AddComponent<EfOverlayRoot>();
+  ASSERT_EQ(EfOverlayRoot::GetCur(), root);
+  root->StartEffect("Eff/Overlay");
+  root->StartEffect("Eff/Missing");
+  ASSERT_EQ(root->lstObj.size(), 1u) << "a missing template shows nothing";
+  engine::Handle<engine::GameObject> ov(root->lstObj[0]->gameObject());
+  EXPECT_EQ(ov->transform()->parent(), rootGo->transform());
+  struct Step {
+    float dt;
+    bool opaque;
+  };
+  for (const Step& s : std::vector<Step>{{0.0625f, false}, {0.0625f, true}, {0.0625f, true}, {0.125f, false}}) {
+    Frames(1, s.dt);
+    EXPECT_EQ(root->IsBGOpague(), s.opaque) << root->lstObj[0]->fTimeEllaps;
+  }
+  Frames(3, 0.1f);
+  EXPECT_TRUE(root->lstObj.empty());
+  EXPECT_FALSE(ov) << "destroyed, not kept";
+  eng->DestroyImmediate(rootGo);
+  EXPECT_EQ(EfOverlayRoot::GetCur(), nullptr);
+}
+
+TEST_F(EffectTimingTest, PowerSavingWithholdsAnOptionalActEffect) {
+  ClientSettings::bCheckIgnoreOtherEffect = true;
+  EXPECT_FALSE(EffectResourceMgr::Instance().GetEffectPrefab("Eff/Optional"));
+  EXPECT_TRUE(EffectResourceMgr::Instance().GetEffectPrefab("Eff/ActPs")) << "one without the mark still shows";
+  ClientSettings::bCheckIgnoreOtherEffect = false;
+  EXPECT_TRUE(EffectResourceMgr::Instance().GetEffectPrefab("Eff/Optional"));
 }
 
 }  // namespace
