@@ -255,7 +255,7 @@ void Battle::Release() {
 void Battle::OnModeExit(GameMode* next) {
   GameMode::OnModeExit(next);
   const EffectCounts& ec = EffectCounts::Cur();
-  LogMgr::Log(LogMgr::LOG_BATTLE, "act effects: spawned " + std::to_string(ec.nSpawned) + ", reused " + std::to_string(ec.nReused) +
+  LogMgr::Log(LogMgr::LOG_FUNCTION, "act effects: spawned " + std::to_string(ec.nSpawned) + ", reused " + std::to_string(ec.nReused) +
                                       ", destroyed " + std::to_string(ec.nDestroyed));
 }
 
