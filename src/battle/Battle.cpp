@@ -37,6 +37,7 @@
 #include "data/GameLang.h"
 #include "ui/GlobalOP.h"
 #include "ui/HUDInfo.h"
+#include "fx/EfObjOnce.h"
 #include "fx/EffectCounts.h"
 #include "fx/HitEffectMgr.h"
 #include "item/SkillItem.h"
@@ -752,6 +753,8 @@ engine::GameObject* Battle::SpawnPubEffect_Sync(const std::string& sRes, engine:
   engine::GameObject* go = eng->Instantiate(t);
   if (!go) return nullptr;
   go->transform()->SetPosition(pos);
+  // A public one-shot effect runs on its own clock; its container drops it once it ends.
+  if (EfObjOnce* ef = go->GetComponent<EfObjOnce>()) ef->mUpdateMode = eTimeUpdateMode::component;
   c->RefPubEffect(go);
   return go;
 }

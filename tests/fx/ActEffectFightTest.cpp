@@ -19,6 +19,7 @@
 #include "data/EnginePlatformUtils.h"
 #include "fx/EfAct.h"
 #include "fx/PlayerEffectMgr.h"
+#include "mode/BattlePubEffectContainer.h"
 #include "platform/engine/AssetBundle.h"
 #include "platform/engine/ParticleSystem.h"
 
@@ -48,6 +49,8 @@ class ActEffectFightTest : public chartest::HeroClientTest {
   void SetUp() override {
     chartest::ShipCharacterAndActs(h.DataDir(), {{"101", kActs}});
     chartest::ShipCharacterTemplate(h.DataDir(), kPlayer);
+    chartest::WriteFile(h.DataDir() / "Resources/Prefab/Effect/Test/Spark.json",
+                        R"({"name": "Spark", "components": [{"type": "EfObjOnce", "fields": {"fLifeSpan": 0.2}}]})");
     ClientTest::SetUp();
     PlayerActConfMgr::Instance().m_mapActGroup.clear();
     ASSERT_NO_FATAL_FAILURE(chartest::LoadShippedActs());
@@ -195,6 +198,23 @@ TEST_F(ActEffectFightTest, AHitLagStandsRunningEffectsStillAndThePerformanceSwit
   EXPECT_FLOAT_EQ(turn->fTimeEllaps, held) << "the effect keeps its elapsed time";
   EXPECT_EQ(ps->simulationSpeed, 0) << "its particles stand still";
   ASSERT_TRUE(PumpUntil([&] { return turn->fTimeEllaps > held; }, 0.05f)) << "and run on after the lag";
+}
+
+TEST_F(ActEffectFightTest, APublicOneShotEffectRunsOnItsOwnClockAndItsContainerDropsIt) {
+  ASSERT_NO_FATAL_FAILURE(EnterFight());
+  // The container a completed scene makes; this fight's scene is not shipped.
+  Battle::Cur()->mPubEffContainer = BattlePubEffectContainer::FindOrCreate();
+  engine::GameObject* go = Battle::Cur()->SpawnPubEffect_Sync("Prefab/Effect/Test/Spark", engine::Vector3(1, 0, 0));
+  ASSERT_NE(go, nullptr);
+  auto* ef = go->GetComponent<EfObjOnce>();
+  EXPECT_EQ(ef->mUpdateMode, eTimeUpdateMode::component);
+  engine::Handle<engine::GameObject> h(go);
+  Frames(6, 0.05f);
+  EXPECT_FALSE(go->activeSelf()) << "ended after its life span: " << ef->fTimeEllaps;
+  // The fight steps its container once its scene is built; this one is stepped here.
+  Battle::Cur()->mPubEffContainer->DoUpdate(0.05f);
+  Frames(1, 0.05f);
+  EXPECT_FALSE(h) << "then dropped by its container";
 }
 
 }  // namespace
