@@ -275,6 +275,8 @@ class PlayerMain : public engine::Component {
   static inline std::function<void(PlayerMain& pl, float t)> fnActEffectUpdate;
   static inline std::function<void(PlayerMain& pl, int face)> fnActEffectFaceChange;
   static inline std::function<void(PlayerMain& pl)> fnActEffectInterupt;
+  // Starts the act effect of a template name, bound to "RootEff" (the level-up effect).
+  static inline std::function<void(PlayerMain& pl, const std::string& sPrefab)> fnStartActEffectByName;
   // Creates the AI of a name on a character (the combat layer); false: no AI now.
   static inline std::function<bool(PlayerMain*, const std::string& sName)> fnCreateAI;
   // The AI component's logic step, hit reaction, release and stop (combat layer); assigned

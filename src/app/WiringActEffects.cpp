@@ -40,6 +40,9 @@ void WireActEffects() {
   PlayerMain::fnActEffectInterupt = [](PlayerMain& pl) {
     if (PlayerEffectMgr* m = ActEffectMgrOf(pl)) m->OnInterupt();
   };
+  PlayerMain::fnStartActEffectByName = [](PlayerMain& pl, const std::string& sPrefab) {
+    if (PlayerEffectMgr* m = ActEffectMgrOf(pl)) m->StartEffect(sPrefab);
+  };
   // The act's event decides the hit stop and, when it names one, the bind position.
   PlayerActEventProc::fnStartActEffect = [](PlayerMain& pl, const PlayerActEffectConf& conf) {
     PlayerEffectMgr* m = ActEffectMgrOf(pl);

@@ -8,6 +8,7 @@
 
 #include "../actor/CharacterSessionSupport.h"
 #include "../actor/CharacterTestSupport.h"
+#include "Msg/SyncRoles.pb.h"
 #include "actor/BattleDebug.h"
 #include "actor/PlayerActConfMgr.h"
 #include "actor/PlayerActTiming.h"
@@ -57,9 +58,11 @@ class ActEffectFightTest : public chartest::HeroClientTest {
     // The effect base bundle with its index, and the group bundle it names, in the device folder.
     const std::filesystem::path persist = EnginePlatformUtils::GetPersistPath();
     engine::AssetBundleWriter base, group;
-    base.Add("EffectPackageDesc", engine::AssetKind::Text, "##time=2026-12-28\nEff/Cut\tEffTestAct\tCut\nEff/Turn\tEffTestAct\tTurn\n");
+    base.Add("EffectPackageDesc", engine::AssetKind::Text, "##time=2026-12-28\nEff/Cut\tEffTestAct\tCut\nEff/Turn\tEffTestAct\tTurn\n"
+                                                          "Prefab/Effect/common/Role_shengji\tEffTestAct\tRing\n");
     group.Add("Cut", engine::AssetKind::Template, kCut);
     group.Add("Turn", engine::AssetKind::Template, kTurn);
+    group.Add("Ring", engine::AssetKind::Template, R"({"name": "Ring", "components": [{"type": "EfAct", "fields": {"fLifeSpan": 1}}]})");
     chartest::WriteFile(persist / "effbase.bytes", base.Finish());
     chartest::WriteFile(persist / "efftestact.bytes", group.Finish());
     EffectResourceMgr& m = EffectResourceMgr::Instance();
@@ -198,6 +201,29 @@ TEST_F(ActEffectFightTest, AHitLagStandsRunningEffectsStillAndThePerformanceSwit
   EXPECT_FLOAT_EQ(turn->fTimeEllaps, held) << "the effect keeps its elapsed time";
   EXPECT_EQ(ps->simulationSpeed, 0) << "its particles stand still";
   ASSERT_TRUE(PumpUntil([&] { return turn->fTimeEllaps > held; }, 0.05f)) << "and run on after the lag";
+}
+
+TEST_F(ActEffectFightTest, ARiseOfTheRoleLevelStartsTheLevelUpEffectAndAFallDoesNot) {
+  ASSERT_NO_FATAL_FAILURE(EnterFight());
+  const char* kRing = "Prefab/Effect/common/Role_shengji";
+  auto syncLevel = [&](int lvl) {
+    Msg::SyncRoles::Res res;
+    Def::Role* r = res.add_role();
+    r->set_id(kHero);
+    r->set_lvl(lvl);
+    Send("Msg.SyncRoles.Res", res);
+    Sync();
+    Frames(2, 0.025f);
+  };
+  const int lvl = me()->mRoleInfo.lvl();
+  ASSERT_GE(lvl, 2);
+  syncLevel(lvl - 1);
+  EXPECT_FALSE(mgr->IsPlaying(kRing));
+  syncLevel(lvl + 1);
+  EXPECT_TRUE(mgr->IsPlaying(kRing));
+  EfAct* ring = Effect(kRing);
+  ASSERT_NE(ring, nullptr);
+  EXPECT_EQ(ring->transform()->parent(), mgr->transform());
 }
 
 TEST_F(ActEffectFightTest, APublicOneShotEffectRunsOnItsOwnClockAndItsContainerDropsIt) {
