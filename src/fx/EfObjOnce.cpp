@@ -24,7 +24,7 @@ std::vector<engine::Handle<T>> HandlesBelow(engine::GameObject* go) {
 
 void RestartAnimator(engine::Animator& a) {
   a.applyRootMotion = false;
-  a.Play(a.CurrentStateName(0), 0, 0.0f);
+  EfObjOnce::ReplayCurrentState(a);
 }
 
 engine::Routine DeactivateAfter(engine::GameObject* go, float fDelay) {
@@ -34,6 +34,11 @@ engine::Routine DeactivateAfter(engine::GameObject* go, float fDelay) {
 }
 
 }  // namespace
+
+void EfObjOnce::ReplayCurrentState(engine::Animator& a) {
+  // An animator that plays no state has nothing to replay.
+  if (const std::string state = a.CurrentStateName(0); !state.empty()) a.Play(state, 0, 0.0f);
+}
 
 engine::AnimationState* EfObjOnce::AnimStateRef::Get() const {
   engine::Animation* a = anim.Get();

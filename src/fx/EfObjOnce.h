@@ -61,6 +61,8 @@ class EfObjOnce : public engine::Component {
   void BindToTagPoint(ModelTagPoint* /*tagp*/) {}
   // Restarts one part: particle system, legacy animation, animator or timing part.
   static void RestartComponent(engine::Component* c);
+  // The animator's current state of layer 0 again from normalised time 0.
+  static void ReplayCurrentState(engine::Animator& a);
 
   int UpdateMode() const { return static_cast<int>(mUpdateMode); }
   void SetUpdateMode(int m) { mUpdateMode = static_cast<eTimeUpdateMode>(m); }

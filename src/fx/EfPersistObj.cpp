@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "fx/EfObjOnce.h"
 #include "fx/EffectCounts.h"
 #include "platform/engine/Animation.h"
 #include "platform/engine/Animator.h"
@@ -62,7 +63,7 @@ void EfPersistObj::EffectStart() {
         if (st->enabled) st->speed = 0;
     }
   for (auto& h : arAnt)
-    if (engine::Animator* a = h.Get()) a->Play(a->CurrentStateName(0), 0, 0.0f);
+    if (engine::Animator* a = h.Get()) EfObjOnce::ReplayCurrentState(*a);
 }
 
 void EfPersistObj::Update() {

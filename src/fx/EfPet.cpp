@@ -35,7 +35,7 @@ void EfPet::EffectStart() {
   for (auto& h : arChildAnimation)
     if (engine::Animation* a = h.Get()) a->Rewind();
   for (auto& h : arAnt)
-    if (engine::Animator* a = h.Get()) a->Play(a->CurrentStateName(0), 0, 0.0f);
+    if (engine::Animator* a = h.Get()) EfObjOnce::ReplayCurrentState(*a);
 }
 
 void EfPet::LateUpdate() {
