@@ -82,7 +82,7 @@ void WireActEffects() {
     if (!p) return false;
     p->trFollow = follow;
     p->EffectStart();
-    EffectCounts::Cur().nSpawned++;
+    EffectCounts::Instance().nSpawned++;
     return true;
   };
   UstateEffectMgr::fnFadeOutPersist = [](engine::GameObject* go) {

@@ -90,7 +90,7 @@ void Battle::_Init() {
   if (MultiplayerMode() != eBattleMultiPlayerMode::none) mSyncRecv = std::make_unique<BattleSyncRecv>(this);
   mBattleTimeEllaps = 0;
   mHitEffMgr = std::make_unique<HitEffectMgr>();
-  EffectCounts::Cur().Reset();  // this fight's act and persistent effects
+  EffectCounts::Instance().Reset();  // this fight's act and persistent effects
   mSceneLogicRun = std::make_unique<SceneLogicRun>();
   mSceneLogicRun->Init(this);
   bStopBattleTime = false;
@@ -255,7 +255,7 @@ void Battle::Release() {
 
 void Battle::OnModeExit(GameMode* next) {
   GameMode::OnModeExit(next);
-  const EffectCounts& ec = EffectCounts::Cur();
+  const EffectCounts& ec = EffectCounts::Instance();
   LogMgr::Log(LogMgr::LOG_FUNCTION, "act effects: spawned " + std::to_string(ec.nSpawned) + ", reused " + std::to_string(ec.nReused) +
                                       ", destroyed " + std::to_string(ec.nDestroyed));
 }

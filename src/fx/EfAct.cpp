@@ -22,7 +22,7 @@ void EfAct::RegisterFields(engine::ComponentTypeBuilder<EfAct>& b) {
       });
 }
 
-void EfAct::OnDestroy() { EffectCounts::Cur().nDestroyed++; }
+void EfAct::OnDestroy() { EffectCounts::Instance().nDestroyed++; }
 
 void EfAct::Awake() {
   EfObjOnce::Awake();

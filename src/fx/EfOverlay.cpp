@@ -10,7 +10,7 @@ void EfOverlayRoot::StartEffect(const std::string& sFile) {
   if (!t) return;
   engine::GameObject* go = engine().Instantiate(t, nullptr);
   if (!go) return;
-  EffectCounts::Cur().nSpawned++;
+  EffectCounts::Instance().nSpawned++;
   if (EfOverlay* ov = go->GetComponent<EfOverlay>()) {
     lstObj.emplace_back(ov);
     ov->mUpdateMode = eTimeUpdateMode::component;
@@ -34,7 +34,7 @@ void EfOverlayRoot::Update() {
     EfOverlay* ov = h.Get();
     if (!ov) return true;
     if (ov->gameObject()->activeInHierarchy()) return false;
-    EffectCounts::Cur().nDestroyed++;
+    EffectCounts::Instance().nDestroyed++;
     engine().Destroy(ov->gameObject());
     return true;
   });

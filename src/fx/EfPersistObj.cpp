@@ -42,7 +42,7 @@ void EfPersistObj::Start() {
         if (auto m = r->sharedMaterial(); m && m->HasProperty("_TintColor")) arOriAlphaForMeshRenderer[i] = m->GetColor("_TintColor").a;
 }
 
-void EfPersistObj::OnDestroy() { EffectCounts::Cur().nDestroyed++; }
+void EfPersistObj::OnDestroy() { EffectCounts::Instance().nDestroyed++; }
 
 void EfPersistObj::EffectStart() {
   if (fFadeInDuration > 0) {

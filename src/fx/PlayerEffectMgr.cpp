@@ -57,12 +57,12 @@ EfAct* PlayerEffectMgr::StartEffect(const PlayerActEffectConf& EffConf) {
     ef->trFollow = point;
     ef->eFace = face;
     ef->EffectStart();
-    EffectCounts::Cur().nReused++;
+    EffectCounts::Instance().nReused++;
   } else {
     std::shared_ptr<engine::Template> t = EffectResourceMgr::Instance().GetEffectPrefab(EffConf.sEffectPrefab);
     engine::GameObject* go = t ? engine().Instantiate(t, nullptr) : nullptr;
     if (!go) return nullptr;
-    EffectCounts::Cur().nSpawned++;
+    EffectCounts::Instance().nSpawned++;
     engine::Transform* tr = go->transform();
     const engine::Vector3 lp = tr->localPosition();
     const engine::Quaternion lr = tr->localRotation();
