@@ -2,6 +2,7 @@
 // sheet, the frozen clock of a zero time scale, the life span, the child time window, the
 // persistent effect's fades and the act effect's mirroring.
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "EffectFixture.h"
@@ -36,6 +37,12 @@ constexpr const char* kPersist = R"({"name": "Persist", "components": [{"type": 
 constexpr const char* kOverlay = R"({"name": "Overlay", "components": [{"type": "EfOverlay",
     "fields": {"fLifeSpan": 0.4, "fOpagueStartSec": 0.1, "fOpagueEndSec": 0.2}}]})";
 constexpr const char* kOptional = R"({"name": "Optional", "components": [{"type": "EfAct", "fields": {"CanOptimizeOtherEffect": true}}]})";
+constexpr const char* kFading = R"({"name": "Fading", "components": [{"type": "EfObjOnce", "fields": {"bDeactivateMeshByAlpha": true}}],
+  "children": [{"name": "Body", "components": [{"type": "Renderer", "fields": {"shaders": ["Effect/Alpha"], "mainColor": [1, 1, 1, 1]}}]},
+               {"name": "Plain", "components": [{"type": "Renderer", "fields": {"shaders": ["Effect/Alpha"]}}]}]})";
+constexpr const char* kFollow = R"({"name": "Follow", "components": [{"type": "EfAct", "fields": {"bLockHeight": true}}]})";
+constexpr const char* kBound = R"({"name": "Bound", "components": [{"type": "EfAct", "fields": {"bLockHeight": true, "eBoneBindMode": 1, "bFollowPlayerFace": true}}],
+  "children": [{"name": "Quad", "components": [{"type": "Renderer", "fields": {"shaders": ["Effect/Additive"]}}]}]})";
 constexpr const char* kActPs = R"({"name": "ActPs", "components": [{"type": "EfAct", "fields": {"eMirrorMode": 0}}],
   "children": [{"name": "Ps", "components": [{"type": "ParticleSystem"}]}]})";
 constexpr const char* kActMesh = R"({"name": "ActMesh", "components": [{"type": "EfAct", "fields": {"eMirrorMode": 0}}],
@@ -46,7 +53,8 @@ class EffectTimingTest : public EffectFixture {
   void SetUp() override {
     EffectFixture::SetUp();
     Ship({{"Sheet", kSheet}, {"LoopSheet", kLoopSheet}, {"Parts", kParts}, {"Persist", kPersist}, {"ActPs", kActPs},
-          {"ActMesh", kActMesh}, {"Overlay", kOverlay}, {"Optional", kOptional}});
+          {"ActMesh", kActMesh}, {"Overlay", kOverlay}, {"Optional", kOptional},
+          {"Fading", kFading}, {"Follow", kFollow}, {"Bound", kBound}});
   }
   static engine::Material& QuadMaterial(engine::GameObject* go) {
     return *go->transform()->Find("Quad")->gameObject()->GetComponent<engine::Renderer>()->material();
@@ -224,6 +232,63 @@ TEST_F(EffectTimingTest, AnOverlayIsOpaqueInsideItsWindowAndItsRootDropsItOncePl
   EXPECT_FALSE(ov) << "destroyed, not kept";
   eng->DestroyImmediate(rootGo);
   EXPECT_EQ(EfOverlayRoot::GetCur(), nullptr);
+}
+
+TEST_F(EffectTimingTest, MeshesShowOnlyWhileTheirBlocksColourAlphaIsAboveTheThreshold) {
+  engine::GameObject* go = Spawn("Fading");
+  ASSERT_NE(go, nullptr);
+  engine::GameObject* body = go->transform()->Find("Body")->gameObject();
+  engine::GameObject* plain = go->transform()->Find("Plain")->gameObject();
+  Frames(2, 0.02f);
+  EXPECT_FALSE(body->activeSelf()) << "a block without the colour reads alpha 0";
+  EXPECT_TRUE(plain->activeSelf()) << "a material without either colour is left alone";
+  auto* r = body->GetComponent<engine::Renderer>();
+  for (float a : {0.5f, 0.1f, 0.11f}) {
+    engine::MaterialPropertyBlock b;
+    b.SetColor("_Color", engine::Color{1, 1, 1, a});
+    r->SetPropertyBlock(b);
+    Frames(1, 0.02f);
+    EXPECT_EQ(body->activeSelf(), a > 0.1f) << a;
+  }
+}
+
+TEST_F(EffectTimingTest, AnActEffectFollowsItsPointAtItsStartHeightUnlessBoundToIt) {
+  engine::GameObject* bone = eng->CreateGameObject("Bone");
+  bone->transform()->SetPosition(engine::Vector3(0, 1, 0));
+  for (const char* name : {"Follow", "Bound"}) {
+    engine::GameObject* go = Spawn(name);
+    ASSERT_NE(go, nullptr);
+    auto* ef = go->GetComponent<EfAct>();
+    ef->trFollow = bone->transform();
+    ef->eFace = 1;
+    Frames(1, 0.01f);
+    bone->transform()->SetPosition(engine::Vector3(2, 3, 1));  // the character jumps
+    Frames(1, 0.01f);
+    const bool bound = std::string(name) == "Bound";
+    EXPECT_FLOAT_EQ(go->transform()->position().x, 2) << name;
+    // Follow keeps the height it started at (its place under its owner); bound moves with its parent.
+    EXPECT_FLOAT_EQ(go->transform()->position().y, bound ? 3 : 0) << name;
+    EXPECT_FLOAT_EQ(go->transform()->position().z, 1) << name;
+    if (bound) {
+      EXPECT_EQ(go->transform()->parent(), bone->transform());
+      ef->EffectUpdateManual(0.01f, 1);
+      EXPECT_FLOAT_EQ(go->transform()->localScale().z, -1) << "still mirrored every step";
+    }
+  }
+}
+
+TEST_F(EffectTimingTest, ALinkStretchesAlongZAndKeepsTheOtherAxesUnlessSynchronised) {
+  engine::GameObject* go = Spawn("ActMesh");
+  ASSERT_NE(go, nullptr);
+  auto* ef = go->GetComponent<EfObjOnce>();
+  go->transform()->SetLocalScale(engine::Vector3(2, 3, 1));
+  ef->DoLink(engine::Vector3(0, 0, 0), engine::Vector3(0, 0, 5), false);
+  EXPECT_FLOAT_EQ(go->transform()->localScale().x, 2);
+  EXPECT_FLOAT_EQ(go->transform()->localScale().y, 3);
+  EXPECT_FLOAT_EQ(go->transform()->localScale().z, 5);
+  ef->DoLink(engine::Vector3(1, 0, 0), engine::Vector3(1, 0, 4), true);
+  EXPECT_FLOAT_EQ(go->transform()->localScale().x, 4);
+  EXPECT_FLOAT_EQ(go->transform()->position().x, 1);
 }
 
 TEST_F(EffectTimingTest, PowerSavingWithholdsAnOptionalActEffect) {
