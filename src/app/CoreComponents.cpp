@@ -8,6 +8,7 @@
 #include "core/DelayToInvoke.h"
 #include "core/Joystick5.h"
 #include "core/ProjectLayers.h"
+#include "fx/EffectComponents.h"
 #include "app/EngineFramework.h"
 #include "core/PubAudioPlayer.h"
 #include "features/pve/UIBattleAutoProcess.h"
@@ -62,6 +63,7 @@ void RegisterCoreComponents(engine::Engine& eng) {
   UIAutoUpdate::RegisterComponents(reg);  // the update screen's template
   RegisterLoginComponents(eng);   // the login road's forms
   RegisterActorComponents(eng);   // character templates and model assets
+  RegisterEffectComponents(reg);  // effect objects, their timing parts, the act-effect manager
   reg.RegisterWithFields<PlayerRootMotionConf>("PlayerRootMotionConf");  // on animation sets
   reg.RegisterWithFields<UISceneTitle>("UISceneTitle");  // the scene title card
   RegisterHubComponents(reg);     // the town's hub form and its panels

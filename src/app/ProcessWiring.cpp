@@ -11,6 +11,7 @@ void WireProcessServices() {
   WireScene();
   WireCharacters();
   WireCombat();
+  WireActEffects();
   WireModes();
   WireBattle();
   WireTown();

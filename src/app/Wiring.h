@@ -18,6 +18,7 @@ void WireItems();       // the item rules and the item tables
 void WireScene();       // scenes, zones, scene events, machines, the fight's camera rig
 void WireCharacters();  // characters, their parts, NPCs and the character tables
 void WireCombat();      // hit resolution, unit states, triggers, combat AI
+void WireActEffects();  // effect objects, act effects, persistent effects
 void WireModes();       // the scene title, the scene's script interface, the story player
 void WireBattle();      // the fights, their projectiles, scene objects and preload
 void WireTown();        // the level load and the town's hub

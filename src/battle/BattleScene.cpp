@@ -53,6 +53,7 @@
 #include "core/LogMgr.h"
 #include "data/GameLang.h"
 #include "data/SceneResMgr.h"
+#include "fx/EfOverlay.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/ParticleSystem.h"
@@ -117,8 +118,9 @@ void BattleScene::Update() {
   _UpdateMoveBounds();
   if (MainCamDirector* d = mMainCamDirector.Get()) d->DoUpdate();
   if (fnStoryUpdate) fnStoryUpdate();
-  // The foreground shows exactly while the effect overlay's background is not opaque; the
-  // overlay comes with the screen effects.
+  // The foreground shows exactly while the effect overlay's background is not opaque.
+  if (engine::GameObject* fg = goForegroundRoot.Get())
+    if (EfOverlayRoot* root = EfOverlayRoot::GetCur()) fg->SetActive(!root->IsBGOpague());
 }
 
 engine::Bounds BattleScene::GetCamBounds() {

@@ -24,7 +24,7 @@ class TemplateRobustness : public FxTest {
     FxTest::SetUp();
     dirShipped = std::filesystem::path(CLIENT_SOURCE_DIR) / "data-src/ui/bundles/EffBehave";
     // The index names each template by its effect path: the batches and sub-effects resolve.
-    std::ifstream idx(std::filesystem::path(CLIENT_SOURCE_DIR) / "data-src/ui/bundles/EffBase/EffectPackageDesc");
+    std::ifstream idx(std::filesystem::path(CLIENT_SOURCE_DIR) / "data-src/ui/bundles/EffBase/EffectPackageDesc.txt");
     std::string line;
     while (std::getline(idx, line)) {
       if (line.empty() || line[0] == '#') continue;

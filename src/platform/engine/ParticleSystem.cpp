@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 
 namespace engine {
@@ -67,7 +68,36 @@ void ParticleSystem::SimulateParticles(float dt) {
 }
 
 void ParticleSystem::Update() {
-  if (mPlaying) SimulateParticles(engine().time().deltaTime);
+  // The simulation speed scales the live particles too: an effect's time scale 0 stands them still.
+  if (mPlaying) SimulateParticles(engine().time().deltaTime * std::max(simulationSpeed, 0.0f));
+}
+
+namespace {
+
+// The particle systems strictly below `t`, inactive ones included.
+template <class Fn>
+void EachChildSystem(Transform* t, Fn fn) {
+  for (Transform* ch : t->Children()) {
+    for (ParticleSystem* ps : ch->gameObject()->GetComponents<ParticleSystem>()) fn(*ps);
+    EachChildSystem(ch, fn);
+  }
+}
+
+}  // namespace
+
+void ParticleSystem::Simulate(float t, bool withChildren, bool restart) {
+  if (restart) {
+    time = 0;
+    RestartParticles();
+  }
+  time += t;
+  ++mSimulates;
+  if (withChildren && gameObject()) EachChildSystem(transform(), [&](ParticleSystem& ps) { ps.Simulate(t, false, restart); });
+}
+
+void ParticleSystem::Play(bool withChildren) {
+  Play();
+  if (withChildren && gameObject()) EachChildSystem(transform(), [](ParticleSystem& ps) { ps.Play(); });
 }
 
 }  // namespace engine

@@ -89,6 +89,17 @@ class ParticleSystem : public Component {
         .Field("startLifetime", &ParticleSystem::startLifetime);
   }
 
+  // ---- playback time, simulation and speed, driven by effects that keep their own clock.
+  // Playback time in seconds; Simulate advances it (restart: from 0) by t × 1, whatever the
+  // speed, as a pre-warm does; with children the particle systems below do the same.
+  float time = 0;
+  // The main module's simulation speed; 0 stands still.
+  float simulationSpeed = 1;
+  void Simulate(float t, bool withChildren = true, bool restart = true);
+  // Plays this system and, with children, every particle system below it.
+  void Play(bool withChildren);
+  int simulateCount() const { return mSimulates; }
+
  protected:
   void Awake() override {
     if (playOnAwake) Play();
@@ -105,6 +116,7 @@ class ParticleSystem : public Component {
   float mEmitCarry = 0;
   Random mSeeds{0x5eed};
   void AddParticle(const EmitParams& p);
+  int mSimulates = 0;
 };
 
 }  // namespace engine

@@ -13,6 +13,7 @@
 
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/MaterialPropertyBlock.h"
 #include "platform/engine/Math.h"
 
 namespace engine {
@@ -74,6 +75,9 @@ class Material {
     return it == mTexScales.end() ? Vector2(1, 1) : it->second;
   }
   void SetTextureScale(std::string_view prop, Vector2 v) { mTexScales.insert_or_assign(std::string(prop), v); }
+  // Whether the material has the property: a named colour or float set on it (headless
+  // shaders declare nothing of their own).
+  bool HasProperty(std::string_view prop) const { return mColors.count(prop) != 0 || mFloats.count(prop) != 0; }
 
  private:
   std::map<std::string, Color, std::less<>> mColors;
@@ -102,7 +106,18 @@ class Renderer : public Component {
 
   // Template form: one material per shader name.
   std::vector<std::string> shaders;
-  static void RegisterFields(ComponentTypeBuilder<Renderer>& b) { b.Field("shaders", &Renderer::shaders); }
+  static void RegisterFields(ComponentTypeBuilder<Renderer>& b) {
+    b.Field("shaders", &Renderer::shaders).Field("tintColor", &Renderer::tintColor).Field("mainColor", &Renderer::mainColor);
+  }
+
+  // ---- per-renderer property block and template colours, for effects.
+  // Copies this renderer's block into `out` (empty when none was set); SetPropertyBlock
+  // replaces it.
+  void GetPropertyBlock(MaterialPropertyBlock& out) const { out = mBlock; }
+  void SetPropertyBlock(const MaterialPropertyBlock& b) { mBlock = b; }
+  // Template form: the materials' "_TintColor" and "_Color" when given (alpha < 0: not given).
+  Color tintColor{0, 0, 0, -1};
+  Color mainColor{0, 0, 0, -1};
 
  protected:
   void Awake() override;
@@ -110,6 +125,7 @@ class Renderer : public Component {
  private:
   std::vector<std::shared_ptr<Material>> mShared;
   bool mInstanced = false;
+  MaterialPropertyBlock mBlock;
 };
 
 }  // namespace engine
