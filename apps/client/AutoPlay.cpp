@@ -1,6 +1,8 @@
 #include "AutoPlay.h"
 
 #include "AutoArena.h"
+#include "AutoBounty.h"
+#include "AutoDungeon.h"
 #include "AutoChat.h"
 #include "AutoDuel.h"
 #include "AutoFight.h"
@@ -40,6 +42,8 @@ void AddAutoPlayer(engine::Engine& e) {
   walker->AddComponent<AutoTeamFight>();  // and goes into the team's fight with its mate
   walker->AddComponent<AutoDuel>();       // and then duels her
   walker->AddComponent<AutoArena>();      // and fights a robot in the arena
+  walker->AddComponent<AutoBounty>();     // and a bounty with its result cards
+  walker->AddComponent<AutoDungeon>();    // and ends with an atlas dungeon, fought again by a sweep
 }
 
 void AddScriptedAccount(engine::Engine& e, const std::string& sScript) {

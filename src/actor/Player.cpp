@@ -297,7 +297,8 @@ void Player::RefreshInfoBoard() {
 void Player::_OnRoleLevelChanged(int32_t nOld, int32_t nNew) {
   if (nOld >= nNew || nOld < 1) return;
   if (!mPlayerComponent) return;
-  // The level-up effect comes with the act effects; the sound plays now.
+  PlayerMain& pl = *mPlayerComponent;
+  if (pl.mActEffectMgr && PlayerMain::fnStartActEffectByName) PlayerMain::fnStartActEffectByName(pl, "Prefab/Effect/common/Role_shengji");
   if (PubAudioPlayer* pub = PubAudioPlayer::Cur()) pub->PlaySound("common/levelup", 1.0f, 1.0f, PubAudioPlayer::ePubAudioType::ui2);
 }
 

@@ -37,6 +37,22 @@ namespace {
 
 bool InBattle() { return PlayerMain::fnIsBattleCurrent && PlayerMain::fnIsBattleCurrent(); }
 
+// The body and screen effects of the act whose frame the step entered; effects hidden from
+// others show only on the main role, or when there is none.
+void StartActEffectEvents(const PlayerActConf& conf, PlayerMain& pl, float L, float C) {
+  if (conf.m_arEffectConf.empty() && conf.m_arScreenEffectConf.empty()) return;
+  const MainRole* me = PlayerManager::CurMainRole();
+  const bool hidden = me && pl.mOwner != me;
+  if (pl.mActEffectMgr && PlayerActEventProc::fnStartActEffect)
+    for (const PlayerActEffectConf& e : conf.m_arEffectConf)
+      if (!e.sEffectPrefab.empty() && ActFrameWindow::Entered(L, C, e.fFrame) && !(hidden && e.nHideFromOther == 1))
+        PlayerActEventProc::fnStartActEffect(pl, e);
+  if (PlayerActEventProc::fnStartScreenEffect)
+    for (const PlayerActScreenEffectConf& e : conf.m_arScreenEffectConf)
+      if (!e.sEffectPrefab.empty() && ActFrameWindow::Entered(L, C, e.fFrame) && !(hidden && e.nHideFromOther == 1))
+        PlayerActEventProc::fnStartScreenEffect(e.sEffectPrefab);
+}
+
 // The fight's scene keeps its main camera; other scenes tag theirs.
 bool HasMainCamera() {
   GameScene* scene = GameScene::CurScene ? GameScene::CurScene() : nullptr;
@@ -262,6 +278,7 @@ void PlayerActEventProc::ProcEffects(PlayerActTimeLine& tl) {
   if (!conf.m_arAudio.empty() && GameAudio::Instance().bSoundEffOn)
     for (const PlayerActAudio& a : conf.m_arAudio)
       if (W::Passed(L, C, a.fFrame)) pl->PlayActAudio(a);
+  StartActEffectEvents(conf, *pl, L, C);
   auto& ba = tl.StateMgr()->mStateMgrBattleAttr;
   if (!conf.arModelEffectConf) {
     if (!ba.sModelEffect.empty()) ba.sModelEffect.clear();

@@ -1,8 +1,12 @@
 #pragma once
 // The frame events of an act, one processor per event kind, run by the act timeline in its
 // fixed order for the step from fLastFrame to fCurFrame. Stateless; main thread only.
+#include <functional>
+#include <string>
+
 class PlayerActTimeLine;
 class PlayerMain;
+struct PlayerActEffectConf;
 
 class PlayerActEventProc {
  public:
@@ -32,4 +36,10 @@ class PlayerActEventProc {
   // Invincibility, super armour, collide check, shadow, kill self, dialogs, wings; also run
   // once for frame 0 when an act starts.
   static void ProcFrameFlags(PlayerActTimeLine& tl);
+
+  // The effects layer, assigned by the process wiring: start one act effect of an event on
+  // the character's act-effect manager (with the event's hit-stop and bind settings), and
+  // one screen effect on the current overlay root. Unassigned: no effect shows.
+  static inline std::function<void(PlayerMain& pl, const PlayerActEffectConf& conf)> fnStartActEffect;
+  static inline std::function<void(const std::string& sFile)> fnStartScreenEffect;
 };

@@ -63,6 +63,7 @@ void PlayerMain::Awake() {
     mAttBoxMgr = abm;
     abm->m_Player = this;
   }
+  if (fnBindActEffectMgr) mActEffectMgr = fnBindActEffectMgr(*this, false);
   if (engine::Transform* sh = transform()->Find("shadow")) {
     mShadow = sh->gameObject()->GetComponent<PlayerShadow>();
     if (auto* r = sh->gameObject()->GetComponentInChildren<engine::Renderer>(true)) {
@@ -183,6 +184,7 @@ void PlayerMain::OnUpdateLogic(float t) {
 }
 
 void PlayerMain::OnUpdateVisual(float t) {
+  if (mActEffectMgr && fnActEffectUpdate) fnActEffectUpdate(*this, t);
   const int state = mStateMgr ? mStateMgr->CurStateType() : 0;
   if (m_SkillCDShakeCtrl) m_SkillCDShakeCtrl->Update(t);
   if (mModel && mStateMgr && mModel->HasAnimation()) {
@@ -271,6 +273,7 @@ bool PlayerMain::SetFaceToPlayer(PlayerMain* other) {
 }
 
 void PlayerMain::OnFaceChange(int face) {
+  if (mActEffectMgr && fnActEffectFaceChange) fnActEffectFaceChange(*this, face);
   if (mModel) mModel->OnFaceChange(face);
   if (mAttBoxMgr) mAttBoxMgr->OnFaceChange(face);
   if (RideMain* ride = mRide.Get()) ride->SetFace(GetFace());
@@ -418,6 +421,7 @@ bool PlayerMain::OnPlayerStatePreChange(int state, int act, int& stateOverride, 
 }
 
 void PlayerMain::OnPlayerStateChange(int oldState, int /*oldAct*/, int newState, int newAct) {
+  if (mActEffectMgr && fnActEffectInterupt) fnActEffectInterupt(*this);
   if (oldState != newState)
     for (PlayerAudioPlayer& ap : arAudio)
       if (ap.bInterupt)

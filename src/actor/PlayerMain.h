@@ -221,7 +221,8 @@ class PlayerMain : public engine::Component {
   PlayerAI* mAI = nullptr;
   std::unique_ptr<PlayerTargetMgr> mTargetMgr;
   PlayerTriggerMgr* mTriggerMgr = nullptr;
-  PlayerEffectMgr* mActEffectMgr = nullptr;
+  // The act-effect manager (the effects layer's PlayerEffectMgr) on the child "EfManager".
+  engine::Handle<engine::Component> mActEffectMgr;
   PlayerGhostMgr* mGhostMgr = nullptr;
   std::unique_ptr<PlayerSkillCDShakeCtrl> m_SkillCDShakeCtrl;
   std::unique_ptr<PlayerBattleSkillMgr> mBattleSkills;
@@ -267,6 +268,15 @@ class PlayerMain : public engine::Component {
   static inline std::function<bool(engine::Bounds& bounds)> fnBlockerBounds;
   // The template of an effect resource path; none when missing.
   static inline std::function<engine::GameObject*(const std::string& sRes, engine::Transform* parent)> fnInstantiateEffect;
+  // The act effects (effects layer), assigned by the process wiring: find the manager below
+  // the character (`deep`: anywhere, else on the child "EfManager") and bind it to the
+  // character; step it with the visual frame time; tell it of a facing and of a state change.
+  static inline std::function<engine::Component*(PlayerMain& pl, bool deep)> fnBindActEffectMgr;
+  static inline std::function<void(PlayerMain& pl, float t)> fnActEffectUpdate;
+  static inline std::function<void(PlayerMain& pl, int face)> fnActEffectFaceChange;
+  static inline std::function<void(PlayerMain& pl)> fnActEffectInterupt;
+  // Starts the act effect of a template name, bound to "RootEff" (the level-up effect).
+  static inline std::function<void(PlayerMain& pl, const std::string& sPrefab)> fnStartActEffectByName;
   // Creates the AI of a name on a character (the combat layer); false: no AI now.
   static inline std::function<bool(PlayerMain*, const std::string& sName)> fnCreateAI;
   // The AI component's logic step, hit reaction, release and stop (combat layer); assigned

@@ -11,6 +11,7 @@ void PlayerMainForGUI::Awake() {
   // The display character has no shadow part, audio, after-images, attack boxes or grab.
   nRenderQueue = 0;
   InitComponents();
+  if (fnBindActEffectMgr) mActEffectMgr = fnBindActEffectMgr(*this, true);
 }
 
 void PlayerMainForGUI::InitComponents() {
@@ -28,6 +29,7 @@ void PlayerMainForGUI::Start() {
 
 void PlayerMainForGUI::Update() {
   const float dt = engine().time().deltaTime;
+  if (mActEffectMgr && fnActEffectUpdate) fnActEffectUpdate(*this, dt);
   if (mStateMgr) mStateMgr->UpdateFrame(dt * fUpdateTimeScale);
   if (mPlayerMtrlCtrl) mPlayerMtrlCtrl->Update(dt);
   if (m_SkillCDShakeCtrl) m_SkillCDShakeCtrl->Update(dt);

@@ -62,7 +62,9 @@ bool PlayerModel::BuildPlayerModel(const std::string& sGroup, const std::string&
   }
   for (engine::Renderer* r : model->GetComponentsInChildren<engine::Renderer>(true))
     for (auto& m : r->sharedMaterials()) RoleUtils::ValidateMaterialShader(m.get());
-  arEfBind = fnCollectEfBind ? fnCollectEfBind(model) : std::vector<engine::Component*>{};
+  arEfBind.clear();
+  if (fnCollectEfBind)
+    for (engine::Component* ef : fnCollectEfBind(model)) arEfBind.emplace_back(ef);
   ReInitComponents();
   if (!mTagPtCollected) {
     arModelTagPt = plOwner->gameObject()->GetComponentsInChildren<ModelTagPoint>(true);
@@ -143,7 +145,8 @@ void PlayerModel::OnStart() {
     if (!m_HitEffectBind) m_HitEffectBind = GameUtils::FindChildRecursive(model->transform(), "Bip01 Spine");
   }
   if (plOwner && plOwner->mActEffectMgr && fnRebindEfBind)
-    for (engine::Component* ef : arEfBind) fnRebindEfBind(plOwner, ef);
+    for (const auto& ef : arEfBind)
+      if (ef) fnRebindEfBind(plOwner, ef.Get());
 }
 
 engine::Transform* PlayerModel::GetTagPointByName(const std::string& sName) const {

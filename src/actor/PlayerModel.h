@@ -100,7 +100,7 @@ class PlayerModel {
   PlayerRootMotionCalc* mRootMotion = nullptr;
   engine::Transform* m_HitEffectBind = nullptr;
   std::vector<ModelTagPoint*> arModelTagPt;
-  std::vector<engine::Component*> arEfBind;
+  std::vector<engine::Handle<engine::Component>> arEfBind;  // kept from the build to the start
   float fHeight = 0.0f;
   float fRaduis = 0.0f;
   engine::Vector3 vOriScale{1, 1, 1};

@@ -352,6 +352,7 @@ void Client::DoConnectGS() {
 void Client::OnLevelWasLoaded(int buildIndex) {
   if (mCurGameMode && mCurGameMode->GetScene()) mCurGameMode->GetScene()->OnLevelWasLoaded(buildIndex);
   GameAudio::Instance().OnSceneLoad();
+  BatchPSMgr::Instance().ResetOnSceneBuild();
 }
 
 void Client::PreProcLoadLevel() { BatchPSMgr::Instance().ResetOnPreSceneBuild(); }

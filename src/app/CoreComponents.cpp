@@ -8,10 +8,12 @@
 #include "core/DelayToInvoke.h"
 #include "core/Joystick5.h"
 #include "core/ProjectLayers.h"
+#include "fx/EffectComponents.h"
 #include "app/EngineFramework.h"
 #include "core/PubAudioPlayer.h"
 #include "features/pve/UIBattleAutoProcess.h"
 #include "features/role/UIRoleView.h"
+#include "fx/EffectBehaviourComponents.h"
 #include "features/social/UIRulingBattleMatch.h"
 #include "features/standings/StandingsComponents.h"
 #include "item/ItemComponents.h"
@@ -54,12 +56,14 @@ void RegisterCoreComponents(engine::Engine& eng) {
   RegisterDropComponents(reg);     // drop objects, their root and the flying pickups
   RegisterShootComponents(eng);    // projectiles, their boxes, scene objects, force fields, spheres
   RegisterBattleComponents(reg);   // the battle zone, the HUD and the public-effect container
+  RegisterEffectBehaviourComponents(reg);  // effect behaviours, batches and render helpers
   eng.resources().RegisterTemplate("Prefab/GameFramework", OneComponentTemplate<EngineFramework>("GameFramework"));
   PubAudioPlayer::Register(eng);  // its component type, fields and start-up template
   RegisterUIComponents(eng);      // the widget toolkit's and the form framework's types
   UIAutoUpdate::RegisterComponents(reg);  // the update screen's template
   RegisterLoginComponents(eng);   // the login road's forms
   RegisterActorComponents(eng);   // character templates and model assets
+  RegisterEffectComponents(reg);  // effect objects, their timing parts, the act-effect manager
   reg.RegisterWithFields<PlayerRootMotionConf>("PlayerRootMotionConf");  // on animation sets
   reg.RegisterWithFields<UISceneTitle>("UISceneTitle");  // the scene title card
   RegisterHubComponents(reg);     // the town's hub form and its panels

@@ -11,6 +11,7 @@ void WireProcessServices() {
   WireScene();
   WireCharacters();
   WireCombat();
+  WireActEffects();
   WireModes();
   WireBattle();
   WireTown();
@@ -19,4 +20,5 @@ void WireProcessServices() {
   WireSocialChat();
   WireSocialGuild();
   WireArena();
+  WireEffectBehaviours();
 }

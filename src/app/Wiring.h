@@ -18,6 +18,7 @@ void WireItems();       // the item rules and the item tables
 void WireScene();       // scenes, zones, scene events, machines, the fight's camera rig
 void WireCharacters();  // characters, their parts, NPCs and the character tables
 void WireCombat();      // hit resolution, unit states, triggers, combat AI
+void WireActEffects();  // effect objects, act effects, persistent effects
 void WireModes();       // the scene title, the scene's script interface, the story player
 void WireBattle();      // the fights, their projectiles, scene objects and preload
 void WireTown();        // the level load and the town's hub
@@ -26,6 +27,7 @@ void WireSocialRank();  // the rank lists, the rank reward table, the role reque
 void WireSocialChat();  // chat: local command lines, the GM echo store's reach
 void WireSocialGuild(); // teams, guilds and the guild table
 void WireArena();       // the arena's rival, robots and own place
+void WireEffectBehaviours();  // effect parts bound to bones, the scene effect nodes
 
 // A projectile of kind `id` fired by `att` in the fight `b` (none without the fight's manager or
 // the kind), with the attacker's last skill.

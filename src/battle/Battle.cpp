@@ -37,6 +37,8 @@
 #include "data/GameLang.h"
 #include "ui/GlobalOP.h"
 #include "ui/HUDInfo.h"
+#include "fx/EfObjOnce.h"
+#include "fx/EffectCounts.h"
 #include "fx/HitEffectMgr.h"
 #include "item/SkillItem.h"
 #include "mode/BattlePubEffectContainer.h"
@@ -88,6 +90,7 @@ void Battle::_Init() {
   if (MultiplayerMode() != eBattleMultiPlayerMode::none) mSyncRecv = std::make_unique<BattleSyncRecv>(this);
   mBattleTimeEllaps = 0;
   mHitEffMgr = std::make_unique<HitEffectMgr>();
+  EffectCounts::Instance().Reset();  // this fight's act and persistent effects
   mSceneLogicRun = std::make_unique<SceneLogicRun>();
   mSceneLogicRun->Init(this);
   bStopBattleTime = false;
@@ -252,6 +255,9 @@ void Battle::Release() {
 
 void Battle::OnModeExit(GameMode* next) {
   GameMode::OnModeExit(next);
+  const EffectCounts& ec = EffectCounts::Instance();
+  LogMgr::Log(LogMgr::LOG_FUNCTION, "act effects: spawned " + std::to_string(ec.nSpawned) + ", reused " + std::to_string(ec.nReused) +
+                                      ", destroyed " + std::to_string(ec.nDestroyed));
 }
 
 // ---- the frame ----
@@ -747,6 +753,8 @@ engine::GameObject* Battle::SpawnPubEffect_Sync(const std::string& sRes, engine:
   engine::GameObject* go = eng->Instantiate(t);
   if (!go) return nullptr;
   go->transform()->SetPosition(pos);
+  // A public one-shot effect runs on its own clock; its container drops it once it ends.
+  if (EfObjOnce* ef = go->GetComponent<EfObjOnce>()) ef->mUpdateMode = eTimeUpdateMode::component;
   c->RefPubEffect(go);
   return go;
 }

@@ -30,6 +30,8 @@
 #include "battle/UIBattleArenaManualSucc.h"
 #include "battle/UIBattleArenaSucc.h"
 #include "battle/UIBattleCrusadeWin.h"
+#include "battle/UIBattleBountyPVESucc.h"
+#include "battle/UIBattleDungeonSucc.h"
 #include "battle/UIBattlePVEWin.h"
 #include "battle/UIBattleTeamPVECard.h"
 #include "battle/UIBattleResultBreakThrough.h"
@@ -43,11 +45,15 @@
 #include "battle/UIBattleReliveTimed.h"
 #include "battle/UIBattleResultParts.h"
 #include "battle/UIBattleWin.h"
+#include "battle/UIBountyPVECardFlip.h"
+#include "battle/UICardFlip.h"
+#include "battle/UIDungeonCardFlip.h"
 #include "mode/BattlePubEffectContainer.h"
 #include "core/ClientSettings.h"
 #include "core/LogMgr.h"
 #include "data/GameLang.h"
 #include "data/SceneResMgr.h"
+#include "fx/EfOverlay.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/ParticleSystem.h"
@@ -112,8 +118,9 @@ void BattleScene::Update() {
   _UpdateMoveBounds();
   if (MainCamDirector* d = mMainCamDirector.Get()) d->DoUpdate();
   if (fnStoryUpdate) fnStoryUpdate();
-  // The foreground shows exactly while the effect overlay's background is not opaque; the
-  // overlay comes with the screen effects.
+  // The foreground shows exactly while the effect overlay's background is not opaque.
+  if (engine::GameObject* fg = goForegroundRoot.Get())
+    if (EfOverlayRoot* root = EfOverlayRoot::GetCur()) fg->SetActive(!root->IsBGOpague());
 }
 
 engine::Bounds BattleScene::GetCamBounds() {
@@ -433,5 +440,12 @@ void RegisterBattleComponents(engine::ComponentRegistry& reg) {
   reg.RegisterWithFields<UIBattleTeamPVEPlayerDamage>("UIBattleTeamPVEPlayerDamage");
   reg.RegisterWithFields<UIBattleResultBreakThrough>("UIBattleResultBreakThrough");
   reg.RegisterWithFields<UIBattleResultGuild>("UIBattleResultGuild");
+  reg.RegisterWithFields<UICardFlipCard>("UICardFlipCard");
+  reg.RegisterWithFields<UICardFlip>("UICardFlip");
+  reg.RegisterWithFields<UIDungeonCardFlipCard>("UIDungeonCardFlipCard");
+  reg.RegisterWithFields<UIDungeonCardFlip>("UIDungeonCardFlip");
+  reg.RegisterWithFields<UIBountyPVECardFlip>("UIBountyPVECardFlip");
+  reg.RegisterWithFields<UIBattleBountyPVESucc>("UIBattleBountyPVESucc");
+  reg.RegisterWithFields<UIBattleDungeonSucc>("UIBattleDungeonSucc");
   reg.Register<BattlePubEffectContainer>("BattlePubEffectContainer");
 }

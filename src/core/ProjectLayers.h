@@ -1,7 +1,8 @@
 #pragma once
 // The project's named engine layers (the interface camera's "GUI", the characters' "Player",
-// the scene objects' "SceneObj"). Named once when the engine's types are registered; a name
-// a scene or another caller already gave is left alone. Main thread only.
+// the scene objects' "SceneObj", and "Hide" for particle systems that a shared batch draws
+// instead). Named once when the engine's types are registered; a name a scene or another
+// caller already gave is left alone. Main thread only.
 namespace engine {
 class Physics;
 }
@@ -10,6 +11,7 @@ namespace ProjectLayers {
 constexpr int kGUI = 5;
 constexpr int kPlayer = 8;
 constexpr int kSceneObj = 9;
+constexpr int kHide = 12;
 
 void Name(engine::Physics& ph);
 }  // namespace ProjectLayers

@@ -89,7 +89,10 @@ bool EffectResourceMgr::CheckCanShow(const engine::Template& obj) const {
       return !FieldSet(show, "m_CanOptimizeSceneEffect");
   }
   if (!ClientSettings::bCheckIgnoreOtherEffect) return true;
-  return !FieldSet(RootComponent(obj, "EfObjOnce"), "CanOptimizeOtherEffect");
+  // The one-shot effect types: the base and the kinds built on it.
+  for (const char* type : {"EfObjOnce", "EfObjDeath", "EfAct", "EfPet", "EfUIObj", "EfOverlay"})
+    if (FieldSet(RootComponent(obj, type), "CanOptimizeOtherEffect")) return false;
+  return true;
 }
 
 std::shared_ptr<engine::Template> EffectResourceMgr::GetEffectPrefab(std::string_view sFile, int32_t flag) {

@@ -8,7 +8,8 @@
 // thread.
 //
 // Thinning reads the effect template's root components of the types "EfShowConfig"
-// (field "m_CanOptimizeSceneEffect") and "EfObjOnce" (field "CanOptimizeOtherEffect");
+// (field "m_CanOptimizeSceneEffect") and "EfObjOnce" or a one-shot kind built on it (field
+// "CanOptimizeOtherEffect");
 // a template built by code is never thinned.
 #include <cstdint>
 #include <map>

@@ -54,6 +54,8 @@
 #include "SocialRankData.h"
 #include "TownData.h"
 #include "SweepData.h"
+#include "BountyData.h"
+#include "DungeonData.h"
 #include "TeamFightData.h"
 #include "DuelData.h"
 #include "Msg/MatchMaking.pb.h"
@@ -515,7 +517,8 @@ std::string TableBytes(const Options& o, int32_t type) {
   if (o.setRowless.contains(type)) return {};
   return BaseTableBytes(o, type) + TownTable(o, type) + ItemRoadTable(o, type) + QuestTable(o, type) + CollectionTable(o, type) +
          SocialFriendTable(o, type) +
-         SocialGuildTable(o, type) + TeamFightTable(o, type) + DuelTable(o, type) + SweepTable(o, type);
+         SocialGuildTable(o, type) + TeamFightTable(o, type) + DuelTable(o, type) + SweepTable(o, type) +
+         BountyTable(o, type) + DungeonTable(o, type);
 }
 
 std::string BaseTableBytes(const Options& o, int32_t type) {
@@ -685,6 +688,8 @@ void DevServers::SessionLoop(Session& s) {
   SocialGuild guildTeam;             // the scripted account's team and the role's guild
   QuestState quests;                 // PVE level: the role's quests, counters and level
   SweepState sweep;                  // PVE level: the role's sweep tickets and passed levels
+  BountyState bounty;                // team fight: the bounty level's end and its card flips
+  DungeonState atlas;                // team fight: the atlas dungeon's end and its sweeps
   // Further accounts have roles of their own, apart from the road player's.
   const int64_t firstId = s.nIndex == 0 ? 1000 : 10000 + 100 * int64_t{s.nIndex};
   const std::string prefix = s.nIndex == 0 ? "Role" : "Guest" + std::to_string(s.nIndex) + "-";
@@ -860,6 +865,8 @@ void DevServers::SessionLoop(Session& s) {
         AddLevelSkills(*res.mutable_role());
         AddRoleQuests(*res.mutable_role(), quests);
         AddSweepTicket(*res.mutable_role(), sweep, bag);
+        bounty.roleId = req.id();
+        if (mOpts.bTeamFight) AddDungeonKit(*res.mutable_role(), atlas, bag);
         roleId = req.id();
       }
       townRole = req.id();
@@ -1016,6 +1023,9 @@ void DevServers::SessionLoop(Session& s) {
       cs.set_dsid(req.scene_id() == kLevelScene ? 2 : 1);
       // Arena: a fight of its own, not the town the role stands in.
       if (mOpts.bTeamFight && req.scene_id() == kArenaScene) cs.set_dsid(kArenaScene);
+      // Bounty: a fight of its own as well.
+      if (mOpts.bTeamFight && req.scene_id() == kBountyScene) cs.set_dsid(kBountyScene);
+      if (mOpts.bTeamFight && req.scene_id() == kAtlasScene) cs.set_dsid(kAtlasScene);
       // Team fight: both members' devices meet in one fight on the relay; a member already in
       // the stage is told of the one who came.
       if (mOpts.bTeamFight && req.scene_id() == SocialGuild::kTeamStage) {
@@ -1044,6 +1054,16 @@ void DevServers::SessionLoop(Session& s) {
         boss->set_num(50);
       }
       gs.Send("Msg.ChangeScene.Res", cs);
+    } else if (mOpts.bPVELevel && mOpts.bTeamFight && HandleDungeonFrame(gs, atlas, bag, *f, [&] {
+                 std::lock_guard<std::mutex> lk(s.mu);
+                 return s.nScene == kAtlasScene;
+               }())) {
+      // Team fight: the atlas dungeon's end and its sweeps, answered there.
+    } else if (mOpts.bPVELevel && mOpts.bTeamFight && HandleBountyFrame(gs, bounty, bag, *f, [&] {
+                 std::lock_guard<std::mutex> lk(s.mu);
+                 return s.nScene == kBountyScene;
+               }())) {
+      // Team fight: the bounty level's end and its card flips, answered there.
     } else if (mOpts.bPVELevel && f->name == "Msg.SetEvent.Req") {
       // PVE level: the level end (102) is answered with the result: a win with the stars sent,
       // the level record and the level's gold and weapon; no stars is a loss.

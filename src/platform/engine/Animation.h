@@ -66,6 +66,12 @@ class Animation : public Component {
   // Advances times and fades by `dt` seconds (also run by the engine each frame).
   void Sample(float dt);
 
+  // ---- rewinding, for effects that drive the states' times themselves.
+  // Every state's time goes back to 0.
+  void Rewind() {
+    for (auto& s : mStates) s->time = 0;
+  }
+
  protected:
   void Awake() override;
   void Update() override;

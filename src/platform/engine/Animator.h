@@ -24,6 +24,18 @@ class Animator : public Component {
   std::string controller;
   int nPlays = 0;
 
+  // ---- playback speed, root motion and replaying a layer's state, for effects' own clocks.
+  float speed = 1;
+  bool applyRootMotion = false;
+  // The state of a layer that plays now (headless: one layer, 0), and its normalised time
+  // at the last Play with a time.
+  const std::string& CurrentStateName(int /*layer*/) const { return sPlaying; }
+  float normalizedTime = 0;
+  void Play(const std::string& state, int /*layer*/, float fNormalizedTime) {
+    Play(state);
+    normalizedTime = fNormalizedTime;
+  }
+
   static void RegisterFields(ComponentTypeBuilder<Animator>& b) { b.Field("controller", &Animator::controller); }
 
  private:

@@ -1,5 +1,6 @@
 #include "platform/engine/Math.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace engine {
@@ -87,5 +88,25 @@ int32_t Mathf::RoundToInt(double v) { return Saturate<int32_t>(RoundEven(v)); }
 int32_t Mathf::ToIntSaturated(float v) { return Saturate<int32_t>(v); }
 int32_t Mathf::ToIntSaturated(double v) { return Saturate<int32_t>(v); }
 int64_t Mathf::ToInt64Saturated(double v) { return Saturate<int64_t>(v); }
+
+float Mathf::SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed,
+                        float deltaTime) {
+  smoothTime = std::max(0.0001f, smoothTime);
+  const float omega = 2.0f / smoothTime;
+  const float x = omega * deltaTime;
+  // The usual rational approximation of exp(-x), exact enough for frame-sized steps.
+  const float e = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+  const float maxChange = maxSpeed * smoothTime;
+  const float change = std::clamp(current - target, -maxChange, maxChange);
+  const float goal = current - change;
+  const float temp = (velocity + omega * change) * deltaTime;
+  velocity = (velocity - omega * temp) * e;
+  float out = goal + (change + temp) * e;
+  if ((target - current > 0.0f) == (out > target)) {
+    out = target;
+    velocity = 0.0f;
+  }
+  return out;
+}
 
 }  // namespace engine

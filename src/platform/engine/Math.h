@@ -23,6 +23,12 @@ struct Mathf {
   static int32_t ToIntSaturated(float v);
   static int32_t ToIntSaturated(double v);
   static int64_t ToInt64Saturated(double v);
+
+  // Critically damped move of `current` toward `target` over about `smoothTime` seconds, with
+  // `velocity` as the caller's state; the step never overshoots the target. A smoothing time
+  // below 0.0001 s is taken as 0.0001 s; `maxSpeed` caps the speed (infinity: no cap).
+  static float SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed,
+                          float deltaTime);
 };
 
 struct Vector2 {

@@ -20,8 +20,19 @@ void Renderer::Awake() {
   for (const std::string& n : shaders) {
     auto m = std::make_shared<Material>(Shader::Find(n));
     m->name = n;
+    if (tintColor.a >= 0) m->SetColor("_TintColor", tintColor);
+    if (mainColor.a >= 0) m->SetColor("_Color", mainColor);
     mShared.push_back(std::move(m));
   }
+}
+
+int MaterialPropertyBlock::PropertyToID(std::string_view name) {
+  static std::map<std::string, int, std::less<>> ids;
+  auto it = ids.find(name);
+  if (it != ids.end()) return it->second;
+  const int id = static_cast<int>(ids.size()) + 1;
+  ids.emplace(std::string(name), id);
+  return id;
 }
 
 const std::vector<std::shared_ptr<Material>>& Renderer::materials() {

@@ -13,6 +13,7 @@
 
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/MaterialPropertyBlock.h"
 #include "platform/engine/Math.h"
 
 namespace engine {
@@ -48,7 +49,41 @@ class Material {
   }
   void SetFloat(std::string_view prop, float v) { mFloats.insert_or_assign(std::string(prop), v); }
 
+  // Named colours, texture names and texture offsets/scales of the effect components.
+  // An unset colour reads white, an unset offset (0, 0), an unset scale (1, 1).
+  Color GetColor(std::string_view prop) const {
+    auto it = mColors.find(prop);
+    return it == mColors.end() ? Color{} : it->second;
+  }
+  void SetColor(std::string_view prop, Color c) { mColors.insert_or_assign(std::string(prop), c); }
+  bool HasColor(std::string_view prop) const { return mColors.find(prop) != mColors.end(); }
+  std::string GetTexture(std::string_view prop) const {
+    auto it = mTextures.find(prop);
+    return it == mTextures.end() ? std::string() : it->second;
+  }
+  void SetTexture(std::string_view prop, std::string texture) {
+    if (prop == "_MainTex") mainTexture = texture;
+    mTextures.insert_or_assign(std::string(prop), std::move(texture));
+  }
+  Vector2 GetTextureOffset(std::string_view prop) const {
+    auto it = mTexOffsets.find(prop);
+    return it == mTexOffsets.end() ? Vector2() : it->second;
+  }
+  void SetTextureOffset(std::string_view prop, Vector2 v) { mTexOffsets.insert_or_assign(std::string(prop), v); }
+  Vector2 GetTextureScale(std::string_view prop) const {
+    auto it = mTexScales.find(prop);
+    return it == mTexScales.end() ? Vector2(1, 1) : it->second;
+  }
+  void SetTextureScale(std::string_view prop, Vector2 v) { mTexScales.insert_or_assign(std::string(prop), v); }
+  // Whether the material has the property: a named colour or float set on it (headless
+  // shaders declare nothing of their own).
+  bool HasProperty(std::string_view prop) const { return mColors.count(prop) != 0 || mFloats.count(prop) != 0; }
+
  private:
+  std::map<std::string, Color, std::less<>> mColors;
+  std::map<std::string, std::string, std::less<>> mTextures;
+  std::map<std::string, Vector2, std::less<>> mTexOffsets, mTexScales;
+
   int mRenderQueue = -1;
   std::map<std::string, float, std::less<>> mFloats;
 };
@@ -71,7 +106,18 @@ class Renderer : public Component {
 
   // Template form: one material per shader name.
   std::vector<std::string> shaders;
-  static void RegisterFields(ComponentTypeBuilder<Renderer>& b) { b.Field("shaders", &Renderer::shaders); }
+  static void RegisterFields(ComponentTypeBuilder<Renderer>& b) {
+    b.Field("shaders", &Renderer::shaders).Field("tintColor", &Renderer::tintColor).Field("mainColor", &Renderer::mainColor);
+  }
+
+  // ---- per-renderer property block and template colours, for effects.
+  // Copies this renderer's block into `out` (empty when none was set); SetPropertyBlock
+  // replaces it.
+  void GetPropertyBlock(MaterialPropertyBlock& out) const { out = mBlock; }
+  void SetPropertyBlock(const MaterialPropertyBlock& b) { mBlock = b; }
+  // Template form: the materials' "_TintColor" and "_Color" when given (alpha < 0: not given).
+  Color tintColor{0, 0, 0, -1};
+  Color mainColor{0, 0, 0, -1};
 
  protected:
   void Awake() override;
@@ -79,6 +125,7 @@ class Renderer : public Component {
  private:
   std::vector<std::shared_ptr<Material>> mShared;
   bool mInstanced = false;
+  MaterialPropertyBlock mBlock;
 };
 
 }  // namespace engine

@@ -1,0 +1,24 @@
+#pragma once
+// The unattended players' plain melee for small fights: the joystick toward the nearest living
+// enemy of the current PVE fight, and taps of the attack button while it stands within reach
+// and faced. Main thread only.
+#include "AutoHUDTouch.h"
+
+class PlayerMain;
+
+class AutoMeleeSteer {
+ public:
+  static constexpr float kReachX = 1.2f;
+  static constexpr float kReachZ = 0.4f;
+  static constexpr float kPressSeconds = 0.1f;
+
+  // One frame of `dt` seconds for the role.
+  void Step(PlayerMain* self, float dt);
+  void Release();
+
+ private:
+  bool mPressed = false;
+  float mPressTime = 0;
+  AutoHUDTouch mHUD;
+  AutoSteerLead mLead;
+};

@@ -1,0 +1,303 @@
+// Effect objects from templates in a real bundle file, on the virtual clock: the texture
+// sheet, the frozen clock of a zero time scale, the life span, the child time window, the
+// persistent effect's fades and the act effect's mirroring.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "EffectFixture.h"
+#include "core/ClientSettings.h"
+#include "fx/EfAct.h"
+#include "fx/EfObjOnce.h"
+#include "fx/EfOverlay.h"
+#include "fx/EfPersistObj.h"
+#include "fx/EfSubTiming.h"
+#include "platform/engine/Transform.h"
+
+namespace fxtest {
+namespace {
+
+constexpr const char* kSheet = R"({"name": "Sheet", "components": [{"type": "EfObjOnce", "fields": {"fLifeSpan": 1}}],
+  "children": [{"name": "Quad", "components": [{"type": "Renderer", "fields": {"shaders": ["Effect/Additive"]}},
+    {"type": "EfTextureFrameAnimation", "fields": {"nTextureSplitX": 4, "nTextureSplitY": 2, "fSecPerFrame": 0.03}}]}]})";
+constexpr const char* kLoopSheet = R"({"name": "LoopSheet", "components": [{"type": "EfObjOnce"}],
+  "children": [{"name": "Quad", "components": [{"type": "Renderer", "fields": {"shaders": ["Effect/Additive"]}},
+    {"type": "EfTextureFrameAnimation", "fields": {"nTextureSplitX": 4, "nTextureSplitY": 2, "fSecPerFrame": 0.03, "bLoop": true}}]}]})";
+constexpr const char* kParts = R"({"name": "Parts", "components": [{"type": "EfObjOnce", "fields": {"fLifeSpan": 1}},
+    {"type": "Animator", "fields": {"controller": "Parts"}}],
+  "children": [{"name": "Ps", "components": [{"type": "ParticleSystem"}]},
+               {"name": "Move", "components": [{"type": "EfAnim", "fields": {"cvX": [[0, 0, 1, 1], [1, 1, 1, 1]]}}]},
+               {"name": "Target"},
+               {"name": "Window", "components": [{"type": "EffectChildTimeCtrl",
+                  "fields": {"goTarget": {"ref": "Target"}, "fEnableTime": 0.2, "fDisableTime": 0.5}}]}]})";
+constexpr const char* kPersist = R"({"name": "Persist", "components": [{"type": "EfPersistObj",
+    "fields": {"fFadeInDuration": 0.3, "fFadeOutDuration": 0.5}}],
+  "children": [{"name": "Glow", "components": [{"type": "Renderer", "fields": {"shaders": ["Effect/Additive"], "tintColor": [1, 0.5, 0.2, 0.8]}}]},
+               {"name": "Ps", "components": [{"type": "ParticleSystem"}]}]})";
+constexpr const char* kOverlay = R"({"name": "Overlay", "components": [{"type": "EfOverlay",
+    "fields": {"fLifeSpan": 0.4, "fOpagueStartSec": 0.1, "fOpagueEndSec": 0.2}}]})";
+constexpr const char* kOptional = R"({"name": "Optional", "components": [{"type": "EfAct", "fields": {"CanOptimizeOtherEffect": true}}]})";
+constexpr const char* kFading = R"({"name": "Fading", "components": [{"type": "EfObjOnce", "fields": {"bDeactivateMeshByAlpha": true}}],
+  "children": [{"name": "Body", "components": [{"type": "Renderer", "fields": {"shaders": ["Effect/Alpha"], "mainColor": [1, 1, 1, 1]}}]},
+               {"name": "Plain", "components": [{"type": "Renderer", "fields": {"shaders": ["Effect/Alpha"]}}]}]})";
+constexpr const char* kFollow = R"({"name": "Follow", "components": [{"type": "EfAct", "fields": {"bLockHeight": true}}]})";
+constexpr const char* kBound = R"({"name": "Bound", "components": [{"type": "EfAct", "fields": {"bLockHeight": true, "eBoneBindMode": 1, "bFollowPlayerFace": true}}],
+  "children": [{"name": "Quad", "components": [{"type": "Renderer", "fields": {"shaders": ["Effect/Additive"]}}]}]})";
+constexpr const char* kActPs = R"({"name": "ActPs", "components": [{"type": "EfAct", "fields": {"eMirrorMode": 0}}],
+  "children": [{"name": "Ps", "components": [{"type": "ParticleSystem"}]}]})";
+constexpr const char* kActMesh = R"({"name": "ActMesh", "components": [{"type": "EfAct", "fields": {"eMirrorMode": 0}}],
+  "children": [{"name": "Quad", "components": [{"type": "Renderer", "fields": {"shaders": ["Effect/Additive"]}}]}]})";
+
+class EffectTimingTest : public EffectFixture {
+ protected:
+  void SetUp() override {
+    EffectFixture::SetUp();
+    Ship({{"Sheet", kSheet}, {"LoopSheet", kLoopSheet}, {"Parts", kParts}, {"Persist", kPersist}, {"ActPs", kActPs},
+          {"ActMesh", kActMesh}, {"Overlay", kOverlay}, {"Optional", kOptional},
+          {"Fading", kFading}, {"Follow", kFollow}, {"Bound", kBound}});
+  }
+  static engine::Material& QuadMaterial(engine::GameObject* go) {
+    return *go->transform()->Find("Quad")->gameObject()->GetComponent<engine::Renderer>()->material();
+  }
+  static engine::Renderer& QuadRenderer(engine::GameObject* go) {
+    return *go->transform()->Find("Quad")->gameObject()->GetComponent<engine::Renderer>();
+  }
+  static float GlowAlpha(engine::GameObject* go) {
+    auto* r = go->transform()->Find("Glow")->gameObject()->GetComponent<engine::Renderer>();
+    return r->material()->GetColor("_TintColor").a;
+  }
+};
+
+TEST_F(EffectTimingTest, ATextureSheetShowsTheFrameOfTheEffectClockAndHidesWhenPlayedOut) {
+  struct Row {
+    const char* tmpl;
+    float t;
+    bool shown;
+    float u, v;
+  };
+  const std::vector<Row> rows = {
+      {"Sheet", 0.05f, true, 0.25f, 0.5f},
+      {"Sheet", 0.23f, true, 0.75f, 0.0f},
+      {"Sheet", 0.25f, false, 0, 0},
+      {"Sheet", 0.3f, false, 0, 0},
+      // The 0.01 s shift wraps a looping sheet at time 0 to its last frame.
+      {"LoopSheet", 0.0f, true, 0.75f, 0.0f},
+  };
+  for (const Row& r : rows) {
+    engine::GameObject* go = Spawn(r.tmpl);
+    ASSERT_NE(go, nullptr);
+    auto* ef = go->GetComponent<EfObjOnce>();
+    ef->mUpdateMode = eTimeUpdateMode::component;
+    Frames(1, r.t);
+    EXPECT_EQ(QuadRenderer(go).enabled(), r.shown) << r.tmpl << " at " << r.t;
+    if (r.shown) {
+      EXPECT_FLOAT_EQ(QuadMaterial(go).GetTextureOffset("_MainTex").x, r.u) << r.t;
+      EXPECT_FLOAT_EQ(QuadMaterial(go).GetTextureOffset("_MainTex").y, r.v) << r.t;
+      EXPECT_FLOAT_EQ(QuadMaterial(go).GetTextureScale("_MainTex").x, 0.25f);
+      EXPECT_FLOAT_EQ(QuadMaterial(go).GetTextureScale("_MainTex").y, 0.5f);
+    }
+    eng->DestroyImmediate(go);
+  }
+}
+
+TEST_F(EffectTimingTest, AZeroTimeScaleFreezesTheClockParticlesAnimatorsAndTimingParts) {
+  engine::GameObject* go = Spawn("Parts");
+  ASSERT_NE(go, nullptr);
+  Frames(1, 0.01f);
+  auto* ef = go->GetComponent<EfObjOnce>();
+  auto* ps = go->transform()->Find("Ps")->gameObject()->GetComponent<engine::ParticleSystem>();
+  auto* ant = go->GetComponent<engine::Animator>();
+  engine::Transform* move = go->transform()->Find("Move");
+  ef->EffectStart();
+  ef->EffectUpdateManual(0.25f, 1);
+  ASSERT_FLOAT_EQ(ef->fTimeEllaps, 0.25f);
+  struct Row {
+    float scale;
+    float clock;  // after a further 0.25 s step
+    float speed;
+  };
+  // A negative scale also stands the parts still, but runs the clock backwards.
+  for (const Row& r : std::vector<Row>{{0, 0.25f, 0}, {-1, 0, 0}, {2, 0.75f, 2}}) {
+    ef->EffectStart();
+    ef->EffectUpdateManual(0.25f, 1);
+    ef->EffectUpdateManual(0.25f, r.scale);
+    EXPECT_FLOAT_EQ(ef->fTimeEllaps, r.clock) << r.scale;
+    EXPECT_FLOAT_EQ(ps->simulationSpeed, r.speed) << r.scale;
+    EXPECT_FLOAT_EQ(ant->speed, r.speed) << r.scale;
+    EXPECT_NEAR(move->localPosition().x, r.clock, 1e-5) << r.scale;
+  }
+}
+
+TEST_F(EffectTimingTest, AnEffectEndsOnTheFirstStepAfterItsLifeSpanAndItsWindowKeepsItsBounds) {
+  engine::GameObject* go = Spawn("Parts");
+  ASSERT_NE(go, nullptr);
+  Frames(1, 0.01f);
+  auto* ef = go->GetComponent<EfObjOnce>();
+  engine::GameObject* target = go->transform()->Find("Target")->gameObject();
+  ef->EffectStart();
+  EXPECT_FALSE(target->activeSelf()) << "before the window";
+  struct Step {
+    float dt;
+    bool target;
+    bool playing;
+  };
+  // 0.25 inside the window; exactly 0.5 keeps the state; 0.625 past it; exactly 1 still
+  // plays; the step after ends the effect.
+  for (const Step& s : std::vector<Step>{{0.25f, true, true}, {0.25f, true, true}, {0.125f, false, true},
+                                         {0.375f, false, true}, {0.0625f, false, false}}) {
+    ef->EffectUpdateManual(s.dt, 1);
+    EXPECT_EQ(target->activeSelf(), s.target) << ef->fTimeEllaps;
+    EXPECT_EQ(go->activeSelf(), s.playing) << ef->fTimeEllaps;
+  }
+  // Restarted from the pool: clock and parts from 0.
+  ef->EffectStart();
+  EXPECT_TRUE(go->activeSelf());
+  EXPECT_EQ(ef->fTimeEllaps, 0);
+  EXPECT_FALSE(target->activeSelf());
+}
+
+TEST_F(EffectTimingTest, APersistentEffectFadesInByItsTintAlphaAndFadesOutFromFull) {
+  engine::GameObject* go = Spawn("Persist");
+  ASSERT_NE(go, nullptr);
+  auto* p = go->GetComponent<EfPersistObj>();
+  Frames(3, 0.05f);
+  EXPECT_EQ(p->estate, eEfState::fade_in);
+  EXPECT_NEAR(GlowAlpha(go), 0.4f, 1e-5) << "half of the remembered 0.8 at 0.15 s";
+  p->EffectFadeOut();
+  Frames(1, 0.05f);
+  EXPECT_NEAR(GlowAlpha(go), 0.72f, 1e-5) << "the fade-out starts from full alpha";
+  EXPECT_FALSE(p->IsRunning());
+  Frames(9, 0.05f);
+  EXPECT_TRUE(p->IsEnded());
+  EXPECT_FALSE(go->activeSelf());
+}
+
+TEST_F(EffectTimingTest, APersistentEffectHoldsItsFadeAtScaleZeroAndStaysFiniteInAFrameWithoutTime) {
+  engine::GameObject* go = Spawn("Persist");
+  ASSERT_NE(go, nullptr);
+  auto* p = go->GetComponent<EfPersistObj>();
+  auto* ps = go->transform()->Find("Ps")->gameObject()->GetComponent<engine::ParticleSystem>();
+  float scale = 0;
+  p->mcbGetTimeScale = [&scale] { return scale; };
+  Frames(4, 0.05f);
+  EXPECT_EQ(p->fFadeTime, 0) << "the fade holds";
+  EXPECT_FLOAT_EQ(ps->simulationSpeed, 0.01f) << "particles creep at the least speed";
+  // A frame that took no time: the speed is the owner's scale, never 0 / 0.
+  for (float s : {0.0f, 0.5f, 1.0f}) {
+    scale = s;
+    Frames(1, 0.0f);
+    EXPECT_TRUE(std::isfinite(ps->simulationSpeed)) << s;
+    EXPECT_FLOAT_EQ(ps->simulationSpeed, std::max(s, 0.01f)) << s;
+  }
+}
+
+TEST_F(EffectTimingTest, AnActEffectFacingLeftTurnsWithParticlesAndMirrorsWithoutThem) {
+  struct Row {
+    const char* tmpl;
+    int face;
+    float yaw;
+    float zScale;
+  };
+  for (const Row& r : std::vector<Row>{{"ActPs", 1, 180, 1}, {"ActMesh", 1, 0, -1}, {"ActPs", 2, 0, 1}, {"ActMesh", 2, 0, 1}}) {
+    engine::GameObject* go = Spawn(r.tmpl);
+    ASSERT_NE(go, nullptr);
+    go->GetComponent<EfAct>()->eFace = r.face;
+    Frames(1, 0.01f);  // the engine starts a new act effect before its first frame
+    EXPECT_NEAR(go->transform()->localEulerAngles().y, r.yaw, 1e-3) << r.tmpl << " face " << r.face;
+    EXPECT_FLOAT_EQ(go->transform()->localScale().z, r.zScale) << r.tmpl << " face " << r.face;
+    EXPECT_FLOAT_EQ(go->transform()->localScale().x, 1) << r.tmpl;
+    eng->DestroyImmediate(go);
+  }
+}
+
+TEST_F(EffectTimingTest, AnOverlayIsOpaqueInsideItsWindowAndItsRootDropsItOncePlayedOut) {
+  engine::GameObject* rootGo = eng->CreateGameObject("OverlayRoot");
+  auto* root = rootGo->AddComponent<EfOverlayRoot>();
+  ASSERT_EQ(EfOverlayRoot::GetCur(), root);
+  root->StartEffect("Eff/Overlay");
+  root->StartEffect("Eff/Missing");
+  ASSERT_EQ(root->lstObj.size(), 1u) << "a missing template shows nothing";
+  engine::Handle<engine::GameObject> ov(root->lstObj[0]->gameObject());
+  EXPECT_EQ(ov->transform()->parent(), rootGo->transform());
+  struct Step {
+    float dt;
+    bool opaque;
+  };
+  for (const Step& s : std::vector<Step>{{0.0625f, false}, {0.0625f, true}, {0.0625f, true}, {0.125f, false}}) {
+    Frames(1, s.dt);
+    EXPECT_EQ(root->IsBGOpague(), s.opaque) << root->lstObj[0]->fTimeEllaps;
+  }
+  Frames(3, 0.1f);
+  EXPECT_TRUE(root->lstObj.empty());
+  EXPECT_FALSE(ov) << "destroyed, not kept";
+  eng->DestroyImmediate(rootGo);
+  EXPECT_EQ(EfOverlayRoot::GetCur(), nullptr);
+}
+
+TEST_F(EffectTimingTest, MeshesShowOnlyWhileTheirBlocksColourAlphaIsAboveTheThreshold) {
+  engine::GameObject* go = Spawn("Fading");
+  ASSERT_NE(go, nullptr);
+  engine::GameObject* body = go->transform()->Find("Body")->gameObject();
+  engine::GameObject* plain = go->transform()->Find("Plain")->gameObject();
+  Frames(2, 0.02f);
+  EXPECT_FALSE(body->activeSelf()) << "a block without the colour reads alpha 0";
+  EXPECT_TRUE(plain->activeSelf()) << "a material without either colour is left alone";
+  auto* r = body->GetComponent<engine::Renderer>();
+  for (float a : {0.5f, 0.1f, 0.11f}) {
+    engine::MaterialPropertyBlock b;
+    b.SetColor("_Color", engine::Color{1, 1, 1, a});
+    r->SetPropertyBlock(b);
+    Frames(1, 0.02f);
+    EXPECT_EQ(body->activeSelf(), a > 0.1f) << a;
+  }
+}
+
+TEST_F(EffectTimingTest, AnActEffectFollowsItsPointAtItsStartHeightUnlessBoundToIt) {
+  engine::GameObject* bone = eng->CreateGameObject("Bone");
+  bone->transform()->SetPosition(engine::Vector3(0, 1, 0));
+  for (const char* name : {"Follow", "Bound"}) {
+    engine::GameObject* go = Spawn(name);
+    ASSERT_NE(go, nullptr);
+    auto* ef = go->GetComponent<EfAct>();
+    ef->trFollow = bone->transform();
+    ef->eFace = 1;
+    Frames(1, 0.01f);
+    bone->transform()->SetPosition(engine::Vector3(2, 3, 1));  // the character jumps
+    Frames(1, 0.01f);
+    const bool bound = std::string(name) == "Bound";
+    EXPECT_FLOAT_EQ(go->transform()->position().x, 2) << name;
+    // Follow keeps the height it started at (its place under its owner); bound moves with its parent.
+    EXPECT_FLOAT_EQ(go->transform()->position().y, bound ? 3 : 0) << name;
+    EXPECT_FLOAT_EQ(go->transform()->position().z, 1) << name;
+    if (bound) {
+      EXPECT_EQ(go->transform()->parent(), bone->transform());
+      ef->EffectUpdateManual(0.01f, 1);
+      EXPECT_FLOAT_EQ(go->transform()->localScale().z, -1) << "still mirrored every step";
+    }
+  }
+}
+
+TEST_F(EffectTimingTest, ALinkStretchesAlongZAndKeepsTheOtherAxesUnlessSynchronised) {
+  engine::GameObject* go = Spawn("ActMesh");
+  ASSERT_NE(go, nullptr);
+  auto* ef = go->GetComponent<EfObjOnce>();
+  go->transform()->SetLocalScale(engine::Vector3(2, 3, 1));
+  ef->DoLink(engine::Vector3(0, 0, 0), engine::Vector3(0, 0, 5), false);
+  EXPECT_FLOAT_EQ(go->transform()->localScale().x, 2);
+  EXPECT_FLOAT_EQ(go->transform()->localScale().y, 3);
+  EXPECT_FLOAT_EQ(go->transform()->localScale().z, 5);
+  ef->DoLink(engine::Vector3(1, 0, 0), engine::Vector3(1, 0, 4), true);
+  EXPECT_FLOAT_EQ(go->transform()->localScale().x, 4);
+  EXPECT_FLOAT_EQ(go->transform()->position().x, 1);
+}
+
+TEST_F(EffectTimingTest, PowerSavingWithholdsAnOptionalActEffect) {
+  ClientSettings::bCheckIgnoreOtherEffect = true;
+  EXPECT_FALSE(EffectResourceMgr::Instance().GetEffectPrefab("Eff/Optional"));
+  EXPECT_TRUE(EffectResourceMgr::Instance().GetEffectPrefab("Eff/ActPs")) << "one without the mark still shows";
+  ClientSettings::bCheckIgnoreOtherEffect = false;
+  EXPECT_TRUE(EffectResourceMgr::Instance().GetEffectPrefab("Eff/Optional"));
+}
+
+}  // namespace
+}  // namespace fxtest
