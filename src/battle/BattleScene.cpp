@@ -23,11 +23,13 @@
 #include "battle/UIHPDecRectList.h"
 #include "battle/UIPlayerHPPanels.h"
 #include "battle/UIPlayerUstate.h"
+#include "battle/UISelectBuff.h"
 #include "battle/UIBattleEffect.h"
 #include "battle/UIBattleGoal.h"
 #include "battle/UIBattleStarPl.h"
 #include "battle/UIBattleTeamPanels.h"
 #include "battle/UIBattleArenaSucc.h"
+#include "battle/UIBattleDefeatForms.h"
 #include "battle/UIBattlePVEWin.h"
 #include "battle/UIBattleTeamPVECardFlip.h"
 #include "battle/UIBattlePause.h"
@@ -415,5 +417,12 @@ void RegisterBattleComponents(engine::ComponentRegistry& reg) {
   reg.RegisterWithFields<UIBattleReliveBreakThrough>("UIBattleReliveBreakThrough");
   reg.RegisterWithFields<UIBattleArenaSucc>("UIBattleArenaSucc");
   reg.RegisterWithFields<UIBattleTeamPVECardFlip>("UIBattleTeamPVECardFlip");
+  reg.RegisterWithFields<UIBattleTowerFail>("UIBattleTowerFail");
+  reg.RegisterWithFields<UIBattleLoardTowerFail>("UIBattleLoardTowerFail");
+  reg.RegisterWithFields<UIBattleArenaFail>("UIBattleArenaFail");
+  reg.RegisterWithFields<UIBattleArenaManualFail>("UIBattleArenaManualFail");
+  reg.RegisterWithFields<UIBattleBountyPVEFail>("UIBattleBountyPVEFail");
+  reg.RegisterWithFields<UIBattleDungeonFail>("UIBattleDungeonFail");
+  reg.RegisterWithFields<UISelectBuff>("UISelectBuff");
   reg.Register<BattlePubEffectContainer>("BattlePubEffectContainer");
 }
