@@ -47,6 +47,7 @@
 #include "Msg/Chat.pb.h"
 #include "SocialChatData.h"
 #include "LevelData.h"
+#include "TowerFloorData.h"
 #include "QuestData.h"
 #include "CollectionData.h"
 #include "SocialFriendData.h"
@@ -500,7 +501,8 @@ std::string TableBytes(const Options& o, int32_t type) {
   if (o.setRowless.contains(type)) return {};
   return BaseTableBytes(o, type) + TownTable(o, type) + ItemRoadTable(o, type) + QuestTable(o, type) + CollectionTable(o, type) +
          SocialFriendTable(o, type) +
-         SocialGuildTable(o, type) + TeamFightTable(o, type) + DuelTable(o, type) + SweepTable(o, type);
+         SocialGuildTable(o, type) + TeamFightTable(o, type) + DuelTable(o, type) + SweepTable(o, type) +
+         TowerFloorTable(o, type);
 }
 
 std::string BaseTableBytes(const Options& o, int32_t type) {
@@ -989,6 +991,8 @@ void DevServers::SessionLoop(Session& s) {
       cs.set_dsid(req.scene_id() == kLevelScene ? 2 : 1);
       // Arena: a fight of its own, not the town the role stands in.
       if (mOpts.bTeamFight && req.scene_id() == kArenaScene) cs.set_dsid(kArenaScene);
+      // The tower floor: a fight of its own too.
+      if (req.scene_id() == kTowerFloor) cs.set_dsid(kTowerFloorDsid);
       // Team fight: both members' devices meet in one fight on the relay; a member already in
       // the stage is told of the one who came.
       if (mOpts.bTeamFight && req.scene_id() == SocialGuild::kTeamStage) {
