@@ -83,7 +83,7 @@ void UIBattleRelive::OnClose() {
   const Battle_PVE* pve = Battle_PVE::Cur();
   if (pve && pve->MultiplayerMode() == Battle::eBattleMultiPlayerMode::none && pve->mState != Battle::State::end &&
       cbResult) {
-    LogMgr::Log(LogMgr::LOG_UI, "box: no relive taken; the level is lost");
+    LogMgr::Log(LogMgr::LOG_UI, "UIBattleRelive: no relive taken; the level is lost");
     CBResult cb = cbResult;
     cb(0);
     return;
