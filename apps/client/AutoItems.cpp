@@ -60,7 +60,8 @@ void AutoItems::Update() {
       const auto* fighter = gameObject()->GetComponent<AutoFight>();
       const auto* tower = gameObject()->GetComponent<AutoTowerFight>();
       Lobby* town = Lobby::Cur();
-      if (!fighter || !fighter->IsDone() || (tower && !tower->IsDone()) || !town || !town->bMainRoleBuiltAlready || !PlayerManager::CurMainRole()) {
+      if (!fighter || !fighter->IsDone() || (tower && !tower->IsDone()) || !town || !town->bMainRoleBuiltAlready ||
+          !PlayerManager::CurMainRole()) {
         mTime = 0;
         return;
       }

@@ -77,9 +77,9 @@ void UIBattleRelive::OnDestroy() {
 }
 
 void UIBattleRelive::OnClose() {
-  // A single-player level given up is reported lost, so that the defeat form shows and the
-  // server hears the level's end; leaving without it would leave the level open there.
-  // The level's result hides the dialog.
+  // A single-player level given up is reported lost, so that the server hears the level's end
+  // and the defeat form follows (its result also hides this dialog); leaving without it would
+  // leave the level open there.
   const Battle_PVE* pve = Battle_PVE::Cur();
   if (pve && pve->MultiplayerMode() == Battle::eBattleMultiPlayerMode::none && pve->mState != Battle::State::end &&
       cbResult) {
