@@ -1,5 +1,6 @@
 #include "battle/UISelectBuff.h"
 
+#include <cstdint>
 #include <string>
 
 #include "actor/MainRole.h"
@@ -13,6 +14,7 @@
 #include "combat/UstateConfig.h"
 #include "core/PubAudioPlayer.h"
 #include "mode/GameMode.h"
+#include "platform/engine/Math.h"
 #include "platform/widgets/Label.h"
 #include "scene/SceneConfMgr.h"
 #include "scene/SceneManager.h"
@@ -35,7 +37,7 @@ int32_t UISelectBuff::_GetValueConst(int32_t id) {
   const UstateConfigPtr conf = UstateConfigMgr::Instance().Find(id);
   if (!conf || conf->arLogic.empty()) return 0;
   // A hair above, so that a float just under a whole percent is not cut to the one below.
-  return static_cast<int32_t>(double(conf->arLogic.front().fValueConst) * 100 + 1e-4);
+  return engine::Mathf::ToIntSaturated(double(conf->arLogic.front().fValueConst) * 100 + 1e-4);
 }
 
 void UISelectBuff::_OnStart() {
@@ -66,7 +68,7 @@ void UISelectBuff::ShowResult(const Msg::PassLevel::Res& res, const ItemContaine
   // The next stage of the group starts with what is left.
   if (me->mPlayerAttr)
     ScriptInterface::MainRoleScriptInterface::SendCounterAndUpdate(Battle_PVESecretRoom::GetCounterTypeOfScene(),
-                                                                   static_cast<int32_t>(me->mPlayerAttr->GetHP()));
+                                                                   engine::Mathf::ToIntSaturated(me->mPlayerAttr->GetHP()));
   cnItemGain = gains;
   if (BuffStageSn() % 3 != 0) UIBattleResultFillGains(uilstAwardItem.Get(), grAwardItem.Get(), gains, gameObject());
   else UIBattleResultFillGains(uilstAwards.Get(), grAwards.Get(), gains, gameObject());
@@ -82,7 +84,7 @@ void UISelectBuff::OnNextStep() {
   else if (cur == tgDefense.Get()) us = nDEFUstateId;
   else if (cur == tgHp.Get()) us = nHPUstateId;
   if (us != 0) Battle_PVESecretRoom::SaveUstateId(idx, us);
-  if (SceneConfMgr::Instance().GetSceneConf(idx + 1)) SceneManager::Instance().ReqChangeScene(idx + 1);
+  if (idx < INT32_MAX && SceneConfMgr::Instance().GetSceneConf(idx + 1)) SceneManager::Instance().ReqChangeScene(idx + 1);
 }
 
 void UISelectBuff::OnBack() {
