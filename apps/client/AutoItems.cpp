@@ -1,6 +1,7 @@
 #include "AutoItems.h"
 
 #include "AutoFight.h"
+#include "AutoTowerFight.h"
 #include "Msg/CombineItem.pb.h"
 #include "Msg/OperItems.pb.h"
 #include "actor/MainRole.h"
@@ -57,8 +58,10 @@ void AutoItems::Update() {
   switch (mStage) {
     case Stage::wait: {
       const auto* fighter = gameObject()->GetComponent<AutoFight>();
+      const auto* tower = gameObject()->GetComponent<AutoTowerFight>();
       Lobby* town = Lobby::Cur();
-      if (!fighter || !fighter->IsDone() || !town || !town->bMainRoleBuiltAlready || !PlayerManager::CurMainRole()) {
+      if (!fighter || !fighter->IsDone() || (tower && !tower->IsDone()) || !town || !town->bMainRoleBuiltAlready ||
+          !PlayerManager::CurMainRole()) {
         mTime = 0;
         return;
       }

@@ -13,6 +13,7 @@
 #include "AutoScript.h"
 #include "AutoSweep.h"
 #include "AutoTeamFight.h"
+#include "AutoTowerFight.h"
 #include "AutoRank.h"
 #include "AutoWalk.h"
 #include "platform/engine/Engine.h"
@@ -32,6 +33,7 @@ void AddAutoPlayer(engine::Engine& e) {
   e.DontDestroyOnLoad(walker);
   walker->AddComponent<AutoWalk>();
   walker->AddComponent<AutoFight>();  // then into the level
+  walker->AddComponent<AutoTowerFight>();  // then up the tower's first floor
   walker->AddComponent<AutoItems>();  // and, back in the town, to the item rules
   walker->AddComponent<AutoQuest>();  // and claims what the level finished
   walker->AddComponent<AutoFriends>();  // then takes the friend request and the mail

@@ -23,6 +23,7 @@
 #include "battle/UIHPDecRectList.h"
 #include "battle/UIPlayerHPPanels.h"
 #include "battle/UIPlayerUstate.h"
+#include "battle/UISelectBuff.h"
 #include "battle/UIBattleEffect.h"
 #include "battle/UIBattleGoal.h"
 #include "battle/UIBattleStarPl.h"
@@ -32,6 +33,7 @@
 #include "battle/UIBattleCrusadeWin.h"
 #include "battle/UIBattleBountyPVESucc.h"
 #include "battle/UIBattleDungeonSucc.h"
+#include "battle/UIBattleDefeatForms.h"
 #include "battle/UIBattlePVEWin.h"
 #include "battle/UIBattleTeamPVECard.h"
 #include "battle/UIBattleResultBreakThrough.h"
@@ -447,5 +449,12 @@ void RegisterBattleComponents(engine::ComponentRegistry& reg) {
   reg.RegisterWithFields<UIBountyPVECardFlip>("UIBountyPVECardFlip");
   reg.RegisterWithFields<UIBattleBountyPVESucc>("UIBattleBountyPVESucc");
   reg.RegisterWithFields<UIBattleDungeonSucc>("UIBattleDungeonSucc");
+  reg.RegisterWithFields<UIBattleTowerFail>("UIBattleTowerFail");
+  reg.RegisterWithFields<UIBattleLoardTowerFail>("UIBattleLoardTowerFail");
+  reg.RegisterWithFields<UIBattleArenaFail>("UIBattleArenaFail");
+  reg.RegisterWithFields<UIBattleArenaManualFail>("UIBattleArenaManualFail");
+  reg.RegisterWithFields<UIBattleBountyPVEFail>("UIBattleBountyPVEFail");
+  reg.RegisterWithFields<UIBattleDungeonFail>("UIBattleDungeonFail");
+  reg.RegisterWithFields<UISelectBuff>("UISelectBuff");
   reg.Register<BattlePubEffectContainer>("BattlePubEffectContainer");
 }

@@ -7,6 +7,8 @@
 #include "actor/PlayerMain.h"
 #include "actor/PlayerManager.h"
 #include "battle/Battle.h"
+#include "battle/Battle_PVE.h"
+#include "core/LogMgr.h"
 #include "core/TextFormat.h"
 #include "data/CounterConf.h"
 #include "data/GameLang.h"
@@ -75,6 +77,17 @@ void UIBattleRelive::OnDestroy() {
 }
 
 void UIBattleRelive::OnClose() {
+  // A single-player level given up is reported lost, so that the server hears the level's end
+  // and the defeat form follows (its result also hides this dialog); leaving without it would
+  // leave the level open there.
+  const Battle_PVE* pve = Battle_PVE::Cur();
+  if (pve && pve->MultiplayerMode() == Battle::eBattleMultiPlayerMode::none && pve->mState != Battle::State::end &&
+      cbResult) {
+    LogMgr::Log(LogMgr::LOG_UI, "UIBattleRelive: no relive taken; the level is lost");
+    CBResult cb = cbResult;
+    cb(0);
+    return;
+  }
   if (Battle::fnReturnToLastLobby) Battle::fnReturnToLastLobby();
 }
 

@@ -2,8 +2,8 @@
 // The relive dialog of a fight: the price of the next relive (counter 2501's increment row)
 // and the boost to take with it (attack, defence or HP). Buying asks the server to raise the
 // counter; when its update arrives the dialog answers cbResult with the boost (1, 2, 3) and
-// hides, and the HUD brings the character back. No relive left: back to the last town at
-// once. In team, world-boss and break-through fights, 10 s with nobody of the fight alive also
+// hides, and the HUD brings the character back. No relive left, or closed: a single-player
+// level is lost (the defeat form follows), other fights go back to the last town. In team, world-boss and break-through fights, 10 s with nobody of the fight alive also
 // return to town. A MainRoleNotifier listener while shown; main thread only.
 #include <cstdint>
 #include <functional>

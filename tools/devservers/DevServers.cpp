@@ -48,6 +48,7 @@
 #include "Msg/Chat.pb.h"
 #include "SocialChatData.h"
 #include "LevelData.h"
+#include "TowerFloorData.h"
 #include "QuestData.h"
 #include "CollectionData.h"
 #include "SocialFriendData.h"
@@ -518,7 +519,7 @@ std::string TableBytes(const Options& o, int32_t type) {
   return BaseTableBytes(o, type) + TownTable(o, type) + ItemRoadTable(o, type) + QuestTable(o, type) + CollectionTable(o, type) +
          SocialFriendTable(o, type) +
          SocialGuildTable(o, type) + TeamFightTable(o, type) + DuelTable(o, type) + SweepTable(o, type) +
-         BountyTable(o, type) + DungeonTable(o, type);
+         BountyTable(o, type) + DungeonTable(o, type) + TowerFloorTable(o, type);
 }
 
 std::string BaseTableBytes(const Options& o, int32_t type) {
@@ -1026,6 +1027,8 @@ void DevServers::SessionLoop(Session& s) {
       // Bounty: a fight of its own as well.
       if (mOpts.bTeamFight && req.scene_id() == kBountyScene) cs.set_dsid(kBountyScene);
       if (mOpts.bTeamFight && req.scene_id() == kAtlasScene) cs.set_dsid(kAtlasScene);
+      // The tower floor: a fight of its own too.
+      if (req.scene_id() == kTowerFloor) cs.set_dsid(kTowerFloorDsid);
       // Team fight: both members' devices meet in one fight on the relay; a member already in
       // the stage is told of the one who came.
       if (mOpts.bTeamFight && req.scene_id() == SocialGuild::kTeamStage) {

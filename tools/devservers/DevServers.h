@@ -70,6 +70,9 @@ struct Options {
   bool bPVELevel = false;
   // PVE level, the losing variant: the monsters hit a hundred times harder, so the hero falls.
   bool bStrongMonsters = false;
+  // PVE level: a tower floor beside the cave, whose brute the hero cannot beat, with one relive
+  // for the fight (TowerFloorData.h).
+  bool bTowerFloor = false;
   // Items on the road: a worn helmet, stones and shards once in the town, the upgrade,
   // combine, skill growth and costume rows, and the answers to a strengthen and a combine
   // (ItemRoadData.h); the second account's friend request and mail with an attachment, and

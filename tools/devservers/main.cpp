@@ -46,6 +46,7 @@ int main(int argc, char** argv) {
   opts.mapUpdateFiles["readme_update.txt"] = "downloaded by the hot update\n";
   opts.bTownEntry = true;  // town entry: the chosen role walks into the world town
   opts.bPVELevel = true;   // PVE level: the town offers a small level
+  opts.bTowerFloor = true;  // and a tower floor the hero loses, after one relive
   opts.bItemRoad = true;   // back in the town, the role strengthens and combines
   opts.bSocial = true;     // a scripted second account chats in the town
   std::vector<std::string> client;

@@ -1,0 +1,68 @@
+// The unattended run's lost fight against the dev servers with the packaged data: after the
+// won cave the role climbs the tower's first floor, falls to its brute, relives once through
+// the relive dialog (counter 2501 raised to 1, answered by the server, full HP and the attack
+// boost), falls again with no relive left, so the floor is reported lost, and leaves the tower
+// defeat form, with its advice for the role's level, by its leave button back to the town.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../login/UnattendedRun.h"
+#include "Msg/SetCounter.pb.h"
+#include "Msg/SetEvent.pb.h"
+#include "TowerFloorData.h"
+#include "actor/MainRole.h"
+#include "actor/PlayerManager.h"
+
+namespace {
+
+class TowerDefeatRunTest : public UnattendedRunFixture {
+ protected:
+  TowerDefeatRunTest() : UnattendedRunFixture("tower_defeat_run") {}
+  void ExpectInOrder(const std::vector<std::string>& steps) const {
+    int last = -1;
+    for (const std::string& s : steps) {
+      const int at = LineOf(s);
+      EXPECT_GT(at, last) << s;
+      last = at;
+    }
+  }
+};
+
+TEST_F(TowerDefeatRunTest, TheRoleRelivesOnceThenLosesTheFloorAndLeavesByTheDefeatForm) {
+  devservers::Options o;
+  o.nCandidates = 1;
+  o.bTownEntry = true;
+  o.bPVELevel = true;
+  o.bTowerFloor = true;
+  Boot(o);
+  ASSERT_TRUE(h.StepUntil([&] { return LineOf("AutoTowerFight: back in the town") >= 0; }, 120, 0.025f));
+  ExpectInOrder({"AutoFight: back in the town", "AutoTowerFight: asking for tower floor 113001",
+                 "AutoTowerFight: fight start on floor 113001",
+                 "AutoTowerFight: the relive dialog shows \"1 relives left\", price 10",
+                 "AutoTowerFight: buying relive 1", "counter 2501 set to 1",
+                 "AutoTowerFight: relived with 1000 of 1000 HP and the attack boost",
+                 "AutoTowerFight: the relive dialog has no relive left; the level is lost",
+                 "AutoTowerFight: result status 12 after 1 relive(s)", "hud: result form UIBattleTowerFail",
+                 "AutoTowerFight: the defeat form's advice for level 1 and up: Learn a skill, Strengthen your gear, Set a gem",
+                 "AutoTowerFight: the UIBattleTowerFail form shows its leave button; leaving by it",
+                 "AutoTowerFight: back in the town"});
+  // One purchase, of the next relive; the cave's win and then the floor's loss reported.
+  std::vector<int32_t> relives;
+  for (const std::string& body : servers->ReceivedBodies("Msg.SetCounter.Req")) {
+    Msg::SetCounter::Req req;
+    ASSERT_TRUE(req.ParseFromString(body));
+    if (req.type() == 2501) relives.push_back(req.num());
+  }
+  EXPECT_EQ(relives, (std::vector<int32_t>{1}));
+  EXPECT_EQ(servers->LevelEnds(), (std::vector<int32_t>{3, 0}));
+  EXPECT_EQ(servers->SceneRequests(),
+            (std::vector<int32_t>{devservers::DevServers::kLevelScene, devservers::DevServers::kTownScene,
+                                  devservers::kTowerFloor, devservers::DevServers::kTownScene}));
+  // The town's steps come after the floor.
+  ASSERT_TRUE(h.StepUntil([&] { return LineOf("AutoItems: skill") >= 0; }, 20, 0.025f));
+  EXPECT_GT(LineOf("AutoItems: skill"), LineOf("AutoTowerFight: back in the town"));
+}
+
+}  // namespace
