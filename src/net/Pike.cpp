@@ -123,7 +123,7 @@ inline uint32_t EntryAt(uint64_t rec, int half) { return uint32_t(rec >> (32 * h
 // How far a generator's words are made ahead of its position when a block starts. A block makes
 // 32 words of each generator per chunk of 32 rounds, at least as fast as the walk moves it, so
 // the walk's carry windows (at most 16 + 64 bits on from the position at the last take) always
-// find their words made, and stores of carry bits several chunks old. A short lead keeps the
+// find their words made, and read no carry bits of the chunk's own store. A short lead keeps the
 // words between their making and the keystream assembly in the first-level cache beside the
 // clock-control table.
 constexpr uint32_t kNeed = 128;
