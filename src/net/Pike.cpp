@@ -120,10 +120,13 @@ inline uint64_t CarryWindow(const uint64_t* bits, uint32_t pos) {
 // The entries of a recorded pair of lookups: the first in the low half.
 inline uint32_t EntryAt(uint64_t rec, int half) { return uint32_t(rec >> (32 * half)); }
 
-// Words a block may read past the newest word at its start, with room to spare: it moves a
-// generator at most kRounds words, and its last carry window, loaded at most 1008 words on,
-// reaches 63 bits further. Words made during a block lie past all that it reads.
-constexpr uint32_t kNeed = 1152;
+// How far a generator's words are made ahead of its position when a block starts. A block makes
+// 32 words of each generator per chunk of 32 rounds, at least as fast as the walk moves it, so
+// the walk's carry windows (at most 16 + 64 bits on from the position at the last take) always
+// find their words made, and read no carry bits of the chunk's own store. A short lead keeps the
+// words between their making and the keystream assembly in the first-level cache beside the
+// clock-control table.
+constexpr uint32_t kNeed = 128;
 
 }  // namespace
 
