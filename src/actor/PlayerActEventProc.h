@@ -1,4 +1,8 @@
 #pragma once
+#include <functional>
+
+struct PlayerActBlurConf;
+
 // The frame events of an act, one processor per event kind, run by the act timeline in its
 // fixed order for the step from fLastFrame to fCurFrame. Stateless; main thread only.
 class PlayerActTimeLine;
@@ -32,4 +36,7 @@ class PlayerActEventProc {
   // Invincibility, super armour, collide check, shadow, kill self, dialogs, wings; also run
   // once for frame 0 when an act starts.
   static void ProcFrameFlags(PlayerActTimeLine& tl);
+
+  // The screen blur of an act's blur entry (the post-effects live above this layer).
+  static inline std::function<void(PlayerMain&, const PlayerActBlurConf&)> fnPlayActBlur;
 };

@@ -11,6 +11,7 @@
 #include "app/EngineFramework.h"
 #include "core/PubAudioPlayer.h"
 #include "features/pve/UIBattleAutoProcess.h"
+#include "fx/HitPostComponents.h"
 #include "features/role/UIRoleView.h"
 #include "features/social/UIRulingBattleMatch.h"
 #include "item/ItemComponents.h"
@@ -66,4 +67,5 @@ void RegisterCoreComponents(engine::Engine& eng) {
   reg.RegisterWithFields<UIRoleView>("UIRoleView");  // the role view, host of the bag view
   reg.RegisterWithFields<UIBattleAutoProcess>("UIBattleAutoProcess");  // the sweep report form
   reg.RegisterWithFields<UIRulingBattleMatch>("UIRulingBattleMatch");  // the solo matches' waiting form
+  RegisterHitAndPostComponents(reg);  // hit effects and the screen post-effects
 }

@@ -19,4 +19,5 @@ void WireProcessServices() {
   WireSocialChat();
   WireSocialGuild();
   WireArena();
+  WireHitEffects();
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The project's named engine layers (the interface camera's "GUI", the characters' "Player",
-// the scene objects' "SceneObj"). Named once when the engine's types are registered; a name
+// the scene objects' "SceneObj", the post-effect quads' "PostProcess"). Named once when the engine's types are registered; a name
 // a scene or another caller already gave is left alone. Main thread only.
 namespace engine {
 class Physics;
@@ -10,6 +10,7 @@ namespace ProjectLayers {
 constexpr int kGUI = 5;
 constexpr int kPlayer = 8;
 constexpr int kSceneObj = 9;
+constexpr int kPostProcess = 12;  // the post-effect quads, never drawn by the main camera
 
 void Name(engine::Physics& ph);
 }  // namespace ProjectLayers

@@ -32,6 +32,7 @@
 #include "features/social/UIChatLine.h"
 #include "core/GameAudio.h"
 #include "fx/CEffectManager.h"
+#include "../fx/PostEffectSupport.h"
 #include "platform/engine/Renderer.h"
 #include "scene/GameSceneModel.h"
 #include "Msg/ChangeScene.pb.h"
@@ -1004,11 +1005,15 @@ TEST_F(HubLoopbackTest, AChatLineIsSentRefusedByTheWordFilterOrTakenAsACommand) 
 
 TEST_F(HubLoopbackTest, LeavingTheTownStopsTheScreenBlurAndGrayscale) {
   ASSERT_NE(EnterTown(), nullptr);
-  CEffectManager::bBlurOn = CEffectManager::bGrayscaleOn = true;
+  ASSERT_TRUE(posttest::ShipEffectManager(*eng));
+  eng->Step(0.02f);  // the post-effect object sets itself up
+  CEffectManager::PlayPostBlurHorizontal(0.5f, 1, 1);
+  CEffectManager::PlayPostGrayscale(1, 0.5f, true);
+  ASSERT_TRUE(CEffectManager::Cur()->IsEnableEffectModule(EMS_POST_BLUR));
+  ASSERT_TRUE(CEffectManager::Cur()->IsEnableEffectModule(EMS_POST_GRAYSCALE));
   ChangeScene(110, 5002);  // a fight: the town is released and its scene cleared
   EXPECT_NE(ModeName(), "Lobby");
-  EXPECT_FALSE(CEffectManager::bBlurOn);
-  EXPECT_FALSE(CEffectManager::bGrayscaleOn);
+  EXPECT_EQ(CEffectManager::Cur()->m_iModuleState, EMS_NONE);
 }
 
 TEST_F(HubLoopbackTest, ASceneModelLooksItsUnsupportedShadersUpAgainWhenItStarts) {

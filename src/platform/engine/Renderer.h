@@ -14,6 +14,7 @@
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/Vector4.h"
 
 namespace engine {
 
@@ -48,9 +49,22 @@ class Material {
   }
   void SetFloat(std::string_view prop, float v) { mFloats.insert_or_assign(std::string(prop), v); }
 
+  // ---- vector properties and the material made from a shader name ----
+  Vector4 GetVector(std::string_view prop) const {
+    auto it = mVectors.find(prop);
+    return it == mVectors.end() ? Vector4{} : it->second;
+  }
+  void SetVector(std::string_view prop, Vector4 v) { mVectors.insert_or_assign(std::string(prop), v); }
+  // A new material of the shader of that name; null for an empty name.
+  static std::shared_ptr<Material> FromShader(std::string_view shaderName) {
+    auto sh = Shader::Find(shaderName);
+    return sh ? std::make_shared<Material>(std::move(sh)) : nullptr;
+  }
+
  private:
   int mRenderQueue = -1;
   std::map<std::string, float, std::less<>> mFloats;
+  std::map<std::string, Vector4, std::less<>> mVectors;
 };
 
 class Renderer : public Component {
