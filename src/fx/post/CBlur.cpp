@@ -62,7 +62,8 @@ bool CBlur::Initialize() {
 
 bool CBlur::_Play(BLURMODE mode, float fRange, float fIn, float fOut) {
   CEffectManager* m = CEffectManager::Cur();
-  if (!m || !m->EnableEffectModule(EMS_POST_BLUR)) return false;
+  // Not set up: no quad would ever end the blur, and the scene would stay off screen.
+  if (!m_Renderer || !m || !m->EnableEffectModule(EMS_POST_BLUR)) return false;
   m_eBlurMode = mode;
   m_fBlurRange = fRange;
   m_fTimeLengthIn = fIn;

@@ -49,7 +49,7 @@ bool CGrayscale::Initialize() {
 
 void CGrayscale::Play(float fFactor, float fTime, bool bSmooth) {
   CEffectManager* m = CEffectManager::Cur();
-  if (!m || !m->EnableEffectModule(EMS_POST_GRAYSCALE)) return;
+  if (!m_Renderer || !m || !m->EnableEffectModule(EMS_POST_GRAYSCALE)) return;
   m_fPerTarget = fFactor;
   m_fSmoothLag = fTime;
   m_bSmooth = bSmooth;

@@ -22,9 +22,12 @@ void CRendererB::Initialize(CBlur::BLURMODE mode) {
   if (engine::Renderer* r = GetComponent<engine::Renderer>()) r->SetSharedMaterials({mat});
   mat->mainTexture = BackBufferName();
   m_eBlurMode = mode;
+  _Apply();  // the new material draws this frame already
 }
 
-void CRendererB::LateUpdate() {
+void CRendererB::LateUpdate() { _Apply(); }
+
+void CRendererB::_Apply() {
   if (!m_aMaterials || m_eBlurMode < 0 || m_eBlurMode >= CBlur::BM_NUM) return;
   engine::Material* mat = (*m_aMaterials)[m_eBlurMode].get();
   if (!mat) return;
@@ -42,6 +45,7 @@ void CRendererG::Initialize() {
   m_Material = engine::Material::FromShader("Effect/Post/Grayscale");
   if (engine::Renderer* r = GetComponent<engine::Renderer>()) r->SetSharedMaterials({m_Material});
   m_Material->mainTexture = BackBufferName();
+  m_Material->SetFloat("g_fParameter", m_Parameter);
 }
 
 void CRendererG::LateUpdate() {

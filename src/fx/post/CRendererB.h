@@ -25,6 +25,9 @@ class CRendererB : public engine::Component {
   // Where the quad is drawn from: the shader parameters follow the frame's values.
   void LateUpdate() override;
   void OnDisable() override;
+
+ private:
+  void _Apply();
 };
 
 class CRendererG : public engine::Component {
