@@ -7,6 +7,8 @@
 #include "fx/post/CGrayscale.h"
 #include "fx/post/CPostProcess.h"
 #include "fx/post/CRendererB.h"
+#include "fx/ui/UIPlayer3D.h"
+#include "ui/UIObjRenderQueueAssign.h"
 #include "platform/engine/ComponentRegistry.h"
 
 void RegisterHitAndPostComponents(engine::ComponentRegistry& reg) {
@@ -19,4 +21,6 @@ void RegisterHitAndPostComponents(engine::ComponentRegistry& reg) {
   reg.Register<CGrayscale>("CGrayscale");
   reg.Register<CRendererB>("CRendererB");
   reg.Register<CRendererG>("CRendererG");
+  reg.RegisterWithFields<UIPlayer3D>("UIPlayer3D");
+  reg.RegisterWithFields<UIObjRenderQueueAssign>("UIObjRenderQueueAssign");
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Registers the component types of the hit effects and the screen post-effects, so that
-// their templates can carry them.
+// Registers the component types of the hit effects, the screen post-effects and the forms'
+// 3D views, so that their templates can carry them.
 namespace engine {
 class ComponentRegistry;
 }
