@@ -30,6 +30,10 @@ float CBlur::Curve(float t, float fIn, float fOut) {
   return t > fIn ? -1.0f : 1.0f;
 }
 
+void CBlur::Start() {
+  if (!m_PostProcess) Initialize();
+}
+
 bool CBlur::Initialize() {
   m_eBlurMode = BM_NONE;
   bool ok = true;

@@ -43,9 +43,7 @@ class CBlur : public engine::Component {
 
  protected:
   // Set up already by its owner, a running blur keeps its mode when first switched on.
-  void Start() override {
-    if (!m_PostProcess) Initialize();
-  }
+  void Start() override;
   void Update() override;
   void OnDestroy() override;
 

@@ -13,6 +13,10 @@ namespace {
 constexpr uint32_t kGrayErrorBit = 0x8000;
 }
 
+void CGrayscale::Start() {
+  if (!m_Renderer) Initialize();
+}
+
 bool CGrayscale::Initialize() {
   bool ok = true;
   engine::Transform* cam = transform()->Find("Camera");

@@ -24,9 +24,7 @@ class CGrayscale : public engine::Component {
   void InvalidComponent();
 
  protected:
-  void Start() override {
-    if (!m_Renderer) Initialize();
-  }
+  void Start() override;
   void Update() override;
   void OnDestroy() override;
 };
