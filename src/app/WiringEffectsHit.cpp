@@ -4,13 +4,14 @@
 #include "actor/PlayerActEventProc.h"
 #include "actor/PlayerMain.h"
 #include "actor/PlayerManager.h"
-#include "actor/PlayerModel.h"
 #include "app/Wiring.h"
 #include "battle/Battle.h"
 #include "battle/SceneObj.h"
 #include "combat/BattleDamage.h"
 #include "fx/CEffectManager.h"
 #include "fx/HitEffectMgr.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Transform.h"
 
 namespace {
@@ -49,8 +50,11 @@ void WireHitEffects() {
     CEffectManager::PlayPostBlurHorizontal(fRange, fIn, fOut);
   };
   BattleDamage::fnPlayPostBlurRadial = PlayRadialBlur;
-  // An act's blur: horizontal by the character's facing, radial on its tag point or itself.
+  // An act's blur, while the scene's camera is tagged the main one: horizontal by the
+  // character's facing, radial on the character.
   PlayerActEventProc::fnPlayActBlur = [](PlayerMain& pl, const PlayerActBlurConf& b) {
+    engine::GameObject* cam = pl.engine().FindWithTag("MainCamera");
+    if (!cam || !cam->GetComponent<engine::Camera>()) return;
     using M = PlayerActBlurConf::eBlurMode;
     if (b.eMode == M::horizontal) {
       const int f = pl.GetFace();
@@ -58,8 +62,7 @@ void WireHitEffects() {
         CEffectManager::PlayPostBlurHorizontal(f == ePlayerFaceDir::left ? -b.fBlurRange : b.fBlurRange, b.fTimeLengthIn,
                                                b.fTimeLengthOut);
     } else if (b.eMode == M::radial_in || b.eMode == M::radial_out) {
-      engine::Transform* anchor = pl.mModel ? pl.mModel->GetTagPointByName(b.sTargetBindPt) : nullptr;
-      PlayRadialBlur(b.eMode == M::radial_out, anchor ? anchor : pl.transform(), b.bIsFollow, b);
+      PlayRadialBlur(b.eMode == M::radial_out, pl.transform(), b.bIsFollow, b);
     }
   };
   PlayerManager::fnCheckEnvironment = [] {

@@ -79,7 +79,7 @@ Battle::Battle() : GameMode(nullptr, nullptr) {
 Battle::~Battle() {
   if (mScrObj) mScrObj->Release();
   // The fight's closing line of its hit effects.
-  if (mHitEffMgr) LogMgr::Log(LogMgr::LOG_BATTLE, DebugOut() + " " + mHitEffMgr->CountsLine());
+  if (mHitEffMgr) LogMgr::Log(LogMgr::LOG_FUNCTION, DebugOut() + " " + mHitEffMgr->CountsLine());
 }
 
 void Battle::_Init() {

@@ -940,7 +940,7 @@ TEST_F(PVEFightLoopbackTest, TheLevelsHitsShowPooledHitEffectsWithinTheBudgetAnd
   h.WriteScene("PVE", 6, R"({"objects": [
       {"name": "Scene", "tag": "SceneRoot", "children": [{"name": "PlayerRoot"}]},
       {"name": "Ground", "tag": "Ground", "components": [{"type": "Ground"}]},
-      {"name": "Main Camera", "components": [{"type": "Camera"}, {"type": "MainCamDirector"}],
+      {"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "Camera"}, {"type": "MainCamDirector"}],
        "children": [{"name": "SceneCamera", "components": [{"type": "Camera"}]}]},
       {"name": "BattleMainCamPos", "transform": {"position": [0, 5, -10], "rotation": [30, 0, 0]},
        "components": [{"type": "Camera"}, {"type": "CamPlace"},
@@ -1018,6 +1018,30 @@ TEST_F(PVEFightLoopbackTest, TheLevelsHitsShowPooledHitEffectsWithinTheBudgetAnd
   EXPECT_TRUE(Logged("Battle hit effects: " + std::to_string(counts.nSpawned) + " spawned, ")) << hits.CountsLine();
   EXPECT_EQ(post.m_iModuleState, EMS_NONE) << "the fight's scene clear stopped the blur";
   forget();
+}
+
+// A projectile's trigger plays its radial blur following the projectile, and no other mode.
+TEST_F(PVEFightLoopbackTest, AProjectilesTriggerBlursTheScreenRadiallyFollowingIt) {
+  ConfigMgr::Instance().SetConfigText("ShootConf", R"(<ShootConf>
+<Shoot id="3"><State id="0"><Motion><pt pos="0,0,0" f="0"/><pt pos="0,0,1" f="100"/></Motion>
+  <TimeTrigger frame="5"><Blur Mode="horizontal" BlurRange="0.9" TimeIn="1" TimeOut="1"/>
+    <Blur Mode="radial_out" IsFollow="1" BlurRange="0.6" TimeIn="1" TimeOut="1"/></TimeTrigger></State></Shoot>
+</ShootConf>)");
+  ShootConfMgr::Instance().Reload();
+  ASSERT_TRUE(posttest::ShipEffectManager(*eng));
+  LoginOnly();
+  ASSERT_NO_FATAL_FAILURE(DeliverLevelAndHero());
+  ASSERT_NE(EnterLevel(), nullptr);
+  Frames(2);
+  ShootObj* shot = Fire(3, Hero(), nullptr, Hero()->GetPos() + engine::Vector3{0, 1, 0}, {1, 0, 0});
+  ASSERT_NE(shot, nullptr);
+  engine::Handle<engine::GameObject> shotGo = shot->gameObject();
+  CEffectManager& post = *CEffectManager::Cur();
+  ASSERT_TRUE(PumpUntil([&] { return post.IsEnableEffectModule(EMS_POST_BLUR); }));
+  CBlur& blur = *CPostProcess::Instance()->m_Blur;
+  EXPECT_EQ(blur.m_eBlurMode, CBlur::BM_RADIAL_OUT);
+  EXPECT_EQ(blur.m_BindObject.Get(), shotGo.Get());
+  EXPECT_FLOAT_EQ(blur.m_fBlurRange, 0.6f);
 }
 
 }  // namespace
