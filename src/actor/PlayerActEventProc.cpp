@@ -279,6 +279,9 @@ void PlayerActEventProc::ProcEffects(PlayerActTimeLine& tl) {
     for (const PlayerActAudio& a : conf.m_arAudio)
       if (W::Passed(L, C, a.fFrame)) pl->PlayActAudio(a);
   StartActEffectEvents(conf, *pl, L, C);
+  if (fnPlayActBlur)
+    for (const PlayerActBlurConf& b : conf.arBlurConf)
+      if (W::Passed(L, C, b.fFrame)) fnPlayActBlur(*pl, b);
   auto& ba = tl.StateMgr()->mStateMgrBattleAttr;
   if (!conf.arModelEffectConf) {
     if (!ba.sModelEffect.empty()) ba.sModelEffect.clear();

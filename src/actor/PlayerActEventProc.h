@@ -6,6 +6,7 @@
 
 class PlayerActTimeLine;
 class PlayerMain;
+struct PlayerActBlurConf;
 struct PlayerActEffectConf;
 
 class PlayerActEventProc {
@@ -42,4 +43,7 @@ class PlayerActEventProc {
   // one screen effect on the current overlay root. Unassigned: no effect shows.
   static inline std::function<void(PlayerMain& pl, const PlayerActEffectConf& conf)> fnStartActEffect;
   static inline std::function<void(const std::string& sFile)> fnStartScreenEffect;
+
+  // The screen blur of an act's blur entry (the post-effects live above this layer).
+  static inline std::function<void(PlayerMain&, const PlayerActBlurConf&)> fnPlayActBlur;
 };

@@ -12,6 +12,7 @@
 #include "app/EngineFramework.h"
 #include "core/PubAudioPlayer.h"
 #include "features/pve/UIBattleAutoProcess.h"
+#include "fx/HitPostComponents.h"
 #include "features/role/UIRoleView.h"
 #include "fx/EffectBehaviourComponents.h"
 #include "features/social/UIRulingBattleMatch.h"
@@ -72,4 +73,5 @@ void RegisterCoreComponents(engine::Engine& eng) {
   reg.RegisterWithFields<UIBattleAutoProcess>("UIBattleAutoProcess");  // the sweep report form
   reg.RegisterWithFields<UIRulingBattleMatch>("UIRulingBattleMatch");  // the solo matches' waiting form
   RegisterStandingsComponents(reg);  // the rank-fed fight panels and result forms
+  RegisterHitAndPostComponents(reg);  // hit effects and the screen post-effects
 }

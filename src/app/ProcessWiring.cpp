@@ -21,4 +21,5 @@ void WireProcessServices() {
   WireSocialGuild();
   WireArena();
   WireEffectBehaviours();
+  WireHitEffects();
 }

@@ -28,6 +28,7 @@ void WireSocialChat();  // chat: local command lines, the GM echo store's reach
 void WireSocialGuild(); // teams, guilds and the guild table
 void WireArena();       // the arena's rival, robots and own place
 void WireEffectBehaviours();  // effect parts bound to bones, the scene effect nodes
+void WireHitEffects();  // hit effects, screen blurs on hits and acts, the post-effect camera check
 
 // A projectile of kind `id` fired by `att` in the fight `b` (none without the fight's manager or
 // the kind), with the attacker's last skill.

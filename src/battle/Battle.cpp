@@ -80,6 +80,8 @@ Battle::Battle() : GameMode(nullptr, nullptr) {
 
 Battle::~Battle() {
   if (mScrObj) mScrObj->Release();
+  // The fight's closing line of its hit effects.
+  if (mHitEffMgr) LogMgr::Log(LogMgr::LOG_FUNCTION, DebugOut() + " " + mHitEffMgr->CountsLine());
 }
 
 void Battle::_Init() {
@@ -154,7 +156,7 @@ void Battle::OnSceneComplete() {
   mBattleTimeEllaps = 0;
   nCurSummonNPCSerial = 10000;
   mStatistics->Clear();
-  mHitEffMgr->OnSceneChanged();
+  mHitEffMgr->NotifySceneChanged();
   SetHoldLogicForPlayers(true);
   if (fnClearShoots) fnClearShoots(this);
   if (UIBattle* ui = mUIBattle.Get()) ui->RefreshGoal();

@@ -80,7 +80,7 @@ void Battle_Arena::OnSceneComplete() {
   if (!mPubEffContainer && engine::Engine::Current()) mPubEffContainer = BattlePubEffectContainer::FindOrCreate();
   if (UIBattle* ui = mUIBattle.Get()) ui->Init(this);
   mStatistics->Clear();
-  mHitEffMgr->OnSceneChanged();
+  mHitEffMgr->NotifySceneChanged();
   SetHoldLogicForPlayers(true);
   bStopBattleTime = true;
   if (fnClearShoots) fnClearShoots(this);

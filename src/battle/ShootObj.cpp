@@ -15,6 +15,7 @@
 #include "core/ProjectLayers.h"
 #include "core/PubAudioPlayer.h"
 #include "data/EffectResourceMgr.h"
+#include "fx/CEffectManager.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Routine.h"
@@ -377,7 +378,19 @@ bool ShootObj::ExecuteActionList(const ShootActionClust* c) {
     script.ScriptDataCall(kShootEnv, "Shoot" + std::to_string(mShootConf->id) + "." + sc.func, {lua::LuaValue::Object(this)});
     if (!self) return false;
   }
-  // Radial blurs come with the post effects; until then a Blur entry shows nothing.
+  // Projectiles play the radial blurs only.
+  for (const PlayerActBlurConf& b : c->aBlur) {
+    const bool out = b.eMode == PlayerActBlurConf::eBlurMode::radial_out;
+    if (!out && b.eMode != PlayerActBlurConf::eBlurMode::radial_in) continue;
+    if (b.bIsFollow) {
+      if (out) CEffectManager::PlayPostBlurRadialOut(gameObject(), b.fBlurRange, b.fTimeLengthIn, b.fTimeLengthOut);
+      else CEffectManager::PlayPostBlurRadialIn(gameObject(), b.fBlurRange, b.fTimeLengthIn, b.fTimeLengthOut);
+    } else if (out) {
+      CEffectManager::PlayPostBlurRadialOut(transform()->position(), b.fBlurRange, b.fTimeLengthIn, b.fTimeLengthOut);
+    } else {
+      CEffectManager::PlayPostBlurRadialIn(transform()->position(), b.fBlurRange, b.fTimeLengthIn, b.fTimeLengthOut);
+    }
+  }
   bool ok = true;
   for (const ShootActionConf& a : c->arAction) {
     ok = ExecuteShootAction(a) && ok;

@@ -104,6 +104,8 @@ class BattleDamage {
   // The fight's hit-effect manager and the screen blur.
   static inline std::function<void(const PlayerHitProEffectObjConf&, PlayerMain*, PlayerMain*, engine::Transform*)>
       fnAddHitEffect_Player;
+  static inline std::function<void(const PlayerHitProEffectObjConf&, PlayerMain*, SceneObj*)>
+      fnAddHitEffect_PlayerSceneObj;
   static inline std::function<void(float fRange, float fIn, float fOut)> fnPlayPostBlurHorizontal;
   static inline std::function<void(bool bOut, engine::Transform* anchor, bool bFollow, const PlayerActBlurConf&)>
       fnPlayPostBlurRadial;

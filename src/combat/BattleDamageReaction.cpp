@@ -341,6 +341,8 @@ void BattleDamage::ProcHitEffect_Player(const PlayerHitResult& res) {
 void BattleDamage::ProcHitEffect_PlayerSceneObj(const PlayerHitPro* hitpro, PlayerMain* plAtt, SceneObj* so) {
   if (!InBattle() || !hitpro || !so) return;
   const PlayerHitProEffect& eff = hitpro->m_Effect;
+  if (fnAddHitEffect_PlayerSceneObj && plAtt)
+    for (const PlayerHitProEffectObjConf& o : eff.arEffObj) fnAddHitEffect_PlayerSceneObj(o, plAtt, so);
   if (eff.m_CamShake) {
     PlayerMain* me = LocalCharacter();
     if (!eff.m_CamShake->bHideFromOther || (me && me == plAtt)) {

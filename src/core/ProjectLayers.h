@@ -1,8 +1,8 @@
 #pragma once
 // The project's named engine layers (the interface camera's "GUI", the characters' "Player",
-// the scene objects' "SceneObj", and "Hide" for particle systems that a shared batch draws
-// instead). Named once when the engine's types are registered; a name a scene or another
-// caller already gave is left alone. Main thread only.
+// the scene objects' "SceneObj", the post-effect quads' "PostProcess", and "Hide" for particle
+// systems that a shared batch draws instead). Named once when the engine's types are registered;
+// a name a scene or another caller already gave is left alone. Main thread only.
 namespace engine {
 class Physics;
 }
@@ -11,7 +11,8 @@ namespace ProjectLayers {
 constexpr int kGUI = 5;
 constexpr int kPlayer = 8;
 constexpr int kSceneObj = 9;
-constexpr int kHide = 12;
+constexpr int kPostProcess = 12;  // the post-effect quads, never drawn by the main camera
+constexpr int kHide = 13;
 
 void Name(engine::Physics& ph);
 }  // namespace ProjectLayers

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iterator>
 #include <limits>
@@ -18,9 +19,11 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <tuple>
 
 #include "FightTestSupport.h"
+#include "../fx/PostEffectSupport.h"
 #include "../actor/CharacterTestSupport.h"
 #include "../app/ClientFixture.h"
 #include "../item/ItemTestSupport.h"
@@ -53,6 +56,17 @@
 #include "battle/BattleScene.h"
 #include "battle/ShootConf.h"
 #include "battle/ShootMgr.h"
+#include "core/ClientSettings.h"
+#include "data/BundleUtils.h"
+#include "data/EffectResourceMgr.h"
+#include "data/EnginePlatformUtils.h"
+#include "fx/CEffectManager.h"
+#include "fx/HitEffectMgr.h"
+#include "fx/post/CBlur.h"
+#include "fx/post/CPostProcess.h"
+#include "fx/post/CRendererB.h"
+#include "actor/PlayerActConfMgr.h"
+#include "platform/engine/Camera.h"
 #include "combat/UstateConfig.h"
 #include "combat/UstateMgr.h"
 #include "data/ServerConfigMgr.h"
@@ -901,6 +915,133 @@ TEST_F(PVEFightLoopbackTest, MonstersRemovedQuietlyClearTheirWavesAndLeaveTheirP
     while (auto f = server.NextFrame(std::chrono::milliseconds(0))) ended = ended || HasLevelEnd({*f});
   }
   EXPECT_TRUE(ended) << "the last group's clear ends the level";
+}
+
+}  // namespace
+}  // namespace clienttest
+
+namespace clienttest {
+namespace {
+
+// The level again with the shipped hit effects in real bundle files behind the effect base
+// bundle's index, the shipped post-effect object, and a scene camera under the main camera:
+// every landed blow spawns its hit effects through the fight's pool, never more on screen
+// than the budget, the pool reuses the played-out ones, the hero's first blow blurs the
+// screen on its act's frame, and leaving the fight reports its hit effects.
+TEST_F(PVEFightLoopbackTest, TheLevelsHitsShowPooledHitEffectsWithinTheBudgetAndItsBlowsBlurTheScreen) {
+  ConfigMgr::Instance().SetConfigText("HitPro", R"(<HitProList>
+  <HitPro id="1001"><Damage Attack="1"/><Effect><Obj file="Effect/Hit/HitBlast01" Rotate="-20,20"/>
+    <Obj file="Effect/Hit/HitSpark01"/></Effect><HitProc type="Default" DestStateParam="300"/></HitPro>
+  <HitPro id="6001"><Damage Attack="1"/><Effect><Obj file="Effect/Hit/HitBlast01"/></Effect>
+    <HitProc type="Default" DestStateParam="300"/></HitPro>
+  <HitPro id="6002"><Damage Attack="7"/><HitProc type="Default" DestStateParam="300"/></HitPro>
+</HitProList>)");
+  PlayerHitProMgr::DestroyInstance();
+  h.WriteScene("PVE", 6, R"({"objects": [
+      {"name": "Scene", "tag": "SceneRoot", "children": [{"name": "PlayerRoot"}]},
+      {"name": "Ground", "tag": "Ground", "components": [{"type": "Ground"}]},
+      {"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "Camera"}, {"type": "MainCamDirector"}],
+       "children": [{"name": "SceneCamera", "components": [{"type": "Camera"}]}]},
+      {"name": "BattleMainCamPos", "transform": {"position": [0, 5, -10], "rotation": [30, 0, 0]},
+       "components": [{"type": "Camera"}, {"type": "CamPlace"},
+                      {"type": "BattleMainCamCtrl", "fields": {"m_CamForInit": {"ref": ""}}}]}]})");
+  // The shipped hit-effect group bundle and the index lines of the effect base bundle.
+  auto shipped = [](const std::filesystem::path& p) {
+    std::ifstream in(std::filesystem::path(CLIENT_SOURCE_DIR) / "data-src/ui/bundles" / p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  };
+  const std::filesystem::path persist = EnginePlatformUtils::GetPersistPath();
+  chartest::WriteFile(persist / "effhit.bytes", Bundle({{"HitBlast01", shipped("EffHit/HitBlast01.prefab")},
+                                                        {"HitLink01", shipped("EffHit/HitLink01.prefab")},
+                                                        {"HitSpark01", shipped("EffHit/HitSpark01.prefab")}},
+                                                       engine::AssetKind::Template));
+  chartest::WriteFile(persist / "effbase.bytes",
+                      Bundle({{"EffectPackageDesc", shipped("EffBase/EffectPackageDesc.txt")}}, engine::AssetKind::Text));
+  EffectResourceMgr& effects = EffectResourceMgr::Instance();
+  auto forget = [&] {
+    effects.mapResIndex.clear();
+    effects.mapBundleCache.clear();
+    effects.mapEffectPrefabs.clear();
+    effects.arBaseRes.reset();
+  };
+  forget();
+  effects.LoadBaseBundle(BundleUtils::BundleFromFile("EffBase.bytes", false));
+  ASSERT_TRUE(posttest::ShipEffectManager(*eng));
+
+  LoginOnly();
+  ASSERT_NO_FATAL_FAILURE(DeliverLevelAndHero());
+  Battle_PVE* pve = EnterLevel();
+  ASSERT_NE(pve, nullptr);
+  Frames(2);
+  // The hero's first blow blurs sideways at its 4th frame.
+  PlayerActConfPtr blow = PlayerActConfMgr::Instance().GetActConf(Hero()->mStateMgr->nActType, 200);
+  ASSERT_NE(blow, nullptr);
+  PlayerActBlurConf blur;
+  blur.eMode = PlayerActBlurConf::eBlurMode::horizontal;
+  blur.fFrame = 4;
+  blur.fBlurRange = 0.4f;
+  blur.fTimeLengthIn = 0.1f;
+  blur.fTimeLengthOut = 0.2f;
+  const_cast<PlayerActConf&>(*blow).arBlurConf.push_back(blur);
+
+  HitEffectMgr& hits = *pve->mHitEffMgr;
+  CEffectManager& post = *CEffectManager::Cur();
+  engine::Camera* sceneCam = eng->Find("SceneCamera")->GetComponent<engine::Camera>();
+  size_t activePeak = 0;
+  int blurredFrames = 0;
+  float strongest = 0;
+  auto end = FightUntilLevelEnd(pve, 60, nullptr, [&] {
+    activePeak = std::max(activePeak, hits.lstActiveHitEff.size());
+    ASSERT_LE(hits.lstActiveHitEff.size(), size_t(ClientSettings::nHitEffectBugdet));
+    ASSERT_LE(hits.epInactiveEff.Count(), 21);
+    if (post.IsEnableEffectModule(EMS_POST_BLUR) && sceneCam->targetTexture == post.BackBuffer()) {
+      ++blurredFrames;
+      strongest = std::max(strongest, std::fabs(CPostProcess::Instance()->m_Blur->m_Renderer->m_Parameter.z));
+    }
+  });
+  ASSERT_TRUE(end.has_value()) << "the level end was never sent";
+  const HitEffectMgr::Counts counts = hits.GetCounts();
+  EXPECT_GT(counts.nSpawned, 10) << "each landed blow showed its effects";
+  EXPECT_GT(counts.nReused, 0) << "played-out effects came back from the pool";
+  EXPECT_LT(counts.nSpawned - counts.nReused, counts.nSpawned) << "fewer objects made than shown";
+  EXPECT_GT(counts.nPoolPeak, 0);
+  EXPECT_GT(activePeak, 0u);
+  EXPECT_GT(blurredFrames, 0) << "the blows' act frames blurred the screen into the back buffer";
+  EXPECT_NEAR(strongest, 0.4f, 0.05f);
+
+  pve->ReturnToLobby(1);
+  Sync();
+  ChangeScene(kTown, 1);
+  EXPECT_EQ(ModeName(), "Lobby");
+  EXPECT_TRUE(Logged("Battle hit effects: " + std::to_string(counts.nSpawned) + " spawned, ")) << hits.CountsLine();
+  EXPECT_EQ(post.m_iModuleState, EMS_NONE) << "the fight's scene clear stopped the blur";
+  forget();
+}
+
+// A projectile's trigger plays its radial blur following the projectile, and no other mode.
+TEST_F(PVEFightLoopbackTest, AProjectilesTriggerBlursTheScreenRadiallyFollowingIt) {
+  ConfigMgr::Instance().SetConfigText("ShootConf", R"(<ShootConf>
+<Shoot id="3"><State id="0"><Motion><pt pos="0,0,0" f="0"/><pt pos="0,0,1" f="100"/></Motion>
+  <TimeTrigger frame="5"><Blur Mode="horizontal" BlurRange="0.9" TimeIn="1" TimeOut="1"/>
+    <Blur Mode="radial_out" IsFollow="1" BlurRange="0.6" TimeIn="1" TimeOut="1"/></TimeTrigger></State></Shoot>
+</ShootConf>)");
+  ShootConfMgr::Instance().Reload();
+  ASSERT_TRUE(posttest::ShipEffectManager(*eng));
+  LoginOnly();
+  ASSERT_NO_FATAL_FAILURE(DeliverLevelAndHero());
+  ASSERT_NE(EnterLevel(), nullptr);
+  Frames(2);
+  ShootObj* shot = Fire(3, Hero(), nullptr, Hero()->GetPos() + engine::Vector3{0, 1, 0}, {1, 0, 0});
+  ASSERT_NE(shot, nullptr);
+  engine::Handle<engine::GameObject> shotGo = shot->gameObject();
+  CEffectManager& post = *CEffectManager::Cur();
+  ASSERT_TRUE(PumpUntil([&] { return post.IsEnableEffectModule(EMS_POST_BLUR); }));
+  CBlur& blur = *CPostProcess::Instance()->m_Blur;
+  EXPECT_EQ(blur.m_eBlurMode, CBlur::BM_RADIAL_OUT);
+  EXPECT_EQ(blur.m_BindObject.Get(), shotGo.Get());
+  EXPECT_FLOAT_EQ(blur.m_fBlurRange, 0.6f);
 }
 
 }  // namespace

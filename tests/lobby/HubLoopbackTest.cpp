@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <limits>
 #include <fstream>
+#include <sstream>
 
 #include "../app/ClientFixture.h"
 #include "Cfg/GemEmbed.pb.h"
@@ -32,6 +33,15 @@
 #include "features/social/UIChatLine.h"
 #include "core/GameAudio.h"
 #include "fx/CEffectManager.h"
+#include "fx/ui/UIPlayer3D.h"
+#include "actor/PlayerMainForGUI.h"
+#include "actor/PlayerManager.h"
+#include "actor/PlayerResMgr.h"
+#include "actor/PlayerStateMgr.h"
+#include "features/role/UIRoleView.h"
+#include "ui/UIObjRenderQueueAssign.h"
+#include "platform/engine/Template.h"
+#include "../fx/PostEffectSupport.h"
 #include "platform/engine/Renderer.h"
 #include "scene/GameSceneModel.h"
 #include "Msg/ChangeScene.pb.h"
@@ -58,6 +68,7 @@
 #include "platform/widgets/Animator.h"
 #include "platform/widgets/BoxCollider.h"
 #include "platform/widgets/Camera.h"
+#include "platform/widgets/Panel.h"
 #include "ui/UICutScene.h"
 #include "ui/UIForm.h"
 #include "item/Item.h"
@@ -1004,11 +1015,15 @@ TEST_F(HubLoopbackTest, AChatLineIsSentRefusedByTheWordFilterOrTakenAsACommand) 
 
 TEST_F(HubLoopbackTest, LeavingTheTownStopsTheScreenBlurAndGrayscale) {
   ASSERT_NE(EnterTown(), nullptr);
-  CEffectManager::bBlurOn = CEffectManager::bGrayscaleOn = true;
+  ASSERT_TRUE(posttest::ShipEffectManager(*eng));
+  eng->Step(0.02f);  // the post-effect object sets itself up
+  CEffectManager::PlayPostBlurHorizontal(0.5f, 1, 1);
+  CEffectManager::PlayPostGrayscale(1, 0.5f, true);
+  ASSERT_TRUE(CEffectManager::Cur()->IsEnableEffectModule(EMS_POST_BLUR));
+  ASSERT_TRUE(CEffectManager::Cur()->IsEnableEffectModule(EMS_POST_GRAYSCALE));
   ChangeScene(110, 5002);  // a fight: the town is released and its scene cleared
   EXPECT_NE(ModeName(), "Lobby");
-  EXPECT_FALSE(CEffectManager::bBlurOn);
-  EXPECT_FALSE(CEffectManager::bGrayscaleOn);
+  EXPECT_EQ(CEffectManager::Cur()->m_iModuleState, EMS_NONE);
 }
 
 TEST_F(HubLoopbackTest, ASceneModelLooksItsUnsupportedShadersUpAgainWhenItStarts) {
@@ -1055,6 +1070,73 @@ TEST_F(HubLoopbackTest, TheHubStaysPutOnAScreenWithoutHeightOrAtAPointThatIsNoPl
   EXPECT_NE(hub->transform()->position().x, at.x) << "a real point on a real screen moves the hub";
   Frames(3);
   EXPECT_EQ(ModeName(), "Lobby");
+}
+
+// The role view of the running client shows the main role as a display-only character in its
+// 3D view: the shipped form's UIPlayer3D builds the shipped display template under itself at
+// 0.9 on the form's layer, standing, drawn above the form's widgets; the view shows one model
+// at a time and hiding the form releases it.
+TEST_F(HubLoopbackTest, TheRoleViewShowsTheMainRoleAsADisplayOnlyCharacterInIts3DView) {
+  auto shipped = [](const char* path) {
+    std::ifstream in(std::filesystem::path(CLIENT_SOURCE_DIR) / path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  };
+  Bundle("UIRoleView", {{"UIRoleView", shipped("data-src/ui/bundles/UIRoleView/UIRoleView.prefab")}});
+  UILobby* hub = EnterTown();
+  ASSERT_NE(hub, nullptr);
+  std::string err;
+  PlayerResMgr::Cur()->pfUIPlayer =
+      engine::Template::FromJson(shipped("data-src/ui/Resources/Prefab/Player/PlayerGUI.json"), &err);
+  ASSERT_TRUE(PlayerResMgr::Cur()->pfUIPlayer) << err;
+  hub->InvokeUIRoleInfo();
+  Settle();
+  auto* view = dynamic_cast<UIRoleView*>(Cached("UIRoleView"));
+  ASSERT_NE(view, nullptr);
+  UIPlayer3D* p3d = view->uiPlayer3D.Get();
+  ASSERT_NE(p3d, nullptr) << "the shipped form carries its 3D view";
+  ASSERT_TRUE(p3d->IsShowing());
+  PlayerMainForGUI* shown = p3d->mPlayerObj.Get();
+  EXPECT_EQ(p3d->mPlayerId, kHero);
+  EXPECT_EQ(shown->transform()->parent(), p3d->transform());
+  EXPECT_EQ(shown->transform()->localScale(), (engine::Vector3{0.9f, 0.9f, 0.9f}));
+  EXPECT_EQ(shown->gameObject()->layer(), p3d->gameObject()->layer());
+  EXPECT_FALSE(shown->IsInScene()) << "display only";
+  EXPECT_EQ(shown->mStateMgr->CurStateType(), ePlayerState::stand);
+  EXPECT_NE(shown->gameObject(), PlayerManager::CurMainRoleComponent() ? PlayerManager::CurMainRoleComponent()->gameObject() : nullptr);
+  ASSERT_NE(p3d->mRqAss.Get(), nullptr);
+  EXPECT_EQ(p3d->mRqAss->plRef.Get(), view->GetComponent<widgets::Panel>()) << "the form's panel gives the model its queue";
+
+  p3d->SetRotation(90);
+  EXPECT_NEAR(shown->transform()->eulerAngles().y, 90, 1e-3f);
+  p3d->ShowPlayer(nullptr);
+  EXPECT_EQ(p3d->mPlayerObj.Get(), shown) << "no record: the model stays";
+
+  // An NPC from its row replaces it, at full scale.
+  Config::RoleNPC::Item npc;
+  npc.set_idx(60011);
+  p3d->ShowNPC(&npc);
+  Frames(1);
+  ASSERT_TRUE(p3d->IsShowing());
+  EXPECT_NE(p3d->mPlayerObj.Get(), shown);
+  EXPECT_EQ(p3d->mPlayerObj->transform()->localScale(), (engine::Vector3{1, 1, 1}));
+  int models = 0;
+  for (PlayerMainForGUI* m : eng->FindObjectsOfType<PlayerMainForGUI>()) models += m->transform()->parent() == p3d->transform();
+  EXPECT_EQ(models, 1) << "one model at a time";
+
+  p3d->ShowPlayerDirect(nullptr, false, false);
+  EXPECT_FALSE(p3d->IsShowing());
+
+  // Hidden, the form lets its model go.
+  hub->HideForm(view);
+  Settle();
+  hub->InvokeUIRoleInfo();
+  Settle();
+  ASSERT_TRUE(p3d->IsShowing()) << "shown again with the form";
+  hub->HideForm(view);
+  Settle();
+  EXPECT_FALSE(p3d->IsShowing());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "platform/engine/Camera.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/engine/Engine.h"
@@ -104,4 +105,43 @@ Camera* Camera::FindForLayer(const Engine& eng, int layer) {
     if (c->enabled() && c->gameObject()->activeInHierarchy() && c->RendersLayer(layer)) return c;
   return nullptr;
 }
+
+namespace {
+// Cameras that asked for the render pass; destroyed ones read as missing and are dropped.
+std::vector<Handle<Camera>>& HookedCameras() {
+  static std::vector<Handle<Camera>> list;
+  return list;
+}
+}  // namespace
+
+int Camera::AddPreRender(std::function<void()> fn) {
+  auto& list = HookedCameras();
+  if (std::none_of(list.begin(), list.end(), [this](const Handle<Camera>& h) { return h == this; }))
+    list.emplace_back(this);
+  mPreRender.push_back(PreRenderHook{mNextPreRenderId, std::move(fn)});
+  return mNextPreRenderId++;
+}
+
+void Camera::RemovePreRender(int id) {
+  std::erase_if(mPreRender, [id](const PreRenderHook& h) { return h.id == id; });
+}
+
+void Camera::RenderPass(Engine& eng) {
+  auto& list = HookedCameras();
+  std::erase_if(list, [](const Handle<Camera>& h) { return !h; });
+  // A hook may add cameras: walk by index over what was there at the start.
+  for (size_t i = 0, n = list.size(); i < n; ++i) {
+    Camera* c = list[i].Get();
+    if (!c || &c->engine() != &eng || !c->enabled() || !c->gameObject()->activeInHierarchy()) continue;
+    for (size_t k = 0; k < c->mPreRender.size(); ++k) {
+      std::function<void()> fn = c->mPreRender[k].fn;  // a hook may remove itself
+      if (fn) fn();
+      if (!list[i]) break;
+    }
+    if (!list[i]) continue;
+    ++c->mRendered;
+    if (c->targetTexture) ++c->mRenderedToTexture;
+  }
+}
+
 }  // namespace engine

@@ -9,6 +9,11 @@
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Physics.h"
+#include "platform/engine/RenderTexture.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
 
 namespace engine {
 
@@ -48,6 +53,30 @@ class Camera : public Component {
   static Camera* FindForLayer(const Engine& eng, int layer);
 
   static void RegisterFields(ComponentTypeBuilder<Camera>& b);
+
+  // ---- render targets and the pre-render hook ----
+  // Where the camera draws: null, the screen.
+  std::shared_ptr<RenderTexture> targetTexture;
+  // Runs just before the camera renders, in the engine's render pass at the end of every
+  // frame in which its object is active and it is enabled; in the order they were added.
+  // Gives an id for RemovePreRender.
+  int AddPreRender(std::function<void()> fn);
+  void RemovePreRender(int id);
+  // Frames this camera rendered, and of them those into a target texture.
+  int renderedFrames() const { return mRendered; }
+  int renderedToTexture() const { return mRenderedToTexture; }
+  // The engine's render pass: every camera with a pre-render hook, in the order of its first hook.
+  static void RenderPass(Engine& eng);
+
+ private:
+  struct PreRenderHook {
+    int id;
+    std::function<void()> fn;
+  };
+  std::vector<PreRenderHook> mPreRender;
+  int mNextPreRenderId = 1;
+  int mRendered = 0;
+  int mRenderedToTexture = 0;
 };
 
 }  // namespace engine

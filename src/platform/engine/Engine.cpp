@@ -1,8 +1,10 @@
 #include "platform/engine/Engine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <thread>
 
+#include "platform/engine/Camera.h"
 #include "platform/engine/Debug.h"
 
 namespace engine {
@@ -474,6 +476,10 @@ void Engine::Step(float dt) {
                     : std::chrono::duration<double>(std::chrono::steady_clock::now() - mStart).count();
   mTime.realtimeDeltaTime = static_cast<float>(mTime.realtimeSinceStartup - before);
   ++mTime.frameCount;
+  if (mTime.fixedDeltaTime > 0 && mTime.time > mTime.fixedTime) {
+    const double steps = std::floor((mTime.time - mTime.fixedTime) / mTime.fixedDeltaTime + 1e-6);
+    mTime.fixedTime += steps * mTime.fixedDeltaTime;
+  }
 
   if (mScenes.mPending) DoSceneLoad();
   Guard("physics", [&] { mPhysics.Step(*this); });
@@ -520,6 +526,7 @@ void Engine::Step(float dt) {
     idle = idle || (c->mNoUpdate && c->mNoLateUpdate && c->mNoGUI);
   }
   mInGUIPass = false;
+  Guard("render", [&] { Camera::RenderPass(*this); });
   if (idle) std::erase_if(mStepped, [](const Component* c) { return c->mNoUpdate && c->mNoLateUpdate && c->mNoGUI; });
   RunTimers();
   Sweep();

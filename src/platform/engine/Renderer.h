@@ -15,6 +15,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/MaterialPropertyBlock.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/Vector4.h"
 
 namespace engine {
 
@@ -79,6 +80,18 @@ class Material {
   // shaders declare nothing of their own).
   bool HasProperty(std::string_view prop) const { return mColors.count(prop) != 0 || mFloats.count(prop) != 0; }
 
+  // ---- vector properties and the material made from a shader name ----
+  Vector4 GetVector(std::string_view prop) const {
+    auto it = mVectors.find(prop);
+    return it == mVectors.end() ? Vector4{} : it->second;
+  }
+  void SetVector(std::string_view prop, Vector4 v) { mVectors.insert_or_assign(std::string(prop), v); }
+  // A new material of the shader of that name; null for an empty name.
+  static std::shared_ptr<Material> FromShader(std::string_view shaderName) {
+    auto sh = Shader::Find(shaderName);
+    return sh ? std::make_shared<Material>(std::move(sh)) : nullptr;
+  }
+
  private:
   std::map<std::string, Color, std::less<>> mColors;
   std::map<std::string, std::string, std::less<>> mTextures;
@@ -86,6 +99,7 @@ class Material {
 
   int mRenderQueue = -1;
   std::map<std::string, float, std::less<>> mFloats;
+  std::map<std::string, Vector4, std::less<>> mVectors;
 };
 
 class Renderer : public Component {

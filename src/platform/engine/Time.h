@@ -17,6 +17,10 @@ struct Time {
   int frameCount = 0;
   int targetFrameRate = -1;     // -1: as fast as the platform allows
   float maximumDeltaTime = 1.0f / 3.0f;  // frame time is capped so a stall does not jump
+  // The fixed-step clock: fixedTime is the time of the latest whole fixed step reached by
+  // the scaled time, a multiple of fixedDeltaTime.
+  float fixedDeltaTime = 0.02f;
+  double fixedTime = 0;
 };
 
 }  // namespace engine
