@@ -64,7 +64,7 @@ bool HandleBountyFrame(testnet::TestGameServer& gs, BountyState& st, std::map<in
   if (f.name != "Msg.SetEvent.Req") return false;
   Msg::SetEvent::Req req;
   if (!req.ParseFromString(f.body)) return false;
-  if (req.evt() == kBountyFlop && bInBounty) {
+  if (req.evt() == kBountyFlop) {
     // The answer carries nothing; the reward is the bag change that follows it.
     gs.Send("Msg.SetEvent.Res", Msg::SetEvent::Res());
     Msg::GetItems::Res change;

@@ -1062,7 +1062,7 @@ void DevServers::SessionLoop(Session& s) {
                  return s.nScene == kAtlasScene;
                }())) {
       // Team fight: the atlas dungeon's end and its sweeps, answered there.
-    } else if (mOpts.bPVELevel && mOpts.bTeamFight && HandleBountyFrame(gs, bounty, bag, *f, [&] {
+    } else if (mOpts.bPVELevel && mOpts.bTeamFight && !inTeamStage() && HandleBountyFrame(gs, bounty, bag, *f, [&] {
                  std::lock_guard<std::mutex> lk(s.mu);
                  return s.nScene == kBountyScene;
                }())) {
