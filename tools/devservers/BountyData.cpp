@@ -70,7 +70,8 @@ bool HandleBountyFrame(testnet::TestGameServer& gs, BountyState& st, std::map<in
     Msg::GetItems::Res change;
     change.set_oper(kBountyFlop);
     Def::Item* it = change.add_item();
-    it->set_id(st.roleId * 100 + 60 + st.nFlips++);
+    // Ids of their own: a team flip's card earlier in the session must not turn this into an update.
+    it->set_id(st.roleId * 100 + 80 + st.nFlips++);
     it->set_idx(DevServers::kWeapon);
     it->set_role(st.roleId);
     it->set_stack(1);
