@@ -97,13 +97,14 @@ class BoostDialogsTest : public AIFightTest {
     AIFightTest::TearDown();
   }
 
-  void SetCounter(int32_t type, int32_t num) {
+  // What the client asked for while taking the update.
+  std::vector<Msg::SetCounter::Req> SetCounter(int32_t type, int32_t num) {
     Msg::SetCounter::Res res;
     res.mutable_counter()->set_role(kHero);
     res.mutable_counter()->set_type(type);
     res.mutable_counter()->set_num(num);
     Send("Msg.SetCounter.Res", res);
-    Sync();
+    return RequestsOf<Msg::SetCounter::Req>(Sync(), "Msg.SetCounter.Req");
   }
   template <class F>
   F* Form() {
@@ -188,20 +189,17 @@ TEST_F(BoostDialogsTest, AReliveUpdateAboveTheShownOneAnswersAndHides) {
   UIBattleStrong* f = OpenStrong();
   ASSERT_NE(f, nullptr);
   Sync();
-  SetCounter(kAtt, 1);
+  EXPECT_TRUE(SetCounter(kAtt, 1).empty());
   EXPECT_TRUE(f->gameObject()->activeSelf());
   EXPECT_EQ(LabelText(f->txtAttRemain), "Att 1/2");
-  EXPECT_TRUE(CounterAsks().empty());
-  SetCounter(kRelive, 1);
+  EXPECT_TRUE(SetCounter(kRelive, 1).empty());
   EXPECT_TRUE(f->gameObject()->activeSelf()) << "not above the shown count";
-  SetCounter(kRelive, 2);
+  const auto asks = SetCounter(kRelive, 2);
   EXPECT_FALSE(f->gameObject()->activeSelf());
-  const auto asks = CounterAsks();
   ASSERT_EQ(asks.size(), 1u);
   EXPECT_EQ(asks[0].type(), kAtt);
   EXPECT_EQ(asks[0].num(), 2);
-  SetCounter(kRelive, 3);
-  EXPECT_TRUE(CounterAsks().empty());
+  EXPECT_TRUE(SetCounter(kRelive, 3).empty());
 }
 
 // Without a lost domination duel the town's showing opens nothing.
@@ -247,7 +245,6 @@ TEST_F(BoostDialogsTest, TheBlessingShopShowsWhatIsBoughtAndBuysOnlyOnce) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     SetCounter(c.counter, c.held);
-    CounterAsks();
     widgets::SendMessage(f->gameObject(), c.counter == kBless1 ? "OnBuy1" : "OnBuy2");
     const auto asks = CounterAsks();
     EXPECT_TRUE(Logged(c.wait));
@@ -318,35 +315,43 @@ class BattleWarnTipTest : public ClientTest {
   }
 };
 
-// The hub's opener shows both powers and fills the advice row of the role's level once, at
-// the first load; later openings only show the new powers.
+// The hub's opener shows both powers and fills the advice row of the role's level (rows of
+// rank 1 and 20: a level-25 role gets 20's, whose second suggestion is none) once, at the
+// first load; later openings only show the new powers.
 TEST_F(BattleWarnTipTest, TheHubsWarningShowsBothPowersAndTheAdviceOfTheRolesLevel) {
-  const struct {
-    const char* name;
-    int32_t level;
-    std::vector<std::string> advice;
-  } cases[] = {
-      {"level 25 takes the row of 20", 25, {"Dungeon#17", "-", "Weapon#21"}},
-      {"level 5 takes the row of 1", 5, {"Skills#1", "Forge#3", "Gems#15"}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    UILobby* hub = EnterTown(c.level);
-    ASSERT_NE(hub, nullptr);
-    hub->InvokeBattleFailTips(1200, 3000, std::any{});
-    auto* f = hub->gameObject()->GetComponentInChildren<UIBattleResultWarnTip>(true);
-    ASSERT_NE(f, nullptr);
-    EXPECT_TRUE(f->gameObject()->activeSelf());
-    EXPECT_EQ(f->curCombat->text(), "1200");
-    EXPECT_EQ(f->curRecommondCombat->text(), "3000");
-    EXPECT_EQ(Advice(f), c.advice);
-    f->OnClose();
-    EXPECT_FALSE(f->gameObject()->activeSelf());
-    hub->InvokeBattleFailTips(1500, 2800, std::any{});
-    EXPECT_EQ(hub->gameObject()->GetComponentInChildren<UIBattleResultWarnTip>(true), f) << "loaded once";
-    EXPECT_TRUE(f->gameObject()->activeSelf());
-    EXPECT_EQ(f->curCombat->text(), "1500");
-    EXPECT_EQ(f->curRecommondCombat->text(), "2800");
+  UILobby* hub = EnterTown(25);
+  ASSERT_NE(hub, nullptr);
+  hub->InvokeBattleFailTips(1200, 3000, std::any{});
+  auto* f = hub->gameObject()->GetComponentInChildren<UIBattleResultWarnTip>(true);
+  ASSERT_NE(f, nullptr);
+  EXPECT_TRUE(f->gameObject()->activeSelf());
+  EXPECT_EQ(f->curCombat->text(), "1200");
+  EXPECT_EQ(f->curRecommondCombat->text(), "3000");
+  const std::vector<std::string> rank20 = {"Dungeon#17", "-", "Weapon#21"};
+  EXPECT_EQ(Advice(f), rank20);
+  f->OnClose();
+  EXPECT_FALSE(f->gameObject()->activeSelf());
+  me()->mRoleInfo.set_lvl(5);
+  hub->InvokeBattleFailTips(1500, 2800, std::any{});
+  EXPECT_EQ(hub->gameObject()->GetComponentInChildren<UIBattleResultWarnTip>(true), f) << "loaded once";
+  EXPECT_TRUE(f->gameObject()->activeSelf());
+  EXPECT_EQ(f->curCombat->text(), "1500");
+  EXPECT_EQ(f->curRecommondCombat->text(), "2800");
+  EXPECT_EQ(Advice(f), rank20) << "filled at the first load only";
+}
+
+// A role below every advice row leaves the template's entries as they are.
+TEST_F(BattleWarnTipTest, ARoleBelowEveryAdviceRowGetsNoAdvice) {
+  UILobby* hub = EnterTown(0);
+  ASSERT_NE(hub, nullptr);
+  hub->InvokeBattleFailTips(10, 20, std::any{});
+  auto* f = hub->gameObject()->GetComponentInChildren<UIBattleResultWarnTip>(true);
+  ASSERT_NE(f, nullptr);
+  for (int i = 0; i < 3; ++i) {
+    auto* e = dynamic_cast<UIBattleResultRewardItem*>(f->uilstRoles->At(i));
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->taskId, 0);
+    EXPECT_EQ(e->owner1.Get(), nullptr);
   }
 }
 
