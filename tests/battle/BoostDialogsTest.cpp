@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -26,10 +28,14 @@
 #include "data/GameLang.h"
 #include "lobby/Lobby.h"
 #include "lobby/UILobby.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Template.h"
 #include "platform/widgets/BoxCollider.h"
 #include "platform/widgets/Label.h"
 #include "platform/widgets/Message.h"
+#include "support/Mutate.h"
+#include "ui/UICloneUtils.h"
 #include "ui/UIList.h"
 
 namespace clienttest {
@@ -261,6 +267,40 @@ TEST_F(BoostDialogsTest, TheBlessingShopShowsWhatIsBoughtAndBuysOnlyOnce) {
   EXPECT_FALSE(f->btnBlessing2->gameObject()->activeSelf());
   f->OnClose();
   EXPECT_FALSE(f->gameObject()->activeSelf());
+}
+
+// The packaged boost, blessing and warning templates, mutated: a bad one is refused or shows
+// what it can, its buttons do no harm and the fight goes on.
+TEST_F(BoostDialogsTest, MutatedBoostAndWarningTemplatesNeverBreakTheFight) {
+  SetCounter(kAtt, 1);
+  const std::filesystem::path dir = std::filesystem::path(CLIENT_SOURCE_DIR) / "data-src/ui/bundles";
+  std::vector<std::string> all;
+  for (const char* n : {"UIBattleResult/UIBattlegroundfailed", "UIEquip/UIMyExtraBuff", "UIBattleTips/UIBattleTips"}) {
+    std::ifstream in(dir / (std::string(n) + ".prefab"));
+    all.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(all.back().empty()) << n;
+  }
+  std::mt19937 rng(4525);
+  engine::Engine& eng = *engine::Engine::Current();
+  engine::Transform* under = Battle::Cur()->mUIBattle->transform();
+  int made = 0;
+  for (int round = 0; round < 60; ++round)
+    for (const std::string& json : all) {
+      auto t = engine::Template::FromJson(testsupport::Mutate(json, rng), nullptr);
+      if (!t) continue;
+      engine::GameObject* go = UICloneUtils::Instantiate(eng, t, under);
+      if (!go) continue;
+      ++made;
+      if (auto* f = go->GetComponent<UIForm>()) f->DoShowUI(nullptr);
+      for (const char* m : {"ShowResult", "OnBuy", "OnBuy1", "OnBuy2", "OnClose", "OnExitToStrength"})
+        widgets::SendMessage(go, m);
+      SetCounter(kRelive, round % 3);
+      Frames(2, 0.1f);
+      eng.DestroyImmediate(go);
+    }
+  EXPECT_GT(made, 0);
+  ASSERT_NE(Battle::Cur(), nullptr);
+  EXPECT_EQ(Battle::Cur()->mState, Battle::State::run);
 }
 
 // ---- the town's warning form ----
