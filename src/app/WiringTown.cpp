@@ -9,6 +9,8 @@
 #include "battle/Battle.h"
 #include "battle/MPRegenConfMgr.h"
 #include "battle/UIBattle.h"
+#include "battle/UIBattleBoostDialogs.h"
+#include "battle/UIBattleResultWarnTip.h"
 #include "combat/ai/AIParamMgr.h"
 #include "lobby/Lobby.h"
 #include "lobby/LoadLevel.h"
@@ -44,5 +46,14 @@ void WireTown() {
     Battle* b = Battle::Cur();
     UIBattle* hud = b ? b->mUIBattle.Get() : nullptr;
     return hud ? hud->mInfoBoardRoot.Get() : nullptr;
+  };
+  // The second town's boost dialogs; their handler asks for the boost counters.
+  ViceLobby::fnShowLostDuelBoost = [] { UIBattleStrong::OpenAfterLostDuel(); };
+  ViceLobby::fnShowBlessing = [] { UIBattleBlessing::Open(); };
+  // The warning form's way to the town's entry also closes the hub's level choice.
+  UIBattleResultWarnTip::fnCloseLevelForms = [] {
+    UILobby* hub = Lobby::UI();
+    UIForm* sel = hub ? hub->mUISelBattle.Get() : nullptr;
+    if (sel && sel->gameObject()->activeSelf()) hub->HideForm(sel);
   };
 }

@@ -43,7 +43,9 @@
 #include "battle/UIBattleTowerSucc.h"
 #include "battle/UIBattleTransportWin.h"
 #include "battle/UIBattlePause.h"
+#include "battle/UIBattleBoostDialogs.h"
 #include "battle/UIBattleRelive.h"
+#include "battle/UIBattleResultWarnTip.h"
 #include "battle/UIBattleReliveTimed.h"
 #include "battle/UIBattleResultParts.h"
 #include "battle/UIBattleWin.h"
@@ -428,6 +430,9 @@ void RegisterBattleComponents(engine::ComponentRegistry& reg) {
   reg.RegisterWithFields<UIBattlePVEWin>("UIBattlePVEWin");
   reg.RegisterWithFields<UIBattlePause>("UIBattlePause");
   reg.RegisterWithFields<UIBattleRelive>("UIBattleRelive");
+  reg.RegisterWithFields<UIBattleStrong>("UIBattleStrong");
+  reg.RegisterWithFields<UIBattleBlessing>("UIBattleBlessing");
+  reg.RegisterWithFields<UIBattleResultWarnTip>("UIBattleResultWarnTip");
   reg.RegisterWithFields<UIBattleReliveWorldBoss>("UIBattleReliveWorldBoss");
   reg.RegisterWithFields<UIBattleReliveBreakThrough>("UIBattleReliveBreakThrough");
   reg.RegisterWithFields<UIBattleArenaSucc>("UIBattleArenaSucc");

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "battle/UIBattleResultWarnTip.h"
 #include "battle/UIBattleWin.h"
 #include "core/PubAudioPlayer.h"
 #include "platform/engine/GameObject.h"
@@ -29,6 +30,7 @@ void UIBattleResultStar::PlayAnim() {
 void UIBattleResultRewardItem::OnClickHandler() {
   ResultSetEnterProc(UIBattleResultFail::FeatureOfFunction(taskId));
   if (UIBattleResultFail* f = owner.Get()) f->OnBattleExit();
+  if (UIBattleResultWarnTip* t = owner1.Get()) t->OnBattleExit();
 }
 
 void UIBattleResultRewardItem::OnClickDirectToHandler() {

@@ -13,6 +13,7 @@
 #include "ui/UIList.h"
 
 class UIBattleResultFail;
+class UIBattleResultWarnTip;
 #include "platform/widgets/Label.h"
 #include "platform/widgets/Sprite.h"
 
@@ -39,6 +40,7 @@ class UIBattleResultRewardItem : public UIListItem, public widgets::MessageRecei
   engine::Handle<widgets::Sprite> picIcon;
   engine::Handle<widgets::Label> txtName;
   engine::Handle<UIBattleResultFail> owner;
+  engine::Handle<UIBattleResultWarnTip> owner1;
 
   int GetID() override { return taskId; }
   void SetId(int32_t id) { taskId = id; }

@@ -101,15 +101,18 @@ void UIBattleResultFail::_OnStart() {
 
 void UIBattleResultFail::ShowResult(const Msg::PassLevel::Res& res, const ItemContainer& /*gains*/) {
   mBattleRes = res;
-  UIList* list = uilstRoles.Get();
-  UIGrid* grid = grRoles.Get();
+  FillAdvice(uilstRoles.Get(), grRoles.Get(), BattleRe, [this](UIBattleResultRewardItem& advice) { advice.owner = this; });
+}
+
+void UIBattleResultFail::FillAdvice(UIList* list, UIGrid* grid, BattleResultNode& chosen,
+                                    const std::function<void(UIBattleResultRewardItem&)>& setOwner) {
   if (!list || !grid) return;
   list->Duplicate(3);
   grid->Reposition();
   const MainRole* me = PlayerManager::CurMainRole();
   const BattleResultNode* row = BattleResultFailConf::Instance().GetNodeForLevel(me ? me->mRoleInfo.lvl() : 0);
   if (!row) return;
-  BattleRe = *row;
+  chosen = *row;
   const struct {
     int32_t fun;
     const std::string& icon;
@@ -126,7 +129,7 @@ void UIBattleResultFail::ShowResult(const Msg::PassLevel::Res& res, const ItemCo
     if (widgets::Sprite* icon = advice->picIcon.Get()) UIUtils::SetAtlasAndSprite(icon, tips[i].icon);
     if (widgets::Label* name = advice->txtName.Get()) name->SetText(tips[i].bref);
     UIBattleResultShow(advice->recommd.Get(), i == 0);
-    advice->owner = this;
+    setOwner(*advice);
     advice->SetId(tips[i].fun);
   }
 }

@@ -7,6 +7,7 @@
 // of a fight and calls ShowResult; the form then runs by itself, its buttons and its
 // template's animation sending the operations below by name. Main thread only.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "Msg/PassLevel.pb.h"
@@ -25,6 +26,7 @@
 #include "ui/UIList.h"
 
 class UIItemButton;
+class UIBattleResultRewardItem;
 
 // Shows or hides a widget's object; nothing for an empty handle.
 void UIBattleResultShow(engine::Component* c, bool on);
@@ -66,6 +68,10 @@ class UIBattleResultFail : public engine::Component, public widgets::MessageRece
  public:
   // The town feature an advice entry's function id opens; empty for an id outside the list.
   static std::string FeatureOfFunction(int32_t fun);
+  // Fills a three-entry advice list with the row for the main role's level into row; each
+  // shown entry is handed to setOwner. Left as it is without a list, a grid or a row.
+  static void FillAdvice(UIList* list, UIGrid* grid, BattleResultNode& row,
+                         const std::function<void(UIBattleResultRewardItem&)>& setOwner);
 
   engine::Handle<widgets::Button> btnBack;
   engine::Handle<widgets::Sprite> picRole;

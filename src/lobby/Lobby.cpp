@@ -406,6 +406,15 @@ void ViceLobby::PublishToLua() {
 
 void ViceLobby::DoAutoLevel(int32_t nSceneIdx) { LobbySendAutoLevel(nSceneIdx); }
 
+void ViceLobby::OnSceneComplete() {
+  GameMode::OnSceneComplete();
+  if (fnShowLostDuelBoost) fnShowLostDuelBoost();
+}
+
+void ViceLobby::InvokeUIBlessing() {
+  if (fnShowBlessing) fnShowBlessing();
+}
+
 void ViceLobby::ConstructScene(const Config::SceneBase::Item& row, const Msg::ChangeScene::Res* reply) {
   mGameScene = MakeScene(this, row, reply);
   LogModeStep(*this, "ConstructScene");

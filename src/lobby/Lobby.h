@@ -112,6 +112,12 @@ class ViceLobby : public GameMode {
   static void PublishToLua();
   // One sweep clear of a level paid with premium currency.
   void DoAutoLevel(int32_t nSceneIdx);
+  // The boost dialogs are battle forms, above this area: the boost choice after a lost
+  // domination duel (asked each time the town is shown) and the blessing shop.
+  static inline std::function<void()> fnShowLostDuelBoost;
+  static inline std::function<void()> fnShowBlessing;
+  void OnSceneComplete() override;
+  void InvokeUIBlessing();
   void OnModeExit(GameMode* next) override;
   void Release() override;
   std::string DebugOut() override { return "ViceLobby"; }
