@@ -4,6 +4,7 @@
 
 #include "ResultFormExit.h"
 #include "AutoDuel.h"
+#include "AutoTownReturn.h"
 #include "Def/Role.pb.h"
 #include "actor/PlayerAttr.h"
 #include "actor/PlayerMain.h"
@@ -69,10 +70,7 @@ void AutoArena::Update() {
       }
       break;
     case Stage::returning:
-      if (Lobby* town = Lobby::Cur(); town && town->bMainRoleBuiltAlready) {
-        ArenaRunLog("back in the town");
-        mStage = Stage::done;
-      }
+      if (BackInTown(ArenaRunLog)) mStage = Stage::done;
       break;
     case Stage::done:
       break;

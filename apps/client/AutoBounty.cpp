@@ -4,6 +4,7 @@
 
 #include "AutoArena.h"
 #include "ResultFormExit.h"
+#include "AutoTownReturn.h"
 #include "Def/Common.pb.h"
 #include "actor/Player.h"
 #include "actor/PlayerMain.h"
@@ -71,8 +72,7 @@ void AutoBounty::Update() {
       }
       break;
     case Stage::fight:
-      if (auto* pve = dynamic_cast<Battle_PVE*>(Battle::Cur()); pve && pve->mState == Battle::State::run)
-        mSteer.Step(PlayerManager::CurMainRoleComponent(), engine().time().deltaTime);
+      mSteer.StepMainRole(engine().time().deltaTime);
       if (mTime >= kStepSeconds * 3) _GiveUp("no result");
       break;
     case Stage::result:
@@ -83,10 +83,7 @@ void AutoBounty::Update() {
       _InCards();
       break;
     case Stage::returning:
-      if (Lobby* town = Lobby::Cur(); town && town->bMainRoleBuiltAlready) {
-        BountyRunLog("back in the town");
-        mStage = Stage::done;
-      }
+      if (BackInTown(BountyRunLog)) mStage = Stage::done;
       break;
     case Stage::done:
       break;

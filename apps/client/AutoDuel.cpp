@@ -4,6 +4,7 @@
 
 #include "ResultFormExit.h"
 #include "AutoTeamFight.h"
+#include "AutoTownReturn.h"
 #include "actor/MainRole.h"
 #include "actor/PlayerAttr.h"
 #include "actor/PlayerMain.h"
@@ -99,10 +100,7 @@ void AutoDuel::Update() {
       }
       break;
     case Stage::returning:
-      if (Lobby* town = Lobby::Cur(); town && town->bMainRoleBuiltAlready) {
-        DuelLog("back in the town");
-        mStage = Stage::done;
-      }
+      if (BackInTown(DuelLog)) mStage = Stage::done;
       break;
     case Stage::done:
       break;

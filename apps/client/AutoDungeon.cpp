@@ -4,6 +4,7 @@
 
 #include "AutoBounty.h"
 #include "ResultFormExit.h"
+#include "AutoTownReturn.h"
 #include "actor/PlayerManager.h"
 #include "battle/Battle_PVE.h"
 #include "battle/UIBattle.h"
@@ -76,8 +77,7 @@ void AutoDungeon::Update() {
       }
       break;
     case Stage::fight:
-      if (auto* pve = Battle_PVE::Cur(); pve && pve->mState == Battle::State::run)
-        mSteer.Step(PlayerManager::CurMainRoleComponent(), engine().time().deltaTime);
+      mSteer.StepMainRole(engine().time().deltaTime);
       if (mTime >= kStepSeconds * 3) _GiveUp("no result");
       break;
     case Stage::result:
@@ -91,10 +91,7 @@ void AutoDungeon::Update() {
       if (mStage != Stage::returning && mTime >= kStepSeconds) _GiveUp("the dungeon's win form went no further");
       break;
     case Stage::returning:
-      if (Lobby* town = Lobby::Cur(); town && town->bMainRoleBuiltAlready) {
-        DungeonRunLog("back in the town");
-        mStage = Stage::done;
-      }
+      if (BackInTown(DungeonRunLog)) mStage = Stage::done;
       break;
     case Stage::done:
       break;

@@ -6,6 +6,7 @@
 #include "AutoGuild.h"
 #include "AutoScript.h"
 #include "AutoSweep.h"
+#include "AutoTownReturn.h"
 #include "BattleSync/BSType.pb.h"
 #include "BattleSync/Hit.pb.h"
 #include "BattleSync/Kill.pb.h"
@@ -94,10 +95,7 @@ void AutoTeamFight::Update() {
       }
       break;
     case Stage::returning:
-      if (Lobby* town = Lobby::Cur(); town && town->bMainRoleBuiltAlready) {
-        TeamFightLog("back in the town");
-        mStage = Stage::done;
-      }
+      if (BackInTown(TeamFightLog)) mStage = Stage::done;
       break;
     case Stage::done:
       break;

@@ -5,6 +5,8 @@
 
 #include "AutoFight.h"
 #include "ResultFormExit.h"
+#include "AutoMeleeSteer.h"
+#include "AutoTownReturn.h"
 #include "actor/NPC.h"
 #include "actor/Player.h"
 #include "actor/PlayerMain.h"
@@ -76,10 +78,7 @@ void AutoTowerFight::Update() {
       _InResult();
       break;
     case Stage::returning:
-      if (Lobby* town = Lobby::Cur(); town && town->bMainRoleBuiltAlready) {
-        TowerLog("back in the town");
-        mStage = Stage::done;
-      }
+      if (BackInTown(TowerLog)) mStage = Stage::done;
       break;
     case Stage::done:
       break;
@@ -159,16 +158,7 @@ void AutoTowerFight::_InFight(Battle_PVE* pve) {
     mPressed = false;
     return;
   }
-  PlayerMain* target = nullptr;
-  float best = 0;
-  for (PlayerMain* e : pve->GetAllNPCs()) {
-    if (!e || e->IsHPZero() || !e->mOwner || e->mOwner->nTeam == 1) continue;
-    const float d = std::fabs(e->GetPos().x - self->GetPos().x);
-    if (!target || d < best) {
-      target = e;
-      best = d;
-    }
-  }
+  PlayerMain* target = AutoMeleeSteer::NearestEnemy(self, pve);
   if (!target) {
     mHUD.ReleaseAll();
     return;
