@@ -88,7 +88,7 @@ void AutoArena::OnPassLevel(const Msg::PassLevel::Res& res, const ItemContainer&
   };
   char clock[32];
   std::snprintf(clock, sizeof clock, "%.2f", arena->mBattleTimeEllaps);
-  ArenaRunLog(std::string("result ") + (!(st == 0 || st == 12 || st == 13) ? "win" : "lose") + " (status " +
+  ArenaRunLog(std::string("result ") + ResultWord(st) + " (status " +
               std::to_string(st) + ") after " + clock + " s of the fight's clock, HP " + hp(PlayerManager::CurMainRole()) +
               " to " + hp(arena->plEnemy()) + ", damage scale " + std::to_string(arena->fBalanceDamScale));
   mStage = Stage::result;

@@ -39,7 +39,7 @@ void AutoBounty::OnDestroy() { PassLevelNotifier::Instance().RemoveListener(this
 void AutoBounty::OnPassLevel(const Msg::PassLevel::Res& res, const ItemContainer& lstItemGain) {
   if (mStage != Stage::fight && mStage != Stage::asked) return;
   const int32_t st = res.status();
-  BountyRunLog(std::string("result ") + (!(st == 0 || st == 12 || st == 13) ? "win" : "lose") + " (status " +
+  BountyRunLog(std::string("result ") + ResultWord(st) + " (status " +
                std::to_string(st) + ", " + std::to_string(lstItemGain.Count()) + " gains)");
   mSteer.Release();
   mStage = Stage::result;

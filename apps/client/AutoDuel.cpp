@@ -164,7 +164,7 @@ void AutoDuel::_ReleaseKeys() { mHUD.ReleaseAll(); }
 void AutoDuel::OnPassLevel(const Msg::PassLevel::Res& res, const ItemContainer& /*lstItemGain*/) {
   if (mStage != Stage::fight) return;
   const int32_t st = res.status();
-  mResult = !(st == 0 || st == 12 || st == 13) ? "win" : "lose";
+  mResult = ResultWord(st);
   Battle_Duel* duel = Battle_Duel::Cur();
   const PlayerMain* self = PlayerManager::CurMainRoleComponent();
   const PlayerMain* rival = DuelRival();

@@ -45,7 +45,7 @@ void AutoDungeon::OnPassLevel(const Msg::PassLevel::Res& res, const ItemContaine
   if (mStage != Stage::fight && mStage != Stage::asked && mStage != Stage::again) return;
   const int32_t st = res.status();
   DungeonRunLog(std::string(mStage == Stage::again ? "sweep result " : "result ") +
-                (!(st == 0 || st == 12 || st == 13) ? "win" : "lose") + " (status " + std::to_string(st) + ", " +
+                ResultWord(st) + " (status " + std::to_string(st) + ", " +
                 std::to_string(lstItemGain.Count()) + " gains)");
   mSteer.Release();
   mStage = Stage::result;

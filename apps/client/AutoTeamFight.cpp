@@ -291,7 +291,7 @@ void AutoTeamFight::OnSyncRecv(const Msg::BS::Event& ev) {
 void AutoTeamFight::OnPassLevel(const Msg::PassLevel::Res& res, const ItemContainer& /*lstItemGain*/) {
   if (mStage != Stage::fight) return;
   const int32_t st = res.status();
-  mResult = !(st == 0 || st == 12 || st == 13) ? "win" : "lose";
+  mResult = ResultWord(st);
   Battle* b = Battle::Cur();
   mOutcome = b && b->nOutcomeDigest ? BattleDigest::ToHex(b->nOutcomeDigest) : std::string();
   TeamFightLog("result " + mResult + " (status " + std::to_string(st) + ")" +
