@@ -21,10 +21,6 @@ namespace {
 void ArenaRunLog(const std::string& text) { LogMgr::Log(LogMgr::LOG_SYSTEM, "AutoArena: " + text); }
 }  // namespace
 
-void AutoArena::Start() { PassLevelNotifier::Instance().AddListener(this); }
-
-void AutoArena::OnDestroy() { PassLevelNotifier::Instance().RemoveListener(this); }
-
 void AutoArena::Update() {
   mTime += engine().time().deltaTime;
   switch (mStage) {

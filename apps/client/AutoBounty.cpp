@@ -32,10 +32,6 @@ UIBattleBountyPVESucc* BountyWinForm() {
 }
 }  // namespace
 
-void AutoBounty::Start() { PassLevelNotifier::Instance().AddListener(this); }
-
-void AutoBounty::OnDestroy() { PassLevelNotifier::Instance().RemoveListener(this); }
-
 void AutoBounty::OnPassLevel(const Msg::PassLevel::Res& res, const ItemContainer& lstItemGain) {
   if (mStage != Stage::fight && mStage != Stage::asked) return;
   const int32_t st = res.status();

@@ -37,10 +37,6 @@ widgets::Button* DungeonRunButton(engine::GameObject* go) {
 }
 }  // namespace
 
-void AutoDungeon::Start() { PassLevelNotifier::Instance().AddListener(this); }
-
-void AutoDungeon::OnDestroy() { PassLevelNotifier::Instance().RemoveListener(this); }
-
 void AutoDungeon::OnPassLevel(const Msg::PassLevel::Res& res, const ItemContainer& lstItemGain) {
   if (mStage != Stage::fight && mStage != Stage::asked && mStage != Stage::again) return;
   const int32_t st = res.status();

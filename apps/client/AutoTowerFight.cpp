@@ -45,10 +45,6 @@ PlayerMain* TowerSelf() {
 std::string TowerText(const engine::Handle<widgets::Label>& l) { return l.Get() ? l->text() : std::string(); }
 }  // namespace
 
-void AutoTowerFight::Start() { PassLevelNotifier::Instance().AddListener(this); }
-
-void AutoTowerFight::OnDestroy() { PassLevelNotifier::Instance().RemoveListener(this); }
-
 void AutoTowerFight::OnPassLevel(const Msg::PassLevel::Res& res, const ItemContainer& /*lstItemGain*/) {
   if (mStage != Stage::fight) return;
   TowerLog("result status " + std::to_string(res.status()) + " after " + std::to_string(mRelives) + " relive(s)");
