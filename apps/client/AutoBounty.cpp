@@ -43,9 +43,8 @@ void AutoBounty::OnPassLevel(const Msg::PassLevel::Res& res, const ItemContainer
 }
 
 void AutoBounty::_GiveUp(const char* what) {
-  BountyRunLog(std::string(what) + "; returning to the town");
   mSteer.Release();
-  if (Battle* b = Battle::Cur()) b->ReturnToLobby(1);
+  LeaveFightForTown(BountyRunLog, what);
   mStage = Stage::returning;
   mTime = 0;
 }

@@ -49,9 +49,8 @@ void AutoDungeon::OnPassLevel(const Msg::PassLevel::Res& res, const ItemContaine
 }
 
 void AutoDungeon::_GiveUp(const char* what) {
-  DungeonRunLog(std::string(what) + "; returning to the town");
   mSteer.Release();
-  if (Battle* b = Battle::Cur()) b->ReturnToLobby(1);
+  LeaveFightForTown(DungeonRunLog, what);
   mStage = Stage::returning;
   mTime = 0;
 }

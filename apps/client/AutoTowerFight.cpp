@@ -64,10 +64,9 @@ void AutoTowerFight::Update() {
     case Stage::fight:
       if (auto* pve = dynamic_cast<Battle_PVE*>(Battle::Cur())) _InFight(pve);
       if (mStage == Stage::fight && mTime > kFightSeconds) {
-        TowerLog("the fight did not end; returning to the town");
         mHUD.ReleaseAll();
         mStage = Stage::returning;
-        if (Battle* b = Battle::Cur()) b->ReturnToLobby(1);
+        LeaveFightForTown(TowerLog, "the fight did not end");
       }
       break;
     case Stage::result:
