@@ -4,6 +4,7 @@
 
 #include "ResultFormExit.h"
 #include "AutoDuel.h"
+#include "AutoTownReturn.h"
 #include "Def/Role.pb.h"
 #include "actor/PlayerAttr.h"
 #include "actor/PlayerMain.h"
@@ -19,10 +20,6 @@
 namespace {
 void ArenaRunLog(const std::string& text) { LogMgr::Log(LogMgr::LOG_SYSTEM, "AutoArena: " + text); }
 }  // namespace
-
-void AutoArena::Start() { PassLevelNotifier::Instance().AddListener(this); }
-
-void AutoArena::OnDestroy() { PassLevelNotifier::Instance().RemoveListener(this); }
 
 void AutoArena::Update() {
   mTime += engine().time().deltaTime;
@@ -69,10 +66,7 @@ void AutoArena::Update() {
       }
       break;
     case Stage::returning:
-      if (Lobby* town = Lobby::Cur(); town && town->bMainRoleBuiltAlready) {
-        ArenaRunLog("back in the town");
-        mStage = Stage::done;
-      }
+      if (BackInTown(ArenaRunLog)) mStage = Stage::done;
       break;
     case Stage::done:
       break;
@@ -90,7 +84,7 @@ void AutoArena::OnPassLevel(const Msg::PassLevel::Res& res, const ItemContainer&
   };
   char clock[32];
   std::snprintf(clock, sizeof clock, "%.2f", arena->mBattleTimeEllaps);
-  ArenaRunLog(std::string("result ") + (!(st == 0 || st == 12 || st == 13) ? "win" : "lose") + " (status " +
+  ArenaRunLog(std::string("result ") + ResultWord(st) + " (status " +
               std::to_string(st) + ") after " + clock + " s of the fight's clock, HP " + hp(PlayerManager::CurMainRole()) +
               " to " + hp(arena->plEnemy()) + ", damage scale " + std::to_string(arena->fBalanceDamScale));
   mStage = Stage::result;

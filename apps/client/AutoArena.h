@@ -6,10 +6,11 @@
 #include <cstdint>
 #include <string>
 
+#include "AutoResultListener.h"
 #include "lobby/PassLevelNotifier.h"
 #include "platform/engine/Component.h"
 
-class AutoArena : public engine::Component, public PassLevelNotifier::Listener {
+class AutoArena : public AutoResultListener {
  public:
   static constexpr int32_t kRivalRank = 500;  // between two configured ranks: a blended robot
   static constexpr float kStartSeconds = 15.0f;
@@ -19,8 +20,6 @@ class AutoArena : public engine::Component, public PassLevelNotifier::Listener {
   bool IsDone() const { return mStage == Stage::done; }
 
  protected:
-  void Start() override;
-  void OnDestroy() override;
   void Update() override;
 
  private:

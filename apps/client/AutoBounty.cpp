@@ -4,6 +4,7 @@
 
 #include "AutoArena.h"
 #include "ResultFormExit.h"
+#include "AutoTownReturn.h"
 #include "Def/Common.pb.h"
 #include "actor/Player.h"
 #include "actor/PlayerMain.h"
@@ -31,14 +32,10 @@ UIBattleBountyPVESucc* BountyWinForm() {
 }
 }  // namespace
 
-void AutoBounty::Start() { PassLevelNotifier::Instance().AddListener(this); }
-
-void AutoBounty::OnDestroy() { PassLevelNotifier::Instance().RemoveListener(this); }
-
 void AutoBounty::OnPassLevel(const Msg::PassLevel::Res& res, const ItemContainer& lstItemGain) {
   if (mStage != Stage::fight && mStage != Stage::asked) return;
   const int32_t st = res.status();
-  BountyRunLog(std::string("result ") + (!(st == 0 || st == 12 || st == 13) ? "win" : "lose") + " (status " +
+  BountyRunLog(std::string("result ") + ResultWord(st) + " (status " +
                std::to_string(st) + ", " + std::to_string(lstItemGain.Count()) + " gains)");
   mSteer.Release();
   mStage = Stage::result;
@@ -46,9 +43,8 @@ void AutoBounty::OnPassLevel(const Msg::PassLevel::Res& res, const ItemContainer
 }
 
 void AutoBounty::_GiveUp(const char* what) {
-  BountyRunLog(std::string(what) + "; returning to the town");
   mSteer.Release();
-  if (Battle* b = Battle::Cur()) b->ReturnToLobby(1);
+  LeaveFightForTown(BountyRunLog, what);
   mStage = Stage::returning;
   mTime = 0;
 }
@@ -71,8 +67,7 @@ void AutoBounty::Update() {
       }
       break;
     case Stage::fight:
-      if (auto* pve = dynamic_cast<Battle_PVE*>(Battle::Cur()); pve && pve->mState == Battle::State::run)
-        mSteer.Step(PlayerManager::CurMainRoleComponent(), engine().time().deltaTime);
+      mSteer.StepMainRole(engine().time().deltaTime);
       if (mTime >= kStepSeconds * 3) _GiveUp("no result");
       break;
     case Stage::result:
@@ -83,10 +78,7 @@ void AutoBounty::Update() {
       _InCards();
       break;
     case Stage::returning:
-      if (Lobby* town = Lobby::Cur(); town && town->bMainRoleBuiltAlready) {
-        BountyRunLog("back in the town");
-        mStage = Stage::done;
-      }
+      if (BackInTown(BountyRunLog)) mStage = Stage::done;
       break;
     case Stage::done:
       break;

@@ -8,10 +8,11 @@
 #include <cstdint>
 
 #include "AutoMeleeSteer.h"
+#include "AutoResultListener.h"
 #include "lobby/PassLevelNotifier.h"
 #include "platform/engine/Component.h"
 
-class AutoBounty : public engine::Component, public PassLevelNotifier::Listener {
+class AutoBounty : public AutoResultListener {
  public:
   static constexpr float kStepSeconds = 20.0f;
 
@@ -19,8 +20,6 @@ class AutoBounty : public engine::Component, public PassLevelNotifier::Listener 
   bool IsDone() const { return mStage == Stage::done; }
 
  protected:
-  void Start() override;
-  void OnDestroy() override;
   void Update() override;
 
  private:

@@ -4,6 +4,7 @@
 
 #include "ResultFormExit.h"
 #include "AutoTeamFight.h"
+#include "AutoTownReturn.h"
 #include "actor/MainRole.h"
 #include "actor/PlayerAttr.h"
 #include "actor/PlayerMain.h"
@@ -99,10 +100,7 @@ void AutoDuel::Update() {
       }
       break;
     case Stage::returning:
-      if (Lobby* town = Lobby::Cur(); town && town->bMainRoleBuiltAlready) {
-        DuelLog("back in the town");
-        mStage = Stage::done;
-      }
+      if (BackInTown(DuelLog)) mStage = Stage::done;
       break;
     case Stage::done:
       break;
@@ -166,7 +164,7 @@ void AutoDuel::_ReleaseKeys() { mHUD.ReleaseAll(); }
 void AutoDuel::OnPassLevel(const Msg::PassLevel::Res& res, const ItemContainer& /*lstItemGain*/) {
   if (mStage != Stage::fight) return;
   const int32_t st = res.status();
-  mResult = !(st == 0 || st == 12 || st == 13) ? "win" : "lose";
+  mResult = ResultWord(st);
   Battle_Duel* duel = Battle_Duel::Cur();
   const PlayerMain* self = PlayerManager::CurMainRoleComponent();
   const PlayerMain* rival = DuelRival();

@@ -4,6 +4,7 @@
 
 #include "AutoBounty.h"
 #include "ResultFormExit.h"
+#include "AutoTownReturn.h"
 #include "actor/PlayerManager.h"
 #include "battle/Battle_PVE.h"
 #include "battle/UIBattle.h"
@@ -36,15 +37,11 @@ widgets::Button* DungeonRunButton(engine::GameObject* go) {
 }
 }  // namespace
 
-void AutoDungeon::Start() { PassLevelNotifier::Instance().AddListener(this); }
-
-void AutoDungeon::OnDestroy() { PassLevelNotifier::Instance().RemoveListener(this); }
-
 void AutoDungeon::OnPassLevel(const Msg::PassLevel::Res& res, const ItemContainer& lstItemGain) {
   if (mStage != Stage::fight && mStage != Stage::asked && mStage != Stage::again) return;
   const int32_t st = res.status();
   DungeonRunLog(std::string(mStage == Stage::again ? "sweep result " : "result ") +
-                (!(st == 0 || st == 12 || st == 13) ? "win" : "lose") + " (status " + std::to_string(st) + ", " +
+                ResultWord(st) + " (status " + std::to_string(st) + ", " +
                 std::to_string(lstItemGain.Count()) + " gains)");
   mSteer.Release();
   mStage = Stage::result;
@@ -52,9 +49,8 @@ void AutoDungeon::OnPassLevel(const Msg::PassLevel::Res& res, const ItemContaine
 }
 
 void AutoDungeon::_GiveUp(const char* what) {
-  DungeonRunLog(std::string(what) + "; returning to the town");
   mSteer.Release();
-  if (Battle* b = Battle::Cur()) b->ReturnToLobby(1);
+  LeaveFightForTown(DungeonRunLog, what);
   mStage = Stage::returning;
   mTime = 0;
 }
@@ -76,8 +72,7 @@ void AutoDungeon::Update() {
       }
       break;
     case Stage::fight:
-      if (auto* pve = Battle_PVE::Cur(); pve && pve->mState == Battle::State::run)
-        mSteer.Step(PlayerManager::CurMainRoleComponent(), engine().time().deltaTime);
+      mSteer.StepMainRole(engine().time().deltaTime);
       if (mTime >= kStepSeconds * 3) _GiveUp("no result");
       break;
     case Stage::result:
@@ -91,10 +86,7 @@ void AutoDungeon::Update() {
       if (mStage != Stage::returning && mTime >= kStepSeconds) _GiveUp("the dungeon's win form went no further");
       break;
     case Stage::returning:
-      if (Lobby* town = Lobby::Cur(); town && town->bMainRoleBuiltAlready) {
-        DungeonRunLog("back in the town");
-        mStage = Stage::done;
-      }
+      if (BackInTown(DungeonRunLog)) mStage = Stage::done;
       break;
     case Stage::done:
       break;

@@ -8,12 +8,13 @@
 #include <cstdint>
 
 #include "AutoMeleeSteer.h"
+#include "AutoResultListener.h"
 #include "lobby/PassLevelNotifier.h"
 #include "platform/engine/Component.h"
 
 class UIBattleDungeonSucc;
 
-class AutoDungeon : public engine::Component, public PassLevelNotifier::Listener {
+class AutoDungeon : public AutoResultListener {
  public:
   static constexpr float kStepSeconds = 20.0f;
   static constexpr int32_t kAtlasCate = 16;
@@ -22,8 +23,6 @@ class AutoDungeon : public engine::Component, public PassLevelNotifier::Listener
   bool IsDone() const { return mStage == Stage::done; }
 
  protected:
-  void Start() override;
-  void OnDestroy() override;
   void Update() override;
 
  private:

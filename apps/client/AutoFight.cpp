@@ -47,10 +47,6 @@ int32_t GroupOf(const PlayerMain* pl) {
 }
 }  // namespace
 
-void AutoFight::Start() { PassLevelNotifier::Instance().AddListener(this); }
-
-void AutoFight::OnDestroy() { PassLevelNotifier::Instance().RemoveListener(this); }
-
 void AutoFight::OnPassLevel(const Msg::PassLevel::Res& res, const ItemContainer& lstItemGain) {
   if (mStage != Stage::fight) return;
   const int32_t st = res.status();

@@ -11,6 +11,7 @@
 #include <map>
 
 #include "AutoHUDTouch.h"
+#include "AutoResultListener.h"
 #include "lobby/PassLevelNotifier.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
@@ -18,7 +19,7 @@
 class Battle_PVE;
 class PlayerMain;
 
-class AutoFight : public engine::Component, public PassLevelNotifier::Listener {
+class AutoFight : public AutoResultListener {
  public:
   // Result time before the return.
   static constexpr float kResultSeconds = 2.0f;
@@ -44,8 +45,6 @@ class AutoFight : public engine::Component, public PassLevelNotifier::Listener {
   bool IsDone() const { return mStage == Stage::done; }
 
  protected:
-  void Start() override;
-  void OnDestroy() override;
   void Update() override;
 
  private:

@@ -4,7 +4,27 @@
 
 #include "actor/Player.h"
 #include "actor/PlayerMain.h"
+#include "actor/PlayerManager.h"
 #include "battle/Battle_PVE.h"
+
+PlayerMain* AutoMeleeSteer::NearestEnemy(PlayerMain* self, Battle_PVE* b) {
+  PlayerMain* target = nullptr;
+  float best = 0;
+  for (PlayerMain* e : b->GetAllNPCs()) {
+    if (!e || e->IsHPZero() || !e->mOwner || e->mOwner->nTeam == 1) continue;
+    const float d = std::fabs(e->GetPos().x - self->GetPos().x);
+    if (!target || d < best) {
+      target = e;
+      best = d;
+    }
+  }
+  return target;
+}
+
+void AutoMeleeSteer::StepMainRole(float dt) {
+  if (Battle_PVE* pve = Battle_PVE::Cur(); pve && pve->mState == Battle::State::run)
+    Step(PlayerManager::CurMainRoleComponent(), dt);
+}
 
 void AutoMeleeSteer::Release() {
   mHUD.ReleaseAll();
@@ -18,16 +38,7 @@ void AutoMeleeSteer::Step(PlayerMain* self, float dt) {
     Release();
     return;
   }
-  PlayerMain* target = nullptr;
-  float best = 0;
-  for (PlayerMain* e : b->GetAllNPCs()) {
-    if (!e || e->IsHPZero() || !e->mOwner || e->mOwner->nTeam == 1) continue;
-    const float d = std::fabs(e->GetPos().x - self->GetPos().x);
-    if (!target || d < best) {
-      target = e;
-      best = d;
-    }
-  }
+  PlayerMain* target = NearestEnemy(self, b);
   if (!target) {
     Release();
     return;

@@ -4,6 +4,7 @@
 // and faced. Main thread only.
 #include "AutoHUDTouch.h"
 
+class Battle_PVE;
 class PlayerMain;
 
 class AutoMeleeSteer {
@@ -14,7 +15,11 @@ class AutoMeleeSteer {
 
   // One frame of `dt` seconds for the role.
   void Step(PlayerMain* self, float dt);
+  // One frame for the main role while a PVE fight runs; none otherwise.
+  void StepMainRole(float dt);
   void Release();
+  // The living enemy of `b` nearest to `self` along x, or none.
+  static PlayerMain* NearestEnemy(PlayerMain* self, Battle_PVE* b);
 
  private:
   bool mPressed = false;

@@ -6,6 +6,7 @@
 #include "AutoGuild.h"
 #include "AutoScript.h"
 #include "AutoSweep.h"
+#include "AutoTownReturn.h"
 #include "BattleSync/BSType.pb.h"
 #include "BattleSync/Hit.pb.h"
 #include "BattleSync/Kill.pb.h"
@@ -94,10 +95,7 @@ void AutoTeamFight::Update() {
       }
       break;
     case Stage::returning:
-      if (Lobby* town = Lobby::Cur(); town && town->bMainRoleBuiltAlready) {
-        TeamFightLog("back in the town");
-        mStage = Stage::done;
-      }
+      if (BackInTown(TeamFightLog)) mStage = Stage::done;
       break;
     case Stage::done:
       break;
@@ -293,7 +291,7 @@ void AutoTeamFight::OnSyncRecv(const Msg::BS::Event& ev) {
 void AutoTeamFight::OnPassLevel(const Msg::PassLevel::Res& res, const ItemContainer& /*lstItemGain*/) {
   if (mStage != Stage::fight) return;
   const int32_t st = res.status();
-  mResult = !(st == 0 || st == 12 || st == 13) ? "win" : "lose";
+  mResult = ResultWord(st);
   Battle* b = Battle::Cur();
   mOutcome = b && b->nOutcomeDigest ? BattleDigest::ToHex(b->nOutcomeDigest) : std::string();
   TeamFightLog("result " + mResult + " (status " + std::to_string(st) + ")" +

@@ -5,6 +5,8 @@
 
 #include "AutoFight.h"
 #include "ResultFormExit.h"
+#include "AutoMeleeSteer.h"
+#include "AutoTownReturn.h"
 #include "actor/NPC.h"
 #include "actor/Player.h"
 #include "actor/PlayerMain.h"
@@ -43,10 +45,6 @@ PlayerMain* TowerSelf() {
 std::string TowerText(const engine::Handle<widgets::Label>& l) { return l.Get() ? l->text() : std::string(); }
 }  // namespace
 
-void AutoTowerFight::Start() { PassLevelNotifier::Instance().AddListener(this); }
-
-void AutoTowerFight::OnDestroy() { PassLevelNotifier::Instance().RemoveListener(this); }
-
 void AutoTowerFight::OnPassLevel(const Msg::PassLevel::Res& res, const ItemContainer& /*lstItemGain*/) {
   if (mStage != Stage::fight) return;
   TowerLog("result status " + std::to_string(res.status()) + " after " + std::to_string(mRelives) + " relive(s)");
@@ -66,20 +64,16 @@ void AutoTowerFight::Update() {
     case Stage::fight:
       if (auto* pve = dynamic_cast<Battle_PVE*>(Battle::Cur())) _InFight(pve);
       if (mStage == Stage::fight && mTime > kFightSeconds) {
-        TowerLog("the fight did not end; returning to the town");
         mHUD.ReleaseAll();
         mStage = Stage::returning;
-        if (Battle* b = Battle::Cur()) b->ReturnToLobby(1);
+        LeaveFightForTown(TowerLog, "the fight did not end");
       }
       break;
     case Stage::result:
       _InResult();
       break;
     case Stage::returning:
-      if (Lobby* town = Lobby::Cur(); town && town->bMainRoleBuiltAlready) {
-        TowerLog("back in the town");
-        mStage = Stage::done;
-      }
+      if (BackInTown(TowerLog)) mStage = Stage::done;
       break;
     case Stage::done:
       break;
@@ -159,16 +153,7 @@ void AutoTowerFight::_InFight(Battle_PVE* pve) {
     mPressed = false;
     return;
   }
-  PlayerMain* target = nullptr;
-  float best = 0;
-  for (PlayerMain* e : pve->GetAllNPCs()) {
-    if (!e || e->IsHPZero() || !e->mOwner || e->mOwner->nTeam == 1) continue;
-    const float d = std::fabs(e->GetPos().x - self->GetPos().x);
-    if (!target || d < best) {
-      target = e;
-      best = d;
-    }
-  }
+  PlayerMain* target = AutoMeleeSteer::NearestEnemy(self, pve);
   if (!target) {
     mHUD.ReleaseAll();
     return;

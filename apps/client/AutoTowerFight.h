@@ -8,12 +8,13 @@
 #include <cstdint>
 
 #include "AutoHUDTouch.h"
+#include "AutoResultListener.h"
 #include "lobby/PassLevelNotifier.h"
 #include "platform/engine/Component.h"
 
 class Battle_PVE;
 
-class AutoTowerFight : public engine::Component, public PassLevelNotifier::Listener {
+class AutoTowerFight : public AutoResultListener {
  public:
   static constexpr int32_t kTowerCate = 13;
   static constexpr int kRelives = 1;
@@ -27,8 +28,6 @@ class AutoTowerFight : public engine::Component, public PassLevelNotifier::Liste
   bool IsDone() const { return mStage == Stage::done; }
 
  protected:
-  void Start() override;
-  void OnDestroy() override;
   void Update() override;
 
  private:

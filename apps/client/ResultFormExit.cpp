@@ -35,3 +35,7 @@ ResultExit LeaveByResultForm(float fWaited, std::string& shown) {
   if (b) b->ReturnToLobby(1);
   return ResultExit::direct;
 }
+
+const char* ResultWord(int32_t status) {
+  return !(status == 0 || status == 12 || status == 13) ? "win" : "lose";
+}

@@ -109,51 +109,17 @@ void UICardFlip::ShuffleFakes(std::vector<ItemPtr>& lst) {
   }
 }
 
-int UICardFlip::_IndexOf(const UICardFlipCard* card) const {
-  for (size_t i = 0; card && i < arCards.size(); ++i)
-    if (arCards[i].Get() == card) return int(i);
-  return -1;
-}
-
 void UICardFlip::ShowCard(const ItemPtr& itRew, int32_t nItemGroupIdx) {
   // A new deal starts over: a reveal still running belongs to the old row.
   StopAllCoroutines();
-  const int n = int(arCards.size());
   mRew = itRew;
-  lstFakeItem = _GenFakeItem(itRew, nItemGroupIdx, n - 1);
-  const int rewPos = RandomPos(n);
-  size_t nextFake = 0;
-  for (int i = 0; i < n; ++i) {
-    UICardFlipCard* card = arCards[size_t(i)].Get();
-    if (!card) continue;
-    if (i == rewPos) card->ShowItem(mRew);
-    else card->ShowItem(nextFake < lstFakeItem.size() ? lstFakeItem[nextFake++] : nullptr);
-    card->EnableCard(false);
-    if (widgets::Animator* a = card->ant.Get()) a->Play("Start");
-  }
+  lstFakeItem = _GenFakeItem(itRew, nItemGroupIdx, int(arCards.size()) - 1);
+  CardFlipDeal(arCards, mRew, lstFakeItem);
   if (widgets::Animator* a = antCards.Get()) a->Play("Start");
   CardFlipHideCountDown(cdAutoFlip.Get());
 }
 
-void UICardFlip::OnAnmEvent(const std::string& sEvent) {
-  if (sEvent == "FlipOpen") StartCoroutine(_crFlipAll(true));
-  else if (sEvent == "FlipClose") StartCoroutine(_crFlipAll(false));
-  else if (sEvent == "ShuffleEnd") {
-    for (auto& h : arCards)
-      if (UICardFlipCard* c = h.Get()) c->EnableCard(true);
-    engine::Handle<UICardFlip> self(this);
-    CardFlipStartCountDown(cdAutoFlip.Get(), kAutoFlipSeconds, [self](UICountDown* cd) {
-      if (UICardFlip* f = self.Get()) f->OnCountDownZero(cd);
-    });
-  }
-}
-
-engine::Routine UICardFlip::_crFlipAll(bool bOpen) {
-  for (size_t i = 0; i < arCards.size(); ++i) {
-    if (i > 0) co_await engine::WaitForSeconds(0.1f);
-    if (UICardFlipCard* c = arCards[i].Get()) c->Flip(bOpen);
-  }
-}
+void UICardFlip::OnAnmEvent(const std::string& sEvent) { CardFlipOnAnmEvent(this, sEvent); }
 
 void UICardFlip::OnCountDownZero(UICountDown*) {
   if (arCards.empty()) return;
@@ -162,7 +128,7 @@ void UICardFlip::OnCountDownZero(UICountDown*) {
 
 void UICardFlip::OnSelectCard(UICardFlipCard* sel) {
   // Only a card of this row can be picked.
-  if (_IndexOf(sel) < 0) return;
+  if (CardFlipIndexOf(arCards, sel) < 0) return;
   CardFlipHideCountDown(cdAutoFlip.Get());
   StartCoroutine(_crReveal(engine::Handle<UICardFlipCard>(sel)));
 }
@@ -173,14 +139,7 @@ engine::Routine UICardFlip::_crReveal(engine::Handle<UICardFlipCard> sel) {
     c->Flip(true);
     c->EnableCard(false);
   }
-  ShuffleFakes(lstFakeItem);
-  size_t nextFake = 0;
-  for (auto& h : arCards) {
-    UICardFlipCard* c = h.Get();
-    if (!c || c == sel.Get()) continue;
-    c->ShowItem(nextFake < lstFakeItem.size() ? lstFakeItem[nextFake++] : nullptr);
-    c->EnableCard(false);
-  }
+  CardFlipDealOthers(arCards, sel.Get(), lstFakeItem);
   co_await engine::WaitForSeconds(0.3f);
   if (cbOnFlipDone) cbOnFlipDone();
 }
@@ -190,13 +149,5 @@ bool UICardFlip::ReceiveMessage(std::string_view name, const widgets::MessageArg
     OnSelectCard(dynamic_cast<UICardFlipCard*>(widgets::ArgOr<engine::Component*>(arg, nullptr)));
     return true;
   }
-  if (name == "FlipOpen" || name == "FlipClose" || name == "ShuffleEnd") {
-    OnAnmEvent(std::string(name));
-    return true;
-  }
-  if (name == "OnAnmEvent") {
-    OnAnmEvent(widgets::ArgOr<std::string>(arg, ""));
-    return true;
-  }
-  return false;
+  return CardFlipAnmMessage(this, name, arg);
 }

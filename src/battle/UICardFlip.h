@@ -76,11 +76,87 @@ class UICardFlip : public engine::Component, public widgets::MessageReceiver {
   static void RegisterFields(engine::ComponentTypeBuilder<UICardFlip>& b);
 
  private:
-  int _IndexOf(const UICardFlipCard* card) const;
-  engine::Routine _crFlipAll(bool bOpen);
   engine::Routine _crReveal(engine::Handle<UICardFlipCard> sel);
 };
 
 // Shows or hides a count-down; a shown one restarts at `sec` with the zero handler.
 void CardFlipStartCountDown(UICountDown* cd, int sec, std::function<void(UICountDown*)> onZero);
 void CardFlipHideCountDown(UICountDown* cd);
+
+// What the reward rows share; `Row` has arCards of its card type, cdAutoFlip and OnCountDownZero.
+
+template <class Card>
+int CardFlipIndexOf(const std::vector<engine::Handle<Card>>& cards, const Card* card) {
+  for (size_t i = 0; card && i < cards.size(); ++i)
+    if (cards[i].Get() == card) return int(i);
+  return -1;
+}
+
+// Deals the reward to a random card and the decoys to the others, all shut and starting.
+template <class Card>
+void CardFlipDeal(const std::vector<engine::Handle<Card>>& cards, const ItemPtr& rew, const std::vector<ItemPtr>& fakes) {
+  const int n = int(cards.size());
+  const int rewPos = UICardFlip::RandomPos(n);
+  size_t nextFake = 0;
+  for (int i = 0; i < n; ++i) {
+    Card* card = cards[size_t(i)].Get();
+    if (!card) continue;
+    if (i == rewPos) card->ShowItem(rew);
+    else card->ShowItem(nextFake < fakes.size() ? fakes[nextFake++] : nullptr);
+    card->EnableCard(false);
+    if (widgets::Animator* a = card->ant.Get()) a->Play("Start");
+  }
+}
+
+// After a pick: the decoys shuffled onto the cards other than `sel`, which are returned.
+template <class Card>
+std::vector<engine::Handle<Card>> CardFlipDealOthers(const std::vector<engine::Handle<Card>>& cards, const Card* sel,
+                                                     std::vector<ItemPtr>& fakes) {
+  UICardFlip::ShuffleFakes(fakes);
+  std::vector<engine::Handle<Card>> others;
+  size_t nextFake = 0;
+  for (auto& h : cards) {
+    Card* c = h.Get();
+    if (!c || c == sel) continue;
+    c->ShowItem(nextFake < fakes.size() ? fakes[nextFake++] : nullptr);
+    c->EnableCard(false);
+    others.push_back(h);
+  }
+  return others;
+}
+
+template <class Card>
+engine::Routine CardFlipFlipAll(const std::vector<engine::Handle<Card>>& cards, bool bOpen) {
+  for (size_t i = 0; i < cards.size(); ++i) {
+    if (i > 0) co_await engine::WaitForSeconds(0.1f);
+    if (Card* c = cards[i].Get()) c->Flip(bOpen);
+  }
+}
+
+template <class Row>
+void CardFlipOnAnmEvent(Row* row, const std::string& sEvent) {
+  if (sEvent == "FlipOpen") row->StartCoroutine(CardFlipFlipAll(row->arCards, true));
+  else if (sEvent == "FlipClose") row->StartCoroutine(CardFlipFlipAll(row->arCards, false));
+  else if (sEvent == "ShuffleEnd") {
+    for (auto& h : row->arCards)
+      if (auto* c = h.Get()) c->EnableCard(true);
+    engine::Handle<Row> self(row);
+    CardFlipStartCountDown(row->cdAutoFlip.Get(), UICardFlip::kAutoFlipSeconds, [self](UICountDown* cd) {
+      if (Row* f = self.Get()) f->OnCountDownZero(cd);
+    });
+  }
+}
+
+// The row's animation events, by their own name or as the argument of OnAnmEvent.
+template <class Row>
+bool CardFlipAnmMessage(Row* row, std::string_view name, const widgets::MessageArg& arg) {
+  if (name == "FlipOpen" || name == "FlipClose" || name == "ShuffleEnd") {
+    row->OnAnmEvent(std::string(name));
+    return true;
+  }
+  if (name == "OnAnmEvent") {
+    row->OnAnmEvent(widgets::ArgOr<std::string>(arg, ""));
+    return true;
+  }
+  return false;
+}

@@ -86,54 +86,21 @@ std::vector<ItemPtr> UIDungeonCardFlip::_GenFakeItem(const ItemPtr& itRew, int32
   return UICardFlip::_GenFakeItem(itRew, nGroup, nCount);
 }
 
-int UIDungeonCardFlip::_IndexOf(const UIDungeonCardFlipCard* card) const {
-  for (size_t i = 0; card && i < arCards.size(); ++i)
-    if (arCards[i].Get() == card) return int(i);
-  return -1;
-}
-
 void UIDungeonCardFlip::ShowCard(const ItemPtr& itRew, int32_t nGroup) {
   // A new deal starts over: a reveal still running belongs to the old row.
   StopAllCoroutines();
-  const int n = int(arCards.size());
   nItemGroupIdx = nGroup;
   mSelCard = {};
   mRew = itRew;
-  lstFakeItem = _GenFakeItem(itRew, nGroup, n - 1);
-  const int rewPos = UICardFlip::RandomPos(n);
-  size_t nextFake = 0;
-  for (int i = 0; i < n; ++i) {
-    UIDungeonCardFlipCard* card = arCards[size_t(i)].Get();
-    if (!card) continue;
-    card->Reset();
-    if (i == rewPos) card->ShowItem(mRew);
-    else card->ShowItem(nextFake < lstFakeItem.size() ? lstFakeItem[nextFake++] : nullptr);
-    card->EnableCard(false);
-    if (widgets::Animator* a = card->ant.Get()) a->Play("Start");
-  }
+  lstFakeItem = _GenFakeItem(itRew, nGroup, int(arCards.size()) - 1);
+  for (auto& h : arCards)
+    if (UIDungeonCardFlipCard* card = h.Get()) card->Reset();
+  CardFlipDeal(arCards, mRew, lstFakeItem);
   if (widgets::Animator* a = antCards.Get()) a->Play("Start");
   CardFlipHideCountDown(cdAutoFlip.Get());
 }
 
-void UIDungeonCardFlip::OnAnmEvent(const std::string& sEvent) {
-  if (sEvent == "FlipOpen") StartCoroutine(_crFlipAll(true));
-  else if (sEvent == "FlipClose") StartCoroutine(_crFlipAll(false));
-  else if (sEvent == "ShuffleEnd") {
-    for (auto& h : arCards)
-      if (UIDungeonCardFlipCard* c = h.Get()) c->EnableCard(true);
-    engine::Handle<UIDungeonCardFlip> self(this);
-    CardFlipStartCountDown(cdAutoFlip.Get(), UICardFlip::kAutoFlipSeconds, [self](UICountDown* cd) {
-      if (UIDungeonCardFlip* f = self.Get()) f->OnCountDownZero(cd);
-    });
-  }
-}
-
-engine::Routine UIDungeonCardFlip::_crFlipAll(bool bOpen) {
-  for (size_t i = 0; i < arCards.size(); ++i) {
-    if (i > 0) co_await engine::WaitForSeconds(0.1f);
-    if (UIDungeonCardFlipCard* c = arCards[i].Get()) c->Flip(bOpen);
-  }
-}
+void UIDungeonCardFlip::OnAnmEvent(const std::string& sEvent) { CardFlipOnAnmEvent(this, sEvent); }
 
 void UIDungeonCardFlip::OnCountDownZero(UICountDown*) {
   if (arCards.empty()) return;
@@ -142,7 +109,7 @@ void UIDungeonCardFlip::OnCountDownZero(UICountDown*) {
 
 void UIDungeonCardFlip::OnSelectCard(UIDungeonCardFlipCard* sel) {
   // A card of another row, or a second pick of this deal, is not taken.
-  if (_IndexOf(sel) < 0 || mSelCard.Get()) return;
+  if (CardFlipIndexOf(arCards, sel) < 0 || mSelCard.Get()) return;
   CardFlipHideCountDown(cdAutoFlip.Get());
   mSelCard = engine::Handle<UIDungeonCardFlipCard>(sel);
   for (auto& h : arCards)
@@ -161,16 +128,7 @@ engine::Routine UIDungeonCardFlip::_crReveal(engine::Handle<UIDungeonCardFlipCar
     DungeonFlipShow(c->effGain.Get(), true);
     DungeonFlipShow(c->effStay.Get(), true);
   }
-  UICardFlip::ShuffleFakes(lstFakeItem);
-  std::vector<engine::Handle<UIDungeonCardFlipCard>> others;
-  size_t nextFake = 0;
-  for (auto& h : arCards) {
-    UIDungeonCardFlipCard* c = h.Get();
-    if (!c || c == sel.Get()) continue;
-    c->ShowItem(nextFake < lstFakeItem.size() ? lstFakeItem[nextFake++] : nullptr);
-    c->EnableCard(false);
-    others.push_back(h);
-  }
+  const auto others = CardFlipDealOthers(arCards, sel.Get(), lstFakeItem);
   for (auto& h : others) {
     if (UIDungeonCardFlipCard* c = h.Get()) c->FlipAndGray();
     co_await engine::WaitForSeconds(0.15f);
@@ -179,13 +137,5 @@ engine::Routine UIDungeonCardFlip::_crReveal(engine::Handle<UIDungeonCardFlipCar
 }
 
 bool UIDungeonCardFlip::ReceiveMessage(std::string_view name, const widgets::MessageArg& arg) {
-  if (name == "FlipOpen" || name == "FlipClose" || name == "ShuffleEnd") {
-    OnAnmEvent(std::string(name));
-    return true;
-  }
-  if (name == "OnAnmEvent") {
-    OnAnmEvent(widgets::ArgOr<std::string>(arg, ""));
-    return true;
-  }
-  return false;
+  return CardFlipAnmMessage(this, name, arg);
 }

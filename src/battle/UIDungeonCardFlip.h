@@ -76,7 +76,5 @@ class UIDungeonCardFlip : public engine::Component, public widgets::MessageRecei
   void Start() override;
 
  private:
-  int _IndexOf(const UIDungeonCardFlipCard* card) const;
-  engine::Routine _crFlipAll(bool bOpen);
   engine::Routine _crReveal(engine::Handle<UIDungeonCardFlipCard> sel);
 };

@@ -1,27 +1,12 @@
 #include "fx/post/CBlur.h"
 
-#include "core/LogMgr.h"
 #include "fx/CEffectManager.h"
 #include "fx/FxMainCamera.h"
 #include "fx/post/CPostProcess.h"
 #include "fx/post/CRendererB.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/Renderer.h"
 #include "platform/engine/Transform.h"
-
-namespace {
-constexpr uint32_t kPostErrorBit = 0x8000;
-
-// The quad covers the screen at any aspect ratio.
-void FitQuad(engine::Transform* quad, engine::Engine& eng) {
-  const auto& app = eng.app();
-  const float y = 2;
-  const float x = static_cast<float>(app.screenWidth) / static_cast<float>(app.screenHeight) * y;
-  const engine::Vector3 s = quad->localScale();
-  quad->SetLocalScale({x, y, s.z});
-}
-}  // namespace
 
 float CBlur::Curve(float t, float fIn, float fOut) {
   if (fIn > 0 && t <= fIn) return t / fIn;
@@ -36,31 +21,8 @@ void CBlur::Start() {
 
 bool CBlur::Initialize() {
   m_eBlurMode = BM_NONE;
-  bool ok = true;
-  engine::Transform* cam = transform()->Find("Camera");
-  if (!cam) {
-    LogMgr::LogError(kPostErrorBit, "Not find Camera Object");
-    ok = false;
-  } else if (!gameObject()->GetComponentInChildren<engine::Camera>(true)) {
-    LogMgr::LogError(kPostErrorBit, "Not find Post Image Camera");
-    ok = false;
-  }
-  engine::Transform* quad = transform()->Find("Renderer");
-  if (ok && !quad) {
-    LogMgr::LogError(kPostErrorBit, "Not find Renderer Object");
-    ok = false;
-  } else if (ok && !quad->gameObject()->GetComponent<engine::Renderer>()) {
-    LogMgr::LogError(kPostErrorBit, "Not find MeshRenderer Component");
-    ok = false;
-  }
-  if (!ok) {
-    gameObject()->SetActive(false);
-    return false;
-  }
-  m_ObjCamera = cam->gameObject();
-  m_ObjRenderer = quad->gameObject();
-  m_Renderer = quad->gameObject()->GetComponent<CRendererB>();
-  FitQuad(quad, engine());
+  if (!CPostProcess::FindScreenParts(*this, m_ObjCamera, m_ObjRenderer)) return false;
+  m_Renderer = m_ObjRenderer.Get()->GetComponent<CRendererB>();
   return true;
 }
 

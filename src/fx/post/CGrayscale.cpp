@@ -1,50 +1,19 @@
 #include "fx/post/CGrayscale.h"
 
-#include "core/LogMgr.h"
 #include "fx/CEffectManager.h"
+#include "fx/post/CPostProcess.h"
 #include "fx/post/CRendererB.h"
-#include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/Renderer.h"
 #include "platform/engine/SmoothDamp.h"
 #include "platform/engine/Transform.h"
-
-namespace {
-constexpr uint32_t kGrayErrorBit = 0x8000;
-}
 
 void CGrayscale::Start() {
   if (!m_Renderer) Initialize();
 }
 
 bool CGrayscale::Initialize() {
-  bool ok = true;
-  engine::Transform* cam = transform()->Find("Camera");
-  if (!cam) {
-    LogMgr::LogError(kGrayErrorBit, "Not find Camera Object");
-    ok = false;
-  } else if (!gameObject()->GetComponentInChildren<engine::Camera>(true)) {
-    LogMgr::LogError(kGrayErrorBit, "Not find Post Image Camera");
-    ok = false;
-  }
-  engine::Transform* quad = transform()->Find("Renderer");
-  if (ok && !quad) {
-    LogMgr::LogError(kGrayErrorBit, "Not find Renderer Object");
-    ok = false;
-  } else if (ok && !quad->gameObject()->GetComponent<engine::Renderer>()) {
-    LogMgr::LogError(kGrayErrorBit, "Not find MeshRenderer Component");
-    ok = false;
-  }
-  if (!ok) {
-    gameObject()->SetActive(false);
-    return false;
-  }
-  m_ObjCamera = cam->gameObject();
-  m_ObjRenderer = quad->gameObject();
-  m_Renderer = quad->gameObject()->GetComponent<CRendererG>();
-  const auto& app = engine().app();
-  const engine::Vector3 s = quad->localScale();
-  quad->SetLocalScale({static_cast<float>(app.screenWidth) / static_cast<float>(app.screenHeight) * 2, 2, s.z});
+  if (!CPostProcess::FindScreenParts(*this, m_ObjCamera, m_ObjRenderer)) return false;
+  m_Renderer = m_ObjRenderer.Get()->GetComponent<CRendererG>();
   m_fPerTarget = 0;
   m_bSmooth = true;
   m_fSmoothLag = 0.5f;

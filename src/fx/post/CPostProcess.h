@@ -32,6 +32,11 @@ class CPostProcess : public engine::Component {
   void BlurValidComponent();
   void GrayscaleValidComponent();
 
+  // The set-up both effects share: their "Camera" child with a camera below it and their
+  // "Renderer" quad, fitted to the screen. A missing part is logged and switches the effect off.
+  static bool FindScreenParts(engine::Component& effect, engine::Handle<engine::GameObject>& camera,
+                              engine::Handle<engine::GameObject>& quad);
+
  protected:
   void Awake() override { sInstance = this; }
   void Start() override;

@@ -1,0 +1,5 @@
+#include "AutoResultListener.h"
+
+void AutoResultListener::Start() { PassLevelNotifier::Instance().AddListener(this); }
+
+void AutoResultListener::OnDestroy() { PassLevelNotifier::Instance().RemoveListener(this); }
