@@ -8,10 +8,12 @@
 #include "EffectFixture.h"
 #include "core/ClientSettings.h"
 #include "fx/EfAct.h"
+#include "fx/EfCurveField.h"
 #include "fx/EfObjOnce.h"
 #include "fx/EfOverlay.h"
 #include "fx/EfPersistObj.h"
 #include "fx/EfSubTiming.h"
+#include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Transform.h"
 
 namespace fxtest {
@@ -67,6 +69,22 @@ class EffectTimingTest : public EffectFixture {
     return r->material()->GetColor("_TintColor").a;
   }
 };
+
+// Both the timing parts and the behaviours read their curves here: null is no curve, and any
+// key that is not 2 or 4 finite numbers refuses the template.
+TEST(EffectCurveReadTest, ReadsKeysOrNoCurveAndRefusesMalformedKeys) {
+  const engine::AnimationCurve none = efcurve::Read(nlohmann::json());
+  EXPECT_EQ(0u, none.keys().size());
+  const engine::AnimationCurve c = efcurve::Read(nlohmann::json::parse("[[1, 4], [0, 2, 0.5, 0.5]]"));
+  ASSERT_EQ(2u, c.keys().size());
+  EXPECT_FLOAT_EQ(0.0f, c.keys()[0].time);
+  EXPECT_FLOAT_EQ(0.5f, c.keys()[0].outTangent);
+  EXPECT_FLOAT_EQ(4.0f, c.keys()[1].value);
+  for (const char* bad : {"{}", "3", "[[1]]", "[[1, 2, 3]]", "[[\"a\", 1]]", "[[0, 1e39]]", "[[0, -1e31]]", "[null]"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_THROW(efcurve::Read(nlohmann::json::parse(bad)), engine::TemplateError);
+  }
+}
 
 TEST_F(EffectTimingTest, ATextureSheetShowsTheFrameOfTheEffectClockAndHidesWhenPlayedOut) {
   struct Row {
