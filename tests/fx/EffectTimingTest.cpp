@@ -178,16 +178,32 @@ TEST_F(EffectTimingTest, APersistentEffectFadesInByItsTintAlphaAndFadesOutFromFu
   engine::GameObject* go = Spawn("Persist");
   ASSERT_NE(go, nullptr);
   auto* p = go->GetComponent<EfPersistObj>();
+  auto* ps = go->transform()->Find("Ps")->gameObject()->GetComponent<engine::ParticleSystem>();
+  ps->rateOverTime = 100;
   Frames(3, 0.05f);
   EXPECT_EQ(p->estate, eEfState::fade_in);
   EXPECT_NEAR(GlowAlpha(go), 0.4f, 1e-5) << "half of the remembered 0.8 at 0.15 s";
+  const int live = ps->particleCount();
+  const float aged = ps->particleTime();
+  ASSERT_GT(live, 0);
   p->EffectFadeOut();
   Frames(1, 0.05f);
   EXPECT_NEAR(GlowAlpha(go), 0.72f, 1e-5) << "the fade-out starts from full alpha";
   EXPECT_FALSE(p->IsRunning());
+  EXPECT_FALSE(ps->emissionEnabled);
+  EXPECT_TRUE(ps->isPlaying()) << "the living particles go on and finish";
+  EXPECT_EQ(ps->particleCount(), live);
+  EXPECT_GT(ps->particleTime(), aged);
   Frames(9, 0.05f);
   EXPECT_TRUE(p->IsEnded());
   EXPECT_FALSE(go->activeSelf());
+  // Taken again from a pool: it emits from the start.
+  go->SetActive(true);
+  p->EffectStart();
+  EXPECT_TRUE(ps->emissionEnabled);
+  EXPECT_EQ(ps->particleCount(), 0);
+  Frames(1, 0.05f);
+  EXPECT_GT(ps->particleCount(), 0);
 }
 
 TEST_F(EffectTimingTest, APersistentEffectHoldsItsFadeAtScaleZeroAndStaysFiniteInAFrameWithoutTime) {

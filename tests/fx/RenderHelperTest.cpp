@@ -211,7 +211,9 @@ TEST_F(Helpers, TheGatherEffectStartsOneCachedSystemAndLetsTheShownOnesFly) {
   for (int bad : {-1, 2, 99}) g->EmitParticle(bad);
   EXPECT_FALSE(ps[0]->gameObject()->activeSelf());
   EXPECT_FALSE(ps[1]->gameObject()->activeSelf());
+  ps[1]->time = 2;
   g->EmitParticle(1);
+  EXPECT_EQ(ps[1]->time, 0.0f);
   EXPECT_TRUE(ps[1]->gameObject()->activeSelf());
   EXPECT_TRUE(ps[1]->isPlaying());
   EXPECT_EQ(ps[1]->particleTime(), 0.0f);
