@@ -90,4 +90,14 @@ TEST_F(UIEffectSpawnTest, ASpawnerWithoutItsPanelAppliesTheQueueOnTheNextFrameAn
   EXPECT_NE(s->mEfObj.Get(), nullptr) << "kept for the next play";
 }
 
+TEST_F(UIEffectSpawnTest, ATemplateThatIsNoFormEffectLeavesNothingBehindHoweverOftenItPlays) {
+  std::string err;
+  EffectResourceMgr::Instance().mapEffectPrefabs[kPath].go = engine::Template::FromJson(R"({"name": "Plain"})", &err);
+  UIEffectObjSpawn* s = Spawner(false, true);
+  for (int i = 0; i < 3; ++i) s->PlayEffect();
+  Frames(1);
+  EXPECT_FALSE(s->IsPlaying());
+  EXPECT_TRUE(s->transform()->Children().empty());
+}
+
 }  // namespace

@@ -51,6 +51,8 @@ void UIEffectObjSpawn::_Spawn() {
   go->transform()->SetLocalScale(engine::Vector3::One());
   GameUtils::SetLayerRecursive(go, gameObject()->layer());
   mEfObj = go->GetComponent<EfUIObj>();
+  // Not a form effect: dropped, or every play would leave another copy behind.
+  if (!mEfObj) engine().Destroy(go);
 }
 
 void UIEffectObjSpawn::PlayEffect() {
