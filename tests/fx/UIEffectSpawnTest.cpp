@@ -3,16 +3,21 @@
 // panel only after its first play applies the queue on the next frame.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
+#include <random>
+#include <sstream>
 
 #include "../platform/widgets/WidgetFixture.h"
 #include "data/EffectResourceMgr.h"
 #include "fx/EffectComponents.h"
+#include "fx/HitPostComponents.h"
 #include "fx/ui/UIEffectObjSpawn.h"
 #include "platform/engine/Renderer.h"
 #include "platform/engine/Template.h"
 #include "platform/widgets/Atlas.h"
 #include "platform/widgets/Sprite.h"
+#include "support/Mutate.h"
 
 namespace {
 
@@ -98,6 +103,36 @@ TEST_F(UIEffectSpawnTest, ATemplateThatIsNoFormEffectLeavesNothingBehindHoweverO
   Frames(1);
   EXPECT_FALSE(s->IsPlaying());
   EXPECT_TRUE(s->transform()->Children().empty());
+}
+
+// Damaged spawner and effect templates (edited under a fixed seed) are refused or run without
+// harm: a queue, when one is applied, is always the panel's highest plus the offset.
+TEST_F(UIEffectSpawnTest, DamagedSpawnerAndEffectTemplatesNeverHarmTheForm) {
+  RegisterHitAndPostComponents(eng.components());
+  std::ifstream in(std::filesystem::path(CLIENT_SOURCE_DIR) / "data-src/ui/bundles/EffUI/StandGlow.prefab");
+  std::stringstream glow;
+  glow << in.rdbuf();
+  const std::string spawner = std::string(R"({"name": "Glow", "components": [{"type": "UIEffectObjSpawn", "fields": {"sEffectPath": ")") +
+                              kPath + R"(", "eRenderQueueRefType": 1, "nRenderQueueDelta": 1, "bIterateDeepForRQ": true}}]})";
+  std::mt19937 rng(20261228);
+  auto& prefabs = EffectResourceMgr::Instance().mapEffectPrefabs;
+  for (int i = 0; i < 200; ++i) {
+    std::string err;
+    // The manager caches only templates that read; a damaged one that does not is never offered.
+    if (auto fx = engine::Template::FromJson(testsupport::Mutate(glow.str(), rng), &err)) prefabs[kPath].go = fx;
+    auto t = engine::Template::FromJson(i % 2 ? spawner : testsupport::Mutate(spawner, rng), &err);
+    if (!t) continue;
+    engine::Handle<engine::GameObject> go = eng.Instantiate(t, ui->transform());
+    Frames(3, 0.05f);
+    if (!go) continue;
+    if (auto* s = go->GetComponent<UIEffectObjSpawn>()) {
+      s->PlayEffect();
+      Frames(1);
+      if (s->nLastRenderQueue != 0) EXPECT_EQ(s->nLastRenderQueue, panel->HighestRenderQueue() + s->nRenderQueueDelta);
+    }
+    eng.DestroyImmediate(go.Get());
+  }
+  Frames(1);
 }
 
 }  // namespace
