@@ -19,6 +19,7 @@
 #include "ui/UIList.h"
 #include "core/LogMgr.h"
 #include "features/role/UIRoleView.h"
+#include "fx/ui/UIEffectObjSpawn.h"
 #include "item/UIItemButton.h"
 #include "lobby/Lobby.h"
 #include "lobby/UILobby.h"
@@ -288,6 +289,8 @@ void AutoFight::_InRoleView() {
     }
   FightLog("the role view's bag shows " + std::to_string(cells ? cells->nActiveCount : 0) + " cells, " +
            std::to_string(filled) + " filled" + shown);
+  for (UIEffectObjSpawn* glow : role->gameObject()->GetComponentsInChildren<UIEffectObjSpawn>())
+    if (glow->IsPlaying()) FightLog("the role view plays the effect " + glow->sEffectPath);
   // Closed again, as a player would: the town announces opened features only over a bare hub.
   if (UIFormManager* forms = UIFormManager::Cur()) forms->HideUIForm(role);
   FightLog("closed the role view");

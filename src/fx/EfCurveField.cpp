@@ -7,6 +7,7 @@
 namespace efcurve {
 
 engine::AnimationCurve Read(const nlohmann::json& j) {
+  if (j.is_null()) return engine::AnimationCurve();
   if (!j.is_array()) throw engine::TemplateError("a curve is an array of keys");
   std::vector<engine::Keyframe> keys;
   for (const auto& k : j) {

@@ -53,6 +53,8 @@ void EfPersistObj::EffectStart() {
   }
   for (auto& h : arPS)
     if (engine::ParticleSystem* ps = h.Get()) {
+      // A pooled instance faded out before: it emits again.
+      ps->emissionEnabled = true;
       ps->Simulate(0, false, true);
       ps->Play(false);
     }
@@ -105,8 +107,9 @@ void EfPersistObj::EffectFadeOut() {
   if (fFadeOutDuration > 0) {
     fFadeTime = 0;
     estate = eEfState::fade_out;
-    // Emission stops; living particles finish.
-    for (engine::ParticleSystem* ps : gameObject()->GetComponentsInChildren<engine::ParticleSystem>(false)) ps->Stop();
+    // Emission stops; living particles finish (a stopped system would freeze them).
+    for (engine::ParticleSystem* ps : gameObject()->GetComponentsInChildren<engine::ParticleSystem>(false))
+      ps->emissionEnabled = false;
   } else {
     gameObject()->SetActive(false);
   }

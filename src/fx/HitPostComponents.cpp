@@ -7,6 +7,8 @@
 #include "fx/post/CGrayscale.h"
 #include "fx/post/CPostProcess.h"
 #include "fx/post/CRendererB.h"
+#include "fx/ui/UI3DMiniSceneRoot.h"
+#include "fx/ui/UIEffectObjSpawn.h"
 #include "fx/ui/UIPlayer3D.h"
 #include "ui/UIObjRenderQueueAssign.h"
 #include "platform/engine/ComponentRegistry.h"
@@ -22,5 +24,8 @@ void RegisterHitAndPostComponents(engine::ComponentRegistry& reg) {
   reg.Register<CRendererB>("CRendererB");
   reg.Register<CRendererG>("CRendererG");
   reg.RegisterWithFields<UIPlayer3D>("UIPlayer3D");
+  reg.RegisterWithFields<UIEffectObjSpawn>("UIEffectObjSpawn");
+  reg.RegisterWithFields<UI3DMiniScene>("UI3DMiniScene");
+  reg.Register<UI3DMiniSceneRoot>("UI3DMiniSceneRoot");
   reg.RegisterWithFields<UIObjRenderQueueAssign>("UIObjRenderQueueAssign");
 }

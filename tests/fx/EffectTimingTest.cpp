@@ -8,10 +8,12 @@
 #include "EffectFixture.h"
 #include "core/ClientSettings.h"
 #include "fx/EfAct.h"
+#include "fx/EfCurveField.h"
 #include "fx/EfObjOnce.h"
 #include "fx/EfOverlay.h"
 #include "fx/EfPersistObj.h"
 #include "fx/EfSubTiming.h"
+#include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Transform.h"
 
 namespace fxtest {
@@ -67,6 +69,22 @@ class EffectTimingTest : public EffectFixture {
     return r->material()->GetColor("_TintColor").a;
   }
 };
+
+// Both the timing parts and the behaviours read their curves here: null is no curve, and any
+// key that is not 2 or 4 finite numbers refuses the template.
+TEST(EffectCurveReadTest, ReadsKeysOrNoCurveAndRefusesMalformedKeys) {
+  const engine::AnimationCurve none = efcurve::Read(nlohmann::json());
+  EXPECT_EQ(0u, none.keys().size());
+  const engine::AnimationCurve c = efcurve::Read(nlohmann::json::parse("[[1, 4], [0, 2, 0.5, 0.5]]"));
+  ASSERT_EQ(2u, c.keys().size());
+  EXPECT_FLOAT_EQ(0.0f, c.keys()[0].time);
+  EXPECT_FLOAT_EQ(0.5f, c.keys()[0].outTangent);
+  EXPECT_FLOAT_EQ(4.0f, c.keys()[1].value);
+  for (const char* bad : {"{}", "3", "[[1]]", "[[1, 2, 3]]", "[[\"a\", 1]]", "[[0, 1e39]]", "[[0, -1e31]]", "[null]"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_THROW(efcurve::Read(nlohmann::json::parse(bad)), engine::TemplateError);
+  }
+}
 
 TEST_F(EffectTimingTest, ATextureSheetShowsTheFrameOfTheEffectClockAndHidesWhenPlayedOut) {
   struct Row {
@@ -160,16 +178,32 @@ TEST_F(EffectTimingTest, APersistentEffectFadesInByItsTintAlphaAndFadesOutFromFu
   engine::GameObject* go = Spawn("Persist");
   ASSERT_NE(go, nullptr);
   auto* p = go->GetComponent<EfPersistObj>();
+  auto* ps = go->transform()->Find("Ps")->gameObject()->GetComponent<engine::ParticleSystem>();
+  ps->rateOverTime = 100;
   Frames(3, 0.05f);
   EXPECT_EQ(p->estate, eEfState::fade_in);
   EXPECT_NEAR(GlowAlpha(go), 0.4f, 1e-5) << "half of the remembered 0.8 at 0.15 s";
+  const int live = ps->particleCount();
+  const float aged = ps->particleTime();
+  ASSERT_GT(live, 0);
   p->EffectFadeOut();
   Frames(1, 0.05f);
   EXPECT_NEAR(GlowAlpha(go), 0.72f, 1e-5) << "the fade-out starts from full alpha";
   EXPECT_FALSE(p->IsRunning());
+  EXPECT_FALSE(ps->emissionEnabled);
+  EXPECT_TRUE(ps->isPlaying()) << "the living particles go on and finish";
+  EXPECT_EQ(ps->particleCount(), live);
+  EXPECT_GT(ps->particleTime(), aged);
   Frames(9, 0.05f);
   EXPECT_TRUE(p->IsEnded());
   EXPECT_FALSE(go->activeSelf());
+  // Taken again from a pool: it emits from the start.
+  go->SetActive(true);
+  p->EffectStart();
+  EXPECT_TRUE(ps->emissionEnabled);
+  EXPECT_EQ(ps->particleCount(), 0);
+  Frames(1, 0.05f);
+  EXPECT_GT(ps->particleCount(), 0);
 }
 
 TEST_F(EffectTimingTest, APersistentEffectHoldsItsFadeAtScaleZeroAndStaysFiniteInAFrameWithoutTime) {

@@ -158,10 +158,17 @@ TEST_F(HitEffectsTest, ThePoolHoldsTwentyOneAndTheTwentySecondEndedEffectIsDestr
   // The next hit takes the oldest pooled object back, restarted.
   engine::GameObject* first = spawned[0].Get();
   ASSERT_NE(first, nullptr);
+  auto* sparks = first->transform()->Find("Sparks")->gameObject()->GetComponent<engine::ParticleSystem>();
+  sparks->Emit(3);  // left over from its last life
+  sparks->time = 0.4f;
   Hit("HitBlast01");
   EXPECT_EQ(Front(), first);
   EXPECT_TRUE(first->activeSelf());
   EXPECT_EQ(first->GetComponent<EfHitBlast>()->fTimeEllaps, 0);
+  Run(kDt);
+  EXPECT_EQ(sparks->particleCount(), 0) << "the old particles go with the restart";
+  EXPECT_EQ(sparks->time, 0.0f);
+  EXPECT_TRUE(sparks->isPlaying());
   EXPECT_EQ(mgr.GetCounts().nReused, 1);
   EXPECT_EQ(mgr.GetCounts().nSpawned, 23);
   EXPECT_EQ(mgr.CountsLine(), "hit effects: 23 spawned, 1 reused from the pool, 1 destroyed, pool peak 21");
@@ -188,11 +195,15 @@ TEST_F(HitEffectsTest, AReusedStandAloneEffectStartsItsLifeAgain) {
   ASSERT_EQ(mgr.epInactiveEff.Count(), 1);
   auto* ps = spark->GetComponentInChildren<engine::ParticleSystem>(true);
   const int plays = ps->playCount();
+  ps->Emit(3);
+  ps->time = 0.6f;
   Hit("HitSpark01");
   ASSERT_EQ(Front(), spark);
   auto* obj = spark->GetComponent<EfHitObject>();
   EXPECT_EQ(obj->fTimeEllaps, 0);
   EXPECT_GT(ps->playCount(), plays);
+  EXPECT_EQ(ps->particleCount(), 0);
+  EXPECT_EQ(ps->time, 0.0f);
   Run(0.3f);
   EXPECT_TRUE(spark->activeSelf()) << "a reused effect must not end at once";
   Run(0.3f);

@@ -1,6 +1,8 @@
 // The render and animation helpers carried by templates: render queues, deletion and
 // reveal timers, texture scrolling and sheets, texture assignment and position loops.
 #include "FxTestSupport.h"
+#include "fx/HitPostComponents.h"
+#include "fx/ui/UI3DMiniSceneRoot.h"
 #include "fx/behave/EfParticleBehaviours.h"
 #include "fx/helper/AnimationEventReroute.h"
 #include "fx/helper/CShaderParse.h"
@@ -211,7 +213,9 @@ TEST_F(Helpers, TheGatherEffectStartsOneCachedSystemAndLetsTheShownOnesFly) {
   for (int bad : {-1, 2, 99}) g->EmitParticle(bad);
   EXPECT_FALSE(ps[0]->gameObject()->activeSelf());
   EXPECT_FALSE(ps[1]->gameObject()->activeSelf());
+  ps[1]->time = 2;
   g->EmitParticle(1);
+  EXPECT_EQ(ps[1]->time, 0.0f);
   EXPECT_TRUE(ps[1]->gameObject()->activeSelf());
   EXPECT_TRUE(ps[1]->isPlaying());
   EXPECT_EQ(ps[1]->particleTime(), 0.0f);
@@ -254,6 +258,49 @@ TEST(ShaderParse, DamagedShaderTextGivesWhatCanBeReadAndNeverFails) {
     for (const std::string& p : info.lisTextureProperty) EXPECT_FALSE(p.empty());
     EXPECT_LE(info.sShaderName.size(), bad.size());
   }
+}
+
+// A form's mini scene: the newest root is current; each scene replaces the last, a name
+// without a template (or a template that is no mini scene) leaves none, and a destroyed root
+// stops being current.
+TEST_F(Helpers, AMiniSceneRootHoldsOneSceneFromItsTemplateAndTheNewestRootIsCurrent) {
+  RegisterHitAndPostComponents(eng->components());
+  eng->resources().RegisterTemplate("Prefab/GUI/MiniScene/Equip", Tpl(R"({"name": "Equip", "active": false,
+      "transform": {"position": [3, 4, 5]}, "components": [{"type": "UI3DMiniScene", "fields": {"mCam": {"ref": "Cam"}}}],
+      "children": [{"name": "Cam", "components": [{"type": "Camera"}]}]})"));
+  eng->resources().RegisterTemplate("Prefab/GUI/MiniScene/Plain", Tpl(R"({"name": "Plain"})"));
+  auto* root = Make(R"({"name": "Root", "components": [{"type": "UI3DMiniSceneRoot"}]})")->GetComponent<UI3DMiniSceneRoot>();
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(UI3DMiniSceneRoot::GetCur(), root);
+
+  UI3DMiniScene* first = root->CreateMiniScene("Equip");
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(first->gameObject()->activeSelf());
+  EXPECT_EQ(first->transform()->parent(), root->transform());
+  EXPECT_EQ(first->transform()->localPosition(), engine::Vector3::Zero());
+  ASSERT_NE(first->mCam.Get(), nullptr);
+  engine::Handle<UI3DMiniScene> was(first);
+  UI3DMiniScene* second = root->CreateMiniScene("Equip");
+  ASSERT_NE(second, nullptr);
+  eng->Step(0.02f);
+  EXPECT_FALSE(was) << "one scene at a time";
+  for (const char* none : {"Missing", "Plain"}) {
+    SCOPED_TRACE(none);
+    engine::Handle<UI3DMiniScene> last(root->mCurScene.Get());
+    EXPECT_EQ(root->CreateMiniScene(none), nullptr);
+    EXPECT_EQ(root->mCurScene.Get(), nullptr);
+    eng->Step(0.02f);
+    EXPECT_FALSE(last);
+    EXPECT_TRUE(root->transform()->Children().empty());
+    ASSERT_NE(root->CreateMiniScene("Equip"), nullptr);
+  }
+
+  auto* newer = Make(R"({"name": "Root2", "components": [{"type": "UI3DMiniSceneRoot"}]})")->GetComponent<UI3DMiniSceneRoot>();
+  EXPECT_EQ(UI3DMiniSceneRoot::GetCur(), newer);
+  eng->DestroyImmediate(newer->gameObject());
+  EXPECT_EQ(UI3DMiniSceneRoot::GetCur(), nullptr);
+  eng->DestroyImmediate(root->gameObject());
+  EXPECT_EQ(UI3DMiniSceneRoot::GetCur(), nullptr);
 }
 
 }  // namespace

@@ -33,7 +33,12 @@
 #include "features/social/UIChatLine.h"
 #include "core/GameAudio.h"
 #include "fx/CEffectManager.h"
+#include "fx/ui/UIEffectObjSpawn.h"
 #include "fx/ui/UIPlayer3D.h"
+#include "fx/helper/UIParticleGatherEffect.h"
+#include "data/BundleUtils.h"
+#include "data/EffectResourceMgr.h"
+#include "data/EnginePlatformUtils.h"
 #include "actor/PlayerMainForGUI.h"
 #include "actor/PlayerManager.h"
 #include "actor/PlayerResMgr.h"
@@ -1137,6 +1142,82 @@ TEST_F(HubLoopbackTest, TheRoleViewShowsTheMainRoleAsADisplayOnlyCharacterInIts3
   hub->HideForm(view);
   Settle();
   EXPECT_FALSE(p3d->IsShowing());
+}
+
+// The role view's stand glow: the shipped form's effect spawner makes the shipped UI effect
+// (found through the shipped effect index) under itself on the form's layer when the form
+// shows, hides it once played out and restarts the same object on the next play; the client
+// gives the gather effect its hook to the model's render-queue assigner.
+TEST_F(HubLoopbackTest, TheRoleViewPlaysItsGlowFromTheShippedEffectIndexAndReusesIt) {
+  auto shipped = [](const std::string& path) {
+    std::ifstream in(std::filesystem::path(CLIENT_SOURCE_DIR) / "data-src/ui/bundles" / path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  };
+  auto write = [](const std::string& file, const std::string& name, const std::string& body, engine::AssetKind kind) {
+    engine::AssetBundleWriter w;
+    w.Add(name, kind, body);
+    const std::filesystem::path dir = EnginePlatformUtils::GetPersistPath();
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / file, std::ios::binary) << w.Finish();
+  };
+  Bundle("UIRoleView", {{"UIRoleView", shipped("UIRoleView/UIRoleView.prefab")}});
+  EffectResourceMgr& effects = EffectResourceMgr::Instance();
+  auto forget = [&] {
+    effects.mapResIndex.clear();
+    effects.mapBundleCache.clear();
+    effects.mapEffectPrefabs.clear();
+    effects.arBaseRes.reset();
+  };
+  UILobby* hub = EnterTown();
+  ASSERT_NE(hub, nullptr);
+  write("effui.bytes", "StandGlow", shipped("EffUI/StandGlow.prefab"), engine::AssetKind::Template);
+  write("effbase.bytes", "EffectPackageDesc", shipped("EffBase/EffectPackageDesc.txt"), engine::AssetKind::Text);
+  forget();
+  effects.LoadBaseBundle(BundleUtils::BundleFromFile("EffBase.bytes", false));
+  ASSERT_FALSE(effects.mapResIndex.empty());
+  hub->InvokeUIRoleInfo();
+  Settle();
+  auto* view = dynamic_cast<UIRoleView*>(Cached("UIRoleView"));
+  ASSERT_NE(view, nullptr);
+  engine::Transform* at = view->transform()->Find("StandGlow");
+  ASSERT_NE(at, nullptr);
+  auto* glow = at->gameObject()->GetComponent<UIEffectObjSpawn>();
+  ASSERT_NE(glow, nullptr);
+  ASSERT_TRUE(glow->IsPlaying()) << "played when the form showed";
+  EfUIObj* ef = glow->mEfObj.Get();
+  EXPECT_EQ(ef->gameObject()->name(), "Prefab/Effect/UI/StandGlow");
+  EXPECT_EQ(ef->transform()->parent(), glow->transform());
+  EXPECT_EQ(ef->gameObject()->layer(), glow->gameObject()->layer());
+  EXPECT_EQ(ef->mUpdateMode, eTimeUpdateMode::component);
+  auto* panel = view->GetComponent<widgets::Panel>();
+  EXPECT_EQ(glow->plRenderQueueRef.Get(), panel);
+
+  Frames(80, 0.025f);  // past its 1.5 s
+  EXPECT_FALSE(glow->IsPlaying());
+  glow->PlayEffect();
+  EXPECT_EQ(glow->mEfObj.Get(), ef) << "restarted, not made again";
+  EXPECT_TRUE(glow->IsPlaying());
+  EXPECT_EQ(ef->fTimeEllaps, 0);
+  int glows = 0;
+  for (EfUIObj* o : eng->FindObjectsOfType<EfUIObj>()) glows += o->transform()->parent() == glow->transform();
+  EXPECT_EQ(glows, 1);
+
+  // The form's sprites have no atlas here, so its panel never draws: no queue is applied (the
+  // queue itself is shown where a panel draws, in the effect tests).
+  Frames(1);
+  EXPECT_EQ(glow->CalcRenderQueue(), -1);
+  EXPECT_EQ(glow->nLastRenderQueue, 0);
+  auto* rq = view->uiPlayer3D->mRqAss.Get();
+  ASSERT_NE(rq, nullptr);
+  ASSERT_TRUE(UIParticleGatherEffect::fnForceRefreshRenderQueue) << "the client wires the gather effect's hook";
+  UIParticleGatherEffect::fnForceRefreshRenderQueue(nullptr);  // a gather effect without an assigner
+  UIParticleGatherEffect::fnForceRefreshRenderQueue(rq->gameObject());
+
+  glow->ClearEffect();
+  EXPECT_FALSE(glow->IsPlaying());
+  forget();
 }
 
 }  // namespace

@@ -151,6 +151,8 @@ TEST_F(UnattendedRunTest, TheRoleFightsTheDevLevelToAWinAndWalksBackIntoTheTown)
   // Back in the town the role view opens on the bag: the goods tab lists the pushed shards and
   // the level's weapon (gold and the draught are on no tab) in the least sixteen cells.
   ASSERT_TRUE(h.StepUntil([&] { return LineOf("AutoFight: the role view's bag shows") >= 0; }, 10, 0.025f));
+  EXPECT_GE(LineOf("AutoFight: the role view plays the effect Prefab/Effect/UI/StandGlow"), 0)
+      << "the shipped glow, found through the shipped effect index";
   // Back in the town the role strengthens its helmet, combines its shards and sets its ruby into
   // the sword's first socket, each after the rules let it, and the answers change the bag; the
   // hub's marks named the socket the ruby could fill before it went in.

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "fx/behave/EffectCurveField.h"
+#include "fx/EfCurveField.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Renderer.h"
 
@@ -14,8 +14,8 @@ void EfRibbonPreGen::RegisterFields(engine::ComponentTypeBuilder<EfRibbonPreGen>
       .Field("GenerationSegPerFrame", &EfRibbonPreGen::GenerationSegPerFrame)
       .Field("AnimFPS", &EfRibbonPreGen::AnimFPS)
       .Field("MaxLengthSec", &EfRibbonPreGen::MaxLengthSec)
-      .FieldWith("cvLengthByTime", [](EfRibbonPreGen& r, const nlohmann::json& j) { r.cvLengthByTime = ReadEffectCurve(j); })
-      .FieldWith("cvAlphaByTime", [](EfRibbonPreGen& r, const nlohmann::json& j) { r.cvAlphaByTime = ReadEffectCurve(j); });
+      .FieldWith("cvLengthByTime", [](EfRibbonPreGen& r, const nlohmann::json& j) { r.cvLengthByTime = efcurve::Read(j); })
+      .FieldWith("cvAlphaByTime", [](EfRibbonPreGen& r, const nlohmann::json& j) { r.cvAlphaByTime = efcurve::Read(j); });
 }
 
 void EfRibbonPreGen::Awake() {

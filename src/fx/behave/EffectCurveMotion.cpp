@@ -1,12 +1,12 @@
 #include "fx/behave/EffectCurveMotion.h"
 
-#include "fx/behave/EffectCurveField.h"
+#include "fx/EfCurveField.h"
 #include "platform/engine/Engine.h"
 
 namespace {
 template <class T>
 void EffectCurveFieldOf(engine::ComponentTypeBuilder<T>& b, const char* name, engine::AnimationCurve T::*m) {
-  b.FieldWith(name, [m](T& c, const nlohmann::json& j) { c.*m = ReadEffectCurve(j); });
+  b.FieldWith(name, [m](T& c, const nlohmann::json& j) { c.*m = efcurve::Read(j); });
 }
 }  // namespace
 

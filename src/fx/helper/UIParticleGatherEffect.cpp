@@ -35,8 +35,8 @@ void UIParticleGatherEffect::EmitParticle(int index) {
   engine::ParticleSystem* ps = lstPsCached[size_t(index)].Get();
   if (!ps) return;
   ps->gameObject()->SetActive(true);
-  ps->RestartParticles();
-  ps->Play();
+  ps->Simulate(0, false, true);
+  ps->Play(false);
   SetGatherAttract(ps, false);
   RefreshRenderQueue();
 }

@@ -24,8 +24,8 @@ void EfHitBase::RestartParts() {
   for (auto& h : arPS)
     if (engine::ParticleSystem* ps = h.Get()) {
       // From their first frame: a pooled effect must not go on where it stopped.
-      ps->Stop();
-      ps->Play();
+      ps->Simulate(0, false, true);
+      ps->Play(false);
     }
   for (auto& h : arAnt)
     if (engine::Animator* a = h.Get(); a && !a->playing().empty()) a->Play(a->playing());

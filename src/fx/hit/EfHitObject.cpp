@@ -14,8 +14,8 @@ void EfHitObject::Reset() {
   fTimeEllaps = 0;
   bFirstFollow = true;
   for (engine::ParticleSystem* ps : gameObject()->GetComponentsInChildren<engine::ParticleSystem>()) {
-    ps->Stop();
-    ps->Play();
+    ps->Simulate(0, false, true);
+    ps->Play(false);
   }
 }
 
