@@ -128,7 +128,9 @@ TEST_F(UIEffectSpawnTest, DamagedSpawnerAndEffectTemplatesNeverHarmTheForm) {
     if (auto* s = go->GetComponent<UIEffectObjSpawn>()) {
       s->PlayEffect();
       Frames(1);
-      if (s->nLastRenderQueue != 0) EXPECT_EQ(s->nLastRenderQueue, panel->HighestRenderQueue() + s->nRenderQueueDelta);
+      if (s->nLastRenderQueue != 0) {
+        EXPECT_EQ(s->nLastRenderQueue, panel->HighestRenderQueue() + s->nRenderQueueDelta);
+      }
     }
     eng.DestroyImmediate(go.Get());
   }
