@@ -9,9 +9,10 @@
 
 namespace hudtest {
 
-inline std::map<std::string, std::string> ShippedHUDTemplates() {
+// Every template (.prefab) of a shipped bundle folder under data-src/ui/bundles, by asset name.
+inline std::map<std::string, std::string> ShippedBundleTemplates(const std::string& bundle) {
   std::map<std::string, std::string> out;
-  const std::filesystem::path dir = std::filesystem::path(CLIENT_SOURCE_DIR) / "data-src/ui/bundles/UIBattleComponents";
+  const std::filesystem::path dir = std::filesystem::path(CLIENT_SOURCE_DIR) / "data-src/ui/bundles" / bundle;
   for (const auto& e : std::filesystem::directory_iterator(dir)) {
     if (e.path().extension() != ".prefab") continue;
     std::ifstream in(e.path());
@@ -21,6 +22,8 @@ inline std::map<std::string, std::string> ShippedHUDTemplates() {
   }
   return out;
 }
+
+inline std::map<std::string, std::string> ShippedHUDTemplates() { return ShippedBundleTemplates("UIBattleComponents"); }
 
 // A UI root of 720 units with its UI camera on layer 5, as a scene file's object.
 inline constexpr const char* kHUDRootObject = R"({"name": "UIRoot", "layer": 5,
