@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "actor/NPC.h"
+#include "actor/npc/NPC.h"
 #include "actor/Player.h"
 #include "actor/PlayerAttr.h"
 #include "actor/PlayerMain.h"

@@ -6,7 +6,7 @@
 #include "Msg/OperItems.pb.h"
 #include "actor/MainRole.h"
 #include "actor/PlayerManager.h"
-#include "actor/PlayerSkillList.h"
+#include "actor/skill/PlayerSkillList.h"
 #include "core/LogMgr.h"
 #include "item/EquipmentList.h"
 #include "item/GemItem.h"

@@ -13,7 +13,7 @@
 #include "BattleSync/Move.pb.h"
 #include "BattleSync/SpawnNPC.pb.h"
 #include "Def/Common.pb.h"
-#include "actor/NPC.h"
+#include "actor/npc/NPC.h"
 #include "actor/PlayerAttr.h"
 #include "actor/PlayerBattleSyncStatus.h"
 #include "actor/PlayerMain.h"

@@ -7,7 +7,7 @@
 #include "ResultFormExit.h"
 #include "AutoMeleeSteer.h"
 #include "AutoTownReturn.h"
-#include "actor/NPC.h"
+#include "actor/npc/NPC.h"
 #include "actor/Player.h"
 #include "actor/PlayerMain.h"
 #include "actor/PlayerAttr.h"

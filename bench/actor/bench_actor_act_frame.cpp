@@ -11,10 +11,10 @@
 
 #include "actor/ActorComponents.h"
 #include "actor/Player.h"
-#include "actor/PlayerActConfMgr.h"
+#include "actor/act/PlayerActConfMgr.h"
 #include "actor/PlayerAttr.h"
 #include "actor/PlayerMain.h"
-#include "actor/PlayerStateMgr.h"
+#include "actor/act/PlayerStateMgr.h"
 #include "data/ConfigMgr.h"
 #include "platform/engine/CharacterController.h"
 #include "platform/engine/Debug.h"

@@ -6,7 +6,7 @@
 #include <pugixml.hpp>
 #include <string>
 
-#include "actor/PlayerActConfMgr.h"
+#include "actor/act/PlayerActConfMgr.h"
 #include "data/ConfigMgr.h"
 
 namespace {

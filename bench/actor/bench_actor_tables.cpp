@@ -9,9 +9,9 @@
 
 #include "Cfg/AbilityAttr.pb.h"
 #include "Cfg/RoleAttr.pb.h"
-#include "actor/ActorConfRegistry.h"
-#include "actor/NPCRoleConf.h"
-#include "actor/SkillConfMgr.h"
+#include "actor/tables/ActorConfRegistry.h"
+#include "actor/npc/NPCRoleConf.h"
+#include "actor/skill/SkillConfMgr.h"
 #include "data/ServerConfigMgr.h"
 
 namespace {

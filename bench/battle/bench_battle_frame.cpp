@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "actor/NPCSpawner.h"
+#include "actor/npc/NPCSpawner.h"
 #include "actor/Player.h"
 #include "battle/Battle.h"
 #include "platform/engine/Debug.h"

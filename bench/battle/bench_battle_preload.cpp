@@ -12,8 +12,8 @@
 
 #include "Cfg/RoleNPC.pb.h"
 #include "Cfg/SceneNPC.pb.h"
-#include "actor/NPCRoleConf.h"
-#include "actor/PlayerActConfMgr.h"
+#include "actor/npc/NPCRoleConf.h"
+#include "actor/act/PlayerActConfMgr.h"
 #include "app/ProcessWiring.h"
 #include "battle/BattleScenePreload.h"
 #include "lobby/LoadLevel_PreloadResource.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "actor/PlayerAttackBox.h"
+#include "actor/act/PlayerAttackBox.h"
 #include "combat/ai/PlayerAI.h"
 #include "scene/CColliderManager.h"
 #include "../support/BenchSupport.h"

@@ -7,9 +7,9 @@
 #include <array>
 #include <memory>
 
-#include "actor/PlayerBattleSkillMgr.h"
-#include "actor/PlayerStateMgr.h"
-#include "actor/PlayerTargetMgr.h"
+#include "actor/skill/PlayerBattleSkillMgr.h"
+#include "actor/act/PlayerStateMgr.h"
+#include "actor/skill/PlayerTargetMgr.h"
 #include "combat/ai/PlayerAIBrain_PVP.h"
 #include "combat/ai/StateInfluenceQuery.h"
 #include "../support/BenchSupport.h"

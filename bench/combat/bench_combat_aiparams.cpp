@@ -8,8 +8,8 @@
 
 #include "core/ConfTextRows.h"
 #include "combat/ai/AIParamMgr.h"
-#include "actor/PlayerActConfMgr.h"  // skill reach ranges
-#include "actor/SkillConfMgr.h"
+#include "actor/act/PlayerActConfMgr.h"  // skill reach ranges
+#include "actor/skill/SkillConfMgr.h"
 #include "combat/ai/PlayerStateRangeMgr.h"
 #include "data/ConfigMgr.h"
 

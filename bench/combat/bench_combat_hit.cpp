@@ -11,11 +11,11 @@
 
 #include "actor/ActorComponents.h"
 #include "actor/Player.h"
-#include "actor/PlayerActConfMgr.h"
+#include "actor/act/PlayerActConfMgr.h"
 #include "actor/PlayerAttr.h"
 #include "actor/PlayerBattleAttr.h"
 #include "actor/PlayerMain.h"
-#include "actor/PlayerStateMgr.h"
+#include "actor/act/PlayerStateMgr.h"
 #include "combat/BattleDamage.h"
 #include "combat/HitLuaBinding.h"
 #include "combat/PlayerHitProMgr.h"

@@ -1,6 +1,6 @@
 #include "actor/ActorLuaBinding.h"
 
-#include "actor/PlayerInput.h"
+#include "actor/act/PlayerInput.h"
 #include "actor/PlayerMain.h"
 #include "platform/lua/LuaClass.h"
 #include "script/ScriptLuaBinding.h"

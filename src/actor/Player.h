@@ -13,7 +13,7 @@
 #include "Cfg/ItemBase.pb.h"
 #include "Cfg/RoleBase.pb.h"
 #include "Def/Role.pb.h"
-#include "actor/PlayerSkillList.h"
+#include "actor/skill/PlayerSkillList.h"
 #include "item/EquipmentList.h"
 #include "item/ItemDef.h"
 #include "platform/engine/Math.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "actor/BattleParamMgr.h"
+#include "actor/tables/BattleParamMgr.h"
 #include "actor/Player.h"
 #include "actor/PlayerMain.h"
 #include "core/LogMgr.h"

@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "actor/MainRole.h"
-#include "actor/NPC.h"
+#include "actor/npc/NPC.h"
 #include "actor/Player.h"
 #include "actor/PlayerAttr.h"
 #include "actor/PlayerMain.h"
 #include "actor/PlayerManager.h"
-#include "actor/PlayerStateMgr.h"
+#include "actor/act/PlayerStateMgr.h"
 #include "core/LogMgr.h"
 #include "core/TextFormat.h"
 #include "item/ItemProMgr.h"

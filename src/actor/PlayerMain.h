@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "Def/Role.pb.h"
-#include "actor/PlayerActConf.h"
+#include "actor/act/PlayerActConf.h"
 #include "actor/PlayerHitResult.h"
-#include "actor/PlayerStateMgr.h"
+#include "actor/act/PlayerStateMgr.h"
 #include "item/Item.h"
 #include "item/SkillItem.h"
 #include "platform/engine/Physics.h"

@@ -1,10 +1,10 @@
 #include "actor/PlayerMainForGUI.h"
 
 #include "actor/PlayerAttr.h"
-#include "actor/PlayerAttachments.h"
+#include "actor/attachments/PlayerAttachments.h"
 #include "actor/PlayerModel.h"
-#include "actor/PlayerRootMotionCalc.h"
-#include "actor/PlayerSkillCDShakeCtrl.h"
+#include "actor/act/PlayerRootMotionCalc.h"
+#include "actor/skill/PlayerSkillCDShakeCtrl.h"
 #include "platform/engine/Engine.h"
 
 void PlayerMainForGUI::Awake() {

@@ -4,7 +4,7 @@
 #include "actor/PlayerDef.h"
 #include "actor/PlayerMain.h"
 #include "actor/PlayerResMgr.h"
-#include "actor/PlayerRootMotionCalc.h"
+#include "actor/act/PlayerRootMotionCalc.h"
 #include "actor/RoleUtils.h"
 #include "core/GameUtils.h"
 #include "platform/engine/CharacterController.h"

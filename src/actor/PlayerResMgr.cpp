@@ -1,6 +1,6 @@
 #include "actor/PlayerResMgr.h"
 
-#include "actor/PlayerRootMotionCalc.h"
+#include "actor/act/PlayerRootMotionCalc.h"
 #include "core/LogMgr.h"
 #include "data/BundleUtils.h"
 #include "platform/engine/Engine.h"

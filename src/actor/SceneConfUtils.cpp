@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "actor/CombatConfMgr.h"
-#include "actor/NPCRoleConf.h"
+#include "actor/tables/CombatConfMgr.h"
+#include "actor/npc/NPCRoleConf.h"
 #include "actor/PlayerManager.h"
 #include "actor/RoleMath.h"
 #include "core/GameTime.h"

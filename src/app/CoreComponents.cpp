@@ -1,7 +1,7 @@
 #include "app/CoreComponents.h"
 
 #include "actor/ActorComponents.h"
-#include "actor/PlayerRootMotionCalc.h"
+#include "actor/act/PlayerRootMotionCalc.h"
 #include "battle/BattleScene.h"
 #include "battle/ItemDropObj.h"
 #include "battle/ShootObj.h"  // projectiles, scene objects, force fields

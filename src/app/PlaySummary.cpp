@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "actor/NPCSpawner.h"
+#include "actor/npc/NPCSpawner.h"
 #include "actor/PlayerMaterialControl.h"
 #include "app/ClientMsgHandler.h"
 #include "battle/Battle.h"

@@ -7,10 +7,10 @@
 #include <string_view>
 
 #include "actor/MainRole.h"
-#include "actor/NPC.h"
+#include "actor/npc/NPC.h"
 #include "actor/PlayerMain.h"
 #include "actor/PlayerManager.h"
-#include "actor/PlayerTargetMgr.h"
+#include "actor/skill/PlayerTargetMgr.h"
 #include "battle/Battle.h"
 #include "battle/SceneObj.h"
 #include "battle/ShootObj.h"

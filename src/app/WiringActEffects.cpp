@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "actor/PlayerActEventProc.h"
+#include "actor/act/PlayerActEventProc.h"
 #include "actor/PlayerMain.h"
 #include "actor/PlayerModel.h"
 #include "combat/UstateEffectMgr.h"

@@ -1,8 +1,8 @@
 // The hooks of the fights (battle).
 #include "app/Wiring.h"
 
-#include "actor/NPCRoleConf.h"
-#include "actor/PlayerBattleSkillMgr.h"
+#include "actor/npc/NPCRoleConf.h"
+#include "actor/skill/PlayerBattleSkillMgr.h"
 #include "app/Client.h"
 #include "battle/AbyssBoxConfMgr.h"
 #include "battle/Battle.h"

@@ -1,7 +1,7 @@
 // The hooks of hit effects and screen blurs: the fight's hit-effect manager and the
 // post-effect manager (fx), reached from hit resolution, act events and scene completion.
-#include "actor/PlayerActConf.h"
-#include "actor/PlayerActEventProc.h"
+#include "actor/act/PlayerActConf.h"
+#include "actor/act/PlayerActEventProc.h"
 #include "actor/PlayerMain.h"
 #include "actor/PlayerManager.h"
 #include "app/Wiring.h"

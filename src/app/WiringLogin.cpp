@@ -2,7 +2,7 @@
 #include "app/Wiring.h"
 
 #include "actor/MainRole.h"
-#include "actor/PlayerActConfMgr.h"
+#include "actor/act/PlayerActConfMgr.h"
 #include "actor/PlayerManager.h"
 #include "actor/PlayerResMgr.h"
 #include "app/Client.h"

@@ -1,8 +1,8 @@
 // The hooks of the game-mode base, the scene title and the story player (mode).
 #include "app/Wiring.h"
 
-#include "actor/NPC.h"
-#include "actor/NPCSpawner.h"
+#include "actor/npc/NPC.h"
+#include "actor/npc/NPCSpawner.h"
 #include "actor/PlayerManager.h"
 #include "battle/Battle.h"
 #include "lobby/Lobby.h"

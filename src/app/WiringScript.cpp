@@ -3,7 +3,7 @@
 
 #include "actor/MainRole.h"
 #include "actor/PlayerManager.h"
-#include "actor/PlayerSkillList.h"
+#include "actor/skill/PlayerSkillList.h"
 #include "app/ClientMsgHandler.h"
 #include "item/EquipmentList.h"
 #include "item/ItemPackage.h"

@@ -1,7 +1,7 @@
 // The hooks of the forms and the developer operations (ui).
 #include "app/Wiring.h"
 
-#include "actor/PlayerActConfMgr.h"
+#include "actor/act/PlayerActConfMgr.h"
 #include "battle/Battle.h"
 #include "battle/Battle_Duel.h"
 #include "battle/ShootConf.h"

@@ -6,7 +6,7 @@
 #include <vector>
 #include <cstdio>
 
-#include "actor/NPC.h"
+#include "actor/npc/NPC.h"
 #include "actor/Player.h"
 #include "actor/PlayerAttr.h"
 #include "actor/PlayerMain.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "actor/ActorLuaBinding.h"
-#include "actor/NPCSpawner.h"
+#include "actor/npc/NPCSpawner.h"
 #include "actor/Player.h"
 #include "actor/PlayerMain.h"
 #include "battle/Battle.h"

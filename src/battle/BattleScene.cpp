@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "actor/MainRole.h"
-#include "actor/NPCSpawner.h"
+#include "actor/npc/NPCSpawner.h"
 #include "actor/PlayerMain.h"
 #include "actor/PlayerManager.h"
 #include "battle/Battle.h"

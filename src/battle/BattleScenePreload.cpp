@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "actor/NPCRoleConf.h"
+#include "actor/npc/NPCRoleConf.h"
 #include "actor/MainRole.h"
 #include "actor/Player.h"
 #include "actor/PlayerManager.h"
 #include "battle/BattleScene.h"
-#include "actor/PlayerActConfMgr.h"
-#include "actor/PlayerSkillList.h"
+#include "actor/act/PlayerActConfMgr.h"
+#include "actor/skill/PlayerSkillList.h"
 #include "battle/ShootConf.h"
 #include "combat/PlayerHitProMgr.h"
 #include "combat/UstateConfig.h"

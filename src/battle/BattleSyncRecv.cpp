@@ -23,7 +23,7 @@
 #include "BattleSync/SpawnSceneObj.pb.h"
 #include "BattleSync/State.pb.h"
 #include "BattleSync/Ustate.pb.h"
-#include "actor/NPC.h"
+#include "actor/npc/NPC.h"
 #include "actor/Player.h"
 #include "actor/PlayerAttr.h"
 #include "actor/PlayerBattleSyncStatus.h"

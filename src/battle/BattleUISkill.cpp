@@ -1,8 +1,8 @@
 #include "battle/BattleUISkill.h"
 
 #include "actor/Player.h"
-#include "actor/PlayerBattleSkillMgr.h"
-#include "actor/PlayerInput.h"
+#include "actor/skill/PlayerBattleSkillMgr.h"
+#include "actor/act/PlayerInput.h"
 #include "actor/PlayerMain.h"
 #include "actor/PlayerManager.h"
 #include "battle/Battle.h"

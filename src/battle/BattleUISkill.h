@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "actor/PlayerBattleSkillNotifier.h"
+#include "actor/skill/PlayerBattleSkillNotifier.h"
 #include "core/SmoothValue.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/ComponentRegistry.h"

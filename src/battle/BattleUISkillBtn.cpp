@@ -5,11 +5,11 @@
 #include <cstdio>
 
 #include "actor/PlayerAttr.h"
-#include "actor/PlayerBattleSkillMgr.h"
-#include "actor/PlayerInput.h"
+#include "actor/skill/PlayerBattleSkillMgr.h"
+#include "actor/act/PlayerInput.h"
 #include "actor/PlayerMain.h"
 #include "actor/PlayerManager.h"
-#include "actor/PlayerSkillChain.h"
+#include "actor/skill/PlayerSkillChain.h"
 #include "core/ClientSettings.h"
 #include "core/Joystick5.h"
 #include "core/SceneInput.h"

@@ -1,8 +1,8 @@
 #include "battle/BattleUISkillTip.h"
 
-#include "actor/PlayerBattleSkillMgr.h"
+#include "actor/skill/PlayerBattleSkillMgr.h"
 #include "actor/PlayerMain.h"
-#include "actor/PlayerSkillChain.h"
+#include "actor/skill/PlayerSkillChain.h"
 #include "battle/Battle.h"
 #include "platform/engine/GameObject.h"
 #include "platform/widgets/Sprite.h"

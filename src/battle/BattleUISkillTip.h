@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "actor/PlayerBattleSkillNotifier.h"
+#include "actor/skill/PlayerBattleSkillNotifier.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Object.h"

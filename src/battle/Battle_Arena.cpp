@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "actor/MainRole.h"
-#include "actor/NPC.h"
-#include "actor/NPCMain.h"
+#include "actor/npc/NPC.h"
+#include "actor/npc/NPCMain.h"
 #include "actor/PlayerAttr.h"
 #include "actor/PlayerBattleAttr.h"
 #include "actor/PlayerMain.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "actor/MainRole.h"
-#include "actor/NPC.h"
+#include "actor/npc/NPC.h"
 #include "actor/PlayerAttr.h"
 #include "actor/PlayerMain.h"
 #include "actor/PlayerManager.h"

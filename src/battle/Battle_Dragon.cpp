@@ -8,7 +8,7 @@
 #include "actor/PlayerBattleSyncStatus.h"
 #include "actor/PlayerMain.h"
 #include "actor/PlayerManager.h"
-#include "actor/PlayerStateMgr.h"
+#include "actor/act/PlayerStateMgr.h"
 #include "battle/BattleScene.h"
 #include "battle/RivalFightSteps.h"
 #include "battle/UIBattle.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "actor/MainRole.h"
-#include "actor/NPC.h"
+#include "actor/npc/NPC.h"
 #include "actor/PlayerAttr.h"
 #include "actor/PlayerBattleAttr.h"
 #include "actor/PlayerMain.h"

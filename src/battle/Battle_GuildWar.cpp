@@ -4,7 +4,7 @@
 
 #include "Def/Common.pb.h"
 #include "actor/MainRole.h"
-#include "actor/NPCMain.h"
+#include "actor/npc/NPCMain.h"
 #include "actor/PlayerAttr.h"
 #include "actor/PlayerMain.h"
 #include "actor/PlayerManager.h"

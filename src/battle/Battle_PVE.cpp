@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "actor/MainRole.h"
-#include "actor/NPC.h"
-#include "actor/NPCMain.h"
-#include "actor/NPCSpawner.h"
+#include "actor/npc/NPC.h"
+#include "actor/npc/NPCMain.h"
+#include "actor/npc/NPCSpawner.h"
 #include "actor/PlayerAttr.h"
 #include "actor/PlayerMain.h"
 #include "actor/PlayerManager.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "actor/MainRole.h"
-#include "actor/NPC.h"
-#include "actor/NPCSpawner.h"
+#include "actor/npc/NPC.h"
+#include "actor/npc/NPCSpawner.h"
 #include "actor/PlayerAttr.h"
 #include "actor/PlayerBattleSyncStatus.h"
 #include "actor/PlayerMain.h"

@@ -5,7 +5,7 @@
 
 #include "actor/Player.h"
 #include "actor/PlayerMain.h"
-#include "actor/PlayerStateMgr.h"
+#include "actor/act/PlayerStateMgr.h"
 #include "battle/Battle.h"
 #include "battle/ShootMgr.h"
 #include "platform/engine/Engine.h"

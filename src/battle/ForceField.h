@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "actor/ForceFieldConf.h"
+#include "actor/tables/ForceFieldConf.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/ComponentRegistry.h"

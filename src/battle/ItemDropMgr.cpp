@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cmath>
 
-#include "actor/NPCRoleConf.h"
+#include "actor/npc/NPCRoleConf.h"
 #include "core/ClientSettings.h"
 #include "core/LogMgr.h"
 #include "battle/Battle.h"

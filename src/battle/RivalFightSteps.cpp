@@ -7,7 +7,7 @@
 #include "actor/Player.h"
 #include "actor/PlayerAttr.h"
 #include "actor/PlayerBattleSyncStatus.h"
-#include "actor/PlayerStateMgr.h"
+#include "actor/act/PlayerStateMgr.h"
 #include "actor/PlayerBattleAttr.h"
 #include "actor/PlayerMain.h"
 #include "actor/PlayerManager.h"

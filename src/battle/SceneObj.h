@@ -15,7 +15,7 @@
 
 #include "Cfg/RoleNPC.pb.h"
 #include "Cfg/SceneNPC.pb.h"
-#include "actor/NPCRoleConf.h"
+#include "actor/npc/NPCRoleConf.h"
 #include "battle/SceneObjConf.h"
 #include "platform/engine/Animation.h"
 #include "platform/engine/Component.h"

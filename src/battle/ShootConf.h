@@ -13,8 +13,8 @@
 
 #include <pugixml.hpp>
 
-#include "actor/ForceFieldConf.h"
-#include "actor/PlayerActConf.h"
+#include "actor/tables/ForceFieldConf.h"
+#include "actor/act/PlayerActConf.h"
 #include "actor/PlayerDef.h"
 #include "core/BattleAudioConf.h"
 #include "core/Spline.h"

@@ -5,7 +5,7 @@
 
 #include "BattleSync/ShootDie.pb.h"
 #include "actor/ActorLuaBinding.h"
-#include "actor/PlayerBattleSkillMgr.h"
+#include "actor/skill/PlayerBattleSkillMgr.h"
 #include "actor/PlayerMain.h"
 #include "battle/SceneObj.h"
 #include "battle/ShootConf.h"

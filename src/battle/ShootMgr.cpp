@@ -6,7 +6,7 @@
 #include "BattleSync/Shoot.pb.h"
 #include "BattleSync/ShootDie.pb.h"
 #include "actor/Player.h"
-#include "actor/PlayerBattleSkillMgr.h"
+#include "actor/skill/PlayerBattleSkillMgr.h"
 #include "actor/PlayerMain.h"
 #include "actor/PlayerManager.h"
 #include "battle/Battle.h"

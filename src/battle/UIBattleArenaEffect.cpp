@@ -2,7 +2,7 @@
 
 #include "actor/MainRole.h"
 #include "actor/PlayerManager.h"
-#include "actor/RoleInfoMgr.h"
+#include "actor/tables/RoleInfoMgr.h"
 #include "battle/ArenaRival.h"
 #include "battle/Battle_Arena.h"
 #include "battle/UIBattleArena.h"

@@ -1,6 +1,6 @@
 #include "battle/UIBattleBoarderEnemyIndicator.h"
 
-#include "actor/NPCSpawner.h"
+#include "actor/npc/NPCSpawner.h"
 #include "actor/Player.h"
 #include "actor/PlayerInfoBoard.h"
 #include "actor/PlayerMain.h"

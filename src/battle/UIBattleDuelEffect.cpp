@@ -5,7 +5,7 @@
 #include "actor/MainRole.h"
 #include "actor/Player.h"
 #include "actor/PlayerManager.h"
-#include "actor/RoleInfoMgr.h"
+#include "actor/tables/RoleInfoMgr.h"
 #include "battle/Battle_Duel.h"
 #include "battle/FrameSync.h"
 #include "core/ClientSettings.h"

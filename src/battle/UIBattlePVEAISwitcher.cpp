@@ -3,10 +3,10 @@
 #include <string>
 
 #include "actor/MainRole.h"
-#include "actor/PlayerInput.h"
+#include "actor/act/PlayerInput.h"
 #include "actor/PlayerMain.h"
 #include "actor/PlayerManager.h"
-#include "actor/PlayerStateMgr.h"
+#include "actor/act/PlayerStateMgr.h"
 #include "battle/BattleUISkill.h"
 #include "battle/BattleUISkillBtn.h"
 #include "battle/UIBattle.h"

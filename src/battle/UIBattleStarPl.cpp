@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "actor/NPCSpawner.h"
+#include "actor/npc/NPCSpawner.h"
 #include "actor/Player.h"
 #include "actor/PlayerAttr.h"
 #include "actor/PlayerMain.h"

@@ -6,7 +6,7 @@
 #include "actor/PlayerBattleSyncStatus.h"
 #include "actor/PlayerMain.h"
 #include "actor/PlayerManager.h"
-#include "actor/RoleInfoMgr.h"
+#include "actor/tables/RoleInfoMgr.h"
 #include "battle/Battle.h"
 #include "core/ClientSettings.h"
 #include "core/LogMgr.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "actor/PlayerStateMgr.h"
+#include "actor/act/PlayerStateMgr.h"
 #include "core/LogMgr.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "actor/NPC.h"
-#include "actor/NPCMain.h"
-#include "actor/NPCRoleConf.h"
+#include "actor/npc/NPC.h"
+#include "actor/npc/NPCMain.h"
+#include "actor/npc/NPCRoleConf.h"
 #include "actor/Player.h"
 #include "actor/PlayerAttr.h"
 #include "actor/PlayerBattleSyncStatus.h"
 #include "actor/PlayerMain.h"
-#include "actor/RoleInfoMgr.h"
+#include "actor/tables/RoleInfoMgr.h"
 #include "battle/UIHPDecRectList.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "actor/PlayerActTiming.h"
+#include "actor/act/PlayerActTiming.h"
 #include "actor/PlayerModel.h"
 #include "combat/BattleDamageParts.h"
 #include "combat/PlayerHitProMgr.h"

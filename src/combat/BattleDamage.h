@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "actor/PlayerActConf.h"
+#include "actor/act/PlayerActConf.h"
 #include "actor/PlayerHitResult.h"
 #include "combat/PlayerHitPro.h"
 #include "platform/engine/Math.h"

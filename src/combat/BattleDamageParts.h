@@ -6,9 +6,9 @@
 #include "actor/PlayerAttr.h"
 #include "actor/PlayerBattleAttr.h"
 #include "actor/PlayerMain.h"
-#include "actor/PlayerState.h"
-#include "actor/PlayerActTimeLine.h"
-#include "actor/PlayerStateMgr.h"
+#include "actor/act/PlayerState.h"
+#include "actor/act/PlayerActTimeLine.h"
+#include "actor/act/PlayerStateMgr.h"
 #include "combat/UstateMgr.h"
 
 namespace hitparts {

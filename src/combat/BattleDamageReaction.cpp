@@ -4,11 +4,11 @@
 #include <limits>
 
 #include "actor/MainRole.h"
-#include "actor/PlayerActTiming.h"
-#include "actor/PlayerBattleSkillMgr.h"
+#include "actor/act/PlayerActTiming.h"
+#include "actor/skill/PlayerBattleSkillMgr.h"
 #include "actor/PlayerManager.h"
 #include "actor/PlayerModel.h"
-#include "actor/PlayerTargetMgr.h"
+#include "actor/skill/PlayerTargetMgr.h"
 #include "combat/BattleDamage.h"
 #include "combat/BattleDamageParts.h"
 #include "combat/PlayerHitProMgr.h"

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "actor/PlayerActConf.h"
+#include "actor/act/PlayerActConf.h"
 #include "core/BattleAudioConf.h"
 #include "core/ValueRange.h"
 #include "scene/BattleCameraShakeConfig.h"

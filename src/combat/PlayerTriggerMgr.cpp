@@ -5,7 +5,7 @@
 #include "Def/Common.pb.h"
 #include "actor/Player.h"
 #include "actor/PlayerDef.h"
-#include "actor/PlayerSkillList.h"
+#include "actor/skill/PlayerSkillList.h"
 #include "core/FormatError.h"
 #include "core/GameUtils.h"
 #include "core/LogMgr.h"

@@ -4,8 +4,8 @@
 #include <unordered_map>
 
 #include "actor/PlayerAttr.h"
-#include "actor/PlayerBattleSkillMgr.h"
-#include "actor/PlayerGrab.h"
+#include "actor/skill/PlayerBattleSkillMgr.h"
+#include "actor/act/PlayerGrab.h"
 #include "actor/PlayerMain.h"
 #include "combat/Ustate.h"
 #include "core/ClientSettings.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "actor/PlayerBattleSkillMgr.h"
-#include "actor/PlayerStateMgr.h"
+#include "actor/skill/PlayerBattleSkillMgr.h"
+#include "actor/act/PlayerStateMgr.h"
 #include "core/LogMgr.h"
 #include "platform/engine/GameObject.h"
 

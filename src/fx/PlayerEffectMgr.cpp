@@ -1,10 +1,10 @@
 #include "fx/PlayerEffectMgr.h"
 
 #include "actor/BattleDebug.h"
-#include "actor/PlayerActTiming.h"
+#include "actor/act/PlayerActTiming.h"
 #include "actor/PlayerMain.h"
 #include "actor/PlayerModel.h"
-#include "actor/PlayerStateMgr.h"
+#include "actor/act/PlayerStateMgr.h"
 #include "data/EffectResourceMgr.h"
 #include "fx/EffectCounts.h"
 #include "platform/engine/Engine.h"

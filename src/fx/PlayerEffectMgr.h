@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "actor/PlayerActConf.h"
+#include "actor/act/PlayerActConf.h"
 #include "fx/EfAct.h"
 #include "platform/engine/Component.h"
 

@@ -7,7 +7,7 @@
 #include "Msg/AutoLevel.pb.h"
 #include "Msg/GetEvents.pb.h"
 #include "Msg/SetEvent.pb.h"
-#include "actor/NPC.h"
+#include "actor/npc/NPC.h"
 #include "lobby/LobbyFunctionOpenMgr.h"
 #include "actor/PlayerMain.h"
 #include "actor/PlayerManager.h"

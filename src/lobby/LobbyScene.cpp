@@ -4,10 +4,10 @@
 
 #include "Cfg/RoleNPC.pb.h"
 #include "actor/MainRole.h"
-#include "actor/NPC.h"
-#include "actor/NPCRoleConf.h"
+#include "actor/npc/NPC.h"
+#include "actor/npc/NPCRoleConf.h"
 #include "actor/Player.h"
-#include "actor/PlayerInput.h"
+#include "actor/act/PlayerInput.h"
 #include "actor/PlayerMain.h"
 #include "actor/PlayerManager.h"
 #include "core/FunctionParamSet.h"

@@ -5,7 +5,7 @@
 
 #include "actor/MainRole.h"
 #include "actor/PlayerManager.h"
-#include "actor/PlayerSkillList.h"
+#include "actor/skill/PlayerSkillList.h"
 #include "core/ClientSettings.h"
 #include "core/LogMgr.h"
 #include "core/def/DefCoordinates.h"

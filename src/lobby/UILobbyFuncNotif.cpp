@@ -2,7 +2,7 @@
 
 #include "actor/MainRole.h"
 #include "actor/PlayerManager.h"
-#include "actor/PlayerSkillList.h"
+#include "actor/skill/PlayerSkillList.h"
 #include "core/LogMgr.h"
 #include "item/EquipItem.h"
 #include "item/EquipmentList.h"

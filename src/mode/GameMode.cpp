@@ -7,8 +7,8 @@
 
 #include "Msg/GetCurrentRole.pb.h"
 #include "actor/MainRole.h"
-#include "actor/NPC.h"
-#include "actor/NPCRoleConf.h"
+#include "actor/npc/NPC.h"
+#include "actor/npc/NPCRoleConf.h"
 #include "actor/PlayerMain.h"
 #include "actor/PlayerManager.h"
 #include "platform/engine/Transform.h"

@@ -11,7 +11,7 @@
 #include "Msg/ChangeScene.pb.h"
 #include "Msg/SyncRoles.pb.h"
 #include "Cfg/SceneNPC.pb.h"
-#include "actor/NPCSpawner.h"
+#include "actor/npc/NPCSpawner.h"
 #include "actor/PlayerBuildNotifier.h"
 #include "core/RandomCached.h"
 #include "core/FunctionParamSet.h"

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "ActTestSupport.h"
-#include "actor/NPCRoleConf.h"
+#include "actor/npc/NPCRoleConf.h"
 #include "core/ClientSettings.h"
 #include "core/FormatError.h"
 #include "support/FeedbackProbe.h"

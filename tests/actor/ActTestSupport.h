@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "actor/PlayerActConfMgr.h"
+#include "actor/act/PlayerActConfMgr.h"
 #include "core/LogMgr.h"
 #include "data/BundleUtils.h"
 #include "data/ConfigMgr.h"

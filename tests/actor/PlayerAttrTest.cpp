@@ -8,7 +8,7 @@
 
 #include "ActorTestSupport.h"
 #include "Def/Role.pb.h"
-#include "actor/BattleParamMgr.h"
+#include "actor/tables/BattleParamMgr.h"
 #include "actor/Player.h"
 #include "actor/PlayerAttr.h"
 #include "actor/PlayerMain.h"

@@ -21,7 +21,7 @@
 #include "Msg/ChangeScene.pb.h"
 #include "Msg/GetRanks.pb.h"
 #include "Msg/SetEvent.pb.h"
-#include "actor/NPC.h"
+#include "actor/npc/NPC.h"
 #include "battle/ArenaRival.h"
 #include "battle/ArenaRoleDataMgr.h"
 #include "battle/Battle_Arena.h"

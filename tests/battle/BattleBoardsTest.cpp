@@ -18,7 +18,7 @@
 #include "Cfg/RoleNPC.pb.h"
 #include "Cfg/SceneNPC.pb.h"
 #include "actor/MainRole.h"
-#include "actor/NPCRoleConf.h"
+#include "actor/npc/NPCRoleConf.h"
 #include "actor/PlayerHitResult.h"
 #include "actor/PlayerInfoBoard.h"
 #include "battle/ItemDropMgr.h"

@@ -20,7 +20,7 @@
 #include "Msg/SyncRoles.pb.h"
 #include "actor/CharacterSessionSupport.h"
 #include "actor/CharacterTestSupport.h"
-#include "actor/PlayerActConfMgr.h"
+#include "actor/act/PlayerActConfMgr.h"
 #include "app/GameSystem.h"
 #include "battle/BSNetwork.h"
 #include "battle/Battle_Duel.h"

@@ -14,7 +14,7 @@
 #include "Cfg/RoleDamage.pb.h"
 #include "Cfg/RoleNPC.pb.h"
 #include "Cfg/SceneNPC.pb.h"
-#include "actor/NPCRoleConf.h"
+#include "actor/npc/NPCRoleConf.h"
 #include "actor/PlayerHitResult.h"
 #include "battle/PlayerCombo.h"
 #include "battle/UIBattle.h"

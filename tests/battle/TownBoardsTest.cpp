@@ -9,7 +9,7 @@
 #include "../actor/CharacterTestSupport.h"
 #include "../scene/MapModelSupport.h"
 #include "actor/MainRole.h"
-#include "actor/PlayerActConfMgr.h"
+#include "actor/act/PlayerActConfMgr.h"
 #include "actor/PlayerInfoBoard.h"
 #include "actor/PlayerMain.h"
 #include "core/SceneInput.h"

@@ -2,9 +2,9 @@
 // hand them to hit resolution at the entry's rate, once per activation; a new entry flushes
 // the queue and starts a new activation; the box's size and corners follow the entry.
 #include "HitTestSupport.h"
-#include "actor/PlayerActConfMgr.h"
-#include "actor/PlayerActTimeLine.h"
-#include "actor/PlayerState.h"
+#include "actor/act/PlayerActConfMgr.h"
+#include "actor/act/PlayerActTimeLine.h"
+#include "actor/act/PlayerState.h"
 
 namespace clienttest {
 namespace {

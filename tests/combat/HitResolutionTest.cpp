@@ -10,11 +10,11 @@
 #include <functional>
 
 #include "HitTestSupport.h"
-#include "actor/PlayerActConfMgr.h"
-#include "actor/PlayerActTimeLine.h"
-#include "actor/PlayerActTiming.h"
+#include "actor/act/PlayerActConfMgr.h"
+#include "actor/act/PlayerActTimeLine.h"
+#include "actor/act/PlayerActTiming.h"
 #include "actor/PlayerBattleAttr.h"
-#include "actor/PlayerState.h"
+#include "actor/act/PlayerState.h"
 #include "combat/BattleDamage.h"
 #include "combat/UstateConfig.h"
 #include "combat/UstateMgr.h"

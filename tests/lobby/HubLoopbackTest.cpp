@@ -42,7 +42,7 @@
 #include "actor/PlayerMainForGUI.h"
 #include "actor/PlayerManager.h"
 #include "actor/PlayerResMgr.h"
-#include "actor/PlayerStateMgr.h"
+#include "actor/act/PlayerStateMgr.h"
 #include "features/role/UIRoleView.h"
 #include "ui/UIObjRenderQueueAssign.h"
 #include "platform/engine/Template.h"

@@ -13,7 +13,7 @@
 #include "item/ItemGroupConfMgr.h"
 #include "item/ItemProMgr.h"
 #include "DevServers.h"
-#include "actor/PlayerActConfMgr.h"
+#include "actor/act/PlayerActConfMgr.h"
 #include "actor/PlayerManager.h"
 #include "actor/PlayerResMgr.h"
 #include "app/Client.h"

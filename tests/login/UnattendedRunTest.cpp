@@ -19,7 +19,7 @@
 #include "features/social/TeamMgr.h"
 #include "actor/MainRole.h"
 #include "actor/PlayerAttr.h"
-#include "actor/PlayerBattleSkillMgr.h"
+#include "actor/skill/PlayerBattleSkillMgr.h"
 #include "actor/PlayerMain.h"
 #include "actor/PlayerManager.h"
 #include "actor/PlayerMaterialControl.h"

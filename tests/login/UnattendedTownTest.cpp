@@ -14,10 +14,10 @@
 
 #include "UnattendedRun.h"
 #include "actor/MainRole.h"
-#include "actor/NPC.h"
+#include "actor/npc/NPC.h"
 #include "actor/PlayerMain.h"
 #include "actor/PlayerManager.h"
-#include "actor/PlayerStateMgr.h"
+#include "actor/act/PlayerStateMgr.h"
 #include "core/Joystick5.h"
 #include "core/SceneInput.h"
 #include "battle/AbyssBoxConfMgr.h"

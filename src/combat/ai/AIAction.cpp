@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "actor/Player.h"
-#include "actor/PlayerBattleSkillMgr.h"
-#include "actor/PlayerInput.h"
+#include "actor/skill/PlayerBattleSkillMgr.h"
+#include "actor/act/PlayerInput.h"
 #include "actor/PlayerMain.h"
-#include "actor/PlayerSkillChain.h"
-#include "actor/PlayerStateMgr.h"
-#include "actor/PlayerTargetMgr.h"
+#include "actor/skill/PlayerSkillChain.h"
+#include "actor/act/PlayerStateMgr.h"
+#include "actor/skill/PlayerTargetMgr.h"
 #include "combat/ai/AIUtil.h"
 #include "combat/ai/PlayerAI.h"
 #include "data/GameLang.h"

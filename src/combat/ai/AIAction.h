@@ -6,7 +6,7 @@
 #include <string>
 
 #include "actor/PlayerMain.h"
-#include "actor/PlayerTargetMgr.h"
+#include "actor/skill/PlayerTargetMgr.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"

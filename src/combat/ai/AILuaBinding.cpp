@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "actor/ActorLuaBinding.h"
-#include "actor/PlayerBattleSkillMgr.h"
+#include "actor/skill/PlayerBattleSkillMgr.h"
 #include "actor/PlayerMain.h"
-#include "actor/PlayerTargetMgr.h"
+#include "actor/skill/PlayerTargetMgr.h"
 #include "combat/ai/AIActionQueue.h"
 #include "combat/ai/AIUtil.h"
 #include "combat/ai/BattleInfluenceFieldMgr.h"

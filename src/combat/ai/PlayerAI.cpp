@@ -1,9 +1,9 @@
 #include "combat/ai/PlayerAI.h"
 
 #include "actor/MainRole.h"
-#include "actor/PlayerInput.h"
+#include "actor/act/PlayerInput.h"
 #include "actor/PlayerMain.h"
-#include "actor/PlayerStateMgr.h"
+#include "actor/act/PlayerStateMgr.h"
 #include "combat/UstateMgr.h"
 #include "combat/ai/AIActionQueue.h"
 #include "combat/ai/AIParam.h"

@@ -1,10 +1,10 @@
 #include "combat/ai/PlayerAIBrain_DefaultMelee.h"
 
 #include "actor/PlayerAttr.h"
-#include "actor/PlayerInput.h"
+#include "actor/act/PlayerInput.h"
 #include "actor/PlayerMain.h"
-#include "actor/PlayerStateMgr.h"
-#include "actor/PlayerTargetMgr.h"
+#include "actor/act/PlayerStateMgr.h"
+#include "actor/skill/PlayerTargetMgr.h"
 #include "combat/UstateMgr.h"
 #include "combat/ai/AIActionQueue.h"
 #include "combat/ai/AIUtil.h"

@@ -3,11 +3,11 @@
 #include <utility>
 
 #include "actor/PlayerAttr.h"
-#include "actor/PlayerBattleSkillMgr.h"
-#include "actor/PlayerInput.h"
+#include "actor/skill/PlayerBattleSkillMgr.h"
+#include "actor/act/PlayerInput.h"
 #include "actor/PlayerMain.h"
-#include "actor/PlayerStateMgr.h"
-#include "actor/PlayerTargetMgr.h"
+#include "actor/act/PlayerStateMgr.h"
+#include "actor/skill/PlayerTargetMgr.h"
 #include "combat/ai/AIActionQueue.h"
 #include "combat/ai/AIUtil.h"
 #include "combat/ai/PlayerAI.h"

@@ -1,7 +1,7 @@
 #include "combat/ai/PlayerScriptAI.h"
 
 #include "actor/PlayerMain.h"
-#include "actor/PlayerStateMgr.h"
+#include "actor/act/PlayerStateMgr.h"
 #include "combat/ai/AIActionQueue.h"
 #include "combat/ai/AILuaBinding.h"
 #include "platform/engine/GameObject.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "actor/PlayerActConfMgr.h"
+#include "actor/act/PlayerActConfMgr.h"
 
 PlayerStateRange::PlayerStateRange(int act, int state) : nAct(act), nState(state) {
   conf = PlayerActConfMgr::Instance().GetActConf(act, state);

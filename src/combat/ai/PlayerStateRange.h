@@ -4,7 +4,7 @@
 // x is the horizontal axis of the fight, z the depth. Plain record; main thread.
 #include <functional>
 
-#include "actor/PlayerActConf.h"
+#include "actor/act/PlayerActConf.h"
 #include "platform/engine/Math.h"
 
 class PlayerStateRange {

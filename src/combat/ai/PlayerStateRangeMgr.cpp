@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/ConfTextRows.h"
-#include "actor/SkillConfMgr.h"
+#include "actor/skill/SkillConfMgr.h"
 #include "core/GameUtils.h"
 #include "data/ConfigMgr.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "actor/PlayerBattleSkillMgr.h"
+#include "actor/skill/PlayerBattleSkillMgr.h"
 #include "actor/PlayerMain.h"
 
 namespace {

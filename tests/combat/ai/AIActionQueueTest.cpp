@@ -8,10 +8,10 @@
 
 #include "AIFightSupport.h"
 #include "Cfg/AbilityChainCD.pb.h"
-#include "actor/PlayerBattleSkillMgr.h"
-#include "actor/PlayerSkillChain.h"
-#include "actor/PlayerSkillList.h"
-#include "actor/SkillConfMgr.h"
+#include "actor/skill/PlayerBattleSkillMgr.h"
+#include "actor/skill/PlayerSkillChain.h"
+#include "actor/skill/PlayerSkillList.h"
+#include "actor/skill/SkillConfMgr.h"
 #include "combat/ai/AIAction.h"
 #include "item/SkillItem.h"
 

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "AIFightSupport.h"
-#include "actor/PlayerActConfMgr.h"
+#include "actor/act/PlayerActConfMgr.h"
 #include "combat/PlayerHitProMgr.h"
-#include "actor/PlayerInput.h"
+#include "actor/act/PlayerInput.h"
 #include "combat/ai/PlayerAIBrain_PVP.h"
 #include "combat/ai/PlayerAI_Extern.h"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "../HitTestSupport.h"
-#include "actor/PlayerActConfMgr.h"
+#include "actor/act/PlayerActConfMgr.h"
 #include "actor/PlayerHitResult.h"
 #include "combat/UstateConfig.h"
 #include "combat/UstateMgr.h"

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "AIFightSupport.h"
-#include "actor/PlayerBattleSkillMgr.h"
-#include "actor/SkillConfMgr.h"
+#include "actor/skill/PlayerBattleSkillMgr.h"
+#include "actor/skill/SkillConfMgr.h"
 #include "combat/ai/PlayerAIBrain_PVP.h"
 #include "combat/ai/PlayerStateRangeMgr.h"
 #include "platform/engine/Engine.h"

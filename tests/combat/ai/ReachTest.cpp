@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "../HitTestSupport.h"
-#include "actor/PlayerActConfMgr.h"
-#include "actor/PlayerBattleSkillMgr.h"
-#include "actor/SkillConfMgr.h"
+#include "actor/act/PlayerActConfMgr.h"
+#include "actor/skill/PlayerBattleSkillMgr.h"
+#include "actor/skill/SkillConfMgr.h"
 #include "battle/BattleScene.h"
 #include "battle/ShootConf.h"
 #include "combat/ai/AIUtil.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "../HitTestSupport.h"
-#include "actor/PlayerActConfMgr.h"
+#include "actor/act/PlayerActConfMgr.h"
 #include "actor/PlayerHitResult.h"
 #include "combat/ai/AIActionQueue.h"
 #include "combat/ai/BattleInfluenceFieldMgr.h"

@@ -28,7 +28,7 @@
 #include "features/social/GuildManager.h"
 #include "features/social/RulingBattleMatchMgr.h"
 #include "features/social/TeamMgr.h"
-#include "actor/PlayerActConfMgr.h"
+#include "actor/act/PlayerActConfMgr.h"
 #include "data/ConfigMgr.h"
 #include "lobby/LoadLevel.h"
 #include "lobby/UILobby.h"
