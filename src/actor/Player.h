@@ -72,6 +72,8 @@ class Player {
   virtual void UpdateCounterPostProc(const Def::Counter& /*cnt*/) {}
 
   virtual int32_t GetActType() const { return mRoleBaseInfo ? mRoleBaseInfo->act_id() : 0; }
+  // Asked every frame by the stand state: cheaper than a cast.
+  virtual bool IsNPC() const { return false; }
   virtual void GetRoleModelFileName(std::string& sGroup, std::string& sFile, bool& bIsNPC) const;
   std::shared_ptr<const Config::ItemBase::Item> GetInitCurDressItem() const;
   ItemPtr GetCurDressItem() const;

@@ -25,11 +25,17 @@
 #include "ui/UIFormRes.h"
 #include "ui/UIUtils.h"
 
-bool ScenePointToUI(engine::Vector3 world, const widgets::Camera* ui, float z, engine::Vector3& out) {
+bool ScenePointToUI(engine::Vector3 world, const widgets::Camera* ui, float z, engine::Vector3& out,
+                    engine::FindMemo* mainCam) {
   if (!ui) return false;
   engine::Engine& eng = ui->engine();
-  engine::GameObject* go = eng.Find("Main Camera");
-  if (!go) go = eng.FindWithTag("MainCamera");
+  engine::GameObject* go = nullptr;
+  if (mainCam) {
+    go = mainCam->Find(eng, "Main Camera", "MainCamera");
+  } else {
+    go = eng.Find("Main Camera");
+    if (!go) go = eng.FindWithTag("MainCamera");
+  }
   const engine::Camera* main = go ? go->GetComponent<engine::Camera>() : nullptr;
   if (!main || !(ui->aspect() > 0)) return false;
   const engine::Vector3 v = main->WorldToViewportPoint(world);
@@ -154,7 +160,7 @@ void PlayerInfoBoard::SetPlayer(PlayerMain* pl) { mPlayer = pl; }
 void PlayerInfoBoard::SetPosition(engine::Vector3 vPos) {
   if (!mCam.Get()) mCam = widgets::Camera::FindCameraForLayer(engine(), gameObject()->layer());
   engine::Vector3 at;
-  if (ScenePointToUI(vPos + engine::Vector3{0, 0.2f, 0}, mCam.Get(), 0, at)) transform()->SetPosition(at);
+  if (ScenePointToUI(vPos + engine::Vector3{0, 0.2f, 0}, mCam.Get(), 0, at, &mMainCam)) transform()->SetPosition(at);
 }
 
 void PlayerInfoBoard::UpdateSelfActive() {

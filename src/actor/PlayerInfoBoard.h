@@ -15,6 +15,7 @@
 #include "data/EventLogMgr.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/FindMemo.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 
@@ -36,8 +37,9 @@ class Sprite;
 // ("Main Camera", else the one tagged "MainCamera") into viewport coordinates v, then
 // ((v.x - 0.5) * 2 * s * a, (v.y - 0.5) * 2 * s, z) from the UI camera (s its orthographic
 // size, a its aspect). False, and `out` untouched, without either camera, a screen or a
-// finite result.
-bool ScenePointToUI(engine::Vector3 world, const widgets::Camera* ui, float z, engine::Vector3& out);
+// finite result. Callers asking every frame keep a memo of the main camera's find.
+bool ScenePointToUI(engine::Vector3 world, const widgets::Camera* ui, float z, engine::Vector3& out,
+                    engine::FindMemo* mainCam = nullptr);
 
 class PlayerInfoBoardContainer : public engine::Component {
  public:
@@ -89,6 +91,7 @@ class PlayerInfoBoard : public engine::Component, public EventLogMgr::Listener, 
   engine::Handle<PlayerInfoBoardContainer> mOwner;
   engine::Handle<widgets::Label> mTxtInfo2;
   engine::Handle<widgets::Camera> mCam;
+  engine::FindMemo mMainCam;
   engine::Handle<PlayerMain> mPlayer;
   bool bShowBar = false;
   float fHPBarRemainTime = 0;

@@ -100,7 +100,7 @@ void WireModeQueries() {
 void WireNPCs() {
   PlayerStateMgr::fnIsNPCComponent = [](const PlayerMain* pl) { return dynamic_cast<const NPCMain*>(pl) != nullptr; };
   PlayerStateMgr::fnIsNPCPlayer = [](const PlayerMain* pl) {
-    return pl && dynamic_cast<const NPC*>(pl->mOwner) != nullptr;
+    return pl && pl->mOwner && pl->mOwner->IsNPC();
   };
   PlayerModel::fnNPCAnmIdx = [](Player* p) {
     const NPC* npc = dynamic_cast<const NPC*>(p);

@@ -29,6 +29,7 @@ class NPC : public Player {
   // (letters and digits); else both names are empty and nothing is loaded.
   void GetRoleModelFileName(std::string& sGroup, std::string& sFile, bool& bIsNPC) const override;
   int32_t GetActType() const override { return mNpcRoleConf.actid(); }
+  bool IsNPC() const override { return true; }
 
   bool IsBoss() const;
   // The model number ÷ 10: the NPC animation set; 0 when the model is no number.

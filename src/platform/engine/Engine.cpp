@@ -144,6 +144,7 @@ void Engine::DestroyNow(GameObject* go) {
   for (Transform* ch : *children) DestroyNow(ch->gameObject());
   go->transform()->Detach();
   go->MarkDestroyed();
+  ++GameObject::sIdentityChanges;
   mSweepDue = true;
 }
 

@@ -4,11 +4,14 @@
 
 namespace engine {
 
-GameObject::GameObject(Engine* engine, std::string name) : mEngine(engine), mName(std::move(name)) {}
+GameObject::GameObject(Engine* engine, std::string name) : mEngine(engine), mName(std::move(name)) {
+  ++sIdentityChanges;
+}
 
 GameObject::~GameObject() = default;
 
 uint64_t GameObject::sHierarchyChanges = 1;
+uint64_t GameObject::sIdentityChanges = 1;
 
 bool GameObject::activeInHierarchy() const {
   if (mActiveAt != sHierarchyChanges) {

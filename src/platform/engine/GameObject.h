@@ -32,9 +32,15 @@ class GameObject : public Object {
   ~GameObject() override;
 
   const std::string& name() const { return mName; }
-  void SetName(std::string n) { mName = std::move(n); }
+  void SetName(std::string n) {
+    mName = std::move(n);
+    ++sIdentityChanges;
+  }
   const std::string& tag() const { return mTag; }
-  void SetTag(std::string t) { mTag = std::move(t); }
+  void SetTag(std::string t) {
+    mTag = std::move(t);
+    ++sIdentityChanges;
+  }
   bool CompareTag(std::string_view t) const { return mTag == t; }
   int layer() const { return mLayer; }
   void SetLayer(int l) { mLayer = l; }
@@ -45,6 +51,8 @@ class GameObject : public Object {
   // Changes whenever any object's active flag or parent does: an answer that depends only on
   // those may be kept while it stays the same.
   static uint64_t HierarchyChanges() { return sHierarchyChanges; }
+  // Changes whenever an object is made, destroyed, renamed or retagged.
+  static uint64_t IdentityChanges() { return sIdentityChanges; }
   void SetActive(bool on);
 
   Transform* transform() { return &mTransform; }
@@ -117,6 +125,7 @@ class GameObject : public Object {
   void OnParentChanged();
 
   static uint64_t sHierarchyChanges;  // counts every change of an active flag or a parent
+  static uint64_t sIdentityChanges;
   Engine* mEngine;
   std::string mName;
   std::string mTag = "Untagged";
