@@ -38,6 +38,8 @@ class Component : public Object {
   bool enabled() const { return mEnabled; }
   void SetEnabled(bool on);
   bool isActiveAndEnabled() const;
+  // Changes whenever any component's enabled flag does.
+  static uint64_t EnableChanges() { return sEnableChanges; }
 
   // A component that opts out is never given Update/LateUpdate by the engine; its owner
   // steps it. Start still runs.

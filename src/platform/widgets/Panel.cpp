@@ -154,6 +154,7 @@ void Panel::SetDirty() { mDirty = true; }
 void Panel::RebuildAllDrawCalls() {
   for (Widget* w : Toolkit::Widgets(engine()))
     if (Find(w->transform()) == this) w->mChanged = true;
+  ++Widget::sChanges;
   mDirty = true;
   Toolkit::Refresh(engine());
 }

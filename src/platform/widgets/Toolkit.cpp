@@ -46,6 +46,10 @@ struct State {
   std::vector<Widget*> walk;
   std::vector<Panel*> order;
   std::unordered_map<Panel*, std::vector<Widget*>> members;
+  // What the last membership walk depended on: while none of it changed, its answer stands.
+  uint64_t listChanges = 0;
+  uint64_t walkedAt[5] = {};
+  int passes = 0;  // above 1 in a pass started from within another
   bool empty() const {
     return widgets.empty() && panels.empty() && colliders.empty() && cameras.empty() && fonts.empty();
   }
@@ -93,6 +97,7 @@ template <class T>
 long Toolkit::Add(T* obj) {
   State& s = States()[&obj->engine()];
   ListOf<T>(s).push_back(obj);
+  ++s.listChanges;
   return s.nextOrder++;
 }
 
@@ -103,6 +108,7 @@ void Toolkit::Remove(T* obj) {
   if (it == all.end()) return;
   auto& list = ListOf<T>(it->second);
   list.erase(std::remove(list.begin(), list.end(), obj), list.end());
+  ++it->second.listChanges;
   if (it->second.empty()) all.erase(it);
 }
 
@@ -174,26 +180,33 @@ void Toolkit::Refresh(engine::Engine& e) {
   std::vector<Widget*> walk = std::exchange(s->walk, {});
   std::vector<Panel*> order = std::exchange(s->order, {});
   std::unordered_map<Panel*, std::vector<Widget*>> members = std::exchange(s->members, {});
-  if (members.size() > s->panels.size() + 16) members.clear();  // panels gone since
-  for (auto& entry : members) entry.second.clear();
-  walk.assign(s->widgets.begin(), s->widgets.end());
-  order.clear();
-  for (Widget* w : walk) {
-    Panel* p = w->isActiveAndEnabled() ? FoundPanel(w) : nullptr;
-    Panel* old = w->mDrawnPanel.Get();
-    if (p != old) {
-      if (old) old->SetDirty();
-      if (p) p->SetDirty();
-      w->mDrawnPanel = p;
-      w->mDrawCallIndex = -1;
+  // An idle frame changes none of what membership and fills read: the last walk's members stand.
+  const uint64_t now[5] = {engine::GameObject::HierarchyChanges(), engine::Component::EnableChanges(), Panel::Changes(),
+                           Widget::Changes(), s->listChanges};
+  ++s->passes;
+  const bool walked = s->passes > 1 || !std::equal(std::begin(now), std::end(now), std::begin(s->walkedAt));
+  if (walked) {
+    if (members.size() > s->panels.size() + 16) members.clear();  // panels gone since
+    for (auto& entry : members) entry.second.clear();
+    walk.assign(s->widgets.begin(), s->widgets.end());
+    for (Widget* w : walk) {
+      Panel* p = w->isActiveAndEnabled() ? FoundPanel(w) : nullptr;
+      Panel* old = w->mDrawnPanel.Get();
+      if (p != old) {
+        if (old) old->SetDirty();
+        if (p) p->SetDirty();
+        w->mDrawnPanel = p;
+        w->mDrawCallIndex = -1;
+      }
+      if (!p) continue;
+      if (w->mChanged) {
+        w->Fill();
+        p->SetDirty();
+      }
+      members[p].push_back(w);
     }
-    if (!p) continue;
-    if (w->mChanged) {
-      w->Fill();
-      p->SetDirty();
-    }
-    members[p].push_back(w);
   }
+  order.clear();
   // Draw calls, then render queues in panel depth order.
   for (Panel* p : s->panels)
     if (p->isActiveAndEnabled()) order.push_back(p);
@@ -216,6 +229,9 @@ void Toolkit::Refresh(engine::Engine& e) {
     }
   }
   if (State* kept = Find(e)) {
+    --kept->passes;
+    // Taken before the walk: what changed during it is seen by the next one.
+    if (walked && kept->passes == 0) std::copy(std::begin(now), std::end(now), std::begin(kept->walkedAt));
     kept->walk = std::move(walk);
     kept->order = std::move(order);
     kept->members = std::move(members);

@@ -94,6 +94,7 @@ Panel* Widget::panel() const { return Panel::Find(transform()); }
 
 void Widget::MarkAsChanged() {
   mChanged = true;
+  ++sChanges;
   if (Panel* p = mDrawnPanel.Get()) p->SetDirty();
 }
 

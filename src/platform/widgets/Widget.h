@@ -65,6 +65,8 @@ class Widget : public engine::Component {
   Panel* panel() const;
   void MarkAsChanged();
   bool hasChanged() const { return mChanged; }
+  // Changes whenever any widget is marked as changed.
+  static uint64_t Changes() { return sChanges; }
   // Geometry of the last fill, its draw call, and whether the widget shows on screen now:
   // filled, in a draw call of an active panel, not faded out, and inside the panel's clip.
   const Geometry& geometry() const { return mGeometry; }
@@ -109,6 +111,7 @@ class Widget : public engine::Component {
   engine::Rect mDrawRegion{0, 0, 1, 1};
   bool mAutoResizeBoxCollider = false;
   bool mChanged = true;
+  static inline uint64_t sChanges = 0;
   Geometry mGeometry;
   // Draw state of the last pass.
   engine::Handle<Panel> mDrawnPanel;

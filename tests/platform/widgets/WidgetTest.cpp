@@ -394,4 +394,37 @@ TEST_F(WidgetTest, AutoResizedColliderFollowsTheWidget) {
   EXPECT_EQ(gbox->size(), (Vector3{70, 30, 0}));
 }
 
+// Idle frames skip the membership walk; whatever changes after them must still be drawn.
+TEST_F(WidgetTest, AChangeAfterIdleFramesIsDrawn) {
+  widgets::Atlas* a = MakeAtlas("Common", "common.png");
+  widgets::Sprite* s = MakeSprite("S", a, 1);
+  widgets::Sprite* second = nullptr;
+  auto* other = MakeWith<widgets::Panel>("Other");
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    std::function<bool()> drawn;
+  } steps[] = {
+      {"nothing", [] {}, [&] { return panel->drawCalls().size() == 1u && s->isVisible(); }},
+      {"a colour", [&] { s->SetColor({1, 0, 0, 1}); },
+       [&] { return s->geometry().cols[0] == (engine::Color{1, 0, 0, 1}); }},
+      {"switched off", [&] { s->gameObject()->SetActive(false); }, [&] { return panel->drawCalls().empty(); }},
+      {"switched on", [&] { s->gameObject()->SetActive(true); }, [&] { return panel->drawCalls().size() == 1u; }},
+      {"disabled", [&] { s->SetEnabled(false); }, [&] { return panel->drawCalls().empty(); }},
+      {"enabled", [&] { s->SetEnabled(true); }, [&] { return panel->drawCalls().size() == 1u; }},
+      {"moved to another panel", [&] { s->transform()->SetParent(other->transform()); },
+       [&] { return panel->drawCalls().empty() && other->drawCalls().size() == 1u; }},
+      {"a second widget", [&] { second = MakeSprite("T", a, 1); }, [&] { return panel->drawCalls().size() == 1u; }},
+      {"the second destroyed", [&] { eng.DestroyImmediate(second->gameObject()); },
+       [&] { return panel->drawCalls().empty(); }},
+  };
+  for (const Step& st : steps) {
+    SCOPED_TRACE(st.what);
+    Frames(3);
+    st.change();
+    Frames(1);
+    EXPECT_TRUE(st.drawn());
+  }
+}
+
 }  // namespace
