@@ -251,7 +251,7 @@ void Lobby::OnLateUpdate() {
     if (players->m_MainRole) board(players->m_MainRole);
     if (mNPCSpawner)
       for (const auto& pl : mNPCSpawner->mSpawneActors)
-        if (dynamic_cast<const NPC*>(pl.get())) board(pl.get());
+        if (pl && pl->IsNPC()) board(pl.get());
   }
 }
 

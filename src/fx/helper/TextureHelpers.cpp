@@ -26,7 +26,8 @@ void UVScroll::Update() {
 }
 
 void AnimationScrollTexture::Update() {
-  auto* r = GetComponent<engine::Renderer>();
+  if (!mRenderer) mRenderer = GetComponent<engine::Renderer>();
+  auto* r = mRenderer.Get();
   auto m = r ? r->material() : nullptr;
   if (!m) return;
   m->SetTextureOffset("_MainTex", engine::Vector2(0, -static_cast<float>(engine().time().time) * Speed));
@@ -42,7 +43,8 @@ std::optional<AnimationSpriteSheet::Cell> AnimationSpriteSheet::CellAt(double ti
 }
 
 void AnimationSpriteSheet::Update() {
-  auto* r = GetComponent<engine::Renderer>();
+  if (!mRenderer) mRenderer = GetComponent<engine::Renderer>();
+  auto* r = mRenderer.Get();
   auto m = r ? r->material() : nullptr;
   auto c = CellAt(engine().time().time);
   if (!m || !c) return;

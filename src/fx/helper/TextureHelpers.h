@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Renderer.h"
 
 class UVScroll : public engine::Component {
  public:
@@ -34,6 +35,9 @@ class AnimationScrollTexture : public engine::Component {
 
  protected:
   void Update() override;
+
+ private:
+  engine::Handle<engine::Renderer> mRenderer;  // found again only once it is gone
 };
 
 class AnimationSpriteSheet : public engine::Component {
@@ -52,6 +56,9 @@ class AnimationSpriteSheet : public engine::Component {
 
  protected:
   void Update() override;
+
+ private:
+  engine::Handle<engine::Renderer> mRenderer;
 };
 
 class TextureAssign : public engine::Component {

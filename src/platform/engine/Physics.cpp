@@ -129,19 +129,31 @@ void Tell(BoxCollider* self, F&& f) {
 
 void Physics::Step(Engine& eng) {
   // Each collider's bounds once per pass, not once per pair.
+  // Only pairs with a trigger overlap: without one no bounds are needed.
   mLive.clear();
+  bool anyTrigger = false;
   for (BoxCollider* c : eng.BoxColliders())
-    if (Live(c)) mLive.emplace_back(c, c->bounds());
+    if (Live(c)) {
+      mLive.emplace_back(c, Bounds{});
+      anyTrigger = anyTrigger || c->isTrigger;
+    }
   std::vector<Pair>& now = mNow;
   now.clear();
-  for (size_t i = 0; i < mLive.size(); ++i)
-    for (size_t j = i + 1; j < mLive.size(); ++j) {
-      BoxCollider* a = mLive[i].first;
-      BoxCollider* b = mLive[j].first;
-      if (!a->isTrigger && !b->isTrigger) continue;
-      if (a->gameObject() == b->gameObject()) continue;
-      if (mLive[i].second.Intersects(mLive[j].second)) now.push_back({a, b, a, b});
+  if (anyTrigger) {
+    mTrigger.assign(mLive.size(), 0);
+    for (size_t i = 0; i < mLive.size(); ++i) {
+      mLive[i].second = mLive[i].first->bounds();
+      mTrigger[i] = mLive[i].first->isTrigger;
     }
+    for (size_t i = 0; i < mLive.size(); ++i)
+      for (size_t j = i + 1; j < mLive.size(); ++j) {
+        if (!mTrigger[i] && !mTrigger[j]) continue;
+        BoxCollider* a = mLive[i].first;
+        BoxCollider* b = mLive[j].first;
+        if (a->gameObject() == b->gameObject()) continue;
+        if (mLive[i].second.Intersects(mLive[j].second)) now.push_back({a, b, a, b});
+      }
+  }
   if (now.empty() && mOverlaps.empty()) return;
   // Overlaps told apart by their two addresses; a pair of the last pass counts only while
   // both of its sides live.

@@ -138,6 +138,7 @@ class Physics {
   // Scratch of the trigger pass, kept for its storage.
   std::vector<Pair> mNow;
   std::vector<std::pair<BoxCollider*, Bounds>> mLive;
+  std::vector<char> mTrigger;
 };
 
 }  // namespace engine
