@@ -105,6 +105,7 @@ std::string DevServers::Md5(const std::string& data) {
 std::string DevServers::UpdateBase() const { return UpdateUrl() + "001/android2/"; }
 
 std::string DevServers::PatchXml() const {
+  if (!mOpts.sPatchXml.empty()) return mOpts.sPatchXml;
   std::string x = "<?xml version=\"1.0\"?>\n<patches>\n";
   auto file = [&](const std::string& name, const std::string& content, bool wrong) {
     x += "  <file name=\"" + name + "\" md5=\"" + (wrong ? std::string(32, '0') : Md5(content)) + "\" length=\"" +

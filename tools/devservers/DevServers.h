@@ -43,6 +43,8 @@ struct Options {
   std::vector<std::string> lstDelete;
   std::vector<std::string> lstWrongMd5;
   std::vector<std::string> lstHostileNames;  // listed with content, never served
+  // A file list served as it is in place of the one made from the options (when not empty).
+  std::string sPatchXml;
   // Served in place of the listed content (the list keeps the listed length and MD5).
   std::map<std::string, std::string> mapServedInstead;
   // Served as a chunked stream of this many bytes, with no length announced.
