@@ -35,11 +35,13 @@ RoleQuestMgr* Quests() {
 }
 }  // namespace
 
-// The quest, world-boss and system-timer tables, the world-boss fight's boss HP and the hub's quest listener.
+// The quest, world-boss and system-timer tables, the hub's domination start from the schedule,
+// the world-boss fight's boss HP and the hub's quest listener.
 void WireFeatures() {
   QuestConfMgr::RegisterHolders();
   WorldBossConf::RegisterConfHolder();
   SysTimerConf::RegisterConfHolder();
+  UILobby::fnSecondsBeforeDomanation = [] { return SysTimerConf::Instance().GetTimeBeforeDomanationStart(); };
   Battle_WorldBoss::fnGetHpByLvl = [](int32_t level) { return WorldBossConf::Instance().GetHpByLvl(level); };
   LoginPreload::RegisterComplete("QuestConfMgr", [] { return QuestConfMgr::Instance().data_complete(); });
   static std::map<UILobby*, std::unique_ptr<HubQuestListener>> hubListeners;

@@ -19,6 +19,7 @@
 #include "data/ServerConfigMgr.h"
 #include "data/ServerVariableMgr.h"
 #include "features/quest/SysTimerConf.h"
+#include "lobby/UILobby.h"
 #include "support/Mutate.h"
 
 namespace clienttest {
@@ -209,6 +210,11 @@ TEST_F(SysTimerScheduleTest, DominationAndBreakThroughLookPastToday) {
     EXPECT_EQ(S().GetTimeBeforeBreakThroughStart(), c.brk);
     EXPECT_EQ(S().GetDetailTimeBeforeBreakThroughStart(), c.brkDetail);
   }
+
+  // The hub's domination entry reads the same schedule through the process wiring.
+  Clock(Mon(19, 0));
+  ASSERT_TRUE(UILobby::fnSecondsBeforeDomanation);
+  EXPECT_EQ(UILobby::fnSecondsBeforeDomanation(), 3600);
 
   Config::SysTimer one;  // the only row is today's and has passed: a week ahead
   Row(one, 130110, 2, 20, 0);
