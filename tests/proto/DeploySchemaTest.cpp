@@ -173,6 +173,20 @@ TEST(DeploySchema, TwoByteTagsOfTheApplicationTimerAndGMRows) {
   for (const Case& c : cases) EXPECT_EQ(Hex(c.bytes), c.hex) << c.what;
 }
 
+TEST(DeploySchema, OnlyTheSetUpImportsTheApplicationRecord) {
+  const auto* setup = Config::AppSetup::descriptor();
+  ASSERT_EQ(setup->file()->dependency_count(), 1);
+  EXPECT_EQ(setup->file()->dependency(0)->name(), "Def/App.proto");
+  ASSERT_EQ(setup->nested_type_count(), 3);
+  EXPECT_EQ(setup->nested_type(0)->name(), "Server");
+  EXPECT_EQ(setup->nested_type(1)->name(), "DB");
+  EXPECT_EQ(setup->nested_type(2)->name(), "Net");
+  for (const auto* d : {Config::AppBase::descriptor(), Config::AppDB::descriptor(), Config::AppVersion::descriptor(),
+                        Config::ServerBase::descriptor(), Config::BotSetup::descriptor(), Config::SysTimer::descriptor(),
+                        Config::SysCDKey::descriptor(), Config::GMCommand::descriptor()})
+    EXPECT_EQ(d->file()->dependency_count(), 0) << d->full_name();
+}
+
 TEST(DeploySchema, ANegativeGMArgumentIsATenByteVarintAndReadsBack) {
   Config::GMCommand::Item r;
   r.set_arg_64(-5);
