@@ -5,8 +5,9 @@
 #include <algorithm>
 #include <exception>
 #include <optional>
-#include <sstream>
+#include <stdexcept>
 #include <system_error>
+#include <utility>
 
 #include "core/LogMgr.h"
 #include "data/BundleUtils.h"

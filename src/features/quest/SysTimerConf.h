@@ -5,6 +5,7 @@
 // late in the day keeps running past midnight. Process-wide, main thread only.
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "Cfg/SysTimer.pb.h"
 #include "core/Singleton.h"
