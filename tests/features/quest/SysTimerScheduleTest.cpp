@@ -11,10 +11,12 @@
 #include "../../app/ClientFixture.h"
 #include "../../item/ItemTestSupport.h"
 #include "Cfg/CounterBase.pb.h"
+#include "Cfg/SysCDKey.pb.h"
 #include "Cfg/SysTimer.pb.h"
 #include "Def/Common.pb.h"
 #include "Msg/GetVariables.pb.h"
 #include "core/GameTime.h"
+#include "data/AnyConfMgr.h"
 #include "data/CounterConf.h"
 #include "data/ServerConfigMgr.h"
 #include "data/ServerVariableMgr.h"
@@ -129,6 +131,20 @@ TEST_F(SysTimerScheduleTest, RowsByIdTakeTheFirstAndByPositionStayInsideTheTable
   Timers(next);
   EXPECT_EQ(S().GetSysTimerBaseCount(), 1);
   EXPECT_EQ(S().FindSysTimerBase(130105), nullptr);
+}
+
+// Gift-code kinds are server data: their table ends in the catch-all holder and leaves the
+// timers alone.
+TEST_F(SysTimerScheduleTest, TheGiftCodeTableIsNotHeldAndLeavesTheTimers) {
+  Config::SysTimer t;
+  Row(t, 130105, -1, 20, 0);
+  Timers(t);
+  EXPECT_EQ(ServerConfigMgr::FindHolder(Def::CFG_SYS_CDKEY), nullptr);
+  Config::SysCDKey keys;
+  keys.add_item()->set_type(3);
+  Deliver(Def::CFG_SYS_CDKEY, keys);
+  EXPECT_NE(AnyConfMgr::Instance().GetConf(Def::CFG_SYS_CDKEY), nullptr);
+  EXPECT_EQ(S().GetSysTimerBaseCount(), 1);
 }
 
 TEST_F(SysTimerScheduleTest, CountDownToAStartInZoneEight) {
