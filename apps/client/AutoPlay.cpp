@@ -15,6 +15,7 @@
 #include "AutoTeamFight.h"
 #include "AutoTowerFight.h"
 #include "AutoRank.h"
+#include "AutoSchedule.h"
 #include "AutoWalk.h"
 #include "platform/engine/Engine.h"
 
@@ -34,6 +35,7 @@ void AddAutoPlayer(engine::Engine& e) {
   walker->AddComponent<AutoWalk>();
   walker->AddComponent<AutoFight>();  // then into the level
   walker->AddComponent<AutoTowerFight>();  // then up the tower's first floor
+  walker->AddComponent<AutoSchedule>();  // in the town, tells which activities are open
   walker->AddComponent<AutoItems>();  // and, back in the town, to the item rules
   walker->AddComponent<AutoQuest>();  // and claims what the level finished
   walker->AddComponent<AutoFriends>();  // then takes the friend request and the mail

@@ -319,7 +319,7 @@ void Client::ReturnToLastLobby() {
     ReturnToGuildLobbyScene(guild.GetGuildDungeonCountDown() > 0 ? kGuildDungeonLobby : kGuildLobby);
   } else if (guild.nGuildWarLine < 1 || s != guild.nGuildWarSceneId) {
     SceneManager::Instance().ReqChangeScene(s == 0 ? kWorldLobby : s);
-  } else if (SysTimerConf::CalcGuildWarCountDown(false) < 1) {
+  } else if (SysTimerConf::Instance().CalcGuildWarCountDown(false) < 1) {
     ReturnToGuildLobbyScene(kGuildLobby);
   } else {
     SceneManager::Instance().ReqChangeSceneAndLine(s, guild.nGuildWarLine);

@@ -11,6 +11,7 @@
 #include "features/pve/UIBattleAutoProcess.h"
 #include "features/quest/QuestConfMgr.h"
 #include "features/quest/RoleQuestMgr.h"
+#include "features/quest/SysTimerConf.h"
 #include "features/quest/WorldBossConf.h"
 #include "lobby/Lobby.h"
 #include "lobby/UILobby.h"
@@ -34,10 +35,13 @@ RoleQuestMgr* Quests() {
 }
 }  // namespace
 
-// The quest and world-boss tables, the world-boss fight's boss HP and the hub's quest listener.
+// The quest, world-boss and system-timer tables, the hub's domination start from the schedule,
+// the world-boss fight's boss HP and the hub's quest listener.
 void WireFeatures() {
   QuestConfMgr::RegisterHolders();
   WorldBossConf::RegisterConfHolder();
+  SysTimerConf::RegisterConfHolder();
+  UILobby::fnSecondsBeforeDomanation = [] { return SysTimerConf::Instance().GetTimeBeforeDomanationStart(); };
   Battle_WorldBoss::fnGetHpByLvl = [](int32_t level) { return WorldBossConf::Instance().GetHpByLvl(level); };
   LoginPreload::RegisterComplete("QuestConfMgr", [] { return QuestConfMgr::Instance().data_complete(); });
   static std::map<UILobby*, std::unique_ptr<HubQuestListener>> hubListeners;

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <limits>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "../app/ClientFixture.h"
@@ -546,14 +547,17 @@ TEST_F(HubLoopbackTest, TheDominationLobbyIsEnteredOnlyWithinItsTimes) {
   ASSERT_NE(EnterTown(), nullptr);
   int rewards = 0;
   int32_t seconds = 0;
-  UILobby::fnShowDomanationReward = [&] { ++rewards; };
-  UILobby::fnSecondsBeforeDomanation = [&] { return seconds; };
+  // The process's own hooks come back afterwards.
   struct Reset {
+    std::function<void()> reward = UILobby::fnShowDomanationReward;
+    std::function<int32_t()> seconds = UILobby::fnSecondsBeforeDomanation;
     ~Reset() {
-      UILobby::fnShowDomanationReward = nullptr;
-      UILobby::fnSecondsBeforeDomanation = nullptr;
+      UILobby::fnShowDomanationReward = reward;
+      UILobby::fnSecondsBeforeDomanation = seconds;
     }
   } reset;
+  UILobby::fnShowDomanationReward = [&] { ++rewards; };
+  UILobby::fnSecondsBeforeDomanation = [&] { return seconds; };
   struct Case {
     int32_t t;
     bool enters;

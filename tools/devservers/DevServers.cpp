@@ -34,6 +34,7 @@
 #include "Msg/Echo.pb.h"
 #include "Msg/SyncPos.pb.h"
 #include "Msg/SyncRoles.pb.h"
+#include "Msg/SyncTime.pb.h"
 // PVE level
 #include "Cfg/RoleNPC.pb.h"
 #include "Cfg/SceneAttr.pb.h"
@@ -49,6 +50,7 @@
 #include "SocialChatData.h"
 #include "LevelData.h"
 #include "TowerFloorData.h"
+#include "ScheduleData.h"
 #include "QuestData.h"
 #include "CollectionData.h"
 #include "SocialFriendData.h"
@@ -105,6 +107,7 @@ std::string DevServers::Md5(const std::string& data) {
 std::string DevServers::UpdateBase() const { return UpdateUrl() + "001/android2/"; }
 
 std::string DevServers::PatchXml() const {
+  if (!mOpts.sPatchXml.empty()) return mOpts.sPatchXml;
   std::string x = "<?xml version=\"1.0\"?>\n<patches>\n";
   auto file = [&](const std::string& name, const std::string& content, bool wrong) {
     x += "  <file name=\"" + name + "\" md5=\"" + (wrong ? std::string(32, '0') : Md5(content)) + "\" length=\"" +
@@ -519,7 +522,7 @@ std::string TableBytes(const Options& o, int32_t type) {
   return BaseTableBytes(o, type) + TownTable(o, type) + ItemRoadTable(o, type) + QuestTable(o, type) + CollectionTable(o, type) +
          SocialFriendTable(o, type) +
          SocialGuildTable(o, type) + TeamFightTable(o, type) + DuelTable(o, type) + SweepTable(o, type) +
-         BountyTable(o, type) + DungeonTable(o, type) + TowerFloorTable(o, type);
+         BountyTable(o, type) + DungeonTable(o, type) + TowerFloorTable(o, type) + ScheduleTable(o, type);
 }
 
 std::string BaseTableBytes(const Options& o, int32_t type) {
@@ -883,6 +886,10 @@ void DevServers::SessionLoop(Session& s) {
       }
       gs.Send("Msg.SetCurrentRole.Res", res);
       if (!mOpts.bTownEntry) continue;
+      // The server's wall clock, unasked, as the town's timed activities read it.
+      Msg::SyncTime::Res clock;
+      clock.set_time(static_cast<int32_t>(std::time(nullptr)));
+      gs.Send("Msg.SyncTime.Res", clock);
       // Town entry: the chosen role goes to the world town.
       {
         std::lock_guard<std::mutex> lk(s.mu);
@@ -893,6 +900,10 @@ void DevServers::SessionLoop(Session& s) {
       cs.set_scene_id(kTownScene);
       cs.set_dsid(1);
       gs.Send("Msg.ChangeScene.Res", cs);
+    } else if (f->name == "Msg.SyncTime.Req" && mOpts.bTownEntry) {
+      Msg::SyncTime::Res clock;
+      clock.set_time(static_cast<int32_t>(std::time(nullptr)));
+      gs.Send("Msg.SyncTime.Res", clock);
     } else if (f->name == "Msg.Echo.Req" && mOpts.bTownEntry) {
       // Town entry: a town stays long enough for the link's silence check, so echoes are answered.
       Msg::Echo::Req req;

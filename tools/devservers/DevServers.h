@@ -12,7 +12,8 @@
 // With the town entry (bTownEntry) the role goes to the town, where townsfolk stand and the
 // first arrival brings the bag, an item change and the attributes as pushes, and the
 // collection's tables (weapons, gems, abyss boxes, artifacts, cards, fusion, atlases) hold a
-// few rows (CollectionData.h).
+// few rows (CollectionData.h); the chosen role hears the server's wall clock, and the system
+// timers hold the dev world's schedule (ScheduleData.h).
 // With the PVE level (bPVELevel) it also answers scene changes and the level end with the result.
 // With the team fight (bTeamFight) the battle-sync relay runs beside the game server.
 #include <array>
@@ -43,6 +44,8 @@ struct Options {
   std::vector<std::string> lstDelete;
   std::vector<std::string> lstWrongMd5;
   std::vector<std::string> lstHostileNames;  // listed with content, never served
+  // A file list served as it is in place of the one made from the options (when not empty).
+  std::string sPatchXml;
   // Served in place of the listed content (the list keeps the listed length and MD5).
   std::map<std::string, std::string> mapServedInstead;
   // Served as a chunked stream of this many bytes, with no length announced.
