@@ -9,7 +9,7 @@
 #include "data/ServerVariableMgr.h"
 #include "item/ItemProMgr.h"
 
-std::shared_ptr<const ShopItem> ShopItem::ParsePB(Src src) {
+std::shared_ptr<ShopItem> ShopItem::ParsePB(Src src) {
   auto it = std::make_shared<ShopItem>();
   if (src) it->pro = ItemProMgr::Instance().Find(src->idx());
   it->src = std::move(src);

@@ -15,7 +15,7 @@ class ShopItem {
   using Pro = std::shared_ptr<const Config::ItemBase::Item>;
 
   // The row with the item table's row of its idx (none when the item table lacks it now).
-  static std::shared_ptr<const ShopItem> ParsePB(Src src);
+  static std::shared_ptr<ShopItem> ParsePB(Src src);
 
   Src src;
   Pro pro;
@@ -23,7 +23,7 @@ class ShopItem {
 
 class ShopItemList {
  public:
-  using Item = std::shared_ptr<const ShopItem>;
+  using Item = std::shared_ptr<ShopItem>;
 
   // One row per table row, in table order, in a list with id 0.
   static std::shared_ptr<ShopItemList> ParsePB(std::shared_ptr<const Config::ItemMall> src);
