@@ -11,6 +11,7 @@
 #include "AutoItems.h"
 #include "AutoQuest.h"
 #include "AutoScript.h"
+#include "AutoShop.h"
 #include "AutoSweep.h"
 #include "AutoTeamFight.h"
 #include "AutoTowerFight.h"
@@ -38,6 +39,7 @@ void AddAutoPlayer(engine::Engine& e) {
   walker->AddComponent<AutoQuest>();  // and claims what the level finished
   walker->AddComponent<AutoFriends>();  // then takes the friend request and the mail
   walker->AddComponent<AutoRank>();     // and asks for the ranks
+  walker->AddComponent<AutoShop>();     // and buys in the shop and buys gold
   walker->AddComponent<AutoChat>();     // and chats and sends a GM command
   walker->AddComponent<AutoGuild>();    // and tells the guild and answers the team invitation
   walker->AddComponent<AutoSweep>();    // and sweeps the passed level once
