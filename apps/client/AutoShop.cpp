@@ -3,6 +3,7 @@
 #include <string>
 
 #include "AutoItems.h"
+#include "AutoSweep.h"
 #include "Msg/GetItems.pb.h"
 #include "actor/MainRole.h"
 #include "actor/PlayerManager.h"
@@ -33,14 +34,22 @@ void AutoShop::Update() {
   switch (mStage) {
     case Stage::wait: {
       const auto* items = gameObject()->GetComponent<AutoItems>();
+      const auto* sweep = gameObject()->GetComponent<AutoSweep>();
       Lobby* town = Lobby::Cur();
-      if (!items || !items->IsDone() || !town || !town->bMainRoleBuiltAlready || !Lobby::UI() || !ItemPackage::Cur() ||
+      if (!items || !items->IsDone() || (sweep && !sweep->IsDone()) || !town || !town->bMainRoleBuiltAlready || !Lobby::UI() || !ItemPackage::Cur() ||
           !PlayerManager::CurMainRole()) {
         mTime = 0;
         return;
       }
+      // An unlock announcement on screen goes first: the purchase form would cover it.
+      UILobby* hub = Lobby::UI();
+      if (hub->mUIFuncOpen && hub->mUIFuncOpen->gameObject()->activeInHierarchy()) {
+        mTime = 0;
+        return;
+      }
+      if (mTime < kSettleSeconds) return;
       if (!ShopMgr::Instance().data_complete()) {
-        if (mTime > kAnswerSeconds) {
+        if (mTime > kSettleSeconds + kAnswerSeconds) {
           ShopLog("no shop table, shop skipped");
           mStage = Stage::done;
         }

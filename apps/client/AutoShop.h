@@ -1,5 +1,6 @@
 #pragma once
-// The unattended run's shop step: once the item step is done and the shop's table is in, it
+// The unattended run's shop step: once the item and sweep steps are done (their bag counts
+// stay as they left them), no unlock announcement is on screen and the shop's table is in, it
 // opens the town shop's first group as the shop screen's script does (its rows and price
 // texts logged), buys one unit of the first row it can pay in premium currency, and, once the
 // goods are in the bag, buys gold through the money panel's plus button and the purchase
@@ -15,6 +16,7 @@ class AutoShop : public engine::Component, public ItemPackage::Listener, public 
  public:
   static constexpr int32_t kMall = 101, kGroup = 1;
   static constexpr float kAnswerSeconds = 5.0f;
+  static constexpr float kSettleSeconds = 1.0f;  // after the item step, for the town's announcements
 
   void OnItemAdd(const ItemPtr& it, int32_t oper) override { _Bought(it, oper); }
   void OnItemUpdate(const ItemPtr&, const ItemPtr& it, int32_t oper) override { _Bought(it, oper); }

@@ -51,9 +51,9 @@ TEST_F(UnattendedShopTest, TheWalkerBuysInTheShopAndBuysGoldThroughTheMoneyPanel
   EXPECT_EQ(PlayerManager::CurMainRole()->GetCounterNum(UIBuyMoney::kCounterGold, 0), 1);
   ASSERT_EQ(ShopMgr::Instance().Get()->Count(), 3);
   EXPECT_EQ(ShopMgr::ShopItemPriceString(*ShopMgr::Instance().Get()->GetByIndex(1)), "300 coins");
-  // The panel lands on the bag's values once its numbers have rolled.
+  // Once the purchase's bag change is in, the panel lands on the bag's values after its roll.
+  ASSERT_TRUE(h.StepUntil([&] { return bag->GetYBNum() == 470; }, 5, 0.025f)) << "20 for the goods, 10 for the first gold";
   h.Frames(12, 0.025f);
-  EXPECT_EQ(bag->GetYBNum(), 470) << "20 for the goods, 10 for the first gold purchase";
   UILobby* hub = Lobby::UI();
   ASSERT_TRUE(hub && hub->plMoney);
   UIMoneyPl* pl = hub->plMoney->GetComponent<UIMoneyPl>();
