@@ -97,9 +97,12 @@ class ShopLoopbackTest : public ClientTest {
 };
 
 // The table as the login delivers it becomes the main shop, joined with the item rows and
-// announced with id 0; an empty table is a main shop too; a listener added twice hears twice.
+// announced with id 0 (to the scripts too); an empty table is a main shop too; a listener added twice hears twice.
 TEST_F(ShopLoopbackTest, DeliveredMallTableBecomesTheAnnouncedMainShop) {
   Hero(1);
+  ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString(
+      "heardShop = {} OPNotifier = OPNotifier or {} function OPNotifier.OnShopUpdate(id) heardShop[#heardShop + 1] = id end"));
+  ScriptMgr::Instance()._ForgetFunctions();
   EXPECT_FALSE(ShopMgr::Instance().data_complete());
   const Config::ItemMall t = MallTable({{111, 1, 0, 31, 301, 5, 0, 0, 0, 0}, {111, 1, 0, 32, 999, 0, 7, 0, 0, 0}});
   Send("Msg.GetConfig.Res", itemtest::Delivery({{223, &t}}));
@@ -111,6 +114,9 @@ TEST_F(ShopLoopbackTest, DeliveredMallTableBecomesTheAnnouncedMainShop) {
   ASSERT_NE(Shop()->GetByIndex(0)->pro, nullptr);
   EXPECT_EQ(Shop()->GetByIndex(0)->pro->name(), "Sword");
   EXPECT_EQ(Shop()->GetByIndex(1)->pro, nullptr) << "item 999 is not in the item table";
+  lua::LuaValue heardByScript;
+  ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString("return #heardShop * 10 + heardShop[1]", &heardByScript));
+  EXPECT_EQ(heardByScript.ToInt64(), 10) << "the scripts hear the new list once, with id 0";
 
   ShopMgr::Instance().AddListener(&heard);
   ASSERT_TRUE(Take(Config::ItemMall()));
