@@ -14,9 +14,9 @@ namespace devservers {
 namespace {
 constexpr int32_t kShopPremium = 501002, kShopEnergy = 502002;
 constexpr int32_t kTonic = 203101, kElixir = 203102;
-constexpr int32_t kBuyEnergy = 15001, kBuyGold = 15002;
-constexpr int32_t kMallBuy = 103102;
-constexpr int32_t kStartPremium = 500, kStartEnergy = 40;
+constexpr int32_t kShopBuyEnergy = 15001, kShopBuyGold = 15002;
+constexpr int32_t kShopMallBuy = 103102;
+constexpr int32_t kShopStartPremium = 500, kShopStartEnergy = 40;
 
 struct ShopRow {
   int32_t group, pos, idx, price_a, price_b, num;
@@ -32,21 +32,21 @@ struct MoneyPrice {
   int32_t counter, times, cost, gain;
 };
 const std::vector<MoneyPrice>& MoneyPrices() {
-  static const std::vector<MoneyPrice> rows = {{kBuyGold, 0, 10, 1000},   {kBuyGold, 1, 20, 1100}, {kBuyGold, 2, 40, 1200},
-                                               {kBuyGold, 3, 40, 1300},   {kBuyGold, 4, 80, 1400}, {kBuyEnergy, 0, 20, 60},
-                                               {kBuyEnergy, 1, 40, 60},   {kBuyEnergy, 2, 80, 60}};
+  static const std::vector<MoneyPrice> rows = {{kShopBuyGold, 0, 10, 1000},   {kShopBuyGold, 1, 20, 1100}, {kShopBuyGold, 2, 40, 1200},
+                                               {kShopBuyGold, 3, 40, 1300},   {kShopBuyGold, 4, 80, 1400}, {kShopBuyEnergy, 0, 20, 60},
+                                               {kShopBuyEnergy, 1, 40, 60},   {kShopBuyEnergy, 2, 80, 60}};
   return rows;
 }
-const MoneyPrice* FindPrice(int32_t counter, int32_t times) {
+const MoneyPrice* ShopFindPrice(int32_t counter, int32_t times) {
   for (const MoneyPrice& p : MoneyPrices())
     if (p.counter == counter && p.times == times) return &p;
   return nullptr;
 }
-int64_t MoneyRecordId(int64_t roleId, int32_t idx) {
+int64_t ShopRecordId(int64_t roleId, int32_t idx) {
   // The gold record is the one the level rewards use (+1).
   return roleId * 100 + (idx == DevServers::kGold ? 1 : idx == kShopPremium ? 51 : idx == kShopEnergy ? 52 : 53);
 }
-void AddRecord(Msg::GetItems::Res& res, int64_t roleId, int64_t id, int32_t idx, int32_t stack) {
+void ShopAddRecord(Msg::GetItems::Res& res, int64_t roleId, int64_t id, int32_t idx, int32_t stack) {
   Def::Item* item = res.add_item();
   item->set_id(id);
   item->set_idx(idx);
@@ -92,7 +92,7 @@ std::string ShopTable(const Options& o, int32_t type) {
     }
     case 901: {
       Config::CounterBase t;
-      for (auto [idx, val] : {std::pair{kBuyGold, 5}, std::pair{kBuyEnergy, 3}}) {
+      for (auto [idx, val] : {std::pair{kShopBuyGold, 5}, std::pair{kShopBuyEnergy, 3}}) {
         auto* r = t.add_item();
         r->set_idx(idx);
         r->set_val(val);
@@ -120,10 +120,10 @@ std::string ShopTable(const Options& o, int32_t type) {
 
 void AddShopMoney(Def::Role& role, ShopState& st, std::map<int32_t, int32_t>& bag) {
   st.roleId = role.id();
-  for (auto [idx, num] : {std::pair{kShopPremium, kStartPremium}, std::pair{kShopEnergy, kStartEnergy}}) {
+  for (auto [idx, num] : {std::pair{kShopPremium, kShopStartPremium}, std::pair{kShopEnergy, kShopStartEnergy}}) {
     bag[idx] = num;
     Def::Item* item = role.add_item();
-    item->set_id(MoneyRecordId(role.id(), idx));
+    item->set_id(ShopRecordId(role.id(), idx));
     item->set_idx(idx);
     item->set_role(role.id());
     item->set_stack(num);
@@ -136,7 +136,7 @@ bool HandleShopFrame(testnet::TestGameServer& gs, ShopState& st, std::map<int32_
     Msg::GetItems::Req req;
     const bool parsed = req.ParseFromString(f.body);
     const ShopRow* row = nullptr;
-    if (parsed && req.oper() == kMallBuy && req.type() == kShopMall)
+    if (parsed && req.oper() == kShopMallBuy && req.type() == kShopMall)
       for (const ShopRow& s : ShopRows())
         if (s.pos == req.index()) row = &s;
     const int64_t count = parsed ? req.num() : 0;
@@ -151,17 +151,17 @@ bool HandleShopFrame(testnet::TestGameServer& gs, ShopState& st, std::map<int32_
     bag[kShopPremium] -= int32_t(cost);
     bag[row->idx] += int32_t(count) * row->num;
     Msg::GetItems::Res res;
-    res.set_oper(kMallBuy);
-    AddRecord(res, st.roleId, MoneyRecordId(st.roleId, kShopPremium), kShopPremium, bag[kShopPremium]);
-    AddRecord(res, st.roleId, MoneyRecordId(st.roleId, row->idx) + (row->idx - kTonic), row->idx, bag[row->idx]);
+    res.set_oper(kShopMallBuy);
+    ShopAddRecord(res, st.roleId, ShopRecordId(st.roleId, kShopPremium), kShopPremium, bag[kShopPremium]);
+    ShopAddRecord(res, st.roleId, ShopRecordId(st.roleId, row->idx) + (row->idx - kTonic), row->idx, bag[row->idx]);
     gs.Send("Msg.GetItems.Res", res);
     return true;
   }
   if (f.name == "Msg.SetCounter.Req") {
     Msg::SetCounter::Req req;
-    if (!req.ParseFromString(f.body) || (req.type() != kBuyGold && req.type() != kBuyEnergy)) return false;
+    if (!req.ParseFromString(f.body) || (req.type() != kShopBuyGold && req.type() != kShopBuyEnergy)) return false;
     const int32_t made = st.counters[req.type()];
-    const MoneyPrice* price = FindPrice(req.type(), made);
+    const MoneyPrice* price = ShopFindPrice(req.type(), made);
     // Only the next purchase is sold, and only when it can be paid.
     if (req.num() != made + 1 || !price || bag[kShopPremium] < price->cost) {
       Msg::SetCounter::Res refused;
@@ -170,7 +170,7 @@ bool HandleShopFrame(testnet::TestGameServer& gs, ShopState& st, std::map<int32_
       return true;
     }
     st.counters[req.type()] = made + 1;
-    const int32_t gained = req.type() == kBuyGold ? DevServers::kGold : kShopEnergy;
+    const int32_t gained = req.type() == kShopBuyGold ? DevServers::kGold : kShopEnergy;
     bag[kShopPremium] -= price->cost;
     bag[gained] += price->gain;
     Msg::SetCounter::Res res;
@@ -179,8 +179,8 @@ bool HandleShopFrame(testnet::TestGameServer& gs, ShopState& st, std::map<int32_
     res.mutable_counter()->set_num(made + 1);
     gs.Send("Msg.SetCounter.Res", res);
     Msg::GetItems::Res items;
-    AddRecord(items, st.roleId, MoneyRecordId(st.roleId, kShopPremium), kShopPremium, bag[kShopPremium]);
-    AddRecord(items, st.roleId, MoneyRecordId(st.roleId, gained), gained, bag[gained]);
+    ShopAddRecord(items, st.roleId, ShopRecordId(st.roleId, kShopPremium), kShopPremium, bag[kShopPremium]);
+    ShopAddRecord(items, st.roleId, ShopRecordId(st.roleId, gained), gained, bag[gained]);
     gs.Send("Msg.GetItems.Res", items);
     return true;
   }

@@ -11,7 +11,6 @@
 namespace {
 // The script interface's own static table.
 struct ShopScriptInterface {};
-using ListPtr = std::shared_ptr<ShopItemList>;
 }  // namespace
 
 void ShopLuaBinding::DescribeClasses() {
