@@ -11,6 +11,7 @@
 #include "AutoItems.h"
 #include "AutoQuest.h"
 #include "AutoScript.h"
+#include "AutoShop.h"
 #include "AutoSweep.h"
 #include "AutoTeamFight.h"
 #include "AutoTowerFight.h"
@@ -43,6 +44,7 @@ void AddAutoPlayer(engine::Engine& e) {
   walker->AddComponent<AutoChat>();     // and chats and sends a GM command
   walker->AddComponent<AutoGuild>();    // and tells the guild and answers the team invitation
   walker->AddComponent<AutoSweep>();    // and sweeps the passed level once
+  walker->AddComponent<AutoShop>();     // and buys in the shop and buys gold
   walker->AddComponent<AutoTeamFight>();  // and goes into the team's fight with its mate
   walker->AddComponent<AutoDuel>();       // and then duels her
   walker->AddComponent<AutoArena>();      // and fights a robot in the arena

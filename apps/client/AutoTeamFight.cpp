@@ -5,6 +5,7 @@
 #include "ResultFormExit.h"
 #include "AutoGuild.h"
 #include "AutoScript.h"
+#include "AutoShop.h"
 #include "AutoSweep.h"
 #include "AutoTownReturn.h"
 #include "BattleSync/BSType.pb.h"
@@ -71,6 +72,8 @@ bool AutoTeamFight::_PreviousDone() const {
   if (!bAfterTeamStep) return true;
   // The sweep runs in the town's hub, which the team's fight would close.
   if (const auto* sweep = gameObject()->GetComponent<AutoSweep>(); sweep && !sweep->IsDone()) return false;
+  // So do the shop's purchases, which follow the sweep.
+  if (const auto* shop = gameObject()->GetComponent<AutoShop>(); shop && !shop->IsDone()) return false;
   if (const auto* team = gameObject()->GetComponent<AutoGuild>()) return team->IsDone();
   if (const auto* script = gameObject()->GetComponent<AutoScript>()) return script->IsDone();
   return true;

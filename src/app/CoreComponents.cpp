@@ -11,6 +11,8 @@
 #include "fx/EffectComponents.h"
 #include "app/EngineFramework.h"
 #include "core/PubAudioPlayer.h"
+#include "features/economy/UIBuyMoney.h"
+#include "features/economy/UIMoneyPl.h"
 #include "features/pve/UIBattleAutoProcess.h"
 #include "fx/HitPostComponents.h"
 #include "features/role/UIRoleView.h"
@@ -73,5 +75,7 @@ void RegisterCoreComponents(engine::Engine& eng) {
   reg.RegisterWithFields<UIBattleAutoProcess>("UIBattleAutoProcess");  // the sweep report form
   reg.RegisterWithFields<UIRulingBattleMatch>("UIRulingBattleMatch");  // the solo matches' waiting form
   RegisterStandingsComponents(reg);  // the rank-fed fight panels and result forms
+  reg.RegisterWithFields<UIMoneyPl>("UIMoneyPl");    // the town's money panel
+  reg.RegisterWithFields<UIBuyMoney>("UIBuyMoney");  // the gold and energy purchase form
   RegisterHitAndPostComponents(reg);  // hit effects and the screen post-effects
 }

@@ -56,6 +56,7 @@
 #include "SocialFriendData.h"
 #include "SocialRankData.h"
 #include "TownData.h"
+#include "ShopData.h"
 #include "SweepData.h"
 #include "BountyData.h"
 #include "DungeonData.h"
@@ -522,7 +523,8 @@ std::string TableBytes(const Options& o, int32_t type) {
   return BaseTableBytes(o, type) + TownTable(o, type) + ItemRoadTable(o, type) + QuestTable(o, type) + CollectionTable(o, type) +
          SocialFriendTable(o, type) +
          SocialGuildTable(o, type) + TeamFightTable(o, type) + DuelTable(o, type) + SweepTable(o, type) +
-         BountyTable(o, type) + DungeonTable(o, type) + TowerFloorTable(o, type) + ScheduleTable(o, type);
+         BountyTable(o, type) + DungeonTable(o, type) + TowerFloorTable(o, type) + ScheduleTable(o, type) +
+         ShopTable(o, type);
 }
 
 std::string BaseTableBytes(const Options& o, int32_t type) {
@@ -694,6 +696,7 @@ void DevServers::SessionLoop(Session& s) {
   SweepState sweep;                  // PVE level: the role's sweep tickets and passed levels
   BountyState bounty;                // team fight: the bounty level's end and its card flips
   DungeonState atlas;                // team fight: the atlas dungeon's end and its sweeps
+  ShopState shop;                    // town entry: the shop's and the money purchases' counters
   // Further accounts have roles of their own, apart from the road player's.
   const int64_t firstId = s.nIndex == 0 ? 1000 : 10000 + 100 * int64_t{s.nIndex};
   const std::string prefix = s.nIndex == 0 ? "Role" : "Guest" + std::to_string(s.nIndex) + "-";
@@ -873,6 +876,8 @@ void DevServers::SessionLoop(Session& s) {
         if (mOpts.bTeamFight) AddDungeonKit(*res.mutable_role(), atlas, bag);
         roleId = req.id();
       }
+      // Town entry: premium currency and energy to spend in the shop.
+      if (mOpts.bTownEntry) AddShopMoney(*res.mutable_role(), shop, bag);
       townRole = req.id();
       townAttr = res.role().attr();
       {
@@ -1141,6 +1146,8 @@ void DevServers::SessionLoop(Session& s) {
       gs.Send("Msg.PassLevel.Res", res);
       if (req.arg_a() > 0) OnLevelWon(gs, quests);
       if (req.arg_a() > 0) sweep.passed[kLevelScene] = std::max(sweep.passed[kLevelScene], req.arg_a());
+    } else if (mOpts.bTownEntry && HandleShopFrame(gs, shop, bag, *f)) {
+      // Town entry: mall and money purchases, answered there.
     } else if (mOpts.bPVELevel && HandleSweepFrame(gs, sweep, bag, *f)) {
       // PVE level: sweeps of won levels, answered there.
     } else if (mOpts.bPVELevel && HandleQuestFrame(gs, quests, *f)) {
