@@ -15,6 +15,7 @@
 #include "ItemRoadData.h"
 #include "SocialFriendData.h"
 #include "SweepData.h"
+#include "ChargeData.h"
 #include "UnattendedRun.h"
 #include "features/social/TeamMgr.h"
 #include "actor/MainRole.h"
@@ -36,6 +37,7 @@
 #include "item/ItemPackage.h"
 #include "item/SkillItem.h"
 #include "mode/StoryPlayer.h"
+#include "platform/android/AndroidBridge.h"
 #include "scene/BattleMainCamCtrl.h"
 #include "scene/MainCamDirector.h"
 #include "support/DevServersRun.h"
@@ -185,6 +187,21 @@ TEST_F(UnattendedRunTest, TheRoleFightsTheDevLevelToAWinAndWalksBackIntoTheTown)
                  "#5 Arena Champion 5000",
                  "AutoRank: own rank 8: #3 Role0 3000", "AutoRank: opening the entry of Mira",
                  "AutoRank: role record of Mira: class 101, level 12, combat 8000"});
+  // Once the ranks are shown, the role buys the first charge package through the SDK, the
+  // game server credits it, and one gacha draw reaches the gacha script.
+  ASSERT_TRUE(h.StepUntil([&] { return LineOf("AutoCharge: the draw reached") >= 0; }, 10, 0.025f));
+  ExpectInOrder({"AutoRank: role record of Mira", "AutoCharge: charging 60 Crystals (600): the SDK's Pay with 11 arguments",
+                 "AutoCharge: premium currency 0 -> 60", "AutoCharge: drawing once from the gacha",
+                 "AutoCharge: the draw reached GachaMgr.RecvGacha"});
+  {
+    const auto& calls = android::Activity::Current().Calls();
+    const auto pays = std::count_if(calls.begin(), calls.end(), [](const auto& c) { return c.name == "Pay"; });
+    EXPECT_EQ(pays, 1);
+    const auto heardNow = servers->Received();
+    EXPECT_EQ(std::count(heardNow.begin(), heardNow.end(), "Msg.Charge.Req"), 1);
+    EXPECT_EQ(std::count(heardNow.begin(), heardNow.end(), "Msg.Gacha.Req"), 1);
+    EXPECT_EQ(ItemPackage::Cur()->GetYBNum(), devservers::ChargeDesk::kPackageValue);
+  }
   // The second account's world line arrives in the town; once the items are done the role
   // says a line, which the world hands back, and sends a GM command, whose echo the second
   // account returns.
