@@ -143,6 +143,12 @@ class UnattendedRunTest : public UnattendedRunFixture {
 };
 
 TEST_F(UnattendedRunTest, TheRoleFightsTheDevLevelToAWinAndWalksBackIntoTheTown) {
+  // The activity records every SDK call of the process; an earlier run's pays are not this one's.
+  auto pays = [] {
+    const auto& calls = android::Activity::Current().Calls();
+    return std::count_if(calls.begin(), calls.end(), [](const auto& c) { return c.name == "Pay"; });
+  };
+  const auto paysBefore = pays();
   devservers::Options o;
   o.nCandidates = 1;
   o.bTownEntry = true;
@@ -194,9 +200,7 @@ TEST_F(UnattendedRunTest, TheRoleFightsTheDevLevelToAWinAndWalksBackIntoTheTown)
                  "AutoCharge: premium currency 0 -> 60", "AutoCharge: drawing once from the gacha",
                  "AutoCharge: the draw reached GachaMgr.RecvGacha"});
   {
-    const auto& calls = android::Activity::Current().Calls();
-    const auto pays = std::count_if(calls.begin(), calls.end(), [](const auto& c) { return c.name == "Pay"; });
-    EXPECT_EQ(pays, 1);
+    EXPECT_EQ(pays() - paysBefore, 1);
     const auto heardNow = servers->Received();
     EXPECT_EQ(std::count(heardNow.begin(), heardNow.end(), "Msg.Charge.Req"), 1);
     EXPECT_EQ(std::count(heardNow.begin(), heardNow.end(), "Msg.Gacha.Req"), 1);
