@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <stdexcept>
 #include <vector>
 
 #include "core/AppConfig.h"
@@ -69,7 +68,7 @@ std::string ChargeMgr::GetCallBackInfo(int32_t idx) {
 
 std::shared_ptr<ChargeMgr::ChargeStatus> ChargeMgr::GetStatus() const {
   const std::optional<MainRoleFacts> me = fnMainRole ? fnMainRole() : std::nullopt;
-  if (!me) throw std::logic_error("ChargeMgr.GetStatus without a main role");
+  if (!me) return nullptr;
   auto st = std::make_shared<ChargeStatus>();
   st->nCurVIP = me->vip;
   ChargeConf::VipRow row = ChargeConf::Instance().GetChargeVIPByVIP(st->nCurVIP);

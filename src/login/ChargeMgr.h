@@ -39,7 +39,7 @@ class ChargeMgr : public Singleton<ChargeMgr> {
   void RequestCharge(int32_t idx);
   // Base64 of the order information without the order id; empty on the same failures.
   std::string GetCallBackInfo(int32_t idx);
-  // Requires a main role (throws std::logic_error without one).
+  // None without a main role (the asking script then fails on it).
   std::shared_ptr<ChargeStatus> GetStatus() const;
   void ParseChargeNames(const std::string& text);
   void OnChargeSucc(const Msg::Charge::Res& res) { (void)res; }

@@ -228,6 +228,7 @@ TEST_F(ChargeLoopbackTest, PackagesAndVipStepsAreFoundByTheirKeys) {
 }
 
 TEST_F(ChargeLoopbackTest, TheVipStatusReadsTheRoleAndItsChargeTotal) {
+  EXPECT_EQ(ChargeMgr::Instance().GetStatus(), nullptr);  // no main role yet
   OnServer();
   SetCounter(ChargeMgr::COUNTER_CHARGE_TOTAL, 350);
   struct Case {
