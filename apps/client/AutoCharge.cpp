@@ -15,12 +15,12 @@
 namespace {
 void ChargeRunLog(const std::string& text) { LogMgr::Log(LogMgr::LOG_SYSTEM, "AutoCharge: " + text); }
 
-int32_t Premium() {
+int32_t ChargePremiumHeld() {
   ItemPackage* bag = ItemPackage::Cur();
   return bag ? bag->GetYBNum() : 0;
 }
 
-int64_t Draws() { return ScriptMgr::Instance().GetByPath("GachaMgr.nDraws").ToInt64(0); }
+int64_t GachaDrawsHeard() { return ScriptMgr::Instance().GetByPath("GachaMgr.nDraws").ToInt64(0); }
 }  // namespace
 
 void AutoCharge::Update() {
@@ -36,8 +36,8 @@ void AutoCharge::Update() {
       return;
     }
     case Stage::charged:
-      if (Premium() != nPremiumBefore) {
-        ChargeRunLog("premium currency " + std::to_string(nPremiumBefore) + " -> " + std::to_string(Premium()));
+      if (ChargePremiumHeld() != nPremiumBefore) {
+        ChargeRunLog("premium currency " + std::to_string(nPremiumBefore) + " -> " + std::to_string(ChargePremiumHeld()));
         _Draw();
       } else if (mTime > kAnswerSeconds) {
         ChargeRunLog("no premium currency came for the charge, given up");
@@ -45,7 +45,7 @@ void AutoCharge::Update() {
       }
       return;
     case Stage::drawn:
-      if (Draws() > nDrawsBefore) {
+      if (GachaDrawsHeard() > nDrawsBefore) {
         ChargeRunLog("the draw reached GachaMgr.RecvGacha");
         mStage = Stage::done;
       } else if (mTime > kAnswerSeconds) {
@@ -66,7 +66,7 @@ void AutoCharge::_Charge() {
     _Draw();
     return;
   }
-  nPremiumBefore = Premium();
+  nPremiumBefore = ChargePremiumHeld();
   const size_t callsBefore = android::Activity::Current().Calls().size();
   ChargeMgr::Instance().RequestCharge(kPackage);
   const auto& calls = android::Activity::Current().Calls();
@@ -86,7 +86,7 @@ void AutoCharge::_Charge() {
 
 void AutoCharge::_Draw() {
   mTime = 0;
-  nDrawsBefore = Draws();
+  nDrawsBefore = GachaDrawsHeard();
   ScriptMgr::Instance().ScriptDoString("ScriptInterface.NetworkScriptInterface.SendPack('Msg.Gacha.Req', {oper = " +
                                        std::to_string(kGachaOper) + "})");
   ChargeRunLog("drawing once from the gacha");
