@@ -38,6 +38,9 @@ void AutoCharge::Update() {
     case Stage::charged:
       if (ChargePremiumHeld() != nPremiumBefore) {
         ChargeRunLog("premium currency " + std::to_string(nPremiumBefore) + " -> " + std::to_string(ChargePremiumHeld()));
+        if (auto st = ChargeMgr::Instance().GetStatus())
+          ChargeRunLog("VIP " + std::to_string(st->nCurVIP) + ": charged " + std::to_string(st->nLevelExpCur) + " of " +
+                       std::to_string(st->nLevelExpMax) + (st->bCanUpVIP ? "" : ", the last step"));
         _Draw();
       } else if (mTime > kAnswerSeconds) {
         ChargeRunLog("no premium currency came for the charge, given up");

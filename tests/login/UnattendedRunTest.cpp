@@ -197,7 +197,8 @@ TEST_F(UnattendedRunTest, TheRoleFightsTheDevLevelToAWinAndWalksBackIntoTheTown)
   // game server credits it, and one gacha draw reaches the gacha script.
   ASSERT_TRUE(h.StepUntil([&] { return LineOf("AutoCharge: the draw reached") >= 0; }, 10, 0.025f));
   ExpectInOrder({"AutoRank: role record of Mira", "AutoCharge: charging 60 Crystals (600): the SDK's Pay with 11 arguments",
-                 "AutoCharge: premium currency 0 -> 60", "AutoCharge: drawing once from the gacha",
+                 "counter 2261 set to 600", "AutoCharge: premium currency 0 -> 60",
+                 "AutoCharge: VIP 0: charged 600 of 600", "AutoCharge: drawing once from the gacha",
                  "AutoCharge: the draw reached GachaMgr.RecvGacha"});
   {
     EXPECT_EQ(pays() - paysBefore, 1);

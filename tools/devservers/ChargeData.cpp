@@ -7,6 +7,7 @@
 #include "Msg/Charge.pb.h"
 #include "Msg/Gacha.pb.h"
 #include "Msg/OperItems.pb.h"
+#include "Msg/SetCounter.pb.h"
 #include "support/TestGameServer.h"
 
 namespace devservers {
@@ -19,7 +20,7 @@ std::string ChargeTable(const Options& o, int32_t type) {
       int32_t idx, price, value;
       const char* name;
     };
-    for (const P& p : {P{ChargeDesk::kPackage, 600, ChargeDesk::kPackageValue, "60 Crystals"}, P{2, 3000, 300, "300 Crystals"}}) {
+    for (const P& p : {P{ChargeDesk::kPackage, ChargeDesk::kPackagePrice, ChargeDesk::kPackageValue, "60 Crystals"}, P{2, 3000, 300, "300 Crystals"}}) {
       auto* r = t.add_item();
       r->set_idx(p.idx);
       r->set_price(p.price);
@@ -71,6 +72,12 @@ bool ChargeDesk::Answer(testnet::TestGameServer& gs, const testnet::ClientFrame&
     item->set_idx(kPremium);
     item->set_role(roleId);
     item->set_stack(bag[kPremium]);
+    nChargeTotal += kPackagePrice;
+    Msg::SetCounter::Res total;
+    total.mutable_counter()->set_type(COUNTER_CHARGE_TOTAL);
+    total.mutable_counter()->set_role(roleId);
+    total.mutable_counter()->set_num(nChargeTotal);
+    gs.Send("Msg.SetCounter.Res", total);
     gs.Send("Msg.OperItems.Res", push);
     Def::Order* order = res.add_order();
     *order = req.order();

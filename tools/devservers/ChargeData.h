@@ -3,7 +3,7 @@
 // steps and callback address the client's charge tables hold, the premium currency's item
 // row, and the answers a game server gives once a payment went through (Msg.Charge.Req: the
 // package's value added to the premium currency, pushed as an item change, then the charge
-// answer) and to a draw (Msg.Gacha.Req: a fixed card per kind of draw). Used by the game
+// answer, and the role's charge total raised by the price) and to a draw (Msg.Gacha.Req: a fixed card per kind of draw). Used by the game
 // server's loop only.
 #include <cstdint>
 #include <map>
@@ -28,10 +28,15 @@ class ChargeDesk {
   static constexpr int32_t kPackageValue = 60;
   static constexpr int32_t kGachaCard = 301001;  // what a draw brings
   static constexpr int32_t kChargeRefused = 9101;
+  static constexpr int32_t kPackagePrice = 600;
+  static constexpr int32_t COUNTER_CHARGE_TOTAL = 2261;
 
   // Answers a charge report or a gacha draw of the role `roleId`, whose stacks are `bag`;
   // false for any other frame.
   bool Answer(testnet::TestGameServer& gs, const testnet::ClientFrame& f, int64_t roleId, std::map<int32_t, int32_t>& bag);
+
+ private:
+  int32_t nChargeTotal = 0;
 };
 
 }  // namespace devservers
