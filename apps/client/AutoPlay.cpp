@@ -16,6 +16,7 @@
 #include "AutoTeamFight.h"
 #include "AutoTowerFight.h"
 #include "AutoRank.h"
+#include "AutoCharge.h"
 #include "AutoSchedule.h"
 #include "AutoWalk.h"
 #include "platform/engine/Engine.h"
@@ -41,6 +42,7 @@ void AddAutoPlayer(engine::Engine& e) {
   walker->AddComponent<AutoQuest>();  // and claims what the level finished
   walker->AddComponent<AutoFriends>();  // then takes the friend request and the mail
   walker->AddComponent<AutoRank>();     // and asks for the ranks
+  walker->AddComponent<AutoCharge>();   // then charges once and draws once from the gacha
   walker->AddComponent<AutoChat>();     // and chats and sends a GM command
   walker->AddComponent<AutoGuild>();    // and tells the guild and answers the team invitation
   walker->AddComponent<AutoSweep>();    // and sweeps the passed level once

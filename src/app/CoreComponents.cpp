@@ -15,6 +15,9 @@
 #include "features/economy/UIMoneyPl.h"
 #include "features/pve/UIBattleAutoProcess.h"
 #include "fx/HitPostComponents.h"
+#include "features/economy/UIFirstCharge.h"
+#include "features/economy/UILobbyFirstChargeBtn.h"
+#include "features/economy/UIMonthCardCharge.h"
 #include "features/role/UIRoleView.h"
 #include "fx/EffectBehaviourComponents.h"
 #include "features/social/UIRulingBattleMatch.h"
@@ -72,6 +75,9 @@ void RegisterCoreComponents(engine::Engine& eng) {
   RegisterHubComponents(reg);     // the town's hub form and its panels
   RegisterItemComponents(reg);    // item cells, slots, the material picker, the bag view, attribute lines
   reg.RegisterWithFields<UIRoleView>("UIRoleView");  // the role view, host of the bag view
+  reg.RegisterWithFields<UIFirstCharge>("UIFirstCharge");          // the first-charge form
+  reg.RegisterWithFields<UIMonthCardCharge>("UIMonthCardCharge");  // the month-card form
+  reg.RegisterWithFields<UILobbyFirstChargeBtn>("UILobbyFirstChargeBtn");  // the hub's first-charge button
   reg.RegisterWithFields<UIBattleAutoProcess>("UIBattleAutoProcess");  // the sweep report form
   reg.RegisterWithFields<UIRulingBattleMatch>("UIRulingBattleMatch");  // the solo matches' waiting form
   RegisterStandingsComponents(reg);  // the rank-fed fight panels and result forms

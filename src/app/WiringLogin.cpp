@@ -1,6 +1,9 @@
 // The hooks of the login road (login).
 #include "app/Wiring.h"
 
+#include <chrono>
+#include <optional>
+
 #include "actor/MainRole.h"
 #include "actor/act/PlayerActConfMgr.h"
 #include "actor/PlayerManager.h"
@@ -15,6 +18,9 @@
 #include "features/quest/RoleQuestMgr.h"
 #include "item/PlayerItemUtils.h"
 #include "lobby/LobbyFunctionOpenMgr.h"
+#include "login/ChargeCBConf.h"
+#include "login/ChargeConf.h"
+#include "login/ChargeMgr.h"
 #include "login/LoginLuaBinding.h"
 #include "login/LoginMgr.h"
 #include "login/GameServerMgr.h"
@@ -112,6 +118,24 @@ void WireLogin() {
   UILogin::fnLoadMachineBundle = [](engine::AssetBundle& b) { ActionNode::ConfANMgr::Instance().LoadAssetList(&b); };
   UILogin::fnOnConfLoaded = [] {
     if (LobbyFunctionOpenMgr* fo = LobbyFunctionOpenMgr::Cur()) fo->Init();
+  };
+  // The charge tables, and the main role and clock the charge requests read.
+  ChargeConf::RegisterHolders();
+  ChargeCBConf::RegisterHolders();
+  ChargeConf::fnHasMainRole = [] { return PlayerManager::CurMainRole() != nullptr; };
+  ChargeConf::fnMainRoleCounter = [](int32_t type) {
+    MainRole* me = PlayerManager::CurMainRole();
+    return me ? me->GetCounterNum(type, 0) : 0;
+  };
+  ChargeMgr::fnMainRole = [mainRoleRecord]() -> std::optional<ChargeMgr::MainRoleFacts> {
+    const Def::Role* r = mainRoleRecord();
+    if (!r) return std::nullopt;
+    return ChargeMgr::MainRoleFacts{r->id(), r->vip()};
+  };
+  ChargeMgr::fnUtcNowTicks = [] {
+    // 100-ns ticks since 0001-01-01 UTC: the Unix epoch lies 62135596800 s after it.
+    const auto since1970 = std::chrono::system_clock::now().time_since_epoch();
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(since1970).count() / 100 + int64_t{621355968000000000};
   };
   LoginLuaBinding::Publish();
 }

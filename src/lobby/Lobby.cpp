@@ -6,6 +6,7 @@
 #include "Def/Common.pb.h"
 #include "Msg/AutoLevel.pb.h"
 #include "Msg/GetEvents.pb.h"
+#include "Msg/SetCounter.pb.h"
 #include "Msg/SetEvent.pb.h"
 #include "actor/npc/NPC.h"
 #include "lobby/LobbyFunctionOpenMgr.h"
@@ -16,12 +17,15 @@
 #include "mode/BattlePubEffectContainer.h"
 #include "platform/widgets/Camera.h"
 #include "core/GameTime.h"
+#include "core/GameUtils.h"
+#include "data/CounterConf.h"
 #include "core/LogMgr.h"
 #include "data/GameLang.h"
 #include "item/ItemPackage.h"
 #include "lobby/LobbyScene.h"
 #include "lobby/UILobby.h"
 #include "lobby/UILobbyFuncNotif.h"
+#include "login/ChargeConf.h"
 #include "login/LoginMgr.h"
 #include "net/NetworkManager.h"
 #include "platform/engine/Camera.h"
@@ -51,6 +55,26 @@ std::unique_ptr<GameScene> MakeScene(GameMode* owner, const Config::SceneBase::I
   scene->mOwner = owner;
   scene->RegisterListener(owner);
   return scene;
+}
+
+// The level-up charge offer: each limited-time package (kind 1000) of the role's level that
+// is not bought yet starts its offer window and asks the hub's script to show it.
+void OfferLevelUpCharge(const MainRole& me, UILobby& hub) {
+  constexpr int32_t kLimitTimeKind = 1000;
+  const int32_t lvl = me.mRoleInfo.lvl();
+  if (me.GetCounterNum(Def::COUNTER_OPEN_LIMIT_TIME_IS_UI_OPEN, 0) >= lvl) return;
+  const ChargeConf& conf = ChargeConf::Instance();
+  for (int32_t i = 0; i < conf.GetChargeBaseCount(); ++i) {
+    ChargeConf::BaseRow row = conf.GetChargeBaseByIdx(i);
+    int32_t at = 0;
+    if (row->type() != kLimitTimeKind || !GameUtils::TryParseInt(row->brief_a(), at)) continue;
+    if (at != lvl || me.GetCounterNum(row->counter(), 0) != 0) continue;
+    Msg::SetCounter::Req req;
+    req.set_type(Def::COUNTER_OPEN_LIMIT_TIME_CHARGE);
+    req.set_num(GameTime::CurServerTime() + CounterConf::Instance().GetCounterValue(Def::CONST_CHARGE_GUIDE_LIMIT_TIME, 0));
+    if (NetworkManager* net = NetworkManager::Cur()) net->SendPack("Msg.SetCounter.Req", req);
+    hub.CallLuaMember("ShowLimitTimeChargeUiHandler");
+  }
 }
 }  // namespace
 
@@ -199,7 +223,7 @@ void Lobby::_OnMainRoleEnter(MainRole* mainRole, bool first) {
   if (uilobby)
     if (UILobbyFuncNotif* marks = uilobby->mFuncNotif.Get()) marks->EnterLobby();
   ScriptMgr::Instance().ScriptStaticCall("LobbyEvent.EnterLobby", {});
-  // The level-up charge offer waits for the charge packages' table.
+  if (mainRole && UI() && !(IsGuideBlockingInput && IsGuideBlockingInput())) OfferLevelUpCharge(*mainRole, *UI());
   // The first entry offers the check-in while today's is not done, then the notice board.
   if (first && UI() && !(IsGuideBlockingInput && IsGuideBlockingInput())) {
     if (!mainRole || mainRole->GetCounterNum(Def::COUNTER_DONE_CHECKIN_SOLO, 0) < 1) UI()->CallLuaMember("OnBtnCheckIn");

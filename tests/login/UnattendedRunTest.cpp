@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <cstdio>
 #include <map>
 #include <set>
 #include <string>
@@ -15,6 +16,7 @@
 #include "ItemRoadData.h"
 #include "SocialFriendData.h"
 #include "SweepData.h"
+#include "ChargeData.h"
 #include "UnattendedRun.h"
 #include "features/social/TeamMgr.h"
 #include "actor/MainRole.h"
@@ -36,6 +38,7 @@
 #include "item/ItemPackage.h"
 #include "item/SkillItem.h"
 #include "mode/StoryPlayer.h"
+#include "platform/android/AndroidBridge.h"
 #include "scene/BattleMainCamCtrl.h"
 #include "scene/MainCamDirector.h"
 #include "support/DevServersRun.h"
@@ -141,6 +144,12 @@ class UnattendedRunTest : public UnattendedRunFixture {
 };
 
 TEST_F(UnattendedRunTest, TheRoleFightsTheDevLevelToAWinAndWalksBackIntoTheTown) {
+  // The activity records every SDK call of the process; an earlier run's pays are not this one's.
+  auto pays = [] {
+    const auto& calls = android::Activity::Current().Calls();
+    return std::count_if(calls.begin(), calls.end(), [](const auto& c) { return c.name == "Pay"; });
+  };
+  const auto paysBefore = pays();
   devservers::Options o;
   o.nCandidates = 1;
   o.bTownEntry = true;
@@ -185,6 +194,26 @@ TEST_F(UnattendedRunTest, TheRoleFightsTheDevLevelToAWinAndWalksBackIntoTheTown)
                  "#5 Arena Champion 5000",
                  "AutoRank: own rank 8: #3 Role0 3000", "AutoRank: opening the entry of Mira",
                  "AutoRank: role record of Mira: class 101, level 12, combat 8000"});
+  // Once the ranks are shown, the role buys the first charge package through the SDK, the
+  // game server credits it, and one gacha draw reaches the gacha script.
+  ASSERT_TRUE(h.StepUntil([&] { return LineOf("AutoCharge: the draw reached") >= 0; }, 10, 0.025f));
+  ExpectInOrder({"AutoRank: role record of Mira", "AutoCharge: charging 60 Crystals (600): the SDK's Pay with 11 arguments",
+                 "counter 2261 set to 600", "AutoCharge: premium currency ",
+                 "AutoCharge: VIP 0: charged 600 of 600", "AutoCharge: drawing once from the gacha",
+                 "AutoCharge: the draw reached GachaMgr.RecvGacha"});
+  {
+    EXPECT_EQ(pays() - paysBefore, 1);
+    const auto heardNow = servers->Received();
+    EXPECT_EQ(std::count(heardNow.begin(), heardNow.end(), "Msg.Charge.Req"), 1);
+    EXPECT_EQ(std::count(heardNow.begin(), heardNow.end(), "Msg.Gacha.Req"), 1);
+    // The role came with premium currency of its own: the charge adds the package's value.
+    const int at = LineOf("AutoCharge: premium currency ");
+    ASSERT_GE(at, 0);
+    int before = -1, after = -1;
+    const std::string& text = h.console.lines[size_t(at)].text;
+    ASSERT_EQ(std::sscanf(text.c_str() + text.find("currency ") + 9, "%d -> %d", &before, &after), 2) << text;
+    EXPECT_EQ(after - before, devservers::ChargeDesk::kPackageValue);
+  }
   // The second account's world line arrives in the town; once the items are done the role
   // says a line, which the world hands back, and sends a GM command, whose echo the second
   // account returns.

@@ -59,6 +59,7 @@
 #include "ShopData.h"
 #include "SweepData.h"
 #include "BountyData.h"
+#include "ChargeData.h"
 #include "DungeonData.h"
 #include "TeamFightData.h"
 #include "DuelData.h"
@@ -524,7 +525,7 @@ std::string TableBytes(const Options& o, int32_t type) {
          SocialFriendTable(o, type) +
          SocialGuildTable(o, type) + TeamFightTable(o, type) + DuelTable(o, type) + SweepTable(o, type) +
          BountyTable(o, type) + DungeonTable(o, type) + TowerFloorTable(o, type) + ScheduleTable(o, type) +
-         ShopTable(o, type);
+         ShopTable(o, type) + ChargeTable(o, type);
 }
 
 std::string BaseTableBytes(const Options& o, int32_t type) {
@@ -690,6 +691,7 @@ void DevServers::SessionLoop(Session& s) {
   items.bGem = mOpts.bTownEntry;     // the ruby's rows come with the town's tables
   SocialFriends penPal;              // the second account's friend request and mail
   SocialRank ranks;                  // town entry: the rank lists
+  ChargeDesk charges;                // town entry: charges and gacha draws
   SocialChat chat;                   // the scripted account's chat
   SocialGuild guildTeam;             // the scripted account's team and the role's guild
   QuestState quests;                 // PVE level: the role's quests, counters and level
@@ -761,6 +763,7 @@ void DevServers::SessionLoop(Session& s) {
     if (mOpts.bItemRoad && items.Answer(gs, *f)) continue;
     if (mOpts.bItemRoad && penPal.Answer(gs, *f)) continue;
     if (mOpts.bTownEntry && ranks.Answer(gs, *f, townRole, roles)) continue;
+    if (mOpts.bTownEntry && charges.Answer(gs, *f, townRole, bag)) continue;
     if (mOpts.bSocial && chat.Answer(gs, *f)) continue;
     if (mOpts.bItemRoad && f->name == "Msg.OperTeam.Req" && mOpts.bTeamFight && !isMira()) {
       // Team fight: Mira's device hears the team the road's role joined.

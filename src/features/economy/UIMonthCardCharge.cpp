@@ -1,0 +1,1 @@
+#include "features/economy/UIMonthCardCharge.h"

@@ -1,0 +1,98 @@
+#include "ChargeData.h"
+
+#include "Cfg/ChargeBase.pb.h"
+#include "Cfg/ChargeCB.pb.h"
+#include "Cfg/ChargeVIP.pb.h"
+#include "Msg/Charge.pb.h"
+#include "Msg/Gacha.pb.h"
+#include "Msg/OperItems.pb.h"
+#include "Msg/SetCounter.pb.h"
+#include "support/TestGameServer.h"
+
+namespace devservers {
+
+std::string ChargeTable(const Options& o, int32_t type) {
+  if (!o.bTownEntry) return {};
+  if (type == 130) {
+    Config::ChargeBase t;
+    struct P {
+      int32_t idx, price, value;
+      const char* name;
+    };
+    for (const P& p : {P{ChargeDesk::kPackage, ChargeDesk::kPackagePrice, ChargeDesk::kPackageValue, "60 Crystals"}, P{2, 3000, 300, "300 Crystals"}}) {
+      auto* r = t.add_item();
+      r->set_idx(p.idx);
+      r->set_price(p.price);
+      r->set_value(p.value);
+      r->set_name(p.name);
+      r->set_product_id("com.zorvik.crystal" + std::to_string(p.value));
+      r->set_counter(5100 + p.idx);
+    }
+    return t.SerializeAsString();
+  }
+  if (type == 131) {
+    Config::ChargeVIP t;
+    for (int32_t sum : {600, 3000}) t.add_item()->set_sum(sum);
+    return t.SerializeAsString();
+  }
+  if (type == 911) {
+    Config::ChargeCB t;
+    auto* r = t.add_item();
+    r->set_id(1);
+    r->set_channel("zorvik_gh");
+    r->set_url("http://127.0.0.1/charge/callback");
+    return t.SerializeAsString();
+  }
+  return {};
+}
+
+bool ChargeDesk::Answer(testnet::TestGameServer& gs, const testnet::ClientFrame& f, int64_t roleId,
+                        std::map<int32_t, int32_t>& bag) {
+  if (f.name == "Msg.Charge.Req") {
+    Msg::Charge::Req req;
+    Msg::Charge::Res res;
+    if (!req.ParseFromString(f.body) || req.order().idx() != kPackage) {
+      res.set_code(kChargeRefused);
+      gs.Send("Msg.Charge.Res", res);
+      return true;
+    }
+    bag[kPremium] += kPackageValue;
+    Msg::OperItems::Res push;
+    Def::Item* item = push.add_item();
+    item->set_id(roleId * 100 + 51);  // the premium record the role starts with (ShopData)
+    item->set_idx(kPremium);
+    item->set_role(roleId);
+    item->set_stack(bag[kPremium]);
+    nChargeTotal += kPackagePrice;
+    Msg::SetCounter::Res total;
+    total.mutable_counter()->set_type(COUNTER_CHARGE_TOTAL);
+    total.mutable_counter()->set_role(roleId);
+    total.mutable_counter()->set_num(nChargeTotal);
+    gs.Send("Msg.SetCounter.Res", total);
+    gs.Send("Msg.OperItems.Res", push);
+    Def::Order* order = res.add_order();
+    *order = req.order();
+    order->set_oid(req.oid());
+    order->set_rid(roleId);
+    gs.Send("Msg.Charge.Res", res);
+    return true;
+  }
+  if (f.name == "Msg.Gacha.Req") {
+    Msg::Gacha::Req req;
+    Msg::Gacha::Res res;
+    if (!req.ParseFromString(f.body)) {
+      res.set_code(kChargeRefused);
+      gs.Send("Msg.Gacha.Res", res);
+      return true;
+    }
+    res.set_oper(req.oper());
+    Def::ItemGroup::Element* card = res.mutable_card()->add_item();
+    card->set_idx(kGachaCard);
+    card->set_num(1);
+    gs.Send("Msg.Gacha.Res", res);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace devservers
