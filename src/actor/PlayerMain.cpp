@@ -64,6 +64,11 @@ void PlayerMain::Awake() {
     abm->m_Player = this;
   }
   if (fnBindActEffectMgr) mActEffectMgr = fnBindActEffectMgr(*this, false);
+  if (engine::Transform* ef = transform()->Find("EfManager"))
+    if (auto* gm = ef->gameObject()->GetComponent<PlayerGhostMgr>()) {
+      gm->SetPlayer(this);
+      mGhostMgr = gm;
+    }
   if (engine::Transform* sh = transform()->Find("shadow")) {
     mShadow = sh->gameObject()->GetComponent<PlayerShadow>();
     if (auto* r = sh->gameObject()->GetComponentInChildren<engine::Renderer>(true)) {
@@ -179,12 +184,12 @@ void PlayerMain::OnUpdateLogic(float t) {
   if (mGrab) mGrab->DoUpdate(t);
   if (mResistance.bFixPosition && mOwner) transform()->SetPosition(mOwner->vInitPos);
   if (mModel && mModel->mRootMotion && mStateMgr) mModel->mRootMotion->UpdateFrame(mStateMgr->sCurAnmName, mStateMgr->fCurAnmFrame);
-  if (PlayerWing* wing = mWing.Get()) wing->DoUpdate(t);
   if (PetMain* pet = mPet.Get(); pet && pet->gameObject()->activeInHierarchy()) pet->DoUpdate(t);
 }
 
 void PlayerMain::OnUpdateVisual(float t) {
   if (mActEffectMgr && fnActEffectUpdate) fnActEffectUpdate(*this, t);
+  if (PlayerWing* wing = mWing.Get()) wing->DoUpdate(t);
   const int state = mStateMgr ? mStateMgr->CurStateType() : 0;
   if (m_SkillCDShakeCtrl) m_SkillCDShakeCtrl->Update(t);
   if (mModel && mStateMgr && mModel->HasAnimation()) {
@@ -506,7 +511,6 @@ void PlayerMain::InvokeSkillChain(int nChain) {
   mBattleSkills->InvokeSkillInput(ch);
 }
 
-void PlayerMain::ShakeBody(float fDuration, float fAmp, float fInterval) { mBodyShake = {fDuration, fAmp, fInterval}; }
 
 void PlayerMain::StopAI() {
   if (mAI && fnAIStop) fnAIStop(mAI);  // AI

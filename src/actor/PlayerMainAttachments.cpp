@@ -7,6 +7,7 @@
 #include "actor/PlayerModel.h"
 #include "actor/PlayerResMgr.h"
 #include "actor/attachments/PlayerAttachments.h"
+#include "actor/attachments/PlayerShake.h"
 #include "core/LogMgr.h"
 #include "data/GameLang.h"
 #include "platform/engine/Engine.h"
@@ -58,7 +59,6 @@ engine::GameObject* PlayerMain::BuildWeapon(const ItemPtr& weapon) {
     engine().DestroyImmediate(go);
     return nullptr;
   }
-  go->transform()->SetParent(transform(), false);
   wp->BindToBone();
   if (mPlayerMtrlCtrl) mPlayerMtrlCtrl->RebuildPartList();
   mWeapon = wp;
@@ -86,12 +86,13 @@ engine::GameObject* PlayerMain::BuildWing(const ItemPtr& wing) {
   }
   if (!go) return nullptr;
   PlayerWing* w = go->GetComponent<PlayerWing>();
+  // Made below the character; Init hangs it on its tag point when the model has one.
+  go->transform()->SetParent(transform(), false);
   if (!w || !w->Init(this)) {
     engine().DestroyImmediate(go);
     return nullptr;
   }
   go->SetTag("Wing");
-  go->transform()->SetParent(transform(), false);
   if (mPlayerMtrlCtrl) mPlayerMtrlCtrl->RebuildPartList();
   mWing = w;
   return go;
@@ -142,6 +143,18 @@ void PlayerMain::ReleaseRide() {
   if (RideMain* rm = mRide.Get()) engine().DestroyImmediate(rm->gameObject());
   mRide.Reset();
   if (mModel && mModel->goModel) mModel->goModel->transform()->SetLocalPosition(engine::Vector3());
+}
+
+// ---- body shake ----------------------------------------------------------------
+
+void PlayerMain::ShakeBody(float fDuration, float fAmp, float fInterval) {
+  mBodyShake = {fDuration, fAmp, fInterval};
+  if (gameObject()->GetComponent<PlayerShake>()) return;
+  PlayerShake* sh = gameObject()->AddComponent<PlayerShake>();
+  sh->fShakeMag = fAmp;
+  sh->fDuration = fDuration;
+  sh->fInterval = fInterval;
+  if (engine::Transform* model = transform()->Find("model")) sh->trTarget = model->gameObject();
 }
 
 void PlayerMain::ReplaceShadow(const std::string& sRes, bool bHideTemplateShadow) {
