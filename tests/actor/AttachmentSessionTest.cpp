@@ -218,7 +218,7 @@ TEST_F(AttachmentSessionTest, TheWingTextKeepsEveryGoodElementTheFirstOfAnIdAndD
   std::set<int> ids;
   for (const auto& [id, conf] : m.mapConf) ids.insert(id);
   EXPECT_EQ(ids, (std::set<int>{1, 2, 4})) << "wing z is dropped, the others stay";
-  const PlayerWingConf* one = m.GetPro(1);
+  std::shared_ptr<const PlayerWingConf> one = m.GetPro(1);
   ASSERT_NE(one, nullptr);
   ASSERT_EQ(one->arStates.size(), 2u) << "the first wing 1 is kept";
   EXPECT_EQ(one->arStates[0].sAnm, "idle");
@@ -429,6 +429,30 @@ TEST_F(AttachmentSessionTest, AnActsAfterImageHoldsThePoseOfItsClipAtTheFrameAnd
   Frames(3);
   EXPECT_FLOAT_EQ(anm->GetState("cast")->time, 0.5f) << "the copy never animates";
   EXPECT_EQ(g->m_iNumMaterial, 1) << "one shared tint";
+}
+
+TEST_F(AttachmentSessionTest, ARemovedCharacterLeavesAnAfterImageAndAFollowingOneStaysWhereItWasLastPut) {
+  EnterTown();
+  PlayerGhostStartParam follow;
+  follow.bFollowMove = true;
+  follow.vOffset = engine::Vector3(0, 0, 1);
+  follow.fLifeTime = 7;
+  engine::Handle<PlayerGhost> g = Comp()->mGhostMgr->PlayCustom(follow);
+  ASSERT_TRUE(g);
+  Comp()->SetPos(5, 0, 2);
+  Frames(1);
+  const engine::Vector3 last = Comp()->TransformPoint(follow.vOffset);
+  EXPECT_EQ(g->transform()->position(), last) << "it follows while the character is there";
+  me()->Release();
+  Frames(1);
+  ASSERT_EQ(Self(), nullptr);
+  std::vector<PlayerGhost*> left = Ghosts(1);
+  ASSERT_EQ(left.size(), 1u) << "the release leaves one";
+  EXPECT_EQ(left[0]->mStartParam.eStyle, PlayerGhostStartParam::S_ALPHA_COLOR_TEX);
+  Frames(10);
+  ASSERT_TRUE(g);
+  EXPECT_EQ(g->transform()->position(), last);
+  EXPECT_LT(g->m_aMaterial.at(0)->GetColor("_color").a, 1) << "and still fades";
 }
 
 // Damaged "Wing" texts never break the reader: each configuration it keeps has a unique id

@@ -20,7 +20,6 @@ class Transform;
 class PlayerGhostMgr : public engine::Component {
  public:
   void SetPlayer(PlayerMain* pl) { mPlayer = pl; }
-  PlayerMain* Player() const { return mPlayer.Get(); }
 
   // One second from opaque white to transparent white, at constant size.
   void Play(int style);

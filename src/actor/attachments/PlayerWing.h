@@ -3,6 +3,7 @@
 // it plays the clip of the character's current wing state, stepped by the character each
 // visual frame. Its id, tag point and animation come from the wing template. Main thread only.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,8 +32,8 @@ class PlayerWing : public engine::Component {
   engine::Handle<engine::Animation> anmMain;
   int32_t nConfId = 0;
   std::string sBindBone;
-  // The configuration stays with the process-wide reader; none when the id has none.
-  const PlayerWingConf* mConf = nullptr;
+  // The configuration found at set-up; none when the id has none.
+  std::shared_ptr<const PlayerWingConf> mConf;
   int32_t nCurWingState = 0;
   engine::Handle<engine::GameObject> trBind;  // the tag point hung on, or none
   std::vector<engine::Handle<engine::Renderer>> arRenderer;

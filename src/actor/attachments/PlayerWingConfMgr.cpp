@@ -1,5 +1,6 @@
 #include "actor/attachments/PlayerWingConfMgr.h"
 
+#include <optional>
 #include <pugixml.hpp>
 #include <string_view>
 #include <vector>
@@ -67,9 +68,9 @@ PlayerWingConfMgr& PlayerWingConfMgr::Instance() {
   return *s_Instance;
 }
 
-const PlayerWingConf* PlayerWingConfMgr::GetPro(int32_t id) const {
+std::shared_ptr<const PlayerWingConf> PlayerWingConfMgr::GetPro(int32_t id) const {
   auto it = mapConf.find(id);
-  return it == mapConf.end() ? nullptr : it->second.get();
+  return it == mapConf.end() ? nullptr : it->second;
 }
 
 bool PlayerWingConfMgr::ParseText(const std::string& text, std::map<int32_t, std::shared_ptr<const PlayerWingConf>>& out,

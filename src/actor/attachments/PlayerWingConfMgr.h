@@ -13,8 +13,8 @@
 class PlayerWingConfMgr {
  public:
   static PlayerWingConfMgr& Instance();
-  // None when the id has no configuration.
-  const PlayerWingConf* GetPro(int32_t id) const;
+  // None when the id has no configuration; the row stays valid for whoever keeps it.
+  std::shared_ptr<const PlayerWingConf> GetPro(int32_t id) const;
   // Reads a document into `out`; false with `sError` set when it is not XML.
   static bool ParseText(const std::string& text, std::map<int32_t, std::shared_ptr<const PlayerWingConf>>& out,
                         std::string& sError);
