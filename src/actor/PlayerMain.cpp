@@ -511,7 +511,6 @@ void PlayerMain::InvokeSkillChain(int nChain) {
   mBattleSkills->InvokeSkillInput(ch);
 }
 
-
 void PlayerMain::StopAI() {
   if (mAI && fnAIStop) fnAIStop(mAI);  // AI
   if (mInput) mInput->ClearOnce();
