@@ -30,6 +30,8 @@ void GhostSetRenderers(engine::GameObject* go, bool on) {
 
 }  // namespace
 
+void PlayerGhostMgr::SetPlayer(PlayerMain* pl) { mPlayer = pl; }
+
 void PlayerGhostMgr::Play(int style) {
   if (ClientSettings::nEnablePlayerGhost > 0) Play(style, PlayerGhostStartParam::HP_NONE);
 }

@@ -19,7 +19,7 @@ class Transform;
 
 class PlayerGhostMgr : public engine::Component {
  public:
-  void SetPlayer(PlayerMain* pl) { mPlayer = pl; }
+  void SetPlayer(PlayerMain* pl);
 
   // One second from opaque white to transparent white, at constant size.
   void Play(int style);
