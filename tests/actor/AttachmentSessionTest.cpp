@@ -411,6 +411,13 @@ TEST_F(AttachmentSessionTest, HidingModesAndTheSettingDecideWhatAnAfterImageShow
     EXPECT_EQ(g->transform()->Find("body")->gameObject()->GetComponent<engine::Renderer>()->enabled(), c.bodyShown);
     eng->DestroyImmediate(g->gameObject());
   }
+  // A model drawn only as effects (the blade on its hand too) leaves nothing to show.
+  PlayerGhostStartParam p;
+  p.fLifeTime = 7;
+  for (auto* r : Model()->GetComponentsInChildren<engine::Renderer>(true)) r->sharedMaterial()->SetRenderQueue(3000);
+  Comp()->mGhostMgr->PlayCustom(p);
+  Frames(1);
+  EXPECT_TRUE(Ghosts(7).empty());
   ClientSettings::nEnablePlayerGhost = 0;
   EXPECT_EQ(Comp()->mGhostMgr->PlayCustom(PlayerGhostStartParam{}), nullptr);
   Frames(60);
@@ -429,6 +436,16 @@ TEST_F(AttachmentSessionTest, AnActsAfterImageHoldsThePoseOfItsClipAtTheFrameAnd
   Frames(3);
   EXPECT_FLOAT_EQ(anm->GetState("cast")->time, 0.5f) << "the copy never animates";
   EXPECT_EQ(g->m_iNumMaterial, 1) << "one shared tint";
+  // A clip the model lacks leaves the copy in the pose it was copied in.
+  PlayerGhostStartParam lacking;
+  lacking.sAnm = "fly";
+  lacking.fLifeTime = 7;
+  PlayerGhost* kept = Comp()->mGhostMgr->PlayCustom(lacking);
+  ASSERT_NE(kept, nullptr);
+  auto* still = kept->GetComponent<engine::Animation>();
+  EXPECT_EQ(still->GetState("fly"), nullptr);
+  EXPECT_TRUE(still->sampledPose().empty());
+  EXPECT_EQ(still->GetClipCount(), Model()->GetComponent<engine::Animation>()->GetClipCount());
 }
 
 TEST_F(AttachmentSessionTest, ARemovedCharacterLeavesAnAfterImageAndAFollowingOneStaysWhereItWasLastPut) {
