@@ -25,7 +25,9 @@ void RegisterActorComponents(engine::Engine& eng) {
   reg.RegisterWithFields<ModelTagPoint>("ModelTagPoint");
   reg.Register<PlayerShadow>("PlayerShadow");
   reg.Register<PlayerWeapon>("PlayerWeapon");
-  reg.Register<PlayerWing>("PlayerWing");
+  reg.RegisterWithFields<PlayerWeaponRebind>("PlayerWeaponRebind");
+  reg.RegisterWithFields<PlayerWing>("PlayerWing");
+  reg.Register<PlayerGhostMgr>("PlayerGhostMgr");
   reg.Register<PetMain>("PetMain");
   reg.Register<RideMain>("RideMain");
   // Non-player characters' extra boxes, material states and NPC portraits.

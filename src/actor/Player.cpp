@@ -479,8 +479,8 @@ void Player::Release(bool bAfterImage) {
   PlayerMain* comp = mPlayerComponent.Get();
   if (comp) comp->ReleasePet();
   if (engine::GameObject* go = mPlayerGO.Get()) {
-    // The after-image (bAfterImage) comes with the ghost effects.
-    (void)bAfterImage;
+    if (PlayerGhostMgr* gm = comp && bAfterImage ? comp->mGhostMgr.Get() : nullptr)
+      gm->Play(PlayerGhostStartParam::S_ALPHA_COLOR_TEX);
     if (engine::Engine* eng = Eng()) eng->Destroy(go);
   }
   mPlayerComponent.Reset();

@@ -180,7 +180,7 @@ class PlayerMain : public engine::Component {
   void SetHitCollider(const std::string& sChild, bool bEnable);
   void PlayActAudio(const PlayerActAudio& conf);
   void CloseAudioPlayer();
-  // The model's shake comes with the character visuals; the last request is kept for it.
+  // Shakes the model (PlayerShake) unless a shake already runs; the last request is kept.
   struct BodyShake {
     float fDuration = 0, fAmp = 0, fInterval = 0;
   };
@@ -223,7 +223,8 @@ class PlayerMain : public engine::Component {
   PlayerTriggerMgr* mTriggerMgr = nullptr;
   // The act-effect manager (the effects layer's PlayerEffectMgr) on the child "EfManager".
   engine::Handle<engine::Component> mActEffectMgr;
-  PlayerGhostMgr* mGhostMgr = nullptr;
+  // The after-image maker on the child "EfManager"; none when the template has none.
+  engine::Handle<PlayerGhostMgr> mGhostMgr;
   std::unique_ptr<PlayerSkillCDShakeCtrl> m_SkillCDShakeCtrl;
   std::unique_ptr<PlayerBattleSkillMgr> mBattleSkills;
   std::vector<PlayerAudioPlayer> arAudio;

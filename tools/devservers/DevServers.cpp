@@ -364,6 +364,11 @@ Def::Role MakeRole(int64_t id, const std::string& name, int32_t cls) {
   item->set_role(id);
   item->set_stack(1);
   item->set_field(1);
+  // The sample wing, worn through its counter.
+  Def::Counter* wing = r.add_counter();
+  wing->set_role(id);
+  wing->set_type(Def::COUNTER_ITEM_WING);
+  wing->set_num(DevServers::kWing);
   Def::Quest* quest = r.add_quest();
   quest->set_id(id * 10 + 2);
   quest->set_idx(1001);
@@ -504,7 +509,10 @@ std::string PVELevelTable(const Options& o, int32_t type) {
       row->set_name(name);
     };
     item(101001, 3, "Starter Sword");
+    t.mutable_item(t.item_size() - 1)->set_model("wp101001");
     item(DevServers::kWeapon, 3, "Imp Cleaver");
+    item(DevServers::kWing, 1, "Dusk Wings");
+    t.mutable_item(t.item_size() - 1)->set_model("9001");
     item(DevServers::kGold, 1, "Gold");
     AddLevelSkillItems(t);
     return t.SerializeAsString();
@@ -627,6 +635,13 @@ std::string BaseTableBytes(const Options& o, int32_t type) {
     row->set_idx(101001);
     row->set_type(3);
     row->set_name("Starter Sword");
+    row->set_model("wp101001");  // the weapon bundle playerweapon101001
+    auto* wing = t.add_item();
+    wing->set_idx(DevServers::kWing);
+    wing->set_type(1);
+    wing->set_subclass(80);
+    wing->set_name("Dusk Wings");
+    wing->set_model("9001");  // the wing bundle playerwing9001
     return t.SerializeAsString();
   }
   auto names = o.mapRoleNames.find(type);

@@ -164,6 +164,8 @@ class DevServers {
   static constexpr int32_t kLevelScene = 102001;
   static constexpr int32_t kMonster = 6001, kBoss = 6002;
   static constexpr int32_t kGold = 501001, kWeapon = 101002;
+  // Character visuals: the wing every role wears (its counter and its item row).
+  static constexpr int32_t kWing = 300901;
   std::vector<int32_t> SceneRequests();
   std::vector<int32_t> LevelEnds();
   // Team fight: each level end of the team stage, as (role, stars).

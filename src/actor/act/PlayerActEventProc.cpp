@@ -10,6 +10,7 @@
 #include "actor/PlayerAttr.h"
 #include "actor/skill/PlayerBattleSkillMgr.h"
 #include "actor/act/PlayerGrab.h"
+#include "actor/attachments/PlayerGhostMgr.h"
 #include "actor/act/PlayerInput.h"
 #include "actor/PlayerMain.h"
 #include "actor/PlayerManager.h"
@@ -279,6 +280,9 @@ void PlayerActEventProc::ProcEffects(PlayerActTimeLine& tl) {
     for (const PlayerActAudio& a : conf.m_arAudio)
       if (W::Passed(L, C, a.fFrame)) pl->PlayActAudio(a);
   StartActEffectEvents(conf, *pl, L, C);
+  if (PlayerGhostMgr* gm = pl->mGhostMgr.Get())
+    for (const PlayerGhostConf& g : conf.arGhostConf)
+      if (W::Passed(L, C, g.fFrame)) gm->PlayCustom(g.gsp);
   if (fnPlayActBlur)
     for (const PlayerActBlurConf& b : conf.arBlurConf)
       if (W::Passed(L, C, b.fFrame)) fnPlayActBlur(*pl, b);

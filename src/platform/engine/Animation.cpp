@@ -106,4 +106,33 @@ void Animation::Sample(float dt) {
 
 void Animation::Update() { Sample(engine().time().deltaTime); }
 
+std::shared_ptr<AnimationClip> Animation::GetClip(std::string_view name) const {
+  for (auto& s : mStates)
+    if (s->name == name) return s->clip;
+  return nullptr;
+}
+
+bool Animation::RemoveClip(std::string_view name) {
+  auto it = std::find_if(mStates.begin(), mStates.end(), [&](const auto& s) { return s->name == name; });
+  if (it == mStates.end()) return false;
+  if (mLastPlayed == name) mLastPlayed.clear();
+  mStates.erase(it);
+  return true;
+}
+
+void Animation::SamplePose() {
+  mSampledPose.clear();
+  for (auto& s : mStates)
+    if (s->enabled && s->weight > 0) mSampledPose.push_back(SampledState{s->name, s->time, s->weight});
+}
+
+bool Animation::HoldPose(std::string_view name, float time) {
+  if (!Play(name)) return false;
+  AnimationState* s = GetState(name);
+  s->speed = 0;
+  s->time = time;
+  SamplePose();
+  return true;
+}
+
 }  // namespace engine

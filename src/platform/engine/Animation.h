@@ -80,6 +80,29 @@ class Animation : public Component {
   std::vector<std::unique_ptr<AnimationState>> mStates;
   std::string mLastPlayed;
   float mLastFade = 0.0f;
+
+  // ---- pose sampling, for frozen copies of a model (after-images).
+ public:
+  // One state's contribution to the last sampled pose.
+  struct SampledState {
+    std::string name;
+    float time = 0;
+    float weight = 0;
+  };
+  // The clip behind a state; null when there is no such state.
+  std::shared_ptr<AnimationClip> GetClip(std::string_view name) const;
+  // Removes the state of that name; false when there is none.
+  bool RemoveClip(std::string_view name);
+  // Poses the model once from the enabled states' current times and weights, without
+  // advancing them: headless, the pose is the list of contributing states.
+  void SamplePose();
+  const std::vector<SampledState>& sampledPose() const { return mSampledPose; }
+  // Plays the state, holds it still (speed 0) at `time` seconds and samples it once; false
+  // when there is no such state.
+  bool HoldPose(std::string_view name, float time);
+
+ private:
+  std::vector<SampledState> mSampledPose;
 };
 
 }  // namespace engine

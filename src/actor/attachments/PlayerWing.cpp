@@ -1,0 +1,44 @@
+#include "actor/attachments/PlayerWing.h"
+
+#include "actor/PlayerMain.h"
+#include "actor/PlayerModel.h"
+#include "actor/RoleUtils.h"
+#include "actor/attachments/PlayerWingConfMgr.h"
+#include "platform/engine/BoneBinding.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Renderer.h"
+
+bool PlayerWing::Init(PlayerMain* owner) {
+  if (!owner) return false;
+  mOwner = owner;
+  mConf = PlayerWingConfMgr::Instance().GetPro(nConfId);
+  arRenderer.clear();
+  for (engine::Renderer* r : gameObject()->GetComponentsInChildren<engine::Renderer>(true)) {
+    for (const auto& m : r->sharedMaterials()) RoleUtils::ValidateMaterialShader(m.get());
+    arRenderer.emplace_back(r);
+  }
+  engine::Transform* bind = owner->mModel ? owner->mModel->GetTagPointByName(sBindBone) : nullptr;
+  trBind = bind ? bind->gameObject() : nullptr;
+  if (bind) engine::BindToBone(transform(), bind);
+  return true;
+}
+
+void PlayerWing::DoUpdate(float /*t*/) {
+  PlayerMain* owner = mOwner.Get();
+  if (!gameObject()->activeInHierarchy() || !owner || !anmMain || !mConf) return;
+  const int32_t state = owner->mStateMgr ? owner->mStateMgr->mStateMgrBattleAttr.nWingState : 0;
+  if (state == nCurWingState) return;
+  nCurWingState = state;
+  ChangeState(state);
+}
+
+void PlayerWing::ChangeState(int32_t state) {
+  const PlayerWingStateConf* pick = nullptr;
+  for (const PlayerWingStateConf& s : mConf->arStates)
+    if (s.id == state) {
+      pick = &s;
+      break;
+    }
+  if (!pick && !mConf->arStates.empty()) pick = &mConf->arStates.front();
+  if (pick) anmMain->Play(pick->sAnm);
+}
