@@ -13,6 +13,10 @@
 #include "core/PubAudioPlayer.h"
 #include "features/pve/UIBattleAutoProcess.h"
 #include "fx/HitPostComponents.h"
+#include "features/economy/UIActivationCode.h"
+#include "features/economy/UIActivityEvent.h"
+#include "features/economy/UIActivityPt.h"
+#include "features/economy/UIActivityPveBtn.h"
 #include "features/role/UIRoleView.h"
 #include "fx/EffectBehaviourComponents.h"
 #include "features/social/UIRulingBattleMatch.h"
@@ -73,5 +77,10 @@ void RegisterCoreComponents(engine::Engine& eng) {
   reg.RegisterWithFields<UIBattleAutoProcess>("UIBattleAutoProcess");  // the sweep report form
   reg.RegisterWithFields<UIRulingBattleMatch>("UIRulingBattleMatch");  // the solo matches' waiting form
   RegisterStandingsComponents(reg);  // the rank-fed fight panels and result forms
+  reg.RegisterWithFields<UIActivityEvent>("UIActivityEvent");  // the event-battle form
+  reg.RegisterWithFields<UIActivityPveBtn>("UIActivityPveBtn");  // its stage buttons
+  reg.RegisterWithFields<UIActivityPt>("UIActivityPt");  // the activity-point panel
+  reg.RegisterWithFields<UIActivityPtQuestBtn>("UIActivityPtQuestBtn");  // its quest entries
+  reg.RegisterWithFields<UIActivationCode>("UIActivationCode");  // the gift-code panel
   RegisterHitAndPostComponents(reg);  // hit effects and the screen post-effects
 }
