@@ -1,5 +1,6 @@
 #include "AutoPlay.h"
 
+#include "AutoActivity.h"
 #include "AutoArena.h"
 #include "AutoBounty.h"
 #include "AutoDungeon.h"
@@ -38,6 +39,7 @@ void AddAutoPlayer(engine::Engine& e) {
   walker->AddComponent<AutoQuest>();  // and claims what the level finished
   walker->AddComponent<AutoFriends>();  // then takes the friend request and the mail
   walker->AddComponent<AutoRank>();     // and asks for the ranks
+  walker->AddComponent<AutoActivity>();  // and claims the check-in and redeems a gift code
   walker->AddComponent<AutoChat>();     // and chats and sends a GM command
   walker->AddComponent<AutoGuild>();    // and tells the guild and answers the team invitation
   walker->AddComponent<AutoSweep>();    // and sweeps the passed level once

@@ -44,6 +44,7 @@
 #include "Def/Common.pb.h"
 #include "ScriptedAccount.h"
 #include "SocialGuildData.h"
+#include "ActivityData.h"
 #include "Def/RoleTip.pb.h"
 #include "Msg/Chat.pb.h"
 #include "SocialChatData.h"
@@ -519,7 +520,7 @@ std::string TableBytes(const Options& o, int32_t type) {
   return BaseTableBytes(o, type) + TownTable(o, type) + ItemRoadTable(o, type) + QuestTable(o, type) + CollectionTable(o, type) +
          SocialFriendTable(o, type) +
          SocialGuildTable(o, type) + TeamFightTable(o, type) + DuelTable(o, type) + SweepTable(o, type) +
-         BountyTable(o, type) + DungeonTable(o, type) + TowerFloorTable(o, type);
+         BountyTable(o, type) + DungeonTable(o, type) + TowerFloorTable(o, type) + ActivityTable(o, type);
 }
 
 std::string BaseTableBytes(const Options& o, int32_t type) {
@@ -687,6 +688,7 @@ void DevServers::SessionLoop(Session& s) {
   SocialRank ranks;                  // town entry: the rank lists
   SocialChat chat;                   // the scripted account's chat
   SocialGuild guildTeam;             // the scripted account's team and the role's guild
+  ActivityState activity;            // town entry: the check-in and the gift codes
   QuestState quests;                 // PVE level: the role's quests, counters and level
   SweepState sweep;                  // PVE level: the role's sweep tickets and passed levels
   BountyState bounty;                // team fight: the bounty level's end and its card flips
@@ -756,6 +758,7 @@ void DevServers::SessionLoop(Session& s) {
     if (mOpts.bItemRoad && penPal.Answer(gs, *f)) continue;
     if (mOpts.bTownEntry && ranks.Answer(gs, *f, townRole, roles)) continue;
     if (mOpts.bSocial && chat.Answer(gs, *f)) continue;
+    if (mOpts.bTownEntry && activity.Answer(gs, *f, townRole)) continue;
     if (mOpts.bItemRoad && f->name == "Msg.OperTeam.Req" && mOpts.bTeamFight && !isMira()) {
       // Team fight: Mira's device hears the team the road's role joined.
       Msg::OperTeam::Req req;
