@@ -21,33 +21,33 @@ namespace {
 using lua::LuaValue;
 
 template <class Row>
-LuaValue RowToLua(const std::shared_ptr<const Row>& row) {
+LuaValue ConfRowToLua(const std::shared_ptr<const Row>& row) {
   return row ? ProtoLua::ToLua(*row) : LuaValue();
 }
 
-LuaValue RowsToLua(const std::vector<CheckInConf::RowPtr>& rows) {
+LuaValue ConfRowsToLua(const std::vector<CheckInConf::RowPtr>& rows) {
   lua::LuaTable t = ScriptMgr::Instance().ScriptNewTable();
   if (!t.IsValid()) return {};
   for (size_t i = 0; i < rows.size(); ++i) t.Set(int64_t(i + 1), ProtoLua::ToLua(*rows[i]));
   return t;
 }
 
-void DescribeHolders() {
+void DescribeConfHolders() {
   lua::Class<ActivityConf>("ActivityConf")
       .ReadOnly("data_complete", [](ActivityConf& c) { return c.data_complete(); })
       .Method("GetActivityBaseCount", [](ActivityConf& c) { return c.GetActivityBaseCount(); })
-      .Method("GetActivityBaseByIdx", [](ActivityConf& c, int32_t n) { return RowToLua(c.GetActivityBaseByIdx(n)); })
-      .Method("FindActivityBase", [](ActivityConf& c, int32_t idx) { return RowToLua(c.FindActivityBase(idx)); });
+      .Method("GetActivityBaseByIdx", [](ActivityConf& c, int32_t n) { return ConfRowToLua(c.GetActivityBaseByIdx(n)); })
+      .Method("FindActivityBase", [](ActivityConf& c, int32_t idx) { return ConfRowToLua(c.FindActivityBase(idx)); });
   lua::Class<CheckInConf>("CheckInConf")
       .ReadOnly("data_complete", [](CheckInConf& c) { return c.data_complete(); })
-      .Method("GetListInGroup", [](CheckInConf& c, int32_t group) { return RowsToLua(c.GetListInGroup(group)); })
+      .Method("GetListInGroup", [](CheckInConf& c, int32_t group) { return ConfRowsToLua(c.GetListInGroup(group)); })
       .Method("GetConf", [](CheckInConf& c, int32_t group, int32_t day, int32_t type) {
-        return RowToLua(c.GetConf(group, day, type));
+        return ConfRowToLua(c.GetConf(group, day, type));
       })
       .Method("GetMaxDayForGroup", [](CheckInConf& c, int32_t group) { return c.GetMaxDayForGroup(group); });
   lua::Class<GachaConf>("GachaConf")
       .ReadOnly("data_complete", [](GachaConf& c) { return c.data_complete(); })
-      .Method("GetGachaConfByType", [](GachaConf& c, int32_t tp) { return RowToLua(c.GetGachaConfByType(tp)); });
+      .Method("GetGachaConfByType", [](GachaConf& c, int32_t tp) { return ConfRowToLua(c.GetGachaConfByType(tp)); });
   lua::Class<HavestGoldConf>("HavestGoldConf")
       .ReadOnly("data_complete", [](HavestGoldConf& c) { return c.data_complete(); })
       .Method("GetConf", [](HavestGoldConf& c, int32_t times) {
@@ -72,7 +72,7 @@ bool ConfigMgrInterface::SendGetConfig(int32_t type) {
 
 const lua::ClassInfo& ConfigMgrInterface::Describe() {
   static const bool described = [] {
-    DescribeHolders();
+    DescribeConfHolders();
     lua::Class<ConfigMgrInterface>("ScriptInterface.ConfigMgrInterface")
         .StaticReadOnly("ActivityConf", [] { return &ActivityConf::Instance(); })
         .StaticReadOnly("CheckInConf", [] { return &CheckInConf::Instance(); })
