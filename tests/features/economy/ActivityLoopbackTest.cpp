@@ -24,8 +24,11 @@
 #include "data/ActivityConf.h"
 #include "data/CheckInConf.h"
 #include "data/GachaConf.h"
+#include "data/TransportConf.h"
+#include "Cfg/EscortRobReward.pb.h"
 #include "features/economy/UIActivationCode.h"
 #include "features/economy/UIActivityEvent.h"
+#include "features/economy/UIActivityPt.h"
 #include "features/economy/UIActivityPveBtn.h"
 #include "item/ItemPackage.h"
 #include "item/ItemProMgr.h"
@@ -57,6 +60,7 @@ class ActivityLoopbackTest : public ClientTest {
     ActivityConf::Instance().mActivityBase.reset();
     CheckInConf::Instance().SetConf(nullptr);
     GachaConf::Instance().mConf.reset();
+    TransportConf::Instance().mRobRewConf.reset();
     ClientTest::TearDown();
   }
   void Deliver(const std::vector<std::pair<int, const google::protobuf::Message*>>& tables) {
@@ -240,6 +244,16 @@ TEST_F(ActivityLoopbackTest, TheGiftCodePanelSendsTheTypedCodeAndTheAnswerShowsA
     Sync();
     EXPECT_EQ(NoticeTexts(), a.notices) << a.code;
   }
+  // The form's activity-point panel listens to the bag only while it is enabled.
+  UIActivityPt* points = form->gameObject()->GetComponentInChildren<UIActivityPt>(true);
+  ASSERT_NE(points, nullptr);
+  EXPECT_TRUE(points->IsListening());
+  EXPECT_FALSE(UIActivityPt::NeedAttention());
+  points->gameObject()->SetActive(false);
+  EXPECT_FALSE(points->IsListening());
+  points->gameObject()->SetActive(true);
+  EXPECT_TRUE(points->IsListening());
+
   // Its close only deactivates the panel.
   widgets::SendMessage(panel->gameObject(), "OnClose");
   EXPECT_FALSE(panel->gameObject()->activeSelf());
@@ -333,6 +347,25 @@ TEST_F(ActivityLoopbackTest, TheEventFormBuildsOneStageButtonPerEntranceAndStart
   widgets::SendMessage(form->gameObject(), "OnBattleYB");
   EXPECT_EQ(form->lstYBPve.size(), 1u);
   EXPECT_TRUE(form->plSelDifficultyYB->activeSelf());
+}
+
+// A delivered robbery table gives the share of a level difference; a robbery takes of each
+// reward item the share of the award, floored twice.
+TEST_F(ActivityLoopbackTest, TheDeliveredRobberyTableGivesTheShareOfAReward) {
+  Config::EscortRobReward t;
+  for (auto [level, ratio] : {std::pair{-10, 5000}, {0, 3000}, {10, 1000}}) {
+    auto* r = t.add_item();
+    r->set_level(level);
+    r->set_ratio(ratio);
+  }
+  Deliver({{912, &t}});
+  const TransportConf& tc = TransportConf::Instance();
+  struct Case {
+    int32_t delta, award, n;
+    int64_t count;
+  } cases[] = {{-3, 0, 5, 1}, {-3, 0, 3, 0}, {5, 20000, 7, 1}, {30, 5000, 40, 2}, {-20, 0, 10, 3}};
+  for (const Case& c : cases)
+    EXPECT_EQ(TransportConf::RobbedCount(tc.GetValueByDeltaLvl(0, c.delta), c.award, c.n), c.count) << c.delta << " " << c.n;
 }
 
 }  // namespace
