@@ -12,7 +12,8 @@
 // With the town entry (bTownEntry) the role goes to the town, where townsfolk stand and the
 // first arrival brings the bag, an item change and the attributes as pushes, and the
 // collection's tables (weapons, gems, abyss boxes, artifacts, cards, fusion, atlases) hold a
-// few rows (CollectionData.h).
+// few rows (CollectionData.h), and so do the activity, check-in and gacha tables, with check-ins
+// and gift codes answered (ActivityData.h).
 // With the PVE level (bPVELevel) it also answers scene changes and the level end with the result.
 // With the team fight (bTeamFight) the battle-sync relay runs beside the game server.
 #include <array>
