@@ -1,5 +1,6 @@
 #include "AutoPlay.h"
 
+#include "AutoActivity.h"
 #include "AutoArena.h"
 #include "AutoBounty.h"
 #include "AutoDungeon.h"
@@ -43,6 +44,7 @@ void AddAutoPlayer(engine::Engine& e) {
   walker->AddComponent<AutoFriends>();  // then takes the friend request and the mail
   walker->AddComponent<AutoRank>();     // and asks for the ranks
   walker->AddComponent<AutoCharge>();   // then charges once and draws once from the gacha
+  walker->AddComponent<AutoActivity>();  // and claims the check-in and redeems a gift code
   walker->AddComponent<AutoChat>();     // and chats and sends a GM command
   walker->AddComponent<AutoGuild>();    // and tells the guild and answers the team invitation
   walker->AddComponent<AutoSweep>();    // and sweeps the passed level once

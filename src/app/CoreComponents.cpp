@@ -18,6 +18,10 @@
 #include "features/economy/UIFirstCharge.h"
 #include "features/economy/UILobbyFirstChargeBtn.h"
 #include "features/economy/UIMonthCardCharge.h"
+#include "features/economy/UIActivationCode.h"
+#include "features/economy/UIActivityEvent.h"
+#include "features/economy/UIActivityPt.h"
+#include "features/economy/UIActivityPveBtn.h"
 #include "features/role/UIRoleView.h"
 #include "fx/EffectBehaviourComponents.h"
 #include "features/social/UIRulingBattleMatch.h"
@@ -83,5 +87,10 @@ void RegisterCoreComponents(engine::Engine& eng) {
   RegisterStandingsComponents(reg);  // the rank-fed fight panels and result forms
   reg.RegisterWithFields<UIMoneyPl>("UIMoneyPl");    // the town's money panel
   reg.RegisterWithFields<UIBuyMoney>("UIBuyMoney");  // the gold and energy purchase form
+  reg.RegisterWithFields<UIActivityEvent>("UIActivityEvent");  // the event-battle form
+  reg.RegisterWithFields<UIActivityPveBtn>("UIActivityPveBtn");  // its stage buttons
+  reg.RegisterWithFields<UIActivityPt>("UIActivityPt");  // the activity-point panel
+  reg.RegisterWithFields<UIActivityPtQuestBtn>("UIActivityPtQuestBtn");  // its quest entries
+  reg.RegisterWithFields<UIActivationCode>("UIActivationCode");  // the gift-code panel
   RegisterHitAndPostComponents(reg);  // hit effects and the screen post-effects
 }

@@ -16,10 +16,14 @@
 
 #include "core/LogMgr.h"
 #include "core/def/RecordParser.h"
+#include "data/ActivityConf.h"
 #include "data/AnyConfMgr.h"
+#include "data/CheckInConf.h"
 #include "data/CounterConf.h"
+#include "data/GachaConf.h"
 #include "data/LocalMessageConf.h"
 #include "data/ResCodeConf.h"
+#include "data/TransportConf.h"
 #include "data/WordFilterMgr.h"
 #include "data/EnginePlatformUtils.h"
 #include "data/GameLang.h"
@@ -132,6 +136,10 @@ std::map<int32_t, ServerConfigMgr::ConfHolder>& ServerConfigMgr::_Holders() {
     m[999] = _MakeHolder<Config::ResCode>("ResCodeConf.mConf", [](auto t) { ResCodeConf::Instance().mConf = std::move(t); });
     m[800] = _MakeHolder<Config::WordFilter>("WordFilterMgr.mFilted", [](auto t) { WordFilterMgr::Instance().SetConf(std::move(t)); });
     m[250] = _MakeHolder<Config::LocaleMessage>("LocalMessageConf.mConf", [](auto t) { LocalMessageConf::Instance().mConf = std::move(t); });
+    m[110] = _MakeHolder<Config::ActivityBase>("ActivityConf.mActivityBase", [](auto t) { ActivityConf::Instance().mActivityBase = std::move(t); });
+    m[120] = _MakeHolder<Config::CheckinReward>("CheckInConf.SetConf", [](auto t) { CheckInConf::Instance().SetConf(std::move(t)); });
+    m[205] = _MakeHolder<Config::GachaBase>("GachaConf.mConf", [](auto t) { GachaConf::Instance().mConf = std::move(t); });
+    m[912] = _MakeHolder<Config::EscortRobReward>("TransportConf.mRobRewConf", [](auto t) { TransportConf::Instance().mRobRewConf = std::move(t); });
     return m;
   }();
   return holders;

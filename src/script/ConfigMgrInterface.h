@@ -1,11 +1,17 @@
 #pragma once
 // The server tables as the scripts read them (global "ScriptInterface.ConfigMgrInterface").
-// Stand-in until the script interface lands whole: the quest base rows of a type only, through
-// a hook the holders' area fills; without it the answer is nil. Static; main thread.
+// The activity, check-in, gacha and harvest holders are handed to Lua as objects whose
+// lookups answer with copies of their rows (tables by field name), so a script never keeps a
+// row of a replaced table; SendGetConfig asks the server for one table. The quest base rows
+// go through a hook the holders' area fills; without it the answer is nil. Static; main thread.
 #include <cstdint>
 #include <functional>
 
 #include "platform/lua/LuaState.h"
+
+namespace lua {
+struct ClassInfo;
+}
 
 namespace ScriptInterface {
 
@@ -16,6 +22,12 @@ class ConfigMgrInterface {
     return fnGetQuestBaseList ? fnGetQuestBaseList(nQuestType) : lua::LuaValue();
   }
   static inline std::function<lua::LuaValue(int32_t)> fnGetQuestBaseList;
+
+  // "Msg.GetConfig.Req" for one table type, without a version; false without a game link.
+  static bool SendGetConfig(int32_t type);
+
+  // Describes this class and the holders it hands out (once per process).
+  static const lua::ClassInfo& Describe();
 };
 
 }  // namespace ScriptInterface

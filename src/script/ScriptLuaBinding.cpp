@@ -12,6 +12,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/lua/LuaClass.h"
+#include "script/ConfigMgrInterface.h"
 #include "script/GameMasterProc.h"
 #include "script/MainRoleScriptInterface.h"
 #include "script/NetworkScriptInterface.h"
@@ -235,6 +236,7 @@ void ScriptLuaBinding::DescribeClasses() {
   DescribeGameMasterProc();
   ScriptInterface::NetworkScriptInterface::Describe();
   ScriptInterface::MainRoleScriptInterface::Describe();
+  ScriptInterface::ConfigMgrInterface::Describe();
 }
 
 void ScriptLuaBinding::Publish() {
@@ -245,6 +247,7 @@ void ScriptLuaBinding::Publish() {
        {&lua::ClassInfoOf<Vector2>(), &lua::ClassInfoOf<Vector3>(), &lua::ClassInfoOf<Color>(),
         &lua::ClassInfoOf<FunctionParam>(), &lua::ClassInfoOf<FunctionParamSet>(), &lua::ClassInfoOf<FixPoint>(), &lua::ClassInfoOf<GameUtils>(),
         &lua::ClassInfoOf<AppConfig>(), &lua::ClassInfoOf<ScriptInterface::NetworkScriptInterface>(),
-        &lua::ClassInfoOf<ScriptInterface::MainRoleScriptInterface>(), &lua::ClassInfoOf<GameMasterProc>()})
+        &lua::ClassInfoOf<ScriptInterface::MainRoleScriptInterface>(), &lua::ClassInfoOf<GameMasterProc>(),
+        &lua::ClassInfoOf<ScriptInterface::ConfigMgrInterface>()})
     ls->PublishClass(*c);
 }

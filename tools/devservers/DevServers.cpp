@@ -45,6 +45,7 @@
 #include "Def/Common.pb.h"
 #include "ScriptedAccount.h"
 #include "SocialGuildData.h"
+#include "ActivityData.h"
 #include "Def/RoleTip.pb.h"
 #include "Msg/Chat.pb.h"
 #include "SocialChatData.h"
@@ -533,7 +534,7 @@ std::string TableBytes(const Options& o, int32_t type) {
          SocialFriendTable(o, type) +
          SocialGuildTable(o, type) + TeamFightTable(o, type) + DuelTable(o, type) + SweepTable(o, type) +
          BountyTable(o, type) + DungeonTable(o, type) + TowerFloorTable(o, type) + ScheduleTable(o, type) +
-         ShopTable(o, type) + ChargeTable(o, type);
+         ShopTable(o, type) + ChargeTable(o, type) + ActivityTable(o, type);
 }
 
 std::string BaseTableBytes(const Options& o, int32_t type) {
@@ -709,6 +710,7 @@ void DevServers::SessionLoop(Session& s) {
   ChargeDesk charges;                // town entry: charges and gacha draws
   SocialChat chat;                   // the scripted account's chat
   SocialGuild guildTeam;             // the scripted account's team and the role's guild
+  ActivityState activity;            // town entry: the check-in and the gift codes
   QuestState quests;                 // PVE level: the role's quests, counters and level
   SweepState sweep;                  // PVE level: the role's sweep tickets and passed levels
   BountyState bounty;                // team fight: the bounty level's end and its card flips
@@ -780,6 +782,7 @@ void DevServers::SessionLoop(Session& s) {
     if (mOpts.bTownEntry && ranks.Answer(gs, *f, townRole, roles)) continue;
     if (mOpts.bTownEntry && charges.Answer(gs, *f, townRole, bag)) continue;
     if (mOpts.bSocial && chat.Answer(gs, *f)) continue;
+    if (mOpts.bTownEntry && activity.Answer(gs, *f, townRole)) continue;
     if (mOpts.bItemRoad && f->name == "Msg.OperTeam.Req" && mOpts.bTeamFight && !isMira()) {
       // Team fight: Mira's device hears the team the road's role joined.
       Msg::OperTeam::Req req;

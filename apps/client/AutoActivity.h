@@ -1,0 +1,31 @@
+#pragma once
+// The unattended run's activity step: once the item step is done and the town stands, it
+// claims the daily check-in as the check-in screen's script does (the day after those the
+// role has claimed) and logs the reward the answer brings to the bag, then opens the hub's
+// event-battle form and redeems one gift code through its gift-code panel, as typed and
+// tapped. An answer that never comes is given up after kAnswerSeconds. Kept across scene
+// loads; main thread only.
+#include <cstdint>
+
+#include "platform/engine/Component.h"
+
+class AutoActivity : public engine::Component {
+ public:
+  static constexpr float kAnswerSeconds = 5.0f;
+  static constexpr const char* kGiftCode = "WELCOME-2026";
+
+  bool IsDone() const { return mStage == Stage::done; }
+
+ protected:
+  void Update() override;
+
+ private:
+  enum class Stage { wait, checkin, code, done };
+  void _CheckIn();
+  void _RedeemCode();
+
+  Stage mStage = Stage::wait;
+  float mTime = 0;
+  int32_t nRewardIdx = 0;   // the check-in line's item, and its bag count before the claim
+  int32_t nRewardBefore = 0;
+};
