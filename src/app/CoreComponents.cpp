@@ -16,6 +16,7 @@
 #include "features/role/UIRoleView.h"
 #include "fx/EffectBehaviourComponents.h"
 #include "features/social/UIRulingBattleMatch.h"
+#include "features/pet/PetComponents.h"
 #include "features/standings/StandingsComponents.h"
 #include "item/ItemComponents.h"
 #include "lobby/LoadLevel.h"
@@ -73,5 +74,6 @@ void RegisterCoreComponents(engine::Engine& eng) {
   reg.RegisterWithFields<UIBattleAutoProcess>("UIBattleAutoProcess");  // the sweep report form
   reg.RegisterWithFields<UIRulingBattleMatch>("UIRulingBattleMatch");  // the solo matches' waiting form
   RegisterStandingsComponents(reg);  // the rank-fed fight panels and result forms
+  RegisterPetComponents(reg);        // the pet panel's feeding page
   RegisterHitAndPostComponents(reg);  // hit effects and the screen post-effects
 }
