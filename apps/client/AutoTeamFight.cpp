@@ -5,6 +5,7 @@
 #include "ResultFormExit.h"
 #include "AutoGuild.h"
 #include "AutoScript.h"
+#include "AutoPetRide.h"
 #include "AutoSweep.h"
 #include "AutoTownReturn.h"
 #include "BattleSync/BSType.pb.h"
@@ -71,6 +72,8 @@ bool AutoTeamFight::_PreviousDone() const {
   if (!bAfterTeamStep) return true;
   // The sweep runs in the town's hub, which the team's fight would close.
   if (const auto* sweep = gameObject()->GetComponent<AutoSweep>(); sweep && !sweep->IsDone()) return false;
+  // So does the pet feeding page, and the mount is taken off in the town.
+  if (const auto* pet = gameObject()->GetComponent<AutoPetRide>(); pet && !pet->IsDone()) return false;
   if (const auto* team = gameObject()->GetComponent<AutoGuild>()) return team->IsDone();
   if (const auto* script = gameObject()->GetComponent<AutoScript>()) return script->IsDone();
   return true;

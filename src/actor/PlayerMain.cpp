@@ -657,10 +657,7 @@ RideMain* PlayerMain::BuildRide(const ItemPtr& ride, bool bSingle) {
 }
 
 void PlayerMain::ReleaseRide() {
-  if (RideMain* rm = mRide.Get()) {
-    LogMgr::Log(LogMgr::LOG_SYSTEM, "ride: dismounted");
-    engine().DestroyImmediate(rm->gameObject());
-  }
+  if (RideMain* rm = mRide.Get()) engine().DestroyImmediate(rm->gameObject());
   mRide.Reset();
   if (mModel && mModel->goModel) mModel->goModel->transform()->SetLocalPosition(engine::Vector3());
 }

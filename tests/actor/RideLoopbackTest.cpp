@@ -2,6 +2,7 @@
 // bundle, the mount model chosen by the worn mount's star and found in its bundle group or the
 // unsuffixed one, the rider's acts and the mount's animation per configured state, the
 // mirrored model, the rider seated on the back point, the mounted height and the dismount.
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -19,8 +20,11 @@
 #include "data/EncryptUtil.h"
 #include "data/EnginePlatformUtils.h"
 #include "item/EquipItemProMgr.h"
+#include "lobby/LoadLevel.h"
+#include "lobby/UILobby.h"
 #include "platform/engine/Animation.h"
 #include "platform/engine/AssetBundle.h"
+#include "platform/engine/Template.h"
 #include "support/Mutate.h"
 
 namespace clienttest {
@@ -29,6 +33,7 @@ namespace {
 using namespace itemtest;
 
 constexpr int kStag = 850001, kBoar = 850002, kCrate = 850003, kStub = 850004;
+constexpr int32_t kTown = 991000;
 
 constexpr const char* kPlayerTemplate = R"({
   "name": "Player",
@@ -100,6 +105,17 @@ class RideSessionTest : public chartest::HeroClientTest {
     WriteFile(persist / "playerride9002_b.bytes", Bundle({{"rd9002_b", MountTemplate("rd9002_b")}}));
     WriteFile(persist / "playerride9003.bytes", Bundle({{"rd9003", kBareMount}}));
     GameLang::SetText(863, "T863 ");
+    // The town with its hub: the mode's public effects need its built scene.
+    h.WriteScene("LoadLevel", 5, R"({"objects": [{"name": "LoadLevel", "components": [{"type": "LoadLevel"}]}]})");
+    h.WriteScene("Lobby", 6, kTownScene);
+    h.WriteTemplateBundle("UILobby", {{"UILobby", R"({"name": "UILobby", "components": [
+        {"type": "UILobby", "fields": {"trAnchorForm": {"ref": "Forms"}, "trAnchorFormModal": {"ref": "Modal"}}}],
+        "children": [{"name": "Forms"}, {"name": "Modal"}]})"}});
+    auto table = std::make_shared<Config::SceneBase>(*SceneConfMgr::Instance().mSceneBaseConf);
+    auto* row = table->add_item();
+    row->set_idx(kTown);
+    row->set_cate(93);
+    SceneConfMgr::Instance().mSceneBaseConf = table;
     ASSERT_NO_FATAL_FAILURE(ShipConfTexts(h.DataDir(), {{"Ride", kRideText}, {"RideLevel", "star\tmodel_surfix\n0\t\n3\t_b\n6\t_c\n"}}));
     RideConfMgr::Instance().ReloadConf();
     EquipItemProMgr::Instance().LoadModelConfs();
@@ -111,6 +127,7 @@ class RideSessionTest : public chartest::HeroClientTest {
     PlayerActConfMgr::Instance().m_mapActGroup[3] = PlayerActConfMgr::_ParseAnmType(acts.child("AnmType"), 3);
   }
   void TearDown() override {
+    LoadLevel::sLevelName.clear();
     PlayerActConfMgr::Instance().m_mapActGroup.clear();
     ConfigMgr::Instance().RemoveConfigText("Ride");
     ConfigMgr::Instance().RemoveConfigText("RideLevel");
@@ -143,9 +160,8 @@ class RideSessionTest : public chartest::HeroClientTest {
     Def::Role role = chartest::HeroRole(kHero);
     if (mount) *role.add_item() = *mount;
     ASSERT_NO_FATAL_FAILURE(DeliverAndSetRole(delivery, role));
-    MakePlayerRoot();
-    ChangeScene(100, 9001);
-    ASSERT_EQ(ModeName(), "Lobby");
+    ChangeScene(kTown, 5001);
+    ASSERT_TRUE(PumpUntil([&] { return Lobby::UI() && eng->scenes().GetActiveScene().name == "Lobby"; }));
     ASSERT_TRUE(PumpUntil([&] { return SelfComp() && SelfComp()->bStarted; }));
   }
 
@@ -311,6 +327,22 @@ TEST_F(RideSessionTest, TheRiderPlaysTheMountedActsSitsOnTheBackAndStandsHigher)
         << "mirrored in z at its authored scale";
   }
   EXPECT_EQ(ride->TransformDir({1, 2, 3}), (engine::Vector3{3, 2, 1}));
+  // A skill start brings the mount back under its rider, facing as the rider does, with the
+  // teleport effect left behind as a public effect of the town.
+  eng->resources().RegisterTemplate("Prefab/Effect/common/PetTeleport",
+                                    engine::Template::FromJson(R"({"name": "PetTeleport"})", nullptr));
+  comp->SetFaceForce(ePlayerFaceDir::left);
+  const engine::Vector3 away = comp->GetPos() + engine::Vector3{5, 0, 0};
+  ride->transform()->SetPosition(away);
+  ride->TriggerSkillStart();
+  EXPECT_EQ(ride->transform()->position(), comp->GetPos());
+  EXPECT_EQ(ride->mFace, ePlayerFaceDir::left);
+  EXPECT_EQ(MountAnm()->lastPlayed(), "rest") << "a skill without a mount act keeps the animation";
+  engine::GameObject* teleport = eng->Find("PetTeleport");
+  ASSERT_NE(teleport, nullptr);
+  EXPECT_NEAR(teleport->transform()->position().x, away.x, 1e-4) << "at the old place";
+  EXPECT_NEAR(std::fmod(teleport->transform()->eulerAngles().y + 360.0f, 360.0f), 270, 1e-2);
+  comp->SetFaceForce(ePlayerFaceDir::right);
   // Taking the mount off: the mount goes, the model is back at the character's origin and
   // the character stands on foot.
   Msg::OperItems::Res res;
