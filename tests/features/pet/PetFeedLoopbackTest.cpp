@@ -248,6 +248,15 @@ TEST_F(PetFeedTest, ThePurchaseKeepsItsCountWithinBoundsAndBuysFromTheFoodMall) 
     EXPECT_EQ(buy->sendNumber, c.count);
     EXPECT_EQ(Text(buy->m_TotalLabel), std::to_string(int64_t{c.count} * 25));
   }
+  // Whatever the player types, the count stays within bounds and the total follows it.
+  std::mt19937 rng(2484);
+  for (int i = 0; i < 300; ++i) {
+    type(testsupport::Mutate("250", rng));
+    ASSERT_GE(buy->sendNumber, 1);
+    ASSERT_LE(buy->sendNumber, UIPetFoodBuy::kMaxCount);
+    EXPECT_EQ(Text(buy->m_TotalLabel), std::to_string(int64_t{buy->sendNumber} * 25));
+  }
+  type("3");
   click("Ok");
   const auto buys = Named(Sync(), "Msg.GetItems.Req");
   ASSERT_EQ(buys.size(), 1u);
