@@ -129,7 +129,7 @@ class PetFeedTest : public ClientTest {
   UIPetFeed* page = nullptr;
 };
 
-TEST_F(PetFeedTest, SlotsShowTheFoodKindsInTableOrderWithTheBagsLastStack) {
+TEST_F(PetFeedTest, SlotsShowTheFoodKindsInTableOrderWithTheBagsLastStackAndAHoldFeedsAgain) {
   ASSERT_NO_FATAL_FAILURE(LoginWithPet(5, 0));
   EXPECT_EQ(Text(Slot(0)->m_ExprienceValue), "100") << "slot 0 is the first food row, the whetstone is no food";
   EXPECT_EQ(Text(Slot(0)->m_NumLeft), "X 0");
@@ -141,6 +141,19 @@ TEST_F(PetFeedTest, SlotsShowTheFoodKindsInTableOrderWithTheBagsLastStack) {
   ASSERT_TRUE(Slot(1)->m_ItemButton->mItem);
   EXPECT_EQ(Slot(1)->m_ItemButton->mItem->src.idx(), kFish);
   EXPECT_FALSE(Buy()->gameObject()->activeSelf());
+  // Holding the slot after a tap feeds again at each repeat of its long press; the release
+  // hides the chosen mark and the feeding stops.
+  engine::GameObject* fish = Slot(1)->gameObject();
+  Tap(1);
+  widgets::Press(fish, true);
+  Frames(60, 0.02f);
+  const size_t held = Named(Sync(), "Msg.OperItems.Req").size();
+  EXPECT_GE(held, 3u) << "the tap and at least two repeats in 1.2 s";
+  EXPECT_TRUE(Slot(1)->m_ItemChoosed->gameObject()->activeSelf());
+  widgets::Press(fish, false);
+  EXPECT_FALSE(Slot(1)->m_ItemChoosed->gameObject()->activeSelf());
+  Frames(60, 0.02f);
+  EXPECT_TRUE(Named(Sync(), "Msg.OperItems.Req").empty());
 }
 
 TEST_F(PetFeedTest, ATapFeedsWhatTheBagHoldsOrOpensThePurchaseAndLevelCapsRefuse) {
