@@ -35,6 +35,9 @@ void UIPetFeed::_OnShow(const FunctionParamSet* fps) {
     mBag->AddListener(this);
     if (UIPetFoodBuy* buy = mFoodBuy.Get()) mBag->AddListener(buy);
   }
+  MainRole* me = PlayerManager::CurMainRole();
+  mWorn = me ? me->mEquipList.get() : nullptr;
+  if (mWorn) mWorn->AddListener(this);
   ShowSlots();
 }
 
@@ -44,5 +47,8 @@ void UIPetFeed::_OnHide() {
     if (UIPetFoodBuy* buy = mFoodBuy.Get()) mBag->RemoveListener(buy);
   }
   mBag = nullptr;
+  MainRole* me = PlayerManager::CurMainRole();
+  if (mWorn && me && me->mEquipList.get() == mWorn) mWorn->RemoveListener(this);
+  mWorn = nullptr;
   UIForm::_OnHide();
 }

@@ -173,14 +173,14 @@ TEST_F(PetFeedTest, ATapFeedsWhatTheBagHoldsOrOpensThePurchaseAndLevelCapsRefuse
   ASSERT_NO_FATAL_FAILURE(LoginWithPet(1, 0));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    // The pet grows as the server says; the page shows its slots anew.
+    // The pet grows as the server says; the page shows its slots anew by itself.
     Msg::OperItems::Res grown;
     Def::Item pet = ItemRecord(kPetId, kPet, Def::ITEM_FIELD_PET, c.lvl);
     pet.set_star(c.star);
     *grown.add_item() = pet;
     Send("Msg.OperItems.Res", grown);
     Sync();
-    page->ShowSlots();
+    ASSERT_EQ(Slot(c.slot)->itemValue->src.lvl(), c.lvl);
     Buy()->gameObject()->SetActive(false);
     ClearNotices();
     if (c.lvl >= ItemFeedPet::kPetTopLevel) {
