@@ -267,6 +267,7 @@ TEST_F(RideSessionTest, TheMountModelFollowsTheStarRowAndFallsBackToTheUnsuffixe
   // The town on foot; then each mount worn in turn.
   ASSERT_NO_FATAL_FAILURE(EnterTownRiding(std::nullopt));
   EXPECT_EQ(Ride(), nullptr);
+  SelfComp()->SetFaceForce(ePlayerFaceDir::left);  // each mount is built under a rider facing left
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Msg::OperItems::Res res;
@@ -284,6 +285,7 @@ TEST_F(RideSessionTest, TheMountModelFollowsTheStarRowAndFallsBackToTheUnsuffixe
     if (c.mark && model) {
       EXPECT_NE(model->transform()->Find(c.mark), nullptr);
       EXPECT_EQ(model->transform()->parent(), ride->transform());
+      EXPECT_LT(model->transform()->localScale().z, 0) << "built mirrored for its rider";
     }
   }
 }
