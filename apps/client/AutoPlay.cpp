@@ -10,6 +10,7 @@
 #include "AutoFriends.h"
 #include "AutoGuild.h"
 #include "AutoItems.h"
+#include "AutoPetRide.h"
 #include "AutoQuest.h"
 #include "AutoScript.h"
 #include "AutoShop.h"
@@ -40,6 +41,7 @@ void AddAutoPlayer(engine::Engine& e) {
   walker->AddComponent<AutoTowerFight>();  // then up the tower's first floor
   walker->AddComponent<AutoSchedule>();  // in the town, tells which activities are open
   walker->AddComponent<AutoItems>();  // and, back in the town, to the item rules
+  walker->AddComponent<AutoPetRide>();  // then feeds the pet and gets off the mount
   walker->AddComponent<AutoQuest>();  // and claims what the level finished
   walker->AddComponent<AutoFriends>();  // then takes the friend request and the mail
   walker->AddComponent<AutoRank>();     // and asks for the ranks

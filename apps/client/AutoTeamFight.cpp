@@ -6,6 +6,7 @@
 #include "AutoGuild.h"
 #include "AutoScript.h"
 #include "AutoShop.h"
+#include "AutoPetRide.h"
 #include "AutoSweep.h"
 #include "AutoTownReturn.h"
 #include "BattleSync/BSType.pb.h"
@@ -74,6 +75,8 @@ bool AutoTeamFight::_PreviousDone() const {
   if (const auto* sweep = gameObject()->GetComponent<AutoSweep>(); sweep && !sweep->IsDone()) return false;
   // So do the shop's purchases, which follow the sweep.
   if (const auto* shop = gameObject()->GetComponent<AutoShop>(); shop && !shop->IsDone()) return false;
+  // So does the pet feeding page, and the mount is taken off in the town.
+  if (const auto* pet = gameObject()->GetComponent<AutoPetRide>(); pet && !pet->IsDone()) return false;
   if (const auto* team = gameObject()->GetComponent<AutoGuild>()) return team->IsDone();
   if (const auto* script = gameObject()->GetComponent<AutoScript>()) return script->IsDone();
   return true;

@@ -30,6 +30,7 @@ void RegisterActorComponents(engine::Engine& eng) {
   reg.Register<PlayerGhostMgr>("PlayerGhostMgr");
   reg.Register<PetMain>("PetMain");
   reg.Register<RideMain>("RideMain");
+  reg.RegisterWithFields<RideModelInfo>("RideModelInfo");
   // Non-player characters' extra boxes, material states and NPC portraits.
   if (!reg.Find("Animator")) reg.RegisterWithFields<engine::Animator>("Animator");
   reg.RegisterWithFields<PlayerAdditionalHitBox>("PlayerAdditionalHitBox");

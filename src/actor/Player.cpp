@@ -198,9 +198,14 @@ void Player::_BuildPet(PlayerMain* comp, bool bSingle) {
 
 void Player::_BuildRide(PlayerMain* comp, bool bSingle) {
   if (!comp || !mParamEx.bShowRide) return;
+  const bool bWasRiding = static_cast<bool>(comp->mRide);
   comp->ReleaseRide();
-  if (ItemPtr ride = GetRideItem()) comp->BuildRide(ride, bSingle);
-  else if (comp->mStateMgr) comp->mStateMgr->SetStateByType(ePlayerState::stand);
+  if (ItemPtr ride = GetRideItem()) {
+    comp->BuildRide(ride, bSingle);
+  } else {
+    if (bWasRiding) LogMgr::Log(LogMgr::LOG_SYSTEM, "ride: dismounted");
+    if (comp->mStateMgr) comp->mStateMgr->SetStateByType(ePlayerState::stand);
+  }
 }
 
 engine::Transform* Player::_PlayerParent() const {

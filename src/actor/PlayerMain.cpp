@@ -212,7 +212,17 @@ void PlayerMain::OnUpdateVisual(float t) {
 void PlayerMain::OnLateUpdate() {
   if (mSync && _IsBattle())
     if (engine::Engine* eng = engine::Engine::Current()) mSync->Update(eng->time().deltaTime);
-  // The mount's back point and the model's pelvis come with the mount visuals.
+  _SeatOnRide();
+}
+
+// The rider's pelvis onto the mount's back point (the model's origin without a pelvis).
+void PlayerMain::_SeatOnRide() {
+  RideMain* ride = mRide.Get();
+  engine::GameObject* model = mModel ? mModel->goModel.Get() : nullptr;
+  if (!ride || !model) return;
+  engine::Transform* back = ride->GetBackPoint();
+  engine::Transform* pelvis = mModel->GetTagPointByName("Pelvis");
+  model->transform()->Translate(back->position() - (pelvis ? pelvis : model->transform())->position());
 }
 
 // ---- placement -----------------------------------------------------------------
@@ -302,7 +312,10 @@ void PlayerMain::SetActionForce(int act) {
   if (mStateMgr) mStateMgr->SetStateByParam(act);
 }
 
-float PlayerMain::RoleHeight() const { return mModel ? mModel->fHeight : 0.0f; }
+float PlayerMain::RoleHeight() const {
+  if (RideMain* ride = mRide.Get(); ride && ride->mConf) return ride->mConf->fNewHeight;
+  return mModel ? mModel->fHeight : 0.0f;
+}
 
 engine::Vector3 PlayerMain::GetBeHitPos() const {
   if (mModel && mModel->m_HitEffectBind) return mModel->m_HitEffectBind->position();
@@ -422,6 +435,13 @@ void PlayerMain::OnDeadOver() {
 bool PlayerMain::OnPlayerStatePreChange(int state, int act, int& stateOverride, int& actOverride) {
   stateOverride = state;
   actOverride = act;
+  // Mounted, a configured state keeps its id but plays the mount's rider act.
+  if (RideMain* ride = mRide.Get(); ride && ride->mConf)
+    if (const RideStateConf* row = ride->mConf->GetStateConfByPlayerState(state)) {
+      actOverride = row->nPlayerAct;
+      ride->SetState(state);
+      return true;
+    }
   return false;
 }
 

@@ -175,6 +175,7 @@ class PlayerMain : public engine::Component {
   void ReleasePet();
   RideMain* BuildRide(const ItemPtr& ride, bool bSingle);
   void ReleaseRide();
+  void _SeatOnRide();
   void ReplaceShadow(const std::string& sRes, bool bHideTemplateShadow);
   void SetRootHitCollider(bool bEnable);
   void SetHitCollider(const std::string& sChild, bool bEnable);

@@ -135,6 +135,7 @@ RideMain* PlayerMain::BuildRide(const ItemPtr& ride, bool bSingle) {
   go->transform()->SetLocalScale(engine::Vector3(1, 1, 1));
   RideMain* rm = go->AddComponent<RideMain>();
   rm->Init(ride, this);
+  rm->SetFace(GetFace());  // a mount built under a rider facing left starts mirrored
   if (!bSingle) mRide = rm;
   return rm;
 }

@@ -25,6 +25,7 @@
 #include "features/role/UIRoleView.h"
 #include "fx/EffectBehaviourComponents.h"
 #include "features/social/UIRulingBattleMatch.h"
+#include "features/pet/PetComponents.h"
 #include "features/standings/StandingsComponents.h"
 #include "item/ItemComponents.h"
 #include "lobby/LoadLevel.h"
@@ -92,5 +93,6 @@ void RegisterCoreComponents(engine::Engine& eng) {
   reg.RegisterWithFields<UIActivityPt>("UIActivityPt");  // the activity-point panel
   reg.RegisterWithFields<UIActivityPtQuestBtn>("UIActivityPtQuestBtn");  // its quest entries
   reg.RegisterWithFields<UIActivationCode>("UIActivationCode");  // the gift-code panel
+  RegisterPetComponents(reg);        // the pet panel's feeding page
   RegisterHitAndPostComponents(reg);  // hit effects and the screen post-effects
 }

@@ -23,4 +23,5 @@ void WireProcessServices() {
   WireArena();
   WireEffectBehaviours();
   WireHitEffects();
+  WireRide();
 }

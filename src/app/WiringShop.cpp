@@ -4,6 +4,7 @@
 #include "data/ServerVariableMgr.h"
 #include "features/economy/ShopLuaBinding.h"
 #include "features/economy/ShopMgr.h"
+#include "features/pet/UIPetFoodBuy.h"
 #include "item/ItemPackage.h"
 #include "login/PlatformZorvik.h"
 #include "script/LuaNotifier.h"
@@ -15,8 +16,8 @@ struct ShopScriptRelay : ShopMgr::Listener {
 };
 }  // namespace
 
-// The mall table's holder, the shop's red-dot flag, the scripts' shop reach and the
-// premium balance the channel SDK reports.
+// The mall table's holder, the shop's red-dot flag, the scripts' shop reach, the pet food's
+// price from the main shop and the premium balance the channel SDK reports.
 void WireShop() {
   ShopMgr::RegisterHolder();
   ServerVariableMgr::RaiseShopUpdateFlag = [] { ShopMgr::Instance()._shopUpdateflag = true; };
@@ -24,6 +25,13 @@ void WireShop() {
   ShopMgr::Instance().RemoveListener(&relay);
   ShopMgr::Instance().AddListener(&relay);
   ShopLuaBinding::Publish();
+  UIPetFoodBuy::fnMainShopItems = [] {
+    std::vector<Config::ItemMall::Item> rows;
+    if (const auto list = ShopMgr::Instance().Get())
+      for (const auto& shit : list->lstShopItem)
+        if (shit && shit->src) rows.push_back(*shit->src);
+    return rows;
+  };
   PlatformZorvik::GetPremiumBalance = []() -> int64_t {
     const ItemPackage* bag = ItemPackage::Cur();
     return bag ? bag->GetYBNum() : 0;

@@ -157,8 +157,9 @@ TEST_F(UnattendedRunTest, TheRoleFightsTheDevLevelToAWinAndWalksBackIntoTheTown)
   o.bItemRoad = true;
   o.bSocial = true;
   ASSERT_NO_FATAL_FAILURE(Play(o));
-  // Back in the town the role view opens on the bag: the goods tab lists the pushed shards and
-  // the level's weapon (gold and the draught are on no tab) in the least sixteen cells.
+  // Back in the town the role view opens on the bag: the goods tab lists the pushed shards, the
+  // pet's meat and the level's weapon (gold and the draught are on no tab) in the least sixteen
+  // cells.
   ASSERT_TRUE(h.StepUntil([&] { return LineOf("AutoFight: the role view's bag shows") >= 0; }, 10, 0.025f));
   EXPECT_GE(LineOf("AutoFight: the role view plays the effect Prefab/Effect/UI/StandGlow"), 0)
       << "the shipped glow, found through the shipped effect index";
@@ -178,6 +179,15 @@ TEST_F(UnattendedRunTest, TheRoleFightsTheDevLevelToAWinAndWalksBackIntoTheTown)
   ExpectInOrder({"Hub marks lit: equip: Iron Helm can be strengthened; gem: a socket of Starter Sword can be opened, "
                  "filled or bettered",
                  "AutoItems: request Msg.OperItems.Req: set Rough Ruby"});
+  // The role rides its moon stag into the town; once the items are done it feeds its pet one
+  // meat from the pet feeding page and gets off the stag.
+  ASSERT_TRUE(h.StepUntil([&] { return LineOf("AutoPetRide: done") >= 0; }, 20, 0.025f));
+  ExpectInOrder({"ride: mounted rd9001_b", "AutoFight: back in the town", "AutoItems: done",
+                 "AutoPetRide: the pet feeding page shows 2 food slots for Ember Fox at level 1",
+                 "AutoPetRide: request Msg.OperItems.Req: feed the pet one of 5 Pet Meat",
+                 "AutoPetRide: answer Msg.OperItems.Res: the pet is at level 2",
+                 "AutoPetRide: request Msg.OperItems.Req: take off the mount Moon Stag", "ride: dismounted",
+                 "AutoPetRide: answer Msg.OperItems.Res: on foot", "AutoPetRide: done"});
   // Then the second account's friend request is accepted and its mail read and emptied.
   ASSERT_TRUE(h.StepUntil([&] { return LineOf("AutoFriends: done") >= 0; }, 20, 0.025f));
   ExpectInOrder({"AutoItems: done", "AutoFriends: friend request from Mira (level 12); accepting",
@@ -247,7 +257,8 @@ TEST_F(UnattendedRunTest, TheRoleFightsTheDevLevelToAWinAndWalksBackIntoTheTown)
   // again only when its join is answered before the rank entry's record arrives.
   const auto roleAsks = std::count(heard.begin(), heard.end(), "Msg.GetRoles.Req");
   EXPECT_TRUE(roleAsks == 1 || roleAsks == 2) << roleAsks;
-  EXPECT_EQ(std::count(heard.begin(), heard.end(), "Msg.OperItems.Req"), 2) << "the strengthen and the gem";
+  EXPECT_EQ(std::count(heard.begin(), heard.end(), "Msg.OperItems.Req"), 4)
+      << "the strengthen, the gem, the pet's feeding and the mount taken off";
   EXPECT_EQ(std::count(heard.begin(), heard.end(), "Msg.Chat.Req"), 1);
   EXPECT_EQ(std::count(heard.begin(), heard.end(), "Msg.GameMaster.Req"), 1);
   EXPECT_EQ(std::count(heard.begin(), heard.end(), "Msg.CombineItem.Req"), 1) << "only the rule the bag pays";
@@ -260,8 +271,8 @@ TEST_F(UnattendedRunTest, TheRoleFightsTheDevLevelToAWinAndWalksBackIntoTheTown)
                  "AutoFight: wave 2 cleared (group 99)",
                  "AutoFight: result win (status 10, 3 stars, 2 gains",
                  "AutoFight: the win form shows its leave button, 3 stars lit, gold +",
-                 "AutoFight: back in the town", "bag: goods tab, 16 cells, 2 filled: Moon Shard, Imp Cleaver",
-                 "AutoFight: the role view's bag shows 16 cells, 2 filled: Moon Shardx7, Imp Cleaverx1"});
+                 "AutoFight: back in the town", "bag: goods tab, 16 cells, 3 filled: Moon Shard, Pet Meat, Imp Cleaver",
+                 "AutoFight: the role view's bag shows 16 cells, 3 filled: Moon Shardx7, Pet Meatx5, Imp Cleaverx1"});
   // The skill key runs the hero's skill chain through both its links: the wave, then the
   // double bolt.
   EXPECT_EQ(r.heroSkills, (std::set<int32_t>{311001, 311002}));

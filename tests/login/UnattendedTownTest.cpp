@@ -18,6 +18,7 @@
 #include "actor/PlayerMain.h"
 #include "actor/PlayerManager.h"
 #include "actor/act/PlayerStateMgr.h"
+#include "actor/attachments/RideConfMgr.h"
 #include "core/Joystick5.h"
 #include "core/SceneInput.h"
 #include "battle/AbyssBoxConfMgr.h"
@@ -206,6 +207,13 @@ TEST_F(UnattendedTownTest, TheCollectionTablesReachTheirHoldersAndThePackagedTex
   ASSERT_EQ(balance->arLogic.size(), 1u);
   EXPECT_EQ(balance->arLogic[0].sType, "DRatio");
   EXPECT_FLOAT_EQ(balance->arLogic[0].fValueConst, 1);
+  // The packaged mounts: the moon stag raises its rider and gallops under a running one.
+  RideConfMgr::Instance().ReloadConf();
+  const auto stag = RideConfMgr::Instance().GetRideConf(850001);
+  ASSERT_NE(stag, nullptr);
+  EXPECT_FLOAT_EQ(stag->fNewHeight, 2.4f);
+  ASSERT_NE(stag->GetStateConfByPlayerState(11), nullptr);
+  EXPECT_EQ(stag->GetStateConfByPlayerState(11)->anm.sAnm, "gallop");
   for (const char* bad : {"Cannot find atlas item base info", "WeaponLevel.txt", "WingLevel.txt", "RideLevel.txt", "Undefined #"})
     EXPECT_LT(LineOf(bad), 0) << bad;
 }

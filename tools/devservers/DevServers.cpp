@@ -42,6 +42,7 @@
 #include "Msg/PassLevel.pb.h"
 #include "Msg/SetEvent.pb.h"
 #include "ItemRoadData.h"
+#include "PetRideData.h"
 #include "Def/Common.pb.h"
 #include "ScriptedAccount.h"
 #include "SocialGuildData.h"
@@ -530,7 +531,7 @@ std::string BaseTableBytes(const Options& o, int32_t type);
 // A type's rows, the town's and the collection's after the others'.
 std::string TableBytes(const Options& o, int32_t type) {
   if (o.setRowless.contains(type)) return {};
-  return BaseTableBytes(o, type) + TownTable(o, type) + ItemRoadTable(o, type) + QuestTable(o, type) + CollectionTable(o, type) +
+  return BaseTableBytes(o, type) + TownTable(o, type) + ItemRoadTable(o, type) + PetRideTable(o, type) + QuestTable(o, type) + CollectionTable(o, type) +
          SocialFriendTable(o, type) +
          SocialGuildTable(o, type) + TeamFightTable(o, type) + DuelTable(o, type) + SweepTable(o, type) +
          BountyTable(o, type) + DungeonTable(o, type) + TowerFloorTable(o, type) + ScheduleTable(o, type) +
@@ -704,6 +705,7 @@ void DevServers::SessionLoop(Session& s) {
   bool townPushed = false;
   std::map<int32_t, int32_t> bag;    // PVE level: the stacks the rewards brought, by item
   ItemRoad items;                    // items on the road
+  PetRide petRide;                   // the worn mount, the pet and its food
   items.bGem = mOpts.bTownEntry;     // the ruby's rows come with the town's tables
   SocialFriends penPal;              // the second account's friend request and mail
   SocialRank ranks;                  // town entry: the rank lists
@@ -778,6 +780,7 @@ void DevServers::SessionLoop(Session& s) {
       mReceivedBodies.push_back({f->name, f->body});
     }
     if (mOpts.bItemRoad && items.Answer(gs, *f)) continue;
+    if (mOpts.bItemRoad && petRide.Answer(gs, *f)) continue;
     if (mOpts.bItemRoad && penPal.Answer(gs, *f)) continue;
     if (mOpts.bTownEntry && ranks.Answer(gs, *f, townRole, roles)) continue;
     if (mOpts.bTownEntry && charges.Answer(gs, *f, townRole, bag)) continue;
@@ -1027,6 +1030,7 @@ void DevServers::SessionLoop(Session& s) {
         PushTownRoad(gs, townRole, townAttr);
         // Mira's own device is not sent what the world's Mira says and gives to the road's role.
         if (mOpts.bItemRoad && !isMira()) items.Push(gs, townRole);
+        if (mOpts.bItemRoad && !isMira()) petRide.Push(gs, townRole);
         if (mOpts.bItemRoad && !isMira()) penPal.Push(gs, townRole);
         if (mOpts.bSocial && !isMira()) chat.Push(gs, townRole);
       }
