@@ -1,6 +1,7 @@
 #include "actor/ActorComponents.h"
 
 #include "actor/attachments/PlayerAttachments.h"
+#include "actor/attachments/pet/PetModelInfo.h"
 #include "actor/act/PlayerAttackBox.h"
 #include "actor/PlayerMain.h"
 #include "actor/PlayerInfoBoard.h"
@@ -27,6 +28,7 @@ void RegisterActorComponents(engine::Engine& eng) {
   reg.Register<PlayerWeapon>("PlayerWeapon");
   reg.Register<PlayerWing>("PlayerWing");
   reg.Register<PetMain>("PetMain");
+  reg.Register<PetModelInfo>("PetModelInfo");
   reg.Register<RideMain>("RideMain");
   // Non-player characters' extra boxes, material states and NPC portraits.
   if (!reg.Find("Animator")) reg.RegisterWithFields<engine::Animator>("Animator");
