@@ -320,4 +320,28 @@ TEST_F(PetSessionTest, DamagedPetTextsNeverBreakTheReaderOrThePet) {
   }
 }
 
+// A model name is the bundle group from its fourth character on; a shorter name names no
+// group, and its pet follows without a model instead of reading past the name.
+TEST_F(PetSessionTest, ShortModelNamesGiveAPetWithoutModelThatStillFollows) {
+  const std::pair<const char*, const char*> groups[] = {{"pet7001", "7001"}, {"pet1", "1"}, {"pet", ""}, {"p7", ""}, {"", ""}};
+  for (auto [model, group] : groups) EXPECT_EQ(PetMain::ModelGroup(model), group) << model;
+
+  ToTownWithPet();
+  PlayerMain* self = Self();
+  ItemPtr worn = Pet()->mItem;
+  for (const char* model : {"p7", "pet", ""}) {
+    auto row = std::make_shared<Config::ItemBase::Item>(*worn->pro);
+    row->set_model(model);
+    auto item = std::make_shared<PetItem>(worn->src, row);
+    self->ReleasePet();
+    PetMain* pet = self->BuildPet(item, self, false);
+    ASSERT_NE(pet, nullptr) << model;
+    EXPECT_EQ(pet->goModel.Get(), nullptr) << model;
+    ASSERT_NE(pet->mConf, nullptr) << "the configuration is the item's index's";
+    pet->transform()->SetPosition(self->GetPos() + engine::Vector3(6, 0, 0));
+    for (int f = 0; f < 40; ++f) pet->DoUpdate(0.05f);
+    EXPECT_LT(std::abs(pet->GetPos().x - self->GetPos().x), 3.0f) << model;
+  }
+}
+
 }  // namespace
