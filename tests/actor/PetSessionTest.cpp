@@ -90,6 +90,8 @@ TEST_F(PetSessionTest, TheWornPetFollowsTheRoleThroughTheTownAndTheFightWhereThe
   o.bPVELevel = true;
   Boot(o);
   bool builtInTown = false, movedInTown = false, inFight = false, attackInFight = false, breathInFight = false;
+  bool standsAside = false;
+  int attackEntries = 0, lastState = 0;
   float farthest = 0;
   ASSERT_TRUE(h.StepUntil(
       [&] {
@@ -107,7 +109,14 @@ TEST_F(PetSessionTest, TheWornPetFollowsTheRoleThroughTheTownAndTheFightWhereThe
             inFight = true;
             attackInFight |= st == DevServers::kPetAct;
             breathInFight |= HasChildNamed(pet->transform(), "Prefab/Effect/Pet/PetBreath");
+            attackEntries += st == DevServers::kPetAct && lastState != DevServers::kPetAct;
+            // The second skill state is cut short as a cut-scene would: the fight's hook stands it.
+            if (attackEntries == 2 && !standsAside && Battle::fnPetsAside) {
+              Battle::fnPetsAside(Battle::Cur());
+              standsAside = pet->CurState()->Conf().idx == PetMain::PET_STATE_IDLE;
+            }
           }
+          lastState = pet->CurState()->Conf().idx;
         }
         return LineOf("AutoFight: back in the town") >= 0;
       },
@@ -117,6 +126,7 @@ TEST_F(PetSessionTest, TheWornPetFollowsTheRoleThroughTheTownAndTheFightWhereThe
   EXPECT_TRUE(inFight);
   EXPECT_TRUE(attackInFight) << "the wave's detail row names the pet's skill state";
   EXPECT_TRUE(breathInFight) << "the skill state's effect plays on the pet in a fight";
+  EXPECT_TRUE(standsAside) << "a cut-scene puts the pet back into its stand";
   EXPECT_LT(farthest, 17.0f) << "beyond fifteen from its goal the pet teleports";
   EXPECT_GE(LineOf("pet: Ember Fox follows"), 0);
   for (const auto& l : h.console.lines)

@@ -105,7 +105,7 @@ void PushTownRoad(testnet::TestGameServer& gs, int64_t roleId, const Def::RoleAt
   Msg::GetItems::Res bag;
   *bag.add_item() = draught;
   Def::Item* pet = bag.add_item();
-  pet->set_id(roleId * 10 + 4);
+  pet->set_id(roleId * 10 + 9);  // 4 is the sweep ticket, 5 to 8 the level's skills and the atlas ticket
   pet->set_idx(DevServers::kPet);
   pet->set_role(roleId);
   pet->set_stack(1);

@@ -152,7 +152,8 @@ bool PetState_Move::_TrackPlayer(float f) {
   const engine::Vector3 g(owner->GetFace() == ePlayerFaceDir::left ? o.x + tr.followdist : o.x - tr.followdist, o.y, o.z);
   const engine::Vector3 d = g - pet->GetPos();
   const float m = d.Magnitude();
-  if (m > tr.blinkdist) {
+  // A negative blink distance from data must not teleport a pet standing on its goal (m = 0).
+  if (m > tr.blinkdist && m > 0) {
     pet->PlayTeleportEffect();
     pet->transform()->SetPosition(g - d * (tr.followdist / m));
     return true;
