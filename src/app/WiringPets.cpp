@@ -12,6 +12,7 @@
 #include "mode/BattlePubEffectContainer.h"
 #include "mode/GameMode.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Template.h"
 
 // Pets: their projectiles, teleport effects and owner unit states reach the fight and the
 // current mode; their own effects are the effects layer's pet effects.

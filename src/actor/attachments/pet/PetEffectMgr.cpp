@@ -3,6 +3,7 @@
 #include "actor/attachments/pet/PetMain.h"
 #include "data/EffectResourceMgr.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Template.h"
 
 PetEffectMgr::PetEffectMgr(PetMain* owner) : mOwner(owner) {}
 
