@@ -1,6 +1,7 @@
 #include "app/Wiring.h"
 
 #include "actor/PlayerMain.h"
+#include "actor/attachments/pet/PetConfMgr.h"
 #include "actor/attachments/pet/PetEffectMgr.h"
 #include "actor/attachments/pet/PetMain.h"
 #include "actor/attachments/pet/PetState.h"
@@ -13,6 +14,7 @@
 #include "mode/GameMode.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Template.h"
+#include "ui/GlobalOP.h"
 
 // Pets: their projectiles, teleport effects and owner unit states reach the fight and the
 // current mode; their own effects are the effects layer's pet effects.
@@ -68,6 +70,11 @@ void WirePets() {
     ef->mUpdateMode = eTimeUpdateMode::component;
     ef->eFace = face;
     ef->EffectStart();
+  };
+  // The fight's developer reload of projectiles reads the pets' acts again too.
+  GlobalOP::fnReloadShoot = [reloadShoot = GlobalOP::fnReloadShoot] {
+    if (reloadShoot) reloadShoot();
+    PetConfMgr::Instance().ReloadConf();
   };
   // A fight going into a cut-scene stands every pet by its owner.
   Battle::fnPetsAside = [](Battle* b) {

@@ -27,6 +27,7 @@
 #include "scene/CamShakeMgr.h"
 #include "support/FeedbackProbe.h"
 #include "support/Mutate.h"
+#include "ui/GlobalOP.h"
 
 namespace {
 
@@ -300,6 +301,11 @@ TEST_F(PetSessionTest, ThePetTextsDocumentRulesDefaultsDuplicatesAndFailures) {
   EXPECT_TRUE(shown);
   EXPECT_FALSE(GameLang::GetText(863).empty());
   Read(R"(<PetAct id="5"/>)");
+  // The fight's developer reload of projectiles reads the pets' text too.
+  ConfigMgr::Instance().SetConfigText("PetAct", R"(<PetActList><PetAct id="5"><State id="100"/></PetAct></PetActList>)");
+  GlobalOP::ReloadShoot();
+  ASSERT_NE(PetConfMgr::Instance().GetPetConf(5), nullptr);
+  EXPECT_EQ(PetConfMgr::Instance().GetPetConf(5)->lstStateConf.size(), 1u);
   ConfigMgr::Instance().RemoveConfigText("PetAct");
   PetConfMgr::Instance().ReloadConf();
   EXPECT_NE(PetConfMgr::Instance().GetPetConf(5), nullptr);
