@@ -129,7 +129,9 @@ TEST_F(PetSessionTest, TheWornPetFollowsTheRoleThroughTheTownAndTheFightWhereThe
   EXPECT_TRUE(breathInFight) << "the skill state's effect plays on the pet in a fight";
   EXPECT_TRUE(standsAside) << "a cut-scene puts the pet back into its stand";
   EXPECT_LT(farthest, 17.0f) << "beyond fifteen from its goal the pet teleports";
-  EXPECT_GE(LineOf("pet: Ember Fox follows"), 0);
+  const int inTown = LineOf("pet: Ember Fox follows Role0 in Lobby");
+  EXPECT_GE(inTown, 0);
+  EXPECT_GT(LineOf("pet: Ember Fox follows Role0 in PVE"), inTown) << "the log says where the pet follows";
   for (const auto& l : h.console.lines)
     if (l.text.find("Pet") != std::string::npos || l.text.find("pet") != std::string::npos) {
       EXPECT_NE(l.type, engine::LogType::Error) << l.text;

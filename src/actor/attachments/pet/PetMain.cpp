@@ -37,8 +37,8 @@ void PetMain::Init(const ItemPtr& pit, PlayerMain* pl) {
   if (!pl) return;
   transform()->SetPosition(pl->GetPos());
   const Def::Role* role = pl->GetRoleInfo();
-  LogMgr::Log(LogMgr::LOG_FUNCTION, "pet: " + _Name() + " follows " + (role ? role->name() : std::string("?")) +
-                                        (mConf ? "" : " (no configuration: it stands)"));
+  LogMgr::Log(LogMgr::LOG_FUNCTION, "pet: " + _Name() + " follows " + (role ? role->name() : std::string("?")) + " in " +
+                                        engine().scenes().GetActiveScene().name + (mConf ? "" : " (no configuration: it stands)"));
 }
 
 std::string PetMain::_Name() const {
@@ -106,7 +106,7 @@ void PetMain::TriggerSkillStart() {
   transform()->SetPosition(owner->GetPos());
   SetFace(owner->GetFace());
   const int act = mItem->skdetail ? mItem->skdetail->pet_act() : 0;
-  if (SetState(act)) LogMgr::Log(LogMgr::LOG_FUNCTION, "pet: " + _Name() + " joins the skill in state " + std::to_string(act));
+  if (SetState(act)) LogMgr::Log(LogMgr::LOG_DEBUG, "pet: " + _Name() + " joins the skill in state " + std::to_string(act));
 }
 
 void PetMain::PlayTeleportEffect() {
