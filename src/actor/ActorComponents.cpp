@@ -1,6 +1,7 @@
 #include "actor/ActorComponents.h"
 
 #include "actor/attachments/PlayerAttachments.h"
+#include "actor/attachments/pet/PetModelInfo.h"
 #include "actor/act/PlayerAttackBox.h"
 #include "actor/PlayerMain.h"
 #include "actor/PlayerInfoBoard.h"
@@ -29,6 +30,7 @@ void RegisterActorComponents(engine::Engine& eng) {
   reg.RegisterWithFields<PlayerWing>("PlayerWing");
   reg.Register<PlayerGhostMgr>("PlayerGhostMgr");
   reg.Register<PetMain>("PetMain");
+  reg.Register<PetModelInfo>("PetModelInfo");
   reg.Register<RideMain>("RideMain");
   reg.RegisterWithFields<RideModelInfo>("RideModelInfo");
   // Non-player characters' extra boxes, material states and NPC portraits.

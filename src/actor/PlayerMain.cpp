@@ -466,7 +466,11 @@ void PlayerMain::NotifyUstateChanged() {
     mStateMgr->m_ActTiming->m_UstateTimeScale = GameUtils::ClampTimeScale(mPlayerAttr->BattleAttr()->ActTimeRatio, "act");
 }
 
-void PlayerMain::NotifySkillStart(const std::shared_ptr<SkillItem>& /*skill*/) {}
+void PlayerMain::NotifySkillStart(const std::shared_ptr<SkillItem>& skill) {
+  // A skill whose detail row names a pet act brings the pet in.
+  if (skill && skill->skdetail && skill->skdetail->pet_act() != 0)
+    if (PetMain* pet = mPet.Get()) pet->TriggerSkillStart();
+}
 
 // ---- queries -------------------------------------------------------------------
 

@@ -24,4 +24,5 @@ void WireProcessServices() {
   WireEffectBehaviours();
   WireHitEffects();
   WireRide();
+  WirePets();
 }

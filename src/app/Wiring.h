@@ -31,6 +31,7 @@ void WireArena();       // the arena's rival, robots and own place
 void WireEffectBehaviours();  // effect parts bound to bones, the scene effect nodes
 void WireHitEffects();  // hit effects, screen blurs on hits and acts, the post-effect camera check
 void WireRide();        // the mounts' teleport effect
+void WirePets();        // pets: their projectiles, teleports, unit states and effects
 
 // A projectile of kind `id` fired by `att` in the fight `b` (none without the fight's manager or
 // the kind), with the attacker's last skill.

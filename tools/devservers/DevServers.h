@@ -160,6 +160,8 @@ class DevServers {
   static constexpr int32_t kElderSerial = 1, kSmithSerial = 2;
   static constexpr int32_t kDraught = 301001, kDraughtsGiven = 5;
   static constexpr int32_t kTownCombat = 1520;
+  // Town entry: the pet the road's bag push brings, worn (its model "pet7001", its skill state).
+  static constexpr int32_t kPet = 830001, kPetAct = 200;
   // PVE level: its scene, the serials of its NPCs, the items it drops, and what the server
   // heard of it (the scene changes asked for, the stars of each level end).
   static constexpr int32_t kLevelScene = 102001;

@@ -108,6 +108,7 @@ std::string LevelSkillDetailTable() {
     row->set_dam_ref(1);
     row->set_cd_onstart(0.5f);       // before the next link may be pressed
     row->set_timeout_ellapse(2.5f);  // the next link's window
+    if (idx == kWave) row->set_pet_act(DevServers::kPetAct);  // the wave brings a worn pet in
   }
   return t.SerializeAsString();
 }

@@ -31,15 +31,15 @@ std::string PetRideTable(const Options& o, int32_t type) {
       row->set_max_stack(stack);
     };
     item(PetRide::kStag, 1, 85, "Moon Stag", "rd9001", 1);
-    item(PetRide::kFox, 1, 83, "Ember Fox", "pet9001", 1);
     item(PetRide::kMeat, 2, 284, "Pet Meat", "", 999);
     item(PetRide::kFish, 2, 284, "Pet Fish", "", 999);
     return t.SerializeAsString();
   }
-  // The mount and the pet are skills too: their detail rows (the act a skill start plays on them).
+  // The mount is a skill too: its detail row (the act a skill start plays on it). The pet's
+  // rows, item and detail, are the town's (TownData).
   if (type == 103) {
     Config::AbilityDetail t;
-    for (int32_t idx : {PetRide::kStag, PetRide::kFox}) t.add_item()->set_idx(idx);
+    for (int32_t idx : {PetRide::kStag}) t.add_item()->set_idx(idx);
     return t.SerializeAsString();
   }
   if (type == 219) {
@@ -72,7 +72,11 @@ void PetRide::Push(testnet::TestGameServer& gs, int64_t roleId) {
   stag.set_lvl(1);
   stag.set_star(kStagStar);
   stag.set_field(kRideField);
-  Def::Item& fox = _Held(kFox);
+  // The pet fed is the record the town road gives the role (TownData).
+  Def::Item& fox = mapItems[roleId * 10 + 9];
+  fox.set_id(roleId * 10 + 9);
+  fox.set_idx(kFox);
+  fox.set_role(roleId);
   fox.set_stack(1);
   fox.set_lvl(1);
   fox.set_field(kPetField);

@@ -1,5 +1,6 @@
 #include "TownData.h"
 
+#include "Cfg/AbilityDetail.pb.h"
 #include "Cfg/ItemBase.pb.h"
 #include "Cfg/RoleNPC.pb.h"
 #include "Cfg/SceneEvent.pb.h"
@@ -75,6 +76,21 @@ std::string TownTable(const Options& o, int32_t type) {
     row->set_type(2);
     row->set_name("Healing Draught");
     row->set_max_stack(99);
+    auto* pet = t.add_item();
+    pet->set_idx(DevServers::kPet);
+    pet->set_type(1);
+    pet->set_subclass(83);  // a pet, worn in field 8001
+    pet->set_name("Ember Fox");
+    pet->set_model("pet7001");
+    pet->set_max_stack(1);
+    return t.SerializeAsString();
+  }
+  // The pet's skill state, which a skill that brings the pet in plays.
+  if (type == 103) {
+    Config::AbilityDetail t;
+    auto* row = t.add_item();
+    row->set_idx(DevServers::kPet);
+    row->set_pet_act(DevServers::kPetAct);
     return t.SerializeAsString();
   }
   return {};
@@ -88,6 +104,13 @@ void PushTownRoad(testnet::TestGameServer& gs, int64_t roleId, const Def::RoleAt
   draught.set_stack(DevServers::kDraughtsGiven);
   Msg::GetItems::Res bag;
   *bag.add_item() = draught;
+  Def::Item* pet = bag.add_item();
+  pet->set_id(roleId * 10 + 9);  // 4 is the sweep ticket, 5 to 8 the level's skills and the atlas ticket
+  pet->set_idx(DevServers::kPet);
+  pet->set_role(roleId);
+  pet->set_stack(1);
+  pet->set_lvl(1);
+  pet->set_field(8001);
   gs.Send("Msg.GetItems.Res", bag);
   // One drunk: the stack's new count, under the use operation.
   Msg::OperItems::Res used;

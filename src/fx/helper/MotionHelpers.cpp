@@ -33,6 +33,7 @@ void CShadowBind::Update() {
 
 void AnimatorAssign::Awake() {
   if (auto* anim = GetComponent<engine::Animator>())
-    if (!sPath.empty() && engine().resources().LoadText(sPath)) anim->controller = sPath;
+    if (!sPath.empty())
+      if (auto c = engine().resources().LoadAnimatorController(sPath)) anim->SetController(c);
   engine().Destroy(this);
 }

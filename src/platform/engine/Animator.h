@@ -2,8 +2,11 @@
 // An animator driven by state name, headless: it keeps its controller's name, the state it
 // was last told to play and whether playback is stopped; tests read them. Rebind forgets the
 // state being played. Template type "Animator" (field "controller"). Main thread only.
+#include <memory>
 #include <string>
+#include <string_view>
 
+#include "platform/engine/AnimatorController.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/ComponentRegistry.h"
 
@@ -37,6 +40,15 @@ class Animator : public Component {
   }
 
   static void RegisterFields(ComponentTypeBuilder<Animator>& b) { b.Field("controller", &Animator::controller); }
+
+  // ---- controllers from resources.
+  // The animator's own copy of its controller; null until one is given.
+  std::shared_ptr<AnimatorController> runtimeAnimatorController;
+  // Takes a copy of `c`, names it in `controller` and plays its default state from its start;
+  // null drops the controller and the state being played.
+  void SetController(const std::shared_ptr<const AnimatorController>& c);
+  // Whether the controller has that state; false without a controller.
+  bool HasState(std::string_view state) const;
 
  private:
   std::string sPlaying;

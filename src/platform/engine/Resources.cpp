@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/engine/AnimatorController.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Template.h"
@@ -90,6 +91,31 @@ std::shared_ptr<AudioClip> Resources::LoadAudioClip(std::string_view path) {
     }
   }
   return nullptr;
+}
+
+}  // namespace engine
+
+namespace engine {
+
+void Resources::RegisterAnimatorController(std::string path, std::shared_ptr<const AnimatorController> c) {
+  mControllers[std::move(path)] = std::move(c);
+}
+
+std::shared_ptr<const AnimatorController> Resources::LoadAnimatorController(std::string_view path) {
+  if (auto it = mControllers.find(path); it != mControllers.end()) return it->second;
+  auto file = FileFor(path);
+  if (!file) return nullptr;
+  *file += ".controller";
+  auto text = ReadFileText(*file);
+  if (!text) return nullptr;
+  std::string err;
+  std::shared_ptr<const AnimatorController> c = AnimatorController::FromJson(*text, std::string(path), &err);
+  if (!c) {
+    Debug::LogError("animator controller " + std::string(path) + ": " + err);
+    return nullptr;
+  }
+  mControllers.emplace(std::string(path), c);
+  return c;
 }
 
 }  // namespace engine

@@ -15,6 +15,7 @@ namespace engine {
 
 class Template;
 struct AudioClip;
+class AnimatorController;
 
 class Resources {
  public:
@@ -28,6 +29,11 @@ class Resources {
   // An audio clip from "<path>" with ".wav", ".ogg" or ".mp3"; cached by path; null when none.
   std::shared_ptr<AudioClip> LoadAudioClip(std::string_view path);
   void RegisterAudioClip(std::string path, std::shared_ptr<AudioClip> clip);
+  // ---- animator controllers.
+  // The controller at a path: registered, else the file "<path>.controller", cached by path.
+  // Null when there is none; a malformed document is logged and gives null.
+  std::shared_ptr<const AnimatorController> LoadAnimatorController(std::string_view path);
+  void RegisterAnimatorController(std::string path, std::shared_ptr<const AnimatorController> c);
   // The file a path would read, when it is a safe relative path.
   std::optional<std::filesystem::path> FileFor(std::string_view path) const;
 
@@ -36,6 +42,7 @@ class Resources {
   std::map<std::string, std::shared_ptr<Template>, std::less<>> mTemplates;
   std::map<std::string, std::string, std::less<>> mTexts;
   std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> mClips;
+  std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>> mControllers;
 };
 
 // Reads a whole file; nullopt when it cannot be read.
