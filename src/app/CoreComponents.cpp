@@ -13,6 +13,7 @@
 #include "core/PubAudioPlayer.h"
 #include "features/pve/UIBattleAutoProcess.h"
 #include "fx/HitPostComponents.h"
+#include "fx/born/SpawnDeathComponents.h"
 #include "features/role/UIRoleView.h"
 #include "fx/EffectBehaviourComponents.h"
 #include "features/social/UIRulingBattleMatch.h"
@@ -74,4 +75,5 @@ void RegisterCoreComponents(engine::Engine& eng) {
   reg.RegisterWithFields<UIRulingBattleMatch>("UIRulingBattleMatch");  // the solo matches' waiting form
   RegisterStandingsComponents(reg);  // the rank-fed fight panels and result forms
   RegisterHitAndPostComponents(reg);  // hit effects and the screen post-effects
+  RegisterSpawnDeathComponents(reg);  // spawn-in and death sequences, flying death pieces
 }

@@ -22,4 +22,5 @@ void WireProcessServices() {
   WireArena();
   WireEffectBehaviours();
   WireHitEffects();
+  WireSpawnDeathEffects();
 }

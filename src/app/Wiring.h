@@ -29,6 +29,7 @@ void WireSocialGuild(); // teams, guilds and the guild table
 void WireArena();       // the arena's rival, robots and own place
 void WireEffectBehaviours();  // effect parts bound to bones, the scene effect nodes
 void WireHitEffects();  // hit effects, screen blurs on hits and acts, the post-effect camera check
+void WireSpawnDeathEffects();  // NPCs' spawn-in and death sequences, their configurations and preload
 
 // A projectile of kind `id` fired by `att` in the fight `b` (none without the fight's manager or
 // the kind), with the attacker's last skill.
