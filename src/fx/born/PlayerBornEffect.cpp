@@ -3,6 +3,7 @@
 #include "actor/PlayerMain.h"
 #include "actor/PlayerModel.h"
 #include "actor/act/PlayerStateMgr.h"
+#include "core/LogMgr.h"
 #include "core/PubAudioPlayer.h"
 #include "platform/engine/AnimationCurve.h"
 #include "platform/engine/Engine.h"
@@ -33,7 +34,10 @@ void PlayerBornEffect::Init(PlayerBornEffectConfPtr conf) {
   fTimeEllaps = 0;
   mPlayer = gameObject()->GetComponent<PlayerMain>();
   const bool battle = PlayerMain::fnIsBattleCurrent && PlayerMain::fnIsBattleCurrent();
-  if (mPlayer.Get() && battle && mConf) StartCoroutine(crBorn());
+  if (mPlayer.Get() && battle && mConf) {
+    LogMgr::Log(LogMgr::LOG_FUNCTION, "spawn-in " + mConf->name + " on " + gameObject()->name());
+    StartCoroutine(crBorn());
+  }
 }
 
 void PlayerBornEffect::Update() { fTimeEllaps += engine().time().deltaTime; }

@@ -4,6 +4,7 @@
 #include "actor/PlayerMaterialControl.h"
 #include "actor/PlayerModel.h"
 #include "actor/act/PlayerStateMgr.h"
+#include "core/LogMgr.h"
 #include "core/PubAudioPlayer.h"
 #include "data/EffectResourceMgr.h"
 #include "fx/EfObjOnce.h"
@@ -57,12 +58,14 @@ engine::Routine PlayerDieEffect::crBurstAndDie() {
 void PlayerDieEffect::_Burst(const PlayerDieEffectConf& conf) {
   PlayerMain* pl = gameObject()->GetComponent<PlayerMain>();
   if (!conf.mtrl_eff.sMtrlEff.empty() && pl->mPlayerMtrlCtrl) pl->mPlayerMtrlCtrl->SetEffect(conf.mtrl_eff.sMtrlEff);
+  int made = 0;
   for (const PlayerDieEffectObj& e : conf.arEff) {
     std::shared_ptr<engine::Template> t = EffectResourceMgr::Instance().GetEffectPrefab(e.file);
     engine::Transform* tag = pl->mModel ? pl->mModel->GetTagPointByName(e.bone_tag) : nullptr;
     if (!t || !tag) continue;
     engine::GameObject* go = engine().Instantiate(t);
     if (!go) continue;
+    ++made;
     go->SetName(e.file);
     const engine::Vector3 at = tag->position();
     go->transform()->SetPosition(at);
@@ -73,4 +76,5 @@ void PlayerDieEffect::_Burst(const PlayerDieEffectConf& conf) {
       // Public effects run on their own clock; the container drops them once they end.
       once->mUpdateMode = eTimeUpdateMode::component;
   }
+  LogMgr::Log(LogMgr::LOG_FUNCTION, "death " + conf.name + " on " + gameObject()->name() + ": " + std::to_string(made) + " effects");
 }
