@@ -833,6 +833,8 @@ void Battle::RecvSpawnNPC(const BattleSync::SpawnNPC& p) {
   row.set_face(p.face());
   row.set_attr(p.attr());
   row.set_attrref(p.attrref());
+  // Only a name looked up in the spawn-in configurations.
+  row.set_borneff(p.borneff());
   if (NPC* npc = SpawnSceneNPC_Imp(&row)) npc->InitBornUstate();
 }
 
