@@ -62,7 +62,10 @@ constexpr const char* kDieText = R"(<DieEffectList>
 class SpawnDeathFightTest : public AIFightTest {
  protected:
   void SetUp() override {
-    chartest::ShipCharacterAndActs(h.DataDir(), {{"601", Shipped("data-src/cona/601.xml")}});
+    // The shipped monsters' acts with a born act of the test's own.
+    std::string acts = Shipped("data-src/cona/601.xml");
+    acts.insert(acts.find("</AnmType>"), R"(<Anm id="150"><SubAct id="0" TimeRange="0,20" AnmClip="born" /></Anm>)");
+    chartest::ShipCharacterAndActs(h.DataDir(), {{"601", acts}});
     AIFightTest::SetUp();
     PlayerActConfMgr::Instance().m_mapActGroup.clear();
     ASSERT_NO_FATAL_FAILURE(chartest::LoadShippedActs());
@@ -171,7 +174,7 @@ TEST_F(SpawnDeathFightTest, AMonsterSpawnsInHiddenThenHopsAlongTheMirroredCurveB
   EXPECT_EQ(smoke[0]->GetComponent<EfObjOnce>()->mUpdateMode, eTimeUpdateMode::component);
   Frames(13, 0.02f);
   EXPECT_TRUE(model->activeSelf()) << "shown after 0.2 s";
-  EXPECT_EQ(imp->mStateMgr->GetCurActParam(), 150) << "the appearing act of the shipped act group";
+  EXPECT_EQ(imp->mStateMgr->GetCurActParam(), 150) << "the appearing act: the born state's first";
   // Facing right the authored +2 in x at the curve's middle is mirrored.
   ASSERT_EQ(imp->GetFace(), ePlayerFaceDir::right);
   ASSERT_TRUE(PumpUntil([&] { return born->fTimeEllaps >= 0.5f; }));
