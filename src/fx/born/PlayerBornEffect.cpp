@@ -1,5 +1,8 @@
 #include "fx/born/PlayerBornEffect.h"
 
+#include <optional>
+#include <string>
+
 #include "actor/PlayerMain.h"
 #include "actor/PlayerModel.h"
 #include "actor/act/PlayerStateMgr.h"

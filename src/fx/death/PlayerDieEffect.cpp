@@ -1,5 +1,7 @@
 #include "fx/death/PlayerDieEffect.h"
 
+#include <string>
+
 #include "actor/PlayerMain.h"
 #include "actor/PlayerMaterialControl.h"
 #include "actor/PlayerModel.h"
