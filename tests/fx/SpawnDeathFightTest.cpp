@@ -267,6 +267,27 @@ TEST_F(SpawnDeathFightTest, ADyingMonsterBurstsIntoPiecesWithItsLastVelocityAndI
       << "what the fight's preload lists for the role";
 }
 
+TEST_F(SpawnDeathFightTest, AWaitForTheDeadLieLooksUntilTheBodyLiesAndOnlyThenBursts) {
+  Texts(kBornText, R"(<R><DieEffect name="lie"><Delay type="DeadLie" burst_time="0.1" disappear_time="0.3" />
+      <Effect file="Prefab/Effect/die/TestShard" bonetag="Pelvis" /></DieEffect>
+    <RoleDieEffect npcmodel="7101" EffectName="lie" /></R>)");
+  ASSERT_NO_FATAL_FAILURE(Enter());
+  PlayerMain* imp = Imp(6);
+  ASSERT_NE(imp, nullptr);
+  engine::Handle<engine::GameObject> body = imp->gameObject();
+  Battle::Cur()->InstantKill(imp);
+  ASSERT_TRUE(imp->gameObject()->GetComponent<PlayerDieEffect>());
+  // While the dead act 331 plays (neither the dead-lie state nor the dead state's first act).
+  Frames(6, 0.05f);
+  ASSERT_TRUE(body.Get()) << "still waiting";
+  EXPECT_EQ(imp->mStateMgr->GetCurActParam(), 331);
+  EXPECT_TRUE(PubEffects("Prefab/Effect/die/TestShard").empty());
+  // The act over, the body lies: the next look bursts.
+  ASSERT_TRUE(PumpUntil([&] { return !PubEffects("Prefab/Effect/die/TestShard").empty(); }, 0.05f));
+  EXPECT_EQ(imp->mStateMgr->GetCurState(), PlayerDieEffect::kDeadLieState);
+  EXPECT_TRUE(PumpUntil([&] { return body.Get() == nullptr; }));
+}
+
 TEST_F(SpawnDeathFightTest, DuplicatesKeepTheFirstWithOneWarningAndDamagedTextsShowTheirErrors) {
   Texts(R"(<R><BornEffect name="twice"><Player delay="1" /></BornEffect><BornEffect name="twice" /></R>)",
         R"(<R><DieEffect name="twice"><Delay burst_time="1" /></DieEffect><DieEffect name="twice"><Delay /></DieEffect>
