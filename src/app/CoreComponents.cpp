@@ -22,6 +22,7 @@
 #include "features/economy/UIActivityEvent.h"
 #include "features/economy/UIActivityPt.h"
 #include "features/economy/UIActivityPveBtn.h"
+#include "fx/born/SpawnDeathComponents.h"
 #include "features/role/UIRoleView.h"
 #include "fx/EffectBehaviourComponents.h"
 #include "features/social/UIRulingBattleMatch.h"
@@ -95,4 +96,5 @@ void RegisterCoreComponents(engine::Engine& eng) {
   reg.RegisterWithFields<UIActivationCode>("UIActivationCode");  // the gift-code panel
   RegisterPetComponents(reg);        // the pet panel's feeding page
   RegisterHitAndPostComponents(reg);  // hit effects and the screen post-effects
+  RegisterSpawnDeathComponents(reg);  // spawn-in and death sequences, flying death pieces
 }

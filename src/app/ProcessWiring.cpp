@@ -25,4 +25,5 @@ void WireProcessServices() {
   WireHitEffects();
   WireRide();
   WirePets();
+  WireSpawnDeathEffects();
 }

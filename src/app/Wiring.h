@@ -32,6 +32,7 @@ void WireEffectBehaviours();  // effect parts bound to bones, the scene effect n
 void WireHitEffects();  // hit effects, screen blurs on hits and acts, the post-effect camera check
 void WireRide();        // the mounts' teleport effect
 void WirePets();        // pets: their projectiles, teleports, unit states and effects
+void WireSpawnDeathEffects();  // NPCs' spawn-in and death sequences, their configurations and preload
 
 // A projectile of kind `id` fired by `att` in the fight `b` (none without the fight's manager or
 // the kind), with the attacker's last skill.

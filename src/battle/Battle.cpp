@@ -34,6 +34,7 @@
 #include "core/ClientSettings.h"
 #include "core/LogMgr.h"
 #include "core/TextFormat.h"
+#include "data/EffectResourceMgr.h"
 #include "data/GameLang.h"
 #include "ui/GlobalOP.h"
 #include "ui/HUDInfo.h"
@@ -751,7 +752,8 @@ engine::GameObject* Battle::SpawnPubEffect_Sync(const std::string& sRes, engine:
     LogMgr::LogError(LogMgr::LOG_FUNCTION, "Refused effect name: " + sRes);
     return nullptr;
   }
-  std::shared_ptr<engine::Template> t = eng->resources().LoadTemplate(sRes);
+  // Through the effect bundles' index, else the packaged resource at that path.
+  std::shared_ptr<engine::Template> t = EffectResourceMgr::Instance().GetEffectPrefab(sRes);
   engine::GameObject* go = eng->Instantiate(t);
   if (!go) return nullptr;
   go->transform()->SetPosition(pos);
@@ -831,6 +833,8 @@ void Battle::RecvSpawnNPC(const BattleSync::SpawnNPC& p) {
   row.set_face(p.face());
   row.set_attr(p.attr());
   row.set_attrref(p.attrref());
+  // Only a name looked up in the spawn-in configurations.
+  row.set_borneff(p.borneff());
   if (NPC* npc = SpawnSceneNPC_Imp(&row)) npc->InitBornUstate();
 }
 

@@ -162,6 +162,8 @@ void BattleSyncMgr::SendSpawnNPC(const Config::SceneNPC::Item& snpc, float x, fl
   s.set_level(float(lvl));
   s.set_attr(snpc.attr());
   s.set_attrref(snpc.attrref());
+  // Every device plays the row's spawn-in on its own.
+  s.set_borneff(snpc.borneff());
   PushBS(BattleSync::BS_SPAWN_NPC, s);
 }
 

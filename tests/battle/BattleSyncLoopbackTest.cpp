@@ -33,6 +33,7 @@
 #include "actor/CharacterSessionSupport.h"
 #include "actor/CharacterTestSupport.h"
 #include "actor/act/PlayerActConfMgr.h"
+#include "actor/npc/NPC.h"
 #include "actor/PlayerAttr.h"
 #include "actor/PlayerBattleSyncStatus.h"
 #include "actor/act/PlayerInput.h"
@@ -542,11 +543,13 @@ TEST_F(BattleSyncLoopbackTest, TheHostsOwnAnnouncementsComingBackMakeNothingTwic
     row.set_serial(31);
     row.set_npcidx(40);
     row.set_level(c.level);
+    row.set_borneff("born01");
     b->mSync->SendSpawnNPC(row, 1, 2);
     ASSERT_EQ(b->mSync->lstPack.size(), 1u);
     BattleSync::SpawnNPC p;
     ASSERT_TRUE(p.ParseFromString(b->mSync->lstPack[0].buf()));
     EXPECT_EQ(p.level(), c.sent) << c.level;
+    EXPECT_EQ(p.borneff(), "born01") << "the members play the row's spawn-in too";
     EXPECT_EQ(p.id(), 31);
     EXPECT_EQ(p.summoner(), 0);
     EXPECT_FLOAT_EQ(p.x(), 1);
@@ -822,6 +825,18 @@ TEST_F(BattleSyncLoopbackTest, AMembersDevicePlacesTheHostsNPCsAtItsPointAndFoll
   EXPECT_EQ(npc->mSync->mSyncMode, SyncDef::SYNCM_REMOTE);
   EXPECT_EQ(npc->mSync->mStatus, PlayerBattleSyncStatus::eReadyStatus::play);
   EXPECT_EQ(b->GetNPCBySerial(42), nullptr) << "a stranger names no NPC";
+  {
+    BattleSync::SpawnNPC p;
+    p.set_id(43);
+    p.set_npcidx(kMonster);
+    p.set_x(5);
+    p.set_borneff("born01");
+    FromPeer(kMate, {Ev(BattleSync::BS_SPAWN_NPC, p)});
+    ASSERT_TRUE(PumpUntil([&] { return b->GetNPCBySerial(43) != nullptr; }));
+    const auto* spawned = dynamic_cast<const NPC*>(b->GetNPCBySerial(43)->mOwner);
+    ASSERT_TRUE(spawned && spawned->mSceneNPCConf);
+    EXPECT_EQ(spawned->mSceneNPCConf->borneff(), "born01") << "the host's spawn-in name";
+  }
   FromPeer(kMate, {Ev(BattleSync::BS_START, BattleSync::Ready{})});
   EXPECT_EQ(b->mState, Battle::State::run);
 

@@ -136,6 +136,8 @@ void AddStageNPC(Config::SceneNPC& t, int32_t idx, int32_t scene, int32_t serial
   row->set_cellz(0);
   row->set_face(1);
   row->set_ai("m_melee");
+  // The spawn-in sequences of the shipped "BornEffect" text.
+  row->set_borneff(npcidx == DevServers::kBoss ? "born_chief" : "born01");
 }
 
 }  // namespace devservers

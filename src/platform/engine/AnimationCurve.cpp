@@ -44,4 +44,29 @@ float AnimationCurve::Evaluate(float time) const {
   return h00 * a.value + h10 * dt * a.outTangent + h01 * b.value + h11 * dt * b.inTangent;
 }
 
+int AnimationCurve::AddKey(float time, float value) {
+  Keyframe k;
+  k.time = time;
+  k.value = value;
+  k.autoTangent = true;
+  AddKey(k);
+  _SmoothAutoTangents();
+  auto it = std::lower_bound(mKeys.begin(), mKeys.end(), time, [](const Keyframe& a, float t) { return a.time < t; });
+  return static_cast<int>(it - mKeys.begin());
+}
+
+void AnimationCurve::_SmoothAutoTangents() {
+  const size_t n = mKeys.size();
+  for (size_t i = 0; i < n; ++i) {
+    Keyframe& k = mKeys[i];
+    if (!k.autoTangent) continue;
+    float slope = 0;
+    if (i > 0 && i + 1 < n) {
+      const float dt = mKeys[i + 1].time - mKeys[i - 1].time;
+      slope = dt > 0 ? (mKeys[i + 1].value - mKeys[i - 1].value) / dt : 0.0f;
+    }
+    k.inTangent = k.outTangent = slope;
+  }
+}
+
 }  // namespace engine

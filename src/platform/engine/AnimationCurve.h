@@ -12,6 +12,8 @@ struct Keyframe {
   float value = 0;
   float inTangent = 0;
   float outTangent = 0;
+  // Set for keys added by time and value only: their tangents follow their neighbours.
+  bool autoTangent = false;
 };
 
 class AnimationCurve {
@@ -29,8 +31,15 @@ class AnimationCurve {
   const std::vector<Keyframe>& keys() const { return mKeys; }
   int length() const { return static_cast<int>(mKeys.size()); }
 
+  // Inserts a key of that time and value whose tangents are smoothed automatically, as are
+  // those of the other such keys: an inner key takes the slope between its two neighbours,
+  // the first and the last key lie flat. Keys with their own tangents keep them. Returns
+  // the key's index.
+  int AddKey(float time, float value);
+
  private:
   std::vector<Keyframe> mKeys;
+  void _SmoothAutoTangents();
 };
 
 }  // namespace engine
