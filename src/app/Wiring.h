@@ -1,10 +1,14 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "platform/engine/Math.h"
 
 class Battle;
 class PlayerMain;
+namespace engine {
+class GameObject;
+}
 class ShootObj;
 
 // The wiring of one lower area each: every function assigns the hooks that its area declares
@@ -33,6 +37,10 @@ void WireHitEffects();  // hit effects, screen blurs on hits and acts, the post-
 void WireRide();        // the mounts' teleport effect
 void WirePets();        // pets: their projectiles, teleports, unit states and effects
 void WireSpawnDeathEffects();  // NPCs' spawn-in and death sequences, their configurations and preload
+
+// A public effect of the current mode, named after its resource, at a place and turn and on
+// its own clock; none without a mode, its container, the name or the template.
+engine::GameObject* SpawnModePubEffectRot(const std::string& sRes, engine::Vector3 pos, engine::Quaternion rot);
 
 // A projectile of kind `id` fired by `att` in the fight `b` (none without the fight's manager or
 // the kind), with the attacker's last skill.

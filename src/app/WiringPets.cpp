@@ -20,18 +20,7 @@
 // current mode; their own effects are the effects layer's pet effects.
 void WirePets() {
   PetMain::fnSpawnPubEffectRot = [](const std::string& sFile, engine::Vector3 pos, engine::Quaternion rot) {
-    GameMode* mode = GameMode::Cur();
-    engine::Engine* eng = engine::Engine::Current();
-    BattlePubEffectContainer* c = mode ? mode->mPubEffContainer.Get() : nullptr;
-    if (!c || !eng || sFile.empty()) return;
-    std::shared_ptr<engine::Template> t = EffectResourceMgr::Instance().GetEffectPrefab(sFile);
-    engine::GameObject* go = eng->Instantiate(t);
-    if (!go) return;
-    go->SetName(sFile);
-    go->transform()->SetPosition(pos);
-    go->transform()->SetRotation(rot);
-    if (EfObjOnce* ef = go->GetComponent<EfObjOnce>()) ef->mUpdateMode = eTimeUpdateMode::component;
-    c->RefPubEffect(go);
+    SpawnModePubEffectRot(sFile, pos, rot);
   };
   PetState::fnModeRandom = [](float& r) {
     GameMode* mode = GameMode::Cur();

@@ -1,4 +1,5 @@
-// The hooks of the mounts (actor): the teleport effect as a public effect of the current mode.
+// The hooks of the mounts (actor): the teleport effect as a public effect of the current mode,
+// which the pets' teleport shares.
 #include "app/Wiring.h"
 
 #include "actor/attachments/RideMain.h"
@@ -7,11 +8,7 @@
 #include "mode/GameMode.h"
 #include "platform/engine/Engine.h"
 
-namespace {
-
-// A public effect of the current mode at a place and turn; none without a mode, its
-// container, the name or the template.
-engine::GameObject* SpawnRidePubEffectRot(const std::string& sRes, engine::Vector3 pos, engine::Quaternion rot) {
+engine::GameObject* SpawnModePubEffectRot(const std::string& sRes, engine::Vector3 pos, engine::Quaternion rot) {
   GameMode* mode = GameMode::Cur();
   BattlePubEffectContainer* c = mode ? mode->mPubEffContainer.Get() : nullptr;
   engine::Engine* eng = engine::Engine::Current();
@@ -19,6 +16,7 @@ engine::GameObject* SpawnRidePubEffectRot(const std::string& sRes, engine::Vecto
   std::shared_ptr<engine::Template> t = EffectResourceMgr::Instance().GetEffectPrefab(sRes);
   engine::GameObject* go = t ? eng->Instantiate(t) : nullptr;
   if (!go) return nullptr;
+  go->SetName(sRes);
   go->transform()->SetPosition(pos);
   go->transform()->SetRotation(rot);
   if (EfObjOnce* ef = go->GetComponent<EfObjOnce>()) ef->mUpdateMode = eTimeUpdateMode::component;
@@ -26,6 +24,4 @@ engine::GameObject* SpawnRidePubEffectRot(const std::string& sRes, engine::Vecto
   return go;
 }
 
-}  // namespace
-
-void WireRide() { RideMain::fnSpawnPubEffectRot = SpawnRidePubEffectRot; }
+void WireRide() { RideMain::fnSpawnPubEffectRot = SpawnModePubEffectRot; }

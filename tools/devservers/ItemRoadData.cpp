@@ -147,7 +147,7 @@ bool ItemRoad::_AnswerArm(testnet::TestGameServer& gs, const Msg::OperItems::Req
   return true;
 }
 
-Def::Item& ItemRoad::_Held(int32_t idx) {
+Def::Item& HeldItems::_Held(int32_t idx) {
   for (auto& [id, it] : mapItems)
     if (it.idx() == idx) return it;
   Def::Item& it = mapItems[++nNextId];

@@ -23,7 +23,16 @@ namespace devservers {
 // The road's rows of a table type, serialised; empty when it adds none.
 std::string ItemRoadTable(const Options& o, int32_t type);
 
-class ItemRoad {
+// The records one role holds, by record id; an item not held yet gets the next id.
+class HeldItems {
+ protected:
+  Def::Item& _Held(int32_t idx);
+  std::map<int64_t, Def::Item> mapItems;
+  int64_t nRole = 0;
+  int64_t nNextId = 0;
+};
+
+class ItemRoad : public HeldItems {
  public:
   static constexpr int32_t kHelmet = 111001, kStone = 201101, kShard = 201201, kMoonstone = 202001;
   static constexpr int32_t kRobe = 420001;
@@ -39,10 +48,6 @@ class ItemRoad {
 
  private:
   bool _AnswerArm(testnet::TestGameServer& gs, const Msg::OperItems::Req& req);
-  Def::Item& _Held(int32_t idx);
-  std::map<int64_t, Def::Item> mapItems;
-  int64_t nRole = 0;
-  int64_t nNextId = 0;
 };
 
 }  // namespace devservers

@@ -54,16 +54,6 @@ std::string PetRideTable(const Options& o, int32_t type) {
   return {};
 }
 
-Def::Item& PetRide::_Held(int32_t idx) {
-  for (auto& [id, it] : mapItems)
-    if (it.idx() == idx) return it;
-  Def::Item& it = mapItems[++nNextId];
-  it.set_id(nNextId);
-  it.set_idx(idx);
-  it.set_role(nRole);
-  return it;
-}
-
 void PetRide::Push(testnet::TestGameServer& gs, int64_t roleId) {
   nRole = roleId;
   nNextId = roleId * 1000 + 500;

@@ -11,6 +11,7 @@
 
 #include "DevServers.h"
 #include "Def/Item.pb.h"
+#include "ItemRoadData.h"
 
 namespace testnet {
 class TestGameServer;
@@ -22,7 +23,7 @@ namespace devservers {
 // The mount's, pet's and foods' rows of a table type, serialised; empty when it adds none.
 std::string PetRideTable(const Options& o, int32_t type);
 
-class PetRide {
+class PetRide : public HeldItems {
  public:
   static constexpr int32_t kStag = 850001, kFox = 830001, kMeat = 284001, kFish = 284002;
   static constexpr int32_t kStagStar = 3, kMeatStack = 5;
@@ -30,12 +31,6 @@ class PetRide {
   void Push(testnet::TestGameServer& gs, int64_t roleId);
   // Answers a feeding, a mount taken off or a food purchase; false for any other frame.
   bool Answer(testnet::TestGameServer& gs, const testnet::ClientFrame& f);
-
- private:
-  Def::Item& _Held(int32_t idx);
-  std::map<int64_t, Def::Item> mapItems;
-  int64_t nRole = 0;
-  int64_t nNextId = 0;
 };
 
 }  // namespace devservers
