@@ -7,6 +7,7 @@
 #include "actor/tables/BattleParamMgr.h"
 #include "actor/RoleMath.h"
 #include "core/LogMgr.h"
+#include "core/TextFormat.h"
 #include "item/PlayerItemUtils.h"
 
 namespace {
@@ -26,7 +27,7 @@ void Regroup(std::map<int32_t, Group>& map, const Table& t, const char* name) {
       if (fresh)
         it->second.idx = r.idx();
       else
-        LogMgr::LogError(LogMgr::LOG_FUNCTION, std::string(name) + " idx repeated after other rows:" + std::to_string(r.idx()));
+        LogMgr::LogError(LogMgr::LOG_FUNCTION, TextFormat::Format("{0} idx repeated after other rows:{1}", name, r.idx()));
     }
     if (cur) cur->lst.push_back(&r);
   }
