@@ -92,6 +92,14 @@ TEST_F(BoxTriggerTest, AnActiveBoxReportsEachTouchOnceUntilItEndsOrTheBoxIsSwitc
   hit->transform()->SetPosition({0, 0, 0});
   Update();
   EXPECT_EQ(log.back(), (std::pair{atk->nInstanceID, hit->nInstanceID})) << "left and came back";
+  // A test that touches only known boxes still forgets the one that left.
+  hit->transform()->SetPosition({9, 0, 0});
+  Update();
+  EXPECT_EQ(log.size(), 3u) << "the box that stays is no new touch";
+  hit->transform()->SetPosition({0, 0, 0});
+  Update();
+  ASSERT_EQ(log.size(), 4u);
+  EXPECT_EQ(log.back(), (std::pair{atk->nInstanceID, hit->nInstanceID})) << "left beside a box that stayed, and came back";
 
   log.clear();
   atk->SetEnabled(false);
