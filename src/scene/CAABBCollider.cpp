@@ -39,6 +39,24 @@ void CAABBCollider::ProcessDifference(const std::vector<CAABBCollider*>& lstColl
     _Difference(boxes, now);
     return;
   }
+  // Most tests touch only boxes already touched: no handler runs, so no box can go away and
+  // the ids are kept without taking a handle on each box.
+  mNowScratch.clear();
+  bool bAllKnown = true;
+  for (CAABBCollider* other : lstColliders) {
+    if (!other) continue;
+    mNowScratch.push_back(other->nInstanceID);
+    if (!std::binary_search(m_mapCollidersLast.begin(), m_mapCollidersLast.end(), other->nInstanceID)) {
+      bAllKnown = false;
+      break;
+    }
+  }
+  if (bAllKnown) {
+    std::sort(mNowScratch.begin(), mNowScratch.end());
+    mNowScratch.erase(std::unique(mNowScratch.begin(), mNowScratch.end()), mNowScratch.end());
+    m_mapCollidersLast.swap(mNowScratch);
+    return;
+  }
   mInDifference = true;
   mBoxesScratch.assign(lstColliders.begin(), lstColliders.end());
   mNowScratch.clear();

@@ -56,15 +56,12 @@ void CColliderManager::Clear() {
 void CColliderManager::_See(std::vector<Seen>& seen) const {
   seen.clear();
   for (const Entry& e : lstColliders) {
-    Seen s;
-    s.box = e.box.Get();
-    engine::GameObject* go = s.box ? s.box->gameObject() : nullptr;
-    s.usable = s.box && !s.box->bDestroyed && s.box->bEnable && go && go->activeInHierarchy();
-    if (s.usable) {
-      s.layer = go->layer();
-      s.pos = s.box->transform()->position();
-    }
-    seen.push_back(s);
+    CAABBCollider* box = e.box.Get();
+    engine::GameObject* go = box ? box->gameObject() : nullptr;
+    if (!box || box->bDestroyed || !box->bEnable || !go || !go->activeInHierarchy()) continue;
+    const int layer = go->layer();
+    const engine::Vector3 pos = box->transform()->position();
+    seen.push_back({box, pos + box->m_Min, pos + box->m_Max, layer >= 0 && layer <= 31 ? 1u << layer : 0u});
   }
 }
 
@@ -110,12 +107,11 @@ void CColliderManager::Update() {
     }
     const engine::Vector3 p = a->transform()->position();
     const engine::Vector3 amin = p + a->m_Min, amax = p + a->m_Max;
+    const uint32_t mask = uint32_t(a->m_CullingMask);
     for (const Seen& s : seen) {
-      if (!s.usable || s.box == a) continue;
-      if (s.layer < 0 || s.layer > 31 || !(uint32_t(a->m_CullingMask) & (1u << s.layer))) continue;
-      const engine::Vector3 bmin = s.pos + s.box->m_Min, bmax = s.pos + s.box->m_Max;
-      if (amin.x <= bmax.x && amax.x >= bmin.x && amin.y <= bmax.y && amax.y >= bmin.y && amin.z <= bmax.z &&
-          amax.z >= bmin.z)
+      if (!(mask & s.layerBit) || s.box == a) continue;
+      if (amin.x <= s.max.x && amax.x >= s.min.x && amin.y <= s.max.y && amax.y >= s.min.y && amin.z <= s.max.z &&
+          amax.z >= s.min.z)
         lstCollidersCurrent.push_back(s.box);
     }
     std::vector<CAABBCollider*>& found = mFoundScratch[depth];

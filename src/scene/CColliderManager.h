@@ -2,6 +2,7 @@
 // Tests every enabled active box against every enabled box once per logic frame and raises
 // the enter events (CAABBCollider). Boxes whose component is gone or that were released are
 // dropped at the start of an update. One shared instance, made on first use; main thread only.
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <vector>
@@ -38,14 +39,15 @@ class CColliderManager {
   // update), kept between frames so that a frame's test allocates nothing once grown.
   std::deque<std::vector<Entry>> mRigidScratch;
   std::deque<std::vector<CAABBCollider*>> mFoundScratch;
-  // What the tests of one update read of every box (world position, layer, whether it can be
-  // touched), read once and again only after an enter event, the one place where handlers
-  // can move, switch or add boxes; one list per nesting depth.
+  // What the tests of one update read of every box that can be touched (world corners, layer
+  // bit), packed so that a pair's test reads no box; read once and again only after an enter
+  // event, the one place where handlers can move, resize, switch or add boxes; one list per
+  // nesting depth.
   struct Seen {
     CAABBCollider* box = nullptr;
-    engine::Vector3 pos;
-    int layer = -1;
-    bool usable = false;
+    engine::Vector3 min, max;
+    // 0 for a layer no mask can name.
+    uint32_t layerBit = 0;
   };
   std::deque<std::vector<Seen>> mSeenScratch;
   void _See(std::vector<Seen>& seen) const;

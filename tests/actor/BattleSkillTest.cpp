@@ -543,6 +543,22 @@ TEST_F(TargetTest, SortsAndCounts) {
   EXPECT_EQ(Targets(), (std::vector<PlayerMain*>{b, d, a}));
 }
 
+// Lists longer than the room the manager holds inside keep every target in scan order, as
+// they grow past it, shrink and grow again.
+TEST_F(TargetTest, TargetListsOfAnyLengthKeepTheScanOrder) {
+  std::vector<PlayerMain*> all;
+  for (int i = 0; i < 7; ++i) all.push_back(Spawn(2, 0.5f + 0.5f * float(i), 0));
+  PlayerTargetMgr& t = *self->mTargetMgr;
+  for (int count : {1, 6, 2, 7, 1, 5, 7}) {
+    SCOPED_TRACE(count);
+    t.ScanMultipleTarget(0, 0, 9, 9, count);
+    EXPECT_EQ(Targets(), std::vector<PlayerMain*>(all.begin(), all.begin() + count));
+    t.ValidateTarget(0.1f);
+    EXPECT_EQ(t.TargetCount(), count);
+    EXPECT_EQ(t.GetDefaultTarget(), all.front());
+  }
+}
+
 TEST_F(TargetTest, ValidationDropsFallenTargetsAndAgesTheLastHit) {
   PlayerMain* a = Spawn(2, 1, 0);
   PlayerMain* b = Spawn(2, 2, 0);

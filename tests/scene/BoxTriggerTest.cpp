@@ -2,6 +2,7 @@
 // change layers, are released or lose their objects.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -91,6 +92,14 @@ TEST_F(BoxTriggerTest, AnActiveBoxReportsEachTouchOnceUntilItEndsOrTheBoxIsSwitc
   hit->transform()->SetPosition({0, 0, 0});
   Update();
   EXPECT_EQ(log.back(), (std::pair{atk->nInstanceID, hit->nInstanceID})) << "left and came back";
+  // A test that touches only known boxes still forgets the one that left.
+  hit->transform()->SetPosition({9, 0, 0});
+  Update();
+  EXPECT_EQ(log.size(), 3u) << "the box that stays is no new touch";
+  hit->transform()->SetPosition({0, 0, 0});
+  Update();
+  ASSERT_EQ(log.size(), 4u);
+  EXPECT_EQ(log.back(), (std::pair{atk->nInstanceID, hit->nInstanceID})) << "left beside a box that stayed, and came back";
 
   log.clear();
   atk->SetEnabled(false);
@@ -193,6 +202,43 @@ TEST_F(BoxTriggerTest, HandlersMaySwitchOrDestroyBoxesInsideTheUpdate) {
   h.Frames(1, 0.02f);
   Update();
   EXPECT_GE(log.size(), 2u);
+}
+
+// A handler that moves, resizes or re-layers a box: the active boxes tested after it in the
+// same update see the box as the handler left it.
+TEST_F(BoxTriggerTest, ActiveBoxesTestedAfterAHandlerSeeTheBoxItChanged) {
+  struct Case {
+    const char* what;
+    V3 secondAt;
+    std::function<void(CAABBCollider*)> change;
+    bool secondTouches;
+  };
+  const Case cases[] = {
+      {"moved away", {0, 0, 0}, [](CAABBCollider* b) { b->transform()->SetPosition({5, 0, 0}); }, false},
+      {"moved into reach", {3, 0, 0}, [](CAABBCollider* b) { b->transform()->SetPosition({3, 0, 0}); }, true},
+      {"shrunk out of reach", {0.8f, 0, 0}, [](CAABBCollider* b) { b->m_Min = {-0.1f, -0.1f, -0.1f}, b->m_Max = {0.1f, 0.1f, 0.1f}; },
+       false},
+      {"grown into reach", {2, 0, 0}, [](CAABBCollider* b) { b->m_Max = {2, 0.5f, 0.5f}; }, true},
+      {"put on a layer the mask skips", {0, 0, 0}, [](CAABBCollider* b) { b->gameObject()->SetLayer(3); }, false},
+      {"switched off", {0, 0, 0}, [](CAABBCollider* b) { b->SetEnabled(false); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CColliderManager::DestroyInstance();
+    log.clear();
+    // The active boxes on layer 2 look for layer 1 only: the passive box, not each other.
+    Recorder* first = Box({0, 0, 0}, true, 2);
+    Recorder* second = Box(c.secondAt, true, 2);
+    first->m_CullingMask = second->m_CullingMask = 1 << 1;
+    Recorder* pas = Box({0, 0, 0}, false);
+    first->onEnter = [&](CAABBCollider* other) {
+      if (other == pas) c.change(pas);
+    };
+    Update();
+    const bool touched = std::find(log.begin(), log.end(), std::pair{second->nInstanceID, pas->nInstanceID}) != log.end();
+    EXPECT_EQ(touched, c.secondTouches);
+    EXPECT_EQ(log.front(), (std::pair{first->nInstanceID, pas->nInstanceID}));
+  }
 }
 
 // A handler that runs another update: the inner update still reports against the touches of

@@ -3,8 +3,11 @@
 // current battle's characters in a rectangle before it, plus the character it hit last and
 // its last attacker. Targets are held by handle: one whose component is gone reads as none.
 // A failing scan is logged and keeps the targets. Owned by its PlayerMain; main thread only.
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory_resource>
 #include <optional>
 #include <string>
 #include <vector>
@@ -68,7 +71,17 @@ class PlayerTargetMgr {
   engine::Handle<PlayerMain> m_LastHitPlayer;
   float m_fLastHitPlayerEllaps = 0;
   engine::Handle<PlayerMain> m_LastAttacker;
-  std::vector<engine::Handle<PlayerMain>> m_listTarget;
+
+ private:
+  // Room for the few targets a list mostly holds, inside the manager: every frame's target
+  // check reads the list, and a block of its own was one more cache miss per character. A
+  // longer list takes its blocks from the heap.
+  static constexpr size_t kTargetRoom = 4;
+  alignas(engine::Handle<PlayerMain>) std::array<std::byte, kTargetRoom * sizeof(engine::Handle<PlayerMain>)> mTargetRoom{};
+  std::pmr::monotonic_buffer_resource mTargetPool{mTargetRoom.data(), mTargetRoom.size()};
+
+ public:
+  std::pmr::vector<engine::Handle<PlayerMain>> m_listTarget{&mTargetPool};
   std::string sTargetTypeFilter;
   std::optional<PlayerTargetSelectParam> mTSPCache;
 
