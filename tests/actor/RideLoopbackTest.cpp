@@ -22,6 +22,8 @@
 #include "item/EquipItemProMgr.h"
 #include "lobby/LoadLevel.h"
 #include "lobby/UILobby.h"
+#include "mode/BattlePubEffectContainer.h"
+#include "mode/GameMode.h"
 #include "platform/engine/Animation.h"
 #include "platform/engine/AssetBundle.h"
 #include "platform/engine/Template.h"
@@ -340,8 +342,11 @@ TEST_F(RideSessionTest, TheRiderPlaysTheMountedActsSitsOnTheBackAndStandsHigher)
   EXPECT_EQ(ride->transform()->position(), comp->GetPos());
   EXPECT_EQ(ride->mFace, ePlayerFaceDir::left);
   EXPECT_EQ(MountAnm()->lastPlayed(), "rest") << "a skill without a mount act keeps the animation";
-  engine::GameObject* teleport = eng->Find("PetTeleport");
+  GameMode* mode = GameMode::Cur();
+  ASSERT_TRUE(mode && mode->mPubEffContainer.Get() && !mode->mPubEffContainer->lstEffects.empty());
+  engine::GameObject* teleport = mode->mPubEffContainer->lstEffects.back().Get();
   ASSERT_NE(teleport, nullptr);
+  EXPECT_EQ(teleport->name(), "Prefab/Effect/common/PetTeleport") << "named after its resource";
   EXPECT_NEAR(teleport->transform()->position().x, away.x, 1e-4) << "at the old place";
   EXPECT_NEAR(std::fmod(teleport->transform()->eulerAngles().y + 360.0f, 360.0f), 270, 1e-2);
   comp->SetFaceForce(ePlayerFaceDir::right);
