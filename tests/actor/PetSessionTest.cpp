@@ -94,8 +94,8 @@ TEST_F(PetSessionTest, TheWornPetFollowsTheRoleThroughTheTownAndTheFightWhereThe
   bool standsAside = false;
   // Under load the town's pushes may bring the pet only after the role's walk: the pet must
   // follow once its owner walks past the start distance with the pet beside it.
-  bool walkedAwayFromPet = false, petSeenInTown = false;
-  engine::Vector3 townStart;
+  bool walkedAwayFromPet = false, petSeenInTown = false, teleportedInTown = false;
+  engine::Vector3 townStart, lastPetPos;
   int attackEntries = 0, lastState = 0;
   float farthest = 0;
   ASSERT_TRUE(h.StepUntil(
@@ -109,9 +109,17 @@ TEST_F(PetSessionTest, TheWornPetFollowsTheRoleThroughTheTownAndTheFightWhereThe
           if (Lobby::Cur()) {
             builtInTown = true;
             movedInTown |= st == PetMain::PET_STATE_MOVE;
-            if (!petSeenInTown) townStart = self->GetPos();
+            if (!petSeenInTown) {
+              townStart = self->GetPos();
+              lastPetPos = pet->GetPos();
+            }
             petSeenInTown = true;
-            if (!inFight) walkedAwayFromPet |= (self->GetPos() - townStart).Magnitude() > 4;
+            if (!inFight) {
+              walkedAwayFromPet |= (self->GetPos() - townStart).Magnitude() > 4;
+              // A role put far away at once (a server's place) takes its pet along by a teleport.
+              teleportedInTown |= (pet->GetPos() - lastPetPos).Magnitude() > 5;
+            }
+            lastPetPos = pet->GetPos();
           }
           if (Battle::Cur()) {
             inFight = true;
@@ -130,7 +138,8 @@ TEST_F(PetSessionTest, TheWornPetFollowsTheRoleThroughTheTownAndTheFightWhereThe
       },
       90, 0.025f));
   EXPECT_TRUE(builtInTown);
-  EXPECT_TRUE(movedInTown || !walkedAwayFromPet) << "the walk to the portal draws the pet after the role";
+  EXPECT_TRUE(movedInTown || teleportedInTown || !walkedAwayFromPet)
+      << "the walk to the portal draws the pet after the role (farthest " << farthest << ")";
   EXPECT_TRUE(inFight);
   EXPECT_TRUE(attackInFight) << "the wave's detail row names the pet's skill state";
   EXPECT_TRUE(breathInFight) << "the skill state's effect plays on the pet in a fight";
