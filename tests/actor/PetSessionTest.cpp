@@ -90,12 +90,13 @@ TEST_F(PetSessionTest, TheWornPetFollowsTheRoleThroughTheTownAndTheFightWhereThe
   o.bTownEntry = true;
   o.bPVELevel = true;
   Boot(o);
-  bool builtInTown = false, movedInTown = false, inFight = false, attackInFight = false, breathInFight = false;
+  bool builtInTown = false, inFight = false, attackInFight = false, breathInFight = false;
   bool standsAside = false;
-  // Under load the town's pushes may bring the pet only after the role's walk: the pet must
-  // follow once its owner walks past the start distance with the pet beside it.
-  bool walkedAwayFromPet = false, petSeenInTown = false, teleportedInTown = false;
-  engine::Vector3 townStart, lastPetPos;
+  // A pet in its pose does not follow (and the pose is drawn at random), so a walk may pass
+  // without a move: what must never be seen is a standing pet its owner got away from.
+  // Two frames in a row: a role put far away at once is followed from the pet's next update.
+  bool standingFarBehind = false;
+  int farStandFrames = 0;
   int attackEntries = 0, lastState = 0;
   float farthest = 0;
   ASSERT_TRUE(h.StepUntil(
@@ -108,18 +109,11 @@ TEST_F(PetSessionTest, TheWornPetFollowsTheRoleThroughTheTownAndTheFightWhereThe
           const int st = pet->CurState()->Conf().idx;
           if (Lobby::Cur()) {
             builtInTown = true;
-            movedInTown |= st == PetMain::PET_STATE_MOVE;
-            if (!petSeenInTown) {
-              townStart = self->GetPos();
-              lastPetPos = pet->GetPos();
-            }
-            petSeenInTown = true;
-            if (!inFight) {
-              walkedAwayFromPet |= (self->GetPos() - townStart).Magnitude() > 4;
-              // A role put far away at once (a server's place) takes its pet along by a teleport.
-              teleportedInTown |= (pet->GetPos() - lastPetPos).Magnitude() > 5;
-            }
-            lastPetPos = pet->GetPos();
+            const float dz = pet->GetPos().z - self->GetPos().z;
+            const float begin = pet->mConf && pet->mConf->track ? pet->mConf->track->beginfollowdist : 0;
+            const bool far = begin > 0 && std::sqrt(dx * dx + dz * dz) > begin + 0.5f;
+            farStandFrames = st == PetMain::PET_STATE_IDLE && far ? farStandFrames + 1 : 0;
+            standingFarBehind |= farStandFrames >= 2;
           }
           if (Battle::Cur()) {
             inFight = true;
@@ -138,8 +132,7 @@ TEST_F(PetSessionTest, TheWornPetFollowsTheRoleThroughTheTownAndTheFightWhereThe
       },
       90, 0.025f));
   EXPECT_TRUE(builtInTown);
-  EXPECT_TRUE(movedInTown || teleportedInTown || !walkedAwayFromPet)
-      << "the walk to the portal draws the pet after the role (farthest " << farthest << ")";
+  EXPECT_FALSE(standingFarBehind) << "a standing pet follows once its owner is past the start distance";
   EXPECT_TRUE(inFight);
   EXPECT_TRUE(attackInFight) << "the wave's detail row names the pet's skill state";
   EXPECT_TRUE(breathInFight) << "the skill state's effect plays on the pet in a fight";
