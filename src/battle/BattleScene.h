@@ -55,7 +55,7 @@ class BattleScene : public GameScene {
   void TeleportSection(int32_t i);
   void RepositionCameraRef(float y, float z);
   void OnCutSceneEnd() {}
-  void DoLateUpdate();
+  void DoLateUpdate() override;
   // Runs after every opening and every frame.
   void _UpdateMoveBounds();
 

@@ -262,7 +262,7 @@ void Lobby::OnUpdate() {
 
 void Lobby::OnLateUpdate() {
   GameMode::OnLateUpdate();
-  if (auto* scene = dynamic_cast<LobbyScene*>(mGameScene.get())) scene->DoLateUpdate();
+  if (mGameScene) mGameScene->DoLateUpdate();
   if (PlayerManager* players = PlayerManager::Cur()) {
     // The others, the main role, then the town's NPCs; walked in place, as a board's update
     // leaves the lists alone, so that a frame builds no list.

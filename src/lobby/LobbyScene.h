@@ -35,7 +35,7 @@ class LobbyScene : public GameScene, public MainRoleNotifier::Listener {
   int32_t GetAPveEntrance();
   engine::Vector3 GetEntrancePos(int32_t id);
   // After the frame: the camera place, then the main camera director.
-  void DoLateUpdate();
+  void DoLateUpdate() override;
 
   void SceneEventOut(const Config::SceneEvent::Item& evout) override;
   void Update() override;

@@ -79,6 +79,8 @@ class GameScene : public SceneEventOutput {
   // Loads the scene when dirty: clears, runs the preload steps and asks for the loading
   // scene; a failure is logged and the scene is no longer dirty either way.
   virtual void Update();
+  // After the frame's late updates: what a scene kind places last (its camera).
+  virtual void DoLateUpdate() {}
   // Forgets the built content (the action-node root is kept).
   virtual void Clear();
   virtual void OnExit() {
