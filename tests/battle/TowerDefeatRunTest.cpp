@@ -20,14 +20,6 @@ namespace {
 class TowerDefeatRunTest : public UnattendedRunFixture {
  protected:
   TowerDefeatRunTest() : UnattendedRunFixture("tower_defeat_run") {}
-  void ExpectInOrder(const std::vector<std::string>& steps) const {
-    int last = -1;
-    for (const std::string& s : steps) {
-      const int at = LineOf(s);
-      EXPECT_GT(at, last) << s;
-      last = at;
-    }
-  }
 };
 
 TEST_F(TowerDefeatRunTest, TheRoleRelivesOnceThenLosesTheFloorAndLeavesByTheDefeatForm) {

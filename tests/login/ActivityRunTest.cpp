@@ -21,14 +21,6 @@ namespace {
 class ActivityRunTest : public UnattendedRunFixture {
  protected:
   ActivityRunTest() : UnattendedRunFixture("activity-run") {}
-  void ExpectInOrder(const std::vector<std::string>& steps) const {
-    int last = -1;
-    for (const std::string& s : steps) {
-      const int at = LineOf(s);
-      EXPECT_GT(at, last) << s;
-      last = at;
-    }
-  }
 };
 
 TEST_F(ActivityRunTest, TheRoleClaimsTheCheckInAndRedeemsAGiftCodeInTheTown) {

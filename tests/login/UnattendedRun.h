@@ -1,8 +1,11 @@
 #pragma once
 // The client run as `--auto` starts it: the dev servers, the start-up scene, the packaged
 // scenes and the unattended player; the console's lines are read back by their text.
+#include <gtest/gtest.h>
+
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "../../apps/client/AutoPlay.h"
 #include "support/DevServersRun.h"
@@ -21,5 +24,14 @@ class UnattendedRunFixture : public DevServersRunTest {
     for (size_t i = 0; i < h.console.lines.size(); ++i)
       if (h.console.lines[i].text.find(part) != std::string::npos) return int(i);
     return -1;
+  }
+  // Each step's first line comes after the one before.
+  void ExpectInOrder(const std::vector<std::string>& steps) const {
+    int last = -1;
+    for (const std::string& s : steps) {
+      const int at = LineOf(s);
+      EXPECT_GT(at, last) << s;
+      last = at;
+    }
   }
 };

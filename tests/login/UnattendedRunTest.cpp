@@ -121,14 +121,6 @@ class UnattendedRunTest : public UnattendedRunFixture {
       if (e->mPlayerMtrlCtrl) r.monsterLooks.insert(e->mPlayerMtrlCtrl->slastPlayerState);
     }
   }
-  void ExpectInOrder(const std::vector<std::string>& steps) const {
-    int last = -1;
-    for (const std::string& s : steps) {
-      const int at = LineOf(s);
-      EXPECT_GT(at, last) << s;
-      last = at;
-    }
-  }
   void ExpectCleanLog() const {
     EXPECT_EQ(LineOf("Undefined #"), -1) << "every text shown ships in the language table";
     for (const auto& l : h.console.lines) {
