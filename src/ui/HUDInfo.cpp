@@ -59,6 +59,12 @@ void HUDInfo::_CallMiniInfo(std::string_view member, const lua::LuaValues& args)
   run->CallMember(member, args);
 }
 
+void HUDInfo::ShowUIMiniItem(const lua::LuaValue& itm, engine::Transform* trInvoker) {
+  if (itm.IsNil()) return;
+  UILuaBinding::DescribeClasses();
+  _CallMiniInfo("ShowItemMiniInfo", {itm, lua::LuaValue::Object(trInvoker)});
+}
+
 void HUDInfo::HideUIMiniItem() { _CallMiniInfo("HideMiniInfo", {}); }
 
 void HUDInfo::ShowUIMiniNPC(int idx, int lvl, engine::Transform* trInvoker) {

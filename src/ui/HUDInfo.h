@@ -38,6 +38,8 @@ class HUDInfo : public Singleton<HUDInfo> {
   void ShowGainMsg(std::string_view msg, engine::Color color, engine::Vector3 /*vPos*/) { ShowNotifyMsg(msg, color); }
   void ShowMsg(const InfoMsg& msg);
   void HideUIMiniItem();
+  // The item as a Lua object (Item lives above this area); nothing for a nil value.
+  void ShowUIMiniItem(const lua::LuaValue& itm, engine::Transform* trInvoker);
   void ShowUIMiniNPC(int idx, int lvl, engine::Transform* trInvoker);
   void HideUIMiniNPC();
   // The lobby view calls it when it starts, so the HUD exists before any notice.
