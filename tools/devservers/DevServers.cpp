@@ -43,6 +43,7 @@
 #include "Msg/SetEvent.pb.h"
 #include "ItemRoadData.h"
 #include "PetRideData.h"
+#include "SkillChainData.h"
 #include "Def/Common.pb.h"
 #include "ScriptedAccount.h"
 #include "SocialGuildData.h"
@@ -531,7 +532,7 @@ std::string BaseTableBytes(const Options& o, int32_t type);
 // A type's rows, the town's and the collection's after the others'.
 std::string TableBytes(const Options& o, int32_t type) {
   if (o.setRowless.contains(type)) return {};
-  return BaseTableBytes(o, type) + TownTable(o, type) + ItemRoadTable(o, type) + PetRideTable(o, type) + QuestTable(o, type) + CollectionTable(o, type) +
+  return BaseTableBytes(o, type) + TownTable(o, type) + ItemRoadTable(o, type) + PetRideTable(o, type) + SkillChainTable(o, type) + QuestTable(o, type) + CollectionTable(o, type) +
          SocialFriendTable(o, type) +
          SocialGuildTable(o, type) + TeamFightTable(o, type) + DuelTable(o, type) + SweepTable(o, type) +
          BountyTable(o, type) + DungeonTable(o, type) + TowerFloorTable(o, type) + ScheduleTable(o, type) +
@@ -706,6 +707,7 @@ void DevServers::SessionLoop(Session& s) {
   std::map<int32_t, int32_t> bag;    // PVE level: the stacks the rewards brought, by item
   ItemRoad items;                    // items on the road
   PetRide petRide;                   // the worn mount, the pet and its food
+  SkillChainDesk skillChains;        // PVE level: the role's skill chains
   items.bGem = mOpts.bTownEntry;     // the ruby's rows come with the town's tables
   SocialFriends penPal;              // the second account's friend request and mail
   SocialRank ranks;                  // town entry: the rank lists
@@ -779,6 +781,7 @@ void DevServers::SessionLoop(Session& s) {
       mReceived.push_back(f->name);
       mReceivedBodies.push_back({f->name, f->body});
     }
+    if (mOpts.bPVELevel && skillChains.Answer(gs, *f)) continue;
     if (mOpts.bItemRoad && items.Answer(gs, *f)) continue;
     if (mOpts.bItemRoad && petRide.Answer(gs, *f)) continue;
     if (mOpts.bItemRoad && penPal.Answer(gs, *f)) continue;
@@ -894,6 +897,7 @@ void DevServers::SessionLoop(Session& s) {
         res.mutable_role()->mutable_attr()->set_atk(120);
         res.mutable_role()->mutable_attr()->set_def(20);
         AddLevelSkills(*res.mutable_role());
+        skillChains.Seed(*res.mutable_role());
         AddRoleQuests(*res.mutable_role(), quests);
         AddSweepTicket(*res.mutable_role(), sweep, bag);
         bounty.roleId = req.id();

@@ -265,3 +265,7 @@ void UISkillBtnInList::RegisterFields(engine::ComponentTypeBuilder<UISkillBtnInL
       .Field("txtSpecialAttr", &UISkillBtnInList::txtSpecialAttr)
       .Field("equipedIcon", &UISkillBtnInList::equipedIcon);
 }
+
+void UISkillStarSelBtn::RegisterFields(engine::ComponentTypeBuilder<UISkillStarSelBtn>& b) {
+  b.Field("tg", &UISkillStarSelBtn::tg).Field("picStar", &UISkillStarSelBtn::picStar);
+}

@@ -107,7 +107,5 @@ class UISkillStarSelBtn : public engine::Component {
   engine::Handle<widgets::Toggle> tg;
   engine::Handle<widgets::Sprite> picStar;
 
-  static void RegisterFields(engine::ComponentTypeBuilder<UISkillStarSelBtn>& b) {
-    b.Field("tg", &UISkillStarSelBtn::tg).Field("picStar", &UISkillStarSelBtn::picStar);
-  }
+  static void RegisterFields(engine::ComponentTypeBuilder<UISkillStarSelBtn>& b);
 };

@@ -17,6 +17,7 @@
 #include "platform/engine/Routine.h"
 #include "platform/widgets/Message.h"
 #include "platform/widgets/Toggle.h"
+#include "platform/widgets/Widget.h"
 #include "ui/UIWidgetRepositioner.h"
 
 class UISkill;

@@ -11,6 +11,7 @@
 #include "platform/engine/Object.h"
 #include "platform/widgets/Message.h"
 #include "platform/widgets/Toggle.h"
+#include "platform/widgets/Widget.h"
 #include "ui/UIWidgetRepositioner.h"
 
 class UISkill;

@@ -4,6 +4,7 @@
 #include "features/skill/UISkill.h"
 #include "features/skill/UISkillBtn.h"
 #include "platform/engine/GameObject.h"
+#include "platform/widgets/ScrollView.h"
 #include "platform/widgets/Sprite.h"
 #include "platform/widgets/WidgetBounds.h"
 #include "ui/UIList.h"
