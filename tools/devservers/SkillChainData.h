@@ -1,7 +1,7 @@
 #pragma once
 // The role's skill chains as the game server keeps them (with the PVE level's skills): a spare
 // starter skill of the road's class ("Spark Step", in no chain) that the skill form may arm,
-// its item and upgrade rows; the skill items the current-role answer carries; and the answers
+// its item, detail and upgrade rows; the skill items the current-role answer carries; and the answers
 // to arming a skill into a chain field (Msg.OperItems.Req, oper 200301: the skill takes the
 // field, a skill already there is put out of it) and to taking one out (oper 200302). Frames
 // for other items are left to the other answerers. Used by the game server's loop only.
@@ -20,7 +20,7 @@ struct ClientFrame;
 
 namespace devservers {
 
-// The spare skill's item (220) and upgrade (106) rows, serialised; empty for other tables.
+// The spare skill's item (220), detail (103) and upgrade (106) rows, serialised; empty for other tables.
 std::string SkillChainTable(const Options& o, int32_t type);
 
 class SkillChainDesk {

@@ -23,6 +23,7 @@
 #include "platform/widgets/Camera.h"
 #include "platform/widgets/Label.h"
 #include "ui/UIList.h"
+#include "ui/UIUtils.h"
 
 namespace clienttest {
 namespace {
@@ -31,10 +32,10 @@ using namespace itemtest;
 
 constexpr int32_t kTown = 991000;
 constexpr int32_t kCls = 101;
-// Two starters, a middle skill and a finisher of the class, one skill of another class and
-// one of a subclass that is in no list.
+// Two starters, a middle skill and a finisher of the class, one skill of another class, one of
+// a subclass that is in no list and a finisher the role does not own.
 constexpr int kStarterA = 410001, kStarterB = 410002, kMiddle = 410003, kFinisher = 410004, kOtherCls = 410005,
-              kAttack = 410006;
+              kAttack = 410006, kUnowned = 410007;
 constexpr int64_t kIdA = 901, kIdB = 902, kIdMiddle = 903, kIdFinisher = 904;
 
 struct Oper {
@@ -52,6 +53,7 @@ class SkillChainTest : public ClientTest {
  protected:
   void SetUp() override {
     h.WriteTemplateBundle("UISkill", hudtest::ShippedBundleTemplates("UISkill"));
+    h.WriteTemplateBundle("UISkillEditScene", hudtest::ShippedBundleTemplates("UISkillEditScene"));
     ClientTest::SetUp();
     h.WriteScene("LoadLevel", 5, R"({"objects": [{"name": "LoadLevel", "components": [{"type": "LoadLevel"}]}]})");
     h.WriteScene("Lobby", 6, kTownScene);
@@ -74,7 +76,7 @@ class SkillChainTest : public ClientTest {
 
  public:
   // The hero of class 101 with starter A, the middle skill and the finisher in chain 1 and
-  // starter B unarmed; then the hub opens the skill form.
+  // starter B unarmed and not yet learnt (level 0); then the hub opens the skill form.
   void OpenForm() {
     LoginOnly();
     Config::ItemBase items;
@@ -84,9 +86,10 @@ class SkillChainTest : public ClientTest {
     BaseRow(items, kFinisher, "Finisher", 6, Def::ITEM_ABILITY_COMBO3);
     BaseRow(items, kOtherCls, "Other class", 6, Def::ITEM_ABILITY_COMBO1);
     BaseRow(items, kAttack, "Attack", 6, 130);
+    BaseRow(items, kUnowned, "Unowned", 6, Def::ITEM_ABILITY_COMBO3);
     for (auto& r : *items.mutable_item()) r.set_cls(r.idx() == kOtherCls ? 102 : kCls);
     Config::AbilityUpgrade upg;
-    for (int idx : {kFinisher, kStarterA, kOtherCls, kAttack, kMiddle, kStarterB}) {
+    for (int idx : {kFinisher, kStarterA, kOtherCls, kAttack, kStarterB, kMiddle, kUnowned}) {
       auto* r = upg.add_item();
       r->set_idx(idx);
       r->set_role_lvl(1);
@@ -102,7 +105,7 @@ class SkillChainTest : public ClientTest {
     *role->add_item() = ItemRecord(kIdA, kStarterA, 6311, 2);
     *role->add_item() = ItemRecord(kIdMiddle, kMiddle, 6312, 1);
     *role->add_item() = ItemRecord(kIdFinisher, kFinisher, 6313, 1);
-    *role->add_item() = ItemRecord(kIdB, kStarterB, 0, 3);
+    *role->add_item() = ItemRecord(kIdB, kStarterB, 0, 0);
     Send("Msg.SetCurrentRole.Res", cur);
     Sync();
     ASSERT_NE(me(), nullptr);
@@ -192,21 +195,51 @@ TEST_F(SkillChainTest, TheListShowsTheClassSkillsInTableOrderWithUsableOnesFirst
   // order holds within each group.
   std::vector<int> combos;
   for (const auto& r : form()->lstComboSkillPro) combos.push_back(r->idx());
-  EXPECT_EQ(combos, (std::vector<int>{kFinisher, kStarterA, kMiddle, kStarterB}));
+  EXPECT_EQ(combos, (std::vector<int>{kFinisher, kStarterA, kStarterB, kMiddle, kUnowned}));
   ASSERT_EQ(form()->lstCombo1SkillPro.size(), 2u);
   EXPECT_TRUE(form()->lstHelperSkillPro.empty());
+  // Starter B at level 0 goes behind the usable skills, drawn with its item; the unowned
+  // finisher by its row.
   UIList* cells = list()->uilstSkillBtns.Get();
-  ASSERT_EQ(cells->ActiveCount(), 4);
-  auto* first = dynamic_cast<UISkillBtnInList*>(cells->At(0));
-  ASSERT_TRUE(first && first->mSkItem);
-  EXPECT_EQ(first->mSkItem->src.idx(), kFinisher);
-  EXPECT_TRUE(first->bSel) << "the first cell is selected on the first show";
-  EXPECT_EQ(list()->ShownSkill(), first->mSkItem);
-  EXPECT_TRUE(first->equipedIcon->activeSelf()) << "the finisher is in chain 1";
-  auto* b = dynamic_cast<UISkillBtnInList*>(cells->At(3));
-  EXPECT_FALSE(b->equipedIcon->activeSelf());
+  ASSERT_EQ(cells->ActiveCount(), 5);
+  std::vector<int> shown;
+  for (int i = 0; i < cells->ActiveCount(); ++i) shown.push_back(dynamic_cast<UISkillBtn*>(cells->At(i))->ShownIdx());
+  EXPECT_EQ(shown, (std::vector<int>{kFinisher, kStarterA, kMiddle, kStarterB, kUnowned}));
+  auto cell = [&](int i) { return dynamic_cast<UISkillBtnInList*>(cells->At(i)); };
+  EXPECT_TRUE(cell(3)->mSkItem) << "an owned skill keeps its item";
+  EXPECT_EQ(cell(3)->picIcon->color(), UIDef::COLOR_FUNCTION_GRAY) << "level 0 is greyed";
+  EXPECT_FALSE(cell(4)->mSkItem);
+  EXPECT_TRUE(cell(0)->bSel) << "the first cell is selected on the first show";
+  EXPECT_EQ(list()->ShownSkill(), cell(0)->mSkItem);
+  EXPECT_TRUE(cell(0)->equipedIcon->activeSelf()) << "the finisher is in chain 1";
+  EXPECT_FALSE(cell(3)->equipedIcon->activeSelf());
   EXPECT_TRUE(list()->gameObject()->activeSelf());
   EXPECT_FALSE(editor()->gameObject()->activeSelf());
+}
+
+TEST_F(SkillChainTest, AShowStartsOnTheLastOwnedSkillSelectedElseOnTheFirstCell) {
+  ASSERT_NO_FATAL_FAILURE(OpenForm());
+  struct Case {
+    const char* what;
+    int pick;      // the cell selected before the form closes
+    int expected;  // the idx selected when it shows again
+  };
+  const Case cases[] = {
+      {"an owned skill is selected again", 2, kMiddle},
+      {"an unowned skill leaves no memory", 4, kFinisher},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    UIList* cells = list()->uilstSkillBtns.Get();
+    widgets::Click(cells->At(c.pick)->gameObject());
+    ASSERT_TRUE(dynamic_cast<UISkillBtn*>(cells->At(c.pick))->bSel);
+    Click("Close");
+    ASSERT_TRUE(PumpUntil([&] { return !form()->gameObject()->activeInHierarchy(); }));
+    Lobby::UI()->InvokeUISkill();
+    ASSERT_TRUE(PumpUntil([&] { return form()->gameObject()->activeInHierarchy(); }));
+    ASSERT_TRUE(list()->ShownSkill());
+    EXPECT_EQ(list()->ShownSkill()->src.idx(), c.expected);
+  }
 }
 
 TEST_F(SkillChainTest, TheEditorOpensOnTheRoleChainsAndArrangesLocally) {
@@ -241,14 +274,14 @@ TEST_F(SkillChainTest, TheEditorOpensOnTheRoleChainsAndArrangesLocally) {
   EXPECT_TRUE(Sync().empty()) << "arranging sends nothing";
 }
 
-TEST_F(SkillChainTest, RecommendationFillsOpenEmptySlotsWithTheHighestLevelCandidate) {
+TEST_F(SkillChainTest, RecommendationFillsEmptySlotsWithFreeFittingSkillsAndStopsAtTheFirstWithout) {
   ASSERT_NO_FATAL_FAILURE(OpenForm());
   Click("AllSk/Edit");
   Click("SkChain/Swap");
   Click("SkChain/Recomm");
   // Chain 2's slot 0 takes the free starter (B); the middle and the finisher are in chain 1.
   EXPECT_EQ(Chain(2), (std::vector<int>{kStarterB, 0, 0}));
-  // Leaving after a change asks first; no saves the arrangement away.
+  // Leaving after a change asks first; answering no drops the arrangement and sends nothing.
   Click("SkChain/Back");
   ASSERT_TRUE(BoxShown());
   EXPECT_EQ(BoxMsg()->title, "T973");
@@ -391,6 +424,35 @@ TEST_F(SkillChainTest, ADropOnASlotArmsTheDraggedSkillAtOnceAndAMisfitIsRefused)
     EXPECT_EQ(drag->mDragTarget(), Slot(c.slotChain, c.slotIndex));
     EXPECT_EQ(SaveFrames(), c.frames);
     EXPECT_EQ(Noticed("T960"), c.refused);
+  }
+}
+
+TEST_F(SkillChainTest, TheGuildSceneFormOpensOnTheEditorAndClosesWhenLeftOrSavedWithoutANotice) {
+  ASSERT_NO_FATAL_FAILURE(OpenForm());
+  UILobby* hub = Lobby::UI();
+  auto scene = [hub] { return dynamic_cast<UISkillEditScene*>(hub->mUISkillEditScene.Get()); };
+  struct Case {
+    const char* what;
+    const char* button;
+    bool echo;
+  };
+  const Case cases[] = {{"left with nothing changed", "SkChain/Back", false}, {"saved", "SkChain/Save", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    hub->InvokeUISkillEditScene();
+    ASSERT_TRUE(PumpUntil([&] { return scene() && scene()->gameObject()->activeInHierarchy(); }));
+    UISkillChainPanel* ed = scene()->plSkChain.Get();
+    ASSERT_TRUE(ed->gameObject()->activeSelf()) << "opens on the editor";
+    EXPECT_TRUE(scene()->bEditMode);
+    EXPECT_EQ(ed->SlotAt(1, 0)->mSkItem->src.idx(), kStarterA);
+    ClearNotices();
+    widgets::Click(scene()->transform()->Find(c.button)->gameObject());
+    const auto frames = SaveFrames();
+    EXPECT_EQ(frames.size(), c.echo ? 1u : 0u);
+    if (c.echo) AnswerEcho();
+    Sync();
+    ASSERT_TRUE(PumpUntil([&] { return !scene()->gameObject()->activeInHierarchy(); }));
+    EXPECT_FALSE(Noticed("T961")) << "the guild scene's form tells nothing";
   }
 }
 
