@@ -11,6 +11,7 @@
 #include "Def/Common.pb.h"
 #include "Msg/Echo.pb.h"
 #include "Msg/GetConfig.pb.h"
+#include "Msg/ChangeScene.pb.h"
 #include "Msg/OperItems.pb.h"
 #include "features/skill/UISkill.h"
 #include "features/skill/UISkillBtn.h"
@@ -65,7 +66,7 @@ class SkillChainTest : public ClientTest {
     row->set_idx(kTown);
     row->set_cate(93);
     SceneConfMgr::Instance().mSceneBaseConf = table;
-    for (int n : {960, 961, 962, 963, 968, 969, 970, 971, 972, 973, 974, 37101, 37102})
+    for (int n : {957, 960, 961, 962, 963, 968, 969, 970, 971, 972, 973, 974, 37101, 37102})
       GameLang::SetText(n, "T" + std::to_string(n));
   }
   void TearDown() override {
@@ -215,6 +216,22 @@ TEST_F(SkillChainTest, TheListShowsTheClassSkillsInTableOrderWithUsableOnesFirst
   EXPECT_FALSE(cell(3)->equipedIcon->activeSelf());
   EXPECT_TRUE(list()->gameObject()->activeSelf());
   EXPECT_FALSE(editor()->gameObject()->activeSelf());
+}
+
+TEST_F(SkillChainTest, TheSceneEntryOfAnOpenEditorFunctionWaitsAndAsksForTheSkillScene) {
+  ASSERT_NO_FATAL_FAILURE(OpenForm());
+  EXPECT_FALSE(list()->picEditSkLock->gameObject()->activeSelf()) << "function 13 is open at level 30";
+  Click("AllSk/EditInScene");
+  EXPECT_TRUE(WaitShown());
+  EXPECT_EQ(WaitText(), "T957");
+  std::vector<int32_t> scenes;
+  for (const ClientFrame& f : Sync())
+    if (f.name == "Msg.ChangeScene.Req") {
+      Msg::ChangeScene::Req req;
+      req.ParseFromString(f.body);
+      scenes.push_back(req.scene_id());
+    }
+  EXPECT_EQ(scenes, (std::vector<int32_t>{100001}));
 }
 
 TEST_F(SkillChainTest, AShowStartsOnTheLastOwnedSkillSelectedElseOnTheFirstCell) {
