@@ -234,6 +234,33 @@ TEST_F(SkillChainTest, TheSceneEntryOfAnOpenEditorFunctionWaitsAndAsksForTheSkil
   EXPECT_EQ(scenes, (std::vector<int32_t>{100001}));
 }
 
+TEST_F(SkillChainTest, TheServersSkillChangesReachTheShownPanel) {
+  ASSERT_NO_FATAL_FAILURE(OpenForm());
+  // On the list: the finisher, shown, rises a level; the detail follows the new item.
+  const auto before = list()->ShownSkill();
+  ASSERT_EQ(before->src.idx(), kFinisher);
+  Msg::OperItems::Res up;
+  *up.add_item() = ItemRecord(kIdFinisher, kFinisher, 6313, 2);
+  Send("Msg.OperItems.Res", up);
+  Sync();
+  ASSERT_TRUE(list()->ShownSkill());
+  EXPECT_NE(list()->ShownSkill(), before);
+  EXPECT_EQ(list()->ShownSkill()->src.lvl(), 2);
+  // In the editor an update keeps the arrangement; a new skill rebuilds it from the role.
+  Click("AllSk/Edit");
+  widgets::Click(Slot(1, 1)->gameObject());
+  ASSERT_EQ(Chain(1), (std::vector<int>{kStarterA, 0, kFinisher}));
+  Send("Msg.OperItems.Res", up);
+  Sync();
+  EXPECT_EQ(Chain(1), (std::vector<int>{kStarterA, 0, kFinisher})) << "an update keeps the arrangement";
+  Msg::OperItems::Res gained;
+  *gained.add_item() = ItemRecord(905, kUnowned, 0, 1);
+  Send("Msg.OperItems.Res", gained);
+  Sync();
+  EXPECT_EQ(Chain(1), (std::vector<int>{kStarterA, kMiddle, kFinisher})) << "a new skill drops it";
+  EXPECT_NE(EditCell(kUnowned), nullptr) << "and the list holds the new skill";
+}
+
 TEST_F(SkillChainTest, AShowStartsOnTheLastOwnedSkillSelectedElseOnTheFirstCell) {
   ASSERT_NO_FATAL_FAILURE(OpenForm());
   struct Case {
