@@ -6,7 +6,8 @@ void ProjectLayers::Name(engine::Physics& ph) {
   const struct {
     int layer;
     const char* name;
-  } table[] = {{kGUI, "GUI"}, {kPlayer, "Player"}, {kSceneObj, "SceneObj"}, {kPostProcess, "PostProcess"}, {kHide, "Hide"}};
+  } table[] = {{kGUI, "GUI"}, {kPlayer, "Player"}, {kSceneObj, "SceneObj"}, {kPostProcess, "PostProcess"}, {kHide, "Hide"},
+               {kUI3D, "UI3D"}};
   for (const auto& e : table)
     if (ph.NameToLayer(e.name) < 0 && ph.LayerToName(e.layer).empty()) ph.SetLayerName(e.layer, e.name);
 }
