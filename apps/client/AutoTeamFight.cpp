@@ -6,6 +6,7 @@
 #include "AutoGuild.h"
 #include "AutoScript.h"
 #include "AutoShop.h"
+#include "AutoEquip.h"
 #include "AutoPetRide.h"
 #include "AutoSweep.h"
 #include "AutoTownReturn.h"
@@ -77,6 +78,8 @@ bool AutoTeamFight::_PreviousDone() const {
   if (const auto* shop = gameObject()->GetComponent<AutoShop>(); shop && !shop->IsDone()) return false;
   // So does the pet feeding page, and the mount is taken off in the town.
   if (const auto* pet = gameObject()->GetComponent<AutoPetRide>(); pet && !pet->IsDone()) return false;
+  // So does the strengthen form.
+  if (const auto* equip = gameObject()->GetComponent<AutoEquip>(); equip && !equip->IsDone()) return false;
   if (const auto* team = gameObject()->GetComponent<AutoGuild>()) return team->IsDone();
   if (const auto* script = gameObject()->GetComponent<AutoScript>()) return script->IsDone();
   return true;

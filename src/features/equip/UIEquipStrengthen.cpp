@@ -188,7 +188,9 @@ engine::Routine UIEquipStrengthen::crShow() {
 
 void UIEquipStrengthen::_OnHide() {
   UIForm::_OnHide();
-  if (UI3DMiniSceneRoot* root = UI3DMiniSceneRoot::GetCur()) root->ClearMiniScene();
+  // Only our own scene: a form shown since may have made the root's current one.
+  UI3DMiniSceneRoot* root = UI3DMiniSceneRoot::GetCur();
+  if (root && mMiniScene && root->mCurScene.Get() == mMiniScene.Get()) root->ClearMiniScene();
   mMiniScene.Reset();
   if (bListening) {
     if (mBag && mBag == ItemPackage::Cur()) mBag->RemoveListener(this);
