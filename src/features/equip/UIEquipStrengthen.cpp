@@ -28,6 +28,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/widgets/Animator.h"
+#include "platform/widgets/EventListener.h"
 #include "ui/HUDInfo.h"
 #include "ui/UIFormManager.h"
 #include "ui/UIUtils.h"
@@ -93,10 +94,20 @@ void UIEquipStrengthen::RegisterFields(engine::ComponentTypeBuilder<UIEquipStren
       .Field("goNotifUpStar", &UIEquipStrengthen::goNotifUpStar)
       .Field("mbox", &UIEquipStrengthen::mbox)
       .Field("effStrengthen", &UIEquipStrengthen::effStrengthen)
+      .Field("goRoleDrag", &UIEquipStrengthen::goRoleDrag)
       .Field("fLastRoleRotate", &UIEquipStrengthen::fLastRoleRotate);
 }
 
 // ---- show and hide ----
+
+void UIEquipStrengthen::_OnAwake() {
+  engine::GameObject* area = goRoleDrag.Get();
+  if (!area) return;
+  engine::Handle<UIEquipStrengthen> self(this);
+  widgets::EventListener::Get(area)->onDrag = [self](engine::GameObject*, engine::Vector2 delta) {
+    if (UIEquipStrengthen* form = self.Get()) form->OnRoleDrag(delta);
+  };
+}
 
 void UIEquipStrengthen::_OnShow(const FunctionParamSet* fps) {
   UIForm::_OnShow(fps);

@@ -70,6 +70,8 @@ class UIEquipStrengthen : public UIForm,
   engine::Handle<engine::GameObject> goNotifStr, goNotifUpQuality, goNotifUpStar;
   engine::Handle<UIMessageBox> mbox;
   engine::Handle<UIEffectObjSpawn> effStrengthen;
+  // The area over the model whose drags turn it.
+  engine::Handle<engine::GameObject> goRoleDrag;
 
   int32_t nTotalPrice = 0;
   engine::Handle<UI3DMiniScene> mMiniScene;
@@ -118,6 +120,7 @@ class UIEquipStrengthen : public UIForm,
 
  protected:
   engine::Routine crHide() override;
+  void _OnAwake() override;
   void _OnShow(const FunctionParamSet* fps) override;
   void _OnHide() override;
 

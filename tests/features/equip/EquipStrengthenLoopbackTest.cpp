@@ -44,12 +44,18 @@ TEST_F(EquipStrengthenTest, TheHubOpensTheFormOnThePreselectedPieceOrTheHelmInIt
   ASSERT_TRUE(form->p3dPlayerModel);
   EXPECT_EQ(form->p3dPlayerModel->mPlayerId, kHero);
   EXPECT_EQ(Text(form->txtName), "Lv20. Hero");
+  // A drag over the model turns it by the share of the screen's width, and the yaw stays.
+  ASSERT_TRUE(form->goRoleDrag);
+  widgets::SendMessage(form->goRoleDrag.Get(), widgets::kOnDrag,
+                       engine::Vector2{eng->app().screenWidth / 10.0f, 0});
+  EXPECT_FLOAT_EQ(form->fLastRoleRotate, 126);
 
   form->OnClose();
   Frames(20);
   EXPECT_FALSE(form->gameObject()->activeSelf());
   EXPECT_FALSE(form->mMiniScene) << "the mini scene goes with the form";
   ASSERT_NE(Open(13), nullptr);
+  EXPECT_FLOAT_EQ(form->fLastRoleRotate, 126);
   ASSERT_TRUE(form->mCurItem());
   EXPECT_EQ(form->mCurItem()->src.field(), 13);
   ASSERT_TRUE(Panel()->picSelect);
