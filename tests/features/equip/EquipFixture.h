@@ -80,6 +80,7 @@ class EquipTest : public ClientTest {
     for (int n : {603, 604, 605, 606, 607, 608, 609, 611, 612, 613, 614, 615, 616, 617, 618, 1246, 8618})
       GameLang::SetText(n, "T" + std::to_string(n));
     GameLang::SetText(604, "T604 {0}");
+    GameLang::SetText(108, "Needs level {0}");
     GameLang::SetText(477, "Atk");
     GameLang::SetText(479, "Def");
   }

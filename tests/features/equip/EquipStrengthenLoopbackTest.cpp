@@ -8,6 +8,7 @@
 #include "item/UIAttrLines.h"
 #include "net/ServerEchoFlag.h"
 #include "platform/widgets/Button.h"
+#include "support/Mutate.h"
 
 namespace clienttest::equiptest {
 namespace {
@@ -289,6 +290,84 @@ TEST_F(EquipStrengthenTest, OnlyTheChosenPiecesReplyAndTheMoneyNumericsRefreshTh
   mark();
   SetStack(kStoneAId, kStoneA, 7);
   EXPECT_EQ(Text(form->txtLv), "Lv.1  [00FF60]+1[-]") << "a bag update of any item refreshes";
+}
+
+TEST_F(EquipStrengthenTest, TheRankBonusLinesFollowTheQualityAndItemsWithoutAPriceAskWhereToGetThem) {
+  // Helm and armour at level 10: attack 1000 and defence 100; the helm's quality 0 has a
+  // bonus of 250 (2.5 %), the armour's quality 1 none.
+  ASSERT_NO_FATAL_FAILURE(EnterTown({10, 10, 1, 1, 1}, {9, 9, 0}));
+  Config::CounterBase counters;
+  auto* c = counters.add_item();
+  c->set_idx(502200);
+  c->set_val(250);
+  Send("Msg.GetConfig.Res", Delivery({{901, &counters}}));
+  Def::Item armour = ItemRecord(kArmourId, kArmour, 12, 10);
+  armour.set_quality(1);
+  Msg::OperItems::Res res;
+  *res.add_item() = armour;
+  Send("Msg.OperItems.Res", res);
+  Sync();
+  ASSERT_NE(Open(11), nullptr);
+  auto rankLine = [&](int i) { return form->uilstAttrUpRank->At(i)->gameObject()->GetComponent<widgets::Label>()->text(); };
+  ASSERT_EQ(form->uilstAttrUpRank->ActiveCount(), 2);
+  EXPECT_EQ(rankLine(0), "AtkT1246：[00FF60]2%（25）[-]");
+  EXPECT_EQ(rankLine(1), "DefT1246：[00FF60]2%（2）[-]") << "2.5 truncated";
+  TapSlot(12);
+  EXPECT_EQ(rankLine(0), "");
+  EXPECT_EQ(rankLine(1), "");
+
+  // The boots lack only stone C, which has no price: the item source view, no box.
+  TapSlot(15);
+  Click(form->btnEnhance);
+  EXPECT_TRUE(Upgrades(Sync()).empty());
+  EXPECT_EQ(HubAsked(), "source5;");
+  EXPECT_FALSE(Shown(form->mbox.Get()));
+}
+
+TEST_F(EquipStrengthenTest, APromotionDotLightsAtTheLevelWithoutTheMaterialsAndOpenTabsHideTheirLocks) {
+  ASSERT_NO_FATAL_FAILURE(EnterTown({1, 10, 1, 1, 1}, {0, 0, 0}));
+  ASSERT_NE(Open(12), nullptr);
+  EXPECT_FALSE(Dot(12));
+  Def::Role up = me()->mRoleInfo;
+  up.set_lvl(22);
+  me()->SetRoleInfoPub(up);
+  SetStack(kStoneAId, kStoneA, 1);  // any bag change shows the dots again
+  EXPECT_TRUE(Dot(12)) << "12 + 10 / 2 + 5 reached; the costs are not looked at";
+  EXPECT_TRUE(Shown(form->goNotifStr.Get()));
+  // Without unlock rows the up-rank and up-star pages are open: their toggles, no locks; a
+  // lock's tap tells the level that opens the page.
+  EXPECT_TRUE(Shown(form->tgUprank.Get()));
+  EXPECT_FALSE(Shown(form->goLockUprank.Get()));
+  EXPECT_FALSE(Shown(form->goLockUpStar.Get()));
+  ClearNotices();
+  form->OnBtnLockedEquipUpRank();
+  ASSERT_EQ(Notices().size(), 1u);
+  EXPECT_EQ(Notices()[0].sMsg.rfind("Needs level", 0), 0u) << Notices()[0].sMsg;
+}
+
+// Damaged operation replies while the form shows the helm: none crashes the client, and the
+// form keeps a piece and a level caption.
+TEST_F(EquipStrengthenTest, DamagedRepliesNeverBreakTheShownForm) {
+  ASSERT_NO_FATAL_FAILURE(EnterTown({1, 10, 1, 1, 1}, {3, 3, 3}));
+  ASSERT_NE(Open(11), nullptr);
+  Msg::OperItems::Res valid;
+  valid.set_oper(200201);
+  *valid.add_item() = ItemRecord(kHelmId, kHelm, 11, 2);
+  *valid.add_item() = ItemRecord(kStoneAId, kStoneA, 0, 0, 2);
+  *valid.add_item() = ItemRecord(kArmourId, kArmour, 12, 10);
+  const std::string body = valid.SerializeAsString();
+  std::mt19937 rng(4801);
+  for (int i = 0; i < 300; ++i) {
+    server.SendRaw("Msg.OperItems.Res", testsupport::Mutate(body, rng), server.Keyed());
+    if (i % 20 == 19) Sync();
+  }
+  Sync();
+  ASSERT_NE(me(), nullptr);
+  ASSERT_TRUE(form->mCurItem());
+  EXPECT_EQ(form->mCurItem()->src.id(), kHelmId);
+  EXPECT_EQ(Text(form->txtLv).rfind("Lv.", 0), 0u) << Text(form->txtLv);
+  Click(form->btnEnhance);  // the form still acts on what it shows
+  Sync();
 }
 
 }  // namespace
