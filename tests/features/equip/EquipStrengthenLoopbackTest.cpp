@@ -41,7 +41,7 @@ TEST_F(EquipStrengthenTest, TheHubOpensTheFormOnThePreselectedPieceOrTheHelmInIt
   EXPECT_NE(form->mCurItem().get(), me()->mEquipList->FindByID(kHelmId).get()) << "a fresh copy, not the worn object";
   EXPECT_TRUE(form->CheckTag("FullScreen"));
   ASSERT_TRUE(form->mMiniScene);
-  EXPECT_EQ(form->mMiniScene->gameObject()->layer(), 14);
+  EXPECT_EQ(eng->physics().LayerToName(form->mMiniScene->gameObject()->layer()), "UI3D");
   ASSERT_TRUE(form->p3dPlayerModel);
   EXPECT_EQ(form->p3dPlayerModel->mPlayerId, kHero);
   EXPECT_EQ(Text(form->txtName), "Lv20. Hero");
