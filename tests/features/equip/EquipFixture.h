@@ -151,7 +151,12 @@ class EquipTest : public ClientTest {
         "EquipHub = {asked = ''} EquipHub.__index = EquipHub"
         " function EquipHub.new(node) return setmetatable({mt = EquipHub}, EquipHub) end"
         " function EquipHub:InvokeUICharge(fps) EquipHub.asked = EquipHub.asked .. 'charge;' end"
-        " function EquipHub:InvokeItemGetMethod(it, t) EquipHub.asked = EquipHub.asked .. 'source' .. t .. ';' end"));
+        " function EquipHub:InvokeItemGetMethod(it, t) EquipHub.asked = EquipHub.asked .. 'source' .. t .. ';' end"
+        " function EquipHub:InvokeViewItem(it, at, t) EquipHub.asked = EquipHub.asked .. 'view' .. it.idx .. '/' .. t .. ';' end"
+        " EquipPage = {said = ''} EquipPage.__index = EquipPage"
+        " function EquipPage.new(node) return setmetatable({mt = EquipPage}, EquipPage) end"
+        " function EquipPage:OnShow(form, it) EquipPage.said = EquipPage.said .. 'show' .. (it and it.id or 0) .. ';' end"
+        " function EquipPage:OnHide() EquipPage.said = EquipPage.said .. 'hide;' end"));
     DeliverTables();
     Msg::SetCurrentRole::Res cur;
     cur.set_id(kHero);

@@ -370,5 +370,31 @@ TEST_F(EquipStrengthenTest, DamagedRepliesNeverBreakTheShownForm) {
   Sync();
 }
 
+TEST_F(EquipStrengthenTest, TheTabsSwapTheStrengthenPageForTheLuaPagesFedWithTheChosenPiece) {
+  ASSERT_NO_FATAL_FAILURE(EnterTown());
+  ASSERT_NE(Open(11), nullptr);
+  // The shipped hosts carry no page class yet; the up-rank host gets one here.
+  form->nodeUprankOP->InitScriptObject("EquipPage");
+  auto said = [] { return ScriptMgr::Instance().GetByPath("EquipPage.said").ToString(); };
+  form->OnSelectTab(form->tgUprank.Get());
+  EXPECT_TRUE(Shown(form->nodeUprankOP.Get()));
+  EXPECT_FALSE(Shown(form->goStrength.Get()));
+  EXPECT_EQ(said(), "show811;");
+  // Another piece chosen while the page is up feeds the page again.
+  TapSlot(13);
+  EXPECT_EQ(said(), "show811;show813;");
+  form->OnSelectTab(form->tgStr.Get());
+  EXPECT_FALSE(Shown(form->nodeUprankOP.Get()));
+  EXPECT_TRUE(Shown(form->goStrength.Get()));
+  form->OnClose();
+  Frames(20);
+  EXPECT_EQ(said(), "show811;show813;hide;");
+
+  // A cost cell's tap asks the hub's script for the item's view of the bag kind.
+  ASSERT_NE(Open(11), nullptr);
+  dynamic_cast<UIItemButton*>(form->uilstCost->At(1))->OnClick();
+  EXPECT_EQ(HubAsked(), "view201102/1;");
+}
+
 }  // namespace
 }  // namespace clienttest::equiptest
