@@ -9,6 +9,7 @@
 #include "AutoFight.h"
 #include "AutoFriends.h"
 #include "AutoGuild.h"
+#include "AutoEquip.h"
 #include "AutoItems.h"
 #include "AutoPetRide.h"
 #include "AutoSkill.h"
@@ -53,6 +54,7 @@ void AddAutoPlayer(engine::Engine& e) {
   walker->AddComponent<AutoSweep>();    // and sweeps the passed level once
   walker->AddComponent<AutoShop>();     // and buys in the shop and buys gold
   walker->AddComponent<AutoSkill>();    // and arranges and saves the skill chains
+  walker->AddComponent<AutoEquip>();    // and strengthens a worn piece on the strengthen form
   walker->AddComponent<AutoTeamFight>();  // and goes into the team's fight with its mate
   walker->AddComponent<AutoDuel>();       // and then duels her
   walker->AddComponent<AutoArena>();      // and fights a robot in the arena

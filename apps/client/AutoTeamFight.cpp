@@ -6,6 +6,7 @@
 #include "AutoGuild.h"
 #include "AutoScript.h"
 #include "AutoShop.h"
+#include "AutoEquip.h"
 #include "AutoPetRide.h"
 #include "AutoSkill.h"
 #include "AutoSweep.h"
@@ -80,6 +81,8 @@ bool AutoTeamFight::_PreviousDone() const {
   if (const auto* pet = gameObject()->GetComponent<AutoPetRide>(); pet && !pet->IsDone()) return false;
   // And the skill form, the last of the town's forms.
   if (const auto* skill = gameObject()->GetComponent<AutoSkill>(); skill && !skill->IsDone()) return false;
+  // So does the strengthen form.
+  if (const auto* equip = gameObject()->GetComponent<AutoEquip>(); equip && !equip->IsDone()) return false;
   if (const auto* team = gameObject()->GetComponent<AutoGuild>()) return team->IsDone();
   if (const auto* script = gameObject()->GetComponent<AutoScript>()) return script->IsDone();
   return true;

@@ -28,6 +28,7 @@
 #include "features/social/UIRulingBattleMatch.h"
 #include "features/pet/PetComponents.h"
 #include "features/skill/SkillComponents.h"
+#include "features/equip/EquipComponents.h"
 #include "features/standings/StandingsComponents.h"
 #include "item/ItemComponents.h"
 #include "lobby/LoadLevel.h"
@@ -97,6 +98,7 @@ void RegisterCoreComponents(engine::Engine& eng) {
   reg.RegisterWithFields<UIActivationCode>("UIActivationCode");  // the gift-code panel
   RegisterPetComponents(reg);        // the pet panel's feeding page
   RegisterSkillComponents(reg);      // the skill form, its list and its chain editor
+  RegisterEquipComponents(reg);      // the equipment slot panel, strengthen form and lists
   RegisterHitAndPostComponents(reg);  // hit effects and the screen post-effects
   RegisterSpawnDeathComponents(reg);  // spawn-in and death sequences, flying death pieces
 }
