@@ -50,6 +50,7 @@
 #include "Def/RoleTip.pb.h"
 #include "Msg/Chat.pb.h"
 #include "SocialChatData.h"
+#include "BroadcastData.h"
 #include "LevelData.h"
 #include "TowerFloorData.h"
 #include "ScheduleData.h"
@@ -711,6 +712,7 @@ void DevServers::SessionLoop(Session& s) {
   SocialRank ranks;                  // town entry: the rank lists
   ChargeDesk charges;                // town entry: charges and gacha draws
   SocialChat chat;                   // the scripted account's chat
+  SystemBroadcasts broadcasts;       // the realm's two pop-up lines
   SocialGuild guildTeam;             // the scripted account's team and the role's guild
   ActivityState activity;            // town entry: the check-in and the gift codes
   QuestState quests;                 // PVE level: the role's quests, counters and level
@@ -1033,6 +1035,7 @@ void DevServers::SessionLoop(Session& s) {
         if (mOpts.bItemRoad && !isMira()) petRide.Push(gs, townRole);
         if (mOpts.bItemRoad && !isMira()) penPal.Push(gs, townRole);
         if (mOpts.bSocial && !isMira()) chat.Push(gs, townRole);
+        if (mOpts.bSocial && !isMira()) broadcasts.Push(gs);
       }
       if (mOpts.bItemRoad && townRole != 0 && !isMira()) guildTeam.Push(gs);
       // Team fight: Mira's device that was not in the town when the road's role joined her team

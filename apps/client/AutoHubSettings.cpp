@@ -1,0 +1,96 @@
+#include "AutoHubSettings.h"
+
+#include <string>
+
+#include "AutoDungeon.h"
+#include "core/LogMgr.h"
+#include "lobby/Lobby.h"
+#include "lobby/UILobby.h"
+#include "lobby/UISystem.h"
+#include "lobby/UIWorldMap.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/widgets/Message.h"
+#include "platform/widgets/Toggle.h"
+
+namespace {
+void HubSettingsLog(const std::string& text) { LogMgr::Log(LogMgr::LOG_SYSTEM, "AutoHubSettings: " + text); }
+
+template <class T>
+T* HubSettingsShown() {
+  engine::Engine* e = engine::Engine::Current();
+  if (!e) return nullptr;
+  for (T* f : e->FindObjectsOfType<T>())
+    if (f->gameObject()->activeInHierarchy() && f->eStatus() == UIForm::show) return f;
+  return nullptr;
+}
+}  // namespace
+
+void AutoHubSettings::_GiveUp(const char* what) {
+  HubSettingsLog(std::string("gave up: ") + what);
+  mStage = Stage::done;
+}
+
+void AutoHubSettings::Update() {
+  if (mStage == Stage::done) return;
+  mTime += engine().time().deltaTime;
+  Lobby* town = Lobby::Cur();
+  UILobby* hub = Lobby::UI();
+  const bool inTown = town && town->bMainRoleBuiltAlready && hub;
+  switch (mStage) {
+    case Stage::wait: {
+      const auto* dungeon = gameObject()->GetComponent<AutoDungeon>();
+      if ((dungeon && !dungeon->IsDone()) || !inTown || hub->GetActiveForm()) {
+        mTime = 0;
+        return;
+      }
+      HubSettingsLog("opening the settings");
+      hub->InvokeUISys();
+      mStage = Stage::settings;
+      mTime = 0;
+      return;
+    }
+    case Stage::settings: {
+      UISystem* form = HubSettingsShown<UISystem>();
+      if (!form) break;
+      if (widgets::Toggle* push = form->cbPushNotify.Get()) {
+        HubSettingsLog(std::string("switching notifications ") + (push->value() ? "off" : "on"));
+        widgets::Click(push->gameObject());
+      }
+      form->OnClose();
+      mStage = Stage::closing;
+      mTime = 0;
+      return;
+    }
+    case Stage::closing:
+      if (!inTown || hub->GetActiveForm()) break;
+      HubSettingsLog("opening the world map");
+      hub->InvokeWorldMap();
+      mStage = Stage::map;
+      mTime = 0;
+      return;
+    case Stage::map: {
+      UIWorldMap* map = HubSettingsShown<UIWorldMap>();
+      if (!map) break;
+      for (auto& h : map->arBtns)
+        if (UIWorldMapBtn* b = h.Get(); b && b->nSceneIdx == town->SceneIdx()) {
+          HubSettingsLog("travelling by the map to scene " + std::to_string(b->nSceneIdx));
+          mLeftTown = town;
+          widgets::Click(b->gameObject());
+          mStage = Stage::travelling;
+          mTime = 0;
+          return;
+        }
+      _GiveUp("the map has no button for the town");
+      return;
+    }
+    case Stage::travelling:
+      if (!inTown || town == mLeftTown) break;
+      HubSettingsLog("back on the town road");
+      mStage = Stage::done;
+      return;
+    case Stage::done:
+      return;
+  }
+  if (mTime > kStepSeconds) _GiveUp("a step did not come in time");
+}
