@@ -60,10 +60,15 @@ std::string UISystemBroadcast::TextOf(const Record& rec) {
   }
 }
 
-void UISystemBroadcast::Start() {
+// Listening from creation: a broadcast that arrives in the frame the screen is built, before
+// the marquee's first frame, is not lost.
+void UISystemBroadcast::Awake() {
   ChatMgr::Instance().AddListener(this);
   EventMgr::Instance().AddListener(this);
   mListening = true;
+}
+
+void UISystemBroadcast::Start() {
   Instance = this;
   _HidePanel();
 }

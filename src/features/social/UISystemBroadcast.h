@@ -48,6 +48,7 @@ class UISystemBroadcast : public engine::Component, public EventMgr::Listener, p
   }
 
  protected:
+  void Awake() override;
   void Start() override;
   void Update() override;
   void OnDestroy() override;
