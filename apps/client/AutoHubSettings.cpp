@@ -31,6 +31,30 @@ void AutoHubSettings::_GiveUp(const char* what) {
   mStage = Stage::done;
 }
 
+bool AutoHubSettings::_Travel(int32_t to) {
+  UILobby* hub = Lobby::UI();
+  if (!bMapAsked) {
+    if (hub->GetActiveForm()) return false;
+    HubSettingsLog("opening the world map");
+    hub->InvokeWorldMap();
+    bMapAsked = true;
+    return false;
+  }
+  UIWorldMap* map = HubSettingsShown<UIWorldMap>();
+  if (!map) return false;
+  const int32_t here = Lobby::Cur()->SceneIdx();
+  for (auto& h : map->arBtns)
+    if (UIWorldMapBtn* b = h.Get(); b && b->nSceneIdx != here && (to == 0 || b->nSceneIdx == to)) {
+      nTarget = b->nSceneIdx;
+      HubSettingsLog("travelling by the map to scene " + std::to_string(nTarget));
+      widgets::Click(b->gameObject());
+      bMapAsked = false;
+      return true;
+    }
+  _GiveUp("the map has no other town");
+  return true;
+}
+
 void AutoHubSettings::Update() {
   if (mStage == Stage::done) return;
   mTime += engine().time().deltaTime;
@@ -64,30 +88,30 @@ void AutoHubSettings::Update() {
     }
     case Stage::closing:
       if (!inTown || hub->GetActiveForm()) break;
-      HubSettingsLog("opening the world map");
-      hub->InvokeWorldMap();
+      nHome = town->SceneIdx();
+      nTarget = 0;
       mStage = Stage::map;
       mTime = 0;
       return;
-    case Stage::map: {
-      UIWorldMap* map = HubSettingsShown<UIWorldMap>();
-      if (!map) break;
-      for (auto& h : map->arBtns)
-        if (UIWorldMapBtn* b = h.Get(); b && b->nSceneIdx == town->SceneIdx()) {
-          HubSettingsLog("travelling by the map to scene " + std::to_string(b->nSceneIdx));
-          mLeftTown = town;
-          widgets::Click(b->gameObject());
-          mStage = Stage::travelling;
-          mTime = 0;
-          return;
-        }
-      _GiveUp("the map has no button for the town");
+    case Stage::map:
+      if (!inTown) break;
+      if (!_Travel(nTarget)) break;
+      if (mStage == Stage::map) {
+        mStage = Stage::travelling;
+        mTime = 0;
+      }
       return;
-    }
     case Stage::travelling:
-      if (!inTown || town == mLeftTown) break;
-      HubSettingsLog("back on the town road");
-      mStage = Stage::done;
+      if (!inTown || town->SceneIdx() != nTarget) break;
+      if (nTarget == nHome) {
+        HubSettingsLog("back on the town road");
+        mStage = Stage::done;
+        return;
+      }
+      HubSettingsLog("arrived in scene " + std::to_string(nTarget));
+      nTarget = nHome;
+      mStage = Stage::map;
+      mTime = 0;
       return;
     case Stage::done:
       return;

@@ -2,12 +2,12 @@
 // The unattended run's settings and world map: once the atlas dungeon is done and the role
 // stands in the town, it opens the settings form (which logs the values it read from the
 // device's store), flips the notification switch so that the next start reads the other
-// value, closes the form, then travels once by the world map's town button and waits to be
-// back on the town road. Each step is logged; a step that does not come within kStepSeconds
-// ends the tour. Kept across scene loads; main thread only.
-#include "platform/engine/Component.h"
+// value, closes the form, then travels by the world map to the other town and by the map
+// again back to the road's town. Each step is logged; a step that does not come within
+// kStepSeconds ends the tour. Kept across scene loads; main thread only.
+#include <cstdint>
 
-class Lobby;
+#include "platform/engine/Component.h"
 
 class AutoHubSettings : public engine::Component {
  public:
@@ -20,8 +20,13 @@ class AutoHubSettings : public engine::Component {
  private:
   enum class Stage { wait, settings, closing, map, travelling, done };
   void _GiveUp(const char* what);
+  // Opens the map once no form is up; true once it is shown and the journey asked for (or
+  // given up).
+  bool _Travel(int32_t to);
 
   Stage mStage = Stage::wait;
   float mTime = 0;
-  const Lobby* mLeftTown = nullptr;  // compared only, never followed
+  int32_t nHome = 0;    // the road's town
+  int32_t nTarget = 0;  // where the journey under way goes
+  bool bMapAsked = false;
 };

@@ -82,7 +82,7 @@ void UISystem::_OnShow(const FunctionParamSet* fps) {
   if (widgets::Animator* a = _Animator()) a->Play("Show", 0, 0);
   if (goGiftCode) goGiftCode->SetActive(PlatformInterface::PlatformName() != "ios");
   if (widgets::Toggle* t = tgPowerSave.Get()) t->Set(ClientSettings::bCheckIgnoreSceneEffect, false);
-  LogMgr::Log(LogMgr::LOG_FUNCTION, "settings: audio " + std::to_string(audio.bSoundEffOn) + " music " +
+  LogMgr::Log(LogMgr::LOG_UI, "hud: settings audio " + std::to_string(audio.bSoundEffOn) + " music " +
                                         std::to_string(audio.bMusicOn) + " joystick " +
                                         std::to_string(static_cast<int>(js)) + " players " + std::to_string(disp) +
                                         " buttons " + std::to_string(btn) + " push " +

@@ -33,6 +33,7 @@
 #include "features/social/UISystemBroadcast.h"
 #include "features/standings/UIBattleActPush.h"
 #include "lobby/Lobby.h"
+#include "lobby/LobbyScene.h"
 #include "lobby/UILobby.h"
 #include "lobby/UISystem.h"
 #include "lobby/UIWorldMap.h"
@@ -240,7 +241,7 @@ TEST_F(HubSettingsTest, AFreshDeviceShowsTheDefaultsAndTheJoystickModeItRuns) {
     EXPECT_FALSE(eng->prefs().HasKey(key)) << key;
   EXPECT_FALSE(f->btnShare->gameObject()->activeSelf());
   EXPECT_TRUE(Child(f, "GiftCode")->activeSelf());
-  EXPECT_TRUE(Logged("settings: audio 1 music 1 joystick 0 players 3 buttons 1 push 1 power-save 0"));
+  EXPECT_TRUE(Logged("hud: settings audio 1 music 1 joystick 0 players 3 buttons 1 push 1 power-save 0"));
 }
 
 TEST_F(HubSettingsTest, ChoicesAreStoredInTheDeviceFileAndReadBackByTheNextShow) {
@@ -258,7 +259,11 @@ TEST_F(HubSettingsTest, ChoicesAreStoredInTheDeviceFileAndReadBackByTheNextShow)
   widgets::Click(f->cbMoveJS->gameObject());
   EXPECT_EQ(SceneInput::Instance().mCurJoystick->eMode, Joystick5::Mode::fix_ui);  // at once
   widgets::Click(f->tgDisp1->gameObject());
+  auto* scene = dynamic_cast<LobbyScene*>(Lobby::Cur()->GetScene());
+  ASSERT_NE(scene, nullptr);
+  EXPECT_EQ(scene->MaxNonNPCPlayerNum(), 10);  // the town's limit follows at once
   widgets::Click(f->tgDisp3->gameObject());
+  EXPECT_EQ(scene->MaxNonNPCPlayerNum(), 999);
   widgets::Click(f->tgBattleBtn2->gameObject());
   widgets::Click(f->tgBattleBtn1->gameObject());
   widgets::Click(f->cbPushNotify->gameObject());
@@ -280,7 +285,7 @@ TEST_F(HubSettingsTest, ChoicesAreStoredInTheDeviceFileAndReadBackByTheNextShow)
   EXPECT_TRUE(On(f->cbAudio) && On(f->cbMusic) && On(f->cbMoveJS) && On(f->tgDisp3) && On(f->tgBattleBtn1) &&
               On(f->cbPushNotify));
   EXPECT_FALSE(On(f->cbFixJS) || On(f->cbDragJS));
-  EXPECT_TRUE(Logged("settings: audio 1 music 1 joystick 1 players 3 buttons 1 push 1 power-save 0"));
+  EXPECT_TRUE(Logged("hud: settings audio 1 music 1 joystick 1 players 3 buttons 1 push 1 power-save 0"));
 }
 
 TEST_F(HubSettingsTest, StoredValuesOutOfRangeSelectTheFallbackChoice) {

@@ -52,16 +52,18 @@ TEST_F(UnattendedHubSettingsTest, TheRealmsBroadcastsPlayInTurnAndThePackagedFor
                      bool(sys->btnShare), bool(sys->tggBattleBtnM), bool(sys->tgBattleBtn1), bool(sys->tgBattleBtn2),
                      bool(sys->ActivityCode)})
     EXPECT_TRUE(bound);
-  EXPECT_GE(LineOf("settings: audio "), 0);
+  EXPECT_GE(LineOf("hud: settings audio "), 0);
   sys->OnClose();
   h.Frames(10, 0.025f);
   hub->InvokeWorldMap();
   h.Frames(2, 0.025f);
   UIWorldMap* map = Shown<UIWorldMap>();
   ASSERT_NE(map, nullptr);
-  ASSERT_EQ(map->arBtns.size(), 1u);
-  ASSERT_TRUE(map->arBtns[0]->goEffCur);
-  EXPECT_TRUE(map->arBtns[0]->goEffCur->activeSelf()) << "the town's marker";
+  ASSERT_EQ(map->arBtns.size(), 2u);
+  for (auto& b : map->arBtns) {
+    ASSERT_TRUE(b && b->goEffCur);
+    EXPECT_EQ(b->goEffCur->activeSelf(), b->nSceneIdx == devservers::DevServers::kTownScene) << b->nSceneIdx;
+  }
 }
 
 }  // namespace

@@ -402,6 +402,13 @@ std::string PVELevelTable(const Options& o, int32_t type) {
     town->set_cate(93);
     town->set_name("Loopback Town");
     town->set_model("Map/Town");
+    auto* outskirts = t.add_item();
+    outskirts->set_idx(DevServers::kOutskirtsScene);
+    outskirts->set_type(0);
+    outskirts->set_cate(93);
+    outskirts->set_name("Loopback Outskirts");
+    outskirts->set_model("Map/Town");
+    outskirts->set_rolelv_limit(1);
     auto* row = t.add_item();
     row->set_idx(DevServers::kLevelScene);
     row->set_type(1);
@@ -1073,6 +1080,8 @@ void DevServers::SessionLoop(Session& s) {
       if (mOpts.bTeamFight && req.scene_id() == kAtlasScene) cs.set_dsid(kAtlasScene);
       // The tower floor: a fight of its own too.
       if (req.scene_id() == kTowerFloor) cs.set_dsid(kTowerFloorDsid);
+      // The world map's second town is a town instance of its own.
+      if (req.scene_id() == kOutskirtsScene) cs.set_dsid(kOutskirtsScene);
       // Team fight: both members' devices meet in one fight on the relay; a member already in
       // the stage is told of the one who came.
       if (mOpts.bTeamFight && req.scene_id() == SocialGuild::kTeamStage) {
