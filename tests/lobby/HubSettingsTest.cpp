@@ -131,11 +131,13 @@ class HubSettingsTest : public ClientTest {
                       ClientSettings::bCheckIgnoreSubNodeEffect};
     ClientSettings::bCheckIgnoreSceneEffect = ClientSettings::bCheckIgnoreOtherEffect = false;
     ClientSettings::bCheckIgnoreSubNodeEffect = false;
+    savedTimeZone = ClientSettings::nTimeZone;
   }
   void TearDown() override {
     ClientSettings::bCheckIgnoreSceneEffect = savedPowerSave[0];
     ClientSettings::bCheckIgnoreOtherEffect = savedPowerSave[1];
     ClientSettings::bCheckIgnoreSubNodeEffect = savedPowerSave[2];
+    ClientSettings::nTimeZone = savedTimeZone;
     UISystemBroadcast::_broadCastList.clear();
     SysTimerConf::Instance().mSysTimer.reset();
     CounterConf::Instance().mCounterBase.reset();
@@ -211,6 +213,7 @@ class HubSettingsTest : public ClientTest {
   }
 
   std::array<bool, 3> savedPowerSave{};
+  int32_t savedTimeZone = 0;
 };
 
 // ---------------------------------------------------------------- settings form
