@@ -59,8 +59,10 @@ constexpr const char* kSettingsHub = R"({"name": "UILobby", "components": [
       "mJS5": {"ref": "JoyStick"}}}],
   "children": [{"name": "Forms"}, {"name": "Modal"}, {"name": "JoyStick", "components": [{"type": "Joystick5"}]},
     {"name": "ActPush", "components": [{"type": "UIBattleActPush", "fields": {
-      "goGuildWar": {"ref": "ActPush/War"}, "txtguildWar": {"ref": "ActPush/War/Text"}}}],
-     "children": [{"name": "War", "children": [{"name": "Text", "components": [{"type": "widgets.Label"}]}]}]}]})";
+      "goGuildWar": {"ref": "ActPush/War"}, "txtguildWar": {"ref": "ActPush/War/Text"},
+      "plBreakThrough": {"ref": "ActPush/Break"}, "txtBreakThrough": {"ref": "ActPush/Break/Text"}}}],
+     "children": [{"name": "War", "children": [{"name": "Text", "components": [{"type": "widgets.Label"}]}]},
+       {"name": "Break", "children": [{"name": "Text", "components": [{"type": "widgets.Label"}]}]}]}]})";
 
 std::string Tg(const std::string& name, const std::string& method, int group = 0) {
   return R"({"name": ")" + name + R"(", "components": [{"type": "widgets.Toggle", "fields": {"group": )" +
@@ -108,7 +110,7 @@ class HubSettingsTest : public ClientTest {
   void SetUp() override {
     ClientTest::SetUp();
     eng->physics().SetLayerName(kGuiLayer, "GUI");
-    for (int n : {758, 759, 760, 761, 830, 831, 1120, 1300, 737})
+    for (int n : {758, 759, 760, 761, 830, 831, 1120, 1300, 735, 737})
       GameLang::SetText(n, "T" + std::to_string(n) + (n >= 759 && n <= 761 ? " {0}" : ""));
     h.WriteScene("LoadLevel", 5, R"({"objects": [{"name": "LoadLevel", "components": [{"type": "LoadLevel"}]}]})");
     h.WriteScene("Lobby", 6, kTownScene);
@@ -466,6 +468,24 @@ TEST_F(HubSettingsTest, ASystemPopupInTheTownJoinsTheChatsBroadcastList) {
   EXPECT_EQ(ChatMgr::broadCastList[0].role_tip_a().name(), "Stranger");
 }
 
+TEST_F(HubSettingsTest, AwayFromTheTownsOnlyTheMainRolesOwnSystemPopupsShow) {
+  LoginAsHero();
+  auto msgs = std::make_shared<Config::LocaleMessage>();
+  auto* m = msgs->add_item();
+  m->set_idx(7);
+  m->set_msg("{0} reached the summit");
+  LocalMessageConf::Instance().mConf = msgs;
+  Battle_Arena::fnMakeSureBroadcastUI();  // as a fight's screen does
+  Frames(1);
+  ASSERT_EQ(Lobby::Cur(), nullptr);
+  Events({Evt(601101, 7, "Stranger", 999, 1), Evt(601101, 7, "Hero", kHero, 2)});
+  Frames(3);
+  EXPECT_EQ(Marquee(), "Hero reached the summit");
+  ASSERT_EQ(ChatMgr::broadCastList.size(), 1u);
+  EXPECT_EQ(ChatMgr::broadCastList[0].role_tip_a().id(), kHero);
+  EXPECT_FALSE(Logged("notice: marquee Stranger"));
+}
+
 TEST_F(HubSettingsTest, FaultyBroadcastTextsFromDataShowAsWrittenAndNeverStopTheQueue) {
   UILobby* hub = EnterTown();
   ASSERT_NE(hub, nullptr);
@@ -590,6 +610,46 @@ TEST_F(HubSettingsTest, TheGuildWarAdvertisementCountsDownInHoursMinutesAndSecon
   auto reqs = RequestsOf<Msg::ChangeScene::Req>(Sync(), "Msg.ChangeScene.Req");
   ASSERT_EQ(reqs.size(), 1u);
   EXPECT_EQ(reqs[0].scene_id(), kHall);
+}
+
+TEST_F(HubSettingsTest, TheBreakThroughAdvertisementCountsDownItsLastQuarterHourAndShowsWhileItRuns) {
+  UILobby* hub = EnterTown();
+  ASSERT_NE(hub, nullptr);
+  UIBattleActPush* push = eng->FindObjectsOfType<UIBattleActPush>().front();
+  ClientSettings::nTimeZone = 8;
+  auto timers = std::make_shared<Config::SysTimer>();
+  auto* r = timers->add_item();
+  r->set_idx(SysTimerConf::kBreakThroughFirst);
+  r->set_wday(1);  // Mondays at 20:00
+  r->set_hour(20);
+  SysTimerConf::Instance().SetSysTimerConf(timers);
+  auto counters = std::make_shared<Config::CounterBase>();
+  auto* len = counters->add_item();
+  len->set_idx(Def::CONST_PVE_BOSS_RAID_DURATION);
+  len->set_val(10);  // minutes
+  CounterConf::Instance().mCounterBase = counters;
+  struct Case {
+    const char* what;
+    int h, m, sec;
+    const char* shown;  // "" for a hidden panel
+  };
+  const std::vector<Case> cases = {
+      {"15 minutes ahead", 19, 45, 0, ""},
+      {"just under", 19, 45, 1, "T130014:59"},
+      {"a second ahead", 19, 59, 59, "T130000:01"},
+      {"running", 20, 5, 0, "T735"},
+      {"a second before its end", 20, 9, 59, "T735"},
+      {"over after its ten minutes", 20, 10, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameTime::SyncTime(static_cast<int32_t>(GameTime::GetDateTime(2026, 12, 28, c.h, c.m, c.sec).nSeconds - 8 * 3600));
+    push->RefreshAll();
+    EXPECT_EQ(push->plBreakThrough->activeSelf(), c.shown[0] != 0);
+    if (c.shown[0]) {
+      EXPECT_EQ(push->txtBreakThrough->text(), c.shown);
+    }
+  }
 }
 
 // ---------------------------------------------------------------- display settings
