@@ -1,18 +1,20 @@
 // The packaged town against the dev servers: the realm's two broadcasts play on the hub's
-// marquee one after the other, and the packaged settings form and world map come up bound to
-// every control they name.
+// marquee one after the other, and the packaged settings form, world map and display settings
+// come up bound to every control they name.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "../../tools/devservers/BroadcastData.h"
 #include "UnattendedRun.h"
+#include "battle/UIExceptPlayer.h"
 #include "lobby/Lobby.h"
 #include "lobby/UILobby.h"
 #include "lobby/UISystem.h"
 #include "lobby/UIWorldMap.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "ui/UIFormRes.h"
 
 namespace {
 
@@ -64,6 +66,12 @@ TEST_F(UnattendedHubSettingsTest, TheRealmsBroadcastsPlayInTurnAndThePackagedFor
     ASSERT_TRUE(b && b->goEffCur);
     EXPECT_EQ(b->goEffCur->activeSelf(), b->nSceneIdx == devservers::DevServers::kTownScene) << b->nSceneIdx;
   }
+  // The battle HUD's display settings, from their own bundle.
+  engine::GameObject* except = UIFormRes::LoadUIObjectFromBundle("", "UIExceptPlayer", hub->trAnchorFormModal);
+  ASSERT_NE(except, nullptr);
+  auto* disp = except->GetComponent<UIExceptPlayer>();
+  ASSERT_NE(disp, nullptr);
+  EXPECT_TRUE(disp->tggDispNum && disp->tgDisp1 && disp->tgDisp2 && disp->tgDisp3);
 }
 
 }  // namespace
