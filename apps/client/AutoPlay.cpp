@@ -8,6 +8,7 @@
 #include "AutoDuel.h"
 #include "AutoFight.h"
 #include "AutoFriends.h"
+#include "AutoHubSettings.h"
 #include "AutoGuild.h"
 #include "AutoEquip.h"
 #include "AutoItems.h"
@@ -59,7 +60,8 @@ void AddAutoPlayer(engine::Engine& e) {
   walker->AddComponent<AutoDuel>();       // and then duels her
   walker->AddComponent<AutoArena>();      // and fights a robot in the arena
   walker->AddComponent<AutoBounty>();     // and a bounty with its result cards
-  walker->AddComponent<AutoDungeon>();    // and ends with an atlas dungeon, fought again by a sweep
+  walker->AddComponent<AutoDungeon>();    // and an atlas dungeon, fought again by a sweep
+  walker->AddComponent<AutoHubSettings>();  // and ends with the settings and a journey by the world map
 }
 
 void AddScriptedAccount(engine::Engine& e, const std::string& sScript) {

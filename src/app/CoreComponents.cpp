@@ -26,6 +26,7 @@
 #include "features/role/UIRoleView.h"
 #include "fx/EffectBehaviourComponents.h"
 #include "features/social/UIRulingBattleMatch.h"
+#include "features/social/UISystemBroadcast.h"
 #include "features/pet/PetComponents.h"
 #include "features/skill/SkillComponents.h"
 #include "features/equip/EquipComponents.h"
@@ -88,6 +89,7 @@ void RegisterCoreComponents(engine::Engine& eng) {
   reg.RegisterWithFields<UILobbyFirstChargeBtn>("UILobbyFirstChargeBtn");  // the hub's first-charge button
   reg.RegisterWithFields<UIBattleAutoProcess>("UIBattleAutoProcess");  // the sweep report form
   reg.RegisterWithFields<UIRulingBattleMatch>("UIRulingBattleMatch");  // the solo matches' waiting form
+  reg.RegisterWithFields<UISystemBroadcast>("UISystemBroadcast");  // the server broadcasts' marquee
   RegisterStandingsComponents(reg);  // the rank-fed fight panels and result forms
   reg.RegisterWithFields<UIMoneyPl>("UIMoneyPl");    // the town's money panel
   reg.RegisterWithFields<UIBuyMoney>("UIBuyMoney");  // the gold and energy purchase form

@@ -173,6 +173,7 @@ class UILobby : public UIView,
   widgets::Camera* cachedCamera();
   // A member of the hub's Lua companion, without arguments; nothing without the companion.
   void CallLuaMember(std::string_view member) { _CallLua(member, {}); }
+  void CallLuaMember(std::string_view member, const lua::LuaValues& args) { _CallLua(member, args); }
   // The companion's Lua instance; none without the companion or its object.
   std::optional<lua::LuaTable> mLuaClass() const;
 

@@ -1,6 +1,8 @@
 #include "lobby/UILobbyPanels.h"
 
 #include "lobby/UILobbyFuncNotif.h"
+#include "lobby/UISystem.h"
+#include "lobby/UIWorldMap.h"
 
 void RegisterHubPanels(engine::ComponentRegistry& reg) {
   reg.RegisterWithFields<UILobbySysBtn>("UILobbySysBtn");
@@ -13,4 +15,8 @@ void RegisterHubPanels(engine::ComponentRegistry& reg) {
   reg.Register<UILobbyMessageTipBtn>("UILobbyMessageTipBtn");
 
   reg.Register<UIMyPlayerPanel>("UIMyPlayerPanel");
+
+  reg.RegisterWithFields<UISystem>("UISystem");
+  reg.RegisterWithFields<UIWorldMap>("UIWorldMap");
+  reg.RegisterWithFields<UIWorldMapBtn>("UIWorldMapBtn");
 }

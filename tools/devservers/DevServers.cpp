@@ -51,6 +51,7 @@
 #include "Def/RoleTip.pb.h"
 #include "Msg/Chat.pb.h"
 #include "SocialChatData.h"
+#include "BroadcastData.h"
 #include "LevelData.h"
 #include "TowerFloorData.h"
 #include "ScheduleData.h"
@@ -402,6 +403,13 @@ std::string PVELevelTable(const Options& o, int32_t type) {
     town->set_cate(93);
     town->set_name("Loopback Town");
     town->set_model("Map/Town");
+    auto* outskirts = t.add_item();
+    outskirts->set_idx(DevServers::kOutskirtsScene);
+    outskirts->set_type(0);
+    outskirts->set_cate(93);
+    outskirts->set_name("Loopback Outskirts");
+    outskirts->set_model("Map/Town");
+    outskirts->set_rolelv_limit(1);
     auto* row = t.add_item();
     row->set_idx(DevServers::kLevelScene);
     row->set_type(1);
@@ -713,6 +721,7 @@ void DevServers::SessionLoop(Session& s) {
   SocialRank ranks;                  // town entry: the rank lists
   ChargeDesk charges;                // town entry: charges and gacha draws
   SocialChat chat;                   // the scripted account's chat
+  SystemBroadcasts broadcasts;       // the realm's two pop-up lines
   SocialGuild guildTeam;             // the scripted account's team and the role's guild
   ActivityState activity;            // town entry: the check-in and the gift codes
   QuestState quests;                 // PVE level: the role's quests, counters and level
@@ -1037,6 +1046,7 @@ void DevServers::SessionLoop(Session& s) {
         if (mOpts.bItemRoad && !isMira()) petRide.Push(gs, townRole);
         if (mOpts.bItemRoad && !isMira()) penPal.Push(gs, townRole);
         if (mOpts.bSocial && !isMira()) chat.Push(gs, townRole);
+        if (mOpts.bSocial && !isMira()) broadcasts.Push(gs);
       }
       if (mOpts.bItemRoad && townRole != 0 && !isMira()) guildTeam.Push(gs);
       // Team fight: Mira's device that was not in the town when the road's role joined her team
@@ -1074,6 +1084,8 @@ void DevServers::SessionLoop(Session& s) {
       if (mOpts.bTeamFight && req.scene_id() == kAtlasScene) cs.set_dsid(kAtlasScene);
       // The tower floor: a fight of its own too.
       if (req.scene_id() == kTowerFloor) cs.set_dsid(kTowerFloorDsid);
+      // The world map's second town is a town instance of its own.
+      if (req.scene_id() == kOutskirtsScene) cs.set_dsid(kOutskirtsScene);
       // Team fight: both members' devices meet in one fight on the relay; a member already in
       // the stage is told of the one who came.
       if (mOpts.bTeamFight && req.scene_id() == SocialGuild::kTeamStage) {

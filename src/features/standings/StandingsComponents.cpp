@@ -1,5 +1,6 @@
 #include "features/standings/StandingsComponents.h"
 
+#include "features/standings/UIBattleActPush.h"
 #include "features/standings/UIBattleResultDomanation.h"
 #include "features/standings/UIBattleResultWorldBoss.h"
 #include "features/standings/UIGuildDungeonRank.h"
@@ -16,4 +17,5 @@ void RegisterStandingsComponents(engine::ComponentRegistry& reg) {
   reg.RegisterWithFields<UIRulingBattleRankInfo>("UIRulingBattleRankInfo");
   reg.RegisterWithFields<UIRulingBattleAnnounceInfo>("UIRulingBattleAnnounceInfo");
   reg.RegisterWithFields<UIGuildDungeonRank>("UIGuildDungeonRank");  // the guild-dungeon lobby's rank panel
+  reg.RegisterWithFields<UIBattleActPush>("UIBattleActPush");  // the hub's activity advertisements
 }
