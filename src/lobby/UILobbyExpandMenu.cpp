@@ -70,6 +70,8 @@ void UILobbyExpandMenu::_Expand(bool bImmediate) {
     const engine::Vector3 slot{fLeftBtnOffset * static_cast<float>(k), 0, 0};
     if (bImmediate) {
       b->transform()->SetLocalPosition(slot);
+      // A mover still under way from a shrink would drag the button home in the open row.
+      if (auto* mv = b->gameObject()->GetComponent<UISmoothMove>(); mv && mv->enabled()) mv->BeginMove(slot);
       continue;
     }
     _InitButtonForMotion(b);

@@ -206,7 +206,7 @@ bool UILobbyFight::NotifWorldBoss() {
     const std::optional<Def::Rank> rank = WorldBossMgr::getMyRank();
     return !rank || rank->cur_rank() < 1 || rank->cur_rank() > 5;
   }
-  const int64_t end = ServerVariableMgr::Instance().GetLongVal(VARIABLE_WORLD_BOSS_ENDTIME, 0);
+  const int64_t end = ServerVariableMgr::Instance().GetVal(VARIABLE_WORLD_BOSS_ENDTIME, 0);
   return (end != 0 && end - GameTime::CurServerTime() != 0) || timers.GetTimeBeforeBreakThroughEnd() > 0;
 }
 
