@@ -5,6 +5,9 @@
 // day boundary.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,7 +15,9 @@
 #include "../item/ItemTestSupport.h"
 #include "Cfg/CounterBase.pb.h"
 #include "Cfg/SysTimer.pb.h"
+#include "Msg/GetCounters.pb.h"
 #include "Msg/GetEventLogs.pb.h"
+#include "Msg/GetItems.pb.h"
 #include "Msg/GetVariables.pb.h"
 #include "Msg/SetCounter.pb.h"
 #include "Msg/SyncRoles.pb.h"
@@ -64,6 +69,13 @@ std::string Menu(const std::string& name, const std::vector<std::pair<std::strin
           {"name": "Notify", "components": [{"type": "widgets.Sprite"}]}]})" + kids + "]}";
 }
 
+std::string Shipped(const std::string& path) {
+  std::ifstream in(std::filesystem::path(CLIENT_SOURCE_DIR) / path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
 // The hub: its entrance with the basic menu (friends, rank hidden, mail of no feature, guild),
 // the strengthen menu (skill, gem) and the quest book beside them; the fight button, the
 // message tip and the top group.
@@ -89,8 +101,8 @@ constexpr const char* kFuncOpenForm = R"({"name": "UIFuncOpen", "components": [
     {"type": "UIFuncSysOpen", "fields": {"picIcon": {"ref": "Icon"}}}],
   "children": [{"name": "Icon", "components": [{"type": "widgets.Sprite"}]}]})";
 
-// The fight panel: arena, domination and the world boss, each with its mark and lock; the
-// script node of class HubFightTest.
+// The fight panel: arena, domination, the world boss, the abyss, team dungeons, pets and the
+// escort, each with its mark and lock; the script node of class HubFightTest.
 std::string FightBtn(const std::string& name, int func) {
   return R"({"name": ")" + name + R"(", "components": [{"type": "UILobbyFightSysBtn", "fields": {"nFuncSys": )" +
          std::to_string(func) + R"(, "picNotif": {"ref": ")" + name + R"(/Dot"}, "goLock": {"ref": ")" + name +
@@ -102,7 +114,9 @@ std::string FightForm() {
   return R"({"name": "UIExperience", "components": [
     {"type": "UILobbyFight", "fields": {"lstTag": ["FullScreen"], "nodeLua": {"ref": "Lua"}}}],
   "children": [{"name": "Lua", "components": [{"type": "UILuaNode", "fields": {"sClassName": "HubFightTest"}}]}, )" +
-         FightBtn("Arena", 5) + ", " + FightBtn("Domanation", 25) + ", " + FightBtn("WorldBoss", 24) + "]}";
+         FightBtn("Arena", 5) + ", " + FightBtn("Domanation", 25) + ", " + FightBtn("WorldBoss", 24) + ", " +
+         FightBtn("Abyss", 22) + ", " + FightBtn("TeamPVE", 23) + ", " + FightBtn("Pet", 27) + ", " +
+         FightBtn("Transport", 32) + "]}";
 }
 
 constexpr const char* kFightScript = R"(
@@ -123,7 +137,12 @@ constexpr const char* kFunctionOpen =
     "20019\tguild\t1\t19\t1\t0\t0\t\t0\tCommon/u\tguilds\n"
     "20008\tquest\t1\t8\t50\t0\t0\t\t0\tCommon/q\tquest book\n"
     "20005\tarena\t1\t5\t30\t0\t0\t\t0\tCommon/a\tarena\n"
-    "20025\tdomanation\t1\t25\t1\t0\t0\t\t0\tCommon/d\tdomination\n";
+    "20025\tdomanation\t1\t25\t1\t0\t0\t\t0\tCommon/d\tdomination\n"
+    // Opened only by their counters.
+    "20022\tabyss\t1\t22\t90\t0\t0\t\t0\tCommon/b\tabyss\n"
+    "20023\tteampve\t1\t23\t90\t0\t0\t\t0\tCommon/t\tteam dungeons\n"
+    "20027\tpet\t1\t27\t90\t0\t0\t\t0\tCommon/p\tpets\n"
+    "20032\ttransport\t1\t32\t90\t0\t0\t\t0\tCommon/e\tescort\n";
 
 class HubPanelsLoopbackTest : public ClientTest {
  protected:
@@ -326,6 +345,39 @@ TEST_F(HubPanelsLoopbackTest, TheEntranceFindsButtonsInMenuOrderAndMovesOnlyAnOt
   EXPECT_FALSE(Menu("Str")->bIsExpanded());
 }
 
+// The shipped hub and fight panel build whole: both menus with their buttons and direct
+// references, the other buttons, the twelve fight buttons with their marks.
+TEST_F(HubPanelsLoopbackTest, TheShippedHubAndFightPanelBuildWithTheirPanels) {
+  h.WriteTemplateBundle("UILobby", {{"UILobby", Shipped("data-src/ui/bundles/UILobby/UILobby.prefab")}});
+  h.WriteTemplateBundle("UIExperience", {{"UIExperience", Shipped("data-src/ui/bundles/UIExperience/UIExperience.prefab")}});
+  UILobby* hub = EnterTown(10, {20004});
+  ASSERT_NE(hub, nullptr);
+  UILobbySysEntrance* entrance = hub->mSysEntrance.Get();
+  ASSERT_NE(entrance, nullptr);
+  ASSERT_TRUE(entrance->mBasicBtns && entrance->mStrBtns);
+  EXPECT_EQ(entrance->mBasicBtns->lstBtns.size(), 5u);
+  EXPECT_EQ(entrance->mStrBtns->lstBtns.size(), 8u);
+  EXPECT_TRUE(entrance->mBasicBtns->btnMail && entrance->mBasicBtns->btnPack && entrance->mBasicBtns->btnFriend);
+  EXPECT_EQ(entrance->GetSysBtn(4), entrance->mBasicBtns->GetSysBtn(4));
+  EXPECT_EQ(entrance->GetSysBtnByTag("mail"), entrance->mBasicBtns->GetSysBtnByTag("mail"));
+  EXPECT_NE(entrance->GetSysBtn(8), nullptr);
+  EXPECT_TRUE(hub->goFightBtn && hub->mTipBtn);
+  widgets::Click(hub->goFightBtn.Get());
+  Frames(30);
+  auto* fight = dynamic_cast<UILobbyFight*>(hub->mUILobbyFight.Get());
+  ASSERT_NE(fight, nullptr);
+  EXPECT_EQ(fight->eStatus(), UIForm::show);
+  EXPECT_EQ(fight->lstBtns.size(), 12u);
+  for (const auto* m : {&fight->goNotifArena, &fight->goNotifDungeon, &fight->goNotifBountyPVE, &fight->goNotifTower,
+                        &fight->goNotifWeaponPVE, &fight->goNotifCrusade, &fight->goNotifTeamPVE, &fight->goNotifWorldBoss,
+                        &fight->goNotifDomanation, &fight->goNotifPet, &fight->goNotifLoard, &fight->goNotifTransport})
+    EXPECT_TRUE(*m);
+  EXPECT_TRUE(Logged("hud: fight panel marks: "));
+  widgets::Click(eng->Find("UICamera/UILobby/Forms/UIExperience/Close"));
+  Frames(30);
+  EXPECT_EQ(fight->eStatus(), UIForm::hide);
+}
+
 // A level-up opens friends and gems together: the friends' menu opens at once with its button
 // in its slot, the icon flies onto it, and the gem is announced only once that form closed,
 // opening its own menu and folding the other.
@@ -381,13 +433,13 @@ TEST_F(HubPanelsLoopbackTest, FightButtonsLockBelowTheirLevelAndHandClicksToTheS
     ASSERT_NE(fight, nullptr);
     UILobbyFightSysBtn* arena = fight->GetSysBtn(5);
     ASSERT_NE(arena, nullptr);
-    EXPECT_EQ(fight->lstBtns.size(), 3u);
+    EXPECT_EQ(fight->lstBtns.size(), 7u);
     EXPECT_EQ(arena->goLock->activeSelf(), c.locked);
     EXPECT_EQ(arena->txtOpenLvl->text(), c.label);  // unlocking leaves the text
     EXPECT_EQ(fight->CanUnlockAct(5), c.canUnlock);
     EXPECT_FALSE(fight->GetSysBtn(24)->goLock->activeSelf());  // no row: level 0
     EXPECT_EQ(fight->goNotifArena, arena->picNotif);
-    EXPECT_FALSE(fight->goNotifPet);  // no pet button
+    EXPECT_FALSE(fight->goNotifTower);  // no tower button
     widgets::Click(arena->gameObject());
     fight->OnClose();
     Frames(30);
@@ -450,6 +502,73 @@ TEST_F(HubPanelsLoopbackTest, TheDominationMarkFollowsItsWindowOnTheServersClock
   GameTime::SyncTime(start + 3000);
   Variable(UILobbyFight::VARIABLE_DOMANATION_ACTIVE, 1);
   EXPECT_TRUE(mark->activeSelf());
+}
+
+// The marks of the abyss (tickets), team dungeons (tries left of their counter), pets (open)
+// and the escort (tickets left), each from what the server sent, and none while closed.
+TEST_F(HubPanelsLoopbackTest, FightMarksFollowTheServersCountersBagAndConfiguration) {
+  constexpr int32_t kTicket = 502010;
+  UILobby* hub = EnterTown(10);
+  ASSERT_NE(hub, nullptr);
+  Config::ItemBase base;
+  itemtest::BaseRow(base, kTicket, "Abyss ticket", 1, 1);
+  Send("Msg.GetConfig.Res", itemtest::Delivery({{220, &base}}));
+  Sync();
+  UILobbyFight* fight = OpenFightPanel(hub);
+  ASSERT_NE(fight, nullptr);
+  auto counter = [&](int32_t type, int32_t num) {
+    Msg::GetCounters::Res res;
+    auto* c = res.add_counter();
+    c->set_role(kHero);
+    c->set_type(type);
+    c->set_num(num);
+    Send("Msg.GetCounters.Res", res);
+    Sync();
+  };
+  auto conf = [&](std::vector<std::pair<int32_t, int32_t>> rows) {
+    Config::CounterBase c;
+    for (auto [idx, val] : rows) {
+      auto* r = c.add_item();
+      r->set_idx(idx);
+      r->set_val(val);
+    }
+    Deliver(901, c);
+  };
+  auto tickets = [&](int n) {
+    Msg::GetItems::Res items;
+    *items.add_item() = itemtest::ItemRecord(77, kTicket, 0, 0, n);
+    Send("Msg.GetItems.Res", items);
+    Sync();
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> step;
+    bool abyss, team, pet, escort;
+  };
+  const Case cases[] = {
+      {"all closed", [] {}, false, false, false, false},
+      {"opened, without tickets, tries or counters", [&] {
+         for (int32_t c : {20022, 20023, 20027, 20032}) counter(c, 1);
+       }, false, false, true, false},
+      {"four abyss tickets and no box", [&] { tickets(4); }, false, false, true, false},
+      {"five abyss tickets", [&] { tickets(5); }, true, false, true, false},
+      {"team dungeon limit 2 and escort tickets 1, no counters yet", [&] { conf({{501950, 2}, {15012, 1}}); },
+       true, true, true, true},
+      {"one team try and the escort ticket used", [&] {
+         counter(17050, 1);
+         counter(15012, 1);
+       }, true, true, true, false},
+      {"both team tries used", [&] { counter(17050, 2); }, true, false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.step();
+    Variable(UILobbyFight::VARIABLE_WORLD_BOSS_ENDTIME, 0);
+    EXPECT_EQ(fight->goNotifWeaponPVE->activeSelf(), c.abyss);
+    EXPECT_EQ(fight->goNotifTeamPVE->activeSelf(), c.team);
+    EXPECT_EQ(fight->goNotifPet->activeSelf(), c.pet);
+    EXPECT_EQ(fight->goNotifTransport->activeSelf(), c.escort);
+  }
 }
 
 // Today's flowers, eggs, arena messages and accepted friendships to the role light the tip; a
