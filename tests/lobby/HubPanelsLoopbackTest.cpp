@@ -18,6 +18,7 @@
 #include "Msg/GetCounters.pb.h"
 #include "Msg/GetEventLogs.pb.h"
 #include "Msg/GetItems.pb.h"
+#include "Msg/GetRanks.pb.h"
 #include "Msg/GetVariables.pb.h"
 #include "Msg/SetCounter.pb.h"
 #include "Msg/SyncRoles.pb.h"
@@ -26,6 +27,7 @@
 #include "data/EventLogMgr.h"
 #include "data/CounterConf.h"
 #include "features/quest/SysTimerConf.h"
+#include "features/quest/WorldBossMgr.h"
 #include "features/standings/UILobbyFight.h"
 #include "lobby/LoadLevel.h"
 #include "lobby/Lobby.h"
@@ -502,6 +504,74 @@ TEST_F(HubPanelsLoopbackTest, TheDominationMarkFollowsItsWindowOnTheServersClock
   GameTime::SyncTime(start + 3000);
   Variable(UILobbyFight::VARIABLE_DOMANATION_ACTIVE, 1);
   EXPECT_TRUE(mark->activeSelf());
+}
+
+// In the dragon hours with a try left the world-boss mark asks for the role's rank: unlit for
+// the top five, whatever the end-time variable; otherwise that variable lights it.
+TEST_F(HubPanelsLoopbackTest, TheWorldBossMarkWeighsTheRankInTheDragonHoursAndTheEndTimeOtherwise) {
+  ClientSettings::nTimeZone = 0;
+  UILobby* hub = EnterTown(10);
+  ASSERT_NE(hub, nullptr);
+  Config::SysTimer timers;
+  auto* dragon = timers.add_item();
+  dragon->set_idx(SysTimerConf::kDragonWindow);
+  dragon->set_hour(11);
+  dragon->set_life(120);
+  Deliver(600, timers);
+  Config::CounterBase counters;
+  auto* tries = counters.add_item();
+  tries->set_idx(17024);
+  tries->set_val(1);
+  Deliver(901, counters);
+  const int32_t noon = static_cast<int32_t>(GameTime::GetDateTime(2026, 12, 28, 12, 0, 0).nSeconds);
+  GameTime::SyncTime(noon);
+  UILobbyFight* fight = OpenFightPanel(hub);
+  ASSERT_NE(fight, nullptr);
+  engine::GameObject* mark = fight->goNotifWorldBoss.Get();
+  ASSERT_NE(mark, nullptr);
+  auto rankedAt = [&](int32_t place) {
+    Msg::GetRanks::Res res;
+    res.set_type(WorldBossMgr::RANK_TOP_DAM_BOSS);
+    auto* r = res.add_rank();
+    r->set_rid(kHero);
+    r->set_type(WorldBossMgr::RANK_TOP_DAM_BOSS);
+    r->set_cur_rank(place);
+    r->set_cur_val(100);
+    Send("Msg.GetRanks.Res", res);
+    Sync();
+  };
+  auto triesUsed = [&] {
+    Msg::GetCounters::Res res;
+    auto* c = res.add_counter();
+    c->set_role(kHero);
+    c->set_type(17024);
+    c->set_num(1);
+    Send("Msg.GetCounters.Res", res);
+    Sync();
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> step;
+    int32_t endTime;
+    bool lit;
+  };
+  const Case cases[] = {
+      {"without a rank", [] {}, noon + 600, true},
+      {"ranked third", [&] { rankedAt(3); }, noon + 600, false},
+      {"ranked seventh", [&] { rankedAt(7); }, noon + 600, true},
+      {"ranked third, the try used: the end time decides", [&] {
+         rankedAt(3);
+         triesUsed();
+       }, noon + 600, true},
+      {"the try used and no end time", [] {}, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.step();
+    GameTime::SyncTime(noon);
+    Variable(UILobbyFight::VARIABLE_WORLD_BOSS_ENDTIME, c.endTime);
+    EXPECT_EQ(mark->activeSelf(), c.lit);
+  }
 }
 
 // The marks of the abyss (tickets), team dungeons (tries left of their counter), pets (open)
