@@ -15,6 +15,7 @@
 #include "../item/ItemTestSupport.h"
 #include "Cfg/CounterBase.pb.h"
 #include "Cfg/SysTimer.pb.h"
+#include "Msg/ChangeScene.pb.h"
 #include "Msg/GetCounters.pb.h"
 #include "Msg/GetEventLogs.pb.h"
 #include "Msg/GetItems.pb.h"
@@ -504,10 +505,20 @@ TEST_F(HubPanelsLoopbackTest, TheDominationMarkFollowsItsWindowOnTheServersClock
   GameTime::SyncTime(start + 3000);
   Variable(UILobbyFight::VARIABLE_DOMANATION_ACTIVE, 1);
   EXPECT_TRUE(mark->activeSelf());
+  // Its domination button asks for the domination lobby.
+  fight->OnBtnBattleF();
+  bool asked = false;
+  for (const auto& f : Sync())
+    if (f.name == "Msg.ChangeScene.Req") {
+      Msg::ChangeScene::Req req;
+      ASSERT_TRUE(req.ParseFromString(f.body));
+      asked = req.scene_id() == 991001;
+    }
+  EXPECT_TRUE(asked);
 }
 
 // In the dragon hours with a try left the world-boss mark asks for the role's rank: unlit for
-// the top five, whatever the end-time variable; otherwise that variable lights it.
+// the top five, whatever the end-time variable; otherwise an end time still ahead lights it.
 TEST_F(HubPanelsLoopbackTest, TheWorldBossMarkWeighsTheRankInTheDragonHoursAndTheEndTimeOtherwise) {
   ClientSettings::nTimeZone = 0;
   UILobby* hub = EnterTown(10);
@@ -563,6 +574,7 @@ TEST_F(HubPanelsLoopbackTest, TheWorldBossMarkWeighsTheRankInTheDragonHoursAndTh
          rankedAt(3);
          triesUsed();
        }, noon + 600, true},
+      {"the try used and the end time passed", [] {}, noon - 1, false},
       {"the try used and no end time", [] {}, 0, false},
   };
   for (const Case& c : cases) {
