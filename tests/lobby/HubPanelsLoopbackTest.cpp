@@ -440,6 +440,7 @@ TEST_F(HubPanelsLoopbackTest, FightButtonsLockBelowTheirLevelAndHandClicksToTheS
     EXPECT_EQ(arena->goLock->activeSelf(), c.locked);
     EXPECT_EQ(arena->txtOpenLvl->text(), c.label);  // unlocking leaves the text
     EXPECT_EQ(fight->CanUnlockAct(5), c.canUnlock);
+    EXPECT_FALSE(fight->CanUnlockAct(28));  // no button for the lord tower
     EXPECT_FALSE(fight->GetSysBtn(24)->goLock->activeSelf());  // no row: level 0
     EXPECT_EQ(fight->goNotifArena, arena->picNotif);
     EXPECT_FALSE(fight->goNotifTower);  // no tower button
