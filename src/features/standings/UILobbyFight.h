@@ -8,6 +8,7 @@
 // Absent marks, animator, script node or hub skip their step.
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "data/ServerVariableMgr.h"
