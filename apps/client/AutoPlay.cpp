@@ -7,6 +7,7 @@
 #include "AutoChat.h"
 #include "AutoDuel.h"
 #include "AutoFight.h"
+#include "AutoFightPanel.h"
 #include "AutoFriends.h"
 #include "AutoHubSettings.h"
 #include "AutoGuild.h"
@@ -42,6 +43,7 @@ void AddAutoPlayer(engine::Engine& e) {
   walker->AddComponent<AutoWalk>();
   walker->AddComponent<AutoFight>();  // then into the level
   walker->AddComponent<AutoTowerFight>();  // then up the tower's first floor
+  walker->AddComponent<AutoFightPanel>();  // back in the town, looks into the fight panel once
   walker->AddComponent<AutoSchedule>();  // in the town, tells which activities are open
   walker->AddComponent<AutoItems>();  // and, back in the town, to the item rules
   walker->AddComponent<AutoPetRide>();  // then feeds the pet and gets off the mount

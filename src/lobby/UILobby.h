@@ -111,9 +111,6 @@ class UILobby : public UIView,
   // NPC dialogs by id (town dialogs when `lobby`): known, and handed to the dialog form.
   static inline std::function<bool(int64_t, bool lobby)> fnHasDialog;
   static inline std::function<void(UIForm*, int64_t, bool lobby)> fnSetDialog;
-  // The expand menu's entrance of a feature, opened, as the target of its unlock icon; none
-  // when the menu has no entrance for it.
-  static inline std::function<engine::Transform*(int32_t)> fnFuncSysOpenTarget;
   // Skills already tipped, for the process.
   static inline std::vector<int32_t> lstSkillTipShown;
 

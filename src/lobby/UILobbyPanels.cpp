@@ -7,6 +7,11 @@
 void RegisterHubPanels(engine::ComponentRegistry& reg) {
   reg.RegisterWithFields<UILobbySysBtn>("UILobbySysBtn");
   reg.RegisterWithFields<UILobbySysEntrance>("UILobbySysEntrance");
+  reg.RegisterWithFields<UILobbyFightSysBtn>("UILobbyFightSysBtn");
+  reg.RegisterWithFields<UILobbyExpandMenu>("UILobbyExpandMenu");
+  reg.RegisterWithFields<UILobbyExpandTop>("UILobbyExpandTop");
+  reg.RegisterWithFields<UILobbyPreshowPanel>("UILobbyPreshowPanel");
+  reg.Register<UILobbyBG>("UILobbyBG");
 
   reg.RegisterWithFields<UILobbyFuncNotif>("UILobbyFuncNotif");
 

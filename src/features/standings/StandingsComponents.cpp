@@ -4,6 +4,7 @@
 #include "features/standings/UIBattleResultDomanation.h"
 #include "features/standings/UIBattleResultWorldBoss.h"
 #include "features/standings/UIGuildDungeonRank.h"
+#include "features/standings/UILobbyFight.h"
 #include "features/standings/UIRulingBattleRank.h"
 #include "features/standings/UIWorldBossDamage.h"
 
@@ -18,4 +19,5 @@ void RegisterStandingsComponents(engine::ComponentRegistry& reg) {
   reg.RegisterWithFields<UIRulingBattleAnnounceInfo>("UIRulingBattleAnnounceInfo");
   reg.RegisterWithFields<UIGuildDungeonRank>("UIGuildDungeonRank");  // the guild-dungeon lobby's rank panel
   reg.RegisterWithFields<UIBattleActPush>("UIBattleActPush");  // the hub's activity advertisements
+  reg.RegisterWithFields<UILobbyFight>("UILobbyFight");  // the hub's fight panel ("UIExperience")
 }
