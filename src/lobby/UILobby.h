@@ -28,6 +28,7 @@
 #include "item/EquipmentList.h"
 #include "item/ItemOPNotifier.h"
 #include "item/ItemPackage.h"
+#include "item/UITipSkillOpen.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
@@ -114,8 +115,8 @@ class UILobby : public UIView,
   // The expand menu's entrance of a feature, opened, as the target of its unlock icon; none
   // when the menu has no entrance for it.
   static inline std::function<engine::Transform*(int32_t)> fnFuncSysOpenTarget;
-  // Skills already tipped, for the process.
-  static inline std::vector<int32_t> lstSkillTipShown;
+  // Skills already tipped, for the process: the skill announcement's own list.
+  static inline std::vector<int32_t>& lstSkillTipShown = UITipSkillOpen::lstAlreadyShown;
 
   // Fields of the template (read only by the code).
   engine::Handle<engine::GameObject> mInfoBoardRoot;
