@@ -8,6 +8,7 @@
 #include "AutoDuel.h"
 #include "AutoFight.h"
 #include "AutoFriends.h"
+#include "AutoGains.h"
 #include "AutoGuild.h"
 #include "AutoItems.h"
 #include "AutoPetRide.h"
@@ -56,6 +57,7 @@ void AddAutoPlayer(engine::Engine& e) {
   walker->AddComponent<AutoArena>();      // and fights a robot in the arena
   walker->AddComponent<AutoBounty>();     // and a bounty with its result cards
   walker->AddComponent<AutoDungeon>();    // and ends with an atlas dungeon, fought again by a sweep
+  walker->AddComponent<AutoGains>();      // and, in the town, touches the award popup away
 }
 
 void AddScriptedAccount(engine::Engine& e, const std::string& sScript) {
