@@ -35,7 +35,8 @@ void UIGainAwards::Awake() {
 }
 
 void UIGainAwards::OnDestroy() {
-  HUDInfo::Instance().HideUIMiniItem();
+  // Only a HUD that is still there: one made now would go under an anchor whose scene is going.
+  if (HUDInfo::Instance().goUIInfo) HUDInfo::Instance().HideUIMiniItem();
   if (_instance.Get() == this) _instance.Reset();
   lstShowBatch.clear();
 }

@@ -421,6 +421,14 @@ TEST_F(GainsLoopbackTest, ThePopupShowsItsBatchesInTurnAndAClosedWingOpensTheWin
   EXPECT_TRUE(ga->gameObject()->activeSelf());
   hub->HideAllForms();
   EXPECT_FALSE(ga->gameObject()->activeSelf());
+
+  // A popup that goes with its scene after the HUD makes no new HUD on its way out.
+  eng->Destroy(Hud());
+  HUDInfo::Instance().OnUIDestroy();
+  eng->Destroy(ga->gameObject());
+  Frames(1);
+  EXPECT_EQ(Hud(), nullptr);
+  EXPECT_EQ(UIGainAwards::Cur(), nullptr);
 }
 
 TEST_F(GainsLoopbackTest, TheTipsKeepTheirCheckBoxTheirTimesAndTheirCountDown) {
