@@ -10,6 +10,7 @@
 #include "AutoFightPanel.h"
 #include "AutoFriends.h"
 #include "AutoHubSettings.h"
+#include "AutoGains.h"
 #include "AutoGuild.h"
 #include "AutoEquip.h"
 #include "AutoItems.h"
@@ -64,6 +65,7 @@ void AddAutoPlayer(engine::Engine& e) {
   walker->AddComponent<AutoBounty>();     // and a bounty with its result cards
   walker->AddComponent<AutoDungeon>();    // and an atlas dungeon, fought again by a sweep
   walker->AddComponent<AutoHubSettings>();  // and ends with the settings and a journey by the world map
+  walker->AddComponent<AutoGains>();      // and, in the town, touches the award popup away
 }
 
 void AddScriptedAccount(engine::Engine& e, const std::string& sScript) {

@@ -27,4 +27,5 @@ void WireProcessServices() {
   WirePets();
   WireSpawnDeathEffects();
   WireHubSettings();
+  WireGains();
 }

@@ -28,6 +28,7 @@
 #include "item/EquipmentList.h"
 #include "item/ItemOPNotifier.h"
 #include "item/ItemPackage.h"
+#include "item/UITipSkillOpen.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
@@ -111,8 +112,8 @@ class UILobby : public UIView,
   // NPC dialogs by id (town dialogs when `lobby`): known, and handed to the dialog form.
   static inline std::function<bool(int64_t, bool lobby)> fnHasDialog;
   static inline std::function<void(UIForm*, int64_t, bool lobby)> fnSetDialog;
-  // Skills already tipped, for the process.
-  static inline std::vector<int32_t> lstSkillTipShown;
+  // Skills already tipped, for the process: the skill announcement's own list.
+  static inline std::vector<int32_t>& lstSkillTipShown = UITipSkillOpen::lstAlreadyShown;
 
   // Fields of the template (read only by the code).
   engine::Handle<engine::GameObject> mInfoBoardRoot;
