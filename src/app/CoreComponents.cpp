@@ -27,6 +27,7 @@
 #include "fx/EffectBehaviourComponents.h"
 #include "features/social/UIRulingBattleMatch.h"
 #include "features/pet/PetComponents.h"
+#include "features/skill/SkillPopsComponents.h"
 #include "features/standings/StandingsComponents.h"
 #include "item/ItemComponents.h"
 #include "lobby/LoadLevel.h"
@@ -95,6 +96,7 @@ void RegisterCoreComponents(engine::Engine& eng) {
   reg.RegisterWithFields<UIActivityPtQuestBtn>("UIActivityPtQuestBtn");  // its quest entries
   reg.RegisterWithFields<UIActivationCode>("UIActivationCode");  // the gift-code panel
   RegisterPetComponents(reg);        // the pet panel's feeding page
+  RegisterSkillPopsComponents(reg);  // the skill pops, upgrade panels, slot editors and preview
   RegisterHitAndPostComponents(reg);  // hit effects and the screen post-effects
   RegisterSpawnDeathComponents(reg);  // spawn-in and death sequences, flying death pieces
 }

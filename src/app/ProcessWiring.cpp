@@ -26,4 +26,5 @@ void WireProcessServices() {
   WireRide();
   WirePets();
   WireSpawnDeathEffects();
+  WireSkillPops();
 }

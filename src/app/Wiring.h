@@ -37,6 +37,7 @@ void WireHitEffects();  // hit effects, screen blurs on hits and acts, the post-
 void WireRide();        // the mounts' teleport effect
 void WirePets();        // pets: their projectiles, teleports, unit states and effects
 void WireSpawnDeathEffects();  // NPCs' spawn-in and death sequences, their configurations and preload
+void WireSkillPops();  // the skill pops: the hub's star-up result form
 
 // A public effect of the current mode, named after its resource, at a place and turn and on
 // its own clock; none without a mode, its container, the name or the template.
