@@ -14,6 +14,7 @@
 #include "AutoQuest.h"
 #include "AutoScript.h"
 #include "AutoShop.h"
+#include "AutoSkillPops.h"
 #include "AutoSweep.h"
 #include "AutoTeamFight.h"
 #include "AutoTowerFight.h"
@@ -51,6 +52,7 @@ void AddAutoPlayer(engine::Engine& e) {
   walker->AddComponent<AutoGuild>();    // and tells the guild and answers the team invitation
   walker->AddComponent<AutoSweep>();    // and sweeps the passed level once
   walker->AddComponent<AutoShop>();     // and buys in the shop and buys gold
+  walker->AddComponent<AutoSkillPops>();  // and upgrades a skill and watches its preview
   walker->AddComponent<AutoTeamFight>();  // and goes into the team's fight with its mate
   walker->AddComponent<AutoDuel>();       // and then duels her
   walker->AddComponent<AutoArena>();      // and fights a robot in the arena

@@ -7,6 +7,7 @@
 #include "AutoScript.h"
 #include "AutoShop.h"
 #include "AutoPetRide.h"
+#include "AutoSkillPops.h"
 #include "AutoSweep.h"
 #include "AutoTownReturn.h"
 #include "BattleSync/BSType.pb.h"
@@ -77,6 +78,8 @@ bool AutoTeamFight::_PreviousDone() const {
   if (const auto* shop = gameObject()->GetComponent<AutoShop>(); shop && !shop->IsDone()) return false;
   // So does the pet feeding page, and the mount is taken off in the town.
   if (const auto* pet = gameObject()->GetComponent<AutoPetRide>(); pet && !pet->IsDone()) return false;
+  // So do the skill upgrade panel and the preview.
+  if (const auto* sk = gameObject()->GetComponent<AutoSkillPops>(); sk && !sk->IsDone()) return false;
   if (const auto* team = gameObject()->GetComponent<AutoGuild>()) return team->IsDone();
   if (const auto* script = gameObject()->GetComponent<AutoScript>()) return script->IsDone();
   return true;

@@ -43,6 +43,7 @@
 #include "Msg/SetEvent.pb.h"
 #include "ItemRoadData.h"
 #include "PetRideData.h"
+#include "SkillPopsData.h"
 #include "Def/Common.pb.h"
 #include "ScriptedAccount.h"
 #include "SocialGuildData.h"
@@ -535,7 +536,7 @@ std::string TableBytes(const Options& o, int32_t type) {
          SocialFriendTable(o, type) +
          SocialGuildTable(o, type) + TeamFightTable(o, type) + DuelTable(o, type) + SweepTable(o, type) +
          BountyTable(o, type) + DungeonTable(o, type) + TowerFloorTable(o, type) + ScheduleTable(o, type) +
-         ShopTable(o, type) + ChargeTable(o, type) + ActivityTable(o, type);
+         ShopTable(o, type) + ChargeTable(o, type) + ActivityTable(o, type) + SkillPopsTable(o, type);
 }
 
 std::string BaseTableBytes(const Options& o, int32_t type) {
@@ -706,6 +707,7 @@ void DevServers::SessionLoop(Session& s) {
   std::map<int32_t, int32_t> bag;    // PVE level: the stacks the rewards brought, by item
   ItemRoad items;                    // items on the road
   PetRide petRide;                   // the worn mount, the pet and its food
+  SkillPopsState skillPops;          // PVE level: the chain skills' level-ups
   items.bGem = mOpts.bTownEntry;     // the ruby's rows come with the town's tables
   SocialFriends penPal;              // the second account's friend request and mail
   SocialRank ranks;                  // town entry: the rank lists
@@ -781,6 +783,7 @@ void DevServers::SessionLoop(Session& s) {
     }
     if (mOpts.bItemRoad && items.Answer(gs, *f)) continue;
     if (mOpts.bItemRoad && petRide.Answer(gs, *f)) continue;
+    if (mOpts.bPVELevel && skillPops.Answer(gs, *f)) continue;
     if (mOpts.bItemRoad && penPal.Answer(gs, *f)) continue;
     if (mOpts.bTownEntry && ranks.Answer(gs, *f, townRole, roles)) continue;
     if (mOpts.bTownEntry && charges.Answer(gs, *f, townRole, bag)) continue;
@@ -894,6 +897,7 @@ void DevServers::SessionLoop(Session& s) {
         res.mutable_role()->mutable_attr()->set_atk(120);
         res.mutable_role()->mutable_attr()->set_def(20);
         AddLevelSkills(*res.mutable_role());
+        skillPops.Note(res.role());
         AddRoleQuests(*res.mutable_role(), quests);
         AddSweepTicket(*res.mutable_role(), sweep, bag);
         bounty.roleId = req.id();

@@ -54,7 +54,9 @@ namespace {
 using namespace itemtest;
 
 constexpr int kWave = 311001, kHelperA = 335001, kHelperB = 335002, kChip = 260001, kGold = 501001;
+constexpr int kUltraA = 336001, kUltraB = 336002;
 constexpr int64_t kWaveId = 4201, kHelperAId = 4202, kHelperBId = 4203, kChipId = 4204, kGoldId = 4205;
+constexpr int64_t kUltraAId = 4206, kUltraBId = 4207;
 constexpr int32_t kTown = 991000;
 constexpr int kRoleLevel = 30;
 
@@ -103,7 +105,7 @@ class SkillPopsTest : public ClientTest {
     row->set_idx(kTown);
     row->set_cate(93);
     SceneConfMgr::Instance().mSceneBaseConf = table;
-    for (int n : {697, 979, 980, 981, 985, 986, 987, 989, 997, 1002, 1004, 1005, 1008, 1009, 1116,
+    for (int n : {697, 979, 980, 981, 985, 986, 987, 989, 997, 1001, 1002, 1004, 1005, 1008, 1009, 1116,
                   UISkillSlotPanelBase::kTextEchoTimeout, UISkillSlotPanelBase::kTextSaveRefused})
       GameLang::SetText(n, "T" + std::to_string(n));
     for (int n : {1003, 1006, 1007, 1010, 1016, 1018}) GameLang::SetText(n, "T" + std::to_string(n) + " {0}");
@@ -128,10 +130,12 @@ class SkillPopsTest : public ClientTest {
     BaseRow(items, kWave, "Wave", 6, 131);
     BaseRow(items, kHelperA, "Helper A", 6, 135);
     BaseRow(items, kHelperB, "Helper B", 6, 135);
+    BaseRow(items, kUltraA, "Ultra A", 6, 136);
+    BaseRow(items, kUltraB, "Ultra B", 6, 136);
     BaseRow(items, kChip, "Wave Chip", 2, 260, 999);
     BaseRow(items, kGold, "Gold", 1, 0, 99999999);
     Config::AbilityUpgrade upg;
-    for (int idx : {kWave, kHelperA, kHelperB}) {
+    for (int idx : {kWave, kHelperA, kHelperB, kUltraA, kUltraB}) {
       auto* u = upg.add_item();
       u->set_idx(idx);
       u->set_role_lvl(1);
@@ -181,6 +185,8 @@ class SkillPopsTest : public ClientTest {
     *role->add_item() = ItemRecord(kWaveId, kWave, 6311, waveLvl);
     *role->add_item() = ItemRecord(kHelperAId, kHelperA, 6100, 3);
     *role->add_item() = ItemRecord(kHelperBId, kHelperB, 0, 2);
+    *role->add_item() = ItemRecord(kUltraAId, kUltraA, 7402, 1);  // the second artifact skill field
+    *role->add_item() = ItemRecord(kUltraBId, kUltraB, 0, 1);
     Send("Msg.SetCurrentRole.Res", cur);
     Sync();
     ASSERT_NE(me(), nullptr);
@@ -406,22 +412,25 @@ TEST_F(SkillPopsTest, TheHubShowsTheRisenSkillInTheStarUpForm) {
 
 class SkillSlotSaveTest : public SkillPopsTest {
  protected:
-  void OpenHelperPanel() {
+  // The helper panel (or the ultra panel) as the skill form holds it, with its catalogue.
+  void OpenPanel(bool bUltra = false) {
     ASSERT_NO_FATAL_FAILURE(EnterTown(5, 0, 1000));
     owner = eng->CreateGameObject("SkillForm");
-    engine::GameObject* go = eng->CreateGameObject("Helper");
+    engine::GameObject* go = eng->CreateGameObject("Panel");
     go->transform()->SetParent(Lobby::UI()->trAnchorForm, false);
-    panel = go->AddComponent<UISkillSpecPanel>();
+    if (bUltra) panel = go->AddComponent<UISkillUltraPanel>();
+    else panel = go->AddComponent<UISkillSpecPanel>();
     panel->mOwner = owner;
     panel->slotEquip = eng->CreateGameObject("Slot");
-    UISkillSlotPanelBase::fnCatalogue = [this](engine::GameObject* o, bool ultra) {
+    UISkillSlotPanelBase::fnCatalogue = [this, bUltra](engine::GameObject* o, bool ultra) {
       EXPECT_EQ(o, owner);
-      EXPECT_FALSE(ultra);
-      return std::vector<UISkillSlotPanelBase::ProRow>{Skill(kHelperA)->pro, Skill(kHelperB)->pro};
+      EXPECT_EQ(ultra, bUltra);
+      return ultra ? std::vector<UISkillSlotPanelBase::ProRow>{Skill(kUltraA)->pro, Skill(kUltraB)->pro}
+                   : std::vector<UISkillSlotPanelBase::ProRow>{Skill(kHelperA)->pro, Skill(kHelperB)->pro};
     };
-    UISkillSlotPanelBase::fnSaveDone = [this](engine::GameObject*, bool) { ++done; };
+    UISkillSlotPanelBase::fnSaveDone = [this](engine::GameObject*, bool ultra) { ++(ultra ? ultraDone : done); };
     panel->RefreshAll();
-    ASSERT_EQ(panel->mSlotSkill, Skill(kHelperA));
+    ASSERT_EQ(panel->mSlotSkill, bUltra ? nullptr : Skill(kHelperA));
     Sync();  // what the town sent on its own
   }
   // The client's requests of the save, up to its echo request.
@@ -438,12 +447,12 @@ class SkillSlotSaveTest : public SkillPopsTest {
   }
 
   engine::GameObject* owner = nullptr;
-  UISkillSpecPanel* panel = nullptr;
-  int done = 0;
+  UISkillSlotPanelBase* panel = nullptr;
+  int done = 0, ultraDone = 0;
 };
 
 TEST_F(SkillSlotSaveTest, ASaveSendsTheUnarmThenTheArmAndIsDoneOnlyOnceTheFieldHoldsTheChoice) {
-  ASSERT_NO_FATAL_FAILURE(OpenHelperPanel());
+  ASSERT_NO_FATAL_FAILURE(OpenPanel());
   panel->mSlotSkill = Skill(kHelperB);
   const auto frames = SaveFrames();
   ASSERT_EQ(Names(frames), (std::vector<std::string>{"Msg.OperItems.Req", "Msg.OperItems.Req", "Msg.Echo.Req"}));
@@ -467,7 +476,7 @@ TEST_F(SkillSlotSaveTest, ASaveSendsTheUnarmThenTheArmAndIsDoneOnlyOnceTheFieldH
 }
 
 TEST_F(SkillSlotSaveTest, ARefusedSaveIsReportedAndNotDoneAndAnUnchangedChoiceSendsOnlyTheEcho) {
-  ASSERT_NO_FATAL_FAILURE(OpenHelperPanel());
+  ASSERT_NO_FATAL_FAILURE(OpenPanel());
   panel->mSlotSkill = Skill(kHelperB);
   ASSERT_EQ(SaveFrames().size(), 3u);
   Msg::OperItems::Res refused;
@@ -490,7 +499,7 @@ TEST_F(SkillSlotSaveTest, ARefusedSaveIsReportedAndNotDoneAndAnUnchangedChoiceSe
 }
 
 TEST_F(SkillSlotSaveTest, AnEchoThatNeverComesBackEndsTheWaitWithANotice) {
-  ASSERT_NO_FATAL_FAILURE(OpenHelperPanel());
+  ASSERT_NO_FATAL_FAILURE(OpenPanel());
   ASSERT_EQ(Names(SaveFrames()), std::vector<std::string>{"Msg.Echo.Req"});
   ClearNotices();
   Frames(static_cast<int>(UISkillSlotPanelBase::kEchoTimeout / 0.1f) + 5, 0.1f);
@@ -499,6 +508,26 @@ TEST_F(SkillSlotSaveTest, AnEchoThatNeverComesBackEndsTheWaitWithANotice) {
   const auto notices = NoticeTexts();
   EXPECT_NE(std::find(notices.begin(), notices.end(), "T" + std::to_string(UISkillSlotPanelBase::kTextEchoTimeout)),
             notices.end());
+}
+
+TEST_F(SkillSlotSaveTest, TheUltraSlotShowsTheFirstArtifactFieldOnlyAndItsSaveArmsTheChoiceThere) {
+  ASSERT_NO_FATAL_FAILURE(OpenPanel(true));
+  EXPECT_EQ(panel->mSlotSkill, nullptr) << "7402 holds a skill, 7401 none";
+  panel->mSlotSkill = Skill(kUltraB);
+  const auto frames = SaveFrames();
+  ASSERT_EQ(Names(frames), (std::vector<std::string>{"Msg.OperItems.Req", "Msg.Echo.Req"}));
+  const auto arm = Oper(frames[0]);
+  EXPECT_EQ(arm.oper(), UISkillSlotPanelBase::EVENT_ITEM_ARM);
+  EXPECT_EQ(arm.id(), kUltraBId);
+  EXPECT_EQ(arm.field(), UISkillUltraPanel::ITEM_FILED_ART_ABILITY1);
+  EXPECT_EQ(WaitText(), "T1001");
+  Msg::OperItems::Res res;
+  res.set_oper(UISkillSlotPanelBase::EVENT_ITEM_ARM);
+  *res.add_item() = ItemRecord(kUltraBId, kUltraB, 7401, 1);
+  Send("Msg.OperItems.Res", res);
+  AnswerEcho();
+  ASSERT_TRUE(PumpUntil([&] { return ultraDone == 1; }));
+  EXPECT_EQ(done, 0);
 }
 
 // ---- mini battle and preview ----
