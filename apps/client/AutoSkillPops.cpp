@@ -9,6 +9,7 @@
 #include "features/skill/SkillPreviewMiniScene.h"
 #include "features/skill/UISkillUpgradeOP.h"
 #include "fx/ui/UI3DMiniSceneRoot.h"
+#include "item/PlayerItemUtils.h"
 #include "item/SkillItem.h"
 #include "lobby/Lobby.h"
 #include "lobby/UILobby.h"
@@ -54,7 +55,8 @@ void AutoSkillPops::Update() {
       break;
     case Stage::previewing:
       if (!mScene) {
-        SkillPopsLog("the preview closed itself: the caster stands and no projectile is left; the mini battle is " +
+        SkillPopsLog("the preview closed itself after " + std::to_string(static_cast<int>(mTime * 10) / 10.0f).substr(0, 4) +
+                     " s: the caster stands and no projectile is left; the mini battle is " +
                      std::string(MiniBattle::GetInstance() ? "still there" : "released"));
         mStage = Stage::done;
       } else if (mTime >= kPreviewSeconds) {
@@ -73,13 +75,22 @@ void AutoSkillPops::_Upgrade() {
   mStage = Stage::preview;
   mTime = 0;
   MainRole* me = PlayerManager::CurMainRole();
-  const auto chain = me && me->mSkills ? me->mSkills->GetCombinable1Skills(true) : std::vector<std::shared_ptr<SkillItem>>{};
-  if (chain.empty()) {
-    SkillPopsLog("the role has no chain skill");
+  // The first skill that can level up now, as the skill list marks it; else the first held.
+  std::shared_ptr<SkillItem> sk;
+  if (me && me->mSkills) {
+    for (const auto& s : me->mSkills->lstSkills)
+      if (s && PlayerItemUtils::SkillCanLvlUp(s.get())) {
+        sk = s;
+        break;
+      }
+    for (const auto& s : me->mSkills->lstSkills)
+      if (s && !sk) sk = s;
+  }
+  if (!sk) {
+    SkillPopsLog("the role has no skill");
     mStage = Stage::done;
     return;
   }
-  const std::shared_ptr<SkillItem>& sk = chain.front();
   nSkillId = sk->src.id();
   nSkillIdx = sk->src.idx();
   engine::GameObject* go = UIFormRes::LoadUIObjectFromBundle("UISkill", "UISkillUpgradeOP", Lobby::UI()->trAnchorForm);

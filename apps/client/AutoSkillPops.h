@@ -1,11 +1,11 @@
 #pragma once
 // The unattended run's skill step: once the shop's purchases are done in the town, it opens the
-// skill upgrade panel for the first chain skill, as the skill form would, presses its one-level
-// upgrade (Msg.OperItems.Req 400001), hands the answered skill to the panel and closes it, then
-// plays the skill in the preview's mini scene on the mini battle and waits until the scene has
-// closed itself (the caster stands again and no projectile is left). Each request and answer is
-// logged; an answer or a preview that never ends is given up after its limit. The team's fight
-// waits for it. Kept across scene loads; main thread only.
+// skill upgrade panel for the first skill that can level up (else the first held), as the skill
+// form would, presses its one-level upgrade (Msg.OperItems.Req 400001), hands the answered
+// skill to the panel and closes it, then plays the skill in the preview's mini scene on the mini
+// battle and waits until the scene has closed itself (the caster stands again and no projectile
+// is left). Each request and answer is logged; an answer or a preview that never ends is given
+// up after its limit. The team's fight waits for it. Kept across scene loads; main thread only.
 #include <memory>
 
 #include "actor/skill/PlayerSkillNotifier.h"

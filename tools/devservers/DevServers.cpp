@@ -707,7 +707,7 @@ void DevServers::SessionLoop(Session& s) {
   std::map<int32_t, int32_t> bag;    // PVE level: the stacks the rewards brought, by item
   ItemRoad items;                    // items on the road
   PetRide petRide;                   // the worn mount, the pet and its food
-  SkillPopsState skillPops;          // PVE level: the chain skills' level-ups
+  SkillPopsState skillPops;          // PVE level: the unarmed helper skill and its level-ups
   items.bGem = mOpts.bTownEntry;     // the ruby's rows come with the town's tables
   SocialFriends penPal;              // the second account's friend request and mail
   SocialRank ranks;                  // town entry: the rank lists
@@ -897,7 +897,7 @@ void DevServers::SessionLoop(Session& s) {
         res.mutable_role()->mutable_attr()->set_atk(120);
         res.mutable_role()->mutable_attr()->set_def(20);
         AddLevelSkills(*res.mutable_role());
-        skillPops.Note(res.role());
+        skillPops.AddSkill(*res.mutable_role());
         AddRoleQuests(*res.mutable_role(), quests);
         AddSweepTicket(*res.mutable_role(), sweep, bag);
         bounty.roleId = req.id();

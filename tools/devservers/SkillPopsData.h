@@ -1,9 +1,10 @@
 #pragma once
-// The skill upgrade and preview of the road (with the PVE level's skills, bPVELevel): the
-// level-up rows of the role's two chain skills (each level one gold piece's worth of 10 gold,
-// up to the role's level + 1), the training dummy of the skill preview (NPC class 2031, the
-// imp's model), and the answer a game server gives to a skill's level-up (Msg.OperItems.Req,
-// oper 400001: the skill a level up, or `times` levels). Used by the game server's loop only.
+// The skill upgrade and preview of the road (with the PVE level, bPVELevel): a helper skill the
+// role holds unarmed (so that no fight changes), its item and detail rows (it plays the wave's
+// act) and its level-up rows (10 gold a level, up to the role's level + 1), the training dummy
+// of the skill preview (NPC class 2031, the imp's model), and the answer a game server gives to
+// that skill's level-up (Msg.OperItems.Req, oper 400001: a level up, or `times` levels). Used by
+// the game server's loop only.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -25,9 +26,10 @@ std::string SkillPopsTable(const Options& o, int32_t type);
 class SkillPopsState {
  public:
   static constexpr int32_t kUpgradeOper = 400001, kDummyClass = 2031, kCostId = 9001, kGoldPerLevel = 10;
+  static constexpr int32_t kBagSkill = 335001, kBagSkillAct = 220;
 
-  // The role's chain skills as the level's role record gives them.
-  void Note(const Def::Role& role);
+  // Gives the role record the unarmed helper skill (once per role) and keeps it.
+  void AddSkill(Def::Role& role);
   // Answers a skill level-up; false for any other frame.
   bool Answer(testnet::TestGameServer& gs, const testnet::ClientFrame& f);
 

@@ -149,6 +149,8 @@ engine::Routine SkillPreviewMiniScene::crShowSkill() {
         comp->mStateMgr->SetStateByParam(row->act_id());
       else
         comp->mStateMgr->SetStateByType(kStateStand);
+      LogMgr::Log(LogMgr::LOG_FUNCTION, "SkillPreview: skill " + std::to_string(nSkIdx) + " enters state " +
+                                            std::to_string(comp->mStateMgr->GetCurState()));
     }
   }
   while (!_CasterStandsAndNoShootLeft()) co_await engine::WaitForSeconds(0.1f);

@@ -27,10 +27,10 @@ namespace {
 void SetInfoLabel(const engine::Handle<widgets::Label>& l, const std::string& s) {
   if (widgets::Label* lb = l.Get()) lb->SetText(s);
 }
-void ShowGo(const engine::Handle<engine::GameObject>& go, bool on) {
+void ShowInfoGo(const engine::Handle<engine::GameObject>& go, bool on) {
   if (engine::GameObject* g = go.Get()) g->SetActive(on);
 }
-constexpr int32_t kQuestDone = 3;
+constexpr int32_t kInfoQuestDone = 3;
 }  // namespace
 
 void UISkillInfoDetail::RegisterFields(engine::ComponentTypeBuilder<UISkillInfoDetail>& b) {
@@ -121,9 +121,9 @@ void UISkillInfoDetail::ShowSkill(const std::shared_ptr<SkillItem>& skit) {
 void UISkillInfoDetail::_RefreshUI() {
   if (!mSkItem || !PlayerManager::CurMainRole()) return;
   _RefreshBasicInfoUI();
-  ShowGo(plUpgradeOP, true);
+  ShowInfoGo(plUpgradeOP, true);
   SetInfoLabel(txtOpenLvl, "");
-  ShowGo(btnOpen, false);
+  ShowInfoGo(btnOpen, false);
   _RefreshUpgradeInfoUI();
 }
 
@@ -143,15 +143,15 @@ void UISkillInfoDetail::_RefreshUpgradeInfoUI() {
   SetInfoLabel(txtCurLevel, "Lv " + std::to_string(mSkItem->src.lvl()));
   const SkillUpgradeStatus st = PlayerItemUtils::SkillGetUpgradeStatus(mSkItem->src.idx(), mSkItem->src.lvl());
   if (txtUpStarProg && progUpStar) {
-    ShowGo(goTipStarUp, false);
-    ShowGo(goTipLvlUp, false);
+    ShowInfoGo(goTipStarUp, false);
+    ShowInfoGo(goTipLvlUp, false);
     int32_t held = 0, need = 0;
     const bool chip = skillinfo::StarProgress(*mSkItem, held, need);
-    ShowGo(btnViewMtrl, chip);
+    ShowInfoGo(btnViewMtrl, chip);
     if (chip) {
       txtUpStarProg->SetText(std::to_string(held) + "/" + std::to_string(need));
       progUpStar->SetValue(need > 0 ? static_cast<float>(held) / static_cast<float>(need) : 1.0f);
-      ShowGo(goTipStarUp, held >= need);
+      ShowInfoGo(goTipStarUp, held >= need);
     } else {
       txtUpStarProg->SetText(GameLang::GetText(979));
       progUpStar->SetValue(1.0f);
@@ -163,7 +163,7 @@ void UISkillInfoDetail::_RefreshUpgradeInfoUI() {
   SetInfoLabel(txtReqRoleLvl, !can && reason == "level"
                                   ? TextFormat::FormatData(GameLang::GetText(982), st.nReqRoleLvlForNextUpgrade)
                                   : std::string());
-  ShowGo(goTipLvlUp, can);
+  ShowInfoGo(goTipLvlUp, can);
 }
 
 // ---- skill not owned ----
@@ -176,7 +176,7 @@ void UISkillInfoDetail::ShowUngotSkill(const std::shared_ptr<const Config::ItemB
 
 void UISkillInfoDetail::_ShowUngotSkillInfo() {
   if (!mSkPro) return;
-  ShowGo(plUpgradeOP, false);
+  ShowInfoGo(plUpgradeOP, false);
   const std::shared_ptr<SkillItem> temp = skillview::TempSkill(mSkPro->idx(), 1, 1, 0);
   SkillBtnSeam::ShowSkill(btnSkill.Get(), temp);
   SkillBtnSeam::SetLv(btnSkill.Get(), "Lv -");
@@ -203,7 +203,7 @@ void UISkillInfoDetail::_ShowUngotSkillInfo() {
     btnOpen->SetActive(!levelShort);
     return;
   }
-  if (levelShort || questStatus < kQuestDone) {
+  if (levelShort || questStatus < kInfoQuestDone) {
     const auto qrow = QuestConfMgr::Instance().GetQuestDetailConf(high->quest);
     txtOpenLvl->SetText(levelText + "\n" + (qrow ? qrow->name() : std::string()));
     btnOpen->SetActive(false);

@@ -27,7 +27,7 @@ void AskWhereToGet(int32_t mtrl) {
     lobby->InvokeItemGetMethod(Item::CreateTempItem(mtrl, skillview::BagCount(mtrl)),
                                static_cast<int32_t>(UIItemViewType::other));
 }
-constexpr engine::Color kMarkDim{0.25f, 0.25f, 0.25f, 1};
+constexpr engine::Color kPopMarkDim{0.25f, 0.25f, 0.25f, 1};
 }  // namespace
 
 // ---- owned skill ----
@@ -75,7 +75,7 @@ void UISkillInfoPop::_Refresh() {
     const int32_t sub = mSkItem->pro ? mSkItem->pro->subclass() : 0;
     const std::pair<widgets::Sprite*, int32_t> marks[] = {
         {picRecomStarter.Get(), 131}, {picRecomComboer.Get(), 132}, {picRecomFinaler.Get(), 133}};
-    for (const auto& [pic, cls] : marks) pic->SetColor(sub == cls ? engine::Color{1, 1, 1, 1} : kMarkDim);
+    for (const auto& [pic, cls] : marks) pic->SetColor(sub == cls ? engine::Color{1, 1, 1, 1} : kPopMarkDim);
   }
   skillinfo::ShowDesc(*mSkItem, txtDesc.Get(), txtDesc2.Get(), szDesc.Get());
   const auto* star = SkillConfMgr::Instance().GetStarAttr(mSkItem->src.idx(), mSkItem->src.star());

@@ -16,12 +16,12 @@
 #include "ui/UIWaitBlock.h"
 
 namespace {
-PlayerSkillList* RoleSkills() {
+PlayerSkillList* SlotPanelRoleSkills() {
   MainRole* me = PlayerManager::CurMainRole();
   return me ? me->mSkills.get() : nullptr;
 }
 
-void SendArm(int32_t oper, int64_t id, int32_t field) {
+void SendSlotArm(int32_t oper, int64_t id, int32_t field) {
   Msg::OperItems::Req req;
   req.set_oper(oper);
   req.set_id(id);
@@ -34,7 +34,7 @@ void SendArm(int32_t oper, int64_t id, int32_t field) {
 }  // namespace
 
 UISkillSlotPanelBase::SkillPtr UISkillSlotPanelBase::_CurSkill() const {
-  const PlayerSkillList* skills = RoleSkills();
+  const PlayerSkillList* skills = SlotPanelRoleSkills();
   return skills ? skills->FindByField(SlotField()) : nullptr;
 }
 
@@ -46,7 +46,7 @@ void UISkillSlotPanelBase::RefreshAll() {
 }
 
 void UISkillSlotPanelBase::_RefillSkillList() {
-  const PlayerSkillList* skills = RoleSkills();
+  const PlayerSkillList* skills = SlotPanelRoleSkills();
   UIList* lst = uilstSkillBtns.Get();
   if (!skills || !mOwner || !fnCatalogue || !lst) return;
   std::vector<SkillPtr> owned;
@@ -62,7 +62,7 @@ void UISkillSlotPanelBase::_RefillSkillList() {
 }
 
 void UISkillSlotPanelBase::_ReshowCurSkill() {
-  if (!RoleSkills() || !mOwner || !slotEquip) return;
+  if (!SlotPanelRoleSkills() || !mOwner || !slotEquip) return;
   mSlotSkill = _CurSkill();
   if (SkillBtnSeam::fnSlotShow) SkillBtnSeam::fnSlotShow(slotEquip.Get(), mSlotSkill);
   if (SkillBtnSeam::fnSlotSetProvider) SkillBtnSeam::fnSlotSetProvider(slotEquip.Get(), this);
@@ -108,8 +108,8 @@ bool UISkillSlotPanelBase::_SaveSkill() {
   if (!PlayerManager::CurMainRole() || !mOwner) return false;
   const SkillPtr cur = _CurSkill();
   if (cur == mSlotSkill) return false;
-  if (cur) SendArm(EVENT_ITEM_UNARM, cur->src.id(), 0);
-  if (mSlotSkill) SendArm(EVENT_ITEM_ARM, mSlotSkill->src.id(), SlotField());
+  if (cur) SendSlotArm(EVENT_ITEM_UNARM, cur->src.id(), 0);
+  if (mSlotSkill) SendSlotArm(EVENT_ITEM_ARM, mSlotSkill->src.id(), SlotField());
   return true;
 }
 

@@ -17,7 +17,7 @@
 #include "ui/UIWaitBlock.h"
 
 namespace {
-void SetLabel(const engine::Handle<widgets::Label>& l, const std::string& s) {
+void SetUpgradeLabel(const engine::Handle<widgets::Label>& l, const std::string& s) {
   if (widgets::Label* lb = l.Get()) lb->SetText(s);
 }
 }  // namespace
@@ -46,15 +46,15 @@ void UISkillUpgradeOP::_ShowUpgrade() {
     cost->ShowItemContent(Item::CreateTempItem(st.upcostconf->item_id(), st.upcostconf->item_num()));
   }
   const float dam = mSkillItem->skattr ? mSkillItem->skattr->dam() : 0.0f;
-  SetLabel(txtDam, skillview::Percent(dam));
+  SetUpgradeLabel(txtDam, skillview::Percent(dam));
   if (st.upconf) {
     const auto next =
         SkillConfMgr::Instance().GetSkillAttr(mSkillItem->src.idx(), mSkillItem->src.lvl() + 1, mSkillItem->src.star());
-    SetLabel(txtAddDam, skillview::Percent(next ? next->dam() : 0.0f));
+    SetUpgradeLabel(txtAddDam, skillview::Percent(next ? next->dam() : 0.0f));
   } else {
-    SetLabel(txtAddDam, skillview::Percent(dam));
+    SetUpgradeLabel(txtAddDam, skillview::Percent(dam));
   }
-  SetLabel(txtReqRoleLvl, skillview::RoleLevel() < st.nReqRoleLvlForNextUpgrade
+  SetUpgradeLabel(txtReqRoleLvl, skillview::RoleLevel() < st.nReqRoleLvlForNextUpgrade
                               ? TextFormat::FormatData(GameLang::GetText(1010), st.nReqRoleLvlForNextUpgrade)
                               : std::string());
 }
