@@ -20,6 +20,7 @@
 #include "Cfg/ItemBase.pb.h"
 #include "Cfg/ItemCombine.pb.h"
 #include "Cfg/ItemMall.pb.h"
+#include "Cfg/ItemUpgrade.pb.h"
 #include "Cfg/RoleNPC.pb.h"
 #include "Msg/Echo.pb.h"
 #include "Msg/GetConfig.pb.h"
@@ -37,6 +38,7 @@
 #include "features/skill/SkillPreviewMiniScene.h"
 #include "features/skill/UISkillInfoDetail.h"
 #include "features/skill/UISkillSpecPanel.h"
+#include "features/skill/UISkillUpStarOP.h"
 #include "features/skill/UISkillUpStarTip.h"
 #include "features/skill/UISkillUpgradeOP.h"
 #include "fx/ui/UI3DMiniSceneRoot.h"
@@ -59,6 +61,7 @@ constexpr int64_t kWaveId = 4201, kHelperAId = 4202, kHelperBId = 4203, kChipId 
 constexpr int64_t kUltraAId = 4206, kUltraBId = 4207;
 constexpr int32_t kTown = 991000;
 constexpr int kRoleLevel = 30;
+constexpr int kWaveUpIdx = 7001;
 
 // The class's acts: the preview's act 2015 (state 20) fires a projectile that flies on for a
 // while after the act has ended.
@@ -105,10 +108,10 @@ class SkillPopsTest : public ClientTest {
     row->set_idx(kTown);
     row->set_cate(93);
     SceneConfMgr::Instance().mSceneBaseConf = table;
-    for (int n : {697, 979, 980, 981, 985, 986, 987, 989, 997, 1001, 1002, 1004, 1005, 1008, 1009, 1116,
+    for (int n : {697, 1014, 979, 980, 981, 985, 986, 987, 989, 997, 1001, 1002, 1004, 1005, 1008, 1009, 1116,
                   UISkillSlotPanelBase::kTextEchoTimeout, UISkillSlotPanelBase::kTextSaveRefused})
       GameLang::SetText(n, "T" + std::to_string(n));
-    for (int n : {1003, 1006, 1007, 1010, 1016, 1018}) GameLang::SetText(n, "T" + std::to_string(n) + " {0}");
+    for (int n : {1003, 1006, 1007, 1010, 1011, 1016, 1018}) GameLang::SetText(n, "T" + std::to_string(n) + " {0}");
     GameLang::SetText(1017, "T1017");
     GameLang::SetText(1019, "T1019");
   }
@@ -128,6 +131,7 @@ class SkillPopsTest : public ClientTest {
     ASSERT_NO_FATAL_FAILURE(chartest::LoadShippedActs());
     Config::ItemBase items;
     BaseRow(items, kWave, "Wave", 6, 131);
+    items.mutable_item(items.item_size() - 1)->set_up_idx(kWaveUpIdx);
     BaseRow(items, kHelperA, "Helper A", 6, 135);
     BaseRow(items, kHelperB, "Helper B", 6, 135);
     BaseRow(items, kUltraA, "Ultra A", 6, 136);
@@ -170,13 +174,21 @@ class SkillPopsTest : public ClientTest {
     m->set_idx(kHelperB);
     m->set_pos(7);
     m->set_price_a(300);
+    // The item upgrade row of the wave at level 5: only its second cost, above the role's level.
+    Config::ItemUpgrade itemUpg;
+    auto* iu = itemUpg.add_item();
+    iu->set_idx(kWaveUpIdx);
+    iu->set_lvl(5);
+    iu->set_role_lvl(40);
+    iu->set_cost_b(kChip);
+    iu->set_num_b(3);
     Config::RoleNPC npcs;
     auto* dummy = npcs.add_item();
     dummy->set_idx(SkillPreviewMiniScene::kDummyClass);
     dummy->set_name("Dummy");
     const Config::RoleBase classes = chartest::ClassTable(3);
     Send("Msg.GetConfig.Res", Delivery({{410, &classes}, {220, &items}, {106, &upg}, {107, &cost}, {105, &chip},
-                                        {221, &combine}, {103, &detail}, {223, &mall}, {414, &npcs}}));
+                                        {221, &combine}, {103, &detail}, {223, &mall}, {414, &npcs}, {227, &itemUpg}}));
     Msg::SetCurrentRole::Res cur;
     cur.set_id(kHero);
     Def::Role* role = cur.mutable_role();
@@ -392,6 +404,56 @@ TEST_F(SkillPopsTest, BuyingASkillNotOwnedSendsTheSkillMallsPositionAndASkillNot
       EXPECT_EQ(NoticeTexts(), std::vector<std::string>{"T697"});
     }
   }
+}
+
+// ---- star-up and rank-up panels ----
+
+// The two panels as a host form holds them: a material cell, a cost list of item cells.
+constexpr const char* kStarRankPanels = R"({"name": "Host", "children": [
+  {"name": "Star", "components": [{"type": "UISkillUpStarOP", "fields": {"btnMtrl": {"ref": "Star/Mtrl"},
+     "txtGold": {"ref": "Star/Gold"}, "txtUpStarAttr": {"ref": "Star/Attr"}}}],
+   "children": [{"name": "Mtrl", "components": [{"type": "UIItemButton", "fields": {"txtNameNum2": {"ref": "Star/Mtrl/Num"}}}],
+       "children": [{"name": "Num", "components": [{"type": "widgets.Label"}]}]},
+     {"name": "Gold", "components": [{"type": "widgets.Label"}]}, {"name": "Attr", "components": [{"type": "widgets.Label"}]}]},
+  {"name": "Rank", "components": [{"type": "UISkillUpRankOP", "fields": {"uilstMtrls": {"ref": "Rank/List"},
+     "txtReqLevel": {"ref": "Rank/ReqLv"}, "btnPromote": {"ref": "Rank/Promote"}}}],
+   "children": [{"name": "List", "components": [{"type": "UIList", "fields": {"mDuplicateFrom": {"ref": "Rank/List/Cell"}}}],
+       "children": [{"name": "Cell", "active": false, "components": [{"type": "UIItemButton",
+         "fields": {"txtNameNum2": {"ref": "Rank/List/Cell/Num"}}}], "children": [{"name": "Num", "components": [{"type": "widgets.Label"}]}]}]},
+     {"name": "ReqLv", "components": [{"type": "widgets.Label"}]},
+     {"name": "Promote", "components": [{"type": "widgets.Button"}]}]}]})";
+
+TEST_F(SkillPopsTest, TheStarUpPanelShowsHeldOverNeededAndTheRankUpPanelFillsOnlyTheCostsItsRowHas) {
+  ASSERT_NO_FATAL_FAILURE(EnterTown(5, 7, 1000));
+  h.WriteTemplateBundle("UISkillHost", {{"Panels", kStarRankPanels}});
+  engine::GameObject* host = UIFormRes::LoadUIObjectFromBundle("UISkillHost", "Panels", Lobby::UI()->trAnchorForm);
+  ASSERT_NE(host, nullptr);
+  auto* star = host->transform()->Find("Star")->gameObject()->GetComponent<UISkillUpStarOP>();
+  auto* rank = host->transform()->Find("Rank")->gameObject()->GetComponent<UISkillUpRankOP>();
+  star->Show(Wave());
+  ASSERT_TRUE(star->btnMtrl->mItem);
+  EXPECT_EQ(star->btnMtrl->mItem->src.idx(), kChip);
+  EXPECT_EQ(Text(star->btnMtrl->txtNameNum2), "7/10");
+  EXPECT_EQ(star->btnMtrl->txtNameNum2->color(), (engine::Color{1, 0, 0, 1})) << "fewer held than needed";
+  EXPECT_EQ(Text(star->txtGold), "0");
+  Sync();
+  ClearNotices();
+  star->OnBtnUpStar();
+  EXPECT_TRUE(Named(Sync(), "Msg.OperItems.Req").empty());
+  EXPECT_EQ(NoticeTexts(), std::vector<std::string>{"T1014"});
+
+  rank->Show(Wave());
+  UIList* costs = rank->uilstMtrls.Get();
+  ASSERT_EQ(costs->ActiveCount(), 2) << "the second cost takes the second cell";
+  auto* first = dynamic_cast<UIItemButton*>(costs->GetByIndex(0));
+  auto* second = dynamic_cast<UIItemButton*>(costs->GetByIndex(1));
+  ASSERT_NE(second, nullptr);
+  EXPECT_FALSE(first->mItem) << "no first cost: its cell is not filled";
+  ASSERT_TRUE(second->mItem);
+  EXPECT_EQ(second->mItem->src.idx(), kChip);
+  EXPECT_EQ(Text(second->txtNameNum2), "3");
+  EXPECT_EQ(second->txtNameNum2->color(), (engine::Color{1, 1, 1, 1})) << "the 7 held pay the 3 needed";
+  EXPECT_EQ(Text(rank->txtReqLevel), "T1011 40");
 }
 
 // ---- the star-up result form ----
