@@ -19,6 +19,7 @@
 #include "AutoQuest.h"
 #include "AutoScript.h"
 #include "AutoShop.h"
+#include "AutoSkillPops.h"
 #include "AutoSweep.h"
 #include "AutoTeamFight.h"
 #include "AutoTowerFight.h"
@@ -59,6 +60,7 @@ void AddAutoPlayer(engine::Engine& e) {
   walker->AddComponent<AutoShop>();     // and buys in the shop and buys gold
   walker->AddComponent<AutoSkill>();    // and arranges and saves the skill chains
   walker->AddComponent<AutoEquip>();    // and strengthens a worn piece on the strengthen form
+  walker->AddComponent<AutoSkillPops>();  // and upgrades a skill and watches its preview
   walker->AddComponent<AutoTeamFight>();  // and goes into the team's fight with its mate
   walker->AddComponent<AutoDuel>();       // and then duels her
   walker->AddComponent<AutoArena>();      // and fights a robot in the arena

@@ -9,6 +9,7 @@
 #include "AutoEquip.h"
 #include "AutoPetRide.h"
 #include "AutoSkill.h"
+#include "AutoSkillPops.h"
 #include "AutoSweep.h"
 #include "AutoTownReturn.h"
 #include "BattleSync/BSType.pb.h"
@@ -83,6 +84,8 @@ bool AutoTeamFight::_PreviousDone() const {
   if (const auto* skill = gameObject()->GetComponent<AutoSkill>(); skill && !skill->IsDone()) return false;
   // So does the strengthen form.
   if (const auto* equip = gameObject()->GetComponent<AutoEquip>(); equip && !equip->IsDone()) return false;
+  // So do the skill upgrade panel and the preview.
+  if (const auto* sk = gameObject()->GetComponent<AutoSkillPops>(); sk && !sk->IsDone()) return false;
   if (const auto* team = gameObject()->GetComponent<AutoGuild>()) return team->IsDone();
   if (const auto* script = gameObject()->GetComponent<AutoScript>()) return script->IsDone();
   return true;

@@ -30,6 +30,7 @@
 #include "features/pet/PetComponents.h"
 #include "features/skill/SkillComponents.h"
 #include "features/equip/EquipComponents.h"
+#include "features/skill/SkillPopsComponents.h"
 #include "features/standings/StandingsComponents.h"
 #include "item/ItemComponents.h"
 #include "lobby/LoadLevel.h"
@@ -101,6 +102,7 @@ void RegisterCoreComponents(engine::Engine& eng) {
   RegisterPetComponents(reg);        // the pet panel's feeding page
   RegisterSkillComponents(reg);      // the skill form, its list and its chain editor
   RegisterEquipComponents(reg);      // the equipment slot panel, strengthen form and lists
+  RegisterSkillPopsComponents(reg);  // the skill pops, upgrade panels, slot editors and preview
   RegisterHitAndPostComponents(reg);  // hit effects and the screen post-effects
   RegisterSpawnDeathComponents(reg);  // spawn-in and death sequences, flying death pieces
 }

@@ -28,4 +28,5 @@ void WireProcessServices() {
   WireSpawnDeathEffects();
   WireHubSettings();
   WireGains();
+  WireSkillPops();
 }

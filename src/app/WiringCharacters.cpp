@@ -67,7 +67,12 @@ void WireModeQueries() {
     return dynamic_cast<const Lobby*>(mode) || dynamic_cast<const ViceLobby*>(mode) ||
            dynamic_cast<const TransportLobby*>(mode);
   };
-  PlayerMain::fnIsBattleCurrent = [] { return Battle::Cur() != nullptr; };
+  // A fight is the current mode: a skill preview's mini battle in the town makes no town
+  // character run fight logic (targets, battle skills) on what the last fight left.
+  PlayerMain::fnIsBattleCurrent = [] {
+    const GameMode* mode = GameMode::Cur();
+    return mode && mode->IsFightMode();
+  };
   PlayerActTimeLine::fnLogicStepTime = [] { return GameModeTiming::fUpdateLogicDeltaTime; };
   PlayerStateMgr::fnCheckCollideWithPlayer = [](PlayerMain* pl, float fHalfWidth, float fMoveMargin, float fDeltaMove,
                                                 float& fDistance) {

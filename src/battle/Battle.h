@@ -161,9 +161,9 @@ class Battle : public GameMode {
   void InvokeSceneEventForce(int32_t tp, int32_t arg);
 
   // Characters (player roster, then the NPC roster).
-  std::vector<Player*> GetEnumerator() const;
+  virtual std::vector<Player*> GetEnumerator() const;
   // Calls f on each of them in that order, without a list; f must not change the rosters.
-  void ForEachCharacter(const std::function<void(Player*)>& f) const;
+  virtual void ForEachCharacter(const std::function<void(Player*)>& f) const;
   PlayerMain* GetSelfPlayer() const;
   PlayerList GetAllPlayers() const;
   PlayerList GetAllNPCs() const;

@@ -44,6 +44,7 @@
 #include "ItemRoadData.h"
 #include "PetRideData.h"
 #include "SkillChainData.h"
+#include "SkillPopsData.h"
 #include "Def/Common.pb.h"
 #include "ScriptedAccount.h"
 #include "SocialGuildData.h"
@@ -544,7 +545,7 @@ std::string TableBytes(const Options& o, int32_t type) {
          SocialFriendTable(o, type) +
          SocialGuildTable(o, type) + TeamFightTable(o, type) + DuelTable(o, type) + SweepTable(o, type) +
          BountyTable(o, type) + DungeonTable(o, type) + TowerFloorTable(o, type) + ScheduleTable(o, type) +
-         ShopTable(o, type) + ChargeTable(o, type) + ActivityTable(o, type);
+         ShopTable(o, type) + ChargeTable(o, type) + ActivityTable(o, type) + SkillPopsTable(o, type);
 }
 
 std::string BaseTableBytes(const Options& o, int32_t type) {
@@ -716,6 +717,7 @@ void DevServers::SessionLoop(Session& s) {
   ItemRoad items;                    // items on the road
   PetRide petRide;                   // the worn mount, the pet and its food
   SkillChainDesk skillChains;        // PVE level: the role's skill chains
+  SkillPopsState skillPops;          // PVE level: the unarmed helper skill and its level-ups
   items.bGem = mOpts.bTownEntry;     // the ruby's rows come with the town's tables
   SocialFriends penPal;              // the second account's friend request and mail
   SocialRank ranks;                  // town entry: the rank lists
@@ -793,6 +795,7 @@ void DevServers::SessionLoop(Session& s) {
     if (mOpts.bPVELevel && skillChains.Answer(gs, *f)) continue;
     if (mOpts.bItemRoad && items.Answer(gs, *f)) continue;
     if (mOpts.bItemRoad && petRide.Answer(gs, *f)) continue;
+    if (mOpts.bPVELevel && skillPops.Answer(gs, *f)) continue;
     if (mOpts.bItemRoad && penPal.Answer(gs, *f)) continue;
     if (mOpts.bTownEntry && ranks.Answer(gs, *f, townRole, roles)) continue;
     if (mOpts.bTownEntry && charges.Answer(gs, *f, townRole, bag)) continue;
@@ -907,6 +910,7 @@ void DevServers::SessionLoop(Session& s) {
         res.mutable_role()->mutable_attr()->set_def(20);
         AddLevelSkills(*res.mutable_role());
         skillChains.Seed(*res.mutable_role());
+        skillPops.AddSkill(*res.mutable_role());
         AddRoleQuests(*res.mutable_role(), quests);
         AddSweepTicket(*res.mutable_role(), sweep, bag);
         bounty.roleId = req.id();

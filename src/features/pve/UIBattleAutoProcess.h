@@ -41,6 +41,14 @@ class UIBattleAutoProcess : public UIForm {
   // and the finished report's again offer and watched item. Unassigned until those forms land.
   static inline std::function<void(UIBattleAutoProcess*, int32_t, const ItemContainer&)> fnShowReportRow;
   static inline std::function<void(UIBattleAutoProcess*)> fnShowDone;
+  // The item and the count the sweep loop watches, recorded by a skill's material source; the
+  // loop reads them when the PVE entry forms land.
+  static void SetTipItemProgress(int32_t idx, int32_t reqnum) {
+    nTipItemIdx = idx;
+    nTipItemReqNum = reqnum;
+  }
+  static inline int32_t nTipItemIdx = 0;
+  static inline int32_t nTipItemReqNum = 0;
 
   // The clear types of a sweep, in request order.
   static std::vector<int32_t> ClearTypes(const AutoBattleStartParam& param);

@@ -1,0 +1,45 @@
+#pragma once
+// The unattended run's skill step: once the shop's purchases are done in the town, it opens the
+// skill upgrade panel for the first skill that can level up (else the first held), as the skill
+// form would, presses its one-level upgrade (Msg.OperItems.Req 400001), hands the answered
+// skill to the panel and closes it, then plays the skill in the preview's mini scene on the mini
+// battle and waits until the scene has closed itself (the caster stands again and no projectile
+// is left). Each request and answer is logged; an answer or a preview that never ends is given
+// up after its limit. The team's fight waits for it. Kept across scene loads; main thread only.
+#include <memory>
+
+#include "actor/skill/PlayerSkillNotifier.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
+
+class SkillItem;
+class UISkillUpgradeOP;
+class SkillPreviewMiniScene;
+
+class AutoSkillPops : public engine::Component, public PlayerSkillNotifier::Listener {
+ public:
+  static constexpr float kAnswerSeconds = 5.0f;
+  static constexpr float kPreviewSeconds = 15.0f;
+
+  void OnSkillAdd(const std::shared_ptr<SkillItem>&) override {}
+  void OnSkillUpdate(const std::shared_ptr<SkillItem>& skold, const std::shared_ptr<SkillItem>& sk) override;
+  bool IsDone() const { return mStage == Stage::done; }
+
+ protected:
+  void Start() override;
+  void OnDestroy() override;
+  void Update() override;
+
+ private:
+  enum class Stage { wait, upgrade, upgrading, preview, previewing, done };
+  void _Upgrade();
+  void _ClosePanel();
+  void _Preview();
+
+  Stage mStage = Stage::wait;
+  float mTime = 0;
+  int64_t nSkillId = 0;
+  int32_t nSkillIdx = 0;
+  engine::Handle<UISkillUpgradeOP> mPanel;
+  engine::Handle<SkillPreviewMiniScene> mScene;
+};
