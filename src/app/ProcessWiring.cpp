@@ -29,4 +29,5 @@ void WireProcessServices() {
   WireHubSettings();
   WireGains();
   WireSkillPops();
+  WireSkillForm();
 }

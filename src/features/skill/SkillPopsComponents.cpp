@@ -13,7 +13,6 @@ void RegisterSkillPopsComponents(engine::ComponentRegistry& reg) {
   reg.RegisterWithFields<UISkillInfoPop>("UISkillInfoPop");
   reg.RegisterWithFields<UISkillInfoPopNotHave>("UISkillInfoPopNotHave");
   reg.RegisterWithFields<UISkillStarListInfoPanel>("UISkillStarListInfoPanel");
-  reg.RegisterWithFields<UISkillStarSelBtn>("UISkillStarSelBtn");
   reg.RegisterWithFields<UISkillUpgradeOP>("UISkillUpgradeOP");
   reg.RegisterWithFields<UISkillUpStarOP>("UISkillUpStarOP");
   reg.RegisterWithFields<UISkillUpRankOP>("UISkillUpRankOP");

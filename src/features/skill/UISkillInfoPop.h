@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "features/skill/UISkillBtn.h"
 #include "features/skill/UISkillInfoDetail.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/ComponentRegistry.h"
@@ -26,15 +27,6 @@
 
 class SkillItem;
 class UISkillStarListInfoPanel;
-
-class UISkillStarSelBtn : public engine::Component {
- public:
-  engine::Handle<widgets::Toggle> tg;
-  engine::Handle<widgets::Sprite> picStar;
-  static void RegisterFields(engine::ComponentTypeBuilder<UISkillStarSelBtn>& b) {
-    b.Field("tg", &UISkillStarSelBtn::tg).Field("picStar", &UISkillStarSelBtn::picStar);
-  }
-};
 
 class UISkillInfoPop : public engine::Component, public widgets::MessageReceiver {
  public:

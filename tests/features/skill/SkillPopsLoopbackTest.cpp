@@ -119,10 +119,13 @@ class SkillPopsTest : public ClientTest {
     MiniBattle::ReleaseInstance();
     LoadLevel::sLevelName.clear();
     PlayerActConfMgr::Instance().m_mapActGroup.clear();
-    UISkillSlotPanelBase::fnCatalogue = nullptr;
-    UISkillSlotPanelBase::fnSaveDone = nullptr;
+    // The process wiring's own joints to the skill form come back for the next test.
+    UISkillSlotPanelBase::fnCatalogue = wiredCatalogue;
+    UISkillSlotPanelBase::fnSaveDone = wiredSaveDone;
     ClientTest::TearDown();
   }
+  decltype(UISkillSlotPanelBase::fnCatalogue) wiredCatalogue = UISkillSlotPanelBase::fnCatalogue;
+  decltype(UISkillSlotPanelBase::fnSaveDone) wiredSaveDone = UISkillSlotPanelBase::fnSaveDone;
 
   // The hero at level 30 in the town with the wave skill at `waveLvl`, two helper skills (the
   // first armed), `chips` of the wave's material and `gold`.
