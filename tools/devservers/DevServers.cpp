@@ -458,6 +458,7 @@ std::string PVELevelTable(const Options& o, int32_t type) {
       row->set_script(script);
     };
     if (o.bTownEntry) ev(1, DevServers::kTownScene, 11, 0, 0, 0, "print('The town bell rings.')");
+    ev(90, DevServers::kOutskirtsScene, 11, 0, 0, 0, "print('The wind crosses the outskirts.')");
     ev(2, DevServers::kLevelScene, 11, 0, 32, 1, "");   // scene start: the first wave
     ev(3, DevServers::kLevelScene, 33, 1, 64, 1, "");   // first wave cleared: the second section opens
     // The boss's wave comes with the level's machine ("Battle102001"), after its cut-scene.
