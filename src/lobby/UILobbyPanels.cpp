@@ -1,6 +1,8 @@
 #include "lobby/UILobbyPanels.h"
 
 #include "lobby/UILobbyFuncNotif.h"
+#include "lobby/UIPlayerEnergyInfo.h"
+#include "lobby/UIPlayerInfo.h"
 
 void RegisterHubPanels(engine::ComponentRegistry& reg) {
   reg.RegisterWithFields<UILobbySysBtn>("UILobbySysBtn");
@@ -8,9 +10,11 @@ void RegisterHubPanels(engine::ComponentRegistry& reg) {
 
   reg.RegisterWithFields<UILobbyFuncNotif>("UILobbyFuncNotif");
 
-  reg.Register<UIRecommandEquipPl>("UIRecommandEquipPl");
+  reg.RegisterWithFields<UIRecommandEquipPl>("UIRecommandEquipPl");
 
   reg.Register<UILobbyMessageTipBtn>("UILobbyMessageTipBtn");
 
-  reg.Register<UIMyPlayerPanel>("UIMyPlayerPanel");
+  reg.RegisterWithFields<UIMyPlayerPanel>("UIMyPlayerPanel");
+  reg.RegisterWithFields<UIPlayerInfo>("UIPlayerInfo");
+  reg.RegisterWithFields<UIPlayerEnergyInfo>("UIPlayerEnergyInfo");
 }

@@ -61,6 +61,11 @@ void HUDInfo::_CallMiniInfo(std::string_view member, const lua::LuaValues& args)
 
 void HUDInfo::HideUIMiniItem() { _CallMiniInfo("HideMiniInfo", {}); }
 
+void HUDInfo::ShowUIMiniItem(int32_t idx, engine::Transform* trInvoker) {
+  UILuaBinding::DescribeClasses();
+  _CallMiniInfo("ShowItemMiniInfo", {lua::LuaValue(idx), lua::LuaValue::Object(trInvoker)});
+}
+
 void HUDInfo::ShowUIMiniNPC(int idx, int lvl, engine::Transform* trInvoker) {
   UILuaBinding::DescribeClasses();
   _CallMiniInfo("ShowNPCMiniInfo", {lua::LuaValue(idx), lua::LuaValue(lvl), lua::LuaValue::Object(trInvoker)});

@@ -4,6 +4,7 @@
 // ("Prefab/GUI/UIHudMsg", named "UIHudMsg") is created on first use under the scene
 // object "Anchor_Center_Up" and lives with its scene; without that anchor a request does
 // nothing and reports nothing. Process-wide single instance; main thread.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,8 @@ class HUDInfo : public Singleton<HUDInfo> {
   void ShowGainMsg(std::string_view msg, engine::Color color, engine::Vector3 /*vPos*/) { ShowNotifyMsg(msg, color); }
   void ShowMsg(const InfoMsg& msg);
   void HideUIMiniItem();
+  // The mini information of an item row beside the cell that shows it.
+  void ShowUIMiniItem(int32_t idx, engine::Transform* trInvoker);
   void ShowUIMiniNPC(int idx, int lvl, engine::Transform* trInvoker);
   void HideUIMiniNPC();
   // The lobby view calls it when it starts, so the HUD exists before any notice.
