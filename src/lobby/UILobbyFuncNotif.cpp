@@ -1,5 +1,7 @@
 #include "lobby/UILobbyFuncNotif.h"
 
+#include <iterator>
+
 #include "actor/MainRole.h"
 #include "actor/PlayerManager.h"
 #include "actor/skill/PlayerSkillList.h"
@@ -374,16 +376,19 @@ void UILobbyFuncNotif::RefreshChat() {
   _LogLit();
 }
 
-// The screen of a headless run: which marks are lit and why, once per change.
+// The screen of a headless run: which marks of each group are lit and why, once per change.
 void UILobbyFuncNotif::_LogLit() {
-  std::string line;
-  for (const auto* group : {&lstLitBasic, &lstLitStr, &lstLitFight, &lstLitOther})
-    for (const std::string& s : *group) line += (line.empty() ? "" : "; ") + s;
-  if (bChatLit) line += std::string(line.empty() ? "" : "; ") + "chat: a new line";
-  if (line.empty()) line = "none";
-  if (line == sLastLogged) return;
-  sLastLogged = line;
-  LogMgr::Log(LogMgr::LOG_SYSTEM, "Hub marks lit: " + line);
+  const std::vector<std::string> chat = bChatLit ? std::vector<std::string>{"chat: a new line"} : std::vector<std::string>{};
+  const std::vector<std::string>* groups[] = {&lstLitBasic, &lstLitStr, &lstLitFight, &lstLitOther, &chat};
+  static constexpr const char* kGroupNames[] = {"basic", "strengthen", "fight", "other", "chat"};
+  for (size_t g = 0; g < std::size(groups); ++g) {
+    std::string line;
+    for (const std::string& s : *groups[g]) line += (line.empty() ? "" : "; ") + s;
+    if (line == arLastLogged[g]) continue;
+    LogMgr::Log(LogMgr::LOG_SYSTEM, line.empty() ? std::string("Hub marks unlit: the ") + kGroupNames[g] + " marks"
+                                                 : "Hub marks lit: " + line);
+    arLastLogged[g] = std::move(line);
+  }
 }
 
 void UILobbyFuncNotif::RegisterFields(engine::ComponentTypeBuilder<UILobbyFuncNotif>& b) {
@@ -394,6 +399,18 @@ void UILobbyFuncNotif::RegisterFields(engine::ComponentTypeBuilder<UILobbyFuncNo
       .Field("goNotifGuild", &UILobbyFuncNotif::goNotifGuild)
       .Field("goNotifPackage", &UILobbyFuncNotif::goNotifPackage)
       .Field("goNotifAnyStr", &UILobbyFuncNotif::goNotifAnyStr)
+      .Field("goNotifSkill", &UILobbyFuncNotif::goNotifSkill)
+      .Field("goNotifEquip", &UILobbyFuncNotif::goNotifEquip)
+      .Field("goNotifJewelry", &UILobbyFuncNotif::goNotifJewelry)
+      .Field("goNotifGem", &UILobbyFuncNotif::goNotifGem)
+      .Field("goNotifArtifact", &UILobbyFuncNotif::goNotifArtifact)
+      .Field("goNotifWeapon", &UILobbyFuncNotif::goNotifWeapon)
+      .Field("goNotifPet", &UILobbyFuncNotif::goNotifPet)
+      .Field("goNotifAwaken", &UILobbyFuncNotif::goNotifAwaken)
+      .Field("goNotifQuest", &UILobbyFuncNotif::goNotifQuest)
+      .Field("goNotifGacha", &UILobbyFuncNotif::goNotifGacha)
+      .Field("goNotifCheckIn", &UILobbyFuncNotif::goNotifCheckIn)
+      .Field("goNotifShop", &UILobbyFuncNotif::goNotifShop)
       .Field("goNotifStrong", &UILobbyFuncNotif::goNotifStrong)
       .Field("goNotifChat", &UILobbyFuncNotif::goNotifChat)
       .Field("goTRewardNotif", &UILobbyFuncNotif::goTRewardNotif)

@@ -97,7 +97,7 @@ class UILobbyFuncNotif : public engine::Component,
   void OnVariableUpdate(const Def::Variable& sv) override;
 
   // The marks lit at the last refresh of each group, each with the rule that lit it, e.g.
-  // "gem: socket 1 of Starter Sword can take a gem"; logged when the whole set changes.
+  // "gem: socket 1 of Starter Sword can take a gem"; each group logged when its set changes.
   std::vector<std::string> lstLitBasic, lstLitStr, lstLitFight, lstLitOther;
 
   static void RegisterFields(engine::ComponentTypeBuilder<UILobbyFuncNotif>& b);
@@ -109,7 +109,8 @@ class UILobbyFuncNotif : public engine::Component,
  private:
   void _RefreshNotifyPics();
   void _LogLit();
-  std::string sLastLogged;
+  // The last logged line of each group: basic, strengthen, fight, other, chat.
+  std::string arLastLogged[5];
   bool bListening = false;
   // A whole refresh logs once, at its end.
   bool bInRefreshAll = false;

@@ -60,6 +60,7 @@
 #include "TownData.h"
 #include "ShopData.h"
 #include "SweepData.h"
+#include "RecommendData.h"
 #include "BountyData.h"
 #include "ChargeData.h"
 #include "DungeonData.h"
@@ -535,7 +536,7 @@ std::string TableBytes(const Options& o, int32_t type) {
          SocialFriendTable(o, type) +
          SocialGuildTable(o, type) + TeamFightTable(o, type) + DuelTable(o, type) + SweepTable(o, type) +
          BountyTable(o, type) + DungeonTable(o, type) + TowerFloorTable(o, type) + ScheduleTable(o, type) +
-         ShopTable(o, type) + ChargeTable(o, type) + ActivityTable(o, type);
+         ShopTable(o, type) + ChargeTable(o, type) + ActivityTable(o, type) + RecommendPiece::Table(o, type);
 }
 
 std::string BaseTableBytes(const Options& o, int32_t type) {
@@ -715,6 +716,8 @@ void DevServers::SessionLoop(Session& s) {
   ActivityState activity;            // town entry: the check-in and the gift codes
   QuestState quests;                 // PVE level: the role's quests, counters and level
   SweepState sweep;                  // PVE level: the role's sweep tickets and passed levels
+  RecommendPiece greaves;            // the piece the first sweep brings and its wearing
+  if (mOpts.bItemRoad) sweep.addReward = [&](Msg::PassLevel::Res& res) { greaves.AddTo(res, sweep.roleId); };
   BountyState bounty;                // team fight: the bounty level's end and its card flips
   DungeonState atlas;                // team fight: the atlas dungeon's end and its sweeps
   ShopState shop;                    // town entry: the shop's and the money purchases' counters
@@ -779,6 +782,7 @@ void DevServers::SessionLoop(Session& s) {
       mReceived.push_back(f->name);
       mReceivedBodies.push_back({f->name, f->body});
     }
+    if (mOpts.bItemRoad && greaves.Answer(gs, *f)) continue;
     if (mOpts.bItemRoad && items.Answer(gs, *f)) continue;
     if (mOpts.bItemRoad && petRide.Answer(gs, *f)) continue;
     if (mOpts.bItemRoad && penPal.Answer(gs, *f)) continue;
