@@ -1,6 +1,6 @@
 #include "AutoHubPanels.h"
 
-#include "AutoFriends.h"
+#include "AutoShop.h"
 #include "actor/MainRole.h"
 #include "actor/PlayerManager.h"
 #include "core/LogMgr.h"
@@ -37,8 +37,10 @@ void AutoHubPanels::Update() {
   mTime += engine().time().deltaTime;
   switch (mStage) {
     case Stage::wait: {
-      const auto* friends = gameObject()->GetComponent<AutoFriends>();
-      if (friends && friends->IsDone() && Lobby::UI()) _Next(Stage::card);
+      // Over a bare hub, once the town's other steps are through with their forms.
+      const auto* shop = gameObject()->GetComponent<AutoShop>();
+      UILobby* hub = Lobby::UI();
+      if (shop && shop->IsDone() && hub && !hub->GetActiveForm()) _Next(Stage::card);
       break;
     }
     case Stage::card: _OpenCard(); break;
@@ -80,11 +82,15 @@ void AutoHubPanels::_WaitCard() {
   _Next(Stage::offer);
 }
 
-// Waits, however long, for the pop-up to offer a piece.
 void AutoHubPanels::_TakeOffer() {
   UILobby* hub = Lobby::UI();
   UIRecommandEquipPl* recom = hub ? hub->mRecomEqPl.Get() : nullptr;
-  if (!recom || !recom->IsShown() || recom->mCurEqit == 0) return;
+  if (!recom || !recom->IsShown() || recom->mCurEqit == 0) {
+    if (mTime < kAnswerSeconds) return;
+    PanelsLog("no equipment advice");
+    _Next(Stage::done);
+    return;
+  }
   const ItemPtr piece = recom->CurItem();
   mPieceId = recom->mCurEqit;
   PanelsLog("the pop-up recommends " + (piece ? piece->name() : std::to_string(mPieceId)) + "; wearing it");

@@ -1,9 +1,10 @@
 #pragma once
-// The unattended run's hub-panel step: once the friend step is done it opens the player card
-// of the friend it accepted, as the friend list does (from her summary), waits for the card's
-// full record and closes it; then it waits for the recommended-equipment pop-up and takes its
-// advice once, pressing the wear button, and logs the answer that puts the piece on. An answer
-// that never comes is given up after kAnswerSeconds. Kept across scene loads; main thread only.
+// The unattended run's hub-panel step: once the shop step is done and the hub is bare it opens
+// the player card of the friend it accepted, as the friend list does (from her summary), waits
+// for the card's full record and closes it; then it takes the recommended-equipment pop-up's
+// advice once, pressing the wear button, and logs the answer that puts the piece on. The team
+// fight waits for it. An answer or an offer that never comes is given up after kAnswerSeconds.
+// Kept across scene loads; main thread only.
 #include <cstdint>
 
 #include "platform/engine/Component.h"

@@ -5,6 +5,7 @@
 #include "ResultFormExit.h"
 #include "AutoGuild.h"
 #include "AutoScript.h"
+#include "AutoHubPanels.h"
 #include "AutoShop.h"
 #include "AutoPetRide.h"
 #include "AutoSweep.h"
@@ -77,6 +78,8 @@ bool AutoTeamFight::_PreviousDone() const {
   if (const auto* shop = gameObject()->GetComponent<AutoShop>(); shop && !shop->IsDone()) return false;
   // So does the pet feeding page, and the mount is taken off in the town.
   if (const auto* pet = gameObject()->GetComponent<AutoPetRide>(); pet && !pet->IsDone()) return false;
+  // So do the player card and the equipment advice, taken after the shop.
+  if (const auto* panels = gameObject()->GetComponent<AutoHubPanels>(); panels && !panels->IsDone()) return false;
   if (const auto* team = gameObject()->GetComponent<AutoGuild>()) return team->IsDone();
   if (const auto* script = gameObject()->GetComponent<AutoScript>()) return script->IsDone();
   return true;

@@ -19,6 +19,7 @@
 #include "Msg/GetMails.pb.h"
 #include "Msg/GetRoleTips.pb.h"
 #include "Msg/GetRoles.pb.h"
+#include "Msg/GetVariables.pb.h"
 #include "Msg/OperBuddy.pb.h"
 #include "Msg/OperItems.pb.h"
 #include "Msg/SetEvent.pb.h"
@@ -27,6 +28,7 @@
 #include "data/CounterConf.h"
 #include "item/UIItemButton.h"
 #include "data/SetEventNotifier.h"
+#include "features/economy/ShopMgr.h"
 #include "lobby/Lobby.h"
 #include "lobby/LobbyFunctionOpenMgr.h"
 #include "lobby/LoadLevel.h"
@@ -56,9 +58,9 @@ constexpr const char* kMarksHub = R"({"name": "UILobby", "components": [
   "children": [{"name": "Forms"}, {"name": "Modal"},
     {"name": "Marks", "components": [{"type": "UILobbyFuncNotif", "fields": {"goNotifFriend": {"ref": "Marks/Friend"},
         "goNotifMail": {"ref": "Marks/Mail"}, "goNotifAnyFight": {"ref": "Marks/Fight"},
-        "goNotifAnyBasic": {"ref": "Marks/Basic"}}}],
+        "goNotifAnyBasic": {"ref": "Marks/Basic"}, "goNotifShop": {"ref": "Marks/Shop"}}}],
      "children": [{"name": "Friend", "active": false}, {"name": "Mail", "active": false},
-       {"name": "Fight", "active": false}, {"name": "Basic", "active": false}]},
+       {"name": "Fight", "active": false}, {"name": "Basic", "active": false}, {"name": "Shop", "active": false}]},
     {"name": "Me", "components": [{"type": "UIMyPlayerPanel", "fields": {"txtName": {"ref": "Me/Name"},
         "txtLv": {"ref": "Me/Lv"}, "picExp": {"ref": "Me/Exp"}, "picMaxLvl": {"ref": "Me/Max"}}}],
      "children": [{"name": "Name", "components": [{"type": "widgets.Label"}]},
@@ -256,6 +258,28 @@ TEST_F(HubMarksLoopbackTest, TheMarksFollowTheServersFriendMailAndBagMessages) {
   EXPECT_GE(LineOf("Hub marks lit: friend: a friend request is waiting"), 0);
   EXPECT_GE(LineOf("Hub marks lit: mail: a mail is unread or holds items"), 0);
   EXPECT_GE(LineOf("Hub marks lit: fight: the abyss has tickets"), 0);
+}
+
+// Only the shop's refresh variables raise the shop's update flag, and the mark follows it.
+TEST_F(HubMarksLoopbackTest, TheShopsRefreshVariablesLightTheShopMark) {
+  UILobby* hub = EnterTown();
+  ASSERT_NE(hub, nullptr);
+  UILobbyFuncNotif* marks = hub->mFuncNotif.Get();
+  ASSERT_NE(marks, nullptr);
+  for (auto [idx, lit] : {std::pair{804000, false}, {804002, true}, {804004, false}, {804001, true}, {804003, true}}) {
+    SCOPED_TRACE(idx);
+    ShopMgr::Instance()._shopUpdateflag = false;
+    marks->RefreshOtherNotif();
+    ASSERT_FALSE(On(marks->goNotifShop));
+    Msg::GetVariables::Res res;
+    Def::Variable* v = res.add_var();
+    v->set_idx(idx);
+    v->set_val_i(1);
+    Send("Msg.GetVariables.Res", res);
+    Sync();
+    EXPECT_EQ(ShopMgr::Instance()._shopUpdateflag, lit);
+    EXPECT_EQ(On(marks->goNotifShop), lit);
+  }
 }
 
 // The team-dungeon rule of the fight features: the counter against its limit, then the quest
