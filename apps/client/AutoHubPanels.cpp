@@ -1,5 +1,6 @@
 #include "AutoHubPanels.h"
 
+#include "AutoPetRide.h"
 #include "AutoShop.h"
 #include "actor/MainRole.h"
 #include "actor/PlayerManager.h"
@@ -9,6 +10,8 @@
 #include "item/ItemPackage.h"
 #include "lobby/Lobby.h"
 #include "lobby/UILobby.h"
+#include "lobby/UIMyPlayerPanel.h"
+#include "lobby/UIPlayerEnergyInfo.h"
 #include "lobby/UIPlayerInfo.h"
 #include "lobby/UIRecommandEquipPl.h"
 #include "platform/engine/Engine.h"
@@ -28,26 +31,34 @@ UIPlayerInfo* ShownCard() {
 }
 }  // namespace
 
-void AutoHubPanels::_Next(Stage s) {
-  mStage = s;
-  mTime = 0;
-}
-
 void AutoHubPanels::Update() {
-  mTime += engine().time().deltaTime;
-  switch (mStage) {
-    case Stage::wait: {
-      // Over a bare hub, once the town's other steps are through with their forms.
+  const float dt = engine().time().deltaTime;
+  mCardTime += dt;
+  mAdviceTime += dt;
+  switch (mCard) {
+    case Card::wait: {
+      // Once the town's other steps are through with their pop-up forms.
       const auto* shop = gameObject()->GetComponent<AutoShop>();
       UILobby* hub = Lobby::UI();
-      if (shop && shop->IsDone() && hub && !hub->GetActiveForm()) _Next(Stage::card);
+      if (shop && shop->IsDone() && hub && !hub->GetActiveModalForm()) mCard = Card::open;
       break;
     }
-    case Stage::card: _OpenCard(); break;
-    case Stage::carding: _WaitCard(); break;
-    case Stage::offer: _TakeOffer(); break;
-    case Stage::wearing: _WaitWorn(); break;
-    case Stage::done: break;
+    case Card::open: _OpenCard(); break;
+    case Card::showing: _WaitCard(); break;
+    case Card::energy: _OpenEnergy(); break;
+    case Card::energyShown: _CloseEnergy(); break;
+    case Card::done: break;
+  }
+  switch (mAdvice) {
+    case Advice::wait: {
+      // The pet step's item answers are its own; the advice's come after them.
+      const auto* pet = gameObject()->GetComponent<AutoPetRide>();
+      if (pet && pet->IsDone()) mAdvice = Advice::offered;
+      break;
+    }
+    case Advice::offered: _TakeOffer(); break;
+    case Advice::wearing: _WaitWorn(); break;
+    case Advice::done: break;
   }
 }
 
@@ -59,7 +70,7 @@ void AutoHubPanels::_OpenCard() {
   auto* card = hub && !list.empty() ? dynamic_cast<UIPlayerInfo*>(hub->InvokePlayerInfo()) : nullptr;
   if (!card) {
     PanelsLog(list.empty() ? "no friend for the player card" : "no player card");
-    _Next(Stage::offer);
+    mCard = Card::done;
     return;
   }
   Def::RoleTip tip = list.front()->buddy();
@@ -67,30 +78,52 @@ void AutoHubPanels::_OpenCard() {
   mCardId = tip.id();
   PanelsLog("opening the player card of " + tip.name());
   card->ShowRoleBrief(tip);
-  _Next(Stage::carding);
+  mCard = Card::showing;
+  mCardTime = 0;
 }
 
 void AutoHubPanels::_WaitCard() {
   UIPlayerInfo* card = ShownCard();
   const bool full = card && card->mRole && card->mRole->id() == mCardId;
-  if (!full && mTime < kAnswerSeconds) return;
+  if (!full && mCardTime < kAnswerSeconds) return;
   PanelsLog(full ? "the card shows " + card->txtName->text() + " " + card->txtLv->text() +
                        (card->btnDelFriend && card->btnDelFriend->gameObject()->activeSelf() ? ", a friend" : "")
                  : "no role record came for the card");
   if (card) card->OnClose();
   PanelsLog("closed the player card");
-  _Next(Stage::offer);
+  mCard = Card::energy;
 }
 
+void AutoHubPanels::_OpenEnergy() {
+  engine::GameObject* button = nullptr;
+  if (UILobby* hub = Lobby::UI())
+    if (UIMyPlayerPanel* panel = hub->plMyPlayer.Get())
+      if (engine::Transform* t = panel->transform()->Find("Energy")) button = t->gameObject();
+  if (!button) {
+    PanelsLog("no energy button");
+    mCard = Card::done;
+    return;
+  }
+  PanelsLog("tapping the energy button");
+  widgets::Click(button);
+  mCard = Card::energyShown;
+  mCardTime = 0;
+}
+
+void AutoHubPanels::_CloseEnergy() {
+  const auto shown = engine().FindObjectsOfType<UIPlayerEnergyInfo>();
+  if (shown.empty() && mCardTime < kAnswerSeconds) return;
+  if (shown.empty()) PanelsLog("no energy pop-up");
+  for (UIPlayerEnergyInfo* info : shown) info->OnClose();
+  if (!shown.empty()) PanelsLog("closed the energy pop-up");
+  mCard = Card::done;
+}
+
+// Waits, however long, for the pop-up to offer a piece.
 void AutoHubPanels::_TakeOffer() {
   UILobby* hub = Lobby::UI();
   UIRecommandEquipPl* recom = hub ? hub->mRecomEqPl.Get() : nullptr;
-  if (!recom || !recom->IsShown() || recom->mCurEqit == 0) {
-    if (mTime < kAnswerSeconds) return;
-    PanelsLog("no equipment advice");
-    _Next(Stage::done);
-    return;
-  }
+  if (!recom || !recom->IsShown() || recom->mCurEqit == 0) return;
   const ItemPtr piece = recom->CurItem();
   mPieceId = recom->mCurEqit;
   PanelsLog("the pop-up recommends " + (piece ? piece->name() : std::to_string(mPieceId)) + "; wearing it");
@@ -100,7 +133,8 @@ void AutoHubPanels::_TakeOffer() {
   if (button) widgets::Click(button);
   else recom->OnEquipNow();
   PanelsLog("request Msg.OperItems.Req: wear " + std::to_string(mPieceId) + " (200301)");
-  _Next(Stage::wearing);
+  mAdvice = Advice::wearing;
+  mAdviceTime = 0;
 }
 
 void AutoHubPanels::_WaitWorn() {
@@ -109,8 +143,8 @@ void AutoHubPanels::_WaitWorn() {
   if (me && me->mEquipList)
     for (const ItemPtr& it : me->mEquipList->lstItem)
       if (it && it->src.id() == mPieceId) worn = it;
-  if (!worn && mTime < kAnswerSeconds) return;
+  if (!worn && mAdviceTime < kAnswerSeconds) return;
   PanelsLog(worn ? "answer Msg.OperItems.Res: " + worn->name() + " worn in field " + std::to_string(worn->src.field())
                  : "no answer came; going on");
-  _Next(Stage::done);
+  mAdvice = Advice::done;
 }

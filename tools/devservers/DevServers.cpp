@@ -716,8 +716,7 @@ void DevServers::SessionLoop(Session& s) {
   ActivityState activity;            // town entry: the check-in and the gift codes
   QuestState quests;                 // PVE level: the role's quests, counters and level
   SweepState sweep;                  // PVE level: the role's sweep tickets and passed levels
-  RecommendPiece greaves;            // the piece the first sweep brings and its wearing
-  if (mOpts.bItemRoad) sweep.addReward = [&](Msg::PassLevel::Res& res) { greaves.AddTo(res, sweep.roleId); };
+  RecommendPiece greaves;            // the piece the first won level brings and its wearing
   BountyState bounty;                // team fight: the bounty level's end and its card flips
   DungeonState atlas;                // team fight: the atlas dungeon's end and its sweeps
   ShopState shop;                    // town entry: the shop's and the money purchases' counters
@@ -1173,6 +1172,7 @@ void DevServers::SessionLoop(Session& s) {
         }
       }
       gs.Send("Msg.PassLevel.Res", res);
+      if (req.arg_a() > 0 && mOpts.bItemRoad) greaves.Give(gs, roleId);
       if (req.arg_a() > 0) OnLevelWon(gs, quests);
       if (req.arg_a() > 0) sweep.passed[kLevelScene] = std::max(sweep.passed[kLevelScene], req.arg_a());
     } else if (mOpts.bTownEntry && HandleShopFrame(gs, shop, bag, *f)) {

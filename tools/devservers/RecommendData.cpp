@@ -2,12 +2,13 @@
 
 #include "Cfg/ItemAttr.pb.h"
 #include "Cfg/ItemBase.pb.h"
+#include "Msg/GetItems.pb.h"
 #include "Msg/OperItems.pb.h"
 
 namespace devservers {
 
 namespace {
-constexpr int32_t kRecommendArmOper = 200301;
+constexpr int32_t kRecommendArmOper = 200301, kRecommendScenePass = 300101;
 }
 
 std::string RecommendPiece::Table(const Options& o, int32_t type) {
@@ -34,7 +35,7 @@ std::string RecommendPiece::Table(const Options& o, int32_t type) {
   return t.SerializeAsString();
 }
 
-void RecommendPiece::AddTo(Msg::PassLevel::Res& res, int64_t roleId) {
+void RecommendPiece::Give(testnet::TestGameServer& gs, int64_t roleId) {
   if (bGiven) return;
   bGiven = true;
   mPiece.set_id(roleId * 100 + 50);
@@ -42,7 +43,10 @@ void RecommendPiece::AddTo(Msg::PassLevel::Res& res, int64_t roleId) {
   mPiece.set_role(roleId);
   mPiece.set_stack(1);
   mPiece.set_lvl(1);
-  *res.add_reward() = mPiece;
+  Msg::GetItems::Res res;
+  res.set_oper(kRecommendScenePass);
+  *res.add_item() = mPiece;
+  gs.Send("Msg.GetItems.Res", res);
 }
 
 bool RecommendPiece::Answer(testnet::TestGameServer& gs, const testnet::ClientFrame& f) {

@@ -1,15 +1,14 @@
 #pragma once
-// The piece the dev world's sweep brings once (with bItemRoad and bPVELevel): a pair of
-// greaves for the boot slot the road's role leaves empty, its item row, its record added to
-// the first sweep's level result, and the answer to wearing it ("Msg.OperItems.Req", oper
-// 200301 with the piece's id): the record comes back worn in field 15. Used by the game
-// server's loop only.
+// The piece the dev world's first won level brings (with bItemRoad and bPVELevel): a pair of
+// greaves for the boot slot the road's role leaves empty, its item and attribute rows, its
+// record pushed after the level result as a gain of the level (oper 300101), and the answer to
+// wearing it ("Msg.OperItems.Req", oper 200301 with the piece's id): the record comes back worn
+// in field 15. Used by the game server's loop only.
 #include <cstdint>
 #include <string>
 
 #include "DevServers.h"
 #include "Def/Item.pb.h"
-#include "Msg/PassLevel.pb.h"
 #include "support/TestGameServer.h"
 
 namespace devservers {
@@ -20,8 +19,8 @@ class RecommendPiece {
 
   // The piece's rows of the item (220) and attribute (222) tables; empty for any other type.
   static std::string Table(const Options& o, int32_t type);
-  // The first call adds the piece's record to the result; later calls add nothing.
-  void AddTo(Msg::PassLevel::Res& res, int64_t roleId);
+  // The first call pushes the piece's record; later calls push nothing.
+  void Give(testnet::TestGameServer& gs, int64_t roleId);
   // Answers wearing the piece; false for any other frame.
   bool Answer(testnet::TestGameServer& gs, const testnet::ClientFrame& f);
 

@@ -63,7 +63,6 @@ bool HandleSweepFrame(testnet::TestGameServer& gs, SweepState& st, std::map<int3
     item->set_role(st.roleId);
     item->set_stack(bag[idx]);
   };
-  if (st.addReward) st.addReward(res);
   record(st.roleId * 100 + 1, DevServers::kGold);
   if (pay == kSweepTicket) record(st.ticketId, kSweepTicket);
   gs.Send("Msg.PassLevel.Res", res);

@@ -5,13 +5,11 @@
 // the level result that a fought win brings (its gold, the spent ticket's new stack); anything
 // else is refused with a code.
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <string>
 
 #include "DevServers.h"
 #include "Def/Role.pb.h"
-#include "Msg/PassLevel.pb.h"
 #include "support/TestGameServer.h"
 
 namespace devservers {
@@ -24,8 +22,6 @@ struct SweepState {
   int64_t roleId = 0;
   int64_t ticketId = 0;         // the record of the role's tickets
   std::map<int32_t, int32_t> passed;  // levels won in this session, with their stars
-  // Adds records to a sweep's level result before its own; none when unset.
-  std::function<void(Msg::PassLevel::Res&)> addReward;
 };
 
 // The rows of a table type the sweep adds, serialised; empty when it adds none.
