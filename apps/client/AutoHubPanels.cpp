@@ -1,6 +1,5 @@
 #include "AutoHubPanels.h"
 
-#include "AutoPetRide.h"
 #include "AutoShop.h"
 #include "actor/MainRole.h"
 #include "actor/PlayerManager.h"
@@ -50,12 +49,6 @@ void AutoHubPanels::Update() {
     case Card::done: break;
   }
   switch (mAdvice) {
-    case Advice::wait: {
-      // The pet step's item answers are its own; the advice's come after them.
-      const auto* pet = gameObject()->GetComponent<AutoPetRide>();
-      if (pet && pet->IsDone()) mAdvice = Advice::offered;
-      break;
-    }
     case Advice::offered: _TakeOffer(); break;
     case Advice::wearing: _WaitWorn(); break;
     case Advice::done: break;

@@ -18,7 +18,10 @@ constexpr int32_t kTextArming = 757;
 constexpr float kHideSeconds = 0.1f;
 }  // namespace
 
-void UIRecommandEquipPl::Start() { _SetShown(false); }
+// The town's first check may run before the first frame: an offer made then stays.
+void UIRecommandEquipPl::Start() {
+  if (mCurEqit == 0) _SetShown(false);
+}
 
 void UIRecommandEquipPl::_SetShown(bool on) {
   if (widgets::Animator* a = antFade.Get()) a->gameObject()->SetActive(on);
@@ -60,12 +63,13 @@ void UIRecommandEquipPl::ReCheck() {
 
 void UIRecommandEquipPl::ShowRecommandItem(const EquipItem* eqit) {
   if (!eqit) return;
+  const bool again = IsShown() && mCurEqit == eqit->src.id();
   mCurEqit = eqit->src.id();
   _SetShown(true);
   const ItemPtr it = CurItem();
   if (UIItemButton* cell = btnEquip.Get(); cell && it) cell->ShowItemContent(it);
   if (widgets::Animator* a = antFade.Get()) a->Play("Show");
-  LogMgr::Log(LogMgr::LOG_SYSTEM, "Recommended equipment: " + eqit->name() + " beats what is worn");
+  if (!again) LogMgr::Log(LogMgr::LOG_SYSTEM, "Recommended equipment: " + eqit->name() + " beats what is worn");
 }
 
 void UIRecommandEquipPl::OnEquipNow() {

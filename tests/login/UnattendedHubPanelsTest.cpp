@@ -68,11 +68,12 @@ TEST_F(UnattendedHubPanelsTest, TheMarksCardAndEquipmentAdviceFollowTheDevWorld)
                  "Energy purchases left ", "AutoHubPanels: closed the energy pop-up"});
   // The advice the won level's greaves brought, offered back in the town and taken once.
   ExpectInOrder({"AutoFight: result win", "Gained Imp Greavesx1",
-                 "Recommended equipment: Imp Greaves beats what is worn", "AutoPetRide: done",
+                 "Recommended equipment: Imp Greaves beats what is worn",
                  "AutoHubPanels: the pop-up recommends Imp Greaves; wearing it",
                  "AutoHubPanels: request Msg.OperItems.Req: wear",
                  "AutoHubPanels: answer Msg.OperItems.Res: Imp Greaves worn in field 15"});
   EXPECT_EQ(Count("AutoHubPanels: request Msg.OperItems.Req"), 1);
+  EXPECT_EQ(Count("Recommended equipment: "), 1) << "offered once, taken at once";
   MainRole* me = PlayerManager::CurMainRole();
   ASSERT_TRUE(me && me->mEquipList);
   const ItemPtr worn = me->mEquipList->GetEquipByField(15);
