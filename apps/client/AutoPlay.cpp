@@ -7,11 +7,16 @@
 #include "AutoChat.h"
 #include "AutoDuel.h"
 #include "AutoFight.h"
+#include "AutoFightPanel.h"
 #include "AutoFriends.h"
+#include "AutoHubSettings.h"
+#include "AutoGains.h"
 #include "AutoGuild.h"
 #include "AutoHubPanels.h"
+#include "AutoEquip.h"
 #include "AutoItems.h"
 #include "AutoPetRide.h"
+#include "AutoSkill.h"
 #include "AutoQuest.h"
 #include "AutoScript.h"
 #include "AutoShop.h"
@@ -40,6 +45,7 @@ void AddAutoPlayer(engine::Engine& e) {
   walker->AddComponent<AutoWalk>();
   walker->AddComponent<AutoFight>();  // then into the level
   walker->AddComponent<AutoTowerFight>();  // then up the tower's first floor
+  walker->AddComponent<AutoFightPanel>();  // back in the town, looks into the fight panel once
   walker->AddComponent<AutoSchedule>();  // in the town, tells which activities are open
   walker->AddComponent<AutoItems>();  // and, back in the town, to the item rules
   walker->AddComponent<AutoPetRide>();  // then feeds the pet and gets off the mount
@@ -53,11 +59,15 @@ void AddAutoPlayer(engine::Engine& e) {
   walker->AddComponent<AutoGuild>();    // and tells the guild and answers the team invitation
   walker->AddComponent<AutoSweep>();    // and sweeps the passed level once
   walker->AddComponent<AutoShop>();     // and buys in the shop and buys gold
+  walker->AddComponent<AutoSkill>();    // and arranges and saves the skill chains
+  walker->AddComponent<AutoEquip>();    // and strengthens a worn piece on the strengthen form
   walker->AddComponent<AutoTeamFight>();  // and goes into the team's fight with its mate
   walker->AddComponent<AutoDuel>();       // and then duels her
   walker->AddComponent<AutoArena>();      // and fights a robot in the arena
   walker->AddComponent<AutoBounty>();     // and a bounty with its result cards
-  walker->AddComponent<AutoDungeon>();    // and ends with an atlas dungeon, fought again by a sweep
+  walker->AddComponent<AutoDungeon>();    // and an atlas dungeon, fought again by a sweep
+  walker->AddComponent<AutoHubSettings>();  // and ends with the settings and a journey by the world map
+  walker->AddComponent<AutoGains>();      // and, in the town, touches the award popup away
 }
 
 void AddScriptedAccount(engine::Engine& e, const std::string& sScript) {

@@ -7,7 +7,9 @@
 #include "AutoScript.h"
 #include "AutoHubPanels.h"
 #include "AutoShop.h"
+#include "AutoEquip.h"
 #include "AutoPetRide.h"
+#include "AutoSkill.h"
 #include "AutoSweep.h"
 #include "AutoTownReturn.h"
 #include "BattleSync/BSType.pb.h"
@@ -80,6 +82,10 @@ bool AutoTeamFight::_PreviousDone() const {
   if (const auto* pet = gameObject()->GetComponent<AutoPetRide>(); pet && !pet->IsDone()) return false;
   // So do the player card and the equipment advice, taken after the shop.
   if (const auto* panels = gameObject()->GetComponent<AutoHubPanels>(); panels && !panels->IsDone()) return false;
+  // And the skill form, the last of the town's forms.
+  if (const auto* skill = gameObject()->GetComponent<AutoSkill>(); skill && !skill->IsDone()) return false;
+  // So does the strengthen form.
+  if (const auto* equip = gameObject()->GetComponent<AutoEquip>(); equip && !equip->IsDone()) return false;
   if (const auto* team = gameObject()->GetComponent<AutoGuild>()) return team->IsDone();
   if (const auto* script = gameObject()->GetComponent<AutoScript>()) return script->IsDone();
   return true;

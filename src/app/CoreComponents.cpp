@@ -26,7 +26,10 @@
 #include "features/role/UIRoleView.h"
 #include "fx/EffectBehaviourComponents.h"
 #include "features/social/UIRulingBattleMatch.h"
+#include "features/social/UISystemBroadcast.h"
 #include "features/pet/PetComponents.h"
+#include "features/skill/SkillComponents.h"
+#include "features/equip/EquipComponents.h"
 #include "features/standings/StandingsComponents.h"
 #include "item/ItemComponents.h"
 #include "lobby/LoadLevel.h"
@@ -86,6 +89,7 @@ void RegisterCoreComponents(engine::Engine& eng) {
   reg.RegisterWithFields<UILobbyFirstChargeBtn>("UILobbyFirstChargeBtn");  // the hub's first-charge button
   reg.RegisterWithFields<UIBattleAutoProcess>("UIBattleAutoProcess");  // the sweep report form
   reg.RegisterWithFields<UIRulingBattleMatch>("UIRulingBattleMatch");  // the solo matches' waiting form
+  reg.RegisterWithFields<UISystemBroadcast>("UISystemBroadcast");  // the server broadcasts' marquee
   RegisterStandingsComponents(reg);  // the rank-fed fight panels and result forms
   reg.RegisterWithFields<UIMoneyPl>("UIMoneyPl");    // the town's money panel
   reg.RegisterWithFields<UIBuyMoney>("UIBuyMoney");  // the gold and energy purchase form
@@ -95,6 +99,8 @@ void RegisterCoreComponents(engine::Engine& eng) {
   reg.RegisterWithFields<UIActivityPtQuestBtn>("UIActivityPtQuestBtn");  // its quest entries
   reg.RegisterWithFields<UIActivationCode>("UIActivationCode");  // the gift-code panel
   RegisterPetComponents(reg);        // the pet panel's feeding page
+  RegisterSkillComponents(reg);      // the skill form, its list and its chain editor
+  RegisterEquipComponents(reg);      // the equipment slot panel, strengthen form and lists
   RegisterHitAndPostComponents(reg);  // hit effects and the screen post-effects
   RegisterSpawnDeathComponents(reg);  // spawn-in and death sequences, flying death pieces
 }

@@ -27,4 +27,6 @@ void WireProcessServices() {
   WireRide();
   WirePets();
   WireSpawnDeathEffects();
+  WireHubSettings();
+  WireGains();
 }

@@ -38,6 +38,8 @@ void WireHitEffects();  // hit effects, screen blurs on hits and acts, the post-
 void WireRide();        // the mounts' teleport effect
 void WirePets();        // pets: their projectiles, teleports, unit states and effects
 void WireSpawnDeathEffects();  // NPCs' spawn-in and death sequences, their configurations and preload
+void WireHubSettings();  // the hub's settings form, the broadcasts' marquee of every screen
+void WireGains();       // gain notices, the award popup, tips and the hub's gained-item routing
 
 // A public effect of the current mode, named after its resource, at a place and turn and on
 // its own clock; none without a mode, its container, the name or the template.

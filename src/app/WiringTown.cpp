@@ -12,6 +12,7 @@
 #include "battle/UIBattleBoostDialogs.h"
 #include "battle/UIBattleResultWarnTip.h"
 #include "combat/ai/AIParamMgr.h"
+#include "features/standings/UILobbyFight.h"
 #include "lobby/Lobby.h"
 #include "lobby/LoadLevel.h"
 #include "item/PlayerItemUtils.h"
@@ -36,6 +37,8 @@ void WireTown() {
   };
   // The hub's skill-open tip asks the skill rules.
   UILobby::fnSkillsReadyToActivate = [] { return PlayerItemUtils::GetSkillIdxReadyToActivate(); };
+  // A fight feature's unlock icon flies to the hub's fight button.
+  UILobby::fnFightHasFuncSys = &UILobbyFight::HasFuncSys;
   LobbyFunctionOpenMgr::PublishToLua();
   // A character's over-head board goes under the town hub's board root, else the fight HUD's.
   PlayerMain::fnInfoBoardRoot = []() -> PlayerInfoBoardContainer* {

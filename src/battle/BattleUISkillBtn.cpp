@@ -198,7 +198,7 @@ void BattleUIAttackBtn::_CheckFixPoint() {
     return;
   }
   engine::Preferences& prefs = engine().prefs();
-  if (prefs.GetInt("FixJoystick", 1) == 2) return;
+  if (Joystick5::StoredMode(prefs) == Joystick5::Mode::fix_pos) return;
   _OnClickAttackList.pop_front();
   _OnClickAttackList.push_back(ob);
   const ClickAttackOb& first = _OnClickAttackList.front();

@@ -33,6 +33,7 @@
 #include "battle/UIBattleTeamPanels.h"
 #include "battle/UIBattlePVP.h"
 #include "battle/UIBattleSyncWait.h"
+#include "battle/UIExceptPlayer.h"
 #include "battle/UINPCDialog.h"
 #include "battle/UIDamageNum.h"
 #include "battle/UIPlayerHPPanels.h"
@@ -101,6 +102,7 @@ void UIBattle::RegisterViewComponents(engine::ComponentRegistry& reg) {
   reg.RegisterWithFields<UIBattleSyncWait>("UIBattleSyncWait");
   reg.RegisterWithFields<UIBattleSyncWaitHead>("UIBattleSyncWaitHead");
   reg.RegisterWithFields<UINPCDialog>("UINPCDialog");
+  reg.RegisterWithFields<UIExceptPlayer>("UIExceptPlayer");
 }
 
 engine::GameObject* UIBattle::_LoadViewObject(const char* sTemplate, engine::Transform* parent) {

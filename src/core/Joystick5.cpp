@@ -57,8 +57,12 @@ void Joystick5::Start() {
   vOriCenter = {fBeginPosRX * s.x, fBeginPosRY * s.y};
   mRoot = gameObject()->GetComponentInParent<widgets::Root>();
   mPanel = GetComponent<widgets::Panel>();
-  eMode = static_cast<Mode>(std::clamp(engine().prefs().GetInt("FixJoystick", 0), 0, 2));
+  eMode = StoredMode(engine().prefs());
   Reset();
+}
+
+Joystick5::Mode Joystick5::StoredMode(const engine::Preferences& prefs) {
+  return static_cast<Mode>(std::clamp(prefs.GetInt("FixJoystick", kDefaultFixJoystick), 0, 2));
 }
 
 void Joystick5::OnDisable() { Reset(); }

@@ -12,6 +12,7 @@
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/Preferences.h"
 
 namespace widgets {
 class Panel;
@@ -33,6 +34,11 @@ class JoystickInterface : public engine::Component {
 class Joystick5 : public JoystickInterface, public SceneInput::Listener {
  public:
   enum class Mode { drag = 0, fix_ui = 1, fix_pos = 2 };
+  // The one default of the stored "FixJoystick": what a joystick runs and what the settings
+  // show when nothing is stored.
+  static constexpr int kDefaultFixJoystick = static_cast<int>(Mode::drag);
+  // The stored mode, out-of-range values clamped.
+  static Mode StoredMode(const engine::Preferences& prefs);
 
   float fBeginPosRX = 0.17f, fBeginPosRY = 0.76f;
   float fTouchBeginMaxRX = 0.55f, fTouchBeginMaxRY = 0.7f;

@@ -1,6 +1,11 @@
 #include "item/ItemComponents.h"
 
 #include "item/UIAttrLines.h"
+#include "item/UIGainAwards.h"
+#include "item/UIHUDGainIcon.h"
+#include "item/UIItemGainSrcPos.h"
+#include "item/UIMessageTipReward.h"
+#include "item/UITipSkillOpen.h"
 #include "item/UIItemButton.h"
 #include "item/UIItemListSelectPanel.h"
 #include "item/UIItemSlot.h"
@@ -19,4 +24,10 @@ void RegisterItemComponents(engine::ComponentRegistry& reg) {
   reg.RegisterWithFields<UIAttrLine>("UIAttrLine");
   reg.RegisterWithFields<UIEquipAttrUpgradeLine>("UIEquipAttrUpgradeLine");
   reg.RegisterWithFields<UIEquipAttrValue>("UIEquipAttrValue");
+  reg.RegisterWithFields<UIHUDGainIconNode>("UIHUDGainIconNode");
+  reg.RegisterWithFields<UIHUDGainIcon>("UIHUDGainIcon");
+  reg.RegisterWithFields<UIItemGainSrcPos>("UIItemGainSrcPos");
+  reg.RegisterWithFields<UIGainAwards>("UIGainAwards");
+  reg.RegisterWithFields<UIMessageTipReward>("UIMessageTipReward");
+  reg.RegisterWithFields<UITipSkillOpen>("UITipSkillOpen");
 }

@@ -339,8 +339,6 @@ void UILobby::InvokeFuncSysOpen(int32_t eFuncSys, const std::string& sSprite) {
       if (mSysEntrance) mSysEntrance->ShrinkAll();
       show(goFightBtn->transform());
     }
-  } else if (engine::Transform* dest = fnFuncSysOpenTarget ? fnFuncSysOpenTarget(eFuncSys) : nullptr) {
-    if (_Load(mUIFuncOpen, "UIFuncOpen", "UIFuncOpen", true)) show(dest);
   }
 }
 

@@ -28,6 +28,7 @@
 #include "item/EquipmentList.h"
 #include "item/ItemOPNotifier.h"
 #include "item/ItemPackage.h"
+#include "item/UITipSkillOpen.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
@@ -111,11 +112,8 @@ class UILobby : public UIView,
   // NPC dialogs by id (town dialogs when `lobby`): known, and handed to the dialog form.
   static inline std::function<bool(int64_t, bool lobby)> fnHasDialog;
   static inline std::function<void(UIForm*, int64_t, bool lobby)> fnSetDialog;
-  // The expand menu's entrance of a feature, opened, as the target of its unlock icon; none
-  // when the menu has no entrance for it.
-  static inline std::function<engine::Transform*(int32_t)> fnFuncSysOpenTarget;
-  // Skills already tipped, for the process.
-  static inline std::vector<int32_t> lstSkillTipShown;
+  // Skills already tipped, for the process: the skill announcement's own list.
+  static inline std::vector<int32_t>& lstSkillTipShown = UITipSkillOpen::lstAlreadyShown;
 
   // Fields of the template (read only by the code).
   engine::Handle<engine::GameObject> mInfoBoardRoot;
@@ -173,6 +171,7 @@ class UILobby : public UIView,
   widgets::Camera* cachedCamera();
   // A member of the hub's Lua companion, without arguments; nothing without the companion.
   void CallLuaMember(std::string_view member) { _CallLua(member, {}); }
+  void CallLuaMember(std::string_view member, const lua::LuaValues& args) { _CallLua(member, args); }
   // The companion's Lua instance; none without the companion or its object.
   std::optional<lua::LuaTable> mLuaClass() const;
 

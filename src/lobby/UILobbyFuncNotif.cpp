@@ -20,7 +20,10 @@
 #include "lobby/Lobby.h"
 #include "lobby/LobbyFunctionOpenMgr.h"
 #include "lobby/UILobby.h"
+#include "lobby/UILobbyExpandMenu.h"
 #include "lobby/UILobbyPanels.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/Sprite.h"
 #include "script/ScriptMgr.h"
 
 namespace marks {
@@ -110,22 +113,40 @@ void UILobbyFuncNotif::_RefreshNotifyPics() {
   UILobby* hub = Lobby::UI();
   UILobbySysEntrance* entrance = hub ? hub->mSysEntrance.Get() : nullptr;
   if (!entrance) return;
-  auto pick = [&](Mark& m, int32_t id) {
-    if (UILobbySysBtn* b = entrance->GetSysBtn(id)) m = b->picNotif;
+  auto take = [](Mark& m, UILobbySysBtn* b) {
+    if (b) m = b->picNotif;
   };
-  pick(goNotifFriend, kFriend);
-  pick(goNotifSkill, kSkill);
-  pick(goNotifEquip, kEquipStr);
-  pick(goNotifJewelry, kJewelry);
-  pick(goNotifGem, kGem);
-  pick(goNotifArtifact, kArtifact);
-  pick(goNotifWeapon, kWeapon);
-  pick(goNotifPet, kPet);
-  pick(goNotifAwaken, kAwaken);
-  pick(goNotifQuest, kQuest);
-  pick(goNotifGacha, kGacha);
-  pick(goNotifCheckIn, kCheckIn);
-  pick(goNotifShop, kSecretShop);
+  auto onButton = [&](Mark& m, widgets::Button* btn) {
+    if (btn) take(m, btn->gameObject()->GetComponent<UILobbySysBtn>());
+  };
+  if (UILobbyExpandMenu* basic = entrance->mBasicBtns.Get()) {
+    if (widgets::Sprite* dot = basic->picNotify.Get()) goNotifAnyBasic = dot->gameObject();
+    onButton(goNotifFriend, basic->btnFriend.Get());
+    onButton(goNotifMail, basic->btnMail.Get());
+    onButton(goNotifRank, basic->btnRank.Get());
+    onButton(goNotifGuild, basic->btnGuild.Get());
+    onButton(goNotifPackage, basic->btnPack.Get());
+  }
+  // The strengthen menu's buttons; an entrance without that menu gives its own.
+  UILobbyExpandMenu* str = entrance->mStrBtns.Get();
+  if (str)
+    if (widgets::Sprite* dot = str->picNotify.Get()) goNotifAnyStr = dot->gameObject();
+  auto strBtn = [&](int32_t id) {
+    UILobbySysBtn* b = str ? str->GetSysBtn(id) : nullptr;
+    return b ? b : entrance->GetSysBtn(id);
+  };
+  take(goNotifSkill, strBtn(kSkill));
+  take(goNotifEquip, strBtn(kEquipStr));
+  take(goNotifJewelry, strBtn(kJewelry));
+  take(goNotifGem, strBtn(kGem));
+  take(goNotifArtifact, strBtn(kArtifact));
+  take(goNotifWeapon, strBtn(kWeapon));
+  take(goNotifPet, strBtn(kPet));
+  take(goNotifAwaken, strBtn(kAwaken));
+  take(goNotifQuest, entrance->GetSysBtn(kQuest));
+  take(goNotifGacha, entrance->GetSysBtn(kGacha));
+  take(goNotifCheckIn, entrance->GetSysBtn(kCheckIn));
+  take(goNotifShop, entrance->GetSysBtn(kSecretShop));
 }
 
 void UILobbyFuncNotif::RefreshBasicNotif() {

@@ -4,6 +4,7 @@
 #include "core/LogMgr.h"
 #include "data/GameLang.h"
 #include "item/EquipItem.h"
+#include "item/ItemLuaBinding.h"
 #include "item/ItemPackage.h"
 #include "item/PlayerItemUtils.h"
 #include "item/UIItemButton.h"
@@ -92,7 +93,7 @@ void UIRecommandEquipPl::OnClose() {
 
 void UIRecommandEquipPl::OnPressItem(UIItemButton* btn) {
   if (!btn || !btn->mItem) return;
-  if (btn->bPressed) HUDInfo::Instance().ShowUIMiniItem(btn->mItem->src.idx(), btn->transform());
+  if (btn->bPressed) HUDInfo::Instance().ShowUIMiniItem(lua::LuaValue::Object(btn->mItem), btn->transform());
   else HUDInfo::Instance().HideUIMiniItem();
 }
 

@@ -8,6 +8,7 @@
 #include "platform/widgets/Sprite.h"
 #include "script/ScriptObject.h"
 #include "ui/HUDInfo.h"
+#include "ui/UIBEGain.h"
 #include "ui/UICloneUtils.h"
 #include "ui/UIFormRes.h"
 #include "ui/UIHUDMsg.h"
@@ -59,12 +60,28 @@ void HUDInfo::_CallMiniInfo(std::string_view member, const lua::LuaValues& args)
   run->CallMember(member, args);
 }
 
-void HUDInfo::HideUIMiniItem() { _CallMiniInfo("HideMiniInfo", {}); }
-
-void HUDInfo::ShowUIMiniItem(int32_t idx, engine::Transform* trInvoker) {
-  UILuaBinding::DescribeClasses();
-  _CallMiniInfo("ShowItemMiniInfo", {lua::LuaValue(idx), lua::LuaValue::Object(trInvoker)});
+void HUDInfo::ShowItemGainIcon(const std::vector<ItemIdxNumPair>& list) {
+  _MakeSureUIExist();
+  if (engine::GameObject* go = goUIInfo.Get(); go && fnShowGainList) fnShowGainList(go, list);
 }
+
+void HUDInfo::OnAttrChanged(int32_t nOldCombat, int32_t nCombat) {
+  if (static_cast<int64_t>(nCombat) - nOldCombat <= 0) return;
+  if (engine::GameObject* go = goUIInfo.Get())
+    if (auto* gain = go->GetComponent<UIBEGain>()) gain->ShowGain(nOldCombat, nCombat);
+}
+
+void HUDInfo::OnUIRefresh() {
+  if (fnOnUIRefresh) fnOnUIRefresh();
+}
+
+void HUDInfo::ShowUIMiniItem(const lua::LuaValue& itm, engine::Transform* trInvoker) {
+  if (itm.IsNil()) return;
+  UILuaBinding::DescribeClasses();
+  _CallMiniInfo("ShowItemMiniInfo", {itm, lua::LuaValue::Object(trInvoker)});
+}
+
+void HUDInfo::HideUIMiniItem() { _CallMiniInfo("HideMiniInfo", {}); }
 
 void HUDInfo::ShowUIMiniNPC(int idx, int lvl, engine::Transform* trInvoker) {
   UILuaBinding::DescribeClasses();

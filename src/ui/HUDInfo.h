@@ -5,8 +5,10 @@
 // object "Anchor_Center_Up" and lives with its scene; without that anchor a request does
 // nothing and reports nothing. Process-wide single instance; main thread.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/Singleton.h"
 #include "platform/engine/Math.h"
@@ -17,6 +19,7 @@ namespace engine {
 class GameObject;
 class Transform;
 }  // namespace engine
+struct ItemIdxNumPair;  // the item area's gain pair, only passed through here
 
 class HUDInfo : public Singleton<HUDInfo> {
  public:
@@ -39,8 +42,8 @@ class HUDInfo : public Singleton<HUDInfo> {
   void ShowGainMsg(std::string_view msg, engine::Color color, engine::Vector3 /*vPos*/) { ShowNotifyMsg(msg, color); }
   void ShowMsg(const InfoMsg& msg);
   void HideUIMiniItem();
-  // The mini information of an item row beside the cell that shows it.
-  void ShowUIMiniItem(int32_t idx, engine::Transform* trInvoker);
+  // The item as a Lua object (Item lives above this area); nothing for a nil value.
+  void ShowUIMiniItem(const lua::LuaValue& itm, engine::Transform* trInvoker);
   void ShowUIMiniNPC(int idx, int lvl, engine::Transform* trInvoker);
   void HideUIMiniNPC();
   // The lobby view calls it when it starts, so the HUD exists before any notice.
@@ -52,6 +55,19 @@ class HUDInfo : public Singleton<HUDInfo> {
   void OnUIDestroy() { goUIInfo.Reset(); }
 
   engine::Handle<engine::GameObject> goUIInfo;
+
+  // The gained-item icons: ensures the HUD object, then hands the list to fnShowGainList, which
+  // the wiring assigns (the icon row is an item widget and skips fights).
+  void ShowItemGainIcon(const std::vector<ItemIdxNumPair>& list);
+  static inline std::function<void(engine::GameObject* goHud, const std::vector<ItemIdxNumPair>& list)>
+      fnShowGainList;
+  // A rise of the main role's combat power shows on the HUD object's counter; the HUD object
+  // is not made for it.
+  void OnAttrChanged(int32_t nOldCombat, int32_t nCombat);
+  // Registers the layer with the role's notifiers, which live above this layer (fnOnUIRefresh,
+  // assigned by the wiring; those lists ignore a duplicate).
+  void OnUIRefresh();
+  static inline std::function<void()> fnOnUIRefresh;
 
  private:
   void _MakeSureUIExist();

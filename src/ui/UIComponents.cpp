@@ -29,6 +29,11 @@
 #include "ui/UIMotionWidgets.h"
 #include "ui/UISwitchWidgets.h"
 #include "ui/UIAssignWidgets.h"
+#include "ui/UIBEGain.h"
+#include "ui/UIHUDGainTxt.h"
+#include "ui/UIItemIconFly.h"
+#include "ui/UIMessageTip.h"
+#include "ui/UISideTip.h"
 #include "ui/UIGameStatus.h"
 #include "ui/InstantMsgEventMgr.h"
 #include "ui/UISmallWidgets.h"
@@ -114,4 +119,10 @@ void RegisterUIComponents(engine::Engine& eng) {
   r.RegisterWithFields<UICurveScroll>("UICurveScroll");
   r.RegisterWithFields<UILoopScroll>("UILoopScroll");
   r.RegisterWithFields<UIDragZone>("UIDragZone");
+  // Gain notices and tips.
+  r.RegisterWithFields<UIBEGain>("UIBEGain");
+  r.RegisterWithFields<UIHUDGainTxt>("UIHUDGainTxt");
+  r.RegisterWithFields<UIItemIconFly>("UIItemIconFly");
+  r.RegisterWithFields<UIMessageTip>("UIMessageTip");
+  r.RegisterWithFields<UISideTip>("UISideTip");
 }

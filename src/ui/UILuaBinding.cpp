@@ -23,6 +23,9 @@
 #include "ui/UIForm.h"
 #include "ui/UIFormLua.h"
 #include "ui/UIInputConfirmEventLua.h"
+#include "ui/UIItemIconFly.h"
+#include "ui/UIMessageTip.h"
+#include "ui/UISideTip.h"
 #include "ui/UILuaNode.h"
 #include "ui/UIMessageBox.h"
 #include "ui/UIPressLua.h"
@@ -248,6 +251,19 @@ void UILuaBinding::DescribeClasses() {
         const auto* v = std::any_cast<lua::LuaValue>(&m.data);
         return v ? *v : lua::LuaValue();
       });
+  // The tips the scripts show, and the flying icons of templates.
+  lua::Class<UISideTip>("UISideTip")
+      .Base<engine::Component>()
+      .Static("ShowTip", [](std::string msg) { UISideTip::ShowTip(msg); })
+      .Static("HideUI", [] { UISideTip::HideUI(); });
+  lua::Class<UIMessageTip>("UIMessageTip")
+      .Base<engine::Component>()
+      .Static("ShowMessageTip", [](std::string tip, std::string prefs) { UIMessageTip::ShowMessageTip(tip, prefs); })
+      .Method("OnClose", &UIMessageTip::OnClose);
+  lua::Class<UIItemIconFly>("UIItemIconFly")
+      .Base<engine::Component>()
+      .Method("SpawnPic", &UIItemIconFly::SpawnPic)
+      .Method("GetFlyingCount", [](UIItemIconFly& f) { return f.GetFlyingCount(); });
 }
 
 void UILuaBinding::Publish() {
@@ -257,6 +273,8 @@ void UILuaBinding::Publish() {
   ls->PublishClass(lua::ClassInfoOf<InstantMsgEventMgr>());
   ls->PublishClass(lua::ClassInfoOf<SystemNotificationMgr>());
   ls->PublishClass(lua::ClassInfoOf<UIUtils>());
+  ls->PublishClass(lua::ClassInfoOf<UISideTip>());
+  ls->PublishClass(lua::ClassInfoOf<UIMessageTip>());
 }
 
 lua::LuaValue UILuaBinding::AnyComponent(engine::Component* c) {

@@ -64,7 +64,6 @@ class ItemRulesSessionTest : public ClientTest {
     if (ItemPackage* bag = ItemPackage::Cur()) bag->RemoveListener(&rec);
     ItemOPNotifier::Instance().RemoveListener(&rec);
     if (me() && me()->mEquipList) me()->mEquipList->RemoveListener(&equip);
-    UIGainAwards::ClearQueue();
     ClientTest::TearDown();
   }
 
@@ -484,6 +483,10 @@ class ItemAwardSessionTest : public ItemRulesSessionTest {
     const auto dir = h.DataDir() / "Resources" / "Bundles" / "android";
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "uilobby.bytes", std::ios::binary) << w.Finish();
+    // The award popup, a bare one.
+    engine::AssetBundleWriter awards;
+    awards.Add("UIGainAwards", engine::AssetKind::Template, R"({"name": "UIGainAwards", "components": [{"type": "UIGainAwards"}]})");
+    std::ofstream(dir / "uigainawards.bytes", std::ios::binary) << awards.Finish();
     auto table = std::make_shared<Config::SceneBase>(*SceneConfMgr::Instance().mSceneBaseConf);
     auto* row = table->add_item();
     row->set_idx(kTown);
@@ -492,26 +495,28 @@ class ItemAwardSessionTest : public ItemRulesSessionTest {
     SceneConfMgr::Instance().mSceneBaseConf = table;
     UILobby::lstSkillTipShown.clear();
   }
+  static UIGainAwards* Awards() { return UIGainAwards::Cur(); }
 };
 
 TEST_F(ItemAwardSessionTest, AWingNewInItsSlotShowsItsAwardOnce) {
   Enter(20);
   // Before the hub exists nothing is announced.
   Push({ItemRecord(500, kWing, 8)});
-  EXPECT_TRUE(UIGainAwards::Queue().empty());
+  EXPECT_EQ(Awards(), nullptr);
   Push({ItemRecord(500, kWing, 8, 0, 0)});  // used up
   ASSERT_EQ(me()->mEquipList->FindByIndex(kWing), nullptr);
   ChangeScene(kTown, 5001);
   ASSERT_TRUE(PumpUntil([&] { return Lobby::UI() && eng->scenes().GetActiveScene().name == "Lobby"; }));
   Push({ItemRecord(501, kWing, 8)});
-  ASSERT_EQ(UIGainAwards::Queue().size(), 1u);
-  EXPECT_TRUE(UIGainAwards::Queue().front().bWing);
-  EXPECT_EQ(UIGainAwards::Queue().front().it->src.id(), 501);
+  ASSERT_NE(Awards(), nullptr);
+  ASSERT_EQ(Awards()->lstShowBatch.size(), 1u);
+  EXPECT_EQ(Awards()->lstShowBatch.front().sType, "wing");
+  EXPECT_EQ(Awards()->lstShowBatch.front().lstItem.front()->src.id(), 501);
   EXPECT_TRUE(Logged("award: wing Wing"));
   // Held already: no second award, in a slot or another.
   Push({ItemRecord(501, kWing, 8)});
   Push({ItemRecord(502, kWing, 9)});
-  EXPECT_EQ(UIGainAwards::Queue().size(), 1u);
+  EXPECT_EQ(Awards()->lstShowBatch.size(), 1u);
 }
 
 }  // namespace

@@ -590,10 +590,10 @@ constexpr const char* kHubWithEntrance = R"({"name": "UILobby", "components": [
     {"type": "widgets.Animator"}],
   "children": [{"name": "Forms"}, {"name": "Modal"}, {"name": "Bounty", "active": false},
     {"name": "Entrance", "components": [{"type": "UILobbySysEntrance",
-        "fields": {"arSysBtns": [{"ref": "Entrance/Quest"}, {"ref": "Entrance/Friend"}]}}],
+        "fields": {"lstOtherBtns": [{"ref": "Entrance/Quest"}, {"ref": "Entrance/Friend"}]}}],
      "children": [
-       {"name": "Quest", "active": false, "components": [{"type": "UILobbySysBtn", "fields": {"eFuncSys": 8}}]},
-       {"name": "Friend", "active": false, "components": [{"type": "UILobbySysBtn", "fields": {"eFuncSys": 4}}]}]}]})";
+       {"name": "Quest", "active": false, "components": [{"type": "UILobbySysBtn", "fields": {"nFuncSys": 8}}]},
+       {"name": "Friend", "active": false, "components": [{"type": "UILobbySysBtn", "fields": {"nFuncSys": 4}}]}]}]})";
 
 constexpr const char* kFuncOpenForm = R"({"name": "UIFuncOpen", "components": [
     {"type": "UIFuncSysOpen", "fields": {"picIcon": {"ref": "Icon"}, "efArrive": {"ref": "Arrive"}}}],
@@ -805,11 +805,11 @@ constexpr const char* kHubWithMarks = R"({"name": "UILobby", "components": [
     {"type": "widgets.Animator"}],
   "children": [{"name": "Forms"}, {"name": "Modal"}, {"name": "Marks", "components": [{"type": "UILobbyFuncNotif"}]},
     {"name": "Entrance", "components": [{"type": "UILobbySysEntrance",
-        "fields": {"arSysBtns": [{"ref": "Entrance/Gem"}, {"ref": "Entrance/Weapon"}]}}],
+        "fields": {"lstOtherBtns": [{"ref": "Entrance/Gem"}, {"ref": "Entrance/Weapon"}]}}],
      "children": [
-       {"name": "Gem", "components": [{"type": "UILobbySysBtn", "fields": {"eFuncSys": 15, "picNotif": {"ref": "Entrance/Gem/Dot"}}}],
+       {"name": "Gem", "components": [{"type": "UILobbySysBtn", "fields": {"nFuncSys": 15, "picNotif": {"ref": "Entrance/Gem/Dot"}}}],
         "children": [{"name": "Dot", "active": false}]},
-       {"name": "Weapon", "components": [{"type": "UILobbySysBtn", "fields": {"eFuncSys": 21, "picNotif": {"ref": "Entrance/Weapon/Dot"}}}],
+       {"name": "Weapon", "components": [{"type": "UILobbySysBtn", "fields": {"nFuncSys": 21, "picNotif": {"ref": "Entrance/Weapon/Dot"}}}],
         "children": [{"name": "Dot", "active": false}]}]}]})";
 
 // The gem mark follows the socket rules over the bag, and only while the gem feature is open;

@@ -31,6 +31,11 @@
 #include "Msg/SetEvent.pb.h"
 #include "Msg/SyncPos.pb.h"
 #include "Msg/SyncRoles.pb.h"
+#include "lobby/UILobby.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Physics.h"
+#include "platform/widgets/Message.h"
+#include "ui/UIForm.h"
 #include "actor/npc/NPCRoleConf.h"
 #include "core/GameTime.h"
 #include "login/GameServerMgr.h"
@@ -996,6 +1001,64 @@ TEST_F(TownLoopbackTest, TheRoleStandsOnTheGroundSlope) {
   EXPECT_GT(slope.CalcGroundHeight(at.x, at.z), 0.01f) << "a spot the slope raises";
   EXPECT_NEAR(at.y, slope.CalcGroundHeight(at.x, at.z), 1e-4f);
   slope = was;
+}
+
+// A tap on the hub's background over another player reaches the town at the touch's screen
+// point, which opens the player card; a click sent by code carries no touch and reaches nothing.
+TEST_F(TownLoopbackTest, ATapOnTheHubBackgroundOverAPlayerOpensThePlayerCard) {
+  constexpr int kGuiLayer = 5;
+  eng->physics().SetLayerName(kGuiLayer, "GUI");
+  h.WriteScene("Lobby", 6, R"({"objects": [
+    {"name": "Ground", "tag": "Ground", "components": [{"type": "Ground"}]},
+    {"name": "Scene", "tag": "SceneRoot", "children": [{"name": "PlayerRoot"}]},
+    {"name": "MainCamera", "tag": "MainCamera", "components": [{"type": "Camera"}]},
+    {"name": "UICamera", "layer": 5, "components": [{"type": "widgets.Camera"}]}]})");
+  h.WriteTemplateBundle("UILobby", {{"UILobby", R"({"name": "UILobby", "components": [
+    {"type": "UILobby", "fields": {"trAnchorForm": {"ref": "Forms"}, "trAnchorFormModal": {"ref": "Modal"}}}],
+    "children": [{"name": "LobbyBG", "components": [{"type": "widgets.Widget", "fields": {"width": 1280, "height": 720}},
+      {"type": "widgets.BoxCollider", "fields": {"size": [1280, 720, 1]}}, {"type": "UILobbyBG"}]},
+      {"name": "Forms"}, {"name": "Modal"}]})"}});
+  h.WriteTemplateBundle("UIPlayerInfo", {{"UIPlayerInfo", R"({"name": "UIPlayerInfo", "components": [{"type": "UIForm"}]})"}});
+  LoginAsHero();
+  EnterTown();
+  Msg::SyncRoles::Res res;
+  *res.add_role() = Other(300, 4, 0);
+  Send("Msg.SyncRoles.Res", res);
+  Sync();
+  Player* pl = nullptr;
+  ASSERT_TRUE(PumpUntil([&] {
+    pl = client().mPlayerManager->GetPlayer(300);
+    return pl && pl->PlayerGO();
+  }));
+  Frames(5);
+  // The character's tap box on the characters' layer, as a character template would carry it.
+  pl->PlayerGO()->SetLayer(eng->physics().NameToLayer("Player"));
+  auto* box = pl->PlayerGO()->AddComponent<engine::BoxCollider>();
+  box->center = {0, 1, 0};
+  box->size = {1, 2, 1};
+  engine::GameObject* cam = eng->FindWithTag("MainCamera");
+  ASSERT_TRUE(cam && cam->GetComponent<engine::Camera>());
+  // The camera stands back from the player and aside, looking along +z: the player is off the
+  // screen's centre, so only the touch's own point finds it.
+  cam->transform()->SetPosition(pl->PlayerGO()->transform()->position() + engine::Vector3{3, 1, -10});
+  const engine::Vector3 at =
+      cam->GetComponent<engine::Camera>()->WorldToScreenPoint(pl->PlayerGO()->transform()->position() + engine::Vector3{0, 1, 0});
+  auto cardShown = [&] {
+    for (UIForm* f : eng->FindObjectsOfType<UIForm>())
+      if (f->gameObject()->name() == "UIPlayerInfo" && f->eStatus() == UIForm::show) return true;
+    return false;
+  };
+  engine::GameObject* bg = Lobby::UI()->transform()->Find("LobbyBG")->gameObject();
+  widgets::Press(bg, true);
+  widgets::Click(bg);
+  Frames(3);
+  EXPECT_FALSE(cardShown());
+  ASSERT_LT(at.x, 600);
+  eng->input().InjectTouch(0, {at.x, at.y}, engine::TouchPhase::Began);
+  Frames(1);
+  eng->input().InjectTouch(0, {at.x, at.y}, engine::TouchPhase::Ended);
+  Frames(5);
+  EXPECT_TRUE(cardShown());
 }
 
 }  // namespace

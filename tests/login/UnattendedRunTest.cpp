@@ -187,6 +187,12 @@ TEST_F(UnattendedRunTest, TheRoleFightsTheDevLevelToAWinAndWalksBackIntoTheTown)
                  "AutoFriends: mail from Mira: \"Welcome back\" Two honey cakes for the road. (holds Honey Cake x2); reading",
                  "AutoFriends: mail read", "AutoFriends: taking Honey Cake x2", "AutoFriends: bag gains Honey Cake x2",
                  "AutoFriends: attachment taken", "AutoFriends: done"});
+  // The town shows what the role gains: the mail's attachment flies in as icons on the HUD, the
+  // gains before it open the award popup, which the run touches away.
+  ExpectInOrder({"AutoFriends: bag gains Honey Cake x2",
+                 "hud: gain icons " + std::to_string(devservers::SocialFriends::kCake) + "x2",
+                 "AutoFriends: attachment taken"});
+  ExpectInOrder({"award: items ", "Close UIGainAwards (1 so far)", "AutoFriends: done"});
   // Beside it, it asks for the world-boss top list and its own ranks, and shows both; the robot
   // at place 5 came without a card and shows with its robot card's name. A tap on the first other player's entry
   // asks for its role record.

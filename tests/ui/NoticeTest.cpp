@@ -30,6 +30,9 @@ const char* kHudLua = R"(
     HudInfo.log = HudInfo.log .. string.format('npc:%s:%s:%s;', math.type(idx), lvl, tr.name)
   end
   function HudInfo:HideMiniInfo() HudInfo.log = HudInfo.log .. 'hide;' end
+  function HudInfo:ShowItemMiniInfo(itm, tr)
+    HudInfo.log = HudInfo.log .. string.format('item:%s:%s;', tostring(itm), tr.name)
+  end
 )";
 
 class NoticeTest : public UITest {
@@ -142,6 +145,15 @@ TEST_F(NoticeTest, MiniInfoGoesToTheHudsLuaNode) {
   hud.HideUIMiniNPC();
   hud.HideUIMiniItem();
   EXPECT_EQ(ScriptMgr::Instance().GetByPath("HudInfo.log").ToString(), "npc:integer:12:Anchor_Center;hide;hide;");
+}
+
+TEST_F(NoticeTest, AnItemsMiniInfoGoesToTheHudsLuaNodeAndNoItemShowsNothing) {
+  MakeView();
+  HUDInfo& hud = HUDInfo::Instance();
+  hud.ShowUIMiniItem(lua::LuaValue(), Anchor());
+  EXPECT_EQ(ScriptMgr::Instance().GetByPath("HudInfo.log").ToString(), "") << "not even a hide";
+  hud.ShowUIMiniItem(lua::LuaValue("sword"), Anchor());
+  EXPECT_EQ(ScriptMgr::Instance().GetByPath("HudInfo.log").ToString(), "item:sword:Anchor_Center;");
 }
 
 TEST_F(NoticeTest, TheHudObjectLivesWithItsScene) {

@@ -17,6 +17,7 @@
 #include "support/EngineHarness.h"
 #include "data/AtlasCache.h"
 #include "ui/HUDInfo.h"
+#include "item/ItemComponents.h"
 #include "ui/UIComponents.h"
 #include "ui/UIDisconnectTip.h"
 #include "ui/UIFormEventNotifier.h"
@@ -40,6 +41,7 @@ class SampleUITest : public ::testing::Test {
     o.app.dataPath = std::string(CLIENT_BINARY_DIR) + "/data";
     h.Start(o);
     RegisterUIComponents(*eng);
+    RegisterItemComponents(eng->components());  // the HUD's gain icons and the item cells of the popups
     widgets::Toolkit::SetAtlasLoader([](std::string_view n) { return AtlasCache::Instance().GetAtlas(n); });
     UIFormManager::SetCur(&forms);
     AtlasCache::Instance().Clear();
@@ -69,12 +71,14 @@ class SampleUITest : public ::testing::Test {
 
 TEST_F(SampleUITest, EveryShippedTemplateLoads) {
   for (const char* path : {"Prefab/GUI/RefFont", "Prefab/GUI/UIRoot", "Prefab/GUI/UIHudMsg", "Prefab/GUI/UIWaitBlock",
-                           "Prefab/GUI/Forms/UIMessageBox", "Prefab/GUI/UIStatus"}) {
+                           "Prefab/GUI/Forms/UIMessageBox", "Prefab/GUI/UIStatus", "Prefab/GUI/UISideTip",
+                           "Prefab/GUI/UITipSkillOpen"}) {
     auto t = eng->resources().LoadTemplate(path);
     ASSERT_TRUE(t) << path;
     EXPECT_TRUE(eng->Instantiate(t)) << path;
   }
-  for (const char* bundle : {"UIBase.bytes", "atlas_common.bytes", "UIDisconnectTip.bytes"}) {
+  for (const char* bundle : {"UIBase.bytes", "atlas_common.bytes", "UIDisconnectTip.bytes", "UIGainAwards.bytes",
+                             "UIMessageTip.bytes", "UIMessageTipReward.bytes", "UIMessageTipBossReward.bytes"}) {
     auto ab = BundleUtils::BundleFromFile(bundle, false);
     ASSERT_TRUE(ab) << bundle;
     for (const std::string& name : ab->GetAllAssetNames()) EXPECT_TRUE(eng->Instantiate(ab->LoadTemplate(name))) << name;

@@ -17,6 +17,7 @@
 #include "platform/widgets/Toolkit.h"
 #include "support/EngineHarness.h"
 #include "ui/HUDInfo.h"
+#include "item/ItemComponents.h"
 #include "ui/UIComponents.h"
 #include "ui/UICountDown.h"
 #include "ui/UIDisconnectTip.h"
@@ -41,6 +42,7 @@ class ScreenLogTest : public ::testing::Test {
     o.app.dataPath = std::string(CLIENT_BINARY_DIR) + "/data";
     h.Start(o);
     RegisterUIComponents(*h.eng);
+    RegisterItemComponents(h.eng->components());  // the shipped HUD carries the item gain icons
     widgets::Toolkit::SetAtlasLoader([](std::string_view n) { return AtlasCache::Instance().GetAtlas(n); });
     UIFormManager::SetCur(&forms);
     AtlasCache::Instance().Clear();

@@ -43,6 +43,7 @@
 #include "Msg/SetEvent.pb.h"
 #include "ItemRoadData.h"
 #include "PetRideData.h"
+#include "SkillChainData.h"
 #include "Def/Common.pb.h"
 #include "ScriptedAccount.h"
 #include "SocialGuildData.h"
@@ -50,6 +51,7 @@
 #include "Def/RoleTip.pb.h"
 #include "Msg/Chat.pb.h"
 #include "SocialChatData.h"
+#include "BroadcastData.h"
 #include "LevelData.h"
 #include "TowerFloorData.h"
 #include "ScheduleData.h"
@@ -402,6 +404,13 @@ std::string PVELevelTable(const Options& o, int32_t type) {
     town->set_cate(93);
     town->set_name("Loopback Town");
     town->set_model("Map/Town");
+    auto* outskirts = t.add_item();
+    outskirts->set_idx(DevServers::kOutskirtsScene);
+    outskirts->set_type(0);
+    outskirts->set_cate(93);
+    outskirts->set_name("Loopback Outskirts");
+    outskirts->set_model("Map/Town");
+    outskirts->set_rolelv_limit(1);
     auto* row = t.add_item();
     row->set_idx(DevServers::kLevelScene);
     row->set_type(1);
@@ -532,7 +541,7 @@ std::string BaseTableBytes(const Options& o, int32_t type);
 // A type's rows, the town's and the collection's after the others'.
 std::string TableBytes(const Options& o, int32_t type) {
   if (o.setRowless.contains(type)) return {};
-  return BaseTableBytes(o, type) + TownTable(o, type) + ItemRoadTable(o, type) + PetRideTable(o, type) + QuestTable(o, type) + CollectionTable(o, type) +
+  return BaseTableBytes(o, type) + TownTable(o, type) + ItemRoadTable(o, type) + PetRideTable(o, type) + SkillChainTable(o, type) + QuestTable(o, type) + CollectionTable(o, type) +
          SocialFriendTable(o, type) +
          SocialGuildTable(o, type) + TeamFightTable(o, type) + DuelTable(o, type) + SweepTable(o, type) +
          BountyTable(o, type) + DungeonTable(o, type) + TowerFloorTable(o, type) + ScheduleTable(o, type) +
@@ -707,11 +716,13 @@ void DevServers::SessionLoop(Session& s) {
   std::map<int32_t, int32_t> bag;    // PVE level: the stacks the rewards brought, by item
   ItemRoad items;                    // items on the road
   PetRide petRide;                   // the worn mount, the pet and its food
+  SkillChainDesk skillChains;        // PVE level: the role's skill chains
   items.bGem = mOpts.bTownEntry;     // the ruby's rows come with the town's tables
   SocialFriends penPal;              // the second account's friend request and mail
   SocialRank ranks;                  // town entry: the rank lists
   ChargeDesk charges;                // town entry: charges and gacha draws
   SocialChat chat;                   // the scripted account's chat
+  SystemBroadcasts broadcasts;       // the realm's two pop-up lines
   SocialGuild guildTeam;             // the scripted account's team and the role's guild
   ActivityState activity;            // town entry: the check-in and the gift codes
   QuestState quests;                 // PVE level: the role's quests, counters and level
@@ -782,6 +793,7 @@ void DevServers::SessionLoop(Session& s) {
       mReceivedBodies.push_back({f->name, f->body});
     }
     if (mOpts.bItemRoad && greaves.Answer(gs, *f)) continue;
+    if (mOpts.bPVELevel && skillChains.Answer(gs, *f)) continue;
     if (mOpts.bItemRoad && items.Answer(gs, *f)) continue;
     if (mOpts.bItemRoad && petRide.Answer(gs, *f)) continue;
     if (mOpts.bItemRoad && penPal.Answer(gs, *f)) continue;
@@ -897,6 +909,7 @@ void DevServers::SessionLoop(Session& s) {
         res.mutable_role()->mutable_attr()->set_atk(120);
         res.mutable_role()->mutable_attr()->set_def(20);
         AddLevelSkills(*res.mutable_role());
+        skillChains.Seed(*res.mutable_role());
         AddRoleQuests(*res.mutable_role(), quests);
         AddSweepTicket(*res.mutable_role(), sweep, bag);
         bounty.roleId = req.id();
@@ -1036,6 +1049,7 @@ void DevServers::SessionLoop(Session& s) {
         if (mOpts.bItemRoad && !isMira()) petRide.Push(gs, townRole);
         if (mOpts.bItemRoad && !isMira()) penPal.Push(gs, townRole);
         if (mOpts.bSocial && !isMira()) chat.Push(gs, townRole);
+        if (mOpts.bSocial && !isMira()) broadcasts.Push(gs);
       }
       if (mOpts.bItemRoad && townRole != 0 && !isMira()) guildTeam.Push(gs);
       // Team fight: Mira's device that was not in the town when the road's role joined her team
@@ -1073,6 +1087,8 @@ void DevServers::SessionLoop(Session& s) {
       if (mOpts.bTeamFight && req.scene_id() == kAtlasScene) cs.set_dsid(kAtlasScene);
       // The tower floor: a fight of its own too.
       if (req.scene_id() == kTowerFloor) cs.set_dsid(kTowerFloorDsid);
+      // The world map's second town is a town instance of its own.
+      if (req.scene_id() == kOutskirtsScene) cs.set_dsid(kOutskirtsScene);
       // Team fight: both members' devices meet in one fight on the relay; a member already in
       // the stage is told of the one who came.
       if (mOpts.bTeamFight && req.scene_id() == SocialGuild::kTeamStage) {

@@ -154,6 +154,8 @@ class DevServers {
   // Town entry: the positions the client's main role reported, in order.
   std::vector<std::array<float, 3>> SyncPositions();
   static constexpr int32_t kTownScene = 991000;
+  // A second town on the world map, a town instance of its own.
+  static constexpr int32_t kOutskirtsScene = 991008;
   // Town entry: the townsfolk (NPC rows and their serials), the draughts the road's bag push
   // brings (one is drunk next) and the combat power of the attribute push.
   static constexpr int32_t kElder = 7001, kSmith = 7002;

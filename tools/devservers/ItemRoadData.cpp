@@ -1,5 +1,7 @@
 #include "ItemRoadData.h"
 
+#include <algorithm>
+
 #include "CollectionData.h"
 
 #include "Cfg/AbilityChip.pb.h"
@@ -182,11 +184,13 @@ bool ItemRoad::Answer(testnet::TestGameServer& gs, const testnet::ClientFrame& f
     res.set_oper(kRoadUpgradeOper);
     auto held = mapItems.find(req.id());
     Def::Item& stone = _Held(kStone);
-    if (held == mapItems.end() || held->second.lvl() >= kRoadTopLevel || stone.stack() < 1) {
+    // A one-key strengthen asks for several steps at once, a stone each.
+    const int32_t steps = std::max(1, req.times());
+    if (held == mapItems.end() || held->second.lvl() + steps > kRoadTopLevel || stone.stack() < steps) {
       res.set_code(kRoadNotEnough);
     } else {
-      held->second.set_lvl(held->second.lvl() + 1);
-      stone.set_stack(stone.stack() - 1);
+      held->second.set_lvl(held->second.lvl() + steps);
+      stone.set_stack(stone.stack() - steps);
       *res.add_item() = held->second;
       *res.add_item() = stone;
     }

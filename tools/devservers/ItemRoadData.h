@@ -2,7 +2,7 @@
 // The items on the road back from the level (bItemRoad): the rows of a worn helmet that
 // strengthens with stones, shards that combine into a moonstone, the skill growth of the
 // level's skills and a costume; the bag the role holds once in the town; and the answers a
-// game server gives to a strengthen (Msg.OperItems.Req, oper 200201), a combine
+// game server gives to a strengthen (Msg.OperItems.Req, oper 200201, `times` steps), a combine
 // (Msg.CombineItem.Req) and a gem set into a socket (oper 200301 to a socket field), with the
 // records they change. Used by the game server's loop only.
 #include <cstdint>

@@ -16,6 +16,7 @@ constexpr int32_t kSecondBlow = 1002;  // hit property of the chain's second blo
 constexpr int32_t kWave = 311001, kDoubleBolt = 311002;  // the skills, in chain order
 constexpr int32_t kCombinable = 131;                     // their subclass
 constexpr int32_t kFirstCombinableField = 6311;
+constexpr int32_t kRoadHeroClass = 101;  // the road's role, the first candidate
 }  // namespace
 
 void AddLevelProps(Config::SceneNPC& t) {
@@ -96,6 +97,7 @@ void AddLevelSkillItems(Config::ItemBase& t) {
     row->set_type(6);  // a skill
     row->set_subclass(kCombinable);
     row->set_name(name);
+    row->set_cls(kRoadHeroClass);  // the skill form lists the skills of the role's class
   }
 }
 

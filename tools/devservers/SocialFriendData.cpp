@@ -17,6 +17,7 @@ constexpr int32_t kMailDel = 103003, kMailRead = 103004, kMailExtract = 103005;
 constexpr int32_t kStatusRead = 1, kStatusExtracted = 2, kStatusDeleted = 4;
 constexpr int32_t kBuddyNotFound = 10202008;  // the request is gone
 constexpr int32_t kMailNotFound = 10300001;
+constexpr int32_t kPickMailOper = 200602;  // the item answer of a mail's attachment
 constexpr int32_t kMailTakenAlready = 10300503;
 
 Def::Buddy Relation(int64_t role, int32_t status) {
@@ -109,6 +110,7 @@ bool SocialFriends::Answer(testnet::TestGameServer& gs, const testnet::ClientFra
         // The attachment reaches the bag before the mail says it was taken.
         nMailStatus |= kStatusExtracted | kStatusRead;
         Msg::GetItems::Res items;
+        items.set_oper(kPickMailOper);
         Def::Item* it = items.add_item();
         it->set_id(nRole * 1000 + 900);
         it->set_idx(kCake);

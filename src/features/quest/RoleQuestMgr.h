@@ -21,6 +21,15 @@ class RoleQuestMgr {
   };
   static constexpr int32_t NORMAL_QUEST_TYPE_MAX = 10;
 
+  // The latest live list (the login's), for readers below the process root; null without one.
+  RoleQuestMgr() { sCur = this; }
+  ~RoleQuestMgr() {
+    if (sCur == this) sCur = nullptr;
+  }
+  RoleQuestMgr(const RoleQuestMgr&) = delete;
+  RoleQuestMgr& operator=(const RoleQuestMgr&) = delete;
+  static RoleQuestMgr* Cur() { return sCur; }
+
   // True when the list changed: a held quest below m_Division with the same status and arg
   // changes nothing.
   bool AddUpdate(const RoleQuest& qst, bool bNotify_);
@@ -57,6 +66,7 @@ class RoleQuestMgr {
   bool bPushNotify = false;
 
  private:
+  static inline RoleQuestMgr* sCur = nullptr;
   void _SendClaim(int32_t idx);
   std::set<int32_t> setClaimPending;
 };

@@ -1,8 +1,10 @@
 #include "features/standings/StandingsComponents.h"
 
+#include "features/standings/UIBattleActPush.h"
 #include "features/standings/UIBattleResultDomanation.h"
 #include "features/standings/UIBattleResultWorldBoss.h"
 #include "features/standings/UIGuildDungeonRank.h"
+#include "features/standings/UILobbyFight.h"
 #include "features/standings/UIRulingBattleRank.h"
 #include "features/standings/UIWorldBossDamage.h"
 
@@ -16,4 +18,6 @@ void RegisterStandingsComponents(engine::ComponentRegistry& reg) {
   reg.RegisterWithFields<UIRulingBattleRankInfo>("UIRulingBattleRankInfo");
   reg.RegisterWithFields<UIRulingBattleAnnounceInfo>("UIRulingBattleAnnounceInfo");
   reg.RegisterWithFields<UIGuildDungeonRank>("UIGuildDungeonRank");  // the guild-dungeon lobby's rank panel
+  reg.RegisterWithFields<UIBattleActPush>("UIBattleActPush");  // the hub's activity advertisements
+  reg.RegisterWithFields<UILobbyFight>("UILobbyFight");  // the hub's fight panel ("UIExperience")
 }

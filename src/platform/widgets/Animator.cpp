@@ -16,6 +16,14 @@ void Animator::Play(std::string_view state, int layer, float normalizedTime) {
   mFired.assign(mEvents.size(), false);
 }
 
+void Animator::Rebind() {
+  mState.clear();
+  mLayer = 0;
+  mStartTime = 0;
+  mElapsed = 0;
+  mFired.assign(mEvents.size(), false);
+}
+
 void Animator::AddEvent(Event e) {
   mEvents.push_back(std::move(e));
   mFired.resize(mEvents.size(), false);

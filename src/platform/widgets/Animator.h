@@ -37,6 +37,8 @@ class Animator : public engine::Component {
   const std::vector<Event>& events() const { return mEvents; }
 
   static void RegisterFields(engine::ComponentTypeBuilder<Animator>& b) { b.Field("events", &Animator::mEvents); }
+  // Back to the default state: no state playing, its events not due; the play count stays.
+  void Rebind();
 
  protected:
   void Update() override;

@@ -105,4 +105,16 @@ bool Toggle::ReceiveMessage(std::string_view name, const MessageArg&) {
   return true;
 }
 
+void Toggle::SetSilently(std::initializer_list<Toggle*> set, Toggle* on) {
+  if (!on) return;
+  // On first, so that a radio group never refuses the others' switching off.
+  on->Set(true, false);
+  for (Toggle* t : set)
+    if (t && t != on) {
+      if (!t->mStarted) t->mStartsActive = false;
+      t->mValue = false;
+      t->ShowState();
+    }
+}
+
 }  // namespace widgets

@@ -16,6 +16,7 @@
 //   first switches the others off (each with its event), then runs its own event; without
 //   optionCanBeNone, switching the only active member off is refused.
 // - "OnClick" flips the value (subject to the group rule) while the component is enabled.
+#include <initializer_list>
 #include <string>
 
 #include "platform/engine/Component.h"
@@ -49,6 +50,9 @@ class Toggle : public engine::Component, public MessageReceiver {
   static Toggle* current();
   // The active member of a group on an engine, else null.
   static Toggle* GetActiveToggle(engine::Engine& e, int group);
+  // Switches `on` on and every other member of `set` off without running any change event
+  // (a form showing stored choices); null members are skipped, a null `on` changes nothing.
+  static void SetSilently(std::initializer_list<Toggle*> set, Toggle* on);
 
   bool ReceiveMessage(std::string_view name, const MessageArg& arg) override;
   static void RegisterFields(engine::ComponentTypeBuilder<Toggle>& b) {

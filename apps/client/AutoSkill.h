@@ -1,0 +1,37 @@
+#pragma once
+// The unattended run's skill step: once the shop's purchases and the pet step are done in the
+// town, it opens the skill form from the hub, goes to the chain editor, puts the spare starter
+// skill into chain 2 and saves (Msg.OperItems.Req arm, then Msg.Echo.Req code 2), then takes
+// it out again and saves once more, so the fights to come keep their chains. Each request and
+// answer is logged; a save that never reports back is given up after kAnswerSeconds. The
+// team's fight waits for it. Kept across scene loads; main thread only.
+#include <cstdint>
+
+#include "item/ItemOPNotifier.h"
+#include "platform/engine/Component.h"
+
+class UISkill;
+
+class AutoSkill : public engine::Component, public ItemOPNotifier::Listener {
+ public:
+  static constexpr float kAnswerSeconds = 8.0f;
+
+  void OnItemOper(const Msg::OperItems::Res& res, const std::vector<ItemIdxNumPair>& lstDelta) override;
+  bool IsDone() const { return mStage == Stage::done; }
+
+ protected:
+  void Start() override;
+  void OnDestroy() override;
+  void Update() override;
+
+ private:
+  enum class Stage { wait, opening, arm, arming, unarm, unarming, done };
+  UISkill* _Form() const;
+  // Opens the editor and arranges: into chain 2 (bIn) or out of it; false when it cannot.
+  bool _Arrange(bool bIn);
+  void _Save();
+  void _Finish(const char* why);
+
+  Stage mStage = Stage::wait;
+  float mTime = 0;
+};

@@ -1,0 +1,22 @@
+#include "features/equip/EquipComponents.h"
+
+#include "features/equip/UIEquip.h"
+#include "features/equip/UIEquipListPl.h"
+#include "features/equip/UIEquipOpSwitch.h"
+#include "features/equip/UIEquipPromote.h"
+#include "features/equip/UIEquipSlotListPanel.h"
+#include "features/equip/UIEquipStrengthen.h"
+#include "features/equip/UIRoleEquipPl.h"
+
+void RegisterEquipComponents(engine::ComponentRegistry& reg) {
+  reg.RegisterWithFields<UIRoleEquipPl>("UIRoleEquipPl");
+  reg.RegisterWithFields<UIRoleEquipSlot>("UIRoleEquipSlot");
+  reg.RegisterWithFields<UIEquipStrengthen>("UIEquipStrengthen");
+  reg.RegisterWithFields<UIEquipListPl>("UIEquipListPl");
+  reg.RegisterWithFields<UIEquipTypeBtn>("UIEquipTypeBtn");
+  reg.RegisterWithFields<UIEquipSlotListPanel>("UIEquipSlotListPanel");
+  reg.RegisterWithFields<UIEquipSlot>("UIEquipSlot");
+  reg.RegisterWithFields<UIEquipOpSwitch>("UIEquipOpSwitch");
+  reg.RegisterWithFields<UIEquipPromote>("UIEquipPromote");
+  reg.RegisterWithFields<UIEquip>("UIEquip");
+}
