@@ -12,6 +12,7 @@
 #include "AutoHubSettings.h"
 #include "AutoGains.h"
 #include "AutoGuild.h"
+#include "AutoHubPanels.h"
 #include "AutoEquip.h"
 #include "AutoItems.h"
 #include "AutoPetRide.h"
@@ -51,6 +52,7 @@ void AddAutoPlayer(engine::Engine& e) {
   walker->AddComponent<AutoPetRide>();  // then feeds the pet and gets off the mount
   walker->AddComponent<AutoQuest>();  // and claims what the level finished
   walker->AddComponent<AutoFriends>();  // then takes the friend request and the mail
+  walker->AddComponent<AutoHubPanels>();  // then looks at the friend's card and takes the equipment advice
   walker->AddComponent<AutoRank>();     // and asks for the ranks
   walker->AddComponent<AutoCharge>();   // then charges once and draws once from the gacha
   walker->AddComponent<AutoActivity>();  // and claims the check-in and redeems a gift code

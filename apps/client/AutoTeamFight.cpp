@@ -5,6 +5,7 @@
 #include "ResultFormExit.h"
 #include "AutoGuild.h"
 #include "AutoScript.h"
+#include "AutoHubPanels.h"
 #include "AutoShop.h"
 #include "AutoEquip.h"
 #include "AutoPetRide.h"
@@ -80,6 +81,8 @@ bool AutoTeamFight::_PreviousDone() const {
   if (const auto* shop = gameObject()->GetComponent<AutoShop>(); shop && !shop->IsDone()) return false;
   // So does the pet feeding page, and the mount is taken off in the town.
   if (const auto* pet = gameObject()->GetComponent<AutoPetRide>(); pet && !pet->IsDone()) return false;
+  // So do the player card and the equipment advice, taken after the shop.
+  if (const auto* panels = gameObject()->GetComponent<AutoHubPanels>(); panels && !panels->IsDone()) return false;
   // And the skill form, the last of the town's forms.
   if (const auto* skill = gameObject()->GetComponent<AutoSkill>(); skill && !skill->IsDone()) return false;
   // So does the strengthen form.

@@ -16,6 +16,7 @@ void WireProcessServices() {
   WireBattle();
   WireTown();
   WireFeatures();
+  WireHubMarks();
   WireShop();
   WireSocialRank();
   WireSocialChat();

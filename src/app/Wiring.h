@@ -27,6 +27,7 @@ void WireModes();       // the scene title, the scene's script interface, the st
 void WireBattle();      // the fights, their projectiles, scene objects and preload
 void WireTown();        // the level load and the town's hub
 void WireFeatures();    // the feature areas
+void WireHubMarks();    // the hub's notification marks and player card: the models they read
 void WireShop();        // the shop catalogue, the money panel's reach
 void WireSocialRank();  // the rank lists, the rank reward table, the role requests
 void WireSocialChat();  // chat: local command lines, the GM echo store's reach

@@ -25,6 +25,7 @@
 #include "lobby/LobbyScene.h"
 #include "lobby/UILobby.h"
 #include "lobby/UILobbyFuncNotif.h"
+#include "lobby/UIPlayerInfo.h"
 #include "login/ChargeConf.h"
 #include "login/LoginMgr.h"
 #include "net/NetworkManager.h"
@@ -325,8 +326,7 @@ void Lobby::OnPlayerClick(Player* player) {
     if (UILobby* ui = UI()) ui->InvokeUINPCLobbyDlg(player->i64ID());
     return;
   }
-  // The card shows the tapped role once the card's role view lands (ShowRole).
-  uilobby->InvokePlayerInfo();
+  if (auto* card = dynamic_cast<UIPlayerInfo*>(uilobby->InvokePlayerInfo())) card->ShowRole(player->mRoleInfo);
 }
 
 void Lobby::StartArena(const Def::Role* rival) {

@@ -600,6 +600,7 @@ bool UILobby::ReceiveMessage(std::string_view name, const widgets::MessageArg&) 
   else if (name == "InvokeTransportLobby") InvokeTransportLobby();
   else if (name == "InvokeRulingBattle") InvokeRulingBattle();
   else if (name == "OnKeyBack") OnKeyBack();
+  else if (name == "InvokeShowEnergyInfo") InvokeShowEnergyInfo();
   else return false;
   return true;
 }

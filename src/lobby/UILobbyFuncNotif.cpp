@@ -1,9 +1,14 @@
 #include "lobby/UILobbyFuncNotif.h"
 
+#include <iterator>
+
 #include "actor/MainRole.h"
 #include "actor/PlayerManager.h"
 #include "actor/skill/PlayerSkillList.h"
+#include "actor/SceneConfUtils.h"
+#include "core/GameTime.h"
 #include "core/LogMgr.h"
+#include "data/CounterConf.h"
 #include "item/EquipItem.h"
 #include "item/EquipmentList.h"
 #include "item/ItemDef.h"
@@ -15,13 +20,25 @@
 #include "lobby/Lobby.h"
 #include "lobby/LobbyFunctionOpenMgr.h"
 #include "lobby/UILobby.h"
+#include "lobby/UILobbyExpandMenu.h"
 #include "lobby/UILobbyPanels.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/Sprite.h"
 #include "script/ScriptMgr.h"
 
 namespace marks {
 // Feature ids of the marks.
-constexpr int32_t kSkill = 1, kGacha = 2, kEquipStr = 3, kSecretShop = 7, kQuest = 8, kJewelry = 11, kCheckIn = 12,
-                  kGem = 15, kArtifact = 18, kWeapon = 21, kPet = 27, kEquipUpRank = 29, kEquipUpStar = 30, kAwaken = 33;
+constexpr int32_t kSkill = 1, kGacha = 2, kEquipStr = 3, kFriend = 4, kSecretShop = 7, kQuest = 8, kDailyTask = 9,
+                  kDailyQuest = 10, kJewelry = 11, kCheckIn = 12, kGem = 15, kTower = 16, kAtlas = 17, kArtifact = 18,
+                  kCrusade = 20, kWeapon = 21, kAbyss = 22, kTeamDungeon = 23, kDomination = 25, kPet = 27,
+                  kEquipUpRank = 29, kEquipUpStar = 30, kAwaken = 33;
+constexpr int32_t kBuddyAdding = 2;
+constexpr int32_t kMailTower = 9001;
+constexpr int32_t kCateAtlas = 16;
+constexpr int32_t kVarDominationActive = 801322, kVarWorldBossEnd = 805002;
+constexpr int32_t kCounterEscortTickets = 15012;
+constexpr int32_t kCounterTeamDungeon = 17050, kConfTeamDungeonLimit = 501950;
+constexpr int32_t kQuestStatusAccepted = 2, kQuestStatusSuccess = 3, kQuestStatusRemoved = 6, kQuestStatusEnded = 7;
 constexpr int32_t kFieldFightBadge = 37, kFieldFightSoul = 35, kFieldDefence = 36, kFieldWeapon = 1;
 constexpr int32_t kSubclassFightSoulPart = 286;
 
@@ -34,6 +51,12 @@ bool Open(int32_t id) {
 bool LuaIsOne(const char* path) {
   lua::LuaValues ret;
   return ScriptMgr::Instance().ScriptStaticCall(path, {}, ret) && !ret.empty() && ret[0].ToInt64() == 1;
+}
+
+// An unassigned hook has nothing to tell.
+template <class F, class... A>
+bool Ask(const F& fn, A... a) {
+  return fn && fn(a...);
 }
 
 void Switch(const UILobbyFuncNotif::Mark& m, bool on) {
@@ -50,9 +73,26 @@ void Lit(std::vector<std::string>& out, bool on, const char* mark, const std::st
 
 using namespace marks;
 
-void UILobbyFuncNotif::Start() { MainRoleNotifier::Instance().AddListener(this); }
+void UILobbyFuncNotif::Start() {
+  if (fnListenSocial) fnListenSocial(this, true);
+  MainRoleNotifier::Instance().AddListener(this);
+  ServerVariableMgr::Instance().AddListener(this);
+  bListening = true;
+}
 
-void UILobbyFuncNotif::OnDestroy() { MainRoleNotifier::Instance().RemoveListener(this); }
+void UILobbyFuncNotif::OnDestroy() {
+  if (!bListening) return;
+  if (fnListenSocial) fnListenSocial(this, false);
+  MainRoleNotifier::Instance().RemoveListener(this);
+  ServerVariableMgr::Instance().RemoveListener(this);
+  bListening = false;
+}
+
+void UILobbyFuncNotif::OnVariableUpdate(const Def::Variable& sv) {
+  if (sv.idx() != 804001 && sv.idx() != 804002 && sv.idx() != 804003) return;
+  if (ServerVariableMgr::RaiseShopUpdateFlag) ServerVariableMgr::RaiseShopUpdateFlag();
+  RefreshOtherNotif();
+}
 
 void UILobbyFuncNotif::EnterLobby() {
   _RefreshNotifyPics();
@@ -60,10 +100,12 @@ void UILobbyFuncNotif::EnterLobby() {
 }
 
 void UILobbyFuncNotif::RefreshAll() {
+  bInRefreshAll = true;
   RefreshBasicNotif();
   RefreshStrNotif();
   RefreshFightNotif();
   RefreshOtherNotif();
+  bInRefreshAll = false;
   _LogLit();
 }
 
@@ -71,35 +113,67 @@ void UILobbyFuncNotif::_RefreshNotifyPics() {
   UILobby* hub = Lobby::UI();
   UILobbySysEntrance* entrance = hub ? hub->mSysEntrance.Get() : nullptr;
   if (!entrance) return;
-  auto pick = [&](Mark& m, int32_t id) {
-    if (UILobbySysBtn* b = entrance->GetSysBtn(id)) m = b->picNotif;
+  auto take = [](Mark& m, UILobbySysBtn* b) {
+    if (b) m = b->picNotif;
   };
-  pick(goNotifSkill, kSkill);
-  pick(goNotifEquip, kEquipStr);
-  pick(goNotifJewelry, kJewelry);
-  pick(goNotifGem, kGem);
-  pick(goNotifArtifact, kArtifact);
-  pick(goNotifWeapon, kWeapon);
-  pick(goNotifPet, kPet);
-  pick(goNotifAwaken, kAwaken);
-  pick(goNotifQuest, kQuest);
-  pick(goNotifGacha, kGacha);
-  pick(goNotifCheckIn, kCheckIn);
-  pick(goNotifShop, kSecretShop);
+  auto onButton = [&](Mark& m, widgets::Button* btn) {
+    if (btn) take(m, btn->gameObject()->GetComponent<UILobbySysBtn>());
+  };
+  if (UILobbyExpandMenu* basic = entrance->mBasicBtns.Get()) {
+    if (widgets::Sprite* dot = basic->picNotify.Get()) goNotifAnyBasic = dot->gameObject();
+    onButton(goNotifFriend, basic->btnFriend.Get());
+    onButton(goNotifMail, basic->btnMail.Get());
+    onButton(goNotifRank, basic->btnRank.Get());
+    onButton(goNotifGuild, basic->btnGuild.Get());
+    onButton(goNotifPackage, basic->btnPack.Get());
+  }
+  // The strengthen menu's buttons; an entrance without that menu gives its own.
+  UILobbyExpandMenu* str = entrance->mStrBtns.Get();
+  if (str)
+    if (widgets::Sprite* dot = str->picNotify.Get()) goNotifAnyStr = dot->gameObject();
+  auto strBtn = [&](int32_t id) {
+    UILobbySysBtn* b = str ? str->GetSysBtn(id) : nullptr;
+    return b ? b : entrance->GetSysBtn(id);
+  };
+  take(goNotifSkill, strBtn(kSkill));
+  take(goNotifEquip, strBtn(kEquipStr));
+  take(goNotifJewelry, strBtn(kJewelry));
+  take(goNotifGem, strBtn(kGem));
+  take(goNotifArtifact, strBtn(kArtifact));
+  take(goNotifWeapon, strBtn(kWeapon));
+  take(goNotifPet, strBtn(kPet));
+  take(goNotifAwaken, strBtn(kAwaken));
+  take(goNotifQuest, entrance->GetSysBtn(kQuest));
+  take(goNotifGacha, entrance->GetSysBtn(kGacha));
+  take(goNotifCheckIn, entrance->GetSysBtn(kCheckIn));
+  take(goNotifShop, entrance->GetSysBtn(kSecretShop));
 }
 
-// Only the package condition is known yet; the friend, mail, rank and guild marks wait for
-// their models and keep their state.
 void UILobbyFuncNotif::RefreshBasicNotif() {
   MainRole* me = PlayerManager::CurMainRole();
   if (!me) return;
-  lstLitBasic.clear();
+  std::vector<std::string> lit;
   const ItemPtr badge = Worn(me, kFieldFightBadge);
   const auto* eq = dynamic_cast<const EquipItem*>(badge.get());
   const bool package = eq && PlayerItemUtils::EquipCanStrengthen(eq);
-  Lit(lstLitBasic, package, "package", package ? badge->name() + " can be strengthened" : "");
+  Lit(lit, package, "package", package ? badge->name() + " can be strengthened" : "");
+  const bool friendReq = Open(kFriend) && Ask(fnHasFriendRequest);
+  Lit(lit, friendReq, "friend", "a friend request is waiting");
+  const bool mail = Ask(fnHasMailToRead);
+  Lit(lit, mail, "mail", "a mail is unread or holds items");
+  const bool rank = Ask(fnMonumentHasReward);
+  Lit(lit, rank, "rank", "a monument reward is waiting");
+  const bool guild = Ask(fnGuildNotif);
+  Lit(lit, guild, "guild", "the guild has news");
+  Switch(goNotifFriend, friendReq);
   Switch(goNotifPackage, package);
+  Switch(goNotifMail, mail);
+  Switch(goNotifRank, rank);
+  Switch(goNotifGuild, guild);
+  // The basic menu's summary follows the package alone.
   Switch(goNotifAnyBasic, package);
+  lstLitBasic = std::move(lit);
+  if (!bInRefreshAll) _LogLit();
 }
 
 void UILobbyFuncNotif::RefreshStrNotif() {
@@ -237,17 +311,105 @@ void UILobbyFuncNotif::RefreshStrNotif() {
   Switch(goNotifSkill, skill);
   Switch(goNotifAnyStr, skill || equip || jewelry || gem || weaponOn || artifact || pet || awaken);
   lstLitStr = std::move(lit);
+  if (!bInRefreshAll) _LogLit();
 }
 
-// The screen of a headless run: which marks are lit and why, once per change.
+bool UILobbyFuncNotif::TeamDungeonHasNotif() {
+  MainRole* me = PlayerManager::CurMainRole();
+  if (!me) return false;
+  const int32_t limit = CounterConf::Instance().GetCounterValue(kConfTeamDungeonLimit, 0);
+  const Def::Counter* used = me->GetCounter(kCounterTeamDungeon);
+  if (!used) return limit != 0;
+  if (limit - used->num() >= 1) return true;
+  auto status = [](int32_t idx) { return fnQuestStatus ? fnQuestStatus(idx) : 0; };
+  auto over = [&](int32_t idx) {
+    const int32_t st = status(idx);
+    return st == kQuestStatusRemoved || st == kQuestStatusEnded;
+  };
+  return status(20017) == kQuestStatusAccepted || (over(20017) && status(20018) == kQuestStatusAccepted) ||
+         (over(20018) && status(20019) == kQuestStatusAccepted);
+}
+
+void UILobbyFuncNotif::RefreshFightNotif() {
+  MainRole* me = PlayerManager::CurMainRole();
+  if (!me) return;
+  std::vector<std::string> lit;
+  const ItemPackage* bag = ItemPackage::Cur();
+  const ServerVariableMgr& vars = ServerVariableMgr::Instance();
+  if (Open(kDailyTask) && LuaIsOne("DailyTaskMgr.CheckNotify")) lit.emplace_back("fight: daily tasks are waiting");
+  else if (Open(kTower) && (Ask(fnHasRewardMail, kMailTower) || Ask(fnTowerCanReset)))
+    lit.emplace_back("fight: the tower has a reward or a reset");
+  else if (Open(kAtlas) && !PlayerItemUtils::GetUnlockAtlas().empty() &&
+           SceneConfUtils::GetSceneTicketStatusByCate(kCateAtlas).nRemainTicket > 0)
+    lit.emplace_back("fight: an atlas dungeon has tickets");
+  else if (Open(kAbyss) && ((bag && bag->GetItemNum(ItemDef::ABYSS_TICKET) >= 5) || Ask(fnSecretCaveOpen)))
+    lit.emplace_back("fight: the abyss has tickets");
+  else if (Open(kCrusade) && Ask(fnCrusadeNotif))
+    lit.emplace_back("fight: the crusade can go on");
+  else if (Open(kTeamDungeon) && TeamDungeonHasNotif())
+    lit.emplace_back("fight: team dungeons are waiting");
+  else if (Open(kDomination) && vars.GetVal(kVarDominationActive, 0) == 1)
+    lit.emplace_back("fight: the domination runs");
+  else if (const int32_t end = vars.GetVal(kVarWorldBossEnd, 0); end != 0 && end - GameTime::CurServerTime() != 0)
+    lit.emplace_back("fight: the world boss is up");
+  else if (Ask(fnIsTransported) ||
+           (!Ask(fnIsTransporting) &&
+            me->GetCounterNum(kCounterEscortTickets, 0) < CounterConf::Instance().GetCounterValue(kCounterEscortTickets, 0)))
+    lit.emplace_back("fight: an escort can run");
+  Switch(goNotifAnyFight, !lit.empty());
+  lstLitFight = std::move(lit);
+  if (!bInRefreshAll) _LogLit();
+}
+
+void UILobbyFuncNotif::RefreshOtherNotif() {
+  MainRole* me = PlayerManager::CurMainRole();
+  if (!me) return;
+  std::vector<std::string> lit;
+  bool quest = false;
+  for (int32_t type : {1, 2, 3}) quest = quest || Ask(fnHasQuestOfTypeStatus, type, kQuestStatusSuccess);
+  if (!quest && Open(kDailyQuest))
+    for (int32_t type : {12, 21}) quest = quest || Ask(fnHasQuestOfTypeStatus, type, kQuestStatusSuccess);
+  Lit(lit, quest, "quest", "a quest reward is waiting");
+  const bool gacha = LuaIsOne("GachaMgr.CheckNotify");
+  Lit(lit, gacha, "gacha", "the gacha script asks");
+  const bool checkin = LuaIsOne("CheckInMgr.CheckNotify");
+  Lit(lit, checkin, "checkin", "the check-in script asks");
+  const bool tomorrow = LuaIsOne("UITomorrowReward.CheckNotify");
+  Lit(lit, tomorrow, "tomorrow", "the tomorrow-reward script asks");
+  const int32_t next = fnNextTitleQuestCombat ? fnNextTitleQuestCombat() : 0;
+  const bool strong = next != 0 && me->mRoleInfo.combat() >= next;
+  Lit(lit, strong, "stronger", "the next title's combat is reached");
+  const bool shop = Ask(fnShopUpdateFlag);
+  Lit(lit, shop, "shop", "the shop has new goods");
+  Switch(goNotifQuest, quest);
+  Switch(goNotifGacha, gacha);
+  Switch(goNotifCheckIn, checkin);
+  Switch(goTRewardNotif, tomorrow);
+  Switch(goNotifStrong, strong);
+  Switch(goNotifShop, shop);
+  lstLitOther = std::move(lit);
+  if (!bInRefreshAll) _LogLit();
+}
+
+void UILobbyFuncNotif::RefreshChat() {
+  bChatLit = Ask(fnHasNewChat);
+  Switch(goNotifChat, bChatLit);
+  _LogLit();
+}
+
+// The screen of a headless run: which marks of each group are lit and why, once per change.
 void UILobbyFuncNotif::_LogLit() {
-  std::string line;
-  for (const auto* group : {&lstLitBasic, &lstLitStr})
-    for (const std::string& s : *group) line += (line.empty() ? "" : "; ") + s;
-  if (line.empty()) line = "none";
-  if (line == sLastLogged) return;
-  sLastLogged = line;
-  LogMgr::Log(LogMgr::LOG_SYSTEM, "Hub marks lit: " + line);
+  const std::vector<std::string> chat = bChatLit ? std::vector<std::string>{"chat: a new line"} : std::vector<std::string>{};
+  const std::vector<std::string>* groups[] = {&lstLitBasic, &lstLitStr, &lstLitFight, &lstLitOther, &chat};
+  static constexpr const char* kGroupNames[] = {"basic", "strengthen", "fight", "other", "chat"};
+  for (size_t g = 0; g < std::size(groups); ++g) {
+    std::string line;
+    for (const std::string& s : *groups[g]) line += (line.empty() ? "" : "; ") + s;
+    if (line == arLastLogged[g]) continue;
+    LogMgr::Log(LogMgr::LOG_SYSTEM, line.empty() ? std::string("Hub marks unlit: the ") + kGroupNames[g] + " marks"
+                                                 : "Hub marks lit: " + line);
+    arLastLogged[g] = std::move(line);
+  }
 }
 
 void UILobbyFuncNotif::RegisterFields(engine::ComponentTypeBuilder<UILobbyFuncNotif>& b) {
@@ -258,6 +420,18 @@ void UILobbyFuncNotif::RegisterFields(engine::ComponentTypeBuilder<UILobbyFuncNo
       .Field("goNotifGuild", &UILobbyFuncNotif::goNotifGuild)
       .Field("goNotifPackage", &UILobbyFuncNotif::goNotifPackage)
       .Field("goNotifAnyStr", &UILobbyFuncNotif::goNotifAnyStr)
+      .Field("goNotifSkill", &UILobbyFuncNotif::goNotifSkill)
+      .Field("goNotifEquip", &UILobbyFuncNotif::goNotifEquip)
+      .Field("goNotifJewelry", &UILobbyFuncNotif::goNotifJewelry)
+      .Field("goNotifGem", &UILobbyFuncNotif::goNotifGem)
+      .Field("goNotifArtifact", &UILobbyFuncNotif::goNotifArtifact)
+      .Field("goNotifWeapon", &UILobbyFuncNotif::goNotifWeapon)
+      .Field("goNotifPet", &UILobbyFuncNotif::goNotifPet)
+      .Field("goNotifAwaken", &UILobbyFuncNotif::goNotifAwaken)
+      .Field("goNotifQuest", &UILobbyFuncNotif::goNotifQuest)
+      .Field("goNotifGacha", &UILobbyFuncNotif::goNotifGacha)
+      .Field("goNotifCheckIn", &UILobbyFuncNotif::goNotifCheckIn)
+      .Field("goNotifShop", &UILobbyFuncNotif::goNotifShop)
       .Field("goNotifStrong", &UILobbyFuncNotif::goNotifStrong)
       .Field("goNotifChat", &UILobbyFuncNotif::goNotifChat)
       .Field("goTRewardNotif", &UILobbyFuncNotif::goTRewardNotif)

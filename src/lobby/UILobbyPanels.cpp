@@ -1,6 +1,8 @@
 #include "lobby/UILobbyPanels.h"
 
 #include "lobby/UILobbyFuncNotif.h"
+#include "lobby/UIPlayerEnergyInfo.h"
+#include "lobby/UIPlayerInfo.h"
 #include "lobby/UISystem.h"
 #include "lobby/UIWorldMap.h"
 
@@ -15,11 +17,13 @@ void RegisterHubPanels(engine::ComponentRegistry& reg) {
 
   reg.RegisterWithFields<UILobbyFuncNotif>("UILobbyFuncNotif");
 
-  reg.Register<UIRecommandEquipPl>("UIRecommandEquipPl");
+  reg.RegisterWithFields<UIRecommandEquipPl>("UIRecommandEquipPl");
 
   reg.Register<UILobbyMessageTipBtn>("UILobbyMessageTipBtn");
 
-  reg.Register<UIMyPlayerPanel>("UIMyPlayerPanel");
+  reg.RegisterWithFields<UIMyPlayerPanel>("UIMyPlayerPanel");
+  reg.RegisterWithFields<UIPlayerInfo>("UIPlayerInfo");
+  reg.RegisterWithFields<UIPlayerEnergyInfo>("UIPlayerEnergyInfo");
 
   reg.RegisterWithFields<UISystem>("UISystem");
   reg.RegisterWithFields<UIWorldMap>("UIWorldMap");

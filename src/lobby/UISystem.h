@@ -18,6 +18,10 @@
 #include "ui/UILuaNode.h"
 #include "ui/UIToggleGroup.h"
 
+namespace widgets {
+class Animator;
+}
+
 class UISystem : public UIForm, public widgets::MessageReceiver {
  public:
   engine::Handle<widgets::Toggle> cbAudio, cbMusic;

@@ -63,6 +63,7 @@
 #include "TownData.h"
 #include "ShopData.h"
 #include "SweepData.h"
+#include "RecommendData.h"
 #include "BountyData.h"
 #include "ChargeData.h"
 #include "DungeonData.h"
@@ -546,7 +547,8 @@ std::string TableBytes(const Options& o, int32_t type) {
          SocialFriendTable(o, type) +
          SocialGuildTable(o, type) + TeamFightTable(o, type) + DuelTable(o, type) + SweepTable(o, type) +
          BountyTable(o, type) + DungeonTable(o, type) + TowerFloorTable(o, type) + ScheduleTable(o, type) +
-         ShopTable(o, type) + ChargeTable(o, type) + ActivityTable(o, type) + SkillPopsTable(o, type);
+         ShopTable(o, type) + ChargeTable(o, type) + ActivityTable(o, type) + SkillPopsTable(o, type) +
+         RecommendPiece::Table(o, type);
 }
 
 std::string BaseTableBytes(const Options& o, int32_t type) {
@@ -729,6 +731,7 @@ void DevServers::SessionLoop(Session& s) {
   ActivityState activity;            // town entry: the check-in and the gift codes
   QuestState quests;                 // PVE level: the role's quests, counters and level
   SweepState sweep;                  // PVE level: the role's sweep tickets and passed levels
+  RecommendPiece greaves;            // the piece the first won level brings and its wearing
   BountyState bounty;                // team fight: the bounty level's end and its card flips
   DungeonState atlas;                // team fight: the atlas dungeon's end and its sweeps
   ShopState shop;                    // town entry: the shop's and the money purchases' counters
@@ -793,6 +796,7 @@ void DevServers::SessionLoop(Session& s) {
       mReceived.push_back(f->name);
       mReceivedBodies.push_back({f->name, f->body});
     }
+    if (mOpts.bItemRoad && greaves.Answer(gs, *f)) continue;
     if (mOpts.bPVELevel && skillChains.Answer(gs, *f)) continue;
     if (mOpts.bItemRoad && items.Answer(gs, *f)) continue;
     if (mOpts.bItemRoad && petRide.Answer(gs, *f)) continue;
@@ -1190,6 +1194,7 @@ void DevServers::SessionLoop(Session& s) {
         }
       }
       gs.Send("Msg.PassLevel.Res", res);
+      if (req.arg_a() > 0 && mOpts.bItemRoad) greaves.Give(gs, roleId);
       if (req.arg_a() > 0) OnLevelWon(gs, quests);
       if (req.arg_a() > 0) sweep.passed[kLevelScene] = std::max(sweep.passed[kLevelScene], req.arg_a());
     } else if (mOpts.bTownEntry && HandleShopFrame(gs, shop, bag, *f)) {

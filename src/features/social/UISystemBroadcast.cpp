@@ -1,5 +1,6 @@
 #include "features/social/UISystemBroadcast.h"
 
+#include "Def/Common.pb.h"
 #include "actor/MainRole.h"
 #include "actor/PlayerManager.h"
 #include "core/LogMgr.h"

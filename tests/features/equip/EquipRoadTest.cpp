@@ -31,7 +31,7 @@ TEST_F(EquipRoadTest, TheWalkerStrengthensTheHelmetOnceAndByOneKeyOnTheForm) {
   Boot(o);
   ASSERT_TRUE(h.StepUntil([&] { return LineOf("AutoEquip: done") >= 0; }, 200, 0.025f));
   ExpectInOrder({"AutoShop: gold purchases made", "AutoEquip: the hub opens the equipment strengthen form",
-                 "AutoEquip: the equipment slot panel shows 11:Iron Helm 12:- 13:- 14:- 15:-; the form chose Iron Helm "
+                 "AutoEquip: the equipment slot panel shows 11:Iron Helm 12:- 13:- 14:- 15:Imp Greaves; the form chose Iron Helm "
                  "at level 2",
                  "AutoEquip: request Msg.OperItems.Req: strengthen once Iron Helm at level 2",
                  "AutoEquip: answer Msg.OperItems.Res: the form shows Iron Helm at level 3 (\"Lv.3  [00FF60]+1[-]\")",
