@@ -1,14 +1,15 @@
 #include "AutoSkillPops.h"
 
+#include "AutoEquip.h"
 #include "AutoShop.h"
+#include "AutoSkill.h"
 #include "actor/MainRole.h"
 #include "actor/PlayerManager.h"
 #include "actor/skill/PlayerSkillList.h"
 #include "battle/MiniBattle.h"
 #include "core/LogMgr.h"
-#include "features/skill/SkillPreviewMiniScene.h"
+#include "features/skill/UISkill.h"
 #include "features/skill/UISkillUpgradeOP.h"
-#include "fx/ui/UI3DMiniSceneRoot.h"
 #include "item/PlayerItemUtils.h"
 #include "item/SkillItem.h"
 #include "lobby/Lobby.h"
@@ -16,7 +17,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Transform.h"
 #include "platform/widgets/Button.h"
-#include "ui/UIFormRes.h"
+#include "ui/UIForm.h"
+#include "ui/UIFormManager.h"
 
 namespace {
 void SkillPopsLog(const std::string& text) { LogMgr::Log(LogMgr::LOG_SYSTEM, "AutoSkillPops: " + text); }
@@ -31,17 +33,36 @@ void AutoSkillPops::Update() {
   switch (mStage) {
     case Stage::wait: {
       const auto* shop = gameObject()->GetComponent<AutoShop>();
+      const auto* chains = gameObject()->GetComponent<AutoSkill>();
+      const auto* equip = gameObject()->GetComponent<AutoEquip>();
       Lobby* town = Lobby::Cur();
-      if (!shop || !shop->IsDone() || !town || !town->bMainRoleBuiltAlready || !Lobby::UI() ||
-          !PlayerManager::CurMainRole()) {
+      // One town form at a time: the chain save and the strengthening go first.
+      if (!shop || !shop->IsDone() || (chains && !chains->IsDone()) || (equip && !equip->IsDone()) || !town || !town->bMainRoleBuiltAlready ||
+          !Lobby::UI() || !PlayerManager::CurMainRole()) {
         mTime = 0;
         return;
+      }
+      // A bare hub is waited for a while; a form left open only delays the step.
+      if (const UIForm* open = Lobby::UI()->GetActiveForm()) {
+        if (mTime < kAnswerSeconds) return;
+        SkillPopsLog("the hub still shows " + open->gameObject()->name() + "; the skill form opens over it");
       }
       mStage = Stage::upgrade;
       break;
     }
     case Stage::upgrade:
-      _Upgrade();
+      // The form shows after the hub's fade; its panels are used once it is on screen.
+      Lobby::UI()->InvokeUISkill();
+      mStage = Stage::opening;
+      mTime = 0;
+      break;
+    case Stage::opening:
+      if (const UIForm* form = Lobby::UI()->mUISkill.Get(); form && form->gameObject()->activeInHierarchy()) {
+        _Upgrade();
+      } else if (mTime >= kAnswerSeconds) {
+        SkillPopsLog("the skill form did not show; going on");
+        mStage = Stage::done;
+      }
       break;
     case Stage::upgrading:
       if (mTime >= kAnswerSeconds) {
@@ -54,15 +75,15 @@ void AutoSkillPops::Update() {
       _Preview();
       break;
     case Stage::previewing:
-      if (!mScene) {
+      if (!MiniBattle::GetInstance()) {
         SkillPopsLog("the preview closed itself after " + std::to_string(static_cast<int>(mTime * 10) / 10.0f).substr(0, 4) +
-                     " s: the caster stands and no projectile is left; the mini battle is " +
-                     std::string(MiniBattle::GetInstance() ? "still there" : "released"));
+                     " s: the caster stands and no projectile is left; the mini battle is released");
+        _CloseForm();
         mStage = Stage::done;
       } else if (mTime >= kPreviewSeconds) {
         SkillPopsLog("the preview did not end; closing it");
-        if (UI3DMiniSceneRoot* root = UI3DMiniSceneRoot::GetCur()) root->ClearMiniScene();
         MiniBattle::ReleaseInstance();
+        _CloseForm();
         mStage = Stage::done;
       }
       break;
@@ -93,15 +114,23 @@ void AutoSkillPops::_Upgrade() {
   }
   nSkillId = sk->src.id();
   nSkillIdx = sk->src.idx();
-  engine::GameObject* go = UIFormRes::LoadUIObjectFromBundle("UISkill", "UISkillUpgradeOP", Lobby::UI()->trAnchorForm);
+  UISkill* form = dynamic_cast<UISkill*>(Lobby::UI()->mUISkill.Get());
+  if (!form) {
+    SkillPopsLog("no skill form");
+    mStage = Stage::done;
+    return;
+  }
+  mForm = form;
+  // What the detail panel's upgrade button does.
+  form->ShowSkillUpgradeOP(sk);
+  engine::GameObject* go = form->plSkillUp.Get();
   UISkillUpgradeOP* panel = go ? go->GetComponent<UISkillUpgradeOP>() : nullptr;
   if (!panel) {
-    SkillPopsLog("no upgrade panel template");
+    SkillPopsLog("the skill form has no upgrade panel");
     return;
   }
   mPanel = panel;
-  panel->ShowFresh(sk);
-  SkillPopsLog("the upgrade panel shows " + sk->name() + " at level " + std::to_string(sk->src.lvl()));
+  SkillPopsLog("the skill form's upgrade panel shows " + sk->name() + " at level " + std::to_string(sk->src.lvl()));
   engine::Transform* up = panel->transform()->Find("Upgrade");
   widgets::Button* btn = up ? up->gameObject()->GetComponent<widgets::Button>() : nullptr;
   if (!btn) return;
@@ -113,8 +142,7 @@ void AutoSkillPops::_Upgrade() {
 
 void AutoSkillPops::OnSkillUpdate(const std::shared_ptr<SkillItem>& skold, const std::shared_ptr<SkillItem>& sk) {
   if (mStage != Stage::upgrading || !sk || sk->src.id() != nSkillId) return;
-  // As the skill form forwards it to its open panel.
-  if (UISkillUpgradeOP* panel = mPanel.Get()) panel->OnSkChanged(skold, sk);
+  // The open skill form has handed it to its upgrade panel.
   SkillPopsLog("answer Msg.OperItems.Res applied: " + sk->name() + " from level " +
                std::to_string(skold ? skold->src.lvl() : 0) + " to " + std::to_string(sk->src.lvl()));
   _ClosePanel();
@@ -123,31 +151,31 @@ void AutoSkillPops::OnSkillUpdate(const std::shared_ptr<SkillItem>& skold, const
 }
 
 void AutoSkillPops::_ClosePanel() {
-  if (UISkillUpgradeOP* panel = mPanel.Get()) {
-    panel->OnClose();
-    engine().Destroy(panel->gameObject());
-  }
+  if (UISkillUpgradeOP* panel = mPanel.Get()) panel->OnClose();
   mPanel = {};
+}
+
+void AutoSkillPops::_CloseForm() {
+  if (UISkill* form = mForm.Get())
+    if (UIFormManager* forms = UIFormManager::Cur()) forms->HideUIForm(form);
+  mForm = {};
 }
 
 void AutoSkillPops::_Preview() {
   mStage = Stage::done;
   mTime = 0;
-  UI3DMiniSceneRoot* root = UI3DMiniSceneRoot::GetCur();
-  if (!root) {
-    SkillPopsLog("no mini scene root in the hub");
+  UISkill* form = mForm.Get();
+  if (!form) {
+    SkillPopsLog("the skill form went away before its preview");
     return;
   }
-  // What the skill form does for its preview button.
-  MiniBattle::CreateInstance();
-  auto* scene = dynamic_cast<SkillPreviewMiniScene*>(root->CreateMiniScene(SkillPreviewMiniScene::kTemplate));
-  if (!scene) {
-    SkillPopsLog("no preview scene template");
-    MiniBattle::ReleaseInstance();
+  // The detail panel's preview button.
+  form->OnBtnPreviewSkill(nSkillIdx);
+  if (!MiniBattle::GetInstance()) {
+    SkillPopsLog("the skill form shows no preview");
+    _CloseForm();
     return;
   }
-  mScene = scene;
-  scene->ShowSkill(nSkillIdx);
-  SkillPopsLog("the preview plays skill " + std::to_string(nSkillIdx) + " on the mini battle");
+  SkillPopsLog("the skill form's preview plays skill " + std::to_string(nSkillIdx) + " on the mini battle");
   mStage = Stage::previewing;
 }

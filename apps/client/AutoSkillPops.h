@@ -1,11 +1,12 @@
 #pragma once
-// The unattended run's skill step: once the shop's purchases are done in the town, it opens the
-// skill upgrade panel for the first skill that can level up (else the first held), as the skill
-// form would, presses its one-level upgrade (Msg.OperItems.Req 400001), hands the answered
-// skill to the panel and closes it, then plays the skill in the preview's mini scene on the mini
-// battle and waits until the scene has closed itself (the caster stands again and no projectile
-// is left). Each request and answer is logged; an answer or a preview that never ends is given
-// up after its limit. The team's fight waits for it. Kept across scene loads; main thread only.
+// The unattended run's skill upgrade step: once the shop's purchases, the chain save and the
+// strengthening are done in the town, it opens the skill form, and there the upgrade panel for
+// the first skill that can level up (else the first held), as the detail's upgrade button does;
+// presses its one-level upgrade (Msg.OperItems.Req 400001), which the form answers by
+// refreshing the panel; then presses the form's preview and waits until the preview has closed
+// itself (the caster stands again and no projectile is left) and released its mini battle.
+// Each request and answer is logged; an answer or a preview that never ends is given up after
+// its limit. The team's fight waits for it. Kept across scene loads; main thread only.
 #include <memory>
 
 #include "actor/skill/PlayerSkillNotifier.h"
@@ -13,8 +14,8 @@
 #include "platform/engine/Object.h"
 
 class SkillItem;
+class UISkill;
 class UISkillUpgradeOP;
-class SkillPreviewMiniScene;
 
 class AutoSkillPops : public engine::Component, public PlayerSkillNotifier::Listener {
  public:
@@ -31,15 +32,16 @@ class AutoSkillPops : public engine::Component, public PlayerSkillNotifier::List
   void Update() override;
 
  private:
-  enum class Stage { wait, upgrade, upgrading, preview, previewing, done };
+  enum class Stage { wait, upgrade, opening, upgrading, preview, previewing, done };
   void _Upgrade();
   void _ClosePanel();
+  void _CloseForm();
   void _Preview();
 
   Stage mStage = Stage::wait;
   float mTime = 0;
   int64_t nSkillId = 0;
   int32_t nSkillIdx = 0;
+  engine::Handle<UISkill> mForm;
   engine::Handle<UISkillUpgradeOP> mPanel;
-  engine::Handle<SkillPreviewMiniScene> mScene;
 };

@@ -67,7 +67,8 @@ class EquipTest : public ClientTest {
         {"type": "UILobby", "fields": {"trAnchorForm": {"ref": "Forms"}, "trAnchorFormModal": {"ref": "Modal"},
           "mLuaUILobby": {"ref": "Lua"}}}],
         "children": [{"name": "Forms"}, {"name": "Modal"},
-          {"name": "Lua", "components": [{"type": "UILuaNode", "fields": {"sClassName": "EquipHub"}}]}]})"}});
+          {"name": "Lua", "components": [{"type": "UILuaNode", "fields": {"sClassName": "EquipHub"}}]},
+          {"name": "MiniSceneRoot", "components": [{"type": "UI3DMiniSceneRoot"}]}]})"}});
     auto table = std::make_shared<Config::SceneBase>(*SceneConfMgr::Instance().mSceneBaseConf);
     auto* row = table->add_item();
     row->set_idx(kTown);
