@@ -31,6 +31,7 @@
 #include "scene/SceneManager.h"
 #include "ui/HUDInfo.h"
 #include "ui/UIFormManager.h"
+#include "ui/UIToggleGroup.h"
 #include "ui/UIWaitBlock.h"
 
 namespace {
@@ -120,6 +121,17 @@ void UISkill::OnSkillDragDrop(UISkillDragDrop* ctrl) {
   else if (UISkillSlot* slot = from->GetComponent<UISkillSlot>()) sk = slot->mSkItem;
   if (!sk) return;
   _ArmSkillIntoSlot(sk, target->nSlotField);
+}
+
+UISkill::eSkillFilter UISkill::FilterOfTabs(const UIToggleGroup* group, const widgets::Toggle* combo,
+                                            const widgets::Toggle* combo1, const widgets::Toggle* combo2,
+                                            const widgets::Toggle* combo3) {
+  const widgets::Toggle* cur = group ? group->GetSelection() : nullptr;
+  if (!cur || cur == combo) return eSkillFilter::combo;
+  if (cur == combo1) return eSkillFilter::combo1;
+  if (cur == combo2) return eSkillFilter::combo2;
+  if (cur == combo3) return eSkillFilter::combo3;
+  return eSkillFilter::combo;
 }
 
 void UISkill::ShowSkillUpgradeOP(const SkillPtr& skit) {

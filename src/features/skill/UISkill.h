@@ -23,8 +23,10 @@ class UISkillListPanel;
 class UISkillChainPanel;
 class UISkillDragDrop;
 class UI3DMiniScene;
+class UIToggleGroup;
 namespace widgets {
 class Animator;
+class Toggle;
 }
 
 class UISkill : public UIForm, public widgets::MessageReceiver {
@@ -63,6 +65,10 @@ class UISkill : public UIForm, public widgets::MessageReceiver {
 
   // The catalogue list a filter tab selects.
   const std::vector<Row>& GetFilterList(eSkillFilter f) const;
+  // The filter the selected one of four filter tabs stands for; the first when none is.
+  static eSkillFilter FilterOfTabs(const UIToggleGroup* group, const widgets::Toggle* combo,
+                                   const widgets::Toggle* combo1, const widgets::Toggle* combo2,
+                                   const widgets::Toggle* combo3);
 
   void OnClose();
   void OnBack() { OnClose(); }

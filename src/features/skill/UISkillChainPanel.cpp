@@ -63,13 +63,8 @@ int32_t ChainEditBegin(int32_t nChain) {
 }  // namespace
 
 int UISkillChainPanel::eFilter() const {
-  UIToggleGroup* g = tggSkType.Get();
-  widgets::Toggle* cur = g ? g->GetSelection() : nullptr;
-  if (!cur || cur == tgSkTypeCombo.Get()) return static_cast<int>(UISkill::eSkillFilter::combo);
-  if (cur == tgSkTypeCombo1.Get()) return static_cast<int>(UISkill::eSkillFilter::combo1);
-  if (cur == tgSkTypeCombo2.Get()) return static_cast<int>(UISkill::eSkillFilter::combo2);
-  if (cur == tgSkTypeCombo3.Get()) return static_cast<int>(UISkill::eSkillFilter::combo3);
-  return static_cast<int>(UISkill::eSkillFilter::combo);
+  return static_cast<int>(UISkill::FilterOfTabs(tggSkType.Get(), tgSkTypeCombo.Get(), tgSkTypeCombo1.Get(),
+                                                tgSkTypeCombo2.Get(), tgSkTypeCombo3.Get()));
 }
 
 UIList* UISkillChainPanel::_ChainList(int32_t nChain) const {

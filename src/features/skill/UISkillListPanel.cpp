@@ -31,13 +31,8 @@ void SkillListSetActive(const engine::Handle<engine::GameObject>& h, bool on) {
 }  // namespace
 
 int UISkillListPanel::eFilter() const {
-  UIToggleGroup* g = tggSkType.Get();
-  widgets::Toggle* cur = g ? g->GetSelection() : nullptr;
-  if (!cur || cur == tgSkTypeCombo.Get()) return static_cast<int>(UISkill::eSkillFilter::combo);
-  if (cur == tgSkTypeCombo1.Get()) return static_cast<int>(UISkill::eSkillFilter::combo1);
-  if (cur == tgSkTypeCombo2.Get()) return static_cast<int>(UISkill::eSkillFilter::combo2);
-  if (cur == tgSkTypeCombo3.Get()) return static_cast<int>(UISkill::eSkillFilter::combo3);
-  return static_cast<int>(UISkill::eSkillFilter::combo);
+  return static_cast<int>(UISkill::FilterOfTabs(tggSkType.Get(), tgSkTypeCombo.Get(), tgSkTypeCombo1.Get(),
+                                                tgSkTypeCombo2.Get(), tgSkTypeCombo3.Get()));
 }
 
 void UISkillListPanel::_RefreshSkillItems() {
