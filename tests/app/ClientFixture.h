@@ -324,6 +324,22 @@ class ClientTest : public ::testing::Test {
     Send("Msg.Login.Res", login);
   }
 
+  // Logged in as the hero at `level`, in the built town `town` with its hub.
+  UILobby* EnterHubTown(int32_t town, int32_t level) {
+    LoginOnly();
+    Msg::SetCurrentRole::Res cur;
+    cur.set_id(kHero);
+    cur.mutable_role()->set_id(kHero);
+    cur.mutable_role()->set_name("Hero");
+    cur.mutable_role()->set_lvl(level);
+    Send("Msg.SetCurrentRole.Res", cur);
+    Sync();
+    ChangeScene(town, 5001);
+    EXPECT_TRUE(PumpUntil([&] { return Lobby::UI() && eng->scenes().GetActiveScene().name == "Lobby"; }));
+    Frames(3);
+    return Lobby::UI();
+  }
+
   // The answers up to the main role, without the checks of the login test.
   void LoginAsHero() {
     LoginOnly();

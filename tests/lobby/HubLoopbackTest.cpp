@@ -137,20 +137,7 @@ class HubLoopbackTest : public ClientTest {
   }
 
   // Logged in as the hero, in the built town with its hub.
-  UILobby* EnterTown(int32_t level = 10) {
-    LoginOnly();
-    Msg::SetCurrentRole::Res cur;
-    cur.set_id(kHero);
-    cur.mutable_role()->set_id(kHero);
-    cur.mutable_role()->set_name("Hero");
-    cur.mutable_role()->set_lvl(level);
-    Send("Msg.SetCurrentRole.Res", cur);
-    Sync();
-    ChangeScene(kTown, 5001);
-    EXPECT_TRUE(PumpUntil([&] { return Lobby::UI() && eng->scenes().GetActiveScene().name == "Lobby"; }));
-    Frames(3);
-    return Lobby::UI();
-  }
+  UILobby* EnterTown(int32_t level = 10) { return EnterHubTown(kTown, level); }
   UIForm* Cached(const char* name) {
     for (UIForm* f : eng->FindObjectsOfType<UIForm>())
       if (f->gameObject()->name() == name) return f;

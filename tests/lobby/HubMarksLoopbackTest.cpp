@@ -133,20 +133,7 @@ class HubMarksLoopbackTest : public ClientTest {
     Lobby::IsGuideBlockingInput = nullptr;
     ClientTest::TearDown();
   }
-  UILobby* EnterTown(int32_t level = 10) {
-    LoginOnly();
-    Msg::SetCurrentRole::Res cur;
-    cur.set_id(kHero);
-    cur.mutable_role()->set_id(kHero);
-    cur.mutable_role()->set_name("Hero");
-    cur.mutable_role()->set_lvl(level);
-    Send("Msg.SetCurrentRole.Res", cur);
-    Sync();
-    ChangeScene(kTown, 5001);
-    EXPECT_TRUE(PumpUntil([&] { return Lobby::UI() && eng->scenes().GetActiveScene().name == "Lobby"; }));
-    Frames(3);
-    return Lobby::UI();
-  }
+  UILobby* EnterTown(int32_t level = 10) { return EnterHubTown(kTown, level); }
   void Items(std::initializer_list<Def::Item> items, int32_t oper = 0) {
     Msg::GetItems::Res res;
     res.set_oper(oper);

@@ -149,20 +149,7 @@ class HubSettingsTest : public ClientTest {
     ClientTest::TearDown();
   }
 
-  UILobby* EnterTown(int32_t level = 20) {
-    LoginOnly();
-    Msg::SetCurrentRole::Res cur;
-    cur.set_id(kHero);
-    cur.mutable_role()->set_id(kHero);
-    cur.mutable_role()->set_name("Hero");
-    cur.mutable_role()->set_lvl(level);
-    Send("Msg.SetCurrentRole.Res", cur);
-    Sync();
-    ChangeScene(kTown, 5001);
-    EXPECT_TRUE(PumpUntil([&] { return Lobby::UI() && eng->scenes().GetActiveScene().name == "Lobby"; }));
-    Frames(3);
-    return Lobby::UI();
-  }
+  UILobby* EnterTown(int32_t level = 20) { return EnterHubTown(kTown, level); }
   UISystem* OpenSettings(UILobby* hub) {
     hub->InvokeUISys();
     Frames(2);

@@ -253,8 +253,11 @@ TEST_F(FriendMailLoopbackTest, BlackListRecordsAreTheMainRolesOwnAndLiveBesideAF
 }
 
 TEST_F(FriendMailLoopbackTest, ListAnswersReplaceByRelationIdAndRefreshOnce) {
+  // The stamp is the server time of the answer, which goes on with the wall clock.
+  const int32_t before = GameTime::CurServerTime();
   SendBuddies({Buddy(1, kOther, kHero, 2), Buddy(2, kHero, kThird, 1)}, {Buddy(3, kHero, 7003, 4)});
-  EXPECT_EQ(friends().recordStamp, kNow);
+  EXPECT_GE(friends().recordStamp, before);
+  EXPECT_LE(friends().recordStamp, GameTime::CurServerTime());
   // A partial answer moves the record it repeats to the end and keeps the others.
   SendBuddies({Buddy(1, kOther, kHero, 1)});
   EXPECT_EQ(StoredIds(), (std::vector<int64_t>{2, 3, 1}));
