@@ -2,17 +2,32 @@
 
 #include <limits>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "battle/BattleScenePreload.h"
 #include "battle/UIBattle.h"
 #include "battle/UINPCDialog.h"
 #include "data/NPCDialogConf.h"
+#include "features/quest/RoleQuestMgr.h"
 #include "lobby/UILobby.h"
 
 // The NPC dialog tables behind the town hub, the battle HUD and the battle preloader.
 void WireNPCDialogs() {
   UINPCDialog::fnHasDialog = [](int32_t id) { return NPCDialogConf::Instance().GetDlgByID(id) != nullptr; };
+  UILobby::fnSetDialog = [](UIForm* fr, int64_t id, bool lobby) {
+    if (lobby) return;
+    if (auto* dlg = dynamic_cast<UINPCDialog*>(fr)) {
+      dlg->SetDialog(int32_t(id), nullptr, "");
+      dlg->ShowLikeSimpleDlg();
+    }
+  };
+  UINPCDialog::fnQuestStatus = [](int32_t idx) -> std::optional<int32_t> {
+    const RoleQuestMgr* mgr = RoleQuestMgr::Cur();
+    const RoleQuest* q = mgr ? mgr->FindByIndex(idx) : nullptr;
+    if (!q) return std::nullopt;
+    return q->src.status();
+  };
   UILobby::fnHasDialog = [](int64_t id, bool lobby) {
     if (id < std::numeric_limits<int32_t>::min() || id > std::numeric_limits<int32_t>::max()) return false;
     const NPCDialogConf& conf = NPCDialogConf::Instance();
