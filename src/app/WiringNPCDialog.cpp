@@ -5,22 +5,32 @@
 #include <optional>
 #include <vector>
 
+#include "actor/npc/NPC.h"
 #include "battle/BattleScenePreload.h"
 #include "battle/UIBattle.h"
 #include "battle/UINPCDialog.h"
 #include "data/NPCDialogConf.h"
 #include "features/quest/RoleQuestMgr.h"
+#include "lobby/Lobby.h"
 #include "lobby/UILobby.h"
+#include "lobby/UINPCLobbyDialog.h"
 
 // The NPC dialog tables behind the town hub, the battle HUD and the battle preloader.
 void WireNPCDialogs() {
   UINPCDialog::fnHasDialog = [](int32_t id) { return NPCDialogConf::Instance().GetDlgByID(id) != nullptr; };
   UILobby::fnSetDialog = [](UIForm* fr, int64_t id, bool lobby) {
-    if (lobby) return;
+    if (lobby) {
+      if (auto* greet = dynamic_cast<UINPCLobbyDialog*>(fr)) greet->SetDialog(int32_t(id));
+      return;
+    }
     if (auto* dlg = dynamic_cast<UINPCDialog*>(fr)) {
       dlg->SetDialog(int32_t(id), nullptr, "");
       dlg->ShowLikeSimpleDlg();
     }
+  };
+  // A scene NPC named by its spawn serial, as if tapped.
+  Lobby::InteractSceneNPC = [](Lobby* town, int32_t serial) {
+    if (town) town->OnPlayerClick(town->GetNPCBySn(serial));
   };
   UINPCDialog::fnQuestStatus = [](int32_t idx) -> std::optional<int32_t> {
     const RoleQuestMgr* mgr = RoleQuestMgr::Cur();

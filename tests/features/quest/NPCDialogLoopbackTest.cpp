@@ -20,6 +20,7 @@
 #include "features/quest/QuestConfMgr.h"
 #include "lobby/Lobby.h"
 #include "lobby/UILobby.h"
+#include "lobby/UINPCLobbyDialog.h"
 #include "platform/widgets/Label.h"
 #include "scene/SceneConfMgr.h"
 #include "script/ScriptMgr.h"
@@ -33,8 +34,18 @@ constexpr int32_t kTown = 991000;
 constexpr int32_t kQuest = 31;
 
 constexpr const char* kDialogHub = R"({"name": "UILobby", "components": [
-    {"type": "UILobby", "fields": {"trAnchorForm": {"ref": "Forms"}, "trAnchorFormModal": {"ref": "Modal"}}}],
-  "children": [{"name": "Forms"}, {"name": "Modal"}]})";
+    {"type": "UILobby", "fields": {"trAnchorForm": {"ref": "Forms"}, "trAnchorFormModal": {"ref": "Modal"},
+      "mLuaUILobby": {"ref": "Lua"}}}],
+  "children": [{"name": "Forms"}, {"name": "Modal"},
+    {"name": "Lua", "components": [{"type": "UILuaNode", "fields": {"sClassName": "DialogHub"}}]}]})";
+
+// The greeting: one box with the name and a typewriter, the go and close buttons.
+constexpr const char* kGreetingForm = R"({"name": "UINPCLobbyDialog", "layer": 5, "components": [
+    {"type": "UINPCLobbyDialog", "fields": {"goDlgL": {"ref": "L"}, "txtNameL": {"ref": "L/Name"},
+      "ttContentL": {"ref": "L/Text"}}}],
+  "children": [{"name": "L", "active": false, "children": [
+    {"name": "Name", "active": false, "components": [{"type": "widgets.Label"}]},
+    {"name": "Text", "components": [{"type": "widgets.Label"}, {"type": "UILabelTypeWriter"}]}]}]})";
 
 // Two speech boxes, each with a name label and a typewriter, and the tap area.
 constexpr const char* kDialogForm = R"({"name": "UINPCDialog", "layer": 5, "components": [{"type": "UINPCDialog",
@@ -66,6 +77,7 @@ class NPCDialogLoopbackTest : public ClientTest {
     h.WriteScene("Lobby", 6, kTownScene);
     h.WriteTemplateBundle("UILobby", {{"UILobby", kDialogHub}});
     h.WriteTemplateBundle("UINPCDialog", {{"UINPCDialog", kDialogForm}});
+    h.WriteTemplateBundle("UINPCLobbyDialog", {{"UINPCLobbyDialog", kGreetingForm}});
     auto table = std::make_shared<Config::SceneBase>(*SceneConfMgr::Instance().mSceneBaseConf);
     auto* row = table->add_item();
     row->set_idx(kTown);
@@ -74,15 +86,21 @@ class NPCDialogLoopbackTest : public ClientTest {
     SceneConfMgr::Instance().mSceneBaseConf = table;
   }
   void TearDown() override {
-    for (const char* n : {"Dialog", "DialogBattle"}) ConfigMgr::Instance().RemoveConfigText(n);
+    for (const char* n : {"Dialog", "DialogBattle", "DialogLobbyNpc"}) ConfigMgr::Instance().RemoveConfigText(n);
     NPCDialogConf::DestroyInstance();
     QuestConfMgr::Instance().Clear();
-    ScriptMgr::Instance().ScriptDoString("DialogSeen = nil; DialogSeenN = nil; Leak = nil");
+    ScriptMgr::Instance().ScriptDoString("DialogSeen = nil; DialogSeenN = nil; Leak = nil; DialogHub = nil");
     ClientTest::TearDown();
   }
 
   UILobby* EnterTown() {
     LoginOnly();
+    // The hub's Lua companion notes the members the greeting's go button calls.
+    EXPECT_TRUE(ScriptMgr::Instance().ScriptDoString(
+        "DialogHub = {log = ''} DialogHub.__index = DialogHub"
+        " function DialogHub.new(node) return setmetatable({mt = DialogHub}, DialogHub) end"
+        " function DialogHub:InvokeUIShop(n) DialogHub.log = DialogHub.log .. 'Shop,' .. tostring(n) .. ';' end"
+        " function DialogHub:InvokeUIDungeonShop(...) DialogHub.log = DialogHub.log .. 'Dungeon,' .. select('#', ...) .. ';' end"));
     Msg::SetCurrentRole::Res cur;
     cur.set_id(kHero);
     cur.mutable_role()->set_id(kHero);
@@ -223,6 +241,44 @@ TEST_F(NPCDialogLoopbackTest, BattleLinesComeFromTheDialogBattleText) {
   ASSERT_TRUE(BattleScenePreload::fnNPCBattleDialogs);
   EXPECT_EQ(BattleScenePreload::fnNPCBattleDialogs(101), (std::vector<int32_t>{40, 41}));
   EXPECT_TRUE(BattleScenePreload::fnNPCBattleDialogs(102).empty());
+}
+
+// A town NPC's greeting shows its line and, by its go button, opens the feature its row names;
+// an NPC without a greeting opens nothing.
+TEST_F(NPCDialogLoopbackTest, ATownGreetingShowsItsLineAndItsGoButtonOpensTheNamedFeature) {
+  UILobby* hub = EnterTown();
+  ASSERT_NE(hub, nullptr);
+  ConfigMgr::Instance().SetConfigText("DialogLobbyNpc",
+                                      "h\n"
+                                      "909001\t-\t0\tThe shop is open|Come in\t2\t\t1\t1\tshop\n"
+                                      "909002\t-\t0\tSouls\t2\t\t1\t1\tshenhun\n"
+                                      "909003\t-\t0\tHm\t2\t\t1\t1\tnowhere\n");
+  NPCDialogConf::DestroyInstance();
+  EXPECT_EQ(hub->InvokeUINPCLobbyDlg(9), nullptr);
+  EXPECT_TRUE(Logged("No exit dlg--9"));
+  struct Case {
+    int64_t npc;
+    const char* line;
+    const char* lua;
+    bool refused;
+  };
+  for (const Case c : {Case{1, "The shop is open", "Shop,4;", false}, Case{2, "Souls", "Dungeon,0;", false},
+                       Case{3, "Hm", "", true}}) {
+    SCOPED_TRACE(c.npc);
+    ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString("DialogHub.log = ''"));
+    auto* greet = dynamic_cast<UINPCLobbyDialog*>(hub->InvokeUINPCLobbyDlg(c.npc));
+    ASSERT_NE(greet, nullptr);
+    ASSERT_TRUE(greet->gameObject()->activeSelf());
+    engine::Transform* text = greet->gameObject()->transform()->Find("L/Text");
+    greet->OnContinue();
+    EXPECT_EQ(text->gameObject()->GetComponent<widgets::Label>()->text(), c.line);
+    EXPECT_TRUE(greet->gameObject()->transform()->Find("L/Name")->gameObject()->activeSelf());
+    const bool refusedBefore = Logged("没有相关按钮参数");
+    greet->OnGoOtherPanel();
+    EXPECT_FALSE(greet->gameObject()->activeSelf());
+    EXPECT_EQ(ScriptMgr::Instance().GetByPath("DialogHub.log").ToString(), c.lua);
+    EXPECT_EQ(!refusedBefore && Logged("没有相关按钮参数"), c.refused);
+  }
 }
 
 }  // namespace
