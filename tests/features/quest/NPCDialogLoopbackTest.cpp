@@ -4,6 +4,7 @@
 // from the "DialogBattle" text.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,26 +40,6 @@ constexpr const char* kDialogHub = R"({"name": "UILobby", "components": [
   "children": [{"name": "Forms"}, {"name": "Modal"},
     {"name": "Lua", "components": [{"type": "UILuaNode", "fields": {"sClassName": "DialogHub"}}]}]})";
 
-// The greeting: one box with the name and a typewriter, the go and close buttons.
-constexpr const char* kGreetingForm = R"({"name": "UINPCLobbyDialog", "layer": 5, "components": [
-    {"type": "UINPCLobbyDialog", "fields": {"goDlgL": {"ref": "L"}, "txtNameL": {"ref": "L/Name"},
-      "ttContentL": {"ref": "L/Text"}}}],
-  "children": [{"name": "L", "active": false, "children": [
-    {"name": "Name", "active": false, "components": [{"type": "widgets.Label"}]},
-    {"name": "Text", "components": [{"type": "widgets.Label"}, {"type": "UILabelTypeWriter"}]}]}]})";
-
-// Two speech boxes, each with a name label and a typewriter, and the tap area.
-constexpr const char* kDialogForm = R"({"name": "UINPCDialog", "layer": 5, "components": [{"type": "UINPCDialog",
-    "fields": {"goDlgL": {"ref": "L"}, "goDlgR": {"ref": "R"}, "goClickAny": {"ref": "Any"},
-      "txtNameL": {"ref": "L/Name"}, "txtNameR": {"ref": "R/Name"},
-      "ttContentL": {"ref": "L/Text"}, "ttContentR": {"ref": "R/Text"}}}],
-  "children": [
-    {"name": "L", "active": false, "children": [{"name": "Name", "components": [{"type": "widgets.Label"}]},
-      {"name": "Text", "components": [{"type": "widgets.Label"}, {"type": "UILabelTypeWriter"}]}]},
-    {"name": "R", "active": false, "children": [{"name": "Name", "components": [{"type": "widgets.Label"}]},
-      {"name": "Text", "components": [{"type": "widgets.Label"}, {"type": "UILabelTypeWriter"}]}]},
-    {"name": "Any"}]})";
-
 // Dialog 5 twice, 7 between: the first block of 5 (two nodes) stays, the last is dropped.
 constexpr const char* kDialogs =
     "id\tnpc\ttext\tscript\n"
@@ -76,8 +57,12 @@ class NPCDialogLoopbackTest : public ClientTest {
     h.WriteScene("LoadLevel", 5, R"({"objects": [{"name": "LoadLevel", "components": [{"type": "LoadLevel"}]}]})");
     h.WriteScene("Lobby", 6, kTownScene);
     h.WriteTemplateBundle("UILobby", {{"UILobby", kDialogHub}});
-    h.WriteTemplateBundle("UINPCDialog", {{"UINPCDialog", kDialogForm}});
-    h.WriteTemplateBundle("UINPCLobbyDialog", {{"UINPCLobbyDialog", kGreetingForm}});
+    // The two forms as the build packs them from data-src/ui/bundles.
+    const std::filesystem::path from = std::filesystem::path(CLIENT_BINARY_DIR) / "data/Resources/Bundles/android";
+    const std::filesystem::path to = h.DataDir() / "Resources" / "Bundles" / "android";
+    std::filesystem::create_directories(to);
+    for (const char* b : {"uinpcdialog.bytes", "uinpclobbydialog.bytes"})
+      std::filesystem::copy_file(from / b, to / b, std::filesystem::copy_options::overwrite_existing);
     auto table = std::make_shared<Config::SceneBase>(*SceneConfMgr::Instance().mSceneBaseConf);
     auto* row = table->add_item();
     row->set_idx(kTown);
@@ -174,6 +159,7 @@ TEST_F(NPCDialogLoopbackTest, TheTownDialogWalksItsPagesRunsItsChunkClosedOffAnd
     EXPECT_TRUE(Shown(dlg, "L"));
     EXPECT_FALSE(Shown(dlg, "R"));
     EXPECT_EQ(Text(dlg, "L/Name"), "Hero");
+    EXPECT_FALSE(Shown(dlg, "ClickAny")) << "the town's dialog is tapped through its button";
 
     // The first tap completes the page being written; the next shows the second page.
     dlg->OnContinue();
