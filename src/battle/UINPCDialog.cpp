@@ -6,15 +6,22 @@
 #include "Msg/SetQuest.pb.h"
 #include "actor/MainRole.h"
 #include "actor/PlayerManager.h"
+#include "actor/PlayerMainForGUI.h"
+#include "actor/act/PlayerStateMgr.h"
 #include "actor/npc/NPCRoleConf.h"
+#include "actor/tables/RoleInfoMgr.h"
 #include "core/LogMgr.h"
 #include "data/GameLang.h"
 #include "net/NetworkManager.h"
+#include "fx/ui/UIPlayer3D.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
 #include "platform/lua/LuaSandbox.h"
+#include "platform/widgets/Animator.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Label.h"
 #include "script/ScriptMgr.h"
+#include "ui/UIFormManager.h"
 #include "ui/UISmallWidgets.h"
 #include "ui/UIWaitBlock.h"
 
@@ -36,7 +43,14 @@ void UINPCDialog::RegisterFields(engine::ComponentTypeBuilder<UINPCDialog>& b) {
       .Field("txtNameR", &UINPCDialog::txtNameR)
       .Field("ttContentL", &UINPCDialog::ttContentL)
       .Field("ttContentR", &UINPCDialog::ttContentR)
-      .Field("btnContinue", &UINPCDialog::btnContinue);
+      .Field("btnContinue", &UINPCDialog::btnContinue)
+      .Field("antFade", &UINPCDialog::antFade)
+      .Field("antStandL", &UINPCDialog::antStandL)
+      .Field("antStandR", &UINPCDialog::antStandR)
+      .Field("trOffsetL", &UINPCDialog::trOffsetL)
+      .Field("trOffsetR", &UINPCDialog::trOffsetR)
+      .Field("uipStandL", &UINPCDialog::uipStandL)
+      .Field("uipStandR", &UINPCDialog::uipStandR);
 }
 
 void UINPCDialog::SetDialog(int32_t id, engine::GameObject* target, std::string sFunc) {
@@ -56,6 +70,7 @@ void UINPCDialog::_OnShow(const FunctionParamSet* fps) {
     return;
   }
   mInstance = this;
+  if (widgets::Animator* a = antFade.Get()) a->Play("In");
   LogMgr::Log(LogMgr::LOG_UI, "box: dialog " + std::to_string(mDlgConf->id));
   mCurDlgIndex = 0;
   _ShowDlgNode(mDlgConf->arDlg[0]);
@@ -64,6 +79,8 @@ void UINPCDialog::_OnShow(const FunctionParamSet* fps) {
 void UINPCDialog::_OnHide() {
   UIForm::_OnHide();
   if (mInstance.Get() == this) mInstance = nullptr;
+  for (auto* h : {&uipStandL, &uipStandR})
+    if (UIPlayer3D* stand = h->Get()) stand->ReleasePlayer();
   nPlayerIdOld = -1;
 }
 
@@ -88,10 +105,38 @@ void UINPCDialog::_ShowDlgLine(const NPCDialogNode& node, int32_t page) {
 }
 
 void UINPCDialog::_ShowSpeaker(const NPCDialogNode& node, bool left) {
+  UIPlayer3D* mine = (left ? uipStandL : uipStandR).Get();
+  const bool same = nPlayerIdOld != -1 && bLeftOrRightOld == left && nPlayerIdOld == node.npc_id;
+  if (!same) {
+    const Config::RoleNPC::Item* row = nullptr;
+    MainRole* role = nullptr;
+    if (node.npc_id != 0) row = NPCRoleConf::Instance().Find(node.npc_id);
+    else role = PlayerManager::CurMainRole();
+    if (!row && !role) return;
+    if (mine) {
+      if (row) mine->ShowNPC(row);
+      else mine->ShowPlayerDirect(role, true, false);
+    }
+    if (UIPlayer3D* other = (left ? uipStandR : uipStandL).Get()) other->ReleasePlayer();
+    if (widgets::Animator* a = (left ? antStandL : antStandR).Get()) a->Play("In");
+    if (widgets::Animator* a = (left ? antStandR : antStandL).Get()) a->Play("Out");
+    if (row) _PlaceNPC(row->idx(), left);
+  }
   bLeftOrRightOld = left;
   nPlayerIdOld = node.npc_id;
   if (node.script.empty()) return;
   if (lua::LuaState* ls = ScriptMgr::Instance().env()) lua::LuaSandbox::Run(*ls, kDialogEnv, node.script);
+}
+
+void UINPCDialog::_PlaceNPC(int32_t npcIdx, bool left) {
+  engine::GameObject* go = (left ? trOffsetL : trOffsetR).Get();
+  if (!go) return;
+  engine::Transform* tr = go->transform();
+  const RoleUIConf* conf = RoleInfoMgr::Instance().FindRoleUIConf(npcIdx);
+  const float scale = conf ? conf->scale : 1.0f;
+  tr->SetLocalScale({conf && conf->flip ? -scale : scale, scale, scale});
+  tr->SetLocalPosition(conf ? conf->offset : engine::Vector3{});
+  tr->SetLocalEulerAngles({0, conf ? conf->rot : 0.0f, 0});
 }
 
 std::string UINPCDialog::_SpeakerName(int32_t npc_id) {
@@ -142,6 +187,21 @@ void UINPCDialog::OnClose() {
   gameObject()->SetActive(false);
   mFinishQuest = 0;
   if (engine::GameObject* go = goEvent.Get(); go && !sEventFunc.empty()) widgets::SendMessage(go, sEventFunc);
+}
+
+void UINPCDialog::OnCloseQuiet() {
+  if (UIFormManager* forms = UIFormManager::Cur()) forms->HideAllForms();
+}
+
+void UINPCDialog::PlayerChangeState(int32_t state) {
+  UIPlayer3D* stand = nullptr;
+  for (auto* h : {&uipStandL, &uipStandR})
+    if (UIPlayer3D* s = h->Get(); s && s->IsShowing()) {
+      stand = s;
+      break;
+    }
+  PlayerMainForGUI* pl = stand ? stand->mPlayerObj.Get() : nullptr;
+  if (pl && pl->mStateMgr) pl->mStateMgr->SetStateByParam(state);
 }
 
 bool UINPCDialog::ReceiveMessage(std::string_view name, const widgets::MessageArg&) {

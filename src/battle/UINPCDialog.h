@@ -17,10 +17,13 @@
 #include "ui/UIForm.h"
 
 class UILabelTypeWriter;
+class UIPlayer3D;
 namespace engine {
 class GameObject;
-}
+class Transform;
+}  // namespace engine
 namespace widgets {
+class Animator;
 class Button;
 class Label;
 }  // namespace widgets
@@ -47,6 +50,10 @@ class UINPCDialog : public UIForm, public widgets::MessageReceiver {
   void OnContinue();
   // Hides the form, tells the event target, forgets the quest.
   void OnClose();
+  // Hides every form.
+  void OnCloseQuiet();
+  // The figure on the left stand, else the one on the right, enters the state of that act parameter.
+  void PlayerChangeState(int32_t state);
   bool ReceiveMessage(std::string_view name, const widgets::MessageArg& arg) override;
 
   static void RegisterFields(engine::ComponentTypeBuilder<UINPCDialog>& b);
@@ -57,6 +64,9 @@ class UINPCDialog : public UIForm, public widgets::MessageReceiver {
   engine::Handle<widgets::Label> txtNameL, txtNameR;
   engine::Handle<UILabelTypeWriter> ttContentL, ttContentR;
   engine::Handle<widgets::Button> btnContinue;
+  engine::Handle<widgets::Animator> antFade, antStandL, antStandR;
+  engine::Handle<engine::GameObject> trOffsetL, trOffsetR;  // the figures' placement objects
+  engine::Handle<UIPlayer3D> uipStandL, uipStandR;
   engine::Handle<engine::GameObject> goEvent;
   std::string sEventFunc;
   int32_t mFinishQuest = 0;
@@ -73,7 +83,10 @@ class UINPCDialog : public UIForm, public widgets::MessageReceiver {
  private:
   void _ShowDlgNode(const NPCDialogNode& node);
   void _ShowDlgLine(const NPCDialogNode& node, int32_t page);
+  // The speaker's figure on its stand (kept when the same speaker stays on the same side),
+  // then the node's chunk; a speaker without a figure runs none.
   void _ShowSpeaker(const NPCDialogNode& node, bool left);
+  void _PlaceNPC(int32_t npcIdx, bool left);
   static std::string _SpeakerName(int32_t npc_id);
   // The end: the finished quest is handed in once.
   void _HandInQuest();

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,12 +18,16 @@
 #include "battle/BattleScenePreload.h"
 #include "battle/UIBattle.h"
 #include "battle/UINPCDialog.h"
+#include "actor/PlayerResMgr.h"
+#include "actor/npc/NPCRoleConf.h"
 #include "data/ConfigMgr.h"
+#include "fx/ui/UIPlayer3D.h"
 #include "data/NPCDialogConf.h"
 #include "features/quest/QuestConfMgr.h"
 #include "lobby/Lobby.h"
 #include "lobby/UILobby.h"
 #include "lobby/UINPCLobbyDialog.h"
+#include "platform/engine/Template.h"
 #include "platform/widgets/Label.h"
 #include "scene/SceneConfMgr.h"
 #include "script/ScriptMgr.h"
@@ -74,10 +80,12 @@ class NPCDialogLoopbackTest : public ClientTest {
     for (const char* n : {"Dialog", "DialogBattle", "DialogLobbyNpc"}) ConfigMgr::Instance().RemoveConfigText(n);
     NPCDialogConf::DestroyInstance();
     QuestConfMgr::Instance().Clear();
+    NPCRoleConf::Instance().mNPCTypes = savedNPCs;
     ScriptMgr::Instance().ScriptDoString("DialogSeen = nil; DialogSeenN = nil; Leak = nil; DialogHub = nil");
     ClientTest::TearDown();
   }
 
+  std::shared_ptr<const Config::RoleNPC> savedNPCs = NPCRoleConf::Instance().mNPCTypes;
   UILobby* EnterTown() {
     LoginOnly();
     // The hub's Lua companion notes the members the greeting's go button calls.
@@ -140,6 +148,14 @@ TEST_F(NPCDialogLoopbackTest, TheTownDialogWalksItsPagesRunsItsChunkClosedOffAnd
   };
   UILobby* hub = EnterTown();
   ASSERT_NE(hub, nullptr);
+  // The forms' display-only character, as shipped.
+  std::ifstream in(std::filesystem::path(CLIENT_SOURCE_DIR) / "data-src/ui/Resources/Prefab/Player/PlayerGUI.json");
+  std::ostringstream gui;
+  gui << in.rdbuf();
+  std::string err;
+  ASSERT_TRUE(PlayerResMgr::Cur());
+  PlayerResMgr::Cur()->pfUIPlayer = engine::Template::FromJson(gui.str(), &err);
+  ASSERT_TRUE(PlayerResMgr::Cur()->pfUIPlayer) << err;
   ConfigMgr::Instance().SetConfigText("Dialog", kDialogs);
   NPCDialogConf::DestroyInstance();
   EXPECT_EQ(hub->InvokeUINPCDlg(6), nullptr);
@@ -150,6 +166,13 @@ TEST_F(NPCDialogLoopbackTest, TheTownDialogWalksItsPagesRunsItsChunkClosedOffAnd
     SCOPED_TRACE(c.status);
     GiveQuest(c.status);
     ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString("function DialogSeen(n) DialogSeenN = n end; DialogSeenN = nil"));
+    // The dialog's NPC, with a name, in the NPC role table.
+    auto npcs = std::make_shared<Config::RoleNPC>(NPCRoleConf::Instance().mNPCTypes ? *NPCRoleConf::Instance().mNPCTypes
+                                                                                   : Config::RoleNPC{});
+    auto* elder = npcs->add_item();
+    elder->set_idx(4);
+    elder->set_name("Elder");
+    NPCRoleConf::Instance().mNPCTypes = npcs;
     auto* dlg = dynamic_cast<UINPCDialog*>(hub->InvokeUINPCDlg(5));
     ASSERT_NE(dlg, nullptr);
     ASSERT_TRUE(dlg->mDlgConf);
@@ -160,6 +183,11 @@ TEST_F(NPCDialogLoopbackTest, TheTownDialogWalksItsPagesRunsItsChunkClosedOffAnd
     EXPECT_FALSE(Shown(dlg, "R"));
     EXPECT_EQ(Text(dlg, "L/Name"), "Hero");
     EXPECT_FALSE(Shown(dlg, "ClickAny")) << "the town's dialog is tapped through its button";
+    UIPlayer3D* standL = dlg->uipStandL.Get();
+    UIPlayer3D* standR = dlg->uipStandR.Get();
+    ASSERT_TRUE(standL && standR);
+    EXPECT_TRUE(standL->IsShowing());
+    EXPECT_FALSE(standR->IsShowing());
 
     // The first tap completes the page being written; the next shows the second page.
     dlg->OnContinue();
@@ -171,6 +199,10 @@ TEST_F(NPCDialogLoopbackTest, TheTownDialogWalksItsPagesRunsItsChunkClosedOffAnd
     dlg->OnContinue();
     EXPECT_TRUE(Shown(dlg, "R"));
     EXPECT_FALSE(Shown(dlg, "L"));
+    EXPECT_EQ(Text(dlg, "R/Name"), "Elder");
+    EXPECT_TRUE(standR->IsShowing());
+    EXPECT_FALSE(standL->IsShowing()) << "the other stand lets its figure go";
+    dlg->PlayerChangeState(1);
     EXPECT_EQ(ScriptMgr::Instance().GetByPath("DialogSeenN").ToString(), "42");
     EXPECT_EQ(ScriptMgr::Instance().GetByPath("Leak").ToString(), "");
 
@@ -195,6 +227,7 @@ TEST_F(NPCDialogLoopbackTest, TheTownDialogWalksItsPagesRunsItsChunkClosedOffAnd
     EXPECT_EQ(dlg->mFinishQuest, 0);
     Frames(10);
     EXPECT_EQ(UINPCDialog::mInstance.Get(), nullptr);
+    EXPECT_FALSE(standR->IsShowing()) << "hiding releases the figures";
   }
 }
 
