@@ -182,9 +182,16 @@ void UINPCDialog::_HandInQuest() {
   UIWaitBlock::ShowUI(GameLang::GetText(839));
 }
 
+engine::Routine UINPCDialog::crHide() {
+  for (auto* h : {&antStandL, &antStandR, &antFade})
+    if (widgets::Animator* a = h->Get()) a->Play("Out");
+  if (antFade.Get()) co_await engine::WaitForSeconds(0.1f);
+  gameObject()->SetActive(false);
+  SeteStatus(hide);
+}
+
 void UINPCDialog::OnClose() {
   DoHideUI(false);
-  gameObject()->SetActive(false);
   mFinishQuest = 0;
   if (engine::GameObject* go = goEvent.Get(); go && !sEventFunc.empty()) widgets::SendMessage(go, sEventFunc);
 }

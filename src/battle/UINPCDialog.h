@@ -79,6 +79,8 @@ class UINPCDialog : public UIForm, public widgets::MessageReceiver {
  protected:
   void _OnShow(const FunctionParamSet* fps) override;
   void _OnHide() override;
+  // "Out" on the stands and the backdrop, 0.1 s for it to play, then hidden; at once without a backdrop animator.
+  engine::Routine crHide() override;
 
  private:
   void _ShowDlgNode(const NPCDialogNode& node);
