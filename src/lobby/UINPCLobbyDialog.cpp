@@ -2,9 +2,12 @@
 
 #include <ranges>
 
+#include "actor/MainRole.h"
+#include "actor/PlayerManager.h"
 #include "actor/npc/NPCRoleConf.h"
 #include "core/LogMgr.h"
 #include "core/PubAudioPlayer.h"
+#include "fx/ui/UIPlayer3D.h"
 #include "lobby/Lobby.h"
 #include "lobby/UILobby.h"
 #include "platform/engine/Debug.h"
@@ -19,7 +22,8 @@ void UINPCLobbyDialog::RegisterFields(engine::ComponentTypeBuilder<UINPCLobbyDia
       .Field("txtNameL", &UINPCLobbyDialog::txtNameL)
       .Field("ttContentL", &UINPCLobbyDialog::ttContentL)
       .Field("btnGo", &UINPCLobbyDialog::btnGo)
-      .Field("btnClose", &UINPCLobbyDialog::btnClose);
+      .Field("btnClose", &UINPCLobbyDialog::btnClose)
+      .Field("uipStandL", &UINPCLobbyDialog::uipStandL);
 }
 
 void UINPCLobbyDialog::_OnShow(const FunctionParamSet* fps) {
@@ -34,6 +38,12 @@ void UINPCLobbyDialog::_OnShow(const FunctionParamSet* fps) {
   if (engine::GameObject* go = goDlgL.Get()) go->SetActive(true);
   const Config::RoleNPC::Item* row = node.npcidx != 0 ? NPCRoleConf::Instance().Find(node.npcidx) : nullptr;
   const std::string name = row ? row->name() : std::string();
+  if (UIPlayer3D* stand = uipStandL.Get()) {
+    if (row) stand->ShowNPC(row);
+    else if (MainRole* role = node.npcidx == 0 ? PlayerManager::CurMainRole() : nullptr)
+      stand->ShowPlayerDirect(role, true, false);
+    else stand->ReleasePlayer();
+  }
   if (widgets::Label* l = txtNameL.Get()) {
     l->gameObject()->SetActive(true);
     l->SetText(name);
@@ -43,6 +53,11 @@ void UINPCLobbyDialog::_OnShow(const FunctionParamSet* fps) {
   LogMgr::Log(LogMgr::LOG_UI, "box: " + name + ": " + text);
   if (!node.audio.empty())
     if (PubAudioPlayer* audio = PubAudioPlayer::Cur()) audio->PlaySound(node.audio, node.audiov, node.audiop);
+}
+
+void UINPCLobbyDialog::_OnHide() {
+  UIForm::_OnHide();
+  if (UIPlayer3D* stand = uipStandL.Get()) stand->ReleasePlayer();
 }
 
 void UINPCLobbyDialog::OnContinue() {

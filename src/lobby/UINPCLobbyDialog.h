@@ -14,6 +14,7 @@
 #include "ui/UIForm.h"
 
 class UILabelTypeWriter;
+class UIPlayer3D;
 namespace engine {
 class GameObject;
 }
@@ -40,8 +41,10 @@ class UINPCLobbyDialog : public UIForm, public widgets::MessageReceiver {
   engine::Handle<widgets::Label> txtNameL;
   engine::Handle<UILabelTypeWriter> ttContentL;
   engine::Handle<widgets::Button> btnGo, btnClose;
+  engine::Handle<UIPlayer3D> uipStandL;  // the speaker's figure, made anew at each show
   std::vector<std::string> arCurDlgLine;
 
  protected:
   void _OnShow(const FunctionParamSet* fps) override;
+  void _OnHide() override;
 };

@@ -85,6 +85,16 @@ class NPCDialogLoopbackTest : public ClientTest {
     ClientTest::TearDown();
   }
 
+  // The forms' display-only character, as shipped.
+  static void ShipGUIPlayer() {
+    std::ifstream in(std::filesystem::path(CLIENT_SOURCE_DIR) / "data-src/ui/Resources/Prefab/Player/PlayerGUI.json");
+    std::ostringstream gui;
+    gui << in.rdbuf();
+    std::string err;
+    ASSERT_TRUE(PlayerResMgr::Cur());
+    PlayerResMgr::Cur()->pfUIPlayer = engine::Template::FromJson(gui.str(), &err);
+    ASSERT_TRUE(PlayerResMgr::Cur()->pfUIPlayer) << err;
+  }
   std::shared_ptr<const Config::RoleNPC> savedNPCs = NPCRoleConf::Instance().mNPCTypes;
   UILobby* EnterTown() {
     LoginOnly();
@@ -148,14 +158,7 @@ TEST_F(NPCDialogLoopbackTest, TheTownDialogWalksItsPagesRunsItsChunkClosedOffAnd
   };
   UILobby* hub = EnterTown();
   ASSERT_NE(hub, nullptr);
-  // The forms' display-only character, as shipped.
-  std::ifstream in(std::filesystem::path(CLIENT_SOURCE_DIR) / "data-src/ui/Resources/Prefab/Player/PlayerGUI.json");
-  std::ostringstream gui;
-  gui << in.rdbuf();
-  std::string err;
-  ASSERT_TRUE(PlayerResMgr::Cur());
-  PlayerResMgr::Cur()->pfUIPlayer = engine::Template::FromJson(gui.str(), &err);
-  ASSERT_TRUE(PlayerResMgr::Cur()->pfUIPlayer) << err;
+  ShipGUIPlayer();
   ConfigMgr::Instance().SetConfigText("Dialog", kDialogs);
   NPCDialogConf::DestroyInstance();
   EXPECT_EQ(hub->InvokeUINPCDlg(6), nullptr);
@@ -267,6 +270,7 @@ TEST_F(NPCDialogLoopbackTest, BattleLinesComeFromTheDialogBattleText) {
 TEST_F(NPCDialogLoopbackTest, ATownGreetingShowsItsLineAndItsGoButtonOpensTheNamedFeature) {
   UILobby* hub = EnterTown();
   ASSERT_NE(hub, nullptr);
+  ShipGUIPlayer();
   ConfigMgr::Instance().SetConfigText("DialogLobbyNpc",
                                       "h\n"
                                       "909001\t-\t0\tThe shop is open|Come in\t2\t\t1\t1\tshop\n"
@@ -292,9 +296,12 @@ TEST_F(NPCDialogLoopbackTest, ATownGreetingShowsItsLineAndItsGoButtonOpensTheNam
     greet->OnContinue();
     EXPECT_EQ(text->gameObject()->GetComponent<widgets::Label>()->text(), c.line);
     EXPECT_TRUE(greet->gameObject()->transform()->Find("L/Name")->gameObject()->activeSelf());
+    ASSERT_TRUE(greet->uipStandL);
+    EXPECT_TRUE(greet->uipStandL->IsShowing()) << "the main role greets with its figure";
     const bool refusedBefore = Logged("没有相关按钮参数");
     greet->OnGoOtherPanel();
     EXPECT_FALSE(greet->gameObject()->activeSelf());
+    EXPECT_FALSE(greet->uipStandL->IsShowing());
     EXPECT_EQ(ScriptMgr::Instance().GetByPath("DialogHub.log").ToString(), c.lua);
     EXPECT_EQ(!refusedBefore && Logged("没有相关按钮参数"), c.refused);
   }
