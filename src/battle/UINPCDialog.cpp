@@ -87,6 +87,7 @@ void UINPCDialog::_OnHide() {
 void UINPCDialog::_ShowDlgNode(const NPCDialogNode& node) {
   arCurDlgLine.clear();
   for (auto part : std::views::split(std::string_view(node.text), '|')) arCurDlgLine.emplace_back(part.begin(), part.end());
+  if (arCurDlgLine.empty()) arCurDlgLine.emplace_back();  // an empty text is one empty page
   mCurDlgLine = 0;
   _ShowDlgLine(node, 0);
   _ShowSpeaker(node, node.stand_style == eNPCDialogStyle::left_stand);

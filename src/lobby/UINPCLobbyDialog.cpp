@@ -35,6 +35,7 @@ void UINPCLobbyDialog::_OnShow(const FunctionParamSet* fps) {
   const NPCLobbyDlgNode& node = mDlgLobbyConf->arDlg[0];
   arCurDlgLine.clear();
   for (auto part : std::views::split(std::string_view(node.text), '|')) arCurDlgLine.emplace_back(part.begin(), part.end());
+  if (arCurDlgLine.empty()) arCurDlgLine.emplace_back();  // an empty text is one empty page
   if (engine::GameObject* go = goDlgL.Get()) go->SetActive(true);
   const Config::RoleNPC::Item* row = node.npcidx != 0 ? NPCRoleConf::Instance().Find(node.npcidx) : nullptr;
   const std::string name = row ? row->name() : std::string();

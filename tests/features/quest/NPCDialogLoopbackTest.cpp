@@ -4,8 +4,10 @@
 // from the "DialogBattle" text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -30,6 +32,7 @@
 #include "platform/engine/Template.h"
 #include "platform/widgets/Label.h"
 #include "scene/SceneConfMgr.h"
+#include "support/Mutate.h"
 #include "script/ScriptMgr.h"
 
 namespace clienttest {
@@ -231,6 +234,29 @@ TEST_F(NPCDialogLoopbackTest, TheTownDialogWalksItsPagesRunsItsChunkClosedOffAnd
     Frames(10);
     EXPECT_EQ(UINPCDialog::mInstance.Get(), nullptr);
     EXPECT_FALSE(standR->IsShowing()) << "hiding releases the figures";
+  }
+}
+
+// Dialog tables mutated under a fixed seed, empty texts among them: every stored dialog opens
+// in the town and a bounded number of taps plays it to its end and closes it.
+TEST_F(NPCDialogLoopbackTest, MutatedDialogsPlayToTheirEndInTheTown) {
+  UILobby* hub = EnterTown();
+  ASSERT_NE(hub, nullptr);
+  const std::string valid = std::string(kDialogs) + "8\t0\t\t\n8\t4\t\t\n9\t4\t|\tfunction\n";
+  std::mt19937 rng(4711);
+  for (int i = 0; i < 60; ++i) {
+    ConfigMgr::Instance().SetConfigText("Dialog", i == 0 ? valid : testsupport::Mutate(valid, rng));
+    NPCDialogConf::DestroyInstance();
+    std::vector<int32_t> ids;
+    for (const auto& [id, lst] : NPCDialogConf::Instance().mapDlgs) ids.push_back(id);
+    for (int32_t id : ids) {
+      auto* dlg = dynamic_cast<UINPCDialog*>(hub->InvokeUINPCDlg(id));
+      ASSERT_NE(dlg, nullptr) << id;
+      size_t pages = 0;
+      for (const NPCDialogNode& n : dlg->mDlgConf->arDlg) pages += 1 + size_t(std::count(n.text.begin(), n.text.end(), '|'));
+      for (size_t tap = 0; tap < 2 * pages + 2 && dlg->gameObject()->activeSelf(); ++tap) dlg->OnContinue();
+      EXPECT_FALSE(dlg->gameObject()->activeSelf()) << id;
+    }
   }
 }
 
