@@ -20,6 +20,7 @@
 #include "battle/BattleScenePreload.h"
 #include "battle/UIBattle.h"
 #include "battle/UINPCDialog.h"
+#include "actor/PlayerMainForGUI.h"
 #include "actor/PlayerResMgr.h"
 #include "actor/npc/NPCRoleConf.h"
 #include "data/ConfigMgr.h"
@@ -49,9 +50,12 @@ constexpr const char* kDialogHub = R"({"name": "UILobby", "components": [
   "children": [{"name": "Forms"}, {"name": "Modal"},
     {"name": "Lua", "components": [{"type": "UILuaNode", "fields": {"sClassName": "DialogHub"}}]}]})";
 
-// Dialog 5 twice, 7 between: the first block of 5 (two nodes) stays, the last is dropped.
+// Dialog 6 by one NPC twice; then 5 twice, 7 between: the first block of 5 (two nodes) stays,
+// the last is dropped.
 constexpr const char* kDialogs =
     "id\tnpc\ttext\tscript\n"
+    "6\t4\tOne\t\n"
+    "6\t4\tTwo\t\n"
     "5\t0\tWe meet|at last\t\n"
     "5\t4\tHand it over\tDialogSeen(42); Leak = 1\n"
     "7\t4\tElsewhere\t\n"
@@ -164,7 +168,7 @@ TEST_F(NPCDialogLoopbackTest, TheTownDialogWalksItsPagesRunsItsChunkClosedOffAnd
   ShipGUIPlayer();
   ConfigMgr::Instance().SetConfigText("Dialog", kDialogs);
   NPCDialogConf::DestroyInstance();
-  EXPECT_EQ(hub->InvokeUINPCDlg(6), nullptr);
+  EXPECT_EQ(hub->InvokeUINPCDlg(66), nullptr);
   EXPECT_TRUE(Logged("T837 5"));
   EXPECT_FALSE(Logged("T836"));
   EXPECT_EQ(NPCDialogConf::Instance().GetDlgByID(7)->arDlg.size(), 1u);
@@ -235,6 +239,16 @@ TEST_F(NPCDialogLoopbackTest, TheTownDialogWalksItsPagesRunsItsChunkClosedOffAnd
     EXPECT_EQ(UINPCDialog::mInstance.Get(), nullptr);
     EXPECT_FALSE(standR->IsShowing()) << "hiding releases the figures";
   }
+  // The same NPC on the same side twice in a row keeps its figure.
+  auto* dlg = dynamic_cast<UINPCDialog*>(hub->InvokeUINPCDlg(6));
+  ASSERT_NE(dlg, nullptr);
+  const PlayerMainForGUI* first = dlg->uipStandR->mPlayerObj.Get();
+  ASSERT_NE(first, nullptr);
+  dlg->OnContinue();
+  dlg->OnContinue();
+  EXPECT_EQ(Text(dlg, "R/Text"), "Two");
+  EXPECT_EQ(dlg->uipStandR->mPlayerObj.Get(), first);
+  dlg->OnClose();
 }
 
 // Dialog tables mutated under a fixed seed, empty texts among them: every stored dialog opens
