@@ -31,4 +31,5 @@ void WireProcessServices() {
   WireGains();
   WireSkillPops();
   WireSkillForm();
+  WireNPCDialogs();
 }

@@ -437,11 +437,12 @@ void UIBattle::InvokeUINPCDlg(int32_t dlg_id, const std::string& sLimit) {
   UINPCDialog* dlg = mUINPCDlg.Get();
   if (!dlg) return;
   dlg->SetDialog(dlg_id, gameObject(), "OnFinishNPCDialog");
-  dlg->bBattleStyle = true;
-  ShowForm(dlg, true, nullptr);
+  dlg->ShowLikeBattleDlg();
+  // Paused before the form shows: a dialog that closes at once resumes the fight.
   if (b) b->SetPauseAll(true);
   _ShowControls(false);
   _CallLua("OnBattlePause", {lua::LuaValue(true)});
+  ShowForm(dlg, true, nullptr);
 }
 
 void UIBattle::OnFinishNPCDialog() {

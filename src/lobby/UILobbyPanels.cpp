@@ -1,12 +1,14 @@
 #include "lobby/UILobbyPanels.h"
 
 #include "lobby/UILobbyFuncNotif.h"
+#include "lobby/UINPCLobbyDialog.h"
 #include "lobby/UIPlayerEnergyInfo.h"
 #include "lobby/UIPlayerInfo.h"
 #include "lobby/UISystem.h"
 #include "lobby/UIWorldMap.h"
 
 void RegisterHubPanels(engine::ComponentRegistry& reg) {
+  reg.RegisterWithFields<UINPCLobbyDialog>("UINPCLobbyDialog");
   reg.RegisterWithFields<UILobbySysBtn>("UILobbySysBtn");
   reg.RegisterWithFields<UILobbySysEntrance>("UILobbySysEntrance");
   reg.RegisterWithFields<UILobbyFightSysBtn>("UILobbyFightSysBtn");

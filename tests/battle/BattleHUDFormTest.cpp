@@ -41,6 +41,8 @@
 #include "battle/Battle_PVE.h"
 #include "battle/PlayerCombo.h"
 #include "battle/UIBattle.h"
+#include "data/ConfigMgr.h"
+#include "data/NPCDialogConf.h"
 #include "battle/Battle_Arena.h"
 #include "battle/UIBattleArena.h"
 #include "battle/UIBattleArenaEffect.h"
@@ -101,8 +103,9 @@ class BattleHUDFormTest : public AIFightTest {
     for (auto [code, text] : {std::pair{1230, "T1230"}, std::pair{1321, "T1321"}}) GameLang::SetText(code, text);
   }
   void TearDown() override {
-    UIBattle::fnGetBattleDialog = nullptr;
-    UINPCDialog::fnHasDialog = nullptr;
+    UIBattle::fnGetBattleDialog = mWiredBattleDialog;
+    ConfigMgr::Instance().RemoveConfigText("Dialog");
+    NPCDialogConf::DestroyInstance();
     Battle::bAlwayseShowBattledialog = false;
     ArenaRival::mCurRival.reset();
     BattleFunctionOpenMgr::Instance().LoadText("");
@@ -110,6 +113,7 @@ class BattleHUDFormTest : public AIFightTest {
     AIFightTest::TearDown();
   }
 
+  decltype(UIBattle::fnGetBattleDialog) mWiredBattleDialog = UIBattle::fnGetBattleDialog;
   static UIBattle* View() { return UIBattle::Instance(); }
   // The companion's Lua field, as text.
   static std::string Companion(const char* field) {
@@ -223,7 +227,11 @@ TEST_F(BattleHUDFormTest, SpeechPicksTheLineByRunningOddsAndShowsNothingWhenThey
 // dialog pauses the fight until it finishes, through the story's hooks too.
 TEST_F(BattleHUDFormTest, AReplayedLevelSkipsItsStoryDialogsUnlessMarkedAndADialogPausesTheFight) {
   EnterFight();
-  UINPCDialog::fnHasDialog = [](int32_t id) { return id != 5; };
+  // One node under each story id the cases open; 5 has none.
+  std::string dialogs = "id\tnpc\ttext\tscript\n";
+  for (int32_t id : {20000001, 29999999, 19999999, 30000000, 7}) dialogs += std::to_string(id) + "\t0\tline\t\n";
+  ConfigMgr::Instance().SetConfigText("Dialog", dialogs);
+  NPCDialogConf::DestroyInstance();
   auto* pve = dynamic_cast<Battle_PVE*>(Battle::Cur());
   ASSERT_NE(pve, nullptr);
   UIBattle* ui = View();
@@ -251,7 +259,7 @@ TEST_F(BattleHUDFormTest, AReplayedLevelSkipsItsStoryDialogsUnlessMarkedAndADial
     if (!open) continue;
     EXPECT_FALSE(ui->mJs5->gameObject()->activeSelf());
     EXPECT_FALSE(StoryPlayer::hooks.fnHUDDialogFinished().value_or(true));
-    ui->mUINPCDlg->Finish();
+    ui->mUINPCDlg->OnClose();
     EXPECT_FALSE(pve->bPauseEverything);
     EXPECT_TRUE(ui->mJs5->gameObject()->activeSelf());
     EXPECT_TRUE(StoryPlayer::hooks.fnHUDDialogFinished().value_or(false));
@@ -261,7 +269,7 @@ TEST_F(BattleHUDFormTest, AReplayedLevelSkipsItsStoryDialogsUnlessMarkedAndADial
   pve->bFirstTimeForCurPVE = true;
   ASSERT_TRUE(StoryPlayer::hooks.fnHUDInvokeDlg(7));
   EXPECT_EQ(ui->mUINPCDlg->nDialogId, 7);
-  ui->mUINPCDlg->Finish();
+  ui->mUINPCDlg->OnClose();
   ASSERT_TRUE(StoryPlayer::hooks.fnHUDHideComponents(true));
   EXPECT_FALSE(ui->mJs5->gameObject()->activeSelf());
   ASSERT_TRUE(StoryPlayer::hooks.fnHUDHideComponents(false));
