@@ -40,7 +40,8 @@ void WireSpawnDeathEffects();  // NPCs' spawn-in and death sequences, their conf
 void WireHubSettings();  // the hub's settings form, the broadcasts' marquee of every screen
 void WireGains();       // gain notices, the award popup, tips and the hub's gained-item routing
 void WireSkillPops();  // the skill pops: the hub's star-up result form
-void WireSkillForm();  // the skill form and the panels it hosts, joined by their objects
+void WireSkillForm();
+void WireConfig();  // the configuration facade of the scripts: quest base rows, holders of higher areas  // the skill form and the panels it hosts, joined by their objects
 
 // A public effect of the current mode, named after its resource, at a place and turn and on
 // its own clock; none without a mode, its container, the name or the template.
