@@ -17,3 +17,10 @@ end
 function FuncOpen.CheckQuest()
   return true
 end
+
+-- The numbers of the base quests of a type, as a client list for the screens that take one.
+function QuestLua.BaseQuestIds(nQuestType)
+  local ids = {}
+  for i, row in ipairs(ScriptInterface.ConfigMgrInterface.GetQuestBaseList(nQuestType) or {}) do ids[i] = row.idx end
+  return ScriptInterface.ListWrapper.Create(ScriptInterface.ScriptContainers.NewListFromTable(ids))
+end

@@ -32,4 +32,5 @@ void WireProcessServices() {
   WireSkillPops();
   WireSkillForm();
   WireNPCDialogs();
+  WireConfig();
 }

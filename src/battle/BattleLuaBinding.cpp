@@ -30,8 +30,14 @@
 #include "scene/SceneNpcConf.h"
 #include "script/ProtoLua.h"
 #include "script/ScriptMgr.h"
+#include "battle/ScriptPlayerList.h"
 
 namespace {
+
+// The battle's characters as the list object Lua filters.
+lua::LuaValue ListForLua(const std::vector<PlayerMain*>& players) {
+  return lua::LuaValue::Object(std::make_shared<ScriptInterface::PlayerList>(players));
+}
 
 // A member whose class comes with a later step: says so once and gives nothing.
 void SeamOnce(const char* member) {
@@ -266,6 +272,7 @@ void BattleLuaBinding::DescribeClasses() {
   ModeLuaBinding::DescribeClasses();
   HitLuaBinding::DescribeClasses();
   AILuaBinding::DescribeClasses();  // skills and the script object
+  ScriptInterface::PlayerList::Describe();
   DescribeFightParts();
   lua::Class<Battle>("Battle")
       .Base<GameMode>()
@@ -293,10 +300,10 @@ void BattleLuaBinding::DescribeClasses() {
       .Method("InvokeSceneEvent", &Battle::InvokeSceneEvent)
       .Method("InvokeSceneEventForce", &Battle::InvokeSceneEventForce)
       .Method("GetSelfPlayer", &Battle::GetSelfPlayer)
-      .Method("GetAllPlayers", &Battle::GetAllPlayers)
-      .Method("GetAllNPCs", &Battle::GetAllNPCs)
-      .Method("GetAllEnemys", &Battle::GetAllEnemys)
-      .Method("GetAllAllys", &Battle::GetAllAllys)
+      .Method("GetAllPlayers", [](Battle& b) { return ListForLua(b.GetAllPlayers()); })
+      .Method("GetAllNPCs", [](Battle& b) { return ListForLua(b.GetAllNPCs()); })
+      .Method("GetAllEnemys", [](Battle& b) { return ListForLua(b.GetAllEnemys()); })
+      .Method("GetAllAllys", [](Battle& b) { return ListForLua(b.GetAllAllys()); })
       .Method("GetBoss", &Battle::GetBoss)
       .Method("GetPlayerByID", &Battle::GetPlayerByID)
       .Method("GetNPCBySerial", &Battle::GetNPCBySerial)

@@ -70,6 +70,11 @@ bool ConfigMgrInterface::SendGetConfig(int32_t type) {
   return true;
 }
 
+void ConfigMgrInterface::RegisterHolder(const std::string& name, std::function<lua::LuaValue()> get) {
+  Describe();
+  lua::Class<ConfigMgrInterface>("ScriptInterface.ConfigMgrInterface").StaticReadOnly(name, std::move(get));
+}
+
 const lua::ClassInfo& ConfigMgrInterface::Describe() {
   static const bool described = [] {
     DescribeConfHolders();
@@ -78,7 +83,8 @@ const lua::ClassInfo& ConfigMgrInterface::Describe() {
         .StaticReadOnly("CheckInConf", [] { return &CheckInConf::Instance(); })
         .StaticReadOnly("GachaConf", [] { return &GachaConf::Instance(); })
         .StaticReadOnly("HavestGoldConf", [] { return &HavestGoldConf::Instance(); })
-        .Static("SendGetConfig", [](int32_t type) { return SendGetConfig(type); });
+        .Static("SendGetConfig", [](int32_t type) { return SendGetConfig(type); })
+        .Static("GetQuestBaseList", [](int32_t type) { return GetQuestBaseList(type); });
     return true;
   }();
   (void)described;

@@ -6,6 +6,7 @@
 // go through a hook the holders' area fills; without it the answer is nil. Static; main thread.
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "platform/lua/LuaState.h"
 
@@ -25,6 +26,10 @@ class ConfigMgrInterface {
 
   // "Msg.GetConfig.Req" for one table type, without a version; false without a game link.
   static bool SendGetConfig(int32_t type);
+
+  // A holder of a higher area as a property of this class: its area describes the holder's
+  // class to Lua and registers it here from its wiring.
+  static void RegisterHolder(const std::string& name, std::function<lua::LuaValue()> get);
 
   // Describes this class and the holders it hands out (once per process).
   static const lua::ClassInfo& Describe();

@@ -17,6 +17,7 @@
 #include "script/MainRoleScriptInterface.h"
 #include "script/NetworkScriptInterface.h"
 #include "script/ProtoLua.h"
+#include "script/ScriptContainers.h"
 #include "script/ScriptMgr.h"
 
 namespace {
@@ -237,6 +238,7 @@ void ScriptLuaBinding::DescribeClasses() {
   ScriptInterface::NetworkScriptInterface::Describe();
   ScriptInterface::MainRoleScriptInterface::Describe();
   ScriptInterface::ConfigMgrInterface::Describe();
+  ScriptInterface::ScriptContainers::Describe();
 }
 
 void ScriptLuaBinding::Publish() {
@@ -250,4 +252,5 @@ void ScriptLuaBinding::Publish() {
         &lua::ClassInfoOf<ScriptInterface::MainRoleScriptInterface>(), &lua::ClassInfoOf<GameMasterProc>(),
         &lua::ClassInfoOf<ScriptInterface::ConfigMgrInterface>()})
     ls->PublishClass(*c);
+  ScriptInterface::ScriptContainers::Publish();
 }

@@ -38,6 +38,7 @@
 #include "ui/InstantMsgEventMgr.h"
 #include "ui/UISmallWidgets.h"
 #include "ui/UIUtils.h"
+#include "ui/PlayVideo.h"
 #include "ui/UILayoutWidgets.h"
 #include "ui/UIToggleLua.h"
 #include "ui/UIStory.h"
@@ -58,6 +59,7 @@ void RegisterUIComponents(engine::Engine& eng) {
   r.RegisterWithFields<UIFontAutoAssign>("UIFontAutoAssign");
   r.RegisterWithFields<PrefabInstance>("PrefabInstance");
   r.RegisterWithFields<UILuaNode>("UILuaNode");
+  r.RegisterWithFields<PlayVideo>("PlayVideo");  // video clips into a render texture
   r.RegisterWithFields<UIFormLua>("UIFormLua");
   r.RegisterWithFields<UIComponentLua>("UIComponentLua");
   r.RegisterWithFields<UIButtonLua>("UIButtonLua");

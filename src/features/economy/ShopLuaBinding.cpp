@@ -11,6 +11,13 @@
 namespace {
 // The script interface's own static table.
 struct ShopScriptInterface {};
+
+// A new list from the main shop; an empty one before the mall table arrived.
+template <class F>
+std::shared_ptr<ShopItemList> FromMainShop(F pick) {
+  const std::shared_ptr<ShopItemList> shop = ShopMgr::Instance().Get();
+  return shop ? pick(*shop) : std::make_shared<ShopItemList>();
+}
 }  // namespace
 
 void ShopLuaBinding::DescribeClasses() {
@@ -43,6 +50,22 @@ void ShopLuaBinding::DescribeClasses() {
       .Method("Get", [](ShopMgr& m) { return m.Get(); })
       .Static("ShopItemPriceString", [](ShopItem& it) { return ShopMgr::ShopItemPriceString(it); });
   lua::Class<ShopScriptInterface>("ScriptInterface.Shop")
+      // With a category the rows of that category, without the level check.
+      .Static("GetItemList",
+              [](int32_t mall, int32_t group, lua::LuaValues cate) {
+                return FromMainShop([&](const ShopItemList& l) {
+                  return cate.empty() || cate[0].IsNil() ? l.GetByGroup(group, mall)
+                                                         : l.GetByGroupAndCate(group, mall, int32_t(cate[0].ToInt64()));
+                });
+              })
+      .Static("GetItemListWithOutLevelLimit",
+              [](int32_t mall, int32_t group) {
+                return FromMainShop([&](const ShopItemList& l) { return l.GetByGroupWithOutLevelLimit(group, mall); });
+              })
+      .Static("GetArenaItemList",
+              [](int32_t mall, int32_t group) {
+                return FromMainShop([&](const ShopItemList& l) { return l.GetArenaByGroup(group, mall); });
+              })
       .Static("ShopPriceString", [](ShopItem* it) { return it ? ShopMgr::ShopItemPriceString(*it) : std::string(); })
       .Static("setFalseFlag", [] { ShopMgr::Instance()._shopUpdateflag = false; })
       .Static("GetShopUpdateflag", [] { return ShopMgr::Instance()._shopUpdateflag; });

@@ -7,6 +7,7 @@
 #include "platform/engine/Audio.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Template.h"
+#include "platform/engine/Video.h"
 
 namespace engine {
 
@@ -74,6 +75,23 @@ std::optional<std::string> Resources::LoadText(std::string_view path) const {
 
 void Resources::RegisterAudioClip(std::string path, std::shared_ptr<AudioClip> clip) {
   mClips[std::move(path)] = std::move(clip);
+}
+
+void Resources::RegisterVideoClip(std::string path, std::shared_ptr<VideoClip> clip) {
+  mVideoClips[std::move(path)] = std::move(clip);
+}
+
+std::shared_ptr<VideoClip> Resources::LoadVideoClip(std::string_view path) {
+  auto it = mVideoClips.find(path);
+  if (it != mVideoClips.end()) return it->second;
+  auto file = FileFor(path);
+  if (!file) return nullptr;
+  auto p = *file;
+  p += ".mp4";
+  if (!ReadFileText(p)) return nullptr;
+  auto clip = std::make_shared<VideoClip>(VideoClip{file->filename().string()});
+  mVideoClips.emplace(std::string(path), clip);
+  return clip;
 }
 
 std::shared_ptr<AudioClip> Resources::LoadAudioClip(std::string_view path) {

@@ -15,6 +15,7 @@ namespace engine {
 
 class Template;
 struct AudioClip;
+struct VideoClip;
 class AnimatorController;
 
 class Resources {
@@ -29,6 +30,10 @@ class Resources {
   // An audio clip from "<path>" with ".wav", ".ogg" or ".mp3"; cached by path; null when none.
   std::shared_ptr<AudioClip> LoadAudioClip(std::string_view path);
   void RegisterAudioClip(std::string path, std::shared_ptr<AudioClip> clip);
+  // A video clip from "<path>.mp4" (one second long, whatever the bytes); cached by path;
+  // null when none.
+  std::shared_ptr<VideoClip> LoadVideoClip(std::string_view path);
+  void RegisterVideoClip(std::string path, std::shared_ptr<VideoClip> clip);
   // ---- animator controllers.
   // The controller at a path: registered, else the file "<path>.controller", cached by path.
   // Null when there is none; a malformed document is logged and gives null.
@@ -42,6 +47,7 @@ class Resources {
   std::map<std::string, std::shared_ptr<Template>, std::less<>> mTemplates;
   std::map<std::string, std::string, std::less<>> mTexts;
   std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> mClips;
+  std::map<std::string, std::shared_ptr<VideoClip>, std::less<>> mVideoClips;
   std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>> mControllers;
 };
 
