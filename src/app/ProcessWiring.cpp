@@ -30,4 +30,5 @@ void WireProcessServices() {
   WireGains();
   WireSkillPops();
   WireSkillForm();
+  WireGuide();
 }

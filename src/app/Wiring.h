@@ -41,6 +41,7 @@ void WireHubSettings();  // the hub's settings form, the broadcasts' marquee of 
 void WireGains();       // gain notices, the award popup, tips and the hub's gained-item routing
 void WireSkillPops();  // the skill pops: the hub's star-up result form
 void WireSkillForm();  // the skill form and the panels it hosts, joined by their objects
+void WireGuide();      // the automatic guide: its queue, blocker and tutorial flag
 
 // A public effect of the current mode, named after its resource, at a place and turn and on
 // its own clock; none without a mode, its container, the name or the template.
