@@ -5,6 +5,8 @@
 #include "Def/Common.pb.h"
 #include "features/quest/FunctionGuideStatus.h"
 #include "features/quest/GuideActionMgr.h"
+#include "features/quest/UIQuestGuidePanel.h"
+#include "features/social/ChatMgr.h"
 #include "lobby/Lobby.h"
 #include "lobby/LobbyScene.h"
 #include "lobby/UILobby.h"
@@ -22,5 +24,16 @@ void WireGuide() {
     if (!q || !q->detail || q->src.status() != Def::QUEST_STATUS_ACCEPTED) return {};
     if (q->detail->end_evt() != Def::EVENT_SCENE_PASS) return {};
     return std::to_string(q->detail->end_arg_a());
+  };
+  // The hub's quest-guide command guides the quest its tracker shows.
+  UILobby::fnInvokeQuestGuide = [] {
+    UILobby* hub = Lobby::UI();
+    engine::GameObject* go = hub ? hub->plQuestGuide.Get() : nullptr;
+    UIQuestGuidePanel* panel = go ? go->GetComponent<UIQuestGuidePanel>() : nullptr;
+    const RoleQuest* rq = panel && panel->mCurQuest ? &*panel->mCurQuest : nullptr;
+    GuideActionMgr::Instance().InvokeQuestGuide(rq, false);
+  };
+  UIQuestGuidePanel::fnSendChat = [](const std::string& text, int32_t ch) {
+    ChatMgr::Instance().SendChat(text, ch);
   };
 }

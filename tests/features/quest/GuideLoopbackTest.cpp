@@ -2,7 +2,8 @@
 // several in one frame when they end at once; script actions run closed off; a walk to an NPC
 // that never appears gives up; the guided quest is remembered and resumed after a town change;
 // the blocker shows the guide's message and stops it when clicked, unless the tutorial holds
-// the input.
+// the input. The hub's quest tracker shows the topmost quest and follows its changes; its tap
+// guides that quest, or opens the enhancement screen when the role is below the quest's level.
 #include <gtest/gtest.h>
 
 #include "../../app/ClientFixture.h"
@@ -12,6 +13,8 @@
 #include "features/quest/GuideActionMgr.h"
 #include "features/quest/QuestConfMgr.h"
 #include "features/quest/UIOpGuideBlocker.h"
+#include "features/quest/UIQuestGuidePanel.h"
+#include "Msg/GetQuests.pb.h"
 #include "lobby/Lobby.h"
 #include "lobby/UILobby.h"
 #include "platform/lua/LuaState.h"
@@ -22,8 +25,14 @@ namespace {
 constexpr int32_t kTown = 991000;
 
 constexpr const char* kHub = R"({"name": "UILobby", "components": [
-    {"type": "UILobby", "fields": {"trAnchorForm": {"ref": "Forms"}, "trAnchorFormModal": {"ref": "Modal"}}}],
-  "children": [{"name": "Forms"}, {"name": "Modal"}]})";
+    {"type": "UILobby", "fields": {"trAnchorForm": {"ref": "Forms"}, "trAnchorFormModal": {"ref": "Modal"},
+      "plQuestGuide": {"ref": "Tracker"}, "mLuaUILobby": {"ref": "Lua"}}}],
+  "children": [{"name": "Forms"}, {"name": "Modal"},
+    {"name": "Tracker", "components": [{"type": "UIQuestGuidePanel", "fields": {"txtQuest": {"ref": "Tracker/Text"},
+      "picQuestStat": {"ref": "Tracker/Mark"}}}],
+     "children": [{"name": "Text", "components": [{"type": "widgets.Label"}]},
+       {"name": "Mark", "components": [{"type": "widgets.Sprite"}]}]},
+    {"name": "Lua", "components": [{"type": "UILuaNode", "fields": {"sClassName": "HubGuide"}}]}]})";
 
 constexpr const char* kBlocker = R"({"name": "UIOpGuideBlocker", "components": [
     {"type": "UIOpGuideBlocker", "fields": {"txtMsg": {"ref": "Msg"}}}],
@@ -36,6 +45,12 @@ function GuideProbe.Hit(s) table.insert(GuideProbe.log, s) end
 OPGuide = {}
 function OPGuide.InvokeQuest(q, fromTR) GuideProbe.Hit("quest " .. q.idx .. " " .. tostring(fromTR)) end
 function OPGuide.InvokeGetItem(itm, scene) GuideProbe.Hit("item " .. scene) end
+-- Description, goal, current count and the level needed, by quest.
+QuestLua = {goal = {}, need = {}}
+function QuestLua.GetQuestDesc(q) return "desc " .. q.idx, QuestLua.goal[q.idx] or 1, 2, QuestLua.need[q.idx] or 0 end
+HubGuide = {} HubGuide.__index = HubGuide
+function HubGuide.new(node) return setmetatable({mt = HubGuide}, HubGuide) end
+function HubGuide:InvokeUIEnhanceCombat(bag) GuideProbe.Hit("enhance " .. bag.type) end
 )";
 
 class GuideLoopbackTest : public ClientTest {
@@ -53,9 +68,10 @@ class GuideLoopbackTest : public ClientTest {
     row->set_cate(93);
     SceneConfMgr::Instance().mSceneBaseConf = table;
     auto d = std::make_shared<Config::QuestDetail>();
-    for (auto [idx, lv] : {std::pair{10, 5}, {11, 30}}) {
+    for (auto [idx, lv] : {std::pair{10, 5}, {11, 30}, {12, 1}}) {
       auto* r = d->add_item();
       r->set_idx(idx);
+      r->set_type(Def::QUEST_STORY);
       r->set_level(lv);
       r->set_name("quest " + std::to_string(idx));
     }
@@ -77,11 +93,10 @@ class GuideLoopbackTest : public ClientTest {
     cur.mutable_role()->set_lvl(level);
     Send("Msg.SetCurrentRole.Res", cur);
     Sync();
+    EXPECT_TRUE(ScriptMgr::Instance().ScriptDoString(kGuideLua));
     ChangeScene(kTown, 5001);
     EXPECT_TRUE(PumpUntil([&] { return Lobby::UI() && eng->scenes().GetActiveScene().name == "Lobby"; }));
     Frames(3);
-    EXPECT_TRUE(ScriptMgr::Instance().ScriptDoString(kGuideLua));
-    ScriptMgr::Instance()._ForgetFunctions();
     return Lobby::UI();
   }
   static std::string ProbeLog() {
@@ -98,6 +113,19 @@ class GuideLoopbackTest : public ClientTest {
     return RoleQuest::ParsePB(q);
   }
   GuideActionMgr& mgr() { return GuideActionMgr::Instance(); }
+  UIQuestGuidePanel* Tracker() {
+    engine::GameObject* go = Lobby::UI() ? Lobby::UI()->plQuestGuide.Get() : nullptr;
+    return go ? go->GetComponent<UIQuestGuidePanel>() : nullptr;
+  }
+  // The role's quests become exactly these, as the server reports them.
+  void SetQuests(std::initializer_list<std::pair<int32_t, int32_t>> idxStatus) {
+    client().mQuestMgr->Clear();
+    Msg::GetQuests::Res res;
+    for (auto [idx, status] : idxStatus) *res.add_quest() = Quest(idx, status).src;
+    Send("Msg.GetQuests.Res", res);
+    Sync();
+    Frames(2);
+  }
 };
 
 // A script, a talk and a one-second wait: the first two end in the first frame, the wait once a
@@ -226,6 +254,89 @@ TEST_F(GuideLoopbackTest, TheBlockerStopsTheGuideUnlessTheTutorialHoldsTheInput)
   EXPECT_TRUE(mgr().IsEmpty());
   EXPECT_FALSE(mgr().bChangeSceneFlag);
   EXPECT_FALSE(UIOpGuideBlocker::IsShown());
+}
+
+}  // namespace
+}  // namespace clienttest
+
+namespace clienttest {
+namespace {
+
+// The tracker line for each kind of topmost quest, in a town of a level-20 role.
+TEST_F(GuideLoopbackTest, TheTrackerShowsTheTopmostQuestInItsState) {
+  GameLang::SetText(886, "next {0}");
+  GameLang::SetText(888, " go");
+  GameLang::SetText(889, "{0} at {1}");
+  GameLang::SetText(890, " needs {0}");
+  ASSERT_TRUE(EnterTown(20));
+  ScriptMgr::Instance().ScriptDoString("QuestLua.goal[12] = 5 QuestLua.need[10] = 25");
+  UIQuestGuidePanel* tr = Tracker();
+  ASSERT_TRUE(tr && tr->txtQuest && tr->picQuestStat);
+  struct Case {
+    std::initializer_list<std::pair<int32_t, int32_t>> quests;
+    const char* line;
+    bool mark;
+  };
+  const Case cases[] = {
+      {{}, "next 21", false},
+      {{{11, Def::QUEST_STATUS_INACTIVE}}, "quest 11 at 30", true},
+      {{{10, Def::QUEST_STATUS_INACTIVE}, {11, Def::QUEST_STATUS_INACTIVE}}, "quest 10 go", true},
+      {{{12, Def::QUEST_STATUS_ACCEPTED}, {10, Def::QUEST_STATUS_INACTIVE}}, "desc 12 (2/5)", true},
+      {{{10, Def::QUEST_STATUS_ACCEPTED}, {12, Def::QUEST_STATUS_ACCEPTED}}, "desc 10 needs 25", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    SetQuests(c.quests);
+    EXPECT_EQ(tr->txtQuest->text(), c.line);
+    EXPECT_EQ(tr->picQuestStat->enabled(), c.mark);
+  }
+  // A quest in a state the tracker does not show leaves the line as it was.
+  tr->mCurQuest = Quest(12, Def::QUEST_STATUS_DONE);
+  tr->RefreshUI();
+  EXPECT_EQ(tr->txtQuest->text(), "desc 10 needs 25");
+}
+
+// The tap guides the shown quest when the role has its level, else opens the enhancement
+// screen; the hub's quest-guide command guides the tracker's quest.
+TEST_F(GuideLoopbackTest, TheTrackersTapGuidesItsQuestOrOpensTheEnhancementScreen) {
+  ASSERT_TRUE(EnterTown(20));
+  UIQuestGuidePanel* tr = Tracker();
+  ASSERT_TRUE(tr);
+  SetQuests({{12, Def::QUEST_STATUS_ACCEPTED}});
+  tr->InvokeQuestGuide();
+  EXPECT_EQ(ProbeLog(), "quest 12 true");
+  Lobby::UI()->InvokeUIQuestGuide();
+  EXPECT_EQ(ProbeLog(), "quest 12 true;quest 12 false");
+
+  ScriptMgr::Instance().ScriptDoString("GuideProbe.log = {} QuestLua.need[12] = 25");
+  tr->InvokeQuestGuide();
+  EXPECT_EQ(ProbeLog(), "enhance UPGRADE");
+  SetQuests({});
+  tr->InvokeQuestGuide();
+  EXPECT_EQ(ProbeLog(), "enhance UPGRADE;enhance UPGRADE");
+}
+
+// The automatic guide raises a missing level by a game-master command only where the tools
+// are built and the setting allows it; it guides the quest either way.
+TEST_F(GuideLoopbackTest, TheAutomaticGuideSendsTheLevelCommandOnlyWhenAllowed) {
+  ASSERT_TRUE(EnterTown(20));
+  UIQuestGuidePanel* tr = Tracker();
+  ASSERT_TRUE(tr);
+  ScriptMgr::Instance().ScriptDoString("QuestLua.need[12] = 23");
+  SetQuests({{12, Def::QUEST_STATUS_ACCEPTED}});
+  const bool saved = UIQuestGuidePanel::bAutoAddLevel;
+  for (bool allow : {false, true}) {
+    SCOPED_TRACE(allow);
+    UIQuestGuidePanel::bAutoAddLevel = allow;
+    ScriptMgr::Instance().ScriptDoString("GuideProbe.log = {}");
+    tr->AutoInvokeQuestGuide();
+    bool sent = false;
+    for (const ClientFrame& f : Sync())
+      sent |= f.name == "Msg.GameMaster.Req" && f.body.find("Game.TriggerEvent(200101,401201,3)") != std::string::npos;
+    EXPECT_EQ(sent, allow && UIQuestGuidePanel::CanAutoAddLevel());
+    EXPECT_EQ(ProbeLog(), "quest 12 true");
+  }
+  UIQuestGuidePanel::bAutoAddLevel = saved;
 }
 
 }  // namespace
