@@ -5,6 +5,7 @@
 #include "Def/Common.pb.h"
 #include "features/quest/FunctionGuideStatus.h"
 #include "features/quest/GuideActionMgr.h"
+#include "features/quest/GuideLuaBinding.h"
 #include "features/quest/UIQuestGuidePanel.h"
 #include "features/social/ChatMgr.h"
 #include "lobby/Lobby.h"
@@ -13,6 +14,7 @@
 #include "lobby/UIWorldMap.h"
 
 void WireGuide() {
+  GuideLuaBinding::Publish();
   Lobby::IsGuideBlockingInput = [] { return FunctionGuideStatus::Instance().IsBlockingInput(); };
   Lobby::GuideOnUpdate = [](float dt) { GuideActionMgr::Instance().OnUpdate(dt); };
   Lobby::GuideNotifyLobbyChange = [] { GuideActionMgr::Instance().NotifyLobbyChange(); };

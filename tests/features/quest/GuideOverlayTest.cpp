@@ -1,13 +1,16 @@
 // The tutorial overlay in the running client, made from its template: the mask's hole follows
 // a widget's bounds in the mask's own units and refuses tiny ones, its clicks and presses are
 // seen by the scripts' polls and reach the click receiver, the tip line and the click marker,
-// and the four bubbles placed on their side of a widget and sized to their text.
+// and the four bubbles placed on their side of a widget and sized to their text; the
+// tutorial scripts drive it and set the tutorial form that blocks the towns' input.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "../../app/ClientFixture.h"
+#include "features/quest/FunctionGuideStatus.h"
 #include "features/quest/UIGuideCtrls.h"
+#include "lobby/Lobby.h"
 #include "platform/engine/Template.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Message.h"
@@ -185,6 +188,35 @@ TEST_F(GuideOverlayTest, BubblesSitOnTheirSideAndFitTheirText) {
   EXPECT_EQ(Child("Space/Bubble/U/Text")->GetComponent<widgets::Label>()->text(), "Up");
   ctrls->HideBubble();
   EXPECT_FALSE(Child("Space/Bubble")->activeSelf());
+}
+
+// What a tutorial script does: shows the mask over a widget, polls and clears the click, shows
+// a bubble, and marks its form as the one that blocks input.
+TEST_F(GuideOverlayTest, TheTutorialScriptsDriveTheOverlayAndSetTheBlockingForm) {
+  ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString(R"(
+    function TutorialStep(ctrls, tr, form)
+      ctrls:ShowMask(tr)
+      ctrls.mMask:OnClickCenter()
+      local clicked = ctrls.MaskClicked
+      ctrls.MaskClicked = false
+      ctrls:ShowBubbleD(tr, "here")
+      FunctionGuideStatus.Instance.goGuideForm = form
+      return tostring(clicked) .. " " .. tostring(ctrls.MaskClicked) .. " " .. tostring(ctrls.MaskPressing)
+    end)"));
+  engine::GameObject* form = eng->CreateGameObject("TutorialForm");
+  lua::LuaValue ret;
+  ASSERT_TRUE(ScriptMgr::Instance().ScriptStaticCall(
+      "TutorialStep",
+      {lua::LuaValue::Object(ctrls), lua::LuaValue::Object(Tr("Target")), lua::LuaValue::Object(form)}, ret));
+  EXPECT_EQ(ret.ToString(), "true false false");
+  EXPECT_EQ(ctrls->mMask->transform()->position(), (engine::Vector3{200, 100, 5}));
+  EXPECT_TRUE(Child("Space/Bubble/D")->activeSelf());
+  EXPECT_EQ(FunctionGuideStatus::Instance().goGuideForm(), form);
+  ASSERT_TRUE(Lobby::IsGuideBlockingInput);
+  EXPECT_TRUE(Lobby::IsGuideBlockingInput());
+  form->SetActive(false);
+  EXPECT_FALSE(Lobby::IsGuideBlockingInput());
+  FunctionGuideStatus::Instance().SetGoGuideForm(nullptr);
 }
 
 }  // namespace
