@@ -36,6 +36,13 @@ QuestDesc GetQuestDesc(const RoleQuest& q) {
   return d;
 }
 
+// Headless, the log is the screen: a changed tracker line is logged.
+void SetLine(widgets::Label& txt, const std::string& line) {
+  if (txt.text() == line) return;
+  txt.SetText(line);
+  LogMgr::Log(LogMgr::LOG_UI, "quest: " + line);
+}
+
 lua::LuaValue UpgradeBag() {
   lua::LuaTable t = ScriptMgr::Instance().ScriptNewTable();
   t.Set("type", "UPGRADE");
@@ -78,7 +85,7 @@ void UIQuestGuidePanel::RefreshUI() {
   const int32_t lvl = me->mRoleInfo.lvl();
   widgets::Sprite* mark = picQuestStat.Get();
   if (!mCurQuest) {
-    txt->SetText(TextFormat::FormatData(GameLang::GetText(886), lvl + 1));
+    SetLine(*txt, TextFormat::FormatData(GameLang::GetText(886), lvl + 1));
     if (mark) mark->SetEnabled(false);
     return;
   }
@@ -101,7 +108,7 @@ void UIQuestGuidePanel::RefreshUI() {
   } else {
     return;  // other states keep what the line showed
   }
-  txt->SetText(line);
+  SetLine(*txt, line);
   if (mark) mark->SetEnabled(true);
 }
 

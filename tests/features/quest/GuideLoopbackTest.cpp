@@ -289,6 +289,7 @@ TEST_F(GuideLoopbackTest, TheTrackerShowsTheTopmostQuestInItsState) {
     SetQuests(c.quests);
     EXPECT_EQ(tr->txtQuest->text(), c.line);
     EXPECT_EQ(tr->picQuestStat->enabled(), c.mark);
+    EXPECT_TRUE(Logged(std::string("quest: ") + c.line));
   }
   // A quest in a state the tracker does not show leaves the line as it was.
   tr->mCurQuest = Quest(12, Def::QUEST_STATUS_DONE);
