@@ -15,10 +15,10 @@ GuideActionMgr& GuideActionMgr::Instance() {
 void GuideActionMgr::OnUpdate(float fInterval) {
   bool ran = false;
   while (!m_qActions.empty()) {
-    GuideAction* head = m_qActions.front().get();
+    const std::shared_ptr<GuideAction> head = m_qActions.front();
     head->Update(fInterval);
     // The update may have cleared or refilled the queue.
-    if (m_qActions.empty() || m_qActions.front().get() != head || head->IsEnd() != 1) return;
+    if (m_qActions.empty() || m_qActions.front() != head || head->IsEnd() != 1) return;
     m_qActions.pop_front();
     ran = true;
   }

@@ -42,5 +42,6 @@ class GuideActionMgr {
 
  private:
   GuideActionMgr() = default;
-  std::deque<std::unique_ptr<GuideAction>> m_qActions;
+  // Shared, so that an action whose update clears the queue outlives its own update.
+  std::deque<std::shared_ptr<GuideAction>> m_qActions;
 };

@@ -179,6 +179,15 @@ TEST_F(GuideLoopbackTest, ScriptActionsRunClosedOffAndTheirFailuresDoNotStopTheQ
   }
 }
 
+// A script action may clear the queue it runs from (the wait behind it goes with it).
+TEST_F(GuideLoopbackTest, AScriptActionMayClearTheQueueItRunsFrom) {
+  ASSERT_TRUE(EnterTown());
+  mgr().AddAction(std::make_unique<GuideAction_Script>("GuideActionMgr.Instance:Clear()"));
+  mgr().AddAction(std::make_unique<GuideAction_Wait>(5.0f));
+  Frames(1);
+  EXPECT_TRUE(mgr().IsEmpty());
+}
+
 // A wait of 0 ends in its first update; a walk to an NPC that never appears ends at its limit
 // with a log line; a wait for an NPC ends by its own limit.
 TEST_F(GuideLoopbackTest, WaitsEndByTheirLimitsAndAWalkToAMissingNpcGivesUp) {
