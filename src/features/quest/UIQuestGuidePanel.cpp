@@ -2,6 +2,7 @@
 
 #include "actor/MainRole.h"
 #include "actor/PlayerManager.h"
+#include "core/ClientSettings.h"
 #include "core/LogMgr.h"
 #include "core/TextFormat.h"
 #include "Def/Common.pb.h"
@@ -50,7 +51,9 @@ lua::LuaValue UpgradeBag() {
 }
 }  // namespace
 
-bool UIQuestGuidePanel::CanAutoAddLevel() { return GameMasterProc::GMToolsBuilt() && bAutoAddLevel; }
+bool UIQuestGuidePanel::CanAutoAddLevel() {
+  return GameMasterProc::GMToolsBuilt() && ClientSettings::mFlags.GetS("AutoGuideAddLevel") == "1";
+}
 
 int32_t UIQuestGuidePanel::RequiredLevel(const RoleQuest& q) { return GetQuestDesc(q).level; }
 

@@ -25,10 +25,9 @@ class UIQuestGuidePanel : public engine::Component,
  public:
   // The chat model's send, for the automatic guide's level-up command (assigned by the wiring).
   static inline std::function<void(const std::string&, int32_t)> fnSendChat;
-  // Whether the automatic guide may raise the role's level with a game-master command. Only
-  // builds with the game-master tools have it, and there it is a setting.
+  // Whether the automatic guide may raise the role's level with a game-master command: only
+  // in builds with the game-master tools, and only with the client setting AutoGuideAddLevel = 1.
   static bool CanAutoAddLevel();
-  static inline bool bAutoAddLevel = true;
 
   std::optional<RoleQuest> mCurQuest;
   engine::Handle<widgets::Label> txtQuest;

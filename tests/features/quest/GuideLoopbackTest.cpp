@@ -18,6 +18,7 @@
 #include "lobby/Lobby.h"
 #include "lobby/UILobby.h"
 #include "platform/lua/LuaState.h"
+#include "script/GameMasterProc.h"
 
 namespace clienttest {
 namespace {
@@ -327,26 +328,27 @@ TEST_F(GuideLoopbackTest, TheTrackersTapGuidesItsQuestOrOpensTheEnhancementScree
 }
 
 // The automatic guide raises a missing level by a game-master command only where the tools
-// are built and the setting allows it; it guides the quest either way.
+// are built and the client setting allows it (absent by default); it guides the quest either way.
 TEST_F(GuideLoopbackTest, TheAutomaticGuideSendsTheLevelCommandOnlyWhenAllowed) {
   ASSERT_TRUE(EnterTown(20));
   UIQuestGuidePanel* tr = Tracker();
   ASSERT_TRUE(tr);
   ScriptMgr::Instance().ScriptDoString("QuestLua.need[12] = 23");
   SetQuests({{12, Def::QUEST_STATUS_ACCEPTED}});
-  const bool saved = UIQuestGuidePanel::bAutoAddLevel;
   for (bool allow : {false, true}) {
     SCOPED_TRACE(allow);
-    UIQuestGuidePanel::bAutoAddLevel = allow;
+    ClientSettings::mFlags = FunctionParamSet();
+    if (allow) ClientSettings::mFlags.Set("AutoGuideAddLevel", std::string("1"));
     ScriptMgr::Instance().ScriptDoString("GuideProbe.log = {}");
     tr->AutoInvokeQuestGuide();
     bool sent = false;
     for (const ClientFrame& f : Sync())
       sent |= f.name == "Msg.GameMaster.Req" && f.body.find("Game.TriggerEvent(200101,401201,3)") != std::string::npos;
-    EXPECT_EQ(sent, allow && UIQuestGuidePanel::CanAutoAddLevel());
+    EXPECT_EQ(sent, allow && GameMasterProc::GMToolsBuilt());
+    EXPECT_EQ(Logged("Auto AddLevel to 3"), sent);
     EXPECT_EQ(ProbeLog(), "quest 12 true");
   }
-  UIQuestGuidePanel::bAutoAddLevel = saved;
+  ClientSettings::mFlags = FunctionParamSet();
 }
 
 }  // namespace
