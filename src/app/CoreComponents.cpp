@@ -42,6 +42,7 @@
 #include "mode/UISceneTitle.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Template.h"
+#include "features/quest/GuideComponents.h"
 #include "scene/Ground.h"
 #include "scene/SceneComponents.h"
 #include "ui/UIComponents.h"
@@ -104,5 +105,6 @@ void RegisterCoreComponents(engine::Engine& eng) {
   RegisterEquipComponents(reg);      // the equipment slot panel, strengthen form and lists
   RegisterSkillPopsComponents(reg);  // the skill pops, upgrade panels, slot editors and preview
   RegisterHitAndPostComponents(reg);  // hit effects and the screen post-effects
-  RegisterSpawnDeathComponents(reg);  // spawn-in and death sequences, flying death pieces
+  RegisterSpawnDeathComponents(reg);
+  RegisterGuideComponents(reg);  // the guide blocker, the tutorial overlay, the trackers  // spawn-in and death sequences, flying death pieces
 }

@@ -33,4 +33,5 @@ void WireProcessServices() {
   WireSkillForm();
   WireNPCDialogs();
   WireConfig();
+  WireGuide();
 }
