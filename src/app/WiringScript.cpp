@@ -6,7 +6,10 @@
 #include "actor/skill/PlayerSkillList.h"
 #include "app/ClientMsgHandler.h"
 #include "item/EquipmentList.h"
+#include "item/Item.h"
 #include "item/ItemPackage.h"
+#include "login/LoginMgr.h"
+#include "platform/lua/LuaClass.h"
 #include "scene/SceneConfMgr.h"
 #include "script/LuaNotifier.h"
 #include "script/MainRoleScriptInterface.h"
@@ -54,6 +57,23 @@ void WireScript() {
   };
   ScriptInterface::MainRoleScriptInterface::fnGetSceneAttrByIdx = [](int32_t idx) {
     return SceneConfMgr::Instance().GetSceneAttrByIdx(idx);
+  };
+  ScriptInterface::MainRoleScriptInterface::fnGetRoleInfo = []() -> const Def::Role* {
+    MainRole* me = PlayerManager::CurMainRole();
+    return me ? &me->mRoleInfo : nullptr;
+  };
+  ScriptInterface::MainRoleScriptInterface::fnGetLoginName = [] {
+    const LoginMgr* login = LoginMgr::Cur();
+    return login ? login->sLoginName : std::string();
+  };
+  ScriptInterface::MainRoleScriptInterface::fnFindBagItem = [](int32_t idx) -> std::optional<Def::Item> {
+    if (const ItemPackage* bag = ItemPackage::Cur())
+      if (ItemPtr it = bag->FindByIndex(idx)) return it->src;
+    return std::nullopt;
+  };
+  ScriptInterface::MainRoleScriptInterface::fnItemRecordOf = [](const lua::LuaValue& v) -> std::optional<Def::Item> {
+    if (const Item* it = v.ToObject<Item>()) return it->src;
+    return std::nullopt;
   };
   ScriptLuaBinding::Publish();
 }

@@ -7,12 +7,17 @@
 // Static; main thread.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "Cfg/SceneAttr.pb.h"
+#include "Def/Item.pb.h"
+#include "Def/Role.pb.h"
 
 namespace lua {
 struct ClassInfo;
+class LuaValue;
 }
 
 namespace ScriptInterface {
@@ -58,6 +63,40 @@ class MainRoleScriptInterface {
   // (level, ticket clears, currency clears), assigned by the process wiring.
   static void BountyPVEAutoLevel(int32_t sceneId, int32_t count);
   static inline std::function<void(int32_t, int32_t, int32_t)> fnStartSweep;
+
+  // The main role's record (valid during the call), or none; assigned by the process wiring.
+  static inline std::function<const Def::Role*()> fnGetRoleInfo;
+  // The account name used at login; assigned by the process wiring.
+  static inline std::function<std::string()> fnGetLoginName;
+  static int64_t GetSelfId();
+  static std::string GetSelfIdString();
+  static std::string GetPlayerName();
+  // The ones below that need a main role throw without one: the calling Lua function fails.
+  static int32_t GetPlayerType();
+
+  // Attribute types 1..10 name the ten integer fields of Def.RoleAttr in declaration order.
+  static std::vector<int32_t> GetRoleBaseListAttrs(int32_t nSoloType);
+  static int32_t GetRoleBaseAttrValue(int32_t nType);
+  static int64_t GetPowerOfRoleAttrType(int32_t nType);
+  static int64_t GetOperItemsMask(int32_t a, int32_t b, int32_t c);
+
+  static int32_t GetCounterNum(int32_t nType, int32_t nDefault);
+  // The counters whose type lies in [nMin, nMax], in record order.
+  static std::vector<Def::Counter> GetCountersInRange(int32_t nMin, int32_t nMax);
+
+  // "Msg.GetRoles.Req" for the rush-challenge scores of the main role.
+  static void SendRushCHALLENGERoles();
+  // "Msg.OperItems.Req" selling one record, or the bag's item of a configuration index.
+  static void SellItem(const Def::Item& item);
+  static void SellItemIdx(int32_t idx);
+  // The bag's item record of a configuration index; assigned by the process wiring.
+  static inline std::function<std::optional<Def::Item>(int32_t)> fnFindBagItem;
+  // A refine of the item's dimension index + 20, keeping the attributes the mask names; with
+  // no such dimension or no attribute chosen the mask keeps bits 1..30.
+  static void WashProfessional(const Def::Item* item, int32_t index, int32_t p1, int32_t p2, int32_t p3);
+  static void ShowInt64(int64_t v);
+  // The record of an item object Lua holds; none for anything else. Assigned by the wiring.
+  static inline std::function<std::optional<Def::Item>(const lua::LuaValue&)> fnItemRecordOf;
 
   static const lua::ClassInfo& Describe();
 };

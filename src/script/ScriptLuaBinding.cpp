@@ -14,6 +14,7 @@
 #include "platform/lua/LuaClass.h"
 #include "script/ConfigMgrInterface.h"
 #include "script/GameMasterProc.h"
+#include "script/AudioInterface.h"
 #include "script/MainRoleScriptInterface.h"
 #include "script/NetworkScriptInterface.h"
 #include "script/ProtoLua.h"
@@ -237,6 +238,7 @@ void ScriptLuaBinding::DescribeClasses() {
   ScriptInterface::NetworkScriptInterface::Describe();
   ScriptInterface::MainRoleScriptInterface::Describe();
   ScriptInterface::ConfigMgrInterface::Describe();
+  ScriptInterface::AudioInterface::Describe();
 }
 
 void ScriptLuaBinding::Publish() {
@@ -250,4 +252,5 @@ void ScriptLuaBinding::Publish() {
         &lua::ClassInfoOf<ScriptInterface::MainRoleScriptInterface>(), &lua::ClassInfoOf<GameMasterProc>(),
         &lua::ClassInfoOf<ScriptInterface::ConfigMgrInterface>()})
     ls->PublishClass(*c);
+  ls->PublishClass(lua::ClassInfoOf<ScriptInterface::AudioInterface>());
 }

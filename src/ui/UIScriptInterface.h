@@ -1,0 +1,38 @@
+#pragma once
+// What Lua reaches of the feedback services (global "ScriptInterface.UIScriptInterface"): HUD
+// texts, the wait overlay, the side tip, message boxes and the bounds of a widget tree. Thin
+// forwards; static, main thread.
+#include <string>
+
+namespace engine {
+class Transform;
+}
+namespace lua {
+struct ClassInfo;
+}
+
+namespace ScriptInterface {
+
+class UIScriptInterface {
+ public:
+  // A HUD notice in pure red; a HUD error message in the configured error colour.
+  static void ShowHUDMsgError(const std::string& sMsg);
+  static void ShowHUDMsg(const std::string& sMsg);
+  static void ShowWaitBlock(const std::string& sMsg);
+  static void HideWaitBlock();
+  static void ShowSideTip(const std::string& sMsg);
+  // A queued message box without a result callback.
+  static void ShowMessageBoxSimple(const std::string& sTitle, const std::string& sMsg);
+  static void SetMessageBoxOPStyle(int nStyle);
+  static void SetMessageBoxButton(const std::string& sLeft, const std::string& sRight);
+  // (min x, min y, size x, size y) of the widgets under `tr`, in the space of `relativeTo`;
+  // all zero when either is absent. Lua gets the four numbers.
+  struct Rect {
+    float x = 0, y = 0, width = 0, height = 0;
+  };
+  static Rect GetWidgetExtends(const engine::Transform* tr, const engine::Transform* relativeTo);
+
+  static const lua::ClassInfo& Describe();
+};
+
+}  // namespace ScriptInterface
