@@ -6,6 +6,7 @@
 #include "actor/skill/PlayerSkillList.h"
 #include "app/ClientMsgHandler.h"
 #include "item/EquipmentList.h"
+#include "item/ItemDef.h"
 #include "item/Item.h"
 #include "item/ItemPackage.h"
 #include "login/LoginMgr.h"
@@ -16,6 +17,8 @@
 #include "script/NetworkScriptInterface.h"
 #include "script/ScriptLuaBinding.h"
 #include "script/ScriptMgr.h"
+#include "ui/HUDInfo.h"
+#include "ui/UIScriptInterface.h"
 
 // The script host's touch relay, the script interfaces' way to the response router, the main
 // role's counters and the scene attribute rows; Lua's view of the core.
@@ -74,6 +77,9 @@ void WireScript() {
   ScriptInterface::MainRoleScriptInterface::fnItemRecordOf = [](const lua::LuaValue& v) -> std::optional<Def::Item> {
     if (const Item* it = v.ToObject<Item>()) return it->src;
     return std::nullopt;
+  };
+  ScriptInterface::UIScriptInterface::fnShowItemGainIconSingle = [](int32_t idx, int32_t num) {
+    HUDInfo::Instance().ShowItemGainIcon({ItemIdxNumPair{idx, num}});
   };
   ScriptLuaBinding::Publish();
 }

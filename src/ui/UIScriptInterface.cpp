@@ -10,7 +10,7 @@
 
 namespace ScriptInterface {
 
-void UIScriptInterface::ShowHUDMsgError(const std::string& sMsg) { HUDInfo::ShowNotifyMsg(sMsg, engine::Color{1, 0, 0, 1}); }
+void UIScriptInterface::ShowHUDMsgError(const std::string& sMsg) { HUDInfo::ShowErrorMsg(sMsg, engine::Color{1, 0, 0, 1}); }
 void UIScriptInterface::ShowHUDMsg(const std::string& sMsg) { HUDInfo::ShowErrorMsg(sMsg); }
 void UIScriptInterface::ShowWaitBlock(const std::string& sMsg) { UIWaitBlock::ShowUI(sMsg); }
 void UIScriptInterface::HideWaitBlock() { UIWaitBlock::HideUI(); }
@@ -34,6 +34,7 @@ const lua::ClassInfo& UIScriptInterface::Describe() {
     lua::Class<UIScriptInterface>("ScriptInterface.UIScriptInterface")
         .Static("ShowHUDMsgError", [](std::string s) { ShowHUDMsgError(s); })
         .Static("ShowHUDMsg", [](std::string s) { ShowHUDMsg(s); })
+        .Static("ShowItemGainIconSingle", [](int32_t idx, int32_t num) { ShowItemGainIconSingle(idx, num); })
         .Static("ShowWaitBlock", [](std::string s) { ShowWaitBlock(s); })
         .Static("HideWaitBlock", [] { HideWaitBlock(); })
         .Static("ShowSideTip", [](std::string s) { ShowSideTip(s); })

@@ -2,6 +2,8 @@
 // What Lua reaches of the feedback services (global "ScriptInterface.UIScriptInterface"): HUD
 // texts, the wait overlay, the side tip, message boxes and the bounds of a widget tree. Thin
 // forwards; static, main thread.
+#include <cstdint>
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -18,6 +20,12 @@ class UIScriptInterface {
   // A HUD notice in pure red; a HUD error message in the configured error colour.
   static void ShowHUDMsgError(const std::string& sMsg);
   static void ShowHUDMsg(const std::string& sMsg);
+  // The gained-item icon of one pair on the HUD; the pair is the item area's, so the process
+  // wiring assigns the hook.
+  static void ShowItemGainIconSingle(int32_t idx, int32_t num) {
+    if (fnShowItemGainIconSingle) fnShowItemGainIconSingle(idx, num);
+  }
+  static inline std::function<void(int32_t, int32_t)> fnShowItemGainIconSingle;
   static void ShowWaitBlock(const std::string& sMsg);
   static void HideWaitBlock();
   static void ShowSideTip(const std::string& sMsg);
