@@ -19,6 +19,7 @@
 #include "script/NetworkScriptInterface.h"
 #include "script/ProtoLua.h"
 #include "script/ScriptMgr.h"
+#include "script/SystemScriptInterface.h"
 
 namespace {
 
@@ -239,6 +240,7 @@ void ScriptLuaBinding::DescribeClasses() {
   ScriptInterface::MainRoleScriptInterface::Describe();
   ScriptInterface::ConfigMgrInterface::Describe();
   ScriptInterface::AudioInterface::Describe();
+  ScriptInterface::SystemScriptInterface::Describe();
 }
 
 void ScriptLuaBinding::Publish() {
@@ -253,4 +255,5 @@ void ScriptLuaBinding::Publish() {
         &lua::ClassInfoOf<ScriptInterface::ConfigMgrInterface>()})
     ls->PublishClass(*c);
   ls->PublishClass(lua::ClassInfoOf<ScriptInterface::AudioInterface>());
+  ls->PublishClass(lua::ClassInfoOf<ScriptInterface::SystemScriptInterface>());
 }

@@ -100,5 +100,12 @@ TEST_F(FeedbackFacadeLoopbackTest, SoundsReachTheirChannelOnlyWithAPlayer) {
   EXPECT_TRUE(ScriptMgr::Instance().ScriptDoString(play));
 }
 
+TEST_F(FeedbackFacadeLoopbackTest, TheSystemFacadeNamesTheActiveScene) {
+  lua::LuaValue v;
+  ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString("return ScriptInterface.SystemScriptInterface.CurEngineScene", &v));
+  EXPECT_FALSE(v.ToString().empty());
+  EXPECT_EQ(v.ToString(), eng->scenes().GetActiveScene().name);
+}
+
 }  // namespace
 }  // namespace clienttest
