@@ -6,7 +6,10 @@
 #include <functional>
 #include <string>
 
+class UIForm;
+
 namespace engine {
+class GameObject;
 class Transform;
 }
 namespace lua {
@@ -39,6 +42,17 @@ class UIScriptInterface {
     float x = 0, y = 0, width = 0, height = 0;
   };
   static Rect GetWidgetExtends(const engine::Transform* tr, const engine::Transform* relativeTo);
+
+  // Templates under a parent or a screen anchor ("Anchor_Center_Up" when modal, else
+  // "Anchor_Center"). Failures give none with one error line naming the resource.
+  static engine::GameObject* LoadRes(const std::string& sPath, const std::string& sName, engine::Transform* trParent);
+  static UIForm* LoadForm(const std::string& sPath, const std::string& sName, bool bModal);
+  // LoadForm, then shown through the form manager.
+  static UIForm* ShowForm(const std::string& sPath, const std::string& sName, bool bModal);
+  // From the bundle file (the resource names it when the bundle name is empty); the object
+  // keeps the bundle's name for it.
+  static UIForm* LoadFormFromBundle(const std::string& sBundle, const std::string& sRes, bool bModal);
+  static engine::GameObject* LoadFromBundle(const std::string& sBundle, const std::string& sRes, engine::Transform* trParent);
 
   static const lua::ClassInfo& Describe();
 };

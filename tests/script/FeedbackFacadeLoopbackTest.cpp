@@ -1,10 +1,12 @@
 // The feedback and sound facades in the running client: Lua chunks reach the HUD texts, the
 // wait overlay, the message box, the widget bounds and the public audio player.
 #include <string>
+#include <vector>
 
 #include "../app/ClientFixture.h"
 #include "core/PubAudioPlayer.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Template.h"
 #include "platform/widgets/Sprite.h"
 #include "script/ScriptMgr.h"
 #include "ui/UILuaBinding.h"
@@ -98,6 +100,54 @@ TEST_F(FeedbackFacadeLoopbackTest, SoundsReachTheirChannelOnlyWithAPlayer) {
   Frames(1);
   ASSERT_EQ(PubAudioPlayer::Cur(), nullptr);
   EXPECT_TRUE(ScriptMgr::Instance().ScriptDoString(play));
+}
+
+// Forms go under the screen anchor their modal flag names; what cannot be found or loaded
+// gives none and one error line naming the resource.
+TEST_F(FeedbackFacadeLoopbackTest, FormsLoadUnderTheirAnchorOrSayWhyNot) {
+  eng->resources().RegisterTemplate(
+      "Prefab/GUI/Forms/UIProbe", engine::Template::FromJson(R"({"name": "Probe", "components": [{"type": "UIForm"}]})", nullptr));
+  auto errorsNaming = [&](const std::string& what) {
+    int n = 0;
+    for (const auto& l : console.lines) n += l.text.find(what) != std::string::npos;
+    return n;
+  };
+  lua::LuaValue v;
+  ASSERT_TRUE(Run("local f = UI.LoadForm('Prefab/GUI/Forms/UIProbe', 'ProbeA', true)"
+                  " return f.gameObject.name .. '@' .. f.gameObject.transform.parent.gameObject.name", &v));
+  EXPECT_EQ(v.ToString(), "ProbeA@Anchor_Center_Up");
+  ASSERT_TRUE(Run("return UI.ShowForm('Prefab/GUI/Forms/UIProbe', 'ProbeB', false).gameObject.transform.parent.gameObject.name", &v));
+  EXPECT_EQ(v.ToString(), "Anchor_Center");
+  ASSERT_TRUE(Run("return tostring(UI.LoadRes('Prefab/GUI/Forms/UINone', 'X', nil)) .. tostring(UI.LoadRes('', 'X', nil))", &v));
+  EXPECT_EQ(v.ToString(), "nilnil");
+  EXPECT_EQ(errorsNaming("Form cant be shown"), 0);  // no parent: nothing to say
+
+  struct Case {
+    const char* chunk;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"return tostring(UI.LoadForm('Prefab/GUI/Forms/UINone', 'N', false))", "Form cant be shown:Prefab/GUI/Forms/UINone"},
+      {"return tostring(UI.LoadFromBundle('uinone', 'UINone', '', nil))", "Form cant be shown:UINone"},
+      {"return tostring(UI.LoadFormFromBundle('', 'UINoBundle', '', false))", "Form cant be shown:UINoBundle"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(Run(c.chunk, &v)) << c.chunk;
+    EXPECT_EQ(v.ToString(), "nil") << c.chunk;
+    EXPECT_EQ(errorsNaming(c.line), 1) << c.chunk;
+  }
+  // Without the modal anchor: none, and the line names the path.
+  std::vector<engine::GameObject*> ups;  // the screen root's and the login view's
+  while (engine::GameObject* up = eng->Find("Anchor_Center_Up")) {
+    up->SetName("Elsewhere");
+    ups.push_back(up);
+  }
+  ASSERT_FALSE(ups.empty());
+  ASSERT_TRUE(Run("return tostring(UI.LoadForm('Prefab/GUI/Forms/UIProbe', 'ProbeC', true))", &v));
+  EXPECT_EQ(v.ToString(), "nil");
+  EXPECT_EQ(errorsNaming("Form Anchor not found:Prefab/GUI/Forms/UIProbe"), 1);
+  EXPECT_EQ(eng->Find("ProbeC"), nullptr);
+  for (engine::GameObject* up : ups) up->SetName("Anchor_Center_Up");
 }
 
 TEST_F(FeedbackFacadeLoopbackTest, TheSystemFacadeNamesTheActiveScene) {
