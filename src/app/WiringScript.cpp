@@ -9,6 +9,8 @@
 #include "item/ItemDef.h"
 #include "item/Item.h"
 #include "item/ItemPackage.h"
+#include "lobby/PlayerPVEHistory.h"
+#include "battle/Battle_WorldBoss.h"
 #include "login/LoginMgr.h"
 #include "platform/lua/LuaClass.h"
 #include "scene/SceneConfMgr.h"
@@ -78,6 +80,15 @@ void WireScript() {
     if (const Item* it = v.ToObject<Item>()) return it->src;
     return std::nullopt;
   };
+  ScriptInterface::MainRoleScriptInterface::fnGetCounterConfNumWVIP = [](int32_t type, int32_t def) {
+    MainRole* me = PlayerManager::CurMainRole();
+    return me ? me->GetCounterConfNumWVIP(type, def) : 0;
+  };
+  ScriptInterface::MainRoleScriptInterface::fnGetHistoryStar = [](int32_t idx) {
+    const Def::Level* lv = PlayerPVEHistory::Instance().FindByScene(idx);
+    return lv ? lv->star() : 0;
+  };
+  ScriptInterface::MainRoleScriptInterface::fnGetWorldBossLastExitTime = [] { return Battle_WorldBoss::lastExitTime; };
   ScriptInterface::UIScriptInterface::fnShowItemGainIconSingle = [](int32_t idx, int32_t num) {
     HUDInfo::Instance().ShowItemGainIcon({ItemIdxNumPair{idx, num}});
   };

@@ -206,6 +206,20 @@ std::vector<Def::Counter> MainRoleScriptInterface::GetCountersInRange(int32_t nM
   return out;
 }
 
+const Def::Counter* MainRoleScriptInterface::GetCounter(int32_t nType) {
+  if (const Def::Role* r = Role())
+    for (const Def::Counter& c : r->counter())
+      if (c.type() == nType) return &c;
+  return nullptr;
+}
+
+std::string MainRoleScriptInterface::GetDuildDungeonTitle(const std::string& sLuaFunc, int32_t n) {
+  lua::LuaValues ret;
+  if (!ScriptMgr::Instance().ScriptStaticCall(sLuaFunc, {lua::LuaValue(int64_t{n})}, ret) || ret.empty() || ret[0].IsNil())
+    return {};
+  return ret[0].ToString();
+}
+
 void MainRoleScriptInterface::SendRushCHALLENGERoles() {
   const Def::Role& r = NeedRole();
   Msg::GetRoles::Req req;
@@ -292,7 +306,19 @@ const lua::ClassInfo& MainRoleScriptInterface::Describe() {
           std::optional<Def::Item> rec = ItemOf(it);
           WashProfessional(rec ? &*rec : nullptr, index, p1, p2, p3);
         })
-        .Static("ShowInt64", [](int64_t v) { ShowInt64(v); });
+        .Static("ShowInt64", [](int64_t v) { ShowInt64(v); })
+        .Static("GetRoleInfo", []() -> lua::LuaValue {
+          const Def::Role* r = Role();
+          return r ? ProtoLua::ToLua(*r) : lua::LuaValue();
+        })
+        .Static("GetCounter", [](int32_t t) -> lua::LuaValue {
+          const Def::Counter* c = GetCounter(t);
+          return c ? ProtoLua::ToLua(*c) : lua::LuaValue();
+        })
+        .Static("GetCounterConfNumWVIP", [](int32_t t, int32_t d) { return GetCounterConfNumWVIP(t, d); })
+        .Static("GetHistoryStar", [](int32_t idx) { return GetHistoryStar(idx); })
+        .Static("GetWorldBossLastExitTime", [] { return GetWorldBossLastExitTime(); })
+        .Static("GetDuildDungeonTitle", [](std::string f, int32_t n) { return GetDuildDungeonTitle(f, n); });
     return true;
   }();
   (void)described;

@@ -84,6 +84,24 @@ class MainRoleScriptInterface {
   // The counters whose type lies in [nMin, nMax], in record order.
   static std::vector<Def::Counter> GetCountersInRange(int32_t nMin, int32_t nMax);
 
+  // The main role's counter record of the type, or none.
+  static const Def::Counter* GetCounter(int32_t nType);
+  // The counter's limit at the main role's VIP level (0 without a main role); assigned by the
+  // process wiring, which reaches the counter and VIP tables.
+  static inline std::function<int32_t(int32_t, int32_t)> fnGetCounterConfNumWVIP;
+  static int32_t GetCounterConfNumWVIP(int32_t nType, int32_t nDefault) {
+    return fnGetCounterConfNumWVIP ? fnGetCounterConfNumWVIP(nType, nDefault) : 0;
+  }
+  // The stars of a passed level (0 when not passed) and the server second of the last leave
+  // of a world-boss fight by the back-to-lobby path; their holders live above this layer.
+  static inline std::function<int32_t(int32_t)> fnGetHistoryStar;
+  static inline std::function<int32_t()> fnGetWorldBossLastExitTime;
+  static int32_t GetHistoryStar(int32_t nSceneIdx) { return fnGetHistoryStar ? fnGetHistoryStar(nSceneIdx) : 0; }
+  static int32_t GetWorldBossLastExitTime() { return fnGetWorldBossLastExitTime ? fnGetWorldBossLastExitTime() : 0; }
+  // The text of the first result of the Lua function at the path called with the number;
+  // "" when the call fails or gives nothing.
+  static std::string GetDuildDungeonTitle(const std::string& sLuaFunc, int32_t n);
+
   // "Msg.GetRoles.Req" for the rush-challenge scores of the main role.
   static void SendRushCHALLENGERoles();
   // "Msg.OperItems.Req" selling one record, or the bag's item of a configuration index.

@@ -9,6 +9,7 @@
 #include "Msg/GetItems.pb.h"
 #include "Msg/GetRoles.pb.h"
 #include "Msg/OperItems.pb.h"
+#include "lobby/PlayerPVEHistory.h"
 #include "script/ScriptMgr.h"
 
 namespace clienttest {
@@ -110,12 +111,23 @@ TEST_F(MainRoleFacadeLoopbackTest, ReadsAnswerFromTheMainRoleRecord) {
     c.set_num(num);
     me()->UpdateCounter(c);
   }
+  Def::Level passed;
+  passed.set_scene(801);
+  passed.set_star(2);
+  PlayerPVEHistory::Instance().AddUpdate(passed, false);
+  ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString(
+      "Titles = { Of = function(n) return 'Hall ' .. n end, None = function() end }"));
   struct Case {
     const char* expr;
     std::string value;
   };
   const Case cases[] = {
       {"M.GetSelfIdString()", "42"},
+      {"M.GetRoleInfo().cls .. ' ' .. M.GetRoleInfo().id", "3 42"},
+      {"M.GetCounter(5).num .. ' ' .. tostring(M.GetCounter(9))", "3 nil"},
+      {"M.GetHistoryStar(801) .. ' ' .. M.GetHistoryStar(802)", "2 0"},
+      {"M.GetDuildDungeonTitle('Titles.Of', 7)", "Hall 7"},
+      {"M.GetDuildDungeonTitle('Titles.None', 7) .. '|' .. M.GetDuildDungeonTitle('Titles.Missing', 7)", "|"},
       {"M.GetPlayerType()", "3"},
       {"M.GetCounterNum(5, 7)", "3"},
       {"M.GetCounterNum(8, 7)", "7"},
@@ -144,8 +156,8 @@ TEST_F(MainRoleFacadeLoopbackTest, WithoutAMainRoleDefaultsOrAScriptError) {
   Sync();
   LoadScripts();
   lua::LuaValue v;
-  ASSERT_TRUE(Run("return M.GetCounterNum(5, 7) .. ' ' .. M.GetSelfId()", &v));
-  EXPECT_EQ(v.ToString(), "7 0");
+  ASSERT_TRUE(Run("return M.GetCounterNum(5, 7) .. ' ' .. M.GetSelfId() .. ' ' .. M.GetCounterConfNumWVIP(5, 7)", &v));
+  EXPECT_EQ(v.ToString(), "7 0 0");
   for (const char* chunk : {"M.GetPlayerType()", "M.SendRushCHALLENGERoles()", "M.GetRoleBaseAttrValue(1)"})
     EXPECT_FALSE(Run(chunk)) << chunk;
   EXPECT_EQ(Requests(), std::vector<std::string>{});
