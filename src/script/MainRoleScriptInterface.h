@@ -1,10 +1,9 @@
 #pragma once
 // The main role's facade for compiled code and Lua (global
-// "ScriptInterface.MainRoleScriptInterface"). Stand-in until the script interface lands
-// whole: only the game-event senders, each building a fresh "Msg.SetEvent.Req" with the
-// fields its name gives (the rest stay 0 and are not written) and sending it on the game
-// link. The event senders do not check for a main role; without a link nothing is sent.
-// Static; main thread.
+// "ScriptInterface.MainRoleScriptInterface"): reads of the role record and its counters, and
+// small fire-and-forget requests, each building a fresh message with the fields its name
+// gives (the rest stay 0 and are not written) and sending it on the game link. The event
+// senders do not check for a main role; without a link nothing is sent. Static; main thread.
 #include <cstdint>
 #include <functional>
 #include <optional>
