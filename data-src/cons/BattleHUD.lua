@@ -9,10 +9,12 @@ end
 
 function UIBattleUpdate:OnBattleStart()
   self.starts = self.starts + 1
+  ScriptInterface.AudioInterface.PlayUISound("ui/battle_start", 1)
 end
 
 function UIBattleUpdate:OnBattlePause(bPause)
   self.paused = bPause
+  if bPause then ScriptInterface.UIScriptInterface.ShowSideTip("Paused") end
 end
 
 function UIBattleUpdate:InvokeViewItem(item, invoker, viewType)

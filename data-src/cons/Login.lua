@@ -12,13 +12,20 @@ local Net = ScriptInterface.NetworkScriptInterface
 function Login.LogRemote(key, arg)
   Login.steps[#Login.steps + 1] = arg and (key .. ":" .. tostring(arg)) or key
   if key == "LoginOK" then
+    -- The rush-challenge scores: the client's own handler keeps them, the script counts answers.
+    Net.RegisterLuaHandler("Msg.GetRoles.Res", "Login.OnRoles")
     Net.SendPack("Msg.GetServers.Req", { cate = "" })
     Net.SendPack("Msg.LoadUser.Req", {})
   end
 end
 
+function Login.OnRoles(msg)
+  Login.nRolesAnswers = (Login.nRolesAnswers or 0) + 1
+end
+
 function Login.OnPlatformLoginSucc(id, json)
   Login.account = id
+  Login.scene = ScriptInterface.SystemScriptInterface.CurEngineScene
 end
 
 function Game.RequestConfig()

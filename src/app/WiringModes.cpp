@@ -23,6 +23,14 @@ void WireModes() {
     return UISceneTitle::eModeKind::other;
   };
   ScriptInterface::SceneScriptInterface::Describe();
+  ScriptInterface::SceneScriptInterface::fnBattleScene = []() -> GameScene* {
+    Battle* b = Battle::Cur();
+    return b ? b->GetScene() : nullptr;
+  };
+  ScriptInterface::SceneScriptInterface::fnSpawnBattleEffect = [](const std::string& sRes, engine::Vector3 at) {
+    Battle* b = Battle::Cur();
+    return b ? b->SpawnPubEffect(sRes, at) : nullptr;
+  };
   StoryPlayer::Hooks& h = StoryPlayer::hooks;
   h.fnIsBattle = [] { return Battle::Cur() != nullptr; };
   h.fnIsLobby = [] {

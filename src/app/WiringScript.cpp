@@ -6,13 +6,21 @@
 #include "actor/skill/PlayerSkillList.h"
 #include "app/ClientMsgHandler.h"
 #include "item/EquipmentList.h"
+#include "item/ItemDef.h"
+#include "item/Item.h"
 #include "item/ItemPackage.h"
+#include "lobby/PlayerPVEHistory.h"
+#include "battle/Battle_WorldBoss.h"
+#include "login/LoginMgr.h"
+#include "platform/lua/LuaClass.h"
 #include "scene/SceneConfMgr.h"
 #include "script/LuaNotifier.h"
 #include "script/MainRoleScriptInterface.h"
 #include "script/NetworkScriptInterface.h"
 #include "script/ScriptLuaBinding.h"
 #include "script/ScriptMgr.h"
+#include "ui/HUDInfo.h"
+#include "ui/UIScriptInterface.h"
 
 // The script host's touch relay, the script interfaces' way to the response router, the main
 // role's counters and the scene attribute rows; Lua's view of the core.
@@ -54,6 +62,35 @@ void WireScript() {
   };
   ScriptInterface::MainRoleScriptInterface::fnGetSceneAttrByIdx = [](int32_t idx) {
     return SceneConfMgr::Instance().GetSceneAttrByIdx(idx);
+  };
+  ScriptInterface::MainRoleScriptInterface::fnGetRoleInfo = []() -> const Def::Role* {
+    MainRole* me = PlayerManager::CurMainRole();
+    return me ? &me->mRoleInfo : nullptr;
+  };
+  ScriptInterface::MainRoleScriptInterface::fnGetLoginName = [] {
+    const LoginMgr* login = LoginMgr::Cur();
+    return login ? login->sLoginName : std::string();
+  };
+  ScriptInterface::MainRoleScriptInterface::fnFindBagItem = [](int32_t idx) -> std::optional<Def::Item> {
+    if (const ItemPackage* bag = ItemPackage::Cur())
+      if (ItemPtr it = bag->FindByIndex(idx)) return it->src;
+    return std::nullopt;
+  };
+  ScriptInterface::MainRoleScriptInterface::fnItemRecordOf = [](const lua::LuaValue& v) -> std::optional<Def::Item> {
+    if (const Item* it = v.ToObject<Item>()) return it->src;
+    return std::nullopt;
+  };
+  ScriptInterface::MainRoleScriptInterface::fnGetCounterConfNumWVIP = [](int32_t type, int32_t def) {
+    MainRole* me = PlayerManager::CurMainRole();
+    return me ? me->GetCounterConfNumWVIP(type, def) : 0;
+  };
+  ScriptInterface::MainRoleScriptInterface::fnGetHistoryStar = [](int32_t idx) {
+    const Def::Level* lv = PlayerPVEHistory::Instance().FindByScene(idx);
+    return lv ? lv->star() : 0;
+  };
+  ScriptInterface::MainRoleScriptInterface::fnGetWorldBossLastExitTime = [] { return Battle_WorldBoss::lastExitTime; };
+  ScriptInterface::UIScriptInterface::fnShowItemGainIconSingle = [](int32_t idx, int32_t num) {
+    HUDInfo::Instance().ShowItemGainIcon({ItemIdxNumPair{idx, num}});
   };
   ScriptLuaBinding::Publish();
 }

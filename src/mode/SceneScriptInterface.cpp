@@ -11,6 +11,7 @@
 #include "platform/engine/Renderer.h"
 #include "platform/engine/Transform.h"
 #include "scene/CamShakeMgr.h"
+#include "scene/GameScene.h"
 #include "scene/GameSceneModel.h"
 #include "scene/GroundSlopeCalc.h"
 #include "platform/lua/LuaClass.h"
@@ -82,6 +83,26 @@ void SceneScriptInterface::CamShake(float x, float z, float fTime) {
   CamShakeMgr::Instance().AddCamShake({x, 0, z}, fTime, {});
 }
 
+engine::GameObject* SceneScriptInterface::PlayEffectPos(float x, float y, float z, const std::string& sRes) {
+  return fnSpawnBattleEffect ? fnSpawnBattleEffect(sRes, {x, y, z}) : nullptr;
+}
+
+engine::Vector3 SceneScriptInterface::DoSceneBoundaryPush(engine::Vector3 p, float fMarginX, float fMarginNearZ,
+                                                          float fMarginFarZ) {
+  GameScene* scene = fnBattleScene ? fnBattleScene() : nullptr;
+  if (!scene) return p;
+  const engine::Bounds b = scene->GetMovableBounds();
+  const engine::Vector3 mn = b.min(), mx = b.max();
+  engine::Vector3 out = p;
+  if (out.x < mn.x + fMarginX) out.x = mn.x + fMarginX;
+  if (out.x > mx.x - fMarginX) out.x = mx.x - fMarginX;
+  if (out.z < mn.z + fMarginNearZ) out.z = mn.z + fMarginNearZ;
+  if (out.z > mx.z - fMarginFarZ) out.z = mx.z - fMarginFarZ;
+  const GroundSlopeCalc& g = GroundSlopeCalc::Instance();
+  out.y += g.CalcGroundHeight(out.x, out.z) - g.CalcGroundHeight(p.x, p.z);
+  return out;
+}
+
 void SceneScriptInterface::Describe() {
   static const bool described = [] {
     ScriptLuaBinding::DescribeClasses();  // the transforms and scene objects handed out
@@ -95,7 +116,11 @@ void SceneScriptInterface::Describe() {
         .Static("PlayEffect", [](engine::Transform* parent, std::string res) { return PlayEffect(parent, res); })
         .Static("GroundY", [](float x, float z) { return GroundY(x, z); })
         .Static("GroundPos", [](float x, float y, float z) { return GroundPos({x, y, z}); })
-        .Static("CamShake", [](float x, float z, float t) { CamShake(x, z, t); });
+        .Static("CamShake", [](float x, float z, float t) { CamShake(x, z, t); })
+        .Static("PlayEffectPos", [](float x, float y, float z, std::string res) { return PlayEffectPos(x, y, z, res); })
+        .Static("DoSceneBoundaryPush", [](float x, float y, float z, float mx, float nz, float fz) {
+          return DoSceneBoundaryPush({x, y, z}, mx, nz, fz);
+        });
     return true;
   }();
   (void)described;

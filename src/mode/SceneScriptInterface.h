@@ -2,6 +2,7 @@
 // What scripts reach of the current game mode's scene: the scene model's children, effects,
 // the ground, the camera shake and the light power of the model's lit renderers. Static,
 // main thread only; nothing happens without a current mode, scene or model.
+#include <functional>
 #include <string>
 
 #include "platform/engine/Math.h"
@@ -10,6 +11,8 @@ namespace engine {
 class GameObject;
 class Transform;
 }  // namespace engine
+
+class GameScene;
 
 namespace ScriptInterface {
 
@@ -32,6 +35,16 @@ class SceneScriptInterface {
   static float GroundY(float x, float z);
   static engine::Vector3 GroundPos(engine::Vector3 p);
   static void CamShake(float x, float z, float fTime);
+  // Only during a battle: the battle's public effect at the point; none otherwise.
+  static engine::GameObject* PlayEffectPos(float x, float y, float z, const std::string& sRes);
+  // During a battle with a scene: the point clamped into the movable bounds shrunk by the
+  // margins (the later clamp wins where the bounds are narrower than two margins), y moved
+  // by the ground's rise between the old and the new (x, z); unchanged otherwise.
+  static engine::Vector3 DoSceneBoundaryPush(engine::Vector3 p, float fMarginX, float fMarginNearZ, float fMarginFarZ);
+  // The current battle's scene and its effect spawn live above this layer; assigned by the
+  // process wiring. Unset or outside a battle: none.
+  static inline std::function<GameScene*()> fnBattleScene;
+  static inline std::function<engine::GameObject*(const std::string&, engine::Vector3)> fnSpawnBattleEffect;
   // Publishes the class to Lua as "SceneScriptInterface".
   static void Describe();
 };

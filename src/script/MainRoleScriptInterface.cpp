@@ -1,12 +1,18 @@
 #include "script/MainRoleScriptInterface.h"
 
 #include "Def/Common.pb.h"
+#include "Msg/GetRoles.pb.h"
 #include "Msg/OperItems.pb.h"
 #include "Msg/SetCounter.pb.h"
 #include "Msg/SetQuest.pb.h"
 #include "Msg/SetEvent.pb.h"
 #include "net/NetworkManager.h"
+#include "platform/engine/Debug.h"
 #include "platform/lua/LuaClass.h"
+#include "script/ProtoLua.h"
+#include "script/ScriptMgr.h"
+
+#include <stdexcept>
 
 namespace ScriptInterface {
 namespace {
@@ -124,6 +130,144 @@ void MainRoleScriptInterface::BountyPVEAutoLevel(int32_t sceneId, int32_t count)
   if (fnStartSweep) fnStartSweep(sceneId, 0, count);
 }
 
+namespace {
+const Def::Role* Role() { return MainRoleScriptInterface::fnGetRoleInfo ? MainRoleScriptInterface::fnGetRoleInfo() : nullptr; }
+// Thrown inside a bound function it fails the calling Lua function, which the host logs.
+const Def::Role& NeedRole() {
+  const Def::Role* r = Role();
+  if (!r) throw std::runtime_error("no main role");
+  return *r;
+}
+int32_t AttrField(const Def::RoleAttr& a, int32_t nType) {
+  switch (nType) {
+    case 1: return a.hp();
+    case 2: return a.atk();
+    case 3: return a.def();
+    case 4: return a.atkdev();
+    case 5: return a.dodge();
+    case 6: return a.crir();
+    case 7: return a.criv();
+    case 8: return a.des();
+    case 9: return a.damaddr();
+    case 10: return a.damresist();
+    default: return 0;
+  }
+}
+void SendOper(Msg::OperItems::Req& req) {
+  if (NetworkManager* net = NetworkManager::Cur()) net->SendPack("Msg.OperItems.Req", req);
+}
+}  // namespace
+
+int64_t MainRoleScriptInterface::GetSelfId() {
+  const Def::Role* r = Role();
+  return r ? r->id() : 0;
+}
+
+std::string MainRoleScriptInterface::GetSelfIdString() { return std::to_string(GetSelfId()); }
+
+std::string MainRoleScriptInterface::GetPlayerName() { return fnGetLoginName ? fnGetLoginName() : std::string(); }
+
+int32_t MainRoleScriptInterface::GetPlayerType() { return NeedRole().cls(); }
+
+std::vector<int32_t> MainRoleScriptInterface::GetRoleBaseListAttrs(int32_t nSoloType) {
+  const Def::Role& r = NeedRole();
+  if (nSoloType < 0 || nSoloType >= r.attr_solo_size()) throw std::out_of_range("no solo attribute entry " + std::to_string(nSoloType));
+  std::vector<int32_t> out;
+  for (int32_t t = 1; t <= 10; ++t) out.push_back(AttrField(r.attr_solo(nSoloType), t));
+  return out;
+}
+
+int32_t MainRoleScriptInterface::GetRoleBaseAttrValue(int32_t nType) {
+  const Def::Role& r = NeedRole();
+  if (r.attr_solo_size() == 0) throw std::out_of_range("the main role has no base attributes");
+  return AttrField(r.attr_solo(0), nType);
+}
+
+int64_t MainRoleScriptInterface::GetPowerOfRoleAttrType(int32_t nType) {
+  return nType >= 1 && nType <= 10 ? int64_t{1} << nType : 0;
+}
+
+int64_t MainRoleScriptInterface::GetOperItemsMask(int32_t a, int32_t b, int32_t c) {
+  return GetPowerOfRoleAttrType(a) | GetPowerOfRoleAttrType(b) | GetPowerOfRoleAttrType(c);
+}
+
+int32_t MainRoleScriptInterface::GetCounterNum(int32_t nType, int32_t nDefault) {
+  if (const Def::Role* r = Role())
+    for (const Def::Counter& c : r->counter())
+      if (c.type() == nType) return c.num();
+  return nDefault;
+}
+
+std::vector<Def::Counter> MainRoleScriptInterface::GetCountersInRange(int32_t nMin, int32_t nMax) {
+  std::vector<Def::Counter> out;
+  if (const Def::Role* r = Role())
+    for (const Def::Counter& c : r->counter())
+      if (c.type() >= nMin && c.type() <= nMax) out.push_back(c);
+  return out;
+}
+
+const Def::Counter* MainRoleScriptInterface::GetCounter(int32_t nType) {
+  if (const Def::Role* r = Role())
+    for (const Def::Counter& c : r->counter())
+      if (c.type() == nType) return &c;
+  return nullptr;
+}
+
+std::string MainRoleScriptInterface::GetDuildDungeonTitle(const std::string& sLuaFunc, int32_t n) {
+  lua::LuaValues ret;
+  if (!ScriptMgr::Instance().ScriptStaticCall(sLuaFunc, {lua::LuaValue(int64_t{n})}, ret) || ret.empty() || ret[0].IsNil())
+    return {};
+  return ret[0].ToString();
+}
+
+void MainRoleScriptInterface::SendRushCHALLENGERoles() {
+  const Def::Role& r = NeedRole();
+  Msg::GetRoles::Req req;
+  req.set_oper(Def::EVENT_RUSH_CHALLENGE);
+  req.add_rid(r.id());
+  if (NetworkManager* net = NetworkManager::Cur()) net->SendPack("Msg.GetRoles.Req", req);
+}
+
+void MainRoleScriptInterface::SellItem(const Def::Item& item) {
+  Msg::OperItems::Req req;
+  *req.add_item() = item;
+  req.set_oper(Def::EVENT_ITEM_SELL);
+  SendOper(req);
+}
+
+void MainRoleScriptInterface::SellItemIdx(int32_t idx) {
+  if (!fnFindBagItem) return;
+  if (std::optional<Def::Item> it = fnFindBagItem(idx)) SellItem(*it);
+}
+
+void MainRoleScriptInterface::WashProfessional(const Def::Item* item, int32_t index, int32_t p1, int32_t p2, int32_t p3) {
+  if (!item) return;
+  const int32_t type = index + 20;
+  bool hasDim = false;
+  for (const Def::ItemDimension& d : item->rnd_attr().dim()) hasDim = hasDim || d.type() == type;
+  Msg::OperItems::Req req;
+  req.set_id(item->id());
+  req.set_oper(Def::EVENT_ITEM_REFINE_DIMENSION);
+  req.set_type(type);
+  // Bits 1..30 only: the server reads the mask as a 32-bit set of attribute types.
+  req.set_mask(hasDim && (p1 || p2 || p3) ? GetOperItemsMask(p1, p2, p3) : 2147483646);
+  SendOper(req);
+}
+
+void MainRoleScriptInterface::ShowInt64(int64_t v) { engine::Debug::Log("show the long ID----" + std::to_string(v)); }
+
+namespace {
+// Counter records reach Lua as tables of their fields.
+lua::LuaValue Counters(const std::vector<Def::Counter>& list) {
+  lua::LuaTable t = ScriptMgr::Instance().ScriptNewTable();
+  for (size_t i = 0; i < list.size(); ++i) t.Set(int64_t(i + 1), ProtoLua::ToLua(list[i]));
+  return t;
+}
+std::optional<Def::Item> ItemOf(const lua::LuaValue& v) {
+  return MainRoleScriptInterface::fnItemRecordOf ? MainRoleScriptInterface::fnItemRecordOf(v) : std::nullopt;
+}
+}  // namespace
+
 const lua::ClassInfo& MainRoleScriptInterface::Describe() {
   static const bool described = [] {
     lua::Class<MainRoleScriptInterface>("ScriptInterface.MainRoleScriptInterface")
@@ -141,7 +285,40 @@ const lua::ClassInfo& MainRoleScriptInterface::Describe() {
         .Static("SendUnarmItemByField", [](int32_t field) { SendUnarmItemByField(field); })
         .Static("ResetTicket", [](int32_t evt, int32_t idx) { ResetTicket(evt, idx); })
         .Static("ClearCDTime", [](int32_t evt, int32_t idx) { ClearCDTime(evt, idx); })
-        .Static("BountyPVEAutoLevel", [](int32_t scene, int32_t count) { BountyPVEAutoLevel(scene, count); });
+        .Static("BountyPVEAutoLevel", [](int32_t scene, int32_t count) { BountyPVEAutoLevel(scene, count); })
+        .Static("GetSelfId", [] { return GetSelfId(); })
+        .Static("GetSelfIdString", [] { return GetSelfIdString(); })
+        .Static("GetPlayerName", [] { return GetPlayerName(); })
+        .Static("GetPlayerType", [] { return GetPlayerType(); })
+        .Static("GetRoleBaseListAttrs", [](int32_t t) { return GetRoleBaseListAttrs(t); })
+        .Static("GetRoleBaseAttrValue", [](int32_t t) { return GetRoleBaseAttrValue(t); })
+        .Static("GetPowerOfRoleAttrType", [](int32_t t) { return GetPowerOfRoleAttrType(t); })
+        .Static("GetOperItemsMask", [](int32_t a, int32_t b, int32_t c) { return GetOperItemsMask(a, b, c); })
+        .Static("GetCounterNum", [](int32_t t, int32_t d) { return GetCounterNum(t, d); })
+        .Static("GetCountersInRange", [](int32_t lo, int32_t hi) { return Counters(GetCountersInRange(lo, hi)); })
+        .Static("FindCounterByType", [](int32_t lo, int32_t hi) { return Counters(GetCountersInRange(lo, hi)); })
+        .Static("SendRushCHALLENGERoles", [] { SendRushCHALLENGERoles(); })
+        .Static("SellItem", [](lua::LuaValue it) {
+          if (std::optional<Def::Item> rec = ItemOf(it)) SellItem(*rec);
+        })
+        .Static("SellItemIdx", [](int32_t idx) { SellItemIdx(idx); })
+        .Static("WashProfessional", [](lua::LuaValue it, int32_t index, int32_t p1, int32_t p2, int32_t p3) {
+          std::optional<Def::Item> rec = ItemOf(it);
+          WashProfessional(rec ? &*rec : nullptr, index, p1, p2, p3);
+        })
+        .Static("ShowInt64", [](int64_t v) { ShowInt64(v); })
+        .Static("GetRoleInfo", []() -> lua::LuaValue {
+          const Def::Role* r = Role();
+          return r ? ProtoLua::ToLua(*r) : lua::LuaValue();
+        })
+        .Static("GetCounter", [](int32_t t) -> lua::LuaValue {
+          const Def::Counter* c = GetCounter(t);
+          return c ? ProtoLua::ToLua(*c) : lua::LuaValue();
+        })
+        .Static("GetCounterConfNumWVIP", [](int32_t t, int32_t d) { return GetCounterConfNumWVIP(t, d); })
+        .Static("GetHistoryStar", [](int32_t idx) { return GetHistoryStar(idx); })
+        .Static("GetWorldBossLastExitTime", [] { return GetWorldBossLastExitTime(); })
+        .Static("GetDuildDungeonTitle", [](std::string f, int32_t n) { return GetDuildDungeonTitle(f, n); });
     return true;
   }();
   (void)described;

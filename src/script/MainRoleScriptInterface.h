@@ -1,18 +1,22 @@
 #pragma once
 // The main role's facade for compiled code and Lua (global
-// "ScriptInterface.MainRoleScriptInterface"). Stand-in until the script interface lands
-// whole: only the game-event senders, each building a fresh "Msg.SetEvent.Req" with the
-// fields its name gives (the rest stay 0 and are not written) and sending it on the game
-// link. The event senders do not check for a main role; without a link nothing is sent.
-// Static; main thread.
+// "ScriptInterface.MainRoleScriptInterface"): reads of the role record and its counters, and
+// small fire-and-forget requests, each building a fresh message with the fields its name
+// gives (the rest stay 0 and are not written) and sending it on the game link. The event
+// senders do not check for a main role; without a link nothing is sent. Static; main thread.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "Cfg/SceneAttr.pb.h"
+#include "Def/Item.pb.h"
+#include "Def/Role.pb.h"
 
 namespace lua {
 struct ClassInfo;
+class LuaValue;
 }
 
 namespace ScriptInterface {
@@ -58,6 +62,58 @@ class MainRoleScriptInterface {
   // (level, ticket clears, currency clears), assigned by the process wiring.
   static void BountyPVEAutoLevel(int32_t sceneId, int32_t count);
   static inline std::function<void(int32_t, int32_t, int32_t)> fnStartSweep;
+
+  // The main role's record (valid during the call), or none; assigned by the process wiring.
+  static inline std::function<const Def::Role*()> fnGetRoleInfo;
+  // The account name used at login; assigned by the process wiring.
+  static inline std::function<std::string()> fnGetLoginName;
+  static int64_t GetSelfId();
+  static std::string GetSelfIdString();
+  static std::string GetPlayerName();
+  // The ones below that need a main role throw without one: the calling Lua function fails.
+  static int32_t GetPlayerType();
+
+  // Attribute types 1..10 name the ten integer fields of Def.RoleAttr in declaration order.
+  static std::vector<int32_t> GetRoleBaseListAttrs(int32_t nSoloType);
+  static int32_t GetRoleBaseAttrValue(int32_t nType);
+  static int64_t GetPowerOfRoleAttrType(int32_t nType);
+  static int64_t GetOperItemsMask(int32_t a, int32_t b, int32_t c);
+
+  static int32_t GetCounterNum(int32_t nType, int32_t nDefault);
+  // The counters whose type lies in [nMin, nMax], in record order.
+  static std::vector<Def::Counter> GetCountersInRange(int32_t nMin, int32_t nMax);
+
+  // The main role's counter record of the type, or none.
+  static const Def::Counter* GetCounter(int32_t nType);
+  // The counter's limit at the main role's VIP level (0 without a main role); assigned by the
+  // process wiring, which reaches the counter and VIP tables.
+  static inline std::function<int32_t(int32_t, int32_t)> fnGetCounterConfNumWVIP;
+  static int32_t GetCounterConfNumWVIP(int32_t nType, int32_t nDefault) {
+    return fnGetCounterConfNumWVIP ? fnGetCounterConfNumWVIP(nType, nDefault) : 0;
+  }
+  // The stars of a passed level (0 when not passed) and the server second of the last leave
+  // of a world-boss fight by the back-to-lobby path; their holders live above this layer.
+  static inline std::function<int32_t(int32_t)> fnGetHistoryStar;
+  static inline std::function<int32_t()> fnGetWorldBossLastExitTime;
+  static int32_t GetHistoryStar(int32_t nSceneIdx) { return fnGetHistoryStar ? fnGetHistoryStar(nSceneIdx) : 0; }
+  static int32_t GetWorldBossLastExitTime() { return fnGetWorldBossLastExitTime ? fnGetWorldBossLastExitTime() : 0; }
+  // The text of the first result of the Lua function at the path called with the number;
+  // "" when the call fails or gives nothing.
+  static std::string GetDuildDungeonTitle(const std::string& sLuaFunc, int32_t n);
+
+  // "Msg.GetRoles.Req" for the rush-challenge scores of the main role.
+  static void SendRushCHALLENGERoles();
+  // "Msg.OperItems.Req" selling one record, or the bag's item of a configuration index.
+  static void SellItem(const Def::Item& item);
+  static void SellItemIdx(int32_t idx);
+  // The bag's item record of a configuration index; assigned by the process wiring.
+  static inline std::function<std::optional<Def::Item>(int32_t)> fnFindBagItem;
+  // A refine of the item's dimension index + 20, keeping the attributes the mask names; with
+  // no such dimension or no attribute chosen the mask keeps bits 1..30.
+  static void WashProfessional(const Def::Item* item, int32_t index, int32_t p1, int32_t p2, int32_t p3);
+  static void ShowInt64(int64_t v);
+  // The record of an item object Lua holds; none for anything else. Assigned by the wiring.
+  static inline std::function<std::optional<Def::Item>(const lua::LuaValue&)> fnItemRecordOf;
 
   static const lua::ClassInfo& Describe();
 };

@@ -40,11 +40,16 @@ bool NetworkScriptInterface::SendPack(std::string_view sName, const lua::LuaValu
   return true;
 }
 
+void NetworkScriptInterface::RegisterLuaHandler(const std::string& sName, const std::string& sLuaFunc) {
+  if (NetworkManager* net = NetworkManager::Cur()) net->eventHandler().RegisterLuaHandler(sName, sLuaFunc);
+}
+
 const lua::ClassInfo& NetworkScriptInterface::Describe() {
   static const bool described = [] {
     lua::Class<NetworkScriptInterface>("ScriptInterface.NetworkScriptInterface")
         .Static("SendPack", [](std::string_view name, lua::LuaValue msg) { return SendPack(name, msg); })
-        .Static("OnRecvErrorCode", [](std::string sMsg, int32_t nCode) { OnRecvErrorCode(sMsg, nCode); });
+        .Static("OnRecvErrorCode", [](std::string sMsg, int32_t nCode) { OnRecvErrorCode(sMsg, nCode); })
+        .Static("RegisterLuaHandler", [](std::string sName, std::string sLuaFunc) { RegisterLuaHandler(sName, sLuaFunc); });
     return true;
   }();
   (void)described;

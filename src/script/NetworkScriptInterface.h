@@ -32,6 +32,10 @@ class NetworkScriptInterface {
   }
   static inline std::function<void(const std::string&, int32_t)> fnOnRecvErrorCode;
 
+  // The Lua function (dotted path) called after the compiled handler of each response of the
+  // name, replacing an earlier one; an empty path removes it. Nothing without a game link.
+  static void RegisterLuaHandler(const std::string& sName, const std::string& sLuaFunc);
+
   // The class as Lua sees it, described once.
   static const lua::ClassInfo& Describe();
 };

@@ -14,11 +14,13 @@
 #include "platform/lua/LuaClass.h"
 #include "script/ConfigMgrInterface.h"
 #include "script/GameMasterProc.h"
+#include "script/AudioInterface.h"
 #include "script/MainRoleScriptInterface.h"
 #include "script/NetworkScriptInterface.h"
 #include "script/ProtoLua.h"
 #include "script/ScriptContainers.h"
 #include "script/ScriptMgr.h"
+#include "script/SystemScriptInterface.h"
 
 namespace {
 
@@ -239,6 +241,8 @@ void ScriptLuaBinding::DescribeClasses() {
   ScriptInterface::MainRoleScriptInterface::Describe();
   ScriptInterface::ConfigMgrInterface::Describe();
   ScriptInterface::ScriptContainers::Describe();
+  ScriptInterface::AudioInterface::Describe();
+  ScriptInterface::SystemScriptInterface::Describe();
 }
 
 void ScriptLuaBinding::Publish() {
@@ -253,4 +257,6 @@ void ScriptLuaBinding::Publish() {
         &lua::ClassInfoOf<ScriptInterface::ConfigMgrInterface>()})
     ls->PublishClass(*c);
   ScriptInterface::ScriptContainers::Publish();
+  ls->PublishClass(lua::ClassInfoOf<ScriptInterface::AudioInterface>());
+  ls->PublishClass(lua::ClassInfoOf<ScriptInterface::SystemScriptInterface>());
 }

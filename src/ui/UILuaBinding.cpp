@@ -30,6 +30,7 @@
 #include "ui/UIMessageBox.h"
 #include "ui/UIPressLua.h"
 #include "ui/UIProgressBars.h"
+#include "ui/UIScriptInterface.h"
 #include "ui/UIScrollCentring.h"
 #include "ui/UISmallWidgets.h"
 #include "ui/UISwitchWidgets.h"
@@ -275,6 +276,7 @@ void UILuaBinding::Publish() {
   ls->PublishClass(lua::ClassInfoOf<UIUtils>());
   ls->PublishClass(lua::ClassInfoOf<UISideTip>());
   ls->PublishClass(lua::ClassInfoOf<UIMessageTip>());
+  ls->PublishClass(ScriptInterface::UIScriptInterface::Describe());
 }
 
 lua::LuaValue UILuaBinding::AnyComponent(engine::Component* c) {
