@@ -7,6 +7,7 @@
 
 #include "core/FunctionParamSet.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Video.h"
