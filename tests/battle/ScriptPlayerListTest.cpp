@@ -74,8 +74,12 @@ TEST_F(ScriptPlayerListTest, PositionFiltersIncludeTheirBoundsAndReplaceOnlyThis
   byZ.FilterByZ(-5, 5);
   for (size_t i = 0, ix = 0, iz = 0; i < cases.size(); ++i) {
     PlayerMain* p = all.At(int32_t(i));
-    if (cases[i].inX) EXPECT_EQ(byX.At(int32_t(ix++)), p) << "x " << cases[i].x;
-    if (cases[i].inZ) EXPECT_EQ(byZ.At(int32_t(iz++)), p) << "z " << cases[i].z;
+    if (cases[i].inX) {
+      EXPECT_EQ(byX.At(int32_t(ix++)), p) << "x " << cases[i].x;
+    }
+    if (cases[i].inZ) {
+      EXPECT_EQ(byZ.At(int32_t(iz++)), p) << "z " << cases[i].z;
+    }
   }
   EXPECT_EQ(byX.Count(), 3);
   EXPECT_EQ(byZ.Count(), 3);
