@@ -4,6 +4,8 @@
 // every feature open and no script behind the Lua checks. Beside a 25 ms frame.
 #include <benchmark/benchmark.h>
 
+#include "../support/ItemBench.h"
+
 #include <memory>
 #include <random>
 
@@ -54,31 +56,10 @@ void MarksTables() {
   row(kWeaponIdx, 1, 1, 3, 1, 1);
   row(kBadgeIdx, 1, 37, 2, 1, 2);
   ServerConfigMgr::SetConfigFromBuffer(220, base.SerializeAsString());
-  Config::ItemUpgrade up;
-  for (int g = 1; g <= kUpGroups; ++g)
-    for (int l = 1; l <= kUpLevels; ++l) {
-      auto* r = up.add_item();
-      r->set_idx(g);
-      r->set_lvl(l);
-      r->set_role_lvl(l);
-      r->set_promoted(l % 10 == 0);
-      r->set_cost_a(StoneIdx(g));
-      r->set_num_a(l);
-      r->set_cost_b(StoneIdx(g + 1));
-      r->set_num_b(1);
-    }
-  ServerConfigMgr::SetConfigFromBuffer(227, up.SerializeAsString());
+  benchsupport::DeliverUpgradeGroups(kUpGroups, kUpLevels, StoneIdx);
 }
 
-ItemPtr MakeItem(int64_t id, int32_t idx, int32_t field, int32_t lvl, int32_t stack) {
-  Def::Item r;
-  r.set_id(id);
-  r.set_idx(idx);
-  r.set_field(field);
-  r.set_lvl(lvl);
-  r.set_stack(stack);
-  return Item::ParsePB(r);
-}
+using benchsupport::MakeItem;
 
 // The town as the marks see it, built once.
 struct MarksTown {

@@ -204,9 +204,9 @@ void UISkillBtnInList::ShowSkill(const SkillPtr& sk) {
   if (widgets::Label* sp = txtSpecialAttr.Get()) {
     sp->gameObject()->SetActive(sk->src.star() >= 1);
     if (sk->src.star() >= 1) {
-      std::string spec, desc;
-      sk->GetSpecialAndDescText(spec, desc);
-      sp->SetText(spec);
+      std::string special, desc;
+      sk->GetSpecialAndDescText(special, desc);
+      sp->SetText(special);
     }
   }
   SkillBtnActive(plStars, true);
