@@ -7,7 +7,7 @@ CheckInMgr.nGroup = 1
 -- `claimed`: the days claimed so far. Returns whether the request went out, the day, and the
 -- reward line's item and count.
 function CheckInMgr.CheckIn(claimed)
-  local conf = ScriptInterface.ConfigMgrInterface.CheckInConf
+  local conf = ScriptInterface.ConfigMgrInterface.CheckInConfMgr
   local days = conf:GetMaxDayForGroup(CheckInMgr.nGroup)
   if days < 1 then return false, 0, 0, 0 end
   local day = (claimed or 0) % days + 1

@@ -1,9 +1,9 @@
 #pragma once
 // The server tables as the scripts read them (global "ScriptInterface.ConfigMgrInterface").
-// The activity, check-in, gacha and harvest holders are handed to Lua as objects whose
-// lookups answer with copies of their rows (tables by field name), so a script never keeps a
-// row of a replaced table; SendGetConfig asks the server for one table. The quest base rows
-// go through a hook the holders' area fills; without it the answer is nil. Static; main thread.
+// Each table holder is a property handed to Lua as an object whose lookups answer with copies
+// of their rows (tables by field name), so a script never keeps a row of a replaced table;
+// SendGetConfig asks the server for one table. The quest base rows go through a hook the
+// holders' area fills; without it the answer is nil. Static; main thread.
 #include <cstdint>
 #include <functional>
 #include <string>

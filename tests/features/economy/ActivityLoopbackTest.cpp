@@ -130,16 +130,16 @@ TEST_F(ActivityLoopbackTest, ScriptsReadTheDeliveredTablesAsCopiesOfTheirRows) {
       {"ScriptInterface.ConfigMgrInterface.GachaConf:GetGachaConfByType(2).cost_single", 280},
       {"ScriptInterface.ConfigMgrInterface.ActivityConf:GetActivityBaseCount()", 2},
       {"ScriptInterface.ConfigMgrInterface.ActivityConf:GetActivityBaseByIdx(1).idx", 9},
-      {"ScriptInterface.ConfigMgrInterface.CheckInConf:GetMaxDayForGroup(1)", 3},
-      {"#ScriptInterface.ConfigMgrInterface.CheckInConf:GetListInGroup(1)", 3},
-      {"#ScriptInterface.ConfigMgrInterface.CheckInConf:GetListInGroup(2)", 0},
-      {"ScriptInterface.ConfigMgrInterface.CheckInConf:GetConf(1, 2, 0).num", 2},
+      {"ScriptInterface.ConfigMgrInterface.CheckInConfMgr:GetMaxDayForGroup(1)", 3},
+      {"#ScriptInterface.ConfigMgrInterface.CheckInConfMgr:GetListInGroup(1)", 3},
+      {"#ScriptInterface.ConfigMgrInterface.CheckInConfMgr:GetListInGroup(2)", 0},
+      {"ScriptInterface.ConfigMgrInterface.CheckInConfMgr:GetConf(1, 2, 0).num", 2},
   };
   for (const Case& c : ints) EXPECT_EQ(Eval(c.expr).ToInt64(-1), c.value) << c.expr;
   EXPECT_EQ(Eval("ScriptInterface.ConfigMgrInterface.ActivityConf:FindActivityBase(4).name").ToString(), "Harvest");
   for (const char* none : {"ScriptInterface.ConfigMgrInterface.ActivityConf:GetActivityBaseByIdx(2)",
                            "ScriptInterface.ConfigMgrInterface.ActivityConf:FindActivityBase(5)",
-                           "ScriptInterface.ConfigMgrInterface.CheckInConf:GetConf(1, 2, 1)",
+                           "ScriptInterface.ConfigMgrInterface.CheckInConfMgr:GetConf(1, 2, 1)",
                            "ScriptInterface.ConfigMgrInterface.HavestGoldConf:GetConf(1)"})
     EXPECT_TRUE(Eval(none).IsNil()) << none;
   // A row a script changes is its own copy.

@@ -1,0 +1,12 @@
+#pragma once
+// What Lua sees of the quest area's holders (quest tables, rank rewards, system timers, the
+// world boss): each lookup answers with a copy of its row, so a script never keeps a row of a
+// replaced table. Described once per process; main thread.
+class WorldBossMgr;
+
+class QuestConfLuaBinding {
+ public:
+  static void DescribeClasses();
+  // The world boss holder as Lua reaches it: the class keeps no state of its own.
+  static WorldBossMgr& WorldBoss();
+};

@@ -1,0 +1,9 @@
+#pragma once
+// What Lua sees of the item area's table holders (item base, experience, field limits,
+// fusion, combine, equipment attributes, costumes, reward groups, card atlases): each lookup
+// answers with a copy of its row, so a script never keeps a row of a replaced table.
+// Described once per process; main thread.
+class ItemConfLuaBinding {
+ public:
+  static void DescribeClasses();
+};
