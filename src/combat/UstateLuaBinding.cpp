@@ -18,8 +18,6 @@ lua::LuaValue VarOf(const Ustate& u, const std::string& name) {
   return {};
 }
 
-UstateConfig* Mutable(const UstateConfigPtr& c) { return const_cast<UstateConfig*>(c.get()); }
-
 }  // namespace
 
 void UstateLuaBinding::DescribeClasses() {
@@ -53,9 +51,10 @@ void UstateLuaBinding::DescribeClasses() {
   lua::Class<UstateConfig>("UstateConfig")
       .ReadOnly("nID", [](UstateConfig& c) { return c.nID; })
       .ReadOnly("nMaxOverlap", [](UstateConfig& c) { return c.nMaxOverlap; })
-      .ReadOnly("DisplayConf", [](UstateConfig& c) { return &c.DisplayConf; })
-      .ReadOnly("mStopCond", [](UstateConfig& c) { return &c.mStopCond; })
-      .ReadOnly("mAurora", [](UstateConfig& c) { return &c.mAurora; })
+      // Parts of a record go to Lua as copies: a reload drops the record they sit in.
+      .ReadOnly("DisplayConf", [](UstateConfig& c) { return c.DisplayConf; })
+      .ReadOnly("mStopCond", [](UstateConfig& c) { return c.mStopCond; })
+      .ReadOnly("mAurora", [](UstateConfig& c) { return c.mAurora; })
       .ReadOnly("sModelEffect", [](UstateConfig& c) { return c.sModelEffect; })
       .ReadOnly("sDieEffect", [](UstateConfig& c) { return c.sDieEffect; })
       .ReadOnly("sStartCallScript", [](UstateConfig& c) { return c.sStartCallScript; })
@@ -64,12 +63,14 @@ void UstateLuaBinding::DescribeClasses() {
       .ReadOnly("sBeHitModifierScript", [](UstateConfig& c) { return c.sBeHitModifierScript; })
       .Method("GetLogicCount", [](UstateConfig& c) { return int(c.arLogic.size()); })
       .Method("GetLogic", [](UstateConfig& c, int i) {
-        return i >= 0 && size_t(i) < c.arLogic.size() ? &c.arLogic[size_t(i)] : nullptr;
+        return i >= 0 && size_t(i) < c.arLogic.size() ? lua::LuaValue::Object(std::make_shared<UstateLogicConf>(c.arLogic[size_t(i)]))
+                                                       : lua::LuaValue();
       });
   lua::Class<UstateConfigMgr>("UstateConfigMgr")
       .Static("Instance", [] { return &UstateConfigMgr::Instance(); })
       .Method("ReloadConf", &UstateConfigMgr::ReloadConf)
-      .Method("Find", [](UstateConfigMgr& m, int id) { return Mutable(m.Find(id)); });
+      // Lua shares the record, so one it keeps outlives a reload.
+      .Method("Find", [](UstateConfigMgr& m, int id) { return m.Find(id); });
   lua::Class<UstateStartParam>("UstateStartParam")
       .ReadOnly("nUstateID", [](UstateStartParam& p) { return p.nUstateID; })
       .ReadOnly("fDuration", [](UstateStartParam& p) { return p.fDuration; })
@@ -79,7 +80,7 @@ void UstateLuaBinding::DescribeClasses() {
   lua::Class<Ustate>("Ustate")
       .ReadOnly("mPlayer", [](Ustate& u) { return u.mPlayer; })
       .ReadOnly("mOwner", [](Ustate& u) { return u.mOwner; })
-      .ReadOnly("mConfig", [](Ustate& u) { return Mutable(u.mConfig); })
+      .ReadOnly("mConfig", [](Ustate& u) { return u.mConfig; })
       .ReadOnly("mStartParam", [](Ustate& u) { return &u.mStartParam; })
       .ReadOnly("Caster", [](Ustate& u) { return u.GetCaster(); })
       .Property("TimeEllapsed", [](Ustate& u) { return u.TimeEllapsed(); }, [](Ustate& u, float v) { u.TimeEllapsed(v); })

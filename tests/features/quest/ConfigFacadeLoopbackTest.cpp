@@ -23,6 +23,8 @@
 #include "Cfg/SceneBase.pb.h"
 #include "Cfg/SysTimer.pb.h"
 #include "Msg/GetConfig.pb.h"
+#include "combat/UstateConfig.h"
+#include "data/ConfigMgr.h"
 #include "data/NPCDialogConf.h"
 #include "features/quest/QuestConfMgr.h"
 
@@ -271,6 +273,22 @@ TEST_F(ConfigFacadeLoopbackTest, AKeptRowOutlivesARedeliveryOfItsTable) {
   ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString("kept.msg = 'scribbled'"));
   EXPECT_EQ(Eval("ScriptInterface.ConfigMgrInterface.LocalMessageConf:GetMesById(18).msg"),
             lua::LuaValue("second words"));
+}
+
+TEST_F(ConfigFacadeLoopbackTest, AUstateRecordKeptByLuaOutlivesAReload) {
+  // A reload drops every record of the store; Lua keeps its own share and copies of the parts.
+  ConfigMgr::Instance().SetConfigText(
+      "Ustate", R"(<L><Ustate id="1"><UIDisplay icon="IconFury"/><Logic type="ACRatio" ValueConst="0.3"/></Ustate></L>)");
+  UstateConfigMgr::s_Instance.reset();
+  ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString(
+      "local m = ScriptInterface.ConfigMgrInterface.UstateConfigMgr "
+      "kept = m:Find(1) shown = kept and kept.DisplayConf logic = kept and kept:GetLogic(0)"));
+  ASSERT_TRUE(Eval("kept").IsObject());
+  ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString("ScriptInterface.ConfigMgrInterface.UstateConfigMgr:ReloadConf()"));
+  EXPECT_EQ(Eval("kept.nID"), lua::LuaValue(1));
+  EXPECT_EQ(Eval("shown.sIcon"), lua::LuaValue("IconFury"));
+  EXPECT_EQ(Eval("logic.sType"), lua::LuaValue("ACRatio"));
+  EXPECT_EQ(Eval("ScriptInterface.ConfigMgrInterface.UstateConfigMgr:Find(1).nID"), lua::LuaValue(1));
 }
 
 TEST_F(ConfigFacadeLoopbackTest, ATableRequestGoesOutWithoutAVersion) {
