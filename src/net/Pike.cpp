@@ -416,19 +416,23 @@ struct Pike::Walker {
   };
 #endif
 
-  // One step of making words ahead; `len` is the sequence's length, kept by the caller.
-  template <class K, int G>
-  [[gnu::always_inline]] static inline void Unit(Pike& p, uint32_t& len) {
-    seq_t& t = p.mSeq[G];
-    // `first`: the step right after the key's 64 words (a sequence moved to the front of its
-    // store is far past it).
-    const uint64_t c = K::template Extend<G>(p.ctx.addikey[G], t.words + len, len == 64);
+  // One step of making words ahead; `len` is the sequence's length, kept by the caller. The
+  // sequence is found from the start of the store, where every generator's words and carry bits
+  // are at a fixed offset, so that one register addresses all three.
+  template <class K, int G, bool kMayBeFirst>
+  [[gnu::always_inline]] static inline void Unit(Pike& p, uint8_t* store, uint32_t& len) {
+    uint8_t* const seq = store + G * kSeqBytes;
+    uint32_t* const words = reinterpret_cast<uint32_t*>(seq);
+    uint8_t* const carry = seq + kSeqCap * sizeof(uint32_t);
+    // `first`: the step right after the key's 64 words, which only the first block's lead makes
+    // (a sequence moved to the front of its store is far past it).
+    const uint64_t c = K::template Extend<G>(p.ctx.addikey[G], words + len, kMayBeFirst && len == 64);
     if constexpr (std::endian::native == std::endian::little) {
       // The bits of words len.. are bytes len / 8.. here: a plain store, whatever half it is.
       const uint32_t low = uint32_t(c);
-      std::memcpy(reinterpret_cast<uint8_t*>(t.carry) + len / 8, &low, sizeof low);
+      std::memcpy(carry + len / 8, &low, sizeof low);
     } else {
-      uint64_t& bits = t.carry[len / 64];
+      uint64_t& bits = reinterpret_cast<uint64_t*>(carry)[len / 64];
       bits = len % 64 == 0 ? c : bits | c << 32;
     }
     len += kUnit;
@@ -436,6 +440,7 @@ struct Pike::Walker {
 
   template <class K>
   [[gnu::always_inline]] static inline void Generate(Pike& p, uint8_t* data) {
+    uint8_t* const store = reinterpret_cast<uint8_t*>(p.mSeq[0].words);
     uint32_t target[3];
     for (int g = 0; g < 3; ++g) {
       seq_t& t = p.mSeq[g];
@@ -448,13 +453,14 @@ struct Pike::Walker {
         t.len -= drop;
       }
       while (t.len < t.newest + kNeed) {  // the first block only
-        if (g == 0) Unit<K, 0>(p, t.len);
-        else if (g == 1) Unit<K, 1>(p, t.len);
-        else Unit<K, 2>(p, t.len);
+        if (g == 0) Unit<K, 0, true>(p, store, t.len);
+        else if (g == 1) Unit<K, 1, true>(p, store, t.len);
+        else Unit<K, 2, true>(p, store, t.len);
       }
       target[g] = t.newest + kRounds + kNeed;  // enough for the next block
     }
-    const uint64_t *c0 = p.mSeq[0].carry, *c1 = c0 + kSeqBytes / 8, *c2 = c1 + kSeqBytes / 8;
+    const uint64_t *c0 = reinterpret_cast<const uint64_t*>(store + kSeqCap * sizeof(uint32_t)), *c1 = c0 + kSeqBytes / 8,
+                   *c2 = c1 + kSeqBytes / 8;
     uint32_t p0 = p.mSeq[0].newest, p1 = p.mSeq[1].newest, p2 = p.mSeq[2].newest;
     uint32_t q[3] = {p0, p1, p2};  // where the assembly is, a chunk behind the walk
     uint8_t* rec = reinterpret_cast<uint8_t*>(p.mRec);
@@ -517,14 +523,14 @@ struct Pike::Walker {
       // generator's words after every second lookup, the keystream at the end of the chunk.
       static_assert(kChunk == 8);
       lookup(0), lookup(1);
-      if (len0 < target[0]) Unit<K, 0>(p, len0);
+      if (len0 < target[0]) Unit<K, 0, false>(p, store, len0);
       lookup(2), lookup(3);
       take();
       n0 = CarryWindow(c0, p0), n1 = CarryWindow(c1, p1), n2 = CarryWindow(c2, p2);
       sum = 0;
-      if (len1 < target[1]) Unit<K, 1>(p, len1);
+      if (len1 < target[1]) Unit<K, 1, false>(p, store, len1);
       lookup(4), lookup(5);
-      if (len2 < target[2]) Unit<K, 2>(p, len2);
+      if (len2 < target[2]) Unit<K, 2, false>(p, store, len2);
       lookup(6), lookup(7);
       rec += 4 * kChunk;
       take();
