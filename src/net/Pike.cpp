@@ -372,9 +372,9 @@ struct Pike::Walker {
     }
 
     // A generator's eight words for a recorded pair `r`, read from `at`, its position before the
-    // pair, which then moves on by the pair's steps. Written out by hand: the compiler spends
-    // half as many instructions again on copies, zeroing and reloaded masks, and this sits in
-    // the shadow of the walk only while it stays small.
+    // pair, which then moves on by the pair's steps. Written out by hand: the compiler's version
+    // takes about two thirds more instructions (copies, zeroing, masks reloaded in the crowded
+    // loop), and the assembly's instructions slow the walk they are interleaved with.
     PIKE_AVX2_FN static __m256i Words8(const uint32_t*& at, uint64_t r, const uint64_t& mask) {
       __m256i idx, out;
       uint64_t m, c, first;
