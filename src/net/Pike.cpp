@@ -97,6 +97,9 @@ constexpr Permutes MakePermutes() {
   return t;
 }
 constexpr Permutes kPermutes = MakePermutes();
+// Each generator's step bits in a recorded pair of entries.
+constexpr uint64_t kPairSteps[3] = {kStepBits[0] | uint64_t(kStepBits[0]) << 32, kStepBits[1] | uint64_t(kStepBits[1]) << 32,
+                                    kStepBits[2] | uint64_t(kStepBits[2]) << 32};
 #endif
 
 inline void StoreLE(uint8_t* out, uint32_t w) {
@@ -368,11 +371,23 @@ struct Pike::Walker {
       else return ExtendG2(at);
     }
 
-    PIKE_AVX2_FN static __m256i Words8(const uint32_t* seq, uint32_t& q, unsigned m) {
-      const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kPermutes.lane[m]));
-      const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(seq + q + (m & 1)));
-      q += unsigned(__builtin_popcount(m));
-      return _mm256_permutevar8x32_epi32(w, _mm256_cvtepu8_epi32(bytes));
+    // A generator's eight words for a recorded pair `r`, read from `at`, its position before the
+    // pair, which then moves on by the pair's steps. Written out by hand: the compiler's version
+    // takes about two thirds more instructions (copies, zeroing, masks reloaded in the crowded
+    // loop), and the assembly's instructions slow the walk they are interleaved with.
+    PIKE_AVX2_FN static __m256i Words8(const uint32_t*& at, uint64_t r, const uint64_t& mask) {
+      __m256i idx, out;
+      uint64_t m, c, first;
+      __asm__("pext %[mask], %[r], %[m]\n\t"
+              "popcnt %[m], %[c]\n\t"
+              "bzhi %[one], %[m], %[first]\n\t"
+              "vpmovzxbd (%[lanes],%[m],8), %[idx]\n\t"
+              "vpermd (%[at],%[first],4), %[idx], %[out]\n\t"
+              "lea (%[at],%[c],4), %[at]"
+              : [m] "=&r"(m), [c] "=&r"(c), [first] "=&r"(first), [idx] "=&x"(idx), [out] "=x"(out), [at] "+r"(at)
+              : [mask] "m"(mask), [r] "r"(r), [lanes] "r"(kPermutes.lane), [one] "r"(uint64_t(1)),
+                "m"(*reinterpret_cast<const uint32_t(*)[9]>(at)), "m"(kPermutes));
+      return out;
     }
 
     // Eight rounds per permute: a recorded pair of lookups gives each generator's eight step
@@ -380,14 +395,14 @@ struct Pike::Walker {
     PIKE_AVX2_FN static void Assemble(Pike& p, int chunk, uint8_t* data, uint32_t* q) {
       const uint64_t* rec = p.mRec + chunk * kChunk / 2;
       const uint32_t *s0 = p.mSeq[0].words, *s1 = s0 + kSeqBytes / 4, *s2 = s1 + kSeqBytes / 4;
-      uint32_t q0 = q[0], q1 = q[1], q2 = q[2];
+      const uint32_t *at0 = s0 + q[0], *at1 = s1 + q[1], *at2 = s2 + q[2];
       uint8_t* out = p.ctx.buffer + chunk * kChunkBytes;
       uint8_t* dst = data ? data + chunk * kChunkBytes : nullptr;
       for (int k = 0; k < kChunk; k += 2, out += 32) {
         const uint64_t r = rec[k / 2];
-        const __m256i v0 = Words8(s0, q0, unsigned(_pext_u64(r, kStepBits[0] | uint64_t(kStepBits[0]) << 32)));
-        const __m256i v1 = Words8(s1, q1, unsigned(_pext_u64(r, kStepBits[1] | uint64_t(kStepBits[1]) << 32)));
-        const __m256i v2 = Words8(s2, q2, unsigned(_pext_u64(r, kStepBits[2] | uint64_t(kStepBits[2]) << 32)));
+        const __m256i v0 = Words8(at0, r, kPairSteps[0]);
+        const __m256i v1 = Words8(at1, r, kPairSteps[1]);
+        const __m256i v2 = Words8(at2, r, kPairSteps[2]);
         const __m256i w = _mm256_xor_si256(_mm256_xor_si256(v0, v1), v2);
         if (dst) {
           __m256i* d = reinterpret_cast<__m256i*>(dst + 16 * k);
@@ -396,24 +411,28 @@ struct Pike::Walker {
           _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), w);
         }
       }
-      q[0] = q0, q[1] = q1, q[2] = q2;
+      q[0] = uint32_t(at0 - s0), q[1] = uint32_t(at1 - s1), q[2] = uint32_t(at2 - s2);
     }
   };
 #endif
 
-  // One step of making words ahead; `len` is the sequence's length, kept by the caller.
-  template <class K, int G>
-  [[gnu::always_inline]] static inline void Unit(Pike& p, uint32_t& len) {
-    seq_t& t = p.mSeq[G];
-    // `first`: the step right after the key's 64 words (a sequence moved to the front of its
-    // store is far past it).
-    const uint64_t c = K::template Extend<G>(p.ctx.addikey[G], t.words + len, len == 64);
+  // One step of making words ahead; `len` is the sequence's length, kept by the caller. The
+  // sequence is found from the start of the store, where every generator's words and carry bits
+  // are at a fixed offset, so that one register addresses all three.
+  template <class K, int G, bool kMayBeFirst>
+  [[gnu::always_inline]] static inline void Unit(Pike& p, uint8_t* store, uint32_t& len) {
+    uint8_t* const seq = store + G * kSeqBytes;
+    uint32_t* const words = reinterpret_cast<uint32_t*>(seq);
+    uint8_t* const carry = seq + kSeqCap * sizeof(uint32_t);
+    // `first`: the step right after the key's 64 words, which only the first block's lead makes
+    // (a sequence moved to the front of its store is far past it).
+    const uint64_t c = K::template Extend<G>(p.ctx.addikey[G], words + len, kMayBeFirst && len == 64);
     if constexpr (std::endian::native == std::endian::little) {
       // The bits of words len.. are bytes len / 8.. here: a plain store, whatever half it is.
       const uint32_t low = uint32_t(c);
-      std::memcpy(reinterpret_cast<uint8_t*>(t.carry) + len / 8, &low, sizeof low);
+      std::memcpy(carry + len / 8, &low, sizeof low);
     } else {
-      uint64_t& bits = t.carry[len / 64];
+      uint64_t& bits = reinterpret_cast<uint64_t*>(carry)[len / 64];
       bits = len % 64 == 0 ? c : bits | c << 32;
     }
     len += kUnit;
@@ -421,6 +440,7 @@ struct Pike::Walker {
 
   template <class K>
   [[gnu::always_inline]] static inline void Generate(Pike& p, uint8_t* data) {
+    uint8_t* const store = reinterpret_cast<uint8_t*>(p.mSeq[0].words);
     uint32_t target[3];
     for (int g = 0; g < 3; ++g) {
       seq_t& t = p.mSeq[g];
@@ -433,16 +453,17 @@ struct Pike::Walker {
         t.len -= drop;
       }
       while (t.len < t.newest + kNeed) {  // the first block only
-        if (g == 0) Unit<K, 0>(p, t.len);
-        else if (g == 1) Unit<K, 1>(p, t.len);
-        else Unit<K, 2>(p, t.len);
+        if (g == 0) Unit<K, 0, true>(p, store, t.len);
+        else if (g == 1) Unit<K, 1, true>(p, store, t.len);
+        else Unit<K, 2, true>(p, store, t.len);
       }
       target[g] = t.newest + kRounds + kNeed;  // enough for the next block
     }
-    const uint64_t *c0 = p.mSeq[0].carry, *c1 = c0 + kSeqBytes / 8, *c2 = c1 + kSeqBytes / 8;
+    const uint64_t *c0 = reinterpret_cast<const uint64_t*>(store + kSeqCap * sizeof(uint32_t)), *c1 = c0 + kSeqBytes / 8,
+                   *c2 = c1 + kSeqBytes / 8;
     uint32_t p0 = p.mSeq[0].newest, p1 = p.mSeq[1].newest, p2 = p.mSeq[2].newest;
     uint32_t q[3] = {p0, p1, p2};  // where the assembly is, a chunk behind the walk
-    uint64_t* rec = p.mRec;
+    uint8_t* rec = reinterpret_cast<uint8_t*>(p.mRec);
     // Each chunk's carry windows are loaded half a chunk early, at the positions then, and
     // shifted into place when the chunk starts: the loads stay off the walk's chain. The three
     // advances are summed in one word, a byte each, and taken into the positions twice a chunk.
@@ -476,8 +497,17 @@ struct Pike::Walker {
         std::memcpy(&a, entry, sizeof a);
         a1 = entry[kAdvByte[1]], a2 = entry[kAdvByte[2]];  // one load each
 #endif
-        if (k % 2 == 0) first = a;
-        else *rec++ = first | uint64_t(a) << 32;
+        if constexpr (std::endian::native == std::endian::little) {
+          // Each entry stored alone, which costs the walk less than joining two; a pair reads
+          // back as one word with the first in the low half.
+          std::memcpy(rec + 4 * k, &a, sizeof a);
+          (void)first;
+        } else if (k % 2 == 0) {
+          first = a;
+        } else {
+          const uint64_t pair = first | uint64_t(a) << 32;
+          std::memcpy(rec + 4 * (k - 1), &pair, sizeof pair);
+        }
         sum += a & kAdvBits;
         w0 >>= a & 63;
         w1 >>= a1 & 63;
@@ -493,15 +523,16 @@ struct Pike::Walker {
       // generator's words after every second lookup, the keystream at the end of the chunk.
       static_assert(kChunk == 8);
       lookup(0), lookup(1);
-      if (len0 < target[0]) Unit<K, 0>(p, len0);
+      if (len0 < target[0]) Unit<K, 0, false>(p, store, len0);
       lookup(2), lookup(3);
       take();
       n0 = CarryWindow(c0, p0), n1 = CarryWindow(c1, p1), n2 = CarryWindow(c2, p2);
       sum = 0;
-      if (len1 < target[1]) Unit<K, 1>(p, len1);
+      if (len1 < target[1]) Unit<K, 1, false>(p, store, len1);
       lookup(4), lookup(5);
-      if (len2 < target[2]) Unit<K, 2>(p, len2);
+      if (len2 < target[2]) Unit<K, 2, false>(p, store, len2);
       lookup(6), lookup(7);
+      rec += 4 * kChunk;
       take();
       late = sum;
       if (chunk > 0) K::Assemble(p, chunk - 1, data, q);
@@ -523,8 +554,12 @@ struct Pike::Walker {
   }
 
 #if defined(PIKE_AVX2)
-  // The whole block in AVX2 code, so that the kernels inline into the walk.
-  PIKE_AVX2_FN static void GenerateAvx2(Pike& p, uint8_t* data) { Generate<Avx2>(p, data); }
+  // The whole block in AVX2 code, so that the kernels inline into the walk; made apart for a
+  // block over data and one into the buffer, so that the assembly does not test which per store.
+  PIKE_AVX2_FN static void GenerateAvx2(Pike& p, uint8_t* data) {
+    if (data) Generate<Avx2>(p, data);
+    else Generate<Avx2>(p, nullptr);
+  }
 #endif
 };
 
