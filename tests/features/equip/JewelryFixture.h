@@ -155,7 +155,6 @@ class JewelryTest : public EquipTest {
     Lobby::UI()->InvokeUIEquipJew(nullptr);
     Frames(30);
     jew = ShownOf<UIEquipJewelry>();
-    if (!jew) for (const auto& l : h.console.lines) std::cerr << l.text << "\n";
     Sync();
     return jew;
   }
