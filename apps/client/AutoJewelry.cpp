@@ -130,8 +130,7 @@ void AutoJewelry::_Feed() {
     return;
   }
   JewLog("the slot panel shows the ring " + ring->mCurItem()->name() + " on the base " + Worn(71));
-  widgets::Toggle* tab = form->tgStrengthenStone.Get();
-  tab->SetValue(true);
+  form->tggAllType->SetSelection(form->tgStrengthenStone.Get(), true);
   UIJewelryItemButton* stone =
       form->uilstJew ? dynamic_cast<UIJewelryItemButton*>(form->uilstJew->At(0)) : nullptr;
   if (!stone || !stone->mItem) {
@@ -150,7 +149,7 @@ void AutoJewelry::_Feed() {
 
 void AutoJewelry::_OpenGrail() {
   UIEquipJewelry* form = mForm.Get();
-  if (form && form->tgJewerly) form->tgJewerly->SetValue(true);
+  if (form && form->tggAllType && form->tgJewerly) form->tggAllType->SetSelection(form->tgJewerly.Get(), true);
   if (!form || !form->btnGrail || !form->btnGrail->isEnabled()) {
     JewLog("the grail button is closed");
     mStage = Stage::sell;
