@@ -54,6 +54,7 @@ TEST_F(JewelryRoadTest, TheWalkerFeedsTheBaseAndTheGrailAndSellsByOneKeyOnTheFor
   h.eng->prefs().Save();
   EXPECT_EQ(engine::Preferences(h.eng->prefs().File()).GetString("JewelryOneKeySell"), ",1");
   EXPECT_EQ(LineOf("Undefined #"), -1) << "the forms' texts ship in the language table";
+  for (const auto& l : h.console.lines) EXPECT_NE(l.type, engine::LogType::Error) << l.text;
 }
 
 }  // namespace
