@@ -1,6 +1,10 @@
 #include "features/equip/EquipComponents.h"
 
 #include "features/equip/UIEquip.h"
+#include "features/equip/UIEquipGrail.h"
+#include "features/equip/UIEquipJewelry.h"
+#include "features/equip/UIGrail.h"
+#include "features/equip/UIJewelryItemButton.h"
 #include "features/equip/UIEquipListPl.h"
 #include "features/equip/UIEquipOpSwitch.h"
 #include "features/equip/UIEquipPromote.h"
@@ -19,4 +23,9 @@ void RegisterEquipComponents(engine::ComponentRegistry& reg) {
   reg.RegisterWithFields<UIEquipOpSwitch>("UIEquipOpSwitch");
   reg.RegisterWithFields<UIEquipPromote>("UIEquipPromote");
   reg.RegisterWithFields<UIEquip>("UIEquip");
+  reg.RegisterWithFields<UIEquipJewelry>("UIEquipJewelry");
+  reg.RegisterWithFields<UIJewelryItemButton>("UIJewelryItemButton");
+  reg.RegisterWithFields<UIJewelryStrongItemButton>("UIJewelryStrongItemButton");
+  reg.RegisterWithFields<UIGrail>("UIGrail");
+  reg.RegisterWithFields<UIEquipGrail>("UIEquipGrail");
 }
