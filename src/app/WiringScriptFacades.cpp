@@ -24,6 +24,8 @@
 #include "features/social/MailManager.h"
 #include "features/social/SocialManagersLua.h"
 #include "features/social/TeamMgr.h"
+#include "fx/ui/MiniSceneLua.h"
+#include "fx/ui/UI3DMiniSceneRoot.h"
 #include "item/EquipmentList.h"
 #include "item/Item.h"
 #include "item/ItemDef.h"
@@ -100,6 +102,13 @@ void WireMainRoleObjects() {
     }
     return {};
   };
+  ScriptInterface::MainRoleScriptInterface::fnGetMiniScene = [](const std::string& kind) -> LuaValue {
+    UI3DMiniSceneRoot* root = UI3DMiniSceneRoot::GetCur();
+    return root ? UILuaBinding::Obj(root->CreateMiniScene(kind)) : LuaValue();
+  };
+  ScriptInterface::MainRoleScriptInterface::fnClearMiniScene = [] {
+    if (UI3DMiniSceneRoot* root = UI3DMiniSceneRoot::GetCur()) root->ClearMiniScene();
+  };
   ScriptInterface::MainRoleScriptInterface::fnPrintItem = [](int32_t idx) {
     if (const ItemPackage* bag = ItemPackage::Cur())
       if (ItemPtr it = bag->FindByIndex(idx)) HUDInfo::ShowErrorMsg(it->ToString());
@@ -130,6 +139,7 @@ void WireScriptFacades() {
   PVEHistoryLua::DescribeClasses();
   LoginManagersLua::DescribeClasses();
   SceneManagerLua::DescribeClasses();
+  MiniSceneLua::DescribeClasses();
   ScriptInterface::SystemScriptInterface::fnCur = [] { return LuaValue::Object(&GameSystem::Instance()); };
   ScriptInterface::SystemScriptInterface::fnGameServerMgr = [] { return LuaValue::Object(&GameServerMgr::Instance()); };
   ScriptInterface::UIScriptInterface::fnShowItemGainIcon = [](const ScriptInterface::UIScriptInterface::GainList& gains) {

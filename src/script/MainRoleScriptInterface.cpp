@@ -384,6 +384,10 @@ const lua::ClassInfo& MainRoleScriptInterface::Describe() {
         .Static("CreatePetItem", [](int32_t idx, int32_t n) { return CreatePetItem(idx, n); })
         .Static("CreateRideItem", [](int32_t idx, int32_t n) { return CreateRideItem(idx, n); })
         .Static("GetRoleQuestOfHighRankSkill", [] { return GetRoleQuestOfHighRankSkill(); })
+        .Static("GetMiniScene", [](std::string kind) { return fnGetMiniScene ? fnGetMiniScene(kind) : lua::LuaValue(); })
+        .Static("ClaerMiniScene", [] {
+          if (fnClearMiniScene) fnClearMiniScene();
+        })
         .Static("PrintItem", [](int32_t idx) {
           if (fnPrintItem) fnPrintItem(idx);
         });

@@ -151,6 +151,10 @@ class MainRoleScriptInterface {
   static lua::LuaValue GetRoleQuestOfHighRankSkill();
   // The bag item's text as a HUD error message (a diagnostic); nothing when absent.
   static inline std::function<void(int32_t)> fnPrintItem;
+  // A new mini scene of the named kind from the current mini-scene root, which first clears
+  // its scene (none without a root); and the clear alone. Assigned by the process wiring.
+  static inline std::function<lua::LuaValue(const std::string&)> fnGetMiniScene;
+  static inline std::function<void()> fnClearMiniScene;
 
   static const lua::ClassInfo& Describe();
 };

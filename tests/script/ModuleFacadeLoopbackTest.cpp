@@ -14,6 +14,7 @@
 #include "actor/MainRole.h"
 #include "app/Client.h"
 #include "features/quest/RoleQuestMgr.h"
+#include "fx/ui/UI3DMiniSceneRoot.h"
 #include "item/EquipmentList.h"
 #include "item/Item.h"
 #include "lobby/PlayerPVEHistory.h"
@@ -200,6 +201,28 @@ TEST_F(ModuleFacadeLoopbackTest, MainRoleObjectsAndReadsAnswerFromTheClient) {
   const auto notices = Notices();
   ASSERT_EQ(notices.size(), 1u);
   EXPECT_NE(notices[0].sMsg.find("Stone"), std::string::npos) << notices[0].sMsg;
+}
+
+// A mini scene comes from the current root, which holds one at a time; without a root there is
+// none, and a clear empties the root.
+TEST_F(ModuleFacadeLoopbackTest, MiniScenesComeFromTheCurrentRoot) {
+  LoginAsHero();
+  LoadScripts();
+  eng->resources().RegisterTemplate("Prefab/GUI/MiniScene/Probe", engine::Template::FromJson(
+      R"({"name": "ProbeScene", "components": [{"type": "UI3DMiniScene"}]})", nullptr));
+  Expect({{"M.GetMiniScene('Probe')", "nil"}});
+  auto* root = eng->CreateGameObject("MiniRoot")->AddComponent<UI3DMiniSceneRoot>();
+  Frames(1);
+  Expect({
+      {"M.GetMiniScene('Probe').gameObject.name", "ProbeScene"},
+      {"M.GetMiniScene('NoSuchKind')", "nil"},
+  });
+  EXPECT_FALSE(root->mCurScene) << "the second call cleared the first scene";
+  Expect({{"M.GetMiniScene('Probe') ~= nil", "true"}});
+  ASSERT_TRUE(root->mCurScene);
+  ASSERT_TRUE(Run("M.ClaerMiniScene()"));
+  Frames(1);
+  EXPECT_FALSE(root->mCurScene);
 }
 
 // The shipped probe script reads the facades when the client tells Lua that the quests changed.
