@@ -35,4 +35,5 @@ void WireProcessServices() {
   WireConfig();
   WireGuide();
   WireJewelry();
+  WireScriptFacades();
 }

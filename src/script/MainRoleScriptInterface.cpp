@@ -6,6 +6,7 @@
 #include "Msg/SetCounter.pb.h"
 #include "Msg/SetQuest.pb.h"
 #include "Msg/SetEvent.pb.h"
+#include "data/CounterConf.h"
 #include "net/NetworkManager.h"
 #include "platform/engine/Debug.h"
 #include "platform/lua/LuaClass.h"
@@ -254,6 +255,40 @@ void MainRoleScriptInterface::WashProfessional(const Def::Item* item, int32_t in
   SendOper(req);
 }
 
+const Config::CounterInc::Item* MainRoleScriptInterface::GetCounterIncConf(int32_t nType) {
+  if (!Role()) return nullptr;
+  return CounterConf::Instance().GetCounterIncConf(nType, GetCounterNum(nType, 0));
+}
+
+namespace {
+int32_t CounterOf(const Def::Role& role, int32_t nType) {
+  for (const Def::Counter& c : role.counter())
+    if (c.type() == nType) return c.num();
+  return 0;
+}
+}  // namespace
+
+int32_t MainRoleScriptInterface::GetRushChallengeScore(const Def::Role& role) {
+  return CounterOf(role, Def::COUNTER_RUSH_SCORE_TODAY);
+}
+
+int32_t MainRoleScriptInterface::GetYesterdayRushChallengeScore(const Def::Role& role) {
+  return CounterOf(role, Def::COUNTER_RUSH_SCORE_YESTERDAY);
+}
+
+lua::LuaValue MainRoleScriptInterface::CreatePetItem(int32_t idx, int32_t count) {
+  return fnCreateTempItemOfSubclass ? fnCreateTempItemOfSubclass(idx, count, Def::ITEM_EQUIP_PET) : lua::LuaValue();
+}
+
+lua::LuaValue MainRoleScriptInterface::CreateRideItem(int32_t idx, int32_t count) {
+  return fnCreateTempItemOfSubclass ? fnCreateTempItemOfSubclass(idx, count, Def::ITEM_EQUIP_RIDE) : lua::LuaValue();
+}
+
+lua::LuaValue MainRoleScriptInterface::GetRoleQuestOfHighRankSkill() {
+  NeedRole();
+  return fnGetRoleQuestOfHighRankSkill ? fnGetRoleQuestOfHighRankSkill() : lua::LuaValue();
+}
+
 void MainRoleScriptInterface::ShowInt64(int64_t v) { engine::Debug::Log("show the long ID----" + std::to_string(v)); }
 
 namespace {
@@ -262,6 +297,15 @@ lua::LuaValue Counters(const std::vector<Def::Counter>& list) {
   lua::LuaTable t = ScriptMgr::Instance().ScriptNewTable();
   for (size_t i = 0; i < list.size(); ++i) t.Set(int64_t(i + 1), ProtoLua::ToLua(list[i]));
   return t;
+}
+lua::LuaValue Read(const MainRoleScriptInterface::Getter& fn) { return fn ? fn() : lua::LuaValue(); }
+// A role record from Lua: the table form the facade and the relay hand out.
+Def::Role RoleOf(const lua::LuaValue& v) {
+  Def::Role r;
+  lua::LuaTable t = v.ToTable();
+  if (!t.IsValid()) throw std::invalid_argument("a role record is a table");
+  ProtoLua::FromLua(t, r);
+  return r;
 }
 std::optional<Def::Item> ItemOf(const lua::LuaValue& v) {
   return MainRoleScriptInterface::fnItemRecordOf ? MainRoleScriptInterface::fnItemRecordOf(v) : std::nullopt;
@@ -318,7 +362,35 @@ const lua::ClassInfo& MainRoleScriptInterface::Describe() {
         .Static("GetCounterConfNumWVIP", [](int32_t t, int32_t d) { return GetCounterConfNumWVIP(t, d); })
         .Static("GetHistoryStar", [](int32_t idx) { return GetHistoryStar(idx); })
         .Static("GetWorldBossLastExitTime", [] { return GetWorldBossLastExitTime(); })
-        .Static("GetDuildDungeonTitle", [](std::string f, int32_t n) { return GetDuildDungeonTitle(f, n); });
+        .Static("GetDuildDungeonTitle", [](std::string f, int32_t n) { return GetDuildDungeonTitle(f, n); })
+        .StaticReadOnly("SelfId", [] { return GetSelfId(); })
+        .Static("GetSelf", [] { return Read(fnGetSelf); })
+        .Static("GetQuestMgr", [] { return Read(fnGetQuestMgr); })
+        .StaticReadOnly("ItemPackage", [] { return Read(fnItemPackage); })
+        .StaticReadOnly("EquipList", [] { return Read(fnEquipList); })
+        .StaticReadOnly("SkillList", [] { return Read(fnSkillList); })
+        .StaticReadOnly("PVEHistory", [] { return Read(fnPVEHistory); })
+        .StaticReadOnly("FriendMgr", [] { return Read(fnFriendMgr); })
+        .StaticReadOnly("MailMgr", [] { return Read(fnMailMgr); })
+        .StaticReadOnly("GuildMgr", [] { return Read(fnGuildMgr); })
+        .Static("GetCounterIncConf", [](int32_t t) -> lua::LuaValue {
+          const Config::CounterInc::Item* row = GetCounterIncConf(t);
+          return row ? ProtoLua::ToLua(*row) : lua::LuaValue();
+        })
+        .Static("GetRushChallengeScore", [](lua::LuaValue r) { return GetRushChallengeScore(RoleOf(r)); })
+        .Static("GetYesterdayRushChallengeScore", [](lua::LuaValue r) { return GetYesterdayRushChallengeScore(RoleOf(r)); })
+        .Static("GetRushChallengeGroup", [](lua::LuaValue r) { return GetRushChallengeGroup(RoleOf(r)); })
+        .Static("GetEquipedEquip", [](lua::LuaValue it) { return fnGetEquipedEquip ? fnGetEquipedEquip(it) : lua::LuaValue(); })
+        .Static("CreatePetItem", [](int32_t idx, int32_t n) { return CreatePetItem(idx, n); })
+        .Static("CreateRideItem", [](int32_t idx, int32_t n) { return CreateRideItem(idx, n); })
+        .Static("GetRoleQuestOfHighRankSkill", [] { return GetRoleQuestOfHighRankSkill(); })
+        .Static("GetMiniScene", [](std::string kind) { return fnGetMiniScene ? fnGetMiniScene(kind) : lua::LuaValue(); })
+        .Static("ClaerMiniScene", [] {
+          if (fnClearMiniScene) fnClearMiniScene();
+        })
+        .Static("PrintItem", [](int32_t idx) {
+          if (fnPrintItem) fnPrintItem(idx);
+        });
     return true;
   }();
   (void)described;

@@ -10,13 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "Cfg/CounterInc.pb.h"
 #include "Cfg/SceneAttr.pb.h"
 #include "Def/Item.pb.h"
 #include "Def/Role.pb.h"
+#include "platform/lua/LuaState.h"
 
 namespace lua {
 struct ClassInfo;
-class LuaValue;
 }
 
 namespace ScriptInterface {
@@ -114,6 +115,46 @@ class MainRoleScriptInterface {
   static void ShowInt64(int64_t v);
   // The record of an item object Lua holds; none for anything else. Assigned by the wiring.
   static inline std::function<std::optional<Def::Item>(const lua::LuaValue&)> fnItemRecordOf;
+
+  // The role's objects and the client's managers as Lua holds them; they live above this
+  // layer, so the process wiring assigns the hooks. Nil without them (or without a role).
+  using Getter = std::function<lua::LuaValue()>;
+  static inline Getter fnGetSelf;         // the main role's character component
+  static inline Getter fnGetQuestMgr;
+  static inline Getter fnItemPackage;
+  static inline Getter fnEquipList;
+  static inline Getter fnSkillList;
+  static inline Getter fnPVEHistory;
+  static inline Getter fnFriendMgr;
+  static inline Getter fnMailMgr;
+  static inline Getter fnGuildMgr;
+
+  // The counter-increment row of the type for the role's current count of it; none without a
+  // main role or such a row.
+  static const Config::CounterInc::Item* GetCounterIncConf(int32_t nType);
+  // The rush-challenge counters of any role record (0 when absent); the group is always 0.
+  static int32_t GetRushChallengeScore(const Def::Role& role);
+  static int32_t GetYesterdayRushChallengeScore(const Def::Role& role);
+  static int32_t GetRushChallengeGroup(const Def::Role&) { return 0; }
+
+  // What the main role wears in the field of the given item's configured subclass; none
+  // without a main role or such an item. Assigned by the process wiring.
+  static inline std::function<lua::LuaValue(const lua::LuaValue&)> fnGetEquipedEquip;
+  // A display-only item of an index and count when its configured subclass is the given one
+  // (a pet, a mount); none otherwise. Assigned by the process wiring.
+  static inline std::function<lua::LuaValue(int32_t, int32_t, int32_t)> fnCreateTempItemOfSubclass;
+  static lua::LuaValue CreatePetItem(int32_t idx, int32_t count);
+  static lua::LuaValue CreateRideItem(int32_t idx, int32_t count);
+  // The role's quest record of the first high-rank skill of its class it has not learned;
+  // none without one. Needs a main role. Assigned by the process wiring.
+  static inline Getter fnGetRoleQuestOfHighRankSkill;
+  static lua::LuaValue GetRoleQuestOfHighRankSkill();
+  // The bag item's text as a HUD error message (a diagnostic); nothing when absent.
+  static inline std::function<void(int32_t)> fnPrintItem;
+  // A new mini scene of the named kind from the current mini-scene root, which first clears
+  // its scene (none without a root); and the clear alone. Assigned by the process wiring.
+  static inline std::function<lua::LuaValue(const std::string&)> fnGetMiniScene;
+  static inline std::function<void()> fnClearMiniScene;
 
   static const lua::ClassInfo& Describe();
 };

@@ -46,7 +46,12 @@ void NetworkScriptInterface::RegisterLuaHandler(const std::string& sName, const 
 
 const lua::ClassInfo& NetworkScriptInterface::Describe() {
   static const bool described = [] {
+    // The game link as Lua holds it: its state and the same send as the facade's.
+    lua::Class<NetworkManager>("NetworkManager")
+        .Method("IsConnected", [](NetworkManager& n) { return n.IsConnected(); })
+        .Method("SendPack", [](NetworkManager&, std::string_view name, lua::LuaValue msg) { return SendPack(name, msg); });
     lua::Class<NetworkScriptInterface>("ScriptInterface.NetworkScriptInterface")
+        .StaticReadOnly("Instance", [] { return lua::LuaValue::Object(NetworkManager::Cur()); })
         .Static("SendPack", [](std::string_view name, lua::LuaValue msg) { return SendPack(name, msg); })
         .Static("OnRecvErrorCode", [](std::string sMsg, int32_t nCode) { OnRecvErrorCode(sMsg, nCode); })
         .Static("RegisterLuaHandler", [](std::string sName, std::string sLuaFunc) { RegisterLuaHandler(sName, sLuaFunc); });

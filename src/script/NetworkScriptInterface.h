@@ -1,5 +1,6 @@
 #pragma once
 // What Lua scripts reach of the game link (global "ScriptInterface.NetworkScriptInterface"):
+// Instance is the game link itself (nil without one);
 // SendPack sends a request that the script builds as a table, by the request's full
 // message name. A name that is no message of the schemas linked into the program (the
 // client links each family file through its response handler), or a table that does not

@@ -14,6 +14,7 @@
 #include "platform/lua/LuaClass.h"
 #include "script/ConfigMgrInterface.h"
 #include "script/GameMasterProc.h"
+#include "script/GameModule.h"
 #include "script/AudioInterface.h"
 #include "script/MainRoleScriptInterface.h"
 #include "script/NetworkScriptInterface.h"
@@ -243,6 +244,7 @@ void ScriptLuaBinding::DescribeClasses() {
   ScriptInterface::ScriptContainers::Describe();
   ScriptInterface::AudioInterface::Describe();
   ScriptInterface::SystemScriptInterface::Describe();
+  ScriptInterface::GameModule::Describe();
 }
 
 void ScriptLuaBinding::Publish() {
@@ -259,4 +261,5 @@ void ScriptLuaBinding::Publish() {
   ScriptInterface::ScriptContainers::Publish();
   ls->PublishClass(lua::ClassInfoOf<ScriptInterface::AudioInterface>());
   ls->PublishClass(lua::ClassInfoOf<ScriptInterface::SystemScriptInterface>());
+  ls->PublishClass(lua::ClassInfoOf<ScriptInterface::GameModule>());
 }

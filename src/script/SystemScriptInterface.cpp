@@ -12,9 +12,10 @@ std::string SystemScriptInterface::CurEngineScene() {
 
 const lua::ClassInfo& SystemScriptInterface::Describe() {
   static const bool described = [] {
-    lua::Class<SystemScriptInterface>("ScriptInterface.SystemScriptInterface").StaticReadOnly("CurEngineScene", [] {
-      return CurEngineScene();
-    });
+    lua::Class<SystemScriptInterface>("ScriptInterface.SystemScriptInterface")
+        .StaticReadOnly("CurEngineScene", [] { return CurEngineScene(); })
+        .StaticReadOnly("Cur", [] { return fnCur ? fnCur() : lua::LuaValue(); })
+        .StaticReadOnly("GameServerMgr", [] { return fnGameServerMgr ? fnGameServerMgr() : lua::LuaValue(); });
     return true;
   }();
   (void)described;

@@ -1,14 +1,25 @@
 #pragma once
-// What Lua reaches of the feedback services (global "ScriptInterface.UIScriptInterface"): HUD
-// texts, the wait overlay, the side tip, message boxes and the bounds of a widget tree. Thin
+// What Lua reaches of the feedback services (global "ScriptInterface.UIScriptInterface"): the
+// form manager and the atlas cache, the Lua objects of form nodes, HUD texts, gained-item
+// icons, the wait overlay, the side tip, message boxes and the bounds of a widget tree. Thin
 // forwards; static, main thread.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "platform/lua/LuaState.h"
+
+class AtlasCache;
+class ScriptObject;
+class ScriptRun;
 class UIForm;
+class UIFormManager;
 
 namespace engine {
+class Component;
 class GameObject;
 class Transform;
 }
@@ -20,6 +31,15 @@ namespace ScriptInterface {
 
 class UIScriptInterface {
  public:
+  // The game system's form manager (none before it is made); the atlas cache.
+  static UIFormManager* FormMgr();
+  static AtlasCache& GetAtlasCache();
+  // The Lua instance table of the Lua form node on the scene object (or on the component's
+  // scene object); nil without a node or its object.
+  static lua::LuaValue GetScriptClass(engine::GameObject* go);
+  // The node's handle on its Lua object, which message boxes answer to; none without a node.
+  static std::shared_ptr<ScriptRun> GetScriptObject(engine::Component* c);
+
   // A HUD notice in pure red; a HUD error message in the configured error colour.
   static void ShowHUDMsgError(const std::string& sMsg);
   static void ShowHUDMsg(const std::string& sMsg);
@@ -29,11 +49,24 @@ class UIScriptInterface {
     if (fnShowItemGainIconSingle) fnShowItemGainIconSingle(idx, num);
   }
   static inline std::function<void(int32_t, int32_t)> fnShowItemGainIconSingle;
+  // The icons of a list of (item index, count) pairs, in list order.
+  using GainList = std::vector<std::pair<int32_t, int32_t>>;
+  static void ShowItemGainIcon(const GainList& gains) {
+    if (fnShowItemGainIcon) fnShowItemGainIcon(gains);
+  }
+  static inline std::function<void(const GainList&)> fnShowItemGainIcon;
   static void ShowWaitBlock(const std::string& sMsg);
   static void HideWaitBlock();
   static void ShowSideTip(const std::string& sMsg);
   // A queued message box without a result callback.
   static void ShowMessageBoxSimple(const std::string& sTitle, const std::string& sMsg);
+  // A queued message box (or the single box shown by plain activation) whose answer calls the
+  // member of the Lua object with the message record: its title, txt, data, and result 1 for
+  // OK, 2 for cancel. An empty handle is refused (std::invalid_argument: a Lua error).
+  static void ShowMessageBox(const std::string& sTitle, const std::string& sMsg, std::shared_ptr<ScriptObject> sobj,
+                             const std::string& sFunc, lua::LuaValue data);
+  static void ShowMessageBoxSingle(const std::string& sTitle, const std::string& sMsg, std::shared_ptr<ScriptObject> sobj,
+                                   const std::string& sFunc, lua::LuaValue data);
   static void SetMessageBoxOPStyle(int nStyle);
   static void SetMessageBoxButton(const std::string& sLeft, const std::string& sRight);
   // (min x, min y, size x, size y) of the widgets under `tr`, in the space of `relativeTo`;
