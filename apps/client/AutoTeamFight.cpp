@@ -8,6 +8,7 @@
 #include "AutoHubPanels.h"
 #include "AutoShop.h"
 #include "AutoEquip.h"
+#include "AutoGems.h"
 #include "AutoPetRide.h"
 #include "AutoSkill.h"
 #include "AutoSkillPops.h"
@@ -89,6 +90,8 @@ bool AutoTeamFight::_PreviousDone() const {
   if (const auto* equip = gameObject()->GetComponent<AutoEquip>(); equip && !equip->IsDone()) return false;
   // So do the skill upgrade panel and the preview.
   if (const auto* sk = gameObject()->GetComponent<AutoSkillPops>(); sk && !sk->IsDone()) return false;
+  // So do the gem and fight badge forms.
+  if (const auto* gems = gameObject()->GetComponent<AutoGems>(); gems && !gems->IsDone()) return false;
   if (const auto* team = gameObject()->GetComponent<AutoGuild>()) return team->IsDone();
   if (const auto* script = gameObject()->GetComponent<AutoScript>()) return script->IsDone();
   return true;
