@@ -51,6 +51,7 @@ class GemFormsTest : public EquipTest {
     BaseRow(items, kJade2, "Jade II", 1, 41, 99);
     items.mutable_item(items.item_size() - 1)->set_rank(2);
     BaseRow(items, kShard, "Shard", 2, 200, 99);
+    BaseRow(items, 101002, "Bare Hands", 1, 1);  // the class's placeholder of a piece not worn
     BaseRow(items, kBadge, "Badge", 1, 37, 1, kBadgeAttr, kBadgeGroup);
     BaseRow(items, kBadgeMtrl, "Crest", 2, 200, 999);
     Config::GemEmbed sockets;
