@@ -52,6 +52,7 @@ class GemFormsTest : public EquipTest {
     items.mutable_item(items.item_size() - 1)->set_rank(2);
     BaseRow(items, kShard, "Shard", 2, 200, 99);
     BaseRow(items, 101002, "Bare Hands", 1, 1);  // the class's placeholder of a piece not worn
+    BaseRow(items, kPremium, "Diamond", 5, 0);
     BaseRow(items, kBadge, "Badge", 1, 37, 1, kBadgeAttr, kBadgeGroup);
     BaseRow(items, kBadgeMtrl, "Crest", 2, 200, 999);
     Config::GemEmbed sockets;
@@ -91,8 +92,11 @@ class GemFormsTest : public EquipTest {
     auto* top = counters.add_item();
     top->set_idx(501320);
     top->set_val(5);
-    Send("Msg.GetConfig.Res",
-         Delivery({{220, &items}, {111, &sockets}, {221, &rules}, {227, &up}, {222, &attrs}, {901, &counters}}));
+    // A second version of the tables the fixture already sent, so the cache does not stand in.
+    Msg::GetConfig::Res second =
+        Delivery({{220, &items}, {111, &sockets}, {221, &rules}, {227, &up}, {222, &attrs}, {901, &counters}});
+    for (auto& rec : *second.mutable_data()) rec.set_md5("gem" + std::to_string(rec.type()));
+    Send("Msg.GetConfig.Res", second);
     Sync();
     Msg::OperItems::Res bag;
     *bag.add_item() = ItemRecord(kRubyAId, kRuby1, 0, 0, 7);
