@@ -59,11 +59,14 @@ void AutoGems::Update() {
       UILobby* hub = Lobby::UI();
       // One town form at a time: after the strengthening and the skill pops, on a bare hub.
       if ((equip && !equip->IsDone()) || (pops && !pops->IsDone()) || !town || !town->bMainRoleBuiltAlready || !hub ||
-          !PlayerManager::CurMainRole() || hub->GetActiveNonModalForm()) {
+          !PlayerManager::CurMainRole()) {
         mTime = 0;
         return;
       }
-      if (mTime < 1.0f) return;
+      // A form left open is waited for a while; then the gem form opens over it.
+      UIForm* open = hub->GetActiveNonModalForm();
+      if (mTime < (open ? kAnswerSeconds : 1.0f)) return;
+      if (open) GemsLog("the hub still shows " + open->gameObject()->name() + "; the gem form opens over it");
       GemsLog("the hub opens the gem form");
       hub->InvokeUIGem(nullptr);
       _Next(Stage::opening);

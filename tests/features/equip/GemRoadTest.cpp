@@ -33,10 +33,14 @@ TEST_F(GemRoadTest, TheWalkerOpensASlotCombinesTopazAndStrengthensTheBadge) {
   o.bItemRoad = true;
   o.bSocial = true;
   Boot(o);
-  ASSERT_TRUE(h.StepUntil([&] { return LineOf("AutoGems: done") >= 0; }, 240, 0.025f));
+  const bool done = h.StepUntil([&] { return LineOf("AutoGems: done") >= 0; }, 240, 0.025f);
+  std::string gems;
+  for (const auto& l : h.console.lines)
+    if (l.text.find("AutoGems") != std::string::npos || l.text.find("Undefined #") != std::string::npos) gems += l.text + "\n";
+  ASSERT_TRUE(done) << gems;
   ExpectInOrder({"AutoGems: the hub opens the gem form", "AutoGems: the gem form shows 11:Iron Helm",
-                 "AutoGems: the chosen piece's slots: 1111:", "1112:can open",
-                 "AutoGems: box \"", "request Msg.SetEvent.Req 203007 for slot 1112",
+                 "AutoGems: the chosen piece's slots: 1111:locked 1112:can open 1113:open 1114:locked 1115:locked",
+                 "\" [OK]; request Msg.SetEvent.Req 203007 for slot 1112",
                  "AutoGems: answer: unlock counter 8112 set; the slot 1112 shows open with the unlock effect",
                  "AutoGems: one-key combine: request Msg.CombineItem.Req x2",
                  "AutoGems: answer Msg.CombineItem.Res: the bag now holds",
@@ -61,7 +65,7 @@ TEST_F(GemRoadTest, TheWalkerOpensASlotCombinesTopazAndStrengthensTheBadge) {
   const ItemPtr badge = PlayerManager::CurMainRole()->mEquipList->GetEquipByField(37);
   ASSERT_NE(badge, nullptr);
   EXPECT_EQ(badge->src.lvl(), 2);
-  EXPECT_EQ(LineOf("Undefined #"), -1) << "the forms' texts ship in the language table";
+  EXPECT_EQ(LineOf("Undefined #"), -1) << "the forms' texts ship in the language table" << gems;
 }
 
 }  // namespace
