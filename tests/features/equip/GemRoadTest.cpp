@@ -35,8 +35,9 @@ TEST_F(GemRoadTest, TheWalkerOpensASlotCombinesTopazAndStrengthensTheBadge) {
   Boot(o);
   const bool done = h.StepUntil([&] { return LineOf("AutoGems: done") >= 0; }, 240, 0.025f);
   std::string gems;
-  for (const auto& l : h.console.lines)
-    if (l.text.find("AutoGems") != std::string::npos || l.text.find("Undefined #") != std::string::npos) gems += l.text + "\n";
+  for (size_t i = 0; i < h.console.lines.size(); ++i)
+    if (h.console.lines[i].text.find("Undefined #") != std::string::npos)
+      for (size_t k = i > 4 ? i - 4 : 0; k <= i; ++k) gems += h.console.lines[k].text + "\n";
   ASSERT_TRUE(done) << gems;
   ExpectInOrder({"AutoGems: the hub opens the gem form", "AutoGems: the gem form shows 11:Iron Helm",
                  "AutoGems: the chosen piece's slots: 1111:locked 1112:can open 1113:open 1114:locked 1115:locked",
