@@ -43,16 +43,15 @@ std::string GemTable(const Options& o, int32_t type) {
     badge->set_attr_idx(GemState::kBadgeAttr);
     return t.SerializeAsString();
   }
-  if (type == 111) {  // the helmet's second slot costs premium currency, its third is free
+  // The helmet's second slot, opened with premium currency. No slot takes topaz: the item
+  // step's socket choice stays the ruby's.
+  if (type == 111) {
     Config::GemEmbed t;
-    for (auto [field, gem, cost] : {std::tuple{GemState::kPaidSlot, 41, GemState::kPaidSlotCost},
-                                    {GemState::kFreeSlot, 42, 0}}) {
-      auto* r = t.add_item();
-      r->set_field(field);
-      r->set_type(gem);
-      r->set_lvl(1);
-      r->set_cost(cost);
-    }
+    auto* r = t.add_item();
+    r->set_field(GemState::kPaidSlot);
+    r->set_type(41);
+    r->set_lvl(1);
+    r->set_cost(GemState::kPaidSlotCost);
     return t.SerializeAsString();
   }
   if (type == 221) {

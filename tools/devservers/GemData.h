@@ -1,6 +1,6 @@
 #pragma once
-// The gem and fight badge rows of the road (with bItemRoad): the helmet's second and third
-// gem slots (one opened with premium currency, one free for topaz), topaz gems of two levels
+// The gem and fight badge rows of the road (with bItemRoad): the helmet's second gem slot
+// (opened with premium currency), topaz gems of two levels
 // with their combine rule, and a fight badge with three strengthen steps paid in crests; the
 // gems, crests and badge the role holds once in the town; and the answers a game server gives
 // to a slot opening ("Msg.SetEvent.Req" 203007: the slot's unlock counter set), a topaz
@@ -28,7 +28,7 @@ class GemState {
   static constexpr int32_t kTopaz = 420101, kTopaz2 = 420102, kBadge = 137001, kCrest = 202006;
   static constexpr int32_t kBadgeGroup = 7401, kBadgeAttr = 7402, kBadgeTop = 4;
   static constexpr int32_t kCombineNum = 3, kCrestsAStep = 2;
-  static constexpr int32_t kPaidSlot = 1112, kPaidSlotCost = 20, kFreeSlot = 1113;
+  static constexpr int32_t kPaidSlot = 1112, kPaidSlotCost = 20;
 
   // The topaz stacks, the crests and the badge (in the bag: the client arms it).
   void Push(testnet::TestGameServer& gs, int64_t roleId);

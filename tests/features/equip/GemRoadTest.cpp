@@ -34,13 +34,12 @@ TEST_F(GemRoadTest, TheWalkerOpensASlotCombinesTopazAndStrengthensTheBadge) {
   o.bSocial = true;
   Boot(o);
   const bool done = h.StepUntil([&] { return LineOf("AutoGems: done") >= 0; }, 240, 0.025f);
-  std::string gems;
-  for (size_t i = 0; i < h.console.lines.size(); ++i)
-    if (h.console.lines[i].text.find("Undefined #") != std::string::npos)
-      for (size_t k = i > 4 ? i - 4 : 0; k <= i; ++k) gems += h.console.lines[k].text + "\n";
+  std::string gems;  // the step's lines, told when it does not end
+  for (const auto& l : h.console.lines)
+    if (l.text.find("AutoGems") != std::string::npos) gems += l.text + "\n";
   ASSERT_TRUE(done) << gems;
   ExpectInOrder({"AutoGems: the hub opens the gem form", "AutoGems: the gem form shows 11:Iron Helm",
-                 "AutoGems: the chosen piece's slots: 1111:locked 1112:can open 1113:open 1114:locked 1115:locked",
+                 "AutoGems: the chosen piece's slots: 1111:locked 1112:can open 1113:locked 1114:locked 1115:locked",
                  "\" [OK]; request Msg.SetEvent.Req 203007 for slot 1112",
                  "AutoGems: answer: unlock counter 8112 set; the slot 1112 shows open with the unlock effect",
                  "AutoGems: one-key combine: request Msg.CombineItem.Req x2",
@@ -66,7 +65,7 @@ TEST_F(GemRoadTest, TheWalkerOpensASlotCombinesTopazAndStrengthensTheBadge) {
   const ItemPtr badge = PlayerManager::CurMainRole()->mEquipList->GetEquipByField(37);
   ASSERT_NE(badge, nullptr);
   EXPECT_EQ(badge->src.lvl(), 2);
-  EXPECT_EQ(LineOf("Undefined #"), -1) << "the forms' texts ship in the language table" << gems;
+  EXPECT_EQ(LineOf("Undefined #"), -1) << "the forms' texts ship in the language table";
 }
 
 }  // namespace
