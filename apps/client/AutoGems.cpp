@@ -83,6 +83,12 @@ void AutoGems::Update() {
             pieces += " " + std::to_string(e->field) + ":" + (e->mCurItem() ? e->mCurItem()->name() : "-");
         GemsLog("the gem form shows" + pieces + "; chosen entry " + std::to_string(form->nSelectedEquipIndex) + ", " +
                 std::to_string(form->ShownGems().size()) + " gem stacks in the bag");
+        // The weapon, last of the six, through its entry's button.
+        UIRoleEquipSlot* weapon = form->EquipEntry(5);
+        if (weapon && weapon->btnEquip) {
+          GemsLog("choose the entry of " + (weapon->mCurItem() ? weapon->mCurItem()->name() : std::string("-")));
+          form->OnViewEquipItem(weapon->btnEquip.Get());
+        }
         _Next(Stage::slot);
       } else if (mTime >= kAnswerSeconds) {
         _Finish("the gem form did not open");

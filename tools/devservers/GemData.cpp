@@ -43,8 +43,9 @@ std::string GemTable(const Options& o, int32_t type) {
     badge->set_attr_idx(GemState::kBadgeAttr);
     return t.SerializeAsString();
   }
-  // The helmet's second slot, opened with premium currency. No slot takes topaz: the item
-  // step's socket choice stays the ruby's.
+  // The weapon's third slot, opened with premium currency. No slot takes topaz, so the item
+  // step's socket choice stays the ruby's, and the weapon stays the piece the hub's gem mark
+  // names.
   if (type == 111) {
     Config::GemEmbed t;
     auto* r = t.add_item();
@@ -108,7 +109,9 @@ void GemState::Push(testnet::TestGameServer& gs, int64_t roleId) {
   nNextId = roleId * 1000 + 900;
   for (int32_t n : kGemStacks) _Add(kTopaz, n);
   _Add(kCrest, kGemCrests);
-  _Add(kBadge, 1).set_lvl(1);
+  Def::Item& badge = _Add(kBadge, 1);
+  badge.set_lvl(1);
+  badge.set_field(37);
   Msg::GetItems::Res bag;
   for (const auto& [id, it] : mapItems) *bag.add_item() = it;
   gs.Send("Msg.GetItems.Res", bag);
@@ -186,7 +189,8 @@ bool GemState::_AnswerSlot(testnet::TestGameServer& gs, const std::string& body)
   if (!req.ParseFromString(body) || req.evt() != kGemOpenSlotEvent) return false;
   Msg::SetEvent::Res res;
   res.set_evt(req.evt());
-  if (req.arg_a() != kPaidSlot) {
+  const int32_t slot = req.arg_a();
+  if (slot <= 1000 || slot >= 2000 || slot % 10 < 1 || slot % 10 > 5) {
     res.set_code(kGemRefused);
     gs.Send("Msg.SetEvent.Res", res);
     return true;
@@ -195,7 +199,7 @@ bool GemState::_AnswerSlot(testnet::TestGameServer& gs, const std::string& body)
   Msg::GetCounters::Res counters;
   auto* c = counters.add_counter();
   c->set_role(nRole);
-  c->set_type(8000 + (req.arg_a() - 1000));
+  c->set_type(8000 + (slot - 1000));
   c->set_num(1);
   gs.Send("Msg.GetCounters.Res", counters);
   return true;

@@ -1,11 +1,11 @@
 #pragma once
-// The gem and fight badge rows of the road (with bItemRoad): the helmet's second gem slot
-// (opened with premium currency), topaz gems of two levels
-// with their combine rule, and a fight badge with three strengthen steps paid in crests; the
-// gems, crests and badge the role holds once in the town; and the answers a game server gives
-// to a slot opening ("Msg.SetEvent.Req" 203007: the slot's unlock counter set), a topaz
-// combine (three to one, from the bag's stacks), the badge's arming into field 37 and its
-// strengthen (oper 200201: a level up for its step's crests). Used by the game server's loop.
+// The gem and fight badge rows of the road (with bItemRoad): the weapon's third gem slot
+// (opened with premium currency), topaz gems of two levels with their combine rule, and a
+// fight badge with three strengthen steps paid in crests; the gems and crests the role holds
+// and the badge it wears once in the town; and the answers a game server gives to a slot
+// opening ("Msg.SetEvent.Req" 203007: the slot's unlock counter set), a topaz combine (three
+// to one, from the bag's stacks), the badge's arming into field 37 and its strengthen (oper
+// 200201: a level up for its step's crests). Used by the game server's loop.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -28,9 +28,9 @@ class GemState {
   static constexpr int32_t kTopaz = 420101, kTopaz2 = 420102, kBadge = 137001, kCrest = 202006;
   static constexpr int32_t kBadgeGroup = 7401, kBadgeAttr = 7402, kBadgeTop = 4;
   static constexpr int32_t kCombineNum = 3, kCrestsAStep = 2;
-  static constexpr int32_t kPaidSlot = 1112, kPaidSlotCost = 20;
+  static constexpr int32_t kPaidSlot = 1013, kPaidSlotCost = 20;
 
-  // The topaz stacks, the crests and the badge (in the bag: the client arms it).
+  // The topaz stacks, the crests and the worn badge.
   void Push(testnet::TestGameServer& gs, int64_t roleId);
   // Answers a frame about these items; false for any other frame.
   bool Answer(testnet::TestGameServer& gs, const testnet::ClientFrame& f);

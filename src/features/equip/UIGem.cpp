@@ -338,7 +338,9 @@ void UIGem::OnViewEquipItem(UIItemButton* btn) {
     HUDInfo::ShowErrorMsg(GemText(696), ClientSettings::clErrorMsg);
     return;
   }
-  for (int i = 0; i < nActiveCount && i < static_cast<int>(ItemDef::arGemEquipFields.size()); ++i)
+  // Every entry: counting only up to the number worn would ignore a worn piece listed after
+  // one that is not worn.
+  for (int i = 0; i < static_cast<int>(ItemDef::arGemEquipFields.size()); ++i)
     if (UIRoleEquipSlot* entry = EquipEntry(i); entry && entry->btnEquip.Get() == btn) {
       _SetNewLstEquipIndex(i);
       ShowPackageGems();

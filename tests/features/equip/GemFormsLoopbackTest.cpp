@@ -215,6 +215,20 @@ TEST_F(GemFormsTest, TheFormShowsTheSixPiecesTheHelmsSlotStatesAndTheSortedBag) 
   gem->OnViewEquipItem(weapon->btnEquip.Get());
   ASSERT_EQ(Notices().size(), 1u);
   EXPECT_EQ(Notices()[0].sMsg, "T696");
+
+  // The cloth gone and a weapon worn: the weapon's entry, after the gap, is chosen.
+  Msg::OperItems::Res swap;
+  *swap.add_item() = ItemRecord(kArmourId, kArmour, 12, 1, 0);
+  *swap.add_item() = ItemRecord(960, 101002, 1, 1, 1);
+  Send("Msg.OperItems.Res", swap);
+  Sync();
+  gem->OnClose();
+  Frames(20);
+  ASSERT_NE(OpenGem(), nullptr);
+  EXPECT_EQ(gem->nActiveCount, 5);
+  gem->OnViewEquipItem(gem->EquipEntry(5)->btnEquip.Get());
+  EXPECT_EQ(gem->nSelectedEquipIndex, 5);
+  EXPECT_EQ(gem->SlotCell(0)->field(), 1011);
 }
 
 TEST_F(GemFormsTest, OpeningASlotAsksTwiceWhenShortAndTheCounterPlaysTheUnlockEffect) {

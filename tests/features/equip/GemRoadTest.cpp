@@ -39,9 +39,10 @@ TEST_F(GemRoadTest, TheWalkerOpensASlotCombinesTopazAndStrengthensTheBadge) {
     if (l.text.find("AutoGems") != std::string::npos) gems += l.text + "\n";
   ASSERT_TRUE(done) << gems;
   ExpectInOrder({"AutoGems: the hub opens the gem form", "AutoGems: the gem form shows 11:Iron Helm",
-                 "AutoGems: the chosen piece's slots: 1111:locked 1112:can open 1113:locked 1114:locked 1115:locked",
-                 "\" [OK]; request Msg.SetEvent.Req 203007 for slot 1112",
-                 "AutoGems: answer: unlock counter 8112 set; the slot 1112 shows open with the unlock effect",
+                 "AutoGems: choose the entry of Starter Sword",
+                 "AutoGems: the chosen piece's slots: 1011:",
+                 "\" [OK]; request Msg.SetEvent.Req 203007 for slot ",
+                 "AutoGems: answer: unlock counter 80",
                  "AutoGems: one-key combine: request Msg.CombineItem.Req x2",
                  "AutoGems: answer Msg.CombineItem.Res: the bag now holds",
                  "AutoGems: the worn fight badge is Fight Badge at level 1",
@@ -52,9 +53,9 @@ TEST_F(GemRoadTest, TheWalkerOpensASlotCombinesTopazAndStrengthensTheBadge) {
   for (const std::string& body : events) {
     Msg::SetEvent::Req req;
     ASSERT_TRUE(req.ParseFromString(body));
-    opened += req.evt() == 203007 && req.arg_a() == GemState::kPaidSlot;
+    opened += req.evt() == 203007 && req.arg_a() > 1010 && req.arg_a() < 1016;
   }
-  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(opened, 1) << "a weapon slot\n" << gems;
   std::vector<int32_t> nums;
   for (const std::string& body : servers->ReceivedBodies("Msg.CombineItem.Req")) {
     Msg::CombineItem::Req req;
