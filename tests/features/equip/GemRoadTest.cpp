@@ -1,7 +1,7 @@
 // The unattended run's gem and fight badge step against the dev servers with the packaged
-// data: the walker opens the gem form from the hub, opens the helmet's paid slot through its
-// box, combines the topaz stacks with one key, then strengthens the worn fight badge on its
-// form, and the dev server's answers show on the forms.
+// data: the walker opens the gem form from the hub, chooses the weapon, opens a slot through
+// its box, combines the topaz stacks with one key, then strengthens the worn fight badge on
+// its form, and the dev server's answers show on the forms.
 #include <gtest/gtest.h>
 
 #include <string>
