@@ -9,6 +9,7 @@
 #include "AutoShop.h"
 #include "AutoEquip.h"
 #include "AutoJewelry.h"
+#include "AutoGems.h"
 #include "AutoPetRide.h"
 #include "AutoSkill.h"
 #include "AutoSkillPops.h"
@@ -92,6 +93,8 @@ bool AutoTeamFight::_PreviousDone() const {
   if (const auto* sk = gameObject()->GetComponent<AutoSkillPops>(); sk && !sk->IsDone()) return false;
   // So do the jewelry forms.
   if (const auto* jew = gameObject()->GetComponent<AutoJewelry>(); jew && !jew->IsDone()) return false;
+  // So do the gem and fight badge forms.
+  if (const auto* gems = gameObject()->GetComponent<AutoGems>(); gems && !gems->IsDone()) return false;
   if (const auto* team = gameObject()->GetComponent<AutoGuild>()) return team->IsDone();
   if (const auto* script = gameObject()->GetComponent<AutoScript>()) return script->IsDone();
   return true;

@@ -12,6 +12,7 @@
 #include "app/EngineFramework.h"
 #include "core/PubAudioPlayer.h"
 #include "features/economy/UIBuyMoney.h"
+#include "features/equip/GemComponents.h"
 #include "features/economy/UIMoneyPl.h"
 #include "features/pve/UIBattleAutoProcess.h"
 #include "fx/HitPostComponents.h"
@@ -103,6 +104,7 @@ void RegisterCoreComponents(engine::Engine& eng) {
   RegisterPetComponents(reg);        // the pet panel's feeding page
   RegisterSkillComponents(reg);      // the skill form, its list and its chain editor
   RegisterEquipComponents(reg);      // the equipment slot panel, strengthen form and lists
+  RegisterGemComponents(reg);        // the gem, gem combine and fight badge forms
   RegisterSkillPopsComponents(reg);  // the skill pops, upgrade panels, slot editors and preview
   RegisterHitAndPostComponents(reg);  // hit effects and the screen post-effects
   RegisterSpawnDeathComponents(reg);

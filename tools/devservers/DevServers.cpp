@@ -43,6 +43,7 @@
 #include "Msg/SetEvent.pb.h"
 #include "ItemRoadData.h"
 #include "JewelryData.h"
+#include "GemData.h"
 #include "PetRideData.h"
 #include "SkillChainData.h"
 #include "SkillPopsData.h"
@@ -546,6 +547,7 @@ std::string TableBytes(const Options& o, int32_t type) {
   if (o.setRowless.contains(type)) return {};
   return BaseTableBytes(o, type) + TownTable(o, type) + ItemRoadTable(o, type) + PetRideTable(o, type) + SkillChainTable(o, type) + QuestTable(o, type) + CollectionTable(o, type) +
          SocialFriendTable(o, type) +
+         GemTable(o, type) +
          SocialGuildTable(o, type) + TeamFightTable(o, type) + DuelTable(o, type) + SweepTable(o, type) +
          BountyTable(o, type) + DungeonTable(o, type) + TowerFloorTable(o, type) + ScheduleTable(o, type) +
          ShopTable(o, type) + ChargeTable(o, type) + ActivityTable(o, type) + SkillPopsTable(o, type) +
@@ -721,6 +723,7 @@ void DevServers::SessionLoop(Session& s) {
   std::map<int32_t, int32_t> bag;    // PVE level: the stacks the rewards brought, by item
   ItemRoad items;                    // items on the road
   JewelryRoad jewelry;               // the worn ring, its base, the grail and the bag jewelry
+  GemState gems;                     // the gems and the fight badge on the road
   PetRide petRide;                   // the worn mount, the pet and its food
   SkillChainDesk skillChains;        // PVE level: the role's skill chains
   SkillPopsState skillPops;          // PVE level: the unarmed helper skill and its level-ups
@@ -799,6 +802,7 @@ void DevServers::SessionLoop(Session& s) {
       mReceived.push_back(f->name);
       mReceivedBodies.push_back({f->name, f->body});
     }
+    if (mOpts.bItemRoad && gems.Answer(gs, *f)) continue;
     if (mOpts.bItemRoad && greaves.Answer(gs, *f)) continue;
     if (mOpts.bPVELevel && skillChains.Answer(gs, *f)) continue;
     if (mOpts.bItemRoad && jewelry.Answer(gs, *f)) continue;
@@ -1057,6 +1061,7 @@ void DevServers::SessionLoop(Session& s) {
         // Mira's own device is not sent what the world's Mira says and gives to the road's role.
         if (mOpts.bItemRoad && !isMira()) items.Push(gs, townRole);
         if (mOpts.bItemRoad && !isMira()) jewelry.Push(gs, townRole);
+        if (mOpts.bItemRoad && !isMira()) gems.Push(gs, townRole);
         if (mOpts.bItemRoad && !isMira()) petRide.Push(gs, townRole);
         if (mOpts.bItemRoad && !isMira()) penPal.Push(gs, townRole);
         if (mOpts.bSocial && !isMira()) chat.Push(gs, townRole);
