@@ -34,4 +34,5 @@ void WireProcessServices() {
   WireNPCDialogs();
   WireConfig();
   WireGuide();
+  WireGuideScript();
 }

@@ -45,6 +45,7 @@ void WireSkillForm();  // the skill form and the panels it hosts, joined by thei
 void WireNPCDialogs();  // the NPC dialog tables behind the hub, the battle HUD and the preloader
 void WireConfig();  // the configuration facade of the scripts: quest base rows, holders of higher areas
 void WireGuide();      // the automatic guide: its queue, blocker and tutorial flag
+void WireGuideScript();  // the guide queue's and the story dialog's script facades
 
 // A public effect of the current mode, named after its resource, at a place and turn and on
 // its own clock; none without a mode, its container, the name or the template.
