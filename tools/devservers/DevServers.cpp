@@ -57,6 +57,7 @@
 #include "TowerFloorData.h"
 #include "ScheduleData.h"
 #include "QuestData.h"
+#include "GuideDialogData.h"
 #include "CollectionData.h"
 #include "SocialFriendData.h"
 #include "SocialRankData.h"
@@ -548,6 +549,7 @@ std::string TableBytes(const Options& o, int32_t type) {
          SocialGuildTable(o, type) + TeamFightTable(o, type) + DuelTable(o, type) + SweepTable(o, type) +
          BountyTable(o, type) + DungeonTable(o, type) + TowerFloorTable(o, type) + ScheduleTable(o, type) +
          ShopTable(o, type) + ChargeTable(o, type) + ActivityTable(o, type) + SkillPopsTable(o, type) +
+         GuideDialogTable(o, type) +
          RecommendPiece::Table(o, type);
 }
 
@@ -917,6 +919,7 @@ void DevServers::SessionLoop(Session& s) {
         skillChains.Seed(*res.mutable_role());
         skillPops.AddSkill(*res.mutable_role());
         AddRoleQuests(*res.mutable_role(), quests);
+        AddDialogQuests(*res.mutable_role(), quests);
         AddSweepTicket(*res.mutable_role(), sweep, bag);
         bounty.roleId = req.id();
         if (mOpts.bTeamFight) AddDungeonKit(*res.mutable_role(), atlas, bag);
@@ -1201,6 +1204,8 @@ void DevServers::SessionLoop(Session& s) {
       // Town entry: mall and money purchases, answered there.
     } else if (mOpts.bPVELevel && HandleSweepFrame(gs, sweep, bag, *f)) {
       // PVE level: sweeps of won levels, answered there.
+    } else if (mOpts.bPVELevel && HandleDialogQuestFrame(gs, quests, *f)) {
+      // PVE level: the elder's dialog hands in the report; the next quest follows.
     } else if (mOpts.bPVELevel && HandleQuestFrame(gs, quests, *f)) {
       // PVE level: quest claims and counters, answered there.
     } else if (f->name == "Msg.Chat.Req") {
