@@ -137,13 +137,13 @@ TEST_F(GuideLoopbackTest, ActionsThatEndAtOnceRunInOneFrameAndTheWaitEndsTheGuid
   const RoleQuest q = Quest(10);
   mgr().InvokeQuestGuide(&q, false);
   // Queued as the guide scripts do, through the guide's script facade.
-  ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString(R"(
+  ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString(R"lua(
     local G = ScriptInterface.GuideScriptInterface
     G.ShowGuideMsg("walking")
     G.AddGuideAction_InvokeScript("GuideProbe.Hit('script')")
     G.AddGuideAction_InteractNPC(7, 10)
     G.AddGuideAction_Wait(1)
-    GuideProbe.Hit(G.ActionMgr.IsGuiding and "guiding" or "idle"))"));
+    GuideProbe.Hit(G.ActionMgr.IsGuiding and "guiding" or "idle"))lua"));
   ASSERT_TRUE(UIOpGuideBlocker::IsShown());
   EXPECT_TRUE(Logged("wait: walking"));
   ASSERT_TRUE(UIOpGuideBlocker::Cur()->txtMsg);
@@ -195,7 +195,9 @@ TEST_F(GuideLoopbackTest, TheGuideFacadeQueuesEachKindAndReachesTheQueueAndTheBl
       Frames(c.endsBy - c.holdsAfter);
       EXPECT_TRUE(mgr().IsEmpty());
     }
-    if (c.logged) EXPECT_TRUE(Logged(c.logged));
+    if (c.logged) {
+      EXPECT_TRUE(Logged(c.logged));
+    }
     ScriptMgr::Instance().ScriptDoString("ScriptInterface.GuideScriptInterface.ClearGuideAction()");
     EXPECT_TRUE(mgr().IsEmpty());
   }
