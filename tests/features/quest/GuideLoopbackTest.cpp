@@ -149,7 +149,7 @@ TEST_F(GuideLoopbackTest, ActionsThatEndAtOnceRunInOneFrameAndTheWaitEndsTheGuid
   ASSERT_TRUE(UIOpGuideBlocker::Cur()->txtMsg);
   EXPECT_EQ(UIOpGuideBlocker::Cur()->txtMsg->text(), "walking");
   EXPECT_EQ(mgr().ActionCount(), 3u);
-  EXPECT_EQ(ProbeLog(), "guiding");
+  EXPECT_EQ(ProbeLog(), "quest 10 false;guiding");
   Frames(1);
   EXPECT_EQ(mgr().ActionCount(), 1u);
   EXPECT_NE(ProbeLog().find("script"), std::string::npos);
