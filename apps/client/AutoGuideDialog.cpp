@@ -32,6 +32,10 @@ void AutoGuideDialog::Start() { AutoQuest::setLeftToDialogs.insert(kReportQuest)
 void AutoGuideDialog::Update() {
   mTime += engine().time().deltaTime;
   UILobby* hub = Lobby::UI();
+  if ((mStage == Stage::next || mStage == Stage::done) && mDlg && mDlg->gameObject()->activeSelf()) {
+    GuideLog("closing the elder's dialog shown again");
+    mDlg->OnClose();
+  }
   switch (mStage) {
     case Stage::wait: {
       const auto* fighter = gameObject()->GetComponent<AutoFight>();
@@ -65,13 +69,14 @@ void AutoGuideDialog::Update() {
         return;
       }
       GuideLog("talking to the elder");
+      mDlg = dlg;
       dlg->SetFinishQuest(kReportQuest);
       mStage = Stage::talking;
       mTime = 0;
       return;
     }
     case Stage::talking: {
-      UINPCDialog* dlg = UINPCDialog::mInstance.Get();
+      UINPCDialog* dlg = mDlg.Get();
       if (!dlg || !dlg->gameObject()->activeSelf()) {
         GuideLog("the dialog ended after " + std::to_string(mTaps) + " taps");
         mStage = Stage::next;

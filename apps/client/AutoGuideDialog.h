@@ -6,6 +6,9 @@
 #include <cstdint>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
+
+class UINPCDialog;
 
 class AutoGuideDialog : public engine::Component {
  public:
@@ -23,4 +26,6 @@ class AutoGuideDialog : public engine::Component {
   Stage mStage = Stage::wait;
   float mTime = 0;
   int mTaps = 0;
+  // The form stack shows the dialog again when a form over it closes: once talked through, it is closed.
+  engine::Handle<UINPCDialog> mDlg;
 };
