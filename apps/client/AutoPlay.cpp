@@ -20,6 +20,7 @@
 #include "AutoPetRide.h"
 #include "AutoSkill.h"
 #include "AutoQuest.h"
+#include "AutoGuideDialog.h"
 #include "AutoScript.h"
 #include "AutoShop.h"
 #include "AutoSkillPops.h"
@@ -48,6 +49,7 @@ void AddAutoPlayer(engine::Engine& e) {
   walker->AddComponent<AutoWalk>();
   walker->AddComponent<AutoFight>();  // then into the level
   walker->AddComponent<AutoTowerFight>();  // then up the tower's first floor
+  walker->AddComponent<AutoGuideDialog>();  // back in the town, follows the guide to the elder and talks
   walker->AddComponent<AutoFightPanel>();  // back in the town, looks into the fight panel once
   walker->AddComponent<AutoSchedule>();  // in the town, tells which activities are open
   walker->AddComponent<AutoItems>();  // and, back in the town, to the item rules

@@ -26,7 +26,9 @@ void AutoQuest::OnQuestChanged() {
   if (!quests) return;
   std::vector<int32_t> finished;
   for (const RoleQuest& q : quests->GetAllQuests())
-    if (q.src.status() == Def::QUEST_STATUS_SUCCESS && !quests->IsClaimPending(q.src.idx())) finished.push_back(q.src.idx());
+    if (q.src.status() == Def::QUEST_STATUS_SUCCESS && !quests->IsClaimPending(q.src.idx()) &&
+        !setLeftToDialogs.contains(q.src.idx()))
+      finished.push_back(q.src.idx());
   for (int32_t idx : finished) {
     LogMgr::Log(LogMgr::LOG_SYSTEM, "AutoQuest: claiming quest " + std::to_string(idx));
     quests->AutoPostProcQuestChange(quests->FindByIndex(idx));

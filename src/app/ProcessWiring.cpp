@@ -36,4 +36,5 @@ void WireProcessServices() {
   WireGuide();
   WireJewelry();
   WireScriptFacades();
+  WireGuideScript();
 }

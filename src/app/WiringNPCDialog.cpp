@@ -17,7 +17,6 @@
 
 // The NPC dialog tables behind the town hub, the battle HUD and the battle preloader.
 void WireNPCDialogs() {
-  UINPCDialog::fnHasDialog = [](int32_t id) { return NPCDialogConf::Instance().GetDlgByID(id) != nullptr; };
   UILobby::fnSetDialog = [](UIForm* fr, int64_t id, bool lobby) {
     if (lobby) {
       if (auto* greet = dynamic_cast<UINPCLobbyDialog*>(fr)) greet->SetDialog(int32_t(id));

@@ -424,8 +424,8 @@ void UIBattle::ShowBattleDialog(int32_t nDialogId) {
   InvokeUINPCDlg(nDialogId, "");
 }
 
+// A dialog id without nodes still opens the form: it closes at once and its end resumes the fight.
 void UIBattle::InvokeUINPCDlg(int32_t dlg_id, const std::string& sLimit) {
-  if (!UINPCDialog::fnHasDialog || !UINPCDialog::fnHasDialog(dlg_id)) return;
   Battle* b = GetBattle();
   // A level played again skips its story lines unless they are marked to show always.
   if (auto* pve = dynamic_cast<Battle_PVE*>(b); pve && !Battle::bAlwayseShowBattledialog && dlg_id >= 20000000 &&

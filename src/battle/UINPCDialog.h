@@ -30,8 +30,6 @@ class Label;
 
 class UINPCDialog : public UIForm, public widgets::MessageReceiver {
  public:
-  // Whether the dialog id has a node list.
-  static inline std::function<bool(int32_t id)> fnHasDialog;
   // The status of the role's quest of that index; none without it.
   static inline std::function<std::optional<int32_t>(int32_t idx)> fnQuestStatus;
   // The shown story dialog, for the script side.

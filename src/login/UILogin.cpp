@@ -1,5 +1,7 @@
 #include "login/UILogin.h"
 
+#include "login/LoginMovie.h"
+
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -128,6 +130,7 @@ engine::Routine UILogin::crStartFirstEnterGame() {
   auto& prefs = engine().prefs();
   if (prefs.GetInt("VideoPlayed", 0) == 0) {
     LogMgr::Log(LogMgr::LOG_SYSTEM, "login: intro movie video.mp4");
+    co_await LoginMovie::crPlay(engine(), "video");
     prefs.SetInt("VideoPlayed", 1);
   }
   UIFormRes::Instance().Init();

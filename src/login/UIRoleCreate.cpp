@@ -6,6 +6,7 @@
 #include "data/GameLang.h"
 #include "login/GameServerMgr.h"
 #include "login/LoginFeedback.h"
+#include "login/LoginMovie.h"
 #include "login/LoginMgr.h"
 #include "login/RoleNameGen.h"
 #include "net/NetworkManager.h"
@@ -121,6 +122,7 @@ void UIRoleCreate::SendCreateRole(const std::string& sName, int32_t cls) {
 
 void UIRoleCreate::OnPlayVideo() {
   LogMgr::Log(LogMgr::LOG_SYSTEM, "login: class movie " + std::to_string(nSelClassID) + ".mp4");
+  StartCoroutine(LoginMovie::crPlay(engine(), std::to_string(nSelClassID)));
 }
 
 void UIRoleCreate::OnRoleCreateSucc(const Def::Role& role) {

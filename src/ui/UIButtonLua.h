@@ -1,7 +1,7 @@
 #pragma once
 // Click relays to Lua, placed on buttons: UIButtonLua calls member sEvent of its node's
-// Lua object with itself; UIButtonLuaExecute runs the Lua text sExecute (its result is
-// dropped; a Lua error is logged by the script host). Both answer the toolkit's "OnClick"
+// Lua object with itself; UIButtonLuaExecute runs the Lua text sExecute of its template in
+// the Lua sandbox (its result is dropped; a Lua error is logged). Both answer the toolkit's "OnClick"
 // and do nothing while their node or text is missing. Owned by their object; main thread.
 #include <string>
 

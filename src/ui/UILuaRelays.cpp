@@ -1,5 +1,6 @@
 // The Lua relays of buttons, presses, toggles, inputs and count-downs.
 #include "platform/engine/Engine.h"
+#include "platform/lua/LuaSandbox.h"
 #include "platform/widgets/Widget.h"  // before Toggle.h, which needs it complete
 #include "platform/widgets/Toggle.h"
 #include "script/ScriptMgr.h"
@@ -24,8 +25,14 @@ bool UIButtonLua::ReceiveMessage(std::string_view name, const widgets::MessageAr
 
 void UIButtonLua::OnDestroy() { UILuaBinding::Forget(this); }
 
+namespace {
+constexpr lua::SandboxEnv kButtonEnv{"button"};
+}  // namespace
+
+// The text comes with the button's template, so it runs in the Lua sandbox.
 void UIButtonLuaExecute::OnClick() {
-  if (!sExecute.empty()) ScriptMgr::Instance().ScriptDoString(sExecute);
+  if (sExecute.empty()) return;
+  if (lua::LuaState* ls = ScriptMgr::Instance().env()) lua::LuaSandbox::Run(*ls, kButtonEnv, sExecute);
 }
 
 bool UIButtonLuaExecute::ReceiveMessage(std::string_view name, const widgets::MessageArg&) {

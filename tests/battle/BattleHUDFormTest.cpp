@@ -264,7 +264,9 @@ TEST_F(BattleHUDFormTest, AReplayedLevelSkipsItsStoryDialogsUnlessMarkedAndADial
     EXPECT_TRUE(ui->mJs5->gameObject()->activeSelf());
     EXPECT_TRUE(StoryPlayer::hooks.fnHUDDialogFinished().value_or(false));
   }
-  EXPECT_EQ(Companion("pauses"), "PRPRPRPRPR");
+  // Five shown dialogs, then dialog 5 without nodes: its form closed at once, and its end still
+  // resumed the fight.
+  EXPECT_EQ(Companion("pauses"), "PRPRPRPRPRPR");
   // The story opens one through the view and hides its widgets around a cut-scene.
   pve->bFirstTimeForCurPVE = true;
   ASSERT_TRUE(StoryPlayer::hooks.fnHUDInvokeDlg(7));

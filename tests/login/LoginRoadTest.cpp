@@ -230,6 +230,21 @@ TEST_F(LoginRoadTest, ZeroCandidatesCreateARoleAfterTheUpdateAndEnterTheGame) {
   // Nothing of the road logged a configuration error or showed an undefined text.
   EXPECT_FALSE(Logged("Channel Conf is Wrong")) << "the channel document ships in the sample data";
   EXPECT_FALSE(Logged("Undefined #"));
+  // The first start played the shipped intro clip through the video player, once, to its end.
+  EXPECT_TRUE(Logged("Playing Video"));
+  EXPECT_TRUE(Logged("login: movie video ended"));
+  EXPECT_FALSE(Logged("Video not found"));
+  EXPECT_EQ(eng->prefs().GetInt("VideoPlayed"), 1);
+}
+
+// A start after the intro was seen plays no movie.
+TEST_F(LoginRoadTest, AStartAfterTheIntroWasSeenPlaysNoMovie) {
+  devservers::Options o;
+  Boot(o);
+  eng->prefs().SetInt("VideoPlayed", 1);  // before the login scene's first frame
+  ASSERT_TRUE(StepUntil(Entered)) << Stage();
+  EXPECT_FALSE(Logged("login: intro movie"));
+  EXPECT_FALSE(Logged("Playing Video"));
 }
 
 TEST_F(LoginRoadTest, AnEmptyNameSendsTheGeneratedOne) {

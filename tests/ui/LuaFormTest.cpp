@@ -20,6 +20,7 @@ const char* kPanel = R"(
   Panel = { log = '', made = 0 }
   Panel.__index = Panel
   local function note(s) Panel.log = Panel.log .. s .. ';' end
+  function Panel.Note(s) note(s) end
   function Panel.new(node)
     local o = setmetatable({ node = node, mt = Panel }, Panel)
     Panel.made = Panel.made + 1
@@ -220,7 +221,7 @@ TEST_F(LuaFormTest, EventRelays) {
       {"name": "Btn", "components": [{"type": "UIButtonLua", "fields": {"nodeEvent": {"ref": ""}, "sEvent": "OnBtn"}}]},
       {"name": "BtnNoEvent", "components": [{"type": "UIButtonLua", "fields": {"nodeEvent": {"ref": ""}}}]},
       {"name": "BtnNoNode", "components": [{"type": "UIButtonLua", "fields": {"sEvent": "OnBtn"}}]},
-      {"name": "Exec", "components": [{"type": "UIButtonLuaExecute", "fields": {"sExecute": "Panel.log = Panel.log .. 'exec;'"}}]},
+      {"name": "Exec", "components": [{"type": "UIButtonLuaExecute", "fields": {"sExecute": "Panel.Note('exec') Leak = 1"}}]},
       {"name": "Hold", "components": [{"type": "UIPressLua", "fields": {"nodeEvent": {"ref": ""}, "sEvent": "OnHold"}}]},
       {"name": "Tg", "components": [
         {"type": "widgets.Toggle", "fields": {"onChangeTarget": {"ref": "Tg"}, "onChangeMethod": "OnToggle"}},
@@ -254,6 +255,8 @@ TEST_F(LuaFormTest, EventRelays) {
     c.act(child(c.object));
     EXPECT_EQ(Log(), c.log) << c.object;
   }
+  // The button's text comes with its template: it runs closed off and leaves no global behind.
+  EXPECT_EQ(ScriptMgr::Instance().GetByPath("Leak").ToString(), "");
   EXPECT_TRUE(errors.empty());
 }
 

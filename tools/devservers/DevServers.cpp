@@ -59,6 +59,7 @@
 #include "TowerFloorData.h"
 #include "ScheduleData.h"
 #include "QuestData.h"
+#include "GuideDialogData.h"
 #include "CollectionData.h"
 #include "SocialFriendData.h"
 #include "SocialRankData.h"
@@ -552,6 +553,7 @@ std::string TableBytes(const Options& o, int32_t type) {
          BountyTable(o, type) + DungeonTable(o, type) + TowerFloorTable(o, type) + ScheduleTable(o, type) +
          ShopTable(o, type) + ChargeTable(o, type) + ActivityTable(o, type) + SkillPopsTable(o, type) +
          JewelryTable(o, type) +
+         GuideDialogTable(o, type) +
          RecommendPiece::Table(o, type);
 }
 
@@ -925,6 +927,7 @@ void DevServers::SessionLoop(Session& s) {
         skillChains.Seed(*res.mutable_role());
         skillPops.AddSkill(*res.mutable_role());
         AddRoleQuests(*res.mutable_role(), quests);
+        AddDialogQuests(*res.mutable_role(), quests);
         AddSweepTicket(*res.mutable_role(), sweep, bag);
         bounty.roleId = req.id();
         if (mOpts.bTeamFight) AddDungeonKit(*res.mutable_role(), atlas, bag);
@@ -1211,6 +1214,8 @@ void DevServers::SessionLoop(Session& s) {
       // Town entry: mall and money purchases, answered there.
     } else if (mOpts.bPVELevel && HandleSweepFrame(gs, sweep, bag, *f)) {
       // PVE level: sweeps of won levels, answered there.
+    } else if (mOpts.bPVELevel && HandleDialogQuestFrame(gs, quests, *f)) {
+      // PVE level: the elder's dialog hands in the report; the next quest follows.
     } else if (mOpts.bPVELevel && HandleQuestFrame(gs, quests, *f)) {
       // PVE level: quest claims and counters, answered there.
     } else if (f->name == "Msg.Chat.Req") {

@@ -4,6 +4,7 @@
 
 #include "features/quest/FunctionGuideStatus.h"
 #include "features/quest/GuideActionMgr.h"
+#include "features/quest/GuideScriptInterface.h"
 #include "features/quest/UIGuideCtrls.h"
 #include "platform/engine/Transform.h"
 #include "platform/lua/LuaClass.h"
@@ -100,4 +101,5 @@ void GuideLuaBinding::Publish() {
   for (const lua::ClassInfo* c : {&lua::ClassInfoOf<UIGuideCtrls>(), &lua::ClassInfoOf<UIGuideMask>(),
                                   &lua::ClassInfoOf<FunctionGuideStatus>(), &lua::ClassInfoOf<GuideActionMgr>()})
     ls->PublishClass(*c);
+  ls->PublishClass(ScriptInterface::GuideScriptInterface::Describe());
 }

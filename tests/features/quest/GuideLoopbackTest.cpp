@@ -9,6 +9,7 @@
 #include "../../app/ClientFixture.h"
 #include "Cfg/QuestDetail.pb.h"
 #include "Def/Common.pb.h"
+#include "features/pve/UIBattleAutoProcess.h"
 #include "features/quest/FunctionGuideStatus.h"
 #include "features/quest/GuideActionMgr.h"
 #include "features/quest/QuestConfMgr.h"
@@ -135,15 +136,20 @@ TEST_F(GuideLoopbackTest, ActionsThatEndAtOnceRunInOneFrameAndTheWaitEndsTheGuid
   ASSERT_TRUE(EnterTown());
   const RoleQuest q = Quest(10);
   mgr().InvokeQuestGuide(&q, false);
-  UIOpGuideBlocker::ShowUI("walking");
+  // Queued as the guide scripts do, through the guide's script facade.
+  ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString(R"lua(
+    local G = ScriptInterface.GuideScriptInterface
+    G.ShowGuideMsg("walking")
+    G.AddGuideAction_InvokeScript("GuideProbe.Hit('script')")
+    G.AddGuideAction_InteractNPC(7, 10)
+    G.AddGuideAction_Wait(1)
+    GuideProbe.Hit(G.ActionMgr.IsGuiding and "guiding" or "idle"))lua"));
   ASSERT_TRUE(UIOpGuideBlocker::IsShown());
   EXPECT_TRUE(Logged("wait: walking"));
   ASSERT_TRUE(UIOpGuideBlocker::Cur()->txtMsg);
   EXPECT_EQ(UIOpGuideBlocker::Cur()->txtMsg->text(), "walking");
-
-  mgr().AddAction(std::make_unique<GuideAction_Script>("GuideProbe.Hit('script')"));
-  mgr().AddAction(std::make_unique<GuideAction_InteractNPC>(7, 10));
-  mgr().AddAction(std::make_unique<GuideAction_Wait>(1.0f));
+  EXPECT_EQ(mgr().ActionCount(), 3u);
+  EXPECT_EQ(ProbeLog(), "quest 10 false;guiding");
   Frames(1);
   EXPECT_EQ(mgr().ActionCount(), 1u);
   EXPECT_NE(ProbeLog().find("script"), std::string::npos);
@@ -157,6 +163,61 @@ TEST_F(GuideLoopbackTest, ActionsThatEndAtOnceRunInOneFrameAndTheWaitEndsTheGuid
   EXPECT_TRUE(mgr().IsEmpty());
   EXPECT_FALSE(mgr().mCurQuest);
   EXPECT_FALSE(UIOpGuideBlocker::IsShown());
+}
+
+// Each kind the guide facade queues behaves as its action: how many frames (of 0.02 s) it holds
+// the queue, and what it leaves behind; the flag, the clear, the blocker and the watched item.
+TEST_F(GuideLoopbackTest, TheGuideFacadeQueuesEachKindAndReachesTheQueueAndTheBlocker) {
+  ASSERT_TRUE(EnterTown());
+  struct Case {
+    const char* call;     // on ScriptInterface.GuideScriptInterface
+    int holdsAfter;       // frames after which the action still holds the queue
+    int endsBy;           // frames by which it has left (0: it never leaves by itself)
+    const char* logged;   // a line it leaves in the log
+  };
+  const Case cases[] = {
+      {"AddGuideAction_Wait(0.2)", 5, 12, nullptr},
+      {"AddGuideAction_WaitForNPCLoad(424242, 0.2)", 5, 12, nullptr},
+      {"AddGuideAction_InteractNPC(424242, 10)", 0, 1, nullptr},
+      {"AddGuideAction_InvokeScript(\"GuideProbe.Hit('run')\")", 0, 1, nullptr},
+      {"AddGuideAction_ChangeLobby(991000)", 0, 1, "Send ChangeScene:991000"},
+      {"AddGuideAction_MoveToNPC(424242)", 20, 0, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.call);
+    ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString(std::string("ScriptInterface.GuideScriptInterface.") + c.call));
+    EXPECT_EQ(mgr().ActionCount(), 1u);
+    if (c.holdsAfter > 0) {
+      Frames(c.holdsAfter);
+      EXPECT_TRUE(mgr().IsGuiding());
+    }
+    if (c.endsBy > 0) {
+      Frames(c.endsBy - c.holdsAfter);
+      EXPECT_TRUE(mgr().IsEmpty());
+    }
+    if (c.logged) {
+      EXPECT_TRUE(Logged(c.logged));
+    }
+    ScriptMgr::Instance().ScriptDoString("ScriptInterface.GuideScriptInterface.ClearGuideAction()");
+    EXPECT_TRUE(mgr().IsEmpty());
+  }
+  EXPECT_EQ(ProbeLog(), "run");
+
+  ScriptMgr::Instance().ScriptDoString(R"(
+    local G = ScriptInterface.GuideScriptInterface
+    G.ShowGuideMsg("follow me")
+    G.SetChangeSceneFlag()
+    G.SetAutoBattleInterestedItem(300100, 7)
+    G.LogGuideEvent(3)
+    GuideProbe.Hit(tostring(G.FunctionGuide.IsBlockingInput)))");
+  EXPECT_TRUE(UIOpGuideBlocker::IsShown());
+  EXPECT_TRUE(mgr().bChangeSceneFlag);
+  EXPECT_EQ(UIBattleAutoProcess::nTipItemIdx, 300100);
+  EXPECT_EQ(UIBattleAutoProcess::nTipItemReqNum, 7);
+  EXPECT_EQ(ProbeLog(), "run;false");
+  ScriptMgr::Instance().ScriptDoString("ScriptInterface.GuideScriptInterface.HideGuideMsg()");
+  EXPECT_FALSE(UIOpGuideBlocker::IsShown());
+  UIBattleAutoProcess::SetTipItemProgress(0, 0);
 }
 
 // Script texts come with data: they reach the game's functions but cannot change its globals

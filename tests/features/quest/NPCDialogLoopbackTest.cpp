@@ -187,7 +187,14 @@ TEST_F(NPCDialogLoopbackTest, TheTownDialogWalksItsPagesRunsItsChunkClosedOffAnd
     ASSERT_NE(dlg, nullptr);
     ASSERT_TRUE(dlg->mDlgConf);
     EXPECT_EQ(dlg->mDlgConf->arDlg.size(), 2u);
-    dlg->SetFinishQuest(kQuest);
+    // The script side names the quest to hand in, through the dialog's facade.
+    lua::LuaValue shownId;
+    ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString(
+        "local d = ScriptInterface.UINPCDialogInterface.mInstance d:SetFinishQuest(" + std::to_string(kQuest) +
+            ") return d.nDialogId",
+        &shownId));
+    EXPECT_EQ(shownId.ToInt64(), 5);
+    EXPECT_EQ(dlg->mFinishQuest, kQuest);
     EXPECT_EQ(UINPCDialog::mInstance.Get(), dlg);
     EXPECT_TRUE(Shown(dlg, "L"));
     EXPECT_FALSE(Shown(dlg, "R"));
@@ -212,7 +219,7 @@ TEST_F(NPCDialogLoopbackTest, TheTownDialogWalksItsPagesRunsItsChunkClosedOffAnd
     EXPECT_EQ(Text(dlg, "R/Name"), "Elder");
     EXPECT_TRUE(standR->IsShowing());
     EXPECT_FALSE(standL->IsShowing()) << "the other stand lets its figure go";
-    dlg->PlayerChangeState(1);
+    EXPECT_TRUE(ScriptMgr::Instance().ScriptDoString("ScriptInterface.UINPCDialogInterface.PlayerChangeState(1)"));
     EXPECT_EQ(ScriptMgr::Instance().GetByPath("DialogSeenN").ToString(), "42");
     EXPECT_EQ(ScriptMgr::Instance().GetByPath("Leak").ToString(), "");
 
@@ -237,6 +244,12 @@ TEST_F(NPCDialogLoopbackTest, TheTownDialogWalksItsPagesRunsItsChunkClosedOffAnd
     EXPECT_EQ(dlg->mFinishQuest, 0);
     Frames(10);
     EXPECT_EQ(UINPCDialog::mInstance.Get(), nullptr);
+    lua::LuaValue gone;
+    EXPECT_TRUE(ScriptMgr::Instance().ScriptDoString(
+        "ScriptInterface.UINPCDialogInterface.PlayerChangeState(1)"
+        " return ScriptInterface.UINPCDialogInterface.mInstance == nil",
+        &gone));
+    EXPECT_TRUE(gone.ToBool()) << "no dialog, no form for the scripts";
     EXPECT_FALSE(standR->IsShowing()) << "hiding releases the figures";
   }
   // The same NPC on the same side twice in a row keeps its figure.

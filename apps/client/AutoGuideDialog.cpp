@@ -1,0 +1,109 @@
+#include "AutoGuideDialog.h"
+
+#include <string>
+
+#include "AutoFight.h"
+#include "AutoQuest.h"
+#include "AutoTowerFight.h"
+#include "Def/Common.pb.h"
+#include "app/Client.h"
+#include "battle/UINPCDialog.h"
+#include "core/LogMgr.h"
+#include "features/quest/GuideActionMgr.h"
+#include "features/quest/RoleQuestMgr.h"
+#include "features/quest/UIQuestGuidePanel.h"
+#include "lobby/Lobby.h"
+#include "lobby/UILobby.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/widgets/Label.h"
+
+namespace {
+void GuideLog(const std::string& text) { LogMgr::Log(LogMgr::LOG_SYSTEM, "AutoGuideDialog: " + text); }
+
+const RoleQuest* Quest(int32_t idx) {
+  Client* c = Client::Cur();
+  return c && c->mQuestMgr ? c->mQuestMgr->FindByIndex(idx) : nullptr;
+}
+}  // namespace
+
+void AutoGuideDialog::Start() { AutoQuest::setLeftToDialogs.insert(kReportQuest); }
+
+void AutoGuideDialog::Update() {
+  mTime += engine().time().deltaTime;
+  UILobby* hub = Lobby::UI();
+  if ((mStage == Stage::next || mStage == Stage::done) && mDlg && mDlg->gameObject()->activeSelf()) {
+    GuideLog("closing the elder's dialog shown again");
+    mDlg->OnClose();
+  }
+  switch (mStage) {
+    case Stage::wait: {
+      const auto* fighter = gameObject()->GetComponent<AutoFight>();
+      const auto* tower = gameObject()->GetComponent<AutoTowerFight>();
+      Lobby* town = Lobby::Cur();
+      if (!fighter || !fighter->IsDone() || (tower && !tower->IsDone()) || !town || !town->bMainRoleBuiltAlready ||
+          !hub || hub->GetActiveForm())
+        return;
+      const RoleQuest* q = Quest(kReportQuest);
+      if (!q || q->src.status() != Def::QUEST_STATUS_SUCCESS) {
+        GuideLog("no finished report quest to hand in");
+        mStage = Stage::done;
+        return;
+      }
+      GuideLog("guiding quest " + std::to_string(kReportQuest));
+      GuideActionMgr::Instance().InvokeQuestGuide(q, false);
+      mStage = Stage::guiding;
+      mTime = 0;
+      return;
+    }
+    case Stage::guiding: {
+      if (!GuideActionMgr::Instance().IsEmpty() && mTime < kGuideSeconds) return;
+      if (!GuideActionMgr::Instance().IsEmpty()) {
+        GuideLog("the guide did not end; stopping it");
+        GuideActionMgr::Instance().Clear();
+      }
+      auto* dlg = hub ? dynamic_cast<UINPCDialog*>(hub->InvokeUINPCDlg(kElderDialog)) : nullptr;
+      if (!dlg) {
+        GuideLog("the elder's dialog did not open");
+        mStage = Stage::done;
+        return;
+      }
+      GuideLog("talking to the elder");
+      mDlg = dlg;
+      dlg->SetFinishQuest(kReportQuest);
+      mStage = Stage::talking;
+      mTime = 0;
+      return;
+    }
+    case Stage::talking: {
+      UINPCDialog* dlg = mDlg.Get();
+      if (!dlg || !dlg->gameObject()->activeSelf()) {
+        GuideLog("the dialog ended after " + std::to_string(mTaps) + " taps");
+        mStage = Stage::next;
+        mTime = 0;
+        return;
+      }
+      if (mTime < 0.3f) return;
+      mTime = 0;
+      if (++mTaps > 30) {
+        dlg->OnClose();
+        return;
+      }
+      dlg->OnContinue();
+      return;
+    }
+    case Stage::next: {
+      const RoleQuest* q = Quest(kReportQuest);
+      const bool handedIn = q && q->src.status() == Def::QUEST_STATUS_DONE;
+      if (!handedIn && mTime < 5.0f) return;
+      engine::GameObject* go = hub ? hub->plQuestGuide.Get() : nullptr;
+      const UIQuestGuidePanel* tracker = go ? go->GetComponent<UIQuestGuidePanel>() : nullptr;
+      const std::string line = tracker && tracker->txtQuest ? tracker->txtQuest->text() : std::string("nothing");
+      GuideLog(std::string(handedIn ? "quest handed in" : "the quest was not handed in") + "; the tracker shows " + line);
+      mStage = Stage::done;
+      return;
+    }
+    case Stage::done:
+      return;
+  }
+}

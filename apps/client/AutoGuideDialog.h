@@ -1,0 +1,31 @@
+#pragma once
+// The unattended run's guide and dialog step: back in the town after the level, it starts the
+// guide of the finished report quest (the guide script walks the role to the elder under the
+// guide blocker), then talks to the elder through the story dialog form, which hands the quest
+// in, and logs the next quest the hub's tracker shows. Once; kept across scene loads; main thread.
+#include <cstdint>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
+
+class UINPCDialog;
+
+class AutoGuideDialog : public engine::Component {
+ public:
+  static constexpr int32_t kReportQuest = 1003;
+  static constexpr int32_t kElderDialog = 100301;
+  static constexpr float kGuideSeconds = 45.0f;
+  bool IsDone() const { return mStage == Stage::done; }
+
+ protected:
+  void Start() override;
+  void Update() override;
+
+ private:
+  enum class Stage { wait, guiding, talking, next, done };
+  Stage mStage = Stage::wait;
+  float mTime = 0;
+  int mTaps = 0;
+  // The form stack shows the dialog again when a form over it closes: once talked through, it is closed.
+  engine::Handle<UINPCDialog> mDlg;
+};

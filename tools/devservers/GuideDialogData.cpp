@@ -1,0 +1,66 @@
+#include "GuideDialogData.h"
+
+#include "Cfg/QuestDetail.pb.h"
+#include "Msg/GetQuests.pb.h"
+#include "Msg/SetQuest.pb.h"
+#include "support/TestGameServer.h"
+
+namespace devservers {
+
+namespace {
+constexpr int32_t kReportQuest = 1003, kNextQuest = 1004;
+constexpr int32_t kStatusAccepted = 2, kStatusSuccess = 3, kStatusDone = 5;
+
+Def::Quest Record(const QuestState& st, int32_t idx, int32_t status) {
+  Def::Quest q;
+  q.set_id(st.roleId * 10 + (idx == kReportQuest ? 4 : 5));
+  q.set_idx(idx);
+  q.set_type(1);
+  q.set_role(st.roleId);
+  q.set_status(status);
+  q.set_prog_c(status >= kStatusSuccess ? 1 : 0);
+  return q;
+}
+}  // namespace
+
+std::string GuideDialogTable(const Options& o, int32_t type) {
+  if (!o.bPVELevel || type != 300) return {};
+  Config::QuestDetail t;
+  auto* report = t.add_item();
+  report->set_idx(kReportQuest);
+  report->set_name("Report to the elder");
+  report->set_type(1);
+  report->set_level(1);
+  report->set_end_arg_b(1);
+  report->set_exp(50);  // a reward: the model leaves the hand-in to the elder's dialog
+  auto* next = t.add_item();
+  next->set_idx(kNextQuest);
+  next->set_name("Visit the smith");
+  next->set_type(1);
+  next->set_level(1);
+  next->set_end_arg_b(1);
+  next->set_exp(50);
+  return t.SerializeAsString();
+}
+
+void AddDialogQuests(Def::Role& role, QuestState& st) {
+  st.quests[kReportQuest] = kStatusSuccess;
+  *role.add_quest() = Record(st, kReportQuest, kStatusSuccess);
+}
+
+bool HandleDialogQuestFrame(testnet::TestGameServer& gs, QuestState& st, const testnet::ClientFrame& f) {
+  if (f.name != "Msg.SetQuest.Req") return false;
+  Msg::SetQuest::Req req;
+  if (!req.ParseFromString(f.body) || req.idx() != kReportQuest) return false;
+  auto it = st.quests.find(kReportQuest);
+  const bool handsIn = it != st.quests.end() && it->second == kStatusSuccess && req.status() == kStatusDone;
+  HandleQuestFrame(gs, st, f);
+  if (!handsIn) return true;
+  st.quests[kNextQuest] = kStatusAccepted;
+  Msg::GetQuests::Res res;
+  *res.add_quest() = Record(st, kNextQuest, kStatusAccepted);
+  gs.Send("Msg.GetQuests.Res", res);
+  return true;
+}
+
+}  // namespace devservers
