@@ -36,7 +36,14 @@ bool ScenePointToUI(engine::Vector3 world, const widgets::Camera* ui, float z, e
     go = eng.Find("Main Camera");
     if (!go) go = eng.FindWithTag("MainCamera");
   }
-  const engine::Camera* main = go ? go->GetComponent<engine::Camera>() : nullptr;
+  // Every board asks each frame: the camera found last stays the first on its object while it
+  // lives, since components are only ever added behind it.
+  static engine::Handle<engine::Camera> lastCam;
+  const engine::Camera* main = lastCam.Get();
+  if (!go || !main || main->gameObject() != go) {
+    main = go ? go->GetComponent<engine::Camera>() : nullptr;
+    lastCam = const_cast<engine::Camera*>(main);
+  }
   if (!main || !(ui->aspect() > 0)) return false;
   const engine::Vector3 v = main->WorldToViewportPoint(world);
   const engine::Vector3 at = ui->ViewportToWorldPoint({v.x, v.y, z});

@@ -3,6 +3,7 @@
 // in the own name colour, stands over the role on the UI camera and goes with the town.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "../actor/CharacterSessionSupport.h"
@@ -106,6 +107,19 @@ TEST_F(TownBoardsTest, TheRoleBuiltInTheTownGetsItsBoardUnderTheHubsRoot) {
       role->GetPos() + engine::Vector3{0, role->RoleHeight() + 0.2f, 0});
   EXPECT_NEAR(board->transform()->position().x, (v.x - 0.5f) * 2 * 1280 / 720, 1e-4);
   EXPECT_NEAR(board->transform()->position().y, (v.y - 0.5f) * 2, 1e-4);
+  // A camera put in place of the main one, on the same object, is the one the board follows.
+  eng->DestroyImmediate(camGo->GetComponent<engine::Camera>());
+  auto* wide = camGo->AddComponent<engine::Camera>();
+  const engine::Vector3 head = role->GetPos() + engine::Vector3{3, role->RoleHeight() + 0.2f, 0};
+  const engine::Vector3 narrow = wide->WorldToViewportPoint(head);
+  wide->fieldOfView = 90;
+  role->SetPos(head.x, role->GetPos().y, head.z);
+  Frames(1);
+  ASSERT_NEAR(role->GetPos().x, head.x, 1e-4);
+  const engine::Vector3 w = wide->WorldToViewportPoint(head);
+  ASSERT_GT(std::abs(w.x - narrow.x), 1e-3f) << "the wider view puts the head elsewhere";
+  EXPECT_NEAR(board->transform()->position().x, (w.x - 0.5f) * 2 * 1280 / 720, 1e-4);
+  EXPECT_NEAR(board->transform()->position().y, (w.y - 0.5f) * 2, 1e-4);
   const engine::Handle<PlayerInfoBoard> kept(board);
   ChangeScene(kBoardTown, 5002);
   ASSERT_TRUE(PumpUntil([&] { return !kept.Get(); })) << "the old town's board goes with it";
