@@ -1,6 +1,7 @@
 #include "AutoGems.h"
 
 #include "AutoEquip.h"
+#include "AutoJewelry.h"
 #include "AutoSkillPops.h"
 #include "Msg/CombineItem.pb.h"
 #include "Msg/OperItems.pb.h"
@@ -55,10 +56,12 @@ void AutoGems::Update() {
     case Stage::wait: {
       const auto* equip = gameObject()->GetComponent<AutoEquip>();
       const auto* pops = gameObject()->GetComponent<AutoSkillPops>();
+      const auto* jewelry = gameObject()->GetComponent<AutoJewelry>();
       Lobby* town = Lobby::Cur();
       UILobby* hub = Lobby::UI();
-      // One town form at a time: after the strengthening and the skill pops, on a bare hub.
-      if ((equip && !equip->IsDone()) || (pops && !pops->IsDone()) || !town || !town->bMainRoleBuiltAlready || !hub ||
+      // One town form at a time: after the strengthening, the skill pops and the jewelry forms,
+      // on a bare hub.
+      if ((equip && !equip->IsDone()) || (pops && !pops->IsDone()) || (jewelry && !jewelry->IsDone()) || !town || !town->bMainRoleBuiltAlready || !hub ||
           !PlayerManager::CurMainRole()) {
         mTime = 0;
         return;

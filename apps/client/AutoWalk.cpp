@@ -54,6 +54,19 @@ void AutoWalk::Update() {
     return;
   }
   if (len < 0.01f) return;
+  if (mStage == Stage::walking) {
+    const engine::Vector3 moved = self->GetPos() - mStuckAt;
+    if (moved.x * moved.x + moved.z * moved.z > 1e-4f) {
+      mStuckAt = self->GetPos();
+      mStuck = 0;
+    } else if ((mStuck += engine().time().deltaTime) > kStuckSeconds) {
+      _Lift();
+      WalkLog("the role did not move; pressing again");
+      mStage = Stage::wait;
+      mStuck = 0;
+      return;
+    }
+  }
   // Up the screen is into the town: the finger's offset is the way on the ground.
   const engine::Vector2 at = mPress + engine::Vector2(d.x / len, d.z / len) * kDragPixels;
   if (mStage == Stage::pressed || (at - mLast).SqrMagnitude() > 4) {

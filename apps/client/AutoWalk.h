@@ -28,4 +28,9 @@ class AutoWalk : public engine::Component {
   Stage mStage = Stage::wait;
   float mTime = 0;
   engine::Vector2 mPress, mLast;
+  // A press that a pop-up took never reaches the stick: the finger is lifted and put down again
+  // when the role has not moved for a while.
+  static constexpr float kStuckSeconds = 1.0f;
+  float mStuck = 0;
+  engine::Vector3 mStuckAt;
 };

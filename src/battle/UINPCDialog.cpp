@@ -22,6 +22,7 @@
 #include "platform/widgets/Label.h"
 #include "script/ScriptMgr.h"
 #include "ui/UIFormManager.h"
+#include "ui/UIView.h"
 #include "ui/UISmallWidgets.h"
 #include "ui/UIWaitBlock.h"
 
@@ -192,7 +193,12 @@ engine::Routine UINPCDialog::crHide() {
 }
 
 void UINPCDialog::OnClose() {
-  DoHideUI(false);
+  // Through the view that shows it, so that a modal stack lets it go instead of showing it
+  // again when the form above it closes.
+  if (UIView* view = UIView::Cur())
+    view->HideForm(this);
+  else
+    DoHideUI(false);
   mFinishQuest = 0;
   if (engine::GameObject* go = goEvent.Get(); go && !sEventFunc.empty()) widgets::SendMessage(go, sEventFunc);
 }

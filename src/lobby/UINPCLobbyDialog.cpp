@@ -15,6 +15,7 @@
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Label.h"
 #include "ui/UISmallWidgets.h"
+#include "ui/UIView.h"
 
 void UINPCLobbyDialog::RegisterFields(engine::ComponentTypeBuilder<UINPCLobbyDialog>& b) {
   b.Field("lstTag", &UIForm::lstTag)
@@ -67,7 +68,12 @@ void UINPCLobbyDialog::OnContinue() {
 }
 
 void UINPCLobbyDialog::OnClose() {
-  DoHideUI(false);
+  // Through the view that shows it, so that a modal stack lets it go instead of showing it
+  // again when the form above it closes.
+  if (UIView* view = UIView::Cur())
+    view->HideForm(this);
+  else
+    DoHideUI(false);
   gameObject()->SetActive(false);
 }
 

@@ -24,13 +24,7 @@ class ActivityRunTest : public UnattendedRunFixture {
 };
 
 TEST_F(ActivityRunTest, TheRoleClaimsTheCheckInAndRedeemsAGiftCodeInTheTown) {
-  devservers::Options o;
-  o.nCandidates = 1;
-  o.bTownEntry = true;
-  o.bPVELevel = true;
-  o.bItemRoad = true;
-  o.bSocial = true;
-  Boot(o);
+  BootWholeRoad();
   ASSERT_TRUE(h.StepUntil([&] { return LineOf("AutoActivity: gift code step done") >= 0; }, 120, 0.025f));
   ExpectInOrder({"AutoItems: done", "AutoActivity: 3 activities in the table",
                  "AutoActivity: claiming check-in day 1 (item 601101 x1)",

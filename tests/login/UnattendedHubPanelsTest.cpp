@@ -51,12 +51,15 @@ TEST_F(UnattendedHubPanelsTest, TheMarksCardAndEquipmentAdviceFollowTheDevWorld)
       << Steps();
   ASSERT_TRUE(h.StepUntil([&] { return LineOf("AutoHubPanels: answer") >= 0; }, 20, 0.025f)) << Steps();
   // The mail lights its mark until its cakes are taken.
-  ExpectInOrder({"Hub marks lit: mail: a mail is unread or holds items", "AutoFriends: taking Honey Cake x2",
+  // Other marks (the worn fight badge's) may come first on the marks' line.
+  ExpectInOrder({"mail: a mail is unread or holds items", "AutoFriends: taking Honey Cake x2",
                  "AutoFriends: attachment taken"});
   const int lastMailLit = [&] {
     int at = -1;
     for (size_t i = 0; i < h.console.lines.size(); ++i)
-      if (h.console.lines[i].text.find("Hub marks lit: mail:") != std::string::npos) at = int(i);
+      if (const std::string& t = h.console.lines[i].text;
+          t.starts_with("Hub marks lit: ") && t.find("mail: a mail is unread") != std::string::npos)
+        at = int(i);
     return at;
   }();
   EXPECT_LT(lastMailLit, LineOf("AutoFriends: done")) << "no mark after the mail was emptied";

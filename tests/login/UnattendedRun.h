@@ -19,6 +19,13 @@ class UnattendedRunFixture : public DevServersRunTest {
     AddAutoPlayer(e);
     e.scenes().LoadScene(0);
   }
+  // The whole road's dev world (town, level, items and the social side) for one candidate.
+  void BootWholeRoad() {
+    devservers::Options o;
+    o.nCandidates = 1;
+    o.bTownEntry = o.bPVELevel = o.bItemRoad = o.bSocial = true;
+    Boot(std::move(o));
+  }
   // The first console line holding part, -1 without one.
   int LineOf(const std::string& part) const {
     for (size_t i = 0; i < h.console.lines.size(); ++i)

@@ -72,7 +72,7 @@ class UnattendedRunTest : public UnattendedRunFixture {
           Observe();
           return LineOf("AutoFight: back in the town") >= 0;
         },
-        90, 0.025f));
+        90, 0.025f)) << [&] { std::string s; for (auto& l : h.console.lines) s += l.text + "\n"; return s; }();
   }
   void Observe() {
     Battle* b = Battle::Cur();

@@ -29,13 +29,7 @@ class UnattendedShopTest : public UnattendedRunFixture {
 };
 
 TEST_F(UnattendedShopTest, TheWalkerBuysInTheShopAndBuysGoldThroughTheMoneyPanel) {
-  devservers::Options o;
-  o.nCandidates = 1;
-  o.bTownEntry = true;
-  o.bPVELevel = true;
-  o.bItemRoad = true;
-  o.bSocial = true;
-  Boot(o);
+  BootWholeRoad();
   ASSERT_TRUE(h.StepUntil([&] { return LineOf("AutoShop: gold purchases made") >= 0; }, 150, 0.025f));
   // The role starts with 500 gems; the town's charge may have added its package before the shop.
   const int buyAt = LineOf("AutoShop: buying row 1 (item 203101) for 20 gems, ");

@@ -22,13 +22,7 @@ class EquipRoadTest : public UnattendedRunFixture {
 };
 
 TEST_F(EquipRoadTest, TheWalkerStrengthensTheHelmetOnceAndByOneKeyOnTheForm) {
-  devservers::Options o;
-  o.nCandidates = 1;
-  o.bTownEntry = true;
-  o.bPVELevel = true;
-  o.bItemRoad = true;
-  o.bSocial = true;
-  Boot(o);
+  BootWholeRoad();
   ASSERT_TRUE(h.StepUntil([&] { return LineOf("AutoEquip: done") >= 0; }, 200, 0.025f));
   ExpectInOrder({"AutoShop: gold purchases made", "AutoEquip: the hub opens the equipment strengthen form",
                  "AutoEquip: the equipment slot panel shows 11:Iron Helm 12:- 13:- 14:- 15:Imp Greaves; the form chose Iron Helm "

@@ -26,13 +26,7 @@ class GemRoadTest : public UnattendedRunFixture {
 };
 
 TEST_F(GemRoadTest, TheWalkerOpensASlotCombinesTopazAndStrengthensTheBadge) {
-  devservers::Options o;
-  o.nCandidates = 1;
-  o.bTownEntry = true;
-  o.bPVELevel = true;
-  o.bItemRoad = true;
-  o.bSocial = true;
-  Boot(o);
+  BootWholeRoad();
   const bool done = h.StepUntil([&] { return LineOf("AutoGems: done") >= 0; }, 240, 0.025f);
   std::string gems;  // the step's lines, told when it does not end
   for (const auto& l : h.console.lines)

@@ -23,13 +23,7 @@ class JewelryRoadTest : public UnattendedRunFixture {
 };
 
 TEST_F(JewelryRoadTest, TheWalkerFeedsTheBaseAndTheGrailAndSellsByOneKeyOnTheForms) {
-  devservers::Options o;
-  o.nCandidates = 1;
-  o.bTownEntry = true;
-  o.bPVELevel = true;
-  o.bItemRoad = true;
-  o.bSocial = true;
-  Boot(o);
+  BootWholeRoad();
   ASSERT_TRUE(h.StepUntil([&] { return LineOf("AutoJewelry: done") >= 0; }, 400, 0.025f));
   ExpectInOrder({"AutoJewelry: the hub opens the jewelry form",
                  "AutoJewelry: the slot panel shows the ring Copper Ring on the base Ring Setting at level 1 with experience 0",

@@ -251,6 +251,7 @@ TEST_F(NPCDialogLoopbackTest, TheTownDialogWalksItsPagesRunsItsChunkClosedOffAnd
         &gone));
     EXPECT_TRUE(gone.ToBool()) << "no dialog, no form for the scripts";
     EXPECT_FALSE(standR->IsShowing()) << "hiding releases the figures";
+    EXPECT_EQ(hub->GetActiveModalForm(), nullptr) << "the modal stack let the closed dialog go";
   }
   // The same NPC on the same side twice in a row keeps its figure.
   auto* dlg = dynamic_cast<UINPCDialog*>(hub->InvokeUINPCDlg(6));
