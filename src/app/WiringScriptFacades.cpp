@@ -3,6 +3,8 @@
 // the Lua descriptions of their classes.
 #include "app/Wiring.h"
 
+#include <array>
+
 #include "actor/ActorManagersLua.h"
 #include "actor/MainRole.h"
 #include "actor/PlayerMain.h"
@@ -16,6 +18,7 @@
 #include "battle/CrusadeMgr.h"
 #include "battle/TowerManagersLua.h"
 #include "battle/TowerMgr.h"
+#include "core/FunctionParamSet.h"
 #include "features/quest/QuestMgrLua.h"
 #include "features/quest/RoleQuestMgr.h"
 #include "features/social/ChatMgr.h"
@@ -26,12 +29,16 @@
 #include "features/social/TeamMgr.h"
 #include "fx/ui/MiniSceneLua.h"
 #include "fx/ui/UI3DMiniSceneRoot.h"
+#include "item/DungeonConf.h"
 #include "item/EquipmentList.h"
 #include "item/Item.h"
 #include "item/ItemDef.h"
 #include "item/ItemPackage.h"
+#include "item/PlayerItemUtils.h"
+#include "lobby/Lobby.h"
 #include "lobby/PVEHistoryLua.h"
 #include "lobby/PlayerPVEHistory.h"
+#include "lobby/UILobby.h"
 #include "login/ChargeMgr.h"
 #include "login/GameServerMgr.h"
 #include "login/LoginManagersLua.h"
@@ -44,6 +51,7 @@
 #include "ui/HUDInfo.h"
 #include "ui/SystemNotificationMgr.h"
 #include "ui/UIFormManager.h"
+#include "ui/UIFormRes.h"
 #include "ui/UILuaBinding.h"
 #include "ui/UIScriptInterface.h"
 
@@ -108,6 +116,32 @@ void WireMainRoleObjects() {
   };
   ScriptInterface::MainRoleScriptInterface::fnClearMiniScene = [] {
     if (UI3DMiniSceneRoot* root = UI3DMiniSceneRoot::GetCur()) root->ClearMiniScene();
+  };
+  ScriptInterface::MainRoleScriptInterface::fnCheckAtlasGroup = [](int32_t atlas, int32_t group) {
+    std::array<int32_t, 3> v{PlayerItemUtils::GetAtlasGroupUnlockStatus(atlas, group) ? 1 : 0, 0, 0};
+    const DungeonConf::GroupRow* row = DungeonConf::Instance().GetAtlasGropItemByIdx(atlas, group);
+    const ItemPackage* bag = ItemPackage::Cur();
+    if (!row) return v;
+    for (const DungeonConf::CardSlot& slot : DungeonConf::Slots(*row)) {
+      if (slot.card == 0) continue;
+      ++v[1];
+      if (bag && bag->GetItemNum(slot.card) > 0) ++v[2];
+    }
+    return v;
+  };
+  ScriptInterface::MainRoleScriptInterface::fnInvokeChangeNameUI = [](int32_t nEventType) {
+    UILobby* hub = Lobby::UI();
+    if (!hub) return false;
+    // The rename form is the scripts' own: loaded once under the hub from its bundle.
+    static engine::Handle<UIForm> form;
+    if (!form)
+      if (engine::GameObject* go = UIFormRes::LoadUIObjectFromBundle("UIChangeName", "UIChangeName", hub->trAnchorFormModal))
+        form = go->GetComponent<UIForm>();
+    if (!form) return true;
+    FunctionParamSet fps;
+    fps.Set("eventType", nEventType);
+    hub->ShowForm(form.Get(), true, &fps);
+    return true;
   };
   ScriptInterface::MainRoleScriptInterface::fnPrintItem = [](int32_t idx) {
     if (const ItemPackage* bag = ItemPackage::Cur())

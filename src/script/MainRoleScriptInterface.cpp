@@ -388,6 +388,18 @@ const lua::ClassInfo& MainRoleScriptInterface::Describe() {
         .Static("ClaerMiniScene", [] {
           if (fnClearMiniScene) fnClearMiniScene();
         })
+        .Static("CheckAtlasGroupActiveStaus", [](int32_t atlas, int32_t group) -> lua::LuaValue {
+          NeedRole();
+          const std::array<int32_t, 3> v = fnCheckAtlasGroup ? fnCheckAtlasGroup(atlas, group) : std::array<int32_t, 3>{};
+          lua::LuaTable t = ScriptMgr::Instance().ScriptNewTable();
+          t.Set(int64_t(1), lua::LuaValue(v[0] != 0));
+          t.Set(int64_t(2), lua::LuaValue(v[1]));
+          t.Set(int64_t(3), lua::LuaValue(v[2]));
+          return t;
+        })
+        .Static("InvokeChangeNameUI", [](int32_t nEventType) {
+          if (!fnInvokeChangeNameUI || !fnInvokeChangeNameUI(nEventType)) throw std::runtime_error("no hub form");
+        })
         .Static("PrintItem", [](int32_t idx) {
           if (fnPrintItem) fnPrintItem(idx);
         });

@@ -4,6 +4,7 @@
 // small fire-and-forget requests, each building a fresh message with the fields its name
 // gives (the rest stay 0 and are not written) and sending it on the game link. The event
 // senders do not check for a main role; without a link nothing is sent. Static; main thread.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -151,6 +152,11 @@ class MainRoleScriptInterface {
   static lua::LuaValue GetRoleQuestOfHighRankSkill();
   // The bag item's text as a HUD error message (a diagnostic); nothing when absent.
   static inline std::function<void(int32_t)> fnPrintItem;
+  // An atlas group's state: (unlocked 0/1, cards its row lists, of those the bag holds), with
+  // 0 and 0 when the row does not exist.
+  static inline std::function<std::array<int32_t, 3>(int32_t, int32_t)> fnCheckAtlasGroup;
+  // Opens the rename form modally over the hub with its event type; false without a hub.
+  static inline std::function<bool(int32_t)> fnInvokeChangeNameUI;
   // A new mini scene of the named kind from the current mini-scene root, which first clears
   // its scene (none without a root); and the clear alone. Assigned by the process wiring.
   static inline std::function<lua::LuaValue(const std::string&)> fnGetMiniScene;

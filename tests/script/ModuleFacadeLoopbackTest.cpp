@@ -9,6 +9,7 @@
 
 #include "../app/ClientFixture.h"
 #include "../item/ItemTestSupport.h"
+#include "Cfg/AtlasGroup.pb.h"
 #include "Def/Common.pb.h"
 #include "Msg/GetItems.pb.h"
 #include "actor/MainRole.h"
@@ -193,6 +194,27 @@ TEST_F(ModuleFacadeLoopbackTest, MainRoleObjectsAndReadsAnswerFromTheClient) {
       {"tostring(M.GetCounterIncConf(987))", "nil"},
       {"tostring(M.GetRoleQuestOfHighRankSkill())", "nil"},
   });
+  // An atlas group listing cards in slots a, c and e, of which the bag holds the helm and the
+  // stone; a group without its row lists none.
+  Config::AtlasGroup groups;
+  auto* g = groups.add_item();
+  g->set_idx(7);
+  g->set_atlas_idx(3);
+  g->set_card_a(kHelm);
+  g->set_card_c(kStone);
+  g->set_card_e(961099);
+  Send("Msg.GetConfig.Res", Delivery({{907, &groups}}));
+  Sync();
+  Expect({
+      {"table.concat({tostring(M.CheckAtlasGroupActiveStaus(3, 7)[1]), M.CheckAtlasGroupActiveStaus(3, 7)[2], "
+       "M.CheckAtlasGroupActiveStaus(3, 7)[3]}, ' ')",
+       "false 3 2"},
+      {"table.concat({tostring(M.CheckAtlasGroupActiveStaus(3, 8)[1]), M.CheckAtlasGroupActiveStaus(3, 8)[2], "
+       "M.CheckAtlasGroupActiveStaus(3, 8)[3]}, ' ')",
+       "false 0 0"},
+  });
+  // The rename form opens over the hub, which this login has not reached.
+  EXPECT_FALSE(Run("M.InvokeChangeNameUI(100020)"));
   // A role record that is no table fails the calling script.
   EXPECT_FALSE(Run("return M.GetRushChallengeScore(5)"));
   ClearNotices();
@@ -258,6 +280,7 @@ TEST_F(ModuleFacadeLoopbackTest, WithoutAMainRoleTheRoleObjectsAreNil) {
       {"type(M.ItemPackage) .. type(M.MailMgr)", "userdatauserdata"},
   });
   EXPECT_FALSE(Run("return M.GetRoleQuestOfHighRankSkill()"));
+  EXPECT_FALSE(Run("return M.CheckAtlasGroupActiveStaus(3, 7)")) << "an atlas group is read for the main role";
 }
 
 }  // namespace
