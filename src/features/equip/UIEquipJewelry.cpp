@@ -11,6 +11,7 @@
 #include "core/TextFormat.h"
 #include "data/CounterConf.h"
 #include "data/GameLang.h"
+#include "features/equip/EquipFormListening.h"
 #include "fx/ui/UI3DMiniSceneRoot.h"
 #include "item/EquipItemProMgr.h"
 #include "item/ItemDef.h"
@@ -135,18 +136,7 @@ engine::Routine UIEquipJewelry::crShow() {
 void UIEquipJewelry::_OnHide() {
   UIForm::_OnHide();
   if (UI3DMiniSceneRoot* root = UI3DMiniSceneRoot::GetCur()) root->ClearMiniScene();
-  if (bListening) {
-    if (mBag && mBag == ItemPackage::Cur()) mBag->RemoveListener(this);
-    ItemOPNotifier::Instance().RemoveListener(this);
-    MainRole* me = PlayerManager::CurMainRole();
-    if (mWorn && me && me->mEquipList.get() == mWorn) {
-      mWorn->RemoveListener(this);
-      if (UIRoleEquipPl* panel = mUIRoleEquip.Get()) mWorn->RemoveListener(panel);
-    }
-  }
-  mBag = nullptr;
-  mWorn = nullptr;
-  bListening = false;
+  StopEquipFormListening(this, mBag, mWorn, bListening, mUIRoleEquip.Get());
 }
 
 engine::Routine UIEquipJewelry::crHide() {

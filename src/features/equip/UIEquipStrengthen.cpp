@@ -14,6 +14,7 @@
 #include "core/PubAudioPlayer.h"
 #include "core/TextFormat.h"
 #include "data/GameLang.h"
+#include "features/equip/EquipFormListening.h"
 #include "fx/PlayerEffectMgr.h"
 #include "fx/ui/UI3DMiniSceneRoot.h"
 #include "item/ItemDef.h"
@@ -203,18 +204,7 @@ void UIEquipStrengthen::_OnHide() {
   UI3DMiniSceneRoot* root = UI3DMiniSceneRoot::GetCur();
   if (root && mMiniScene && root->mCurScene.Get() == mMiniScene.Get()) root->ClearMiniScene();
   mMiniScene.Reset();
-  if (bListening) {
-    if (mBag && mBag == ItemPackage::Cur()) mBag->RemoveListener(this);
-    ItemOPNotifier::Instance().RemoveListener(this);
-    MainRole* me = PlayerManager::CurMainRole();
-    if (mWorn && me && me->mEquipList.get() == mWorn) {
-      mWorn->RemoveListener(this);
-      if (UIRoleEquipPl* panel = mUIRoleEquip.Get()) mWorn->RemoveListener(panel);
-    }
-  }
-  mBag = nullptr;
-  mWorn = nullptr;
-  bListening = false;
+  StopEquipFormListening(this, mBag, mWorn, bListening, mUIRoleEquip.Get());
   if (UIPlayer3D* model = p3dPlayerModel.Get()) model->ReleasePlayer();
   for (UILuaNode* node : {nodeUprankOP.Get(), nodeUpStarOP.Get()})
     if (node && node->mScrObj) node->mScrObj->CallMember("OnHide", {});
