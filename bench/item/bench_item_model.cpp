@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/FrameBudget.h"
 #include "Cfg/ItemAttr.pb.h"
 #include "Cfg/ItemBase.pb.h"
 #include "Cfg/ItemGroup.pb.h"
@@ -180,14 +181,6 @@ void BM_ApplyItemBase_EachIndexTwice(benchmark::State& st) {
 }
 BENCHMARK(BM_ApplyItemBase_EachIndexTwice)->Unit(benchmark::kMillisecond);
 
-// The frame the apply must fit in: 25 ms on the wall clock.
-void BM_Frame25ms(benchmark::State& st) {
-  for (auto _ : st) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(25);
-    while (std::chrono::steady_clock::now() < end) {
-    }
-  }
-}
 
 void BM_ApplyItemBase_Zlib(benchmark::State& st) { Apply(st, 220, 0); }
 void BM_ApplyItemBase_LZF(benchmark::State& st) { Apply(st, 220, 1); }
@@ -200,11 +193,11 @@ BENCHMARK(BM_ApplyItemAttr_LZF)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ApplyItemGroup_LZF)->Unit(benchmark::kMillisecond);
 // zlib is the slower of the two forms: it is the one held to the frame.
 BENCHMARK(BM_ApplyItemBase_Zlib)->Name("target/item_base_apply/subject")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Frame25ms)->Name("target/item_base_apply/anchor")->Unit(benchmark::kMillisecond);
+BENCHMARK(benchsupport::Frame25ms)->Name("target/item_base_apply/anchor")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ApplyItemAttr_Zlib)->Name("target/item_attr_apply/subject")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Frame25ms)->Name("target/item_attr_apply/anchor")->Unit(benchmark::kMillisecond);
+BENCHMARK(benchsupport::Frame25ms)->Name("target/item_attr_apply/anchor")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ApplyItemGroup_Zlib)->Name("target/item_group_apply/subject")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Frame25ms)->Name("target/item_group_apply/anchor")->Unit(benchmark::kMillisecond);
+BENCHMARK(benchsupport::Frame25ms)->Name("target/item_group_apply/anchor")->Unit(benchmark::kMillisecond);
 
 // ---- bags ----
 

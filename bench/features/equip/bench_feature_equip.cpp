@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "../../support/FrameBudget.h"
 #include "Cfg/ItemAttr.pb.h"
 #include "Cfg/ItemBase.pb.h"
 #include "Cfg/ItemUpgrade.pb.h"
@@ -194,20 +195,12 @@ void ShowAndReply(benchmark::State& st, int n) {
   st.counters["bag"] = double(b.bag->Count());
 }
 
-// The frame the form's work must fit well inside.
-void Frame20ms(benchmark::State& st) {
-  for (auto _ : st) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(20);
-    while (std::chrono::steady_clock::now() < end) {
-    }
-  }
-}
 
 void BM_EquipForm500(benchmark::State& st) { ShowAndReply(st, 500); }
 void BM_EquipForm2000(benchmark::State& st) { ShowAndReply(st, 2000); }
 BENCHMARK(BM_EquipForm500)->Name("target/equip_form_500/subject")->Unit(benchmark::kMillisecond);
-BENCHMARK(Frame20ms)->Name("target/equip_form_500/anchor")->Unit(benchmark::kMillisecond);
+BENCHMARK(benchsupport::Frame20ms)->Name("target/equip_form_500/anchor")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EquipForm2000)->Name("target/equip_form_2000/subject")->Unit(benchmark::kMillisecond);
-BENCHMARK(Frame20ms)->Name("target/equip_form_2000/anchor")->Unit(benchmark::kMillisecond);
+BENCHMARK(benchsupport::Frame20ms)->Name("target/equip_form_2000/anchor")->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <memory>
 #include <random>
 
+#include "../../support/FrameBudget.h"
 #include "Cfg/ItemBase.pb.h"
 #include "Cfg/ItemUpgrade.pb.h"
 #include "actor/MainRole.h"
@@ -119,20 +120,12 @@ void ListAndSort(benchmark::State& st, int n) {
   st.counters["bag"] = double(b.bag->Count());
 }
 
-// The frame the list must fit well inside.
-void Frame20ms(benchmark::State& st) {
-  for (auto _ : st) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(20);
-    while (std::chrono::steady_clock::now() < end) {
-    }
-  }
-}
 
 void BM_JewelryList2000(benchmark::State& st) { ListAndSort(st, 2000); }
 void BM_JewelryList5000(benchmark::State& st) { ListAndSort(st, 5000); }
 BENCHMARK(BM_JewelryList2000)->Name("target/jewelry_list_2000/subject")->Unit(benchmark::kMillisecond);
-BENCHMARK(Frame20ms)->Name("target/jewelry_list_2000/anchor")->Unit(benchmark::kMillisecond);
+BENCHMARK(benchsupport::Frame20ms)->Name("target/jewelry_list_2000/anchor")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_JewelryList5000)->Name("target/jewelry_list_5000/subject")->Unit(benchmark::kMillisecond);
-BENCHMARK(Frame20ms)->Name("target/jewelry_list_5000/anchor")->Unit(benchmark::kMillisecond);
+BENCHMARK(benchsupport::Frame20ms)->Name("target/jewelry_list_5000/anchor")->Unit(benchmark::kMillisecond);
 
 }  // namespace
