@@ -26,6 +26,7 @@
 #include "item/SkillItem.h"
 #include "platform/engine/Debug.h"
 #include "../support/ItemBench.h"
+#include "../support/SizedFixture.h"
 
 namespace {
 
@@ -182,14 +183,7 @@ struct Role {
 };
 
 // One role at a time: the rules read the newest bag.
-Role& RoleOf(int n) {
-  static std::unique_ptr<Role> cur;
-  if (!cur || cur->n != n) {
-    cur.reset();
-    cur = std::make_unique<Role>(n);
-  }
-  return *cur;
-}
+Role& RoleOf(int n) { return benchsupport::FixtureOfSize<Role>(n); }
 
 // Every dot of the hub once.
 void HubDots(benchmark::State& st, int n) {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "../../support/FrameBudget.h"
+#include "../../support/SizedFixture.h"
 #include "Cfg/ItemAttr.pb.h"
 #include "Cfg/ItemBase.pb.h"
 #include "Cfg/ItemUpgrade.pb.h"
@@ -159,14 +160,7 @@ struct EquipFormBench {
   }
 };
 
-EquipFormBench& BenchOf(int n) {
-  static std::unique_ptr<EquipFormBench> cur;
-  if (!cur || cur->n != n) {
-    cur.reset();
-    cur = std::make_unique<EquipFormBench>(n);
-  }
-  return *cur;
-}
+EquipFormBench& BenchOf(int n) { return benchsupport::FixtureOfSize<EquipFormBench>(n); }
 
 void ShowAndReply(benchmark::State& st, int n) {
   EquipFormBench& b = BenchOf(n);

@@ -7,6 +7,8 @@
 #include <random>
 
 #include "../../support/FrameBudget.h"
+#include "../../support/ItemBench.h"
+#include "../../support/SizedFixture.h"
 #include "Cfg/ItemBase.pb.h"
 #include "Cfg/ItemUpgrade.pb.h"
 #include "actor/MainRole.h"
@@ -57,16 +59,6 @@ void JewelryTables() {
   (void)once;
 }
 
-Def::Item Record(int64_t id, int32_t idx, int32_t field) {
-  Def::Item r;
-  r.set_id(id);
-  r.set_idx(idx);
-  r.set_field(field);
-  r.set_lvl(1);
-  r.set_stack(1);
-  return r;
-}
-
 struct JewelryBench {
   std::unique_ptr<engine::Engine> eng;
   std::unique_ptr<ItemPackage> bag;
@@ -87,9 +79,9 @@ struct JewelryBench {
     MainRole* me = players->SpawnMainRole(role);
     PlayerItemUtils::fnMainRoleInfo = [me]() -> const Def::Role* { return &me->mRoleInfo; };
     PlayerItemUtils::fnMainRoleEquipList = [me]() { return me->mEquipList.get(); };
-    for (int f = 21; f <= 26; ++f) me->mEquipList->AddUpdateItem(Item::ParsePB(Record(f, JewIdx(f - 21), f)), false);
+    for (int f = 21; f <= 26; ++f) me->mEquipList->AddUpdateItem(benchsupport::MakeItem(f, JewIdx(f - 21), f, 1), false);
     std::mt19937 rng(49);
-    for (int i = 0; i < n; ++i) bag->AddUpdateItem(Item::ParsePB(Record(1000 + i, JewIdx(int(rng() % kKinds)), 0)), false, 0);
+    for (int i = 0; i < n; ++i) bag->AddUpdateItem(benchsupport::MakeItem(1000 + i, JewIdx(int(rng() % kKinds)), 0, 1), false, 0);
   }
   ~JewelryBench() {
     eng.reset();
@@ -99,14 +91,7 @@ struct JewelryBench {
   }
 };
 
-JewelryBench& BenchOf(int n) {
-  static std::unique_ptr<JewelryBench> cur;
-  if (!cur || cur->n != n) {
-    cur.reset();
-    cur = std::make_unique<JewelryBench>(n);
-  }
-  return *cur;
-}
+JewelryBench& BenchOf(int n) { return benchsupport::FixtureOfSize<JewelryBench>(n); }
 
 void ListAndSort(benchmark::State& st, int n) {
   JewelryBench& b = BenchOf(n);

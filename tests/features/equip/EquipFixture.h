@@ -146,6 +146,19 @@ class EquipTest : public ClientTest {
 
   // The hero at level 20 in the town, wearing the five pieces at the given levels, with the
   // given stacks of the stones A, B and C.
+  // The hero of class 101 at the road's level becomes the current role.
+  void SendHero() {
+    Msg::SetCurrentRole::Res cur;
+    cur.set_id(kHero);
+    Def::Role* role = cur.mutable_role();
+    role->set_id(kHero);
+    role->set_name("Hero");
+    role->set_cls(101);
+    role->set_lvl(kRoleLevel);
+    role->mutable_attr()->set_hp(1000);
+    Send("Msg.SetCurrentRole.Res", cur);
+    Sync();
+  }
   void EnterTown(std::array<int, 5> levels = {1, 10, 1, 1, 1}, std::array<int, 3> stones = {1, 1, 1}) {
     LoginOnly();
     ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString(
@@ -159,16 +172,7 @@ class EquipTest : public ClientTest {
         " function EquipPage:OnShow(form, it) EquipPage.said = EquipPage.said .. 'show' .. (it and it.id or 0) .. ';' end"
         " function EquipPage:OnHide() EquipPage.said = EquipPage.said .. 'hide;' end"));
     DeliverTables();
-    Msg::SetCurrentRole::Res cur;
-    cur.set_id(kHero);
-    Def::Role* role = cur.mutable_role();
-    role->set_id(kHero);
-    role->set_name("Hero");
-    role->set_cls(101);
-    role->set_lvl(kRoleLevel);
-    role->mutable_attr()->set_hp(1000);
-    Send("Msg.SetCurrentRole.Res", cur);
-    Sync();
+    SendHero();
     ASSERT_NE(me(), nullptr);
     Msg::OperItems::Res bag;
     const int64_t ids[] = {kHelmId, kArmourId, kGlovesId, kTrousersId, kBootsId};

@@ -113,16 +113,7 @@ class JewelryTest : public EquipTest {
         " function EquipHub:InvokeItemJewelryed(it, t) EquipHub.asked = EquipHub.asked .. 'bag' .. it.idx .. ';' end"
         " function EquipHub:InvokeItemGetMethod(it, t) EquipHub.asked = EquipHub.asked .. 'source' .. t .. ';' end"));
     DeliverJewelryTables(ratio);
-    Msg::SetCurrentRole::Res cur;
-    cur.set_id(kHero);
-    Def::Role* role = cur.mutable_role();
-    role->set_id(kHero);
-    role->set_name("Hero");
-    role->set_cls(101);
-    role->set_lvl(kRoleLevel);
-    role->mutable_attr()->set_hp(1000);
-    Send("Msg.SetCurrentRole.Res", cur);
-    Sync();
+    SendHero();
     ASSERT_NE(me(), nullptr);
     Msg::OperItems::Res res;
     *res.add_item() = ItemRecord(kWornRingId, kRing1, 21, 1);
