@@ -18,7 +18,6 @@
 #include "battle/CrusadeMgr.h"
 #include "battle/TowerManagersLua.h"
 #include "battle/TowerMgr.h"
-#include "core/FunctionParamSet.h"
 #include "features/quest/QuestMgrLua.h"
 #include "features/quest/RoleQuestMgr.h"
 #include "features/social/ChatMgr.h"
@@ -51,7 +50,6 @@
 #include "ui/HUDInfo.h"
 #include "ui/SystemNotificationMgr.h"
 #include "ui/UIFormManager.h"
-#include "ui/UIFormRes.h"
 #include "ui/UILuaBinding.h"
 #include "ui/UIScriptInterface.h"
 
@@ -131,17 +129,8 @@ void WireMainRoleObjects() {
   };
   ScriptInterface::MainRoleScriptInterface::fnInvokeChangeNameUI = [](int32_t nEventType) {
     UILobby* hub = Lobby::UI();
-    if (!hub) return false;
-    // The rename form is the scripts' own: loaded once under the hub from its bundle.
-    static engine::Handle<UIForm> form;
-    if (!form)
-      if (engine::GameObject* go = UIFormRes::LoadUIObjectFromBundle("UIChangeName", "UIChangeName", hub->trAnchorFormModal))
-        form = go->GetComponent<UIForm>();
-    if (!form) return true;
-    FunctionParamSet fps;
-    fps.Set("eventType", nEventType);
-    hub->ShowForm(form.Get(), true, &fps);
-    return true;
+    if (hub) hub->InvokeUIChangeName(nEventType);
+    return hub != nullptr;
   };
   ScriptInterface::MainRoleScriptInterface::fnPrintItem = [](int32_t idx) {
     if (const ItemPackage* bag = ItemPackage::Cur())

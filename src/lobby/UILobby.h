@@ -146,7 +146,7 @@ class UILobby : public UIView,
       mUIBugReport, mUIEventBattle, mWorldMap, mUIEquipDress, mUIEquipWing, mUIBattleAutoProc, mUIFuncOpen,
       mUIFriendSel, mUIFlower, mUIEgg, mUIMyFlower, mBuyMoney, mSkUpStarTip, mUITower, mUIDungeon,
       mUIDungeonItemDetail, mUICrusade, mUIAbyss, mTeamMatch, mAthleticsMatch, mUITitle, mUIFightBadgeStr,
-      mUIEquipGrail, mSecretRoom, mUILoadTower, mUIBattleMatching;
+      mUIEquipGrail, mSecretRoom, mUILoadTower, mUIBattleMatching, mUIChangeName;
   engine::Handle<engine::GameObject> mUISysBroadCast;
 
   // The last team invitation shown: its team ids, types, scene rows and master names.
@@ -262,6 +262,8 @@ class UILobby : public UIView,
   void InvokeBuyGold();
   void InvokeUIFightBadgeStr();
   void InvokeUIEquipGrail();
+  // The scripts' rename form, modal, with its event type.
+  void InvokeUIChangeName(int32_t nEventType);
   UIForm* InvokeUIFriendSel();
   // The star-up tip, filled with the skill.
   void InvokeUISkillUpStarTip(const std::shared_ptr<SkillItem>& skit);

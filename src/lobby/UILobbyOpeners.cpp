@@ -227,6 +227,10 @@ void UILobby::InvokeUIFightBadgeStr() {
 void UILobby::InvokeUIEquipGrail() {
   _ShowLoaded(_Load(mUIEquipGrail, "UIEquip", "UIEquipJewelryStcx", true), true, nullptr);
 }
+void UILobby::InvokeUIChangeName(int32_t nEventType) {
+  const FunctionParamSet fps = One("eventType", nEventType);
+  _ShowLoaded(_Load(mUIChangeName, "UIChangeName", "UIChangeName", true), true, &fps);
+}
 UIForm* UILobby::InvokeUIFriendSel() {
   return _ShowLoaded(_Load(mUIFriendSel, "UIFriend", "UIFriendSelect", true), true, nullptr);
 }
