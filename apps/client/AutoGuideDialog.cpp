@@ -1,5 +1,6 @@
 #include "AutoGuideDialog.h"
 
+#include <algorithm>
 #include <string>
 
 #include "AutoFight.h"
@@ -11,12 +12,14 @@
 #include "core/LogMgr.h"
 #include "features/quest/GuideActionMgr.h"
 #include "features/quest/RoleQuestMgr.h"
+#include "features/quest/UIGuideCtrls.h"
 #include "features/quest/UIQuestGuidePanel.h"
 #include "lobby/Lobby.h"
 #include "lobby/UILobby.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/widgets/Label.h"
+#include "platform/widgets/Message.h"
 
 namespace {
 void GuideLog(const std::string& text) { LogMgr::Log(LogMgr::LOG_SYSTEM, "AutoGuideDialog: " + text); }
@@ -77,6 +80,15 @@ void AutoGuideDialog::Update() {
     }
     case Stage::talking: {
       UINPCDialog* dlg = mDlg.Get();
+      // A popup shown over the dialog hides it until the popup closes: wait for it.
+      if (dlg && !dlg->gameObject()->activeSelf() && hub && mTime < kCoveredSeconds &&
+          std::ranges::any_of(hub->stkModalForms.lstForm, [dlg](const auto& f) { return f.Get() == dlg; })) {
+        if (!mCovered) GuideLog("the dialog is covered by " + std::string(hub->GetActiveModalForm()
+                                                                           ? hub->GetActiveModalForm()->gameObject()->name()
+                                                                           : "another form"));
+        mCovered = true;
+        return;
+      }
       if (!dlg || !dlg->gameObject()->activeSelf()) {
         GuideLog("the dialog ended after " + std::to_string(mTaps) + " taps");
         mStage = Stage::next;
@@ -87,6 +99,14 @@ void AutoGuideDialog::Update() {
       mTime = 0;
       if (++mTaps > 30) {
         dlg->OnClose();
+        return;
+      }
+      // The first dialog's tutorial holds its hole over the continue button: tap through it.
+      const UIGuideCtrls* tutorial = UIGuideCtrls::CurOverlay();
+      if (widgets::Button* hole = tutorial ? tutorial->ShownHole() : nullptr) {
+        if (!mTappedHole) GuideLog("tapping the tutorial's hole over the continue button");
+        mTappedHole = true;
+        widgets::Click(hole->gameObject());
         return;
       }
       dlg->OnContinue();

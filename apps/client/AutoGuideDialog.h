@@ -15,6 +15,7 @@ class AutoGuideDialog : public engine::Component {
   static constexpr int32_t kReportQuest = 1003;
   static constexpr int32_t kElderDialog = 100301;
   static constexpr float kGuideSeconds = 45.0f;
+  static constexpr float kCoveredSeconds = 20.0f;
   bool IsDone() const { return mStage == Stage::done; }
 
  protected:
@@ -26,6 +27,8 @@ class AutoGuideDialog : public engine::Component {
   Stage mStage = Stage::wait;
   float mTime = 0;
   int mTaps = 0;
+  bool mTappedHole = false;
+  bool mCovered = false;
   // The form stack shows the dialog again when a form over it closes: once talked through, it is closed.
   engine::Handle<UINPCDialog> mDlg;
 };

@@ -40,3 +40,47 @@ end
 function OPGuide.DialogAct(state)
   ScriptInterface.UINPCDialogInterface.PlayerChangeState(state)
 end
+
+-- The tutorial of the first story dialog: the overlay's hole over the dialog's continue button,
+-- whose tap goes on to the button, and a bubble above it; the overlay goes with the dialog.
+OPGuide.Tutorial = OPGuide.Tutorial or { dialogShown = false, active = false }
+FormEvent = FormEvent or {}
+local formShown, formHidden = FormEvent.OnFormShow, FormEvent.OnFormHide
+
+local function IsStoryDialog(form)
+  local go = form and form.gameObject
+  return go ~= nil and go.name == "UINPCDialog"
+end
+
+function OPGuide.ShowDialogTutorial(form)
+  local T = OPGuide.Tutorial
+  local target = form.gameObject.transform:Find("Continue")
+  local ctrls = ScriptInterface.GuideScriptInterface.GuideCtrls
+  if T.dialogShown or not target or not ctrls or not ctrls.mMask then return end
+  T.dialogShown, T.active = true, true
+  ctrls.mMask.goEvent = target.gameObject
+  ctrls.mMask.sEventFunc = "OnClick"
+  ctrls:ShowMask(target)
+  ctrls:ShowBubbleU(target, GameLang.GetText(9103))
+end
+
+function OPGuide.HideTutorial()
+  local T = OPGuide.Tutorial
+  if not T.active then return end
+  T.active = false
+  local ctrls = ScriptInterface.GuideScriptInterface.GuideCtrls
+  if ctrls then
+    if ctrls.mMask then ctrls.mMask.goEvent = nil end
+    ctrls:HideAll()
+  end
+end
+
+function FormEvent.OnFormShow(form, ...)
+  if formShown then formShown(form, ...) end
+  if IsStoryDialog(form) then OPGuide.ShowDialogTutorial(form) end
+end
+
+function FormEvent.OnFormHide(form, ...)
+  if formHidden then formHidden(form, ...) end
+  if IsStoryDialog(form) then OPGuide.HideTutorial() end
+end

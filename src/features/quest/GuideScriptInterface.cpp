@@ -6,6 +6,7 @@
 #include "features/quest/GuideAction.h"
 #include "features/quest/GuideActionMgr.h"
 #include "features/quest/GuideLuaBinding.h"
+#include "features/quest/UIGuideCtrls.h"
 #include "features/quest/UIOpGuideBlocker.h"
 #include "platform/lua/LuaClass.h"
 
@@ -52,6 +53,7 @@ const lua::ClassInfo& GuideScriptInterface::Describe() {
     lua::Class<GuideScriptInterface>("ScriptInterface.GuideScriptInterface")
         .StaticReadOnly("ActionMgr", [] { return &ActionMgr(); })
         .StaticReadOnly("FunctionGuide", [] { return &FunctionGuide(); })
+        .StaticReadOnly("GuideCtrls", [] { return UIGuideCtrls::Overlay(); })
         .Static("ShowGuideMsg", [](std::string s) { ShowGuideMsg(s); })
         .Static("HideGuideMsg", [] { HideGuideMsg(); })
         .Static("AddGuideAction_Wait", [](float t) { AddGuideAction_Wait(t); })

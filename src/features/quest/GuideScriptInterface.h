@@ -1,7 +1,8 @@
 #pragma once
 // The guide queue for Lua (global "ScriptInterface.GuideScriptInterface"): queues each kind of
 // guide action, shows and hides the guide blocker, sets the change-scene flag, clears the
-// queue and names the item the auto-battle form watches. Static; main thread.
+// queue, names the item the auto-battle form watches and hands out the tutorial overlay.
+// Static; main thread.
 #include <cstdint>
 #include <functional>
 #include <string>

@@ -2,9 +2,13 @@
 
 #include <cmath>
 
+#include "core/LogMgr.h"
+#include "lobby/Lobby.h"
+#include "lobby/UILobby.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/widgets/WidgetBounds.h"
+#include "ui/UIFormRes.h"
 
 namespace {
 void SetShown(const engine::Handle<engine::GameObject>& go, bool on) {
@@ -56,6 +60,20 @@ bool UIGuideMask::ReceiveMessage(std::string_view name, const widgets::MessageAr
 }
 
 // ---------------------------------------------------------------- overlay
+
+UIGuideCtrls* UIGuideCtrls::Overlay() {
+  if (UIGuideCtrls* cur = mOverlay.Get()) return cur;
+  UILobby* hub = Lobby::UI();
+  if (!hub || !hub->trAnchorFormModal) return nullptr;
+  engine::GameObject* go = UIFormRes::LoadUIObjectFromBundle("UIGuide", "UIGuide", hub->trAnchorFormModal);
+  mOverlay = go ? go->GetComponent<UIGuideCtrls>() : nullptr;
+  return mOverlay.Get();
+}
+
+widgets::Button* UIGuideCtrls::ShownHole() const {
+  UIGuideMask* mask = mMask.Get();
+  return mask && mask->gameObject()->activeInHierarchy() ? mask->btnCenter.Get() : nullptr;
+}
 
 void UIGuideCtrls::HideAll() {
   if (UIGuideMask* m = mMask.Get()) m->gameObject()->SetActive(false);
@@ -121,6 +139,7 @@ void UIGuideCtrls::ShowTipText(std::string_view s) {
   }
   line->SetActive(true);
   txt->SetText(std::string(s));
+  LogMgr::Log(LogMgr::LOG_UI, "tutorial: " + std::string(s));  // headless, the log is the screen
 }
 
 void UIGuideCtrls::HideBubble() { SetShown(trBubble, false); }
@@ -158,6 +177,7 @@ void UIGuideCtrls::ShowBubble(Side side, engine::Transform* tr, std::string_view
   SetShown(*p.go, true);
   widgets::Label* txt = p.txt->Get();
   if (txt) txt->SetText(std::string(s));
+  LogMgr::Log(LogMgr::LOG_UI, "tutorial: " + std::string(s));
   if (widgets::Sprite* pic = p.pic->Get(); pic && txt) {
     const engine::Vector2 printed = txt->printedSize();
     pic->SetDimensions(static_cast<int>(std::lround(printed.x)) + p.marginW,

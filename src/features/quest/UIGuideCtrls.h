@@ -82,6 +82,15 @@ class UIGuideCtrls : public engine::Component {
   void Awake() override { HideAll(); }
   static void RegisterFields(engine::ComponentTypeBuilder<UIGuideCtrls>& b);
 
+  // The town's one overlay, made on first ask over the hub's modal forms from the bundle
+  // "UIGuide"; none outside a town or without the bundle.
+  static UIGuideCtrls* Overlay();
+  // The overlay if one was made, without making it.
+  static UIGuideCtrls* CurOverlay() { return mOverlay.Get(); }
+  // The hole's button while the mask is shown, else none.
+  widgets::Button* ShownHole() const;
+
  private:
+  static inline engine::Handle<UIGuideCtrls> mOverlay;
   void ShowBubble(Side side, engine::Transform* tr, std::string_view s);
 };

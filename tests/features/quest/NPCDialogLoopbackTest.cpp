@@ -27,11 +27,13 @@
 #include "fx/ui/UIPlayer3D.h"
 #include "data/NPCDialogConf.h"
 #include "features/quest/QuestConfMgr.h"
+#include "features/quest/UIGuideCtrls.h"
 #include "lobby/Lobby.h"
 #include "lobby/UILobby.h"
 #include "lobby/UINPCLobbyDialog.h"
 #include "platform/engine/Template.h"
 #include "platform/widgets/Label.h"
+#include "platform/widgets/Message.h"
 #include "scene/SceneConfMgr.h"
 #include "support/Mutate.h"
 #include "script/ScriptMgr.h"
@@ -74,7 +76,7 @@ class NPCDialogLoopbackTest : public ClientTest {
     const std::filesystem::path from = std::filesystem::path(CLIENT_BINARY_DIR) / "data/Resources/Bundles/android";
     const std::filesystem::path to = h.DataDir() / "Resources" / "Bundles" / "android";
     std::filesystem::create_directories(to);
-    for (const char* b : {"uinpcdialog.bytes", "uinpclobbydialog.bytes"})
+    for (const char* b : {"uinpcdialog.bytes", "uinpclobbydialog.bytes", "uiguide.bytes"})
       std::filesystem::copy_file(from / b, to / b, std::filesystem::copy_options::overwrite_existing);
     auto table = std::make_shared<Config::SceneBase>(*SceneConfMgr::Instance().mSceneBaseConf);
     auto* row = table->add_item();
@@ -88,7 +90,8 @@ class NPCDialogLoopbackTest : public ClientTest {
     NPCDialogConf::DestroyInstance();
     QuestConfMgr::Instance().Clear();
     NPCRoleConf::Instance().mNPCTypes = savedNPCs;
-    ScriptMgr::Instance().ScriptDoString("DialogSeen = nil; DialogSeenN = nil; Leak = nil; DialogHub = nil");
+    ScriptMgr::Instance().ScriptDoString(
+        "DialogSeen = nil; DialogSeenN = nil; Leak = nil; DialogHub = nil; FormEvent = nil; OPGuide = nil");
     ClientTest::TearDown();
   }
 
@@ -359,6 +362,50 @@ TEST_F(NPCDialogLoopbackTest, ATownGreetingShowsItsLineAndItsGoButtonOpensTheNam
     EXPECT_EQ(ScriptMgr::Instance().GetByPath("DialogHub.log").ToString(), c.lua);
     EXPECT_EQ(!refusedBefore && Logged("没有相关按钮参数"), c.refused);
   }
+}
+
+// The shipped guide script's tutorial on the first story dialog: the overlay's hole sits over
+// the continue button and a tap on it goes on to the button; the overlay goes with the dialog
+// and does not come back for the next one.
+TEST_F(NPCDialogLoopbackTest, TheFirstStoryDialogsTutorialTapsThroughItsHoleAndLeavesWithIt) {
+  UILobby* hub = EnterTown();
+  ASSERT_NE(hub, nullptr);
+  ShipGUIPlayer();
+  GameLang::SetText(9103, "Tap here");
+  std::ifstream in(std::filesystem::path(CLIENT_SOURCE_DIR) / "data-src/cons/Guide.lua");
+  std::ostringstream guide;
+  guide << in.rdbuf();
+  ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString(guide.str()));
+  ConfigMgr::Instance().SetConfigText("Dialog", kDialogs);
+  NPCDialogConf::DestroyInstance();
+
+  auto* dlg = dynamic_cast<UINPCDialog*>(hub->InvokeUINPCDlg(5));
+  ASSERT_NE(dlg, nullptr);
+  UIGuideCtrls* overlay = UIGuideCtrls::CurOverlay();
+  ASSERT_NE(overlay, nullptr);
+  widgets::Button* hole = overlay->ShownHole();
+  ASSERT_NE(hole, nullptr);
+  engine::Transform* cont = dlg->gameObject()->transform()->Find("Continue");
+  const engine::Vector3 at = overlay->mMask->transform()->position();
+  EXPECT_EQ(at.x, cont->position().x);
+  EXPECT_EQ(at.y, cont->position().y);
+  EXPECT_TRUE(overlay->goBubbleU->activeInHierarchy());
+  EXPECT_EQ(overlay->txtBubbleU->text(), "Tap here");
+  EXPECT_TRUE(Logged("tutorial: Tap here"));
+
+  widgets::Click(hole->gameObject());
+  EXPECT_TRUE(overlay->mMask->bClicked);
+  EXPECT_EQ(Text(dlg, "L/Text"), "We meet") << "the tap went on to the continue button";
+  widgets::Click(hole->gameObject());
+  EXPECT_EQ(Text(dlg, "L/Text"), "at last");
+
+  dlg->OnClose();
+  EXPECT_EQ(overlay->ShownHole(), nullptr);
+  EXPECT_FALSE(overlay->mMask->goEvent);
+  dlg = dynamic_cast<UINPCDialog*>(hub->InvokeUINPCDlg(6));
+  ASSERT_NE(dlg, nullptr);
+  EXPECT_EQ(overlay->ShownHole(), nullptr) << "the tutorial is shown once";
+  dlg->OnClose();
 }
 
 }  // namespace
