@@ -10,18 +10,18 @@
 namespace {
 
 template <class H>
-void Show(const H& h, bool on) {
+void CellShow(const H& h, bool on) {
   if (auto* c = h.Get()) c->gameObject()->SetActive(on);
 }
-void ShowObj(const engine::Handle<engine::GameObject>& h, bool on) {
+void CellShowObj(const engine::Handle<engine::GameObject>& h, bool on) {
   if (engine::GameObject* go = h.Get()) go->SetActive(on);
 }
-void Text(const engine::Handle<widgets::Label>& h, std::string s) {
+void CellText(const engine::Handle<widgets::Label>& h, std::string s) {
   if (widgets::Label* l = h.Get()) l->SetText(std::move(s));
 }
 
 // The bag item of that index and subclass, or none.
-ItemPtr BagItemOf(int32_t subclass, int32_t idx) {
+ItemPtr CellBagItemOf(int32_t subclass, int32_t idx) {
   for (const ItemPtr& it : PlayerItemUtils::GetItemListOfSubclass(subclass))
     if (it && it->src.idx() == idx) return it;
   return nullptr;
@@ -52,55 +52,55 @@ void UIArtifactItemButton::Awake() {
 void UIArtifactItemButton::ShowArtifactContent(const ItemBaseRow& row) {
   mItemBase = row;
   UIItemButton::ShowItemContent(row ? Item::CreateTempItem(row->idx(), 0) : nullptr);
-  Show(picNotHave, true);
-  Text(txtLevel, "");
-  Show(picSel, false);
+  CellShow(picNotHave, true);
+  CellText(txtLevel, "");
+  CellShow(picSel, false);
   bool dot = false;
   if (row) {
-    const ItemPtr bag = BagItemOf(31, row->idx());
+    const ItemPtr bag = CellBagItemOf(31, row->idx());
     dot = bag && (bag->src.field() == 0 || PlayerItemUtils::CanArtifactLevelUp(bag.get()) ||
                   PlayerItemUtils::ArtifactCanPromote(bag->src));
   }
-  Show(picNotif, dot);
+  CellShow(picNotif, dot);
 }
 
 void UIArtifactItemButton::ShowItemContent(const ItemPtr& item) {
   UIItemButton::ShowItemContent(item);
   if (!item || !item->pro) return;
   mItemBase = item->pro;
-  Show(picNotHave, false);
-  Show(picSel, false);
-  Show(picNotif, false);
-  ShowObj(goCanAdd, false);
-  ShowObj(goCantAdd, false);
-  Text(txtLevel, TextFormat::FormatData(strLevel, item->src.lvl(), item->src.star()));
+  CellShow(picNotHave, false);
+  CellShow(picSel, false);
+  CellShow(picNotif, false);
+  CellShowObj(goCanAdd, false);
+  CellShowObj(goCantAdd, false);
+  CellText(txtLevel, TextFormat::FormatData(strLevel, item->src.lvl(), item->src.star()));
   const bool dot = item->src.field() == 0 || PlayerItemUtils::CanArtifactLevelUp(item.get()) ||
                    PlayerItemUtils::HaveAndCanEquipRunesFromOneArtifact(item.get()) ||
                    PlayerItemUtils::ArtifactCanPromote(item->src);
-  Show(picNotif, dot);
+  CellShow(picNotif, dot);
 }
 
 void UIArtifactItemButton::ShowNullItem() {
   UIItemButton::ShowNullItem();
-  Text(txtType, "");
+  CellText(txtType, "");
 }
 
-void UIArtifactItemButton::ShowSelected(bool on) { Show(picSel, on); }
+void UIArtifactItemButton::ShowSelected(bool on) { CellShow(picSel, on); }
 
 void UIArtifactItemButton::ShowExisting(const ItemPtr& rune) {
   UIItemButton::ShowItemContent(rune);
   mRune = rune;
   mRuneType = RuneType_HAVE;
-  Show(txtType, false);
-  Show(picNotHave, false);
-  Text(txtNum, "");
-  ShowObj(goCanAdd, false);
-  ShowObj(goCantAdd, false);
-  if (rune && PlayerItemUtils::CanArtifactLevelUp(rune.get())) Show(picNotif, true);
+  CellShow(txtType, false);
+  CellShow(picNotHave, false);
+  CellText(txtNum, "");
+  CellShowObj(goCanAdd, false);
+  CellShowObj(goCantAdd, false);
+  if (rune && PlayerItemUtils::CanArtifactLevelUp(rune.get())) CellShow(picNotif, true);
 }
 
 void UIArtifactItemButton::ShowNothave(const ItemBaseRow& runeRow) {
-  Show(txtType, true);
+  CellShow(txtType, true);
   if (widgets::Sprite* pic = picIcon.Get()) {
     if (!runeRow) {
       pic->gameObject()->SetActive(false);
@@ -110,33 +110,33 @@ void UIArtifactItemButton::ShowNothave(const ItemBaseRow& runeRow) {
     UIUtils::SetAtlasAndSprite(pic, runeRow->icon());
   }
   if (!runeRow || !ItemPackage::Cur()) return;
-  const ItemPtr bag = BagItemOf(kRuneSubclass, runeRow->idx());
+  const ItemPtr bag = CellBagItemOf(kRuneSubclass, runeRow->idx());
   widgets::Label* type = txtType.Get();
   if (bag) {
     mRune = bag;
     mRuneType = RuneType_ADD;
-    Text(txtNum, TextFormat::FormatData("{0}/1", bag->src.stack()));
+    CellText(txtNum, TextFormat::FormatData("{0}/1", bag->src.stack()));
     if (type) {
       type->SetColor(UIUtils::COLOR_CAN_DO);
       type->SetText(strAltar);
     }
-    ShowObj(goCanAdd, true);
-    ShowObj(goCantAdd, false);
-    Show(picNotHave, true);
+    CellShowObj(goCanAdd, true);
+    CellShowObj(goCantAdd, false);
+    CellShow(picNotHave, true);
     return;
   }
   mRuneType = RuneType_SEARCH;
   mRune = Item::CreateTempItem(runeRow->idx(), 0);
   const Config::ItemCombine::Item* rule = ItemCombineConfMgr::Instance().GetConfByDestItem(runeRow->idx());
   const bool canCombine = rule && PlayerItemUtils::CheckRunesCombine(rule) == 1;
-  Text(txtNum, "0/1");
+  CellText(txtNum, "0/1");
   if (type) {
     type->SetColor(engine::Color{1, 1, 1, 1});
     type->SetText(canCombine ? strCombine : strNoAltar);
   }
-  ShowObj(goCanAdd, canCombine);
-  ShowObj(goCantAdd, true);
-  Show(picNotHave, true);
+  CellShowObj(goCanAdd, canCombine);
+  CellShowObj(goCantAdd, true);
+  CellShow(picNotHave, true);
 }
 
 void UIArtifactItemButton::ShowGetRunesContent(const ItemBaseRow& row, int32_t count) {
