@@ -437,8 +437,11 @@ void UIArtifact::ShowCurrentArtifactStars(const Def::Item& record) {
     if (!tr) continue;
     engine::GameObject* star = tr->childCount() > 0 ? tr->GetChild(0)->gameObject() : nullptr;
     engine::GameObject* eff = tr->childCount() > 2 ? tr->GetChild(2)->gameObject() : nullptr;
-    if (star)
-      if (auto* pic = star->GetComponent<widgets::Sprite>()) UIUtils::SetAtlasAndSprite(pic, "Ui/Star" + std::to_string(tier));
+    if (auto* pic = star ? star->GetComponent<widgets::Sprite>() : nullptr) {
+      // Without the UI atlas the sprite keeps its full name, as the other forms' sprites do.
+      const std::string name = "Ui/Star" + std::to_string(tier);
+      if (!UIUtils::SetAtlasAndSprite(pic, name)) pic->SetSpriteName(name);
+    }
     ArtShow(eff, false);
     const bool on = s >= 1 && (s % 10 == 0 || i + 1 <= s % 10);
     ArtShow(star, on);
