@@ -1,5 +1,7 @@
 #include "ArtifactData.h"
 
+#include "Cfg/AbilityAttr.pb.h"
+#include "Cfg/AbilityDetail.pb.h"
 #include "Cfg/ArtifactBase.pb.h"
 #include "Cfg/ItemAttr.pb.h"
 #include "Cfg/ItemBase.pb.h"
@@ -88,6 +90,25 @@ std::string ArtifactTable(const Options& o, int32_t type) {
         r->set_lvl(lvl);
         r->set_atk(40 * lvl);
         r->set_hp(200 * lvl);
+      }
+      return t.SerializeAsString();
+    }
+    case 103: {  // the skill plays the hero's wave
+      Config::AbilityDetail t;
+      auto* r = t.add_item();
+      r->set_idx(ArtifactState::kMirrorSkill);
+      r->set_act_id(220);
+      r->set_dam_ref(1);
+      return t.SerializeAsString();
+    }
+    case 100: {
+      Config::AbilityAttr t;
+      for (int32_t lvl = 1; lvl <= 3; ++lvl) {
+        auto* r = t.add_item();
+        r->set_idx(ArtifactState::kMirrorSkill);
+        r->set_lvl(lvl);
+        r->set_star(0);
+        r->set_dam(1.0f + 0.25f * float(lvl));
       }
       return t.SerializeAsString();
     }
