@@ -9,6 +9,7 @@
 #include "Cfg/ArtifactBase.pb.h"
 #include "Cfg/ItemGroup.pb.h"
 #include "Cfg/ItemPromote.pb.h"
+#include "Cfg/QuestDetail.pb.h"
 #include "features/equip/UIArtifact.h"
 #include "features/equip/UIArtifactSkill.h"
 
@@ -358,6 +359,54 @@ TEST_F(ArtifactFormsTest, ArmingAnArtifactSkillSendsTheSkillAndTheSlotField) {
   ASSERT_NE(sk->Slot(1)->mItem, nullptr);
   EXPECT_EQ(sk->Slot(1)->mItem->src.id(), kSkillAId);
   EXPECT_TRUE(Shown(sk->Slot(1)->btnChange.Get()));
+}
+
+TEST_F(ArtifactFormsTest, ALockedArtifactShowsItsUnlockChainWithProgressAndDoneMarks) {
+  ASSERT_NO_FATAL_FAILURE(EnterArtifactTown());
+  // One header per artifact position; the third artifact's chain has three quests.
+  Config::QuestDetail quests;
+  auto quest = [&](int idx, int evt, int a, int b) {
+    auto* q = quests.add_item();
+    q->set_idx(idx);
+    q->set_end_evt(evt);
+    q->set_end_arg_a(a);
+    q->set_end_arg_b(b);
+  };
+  quest(80000, 600101, 0, 0);
+  quest(80100, 600101, 0, 0);
+  quest(80200, 600101, 0, 3);
+  quest(80201, 100103, 0, kRoleLevel);
+  quest(80202, 300101, 123456, 1);
+  quest(80203, 203003, 0, 2);
+  Send("Msg.GetConfig.Res", Delivery({{300, &quests}}));
+  Sync();
+  GameLang::SetText(542, "Level {0}");
+  GameLang::SetText(544, "Stage {0}");
+  GameLang::SetText(547, "Raise {0} to {1}");
+  ASSERT_NE(OpenArtifact(), nullptr);
+  ASSERT_NO_FATAL_FAILURE(Select(2));
+  ASSERT_TRUE(Shown(art->transUnlockTip.Get()));
+  EXPECT_TRUE(Shown(art->txtOpenArtifact.Get()));
+  UIList* list = art->uiQuestlst.Get();
+  ASSERT_EQ(list->ActiveCount(), 3);
+  struct Row {
+    const char *goal, *value;
+  };
+  const Row rows[] = {{"Level 20", "[00FF60](20/20)[-]"},
+                      {"Stage 123456", "[FF0000](0/1)[-]"},
+                      {"Raise Dusk to 2", "[FF0000](0/2)[-]"}};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    auto* cell = dynamic_cast<UIArtifactQuestItem*>(list->At(i));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(Text(cell->questString), rows[i].goal);
+    EXPECT_EQ(Text(cell->myValue), rows[i].value);
+    EXPECT_FALSE(Shown(cell->statusIcon.Get())) << "the role holds none of these quests";
+    EXPECT_TRUE(Shown(cell->unGet.Get()));
+  }
+  // A header without a chain leaves the list as it was.
+  EXPECT_FALSE(art->ShowUnlockQuestMes(80000));
+  EXPECT_EQ(list->ActiveCount(), 3);
 }
 
 }  // namespace
