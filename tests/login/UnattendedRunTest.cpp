@@ -168,8 +168,8 @@ TEST_F(UnattendedRunTest, TheRoleFightsTheDevLevelToAWinAndWalksBackIntoTheTown)
                  "AutoItems: request Msg.OperItems.Req: set Rough Ruby into socket 1 of Starter Sword (field 1011)",
                  "AutoItems: bag loses Rough Ruby", "AutoItems: answer Msg.OperItems.Res: Rough Ruby stack 1 level 0 worn",
                  "AutoItems: socket 1011 holds Rough Ruby", "AutoItems: done"});
-  ExpectInOrder({"Hub marks lit: equip: Iron Helm can be strengthened; jewelry: a jewel can be worn or washed; gem: a socket of "
-                 "Starter Sword can be opened, filled or bettered",
+  ExpectInOrder({"Hub marks lit: equip: Iron Helm can be strengthened; jewelry: a jewel can be worn or washed; "
+                 "artifact: an artifact can be unlocked; gem: a socket of Starter Sword can be opened, filled or bettered",
                  "AutoItems: request Msg.OperItems.Req: set Rough Ruby"});
   // The role rides its moon stag into the town; once the items are done it feeds its pet one
   // meat from the pet feeding page and gets off the stag.
