@@ -25,6 +25,7 @@
 #include "features/economy/UIActivityPveBtn.h"
 #include "fx/born/SpawnDeathComponents.h"
 #include "features/role/UIRoleView.h"
+#include "features/role/UIRoleViewAttr.h"
 #include "fx/EffectBehaviourComponents.h"
 #include "features/social/UIRulingBattleMatch.h"
 #include "features/social/UISystemBroadcast.h"
@@ -87,6 +88,7 @@ void RegisterCoreComponents(engine::Engine& eng) {
   RegisterHubComponents(reg);     // the town's hub form and its panels
   RegisterItemComponents(reg);    // item cells, slots, the material picker, the bag view, attribute lines
   reg.RegisterWithFields<UIRoleView>("UIRoleView");  // the role view, host of the bag view
+  reg.RegisterWithFields<UIRoleViewAttr>("UIRoleViewAttr");  // the role view's attribute panel
   reg.RegisterWithFields<UIFirstCharge>("UIFirstCharge");          // the first-charge form
   reg.RegisterWithFields<UIMonthCardCharge>("UIMonthCardCharge");  // the month-card form
   reg.RegisterWithFields<UILobbyFirstChargeBtn>("UILobbyFirstChargeBtn");  // the hub's first-charge button
