@@ -11,6 +11,7 @@
 #include "core/TextFormat.h"
 #include "data/CounterConf.h"
 #include "data/GameLang.h"
+#include "features/equip/UIArtifactItemButton.h"
 #include "features/equip/UIRoleEquipPl.h"
 #include "features/equip/UITitleIcon.h"
 #include "item/ItemPackage.h"
@@ -292,6 +293,15 @@ void UIRoleViewAttr::_ShowArtifacts(Player* pl) {
   const int n = static_cast<int>(ItemProMgr::Instance().GetItemsOfTypeAndSubClass(1, 31).size());
   list->Duplicate(n);
   Lay(atifactGrid.Get());
-  (void)pl;
-  (void)kArtifactField;
+  for (int i = 0; i < list->ActiveCount(); ++i) {
+    UIArtifactItemButton* btn = CellPart<UIArtifactItemButton>(list, i);
+    if (!btn) continue;
+    SetActive(btn, false);
+    SetActive(btn->picNotHave.Get(), true);
+    ItemPtr it = pl->mEquipList ? pl->mEquipList->GetEquipByField(kArtifactField + 10 * i) : nullptr;
+    if (!it || it->src.field() == 0) continue;
+    btn->ShowItemContent(it);
+    SetActive(btn, true);
+    SetActive(btn->picNotHave.Get(), false);
+  }
 }

@@ -6,6 +6,7 @@
 #include "Cfg/RoleExp.pb.h"
 #include "Msg/UpdateAttrs.pb.h"
 #include "actor/tables/SystemCombatMgr.h"
+#include "features/equip/UIArtifactItemButton.h"
 #include "features/role/UIRoleView.h"
 #include "features/role/UIRoleViewAttr.h"
 
@@ -13,6 +14,7 @@ namespace clienttest::equiptest {
 namespace {
 
 constexpr int kPetA = 700003, kPetB = 700007, kPetC = 700005, kPetBase = 184001, kBadge = 137001, kExpItem = 502000;
+constexpr int kArtifactA = 131001, kArtifactB = 131002;
 
 class RoleViewTest : public EquipTest {
  protected:
@@ -80,6 +82,7 @@ class RoleViewTest : public EquipTest {
     BaseRow(items, kPetBase, "Pet base", 1, 84, 1);
     for (int idx : {kPetA, kPetB, kPetC}) BaseRow(items, idx, "Pet", 1, 83, 1);
     BaseRow(items, kBadge, "Badge", 1, 37, 1);
+    for (int idx : {kArtifactA, kArtifactB}) BaseRow(items, idx, "Artifact", 1, 31, 1);
     Send("Msg.GetConfig.Res", Delivery({{220, &items}}));
     Sync();
     DeliverRoleTables(coef);
@@ -200,6 +203,7 @@ TEST_F(RoleViewTest, AnotherRoleIsShownFromItsOwnRecord) {
   base.mutable_rnd_attr()->add_item()->set_idx(0);  // an empty place: no pet
   *other.add_item() = base;
   *other.add_item() = ItemRecord(9102, kBadge, 37, 1);
+  *other.add_item() = ItemRecord(9103, kArtifactB, 2010, 1);  // the second artifact's place
   Lobby::UI()->InvokeUIRoleInfo_RoleData(other);
   Frames(30);
   UIRoleView* view = View();
@@ -227,6 +231,15 @@ TEST_F(RoleViewTest, AnotherRoleIsShownFromItsOwnRecord) {
     pets.push_back(btn->mItem->src.idx());
   }
   EXPECT_EQ(pets, (std::vector<int>{kPetB, kPetC, kPetA}));
+  // One cell per artifact row; only the worn one shows, the other its missing mark.
+  ASSERT_EQ(p->atifactList->ActiveCount(), 2);
+  for (int i : {0, 1}) {
+    auto* btn = p->atifactList->At(i)->gameObject()->GetComponentInChildren<UIArtifactItemButton>(true);
+    ASSERT_NE(btn, nullptr);
+    EXPECT_EQ(Shown(btn), i == 1) << i;
+    EXPECT_EQ(Shown(btn->picNotHave.Get()), i == 0) << i;
+    if (i == 1) EXPECT_EQ(btn->mItem ? btn->mItem->src.idx() : 0, kArtifactB);
+  }
 }
 
 }  // namespace
