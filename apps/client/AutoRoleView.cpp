@@ -118,7 +118,11 @@ void AutoRoleView::_TellTitles() {
           std::to_string(TitleUtils::getNextQuestCombat()));
   engine::Transform* tabs = form->tggTabs ? form->tggTabs->transform() : nullptr;
   engine::Transform* tabA = tabs ? tabs->Find(UITitle::titleA) : nullptr;
-  if (tabA) form->OnSelTab(tabA->gameObject()->GetComponent<widgets::Toggle>());
+  // As a click does: the group takes the tab, then the form turns to it.
+  auto* tg = tabA ? tabA->gameObject()->GetComponent<widgets::Toggle>() : nullptr;
+  if (!tg) return;
+  form->tggTabs->SetSelection(tg, true);
+  form->OnSelTab(tg);
 }
 
 void AutoRoleView::_WearTitle() {

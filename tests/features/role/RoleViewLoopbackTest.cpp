@@ -238,7 +238,9 @@ TEST_F(RoleViewTest, AnotherRoleIsShownFromItsOwnRecord) {
     ASSERT_NE(btn, nullptr);
     EXPECT_EQ(Shown(btn), i == 1) << i;
     EXPECT_EQ(Shown(btn->picNotHave.Get()), i == 0) << i;
-    if (i == 1) EXPECT_EQ(btn->mItem ? btn->mItem->src.idx() : 0, kArtifactB);
+    if (i == 1) {
+      EXPECT_EQ(btn->mItem ? btn->mItem->src.idx() : 0, kArtifactB);
+    }
   }
 }
 
