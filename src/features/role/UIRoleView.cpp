@@ -256,8 +256,9 @@ void UIRoleView::_ShowModel() {
   UIPlayer3D* view = uiPlayer3D.Get();
   Player* pl = mTargetPlayer();
   if (!view || !pl) return;
-  pl->mParamEx.bShowRide = false;
-  view->ShowPlayerDirect(pl, false, false);
+  // The display goes without its mount; the role's own flag stays, or a form closed by the hub
+  // (not by its close button) would leave the main role in the town without its mount.
+  view->ShowPlayerDirect(pl, false, true);
   view->SetRotation(fLastRoleRotate);
 }
 
@@ -350,10 +351,8 @@ void UIRoleView::InvokeViewPetItem(UIItemButton* btn) {
 }
 
 void UIRoleView::OnClose() {
-  if (Player* pl = mTargetPlayer()) {
-    pl->mParamEx.bShowRide = true;
+  if (mTargetPlayer())
     if (MainRole* me = PlayerManager::CurMainRole()) me->SetDirty();
-  }
   if (UIFormManager* forms = UIFormManager::Cur()) forms->HideUIForm(this);
 }
 
