@@ -11,6 +11,7 @@
 #include "AutoJewelry.h"
 #include "AutoGems.h"
 #include "AutoArtifact.h"
+#include "AutoRoleView.h"
 #include "AutoPetRide.h"
 #include "AutoSkill.h"
 #include "AutoSkillPops.h"
@@ -98,6 +99,8 @@ bool AutoTeamFight::_PreviousDone() const {
   if (const auto* gems = gameObject()->GetComponent<AutoGems>(); gems && !gems->IsDone()) return false;
   // So do the artifact forms.
   if (const auto* art = gameObject()->GetComponent<AutoArtifact>(); art && !art->IsDone()) return false;
+  // So do the title forms and the role view.
+  if (const auto* role = gameObject()->GetComponent<AutoRoleView>(); role && !role->IsDone()) return false;
   if (const auto* team = gameObject()->GetComponent<AutoGuild>()) return team->IsDone();
   if (const auto* script = gameObject()->GetComponent<AutoScript>()) return script->IsDone();
   return true;

@@ -26,6 +26,8 @@
 #include "features/economy/UIActivityPveBtn.h"
 #include "fx/born/SpawnDeathComponents.h"
 #include "features/role/UIRoleView.h"
+#include "features/role/UIRoleViewAttr.h"
+#include "features/title/UITitle.h"
 #include "fx/EffectBehaviourComponents.h"
 #include "features/social/UIRulingBattleMatch.h"
 #include "features/social/UISystemBroadcast.h"
@@ -88,6 +90,10 @@ void RegisterCoreComponents(engine::Engine& eng) {
   RegisterHubComponents(reg);     // the town's hub form and its panels
   RegisterItemComponents(reg);    // item cells, slots, the material picker, the bag view, attribute lines
   reg.RegisterWithFields<UIRoleView>("UIRoleView");  // the role view, host of the bag view
+  reg.RegisterWithFields<UIRoleViewAttr>("UIRoleViewAttr");  // the role view's attribute panel
+  reg.RegisterWithFields<UITitle>("UITitle");                // the title form, its detail panel and rows
+  reg.RegisterWithFields<UITitleDetail>("UITitleDetail");
+  reg.RegisterWithFields<UITitleDetailItem>("UITitleDetailItem");
   reg.RegisterWithFields<UIFirstCharge>("UIFirstCharge");          // the first-charge form
   reg.RegisterWithFields<UIMonthCardCharge>("UIMonthCardCharge");  // the month-card form
   reg.RegisterWithFields<UILobbyFirstChargeBtn>("UILobbyFirstChargeBtn");  // the hub's first-charge button

@@ -47,6 +47,7 @@ void WireConfig();  // the configuration facade of the scripts: quest base rows,
 void WireGuide();      // the automatic guide: its queue, blocker and tutorial flag
 void WireJewelry();    // the jewelry forms: the grail widget of an item cell
 void WireScriptFacades();  // the script facades' reach above the script layer: managers, the role's objects
+void WireTitles();  // the titles and the role view: hub and head-board title questions, role view targets
 void WireGuideScript();  // the guide queue's and the story dialog's script facades
 
 // A public effect of the current mode, named after its resource, at a place and turn and on

@@ -255,8 +255,9 @@ TEST_F(UnattendedRunTest, TheRoleFightsTheDevLevelToAWinAndWalksBackIntoTheTown)
   // again only when its join is answered before the rank entry's record arrives.
   const auto roleAsks = std::count(heard.begin(), heard.end(), "Msg.GetRoles.Req");
   EXPECT_TRUE(roleAsks == 1 || roleAsks == 2) << roleAsks;
-  EXPECT_EQ(std::count(heard.begin(), heard.end(), "Msg.OperItems.Req"), 5)
-      << "the strengthen, the gem, the pet's feeding, the mount taken off and the recommended greaves worn";
+  EXPECT_EQ(std::count(heard.begin(), heard.end(), "Msg.OperItems.Req"), 6)
+      << "the strengthen, the gem, the pet's feeding, the mount taken off, the recommended greaves worn and "
+         "the hub showing the title that arrived in the town";
   EXPECT_EQ(std::count(heard.begin(), heard.end(), "Msg.Chat.Req"), 1);
   EXPECT_EQ(std::count(heard.begin(), heard.end(), "Msg.GameMaster.Req"), 1);
   EXPECT_EQ(std::count(heard.begin(), heard.end(), "Msg.CombineItem.Req"), 1) << "only the rule the bag pays";

@@ -45,6 +45,7 @@
 #include "JewelryData.h"
 #include "GemData.h"
 #include "ArtifactData.h"
+#include "TitleData.h"
 #include "PetRideData.h"
 #include "SkillChainData.h"
 #include "SkillPopsData.h"
@@ -551,6 +552,7 @@ std::string TableBytes(const Options& o, int32_t type) {
          SocialFriendTable(o, type) +
          GemTable(o, type) +
          ArtifactTable(o, type) +
+         TitleTable(o, type) +
          SocialGuildTable(o, type) + TeamFightTable(o, type) + DuelTable(o, type) + SweepTable(o, type) +
          BountyTable(o, type) + DungeonTable(o, type) + TowerFloorTable(o, type) + ScheduleTable(o, type) +
          ShopTable(o, type) + ChargeTable(o, type) + ActivityTable(o, type) + SkillPopsTable(o, type) +
@@ -729,6 +731,7 @@ void DevServers::SessionLoop(Session& s) {
   JewelryRoad jewelry;               // the worn ring, its base, the grail and the bag jewelry
   GemState gems;                     // the gems and the fight badge on the road
   ArtifactState artifacts;           // the mirror artifact, its shard, rune and skill on the road
+  TitleState titles;                 // the held titles and the shown one
   PetRide petRide;                   // the worn mount, the pet and its food
   SkillChainDesk skillChains;        // PVE level: the role's skill chains
   SkillPopsState skillPops;          // PVE level: the unarmed helper skill and its level-ups
@@ -809,6 +812,7 @@ void DevServers::SessionLoop(Session& s) {
     }
     if (mOpts.bItemRoad && gems.Answer(gs, *f)) continue;
     if (mOpts.bItemRoad && artifacts.Answer(gs, *f)) continue;
+    if (mOpts.bItemRoad && titles.Answer(gs, *f)) continue;
     if (mOpts.bItemRoad && greaves.Answer(gs, *f)) continue;
     if (mOpts.bPVELevel && skillChains.Answer(gs, *f)) continue;
     if (mOpts.bItemRoad && jewelry.Answer(gs, *f)) continue;
@@ -1070,6 +1074,7 @@ void DevServers::SessionLoop(Session& s) {
         if (mOpts.bItemRoad && !isMira()) jewelry.Push(gs, townRole);
         if (mOpts.bItemRoad && !isMira()) gems.Push(gs, townRole);
         if (mOpts.bItemRoad && !isMira()) artifacts.Push(gs, townRole);
+        if (mOpts.bItemRoad && !isMira()) titles.Push(gs, townRole);
         if (mOpts.bItemRoad && !isMira()) petRide.Push(gs, townRole);
         if (mOpts.bItemRoad && !isMira()) penPal.Push(gs, townRole);
         if (mOpts.bSocial && !isMira()) chat.Push(gs, townRole);
