@@ -1,6 +1,7 @@
 #include "item/WingUtils.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "item/EquipItemProMgr.h"
 #include "item/EquipmentList.h"
@@ -44,18 +45,26 @@ std::vector<ItemPtr> WingUtils::findMyWings(int32_t idx) {
 std::vector<ItemPtr> WingUtils::findUnUseWing() {
   std::vector<ItemPtr> result;
   const EquipmentList* worn = PlayerItemUtils::MainRoleEquipList();
+  // The bag's wings by index in one pass, in bag order, instead of a bag scan per row.
+  std::unordered_map<int32_t, std::vector<ItemPtr>> bagWings;
+  if (const ItemPackage* bag = ItemPackage::Cur())
+    for (const ItemPtr& it : bag->lstItem)
+      if (std::dynamic_pointer_cast<WingItem>(it)) bagWings[it->src.idx()].push_back(it);
   for (const ItemProMgr::Row& row : WingRows(kWingField)) {
-    std::vector<ItemPtr> copies = findMyWings(row->idx());
-    if (copies.size() < 2) continue;
+    auto held = bagWings.find(row->idx());
     ItemPtr wornCopy = worn ? worn->FindByIndex(row->idx()) : nullptr;
-    if (!std::dynamic_pointer_cast<WingItem>(wornCopy)) wornCopy = nullptr;
-    if (wornCopy) {
-      for (ItemPtr& c : copies)
-        if (c->src.id() != wornCopy->src.id()) result.push_back(std::move(c));
-    } else {
-      std::stable_sort(copies.begin(), copies.end(), WingLvlCompare{});
-      result.insert(result.end(), copies.begin() + 1, copies.end());
+    const size_t inBag = held == bagWings.end() ? 0 : held->second.size();
+    if (inBag + (wornCopy ? 1 : 0) < 2) continue;
+    if (std::dynamic_pointer_cast<WingItem>(wornCopy)) {
+      for (const ItemPtr& c : held->second)
+        if (c->src.id() != wornCopy->src.id()) result.push_back(c);
+      continue;
     }
+    std::vector<ItemPtr> copies;
+    if (wornCopy) copies.push_back(wornCopy);
+    copies.insert(copies.end(), held->second.begin(), held->second.end());
+    std::stable_sort(copies.begin(), copies.end(), WingLvlCompare{});
+    result.insert(result.end(), copies.begin() + 1, copies.end());
   }
   return result;
 }
