@@ -10,6 +10,7 @@
 #include "AutoEquip.h"
 #include "AutoJewelry.h"
 #include "AutoGems.h"
+#include "AutoWings.h"
 #include "AutoPetRide.h"
 #include "AutoSkill.h"
 #include "AutoSkillPops.h"
@@ -95,6 +96,8 @@ bool AutoTeamFight::_PreviousDone() const {
   if (const auto* jew = gameObject()->GetComponent<AutoJewelry>(); jew && !jew->IsDone()) return false;
   // So do the gem and fight badge forms.
   if (const auto* gems = gameObject()->GetComponent<AutoGems>(); gems && !gems->IsDone()) return false;
+  // So do the wing and costume forms.
+  if (const auto* wings = gameObject()->GetComponent<AutoWings>(); wings && !wings->IsDone()) return false;
   if (const auto* team = gameObject()->GetComponent<AutoGuild>()) return team->IsDone();
   if (const auto* script = gameObject()->GetComponent<AutoScript>()) return script->IsDone();
   return true;

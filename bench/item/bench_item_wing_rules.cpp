@@ -23,6 +23,8 @@ constexpr int kWings = 60, kOthers = 1940, kBagWings = 300;
 
 int32_t WingIdx(int i) { return 810000 + i; }
 int32_t OtherIdx(int i) { return 760000 + i; }
+// Row r of the item table: every 33rd row is the next wing, the others plain items.
+bool WingRow(int r) { return r % 33 == 0 && r / 33 < kWings; }
 
 struct WingRole {
   int n;
@@ -36,10 +38,10 @@ struct WingRole {
       engine::Debug::SetSink([](engine::LogType, std::string_view) {});
       RegisterItemConfHolders();
       Config::ItemBase base;
-      for (int i = 0; i < kOthers + kWings; ++i) {
+      for (int i = 0, others = 0; i < kOthers + kWings; ++i) {
         auto* r = base.add_item();
-        const bool wing = i % ((kOthers + kWings) / kWings) == 0 && i / ((kOthers + kWings) / kWings) < kWings;
-        r->set_idx(wing ? WingIdx(i / ((kOthers + kWings) / kWings)) : OtherIdx(i));
+        const bool wing = WingRow(i);
+        r->set_idx(wing ? WingIdx(i / 33) : OtherIdx(others++));
         r->set_type(wing ? 1 : 2);
         r->set_subclass(wing ? 81 : 200);
         r->set_max_stack(wing ? 1 : 999);

@@ -44,6 +44,7 @@
 #include "ItemRoadData.h"
 #include "JewelryData.h"
 #include "GemData.h"
+#include "WingData.h"
 #include "PetRideData.h"
 #include "SkillChainData.h"
 #include "SkillPopsData.h"
@@ -549,6 +550,7 @@ std::string TableBytes(const Options& o, int32_t type) {
   return BaseTableBytes(o, type) + TownTable(o, type) + ItemRoadTable(o, type) + PetRideTable(o, type) + SkillChainTable(o, type) + QuestTable(o, type) + CollectionTable(o, type) +
          SocialFriendTable(o, type) +
          GemTable(o, type) +
+         WingTable(o, type) +
          SocialGuildTable(o, type) + TeamFightTable(o, type) + DuelTable(o, type) + SweepTable(o, type) +
          BountyTable(o, type) + DungeonTable(o, type) + TowerFloorTable(o, type) + ScheduleTable(o, type) +
          ShopTable(o, type) + ChargeTable(o, type) + ActivityTable(o, type) + SkillPopsTable(o, type) +
@@ -726,6 +728,7 @@ void DevServers::SessionLoop(Session& s) {
   ItemRoad items;                    // items on the road
   JewelryRoad jewelry;               // the worn ring, its base, the grail and the bag jewelry
   GemState gems;                     // the gems and the fight badge on the road
+  WingState wings;                   // the wings and costumes on the road
   PetRide petRide;                   // the worn mount, the pet and its food
   SkillChainDesk skillChains;        // PVE level: the role's skill chains
   SkillPopsState skillPops;          // PVE level: the unarmed helper skill and its level-ups
@@ -805,6 +808,7 @@ void DevServers::SessionLoop(Session& s) {
       mReceivedBodies.push_back({f->name, f->body});
     }
     if (mOpts.bItemRoad && gems.Answer(gs, *f)) continue;
+    if (mOpts.bItemRoad && wings.Answer(gs, *f)) continue;
     if (mOpts.bItemRoad && greaves.Answer(gs, *f)) continue;
     if (mOpts.bPVELevel && skillChains.Answer(gs, *f)) continue;
     if (mOpts.bItemRoad && jewelry.Answer(gs, *f)) continue;
@@ -1065,6 +1069,7 @@ void DevServers::SessionLoop(Session& s) {
         if (mOpts.bItemRoad && !isMira()) items.Push(gs, townRole);
         if (mOpts.bItemRoad && !isMira()) jewelry.Push(gs, townRole);
         if (mOpts.bItemRoad && !isMira()) gems.Push(gs, townRole);
+        if (mOpts.bItemRoad && !isMira()) wings.Push(gs, townRole);
         if (mOpts.bItemRoad && !isMira()) petRide.Push(gs, townRole);
         if (mOpts.bItemRoad && !isMira()) penPal.Push(gs, townRole);
         if (mOpts.bSocial && !isMira()) chat.Push(gs, townRole);

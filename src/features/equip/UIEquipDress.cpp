@@ -289,7 +289,7 @@ void UIEquipDress::OnToggleSelect(widgets::Toggle* tg) {
       initFirstItem(rows[static_cast<size_t>(cur)], subcls);
     }
     (vip ? curSpecDressIndex : curVipDressIndex) = 0;
-    if (vip && speChargeTxt) DrShow(speChargeTxt->gameObject(), false);
+    if (speChargeTxt) DrShow(speChargeTxt->gameObject(), false);
   }
   if (UIToggleGroup* group = cgEquipList.Get()) group->RecreateCheckList();
   if (UIGrid* g = grEquipList.Get()) g->Reposition();
