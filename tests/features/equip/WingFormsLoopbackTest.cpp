@@ -446,6 +446,13 @@ TEST_F(WingFormsTest, ACostumePurchaseWaitsOnlyForARequestItSends) {
   no.result = UIMessageBox::RESULT_NO;
   f->OnConfirmExitBattle(no);
   EXPECT_TRUE(Named(Sync(), "Msg.GetItems.Req").empty());
+  // The buy button asks first; the box's yes reaches the purchase.
+  f->OnBuyDress();
+  Frames(2);
+  ASSERT_TRUE(BoxShown());
+  EXPECT_TRUE(Named(Sync(), "Msg.GetItems.Req").empty());
+  Box()->OnBtnOK();
+  EXPECT_EQ(Requests<Msg::GetItems::Req>(Sync(), "Msg.GetItems.Req").size(), 1u);
 }
 
 // The costume's charge text comes from the delivered tables: any text reads without an
