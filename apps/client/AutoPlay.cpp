@@ -18,6 +18,7 @@
 #include "AutoGems.h"
 #include "AutoArtifact.h"
 #include "AutoRoleView.h"
+#include "AutoWings.h"
 #include "AutoItems.h"
 #include "AutoPetRide.h"
 #include "AutoSkill.h"
@@ -73,6 +74,7 @@ void AddAutoPlayer(engine::Engine& e) {
   walker->AddComponent<AutoGems>();       // and opens a gem slot, combines gems and strengthens the fight badge
   walker->AddComponent<AutoArtifact>();   // and activates, promotes, fits and levels an artifact and arms its skill
   walker->AddComponent<AutoRoleView>();   // and shows a held title, then looks at the role view
+  walker->AddComponent<AutoWings>();      // and fuses, wears and takes off a wing and wears a costume
   walker->AddComponent<AutoTeamFight>();  // and goes into the team's fight with its mate
   walker->AddComponent<AutoDuel>();       // and then duels her
   walker->AddComponent<AutoArena>();      // and fights a robot in the arena

@@ -12,6 +12,7 @@
 #include "AutoGems.h"
 #include "AutoArtifact.h"
 #include "AutoRoleView.h"
+#include "AutoWings.h"
 #include "AutoPetRide.h"
 #include "AutoSkill.h"
 #include "AutoSkillPops.h"
@@ -101,6 +102,8 @@ bool AutoTeamFight::_PreviousDone() const {
   if (const auto* art = gameObject()->GetComponent<AutoArtifact>(); art && !art->IsDone()) return false;
   // So do the title forms and the role view.
   if (const auto* role = gameObject()->GetComponent<AutoRoleView>(); role && !role->IsDone()) return false;
+  // So do the wing and costume forms.
+  if (const auto* wings = gameObject()->GetComponent<AutoWings>(); wings && !wings->IsDone()) return false;
   if (const auto* team = gameObject()->GetComponent<AutoGuild>()) return team->IsDone();
   if (const auto* script = gameObject()->GetComponent<AutoScript>()) return script->IsDone();
   return true;

@@ -14,6 +14,7 @@
 #include "features/economy/UIBuyMoney.h"
 #include "features/equip/GemComponents.h"
 #include "features/equip/ArtifactComponents.h"
+#include "features/equip/WingComponents.h"
 #include "features/economy/UIMoneyPl.h"
 #include "features/pve/UIBattleAutoProcess.h"
 #include "fx/HitPostComponents.h"
@@ -113,6 +114,7 @@ void RegisterCoreComponents(engine::Engine& eng) {
   RegisterEquipComponents(reg);      // the equipment slot panel, strengthen form and lists
   RegisterGemComponents(reg);        // the gem, gem combine and fight badge forms
   RegisterArtifactComponents(reg);   // the artifact and artifact skill forms
+  RegisterWingComponents(reg);       // the wing and costume forms
   RegisterSkillPopsComponents(reg);  // the skill pops, upgrade panels, slot editors and preview
   RegisterHitAndPostComponents(reg);  // hit effects and the screen post-effects
   RegisterSpawnDeathComponents(reg);

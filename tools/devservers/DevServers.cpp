@@ -46,6 +46,7 @@
 #include "GemData.h"
 #include "ArtifactData.h"
 #include "TitleData.h"
+#include "WingData.h"
 #include "PetRideData.h"
 #include "SkillChainData.h"
 #include "SkillPopsData.h"
@@ -553,6 +554,7 @@ std::string TableBytes(const Options& o, int32_t type) {
          GemTable(o, type) +
          ArtifactTable(o, type) +
          TitleTable(o, type) +
+         WingTable(o, type) +
          SocialGuildTable(o, type) + TeamFightTable(o, type) + DuelTable(o, type) + SweepTable(o, type) +
          BountyTable(o, type) + DungeonTable(o, type) + TowerFloorTable(o, type) + ScheduleTable(o, type) +
          ShopTable(o, type) + ChargeTable(o, type) + ActivityTable(o, type) + SkillPopsTable(o, type) +
@@ -732,6 +734,7 @@ void DevServers::SessionLoop(Session& s) {
   GemState gems;                     // the gems and the fight badge on the road
   ArtifactState artifacts;           // the mirror artifact, its shard, rune and skill on the road
   TitleState titles;                 // the held titles and the shown one
+  WingState wings;                   // the wings and costumes on the road
   PetRide petRide;                   // the worn mount, the pet and its food
   SkillChainDesk skillChains;        // PVE level: the role's skill chains
   SkillPopsState skillPops;          // PVE level: the unarmed helper skill and its level-ups
@@ -813,6 +816,7 @@ void DevServers::SessionLoop(Session& s) {
     if (mOpts.bItemRoad && gems.Answer(gs, *f)) continue;
     if (mOpts.bItemRoad && artifacts.Answer(gs, *f)) continue;
     if (mOpts.bItemRoad && titles.Answer(gs, *f)) continue;
+    if (mOpts.bItemRoad && wings.Answer(gs, *f)) continue;
     if (mOpts.bItemRoad && greaves.Answer(gs, *f)) continue;
     if (mOpts.bPVELevel && skillChains.Answer(gs, *f)) continue;
     if (mOpts.bItemRoad && jewelry.Answer(gs, *f)) continue;
@@ -1075,6 +1079,7 @@ void DevServers::SessionLoop(Session& s) {
         if (mOpts.bItemRoad && !isMira()) gems.Push(gs, townRole);
         if (mOpts.bItemRoad && !isMira()) artifacts.Push(gs, townRole);
         if (mOpts.bItemRoad && !isMira()) titles.Push(gs, townRole);
+        if (mOpts.bItemRoad && !isMira()) wings.Push(gs, townRole);
         if (mOpts.bItemRoad && !isMira()) petRide.Push(gs, townRole);
         if (mOpts.bItemRoad && !isMira()) penPal.Push(gs, townRole);
         if (mOpts.bSocial && !isMira()) chat.Push(gs, townRole);

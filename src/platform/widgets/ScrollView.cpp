@@ -247,6 +247,10 @@ void ScrollView::_Glide() {
   float dt = engine().time().unscaledDeltaTime;
   MoveRelative(Axes(WorldToParentDelta(mMomentum * dt)));
   mMomentum *= std::exp(-mDampenStrength * dt);
+  if (onMomentumMove) {
+    auto cb = onMomentumMove;  // a listener may replace itself
+    cb();
+  }
   if (mRestrictWithinPanel && ConstrainOffset().SqrMagnitude() > 1e-6f) {
     RestrictWithinBounds(dragEffect() != DragEffect::MomentumAndSpring);
     stop();

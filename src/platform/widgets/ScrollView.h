@@ -90,6 +90,8 @@ class ScrollView : public engine::Component, public MessageReceiver {
   std::function<void()> onDragStarted;
   std::function<void()> onDragFinished;
   std::function<void()> onStoppedMoving;
+  // After each frame's glide step that moved the view (the panel's clip offset followed).
+  std::function<void()> onMomentumMove;
 
   bool ReceiveMessage(std::string_view name, const MessageArg& arg) override;
   static void RegisterFields(engine::ComponentTypeBuilder<ScrollView>& b) {

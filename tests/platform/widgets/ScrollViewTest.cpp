@@ -114,6 +114,27 @@ TEST_F(ScrollViewTest, MomentumFollowsDragVelocity) {
   EXPECT_EQ(sv->currentMomentum(), engine::Vector3{});
 }
 
+// A listener that follows the glide sees the clip offset of each step, and nothing while the
+// finger holds the view.
+TEST_F(ScrollViewTest, EachGlideStepNoticesWithTheClipOffsetMoved) {
+  std::vector<float> offsets;
+  sv->onMomentumMove = [&] { offsets.push_back(clip->clipOffset().y); };
+  widgets::Press(sv->gameObject(), true);
+  Frames(1);
+  widgets::Drag(sv->gameObject(), {0, 10});
+  Frames(3);
+  EXPECT_TRUE(offsets.empty()) << "no glide while pressed";
+  widgets::Press(sv->gameObject(), false);
+  Frames(150);
+  ASSERT_GE(offsets.size(), 2u);
+  for (size_t i = 1; i < offsets.size(); ++i) EXPECT_LT(offsets[i], offsets[i - 1]) << i;
+  EXPECT_FLOAT_EQ(offsets.back(), clip->clipOffset().y);
+  EXPECT_FLOAT_EQ(clip->clipOffset().y, -Y());
+  const size_t steps = offsets.size();
+  Frames(10);
+  EXPECT_EQ(offsets.size(), steps) << "none once the view rests";
+}
+
 TEST_F(ScrollViewTest, DragNoticesAndForwarding) {
   int started = 0, finished = 0;
   sv->onDragStarted = [&] { ++started; };
