@@ -74,7 +74,7 @@ void AutoWings::Update() {
       const auto* gems = gameObject()->GetComponent<AutoGems>();
       Lobby* town = Lobby::Cur();
       UILobby* hub = Lobby::UI();
-      // One town form at a time: after the gem and badge forms, on a bare hub.
+      // One town form at a time: after the gem, badge, artifact and title forms, on a bare hub.
       const auto* roleView = gameObject()->GetComponent<AutoRoleView>();
       if ((gems && !gems->IsDone()) || (roleView && !roleView->IsDone()) || !town || !town->bMainRoleBuiltAlready || !hub || !PlayerManager::CurMainRole()) {
         mTime = 0;
