@@ -59,7 +59,7 @@ void UIBattleAutoPl::RefreshUI() {
   if (d && d->mPveConf) {
     nAutoCount = 10;
     if (SceneConfMgr::Instance().CheckSceneNeedTicket(d->mPveConf->cate()))
-      nAutoCount = SceneConfUtils::GetSceneTypeTicketFreeTimes(d->mPveConf->idx()) -
+      nAutoCount = SceneConfUtils::GetSceneTypeTicketFreeTimes(d->mPveConf->cate()) -
                    SceneConfUtils::GetSceneCurPassTimes(d->mPveConf->idx());
     if (widgets::Label* l = txtAuto10.Get())
       l->SetText(nAutoCount < 1 ? PlText(237) : TextFormat::Format(PlText(238), nAutoCount));
@@ -80,7 +80,7 @@ bool UIBattleAutoPl::_CheckRemainNum() const {
   const UISelectBattleDetail* d = mParent.Get();
   if (!SceneConfMgr::Instance().CheckSceneNeedTicket(d->mPveConf->cate())) return true;
   return SceneConfUtils::GetSceneCurPassTimes(d->mPveConf->idx()) <
-         SceneConfUtils::GetSceneTypeTicketFreeTimes(d->mPveConf->idx());
+         SceneConfUtils::GetSceneTypeTicketFreeTimes(d->mPveConf->cate());
 }
 
 void UIBattleAutoPl::_DoAutoBattle(int32_t n) {

@@ -159,7 +159,7 @@ void UISelectBattleDetail::OnEnterBattle() {
   if (!mPveConf || !_EnergyEnough()) return;
   const int32_t idx = mPveConf->idx();
   const int32_t used = SceneConfUtils::GetSceneCurPassTimes(idx);
-  const int32_t free = SceneConfUtils::GetSceneTypeTicketFreeTimes(idx);
+  const int32_t free = SceneConfUtils::GetSceneTypeTicketFreeTimes(mPveConf->cate());
   if (used >= free && txtRemainTimes.Get()) {
     OnBtnResetTimes();
     return;
