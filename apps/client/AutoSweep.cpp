@@ -4,6 +4,7 @@
 #include <string>
 
 #include "AutoGuild.h"
+#include "AutoStageEntry.h"
 #include "core/LogMgr.h"
 #include "features/pve/AutoBattleStartParam.h"
 #include "features/pve/UIBattleAutoProcess.h"
@@ -50,7 +51,9 @@ void AutoSweep::Update() {
       param.nYB = std::max(0, kClears - nTicketsBefore);
       SweepLog("sweeping level " + std::to_string(param.nSceneIdx) + " " + std::to_string(kClears) + " time(s), " +
                std::to_string(nTicketsBefore) + " ticket(s) held");
-      Lobby::UI()->InvokeUIBattleAutoProc(param);
+      // The stage form's sweep panel, as a player sweeps; a stage of fewer than three stars
+      // has none, and is swept through the hub's report form.
+      if (!AutoStageEntry::SweepThroughForm(param.nSceneIdx)) Lobby::UI()->InvokeUIBattleAutoProc(param);
       mStage = Stage::sweeping;
       mTime = 0;
       return;
@@ -64,6 +67,7 @@ void AutoSweep::Update() {
                std::to_string(form ? form->nRows : 0) + " clear(s) reported; tickets " + std::to_string(nTicketsBefore) +
                " -> " + std::to_string(bag ? bag->GetItemNum(kTicketItem) : 0));
       if (UILobby* hub = Lobby::UI(); hub && form && form->eStatus() == UIForm::show) hub->HideForm(form);
+      AutoStageEntry::CloseForm();
       mStage = Stage::done;
       return;
     }
