@@ -26,6 +26,7 @@
 #include "Msg/AutoLevel.pb.h"
 #include "Msg/ChangeScene.pb.h"
 #include "Msg/GetBuddies.pb.h"
+#include "Msg/GetEvents.pb.h"
 #include "Msg/GetLevels.pb.h"
 #include "Msg/GetRoles.pb.h"
 #include "Msg/PassLevel.pb.h"
@@ -46,6 +47,7 @@
 #include "lobby/Lobby.h"
 #include "lobby/UILobby.h"
 #include "ui/UIUtils.h"
+#include "ui/UIWaitBlock.h"
 
 namespace clienttest {
 namespace {
@@ -80,7 +82,10 @@ constexpr const char* kForm = R"({"name": "UISelectBattle", "layer": 5, "compone
         {"name": "Npc", "components": [{"type": "UIPveNPCAndRewards"}]},
         {"name": "Invite", "active": false, "components": [{"type": "UIFriendInvite", "fields": {"uilstFr": {"ref": "Detail/Invite/List"}}}],
           "children": [{"name": "List", "components": [{"type": "UIList"}],
-            "children": [{"name": "Row", "components": [{"type": "UIFriendInviteItem"}]}]}]}]}]})";
+            "children": [{"name": "Row", "components": [{"type": "UIFriendInviteItem", "fields": {
+                "txtLastTimes": {"ref": "Detail/Invite/List/Row/Times"}, "txtCostDiamond": {"ref": "Detail/Invite/List/Row/Cost"}}}],
+              "children": [{"name": "Times", "components": [{"type": "widgets.Label"}]},
+                {"name": "Cost", "components": [{"type": "widgets.Label"}]}]}]}]}]}]})";
 
 constexpr const char* kPage = R"({"name": "PVEChap1", "layer": 5, "components": [
     {"type": "UISelectBattlePage", "fields": {"uilstBtns": {"ref": "Btns"}, "trPosParent": {"ref": "Pos"},
@@ -101,8 +106,8 @@ class StageEntryLoopbackTest : public ClientTest {
   void SetUp() override {
     ClientTest::SetUp();
     eng->physics().SetLayerName(kGuiLayer, "GUI");
-    for (int n : {231, 232, 236, 241, 301, 304, 305, 382, 1124, 1129})
-      GameLang::SetText(n, "T" + std::to_string(n) + (n == 231 || n == 304 ? " {0}" : ""));
+    for (int n : {231, 232, 236, 241, 301, 304, 305, 380, 381, 382, 383, 1124, 1129, 1132})
+      GameLang::SetText(n, "T" + std::to_string(n) + (n == 231 || n == 304 || n == 383 ? " {0}" : ""));
     h.WriteScene("LoadLevel", 5, R"({"objects": [{"name": "LoadLevel", "components": [{"type": "LoadLevel"}]}]})");
     h.WriteScene("Lobby", 6, kTownScene);
     h.WriteTemplateBundle("UILobby", {{"UILobby", kHub}});
@@ -228,7 +233,9 @@ class StageEntryLoopbackTest : public ClientTest {
 
     // Free entries: 5 a day in every category; two purchases of entries, 20 premium each.
     Config::CounterBase cb;
-    for (auto [idx, val] : {std::pair{17010, 5}, {17011, 5}, {17013, 5}, {17000, 5}, {17110, 2}, {17113, 2}}) {
+    // A paid invitation costs 30; one free and two in all per friend and day.
+    for (auto [idx, val] : {std::pair{17010, 5}, {17011, 5}, {17013, 5}, {17000, 5}, {17110, 2}, {17113, 2},
+                            {520021, 30}, {520022, 1}, {520023, 2}}) {
       auto* r = cb.add_item();
       r->set_idx(idx);
       r->set_val(val);
@@ -525,6 +532,80 @@ TEST_F(StageEntryLoopbackTest, TheMateInvitationTakesAFriendIntoTheEliteStage) {
   EXPECT_EQ(BoxMsg()->txt, "T1129");
   AnswerBox(UIMessageBox::RESULT_OK);
   EXPECT_EQ(Sent<Msg::ChangeScene::Req>("Msg.ChangeScene.Req").size(), 1u);
+}
+
+// The invitation row's price by the day's record of invitations to that friend: none yet or a
+// record under the free count is free; under the limit it costs the configured price (without
+// the currency, the charge offer and no request); at the limit notice 381 and no request.
+TEST_F(StageEntryLoopbackTest, AnInvitationIsFreePaidOrUsedUpByTheDaysRecord) {
+  ASSERT_NE(Enter(100, 0, 0), nullptr);
+  Msg::GetBuddies::Res buddies;
+  buddies.set_all(true);
+  auto* b = buddies.add_buddy();
+  b->set_id(1077);
+  b->set_role_a(kHero);
+  b->set_role_b(kFriend);
+  b->set_status(1);
+  b->mutable_buddy()->set_id(kFriend);
+  b->mutable_buddy()->set_lvl(20);
+  Send("Msg.GetBuddies.Res", buddies);
+  Sync();
+  ASSERT_NE(OpenForm(), nullptr);
+  using S = UIFriendInviteItem::eCDTimeStatus;
+  struct Case {
+    const char* what;
+    bool record;
+    int32_t status, made;
+    S expect;
+    std::string times, cost, box, notice;
+  };
+  const Case cases[] = {
+      {"none yet", false, 0, 0, S::VALID, "T383 2", "", "", ""},
+      {"freed, under the free count", true, 1, 0, S::VALID, "T383 2", "", "", ""},
+      {"one made, price 30", true, 0, 1, S::INVALID, "T383 1", "X30", "T1132", ""},
+      {"limit reached", true, 0, 2, S::NO_TIMES, "T383 0", "", "", "T381"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.record) {
+      Msg::GetEvents::Res res;
+      auto* ev = res.add_evt();
+      ev->set_id(5001);
+      ev->set_role_a(kHero);
+      ev->set_role_b(kFriend);
+      ev->set_event(103901);
+      ev->set_status(c.status);
+      ev->set_arg_a(c.made);
+      Send("Msg.GetEvents.Res", res);
+      Sync();
+    }
+    ShowStage(kElite1)->OnInviteFriend();
+    UIFriendInvite* inv = UIFriendInvite::Instance();
+    ASSERT_NE(inv, nullptr);
+    auto* row = dynamic_cast<UIFriendInviteItem*>(inv->uilstFr->At(0));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->eTimeStatus, c.expect);
+    EXPECT_EQ(row->txtLastTimes->text(), c.times);
+    if (!c.cost.empty()) {
+      EXPECT_EQ(row->txtCostDiamond->text(), c.cost);
+    }
+    EXPECT_EQ(row->txtCostDiamond->gameObject()->activeSelf(), !c.cost.empty());
+    row->OnSelectFriend();
+    ClearNotices();
+    inv->OnBtnSingle();
+    EXPECT_TRUE(Sent<Msg::SetEvent::Req>("Msg.SetEvent.Req").size() == (c.box.empty() && c.notice.empty() ? 1u : 0u));
+    if (!c.box.empty()) {
+      ASSERT_TRUE(BoxShown());
+      EXPECT_EQ(BoxMsg()->txt, c.box);
+      Box()->OnBtnCancel();
+    }
+    std::vector<std::string> shown;
+    for (const auto& n : Notices()) shown.push_back(n.sMsg);
+    EXPECT_EQ(shown, c.notice.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.notice});
+    inv->OnClose();
+    UIWaitBlock::HideUI();
+    Frames(3);
+  }
 }
 
 // The enemy portraits of a stage: the boss group first (once, from the last row), then type 4
