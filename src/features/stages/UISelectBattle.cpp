@@ -264,7 +264,10 @@ void UISelectBattle::_RefreshSwitchPageBtns() {
     SelActive(btnPVEElite, false);
   } else {
     SelActive(btnPVENormal, false);
-    SelActive(btnPVEElite, SceneConfUtils::IsElitePVEOpened());
+    // Without any elite chapter there is nothing to open, and nothing to ask the scene rules.
+    bool anyElite = false;
+    for (const auto& ch : lstChapters) anyElite = anyElite || ch.row.type() == kTypeElite;
+    SelActive(btnPVEElite, anyElite && SceneConfUtils::IsElitePVEOpened());
   }
 }
 

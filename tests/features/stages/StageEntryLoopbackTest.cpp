@@ -56,7 +56,7 @@ constexpr int32_t kTown = 991000;
 constexpr int kGuiLayer = 5;
 constexpr int32_t kNormal = 10, kElite = 11, kOpenCate = 13;
 // Stages of chapter 101: the page's first stage, then one per recommended-combat share.
-constexpr int32_t kFirst = 102001, kDear = 102200, kElite1 = 112001, kOpen = 132001;
+constexpr int32_t kFirst = 102001, kDear = 102200, kNoRef = 102300, kElite1 = 112001, kOpen = 132001;
 constexpr int32_t kNpc = 5001;
 constexpr int64_t kFriend = 77, kWeakFriend = 78;
 
@@ -190,6 +190,7 @@ class StageEntryLoopbackTest : public ClientTest {
     stage(kFirst, kNormal, 100, 6);
     for (int32_t eff : {105, 110, 115, 125}) stage(kFirst + eff, kNormal, eff, 6);
     stage(kDear, kNormal, 100, 200);
+    stage(kNoRef, kNormal, 100, 6);
     stage(kElite1, kElite, 100, 6);
     stage(kOpen, kOpenCate, 100, 6);
     Config::SceneAttr attr;
@@ -227,7 +228,8 @@ class StageEntryLoopbackTest : public ClientTest {
       r->set_scene(s.idx());
       r->set_npcidx(kNpc);
       r->set_level("10");
-      r->set_attrref(1);
+      // A row without a reference fights at reference 1, and recommends so.
+      r->set_attrref(s.idx() == kNoRef ? 0 : 1);
     }
     Deliver({{400, &st}, {403, &calc}, {414, &npc}, {420, &npcp}, {503, &place}});
 
@@ -308,7 +310,8 @@ TEST_F(StageEntryLoopbackTest, CombatColoursAndTheWarningBeforeATooHardStage) {
                         {kFirst + 105, 1050, UIUtils::COLOR_YELLOW, false},
                         {kFirst + 110, 1100, UIUtils::COLOR_ORANGE, false},
                         {kFirst + 115, 1150, UIUtils::COLOR_ORANGE, false},
-                        {kFirst + 125, 1250, UIUtils::COLOR_CANT_DO, true}};
+                        {kFirst + 125, 1250, UIUtils::COLOR_CANT_DO, true},
+                        {kNoRef, 1000, UIUtils::COLOR_CAN_DO, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.recommended);
     UISelectBattleDetail* d = ShowStage(c.stage);
@@ -319,7 +322,8 @@ TEST_F(StageEntryLoopbackTest, CombatColoursAndTheWarningBeforeATooHardStage) {
     EXPECT_TRUE(got.r == c.colour.r && got.g == c.colour.g && got.b == c.colour.b);
     EXPECT_EQ(d->isOpenBattleFail, c.weak);
   }
-  UISelectBattleDetail* d = UISelectBattleDetail::Instance();
+  EXPECT_FALSE(Logged("grst Not Found")) << "every stage's fighter has attributes to recommend by";
+  UISelectBattleDetail* d = ShowStage(kFirst + 125);
   d->OnInviteFriend();
   EXPECT_TRUE(Sent<Msg::ChangeScene::Req>("Msg.ChangeScene.Req").empty()) << "the warning comes first";
   UIForm* tips = Lobby::UI()->mUIBattleFailTips.Get();
