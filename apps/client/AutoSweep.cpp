@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "AutoFriends.h"
 #include "AutoGuild.h"
 #include "AutoStageEntry.h"
 #include "core/LogMgr.h"
@@ -28,12 +29,14 @@ void AutoSweep::Update() {
   switch (mStage) {
     case Stage::wait: {
       const auto* guild = gameObject()->GetComponent<AutoGuild>();
+      // The report hides the town's gain icons while shown: the mail's gains come first.
+      const auto* friends = gameObject()->GetComponent<AutoFriends>();
       Lobby* town = Lobby::Cur();
       UILobby* hub = Lobby::UI();
       ItemPackage* bag = ItemPackage::Cur();
       // The report is a modal form: it waits for the town's steps and for any other modal form
       // (an unlock announcement) to be gone, as a player would.
-      if (!guild || !guild->IsDone() || !town || !town->bMainRoleBuiltAlready || !hub || !bag ||
+      if (!guild || !guild->IsDone() || (friends && !friends->IsDone()) || !town || !town->bMainRoleBuiltAlready || !hub || !bag ||
           hub->GetActiveModalForm()) {
         mTime = 0;
         return;
