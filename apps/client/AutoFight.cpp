@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "AutoStageEntry.h"
 #include "actor/npc/NPC.h"
 #include "actor/Player.h"
 #include "actor/PlayerAttr.h"
@@ -156,9 +157,13 @@ void AutoFight::_InTown() {
     mStage = Stage::done;
     return;
   }
-  FightLog("asking for level " + std::to_string(mLevel));
+  FightLog("asking for level " + std::to_string(mLevel) + " through the stage form");
+  mLevel = AutoStageEntry::EnterThroughForm(mLevel);
+  if (mLevel == 0) {
+    mStage = Stage::done;
+    return;
+  }
   mStage = Stage::asked;
-  SceneManager::Instance().ReqChangeScene(mLevel);
 }
 
 void AutoFight::_InFight(Battle_PVE* pve) {

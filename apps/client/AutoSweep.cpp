@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "AutoFriends.h"
 #include "AutoGuild.h"
+#include "AutoStageEntry.h"
 #include "core/LogMgr.h"
 #include "features/pve/AutoBattleStartParam.h"
 #include "features/pve/UIBattleAutoProcess.h"
@@ -27,12 +29,14 @@ void AutoSweep::Update() {
   switch (mStage) {
     case Stage::wait: {
       const auto* guild = gameObject()->GetComponent<AutoGuild>();
+      // The report hides the town's gain icons while shown: the mail's gains come first.
+      const auto* friends = gameObject()->GetComponent<AutoFriends>();
       Lobby* town = Lobby::Cur();
       UILobby* hub = Lobby::UI();
       ItemPackage* bag = ItemPackage::Cur();
       // The report is a modal form: it waits for the town's steps and for any other modal form
       // (an unlock announcement) to be gone, as a player would.
-      if (!guild || !guild->IsDone() || !town || !town->bMainRoleBuiltAlready || !hub || !bag ||
+      if (!guild || !guild->IsDone() || (friends && !friends->IsDone()) || !town || !town->bMainRoleBuiltAlready || !hub || !bag ||
           hub->GetActiveModalForm()) {
         mTime = 0;
         return;
@@ -50,7 +54,9 @@ void AutoSweep::Update() {
       param.nYB = std::max(0, kClears - nTicketsBefore);
       SweepLog("sweeping level " + std::to_string(param.nSceneIdx) + " " + std::to_string(kClears) + " time(s), " +
                std::to_string(nTicketsBefore) + " ticket(s) held");
-      Lobby::UI()->InvokeUIBattleAutoProc(param);
+      // The stage form's sweep panel, as a player sweeps; a stage of fewer than three stars
+      // has none, and is swept through the hub's report form.
+      if (!AutoStageEntry::SweepThroughForm(param.nSceneIdx)) Lobby::UI()->InvokeUIBattleAutoProc(param);
       mStage = Stage::sweeping;
       mTime = 0;
       return;
@@ -64,6 +70,7 @@ void AutoSweep::Update() {
                std::to_string(form ? form->nRows : 0) + " clear(s) reported; tickets " + std::to_string(nTicketsBefore) +
                " -> " + std::to_string(bag ? bag->GetItemNum(kTicketItem) : 0));
       if (UILobby* hub = Lobby::UI(); hub && form && form->eStatus() == UIForm::show) hub->HideForm(form);
+      AutoStageEntry::CloseForm();
       mStage = Stage::done;
       return;
     }

@@ -196,7 +196,9 @@ int32_t SceneConfUtils::_CombatFrom(float attrref, float lvl, int32_t eff) {
 int32_t SceneConfUtils::GetRecommendCombat(const Config::SceneBase::Item& sconf) {
   const auto* npc = GetLastNpcOfScene(sconf);
   if (!npc) return 0;
-  return _CombatFrom(npc->attrref(), NPCLevelFromSceneNPCLevel(npc->level()), sconf.recomm_eff());
+  // A row without a reference fights at reference 1 (as the spawner reads it), so it recommends at 1.
+  const float ref = npc->attrref() == 0 ? 1.0f : npc->attrref();
+  return _CombatFrom(ref, NPCLevelFromSceneNPCLevel(npc->level()), sconf.recomm_eff());
 }
 
 int32_t SceneConfUtils::GetRecommandCombatByRoleLevel(int32_t attrref, int32_t lvl) {

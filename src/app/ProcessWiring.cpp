@@ -38,4 +38,5 @@ void WireProcessServices() {
   WireScriptFacades();
   WireGuideScript();
   WireTitles();
+  WirePveEntry();
 }

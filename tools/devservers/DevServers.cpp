@@ -69,6 +69,7 @@
 #include "TownData.h"
 #include "ShopData.h"
 #include "SweepData.h"
+#include "StageData.h"
 #include "RecommendData.h"
 #include "BountyData.h"
 #include "ChargeData.h"
@@ -560,6 +561,7 @@ std::string TableBytes(const Options& o, int32_t type) {
          ShopTable(o, type) + ChargeTable(o, type) + ActivityTable(o, type) + SkillPopsTable(o, type) +
          JewelryTable(o, type) +
          GuideDialogTable(o, type) +
+         StageTable(o, type) +
          RecommendPiece::Table(o, type);
 }
 

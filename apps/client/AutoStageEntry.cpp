@@ -1,0 +1,82 @@
+#include "AutoStageEntry.h"
+
+#include <string>
+
+#include "core/FunctionParamSet.h"
+#include "core/LogMgr.h"
+#include "features/stages/UIBattleAutoPl.h"
+#include "features/stages/UISelectBattle.h"
+#include "features/stages/UISelectBattleDetail.h"
+#include "lobby/Lobby.h"
+#include "lobby/UILobby.h"
+#include "platform/widgets/Message.h"
+
+namespace {
+void StageLog(const std::string& text) { LogMgr::Log(LogMgr::LOG_SYSTEM, "AutoStageEntry: " + text); }
+
+UISelectBattleBtn* PickButton(UISelectBattlePage* page, int32_t preferred) {
+  if (!page) return nullptr;
+  if (UISelectBattleBtn* b = page->GetBtnByPveIdx(preferred); b && b->IsButtonEnabled()) return b;
+  for (UISelectBattleBtn* b : page->Buttons())
+    if (b->gameObject()->activeSelf() && b->mPveConf && b->IsButtonEnabled()) return b;
+  return nullptr;
+}
+
+// The hub's too-hard warning, when it shows: its fight button enters anyway.
+void GoOnPastTheWarning() {
+  UILobby* hub = Lobby::UI();
+  UIForm* tips = hub ? hub->mUIBattleFailTips.Get() : nullptr;
+  if (!tips || !tips->gameObject()->activeInHierarchy()) return;
+  StageLog("the warning shows the stage is hard; fighting anyway");
+  if (engine::Transform* fight = tips->transform()->Find("Fight")) widgets::Click(fight->gameObject());
+}
+}  // namespace
+
+int32_t AutoStageEntry::EnterThroughForm(int32_t preferred) {
+  UISelectBattle* form = UISelectBattle::Cur();
+  UISelectBattleBtn* btn = PickButton(form ? form->CurPage() : nullptr, preferred);
+  if (!btn) {
+    StageLog("the stage form shows no open stage");
+    return 0;
+  }
+  const int32_t stage = btn->mPveConf->idx();
+  StageLog("tapping stage " + std::to_string(stage) + " on the page of " +
+           (form->CurChapter() ? form->CurChapter()->row.name() : std::string("?")));
+  widgets::Click(btn->gameObject());
+  UISelectBattleDetail* detail = form->mBattleDetail.Get();
+  if (!detail || !detail->mPveConf) return 0;
+  StageLog("the detail shows " + detail->mPveConf->name() + "; pressing start");
+  widgets::SendMessage(detail->gameObject(), "OnInviteFriend");
+  GoOnPastTheWarning();
+  return stage;
+}
+
+bool AutoStageEntry::SweepThroughForm(int32_t stage) {
+  UILobby* hub = Lobby::UI();
+  if (!hub) return false;
+  FunctionParamSet fps;
+  fps.Set("scene", stage);
+  hub->InvokeBattleSelect(&fps);
+  UISelectBattle* form = UISelectBattle::Cur();
+  UISelectBattleBtn* btn = form && form->CurPage() ? form->CurPage()->GetBtnByPveIdx(stage) : nullptr;
+  if (!btn) {
+    StageLog("stage " + std::to_string(stage) + " is not on the form's page");
+    CloseForm();
+    return false;
+  }
+  widgets::Click(btn->gameObject());
+  UISelectBattleDetail* detail = form->mBattleDetail.Get();
+  UIBattleAutoPl* pl = detail ? detail->uiBattleAuto.Get() : nullptr;
+  if (!pl || !pl->gameObject()->activeInHierarchy()) {
+    StageLog("stage " + std::to_string(stage) + " offers no sweep (fewer than three stars)");
+    CloseForm();
+    return false;
+  }
+  StageLog("sweeping stage " + std::to_string(stage) + " once from its sweep panel");
+  widgets::SendMessage(pl->gameObject(), "OnAutoBattle1");
+  return true;
+}
+
+void AutoStageEntry::CloseForm() {
+  if (UISelectBattle* form = UISelectBattle::Cur()) widgets::SendMessage(form->gameObject(), "OnClose");
+}
