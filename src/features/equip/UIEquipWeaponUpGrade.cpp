@@ -110,6 +110,8 @@ void UIEquipWeaponUpGrade::_ShowTargets() {
     SetText(cell->txtNameNum.Get(), row->name());
   }
   if (UIGrid* g = m_WeaponNameGrid.Get()) g->Reposition();
+  // A rebuilt list shows its first target chosen; the request must carry the one shown.
+  UpdateSendOperIndex();
 }
 
 void UIEquipWeaponUpGrade::InvokeViewItem(widgets::Label* label, widgets::Toggle* toggle) {
