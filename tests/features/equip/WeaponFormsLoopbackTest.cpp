@@ -21,6 +21,7 @@
 #include "platform/engine/Animator.h"
 #include "platform/engine/AssetBundle.h"
 #include "platform/engine/Camera.h"
+#include "ui/UIWaitBlock.h"
 
 namespace clienttest::equiptest {
 namespace {
@@ -163,8 +164,6 @@ class WeaponFormsTest : public EquipTest {
     Frames(30);
     auto forms = eng->FindObjectsOfType<UIEquipWeapon>();
     weapon = forms.empty() ? nullptr : forms.front();
-    if (!weapon)
-      for (const auto& l : h.console.lines) std::cerr << "LOG " << l.text << "\n";
     Sync();
     return weapon;
   }
@@ -303,6 +302,7 @@ TEST_F(WeaponFormsTest, StrengthenSendsTheStepWithOrWithoutTheFourthCost) {
   EXPECT_EQ(Text(str->btnItLevelUp->txtNameNum), "Sword +1");
 
   // Level 0 has no fourth cost: sent at once, type 1, no overlay.
+  FeedbackProbe::ResetWait();
   str->OnBtnUpgrade();
   auto sent = Opers(203101);
   ASSERT_EQ(sent.size(), 1u);
@@ -405,7 +405,7 @@ TEST_F(WeaponFormsTest, TheDevelopmentFormShowsTheTabsOfTheRankAndUpgradesToTheN
   EXPECT_EQ(Text(up->m_BeforeTransform->txtNameNum2), "T123140");
 
   // The upgrade tab hides the others and shows its panel; choosing B switches A off.
-  develop->upGrade->Set(true, true);
+  develop->equipGroup->SetSelection(develop->upGrade.Get(), true);
   Frames(2);
   EXPECT_TRUE(Shown(up));
   EXPECT_FALSE(Shown(develop->uiEquipWeaponStr.Get()));
@@ -434,16 +434,19 @@ TEST_F(WeaponFormsTest, AnUpgradeWithoutATargetOrWhileOneIsUnansweredSendsNothin
   ASSERT_NO_FATAL_FAILURE(ShipTiers("<WeaponUpgrade><Group><Tip rank=\"40\"/><Tip rank=\"x\"/><Tip/></Group></WeaponUpgrade>"));
   ASSERT_NE(OpenDevelop(), nullptr);
   EXPECT_FALSE(Shown(develop->goBtnUpgrade.Get())) << "40 is the last whole-number tier";
-  develop->upGrade->Set(true, true);
   UIEquipWeaponUpGrade* up = develop->m_WeaponUpGrade.Get();
-  ASSERT_TRUE(up && Shown(up));
+  ASSERT_NE(up, nullptr);
   EXPECT_TRUE(up->listWeapon.empty()) << "no whole-number tier above 40";
   up->OnTransformPressed();
   EXPECT_TRUE(Opers(203105).empty()) << "item 0 is never asked for";
 
   // A refused upgrade brings no event: the button is free again after the wait.
   ASSERT_NO_FATAL_FAILURE(ShipTiers(kTiersXml));
-  develop->ShowWeaponUpGrade();
+  develop->OnClose();
+  Frames(10);
+  ASSERT_NE(OpenDevelop(), nullptr);
+  develop->equipGroup->SetSelection(develop->upGrade.Get(), true);
+  ASSERT_TRUE(Shown(up));
   up->OnTransformPressed();
   EXPECT_EQ(Opers(203105).size(), 1u);
   up->OnTransformPressed();
