@@ -65,6 +65,7 @@ class UIEquipWeaponAwaken : public engine::Component,
 
   void OnEquipUpdate(const ItemPtr& itold, const ItemPtr& it) override;
   void OnItemOper(const Msg::OperItems::Res& res, const std::vector<ItemIdxNumPair>& lstDelta) override;
+  void OnItemOperRefused(const Msg::OperItems::Res& res) override;
   void OnItemUpdate(const ItemPtr& itold, const ItemPtr& itnew, int32_t oper);
 
   // The awakening step shown per level: the percentage added by one level of `item`.

@@ -60,6 +60,7 @@ class UIEquipWeaponRefine : public engine::Component, public ItemOPNotifier::Lis
   void ScrollToCurLevel();
 
   void OnItemOper(const Msg::OperItems::Res& res, const std::vector<ItemIdxNumPair>& lstDelta) override;
+  void OnItemOperRefused(const Msg::OperItems::Res& res) override;
   void OnItemUpdate(const ItemPtr& itold, const ItemPtr& itnew, int32_t oper);
 
   void OnEnable() override;

@@ -61,6 +61,7 @@ class UIEquipWeaponTransform : public engine::Component, public ItemOPNotifier::
   void PlayEffect();
 
   void OnItemOper(const Msg::OperItems::Res& res, const std::vector<ItemIdxNumPair>& lstDelta) override;
+  void OnItemOperRefused(const Msg::OperItems::Res& res) override;
   void OnItemUpdate(const ItemPtr& itold, const ItemPtr& itnew, int32_t oper);
 
   void OnEnable() override;

@@ -165,6 +165,12 @@ void UIEquipWeaponUpGrade::OnItemOper(const Msg::OperItems::Res& res, const std:
   if (UIWeaponDevelop* form = mParent.Get()) form->OnClose();
 }
 
+void UIEquipWeaponUpGrade::OnItemOperRefused(const Msg::OperItems::Res& res) {
+  if (res.oper() != kOperUpgrade) return;
+  mPending = false;
+  ++nSendSeq;
+}
+
 void UIEquipWeaponUpGrade::PlayEffect() {
   UIEffectObjSpawn* eff = m_Effect.Get();
   if (!eff) return;

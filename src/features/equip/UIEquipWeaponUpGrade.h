@@ -32,7 +32,7 @@ class UIEquipWeaponUpGrade : public engine::Component, public ItemOPNotifier::Li
  public:
   static constexpr int32_t kOperUpgrade = 203105;  // EVENT_ITEM_WEAPON_UPGRADE_D
   static constexpr int32_t kUpgradeType = 8;
-  // An unanswered request frees the button after this long (a refusal brings no event).
+  // A request without any answer frees the button after this long.
   static constexpr float kAnswerWaitSeconds = 5.0f;
 
   engine::Handle<UIWeaponDevelop> mParent;
@@ -69,6 +69,7 @@ class UIEquipWeaponUpGrade : public engine::Component, public ItemOPNotifier::Li
   void OnHideDetails();
   void PlayEffect();
   void OnItemOper(const Msg::OperItems::Res& res, const std::vector<ItemIdxNumPair>& lstDelta) override;
+  void OnItemOperRefused(const Msg::OperItems::Res& res) override;
   void OnItemUpdate(const ItemPtr&, const ItemPtr&, int32_t) {}
   void ShowTheCostMaterials() {}
 

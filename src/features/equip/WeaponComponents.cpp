@@ -1,10 +1,6 @@
 #include "features/equip/WeaponComponents.h"
 
 #include "features/equip/UIEquipWeapon.h"
-#include "features/equip/UIEquipWeaponAwaken.h"
-#include "features/equip/UIEquipWeaponRefine.h"
-#include "features/equip/UIEquipWeaponTransform.h"
-#include "features/equip/UIEquipWeaponWash.h"
 #include "features/equip/UIEquipWeaponRecycle.h"
 #include "features/equip/UIEquipWeaponStr.h"
 #include "features/equip/UIEquipWeaponStrEx.h"
@@ -19,9 +15,4 @@ void RegisterWeaponComponents(engine::ComponentRegistry& reg) {
   reg.RegisterWithFields<UIEquipWeaponStrEx>("UIEquipWeaponStrEx");
   reg.RegisterWithFields<UIEquipWeaponUpGrade>("UIEquipWeaponUpGrade");
   reg.RegisterWithFields<UIWeaponDevelop>("UIWeaponDevelop");
-  // The development form's other four panels; registering a type again replaces it.
-  reg.RegisterWithFields<UIEquipWeaponWash>("UIEquipWeaponWash");
-  reg.RegisterWithFields<UIEquipWeaponRefine>("UIEquipWeaponRefine");
-  reg.RegisterWithFields<UIEquipWeaponAwaken>("UIEquipWeaponAwaken");
-  reg.RegisterWithFields<UIEquipWeaponTransform>("UIEquipWeaponTransform");
 }
