@@ -440,7 +440,7 @@ TEST_F(WeaponFormsTest, AnUpgradeWithoutATargetOrWhileOneIsUnansweredSendsNothin
   up->OnTransformPressed();
   EXPECT_TRUE(Opers(203105).empty()) << "item 0 is never asked for";
 
-  // A refused upgrade brings no event: the button is free again after the wait.
+  // One request in flight until an answer, a refusal or the wait.
   ASSERT_NO_FATAL_FAILURE(ShipTiers(kTiersXml));
   develop->OnClose();
   Frames(10);
@@ -453,7 +453,17 @@ TEST_F(WeaponFormsTest, AnUpgradeWithoutATargetOrWhileOneIsUnansweredSendsNothin
   EXPECT_TRUE(Opers(203105).empty());
   Frames(int(UIEquipWeaponUpGrade::kAnswerWaitSeconds / 0.02f) + 10);
   up->OnTransformPressed();
+  EXPECT_EQ(Opers(203105).size(), 1u) << "an answer that never comes frees the button after the wait";
+
+  // A refusal frees it at once.
+  Msg::OperItems::Res refused;
+  refused.set_oper(203105);
+  refused.set_code(10500002);
+  Send("Msg.OperItems.Res", refused);
+  Sync();
+  up->OnTransformPressed();
   EXPECT_EQ(Opers(203105).size(), 1u);
+  EXPECT_TRUE(develop->gameObject()->activeSelf()) << "a refusal does not close the form";
 }
 
 TEST(WeaponUpgradeTiers, ReadEveryTipOfEveryGroupWithoutThrowing) {
