@@ -35,9 +35,10 @@ std::string WeaponTable(const Options& o, int32_t type) {
       r->set_up_idx(WeaponState::kGroup);
       r->set_attr_idx(WeaponState::kAttr);
     };
-    weapon(WeaponState::kBlade, "Dawn Blade", 40);
-    weapon(WeaponState::kSpare, "Dawn Blade (spare)", 40);
-    weapon(WeaponState::kBladeUp, "Zenith Blade", 50);
+    // The worn record keeps the starter's name, which the earlier steps of the road tell.
+    weapon(WeaponState::kBlade, "Starter Sword", 40);
+    weapon(WeaponState::kSpare, "Spare Sword", 40);
+    weapon(WeaponState::kBladeUp, "Zenith Sword", 50);
     for (auto [idx, name] : {std::pair{WeaponState::kOre, "Weapon Ore"}, {WeaponState::kCrystal, "Upgrade Crystal"},
                              {WeaponState::kExOre, "Spirit Ore"}, {WeaponState::kStarOre, "Star Ore"}}) {
       auto* r = t.add_item();
