@@ -10,6 +10,7 @@
 #include "AutoEquip.h"
 #include "AutoJewelry.h"
 #include "AutoGems.h"
+#include "AutoWeapon.h"
 #include "AutoPetRide.h"
 #include "AutoSkill.h"
 #include "AutoSkillPops.h"
@@ -95,6 +96,7 @@ bool AutoTeamFight::_PreviousDone() const {
   if (const auto* jew = gameObject()->GetComponent<AutoJewelry>(); jew && !jew->IsDone()) return false;
   // So do the gem and fight badge forms.
   if (const auto* gems = gameObject()->GetComponent<AutoGems>(); gems && !gems->IsDone()) return false;
+  if (const auto* weapon = gameObject()->GetComponent<AutoWeapon>(); weapon && !weapon->IsDone()) return false;
   if (const auto* team = gameObject()->GetComponent<AutoGuild>()) return team->IsDone();
   if (const auto* script = gameObject()->GetComponent<AutoScript>()) return script->IsDone();
   return true;

@@ -13,6 +13,7 @@
 #include "core/PubAudioPlayer.h"
 #include "features/economy/UIBuyMoney.h"
 #include "features/equip/GemComponents.h"
+#include "features/equip/WeaponComponents.h"
 #include "features/economy/UIMoneyPl.h"
 #include "features/pve/UIBattleAutoProcess.h"
 #include "fx/HitPostComponents.h"
@@ -105,6 +106,7 @@ void RegisterCoreComponents(engine::Engine& eng) {
   RegisterSkillComponents(reg);      // the skill form, its list and its chain editor
   RegisterEquipComponents(reg);      // the equipment slot panel, strengthen form and lists
   RegisterGemComponents(reg);        // the gem, gem combine and fight badge forms
+  RegisterWeaponComponents(reg);     // the weapon form, the development form and their panels
   RegisterSkillPopsComponents(reg);  // the skill pops, upgrade panels, slot editors and preview
   RegisterHitAndPostComponents(reg);  // hit effects and the screen post-effects
   RegisterSpawnDeathComponents(reg);

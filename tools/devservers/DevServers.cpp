@@ -43,6 +43,7 @@
 #include "Msg/SetEvent.pb.h"
 #include "ItemRoadData.h"
 #include "JewelryData.h"
+#include "WeaponData.h"
 #include "GemData.h"
 #include "PetRideData.h"
 #include "SkillChainData.h"
@@ -553,6 +554,7 @@ std::string TableBytes(const Options& o, int32_t type) {
          BountyTable(o, type) + DungeonTable(o, type) + TowerFloorTable(o, type) + ScheduleTable(o, type) +
          ShopTable(o, type) + ChargeTable(o, type) + ActivityTable(o, type) + SkillPopsTable(o, type) +
          JewelryTable(o, type) +
+         WeaponTable(o, type) +
          GuideDialogTable(o, type) +
          RecommendPiece::Table(o, type);
 }
@@ -725,6 +727,7 @@ void DevServers::SessionLoop(Session& s) {
   std::map<int32_t, int32_t> bag;    // PVE level: the stacks the rewards brought, by item
   ItemRoad items;                    // items on the road
   JewelryRoad jewelry;               // the worn ring, its base, the grail and the bag jewelry
+  WeaponState weapons;               // the worn blade, its upgrade, a spare and their materials
   GemState gems;                     // the gems and the fight badge on the road
   PetRide petRide;                   // the worn mount, the pet and its food
   SkillChainDesk skillChains;        // PVE level: the role's skill chains
@@ -808,6 +811,7 @@ void DevServers::SessionLoop(Session& s) {
     if (mOpts.bItemRoad && greaves.Answer(gs, *f)) continue;
     if (mOpts.bPVELevel && skillChains.Answer(gs, *f)) continue;
     if (mOpts.bItemRoad && jewelry.Answer(gs, *f)) continue;
+    if (mOpts.bItemRoad && weapons.Answer(gs, *f)) continue;
     if (mOpts.bItemRoad && items.Answer(gs, *f)) continue;
     if (mOpts.bItemRoad && petRide.Answer(gs, *f)) continue;
     if (mOpts.bPVELevel && skillPops.Answer(gs, *f)) continue;
@@ -1064,6 +1068,7 @@ void DevServers::SessionLoop(Session& s) {
         // Mira's own device is not sent what the world's Mira says and gives to the road's role.
         if (mOpts.bItemRoad && !isMira()) items.Push(gs, townRole);
         if (mOpts.bItemRoad && !isMira()) jewelry.Push(gs, townRole);
+        if (mOpts.bItemRoad && !isMira()) weapons.Push(gs, townRole);
         if (mOpts.bItemRoad && !isMira()) gems.Push(gs, townRole);
         if (mOpts.bItemRoad && !isMira()) petRide.Push(gs, townRole);
         if (mOpts.bItemRoad && !isMira()) penPal.Push(gs, townRole);
