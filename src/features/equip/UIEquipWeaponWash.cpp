@@ -107,7 +107,8 @@ void UIEquipWeaponWash::OnDisable() {
   if (mWorn && mWorn == PlayerItemUtils::MainRoleEquipList()) mWorn->RemoveListener(this);
   mWorn = nullptr;
   if (ItemPackage* bag = ItemPackage::Cur()) bag->RemoveListener(this);
-  UIForm::_OnHide();
+  // Hidden as a form, the form's own hide has run the hook already.
+  if (eStatus() == none) UIForm::_OnHide();
 }
 
 void UIEquipWeaponWash::OnDestroy() { UIForm::OnDestroy(); }
@@ -262,6 +263,14 @@ void UIEquipWeaponWash::OnClose() {
   // A rolled value waiting for an answer is settled before the form goes.
   if (WashShown(btnConfirm)) OnConfirm();
   else if (WashShown(btnCancel)) OnCancel();
+  // Opened by the hub on its own, the hub hides it, so that it can open it again; as the
+  // development form's tab it was never shown as a form and only its object goes.
+  if (eStatus() == show || eStatus() == fadein) {
+    if (UILobby* hub = Lobby::UI()) {
+      hub->HideForm(this);
+      return;
+    }
+  }
   gameObject()->SetActive(false);
 }
 
