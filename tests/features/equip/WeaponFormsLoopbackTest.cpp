@@ -492,6 +492,18 @@ TEST_F(WeaponFormsTest, AnUpgradeWithoutATargetOrWhileOneIsUnansweredSendsNothin
   up->OnTransformPressed();
   EXPECT_EQ(Opers(203105).size(), 1u);
   EXPECT_TRUE(develop->gameObject()->activeSelf()) << "a refusal does not close the form";
+
+  // A list rebuilt by a weapon update shows its first target chosen, and that is what goes.
+  UIListItem* cellB = up->m_WeaponNameList->At(1);
+  auto* pickB = cellB->gameObject()->GetComponentInChildren<widgets::Toggle>(true);
+  pickB->Set(true, false);
+  up->InvokeViewItem(dynamic_cast<UIItemButton*>(cellB)->txtNameNum.Get(), pickB);
+  ASSERT_EQ(up->sendOperIndex, kTargetB);
+  ASSERT_TRUE(Shown(up));
+  const auto worn = std::dynamic_pointer_cast<WeaponItem>(me()->mEquipList->GetEquipByField(1));
+  up->CallbackUpdateInfo(worn, worn);
+  EXPECT_TRUE(up->m_WeaponNameList->At(0)->gameObject()->GetComponentInChildren<widgets::Toggle>(true)->value());
+  EXPECT_EQ(up->sendOperIndex, kTargetA);
 }
 
 TEST(WeaponUpgradeTiers, ReadEveryTipOfEveryGroupWithoutThrowing) {
