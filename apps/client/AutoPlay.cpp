@@ -19,6 +19,7 @@
 #include "AutoArtifact.h"
 #include "AutoRoleView.h"
 #include "AutoWings.h"
+#include "AutoWeapon.h"
 #include "AutoItems.h"
 #include "AutoPetRide.h"
 #include "AutoSkill.h"
@@ -75,6 +76,7 @@ void AddAutoPlayer(engine::Engine& e) {
   walker->AddComponent<AutoArtifact>();   // and activates, promotes, fits and levels an artifact and arms its skill
   walker->AddComponent<AutoRoleView>();   // and shows a held title, then looks at the role view
   walker->AddComponent<AutoWings>();      // and fuses, wears and takes off a wing and wears a costume
+  walker->AddComponent<AutoWeapon>();     // and strengthens, extra strengthens and upgrades the worn weapon
   walker->AddComponent<AutoTeamFight>();  // and goes into the team's fight with its mate
   walker->AddComponent<AutoDuel>();       // and then duels her
   walker->AddComponent<AutoArena>();      // and fights a robot in the arena

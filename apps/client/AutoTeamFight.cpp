@@ -13,6 +13,7 @@
 #include "AutoArtifact.h"
 #include "AutoRoleView.h"
 #include "AutoWings.h"
+#include "AutoWeapon.h"
 #include "AutoPetRide.h"
 #include "AutoSkill.h"
 #include "AutoSkillPops.h"
@@ -104,6 +105,7 @@ bool AutoTeamFight::_PreviousDone() const {
   if (const auto* role = gameObject()->GetComponent<AutoRoleView>(); role && !role->IsDone()) return false;
   // So do the wing and costume forms.
   if (const auto* wings = gameObject()->GetComponent<AutoWings>(); wings && !wings->IsDone()) return false;
+  if (const auto* weapon = gameObject()->GetComponent<AutoWeapon>(); weapon && !weapon->IsDone()) return false;
   if (const auto* team = gameObject()->GetComponent<AutoGuild>()) return team->IsDone();
   if (const auto* script = gameObject()->GetComponent<AutoScript>()) return script->IsDone();
   return true;

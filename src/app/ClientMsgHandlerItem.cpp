@@ -5,6 +5,7 @@
 #include "Msg/OperItems.pb.h"
 #include "app/ClientMsgHandler.h"
 #include "data/GameLang.h"
+#include "item/ItemOPNotifier.h"
 #include "item/ItemPackage.h"
 #include "item/PlayerItemUtils.h"
 #include "net/NetworkManager.h"
@@ -41,6 +42,7 @@ void ClientMsgHandler::_OperItems(const Pack& pack) {
   if (res.code() != 0) {
     if (!IsUpgradeOutcome(res.code())) {
       OnRecvErrorCode(GameLang::GetText(1060), res.code());
+      ItemOPNotifier::Instance().NotifyItemOperRefused(res);
       return;
     }
     OnRecvErrorCode(std::string(), res.code());

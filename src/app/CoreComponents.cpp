@@ -15,6 +15,7 @@
 #include "features/equip/GemComponents.h"
 #include "features/equip/ArtifactComponents.h"
 #include "features/equip/WingComponents.h"
+#include "features/equip/WeaponComponents.h"
 #include "features/economy/UIMoneyPl.h"
 #include "features/pve/UIBattleAutoProcess.h"
 #include "features/stages/StageComponents.h"
@@ -117,6 +118,7 @@ void RegisterCoreComponents(engine::Engine& eng) {
   RegisterGemComponents(reg);        // the gem, gem combine and fight badge forms
   RegisterArtifactComponents(reg);   // the artifact and artifact skill forms
   RegisterWingComponents(reg);       // the wing and costume forms
+  RegisterWeaponComponents(reg);     // the weapon form, the development form and their panels
   RegisterSkillPopsComponents(reg);  // the skill pops, upgrade panels, slot editors and preview
   RegisterHitAndPostComponents(reg);  // hit effects and the screen post-effects
   RegisterSpawnDeathComponents(reg);

@@ -15,6 +15,10 @@ void ItemOPNotifier::NotifyItemOper(const Msg::OperItems::Res& res, const std::v
   lstListener.Notify([&](Listener& l) { l.OnItemOper(res, lstDelta); });
 }
 
+void ItemOPNotifier::NotifyItemOperRefused(const Msg::OperItems::Res& res) {
+  lstListener.Notify([&](Listener& l) { l.OnItemOperRefused(res); });
+}
+
 void ItemOP::PrintItem(const Item* itm) {
   if (itm) HUDInfo::ShowErrorMsg(itm->ToString());
 }

@@ -22,6 +22,9 @@ class ItemOPNotifier : public Singleton<ItemOPNotifier> {
     virtual void OnItemCombine(const Msg::CombineItem::Res&) {}
     virtual void OnItemOper(const Msg::OperItems::Res&, const std::vector<ItemIdxNumPair>& /*lstDelta*/) {}
     virtual void OnGainItemList(const std::vector<ItemIdxNumPair>& /*lstDelta*/, int32_t /*oper*/) {}
+    // An item request the server refused: nothing was applied, so a form waiting for its
+    // answer may take presses again.
+    virtual void OnItemOperRefused(const Msg::OperItems::Res& /*res*/) {}
   };
 
   void AddListener(Listener* lsn) { lstListener.Add(lsn); }
@@ -29,6 +32,7 @@ class ItemOPNotifier : public Singleton<ItemOPNotifier> {
   void NotifyItemCombine(const Msg::CombineItem::Res& response);
   void NotifyGainList(const std::vector<ItemIdxNumPair>& lstDelta, int32_t oper);
   void NotifyItemOper(const Msg::OperItems::Res& res, const std::vector<ItemIdxNumPair>& lstDelta);
+  void NotifyItemOperRefused(const Msg::OperItems::Res& res);
 
   ListenerList<Listener> lstListener;
 };

@@ -43,6 +43,7 @@
 #include "Msg/SetEvent.pb.h"
 #include "ItemRoadData.h"
 #include "JewelryData.h"
+#include "WeaponData.h"
 #include "GemData.h"
 #include "ArtifactData.h"
 #include "TitleData.h"
@@ -560,6 +561,7 @@ std::string TableBytes(const Options& o, int32_t type) {
          BountyTable(o, type) + DungeonTable(o, type) + TowerFloorTable(o, type) + ScheduleTable(o, type) +
          ShopTable(o, type) + ChargeTable(o, type) + ActivityTable(o, type) + SkillPopsTable(o, type) +
          JewelryTable(o, type) +
+         WeaponTable(o, type) +
          GuideDialogTable(o, type) +
          StageTable(o, type) +
          RecommendPiece::Table(o, type);
@@ -733,6 +735,7 @@ void DevServers::SessionLoop(Session& s) {
   std::map<int32_t, int32_t> bag;    // PVE level: the stacks the rewards brought, by item
   ItemRoad items;                    // items on the road
   JewelryRoad jewelry;               // the worn ring, its base, the grail and the bag jewelry
+  WeaponState weapons;               // the worn blade, its upgrade, a spare and their materials
   GemState gems;                     // the gems and the fight badge on the road
   ArtifactState artifacts;           // the mirror artifact, its shard, rune and skill on the road
   TitleState titles;                 // the held titles and the shown one
@@ -822,6 +825,7 @@ void DevServers::SessionLoop(Session& s) {
     if (mOpts.bItemRoad && greaves.Answer(gs, *f)) continue;
     if (mOpts.bPVELevel && skillChains.Answer(gs, *f)) continue;
     if (mOpts.bItemRoad && jewelry.Answer(gs, *f)) continue;
+    if (mOpts.bItemRoad && weapons.Answer(gs, *f)) continue;
     if (mOpts.bItemRoad && items.Answer(gs, *f)) continue;
     if (mOpts.bItemRoad && petRide.Answer(gs, *f)) continue;
     if (mOpts.bPVELevel && skillPops.Answer(gs, *f)) continue;
@@ -1078,6 +1082,7 @@ void DevServers::SessionLoop(Session& s) {
         // Mira's own device is not sent what the world's Mira says and gives to the road's role.
         if (mOpts.bItemRoad && !isMira()) items.Push(gs, townRole);
         if (mOpts.bItemRoad && !isMira()) jewelry.Push(gs, townRole);
+        if (mOpts.bItemRoad && !isMira()) weapons.Push(gs, townRole);
         if (mOpts.bItemRoad && !isMira()) gems.Push(gs, townRole);
         if (mOpts.bItemRoad && !isMira()) artifacts.Push(gs, townRole);
         if (mOpts.bItemRoad && !isMira()) titles.Push(gs, townRole);

@@ -11,8 +11,17 @@
 #include "features/equip/UIEquipSlotListPanel.h"
 #include "features/equip/UIEquipStrengthen.h"
 #include "features/equip/UIRoleEquipPl.h"
+#include "features/equip/UIEquipWeaponAwaken.h"
+#include "features/equip/UIEquipWeaponRefine.h"
+#include "features/equip/UIEquipWeaponTransform.h"
+#include "features/equip/UIEquipWeaponWash.h"
 
 void RegisterEquipComponents(engine::ComponentRegistry& reg) {
+  // The weapon development panels: awaken, refine, transform and the wash form.
+  reg.RegisterWithFields<UIEquipWeaponAwaken>("UIEquipWeaponAwaken");
+  reg.RegisterWithFields<UIEquipWeaponRefine>("UIEquipWeaponRefine");
+  reg.RegisterWithFields<UIEquipWeaponTransform>("UIEquipWeaponTransform");
+  reg.RegisterWithFields<UIEquipWeaponWash>("UIEquipWeaponWash");
   reg.RegisterWithFields<UIRoleEquipPl>("UIRoleEquipPl");
   reg.RegisterWithFields<UIRoleEquipSlot>("UIRoleEquipSlot");
   reg.RegisterWithFields<UIEquipStrengthen>("UIEquipStrengthen");
