@@ -17,6 +17,7 @@
 #include "AutoJewelry.h"
 #include "AutoGems.h"
 #include "AutoWeapon.h"
+#include "AutoWeaponDevelop.h"
 #include "AutoItems.h"
 #include "AutoPetRide.h"
 #include "AutoSkill.h"
@@ -71,6 +72,7 @@ void AddAutoPlayer(engine::Engine& e) {
   walker->AddComponent<AutoJewelry>();  // and feeds a jewelry base and the grail and sells jewelry by one key
   walker->AddComponent<AutoGems>();       // and opens a gem slot, combines gems and strengthens the fight badge
   walker->AddComponent<AutoWeapon>();     // and strengthens, extra strengthens and upgrades the worn weapon
+  walker->AddComponent<AutoWeaponDevelop>();  // and refines, washes, transforms and awakens it
   walker->AddComponent<AutoTeamFight>();  // and goes into the team's fight with its mate
   walker->AddComponent<AutoDuel>();       // and then duels her
   walker->AddComponent<AutoArena>();      // and fights a robot in the arena

@@ -11,6 +11,7 @@
 #include "AutoJewelry.h"
 #include "AutoGems.h"
 #include "AutoWeapon.h"
+#include "AutoWeaponDevelop.h"
 #include "AutoPetRide.h"
 #include "AutoSkill.h"
 #include "AutoSkillPops.h"
@@ -97,6 +98,7 @@ bool AutoTeamFight::_PreviousDone() const {
   // So do the gem and fight badge forms.
   if (const auto* gems = gameObject()->GetComponent<AutoGems>(); gems && !gems->IsDone()) return false;
   if (const auto* weapon = gameObject()->GetComponent<AutoWeapon>(); weapon && !weapon->IsDone()) return false;
+  if (const auto* dev = gameObject()->GetComponent<AutoWeaponDevelop>(); dev && !dev->IsDone()) return false;
   if (const auto* team = gameObject()->GetComponent<AutoGuild>()) return team->IsDone();
   if (const auto* script = gameObject()->GetComponent<AutoScript>()) return script->IsDone();
   return true;

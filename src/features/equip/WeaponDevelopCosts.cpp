@@ -30,6 +30,12 @@ std::vector<CostEntry> CostEntries(const Config::ItemUpgrade::Item& row, int32_t
   return out;
 }
 
+int32_t DuplicateCount(const std::vector<CostEntry>& entries) {
+  for (const CostEntry& e : entries)
+    if (e.duplicate) return e.count;
+  return 0;
+}
+
 std::shared_ptr<WeaponItem> WornWeapon() {
   EquipmentList* worn = PlayerItemUtils::MainRoleEquipList();
   return worn ? std::dynamic_pointer_cast<WeaponItem>(worn->GetEquipByField(1)) : nullptr;

@@ -24,6 +24,9 @@ struct CostEntry {
 // cost_a..cost_c when non-zero, then (ownIdx, num_d) when cost_d is non-zero.
 std::vector<CostEntry> CostEntries(const Config::ItemUpgrade::Item& row, int32_t ownIdx, bool withDuplicates);
 
+// The count of the duplicate entry; 0 without one.
+int32_t DuplicateCount(const std::vector<CostEntry>& entries);
+
 // The main role's worn weapon (field 1); none.
 std::shared_ptr<WeaponItem> WornWeapon();
 
