@@ -63,6 +63,12 @@ std::string WeaponDevelopTable(const Options& o, int32_t type) {
       r->set_atk(atk);
     };
     for (auto [lvl, atk] : {std::pair{1, 40}, {2, 100}, {3, 180}}) row(5, lvl, atk);  // refine totals
+    // The extra attribute's levels, which the blade's attributes read once its group exists.
+    for (int32_t lvl = 1; lvl <= WeaponState::kTopLevel; ++lvl) {
+      row(2, lvl, 10 * lvl);
+      t.mutable_item(t.item_size() - 1)->set_def(5 * lvl);
+      t.mutable_item(t.item_size() - 1)->set_hp(50 * lvl);
+    }
     row(kAwakenType, 1, 0);
     row(kAwakenType, 5, 2000);  // 5 % a level
     return t.SerializeAsString();

@@ -34,7 +34,7 @@ TEST_F(WeaponDevelopRoadTest, TheWalkerRefinesWashesTransformsAndAwakensTheWornW
                  "AutoWeaponDevelop: answer: refine applied", "AutoWeaponDevelop: request Msg.OperItems.Req 200230",
                  "AutoWeaponDevelop: answer: wash applied", "AutoWeaponDevelop: the wash rolled base attack",
                  "AutoWeaponDevelop: answer: wash result applied",
-                 "AutoWeaponDevelop: request Msg.OperItems.Req 203104 type 7",
+                 "; request Msg.OperItems.Req 203104 type 7 to 101552",
                  "AutoWeaponDevelop: answer: transform applied",
                  "AutoWeaponDevelop: request Msg.OperItems.Req 200207 type 10001",
                  "AutoWeaponDevelop: answer: awaken applied", "AutoWeaponDevelop: done"});
@@ -56,7 +56,9 @@ TEST_F(WeaponDevelopRoadTest, TheWalkerRefinesWashesTransformsAndAwakensTheWornW
   EXPECT_EQ(worn->GetWeaponAttr().nRefine, 1);
   ASSERT_EQ(worn->src.rnd_attr().dim_size(), 1);
   EXPECT_EQ(worn->src.rnd_attr().dim(0).lvl(), 1);
-  EXPECT_EQ(LineOf("Undefined #"), -1) << "the panels' texts ship in the language table";
+  const int undefined = LineOf("Undefined #");
+  EXPECT_EQ(undefined, -1) << "the panels' texts ship in the language table: "
+                           << (undefined >= 0 ? h.console.lines[static_cast<size_t>(undefined)].text : "");
 }
 
 }  // namespace
