@@ -1,6 +1,7 @@
 #include "WeaponData.h"
 
 #include "Cfg/CounterBase.pb.h"
+#include "Cfg/ItemBattleTrigger.pb.h"
 #include "Cfg/ItemBase.pb.h"
 #include "Cfg/ItemUpgrade.pb.h"
 #include "Msg/GetItems.pb.h"
@@ -35,9 +36,10 @@ std::string WeaponTable(const Options& o, int32_t type) {
       r->set_up_idx(WeaponState::kGroup);
       r->set_attr_idx(WeaponState::kAttr);
     };
-    weapon(WeaponState::kBlade, "Dawn Blade", 40);
-    weapon(WeaponState::kSpare, "Dawn Blade (spare)", 40);
-    weapon(WeaponState::kBladeUp, "Zenith Blade", 50);
+    // The worn record keeps the starter's name, which the earlier steps of the road tell.
+    weapon(WeaponState::kBlade, "Starter Sword", 40);
+    weapon(WeaponState::kSpare, "Spare Sword", 40);
+    weapon(WeaponState::kBladeUp, "Zenith Sword", 50);
     for (auto [idx, name] : {std::pair{WeaponState::kOre, "Weapon Ore"}, {WeaponState::kCrystal, "Upgrade Crystal"},
                              {WeaponState::kExOre, "Spirit Ore"}, {WeaponState::kStarOre, "Star Ore"}}) {
       auto* r = t.add_item();
@@ -71,6 +73,18 @@ std::string WeaponTable(const Options& o, int32_t type) {
     }
     for (int32_t lvl = 1; lvl < WeaponState::kTopLevel; ++lvl) step(2, lvl, WeaponState::kExOre, 1);
     step(8, 5, WeaponState::kCrystal, 1);  // the upgrade at rank 5
+    return t.SerializeAsString();
+  }
+  // The starter's fury on the chain's second blow (hit property 1002) stays with the record.
+  if (type == 232) {
+    Config::ItemBattleTrigger t;
+    for (int32_t idx : {WeaponState::kBlade, WeaponState::kBladeUp}) {
+      auto* row = t.add_item();
+      row->set_idx(idx);
+      row->set_type_1(11);  // a landed hit
+      row->set_cond_1(1002);
+      row->set_ustate_1("1,6,1,1");  // fury for 6 s, strength 1, always
+    }
     return t.SerializeAsString();
   }
   if (type == 901) {

@@ -1,7 +1,7 @@
 #pragma once
 // The weapon rows of the road (with bItemRoad): the worn starter record becomes a rank-5
-// level-40 blade with one extra attribute, a level-50 blade of the same rank is its upgrade,
-// a spare blade waits in the bag, with the strengthen, extra strengthen and upgrade steps and
+// level-40 sword (same name and model) with one extra attribute, a level-50 sword of the same
+// rank is its upgrade, a spare sword waits in the bag, with the strengthen, extra strengthen and upgrade steps and
 // their materials; and the answers a game server gives to a weapon strengthen (203101: a
 // level, and the fourth cost too with type 3), an extra strengthen (203102: the attribute's
 // level), an upgrade (203105: the record becomes the target) and a recycle (200212: the items

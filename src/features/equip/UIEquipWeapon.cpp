@@ -96,7 +96,7 @@ void UIEquipWeapon::RegisterFields(engine::ComponentTypeBuilder<UIEquipWeapon>& 
 
 void UIEquipWeapon::_OnShow(const FunctionParamSet* fps) {
   UIForm::_OnShow(fps);
-  _instance = this;
+  _instance = engine::Handle<UIEquipWeapon>(this);
   AddTag("FullScreen");
   if (auto* anim = gameObject()->GetComponent<widgets::Animator>()) anim->Play("FadeIn", 0, 0);
   if (!bListening) {
@@ -126,7 +126,7 @@ void UIEquipWeapon::_OnShow(const FunctionParamSet* fps) {
 }
 
 void UIEquipWeapon::_OnHide() {
-  _instance = nullptr;
+  _instance.Reset();
   UIForm::_OnHide();
   if (UI3DMiniSceneRoot* root = UI3DMiniSceneRoot::GetCur()) root->ClearMiniScene();
   if (bListening) {

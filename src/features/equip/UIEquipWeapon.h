@@ -44,7 +44,8 @@ class UIEquipWeapon : public UIForm,
   static constexpr int32_t kCounterExtraOpen = 520015;
   static constexpr const char* kWeaponAnimController = "Object/GUI/UIAnimation/WeaponUI";
 
-  static inline UIEquipWeapon* _instance = nullptr;
+  // The shown weapon form, by handle; empty while it is hidden.
+  static inline engine::Handle<UIEquipWeapon> _instance;
   int32_t arMtrlIdx[3] = {202001, 202002, 202003};
   engine::Vector3 vDefaultCamOffset{0, 0, -19.56f};
   engine::Vector3 v103CamOffset{-0.69f, 0, -8.52f};

@@ -116,6 +116,7 @@ class WeaponFormsTest : public EquipTest {
     Weapon(items, kRank6Top, "Red Blade", 6, 50);
     Weapon(items, kSwordRank6, "Red Sword", 6, 30);
     Weapon(items, kSwordLow, "Old Sword", 4, 45);
+    Weapon(items, kSwordRank6 + 1, "Red Sword II", 6, 30);  // the rank-6 sword's family
     for (auto [idx, sub, rank, name] : {std::tuple{kSoul, 35, 5, "Soul"}, {kSoul2, 35, 6, "Soul II"}, {kDefence, 36, 5, "Guard"}}) {
       BaseRow(items, idx, name, 1, sub, 1, kWAttr, kAGroup);
       items.mutable_item(items.item_size() - 1)->set_rank(rank);
@@ -427,6 +428,33 @@ TEST_F(WeaponFormsTest, TheDevelopmentFormShowsTheTabsOfTheRankAndUpgradesToTheN
   Answer(203105, {WeaponRecord(kSwordId, kTargetB, 1, 0, 2000)});
   Frames(10);
   EXPECT_FALSE(develop->gameObject()->activeSelf()) << "the upgrade's answer closes the form";
+}
+
+TEST_F(WeaponFormsTest, TheDevelopmentTabsFollowTheWornWeaponsRankLevelAndFamily) {
+  struct Case {
+    const char* what;
+    int idx;
+    bool refine, awaken, transform, upgrade;
+  };
+  const Case cases[] = {
+      {"rank 4: strengthen, extra strengthen and wash only", kSwordLow, false, false, false, false},
+      {"rank 5 below the last tier, no family", kSword, true, false, false, true},
+      {"rank 6 with a family member", kSwordRank6, true, true, true, true},
+      {"rank 5 at the last tier", kTargetA, true, false, true, false},
+  };
+  ASSERT_NO_FATAL_FAILURE(EnterWeaponTown());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Answer(0, {WeaponRecord(kSwordId, c.idx, 1, 0, 1000)});
+    ASSERT_NE(OpenDevelop(), nullptr);
+    EXPECT_EQ(Shown(develop->goBtnRefine.Get()), c.refine);
+    EXPECT_EQ(Shown(develop->goBtnAwaken.Get()), c.awaken);
+    EXPECT_EQ(Shown(develop->goBtnTransform.Get()), c.transform);
+    EXPECT_EQ(Shown(develop->goBtnUpgrade.Get()), c.upgrade);
+    EXPECT_TRUE(Shown(develop->uiEquipWeaponStr.Get())) << "the strengthen tab is chosen on every show";
+    develop->OnClose();
+    Frames(10);
+  }
 }
 
 TEST_F(WeaponFormsTest, AnUpgradeWithoutATargetOrWhileOneIsUnansweredSendsNothing) {
