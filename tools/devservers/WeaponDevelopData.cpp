@@ -15,10 +15,10 @@
 namespace devservers {
 
 namespace {
-constexpr int32_t kOperRefine = 203103, kOperAwaken = 200207, kOperWash = 200230, kOperWashKeep = 200231,
-                  kOperWashDrop = 200232, kOperTransform = 203104, kOperBuy = 103102;
-constexpr int32_t kDevelopRefused = 10500002;  // the item block's "not enough" code
-constexpr int32_t kAwakenType = 10001;
+constexpr int32_t kDevOperRefine = 203103, kDevOperAwaken = 200207, kDevOperWash = 200230, kDevOperWashKeep = 200231,
+                  kDevOperWashDrop = 200232, kDevOperTransform = 203104, kDevOperUpgrade = 203105;
+constexpr int32_t kDevDevelopRefused = 10500002;  // the item block's "not enough" code
+constexpr int32_t kDevAwakenType = 10001;
 }  // namespace
 
 std::string WeaponDevelopTable(const Options& o, int32_t type) {
@@ -69,8 +69,8 @@ std::string WeaponDevelopTable(const Options& o, int32_t type) {
       t.mutable_item(t.item_size() - 1)->set_def(5 * lvl);
       t.mutable_item(t.item_size() - 1)->set_hp(50 * lvl);
     }
-    row(kAwakenType, 1, 0);
-    row(kAwakenType, 5, 2000);  // 5 % a level
+    row(kDevAwakenType, 1, 0);
+    row(kDevAwakenType, 5, 2000);  // 5 % a level
     return t.SerializeAsString();
   }
   if (type == 227) {
@@ -88,7 +88,7 @@ std::string WeaponDevelopTable(const Options& o, int32_t type) {
       }
     };
     for (int32_t lvl = 0; lvl < 3; ++lvl) step(6, lvl, WeaponDevelopState::kRefineOre, 1);
-    for (int32_t lvl = 0; lvl < 5; ++lvl) step(kAwakenType, lvl, WeaponDevelopState::kAwakenCrystal, 1);
+    for (int32_t lvl = 0; lvl < 5; ++lvl) step(kDevAwakenType, lvl, WeaponDevelopState::kAwakenCrystal, 1);
     step(7, 0, WeaponDevelopState::kTransformScroll, 0);
     return t.SerializeAsString();
   }
@@ -141,9 +141,13 @@ bool WeaponDevelopState::_Pay(int32_t idx, int32_t num, Msg::OperItems::Res& res
   return true;
 }
 
-void WeaponDevelopState::Push(testnet::TestGameServer& gs, int64_t roleId) {
+void WeaponDevelopState::Push(testnet::TestGameServer&, int64_t roleId) {
   nRole = roleId;
   nNextId = roleId * 1000 + 970;
+}
+
+void WeaponDevelopState::_Give(testnet::TestGameServer& gs) {
+  bGiven = true;
   // Copies of the upgraded blade (the weaker one goes first) and of the rank-6 blade.
   for (auto [idx, base] : {std::pair{WeaponState::kBladeUp, 90}, {WeaponState::kBladeUp, 60}, {kBladeSix, 70}})
     _Add(idx, 1).mutable_rnd_attr()->mutable_base_attr()->set_val(base);
@@ -159,8 +163,14 @@ bool WeaponDevelopState::Answer(testnet::TestGameServer& gs, const testnet::Clie
   Msg::OperItems::Req req;
   if (!req.ParseFromString(f.body)) return false;
   const int32_t oper = req.oper();
-  if (oper != kOperRefine && oper != kOperAwaken && oper != kOperWash && oper != kOperWashKeep &&
-      oper != kOperWashDrop && oper != kOperTransform)
+  // The development's copies and materials come with the blade's upgrade, so that the weapon
+  // form's bag before it holds only the weapon step's items; WeaponState answers the upgrade.
+  if (oper == kDevOperUpgrade) {
+    if (!bGiven) _Give(gs);
+    return false;
+  }
+  if (oper != kDevOperRefine && oper != kDevOperAwaken && oper != kDevOperWash && oper != kDevOperWashKeep &&
+      oper != kDevOperWashDrop && oper != kDevOperTransform)
     return false;
   if (!bHaveWorn) {
     const Def::Item* worn = weapons.Worn();
@@ -188,26 +198,26 @@ bool WeaponDevelopState::Answer(testnet::TestGameServer& gs, const testnet::Clie
     }
     return true;
   };
-  if (oper == kOperRefine) {
+  if (oper == kDevOperRefine) {
     const int32_t lvl = rnd->has_other_attr() ? rnd->other_attr().lvl() : 0;
     ok = req.id() == mWorn.id() && req.type() == 2 && lvl < 3 && _OfIndex(kRefineOre) && spendCopies(1) &&
          _Pay(kRefineOre, 1, res);
     if (ok) rnd->mutable_other_attr()->set_lvl(lvl + 1);
-  } else if (oper == kOperAwaken) {
+  } else if (oper == kDevOperAwaken) {
     Def::ItemDimension* dim = nullptr;
     for (auto& d : *rnd->mutable_dim())
-      if (d.type() == kAwakenType) dim = &d;
+      if (d.type() == kDevAwakenType) dim = &d;
     const int32_t lvl = dim ? dim->lvl() : 0;
-    ok = req.id() == mWorn.id() && req.type() == kAwakenType && lvl < 5 && _OfIndex(kAwakenCrystal) &&
+    ok = req.id() == mWorn.id() && req.type() == kDevAwakenType && lvl < 5 && _OfIndex(kAwakenCrystal) &&
          spendCopies(1) && _Pay(kAwakenCrystal, 1, res);
     if (ok) {
       if (!dim) {
         dim = rnd->add_dim();
-        dim->set_type(kAwakenType);
+        dim->set_type(kDevAwakenType);
       }
       dim->set_lvl(lvl + 1);
     }
-  } else if (oper == kOperWash) {
+  } else if (oper == kDevOperWash) {
     auto stone = mapItems.find(req.id());
     ok = nRolled == 0 && req.num() == 1 && stone != mapItems.end() && stone->second.stack() > 0 &&
          (stone->second.idx() == kWashStone || stone->second.idx() == kWashStoneLow);
@@ -219,9 +229,9 @@ bool WeaponDevelopState::Answer(testnet::TestGameServer& gs, const testnet::Clie
       nRolled = std::clamp(nBefore + (nWashes++ % 2 == 0 ? 35 : -25), 60, 300);
       rnd->mutable_base_attr()->set_val(nRolled);
     }
-  } else if (oper == kOperWashKeep || oper == kOperWashDrop) {
+  } else if (oper == kDevOperWashKeep || oper == kDevOperWashDrop) {
     ok = nRolled != 0;
-    if (ok && oper == kOperWashDrop) rnd->mutable_base_attr()->set_val(nBefore);
+    if (ok && oper == kDevOperWashDrop) rnd->mutable_base_attr()->set_val(nBefore);
     nRolled = 0;
   } else {
     const int32_t dst = req.attr_idx_dst();
@@ -233,7 +243,7 @@ bool WeaponDevelopState::Answer(testnet::TestGameServer& gs, const testnet::Clie
     *res.add_item() = mWorn;
   } else {
     res.clear_item();
-    res.set_code(kDevelopRefused);
+    res.set_code(kDevDevelopRefused);
   }
   gs.Send("Msg.OperItems.Res", res);
   return true;
