@@ -99,7 +99,7 @@ int32_t ShowCostCells(UIGrid* grid, UIList* list, const std::vector<CostEntry>& 
 }
 
 void ShowMaterialCells(UIGrid* grid, UIList* list, const std::vector<CostEntry>& entries,
-                       const std::shared_ptr<WeaponItem>& weapon, size_t duplicatesHeld) {
+                       const ItemPtr& weapon, size_t duplicatesHeld) {
   if (!grid || !list) return;
   list->Duplicate(static_cast<int>(entries.size()));
   grid->Reposition();
