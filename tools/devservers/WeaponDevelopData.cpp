@@ -4,7 +4,6 @@
 
 #include "Cfg/ItemAttr.pb.h"
 #include "Cfg/ItemBase.pb.h"
-#include "Cfg/ItemMall.pb.h"
 #include "Cfg/ItemRandAttr.pb.h"
 #include "Cfg/ItemUpgrade.pb.h"
 #include "Msg/GetItems.pb.h"
@@ -103,16 +102,6 @@ std::string WeaponDevelopTable(const Options& o, int32_t type) {
       r->set_min(60);
       r->set_max(300);
     }
-    return t.SerializeAsString();
-  }
-  if (type == 223) {
-    Config::ItemMall t;
-    auto* m = t.add_item();
-    m->set_mall(111);
-    m->set_pos(45);
-    m->set_idx(WeaponDevelopState::kWashStone);
-    m->set_price_a(20);
-    m->set_num(1);
     return t.SerializeAsString();
   }
   return {};

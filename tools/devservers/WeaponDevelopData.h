@@ -1,7 +1,7 @@
 #pragma once
 // The weapon development rows of the road (with bItemRoad), on the upgraded blade of
 // WeaponData: its refine and awaken rows, a rank-6 member of its family to transform into,
-// the wash stones with their random-attribute range and shop entry, two copies of the blade
+// the wash stones with their random-attribute range (the shop's catalogue stays the shop's), two copies of the blade
 // and one of the rank-6 blade, and their materials (given with the blade's upgrade); and the answers a game server gives to a
 // refine (203103: one level, the copies spent), an awaken (200207: one level), a wash (200230:
 // a rolled attack, then 200231 keeps or 200232 drops it) and a transform (203104: the record
