@@ -20,6 +20,7 @@
 #include "AutoRoleView.h"
 #include "AutoWings.h"
 #include "AutoWeapon.h"
+#include "AutoWeaponDevelop.h"
 #include "AutoItems.h"
 #include "AutoPetRide.h"
 #include "AutoSkill.h"
@@ -77,6 +78,7 @@ void AddAutoPlayer(engine::Engine& e) {
   walker->AddComponent<AutoRoleView>();   // and shows a held title, then looks at the role view
   walker->AddComponent<AutoWings>();      // and fuses, wears and takes off a wing and wears a costume
   walker->AddComponent<AutoWeapon>();     // and strengthens, extra strengthens and upgrades the worn weapon
+  walker->AddComponent<AutoWeaponDevelop>();  // and refines, washes, transforms and awakens it
   walker->AddComponent<AutoTeamFight>();  // and goes into the team's fight with its mate
   walker->AddComponent<AutoDuel>();       // and then duels her
   walker->AddComponent<AutoArena>();      // and fights a robot in the arena

@@ -14,6 +14,7 @@
 #include "AutoRoleView.h"
 #include "AutoWings.h"
 #include "AutoWeapon.h"
+#include "AutoWeaponDevelop.h"
 #include "AutoPetRide.h"
 #include "AutoSkill.h"
 #include "AutoSkillPops.h"
@@ -106,6 +107,7 @@ bool AutoTeamFight::_PreviousDone() const {
   // So do the wing and costume forms.
   if (const auto* wings = gameObject()->GetComponent<AutoWings>(); wings && !wings->IsDone()) return false;
   if (const auto* weapon = gameObject()->GetComponent<AutoWeapon>(); weapon && !weapon->IsDone()) return false;
+  if (const auto* dev = gameObject()->GetComponent<AutoWeaponDevelop>(); dev && !dev->IsDone()) return false;
   if (const auto* team = gameObject()->GetComponent<AutoGuild>()) return team->IsDone();
   if (const auto* script = gameObject()->GetComponent<AutoScript>()) return script->IsDone();
   return true;

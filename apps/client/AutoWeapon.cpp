@@ -1,6 +1,7 @@
 #include "AutoWeapon.h"
 
 #include "AutoGems.h"
+#include "AutoWings.h"
 #include "Msg/OperItems.pb.h"
 #include "actor/MainRole.h"
 #include "actor/PlayerManager.h"
@@ -47,10 +48,12 @@ void AutoWeapon::Update() {
   switch (mStage) {
     case Stage::wait: {
       const auto* gems = gameObject()->GetComponent<AutoGems>();
+      const auto* wings = gameObject()->GetComponent<AutoWings>();
       Lobby* town = Lobby::Cur();
       UILobby* hub = Lobby::UI();
-      // One town form at a time: after the gem and badge forms, on a bare hub, with the blade worn.
-      if ((gems && !gems->IsDone()) || !town || !town->bMainRoleBuiltAlready || !hub || !WornWeapon()) {
+      // One town form at a time: after the gem, badge, artifact, title and wing forms (the wing
+      // player waits for the others), on a bare hub, with the blade worn.
+      if ((gems && !gems->IsDone()) || (wings && !wings->IsDone()) || !town || !town->bMainRoleBuiltAlready || !hub || !WornWeapon()) {
         mTime = 0;
         return;
       }

@@ -44,6 +44,7 @@
 #include "ItemRoadData.h"
 #include "JewelryData.h"
 #include "WeaponData.h"
+#include "WeaponDevelopData.h"
 #include "GemData.h"
 #include "ArtifactData.h"
 #include "TitleData.h"
@@ -562,6 +563,7 @@ std::string TableBytes(const Options& o, int32_t type) {
          ShopTable(o, type) + ChargeTable(o, type) + ActivityTable(o, type) + SkillPopsTable(o, type) +
          JewelryTable(o, type) +
          WeaponTable(o, type) +
+         WeaponDevelopTable(o, type) +
          GuideDialogTable(o, type) +
          StageTable(o, type) +
          RecommendPiece::Table(o, type);
@@ -736,6 +738,7 @@ void DevServers::SessionLoop(Session& s) {
   ItemRoad items;                    // items on the road
   JewelryRoad jewelry;               // the worn ring, its base, the grail and the bag jewelry
   WeaponState weapons;               // the worn blade, its upgrade, a spare and their materials
+  WeaponDevelopState develop;        // the blade's copies and development materials
   GemState gems;                     // the gems and the fight badge on the road
   ArtifactState artifacts;           // the mirror artifact, its shard, rune and skill on the road
   TitleState titles;                 // the held titles and the shown one
@@ -825,6 +828,7 @@ void DevServers::SessionLoop(Session& s) {
     if (mOpts.bItemRoad && greaves.Answer(gs, *f)) continue;
     if (mOpts.bPVELevel && skillChains.Answer(gs, *f)) continue;
     if (mOpts.bItemRoad && jewelry.Answer(gs, *f)) continue;
+    if (mOpts.bItemRoad && develop.Answer(gs, *f, weapons)) continue;
     if (mOpts.bItemRoad && weapons.Answer(gs, *f)) continue;
     if (mOpts.bItemRoad && items.Answer(gs, *f)) continue;
     if (mOpts.bItemRoad && petRide.Answer(gs, *f)) continue;
@@ -1083,6 +1087,7 @@ void DevServers::SessionLoop(Session& s) {
         if (mOpts.bItemRoad && !isMira()) items.Push(gs, townRole);
         if (mOpts.bItemRoad && !isMira()) jewelry.Push(gs, townRole);
         if (mOpts.bItemRoad && !isMira()) weapons.Push(gs, townRole);
+        if (mOpts.bItemRoad && !isMira()) develop.Push(gs, townRole);
         if (mOpts.bItemRoad && !isMira()) gems.Push(gs, townRole);
         if (mOpts.bItemRoad && !isMira()) artifacts.Push(gs, townRole);
         if (mOpts.bItemRoad && !isMira()) titles.Push(gs, townRole);

@@ -11,6 +11,7 @@
 #include "features/equip/UIEquipSlotListPanel.h"
 #include "features/equip/UIEquipStrengthen.h"
 #include "features/equip/UIRoleEquipPl.h"
+#include "features/equip/UIEquipItemAwaken.h"
 #include "features/equip/UIEquipWeaponAwaken.h"
 #include "features/equip/UIEquipWeaponRefine.h"
 #include "features/equip/UIEquipWeaponTransform.h"
@@ -22,6 +23,7 @@ void RegisterEquipComponents(engine::ComponentRegistry& reg) {
   reg.RegisterWithFields<UIEquipWeaponRefine>("UIEquipWeaponRefine");
   reg.RegisterWithFields<UIEquipWeaponTransform>("UIEquipWeaponTransform");
   reg.RegisterWithFields<UIEquipWeaponWash>("UIEquipWeaponWash");
+  reg.RegisterWithFields<UIEquipItemAwaken>("UIEquipItemAwaken");
   reg.RegisterWithFields<UIRoleEquipPl>("UIRoleEquipPl");
   reg.RegisterWithFields<UIRoleEquipSlot>("UIRoleEquipSlot");
   reg.RegisterWithFields<UIEquipStrengthen>("UIEquipStrengthen");

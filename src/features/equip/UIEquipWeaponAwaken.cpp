@@ -105,11 +105,9 @@ void UIEquipWeaponAwaken::GetTheValueOfAwaken(const std::shared_ptr<WeaponItem>&
     if (row) {
       const auto entries = weapondevelop::CostEntries(*row, weaponItem->src.idx(), true);
       bool met = false;
-      if (m_CostGrid) {
-        m_sendCount = 0;
-        if (m_CostList) m_sendCount = weapondevelop::ShowCostCells(m_CostGrid.Get(), m_CostList.Get(), entries,
-                                                                   m_WeaponList.size(), met);
-      }
+      // The copies to send follow the row, whatever the template shows of it.
+      m_sendCount = weapondevelop::DuplicateCount(entries);
+      weapondevelop::ShowCostCells(m_CostGrid.Get(), m_CostList.Get(), entries, m_WeaponList.size(), met);
       weapondevelop::ShowMaterialCells(m_MtrGrid.Get(), m_MtrList.Get(), entries, weaponItem, m_WeaponList.size());
     }
     if (widgets::Button* b = m_AwakenButton.Get()) b->gameObject()->SetActive(true);

@@ -118,6 +118,9 @@ void UIEquipWeaponRefine::GetTheValueOfRefine(const std::shared_ptr<WeaponItem>&
     maxState();
     return;
   }
+  const auto entries = weapondevelop::CostEntries(*row, weaponItem->src.idx(), true);
+  // The copies to send follow the row, whatever the template shows of it.
+  m_sendCount = weapondevelop::DuplicateCount(entries);
   if (!m_CostGrid || !m_RefineButton) return;
   if (widgets::Label* l = m_LevelUpConditionsLabel.Get()) {
     if (weaponItem->src.lvl() < row->role_lvl()) {
@@ -130,8 +133,6 @@ void UIEquipWeaponRefine::GetTheValueOfRefine(const std::shared_ptr<WeaponItem>&
       RefineShow(l->gameObject(), false);
     }
   }
-  const auto entries = weapondevelop::CostEntries(*row, weaponItem->src.idx(), true);
-  m_sendCount = 0;
   if (m_CostList) {
     bool met = false;
     m_sendCount = weapondevelop::ShowCostCells(m_CostGrid.Get(), m_CostList.Get(), entries, m_WeaponList.size(), met);

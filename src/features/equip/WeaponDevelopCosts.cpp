@@ -30,6 +30,12 @@ std::vector<CostEntry> CostEntries(const Config::ItemUpgrade::Item& row, int32_t
   return out;
 }
 
+int32_t DuplicateCount(const std::vector<CostEntry>& entries) {
+  for (const CostEntry& e : entries)
+    if (e.duplicate) return e.count;
+  return 0;
+}
+
 std::shared_ptr<WeaponItem> WornWeapon() {
   EquipmentList* worn = PlayerItemUtils::MainRoleEquipList();
   return worn ? std::dynamic_pointer_cast<WeaponItem>(worn->GetEquipByField(1)) : nullptr;
@@ -93,7 +99,7 @@ int32_t ShowCostCells(UIGrid* grid, UIList* list, const std::vector<CostEntry>& 
 }
 
 void ShowMaterialCells(UIGrid* grid, UIList* list, const std::vector<CostEntry>& entries,
-                       const std::shared_ptr<WeaponItem>& weapon, size_t duplicatesHeld) {
+                       const ItemPtr& weapon, size_t duplicatesHeld) {
   if (!grid || !list) return;
   list->Duplicate(static_cast<int>(entries.size()));
   grid->Reposition();

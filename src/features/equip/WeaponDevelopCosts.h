@@ -24,6 +24,9 @@ struct CostEntry {
 // cost_a..cost_c when non-zero, then (ownIdx, num_d) when cost_d is non-zero.
 std::vector<CostEntry> CostEntries(const Config::ItemUpgrade::Item& row, int32_t ownIdx, bool withDuplicates);
 
+// The count of the duplicate entry; 0 without one.
+int32_t DuplicateCount(const std::vector<CostEntry>& entries);
+
 // The main role's worn weapon (field 1); none.
 std::shared_ptr<WeaponItem> WornWeapon();
 
@@ -40,9 +43,9 @@ std::vector<Def::Item> ChooseWeakest(std::vector<std::shared_ptr<WeaponItem>>& l
 int32_t ShowCostCells(UIGrid* grid, UIList* list, const std::vector<CostEntry>& entries, size_t duplicatesHeld,
                       bool& allMet);
 
-// Fills the material cells: the weapon itself with the duplicates held, else the bag's first
+// Fills the material cells: the item itself (the weapon or add-on) with the duplicates held, else the bag's first
 // item of the idx or a display-only one of count 0.
 void ShowMaterialCells(UIGrid* grid, UIList* list, const std::vector<CostEntry>& entries,
-                       const std::shared_ptr<WeaponItem>& weapon, size_t duplicatesHeld);
+                       const ItemPtr& weapon, size_t duplicatesHeld);
 
 }  // namespace weapondevelop

@@ -9,6 +9,7 @@
 #include "Cfg/ItemRandAttr.pb.h"
 #include "Cfg/RoleCombat.pb.h"
 #include "Msg/GetItems.pb.h"
+#include "features/equip/UIEquipItemAwaken.h"
 #include "features/equip/UIEquipWeaponAwaken.h"
 #include "features/equip/UIEquipWeaponRefine.h"
 #include "features/equip/UIEquipWeaponTransform.h"
@@ -464,6 +465,79 @@ TEST_F(WeaponDevelopTest, WashWithoutAStoneOffersToBuyOneForDiamonds) {
   // The bought stone arrives in the bag: the stone label turns to "can do".
   SetStack(kWashId, kWash30, 1);
   EXPECT_TRUE(wash->washItemLabel->color() == UIUtils::COLOR_CAN_DO);
+}
+
+
+// The add-on panel, as a script-driven screen holds it: a fight soul (subclass 35) and its
+// copies, of which the highest strengthen level goes first.
+TEST_F(WeaponDevelopTest, TheAddOnPanelShowsAFightSoulInHundredthsAndSpendsTheStrongestCopy) {
+  constexpr int kSoul = 135001, kSoulGroup = 7301, kSoulAttr = 7302;
+  constexpr int64_t kSoulId = 1101, kCopyLowId = 1102, kCopyHighId = 1103;
+  ASSERT_NO_FATAL_FAILURE(EnterWeaponTown());
+  GameLang::SetText(483, "Soul");
+  Config::ItemBase items;
+  BaseRow(items, kSoul, "Soul", 1, 35, 1, kSoulAttr, kSoulGroup);
+  Config::ItemAttr attrs;
+  auto* strong = attrs.add_item();
+  strong->set_idx(kSoulAttr);
+  strong->set_lvl(3);
+  strong->set_damaddr(1500);  // 15 %
+  for (auto [lvl, v] : {std::pair{1, 0}, {5, 4000}}) {
+    auto* r = attrs.add_item();
+    r->set_idx(kSoulAttr);
+    r->set_type(10001);
+    r->set_lvl(lvl);
+    r->set_damaddr(v);  // 10 % a level
+  }
+  Config::ItemUpgrade up;
+  auto* step = up.add_item();
+  step->set_idx(kSoulGroup);
+  step->set_type(10001);
+  step->set_lvl(2);
+  step->set_cost_d(1);
+  step->set_num_d(1);
+  Msg::GetConfig::Res more = Delivery({{220, &items}, {222, &attrs}, {227, &up}});
+  for (auto& rec : *more.mutable_data()) rec.set_md5("soul" + std::to_string(rec.type()));
+  Send("Msg.GetConfig.Res", more);
+  Sync();
+  Def::Item soul = ItemRecord(kSoulId, kSoul, 35, 3);
+  auto* dim = soul.mutable_rnd_attr()->add_dim();
+  dim->set_type(10001);
+  dim->set_lvl(2);
+  Answer(0, {soul, ItemRecord(kCopyLowId, kSoul, 0, 1), ItemRecord(kCopyHighId, kSoul, 0, 4)});
+
+  std::string err;
+  auto t = engine::Template::FromJson(R"({"name": "AddOn", "components": [{"type": "UIEquipItemAwaken",
+      "fields": {"m_FirstValue": {"ref": "First"}, "m_SecondValue": {"ref": "Second"}}}],
+      "children": [{"name": "First", "components": [{"type": "widgets.Label"}]},
+                   {"name": "Second", "components": [{"type": "widgets.Label"}]}]})", &err);
+  ASSERT_TRUE(t) << err;
+  engine::GameObject* go = UICloneUtils::Instantiate(*eng, t, Lobby::UI()->trAnchorForm);
+  ASSERT_NE(go, nullptr);
+  auto* panel = go->GetComponent<UIEquipItemAwaken>();
+  Frames(2);
+  panel->ShowItemAwaken(me()->mEquipList->GetEquipByField(35), GameLang::GetText(483));
+  EXPECT_EQ(panel->GetKind(), UIEquipItemAwaken::Kind::fightSoul);
+  EXPECT_EQ(Text(panel->m_FirstValue), "Soul: +20% (18%)");
+  EXPECT_EQ(Text(panel->m_SecondValue), "Soul: +30% (19%)");
+  ASSERT_EQ(panel->m_WeaponList.size(), 2u);
+  EXPECT_EQ(panel->m_sendCount, 1);
+
+  panel->OnAwakenPressed();
+  panel->OnAwakenPressed();  // unanswered: nothing more
+  auto sent = Opers();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].oper(), 200207);
+  EXPECT_EQ(sent[0].type(), 10001);
+  EXPECT_EQ(sent[0].id(), kSoulId);
+  EXPECT_EQ(Ids(sent[0]), (std::vector<int64_t>{kCopyHighId}));
+  Answer(200207, {}, 10500001);
+  EXPECT_TRUE(panel->isGetCallBack) << "a refusal unlocks it";
+
+  // Another name is no kind: the labels stay as they were.
+  panel->ShowItemAwaken(me()->mEquipList->GetEquipByField(35), "Other");
+  EXPECT_EQ(panel->GetKind(), UIEquipItemAwaken::Kind::none);
+  EXPECT_EQ(Text(panel->m_FirstValue), "Soul: +20% (18%)");
 }
 
 }  // namespace
