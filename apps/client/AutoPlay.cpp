@@ -16,6 +16,7 @@
 #include "AutoEquip.h"
 #include "AutoJewelry.h"
 #include "AutoGems.h"
+#include "AutoQuestForm.h"
 #include "AutoItems.h"
 #include "AutoPetRide.h"
 #include "AutoSkill.h"
@@ -75,6 +76,7 @@ void AddAutoPlayer(engine::Engine& e) {
   walker->AddComponent<AutoBounty>();     // and a bounty with its result cards
   walker->AddComponent<AutoDungeon>();    // and an atlas dungeon, fought again by a sweep
   walker->AddComponent<AutoHubSettings>();  // and ends with the settings and a journey by the world map
+  walker->AddComponent<AutoQuestForm>();  // then reads the quest form, enters a secret room and opens the team dungeons
   walker->AddComponent<AutoGains>();      // and, in the town, touches the award popup away
 }
 

@@ -37,4 +37,5 @@ void WireProcessServices() {
   WireJewelry();
   WireScriptFacades();
   WireGuideScript();
+  WireQuestForm();
 }

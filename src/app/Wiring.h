@@ -48,6 +48,7 @@ void WireGuide();      // the automatic guide: its queue, blocker and tutorial f
 void WireJewelry();    // the jewelry forms: the grail widget of an item cell
 void WireScriptFacades();  // the script facades' reach above the script layer: managers, the role's objects
 void WireGuideScript();  // the guide queue's and the story dialog's script facades
+void WireQuestForm();  // the quest form, the secret room and team dungeon entry forms: the tables and tower state they read
 
 // A public effect of the current mode, named after its resource, at a place and turn and on
 // its own clock; none without a mode, its container, the name or the template.
