@@ -69,6 +69,10 @@ class PveRoomFormsLoopbackTest : public ClientTest {
     h.WriteTemplateBundle("UIRoleView", {{"UIRoleView", R"({"name": "UIRoleView", "components": [{"type": "UIForm"}]})"}});
 
     auto table = std::make_shared<Config::SceneBase>(*SceneConfMgr::Instance().mSceneBaseConf);
+    // The fixture's rows of the two categories go: the forms read every row of theirs.
+    auto* items = table->mutable_item();
+    for (int i = items->size() - 1; i >= 0; --i)
+      if (items->Get(i).cate() == 54 || items->Get(i).cate() == 50) items->DeleteSubrange(i, 1);
     auto add = [&](int32_t idx, int32_t type, int32_t cate, int32_t sn, int32_t lvl, const char* name) {
       auto* row = table->add_item();
       row->set_idx(idx);
