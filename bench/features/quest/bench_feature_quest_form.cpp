@@ -12,7 +12,7 @@
 #include "features/quest/RoleQuest.h"
 #include "features/quest/RoleQuestMgr.h"
 #include "features/quest/UIQuest.h"
-#include "support/SizedFixture.h"
+#include "../../support/SizedFixture.h"
 
 namespace {
 
@@ -25,7 +25,8 @@ struct QuestRole {
       auto* r = t->add_item();
       r->set_idx(10000 + i);
       r->set_type(1 + i % 3);
-      r->set_exp(i % 7 == 0 ? 0 : 50);
+      // Rewardless quests are never finished ones: those the model would hand in at once.
+      r->set_exp(i % 7 == 0 && (i / 3) % 3 != 2 ? 0 : 50);
       r->set_arg_b1(i % 3 == 2 && i % 4 == 0 ? 10000 + i + 3 : 0);
       r->set_name("quest " + std::to_string(i));
     }
