@@ -4,8 +4,11 @@
 #include "Cfg/QuestDetail.pb.h"
 #include "Cfg/SceneAttr.pb.h"
 #include "Cfg/SceneBase.pb.h"
+#include "Cfg/SceneEvent.pb.h"
+#include "Cfg/SceneNPC.pb.h"
 #include "Cfg/SysTimer.pb.h"
 #include "Def/Common.pb.h"
+#include "LevelData.h"
 
 namespace devservers {
 
@@ -16,6 +19,8 @@ constexpr int32_t kTeamDungeonTimer = 100049;
 constexpr int32_t kTeamDungeonEntries = 17000 + kTeamDungeonCate;
 // Bounty quests: one accepted, one not yet; the activity box wants 50 points.
 constexpr int32_t kBountyA = 1201, kBountyB = 1202, kBountyBox = 1290;
+// Each room stage's start brings one imp.
+constexpr int32_t kRoomGroup = 1, kRoomEventIdx = 5401;
 }  // namespace
 
 std::string QuestFormTable(const Options& o, int32_t type) {
@@ -59,6 +64,24 @@ std::string QuestFormTable(const Options& o, int32_t type) {
       row->set_cate(kSecretRoomCate);
       row->set_res_pass("UIBattlePVEWin");
       row->set_res_fail("UIBattleResultFail");
+      return t.SerializeAsString();
+    }
+    case 502: {
+      Config::SceneEvent t;
+      for (int32_t sn = 1; sn <= 3; ++sn) {
+        auto* row = t.add_item();
+        row->set_idx(kRoomEventIdx + sn - 1);
+        row->set_scene(kSecretRoomStage + sn - 1);
+        row->set_event_type(11);  // scene start: the imp stands
+        row->set_action_type(32);
+        row->set_action_arg(kRoomGroup);
+      }
+      return t.SerializeAsString();
+    }
+    case 503: {
+      Config::SceneNPC t;
+      for (int32_t sn = 1; sn <= 3; ++sn)
+        AddStageNPC(t, (kSecretRoomStage + sn - 1) * 10 + 1, kSecretRoomStage + sn - 1, 1, kRoomGroup, DevServers::kMonster, 6);
       return t.SerializeAsString();
     }
     case 600: {
