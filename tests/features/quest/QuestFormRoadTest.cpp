@@ -1,10 +1,12 @@
-// The unattended run's quest form step against the dev servers with the packaged data: after
-// the settings tour the walker reads the quest form's bounty rows, enters the first secret
-// room through its form and comes back, then reads the team dungeons' entry form.
+// The unattended run's quest form step against the dev servers with the packaged data, on its
+// own in the road's town: it reads the quest form's bounty rows, enters the first secret room
+// through its form and comes back, then reads the team dungeons' entry form.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
+#include "../../../apps/client/AutoQuestForm.h"
 #include "../../login/UnattendedRun.h"
 #include "Msg/ChangeScene.pb.h"
 #include "QuestFormData.h"
@@ -17,7 +19,15 @@ class QuestFormRoadTest : public UnattendedRunFixture {
 };
 
 TEST_F(QuestFormRoadTest, TheWalkerReadsTheQuestFormEntersASecretRoomAndReadsTheTeamDungeons) {
-  BootWholeRoad();
+  devservers::Options o;
+  o.nCandidates = 1;
+  o.bTownEntry = o.bPVELevel = o.bItemRoad = o.bSocial = true;
+  engine::Engine& e = StartClient(std::move(o));
+  RegisterPackagedScenes(e);
+  engine::GameObject* go = e.CreateGameObject("AutoQuestForm");
+  e.DontDestroyOnLoad(go);
+  go->AddComponent<AutoQuestForm>();
+  e.scenes().LoadScene(0);
   const bool done = h.StepUntil([&] { return LineOf("AutoQuestForm: done") >= 0 || LineOf("AutoQuestForm: giving up") >= 0; },
                                 420, 0.025f);
   std::string step;  // the step's lines, told when it does not end well
@@ -25,7 +35,8 @@ TEST_F(QuestFormRoadTest, TheWalkerReadsTheQuestFormEntersASecretRoomAndReadsThe
     if (l.text.find("AutoQuestForm") != std::string::npos) step += l.text + "\n";
   ASSERT_TRUE(done) << step;
   EXPECT_LT(LineOf("AutoQuestForm: giving up"), 0) << step;
-  ExpectInOrder({"AutoQuestForm: the hub opens the quest form", "AutoQuestForm: switching to the bounty tab",
+  ExpectInOrder({"AutoQuestForm: the hub opens the quest form", "AutoQuestForm: the quest form opens on the quest tab",
+                 "AutoQuestForm: switching to the bounty tab",
                  "AutoQuestForm: row 1: Loopback errand (quest 1201), ", "AutoQuestForm: row 2: Loopback patrol (quest 1202), ",
                  "AutoQuestForm: the first box's award view: ", "AutoQuestForm: the hub opens the secret room form",
                  "secret room 1: next lock lock, next stage " + std::to_string(devservers::kSecretRoomStage),
