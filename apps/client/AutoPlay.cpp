@@ -21,6 +21,7 @@
 #include "AutoWings.h"
 #include "AutoWeapon.h"
 #include "AutoWeaponDevelop.h"
+#include "AutoQuestForm.h"
 #include "AutoItems.h"
 #include "AutoPetRide.h"
 #include "AutoSkill.h"
@@ -85,6 +86,7 @@ void AddAutoPlayer(engine::Engine& e) {
   walker->AddComponent<AutoBounty>();     // and a bounty with its result cards
   walker->AddComponent<AutoDungeon>();    // and an atlas dungeon, fought again by a sweep
   walker->AddComponent<AutoHubSettings>();  // and ends with the settings and a journey by the world map
+  walker->AddComponent<AutoQuestForm>();  // then reads the quest form, enters a secret room and opens the team dungeons
   walker->AddComponent<AutoGains>();      // and, in the town, touches the award popup away
 }
 

@@ -50,6 +50,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Template.h"
 #include "features/quest/GuideComponents.h"
+#include "features/quest/QuestFormComponents.h"
+#include "features/pve/PveRoomComponents.h"
 #include "scene/Ground.h"
 #include "scene/SceneComponents.h"
 #include "ui/UIComponents.h"
@@ -123,4 +125,6 @@ void RegisterCoreComponents(engine::Engine& eng) {
   RegisterHitAndPostComponents(reg);  // hit effects and the screen post-effects
   RegisterSpawnDeathComponents(reg);
   RegisterGuideComponents(reg);  // the guide blocker, the tutorial overlay, the trackers  // spawn-in and death sequences, flying death pieces
+  RegisterQuestFormComponents(reg);  // the quest form and its list items
+  RegisterPveRoomComponents(reg);    // the secret room, team dungeon entry and tower floor friends forms
 }

@@ -39,4 +39,5 @@ void WireProcessServices() {
   WireGuideScript();
   WireTitles();
   WirePveEntry();
+  WireQuestForm();
 }

@@ -147,6 +147,7 @@ class UILobby : public UIView,
       mUIFriendSel, mUIFlower, mUIEgg, mUIMyFlower, mBuyMoney, mSkUpStarTip, mUITower, mUIDungeon,
       mUIDungeonItemDetail, mUICrusade, mUIAbyss, mTeamMatch, mAthleticsMatch, mUITitle, mUIFightBadgeStr,
       mUIEquipGrail, mSecretRoom, mUILoadTower, mUIBattleMatching, mUIChangeName;
+  engine::Handle<UIForm> mTeamPVEEntr;
   engine::Handle<engine::GameObject> mUISysBroadCast;
 
   // The last team invitation shown: its team ids, types, scene rows and master names.
@@ -282,6 +283,7 @@ class UILobby : public UIView,
   void InvokeTeamMatch(const FunctionParamSet* fps);
   void InvokeAthleticsMatch(const FunctionParamSet* fps);
   void InvokeSecretRoom();
+  void InvokeTeamPVEEntr();
   void InvokeBossBreakThrough();
   void InvokeGuildWarMatchView();
   void InvokeShowEnergyInfo();

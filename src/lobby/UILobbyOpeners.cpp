@@ -290,6 +290,7 @@ void UILobby::InvokeAthleticsMatch(const FunctionParamSet* fps) {
   _ShowLoaded(_Load(mAthleticsMatch, "", "UIAthleticsMatch", false), false, fps);
 }
 void UILobby::InvokeSecretRoom() { _ShowLoaded(_Load(mSecretRoom, "", "UISecretRoom", false), false, nullptr); }
+void UILobby::InvokeTeamPVEEntr() { _ShowLoaded(_Load(mTeamPVEEntr, "", "UITeamPVEEntr", false), false, nullptr); }
 
 void UILobby::InvokeBossBreakThrough() {
   const auto rows = SceneConfMgr::Instance().GetSceneConfByCate(53);

@@ -76,6 +76,7 @@
 #include "BountyData.h"
 #include "ChargeData.h"
 #include "DungeonData.h"
+#include "QuestFormData.h"
 #include "TeamFightData.h"
 #include "DuelData.h"
 #include "Msg/MatchMaking.pb.h"
@@ -566,6 +567,7 @@ std::string TableBytes(const Options& o, int32_t type) {
          WeaponDevelopTable(o, type) +
          GuideDialogTable(o, type) +
          StageTable(o, type) +
+         QuestFormTable(o, type) +
          RecommendPiece::Table(o, type);
 }
 
@@ -950,6 +952,7 @@ void DevServers::SessionLoop(Session& s) {
         skillPops.AddSkill(*res.mutable_role());
         AddRoleQuests(*res.mutable_role(), quests);
         AddDialogQuests(*res.mutable_role(), quests);
+        AddQuestFormKit(*res.mutable_role());
         AddSweepTicket(*res.mutable_role(), sweep, bag);
         bounty.roleId = req.id();
         if (mOpts.bTeamFight) AddDungeonKit(*res.mutable_role(), atlas, bag);
@@ -1133,6 +1136,8 @@ void DevServers::SessionLoop(Session& s) {
       if (mOpts.bTeamFight && req.scene_id() == kAtlasScene) cs.set_dsid(kAtlasScene);
       // The tower floor: a fight of its own too.
       if (req.scene_id() == kTowerFloor) cs.set_dsid(kTowerFloorDsid);
+      // A secret room: a fight of its own.
+      if (req.scene_id() == kSecretRoomStage) cs.set_dsid(kSecretRoomStage);
       // The world map's second town is a town instance of its own.
       if (req.scene_id() == kOutskirtsScene) cs.set_dsid(kOutskirtsScene);
       // Team fight: both members' devices meet in one fight on the relay; a member already in

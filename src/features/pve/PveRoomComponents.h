@@ -1,0 +1,6 @@
+#pragma once
+// Registers the secret room, team dungeon entry and tower floor friends forms' component types.
+namespace engine {
+class ComponentRegistry;
+}
+void RegisterPveRoomComponents(engine::ComponentRegistry& reg);
