@@ -138,7 +138,7 @@ Def::Item* ArtifactState::_FindIdx(int32_t idx, bool inBag) {
 
 void ArtifactState::Push(testnet::TestGameServer& gs, int64_t roleId) {
   nRole = roleId;
-  nNextId = roleId * 1000 + 950;
+  nNextId = roleId * 1000 + 300;  // ids apart from the other road items
   _Add(kMirror, 1).set_lvl(1);
   _Add(kShard, 1);
   _Add(kEmberRune, 1);

@@ -53,7 +53,7 @@ std::string TitleTable(const Options& o, int32_t type) {
 
 void TitleState::Push(testnet::TestGameServer& gs, int64_t roleId) {
   nRole = roleId;
-  int64_t id = roleId * 1000 + 950;
+  int64_t id = roleId * 1000 + 350;  // ids apart from the other road items
   Msg::GetCounters::Res shown;
   auto* c = shown.add_counter();
   c->set_role(roleId);

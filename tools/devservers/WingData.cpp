@@ -101,7 +101,7 @@ Def::Item* WingState::_Find(int64_t id) {
 
 void WingState::Push(testnet::TestGameServer& gs, int64_t roleId) {
   nRole = roleId;
-  nNextId = roleId * 1000 + 950;
+  nNextId = roleId * 1000 + 400;  // ids apart from the other road items
   _Add(kGale, 1, 1);
   _Add(kEmber, 2, 1);
   _Add(kEmber, 4, 1);

@@ -9,12 +9,21 @@
 #include "item/ItemOPNotifier.h"
 #include "item/ItemPackage.h"
 
+// Joins the current bag and the main role's worn list, keeping them to leave on hide.
 template <class Form>
-void StopEquipFormListening(Form* form, ItemPackage*& bag, EquipmentList*& worn, bool& listening,
-                            UIRoleEquipPl* panel) {
+void JoinBagAndWorn(Form* form, MainRole& me, ItemPackage*& bag, EquipmentList*& worn, bool& listening) {
+  worn = me.mEquipList.get();
+  if (worn) worn->AddListener(form);
+  bag = ItemPackage::Cur();
+  if (bag) bag->AddListener(form);
+  listening = true;
+}
+
+template <class Form>
+void LeaveBagAndWorn(Form* form, ItemPackage*& bag, EquipmentList*& worn, bool& listening,
+                     UIRoleEquipPl* panel = nullptr) {
   if (listening) {
     if (bag && bag == ItemPackage::Cur()) bag->RemoveListener(form);
-    ItemOPNotifier::Instance().RemoveListener(form);
     MainRole* me = PlayerManager::CurMainRole();
     if (worn && me && me->mEquipList.get() == worn) {
       worn->RemoveListener(form);
@@ -24,4 +33,11 @@ void StopEquipFormListening(Form* form, ItemPackage*& bag, EquipmentList*& worn,
   bag = nullptr;
   worn = nullptr;
   listening = false;
+}
+
+template <class Form>
+void StopEquipFormListening(Form* form, ItemPackage*& bag, EquipmentList*& worn, bool& listening,
+                            UIRoleEquipPl* panel) {
+  if (listening) ItemOPNotifier::Instance().RemoveListener(form);
+  LeaveBagAndWorn(form, bag, worn, listening, panel);
 }

@@ -10,6 +10,7 @@
 #include "core/LogMgr.h"
 #include "core/PubAudioPlayer.h"
 #include "core/TextFormat.h"
+#include "features/equip/EquipFormListening.h"
 #include "data/GameLang.h"
 #include "features/economy/ShopMgr.h"
 #include "fx/ui/UI3DMiniSceneRoot.h"
@@ -180,12 +181,8 @@ void UIEquipDress::_OnShow(const FunctionParamSet* fps) {
   UIForm::_OnShow(fps);
   MainRole* me = PlayerManager::CurMainRole();
   if (!me) return;
-  mWorn = me->mEquipList.get();
-  if (mWorn) mWorn->AddListener(this);
+  JoinBagAndWorn(this, *me, mBag, mWorn, bListening);
   MainRoleNotifier::Instance().AddListener(this);
-  mBag = ItemPackage::Cur();
-  if (mBag) mBag->AddListener(this);
-  bListening = true;
   const ItemProMgr& items = ItemProMgr::Instance();
   vipEquip = items.GetItemsOfSubClassAndRoleCls(kSubVip, me->mRoleInfo.cls());
   sepcEquip = items.GetItemsOfSubClassAndRoleCls(kSubSpecial, me->mRoleInfo.cls());
@@ -214,13 +211,8 @@ void UIEquipDress::_OnHide() {
 
 void UIEquipDress::_StopListening() {
   if (!bListening) return;
-  MainRole* me = PlayerManager::CurMainRole();
-  if (mWorn && me && me->mEquipList.get() == mWorn) mWorn->RemoveListener(this);
   MainRoleNotifier::Instance().RemoveListener(this);
-  if (mBag && mBag == ItemPackage::Cur()) mBag->RemoveListener(this);
-  mWorn = nullptr;
-  mBag = nullptr;
-  bListening = false;
+  LeaveBagAndWorn(this, mBag, mWorn, bListening);
 }
 
 void UIEquipDress::_CreatePlayer() {

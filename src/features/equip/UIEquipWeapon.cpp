@@ -14,6 +14,7 @@
 #include "data/CounterConf.h"
 #include "data/GameLang.h"
 #include "features/equip/UIJewelryItemButton.h"
+#include "features/equip/WeaponDevelopCosts.h"
 #include "features/equip/WeaponFormSupport.h"
 #include "fx/ui/UI3DMiniSceneRoot.h"
 #include "item/EquipItem.h"
@@ -216,19 +217,7 @@ void UIEquipWeapon::_RefreshPackItems() {
   }
 }
 
-void UIEquipWeapon::_RefreshMtrlItem() {
-  UIList* lst = uilstMtrl.Get();
-  if (!lst || !grMtrl) return;
-  lst->Duplicate(3);
-  const ItemPackage* bag = ItemPackage::Cur();
-  for (int i = 0; i < 3; ++i) {
-    auto* cell = dynamic_cast<UIItemButton*>(lst->At(i));
-    if (!cell) continue;
-    ItemPtr held = bag ? bag->FindByIndex(arMtrlIdx[i]) : nullptr;
-    cell->ShowItemContent(held ? held : Item::CreateTempItem(arMtrlIdx[i], 0));
-  }
-  grMtrl->Reposition();
-}
+void UIEquipWeapon::_RefreshMtrlItem() { weapondevelop::ShowHeldCells(grMtrl.Get(), uilstMtrl.Get(), arMtrlIdx); }
 
 // ---------------------------------------------------------------- the worn weapon
 

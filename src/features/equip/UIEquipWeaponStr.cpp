@@ -9,6 +9,7 @@
 #include "core/TextFormat.h"
 #include "data/GameLang.h"
 #include "features/equip/UIWeaponDevelop.h"
+#include "features/equip/WeaponDevelopCosts.h"
 #include "features/equip/WeaponFormSupport.h"
 #include "item/EquipItem.h"
 #include "item/EquipItemProMgr.h"
@@ -145,19 +146,7 @@ void UIEquipWeaponStr::ShowItem(const ItemPtr& it) {
   _RefreshCost();
 }
 
-void UIEquipWeaponStr::_RefreshMtrl() {
-  UIList* lst = uilstMtrl.Get();
-  if (!lst || !grMtrl) return;
-  lst->Duplicate(3);
-  const ItemPackage* bag = ItemPackage::Cur();
-  for (int i = 0; i < 3; ++i) {
-    auto* cell = dynamic_cast<UIItemButton*>(lst->At(i));
-    if (!cell) continue;
-    ItemPtr held = bag ? bag->FindByIndex(arMtrlIdx[i]) : nullptr;
-    cell->ShowItemContent(held ? held : Item::CreateTempItem(arMtrlIdx[i], 0));
-  }
-  grMtrl->Reposition();
-}
+void UIEquipWeaponStr::_RefreshMtrl() { weapondevelop::ShowHeldCells(grMtrl.Get(), uilstMtrl.Get(), arMtrlIdx); }
 
 void UIEquipWeaponStr::_RefreshCost() {
   UIList* lst = uilstCost.Get();

@@ -8,6 +8,7 @@
 #include "core/LogMgr.h"
 #include "core/PubAudioPlayer.h"
 #include "core/TextFormat.h"
+#include "features/equip/EquipFormListening.h"
 #include "data/GameLang.h"
 #include "fx/ui/UI3DMiniSceneRoot.h"
 #include "item/DressUtils.h"
@@ -143,12 +144,8 @@ void UIEquipWind::_OnShow(const FunctionParamSet* fps) {
   UIForm::_OnShow(fps);
   MainRole* me = PlayerManager::CurMainRole();
   if (!me) return;
-  mWorn = me->mEquipList.get();
-  if (mWorn) mWorn->AddListener(this);
+  JoinBagAndWorn(this, *me, mBag, mWorn, bListening);
   MainRoleNotifier::Instance().AddListener(this);
-  mBag = ItemPackage::Cur();
-  if (mBag) mBag->AddListener(this);
-  bListening = true;
   itemList = ItemProMgr::Instance().GetItemsOfTypeAndSubClass(1, WingUtils::kWingField);
   createModel();
   _ShowDressList();
@@ -175,13 +172,8 @@ void UIEquipWind::_OnHide() {
 
 void UIEquipWind::_StopListening() {
   if (!bListening) return;
-  MainRole* me = PlayerManager::CurMainRole();
-  if (mWorn && me && me->mEquipList.get() == mWorn) mWorn->RemoveListener(this);
   MainRoleNotifier::Instance().RemoveListener(this);
-  if (mBag && mBag == ItemPackage::Cur()) mBag->RemoveListener(this);
-  mWorn = nullptr;
-  mBag = nullptr;
-  bListening = false;
+  LeaveBagAndWorn(this, mBag, mWorn, bListening);
 }
 
 void UIEquipWind::createModel() {

@@ -119,4 +119,17 @@ void ShowMaterialCells(UIGrid* grid, UIList* list, const std::vector<CostEntry>&
   grid->Reposition();
 }
 
+void ShowHeldCells(UIGrid* grid, UIList* list, std::span<const int32_t> idxs) {
+  if (!grid || !list) return;
+  list->Duplicate(static_cast<int>(idxs.size()));
+  const ItemPackage* bag = ItemPackage::Cur();
+  for (size_t i = 0; i < idxs.size(); ++i) {
+    auto* cell = dynamic_cast<UIItemButton*>(list->At(static_cast<int>(i)));
+    if (!cell) continue;
+    ItemPtr held = bag ? bag->FindByIndex(idxs[i]) : nullptr;
+    cell->ShowItemContent(held ? held : Item::CreateTempItem(idxs[i], 0));
+  }
+  grid->Reposition();
+}
+
 }  // namespace weapondevelop

@@ -4,6 +4,7 @@
 // the weakest duplicates to spend, and the filling of the cost and material cells.
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "Cfg/ItemUpgrade.pb.h"
@@ -47,5 +48,8 @@ int32_t ShowCostCells(UIGrid* grid, UIList* list, const std::vector<CostEntry>& 
 // item of the idx or a display-only one of count 0.
 void ShowMaterialCells(UIGrid* grid, UIList* list, const std::vector<CostEntry>& entries,
                        const ItemPtr& weapon, size_t duplicatesHeld);
+
+// Fills one cell per idx with the bag's first item of it, else a display-only one of count 0.
+void ShowHeldCells(UIGrid* grid, UIList* list, std::span<const int32_t> idxs);
 
 }  // namespace weapondevelop
