@@ -4,6 +4,7 @@
 
 #include "actor/MainRole.h"
 #include "actor/PlayerManager.h"
+#include "core/FunctionParamSet.h"
 #include "core/LogMgr.h"
 #include "core/PubAudioPlayer.h"
 #include "data/GameLang.h"
