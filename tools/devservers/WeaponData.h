@@ -12,6 +12,7 @@
 
 #include "DevServers.h"
 #include "Def/Item.pb.h"
+#include "Msg/OperItems.pb.h"
 
 namespace testnet {
 class TestGameServer;

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "../../support/FrameBudget.h"
+#include "../../support/MainRoleBench.h"
 #include "../../support/SizedFixture.h"
 #include "Cfg/ItemAttr.pb.h"
 #include "Cfg/ItemBase.pb.h"
@@ -110,28 +111,12 @@ Def::Item Record(int64_t id, int32_t idx, int32_t field, int32_t lvl, int32_t st
 
 // The main role with five worn pieces at level 2, a bag of n items (pieces, and every tenth a
 // stack of stones) and the form shown once.
-struct EquipFormBench {
-  std::unique_ptr<engine::Engine> eng;
-  std::unique_ptr<ItemPackage> bag;
-  std::unique_ptr<PlayerManager> players;
+struct EquipFormBench : benchsupport::MainRoleBench {
   UIEquipStrengthen* form = nullptr;
   Msg::OperItems::Res reply;
   int n;
 
-  explicit EquipFormBench(int n_) : n(n_) {
-    engine::Debug::SetSink([](engine::LogType, std::string_view) {});
-    eng = std::make_unique<engine::Engine>();
-    RegisterCoreComponents(*eng);
-    EquipTables();
-    bag = std::make_unique<ItemPackage>();
-    players = std::make_unique<PlayerManager>();
-    PlayerManager::SetCur(players.get());
-    Def::Role role;
-    role.set_id(42);
-    role.set_lvl(60);
-    MainRole* me = players->SpawnMainRole(role);
-    PlayerItemUtils::fnMainRoleInfo = [me]() -> const Def::Role* { return &me->mRoleInfo; };
-    PlayerItemUtils::fnMainRoleEquipList = [me]() { return me->mEquipList.get(); };
+  explicit EquipFormBench(int n_) : MainRoleBench(EquipTables), n(n_) {
     for (int f = 11; f <= 15; ++f) me->mEquipList->AddUpdateItem(Item::ParsePB(Record(f, PieceIdx(f - 11), f, 2, 1)), false);
     std::mt19937 rng(9);
     for (int i = 0; i < n; ++i) {
@@ -153,10 +138,6 @@ struct EquipFormBench {
   }
   ~EquipFormBench() {
     if (form) form->DoHideUI(true);
-    eng.reset();
-    PlayerItemUtils::fnMainRoleInfo = nullptr;
-    PlayerItemUtils::fnMainRoleEquipList = nullptr;
-    PlayerManager::SetCur(nullptr);
   }
 };
 

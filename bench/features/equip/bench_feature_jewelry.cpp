@@ -8,6 +8,7 @@
 
 #include "../../support/FrameBudget.h"
 #include "../../support/ItemBench.h"
+#include "../../support/MainRoleBench.h"
 #include "../../support/SizedFixture.h"
 #include "Cfg/ItemBase.pb.h"
 #include "Cfg/ItemUpgrade.pb.h"
@@ -59,35 +60,13 @@ void JewelryTables() {
   (void)once;
 }
 
-struct JewelryBench {
-  std::unique_ptr<engine::Engine> eng;
-  std::unique_ptr<ItemPackage> bag;
-  std::unique_ptr<PlayerManager> players;
+struct JewelryBench : benchsupport::MainRoleBench {
   int n;
 
-  explicit JewelryBench(int n_) : n(n_) {
-    engine::Debug::SetSink([](engine::LogType, std::string_view) {});
-    eng = std::make_unique<engine::Engine>();
-    RegisterCoreComponents(*eng);
-    JewelryTables();
-    bag = std::make_unique<ItemPackage>();
-    players = std::make_unique<PlayerManager>();
-    PlayerManager::SetCur(players.get());
-    Def::Role role;
-    role.set_id(42);
-    role.set_lvl(60);
-    MainRole* me = players->SpawnMainRole(role);
-    PlayerItemUtils::fnMainRoleInfo = [me]() -> const Def::Role* { return &me->mRoleInfo; };
-    PlayerItemUtils::fnMainRoleEquipList = [me]() { return me->mEquipList.get(); };
+  explicit JewelryBench(int n_) : MainRoleBench(JewelryTables), n(n_) {
     for (int f = 21; f <= 26; ++f) me->mEquipList->AddUpdateItem(benchsupport::MakeItem(f, JewIdx(f - 21), f, 1), false);
     std::mt19937 rng(49);
     for (int i = 0; i < n; ++i) bag->AddUpdateItem(benchsupport::MakeItem(1000 + i, JewIdx(int(rng() % kKinds)), 0, 1), false, 0);
-  }
-  ~JewelryBench() {
-    eng.reset();
-    PlayerItemUtils::fnMainRoleInfo = nullptr;
-    PlayerItemUtils::fnMainRoleEquipList = nullptr;
-    PlayerManager::SetCur(nullptr);
   }
 };
 

@@ -8,6 +8,7 @@
 
 #include "../../support/FrameBudget.h"
 #include "../../support/ItemBench.h"
+#include "../../support/MainRoleBench.h"
 #include "../../support/SizedFixture.h"
 #include "Cfg/ItemBase.pb.h"
 #include "actor/MainRole.h"
@@ -48,37 +49,15 @@ void WeaponTables() {
   (void)once;
 }
 
-struct WeaponBench {
-  std::unique_ptr<engine::Engine> eng;
-  std::unique_ptr<ItemPackage> bag;
-  std::unique_ptr<PlayerManager> players;
+struct WeaponBench : benchsupport::MainRoleBench {
   int n;
 
-  explicit WeaponBench(int n_) : n(n_) {
-    engine::Debug::SetSink([](engine::LogType, std::string_view) {});
-    eng = std::make_unique<engine::Engine>();
-    RegisterCoreComponents(*eng);
-    WeaponTables();
-    bag = std::make_unique<ItemPackage>();
-    players = std::make_unique<PlayerManager>();
-    PlayerManager::SetCur(players.get());
-    Def::Role role;
-    role.set_id(42);
-    role.set_lvl(60);
-    MainRole* me = players->SpawnMainRole(role);
-    PlayerItemUtils::fnMainRoleInfo = [me]() -> const Def::Role* { return &me->mRoleInfo; };
-    PlayerItemUtils::fnMainRoleEquipList = [me]() { return me->mEquipList.get(); };
+  explicit WeaponBench(int n_) : MainRoleBench(WeaponTables), n(n_) {
     // A mid-rank weapon and fight soul worn; the defence field empty.
     me->mEquipList->AddUpdateItem(benchsupport::MakeItem(1, KindIdx(8), 1, 1), false);
     me->mEquipList->AddUpdateItem(benchsupport::MakeItem(2, KindIdx(9), 35, 1), false);
     std::mt19937 rng(39);
     for (int i = 0; i < n; ++i) bag->AddUpdateItem(benchsupport::MakeItem(1000 + i, KindIdx(int(rng() % kKinds)), 0, 1), false, 0);
-  }
-  ~WeaponBench() {
-    eng.reset();
-    PlayerItemUtils::fnMainRoleInfo = nullptr;
-    PlayerItemUtils::fnMainRoleEquipList = nullptr;
-    PlayerManager::SetCur(nullptr);
   }
 };
 

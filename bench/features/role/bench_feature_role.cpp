@@ -9,6 +9,7 @@
 #include <string>
 
 #include "../../support/FrameBudget.h"
+#include "../../support/MainRoleBench.h"
 #include "../../support/SizedFixture.h"
 #include "Cfg/ItemBase.pb.h"
 #include "actor/MainRole.h"
@@ -69,30 +70,18 @@ Def::Item Record(int64_t id, int32_t idx, int32_t field, int32_t stack) {
   return r;
 }
 
-struct RolePanelBench {
-  std::unique_ptr<engine::Engine> eng;
-  std::unique_ptr<ItemPackage> bag;
-  std::unique_ptr<PlayerManager> players;
+Def::Role PanelRole() {
+  Def::Role role = benchsupport::BenchRole();
+  role.set_totaltime(987654);
+  for (int k = 0; k < 21; ++k) role.add_attr_solo()->set_combat(100 * k);
+  return role;
+}
+
+struct RolePanelBench : benchsupport::MainRoleBench {
   UIRoleViewAttr* panel = nullptr;
-  MainRole* me = nullptr;
   int n;
 
-  explicit RolePanelBench(int n_) : n(n_) {
-    engine::Debug::SetSink([](engine::LogType, std::string_view) {});
-    eng = std::make_unique<engine::Engine>();
-    RegisterCoreComponents(*eng);
-    RoleTables();
-    bag = std::make_unique<ItemPackage>();
-    players = std::make_unique<PlayerManager>();
-    PlayerManager::SetCur(players.get());
-    Def::Role role;
-    role.set_id(42);
-    role.set_lvl(60);
-    role.set_totaltime(987654);
-    for (int k = 0; k < 21; ++k) role.add_attr_solo()->set_combat(100 * k);
-    me = players->SpawnMainRole(role);
-    PlayerItemUtils::fnMainRoleInfo = [this]() -> const Def::Role* { return &me->mRoleInfo; };
-    PlayerItemUtils::fnMainRoleEquipList = [this]() { return me->mEquipList.get(); };
+  explicit RolePanelBench(int n_) : MainRoleBench(RoleTables, PanelRole()), n(n_) {
     for (int f = 21; f <= 26; ++f) me->mEquipList->AddUpdateItem(Item::ParsePB(Record(f, JewelIdx(f), f, 1)), false);
     for (int i : {0, 7, 31}) me->mEquipList->AddUpdateItem(Item::ParsePB(Record(2000 + i, ArtifactIdx(i), 2000 + 10 * i, 1)), false);
     me->mEquipList->AddUpdateItem(Item::ParsePB(Record(8001, PetIdx(3), 8001, 1)), false);
@@ -107,12 +96,6 @@ struct RolePanelBench {
     panel = view ? view->mUIRoleAttr.Get() : nullptr;
     if (panel) panel->gameObject()->SetActive(true);
     eng->Step(0.02f);
-  }
-  ~RolePanelBench() {
-    eng.reset();
-    PlayerItemUtils::fnMainRoleInfo = nullptr;
-    PlayerItemUtils::fnMainRoleEquipList = nullptr;
-    PlayerManager::SetCur(nullptr);
   }
 };
 

@@ -31,6 +31,9 @@
 #include "ui/UIFormManager.h"
 #include "ui/UIWaitBlock.h"
 
+UIRoleView::UIRoleView() = default;
+UIRoleView::~UIRoleView() = default;
+
 namespace {
 void RvSetActive(engine::GameObject* go, bool on) {
   if (go && go->activeSelf() != on) go->SetActive(on);

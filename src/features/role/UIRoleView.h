@@ -44,6 +44,9 @@ class UIRoleView : public UIForm,
   static constexpr int32_t kEventRename = 100020, kEventItemArm = 200301, kEventMallBuy = 103102;
   static constexpr int32_t kMallFixInvisible = 111, kItemFightBadge = 137001;
 
+  UIRoleView();
+  ~UIRoleView() override;  // where the other role's character is complete
+
   eRoleViewType eViewType = eRoleViewType::Package;
   float fLastRoleRotate = 90;
   bool switchFlag = true;

@@ -5,6 +5,7 @@
 #include "core/TextFormat.h"
 #include "data/GameLang.h"
 #include "features/stages/UISelectBattle.h"
+#include "features/stages/UISelectBattleDetail.h"
 #include "features/quest/RoleQuest.h"
 #include "lobby/PlayerPVEHistory.h"
 #include "platform/widgets/Atlas.h"
