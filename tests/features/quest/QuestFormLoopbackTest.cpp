@@ -257,6 +257,14 @@ TEST_F(QuestFormLoopbackTest, BountySideFiltersAndOrdersByStatusThenId) {
   EXPECT_EQ(Listed(form), (std::vector<int32_t>{1207, 1202, 1201, 1205}));
   EXPECT_EQ(form->txtActivity->text(), "25");
   EXPECT_FLOAT_EQ(form->proBar->value(), 0.25f);
+  // Each box is the stage form's star-box widget: the finished box shows its mark, the next
+  // its points against its goal.
+  engine::Transform* boxes = form->gameObject()->transform()->Find("Activity");
+  ASSERT_NE(boxes, nullptr);
+  EXPECT_TRUE(boxes->Find("Box1/Notif")->gameObject()->activeSelf());
+  EXPECT_FALSE(boxes->Find("Box1/Num")->gameObject()->activeSelf());
+  EXPECT_EQ(boxes->Find("Box2/Num")->gameObject()->GetComponent<widgets::Label>()->text(), "25/100");
+  EXPECT_FALSE(boxes->Find("Box2/Notif")->gameObject()->activeSelf());
 
   form->cbWeekly->Set(true, true);
   Frames(1);
