@@ -1,5 +1,7 @@
 #include "ArtifactData.h"
 
+#include "DevItems.h"
+
 #include "Cfg/AbilityAttr.pb.h"
 #include "Cfg/AbilityDetail.pb.h"
 #include "Cfg/ArtifactBase.pb.h"
@@ -117,17 +119,11 @@ std::string ArtifactTable(const Options& o, int32_t type) {
 }
 
 Def::Item& ArtifactState::_Add(int32_t idx, int32_t stack) {
-  Def::Item& it = mapItems[++nNextId];
-  it.set_id(nNextId);
-  it.set_idx(idx);
-  it.set_role(nRole);
-  it.set_stack(stack);
-  return it;
+  return devitems::Add(mapItems, nNextId, nRole, idx, stack);
 }
 
 Def::Item* ArtifactState::_Find(int64_t id) {
-  auto it = mapItems.find(id);
-  return it == mapItems.end() ? nullptr : &it->second;
+  return devitems::Find(mapItems, id);
 }
 
 Def::Item* ArtifactState::_FindIdx(int32_t idx, bool inBag) {

@@ -1,5 +1,7 @@
 #include "GemData.h"
 
+#include "DevItems.h"
+
 #include "Cfg/GemEmbed.pb.h"
 #include "Cfg/ItemAttr.pb.h"
 #include "Cfg/ItemBase.pb.h"
@@ -91,17 +93,11 @@ std::string GemTable(const Options& o, int32_t type) {
 }
 
 Def::Item& GemState::_Add(int32_t idx, int32_t stack) {
-  Def::Item& it = mapItems[++nNextId];
-  it.set_id(nNextId);
-  it.set_idx(idx);
-  it.set_role(nRole);
-  it.set_stack(stack);
-  return it;
+  return devitems::Add(mapItems, nNextId, nRole, idx, stack);
 }
 
 Def::Item* GemState::_Find(int64_t id) {
-  auto it = mapItems.find(id);
-  return it == mapItems.end() ? nullptr : &it->second;
+  return devitems::Find(mapItems, id);
 }
 
 void GemState::Push(testnet::TestGameServer& gs, int64_t roleId) {

@@ -1,5 +1,7 @@
 #include "WeaponData.h"
 
+#include "DevItems.h"
+
 #include "Cfg/CounterBase.pb.h"
 #include "Cfg/ItemBattleTrigger.pb.h"
 #include "Cfg/ItemBase.pb.h"
@@ -98,23 +100,15 @@ std::string WeaponTable(const Options& o, int32_t type) {
 }
 
 Def::Item& WeaponState::_Add(int32_t idx, int32_t stack) {
-  Def::Item& it = mapItems[++nNextId];
-  it.set_id(nNextId);
-  it.set_idx(idx);
-  it.set_role(nRole);
-  it.set_stack(stack);
-  return it;
+  return devitems::Add(mapItems, nNextId, nRole, idx, stack);
 }
 
 Def::Item* WeaponState::_Find(int64_t id) {
-  auto it = mapItems.find(id);
-  return it == mapItems.end() ? nullptr : &it->second;
+  return devitems::Find(mapItems, id);
 }
 
 Def::Item* WeaponState::_OfIndex(int32_t idx) {
-  for (auto& [id, it] : mapItems)
-    if (it.idx() == idx && it.stack() > 0) return &it;
-  return nullptr;
+  return devitems::OfIndex(mapItems, idx);
 }
 
 const Def::Item* WeaponState::Worn() const {

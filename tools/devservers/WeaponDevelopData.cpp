@@ -1,5 +1,7 @@
 #include "WeaponDevelopData.h"
 
+#include "DevItems.h"
+
 #include <algorithm>
 
 #include "Cfg/ItemAttr.pb.h"
@@ -108,18 +110,11 @@ std::string WeaponDevelopTable(const Options& o, int32_t type) {
 }
 
 Def::Item& WeaponDevelopState::_Add(int32_t idx, int32_t stack) {
-  Def::Item& it = mapItems[++nNextId];
-  it.set_id(nNextId);
-  it.set_idx(idx);
-  it.set_role(nRole);
-  it.set_stack(stack);
-  return it;
+  return devitems::Add(mapItems, nNextId, nRole, idx, stack);
 }
 
 Def::Item* WeaponDevelopState::_OfIndex(int32_t idx) {
-  for (auto& [id, it] : mapItems)
-    if (it.idx() == idx && it.stack() > 0) return &it;
-  return nullptr;
+  return devitems::OfIndex(mapItems, idx);
 }
 
 bool WeaponDevelopState::_Pay(int32_t idx, int32_t num, Msg::OperItems::Res& res) {

@@ -1,5 +1,7 @@
 #include "WingData.h"
 
+#include "DevItems.h"
+
 #include "Cfg/ItemAttr.pb.h"
 #include "Cfg/ItemBase.pb.h"
 #include "Cfg/ItemUpgrade.pb.h"
@@ -85,18 +87,13 @@ std::string WingTable(const Options& o, int32_t type) {
 }
 
 Def::Item& WingState::_Add(int32_t idx, int32_t lvl, int32_t stack) {
-  Def::Item& it = mapItems[++nNextId];
-  it.set_id(nNextId);
-  it.set_idx(idx);
-  it.set_role(nRole);
+  Def::Item& it = devitems::Add(mapItems, nNextId, nRole, idx, stack);
   it.set_lvl(lvl);
-  it.set_stack(stack);
   return it;
 }
 
 Def::Item* WingState::_Find(int64_t id) {
-  auto it = mapItems.find(id);
-  return it == mapItems.end() ? nullptr : &it->second;
+  return devitems::Find(mapItems, id);
 }
 
 void WingState::Push(testnet::TestGameServer& gs, int64_t roleId) {
