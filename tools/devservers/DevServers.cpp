@@ -77,6 +77,7 @@
 #include "ChargeData.h"
 #include "DungeonData.h"
 #include "QuestFormData.h"
+#include "GuildWarData.h"
 #include "TeamFightData.h"
 #include "DuelData.h"
 #include "Msg/MatchMaking.pb.h"
@@ -568,6 +569,7 @@ std::string TableBytes(const Options& o, int32_t type) {
          GuideDialogTable(o, type) +
          StageTable(o, type) +
          QuestFormTable(o, type) +
+         GuildWarTable(o, type) +
          RecommendPiece::Table(o, type);
 }
 
@@ -762,6 +764,7 @@ void DevServers::SessionLoop(Session& s) {
   BountyState bounty;                // team fight: the bounty level's end and its card flips
   DungeonState atlas;                // team fight: the atlas dungeon's end and its sweeps
   ShopState shop;                    // town entry: the shop's and the money purchases' counters
+  GuildWarState guildWar;            // the forts, their rankings and matches, the monument and its mail
   // Further accounts have roles of their own, apart from the road player's.
   const int64_t firstId = s.nIndex == 0 ? 1000 : 10000 + 100 * int64_t{s.nIndex};
   const std::string prefix = s.nIndex == 0 ? "Role" : "Guest" + std::to_string(s.nIndex) + "-";
@@ -823,6 +826,7 @@ void DevServers::SessionLoop(Session& s) {
       mReceived.push_back(f->name);
       mReceivedBodies.push_back({f->name, f->body});
     }
+    if (mOpts.bItemRoad && guildWar.Answer(gs, *f, townRole)) continue;
     if (mOpts.bItemRoad && gems.Answer(gs, *f)) continue;
     if (mOpts.bItemRoad && artifacts.Answer(gs, *f)) continue;
     if (mOpts.bItemRoad && titles.Answer(gs, *f)) continue;
@@ -1097,6 +1101,7 @@ void DevServers::SessionLoop(Session& s) {
         if (mOpts.bItemRoad && !isMira()) wings.Push(gs, townRole);
         if (mOpts.bItemRoad && !isMira()) petRide.Push(gs, townRole);
         if (mOpts.bItemRoad && !isMira()) penPal.Push(gs, townRole);
+        if (mOpts.bItemRoad && !isMira()) guildWar.Push(gs, townRole);
         if (mOpts.bSocial && !isMira()) chat.Push(gs, townRole);
         if (mOpts.bSocial && !isMira()) broadcasts.Push(gs);
       }

@@ -13,11 +13,14 @@
 #include "core/LogMgr.h"
 #include "data/CounterConf.h"
 #include "data/GameLang.h"
+#include "features/social/GuildNotif.h"
 #include "lobby/Lobby.h"
 #include "mode/GameMode.h"
 #include "net/NetworkManager.h"
+#include "platform/engine/Engine.h"
 #include "scene/SceneConfMgr.h"
 #include "scene/SceneManager.h"
+#include "script/ScriptMgr.h"
 
 namespace {
 constexpr int32_t kFortCate = 96;
@@ -159,7 +162,10 @@ std::map<std::string, int32_t> GuildManager::GetGuildUstate(int32_t id) {
 }
 
 void GuildManager::RefreshGuildSceneNotif() const {
-  if (GuildLobby* hall = dynamic_cast<GuildLobby*>(GameMode::Cur())) hall->RefreshGuildNotif();
+  // The hall's markers come with its scene model, as a component of it.
+  if (!dynamic_cast<GuildLobby*>(GameMode::Cur())) return;
+  engine::Engine* e = engine::Engine::Current();
+  if (GuildNotif* marks = e ? e->FindObjectOfType<GuildNotif>() : nullptr) marks->SetGuildNotif();
 }
 
 bool GuildManager::CheckGuildApplcate() const {
@@ -220,6 +226,13 @@ bool GuildManager::CheckGuildDungeonCanOpen() const {
   if (title != Def::GUILD_TITLE_MASTER && title != Def::GUILD_TITLE_ELDER) return false;
   if (IsGuildDungeonStartOn()) return false;
   return GetCounterNum(Def::COUNTER_GUILD_EXPLORE, 0) >= Configured(Def::COUNTER_GUILD_DUNGEON_KEY);
+}
+
+bool GuildManager::CheckGuildReward() const {
+  const int64_t me = _MainRoleId();
+  if (me == 0 || !mCurGuild || !mCurGuild->has_master() || mCurGuild->master().id() != me) return false;
+  lua::LuaValue ret;
+  return ScriptMgr::Instance().ScriptStaticCall("FortRewardUtils.HasRewardToDistr", {}, ret) && ret.ToBool();
 }
 
 bool GuildManager::CheckGuildNotif() const {

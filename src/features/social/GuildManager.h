@@ -99,6 +99,8 @@ class GuildManager : public EventLogMgr::GuildView {
   static bool CheckSceneTicketByCate(int32_t cate);
   bool CheckGuildExplore() const;
   bool CheckGuildDungeonCanOpen() const;
+  // The main role masters the guild and the script says fort rewards wait to be handed out.
+  bool CheckGuildReward() const;
   bool CheckGuildNotif() const;
 
   // Requests, sent at once without the wait overlay.

@@ -180,8 +180,8 @@ local holders = {
   "SysTimerConf", "ShopMgr", "NPCDialogConf", "UstateConfigMgr", "LocalMessageConf", "ItemExpMgr",
   "GachaConf", "ItemFuseConfigMgr", "AbyssBoxConfMgr", "WorldBossMgr",
 }
--- The monument holder lands with the hero hall.
-local later = { MonumentPro = true }
+-- Holders not published yet.
+local later = {}
 local cases = {
   { "ItemProMgr", function(h) return h:Find(501).name end, "Sword" },
   { "ItemProMgr", function(h) return h:Find("Shield").idx end, 502 },
@@ -219,6 +219,9 @@ local cases = {
   { "AnyConfMgr", function(h) return h:GetConf(9999) end, nil },
   { "EquipProMgr", function(h) return h:GetUpgradeConfList(9999) end, nil },
   { "WorldBossMgr", function(h) return h:getMyRank() end, nil },
+  -- Without a monument table there are no goals and no rewards.
+  { "MonumentPro", function(h) return h.data_complete end, false },
+  { "MonumentPro", function(h) return h:IsMonumentHasReward(h:GetLstReward()) end, false },
 }
 local bad = {}
 for _, name in ipairs(holders) do
