@@ -6,6 +6,7 @@
 #include "core/LogMgr.h"
 #include "features/social/GuildManager.h"
 #include "features/social/MonumentPro.h"
+#include "features/social/RulingBattleMatchMgr.h"
 #include "features/social/UIGuildInfo.h"
 #include "features/social/UIGuildWarMatch.h"
 #include "features/social/UIMonumentItem.h"
@@ -34,6 +35,7 @@ std::string YesNo(bool b) { return b ? "yes" : "no"; }
 }  // namespace
 
 void AutoGuildWar::OnDestroy() {
+  RulingBattleMatchMgr::Instance().RemoveListener(this);
   RankListMgr::Instance().RemoveListener(this);
   if (MailManager* m = MailManager::Cur()) m->RemoveListener(this);
 }
@@ -52,6 +54,7 @@ void AutoGuildWar::_End() {
   for (auto& h : lstRows)
     if (UIMonumentItem* r = h.Get()) engine().Destroy(r->gameObject());
   lstRows.clear();
+  RulingBattleMatchMgr::Instance().RemoveListener(this);
   RankListMgr::Instance().RemoveListener(this);
   if (MailManager* m = MailManager::Cur()) m->RemoveListener(this);
   GuildWarLog("done");
@@ -60,6 +63,12 @@ void AutoGuildWar::_End() {
 
 void AutoGuildWar::OnRankUpdate(int32_t type) {
   if (type >= 16400 && type <= 16409) ++nRankAnswers;
+}
+
+void AutoGuildWar::OnMatchUpdate() {
+  if (mStage != Stage::match || bMatchAnswered) return;
+  bMatchAnswered = true;
+  GuildWarLog("the match request was answered; waiting in the queue");
 }
 
 void AutoGuildWar::OnMailUpdate(const Def::Mail& mail, int32_t nOldStatus) {
@@ -115,7 +124,9 @@ void AutoGuildWar::Update() {
     case Stage::match: {
       auto* panel = hub && hub->mUIGuildWarMatch ? hub->mUIGuildWarMatch->gameObject()->GetComponent<UIGuildWarMatch>()
                                                  : nullptr;
-      if (mTime < 1.0f && mTime <= kStepSeconds) return;
+      if (!bMatchAnswered && mTime <= kStepSeconds) return;
+      if (mTime < 1.5f) return;
+      if (!bMatchAnswered) GuildWarLog("no answer to the match request");
       if (panel && panel->gameObject()->activeSelf()) {
         GuildWarLog("waited " + Said(panel->txtTime) + " s; closing the matching panel");
         panel->OnClose();
@@ -206,6 +217,8 @@ void AutoGuildWar::_Match() {
   // The war line is the fort entered from the guild hall; the dev town has no hall, so the
   // main fort's line stands for it.
   if (g) g->nGuildWarLine = 1;
+  bMatchAnswered = false;
+  RulingBattleMatchMgr::Instance().AddListener(this);
   GuildWarLog("the matching panel opens for the main fort");
   hub->InvokeGuildWarMatchView();
   _Next(Stage::match);

@@ -13,13 +13,17 @@
 
 #include "features/quest/RankListMgr.h"
 #include "features/social/MailManager.h"
+#include "features/social/RulingBattleMatchMgr.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 
 class UIMonumentItem;
 class UIGuildWarDetail;
 
-class AutoGuildWar : public engine::Component, public RankListMgr::Listener, public MailManager::Listener {
+class AutoGuildWar : public engine::Component,
+                     public RankListMgr::Listener,
+                     public MailManager::Listener,
+                     public RulingBattleMatchMgr::Listener {
  public:
   static constexpr float kStepSeconds = 10.0f;
   bool IsDone() const { return mStage == Stage::done; }
@@ -27,6 +31,9 @@ class AutoGuildWar : public engine::Component, public RankListMgr::Listener, pub
   void OnRankUpdate(int32_t type) override;
   void OnMailAdd(const Def::Mail&) override {}
   void OnMailUpdate(const Def::Mail& mail, int32_t nOldStatus) override;
+  // The match answers reach the matchmaking managers' listeners.
+  void OnMatchUpdate() override;
+  void OnRoleDataOK() override {}
 
  protected:
   void Update() override;
@@ -46,6 +53,7 @@ class AutoGuildWar : public engine::Component, public RankListMgr::Listener, pub
   float mTime = 0;
   int nRankAnswers = 0;
   bool bMailUpdated = false;
+  bool bMatchAnswered = false;
   engine::Handle<UIGuildWarDetail> mDetail;
   std::vector<engine::Handle<UIMonumentItem>> lstRows;
 };
