@@ -330,6 +330,7 @@ void UIAthleticsMatch::addOnwerFriend() {
 // ---- quick lines and bubbles ----
 
 void UIAthleticsMatch::_SetFills(float f) {
+  fCdFill = f;
   for (auto* h : {&cdStartImage, &cdWaitImage, &cdStaImage})
     if (widgets::Sprite* s = h->Get()) s->SetFillAmount(f);
 }
@@ -351,12 +352,8 @@ void UIAthleticsMatch::strategyGame() { _SendQuickLine(1308); }
 
 void UIAthleticsMatch::Update() {
   if (!cdFlag1 || !cdFlagP1) return;
-  widgets::Sprite* s = cdStartImage.Get();
-  float f = std::max(0.0f, (s ? s->fillAmount() : 0.0f) - 0.01f);
-  // Without the fill widget the count runs on its own.
-  if (!s) f = 0;
-  _SetFills(f);
-  if (f <= 0.0f) cdFlagP1 = false;
+  _SetFills(std::max(0.0f, fCdFill - 0.01f));
+  if (fCdFill <= 0.0f) cdFlagP1 = false;
 }
 
 void UIAthleticsMatch::OnChatUpdate(const Msg::Chat::Res& chat) {

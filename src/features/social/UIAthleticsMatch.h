@@ -55,6 +55,8 @@ class UIAthleticsMatch : public UIForm,
   std::optional<Config::SceneBase::Item> sconf;
   bool cutdowning = false;
   bool cdFlag1 = false, cdFlagP1 = false;
+  // The quick lines' fill, 1 when a line went out, down by 0.01 a frame.
+  float fCdFill = 0;
   int64_t m_sendID = 0;
 
   engine::Handle<UICountDown> cdChat;

@@ -546,6 +546,7 @@ void UITeamMatch::Kick(const UITeamMatchRole& slot) {
 }
 
 void UITeamMatch::_SetFills(float f) {
+  fCdFill = f;
   for (auto* h : {&cdStartImage, &cdWaitImage, &cdStaImage})
     if (widgets::Sprite* s = h->Get()) s->SetFillAmount(f);
 }
@@ -578,10 +579,8 @@ void UITeamMatch::strategyGame() {
 
 void UITeamMatch::Update() {
   if (!cdFlag1 || !cdFlagP1) return;
-  widgets::Sprite* s = cdStartImage.Get();
-  const float f = s ? std::max(0.0f, s->fillAmount() - 0.01f) : 0.0f;
-  _SetFills(f);
-  if (f <= 0.0f) cdFlagP1 = false;
+  _SetFills(std::max(0.0f, fCdFill - 0.01f));
+  if (fCdFill <= 0.0f) cdFlagP1 = false;
 }
 
 void UITeamMatch::OnChatUpdate(const Msg::Chat::Res& chat) {

@@ -98,6 +98,8 @@ class UITeamMatch : public UIForm,
   int32_t teamChatTime = 0;
   bool cutdowning = false;
   bool cdFlag1 = false, cdFlagP1 = false;
+  // The quick lines' fill, 1 when a line went out, down by 0.01 a frame.
+  float fCdFill = 0;
   bool cdFlag2 = false, cdFlagP2 = false, cdFlag3 = false, cdFlagP3 = false;
   bool bOpen = false;
 
