@@ -19,7 +19,7 @@ class AutoMatch : public engine::Component {
   void Update() override;
 
  private:
-  enum class Stage { wait, team, teamRoom, teamLeft, duel, duelRoom, duelMatched, duelLeft, queue, queued, done };
+  enum class Stage { wait, team, teamRoom, teamLeft, duel, duelRoom, duelLeft, queue, queued, done };
   void _Next(Stage s);
   void _GiveUp(const std::string& what);
 
