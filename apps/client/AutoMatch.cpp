@@ -30,7 +30,11 @@ bool NoTeam() {
 }
 }  // namespace
 
+void AutoMatch::OnMatchUpdate() { MatchLog("the queue answered the request"); }
+
 void AutoMatch::_Next(Stage s) {
+  if (s == Stage::duel) RulingBattleMatchMgr::Instance().AddListener(this);
+  if (s == Stage::done) RulingBattleMatchMgr::Instance().RemoveListener(this);
   mStage = s;
   mTime = 0;
 }

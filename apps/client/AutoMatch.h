@@ -8,15 +8,20 @@
 // kStepSeconds is given up. Kept across scene loads; main thread only.
 #include <string>
 
+#include "features/social/RulingBattleMatchMgr.h"
 #include "platform/engine/Component.h"
 
-class AutoMatch : public engine::Component {
+class AutoMatch : public engine::Component, public RulingBattleMatchMgr::Listener {
  public:
   static constexpr float kStepSeconds = 15.0f;
   bool IsDone() const { return mStage == Stage::done; }
+  // Every match answer reaches the ruling manager's listeners: logged while queued.
+  void OnMatchUpdate() override;
+  void OnRoleDataOK() override {}
 
  protected:
   void Update() override;
+  void OnDestroy() override { RulingBattleMatchMgr::Instance().RemoveListener(this); }
 
  private:
   enum class Stage { wait, team, teamRoom, teamLeft, duel, duelRoom, duelLeft, queue, queued, done };

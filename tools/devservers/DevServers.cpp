@@ -569,6 +569,7 @@ std::string TableBytes(const Options& o, int32_t type) {
          GuideDialogTable(o, type) +
          StageTable(o, type) +
          QuestFormTable(o, type) +
+         MatchTable(o, type) +
          RecommendPiece::Table(o, type);
 }
 

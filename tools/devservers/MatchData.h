@@ -2,7 +2,8 @@
 // The dev world's matchmaking rooms (with the item road): a team match asked for the team
 // stage or the athletics duel makes a room led by the role (the team stage's with Mira in it),
 // a leave of such a room empties the role's teams, and the athletics and ruling queues answer
-// their joins and leaves; an athletics join is matched at once with the duel's address.
+// their joins and leaves; an athletics join is matched at once with the duel's address. The
+// team room's daily limit rides with the counter table.
 #include <cstdint>
 #include <string>
 
@@ -16,6 +17,12 @@ struct ClientFrame;
 }  // namespace testnet
 
 namespace devservers {
+
+struct Options;
+
+// The rows of a table type the rooms add, serialised (the team room's daily entries limit);
+// empty when they add none.
+std::string MatchTable(const Options& o, int32_t type);
 
 class MatchRooms {
  public:
