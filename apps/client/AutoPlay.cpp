@@ -23,6 +23,7 @@
 #include "AutoWeaponDevelop.h"
 #include "AutoQuestForm.h"
 #include "AutoGuildWar.h"
+#include "AutoMatch.h"
 #include "AutoItems.h"
 #include "AutoPetRide.h"
 #include "AutoSkill.h"
@@ -89,6 +90,7 @@ void AddAutoPlayer(engine::Engine& e) {
   walker->AddComponent<AutoHubSettings>();  // and ends with the settings and a journey by the world map
   walker->AddComponent<AutoQuestForm>();  // then reads the quest form, enters a secret room and opens the team dungeons
   walker->AddComponent<AutoGuildWar>();   // then the guild's dots and card, the fort map and detail, a match, the monuments
+  walker->AddComponent<AutoMatch>();      // and uses the team, athletics and multiplayer match forms
   walker->AddComponent<AutoGains>();      // and, in the town, touches the award popup away
 }
 

@@ -33,6 +33,7 @@
 #include "features/title/UITitle.h"
 #include "fx/EffectBehaviourComponents.h"
 #include "features/social/UIRulingBattleMatch.h"
+#include "features/social/MatchComponents.h"
 #include "features/social/UISystemBroadcast.h"
 #include "features/pet/PetComponents.h"
 #include "features/skill/SkillComponents.h"
@@ -106,6 +107,7 @@ void RegisterCoreComponents(engine::Engine& eng) {
   reg.RegisterWithFields<UIBattleAutoProcess>("UIBattleAutoProcess");  // the sweep report form
   RegisterStageComponents(reg);  // the stage form, its detail and sweep panels, the friend picker and mate invitation
   reg.RegisterWithFields<UIRulingBattleMatch>("UIRulingBattleMatch");  // the solo matches' waiting form
+  RegisterMatchComponents(reg);  // the team rooms and their member picker
   reg.RegisterWithFields<UISystemBroadcast>("UISystemBroadcast");  // the server broadcasts' marquee
   RegisterStandingsComponents(reg);  // the rank-fed fight panels and result forms
   reg.RegisterWithFields<UIMoneyPl>("UIMoneyPl");    // the town's money panel

@@ -41,4 +41,5 @@ void WireProcessServices() {
   WirePveEntry();
   WireQuestForm();
   WireGuild();
+  WireMatch();
 }

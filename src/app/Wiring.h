@@ -52,6 +52,8 @@ void WireGuideScript();  // the guide queue's and the story dialog's script faca
 void WirePveEntry();     // the PVE entry forms: the warning's go-on, the mate invitation, the crusade sweep
 void WireQuestForm();
 void WireGuild();  // the guild forms and the monuments: the monument table, the rank mark, the hall's dots  // the quest form, the secret room and team dungeon entry forms: the tables and tower state they read
+void WireQuestForm();  // the quest form, the secret room and team dungeon entry forms: the tables and tower state they read
+void WireMatch();  // the team rooms: the athletics room's matched-duel record and button layout
 
 // A public effect of the current mode, named after its resource, at a place and turn and on
 // its own clock; none without a mode, its container, the name or the template.

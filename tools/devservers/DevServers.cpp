@@ -80,6 +80,7 @@
 #include "GuildWarData.h"
 #include "TeamFightData.h"
 #include "DuelData.h"
+#include "MatchData.h"
 #include "Msg/MatchMaking.pb.h"
 #include "Msg/OperTeam.pb.h"
 #include "platform/engine/Resources.h"
@@ -570,6 +571,7 @@ std::string TableBytes(const Options& o, int32_t type) {
          StageTable(o, type) +
          QuestFormTable(o, type) +
          GuildWarTable(o, type) +
+         MatchTable(o, type) +
          RecommendPiece::Table(o, type);
 }
 
@@ -757,6 +759,7 @@ void DevServers::SessionLoop(Session& s) {
   SocialChat chat;                   // the scripted account's chat
   SystemBroadcasts broadcasts;       // the realm's two pop-up lines
   SocialGuild guildTeam;             // the scripted account's team and the role's guild
+  MatchRooms matchRooms;             // the matchmaking rooms and queues of the match forms
   ActivityState activity;            // town entry: the check-in and the gift codes
   QuestState quests;                 // PVE level: the role's quests, counters and level
   SweepState sweep;                  // PVE level: the role's sweep tickets and passed levels
@@ -864,6 +867,10 @@ void DevServers::SessionLoop(Session& s) {
         SendToRoleIn(kScriptedId, kTownScene, "Msg.OperTeam.Res", sync.SerializeAsString());
       }
     }
+    if (mOpts.bItemRoad && !isMira() && matchRooms.Answer(gs, *f, [&] {
+          std::lock_guard<std::mutex> lk(s.mu);
+          return s.tip;
+        }())) continue;
     if (mOpts.bItemRoad && guildTeam.Answer(gs, *f, townRole)) continue;
     // Every answer is to a request; only the town's first arrival brings pushes.
     if (f->name == "Msg.Login.Req") {

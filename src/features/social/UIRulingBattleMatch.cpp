@@ -74,3 +74,9 @@ void UIRulingBattleMatch::_OnHide() {
   UIForm::_OnHide();
   RulingBattleMatchMgr::Instance().RemoveListener(this);
 }
+
+engine::Routine UIRulingBattleMatch::crHide() {
+  co_await engine::WaitForSeconds(UILobby::fFadeMiddleTime);
+  gameObject()->SetActive(false);
+  SeteStatus(hide);
+}

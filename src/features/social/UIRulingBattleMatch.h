@@ -46,6 +46,8 @@ class UIRulingBattleMatch : public UIForm, public RulingBattleMatchMgr::Listener
   void _OnShow(const FunctionParamSet* fps) override;
   void _OnHide() override;
   void Update() override;
+  // Waits the hub's fade before the form goes.
+  engine::Routine crHide() override;
 
  private:
   engine::Routine crDelayedStart(float fDelay);
