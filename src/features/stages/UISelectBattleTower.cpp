@@ -33,13 +33,13 @@
 namespace {
 constexpr int32_t kSecretRoomCounters[] = {14510, 14511, 14512};
 
-std::string Text(int32_t n) { return GameLang::GetText(n); }
+std::string FormText(int32_t n) { return GameLang::GetText(n); }
 
-void Show(engine::GameObject* go, bool on) {
+void FormShow(engine::GameObject* go, bool on) {
   if (go) go->SetActive(on);
 }
 
-void TowerLog(const UISelectBattleTower* f, const std::string& s) {
+void FormLog(const UISelectBattleTower* f, const std::string& s) {
   LogMgr::Log(LogMgr::LOG_UI, f->gameObject()->name() + ": " + s);
 }
 }  // namespace
@@ -57,9 +57,9 @@ void UISelectBattleTower::_OnShow(const FunctionParamSet* fps) {
   RankListMgr::Instance().AddListener(this);
   if (auto* a = gameObject()->GetComponent<widgets::Animator>()) a->Play("FadeIn");
   AddTag("FullScreen");
-  if (mplTempNPCRewards) Show(mplTempNPCRewards->gameObject(), false);
-  Show(goRules.Get(), false);
-  if (mplRewards) Show(mplRewards->gameObject(), false);
+  if (mplTempNPCRewards) FormShow(mplTempNPCRewards->gameObject(), false);
+  FormShow(goRules.Get(), false);
+  if (mplRewards) FormShow(mplRewards->gameObject(), false);
   _ShowCommon();
   // A waiting reward opens by itself.
   if (bOpenRewardsOnShow && btnReward && btnReward->gameObject()->activeInHierarchy()) OnShowRewards();
@@ -103,12 +103,12 @@ void UISelectBattleTower::RefreshTowerStatus() { mTowerStatus = TowerMgr::Instan
 
 void UISelectBattleTower::_RefreshStatus() {
   const TowerStatus& st = mTowerStatus;
-  if (widgets::Label* t = txtResetRemain.Get()) t->SetText(TextFormat::FormatData(Text(311), st.nResetMaxCount - st.nResetDoneCount));
+  if (widgets::Label* t = txtResetRemain.Get()) t->SetText(TextFormat::FormatData(FormText(311), st.nResetMaxCount - st.nResetDoneCount));
   if (widgets::Button* b = btnReset.Get()) b->SetIsEnabled(st.nResetDoneCount < st.nResetMaxCount);
   if (widgets::Label* t = txtMaxArchievedLevel.Get())
-    t->SetText(st.nMaxArchievedLevelNum < 1 ? Text(313) : TextFormat::FormatData(Text(312), st.nMaxArchievedLevelNum));
+    t->SetText(st.nMaxArchievedLevelNum < 1 ? FormText(313) : TextFormat::FormatData(FormText(312), st.nMaxArchievedLevelNum));
   if (UISelectBattleTowerLevelDetail* d = mBattleDetail.Get()) d->RefreshStatus(st);
-  TowerLog(this, "floor " + std::to_string(st.nCurLevelNum) + ", best " + std::to_string(st.nMaxArchievedLevelNum) +
+  FormLog(this, "floor " + std::to_string(st.nCurLevelNum) + ", best " + std::to_string(st.nMaxArchievedLevelNum) +
                      ", resets " + std::to_string(st.nResetDoneCount) + "/" + std::to_string(st.nResetMaxCount) +
                      (st.nSweepDoneTime ? ", sweeping at floor index " + std::to_string(st.nCurSweepLevelNum) +
                                               " until " + std::to_string(st.nSweepDoneTime)
@@ -124,7 +124,7 @@ void UISelectBattleTower::RecheckCDOK() {
 engine::Routine UISelectBattleTower::_crRecheckCDOK() {
   const TowerStatus& st = mTowerStatus;
   if (st.nSweepDoneTime != 0 && GameTime::CurServerTime() >= st.nSweepDoneTime) {
-    TowerLog(this, "the sweep is over: event " + std::to_string(EVENT_BABEL_SWEEP_OVER));
+    FormLog(this, "the sweep is over: event " + std::to_string(EVENT_BABEL_SWEEP_OVER));
     ScriptInterface::MainRoleScriptInterface::SendEvent(EVENT_BABEL_SWEEP_OVER, 0);
   }
   co_return;
@@ -167,9 +167,9 @@ void UISelectBattleTower::_RefreshPveList() {
   }
   if (st.nCurSweepLevelNum < 0) {
     _FocusFloor(st.nCurLevelNum);
-    Show(goSweepingSt.Get(), false);
+    FormShow(goSweepingSt.Get(), false);
   } else {
-    Show(goSweepingSt.Get(), true);
+    FormShow(goSweepingSt.Get(), true);
     const int32_t k = st.nCurSweepLevelNum;
     UISelectBattleTowerBtn* b = k < int32_t(lstBtnCached.size()) ? lstBtnCached[size_t(k)].Get() : nullptr;
     if (b) {
@@ -247,41 +247,41 @@ void UISelectBattleTower::OnStartBattle() {
   if (!d || !d->mPveConf) return;
   RefreshTowerStatus();
   if (mTowerStatus.nSweepDoneTime != 0) {
-    HUDInfo::ShowErrorMsg(Text(315));
+    HUDInfo::ShowErrorMsg(FormText(315));
     return;
   }
-  TowerLog(this, "enter floor " + std::to_string(d->mPveConf->idx()));
-  UIWaitBlock::ShowUI(Text(316));
+  FormLog(this, "enter floor " + std::to_string(d->mPveConf->idx()));
+  UIWaitBlock::ShowUI(FormText(316));
   SceneManager::Instance().ReqChangeScene(d->mPveConf->idx());
 }
 
 void UISelectBattleTower::OnSweepBattle() {
   const TowerStatus& st = mTowerStatus;
   if (st.nCanSweepToLevelNum < 1) {
-    HUDInfo::ShowErrorMsg(Text(317));
+    HUDInfo::ShowErrorMsg(FormText(317));
   } else if (GetRewardMail()) {
-    HUDInfo::ShowErrorMsg(Text(319));
+    HUDInfo::ShowErrorMsg(FormText(319));
   } else if (st.nCurLevelNum < st.nCanSweepToLevelNum) {
-    TowerLog(this, "sweep from floor " + std::to_string(st.nCurLevelNum + 1) + " to " + std::to_string(st.nCanSweepToLevelNum));
-    UIWaitBlock::ShowUI(Text(321));
+    FormLog(this, "sweep from floor " + std::to_string(st.nCurLevelNum + 1) + " to " + std::to_string(st.nCanSweepToLevelNum));
+    UIWaitBlock::ShowUI(FormText(321));
     ScriptInterface::MainRoleScriptInterface::SendCounter(COUNTER_BABEL_SWEEP, 0);
   } else {
-    HUDInfo::ShowErrorMsg(Text(320));
+    HUDInfo::ShowErrorMsg(FormText(320));
   }
 }
 
 void UISelectBattleTower::OnSweepBattleFast() {
-  TowerLog(this, "speed the sweep up");
-  UIWaitBlock::ShowUI(Text(322));
+  FormLog(this, "speed the sweep up");
+  UIWaitBlock::ShowUI(FormText(322));
   ScriptInterface::MainRoleScriptInterface::SendEvent(EVENT_BABEL_SWEEP_SPEEDUP, 0);
 }
 
 void UISelectBattleTower::OnBtnReset() {
   if (mTowerStatus.nSweepDoneTime > 0) {
-    HUDInfo::ShowErrorMsg(Text(323));
+    HUDInfo::ShowErrorMsg(FormText(323));
     return;
   }
-  UIMessageBox::ShowMessage(Text(324), Text(1123),
+  UIMessageBox::ShowMessage(FormText(324), FormText(1123),
                             [h = engine::Handle<UISelectBattleTower>(this)](UIMessageBox::Message& m) {
                               if (h) h->OnConfirmReset(m);
                             },
@@ -290,8 +290,8 @@ void UISelectBattleTower::OnBtnReset() {
 
 void UISelectBattleTower::OnConfirmReset(UIMessageBox::Message& m) {
   if (m.result != UIMessageBox::RESULT_OK) return;
-  TowerLog(this, "reset the climb");
-  UIWaitBlock::ShowUI(Text(325));
+  FormLog(this, "reset the climb");
+  UIWaitBlock::ShowUI(FormText(325));
   ScriptInterface::MainRoleScriptInterface::SendCounter(COUNTER_BABEL_RESET, 0);
 }
 
@@ -316,8 +316,8 @@ void UISelectBattleTower::OnShowRewards() {
   }
 }
 
-void UISelectBattleTower::OnShowRules() { Show(goRules.Get(), true); }
-void UISelectBattleTower::OnHideRules() { Show(goRules.Get(), false); }
+void UISelectBattleTower::OnShowRules() { FormShow(goRules.Get(), true); }
+void UISelectBattleTower::OnHideRules() { FormShow(goRules.Get(), false); }
 
 void UISelectBattleTower::_IsShowSecretRoom() {
   MainRole* me = PlayerManager::CurMainRole();
@@ -358,7 +358,7 @@ void UISelectBattleTower::HideRank() {
 
 void UISelectBattleTower::ShowRule() {
   if (!nodeRank) return;
-  Show(ruleObj.Get(), true);
+  FormShow(ruleObj.Get(), true);
   if (UILuaNode* n = nodeRule.Get()) n->OnEvent("ShowInfo");
 }
 

@@ -19,14 +19,14 @@
 #include "ui/UIWaitBlock.h"
 
 namespace {
-void Show(engine::GameObject* go, bool on) {
+void PartShow(engine::GameObject* go, bool on) {
   if (go) go->SetActive(on);
 }
 template <class W>
-void ShowW(const engine::Handle<W>& w, bool on) {
+void PartShowW(const engine::Handle<W>& w, bool on) {
   if (w) w->gameObject()->SetActive(on);
 }
-std::string Text(int32_t n) { return GameLang::GetText(n); }
+std::string PartText(int32_t n) { return GameLang::GetText(n); }
 }  // namespace
 
 // ---------------------------------------------------------------- floor button
@@ -36,9 +36,9 @@ void UISelectBattleTowerBtn::OnEnable() { RankListMgr::Instance().AddListener(th
 void UISelectBattleTowerBtn::OnDisable() { RankListMgr::Instance().RemoveListener(this); }
 
 void UISelectBattleTowerBtn::_HideFriends() {
-  for (auto& s : back) ShowW(s, false);
-  for (auto& s : head) ShowW(s, false);
-  ShowW(nametxt, false);
+  for (auto& s : back) PartShowW(s, false);
+  for (auto& s : head) PartShowW(s, false);
+  PartShowW(nametxt, false);
 }
 
 void UISelectBattleTowerBtn::_ShowLook(int32_t index, const TowerStatus& st) {
@@ -50,22 +50,22 @@ void UISelectBattleTowerBtn::_ShowLook(int32_t index, const TowerStatus& st) {
   } else {
     locked = index > st.nCurSweepLevelNum;
   }
-  Show(goOpened.Get(), opened);
-  ShowW(picLock, locked);
+  PartShow(goOpened.Get(), opened);
+  PartShowW(picLock, locked);
 }
 
 void UISelectBattleTowerBtn::ShowPve(const Config::SceneBase::Item* row, int32_t index, const TowerStatus& st) {
   if (row) mPveConf = *row;
   else mPveConf.reset();
   if (!row) {
-    ShowW(picLock, false);
-    Show(goOpened.Get(), false);
-    ShowW(txtName, false);
+    PartShowW(picLock, false);
+    PartShow(goOpened.Get(), false);
+    PartShowW(txtName, false);
     _HideFriends();
     return;
   }
   if (widgets::Label* t = txtName.Get()) {
-    t->SetText(TextFormat::FormatData(Text(326), index + 1));
+    t->SetText(TextFormat::FormatData(PartText(326), index + 1));
     t->gameObject()->SetActive(true);
   }
   _ShowLook(index, st);
@@ -130,8 +130,8 @@ void UISelectBattleTowerLevelDetail::ShowPve(const Config::SceneBase::Item* row)
 
 void UISelectBattleTowerLevelDetail::RefreshStatus(const TowerStatus& st) {
   if (st.nSweepDoneTime != 0) {
-    Show(plSweepWait.Get(), true);
-    Show(plOP.Get(), false);
+    PartShow(plSweepWait.Get(), true);
+    PartShow(plOP.Get(), false);
     if (UICountDown* cd = cdSweepWait.Get()) {
       const int64_t remaining = int64_t(st.nSweepDoneTime) - GameTime::CurServerTime();
       if (remaining < 1) {
@@ -146,17 +146,17 @@ void UISelectBattleTowerLevelDetail::RefreshStatus(const TowerStatus& st) {
     _UpdateCost(st);
     return;
   }
-  Show(plSweepWait.Get(), false);
-  Show(plOP.Get(), true);
+  PartShow(plSweepWait.Get(), false);
+  PartShow(plOP.Get(), true);
   widgets::Label* label = txtBtnSweep.Get();
   if (!btnSweep || !label) return;
   if (st.nCanSweepToLevelNum < 1) {
-    label->SetText(Text(330));
+    label->SetText(PartText(330));
   } else if (st.nCurLevelNum < st.nCanSweepToLevelNum) {
     btnSweep->SetIsEnabled(true);
-    label->SetText(TextFormat::FormatData(Text(332), st.nCanSweepToLevelNum));
+    label->SetText(TextFormat::FormatData(PartText(332), st.nCanSweepToLevelNum));
   } else {
-    label->SetText(Text(331));
+    label->SetText(PartText(331));
   }
 }
 
@@ -217,12 +217,12 @@ void UISelectBattleTowerRewards::ShowRewards(const MailPtr& mail) {
 void UISelectBattleTowerRewards::OnBtnGetRew() {
   if (!mMail) return;
   if (mMail->status() & MailManager::MAIL_STATUS_EXTRACTED) {
-    HUDInfo::ShowErrorMsg(Text(333));
+    HUDInfo::ShowErrorMsg(PartText(333));
     OnClose();
     return;
   }
   if (MailManager* mm = MailManager::Cur()) mm->SendGetMailItem(mMail.get());
-  UIWaitBlock::ShowUI(Text(334));
+  UIWaitBlock::ShowUI(PartText(334));
 }
 
 void UISelectBattleTowerRewards::OnClose() {
