@@ -41,7 +41,7 @@ void SendCounter(testnet::TestGameServer& gs, int64_t role, int32_t type, int32_
 
 void SendMail(testnet::TestGameServer& gs, const TowerState& st) {
   Msg::GetMails::Res res;
-  Def::Mail* m = res.add_item();
+  Def::Mail* m = res.add_mail();
   m->set_id(kTowerMail);
   m->set_to_id(st.roleId);
   m->set_type(9001);

@@ -97,7 +97,8 @@ class UISelectBattleTowerLevelDetail : public engine::Component, public widgets:
   // The fields of this class, for the class and those derived from it.
   template <class T>
   static void AddFields(engine::ComponentTypeBuilder<T>& b) {
-    b.Field("txtPveName", &T::txtPveName)
+    b.Field("mParent", &T::mParent)
+        .Field("txtPveName", &T::txtPveName)
         .Field("txtPveDesc", &T::txtPveDesc)
         .Field("plOP", &T::plOP)
         .Field("btnSweep", &T::btnSweep)

@@ -70,6 +70,8 @@ class TowerFormsLoopbackTest : public ClientTest {
   void SetUp() override {
     ClientTest::SetUp();
     eng->physics().SetLayerName(kGuiLayer, "GUI");
+    for (int n = 311; n <= 334; ++n) GameLang::SetText(n, "T" + std::to_string(n));
+    for (int n : {286, 1123}) GameLang::SetText(n, "T" + std::to_string(n));
     h.WriteScene("LoadLevel", 5, R"({"objects": [{"name": "LoadLevel", "components": [{"type": "LoadLevel"}]}]})");
     h.WriteScene("Lobby", 6, kTownScene);
     h.WriteTemplateBundle("UILobby", {{"UILobby", kHub}});
@@ -86,6 +88,7 @@ class TowerFormsLoopbackTest : public ClientTest {
       row->set_boss(boss);
     };
     add(kTown, 93, "town", "");
+    table->mutable_item(table->item_size() - 1)->set_type(0);  // a town
     // Listed from the top: the towers take their floors by scene index.
     for (int i = kFloors - 1; i >= 0; --i) add(kFloor + i, 13, "floor " + std::to_string(i + 1), "");
     for (int i = 0; i < kLordFloors; ++i) add(kLord + i, 56, "lord " + std::to_string(i + 1), i == 4 || i == 9 ? "boss" : "");
@@ -123,7 +126,7 @@ class TowerFormsLoopbackTest : public ClientTest {
   }
   void Mail(int64_t id, int32_t status) {
     Msg::GetMails::Res res;
-    Def::Mail* m = res.add_item();
+    Def::Mail* m = res.add_mail();
     m->set_id(id);
     m->set_type(9001);
     m->set_status(status);
@@ -137,11 +140,13 @@ class TowerFormsLoopbackTest : public ClientTest {
   }
   UISelectBattleTower* OpenTower(UILobby* hub) {
     hub->InvokeUIBattleTower();
+    PumpUntil([&] { return hub->mUITower && hub->mUITower->eStatus() == UIForm::show; });
     Frames(3);
     return hub->mUITower ? dynamic_cast<UISelectBattleTower*>(hub->mUITower.Get()) : nullptr;
   }
   UISelectBattleLordTower* OpenLord(UILobby* hub) {
     hub->InvokeUIsuzerain_Tower();
+    PumpUntil([&] { return hub->mUILoadTower && hub->mUILoadTower->eStatus() == UIForm::show; });
     Frames(3);
     return hub->mUILoadTower ? dynamic_cast<UISelectBattleLordTower*>(hub->mUILoadTower.Get()) : nullptr;
   }
@@ -449,7 +454,7 @@ class LordTowerTest : public TowerFormsLoopbackTest {
     for (int32_t floor : {kLord, kLord + 1}) {
       auto* p = placed.add_item();
       p->set_scene(floor);
-      p->set_sn(1);
+      p->set_serial(1);
       p->set_npcidx(kBossNpc);
       p->set_level("20");
     }
