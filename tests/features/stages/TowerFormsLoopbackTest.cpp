@@ -25,6 +25,7 @@
 #include "Msg/OperMail.pb.h"
 #include "Msg/SetCounter.pb.h"
 #include "Msg/SetEvent.pb.h"
+#include "Msg/SyncTime.pb.h"
 #include "actor/npc/NPCRoleConf.h"
 #include "actor/tables/BattleParamMgr.h"
 #include "battle/TowerMgr.h"
@@ -112,17 +113,22 @@ class TowerFormsLoopbackTest : public ClientTest {
 
   UILobby* Town() {
     UILobby* hub = EnterHubTown(kTown, 40);
+    // A server clock far from zero: a sweep's end is a server second.
+    Msg::SyncTime::Res clock;
+    clock.set_time(1800000000);
+    Send("Msg.SyncTime.Res", clock);
     ClearNotices();
     Sync();
     return hub;
   }
-  void Counter(int32_t type, int32_t num) {
+  // The frames the client sent until the update was handled.
+  std::vector<ClientFrame> Counter(int32_t type, int32_t num) {
     Msg::SetCounter::Res res;
     res.mutable_counter()->set_role(kHero);
     res.mutable_counter()->set_type(type);
     res.mutable_counter()->set_num(num);
     Send("Msg.SetCounter.Res", res);
-    Sync();
+    return Sync();
   }
   void Mail(int64_t id, int32_t status) {
     Msg::GetMails::Res res;
@@ -294,7 +300,12 @@ TEST_F(TowerFormsLoopbackTest, RewardMailIsClaimedOnce) {
   EXPECT_EQ(oper[0].id(), 801);
   EXPECT_EQ(oper[0].oper(), 103005);
 
-  Mail(801, MailManager::MAIL_STATUS_EXTRACTED);
+  Msg::OperMail::Res claimed;
+  claimed.set_id(801);
+  claimed.set_oper(103005);
+  claimed.set_status(MailManager::MAIL_STATUS_EXTRACTED | MailManager::MAIL_STATUS_READ);
+  Send("Msg.OperMail.Res", claimed);
+  Sync();
   EXPECT_FALSE(form->btnReward->gameObject()->activeSelf());
   EXPECT_FALSE(panel->gameObject()->activeSelf());
   ClearNotices();
@@ -313,16 +324,16 @@ TEST_F(TowerFormsLoopbackTest, RunningSweepEndsWithTheSweepOverEvent) {
   Counter(9003, kFloor + 9);
   Counter(9002, kFloor + 2);
   const int32_t now = GameTime::CurServerTime();
-  Counter(9001, now + 600);
+  Counter(9001, now + 330);
   UISelectBattleTower* form = OpenTower(hub);
   ASSERT_NE(form, nullptr);
   UISelectBattleTowerLevelDetail* d = form->mBattleDetail.Get();
   EXPECT_TRUE(d->plSweepWait->activeSelf());
   EXPECT_FALSE(d->plOP->activeSelf());
   EXPECT_TRUE(form->goSweepingSt->activeSelf());
-  // 600 s left at 60 s a floor: the sweep stands at index 10 - 10 = 0, costing 5 per floor.
-  EXPECT_EQ(form->mTowerStatus.nCurSweepLevelNum, 0);
-  EXPECT_EQ(Txt(d->txtSweepFastCost), std::to_string(5 * (10 - 0 + 1)));
+  // About 330 s left at 60 s a floor: five floors to go of ten, costing 5 a floor.
+  EXPECT_EQ(form->mTowerStatus.nCurSweepLevelNum, 5);
+  EXPECT_EQ(Txt(d->txtSweepFastCost), std::to_string(5 * (10 - 5 + 1)));
   ClearNotices();
   Sync();
   form->OnStartBattle();
@@ -339,15 +350,21 @@ TEST_F(TowerFormsLoopbackTest, RunningSweepEndsWithTheSweepOverEvent) {
   EXPECT_EQ(fast[0].arg_a(), 0);
 
   // The server moves the end into the past: the counter update sends the event.
-  Counter(9001, now - 1);
-  auto over = RequestsOf<Msg::SetEvent::Req>(Sync(), "Msg.SetEvent.Req");
+  auto over = RequestsOf<Msg::SetEvent::Req>(Counter(9001, now - 1), "Msg.SetEvent.Req");
   ASSERT_EQ(over.size(), 1u);
   EXPECT_EQ(over[0].evt(), 204001);
   EXPECT_EQ(over[0].arg_a(), 0);
-  Counter(9001, 0);
-  EXPECT_TRUE(RequestsOf<Msg::SetEvent::Req>(Sync(), "Msg.SetEvent.Req").empty());
+  EXPECT_TRUE(RequestsOf<Msg::SetEvent::Req>(Counter(9001, 0), "Msg.SetEvent.Req").empty());
   EXPECT_FALSE(d->plSweepWait->activeSelf());
   EXPECT_FALSE(form->goSweepingSt->activeSelf());
+
+  // A sweep that ended while the form was closed: the showing sends the event.
+  Close(hub, form);
+  EXPECT_TRUE(RequestsOf<Msg::SetEvent::Req>(Counter(9001, now - 5), "Msg.SetEvent.Req").empty());
+  ASSERT_EQ(OpenTower(hub), form);
+  auto shown = RequestsOf<Msg::SetEvent::Req>(Sync(), "Msg.SetEvent.Req");
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].evt(), 204001);
 }
 
 // The end check stops only its own routine: a count-down reaching zero while the form fades
