@@ -32,7 +32,9 @@
 #include "core/GameTime.h"
 #include "data/CounterConf.h"
 #include "features/stages/UISelectBattleLordTower.h"
+#include "features/pve/UISelectBattleFriend.h"
 #include "features/stages/UISelectBattleTower.h"
+#include "platform/widgets/BoxCollider.h"
 #include "lobby/LoadLevel.h"
 #include "lobby/UILobby.h"
 #include "platform/engine/GameObject.h"
@@ -431,6 +433,44 @@ TEST_F(TowerFormsLoopbackTest, SecretRoomMarkerFromFloorThirty) {
     EXPECT_EQ(form->goSecretRoom->activeSelf(), c.shown) << c.passed + 1 << " floors";
     Close(hub, form);
   }
+}
+
+// A friend standing on a floor shows on that floor's button with face and name and takes taps;
+// a tap opens the floor's friends popup.
+TEST_F(TowerFormsLoopbackTest, FloorButtonsShowTheFriendsOnThem) {
+  UILobby* hub = Town();
+  ASSERT_NE(hub, nullptr);
+  Msg::GetBuddies::Res res;
+  Def::Buddy* b = res.add_buddy();
+  b->set_id(1);
+  b->set_role_a(kHero);
+  b->set_role_b(77);
+  b->set_status(1);
+  b->mutable_buddy()->set_id(77);
+  b->mutable_buddy()->set_name("Ann");
+  b->mutable_buddy()->set_cls(1);
+  Def::Rank* r = b->add_rank();
+  r->set_type(7);
+  r->set_cur_val(2);
+  Send("Msg.GetBuddies.Res", res);
+  Sync();
+  UISelectBattleTower* form = OpenTower(hub);
+  ASSERT_NE(form, nullptr);
+  UISelectBattleTowerBtn* second = form->lstBtnCached[1].Get();
+  UISelectBattleTowerBtn* first = form->lstBtnCached[0].Get();
+  EXPECT_TRUE(second->back[0]->gameObject()->activeSelf());
+  EXPECT_TRUE(second->head[0]->gameObject()->activeSelf());
+  EXPECT_FALSE(second->back[1]->gameObject()->activeSelf());
+  EXPECT_EQ(second->nametxt->text(), "Ann");
+  EXPECT_NE(second->back[0]->GetComponent<widgets::BoxCollider>(), nullptr);
+  EXPECT_FALSE(first->back[0]->gameObject()->activeSelf());
+  second->OnClickBuddy();
+  Frames(2);
+  UISelectBattleFriend* pop = UISelectBattleFriend::mInstance.Get();
+  ASSERT_NE(pop, nullptr);
+  EXPECT_EQ(pop->eStatus(), UIForm::show);
+  ASSERT_EQ(pop->ShownRows().size(), 1u);
+  EXPECT_EQ(pop->ShownRows()[0]->name->text(), "Ann");
 }
 
 class LordTowerTest : public TowerFormsLoopbackTest {
