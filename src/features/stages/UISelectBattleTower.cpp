@@ -177,12 +177,14 @@ void UISelectBattleTower::_RefreshPveList() {
       if (UICountDown* cd = cdSweepingSt.Get()) {
         const int64_t left = int64_t(st.nSweepDoneTime) - GameTime::CurServerTime() -
                              int64_t(st.nSweepTimePerLevel) * (st.nCanSweepToLevelNum - st.nCurSweepLevelNum);
-        cd->cbTimeZero = [h = engine::Handle<UISelectBattleTower>(this)](UICountDown*) {
-          if (!h) return;
-          h->RefreshTowerStatus();
-          h->_RefreshPveList();
-          h->_IsShowSecretRoom();
-        };
+        // Set once: the call rebuilds the column, which would replace a callback while it runs.
+        if (!cd->cbTimeZero)
+          cd->cbTimeZero = [h = engine::Handle<UISelectBattleTower>(this)](UICountDown*) {
+            if (!h) return;
+            h->RefreshTowerStatus();
+            h->_RefreshPveList();
+            h->_IsShowSecretRoom();
+          };
         cd->SetCountDownSecond(int(std::max<int64_t>(left, 0) + 1));
       }
       _FocusFloor(k);

@@ -137,9 +137,11 @@ void UISelectBattleTowerLevelDetail::RefreshStatus(const TowerStatus& st) {
       if (remaining < 1) {
         cd->SetCountDownSecond(0);
       } else {
-        cd->cbTimeZero = [h = engine::Handle<UISelectBattleTowerLevelDetail>(this)](UICountDown* c) {
-          if (h) h->OnSweepCDZero(c);
-        };
+        // Set once: the status refresh it leads to must not replace it while it runs.
+        if (!cd->cbTimeZero)
+          cd->cbTimeZero = [h = engine::Handle<UISelectBattleTowerLevelDetail>(this)](UICountDown* c) {
+            if (h) h->OnSweepCDZero(c);
+          };
         cd->SetCountDownSecond(int(remaining));
       }
     }

@@ -369,6 +369,29 @@ TEST_F(TowerFormsLoopbackTest, RunningSweepEndsWithTheSweepOverEvent) {
   EXPECT_EQ(shown[0].evt(), 204001);
 }
 
+// The sweep marker's count-down ends at the next floor's time: the column is read again and
+// the marker's count-down starts over for the floor after; the panel's count-down goes on.
+TEST_F(TowerFormsLoopbackTest, SweepMarkerCountDownRebuildsTheColumn) {
+  UILobby* hub = Town();
+  ASSERT_NE(hub, nullptr);
+  Counter(9003, kFloor + 9);
+  Counter(9001, GameTime::CurServerTime() + 61);  // one floor to go, a second past its start
+  UISelectBattleTower* form = OpenTower(hub);
+  ASSERT_NE(form, nullptr);
+  UICountDown* marker = form->cdSweepingSt.Get();
+  ASSERT_NE(marker, nullptr);
+  EXPECT_EQ(form->mTowerStatus.nCurSweepLevelNum, 9);
+  EXPECT_GT(marker->fSec, 0.0f);
+  EXPECT_LE(marker->fSec, 3.0f);
+  for (int i = 0; i < 3; ++i) {
+    Frames(50, 0.04f);  // 2 s: past the marker's zero each time
+    EXPECT_GT(marker->fSec, 0.0f) << "the count-down starts over";
+    EXPECT_TRUE(form->goSweepingSt->activeSelf());
+  }
+  EXPECT_EQ(form->eStatus(), UIForm::show);
+  EXPECT_GT(form->mBattleDetail->cdSweepWait->fSec, 0.0f);
+}
+
 // The end check stops only its own routine: a count-down reaching zero while the form fades
 // out leaves the fade to end, and the form ends hidden.
 TEST_F(TowerFormsLoopbackTest, SweepEndCheckLeavesTheHideFadeRunning) {
