@@ -27,7 +27,7 @@ constexpr int32_t kMailExtract = 103005, kStatusExtracted = 2, kPickMailOper = 2
 constexpr int32_t kMailNotFound = 10300001;
 constexpr int32_t kSweepNotOver = 10990002;
 constexpr int32_t kRewardGold = 40;
-constexpr int32_t kLordGroup = 1, kLordEventIdx = 5601;
+constexpr int32_t kLordGroup = 99, kLordEventIdx = 5601;  // group 99: the boss bar's NPC
 
 int32_t Now() { return static_cast<int32_t>(std::time(nullptr)); }
 
@@ -163,11 +163,12 @@ bool HandleTowerFrame(testnet::TestGameServer& gs, TowerState& st, std::map<int3
       return true;
     }
     // Over: every floor up to the best is passed, and the reward comes by mail.
+    // The sweep's end first: the progress that follows is then read without a running sweep.
     st.nSweepEnd = 0;
     st.nMailStatus = 0;
+    SendCounter(gs, st.roleId, Def::COUNTER_BABEL_SWEEP, 0);
     SendCounter(gs, st.roleId, Def::COUNTER_BABEL_CURRENT, kTowerTop);
     SendMail(gs, st);
-    SendCounter(gs, st.roleId, Def::COUNTER_BABEL_SWEEP, 0);
     gs.Send("Msg.SetEvent.Res", done);
     return true;
   }

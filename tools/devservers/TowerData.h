@@ -3,7 +3,7 @@
 // the brute's (with bTowerFloor) and a best floor at the top of them, so that a sweep from the
 // first floor may go; the sweep run by this server at one second a floor, its end, its reward
 // mail (type 9001) and the claim of that mail; the climb's reset; the lord tower's four floors
-// on the cave's map (an imp on the first, a boss row on the second) and its entries.
+// on the cave's map (an imp in the boss group on the first, a boss row on the second).
 #include <cstdint>
 #include <map>
 #include <string>
