@@ -24,6 +24,7 @@
 #include "AutoQuestForm.h"
 #include "AutoGuildWar.h"
 #include "AutoMatch.h"
+#include "AutoTower.h"
 #include "AutoItems.h"
 #include "AutoPetRide.h"
 #include "AutoSkill.h"
@@ -91,6 +92,7 @@ void AddAutoPlayer(engine::Engine& e) {
   walker->AddComponent<AutoQuestForm>();  // then reads the quest form, enters a secret room and opens the team dungeons
   walker->AddComponent<AutoGuildWar>();   // then the guild's dots and card, the fort map and detail, a match, the monuments
   walker->AddComponent<AutoMatch>();      // and uses the team, athletics and multiplayer match forms
+  walker->AddComponent<AutoTower>();      // then sweeps the tower and enters the lord tower through their forms
   walker->AddComponent<AutoGains>();      // and, in the town, touches the award popup away
 }
 

@@ -54,6 +54,7 @@
 #include "features/quest/QuestFormComponents.h"
 #include "features/pve/PveRoomComponents.h"
 #include "features/standings/GuildWarComponents.h"
+#include "features/stages/TowerComponents.h"
 #include "scene/Ground.h"
 #include "scene/SceneComponents.h"
 #include "ui/UIComponents.h"
@@ -131,4 +132,5 @@ void RegisterCoreComponents(engine::Engine& eng) {
   RegisterQuestFormComponents(reg);  // the quest form and its list items
   RegisterPveRoomComponents(reg);    // the secret room, team dungeon entry and tower floor friends forms
   RegisterGuildWarComponents(reg);   // the guild card, the fort map, its detail and matching panel, the monument rows
+  RegisterTowerComponents(reg);      // the tower and lord tower forms
 }

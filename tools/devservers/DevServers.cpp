@@ -67,6 +67,7 @@
 #include "GuideDialogData.h"
 #include "CollectionData.h"
 #include "SocialFriendData.h"
+#include "TowerData.h"
 #include "SocialRankData.h"
 #include "TownData.h"
 #include "ShopData.h"
@@ -572,6 +573,7 @@ std::string TableBytes(const Options& o, int32_t type) {
          QuestFormTable(o, type) +
          GuildWarTable(o, type) +
          MatchTable(o, type) +
+         TowerTable(o, type) +
          RecommendPiece::Table(o, type);
 }
 
@@ -768,6 +770,7 @@ void DevServers::SessionLoop(Session& s) {
   DungeonState atlas;                // team fight: the atlas dungeon's end and its sweeps
   ShopState shop;                    // town entry: the shop's and the money purchases' counters
   GuildWarState guildWar;            // the forts, their rankings and matches, the monument and its mail
+  TowerState tower;                  // PVE level: the tower sweep, its reward mail and the lord tower
   // Further accounts have roles of their own, apart from the road player's.
   const int64_t firstId = s.nIndex == 0 ? 1000 : 10000 + 100 * int64_t{s.nIndex};
   const std::string prefix = s.nIndex == 0 ? "Role" : "Guest" + std::to_string(s.nIndex) + "-";
@@ -842,6 +845,7 @@ void DevServers::SessionLoop(Session& s) {
     if (mOpts.bItemRoad && items.Answer(gs, *f)) continue;
     if (mOpts.bItemRoad && petRide.Answer(gs, *f)) continue;
     if (mOpts.bPVELevel && skillPops.Answer(gs, *f)) continue;
+    if (mOpts.bPVELevel && HandleTowerFrame(gs, tower, bag, *f)) continue;
     if (mOpts.bItemRoad && penPal.Answer(gs, *f)) continue;
     if (mOpts.bTownEntry && ranks.Answer(gs, *f, townRole, roles)) continue;
     if (mOpts.bTownEntry && charges.Answer(gs, *f, townRole, bag)) continue;
@@ -965,6 +969,7 @@ void DevServers::SessionLoop(Session& s) {
         AddDialogQuests(*res.mutable_role(), quests);
         AddQuestFormKit(*res.mutable_role());
         AddSweepTicket(*res.mutable_role(), sweep, bag);
+        AddTowerKit(mOpts, *res.mutable_role(), tower);
         bounty.roleId = req.id();
         if (mOpts.bTeamFight) AddDungeonKit(*res.mutable_role(), atlas, bag);
         roleId = req.id();
@@ -1150,6 +1155,8 @@ void DevServers::SessionLoop(Session& s) {
       if (req.scene_id() == kTowerFloor) cs.set_dsid(kTowerFloorDsid);
       // A secret room: a fight of its own.
       if (req.scene_id() == kSecretRoomStage) cs.set_dsid(kSecretRoomStage);
+      // A lord tower floor: a fight of its own.
+      if (req.scene_id() == kLordFloor) cs.set_dsid(kLordFloor);
       // The world map's second town is a town instance of its own.
       if (req.scene_id() == kOutskirtsScene) cs.set_dsid(kOutskirtsScene);
       // Team fight: both members' devices meet in one fight on the relay; a member already in
