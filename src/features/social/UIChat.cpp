@@ -515,6 +515,7 @@ void UIChat::OnRecvAudioData(const Msg::GetAudio::Res& res) {
   auto clip = engine::SampleClip::Create("Recv", static_cast<int>(samples.size()), 1, ChatDef::AUDIO_SAMPLE_FREQ);
   if (!clip) return;
   clip->SetData(samples, 0);
+  mRecvClip = clip;
   mPlayRoutine = StartCoroutine(crPlayClip(clip));
 }
 

@@ -100,6 +100,8 @@ class UIChat : public UIForm, public UIChatColors, public ChatMgr::Listener, pub
 
   // The playback in progress: whether the music was muted for it and the volume it had.
   bool IsPlayingClip() const { return mMutedMusic.has_value(); }
+  // The last clip received, as played.
+  std::shared_ptr<engine::SampleClip> mRecvClip;
 
  protected:
   void _OnAwake() override;
