@@ -25,7 +25,7 @@ class AutoChatForm : public engine::Component {
   void OnDestroy() override;
 
  private:
-  enum class Stage { wait, open, talk, release, answer, play, small, report, reported, done };
+  enum class Stage { wait, open, talk, answer, play, small, report, reported, done };
   void _Next(Stage s);
   void _GiveUp(const std::string& what);
   Stage mStage = Stage::wait;

@@ -11,7 +11,7 @@ void WireChat() {
   UILobby::fnChangeChatTarget = [](UIForm* form, const FunctionParamSet& fps) {
     if (auto* chat = dynamic_cast<UIChat*>(form)) chat->ChangeChatTarget(fps);
   };
-  UIChat::fnPlayClip = [](const std::shared_ptr<engine::AudioClip>& clip) {
+  UIChat::fnPlayClip = [](const std::shared_ptr<engine::SampleClip>& clip) {
     widgets::Toolkit::PlayControlSound(clip, 1.0f, 1.0f);
   };
 }

@@ -519,7 +519,7 @@ void UIChat::OnRecvAudioData(const Msg::GetAudio::Res& res) {
   mPlayRoutine = StartCoroutine(crPlayClip(clip));
 }
 
-engine::Routine UIChat::crPlayClip(std::shared_ptr<engine::AudioClip> clip) {
+engine::Routine UIChat::crPlayClip(std::shared_ptr<engine::SampleClip> clip) {
   PubAudioPlayer* pub = PubAudioPlayer::Cur();
   engine::AudioSource* music = pub ? pub->Music.Get() : nullptr;
   // A playback that cuts an earlier one short keeps the volume the earlier one found.

@@ -47,7 +47,7 @@ class UIChat : public UIForm, public UIChatColors, public ChatMgr::Listener, pub
 
   // Plays a decoded mono clip at AUDIO_SAMPLE_FREQ on the toolkit's sound source; unset, the
   // clip is only logged.
-  static inline std::function<void(const std::shared_ptr<engine::AudioClip>&)> fnPlayClip;
+  static inline std::function<void(const std::shared_ptr<engine::SampleClip>&)> fnPlayClip;
 
   static UIChat* Cur() { return _instance.Get(); }
 
@@ -118,7 +118,7 @@ class UIChat : public UIForm, public UIChatColors, public ChatMgr::Listener, pub
   void _StopRecordingMark();
   void _RestoreMusic();
   engine::Routine crRebuild();
-  engine::Routine crPlayClip(std::shared_ptr<engine::AudioClip> clip);
+  engine::Routine crPlayClip(std::shared_ptr<engine::SampleClip> clip);
 
   engine::RoutineHandle mPlayRoutine;
   std::optional<float> mMutedMusic;

@@ -153,6 +153,7 @@ void UIChatLine::OnClickAudio() {
   if (NetworkManager* net = NetworkManager::Cur()) net->SendPack("Msg.GetAudio.Req", req);
   LineSetActive(goPlaying, true);
   LineSetActive(goNotPlaying, false);
+  if (!gameObject()) return;
   engine::Handle<UIChatLine> self(this);
   Invoke("PlayIcon", static_cast<float>(mChatMsg.audio_len() + 1), [self] {
     if (UIChatLine* l = self.Get()) {

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <random>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -32,6 +34,7 @@
 #include "features/social/ChatAudioRecordCompress.h"
 #include "features/social/ChatDef.h"
 #include "features/social/ChatMgr.h"
+#include "features/social/ChatText.h"
 #include "features/social/TeamMgr.h"
 #include "features/social/UIBugReport.h"
 #include "features/social/UIChat.h"
@@ -46,6 +49,7 @@
 #include "platform/widgets/Label.h"
 #include "platform/widgets/TextLayout.h"
 #include "platform/widgets/Toggle.h"
+#include "support/Mutate.h"
 #include "ui/UIList.h"
 
 namespace clienttest {
@@ -217,6 +221,20 @@ TEST(ChatAudioCodecTest, DecodingScalesByOneAndAHalfAndRefusesWhatPassesTheLonge
   EXPECT_EQ(s.size(), 220500u);
   EXPECT_FALSE(ChatAudioRecordCompress::DecompressAudioRaw(Pack(std::string(ChatDef::MAX_AUDIO_SAMPLES + 1, '\x80')), s));
   EXPECT_TRUE(s.empty());
+}
+
+// Outside text mutated at random prints whole: nothing of it is taken as markup.
+TEST(ChatTextTest, MutatedOutsideTextNeverOpensColourMarkup) {
+  const std::string seeds[] = {"[ff0000]red[-]", "[-][-]", "[aabbccdd]x[", "plain", "[12345g] [] [[ff00ff]]"};
+  std::mt19937 rng(1234);
+  for (int round = 0; round < 400; ++round) {
+    const std::string s = testsupport::Mutate(seeds[static_cast<size_t>(round) % std::size(seeds)], rng);
+    std::string printed = widgets::StripMarkup(ChatText::EscapeMarkup(s));
+    for (size_t at; (at = printed.find("\xE2\x80\x8B")) != std::string::npos;) printed.erase(at, 3);
+    std::string plain = s;
+    for (size_t at; (at = plain.find("\xE2\x80\x8B")) != std::string::npos;) plain.erase(at, 3);
+    ASSERT_EQ(printed, plain) << round;
+  }
 }
 
 // ---------------------------------------------------------------- voice through the form
