@@ -233,7 +233,10 @@ TEST(ChatTextTest, MutatedOutsideTextNeverOpensColourMarkup) {
     for (size_t at; (at = printed.find("\xE2\x80\x8B")) != std::string::npos;) printed.erase(at, 3);
     std::string plain = s;
     for (size_t at; (at = plain.find("\xE2\x80\x8B")) != std::string::npos;) plain.erase(at, 3);
-    ASSERT_EQ(printed, plain) << round;
+    // Bytes that are not UTF-8 print as the replacement character either way; "\r" never prints.
+    std::u32string chars = widgets::DecodeUtf8(plain);
+    std::erase(chars, U'\r');
+    ASSERT_EQ(printed, widgets::EncodeUtf8(chars)) << round;
   }
 }
 
