@@ -297,17 +297,21 @@ TEST_F(ChatFormLoopbackTest, APlaybackMutesTheMusicAndGivesBackTheVolumeItHad) {
   PubAudioPlayer* pub = PubAudioPlayer::Cur();
   ASSERT_TRUE(pub && pub->Music);
   pub->Music->volume = 0.4f;
-  Msg::GetAudio::Res res;
-  res.set_audio_buf(Pack(std::string(22050, '\xa0')));  // one second
-  Send("Msg.GetAudio.Res", res);
-  Sync();
+  auto clipOf = [&](size_t samples) {
+    Msg::GetAudio::Res res;
+    res.set_audio_buf(Pack(std::string(samples, '\xa0')));
+    Send("Msg.GetAudio.Res", res);
+    // Pumped only until it plays: the clip's own time must not run out meanwhile.
+    EXPECT_TRUE(PumpUntil([&] { return c->mRecvClip && c->mRecvClip->samples == static_cast<int>(samples); }));
+  };
+  clipOf(220500);  // ten seconds
   EXPECT_TRUE(c->IsPlayingClip());
   EXPECT_EQ(pub->Music->volume, 0.0f);
   EXPECT_TRUE(c->goFGBlock->activeSelf());
   // A second clip while the first plays keeps the volume the first found.
-  Send("Msg.GetAudio.Res", res);
-  Sync();
-  Frames(110);  // past the clip's length and a second
+  clipOf(22050);  // one second
+  EXPECT_EQ(pub->Music->volume, 0.0f);
+  Frames(110);  // past the second clip's length and a second
   EXPECT_FALSE(c->IsPlayingClip());
   EXPECT_FLOAT_EQ(pub->Music->volume, 0.4f);
   EXPECT_FALSE(c->goFGBlock->activeSelf());
@@ -433,11 +437,16 @@ TEST_F(ChatFormLoopbackTest, JoiningFromAnOpenTeamRoomLeavesWaitsASecondThenEnte
     t.set_id(k.advertised);
     t.set_type(50);
     UIChat::JoinAdvertisedTeam(t);
+    // 0.8 s of frames, then what the client sent by then, read without stepping it further.
+    Frames(40);
     std::vector<int32_t> opers;
-    for (const auto& r : RequestsOf<Msg::OperTeam::Req>(Sync(), "Msg.OperTeam.Req")) opers.push_back(r.oper());
+    while (auto f = server.NextFrame(std::chrono::milliseconds(300))) {
+      if (f->name != "Msg.OperTeam.Req") continue;
+      Msg::OperTeam::Req r;
+      ASSERT_TRUE(r.ParseFromString(f->body));
+      opers.push_back(r.oper());
+    }
     EXPECT_EQ(opers, k.atOnce) << k.advertised;
-    Frames(40);  // 0.8 s
-    EXPECT_TRUE(RequestsOf<Msg::OperTeam::Req>(Sync(), "Msg.OperTeam.Req").empty()) << k.advertised;
     Frames(15);
     opers.clear();
     for (const auto& r : RequestsOf<Msg::OperTeam::Req>(Sync(), "Msg.OperTeam.Req")) {
