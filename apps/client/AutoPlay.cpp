@@ -25,6 +25,7 @@
 #include "AutoGuildWar.h"
 #include "AutoMatch.h"
 #include "AutoTower.h"
+#include "AutoChatForm.h"
 #include "AutoItems.h"
 #include "AutoPetRide.h"
 #include "AutoSkill.h"
@@ -93,6 +94,7 @@ void AddAutoPlayer(engine::Engine& e) {
   walker->AddComponent<AutoGuildWar>();   // then the guild's dots and card, the fort map and detail, a match, the monuments
   walker->AddComponent<AutoMatch>();      // and uses the team, athletics and multiplayer match forms
   walker->AddComponent<AutoTower>();      // then sweeps the tower and enters the lord tower through their forms
+  walker->AddComponent<AutoChatForm>();   // then chats on the chat form, sends and plays a voice message, files a bug report
   walker->AddComponent<AutoGains>();      // and, in the town, touches the award popup away
 }
 

@@ -62,5 +62,6 @@ void ClientMsgHandler::_GetAudio(const Pack& pack) {
   }
   // Only the town's large chat form plays a clip; otherwise the player taps the line again.
   UILobby* hub = Lobby::Cur() ? Lobby::UI() : nullptr;
-  if (hub && hub->mChatBig && hub->mChatBig->gameObject()->activeInHierarchy()) UIChat::OnRecvAudioData(res);
+  if (hub && hub->mChatBig && hub->mChatBig->gameObject()->activeInHierarchy())
+    if (auto* chat = dynamic_cast<UIChat*>(hub->mChatBig.Get())) chat->OnRecvAudioData(res);
 }

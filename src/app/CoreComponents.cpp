@@ -55,6 +55,7 @@
 #include "features/pve/PveRoomComponents.h"
 #include "features/standings/GuildWarComponents.h"
 #include "features/stages/TowerComponents.h"
+#include "features/social/ChatComponents.h"
 #include "scene/Ground.h"
 #include "scene/SceneComponents.h"
 #include "ui/UIComponents.h"
@@ -133,4 +134,5 @@ void RegisterCoreComponents(engine::Engine& eng) {
   RegisterPveRoomComponents(reg);    // the secret room, team dungeon entry and tower floor friends forms
   RegisterGuildWarComponents(reg);   // the guild card, the fort map, its detail and matching panel, the monument rows
   RegisterTowerComponents(reg);      // the tower and lord tower forms
+  RegisterChatComponents(reg);       // the chat form, the small chat and the bug report form
 }

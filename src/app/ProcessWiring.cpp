@@ -42,4 +42,5 @@ void WireProcessServices() {
   WireQuestForm();
   WireGuild();
   WireMatch();
+  WireChat();
 }

@@ -54,6 +54,7 @@ void WireQuestForm();
 void WireGuild();  // the guild forms and the monuments: the monument table, the rank mark, the hall's dots  // the quest form, the secret room and team dungeon entry forms: the tables and tower state they read
 void WireQuestForm();  // the quest form, the secret room and team dungeon entry forms: the tables and tower state they read
 void WireMatch();  // the team rooms: the athletics room's matched-duel record and button layout
+void WireChat();  // the chat form: the hub's channel switch of an open chat form, the voice clip player
 
 // A public effect of the current mode, named after its resource, at a place and turn and on
 // its own clock; none without a mode, its container, the name or the template.

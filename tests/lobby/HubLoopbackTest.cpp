@@ -31,6 +31,7 @@
 #include "features/social/ChatDef.h"
 #include "features/social/ChatMgr.h"
 #include "features/social/UIChat.h"
+#include "platform/engine/AudioSamples.h"
 #include "features/social/UIChatLine.h"
 #include "core/GameAudio.h"
 #include "fx/CEffectManager.h"
@@ -115,7 +116,7 @@ class HubLoopbackTest : public ClientTest {
     Bundle("UIDungeon", {{"UIDungeon", Form("UIDungeon", true)}});
     Bundle("UISelectBattle", {{"UISelectBattle", Form("UISelectBattle", true)}});
     Bundle("UISystem", {{"UISystem", Form("UISystem", false)}});
-    Bundle("UIChat", {{"UIChat", Form("UIChat", false)}});
+    Bundle("UIChat", {{"UIChat", R"({"name": "UIChat", "components": [{"type": "UIChat"}]})"}});
     Bundle("UIPlayerInfo", {{"UIPlayerInfo", Form("UIPlayerInfo", false)}});
     eng->resources().RegisterTemplate("Prefab/GUI/UICutScene", engine::Template::FromJson(R"({"name": "Cut",
         "components": [{"type": "UICutSceneEff", "fields": {"ant": {"ref": ""}}}, {"type": "widgets.Animator"}]})",
@@ -919,7 +920,9 @@ TEST_F(HubLoopbackTest, AVoiceLineFetchesItsClipWhichOnlyTheShownChatFormPlaysWi
   UILobby* hub = EnterTown();
   ASSERT_NE(hub, nullptr);
   std::vector<size_t> played;
-  UIChat::fnPlayClip = [&](const std::vector<float>& clip) { played.push_back(clip.size()); };
+  UIChat::fnPlayClip = [&](const std::shared_ptr<engine::SampleClip>& clip) {
+    played.push_back(static_cast<size_t>(clip->samples));
+  };
   auto answer = [&](size_t samples) {
     const std::string raw(samples, '\x90');
     std::string packed(raw.size() + 64, '\0');

@@ -59,6 +59,7 @@
 #include "Def/RoleTip.pb.h"
 #include "Msg/Chat.pb.h"
 #include "SocialChatData.h"
+#include "ChatData.h"
 #include "BroadcastData.h"
 #include "LevelData.h"
 #include "TowerFloorData.h"
@@ -759,6 +760,7 @@ void DevServers::SessionLoop(Session& s) {
   SocialRank ranks;                  // town entry: the rank lists
   ChargeDesk charges;                // town entry: charges and gacha draws
   SocialChat chat;                   // the scripted account's chat
+  ChatVoice voice;                   // voice messages and bug reports
   SystemBroadcasts broadcasts;       // the realm's two pop-up lines
   SocialGuild guildTeam;             // the scripted account's team and the role's guild
   MatchRooms matchRooms;             // the matchmaking rooms and queues of the match forms
@@ -846,6 +848,8 @@ void DevServers::SessionLoop(Session& s) {
     if (mOpts.bItemRoad && petRide.Answer(gs, *f)) continue;
     if (mOpts.bPVELevel && skillPops.Answer(gs, *f)) continue;
     if (mOpts.bPVELevel && HandleTowerFrame(gs, tower, bag, *f)) continue;
+    if (mOpts.bSocial && voice.Answer(gs, *f, [&] { std::lock_guard<std::mutex> lk(s.mu); return s.tip; }(),
+                                      [this](const std::string& n, const std::string& b) { Relay(n, b); })) continue;
     if (mOpts.bItemRoad && penPal.Answer(gs, *f)) continue;
     if (mOpts.bTownEntry && ranks.Answer(gs, *f, townRole, roles)) continue;
     if (mOpts.bTownEntry && charges.Answer(gs, *f, townRole, bag)) continue;
