@@ -16,7 +16,9 @@
 #include "core/GameTime.h"
 #include "core/LogMgr.h"
 #include "data/GameLang.h"
+#include "features/social/ChatText.h"
 #include "features/social/FriendManager.h"
+#include "features/social/UIChat.h"
 #include "lobby/Lobby.h"
 #include "lobby/UILobby.h"
 #include "net/NetworkManager.h"
@@ -365,7 +367,7 @@ void UIAthleticsMatch::OnChatUpdate(const Msg::Chat::Res& chat) {
       for (size_t i = 0; i < std::min<size_t>(2, tm->size()); ++i)
         if ((*tm)[i].member_size() > 0 && (*tm)[i].member(0).id() == from) own = true;
     engine::Handle<engine::GameObject> bubble = own ? m_MainRoleSpeak : m_Speak;
-    if (widgets::Label* l = (own ? m_MainRoleContent : m_OtherContent).Get()) l->SetText(chat.content());
+    if (widgets::Label* l = (own ? m_MainRoleContent : m_OtherContent).Get()) l->SetText(ChatText::EscapeMarkup(chat.content()));
     if (engine::GameObject* b = bubble.Get()) {
       b->SetActive(true);
       StartCoroutine(DelayToInvoke::DelayToInvokeDo(
@@ -424,6 +426,10 @@ void UIAthleticsMatch::HideDescPanel() {
 void UIAthleticsMatch::InvokeUIChat(const FunctionParamSet* fps) {
   UILobby* hub = Lobby::UI();
   if (!hub) return;
+  if (m_ChatBg && m_ChatBg->activeInHierarchy()) {
+    if (auto* chat = m_ChatBg->GetComponent<UIChat>()) chat->ChangeChatTarget(fps ? *fps : FunctionParamSet{});
+    return;
+  }
   if (!m_ChatBg) {
     engine::GameObject* anchor = m_trAnchorForm.Get();
     engine::GameObject* go = UIFormRes::LoadUIObjectFromBundle("", "UIChat", anchor ? anchor->transform() : transform());

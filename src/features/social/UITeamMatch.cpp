@@ -22,6 +22,7 @@
 #include "data/GameLang.h"
 #include "features/quest/RoleQuestMgr.h"
 #include "features/quest/SysTimerConf.h"
+#include "features/social/ChatText.h"
 #include "features/social/FriendManager.h"
 #include "item/Item.h"
 #include "item/ItemGroupConfMgr.h"
@@ -587,7 +588,7 @@ void UITeamMatch::OnChatUpdate(const Msg::Chat::Res& chat) {
   if (chat.channel() == Def::CHAT_CHANNEL_TEAM)
     for (UITeamMatchRole* s : _Slots()) {
       if (s->playId == 0 || s->playId != chat.src_role().id()) continue;
-      if (widgets::Label* l = s->speakTxt.Get()) l->SetText(chat.content());
+      if (widgets::Label* l = s->speakTxt.Get()) l->SetText(ChatText::EscapeMarkup(chat.content()));
       engine::Handle<engine::GameObject> bubble = s->speakPanel;
       if (engine::GameObject* b = bubble.Get()) {
         b->SetActive(true);
