@@ -50,6 +50,7 @@ void WireScriptFacades();  // the script facades' reach above the script layer: 
 void WireTitles();  // the titles and the role view: hub and head-board title questions, role view targets
 void WireGuideScript();  // the guide queue's and the story dialog's script facades
 void WirePveEntry();     // the PVE entry forms: the warning's go-on, the mate invitation, the crusade sweep
+void WireAtlas();  // the card atlas fights' manager, the world boss ranking of the dragon fight, the hero hall's fight
 void WireQuestForm();  // the quest form, the secret room and team dungeon entry forms: the tables and tower state they read
 
 // A public effect of the current mode, named after its resource, at a place and turn and on

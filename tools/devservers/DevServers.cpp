@@ -77,6 +77,7 @@
 #include "ChargeData.h"
 #include "DungeonData.h"
 #include "QuestFormData.h"
+#include "AtlasData.h"
 #include "TeamFightData.h"
 #include "DuelData.h"
 #include "Msg/MatchMaking.pb.h"
@@ -568,6 +569,7 @@ std::string TableBytes(const Options& o, int32_t type) {
          GuideDialogTable(o, type) +
          StageTable(o, type) +
          QuestFormTable(o, type) +
+         AtlasTable(o, type) +
          RecommendPiece::Table(o, type);
 }
 
@@ -744,6 +746,7 @@ void DevServers::SessionLoop(Session& s) {
   GemState gems;                     // the gems and the fight badge on the road
   ArtifactState artifacts;           // the mirror artifact, its shard, rune and skill on the road
   TitleState titles;                 // the held titles and the shown one
+  AtlasState atlasForms;             // the atlas cards and counters, the hero hall's boss time
   WingState wings;                   // the wings and costumes on the road
   PetRide petRide;                   // the worn mount, the pet and its food
   SkillChainDesk skillChains;        // PVE level: the role's skill chains
@@ -823,6 +826,11 @@ void DevServers::SessionLoop(Session& s) {
       mReceived.push_back(f->name);
       mReceivedBodies.push_back({f->name, f->body});
     }
+    if (mOpts.bItemRoad && atlasForms.Answer(gs, *f, [&](int32_t scene) {
+          std::lock_guard<std::mutex> lk(s.mu);
+          s.nScene = scene;
+        }))
+      continue;
     if (mOpts.bItemRoad && gems.Answer(gs, *f)) continue;
     if (mOpts.bItemRoad && artifacts.Answer(gs, *f)) continue;
     if (mOpts.bItemRoad && titles.Answer(gs, *f)) continue;
@@ -1094,6 +1102,7 @@ void DevServers::SessionLoop(Session& s) {
         if (mOpts.bItemRoad && !isMira()) gems.Push(gs, townRole);
         if (mOpts.bItemRoad && !isMira()) artifacts.Push(gs, townRole);
         if (mOpts.bItemRoad && !isMira()) titles.Push(gs, townRole);
+        if (mOpts.bItemRoad && !isMira()) atlasForms.Push(gs, townRole);
         if (mOpts.bItemRoad && !isMira()) wings.Push(gs, townRole);
         if (mOpts.bItemRoad && !isMira()) petRide.Push(gs, townRole);
         if (mOpts.bItemRoad && !isMira()) penPal.Push(gs, townRole);
