@@ -1,6 +1,7 @@
 #include "features/stages/UIDungeon.h"
 
 #include "core/GameTime.h"
+#include "core/GameUtils.h"
 #include "core/LogMgr.h"
 #include "core/TextFormat.h"
 #include "data/GameLang.h"
@@ -155,7 +156,7 @@ void UIDungeon::OnClickDungeonItemButton(UIDungeonAtlasItem* btn) {
     return;
   }
   if (txtMessageTitle) txtMessageTitle->SetText(GameLang::GetText(kTxtLocked));
-  const std::string cond = QuestUtil::getUnlockQuestMes(btn->CurItem->idx() * 10 + 60000);
+  const std::string cond = QuestUtil::getUnlockQuestMes(GameUtils::ClampToInt32(int64_t{btn->CurItem->idx()} * 10 + 60000));
   if (txtOpenCondition) txtOpenCondition->SetText(cond);
   LogMgr::Log(LogMgr::LOG_UI, GameLang::GetText(kTxtLocked) + " " + cond);
   Show(goMessage, true);

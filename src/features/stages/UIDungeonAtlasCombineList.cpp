@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 
 #include "Msg/SetEvent.pb.h"
 #include "core/LogMgr.h"
@@ -44,7 +45,12 @@ void UIDungeonAtlasGroupAttrLine::RegisterFields(engine::ComponentTypeBuilder<UI
 
 void UIDungeonAtlasGroupAttrLine::ShowAttr(const DungeonConf::Attr& attr) {
   if (mlblName) mlblName->SetText(ItemDef::ItemAttrTypeToString(attr.t) + ":");
-  const double base = ScriptInterface::MainRoleScriptInterface::GetRoleBaseAttrValue(attr.t);
+  // A role record without base attributes (not sent yet) counts as 0, not as a failed list.
+  double base = 0;
+  try {
+    base = ScriptInterface::MainRoleScriptInterface::GetRoleBaseAttrValue(attr.t);
+  } catch (const std::exception&) {
+  }
   const int64_t add = static_cast<int64_t>(std::ceil(double(attr.r) / 100.0 * base));
   // "{0:0.##}": up to two decimals, none when whole.
   std::string pct = TextFormat::Format("{0:F2}", double(attr.r));

@@ -7,6 +7,7 @@
 #include "actor/MainRole.h"
 #include "actor/PlayerManager.h"
 #include "combat/UstateConfig.h"
+#include "core/GameUtils.h"
 #include "core/LogMgr.h"
 #include "data/CounterConf.h"
 #include "data/GameLang.h"
@@ -63,7 +64,7 @@ void UIHeroHallRole::Init(const Def::Rank* rank, const Def::Role* role, UIPlayer
   if (!rank || !role || !player3D) return;
   Show(goExpendRank.Get(), false);
   mRole = *role;
-  nCounter = rank->cur_rank() + 25;
+  nCounter = GameUtils::ClampToInt32(int64_t{rank->cur_rank()} + 25);
   if (txtHighLanderName) txtHighLanderName->SetText(rank->role().name());
   const int64_t hp = HeroHp(rank->cur_val(), ServerVariableMgr::Instance().GetLongVal(WorldBossMgr::VARIABLE_WORLD_BOSS_DIETIME, 0));
   if (txtHp) txtHp->SetText(std::to_string(hp));
@@ -90,7 +91,7 @@ void UIHeroHallRole::OnStartChallenge() {
 
 void UIHeroHallRole::OnOpenChallengerPanel() {
   if (nCounter == 0) return;
-  const int32_t type = nCounter + 16384;
+  const int32_t type = GameUtils::ClampToInt32(int64_t{nCounter} + 16384);
   RankListMgr::SendGetRanks(type);
   StopAllCoroutines();
   StartCoroutine(_crWaitChallengers(type));

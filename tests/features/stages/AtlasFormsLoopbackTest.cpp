@@ -4,9 +4,11 @@
 // checks; the hero hall's slots, hero HP, buff choice and the dragon slayer scene it enters.
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "../../app/ClientFixture.h"
 #include "../../app/RequestsOf.h"
 #include "../../item/ItemTestSupport.h"
+#include "support/Mutate.h"
 #include "Cfg/AtlasBase.pb.h"
 #include "Cfg/AtlasGroup.pb.h"
 #include "Cfg/AtlasGroupAttr.pb.h"
@@ -96,6 +99,7 @@ class AtlasFormsLoopbackTest : public ClientTest {
     };
     add(kTown, 93, "town")->set_type(0);
     add(kStage, 16, "imp den")->set_boss("not a number");
+    add(kStage + 1, 16, "bat cave");
     // Listed out of index order: the hall sorts them.
     for (int32_t i : {6, 2, 4, 1, 5, 3}) add(kSlayer + i - 1, 24, "slayer");
     SceneConfMgr::Instance().mSceneBaseConf = table;
@@ -455,6 +459,49 @@ TEST_F(AtlasFormsLoopbackTest, HeroHallChallengesTheHerosSceneForTheBuff) {
   ClearNotices();
   hall->goRole2->OnStartChallenge();
   EXPECT_EQ(Shown(), (std::vector<std::string>{"T1338"}));
+}
+
+// The stage's boss and difficulty texts come with the scene table: mutated under a fixed seed,
+// each is shown as its stage or warned about, and the form stays up.
+TEST_F(AtlasFormsLoopbackTest, MutatedBossTextsAreWarnedAbout) {
+  UILobby* hub = Town();
+  Counter(kSceneCounter + 1, kStage);
+  UIDungeonAtlasDetail* detail = OpenDetail(hub);
+  ASSERT_NE(detail, nullptr);
+  std::mt19937 rng(4301);
+  int taken = 0;
+  for (int round = 0; round < 150; ++round) {
+    const int32_t stage = kStage + (round + 1) % 2;
+    const std::string boss = testsupport::Mutate(round % 2 ? "60011" : "-42", rng);
+    auto table = std::make_shared<Config::SceneBase>(*SceneConfMgr::Instance().mSceneBaseConf);
+    for (auto& row : *table->mutable_item())
+      if (row.idx() == stage) {
+        row.set_boss(boss);
+        row.set_mode(testsupport::Mutate("2", rng));
+      }
+    // A text that is not UTF-8 makes the whole table refused: the stage keeps its last row.
+    Msg::GetConfig::Res res = Delivery({{500, table.get()}});
+    res.mutable_data(0)->set_md5("scene." + std::to_string(round));
+    Send("Msg.GetConfig.Res", res);
+    Sync();
+    const size_t seen = h.console.lines.size();
+    Counter(kSceneCounter + 1, stage);  // a new stage: the form reads it again
+    bool warned = false;
+    for (size_t i = seen; i < h.console.lines.size(); ++i)
+      warned = warned || h.console.lines[i].text.find("UnAble to parse boss ID: ") != std::string::npos;
+    ASSERT_EQ(Form<UIDungeonAtlasDetail>(hub->mUIDungeonItemDetail), detail) << round;
+    const Config::SceneBase::Item* held = SceneConfMgr::Instance().GetSceneConf(stage);
+    ASSERT_NE(held, nullptr);
+    ASSERT_TRUE(detail->mPveConf);
+    EXPECT_EQ(detail->mPveConf->boss(), held->boss());
+    taken += held->boss() == boss;
+    const std::string& text = held->boss();
+    int32_t v = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    const bool number = !text.empty() && ec == std::errc() && end == text.data() + text.size();
+    EXPECT_EQ(warned, !number) << text;
+  }
+  EXPECT_GT(taken, 50);
 }
 
 }  // namespace
