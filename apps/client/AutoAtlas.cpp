@@ -19,8 +19,6 @@
 #include "platform/widgets/Label.h"
 
 namespace {
-constexpr int32_t kShards = 201001;
-
 void AtlasLog(const std::string& text) { LogMgr::Log(LogMgr::LOG_SYSTEM, "AutoAtlas: " + text); }
 
 template <class F>
@@ -121,7 +119,6 @@ void AutoAtlas::Update() {
       const int32_t now = d->mCurAtlasBaseItem ? PlayerItemUtils::GetAtlasGroupActiveNum(d->mCurAtlasBaseItem->idx()) : 0;
       if (now == nBits && mTime < 5.0f) return;
       AtlasLog(now != nBits ? "the server activated the group: " + std::to_string(now) + " active" : "no group activated");
-      nShards = BagNum(kShards);
       AtlasLog("opening the card list");
       d->OnClickTuJianBtn();
       _Next(Stage::cards);
@@ -143,6 +140,8 @@ void AutoAtlas::Update() {
         return;
       }
       AtlasLog("recycling " + std::to_string(cards->plRecycle->lstItemRecy.size()) + " kinds of surplus cards");
+      nCard = cards->plRecycle->lstItemRecy.front()->src.idx();
+      nHeld = BagNum(nCard);
       cards->plRecycle->OnBtnConfirm();
       _Next(Stage::recycle);
       break;
@@ -150,8 +149,9 @@ void AutoAtlas::Update() {
     case Stage::recycle: {
       UIDungeonAtlasDetail* d = Detail();
       if (!d) return _GiveUp("the atlas detail form closed");
-      if (BagNum(kShards) == nShards && mTime < 5.0f) return;
-      AtlasLog(BagNum(kShards) != nShards ? "recycled: " + std::to_string(BagNum(kShards)) + " shards" : "no answer to the recycling");
+      if (BagNum(nCard) == nHeld && mTime < 5.0f) return;
+      AtlasLog(BagNum(nCard) != nHeld ? "recycled: card " + std::to_string(nCard) + " now " + std::to_string(BagNum(nCard))
+                                      : "no answer to the recycling");
       d->OnClickTuJianCloseBtn();
       AtlasLog("starting the atlas fight");
       d->OnClickFightBtn();

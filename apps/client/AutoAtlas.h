@@ -28,6 +28,6 @@ class AutoAtlas : public engine::Component {
 
   Stage mStage = Stage::wait;
   float mTime = 0;
-  int32_t nShards = 0;
+  int32_t nCard = 0, nHeld = 0;  // a recycled card and its count before
   int32_t nBits = 0;
 };

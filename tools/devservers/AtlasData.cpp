@@ -82,7 +82,6 @@ bool AtlasState::Answer(testnet::TestGameServer& gs, const testnet::ClientFrame&
       *res.add_item() = *held;
     }
     if (taken == 0) res.set_code(kRefused);
-    else *res.add_item() = devitems::Add(mapItems, nNextId, nRole, kShards, 5 * taken);
     gs.Send("Msg.OperItems.Res", res);
     return true;
   }
@@ -99,16 +98,17 @@ bool AtlasState::Answer(testnet::TestGameServer& gs, const testnet::ClientFrame&
   }
   if (req.evt() == kActivate) {
     const int32_t g = static_cast<int32_t>(req.arg_b());
+    // Group 2 takes one B and two C.
     Def::Item* b = devitems::OfIndex(mapItems, kCardB);
     Def::Item* c = devitems::OfIndex(mapItems, kCardC);
-    if (g != 2 || (nBits & 2) || !b || !c) {
+    if (g != 2 || (nBits & 2) || !b || !c || c->stack() < 2) {
       done.set_code(kRefused);
       gs.Send("Msg.SetEvent.Res", done);
       return true;
     }
     gs.Send("Msg.SetEvent.Res", done);
     b->set_stack(b->stack() - 1);
-    c->set_stack(c->stack() - 1);
+    c->set_stack(c->stack() - 2);
     Msg::GetItems::Res spent;
     *spent.add_item() = *b;
     *spent.add_item() = *c;

@@ -4,8 +4,8 @@
 // need; the counters the atlas forms read (free re-rolls, the re-roll price, the hero hall's
 // challenges); the world boss's death time for the hero hall. The game server's answers to the
 // atlas events (challenge: the stage is entered; re-roll: one more used; group activation: its
-// bit and its cards spent) and to the card fusion (the surplus taken, shards given). Used by
-// the game server's loop only.
+// bit and its cards spent) and to the card fusion (the surplus taken). Used by the game
+// server's loop only.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -25,7 +25,7 @@ std::string AtlasTable(const Options& o, int32_t type);
 
 class AtlasState {
  public:
-  static constexpr int32_t kCardA = 401001, kCardB = 401002, kCardC = 401003, kShards = 201001;
+  static constexpr int32_t kCardA = 401001, kCardB = 401002, kCardC = 401003;
   static constexpr int32_t kItemBase = 800;  // ids roleId * 1000 + 800 on
 
   // The cards, the atlas counters and the boss's death time, for the road's role in the town.
