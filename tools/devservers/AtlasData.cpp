@@ -71,6 +71,10 @@ bool AtlasState::Answer(testnet::TestGameServer& gs, const testnet::ClientFrame&
   if (f.name == "Msg.OperItems.Req") {
     Msg::OperItems::Req req;
     if (!req.ParseFromString(f.body) || req.oper() != kFuse) return false;
+    // The same fusion melts wings: only a request naming a card of this share is answered here.
+    bool mine = false;
+    for (const Def::Item& want : req.item()) mine = mine || devitems::Find(mapItems, want.id()) != nullptr;
+    if (!mine) return false;
     Msg::OperItems::Res res;
     res.set_oper(kFuse);
     int32_t taken = 0;
