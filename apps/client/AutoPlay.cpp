@@ -26,6 +26,7 @@
 #include "AutoMatch.h"
 #include "AutoTower.h"
 #include "AutoChatForm.h"
+#include "AutoAtlas.h"
 #include "AutoItems.h"
 #include "AutoPetRide.h"
 #include "AutoSkill.h"
@@ -95,6 +96,7 @@ void AddAutoPlayer(engine::Engine& e) {
   walker->AddComponent<AutoMatch>();      // and uses the team, athletics and multiplayer match forms
   walker->AddComponent<AutoTower>();      // then sweeps the tower and enters the lord tower through their forms
   walker->AddComponent<AutoChatForm>();   // then chats on the chat form, sends and plays a voice message, files a bug report
+  walker->AddComponent<AutoAtlas>();      // then the card atlases: a group, the recycling, a fight; and the hero hall
   walker->AddComponent<AutoGains>();      // and, in the town, touches the award popup away
 }
 

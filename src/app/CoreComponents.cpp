@@ -56,6 +56,7 @@
 #include "features/standings/GuildWarComponents.h"
 #include "features/stages/TowerComponents.h"
 #include "features/social/ChatComponents.h"
+#include "features/stages/AtlasComponents.h"
 #include "scene/Ground.h"
 #include "scene/SceneComponents.h"
 #include "ui/UIComponents.h"
@@ -135,4 +136,5 @@ void RegisterCoreComponents(engine::Engine& eng) {
   RegisterGuildWarComponents(reg);   // the guild card, the fort map, its detail and matching panel, the monument rows
   RegisterTowerComponents(reg);      // the tower and lord tower forms
   RegisterChatComponents(reg);       // the chat form, the small chat and the bug report form
+  RegisterAtlasComponents(reg);      // the card atlas forms and their panels
 }

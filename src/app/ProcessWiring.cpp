@@ -43,4 +43,5 @@ void WireProcessServices() {
   WireGuild();
   WireMatch();
   WireChat();
+  WireAtlas();
 }

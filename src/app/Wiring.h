@@ -52,6 +52,7 @@ void WireGuideScript();  // the guide queue's and the story dialog's script faca
 void WirePveEntry();     // the PVE entry forms: the warning's go-on, the mate invitation, the crusade sweep
 void WireQuestForm();
 void WireGuild();  // the guild forms and the monuments: the monument table, the rank mark, the hall's dots  // the quest form, the secret room and team dungeon entry forms: the tables and tower state they read
+void WireAtlas();  // the card atlas fights' manager, the world boss ranking of the dragon fight, the hero hall's fight
 void WireQuestForm();  // the quest form, the secret room and team dungeon entry forms: the tables and tower state they read
 void WireMatch();  // the team rooms: the athletics room's matched-duel record and button layout
 void WireChat();  // the chat form: the hub's channel switch of an open chat form, the voice clip player

@@ -87,8 +87,8 @@ class ModuleFacadeLoopbackTest : public ClientTest {
   }
 };
 
-// Every module manager the client makes reads as its one instance; the two whose classes
-// come later read as nil.
+// Every module manager the client makes reads as its one instance; the one whose class
+// comes later reads as nil.
 TEST_F(ModuleFacadeLoopbackTest, ModuleManagersAndProcessObjectsReachLua) {
   LoginAsHero();
   LoadScripts();
@@ -99,7 +99,8 @@ TEST_F(ModuleFacadeLoopbackTest, ModuleManagersAndProcessObjectsReachLua) {
     cases.push_back({"type(G." + std::string(name) + ") .. tostring(G." + name + " == G." + name + ")", "userdatatrue"});
   Expect(cases);
   Expect({
-      {"tostring(G.DungeonMgr) .. tostring(G.AbyssMgr)", "nilnil"},
+      {"tostring(G.AbyssMgr)", "nil"},
+      {"type(G.DungeonMgr) .. tostring(G.DungeonMgr == G.DungeonMgr) .. G.DungeonMgr.CurAtlasIdx", "userdatatrue0"},
       {"G.ServerVariableMgr:GetVal(987654, 7)", "7"},
       {"G.ServerEchoMgr:GetFlag(77, true)", "true"},
       {"G.RoleTipRequestMgr:GetRoleInfo(555) == nil", "true"},

@@ -80,6 +80,7 @@
 #include "DungeonData.h"
 #include "QuestFormData.h"
 #include "GuildWarData.h"
+#include "AtlasData.h"
 #include "TeamFightData.h"
 #include "DuelData.h"
 #include "MatchData.h"
@@ -575,6 +576,7 @@ std::string TableBytes(const Options& o, int32_t type) {
          GuildWarTable(o, type) +
          MatchTable(o, type) +
          TowerTable(o, type) +
+         AtlasTable(o, type) +
          RecommendPiece::Table(o, type);
 }
 
@@ -751,6 +753,7 @@ void DevServers::SessionLoop(Session& s) {
   GemState gems;                     // the gems and the fight badge on the road
   ArtifactState artifacts;           // the mirror artifact, its shard, rune and skill on the road
   TitleState titles;                 // the held titles and the shown one
+  AtlasState atlasForms;             // the atlas cards and counters, the hero hall's boss time
   WingState wings;                   // the wings and costumes on the road
   PetRide petRide;                   // the worn mount, the pet and its food
   SkillChainDesk skillChains;        // PVE level: the role's skill chains
@@ -835,6 +838,11 @@ void DevServers::SessionLoop(Session& s) {
       mReceivedBodies.push_back({f->name, f->body});
     }
     if (mOpts.bItemRoad && guildWar.Answer(gs, *f, townRole)) continue;
+    if (mOpts.bItemRoad && atlasForms.Answer(gs, *f, [&](int32_t scene) {
+          std::lock_guard<std::mutex> lk(s.mu);
+          s.nScene = scene;
+        }))
+      continue;
     if (mOpts.bItemRoad && gems.Answer(gs, *f)) continue;
     if (mOpts.bItemRoad && artifacts.Answer(gs, *f)) continue;
     if (mOpts.bItemRoad && titles.Answer(gs, *f)) continue;
@@ -1114,6 +1122,7 @@ void DevServers::SessionLoop(Session& s) {
         if (mOpts.bItemRoad && !isMira()) gems.Push(gs, townRole);
         if (mOpts.bItemRoad && !isMira()) artifacts.Push(gs, townRole);
         if (mOpts.bItemRoad && !isMira()) titles.Push(gs, townRole);
+        if (mOpts.bItemRoad && !isMira()) atlasForms.Push(gs, townRole);
         if (mOpts.bItemRoad && !isMira()) wings.Push(gs, townRole);
         if (mOpts.bItemRoad && !isMira()) petRide.Push(gs, townRole);
         if (mOpts.bItemRoad && !isMira()) penPal.Push(gs, townRole);

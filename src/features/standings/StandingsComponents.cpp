@@ -4,12 +4,16 @@
 #include "features/standings/UIBattleResultDomanation.h"
 #include "features/standings/UIBattleResultWorldBoss.h"
 #include "features/standings/UIGuildDungeonRank.h"
+#include "features/standings/UIHeroHall.h"
 #include "features/standings/UILobbyFight.h"
 #include "features/standings/UIRulingBattleRank.h"
 #include "features/standings/UIWorldBossDamage.h"
 
 void RegisterStandingsComponents(engine::ComponentRegistry& reg) {
   reg.RegisterWithFields<UIWorldBossDamage>("UIWorldBossDamage");
+  reg.RegisterWithFields<UIHeroHall>("UIHeroHall");
+  reg.RegisterWithFields<UIHeroHallRole>("UIHeroHallRole");
+  reg.RegisterWithFields<UIHeroHallSelectBuff>("UIHeroHallSelectBuff");
   reg.RegisterWithFields<UIWorldBossDamageInfo>("UIWorldBossDamageInfo");
   reg.RegisterWithFields<UIBattleResultWorldBoss>("UIBattleResultWorldBoss");
   reg.RegisterWithFields<UIBattleResultDomanation>("UIBattleResultDomanation");
