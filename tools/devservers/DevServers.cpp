@@ -67,6 +67,7 @@
 #include "GuideDialogData.h"
 #include "CollectionData.h"
 #include "SocialFriendData.h"
+#include "GiftData.h"
 #include "SocialRankData.h"
 #include "TownData.h"
 #include "ShopData.h"
@@ -555,6 +556,7 @@ std::string TableBytes(const Options& o, int32_t type) {
   if (o.setRowless.contains(type)) return {};
   return BaseTableBytes(o, type) + TownTable(o, type) + ItemRoadTable(o, type) + PetRideTable(o, type) + SkillChainTable(o, type) + QuestTable(o, type) + CollectionTable(o, type) +
          SocialFriendTable(o, type) +
+         GiftTable(o, type) +
          GemTable(o, type) +
          ArtifactTable(o, type) +
          TitleTable(o, type) +
@@ -750,6 +752,7 @@ void DevServers::SessionLoop(Session& s) {
   SkillPopsState skillPops;          // PVE level: the unarmed helper skill and its level-ups
   items.bGem = mOpts.bTownEntry;     // the ruby's rows come with the town's tables
   SocialFriends penPal;              // the second account's friend request and mail
+  GiftState gifts;                   // the flower and egg gifts at the second account
   SocialRank ranks;                  // town entry: the rank lists
   ChargeDesk charges;                // town entry: charges and gacha draws
   SocialChat chat;                   // the scripted account's chat
@@ -836,6 +839,7 @@ void DevServers::SessionLoop(Session& s) {
     if (mOpts.bItemRoad && petRide.Answer(gs, *f)) continue;
     if (mOpts.bPVELevel && skillPops.Answer(gs, *f)) continue;
     if (mOpts.bItemRoad && penPal.Answer(gs, *f)) continue;
+    if (mOpts.bItemRoad && !isMira() && gifts.Answer(gs, *f, static_cast<int32_t>(std::time(nullptr)))) continue;
     if (mOpts.bTownEntry && ranks.Answer(gs, *f, townRole, roles)) continue;
     if (mOpts.bTownEntry && charges.Answer(gs, *f, townRole, bag)) continue;
     if (mOpts.bSocial && chat.Answer(gs, *f)) continue;
@@ -1097,6 +1101,7 @@ void DevServers::SessionLoop(Session& s) {
         if (mOpts.bItemRoad && !isMira()) wings.Push(gs, townRole);
         if (mOpts.bItemRoad && !isMira()) petRide.Push(gs, townRole);
         if (mOpts.bItemRoad && !isMira()) penPal.Push(gs, townRole);
+        if (mOpts.bItemRoad && !isMira()) gifts.Push(gs, townRole, static_cast<int32_t>(std::time(nullptr)));
         if (mOpts.bSocial && !isMira()) chat.Push(gs, townRole);
         if (mOpts.bSocial && !isMira()) broadcasts.Push(gs);
       }
