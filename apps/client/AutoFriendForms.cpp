@@ -17,6 +17,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/widgets/Label.h"
 #include "platform/widgets/Message.h"
+#include "ui/UIFormRes.h"
 
 namespace {
 void FormsLog(const std::string& text) { LogMgr::Log(LogMgr::LOG_SYSTEM, "AutoFriendForms: " + text); }
@@ -211,6 +212,26 @@ void AutoFriendForms::_ReadJournal() {
                (r->btnRebate && r->btnRebate->activeSelf() ? " (can send back)" : ""));
   }
   _Close(form);
+  _Next(Stage::diary);
+}
+
+void AutoFriendForms::_ReadDiary() {
+  UILobby* hub = Lobby::UI();
+  if (!mDiary && hub)
+    if (engine::GameObject* go = UIFormRes::LoadUIObjectFromBundle("UIFriend", "UIMyFEDiary", hub->trAnchorForm))
+      mDiary = go->GetComponent<UIForm>();
+  auto* diary = mDiary ? dynamic_cast<UIMyFEDiary*>(mDiary.Get()) : nullptr;
+  if (diary && hub) {
+    hub->ShowForm(diary, false, nullptr);
+    const std::vector<UIMyFEDiaryItem*> rows = diary->ShownItems();
+    FormsLog("gift diary: " + std::to_string(rows.size()) + " row(s)");
+    for (UIMyFEDiaryItem* r : rows)
+      FormsLog("    " + Text(r->txtName) + " " + Text(r->txtSendType) + " " + Text(r->txtSendInfo) + ", " +
+               Text(r->txtOutTime));
+    _Close(diary);
+  } else {
+    FormsLog("the gift diary did not load");
+  }
   const RoleTipRequestMgr::RoleTipPtr card =
       mFriend ? RoleTipRequestMgr::Instance().GetRoleInfo(mFriend->id()) : nullptr;
   if (mFriend && card && card->flower() >= 1) {

@@ -1,8 +1,8 @@
 #pragma once
 // The unattended run's friends-form and gift step: once the quest form's step is done and the
 // hub is bare, it opens the friends form and logs its rows, gives the first friend flowers
-// from the gift form (the first choice that can be sent), reads the gift journal's tabs, and
-// throws an egg when the friend has flowers to lose; each answer is logged. A step whose form
+// from the gift form (the first choice that can be sent), reads the gift journal's tabs and
+// the diary, and throws an egg when the friend has flowers to lose; each answer is logged. A step whose form
 // or answer does not come within kStepSeconds is given up, and the step ends all the same.
 // Kept across scene loads; main thread only.
 #include <cstdint>
@@ -12,6 +12,7 @@
 #include "Def/RoleTip.pb.h"
 #include "data/EventMgr.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
 
 class UIForm;
 class UIFlowerEgg;
@@ -28,7 +29,7 @@ class AutoFriendForms : public engine::Component, public EventMgr::Listener {
   void Update() override;
 
  private:
-  enum class Stage { wait, friends, flowerOpen, flower, flowerSent, journal, eggOpen, egg, eggSent, done };
+  enum class Stage { wait, friends, flowerOpen, flower, flowerSent, journal, diary, eggOpen, egg, eggSent, done };
   void _Next(Stage s);
   void _GiveUp(const std::string& what);
   void _ReadFriends();
@@ -36,9 +37,12 @@ class AutoFriendForms : public engine::Component, public EventMgr::Listener {
   // Presses the first choice whose send button shows; false when none does.
   bool _Send(UIFlowerEgg* form);
   void _ReadJournal();
+  void _ReadDiary();
   void _Close(UIForm* f);
 
   Stage mStage = Stage::wait;
   float mTime = 0;
   std::shared_ptr<const Def::RoleTip> mFriend;
+  // The diary: nothing in the hub opens it, so the step loads it from its bundle.
+  engine::Handle<UIForm> mDiary;
 };

@@ -19,6 +19,7 @@
 #include "Msg/GetBuddies.pb.h"
 #include "Msg/GetEventLogs.pb.h"
 #include "Msg/GetEvents.pb.h"
+#include "Msg/GetItems.pb.h"
 #include "Msg/OperBuddy.pb.h"
 #include "Msg/SetCounter.pb.h"
 #include "Msg/SetEvent.pb.h"
@@ -36,6 +37,7 @@
 #include "platform/widgets/Label.h"
 #include "platform/widgets/Message.h"
 #include "ui/UIFormRes.h"
+#include "ui/UIUtils.h"
 
 namespace clienttest {
 namespace {
@@ -129,14 +131,16 @@ class FriendGiftLoopbackTest : public ClientTest {
     ClientTest::TearDown();
   }
 
-  // Rows 1-6: no price; row 3 needs level 30 and VIP `vip3`; the journal amounts 1, 9, 99, 1, 4, 10.
-  void DeliverRoleEvents(int32_t vip3 = 0) {
+  // Rows 1-6: gold, row 1 at `gold1` and the rest free; row 3 needs level 30 and VIP `vip3`;
+  // the journal amounts 1, 9, 99, 1, 4, 10.
+  void DeliverRoleEvents(int32_t vip3 = 0, int32_t gold1 = 0) {
     Config::RoleEvent t;
     const int32_t amounts[] = {1, 9, 99, 1, 4, 10};
     for (int id = 1; id <= 6; ++id) {
       auto* r = t.add_item();
       r->set_id(id);
       r->set_cost_idx(501001);
+      r->set_cost_num(id == 1 ? gold1 : 0);
       r->set_lvl(id == 3 ? 30 : 1);
       r->set_vip(id == 3 ? vip3 : 0);
       r->set_evt_b_arg_b(amounts[id - 1]);
@@ -343,14 +347,25 @@ TEST_F(FriendGiftLoopbackTest, FlowerRulesLimitOneAndNineNotNinetyNine) {
   }
 }
 
-// A choice below its VIP level is locked with the VIP tip; an egg gift at a target without
-// flowers is refused; a negative flower count shows 0.
-TEST_F(FriendGiftLoopbackTest, VipLockAndEggsNeedFlowers) {
-  DeliverRoleEvents(2);
+// A choice below its VIP level is locked with the VIP tip; a price above the gold held is
+// drawn in the can't-do colour and sends nothing; an egg gift at a target without flowers is
+// refused; a negative flower count shows 0.
+TEST_F(FriendGiftLoopbackTest, LocksAndShortagesSendNothing) {
+  DeliverRoleEvents(2, 10);
+  Msg::GetItems::Res gold;
+  *gold.add_item() = itemtest::ItemRecord(kHero * 1000 + 1, 501001, 0, 0, 9);
+  Send("Msg.GetItems.Res", gold);
+  Sync();
   UIFlowerEgg* flowers = OpenGift(1, Card(kAnna, "anna"));
   ASSERT_NE(flowers, nullptr);
   EXPECT_FALSE(Shown(flowers->mItem3->btnSend));
   EXPECT_EQ(flowers->mItem3->txtTips->text(), "vip2");
+  EXPECT_EQ(flowers->mItem1->txtCost->text(), "10");
+  EXPECT_EQ(flowers->mItem1->txtCost->color(), UIUtils::COLOR_CANT_DO);
+  EXPECT_EQ(flowers->mItem2->txtCost->color(), (engine::Color{1, 1, 1, 1}));
+  Gifts();
+  flowers->mItem1->OnSend();
+  EXPECT_TRUE(Gifts().empty()) << "short of gold: the purchase form, no gift";
   flowers->OnClose();
   Frames(15);
 
