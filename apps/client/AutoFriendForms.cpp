@@ -127,6 +127,11 @@ void AutoFriendForms::Update() {
         _GiveUp("the gift journal did not show");
       }
       break;
+    case Stage::diary:
+      // The journal's fade-out first: one town form at a time.
+      if (mTime < 0.5f || (hub && ShownForm<UIMyFEJournal>(hub->mUIMyFlower))) return;
+      _ReadDiary();
+      break;
     case Stage::done:
       break;
   }
@@ -208,8 +213,8 @@ void AutoFriendForms::_ReadJournal() {
     FormsLog("  tab " + tab->gameObject()->name() + ": " + std::to_string(rows.size()) + " row(s)");
     for (UIMyFEJournalItem* r : rows)
       FormsLog("    " + Text(r->txtName) + " " + Text(r->txtSendType) + " " + Text(r->txtSendInfo) + " " +
-               Text(r->txtFlowerNum) + ", " + Text(r->txtOutTime) +
-               (r->btnRebate && r->btnRebate->activeSelf() ? " (can send back)" : ""));
+               (r->txtChange && r->txtChange->activeSelf() ? Text(r->txtFlowerNum) : std::string()) + ", " +
+               Text(r->txtOutTime) + (r->btnRebate && r->btnRebate->activeSelf() ? " (can send back)" : ""));
   }
   _Close(form);
   _Next(Stage::diary);
