@@ -119,6 +119,15 @@ void AutoFriendForms::Update() {
         if (!eggs && hub) hub->InvokeMyFlower();
       }
       break;
+    case Stage::flowerTaken:
+    case Stage::eggTaken: {
+      if (mTime < 1.0f) return;  // the card's answer
+      const bool eggs = mStage == Stage::eggTaken;
+      if (hub) _Close((eggs ? hub->mUIEgg : hub->mUIFlower).Get());
+      _Next(eggs ? Stage::done : Stage::journal);
+      if (!eggs && hub) hub->InvokeMyFlower();
+      break;
+    }
     case Stage::journal:
       if (hub && ShownForm<UIMyFEJournal>(hub->mUIMyFlower)) {
         if (mTime < 0.5f) return;
@@ -195,10 +204,8 @@ void AutoFriendForms::OnEventUpdate(const Def::Event& evt) {
   FlowerUtils::GetFlowerInfo(evt);
   FormsLog("the server took the gift: " + FlowerUtils::mStrMyJournal + " to " + evt.role_tip_b().name() + " (" +
            FlowerUtils::mFlowerInfo + "); rewarded gifts left today: " + std::to_string(FlowerUtils::GetFlowerTimes()));
-  UILobby* hub = Lobby::UI();
-  if (hub) _Close((egg ? hub->mUIEgg : hub->mUIFlower).Get());
-  _Next(egg ? Stage::done : Stage::journal);
-  if (flower && hub) hub->InvokeMyFlower();
+  // The form hears the same notice (and asks for the card again): it closes a frame later.
+  _Next(egg ? Stage::eggTaken : Stage::flowerTaken);
 }
 
 void AutoFriendForms::_ReadJournal() {

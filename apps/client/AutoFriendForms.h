@@ -29,7 +29,7 @@ class AutoFriendForms : public engine::Component, public EventMgr::Listener {
   void Update() override;
 
  private:
-  enum class Stage { wait, friends, flowerOpen, flower, flowerSent, journal, diary, eggOpen, egg, eggSent, done };
+  enum class Stage { wait, friends, flowerOpen, flower, flowerSent, flowerTaken, journal, diary, eggOpen, egg, eggSent, eggTaken, done };
   void _Next(Stage s);
   void _GiveUp(const std::string& what);
   void _ReadFriends();
