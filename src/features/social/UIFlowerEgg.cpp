@@ -315,7 +315,8 @@ void UIFlowerEgg::_OnValueUpdate() {
   const int32_t left = FlowerUtils::GetFlowerTimes();
   FeText(txtRewardNum, "奖励余香：1、9朵二选一，每日单人限领1次奖励，限领5人，99朵不受限制");
   const Def::Event* given = EventMgr::Instance().GetEvent(FlowerUtils::EVENT_OPER_FLOWER, MyId(), TargetId());
-  FeActive(txtNotGain.Get(), given ? given->status() == 0 : left == 0);
+  // A limit lowered below the gifts already made leaves a negative count: none is left then too.
+  FeActive(txtNotGain.Get(), given ? given->status() == 0 : left <= 0);
   if (mType == 2) FeActive(txtNotGain.Get(), false);
   const ItemPackage* bag = ItemPackage::Cur();
   if (!bag) return;

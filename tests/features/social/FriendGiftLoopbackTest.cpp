@@ -295,11 +295,13 @@ TEST_F(FriendGiftLoopbackTest, FlowerRulesLimitOneAndNineNotNinetyNine) {
     bool givenToday;
     bool send1, send3;
     const char* tip1;
+    bool noReward;  // the no-reward hint
   };
   const Case cases[] = {
-      {"one left, none given", 4, false, true, true, nullptr},
-      {"one left, given today", 4, true, false, true, "T429"},
-      {"none left", 5, false, false, true, "T431"},
+      {"one left, none given", 4, false, true, true, nullptr, false},
+      {"one left, given today", 4, true, false, true, "T429", true},
+      {"none left", 5, false, false, true, "T431", true},
+      {"more given than the limit", 6, false, false, true, "T431", true},
   };
   int64_t target = kAnna;
   for (const Case& c : cases) {
@@ -317,6 +319,7 @@ TEST_F(FriendGiftLoopbackTest, FlowerRulesLimitOneAndNineNotNinetyNine) {
     EXPECT_EQ(Shown(one->btnSend), c.send1);
     EXPECT_EQ(Shown(nine->btnSend), c.send1);
     EXPECT_EQ(Shown(many->btnSend), c.send3);
+    EXPECT_EQ(Shown(form->txtNotGain), c.noReward);
     if (c.tip1) {
       EXPECT_EQ(one->txtTips->text(), c.tip1);
       EXPECT_EQ(nine->txtTips->text(), c.tip1);
