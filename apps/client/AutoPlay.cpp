@@ -27,6 +27,7 @@
 #include "AutoTower.h"
 #include "AutoChatForm.h"
 #include "AutoAtlas.h"
+#include "AutoFriendForms.h"
 #include "AutoItems.h"
 #include "AutoPetRide.h"
 #include "AutoSkill.h"
@@ -97,6 +98,7 @@ void AddAutoPlayer(engine::Engine& e) {
   walker->AddComponent<AutoTower>();      // then sweeps the tower and enters the lord tower through their forms
   walker->AddComponent<AutoChatForm>();   // then chats on the chat form, sends and plays a voice message, files a bug report
   walker->AddComponent<AutoAtlas>();      // then the card atlases: a group, the recycling, a fight; and the hero hall
+  walker->AddComponent<AutoFriendForms>();  // then the friends form, a flower gift, the gift journal and an egg
   walker->AddComponent<AutoGains>();      // and, in the town, touches the award popup away
 }
 

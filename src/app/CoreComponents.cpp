@@ -57,6 +57,7 @@
 #include "features/stages/TowerComponents.h"
 #include "features/social/ChatComponents.h"
 #include "features/stages/AtlasComponents.h"
+#include "features/social/FriendComponents.h"
 #include "scene/Ground.h"
 #include "scene/SceneComponents.h"
 #include "ui/UIComponents.h"
@@ -137,4 +138,5 @@ void RegisterCoreComponents(engine::Engine& eng) {
   RegisterTowerComponents(reg);      // the tower and lord tower forms
   RegisterChatComponents(reg);       // the chat form, the small chat and the bug report form
   RegisterAtlasComponents(reg);      // the card atlas forms and their panels
+  RegisterFriendComponents(reg);     // the friends form, the gift form and the gift journals
 }

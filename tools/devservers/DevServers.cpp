@@ -69,6 +69,7 @@
 #include "CollectionData.h"
 #include "SocialFriendData.h"
 #include "TowerData.h"
+#include "GiftData.h"
 #include "SocialRankData.h"
 #include "TownData.h"
 #include "ShopData.h"
@@ -560,6 +561,7 @@ std::string TableBytes(const Options& o, int32_t type) {
   if (o.setRowless.contains(type)) return {};
   return BaseTableBytes(o, type) + TownTable(o, type) + ItemRoadTable(o, type) + PetRideTable(o, type) + SkillChainTable(o, type) + QuestTable(o, type) + CollectionTable(o, type) +
          SocialFriendTable(o, type) +
+         GiftTable(o, type) +
          GemTable(o, type) +
          ArtifactTable(o, type) +
          TitleTable(o, type) +
@@ -760,6 +762,7 @@ void DevServers::SessionLoop(Session& s) {
   SkillPopsState skillPops;          // PVE level: the unarmed helper skill and its level-ups
   items.bGem = mOpts.bTownEntry;     // the ruby's rows come with the town's tables
   SocialFriends penPal;              // the second account's friend request and mail
+  GiftState gifts;                   // the flower and egg gifts at the second account
   SocialRank ranks;                  // town entry: the rank lists
   ChargeDesk charges;                // town entry: charges and gacha draws
   SocialChat chat;                   // the scripted account's chat
@@ -859,6 +862,7 @@ void DevServers::SessionLoop(Session& s) {
     if (mOpts.bSocial && voice.Answer(gs, *f, [&] { std::lock_guard<std::mutex> lk(s.mu); return s.tip; }(),
                                       [this](const std::string& n, const std::string& b) { Relay(n, b); })) continue;
     if (mOpts.bItemRoad && penPal.Answer(gs, *f)) continue;
+    if (mOpts.bItemRoad && !isMira() && gifts.Answer(gs, *f, static_cast<int32_t>(std::time(nullptr)))) continue;
     if (mOpts.bTownEntry && ranks.Answer(gs, *f, townRole, roles)) continue;
     if (mOpts.bTownEntry && charges.Answer(gs, *f, townRole, bag)) continue;
     if (mOpts.bSocial && chat.Answer(gs, *f)) continue;
@@ -1127,6 +1131,7 @@ void DevServers::SessionLoop(Session& s) {
         if (mOpts.bItemRoad && !isMira()) petRide.Push(gs, townRole);
         if (mOpts.bItemRoad && !isMira()) penPal.Push(gs, townRole);
         if (mOpts.bItemRoad && !isMira()) guildWar.Push(gs, townRole);
+        if (mOpts.bItemRoad && !isMira()) gifts.Push(gs, townRole, static_cast<int32_t>(std::time(nullptr)));
         if (mOpts.bSocial && !isMira()) chat.Push(gs, townRole);
         if (mOpts.bSocial && !isMira()) broadcasts.Push(gs);
       }

@@ -73,6 +73,13 @@ void SocialFriends::Push(testnet::TestGameServer& gs, int64_t roleId) {
 }
 
 bool SocialFriends::Answer(testnet::TestGameServer& gs, const testnet::ClientFrame& f) {
+  if (f.name == "Msg.GetBuddies.Req" && nRole != 0) {
+    // The friends form's refresh: the relation as it stands now.
+    Msg::GetBuddies::Res res;
+    if (nBuddyStatus != 0) *res.add_buddy() = Relation(nRole, nBuddyStatus);
+    gs.Send("Msg.GetBuddies.Res", res);
+    return true;
+  }
   if (f.name == "Msg.OperBuddy.Req") {
     Msg::OperBuddy::Req req;
     req.ParseFromString(f.body);

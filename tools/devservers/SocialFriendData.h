@@ -3,7 +3,7 @@
 // (bItemRoad): its friend request and its mail with an attachment, pushed once the role
 // stands in the town; the answers to the friend operations and to reading the mail and
 // taking its attachment (the item records first, then the mail's new status); and the
-// attachment's item row. Used by the game server's loop only.
+// attachment's item row; the friends form's list refresh. Used by the game server's loop only.
 #include <cstdint>
 #include <string>
 
