@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "AutoQuestForm.h"
+#include "AutoMatch.h"
 #include "AutoTownReturn.h"
 #include "actor/PlayerManager.h"
 #include "battle/Battle.h"
@@ -57,7 +57,7 @@ void AutoAtlas::Update() {
   UILobby* hub = Lobby::UI();
   switch (mStage) {
     case Stage::wait: {
-      const auto* before = gameObject()->GetComponent<AutoQuestForm>();
+      const auto* before = gameObject()->GetComponent<AutoMatch>();
       Lobby* town = Lobby::Cur();
       if ((before && !before->IsDone()) || !town || !town->bMainRoleBuiltAlready || !hub || !PlayerManager::CurMainRole() ||
           hub->GetActiveNonModalForm()) {

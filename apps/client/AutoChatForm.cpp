@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "AutoQuestForm.h"
+#include "AutoTower.h"
 #include "actor/PlayerManager.h"
 #include "core/LogMgr.h"
 #include "features/social/ChatMgr.h"
@@ -66,9 +66,9 @@ void AutoChatForm::Update() {
   UIChat* chat = hub ? Shown<UIChat>(hub->mChatBig) : nullptr;
   switch (mStage) {
     case Stage::wait: {
-      const auto* quests = gameObject()->GetComponent<AutoQuestForm>();
+      const auto* quests = gameObject()->GetComponent<AutoTower>();
       Lobby* town = Lobby::Cur();
-      // One town form at a time: after the quest form step, on a bare hub.
+      // One town form at a time: after the step before it in the chain, on a bare hub.
       if ((quests && !quests->IsDone()) || !town || !town->bMainRoleBuiltAlready || !hub || !PlayerManager::CurMainRole() ||
           hub->GetActiveNonModalForm()) {
         mTime = 0;

@@ -1,6 +1,6 @@
 #pragma once
 // The unattended run's chat form, voice message, small chat and bug report step: once the
-// quest form step is done and the role stands in the town with no form up, it opens the chat
+// tower step is done and the role stands in the town with no form up, it opens the chat
 // form on the world tab and sends a line through its input, records a voice message from an
 // injected microphone (a two-second tone) with the hold-to-talk control, taps the second
 // account's voice answer to fetch and play it, opens the small chat's last channel by a tap,

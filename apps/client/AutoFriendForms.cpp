@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "AutoQuestForm.h"
+#include "AutoChatForm.h"
 #include "actor/PlayerManager.h"
 #include "actor/RoleTipRequestMgr.h"
 #include "core/FunctionParamSet.h"
@@ -58,9 +58,9 @@ void AutoFriendForms::Update() {
   UILobby* hub = Lobby::UI();
   switch (mStage) {
     case Stage::wait: {
-      const auto* quest = gameObject()->GetComponent<AutoQuestForm>();
+      const auto* quest = gameObject()->GetComponent<AutoChatForm>();
       Lobby* town = Lobby::Cur();
-      // One town form at a time: after the quest form's step, on a bare hub.
+      // One town form at a time: after the step before it in the chain, on a bare hub.
       if ((quest && !quest->IsDone()) || !town || !town->bMainRoleBuiltAlready || !hub ||
           !PlayerManager::CurMainRole() || hub->GetActiveNonModalForm()) {
         mTime = 0;

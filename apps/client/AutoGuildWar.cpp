@@ -1,6 +1,6 @@
 #include "AutoGuildWar.h"
 
-#include "AutoQuestForm.h"
+#include "AutoAtlas.h"
 #include "actor/PlayerManager.h"
 #include "app/Client.h"
 #include "core/LogMgr.h"
@@ -84,9 +84,9 @@ void AutoGuildWar::Update() {
   UILobby* hub = Lobby::UI();
   switch (mStage) {
     case Stage::wait: {
-      const auto* before = gameObject()->GetComponent<AutoQuestForm>();
+      const auto* before = gameObject()->GetComponent<AutoAtlas>();
       Lobby* town = Lobby::Cur();
-      // One town form at a time: after the quest form step, on a bare hub.
+      // One town form at a time: after the step before it in the chain, on a bare hub.
       if ((before && !before->IsDone()) || !town || !town->bMainRoleBuiltAlready || !hub ||
           !PlayerManager::CurMainRole() || hub->GetActiveNonModalForm()) {
         mTime = 0;

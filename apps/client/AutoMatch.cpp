@@ -1,6 +1,6 @@
 #include "AutoMatch.h"
 
-#include "AutoQuestForm.h"
+#include "AutoFriendForms.h"
 #include "Def/Common.pb.h"
 #include "actor/PlayerManager.h"
 #include "battle/Battle_Duel.h"
@@ -49,9 +49,9 @@ void AutoMatch::Update() {
   UILobby* hub = Lobby::UI();
   switch (mStage) {
     case Stage::wait: {
-      const auto* before = gameObject()->GetComponent<AutoQuestForm>();
+      const auto* before = gameObject()->GetComponent<AutoFriendForms>();
       Lobby* town = Lobby::Cur();
-      // One town form at a time: after the quest form step, on a bare hub.
+      // One town form at a time: after the step before it in the chain, on a bare hub.
       if ((before && !before->IsDone()) || !town || !town->bMainRoleBuiltAlready || !hub ||
           !PlayerManager::CurMainRole() || hub->GetActiveNonModalForm()) {
         mTime = 0;

@@ -93,12 +93,12 @@ void AddAutoPlayer(engine::Engine& e) {
   walker->AddComponent<AutoDungeon>();    // and an atlas dungeon, fought again by a sweep
   walker->AddComponent<AutoHubSettings>();  // and ends with the settings and a journey by the world map
   walker->AddComponent<AutoQuestForm>();  // then reads the quest form, enters a secret room and opens the team dungeons
-  walker->AddComponent<AutoGuildWar>();   // then the guild's dots and card, the fort map and detail, a match, the monuments
-  walker->AddComponent<AutoMatch>();      // and uses the team, athletics and multiplayer match forms
   walker->AddComponent<AutoTower>();      // then sweeps the tower and enters the lord tower through their forms
   walker->AddComponent<AutoChatForm>();   // then chats on the chat form, sends and plays a voice message, files a bug report
-  walker->AddComponent<AutoAtlas>();      // then the card atlases: a group, the recycling, a fight; and the hero hall
   walker->AddComponent<AutoFriendForms>();  // then the friends form, a flower gift, the gift journal and an egg
+  walker->AddComponent<AutoMatch>();      // and uses the team, athletics and multiplayer match forms
+  walker->AddComponent<AutoAtlas>();      // then the card atlases: a group, the recycling, a fight; and the hero hall
+  walker->AddComponent<AutoGuildWar>();   // then the guild's dots and card, the fort map and detail, a match, the monuments
   walker->AddComponent<AutoGains>();      // and, in the town, touches the award popup away
 }
 
