@@ -52,6 +52,7 @@
 #include "features/quest/GuideComponents.h"
 #include "features/quest/QuestFormComponents.h"
 #include "features/pve/PveRoomComponents.h"
+#include "features/quest/EscortComponents.h"
 #include "scene/Ground.h"
 #include "scene/SceneComponents.h"
 #include "ui/UIComponents.h"
@@ -127,4 +128,5 @@ void RegisterCoreComponents(engine::Engine& eng) {
   RegisterGuideComponents(reg);  // the guide blocker, the tutorial overlay, the trackers  // spawn-in and death sequences, flying death pieces
   RegisterQuestFormComponents(reg);  // the quest form and its list items
   RegisterPveRoomComponents(reg);    // the secret room, team dungeon entry and tower floor friends forms
+  RegisterEscortComponents(reg);     // the escort cart choice, sections, robbery, diary and inspirations
 }
