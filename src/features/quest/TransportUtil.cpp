@@ -48,7 +48,8 @@ TransportUtil::TransportRobStatus TransportUtil::GetRobStatus() {
 
 float TransportUtil::GetReputationMul(int32_t nMyLvl, int32_t nTargLvl, int32_t nTargetCombat) {
   const int32_t R = SceneConfUtils::GetRecommandCombatByRoleLevel(2, nTargLvl);
-  float k = 2.0f;
+  // No recommended combat: a target without combat still takes the lower bound.
+  float k = nTargetCombat > 0 ? 2.0f : 0.2f;
   if (R > 0) k = std::clamp(float(nTargetCombat) / float(R) * fReputationCombatMulConst, 0.2f, 2.0f);
   return (1.0f + 0.01f * float(nMyLvl)) * k;
 }

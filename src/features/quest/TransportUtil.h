@@ -44,7 +44,8 @@ class TransportUtil {
   static TransportRobStatus GetRobStatus();
   // (1 + 0.01 × own level) × clamp(target combat ÷ recommended combat of its level × 1.2, 0.2,
   // 2), in single precision. A level the attribute tables do not know (recommended combat 0 or
-  // less) takes the upper bound 2, as an unbounded quotient would.
+  // less) takes the upper bound 2, as an unbounded quotient would, or 0.2 for a target without
+  // combat.
   static float GetReputationMul(int32_t nMyLvl, int32_t nTargLvl, int32_t nTargetCombat);
   // The multiplier in ten-thousandths: nearest integer, halves to even.
   static int32_t ReputationMulTenThousandths(float mul);
