@@ -22,6 +22,7 @@
 #include "AutoWeapon.h"
 #include "AutoWeaponDevelop.h"
 #include "AutoQuestForm.h"
+#include "AutoEscort.h"
 #include "AutoItems.h"
 #include "AutoPetRide.h"
 #include "AutoSkill.h"
@@ -87,6 +88,7 @@ void AddAutoPlayer(engine::Engine& e) {
   walker->AddComponent<AutoDungeon>();    // and an atlas dungeon, fought again by a sweep
   walker->AddComponent<AutoHubSettings>();  // and ends with the settings and a journey by the world map
   walker->AddComponent<AutoQuestForm>();  // then reads the quest form, enters a secret room and opens the team dungeons
+  walker->AddComponent<AutoEscort>();  // then buys and uses a cart, robs a cart, reads the diary and buys an inspiration
   walker->AddComponent<AutoGains>();      // and, in the town, touches the award popup away
 }
 

@@ -77,6 +77,7 @@
 #include "ChargeData.h"
 #include "DungeonData.h"
 #include "QuestFormData.h"
+#include "EscortData.h"
 #include "TeamFightData.h"
 #include "DuelData.h"
 #include "Msg/MatchMaking.pb.h"
@@ -568,6 +569,7 @@ std::string TableBytes(const Options& o, int32_t type) {
          GuideDialogTable(o, type) +
          StageTable(o, type) +
          QuestFormTable(o, type) +
+         EscortTable(o, type) +
          RecommendPiece::Table(o, type);
 }
 
@@ -742,6 +744,7 @@ void DevServers::SessionLoop(Session& s) {
   WeaponState weapons;               // the worn blade, its upgrade, a spare and their materials
   WeaponDevelopState develop;        // the blade's copies and development materials
   GemState gems;                     // the gems and the fight badge on the road
+  EscortState escort;                // town entry: the carts, the rival's cart, the diary and inspirations
   ArtifactState artifacts;           // the mirror artifact, its shard, rune and skill on the road
   TitleState titles;                 // the held titles and the shown one
   WingState wings;                   // the wings and costumes on the road
@@ -824,6 +827,7 @@ void DevServers::SessionLoop(Session& s) {
       mReceivedBodies.push_back({f->name, f->body});
     }
     if (mOpts.bItemRoad && gems.Answer(gs, *f)) continue;
+    if (mOpts.bTownEntry && escort.Answer(gs, *f)) continue;
     if (mOpts.bItemRoad && artifacts.Answer(gs, *f)) continue;
     if (mOpts.bItemRoad && titles.Answer(gs, *f)) continue;
     if (mOpts.bItemRoad && wings.Answer(gs, *f)) continue;
@@ -1099,6 +1103,10 @@ void DevServers::SessionLoop(Session& s) {
         if (mOpts.bItemRoad && !isMira()) penPal.Push(gs, townRole);
         if (mOpts.bSocial && !isMira()) chat.Push(gs, townRole);
         if (mOpts.bSocial && !isMira()) broadcasts.Push(gs);
+        if (!isMira()) {
+          std::lock_guard<std::mutex> lk(s.mu);
+          escort.Push(gs, townRole, s.role.lvl());
+        }
       }
       if (mOpts.bItemRoad && townRole != 0 && !isMira()) guildTeam.Push(gs);
       // Team fight: Mira's device that was not in the town when the road's role joined her team

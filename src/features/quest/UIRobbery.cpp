@@ -38,15 +38,17 @@ void UIRobbery::RegisterFields(engine::ComponentTypeBuilder<UIRobbery>& b) {
       .Field("grItems", &UIRobbery::grItems);
 }
 
-const Player* UIRobbery::_Target() const {
-  const PlayerManager* players = PlayerManager::Cur();
-  return players && plTarget ? players->GetPlayer(plTarget) : nullptr;
+void UIRobbery::ShowInfo(const Player* pltarg) {
+  if (!pltarg) {
+    plTarget.Clear();
+    return;
+  }
+  ShowInfo(pltarg->mRoleInfo);
 }
 
-void UIRobbery::ShowInfo(const Player* pltarg) {
-  plTarget = pltarg ? pltarg->i64ID() : 0;
-  if (!pltarg) return;
-  const Def::Role& r = pltarg->mRoleInfo;
+void UIRobbery::ShowInfo(const Def::Role& target) {
+  plTarget = target;
+  const Def::Role& r = plTarget;
   if (const RoleInfo* cls = RoleInfoMgr::Instance().Find(r.cls()))
     if (widgets::Sprite* s = picHead.Get()) s->SetSpriteName("Head/" + cls->facepic);
   RobText(txtPlayerName, r.name());
@@ -54,21 +56,24 @@ void UIRobbery::ShowInfo(const Player* pltarg) {
   RobText(txtCombat, std::to_string(r.combat()));
   // More robberies done than allowed leaves none, never a negative count.
   RobText(txtRemainTimes, TextFormat::FormatData("今日剩余劫镖次数:{0}", TransportUtil::GetRobStatus().Left()));
-  _ShowLoot(*pltarg);
+  _ShowLoot();
   RobLog("target " + r.name() + " (level " + std::to_string(r.lvl()) + "), " + std::to_string(lstLoot.size()) +
          " loot items, reputation " + (txtReputation ? txtReputation->text() : std::string()));
 }
 
-void UIRobbery::_ShowLoot(const Player& targ) {
-  const Def::Event* rec = EventMgr::Instance().GetEvent(TransportUtil::EVENT_OPER_ESCORT, targ.i64ID(), 0);
+void UIRobbery::_ShowLoot() {
+  const Def::Role& targ = plTarget;
+  const Def::Event* rec = EventMgr::Instance().GetEvent(TransportUtil::EVENT_OPER_ESCORT, targ.id(), 0);
   if (!rec) return LogMgr::Log(LogMgr::LOG_FUNCTION, "No evt");
   const auto qst = QuestConfMgr::Instance().GetQuestDetailConf(rec->type());
   if (!qst) return LogMgr::Log(LogMgr::LOG_FUNCTION, "No qst");
   const int32_t g = qst->group_a();
   const MainRole* me = PlayerManager::CurMainRole();
   const int32_t myLvl = me ? me->mRoleInfo.lvl() : 0;
-  const int32_t ratio = TransportConf::Instance().GetValueByDeltaLvl(g, myLvl - targ.mRoleInfo.lvl());
-  const int32_t award = targ.GetCounterNum(TransportUtil::COUNTER_ESCORT_AWARD, 0);
+  const int32_t ratio = TransportConf::Instance().GetValueByDeltaLvl(g, myLvl - targ.lvl());
+  int32_t award = 0;
+  for (const Def::Counter& c : targ.counter())
+    if (c.type() == TransportUtil::COUNTER_ESCORT_AWARD) award = c.num();
   const Config::ItemMall::Item* cart = nullptr;
   const std::vector<Config::ItemMall::Item> rows = fnMainShopItems ? fnMainShopItems() : std::vector<Config::ItemMall::Item>{};
   for (const auto& row : rows)
@@ -90,13 +95,14 @@ void UIRobbery::_ShowLoot(const Player& targ) {
   }
   if (UIGrid* gr = grItems.Get()) gr->Reposition();
   nReputationMul = TransportUtil::ReputationMulTenThousandths(
-      TransportUtil::GetReputationMul(myLvl, targ.mRoleInfo.lvl(), targ.mRoleInfo.combat()));
+      TransportUtil::GetReputationMul(myLvl, targ.lvl(), targ.combat()));
   const int64_t base = CounterConf::Instance().GetCounterValue(TransportUtil::CONST_ESCORT_INFAMY_BASE, 1000);
   RobText(txtReputation, "+" + std::to_string(int64_t{nReputationMul} * base / 10000));
 }
 
 void UIRobbery::OnBtnOK() {
-  const Def::Event* rec = plTarget ? EventMgr::Instance().GetEvent(TransportUtil::EVENT_OPER_ESCORT, plTarget, 0) : nullptr;
+  const Def::Event* rec =
+      plTarget.id() ? EventMgr::Instance().GetEvent(TransportUtil::EVENT_OPER_ESCORT, plTarget.id(), 0) : nullptr;
   const char* refusal = nullptr;
   if (!rec)
     refusal = "无法获取玩家";
@@ -111,24 +117,22 @@ void UIRobbery::OnBtnOK() {
     HUDInfo::ShowErrorMsg(refusal);
     return;
   }
-  if (const Player* targ = _Target()) {
-    const MainRole* me = PlayerManager::CurMainRole();
-    nReputationMul = TransportUtil::ReputationMulTenThousandths(TransportUtil::GetReputationMul(
-        me ? me->mRoleInfo.lvl() : 0, targ->mRoleInfo.lvl(), targ->mRoleInfo.combat()));
-  }
+  const MainRole* me = PlayerManager::CurMainRole();
+  nReputationMul = TransportUtil::ReputationMulTenThousandths(
+      TransportUtil::GetReputationMul(me ? me->mRoleInfo.lvl() : 0, plTarget.lvl(), plTarget.combat()));
   SendMsg(nReputationMul, TransportUtil::EVENT_OPER_ESCORT_ROB);
   OnClose();
 }
 
 void UIRobbery::SendMsg(int32_t counterType, int32_t eventType) {
   NetworkManager* net = NetworkManager::Cur();
-  if (!net || !plTarget) return;
+  if (!net || !plTarget.id()) return;
   Msg::SetEvent::Req req;
   req.set_evt(eventType);
-  req.set_role(plTarget);
+  req.set_role(plTarget.id());
   req.set_arg_a(counterType);
   net->SendPack("Msg.SetEvent.Req", req);
-  RobLog("sent event " + std::to_string(eventType) + " on role " + std::to_string(plTarget) + " with " + std::to_string(counterType));
+  RobLog("sent event " + std::to_string(eventType) + " on role " + std::to_string(plTarget.id()) + " with " + std::to_string(counterType));
 }
 
 void UIRobbery::OnClose() {

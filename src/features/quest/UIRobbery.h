@@ -2,13 +2,15 @@
 // The robbery form: another player's cart, the share of its load a robbery would take, the
 // reputation the robbery adds and the day's robberies left; its confirm sends the robbery
 // unless the cart cannot be robbed now. Template "UIRobbery" of the escort bundle, opened by
-// the escort lobby when the player taps a cart; the target is kept by role id. Main thread only.
+// the escort lobby when the player taps a cart; the target's record is kept by value. Main
+// thread only.
 #include <cstdint>
 #include <functional>
 #include <string_view>
 #include <vector>
 
 #include "Cfg/ItemMall.pb.h"
+#include "Def/Role.pb.h"
 #include "item/ItemDef.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Object.h"
@@ -30,14 +32,16 @@ class UIRobbery : public UIForm, public widgets::MessageReceiver {
   engine::Handle<widgets::Sprite> picHead;
   engine::Handle<UIList> uilstItems;
   engine::Handle<UIGrid> grItems;
-  // The target's role id; 0 for none.
-  int64_t plTarget = 0;
+  // The target's record as shown; id 0 for none.
+  Def::Role plTarget;
   // The loot the preview shows: item and count.
   std::vector<ItemIdxNumPair> lstLoot;
   // The multiplier sent with the robbery, in ten-thousandths.
   int32_t nReputationMul = 0;
 
   void ShowInfo(const Player* pltarg);
+  // The same for a target known by its record only (a role of the escort records).
+  void ShowInfo(const Def::Role& target);
   void OnBtnOK();
   void OnBtnCancel() { OnClose(); }
   void OnClose();
@@ -47,6 +51,5 @@ class UIRobbery : public UIForm, public widgets::MessageReceiver {
   static void RegisterFields(engine::ComponentTypeBuilder<UIRobbery>& b);
 
  private:
-  const Player* _Target() const;
-  void _ShowLoot(const Player& targ);
+  void _ShowLoot();
 };
