@@ -206,7 +206,13 @@ void AutoEscort::_Diary() {
     EscortLog("striking back at " + strike->mEvent.role_tip_a().name());
     strike->OnFightBack();
   }
-  if (widgets::Toggle* t = diary->tgDug.Get()) t->SetValue(true);
+  // Toggles that have not had their first frame change without their group or event: both
+  // tabs are set and the panel is told.
+  if (widgets::Toggle* t = diary->tgTransport.Get()) t->SetValue(false);
+  if (widgets::Toggle* t = diary->tgDug.Get()) {
+    t->SetValue(true);
+    diary->OnSelTab(t);
+  }
   for (UITransportDiaryItem* e : diary->ShownItems())
     EscortLog("diary, committed: " + LabelText(e->txtMainTip) + " " + LabelText(e->txtType));
   diary->OnClose();

@@ -76,7 +76,7 @@ std::string EscortTable(const Options& o, int32_t type) {
     case 226: {
       Config::ItemGroup t;
       for (int i = 0; i < 4; ++i)
-        for (auto [item, n] : {std::pair{EscortState::kOre, 5 * (i + 1)}, {EscortState::kSilk, 3 * (i + 1)}}) {
+        for (auto [item, n] : {std::pair{EscortState::kOre, 50 * (i + 1)}, {EscortState::kSilk, 30 * (i + 1)}}) {
           auto* r = t.add_item();
           r->set_group(EscortState::kCarts[i]);
           r->set_rate(10000);
