@@ -28,6 +28,7 @@
 #include "AutoChatForm.h"
 #include "AutoAtlas.h"
 #include "AutoFriendForms.h"
+#include "AutoEscort.h"
 #include "AutoItems.h"
 #include "AutoPetRide.h"
 #include "AutoSkill.h"
@@ -99,6 +100,7 @@ void AddAutoPlayer(engine::Engine& e) {
   walker->AddComponent<AutoMatch>();      // and uses the team, athletics and multiplayer match forms
   walker->AddComponent<AutoAtlas>();      // then the card atlases: a group, the recycling, a fight; and the hero hall
   walker->AddComponent<AutoGuildWar>();   // then the guild's dots and card, the fort map and detail, a match, the monuments
+  walker->AddComponent<AutoEscort>();  // then buys and uses a cart, robs a cart, reads the diary and buys an inspiration
   walker->AddComponent<AutoGains>();      // and, in the town, touches the award popup away
 }
 

@@ -58,6 +58,7 @@
 #include "features/social/ChatComponents.h"
 #include "features/stages/AtlasComponents.h"
 #include "features/social/FriendComponents.h"
+#include "features/quest/EscortComponents.h"
 #include "scene/Ground.h"
 #include "scene/SceneComponents.h"
 #include "ui/UIComponents.h"
@@ -139,4 +140,5 @@ void RegisterCoreComponents(engine::Engine& eng) {
   RegisterChatComponents(reg);       // the chat form, the small chat and the bug report form
   RegisterAtlasComponents(reg);      // the card atlas forms and their panels
   RegisterFriendComponents(reg);     // the friends form, the gift form and the gift journals
+  RegisterEscortComponents(reg);     // the escort cart choice, sections, robbery, diary and inspirations
 }

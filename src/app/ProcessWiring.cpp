@@ -44,4 +44,5 @@ void WireProcessServices() {
   WireMatch();
   WireChat();
   WireAtlas();
+  WireEscort();
 }

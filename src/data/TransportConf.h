@@ -17,7 +17,7 @@ class TransportConf : public Singleton<TransportConf> {
   int32_t GetValueByDeltaLvl(int32_t idx, int32_t nLvlDelta) const;
   // The count of a reward item of count n that a robbery takes: floor(floor(ratio * award /
   // 10000) * n / 10000), award being the robbed role's award counter (10000 when it reads 0).
-  // Computed in 64 bits; 0 or less means the item is left out.
+  // Clamped to the 32-bit range; 0 or less means the item is left out.
   static int64_t RobbedCount(int32_t ratio, int32_t award, int32_t n);
 
   std::shared_ptr<const Config::EscortRobReward> mRobRewConf;

@@ -176,6 +176,8 @@ TEST_F(ActivityTablesTest, RobberyShareIsFlooredTwice) {
       {3333, 3333, 10000, 1110},   // floor(11108889 / 10000) = 1110, then * 10000 / 10000
       {1, 1, 100000000, 0},        // the inner floor is 0 already
       {10000, 10000, 2000000000, 2000000000},  // no overflow in the products
+      {INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX},  // beyond 64 bits: held at the largest count
+      {INT32_MAX, INT32_MAX, -INT32_MAX, INT32_MIN},
   };
   for (const Case& c : cases)
     EXPECT_EQ(TransportConf::RobbedCount(c.ratio, c.award, c.n), c.count) << c.ratio << " " << c.award << " " << c.n;

@@ -54,7 +54,10 @@ TEST_F(UnattendedShopTest, TheWalkerBuysInTheShopAndBuysGoldThroughTheMoneyPanel
   ASSERT_NE(bag, nullptr);
   EXPECT_EQ(bag->GetItemNum(203101), 1);
   EXPECT_EQ(PlayerManager::CurMainRole()->GetCounterNum(UIBuyMoney::kCounterGold, 0), 1);
-  ASSERT_EQ(ShopMgr::Instance().Get()->Count(), 3);
+  // The dev shop's own rows; the escort mall's carts share the table.
+  int shopRows = 0;
+  for (const auto& row : ShopMgr::Instance().Get()->lstShopItem) shopRows += row->src->mall() == 101;
+  ASSERT_EQ(shopRows, 3);
   EXPECT_EQ(ShopMgr::ShopItemPriceString(*ShopMgr::Instance().Get()->GetByIndex(1)), "300 coins");
   // Once the purchase's bag change is in, the panel lands on the bag's values after its roll.
   // 20 for the goods, 10 for the first gold, and the charge's package if it came after the shop.

@@ -82,6 +82,7 @@
 #include "QuestFormData.h"
 #include "GuildWarData.h"
 #include "AtlasData.h"
+#include "EscortData.h"
 #include "TeamFightData.h"
 #include "DuelData.h"
 #include "MatchData.h"
@@ -579,6 +580,7 @@ std::string TableBytes(const Options& o, int32_t type) {
          MatchTable(o, type) +
          TowerTable(o, type) +
          AtlasTable(o, type) +
+         EscortTable(o, type) +
          RecommendPiece::Table(o, type);
 }
 
@@ -753,6 +755,7 @@ void DevServers::SessionLoop(Session& s) {
   WeaponState weapons;               // the worn blade, its upgrade, a spare and their materials
   WeaponDevelopState develop;        // the blade's copies and development materials
   GemState gems;                     // the gems and the fight badge on the road
+  EscortState escort;                // town entry: the carts, the rival's cart, the diary and inspirations
   ArtifactState artifacts;           // the mirror artifact, its shard, rune and skill on the road
   TitleState titles;                 // the held titles and the shown one
   AtlasState atlasForms;             // the atlas cards and counters, the hero hall's boss time
@@ -847,6 +850,7 @@ void DevServers::SessionLoop(Session& s) {
         }))
       continue;
     if (mOpts.bItemRoad && gems.Answer(gs, *f)) continue;
+    if (mOpts.bTownEntry && escort.Answer(gs, *f)) continue;
     if (mOpts.bItemRoad && artifacts.Answer(gs, *f)) continue;
     if (mOpts.bItemRoad && titles.Answer(gs, *f)) continue;
     if (mOpts.bItemRoad && wings.Answer(gs, *f)) continue;
@@ -1134,6 +1138,10 @@ void DevServers::SessionLoop(Session& s) {
         if (mOpts.bItemRoad && !isMira()) gifts.Push(gs, townRole, static_cast<int32_t>(std::time(nullptr)));
         if (mOpts.bSocial && !isMira()) chat.Push(gs, townRole);
         if (mOpts.bSocial && !isMira()) broadcasts.Push(gs);
+        if (!isMira()) {
+          std::lock_guard<std::mutex> lk(s.mu);
+          escort.Push(gs, townRole, s.role.lvl());
+        }
       }
       if (mOpts.bItemRoad && townRole != 0 && !isMira()) guildTeam.Push(gs);
       // Team fight: Mira's device that was not in the town when the road's role joined her team
