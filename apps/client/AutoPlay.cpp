@@ -22,6 +22,7 @@
 #include "AutoWeapon.h"
 #include "AutoWeaponDevelop.h"
 #include "AutoQuestForm.h"
+#include "AutoAbyss.h"
 #include "AutoItems.h"
 #include "AutoPetRide.h"
 #include "AutoSkill.h"
@@ -87,6 +88,7 @@ void AddAutoPlayer(engine::Engine& e) {
   walker->AddComponent<AutoDungeon>();    // and an atlas dungeon, fought again by a sweep
   walker->AddComponent<AutoHubSettings>();  // and ends with the settings and a journey by the world map
   walker->AddComponent<AutoQuestForm>();  // then reads the quest form, enters a secret room and opens the team dungeons
+  walker->AddComponent<AutoAbyss>();  // then fights an abyss level and opens the crusade form and its next stage
   walker->AddComponent<AutoGains>();      // and, in the town, touches the award popup away
 }
 

@@ -40,4 +40,5 @@ void WireProcessServices() {
   WireTitles();
   WirePveEntry();
   WireQuestForm();
+  WireAbyss();
 }

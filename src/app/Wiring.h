@@ -51,6 +51,7 @@ void WireTitles();  // the titles and the role view: hub and head-board title qu
 void WireGuideScript();  // the guide queue's and the story dialog's script facades
 void WirePveEntry();     // the PVE entry forms: the warning's go-on, the mate invitation, the crusade sweep
 void WireQuestForm();  // the quest form, the secret room and team dungeon entry forms: the tables and tower state they read
+void WireAbyss();  // the abyss form: the mate invitation's entry, its shop entries, the abyss status for scripts and notices
 
 // A public effect of the current mode, named after its resource, at a place and turn and on
 // its own clock; none without a mode, its container, the name or the template.

@@ -77,6 +77,7 @@
 #include "ChargeData.h"
 #include "DungeonData.h"
 #include "QuestFormData.h"
+#include "AbyssData.h"
 #include "TeamFightData.h"
 #include "DuelData.h"
 #include "Msg/MatchMaking.pb.h"
@@ -568,6 +569,7 @@ std::string TableBytes(const Options& o, int32_t type) {
          GuideDialogTable(o, type) +
          StageTable(o, type) +
          QuestFormTable(o, type) +
+         AbyssTable(o, type) +
          RecommendPiece::Table(o, type);
 }
 
@@ -953,6 +955,7 @@ void DevServers::SessionLoop(Session& s) {
         AddRoleQuests(*res.mutable_role(), quests);
         AddDialogQuests(*res.mutable_role(), quests);
         AddQuestFormKit(*res.mutable_role());
+        AddAbyssKit(*res.mutable_role());
         AddSweepTicket(*res.mutable_role(), sweep, bag);
         bounty.roleId = req.id();
         if (mOpts.bTeamFight) AddDungeonKit(*res.mutable_role(), atlas, bag);
@@ -1138,6 +1141,8 @@ void DevServers::SessionLoop(Session& s) {
       if (req.scene_id() == kTowerFloor) cs.set_dsid(kTowerFloorDsid);
       // A secret room: a fight of its own.
       if (req.scene_id() == kSecretRoomStage) cs.set_dsid(kSecretRoomStage);
+      // An abyss or crusade stage: a fight of its own.
+      if (IsAbyssWorldScene(req.scene_id())) cs.set_dsid(req.scene_id());
       // The world map's second town is a town instance of its own.
       if (req.scene_id() == kOutskirtsScene) cs.set_dsid(kOutskirtsScene);
       // Team fight: both members' devices meet in one fight on the relay; a member already in
@@ -1178,6 +1183,8 @@ void DevServers::SessionLoop(Session& s) {
                  return s.nScene == kBountyScene;
                }())) {
       // Team fight: the bounty level's end and its card flips, answered there.
+    } else if (mOpts.bPVELevel && HandleAbyssFrame(gs, roleId, *f)) {
+      // PVE level: the abyss entry, answered there.
     } else if (mOpts.bPVELevel && f->name == "Msg.SetEvent.Req") {
       // PVE level: the level end (102) is answered with the result: a win with the stars sent,
       // the level record and the level's gold and weapon; no stars is a loss.
