@@ -5,8 +5,10 @@
 // point bar.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "../../app/RequestsOf.h"
 #include "../../item/ItemTestSupport.h"
 #include "Cfg/CounterBase.pb.h"
+#include "Cfg/CounterInc.pb.h"
 #include "Cfg/CounterVIP.pb.h"
 #include "Cfg/ItemMall.pb.h"
 #include "Cfg/SceneAttr.pb.h"
@@ -24,6 +27,7 @@
 #include "Msg/OperMail.pb.h"
 #include "Msg/SetCounter.pb.h"
 #include "Msg/SetEvent.pb.h"
+#include "actor/SceneConfUtils.h"
 #include "battle/AbyssMgr.h"
 #include "core/FunctionParamSet.h"
 #include "data/CounterConf.h"
@@ -84,10 +88,10 @@ class AbyssCrusadeLoopbackTest : public ClientTest {
     h.WriteTemplateBundle("UIBattleAutoProc", {{"UIBattleAutoProc", kReport}});
 
     auto table = std::make_shared<Config::SceneBase>(*SceneConfMgr::Instance().mSceneBaseConf);
-    auto scene = [&](int32_t idx, int32_t cate, int32_t sn, int32_t lvl) {
+    auto scene = [&](int32_t idx, int32_t type, int32_t cate, int32_t sn, int32_t lvl) {
       auto* row = table->add_item();
       row->set_idx(idx);
-      row->set_type(1);
+      row->set_type(type);
       row->set_cate(cate);
       row->set_sn(sn);
       row->set_rolelv_limit(lvl);
@@ -98,7 +102,7 @@ class AbyssCrusadeLoopbackTest : public ClientTest {
     for (int32_t serial : {1, 3})
       for (int32_t d = 0; d < 3; ++d) {
         const int32_t idx = kAbyssBase + 10 * serial + d;
-        scene(idx, 12, serial, serial * 5);
+        scene(idx, 1, 12, serial, serial * 5);
         auto* c = chapters->add_item();
         c->set_idx(100 * serial + d);
         c->set_type(12);
@@ -106,7 +110,7 @@ class AbyssCrusadeLoopbackTest : public ClientTest {
         c->set_name("chapter" + std::to_string(serial));
         c->set_startscene(idx);
       }
-    for (int32_t i = 0; i < 3; ++i) scene(kCrusadeStage + i, 17, i + 1, 0);
+    for (int32_t i = 0; i < 3; ++i) scene(kCrusadeStage + i, 1, 17, i + 1, 0);
     SceneConfMgr::Instance().mSceneBaseConf = table;
     SceneConfMgr::Instance().mSceneChpt = chapters;
     auto attr = std::make_shared<Config::SceneAttr>();
@@ -157,15 +161,21 @@ class AbyssCrusadeLoopbackTest : public ClientTest {
   }
   UISelectBattleAbyss* Abyss() {
     Lobby::UI()->InvokeUIAbyssPVE();
-    Frames(3);
-    auto* f = dynamic_cast<UISelectBattleAbyss*>(Lobby::UI()->mUIAbyss.Get());
-    return f && f->eStatus() == UIForm::show ? f : nullptr;
+    return Shown<UISelectBattleAbyss>(Lobby::UI()->mUIAbyss);
   }
   UICrusade* Crusade() {
     Lobby::UI()->InvokeUICrusade();
-    Frames(3);
-    auto* f = dynamic_cast<UICrusade*>(Lobby::UI()->mUICrusade.Get());
-    return f && f->eStatus() == UIForm::show ? f : nullptr;
+    return Shown<UICrusade>(Lobby::UI()->mUICrusade);
+  }
+  // The form once the hub has shown it (its opener waits for the hub's earlier form).
+  template <class F>
+  F* Shown(const engine::Handle<UIForm>& cache) {
+    for (int i = 0; i < 50; ++i) {
+      Frames(1);
+      auto* f = dynamic_cast<F*>(cache.Get());
+      if (f && f->eStatus() == UIForm::show) return f;
+    }
+    return nullptr;
   }
   void Hide(UIForm* f) {
     Lobby::UI()->HideForm(f);
@@ -238,6 +248,12 @@ TEST_F(AbyssCrusadeLoopbackTest, AbyssHardChapterEntersByEventAndIsSelectedAgain
 // Without a ticket left the purchase question comes instead of the entry: no sends nothing,
 // yes without the price in the bag asks to charge.
 TEST_F(AbyssCrusadeLoopbackTest, AbyssWithoutEntriesAsksToBuyInstead) {
+  auto inc = std::make_shared<Config::CounterInc>();
+  auto* price = inc->add_item();
+  price->set_counter(SceneConfUtils::CONST_LEVEL_COST_RESET + 12);  // entries of the abyss
+  price->set_times(0);
+  price->set_cost_num(50);
+  CounterConf::Instance().mCounterInc = inc;
   ASSERT_NE(Town(30), nullptr);
   Counter(17012, 3);  // all three free entries used
   UISelectBattleAbyss* f = Abyss();
@@ -252,7 +268,10 @@ TEST_F(AbyssCrusadeLoopbackTest, AbyssWithoutEntriesAsksToBuyInstead) {
   box->result = UIMessageBox::RESULT_OK;
   box->cbResult(*box);
   EXPECT_TRUE(Events().empty()) << "no premium currency: nothing is bought";
-  EXPECT_EQ(BoxMsg()->title, "T10103");
+  Box()->OnBtnCancel();
+  Frames(2);
+  ASSERT_NE(BoxMsg(), nullptr);
+  EXPECT_EQ(BoxMsg()->title, "T10103") << "the charge question follows";
 }
 
 // A shop purchase confirmed from the form sends the purchase; the entry follows only once the
@@ -306,7 +325,9 @@ TEST_F(AbyssCrusadeLoopbackTest, APurchaseEntersOnlyAfterItsAnswerSucceeds) {
     Send("Msg.GetItems.Res", res);
     const auto sent = Events();
     EXPECT_EQ(sent.size(), c.enters ? 1u : 0u);
-    if (c.enters && !sent.empty()) EXPECT_EQ(sent[0].evt(), 300501);
+    if (c.enters && !sent.empty()) {
+      EXPECT_EQ(sent[0].evt(), 300501);
+    }
     Hide(f);
   }
 }
@@ -400,6 +421,40 @@ TEST_F(AbyssCrusadeLoopbackTest, CrusadeHitPointBarAgainstItsMaximum) {
     }
     if (Box()) Box()->OnBtnCancel();
     Hide(f);
+  }
+}
+
+}  // namespace
+}  // namespace clienttest
+
+namespace clienttest {
+namespace {
+
+// Sweep mails from the server mutated under a fixed seed: the runs hold every entry once, in
+// order, and a new run starts exactly where the event changes.
+TEST(CrusadeSweepRunsRobustnessTest, MutatedSweepMailsCutIntoRunsOfOneEvent) {
+  std::mt19937 rng(20261228);
+  for (int round = 0; round < 500; ++round) {
+    Def::Mail mail;
+    mail.set_type(9004);
+    const int n = std::uniform_int_distribution<int>(0, 12)(rng);
+    for (int i = 0; i < n; ++i) {
+      auto* it = mail.mutable_detail()->add_item();
+      it->set_idx(std::uniform_int_distribution<int32_t>(INT32_MIN, INT32_MAX)(rng));
+      it->set_num(std::uniform_int_distribution<int32_t>(-5, 5)(rng));
+      it->set_event(std::uniform_int_distribution<int32_t>(0, 2)(rng) == 0 ? INT32_MIN : std::uniform_int_distribution<int32_t>(0, 2)(rng));
+    }
+    const auto runs = UICrusade::SweepRuns(mail);
+    int changes = 0;
+    for (int i = 0; i < n; ++i) changes += i == 0 || mail.detail().item(i).event() != mail.detail().item(i - 1).event();
+    ASSERT_EQ(int(runs.size()), changes) << "round " << round;
+    int held = 0;
+    for (const auto& r : runs) {
+      ASSERT_NE(r, nullptr);
+      EXPECT_GT(r->Count(), 0);
+      held += r->Count();
+    }
+    EXPECT_EQ(held, n);
   }
 }
 
