@@ -235,6 +235,12 @@ TEST_F(AbyssCrusadeLoopbackTest, AbyssHardChapterEntersByEventAndIsSelectedAgain
   EXPECT_EQ(sent[0].evt(), 300501);
   EXPECT_EQ(sent[0].arg_a(), 32);
   EXPECT_EQ(sent[0].arg_b(), 2);
+  // The mate invitation's way back enters the same chapter and difficulty.
+  ASSERT_TRUE(UIFriendInvite::fnEnterAbyssHard);
+  UIFriendInvite::fnEnterAbyssHard();
+  const auto again = Events();
+  ASSERT_EQ(again.size(), 1u);
+  EXPECT_EQ(again[0].arg_a(), 32);
   Hide(f);
 
   UISelectBattleAbyss::nDifficulty = 2;
