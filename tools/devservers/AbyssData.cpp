@@ -17,6 +17,7 @@ namespace {
 constexpr int32_t kAbyssCate = 12, kCrusadeCate = 17, kAbyssChapterType = 12;
 constexpr int32_t kAbyssChapter = 1201;  // chapters 1201..1203: easy, normal, hard of serial 1
 constexpr int32_t kCrusadeStages = 2;
+constexpr int32_t kSecretCave = 118011, kSecretCaveCate = 18;  // the chapter's secret cave (sn 1)
 constexpr int32_t kAbyssEntries = 17000 + kAbyssCate;  // free entries a day
 constexpr int32_t kCrusadeResets = 520008;
 constexpr int32_t kAbyssTicket = 502010, kAbyssTicketsHeld = 5;
@@ -51,6 +52,7 @@ std::string AbyssTable(const Options& o, int32_t type) {
       };
       for (int32_t d = 0; d < 3; ++d) add(kAbyssScene + d, kAbyssCate, std::string("Loopback Abyss ") + kNames[d]);
       for (int32_t i = 0; i < kCrusadeStages; ++i) add(kCrusadeScene + i, kCrusadeCate, "Loopback Crusade " + std::to_string(i + 1));
+      add(kSecretCave, kSecretCaveCate, "Loopback Secret Cave");
       return t.SerializeAsString();
     }
     case 504: {

@@ -1,8 +1,8 @@
 #pragma once
 // The dev world's abyss and crusade (with bPVELevel): one abyss chapter (serial 1) in three
-// difficulties on the cave's map, an imp in each, three free abyss entries a day, a few abyss
-// tickets in the bag; a crusade run of two stages named by the role's counters, with its HP
-// pool and one reset. The abyss entry event is answered by the scene change of the chosen
+// difficulties on the cave's map, with its secret cave, an imp in each, three free abyss
+// entries a day, a few abyss tickets in the bag; a crusade run of two stages named by the
+// role's counters, with its HP pool and one reset. The abyss entry event is answered by the scene change of the chosen
 // difficulty.
 #include <cstdint>
 #include <string>
