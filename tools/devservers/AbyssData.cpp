@@ -16,7 +16,6 @@ namespace devservers {
 namespace {
 constexpr int32_t kAbyssCate = 12, kCrusadeCate = 17, kAbyssChapterType = 12;
 constexpr int32_t kAbyssChapter = 1201;  // chapters 1201..1203: easy, normal, hard of serial 1
-constexpr int32_t kCrusadeStages = 2;
 constexpr int32_t kSecretCave = 118011, kSecretCaveCate = 18;  // the chapter's secret cave (sn 1)
 constexpr int32_t kAbyssEntries = 17000 + kAbyssCate;  // free entries a day
 constexpr int32_t kCrusadeResets = 520008;

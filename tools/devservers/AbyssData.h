@@ -1,9 +1,9 @@
 #pragma once
 // The dev world's abyss and crusade (with bPVELevel): one abyss chapter (serial 1) in three
 // difficulties on the cave's map, with its secret cave, an imp in each, three free abyss
-// entries a day, a few abyss tickets in the bag; a crusade run of two stages named by the
-// role's counters, with its HP pool and one reset. The abyss entry event is answered by the scene change of the chosen
-// difficulty.
+// entries a day, a few abyss tickets in the bag; a crusade run of ten stages named by the
+// role's counters, with its HP pool and one reset. The abyss entry event is answered by the
+// scene change of the chosen difficulty.
 #include <cstdint>
 #include <string>
 
@@ -14,11 +14,12 @@
 namespace devservers {
 
 inline constexpr int32_t kAbyssScene = 112011;    // easy; normal and hard follow
-inline constexpr int32_t kCrusadeScene = 117011;  // the run's first stage; the second follows
+inline constexpr int32_t kCrusadeScene = 117011;  // the run's first stage; the others follow
+inline constexpr int32_t kCrusadeStages = 10;
 
 // An abyss difficulty's or a crusade stage's scene of this world.
 inline bool IsAbyssWorldScene(int32_t scene) {
-  return (scene >= kAbyssScene && scene < kAbyssScene + 3) || (scene >= kCrusadeScene && scene < kCrusadeScene + 2);
+  return (scene >= kAbyssScene && scene < kAbyssScene + 3) || (scene >= kCrusadeScene && scene < kCrusadeScene + kCrusadeStages);
 }
 
 // The rows of a table type the abyss world adds, serialised; empty when it adds none.
