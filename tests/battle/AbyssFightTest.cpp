@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "battle/AbyssMgr.h"
 #include "battle/Battle_PVE.h"
 #include "data/CounterConf.h"
+#include "scene/SceneConfMgr.h"
 #include "script/ScriptMgr.h"
 
 namespace clienttest {
@@ -199,6 +201,66 @@ TEST_F(AbyssFightTest, MissingCountersAndRowsReadAsNothing) {
   const auto b = AbyssMgr::Instance().GetBoxStatus();
   EXPECT_EQ(b.nCurBox, 1);
   EXPECT_EQ(b.nNeedVIPForCurIndex, -1);
+}
+
+}  // namespace
+}  // namespace clienttest
+
+namespace clienttest {
+namespace {
+
+// Chapter and scene tables from the server mutated under a fixed seed: every type 12 chapter
+// lands once, in table order, in the one group of its serial; nothing else is grouped; a
+// group's cave is a category 18 row of its serial.
+TEST(AbyssGroupingRobustnessTest, MutatedTablesGroupEachAbyssChapterOnce) {
+  std::mt19937 rng(1228);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  const auto savedChapters = SceneConfMgr::Instance().mSceneChpt;
+  const auto savedScenes = SceneConfMgr::Instance().mSceneBaseConf;
+  for (int round = 0; round < 300; ++round) {
+    auto chapters = std::make_shared<Config::SceneChapter>();
+    auto scenes = std::make_shared<Config::SceneBase>();
+    const int n = pick(0, 15);
+    for (int i = 0; i < n; ++i) {
+      auto* r = chapters->add_item();
+      r->set_idx(i);
+      r->set_type(pick(0, 3) == 0 ? pick(-5, 20) : 12);
+      r->set_serial(pick(-2, 4));
+      r->set_startscene(pick(-1, 1) * pick(0, 1 << 30));
+    }
+    for (int i = pick(0, 6); i > 0; --i) {
+      auto* r = scenes->add_item();
+      r->set_idx(pick(-100, 100));
+      r->set_cate(pick(0, 1) ? 18 : pick(0, 30));
+      r->set_sn(pick(-2, 5));
+    }
+    SceneConfMgr::Instance().mSceneChpt = chapters;
+    SceneConfMgr::Instance().mSceneBaseConf = scenes;
+    AbyssMgr::Instance().Build();
+    const auto& groups = AbyssMgr::Instance().lstAbyss;
+    size_t grouped = 0;
+    for (size_t g = 0; g < groups.size(); ++g) {
+      for (size_t h = g + 1; h < groups.size(); ++h) ASSERT_NE(groups[g].nSerial, groups[h].nSerial);
+      int32_t last = -1;
+      for (const auto& c : groups[g].lstChap) {
+        EXPECT_EQ(c.type(), 12);
+        EXPECT_EQ(c.serial(), groups[g].nSerial);
+        EXPECT_GT(c.idx(), last) << "table order";
+        last = c.idx();
+      }
+      grouped += groups[g].lstChap.size();
+      if (groups[g].mSecretCave) {
+        EXPECT_EQ(groups[g].mSecretCave->cate(), 18);
+        EXPECT_EQ(groups[g].mSecretCave->sn(), groups[g].nSerial);
+      }
+    }
+    size_t abyssRows = 0;
+    for (const auto& c : chapters->item()) abyssRows += c.type() == 12;
+    EXPECT_EQ(grouped, abyssRows) << "round " << round;
+  }
+  SceneConfMgr::Instance().mSceneChpt = savedChapters;
+  SceneConfMgr::Instance().mSceneBaseConf = savedScenes;
+  AbyssMgr::Instance().Build();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "AbyssData.h"
 
 #include "Cfg/CounterBase.pb.h"
+#include "Cfg/ItemBase.pb.h"
 #include "Cfg/SceneAttr.pb.h"
 #include "Cfg/SceneBase.pb.h"
 #include "Cfg/SceneChapter.pb.h"
@@ -22,8 +23,9 @@ constexpr int32_t kCrusadeResets = 520008;
 constexpr int32_t kAbyssTicket = 502010, kAbyssTicketsHeld = 5;
 constexpr int32_t kItemBase = 200;  // this world's item ids: role * 1000 + 200 ..
 constexpr int32_t kEventHellEnter = 300501;
-// Each abyss and crusade stage's start brings one imp.
-constexpr int32_t kGroup = 1, kEventIdx = 11201;
+// Each abyss and crusade stage's start brings one imp, in the last group: felling it passes
+// the level.
+constexpr int32_t kGroup = 99, kEventIdx = 11201;
 constexpr const char* kNames[] = {"Easy", "Normal", "Hard"};
 
 std::vector<int32_t> Stages() {
@@ -52,6 +54,16 @@ std::string AbyssTable(const Options& o, int32_t type) {
       for (int32_t d = 0; d < 3; ++d) add(kAbyssScene + d, kAbyssCate, std::string("Loopback Abyss ") + kNames[d]);
       for (int32_t i = 0; i < kCrusadeStages; ++i) add(kCrusadeScene + i, kCrusadeCate, "Loopback Crusade " + std::to_string(i + 1));
       add(kSecretCave, kSecretCaveCate, "Loopback Secret Cave");
+      return t.SerializeAsString();
+    }
+    case 220: {
+      Config::ItemBase t;
+      auto* row = t.add_item();
+      row->set_idx(kAbyssTicket);
+      row->set_type(2);
+      row->set_name("Abyss Ticket");
+      row->set_max_stack(99);
+      row->set_max_recover(10);
       return t.SerializeAsString();
     }
     case 504: {
