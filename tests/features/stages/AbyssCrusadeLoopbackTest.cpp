@@ -77,8 +77,9 @@ class AbyssCrusadeLoopbackTest : public ClientTest {
   void SetUp() override {
     ClientTest::SetUp();
     eng->physics().SetLayerName(kGuiLayer, "GUI");
-    for (int n : {249, 251, 253, 255, 261, 262, 263, 288, 1126, 1127, 1233, 10103, 10104, 10113, 10114, 697})
+    for (int n : {249, 251, 253, 255, 258, 261, 262, 263, 288, 1126, 1127, 1233, 10103, 10104, 10113, 10114, 697})
       GameLang::SetText(n, "T" + std::to_string(n));
+    GameLang::SetText(260, "T260 {0}");
     GameLang::SetText(1127, "T1127 {0}");
     GameLang::SetText(254, "T254 {0}");
     h.WriteScene("LoadLevel", 5, R"({"objects": [{"name": "LoadLevel", "components": [{"type": "LoadLevel"}]}]})");
@@ -388,6 +389,68 @@ TEST_F(AbyssCrusadeLoopbackTest, CrusadeSweepMailShowsOneReportRowPerStage) {
   ASSERT_EQ(runs.size(), 2u);
   EXPECT_EQ(runs[0]->Count(), 2);
   EXPECT_EQ(runs[1]->Count(), 3);
+}
+
+// The reset control: a run under way asks before resetting; a fresh run refuses; with no
+// reset left at VIP 10 the sweep's VIP level is named; a sweep allowed up to a full best run
+// sweeps at once.
+TEST_F(AbyssCrusadeLoopbackTest, CrusadeResetOrSweep) {
+  struct Case {
+    const char* what;
+    int32_t passed, resetsUsed, best, vip;
+    const char* notice;  // "" for none
+    bool asks;           // the reset question
+    int32_t sweepEvents;
+  };
+  const Case cases[] = {
+      {"run under way", 2, 0, 0, 0, "", true, 0},
+      {"fresh run", 0, 0, 0, 0, "T261", false, 0},
+      {"no reset left at VIP 10", 0, 1, 0, 10, "T260 0", false, 0},
+      {"no reset left above VIP 10", 0, 1, 0, 12, "T258", false, 0},
+      {"sweep up to a full best run", 0, 0, 10, 0, "", false, 1},
+  };
+  ASSERT_NE(Town(30), nullptr);
+  for (int32_t i = 0; i < 10; ++i) Counter(9901 + i, kCrusadeStage + i % 3);
+  Counter(1010, 500);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Counter(9950, c.passed);
+    Counter(17202, c.resetsUsed);
+    Counter(9960, c.best);
+    PlayerManager::CurMainRole()->mRoleInfo.set_vip(c.vip);
+    UICrusade* f = Crusade();
+    ASSERT_NE(f, nullptr);
+    if (Box()) Box()->OnBtnCancel();
+    Frames(2);
+    ClearNotices();
+    Sync();
+    f->OnBtnReset();
+    const auto frames = Sync();
+    const auto sweeps = RequestsOf<Msg::SetEvent::Req>(frames, "Msg.SetEvent.Req");
+    EXPECT_EQ(int32_t(sweeps.size()), c.sweepEvents);
+    if (!sweeps.empty()) {
+      EXPECT_EQ(sweeps[0].evt(), 204010);
+      EXPECT_EQ(sweeps[0].arg_a(), 0);
+    }
+    if (*c.notice) {
+      ASSERT_FALSE(Notices().empty());
+      EXPECT_EQ(Notices().back().sMsg, c.notice);
+    }
+    if (c.asks) {
+      ASSERT_NE(BoxMsg(), nullptr);
+      EXPECT_EQ(BoxMsg()->title, "T262");
+      auto box = BoxMsg();
+      box->result = UIMessageBox::RESULT_OK;
+      box->cbResult(*box);
+      Frames(3);
+      const auto resets = RequestsOf<Msg::SetCounter::Req>(Sync(), "Msg.SetCounter.Req");
+      ASSERT_EQ(resets.size(), 1u);
+      EXPECT_EQ(resets[0].type(), 17202);
+      EXPECT_EQ(resets[0].num(), 1);
+    }
+    if (Box()) Box()->OnBtnCancel();
+    Hide(f);
+  }
 }
 
 // The hit point bar shrinks with the hit points; a maximum of 0 gives a full bar, not a fault,
