@@ -29,7 +29,7 @@ void Battle_Abyss::OnPlayerComplete(Player* player) {
     if (std::isfinite(l)) level = l;
     else LogMgr::LogWarning(LogMgr::LOG_FUNCTION, "AbyssUtils.LvlCalc gave a non-finite level");
   }
-  LogMgr::Log(LogMgr::LOG_FUNCTION, "Battle_Abyss: enemy " + std::to_string(npc->mNpcRoleConf.idx()) + " at level " +
+  LogMgr::Log(LogMgr::LOG_BATTLE, "Battle_Abyss: enemy " + std::to_string(npc->mNpcRoleConf.idx()) + " at level " +
                                       std::to_string(static_cast<int32_t>(level)));
   npc->ResetLevel(level);
 }
