@@ -29,6 +29,7 @@
 #include "AutoAtlas.h"
 #include "AutoFriendForms.h"
 #include "AutoEscort.h"
+#include "AutoAbyss.h"
 #include "AutoItems.h"
 #include "AutoPetRide.h"
 #include "AutoSkill.h"
@@ -94,6 +95,7 @@ void AddAutoPlayer(engine::Engine& e) {
   walker->AddComponent<AutoDungeon>();    // and an atlas dungeon, fought again by a sweep
   walker->AddComponent<AutoHubSettings>();  // and ends with the settings and a journey by the world map
   walker->AddComponent<AutoQuestForm>();  // then reads the quest form, enters a secret room and opens the team dungeons
+  walker->AddComponent<AutoAbyss>();  // then fights an abyss level and opens the crusade form and its next stage
   walker->AddComponent<AutoTower>();      // then sweeps the tower and enters the lord tower through their forms
   walker->AddComponent<AutoChatForm>();   // then chats on the chat form, sends and plays a voice message, files a bug report
   walker->AddComponent<AutoFriendForms>();  // then the friends form, a flower gift, the gift journal and an egg

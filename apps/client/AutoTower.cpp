@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "AutoQuestForm.h"
+#include "AutoAbyss.h"
 #include "AutoTownReturn.h"
 #include "actor/PlayerManager.h"
 #include "battle/Battle.h"
@@ -51,9 +51,9 @@ void AutoTower::Update() {
   UILobby* hub = Lobby::UI();
   switch (mStage) {
     case Stage::wait: {
-      const auto* before = gameObject()->GetComponent<AutoQuestForm>();
+      const auto* before = gameObject()->GetComponent<AutoAbyss>();
       Lobby* town = Lobby::Cur();
-      // One town form at a time: after the quest form step, on a bare hub.
+      // One town form at a time: after the step before it in the chain, on a bare hub.
       if ((before && !before->IsDone()) || !town || !town->bMainRoleBuiltAlready || !hub ||
           !PlayerManager::CurMainRole() || hub->GetActiveNonModalForm() || hub->GetActiveModalForm()) {
         mTime = 0;

@@ -19,6 +19,7 @@
 #include "features/economy/UIMoneyPl.h"
 #include "features/pve/UIBattleAutoProcess.h"
 #include "features/stages/StageComponents.h"
+#include "features/stages/AbyssComponents.h"
 #include "fx/HitPostComponents.h"
 #include "features/economy/UIFirstCharge.h"
 #include "features/economy/UILobbyFirstChargeBtn.h"
@@ -110,6 +111,7 @@ void RegisterCoreComponents(engine::Engine& eng) {
   reg.RegisterWithFields<UIMonthCardCharge>("UIMonthCardCharge");  // the month-card form
   reg.RegisterWithFields<UILobbyFirstChargeBtn>("UILobbyFirstChargeBtn");  // the hub's first-charge button
   reg.RegisterWithFields<UIBattleAutoProcess>("UIBattleAutoProcess");  // the sweep report form
+  RegisterAbyssComponents(reg);  // the abyss and crusade forms
   RegisterStageComponents(reg);  // the stage form, its detail and sweep panels, the friend picker and mate invitation
   reg.RegisterWithFields<UIRulingBattleMatch>("UIRulingBattleMatch");  // the solo matches' waiting form
   RegisterMatchComponents(reg);  // the team rooms and their member picker

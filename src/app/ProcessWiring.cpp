@@ -45,4 +45,5 @@ void WireProcessServices() {
   WireChat();
   WireAtlas();
   WireEscort();
+  WireAbyss();
 }

@@ -13,6 +13,7 @@
 #include "battle/BattleSyncMgr.h"
 #include "battle/Battle_PVE.h"
 #include "battle/CrusadeMgr.h"
+#include "battle/AbyssMgr.h"
 #include "battle/BattleSyncRecv.h"
 #include "battle/ForceField.h"
 #include "battle/SceneObj.h"
@@ -59,6 +60,14 @@ lua::LuaValue CrusadeStatusToLua(const CrusadeMgr::CrusadeStatus& st) {
   t.Set("nResetTotal", lua::LuaValue(st.nResetTotal));
   t.Set("nCurHP", lua::LuaValue(st.nCurHP));
   if (st.mMailAward) t.Set("mMailAward", ProtoLua::ToLua(*st.mMailAward));
+  return lua::LuaValue(t);
+}
+
+// Named integer fields as a table.
+lua::LuaValue FieldsToLua(std::initializer_list<std::pair<const char*, int32_t>> fields) {
+  lua::LuaTable t = ScriptMgr::Instance().ScriptNewTable();
+  if (!t.IsValid()) return {};
+  for (const auto& [name, v] : fields) t.Set(name, lua::LuaValue(v));
   return lua::LuaValue(t);
 }
 
@@ -382,6 +391,27 @@ void BattleLuaBinding::DescribeClasses() {
   lua::Class<CrusadeMgr>("CrusadeMgr")
       .Static("GetNPCLevel", [] { return CrusadeMgr::Instance().GetNPCLevel(); })
       .Static("GetStatus", [] { return CrusadeStatusToLua(CrusadeMgr::Instance().GetStatus()); });
+  // The abyss form's and notices' status queries, each a table of its fields.
+  lua::Class<Battle_Abyss>("Battle_Abyss").Base<Battle_PVE>().Static("GetCur", [] { return Battle_Abyss::Cur(); });
+  lua::Class<AbyssMgr>("AbyssMgr")
+      .Static("GetAbyssStatus", [] {
+        const AbyssMgr::AbyssStatus st = AbyssMgr::Instance().GetAbyssStatus();
+        return FieldsToLua({{"nBuyCount", st.nBuyCount}, {"nBuyMaxCount", st.nBuyMaxCount}, {"nBuyCost", st.nBuyCost},
+                            {"nTicketIdx", st.nTicketIdx}, {"nTicketCount", st.nTicketCount}, {"nMaxTicket", st.nMaxTicket},
+                            {"nBuyAddTicket", st.nBuyAddTicket}});
+      })
+      .Static("GetSecretCaveStatus", [] {
+        const AbyssMgr::SecretCaveStatus st = AbyssMgr::Instance().GetSecretCaveStatus();
+        return FieldsToLua({{"bActivated", st.bActivated ? 1 : 0}, {"nOpenVIP", st.nOpenVIP}, {"nCurCount", st.nCurCount},
+                            {"nRemainTicket", st.nRemainTicket}, {"nMaxTicket", st.nMaxTicket}, {"nCostIdx", st.nCostIdx},
+                            {"nCostNum", st.nCostNum}});
+      })
+      .Static("GetBoxStatus", [] {
+        const AbyssMgr::AbyssBoxStatus st = AbyssMgr::Instance().GetBoxStatus();
+        return FieldsToLua({{"nCurBox", st.nCurBox}, {"nLastTime", st.nLastTime}, {"nMinPerYB", st.nMinPerYB},
+                            {"nMaxMtrl", st.nMaxMtrl}, {"nFastOpenMaxIndex", st.nFastOpenMaxIndex},
+                            {"nNeedVIPForCurIndex", st.nNeedVIPForCurIndex}});
+      });
   // Scripts may pass any number: the manager answers false outside its table.
   lua::Class<BattleFunctionOpenMgr>("BattleFunctionOpenMgr").Static("IsFunctionOpen", [](int32_t type) {
     return BattleFunctionOpenMgr::Instance().IsFunctionOpen(type);
@@ -398,6 +428,8 @@ void BattleLuaBinding::Publish() {
   ls->PublishClass(lua::ClassInfoOf<Battle_Crusade>());
   ls->PublishClass(lua::ClassInfoOf<Battle_Guild>());
   ls->PublishClass(lua::ClassInfoOf<CrusadeMgr>());
+  ls->PublishClass(lua::ClassInfoOf<Battle_Abyss>());
+  ls->PublishClass(lua::ClassInfoOf<AbyssMgr>());
   ls->PublishClass(lua::ClassInfoOf<BattleFunctionOpenMgr>());
   ls->PublishClass(lua::ClassInfoOf<ShootMgr>());
   ModeLuaBinding::Publish();

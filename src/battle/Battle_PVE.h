@@ -144,10 +144,14 @@ class Battle_PVE : public Battle, public MainRoleNotifier::Listener, public Even
   bool _Registered = false;
 };
 
+// The abyss fight: a PVE fight whose enemies take their level from the fight scripts
+// ("AbyssUtils.LvlCalc") as they are built; the main role's level when the script gives none.
 class Battle_Abyss : public Battle_PVE {
  public:
   using Battle_PVE::Battle_PVE;
+  static Battle_Abyss* Cur();
   std::string DebugOut() override { return "Battle_Abyss"; }
+  void OnPlayerComplete(Player* player) override;
 };
 
 // Last, so that including any one of these headers first sees all of them.

@@ -83,6 +83,7 @@
 #include "GuildWarData.h"
 #include "AtlasData.h"
 #include "EscortData.h"
+#include "AbyssData.h"
 #include "TeamFightData.h"
 #include "DuelData.h"
 #include "MatchData.h"
@@ -581,6 +582,7 @@ std::string TableBytes(const Options& o, int32_t type) {
          TowerTable(o, type) +
          AtlasTable(o, type) +
          EscortTable(o, type) +
+         AbyssTable(o, type) +
          RecommendPiece::Table(o, type);
 }
 
@@ -988,6 +990,7 @@ void DevServers::SessionLoop(Session& s) {
         AddRoleQuests(*res.mutable_role(), quests);
         AddDialogQuests(*res.mutable_role(), quests);
         AddQuestFormKit(*res.mutable_role());
+        AddAbyssKit(*res.mutable_role());
         AddSweepTicket(*res.mutable_role(), sweep, bag);
         AddTowerKit(mOpts, *res.mutable_role(), tower);
         bounty.roleId = req.id();
@@ -1183,6 +1186,8 @@ void DevServers::SessionLoop(Session& s) {
       if (req.scene_id() == kSecretRoomStage) cs.set_dsid(kSecretRoomStage);
       // A lord tower floor: a fight of its own.
       if (req.scene_id() == kLordFloor) cs.set_dsid(kLordFloor);
+      // An abyss or crusade stage: a fight of its own.
+      if (IsAbyssWorldScene(req.scene_id())) cs.set_dsid(req.scene_id());
       // The world map's second town is a town instance of its own.
       if (req.scene_id() == kOutskirtsScene) cs.set_dsid(kOutskirtsScene);
       // Team fight: both members' devices meet in one fight on the relay; a member already in
@@ -1223,6 +1228,8 @@ void DevServers::SessionLoop(Session& s) {
                  return s.nScene == kBountyScene;
                }())) {
       // Team fight: the bounty level's end and its card flips, answered there.
+    } else if (mOpts.bPVELevel && HandleAbyssFrame(gs, roleId, *f)) {
+      // PVE level: the abyss entry, answered there.
     } else if (mOpts.bPVELevel && f->name == "Msg.SetEvent.Req") {
       // PVE level: the level end (102) is answered with the result: a win with the stars sent,
       // the level record and the level's gold and weapon; no stars is a loss.

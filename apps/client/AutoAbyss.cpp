@@ -1,0 +1,217 @@
+#include "AutoAbyss.h"
+
+#include <cmath>
+
+#include "AutoMeleeSteer.h"
+#include "AutoQuestForm.h"
+#include "AutoTownReturn.h"
+#include "ResultFormExit.h"
+#include "actor/PlayerMain.h"
+#include "actor/PlayerManager.h"
+#include "battle/AbyssMgr.h"
+#include "battle/Battle_PVE.h"
+#include "core/LogMgr.h"
+#include "features/social/UIFriendInvite.h"
+#include "features/stages/UICrusade.h"
+#include "features/stages/UISelectBattleAbyss.h"
+#include "features/stages/UISelectBattleDetail.h"
+#include "lobby/Lobby.h"
+#include "lobby/UILobby.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/widgets/Label.h"
+#include "ui/UIMessageBox.h"
+
+namespace {
+constexpr int kAttackChain = 0;  // the HUD's attack button
+void AbyssLog(const std::string& text) { LogMgr::Log(LogMgr::LOG_SYSTEM, "AutoAbyss: " + text); }
+
+template <class F>
+F* ShownForm(const engine::Handle<UIForm>& cache) {
+  F* f = cache ? dynamic_cast<F*>(cache.Get()) : nullptr;
+  return f && f->eStatus() == UIForm::show ? f : nullptr;
+}
+std::string LabelOf(const engine::Handle<widgets::Label>& l) { return l ? l->text() : std::string(); }
+PlayerMain* AbyssSelf() {
+  PlayerManager* players = PlayerManager::Cur();
+  return players && players->m_MainRole ? players->m_MainRole->PlayerComponent() : nullptr;
+}
+}  // namespace
+
+void AutoAbyss::_Next(Stage s) {
+  mStage = s;
+  mTime = 0;
+}
+
+void AutoAbyss::_GiveUp(const std::string& what) {
+  mHUD.ReleaseAll();
+  AbyssLog("giving up: " + what);
+  _Next(Stage::done);
+}
+
+void AutoAbyss::OnPassLevel(const Msg::PassLevel::Res& res, const ItemContainer&) {
+  if (mStage != Stage::fight) return;
+  AbyssLog(std::string("the abyss level ends: ") + ResultWord(res.status()));
+  mHUD.ReleaseAll();
+  mPressed = false;
+  _Next(Stage::result);
+}
+
+void AutoAbyss::Update() {
+  mTime += engine().time().deltaTime;
+  UILobby* hub = Lobby::UI();
+  switch (mStage) {
+    case Stage::wait: {
+      const auto* before = gameObject()->GetComponent<AutoQuestForm>();
+      Lobby* town = Lobby::Cur();
+      // One town form at a time: after the quest form's step, on a bare hub.
+      if ((before && !before->IsDone()) || !town || !town->bMainRoleBuiltAlready || !hub || !PlayerManager::CurMainRole() ||
+          hub->GetActiveNonModalForm() || hub->GetActiveModalForm()) {
+        mTime = 0;
+        return;
+      }
+      if (mTime < 1.0f) return;
+      AbyssLog("the hub opens the abyss form");
+      hub->InvokeUIAbyssPVE();
+      _Next(Stage::abyss);
+      break;
+    }
+    case Stage::abyss:
+      if (hub && ShownForm<UISelectBattleAbyss>(hub->mUIAbyss)) {
+        if (mTime < 0.5f) return;
+        return _EnterAbyss();
+      }
+      if (mTime > kStepSeconds) _GiveUp("the abyss form did not show");
+      break;
+    case Stage::entering:
+      if (auto* pve = Battle_Abyss::Cur(); pve && pve->mState == Battle::State::run) {
+        AbyssLog("the abyss fight starts in scene " + std::to_string(pve->SceneIdx()));
+        _Next(Stage::fight);
+        return;
+      }
+      if (UIFriendInvite* mate = UIFriendInvite::Instance(); mate && mate->gameObject()->activeInHierarchy() && mTime > 0.5f) {
+        AbyssLog("the mate invitation opens; going alone");
+        mate->OnBtnSingle();
+        if (UIMessageBox* box = UIMessageBox::mInstance.Get(); box && UIMessageBox::IsActive()) box->OnBtnOK();
+        mTime = 0;
+        return;
+      }
+      if (mTime > kStepSeconds) _GiveUp("the abyss fight did not start");
+      break;
+    case Stage::fight:
+      if (auto* pve = Battle_Abyss::Cur()) _Fight(pve);
+      if (mTime > kFightSeconds) {
+        mHUD.ReleaseAll();
+        LeaveFightForTown(AbyssLog, "the abyss fight did not end");
+        _Next(Stage::returning);
+      }
+      break;
+    case Stage::result: {
+      std::string shown;
+      const ResultExit how = LeaveByResultForm(mTime, shown);
+      if (how == ResultExit::waiting) return;
+      AbyssLog(shown + (how == ResultExit::byForm ? "; leaving by it" : "; returning to the town"));
+      _Next(Stage::returning);
+      break;
+    }
+    case Stage::returning:
+      if (BackInTown(AbyssLog)) {
+        if (!hub || hub->GetActiveNonModalForm() || hub->GetActiveModalForm()) {
+          if (mTime > kStepSeconds) _GiveUp("a form stays up in the town");
+          return;
+        }
+        AbyssLog("the hub opens the crusade form");
+        hub->InvokeUICrusade();
+        _Next(Stage::crusade);
+        return;
+      }
+      if (mTime > kStepSeconds) _GiveUp("no way back to the town");
+      break;
+    case Stage::crusade:
+      if (hub && ShownForm<UICrusade>(hub->mUICrusade)) {
+        if (mTime < 0.5f) return;
+        return _ReadCrusade();
+      }
+      if (mTime > kStepSeconds) _GiveUp("the crusade form did not show");
+      break;
+    case Stage::crusadeFight:
+      if (auto* pve = Battle_Crusade::Cur(); pve && pve->mState == Battle::State::run) {
+        if (mTime < 2.0f) return;
+        AbyssLog("the crusade fight runs in scene " + std::to_string(pve->SceneIdx()));
+        LeaveFightForTown(AbyssLog, "in the crusade stage");
+        _Next(Stage::crusadeReturn);
+        return;
+      }
+      if (mTime > kStepSeconds) _GiveUp("the crusade fight did not start");
+      break;
+    case Stage::crusadeReturn:
+      if (BackInTown(AbyssLog)) {
+        AbyssLog("done");
+        _Next(Stage::done);
+        return;
+      }
+      if (mTime > kStepSeconds) _GiveUp("no way back from the crusade");
+      break;
+    case Stage::done:
+      break;
+  }
+}
+
+void AutoAbyss::_EnterAbyss() {
+  UILobby* hub = Lobby::UI();
+  auto* form = ShownForm<UISelectBattleAbyss>(hub->mUIAbyss);
+  if (!form->mCurGroup) {
+    hub->HideForm(form);
+    return _GiveUp("the abyss has no chapter");
+  }
+  const auto t = AbyssMgr::Instance().GetAbyssStatus();
+  AbyssLog("the abyss form shows chapter " + std::to_string(form->mCurGroup->nSerial) + ", tickets " +
+           LabelOf(form->txtTimeRemain) + " (" + std::to_string(t.nTicketCount) + " held)");
+  form->OnSelDifficulty(form->tgDiffHard.Get());
+  AbyssLog("hard difficulty, scene " + std::to_string(form->_CurAbyssSceneIdx()) + ", drop rate " +
+           LabelOf(form->txtDropRateForDiff));
+  form->OnStartHard();
+  _Next(Stage::entering);
+}
+
+void AutoAbyss::_Fight(Battle_PVE* pve) {
+  PlayerMain* self = AbyssSelf();
+  if (!self || self->IsHPZero() || pve->mState != Battle::State::run) {
+    mHUD.ReleaseAll();
+    mPressed = false;
+    return;
+  }
+  PlayerMain* target = AutoMeleeSteer::NearestEnemy(self, pve);
+  if (!target) {
+    mHUD.ReleaseAll();
+    return;
+  }
+  const float dx = target->GetPos().x - self->GetPos().x;
+  const bool facing = (dx > 0) == (self->GetFaceX() > 0);
+  const bool inReach = std::fabs(dx) <= kReachX && facing;
+  mHUD.Stick(inReach ? 0.0f : (dx > 0 ? 1.0f : -1.0f), 0);
+  if ((mPressTime -= engine().time().deltaTime) > 0) return;
+  mPressTime = kPressSeconds;
+  mPressed = inReach && !mPressed;
+  mHUD.Hold(kAttackChain, mPressed);
+}
+
+void AutoAbyss::_ReadCrusade() {
+  UILobby* hub = Lobby::UI();
+  auto* form = ShownForm<UICrusade>(hub->mUICrusade);
+  AbyssLog("the crusade form: " + form->mCStatus.ToString() + ", hit points " + LabelOf(form->txtMyHP) + ", " +
+           LabelOf(form->txtResetTip));
+  const auto stages = form->StageButtons();
+  const int32_t next = form->mCStatus.nPassedLevelCount;
+  UICrusadePVEBtn* b = next >= 0 && size_t(next) < stages.size() ? stages[size_t(next)] : nullptr;
+  UISelectBattleDetail* detail = form->mDetail.Get();
+  if (!b || !b->mPveConf || !detail) {
+    hub->HideForm(form);
+    AbyssLog("no crusade stage to enter");
+    return _Next(Stage::done);
+  }
+  form->OnClickBtnPve(b);
+  AbyssLog("the stage detail shows " + LabelOf(detail->txtPveName) + "; starting it");
+  detail->OnEnterBattle();
+  _Next(Stage::crusadeFight);
+}
