@@ -19,8 +19,8 @@ constexpr int32_t kSceneGuildFort = 96;
 constexpr int32_t kFortRankFirst = 16400, kFortRankLast = 16409;  // 16399 + sn
 constexpr int32_t kWinnerVariable = 805030;                       // + sn
 constexpr int32_t kMonumentWinner = 820001 + 10000 * GuildWarState::kMonumentType + 10 * GuildWarState::kMonumentGroup;
-constexpr int32_t kMailExtract = 103005, kStatusRead = 1, kStatusExtracted = 2;
-constexpr int32_t kMailNotFound = 10300501;
+constexpr int32_t kFortMailExtract = 103005, kFortMailRead = 1, kFortMailExtracted = 2;
+constexpr int32_t kFortMailNotFound = 10300501;
 constexpr int32_t kMatchPush = 206100;
 const char* const kForts[] = {"Dawn Keep", "East Watch", "West Watch", "Far Tower"};
 }  // namespace
@@ -111,9 +111,9 @@ bool GuildWarState::Answer(testnet::TestGameServer& gs, const testnet::ClientFra
     Msg::OperMail::Res res;
     res.set_oper(req.oper());
     res.set_id(req.id());
-    if (req.oper() == kMailExtract && (nMailStatus & kStatusExtracted) == 0) nMailStatus |= kStatusExtracted | kStatusRead;
-    else if (req.oper() == kMailExtract) res.set_code(kMailNotFound);
-    else nMailStatus |= kStatusRead;
+    if (req.oper() == kFortMailExtract && (nMailStatus & kFortMailExtracted) == 0) nMailStatus |= kFortMailExtracted | kFortMailRead;
+    else if (req.oper() == kFortMailExtract) res.set_code(kFortMailNotFound);
+    else nMailStatus |= kFortMailRead;
     res.set_status(nMailStatus);
     gs.Send("Msg.OperMail.Res", res);
     return true;

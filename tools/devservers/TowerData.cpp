@@ -23,8 +23,8 @@ constexpr int32_t kTowerFloors = 4, kLordFloors = 4;
 constexpr int32_t kSweepSeconds = 1;  // a floor
 constexpr int32_t kResets = 2;
 constexpr int32_t kSweepOver = 204001, kSpeedUp = 204000;
-constexpr int32_t kMailExtract = 103005, kStatusExtracted = 2, kPickMailOper = 200602;
-constexpr int32_t kMailNotFound = 10300001;
+constexpr int32_t kTowerMailExtract = 103005, kTowerMailExtracted = 2, kPickMailOper = 200602;
+constexpr int32_t kTowerMailNotFound = 10300001;
 constexpr int32_t kSweepNotOver = 10990002;
 constexpr int32_t kRewardGold = 40;
 constexpr int32_t kLordGroup = 99, kLordEventIdx = 5601;  // group 99: the boss bar's NPC
@@ -178,10 +178,10 @@ bool HandleTowerFrame(testnet::TestGameServer& gs, TowerState& st, std::map<int3
     Msg::OperMail::Res res;
     res.set_oper(req.oper());
     res.set_id(req.id());
-    if (req.oper() != kMailExtract || st.nMailStatus < 0 || (st.nMailStatus & kStatusExtracted) != 0) {
-      res.set_code(kMailNotFound);
+    if (req.oper() != kTowerMailExtract || st.nMailStatus < 0 || (st.nMailStatus & kTowerMailExtracted) != 0) {
+      res.set_code(kTowerMailNotFound);
     } else {
-      st.nMailStatus |= kStatusExtracted;
+      st.nMailStatus |= kTowerMailExtracted;
       bag[DevServers::kGold] += kRewardGold;
       Msg::GetItems::Res items;
       items.set_oper(kPickMailOper);

@@ -31,7 +31,7 @@
 #include "ui/UIUtils.h"
 
 namespace {
-constexpr int32_t kTxtNoParams = 364, kTxtNoGold = 365, kTxtNoStage = 366, kTxtFreeRolls = 367;
+constexpr int32_t kTxtNoParams = 364, kTxtNoGold = 365, kTxtDetailNoStage = 366, kTxtFreeRolls = 367;
 
 std::optional<int32_t> ParseInt(const std::string& s) {
   int32_t v = 0;
@@ -109,7 +109,7 @@ void UIDungeonAtlasDetail::_ShowPVESceneInfo() {
   const Config::SceneBase::Item* row = SceneConfMgr::Instance().GetSceneConf(scene);
   if (!row) {
     LogMgr::LogError(LogMgr::LOG_UI, "CANNOT FOUNT SCENEBASE CONFIG BY IDX:" + std::to_string(scene));
-    HUDInfo::ShowErrorMsg(GameLang::GetText(kTxtNoStage));
+    HUDInfo::ShowErrorMsg(GameLang::GetText(kTxtDetailNoStage));
     return;
   }
   mPveConf = *row;

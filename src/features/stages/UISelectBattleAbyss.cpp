@@ -18,6 +18,7 @@
 #include "lobby/UILobby.h"
 #include "net/NetworkManager.h"
 #include "platform/engine/Routine.h"
+#include "platform/widgets/Animator.h"
 #include "scene/SceneConfMgr.h"
 #include "scene/SceneManager.h"
 #include "script/MainRoleScriptInterface.h"
