@@ -99,7 +99,7 @@ TEST_F(ModuleFacadeLoopbackTest, ModuleManagersAndProcessObjectsReachLua) {
     cases.push_back({"type(G." + std::string(name) + ") .. tostring(G." + name + " == G." + name + ")", "userdatatrue"});
   Expect(cases);
   Expect({
-      {"tostring(G.AbyssMgr)", "nil"},
+      {"type(G.AbyssMgr) .. tostring(G.AbyssMgr == G.AbyssMgr)", "userdatatrue"},
       {"type(G.DungeonMgr) .. tostring(G.DungeonMgr == G.DungeonMgr) .. G.DungeonMgr.CurAtlasIdx", "userdatatrue0"},
       {"G.ServerVariableMgr:GetVal(987654, 7)", "7"},
       {"G.ServerEchoMgr:GetFlag(77, true)", "true"},
