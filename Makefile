@@ -1,6 +1,6 @@
 # Top-level entry points; see README.md.
 JOBS ?= $(shell nproc)
-RUN_ARGS ?= --seconds 420 --console road
+RUN_ARGS ?= --seconds 600 --console road
 # Each benchmark program runs with these: many short repetitions in random order, so that the
 # two entries of a speed target are measured side by side (see bench/targets.txt).
 BENCH_ARGS ?= --benchmark_repetitions=20 --benchmark_min_time=0.05 --benchmark_enable_random_interleaving=true \
