@@ -13,7 +13,7 @@
 #include "features/social/ChatDef.h"
 #include "features/social/ChatMgr.h"
 #include "features/social/ChatText.h"
-#include "support/FrameBudget.h"
+#include "../../support/FrameBudget.h"
 
 namespace {
 
