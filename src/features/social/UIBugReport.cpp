@@ -80,10 +80,10 @@ void UIBugReport::_RefreshCurContent() {
   MailManager* mm = MailManager::Cur();
   MainRole* me = PlayerManager::CurMainRole();
   if (!mm || !me) return;
-  MailList spec = mm->GetSpecialMailList();
-  spec.SortByTime();
+  MailList special = mm->GetSpecialMailList();
+  special.SortByTime();
   std::string out;
-  for (const MailPtr& m : spec.lstMail) {
+  for (const MailPtr& m : special.lstMail) {
     if (!m) continue;
     out += m->from_id() == me->mRoleInfo.id() ? m->data()
                                               : TextFormat::Format("[39baed]{0}[-]", ChatText::EscapeMarkup(m->data()));
