@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Def/Common.pb.h"
 #include "Msg/GetItems.pb.h"
 #include "Msg/OperItems.pb.h"
 #include "actor/MainRole.h"
