@@ -267,21 +267,8 @@ void UIAthleticsMatch::_CBTimeZero() {
 }
 
 void UIAthleticsMatch::OnBtnInviteFr() {
-  FriendManager* fm = FriendManager::Cur();
-  if (fm && GameTime::CurServerTime() - fm->recordStamp > AtkFriendListAge) {
-    Msg::GetBuddies::Req req;
-    req.set_all(false);
-    if (NetworkManager* net = NetworkManager::Cur()) net->SendPack("Msg.GetBuddies.Req", req);
-  }
-  UITeamSelFriend* pick = m_SelFriend.Get();
-  if (!pick) return;
-  pick->gameObject()->SetActive(true);
-  std::vector<Def::Buddy> online;
-  if (fm)
-    for (const auto& fr : fm->lstFriends)
-      if (fr && fr->logout_time() == 0) online.push_back(*fr);
-  pick->cbOnSel = [this](int64_t id, int32_t lv) { CBInviteFriend(id, lv); };
-  pick->ShowFriends(online, kInviteLevel);
+  if (UITeamSelFriend* pick = m_SelFriend.Get())
+    pick->ShowOnlineFriends(AtkFriendListAge, kInviteLevel, [this](int64_t id, int32_t lv) { CBInviteFriend(id, lv); });
 }
 
 void UIAthleticsMatch::CBInviteFriend(int64_t id, int32_t rank) {

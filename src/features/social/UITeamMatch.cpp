@@ -508,21 +508,8 @@ void UITeamMatch::_CBTimeZero() {
 }
 
 void UITeamMatch::OnBtnInviteFr() {
-  FriendManager* fm = FriendManager::Cur();
-  if (fm && GameTime::CurServerTime() - fm->recordStamp > TmkFriendListAge) {
-    Msg::GetBuddies::Req req;
-    req.set_all(false);
-    if (NetworkManager* net = NetworkManager::Cur()) net->SendPack("Msg.GetBuddies.Req", req);
-  }
-  UITeamSelFriend* pick = mSelFriend.Get();
-  if (!pick) return;
-  pick->gameObject()->SetActive(true);
-  std::vector<Def::Buddy> online;
-  if (fm)
-    for (const auto& fr : fm->lstFriends)
-      if (fr && fr->logout_time() == 0) online.push_back(*fr);
-  pick->cbOnSel = [this](int64_t id, int32_t lv) { CBInviteFriend(id, lv); };
-  pick->ShowFriends(online, limitRank);
+  if (UITeamSelFriend* pick = mSelFriend.Get())
+    pick->ShowOnlineFriends(TmkFriendListAge, limitRank, [this](int64_t id, int32_t lv) { CBInviteFriend(id, lv); });
 }
 
 void UITeamMatch::CBInviteFriend(int64_t id, int32_t rank) {

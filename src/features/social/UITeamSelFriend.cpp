@@ -5,12 +5,15 @@
 
 #include "actor/Player.h"
 #include "actor/PlayerManager.h"
+#include "Msg/GetBuddies.pb.h"
 #include "actor/tables/RoleInfoMgr.h"
+#include "core/GameTime.h"
 #include "core/TextFormat.h"
 #include "features/social/FriendManager.h"
 #include "features/social/GuildManager.h"
 #include "lobby/Lobby.h"
 #include "lobby/UILobby.h"
+#include "net/NetworkManager.h"
 #include "script/MainRoleScriptInterface.h"
 #include "ui/UIUtils.h"
 
@@ -214,4 +217,20 @@ bool UITeamSelGuildMember::ReceiveMessage(std::string_view name, const widgets::
   else if (name == "OnClickCenter") OnClickCenter();
   else return false;
   return true;
+}
+
+void UITeamSelFriend::ShowOnlineFriends(int32_t maxAge, int32_t rank, CBOnSelRole cb) {
+  FriendManager* fm = FriendManager::Cur();
+  if (fm && GameTime::CurServerTime() - fm->recordStamp > maxAge) {
+    Msg::GetBuddies::Req req;
+    req.set_all(false);
+    if (NetworkManager* net = NetworkManager::Cur()) net->SendPack("Msg.GetBuddies.Req", req);
+  }
+  gameObject()->SetActive(true);
+  std::vector<Def::Buddy> online;
+  if (fm)
+    for (const auto& fr : fm->lstFriends)
+      if (fr && fr->logout_time() == 0) online.push_back(*fr);
+  cbOnSel = std::move(cb);
+  ShowFriends(online, rank);
 }

@@ -101,6 +101,9 @@ class UITeamSelFriend : public engine::Component, public widgets::MessageReceive
   std::vector<int64_t> lstPlayer;
 
   void ShowFriends(const std::vector<Def::Buddy>& lstfr, int32_t rank);
+  // Shows itself with the online friends, `cb` taking the pick; the friend list is asked for
+  // again first when the one held is older than `maxAge` seconds.
+  void ShowOnlineFriends(int32_t maxAge, int32_t rank, CBOnSelRole cb);
   void OnToggleSelect(const widgets::Toggle* tgcur);
   void OnToggleSelect(std::string_view name);
   void showMainCity(const std::vector<Player*>& member);
