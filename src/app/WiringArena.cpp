@@ -14,6 +14,7 @@
 #include "features/quest/RankListMgr.h"
 #include "features/social/MailManager.h"
 #include "lobby/Lobby.h"
+#include "lobby/ViceLobby.h"
 
 void WireArena() {
   Lobby::SetArenaRival = [](const Def::Role& rival) {

@@ -38,6 +38,8 @@
 #include "combat/ai/PlayerAI.h"
 #include "combat/ai/PlayerScriptAI.h"
 #include "lobby/Lobby.h"
+#include "lobby/TransportLobby.h"
+#include "lobby/ViceLobby.h"
 #include "mode/GameMode.h"
 #include "scene/GameScene.h"
 #include "scene/GroundSlopeCalc.h"

@@ -6,6 +6,7 @@
 #include "actor/PlayerManager.h"
 #include "battle/Battle.h"
 #include "lobby/Lobby.h"
+#include "lobby/ViceLobby.h"
 #include "lobby/UILobby.h"
 #include "mode/GameMode.h"
 #include "mode/SceneScriptInterface.h"

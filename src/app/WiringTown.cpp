@@ -14,6 +14,7 @@
 #include "combat/ai/AIParamMgr.h"
 #include "features/standings/UILobbyFight.h"
 #include "lobby/Lobby.h"
+#include "lobby/ViceLobby.h"
 #include "lobby/LoadLevel.h"
 #include "item/PlayerItemUtils.h"
 #include "lobby/LobbyFunctionOpenMgr.h"

@@ -45,19 +45,6 @@ namespace {
 constexpr int32_t kEventSceneStart = 11;
 constexpr int32_t kArenaScene = 210001;
 
-// The log line of a stand-in mode's step: "<class>.<step> scene=<idx>".
-void LogModeStep(GameMode& mode, const char* step) {
-  LogMgr::Log(LogMgr::LOG_FUNCTION, mode.DebugOut() + "." + step + " scene=" + std::to_string(mode.SceneIdx()));
-}
-
-std::unique_ptr<GameScene> MakeScene(GameMode* owner, const Config::SceneBase::Item& row,
-                                     const Msg::ChangeScene::Res* reply) {
-  auto scene = std::make_unique<GameScene>(row, reply);
-  scene->mOwner = owner;
-  scene->RegisterListener(owner);
-  return scene;
-}
-
 // The level-up charge offer: each limited-time package (kind 1000) of the role's level that
 // is not bought yet starts its offer window and asks the hub's script to show it.
 void OfferLevelUpCharge(const MainRole& me, UILobby& hub) {
@@ -363,15 +350,16 @@ void Lobby::IntractNPC(int32_t serial) {
   if (InteractSceneNPC) InteractSceneNPC(this, serial);
 }
 
-namespace {
-// A sweep clear of a passed level paid with premium currency (type 1).
+void LogModeStep(GameMode& mode, const char* step) {
+  LogMgr::Log(LogMgr::LOG_FUNCTION, mode.DebugOut() + "." + step + " scene=" + std::to_string(mode.SceneIdx()));
+}
+
 void LobbySendAutoLevel(int32_t nSceneIdx) {
   Msg::AutoLevel::Req req;
   req.set_scene_id(nSceneIdx);
   req.set_type(1);
   if (NetworkManager* net = NetworkManager::Cur()) net->SendPack("Msg.AutoLevel.Req", req);
 }
-}  // namespace
 
 void Lobby::DoAutoLevel(int32_t nSceneIdx) { LobbySendAutoLevel(nSceneIdx); }
 
@@ -404,81 +392,3 @@ void Lobby::OnDisconnect() {
 }
 
 void Lobby::OnReconnectSucc() { LogModeStep(*this, "OnReconnectSucc"); }
-
-void GuildLobby::OnSceneComplete() {
-  Lobby::OnSceneComplete();
-  const int32_t idx = SceneIdx();
-  UILobby* ui = uilobby.Get();
-  if ((idx == kGuildScene || idx == kGuildDungeonScene) && ui && ui->trAnchorForm)
-    UIFormRes::LoadUIObjectFromBundle("", "UIGuildDungeonRank", ui->trAnchorForm);
-}
-
-ViceLobby::ViceLobby(const Config::SceneBase::Item* row, const Msg::ChangeScene::Res* reply) : GameMode(row, reply) {}
-
-ViceLobby* ViceLobby::Cur() { return dynamic_cast<ViceLobby*>(GameMode::Cur()); }
-
-void ViceLobby::PublishToLua() {
-  static const bool described = [] {
-    lua::Class<ViceLobby>("ViceLobby").Static("DoAutoLevel", [](int32_t idx) {
-      if (ViceLobby* lobby = Cur()) lobby->DoAutoLevel(idx);
-    });
-    return true;
-  }();
-  (void)described;
-  if (lua::LuaState* ls = ScriptMgr::Instance().env()) ls->PublishClass(lua::ClassInfoOf<ViceLobby>());
-}
-
-void ViceLobby::DoAutoLevel(int32_t nSceneIdx) { LobbySendAutoLevel(nSceneIdx); }
-
-void ViceLobby::OnSceneComplete() {
-  GameMode::OnSceneComplete();
-  if (fnShowLostDuelBoost) fnShowLostDuelBoost();
-}
-
-void ViceLobby::InvokeUIBlessing() {
-  if (fnShowBlessing) fnShowBlessing();
-}
-
-void ViceLobby::ConstructScene(const Config::SceneBase::Item& row, const Msg::ChangeScene::Res* reply) {
-  mGameScene = MakeScene(this, row, reply);
-  LogModeStep(*this, "ConstructScene");
-}
-
-void ViceLobby::OnModeExit(GameMode* next) {
-  LogModeStep(*this, "OnModeExit");
-  GameMode::OnModeExit(next);
-}
-
-void ViceLobby::Release() {
-  LogModeStep(*this, "Release");
-  GameMode::Release();
-}
-
-TransportLobby::TransportLobby(const Config::SceneBase::Item* row, const Msg::ChangeScene::Res* reply)
-    : GameMode(row, reply) {}
-
-void TransportLobby::ConstructScene(const Config::SceneBase::Item& row, const Msg::ChangeScene::Res* reply) {
-  // A town scene: its engine scene is the town's, so that the build completes.
-  auto scene = std::make_unique<LobbyScene>(row, reply);
-  scene->mOwner = this;
-  scene->RegisterListener(this);
-  mGameScene = std::move(scene);
-  LogModeStep(*this, "ConstructScene");
-}
-
-void TransportLobby::OnSceneComplete() {
-  GameMode::OnSceneComplete();
-  Msg::GetEvents::Req req;
-  req.set_type(EVENT_OPER_ESCORT);
-  if (NetworkManager* net = NetworkManager::Cur()) net->SendPack("Msg.GetEvents.Req", req);
-}
-
-void TransportLobby::OnModeExit(GameMode* next) {
-  LogModeStep(*this, "OnModeExit");
-  GameMode::OnModeExit(next);
-}
-
-void TransportLobby::Release() {
-  LogModeStep(*this, "Release");
-  GameMode::Release();
-}

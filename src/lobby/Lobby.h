@@ -1,10 +1,7 @@
 #pragma once
-// The town modes: Lobby (the world towns: scene built, hub form, main role placed at its
-// arrival zone, its position broadcast, the town's machine and Lua hooks, touch input),
-// GuildLobby (the guild's town, a Lobby), ViceLobby (the domination lobby) and
-// TransportLobby (the escort lobby); the last two still only build their scene object and
-// log their steps under their class name (DebugOut). Owned by the Client as its current
-// mode; main thread only.
+// The town mode of the world towns: scene built, hub form, main role placed at its arrival
+// zone, its position broadcast, the town's machine and Lua hooks, touch input. Owned by the
+// Client as its current mode; main thread only.
 #include <string>
 
 #include <cstdint>
@@ -91,53 +88,7 @@ class Lobby : public GameMode, public SceneInput::Listener, public MainRoleNotif
   void _OnFirstEnterLobby(MainRole* mainRole);
 };
 
-class GuildLobby : public Lobby {
- public:
-  using Lobby::Lobby;
-  std::string DebugOut() override { return "GuildLobby"; }
-  static constexpr int32_t kGuildScene = 991002, kGuildDungeonScene = 991003;
-  // The guild hall's and the guild-dungeon lobby's interface also carries the guild-dungeon
-  // rank panel ("UIGuildDungeonRank", in its own bundle), placed under the hub's forms.
-  void OnSceneComplete() override;
-  // The guild hall's red-dot markers come with its scene model, which no scene has yet.
-  void RefreshGuildNotif() {}
-};
-
-class ViceLobby : public GameMode {
- public:
-  ViceLobby(const Config::SceneBase::Item* row, const Msg::ChangeScene::Res* reply);
-  // The current mode when it is the domination lobby, else none.
-  static ViceLobby* Cur();
-  // "ViceLobby.DoAutoLevel(idx)" for scripts, in the domination lobby (nothing elsewhere).
-  static void PublishToLua();
-  // One sweep clear of a level paid with premium currency.
-  void DoAutoLevel(int32_t nSceneIdx);
-  // The boost dialogs are battle forms, above this area: the boost choice after a lost
-  // domination duel (asked each time the town is shown) and the blessing shop.
-  static inline std::function<void()> fnShowLostDuelBoost;
-  static inline std::function<void()> fnShowBlessing;
-  void OnSceneComplete() override;
-  void InvokeUIBlessing();
-  void OnModeExit(GameMode* next) override;
-  void Release() override;
-  std::string DebugOut() override { return "ViceLobby"; }
-
- protected:
-  void ConstructScene(const Config::SceneBase::Item& row, const Msg::ChangeScene::Res* reply) override;
-};
-
-class TransportLobby : public GameMode {
- public:
-  TransportLobby(const Config::SceneBase::Item* row, const Msg::ChangeScene::Res* reply);
-  static constexpr int32_t EVENT_OPER_ESCORT = 100710;
-  // Asks the server for the escort events once the scene is built.
-  void OnSceneComplete() override;
-  // The escort town shows no other roles.
-  void OnRecvSyncRoles(const Msg::SyncRoles::Res&) override {}
-  void OnModeExit(GameMode* next) override;
-  void Release() override;
-  std::string DebugOut() override { return "TransportLobby"; }
-
- protected:
-  void ConstructScene(const Config::SceneBase::Item& row, const Msg::ChangeScene::Res* reply) override;
-};
+// The town modes' shared steps: the log line of a mode's step ("<class>.<step> scene=<idx>"),
+// and one sweep clear of a passed level paid with premium currency (type 1).
+void LogModeStep(GameMode& mode, const char* step);
+void LobbySendAutoLevel(int32_t nSceneIdx);

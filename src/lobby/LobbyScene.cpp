@@ -16,6 +16,7 @@
 #include "data/GameLang.h"
 #include "lobby/LoadLevel_PreloadResource.h"
 #include "lobby/Lobby.h"
+#include "lobby/GuildLobby.h"
 #include "lobby/UILobby.h"
 #include "mode/GameMode.h"
 #include "mode/StoryPlayer.h"
@@ -36,11 +37,6 @@ constexpr int32_t kSpawnNPCGroup = 32;
 bool IsNPC(const Player* pl) { return dynamic_cast<const NPC*>(pl) != nullptr; }
 
 bool IsMainRole(const Player* pl) { return dynamic_cast<const MainRole*>(pl) != nullptr; }
-
-MainRole* TheMainRole() {
-  PlayerManager* players = PlayerManager::Cur();
-  return players ? players->m_MainRole : nullptr;
-}
 }  // namespace
 
 LobbyScene::LobbyScene(const Config::SceneBase::Item& conf, const Msg::ChangeScene::Res* change_scene)
@@ -204,7 +200,7 @@ bool LobbyScene::_SpawnRow(const Config::SceneNPC::Item& row, int32_t unknownTex
 
 void LobbyScene::OnMainRoleTriggerZone(SceneZone* sz) {
   if (!sz || sz->m_eEventType != eSceneZoneEventType::battle_entrance || !mOwner || GameMode::Cur() != mOwner) return;
-  MainRole* me = TheMainRole();
+  MainRole* me = PlayerManager::CurMainRole();
   if (!me) return;
   me->m_lastEnterTriggerId = sz->m_Id;
   FunctionParamSet fps;

@@ -45,11 +45,6 @@ namespace {
 constexpr const char* kCutScene = "Prefab/GUI/UICutScene";
 constexpr const char* kFullScreen = "FullScreen";
 
-MainRole* TheMainRole() {
-  PlayerManager* pm = PlayerManager::Cur();
-  return pm ? pm->m_MainRole : nullptr;
-}
-
 // The form's object is still up: active and not yet hidden.
 bool StillShowing(const engine::Handle<UIForm>& fr) {
   UIForm* f = fr.Get();
@@ -119,7 +114,7 @@ void UILobby::Start() {
   MainRoleNotifier::Instance().AddListener(this);
   ItemOPNotifier::Instance().AddListener(this);
   EventLogMgr::Instance().AddListener(this);
-  MainRole* me = TheMainRole();
+  MainRole* me = PlayerManager::CurMainRole();
   if (!me) return;
   if (me->mEquipList) me->mEquipList->AddListener(this);
   if (ItemPackage* bag = ItemPackage::Cur()) bag->AddListener(this);
@@ -140,7 +135,7 @@ void UILobby::_OnDestroy() {
   UIFormEventNotifier::Instance().RemoveListener(this);
   EventLogMgr::Instance().RemoveListener(this);
   if (ItemPackage* bag = ItemPackage::Cur()) bag->RemoveListener(this);
-  if (MainRole* me = TheMainRole(); me && me->mEquipList) me->mEquipList->RemoveListener(this);
+  if (MainRole* me = PlayerManager::CurMainRole(); me && me->mEquipList) me->mEquipList->RemoveListener(this);
   stkForms.Clear();
   stkModalForms.Clear();
 }
@@ -150,7 +145,7 @@ void UILobby::OnMainRoleComplete() {
     engine().app().keepScreenOn = true;
     UIFormRes::LoadUIObject("UISceneTitle", "Prefab/GUI/UISceneTitle", trAnchorFormModal);
     if (mRecomEqPl) mRecomEqPl->EnterLobby();
-    if (MainRole* me = TheMainRole(); me && me->mSkills) me->mSkills->RecycleRedundantSkills();
+    if (MainRole* me = PlayerManager::CurMainRole(); me && me->mSkills) me->mSkills->RecycleRedundantSkills();
     if (mSysEntrance) mSysEntrance->EnterLobby();
     if (mTipBtn) mTipBtn->Refresh();
     _DetectSkillOpenTip();
@@ -354,7 +349,7 @@ void UILobby::OnGainItemList(const std::vector<ItemIdxNumPair>& lstDelta, int32_
 
 void UILobby::OnLevelChange(int32_t, int32_t) {
   RefreashNextOpenSystem();
-  MainRole* me = TheMainRole();
+  MainRole* me = PlayerManager::CurMainRole();
   if (!me) return;
   int32_t sid = 0;
   std::string sname;
@@ -365,7 +360,7 @@ void UILobby::OnLevelChange(int32_t, int32_t) {
 }
 
 void UILobby::OnCounterUpdate(const Def::Counter* old, const Def::Counter& cnt) {
-  MainRole* me = TheMainRole();
+  MainRole* me = PlayerManager::CurMainRole();
   if (cnt.type() != 10000102 || !me || cnt.role() != me->i64ID()) return;
   if (old && old->num() == cnt.num()) return;
   if (!fnFindMyTitle || !fnFindMyTitle(cnt.num())) return;
@@ -553,7 +548,7 @@ void UILobby::InvokeRulingBattle() {
 
 void UILobby::InvokeTransportLobby() {
   const int32_t step = ClientSettings::nTransportLevelStep;
-  MainRole* me = TheMainRole();
+  MainRole* me = PlayerManager::CurMainRole();
   const int32_t level = me ? me->mRoleInfo.lvl() : 0;
   int32_t bracket = step > 0 ? level / step * step : level;
   if (bracket == ClientSettings::nMaxLevel) bracket = ClientSettings::nMaxLevel - step;
@@ -567,7 +562,7 @@ engine::Routine UILobby::crEnterLobbyChangeZone(SceneZone* szRaw) {
   if (!sz) co_return;
   if (sz->m_EventId != 0) {
     SceneManager::Instance().ReqChangeScene(sz->m_EventId);
-    if (MainRole* me = TheMainRole()) me->m_lastEnterTriggerId = -1;
+    if (MainRole* me = PlayerManager::CurMainRole()) me->m_lastEnterTriggerId = -1;
   } else {
     InvokeWorldMap();
   }

@@ -28,10 +28,6 @@ FunctionParamSet One(const char* name, FunctionParam::Value v) {
   return fps;
 }
 
-MainRole* TheMainRole() {
-  PlayerManager* pm = PlayerManager::Cur();
-  return pm ? pm->m_MainRole : nullptr;
-}
 }  // namespace
 
 // ---------------------------------------------------------------- common steps
@@ -90,7 +86,7 @@ void UILobby::_InvokeAnimated(engine::Handle<UIForm>& cache, std::string_view bu
 void UILobby::InvokeUIRoleInfo() {
   _InvokeFullScreen(mUIRoleView, "", "UIRoleView", One("enterType", std::string("package")), true, false,
                     [](UIForm* f) {
-                      if (fnSetTargetPlayer) fnSetTargetPlayer(f, TheMainRole());
+                      if (fnSetTargetPlayer) fnSetTargetPlayer(f, PlayerManager::CurMainRole());
                     });
 }
 void UILobby::InvokeUIRoleInfo_Player(Player* player) {
@@ -107,7 +103,7 @@ void UILobby::OnClickUIRoleHead() {
   _InvokeFullScreen(
       mUIRoleView, "", "UIRoleView", One("enterType", std::string("role")), true, false,
       [](UIForm* f) {
-        if (fnSetTargetPlayer) fnSetTargetPlayer(f, TheMainRole());
+        if (fnSetTargetPlayer) fnSetTargetPlayer(f, PlayerManager::CurMainRole());
       },
       [](UIForm* f) { widgets::SendMessage(f->gameObject(), "SwitchToAttrPl"); });
 }

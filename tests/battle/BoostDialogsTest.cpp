@@ -27,6 +27,7 @@
 #include "combat/UstateMgr.h"
 #include "data/GameLang.h"
 #include "lobby/Lobby.h"
+#include "lobby/ViceLobby.h"
 #include "lobby/UILobby.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"

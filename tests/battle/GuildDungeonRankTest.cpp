@@ -15,6 +15,7 @@
 #include "features/standings/UIGuildDungeonRank.h"
 #include "features/standings/UIRulingBattleRank.h"
 #include "lobby/Lobby.h"
+#include "lobby/GuildLobby.h"
 #include "lobby/UILobby.h"
 #include "platform/engine/GameObject.h"
 #include "platform/widgets/Message.h"

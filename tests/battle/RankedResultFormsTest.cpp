@@ -24,6 +24,7 @@
 #include "features/standings/UIBattleResultDomanation.h"
 #include "features/standings/UIRulingBattleRank.h"
 #include "lobby/Lobby.h"
+#include "lobby/ViceLobby.h"
 #include "platform/widgets/ProgressBar.h"
 #include "ui/UIFormRes.h"
 #include "ui/UIWaitBlock.h"

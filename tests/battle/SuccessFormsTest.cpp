@@ -43,6 +43,7 @@
 #include "data/GameLang.h"
 #include "features/social/MailManager.h"
 #include "lobby/Lobby.h"
+#include "lobby/ViceLobby.h"
 #include "item/Item.h"
 #include "item/UIItemButton.h"
 #include "platform/engine/Template.h"

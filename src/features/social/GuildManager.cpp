@@ -15,6 +15,7 @@
 #include "data/GameLang.h"
 #include "features/social/GuildNotif.h"
 #include "lobby/Lobby.h"
+#include "lobby/GuildLobby.h"
 #include "mode/GameMode.h"
 #include "net/NetworkManager.h"
 #include "platform/engine/Engine.h"

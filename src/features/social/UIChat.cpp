@@ -17,6 +17,7 @@
 #include "features/social/UIChatLine.h"
 #include "features/social/UIChatSmall.h"
 #include "lobby/Lobby.h"
+#include "lobby/ViceLobby.h"
 #include "lobby/UILobby.h"
 #include "platform/engine/Engine.h"
 #include "platform/widgets/EventListener.h"

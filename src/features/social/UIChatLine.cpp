@@ -16,6 +16,7 @@
 #include "features/social/ChatText.h"
 #include "features/social/UIChat.h"
 #include "lobby/Lobby.h"
+#include "lobby/ViceLobby.h"
 #include "lobby/UILobby.h"
 #include "lobby/UIPlayerInfo.h"
 #include "net/NetworkManager.h"

@@ -13,6 +13,7 @@
 #include "features/social/UIChat.h"
 #include "features/social/UIChatLine.h"
 #include "lobby/Lobby.h"
+#include "lobby/ViceLobby.h"
 #include "lobby/LobbyFunctionOpenMgr.h"
 #include "lobby/UILobby.h"
 #include "platform/widgets/Button.h"

@@ -6,6 +6,7 @@
 #include "core/LogMgr.h"
 #include "features/social/GuildManager.h"
 #include "lobby/Lobby.h"
+#include "lobby/GuildLobby.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 

@@ -4,6 +4,7 @@
 
 #include "features/standings/UIRulingBattleRank.h"
 #include "lobby/Lobby.h"
+#include "lobby/GuildLobby.h"
 #include "mode/GameMode.h"
 #include "platform/engine/GameObject.h"
 

@@ -14,6 +14,7 @@
 #include "item/ItemGroupConfMgr.h"
 #include "item/UIItemButton.h"
 #include "lobby/Lobby.h"
+#include "lobby/GuildLobby.h"
 #include "mode/GameMode.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"

@@ -11,6 +11,7 @@
 #include "data/GameLang.h"
 #include "data/EventLogMgr.h"
 #include "lobby/Lobby.h"
+#include "lobby/ViceLobby.h"
 
 namespace {
 constexpr engine::Color RulingRgb(int r, int g, int b) { return {r / 255.0f, g / 255.0f, b / 255.0f, 1}; }

@@ -29,6 +29,7 @@
 #include "features/social/UIMonumentItem.h"
 #include "lobby/LoadLevel.h"
 #include "lobby/Lobby.h"
+#include "lobby/GuildLobby.h"
 #include "lobby/UILobby.h"
 #include "lobby/UILobbyFuncNotif.h"
 #include "platform/engine/GameObject.h"

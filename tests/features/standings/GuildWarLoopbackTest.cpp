@@ -23,6 +23,7 @@
 #include "features/standings/UIRulingBattleRank.h"
 #include "lobby/LoadLevel.h"
 #include "lobby/Lobby.h"
+#include "lobby/GuildLobby.h"
 #include "lobby/UILobby.h"
 #include "platform/engine/GameObject.h"
 #include "platform/widgets/Label.h"
