@@ -11,6 +11,7 @@
 #include "battle/AbyssMgr.h"
 #include "battle/Battle_PVE.h"
 #include "core/LogMgr.h"
+#include "features/pve/UIBattleAutoProcess.h"
 #include "features/social/UIFriendInvite.h"
 #include "features/stages/UICrusade.h"
 #include "features/stages/UISelectBattleAbyss.h"
@@ -50,11 +51,12 @@ void AutoAbyss::_GiveUp(const std::string& what) {
 }
 
 void AutoAbyss::OnPassLevel(const Msg::PassLevel::Res& res, const ItemContainer&) {
-  if (mStage != Stage::fight) return;
-  AbyssLog(std::string("the abyss level ends: ") + ResultWord(res.status()));
+  if (mStage != Stage::fight && mStage != Stage::crusadeBattle) return;
+  const bool crusade = mStage == Stage::crusadeBattle;
+  AbyssLog(std::string(crusade ? "the crusade stage ends: " : "the abyss level ends: ") + ResultWord(res.status()));
   mHUD.ReleaseAll();
   mPressed = false;
-  _Next(Stage::result);
+  _Next(crusade ? Stage::crusadeResult : Stage::result);
 }
 
 void AutoAbyss::Update() {
@@ -134,23 +136,62 @@ void AutoAbyss::Update() {
       }
       if (mTime > kStepSeconds) _GiveUp("the crusade form did not show");
       break;
+    case Stage::crusadeSweep: {
+      UIForm* report = hub && hub->mUIBattleAutoProc && hub->mUIBattleAutoProc->eStatus() == UIForm::show
+                           ? hub->mUIBattleAutoProc.Get()
+                           : nullptr;
+      if (report && mTime > 1.0f) {
+        auto* proc = dynamic_cast<UIBattleAutoProcess*>(report);
+        const int nodes = proc && proc->uilstNode ? proc->uilstNode->ActiveCount() : 0;
+        AbyssLog("the sweep report shows " + std::to_string(nodes) + " stage run(s); closing it");
+        if (proc) proc->OnClose();
+        else hub->HideForm(report);
+      } else if (!report && mTime <= kStepSeconds) {
+        return;
+      } else if (!report) {
+        AbyssLog("no sweep report came");
+      }
+      if (!ShownForm<UICrusade>(hub->mUICrusade)) hub->InvokeUICrusade();
+      _Next(Stage::crusade);
+      break;
+    }
     case Stage::crusadeFight:
       if (auto* pve = Battle_Crusade::Cur(); pve && pve->mState == Battle::State::run) {
-        if (mTime < 2.0f) return;
-        AbyssLog("the crusade fight runs in scene " + std::to_string(pve->SceneIdx()));
-        LeaveFightForTown(AbyssLog, "in the crusade stage");
-        _Next(Stage::crusadeReturn);
+        AbyssLog("the crusade fight starts in scene " + std::to_string(pve->SceneIdx()));
+        _Next(Stage::crusadeBattle);
         return;
       }
       if (mTime > kStepSeconds) _GiveUp("the crusade fight did not start");
       break;
-    case Stage::crusadeReturn:
-      if (BackInTown(AbyssLog)) {
-        AbyssLog("done");
-        _Next(Stage::done);
-        return;
+    case Stage::crusadeBattle:
+      if (auto* pve = Battle_Crusade::Cur()) _Fight(pve);
+      if (mTime > kFightSeconds) {
+        mHUD.ReleaseAll();
+        LeaveFightForTown(AbyssLog, "the crusade fight did not end");
+        _Next(Stage::crusadeReturn);
       }
+      break;
+    case Stage::crusadeResult: {
+      std::string shown;
+      const ResultExit how = LeaveByResultForm(mTime, shown);
+      if (how == ResultExit::waiting) return;
+      AbyssLog(shown + (how == ResultExit::byForm ? "; leaving by it" : "; returning to the town"));
+      _Next(Stage::crusadeReturn);
+      break;
+    }
+    case Stage::crusadeReturn:
+      if (BackInTown(AbyssLog)) return _Next(Stage::crusadeClose);
       if (mTime > kStepSeconds) _GiveUp("no way back from the crusade");
+      break;
+    case Stage::crusadeClose:
+      // The town reopens the crusade form after its fight, once its hub stands.
+      if (mTime < 1.5f) return;
+      if (UICrusade* form = hub ? ShownForm<UICrusade>(hub->mUICrusade) : nullptr) {
+        AbyssLog("the town shows the crusade form again: " + form->mCStatus.ToString() + "; closing it");
+        hub->HideForm(form);
+      }
+      AbyssLog("done");
+      _Next(Stage::done);
       break;
     case Stage::done:
       break;
@@ -201,6 +242,16 @@ void AutoAbyss::_ReadCrusade() {
   auto* form = ShownForm<UICrusade>(hub->mUICrusade);
   AbyssLog("the crusade form: " + form->mCStatus.ToString() + ", hit points " + LabelOf(form->txtMyHP) + ", " +
            LabelOf(form->txtResetTip));
+  if (!bSwept && form->_CanSweep()) {
+    bSwept = true;
+    AbyssLog("the crusade form offers a sweep (" + LabelOf(form->txtResetBtn) + "); sweeping the best run");
+    form->OnBtnReset();
+    if (UIMessageBox* box = UIMessageBox::mInstance.Get(); box && UIMessageBox::IsActive()) {
+      AbyssLog("the sweep asks: " + (box->mCurMsg ? box->mCurMsg->txt : std::string()) + "; yes");
+      box->OnBtnOK();
+    }
+    return _Next(Stage::crusadeSweep);
+  }
   const auto stages = form->StageButtons();
   const int32_t next = form->mCStatus.nPassedLevelCount;
   UICrusadePVEBtn* b = next >= 0 && size_t(next) < stages.size() ? stages[size_t(next)] : nullptr;

@@ -4,9 +4,10 @@
 // picks the hard difficulty and enters by the form's enter control (going alone when the mate
 // invitation opens), fights the abyss level to its end (the joystick to the nearest enemy, the
 // attack button in reach) and leaves by the result form; back in the town it opens the crusade
-// form, logs the run, taps the next stage and starts it from the stage detail, then leaves that
-// fight for the town. A step that does not come within kStepSeconds is given up. Kept across
-// scene loads; main thread only.
+// form, logs the run, sweeps the best run once when the form offers it (the report form's runs
+// logged), taps the next stage and starts it from the stage detail, fights it to its end and
+// leaves by the result form, closing the crusade form the town reopens. A step that does not come
+// within kStepSeconds is given up. Kept across scene loads; main thread only.
 #include <cstdint>
 #include <string>
 
@@ -29,7 +30,10 @@ class AutoAbyss : public AutoResultListener {
   void Update() override;
 
  private:
-  enum class Stage { wait, abyss, entering, fight, result, returning, crusade, crusadeFight, crusadeReturn, done };
+  enum class Stage {
+    wait, abyss, entering, fight, result, returning, crusade, crusadeSweep, crusadeFight, crusadeBattle, crusadeResult,
+    crusadeReturn, crusadeClose, done
+  };
   void _Next(Stage s);
   void _GiveUp(const std::string& what);
   void _EnterAbyss();
@@ -38,6 +42,7 @@ class AutoAbyss : public AutoResultListener {
 
   Stage mStage = Stage::wait;
   float mTime = 0;
+  bool bSwept = false;
   float mPressTime = 0;
   bool mPressed = false;
   AutoHUDTouch mHUD;

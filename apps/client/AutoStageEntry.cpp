@@ -4,12 +4,15 @@
 
 #include "core/FunctionParamSet.h"
 #include "core/LogMgr.h"
+#include "features/social/UIFriendInvite.h"
 #include "features/stages/UIBattleAutoPl.h"
 #include "features/stages/UISelectBattle.h"
 #include "features/stages/UISelectBattleDetail.h"
 #include "lobby/Lobby.h"
 #include "lobby/UILobby.h"
 #include "platform/widgets/Message.h"
+#include "ui/UIList.h"
+#include "ui/UIMessageBox.h"
 
 namespace {
 void StageLog(const std::string& text) { LogMgr::Log(LogMgr::LOG_SYSTEM, "AutoStageEntry: " + text); }
@@ -48,7 +51,27 @@ int32_t AutoStageEntry::EnterThroughForm(int32_t preferred) {
   StageLog("the detail shows " + detail->mPveConf->name() + "; pressing start");
   widgets::SendMessage(detail->gameObject(), "OnInviteFriend");
   GoOnPastTheWarning();
+  TakeMateAlong();
   return stage;
+}
+
+bool AutoStageEntry::TakeMateAlong() {
+  UIFriendInvite* mate = UIFriendInvite::Instance();
+  if (!mate || !mate->gameObject()->activeInHierarchy()) return false;
+  UIList* rows = mate->uilstFr.Get();
+  auto* first = rows && rows->ActiveCount() > 0 ? dynamic_cast<UIFriendInviteItem*>(rows->At(0)) : nullptr;
+  if (!first || !first->mPlayer) {
+    StageLog("the mate invitation lists no friend; going alone");
+    mate->OnBtnSingle();
+    if (UIMessageBox* box = UIMessageBox::mInstance.Get(); box && UIMessageBox::IsActive()) box->OnBtnOK();
+    return true;
+  }
+  StageLog("the mate invitation lists " + std::to_string(mate->mLstPlayer.size()) + " friend(s); taking " +
+           first->mPlayer->buddy().name() + " (level " + std::to_string(first->mPlayer->buddy().lvl()) + ", " +
+           (first->txtLastTimes ? first->txtLastTimes->text() : std::string()) + ")");
+  widgets::Click(first->gameObject());
+  widgets::SendMessage(mate->gameObject(), "OnBtnSingle");
+  return true;
 }
 
 bool AutoStageEntry::SweepThroughForm(int32_t stage) {

@@ -13,6 +13,9 @@ class AutoStageEntry {
   // Opens the stage form on `stage` and sweeps it once from the detail's sweep panel; false when
   // the panel is not offered (a stage of fewer than three stars, or the feature locked).
   static bool SweepThroughForm(int32_t stage);
+  // When the mate invitation shows, picks its first friend and presses go (the fight then waits
+  // for the friend's record), or goes alone when it lists none; false when it is not shown.
+  static bool TakeMateAlong();
   // Closes the stage form when it is shown.
   static void CloseForm();
 };

@@ -103,7 +103,10 @@ void Battle_PVE::_SpawnFriend() {
   role.mutable_pos()->set_y(pos.y);
   role.mutable_pos()->set_z(pos.z);
   if (PlayerManager* players = PlayerManager::Cur())
-    if (Player* fr = players->Spawn(role, this)) nFriendId = fr->mRoleInfo.id();
+    if (Player* fr = players->Spawn(role, this)) {
+      nFriendId = fr->mRoleInfo.id();
+      LogMgr::Log(LogMgr::LOG_SYSTEM, "PVE fight: " + fr->mRoleInfo.name() + " fights beside the role");
+    }
   if (UIBattle* ui = mUIBattle.Get()) ui->ShowUIAllyPlayer();
 }
 

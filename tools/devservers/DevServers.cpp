@@ -69,6 +69,7 @@
 #include "CollectionData.h"
 #include "SocialFriendData.h"
 #include "TowerData.h"
+#include "MateData.h"
 #include "GiftData.h"
 #include "SocialRankData.h"
 #include "TownData.h"
@@ -583,6 +584,7 @@ std::string TableBytes(const Options& o, int32_t type) {
          AtlasTable(o, type) +
          EscortTable(o, type) +
          AbyssTable(o, type) +
+         MateTable(o, type) +
          RecommendPiece::Table(o, type);
 }
 
@@ -767,6 +769,8 @@ void DevServers::SessionLoop(Session& s) {
   SkillPopsState skillPops;          // PVE level: the unarmed helper skill and its level-ups
   items.bGem = mOpts.bTownEntry;     // the ruby's rows come with the town's tables
   SocialFriends penPal;              // the second account's friend request and mail
+  MateFriend mate;                   // PVE level: the friend taken into the elite stage
+  CrusadeSweepDesk crusadeSweep;     // PVE level: the crusade sweep and its mail
   GiftState gifts;                   // the flower and egg gifts at the second account
   SocialRank ranks;                  // town entry: the rank lists
   ChargeDesk charges;                // town entry: charges and gacha draws
@@ -867,6 +871,8 @@ void DevServers::SessionLoop(Session& s) {
     if (mOpts.bPVELevel && HandleTowerFrame(gs, tower, bag, *f)) continue;
     if (mOpts.bSocial && voice.Answer(gs, *f, [&] { std::lock_guard<std::mutex> lk(s.mu); return s.tip; }(),
                                       [this](const std::string& n, const std::string& b) { Relay(n, b); })) continue;
+    if (mOpts.bPVELevel && mate.Answer(gs, *f)) continue;
+    if (mOpts.bPVELevel && crusadeSweep.Answer(gs, roleId, bag, *f)) continue;
     if (mOpts.bItemRoad && penPal.Answer(gs, *f)) continue;
     if (mOpts.bItemRoad && !isMira() && gifts.Answer(gs, *f, static_cast<int32_t>(std::time(nullptr)))) continue;
     if (mOpts.bTownEntry && ranks.Answer(gs, *f, townRole, roles)) continue;
@@ -1137,6 +1143,7 @@ void DevServers::SessionLoop(Session& s) {
         if (mOpts.bItemRoad && !isMira()) wings.Push(gs, townRole);
         if (mOpts.bItemRoad && !isMira()) petRide.Push(gs, townRole);
         if (mOpts.bItemRoad && !isMira()) penPal.Push(gs, townRole);
+        if (mOpts.bPVELevel && !isMira()) mate.Push(gs, townRole);
         if (mOpts.bItemRoad && !isMira()) guildWar.Push(gs, townRole);
         if (mOpts.bItemRoad && !isMira()) gifts.Push(gs, townRole, static_cast<int32_t>(std::time(nullptr)));
         if (mOpts.bSocial && !isMira()) chat.Push(gs, townRole);
@@ -1186,6 +1193,8 @@ void DevServers::SessionLoop(Session& s) {
       if (req.scene_id() == kSecretRoomStage) cs.set_dsid(kSecretRoomStage);
       // A lord tower floor: a fight of its own.
       if (req.scene_id() == kLordFloor) cs.set_dsid(kLordFloor);
+      // The elite stage: a fight of its own.
+      if (req.scene_id() == kEliteStage) cs.set_dsid(kEliteStage);
       // An abyss or crusade stage: a fight of its own.
       if (IsAbyssWorldScene(req.scene_id())) cs.set_dsid(req.scene_id());
       // The world map's second town is a town instance of its own.

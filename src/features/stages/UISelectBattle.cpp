@@ -43,6 +43,11 @@ const RoleQuest* SelQuest(int32_t idx) {
   RoleQuestMgr* q = RoleQuestMgr::Cur();
   return q ? q->FindByIndex(idx) : nullptr;
 }
+// A star box's quest: the role counter of the chapter's box holds its quest index.
+int32_t SelBoxQuestIdx(int32_t chapter, int32_t box) {
+  const MainRole* me = SelMe();
+  return me ? me->GetCounterNum(UISelectBattle::COUNTER_CHAPTER_QUEST + 10 * chapter + box, 0) : 0;
+}
 int32_t SelChapterStars(const std::vector<Config::SceneBase::Item>& stages) {
   int32_t n = 0;
   for (const auto& s : stages)
@@ -356,7 +361,7 @@ void UISelectBattle::_RefillChapQuestStatus() {
   for (size_t i = 0; i < lstChapters.size(); ++i)
     if (lstChapters[i].row.type() == kTypeNormal)
       for (int32_t k = 1; k <= 3; ++k)
-        lstChapQuest.push_back({int32_t(i), COUNTER_CHAPTER_QUEST + 10 * lstChapters[i].row.serial() + k, 0});
+        lstChapQuest.push_back({int32_t(i), SelBoxQuestIdx(lstChapters[i].row.serial(), k), 0});
 }
 
 void UISelectBattle::_RefreshChapquestStatus() {
@@ -388,7 +393,7 @@ void UISelectBattle::ShowLevelStarView() {
   if (!c || c->stages.empty()) return;
   const int32_t n = c->stages.front().chapter();
   for (int32_t box = 1; box <= 3; ++box) {
-    const int32_t idx = COUNTER_CHAPTER_QUEST + 10 * n + box;
+    const int32_t idx = SelBoxQuestIdx(n, box);
     QuestConfMgr::DetailRow detail = QuestConfMgr::Instance().GetQuestDetailConf(idx);
     if (!detail) {
       LogMgr::Log(LogMgr::LOG_DEBUG, GameLang::GetText(265));
@@ -416,7 +421,7 @@ void UISelectBattle::OnGainPassLevelAwards(int32_t box) {
   if (engine::GameObject* v = plStarView.Get(); v && !v->activeSelf()) v->SetActive(true);
   const ChapterConfCached* c = CurChapter();
   const int32_t n = c && !c->stages.empty() ? c->stages.front().chapter() : 0;
-  const int32_t idx = COUNTER_CHAPTER_QUEST + 10 * n + box;
+  const int32_t idx = SelBoxQuestIdx(n, box);
   if (!QuestConfMgr::Instance().GetQuestDetailConf(idx)) {
     LogMgr::Log(LogMgr::LOG_DEBUG, GameLang::GetText(268 + box));
     return;

@@ -23,6 +23,7 @@
 #include "Cfg/SceneAttr.pb.h"
 #include "Cfg/SceneChapter.pb.h"
 #include "Msg/GetItems.pb.h"
+#include "Msg/ChangeScene.pb.h"
 #include "Msg/GetMails.pb.h"
 #include "Msg/OperMail.pb.h"
 #include "Msg/SetCounter.pb.h"
@@ -335,6 +336,167 @@ TEST_F(AbyssCrusadeLoopbackTest, APurchaseEntersOnlyAfterItsAnswerSucceeds) {
     if (c.enters && !sent.empty()) {
       EXPECT_EQ(sent[0].evt(), 300501);
     }
+    Hide(f);
+  }
+}
+
+// A shop purchase of an item the abyss shop page does not hold is refused with text 697 and
+// sends nothing.
+TEST_F(AbyssCrusadeLoopbackTest, APurchaseOfAnItemTheShopLacksIsRefused) {
+  Config::ItemMall mall;
+  auto* entry = mall.add_item();
+  entry->set_mall(112);  // another page
+  entry->set_pos(7);
+  entry->set_idx(kBoughtItem);
+  ServerConfigMgr::SetConfigFromBuffer(223, mall.SerializeAsString());
+  ASSERT_NE(Town(30), nullptr);
+  UISelectBattleAbyss* f = Abyss();
+  ASSERT_NE(f, nullptr);
+  FunctionParamSet fps;
+  fps.Set("idx", kBoughtItem);
+  fps.Set("num", 1);
+  UIMessageBox::Message m;
+  m.result = UIMessageBox::RESULT_OK;
+  m.data = fps;
+  ClearNotices();
+  f->ConfirmBuy(m);
+  Frames(3);
+  const auto frames = Sync();
+  EXPECT_TRUE(RequestsOf<Msg::GetItems::Req>(frames, "Msg.GetItems.Req").empty());
+  EXPECT_TRUE(RequestsOf<Msg::SetEvent::Req>(frames, "Msg.SetEvent.Req").empty());
+  ASSERT_EQ(Notices().size(), 1u);
+  EXPECT_EQ(Notices()[0].sMsg, "T697");
+}
+
+// Buying abyss tickets: with purchases left, the question tells tickets, price and purchases
+// left, and its yes sets the purchase counter (15000, 0); its no sends nothing. With every
+// purchase of the VIP level used, the VIP question comes and nothing is bought.
+TEST_F(AbyssCrusadeLoopbackTest, AbyssTicketsAreBoughtByTheCounterWhilePurchasesLast) {
+  for (int n : {290, 291, 292, 293}) GameLang::SetText(n, "T" + std::to_string(n));
+  GameLang::SetText(289, "T289 {0} {1} {2} {3}");
+  auto vip = std::make_shared<Config::CounterVIP>(*CounterConf::Instance().mCounterVIP);
+  auto* buys = vip->add_item();
+  buys->set_idx(AbyssMgr::COUNTER_TIMES_BUY_HELL);
+  buys->set_vip_0(2);
+  CounterConf::Instance().mCounterVIP = vip;
+  auto inc = std::make_shared<Config::CounterInc>();
+  for (auto [times, cost] : {std::pair{0, 20}, {1, 40}}) {
+    auto* r = inc->add_item();
+    r->set_counter(AbyssMgr::COUNTER_TIMES_BUY_HELL);
+    r->set_times(times);
+    r->set_cost_num(cost);
+    r->set_evt_arg_b(5);
+  }
+  CounterConf::Instance().mCounterInc = inc;
+  ASSERT_NE(Town(30), nullptr);
+  struct Case {
+    const char* what;
+    int32_t bought;
+    int answer;
+    std::string title, text;
+    bool sends;
+  };
+  const Case cases[] = {
+      {"first purchase, no", 0, UIMessageBox::RESULT_NO, "T290", "T289 5 20 2 2", false},
+      {"first purchase, yes", 0, UIMessageBox::RESULT_OK, "T290", "T289 5 20 2 2", true},
+      {"second purchase", 1, UIMessageBox::RESULT_OK, "T290", "T289 5 40 1 2", true},
+      {"all used", 2, UIMessageBox::RESULT_OK, "T292", "T291", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Counter(AbyssMgr::COUNTER_TIMES_BUY_HELL, c.bought);
+    UISelectBattleAbyss* f = Abyss();
+    ASSERT_NE(f, nullptr);
+    widgets::SendMessage(f->gameObject(), "OnBtnBuyTicket");
+    auto box = BoxMsg();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->title, c.title);
+    EXPECT_EQ(box->txt, c.text);
+    box->result = c.answer;
+    box->cbResult(*box);
+    Frames(3);
+    const auto sets = RequestsOf<Msg::SetCounter::Req>(Sync(), "Msg.SetCounter.Req");
+    ASSERT_EQ(sets.size(), c.sends ? 1u : 0u);
+    if (c.sends) {
+      EXPECT_EQ(sets[0].type(), AbyssMgr::COUNTER_TIMES_BUY_HELL);
+      EXPECT_EQ(sets[0].num(), 0);
+      EXPECT_EQ(WaitText(), "T293");
+    }
+    Box()->OnBtnCancel();
+    UIWaitBlock::HideUI();
+    Hide(f);
+  }
+}
+
+// The chapter's secret cave: locked before the VIP level allows entries (text 284); with free
+// entries left it is entered by a plain scene change; with none left the month card decides:
+// without card days a notice and nothing sent, with days the entry is bought for the cave's
+// scene and the scene change follows at once.
+TEST_F(AbyssCrusadeLoopbackTest, SecretCaveEntersFreeThenOnTheMonthCard) {
+  GameLang::SetText(284, "T284");
+  GameLang::SetText(285, "T285");
+  auto table = std::make_shared<Config::SceneBase>(*SceneConfMgr::Instance().mSceneBaseConf);
+  for (int32_t serial : {1, 3}) {
+    auto* row = table->add_item();
+    row->set_idx(1800 + serial);
+    row->set_type(1);
+    row->set_cate(18);
+    row->set_sn(serial);
+    row->set_name("cave" + std::to_string(serial));
+  }
+  SceneConfMgr::Instance().mSceneBaseConf = table;
+  auto attr = std::make_shared<Config::SceneAttr>(*SceneConfMgr::Instance().mSceneAttrConf);
+  attr->add_item()->set_cate(18);
+  SceneConfMgr::Instance().mSceneAttrConf = attr;
+  AbyssMgr::Instance().Build();
+  auto vip = std::make_shared<Config::CounterVIP>(*CounterConf::Instance().mCounterVIP);
+  auto* caveEntries = vip->add_item();
+  caveEntries->set_idx(AbyssMgr::COUNTER_SECRET_CAVE);
+  CounterConf::Instance().mCounterVIP = vip;
+  ASSERT_NE(Town(30), nullptr);
+  struct Case {
+    const char* what;
+    int32_t allowed, used, cardDays;
+    std::string notice;
+    bool buys, enters;
+  };
+  const Case cases[] = {
+      {"no entries at this VIP level", 0, 0, 5, "T284", false, false},
+      {"a free entry left", 2, 1, 0, "", false, true},
+      {"used up, no month card", 2, 2, 0, "需要激活月卡", false, false},
+      {"used up, on the month card", 2, 2, 5, "", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    caveEntries->set_vip_0(c.allowed);
+    Counter(AbyssMgr::COUNTER_SECRET_CAVE, c.used);
+    Counter(UISelectBattleAbyss::COUNTER_MONTHLY_OFFER_REST, c.cardDays);
+    UISelectBattleAbyss* f = Abyss();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->mCurGroup && f->mCurGroup->mSecretCave);
+    const int32_t cave = f->mCurGroup->mSecretCave->idx();
+    ClearNotices();
+    f->OnStartSecret();
+    Frames(3);
+    const auto frames = Sync();
+    const auto events = RequestsOf<Msg::SetEvent::Req>(frames, "Msg.SetEvent.Req");
+    const auto scenes = RequestsOf<Msg::ChangeScene::Req>(frames, "Msg.ChangeScene.Req");
+    ASSERT_EQ(events.size(), c.buys ? 1u : 0u);
+    if (c.buys) {
+      EXPECT_EQ(events[0].evt(), 301000);
+      EXPECT_EQ(events[0].arg_b(), cave) << "the cave's category buys by scene";
+    }
+    ASSERT_EQ(scenes.size(), c.enters ? 1u : 0u);
+    if (c.enters) {
+      EXPECT_EQ(scenes[0].scene_id(), cave);
+    }
+    if (!c.buys && c.enters) {
+      EXPECT_EQ(WaitText(), "T285");
+    }
+    std::vector<std::string> shown;
+    for (const auto& n : Notices()) shown.push_back(n.sMsg);
+    EXPECT_EQ(shown, c.notice.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.notice});
+    UIWaitBlock::HideUI();
     Hide(f);
   }
 }

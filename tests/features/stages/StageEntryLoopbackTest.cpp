@@ -17,6 +17,7 @@
 #include "Cfg/CounterInc.pb.h"
 #include "Cfg/CounterVIP.pb.h"
 #include "Cfg/ItemBase.pb.h"
+#include "Cfg/QuestDetail.pb.h"
 #include "Cfg/RoleNPC.pb.h"
 #include "Cfg/RoleNPCP.pb.h"
 #include "Cfg/SceneAttr.pb.h"
@@ -28,17 +29,21 @@
 #include "Msg/GetBuddies.pb.h"
 #include "Msg/GetEvents.pb.h"
 #include "Msg/GetLevels.pb.h"
+#include "Msg/GetQuests.pb.h"
 #include "Msg/GetRoles.pb.h"
 #include "Msg/PassLevel.pb.h"
 #include "Msg/SetEvent.pb.h"
+#include "Msg/SetQuest.pb.h"
 #include "actor/tables/CombatConfMgr.h"
 #include "battle/Battle_PVE.h"
+#include "core/FunctionParamSet.h"
 #include "battle/UIBattleResultWarnTip.h"
 #include "features/pve/UIBattleAutoProcess.h"
 #include "features/social/UIFriendInvite.h"
 #include "features/stages/UIPveNPCAndRewards.h"
 #include "features/stages/UISelectBattle.h"
 #include "features/stages/UISelectBattleDetail.h"
+#include "features/stages/UISelectBattlePage.h"
 #include "item/ItemProMgr.h"
 #include "data/ServerConfigMgr.h"
 #include "item/ItemPackage.h"
@@ -632,6 +637,277 @@ TEST_F(StageEntryLoopbackTest, PortraitsListBossesFirstEachOnce) {
   Deliver({{414, &npc}, {503, &place}});
   EXPECT_EQ(UIPveNPCAndRewards::OrderedNPCs(kFirst), (std::vector<int32_t>{9, 4, 3, 2, 1, 5}));
   EXPECT_TRUE(UIPveNPCAndRewards::OrderedNPCs(kOpen).empty());
+}
+
+
+// The stage form with its paging controls, the star boxes and a page of three stages and a
+// hidden stage: chapter 1 (three stages and the hidden one), chapter 2 after chapter 1's first
+// stage, and elite chapter 1 after the same stage. The star boxes' quests are named by the role's
+// box counters.
+constexpr int32_t kSecond = 103001, kHidden = 102900;
+constexpr int32_t kBoxQuest1 = 9101, kBoxQuest2 = 9102;
+
+constexpr const char* kPagedForm = R"({"name": "UISelectBattle", "layer": 5, "components": [
+    {"type": "UISelectBattle", "fields": {"lstTag": ["FullScreen"], "mBattleDetail": {"ref": "Detail"},
+      "trPageParent": {"ref": "Pages"}, "trPageOldParent": {"ref": "Old"}, "anmPaging": {"ref": "Paging"},
+      "txtEnergy": {"ref": "Energy"}, "picRegion": {"ref": "Region"}, "txtRegion": {"ref": "RegionName"},
+      "btnPVENormal": {"ref": "Normal"}, "btnPVEElite": {"ref": "Elite"}, "btnPrev": {"ref": "Prev"},
+      "btnNext": {"ref": "Next"}, "tranStar": {"ref": "Stars"}, "plStarView": {"ref": "StarView"},
+      "txtStarType": {"ref": "StarView/Type"}, "txtAwardsTitle": {"ref": "StarView/Title"},
+      "anmNotices": [{"ref": "Stars/Box1"}, {"ref": "Stars/Box2"}, {"ref": "Stars/Box3"}],
+      "btnBoxes": [{"ref": "Stars/Box1"}, {"ref": "Stars/Box2"}, {"ref": "Stars/Box3"}]}}],
+  "children": [{"name": "Pages"}, {"name": "Old"}, {"name": "Paging", "components": [{"type": "widgets.Animator"}]},
+    {"name": "Energy", "components": [{"type": "widgets.Label"}]},
+    {"name": "Region", "components": [{"type": "widgets.Sprite"}]},
+    {"name": "RegionName", "components": [{"type": "widgets.Label"}]},
+    {"name": "Normal", "components": [{"type": "widgets.Button"}]}, {"name": "Elite", "components": [{"type": "widgets.Button"}]},
+    {"name": "Prev", "components": [{"type": "widgets.Button"}]}, {"name": "Next", "components": [{"type": "widgets.Button"}]},
+    {"name": "Stars", "children": [
+      {"name": "Box1", "components": [{"type": "widgets.Button"}, {"type": "widgets.Animator"}, {"type": "UIStarBox",
+        "fields": {"picNotif": {"ref": "Stars/Box1/Notif"}, "txtStarNum": {"ref": "Stars/Box1/Num"}}}],
+        "children": [{"name": "Notif"}, {"name": "Num", "components": [{"type": "widgets.Label"}]}]},
+      {"name": "Box2", "components": [{"type": "widgets.Button"}, {"type": "widgets.Animator"}, {"type": "UIStarBox",
+        "fields": {"picNotif": {"ref": "Stars/Box2/Notif"}, "txtStarNum": {"ref": "Stars/Box2/Num"}}}],
+        "children": [{"name": "Notif"}, {"name": "Num", "components": [{"type": "widgets.Label"}]}]},
+      {"name": "Box3", "components": [{"type": "widgets.Button"}, {"type": "widgets.Animator"}, {"type": "UIStarBox"}]}]},
+    {"name": "StarView", "active": false, "children": [{"name": "Type", "components": [{"type": "widgets.Label"}]},
+      {"name": "Title", "components": [{"type": "widgets.Label"}]}]},
+    {"name": "Detail", "active": false, "components": [{"type": "UISelectBattleDetail", "fields": {
+        "txtCombat": {"ref": "Detail/Combat"}, "txtRemainTimes": {"ref": "Detail/Remain"},
+        "goRemainTimes": {"ref": "Detail/RemainGroup"}}}],
+      "children": [{"name": "Combat", "components": [{"type": "widgets.Label"}]},
+        {"name": "Remain", "components": [{"type": "widgets.Label"}]}, {"name": "RemainGroup"}]}]})";
+
+constexpr const char* kPagedPage = R"({"name": "PVEChap1", "layer": 5, "components": [
+    {"type": "UISelectBattlePage", "fields": {"uilstBtns": {"ref": "Btns"}, "trPosParent": {"ref": "Pos"},
+      "trPathParent": {"ref": "Path"}, "pveHideBtn": {"ref": "Hide"}}}],
+  "children": [{"name": "Btns", "components": [{"type": "UIList"}],
+      "children": [{"name": "Btn", "components": [{"type": "UISelectBattleBtn"}, {"type": "widgets.Button"}]}]},
+    {"name": "Hide", "components": [{"type": "UISelectBattleBtn", "fields": {"picIcon": {"ref": "Hide/Icon"},
+        "picBoss": {"ref": "Hide/Boss"}}}, {"type": "widgets.Button"}],
+      "children": [{"name": "Icon", "components": [{"type": "widgets.Sprite"}]}, {"name": "Boss", "components": [{"type": "widgets.Sprite"}]}]},
+    {"name": "Pos", "children": [{"name": "P0"}, {"name": "P1"}, {"name": "P2"}]},
+    {"name": "Path", "children": [{"name": "D0"}, {"name": "D1"}, {"name": "D2"}]}]})";
+
+class StageFormPagesTest : public StageEntryLoopbackTest {
+ protected:
+  void SetUp() override {
+    StageEntryLoopbackTest::SetUp();
+    for (int n : {266, 272, 273, 274, 275, 276, 1145})
+      GameLang::SetText(n, "T" + std::to_string(n) + (n == 272 ? " {0}" : ""));
+    h.WriteTemplateBundle("UISelectBattle", {{"UISelectBattle", kPagedForm}});
+    h.WriteTemplateBundle("PVEChap1", {{"PVEChap1", kPagedPage}});
+    Config::QuestDetail qd;
+    for (auto [idx, need] : {std::pair{kBoxQuest1, 3}, {kBoxQuest2, 6}}) {
+      auto* r = qd.add_item();
+      r->set_idx(idx);
+      r->set_type(3);
+      r->set_end_arg_b(need);
+      r->set_reward_a(501001);
+      r->set_num_a(100);
+    }
+    ServerConfigMgr::SetConfigFromBuffer(300, qd.SerializeAsString());
+  }
+
+  // The hero in the town with box counters naming the quests of chapter 1's boxes 1 and 2 and 4
+  // stars earned there, then the chapters of this form.
+  void EnterWithChapters() {
+    ASSERT_NE(Enter(100, 0, 0, {{6011, kBoxQuest1}, {6012, kBoxQuest2}, {5001, 4}}), nullptr);
+    Config::SceneBase base = *SceneConfMgr::Instance().mSceneBaseConf;
+    auto stage = [&](int32_t idx, int32_t cate, int32_t chapter, int32_t pre) {
+      auto* r = base.add_item();
+      r->set_idx(idx);
+      r->set_type(1);
+      r->set_cate(cate);
+      r->set_chapter(chapter);
+      r->set_name("S" + std::to_string(idx));
+      r->set_pre(pre);
+    };
+    stage(kFirst + 1, kNormal, 1, kFirst);
+    stage(kFirst + 2, kNormal, 1, kFirst + 1);
+    stage(kHidden, kNormal, 1, 0);
+    stage(kSecond, kNormal, 2, kFirst);
+    for (auto& r : *base.mutable_item())
+      if (r.idx() == kElite1) r.set_pre(kFirst);
+    Config::SceneChapter chapters;
+    auto chapter = [&](int32_t idx, int32_t type, int32_t serial, int32_t start, int32_t end, int32_t hide) {
+      auto* c = chapters.add_item();
+      c->set_idx(idx);
+      c->set_name("C" + std::to_string(idx));
+      c->set_res("1");
+      c->set_type(type);
+      c->set_serial(serial);
+      c->set_startscene(start);
+      c->set_endscene(end);
+      c->set_hidescene(hide);
+    };
+    chapter(101, kNormal, 1, kFirst, kFirst + 2, kHidden);
+    chapter(102, kNormal, 2, kSecond, kSecond, 0);
+    chapter(1101, kElite, 1, kElite1, kElite1, 0);
+    Deliver({{500, &base}, {504, &chapters}});
+  }
+  // The form shown again, with one parameter when `key` is given.
+  UISelectBattle* Reopen(const char* key = nullptr, int32_t value = 0) {
+    if (UISelectBattle* f = UISelectBattle::Cur()) f->OnClose();
+    Frames(20);
+    if (!key) return OpenForm();
+    FunctionParamSet fps;
+    fps.Set(key, value);
+    Lobby::UI()->InvokeBattleSelect(&fps);
+    Frames(3);
+    return UISelectBattle::Cur();
+  }
+  static void Drag(UISelectBattle* form, float x) {
+    widgets::SendMessage(form->gameObject(), "OnBGDragStart");
+    // Two moves: the end reads the drag summed since the start.
+    widgets::SendMessage(form->gameObject(), "OnBGDrag", engine::Vector2{x / 2, 3});
+    widgets::SendMessage(form->gameObject(), "OnBGDrag", engine::Vector2{x / 2, -3});
+    widgets::SendMessage(form->gameObject(), "OnBGDragEnd");
+  }
+  static int32_t Shown(UISelectBattle* form) { return form->CurChapter() ? form->CurChapter()->row.idx() : 0; }
+  std::vector<std::string> NoticeTexts() {
+    std::vector<std::string> out;
+    for (const auto& n : Notices()) out.push_back(n.sMsg);
+    ClearNotices();
+    return out;
+  }
+};
+
+// Paging: the next chapter is refused while its first stage is locked (text 266) and opens once
+// the stage before it is passed; the paging buttons follow the chapters there are; a drag turns
+// the page only beyond 100 (right: back, left: on); the elite button shows once the elite
+// chapter's previous stage has a star, and flips to it.
+TEST_F(StageFormPagesTest, PagesTurnByButtonsAndDragOnlyToOpenChapters) {
+  EnterWithChapters();
+  UISelectBattle* form = OpenForm();
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(Shown(form), 101) << "the latest chapter with an open stage";
+  EXPECT_TRUE(form->btnNext->gameObject()->activeSelf());
+  EXPECT_FALSE(form->btnPrev->gameObject()->activeSelf());
+  EXPECT_FALSE(form->btnPVEElite->gameObject()->activeSelf()) << "the elite chapter's previous stage has no star";
+  ClearNotices();
+  widgets::SendMessage(form->gameObject(), "OnBtnNextChapt");
+  EXPECT_EQ(Shown(form), 101);
+  EXPECT_EQ(NoticeTexts(), std::vector<std::string>{"T266"});
+  Drag(form, -150);
+  EXPECT_EQ(Shown(form), 101) << "a drag asks the same lock";
+  EXPECT_EQ(NoticeTexts(), std::vector<std::string>{"T266"});
+
+  Passed({{kFirst, 2}});
+  form = Reopen();
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(Shown(form), 1101) << "the elite chapter is the latest with an open stage now";
+  form = Reopen("type", kNormal);
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(Shown(form), 102) << "of the normal chapters, chapter 2";
+  EXPECT_TRUE(form->btnPrev->gameObject()->activeSelf());
+  EXPECT_FALSE(form->btnNext->gameObject()->activeSelf());
+  struct Case {
+    float drag;
+    int32_t chapter;
+  };
+  for (const Case& c : {Case{100, 102}, Case{101, 101}, Case{-100, 101}, Case{-101, 102}, Case{-300, 102}}) {
+    SCOPED_TRACE(c.drag);
+    Drag(form, c.drag);
+    EXPECT_EQ(Shown(form), c.chapter);
+    Frames(30);  // the page animation ends
+  }
+  EXPECT_TRUE(NoticeTexts().empty());
+  widgets::SendMessage(form->gameObject(), "OnBtnPrevChapt");
+  EXPECT_EQ(Shown(form), 101);
+  Frames(30);
+  ASSERT_TRUE(form->btnPVEElite->gameObject()->activeSelf());
+  widgets::SendMessage(form->gameObject(), "OnBtnPVEElite");
+  EXPECT_EQ(Shown(form), 1101);
+  EXPECT_EQ(form->picRegion->spriteName(), "tag02");
+  Frames(30);
+  EXPECT_TRUE(form->btnPVENormal->gameObject()->activeSelf());
+  EXPECT_FALSE(form->btnPVEElite->gameObject()->activeSelf());
+  EXPECT_NE(form->CurPage()->GetBtnByPveIdx(kElite1), nullptr);
+}
+
+// The star boxes: each box's quest is the one its role counter names; a claimable quest marks
+// its box, the reward view tells its state and its claim sends the quest's close (status 5);
+// an unfinished quest's claim sends nothing; a box without a quest row keeps its view shut.
+TEST_F(StageFormPagesTest, StarBoxesClaimTheQuestTheirCounterNames) {
+  EnterWithChapters();
+  Msg::GetQuests::Res quests;
+  for (auto [idx, st] : {std::pair{kBoxQuest1, 3}, {kBoxQuest2, 2}}) {
+    auto* q = quests.add_quest();
+    q->set_idx(idx);
+    q->set_status(st);
+  }
+  Send("Msg.GetQuests.Res", quests);
+  Sync();
+  UISelectBattle* form = OpenForm();
+  ASSERT_NE(form, nullptr);
+  auto* box1 = form->btnBoxes[0]->gameObject()->GetComponent<UIStarBox>();
+  auto* box2 = form->btnBoxes[1]->gameObject()->GetComponent<UIStarBox>();
+  EXPECT_TRUE(box1->picNotif->activeSelf()) << "box 1's quest is claimable";
+  EXPECT_FALSE(box2->picNotif->activeSelf());
+  EXPECT_EQ(box2->txtStarNum->text(), "4/6");
+  EXPECT_TRUE(form->anmNotices[0]->enabled());
+  EXPECT_FALSE(form->anmNotices[1]->enabled());
+
+  widgets::SendMessage(form->gameObject(), "OnGainPassLevelAwards1");
+  ASSERT_TRUE(form->plStarView->activeSelf());
+  EXPECT_EQ(form->txtAwardsTitle->text(), "T272 3");
+  EXPECT_EQ(form->txtStarType->text(), "T273");
+  widgets::SendMessage(form->gameObject(), "OnSendGetAwardsMsg");
+  const auto claims = Sent<Msg::SetQuest::Req>("Msg.SetQuest.Req");
+  ASSERT_EQ(claims.size(), 1u);
+  EXPECT_EQ(claims[0].idx(), kBoxQuest1);
+  EXPECT_EQ(claims[0].status(), 5);
+  EXPECT_EQ(WaitText(), "T276");
+  EXPECT_FALSE(form->plStarView->activeSelf());
+  UIWaitBlock::HideUI();
+
+  widgets::SendMessage(form->gameObject(), "OnGainPassLevelAwards2");
+  EXPECT_EQ(form->txtStarType->text(), "T275");
+  widgets::SendMessage(form->gameObject(), "OnSendGetAwardsMsg");
+  EXPECT_TRUE(Sent<Msg::SetQuest::Req>("Msg.SetQuest.Req").empty()) << "box 2's quest is not finished";
+  EXPECT_FALSE(form->plStarView->activeSelf());
+
+  widgets::SendMessage(form->gameObject(), "OnGainPassLevelAwards3");
+  EXPECT_EQ(form->txtAwardsTitle->text(), "T272 6") << "box 3 has no quest: the view keeps what it showed";
+}
+
+// The hidden stage opens at nine stars over the chapter's stages: at eight its button answers
+// with text 1145; at nine it opens the detail as the hidden stage, which enters without the
+// combat warning.
+TEST_F(StageFormPagesTest, TheHiddenStageOpensAtNineChapterStars) {
+  EnterWithChapters();
+  Passed({{kFirst, 3}, {kFirst + 1, 3}, {kFirst + 2, 2}});
+  UISelectBattle* form = Reopen("scene", kHidden);
+  ASSERT_NE(form, nullptr);
+  ASSERT_EQ(Shown(form), 101);
+  UISelectBattleBtn* hide = form->CurPage()->pveHideBtn.Get();
+  ASSERT_NE(hide, nullptr);
+  ASSERT_TRUE(hide->gameObject()->activeSelf());
+  EXPECT_TRUE(hide->picIcon->gameObject()->activeSelf());
+  EXPECT_FALSE(hide->picBoss->gameObject()->activeSelf());
+  ClearNotices();
+  widgets::Click(hide->gameObject());
+  EXPECT_EQ(NoticeTexts(), std::vector<std::string>{"T1145"});
+  EXPECT_FALSE(form->mBattleDetail->gameObject()->activeSelf());
+
+  Passed({{kFirst + 2, 3}});
+  form = Reopen("scene", kHidden);
+  ASSERT_NE(form, nullptr);
+  hide = form->CurPage()->pveHideBtn.Get();
+  EXPECT_FALSE(hide->picIcon->gameObject()->activeSelf());
+  EXPECT_TRUE(hide->picBoss->gameObject()->activeSelf());
+  widgets::Click(hide->gameObject());
+  UISelectBattleDetail* d = form->mBattleDetail.Get();
+  ASSERT_TRUE(d->gameObject()->activeSelf());
+  ASSERT_TRUE(d->mPveConf);
+  EXPECT_EQ(d->mPveConf->idx(), kHidden);
+  EXPECT_TRUE(d->isHidePve);
+  EXPECT_TRUE(NoticeTexts().empty());
+  widgets::SendMessage(d->gameObject(), "OnInviteFriend");
+  const auto asked = Sent<Msg::ChangeScene::Req>("Msg.ChangeScene.Req");
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].scene_id(), kHidden);
 }
 
 }  // namespace
