@@ -137,19 +137,20 @@ void AutoAbyss::Update() {
       if (mTime > kStepSeconds) _GiveUp("the crusade form did not show");
       break;
     case Stage::crusadeSweep: {
-      UIForm* report = hub && hub->mUIBattleAutoProc && hub->mUIBattleAutoProc->eStatus() == UIForm::show
+      if (!hub) return;
+      UIForm* report = hub->mUIBattleAutoProc && hub->mUIBattleAutoProc->eStatus() == UIForm::show
                            ? hub->mUIBattleAutoProc.Get()
                            : nullptr;
-      if (report && mTime > 1.0f) {
+      if (!report) {
+        if (mTime <= kStepSeconds) return;
+        AbyssLog("no sweep report came");
+      } else {
+        if (mTime < 1.0f) return;
         auto* proc = dynamic_cast<UIBattleAutoProcess*>(report);
         const int nodes = proc && proc->uilstNode ? proc->uilstNode->ActiveCount() : 0;
         AbyssLog("the sweep report shows " + std::to_string(nodes) + " stage run(s); closing it");
         if (proc) proc->OnClose();
         else hub->HideForm(report);
-      } else if (!report && mTime <= kStepSeconds) {
-        return;
-      } else if (!report) {
-        AbyssLog("no sweep report came");
       }
       if (!ShownForm<UICrusade>(hub->mUICrusade)) hub->InvokeUICrusade();
       _Next(Stage::crusade);

@@ -8,6 +8,7 @@
 #include "battle/Battle_PVE.h"
 #include "core/FunctionParamSet.h"
 #include "core/LogMgr.h"
+#include "features/social/FriendManager.h"
 #include "features/stages/UISelectBattle.h"
 #include "features/stages/UISelectBattleDetail.h"
 #include "lobby/Lobby.h"
@@ -16,6 +17,16 @@
 
 namespace {
 void MateLog(const std::string& text) { LogMgr::Log(LogMgr::LOG_SYSTEM, "AutoMateStage: " + text); }
+constexpr int32_t kMateMinLevel = 16;  // the mate invitation's lowest friend level
+
+// A friend strong enough to be taken along, or none.
+const Def::Buddy* StrongFriend() {
+  FriendManager* friends = FriendManager::Cur();
+  if (!friends) return nullptr;
+  for (const BuddyPtr& b : friends->GetFriendsByStatus(FriendManager::BUDDY_STATUS_NORMAL))
+    if (b && b->buddy().lvl() >= kMateMinLevel) return b.get();
+  return nullptr;
+}
 }  // namespace
 
 void AutoMateStage::_Next(Stage s) {
@@ -42,6 +53,21 @@ void AutoMateStage::Update() {
         return;
       }
       if (mTime < 1.0f) return;
+      // The friend requests that wait are taken first: a friend of level 16 or more can come along.
+      FriendManager* friends = FriendManager::Cur();
+      const auto asked = friends ? friends->GetFriendsByStatus(FriendManager::BUDDY_STATUS_ADDING) : std::vector<BuddyPtr>{};
+      for (const BuddyPtr& b : asked) {
+        MateLog("friend request from " + b->buddy().name() + " (level " + std::to_string(b->buddy().lvl()) + "); accepting");
+        friends->ReqAgreeAddFriend(FriendManager::GetFriendId(*b));
+      }
+      _Next(Stage::friends);
+      break;
+    }
+    case Stage::friends: {
+      if (!StrongFriend() && mTime < kStepSeconds) return;
+      if (!hub) return _Done("no hub");
+      if (const Def::Buddy* mate = StrongFriend()) MateLog(mate->buddy().name() + " is a friend of level " + std::to_string(mate->buddy().lvl()));
+      else MateLog("no friend of level " + std::to_string(kMateMinLevel) + " or more");
       MateLog("the hub opens the stage form on the elite stage " + std::to_string(kEliteStage));
       FunctionParamSet fps;
       fps.Set("scene", kEliteStage);

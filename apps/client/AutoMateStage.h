@@ -1,7 +1,7 @@
 #pragma once
 // The unattended run's elite stage with a mate: once the escort step is done and the role stands
-// in the town with no form up, it opens the stage form on the elite stage, starts it from the
-// detail and takes a friend along from the mate invitation; once the friend's record has come and
+// in the town with no form up, it accepts the friend requests that wait, opens the stage form on
+// the elite stage, starts it from the detail and takes a friend along from the mate invitation; once the friend's record has come and
 // the fight runs with the friend beside the role, it leaves for the town. Each step is logged; a
 // step that does not come within kStepSeconds is given up and the player still ends. Kept across
 // scene loads; main thread only.
@@ -20,7 +20,7 @@ class AutoMateStage : public engine::Component {
   void Update() override;
 
  private:
-  enum class Stage { wait, form, entering, fight, returning, done };
+  enum class Stage { wait, friends, form, entering, fight, returning, done };
   void _Next(Stage s);
   void _Done(const std::string& why);
 

@@ -1,9 +1,10 @@
 #pragma once
 // The dev world's elite stage and the mate for it (with bPVELevel): the first elite chapter with
 // one stage on the cave's map (open once the PVE level is passed, an imp at its start, three
-// free entries a day), a friend of level 18 pushed with the town's road, and the answer to the
-// mate invitation (event 103901): the event's answer, then the friend's role record. Used by the
-// game server's loop only.
+// free entries a day), a friend request of a level 18 role pushed with the town's road (after the
+// road's own request), its acceptance (which opens the friends feature, above the road's level),
+// and the answer to the mate invitation (event 103901): the
+// event's answer, then the friend's role record. Used by the game server's loop only.
 #include <cstdint>
 #include <string>
 
@@ -24,9 +25,9 @@ class MateFriend {
   static constexpr const char* kMateName = "Wren";
   static constexpr int32_t kMateLevel = 18;
 
-  // The friendship, pushed once the role stands in the town.
+  // The friend request, pushed once the role stands in the town.
   void Push(testnet::TestGameServer& gs, int64_t roleId);
-  // Answers the mate invitation; false for any other frame.
+  // Answers the acceptance of the request and the mate invitation; false for any other frame.
   bool Answer(testnet::TestGameServer& gs, const testnet::ClientFrame& f);
 
  private:
