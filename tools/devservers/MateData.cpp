@@ -1,6 +1,7 @@
 #include "MateData.h"
 
 #include "Cfg/CounterBase.pb.h"
+#include "Cfg/RoleDamage.pb.h"
 #include "Cfg/SceneAttr.pb.h"
 #include "Cfg/SceneBase.pb.h"
 #include "Cfg/SceneChapter.pb.h"
@@ -14,6 +15,7 @@
 #include "Msg/OperBuddy.pb.h"
 #include "Msg/SetCounter.pb.h"
 #include "Msg/SetEvent.pb.h"
+#include "ScriptedAccount.h"
 
 namespace devservers {
 
@@ -76,6 +78,21 @@ std::string MateTable(const Options& o, int32_t type) {
     case 503: {
       Config::SceneNPC t;
       AddStageNPC(t, kEliteStage * 10 + 1, kEliteStage, 1, kMateGroup, DevServers::kMonster, 6);
+      return t.SerializeAsString();
+    }
+    case 418: {
+      // The damage parameters of the mate's levels, above the town's highest.
+      Config::RoleDamage t;
+      for (int32_t lvl = kScriptedLevel + 1; o.bTownEntry && lvl <= MateFriend::kMateLevel; ++lvl) {
+        auto* row = t.add_item();
+        row->set_lvl(lvl);
+        row->set_def_param(100);
+        row->set_hit_param(100);
+        row->set_dodge_param(100);
+        row->set_crir_param(100);
+        row->set_criv_param(100);
+        row->set_penetrate_param(100);
+      }
       return t.SerializeAsString();
     }
     case 901: {
