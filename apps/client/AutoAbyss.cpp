@@ -145,8 +145,9 @@ void AutoAbyss::Update() {
         if (mTime <= kStepSeconds) return;
         AbyssLog("no sweep report came");
       } else {
-        if (mTime < 1.0f) return;
+        // The report shows one row per stage in turn, then reaches its end.
         auto* proc = dynamic_cast<UIBattleAutoProcess*>(report);
+        if (mTime < 1.0f || (proc && !proc->bDone && mTime <= kStepSeconds)) return;
         const int nodes = proc && proc->uilstNode ? proc->uilstNode->ActiveCount() : 0;
         AbyssLog("the sweep report shows " + std::to_string(nodes) + " stage run(s); closing it");
         if (proc) proc->OnClose();
