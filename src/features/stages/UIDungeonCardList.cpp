@@ -4,6 +4,7 @@
 #include "core/LogMgr.h"
 #include "core/TextFormat.h"
 #include "data/GameLang.h"
+#include "features/stages/UIDungeonAtlasDetail.h"
 #include "item/DungeonConf.h"
 #include "item/ItemPackage.h"
 #include "item/ItemProMgr.h"
