@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "Msg/ChangeScene.pb.h"
+#include "Msg/SetCounter.pb.h"
 #include "Msg/SetQuest.pb.h"
+#include "battle/Battle.h"
+#include "scene/SceneManager.h"
 #include "core/ClientSettings.h"
 #include "features/quest/RoleQuestMgr.h"
 #include "features/unattended/AutoRunHandOver.h"
@@ -36,6 +38,7 @@ TEST_F(AutoRunRoadTest, TheDriverLogsInGoesIntoTheGuidedLevelAndClaimsItsQuest) 
   devservers::Options o;
   o.bTownEntry = o.bPVELevel = true;
   engine::Engine& e = StartClient(std::move(o));
+  e.scenes().RegisterScene("LoadLevel", 2, "Resources/Scenes/LoadLevel.json");
   e.scenes().RegisterScene("Lobby", 3, "Resources/Scenes/Lobby.json");
   e.scenes().RegisterScene("PVE", 4, "Resources/Scenes/PVE.json");
   // The driver keeps the town here: nothing takes over from it.
@@ -61,13 +64,64 @@ TEST_F(AutoRunRoadTest, TheDriverLogsInGoesIntoTheGuidedLevelAndClaimsItsQuest) 
   // Fought automatically to its end; the result is left and the town's next round claims the
   // finished quest.
   ASSERT_TRUE(h.StepUntil([&] { return SetQuestClaims(*servers, 1001) > 0; }, 120, 0.05f));
-  EXPECT_FALSE(servers->LevelEnds().empty());
+  ASSERT_EQ(servers->LevelEnds().size(), 1u);
+  EXPECT_GT(servers->LevelEnds().front(), 0) << "won, with stars";
   EXPECT_EQ(e.scenes().GetActiveScene().name, "Lobby");
-  const RoleQuest* claimed = RoleQuestMgr::Cur() ? RoleQuestMgr::Cur()->FindByIndex(1001) : nullptr;
   ASSERT_TRUE(h.StepUntil([&] {
-    claimed = RoleQuestMgr::Cur() ? RoleQuestMgr::Cur()->FindByIndex(1001) : nullptr;
-    return claimed && claimed->src.status() == 5;
+    const RoleQuest* q = RoleQuestMgr::Cur() ? RoleQuestMgr::Cur()->FindByIndex(1001) : nullptr;
+    return q && q->src.status() == 5;
   }, 10, 0.05f));
+  // Each claim went out once, however many rounds the town saw.
+  EXPECT_EQ(SetQuestClaims(*servers, 1001), 1);
+}
+
+// A role the server sends into the newbie fight: the driver passes it at once without a blow,
+// marks the tutorial counters 1100..1300 seen (one request each), and leaves the result; the
+// second visit of the scene is not passed again.
+TEST_F(AutoRunRoadTest, TheNewbieFightIsPassedWithoutFightingOnce) {
+  devservers::Options o;
+  o.bTownEntry = o.bPVELevel = true;
+  engine::Engine& e = StartClient(std::move(o));
+  e.scenes().RegisterScene("LoadLevel", 2, "Resources/Scenes/LoadLevel.json");
+  e.scenes().RegisterScene("Lobby", 3, "Resources/Scenes/Lobby.json");
+  e.scenes().RegisterScene("PVE", 4, "Resources/Scenes/PVE.json");
+  AutoRunScript* driver = AutoRunScript::GetCur();
+  ASSERT_NE(driver, nullptr);
+  e.DestroyImmediate(driver->gameObject()->GetComponent<AutoRunHandOver>());
+  e.scenes().LoadScene(0);
+  ASSERT_TRUE(h.StepUntil(Entered, 60, 0.05f));
+  ASSERT_TRUE(h.StepUntil([&] { return e.scenes().GetActiveScene().name == "Lobby"; }, 20, 0.05f));
+
+  const int endsBefore = int(servers->LevelEnds().size());
+  auto enterNewbie = [&] {
+    SceneManager::Instance().ReqChangeScene(devservers::DevServers::kNewbieScene);
+    return h.StepUntil([&] { return Battle::Cur() && Battle::Cur()->SceneIdx() == devservers::DevServers::kNewbieScene; },
+                       20, 0.05f);
+  };
+  ASSERT_TRUE(enterNewbie());
+  ASSERT_TRUE(h.StepUntil([&] { return int(servers->LevelEnds().size()) > endsBefore; }, 30, 0.05f));
+  ASSERT_TRUE(h.StepUntil([&] { return !Battle::Cur() && e.scenes().GetActiveScene().name == "Lobby"; }, 60, 0.05f));
+  EXPECT_EQ(int(servers->LevelEnds().size()), endsBefore + 1);
+  auto tutorialCounters = [&] {
+    std::vector<int32_t> sent;
+    for (const std::string& body : servers->ReceivedBodies("Msg.SetCounter.Req")) {
+      Msg::SetCounter::Req req;
+      if (req.ParseFromString(body) && req.type() >= 1100 && req.type() <= 1300 && req.num() == 1)
+        sent.push_back(req.type());
+    }
+    return sent;
+  };
+  const std::vector<int32_t> counters = tutorialCounters();
+  ASSERT_EQ(counters.size(), 201u);
+  EXPECT_EQ(counters.front(), 1100);
+  EXPECT_EQ(counters.back(), 1300);
+  EXPECT_FALSE(driver->Module<AutoRunModule_Guide>()->isFirst);
+
+  // Again: fought like any level, not passed.
+  ASSERT_TRUE(enterNewbie());
+  h.Frames(200, 0.05f);
+  EXPECT_EQ(int(servers->LevelEnds().size()), endsBefore + 1);
+  EXPECT_EQ(tutorialCounters().size(), counters.size());
 }
 
 }  // namespace
