@@ -206,7 +206,7 @@ TEST_F(LoginRoadTest, ZeroCandidatesCreateARoleAfterTheUpdateAndEnterTheGame) {
   // The catalogue, each of its tables, the five card tables the scripts ask for, and the four
   // name tables for role creation.
   EXPECT_EQ(Count("Msg.GetConfig.Req"), 1 + int(o.lstConfigTypes.size()) + 5 + 4);
-  EXPECT_EQ(Me()->mRoleInfo.name(), "Hero");
+  EXPECT_EQ(Me()->mRoleInfo.name(), "Bran·Ashroad");  // the generated name, then the account's
   ASSERT_NE(LoginMgr::Cur(), nullptr);
   EXPECT_EQ(LoginMgr::Cur()->mCurGameServer->idx(), 7);
   EXPECT_EQ(eng->prefs().GetString("recordUserLoginServer1"), "1");
