@@ -47,6 +47,11 @@
 #include "AutoSchedule.h"
 #include "AutoWalk.h"
 #include "platform/engine/Engine.h"
+#include "core/LogMgr.h"
+#if CLIENT_AUTORUN
+#include "features/unattended/AutoRunHandOver.h"
+#include "features/unattended/AutoRunScript.h"
+#endif
 
 void RegisterPackagedScenes(engine::Engine& e) {
   // Town entry: the loading screen and the town; the PVE level's fight scene and the duel's.
@@ -114,4 +119,15 @@ void AddScriptedAccount(engine::Engine& e, const std::string& sScript) {
   go->AddComponent<AutoScript>()->sPath = sScript;
   go->AddComponent<AutoTeamFight>();  // and, once in a team, into its fight
   go->AddComponent<AutoDuel>();       // and then into a duel
+}
+
+void AddPlayDriver([[maybe_unused]] engine::Engine& e) {
+#if CLIENT_AUTORUN
+  engine::GameObject* go = e.CreateGameObject("AutoRun");
+  e.DontDestroyOnLoad(go);
+  go->AddComponent<AutoRunHandOver>();
+  go->AddComponent<AutoRunScript>();
+#else
+  LogMgr::LogWarning(LogMgr::LOG_SYSTEM, "this build has no play driver: --auto does not log in");
+#endif
 }

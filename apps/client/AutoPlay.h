@@ -13,3 +13,7 @@ void RegisterPackagedScenes(engine::Engine& e);
 void AddAutoPlayer(engine::Engine& e);
 // In place of the unattended player: a scripted account that runs a Lua file in the town.
 void AddScriptedAccount(engine::Engine& e, const std::string& sScript);
+// The automatic play driver that logs in and picks or creates the role; at the first town it
+// hands over to the unattended player (or, idle, leaves the role standing). Nothing in builds
+// without the driver.
+void AddPlayDriver(engine::Engine& e);

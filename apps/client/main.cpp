@@ -80,9 +80,10 @@ int main(int argc, char** argv) {
   if (!opts->updateUrl.empty()) ChannelConf::SetCommandLine("ResUpdateUrl", opts->updateUrl);
   if (!opts->accountUrl.empty()) PlatformInterface::sAccountHost = opts->accountUrl;
   UIAutoUpdate::bAutoConfirm = opts->autoPlay;
-  UILogin::bAutoPlay = opts->autoPlay;
   eng.scenes().RegisterScene("Login", 1, [](engine::Engine& e) { BuildLoginScene(e); });
   RegisterPackagedScenes(eng);
+  // The play driver logs in and picks the role; the town is the unattended player's.
+  if (opts->autoPlay) AddPlayDriver(eng);
   // Idle: what a fleet of standing clients costs.
   if (opts->autoPlay && !opts->script.empty()) AddScriptedAccount(eng, opts->script);
   else if (opts->autoPlay && !opts->idle) AddAutoPlayer(eng);

@@ -6,9 +6,20 @@ OPGuide = OPGuide or {}
 -- The town NPC (spawn serial) each quest sends the role to.
 OPGuide.QuestNPC = { [1003] = 1 }
 
+-- Where the role walks for a quest that clears a level: the town's battle entrance, whose
+-- zone opens the stage form on the quest's level.
+OPGuide.SCENE_PASS = 300101
+OPGuide.BattleEntrance = { x = 10, z = 0 }
+
 function OPGuide.InvokeQuest(quest, fromTracker)
   local G = ScriptInterface.GuideScriptInterface
   local sn = OPGuide.QuestNPC[quest.idx]
+  if not sn and quest.detail and quest.detail.end_evt == OPGuide.SCENE_PASS then
+    G.ClearGuideAction()
+    G.AddGuideAction_MoveToPoint(OPGuide.BattleEntrance.x, OPGuide.BattleEntrance.z)
+    G.LogGuideEvent(fromTracker and 2 or 1)
+    return
+  end
   if not sn then
     print("OPGuide: quest " .. quest.idx .. " has no guide")
     return

@@ -143,7 +143,6 @@ engine::Routine UILogin::crStartFirstEnterGame() {
   if (bLoginStopped) co_return;
   InvokeUILoginEnter();
   PlatformInterface::CheckHotUpdate();
-  if (bAutoPlay) StartCoroutine(crAutoAct());
 }
 
 engine::Routine UILogin::crAutoUpdate() {
@@ -218,15 +217,6 @@ bool UILogin::StopIfSdkFailed() {
   return true;
 }
 
-engine::Routine UILogin::crAutoAct() {
-  co_await engine::NextFrame();
-  if (FormShown(mEnterPl.Get()) && !bAutoLoggedIn) {
-    bAutoLoggedIn = true;
-    if (widgets::Toggle* t = mEnterPl->agreementToggle.Get()) t->Set(true, true);
-    mEnterPl->OnLoginBtn();
-  }
-}
-
 void UILogin::StartReturnToLogin() {
   _InitUILuaLoginScript();
   _ShowLoadInfo(false);
@@ -236,7 +226,6 @@ void UILogin::StartReturnToLogin() {
   else
     InvokeUILoginEnter();
   ScriptInterface::LuaNotifier::Instance().OnStartReturnToLogin();
-  if (bAutoPlay) StartCoroutine(crAutoAct());
 }
 
 // ---- forms ----
@@ -310,7 +299,6 @@ void UILogin::InvokeUIRoleSel() {
   if (!mRoleSel) return;
   ShowLoginForm(mRoleSel.Get());
   SetStage("role selection");
-  if (bAutoPlay) mRoleSel->OnSelectRoleAndStart();
 }
 
 void UILogin::ShowUICreateRole() { StartCoroutine(crShowRoleCraete()); }
@@ -539,11 +527,6 @@ engine::Routine UILogin::crShowRoleCraete() {
   ShowLoginForm(mRoleCreate.Get());
   _ShowBGModel(false);
   SetStage("role creation");
-  if (bAutoPlay) {
-    co_await engine::NextFrame();
-    if (widgets::InputField* inp = mRoleCreate->inpName.Get()) inp->SetValue(sAutoRoleName);
-    mRoleCreate->OnBtnCreateRole();
-  }
 }
 
 // ---- disconnect, back and log-out ----

@@ -58,12 +58,6 @@ class UILogin : public UIView {
   engine::Handle<UIPrivacyPolicy> mPp;
   static inline bool bAlreadyShowedBroadCast = false;
 
-  // Headless runs act for the player: agree and press login, create a role with this
-  // name (or the generated one when empty) or start the preselected role.
-  static inline bool bAutoPlay = false;
-  static inline bool bAutoLoggedIn = false;  // the player logs in by itself once per process
-  static inline std::string sAutoRoleName = "Hero";
-
   // Fills the machine store from the machine bundle; set by the wiring (the store is in a
   // layer above the login road).
   static inline std::function<void(engine::AssetBundle&)> fnLoadMachineBundle;
@@ -141,5 +135,4 @@ class UILogin : public UIView {
   engine::Routine crDisconnectAndWaitLogout();
   engine::Routine crLogOut();
   engine::Routine crShowAgeLimitUI();
-  engine::Routine crAutoAct();
 };

@@ -12,6 +12,7 @@
 
 #include "item/ItemGroupConfMgr.h"
 #include "item/ItemProMgr.h"
+#include "../../apps/client/AutoPlay.h"
 #include "DevServers.h"
 #include "actor/act/PlayerActConfMgr.h"
 #include "actor/PlayerManager.h"
@@ -40,6 +41,7 @@
 #include "platform/engine/AssetBundle.h"
 #include "platform/engine/Engine.h"
 #include "features/quest/RoleQuestMgr.h"
+#include "features/unattended/AutoRunScript.h"
 #include "item/ItemPackage.h"
 #include "lobby/Lobby.h"
 #include "login/UILoginSelRoleContent.h"
@@ -97,7 +99,8 @@ class LoginRoadTest : public ::testing::Test {
     ChannelConf::SetCommandLine("ResUpdateUrl", servers->UpdateUrl());
     PlatformInterface::sAccountHost = servers->BaseUrl();
     UIAutoUpdate::bAutoConfirm = true;
-    UILogin::bAutoPlay = true;
+    // The play driver logs in and picks the role, as --auto does.
+    AddPlayDriver(*eng);
     eng->scenes().RegisterScene("StartUp", 0,
                                 [](engine::Engine& e) { e.CreateGameObject("StartUp")->AddComponent<StartUp>(); });
     eng->scenes().RegisterScene("Login", 1, [](engine::Engine& e) { BuildLoginScene(e); });
@@ -108,7 +111,6 @@ class LoginRoadTest : public ::testing::Test {
     android::ChannelSdkStandIn::Uninstall();
     // The switches and addresses of Boot, which other tests of the process must not inherit.
     UIAutoUpdate::bAutoConfirm = false;
-    UILogin::bAutoPlay = false;
     PlatformInterface::sAccountHost = mAccountHost;
     ChannelConf::Reset();
   }
@@ -118,7 +120,6 @@ class LoginRoadTest : public ::testing::Test {
     if (Client* c = Client::Cur()) c->ClearCurrentRoleData();
     FeedbackProbe::Reset();
     PlatformInterface::Reset();
-    UILogin::bAutoLoggedIn = false;
     ChannelConf::Reset();
     LoginFeedback::Clear();
     GameServerMgr::Instance().Clear();
@@ -205,7 +206,7 @@ TEST_F(LoginRoadTest, ZeroCandidatesCreateARoleAfterTheUpdateAndEnterTheGame) {
   // The catalogue, each of its tables, the five card tables the scripts ask for, and the four
   // name tables for role creation.
   EXPECT_EQ(Count("Msg.GetConfig.Req"), 1 + int(o.lstConfigTypes.size()) + 5 + 4);
-  EXPECT_EQ(Me()->mRoleInfo.name(), "Hero");
+  EXPECT_EQ(Me()->mRoleInfo.name(), "Bran·Ashroad");  // the generated name, then the account's
   ASSERT_NE(LoginMgr::Cur(), nullptr);
   EXPECT_EQ(LoginMgr::Cur()->mCurGameServer->idx(), 7);
   EXPECT_EQ(eng->prefs().GetString("recordUserLoginServer1"), "1");
@@ -247,15 +248,14 @@ TEST_F(LoginRoadTest, AStartAfterTheIntroWasSeenPlaysNoMovie) {
   EXPECT_FALSE(Logged("Playing Video"));
 }
 
-TEST_F(LoginRoadTest, AnEmptyNameSendsTheGeneratedOne) {
+// The driver creates the role by the generated name with its account's name after it.
+TEST_F(LoginRoadTest, TheDriverSendsTheGeneratedNameWithItsAccount) {
   devservers::Options o;
   o.mapRoleNames = {{700, {"Ash"}}, {701, {"Bran"}}, {702, {"Cora"}}, {703, {}}};
-  UILogin::sAutoRoleName.clear();
   Boot(o);
   ASSERT_TRUE(StepUntil(Entered)) << Stage();
-  UILogin::sAutoRoleName = "Hero";
-  EXPECT_EQ(servers->CreatedNames(), std::vector<std::string>{"Bran·Ash"});
-  EXPECT_EQ(Me()->mRoleInfo.name(), "Bran·Ash");
+  EXPECT_EQ(servers->CreatedNames(), std::vector<std::string>{"Bran·Ashroad"});
+  EXPECT_EQ(Me()->mRoleInfo.name(), "Bran·Ashroad");
   // The name tables were asked for in their order, after the catalogue's tables.
   std::vector<int32_t> types;
   for (const auto& t : servers->ConfigRequests()) types.push_back(t);
@@ -325,7 +325,8 @@ TEST_F(LoginRoadTest, AReturnToRoleSelectionLandsInRoleSelection) {
       "OPNotifier = OPNotifier or {} "
       "function OPNotifier.OnStartReturnToLogin() Returns = (Returns or 0) + 1 end "
       "function OPNotifier.OnRequestEnterGame(role) EnterRole = role.id end"));
-  UILogin::bAutoPlay = false;
+  // The player picks the role this time.
+  eng->DestroyImmediate(AutoRunScript::GetCur()->gameObject());
   Client::Cur()->ReturnToRoleSelect();
   ASSERT_TRUE(StepUntil([] { return UILogin::Cur() && FormShown(UILogin::Cur()->mRoleSel.Get()); }, 2)) << Stage();
   EXPECT_EQ(Me(), nullptr);

@@ -13,6 +13,8 @@
 #include "app/CoreComponents.h"
 #include "app/StartUp.h"
 #include "data/ServerConfigMgr.h"
+#include "features/unattended/AutoRunHandOver.h"
+#include "features/unattended/AutoRunScript.h"
 #include "item/DungeonConf.h"
 #include "login/ChannelConf.h"
 #include "login/GameServerMgr.h"
@@ -35,7 +37,6 @@ class DevServersRunTest : public ::testing::Test {
     if (servers) servers->Stop();
     android::ChannelSdkStandIn::Uninstall();
     UIAutoUpdate::bAutoConfirm = false;
-    UILogin::bAutoPlay = false;
     PlatformInterface::sAccountHost = mAccountHost;
     ChannelConf::Reset();
   }
@@ -51,7 +52,6 @@ class DevServersRunTest : public ::testing::Test {
     if (Client* c = Client::Cur()) c->ClearCurrentRoleData();
     FeedbackProbe::Reset();
     PlatformInterface::Reset();
-    UILogin::bAutoLoggedIn = false;
     LoginFeedback::Clear();
     GameServerMgr::Instance().Clear();
     ServerConfigMgr::mapMD5.clear();
@@ -63,8 +63,12 @@ class DevServersRunTest : public ::testing::Test {
     ChannelConf::SetCommandLine("ResUpdateUrl", servers->UpdateUrl());
     PlatformInterface::sAccountHost = servers->BaseUrl();
     UIAutoUpdate::bAutoConfirm = true;
-    UILogin::bAutoPlay = true;
     engine::Engine& e = *h.eng;
+    // The play driver logs in and picks the role, then hands the town over, as --auto does.
+    engine::GameObject* driver = e.CreateGameObject("AutoRun");
+    e.DontDestroyOnLoad(driver);
+    driver->AddComponent<AutoRunHandOver>();
+    driver->AddComponent<AutoRunScript>();
     e.scenes().RegisterScene("StartUp", 0, [](engine::Engine& en) { en.CreateGameObject("StartUp")->AddComponent<StartUp>(); });
     e.scenes().RegisterScene("Login", 1, [](engine::Engine& en) { BuildLoginScene(en); });
     return e;

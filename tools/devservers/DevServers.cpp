@@ -444,6 +444,10 @@ std::string PVELevelTable(const Options& o, int32_t type) {
     row->set_cond_arg_2(3);
     row->set_cond_type_3(5);
     row->set_cond_arg_3(5000);
+    auto* newbie = t.add_item();
+    *newbie = *row;
+    newbie->set_idx(DevServers::kNewbieScene);
+    newbie->set_name("Loopback Newbie Cave");
     return t.SerializeAsString();
   }
   if (type == 505) {
@@ -1182,6 +1186,7 @@ void DevServers::SessionLoop(Session& s) {
       cs.set_role_id(roleId);
       cs.set_scene_id(req.scene_id());
       cs.set_dsid(req.scene_id() == kLevelScene ? 2 : 1);
+      if (req.scene_id() == kNewbieScene) cs.set_dsid(kNewbieScene);
       // Arena: a fight of its own, not the town the role stands in.
       if (mOpts.bTeamFight && req.scene_id() == kArenaScene) cs.set_dsid(kArenaScene);
       // Bounty: a fight of its own as well.

@@ -167,6 +167,8 @@ class DevServers {
   // PVE level: its scene, the serials of its NPCs, the items it drops, and what the server
   // heard of it (the scene changes asked for, the stars of each level end).
   static constexpr int32_t kLevelScene = 102001;
+  // The newbie fight: a level like the dev one, which the play driver passes without fighting.
+  static constexpr int32_t kNewbieScene = 100100;
   static constexpr int32_t kMonster = 6001, kBoss = 6002;
   static constexpr int32_t kGold = 501001, kWeapon = 101002;
   // Character visuals: the wing every role wears (its counter and its item row).
