@@ -22,6 +22,7 @@
 #include "BattleSync/Ready.pb.h"
 #include "Def/Common.pb.h"
 #include "Msg/GetMails.pb.h"
+#include "Msg/GetRanks.pb.h"
 #include "Msg/OperTeam.pb.h"
 #include "Msg/SetEvent.pb.h"
 #include "Msg/SyncRoles.pb.h"
@@ -59,6 +60,7 @@
 #include "core/ClientSettings.h"
 #include "data/ConfigMgr.h"
 #include "data/SceneResMgr.h"
+#include "script/ScriptMgr.h"
 #include "platform/engine/Template.h"
 #include "lobby/LoadLevel.h"
 #include "scene/SceneConfMgr.h"
@@ -1111,6 +1113,59 @@ TEST_F(BattleSyncLoopbackTest, AStartedSkillGoesOutOnceFromTheDrivingDeviceOnly)
   sent = skills();
   ASSERT_EQ(sent.size(), 1u) << "a replayed start is not sent back";
   EXPECT_EQ(sent[0].player(), kHero);
+}
+
+// ---- the fight scripts' reach ----
+
+// A fight script hands the host's announcements to the fight as tables of the events' fields,
+// as the battle link would; a table that does not fit is dropped. The rank lists it reads are
+// the ones the server sent.
+TEST_F(BattleSyncLoopbackTest, FightScriptsHandTheHostsAnnouncementsToTheFightAndReadTheRankLists) {
+  Battle* b = EnterTeamFight(119, "Battle_PVETeam", kMate);
+  ASSERT_NE(b, nullptr);
+  DeliverNPCTables();
+  SyncMate();
+  ASSERT_TRUE(PumpUntil([&] {
+    Player* m = client().mPlayerManager->GetPlayer(kMate);
+    return m && m->PlayerComponent() && m->PlayerComponent()->mSync;
+  }));
+  PlayerMain* mate = client().mPlayerManager->GetPlayer(kMate)->PlayerComponent();
+  const auto lua = [](const std::string& chunk) {
+    lua::LuaValue v;
+    EXPECT_TRUE(ScriptMgr::Instance().ScriptDoString(chunk, &v)) << chunk;
+    return v;
+  };
+  lua("Battle.GetCur():RecvSpawnNPC({ id = 41, npcidx = " + std::to_string(kMonster) +
+      ", x = 7, z = 3, level = 5, group_id = 1 })");
+  ASSERT_TRUE(PumpUntil([&] { return b->GetNPCBySerial(41) != nullptr; }));
+  EXPECT_NEAR(b->GetNPCBySerial(41)->GetPos().x, 7, 1e-4);
+  EXPECT_NEAR(b->GetNPCBySerial(41)->GetPos().z, 3, 1e-4);
+  // A field of the wrong kind: the whole announcement is dropped, the script goes on.
+  EXPECT_EQ(lua("Battle.GetCur():RecvSpawnNPC({ id = 'forty-two', npcidx = " + std::to_string(kMonster) +
+                "}) return 1").ToInt64(0), 1);
+  Frames(2);
+  EXPECT_EQ(b->GetNPCBySerial(42), nullptr);
+  EXPECT_TRUE(Logged("Battle.RecvSpawnNPC: "));
+
+  lua("Battle.GetCur():RecvSyncAttr({ player = " + std::to_string(kMate) + ", hp = 120, hpmax = 400, atk = 30 })");
+  EXPECT_FLOAT_EQ(mate->mPlayerAttr->GetHP(), 120);
+  EXPECT_FLOAT_EQ(mate->mPlayerAttr->GetMaxHp(), 400);
+  const float heroHp = Hero()->mPlayerAttr->GetHP();
+  lua("Battle.GetCur():RecvSyncAttr({ player = " + std::to_string(kHero) + ", hp = 1, hpmax = 1 })");
+  EXPECT_FLOAT_EQ(Hero()->mPlayerAttr->GetHP(), heroHp) << "the own character is driven here";
+
+  EXPECT_TRUE(lua("return Battle.GetCur().mFrameSync == nil").ToBool()) << "only the lockstep fight has a clock";
+
+  EXPECT_TRUE(lua("return Battle.GetCur().RankListMgr:GetMyRank(1) == nil").ToBool());
+  Msg::GetRanks::Res own;
+  own.set_type(8192);
+  Def::Rank* mine = own.add_rank();
+  mine->set_type(1);
+  mine->set_cur_rank(17);
+  Send("Msg.GetRanks.Res", own);
+  Sync();
+  EXPECT_EQ(lua("return Battle.GetCur().RankListMgr:GetMyRank(1).cur_rank").ToInt64(0), 17);
+  EXPECT_TRUE(lua("return Battle.GetCur().RankListMgr:GetRankListByType(5) == nil").ToBool());
 }
 
 }  // namespace

@@ -57,6 +57,7 @@
 #include "data/SceneResMgr.h"
 #include "lobby/LoadLevel.h"
 #include "ui/UIGameStatus.h"
+#include "script/ScriptMgr.h"
 #include "support/BattleSyncPeer.h"
 #include "support/BattleSyncRelay.h"
 #include "support/Mutate.h"
@@ -391,6 +392,11 @@ TEST_F(DuelLockstepTest, TheHostSchedulesTheStartThreeSecondsAheadAndBothCountDo
   EXPECT_TRUE(Logged("countdown: 0.1"));
   EXPECT_EQ(Hero()->mSync->mStatus, PlayerBattleSyncStatus::eReadyStatus::play);
   EXPECT_TRUE(Logged("UIBattle.HideUISyncWait"));
+  // The fight scripts read the duel's own frame clock.
+  lua::LuaValue start;
+  ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString(
+      "local fs = Battle.GetCur().mFrameSync return fs.nGameStartServerFrame, fs:GameMaxSyncFrame()", &start));
+  EXPECT_EQ(start.ToInt64(0), d->mFrameSync->nGameStartServerFrame);
 
   // The edge of the count-down: a start for frame 1150 received at frame 1010 shows 2.8.
   FrameSync fs(d);
