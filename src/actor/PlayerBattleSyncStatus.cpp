@@ -300,6 +300,19 @@ void PlayerBattleSyncStatus::SendUstate(int uid, float dur, float str, int overl
   _Push(BattleSync::BS_US, u);
 }
 
+void PlayerBattleSyncStatus::SendSkill(int32_t skidx) {
+  if (!mPlayer) return;
+  const engine::Vector3 pos = mPlayer->GetPos();
+  BattleSync::Skill s;
+  s.set_player(_ID());
+  s.set_skill(skidx);
+  s.set_face(mPlayer->GetFace());
+  s.set_x(pos.x);
+  s.set_y(pos.y);
+  s.set_z(pos.z);
+  _Push(BattleSync::BS_SKILL, s);
+}
+
 void PlayerBattleSyncStatus::SendPlayerAttr() {
   if (!mPlayer || !mPlayer->mPlayerAttr) return;
   const auto* a = mPlayer->mPlayerAttr->BattleAttr();

@@ -51,6 +51,8 @@ class PlayerBattleSyncStatus {
   void SendStateChange(int oldS, int oldP, int newS, int newP);
   void SendUstate(int uid, float dur, float str, int overlap, int64_t attid, int skidx);
   void SendPlayerAttr();
+  // A skill this device started for its character, with where and how it faces.
+  void SendSkill(int32_t skidx);
   // A round-trip probe carrying the sender's real time since start, in seconds.
   void SendPing(double btime);
   // The character's own death found by its frame step, with the state it entered.

@@ -24,6 +24,7 @@
 #include "actor/act/PlayerStateMgr.h"
 #include "actor/skill/PlayerTargetMgr.h"
 #include "actor/PlayerUstateAttr.h"
+#include "Def/Common.pb.h"
 #include "core/GameUtils.h"
 #include "core/ClientSettings.h"
 #include "core/LogMgr.h"
@@ -35,6 +36,8 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Renderer.h"
 #include "platform/lua/LuaClass.h"
+#include "platform/widgets/Label.h"
+#include "script/MainRoleScriptInterface.h"
 #include "script/ScriptMgr.h"
 
 namespace {
@@ -422,6 +425,21 @@ void PlayerMain::UpdateInfoBoard() {
   if (!board->gameObject()->activeSelf()) return;
   board->SetPosition(GetPos() + engine::Vector3{0, RoleHeight(), 0});
   board->RefreshBattleInfo();
+}
+
+void PlayerMain::SetTitleForGuildDungeon() {
+  if (!fnCurSceneCate || fnCurSceneCate() != Def::SCENE_LOBBY_GUILD_DUNGEON || !mOwner) return;
+  PlayerInfoBoard* board = mInfoBoard.Get();
+  if (!board || !board->mTxtInfo1.Get()) return;
+  widgets::Label* second = board->mTxtInfo2.Get();
+  if (dynamic_cast<MainRole*>(mOwner)) {
+    if (second) second->SetText("");
+    return;
+  }
+  if (!mOwner->IsNPC()) return;  // other players keep their line
+  const std::string title = ScriptInterface::MainRoleScriptInterface::GetDuildDungeonTitle(
+      "GuildDungeonCounter.GetTitle", static_cast<int32_t>(mOwner->i64ID()));
+  if (!title.empty() && second) second->SetText(title);
 }
 
 void PlayerMain::ShowDialogText(const std::string& text, float time, int type) {

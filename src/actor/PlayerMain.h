@@ -193,8 +193,9 @@ class PlayerMain : public engine::Component {
   // the build options ask for it), shown with the character and kept above its head every
   // frame (the modes' late steps call UpdateInfoBoard), destroyed with the character.
   void UpdateInfoBoard();
-  // The guild dungeon's title line comes with the guild dungeon; nothing to title until then.
-  void SetTitleForGuildDungeon() {}
+  // In the guild-dungeon lobby the board's second line titles an NPC by the script's counter
+  // ("GuildDungeonCounter.GetTitle" of its id) and stays empty for the main role.
+  void SetTitleForGuildDungeon();
   // The instance table of the character's script AI; empty without one.
   lua::LuaRef GetAITable() const { return fnGetAITable ? fnGetAITable(this) : lua::LuaRef{}; }
   // The script AI lives in the combat layer; assigned by the process wiring.
@@ -306,6 +307,9 @@ class PlayerMain : public engine::Component {
   // The board root of the current view (the town's, else the fight's); none: no board.
   // Assigned by the process wiring.
   static inline std::function<PlayerInfoBoardContainer*()> fnInfoBoardRoot;
+  // The scene category of the current mode's scene; unset or 0 without a mode or scene.
+  // Assigned by the process wiring.
+  static inline std::function<int32_t()> fnCurSceneCate;
   // The fight's death bookkeeping of a character whose HP reached zero; assigned by the
   // process wiring.
   static inline std::function<void(Player*)> fnBattlePlayerDead;

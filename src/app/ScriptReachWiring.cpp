@@ -2,7 +2,6 @@
 
 #include <any>
 #include <memory>
-#include <set>
 #include <string>
 #include <string_view>
 
@@ -27,6 +26,7 @@
 #include "script/MainRoleScriptInterface.h"
 #include "ui/HUDInfo.h"
 #include "ui/UIMessageBox.h"
+#include "ui/UIScriptInterface.h"
 #include "ui/UIWaitBlock.h"
 
 namespace {
@@ -96,15 +96,6 @@ int64_t L(const MachineValue& v) { return *v.As<int64_t>(); }
 Vector3 V(const MachineValue& v) {
   const Vector3* p = v.As<Vector3>();
   return p ? *p : Vector3{};
-}
-
-// An operation whose class comes with a later step: says so once, gives none.
-void Seam(const std::string& name) {
-  AN::GameFunctionMap::Instance().BindImpl(name, [name](const MachineValue&, const Args&) {
-    static std::set<std::string> told;
-    if (told.insert(name).second) LogMgr::LogWarning(LogMgr::LOG_FUNCTION, name + " is a seam: its class is not built yet");
-    return MachineValue();
-  });
 }
 
 using Body = std::function<MachineValue(const MachineValue&, const Args&)>;
@@ -369,7 +360,8 @@ void BindScriptInterfaces() {
   On("UIScriptInterface.ShowHUDMsgError",
      [](const MachineValue&, const Args& a) NONE(HUDInfo::ShowErrorMsg(S(a[0]), engine::Color{1, 0, 0, 1})));
   On("UIScriptInterface.ShowHUDMsg", [](const MachineValue&, const Args& a) NONE(HUDInfo::ShowErrorMsg(S(a[0]))));
-  Seam("UIScriptInterface.ShowItemGainIconSingle");  // the HUD's gained-item icons come with the item HUD
+  On("UIScriptInterface.ShowItemGainIconSingle", [](const MachineValue&, const Args& a)
+         NONE(ScriptInterface::UIScriptInterface::ShowItemGainIconSingle(I(a[0]), I(a[1]))));
   On("UIScriptInterface.ShowWaitBlock", [](const MachineValue&, const Args& a) NONE(UIWaitBlock::ShowUI(S(a[0]))));
   On("UIScriptInterface.HideWaitBlock", [](const MachineValue&, const Args&) NONE(UIWaitBlock::HideUI()));
   On("UIScriptInterface.ShowMessageBoxSimple",

@@ -57,6 +57,7 @@ void WireQuestForm();  // the quest form, the secret room and team dungeon entry
 void WireMatch();  // the team rooms: the athletics room's matched-duel record and button layout
 void WireChat();  // the chat form: the hub's channel switch of an open chat form, the voice clip player
 void WireEscort();  // the escort forms: the cart rows of the shop, the inspirations' unit states, the hub's escort marks
+void WireGaps();  // the board's guild-dungeon title, the fight scripts' rank lists, the role selection's 3D view
 void WireAbyss();  // the abyss form: the mate invitation's entry, its shop entries, the abyss status for scripts and notices
 
 // A public effect of the current mode, named after its resource, at a place and turn and on

@@ -1,9 +1,13 @@
 #include "battle/BattleLuaBinding.h"
 
 #include <optional>
-#include <set>
 #include <string>
 
+#include "BattleSync/PlayerAttr.pb.h"
+#include "BattleSync/SpawnNPC.pb.h"
+#include "BattleSync/SpawnNPCP.pb.h"
+#include "BattleSync/SpawnSceneObj.pb.h"
+#include "BattleSync/Ustate.pb.h"
 #include "actor/ActorLuaBinding.h"
 #include "actor/npc/NPCSpawner.h"
 #include "actor/Player.h"
@@ -11,7 +15,9 @@
 #include "battle/Battle.h"
 #include "battle/BattleFunctionOpenMgr.h"
 #include "battle/BattleSyncMgr.h"
+#include "battle/Battle_Duel.h"
 #include "battle/Battle_PVE.h"
+#include "battle/FrameSync.h"
 #include "battle/CrusadeMgr.h"
 #include "battle/AbyssMgr.h"
 #include "battle/BattleSyncRecv.h"
@@ -40,11 +46,18 @@ lua::LuaValue ListForLua(const std::vector<PlayerMain*>& players) {
   return lua::LuaValue::Object(std::make_shared<ScriptInterface::PlayerList>(players));
 }
 
-// A member whose class comes with a later step: says so once and gives nothing.
-void SeamOnce(const char* member) {
-  static std::set<std::string> told;
-  if (told.insert(member).second)
-    LogMgr::LogWarning(LogMgr::LOG_FUNCTION, std::string("Battle.") + member + " is a seam: its class is not built yet");
+// A host's announcement handed in by a script as a table of the event's fields; a table that
+// does not fit the event is logged and dropped.
+template <class M>
+void RecvFromLua(Battle& b, const lua::LuaTable& t, void (Battle::*recv)(const M&), const char* member) {
+  M msg;
+  try {
+    if (t.IsValid()) ProtoLua::FromLua(t, msg);
+  } catch (const ProtoLuaError& e) {
+    LogMgr::LogWarning(LogMgr::LOG_FUNCTION, std::string("Battle.") + member + ": " + e.what());
+    return;
+  }
+  (b.*recv)(msg);
 }
 
 Player* OwnerOf(PlayerMain* pl) { return pl ? pl->mOwner : nullptr; }
@@ -86,6 +99,13 @@ std::optional<Config::SceneNPC::Item> RowOf(Battle& b, const lua::LuaValue& v) {
 }
 
 void DescribeFightParts() {
+  // The lockstep clock is read only: its frames follow the battle server.
+  lua::Class<FrameSync>("FrameSync")
+      .Method("GameMaxSyncFrame", [](FrameSync& f) { return f.GameMaxSyncFrame(); })
+      .ReadOnly("nServerFrame", [](FrameSync& f) { return f.nServerFrame; })
+      .ReadOnly("nGameStartServerFrame", [](FrameSync& f) { return f.nGameStartServerFrame; })
+      .ReadOnly("nClientSyncFrame", [](FrameSync& f) { return f.nClientSyncFrame; })
+      .ReadOnly("nClientLogicFrame", [](FrameSync& f) { return f.nClientLogicFrame; });
   lua::Class<UIBattle>("UIBattle")
       .Base<engine::Component>()
       .Method("OnMainRoleCreated", &UIBattle::OnMainRoleCreated)
@@ -209,12 +229,11 @@ void DescribeFightMembers() {
                 auto r = RowOf(b, row);
                 return r && Battle::fnSpawnSceneObj ? Battle::fnSpawnSceneObj(&b, *r) : 0;
               })
-      // The battle link's receivers come with the fight synchronisation.
-      .Method("RecvSpawnNPC", [](B&) { SeamOnce("RecvSpawnNPC"); })
-      .Method("RecvUstate", [](B&) { SeamOnce("RecvUstate"); })
-      .Method("RecvSyncAttr", [](B&) { SeamOnce("RecvSyncAttr"); })
-      .Method("RecvSpawnSO", [](B&) { SeamOnce("RecvSpawnSO"); })
-      .Method("RecvSpawnNPCP", [](B&) { SeamOnce("RecvSpawnNPCP"); })
+      .Method("RecvSpawnNPC", [](B& b, lua::LuaTable t) { RecvFromLua(b, t, &B::RecvSpawnNPC, "RecvSpawnNPC"); })
+      .Method("RecvUstate", [](B& b, lua::LuaTable t) { RecvFromLua(b, t, &B::RecvUstate, "RecvUstate"); })
+      .Method("RecvSyncAttr", [](B& b, lua::LuaTable t) { RecvFromLua(b, t, &B::RecvSyncAttr, "RecvSyncAttr"); })
+      .Method("RecvSpawnSO", [](B& b, lua::LuaTable t) { RecvFromLua(b, t, &B::RecvSpawnSO, "RecvSpawnSO"); })
+      .Method("RecvSpawnNPCP", [](B& b, lua::LuaTable t) { RecvFromLua(b, t, &B::RecvSpawnNPCP, "RecvSpawnNPCP"); })
       .Method("OnCutSceneBuilding", [](B& b) { b.OnCutSceneBuilding(); })
       .Method("CreateShoot", &B::CreateShoot)
       .Method("CreateHiddenNPC_Imp", &B::CreateHiddenNPC_Imp)
@@ -239,9 +258,10 @@ void DescribeFightMembers() {
       .ReadOnly("mUIBattle", [](B& b) { return b.mUIBattle.Get(); })
       .ReadOnly("mSync", [](B& b) { return b.mSync.get(); })
       .ReadOnly("mSyncRecv", [](B& b) { return b.mSyncRecv.get(); })
-      .ReadOnly("mFrameSync", [](B&) {
-        SeamOnce("mFrameSync");
-        return L();
+      // Only the lockstep fight has a frame clock.
+      .ReadOnly("mFrameSync", [](B& b) -> FrameSync* {
+        auto* d = dynamic_cast<Battle_Duel*>(&b);
+        return d ? d->mFrameSync.get() : nullptr;
       })
       .ReadOnly("mShootMgr", [](B& b) { return ShootMgr::Obtain(&b); })
       .ReadOnly("mForceFieldMgr", [](B& b) { return ForceFieldMgr::Obtain(&b); })
@@ -250,11 +270,7 @@ void DescribeFightMembers() {
         const lua::LuaTable* t = b.mLuaClass();
         return t ? L(*t) : L();
       })
-      // The rank lists live with the social features, above the fight.
-      .ReadOnly("RankListMgr", [](B&) {
-        SeamOnce("RankListMgr");
-        return L();
-      })
+      .ReadOnly("RankListMgr", [](B&) { return BattleLuaBinding::fnRankListMgr ? BattleLuaBinding::fnRankListMgr() : L(); })
       .ReadOnly("NPCSpawner", [](B& b) { return b.mNPCSpawner.get(); })
       .ReadOnly("mStatistics", [](B& b) { return b.mStatistics.get(); })
       .ReadOnly("mEventAndContidion", [](B& b) { return &b.mEventAndContidion; })

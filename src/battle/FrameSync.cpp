@@ -28,6 +28,8 @@
 #include "core/def/RecordParser.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Math.h"
+#include "platform/lua/LuaState.h"
+#include "script/ScriptMgr.h"
 #include "ui/UIGameStatus.h"
 
 namespace {
@@ -92,7 +94,10 @@ std::string FrameSyncLaterncySt::GetOutput() const {
 
 FrameSync::FrameSync(Battle* btt_) : btt(btt_), mHPChecker(std::make_unique<BattleSyncHPCheck>(this, btt_)) {}
 
-FrameSync::~FrameSync() = default;
+// A fight script may still hold the clock: it reads as gone from here on.
+FrameSync::~FrameSync() {
+  if (lua::LuaState* ls = ScriptMgr::Instance().env()) ls->ForgetObject(this);
+}
 
 float FrameSync::SecPerFSPack() { return ClientSettings::fFrameSyncSecPerFSPack; }
 int32_t FrameSync::LogicFramePerFSPack() { return ClientSettings::nFrameSyncLogicFramePerFSPack; }

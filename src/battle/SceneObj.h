@@ -57,8 +57,8 @@ class SceneObj : public engine::Component, public engine::ContactReceiver {
   void OnContactTriggerEnter(const engine::Collision& other) override;
   static void RegisterFields(engine::ComponentTypeBuilder<SceneObj>& b);
 
-  // Overrides of the current battle's sync manager (whose stand-in keeps event codes only):
-  // whether this device follows another's announcements, and where announcements go.
+  // Overrides of the current battle's sync manager: whether this device follows another's
+  // announcements, and where announcements go.
   static inline std::function<bool()> fnSyncPassive;
   static inline std::function<void(int32_t, const google::protobuf::MessageLite&)> fnPushBS;
 

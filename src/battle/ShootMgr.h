@@ -55,7 +55,7 @@ class ShootMgr {
   ShootObj* GetShootByPlayerAndID(int64_t lPlayerID, int nShootID) const;
 
   // The battle's outgoing events (code, packet): fnPushBS when set, else the battle's sync
-  // manager (whose stand-in keeps the code only).
+  // manager.
   void PushBS(int32_t code, const google::protobuf::MessageLite& packet);
   std::function<void(int32_t, const google::protobuf::MessageLite&)> fnPushBS;
   // Whether the battle's sync side is active (announces owner-less projectiles) or passive

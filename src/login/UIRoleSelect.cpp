@@ -56,6 +56,11 @@ void UIRoleSelect::_OnShow(const FunctionParamSet* fps) {
   roleSeleclt = this;
   UIForm::_OnShow(fps);
   if (btnBack) btnBack->gameObject()->SetActive(true);
+  if (!mMiniScene && fnCreateMiniScene) {
+    mMiniScene = fnCreateMiniScene("UIMiniSceneRoleSelect");
+    p3dCurPlayer = mMiniScene && fnPlayerViewOf ? fnPlayerViewOf(mMiniScene.Get()) : nullptr;
+  }
+  if (engine::Component* scene = mMiniScene.Get()) scene->gameObject()->SetActive(true);
   if (widgets::Button* b = btnStart.Get()) b->SetIsEnabled(true);
   if (engine::GameObject* go = plDeleteRole.Get()) go->SetActive(false);
   _ChooseDefault();
@@ -72,6 +77,7 @@ void UIRoleSelect::_OnShow(const FunctionParamSet* fps) {
 
 void UIRoleSelect::_OnHide() {
   UIForm::_OnHide();
+  if (engine::Component* scene = mMiniScene.Get()) scene->gameObject()->SetActive(false);
   if (roleName) roleName->SetText(promptText);
 }
 
@@ -128,13 +134,21 @@ void UIRoleSelect::OnSelRole() {
   PlayUISound("ui/GachaItem", 0.5f);
 }
 
-void UIRoleSelect::_ShowRole(const std::optional<Def::Role>&) {
-  // Shown only in a 3D player view, which the form does not have yet.
+void UIRoleSelect::_ShowRole(const std::optional<Def::Role>& role) {
+  engine::Component* view = p3dCurPlayer.Get();
+  if (!role || !view || role->cls() == 0) return;
+  fRoleRotate = 90;
+  if (fnShowRole) fnShowRole(view, *role);
+  if (fnRotateView) fnRotateView(view, fRoleRotate);
+  const std::string line = TextFormat::Format("Lv{0} {1}", role->lvl(), role->name());
+  if (widgets::Label* l = txtNameLvl.Get()) l->SetText(line);
+  LogMgr::Log(LogMgr::LOG_UI, "role selection: showing " + line);
 }
 
 void UIRoleSelect::OnRoleDrag(float voffset_x, float) {
   if (engine().app().screenWidth <= 0) return;  // no screen to drag across
   fRoleRotate += voffset_x / static_cast<float>(engine().app().screenWidth) * -360.0f;
+  if (engine::Component* view = p3dCurPlayer.Get(); view && fnRotateView) fnRotateView(view, fRoleRotate);
 }
 
 void UIRoleSelect::OnSelectRoleAndStart() {

@@ -6,10 +6,12 @@
 // widgets by the template; the rows' toggles form one radio group of the template.
 // Refusals are shown as HUD errors. Main thread.
 //
-// The chosen role's 3D model (the mini scene "UIMiniSceneRoleSelect" and its player view)
-// waits for the 3D player views of the character steps: until then the form has no view,
-// and showing the chosen role does nothing (as for a role without a view).
+// The chosen role's 3D model stands in the mini scene "UIMiniSceneRoleSelect", made on the
+// first show and hidden with the form; the mini scenes and player views live above the login
+// road, so the process wiring assigns the hooks that reach them. Without them, or without a
+// view, showing the chosen role does nothing.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -42,6 +44,17 @@ class UIRoleSelect : public UIForm, public widgets::MessageReceiver {
   std::string promptText;
   static inline engine::Handle<UIRoleSelect> roleSeleclt;
   float fRoleRotate = 90;
+  // The mini scene and its player view, as engine components of the areas above.
+  engine::Handle<engine::Component> mMiniScene;
+  engine::Handle<engine::Component> p3dCurPlayer;
+
+  // A new mini scene of the kind from the current mini-scene root; none without a root.
+  static inline std::function<engine::Component*(const std::string& kind)> fnCreateMiniScene;
+  // The player view of a mini scene; none when it has none.
+  static inline std::function<engine::Component*(engine::Component* scene)> fnPlayerViewOf;
+  // Shows the role's model in the view, in its act 160 when the model was made.
+  static inline std::function<void(engine::Component* view, const Def::Role& role)> fnShowRole;
+  static inline std::function<void(engine::Component* view, float angle)> fnRotateView;
 
   void OnSelRole();
   void OnSelectRoleAndStart();

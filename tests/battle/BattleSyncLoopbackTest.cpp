@@ -22,11 +22,13 @@
 #include "BattleSync/Ready.pb.h"
 #include "Def/Common.pb.h"
 #include "Msg/GetMails.pb.h"
+#include "Msg/GetRanks.pb.h"
 #include "Msg/OperTeam.pb.h"
 #include "Msg/SetEvent.pb.h"
 #include "Msg/SyncRoles.pb.h"
 #include "BattleSync/SceneEv.pb.h"
 #include "BattleSync/Shoot.pb.h"
+#include "BattleSync/Skill.pb.h"
 #include "BattleSync/SpawnNPC.pb.h"
 #include "Msg/BS.pb.h"
 #include "Msg/ChangeScene.pb.h"
@@ -51,11 +53,14 @@
 #include "actor/npc/NPCRoleConf.h"
 #include "actor/skill/PlayerBattleSkillMgr.h"
 #include "actor/skill/PlayerSkillChain.h"
+#include "actor/skill/PlayerSkillList.h"
+#include "item/SkillItem.h"
 #include "battle/ShootConf.h"
 #include "battle/ShootMgr.h"
 #include "core/ClientSettings.h"
 #include "data/ConfigMgr.h"
 #include "data/SceneResMgr.h"
+#include "script/ScriptMgr.h"
 #include "platform/engine/Template.h"
 #include "lobby/LoadLevel.h"
 #include "scene/SceneConfMgr.h"
@@ -1027,6 +1032,140 @@ TEST_F(BattleSyncLoopbackTest, TheBreakThroughFightCountsTheStrongerBossOnceTheF
   LevelEnds();
   bt->TriggerLevelPass(nullptr);
   EXPECT_EQ(LevelEnds(), (std::vector<std::pair<int32_t, int32_t>>{{3, 5000}}));
+}
+
+// ---- skills ----
+
+// A skill of the first attack chain, with no act and no cost.
+std::shared_ptr<SkillItem> AttackSkill(int idx) {
+  Def::Item rec;
+  rec.set_id(idx);
+  rec.set_idx(idx);
+  rec.set_field(6301);
+  rec.set_lvl(1);
+  rec.set_stack(1);
+  auto pro = std::make_shared<Config::ItemBase::Item>();
+  pro->set_idx(idx);
+  pro->set_subclass(130);
+  auto sk = std::make_shared<SkillItem>(rec, pro);
+  sk->skdetail = std::make_shared<Config::AbilityDetail::Item>();
+  return sk;
+}
+
+// A skill pressed on the own character goes out once, with where and how it faces; the mate's
+// skill start replayed from its device starts the skill here and sends nothing back.
+TEST_F(BattleSyncLoopbackTest, AStartedSkillGoesOutOnceFromTheDrivingDeviceOnly) {
+  Battle* b = EnterTeamFight(119, "Battle_PVETeam", kMate);
+  ASSERT_NE(b, nullptr);
+  SyncMate();
+  ASSERT_TRUE(PumpUntil([&] {
+    Player* m = client().mPlayerManager->GetPlayer(kMate);
+    return m && m->PlayerComponent() && m->PlayerComponent()->mSync;
+  }));
+  PlayerMain* mate = client().mPlayerManager->GetPlayer(kMate)->PlayerComponent();
+  ASSERT_EQ(mate->mSync->mSyncMode, SyncDef::SYNCM_REMOTE);
+  ASSERT_EQ(Hero()->mSync->mSyncMode, SyncDef::SYNCM_ACTIVE);
+  constexpr int kSkill = 6301001;
+  for (PlayerMain* pl : {Hero(), mate}) {
+    pl->mOwner->mSkills->AddUpdate(AttackSkill(kSkill), false);
+    pl->mBattleSkills->InitForBattle();
+    ASSERT_NE(pl->mBattleSkills->GetSkill(kSkill), nullptr);
+  }
+  // The skill events queued this frame and those already sent, as the relay read them.
+  const auto skills = [&] {
+    std::vector<BattleSync::Skill> out;
+    const auto take = [&](const auto& events) {
+      for (const auto& e : events)
+        if (BattleSync::Skill s; e.ev() == BattleSync::BS_SKILL && s.ParseFromString(e.buf())) out.push_back(s);
+    };
+    for (const Msg::BS::Req& r : Sent()) take(r.content());
+    take(b->mSync->lstPack);
+    return out;
+  };
+
+  Hero()->SetPos(3, 0, 1.5f);
+  Hero()->SetFace(-1);
+  ASSERT_TRUE(skills().empty());
+  Hero()->mBattleSkills->InvokeSkillInputNoCheck(Hero()->mBattleSkills->GetChainByIndex(0));
+  ASSERT_EQ(Hero()->mBattleSkills->GetLastSkill()->src.idx(), kSkill);
+  std::vector<BattleSync::Skill> sent = skills();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].player(), kHero);
+  EXPECT_EQ(sent[0].skill(), kSkill);
+  EXPECT_EQ(sent[0].face(), Hero()->GetFace());
+  EXPECT_FLOAT_EQ(sent[0].x(), Hero()->GetPos().x);
+  EXPECT_FLOAT_EQ(sent[0].y(), Hero()->GetPos().y);
+  EXPECT_FLOAT_EQ(sent[0].z(), Hero()->GetPos().z);
+  ASSERT_TRUE(PumpUntil([&] { return Sends(Sent(), BattleSync::BS_SKILL); })) << "it reaches the relay";
+  Frames(3);
+  EXPECT_EQ(skills().size(), 1u) << "once";
+
+  BattleSync::Skill theirs;
+  theirs.set_player(kMate);
+  theirs.set_skill(kSkill);
+  theirs.set_face(-1);
+  theirs.set_x(4);
+  theirs.set_z(1);
+  FromPeer(kMate, {Ev(BattleSync::BS_SKILL, theirs)});
+  ASSERT_NE(mate->mBattleSkills->GetLastSkill(), nullptr) << "the mate's skill started here";
+  EXPECT_EQ(mate->mBattleSkills->GetLastSkill()->src.idx(), kSkill);
+  Frames(3);
+  sent = skills();
+  ASSERT_EQ(sent.size(), 1u) << "a replayed start is not sent back";
+  EXPECT_EQ(sent[0].player(), kHero);
+}
+
+// ---- the fight scripts' reach ----
+
+// A fight script hands the host's announcements to the fight as tables of the events' fields,
+// as the battle link would; a table that does not fit is dropped. The rank lists it reads are
+// the ones the server sent.
+TEST_F(BattleSyncLoopbackTest, FightScriptsHandTheHostsAnnouncementsToTheFightAndReadTheRankLists) {
+  Battle* b = EnterTeamFight(119, "Battle_PVETeam", kMate);
+  ASSERT_NE(b, nullptr);
+  DeliverNPCTables();
+  SyncMate();
+  ASSERT_TRUE(PumpUntil([&] {
+    Player* m = client().mPlayerManager->GetPlayer(kMate);
+    return m && m->PlayerComponent() && m->PlayerComponent()->mSync;
+  }));
+  PlayerMain* mate = client().mPlayerManager->GetPlayer(kMate)->PlayerComponent();
+  const auto lua = [](const std::string& chunk) {
+    lua::LuaValue v;
+    EXPECT_TRUE(ScriptMgr::Instance().ScriptDoString(chunk, &v)) << chunk;
+    return v;
+  };
+  lua("Battle.GetCur():RecvSpawnNPC({ id = 41, npcidx = " + std::to_string(kMonster) +
+      ", x = 7, z = 3, level = 5, group_id = 1 })");
+  ASSERT_TRUE(PumpUntil([&] { return b->GetNPCBySerial(41) != nullptr; }));
+  EXPECT_NEAR(b->GetNPCBySerial(41)->GetPos().x, 7, 1e-4);
+  EXPECT_NEAR(b->GetNPCBySerial(41)->GetPos().z, 3, 1e-4);
+  // A field of the wrong kind: the whole announcement is dropped, the script goes on.
+  EXPECT_EQ(lua("Battle.GetCur():RecvSpawnNPC({ id = 'forty-two', npcidx = " + std::to_string(kMonster) +
+                "}) return 1").ToInt64(0), 1);
+  Frames(2);
+  EXPECT_EQ(b->GetNPCBySerial(42), nullptr);
+  EXPECT_TRUE(Logged("Battle.RecvSpawnNPC: "));
+
+  lua("Battle.GetCur():RecvSyncAttr({ player = " + std::to_string(kMate) + ", hp = 120, hpmax = 400, atk = 30 })");
+  EXPECT_FLOAT_EQ(mate->mPlayerAttr->GetHP(), 120);
+  EXPECT_FLOAT_EQ(mate->mPlayerAttr->GetMaxHp(), 400);
+  const float heroHp = Hero()->mPlayerAttr->GetHP();
+  lua("Battle.GetCur():RecvSyncAttr({ player = " + std::to_string(kHero) + ", hp = 1, hpmax = 1 })");
+  EXPECT_FLOAT_EQ(Hero()->mPlayerAttr->GetHP(), heroHp) << "the own character is driven here";
+
+  EXPECT_TRUE(lua("return Battle.GetCur().mFrameSync == nil").ToBool()) << "only the lockstep fight has a clock";
+
+  EXPECT_TRUE(lua("return Battle.GetCur().RankListMgr:GetMyRank(1) == nil").ToBool());
+  Msg::GetRanks::Res own;
+  own.set_type(8192);
+  Def::Rank* mine = own.add_rank();
+  mine->set_type(1);
+  mine->set_cur_rank(17);
+  Send("Msg.GetRanks.Res", own);
+  Sync();
+  EXPECT_EQ(lua("return Battle.GetCur().RankListMgr:GetMyRank(1).cur_rank").ToInt64(0), 17);
+  EXPECT_TRUE(lua("return Battle.GetCur().RankListMgr:GetRankListByType(5) == nil").ToBool());
 }
 
 }  // namespace

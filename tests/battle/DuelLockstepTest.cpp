@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <memory>
 #include <random>
 #include <set>
 #include <string>
@@ -57,6 +58,8 @@
 #include "data/SceneResMgr.h"
 #include "lobby/LoadLevel.h"
 #include "ui/UIGameStatus.h"
+#include "platform/lua/LuaClass.h"
+#include "script/ScriptMgr.h"
 #include "support/BattleSyncPeer.h"
 #include "support/BattleSyncRelay.h"
 #include "support/Mutate.h"
@@ -391,6 +394,21 @@ TEST_F(DuelLockstepTest, TheHostSchedulesTheStartThreeSecondsAheadAndBothCountDo
   EXPECT_TRUE(Logged("countdown: 0.1"));
   EXPECT_EQ(Hero()->mSync->mStatus, PlayerBattleSyncStatus::eReadyStatus::play);
   EXPECT_TRUE(Logged("UIBattle.HideUISyncWait"));
+  // The fight scripts read the duel's own frame clock.
+  lua::LuaValue start;
+  ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString(
+      "local fs = Battle.GetCur().mFrameSync return fs.nGameStartServerFrame, fs:GameMaxSyncFrame()", &start));
+  EXPECT_EQ(start.ToInt64(0), d->mFrameSync->nGameStartServerFrame);
+  {
+    // A clock a script still holds reads as gone once the clock is.
+    auto held = std::make_unique<FrameSync>(d);
+    ScriptMgr::Instance().env()->SetGlobal("HeldClock", lua::LuaValue::Object(held.get()));
+    ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString("return HeldClock.nServerFrame"));
+    held.reset();
+    lua::LuaValue after;
+    const bool ran = ScriptMgr::Instance().ScriptDoString("return HeldClock.nServerFrame", &after);
+    EXPECT_TRUE(!ran || after.ToInt64(-1) == -1);
+  }
 
   // The edge of the count-down: a start for frame 1150 received at frame 1010 shows 2.8.
   FrameSync fs(d);

@@ -302,9 +302,14 @@ TEST_F(ScriptReachTest, LuaFormsReachTheCommonWidgetsOperations) {
   UILuaBinding::Forget(sprite);
 }
 
-// Every game operation of the registry has a body in the running client; the one whose class
-// comes later says so once.
-TEST_F(ScriptReachTest, EveryGameOperationHasABodyAndASeamSaysSoOnce) {
+// Every game operation of the registry has a body in the running client; the gained-item icon
+// of a machine reaches the HUD's icon row.
+TEST_F(ScriptReachTest, EveryGameOperationHasABodyAndTheGainIconReachesTheHUD) {
+  MakeScreenRoot();
+  eng->resources().RegisterTemplate("Prefab/GUI/UIHudMsg", engine::Template::FromJson(R"({"name": "Hud", "components": [
+      {"type": "UIHUDNotifyText", "fields": {"goPrefab": {"ref": "Line"}, "trListParent": {"ref": ""}}},
+      {"type": "UIHUDGainIcon"}],
+    "children": [{"name": "Line", "components": [{"type": "widgets.Label"}]}]})", nullptr));
   LoginOnly();
   int reflected = 0;
   std::vector<std::string> bodiless;
@@ -315,11 +320,10 @@ TEST_F(ScriptReachTest, EveryGameOperationHasABodyAndASeamSaysSoOnce) {
     }
   EXPECT_EQ(reflected, 203);
   EXPECT_EQ(bodiless, std::vector<std::string>{});
-  Call("UIScriptInterface.ShowItemGainIconSingle", {int32_t{1}, int32_t{2}});
-  Call("UIScriptInterface.ShowItemGainIconSingle", {int32_t{1}, int32_t{2}});
-  int told = 0;
-  for (const auto& l : h.console.lines) told += l.text.find("UIScriptInterface.ShowItemGainIconSingle is a seam") != std::string::npos;
-  EXPECT_EQ(told, 1);
+  EXPECT_TRUE(Call("UIScriptInterface.ShowItemGainIconSingle", {int32_t{501}, int32_t{2}}).IsNone());
+  Frames(2);
+  EXPECT_TRUE(Logged("hud: gain icons 501x2"));
+  EXPECT_FALSE(Logged("is a seam"));
 }
 
 // Machines call the game on the fight's live objects: the fight, its characters, their

@@ -9,7 +9,11 @@
 #include "../actor/CharacterSessionSupport.h"
 #include "../actor/CharacterTestSupport.h"
 #include "../scene/MapModelSupport.h"
+#include "FightTestSupport.h"
+#include "Msg/SyncRoles.pb.h"
 #include "actor/MainRole.h"
+#include "actor/npc/NPC.h"
+#include "actor/npc/NPCRoleConf.h"
 #include "actor/act/PlayerActConfMgr.h"
 #include "actor/PlayerInfoBoard.h"
 #include "actor/PlayerMain.h"
@@ -25,11 +29,13 @@
 #include "platform/engine/Transform.h"
 #include "platform/widgets/Label.h"
 #include "scene/SceneConfMgr.h"
+#include "script/ScriptMgr.h"
 
 namespace clienttest {
 namespace {
 
-constexpr int32_t kBoardTown = 991000;
+constexpr int32_t kBoardTown = 991000, kDungeonTown = 991009;
+constexpr int32_t kTownMonster = 8201;
 
 constexpr const char* kBoardTownActs = R"(<AnmType>
   <Anm id="100"><SubAct TimeRange="0,1000" AnmClip="stand" /></Anm>
@@ -62,15 +68,22 @@ class TownBoardsTest : public chartest::HeroClientTest {
         {"name": "Boards", "layer": 5, "components": [{"type": "PlayerInfoBoardContainer", "fields": {
           "goPrefabInfoBoard": {"ref": "Boards/Board"}}}], "children": [
           {"name": "Board", "layer": 5, "active": false, "components": [{"type": "PlayerInfoBoard", "fields": {
-            "mTxtName": {"ref": "Boards/Board/Name"}, "mTxtInfo1": {"ref": "Boards/Board/Info"}}}], "children": [
+            "mTxtName": {"ref": "Boards/Board/Name"}, "mTxtInfo1": {"ref": "Boards/Board/Info"},
+            "mTxtInfo2": {"ref": "Boards/Board/Info2"}}}], "children": [
             {"name": "Name", "layer": 5, "components": [{"type": "widgets.Label", "fields": {"font": "RefFont1"}}]},
-            {"name": "Info", "layer": 5, "components": [{"type": "widgets.Label", "fields": {"font": "RefFont1"}}]}]}]}]})"}});
+            {"name": "Info", "layer": 5, "components": [{"type": "widgets.Label", "fields": {"font": "RefFont1"}}]},
+            {"name": "Info2", "layer": 5, "components": [{"type": "widgets.Label", "fields": {"font": "RefFont1",
+              "text": "unset"}}]}]}]}]})"}});
     auto table = std::make_shared<Config::SceneBase>(*SceneConfMgr::Instance().mSceneBaseConf);
     auto* row = table->add_item();
     row->set_idx(kBoardTown);
     row->set_type(0);
     row->set_cate(93);
     row->set_model("Map/Town");
+    // A guild-dungeon lobby on the same map.
+    *table->add_item() = *row;
+    table->mutable_item(table->item_size() - 1)->set_idx(kDungeonTown);
+    table->mutable_item(table->item_size() - 1)->set_cate(95);
     SceneConfMgr::Instance().mSceneBaseConf = table;
   }
   void TearDown() override {
@@ -80,6 +93,7 @@ class TownBoardsTest : public chartest::HeroClientTest {
     SceneResMgr::Instance().mapRes.clear();
     SceneResMgr::Instance().arMapBase.reset();
     SceneInput::Instance().mCurJoystick = nullptr;
+    NPCRoleConf::Instance().mNPCTypes.reset();
     ClientTest::TearDown();
   }
 };
@@ -123,6 +137,67 @@ TEST_F(TownBoardsTest, TheRoleBuiltInTheTownGetsItsBoardUnderTheHubsRoot) {
   const engine::Handle<PlayerInfoBoard> kept(board);
   ChangeScene(kBoardTown, 5002);
   ASSERT_TRUE(PumpUntil([&] { return !kept.Get(); })) << "the old town's board goes with it";
+}
+
+// In the guild-dungeon lobby the board's second line titles each NPC by the script's counter
+// of its id and is emptied for the main role; another player's line is left alone, and in an
+// ordinary town nobody's line is touched.
+TEST_F(TownBoardsTest, TheGuildDungeonLobbyTitlesItsNPCsByTheScriptsCounter) {
+  LoginOnly();
+  DeliverClassAndHero(3);
+  Send("Msg.GetConfig.Res", fighttest::NPCTables(kTownMonster, kTownMonster + 1, 20));
+  Sync();
+  ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString(
+      "GuildDungeonCounter = { GetTitle = function(id) if id == 52 then return '' end return 'Floor ' .. id end }"));
+  struct Case {
+    const char* what;
+    int32_t scene;
+    const char* role, *npc, *mute, *other;  // the second lines expected
+  };
+  const Case cases[] = {
+      {"the guild-dungeon lobby", kDungeonTown, "", "Floor 51", "unset", "unset"},
+      {"an ordinary town", kBoardTown, "unset", "unset", "unset", "unset"},
+  };
+  int64_t dsid = 5001;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ChangeScene(c.scene, dsid++);
+    ASSERT_TRUE(PumpUntil([&] { return Lobby::Cur() && Lobby::Cur()->bMainRoleBuiltAlready; }));
+    Lobby* town = Lobby::Cur();
+    for (int32_t serial : {51, 52}) {
+      Config::SceneNPC::Item row;
+      row.set_scene(c.scene);
+      row.set_serial(serial);
+      row.set_npcidx(kTownMonster);
+      row.set_level("5");
+      row.set_postype("p");
+      row.set_cellx(3);
+      ASSERT_NE(town->SpawnSceneNPC_Imp(&row), nullptr);
+    }
+    const auto npc = [&](int32_t serial) {
+      NPC* n = town->GetNPCBySn(serial);
+      return n ? n->PlayerComponent() : nullptr;
+    };
+    Msg::SyncRoles::Res res;
+    *res.add_role() = chartest::HeroRole(3100);
+    res.mutable_role(0)->set_name("Visitor");
+    Send("Msg.SyncRoles.Res", res);
+    Sync();
+    ASSERT_TRUE(PumpUntil([&] {
+      Player* v = client().mPlayerManager->GetPlayer(3100);
+      return v && v->PlayerComponent() && v->PlayerComponent()->mInfoBoard.Get() && npc(51) &&
+             npc(51)->mInfoBoard.Get() && npc(52) && npc(52)->mInfoBoard.Get();
+    }));
+    Frames(2);
+    const auto second = [](PlayerMain* pl) {
+      PlayerInfoBoard* b = pl ? pl->mInfoBoard.Get() : nullptr;
+      return b && b->mTxtInfo2.Get() ? b->mTxtInfo2->text() : std::string("(no board)");
+    };
+    EXPECT_EQ(second(me()->PlayerComponent()), c.role);
+    EXPECT_EQ(second(npc(51)), c.npc);
+    EXPECT_EQ(second(npc(52)), c.mute) << "an empty title leaves the line";
+    EXPECT_EQ(second(client().mPlayerManager->GetPlayer(3100)->PlayerComponent()), c.other);
+  }
 }
 
 }  // namespace

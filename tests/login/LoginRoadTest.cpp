@@ -42,6 +42,9 @@
 #include "platform/engine/Engine.h"
 #include "features/quest/RoleQuestMgr.h"
 #include "features/unattended/AutoRunScript.h"
+#include "fx/ui/UIPlayer3D.h"
+#include "actor/PlayerMainForGUI.h"
+#include "platform/engine/Transform.h"
 #include "item/ItemPackage.h"
 #include "lobby/Lobby.h"
 #include "login/UILoginSelRoleContent.h"
@@ -284,6 +287,33 @@ TEST_F(LoginRoadTest, FourCandidatesOpenSelectionAndStartTheLastPlayed) {
   EXPECT_FALSE(LoginFeedback::lstErrors.empty());
   // The role selection heard nothing of the name tables.
   EXPECT_EQ(Count("Msg.GetConfig.Req"), 1 + int(o.lstConfigTypes.size()) + 5);
+}
+
+// The selection shows the chosen role in the 3D view of its own mini scene, turns it with a
+// drag across the screen and hides the scene with the form.
+TEST_F(LoginRoadTest, TheSelectionShowsTheChosenRoleInItsMiniScene) {
+  devservers::Options o;
+  o.nCandidates = 2;
+  Boot(o);
+  ASSERT_TRUE(StepUntil(Entered)) << Stage();
+  UIRoleSelect& sel = *UILogin::Cur()->mRoleSel;
+  ASSERT_TRUE(sel.CurSelCand);
+  ASSERT_NE(sel.mMiniScene.Get(), nullptr);
+  auto* view = dynamic_cast<UIPlayer3D*>(sel.p3dCurPlayer.Get());
+  ASSERT_NE(view, nullptr) << "the mini scene's player view";
+  EXPECT_TRUE(sel.mMiniScene->gameObject()->activeInHierarchy());
+  ASSERT_TRUE(view->IsShowing());
+  EXPECT_EQ(view->mPlayerId, sel.CurSelCand->id());
+  const std::string line = "Lv" + std::to_string(sel.CurSelCand->lvl()) + " " + sel.CurSelCand->name();
+  EXPECT_EQ(sel.txtNameLvl->text(), line);
+  EXPECT_TRUE(Logged("role selection: showing " + line));
+  EXPECT_NEAR(view->mPlayerObj->transform()->eulerAngles().y, 90, 1e-3);
+  // A quarter of the screen to the right turns it back by 90 degrees.
+  sel.OnRoleDrag(static_cast<float>(eng->app().screenWidth) / 4, 0);
+  EXPECT_NEAR(sel.fRoleRotate, 0, 1e-3);
+  EXPECT_NEAR(view->mPlayerObj->transform()->eulerAngles().y, 0, 1e-3);
+  sel.DoHideUI(true);
+  ASSERT_TRUE(StepUntil([&] { return !sel.mMiniScene->gameObject()->activeSelf(); }, 1));
 }
 
 // The preload waits for the item holders' own completeness: item experience needs a row, the

@@ -6,6 +6,7 @@
 #include "actor/act/PlayerActTimeLine.h"
 #include "actor/act/PlayerActTiming.h"
 #include "actor/PlayerAttr.h"
+#include "actor/PlayerBattleSyncStatus.h"
 #include "actor/skill/PlayerBattleSkillNotifier.h"
 #include "actor/act/PlayerInput.h"
 #include "actor/PlayerMain.h"
@@ -183,11 +184,13 @@ void PlayerBattleSkillMgr::DoStartSkill(const SkillPtr& psk, PlayerSkillChain* p
   const auto& d = *psk->skdetail;
   if (d.act_id() != 0 && mPlayer->mStateMgr) mPlayer->mStateMgr->SetStateByParam(d.act_id());
   // The mount fires the projectile of its own index from the ground under the rider; the
-  // pet's act and the battle-sync packet come with their layers.
+  // pet's act comes with its layer.
   if (dynamic_cast<RideItem*>(psk.get()) && PlayerMain::fnCreateShoot)
     PlayerMain::fnCreateShoot(mPlayer, psk->src.idx(), GroundSlopeCalc::Instance().SnapToSlop(mPlayer->GetPos()),
                               mPlayer->GetFaceVector(), nullptr, engine::Vector3{});
   if (mPlayer->mPlayerAttr) mPlayer->mPlayerAttr->ChangeMPBy(-SkillCost(d));
+  // Only the device driving the character tells the others; a replayed start stays here.
+  if (mPlayer->IsSyncActive()) mPlayer->mSync->SendSkill(psk->src.idx());
   mPlayer->NotifySkillStart(psk);
 }
 

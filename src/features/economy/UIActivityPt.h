@@ -1,7 +1,7 @@
 #pragma once
-// The activity-point panel and its quest entries: widgets only so far. The panel listens to
-// the bag while enabled; neither its notices nor its refresh show anything yet, and an entry
-// keeps a copy of its quest record. Owned by their objects; main thread.
+// The activity-point panel and its quest entries: widgets only. The panel listens to the bag
+// while enabled; neither its notices nor its refresh show anything, and an entry keeps a copy
+// of its quest record. Owned by their objects; main thread.
 #include <cstdint>
 #include <optional>
 #include <vector>

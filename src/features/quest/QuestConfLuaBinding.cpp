@@ -1,6 +1,7 @@
 #include "features/quest/QuestConfLuaBinding.h"
 
 #include "features/quest/QuestConfMgr.h"
+#include "features/quest/RankListMgr.h"
 #include "features/quest/RankRewConfMgr.h"
 #include "features/quest/SysTimerConf.h"
 #include "features/quest/WorldBossMgr.h"
@@ -51,5 +52,12 @@ void QuestConfLuaBinding::DescribeClasses() {
       .Method("CalcCountDownPreADay", [](T& c) { return c.CalcCountDownPreADay(); })
       .Method("CalcGuildWarCountDown", [](T& c, bool account) { return c.CalcGuildWarCountDown(account); })
       .Method("IsGuildWarOpen", [](T& c) { return c.IsGuildWarOpen(); });
+  // Rank entries reach Lua as copies: a later answer of the same type replaces the list.
+  lua::Class<RankListMgr>("RankListMgr")
+      .Method("GetMyRank", [](RankListMgr& m, int32_t type) { return Row(m.GetMyRank(type)); })
+      .Method("GetRankListByType", [](RankListMgr& m, int32_t type) {
+        const RankListMgr::RankListPtr l = m.GetRankListByType(type);
+        return l ? Rows(l->lstRank) : lua::LuaValue();
+      });
   lua::Class<WorldBossMgr>("WorldBossMgr").Method("getMyRank", [](WorldBossMgr&) { return Row(WorldBossMgr::getMyRank()); });
 }

@@ -1,6 +1,6 @@
 #pragma once
-// What Lua sees of the quest area's holders (quest tables, rank rewards, system timers, the
-// world boss): each lookup answers with a copy of its row, so a script never keeps a row of a
+// What Lua sees of the quest area's holders (quest tables, rank lists and rewards, system
+// timers, the world boss): each lookup answers with a copy of its row, so a script never keeps a row of a
 // replaced table. Described once per process; main thread.
 class WorldBossMgr;
 

@@ -1,7 +1,6 @@
 #pragma once
 // Holder of the world boss's strength by boss level (table 507), kept whole and replaced on
-// each delivery; the first row of a level wins. Only the table so far: the boss's rank
-// lookups and the hero hall come with the world-boss feature. Process-wide, main thread only.
+// each delivery; the first row of a level wins. Process-wide, main thread only.
 #include <cstdint>
 #include <memory>
 
