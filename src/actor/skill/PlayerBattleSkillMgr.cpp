@@ -184,7 +184,7 @@ void PlayerBattleSkillMgr::DoStartSkill(const SkillPtr& psk, PlayerSkillChain* p
   const auto& d = *psk->skdetail;
   if (d.act_id() != 0 && mPlayer->mStateMgr) mPlayer->mStateMgr->SetStateByParam(d.act_id());
   // The mount fires the projectile of its own index from the ground under the rider; the
-  // pet's act comes with its layer.
+  // pet's act starts in NotifySkillStart below.
   if (dynamic_cast<RideItem*>(psk.get()) && PlayerMain::fnCreateShoot)
     PlayerMain::fnCreateShoot(mPlayer, psk->src.idx(), GroundSlopeCalc::Instance().SnapToSlop(mPlayer->GetPos()),
                               mPlayer->GetFaceVector(), nullptr, engine::Vector3{});
