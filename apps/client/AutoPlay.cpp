@@ -55,6 +55,7 @@ void RegisterPackagedScenes(engine::Engine& e) {
   // The duel's and the arena's stages are fight scenes like the level's.
   e.scenes().RegisterScene("PVP", 5, "Resources/Scenes/PVE.json");
   e.scenes().RegisterScene("Arena", 6, "Resources/Scenes/PVE.json");
+  e.scenes().RegisterScene("ViceLobby", 14, "Resources/Scenes/ViceLobby.json");  // the domination lobby
 }
 
 void AddAutoPlayer(engine::Engine& e) {
