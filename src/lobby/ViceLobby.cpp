@@ -106,7 +106,7 @@ void ViceLobby::_CreateUILobby() {
 void ViceLobby::OnSceneComplete() {
   _CreateUILobby();
   GameMode::OnSceneComplete();
-  _BuildMainRole();
+  // Complete before the main role's build, which may finish at once and must be heard.
   bSceneBuiltAlready = true;
   engine::Engine* eng = engine::Engine::Current();
   goCamera = eng ? eng->FindWithTag("MainCamera") : nullptr;
@@ -121,6 +121,7 @@ void ViceLobby::OnSceneComplete() {
     input.mCurJoystick = stick->GetComponent<Joystick5>();
     if (input.mCurJoystick) input.AddListener(input.mCurJoystick);
   }
+  _BuildMainRole();
   LogModeStep(*this, "OnSceneComplete");
 }
 

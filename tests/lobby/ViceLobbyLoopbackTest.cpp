@@ -18,7 +18,9 @@
 #include "../item/ItemTestSupport.h"
 #include "../scene/MapModelSupport.h"
 #include "Cfg/CounterBase.pb.h"
+#include "Cfg/CounterInc.pb.h"
 #include "Cfg/RoleAttr.pb.h"
+#include "Cfg/RoleAttrCalc.pb.h"
 #include "Cfg/RoleDamage.pb.h"
 #include "Cfg/SceneEvent.pb.h"
 #include "Msg/ChangeScene.pb.h"
@@ -29,7 +31,9 @@
 #include "actor/act/PlayerActConfMgr.h"
 #include "battle/Battle_Duel.h"
 #include "battle/UIBattleBoostDialogs.h"
+#include "combat/Ustate.h"
 #include "combat/UstateConfig.h"
+#include "combat/UstateMgr.h"
 #include "data/ConfigMgr.h"
 #include "data/SceneResMgr.h"
 #include "lobby/LoadLevel.h"
@@ -132,15 +136,23 @@ class ViceLobbyTest : public chartest::HeroClientTest {
   void LoginWithReference(int32_t hpMul = 50, int32_t skillCd = 0) {
     LoginOnly();
     DeliverClassAndHero(3);
+    // The reference row is the attribute type's level-99 fighter: defence 833 × 0.6, attack
+    // (167 / 1 + 833) / 1, the rates as they are.
     Config::RoleAttr attr;
     auto* r = attr.add_item();
     r->set_idx(1);
     r->set_level(99);
-    r->set_hp(1);  // never used: the HP comes from the reference hit
-    r->set_atk(1000);
-    r->set_def(500);
+    r->set_hp(167);
+    r->set_def(833);
     r->set_crir(200);
     r->set_des(100);
+    Config::RoleAttrCalc calc;
+    auto* k = calc.add_item();
+    k->set_idx(1);
+    k->set_level(99);
+    k->set_killc(1);
+    k->set_behitc(1);
+    k->set_skdam(1);
     Config::RoleDamage dmg;
     auto* d = dmg.add_item();
     d->set_lvl(99);
@@ -148,12 +160,21 @@ class ViceLobbyTest : public chartest::HeroClientTest {
     d->set_criv_param(1000);
     d->set_penetrate_param(1000);
     Config::CounterBase base;
-    for (auto [idx, val] : {std::pair{501112, hpMul}, std::pair{520216, 30}, std::pair{501113, skillCd}}) {
+    // The bonus choice stays open only with a relive left (counter 2501's limit).
+    for (auto [idx, val] : {std::pair{501112, hpMul}, std::pair{520216, 30}, std::pair{501113, skillCd}, std::pair{2501, 3}}) {
       auto* c = base.add_item();
       c->set_idx(idx);
       c->set_val(val);
     }
-    Send("Msg.GetConfig.Res", itemtest::Delivery({{400, &attr}, {418, &dmg}, {901, &base}}));
+    Config::CounterInc inc;  // the relives' and the bonuses' prices
+    for (int32_t counter : {2501, 10000401, 10000402, 10000403})
+      for (int32_t t = 0; t < 5; ++t) {
+        auto* row = inc.add_item();
+        row->set_counter(counter);
+        row->set_times(t);
+        row->set_cost_num(10 * (t + 1));
+      }
+    Send("Msg.GetConfig.Res", itemtest::Delivery({{400, &attr}, {403, &calc}, {418, &dmg}, {901, &base}, {903, &inc}}));
     Sync();
   }
   void Variable(int32_t val) {
@@ -212,6 +233,8 @@ TEST_F(ViceLobbyTest, TheMainRoleFightsAtTheReferenceRaisedByItsBonuses) {
   EXPECT_FLOAT_EQ(a->atk, 1000);
   EXPECT_FLOAT_EQ(a->def, 500);
   EXPECT_FLOAT_EQ(hero->mPlayerAttr->GetHP(), 35750) << "full HP without a carried HP";
+  ASSERT_NE(hero->mUstateMgr, nullptr);
+  EXPECT_EQ(hero->mUstateMgr->Find(107), nullptr) << "no skill cooldown state without its value";
   const struct {
     const char* name;
     int32_t counter, num;
@@ -261,20 +284,17 @@ TEST_F(ViceLobbyTest, OnlyBonusCountersRebalanceAndTheIconsCountWhatIsBought) {
   EXPECT_NE(hero->mUstateMgr->Find(113), nullptr);
 }
 
-// Unit state 107 comes with a non-zero strength value in units of 0.0001.
-TEST_F(ViceLobbyTest, TheSkillCooldownStateComesOnlyWithItsValue) {
-  for (int32_t value : {2500, 0}) {
-    SCOPED_TRACE(value);
-    LoginWithReference(50, value);
-    ASSERT_NE(EnterVice(), nullptr);
-    PlayerMain* hero = Hero();
-    ASSERT_NE(hero, nullptr);
-    ASSERT_NE(hero->mUstateMgr, nullptr);
-    const Ustate* cd = hero->mUstateMgr->Find(107);
-    ASSERT_EQ(cd != nullptr, value != 0);
-    if (cd) EXPECT_NEAR(cd->mStartParam.fStrength, 0.25f, 1e-6);
-    if (value) client().DisconnectAndReturnToLogin();
-  }
+// Unit state 107 comes with a non-zero strength value in units of 0.0001 (none without it:
+// see the rebalance above).
+TEST_F(ViceLobbyTest, TheSkillCooldownStateComesWithItsValue) {
+  LoginWithReference(50, 2500);
+  ASSERT_NE(EnterVice(), nullptr);
+  PlayerMain* hero = Hero();
+  ASSERT_NE(hero, nullptr);
+  ASSERT_NE(hero->mUstateMgr, nullptr);
+  const Ustate* cd = hero->mUstateMgr->Find(107);
+  ASSERT_NE(cd, nullptr);
+  EXPECT_NEAR(cd->mStartParam.fStrength, 0.25f, 1e-6);
 }
 
 // The status line and count-down by the domination's times; before the start the blocker
