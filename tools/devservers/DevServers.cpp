@@ -83,6 +83,7 @@
 #include "GuildWarData.h"
 #include "AtlasData.h"
 #include "EscortData.h"
+#include "ViceLobbyData.h"
 #include "AbyssData.h"
 #include "TeamFightData.h"
 #include "DuelData.h"
@@ -583,6 +584,7 @@ std::string TableBytes(const Options& o, int32_t type) {
          AtlasTable(o, type) +
          EscortTable(o, type) +
          AbyssTable(o, type) +
+         ViceLobbyTable(o, type) +
          RecommendPiece::Table(o, type);
 }
 
