@@ -19,11 +19,13 @@
 #include "../scene/MapModelSupport.h"
 #include "Cfg/CounterBase.pb.h"
 #include "Cfg/CounterInc.pb.h"
+#include "Cfg/ItemBase.pb.h"
 #include "Cfg/RoleAttr.pb.h"
 #include "Cfg/RoleAttrCalc.pb.h"
 #include "Cfg/RoleDamage.pb.h"
 #include "Cfg/SceneEvent.pb.h"
 #include "Msg/ChangeScene.pb.h"
+#include "Msg/GetMails.pb.h"
 #include "Msg/GetVariables.pb.h"
 #include "Msg/SetCounter.pb.h"
 #include "actor/PlayerAttr.h"
@@ -425,6 +427,50 @@ TEST_F(ViceLobbyTest, TheBonusChoiceAfterALostDuelAsksForItsCounter) {
   ASSERT_TRUE(Shown(hub->mUIBlessing));
   EXPECT_EQ(hub->stkModalForms.GetTopForm(), hub->mUIBlessing.Get());
   EXPECT_FALSE(Shown(hub->mUIStrong)) << "the modal form below is hidden";
+}
+
+// A reward mail of the domination shows its group's items and item A (item B is empty) in a
+// new reward display, which also keeps the lobby from sending the player back; a mail of
+// another type shows nothing.
+TEST_F(ViceLobbyTest, TheDominationsRewardMailShowsItsItems) {
+  LoginWithReference();
+  Config::ItemBase items;
+  for (int32_t idx : {501001, 501002, 501003}) {
+    auto* row = items.add_item();
+    row->set_idx(idx);
+    row->set_type(1);
+    row->set_name("Coin " + std::to_string(idx));
+  }
+  Send("Msg.GetConfig.Res", itemtest::Delivery({{220, &items}}));
+  Sync();
+  UIViceLobby* hub = EnterVice();
+  ASSERT_NE(hub, nullptr);
+  const auto mail = [&](int64_t id, int32_t type) {
+    Msg::GetMails::Res res;
+    Def::Mail* m = res.add_mail();
+    m->set_id(id);
+    m->set_type(type);
+    m->set_to_id(kHero);
+    for (auto [idx, num] : {std::pair{501001, 2}, std::pair{501002, 3}}) {
+      auto* e = m->mutable_detail()->add_item();
+      e->set_idx(idx);
+      e->set_num(num);
+    }
+    m->set_item_idx_a(501003);
+    m->set_item_stack_a(4);
+    Send("Msg.GetMails.Res", res);
+    Sync();
+  };
+  mail(71, 10101);
+  EXPECT_FALSE(hub->haveReward);
+  EXPECT_FALSE(Logged("domination reward"));
+  mail(72, 10010);
+  EXPECT_TRUE(hub->haveReward);
+  EXPECT_TRUE(Logged("domination reward: 501001 x2, 501002 x3, 501003 x4"));
+  ASSERT_NE(hub->mUIWin.Get(), nullptr) << "the packaged reward display";
+  secondsBefore = -(30 * 60 + 200);
+  Frames(60, 0.02f);
+  EXPECT_FALSE(hub->haveEnd) << "not over a reward";
 }
 
 // "LobbyModelNum" through the lobby's table {3, 5, 10, 15}: absent the middle entry; a value
