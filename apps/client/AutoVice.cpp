@@ -69,11 +69,13 @@ void AutoVice::Update() {
       }
       break;
     case Stage::look:
+      if (!InVice()) return _Next(Stage::back);  // the lobby sent the role back already
       if (mTime < 1.5f) return;
       _Look();
       _Next(Stage::entrance);
       break;
     case Stage::entrance:
+      if (!InVice()) return _Next(Stage::back);
       if (mTime < 1.0f) return;
       _Entrance();
       _Next(Stage::leaving);
