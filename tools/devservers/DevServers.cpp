@@ -1192,6 +1192,8 @@ void DevServers::SessionLoop(Session& s) {
       if (IsAbyssWorldScene(req.scene_id())) cs.set_dsid(req.scene_id());
       // The world map's second town is a town instance of its own.
       if (req.scene_id() == kOutskirtsScene) cs.set_dsid(kOutskirtsScene);
+      // The domination lobby is a town instance of its own as well.
+      if (req.scene_id() == kViceLobbyScene) cs.set_dsid(kViceLobbyScene);
       // Team fight: both members' devices meet in one fight on the relay; a member already in
       // the stage is told of the one who came.
       if (mOpts.bTeamFight && req.scene_id() == SocialGuild::kTeamStage) {
