@@ -2,6 +2,7 @@
 
 #include "Cfg/CounterBase.pb.h"
 #include "Cfg/RoleDamage.pb.h"
+#include "Cfg/SceneEvent.pb.h"
 #include "Cfg/SceneBase.pb.h"
 #include "Def/Common.pb.h"
 
@@ -26,6 +27,16 @@ std::string ViceLobbyTable(const Options& o, int32_t type) {
       row->set_idx(idx);
       row->set_val(val);
     }
+    return t.SerializeAsString();
+  }
+  if (type == 502) {
+    // The lobby's one event: its start, as every scene lists events.
+    Config::SceneEvent t;
+    auto* row = t.add_item();
+    row->set_idx(391);
+    row->set_scene(kViceLobbyScene);
+    row->set_event_type(11);
+    row->set_script("print('The domination lobby gathers its fighters.')");
     return t.SerializeAsString();
   }
   if (type == 418) {

@@ -1,6 +1,6 @@
 #pragma once
 // The dev world's domination lobby (with bTownEntry): the lobby's scene row (991001, a town of
-// category 94 on the town's model), a 30-minute domination and the reference fighter's HP
+// category 94 on the town's model) and its start event (row 391), a 30-minute domination and the reference fighter's HP
 // multiplier, and the level-99 battle parameters its rebalance reads (no one else is level 99).
 // The domination's days and hours are the schedule's (ScheduleData.h); its state variable is
 // never set, so an entrance is refused before the start and the lobby sends the player back
