@@ -30,6 +30,7 @@
 #include "AutoFriendForms.h"
 #include "AutoEscort.h"
 #include "AutoMateStage.h"
+#include "AutoVice.h"
 #include "AutoAbyss.h"
 #include "AutoItems.h"
 #include "AutoPetRide.h"
@@ -61,6 +62,7 @@ void RegisterPackagedScenes(engine::Engine& e) {
   // The duel's and the arena's stages are fight scenes like the level's.
   e.scenes().RegisterScene("PVP", 5, "Resources/Scenes/PVE.json");
   e.scenes().RegisterScene("Arena", 6, "Resources/Scenes/PVE.json");
+  e.scenes().RegisterScene("ViceLobby", 14, "Resources/Scenes/ViceLobby.json");  // the domination lobby
 }
 
 void AddAutoPlayer(engine::Engine& e) {
@@ -110,6 +112,7 @@ void AddAutoPlayer(engine::Engine& e) {
   walker->AddComponent<AutoGuildWar>();   // then the guild's dots and card, the fort map and detail, a match, the monuments
   walker->AddComponent<AutoEscort>();  // then buys and uses a cart, robs a cart, reads the diary and buys an inspiration
   walker->AddComponent<AutoMateStage>();  // then the elite stage with a friend taken along from the mate invitation
+  walker->AddComponent<AutoVice>();  // then into the domination lobby: its fighter, status, an entrance, and back
   walker->AddComponent<AutoGains>();      // and, in the town, touches the award popup away
 }
 

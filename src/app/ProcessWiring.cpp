@@ -47,4 +47,5 @@ void WireProcessServices() {
   WireEscort();
   WireAbyss();
   WireGaps();
+  WireVice();
 }

@@ -59,6 +59,7 @@ void WireChat();  // the chat form: the hub's channel switch of an open chat for
 void WireEscort();  // the escort forms: the cart rows of the shop, the inspirations' unit states, the hub's escort marks
 void WireGaps();  // the board's guild-dungeon title, the fight scripts' rank lists, the role selection's 3D view
 void WireAbyss();  // the abyss form: the mate invitation's entry, its shop entries, the abyss status for scripts and notices
+void WireVice();  // the domination lobby: its schedule, the fight widgets and forms of its hub, the reward mails
 
 // A public effect of the current mode, named after its resource, at a place and turn and on
 // its own clock; none without a mode, its container, the name or the template.

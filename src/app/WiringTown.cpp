@@ -9,12 +9,10 @@
 #include "battle/Battle.h"
 #include "battle/MPRegenConfMgr.h"
 #include "battle/UIBattle.h"
-#include "battle/UIBattleBoostDialogs.h"
 #include "battle/UIBattleResultWarnTip.h"
 #include "combat/ai/AIParamMgr.h"
 #include "features/standings/UILobbyFight.h"
 #include "lobby/Lobby.h"
-#include "lobby/ViceLobby.h"
 #include "lobby/LoadLevel.h"
 #include "item/PlayerItemUtils.h"
 #include "lobby/LobbyFunctionOpenMgr.h"
@@ -51,9 +49,6 @@ void WireTown() {
     UIBattle* hud = b ? b->mUIBattle.Get() : nullptr;
     return hud ? hud->mInfoBoardRoot.Get() : nullptr;
   };
-  // The second town's boost dialogs; their handler asks for the boost counters.
-  ViceLobby::fnShowLostDuelBoost = [] { UIBattleStrong::OpenAfterLostDuel(); };
-  ViceLobby::fnShowBlessing = [] { UIBattleBlessing::Open(); };
   // The warning form's way to the town's entry also closes the hub's level choice.
   UIBattleResultWarnTip::fnCloseLevelForms = [] {
     UILobby* hub = Lobby::UI();

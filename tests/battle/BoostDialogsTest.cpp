@@ -27,7 +27,6 @@
 #include "combat/UstateMgr.h"
 #include "data/GameLang.h"
 #include "lobby/Lobby.h"
-#include "lobby/ViceLobby.h"
 #include "lobby/UILobby.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -58,8 +57,8 @@ void ShipBundles(const std::filesystem::path& dataDir, std::initializer_list<con
 
 std::string LabelText(const engine::Handle<widgets::Label>& l) { return l.Get() ? l->text() : "<none>"; }
 
-// The dialogs open in the fight's HUD, the view the running client has here; the openers are
-// the hooks the process root assigns for the second town.
+// The dialogs open in the fight's HUD, the view the running client has here, through their
+// own openers (the domination lobby's hub form loads them itself).
 class BoostDialogsTest : public AIFightTest {
  protected:
   void SetUp() override {
@@ -121,7 +120,7 @@ class BoostDialogsTest : public AIFightTest {
   }
   UIBattleStrong* OpenStrong() {
     Battle_Duel::isRulingSuccess = 2;
-    ViceLobby::fnShowLostDuelBoost();
+    UIBattleStrong::OpenAfterLostDuel();
     EXPECT_EQ(Battle_Duel::isRulingSuccess, 0) << "the duel's flag is taken";
     return Form<UIBattleStrong>();
   }
@@ -212,7 +211,7 @@ TEST_F(BoostDialogsTest, AReliveUpdateAboveTheShownOneAnswersAndHides) {
 // Without a lost domination duel the town's showing opens nothing.
 TEST_F(BoostDialogsTest, NoBoostChoiceWithoutALostDuel) {
   Battle_Duel::isRulingSuccess = 1;
-  ViceLobby::fnShowLostDuelBoost();
+  UIBattleStrong::OpenAfterLostDuel();
   EXPECT_EQ(Form<UIBattleStrong>(), nullptr);
   EXPECT_EQ(Battle_Duel::isRulingSuccess, 1);
 }
@@ -222,7 +221,7 @@ TEST_F(BoostDialogsTest, NoBoostChoiceWithoutALostDuel) {
 TEST_F(BoostDialogsTest, TheBlessingShopShowsWhatIsBoughtAndBuysOnlyOnce) {
   SetCounter(kAtt, 2);
   SetCounter(kHP, 1);
-  ViceLobby::fnShowBlessing();
+  UIBattleBlessing::Open();
   UIBattleBlessing* f = Form<UIBattleBlessing>();
   ASSERT_NE(f, nullptr);
   ASSERT_TRUE(f->gameObject()->activeSelf());

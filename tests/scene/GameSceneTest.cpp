@@ -56,6 +56,17 @@ struct TownMode : GameMode {
   int completes = 0;
 };
 
+// A mode on the base scene object, which names no engine scene (every town has its own now).
+struct BaseSceneMode : GameMode {
+  using GameMode::GameMode;
+  void ConstructScene(const Config::SceneBase::Item& row, const Msg::ChangeScene::Res* reply) override {
+    mGameScene = std::make_unique<GameScene>(row, reply);
+    mGameScene->mOwner = this;
+    mGameScene->RegisterListener(this);
+  }
+  std::string DebugOut() override { return "BaseSceneMode"; }
+};
+
 std::string Zone(const char* name, int id, V3 pos, V3 scale, const char* type = "SceneZone") {
   return std::string(R"({"name": ")") + name + R"(", "transform": {"position": [)" + std::to_string(pos.x) + "," +
          std::to_string(pos.y) + "," + std::to_string(pos.z) + R"(], "scale": [)" + std::to_string(scale.x) + "," +
@@ -319,8 +330,15 @@ TEST_F(GameSceneTest, MissingPartsAreReportedAndBuildingGoesOnAsFarAsItCan) {
 
 TEST_F(GameSceneTest, ABaseSceneHasNoEngineSceneAndNeverLoads) {
   LoginAsHero();
-  ChangeScene(104, 5);  // a town stand-in: the base scene object
-  ASSERT_EQ(ModeName(), "ViceLobby");
+  Config::SceneBase::Item row;
+  row.set_idx(104);
+  Msg::ChangeScene::Res reply;
+  reply.set_dsid(5);
+  auto made = GameMode::Create<BaseSceneMode>(&row, &reply);
+  BaseSceneMode* mode = made.get();
+  client().SetCurGameMode(std::move(made));
+  mode->GameModeInit();
+  ASSERT_EQ(ModeName(), "BaseSceneMode");
   GameScene* scene = client().curGameMode()->GetScene();
   Frames(5);
   EXPECT_TRUE(scene->mDirty);

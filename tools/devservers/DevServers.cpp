@@ -84,6 +84,7 @@
 #include "GuildWarData.h"
 #include "AtlasData.h"
 #include "EscortData.h"
+#include "ViceLobbyData.h"
 #include "AbyssData.h"
 #include "TeamFightData.h"
 #include "DuelData.h"
@@ -589,6 +590,7 @@ std::string TableBytes(const Options& o, int32_t type) {
          EscortTable(o, type) +
          AbyssTable(o, type) +
          MateTable(o, type) +
+         ViceLobbyTable(o, type) +
          RecommendPiece::Table(o, type);
 }
 
@@ -1204,6 +1206,8 @@ void DevServers::SessionLoop(Session& s) {
       if (IsAbyssWorldScene(req.scene_id())) cs.set_dsid(req.scene_id());
       // The world map's second town is a town instance of its own.
       if (req.scene_id() == kOutskirtsScene) cs.set_dsid(kOutskirtsScene);
+      // The domination lobby is a town instance of its own as well.
+      if (req.scene_id() == kViceLobbyScene) cs.set_dsid(kViceLobbyScene);
       // Team fight: both members' devices meet in one fight on the relay; a member already in
       // the stage is told of the one who came.
       if (mOpts.bTeamFight && req.scene_id() == SocialGuild::kTeamStage) {
