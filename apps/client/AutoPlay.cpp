@@ -55,6 +55,8 @@ void RegisterPackagedScenes(engine::Engine& e) {
   // The duel's and the arena's stages are fight scenes like the level's.
   e.scenes().RegisterScene("PVP", 5, "Resources/Scenes/PVE.json");
   e.scenes().RegisterScene("Arena", 6, "Resources/Scenes/PVE.json");
+  // The escort lobby: a town scene of its own name.
+  e.scenes().RegisterScene("TransportLobby", 12, "Resources/Scenes/TransportLobby.json");
 }
 
 void AddAutoPlayer(engine::Engine& e) {

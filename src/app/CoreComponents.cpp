@@ -45,6 +45,7 @@
 #include "lobby/LoadLevel.h"
 #include "lobby/LobbyMainCamCtrl.h"
 #include "lobby/UILobby.h"
+#include "lobby/UITransportLobby.h"
 #include "login/UIAutoUpdate.h"
 #include "app/StartUp.h"
 #include "login/LoginComponents.h"
@@ -143,4 +144,5 @@ void RegisterCoreComponents(engine::Engine& eng) {
   RegisterAtlasComponents(reg);      // the card atlas forms and their panels
   RegisterFriendComponents(reg);     // the friends form, the gift form and the gift journals
   RegisterEscortComponents(reg);     // the escort cart choice, sections, robbery, diary and inspirations
+  RegisterTransportLobbyComponents(reg);  // the escort lobby's hub form and its background
 }

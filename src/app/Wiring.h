@@ -58,6 +58,7 @@ void WireMatch();  // the team rooms: the athletics room's matched-duel record a
 void WireChat();  // the chat form: the hub's channel switch of an open chat form, the voice clip player
 void WireEscort();  // the escort forms: the cart rows of the shop, the inspirations' unit states, the hub's escort marks
 void WireAbyss();  // the abyss form: the mate invitation's entry, its shop entries, the abyss status for scripts and notices
+void WireEscortLobby();  // the escort lobby: quest rows, robbery target and panel, its hub's money, gains, listeners and panels
 
 // A public effect of the current mode, named after its resource, at a place and turn and on
 // its own clock; none without a mode, its container, the name or the template.
