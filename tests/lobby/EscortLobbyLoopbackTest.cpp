@@ -25,6 +25,7 @@
 #include "Msg/SetEvent.pb.h"
 #include "Msg/SyncTime.pb.h"
 #include "actor/PlayerManager.h"
+#include "core/GameTime.h"
 #include "actor/act/PlayerActConfMgr.h"
 #include "battle/Battle_TransportRob.h"
 #include "data/EventMgr.h"
@@ -209,6 +210,8 @@ class EscortLobbyLoopbackTest : public chartest::HeroClientTest {
     Player* p = Cart(id);
     return p && p->PlayerGO() ? p->PlayerGO()->transform()->position().x : -1000.0f;
   }
+  // Where a 600 s escort started at `start` stands now on the road 0..60.
+  static float RoadX(int32_t start) { return float(GameTime::CurServerTime() - start) / 10.0f; }
   int Others() { return int(client().mPlayerManager->GetAllPlayerExceptMainRole().size()); }
   UITransportLobby* Hub() { return TransportLobby::UI(); }
   static std::string Text(const engine::Handle<widgets::Label>& l) { return l ? l->text() : "?"; }
@@ -235,18 +238,20 @@ TEST_F(EscortLobbyLoopbackTest, CartsFollowServerTimeAndLeaveInTheirSafeTime) {
   Answer(ids);
   ASSERT_NE(Cart(501), nullptr);
   ASSERT_NE(Cart(502), nullptr);
-  // x = min + (max - min) * t / 600 over the road 0..60.
-  EXPECT_NEAR(X(501), 30.0f, 0.2f);
-  EXPECT_NEAR(X(502), 12.0f, 0.2f);
+  // x = min + (max - min) * t / 600 over the road 0..60 (the clock runs on meanwhile).
+  EXPECT_NEAR(X(501), RoadX(kNow - 300), 0.25f);
+  EXPECT_NEAR(X(502), RoadX(kNow - 120), 0.25f);
 
-  // 501 reaches t = 575 >= 600 - 30 before the next refresh; 502 walks on to t = 395.
+  // 501 reaches t >= 600 - 30 before the next refresh; 502 is walked on by it.
   Clock(kNow + 275);
+  const float before = X(502);
   Frames(260, 0.02f);
   EXPECT_EQ(Cart(501), nullptr);
   ASSERT_NE(Cart(502), nullptr);
+  const float target = RoadX(kNow - 120);
   Frames(400, 0.02f);
-  EXPECT_GT(X(502), 20.0f) << "walked toward its new place";
-  EXPECT_LE(X(502), 40.0f);
+  EXPECT_GT(X(502), before + 20.0f) << "walked toward its new place";
+  EXPECT_NEAR(X(502), target, 1.5f);
 }
 
 // The visible-player setting caps the carts with the main role counted: "few" keeps four
@@ -286,7 +291,7 @@ TEST_F(EscortLobbyLoopbackTest, TheOwnCartIsACopyAndOnlyOthersCanBeRobbed) {
   Player* own = Cart(0);
   ASSERT_NE(own, nullptr);
   EXPECT_EQ(own->mRoleInfo.name(), me()->mRoleInfo.name());
-  EXPECT_NEAR(X(0), 6.0f, 0.2f);
+  EXPECT_NEAR(X(0), RoadX(kNow - 60), 0.25f);
   TransportLobby* mode = TransportLobby::Cur();
   mode->OnPlayerClick(own);
   mode->OnPlayerClick(me());
@@ -354,13 +359,16 @@ TEST_F(EscortLobbyLoopbackTest, TheHubShowsTheSectionBand) {
   };
   const Case cases[] = {{57, 0, "40-59 band"}, {100, 0, "80-100 band"}, {85, 0, "80-100 band"},
                         {57, 20, "20-39 band"}, {12, 0, "0-19 band"}};
+  LoginAt(57, 0);
+  EnterLobby();
+  ASSERT_NE(Hub(), nullptr);
+  EXPECT_EQ(Text(Hub()->tranAim), "40-59 band") << "shown as the hub wakes";
   for (const Case& c : cases) {
-    LoginAt(c.level, c.counter);
-    EnterLobby();
-    ASSERT_NE(Hub(), nullptr);
+    me()->mRoleInfo.set_lvl(c.level);
+    Counter(TransportLobby::COUNTER_TRANSPORT_SECTION_LEVEL, c.counter);
+    Hub()->ShowAim();
     EXPECT_EQ(Text(Hub()->tranAim), c.band) << c.level;
     EXPECT_TRUE(Logged(std::string("Escort band: ") + c.band));
-    client()._OnGameModeChange(nullptr);
   }
 }
 
@@ -387,8 +395,10 @@ TEST_F(EscortLobbyLoopbackTest, TheHubStatusFollowsTheEscortQuest) {
   quest(2, kNow - 570);
   EXPECT_EQ(hub->_curStatus, UITransportLobby::eTransportStatus::accept);
   EXPECT_EQ(Text(hub->txtRemainTime), "运镖剩余时间：");
-  EXPECT_NEAR(hub->progTransportTime->fillAmount(), 0.95f, 0.01f);
-  EXPECT_NEAR(hub->remainCd->fSec, 30.0f, 1.0f);
+  // 30 s left at the clock's sync; the clock runs on meanwhile.
+  const int32_t ran = GameTime::CurServerTime() - (kNow - 570);
+  EXPECT_NEAR(hub->progTransportTime->fillAmount(), float(ran) / 600, 0.01f);
+  EXPECT_NEAR(hub->remainCd->fSec, float(600 - ran), 1.0f);
   hub->InvokeTransportSelect();
   EXPECT_EQ(Hub()->GetActiveModalForm(), nullptr);
   // Past the end before the quest changes: the status stays, the bar reads 0.
