@@ -29,6 +29,7 @@
 #include "AutoAtlas.h"
 #include "AutoFriendForms.h"
 #include "AutoEscort.h"
+#include "AutoEscortLobby.h"
 #include "AutoAbyss.h"
 #include "AutoItems.h"
 #include "AutoPetRide.h"
@@ -105,6 +106,7 @@ void AddAutoPlayer(engine::Engine& e) {
   walker->AddComponent<AutoAtlas>();      // then the card atlases: a group, the recycling, a fight; and the hero hall
   walker->AddComponent<AutoGuildWar>();   // then the guild's dots and card, the fort map and detail, a match, the monuments
   walker->AddComponent<AutoEscort>();  // then buys and uses a cart, robs a cart, reads the diary and buys an inspiration
+  walker->AddComponent<AutoEscortLobby>();  // then enters the escort lobby, watches a cart, uses its hub and goes back
   walker->AddComponent<AutoGains>();      // and, in the town, touches the award popup away
 }
 

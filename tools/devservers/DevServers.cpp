@@ -83,6 +83,7 @@
 #include "GuildWarData.h"
 #include "AtlasData.h"
 #include "EscortData.h"
+#include "EscortLobbyData.h"
 #include "AbyssData.h"
 #include "TeamFightData.h"
 #include "DuelData.h"
@@ -582,6 +583,7 @@ std::string TableBytes(const Options& o, int32_t type) {
          TowerTable(o, type) +
          AtlasTable(o, type) +
          EscortTable(o, type) +
+         EscortLobbyTable(o, type) +
          AbyssTable(o, type) +
          RecommendPiece::Table(o, type);
 }
@@ -758,6 +760,7 @@ void DevServers::SessionLoop(Session& s) {
   WeaponDevelopState develop;        // the blade's copies and development materials
   GemState gems;                     // the gems and the fight badge on the road
   EscortState escort;                // town entry: the carts, the rival's cart, the diary and inspirations
+  EscortLobbyState escortLobby;      // town entry: the escort lobby's carts and their carters
   ArtifactState artifacts;           // the mirror artifact, its shard, rune and skill on the road
   TitleState titles;                 // the held titles and the shown one
   AtlasState atlasForms;             // the atlas cards and counters, the hero hall's boss time
@@ -852,6 +855,7 @@ void DevServers::SessionLoop(Session& s) {
         }))
       continue;
     if (mOpts.bItemRoad && gems.Answer(gs, *f)) continue;
+    if (mOpts.bTownEntry && escortLobby.Answer(gs, *f)) continue;
     if (mOpts.bTownEntry && escort.Answer(gs, *f)) continue;
     if (mOpts.bItemRoad && artifacts.Answer(gs, *f)) continue;
     if (mOpts.bItemRoad && titles.Answer(gs, *f)) continue;
