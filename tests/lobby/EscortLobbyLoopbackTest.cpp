@@ -452,7 +452,9 @@ TEST_F(EscortLobbyLoopbackTest, TheRewardDeductionIsTheRobbedShare) {
     engine::Transform* label = cell->transform()->Find("DeductionNum");
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->gameObject()->activeSelf(), c.shown) << c.award;
-    if (c.text) EXPECT_EQ(label->gameObject()->GetComponent<widgets::Label>()->text(), c.text);
+    if (c.text) {
+      EXPECT_EQ(label->gameObject()->GetComponent<widgets::Label>()->text(), c.text);
+    }
   }
   // The claim asks to close the quest.
   Hub()->OnBtnReward();
