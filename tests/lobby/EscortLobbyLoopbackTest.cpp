@@ -34,6 +34,7 @@
 #include "features/quest/QuestConfMgr.h"
 #include "features/quest/UIRobbery.h"
 #include "lobby/LoadLevel.h"
+#include "lobby/Lobby.h"
 #include "lobby/TransportLobby.h"
 #include "lobby/TransportLobbyScene.h"
 #include "lobby/UITransportLobby.h"
@@ -483,6 +484,34 @@ TEST_F(EscortLobbyLoopbackTest, SceneEventScriptsRunInTheSandbox) {
   lua::LuaValue mark;
   ScriptMgr::Instance().ScriptDoString("return escev.mark", &mark);
   EXPECT_EQ(mark.ToString(), "1");
+}
+
+// The hub's way back asks for the town; entering a town resets the main role's last trigger
+// zone, so the town places it at its entrance.
+TEST_F(EscortLobbyLoopbackTest, BackToTheTownFromTheHub) {
+  h.WriteScene("Lobby", 7, Source("data-src/ui/Resources/Scenes/Lobby.json"));
+  auto table = std::make_shared<Config::SceneBase>(*SceneConfMgr::Instance().mSceneBaseConf);
+  auto* town = table->add_item();
+  town->set_idx(991000);
+  town->set_cate(93);
+  town->set_model("Map/Road");
+  SceneConfMgr::Instance().mSceneBaseConf = table;
+  LoginAt(57, 40);
+  EnterLobby();
+  me()->m_lastEnterTriggerId = 5;
+  Hub()->OnBtnLobby();
+  std::vector<int32_t> asked;
+  for (const auto& f : Sync())
+    if (f.name == "Msg.ChangeScene.Req") {
+      Msg::ChangeScene::Req r;
+      r.ParseFromString(f.body);
+      asked.push_back(r.scene_id());
+    }
+  EXPECT_EQ(asked, std::vector<int32_t>{991000});
+  ChangeScene(991000, 5001);
+  ASSERT_TRUE(PumpUntil([&] { return Lobby::Cur() && Lobby::Cur()->bMainRoleBuiltAlready; }));
+  EXPECT_EQ(me()->m_lastEnterTriggerId, -1);
+  EXPECT_EQ(TransportLobby::UI(), nullptr);
 }
 
 // Escort events mutated under a fixed seed never crash the lobby; whatever is shown stays
