@@ -304,18 +304,20 @@ TEST_F(EscortLobbyLoopbackTest, TheOwnCartIsACopyAndOnlyOthersCanBeRobbed) {
   EXPECT_EQ(Hub()->GetActiveNonModalForm(), go->GetComponent<UIRobbery>());
 }
 
-// A robbery answer of the main role asks once for the target's role; the fight's scene follows
-// its answer only: 210006 for a robbery, 210007 for a counter-robbery. Another role's robbery
-// and a refused answer start nothing.
+// A robbery of the main role (answered or stored) asks once for the target's role; the fight's
+// scene follows its answer only: 210006 for a robbery, 210007 for a counter-robbery. Another
+// role's robbery and a refused answer start nothing.
 TEST_F(EscortLobbyLoopbackTest, ARobberyAnswerLeadsThroughTheRoleIntoItsFight) {
   struct Case {
     int32_t evt;
     int64_t robber;
     int32_t code;
     int32_t scene;  // 0: nothing asked
+    bool viaStore;  // the event comes as a stored event, not as the SetEvent answer
   };
-  const Case cases[] = {{100711, kHero, 0, 210006}, {100712, kHero, 0, 210007}, {100711, 99, 0, 0},
-                        {100711, kHero, 5, 0}};
+  const Case cases[] = {{100711, kHero, 0, 210006, false}, {100712, kHero, 0, 210007, false},
+                        {100711, 99, 0, 0, false},         {100711, kHero, 5, 0, false},
+                        {100712, kHero, 0, 210007, true},  {100711, 99, 0, 0, true}};
   LoginAt(57, 40);
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.evt) + " by " + std::to_string(c.robber));
@@ -326,7 +328,13 @@ TEST_F(EscortLobbyLoopbackTest, ARobberyAnswerLeadsThroughTheRoleIntoItsFight) {
     res.mutable_event()->set_event(c.evt);
     res.mutable_event()->set_role_a(c.robber);
     res.mutable_event()->set_role_b(77);
-    Send("Msg.SetEvent.Res", res);
+    if (c.viaStore) {
+      Msg::GetEvents::Res stored;
+      *stored.add_evt() = res.event();
+      Send("Msg.GetEvents.Res", stored);
+    } else {
+      Send("Msg.SetEvent.Res", res);
+    }
     const std::vector<ClientFrame> asked = Sync();
     EXPECT_EQ(Asked(asked), c.scene ? std::set<int64_t>{77} : std::set<int64_t>{});
     int getRoles = 0;
