@@ -12,12 +12,12 @@
 namespace devservers {
 
 namespace {
-constexpr int32_t kEventEscort = 100710;
-constexpr int32_t kSectionCounter = 1020;
-constexpr int32_t kQuestEscort = 17;
-constexpr int32_t kSlowQuest = 98150, kQuickQuest = 98160;  // + band / 20
-constexpr int32_t kBandStep = 20;
-const char* const kCarterNames[] = {"Swift Li", "Old Zhao", "Widow Chen"};
+constexpr int32_t kLobbyEventEscort = 100710;
+constexpr int32_t kLobbySectionCounter = 1020;
+constexpr int32_t kLobbyQuestEscort = 17;
+constexpr int32_t kLobbySlowQuest = 98150, kLobbyQuickQuest = 98160;  // + band / 20
+constexpr int32_t kLobbyBandStep = 20;
+const char* const kLobbyCarterNames[] = {"Swift Li", "Old Zhao", "Widow Chen"};
 }  // namespace
 
 std::string EscortLobbyTable(const Options& o, int32_t type) {
@@ -34,11 +34,11 @@ std::string EscortLobbyTable(const Options& o, int32_t type) {
   }
   if (type == 300) {
     Config::QuestDetail t;
-    for (int32_t band = 0; band <= 80; band += kBandStep)
-      for (auto [idx, ms, rank] : {std::tuple{kSlowQuest, 600000, 1}, {kQuickQuest, 40000, 2}}) {
+    for (int32_t band = 0; band <= 80; band += kLobbyBandStep)
+      for (auto [idx, ms, rank] : {std::tuple{kLobbySlowQuest, 600000, 1}, {kLobbyQuickQuest, 40000, 2}}) {
         auto* r = t.add_item();
-        r->set_idx(idx + band / kBandStep);
-        r->set_type(kQuestEscort);
+        r->set_idx(idx + band / kLobbyBandStep);
+        r->set_type(kLobbyQuestEscort);
         r->set_name("Escort on the road");
         r->set_end_arg_a(ms);
         r->set_level(band);
@@ -52,28 +52,28 @@ std::string EscortLobbyTable(const Options& o, int32_t type) {
 bool EscortLobbyState::Answer(testnet::TestGameServer& gs, const testnet::ClientFrame& f) {
   if (f.name == "Msg.SetCounter.Req") {
     Msg::SetCounter::Req req;
-    if (req.ParseFromString(f.body) && req.type() == kSectionCounter) nBand = req.num();
+    if (req.ParseFromString(f.body) && req.type() == kLobbySectionCounter) nBand = req.num();
     return false;
   }
   if (f.name == "Msg.GetEvents.Req") {
     Msg::GetEvents::Req req;
-    if (!req.ParseFromString(f.body) || req.type() != kEventEscort) return false;
+    if (!req.ParseFromString(f.body) || req.type() != kLobbyEventEscort) return false;
     const int32_t now = int32_t(std::time(nullptr));
-    const int32_t band = nBand / kBandStep;
+    const int32_t band = nBand / kLobbyBandStep;
     Msg::GetEvents::Res res;
     // The quick cart set out 4 s ago; the slow ones are a quarter and two thirds along.
     const std::tuple<int32_t, int32_t> carts[kCarters] = {
-        {kQuickQuest + band, now - 4}, {kSlowQuest + band, now - 150}, {kSlowQuest + band, now - 400}};
+        {kLobbyQuickQuest + band, now - 4}, {kLobbySlowQuest + band, now - 150}, {kLobbySlowQuest + band, now - 400}};
     for (int i = 0; i < kCarters; ++i) {
       Def::Event* e = res.add_evt();
       e->set_id((kFirstCarter + i) * 10);
-      e->set_event(kEventEscort);
+      e->set_event(kLobbyEventEscort);
       e->set_role_a(kFirstCarter + i);
       e->set_type(std::get<0>(carts[i]));
       e->set_arg_a(std::get<1>(carts[i]));
       e->set_stamp(std::get<1>(carts[i]));
       e->mutable_role_tip_a()->set_id(kFirstCarter + i);
-      e->mutable_role_tip_a()->set_name(kCarterNames[i]);
+      e->mutable_role_tip_a()->set_name(kLobbyCarterNames[i]);
     }
     gs.Send("Msg.GetEvents.Res", res);
     return true;
@@ -88,7 +88,7 @@ bool EscortLobbyState::Answer(testnet::TestGameServer& gs, const testnet::Client
     for (int64_t rid : req.rid()) {
       Def::Role* r = res.add_role();
       r->set_id(rid);
-      r->set_name(kCarterNames[rid - kFirstCarter]);
+      r->set_name(kLobbyCarterNames[rid - kFirstCarter]);
       r->set_cls(rid % 2 ? 101 : 102);
       r->set_lvl(nBand + 5);
     }
