@@ -1192,6 +1192,8 @@ void DevServers::SessionLoop(Session& s) {
       if (req.scene_id() == kLordFloor) cs.set_dsid(kLordFloor);
       // An abyss or crusade stage: a fight of its own.
       if (IsAbyssWorldScene(req.scene_id())) cs.set_dsid(req.scene_id());
+      // The escort lobby is a town instance of its own.
+      if (req.scene_id() == EscortLobbyState::kLobbyScene) cs.set_dsid(EscortLobbyState::kLobbyScene);
       // The world map's second town is a town instance of its own.
       if (req.scene_id() == kOutskirtsScene) cs.set_dsid(kOutskirtsScene);
       // Team fight: both members' devices meet in one fight on the relay; a member already in
