@@ -4,6 +4,7 @@
 
 #include "Cfg/QuestDetail.pb.h"
 #include "Cfg/SceneBase.pb.h"
+#include "Cfg/SceneEvent.pb.h"
 #include "Msg/GetEvents.pb.h"
 #include "Msg/GetRoles.pb.h"
 #include "Msg/SetCounter.pb.h"
@@ -30,6 +31,16 @@ std::string EscortLobbyTable(const Options& o, int32_t type) {
     row->set_cate(97);
     row->set_name("Loopback Escort Road");
     row->set_model("Map/Town");
+    return t.SerializeAsString();
+  }
+  // The lobby's own scene event: a line as the role arrives.
+  if (type == 502) {
+    Config::SceneEvent t;
+    auto* row = t.add_item();
+    row->set_idx(4501);
+    row->set_scene(EscortLobbyState::kLobbyScene);
+    row->set_event_type(11);
+    row->set_script("print('Carts creak along the escort road.')");
     return t.SerializeAsString();
   }
   if (type == 300) {
