@@ -102,6 +102,7 @@ bool EscortLobbyState::Answer(testnet::TestGameServer& gs, const testnet::Client
       r->set_name(kLobbyCarterNames[rid - kFirstCarter]);
       r->set_cls(rid % 2 ? 101 : 102);
       r->set_lvl(nBand + 5);
+      r->mutable_attr()->set_hp(1000);  // a character at no HP does not walk
     }
     gs.Send("Msg.GetRoles.Res", res);
     return true;
