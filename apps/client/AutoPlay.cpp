@@ -31,6 +31,7 @@
 #include "AutoEscort.h"
 #include "AutoMateStage.h"
 #include "AutoVice.h"
+#include "AutoEscortLobby.h"
 #include "AutoAbyss.h"
 #include "AutoItems.h"
 #include "AutoPetRide.h"
@@ -63,6 +64,8 @@ void RegisterPackagedScenes(engine::Engine& e) {
   e.scenes().RegisterScene("PVP", 5, "Resources/Scenes/PVE.json");
   e.scenes().RegisterScene("Arena", 6, "Resources/Scenes/PVE.json");
   e.scenes().RegisterScene("ViceLobby", 14, "Resources/Scenes/ViceLobby.json");  // the domination lobby
+  // The escort lobby: a town scene of its own name.
+  e.scenes().RegisterScene("TransportLobby", 12, "Resources/Scenes/TransportLobby.json");
 }
 
 void AddAutoPlayer(engine::Engine& e) {
@@ -113,6 +116,7 @@ void AddAutoPlayer(engine::Engine& e) {
   walker->AddComponent<AutoEscort>();  // then buys and uses a cart, robs a cart, reads the diary and buys an inspiration
   walker->AddComponent<AutoMateStage>();  // then the elite stage with a friend taken along from the mate invitation
   walker->AddComponent<AutoVice>();  // then into the domination lobby: its fighter, status, an entrance, and back
+  walker->AddComponent<AutoEscortLobby>();  // then enters the escort lobby, watches a cart, uses its hub and goes back
   walker->AddComponent<AutoGains>();      // and, in the town, touches the award popup away
 }
 

@@ -46,6 +46,7 @@
 #include "lobby/LobbyMainCamCtrl.h"
 #include "lobby/UILobby.h"
 #include "lobby/UIViceLobby.h"
+#include "lobby/UITransportLobby.h"
 #include "login/UIAutoUpdate.h"
 #include "app/StartUp.h"
 #include "login/LoginComponents.h"
@@ -145,4 +146,5 @@ void RegisterCoreComponents(engine::Engine& eng) {
   RegisterAtlasComponents(reg);      // the card atlas forms and their panels
   RegisterFriendComponents(reg);     // the friends form, the gift form and the gift journals
   RegisterEscortComponents(reg);     // the escort cart choice, sections, robbery, diary and inspirations
+  RegisterTransportLobbyComponents(reg);  // the escort lobby's hub form and its background
 }

@@ -48,4 +48,5 @@ void WireProcessServices() {
   WireAbyss();
   WireGaps();
   WireVice();
+  WireEscortLobby();
 }

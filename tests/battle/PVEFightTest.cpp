@@ -1052,6 +1052,10 @@ TEST_F(PVEFightTest, ActSoundsFallBackToTheSecondFileAndReachThePublicChannel) {
 }
 
 TEST_F(PVEFightTest, TheEscortTownAsksForTheEscortEventsOnceBuilt) {
+  h.WriteScene("TransportLobby", 8, R"({"objects": [
+    {"name": "Ground", "tag": "Ground", "components": [{"type": "Ground"}]},
+    {"name": "Scene", "tag": "SceneRoot", "children": [{"name": "PlayerRoot"}]},
+    {"name": "MainCamera", "tag": "MainCamera", "components": [{"type": "Camera"}, {"type": "MainCamDirector"}]}]})");
   h.WriteScene("Lobby", 7, R"({"objects": [
     {"name": "Ground", "tag": "Ground", "components": [{"type": "Ground"}]},
     {"name": "Scene", "tag": "SceneRoot", "children": [{"name": "PlayerRoot"}]},
@@ -1079,6 +1083,10 @@ TEST_F(PVEFightTest, TheEscortTownAsksForTheEscortEventsOnceBuilt) {
 // The escort town shows no other roles: a role list neither spawns nor renames anyone there
 // (the town's own lists are spread over its grid, TownLoopbackTest).
 TEST_F(PVEFightTest, TheEscortTownIgnoresRoleLists) {
+  h.WriteScene("TransportLobby", 8, R"({"objects": [
+    {"name": "Ground", "tag": "Ground", "components": [{"type": "Ground"}]},
+    {"name": "Scene", "tag": "SceneRoot", "children": [{"name": "PlayerRoot"}]},
+    {"name": "MainCamera", "tag": "MainCamera", "components": [{"type": "Camera"}, {"type": "MainCamDirector"}]}]})");
   h.WriteScene("Lobby", 7, R"({"objects": [
     {"name": "Ground", "tag": "Ground", "components": [{"type": "Ground"}]},
     {"name": "Scene", "tag": "SceneRoot", "children": [{"name": "PlayerRoot"}]},

@@ -85,6 +85,7 @@
 #include "AtlasData.h"
 #include "EscortData.h"
 #include "ViceLobbyData.h"
+#include "EscortLobbyData.h"
 #include "AbyssData.h"
 #include "TeamFightData.h"
 #include "DuelData.h"
@@ -588,6 +589,7 @@ std::string TableBytes(const Options& o, int32_t type) {
          TowerTable(o, type) +
          AtlasTable(o, type) +
          EscortTable(o, type) +
+         EscortLobbyTable(o, type) +
          AbyssTable(o, type) +
          MateTable(o, type) +
          ViceLobbyTable(o, type) +
@@ -766,6 +768,7 @@ void DevServers::SessionLoop(Session& s) {
   WeaponDevelopState develop;        // the blade's copies and development materials
   GemState gems;                     // the gems and the fight badge on the road
   EscortState escort;                // town entry: the carts, the rival's cart, the diary and inspirations
+  EscortLobbyState escortLobby;      // town entry: the escort lobby's carts and their carters
   ArtifactState artifacts;           // the mirror artifact, its shard, rune and skill on the road
   TitleState titles;                 // the held titles and the shown one
   AtlasState atlasForms;             // the atlas cards and counters, the hero hall's boss time
@@ -862,6 +865,7 @@ void DevServers::SessionLoop(Session& s) {
         }))
       continue;
     if (mOpts.bItemRoad && gems.Answer(gs, *f)) continue;
+    if (mOpts.bTownEntry && escortLobby.Answer(gs, *f)) continue;
     if (mOpts.bTownEntry && escort.Answer(gs, *f)) continue;
     if (mOpts.bItemRoad && artifacts.Answer(gs, *f)) continue;
     if (mOpts.bItemRoad && titles.Answer(gs, *f)) continue;
@@ -1204,6 +1208,8 @@ void DevServers::SessionLoop(Session& s) {
       if (req.scene_id() == kEliteStage) cs.set_dsid(kEliteStage);
       // An abyss or crusade stage: a fight of its own.
       if (IsAbyssWorldScene(req.scene_id())) cs.set_dsid(req.scene_id());
+      // The escort lobby is a town instance of its own.
+      if (req.scene_id() == EscortLobbyState::kLobbyScene) cs.set_dsid(EscortLobbyState::kLobbyScene);
       // The world map's second town is a town instance of its own.
       if (req.scene_id() == kOutskirtsScene) cs.set_dsid(kOutskirtsScene);
       // The domination lobby is a town instance of its own as well.

@@ -1,0 +1,201 @@
+#include "lobby/TransportLobbyScene.h"
+
+#include <algorithm>
+
+#include "Cfg/RoleNPC.pb.h"
+#include "actor/MainRole.h"
+#include "actor/Player.h"
+#include "actor/PlayerMain.h"
+#include "actor/PlayerManager.h"
+#include "actor/act/PlayerInput.h"
+#include "actor/npc/NPC.h"
+#include "actor/npc/NPCRoleConf.h"
+#include "core/LogMgr.h"
+#include "core/TextFormat.h"
+#include "data/GameLang.h"
+#include "mode/GameMode.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Transform.h"
+#include "scene/GroundSlopeCalc.h"
+#include "scene/MainCamDirector.h"
+#include "scene/SceneNpcConf.h"
+#include "scene/SceneStaticConf.h"
+#include "scene/SceneZone.h"
+#include "ui/HUDInfo.h"
+
+namespace {
+constexpr int32_t kEscortSpawnNPC = 21;
+constexpr int32_t kEscortSpawnNPCGroup = 32;
+
+bool IsEscortOther(const Player* pl) {
+  return pl && !dynamic_cast<const NPC*>(pl) && !dynamic_cast<const MainRole*>(pl);
+}
+
+// False when the row's NPC is unknown (shown with text `unknownText`).
+bool EscortSpawnRow(GameScene& scene, const Config::SceneNPC::Item& row, int32_t unknownText) {
+  const Config::RoleNPC::Item* npc = NPCRoleConf::Instance().Find(row.npcidx());
+  if (!npc) {
+    HUDInfo::ShowErrorMsg(TextFormat::Format(GameLang::GetText(unknownText), row.npcidx()));
+    return false;
+  }
+  GameMode* mode = GameMode::Cur();
+  if (!mode) return true;
+  if (npc->type() == "obj") scene.SpawnSceneObj(row, *npc);
+  else if (npc->type() == "npcp") mode->SpawnNPCP_Imp(row);
+  else mode->SpawnSceneNPC_Imp(&row);
+  return true;
+}
+}  // namespace
+
+TransportLobbyScene::TransportLobbyScene(const Config::SceneBase::Item& conf, const Msg::ChangeScene::Res* change_scene)
+    : GameScene(conf, change_scene), mPlayerPosMgr(std::make_unique<LobbyScenePlayerPosMgr>()) {
+  MainRoleNotifier::Instance().AddListener(this);
+  NotifyModelNumSettingChanged();
+}
+
+TransportLobbyScene::~TransportLobbyScene() { MainRoleNotifier::Instance().RemoveListener(this); }
+
+void TransportLobbyScene::NotifyModelNumSettingChanged() {
+  engine::Engine* eng = engine::Engine::Current();
+  const int stored = eng ? eng->prefs().GetInt("LobbyModelNum", 2) : 2;
+  // Only 1-3 are ever written; a value from elsewhere must not index past the table.
+  nMaxPlayerModel = arModelNumForType[static_cast<size_t>(std::clamp(stored, 0, 3))];
+}
+
+engine::Bounds TransportLobbyScene::GetMovableBounds() { return GetTotalBounds(); }
+
+engine::Bounds TransportLobbyScene::GetCamBounds() {
+  LobbyMainCamCtrl* cam = mCamCtrl.Get();
+  if (!cam) return GameScene::GetCamBounds();
+  engine::Bounds b = GetMovableBounds();
+  const float c = cam->transform()->position().x, h = cam->m_fCamXHalfSize;
+  engine::Vector3 mn = b.min(), mx = b.max();
+  mn.x = std::max(mn.x, c - h);
+  mx.x = std::min(mx.x, c + h);
+  b.SetMinMax(mn, mx);
+  return b;
+}
+
+void TransportLobbyScene::_BuildConcreteContent() {
+  GameScene::_BuildConcreteContent();
+  RefreshSceneZone();
+  mPlayerPosMgr->InitScene(this);
+}
+
+void TransportLobbyScene::RefreshSceneZone() {
+  for (auto& z : arTriggerZones)
+    if (SceneZone* zone = z.Get()) zone->RebuildEntity();
+}
+
+void TransportLobbyScene::_InitMainCamera() {
+  engine::Engine* eng = engine::Engine::Current();
+  engine::GameObject* camGo = eng ? eng->FindWithTag("MainCamera") : nullptr;
+  if (!camGo) return;
+  mMainCamDirector = camGo->GetComponent<MainCamDirector>();
+  engine::GameObject* pos = eng->Find("LobbyMainCamPos");
+  LobbyMainCamCtrl* ctrl = pos ? pos->GetComponent<LobbyMainCamCtrl>() : nullptr;
+  if (!ctrl) {
+    HUDInfo::ShowErrorMsg(GameLang::GetText(767));
+    LogMgr::LogError(LogMgr::LOG_FUNCTION, GameLang::GetText(768));
+    return;
+  }
+  mCamCtrl = ctrl;
+  if (!mSceneStaticConf) return;
+  ctrl->RecalculateParams(this);
+  if (MainCamDirector* dir = mMainCamDirector.Get())
+    if (CamPlace* place = pos->GetComponent<CamPlace>()) dir->Teleport(place);
+}
+
+void TransportLobbyScene::DoLateUpdate() {
+  if (LobbyMainCamCtrl* cam = mCamCtrl.Get()) cam->DoLateUpdate();
+  if (MainCamDirector* dir = mMainCamDirector.Get()) dir->DoLateUpdate();
+}
+
+void TransportLobbyScene::Update() {
+  GameScene::Update();
+  engine::Engine* eng = engine::Engine::Current();
+  mSceneEventProc.OnUpdate(eng ? eng->time().deltaTime : 0.0f);
+  if (MainCamDirector* dir = mMainCamDirector.Get()) dir->DoUpdate();
+}
+
+void TransportLobbyScene::SceneEventOut(const Config::SceneEvent::Item& evout) {
+  if (evout.action_type() == kEscortSpawnNPCGroup) _ProcSceneEventSpawnNPCGroup(evout);
+  else if (evout.action_type() == kEscortSpawnNPC) _ProcSceneEventSpawnNPC(evout);
+  GameScene::SceneEventOut(evout);  // the row's script, in the sandbox
+}
+
+void TransportLobbyScene::_ProcSceneEventSpawnNPC(const Config::SceneEvent::Item& evout) {
+  GameMode* mode = GameMode::Cur();
+  if (!mode) return;
+  const int32_t scene = mode->SceneIdx();
+  const Config::SceneNPC::Item* row = SceneNpcConf::Instance().GetNPC(scene, evout.action_arg());
+  if (!row) {
+    HUDInfo::ShowErrorMsg(TextFormat::Format(GameLang::GetText(923), scene, evout.action_arg()));
+    return;
+  }
+  EscortSpawnRow(*this, *row, 924);
+}
+
+void TransportLobbyScene::_ProcSceneEventSpawnNPCGroup(const Config::SceneEvent::Item& evout) {
+  GameMode* mode = GameMode::Cur();
+  if (!mode) return;
+  auto rows = SceneNpcConf::Instance().GetNPCGroup(mode->SceneIdx(), evout.action_arg());
+  if (!rows) return;
+  for (const Config::SceneNPC::Item* row : *rows)
+    if (row && !EscortSpawnRow(*this, *row, 925)) return;  // the pass ends at an unknown NPC
+}
+
+int32_t TransportLobbyScene::GetEntranceIDByLobbyID(int32_t id) {
+  for (auto& z : arTriggerZones)
+    if (SceneZone* zone = z.Get())
+      if (zone->m_eEventType == eSceneZoneEventType::lobby_entrance && zone->m_EventId == id) return id;
+  return 0;
+}
+
+int32_t TransportLobbyScene::GetAPveEntrance() {
+  for (auto& z : arTriggerZones)
+    if (SceneZone* zone = z.Get())
+      if (zone->m_eEventType == eSceneZoneEventType::battle_entrance) return zone->m_EventId;
+  return 0;
+}
+
+engine::Vector3 TransportLobbyScene::GetEntrancePos(int32_t id) {
+  for (auto& z : arTriggerZones)
+    if (SceneZone* zone = z.Get())
+      if (zone->m_EventId == id) return zone->transform()->position();
+  return {};
+}
+
+void TransportLobbyScene::ProcPlayerEnter(Player* pl) {
+  if (!IsEscortOther(pl) || !pl->PlayerGO() || !mPlayerPosMgr) return;
+  engine::Transform* tr = pl->PlayerGO()->transform();
+  const engine::Vector3 at = tr->position();
+  const engine::Vector2 q = mPlayerPosMgr->GetAPosForStand({at.x, at.z});
+  tr->SetPosition({q.x, GroundSlopeCalc::Instance().CalcGroundHeight(q.x, q.y), q.y});
+  mPlayerPosMgr->SetPlayerPos(pl->i64ID(), q);
+}
+
+void TransportLobbyScene::ProcPlayerMove(Player* pl, engine::Vector3 vpos) {
+  if (!pl) return;
+  engine::Vector2 q{vpos.x, vpos.z};
+  if (mPlayerPosMgr) {
+    mPlayerPosMgr->RemovePlayer(pl->i64ID());
+    q = mPlayerPosMgr->GetAPosForStand(q);
+  }
+  PlayerMain* comp = pl->PlayerComponent();
+  if (pl->PlayerGO() && comp && comp->mInput) PlayerInputHelper_Move::BeginHelpMove(comp->mInput.get(), q.x, q.y);
+  if (mPlayerPosMgr) mPlayerPosMgr->SetPlayerPos(pl->i64ID(), q);
+}
+
+void TransportLobbyScene::ProcPlayerLeave(int64_t pid) {
+  if (mPlayerPosMgr) mPlayerPosMgr->RemovePlayer(pid);
+}
+
+void TransportLobbyScene::OnLevelChange(int32_t nOld, int32_t nCur) {
+  if (nCur > nOld) RefreshSceneZone();
+}
+
+void TransportLobbyScene::OnExit() {
+  GameScene::OnExit();
+  MainRoleNotifier::Instance().RemoveListener(this);
+}
