@@ -45,6 +45,7 @@
 #include "lobby/LoadLevel.h"
 #include "lobby/LobbyMainCamCtrl.h"
 #include "lobby/UILobby.h"
+#include "lobby/UIGuildLobby.h"
 #include "login/UIAutoUpdate.h"
 #include "app/StartUp.h"
 #include "login/LoginComponents.h"
@@ -101,6 +102,7 @@ void RegisterCoreComponents(engine::Engine& eng) {
   reg.RegisterWithFields<PlayerRootMotionConf>("PlayerRootMotionConf");  // on animation sets
   reg.RegisterWithFields<UISceneTitle>("UISceneTitle");  // the scene title card
   RegisterHubComponents(reg);     // the town's hub form and its panels
+  RegisterGuildHubComponents(reg);  // the guild scenes' hub form
   RegisterItemComponents(reg);    // item cells, slots, the material picker, the bag view, attribute lines
   reg.RegisterWithFields<UIRoleView>("UIRoleView");  // the role view, host of the bag view
   reg.RegisterWithFields<UIRoleViewAttr>("UIRoleViewAttr");  // the role view's attribute panel

@@ -46,4 +46,5 @@ void WireProcessServices() {
   WireAtlas();
   WireEscort();
   WireAbyss();
+  WireGuildHall();
 }

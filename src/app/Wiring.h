@@ -58,6 +58,7 @@ void WireMatch();  // the team rooms: the athletics room's matched-duel record a
 void WireChat();  // the chat form: the hub's channel switch of an open chat form, the voice clip player
 void WireEscort();  // the escort forms: the cart rows of the shop, the inspirations' unit states, the hub's escort marks
 void WireAbyss();  // the abyss form: the mate invitation's entry, its shop entries, the abyss status for scripts and notices
+void WireGuildHall();  // the guild hall: its guild model, schedule, guide, marks and HP panel, the match form's cancel
 
 // A public effect of the current mode, named after its resource, at a place and turn and on
 // its own clock; none without a mode, its container, the name or the template.
