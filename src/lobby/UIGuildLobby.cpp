@@ -346,16 +346,7 @@ bool UIGuildLobby::ReceiveMessage(std::string_view name, const widgets::MessageA
 }
 
 void UIGuildLobby::RegisterFields(engine::ComponentTypeBuilder<UIGuildLobby>& b) {
-  // The hub's own widgets that the guild templates carry.
-  b.Field("trAnchorForm", &UILobby::trAnchorForm)
-      .Field("trAnchorFormModal", &UILobby::trAnchorFormModal)
-      .Field("mInfoBoardRoot", &UILobby::mInfoBoardRoot)
-      .Field("mLuaUILobby", &UILobby::mLuaUILobby)
-      .Field("anmFade", &UILobby::anmFade)
-      .Field("arToggleWidgets", &UILobby::arToggleWidgets)
-      .Field("mJS5", &UILobby::mJS5)
-      .Field("plMoney", &UILobby::plMoney)
-      .Field("mChatSmall", &UILobby::mChatSmall);
+  AddHubFields(b);
   b.Field("txtEncourage", &UIGuildLobby::txtEncourage)
       .Field("txtEncourageMb", &UIGuildLobby::txtEncourageMb)
       .Field("txtCost", &UIGuildLobby::txtCost)

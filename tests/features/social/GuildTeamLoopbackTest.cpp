@@ -140,6 +140,7 @@ class GuildTeamLoopbackTest : public chartest::HeroClientTest {
     h.WriteScene("LoadLevel", 5, R"({"objects": [{"name": "LoadLevel", "components": [{"type": "LoadLevel"}]}]})");
     h.WriteScene("Lobby", 6, kTownScene);
     Bundle("UILobby", {{"UILobby", kHub}});
+    WriteGuildScenes(kHub);
     Bundle("UITeamMatch", {{"UITeamMatch", Form("UITeamMatch")}});
     Bundle("UIAthleticsMatch", {{"UIAthleticsMatch", Form("UIAthleticsMatch")}});
     auto table = std::make_shared<Config::SceneBase>(*SceneConfMgr::Instance().mSceneBaseConf);
