@@ -29,6 +29,7 @@
 #include "AutoAtlas.h"
 #include "AutoFriendForms.h"
 #include "AutoEscort.h"
+#include "AutoGuildHall.h"
 #include "AutoAbyss.h"
 #include "AutoItems.h"
 #include "AutoPetRide.h"
@@ -103,6 +104,7 @@ void AddAutoPlayer(engine::Engine& e) {
   walker->AddComponent<AutoAtlas>();      // then the card atlases: a group, the recycling, a fight; and the hero hall
   walker->AddComponent<AutoGuildWar>();   // then the guild's dots and card, the fort map and detail, a match, the monuments
   walker->AddComponent<AutoEscort>();  // then buys and uses a cart, robs a cart, reads the diary and buys an inspiration
+  walker->AddComponent<AutoGuildHall>();  // then the guild hall's tips, the dungeon's bless and a monster fought, back to the town
   walker->AddComponent<AutoGains>();      // and, in the town, touches the award popup away
 }
 

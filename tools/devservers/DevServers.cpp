@@ -83,6 +83,7 @@
 #include "GuildWarData.h"
 #include "AtlasData.h"
 #include "EscortData.h"
+#include "GuildHallData.h"
 #include "AbyssData.h"
 #include "TeamFightData.h"
 #include "DuelData.h"
@@ -582,6 +583,7 @@ std::string TableBytes(const Options& o, int32_t type) {
          TowerTable(o, type) +
          AtlasTable(o, type) +
          EscortTable(o, type) +
+         GuildHallTable(o, type) +
          AbyssTable(o, type) +
          RecommendPiece::Table(o, type);
 }
@@ -758,6 +760,7 @@ void DevServers::SessionLoop(Session& s) {
   WeaponDevelopState develop;        // the blade's copies and development materials
   GemState gems;                     // the gems and the fight badge on the road
   EscortState escort;                // town entry: the carts, the rival's cart, the diary and inspirations
+  GuildHallState guildHall;          // town entry: the guild dungeon's fight requests
   ArtifactState artifacts;           // the mirror artifact, its shard, rune and skill on the road
   TitleState titles;                 // the held titles and the shown one
   AtlasState atlasForms;             // the atlas cards and counters, the hero hall's boss time
@@ -853,6 +856,7 @@ void DevServers::SessionLoop(Session& s) {
       continue;
     if (mOpts.bItemRoad && gems.Answer(gs, *f)) continue;
     if (mOpts.bTownEntry && escort.Answer(gs, *f)) continue;
+    if (mOpts.bTownEntry && guildHall.Answer(gs, *f)) continue;
     if (mOpts.bItemRoad && artifacts.Answer(gs, *f)) continue;
     if (mOpts.bItemRoad && titles.Answer(gs, *f)) continue;
     if (mOpts.bItemRoad && wings.Answer(gs, *f)) continue;
@@ -1190,6 +1194,8 @@ void DevServers::SessionLoop(Session& s) {
       if (IsAbyssWorldScene(req.scene_id())) cs.set_dsid(req.scene_id());
       // The world map's second town is a town instance of its own.
       if (req.scene_id() == kOutskirtsScene) cs.set_dsid(kOutskirtsScene);
+      // The guild hall and its dungeon: instances of their own.
+      if (GuildHallState::IsGuildScene(req.scene_id())) cs.set_dsid(req.scene_id());
       // Team fight: both members' devices meet in one fight on the relay; a member already in
       // the stage is told of the one who came.
       if (mOpts.bTeamFight && req.scene_id() == SocialGuild::kTeamStage) {
