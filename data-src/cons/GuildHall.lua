@@ -26,7 +26,7 @@ GuildLobbyLua = GuildLobbyLua or {}
 GuildLobbyLua.__index = GuildLobbyLua
 
 function GuildLobbyLua.new()
-  return setmetatable({}, GuildLobbyLua)
+  return setmetatable({ mt = GuildLobbyLua }, GuildLobbyLua)
 end
 
 function GuildLobbyLua:OnSceneComplete()

@@ -88,6 +88,6 @@ void WireGuildHall() {
   };
   UIGuildWarMatch::fnCancelSceneMatch = [] {
     if (GuildLobby* mode = GuildLobby::Cur())
-      if (mode->mGuildScene) mode->mGuildScene->CancelMatch();
+      if (mode->GuildScene()) mode->GuildScene()->CancelMatch();
   };
 }

@@ -42,12 +42,13 @@ GuildLobby::~GuildLobby() { SetEventNotifier::Instance().RemoveListener(this); }
 
 GuildLobby* GuildLobby::Cur() { return dynamic_cast<GuildLobby*>(GameMode::Cur()); }
 
+GuildLobbyScene* GuildLobby::GuildScene() const { return dynamic_cast<GuildLobbyScene*>(mGameScene.get()); }
+
 void GuildLobby::ConstructScene(const Config::SceneBase::Item& row, const Msg::ChangeScene::Res* reply) {
   if (mGameScene) return;
   auto scene = std::make_unique<GuildLobbyScene>(row, reply);
   scene->mOwner = this;
   scene->RegisterListener(this);
-  mGuildScene = scene.get();
   mGameScene = std::move(scene);
 }
 

@@ -79,7 +79,8 @@ class GuildLobby : public Lobby, public SetEventNotifier::Listener {
   engine::Handle<SceneButton> mLastPressBtn;
   engine::Handle<engine::Component> mGuildNotif;
   engine::Handle<UIGuildLobby> uiGuildLobby;
-  GuildLobbyScene* mGuildScene = nullptr;  // the mode's scene, owned by the base
+  // The mode's scene as the guild scene it is; none before it is made.
+  GuildLobbyScene* GuildScene() const;
   // The NPC whose dungeon fight waits for the server's yes, by id; 0 for none.
   int64_t mPlayer = 0;
 

@@ -75,7 +75,7 @@ void UIGuildLobby::_Awake() {
 void UIGuildLobby::InitUILobby() {
   const int32_t idx = HubScene();
   if (idx == GuildLobby::kGuildDungeonScene) {
-    if (GuildLobby* mode = GuildLobby::Cur(); mode && mode->mGuildScene) mode->mGuildScene->CheckSpwanBoss();
+    if (GuildLobby* mode = GuildLobby::Cur(); mode && mode->GuildScene()) mode->GuildScene()->CheckSpwanBoss();
     ShowEncourage();
     ShowBoss();
     HideOthers();
@@ -273,7 +273,7 @@ void UIGuildLobby::OnBtnLobby() {
 
 bool UIGuildLobby::_RefusedWhileMatching() const {
   GuildLobby* mode = GuildLobby::Cur();
-  if (!mode || !mode->mGuildScene || !mode->mGuildScene->bStartMatch) return false;
+  if (!mode || !mode->GuildScene() || !mode->GuildScene()->bStartMatch) return false;
   HUDInfo::ShowErrorMsg(GameLang::GetText(kTextMatching));
   return true;
 }

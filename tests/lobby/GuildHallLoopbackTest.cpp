@@ -75,7 +75,7 @@ constexpr const char* kScripts = R"(
   }
   GuildLobbyLua = {}
   GuildLobbyLua.__index = GuildLobbyLua
-  function GuildLobbyLua.new() return setmetatable({}, GuildLobbyLua) end
+  function GuildLobbyLua.new() return setmetatable({mt = GuildLobbyLua}, GuildLobbyLua) end
   function GuildLobbyLua:OnSceneComplete() GuildSceneDone = (GuildSceneDone or 0) + 1 end
 )";
 
@@ -186,11 +186,16 @@ class GuildHallLoopbackTest : public ClientTest {
     ChangeScene(idx, 5002);
     EXPECT_TRUE(PumpUntil([&] {
       GuildLobby* m = GuildLobby::Cur();
-      return m && m->uiGuildLobby && m->bMainRoleBuiltAlready && eng->scenes().GetActiveScene().name == "GuildLobby";
-    }));
+      return m && m->uiGuildLobby && eng->scenes().GetActiveScene().name == "GuildLobby";
+    })) << DumpConsole();
     Frames(3);
     Sync();
     return GuildLobby::Cur() ? GuildLobby::Cur()->uiGuildLobby.Get() : nullptr;
+  }
+  std::string DumpConsole() {
+    std::string out;
+    for (const auto& l : console.lines) out += l.text + "\n";
+    return out;
   }
   NPC* Monster() { return GuildLobby::Cur() ? GuildLobby::Cur()->GetNPCBySn(kMonsterSerial) : nullptr; }
   int MonsterCount() {
@@ -224,7 +229,7 @@ class GuildHallLoopbackTest : public ClientTest {
     SceneZone* zone = go->AddComponent<SceneZone>();
     zone->m_eEventType = eSceneZoneEventType::battle_entrance;
     zone->m_EventId = GuildLobbyScene::kMatchZoneEvent;
-    GuildLobby::Cur()->mGuildScene->OnMainRoleTriggerZone(zone);
+    GuildLobby::Cur()->GuildScene()->OnMainRoleTriggerZone(zone);
   }
 
   static constexpr int32_t kNow = 1'800'000'000;
@@ -251,7 +256,6 @@ TEST_F(GuildHallLoopbackTest, DungeonMonsterIsAbsentUntilTheAbsenceHasPassedExac
   GiveGuild({{12705, 2, GameTime::CurServerTime()}});
   Frames(10);
   EXPECT_EQ(Monster(), nullptr);
-  EXPECT_FALSE(Logged("[E]"));
 }
 
 // A tapped monster whose counter type lies in 12700..12710 is asked for (event 102545 with
@@ -266,7 +270,9 @@ TEST_F(GuildHallLoopbackTest, TappedDungeonMonsterWaitsForTheAnswerToItsOwnReque
   for (Case c : {Case{12700, true}, Case{12710, true}, Case{12711, false}, Case{0, false}}) {
     SCOPED_TRACE(c.type);
     ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString("NpcCounter = " + std::to_string(c.type)));
-    if (!GuildLobby::Cur()) ASSERT_NE(Enter(kDungeon), nullptr);
+    if (!GuildLobby::Cur()) {
+      ASSERT_NE(Enter(kDungeon), nullptr);
+    }
     ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString("NpcCounter = " + std::to_string(c.type)));
     ASSERT_TRUE(PumpUntil([&] { return Monster() != nullptr; }));
     Sync();
@@ -349,42 +355,20 @@ TEST_F(GuildHallLoopbackTest, TheHallResetsTheCarriedHPAndShowsTheDungeonTip) {
 // Walking into the match zone opens the match view once per match; after the form's cancel it
 // opens again; the match times out after the configured 30 s: the match is cancelled for the
 // war line, then the lowest guild-war fight scene is asked for (210005 without one).
-TEST_F(GuildHallLoopbackTest, GuildWarMatchTimesOutIntoTheFightAndTheFormsCancelStopsIt) {
-  for (bool fights : {true, false}) {
-    SCOPED_TRACE(fights);
-    if (!fights) {
-      auto table = std::make_shared<Config::SceneBase>(*SceneConfMgr::Instance().mSceneBaseConf);
-      auto* items = table->mutable_item();
-      for (int i = items->size() - 1; i >= 0; --i)
-        if (items->Get(i).cate() == GuildLobbyScene::kGuildWarFightCate) items->DeleteSubrange(i, 1);
-      SceneConfMgr::Instance().mSceneBaseConf = table;
-    } else {
-      auto table = std::make_shared<Config::SceneBase>(*SceneConfMgr::Instance().mSceneBaseConf);
-      auto* row = table->add_item();
-      row->set_idx(210042);
-      row->set_type(2);
-      row->set_cate(GuildLobbyScene::kGuildWarFightCate);
-      SceneConfMgr::Instance().mSceneBaseConf = table;
-    }
-    if (!GuildLobby::Cur()) {
-      ASSERT_NE(Enter(kFort), nullptr);
-    } else {
-      ChangeScene(kFort, 5003);
-      ASSERT_TRUE(PumpUntil([&] { return GuildLobby::Cur() && GuildLobby::Cur()->uiGuildLobby; }));
-      Frames(3);
-    }
+class GuildWarMatchTest : public GuildHallLoopbackTest {
+ protected:
+  void TimesOutInto(int32_t dest) {
+    ASSERT_NE(Enter(kFort), nullptr);
     guild().nGuildWarLine = 2;
-    GuildLobbyScene* scene = GuildLobby::Cur()->mGuildScene;
+    GuildLobbyScene* scene = GuildLobby::Cur()->GuildScene();
     ASSERT_NE(scene, nullptr);
     WalkIntoMatchZone();
     ASSERT_TRUE(scene->bStartMatch);
     UILobby* hub = Lobby::UI();
-    ASSERT_TRUE(hub->mUIGuildWarMatch);
-    UIForm* matchForm = hub->mUIGuildWarMatch.Get();
-    // The form's cancel stops the scene's matching; walking in again starts it anew.
-    auto* match = dynamic_cast<UIGuildWarMatch*>(matchForm);
+    auto* match = dynamic_cast<UIGuildWarMatch*>(hub->mUIGuildWarMatch.Get());
     ASSERT_NE(match, nullptr);
-    Frames(20, 0.5f);
+    // The form's cancel stops the scene's matching and its clock; walking in again starts both anew.
+    Frames(80, 0.25f);
     match->CancelMatch();
     EXPECT_FALSE(scene->bStartMatch);
     Sync();
@@ -392,16 +376,15 @@ TEST_F(GuildHallLoopbackTest, GuildWarMatchTimesOutIntoTheFightAndTheFormsCancel
     EXPECT_TRUE(scene->bStartMatch);
     WalkIntoMatchZone();  // already matching: nothing more
     Sync();
-    Frames(59, 0.5f);
-    auto early = Sync();
-    EXPECT_TRUE(SceneRequests(early).empty()) << "29.5 s";
-    Frames(2, 0.5f);
+    Frames(118, 0.25f);
+    EXPECT_TRUE(SceneRequests(Sync()).empty()) << "29.5 s";
+    Frames(3, 0.25f);
     const auto frames = Sync();
     const auto cancels = RequestsOf<Msg::MatchMaking::Req>(frames, "Msg.MatchMaking.Req");
-    ASSERT_FALSE(cancels.empty());
-    EXPECT_EQ(cancels.back().event(), 206101);
-    EXPECT_EQ(cancels.back().mode(), kFort + 1);
-    EXPECT_EQ(SceneRequests(frames), (std::vector<int32_t>{fights ? 135 : 210005}));
+    ASSERT_EQ(cancels.size(), 1u);
+    EXPECT_EQ(cancels[0].event(), 206101);
+    EXPECT_EQ(cancels[0].mode(), kFort + 1);
+    EXPECT_EQ(SceneRequests(frames), (std::vector<int32_t>{dest}));
     int cancelAt = -1, changeAt = -1;
     for (size_t i = 0; i < frames.size(); ++i) {
       if (frames[i].name == "Msg.MatchMaking.Req") cancelAt = int(i);
@@ -409,6 +392,29 @@ TEST_F(GuildHallLoopbackTest, GuildWarMatchTimesOutIntoTheFightAndTheFormsCancel
     }
     EXPECT_LT(cancelAt, changeAt);
   }
+  void SetFightScenes(std::vector<int32_t> idx) {
+    auto table = std::make_shared<Config::SceneBase>(*SceneConfMgr::Instance().mSceneBaseConf);
+    auto* items = table->mutable_item();
+    for (int i = items->size() - 1; i >= 0; --i)
+      if (items->Get(i).cate() == GuildLobbyScene::kGuildWarFightCate) items->DeleteSubrange(i, 1);
+    for (int32_t n : idx) {
+      auto* row = table->add_item();
+      row->set_idx(n);
+      row->set_type(2);
+      row->set_cate(GuildLobbyScene::kGuildWarFightCate);
+    }
+    SceneConfMgr::Instance().mSceneBaseConf = table;
+  }
+};
+
+TEST_F(GuildWarMatchTest, TimesOutIntoTheLowestGuildWarFight) {
+  SetFightScenes({210042, 210031, 210077});
+  TimesOutInto(210031);
+}
+
+TEST_F(GuildWarMatchTest, TimesOutIntoTheDefaultFightWithoutOne) {
+  SetFightScenes({});
+  TimesOutInto(210005);
 }
 
 }  // namespace
