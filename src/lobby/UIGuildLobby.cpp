@@ -196,7 +196,11 @@ void UIGuildLobby::HideOthers() {
   widgets::Sprite* pic = picHideOther.Get();
   if (!pic || !HubHooks().fnHideOthers) return;
   const bool hide = HubHooks().fnHideOthers();
-  UIUtils::SetAtlasAndSprite(pic, hide ? "Battle/mask1" : "Battle/mask");
+  // The dungeon repeats this every 0.1 s: the picture changes only with the flag.
+  if (nHideShown != int(hide)) {
+    nHideShown = int(hide);
+    UIUtils::SetAtlasAndSprite(pic, hide ? "Battle/mask1" : "Battle/mask");
+  }
   _SetPlayersActive(!hide);
 }
 

@@ -70,6 +70,7 @@ class UIGuildLobby : public UILobby {
   void _ExitStrongHold();
   void _ExitCallMethod();
   bool _RefusedWhileMatching() const;
+  int nHideShown = -1;  // the hide-others flag the picture shows, -1 before the first
 };
 
 // The component type of the guild hub form.

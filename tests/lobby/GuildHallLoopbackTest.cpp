@@ -5,6 +5,7 @@
 // hall's dungeon tip.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -13,6 +14,7 @@
 
 #include "../app/ClientFixture.h"
 #include "../app/RequestsOf.h"
+#include "../actor/ActorTestSupport.h"
 #include "../item/ItemTestSupport.h"
 #include "Cfg/ItemBase.pb.h"
 #include "Cfg/CounterBase.pb.h"
@@ -106,13 +108,26 @@ class GuildHallLoopbackTest : public ClientTest {
     auto npcs = std::make_shared<Config::RoleNPC>();
     auto* imp = npcs->add_item();
     imp->set_idx(kMonsterNpc);
+    imp->set_type("2");
     imp->set_name("Vault imp");
     NPCRoleConf::Instance().mNPCTypes = npcs;
+    // The imp's attributes: level 1 of attribute rows 1 and calculation row 60.
+    Config::RoleAttr st;
+    actortest::StRow(st, 1, 1, 300, 40, 10);
+    actortest::StRow(st, 1, 20, 600, 60, 10);
+    Config::RoleAttrCalc calc;
+    actortest::CalcRow(calc, kMonsterNpc, 1, 10, 5, 1);
+    Config::RoleDamage dam;
+    for (int lvl = 1; lvl <= 30; ++lvl) actortest::DamRow(dam, lvl, 1000);
+    actortest::Apply(400, st);
+    actortest::Apply(403, calc);
+    actortest::Apply(418, dam);
     auto rows = std::make_shared<Config::SceneNPC>();
     auto* row = rows->add_item();
     row->set_scene(kDungeon);
     row->set_serial(kMonsterSerial);
     row->set_npcidx(kMonsterNpc);
+    row->set_level("1");
     SceneNpcConf::Instance().SetConfig(rows);
     SetCounterTables(60, {});
     // The bag keeps items of known rows only.
@@ -249,7 +264,7 @@ TEST_F(GuildHallLoopbackTest, DungeonMonsterIsAbsentUntilTheAbsenceHasPassedExac
   UntilServerTime(kNow + 2);
   Frames(6);  // a few ticks, still in the same second
   ASSERT_EQ(GameTime::CurServerTime(), kNow + 2);
-  ASSERT_NE(Monster(), nullptr) << "the elapsed time equals the absence";
+  ASSERT_NE(Monster(), nullptr) << "the elapsed time equals the absence" << DumpConsole();
   Frames(30);
   EXPECT_EQ(MonsterCount(), 1);
   // A new stamp takes it away again at the next tick.
@@ -365,21 +380,27 @@ class GuildWarMatchTest : public GuildHallLoopbackTest {
     WalkIntoMatchZone();
     ASSERT_TRUE(scene->bStartMatch);
     UILobby* hub = Lobby::UI();
-    auto* match = dynamic_cast<UIGuildWarMatch*>(hub->mUIGuildWarMatch.Get());
+    ASSERT_TRUE(hub->mUIGuildWarMatch);
+    auto* match = hub->mUIGuildWarMatch->gameObject()->GetComponent<UIGuildWarMatch>();
     ASSERT_NE(match, nullptr);
     // The form's cancel stops the scene's matching and its clock; walking in again starts both anew.
-    Frames(80, 0.25f);
+    Run(20);
     match->CancelMatch();
     EXPECT_FALSE(scene->bStartMatch);
     Sync();
     WalkIntoMatchZone();
     EXPECT_TRUE(scene->bStartMatch);
+    const double start = eng->time().time;
     WalkIntoMatchZone();  // already matching: nothing more
-    Sync();
-    Frames(118, 0.25f);
-    EXPECT_TRUE(SceneRequests(Sync()).empty()) << "29.5 s";
-    Frames(3, 0.25f);
-    const auto frames = Sync();
+    // Quarter seconds, the link kept alive, until the client asks for a scene.
+    std::vector<ClientFrame> frames;
+    double elapsed = 0;
+    while (elapsed < 40 && SceneRequests(frames).empty()) {
+      frames = Run(0.25f);
+      elapsed = eng->time().time - start;
+    }
+    EXPECT_GE(elapsed, 30.0);
+    EXPECT_LT(elapsed, 30.5);
     const auto cancels = RequestsOf<Msg::MatchMaking::Req>(frames, "Msg.MatchMaking.Req");
     ASSERT_EQ(cancels.size(), 1u);
     EXPECT_EQ(cancels[0].event(), 206101);
@@ -391,6 +412,16 @@ class GuildWarMatchTest : public GuildHallLoopbackTest {
       if (frames[i].name == "Msg.ChangeScene.Req" && changeAt < 0) changeAt = int(i);
     }
     EXPECT_LT(cancelAt, changeAt);
+  }
+  // `seconds` of play in quarter-second frames, the link kept alive each second; what the
+  // client sent meanwhile.
+  std::vector<ClientFrame> Run(float seconds) {
+    std::vector<ClientFrame> sent;
+    for (int quarters = int(seconds * 4 + 0.5f); quarters > 0; quarters -= 4) {
+      Frames(std::min(quarters, 4), 0.25f);
+      for (auto& f : Sync()) sent.push_back(f);
+    }
+    return sent;
   }
   void SetFightScenes(std::vector<int32_t> idx) {
     auto table = std::make_shared<Config::SceneBase>(*SceneConfMgr::Instance().mSceneBaseConf);
