@@ -140,8 +140,8 @@ void UIGuildLobby::ShowBoss() {
   if (UICountDown* cd = cdDungeonTime.Get(); cd && sec > 0) {
     cd->SetCountDownSecond(sec);
     engine::Handle<UIGuildLobby> self(this);
-    cd->cbTimeZero = [self](UICountDown*) {
-      if (self) self->OnBtnLobby();
+    cd->cbTimeZero = [self](UICountDown* c) {
+      if (self) self->OnCountDownZero(c);
     };
   }
   MainRole* me = HubMainRole();
@@ -174,13 +174,21 @@ void UIGuildLobby::ShowBoss() {
   }
 }
 
+const Config::RoleNPC::Item* UIGuildLobby::_GetRoleNPC(int32_t sceneIdx, int32_t serial) {
+  const Config::SceneNPC::Item* row = SceneNpcConf::Instance().GetNPC(sceneIdx, serial);
+  return row ? NPCRoleConf::Instance().Find(row->npcidx()) : nullptr;
+}
+
+void UIGuildLobby::OnCountDownZero(UICountDown* /*cd*/) { OnBtnLobby(); }
+
+void UIGuildLobby::OnGuildWarCountDownZero(UICountDown* /*cd*/) { _ExitCallMethod(); }
+
 void UIGuildLobby::_ShowBossInfo(int32_t counterType) {
   GameMode* mode = GameMode::Cur();
   GameScene* scene = mode ? mode->GetScene() : nullptr;
   if (!scene) return;
   const int32_t serial = scene->GetGuildDungeonData("GuildDungeonCounter.Get", counterType, 0);
-  const Config::SceneNPC::Item* row = SceneNpcConf::Instance().GetNPC(mode->SceneIdx(), serial);
-  const Config::RoleNPC::Item* role = row ? NPCRoleConf::Instance().Find(row->npcidx()) : nullptr;
+  const Config::RoleNPC::Item* role = _GetRoleNPC(mode->SceneIdx(), serial);
   if (!role) return;
   if (widgets::Sprite* pic = picBossRank.Get())
     UIUtils::SetAtlasAndSprite(pic, "NumberLv/" + std::to_string(counterType - 12710));
@@ -251,8 +259,8 @@ void UIGuildLobby::ShowStrongHold() {
   if (UICountDown* cd = cdGuildWarTime.Get(); cd && sec > 0) {
     cd->SetCountDownSecond(sec);
     engine::Handle<UIGuildLobby> self(this);
-    cd->cbTimeZero = [self](UICountDown*) {
-      if (self) self->_ExitCallMethod();
+    cd->cbTimeZero = [self](UICountDown* c) {
+      if (self) self->OnGuildWarCountDownZero(c);
     };
   }
   const int32_t line = HubHooks().fnGuildWarLine ? HubHooks().fnGuildWarLine() : -1;

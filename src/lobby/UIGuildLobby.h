@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "Cfg/RoleNPC.pb.h"
 #include "lobby/UILobby.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Object.h"
@@ -57,6 +58,9 @@ class UIGuildLobby : public UILobby {
   void OnGotoGuildWar();
   void ShowChoosePetPanel();
   void OnSkillEdit();
+  // The count-downs reaching zero: the dungeon's leaves it, the guild war's leaves the war lobby.
+  void OnCountDownZero(UICountDown* cd);
+  void OnGuildWarCountDownZero(UICountDown* cd);
 
   bool ReceiveMessage(std::string_view name, const widgets::MessageArg& arg) override;
   static void RegisterFields(engine::ComponentTypeBuilder<UIGuildLobby>& b);
@@ -65,6 +69,8 @@ class UIGuildLobby : public UILobby {
   void _Awake() override;
 
  private:
+  // The NPC role row of a scene NPC serial of a scene; none without either row.
+  static const Config::RoleNPC::Item* _GetRoleNPC(int32_t sceneIdx, int32_t serial);
   void _ShowBossInfo(int32_t counterType);
   void _SetPlayersActive(bool active);
   void _ExitStrongHold();
