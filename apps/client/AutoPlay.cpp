@@ -56,6 +56,8 @@ void RegisterPackagedScenes(engine::Engine& e) {
   // The duel's and the arena's stages are fight scenes like the level's.
   e.scenes().RegisterScene("PVP", 5, "Resources/Scenes/PVE.json");
   e.scenes().RegisterScene("Arena", 6, "Resources/Scenes/PVE.json");
+  // The guild scenes: the hall, its dungeon and the guild war lobby.
+  e.scenes().RegisterScene("GuildLobby", 11, "Resources/Scenes/GuildLobby.json");
 }
 
 void AddAutoPlayer(engine::Engine& e) {
