@@ -1,6 +1,9 @@
 #include "GuildHallData.h"
 
+#include <tuple>
+
 #include "Cfg/SceneBase.pb.h"
+#include "Cfg/SceneEvent.pb.h"
 #include "Cfg/SceneNPC.pb.h"
 #include "Msg/SetEvent.pb.h"
 #include "support/TestGameServer.h"
@@ -19,6 +22,20 @@ std::string GuildHallTable(const Options& o, int32_t type) {
       row->set_cate(cate);
       row->set_name(name);
       row->set_model("Map/GuildHall");
+    }
+    return t.SerializeAsString();
+  }
+  if (type == 502) {
+    // Scene start in the hall and the dungeon: a line on the console.
+    Config::SceneEvent t;
+    for (auto [idx, scene, script] :
+         {std::tuple{5501, GuildHallState::kHall, "print('Banners hang in the guild hall.')"},
+          std::tuple{5502, GuildHallState::kDungeon, "print('The vault door grinds open.')"}}) {
+      auto* row = t.add_item();
+      row->set_idx(idx);
+      row->set_scene(scene);
+      row->set_event_type(11);
+      row->set_script(script);
     }
     return t.SerializeAsString();
   }

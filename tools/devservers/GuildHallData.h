@@ -1,6 +1,6 @@
 #pragma once
 // The dev world's guild hall and guild dungeon (with bTownEntry): their scene rows on the hall's
-// model, one dungeon monster (the cave imp, serial 55001, counter type 12705) standing in the
+// model with a scene-start line each, one dungeon monster (the cave imp, serial 55001, counter type 12705) standing in the
 // dungeon, and the answer to the dungeon fight's request (event 102545), always granted. The
 // script side (GuildDungeonCounter) rides with the Lua sources. No items of its own.
 #include <cstdint>
