@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "AutoEscort.h"
+#include "AutoMateStage.h"
 #include "actor/MainRole.h"
 #include "actor/Player.h"
 #include "actor/PlayerManager.h"
@@ -44,7 +44,7 @@ void AutoEscortLobby::Update() {
   mTime += engine().time().deltaTime;
   switch (mStage) {
     case Stage::wait: {
-      const auto* before = gameObject()->GetComponent<AutoEscort>();
+      const auto* before = gameObject()->GetComponent<AutoMateStage>();
       Lobby* town = Lobby::Cur();
       UILobby* hub = Lobby::UI();
       // One town form at a time: after the escort step, on a bare hub.

@@ -32,6 +32,7 @@
 #include "AutoMateStage.h"
 #include "AutoVice.h"
 #include "AutoEscortLobby.h"
+#include "AutoGuildHall.h"
 #include "AutoAbyss.h"
 #include "AutoItems.h"
 #include "AutoPetRide.h"
@@ -66,6 +67,8 @@ void RegisterPackagedScenes(engine::Engine& e) {
   e.scenes().RegisterScene("ViceLobby", 14, "Resources/Scenes/ViceLobby.json");  // the domination lobby
   // The escort lobby: a town scene of its own name.
   e.scenes().RegisterScene("TransportLobby", 12, "Resources/Scenes/TransportLobby.json");
+  // The guild scenes: the hall, its dungeon and the guild war lobby.
+  e.scenes().RegisterScene("GuildLobby", 11, "Resources/Scenes/GuildLobby.json");
 }
 
 void AddAutoPlayer(engine::Engine& e) {
@@ -115,8 +118,9 @@ void AddAutoPlayer(engine::Engine& e) {
   walker->AddComponent<AutoGuildWar>();   // then the guild's dots and card, the fort map and detail, a match, the monuments
   walker->AddComponent<AutoEscort>();  // then buys and uses a cart, robs a cart, reads the diary and buys an inspiration
   walker->AddComponent<AutoMateStage>();  // then the elite stage with a friend taken along from the mate invitation
-  walker->AddComponent<AutoVice>();  // then into the domination lobby: its fighter, status, an entrance, and back
   walker->AddComponent<AutoEscortLobby>();  // then enters the escort lobby, watches a cart, uses its hub and goes back
+  walker->AddComponent<AutoGuildHall>();  // then the guild hall's tips, the dungeon's bless and a monster fought, back to the town
+  walker->AddComponent<AutoVice>();  // then into the domination lobby: its fighter, status, an entrance, and back
   walker->AddComponent<AutoGains>();      // and, in the town, touches the award popup away
 }
 

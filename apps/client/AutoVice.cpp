@@ -1,6 +1,6 @@
 #include "AutoVice.h"
 
-#include "AutoEscort.h"
+#include "AutoGuildHall.h"
 #include "actor/MainRole.h"
 #include "actor/PlayerAttr.h"
 #include "actor/PlayerBattleAttr.h"
@@ -47,7 +47,7 @@ void AutoVice::Update() {
   mTime += engine().time().deltaTime;
   switch (mStage) {
     case Stage::wait: {
-      const auto* before = gameObject()->GetComponent<AutoEscort>();
+      const auto* before = gameObject()->GetComponent<AutoGuildHall>();
       UILobby* hub = Lobby::UI();
       // One town form at a time: after the escort step, on a bare hub.
       if ((before && !before->IsDone()) || !InTown() || !PlayerManager::CurMainRole() || hub->GetActiveNonModalForm()) {

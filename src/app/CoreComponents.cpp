@@ -47,6 +47,7 @@
 #include "lobby/UILobby.h"
 #include "lobby/UIViceLobby.h"
 #include "lobby/UITransportLobby.h"
+#include "lobby/UIGuildLobby.h"
 #include "login/UIAutoUpdate.h"
 #include "app/StartUp.h"
 #include "login/LoginComponents.h"
@@ -104,6 +105,7 @@ void RegisterCoreComponents(engine::Engine& eng) {
   reg.RegisterWithFields<UISceneTitle>("UISceneTitle");  // the scene title card
   RegisterHubComponents(reg);     // the town's hub form and its panels
   RegisterViceLobbyComponents(reg);  // the domination lobby's hub form
+  RegisterGuildHubComponents(reg);  // the guild scenes' hub form
   RegisterItemComponents(reg);    // item cells, slots, the material picker, the bag view, attribute lines
   reg.RegisterWithFields<UIRoleView>("UIRoleView");  // the role view, host of the bag view
   reg.RegisterWithFields<UIRoleViewAttr>("UIRoleViewAttr");  // the role view's attribute panel

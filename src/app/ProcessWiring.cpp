@@ -49,4 +49,5 @@ void WireProcessServices() {
   WireGaps();
   WireVice();
   WireEscortLobby();
+  WireGuildHall();
 }

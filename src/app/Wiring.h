@@ -61,6 +61,7 @@ void WireGaps();  // the board's guild-dungeon title, the fight scripts' rank li
 void WireAbyss();  // the abyss form: the mate invitation's entry, its shop entries, the abyss status for scripts and notices
 void WireVice();  // the domination lobby: its schedule, the fight widgets and forms of its hub, the reward mails
 void WireEscortLobby();  // the escort lobby: quest rows, robbery target and panel, its hub's money, gains, listeners and panels
+void WireGuildHall();  // the guild hall: its guild model, schedule, guide, marks and HP panel, the match form's cancel
 
 // A public effect of the current mode, named after its resource, at a place and turn and on
 // its own clock; none without a mode, its container, the name or the template.

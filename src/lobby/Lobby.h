@@ -65,7 +65,7 @@ class Lobby : public GameMode, public SceneInput::Listener, public MainRoleNotif
   void OnDrag(int nTouchID, engine::Vector2 vScreenPtCur, engine::Vector2 vScreenPtDelta, bool& bPassThrough) override;
   void OnDragEnd(int nTouchID) override;
   void OnClickBG(engine::Vector2 vScreenPt);
-  void OnPressBG(bool bPressed, engine::Vector2 vScreenPt);
+  virtual void OnPressBG(bool bPressed, engine::Vector2 vScreenPt);
   virtual void OnPlayerClick(Player* player);
 
   // The next town entry counts as the first.

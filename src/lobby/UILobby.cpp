@@ -14,6 +14,7 @@
 #include "data/ServerVariableMgr.h"
 #include "item/Item.h"
 #include "item/ItemProMgr.h"
+#include "lobby/UIGuildLobby.h"
 #include "lobby/Lobby.h"
 #include "lobby/LobbyFunctionOpenMgr.h"
 #include "lobby/UIFuncSysOpen.h"
@@ -600,7 +601,10 @@ bool UILobby::ReceiveMessage(std::string_view name, const widgets::MessageArg&) 
   return true;
 }
 
-void UILobby::RegisterFields(engine::ComponentTypeBuilder<UILobby>& b) {
+void UILobby::RegisterFields(engine::ComponentTypeBuilder<UILobby>& b) { AddHubFields(b); }
+
+template <class T>
+void UILobby::AddHubFields(engine::ComponentTypeBuilder<T>& b) {
   b.Field("trAnchorForm", &UILobby::trAnchorForm)
       .Field("trAnchorFormModal", &UILobby::trAnchorFormModal)
       .Field("mInfoBoardRoot", &UILobby::mInfoBoardRoot)
@@ -625,6 +629,7 @@ void UILobby::RegisterFields(engine::ComponentTypeBuilder<UILobby>& b) {
       .Field("mDownGroupGrid", &UILobby::mDownGroupGrid)
       .Field("picNotifyBountyQuest", &UILobby::picNotifyBountyQuest);
 }
+template void UILobby::AddHubFields<UIGuildLobby>(engine::ComponentTypeBuilder<UIGuildLobby>& b);
 
 void RegisterHubComponents(engine::ComponentRegistry& reg) {
   reg.RegisterWithFields<UILobby>("UILobby");

@@ -331,6 +331,9 @@ class UILobby : public UIView,
 
   bool ReceiveMessage(std::string_view name, const widgets::MessageArg& arg) override;
   static void RegisterFields(engine::ComponentTypeBuilder<UILobby>& b);
+  // The hub's template fields, for the hub forms derived from it too.
+  template <class T>
+  static void AddHubFields(engine::ComponentTypeBuilder<T>& b);
 
  protected:
   void _Awake() override;

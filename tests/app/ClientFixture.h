@@ -221,6 +221,16 @@ class ClientTest : public ::testing::Test {
     SceneConfMgr::Instance().mSceneBaseConf = table;
   }
 
+  // The guild scenes' engine scene and their three hub templates, each the town's hub
+  // template `hub` with the guild hub's form in place of the town's.
+  void WriteGuildScenes(std::string hub) {
+    h.WriteScene("GuildLobby", 7, kTownScene);
+    const std::string from = R"("type": "UILobby")", to = R"("type": "UIGuildLobby")";
+    for (size_t at = hub.find(from); at != std::string::npos; at = hub.find(from, at + to.size()))
+      hub.replace(at, from.size(), to);
+    for (const char* t : {"UIGuildLobby", "UIGuildDungeonLobby", "UIFortLobby"}) h.WriteTemplateBundle(t, {{t, hub}});
+  }
+
   // The feedback services under a screen root kept across the test's scene loads.
   void MakeScreenRoot() { FeedbackProbe::MakeScreenRoot(*eng, true); }
   using Notice = FeedbackProbe::Notice;

@@ -80,6 +80,7 @@ class GuildDungeonRankTest : public ClientTest {
     h.WriteScene("LoadLevel", 5, R"({"objects": [{"name": "LoadLevel", "components": [{"type": "LoadLevel"}]}]})");
     h.WriteScene("Lobby", 6, kTownScene);
     h.WriteTemplateBundle("UILobby", {{"UILobby", kRankHub}});
+    WriteGuildScenes(kRankHub);
     h.WriteTemplateBundle("UIGuildDungeonRank", {{"UIGuildDungeonRank", RankPanel()}});
     GameLang::SetText(1138, "grade");
     GameLang::SetText(1140, "guild grade");

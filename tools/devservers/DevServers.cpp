@@ -86,6 +86,7 @@
 #include "EscortData.h"
 #include "ViceLobbyData.h"
 #include "EscortLobbyData.h"
+#include "GuildHallData.h"
 #include "AbyssData.h"
 #include "TeamFightData.h"
 #include "DuelData.h"
@@ -590,6 +591,7 @@ std::string TableBytes(const Options& o, int32_t type) {
          AtlasTable(o, type) +
          EscortTable(o, type) +
          EscortLobbyTable(o, type) +
+         GuildHallTable(o, type) +
          AbyssTable(o, type) +
          MateTable(o, type) +
          ViceLobbyTable(o, type) +
@@ -769,6 +771,7 @@ void DevServers::SessionLoop(Session& s) {
   GemState gems;                     // the gems and the fight badge on the road
   EscortState escort;                // town entry: the carts, the rival's cart, the diary and inspirations
   EscortLobbyState escortLobby;      // town entry: the escort lobby's carts and their carters
+  GuildHallState guildHall;          // town entry: the guild dungeon's fight requests
   ArtifactState artifacts;           // the mirror artifact, its shard, rune and skill on the road
   TitleState titles;                 // the held titles and the shown one
   AtlasState atlasForms;             // the atlas cards and counters, the hero hall's boss time
@@ -867,6 +870,7 @@ void DevServers::SessionLoop(Session& s) {
     if (mOpts.bItemRoad && gems.Answer(gs, *f)) continue;
     if (mOpts.bTownEntry && escortLobby.Answer(gs, *f)) continue;
     if (mOpts.bTownEntry && escort.Answer(gs, *f)) continue;
+    if (mOpts.bTownEntry && guildHall.Answer(gs, *f)) continue;
     if (mOpts.bItemRoad && artifacts.Answer(gs, *f)) continue;
     if (mOpts.bItemRoad && titles.Answer(gs, *f)) continue;
     if (mOpts.bItemRoad && wings.Answer(gs, *f)) continue;
@@ -1214,6 +1218,8 @@ void DevServers::SessionLoop(Session& s) {
       if (req.scene_id() == kOutskirtsScene) cs.set_dsid(kOutskirtsScene);
       // The domination lobby is a town instance of its own as well.
       if (req.scene_id() == kViceLobbyScene) cs.set_dsid(kViceLobbyScene);
+      // The guild hall and its dungeon: instances of their own.
+      if (GuildHallState::IsGuildScene(req.scene_id())) cs.set_dsid(req.scene_id());
       // Team fight: both members' devices meet in one fight on the relay; a member already in
       // the stage is told of the one who came.
       if (mOpts.bTeamFight && req.scene_id() == SocialGuild::kTeamStage) {

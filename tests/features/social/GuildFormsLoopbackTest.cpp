@@ -90,6 +90,7 @@ class GuildFormsLoopbackTest : public ClientTest {
     h.WriteScene("LoadLevel", 5, R"({"objects": [{"name": "LoadLevel", "components": [{"type": "LoadLevel"}]}]})");
     h.WriteScene("Lobby", 6, kTownScene);
     h.WriteTemplateBundle("UILobby", {{"UILobby", kHub}});
+    WriteGuildScenes(kHub);
     h.WriteTemplateBundle("UIGuild", {{"UIGuildInfo", Shipped("UIGuild", "UIGuildInfo")},
                                       {"UIGuildWarMatch", Shipped("UIGuild", "UIGuildWarMatch")}});
     auto table = std::make_shared<Config::SceneBase>(*SceneConfMgr::Instance().mSceneBaseConf);
@@ -297,7 +298,7 @@ TEST_F(GuildFormsLoopbackTest, TheHallsMarkersFollowEveryGuildUpdate) {
       "function FortRewardUtils.HasRewardToDistr() return FortRewardUtils.waiting end");
   ChangeScene(kHall, 5002);
   ASSERT_EQ(ModeName(), "GuildLobby");
-  ASSERT_TRUE(PumpUntil([&] { return Lobby::UI() && eng->scenes().GetActiveScene().name == "Lobby"; }));
+  ASSERT_TRUE(PumpUntil([&] { return Lobby::UI() && eng->scenes().GetActiveScene().name == "GuildLobby"; }));
   Frames(3);
   engine::GameObject* go = eng->CreateGameObject("HallMarks");
   auto* marks = go->AddComponent<GuildNotif>();

@@ -31,6 +31,8 @@
 #include "actor/act/PlayerActConfMgr.h"
 #include "data/ConfigMgr.h"
 #include "lobby/LoadLevel.h"
+#include "lobby/GuildLobby.h"
+#include "lobby/UIGuildLobby.h"
 #include "lobby/UILobby.h"
 #include "platform/engine/AssetBundle.h"
 #include "platform/lua/LuaState.h"
@@ -140,6 +142,7 @@ class GuildTeamLoopbackTest : public chartest::HeroClientTest {
     h.WriteScene("LoadLevel", 5, R"({"objects": [{"name": "LoadLevel", "components": [{"type": "LoadLevel"}]}]})");
     h.WriteScene("Lobby", 6, kTownScene);
     Bundle("UILobby", {{"UILobby", kHub}});
+    WriteGuildScenes(kHub);
     Bundle("UITeamMatch", {{"UITeamMatch", Form("UITeamMatch")}});
     Bundle("UIAthleticsMatch", {{"UIAthleticsMatch", Form("UIAthleticsMatch")}});
     auto table = std::make_shared<Config::SceneBase>(*SceneConfMgr::Instance().mSceneBaseConf);
@@ -465,6 +468,9 @@ TEST_F(GuildTeamLoopbackTest, AGuildWarFortIsEnteredOnlyFromTheGuildHallOnTheFor
 
   ChangeScene(kHall, 5002);
   ASSERT_EQ(ModeName(), "GuildLobby");
+  // Once the hall stands: its arrival resets the war line.
+  ASSERT_TRUE(PumpUntil([&] { return GuildLobby::Cur() && GuildLobby::Cur()->uiGuildLobby; }));
+  Sync();
   guild().EnterGuildwarScene(east);
   const auto asked = RequestsOf<Msg::ChangeScene::Req>(Sync(), "Msg.ChangeScene.Req");
   ASSERT_EQ(asked.size(), 1u);

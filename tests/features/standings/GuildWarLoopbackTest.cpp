@@ -69,6 +69,7 @@ class GuildWarLoopbackTest : public ClientTest {
     h.WriteScene("LoadLevel", 5, R"({"objects": [{"name": "LoadLevel", "components": [{"type": "LoadLevel"}]}]})");
     h.WriteScene("Lobby", 6, kTownScene);
     h.WriteTemplateBundle("UILobby", {{"UILobby", kHub}});
+    WriteGuildScenes(kHub);
     h.WriteTemplateBundle("UIFort", {{"UIFort", Shipped("UIFort", "UIFort")}});
     h.WriteTemplateBundle("UIGuild", {{"UIGuildWarMatch", Shipped("UIGuild", "UIGuildWarMatch")},
                                       {"UIGuildInfo", Shipped("UIGuild", "UIGuildInfo")}});
@@ -233,7 +234,7 @@ TEST_F(GuildWarLoopbackTest, TheFortDetailRanksMembersByPointsThenCombatAndGuild
              Member(4, "Dee", 5000, 0, 2), Member(5, "Eve", 9000, 70, 1)});
   ChangeScene(kHall, 5002);
   ASSERT_EQ(ModeName(), "GuildLobby");
-  ASSERT_TRUE(PumpUntil([&] { return Lobby::UI() && eng->scenes().GetActiveScene().name == "Lobby"; }));
+  ASSERT_TRUE(PumpUntil([&] { return Lobby::UI() && eng->scenes().GetActiveScene().name == "GuildLobby"; }));
   Frames(3);
   hub = Lobby::UI();
   UIGuildWar* map = OpenMap(hub);
