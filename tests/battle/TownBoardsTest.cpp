@@ -52,17 +52,20 @@ class TownBoardsTest : public chartest::HeroClientTest {
     chartest::ShipModel1011();
     eng->physics().SetLayerName(5, "GUI");
     h.WriteScene("LoadLevel", 5, R"({"objects": [{"name": "LoadLevel", "components": [{"type": "LoadLevel"}]}]})");
-    h.WriteScene("Lobby", 6, R"({"objects": [
+    const std::string town = R"({"objects": [
       {"name": "Ground", "tag": "Ground", "components": [{"type": "Ground"}]},
       {"name": "Scene", "tag": "SceneRoot", "children": [{"name": "PlayerRoot"}]},
       {"name": "MainCamera", "tag": "MainCamera", "transform": {"position": [2, 2, -10]}, "components": [{"type": "Camera"}]},
-      {"name": "UICamera", "layer": 5, "components": [{"type": "widgets.Camera", "fields": {"orthographicSize": 1}}]}]})");
+      {"name": "UICamera", "layer": 5, "components": [{"type": "widgets.Camera", "fields": {"orthographicSize": 1}}]}]})";
+    h.WriteScene("Lobby", 6, town);
+    h.WriteScene("GuildLobby", 7, town);  // the guild-dungeon lobby is a guild town
     scenetest::ShipMapModel(h.DataDir(), "Town", R"({"name": "Town", "children": [{"name": "logic", "children": [
         {"name": "sec", "transform": {"position": [0, 0, -3]}, "components": [{"type": "SceneSections",
           "fields": {"m_sections": [{"m_left": -20, "m_right": 20}], "m_fSizeZ": 6}}]},
         {"name": "Entrance", "transform": {"position": [2, 0, 0]}, "components": [{"type": "SceneZone", "fields": {"m_Id": 1}}]}]}]})");
-    h.WriteTemplateBundle("UILobby", {{"UILobby", R"({"name": "UILobby", "layer": 5, "components": [
-      {"type": "UILobby", "fields": {"trAnchorForm": {"ref": "Forms"}, "trAnchorFormModal": {"ref": "Modal"},
+    const auto hub = [](const char* type) {
+      return std::string(R"({"name": "UILobby", "layer": 5, "components": [
+      {"type": ")") + type + R"(", "fields": {"trAnchorForm": {"ref": "Forms"}, "trAnchorFormModal": {"ref": "Modal"},
         "mInfoBoardRoot": {"ref": "Boards"}}}],
       "children": [{"name": "Forms", "layer": 5}, {"name": "Modal", "layer": 5},
         {"name": "Boards", "layer": 5, "components": [{"type": "PlayerInfoBoardContainer", "fields": {
@@ -73,7 +76,10 @@ class TownBoardsTest : public chartest::HeroClientTest {
             {"name": "Name", "layer": 5, "components": [{"type": "widgets.Label", "fields": {"font": "RefFont1"}}]},
             {"name": "Info", "layer": 5, "components": [{"type": "widgets.Label", "fields": {"font": "RefFont1"}}]},
             {"name": "Info2", "layer": 5, "components": [{"type": "widgets.Label", "fields": {"font": "RefFont1",
-              "text": "unset"}}]}]}]}]})"}});
+              "text": "unset"}}]}]}]}]})";
+    };
+    h.WriteTemplateBundle("UILobby", {{"UILobby", hub("UILobby")}});
+    h.WriteTemplateBundle("UIGuildLobby", {{"UIGuildLobby", hub("UIGuildLobby")}});
     auto table = std::make_shared<Config::SceneBase>(*SceneConfMgr::Instance().mSceneBaseConf);
     auto* row = table->add_item();
     row->set_idx(kBoardTown);
