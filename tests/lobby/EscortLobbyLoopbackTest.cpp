@@ -211,8 +211,16 @@ class EscortLobbyLoopbackTest : public chartest::HeroClientTest {
     Player* p = Cart(id);
     return p && p->PlayerGO() ? p->PlayerGO()->transform()->position().x : -1000.0f;
   }
-  // Where a 600 s escort started at `start` stands now on the road 0..60.
-  static float RoadX(int32_t start) { return float(GameTime::CurServerTime() - start) / 10.0f; }
+  // Where a 600 s escort started at `start` stands at server time `now` on the road 0..60.
+  static float RoadX(int32_t start, int32_t now = GameTime::CurServerTime()) { return float(now - start) / 10.0f; }
+  // A cart is placed once, at some server time after `from`, and stands there until the next
+  // refresh: its x lies on the stretch the server clock has run through since (a loaded
+  // machine may take seconds over it).
+  void ExpectPlacedSince(int64_t id, int32_t start, int32_t from) {
+    const float x = X(id);
+    EXPECT_GE(x, RoadX(start, from) - 0.25f) << id;
+    EXPECT_LE(x, RoadX(start) + 0.25f) << id;
+  }
   int Others() { return int(client().mPlayerManager->GetAllPlayerExceptMainRole().size()); }
   UITransportLobby* Hub() { return TransportLobby::UI(); }
   static std::string Text(const engine::Handle<widgets::Label>& l) { return l ? l->text() : "?"; }
@@ -232,6 +240,7 @@ TEST_F(EscortLobbyLoopbackTest, CartsFollowServerTimeAndLeaveInTheirSafeTime) {
       ++asked;
     }
   EXPECT_EQ(asked, 1);
+  const int32_t placedFrom = GameTime::CurServerTime();
   const std::set<int64_t> ids = Deliver({Escort(501, kQuest, kNow - 300), Escort(502, kQuest, kNow - 120),
                                          Escort(503, kOtherBand, kNow - 100), Escort(504, kQuest, kNow - 100, 1),
                                          Escort(505, kQuest, kNow - 700), Escort(506, kShort, kNow - 100)});
@@ -240,8 +249,8 @@ TEST_F(EscortLobbyLoopbackTest, CartsFollowServerTimeAndLeaveInTheirSafeTime) {
   ASSERT_NE(Cart(501), nullptr);
   ASSERT_NE(Cart(502), nullptr);
   // x = min + (max - min) * t / 600 over the road 0..60 (the clock runs on meanwhile).
-  EXPECT_NEAR(X(501), RoadX(kNow - 300), 0.25f);
-  EXPECT_NEAR(X(502), RoadX(kNow - 120), 0.25f);
+  ExpectPlacedSince(501, kNow - 300, placedFrom);
+  ExpectPlacedSince(502, kNow - 120, placedFrom);
 
   // 501 reaches t >= 600 - 30 before the next refresh; 502 is walked on by it.
   Clock(kNow + 275);
@@ -288,11 +297,12 @@ TEST_F(EscortLobbyLoopbackTest, TheVisibleLimitCapsTheCarts) {
 TEST_F(EscortLobbyLoopbackTest, TheOwnCartIsACopyAndOnlyOthersCanBeRobbed) {
   LoginAt(57, 40);
   EnterLobby();
+  const int32_t placedFrom = GameTime::CurServerTime();
   Answer(Deliver({Escort(kHero, kQuest, kNow - 60), Escort(701, kQuest, kNow - 60)}));
   Player* own = Cart(0);
   ASSERT_NE(own, nullptr);
   EXPECT_EQ(own->mRoleInfo.name(), me()->mRoleInfo.name());
-  EXPECT_NEAR(X(0), RoadX(kNow - 60), 0.25f);
+  ExpectPlacedSince(0, kNow - 60, placedFrom);
   TransportLobby* mode = TransportLobby::Cur();
   mode->OnPlayerClick(own);
   mode->OnPlayerClick(me());
