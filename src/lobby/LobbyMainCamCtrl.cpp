@@ -1,5 +1,7 @@
 #include "lobby/LobbyMainCamCtrl.h"
 
+#include <algorithm>
+
 #include "actor/MainRole.h"
 #include "actor/PlayerManager.h"
 #include "platform/engine/Debug.h"
@@ -71,4 +73,13 @@ void LobbyMainCamCtrl::DoLateUpdate() {
     std::snprintf(line, sizeof line, "LobbyMainCamCtrl LateUp:dx=%.5f, px=%.5f, pc=%.5f", p.x - x, p.x, x);
     engine::Debug::Log(line);
   }
+}
+
+engine::Bounds LobbyMainCamCtrl::ClampToView(engine::Bounds b) const {
+  const float c = transform()->position().x, h = m_fCamXHalfSize;
+  engine::Vector3 mn = b.min(), mx = b.max();
+  mn.x = std::max(mn.x, c - h);
+  mx.x = std::min(mx.x, c + h);
+  b.SetMinMax(mn, mx);
+  return b;
 }

@@ -25,6 +25,8 @@ class LobbyMainCamCtrl : public engine::Component {
   float m_fPlayerPosYMin = 0;
   float m_fPlayerPosYMax = 0;
   float m_fCamXHalfSize = 0;
+  // `b` narrowed on x to what the camera shows around its place.
+  engine::Bounds ClampToView(engine::Bounds b) const;
   engine::Handle<engine::Camera> m_CamForInit;
   engine::Vector3 m_vOriPos;
   float m_fLookAtMinX = 0;

@@ -23,7 +23,6 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Transform.h"
 #include "scene/CColliderManager.h"
-#include "scene/GroundSlopeCalc.h"
 #include "scene/MainCamDirector.h"
 #include "scene/SceneNpcConf.h"
 #include "scene/SceneStaticConf.h"
@@ -48,10 +47,13 @@ LobbyScene::LobbyScene(const Config::SceneBase::Item& conf, const Msg::ChangeSce
 LobbyScene::~LobbyScene() { MainRoleNotifier::Instance().RemoveListener(this); }
 
 void LobbyScene::NotifyModelNumSettingChanged() {
+  nMaxPlayerModel = arModelNumForType[LobbyScene::ModelNumSettingIdx(3)];
+}
+
+size_t LobbyScene::ModelNumSettingIdx(int defaultIdx) {
   engine::Engine* eng = engine::Engine::Current();
-  const int stored = eng ? eng->prefs().GetInt("LobbyModelNum", 3) : 3;
-  // Only 1-3 are ever written; anything else is read as the nearest meaning.
-  nMaxPlayerModel = arModelNumForType[static_cast<size_t>(std::clamp(stored, 0, 3))];
+  const int stored = eng ? eng->prefs().GetInt("LobbyModelNum", defaultIdx) : defaultIdx;
+  return static_cast<size_t>(std::clamp(stored, 0, 3));
 }
 
 engine::Bounds LobbyScene::GetMovableBounds() { return GetTotalBounds(); }
@@ -59,13 +61,7 @@ engine::Bounds LobbyScene::GetMovableBounds() { return GetTotalBounds(); }
 engine::Bounds LobbyScene::GetCamBounds() {
   LobbyMainCamCtrl* cam = mCamCtrl.Get();
   if (!cam) return GameScene::GetCamBounds();
-  engine::Bounds b = GetMovableBounds();
-  const float c = cam->transform()->position().x, h = cam->m_fCamXHalfSize;
-  engine::Vector3 mn = b.min(), mx = b.max();
-  mn.x = std::max(mn.x, c - h);
-  mx.x = std::min(mx.x, c + h);
-  b.SetMinMax(mn, mx);
-  return b;
+  return cam->ClampToView(GetMovableBounds());
 }
 
 void LobbyScene::_HandleResorecePreload() {
@@ -234,23 +230,11 @@ engine::Vector3 LobbyScene::GetEntrancePos(int32_t id) {
 
 void LobbyScene::ProcPlayerEnter(Player* pl) {
   if (!pl || !pl->PlayerGO() || !mPlayerPosMgr || IsNPC(pl) || IsMainRole(pl)) return;
-  engine::Transform* tr = pl->PlayerGO()->transform();
-  const engine::Vector3 at = tr->position();
-  const engine::Vector2 q = mPlayerPosMgr->GetAPosForStand({at.x, at.z});
-  tr->SetPosition({q.x, GroundSlopeCalc::Instance().CalcGroundHeight(q.x, q.y), q.y});
-  mPlayerPosMgr->SetPlayerPos(pl->i64ID(), q);
+  mPlayerPosMgr->PlaceArrival(*pl);
 }
 
 void LobbyScene::ProcPlayerMove(Player* pl, engine::Vector3 vpos) {
-  if (!pl) return;
-  engine::Vector2 q{vpos.x, vpos.z};
-  if (mPlayerPosMgr) {
-    mPlayerPosMgr->RemovePlayer(pl->i64ID());
-    q = mPlayerPosMgr->GetAPosForStand(q);
-  }
-  PlayerMain* comp = pl->PlayerComponent();
-  if (pl->PlayerGO() && comp && comp->mInput) PlayerInputHelper_Move::BeginHelpMove(comp->mInput.get(), q.x, q.y);
-  if (mPlayerPosMgr) mPlayerPosMgr->SetPlayerPos(pl->i64ID(), q);
+  if (pl && mPlayerPosMgr) mPlayerPosMgr->WalkTo(*pl, vpos);
 }
 
 void LobbyScene::ProcPlayerLeave(int64_t pid) {

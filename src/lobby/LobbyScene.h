@@ -31,6 +31,9 @@ class LobbyScene : public GameScene, public MainRoleNotifier::Listener {
 
   // Re-reads "LobbyModelNum" (missing: the last entry; outside 0-3: clamped).
   void NotifyModelNumSettingChanged();
+  // The stored visible-player setting ("LobbyModelNum") as an index into a town's four-step
+  // table: only 1-3 are ever written, anything else is read as the nearest end.
+  static size_t ModelNumSettingIdx(int defaultIdx);
   int32_t GetEntranceIDByLobbyID(int32_t id);
   int32_t GetAPveEntrance();
   engine::Vector3 GetEntrancePos(int32_t id);

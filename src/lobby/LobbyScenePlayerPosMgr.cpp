@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "actor/Player.h"
+#include "actor/PlayerMain.h"
+#include "actor/act/PlayerInput.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Transform.h"
+#include "scene/GroundSlopeCalc.h"
 #include "scene/GameScene.h"
 
 namespace {
@@ -72,4 +77,21 @@ void LobbyScenePlayerPosMgr::RemovePlayer(int64_t id) {
       mapPP.erase(it);
       return;
     }
+}
+
+void LobbyScenePlayerPosMgr::PlaceArrival(Player& pl) {
+  if (!pl.PlayerGO()) return;
+  engine::Transform* tr = pl.PlayerGO()->transform();
+  const engine::Vector3 at = tr->position();
+  const engine::Vector2 q = GetAPosForStand({at.x, at.z});
+  tr->SetPosition({q.x, GroundSlopeCalc::Instance().CalcGroundHeight(q.x, q.y), q.y});
+  SetPlayerPos(pl.i64ID(), q);
+}
+
+void LobbyScenePlayerPosMgr::WalkTo(Player& pl, engine::Vector3 vpos) {
+  RemovePlayer(pl.i64ID());
+  const engine::Vector2 q = GetAPosForStand({vpos.x, vpos.z});
+  PlayerMain* comp = pl.PlayerComponent();
+  if (pl.PlayerGO() && comp && comp->mInput) PlayerInputHelper_Move::BeginHelpMove(comp->mInput.get(), q.x, q.y);
+  SetPlayerPos(pl.i64ID(), q);
 }

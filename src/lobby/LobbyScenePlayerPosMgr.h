@@ -12,6 +12,8 @@
 
 class GameScene;
 
+class Player;
+
 class LobbyScenePlayerPosMgr {
  public:
   struct Int2 {
@@ -24,6 +26,10 @@ class LobbyScenePlayerPosMgr {
   void SetPlayerPos(int64_t id, engine::Vector2 pos);
   void RemovePlayer(int64_t id);
   engine::Vector2 GetAPosForStand(engine::Vector2 pos);
+  // The towns' shared steps: an arriving character stands on the free cell nearest to where it
+  // appeared (on the ground); a moving one walks to the free cell nearest to its target.
+  void PlaceArrival(Player& pl);
+  void WalkTo(Player& pl, engine::Vector3 vpos);
 
   std::map<int32_t, int64_t> mapPP;  // cell key (cx + cz * 65536) -> role id
   bool bInited = false;

@@ -7,16 +7,15 @@
 #include "actor/Player.h"
 #include "actor/PlayerMain.h"
 #include "actor/PlayerManager.h"
-#include "actor/act/PlayerInput.h"
 #include "actor/npc/NPC.h"
 #include "actor/npc/NPCRoleConf.h"
 #include "core/LogMgr.h"
 #include "core/TextFormat.h"
 #include "data/GameLang.h"
+#include "lobby/LobbyScene.h"
 #include "mode/GameMode.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Transform.h"
-#include "scene/GroundSlopeCalc.h"
 #include "scene/MainCamDirector.h"
 #include "scene/SceneNpcConf.h"
 #include "scene/SceneStaticConf.h"
@@ -56,10 +55,7 @@ TransportLobbyScene::TransportLobbyScene(const Config::SceneBase::Item& conf, co
 TransportLobbyScene::~TransportLobbyScene() { MainRoleNotifier::Instance().RemoveListener(this); }
 
 void TransportLobbyScene::NotifyModelNumSettingChanged() {
-  engine::Engine* eng = engine::Engine::Current();
-  const int stored = eng ? eng->prefs().GetInt("LobbyModelNum", 2) : 2;
-  // Only 1-3 are ever written; a value from elsewhere must not index past the table.
-  nMaxPlayerModel = arModelNumForType[static_cast<size_t>(std::clamp(stored, 0, 3))];
+  nMaxPlayerModel = arModelNumForType[LobbyScene::ModelNumSettingIdx(2)];
 }
 
 engine::Bounds TransportLobbyScene::GetMovableBounds() { return GetTotalBounds(); }
@@ -67,13 +63,7 @@ engine::Bounds TransportLobbyScene::GetMovableBounds() { return GetTotalBounds()
 engine::Bounds TransportLobbyScene::GetCamBounds() {
   LobbyMainCamCtrl* cam = mCamCtrl.Get();
   if (!cam) return GameScene::GetCamBounds();
-  engine::Bounds b = GetMovableBounds();
-  const float c = cam->transform()->position().x, h = cam->m_fCamXHalfSize;
-  engine::Vector3 mn = b.min(), mx = b.max();
-  mn.x = std::max(mn.x, c - h);
-  mx.x = std::min(mx.x, c + h);
-  b.SetMinMax(mn, mx);
-  return b;
+  return cam->ClampToView(GetMovableBounds());
 }
 
 void TransportLobbyScene::_BuildConcreteContent() {
@@ -168,23 +158,11 @@ engine::Vector3 TransportLobbyScene::GetEntrancePos(int32_t id) {
 
 void TransportLobbyScene::ProcPlayerEnter(Player* pl) {
   if (!IsEscortOther(pl) || !pl->PlayerGO() || !mPlayerPosMgr) return;
-  engine::Transform* tr = pl->PlayerGO()->transform();
-  const engine::Vector3 at = tr->position();
-  const engine::Vector2 q = mPlayerPosMgr->GetAPosForStand({at.x, at.z});
-  tr->SetPosition({q.x, GroundSlopeCalc::Instance().CalcGroundHeight(q.x, q.y), q.y});
-  mPlayerPosMgr->SetPlayerPos(pl->i64ID(), q);
+  mPlayerPosMgr->PlaceArrival(*pl);
 }
 
 void TransportLobbyScene::ProcPlayerMove(Player* pl, engine::Vector3 vpos) {
-  if (!pl) return;
-  engine::Vector2 q{vpos.x, vpos.z};
-  if (mPlayerPosMgr) {
-    mPlayerPosMgr->RemovePlayer(pl->i64ID());
-    q = mPlayerPosMgr->GetAPosForStand(q);
-  }
-  PlayerMain* comp = pl->PlayerComponent();
-  if (pl->PlayerGO() && comp && comp->mInput) PlayerInputHelper_Move::BeginHelpMove(comp->mInput.get(), q.x, q.y);
-  if (mPlayerPosMgr) mPlayerPosMgr->SetPlayerPos(pl->i64ID(), q);
+  if (pl && mPlayerPosMgr) mPlayerPosMgr->WalkTo(*pl, vpos);
 }
 
 void TransportLobbyScene::ProcPlayerLeave(int64_t pid) {

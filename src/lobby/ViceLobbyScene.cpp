@@ -7,19 +7,18 @@
 #include "actor/Player.h"
 #include "actor/PlayerMain.h"
 #include "actor/PlayerManager.h"
-#include "actor/act/PlayerInput.h"
 #include "actor/npc/NPC.h"
 #include "actor/npc/NPCRoleConf.h"
 #include "core/LogMgr.h"
 #include "data/CounterConf.h"
 #include "data/GameLang.h"
 #include "data/ServerVariableMgr.h"
+#include "lobby/LobbyScene.h"
 #include "lobby/UIViceLobby.h"
 #include "lobby/ViceLobby.h"
 #include "mode/GameMode.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Transform.h"
-#include "scene/GroundSlopeCalc.h"
 #include "scene/MainCamDirector.h"
 #include "scene/SceneNpcConf.h"
 #include "scene/SceneStaticConf.h"
@@ -66,22 +65,13 @@ ViceLobbyScene::ViceLobbyScene(const Config::SceneBase::Item& conf, const Msg::C
 ViceLobbyScene::~ViceLobbyScene() { MainRoleNotifier::Instance().RemoveListener(this); }
 
 void ViceLobbyScene::NotifyModelNumSettingChanged() {
-  engine::Engine* eng = engine::Engine::Current();
-  const int stored = eng ? eng->prefs().GetInt("LobbyModelNum", 2) : 2;
-  // Only 1-3 are ever written; a stored value outside the table is read as its nearest end.
-  nMaxPlayerModel = arModelNumForType[static_cast<size_t>(std::clamp(stored, 0, 3))];
+  nMaxPlayerModel = arModelNumForType[LobbyScene::ModelNumSettingIdx(2)];
 }
 
 engine::Bounds ViceLobbyScene::GetCamBounds() {
   LobbyMainCamCtrl* cam = mCamCtrl.Get();
   if (!cam) return GameScene::GetCamBounds();
-  engine::Bounds b = GetMovableBounds();
-  const float c = cam->transform()->position().x, h = cam->m_fCamXHalfSize;
-  engine::Vector3 mn = b.min(), mx = b.max();
-  mn.x = std::max(mn.x, c - h);
-  mx.x = std::min(mx.x, c + h);
-  b.SetMinMax(mn, mx);
-  return b;
+  return cam->ClampToView(GetMovableBounds());
 }
 
 void ViceLobbyScene::_BuildConcreteContent() {
@@ -176,23 +166,11 @@ engine::Vector3 ViceLobbyScene::GetEntrancePos(int32_t id) {
 
 void ViceLobbyScene::ProcPlayerEnter(Player* pl) {
   if (!pl || !pl->PlayerGO() || !mPlayerPosMgr || IsNPC(pl) || IsMainRole(pl)) return;
-  engine::Transform* tr = pl->PlayerGO()->transform();
-  const engine::Vector3 at = tr->position();
-  const engine::Vector2 q = mPlayerPosMgr->GetAPosForStand({at.x, at.z});
-  tr->SetPosition({q.x, GroundSlopeCalc::Instance().CalcGroundHeight(q.x, q.y), q.y});
-  mPlayerPosMgr->SetPlayerPos(pl->i64ID(), q);
+  mPlayerPosMgr->PlaceArrival(*pl);
 }
 
 void ViceLobbyScene::ProcPlayerMove(Player* pl, engine::Vector3 vpos) {
-  if (!pl) return;
-  engine::Vector2 q{vpos.x, vpos.z};
-  if (mPlayerPosMgr) {
-    mPlayerPosMgr->RemovePlayer(pl->i64ID());
-    q = mPlayerPosMgr->GetAPosForStand(q);
-  }
-  PlayerMain* comp = pl->PlayerComponent();
-  if (pl->PlayerGO() && comp && comp->mInput) PlayerInputHelper_Move::BeginHelpMove(comp->mInput.get(), q.x, q.y);
-  if (mPlayerPosMgr) mPlayerPosMgr->SetPlayerPos(pl->i64ID(), q);
+  if (pl && mPlayerPosMgr) mPlayerPosMgr->WalkTo(*pl, vpos);
 }
 
 void ViceLobbyScene::ProcPlayerLeave(int64_t pid) {
