@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <regex>
 #include <set>
 #include <string>
 #include <thread>
@@ -390,8 +391,16 @@ TEST_F(DuelLockstepTest, TheHostSchedulesTheStartThreeSecondsAheadAndBothCountDo
   ASSERT_TRUE(Play(
       peer, [&] { return d->mState == Battle::State::run; }, std::chrono::seconds(6)));
   EXPECT_GE(d->mFrameSync->nServerFrame, d->mFrameSync->nGameStartServerFrame);
-  EXPECT_TRUE(Logged("countdown: 2.9") || Logged("countdown: 3.0"));
-  EXPECT_TRUE(Logged("countdown: 0.1"));
+  // A stalled frame skips shown values, so the count-down is read as a falling run from
+  // at most three seconds, not as fixed steps.
+  std::vector<float> shown;
+  const std::regex tenths(R"(countdown: (\d+\.\d))");
+  for (const ConsoleLine& l : console.lines)
+    if (std::smatch m; std::regex_search(l.text, m, tenths)) shown.push_back(std::stof(m[1].str()));
+  ASSERT_GE(shown.size(), 2u);
+  EXPECT_LE(shown.front(), 3.0f);
+  EXPECT_LT(shown.back(), 1.0f) << "counted into the last second";
+  for (size_t i = 1; i < shown.size(); ++i) EXPECT_LT(shown[i], shown[i - 1]) << "at " << i;
   EXPECT_EQ(Hero()->mSync->mStatus, PlayerBattleSyncStatus::eReadyStatus::play);
   EXPECT_TRUE(Logged("UIBattle.HideUISyncWait"));
   // The fight scripts read the duel's own frame clock.
@@ -418,6 +427,8 @@ TEST_F(DuelLockstepTest, TheHostSchedulesTheStartThreeSecondsAheadAndBothCountDo
   fs.ScheduleStart(st);
   EXPECT_EQ(fs.nClientSyncFrame, -140);
   EXPECT_NEAR(-fs.nClientSyncFrame * FrameSync::SecPerFSPack(), 2.8f, 1e-5);
+  // The host's start lies three seconds past the frame it has.
+  EXPECT_NEAR(float(fs.MakeStart().sync_frame() - 1010) * FrameSync::SecPerFSPack(), 3.0f, 1e-5);
 }
 
 TEST_F(DuelLockstepTest, QueuedInputsApplyAtTheirSyncFrameAndLateOnesAreDropped) {

@@ -348,6 +348,8 @@ TEST_F(FriendMailLoopbackTest, ValidityFollowsStatusBitsTheExpirySecondAndTheRol
       {"vip 2", with([](Def::Mail& m) { m.set_vip(2); }), false},
       {"vip 3", with([](Def::Mail& m) { m.set_vip(3); }), true},
   };
+  // The server clock runs on from the fixture's sync: set again, so that "now" is still now.
+  GameTime::SyncTime(kNow);
   for (const Case& c : cases) EXPECT_EQ(MailManager::IsInvalidMail(c.mail), c.invalid) << c.what;
   // Without a main role only the status and the expiry decide.
   Def::Mail high = with([](Def::Mail& m) { m.set_lvl(90); });
