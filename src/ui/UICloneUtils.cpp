@@ -145,9 +145,9 @@ engine::GameObject* FindFrom(engine::GameObject* root, std::string_view path) {
 engine::GameObject* UICloneUtils::Instantiate(engine::Engine& eng, const std::shared_ptr<engine::Template>& t,
                                               engine::Transform* parent) {
   if (!t) return nullptr;
-  engine::GameObject* go = eng.Instantiate(*t, parent);
-  if (go && !t->IsBuilder()) Record(go, t->Json(), "", t, go);
-  return go;
+  if (t->IsBuilder()) return eng.Instantiate(*t, parent);
+  // Recorded before it wakes: a component that fills its lists on enable clones from it.
+  return eng.Instantiate(*t, parent, [&](engine::GameObject* go) { Record(go, t->Json(), "", t, go); });
 }
 
 bool UICloneUtils::CanClone(const engine::GameObject* go) {
@@ -174,9 +174,9 @@ engine::GameObject* UICloneUtils::Clone(engine::GameObject* original, engine::Tr
     return nullptr;
   }
   engine::Engine& eng = original->engine();
-  engine::GameObject* go = eng.Instantiate(*t, parent);
+  engine::GameObject* go =
+      eng.Instantiate(*t, parent, [&](engine::GameObject* built) { Record(built, *src.node, src.path, src.doc, src.docRoot.Get()); });
   if (!go) return nullptr;
-  Record(go, *src.node, src.path, src.doc, src.docRoot.Get());
   // Outside references resolve against the original's template instance, inside ones
   // against the clone.
   engine::GameObject* docRoot = src.docRoot.Get();

@@ -23,6 +23,18 @@ const char* kForm = R"({"name": "Form", "components": [{"type": "UILuaNode"}],
 
 using CloneTest = UITest;
 
+// A panel that fills its rows as soon as it is enabled, from a row of its own template.
+class FillOnEnable : public engine::Component {
+ public:
+  engine::GameObject* made = nullptr;
+
+ protected:
+  void OnEnable() override {
+    engine::Transform* row = transform()->Find("Row");
+    if (row && !made) made = UICloneUtils::Clone(row->gameObject(), transform());
+  }
+};
+
 TEST_F(CloneTest, InsideAndOutsideReferences) {
   engine::GameObject* form = UICloneUtils::Instantiate(*eng, Tmpl(kForm));
   ASSERT_TRUE(form);
@@ -48,6 +60,23 @@ TEST_F(CloneTest, InsideAndOutsideReferences) {
   ASSERT_TRUE(formCopy);
   engine::GameObject* rowCopy = formCopy->transform()->Find("Grid/Row")->gameObject();
   EXPECT_EQ(rowCopy->GetComponent<UIButtonLua>()->nodeEvent.Get(), formCopy->GetComponent<UILuaNode>());
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(CloneTest, APanelClonesItsRowsWhileItIsBeingMade) {
+  eng->components().Register<FillOnEnable>("FillOnEnable");
+  const auto tmpl = Tmpl(R"({"name": "Panel", "components": [{"type": "FillOnEnable"}],
+      "children": [{"name": "Row", "components": [{"type": "widgets.Label", "fields": {"text": "r"}}]}]})");
+  engine::GameObject* panel = UICloneUtils::Instantiate(*eng, tmpl);
+  ASSERT_TRUE(panel);
+  engine::GameObject* row = panel->GetComponent<FillOnEnable>()->made;
+  ASSERT_TRUE(row);
+  EXPECT_EQ(row->GetComponent<widgets::Label>()->text(), "r");
+  // A clone of such a panel fills its own rows the same way.
+  engine::GameObject* again = UICloneUtils::Clone(panel, nullptr);
+  ASSERT_TRUE(again);
+  ASSERT_TRUE(again->GetComponent<FillOnEnable>()->made);
+  EXPECT_EQ(again->GetComponent<FillOnEnable>()->made->transform()->parent(), again->transform());
   EXPECT_TRUE(errors.empty());
 }
 

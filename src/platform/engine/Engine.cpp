@@ -267,7 +267,7 @@ GameObject* Engine::BuildFromJson(const nlohmann::json& node, Transform* parent,
   return go;
 }
 
-GameObject* Engine::Instantiate(const Template& t, Transform* parent) {
+GameObject* Engine::Instantiate(const Template& t, Transform* parent, const std::function<void(GameObject*)>& onBuilt) {
   if (t.IsBuilder()) {
     GameObject* root = nullptr;
     Guard("template builder", [&] { root = t.GetBuilder()(*this, parent); });
@@ -308,6 +308,7 @@ GameObject* Engine::Instantiate(const Template& t, Transform* parent) {
     if (!created.empty()) DestroyNow(created.front());
     return nullptr;
   }
+  if (onBuilt) onBuilt(root);
   for (GameObject* go : created)
     for (size_t i = 0; i < go->mComponents.size(); ++i) {
       Component* c = go->mComponents[i].get();

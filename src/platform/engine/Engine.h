@@ -12,6 +12,7 @@
 // Main thread only. The newest live engine is reachable as Engine::Current().
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -88,8 +89,10 @@ class Engine {
   void DestroyImmediate(Component* c);
   void DontDestroyOnLoad(GameObject* go);
 
-  // Instantiates a template; null (and a logged error) when it is malformed.
-  GameObject* Instantiate(const Template& t, Transform* parent = nullptr);
+  // Instantiates a template; null (and a logged error) when it is malformed. `onBuilt`, when
+  // given, sees the built tree with its fields set, before any creation hook runs.
+  GameObject* Instantiate(const Template& t, Transform* parent = nullptr,
+                          const std::function<void(GameObject*)>& onBuilt = {});
   GameObject* Instantiate(const std::shared_ptr<Template>& t, Transform* parent = nullptr) {
     return t ? Instantiate(*t, parent) : nullptr;
   }
