@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "AutoPlay.h"
 #include "AutoStageEntry.h"
 #include "actor/npc/NPC.h"
 #include "actor/Player.h"
@@ -23,6 +24,7 @@
 #include "fx/ui/UIEffectObjSpawn.h"
 #include "item/UIItemButton.h"
 #include "lobby/Lobby.h"
+#include "lobby/PlayerPVEHistory.h"
 #include "lobby/UILobby.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Transform.h"
@@ -133,24 +135,32 @@ void AutoFight::_InResult() {
 
 void AutoFight::_InTown() {
   Lobby* town = Lobby::Cur();
-  if (!town || !town->bMainRoleBuiltAlready || !Self()) {
+  // The level choice the play driver's quest guide opens is the driver's.
+  if (PlayDriverLive() || !town || !town->bMainRoleBuiltAlready || !Self()) {
     mTime = 0;
     return;
   }
   // The walker takes the role into the battle entrance, whose zone opens the level choice;
   // there the first single-player level the role may enter is started, as the stage form's
   // start does.
-  UILobby* hub = Lobby::UI();
-  UIForm* choice = hub ? hub->mUISelBattle.Get() : nullptr;
-  if (!choice || !choice->gameObject()->activeInHierarchy()) return;
   const auto& table = SceneConfMgr::Instance().mSceneBaseConf;
   const MainRole* me = PlayerManager::Cur()->m_MainRole;
+  mLevel = 0;
   if (table)
     for (const auto& row : table->item())
       if (row.type() == kScenePVE && me->mRoleInfo.lvl() >= row.rolelv_limit()) {
         mLevel = row.idx();
         break;
       }
+  // The play driver fought it on its way into the town: it is not fought twice.
+  if (const Def::Level* passed = PlayerPVEHistory::Instance().FindByScene(mLevel); passed && passed->star() > 0) {
+    FightLog("level " + std::to_string(mLevel) + " is passed already (" + std::to_string(passed->star()) + " stars)");
+    mStage = Stage::returning;
+    return;
+  }
+  UILobby* hub = Lobby::UI();
+  UIForm* choice = hub ? hub->mUISelBattle.Get() : nullptr;
+  if (!choice || !choice->gameObject()->activeInHierarchy()) return;
   FightLog("the battle entrance opened the level choice");
   if (mLevel == 0) {
     FightLog("no level to enter");

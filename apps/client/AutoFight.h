@@ -5,7 +5,8 @@
 // then the first skill button), logs the start, each cleared wave, the result and the return,
 // pauses the fight once by the back key after the first wave and goes on from the pause form,
 // and leaves by the result form's leave button once it shows (the form's own staging first);
-// back in the town it opens the role view
+// a level passed already (the play driver's) is not fought again; back in the town it opens
+// the role view
 // and reports what its bag shows. Kept across scene loads; main thread only.
 #include <cstdint>
 #include <map>

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "AutoPlay.h"
 #include "core/LogMgr.h"
 #include "item/UIGainAwards.h"
 #include "lobby/Lobby.h"
@@ -9,7 +10,8 @@
 
 void AutoGains::Update() {
   UIGainAwards* ga = UIGainAwards::Cur();
-  if (!Lobby::UI() || !ga || !ga->gameObject()->activeInHierarchy()) {
+  // While the play driver drives, it closes the popup itself.
+  if (PlayDriverLive() || !Lobby::UI() || !ga || !ga->gameObject()->activeInHierarchy()) {
     fShown = 0;
     return;
   }

@@ -132,13 +132,22 @@ void AddScriptedAccount(engine::Engine& e, const std::string& sScript) {
   go->AddComponent<AutoDuel>();       // and then into a duel
 }
 
-void AddPlayDriver([[maybe_unused]] engine::Engine& e) {
+void AddPlayDriver([[maybe_unused]] engine::Engine& e, [[maybe_unused]] int nLevelsFirst) {
 #if CLIENT_AUTORUN
   engine::GameObject* go = e.CreateGameObject("AutoRun");
   e.DontDestroyOnLoad(go);
-  go->AddComponent<AutoRunHandOver>();
+  go->AddComponent<AutoRunHandOver>()->nLevelsFirst = nLevelsFirst;
   go->AddComponent<AutoRunScript>();
 #else
   LogMgr::LogWarning(LogMgr::LOG_SYSTEM, "this build has no play driver: --auto does not log in");
+#endif
+}
+
+bool PlayDriverLive() {
+#if CLIENT_AUTORUN
+  const AutoRunScript* driver = AutoRunScript::GetCur();
+  return driver && driver->enabled();
+#else
+  return false;
 #endif
 }

@@ -13,7 +13,9 @@ void RegisterPackagedScenes(engine::Engine& e);
 void AddAutoPlayer(engine::Engine& e);
 // In place of the unattended player: a scripted account that runs a Lua file in the town.
 void AddScriptedAccount(engine::Engine& e, const std::string& sScript);
-// The automatic play driver that logs in and picks or creates the role; at the first town it
-// hands over to the unattended player (or, idle, leaves the role standing). Nothing in builds
-// without the driver.
-void AddPlayDriver(engine::Engine& e);
+// The automatic play driver that logs in and picks or creates the role, then claims, follows
+// the quest guide and fights `nLevelsFirst` levels; in the town after them it hands over to the
+// unattended player (or, idle, leaves the role standing). Nothing in builds without the driver.
+void AddPlayDriver(engine::Engine& e, int nLevelsFirst = 0);
+// Whether a play driver still drives the road: the unattended player waits for it.
+bool PlayDriverLive();

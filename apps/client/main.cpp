@@ -82,8 +82,9 @@ int main(int argc, char** argv) {
   UIAutoUpdate::bAutoConfirm = opts->autoPlay;
   eng.scenes().RegisterScene("Login", 1, [](engine::Engine& e) { BuildLoginScene(e); });
   RegisterPackagedScenes(eng);
-  // The play driver logs in and picks the role; the town is the unattended player's.
-  if (opts->autoPlay) AddPlayDriver(eng);
+  // The play driver logs in and picks the role; before the unattended player it also takes the
+  // quest guide into the first level and fights it; the town after that is the player's.
+  if (opts->autoPlay) AddPlayDriver(eng, opts->script.empty() && !opts->idle ? 1 : 0);
   // Idle: what a fleet of standing clients costs.
   if (opts->autoPlay && !opts->script.empty()) AddScriptedAccount(eng, opts->script);
   else if (opts->autoPlay && !opts->idle) AddAutoPlayer(eng);

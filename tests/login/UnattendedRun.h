@@ -15,6 +15,7 @@ class UnattendedRunFixture : public DevServersRunTest {
   explicit UnattendedRunFixture(const char* sHarness) : DevServersRunTest(sHarness) {}
   void Boot(devservers::Options o) {
     engine::Engine& e = StartClient(std::move(o));
+    if (nDriverLevels > 0) AutoRunScript::GetCur()->gameObject()->GetComponent<AutoRunHandOver>()->nLevelsFirst = nDriverLevels;
     RegisterPackagedScenes(e);
     AddAutoPlayer(e);
     e.scenes().LoadScene(0);
@@ -26,6 +27,8 @@ class UnattendedRunFixture : public DevServersRunTest {
     o.bTownEntry = o.bPVELevel = o.bItemRoad = o.bSocial = true;
     Boot(std::move(o));
   }
+  // Levels the play driver fights before it hands the town over; none: it hands over at once.
+  int nDriverLevels = 0;
   // The first console line holding part, -1 without one.
   int LineOf(const std::string& part) const {
     for (size_t i = 0; i < h.console.lines.size(); ++i)

@@ -35,6 +35,7 @@
 #include "combat/UstateMgr.h"
 #include "features/quest/QuestConfMgr.h"
 #include "features/quest/RoleQuestMgr.h"
+#include "Msg/SetQuest.pb.h"
 #include "item/ItemPackage.h"
 #include "item/SkillItem.h"
 #include "mode/StoryPlayer.h"
@@ -65,14 +66,14 @@ class UnattendedRunTest : public UnattendedRunFixture {
  protected:
   UnattendedRunTest() : UnattendedRunFixture("unattended") {}
   // Plays until the role is back in the town, reading the fight at every frame.
-  void Play(devservers::Options o) {
+  void Play(devservers::Options o, float seconds = 90) {
     Boot(std::move(o));
     ASSERT_TRUE(h.StepUntil(
         [&] {
           Observe();
           return LineOf("AutoFight: back in the town") >= 0;
         },
-        90, 0.025f)) << [&] { std::string s; for (auto& l : h.console.lines) s += l.text + "\n"; return s; }();
+        seconds, 0.025f)) << [&] { std::string s; for (auto& l : h.console.lines) s += l.text + "\n"; return s; }();
   }
   void Observe() {
     Battle* b = Battle::Cur();
@@ -345,6 +346,43 @@ TEST_F(UnattendedRunTest, TheWinsQuestsAreClaimedOnceAndItsLevelOpensTheQuestBoo
   EXPECT_EQ(me->mRoleInfo.lvl(), 2);
   EXPECT_EQ(me->GetCounterNum(20008, 0), 1);
   EXPECT_EQ(me->GetCounterNum(20001, 0), 0) << "the first row is never announced";
+  ExpectCleanLog();
+}
+
+// As `make run` starts it: the play driver follows the quest guide into the level, fights it
+// automatically and leaves the result; in the town it hands over. Only then do the walker and
+// the fighter look: they find the level passed and neither walk to it nor fight it again; the
+// win's quests are claimed once each, and the elder's report, finished by the win, is left to
+// his dialog.
+TEST_F(UnattendedRunTest, TheDriverFightsTheGuidedLevelFirstAndThenHandsTheTownOver) {
+  devservers::Options o;
+  o.nCandidates = 1;
+  o.bTownEntry = o.bPVELevel = true;
+  nDriverLevels = 1;
+  ASSERT_NO_FATAL_FAILURE(Play(o, 180));  // the driver steps once a second
+  EXPECT_EQ(AutoRunScript::GetCur(), nullptr);
+  EXPECT_EQ(servers->SceneRequests(), (std::vector<int32_t>{devservers::DevServers::kLevelScene,
+                                                            devservers::DevServers::kTownScene}));
+  ASSERT_EQ(servers->LevelEnds().size(), 1u);
+  EXPECT_GT(servers->LevelEnds().front(), 0) << "won, with stars";
+  ExpectInOrder({"AutoRun: in the town after 1 levels", "AutoFight: level 102001 is passed already",
+                 "AutoFight: back in the town"});
+  // Back from the level the role stands in the entrance's zone: the walker does not walk there.
+  EXPECT_GT(LineOf("AutoWalk: the level of the battle entrance (scene 102001) is passed already"),
+            LineOf("AutoRun: in the town after 1 levels"));
+  EXPECT_EQ(LineOf("AutoWalk: walking"), -1);
+  int claims1001 = 0, claims1003 = 0;
+  for (const std::string& body : servers->ReceivedBodies("Msg.SetQuest.Req")) {
+    Msg::SetQuest::Req req;
+    if (!req.ParseFromString(body)) continue;
+    claims1001 += req.idx() == 1001;
+    claims1003 += req.idx() == 1003;
+  }
+  EXPECT_EQ(claims1001, 1);
+  EXPECT_EQ(claims1003, 0);
+  const RoleQuest* report = Client::Cur()->mQuestMgr->FindByIndex(1003);
+  ASSERT_NE(report, nullptr);
+  EXPECT_EQ(report->src.status(), 3);
   ExpectCleanLog();
 }
 

@@ -1323,6 +1323,7 @@ void DevServers::SessionLoop(Session& s) {
       gs.Send("Msg.PassLevel.Res", res);
       if (req.arg_a() > 0 && mOpts.bItemRoad) greaves.Give(gs, roleId);
       if (req.arg_a() > 0) OnLevelWon(gs, quests);
+      if (req.arg_a() > 0) OnLevelWonReport(gs, quests);
       if (req.arg_a() > 0) sweep.passed[kLevelScene] = std::max(sweep.passed[kLevelScene], req.arg_a());
     } else if (mOpts.bTownEntry && HandleShopFrame(gs, shop, bag, *f)) {
       // Town entry: mall and money purchases, answered there.

@@ -44,8 +44,19 @@ std::string GuideDialogTable(const Options& o, int32_t type) {
 }
 
 void AddDialogQuests(Def::Role& role, QuestState& st) {
-  st.quests[kReportQuest] = kStatusSuccess;
-  *role.add_quest() = Record(st, kReportQuest, kStatusSuccess);
+  // Not finished before the level: a claim of every finished quest at the first town visit
+  // would take the elder's hand-in away.
+  st.quests[kReportQuest] = kStatusAccepted;
+  *role.add_quest() = Record(st, kReportQuest, kStatusAccepted);
+}
+
+void OnLevelWonReport(testnet::TestGameServer& gs, QuestState& st) {
+  auto it = st.quests.find(kReportQuest);
+  if (it == st.quests.end() || it->second != kStatusAccepted) return;
+  it->second = kStatusSuccess;
+  Msg::GetQuests::Res res;
+  *res.add_quest() = Record(st, kReportQuest, kStatusSuccess);
+  gs.Send("Msg.GetQuests.Res", res);
 }
 
 bool HandleDialogQuestFrame(testnet::TestGameServer& gs, QuestState& st, const testnet::ClientFrame& f) {

@@ -1,6 +1,7 @@
 #pragma once
-// The quest the elder's story dialog hands in: "Report to the elder" (1003), finished when the
-// role enters with the PVE level, and "Visit the smith" (1004), which its hand-in brings.
+// The quest the elder's story dialog hands in: "Report to the elder" (1003), accepted when the
+// role enters with the PVE level and finished by the level's win, and "Visit the smith" (1004),
+// which its hand-in brings.
 #include <cstdint>
 #include <string>
 
@@ -17,8 +18,10 @@ namespace devservers {
 
 // The two quests' rows of the quest table (300); empty for other types.
 std::string GuideDialogTable(const Options& o, int32_t type);
-// The finished report in the role's record and in the quest state (after AddRoleQuests).
+// The accepted report in the role's record and in the quest state (after AddRoleQuests).
 void AddDialogQuests(Def::Role& role, QuestState& st);
+// The level's win finishes the report, once.
+void OnLevelWonReport(testnet::TestGameServer& gs, QuestState& st);
 // The report's hand-in ("Msg.SetQuest.Req" for 1003): answered as any claim, then the next
 // quest arrives accepted. False for any other frame.
 bool HandleDialogQuestFrame(testnet::TestGameServer& gs, QuestState& st, const testnet::ClientFrame& f);
