@@ -14,8 +14,7 @@ class UnattendedRunFixture : public DevServersRunTest {
  protected:
   explicit UnattendedRunFixture(const char* sHarness) : DevServersRunTest(sHarness) {}
   void Boot(devservers::Options o) {
-    engine::Engine& e = StartClient(std::move(o));
-    if (nDriverLevels > 0) AutoRunScript::GetCur()->gameObject()->GetComponent<AutoRunHandOver>()->nLevelsFirst = nDriverLevels;
+    engine::Engine& e = StartClient(std::move(o), nDriverLevels);
     RegisterPackagedScenes(e);
     AddAutoPlayer(e);
     e.scenes().LoadScene(0);

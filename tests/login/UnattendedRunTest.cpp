@@ -35,6 +35,7 @@
 #include "combat/UstateMgr.h"
 #include "features/quest/QuestConfMgr.h"
 #include "features/quest/RoleQuestMgr.h"
+#include "features/unattended/AutoRunScript.h"
 #include "Msg/SetQuest.pb.h"
 #include "item/ItemPackage.h"
 #include "item/SkillItem.h"

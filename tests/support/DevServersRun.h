@@ -8,13 +8,12 @@
 #include <memory>
 #include <string>
 
+#include "../../apps/client/AutoPlay.h"
 #include "DevServers.h"
 #include "app/Client.h"
 #include "app/CoreComponents.h"
 #include "app/StartUp.h"
 #include "data/ServerConfigMgr.h"
-#include "features/unattended/AutoRunHandOver.h"
-#include "features/unattended/AutoRunScript.h"
 #include "item/DungeonConf.h"
 #include "login/ChannelConf.h"
 #include "login/GameServerMgr.h"
@@ -43,7 +42,7 @@ class DevServersRunTest : public ::testing::Test {
 
   // The servers, then the client's engine on the packaged data with the start-up and login
   // scenes registered; nothing loaded yet.
-  engine::Engine& StartClient(devservers::Options o) {
+  engine::Engine& StartClient(devservers::Options o, int nLevelsFirst = 0) {
     servers = std::make_unique<devservers::DevServers>(std::move(o));
     servers->Start();
     engine::EngineOptions eo;
@@ -64,11 +63,8 @@ class DevServersRunTest : public ::testing::Test {
     PlatformInterface::sAccountHost = servers->BaseUrl();
     UIAutoUpdate::bAutoConfirm = true;
     engine::Engine& e = *h.eng;
-    // The play driver logs in and picks the role, then hands the town over, as --auto does.
-    engine::GameObject* driver = e.CreateGameObject("AutoRun");
-    e.DontDestroyOnLoad(driver);
-    driver->AddComponent<AutoRunHandOver>();
-    driver->AddComponent<AutoRunScript>();
+    // The play driver logs in and picks the role, then hands the town over, as --auto adds it.
+    AddPlayDriver(e, nLevelsFirst);
     e.scenes().RegisterScene("StartUp", 0, [](engine::Engine& en) { en.CreateGameObject("StartUp")->AddComponent<StartUp>(); });
     e.scenes().RegisterScene("Login", 1, [](engine::Engine& en) { BuildLoginScene(en); });
     return e;
