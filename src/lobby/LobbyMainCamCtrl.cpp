@@ -4,16 +4,21 @@
 
 #include "actor/MainRole.h"
 #include "actor/PlayerManager.h"
+#include "core/LogMgr.h"
+#include "data/GameLang.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Plane.h"
 #include "platform/engine/Transform.h"
+#include "scene/CamPlace.h"
 #include "scene/GameScene.h"
 #include "scene/Ground.h"
 #include "scene/GroundSlopeCalc.h"
+#include "scene/MainCamDirector.h"
 #include "scene/SceneStaticConf.h"
+#include "ui/HUDInfo.h"
 
 #include <cstdio>
 
@@ -82,4 +87,23 @@ engine::Bounds LobbyMainCamCtrl::ClampToView(engine::Bounds b) const {
   mx.x = std::min(mx.x, c + h);
   b.SetMinMax(mn, mx);
   return b;
+}
+
+LobbyMainCamCtrl* LobbyMainCamCtrl::SetUpTownCamera(GameScene& scene, int32_t missingText, int32_t missingLog) {
+  engine::Engine* eng = engine::Engine::Current();
+  engine::GameObject* camGo = eng ? eng->FindWithTag("MainCamera") : nullptr;
+  if (!camGo) return nullptr;
+  scene.mMainCamDirector = camGo->GetComponent<MainCamDirector>();
+  engine::GameObject* pos = eng->Find("LobbyMainCamPos");
+  LobbyMainCamCtrl* ctrl = pos ? pos->GetComponent<LobbyMainCamCtrl>() : nullptr;
+  if (!ctrl) {
+    HUDInfo::ShowErrorMsg(GameLang::GetText(missingText));
+    LogMgr::LogError(LogMgr::LOG_FUNCTION, GameLang::GetText(missingLog));
+    return nullptr;
+  }
+  if (!scene.mSceneStaticConf) return ctrl;
+  ctrl->RecalculateParams(&scene);
+  if (MainCamDirector* dir = scene.mMainCamDirector.Get())
+    if (CamPlace* place = pos->GetComponent<CamPlace>()) dir->Teleport(place);
+  return ctrl;
 }

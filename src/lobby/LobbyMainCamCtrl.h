@@ -3,6 +3,8 @@
 // against the ground plane through a measuring camera, then each frame it follows the main
 // role sideways within the look-at range and rises or pulls back with the role's depth.
 // Rays that miss leave the earlier values. Main thread only.
+#include <cstdint>
+
 #include "platform/engine/Camera.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/ComponentRegistry.h"
@@ -17,6 +19,11 @@ class LobbyMainCamCtrl : public engine::Component {
 
   void RecalculateParams(GameScene* scene);
   void DoLateUpdate();
+  // A town scene's camera: the director of "MainCamera" becomes the scene's, and the
+  // controller on "LobbyMainCamPos" is measured against the scene and the director put at its
+  // place. Without the controller text `missingText` is shown, `missingLog` logged as an
+  // error, and none returned.
+  static LobbyMainCamCtrl* SetUpTownCamera(GameScene& scene, int32_t missingText, int32_t missingLog);
 
   float m_fCamYRangeMin = 0;
   float m_fCamYRangeMax = 0;

@@ -112,23 +112,7 @@ void LobbyScene::RefreshSceneZone() {
 }
 
 void LobbyScene::_InitMainCamera() {
-  engine::Engine* eng = engine::Engine::Current();
-  if (!eng) return;
-  engine::GameObject* camGo = eng->FindWithTag("MainCamera");
-  if (!camGo) return;
-  mMainCamDirector = camGo->GetComponent<MainCamDirector>();
-  engine::GameObject* pos = eng->Find("LobbyMainCamPos");
-  LobbyMainCamCtrl* ctrl = pos ? pos->GetComponent<LobbyMainCamCtrl>() : nullptr;
-  if (!ctrl) {
-    HUDInfo::ShowErrorMsg(GameLang::GetText(731));
-    LogMgr::LogError(LogMgr::LOG_FUNCTION, GameLang::GetText(732));
-    return;
-  }
-  mCamCtrl = ctrl;
-  if (!mSceneStaticConf) return;
-  ctrl->RecalculateParams(this);
-  if (MainCamDirector* dir = mMainCamDirector.Get())
-    if (CamPlace* place = pos->GetComponent<CamPlace>()) dir->Teleport(place);
+  if (LobbyMainCamCtrl* ctrl = LobbyMainCamCtrl::SetUpTownCamera(*this, 731, 732)) mCamCtrl = ctrl;
 }
 
 void LobbyScene::DoLateUpdate() {
@@ -207,26 +191,11 @@ void LobbyScene::OnMainRoleTriggerZone(SceneZone* sz) {
     if (comp->mInput) comp->mInput->RemoveHelper();
 }
 
-int32_t LobbyScene::GetEntranceIDByLobbyID(int32_t id) {
-  for (auto& z : arTriggerZones)
-    if (SceneZone* zone = z.Get())
-      if (zone->m_eEventType == eSceneZoneEventType::lobby_entrance && zone->m_EventId == id) return id;
-  return 0;
-}
+int32_t LobbyScene::GetEntranceIDByLobbyID(int32_t id) { return FindLobbyEntrance(id); }
 
-int32_t LobbyScene::GetAPveEntrance() {
-  for (auto& z : arTriggerZones)
-    if (SceneZone* zone = z.Get())
-      if (zone->m_eEventType == eSceneZoneEventType::battle_entrance) return zone->m_EventId;
-  return 0;
-}
+int32_t LobbyScene::GetAPveEntrance() { return FirstBattleEntrance(); }
 
-engine::Vector3 LobbyScene::GetEntrancePos(int32_t id) {
-  for (auto& z : arTriggerZones)
-    if (SceneZone* zone = z.Get())
-      if (zone->m_EventId == id) return zone->transform()->position();
-  return {};
-}
+engine::Vector3 LobbyScene::GetEntrancePos(int32_t id) { return ZonePosition(id); }
 
 void LobbyScene::ProcPlayerEnter(Player* pl) {
   if (!pl || !pl->PlayerGO() || !mPlayerPosMgr || IsNPC(pl) || IsMainRole(pl)) return;

@@ -78,22 +78,7 @@ void TransportLobbyScene::RefreshSceneZone() {
 }
 
 void TransportLobbyScene::_InitMainCamera() {
-  engine::Engine* eng = engine::Engine::Current();
-  engine::GameObject* camGo = eng ? eng->FindWithTag("MainCamera") : nullptr;
-  if (!camGo) return;
-  mMainCamDirector = camGo->GetComponent<MainCamDirector>();
-  engine::GameObject* pos = eng->Find("LobbyMainCamPos");
-  LobbyMainCamCtrl* ctrl = pos ? pos->GetComponent<LobbyMainCamCtrl>() : nullptr;
-  if (!ctrl) {
-    HUDInfo::ShowErrorMsg(GameLang::GetText(767));
-    LogMgr::LogError(LogMgr::LOG_FUNCTION, GameLang::GetText(768));
-    return;
-  }
-  mCamCtrl = ctrl;
-  if (!mSceneStaticConf) return;
-  ctrl->RecalculateParams(this);
-  if (MainCamDirector* dir = mMainCamDirector.Get())
-    if (CamPlace* place = pos->GetComponent<CamPlace>()) dir->Teleport(place);
+  if (LobbyMainCamCtrl* ctrl = LobbyMainCamCtrl::SetUpTownCamera(*this, 767, 768)) mCamCtrl = ctrl;
 }
 
 void TransportLobbyScene::DoLateUpdate() {
@@ -135,26 +120,11 @@ void TransportLobbyScene::_ProcSceneEventSpawnNPCGroup(const Config::SceneEvent:
     if (row && !EscortSpawnRow(*this, *row, 925)) return;  // the pass ends at an unknown NPC
 }
 
-int32_t TransportLobbyScene::GetEntranceIDByLobbyID(int32_t id) {
-  for (auto& z : arTriggerZones)
-    if (SceneZone* zone = z.Get())
-      if (zone->m_eEventType == eSceneZoneEventType::lobby_entrance && zone->m_EventId == id) return id;
-  return 0;
-}
+int32_t TransportLobbyScene::GetEntranceIDByLobbyID(int32_t id) { return FindLobbyEntrance(id); }
 
-int32_t TransportLobbyScene::GetAPveEntrance() {
-  for (auto& z : arTriggerZones)
-    if (SceneZone* zone = z.Get())
-      if (zone->m_eEventType == eSceneZoneEventType::battle_entrance) return zone->m_EventId;
-  return 0;
-}
+int32_t TransportLobbyScene::GetAPveEntrance() { return FirstBattleEntrance(); }
 
-engine::Vector3 TransportLobbyScene::GetEntrancePos(int32_t id) {
-  for (auto& z : arTriggerZones)
-    if (SceneZone* zone = z.Get())
-      if (zone->m_EventId == id) return zone->transform()->position();
-  return {};
-}
+engine::Vector3 TransportLobbyScene::GetEntrancePos(int32_t id) { return ZonePosition(id); }
 
 void TransportLobbyScene::ProcPlayerEnter(Player* pl) {
   if (!IsEscortOther(pl) || !pl->PlayerGO() || !mPlayerPosMgr) return;

@@ -86,22 +86,7 @@ void ViceLobbyScene::RefreshSceneZone() {
 }
 
 void ViceLobbyScene::_InitMainCamera() {
-  engine::Engine* eng = engine::Engine::Current();
-  engine::GameObject* camGo = eng ? eng->FindWithTag("MainCamera") : nullptr;
-  if (!camGo) return;
-  mMainCamDirector = camGo->GetComponent<MainCamDirector>();
-  engine::GameObject* pos = eng->Find("LobbyMainCamPos");
-  LobbyMainCamCtrl* ctrl = pos ? pos->GetComponent<LobbyMainCamCtrl>() : nullptr;
-  if (!ctrl) {
-    HUDInfo::ShowErrorMsg(GameLang::GetText(kTextNoCamCtrl));
-    LogMgr::LogError(LogMgr::LOG_FUNCTION, GameLang::GetText(kLogNoCamCtrl));
-    return;
-  }
-  mCamCtrl = ctrl;
-  if (!mSceneStaticConf) return;
-  ctrl->RecalculateParams(this);
-  if (MainCamDirector* dir = mMainCamDirector.Get())
-    if (CamPlace* place = pos->GetComponent<CamPlace>()) dir->Teleport(place);
+  if (LobbyMainCamCtrl* ctrl = LobbyMainCamCtrl::SetUpTownCamera(*this, kTextNoCamCtrl, kLogNoCamCtrl)) mCamCtrl = ctrl;
 }
 
 void ViceLobbyScene::Update() {
@@ -143,26 +128,11 @@ void ViceLobbyScene::OnMainRoleTriggerZone(SceneZone* sz) {
   }
 }
 
-int32_t ViceLobbyScene::GetEntranceIDByLobbyID(int32_t id) {
-  for (auto& z : arTriggerZones)
-    if (SceneZone* zone = z.Get())
-      if (zone->m_eEventType == eSceneZoneEventType::lobby_entrance && zone->m_EventId == id) return id;
-  return 0;
-}
+int32_t ViceLobbyScene::GetEntranceIDByLobbyID(int32_t id) { return FindLobbyEntrance(id); }
 
-int32_t ViceLobbyScene::GetAPveEntrance() {
-  for (auto& z : arTriggerZones)
-    if (SceneZone* zone = z.Get())
-      if (zone->m_eEventType == eSceneZoneEventType::battle_entrance) return zone->m_EventId;
-  return 0;
-}
+int32_t ViceLobbyScene::GetAPveEntrance() { return FirstBattleEntrance(); }
 
-engine::Vector3 ViceLobbyScene::GetEntrancePos(int32_t id) {
-  for (auto& z : arTriggerZones)
-    if (SceneZone* zone = z.Get())
-      if (zone->m_EventId == id) return zone->transform()->position();
-  return {};
-}
+engine::Vector3 ViceLobbyScene::GetEntrancePos(int32_t id) { return ZonePosition(id); }
 
 void ViceLobbyScene::ProcPlayerEnter(Player* pl) {
   if (!pl || !pl->PlayerGO() || !mPlayerPosMgr || IsNPC(pl) || IsMainRole(pl)) return;

@@ -199,6 +199,27 @@ void GameScene::DestroySceneModel() {
   mCurBlocker.Reset();
 }
 
+int32_t GameScene::FindLobbyEntrance(int32_t id) const {
+  for (const auto& z : arTriggerZones)
+    if (const SceneZone* zone = z.Get())
+      if (zone->m_eEventType == eSceneZoneEventType::lobby_entrance && zone->m_EventId == id) return id;
+  return 0;
+}
+
+int32_t GameScene::FirstBattleEntrance() const {
+  for (const auto& z : arTriggerZones)
+    if (const SceneZone* zone = z.Get())
+      if (zone->m_eEventType == eSceneZoneEventType::battle_entrance) return zone->m_EventId;
+  return 0;
+}
+
+engine::Vector3 GameScene::ZonePosition(int32_t id) const {
+  for (const auto& z : arTriggerZones)
+    if (const SceneZone* zone = z.Get())
+      if (zone->m_EventId == id) return zone->transform()->position();
+  return {};
+}
+
 void GameScene::SetSceneActive(bool bActive) {
   if (engine::GameObject* root = goSceneRoot.Get()) root->SetActive(bActive);
   const bool cameBack = bActive && !bScenePlayerActive;

@@ -124,6 +124,12 @@ class GameScene : public SceneEventOutput {
   static inline std::function<engine::Component*(GameScene&, const Config::SceneNPC::Item&, const Config::RoleNPC::Item&)>
       fnSpawnSceneObj;
   std::vector<engine::Handle<engine::Component>> lstSceneObj;
+  // The towns' entrance lookups over the trigger zones: `id` when a lobby entrance leads to
+  // lobby `id` (else 0); the event id of the first battle entrance (else 0); where the zone of
+  // event `id` stands (the origin without one).
+  int32_t FindLobbyEntrance(int32_t id) const;
+  int32_t FirstBattleEntrance() const;
+  engine::Vector3 ZonePosition(int32_t id) const;
   // Value idx (0 or 1) of what the Lua function `method` returns for nParam; 0 otherwise.
   int32_t GetGuildDungeonData(const std::string& method, int32_t nParam, int32_t idx);
   // A fired scene-event row: the base runs the row's script; scene kinds act on the row first.
