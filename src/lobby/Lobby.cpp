@@ -10,6 +10,7 @@
 #include "Msg/SetEvent.pb.h"
 #include "actor/npc/NPC.h"
 #include "lobby/LobbyFunctionOpenMgr.h"
+#include "lobby/LobbyUtils.h"
 #include "actor/PlayerMain.h"
 #include "actor/PlayerManager.h"
 #include "core/ClientSettings.h"
@@ -290,18 +291,7 @@ void Lobby::OnDrag(int /*nTouchID*/, engine::Vector2 /*cur*/, engine::Vector2 /*
 void Lobby::OnDragEnd(int /*nTouchID*/) {}
 
 void Lobby::OnClickBG(engine::Vector2 vScreenPt) {
-  engine::Engine* eng = engine::Engine::Current();
-  engine::GameObject* camGo = goCamera.Get();
-  engine::Camera* cam = camGo ? camGo->GetComponent<engine::Camera>() : nullptr;
-  if (!eng || !cam) return;
-  const int layer = eng->physics().NameToLayer("Player");
-  if (layer < 0) return;
-  engine::RaycastHit hit;
-  if (!eng->physics().Raycast(cam->ScreenPointToRay(vScreenPt), &hit, std::numeric_limits<float>::infinity(),
-                              1 << layer, *eng) ||
-      !hit.collider)
-    return;
-  if (PlayerMain* comp = hit.collider->gameObject()->GetComponentInParent<PlayerMain>()) OnPlayerClick(comp->mOwner);
+  if (PlayerMain* comp = LobbyUtils::PlayerUnder(goCamera.Get(), vScreenPt)) OnPlayerClick(comp->mOwner);
 }
 
 void Lobby::OnPressBG(bool /*bPressed*/, engine::Vector2 /*vScreenPt*/) {}

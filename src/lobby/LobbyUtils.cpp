@@ -1,5 +1,12 @@
 #include "lobby/LobbyUtils.h"
 
+#include <limits>
+
+#include "actor/PlayerMain.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+
 #include "lobby/Lobby.h"
 #include "lobby/LobbyScene.h"
 #include "scene/SceneConfMgr.h"
@@ -29,4 +36,18 @@ int32_t LobbyUtils::GetEntranceIDByLobbyID(int32_t nLobbyID) {
 int32_t LobbyUtils::GetAPveEntrance() {
   LobbyScene* s = CurTown();
   return s ? s->GetAPveEntrance() : 0;
+}
+
+PlayerMain* LobbyUtils::PlayerUnder(engine::GameObject* camera, engine::Vector2 vScreenPt) {
+  engine::Engine* eng = engine::Engine::Current();
+  engine::Camera* cam = camera ? camera->GetComponent<engine::Camera>() : nullptr;
+  if (!eng || !cam) return nullptr;
+  const int layer = eng->physics().NameToLayer("Player");
+  if (layer < 0) return nullptr;
+  engine::RaycastHit hit;
+  if (!eng->physics().Raycast(cam->ScreenPointToRay(vScreenPt), &hit, std::numeric_limits<float>::infinity(),
+                              1 << layer, *eng) ||
+      !hit.collider)
+    return nullptr;
+  return hit.collider->gameObject()->GetComponentInParent<PlayerMain>();
 }

@@ -19,6 +19,7 @@
 #include "data/CounterConf.h"
 #include "data/GameLang.h"
 #include "lobby/Lobby.h"
+#include "lobby/LobbyUtils.h"
 #include "lobby/TransportLobbyScene.h"
 #include "lobby/UITransportLobby.h"
 #include "login/LoginMgr.h"
@@ -372,18 +373,7 @@ void TransportLobby::OnLateUpdate() {
 // ---------------------------------------------------------------- taps
 
 void TransportLobby::OnClickBG(engine::Vector2 vScreenPt) {
-  engine::Engine* eng = engine::Engine::Current();
-  engine::GameObject* camGo = goCamera.Get();
-  engine::Camera* cam = camGo ? camGo->GetComponent<engine::Camera>() : nullptr;
-  if (!eng || !cam) return;
-  const int layer = eng->physics().NameToLayer("Player");
-  if (layer < 0) return;
-  engine::RaycastHit hit;
-  if (!eng->physics().Raycast(cam->ScreenPointToRay(vScreenPt), &hit, std::numeric_limits<float>::infinity(),
-                              1 << layer, *eng) ||
-      !hit.collider)
-    return;
-  if (PlayerMain* comp = hit.collider->gameObject()->GetComponentInParent<PlayerMain>()) OnPlayerClick(comp->mOwner);
+  if (PlayerMain* comp = LobbyUtils::PlayerUnder(goCamera.Get(), vScreenPt)) OnPlayerClick(comp->mOwner);
 }
 
 void TransportLobby::OnPlayerClick(Player* player) {

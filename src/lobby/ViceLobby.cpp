@@ -19,6 +19,7 @@
 #include "data/GameLang.h"
 #include "lobby/Lobby.h"
 #include "lobby/LobbyFunctionOpenMgr.h"
+#include "lobby/LobbyUtils.h"
 #include "lobby/UIViceLobby.h"
 #include "lobby/ViceLobbyScene.h"
 #include "login/LoginMgr.h"
@@ -317,14 +318,8 @@ void ViceLobby::OnClick(int, engine::Vector2, bool& bPassThrough) { bPassThrough
 void ViceLobby::OnDrag(int, engine::Vector2, engine::Vector2, bool& bPassThrough) { bPassThrough = true; }
 
 void ViceLobby::OnClickBG(engine::Vector2 vScreenPt) {
-  engine::Engine* eng = engine::Engine::Current();
-  engine::GameObject* camGo = goCamera.Get();
-  engine::Camera* cam = camGo ? camGo->GetComponent<engine::Camera>() : nullptr;
-  if (!eng || !cam) return;
-  const int layer = eng->physics().NameToLayer("Player");
-  if (layer < 0) return;
-  engine::RaycastHit hit;
-  eng->physics().Raycast(cam->ScreenPointToRay(vScreenPt), &hit, std::numeric_limits<float>::infinity(), 1 << layer, *eng);
+  // The ray is cast, but a tapped character opens nothing here.
+  (void)LobbyUtils::PlayerUnder(goCamera.Get(), vScreenPt);
 }
 
 void ViceLobby::IntractNPC(int32_t serial) { (void)GetNPCBySn(serial); }

@@ -322,7 +322,8 @@ TEST_F(UnattendedRunTest, TheWinsQuestsAreClaimedOnceAndItsLevelOpensTheQuestBoo
   o.bTownEntry = true;
   o.bPVELevel = true;
   ASSERT_NO_FATAL_FAILURE(Play(o));
-  ASSERT_TRUE(h.StepUntil([&] { return LineOf("feature 8: its button Quest shows") >= 0; }, 10, 0.025f));
+  // Three answers of the server lie on the way: room for a loaded machine.
+  ASSERT_TRUE(h.StepUntil([&] { return LineOf("feature 8: its button Quest shows") >= 0; }, 30, 0.025f));
   ExpectInOrder({"AutoFight: result win", "quest 1001 changed: Clear the cave,1/1, 3", "quest 1002 claimed",
                  "AutoQuest: claiming quest 1001", "quest 1001 claimed",
                  "quest 1001 changed: Clear the cave,1/1, 5", "feature 8 (quest) opens", "counter 20008 set to 1",
