@@ -24,7 +24,6 @@
 #include "fx/ui/UIEffectObjSpawn.h"
 #include "item/UIItemButton.h"
 #include "lobby/Lobby.h"
-#include "lobby/PlayerPVEHistory.h"
 #include "lobby/UILobby.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Transform.h"
@@ -153,8 +152,8 @@ void AutoFight::_InTown() {
         break;
       }
   // The play driver fought it on its way into the town: it is not fought twice.
-  if (const Def::Level* passed = PlayerPVEHistory::Instance().FindByScene(mLevel); passed && passed->star() > 0) {
-    FightLog("level " + std::to_string(mLevel) + " is passed already (" + std::to_string(passed->star()) + " stars)");
+  if (const int32_t stars = AutoStageEntry::StarsOf(mLevel); stars > 0) {
+    FightLog("level " + std::to_string(mLevel) + " is passed already (" + std::to_string(stars) + " stars)");
     mStage = Stage::returning;
     return;
   }

@@ -9,6 +9,7 @@
 #include "features/stages/UISelectBattle.h"
 #include "features/stages/UISelectBattleDetail.h"
 #include "lobby/Lobby.h"
+#include "lobby/PlayerPVEHistory.h"
 #include "lobby/UILobby.h"
 #include "platform/widgets/Message.h"
 #include "ui/UIList.h"
@@ -102,4 +103,9 @@ bool AutoStageEntry::SweepThroughForm(int32_t stage) {
 
 void AutoStageEntry::CloseForm() {
   if (UISelectBattle* form = UISelectBattle::Cur()) widgets::SendMessage(form->gameObject(), "OnClose");
+}
+
+int32_t AutoStageEntry::StarsOf(int32_t stage) {
+  const Def::Level* h = PlayerPVEHistory::Instance().FindByScene(stage);
+  return h ? h->star() : 0;
 }

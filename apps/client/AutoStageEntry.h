@@ -18,4 +18,6 @@ class AutoStageEntry {
   static bool TakeMateAlong();
   // Closes the stage form when it is shown.
   static void CloseForm();
+  // The stars the role holds on `stage`; 0 while it is not passed.
+  static int32_t StarsOf(int32_t stage);
 };

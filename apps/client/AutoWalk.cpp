@@ -4,22 +4,17 @@
 #include <string>
 
 #include "AutoPlay.h"
+#include "AutoStageEntry.h"
 #include "actor/PlayerMain.h"
 #include "actor/PlayerManager.h"
 #include "core/LogMgr.h"
 #include "lobby/Lobby.h"
 #include "lobby/LobbyUtils.h"
-#include "lobby/PlayerPVEHistory.h"
 #include "lobby/UILobby.h"
 #include "platform/engine/Engine.h"
 
 namespace {
 void WalkLog(const std::string& text) { LogMgr::Log(LogMgr::LOG_SYSTEM, "AutoWalk: " + text); }
-
-bool LevelPassed(int32_t scene) {
-  const Def::Level* h = PlayerPVEHistory::Instance().FindByScene(scene);
-  return h && h->star() > 0;
-}
 }  // namespace
 
 void AutoWalk::_Lift() {
@@ -43,7 +38,7 @@ void AutoWalk::Update() {
   // The play driver fought the entrance's level on its way in, and the role came back standing
   // in the entrance's zone: there is nothing to walk to.
   if (const int32_t entrance = inTown && mStage == Stage::wait ? LobbyUtils::GetAPveEntrance() : 0;
-      entrance != 0 && LevelPassed(entrance)) {
+      entrance != 0 && AutoStageEntry::StarsOf(entrance) > 0) {
     WalkLog("the level of the battle entrance (scene " + std::to_string(entrance) + ") is passed already; no walk");
     mStage = Stage::arrived;
     return;
@@ -61,7 +56,6 @@ void AutoWalk::Update() {
   mTime += engine().time().deltaTime;
   const int32_t entrance = LobbyUtils::GetAPveEntrance();
   if (mTime < kTownSeconds || entrance == 0 || hub->IsBlockingClick()) return;
-
   const auto& app = engine().app();
   const engine::Vector3 d = LobbyUtils::GetEntrancePos(entrance) - self->GetPos();
   const float len = std::sqrt(d.x * d.x + d.z * d.z);

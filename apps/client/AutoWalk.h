@@ -4,8 +4,7 @@
 // town's battle entrance) and holds it until the entrance's level choice opens, then lifts
 // the finger; its positions reach the server on the way. It walks to the entrance once per
 // run, and not at all once its level is passed (the play driver's): back from the fight, the
-// role stands where it arrives. Kept across scene loads; main
-// thread only.
+// role stands where it arrives. Kept across scene loads; main thread only.
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 

@@ -1,6 +1,5 @@
 #include "lobby/Lobby.h"
 
-#include <limits>
 #include <utility>
 
 #include "Def/Common.pb.h"
@@ -30,7 +29,6 @@
 #include "login/ChargeConf.h"
 #include "login/LoginMgr.h"
 #include "net/NetworkManager.h"
-#include "platform/engine/Camera.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Transform.h"

@@ -3,12 +3,11 @@
 #include <limits>
 
 #include "actor/PlayerMain.h"
+#include "lobby/Lobby.h"
+#include "lobby/LobbyScene.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
-
-#include "lobby/Lobby.h"
-#include "lobby/LobbyScene.h"
 #include "scene/SceneConfMgr.h"
 
 namespace {

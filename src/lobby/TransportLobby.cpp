@@ -1,7 +1,6 @@
 #include "lobby/TransportLobby.h"
 
 #include <algorithm>
-#include <limits>
 #include <vector>
 
 #include "Msg/GetEvents.pb.h"
@@ -25,7 +24,6 @@
 #include "login/LoginMgr.h"
 #include "mode/BattlePubEffectContainer.h"
 #include "net/NetworkManager.h"
-#include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Transform.h"
 #include "platform/widgets/Camera.h"

@@ -24,7 +24,6 @@
 #include "lobby/ViceLobbyScene.h"
 #include "login/LoginMgr.h"
 #include "mode/BattlePubEffectContainer.h"
-#include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Transform.h"
 #include "platform/lua/LuaClass.h"
