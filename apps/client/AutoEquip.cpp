@@ -2,7 +2,6 @@
 
 #include "AutoPetRide.h"
 #include "AutoShop.h"
-#include "AutoSkill.h"
 #include "Msg/OperItems.pb.h"
 #include "actor/MainRole.h"
 #include "actor/PlayerManager.h"
@@ -32,11 +31,8 @@ void AutoEquip::Update() {
       // After the hub's other forms: opening a full-screen form stops the hub's routines.
       const auto* pet = gameObject()->GetComponent<AutoPetRide>();
       const auto* shop = gameObject()->GetComponent<AutoShop>();
-      // And after the skill form: two forms opened in one moment leave one of them unshown.
-      const auto* chains = gameObject()->GetComponent<AutoSkill>();
       Lobby* town = Lobby::Cur();
-      if ((pet && !pet->IsDone()) || (shop && !shop->IsDone()) || (chains && !chains->IsDone()) || !town ||
-          !town->bMainRoleBuiltAlready ||
+      if ((pet && !pet->IsDone()) || (shop && !shop->IsDone()) || !town || !town->bMainRoleBuiltAlready ||
           !Lobby::UI() || !PlayerManager::CurMainRole()) {
         mTime = 0;
         return;
