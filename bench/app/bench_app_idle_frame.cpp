@@ -51,7 +51,6 @@ struct ClientAtLoginPanel {
     ChannelConf::SetCommandLine("ResUpdateUrl", servers->UpdateUrl());
     PlatformInterface::sAccountHost = servers->BaseUrl();
     UIAutoUpdate::bAutoConfirm = true;  // through the update screen; the player acts no further
-    UILogin::bAutoPlay = false;
     eng->scenes().RegisterScene("StartUp", 0,
                                 [](engine::Engine& e) { e.CreateGameObject("StartUp")->AddComponent<StartUp>(); });
     eng->scenes().RegisterScene("Login", 1, [](engine::Engine& e) { BuildLoginScene(e); });

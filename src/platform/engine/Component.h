@@ -89,6 +89,7 @@ class Component : public Object {
   bool mNoUpdate = false;
   bool mNoLateUpdate = false;
   bool mNoGUI = false;
+  uint64_t mAttachSeq = 0;  // the engine's attach order, which the frame's walks follow
   static inline uint64_t sEnableChanges = 0;  // counts every change of an enabled flag
 };
 

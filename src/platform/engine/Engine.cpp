@@ -175,7 +175,7 @@ void Engine::Sweep() {
 
 void Engine::AttachNew(Component* c) {
   mComponents.push_back(c);
-  mStepped.push_back(c);
+  c->mAttachSeq = ++mAttached;
   mUnstarted.push_back(c);
   ++mUnstartedAdded;
   FileCollider(c);
@@ -501,7 +501,20 @@ void Engine::Step(float dt) {
         Guard("Start", [&] { c->Start(); });
       }
     }
-    if (started) std::erase_if(mUnstarted, [](const Component* c) { return c->mStarted; });
+    if (started) {
+      // The started join the walks in attach order; they are nearly always the newest.
+      for (Component* c : mUnstarted) {
+        if (!c->mStarted) continue;
+        if (mStepped.empty() || mStepped.back()->mAttachSeq < c->mAttachSeq) {
+          mStepped.push_back(c);
+        } else {
+          auto at = std::upper_bound(mStepped.begin(), mStepped.end(), c->mAttachSeq,
+                                     [](uint64_t seq, const Component* x) { return seq < x->mAttachSeq; });
+          mStepped.insert(at, c);
+        }
+      }
+      std::erase_if(mUnstarted, [](const Component* c) { return c->mStarted; });
+    }
     // Taken before the walk: what a Start hook changed or added is seen by the next frame's walk.
     mUnstartedAtHierarchy = hierarchy;
     mUnstartedAtEnable = enable;

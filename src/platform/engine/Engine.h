@@ -181,9 +181,11 @@ class Engine {
 
   std::vector<std::unique_ptr<GameObject>> mObjects;  // creation order
   std::vector<Component*> mComponents;                // creation order, live or awaiting sweep
-  // mComponents less those whose type has neither Update nor LateUpdate: the frame walks
-  // this short list, so that idle components cost no memory traffic.
+  // The started entries of mComponents less those whose type has no per-frame hook: the
+  // frame walks this short list, so that idle and never-started components (most sit on
+  // hidden forms) cost no memory traffic.
   std::vector<Component*> mStepped;
+  uint64_t mAttached = 0;  // components ever attached
   std::vector<Component*> mUnstarted;                 // the same order, not yet started
   uint64_t mUnstartedAdded = 0;  // entries ever appended to mUnstarted
   // The counters at the start of the last walk of mUnstarted: while none moved, no entry can
