@@ -13,13 +13,11 @@ GameObject::~GameObject() = default;
 uint64_t GameObject::sHierarchyChanges = 1;
 uint64_t GameObject::sIdentityChanges = 1;
 
-bool GameObject::activeInHierarchy() const {
-  if (mActiveAt != sHierarchyChanges) {
-    mActiveAt = sHierarchyChanges;
-    mActiveInHierarchy = true;
-    for (const Transform* t = &mTransform; t && mActiveInHierarchy; t = t->parent())
-      mActiveInHierarchy = t->gameObject()->mActiveSelf;
-  }
+bool GameObject::_RefreshActive() const {
+  mActiveAt = sHierarchyChanges;
+  mActiveInHierarchy = true;
+  for (const Transform* t = &mTransform; t && mActiveInHierarchy; t = t->parent())
+    mActiveInHierarchy = t->gameObject()->mActiveSelf;
   return mActiveInHierarchy;
 }
 

@@ -47,7 +47,7 @@ class GameObject : public Object {
 
   bool activeSelf() const { return mActiveSelf; }
   // Kept from the last call until an active flag or a parent changes anywhere.
-  bool activeInHierarchy() const;
+  bool activeInHierarchy() const { return mActiveAt == sHierarchyChanges ? mActiveInHierarchy : _RefreshActive(); }
   // Changes whenever any object's active flag or parent does: an answer that depends only on
   // those may be kept while it stays the same.
   static uint64_t HierarchyChanges() { return sHierarchyChanges; }
@@ -126,17 +126,19 @@ class GameObject : public Object {
 
   static uint64_t sHierarchyChanges;  // counts every change of an active flag or a parent
   static uint64_t sIdentityChanges;
+  bool _RefreshActive() const;
+  // The frame's walks read the engine and the active state: they share the first cache line.
   Engine* mEngine;
-  std::string mName;
-  std::string mTag = "Untagged";
-  int mLayer = 0;
+  mutable uint64_t mActiveAt = 0;
   bool mActiveSelf = true;
   mutable bool mActiveInHierarchy = false;  // valid at mActiveAt
   bool mDestroyPending = false;
   bool mDestroying = false;
   bool mKeptAcrossLoads = false;
+  int mLayer = 0;
   int mScene = -1;
-  mutable uint64_t mActiveAt = 0;
+  std::string mName;
+  std::string mTag = "Untagged";
   Transform mTransform{this};
   std::pmr::vector<std::unique_ptr<Component>> mComponents{&ObjectMemory()};
 };

@@ -32,15 +32,19 @@ class Object {
 
   int GetInstanceID() const { return mInstanceId; }
   // True from the moment destroy ran its hooks; the memory may live to the end of the frame.
-  bool IsDestroyed() const { return mAnchor->ptr == nullptr; }
+  bool IsDestroyed() const { return mDestroyed; }
   const std::shared_ptr<ObjectAnchor>& Anchor() const { return mAnchor; }
 
  protected:
   friend class Engine;
-  void MarkDestroyed() { mAnchor->ptr = nullptr; }
+  void MarkDestroyed() {
+    mDestroyed = true;
+    mAnchor->ptr = nullptr;
+  }
 
  private:
   int mInstanceId;
+  bool mDestroyed = false;  // the anchor's state, read here without touching the anchor
   std::shared_ptr<ObjectAnchor> mAnchor;
 };
 
