@@ -161,7 +161,9 @@ void Engine::Sweep() {
   mSweepDue = false;
   auto gone = [](const Component* c) { return c->IsDestroyed(); };
   std::erase_if(mComponents, gone);
-  std::erase_if(mStepped, gone);
+  std::erase_if(mUpdating, gone);
+  std::erase_if(mLateUpdating, gone);
+  std::erase_if(mGUIing, gone);
   std::erase_if(mUnstarted, gone);
   std::erase_if(mBoxColliders, gone);
   std::erase_if(mColliders, [&](const ColliderEntry& e) { return gone(e.c); });
@@ -503,15 +505,20 @@ void Engine::Step(float dt) {
     }
     if (started) {
       // The started join the walks in attach order; they are nearly always the newest.
+      auto join = [](std::vector<Component*>& list, Component* c) {
+        if (list.empty() || list.back()->mAttachSeq < c->mAttachSeq) {
+          list.push_back(c);
+        } else {
+          auto at = std::upper_bound(list.begin(), list.end(), c->mAttachSeq,
+                                     [](uint64_t seq, const Component* x) { return seq < x->mAttachSeq; });
+          list.insert(at, c);
+        }
+      };
       for (Component* c : mUnstarted) {
         if (!c->mStarted) continue;
-        if (mStepped.empty() || mStepped.back()->mAttachSeq < c->mAttachSeq) {
-          mStepped.push_back(c);
-        } else {
-          auto at = std::upper_bound(mStepped.begin(), mStepped.end(), c->mAttachSeq,
-                                     [](uint64_t seq, const Component* x) { return seq < x->mAttachSeq; });
-          mStepped.insert(at, c);
-        }
+        join(mUpdating, c);
+        join(mLateUpdating, c);
+        join(mGUIing, c);
       }
       std::erase_if(mUnstarted, [](const Component* c) { return c->mStarted; });
     }
@@ -520,29 +527,39 @@ void Engine::Step(float dt) {
     mUnstartedAtEnable = enable;
     mUnstartedAtAdded = added;
   }
-  for (size_t i = 0, n = mStepped.size(); i < n; ++i) {
-    Component* c = mStepped[i];
-    if (c->mStarted && c->mEngineStepped && !c->mNoUpdate && c->isActiveAndEnabled())
+  for (size_t i = 0, n = mUpdating.size(); i < n; ++i) {
+    Component* c = mUpdating[i];
+    if (c->mEngineStepped && !c->mNoUpdate && c->isActiveAndEnabled()) {
       Guard("Update", [&] { c->Update(); });
+      mHookListsStale = mHookListsStale || c->mNoUpdate;
+    }
   }
   RunRoutines();
-  for (size_t i = 0, n = mStepped.size(); i < n; ++i) {
-    Component* c = mStepped[i];
-    if (c->mStarted && c->mEngineStepped && !c->mNoLateUpdate && c->isActiveAndEnabled())
+  for (size_t i = 0, n = mLateUpdating.size(); i < n; ++i) {
+    Component* c = mLateUpdating[i];
+    if (c->mEngineStepped && !c->mNoLateUpdate && c->isActiveAndEnabled()) {
       Guard("LateUpdate", [&] { c->LateUpdate(); });
+      mHookListsStale = mHookListsStale || c->mNoLateUpdate;
+    }
   }
   // The immediate-mode GUI pass.
   mGUIDraws.clear();
   mInGUIPass = true;
-  bool idle = false;
-  for (size_t i = 0, n = mStepped.size(); i < n; ++i) {
-    Component* c = mStepped[i];
-    if (c->mStarted && c->mEngineStepped && !c->mNoGUI && c->isActiveAndEnabled()) Guard("OnGUI", [&] { c->OnGUI(); });
-    idle = idle || (c->mNoUpdate && c->mNoLateUpdate && c->mNoGUI);
+  for (size_t i = 0, n = mGUIing.size(); i < n; ++i) {
+    Component* c = mGUIing[i];
+    if (c->mEngineStepped && !c->mNoGUI && c->isActiveAndEnabled()) {
+      Guard("OnGUI", [&] { c->OnGUI(); });
+      mHookListsStale = mHookListsStale || c->mNoGUI;
+    }
   }
   mInGUIPass = false;
   Guard("render", [&] { Camera::RenderPass(*this); });
-  if (idle) std::erase_if(mStepped, [](const Component* c) { return c->mNoUpdate && c->mNoLateUpdate && c->mNoGUI; });
+  if (mHookListsStale) {
+    mHookListsStale = false;
+    std::erase_if(mUpdating, [](const Component* c) { return c->mNoUpdate; });
+    std::erase_if(mLateUpdating, [](const Component* c) { return c->mNoLateUpdate; });
+    std::erase_if(mGUIing, [](const Component* c) { return c->mNoGUI; });
+  }
   RunTimers();
   Sweep();
   mInput.EndFrame();

@@ -181,10 +181,11 @@ class Engine {
 
   std::vector<std::unique_ptr<GameObject>> mObjects;  // creation order
   std::vector<Component*> mComponents;                // creation order, live or awaiting sweep
-  // The started entries of mComponents less those whose type has no per-frame hook: the
-  // frame walks this short list, so that idle and never-started components (most sit on
-  // hidden forms) cost no memory traffic.
-  std::vector<Component*> mStepped;
+  // The started entries of mComponents in attach order, one list per per-frame hook, less
+  // those whose type leaves that hook to the base: each walk visits only components with work
+  // for it, and never-started ones (most sit on hidden forms) cost no memory traffic.
+  std::vector<Component*> mUpdating, mLateUpdating, mGUIing;
+  bool mHookListsStale = false;  // a walk met a base hook: its entry leaves at the frame's end
   uint64_t mAttached = 0;  // components ever attached
   std::vector<Component*> mUnstarted;                 // the same order, not yet started
   uint64_t mUnstartedAdded = 0;  // entries ever appended to mUnstarted
