@@ -55,6 +55,15 @@ constexpr FourRounds MakeFourRounds() {
 }
 
 constexpr FourRounds kFourRounds = MakeFourRounds();
+// Flipping all three carries flips the majority too, so the same generators step: an entry
+// holds for the complement of its index, and the sequences keep no-carry bits, which the
+// vector compares give without a flip.
+constexpr bool SameForComplements() {
+  for (unsigned idx = 0; idx < 4096; ++idx)
+    if (kFourRounds.adv[idx] != kFourRounds.adv[idx ^ 0xFFF]) return false;
+  return true;
+}
+static_assert(SameForComplements());
 // Where in an adv entry's bytes each generator's advance is.
 constexpr int kAdvByte[3] = {std::endian::native == std::endian::little ? 0 : 3,
                              std::endian::native == std::endian::little ? 1 : 2,
@@ -155,7 +164,7 @@ struct Pike::Walker {
         const uint32_t a = at[j - d1];
         const uint32_t v = a + at[j - d2];
         at[j] = v;
-        carries |= uint64_t(v < a) << j;
+        carries |= uint64_t(v >= a) << j;
       }
       return carries;
     }
@@ -221,7 +230,7 @@ struct Pike::Walker {
       const __m128i over = _mm_cmpgt_epi32(_mm_xor_si128(a, sign), _mm_xor_si128(v, sign));
       carries |= uint64_t(_mm_movemask_ps(_mm_castsi128_ps(over))) << j;
     }
-    return carries;
+    return ~carries & 0xFFFFFFFFu;
   }
 
   // A generator's words for one lookup's four rounds, from the four words at base.
@@ -286,12 +295,12 @@ struct Pike::Walker {
     return _mm256_cmpeq_epi32(_mm256_max_epu32(a, v), v);
   }
 
-  // The carry bits of four vectors of words, in word order, from their no-carry masks: the
-  // packs work within 128-bit lanes, and the dword permute puts the lanes' bytes in order.
+  // The no-carry bits of four vectors of words, in word order, from their masks: the packs
+  // work within 128-bit lanes, and the dword permute puts the lanes' bytes in order.
   PIKE_AVX2_FN static uint64_t Carries32(const __m256i m[4]) {
     const __m256i bytes = _mm256_packs_epi16(_mm256_packs_epi32(m[0], m[1]), _mm256_packs_epi32(m[2], m[3]));
     const __m256i order = _mm256_permutevar8x32_epi32(bytes, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
-    return uint64_t(~uint32_t(_mm256_movemask_epi8(order)));
+    return uint64_t(uint32_t(_mm256_movemask_epi8(order)));
   }
 
   PIKE_AVX2_FN static __m256i LoadU(const uint32_t* at) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)); }
@@ -546,7 +555,7 @@ struct Pike::Walker {
       ff_addikey_t& k = p.ctx.addikey[g];
       std::memcpy(k.buffer, t.words + pos[g] - 63, sizeof k.buffer);
       k.index = 63;
-      k.carry = uint32_t(t.carry[pos[g] / 64] >> (pos[g] % 64)) & 1;
+      k.carry = ~uint32_t(t.carry[pos[g] / 64] >> (pos[g] % 64)) & 1;
     }
     p.ctx.index = 0;
   }
@@ -619,6 +628,7 @@ Pike::Pike(uint32_t sd, uint32_t geniusNumber) {
     t.words = reinterpret_cast<uint32_t*>(at);
     t.carry = reinterpret_cast<uint64_t*>(at + kSeqCap * sizeof(uint32_t));
     std::memcpy(t.words, ctx.addikey[g].buffer, sizeof ctx.addikey[g].buffer);
+    t.carry[0] = ~uint64_t(0);  // the key's words carried nothing
     t.newest = 63;
     t.len = 64;
   }
