@@ -377,9 +377,10 @@ struct Pike::Walker {
     }
 
     // A generator's eight words for a recorded pair `r`, from `at`, its position before the pair,
-    // which first moves on by the pair's steps and then addresses the words. Written out by hand: the compiler's version
-    // takes about two thirds more instructions (copies, zeroing, masks reloaded in the crowded
-    // loop), and the assembly's instructions slow the walk they are interleaved with.
+    // which first moves on by the pair's steps and then addresses the words. Written out by
+    // hand: the compiler's version takes about two thirds more instructions (copies, zeroing,
+    // masks reloaded in the crowded loop), and the assembly's instructions slow the walk they
+    // are interleaved with.
     PIKE_AVX2_FN static __m256i Words8(const uint32_t*& at, uint64_t r, const uint64_t& mask) {
       __m256i idx, out;
       uint64_t m, c;
