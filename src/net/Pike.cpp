@@ -169,7 +169,8 @@ struct Pike::Walker {
       return carries;
     }
 
-    [[gnu::always_inline]] static inline void Assemble(const uint64_t* rec, uint8_t* key, uint8_t* dst, const uint32_t* (&at)[3]) {
+    [[gnu::always_inline]] static inline void Assemble(const uint64_t* rec, uint8_t* key, uint8_t* dst,
+                                                       const uint32_t* (&at)[3]) {
       const uint32_t *a0 = at[0], *a1 = at[1], *a2 = at[2];
       uint8_t* out = key;
       for (int k = 0; k < kChunk; ++k) {
@@ -254,7 +255,8 @@ struct Pike::Walker {
 
     // Four rounds at a time: a generator's four words start at its position after the first
     // round, one word past its position before the lookup when it stepped then.
-    [[gnu::always_inline]] static inline void Assemble(const uint64_t* rec, uint8_t* out, uint8_t* dst, const uint32_t* (&at)[3]) {
+    [[gnu::always_inline]] static inline void Assemble(const uint64_t* rec, uint8_t* out, uint8_t* dst,
+                                                       const uint32_t* (&at)[3]) {
       const uint32_t *s0 = at[0], *s1 = at[1], *s2 = at[2];
       uint32_t q0 = 0, q1 = 0, q2 = 0;
       for (int k = 0; k < kChunk; ++k, out += 16) {
