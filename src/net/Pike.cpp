@@ -10,7 +10,7 @@
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
 #define PIKE_AVX2 1
-#define PIKE_AVX2_FN __attribute__((target("avx2,bmi2,popcnt")))
+#define PIKE_AVX2_FN __attribute__((target("avx2,bmi2,popcnt,lzcnt")))
 #endif
 
 namespace encrypt {
@@ -28,7 +28,6 @@ namespace {
 struct FourRounds {
   uint32_t adv[4096];
 };
-constexpr uint32_t kAdvBits = 0x070707u;
 constexpr uint32_t kStepBits[3] = {0x0000C0C0u, 0x03C00000u, 0x3C000000u};
 inline uint32_t StepsOf(uint32_t e, int g) {
   return g == 0 ? ((e >> 6) & 3) | ((e >> 12) & 0xC) : g == 1 ? (e >> 22) & 0xF : (e >> 26) & 0xF;
@@ -56,6 +55,15 @@ constexpr FourRounds MakeFourRounds() {
 }
 
 constexpr FourRounds kFourRounds = MakeFourRounds();
+// Flipping all three carries flips the majority too, so the same generators step: an entry
+// holds for the complement of its index, and the sequences keep no-carry bits, which the
+// vector compares give without a flip.
+constexpr bool SameForComplements() {
+  for (unsigned idx = 0; idx < 4096; ++idx)
+    if (kFourRounds.adv[idx] != kFourRounds.adv[idx ^ 0xFFF]) return false;
+  return true;
+}
+static_assert(SameForComplements());
 // Where in an adv entry's bytes each generator's advance is.
 constexpr int kAdvByte[3] = {std::endian::native == std::endian::little ? 0 : 3,
                              std::endian::native == std::endian::little ? 1 : 2,
@@ -81,17 +89,20 @@ constexpr SelectMasks kSelect = MakeSelectMasks();
 
 #if defined(PIKE_AVX2)
 // Lane r of eight rounds' words for step bits m (bit r: stepped in round r), as positions
-// from the generator's position after the first round, a byte each (widened when loaded).
+// from seven words before the generator's position after the eight rounds, a byte each
+// (widened when loaded): the eight words used span at most eight positions, and that base
+// is the moved pointer itself, so the selection needs nothing more than the move.
 struct Permutes {
   alignas(64) uint8_t lane[256][8];
 };
 constexpr Permutes MakePermutes() {
   Permutes t{};
   for (unsigned m = 0; m < 256; ++m) {
+    const unsigned count = unsigned(std::popcount(m));
     unsigned pos = 0;
     for (unsigned r = 0; r < 8; ++r) {
       pos += (m >> r) & 1;
-      t.lane[m][r] = uint8_t(pos - (m & 1));
+      t.lane[m][r] = uint8_t(pos + 7 - count);
     }
   }
   return t;
@@ -153,30 +164,28 @@ struct Pike::Walker {
         const uint32_t a = at[j - d1];
         const uint32_t v = a + at[j - d2];
         at[j] = v;
-        carries |= uint64_t(v < a) << j;
+        carries |= uint64_t(v >= a) << j;
       }
       return carries;
     }
 
-    static void Assemble(Pike& p, int chunk, uint8_t* data, uint32_t* q) {
-      const uint64_t* rec = p.mRec + chunk * kChunk / 2;
-      const uint32_t *s0 = p.mSeq[0].words, *s1 = s0 + kSeqBytes / 4, *s2 = s1 + kSeqBytes / 4;
-      uint32_t q0 = q[0], q1 = q[1], q2 = q[2];
-      uint8_t* const key = p.ctx.buffer + chunk * kChunkBytes;
+    [[gnu::always_inline]] static inline void Assemble(const uint64_t* rec, uint8_t* key, uint8_t* dst,
+                                                       const uint32_t* (&at)[3]) {
+      const uint32_t *a0 = at[0], *a1 = at[1], *a2 = at[2];
       uint8_t* out = key;
       for (int k = 0; k < kChunk; ++k) {
         const uint32_t e = EntryAt(rec[k / 2], k % 2);
         const uint32_t t0 = StepsOf(e, 0), t1 = StepsOf(e, 1), t2 = StepsOf(e, 2);
         for (int r = 0; r < 4; ++r, out += 4) {
-          q0 += (t0 >> r) & 1;
-          q1 += (t1 >> r) & 1;
-          q2 += (t2 >> r) & 1;
-          StoreLE(out, s0[q0] ^ s1[q1] ^ s2[q2]);
+          a0 += (t0 >> r) & 1;
+          a1 += (t1 >> r) & 1;
+          a2 += (t2 >> r) & 1;
+          StoreLE(out, *a0 ^ *a1 ^ *a2);
         }
       }
-      q[0] = q0, q[1] = q1, q[2] = q2;
-      if (data)
-        for (int j = 0; j < kChunkBytes; ++j) data[chunk * kChunkBytes + j] ^= key[j];
+      at[0] = a0, at[1] = a1, at[2] = a2;
+      if (dst)
+        for (int j = 0; j < kChunkBytes; ++j) dst[j] ^= key[j];
     }
   };
 
@@ -222,7 +231,7 @@ struct Pike::Walker {
       const __m128i over = _mm_cmpgt_epi32(_mm_xor_si128(a, sign), _mm_xor_si128(v, sign));
       carries |= uint64_t(_mm_movemask_ps(_mm_castsi128_ps(over))) << j;
     }
-    return carries;
+    return ~carries & 0xFFFFFFFFu;
   }
 
   // A generator's words for one lookup's four rounds, from the four words at base.
@@ -246,12 +255,10 @@ struct Pike::Walker {
 
     // Four rounds at a time: a generator's four words start at its position after the first
     // round, one word past its position before the lookup when it stepped then.
-    static void Assemble(Pike& p, int chunk, uint8_t* data, uint32_t* q) {
-      const uint64_t* rec = p.mRec + chunk * kChunk / 2;
-      const uint32_t *s0 = p.mSeq[0].words, *s1 = s0 + kSeqBytes / 4, *s2 = s1 + kSeqBytes / 4;
-      uint32_t q0 = q[0], q1 = q[1], q2 = q[2];
-      uint8_t* out = p.ctx.buffer + chunk * kChunkBytes;
-      uint8_t* dst = data ? data + chunk * kChunkBytes : nullptr;
+    [[gnu::always_inline]] static inline void Assemble(const uint64_t* rec, uint8_t* out, uint8_t* dst,
+                                                       const uint32_t* (&at)[3]) {
+      const uint32_t *s0 = at[0], *s1 = at[1], *s2 = at[2];
+      uint32_t q0 = 0, q1 = 0, q2 = 0;
       for (int k = 0; k < kChunk; ++k, out += 16) {
         const uint32_t e = EntryAt(rec[k / 2], k % 2);
         const uint32_t t0 = StepsOf(e, 0), t1 = StepsOf(e, 1), t2 = StepsOf(e, 2);
@@ -269,7 +276,7 @@ struct Pike::Walker {
         q1 += (e >> 8) & 7;
         q2 += (e >> 16) & 7;
       }
-      q[0] = q0, q[1] = q1, q[2] = q2;
+      at[0] = s0 + q0, at[1] = s1 + q1, at[2] = s2 + q2;
     }
   };
 #endif
@@ -290,12 +297,12 @@ struct Pike::Walker {
     return _mm256_cmpeq_epi32(_mm256_max_epu32(a, v), v);
   }
 
-  // The carry bits of four vectors of words, in word order, from their no-carry masks: the
-  // packs work within 128-bit lanes, and the dword permute puts the lanes' bytes in order.
+  // The no-carry bits of four vectors of words, in word order, from their masks: the packs
+  // work within 128-bit lanes, and the dword permute puts the lanes' bytes in order.
   PIKE_AVX2_FN static uint64_t Carries32(const __m256i m[4]) {
     const __m256i bytes = _mm256_packs_epi16(_mm256_packs_epi32(m[0], m[1]), _mm256_packs_epi32(m[2], m[3]));
     const __m256i order = _mm256_permutevar8x32_epi32(bytes, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
-    return uint64_t(~uint32_t(_mm256_movemask_epi8(order)));
+    return uint64_t(uint32_t(_mm256_movemask_epi8(order)));
   }
 
   PIKE_AVX2_FN static __m256i LoadU(const uint32_t* at) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)); }
@@ -371,33 +378,29 @@ struct Pike::Walker {
       else return ExtendG2(at);
     }
 
-    // A generator's eight words for a recorded pair `r`, read from `at`, its position before the
-    // pair, which then moves on by the pair's steps. Written out by hand: the compiler's version
-    // takes about two thirds more instructions (copies, zeroing, masks reloaded in the crowded
-    // loop), and the assembly's instructions slow the walk they are interleaved with.
+    // A generator's eight words for a recorded pair `r`, from `at`, its position before the pair,
+    // which first moves on by the pair's steps and then addresses the words. Written out by
+    // hand: the compiler's version takes about two thirds more instructions (copies, zeroing,
+    // masks reloaded in the crowded loop), and the assembly's instructions slow the walk they
+    // are interleaved with.
     PIKE_AVX2_FN static __m256i Words8(const uint32_t*& at, uint64_t r, const uint64_t& mask) {
       __m256i idx, out;
-      uint64_t m, c, first;
+      uint64_t m, c;
       __asm__("pext %[mask], %[r], %[m]\n\t"
               "popcnt %[m], %[c]\n\t"
-              "bzhi %[one], %[m], %[first]\n\t"
               "vpmovzxbd (%[lanes],%[m],8), %[idx]\n\t"
-              "vpermd (%[at],%[first],4), %[idx], %[out]\n\t"
-              "lea (%[at],%[c],4), %[at]"
-              : [m] "=&r"(m), [c] "=&r"(c), [first] "=&r"(first), [idx] "=&x"(idx), [out] "=x"(out), [at] "+r"(at)
-              : [mask] "m"(mask), [r] "r"(r), [lanes] "r"(kPermutes.lane), [one] "r"(uint64_t(1)),
-                "m"(*reinterpret_cast<const uint32_t(*)[9]>(at)), "m"(kPermutes));
+              "lea (%[at],%[c],4), %[at]\n\t"
+              "vpermd -28(%[at]), %[idx], %[out]"
+              : [m] "=&r"(m), [c] "=&r"(c), [idx] "=&x"(idx), [out] "=x"(out), [at] "+r"(at)
+              : [mask] "m"(mask), [r] "r"(r), [lanes] "r"(kPermutes.lane),
+                "m"(*reinterpret_cast<const uint32_t(*)[16]>(at - 7)), "m"(kPermutes));
       return out;
     }
 
     // Eight rounds per permute: a recorded pair of lookups gives each generator's eight step
     // bits in one extraction.
-    PIKE_AVX2_FN static void Assemble(Pike& p, int chunk, uint8_t* data, uint32_t* q) {
-      const uint64_t* rec = p.mRec + chunk * kChunk / 2;
-      const uint32_t *s0 = p.mSeq[0].words, *s1 = s0 + kSeqBytes / 4, *s2 = s1 + kSeqBytes / 4;
-      const uint32_t *at0 = s0 + q[0], *at1 = s1 + q[1], *at2 = s2 + q[2];
-      uint8_t* out = p.ctx.buffer + chunk * kChunkBytes;
-      uint8_t* dst = data ? data + chunk * kChunkBytes : nullptr;
+    PIKE_AVX2_FN static void Assemble(const uint64_t* rec, uint8_t* out, uint8_t* dst, const uint32_t* (&at)[3]) {
+      const uint32_t *at0 = at[0], *at1 = at[1], *at2 = at[2];
       for (int k = 0; k < kChunk; k += 2, out += 32) {
         const uint64_t r = rec[k / 2];
         const __m256i v0 = Words8(at0, r, kPairSteps[0]);
@@ -411,7 +414,7 @@ struct Pike::Walker {
           _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), w);
         }
       }
-      q[0] = uint32_t(at0 - s0), q[1] = uint32_t(at1 - s1), q[2] = uint32_t(at2 - s2);
+      at[0] = at0, at[1] = at1, at[2] = at2;
     }
   };
 #endif
@@ -462,20 +465,26 @@ struct Pike::Walker {
     const uint64_t *c0 = reinterpret_cast<const uint64_t*>(store + kSeqCap * sizeof(uint32_t)), *c1 = c0 + kSeqBytes / 8,
                    *c2 = c1 + kSeqBytes / 8;
     uint32_t p0 = p.mSeq[0].newest, p1 = p.mSeq[1].newest, p2 = p.mSeq[2].newest;
-    uint32_t q[3] = {p0, p1, p2};  // where the assembly is, a chunk behind the walk
+    // Where the assembly is, a chunk behind the walk, and what it reads and writes next.
+    const uint32_t* at[3] = {reinterpret_cast<const uint32_t*>(store) + p0,
+                             reinterpret_cast<const uint32_t*>(store + kSeqBytes) + p1,
+                             reinterpret_cast<const uint32_t*>(store + 2 * kSeqBytes) + p2};
+    const uint64_t* recRead = p.mRec;
+    uint8_t* key = p.ctx.buffer;
+    uint8_t* dst = data;
     uint8_t* rec = reinterpret_cast<uint8_t*>(p.mRec);
     // Each chunk's carry windows are loaded half a chunk early, at the positions then, and
-    // shifted into place when the chunk starts: the loads stay off the walk's chain. The three
-    // advances are summed in one word, a byte each, and taken into the positions twice a chunk.
+    // shifted into place when the chunk starts: the loads stay off the walk's chain. A window
+    // starts the chunk with its top bit set, beyond the bits the chunk reads, so that its
+    // leading zeros count how far the generator has moved: the walk adds up nothing per lookup.
     uint64_t n0 = CarryWindow(c0, p0), n1 = CarryWindow(c1, p1), n2 = CarryWindow(c2, p2);
-    uint32_t late = 0;  // advances since the windows were loaded
+    uint32_t late0 = 0, late1 = 0, late2 = 0;  // moves since the windows were loaded
+    constexpr uint64_t kTop = uint64_t(1) << 63;
     // Lengths kept here, where the stores of words cannot be taken to change them.
     uint32_t len0 = p.mSeq[0].len, len1 = p.mSeq[1].len, len2 = p.mSeq[2].len;
     for (int chunk = 0; chunk < kChunks; ++chunk) {
       // Windows kept at the byte offsets of their part of the lookup index into the adv table.
-      uint64_t w0 = n0 >> (late & 0xFF) << 2, w1 = n1 >> ((late >> 8) & 0xFF) << 6,
-               w2 = n2 >> (late >> 16) << 10;
-      uint32_t sum = 0, first = 0;
+      uint64_t w0 = (n0 >> late0 << 2) | kTop, w1 = (n1 >> late1 << 6) | kTop, w2 = (n2 >> late2 << 10) | kTop;
       const auto lookup = [&](int k) {
         // The row is picked by the third part while the first two are combined, and the entry
         // is read at row + lo in the load itself: each part's path from one lookup to the next
@@ -501,22 +510,17 @@ struct Pike::Walker {
           // Each entry stored alone, which costs the walk less than joining two; a pair reads
           // back as one word with the first in the low half.
           std::memcpy(rec + 4 * k, &a, sizeof a);
-          (void)first;
-        } else if (k % 2 == 0) {
-          first = a;
-        } else {
+        } else if (k % 2 == 1) {
+          uint32_t first;
+          std::memcpy(&first, rec + 4 * (k - 1), sizeof first);
           const uint64_t pair = first | uint64_t(a) << 32;
           std::memcpy(rec + 4 * (k - 1), &pair, sizeof pair);
+        } else {
+          std::memcpy(rec + 4 * k, &a, sizeof a);
         }
-        sum += a & kAdvBits;
         w0 >>= a & 63;
         w1 >>= a1 & 63;
         w2 >>= a2 & 63;
-      };
-      const auto take = [&] {
-        p0 += sum & 0xFF;
-        p1 += (sum >> 8) & 0xFF;
-        p2 += sum >> 16;
       };
       // The bulk work sits between the lookups, so that the next lookups are never far ahead
       // in program order and the processor keeps the walk going while it does the rest: one
@@ -525,19 +529,25 @@ struct Pike::Walker {
       lookup(0), lookup(1);
       if (len0 < target[0]) Unit<K, 0, false>(p, store, len0);
       lookup(2), lookup(3);
-      take();
-      n0 = CarryWindow(c0, p0), n1 = CarryWindow(c1, p1), n2 = CarryWindow(c2, p2);
-      sum = 0;
+      const uint32_t mid0 = uint32_t(std::countl_zero(w0)), mid1 = uint32_t(std::countl_zero(w1)),
+                     mid2 = uint32_t(std::countl_zero(w2));
+      n0 = CarryWindow(c0, p0 + mid0), n1 = CarryWindow(c1, p1 + mid1), n2 = CarryWindow(c2, p2 + mid2);
       if (len1 < target[1]) Unit<K, 1, false>(p, store, len1);
       lookup(4), lookup(5);
       if (len2 < target[2]) Unit<K, 2, false>(p, store, len2);
       lookup(6), lookup(7);
       rec += 4 * kChunk;
-      take();
-      late = sum;
-      if (chunk > 0) K::Assemble(p, chunk - 1, data, q);
+      const uint32_t end0 = uint32_t(std::countl_zero(w0)), end1 = uint32_t(std::countl_zero(w1)),
+                     end2 = uint32_t(std::countl_zero(w2));
+      p0 += end0, p1 += end1, p2 += end2;
+      late0 = end0 - mid0, late1 = end1 - mid1, late2 = end2 - mid2;
+      if (chunk > 0) {
+        K::Assemble(recRead, key, dst, at);
+        recRead += kChunk / 2, key += kChunkBytes;
+        if (dst) dst += kChunkBytes;
+      }
     }
-    K::Assemble(p, kChunks - 1, data, q);
+    K::Assemble(recRead, key, dst, at);
     p.mSeq[0].len = len0;
     p.mSeq[1].len = len1;
     p.mSeq[2].len = len2;
@@ -548,15 +558,16 @@ struct Pike::Walker {
       ff_addikey_t& k = p.ctx.addikey[g];
       std::memcpy(k.buffer, t.words + pos[g] - 63, sizeof k.buffer);
       k.index = 63;
-      k.carry = uint32_t(t.carry[pos[g] / 64] >> (pos[g] % 64)) & 1;
+      k.carry = ~uint32_t(t.carry[pos[g] / 64] >> (pos[g] % 64)) & 1;
     }
     p.ctx.index = 0;
   }
 
 #if defined(PIKE_AVX2)
-  // The whole block in AVX2 code, so that the kernels inline into the walk; made apart for a
-  // block over data and one into the buffer, so that the assembly does not test which per store.
-  PIKE_AVX2_FN static void GenerateAvx2(Pike& p, uint8_t* data) {
+  // The whole block in AVX2 code, so that the kernels inline into the walk (flattened: left to
+  // itself the compiler calls the assembly); made apart for a block over data and one into the
+  // buffer, so that the assembly does not test which per store.
+  PIKE_AVX2_FN [[gnu::flatten]] static void GenerateAvx2(Pike& p, uint8_t* data) {
     if (data) Generate<Avx2>(p, data);
     else Generate<Avx2>(p, nullptr);
   }
@@ -576,7 +587,8 @@ bool Pike::PathAvailable(Path path) {
 #endif
 #if defined(PIKE_AVX2)
     case Path::Avx2:
-      return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt");
+      return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt") &&
+             __builtin_cpu_supports("lzcnt");
 #endif
     default: return false;
   }
@@ -619,6 +631,7 @@ Pike::Pike(uint32_t sd, uint32_t geniusNumber) {
     t.words = reinterpret_cast<uint32_t*>(at);
     t.carry = reinterpret_cast<uint64_t*>(at + kSeqCap * sizeof(uint32_t));
     std::memcpy(t.words, ctx.addikey[g].buffer, sizeof ctx.addikey[g].buffer);
+    t.carry[0] = ~uint64_t(0);  // the key's words carried nothing
     t.newest = 63;
     t.len = 64;
   }

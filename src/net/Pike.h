@@ -63,7 +63,7 @@ class Pike {
   // and a block only walks three positions through them. The rings in ctx follow each block.
   struct seq_t {
     uint32_t* words = nullptr;  // kSeqCap words
-    uint64_t* carry = nullptr;  // bit n: carry of word n
+    uint64_t* carry = nullptr;  // bit n set: word n did not carry
     uint32_t newest = 0;        // position of the generator's newest word
     uint32_t len = 0;           // words made so far
   };
