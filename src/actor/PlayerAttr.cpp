@@ -25,6 +25,7 @@ float Ratio(int32_t rating, int32_t divisor, const char* what, int32_t lvl) {
 PlayerAttr::PlayerAttr(PlayerMain* player) : m_BattleAttr(std::make_unique<PlayerBattleAttr>()) {
   mPlayer = player;
   RefreshBattleAttr();
+  ++sTargetStateChanges;  // a character's new attributes start at no HP
 }
 
 Player* PlayerAttr::Owner() const { return mPlayer ? mPlayer->mOwner : nullptr; }
@@ -117,6 +118,7 @@ void PlayerAttr::SetHP(float v) {
     if (u->fHPClampMax > 0) hp = std::min(hp, u->fHPClampMax);
   }
   m_fHP = hp;
+  ++sTargetStateChanges;
 }
 
 void PlayerAttr::SetMP(float v) {

@@ -22,6 +22,10 @@ class PlayerAttr {
   // The unit-state attributes of a character, or none while it has no unit-state manager.
   // The unit states live above this layer; the process wiring sets this.
   static inline const PlayerUstateAttr* (*UstateAttrOf)(const PlayerMain& player) = nullptr;
+  // Counts the game's changes to what, besides the objects' active flags and lifetimes, decides
+  // whether a character can be a target: HP, the unit states' fold, leaving the main logic. A
+  // target check taken in a frame step is reused while neither this nor the hierarchy count moved.
+  static inline uint64_t sTargetStateChanges = 0;
 
   void RefreshBattleAttr();
 
@@ -31,9 +35,15 @@ class PlayerAttr {
   // Capped to [0, hpmax], then held inside the unit states' clamps.
   void SetHP(float v);
   void ChangeHPBy(float fDelta) { SetHP(GetHP() + fDelta); }
-  void SetHPToMax() { m_fHP = m_BattleAttr->hpmax; }
+  void SetHPToMax() {
+    m_fHP = m_BattleAttr->hpmax;
+    ++sTargetStateChanges;
+  }
   // No clamping: a world boss may hold more than its maximum.
-  void SetWorldBoosHP(float v) { m_fHP = v; }
+  void SetWorldBoosHP(float v) {
+    m_fHP = v;
+    ++sTargetStateChanges;
+  }
   void SetMP(float v);
   void ChangeMPBy(float fDelta) { SetMP(GetMP() + fDelta); }
   void SetMPToMax() { m_fMP = m_BattleAttr->mpmax; }

@@ -174,6 +174,13 @@ void PlayerMain::OnUpdateLogic(float t) {
     if (IsSyncActive()) mSync->SendKillSelf(mStateMgr ? mStateMgr->m_curStateParam : 0);
   }
   if (battle && !hold && mTargetMgr) mTargetMgr->ValidateTarget(t);
+  // The target check taken there serves this step only, however it ends.
+  struct EndStep {
+    PlayerTargetMgr* m;
+    ~EndStep() {
+      if (m) m->EndFrameStep();
+    }
+  } endStep{mTargetMgr.get()};
   if (mAI && fnAIUpdate) fnAIUpdate(mAI, t);  // AI
   for (CountDown& c : lstCountDown) c.time -= t;
   std::erase_if(lstCountDown, [](const CountDown& c) { return c.time <= 0; });

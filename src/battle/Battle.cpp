@@ -787,6 +787,7 @@ void Battle::PostProcPlayerDead(Player* pl) {
   if (UIBattle* ui = mUIBattle.Get()) ui->NotifyPlayerDead(pl);
   if (_IsNPC(pl) && mNPCSpawner) {
     pl->bRemoveFromMainLogic = true;
+    ++PlayerAttr::sTargetStateChanges;
     if (std::find(mDeadNPCs.begin(), mDeadNPCs.end(), pl) == mDeadNPCs.end()) mDeadNPCs.push_back(pl);
     const int32_t group = _Group(pl);
     const int32_t serial = _Serial(pl);

@@ -276,6 +276,7 @@ void Battle_PVE::_EndEnemiesOnPass() {
     if (!npcMain) continue;
     npcMain->ForceDieOnBattleEnd();
     pl->bRemoveFromMainLogic = true;
+    ++PlayerAttr::sTargetStateChanges;
     mDeadNPCs.push_back(pl);
   }
   if (!bNoSlowMotionAtResult) _SlowMotion({{0.5f, 0.0f}, {1.0f, 0.1f}, {2.0f, 0.3f}});

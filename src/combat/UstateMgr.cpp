@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "actor/PlayerAttr.h"
 #include "actor/skill/PlayerBattleSkillMgr.h"
 #include "actor/act/PlayerStateMgr.h"
 #include "core/LogMgr.h"
@@ -221,6 +222,7 @@ std::string UstateMgr::GetCurModelEffect() const {
 
 void UstateMgr::_FoldUstateAttr() {
   PlayerUstateAttr& a = mUstateAttr;
+  ++PlayerAttr::sTargetStateChanges;
   a.SetZero();
   a.lstBeHitOverrideUstate.clear();
   // One pass: the head text takes the first three long ustates with one, in list order.
@@ -239,6 +241,7 @@ void UstateMgr::_FoldUstateAttr() {
     }
   }
   if (nWalkDepth == 0) mKeepUntilFold.clear();
+  ++PlayerAttr::sTargetStateChanges;
 }
 
 void UstateMgr::_Refresh() {

@@ -46,6 +46,15 @@ class CAABBCollider : public engine::Component {
   // Ids of the boxes of the last test, sorted; kept with the scratch lists below so that a
   // frame's test allocates nothing once they have grown.
   std::vector<int> m_mapCollidersLast;
+  // What a component search from this box last found (the component and whether it sat on a
+  // parent), kept while no component was attached or destroyed and no parent changed since:
+  // a crowd's attack boxes touch the same bodies over and over. at == 0: nothing kept.
+  struct OwnerMemo {
+    engine::Handle<engine::Component> owner;
+    bool bOnParent = false;
+    uint64_t at = 0;
+  };
+  OwnerMemo mOwnerMemo;
 
   static void RegisterFields(engine::ComponentTypeBuilder<CAABBCollider>& b);
   template <class T>

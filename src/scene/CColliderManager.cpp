@@ -53,15 +53,21 @@ void CColliderManager::Clear() {
   lstCollidersCurrent.clear();
 }
 
-void CColliderManager::_See(std::vector<Seen>& seen) const {
+void CColliderManager::_See(std::vector<Seen>& seen, const Entries& rigid) const {
   seen.clear();
+  uint32_t wanted = 0;
+  for (const Entry& r : rigid)
+    if (const CAABBCollider* a = r.box.Get(); a && !a->bDestroyed && a->bEnable) wanted |= uint32_t(a->m_CullingMask);
   for (const Entry& e : lstColliders) {
     CAABBCollider* box = e.box.Get();
     engine::GameObject* go = box ? box->gameObject() : nullptr;
-    if (!box || box->bDestroyed || !box->bEnable || !go || !go->activeInHierarchy()) continue;
+    if (!box || box->bDestroyed || !box->bEnable || !go) continue;
+    // An open attack box sits on a layer no box looks for: its world corners are never read.
     const int layer = go->layer();
+    const uint32_t layerBit = layer >= 0 && layer <= 31 ? 1u << layer : 0u;
+    if (!(layerBit & wanted) || !go->activeInHierarchy()) continue;
     const engine::Vector3 pos = box->transform()->position();
-    seen.push_back({box, pos + box->m_Min, pos + box->m_Max, layer >= 0 && layer <= 31 ? 1u << layer : 0u});
+    seen.push_back({box, pos + box->m_Min, pos + box->m_Max, layerBit});
   }
 }
 
@@ -102,7 +108,7 @@ void CColliderManager::Update() {
     CAABBCollider* a = r.box.Get();
     if (!a || a->bDestroyed || !a->bEnable) continue;
     if (!seenValid) {
-      _See(seen);
+      _See(seen, rigid);
       seenValid = true;
     }
     const engine::Vector3 p = a->transform()->position();

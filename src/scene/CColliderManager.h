@@ -50,7 +50,9 @@ class CColliderManager {
     uint32_t layerBit = 0;
   };
   std::deque<std::vector<Seen>> mSeenScratch;
-  void _See(std::vector<Seen>& seen) const;
+  // Reads only the boxes on layers that a live active box of `rigid` looks for: no other box
+  // can be touched in this update.
+  void _See(std::vector<Seen>& seen, const std::vector<Entry>& rigid) const;
   size_t mDepth = 0;
   // Boxes added ever, and the count when the active boxes' lists were last sized.
   size_t nAdded = 0, nSizedAt = size_t(-1);

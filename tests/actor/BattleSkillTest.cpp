@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -578,6 +579,40 @@ TEST_F(TargetTest, ValidationDropsFallenTargetsAndAgesTheLastHit) {
   t.ValidateTarget(0.1f);
   EXPECT_EQ(t.TargetCount(), 1);
   EXPECT_EQ(t.GetTarget(), nullptr);
+}
+
+// Validation's check of the first target is taken again as soon as what decides it changes,
+// within the character's step; after the step even a change the game never makes is seen.
+TEST_F(TargetTest, TheFirstTargetIsCheckedAnewOnceItChanges) {
+  struct Case {
+    const char* name;
+    std::function<void(PlayerMain*)> change;
+    bool endStep;
+  };
+  const std::vector<Case> cases = {
+      {"HP gone", [](PlayerMain* p) { p->mPlayerAttr->SetHP(0); }, false},
+      {"object deactivated", [](PlayerMain* p) { p->gameObject()->SetActive(false); }, false},
+      {"object destroyed",
+       [this](PlayerMain* p) {
+         std::erase_if(chars, [&](const Char& ch) { return ch.comp == p; });
+         h.eng->DestroyImmediate(p->gameObject());
+       },
+       false},
+      {"HP written outside the step", [](PlayerMain* p) { p->mPlayerAttr->m_fHP = 0; }, true},
+      {"left the main logic outside the step", [](PlayerMain* p) { p->mOwner->bRemoveFromMainLogic = true; }, true},
+  };
+  PlayerTargetMgr& t = *self->mTargetMgr;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlayerMain* a = Spawn(2, 1, 0);
+    t.SetTarget(a);
+    t.ValidateTarget(0.1f);
+    ASSERT_EQ(t.GetDefaultTarget(), a);
+    c.change(a);
+    if (c.endStep) t.EndFrameStep();
+    EXPECT_EQ(t.GetDefaultTarget(), nullptr);
+    EXPECT_EQ(t.GetTargetByIndex_Wrap(0), nullptr);
+  }
 }
 
 }  // namespace

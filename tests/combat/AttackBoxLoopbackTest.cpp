@@ -163,6 +163,51 @@ TEST_F(AttackBoxTest, AnotherEntryHitsTheWaitingEnemiesAtOnce) {
   EXPECT_FALSE(Hero()->mAttBoxMgr->m_AttBox->bEnable);
 }
 
+// The character behind a touched box is kept on the box between touches; it is found anew
+// once a parent changes or a component comes or goes anywhere.
+TEST_F(AttackBoxTest, ATouchedBoxsCharacterFollowsItsParentsAndComponents) {
+  EnterFight();
+  RecordHits();
+  PlayerMain* holder = Enemy(20);  // out of reach: touched only through the box below
+  engine::GameObject* prop = eng->CreateGameObject("prop");
+  prop->SetLayer(eng->physics().NameToLayer("Player"));
+  auto* box = prop->AddComponent<CPassiver>();
+  box->m_Min = {-0.3f, 0, -0.3f};
+  box->m_Max = {0.3f, 2, 0.3f};
+  box->DoInit(false);
+  box->SetEnabled(true);
+  prop->transform()->SetPosition({2, 0, 0});
+  Frames(1);
+  auto lastTarget = [&]() -> PlayerMain* {
+    const size_t before = hits.size();
+    const PlayerActAttackBoxConf conf = Entry();
+    Step(Hero(), &conf);
+    Hero()->mAttBoxMgr->SetCurAttackBox(nullptr);
+    CColliderManager::Instance().Update();
+    return hits.size() > before ? hits.back().targ : nullptr;
+  };
+  EXPECT_EQ(lastTarget(), nullptr) << "a box of no character";
+  EXPECT_EQ(lastTarget(), nullptr);
+  prop->transform()->SetParent(holder->transform(), true);
+  EXPECT_EQ(lastTarget(), holder) << "now a part box of the holder";
+  // A character of the box's own object comes first, and the holder again once it goes.
+  Def::Role r;
+  r.set_id(2000);
+  r.set_lvl(5);
+  r.mutable_attr()->set_hp(1000);
+  enemies.push_back(std::make_unique<Player>(r));
+  enemies.back()->SetPlayerTeam(me()->nTeam + 1);
+  PlayerMain* own = prop->AddComponent<PlayerMain>();
+  own->SetEngineStepped(false);
+  own->mOwner = enemies.back().get();
+  own->InitComponents();
+  own->mPlayerAttr->BattleAttr()->hpmax = 1000;
+  own->mPlayerAttr->SetWorldBoosHP(1000);
+  EXPECT_EQ(lastTarget(), own);
+  eng->DestroyImmediate(own);
+  EXPECT_EQ(lastTarget(), holder);
+}
+
 // The act switches the box on and off itself: the hero's own logic step plays an act whose
 // box window covers its first frames, and the collision test after it hands the enemy over.
 TEST_F(AttackBoxTest, AnActsBoxWindowHitsThroughTheCharactersOwnStep) {

@@ -370,6 +370,7 @@ void PlayerActEventProc::ProcFrameFlags(PlayerActTimeLine& tl) {
     PlayerMain* pl = tl.Player();
     if (pl && pl->mOwner) {
       pl->mOwner->bRemoveFromMainLogic = true;
+      ++PlayerAttr::sTargetStateChanges;
       pl->mOwner->Release(false);
     }
   }

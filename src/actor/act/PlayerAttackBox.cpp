@@ -11,23 +11,59 @@
 
 namespace {
 
-// The character a touched box belongs to: its own object's, else the first among its
-// parents, and then the box is the touched part box.
-PlayerMain* CharacterOf(CAABBCollider* c, CAABBCollider*& part) {
-  part = nullptr;
+PlayerMain* SearchCharacter(CAABBCollider* c, bool& bOnParent) {
+  bOnParent = false;
   engine::GameObject* go = c->gameObject();
   if (PlayerMain* pl = go->GetComponent<PlayerMain>()) return pl;
   for (engine::Transform* t = go->transform()->parent(); t; t = t->parent())
     if (PlayerMain* pl = t->gameObject()->GetComponent<PlayerMain>()) {
-      part = c;
+      bOnParent = true;
       return pl;
     }
   return nullptr;
 }
 
+// The character a touched box belongs to: its own object's, else the first among its
+// parents, and then the box is the touched part box. The search's answer is kept on the box.
+PlayerMain* CharacterOf(CAABBCollider* c, CAABBCollider*& part) {
+  CAABBCollider::OwnerMemo& memo = c->mOwnerMemo;
+  // Both counts only grow: their sum moves whenever either does.
+  const uint64_t now = engine::GameObject::HierarchyChanges() + engine::GameObject::ComponentChanges();
+  if (memo.at != now) {
+    bool bOnParent = false;
+    PlayerMain* pl = SearchCharacter(c, bOnParent);
+    memo.owner = pl;
+    memo.bOnParent = bOnParent;
+    memo.at = now;
+  }
+  // A destroyed component moved the count, so a kept one is still there.
+  PlayerMain* pl = static_cast<PlayerMain*>(memo.owner.Get());
+  part = pl && memo.bOnParent ? c : nullptr;
+  return pl;
+}
+
 int LayerOf(std::string_view name) {
   engine::Engine* eng = engine::Engine::Current();
   return eng ? eng->physics().NameToLayer(name) : -1;
+}
+
+// The two layers every touch asks for, found by name once per physics and naming.
+struct TouchLayers {
+  const engine::Physics* physics = nullptr;
+  uint64_t at = 0;
+  int player = -1, sceneObj = -1;
+};
+const TouchLayers& CurrentTouchLayers() {
+  static TouchLayers memo;
+  engine::Engine* eng = engine::Engine::Current();
+  const engine::Physics* ph = eng ? &eng->physics() : nullptr;
+  if (memo.physics != ph || memo.at != engine::Physics::LayerNameChanges()) {
+    memo.physics = ph;
+    memo.at = engine::Physics::LayerNameChanges();
+    memo.player = ph ? ph->NameToLayer("Player") : -1;
+    memo.sceneObj = ph ? ph->NameToLayer("SceneObj") : -1;
+  }
+  return memo;
 }
 
 }  // namespace
@@ -69,13 +105,14 @@ void PlayerAttackBox::OnCustomTriggerEnter(CAABBCollider* c) {
   engine::GameObject* go = c->gameObject();
   if (!go) return;
   const int layer = go->layer();
-  if (layer >= 0 && layer == LayerOf("Player")) {
+  const TouchLayers& layers = CurrentTouchLayers();
+  if (layer >= 0 && layer == layers.player) {
     CAABBCollider* part = nullptr;
     PlayerMain* pl = CharacterOf(c, part);
     if (!pl || !pl->CanBeHitBy(att) || _Known(pl)) return;
     _AddPlayerToHitList(pl, part);
     _ProcHitPlayerQueue();
-  } else if (layer >= 0 && layer == LayerOf("SceneObj")) {
+  } else if (layer >= 0 && layer == layers.sceneObj) {
     if (PlayerAttackBoxMgr::fnPlayerHitSceneObj) PlayerAttackBoxMgr::fnPlayerHitSceneObj(att, c, m_Conf->m_Box.m_nHitProID);
   }
 }

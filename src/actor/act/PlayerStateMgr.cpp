@@ -205,7 +205,9 @@ bool PlayerStateMgr::DoMoveByInput(float fSpeedx, float fSpeedz, float fDeltaTim
 bool PlayerStateMgr::ConvertDirToSpeedMul(float fDirx, float fDirz, float& fSpdMulx, float& fSpdMulz) {
   fSpdMulx = fSpdMulz = 0;
   // Peer input arrives as fixed point and need not be a unit vector; zero would divide by 0.
-  const float len = std::hypot(fDirx, fDirz);
+  // The squares and their sum are taken in double, as the library's float hypot does, without
+  // its call on every step of every moving character.
+  const float len = static_cast<float>(std::sqrt(double(fDirx) * fDirx + double(fDirz) * fDirz));
   if (!std::isfinite(len) || len == 0) return false;
   const float x = fDirx / len, z = fDirz / len;
   float mx, mz;

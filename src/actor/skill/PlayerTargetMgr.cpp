@@ -6,10 +6,12 @@
 
 #include "actor/npc/NPC.h"
 #include "actor/Player.h"
+#include "actor/PlayerAttr.h"
 #include "actor/PlayerMain.h"
 #include "actor/PlayerManager.h"
 #include "core/LogMgr.h"
 #include "core/RandomCached.h"
+#include "platform/engine/GameObject.h"
 
 namespace {
 
@@ -171,9 +173,16 @@ void PlayerTargetMgr::RemoveTarget(PlayerMain* pl) {
   std::erase_if(m_listTarget, [&](const engine::Handle<PlayerMain>& h) { return h.Get() == pl; });
 }
 
+uint64_t PlayerTargetMgr::_TargetChanges() {
+  // Both counts only grow: their sum moves whenever either does.
+  return engine::GameObject::HierarchyChanges() + PlayerAttr::sTargetStateChanges;
+}
+
 PlayerMain* PlayerTargetMgr::GetTargetByIndex(int nIndex) const {
   if (nIndex < 0 || nIndex >= TargetCount()) return nullptr;
   PlayerMain* p = m_listTarget[static_cast<size_t>(nIndex)].Get();
+  if (nIndex == 0 && p && mCheckedFirstID != 0 && p->GetInstanceID() == mCheckedFirstID && mCheckedAt == _TargetChanges())
+    return p;
   return Valid(p) ? p : nullptr;
 }
 
@@ -220,6 +229,12 @@ void PlayerTargetMgr::ValidateTarget(float time) {
     if (!p) continue;
     if (p->IsValidTarget()) keptValid = p;
     else m_listTarget.erase(m_listTarget.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+  // Every entry left that is not gone was found valid just now.
+  mCheckedFirstID = 0;
+  if (PlayerMain* first = m_listTarget.empty() ? nullptr : m_listTarget.front().Get()) {
+    mCheckedFirstID = first->GetInstanceID();
+    mCheckedAt = _TargetChanges();
   }
   if (PlayerMain* last = m_LastHitPlayer.Get()) {
     if (last == keptValid || last->IsValidTarget()) {

@@ -66,6 +66,9 @@ class PlayerTargetMgr {
   void SetLastAttacker(PlayerMain* pl);
   PlayerMain* GetLastAttacker() const { return m_LastAttacker.Get(); }
   void ValidateTarget(float time);
+  // Ends the character's frame step: the first target's check taken by ValidateTarget is not
+  // reused after it.
+  void EndFrameStep() { mCheckedFirstID = 0; }
 
   PlayerMain* m_Player;
   engine::Handle<PlayerMain> m_LastHitPlayer;
@@ -73,6 +76,14 @@ class PlayerTargetMgr {
   engine::Handle<PlayerMain> m_LastAttacker;
 
  private:
+  // The first target (by instance id, 0 for none) as ValidateTarget found it valid, with the
+  // change counts then; asked for again in the same frame step while the target is the same
+  // and no count moved, the check is not taken again (an AI asks for its target several times a
+  // frame).
+  int mCheckedFirstID = 0;
+  uint64_t mCheckedAt = 0;
+  static uint64_t _TargetChanges();
+
   // Room for the few targets a list mostly holds, inside the manager: every frame's target
   // check reads the list, and a block of its own was one more cache miss per character. A
   // longer list takes its blocks from the heap.

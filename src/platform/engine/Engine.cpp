@@ -131,6 +131,7 @@ void Engine::DestroyNow(Component* c) {
   CancelTimers(c, {}, true);
   if (c->mAwoken) Guard("OnDestroy", [&] { c->OnDestroy(); });
   c->MarkDestroyed();
+  ++GameObject::sComponentChanges;
   mSweepDue = true;
 }
 
@@ -262,6 +263,7 @@ GameObject* Engine::BuildFromJson(const nlohmann::json& node, Transform* parent,
       if (cj.contains("enabled")) c->mEnabled = cj["enabled"].get<bool>();
       comps.push_back({c.get(), &cj});
       go->mComponents.push_back(std::move(c));
+      ++GameObject::sComponentChanges;
     }
   }
   if (node.contains("children"))

@@ -12,6 +12,7 @@ GameObject::~GameObject() = default;
 
 uint64_t GameObject::sHierarchyChanges = 1;
 uint64_t GameObject::sIdentityChanges = 1;
+uint64_t GameObject::sComponentChanges = 1;
 
 bool GameObject::_RefreshActive() const {
   mActiveAt = sHierarchyChanges;
@@ -36,6 +37,7 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->mGameObject = this;
   mComponents.push_back(std::move(c));
+  ++sComponentChanges;
   mEngine->AttachNew(raw);
   return raw;
 }

@@ -53,6 +53,9 @@ class GameObject : public Object {
   static uint64_t HierarchyChanges() { return sHierarchyChanges; }
   // Changes whenever an object is made, destroyed, renamed or retagged.
   static uint64_t IdentityChanges() { return sIdentityChanges; }
+  // Changes whenever a component is attached to an object or destroyed: with the hierarchy
+  // count, a component search's answer holds while neither moved.
+  static uint64_t ComponentChanges() { return sComponentChanges; }
   void SetActive(bool on);
 
   Transform* transform() { return &mTransform; }
@@ -126,6 +129,7 @@ class GameObject : public Object {
 
   static uint64_t sHierarchyChanges;  // counts every change of an active flag or a parent
   static uint64_t sIdentityChanges;
+  static uint64_t sComponentChanges;
   bool _RefreshActive() const;
   // The frame's walks read the engine and the active state: they share the first cache line.
   Engine* mEngine;

@@ -73,10 +73,14 @@ void BoxCollider::RegisterFields(ComponentTypeBuilder<BoxCollider>& b) {
   b.Field("center", &BoxCollider::center).Field("size", &BoxCollider::size).Field("isTrigger", &BoxCollider::isTrigger);
 }
 
-Physics::Physics() { mLayerNames[0] = "Default"; }
+Physics::Physics() {
+  mLayerNames[0] = "Default";
+  ++sLayerNameChanges;
+}
 
 void Physics::SetLayerName(int layer, std::string name) {
   if (layer >= 0 && layer < 32) mLayerNames[layer] = std::move(name);
+  ++sLayerNameChanges;
 }
 
 int Physics::NameToLayer(std::string_view name) const {

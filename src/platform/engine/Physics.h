@@ -116,6 +116,9 @@ class Physics {
   void SetLayerName(int layer, std::string name);
   // -1 for an unknown name.
   int NameToLayer(std::string_view name) const;
+  // Changes whenever any physics is made or names a layer: a layer found by name holds for
+  // the same physics while it stays the same.
+  static uint64_t LayerNameChanges() { return sLayerNameChanges; }
   std::string LayerToName(int layer) const;
   // The mask of the named layers; unknown names add nothing.
   int GetMask(std::initializer_list<std::string_view> names) const;
@@ -128,6 +131,7 @@ class Physics {
   void Step(Engine& eng);
 
  private:
+  static inline uint64_t sLayerNameChanges = 1;
   std::string mLayerNames[32];
   struct Pair {
     Handle<BoxCollider> a, b;
