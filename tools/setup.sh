@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  g++ cmake ninja-build make pkg-config ccache mold
+  g++ cmake ninja-build make pkg-config ccache mold lld
   protobuf-compiler libprotobuf-dev
   zlib1g-dev libdeflate-dev liblzf-dev
   liblua5.4-dev
