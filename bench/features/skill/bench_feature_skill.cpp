@@ -12,9 +12,11 @@
 #include "Cfg/ItemBase.pb.h"
 #include "Def/Item.pb.h"
 #include "features/skill/SkillComponents.h"
+#include "features/skill/SkillPopsComponents.h"
 #include "features/skill/UISkill.h"
 #include "features/skill/UISkillBtn.h"
 #include "features/skill/UISkillListPanel.h"
+#include "item/ItemComponents.h"
 #include "item/SkillItem.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
@@ -41,6 +43,8 @@ struct SkillListBench {
     eng = std::make_unique<engine::Engine>(engine::EngineOptions{});
     RegisterUIComponents(*eng);
     RegisterSkillComponents(eng->components());
+    RegisterSkillPopsComponents(eng->components());  // the form's detail and upgrade panels
+    RegisterItemComponents(eng->components());       // the upgrade cost's item button
     std::ifstream in(std::string(CLIENT_SOURCE_DIR) + "/data-src/ui/bundles/UISkill/UISkill_new.prefab");
     std::stringstream s;
     s << in.rdbuf();
