@@ -149,6 +149,12 @@ class LoginRoadTest : public ::testing::Test {
 
   std::string Stage() const { return UILogin::Cur() ? UILogin::Cur()->sStage : std::string(); }
   int Count(const std::string& name) { return Count(servers->Received(), name); }
+  // The table types the server was asked for, in order: shown when their count is off.
+  std::string AskedTypes() const {
+    std::string s = "asked for:";
+    for (int32_t t : servers->ConfigRequests()) s += " " + std::to_string(t);
+    return s;
+  }
   static int Count(const std::vector<std::string>& v, const std::string& name) {
     return static_cast<int>(std::count(v.begin(), v.end(), name));
   }
@@ -208,7 +214,7 @@ TEST_F(LoginRoadTest, ZeroCandidatesCreateARoleAfterTheUpdateAndEnterTheGame) {
                                             "Msg.SetCurrentRole.Req"}));
   // The catalogue, each of its tables, the five card tables the scripts ask for, and the four
   // name tables for role creation.
-  EXPECT_EQ(Count("Msg.GetConfig.Req"), 1 + int(o.lstConfigTypes.size()) + 5 + 4);
+  EXPECT_EQ(Count("Msg.GetConfig.Req"), 1 + int(o.lstConfigTypes.size()) + 5 + 4) << AskedTypes();
   EXPECT_EQ(Me()->mRoleInfo.name(), "Bran·Ashroad");  // the generated name, then the account's
   ASSERT_NE(LoginMgr::Cur(), nullptr);
   EXPECT_EQ(LoginMgr::Cur()->mCurGameServer->idx(), 7);
@@ -286,7 +292,7 @@ TEST_F(LoginRoadTest, FourCandidatesOpenSelectionAndStartTheLastPlayed) {
   sel.OnBtnCreateRole();
   EXPECT_FALSE(LoginFeedback::lstErrors.empty());
   // The role selection heard nothing of the name tables.
-  EXPECT_EQ(Count("Msg.GetConfig.Req"), 1 + int(o.lstConfigTypes.size()) + 5);
+  EXPECT_EQ(Count("Msg.GetConfig.Req"), 1 + int(o.lstConfigTypes.size()) + 5) << AskedTypes();
 }
 
 // The selection shows the chosen role in the 3D view of its own mini scene, turns it with a
