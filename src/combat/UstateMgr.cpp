@@ -222,6 +222,8 @@ std::string UstateMgr::GetCurModelEffect() const {
 
 void UstateMgr::_FoldUstateAttr() {
   PlayerUstateAttr& a = mUstateAttr;
+  // Counted on both sides: a target check taken while the logics fold (they may ask) is not
+  // kept past the fold either.
   ++PlayerAttr::sTargetStateChanges;
   a.SetZero();
   a.lstBeHitOverrideUstate.clear();
