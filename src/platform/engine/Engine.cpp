@@ -11,7 +11,22 @@ namespace engine {
 
 namespace {
 Engine* gCurrent = nullptr;
+
+// After the frame's sleep the walked components and their objects are cold: asked for all at
+// once they arrive together instead of one wait per entry.
+[[gnu::always_inline]] inline void FetchWalked(const std::vector<Component*>& a, const std::vector<Component*>& b) {
+  for (const Component* c : a) __builtin_prefetch(c);
+  for (const Component* c : b) __builtin_prefetch(c);
+  auto second = [](const Component* c) {
+    __builtin_prefetch(reinterpret_cast<const char*>(c) + 64);
+    __builtin_prefetch(c->gameObject());
+  };
+  for (const Component* c : a) second(c);
+  for (const Component* c : b) second(c);
+  for (const Component* c : a)
+    if (const GameObject* g = c->gameObject()) __builtin_prefetch(reinterpret_cast<const char*>(g) + 64);
 }
+}  // namespace
 
 Engine* Engine::Current() { return gCurrent; }
 
@@ -529,6 +544,7 @@ void Engine::Step(float dt) {
     mUnstartedAtEnable = enable;
     mUnstartedAtAdded = added;
   }
+  FetchWalked(mUpdating, mLateUpdating);
   for (size_t i = 0, n = mUpdating.size(); i < n; ++i) {
     Component* c = mUpdating[i];
     if (c->mEngineStepped && !c->mNoUpdate && c->isActiveAndEnabled()) {
