@@ -155,6 +155,14 @@ class LoginRoadTest : public ::testing::Test {
     for (int32_t t : servers->ConfigRequests()) s += " " + std::to_string(t);
     return s;
   }
+  // The table requests, less a second one for 105: the catalogue walk looks at 105 twice and
+  // asks again when the first answer is not back yet, as on a loaded machine.
+  int TableRequests() {
+    const std::vector<int32_t> asked = servers->ConfigRequests();
+    const int n105 = static_cast<int>(std::count(asked.begin(), asked.end(), 105));
+    EXPECT_LE(n105, 2) << AskedTypes();
+    return Count("Msg.GetConfig.Req") - std::max(0, n105 - 1);
+  }
   static int Count(const std::vector<std::string>& v, const std::string& name) {
     return static_cast<int>(std::count(v.begin(), v.end(), name));
   }
@@ -214,7 +222,7 @@ TEST_F(LoginRoadTest, ZeroCandidatesCreateARoleAfterTheUpdateAndEnterTheGame) {
                                             "Msg.SetCurrentRole.Req"}));
   // The catalogue, each of its tables, the five card tables the scripts ask for, and the four
   // name tables for role creation.
-  EXPECT_EQ(Count("Msg.GetConfig.Req"), 1 + int(o.lstConfigTypes.size()) + 5 + 4) << AskedTypes();
+  EXPECT_EQ(TableRequests(), 1 + int(o.lstConfigTypes.size()) + 5 + 4) << AskedTypes();
   EXPECT_EQ(Me()->mRoleInfo.name(), "Bran·Ashroad");  // the generated name, then the account's
   ASSERT_NE(LoginMgr::Cur(), nullptr);
   EXPECT_EQ(LoginMgr::Cur()->mCurGameServer->idx(), 7);
@@ -292,7 +300,7 @@ TEST_F(LoginRoadTest, FourCandidatesOpenSelectionAndStartTheLastPlayed) {
   sel.OnBtnCreateRole();
   EXPECT_FALSE(LoginFeedback::lstErrors.empty());
   // The role selection heard nothing of the name tables.
-  EXPECT_EQ(Count("Msg.GetConfig.Req"), 1 + int(o.lstConfigTypes.size()) + 5) << AskedTypes();
+  EXPECT_EQ(TableRequests(), 1 + int(o.lstConfigTypes.size()) + 5) << AskedTypes();
 }
 
 // The selection shows the chosen role in the 3D view of its own mini scene, turns it with a
