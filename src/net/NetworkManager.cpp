@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "core/LogMgr.h"
 #include "net/LinkSettings.h"
@@ -36,7 +37,7 @@ class NetworkManager::Stream {
   size_t Read(uint8_t* dst, size_t max) {
     mSilence = 0;
     const size_t n = std::min(max, Available());
-    std::memcpy(dst, mStage.data() + mAt, n);
+    std::memcpy(dst, mStage.get() + mAt, n);
     mAt += n;
     return n;
   }
@@ -46,7 +47,7 @@ class NetworkManager::Stream {
     if (mFailed) return;
     std::error_code ec;
     mAt = 0;
-    mEnd = mSocket.Read(mStage, ec);
+    mEnd = mSocket.Read({mStage.get(), kStage}, ec);
     mDry = mEnd == 0;
     mFailed = bool(ec);
   }
@@ -54,7 +55,8 @@ class NetworkManager::Stream {
   static constexpr size_t kStage = 64 * 1024;
   net::TcpClient& mSocket;
   float& mSilence;
-  std::vector<uint8_t> mStage = std::vector<uint8_t>(kStage);
+  // Not zeroed: an idle link only ever touches the first pages.
+  std::unique_ptr<uint8_t[]> mStage = std::make_unique_for_overwrite<uint8_t[]>(kStage);
   size_t mAt = 0, mEnd = 0;
   bool mDry = false;     // the socket had nothing this frame
   bool mFailed = false;  // end of stream or an error, for the next probe

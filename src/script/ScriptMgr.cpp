@@ -42,8 +42,7 @@ Members LobbyFuncSysMembers() {
 
 Members DefMembers(std::string_view enumName) {
   Members m;
-  if (const auto* d = Def::FindEnum(enumName))
-    for (int i = 0; i < d->value_count(); ++i) m.emplace_back(d->value(i)->name(), d->value(i)->number());
+  for (const Def::EnumValueName& v : Def::EnumValues(enumName)) m.emplace_back(v.name, v.number);
   return m;
 }
 

@@ -4,12 +4,23 @@
 #include <google/protobuf/descriptor.h>
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace Def {
 
-// The enumeration of "Def/Common.proto" with that name ("EventType"), or null.
+// The enumeration of "Def/Common.proto" with that name ("EventType"), or null. Builds the
+// file's descriptor; EnumValues serves the values without it.
 const google::protobuf::EnumDescriptor* FindEnum(std::string_view enumName);
+
+struct EnumValueName {
+  std::string_view name;
+  int32_t number;
+};
+
+// The values of that enumeration of "Def/Common.proto" in declaration order; empty when there
+// is no such enumeration.
+std::span<const EnumValueName> EnumValues(std::string_view enumName);
 
 // The number of `valueName` in the enumeration `enumName`; false when either is unknown.
 bool TryGetEnumValue(std::string_view enumName, std::string_view valueName, int32_t& value);

@@ -92,8 +92,9 @@ class PlanBook {
 
  private:
   // Open addressing by class, filled under the lock; a plan is stored before its key is seen.
-  // A full table only leaves later types to the lock.
-  static constexpr size_t kSlots = 4096;
+  // A full table only leaves later types to the lock. About twice the schemas' record
+  // types: at most half full.
+  static constexpr size_t kSlots = 1024;
   struct Slot {
     std::atomic<const std::type_info*> key{nullptr};
     std::atomic<const TypePlan*> plan{nullptr};

@@ -5,6 +5,7 @@
 // std::vector of int, float or string, and references to objects of the same template:
 // GameObject*, Transform*, a Component subclass pointer, or Handle<> of those. A reference
 // is written {"ref": "Child/Grandchild"} (path from the template's root; "" is the root).
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -88,17 +89,58 @@ M Read(const nlohmann::json& j, const ObjectLookup& find) {
 
 }  // namespace fields
 
-struct ComponentTypeInfo {
+// A type's fields sorted by name in one block: every process registers thousands of fields,
+// and a tree node for each cost far more than the field itself.
+class FieldTable {
+ public:
   using Setter = std::function<void(Component&, const nlohmann::json&, const ObjectLookup&)>;
+  using value_type = std::pair<std::string, Setter>;
+  using const_iterator = std::vector<value_type>::const_iterator;
+
+  const_iterator begin() const { return mFields.begin(); }
+  const_iterator end() const { return mFields.end(); }
+  size_t size() const { return mFields.size(); }
+  const_iterator find(std::string_view name) const {
+    auto it = LowerBound(name);
+    return it != mFields.end() && it->first == name ? it : mFields.end();
+  }
+  // The setter of that name, added empty when it is new.
+  Setter& operator[](std::string name) {
+    auto it = LowerBound(name);
+    if (it == mFields.end() || it->first != name) it = mFields.emplace(it, std::move(name), Setter());
+    return it->second;
+  }
+  void clear() { mFields.clear(); }
+  void shrink_to_fit() { mFields.shrink_to_fit(); }
+
+ private:
+  std::vector<value_type>::iterator LowerBound(std::string_view name) {
+    return std::lower_bound(mFields.begin(), mFields.end(), name,
+                            [](const value_type& f, std::string_view n) { return f.first < n; });
+  }
+  const_iterator LowerBound(std::string_view name) const {
+    return std::lower_bound(mFields.begin(), mFields.end(), name,
+                            [](const value_type& f, std::string_view n) { return f.first < n; });
+  }
+
+  std::vector<value_type> mFields;
+};
+
+struct ComponentTypeInfo {
+  using Setter = FieldTable::Setter;
   std::string name;
   std::function<std::unique_ptr<Component>()> create;
-  std::map<std::string, Setter, std::less<>> fields;
+  FieldTable fields;
 };
 
 template <class T>
 class ComponentTypeBuilder {
  public:
   explicit ComponentTypeBuilder(ComponentTypeInfo& info) : mInfo(info) {}
+  // Registration ends with the builder: the table keeps no room to grow.
+  ~ComponentTypeBuilder() { mInfo.fields.shrink_to_fit(); }
+  ComponentTypeBuilder(const ComponentTypeBuilder&) = default;
+  ComponentTypeBuilder& operator=(const ComponentTypeBuilder&) = delete;
   template <class M, class Base>
   ComponentTypeBuilder& Field(std::string name, M Base::*member) {
     static_assert(std::is_base_of_v<Base, T>);

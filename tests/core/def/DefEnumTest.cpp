@@ -62,6 +62,26 @@ TEST(DefEnum, LargeEnumerationsHaveTheirSize) {
   }
 }
 
+// The tables written at build time hold what the schema declares, value for value and in order.
+TEST(DefEnum, ValueTablesMatchTheSchema) {
+  for (int i = 0; i < Common()->enum_type_count(); ++i) {
+    const EnumDescriptor* e = Common()->enum_type(i);
+    SCOPED_TRACE(e->name());
+    auto values = Def::EnumValues(e->name());
+    ASSERT_EQ(static_cast<int>(values.size()), e->value_count());
+    for (int v = 0; v < e->value_count(); ++v) {
+      EXPECT_EQ(values[v].name, e->value(v)->name());
+      EXPECT_EQ(values[v].number, e->value(v)->number());
+      int32_t n = -1;
+      EXPECT_TRUE(Def::TryGetEnumValue(e->name(), e->value(v)->name(), n));
+      EXPECT_EQ(n, e->value(v)->number());
+    }
+  }
+  EXPECT_TRUE(Def::EnumValues("Common").empty());
+  EXPECT_TRUE(Def::EnumValues("NoSuchType").empty());
+  EXPECT_TRUE(Def::EnumValues("").empty());
+}
+
 int IndexOf(const EnumDescriptor* e, const std::string& value) {
   const auto* v = e->FindValueByName(value);
   return v ? v->index() : -1;
