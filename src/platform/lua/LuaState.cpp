@@ -2,9 +2,9 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <map>
 #include <new>
 
@@ -628,7 +628,7 @@ void LuaValue::PushInline(lua_State* L) const {
     // A short text without a zero byte goes through Lua's cache of texts by address: an
     // argument array refilled with the same text pushes the same storage, found there
     // without the hash and the look-up among the interned strings.
-    if (s->size() <= kCachedText && std::strlen(s->c_str()) == s->size()) lua_pushstring(L, s->c_str());
+    if (s->size() <= kCachedText && std::find(s->begin(), s->end(), '\0') == s->end()) lua_pushstring(L, s->c_str());
     else lua_pushlstring(L, s->data(), s->size());
     return;
   }
