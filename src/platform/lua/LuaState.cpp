@@ -2,6 +2,7 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -352,6 +353,8 @@ bool PushPathParent(lua_State* L, std::string_view path, std::string& last) {
 
 // The most stack slots one LuaValue push uses at once (an object whose class is new to Lua).
 constexpr int kPushScratch = 6;
+// Lua's own limit of a short (interned) string (LUAI_MAXSHORTLEN, not in its public headers).
+constexpr size_t kCachedText = 40;
 
 // The failure paths of LuaFunction::Invoke, kept out of its way.
 [[gnu::noinline, gnu::cold]] bool CallRefused(std::string& error, LuaValue* first, const char* why) {
@@ -622,7 +625,11 @@ void LuaValue::PushInline(lua_State* L) const {
     return;
   }
   if (const auto* s = std::get_if<std::string>(&mV)) {
-    lua_pushlstring(L, s->data(), s->size());
+    // A short text without a zero byte goes through Lua's cache of texts by address: an
+    // argument array refilled with the same text pushes the same storage, found there
+    // without the hash and the look-up among the interned strings.
+    if (s->size() <= kCachedText && std::find(s->begin(), s->end(), '\0') == s->end()) lua_pushstring(L, s->c_str());
+    else lua_pushlstring(L, s->data(), s->size());
     return;
   }
   switch (mV.index()) {

@@ -71,6 +71,24 @@ TEST_F(LuaFixture, TextsOfEveryOriginReachLuaWhole) {
   }
 }
 
+// Short texts are pushed through Lua's cache keyed by the text's address: an argument array
+// refilled in place must still pass what it holds now, not what it held at that address.
+TEST_F(LuaFixture, RefilledArgumentsPassTheirNewTexts) {
+  ASSERT_TRUE(L.DoString("function Echo(s) return s end").ok);
+  const LuaFunction echo = L.GetGlobal("Echo").ToFunction();
+  const std::string withZero("a\0c", 3);
+  const std::string texts[] = {"abc", "abd", "ab", withZero, "abc", "", std::string(41, 'y'), "abc"};
+  LuaValues args(1);
+  for (const std::string& t : texts) {
+    args[0] = LuaValue(t);  // a text in place of a text keeps the storage
+    LuaValue got;
+    std::string error;
+    ASSERT_TRUE(echo.InvokeFirst(args, got, error)) << error;
+    ASSERT_TRUE(got.IsString());
+    EXPECT_EQ(*got.AsString(), t);
+  }
+}
+
 TEST_F(LuaFixture, ErrorsAreResultsWithTraceback) {
   auto compile = L.DoString("x = = 1", "broken");
   EXPECT_FALSE(compile.ok);
