@@ -306,6 +306,13 @@ struct Pike::Walker {
   }
 
   PIKE_AVX2_FN static __m256i LoadU(const uint32_t* at) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)); }
+  // A vector loaded once and kept in a register for all its uses: left to itself the compiler
+  // folds the load into each use, and a 32-byte load costs more here than the register.
+  PIKE_AVX2_FN static __m256i LoadHeld(const uint32_t* at) {
+    __m256i v = LoadU(at);
+    __asm__("" : "+x"(v));
+    return v;
+  }
 
   // Extension with as few loads as the stores allow: an operand from an earlier step, whose
   // stores are long done, is one unaligned load; one that touches this step's vectors is
@@ -313,7 +320,7 @@ struct Pike::Walker {
   PIKE_AVX2_FN static uint64_t ExtendG0(uint32_t* at) {  // lags 55 and 24
     __m256i noCarry[4];
     for (int j = 0; j < kUnit; j += 8) {
-      const __m256i a = LoadU(at + j - 55);
+      const __m256i a = LoadHeld(at + j - 55);
       const __m256i v = _mm256_add_epi32(a, LoadU(at + j - 24));
       _mm256_storeu_si256(reinterpret_cast<__m256i*>(at + j), v);
       noCarry[j / 8] = NoCarry8(a, v);
@@ -325,10 +332,10 @@ struct Pike::Walker {
   // from one vector to the next is a shift and an add. That holds once the words 7 back were
   // made by the rule, that is past the first step after the key's words.
   PIKE_AVX2_FN static uint64_t ExtendG1(uint32_t* at) {
-    __m256i prev2 = LoadU(at - 16), prev1 = LoadU(at - 8);
+    __m256i prev2 = LoadHeld(at - 16), prev1 = LoadHeld(at - 8);
     __m256i noCarry[4];
     for (int j = 0; j < kUnit; j += 8) {
-      const __m256i a = LoadU(at + j - 57);
+      const __m256i a = LoadHeld(at + j - 57);
       const __m256i v = _mm256_add_epi32(_mm256_add_epi32(a, LoadU(at + j - 64)), Shift8<2>(prev2, prev1));
       _mm256_storeu_si256(reinterpret_cast<__m256i*>(at + j), v);
       prev2 = prev1;
@@ -344,7 +351,7 @@ struct Pike::Walker {
     __m256i prev = LoadU(at - 8);
     __m256i noCarry[4];
     for (int j = 0; j < kUnit; j += 8) {
-      const __m256i a = LoadU(at + j - 57);
+      const __m256i a = LoadHeld(at + j - 57);
       const __m256i t = _mm256_permutevar8x32_epi32(prev, rotate);  // words -7..-1, lane 7 unused
       const __m256i first = _mm256_add_epi32(a, t);
       const __m256i b = _mm256_blend_epi32(t, _mm256_broadcastd_epi32(_mm256_castsi256_si128(first)), 0x80);
@@ -358,7 +365,7 @@ struct Pike::Walker {
   PIKE_AVX2_FN static uint64_t ExtendG2(uint32_t* at) {  // lags 58 and 19
     __m256i noCarry[4], v[4];
     for (int j = 0; j < 4; ++j) {
-      const __m256i a = LoadU(at + 8 * j - 58);
+      const __m256i a = LoadHeld(at + 8 * j - 58);
       __m256i b;
       if (j < 2) b = LoadU(at + 8 * j - 19);
       else if (j == 2) b = Shift8<5>(LoadU(at - 8), v[0]);
