@@ -308,10 +308,13 @@ void Battle::OnUpdate() {
 void Battle::_DoUpdateLogicFrame(float fTime) {
   _Trace("Logic.Clock");
   if (!mHoldBattleLogic && !bStopBattleTime) mBattleTimeEllaps += fTime;
-  _Trace("Logic.Players");
-  _UpdatePlayerLogicFrame(fTime);
-  _Trace("Logic.NPCs");
-  _UpdateNPCLogicFrame(fTime);
+  {
+    const PlayerTargetMgr::SharedChecks shared;
+    _Trace("Logic.Players");
+    _UpdatePlayerLogicFrame(fTime);
+    _Trace("Logic.NPCs");
+    _UpdateNPCLogicFrame(fTime);
+  }
   _Trace("Logic.Shoot");
   if (fnUpdateShoot) fnUpdateShoot(this, fTime);
   _Trace("Logic.Collider");

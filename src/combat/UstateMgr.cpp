@@ -30,11 +30,15 @@ UstateMgr* UstateMgr::CreateFor(PlayerMain* player) {
   if (player->mUstateMgr) return player->mUstateMgr;
   UstateMgr* m = player->gameObject()->AddComponent<UstateMgr>(player);
   player->mUstateMgr = m;
+  ++PlayerAttr::sTargetStateChanges;  // the character's target checks read its fold from now on
   return m;
 }
 
 void UstateMgr::OnDestroy() {
-  if (PlayerMain* p = Player(); p && p->mUstateMgr == this) p->mUstateMgr = nullptr;
+  if (PlayerMain* p = Player(); p && p->mUstateMgr == this) {
+    p->mUstateMgr = nullptr;
+    ++PlayerAttr::sTargetStateChanges;
+  }
 }
 
 void UstateMgr::ResetUstateAttr(PlayerUstateAttr& attr) { attr.SetZero(); }

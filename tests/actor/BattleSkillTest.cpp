@@ -615,4 +615,47 @@ TEST_F(TargetTest, TheFirstTargetIsCheckedAnewOnceItChanges) {
   }
 }
 
+// Inside a battle's walk one character's check of a target serves the next ones' while nothing
+// counted changed: a counted change is seen by the next character, and a change the game never
+// makes is seen by the first validation after the walk, in a new walk too.
+TEST_F(TargetTest, AWalkSharesTargetChecksUntilTheyMayHaveChanged) {
+  struct Case {
+    const char* name;
+    std::function<void(PlayerMain*)> change;
+    bool inWalk;
+  };
+  const std::vector<Case> cases = {
+      {"HP gone", [](PlayerMain* p) { p->mPlayerAttr->SetHP(0); }, true},
+      {"object deactivated", [](PlayerMain* p) { p->gameObject()->SetActive(false); }, true},
+      {"HP written between walks", [](PlayerMain* p) { p->mPlayerAttr->m_fHP = 0; }, false},
+  };
+  PlayerMain* other = Spawn(1, 2, 0);
+  PlayerTargetMgr& first = *self->mTargetMgr;
+  PlayerTargetMgr& next = *other->mTargetMgr;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlayerMain* hero = Spawn(2, 1, 0);
+    first.SetTarget(hero);
+    next.SetTarget(hero);
+    {
+      const PlayerTargetMgr::SharedChecks walk;
+      first.ValidateTarget(0.1f);
+      first.EndFrameStep();
+      ASSERT_EQ(first.TargetCount(), 1);
+      if (c.inWalk) {
+        c.change(hero);
+        next.ValidateTarget(0.1f);
+        next.EndFrameStep();
+      }
+    }
+    if (!c.inWalk) {
+      c.change(hero);
+      const PlayerTargetMgr::SharedChecks walk;
+      next.ValidateTarget(0.1f);
+      next.EndFrameStep();
+    }
+    EXPECT_EQ(next.TargetCount(), 0);
+  }
+}
+
 }  // namespace

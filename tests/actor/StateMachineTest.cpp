@@ -127,7 +127,9 @@ class StateMachineTest : public ClientTest {
 // Statics of the machine: quantising, the square mapping and the peer-input fault.
 TEST(StateMachineMath, SegmentsRoundHalvesToEven) {
   ClientSettings::nJoyStickSegments = 8;
-  const std::pair<float, float> cases[] = {{0.3f, 0.25f}, {0.3125f, 0.25f}, {-0.7f, -0.75f}, {0, 0}, {0.9375f, 1}, {-0.0625f, 0}};
+  // 0.1875 and -0.1875 are odd halves; 1e7 is past the float's fraction bits once scaled.
+  const std::pair<float, float> cases[] = {{0.3f, 0.25f},   {0.3125f, 0.25f},  {-0.7f, -0.75f}, {0, 0},       {0.9375f, 1},
+                                           {-0.0625f, 0},   {0.1875f, 0.25f},  {-0.1875f, -0.25f}, {1e7f, 1e7f}, {-1e7f, -1e7f}};
   for (auto [in, out] : cases) EXPECT_FLOAT_EQ(PlayerStateMgr::_SegmentedInputFloat(in), out) << in;
 }
 

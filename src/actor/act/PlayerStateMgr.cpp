@@ -229,10 +229,21 @@ bool PlayerStateMgr::ConvertDirToSpeedMul(float fDirx, float fDirz, float& fSpdM
   return true;
 }
 
+namespace {
+// nearbyint of v >= 0 without the library call (every moving character's step takes two):
+// below 2^23 the sum with 2^23 keeps no fraction bit, so it rounds as nearbyint does in the
+// current mode and the difference is exact; from 2^23 on v is whole (or not finite) already.
+float NearbyIntNonNegative(float v) {
+  constexpr float kNoFraction = 8388608.0f;
+  if (!(v < kNoFraction)) return v;
+  return (v + kNoFraction) - kNoFraction;
+}
+}  // namespace
+
 float PlayerStateMgr::_SegmentedInputFloat(float fInp) {
   const float n = static_cast<float>(ClientSettings::nJoyStickSegments);
   if (n < 1 || fInp == 0) return fInp;
-  // nearbyint rounds halves to even in the default rounding mode.
-  if (fInp > 0) return std::nearbyint(n * fInp) / n;
-  return -(std::nearbyint(-n * fInp) / n);
+  // Halves round to even in the default rounding mode.
+  if (fInp > 0) return NearbyIntNonNegative(n * fInp) / n;
+  return -(NearbyIntNonNegative(-n * fInp) / n);
 }

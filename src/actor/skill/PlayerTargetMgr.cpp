@@ -178,12 +178,28 @@ uint64_t PlayerTargetMgr::_TargetChanges() {
   return engine::GameObject::HierarchyChanges() + PlayerAttr::sTargetStateChanges;
 }
 
+PlayerTargetMgr::SharedCheck PlayerTargetMgr::sShared;
+
+PlayerTargetMgr::SharedChecks::~SharedChecks() {
+  if (--sSharedDepth == 0) sShared = {};
+}
+
+bool PlayerTargetMgr::_Check(const PlayerMain* p) {
+  if (sSharedDepth == 0) return p->IsValidTarget();
+  const int id = p->GetInstanceID();
+  if (sShared.id == id && sShared.at == _TargetChanges()) return sShared.valid;
+  const bool valid = p->IsValidTarget();
+  sShared = {id, _TargetChanges(), valid};
+  return valid;
+}
+
 PlayerMain* PlayerTargetMgr::GetTargetByIndex(int nIndex) const {
   if (nIndex < 0 || nIndex >= TargetCount()) return nullptr;
   PlayerMain* p = m_listTarget[static_cast<size_t>(nIndex)].Get();
-  if (nIndex == 0 && p && mCheckedFirstID != 0 && p->GetInstanceID() == mCheckedFirstID && mCheckedAt == _TargetChanges())
+  if (!p) return nullptr;
+  if (nIndex == 0 && mCheckedFirstID != 0 && p->GetInstanceID() == mCheckedFirstID && mCheckedAt == _TargetChanges())
     return p;
-  return Valid(p) ? p : nullptr;
+  return _Check(p) ? p : nullptr;
 }
 
 PlayerMain* PlayerTargetMgr::GetTargetByIndex_Wrap(int nIndex) const {
@@ -227,7 +243,7 @@ void PlayerTargetMgr::ValidateTarget(float time) {
   for (size_t i = m_listTarget.size(); i-- > 0;) {
     PlayerMain* p = m_listTarget[i].Get();
     if (!p) continue;
-    if (p->IsValidTarget()) keptValid = p;
+    if (_Check(p)) keptValid = p;
     else m_listTarget.erase(m_listTarget.begin() + static_cast<std::ptrdiff_t>(i));
   }
   // Every entry left that is not gone was found valid just now.
@@ -237,7 +253,7 @@ void PlayerTargetMgr::ValidateTarget(float time) {
     mCheckedAt = _TargetChanges();
   }
   if (PlayerMain* last = m_LastHitPlayer.Get()) {
-    if (last == keptValid || last->IsValidTarget()) {
+    if (last == keptValid || _Check(last)) {
       m_fLastHitPlayerEllaps += time;
       return;
     }

@@ -70,6 +70,19 @@ class PlayerTargetMgr {
   // reused after it.
   void EndFrameStep() { mCheckedFirstID = 0; }
 
+  // Open around a battle's walk over its characters' steps, where characters change only
+  // through the game's counted paths (HP, unit-state fold, main-logic exit, active flags,
+  // lifetimes): meanwhile the last target check taken serves the next validations of the same
+  // target while neither change count moved, since monsters mostly all check the same hero.
+  // Outside every walk each validation checks anew. Nests; main thread only.
+  class SharedChecks {
+   public:
+    SharedChecks() { ++sSharedDepth; }
+    ~SharedChecks();
+    SharedChecks(const SharedChecks&) = delete;
+    SharedChecks& operator=(const SharedChecks&) = delete;
+  };
+
   PlayerMain* m_Player;
   engine::Handle<PlayerMain> m_LastHitPlayer;
   float m_fLastHitPlayerEllaps = 0;
@@ -83,6 +96,15 @@ class PlayerTargetMgr {
   int mCheckedFirstID = 0;
   uint64_t mCheckedAt = 0;
   static uint64_t _TargetChanges();
+  // The check of p, a character read through a live handle, shared inside a walk.
+  static bool _Check(const PlayerMain* p);
+  struct SharedCheck {
+    int id = 0;  // instance ids are never reused; 0 for none
+    uint64_t at = 0;
+    bool valid = false;
+  };
+  static inline int sSharedDepth = 0;
+  static SharedCheck sShared;
 
   // Room for the few targets a list mostly holds, inside the manager: every frame's target
   // check reads the list, and a block of its own was one more cache miss per character. A
