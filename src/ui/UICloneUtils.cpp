@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -16,9 +18,90 @@ using nlohmann::json;
 
 namespace {
 
+// Nodes in the subtree of `node`, itself included.
+int Size(const json& node) {
+  int n = 1;
+  if (auto it = node.find("children"); it != node.end() && it->is_array())
+    for (const json& ch : *it) n += Size(ch);
+  return n;
+}
+
+// The tree a set of records was built from. A template that nobody else keeps is held as
+// MessagePack only, one node after another in preorder with its children's count in place
+// of its children: most objects are never cloned, and a subtree that is gets read back on
+// its first clone, node by node, without the rest of the tree.
+class Doc {
+ public:
+  Doc(const std::shared_ptr<engine::Template>& t, bool keptElsewhere) {
+    if (keptElsewhere) {
+      mLive = t;
+    } else {
+      Pack(t->Json());
+      mStarts.push_back(static_cast<std::uint32_t>(mPacked.size()));
+      mPacked.shrink_to_fit();
+      mStarts.shrink_to_fit();
+    }
+  }
+
+  // The node at preorder index `n` of the tree (0 is the root).
+  const json& Node(int n) {
+    if (auto it = mFound.find(n); it != mFound.end()) return *it->second;
+    const json* node;
+    if (mLive) {
+      node = At(mLive->Json(), n);
+    } else {
+      size_t next = static_cast<size_t>(n);
+      node = &mKept.emplace_back(Unpack(next));
+    }
+    mFound.emplace(n, node);
+    return *node;
+  }
+
+ private:
+  void Pack(const json& node) {
+    json flat = json::object();
+    for (const auto& [k, v] : node.items()) flat[k] = k == "children" ? json(v.size()) : v;
+    mStarts.push_back(static_cast<std::uint32_t>(mPacked.size()));
+    json::to_msgpack(flat, mPacked);
+    if (auto it = node.find("children"); it != node.end())
+      for (const json& ch : *it) Pack(ch);
+  }
+
+  // The subtree whose root is node `next`; `next` ends past it.
+  json Unpack(size_t& next) {
+    json node = json::from_msgpack(mPacked.begin() + mStarts[next], mPacked.begin() + mStarts[next + 1]);
+    ++next;
+    if (auto it = node.find("children"); it != node.end()) {
+      size_t count = it->get<size_t>();
+      json children = json::array();
+      for (size_t i = 0; i < count; ++i) children.push_back(Unpack(next));
+      *it = std::move(children);
+    }
+    return node;
+  }
+
+  static const json* At(const json& root, int n) {
+    const json* node = &root;
+    while (n > 0) {
+      --n;  // steps into the first child
+      const json& ch = (*node)["children"];
+      size_t i = 0;
+      for (int size = Size(ch[i]); n >= size; size = Size(ch[++i])) n -= size;
+      node = &ch[i];
+    }
+    return node;
+  }
+
+  std::shared_ptr<const engine::Template> mLive;
+  std::vector<std::uint8_t> mPacked;
+  std::vector<std::uint32_t> mStarts;  // of each node in mPacked, and its end
+  std::deque<json> mKept;
+  std::unordered_map<int, const json*> mFound;
+};
+
 struct Source {
-  std::shared_ptr<const engine::Template> doc;  // keeps `node` alive
-  const json* node = nullptr;
+  std::shared_ptr<Doc> doc;
+  int node = 0;                                 // preorder index in the doc's tree
   std::string path;                             // names from the doc's root; "" for the root
   engine::Handle<engine::GameObject> docRoot;   // the instance of the doc's root
   engine::Handle<engine::GameObject> self;
@@ -45,21 +128,24 @@ std::string ChildPath(const std::string& parent, const std::string& name) {
   return parent.empty() ? name : parent + "/" + name;
 }
 
-// Walks an instance and the node it was built from; children built from the node come
-// first, in order, so a child whose name differs ends the walk of that branch.
-void Record(engine::GameObject* go, const json& node, const std::string& path,
-            const std::shared_ptr<const engine::Template>& doc, engine::GameObject* docRoot) {
+// Walks an instance and the node it was built from (preorder index `n` in the doc's tree);
+// children built from the node come first, in order, so a child whose name differs ends the
+// walk of that branch.
+void Record(engine::GameObject* go, const json& node, int n, const std::string& path,
+            const std::shared_ptr<Doc>& doc, engine::GameObject* docRoot) {
   Prune();
-  R().byId[go->GetInstanceID()] = Source{doc, &node, path, docRoot, go};
+  R().byId[go->GetInstanceID()] = Source{doc, n, path, docRoot, go};
   auto it = node.find("children");
   if (it == node.end() || !it->is_array()) return;
   engine::Transform* tr = go->transform();
+  int at = n + 1;
   for (size_t i = 0; i < it->size() && static_cast<int>(i) < tr->childCount(); ++i) {
     const json& ch = (*it)[i];
     engine::GameObject* cgo = tr->GetChild(static_cast<int>(i))->gameObject();
     std::string name = ch["name"].get<std::string>();
     if (cgo->name() != name) break;
-    Record(cgo, ch, ChildPath(path, name), doc, docRoot);
+    Record(cgo, ch, at, ChildPath(path, name), doc, docRoot);
+    at += Size(ch);
   }
 }
 
@@ -147,7 +233,9 @@ engine::GameObject* UICloneUtils::Instantiate(engine::Engine& eng, const std::sh
   if (!t) return nullptr;
   if (t->IsBuilder()) return eng.Instantiate(*t, parent);
   // Recorded before it wakes: a component that fills its lists on enable clones from it.
-  return eng.Instantiate(*t, parent, [&](engine::GameObject* go) { Record(go, t->Json(), "", t, go); });
+  // The caller's reference the only one: the template goes when the caller drops it.
+  auto doc = std::make_shared<Doc>(t, t.use_count() > 1);
+  return eng.Instantiate(*t, parent, [&](engine::GameObject* go) { Record(go, t->Json(), 0, "", doc, go); });
 }
 
 bool UICloneUtils::CanClone(const engine::GameObject* go) {
@@ -163,7 +251,8 @@ engine::GameObject* UICloneUtils::Clone(engine::GameObject* original, engine::Tr
     return nullptr;
   }
   Source src = R().byId[original->GetInstanceID()];
-  json copy = *src.node;
+  const json& node = src.doc->Node(src.node);
+  json copy = node;
   std::vector<int> at;
   std::vector<Deferred> deferred;
   Rewrite(copy, src.path, at, deferred);
@@ -175,7 +264,7 @@ engine::GameObject* UICloneUtils::Clone(engine::GameObject* original, engine::Tr
   }
   engine::Engine& eng = original->engine();
   engine::GameObject* go =
-      eng.Instantiate(*t, parent, [&](engine::GameObject* built) { Record(built, *src.node, src.path, src.doc, src.docRoot.Get()); });
+      eng.Instantiate(*t, parent, [&](engine::GameObject* built) { Record(built, node, src.node, src.path, src.doc, src.docRoot.Get()); });
   if (!go) return nullptr;
   // Outside references resolve against the original's template instance, inside ones
   // against the clone.

@@ -92,6 +92,39 @@ TEST_F(CloneTest, OutsideTargetsThatWentAreLogged) {
   EXPECT_EQ(ErrorsWith("UIButtonLua.nodeEvent"), 1u);
 }
 
+// Siblings of one name at several depths: each clone is made from its own node, whether the
+// template is kept elsewhere (a resource) or held by the clone records alone.
+TEST_F(CloneTest, EachObjectClonesItsOwnNode) {
+  const std::string doc = R"({"name": "Form", "children": [
+    {"name": "Row", "components": [{"type": "widgets.Label", "fields": {"text": "a"}}],
+     "children": [{"name": "Cell", "components": [{"type": "widgets.Label", "fields": {"text": "a1"}}]},
+                  {"name": "Cell", "components": [{"type": "widgets.Label", "fields": {"text": "a2"}}]}]},
+    {"name": "Row", "components": [{"type": "widgets.Label", "fields": {"text": "b"}}],
+     "children": [{"name": "Cell", "components": [{"type": "widgets.Label", "fields": {"text": "b1"}}]},
+                  {"name": "Cell", "components": [{"type": "widgets.Label", "fields": {"text": "b2"}}]}]}]})";
+  auto text = [](engine::GameObject* go) { return go->GetComponent<widgets::Label>()->text(); };
+  auto child = [](engine::GameObject* go, int i) { return go->transform()->GetChild(i)->gameObject(); };
+  const auto kept = Tmpl(doc);
+  for (bool keep : {true, false}) {
+    SCOPED_TRACE(keep ? "kept template" : "template held by the records");
+    engine::GameObject* form = keep ? UICloneUtils::Instantiate(*eng, kept) : UICloneUtils::Instantiate(*eng, Tmpl(doc));
+    ASSERT_TRUE(form);
+    const struct {
+      int row, cell;  // cell -1: the row itself
+      const char* text;
+    } cases[] = {{1, 1, "b2"}, {0, 1, "a2"}, {1, -1, "b"}, {1, 0, "b1"}, {0, -1, "a"}, {1, 1, "b2"}};
+    for (const auto& c : cases) {
+      engine::GameObject* from = c.cell < 0 ? child(form, c.row) : child(child(form, c.row), c.cell);
+      engine::GameObject* copy = UICloneUtils::Clone(from, form->transform());
+      ASSERT_TRUE(copy) << c.text;
+      EXPECT_EQ(text(copy), c.text);
+      // A clone's children are recorded from the same tree.
+      if (c.cell < 0) EXPECT_EQ(text(UICloneUtils::Clone(child(copy, 1), copy->transform())), std::string(c.text) + "2");
+    }
+  }
+  EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(CloneTest, OnlyObjectsOfTemplates) {
   engine::GameObject* byCode = eng->CreateGameObject("ByCode");
   EXPECT_FALSE(UICloneUtils::CanClone(byCode));
