@@ -47,7 +47,12 @@ bool Bounds::IntersectRay(const Ray& r, float* distance) const {
 
 Bounds BoxCollider::bounds() const {
   auto same = [](const Vector3& a, const Vector3& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
-  if (mBoundsAt == Transform::Changes() && same(mBoundsCenter, center) && same(mBoundsSize, size)) return mBounds;
+  // A box whose transform chain stood still keeps its bounds while other objects move.
+  if (mBoundsAt != 0 && same(mBoundsCenter, center) && same(mBoundsSize, size) &&
+      transform()->UnchangedSince(mBoundsAt)) {
+    mBoundsAt = Transform::Changes();
+    return mBounds;
+  }
   mBounds = ComputeBounds();
   mBoundsAt = Transform::Changes();
   mBoundsCenter = center;

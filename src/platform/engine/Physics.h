@@ -80,7 +80,7 @@ class BoxCollider : public Component {
   Vector3 size = Vector3::One();
   bool isTrigger = false;
 
-  // Kept from the last call while no transform changed and centre and size are as they were.
+  // Kept from the last call while its transform chain stood still and centre and size are as they were.
   Bounds bounds() const;
   static void RegisterFields(ComponentTypeBuilder<BoxCollider>& b);
 

@@ -85,6 +85,12 @@ Vector3 Transform::ComputeInversePoint(Vector3 world) const {
   return Vector3::Scale(p, {inv(mLocalScale.x), inv(mLocalScale.y), inv(mLocalScale.z)});
 }
 
+bool Transform::ChainChangedSince(uint64_t at) const {
+  for (const Transform* t = this; t; t = t->mParent)
+    if (t->mChangedAt > at) return true;
+  return false;
+}
+
 Transform* Transform::root() {
   Transform* t = this;
   while (t->mParent) t = t->mParent;
@@ -102,7 +108,7 @@ void Transform::Detach() {
   auto& sib = mParent->mChildren;
   sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
   mParent = nullptr;
-  ++sChanges;
+  mChangedAt = ++sChanges;
   ++GameObject::sHierarchyChanges;
 }
 
@@ -114,7 +120,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   Vector3 ws = lossyScale();
   Detach();
   mParent = parent;
-  ++sChanges;
+  mChangedAt = ++sChanges;
   ++GameObject::sHierarchyChanges;
   if (parent) parent->mChildren.push_back(this);
   if (worldPositionStays) {

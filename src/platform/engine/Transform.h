@@ -2,7 +2,7 @@
 // Position, rotation and scale of one game object, its parent and its ordered children.
 // Every game object has exactly one transform, owned by the object; world values are
 // computed through the parent chain when asked, and each transform keeps its last world
-// position, rotation and scale until any transform changes (main thread only).
+// position, rotation and scale until it or a transform above it changes (main thread only).
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -56,6 +56,9 @@ class Transform {
   // Moves on every change of any transform's local values or parent: a value computed from
   // world values holds while it stands still.
   static uint64_t Changes() { return sChanges; }
+  // True while neither this transform nor one above it changed since Changes() read `at`: a
+  // value computed from this transform's world values then still holds.
+  bool UnchangedSince(uint64_t at) const { return at == sChanges || !ChainChangedSince(at); }
 
   Transform* parent() const { return mParent; }
   Transform* root();
@@ -84,16 +87,18 @@ class Transform {
   void Assign(T& field, const T& value) {
     if (std::memcmp(&field, &value, sizeof(T)) == 0) return;
     field = value;
-    ++sChanges;
+    mChangedAt = ++sChanges;
   }
-  // Kept world values are valid while no transform changed since they were taken.
+  // Kept world values are valid while neither this transform nor one above it changed since
+  // they were taken: a town where one effect moves keeps every other object's values.
   bool Kept(uint8_t what) const {
     if (mKeptAt != sChanges) {
+      if (mKept && ChainChangedSince(mKeptAt)) mKept = 0;
       mKeptAt = sChanges;
-      mKept = 0;
     }
     return mKept & what;
   }
+  bool ChainChangedSince(uint64_t at) const;
 
   static uint64_t sChanges;  // counts every change of any local value or parent
   GameObject* mGameObject;
@@ -103,6 +108,7 @@ class Transform {
   Quaternion mLocalRotation;
   Vector3 mLocalScale = Vector3::One();
   mutable uint64_t mKeptAt = 0;
+  uint64_t mChangedAt = 0;  // sChanges as this transform's last change of local values or parent left it
   mutable uint8_t mKept = 0;  // which of the values below are valid
   mutable Vector3 mWorldPosition, mLossyScale, mPointIn, mPointOut, mInverseIn, mInverseOut;
   mutable Quaternion mWorldRotation;

@@ -81,6 +81,14 @@ TEST_F(PhysicsTest, WorldBoundsFollowAParentTheCentreAndTheSize) {
       {"centre moved", [](B c, T) { c->center = {0, 2, 0}; }, {5, 2, 0}, {1, 1, 1}},
       {"size changed", [](B c, T) { c->size = {2, 2, 4}; }, {5, 2, 0}, {2, 2, 4}},
       {"parent scaled", [](B, T p) { p->SetLocalScale({2, 2, 2}); }, {5, 4, 0}, {4, 4, 8}},
+      // Kept across another object's move, the bounds still give way to the parent's next one.
+      {"another object moved", [](B, T p) {
+         p->gameObject()->engine().CreateGameObject("o")->transform()->SetLocalPosition({1, 1, 1});
+       }, {5, 4, 0}, {4, 4, 8}},
+      {"parent moved after it", [](B, T p) { p->SetLocalPosition({-5, 0, 0}); }, {-5, 4, 0}, {4, 4, 8}},
+      {"parent scaled back", [](B, T p) { p->SetLocalScale({1, 1, 1}); }, {-5, 2, 0}, {2, 2, 4}},
+      {"parent scaled again", [](B, T p) { p->SetLocalScale({2, 2, 2}); }, {-5, 4, 0}, {4, 4, 8}},
+      {"parent moved back", [](B, T p) { p->SetLocalPosition({5, 0, 0}); }, {5, 4, 0}, {4, 4, 8}},
       {"taken off the parent", [](B c, T) { c->transform()->SetParent(nullptr, false); },
        {0, 2, 0}, {2, 2, 4}},
   };

@@ -118,6 +118,25 @@ TEST_F(TransformTest, WorldValuesFollowEveryChangeUpTheChain) {
          p->SetLocalEulerAngles({0, 90, 0});
          a->SetParent(p, false);
        }},
+      {"another object moved", [](T a, T, T) {
+         a->gameObject()->engine().CreateGameObject("O")->transform()->SetLocalPosition({9, 9, 9});
+       }},
+      // The values kept across the other object's move must still give way to the root's.
+      {"another object moved, the leaf read, then the root moved", [](T a, T, T c) {
+         a->gameObject()->engine().CreateGameObject("O")->transform()->SetLocalPosition({9, 9, 9});
+         (void)c->position();
+         (void)c->TransformPoint({1, 2, 3});
+         a->SetLocalPosition({-4, 0, 2});
+       }},
+      {"another object moved, the middle read, then the leaf moved", [](T a, T b, T c) {
+         a->gameObject()->engine().CreateGameObject("O")->transform()->SetLocalPosition({9, 9, 9});
+         (void)b->rotation();
+         (void)c->position();
+         c->SetLocalPosition({7, 0, 0});
+       }},
+      {"a child of the leaf moved", [](T, T, T c) {
+         c->gameObject()->engine().CreateGameObject("D", c)->transform()->SetLocalPosition({0, 3, 0});
+       }},
       {"same values set again", [](T a, T b, T c) {
          a->SetLocalPosition(a->localPosition());
          b->SetLocalRotation(b->localRotation());
