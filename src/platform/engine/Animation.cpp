@@ -29,8 +29,12 @@ void Animation::AddClip(std::shared_ptr<AnimationClip> clip, std::string newName
 }
 
 AnimationState* Animation::GetState(std::string_view name) {
-  for (auto& s : mStates)
-    if (s->name == name) return s.get();
+  if (mFound < mStates.size() && mStates[mFound]->name == name) return mStates[mFound].get();
+  for (size_t i = 0; i < mStates.size(); ++i)
+    if (mStates[i]->name == name) {
+      mFound = i;
+      return mStates[i].get();
+    }
   return nullptr;
 }
 
@@ -43,6 +47,7 @@ bool Animation::Play(std::string_view name) {
     s->fadeRate = 0;
   }
   target->enabled = true;
+  mEnabled.assign(1, target);
   target->weight = 1;
   target->time = 0;
   mLastPlayed = target->name;
@@ -64,6 +69,7 @@ bool Animation::CrossFade(std::string_view name, float fadeLength) {
   }
   if (!target->enabled) {
     target->enabled = true;
+    if (std::find(mEnabled.begin(), mEnabled.end(), target) == mEnabled.end()) mEnabled.push_back(target);
     target->weight = 0;
     target->time = 0;
   }
@@ -86,11 +92,13 @@ void Animation::Stop() {
     s->weight = 0;
     s->fadeRate = 0;
   }
+  mEnabled.clear();
 }
 
 void Animation::Sample(float dt) {
-  for (auto& s : mStates) {
-    if (!s->enabled) continue;
+  // Only enabled states advance, each by itself, so the list's order does not matter.
+  std::erase_if(mEnabled, [](const AnimationState* s) { return !s->enabled; });
+  for (AnimationState* s : mEnabled) {
     s->time += s->speed * dt;
     if (s->fadeRate > 0) {
       const float step = s->fadeRate * dt;
@@ -112,10 +120,18 @@ std::shared_ptr<AnimationClip> Animation::GetClip(std::string_view name) const {
   return nullptr;
 }
 
+void Animation::CopyState(const AnimationState& from) {
+  AnimationState* s = GetState(from.name);
+  if (!s) return;
+  *s = from;
+  if (s->enabled && std::find(mEnabled.begin(), mEnabled.end(), s) == mEnabled.end()) mEnabled.push_back(s);
+}
+
 bool Animation::RemoveClip(std::string_view name) {
   auto it = std::find_if(mStates.begin(), mStates.end(), [&](const auto& s) { return s->name == name; });
   if (it == mStates.end()) return false;
   if (mLastPlayed == name) mLastPlayed.clear();
+  std::erase(mEnabled, it->get());
   mStates.erase(it);
   return true;
 }

@@ -3,8 +3,9 @@
 // time and weight. Playing sets one state's weight to 1 at once; a cross-fade moves the
 // weights toward the target over the fade length, in scaled frame time.
 // A state's time advances by speed × frame time while it is enabled, so speed 0 leaves
-// the time to whoever sets it (hand-driven acts). Headless: nothing is sampled, the state
-// is what tests read. Main thread only.
+// the time to whoever sets it (hand-driven acts). A state's enabled flag is the animation's
+// to set (Play, CrossFade, Stop, the end of a fade): the frame visits only the states it
+// enabled. Headless: nothing is sampled, the state is what tests read. Main thread only.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,7 +28,7 @@ struct AnimationState {
   float speed = 1.0f;
   float time = 0.0f;
   float weight = 0.0f;
-  bool enabled = false;
+  bool enabled = false;  // set by the animation only (see above)
   float length() const { return clip ? clip->length : 0.0f; }
   float frameRate() const { return clip ? clip->frameRate : 0.0f; }
   // Weight the state fades to and the rate (weight per second) it fades at; 0: no fade.
@@ -40,6 +41,7 @@ class Animation : public Component {
   // Adds (or replaces) the state `newName` playing `clip`.
   void AddClip(std::shared_ptr<AnimationClip> clip, std::string newName);
   int GetClipCount() const { return static_cast<int>(mStates.size()); }
+  // The state found last is asked first: a character asks for its playing state every frame.
   AnimationState* GetState(std::string_view name);
   const std::vector<std::unique_ptr<AnimationState>>& States() const { return mStates; }
 
@@ -78,6 +80,10 @@ class Animation : public Component {
 
  private:
   std::vector<std::unique_ptr<AnimationState>> mStates;
+  // Every enabled state, and perhaps some that were disabled since (dropped by the next
+  // Sample): the frame reads only these instead of every clip's state.
+  std::vector<AnimationState*> mEnabled;
+  size_t mFound = 0;  // index of the state GetState found last
   std::string mLastPlayed;
   float mLastFade = 0.0f;
 
@@ -91,6 +97,9 @@ class Animation : public Component {
   };
   // The clip behind a state; null when there is no such state.
   std::shared_ptr<AnimationClip> GetClip(std::string_view name) const;
+  // Gives the state named like `from` every value of `from`, its enabled flag too; nothing
+  // without such a state.
+  void CopyState(const AnimationState& from);
   // Removes the state of that name; false when there is none.
   bool RemoveClip(std::string_view name);
   // Poses the model once from the enabled states' current times and weights, without

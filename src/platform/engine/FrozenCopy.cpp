@@ -26,8 +26,8 @@ void CopyFrozenParts(const GameObject& src, GameObject& dst) {
     Animation* c = dst.AddComponent<Animation>();
     for (const auto& s : a->States()) {
       c->AddClip(s->clip, s->name);
+      c->CopyState(*s);
       AnimationState* cs = c->GetState(s->name);
-      *cs = *s;
       cs->speed = 0;
       cs->fadeRate = 0;
     }

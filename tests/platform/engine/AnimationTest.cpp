@@ -55,6 +55,73 @@ TEST_F(AnimationTest, CrossFadeMovesTheWeightsOverItsLength) {
   EXPECT_FALSE(anm->IsPlaying("move"));
 }
 
+// The frames advance exactly the states that are playing, however they came to play or stop.
+TEST_F(AnimationTest, FramesAdvanceTheStatesPlayingAfterEveryWayOfStartingAndStopping) {
+  using A = engine::Animation*;
+  struct Case {
+    const char* what;
+    void (*act)(A a);
+    float stand, move;  // the states' times after one frame of 0.1 s
+  };
+  const Case cases[] = {
+      {"played", [](A a) { a->Play("stand"); }, 0.1f, 0},
+      {"stopped", [](A a) { a->Play("stand"); a->Stop(); }, 0, 0},
+      {"stopped, then the other played", [](A a) { a->Play("stand"); a->Stop(); a->Play("move"); }, 0, 0.1f},
+      {"cross-faded", [](A a) { a->Play("stand"); a->CrossFade("move", 1); }, 0.1f, 0.1f},
+      {"faded out, then faded in again", [](A a) {
+         a->Play("stand");
+         a->CrossFade("move", 0.1f);
+         a->Sample(0.2f);
+         a->GetState("stand")->time = 0;
+         a->GetState("move")->time = 0;
+         a->CrossFade("stand", 1);
+       }, 0.1f, 0.1f},
+      {"removed while playing", [](A a) { a->Play("stand"); a->RemoveClip("stand"); }, -1, 0},
+      {"removed, added again and played", [](A a) {
+         a->Play("stand");
+         a->RemoveClip("stand");
+         auto c = std::make_shared<engine::AnimationClip>();
+         c->name = "stand";
+         a->AddClip(c, "stand");
+         a->Play("stand");
+       }, 0.1f, 0},
+      {"copied playing from another", [](A a) {
+         engine::AnimationState from = *a->GetState("move");
+         from.enabled = true;
+         from.weight = 1;
+         a->CopyState(from);
+       }, 0, 0.1f},
+  };
+  for (const Case& k : cases) {
+    engine::Animation* anm = MakeAnimation();
+    k.act(anm);
+    anm->Sample(0.1f);
+    engine::AnimationState* stand = anm->GetState("stand");
+    if (k.stand < 0) {
+      EXPECT_EQ(stand, nullptr) << k.what;
+    } else {
+      ASSERT_NE(stand, nullptr) << k.what;
+      EXPECT_NEAR(stand->time, k.stand, 1e-5) << k.what;
+    }
+    EXPECT_NEAR(anm->GetState("move")->time, k.move, 1e-5) << k.what;
+  }
+}
+
+// The state asked for last is asked first; a removal moves the others under it.
+TEST_F(AnimationTest, StatesAreFoundByNameAcrossRemovals) {
+  engine::Animation* anm = MakeAnimation();
+  engine::AnimationState* move = anm->GetState("move");
+  ASSERT_NE(move, nullptr);
+  EXPECT_EQ(anm->GetState("move"), move);
+  EXPECT_EQ(anm->GetState("stand")->name, "stand");
+  EXPECT_EQ(anm->GetState("move"), move);
+  ASSERT_TRUE(anm->RemoveClip("stand"));
+  EXPECT_EQ(anm->GetState("move"), move);
+  EXPECT_EQ(anm->GetState("stand"), nullptr);
+  ASSERT_TRUE(anm->RemoveClip("move"));
+  EXPECT_EQ(anm->GetState("move"), nullptr);
+}
+
 TEST_F(AnimationTest, TemplateClipsBecomeStates) {
   std::string err;
   auto t = engine::Template::FromJson(
