@@ -38,7 +38,14 @@ std::shared_ptr<AudioClip> AudioClip::FromFileBytes(std::string name, const std:
 void AudioSource::Play() {
   mTime = 0;
   mPlaying = clip != nullptr && isActiveAndEnabled();
-  if (mPlaying) ++mPlayCount;
+  if (!mPlaying) return;
+  ++mPlayCount;
+  WakeUpdate();
+}
+
+void AudioSource::UnPause() {
+  mPlaying = clip != nullptr;
+  if (mPlaying) WakeUpdate();
 }
 
 void AudioSource::Stop() {
@@ -56,7 +63,11 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> c, float volumeScale) {
 }
 
 void AudioSource::Update() {
-  if (!mPlaying || !clip) return;
+  if (!mPlaying) {
+    SleepUpdate();
+    return;
+  }
+  if (!clip) return;
   mTime += engine().time().unscaledDeltaTime * pitch;
   if (mTime >= clip->length) {
     if (loop && clip->length > 0) {

@@ -34,7 +34,7 @@ class AudioSource : public Component {
   void Play();
   void Stop();
   void Pause() { mPlaying = false; }
-  void UnPause() { mPlaying = clip != nullptr; }
+  void UnPause();
   void PlayOneShot(std::shared_ptr<AudioClip> c, float volumeScale = 1);
 
   bool isPlaying() const { return mPlaying; }
@@ -45,6 +45,7 @@ class AudioSource : public Component {
   const std::vector<std::pair<std::string, float>>& oneShots() const { return mOneShots; }
 
  protected:
+  // A source that is not playing leaves the frame's walk until it plays again.
   void Update() override;
   void OnDisable() override { mPlaying = false; }
 

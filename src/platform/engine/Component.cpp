@@ -23,6 +23,14 @@ RoutineHandle Component::StartCoroutine(Routine r) { return engine().StartRoutin
 
 void Component::StopAllCoroutines() { engine().StopRoutinesOf(this); }
 
+void Component::SleepUpdate() {
+  if (mGameObject) engine().SleepUpdate(this);
+}
+
+void Component::WakeUpdate() {
+  if (mGameObject) engine().WakeUpdate(this);
+}
+
 void Component::Invoke(std::string name, float delay, std::function<void()> fn) {
   engine().AddTimer(this, std::move(name), engine().time().time + delay, 0, false, std::move(fn));
 }

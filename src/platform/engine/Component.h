@@ -71,6 +71,11 @@ class Component : public Object {
   virtual void LateUpdate() { mNoLateUpdate = true; }
   virtual void OnGUI() { mNoGUI = true; }
   void KeepStepped() { mNoUpdate = mNoLateUpdate = mNoGUI = false; }
+  // A component whose Update has nothing to do for a while leaves the Update walk until
+  // WakeUpdate. Woken during the frame's Update walk, it is still visited in that walk when
+  // its place in the attach order lies ahead, as if it had never left.
+  void SleepUpdate();
+  void WakeUpdate();
   virtual void OnApplicationPause(bool /*paused*/) {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
@@ -89,6 +94,8 @@ class Component : public Object {
   bool mNoUpdate = false;
   bool mNoLateUpdate = false;
   bool mNoGUI = false;
+  bool mInUpdating = false;  // an entry of the engine's Update walk
+  bool mWoken = false;       // an entry of the engine's woken list, not yet in the walk
   uint64_t mAttachSeq = 0;  // the engine's attach order, which the frame's walks follow
   static inline uint64_t sEnableChanges = 0;  // counts every change of an enabled flag
 };

@@ -178,6 +178,7 @@ void Engine::Sweep() {
   auto gone = [](const Component* c) { return c->IsDestroyed(); };
   std::erase_if(mComponents, gone);
   std::erase_if(mUpdating, gone);
+  std::erase_if(mWokenUpdating, gone);
   std::erase_if(mLateUpdating, gone);
   std::erase_if(mGUIing, gone);
   std::erase_if(mUnstarted, gone);
@@ -410,6 +411,26 @@ void Engine::StopRoutinesOf(const Component* c) {
   }
 }
 
+// ---- sleeping components ----------------------------------------------------
+
+void Engine::SleepUpdate(Component* c) {
+  c->mNoUpdate = true;
+  mHookListsStale = true;
+}
+
+void Engine::WakeUpdate(Component* c) {
+  c->mNoUpdate = false;
+  // One not yet started joins the walk when it starts; one still in the walk stays in it.
+  if (!c->mStarted || c->IsDestroyed() || c->mInUpdating || c->mWoken) return;
+  auto at = std::upper_bound(mWokenUpdating.begin(), mWokenUpdating.end(), c->mAttachSeq,
+                             [](uint64_t seq, const Component* x) { return seq < x->mAttachSeq; });
+  const size_t index = static_cast<size_t>(at - mWokenUpdating.begin());
+  mWokenUpdating.insert(at, c);
+  c->mWoken = true;
+  // Behind the walk under way (its place was passed): it waits for the next frame's walk.
+  if (mInUpdateWalk && (index < mWokenAt || c->mAttachSeq < mWalkSeq)) ++mWokenAt;
+}
+
 // ---- timers ----------------------------------------------------------------
 
 void Engine::AddTimer(Component* owner, std::string name, double due, float interval, bool repeat,
@@ -534,6 +555,7 @@ void Engine::Step(float dt) {
       for (Component* c : mUnstarted) {
         if (!c->mStarted) continue;
         join(mUpdating, c);
+        c->mInUpdating = true;
         join(mLateUpdating, c);
         join(mGUIing, c);
       }
@@ -545,12 +567,35 @@ void Engine::Step(float dt) {
     mUnstartedAtAdded = added;
   }
   FetchWalked(mUpdating, mLateUpdating);
-  for (size_t i = 0, n = mUpdating.size(); i < n; ++i) {
-    Component* c = mUpdating[i];
+  // The walk's entries and the woken, merged by attach order; one woken during the walk
+  // takes its place in the woken list, ahead of the walk or behind it.
+  mInUpdateWalk = true;
+  mWokenAt = 0;
+  for (size_t i = 0, n = mUpdating.size();;) {
+    Component* c;
+    if (mWokenAt < mWokenUpdating.size() && (i == n || mWokenUpdating[mWokenAt]->mAttachSeq < mUpdating[i]->mAttachSeq))
+      c = mWokenUpdating[mWokenAt++];
+    else if (i < n)
+      c = mUpdating[i++];
+    else
+      break;
+    mWalkSeq = c->mAttachSeq;
     if (c->mEngineStepped && !c->mNoUpdate && c->isActiveAndEnabled()) {
       Guard("Update", [&] { c->Update(); });
       mHookListsStale = mHookListsStale || c->mNoUpdate;
     }
+  }
+  mInUpdateWalk = false;
+  if (!mWokenUpdating.empty()) {
+    for (Component* c : mWokenUpdating) {
+      c->mWoken = false;
+      if (c->IsDestroyed() || c->mInUpdating) continue;
+      auto at = std::upper_bound(mUpdating.begin(), mUpdating.end(), c->mAttachSeq,
+                                 [](uint64_t seq, const Component* x) { return seq < x->mAttachSeq; });
+      mUpdating.insert(at, c);
+      c->mInUpdating = true;
+    }
+    mWokenUpdating.clear();
   }
   RunRoutines();
   for (size_t i = 0, n = mLateUpdating.size(); i < n; ++i) {
@@ -574,7 +619,11 @@ void Engine::Step(float dt) {
   Guard("render", [&] { Camera::RenderPass(*this); });
   if (mHookListsStale) {
     mHookListsStale = false;
-    std::erase_if(mUpdating, [](const Component* c) { return c->mNoUpdate; });
+    std::erase_if(mUpdating, [](Component* c) {
+      if (!c->mNoUpdate) return false;
+      c->mInUpdating = false;
+      return true;
+    });
     std::erase_if(mLateUpdating, [](const Component* c) { return c->mNoLateUpdate; });
     std::erase_if(mGUIing, [](const Component* c) { return c->mNoGUI; });
   }

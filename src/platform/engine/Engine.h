@@ -144,6 +144,8 @@ class Engine {
   void RefreshComponent(Component* c);
   void AttachNew(Component* c);
   void StopRoutinesOf(const Component* c);
+  void SleepUpdate(Component* c);
+  void WakeUpdate(Component* c);
   struct Timer;
   void AddTimer(Component* owner, std::string name, double due, float interval, bool repeat, std::function<void()> fn);
   void CancelTimers(const Component* owner, std::string_view name, bool all);
@@ -186,6 +188,12 @@ class Engine {
   // for it, and never-started ones (most sit on hidden forms) cost no memory traffic.
   std::vector<Component*> mUpdating, mLateUpdating, mGUIing;
   bool mHookListsStale = false;  // a walk met a base hook: its entry leaves at the frame's end
+  // Woken components that left the Update walk, in attach order: the walk visits them in
+  // their place among its own entries, and they join it after the walk.
+  std::vector<Component*> mWokenUpdating;
+  size_t mWokenAt = 0;        // the next woken entry the walk under way visits
+  uint64_t mWalkSeq = 0;      // the attach order of the entry it visits now
+  bool mInUpdateWalk = false;
   uint64_t mAttached = 0;  // components ever attached
   std::vector<Component*> mUnstarted;                 // the same order, not yet started
   uint64_t mUnstartedAdded = 0;  // entries ever appended to mUnstarted

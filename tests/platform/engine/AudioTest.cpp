@@ -1,4 +1,6 @@
 #include <fstream>
+#include <functional>
+#include <utility>
 
 #include "EngineFixture.h"
 #include "platform/engine/Audio.h"
@@ -73,6 +75,55 @@ TEST_F(AudioTest, PlayPositionAdvancesStopsOrWraps) {
   src->Play();
   EXPECT_FALSE(src->isPlaying()) << "a disabled source cannot play";
   EXPECT_EQ(src->playCount(), 6);
+}
+
+// Calls `act` from its Update, once.
+class Caller : public engine::Component {
+ public:
+  std::function<void()> act;
+
+ protected:
+  void Update() override {
+    if (act) std::exchange(act, nullptr)();
+  }
+};
+
+// A source that does not play leaves the frame's walk; started again from another component's
+// Update, it advances in that frame exactly when the walk has not passed it yet.
+TEST_F(AudioTest, ASourceStartedAgainAdvancesFromWhereTheFrameStands) {
+  using S = engine::AudioSource*;
+  struct Case {
+    const char* what;
+    bool fromAfter;  // started by the component after it in the walk
+    void (*start)(S s);
+    float time;      // after the frame that starts it
+    float next;      // after one more frame
+  };
+  const Case cases[] = {
+      {"played by the one before it", false, [](S s) { s->Play(); }, 0.1f, 0.2f},
+      {"played by the one after it", true, [](S s) { s->Play(); }, 0, 0.1f},
+      {"unpaused by the one before it", false, [](S s) { s->UnPause(); }, 0.4f, 0.5f},
+      {"unpaused by the one after it", true, [](S s) { s->UnPause(); }, 0.3f, 0.4f},
+  };
+  for (const Case& k : cases) {
+    MakeEngine();
+    engine::GameObject* go = eng->CreateGameObject("S");
+    auto* before = go->AddComponent<Caller>();
+    auto* src = go->AddComponent<engine::AudioSource>();
+    auto* after = go->AddComponent<Caller>();
+    src->clip = std::make_shared<engine::AudioClip>(engine::AudioClip{"c", 1.0f});
+    src->Play();
+    Frames(3);
+    src->Pause();
+    Frames(2);  // left out of the walk meanwhile
+    EXPECT_NEAR(src->time(), 0.3f, 1e-4) << k.what;
+    (k.fromAfter ? after : before)->act = [&] { k.start(src); };
+    Frames(1);
+    EXPECT_TRUE(src->isPlaying()) << k.what;
+    EXPECT_NEAR(src->time(), k.time, 1e-4) << k.what;
+    Frames(1);
+    EXPECT_NEAR(src->time(), k.next, 1e-4) << k.what;
+  }
 }
 
 }  // namespace

@@ -427,4 +427,90 @@ TEST_F(LifecycleTest, ComponentsWithoutHooksDoNotChangeWhoIsUpdatedOrInWhatOrder
                            "c.LateUpdate"}));
 }
 
+// A component that leaves the Update walk after every visit until it is woken.
+class Sleeper : public engine::Component {
+ public:
+  void Wake() { WakeUpdate(); }
+
+ protected:
+  void Update() override {
+    gTrace.push_back("s.Update");
+    SleepUpdate();
+  }
+};
+
+Trace UpdatesOf(const Trace& t) {
+  Trace out;
+  for (const std::string& e : t)
+    if (e.ends_with(".Update")) out.push_back(e);
+  return out;
+}
+
+// Woken, a sleeper is visited where the walk would have visited it had it never left: in the
+// frame under way when its place lies ahead, in the next frame when the walk has passed it.
+TEST_F(LifecycleTest, ASleepingComponentIsVisitedAgainFromWhereTheWalkStandsWhenWoken) {
+  struct Case {
+    const char* what;
+    bool byEarlier, byLater, between;
+    Trace frame, next;
+  };
+  const Trace all{"a.Update", "s.Update", "b.Update"}, others{"a.Update", "b.Update"};
+  const Case cases[] = {
+      {"left asleep", false, false, false, others, others},
+      {"woken between frames", false, false, true, all, others},
+      {"woken by the one before it in the walk", true, false, false, all, others},
+      {"woken by the one after it in the walk", false, true, false, others, all},
+      {"woken by both", true, true, false, all, all},
+  };
+  for (const Case& k : cases) {
+    MakeEngine();
+    auto* go = eng->CreateGameObject("A");
+    auto* a = go->AddComponent<Traced>("a");
+    auto* s = go->AddComponent<Sleeper>();
+    auto* b = go->AddComponent<Traced>("b");
+    eng->Step(0.1f);  // starts all three; the sleeper leaves after its visit
+    eng->Step(0.1f);
+    a->onUpdate = [&](Traced&) {
+      if (k.byEarlier) s->Wake();
+    };
+    b->onUpdate = [&](Traced&) {
+      if (k.byLater) s->Wake();
+    };
+    if (k.between) s->Wake();
+    gTrace.clear();
+    eng->Step(0.1f);
+    EXPECT_EQ(UpdatesOf(gTrace), k.frame) << k.what;
+    a->onUpdate = b->onUpdate = nullptr;
+    gTrace.clear();
+    eng->Step(0.1f);
+    EXPECT_EQ(UpdatesOf(gTrace), k.next) << k.what << " (next frame)";
+  }
+}
+
+TEST_F(LifecycleTest, AWokenComponentKeepsTheRulesOfTheWalk) {
+  auto* go = eng->CreateGameObject("A");
+  go->AddComponent<Traced>("a");
+  auto* s = go->AddComponent<Sleeper>();
+  s->Wake();  // before its start: it starts and joins as any other
+  eng->Step(0.1f);
+  EXPECT_EQ(UpdatesOf(gTrace), (Trace{"a.Update", "s.Update"}));
+  // Woken on an inactive object, it waits for the object.
+  go->SetActive(false);
+  s->Wake();
+  gTrace.clear();
+  eng->Step(0.1f);
+  EXPECT_EQ(UpdatesOf(gTrace), Trace{});
+  go->SetActive(true);
+  gTrace.clear();
+  eng->Step(0.1f);
+  EXPECT_EQ(UpdatesOf(gTrace), (Trace{"a.Update", "s.Update"}));
+  // Woken and destroyed before the next frame, it is gone from the walk.
+  s->Wake();
+  eng->DestroyImmediate(s);
+  gTrace.clear();
+  eng->Step(0.1f);
+  eng->Step(0.1f);
+  EXPECT_EQ(UpdatesOf(gTrace), (Trace{"a.Update", "a.Update"}));
+}
+
 }  // namespace
