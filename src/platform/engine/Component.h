@@ -5,7 +5,8 @@
 //   Start      once, at the start of the first frame in which it is active and enabled
 //              (also for components that opted out of engine stepping)
 //   Update     every frame, in creation order, when stepped by the engine and started
-//   LateUpdate every frame after the routines, under the same conditions
+//              (and not asleep: SleepUpdate below)
+//   LateUpdate every frame after the routines, when stepped by the engine and started
 //   OnGUI      every frame after LateUpdate, under the same conditions: the immediate-mode
 //              GUI pass, whose draws the engine records (GUI.h)
 //   OnApplicationPause(paused) when the application pauses or resumes
