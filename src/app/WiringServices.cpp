@@ -11,6 +11,7 @@
 #include "core/GameTime.h"
 #include "core/PubAudioPlayer.h"
 #include "core/RandomCached.h"
+#include "core/RecordPlans.h"
 #include "core/RemoteLog.h"
 #include "data/AudioResourceMgr.h"
 #include "data/GameLang.h"
@@ -38,6 +39,8 @@ int64_t MainRoleId() {
 // The event sender's link and role, the Lua handlers of the dispatch by name, the mode's
 // random table, texts of the clock, the collection at a scene change.
 void WireServices() {
+  // Before the first message or table arrives: their checks then build no descriptor.
+  RegisterRecordPlans();
   LogEventSender::Install([]() -> NetworkManager* { return GameSystem::Instance().mNetworkManager.get(); }, MainRoleId);
   // A Lua handler only learns that a message of its name arrived: it gets an empty table.
   MsgHandler::SetScriptCall([](const std::string& sLuaFunc, const Msg::AnyMsg::Res&) {

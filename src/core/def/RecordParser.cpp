@@ -30,11 +30,13 @@ using google::protobuf::internal::WireFormatLite;
 
 // ---- undeclared fields ----
 
-// Where the records of one type can hold sub-records: all the check has to visit.
-struct TypePlan {
+using Plan = RecordParser::Plan;
+
+// Where the records of one type can hold sub-records, as the reflection finds them: all the
+// check has to visit. Its walk is Keeps below.
+struct TypePlan : Plan {
+  TypePlan() : Plan{nullptr, nullptr, false} {}
   const Reflection* reflection = nullptr;
-  // No sub-records, maps or extensions: only the record's own level can keep anything.
-  bool flat = false;
   std::vector<std::pair<const FieldDescriptor*, const TypePlan*>> single, list;
   // Map fields whose values are records, and extensions: no cheap look inside, so a present
   // one counts as holding undeclared fields and the library's own sweep runs.
@@ -46,7 +48,7 @@ class PlanBook {
  public:
   // The plan of a generated type met before, found by its C++ class without a lock and without
   // the reflection lookup (which pays a once-flag on each call): every parse asks. Null else.
-  static const TypePlan* Known(const Message& record) {
+  static const Plan* Known(const Message& record) {
     const std::type_info* cls = &typeid(record);
     const Slot* slots = Shared().slots.get();
     for (size_t probe = 0, home = Home(cls); probe < kSlots; ++probe) {
@@ -56,6 +58,14 @@ class PlanBook {
       if (!key) break;
     }
     return nullptr;
+  }
+
+  static void Add(std::span<const Plan> plans) {
+    PlanBook& book = Shared();
+    std::lock_guard lock(book.mutex);
+    // A type that the program does not link has no type information: nothing parses it.
+    for (const Plan& plan : plans)
+      if (plan.type) book.Publish(plan.type, &plan);
   }
 
   // Plans a generated type for the process and files it under its class.
@@ -97,7 +107,7 @@ class PlanBook {
   static constexpr size_t kSlots = 1024;
   struct Slot {
     std::atomic<const std::type_info*> key{nullptr};
-    std::atomic<const TypePlan*> plan{nullptr};
+    std::atomic<const Plan*> plan{nullptr};
   };
 
   static PlanBook& Shared() {
@@ -106,7 +116,7 @@ class PlanBook {
   }
   static size_t Home(const std::type_info* cls) { return std::hash<const void*>{}(cls) >> 4; }
 
-  void Publish(const std::type_info* cls, const TypePlan* plan) {
+  void Publish(const std::type_info* cls, const Plan* plan) {
     for (size_t probe = 0, home = Home(cls); probe < kSlots; ++probe) {
       Slot& slot = slots[(home + probe) & (kSlots - 1)];
       const std::type_info* key = slot.key.load(std::memory_order_relaxed);
@@ -125,16 +135,6 @@ class PlanBook {
 
 // Up to this many entries a list is walked entry by entry through the reflection.
 constexpr int kShortList = 16;
-
-// A generated record's own undeclared fields, read from the member its reflection reads.
-struct OwnMetadata : Message {
-  static constexpr auto kOf = &OwnMetadata::_internal_metadata_;
-};
-bool KeepsOwn(const Message& record) {
-  const auto& own = record.*OwnMetadata::kOf;
-  return own.have_unknown_fields() &&
-         !own.unknown_fields<google::protobuf::UnknownFieldSet>(google::protobuf::UnknownFieldSet::default_instance).empty();
-}
 
 bool Keeps(const Message& record, const TypePlan& plan) {
   const Reflection& r = *plan.reflection;
@@ -155,7 +155,7 @@ bool Keeps(const Message& record, const TypePlan& plan) {
     // Flat rows of a generated table: each row's own member, with no reflection per row.
     if (sub->flat && sub->reflection->GetMessageFactory() == google::protobuf::MessageFactory::generated_factory()) {
       for (int i = 0; i < n; ++i)
-        if (KeepsOwn(rows.Get(i, scratch.get()))) return true;
+        if (RecordParser::KeepsOwn(rows.Get(i, scratch.get()))) return true;
       continue;
     }
     for (int i = 0; i < n; ++i)
@@ -243,6 +243,11 @@ bool LibraryMerge(Message& record, std::string_view bytes) {
   return record.ParseFrom<MessageLite::kMerge>(google::protobuf::StringPiece(bytes.data(), bytes.size()));
 }
 
+// A plan written at build time walks by itself; one the reflection made is walked here.
+bool Check(const Message& record, const Plan& plan) {
+  return plan.keeps ? plan.keeps(record) : Keeps(record, static_cast<const TypePlan&>(plan));
+}
+
 }  // namespace
 
 // `before` is what `record` held before the parse (null: nothing), for a second reading.
@@ -284,8 +289,10 @@ bool RecordParser::MergeFrom(Message& record, std::string_view bytes) {
   return true;
 }
 
+void RecordParser::AddPlans(std::span<const Plan> plans) { PlanBook::Add(plans); }
+
 bool RecordParser::HasUnknownFields(const Message& record) {
-  if (const TypePlan* plan = PlanBook::Known(record)) return Keeps(record, *plan);
+  if (const Plan* plan = PlanBook::Known(record)) return Check(record, *plan);
   if (record.GetReflection()->GetMessageFactory() == google::protobuf::MessageFactory::generated_factory())
     return Keeps(record, PlanBook::Generated(record));
   // Types built at run time share one class and may come and go: plan them afresh each time.
@@ -294,7 +301,7 @@ bool RecordParser::HasUnknownFields(const Message& record) {
 }
 
 bool RecordParser::_IsFlat(const Message& prototype) {
-  const TypePlan* plan = PlanBook::Known(prototype);
+  const Plan* plan = PlanBook::Known(prototype);
   if (!plan) plan = &PlanBook::Generated(prototype);
-  return plan->single.empty() && plan->list.empty() && plan->maps.empty() && !plan->extensions;
+  return plan->flat;
 }

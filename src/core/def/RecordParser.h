@@ -6,8 +6,10 @@
 #include <google/protobuf/message.h>
 #include <google/protobuf/unknown_field_set.h>
 
+#include <span>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 
 class RecordParser {
  public:
@@ -30,7 +32,7 @@ class RecordParser {
   static bool ParseNew(T& record, std::string_view bytes) {
     static const bool flat = _IsFlat(T::default_instance());
     if (!_Read(record, bytes, nullptr)) return false;
-    if (flat ? _KeepsOwn(record) : HasUnknownFields(record)) record.DiscardUnknownFields();
+    if (flat ? KeepsOwn(record) : HasUnknownFields(record)) record.DiscardUnknownFields();
     return true;
   }
 
@@ -41,19 +43,31 @@ class RecordParser {
   // True when `record` or a sub-record at any depth keeps fields its schema does not declare.
   static bool HasUnknownFields(const google::protobuf::Message& record);
 
+  // The check of one generated type, written from its schema at build time: it walks the
+  // sub-records through the generated accessors, so that checking builds no descriptor.
+  struct Plan {
+    const std::type_info* type;  // null: the program does not link the class
+    bool (*keeps)(const google::protobuf::Message& record);  // null: the reflection's walk
+    bool flat;  // no sub-records, maps or extensions: only its own level can keep anything
+  };
+  // Files the plans under their classes for the process; a class met before keeps its own.
+  // The plans stay in use until the process ends.
+  static void AddPlans(std::span<const Plan> plans);
+
+  // The record's own undeclared fields, without the three calls of the reflection's reading.
+  // Generated types only: their reflection reads this same member.
+  static bool KeepsOwn(const google::protobuf::Message& record) {
+    const auto& own = record.*_Metadata::kOf;
+    return own.have_unknown_fields() &&
+           !own.unknown_fields<google::protobuf::UnknownFieldSet>(google::protobuf::UnknownFieldSet::default_instance).empty();
+  }
+
  private:
   // The parse, with the repair of bad texts, but keeping what is undeclared.
   static bool _Read(google::protobuf::Message& record, std::string_view bytes, const google::protobuf::Message* before);
   // True when records of the type can hold undeclared fields only at their own level.
   static bool _IsFlat(const google::protobuf::Message& prototype);
-  // The record's own undeclared fields, without the three calls of the reflection's reading.
-  // Generated types only: their reflection reads this same member.
   struct _Metadata : google::protobuf::Message {
     static constexpr auto kOf = &_Metadata::_internal_metadata_;
   };
-  static bool _KeepsOwn(const google::protobuf::Message& record) {
-    const auto& own = record.*_Metadata::kOf;
-    return own.have_unknown_fields() &&
-           !own.unknown_fields<google::protobuf::UnknownFieldSet>(google::protobuf::UnknownFieldSet::default_instance).empty();
-  }
 };

@@ -12,13 +12,16 @@
 #include <string>
 #include <vector>
 
+#include "Cfg/MonumentBase.pb.h"
 #include "Def/Role.pb.h"
 #include "Def/Team.pb.h"
 #include "Msg/GameMaster.pb.h"
 #include "Msg/GetCandidates.pb.h"
 #include "Msg/GetServers.pb.h"
 #include "Msg/LoadUser.pb.h"
+#include "core/RecordPlans.h"
 #include "core/def/DefRecord.h"
+#include "core/def/RecordParser.h"
 #include "data/ConfTestSupport.h"
 #include "net/Pack.h"
 
@@ -264,7 +267,8 @@ void MarkUndeclared(Message& m) {
   unknown->AddLengthDelimited(901, "undeclared");
 }
 
-TEST_F(RecordParserTest, UndeclaredFieldsAreDroppedAtEveryDepth) {
+// Each family's own path drops what a schema does not declare, at every depth of its records.
+void ExpectUndeclaredDroppedAtEveryDepth() {
   struct Where {
     const char* what;
     Path path;
@@ -358,6 +362,29 @@ TEST_F(RecordParserTest, UndeclaredFieldsAreDroppedAtEveryDepth) {
     }
     EXPECT_EQ(r.readBack(everywhere->SerializeAsString()), clean) << "undeclared fields at every depth at once";
   }
+}
+
+TEST_F(RecordParserTest, UndeclaredFieldsAreDroppedAtEveryDepth) { ExpectUndeclaredDroppedAtEveryDepth(); }
+
+// The running client registers the checks written from the schemas: they must find the same
+// fields, and checking must build no descriptor, which is what they are for.
+TEST_F(RecordParserTest, TheChecksWrittenFromTheSchemasDropTheSameAndBuildNoDescriptor) {
+  RegisterRecordPlans();
+  ExpectUndeclaredDroppedAtEveryDepth();
+
+  // A table no other test here reads, so that nothing else loaded its schema file.
+  Config::MonumentBase table;
+  for (int i = 1; i <= 20; ++i) table.add_item()->set_type(i);
+  Config::MonumentBase got;
+  ASSERT_TRUE(RecordParser::ParseFrom(static_cast<Message&>(got), table.SerializeAsString()));
+  ASSERT_TRUE(RecordParser::ParseFrom(got, table.SerializeAsString()));
+  EXPECT_EQ(got.SerializeAsString(), table.SerializeAsString());
+  EXPECT_FALSE(google::protobuf::DescriptorPool::generated_pool()->InternalIsFileLoaded("Cfg/MonumentBase.proto"));
+  // A dirty one is swept, which may build it.
+  Config::MonumentBase dirty = table;
+  MarkUndeclared(*dirty.mutable_item(19));
+  ASSERT_TRUE(RecordParser::ParseFrom(got, dirty.SerializeAsString()));
+  EXPECT_EQ(got.SerializeAsString(), table.SerializeAsString());
 }
 
 }  // namespace
