@@ -165,6 +165,8 @@ void PlayerMain::OnPlayerBuildComplete() {
 void PlayerMain::OnUpdateLogic(float t) {
   const bool battle = _IsBattle();
   const bool hold = battle && fnBattleHoldsLogic && fnBattleHoldsLogic();
+  // Asked again for the AI only where a death may have ended the fight meanwhile.
+  bool aiHold = hold;
   if (hold && mInput) mInput->ClearOnce();
   if (mInput) mInput->DoUpdate();
   if (IsHPZero() && !_IsCurPassive()) {
@@ -172,6 +174,7 @@ void PlayerMain::OnUpdateLogic(float t) {
     if (mStateMgr && !mStateMgr->SetStateByTypeParam(ePlayerState::dead, 331)) mStateMgr->SetStateByTypeParam(ePlayerState::hurtfly, 310);
     // The other devices enter the state just taken, not state none.
     if (IsSyncActive()) mSync->SendKillSelf(mStateMgr ? mStateMgr->m_curStateParam : 0);
+    aiHold = _IsBattle() && fnBattleHoldsLogic && fnBattleHoldsLogic();
   }
   if (battle && !hold && mTargetMgr) mTargetMgr->ValidateTarget(t);
   // The target check taken there serves this step only, however it ends.
@@ -181,7 +184,7 @@ void PlayerMain::OnUpdateLogic(float t) {
       if (m) m->EndFrameStep();
     }
   } endStep{mTargetMgr.get()};
-  if (mAI && fnAIUpdate) fnAIUpdate(mAI, t);  // AI
+  if (mAI && fnAIUpdate) fnAIUpdate(mAI, t, aiHold);  // AI
   for (CountDown& c : lstCountDown) c.time -= t;
   std::erase_if(lstCountDown, [](const CountDown& c) { return c.time <= 0; });
   if (mStateMgr) mStateMgr->UpdateFrame(t);

@@ -282,9 +282,10 @@ class PlayerMain : public engine::Component {
   static inline std::function<void(PlayerMain& pl, const std::string& sPrefab)> fnStartActEffectByName;
   // Creates the AI of a name on a character (the combat layer); false: no AI now.
   static inline std::function<bool(PlayerMain*, const std::string& sName)> fnCreateAI;
-  // The AI component's logic step, hit reaction, release and stop (combat layer); assigned
-  // by the process wiring.
-  static inline std::function<void(PlayerAI*, float t)> fnAIUpdate;
+  // The AI component's logic step (told whether a fight holds the logic, as the character's
+  // step has just asked), hit reaction, release and stop (combat layer); assigned by the
+  // process wiring.
+  static inline std::function<void(PlayerAI*, float t, bool bFightHoldsLogic)> fnAIUpdate;
   static inline std::function<void(PlayerAI*, PlayerMain* attacker, const PlayerHitResult& hit)> fnAIBeHit;
   static inline std::function<void(PlayerAI*)> fnAIRelease;
   static inline std::function<void(PlayerAI*)> fnAIStop;

@@ -229,7 +229,7 @@ void WireUstates() {
 // released at zero HP and at an NPC's forced death, disabled by StopAI; the script AI's table.
 void WireAI() {
   PlayerMain::fnCreateAI = [](PlayerMain* p, const std::string& sName) { return PlayerAI::CreateFor(p, sName); };
-  PlayerMain::fnAIUpdate = [](PlayerAI* ai, float t) { ai->DoUpdate(t); };
+  PlayerMain::fnAIUpdate = [](PlayerAI* ai, float t, bool bHeld) { ai->DoUpdate(t, bHeld); };
   PlayerMain::fnAIBeHit = [](PlayerAI* ai, PlayerMain* attacker, const PlayerHitResult& hit) { ai->OnBeHit(attacker, hit); };
   PlayerMain::fnAIRelease = [](PlayerAI* ai) { ai->Release(); };
   PlayerMain::fnAIStop = [](PlayerAI* ai) { ai->SetEnabled(false); };

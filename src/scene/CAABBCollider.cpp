@@ -39,6 +39,14 @@ void CAABBCollider::ProcessDifference(const std::vector<CAABBCollider*>& lstColl
     _Difference(boxes, now);
     return;
   }
+  // Touching nothing, or the one box touched last time, changes nothing but the kept ids.
+  if (lstColliders.empty()) {
+    m_mapCollidersLast.clear();
+    return;
+  }
+  if (lstColliders.size() == 1 && lstColliders[0] && m_mapCollidersLast.size() == 1 &&
+      m_mapCollidersLast[0] == lstColliders[0]->nInstanceID)
+    return;
   // Most tests touch only boxes already touched: no handler runs, so no box can go away and
   // the ids are kept without taking a handle on each box.
   mNowScratch.clear();

@@ -16,6 +16,15 @@ void Drop(Entries& l, int id) {
   l.erase(std::remove_if(l.begin(), l.end(), [id](const auto& e) { return e.id == id; }), l.end());
 }
 
+// A box's world corners, the same sums as pos + m_Min and pos + m_Max. Kept out of line and
+// given the position as three floats: inlined, the compiler paired y and z through the stack
+// with a load that straddled two stores, a stall on every box of the walk.
+[[gnu::noinline]] void Corners(float x, float y, float z, const CAABBCollider& box, engine::Vector3& lo,
+                               engine::Vector3& hi) {
+  lo = {x + box.m_Min.x, y + box.m_Min.y, z + box.m_Min.z};
+  hi = {x + box.m_Max.x, y + box.m_Max.y, z + box.m_Max.z};
+}
+
 }  // namespace
 
 CColliderManager& CColliderManager::Instance() {
@@ -66,8 +75,9 @@ void CColliderManager::_See(std::vector<Seen>& seen, const Entries& rigid) const
     const int layer = go->layer();
     const uint32_t layerBit = layer >= 0 && layer <= 31 ? 1u << layer : 0u;
     if (!(layerBit & wanted) || !go->activeInHierarchy()) continue;
-    const engine::Vector3 pos = box->transform()->position();
-    seen.push_back({box, pos + box->m_Min, pos + box->m_Max, layerBit});
+    const engine::Vector3 pos = go->transform()->position();
+    seen.push_back({box, {}, {}, layerBit});
+    Corners(pos.x, pos.y, pos.z, *box, seen.back().min, seen.back().max);
   }
 }
 
@@ -112,7 +122,8 @@ void CColliderManager::Update() {
       seenValid = true;
     }
     const engine::Vector3 p = a->transform()->position();
-    const engine::Vector3 amin = p + a->m_Min, amax = p + a->m_Max;
+    engine::Vector3 amin, amax;
+    Corners(p.x, p.y, p.z, *a, amin, amax);
     const uint32_t mask = uint32_t(a->m_CullingMask);
     for (const Seen& s : seen) {
       if (!(mask & s.layerBit) || s.box == a) continue;

@@ -1,6 +1,7 @@
 #include "actor/act/PlayerStateMgr.h"
 
 #include <cmath>
+#include <cstring>
 #include <typeinfo>
 
 #include "actor/act/PlayerActConfMgr.h"
@@ -196,9 +197,19 @@ bool PlayerStateMgr::DoMoveByInput(float fSpeedx, float fSpeedz, float fDeltaTim
   const float x = m_Player->mInput->mfDirX, z = m_Player->mInput->mfDirZ;
   if (x == 0 && z == 0) return false;
   if ((fnIsStunned && fnIsStunned(m_Player)) || (fnIsGrabbed && fnIsGrabbed(m_Player))) return false;
-  float mx = 0, mz = 0;
-  if (!ConvertDirToSpeedMul(x, z, mx, mz)) return false;
-  DeltaMove(engine::Vector3(mx * fSpeedx * fDeltaTime, 0, mz * fSpeedz * fDeltaTime));
+  DirMemo& m = mDirMemo;
+  const int32_t segments = ClientSettings::nJoyStickSegments;
+  // Compared bit for bit: the answer is a function of the two inputs and the segment count.
+  if (!m.bValid || std::memcmp(&m.fDirx, &x, sizeof x) != 0 || std::memcmp(&m.fDirz, &z, sizeof z) != 0 ||
+      m.nSegments != segments) {
+    m.bOK = ConvertDirToSpeedMul(x, z, m.fMulx, m.fMulz);
+    m.fDirx = x;
+    m.fDirz = z;
+    m.nSegments = segments;
+    m.bValid = true;
+  }
+  if (!m.bOK) return false;
+  DeltaMove(engine::Vector3(m.fMulx * fSpeedx * fDeltaTime, 0, m.fMulz * fSpeedz * fDeltaTime));
   return true;
 }
 

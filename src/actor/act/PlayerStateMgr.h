@@ -6,6 +6,7 @@
 // empty slot, missing act) return false and never raise. Owned by its PlayerMain; main
 // thread only.
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -143,6 +144,15 @@ class PlayerStateMgr {
   float fCurAnmFrame = 0;
 
  private:
+  // The last direction DoMoveByInput converted, with the segment count then and the answer:
+  // an AI's input holds for many steps, and the conversion takes a root and four divisions.
+  struct DirMemo {
+    float fDirx = 0, fDirz = 0;
+    int32_t nSegments = 0;
+    bool bOK = false, bValid = false;
+    float fMulx = 0, fMulz = 0;
+  };
+  DirMemo mDirMemo;
   void _CreateStates();
   bool _SetState(int nPSt, int nParam);
 };

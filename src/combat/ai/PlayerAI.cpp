@@ -45,10 +45,12 @@ void PlayerAI::StartAI() {
 void PlayerAI::Release() { m_bAIInitOK = false; }
 
 void PlayerAI::DoUpdate(float delta) {
-  if (!enabled()) return;
-  if (PlayerMain::fnIsBattleCurrent && PlayerMain::fnIsBattleCurrent() && PlayerMain::fnBattleHoldsLogic &&
-      PlayerMain::fnBattleHoldsLogic())
-    return;
+  DoUpdate(delta, PlayerMain::fnIsBattleCurrent && PlayerMain::fnIsBattleCurrent() && PlayerMain::fnBattleHoldsLogic &&
+                      PlayerMain::fnBattleHoldsLogic());
+}
+
+void PlayerAI::DoUpdate(float delta, bool bFightHoldsLogic) {
+  if (!enabled() || bFightHoldsLogic) return;
   if (!m_Player || m_Player->eInSceneState != ePlayerInSceneState::normal || m_Player->IsSyncPassive()) return;
   if (delta <= 0) return;
   m_fTimeEllaps += delta;

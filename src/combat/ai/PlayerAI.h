@@ -35,8 +35,10 @@ class PlayerAI : public engine::Component {
   virtual void OnBeHit(PlayerMain* plAttacker, const PlayerHitResult& hit_result);
 
   // The character's logic step, once per logic frame, after its input update; the brain's
-  // per-frame step runs only while the AI is started.
+  // per-frame step runs only while the AI is started. Nothing runs while a fight holds the
+  // logic; the second form takes that answer from a caller that has just asked for it.
   void DoUpdate(float delta);
+  void DoUpdate(float delta, bool bFightHoldsLogic);
   // Newest first; the oldest line leaves past 100.
   void AddLog(const std::string& sLog);
   void SetMsg(const std::string& sMsg) { m_AIOutput = sMsg; }
