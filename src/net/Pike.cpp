@@ -119,8 +119,10 @@ inline void StoreLE(uint8_t* out, uint32_t w) {
 }
 
 // At least 57 carry bits starting at bit `pos` (its lowest bit): one load from the byte that
-// holds it where bytes are in bit order, else from the two words that hold them.
-inline uint64_t CarryWindow(const uint64_t* bits, uint32_t pos) {
+// holds it where bytes are in bit order, else from the two words that hold them. Inlined by
+// force, like the walk's lookup: the compiler's own choice flips with unrelated edits to the
+// walker, and a call in the walk takes the block to nearly twice its time.
+[[gnu::always_inline]] inline uint64_t CarryWindow(const uint64_t* bits, uint32_t pos) {
   if constexpr (std::endian::native == std::endian::little) {
     uint64_t w;
     std::memcpy(&w, reinterpret_cast<const uint8_t*>(bits) + pos / 8, sizeof w);
@@ -492,7 +494,7 @@ struct Pike::Walker {
     for (int chunk = 0; chunk < kChunks; ++chunk) {
       // Windows kept at the byte offsets of their part of the lookup index into the adv table.
       uint64_t w0 = (n0 >> late0 << 2) | kTop, w1 = (n1 >> late1 << 6) | kTop, w2 = (n2 >> late2 << 10) | kTop;
-      const auto lookup = [&](int k) {
+      const auto lookup = [&](int k) __attribute__((always_inline)) {
         // The row is picked by the third part while the first two are combined, and the entry
         // is read at row + lo in the load itself: each part's path from one lookup to the next
         // is then a shift, a mask and one combining step. Left to itself the compiler adds the
