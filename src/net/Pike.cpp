@@ -535,16 +535,29 @@ struct Pike::Walker {
       // in program order and the processor keeps the walk going while it does the rest: one
       // generator's words after every second lookup, the keystream at the end of the chunk.
       static_assert(kChunk == 8);
+      // The table is read at random, each of its lines about once a block, while every chunk
+      // brings new words and data into the first-level cache: left alone, the cache drops table
+      // lines for them and the walk waits on the next level. Touching a sixteenth of the table
+      // per chunk, a quarter between each pair of lookups, keeps every line recently used.
+      const uint8_t* sweep =
+          reinterpret_cast<const uint8_t*>(kFourRounds.adv) + size_t(chunk % 16) * (sizeof kFourRounds / 16);
+      const auto touch = [&](int part) __attribute__((always_inline)) {
+        for (int i = 0; i < 4; ++i) __builtin_prefetch(sweep + 64 * (4 * part + i), 0, 3);
+      };
       lookup(0), lookup(1);
+      touch(0);
       if (len0 < target[0]) Unit<K, 0, false>(p, store, len0);
       lookup(2), lookup(3);
+      touch(1);
       const uint32_t mid0 = uint32_t(std::countl_zero(w0)), mid1 = uint32_t(std::countl_zero(w1)),
                      mid2 = uint32_t(std::countl_zero(w2));
       n0 = CarryWindow(c0, p0 + mid0), n1 = CarryWindow(c1, p1 + mid1), n2 = CarryWindow(c2, p2 + mid2);
       if (len1 < target[1]) Unit<K, 1, false>(p, store, len1);
       lookup(4), lookup(5);
+      touch(2);
       if (len2 < target[2]) Unit<K, 2, false>(p, store, len2);
       lookup(6), lookup(7);
+      touch(3);
       rec += 4 * kChunk;
       const uint32_t end0 = uint32_t(std::countl_zero(w0)), end1 = uint32_t(std::countl_zero(w1)),
                      end2 = uint32_t(std::countl_zero(w2));
