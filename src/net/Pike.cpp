@@ -26,7 +26,7 @@ namespace {
 // pattern s_g (bit r: generator g steps in round r) fills the bits a shift does not read:
 // s_0 in bits 6, 7, 14, 15, s_1 in bits 22 to 25, s_2 in bits 26 to 29.
 struct FourRounds {
-  uint32_t adv[4096];
+  alignas(64) uint32_t adv[4096];  // on cache lines, which the walk's sweep touches one by one
 };
 constexpr uint32_t kStepBits[3] = {0x0000C0C0u, 0x03C00000u, 0x3C000000u};
 inline uint32_t StepsOf(uint32_t e, int g) {
