@@ -26,7 +26,7 @@ namespace {
 // pattern s_g (bit r: generator g steps in round r) fills the bits a shift does not read:
 // s_0 in bits 6, 7, 14, 15, s_1 in bits 22 to 25, s_2 in bits 26 to 29.
 struct FourRounds {
-  uint32_t adv[4096];
+  alignas(64) uint32_t adv[4096];  // on cache lines, which the walk's sweep touches one by one
 };
 constexpr uint32_t kStepBits[3] = {0x0000C0C0u, 0x03C00000u, 0x3C000000u};
 inline uint32_t StepsOf(uint32_t e, int g) {
@@ -119,8 +119,10 @@ inline void StoreLE(uint8_t* out, uint32_t w) {
 }
 
 // At least 57 carry bits starting at bit `pos` (its lowest bit): one load from the byte that
-// holds it where bytes are in bit order, else from the two words that hold them.
-inline uint64_t CarryWindow(const uint64_t* bits, uint32_t pos) {
+// holds it where bytes are in bit order, else from the two words that hold them. Inlined by
+// force, like the walk's lookup: the compiler's own choice flips with unrelated edits to the
+// walker, and a call in the walk takes the block to nearly twice its time.
+[[gnu::always_inline]] inline uint64_t CarryWindow(const uint64_t* bits, uint32_t pos) {
   if constexpr (std::endian::native == std::endian::little) {
     uint64_t w;
     std::memcpy(&w, reinterpret_cast<const uint8_t*>(bits) + pos / 8, sizeof w);
@@ -492,7 +494,7 @@ struct Pike::Walker {
     for (int chunk = 0; chunk < kChunks; ++chunk) {
       // Windows kept at the byte offsets of their part of the lookup index into the adv table.
       uint64_t w0 = (n0 >> late0 << 2) | kTop, w1 = (n1 >> late1 << 6) | kTop, w2 = (n2 >> late2 << 10) | kTop;
-      const auto lookup = [&](int k) {
+      const auto lookup = [&](int k) __attribute__((always_inline)) {
         // The row is picked by the third part while the first two are combined, and the entry
         // is read at row + lo in the load itself: each part's path from one lookup to the next
         // is then a shift, a mask and one combining step. Left to itself the compiler adds the
@@ -533,16 +535,29 @@ struct Pike::Walker {
       // in program order and the processor keeps the walk going while it does the rest: one
       // generator's words after every second lookup, the keystream at the end of the chunk.
       static_assert(kChunk == 8);
+      // The table is read at random, each of its lines about once a block, while every chunk
+      // brings new words and data into the first-level cache: left alone, the cache drops table
+      // lines for them and the walk waits on the next level. Touching a sixteenth of the table
+      // per chunk, a quarter between each pair of lookups, keeps every line recently used.
+      const uint8_t* sweep =
+          reinterpret_cast<const uint8_t*>(kFourRounds.adv) + size_t(chunk % 16) * (sizeof kFourRounds / 16);
+      const auto touch = [&](int part) __attribute__((always_inline)) {
+        for (int i = 0; i < 4; ++i) __builtin_prefetch(sweep + 64 * (4 * part + i), 0, 3);
+      };
       lookup(0), lookup(1);
+      touch(0);
       if (len0 < target[0]) Unit<K, 0, false>(p, store, len0);
       lookup(2), lookup(3);
+      touch(1);
       const uint32_t mid0 = uint32_t(std::countl_zero(w0)), mid1 = uint32_t(std::countl_zero(w1)),
                      mid2 = uint32_t(std::countl_zero(w2));
       n0 = CarryWindow(c0, p0 + mid0), n1 = CarryWindow(c1, p1 + mid1), n2 = CarryWindow(c2, p2 + mid2);
       if (len1 < target[1]) Unit<K, 1, false>(p, store, len1);
       lookup(4), lookup(5);
+      touch(2);
       if (len2 < target[2]) Unit<K, 2, false>(p, store, len2);
       lookup(6), lookup(7);
+      touch(3);
       rec += 4 * kChunk;
       const uint32_t end0 = uint32_t(std::countl_zero(w0)), end1 = uint32_t(std::countl_zero(w1)),
                      end2 = uint32_t(std::countl_zero(w2));
