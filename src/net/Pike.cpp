@@ -539,10 +539,13 @@ struct Pike::Walker {
       // brings new words and data into the first-level cache: left alone, the cache drops table
       // lines for them and the walk waits on the next level. Touching a sixteenth of the table
       // per chunk, a quarter between each pair of lookups, keeps every line recently used.
+      // Only for a block made straight over data, where blocks follow each other: a block made
+      // alone into the buffer, between small frames, would push the frames' own lines out.
       const uint8_t* sweep =
           reinterpret_cast<const uint8_t*>(kFourRounds.adv) + size_t(chunk % 16) * (sizeof kFourRounds / 16);
       const auto touch = [&](int part) __attribute__((always_inline)) {
-        for (int i = 0; i < 4; ++i) __builtin_prefetch(sweep + 64 * (4 * part + i), 0, 3);
+        if (data)
+          for (int i = 0; i < 4; ++i) __builtin_prefetch(sweep + 64 * (4 * part + i), 0, 3);
       };
       lookup(0), lookup(1);
       touch(0);
