@@ -1,12 +1,17 @@
 #include "AutoGuideDialog.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "AutoFight.h"
 #include "AutoQuest.h"
 #include "AutoTowerFight.h"
 #include "Def/Common.pb.h"
+#include "actor/MainRole.h"
+#include "actor/PlayerMain.h"
+#include "actor/PlayerManager.h"
+#include "actor/act/PlayerInput.h"
 #include "app/Client.h"
 #include "battle/UINPCDialog.h"
 #include "core/LogMgr.h"
@@ -23,6 +28,29 @@
 
 namespace {
 void GuideLog(const std::string& text) { LogMgr::Log(LogMgr::LOG_SYSTEM, "AutoGuideDialog: " + text); }
+
+// A full-screen form hides the town's scene, and the role walks only while the scene shows.
+bool RoleCanWalk() {
+  MainRole* me = PlayerManager::CurMainRole();
+  const engine::GameObject* go = me ? me->PlayerGO() : nullptr;
+  return go && go->activeInHierarchy();
+}
+
+// Where the guided walk stands, for a guide that does not end.
+std::string WalkState() {
+  MainRole* me = PlayerManager::CurMainRole();
+  PlayerMain* comp = me ? me->PlayerComponent() : nullptr;
+  if (!comp || !comp->mInput) return "no main role";
+  const engine::Vector3 at = comp->GetPos();
+  const auto* walk = dynamic_cast<const PlayerInputHelper_Move*>(comp->mInput->mHelper.get());
+  char text[128];
+  if (walk && walk->bActive)
+    std::snprintf(text, sizeof text, "the role at (%.1f, %.1f) walking to (%.1f, %.1f)", at.x, at.z, walk->fDestX,
+                  walk->fDestZ);
+  else
+    std::snprintf(text, sizeof text, "the role at (%.1f, %.1f), not walking", at.x, at.z);
+  return text;
+}
 
 const RoleQuest* Quest(int32_t idx) {
   Client* c = Client::Cur();
@@ -60,9 +88,16 @@ void AutoGuideDialog::Update() {
       return;
     }
     case Stage::guiding: {
+      // The other drivers' forms may cover the town for a while: only the time the role can walk counts.
+      // A bound on the held time too, so a role that never walks again cannot hold the run.
+      if (!RoleCanWalk() && mHeld < kHeldSeconds) {
+        mTime -= engine().time().deltaTime;
+        mHeld += engine().time().deltaTime;
+      }
       if (!GuideActionMgr::Instance().IsEmpty() && mTime < kGuideSeconds) return;
       if (!GuideActionMgr::Instance().IsEmpty()) {
-        GuideLog("the guide did not end; stopping it");
+        GuideLog("the guide did not end (" + std::to_string(GuideActionMgr::Instance().ActionCount()) +
+                 " steps left, " + WalkState() + "); stopping it");
         GuideActionMgr::Instance().Clear();
       }
       auto* dlg = hub ? dynamic_cast<UINPCDialog*>(hub->InvokeUINPCDlg(kElderDialog)) : nullptr;
