@@ -478,10 +478,8 @@ struct Pike::Walker {
     const uint32_t* at[3] = {reinterpret_cast<const uint32_t*>(store) + p0,
                              reinterpret_cast<const uint32_t*>(store + kSeqBytes) + p1,
                              reinterpret_cast<const uint32_t*>(store + 2 * kSeqBytes) + p2};
-    const uint64_t* recRead = p.mRec;
     uint8_t* key = p.ctx.buffer;
     uint8_t* dst = data;
-    uint8_t* rec = reinterpret_cast<uint8_t*>(p.mRec);
     // Each chunk's carry windows are loaded half a chunk early, at the positions then, and
     // shifted into place when the chunk starts: the loads stay off the walk's chain. A window
     // starts the chunk with its top bit set, beyond the bits the chunk reads, so that its
@@ -491,7 +489,10 @@ struct Pike::Walker {
     constexpr uint64_t kTop = uint64_t(1) << 63;
     // Lengths kept here, where the stores of words cannot be taken to change them.
     uint32_t len0 = p.mSeq[0].len, len1 = p.mSeq[1].len, len2 = p.mSeq[2].len;
-    for (int chunk = 0; chunk < kChunks; ++chunk) {
+    // Chunks go in pairs, so that each one's half of the recorded entries, the one the walk
+    // fills and the one the assembly reads, is at a fixed place.
+    const auto walkChunk = [&]<int kHalf>(int chunk) __attribute__((always_inline)) {
+      uint8_t* const rec = reinterpret_cast<uint8_t*>(p.mRec + kHalf * kChunk / 2);
       // Windows kept at the byte offsets of their part of the lookup index into the adv table.
       uint64_t w0 = (n0 >> late0 << 2) | kTop, w1 = (n1 >> late1 << 6) | kTop, w2 = (n2 >> late2 << 10) | kTop;
       const auto lookup = [&](int k) __attribute__((always_inline)) {
@@ -554,25 +555,41 @@ struct Pike::Walker {
       touch(1);
       const uint32_t mid0 = uint32_t(std::countl_zero(w0)), mid1 = uint32_t(std::countl_zero(w1)),
                      mid2 = uint32_t(std::countl_zero(w2));
-      n0 = CarryWindow(c0, p0 + mid0), n1 = CarryWindow(c1, p1 + mid1), n2 = CarryWindow(c2, p2 + mid2);
+      {
+        // Addressed from the start of the store, which the walk keeps in a register: left to
+        // itself the compiler keeps the three carry pointers apart and reloads them each chunk.
+        const uint8_t* cs = store;
+#if defined(__GNUC__)
+        __asm__("" : "+r"(cs));
+#endif
+        const auto bits = [cs](int g) {
+          return reinterpret_cast<const uint64_t*>(cs + g * kSeqBytes + kSeqCap * sizeof(uint32_t));
+        };
+        n0 = CarryWindow(bits(0), p0 + mid0), n1 = CarryWindow(bits(1), p1 + mid1);
+        n2 = CarryWindow(bits(2), p2 + mid2);
+      }
       if (len1 < target[1]) Unit<K, 1, false>(p, store, len1);
       lookup(4), lookup(5);
       touch(2);
       if (len2 < target[2]) Unit<K, 2, false>(p, store, len2);
       lookup(6), lookup(7);
       touch(3);
-      rec += 4 * kChunk;
       const uint32_t end0 = uint32_t(std::countl_zero(w0)), end1 = uint32_t(std::countl_zero(w1)),
                      end2 = uint32_t(std::countl_zero(w2));
       p0 += end0, p1 += end1, p2 += end2;
       late0 = end0 - mid0, late1 = end1 - mid1, late2 = end2 - mid2;
-      if (chunk > 0) {
-        K::Assemble(recRead, key, dst, at);
-        recRead += kChunk / 2, key += kChunkBytes;
+      if (kHalf == 1 || chunk > 0) {
+        K::Assemble(p.mRec + (1 - kHalf) * kChunk / 2, key, dst, at);
+        key += kChunkBytes;
         if (dst) dst += kChunkBytes;
       }
+    };
+    static_assert(kChunks % 2 == 0 && sizeof p.mRec == kChunk * sizeof(uint32_t) * 2);
+    for (int chunk = 0; chunk < kChunks; chunk += 2) {
+      walkChunk.template operator()<0>(chunk);
+      walkChunk.template operator()<1>(chunk + 1);
     }
-    K::Assemble(recRead, key, dst, at);
+    K::Assemble(p.mRec + kChunk / 2, key, dst, at);
     p.mSeq[0].len = len0;
     p.mSeq[1].len = len1;
     p.mSeq[2].len = len2;

@@ -79,7 +79,9 @@ class Pike {
   Path mPath;
   std::unique_ptr<uint8_t[]> mStore;  // backing of the three sequences, allocated once
   seq_t mSeq[3];
-  uint64_t mRec[kGroups / 2];  // the block's clock-control table entries, two lookups to a word
+  // Clock-control table entries, two lookups to a word, of the chunk the walk is in and of the
+  // one the assembly reads: one cache line, not a block's worth streaming through the cache.
+  alignas(64) uint64_t mRec[8];
 };
 
 }  // namespace encrypt
