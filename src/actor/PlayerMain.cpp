@@ -163,6 +163,12 @@ void PlayerMain::OnPlayerBuildComplete() {
 // ---- frame steps ---------------------------------------------------------------
 
 void PlayerMain::OnUpdateLogic(float t) {
+  // The AI's own object is read only by its step below, once a frame, and has left the caches
+  // since the last frame: asked for now, its two lines arrive while the input and target steps run.
+  if (mAI) {
+    __builtin_prefetch(mAI);
+    __builtin_prefetch(reinterpret_cast<const char*>(mAI) + 64);
+  }
   const bool battle = _IsBattle();
   const bool hold = battle && fnBattleHoldsLogic && fnBattleHoldsLogic();
   // Asked again for the AI only where a death may have ended the fight meanwhile.

@@ -158,11 +158,16 @@ bool PlayerStateMgr::SetFaceDirToInputX() {
 
 bool PlayerStateMgr::SetFaceDirToAITarget() {
   if (!m_Player || !m_Player->mAI || m_Player->mResistance.bFixFace || !m_Player->mTargetMgr) return false;
-  PlayerMain* target = m_Player->mTargetMgr->GetDefaultTarget();
+  const PlayerMain* target = m_Player->mTargetMgr->GetDefaultTarget();
   if (!target) return false;
-  const float dx = target->GetPos().x - m_Player->GetPos().x;
-  if (dx < -0.5f) SetFaceDir(ePlayerFaceDir::left);
-  else if (dx > 0.5f) SetFaceDir(ePlayerFaceDir::right);
+  // Straight from the transforms (what GetPos reads): every AI character asks this every frame.
+  const float dx =
+      target->gameObject()->transform()->position().x - m_Player->gameObject()->transform()->position().x;
+  // Chosen by arithmetic, not by a jump on the target's side, which differs from character to
+  // character and was mispredicted; only a turn, which is rare, takes a branch.
+  const int toLeft = dx < -0.5f, toRight = dx > 0.5f;  // never both
+  const int face = toLeft * ePlayerFaceDir::left + toRight * ePlayerFaceDir::right + (1 - toLeft - toRight) * eFaceDir;
+  if (face != eFaceDir) SetFaceDir(face);
   return true;
 }
 

@@ -89,7 +89,9 @@ void PlayerTargetMgr::ScanTarget(const PlayerTargetSelectParam& param) {
     std::vector<float>& dist = room.lists.dist;
     BattlePlayers(room.lists.players);
     for (PlayerMain* c : room.lists.players) {
-      if (!Valid(c) || !c->mOwner || !param.CheckTeam(c->mOwner->nTeam)) continue;
+      // The team first: most of a monster's scan passes over its own side, and the team is
+      // one read where the validity check reads the character's object, owner and HP.
+      if (!c || !c->mOwner || !param.CheckTeam(c->mOwner->nTeam) || !c->IsValidTarget()) continue;
       if (!param.sNPCType.empty() && !IsNPCOfType(c, param.sNPCType)) continue;
       const engine::Vector3 p = c->GetPos();
       const float fwd = (p.x - own.x) * fwdSign, depth = p.z - own.z;

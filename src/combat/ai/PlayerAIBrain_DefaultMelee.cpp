@@ -17,9 +17,12 @@ namespace {
 float R() { return AIUtil::RandomValue(); }
 bool P(float p) { return AIUtil::Probability(p); }
 
+// Out of line and by value (a state name decays to a pointer): one copy per action type
+// instead of the pool's allocation inlined at every push, which made each decision several
+// pages of code.
 template <class A, class... Args>
-void Push(AIActionQueue* q, Args&&... args) {
-  q->Emplace<A>(std::forward<Args>(args)...);
+[[gnu::noinline]] void Push(AIActionQueue* q, Args... args) {
+  q->Emplace<A>(args...);
 }
 
 }  // namespace
@@ -226,7 +229,6 @@ void PlayerAIBrain_DefaultMelee::Approach() {
   }
   const AIParam::AttackParam& at = stAttackParam;
   if (_AttackOrGiveUp(target, 853)) return;
-  _SetStatus(854);
   const float d = at.AttackDist.RandValue();
   _SetStatus(855);
   mActionQueue->Clear();
@@ -247,7 +249,6 @@ void PlayerAIBrain_DefaultMelee2::Approach() {
   }
   const AIParam::AttackParam& at = stAttackParam;
   if (_AttackOrGiveUp(target, 857)) return;
-  _SetStatus(858);
   const engine::Vector3 p = target->GetPos();
   const float d = at.AttackDist.RandValue();
   _SetStatus(859);
