@@ -13,13 +13,11 @@
 
 namespace net {
 
-namespace {
-
 // Sleeps on the connected socket in a thread of its own and marks each arrival, end or error:
 // an idle link is then told apart by a load instead of a read that finds nothing every frame.
-class Watch {
+class TcpClientWatch {
  public:
-  ~Watch() { Stop(); }
+  ~TcpClientWatch() { Stop(); }
 
   void Start(int fd) {
     Stop();
@@ -80,8 +78,6 @@ class Watch {
   std::atomic<bool> stirred{true};
 };
 
-}  // namespace
-
 struct TcpClient::Impl {
   asio::io_context context;
   asio::ip::tcp::resolver resolver{context};
@@ -89,7 +85,7 @@ struct TcpClient::Impl {
   enum class State { closed, open, connecting, connected, failed } state = State::closed;
   uint64_t serial = 0;  // completions of an older attempt are dropped
   std::optional<std::error_code> outcome;
-  Watch watch;  // while connected
+  TcpClientWatch watch;  // while connected
 
   void Complete(uint64_t of, const std::error_code& ec) {
     if (of != serial || state != State::connecting) return;
