@@ -1,6 +1,7 @@
 #include "actor/PlayerInfoBoard.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "actor/MainRole.h"
@@ -25,10 +26,9 @@
 #include "ui/UIFormRes.h"
 #include "ui/UIUtils.h"
 
-bool ScenePointToUI(engine::Vector3 world, const widgets::Camera* ui, float z, engine::Vector3& out,
-                    engine::FindMemo* mainCam) {
-  if (!ui) return false;
-  engine::Engine& eng = ui->engine();
+namespace {
+
+const engine::Camera* MainCamera(engine::Engine& eng, engine::FindMemo* mainCam) {
   engine::GameObject* go = nullptr;
   if (mainCam) {
     go = mainCam->Find(eng, "Main Camera", "MainCamera");
@@ -44,6 +44,18 @@ bool ScenePointToUI(engine::Vector3 world, const widgets::Camera* ui, float z, e
     main = go ? go->GetComponent<engine::Camera>() : nullptr;
     lastCam = const_cast<engine::Camera*>(main);
   }
+  return main;
+}
+
+bool Same(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+bool Same(engine::Vector3 a, engine::Vector3 b) { return Same(a.x, b.x) && Same(a.y, b.y) && Same(a.z, b.z); }
+
+}  // namespace
+
+bool ScenePointToUI(engine::Vector3 world, const widgets::Camera* ui, float z, engine::Vector3& out,
+                    engine::FindMemo* mainCam) {
+  if (!ui) return false;
+  const engine::Camera* main = MainCamera(ui->engine(), mainCam);
   if (!main || !(ui->aspect() > 0)) return false;
   const engine::Vector3 v = main->WorldToViewportPoint(world);
   const engine::Vector3 at = ui->ViewportToWorldPoint({v.x, v.y, z});
@@ -166,8 +178,24 @@ void PlayerInfoBoard::SetPlayer(PlayerMain* pl) { mPlayer = pl; }
 
 void PlayerInfoBoard::SetPosition(engine::Vector3 vPos) {
   if (!mCam.Get()) mCam = widgets::Camera::FindCameraForLayer(engine(), gameObject()->layer());
+  const widgets::Camera* ui = mCam.Get();
+  const engine::Vector3 world = vPos + engine::Vector3{0, 0.2f, 0};
+  const engine::Camera* main = ui ? MainCamera(ui->engine(), &mMainCam) : nullptr;
+  // Most frames nothing of it moved: the board stands where the last placing put it.
+  if (mPlacing && main && ui) {
+    const Placing& p = *mPlacing;
+    if (p.main.Get() == main && p.ui.Get() == ui && Same(p.world, world) && Same(p.fov, main->fieldOfView) &&
+        Same(p.mainAspect, main->aspect()) && Same(p.uiSize, ui->orthographicSize()) &&
+        Same(p.uiAspect, ui->aspect()) && main->transform()->UnchangedSince(p.at) &&
+        ui->transform()->UnchangedSince(p.at) && transform()->UnchangedSince(p.at))
+      return;
+  }
+  mPlacing.reset();
   engine::Vector3 at;
-  if (ScenePointToUI(vPos + engine::Vector3{0, 0.2f, 0}, mCam.Get(), 0, at, &mMainCam)) transform()->SetPosition(at);
+  if (!ScenePointToUI(world, ui, 0, at, &mMainCam)) return;
+  transform()->SetPosition(at);
+  mPlacing = Placing{world, const_cast<engine::Camera*>(main), const_cast<widgets::Camera*>(ui), main->fieldOfView,
+                     main->aspect(), ui->orthographicSize(), ui->aspect(), engine::Transform::Changes()};
 }
 
 void PlayerInfoBoard::UpdateSelfActive() {

@@ -9,6 +9,7 @@
 // Main thread only.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "actor/MainRoleNotifier.h"
@@ -23,6 +24,7 @@ class Player;
 class PlayerInfoBoard;
 class PlayerMain;
 namespace engine {
+class Camera;
 class GameObject;
 class Transform;
 }  // namespace engine
@@ -131,4 +133,14 @@ class PlayerInfoBoard : public engine::Component, public EventLogMgr::Listener, 
   void _SetTitle(int32_t nTitleIdx, bool bOwnRole);
   void _Listen(bool on);
   bool mListening = false;
+  // The last placing: while its point and both cameras' settings are the same bits, and
+  // neither camera's transform nor the board's changed since, the board stands where it was put.
+  struct Placing {
+    engine::Vector3 world;
+    engine::Handle<engine::Camera> main;
+    engine::Handle<widgets::Camera> ui;
+    float fov = 0, mainAspect = 0, uiSize = 0, uiAspect = 0;
+    uint64_t at = 0;  // engine::Transform::Changes() right after the placing
+  };
+  std::optional<Placing> mPlacing;
 };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "../actor/CharacterSessionSupport.h"
@@ -27,6 +28,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Physics.h"
 #include "platform/engine/Transform.h"
+#include "platform/widgets/Camera.h"
 #include "platform/widgets/Label.h"
 #include "scene/SceneConfMgr.h"
 #include "script/ScriptMgr.h"
@@ -143,6 +145,71 @@ TEST_F(TownBoardsTest, TheRoleBuiltInTheTownGetsItsBoardUnderTheHubsRoot) {
   const engine::Handle<PlayerInfoBoard> kept(board);
   ChangeScene(kBoardTown, 5002);
   ASSERT_TRUE(PumpUntil([&] { return !kept.Get(); })) << "the old town's board goes with it";
+}
+
+// A board stands still through frames where nothing of its place changed, and follows each
+// change of what makes its place: the main camera's place and view, the UI camera, its own
+// parent and the role under it.
+TEST_F(TownBoardsTest, TheBoardFollowsEachChangeOfWhatPlacesIt) {
+  LoginOnly();
+  DeliverClassAndHero(3);
+  ChangeScene(kBoardTown, 5001);
+  ASSERT_TRUE(PumpUntil([&] { return Lobby::Cur() && Lobby::Cur()->bMainRoleBuiltAlready; }));
+  Frames(2);
+  PlayerMain* role = me()->PlayerComponent();
+  ASSERT_NE(role, nullptr);
+  PlayerInfoBoard* board = role->mInfoBoard.Get();
+  ASSERT_NE(board, nullptr);
+  widgets::Camera* ui = board->mCam.Get();
+  ASSERT_NE(ui, nullptr);
+  engine::GameObject* camGo = eng->FindWithTag("MainCamera");
+  ASSERT_NE(camGo, nullptr);
+  engine::Camera* cam = camGo->GetComponent<engine::Camera>();
+  ASSERT_NE(cam, nullptr);
+  auto placed = [&] {
+    const engine::Vector3 v =
+        cam->WorldToViewportPoint(role->GetPos() + engine::Vector3{0, role->RoleHeight() + 0.2f, 0});
+    return ui->ViewportToWorldPoint({v.x, v.y, 0});
+  };
+  engine::Transform* parent = board->transform()->parent();
+  ASSERT_NE(parent, nullptr);
+  const struct Step {
+    const char* what;
+    std::function<void()> change;
+  } steps[] = {
+      {"nothing", [] {}},
+      {"the main camera moved",
+       [&] {
+         cam->transform()->SetPosition(cam->transform()->position() + engine::Vector3{0.5f, 0, 0});
+       }},
+      {"the main camera turned",
+       [&] { cam->transform()->SetRotation(cam->transform()->rotation() * engine::Quaternion::Euler(0, 5, 0)); }},
+      {"a wider view", [&] { cam->fieldOfView += 15; }},
+      {"the UI camera's size", [&] { ui->SetOrthographicSize(ui->orthographicSize() * 1.5f); }},
+      {"the UI camera moved",
+       [&] {
+         ui->transform()->SetPosition(ui->transform()->position() + engine::Vector3{0.1f, 0, 0});
+       }},
+      {"the board's parent moved",
+       [&] {
+         parent->SetPosition(parent->position() + engine::Vector3{0.2f, 0.1f, 0});
+       }},
+      {"the board moved by hand",
+       [&] {
+         board->transform()->SetPosition(engine::Vector3{5, 5, 0});
+       }},
+      {"the role moved", [&] { role->SetPos(role->GetPos().x + 1, role->GetPos().y, role->GetPos().z); }},
+  };
+  for (const Step& st : steps) {
+    SCOPED_TRACE(st.what);
+    st.change();
+    for (int i = 0; i < 2; ++i) {
+      Frames(1);
+      const engine::Vector3 want = placed();
+      EXPECT_NEAR(board->transform()->position().x, want.x, 1e-4) << "frame " << i;
+      EXPECT_NEAR(board->transform()->position().y, want.y, 1e-4) << "frame " << i;
+    }
+  }
 }
 
 // In the guild-dungeon lobby the board's second line titles each NPC by the script's counter

@@ -31,6 +31,14 @@ void Component::WakeUpdate() {
   if (mGameObject) engine().WakeUpdate(this);
 }
 
+void Component::SleepLateUpdate() {
+  if (mGameObject) engine().SleepLateUpdate(this);
+}
+
+void Component::WakeLateUpdate() {
+  if (mGameObject) engine().WakeLateUpdate(this);
+}
+
 void Component::Invoke(std::string name, float delay, std::function<void()> fn) {
   engine().AddTimer(this, std::move(name), engine().time().time + delay, 0, false, std::move(fn));
 }

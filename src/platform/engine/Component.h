@@ -7,6 +7,7 @@
 //   Update     every frame, in creation order, when stepped by the engine and started
 //              (and not asleep: SleepUpdate below)
 //   LateUpdate every frame after the routines, when stepped by the engine and started
+//              (and not asleep: SleepLateUpdate below)
 //   OnGUI      every frame after LateUpdate, under the same conditions: the immediate-mode
 //              GUI pass, whose draws the engine records (GUI.h)
 //   OnApplicationPause(paused) when the application pauses or resumes
@@ -77,6 +78,9 @@ class Component : public Object {
   // its place in the attach order lies ahead, as if it had never left.
   void SleepUpdate();
   void WakeUpdate();
+  // The same for the LateUpdate walk.
+  void SleepLateUpdate();
+  void WakeLateUpdate();
   virtual void OnApplicationPause(bool /*paused*/) {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
@@ -95,8 +99,10 @@ class Component : public Object {
   bool mNoUpdate = false;
   bool mNoLateUpdate = false;
   bool mNoGUI = false;
-  bool mInUpdating = false;  // an entry of the engine's Update walk
-  bool mWoken = false;       // an entry of the engine's woken list, not yet in the walk
+  // Per walk that components may leave (Update, LateUpdate): an entry of it; an entry of its
+  // woken list, not yet in the walk.
+  bool mInWalk[2] = {};
+  bool mWoken[2] = {};
   uint64_t mAttachSeq = 0;  // the engine's attach order, which the frame's walks follow
   static inline uint64_t sEnableChanges = 0;  // counts every change of an enabled flag
 };

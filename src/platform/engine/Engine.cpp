@@ -178,7 +178,7 @@ void Engine::Sweep() {
   auto gone = [](const Component* c) { return c->IsDestroyed(); };
   std::erase_if(mComponents, gone);
   std::erase_if(mUpdating, gone);
-  std::erase_if(mWokenUpdating, gone);
+  for (Woken& w : mWoken) std::erase_if(w.list, gone);
   std::erase_if(mLateUpdating, gone);
   std::erase_if(mGUIing, gone);
   std::erase_if(mUnstarted, gone);
@@ -413,22 +413,59 @@ void Engine::StopRoutinesOf(const Component* c) {
 
 // ---- sleeping components ----------------------------------------------------
 
-void Engine::SleepUpdate(Component* c) {
-  c->mNoUpdate = true;
+void Engine::SleepUpdate(Component* c) { SleepIn(c, kUpdateWalk); }
+void Engine::WakeUpdate(Component* c) { WakeIn(c, kUpdateWalk); }
+void Engine::SleepLateUpdate(Component* c) { SleepIn(c, kLateUpdateWalk); }
+void Engine::WakeLateUpdate(Component* c) { WakeIn(c, kLateUpdateWalk); }
+
+void Engine::SleepIn(Component* c, int walk) {
+  (walk == kUpdateWalk ? c->mNoUpdate : c->mNoLateUpdate) = true;
   mHookListsStale = true;
 }
 
-void Engine::WakeUpdate(Component* c) {
-  c->mNoUpdate = false;
+void Engine::WakeIn(Component* c, int walk) {
+  (walk == kUpdateWalk ? c->mNoUpdate : c->mNoLateUpdate) = false;
   // One not yet started joins the walk when it starts; one still in the walk stays in it.
-  if (!c->mStarted || c->IsDestroyed() || c->mInUpdating || c->mWoken) return;
-  auto at = std::upper_bound(mWokenUpdating.begin(), mWokenUpdating.end(), c->mAttachSeq,
+  if (!c->mStarted || c->IsDestroyed() || c->mInWalk[walk] || c->mWoken[walk]) return;
+  Woken& w = mWoken[walk];
+  auto at = std::upper_bound(w.list.begin(), w.list.end(), c->mAttachSeq,
                              [](uint64_t seq, const Component* x) { return seq < x->mAttachSeq; });
-  const size_t index = static_cast<size_t>(at - mWokenUpdating.begin());
-  mWokenUpdating.insert(at, c);
-  c->mWoken = true;
+  const size_t index = static_cast<size_t>(at - w.list.begin());
+  w.list.insert(at, c);
+  c->mWoken[walk] = true;
   // Behind the walk under way (its place was passed): it waits for the next frame's walk.
-  if (mInUpdateWalk && (index < mWokenAt || c->mAttachSeq < mWalkSeq)) ++mWokenAt;
+  if (w.inWalk && (index < w.at || c->mAttachSeq < w.seq)) ++w.at;
+}
+
+// The walk's entries and the woken, merged by attach order; one woken during the walk takes
+// its place in the woken list, ahead of the walk or behind it. The woken join the walk after it.
+template <class F>
+void Engine::WalkWithWoken(std::vector<Component*>& list, int walk, F&& visit) {
+  Woken& w = mWoken[walk];
+  w.inWalk = true;
+  w.at = 0;
+  for (size_t i = 0, n = list.size();;) {
+    Component* c;
+    if (w.at < w.list.size() && (i == n || w.list[w.at]->mAttachSeq < list[i]->mAttachSeq))
+      c = w.list[w.at++];
+    else if (i < n)
+      c = list[i++];
+    else
+      break;
+    w.seq = c->mAttachSeq;
+    visit(c);
+  }
+  w.inWalk = false;
+  if (w.list.empty()) return;
+  for (Component* c : w.list) {
+    c->mWoken[walk] = false;
+    if (c->IsDestroyed() || c->mInWalk[walk]) continue;
+    auto at = std::upper_bound(list.begin(), list.end(), c->mAttachSeq,
+                               [](uint64_t seq, const Component* x) { return seq < x->mAttachSeq; });
+    list.insert(at, c);
+    c->mInWalk[walk] = true;
+  }
+  w.list.clear();
 }
 
 // ---- timers ----------------------------------------------------------------
@@ -555,8 +592,8 @@ void Engine::Step(float dt) {
       for (Component* c : mUnstarted) {
         if (!c->mStarted) continue;
         join(mUpdating, c);
-        c->mInUpdating = true;
         join(mLateUpdating, c);
+        c->mInWalk[kUpdateWalk] = c->mInWalk[kLateUpdateWalk] = true;
         join(mGUIing, c);
       }
       std::erase_if(mUnstarted, [](const Component* c) { return c->mStarted; });
@@ -567,44 +604,19 @@ void Engine::Step(float dt) {
     mUnstartedAtAdded = added;
   }
   FetchWalked(mUpdating, mLateUpdating);
-  // The walk's entries and the woken, merged by attach order; one woken during the walk
-  // takes its place in the woken list, ahead of the walk or behind it.
-  mInUpdateWalk = true;
-  mWokenAt = 0;
-  for (size_t i = 0, n = mUpdating.size();;) {
-    Component* c;
-    if (mWokenAt < mWokenUpdating.size() && (i == n || mWokenUpdating[mWokenAt]->mAttachSeq < mUpdating[i]->mAttachSeq))
-      c = mWokenUpdating[mWokenAt++];
-    else if (i < n)
-      c = mUpdating[i++];
-    else
-      break;
-    mWalkSeq = c->mAttachSeq;
+  WalkWithWoken(mUpdating, kUpdateWalk, [&](Component* c) {
     if (c->mEngineStepped && !c->mNoUpdate && c->isActiveAndEnabled()) {
       Guard("Update", [&] { c->Update(); });
       mHookListsStale = mHookListsStale || c->mNoUpdate;
     }
-  }
-  mInUpdateWalk = false;
-  if (!mWokenUpdating.empty()) {
-    for (Component* c : mWokenUpdating) {
-      c->mWoken = false;
-      if (c->IsDestroyed() || c->mInUpdating) continue;
-      auto at = std::upper_bound(mUpdating.begin(), mUpdating.end(), c->mAttachSeq,
-                                 [](uint64_t seq, const Component* x) { return seq < x->mAttachSeq; });
-      mUpdating.insert(at, c);
-      c->mInUpdating = true;
-    }
-    mWokenUpdating.clear();
-  }
+  });
   RunRoutines();
-  for (size_t i = 0, n = mLateUpdating.size(); i < n; ++i) {
-    Component* c = mLateUpdating[i];
+  WalkWithWoken(mLateUpdating, kLateUpdateWalk, [&](Component* c) {
     if (c->mEngineStepped && !c->mNoLateUpdate && c->isActiveAndEnabled()) {
       Guard("LateUpdate", [&] { c->LateUpdate(); });
       mHookListsStale = mHookListsStale || c->mNoLateUpdate;
     }
-  }
+  });
   // The immediate-mode GUI pass.
   mGUIDraws.clear();
   mInGUIPass = true;
@@ -621,10 +633,14 @@ void Engine::Step(float dt) {
     mHookListsStale = false;
     std::erase_if(mUpdating, [](Component* c) {
       if (!c->mNoUpdate) return false;
-      c->mInUpdating = false;
+      c->mInWalk[kUpdateWalk] = false;
       return true;
     });
-    std::erase_if(mLateUpdating, [](const Component* c) { return c->mNoLateUpdate; });
+    std::erase_if(mLateUpdating, [](Component* c) {
+      if (!c->mNoLateUpdate) return false;
+      c->mInWalk[kLateUpdateWalk] = false;
+      return true;
+    });
     std::erase_if(mGUIing, [](const Component* c) { return c->mNoGUI; });
   }
   RunTimers();

@@ -146,6 +146,8 @@ class Engine {
   void StopRoutinesOf(const Component* c);
   void SleepUpdate(Component* c);
   void WakeUpdate(Component* c);
+  void SleepLateUpdate(Component* c);
+  void WakeLateUpdate(Component* c);
   struct Timer;
   void AddTimer(Component* owner, std::string name, double due, float interval, bool repeat, std::function<void()> fn);
   void CancelTimers(const Component* owner, std::string_view name, bool all);
@@ -159,6 +161,11 @@ class Engine {
   void FileCollider(Component* c);
   void RunRoutines();
   void RunTimers();
+  enum { kUpdateWalk = 0, kLateUpdateWalk = 1 };
+  void SleepIn(Component* c, int walk);
+  void WakeIn(Component* c, int walk);
+  template <class F>
+  void WalkWithWoken(std::vector<Component*>& list, int walk, F&& visit);
   void ResumeRoutine(const std::shared_ptr<RoutineState>& s);
   bool RoutineReady(RoutineState& s);
   GameObject* BuildFromJson(const nlohmann::json& node, Transform* parent, std::vector<GameObject*>& created,
@@ -188,12 +195,16 @@ class Engine {
   // for it, and never-started ones (most sit on hidden forms) cost no memory traffic.
   std::vector<Component*> mUpdating, mLateUpdating, mGUIing;
   bool mHookListsStale = false;  // a walk met a base hook: its entry leaves at the frame's end
-  // Woken components that left the Update walk, in attach order: the walk visits them in
-  // their place among its own entries, and they join it after the walk.
-  std::vector<Component*> mWokenUpdating;
-  size_t mWokenAt = 0;        // the next woken entry the walk under way visits
-  uint64_t mWalkSeq = 0;      // the attach order of the entry it visits now
-  bool mInUpdateWalk = false;
+  // Per walk that components may leave (Update, LateUpdate): the woken that left it, in
+  // attach order. The walk visits them in their place among its own entries, and they join
+  // it after the walk.
+  struct Woken {
+    std::vector<Component*> list;
+    size_t at = 0;      // the next woken entry the walk under way visits
+    uint64_t seq = 0;   // the attach order of the entry it visits now
+    bool inWalk = false;
+  };
+  Woken mWoken[2];
   uint64_t mAttached = 0;  // components ever attached
   std::vector<Component*> mUnstarted;                 // the same order, not yet started
   uint64_t mUnstartedAdded = 0;  // entries ever appended to mUnstarted

@@ -56,18 +56,25 @@ void Panel::RegisterFields(engine::ComponentTypeBuilder<Panel>& b) {
 }
 
 void Panel::Awake() { mOrder = Toolkit::Add(this); }
-void Panel::OnEnable() { mDirty = true; }
+void Panel::OnEnable() {
+  mDirty = true;
+  WakeLateUpdate();  // it may now come before the panel that runs the pass
+}
 
 void Panel::OnDisable() {
   mDrawCalls.clear();
   mDirty = true;
+  Toolkit::PanelLeft(this);
 }
 
 void Panel::OnDestroy() {
   ++sChanges;
   Toolkit::Remove(this);
 }
-void Panel::LateUpdate() { Toolkit::LateUpdateFromPanel(engine()); }
+// Only the first live panel of a frame runs the pass; the others leave the walk while it stays live.
+void Panel::LateUpdate() {
+  if (!Toolkit::LateUpdateFromPanel(engine(), this)) SleepLateUpdate();
+}
 
 void Panel::SetDepth(int d) {
   if (d == mDepth) return;

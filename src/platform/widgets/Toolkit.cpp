@@ -41,6 +41,7 @@ struct State {
   std::vector<Camera*> cameras;
   std::vector<Font*> fonts;
   int lastPassFrame = -1;
+  engine::Handle<Panel> leader;  // the panel whose LateUpdate ran the last pass
   long nextOrder = 0;
   // Scratch of Refresh, kept for its storage so that a steady frame allocates nothing.
   std::vector<Widget*> walk;
@@ -238,11 +239,24 @@ void Toolkit::Refresh(engine::Engine& e) {
   }
 }
 
-void Toolkit::LateUpdateFromPanel(engine::Engine& e) {
+bool Toolkit::LateUpdateFromPanel(engine::Engine& e, Panel* from) {
   State* s = Find(e);
-  if (!s || s->lastPassFrame == e.time().frameCount) return;
+  if (!s) return true;
+  if (s->lastPassFrame == e.time().frameCount) {
+    const Panel* l = s->leader.Get();
+    return !l || l == from || !l->isActiveAndEnabled();
+  }
   s->lastPassFrame = e.time().frameCount;
+  s->leader = from;
   Refresh(e);
+  return true;
+}
+
+void Toolkit::PanelLeft(Panel* p) {
+  State* s = Find(p->engine());
+  if (!s || s->leader.Get() != p) return;
+  for (Panel* q : s->panels)
+    if (q != p) q->WakeLateUpdate();
 }
 
 void Toolkit::ReleaseCachedGeometry(engine::Engine& e) {

@@ -92,7 +92,12 @@ class Toolkit {
   static long Add(T* obj);
   template <class T>
   static void Remove(T* obj);
-  static void LateUpdateFromPanel(engine::Engine& e);
+  // The pass from a panel's LateUpdate, run by the first live panel of the frame's walk. False
+  // when another live panel ran this frame's pass: `from` may leave the walk until PanelLeft
+  // of that panel wakes it.
+  static bool LateUpdateFromPanel(engine::Engine& e, Panel* from);
+  // A panel stops being live: if it ran the last pass, the other panels return to the walk.
+  static void PanelLeft(Panel* p);
 
  private:
   // Panel::Find of a widget, asked again only when parents, active flags or panels changed.

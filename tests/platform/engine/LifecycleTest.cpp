@@ -2,7 +2,9 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "EngineFixture.h"
@@ -15,6 +17,7 @@ class Traced : public engine::Component {
  public:
   explicit Traced(std::string id = "x") : mId(std::move(id)) {}
   std::function<void(Traced&)> onUpdate;
+  std::function<void(Traced&)> onLateUpdate;
   std::function<void(Traced&)> onDestroy;
 
  protected:
@@ -25,7 +28,10 @@ class Traced : public engine::Component {
     gTrace.push_back(mId + ".Update");
     if (onUpdate) onUpdate(*this);
   }
-  void LateUpdate() override { gTrace.push_back(mId + ".LateUpdate"); }
+  void LateUpdate() override {
+    gTrace.push_back(mId + ".LateUpdate");
+    if (onLateUpdate) onLateUpdate(*this);
+  }
   void OnApplicationPause(bool p) override { gTrace.push_back(mId + (p ? ".Pause" : ".Resume")); }
   void OnDisable() override { gTrace.push_back(mId + ".OnDisable"); }
   void OnDestroy() override {
@@ -427,7 +433,8 @@ TEST_F(LifecycleTest, ComponentsWithoutHooksDoNotChangeWhoIsUpdatedOrInWhatOrder
                            "c.LateUpdate"}));
 }
 
-// A component that leaves the Update walk after every visit until it is woken.
+// A component that leaves the Update walk (or the LateUpdate walk) after every visit until it
+// is woken; the other hook is the base one.
 class Sleeper : public engine::Component {
  public:
   void Wake() { WakeUpdate(); }
@@ -439,52 +446,72 @@ class Sleeper : public engine::Component {
   }
 };
 
-Trace UpdatesOf(const Trace& t) {
+class LateSleeper : public engine::Component {
+ public:
+  void Wake() { WakeLateUpdate(); }
+
+ protected:
+  void LateUpdate() override {
+    gTrace.push_back("s.LateUpdate");
+    SleepLateUpdate();
+  }
+};
+
+Trace EntriesOf(const Trace& t, std::string_view hook) {
   Trace out;
   for (const std::string& e : t)
-    if (e.ends_with(".Update")) out.push_back(e);
+    if (e.ends_with(hook)) out.push_back(e);
   return out;
 }
 
+Trace UpdatesOf(const Trace& t) { return EntriesOf(t, ".Update"); }
+
 // Woken, a sleeper is visited where the walk would have visited it had it never left: in the
 // frame under way when its place lies ahead, in the next frame when the walk has passed it.
+// The same for both walks that components may leave.
 TEST_F(LifecycleTest, ASleepingComponentIsVisitedAgainFromWhereTheWalkStandsWhenWoken) {
-  struct Case {
-    const char* what;
-    bool byEarlier, byLater, between;
-    Trace frame, next;
-  };
-  const Trace all{"a.Update", "s.Update", "b.Update"}, others{"a.Update", "b.Update"};
-  const Case cases[] = {
-      {"left asleep", false, false, false, others, others},
-      {"woken between frames", false, false, true, all, others},
-      {"woken by the one before it in the walk", true, false, false, all, others},
-      {"woken by the one after it in the walk", false, true, false, others, all},
-      {"woken by both", true, true, false, all, all},
-  };
-  for (const Case& k : cases) {
-    MakeEngine();
-    auto* go = eng->CreateGameObject("A");
-    auto* a = go->AddComponent<Traced>("a");
-    auto* s = go->AddComponent<Sleeper>();
-    auto* b = go->AddComponent<Traced>("b");
-    eng->Step(0.1f);  // starts all three; the sleeper leaves after its visit
-    eng->Step(0.1f);
-    a->onUpdate = [&](Traced&) {
-      if (k.byEarlier) s->Wake();
+  auto check = [&]<class S>(std::type_identity<S>, std::string_view hook, std::function<void(Traced&)> Traced::*on) {
+    struct Case {
+      const char* what;
+      bool byEarlier, byLater, between;
+      bool frameAll, nextAll;
     };
-    b->onUpdate = [&](Traced&) {
-      if (k.byLater) s->Wake();
+    const std::string h(hook);
+    const Trace all{"a" + h, "s" + h, "b" + h}, others{"a" + h, "b" + h};
+    const Case cases[] = {
+        {"left asleep", false, false, false, false, false},
+        {"woken between frames", false, false, true, true, false},
+        {"woken by the one before it in the walk", true, false, false, true, false},
+        {"woken by the one after it in the walk", false, true, false, false, true},
+        {"woken by both", true, true, false, true, true},
     };
-    if (k.between) s->Wake();
-    gTrace.clear();
-    eng->Step(0.1f);
-    EXPECT_EQ(UpdatesOf(gTrace), k.frame) << k.what;
-    a->onUpdate = b->onUpdate = nullptr;
-    gTrace.clear();
-    eng->Step(0.1f);
-    EXPECT_EQ(UpdatesOf(gTrace), k.next) << k.what << " (next frame)";
-  }
+    for (const Case& k : cases) {
+      SCOPED_TRACE(std::string(k.what) + " (" + h + ")");
+      MakeEngine();
+      auto* go = eng->CreateGameObject("A");
+      auto* a = go->AddComponent<Traced>("a");
+      auto* s = go->AddComponent<S>();
+      auto* b = go->AddComponent<Traced>("b");
+      eng->Step(0.1f);  // starts all three; the sleeper leaves after its visit
+      eng->Step(0.1f);
+      a->*on = [&](Traced&) {
+        if (k.byEarlier) s->Wake();
+      };
+      b->*on = [&](Traced&) {
+        if (k.byLater) s->Wake();
+      };
+      if (k.between) s->Wake();
+      gTrace.clear();
+      eng->Step(0.1f);
+      EXPECT_EQ(EntriesOf(gTrace, hook), k.frameAll ? all : others);
+      a->*on = b->*on = nullptr;
+      gTrace.clear();
+      eng->Step(0.1f);
+      EXPECT_EQ(EntriesOf(gTrace, hook), k.nextAll ? all : others) << "next frame";
+    }
+  };
+  check(std::type_identity<Sleeper>{}, ".Update", &Traced::onUpdate);
+  check(std::type_identity<LateSleeper>{}, ".LateUpdate", &Traced::onLateUpdate);
 }
 
 TEST_F(LifecycleTest, AWokenComponentKeepsTheRulesOfTheWalk) {

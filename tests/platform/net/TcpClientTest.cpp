@@ -332,4 +332,73 @@ TEST(TcpClient, CloseEndsTheConnection) {
   EXPECT_EQ(ec, asio::error::eof);
 }
 
+// Waits until the client is stirred, for at most three seconds.
+bool StirredWithin3s(const TcpClient& c) {
+  const auto deadline = std::chrono::steady_clock::now() + 3s;
+  while (!c.Stirred() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
+  return c.Stirred();
+}
+
+// A read that found the socket drained leaves the client unstirred until bytes, the peer's
+// end or a reset come; the read after it finds them.
+TEST(TcpClient, WhatComesOnAnIdleSocketStirsIt) {
+  for (const PeerEnd& row : kPeerEnds) {
+    SCOPED_TRACE(row.what);
+    Listener l;
+    Pair p(l);
+    ASSERT_TRUE(p.peer);
+    TcpClient& c = p.client;
+    EXPECT_TRUE(c.Stirred()) << "nothing read yet";
+    Bytes buf(64);
+    std::error_code ec;
+    EXPECT_EQ(c.Read(buf, ec), 0u);
+    EXPECT_FALSE(ec);
+    EXPECT_FALSE(c.Stirred()) << "drained";
+    std::this_thread::sleep_for(20ms);
+    EXPECT_FALSE(c.Stirred()) << "nothing came";
+    EndPeer(p, row);
+    ASSERT_TRUE(StirredWithin3s(c));
+    Bytes got;
+    std::error_code seen;
+    const auto deadline = std::chrono::steady_clock::now() + 3s;
+    while (!seen && std::chrono::steady_clock::now() < deadline) {
+      const size_t n = c.Read(buf, seen);
+      got.insert(got.end(), buf.begin(), buf.begin() + std::ptrdiff_t(n));
+      if (!seen && n == 0) {
+        EXPECT_TRUE(StirredWithin3s(c)) << "the end is still to come";
+      }
+    }
+    EXPECT_EQ(got, row.before);
+    EXPECT_EQ(seen, row.seen) << seen.message();
+    EXPECT_TRUE(c.Stirred()) << "an end or error stays stirred";
+  }
+}
+
+// A read that took bytes may have left more bytes or the peer's end behind: the client stays
+// stirred until a read finds nothing.
+TEST(TcpClient, AReadThatTookBytesKeepsTheClientStirred) {
+  Listener l;
+  Pair p(l);
+  ASSERT_TRUE(p.peer);
+  TcpClient& c = p.client;
+  const Bytes sent = Pattern(100, 7);
+  asio::write(*p.peer, asio::buffer(sent));
+  ASSERT_TRUE(StirredWithin3s(c));
+  std::this_thread::sleep_for(20ms);  // the watch saw the arrival
+  Bytes got;
+  std::error_code ec;
+  for (int i = 0; i < 10; ++i) {
+    Bytes buf(i < 9 ? 10 : 20);  // the last read asks for more than is left
+    ASSERT_EQ(c.Read(buf, ec), 10u);
+    got.insert(got.end(), buf.begin(), buf.begin() + 10);
+    EXPECT_TRUE(c.Stirred()) << "after read " << i;
+  }
+  EXPECT_EQ(got, sent);
+  Bytes buf(10);
+  EXPECT_EQ(c.Read(buf, ec), 0u);
+  EXPECT_FALSE(c.Stirred());
+  p.client.Close();
+  EXPECT_TRUE(c.Stirred()) << "not connected: a read tells why";
+}
+
 }  // namespace

@@ -427,4 +427,50 @@ TEST_F(WidgetTest, AChangeAfterIdleFramesIsDrawn) {
   }
 }
 
+// Changes a sprite's colour in its Update and sees in its LateUpdate whether this frame's pass
+// has drawn it yet: whether the panel that ran the pass comes before it in the walk.
+class PassWatch : public engine::Component {
+ public:
+  widgets::Sprite* sprite = nullptr;
+  bool red = false;
+  bool drawnBefore = false;
+
+ protected:
+  void Update() override {
+    red = !red;
+    sprite->SetColor({red ? 1.0f : 0.0f, 0, 0, 1});
+  }
+  void LateUpdate() override { drawnBefore = sprite->geometry().cols[0].r == (red ? 1.0f : 0.0f); }
+};
+
+// The pass runs in the LateUpdate of the first live panel of the walk, also after the panels
+// behind it were left out of idle frames and the first one stopped being live.
+TEST_F(WidgetTest, TheFirstLivePanelRunsThePassWhicheverWentBefore) {
+  widgets::Atlas* a = MakeAtlas("Common", "common.png");
+  auto* watch = eng.CreateGameObject("Watch")->AddComponent<PassWatch>();
+  auto* later = eng.CreateGameObject("Later")->AddComponent<widgets::Panel>();
+  watch->sprite = MakeSprite("S", a, 1, later->gameObject());
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    bool drawnBefore;  // the pass ran before the watch: the root panel ran it
+  } steps[] = {
+      {"both live", [] {}, true},
+      {"the root panel disabled", [&] { panel->SetEnabled(false); }, false},
+      {"the root panel enabled", [&] { panel->SetEnabled(true); }, true},
+      {"the root panel's object off", [&] { ui->SetActive(false); }, false},
+      {"the root panel's object on", [&] { ui->SetActive(true); }, true},
+      {"the root panel destroyed", [&] { eng.DestroyImmediate(panel); }, false},
+  };
+  for (const Step& st : steps) {
+    SCOPED_TRACE(st.what);
+    st.change();
+    for (int i = 0; i < 3; ++i) {
+      Frames(1);
+      EXPECT_EQ(watch->drawnBefore, st.drawnBefore) << "frame " << i;
+      EXPECT_EQ(watch->sprite->geometry().cols[0].r, watch->red ? 1.0f : 0.0f) << "frame " << i;
+    }
+  }
+}
+
 }  // namespace
