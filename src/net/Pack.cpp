@@ -43,8 +43,12 @@ bool Pack::Parse(encrypt::Pike* decipher) {
     uint8_t* nameBytes = buffer.data() + 4;
     uint8_t* body = nameBytes + nameLen;
     const size_t bodyLen = buffer.size() - 4 - size_t(nameLen);
-    // The body follows the name: one pass of the stream over both.
-    if (enciphered && decipher) decipher->codec(nameBytes, size_t(nameLen) + bodyLen);
+    // The stream runs over the name, then the body, each from its own start: the body's
+    // parse then reads its first bytes in the pieces they were written in.
+    if (enciphered && decipher) {
+      decipher->codec(nameBytes, size_t(nameLen));
+      decipher->codec(body, bodyLen);
+    }
     // Sized (nothing to do for a recycled frame's name of the same length), then copied in
     // the pieces the dispatcher's compare reads.
     name.resize(size_t(nameLen));

@@ -5,7 +5,9 @@
 // The key constant is a client setting, handed in by the link; it is never logged.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <type_traits>
 
 namespace encrypt {
 
@@ -34,11 +36,19 @@ class Pike {
   Pike& operator=(const Pike&) = delete;
 
   uint8_t* codec(uint8_t* data, size_t size) {
-    // A frame mostly fits in what is left of the block: XORed here, without a call.
+    // A frame mostly fits in what is left of the block: XORed here, without a call, in 16-byte
+    // pieces from the start and then 8, 4, 2 and 1: a read of the result in the same pieces
+    // (a frame's name word by word, a short body's 16 bytes) takes each from the one store
+    // that wrote it instead of waiting for several.
     const int32_t at = ctx.index;
     if (size > size_t(kBlock - at)) return _codecBlocks(data, size);
     const uint8_t* key = ctx.buffer + at;
-    for (size_t k = 0; k < size; ++k) data[k] ^= key[k];
+    size_t k = 0;
+    for (; k + 16 <= size; k += 16) _xorPiece<16>(data + k, key + k);
+    if (size & 8) _xorPiece<8>(data + k, key + k), k += 8;
+    if (size & 4) _xorPiece<4>(data + k, key + k), k += 4;
+    if (size & 2) _xorPiece<2>(data + k, key + k), k += 2;
+    if (size & 1) data[k] ^= key[k];
     ctx.index = at + int32_t(size);
     return data;
   }
@@ -71,6 +81,25 @@ class Pike {
   // One generator's words then carry bits; the three follow each other at this stride.
   static constexpr size_t kSeqBytes = kSeqCap * sizeof(uint32_t) + (kSeqCap / 64 + 1) * sizeof(uint64_t);
   struct Walker;  // the block generation of each path
+
+  // One load, XOR and store of n bytes.
+  template <size_t n>
+  static void _xorPiece(uint8_t* data, const uint8_t* key) {
+    using Piece = std::conditional_t<n == 16, Bytes16, std::conditional_t<n == 8, uint64_t, std::conditional_t<n == 4, uint32_t, uint16_t>>>;
+    Piece d, k;
+    std::memcpy(&d, data, n);
+    std::memcpy(&k, key, n);
+    d ^= k;
+    std::memcpy(data, &d, n);
+  }
+#if defined(__GNUC__)
+  typedef uint8_t Bytes16 __attribute__((vector_size(16)));
+#else
+  struct Bytes16 {
+    uint64_t w[2];
+    Bytes16& operator^=(const Bytes16& o) { return w[0] ^= o.w[0], w[1] ^= o.w[1], *this; }
+  };
+#endif
 
   void _generate(uint8_t* data);
   uint8_t* _codecBlocks(uint8_t* data, size_t size);  // codec across the end of the block
