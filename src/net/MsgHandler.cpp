@@ -8,12 +8,28 @@ MsgHandler::ScriptCall& ScriptCallHook() {
   static MsgHandler::ScriptCall call;
   return call;
 }
+// Kept out of the dispatch: a frame that goes well builds no text.
+void LogFailure(const std::string& failure, const Pack& pack) {
+  LogMgr::LogError(LogMgr::LOG_FUNCTION, failure + ":" + pack.name);
+}
 }  // namespace
 
 void MsgHandler::SetScriptCall(ScriptCall call) { ScriptCallHook() = std::move(call); }
 
+void MsgHandler::Slot::operator()(const Pack& pack) const {
+  Node* node = mNode;
+  ++node->running;
+  struct Done {
+    Node* node;
+    ~Done() {
+      if (--node->running == 0 && node->orphaned) delete node;
+    }
+  } done{node};
+  node->fn(pack);
+}
+
 void MsgHandler::RegisterHandler(const std::string& strPBName, Handle handler) {
-  mapH[strPBName] = std::move(handler);
+  mapH.insert_or_assign(strPBName, Slot(std::move(handler)));
 }
 
 void MsgHandler::UnregisterHandler(const std::string& strPBName) {
@@ -26,10 +42,9 @@ void MsgHandler::RegisterLuaHandler(const std::string& strPBName, const std::str
 }
 
 void MsgHandler::HandleMsg(const Pack& pack) {
-  std::string failure;
   try {
-    // A copy: the handler may register or remove handlers, itself included, while it runs.
-    if (auto h = mapH.find(pack.name); h != mapH.end()) Handle(h->second)(pack);
+    // The handler may register or remove handlers, itself included, while it runs.
+    if (auto h = mapH.find(pack.name); h != mapH.end()) h->second(pack);
     if (mapLuaH.empty()) return;
     auto lua = mapLuaH.find(pack.name);
     // A name nobody handles is dropped without a line: the server chooses the names, and
@@ -40,9 +55,8 @@ void MsgHandler::HandleMsg(const Pack& pack) {
     if (const ScriptCall& call = ScriptCallHook()) call(func, msg);
     return;
   } catch (const std::exception& e) {
-    failure = e.what();
+    LogFailure(e.what(), pack);
   } catch (...) {
-    failure = "unknown failure";
+    LogFailure("unknown failure", pack);
   }
-  LogMgr::LogError(LogMgr::LOG_FUNCTION, failure + ":" + pack.name);
 }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #include "Msg/AnyMsg.pb.h"
 #include "net/NameWords.h"
@@ -39,6 +40,35 @@ class MsgHandler {
     }
   };
 
-  std::unordered_map<std::string, Handle, std::hash<std::string>, SameName> mapH;
+  // A registered handler. A dispatch counts itself on the handler it runs, so that one removed
+  // or replaced meanwhile (by itself, say) lives on until the call returns, without a copy of
+  // the handler per frame.
+  class Slot {
+   public:
+    explicit Slot(Handle fn) : mNode(new Node{std::move(fn)}) {}
+    Slot(Slot&& o) noexcept : mNode(std::exchange(o.mNode, nullptr)) {}
+    Slot& operator=(Slot&& o) noexcept {
+      if (this != &o) _Release(), mNode = std::exchange(o.mNode, nullptr);
+      return *this;
+    }
+    ~Slot() { _Release(); }
+    void operator()(const Pack& pack) const;
+
+   private:
+    struct Node {
+      Handle fn;
+      uint32_t running = 0;
+      bool orphaned = false;
+    };
+    void _Release() {
+      if (!mNode) return;
+      if (mNode->running) mNode->orphaned = true;
+      else delete mNode;
+      mNode = nullptr;
+    }
+    Node* mNode;
+  };
+
+  std::unordered_map<std::string, Slot, std::hash<std::string>, SameName> mapH;
   std::unordered_map<std::string, std::string, std::hash<std::string>, SameName> mapLuaH;
 };
