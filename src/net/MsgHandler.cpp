@@ -17,12 +17,12 @@ void LogFailure(const std::string& failure, const Pack& pack) {
 void MsgHandler::SetScriptCall(ScriptCall call) { ScriptCallHook() = std::move(call); }
 
 void MsgHandler::Slot::operator()(const Pack& pack) const {
-  Node* node = mNode;
+  Node* node = mNode.get();
   ++node->running;
   struct Done {
     Node* node;
     ~Done() {
-      if (--node->running == 0 && node->orphaned) delete node;
+      if (--node->running == 0 && node->orphaned) std::unique_ptr<Node> last(node);
     }
   } done{node};
   node->fn(pack);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -45,10 +46,13 @@ class MsgHandler {
   // the handler per frame.
   class Slot {
    public:
-    explicit Slot(Handle fn) : mNode(new Node{std::move(fn)}) {}
-    Slot(Slot&& o) noexcept : mNode(std::exchange(o.mNode, nullptr)) {}
+    explicit Slot(Handle fn) : mNode(std::make_unique<Node>(Node{std::move(fn)})) {}
+    Slot(Slot&&) noexcept = default;
     Slot& operator=(Slot&& o) noexcept {
-      if (this != &o) _Release(), mNode = std::exchange(o.mNode, nullptr);
+      if (this != &o) {
+        _Release();
+        mNode = std::move(o.mNode);
+      }
       return *this;
     }
     ~Slot() { _Release(); }
@@ -60,13 +64,15 @@ class MsgHandler {
       uint32_t running = 0;
       bool orphaned = false;
     };
+    // A node still running is left to its last call, which frees it.
     void _Release() {
-      if (!mNode) return;
-      if (mNode->running) mNode->orphaned = true;
-      else delete mNode;
-      mNode = nullptr;
+      if (mNode && mNode->running) {
+        mNode->orphaned = true;
+        static_cast<void>(mNode.release());
+      }
+      mNode.reset();
     }
-    Node* mNode;
+    std::unique_ptr<Node> mNode;
   };
 
   std::unordered_map<std::string, Slot, std::hash<std::string>, SameName> mapH;
