@@ -119,7 +119,9 @@ TEST_F(CloneTest, EachObjectClonesItsOwnNode) {
       ASSERT_TRUE(copy) << c.text;
       EXPECT_EQ(text(copy), c.text);
       // A clone's children are recorded from the same tree.
-      if (c.cell < 0) EXPECT_EQ(text(UICloneUtils::Clone(child(copy, 1), copy->transform())), std::string(c.text) + "2");
+      if (c.cell < 0) {
+        EXPECT_EQ(text(UICloneUtils::Clone(child(copy, 1), copy->transform())), std::string(c.text) + "2");
+      }
     }
   }
   EXPECT_TRUE(errors.empty());
