@@ -16,8 +16,7 @@
 // staging buffer, as far as they are there now, so that a burst of frames costs one read and
 // an idle frame one call to the socket: the frame's probe reads what came, and once the
 // socket had nothing, the rest of the frame does not ask it again. End of stream and socket
-// errors are kept for the next probe, which breaks the link. While the socket is not stirred
-// (TcpClient::Stirred), the probe does not ask it at all.
+// errors are kept for the next probe, which breaks the link.
 class NetworkManager::Stream {
  public:
   Stream(net::TcpClient& s, float& silence) : mSocket(s), mSilence(silence) {}
@@ -26,10 +25,6 @@ class NetworkManager::Stream {
   bool Probe() {
     mDry = false;
     if (mAt < mEnd) return true;
-    if (!mSocket.Stirred()) {
-      mDry = true;
-      return !mFailed;
-    }
     Fill();
     return !mFailed;
   }

@@ -1,82 +1,12 @@
 #include "platform/net/TcpClient.h"
 
-#include <sys/epoll.h>
-#include <sys/eventfd.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 #include <asio.hpp>
-#include <atomic>
 #include <cerrno>
-#include <thread>
 #include <utility>
 
 namespace net {
-
-// Sleeps on the connected socket in a thread of its own and marks each arrival, end or error:
-// an idle link is then told apart by a load instead of a read that finds nothing every frame.
-class TcpClientWatch {
- public:
-  ~TcpClientWatch() { Stop(); }
-
-  void Start(int fd) {
-    Stop();
-    stirred = true;
-    ep = ::epoll_create1(EPOLL_CLOEXEC);
-    stop = ::eventfd(0, EFD_CLOEXEC);
-    epoll_event onSocket{}, onStop{};
-    onSocket.events = EPOLLIN | EPOLLRDHUP | EPOLLET;
-    onSocket.data.u32 = 1;
-    onStop.events = EPOLLIN;
-    onStop.data.u32 = 0;
-    if (ep < 0 || stop < 0 || ::epoll_ctl(ep, EPOLL_CTL_ADD, fd, &onSocket) != 0 ||
-        ::epoll_ctl(ep, EPOLL_CTL_ADD, stop, &onStop) != 0) {
-      Stop();  // unwatched, every read asks the socket
-      return;
-    }
-    watching = true;
-    thread = std::thread([this] { Loop(); });
-  }
-
-  void Stop() {
-    if (thread.joinable()) {
-      const uint64_t one = 1;
-      while (::write(stop, &one, sizeof one) < 0 && errno == EINTR) {
-      }
-      thread.join();
-    }
-    watching = false;
-    if (ep >= 0) ::close(ep);
-    if (stop >= 0) ::close(stop);
-    ep = stop = -1;
-  }
-
-  bool Stirred() const { return !watching || stirred; }
-  // Before a read: what comes during it marks the socket again.
-  void Reading() { stirred = false; }
-  void Stir() { stirred = true; }
-
- private:
-  void Loop() {
-    for (;;) {
-      epoll_event got[2];
-      const int n = ::epoll_wait(ep, got, 2, -1);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        watching = false;
-        return;
-      }
-      for (int i = 0; i < n; ++i)
-        if (got[i].data.u32 == 0) return;
-      stirred = true;
-    }
-  }
-
-  int ep = -1, stop = -1;
-  std::thread thread;
-  std::atomic<bool> watching{false};
-  std::atomic<bool> stirred{true};
-};
 
 struct TcpClient::Impl {
   asio::io_context context;
@@ -85,13 +15,11 @@ struct TcpClient::Impl {
   enum class State { closed, open, connecting, connected, failed } state = State::closed;
   uint64_t serial = 0;  // completions of an older attempt are dropped
   std::optional<std::error_code> outcome;
-  TcpClientWatch watch;  // while connected
 
   void Complete(uint64_t of, const std::error_code& ec) {
     if (of != serial || state != State::connecting) return;
     state = ec ? State::failed : State::connected;
     outcome = ec;
-    if (!ec) watch.Start(socket.native_handle());
   }
 };
 
@@ -166,23 +94,15 @@ size_t TcpClient::Read(std::span<uint8_t> dst, std::error_code& ec) {
     return 0;
   }
   if (dst.empty()) return 0;
-  mImpl->watch.Reading();
   const ssize_t r = ::recv(mImpl->socket.native_handle(), dst.data(), dst.size(), MSG_DONTWAIT);
-  if (r > 0) {
-    mImpl->watch.Stir();  // more bytes or the peer's end may wait behind them
-    return size_t(r);
-  }
+  if (r > 0) return size_t(r);
   if (r == 0) {
     ec = asio::error::eof;
-    mImpl->watch.Stir();
-  } else if (errno != EAGAIN && errno != EWOULDBLOCK) {
-    if (errno != EINTR) ec = std::error_code(errno, asio::error::get_system_category());
-    mImpl->watch.Stir();
+  } else if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+    ec = std::error_code(errno, asio::error::get_system_category());
   }
   return 0;
 }
-
-bool TcpClient::Stirred() const { return !IsConnected() || mImpl->watch.Stirred(); }
 
 std::error_code TcpClient::Write(std::span<const uint8_t> src) {
   if (!IsConnected()) return asio::error::not_connected;
@@ -201,7 +121,6 @@ void TcpClient::Close() {
   Impl& io = *mImpl;
   ++io.serial;
   io.resolver.cancel();
-  io.watch.Stop();
   std::error_code ignored;
   io.socket.close(ignored);
   io.state = Impl::State::closed;

@@ -3,9 +3,7 @@
 // is stepped once per frame. Connect only starts the attempt: the name is resolved on asio's
 // resolver thread, and the connect completion runs inside Poll, on the owner's thread, and
 // only stores its result. Peek, Available and Read never wait; Write blocks until every byte
-// is written. A completion of an attempt that was closed or replaced is dropped. While
-// connected, a thread of the client's own sleeps until something comes on the socket, so that
-// the owner can tell an idle socket without a call to it (Stirred).
+// is written. A completion of an attempt that was closed or replaced is dropped.
 //
 // Owner's thread only. Errors are returned, never thrown; end of stream is asio's eof.
 #include <cstddef>
@@ -49,10 +47,6 @@ class TcpClient {
   // Reads what is there now, at most `dst.size()` bytes, in one call to the socket; 0 without
   // an error when nothing is, 0 with eof at end of stream.
   size_t Read(std::span<uint8_t> dst, std::error_code& ec);
-  // Whether a Read may find anything: false only while connected when no byte, end or error
-  // came since the last Read that found nothing. Something that comes makes it true a moment
-  // later (the watching thread wakes first).
-  bool Stirred() const;
   // Writes every byte, waiting for the socket as needed.
   std::error_code Write(std::span<const uint8_t> src);
   // Ends both directions; the socket stays open until Close.
