@@ -92,14 +92,7 @@ class Pike {
     d ^= k;
     std::memcpy(data, &d, n);
   }
-#if defined(__GNUC__)
   typedef uint8_t Bytes16 __attribute__((vector_size(16)));
-#else
-  struct Bytes16 {
-    uint64_t w[2];
-    Bytes16& operator^=(const Bytes16& o) { return w[0] ^= o.w[0], w[1] ^= o.w[1], *this; }
-  };
-#endif
 
   void _generate(uint8_t* data);
   uint8_t* _codecBlocks(uint8_t* data, size_t size);  // codec across the end of the block
