@@ -7,10 +7,14 @@
 #include <string>
 
 #include "Cfg/ResCode.pb.h"
+#include "core/RecordPlans.h"
 #include "data/ResCodeConf.h"
 #include "data/ServerConfigMgr.h"
 
 namespace {
+
+// The client registers the build-time record checks at start; parse as it does.
+const bool kPlansRegistered = (RegisterRecordPlans(), true);
 
 const std::string& Table() {
   static const std::string t = [] {
