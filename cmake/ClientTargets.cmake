@@ -219,7 +219,7 @@ function(client_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${CLIENT_WARNINGS})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} client_allocator benchmark::benchmark benchmark::benchmark_main)
 endfunction()
 
 # client_proto_library(<name> DIR <subdir of proto/> [DEPS ...]): generated code of one schema family.

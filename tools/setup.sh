@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   g++ cmake ninja-build make pkg-config ccache mold lld
   protobuf-compiler libprotobuf-dev
-  zlib1g-dev libdeflate-dev liblzf-dev
+  zlib1g-dev libdeflate-dev liblzf-dev libjemalloc-dev
   liblua5.4-dev
   nlohmann-json3-dev libpugixml-dev
   nettle-dev libcurl4-openssl-dev libicu-dev
