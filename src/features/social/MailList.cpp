@@ -14,12 +14,14 @@ struct Validity {
   bool operator()(const Def::Mail& m) const { return !MailManager::IsInvalidMail(m, now, me); }
 };
 
+// The caller's test comes first: it is the cheaper one, and a type test leaves most mails
+// without reading their status or clock fields.
 template <class Keep>
 MailList Filter(const std::vector<MailPtr>& mails, Keep keep) {
   const Validity valid;
   MailList out;
   for (const MailPtr& m : mails)
-    if (valid(*m) && keep(*m)) out.lstMail.push_back(m);
+    if (keep(*m) && valid(*m)) out.lstMail.push_back(m);
   return out;
 }
 }  // namespace

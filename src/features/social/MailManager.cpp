@@ -20,19 +20,8 @@ bool MailManager::IsInvalidMail(const Def::Mail& ml) {
   return IsInvalidMail(ml, GameTime::CurServerTime(), PlayerManager::CurMainRole());
 }
 
-bool MailManager::IsInvalidMail(const Def::Mail& ml, int32_t now, const MainRole* me) {
-  if ((ml.status() & (MAIL_STATUS_DELETED | MAIL_STATUS_EXPIRED)) != 0) return true;
-  if (ml.expired() >= 1 && now > ml.expired()) return true;
-  if (me) {
-    if (ml.vip() >= 1 && me->mRoleInfo.vip() < ml.vip()) return true;
-    if (ml.lvl() >= 1 && me->mRoleInfo.lvl() < ml.lvl()) return true;
-  }
-  return false;
-}
-
-bool MailManager::MailHasItem(const Def::Mail& ml) {
-  return ml.item_idx_a() != 0 || ml.item_idx_b() != 0 || (ml.has_detail() && ml.detail().item_size() > 0) ||
-         ml.group_idx() != 0;
+bool MailManager::_AboveRole(const Def::Mail& ml, const MainRole& me) {
+  return (ml.vip() >= 1 && me.mRoleInfo.vip() < ml.vip()) || (ml.lvl() >= 1 && me.mRoleInfo.lvl() < ml.lvl());
 }
 
 std::string MailManager::MailToString(const Def::Mail& ml) {

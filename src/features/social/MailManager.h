@@ -38,9 +38,17 @@ class MailManager {
   // Deleted, expired, past its `expired` second, or above the main role's level or VIP.
   static bool IsInvalidMail(const Def::Mail& ml);
   // The same test with the server second and the main role (or null) read once by the caller.
-  static bool IsInvalidMail(const Def::Mail& ml, int32_t now, const MainRole* me);
+  // Inline, as the filters run it on every mail of a walk; only the role's part is a call.
+  static bool IsInvalidMail(const Def::Mail& ml, int32_t now, const MainRole* me) {
+    if ((ml.status() & (MAIL_STATUS_DELETED | MAIL_STATUS_EXPIRED)) != 0) return true;
+    if (ml.expired() >= 1 && now > ml.expired()) return true;
+    return me && (ml.vip() >= 1 || ml.lvl() >= 1) && _AboveRole(ml, *me);
+  }
   static bool IsNewMail(const Def::Mail& ml) { return (ml.status() & MAIL_STATUS_READ) == 0; }
-  static bool MailHasItem(const Def::Mail& ml);
+  static bool MailHasItem(const Def::Mail& ml) {
+    return ml.item_idx_a() != 0 || ml.item_idx_b() != 0 || (ml.has_detail() && ml.detail().item_size() > 0) ||
+           ml.group_idx() != 0;
+  }
   static bool MailCanExtractItem(const Def::Mail& ml) {
     return MailHasItem(ml) && (ml.status() & MAIL_STATUS_EXTRACTED) == 0;
   }
@@ -68,6 +76,8 @@ class MailManager {
   MailList mSpecMails;
 
  private:
+  // Above the role's VIP or level.
+  static bool _AboveRole(const Def::Mail& ml, const MainRole& me);
   void _OnMailUpdate(const Def::Mail& ml, int32_t nOldStatus);
   static void _SendOper(int32_t oper, const Def::Mail* ml);
 
