@@ -1,7 +1,6 @@
 // The client: starts the engine on the start-up scene, whose StartUp component makes the
 // process root ("GameFramework") and loads "Login", and runs frames until quit or until
 // the frame budget of the options is spent; then it prints what the play reached.
-#include <malloc.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -37,9 +36,6 @@ void ApplyLogOptions(const ClientOptions& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // One heap for the network thread too: its own arena would keep pages of its own for the
-  // few blocks it allocates, in every client process.
-  mallopt(M_ARENA_MAX, 1);
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string err;
   auto opts = ParseClientOptions(args, &err);
