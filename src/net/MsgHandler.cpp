@@ -16,7 +16,8 @@ void LogFailure(const std::string& failure, const Pack& pack) {
 
 void MsgHandler::SetScriptCall(ScriptCall call) { ScriptCallHook() = std::move(call); }
 
-void MsgHandler::Slot::operator()(const Pack& pack) const {
+// Inline: called only by the dispatch below, where a call of its own costs as much as it does.
+inline void MsgHandler::Slot::operator()(const Pack& pack) const {
   Node* node = mNode.get();
   ++node->running;
   struct Done {

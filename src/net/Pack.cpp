@@ -43,16 +43,23 @@ bool Pack::Parse(encrypt::Pike* decipher) {
     uint8_t* nameBytes = buffer.data() + 4;
     uint8_t* body = nameBytes + nameLen;
     const size_t bodyLen = buffer.size() - 4 - size_t(nameLen);
+    // Sized first (nothing to do for a recycled frame's name of the same length), so that the
+    // name is written as it is deciphered, in the pieces the dispatcher's compare reads. A
+    // sizing that fails still takes the frame's keystream, which keeps the later frames right.
+    try {
+      name.resize(size_t(nameLen));
+    } catch (...) {
+      if (enciphered && decipher) decipher->codec(nameBytes, size_t(nameLen) + bodyLen);
+      throw;
+    }
     // The stream runs over the name, then the body, each from its own start: the body's
     // parse then reads its first bytes in the pieces they were written in.
     if (enciphered && decipher) {
-      decipher->codec(nameBytes, size_t(nameLen));
+      decipher->codec(nameBytes, size_t(nameLen), name.data());
       decipher->codec(body, bodyLen);
+    } else {
+      namewords::Copy(name.data(), reinterpret_cast<const char*>(nameBytes), size_t(nameLen));
     }
-    // Sized (nothing to do for a recycled frame's name of the same length), then copied in
-    // the pieces the dispatcher's compare reads.
-    name.resize(size_t(nameLen));
-    namewords::Copy(name.data(), reinterpret_cast<const char*>(nameBytes), size_t(nameLen));
     contentbuf = std::span<const uint8_t>(body, bodyLen);
     return true;
   } catch (const std::exception& e) {

@@ -42,13 +42,22 @@ class Pike {
     // that wrote it instead of waiting for several.
     const int32_t at = ctx.index;
     if (size > size_t(kBlock - at)) return _codecBlocks(data, size);
-    const uint8_t* key = ctx.buffer + at;
-    size_t k = 0;
-    for (; k + 16 <= size; k += 16) _xorPiece<16>(data + k, key + k);
-    if (size & 8) _xorPiece<8>(data + k, key + k), k += 8;
-    if (size & 4) _xorPiece<4>(data + k, key + k), k += 4;
-    if (size & 2) _xorPiece<2>(data + k, key + k), k += 2;
-    if (size & 1) data[k] ^= key[k];
+    _xorPieces<false>(data, ctx.buffer + at, size, nullptr);
+    ctx.index = at + int32_t(size);
+    return data;
+  }
+
+  // codec() that also writes the result to `copy` (which must not overlap `data`) in the same
+  // pieces, so that nothing reads the result back to copy it: a frame's name is deciphered
+  // straight into the text its dispatch compares word by word.
+  uint8_t* codec(uint8_t* data, size_t size, char* copy) {
+    const int32_t at = ctx.index;
+    if (size > size_t(kBlock - at)) {
+      _codecBlocks(data, size);
+      if (size) std::memcpy(copy, data, size);
+      return data;
+    }
+    _xorPieces<true>(data, ctx.buffer + at, size, copy);
     ctx.index = at + int32_t(size);
     return data;
   }
@@ -82,15 +91,27 @@ class Pike {
   static constexpr size_t kSeqBytes = kSeqCap * sizeof(uint32_t) + (kSeqCap / 64 + 1) * sizeof(uint64_t);
   struct Walker;  // the block generation of each path
 
-  // One load, XOR and store of n bytes.
-  template <size_t n>
-  static void _xorPiece(uint8_t* data, const uint8_t* key) {
-    using Piece = std::conditional_t<n == 16, Bytes16, std::conditional_t<n == 8, uint64_t, std::conditional_t<n == 4, uint32_t, uint16_t>>>;
+  // One load, XOR and store of n bytes, stored again at `copy` with kCopy.
+  template <size_t n, bool kCopy>
+  static void _xorPiece(uint8_t* data, const uint8_t* key, char* copy) {
+    using Piece = std::conditional_t<n == 16, Bytes16,
+                                     std::conditional_t<n == 8, uint64_t, std::conditional_t<n == 4, uint32_t, std::conditional_t<n == 2, uint16_t, uint8_t>>>>;
     Piece d, k;
     std::memcpy(&d, data, n);
     std::memcpy(&k, key, n);
     d ^= k;
     std::memcpy(data, &d, n);
+    if constexpr (kCopy) std::memcpy(copy, &d, n);
+  }
+  template <bool kCopy>
+  static void _xorPieces(uint8_t* data, const uint8_t* key, size_t size, char* copy) {
+    const auto to = [copy](size_t k) { return kCopy ? copy + k : nullptr; };
+    size_t k = 0;
+    for (; k + 16 <= size; k += 16) _xorPiece<16, kCopy>(data + k, key + k, to(k));
+    if (size & 8) _xorPiece<8, kCopy>(data + k, key + k, to(k)), k += 8;
+    if (size & 4) _xorPiece<4, kCopy>(data + k, key + k, to(k)), k += 4;
+    if (size & 2) _xorPiece<2, kCopy>(data + k, key + k, to(k)), k += 2;
+    if (size & 1) _xorPiece<1, kCopy>(data + k, key + k, to(k));
   }
   typedef uint8_t Bytes16 __attribute__((vector_size(16)));
 

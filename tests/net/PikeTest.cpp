@@ -60,6 +60,29 @@ TEST(PikeTest, SplitCallsAcrossTheBlockGiveTheSameBytes) {
   EXPECT_NE(whole, plain);
 }
 
+// Calls of every small size, one of them across the end of the first block: the data and the
+// copy both hold the reference's bytes, and the stream goes on as if no copy had been asked.
+TEST(PikeTest, CodecWithACopyWritesTheSameBytesToBoth) {
+  const size_t total = 5000;
+  std::vector<uint8_t> plain(total);
+  for (size_t i = 0; i < total; ++i) plain[i] = uint8_t(i * 13 + 5);
+  std::vector<uint8_t> expect = RefKeystream(42, kGenius, total);
+  for (size_t i = 0; i < total; ++i) expect[i] ^= plain[i];
+
+  encrypt::Pike pike(42, kGenius);
+  std::vector<uint8_t> data = plain;
+  std::string copy(total, '\0');
+  bool crossed = false;
+  for (size_t at = 0, n = 0; at < total; at += n, n = n % 40 + 1) {
+    n = std::min(n, total - at);
+    crossed |= at < 4096 && at + n > 4096;
+    pike.codec(data.data() + at, n, copy.data() + at);
+  }
+  EXPECT_TRUE(crossed);
+  EXPECT_EQ(data, expect);
+  EXPECT_EQ(std::vector<uint8_t>(copy.begin(), copy.end()), expect);
+}
+
 TEST(PikeTest, SizeZeroConsumesNothing) {
   encrypt::Pike a(9, kGenius), b(9, kGenius);
   uint8_t byte = 0x55;

@@ -253,18 +253,19 @@ bool Check(const Message& record, const Plan& plan) {
 // `before` is what `record` held before the parse (null: nothing), for a second reading.
 bool RecordParser::_Read(Message& record, std::string_view bytes, const Message* before) {
   if (bytes.size() > size_t(INT_MAX)) return false;
-  if (!LibraryMerge(record, bytes)) {
-    // The library refuses a whole record for one text that is not UTF-8: when repairing the
-    // texts is all the bytes need, read the repaired bytes instead.
-    std::string repaired;
-    bool changed = false;
-    if (!RepairRecord(*record.GetDescriptor(), bytes, repaired, changed, 0) || !changed) return false;
-    if (repaired.size() > size_t(INT_MAX)) return false;
-    if (before) record.CopyFrom(*before);
-    else record.Clear();
-    if (!LibraryMerge(record, repaired)) return false;
-  }
-  return true;
+  return LibraryMerge(record, bytes) || _Repair(record, bytes, before);
+}
+
+bool RecordParser::_Repair(Message& record, std::string_view bytes, const Message* before) {
+  // The library refuses a whole record for one text that is not UTF-8: when repairing the
+  // texts is all the bytes need, read the repaired bytes instead.
+  std::string repaired;
+  bool changed = false;
+  if (!RepairRecord(*record.GetDescriptor(), bytes, repaired, changed, 0) || !changed) return false;
+  if (repaired.size() > size_t(INT_MAX)) return false;
+  if (before) record.CopyFrom(*before);
+  else record.Clear();
+  return LibraryMerge(record, repaired);
 }
 
 // The library keeps undeclared fields to write them again; the client must not. Its sweep

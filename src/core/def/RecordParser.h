@@ -6,6 +6,7 @@
 #include <google/protobuf/message.h>
 #include <google/protobuf/unknown_field_set.h>
 
+#include <climits>
 #include <span>
 #include <string_view>
 #include <type_traits>
@@ -31,7 +32,12 @@ class RecordParser {
     requires(std::is_base_of_v<google::protobuf::Message, T> && !std::is_same_v<T, google::protobuf::Message>)
   static bool ParseNew(T& record, std::string_view bytes) {
     static const bool flat = _IsFlat(T::default_instance());
-    if (!_Read(record, bytes, nullptr)) return false;
+    // The library's parse here, the repair of bad texts only when it fails.
+    if (bytes.size() > size_t(INT_MAX)) return false;
+    if (!record.template ParseFrom<google::protobuf::MessageLite::kMerge>(
+            google::protobuf::StringPiece(bytes.data(), bytes.size())) &&
+        !_Repair(record, bytes, nullptr))
+      return false;
     if (flat ? KeepsOwn(record) : HasUnknownFields(record)) record.DiscardUnknownFields();
     return true;
   }
@@ -65,6 +71,8 @@ class RecordParser {
  private:
   // The parse, with the repair of bad texts, but keeping what is undeclared.
   static bool _Read(google::protobuf::Message& record, std::string_view bytes, const google::protobuf::Message* before);
+  // The second reading of _Read, after the library refused `bytes`.
+  static bool _Repair(google::protobuf::Message& record, std::string_view bytes, const google::protobuf::Message* before);
   // True when records of the type can hold undeclared fields only at their own level.
   static bool _IsFlat(const google::protobuf::Message& prototype);
   struct _Metadata : google::protobuf::Message {
