@@ -384,6 +384,8 @@ TEST_F(DuelLockstepTest, TheHostSchedulesTheStartThreeSecondsAheadAndBothCountDo
   EXPECT_TRUE(d->mFrameSync->qEv.empty());
 
   ASSERT_TRUE(ReadyUp(peer, d));
+  // The relay's copy of the start can reach the other device frames after the host's own.
+  ASSERT_TRUE(Play(peer, [&] { return !StartsIn(peer.received).empty(); }));
   const std::vector<BattleSync::FSStart> starts = StartsIn(peer.received);
   ASSERT_FALSE(starts.empty());
   EXPECT_EQ(d->mFrameSync->nGameStartServerFrame, starts.back().sync_frame());
