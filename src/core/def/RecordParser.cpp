@@ -24,7 +24,6 @@ namespace {
 using google::protobuf::Descriptor;
 using google::protobuf::FieldDescriptor;
 using google::protobuf::Message;
-using google::protobuf::MessageLite;
 using google::protobuf::Reflection;
 using google::protobuf::internal::WireFormatLite;
 
@@ -238,23 +237,12 @@ bool RepairRecord(const Descriptor& type, std::string_view in, std::string& out,
   return true;
 }
 
-// The library's parse, merging; a stray end-group tag counts as malformed.
-bool LibraryMerge(Message& record, std::string_view bytes) {
-  return record.ParseFrom<MessageLite::kMerge>(google::protobuf::StringPiece(bytes.data(), bytes.size()));
-}
-
 // A plan written at build time walks by itself; one the reflection made is walked here.
 bool Check(const Message& record, const Plan& plan) {
   return plan.keeps ? plan.keeps(record) : Keeps(record, static_cast<const TypePlan&>(plan));
 }
 
 }  // namespace
-
-// `before` is what `record` held before the parse (null: nothing), for a second reading.
-bool RecordParser::_Read(Message& record, std::string_view bytes, const Message* before) {
-  if (bytes.size() > size_t(INT_MAX)) return false;
-  return LibraryMerge(record, bytes) || _Repair(record, bytes, before);
-}
 
 bool RecordParser::_Repair(Message& record, std::string_view bytes, const Message* before) {
   // The library refuses a whole record for one text that is not UTF-8: when repairing the
@@ -265,7 +253,7 @@ bool RecordParser::_Repair(Message& record, std::string_view bytes, const Messag
   if (repaired.size() > size_t(INT_MAX)) return false;
   if (before) record.CopyFrom(*before);
   else record.Clear();
-  return LibraryMerge(record, repaired);
+  return _Merge(record, repaired);
 }
 
 // The library keeps undeclared fields to write them again; the client must not. Its sweep

@@ -32,12 +32,7 @@ class RecordParser {
     requires(std::is_base_of_v<google::protobuf::Message, T> && !std::is_same_v<T, google::protobuf::Message>)
   static bool ParseNew(T& record, std::string_view bytes) {
     static const bool flat = _IsFlat(T::default_instance());
-    // The library's parse here, the repair of bad texts only when it fails.
-    if (bytes.size() > size_t(INT_MAX)) return false;
-    if (!record.template ParseFrom<google::protobuf::MessageLite::kMerge>(
-            google::protobuf::StringPiece(bytes.data(), bytes.size())) &&
-        !_Repair(record, bytes, nullptr))
-      return false;
+    if (!_Read(record, bytes, nullptr)) return false;
     if (flat ? KeepsOwn(record) : HasUnknownFields(record)) record.DiscardUnknownFields();
     return true;
   }
@@ -69,8 +64,16 @@ class RecordParser {
   }
 
  private:
-  // The parse, with the repair of bad texts, but keeping what is undeclared.
-  static bool _Read(google::protobuf::Message& record, std::string_view bytes, const google::protobuf::Message* before);
+  // The parse, with the repair of bad texts, but keeping what is undeclared. Inline: every
+  // frame's handler reads through it, and the repair runs only when the library refuses.
+  // `before` is what `record` held before the parse (null: nothing), for a second reading.
+  static bool _Read(google::protobuf::Message& record, std::string_view bytes, const google::protobuf::Message* before) {
+    return bytes.size() <= size_t(INT_MAX) && (_Merge(record, bytes) || _Repair(record, bytes, before));
+  }
+  // The library's parse, merging; a stray end-group tag counts as malformed.
+  static bool _Merge(google::protobuf::Message& record, std::string_view bytes) {
+    return record.ParseFrom<google::protobuf::MessageLite::kMerge>(google::protobuf::StringPiece(bytes.data(), bytes.size()));
+  }
   // The second reading of _Read, after the library refused `bytes`.
   static bool _Repair(google::protobuf::Message& record, std::string_view bytes, const google::protobuf::Message* before);
   // True when records of the type can hold undeclared fields only at their own level.
