@@ -23,6 +23,12 @@ RoutineHandle Component::StartCoroutine(Routine r) { return engine().StartRoutin
 
 void Component::StopAllCoroutines() { engine().StopRoutinesOf(this); }
 
+void Component::SetEngineStepped(bool on) {
+  if (mEngineStepped == on) return;
+  if (mGameObject) engine().SetEngineStepped(this, on);
+  else mEngineStepped = on;
+}
+
 void Component::SleepUpdate() {
   if (mGameObject) engine().SleepUpdate(this);
 }

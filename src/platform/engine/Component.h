@@ -44,8 +44,8 @@ class Component : public Object {
   static uint64_t EnableChanges() { return sEnableChanges; }
 
   // A component that opts out is never given Update/LateUpdate by the engine; its owner
-  // steps it. Start still runs.
-  void SetEngineStepped(bool on) { mEngineStepped = on; }
+  // steps it. Start still runs. It leaves the engine's walks until it opts in again.
+  void SetEngineStepped(bool on);
   bool IsEngineStepped() const { return mEngineStepped; }
 
   template <class T>

@@ -425,6 +425,22 @@ void Engine::SleepIn(Component* c, int walk) {
 
 void Engine::WakeIn(Component* c, int walk) {
   (walk == kUpdateWalk ? c->mNoUpdate : c->mNoLateUpdate) = false;
+  Rejoin(c, walk);
+}
+
+// Components their owners step leave the Update and LateUpdate walks, which then touch only
+// what the engine itself steps; opted in again, they take their place as the woken do.
+void Engine::SetEngineStepped(Component* c, bool on) {
+  c->mEngineStepped = on;
+  if (!on) {
+    mHookListsStale = true;
+    return;
+  }
+  Rejoin(c, kUpdateWalk);
+  Rejoin(c, kLateUpdateWalk);
+}
+
+void Engine::Rejoin(Component* c, int walk) {
   // One not yet started joins the walk when it starts; one still in the walk stays in it.
   if (!c->mStarted || c->IsDestroyed() || c->mInWalk[walk] || c->mWoken[walk]) return;
   Woken& w = mWoken[walk];
@@ -591,9 +607,11 @@ void Engine::Step(float dt) {
       };
       for (Component* c : mUnstarted) {
         if (!c->mStarted) continue;
-        join(mUpdating, c);
-        join(mLateUpdating, c);
-        c->mInWalk[kUpdateWalk] = c->mInWalk[kLateUpdateWalk] = true;
+        if (c->mEngineStepped) {
+          join(mUpdating, c);
+          join(mLateUpdating, c);
+          c->mInWalk[kUpdateWalk] = c->mInWalk[kLateUpdateWalk] = true;
+        }
         join(mGUIing, c);
       }
       std::erase_if(mUnstarted, [](const Component* c) { return c->mStarted; });
@@ -632,12 +650,12 @@ void Engine::Step(float dt) {
   if (mHookListsStale) {
     mHookListsStale = false;
     std::erase_if(mUpdating, [](Component* c) {
-      if (!c->mNoUpdate) return false;
+      if (!c->mNoUpdate && c->mEngineStepped) return false;
       c->mInWalk[kUpdateWalk] = false;
       return true;
     });
     std::erase_if(mLateUpdating, [](Component* c) {
-      if (!c->mNoLateUpdate) return false;
+      if (!c->mNoLateUpdate && c->mEngineStepped) return false;
       c->mInWalk[kLateUpdateWalk] = false;
       return true;
     });

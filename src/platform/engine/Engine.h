@@ -148,6 +148,7 @@ class Engine {
   void WakeUpdate(Component* c);
   void SleepLateUpdate(Component* c);
   void WakeLateUpdate(Component* c);
+  void SetEngineStepped(Component* c, bool on);
   struct Timer;
   void AddTimer(Component* owner, std::string name, double due, float interval, bool repeat, std::function<void()> fn);
   void CancelTimers(const Component* owner, std::string_view name, bool all);
@@ -164,6 +165,7 @@ class Engine {
   enum { kUpdateWalk = 0, kLateUpdateWalk = 1 };
   void SleepIn(Component* c, int walk);
   void WakeIn(Component* c, int walk);
+  void Rejoin(Component* c, int walk);
   template <class F>
   void WalkWithWoken(std::vector<Component*>& list, int walk, F&& visit);
   void ResumeRoutine(const std::shared_ptr<RoutineState>& s);

@@ -457,6 +457,29 @@ class LateSleeper : public engine::Component {
   }
 };
 
+// The same, leaving by opting out of engine stepping and coming back by opting in.
+class OptOutSleeper : public engine::Component {
+ public:
+  void Wake() { SetEngineStepped(true); }
+
+ protected:
+  void Update() override {
+    gTrace.push_back("s.Update");
+    SetEngineStepped(false);
+  }
+};
+
+class LateOptOutSleeper : public engine::Component {
+ public:
+  void Wake() { SetEngineStepped(true); }
+
+ protected:
+  void LateUpdate() override {
+    gTrace.push_back("s.LateUpdate");
+    SetEngineStepped(false);
+  }
+};
+
 Trace EntriesOf(const Trace& t, std::string_view hook) {
   Trace out;
   for (const std::string& e : t)
@@ -512,6 +535,8 @@ TEST_F(LifecycleTest, ASleepingComponentIsVisitedAgainFromWhereTheWalkStandsWhen
   };
   check(std::type_identity<Sleeper>{}, ".Update", &Traced::onUpdate);
   check(std::type_identity<LateSleeper>{}, ".LateUpdate", &Traced::onLateUpdate);
+  check(std::type_identity<OptOutSleeper>{}, ".Update", &Traced::onUpdate);
+  check(std::type_identity<LateOptOutSleeper>{}, ".LateUpdate", &Traced::onLateUpdate);
 }
 
 TEST_F(LifecycleTest, AWokenComponentKeepsTheRulesOfTheWalk) {
