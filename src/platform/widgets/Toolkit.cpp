@@ -51,6 +51,10 @@ struct State {
   uint64_t listChanges = 0;
   uint64_t walkedAt[5] = {};
   int passes = 0;  // above 1 in a pass started from within another
+  // What the last whole pass started from: while neither these nor the panels' dirty marks moved
+  // since, it left no live panel dirty and its render queues stand as they are.
+  uint64_t settledAt[6] = {};
+  bool settled = false;
   bool empty() const {
     return widgets.empty() && panels.empty() && colliders.empty() && cameras.empty() && fonts.empty();
   }
@@ -177,15 +181,16 @@ Panel* Toolkit::FoundPanel(Widget* w) {
 void Toolkit::Refresh(engine::Engine& e) {
   State* s = Find(e);
   if (!s) return;
+  const uint64_t now[6] = {engine::GameObject::HierarchyChanges(), engine::Component::EnableChanges(), Panel::Changes(),
+                           Widget::Changes(), s->listChanges, Panel::DirtyMarks()};
+  if (s->settled && s->passes == 0 && std::equal(std::begin(now), std::end(now), std::begin(s->settledAt))) return;
   // Membership and fills. The scratch is moved out, so that a nested pass has its own.
   std::vector<Widget*> walk = std::exchange(s->walk, {});
   std::vector<Panel*> order = std::exchange(s->order, {});
   std::unordered_map<Panel*, std::vector<Widget*>> members = std::exchange(s->members, {});
   // An idle frame changes none of what membership and fills read: the last walk's members stand.
-  const uint64_t now[5] = {engine::GameObject::HierarchyChanges(), engine::Component::EnableChanges(), Panel::Changes(),
-                           Widget::Changes(), s->listChanges};
   ++s->passes;
-  const bool walked = s->passes > 1 || !std::equal(std::begin(now), std::end(now), std::begin(s->walkedAt));
+  const bool walked = s->passes > 1 || !std::equal(std::begin(now), std::begin(now) + 5, std::begin(s->walkedAt));
   if (walked) {
     if (members.size() > s->panels.size() + 16) members.clear();  // panels gone since
     for (auto& entry : members) entry.second.clear();
@@ -232,7 +237,9 @@ void Toolkit::Refresh(engine::Engine& e) {
   if (State* kept = Find(e)) {
     --kept->passes;
     // Taken before the walk: what changed during it is seen by the next one.
-    if (walked && kept->passes == 0) std::copy(std::begin(now), std::end(now), std::begin(kept->walkedAt));
+    if (walked && kept->passes == 0) std::copy(std::begin(now), std::begin(now) + 5, std::begin(kept->walkedAt));
+    kept->settled = kept->passes == 0;
+    if (kept->settled) std::copy(std::begin(now), std::end(now), std::begin(kept->settledAt));
     kept->walk = std::move(walk);
     kept->order = std::move(order);
     kept->members = std::move(members);
