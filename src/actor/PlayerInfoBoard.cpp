@@ -47,6 +47,12 @@ const engine::Camera* MainCamera(engine::Engine& eng, engine::FindMemo* mainCam)
   return main;
 }
 
+// One memo for every board: a change of the hierarchy costs one find of the main camera, not one a board.
+engine::FindMemo& BoardsMainCam() {
+  static engine::FindMemo memo;
+  return memo;
+}
+
 bool Same(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
 bool Same(engine::Vector3 a, engine::Vector3 b) { return Same(a.x, b.x) && Same(a.y, b.y) && Same(a.z, b.z); }
 
@@ -180,7 +186,7 @@ void PlayerInfoBoard::SetPosition(engine::Vector3 vPos) {
   if (!mCam.Get()) mCam = widgets::Camera::FindCameraForLayer(engine(), gameObject()->layer());
   const widgets::Camera* ui = mCam.Get();
   const engine::Vector3 world = vPos + engine::Vector3{0, 0.2f, 0};
-  const engine::Camera* main = ui ? MainCamera(ui->engine(), &mMainCam) : nullptr;
+  const engine::Camera* main = ui ? MainCamera(ui->engine(), &BoardsMainCam()) : nullptr;
   // Most frames nothing of it moved: the board stands where the last placing put it.
   if (mPlacing && main && ui) {
     const Placing& p = *mPlacing;
@@ -192,7 +198,7 @@ void PlayerInfoBoard::SetPosition(engine::Vector3 vPos) {
   }
   mPlacing.reset();
   engine::Vector3 at;
-  if (!ScenePointToUI(world, ui, 0, at, &mMainCam)) return;
+  if (!ScenePointToUI(world, ui, 0, at, &BoardsMainCam())) return;
   transform()->SetPosition(at);
   mPlacing = Placing{world, const_cast<engine::Camera*>(main), const_cast<widgets::Camera*>(ui), main->fieldOfView,
                      main->aspect(), ui->orthographicSize(), ui->aspect(), engine::Transform::Changes()};

@@ -93,7 +93,6 @@ class PlayerInfoBoard : public engine::Component, public EventLogMgr::Listener, 
   engine::Handle<PlayerInfoBoardContainer> mOwner;
   engine::Handle<widgets::Label> mTxtInfo2;
   engine::Handle<widgets::Camera> mCam;
-  engine::FindMemo mMainCam;
   engine::Handle<PlayerMain> mPlayer;
   bool bShowBar = false;
   float fHPBarRemainTime = 0;
