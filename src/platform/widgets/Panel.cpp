@@ -160,7 +160,10 @@ void Panel::SetDirty() { MarkDirty(); }
 
 void Panel::RebuildAllDrawCalls() {
   for (Widget* w : Toolkit::Widgets(engine()))
-    if (Find(w->transform()) == this) w->mChanged = true;
+    if (Find(w->transform()) == this) {
+      w->mChanged = true;
+      Toolkit::Queue(w);
+    }
   ++Widget::sChanges;
   MarkDirty();
   Toolkit::Refresh(engine());

@@ -427,6 +427,41 @@ TEST_F(WidgetTest, AChangeAfterIdleFramesIsDrawn) {
   }
 }
 
+// A frame where only widgets were marked fills just those, each of them, wherever it is drawn.
+TEST_F(WidgetTest, EveryWidgetMarkedAfterIdleFramesIsFilled) {
+  widgets::Atlas* a = MakeAtlas("Common", "common.png");
+  auto* other = MakeWith<widgets::Panel>("Other");
+  widgets::Sprite* s = MakeSprite("S", a, 1);
+  widgets::Sprite* t = MakeSprite("T", a, 1, other->gameObject());
+  widgets::Sprite* off = MakeSprite("Off", a, 2);
+  off->gameObject()->SetActive(false);
+  const engine::Color red{1, 0, 0, 1}, green{0, 1, 0, 1}, blue{0, 0, 1, 1};
+  auto colour = [](widgets::Sprite* w) { return w->geometry().cols.empty() ? engine::Color{} : w->geometry().cols[0]; };
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    std::function<bool()> filled;
+  } steps[] = {
+      {"two widgets of two panels", [&] { s->SetColor(red), t->SetColor(green); },
+       [&] { return colour(s) == red && colour(t) == green; }},
+      {"one widget twice", [&] { s->SetColor(blue), s->SetColor(green); }, [&] { return colour(s) == green; }},
+      {"an inactive widget", [&] { off->SetColor(blue); }, [&] { return colour(off) != blue; }},
+      {"that widget switched on", [&] { off->gameObject()->SetActive(true); }, [&] { return colour(off) == blue; }},
+      {"all geometry released", [&] { widgets::Toolkit::ReleaseCachedGeometry(eng); },
+       [&] { return colour(s) == green && colour(t) == green && colour(off) == blue; }},
+      {"a panel's rebuild", [&] { other->RebuildAllDrawCalls(); }, [&] { return other->drawCalls().size() == 1u; }},
+      {"a marked widget destroyed", [&] { t->SetColor(red), eng.DestroyImmediate(t->gameObject()); },
+       [&] { return other->drawCalls().empty(); }},
+  };
+  for (const Step& st : steps) {
+    SCOPED_TRACE(st.what);
+    Frames(3);
+    st.change();
+    Frames(1);
+    EXPECT_TRUE(st.filled());
+  }
+}
+
 // Idle frames skip the whole pass; a panel's new depth or queue after them still numbers the queues.
 TEST_F(WidgetTest, AQueueChangeAfterIdleFramesIsNumbered) {
   widgets::Atlas* a = MakeAtlas("Common", "common.png");
