@@ -47,6 +47,12 @@ const engine::Camera* MainCamera(engine::Engine& eng, engine::FindMemo* mainCam)
   return main;
 }
 
+// One memo for every board: a change of the hierarchy costs one find of the main camera, not one a board.
+engine::FindMemo& BoardsMainCam() {
+  static engine::FindMemo memo;
+  return memo;
+}
+
 bool Same(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
 bool Same(engine::Vector3 a, engine::Vector3 b) { return Same(a.x, b.x) && Same(a.y, b.y) && Same(a.z, b.z); }
 
@@ -180,7 +186,7 @@ void PlayerInfoBoard::SetPosition(engine::Vector3 vPos) {
   if (!mCam.Get()) mCam = widgets::Camera::FindCameraForLayer(engine(), gameObject()->layer());
   const widgets::Camera* ui = mCam.Get();
   const engine::Vector3 world = vPos + engine::Vector3{0, 0.2f, 0};
-  const engine::Camera* main = ui ? MainCamera(ui->engine(), &mMainCam) : nullptr;
+  const engine::Camera* main = ui ? MainCamera(ui->engine(), &BoardsMainCam()) : nullptr;
   // Most frames nothing of it moved: the board stands where the last placing put it.
   if (mPlacing && main && ui) {
     const Placing& p = *mPlacing;
@@ -192,7 +198,7 @@ void PlayerInfoBoard::SetPosition(engine::Vector3 vPos) {
   }
   mPlacing.reset();
   engine::Vector3 at;
-  if (!ScenePointToUI(world, ui, 0, at, &mMainCam)) return;
+  if (!ScenePointToUI(world, ui, 0, at, &BoardsMainCam())) return;
   transform()->SetPosition(at);
   mPlacing = Placing{world, const_cast<engine::Camera*>(main), const_cast<widgets::Camera*>(ui), main->fieldOfView,
                      main->aspect(), ui->orthographicSize(), ui->aspect(), engine::Transform::Changes()};
@@ -273,22 +279,31 @@ void PlayerInfoBoard::RefreshBattleInfo(float dt) {
   if (!pl) return;
   const bool noShadow = pl->mStateMgr && pl->mStateMgr->mStateMgrBattleAttr.noshadow;
   const bool shown = pl->eInSceneState == ePlayerInSceneState::normal && !noShadow;
-  ShowGo(goLogic, shown);
+  // While no object was switched since the last refresh ended, both objects are as it left them.
+  if (mSwitchedAt != engine::GameObject::HierarchyChanges() || mLogicShown != shown) ShowGo(goLogic, shown);
   if (shown) {
     if (bShowBar) _UpdateBars(dt);
     if (widgets::Label* info = mTxtInfo1.Get(); info && PlayerAttr::UstateAttrOf)
-      if (const PlayerUstateAttr* us = PlayerAttr::UstateAttrOf(*pl)) info->SetText(us->sHeadText);
+      if (const PlayerUstateAttr* us = PlayerAttr::UstateAttrOf(*pl); us && us->sHeadText != info->text())
+        info->SetText(us->sHeadText);
   }
-  if (fDlgCountDown <= 0) {
-    ShowGo(goDlg, false);
-  } else {
-    ShowGo(goDlg, true);
-    fDlgCountDown -= dt;
-  }
+  const bool dlg = fDlgCountDown > 0;
+  if (mSwitchedAt != engine::GameObject::HierarchyChanges() || mDlgShown != dlg) ShowGo(goDlg, dlg);
+  if (dlg) fDlgCountDown -= dt;
+  mLogicShown = shown;
+  mDlgShown = dlg;
+  mSwitchedAt = engine::GameObject::HierarchyChanges();
 }
 
 void PlayerInfoBoard::_UpdateBars(float dt) {
   PlayerMain* pl = mPlayer.Get();
+  // At rest (no bar, no warning, the same HP bits) and with nothing switched since the last run
+  // left every part at rest, that run's switches stand and nothing else would change.
+  if (pl && pl->mPlayerAttr && mBarsRestAt == engine::GameObject::HierarchyChanges() && fHPBarRemainTime == 0 &&
+      fWarningFadeRemainTime == 0 && dt >= 0 && std::bit_cast<uint32_t>(pl->mPlayerAttr->GetHP()) == std::bit_cast<uint32_t>(fLastHP) &&
+      !(pl->mStateMgr && pl->mStateMgr->mStateMgrBattleAttr.nWarningBarFrame >= 1))
+    return;
+  mBarsRestAt = 0;
   widgets::Sprite *hpBG = picHPBG.Get(), *hpBar = picHPBar.Get(), *warnBG = picWarnBG.Get(), *warnBar = picWarnBar.Get();
   widgets::Animator* flash = antWarnEnd.Get();
   if (!pl || !pl->mPlayerAttr || !hpBG || !hpBar || !warnBG || !warnBar || !flash) return;
@@ -321,6 +336,7 @@ void PlayerInfoBoard::_UpdateBars(float dt) {
   const bool noWarning = frame < 1;
   if (widgets::Label* name = mTxtName.Get()) name->gameObject()->SetActive(noWarning);
   if (widgets::Label* info = mTxtInfo1.Get()) info->gameObject()->SetActive(noWarning);
+  if (noWarning && fHPBarRemainTime == 0 && fWarningFadeRemainTime == 0) mBarsRestAt = engine::GameObject::HierarchyChanges();
 }
 
 void PlayerInfoBoard::ShowDlg(const std::string& text, float tm, int tp) {

@@ -93,7 +93,6 @@ class PlayerInfoBoard : public engine::Component, public EventLogMgr::Listener, 
   engine::Handle<PlayerInfoBoardContainer> mOwner;
   engine::Handle<widgets::Label> mTxtInfo2;
   engine::Handle<widgets::Camera> mCam;
-  engine::FindMemo mMainCam;
   engine::Handle<PlayerMain> mPlayer;
   bool bShowBar = false;
   float fHPBarRemainTime = 0;
@@ -133,6 +132,11 @@ class PlayerInfoBoard : public engine::Component, public EventLogMgr::Listener, 
   void _SetTitle(int32_t nTitleIdx, bool bOwnRole);
   void _Listen(bool on);
   bool mListening = false;
+  // The hierarchy's counter as the last refresh left goLogic and goDlg switched so, and as the
+  // last run of the bars left them all at rest (0: not at rest).
+  uint64_t mSwitchedAt = 0;
+  bool mLogicShown = false, mDlgShown = false;
+  uint64_t mBarsRestAt = 0;
   // The last placing: while its point and both cameras' settings are the same bits, and
   // neither camera's transform nor the board's changed since, the board stands where it was put.
   struct Placing {

@@ -318,6 +318,36 @@ TEST_F(BattleBoardsTest, AnNPCsHPBarShowsFiveSecondsAfterEachChangeAndGivesWayTo
   EXPECT_EQ(b->picHPBar->fillAmount(), 0.0f);
 }
 
+// A resting board leaves its parts alone, and puts back each one switched from outside.
+TEST_F(BattleBoardsTest, ARestingBoardPutsBackEachPartSwitchedFromOutside) {
+  EnterFight();
+  DeliverNPCs();
+  PlayerMain* foe = Npc(kBoardMonster, 5, 800);
+  PlayerInfoBoard* b = Board(foe);
+  ASSERT_NE(b, nullptr);
+  Frames(260);  // past the bar of the set-up's own HP change
+  auto go = [](engine::Component* c) { return c ? c->gameObject() : nullptr; };
+  const struct Part {
+    const char* what;
+    engine::GameObject* part;
+    bool resting;
+  } parts[] = {
+      {"logic", b->goLogic.Get(), true},           {"bubble", b->goDlg.Get(), false},
+      {"HP bar", go(b->picHPBG.Get()), false},     {"warning bar", go(b->picWarnBG.Get()), false},
+      {"warning end", go(b->antWarnEnd.Get()), false}, {"name", go(b->mTxtName.Get()), true},
+      {"head text", go(b->mTxtInfo1.Get()), true},
+  };
+  for (const Part& p : parts) {
+    SCOPED_TRACE(p.what);
+    ASSERT_NE(p.part, nullptr);
+    Frames(3);
+    EXPECT_EQ(p.part->activeSelf(), p.resting);
+    p.part->SetActive(!p.resting);
+    Frames(1);
+    EXPECT_EQ(p.part->activeSelf(), p.resting);
+  }
+}
+
 // A board stands 0.2 above its character's head on the UI camera, follows it, hides while
 // the character is inactive or out of the fight's logic, and goes with it.
 TEST_F(BattleBoardsTest, BoardsFollowTheirCharactersAndGoWithThem) {

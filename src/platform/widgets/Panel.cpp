@@ -57,13 +57,13 @@ void Panel::RegisterFields(engine::ComponentTypeBuilder<Panel>& b) {
 
 void Panel::Awake() { mOrder = Toolkit::Add(this); }
 void Panel::OnEnable() {
-  mDirty = true;
+  MarkDirty();
   WakeLateUpdate();  // it may now come before the panel that runs the pass
 }
 
 void Panel::OnDisable() {
   mDrawCalls.clear();
-  mDirty = true;
+  MarkDirty();
   Toolkit::PanelLeft(this);
 }
 
@@ -79,7 +79,7 @@ void Panel::LateUpdate() {
 void Panel::SetDepth(int d) {
   if (d == mDepth) return;
   mDepth = d;
-  mDirty = true;
+  MarkDirty();
 }
 
 void Panel::SetAlpha(float a) {
@@ -98,13 +98,13 @@ float Panel::finalAlpha() const {
 
 void Panel::SetClipping(Clipping c) {
   mClipping = static_cast<int>(c);
-  mDirty = true;
+  MarkDirty();
 }
 
 void Panel::SetClipRegion(engine::Vector2 center, engine::Vector2 size) {
   mClipCenter = center;
   mClipSize = size;
-  mDirty = true;
+  MarkDirty();
 }
 
 void Panel::SetClipOffset(engine::Vector2 o) {
@@ -153,16 +153,19 @@ Corners Panel::worldCorners() const {
 void Panel::SetRenderQueue(RenderQueueMode m, int startingQueue) {
   mRenderQueue = static_cast<int>(m);
   mStartingRenderQueue = startingQueue;
-  mDirty = true;
+  MarkDirty();
 }
 
-void Panel::SetDirty() { mDirty = true; }
+void Panel::SetDirty() { MarkDirty(); }
 
 void Panel::RebuildAllDrawCalls() {
   for (Widget* w : Toolkit::Widgets(engine()))
-    if (Find(w->transform()) == this) w->mChanged = true;
+    if (Find(w->transform()) == this) {
+      w->mChanged = true;
+      Toolkit::Queue(w);
+    }
   ++Widget::sChanges;
-  mDirty = true;
+  MarkDirty();
   Toolkit::Refresh(engine());
 }
 

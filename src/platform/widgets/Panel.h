@@ -107,6 +107,9 @@ class Panel final : public engine::Component {
   // Changes whenever a panel is made, destroyed or freed anywhere: with the hierarchy's
   // counter, it tells when an answer of Find may have changed.
   static uint64_t Changes() { return sChanges; }
+  // Moves whenever any panel is marked dirty: while it stands, no live panel needs a rebuild and
+  // no depth or queue setting changed since the last pass.
+  static uint64_t DirtyMarks() { return sDirtyMarks; }
   static void RegisterFields(engine::ComponentTypeBuilder<Panel>& b);
 
  protected:
@@ -119,6 +122,10 @@ class Panel final : public engine::Component {
  private:
   friend class Toolkit;
   void BuildDrawCalls(const std::vector<Widget*>& members);
+  void MarkDirty() {
+    mDirty = true;
+    ++sDirtyMarks;
+  }
 
   int mDepth = 0;
   float mAlpha = 1;
@@ -133,6 +140,7 @@ class Panel final : public engine::Component {
   std::vector<DrawCall> mDrawCalls;
   long mOrder = 0;
   static inline uint64_t sChanges = 0;
+  static inline uint64_t sDirtyMarks = 0;
 };
 
 }  // namespace widgets

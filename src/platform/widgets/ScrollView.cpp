@@ -157,8 +157,9 @@ void ScrollView::_OnScrollBar() {
 void ScrollView::UpdateScrollbars() {
   ScrollBar* h = horizontalScrollBar();
   ScrollBar* vb = verticalScrollBar();
+  if (!h && !vb) return;  // before the panel's find, which walks up the parents
   Panel* p = panel();
-  if ((!h && !vb) || !p) return;
+  if (!p) return;
   Bounds b = bounds();
   engine::Rect v = p->finalClipRegion();
   engine::Vector2 soft = p->clipSoftness();

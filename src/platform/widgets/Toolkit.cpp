@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <unordered_map>
+#include <type_traits>
 #include <utility>
 
 #include "platform/engine/GameObject.h"
@@ -51,6 +52,12 @@ struct State {
   uint64_t listChanges = 0;
   uint64_t walkedAt[5] = {};
   int passes = 0;  // above 1 in a pass started from within another
+  // Listed widgets marked as changed since the last pass, each once; and the pass's copy of it.
+  std::vector<Widget*> changed, marked;
+  // What the last whole pass started from: while neither these nor the panels' dirty marks moved
+  // since, it left no live panel dirty and its render queues stand as they are.
+  uint64_t settledAt[6] = {};
+  bool settled = false;
   bool empty() const {
     return widgets.empty() && panels.empty() && colliders.empty() && cameras.empty() && fonts.empty();
   }
@@ -109,6 +116,12 @@ void Toolkit::Remove(T* obj) {
   if (it == all.end()) return;
   auto& list = ListOf<T>(it->second);
   list.erase(std::remove(list.begin(), list.end(), obj), list.end());
+  if constexpr (std::is_same_v<T, Widget>) {
+    auto& changed = it->second.changed;
+    if (obj->mQueued) changed.erase(std::remove(changed.begin(), changed.end(), obj), changed.end());
+    obj->mQueued = false;
+    obj->mListed = false;
+  }
   ++it->second.listChanges;
   if (it->second.empty()) all.erase(it);
 }
@@ -161,6 +174,14 @@ void Toolkit::PlayControlSound(const std::shared_ptr<engine::AudioClip>& clip, f
 
 void Toolkit::ResetHooks() { H() = Hooks{}; }
 
+void Toolkit::Queue(Widget* w) {
+  if (w->mQueued || !w->mListed) return;
+  if (State* s = Find(w->engine())) {
+    s->changed.push_back(w);
+    w->mQueued = true;
+  }
+}
+
 Panel* Toolkit::FoundPanel(Widget* w) {
   const uint64_t h = engine::GameObject::HierarchyChanges(), n = Panel::Changes();
   Panel* p = w->mFoundPanel.Get();
@@ -177,16 +198,39 @@ Panel* Toolkit::FoundPanel(Widget* w) {
 void Toolkit::Refresh(engine::Engine& e) {
   State* s = Find(e);
   if (!s) return;
+  const uint64_t now[6] = {engine::GameObject::HierarchyChanges(), engine::Component::EnableChanges(), Panel::Changes(),
+                           Widget::Changes(), s->listChanges, Panel::DirtyMarks()};
+  if (s->settled && s->passes == 0 && std::equal(std::begin(now), std::end(now), std::begin(s->settledAt))) return;
   // Membership and fills. The scratch is moved out, so that a nested pass has its own.
   std::vector<Widget*> walk = std::exchange(s->walk, {});
   std::vector<Panel*> order = std::exchange(s->order, {});
   std::unordered_map<Panel*, std::vector<Widget*>> members = std::exchange(s->members, {});
   // An idle frame changes none of what membership and fills read: the last walk's members stand.
-  const uint64_t now[5] = {engine::GameObject::HierarchyChanges(), engine::Component::EnableChanges(), Panel::Changes(),
-                           Widget::Changes(), s->listChanges};
   ++s->passes;
-  const bool walked = s->passes > 1 || !std::equal(std::begin(now), std::end(now), std::begin(s->walkedAt));
-  if (walked) {
+  const bool walked = s->passes > 1 || !std::equal(std::begin(now), std::begin(now) + 5, std::begin(s->walkedAt));
+  // When only marks moved, every widget keeps its panel: the marked ones are filled, in the
+  // walk's order (the list's is creation order), and the members stand.
+  bool whole = walked && (s->passes > 1 || now[0] != s->walkedAt[0] || now[1] != s->walkedAt[1] ||
+                          now[2] != s->walkedAt[2] || now[4] != s->walkedAt[4]);
+  std::vector<Widget*> marked = std::exchange(s->marked, {});
+  marked.swap(s->changed);
+  for (Widget* w : marked) w->mQueued = false;
+  if (walked && !whole) {
+    std::sort(marked.begin(), marked.end(), [](const Widget* a, const Widget* b) { return a->mOrder < b->mOrder; });
+    for (Widget* w : marked) {
+      Panel* p = w->isActiveAndEnabled() ? FoundPanel(w) : nullptr;
+      if (p != w->mDrawnPanel.Get()) {
+        whole = true;  // not while those counters stand; the whole walk then
+        break;
+      }
+      if (p && w->mChanged) {
+        w->Fill();
+        p->SetDirty();
+      }
+    }
+  }
+  marked.clear();
+  if (whole) {
     if (members.size() > s->panels.size() + 16) members.clear();  // panels gone since
     for (auto& entry : members) entry.second.clear();
     walk.assign(s->widgets.begin(), s->widgets.end());
@@ -232,10 +276,13 @@ void Toolkit::Refresh(engine::Engine& e) {
   if (State* kept = Find(e)) {
     --kept->passes;
     // Taken before the walk: what changed during it is seen by the next one.
-    if (walked && kept->passes == 0) std::copy(std::begin(now), std::end(now), std::begin(kept->walkedAt));
+    if (walked && kept->passes == 0) std::copy(std::begin(now), std::begin(now) + 5, std::begin(kept->walkedAt));
+    kept->settled = kept->passes == 0;
+    if (kept->settled) std::copy(std::begin(now), std::end(now), std::begin(kept->settledAt));
     kept->walk = std::move(walk);
     kept->order = std::move(order);
     kept->members = std::move(members);
+    kept->marked = std::move(marked);
   }
 }
 

@@ -92,6 +92,9 @@ class Toolkit {
   static long Add(T* obj);
   template <class T>
   static void Remove(T* obj);
+  // A listed widget was marked as changed: the next pass fills it even when it walks only
+  // the marked widgets (nothing else that membership reads moved).
+  static void Queue(Widget* w);
   // The pass from a panel's LateUpdate, run by the first live panel of the frame's walk. False
   // when another live panel ran this frame's pass: `from` may leave the walk until PanelLeft
   // of that panel wakes it.

@@ -95,6 +95,7 @@ Panel* Widget::panel() const { return Panel::Find(transform()); }
 void Widget::MarkAsChanged() {
   mChanged = true;
   ++sChanges;
+  Toolkit::Queue(this);
   if (Panel* p = mDrawnPanel.Get()) p->SetDirty();
 }
 
@@ -118,6 +119,7 @@ void Widget::Fill() {
 
 void Widget::Awake() {
   mOrder = Toolkit::Add(this);
+  mListed = true;
   if (mAutoResizeBoxCollider) FitWidgetCollider(*this);
 }
 

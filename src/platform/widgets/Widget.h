@@ -111,6 +111,8 @@ class Widget : public engine::Component {
   engine::Rect mDrawRegion{0, 0, 1, 1};
   bool mAutoResizeBoxCollider = false;
   bool mChanged = true;
+  bool mListed = false;  // in the toolkit's list, from Awake on
+  bool mQueued = false;  // in the toolkit's list of widgets marked since the last pass
   static inline uint64_t sChanges = 0;
   Geometry mGeometry;
   // Draw state of the last pass.

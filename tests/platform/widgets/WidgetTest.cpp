@@ -427,6 +427,71 @@ TEST_F(WidgetTest, AChangeAfterIdleFramesIsDrawn) {
   }
 }
 
+// A frame where only widgets were marked fills just those, each of them, wherever it is drawn.
+TEST_F(WidgetTest, EveryWidgetMarkedAfterIdleFramesIsFilled) {
+  widgets::Atlas* a = MakeAtlas("Common", "common.png");
+  auto* other = MakeWith<widgets::Panel>("Other");
+  widgets::Sprite* s = MakeSprite("S", a, 1);
+  widgets::Sprite* t = MakeSprite("T", a, 1, other->gameObject());
+  widgets::Sprite* off = MakeSprite("Off", a, 2);
+  off->gameObject()->SetActive(false);
+  const engine::Color red{1, 0, 0, 1}, green{0, 1, 0, 1}, blue{0, 0, 1, 1};
+  auto colour = [](widgets::Sprite* w) { return w->geometry().cols.empty() ? engine::Color{} : w->geometry().cols[0]; };
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    std::function<bool()> filled;
+  } steps[] = {
+      {"two widgets of two panels", [&] { s->SetColor(red), t->SetColor(green); },
+       [&] { return colour(s) == red && colour(t) == green; }},
+      {"one widget twice", [&] { s->SetColor(blue), s->SetColor(green); }, [&] { return colour(s) == green; }},
+      {"an inactive widget", [&] { off->SetColor(blue); }, [&] { return colour(off) != blue; }},
+      {"that widget switched on", [&] { off->gameObject()->SetActive(true); }, [&] { return colour(off) == blue; }},
+      {"all geometry released", [&] { widgets::Toolkit::ReleaseCachedGeometry(eng); },
+       [&] { return colour(s) == green && colour(t) == green && colour(off) == blue; }},
+      {"a panel's rebuild", [&] { other->RebuildAllDrawCalls(); }, [&] { return other->drawCalls().size() == 1u; }},
+      {"a marked widget destroyed", [&] { t->SetColor(red), eng.DestroyImmediate(t->gameObject()); },
+       [&] { return other->drawCalls().empty(); }},
+  };
+  for (const Step& st : steps) {
+    SCOPED_TRACE(st.what);
+    Frames(3);
+    st.change();
+    Frames(1);
+    EXPECT_TRUE(st.filled());
+  }
+}
+
+// Idle frames skip the whole pass; a panel's new depth or queue after them still numbers the queues.
+TEST_F(WidgetTest, AQueueChangeAfterIdleFramesIsNumbered) {
+  widgets::Atlas* a = MakeAtlas("Common", "common.png");
+  MakeSprite("S", a, 1);
+  auto* other = MakeWith<widgets::Panel>("Other");
+  MakeSprite("T", a, 1, other->gameObject());
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    int rootQueue, otherQueue;
+  } steps[] = {
+      {"nothing", [] {}, 3000, 3001},
+      {"the other panel first", [&] { other->SetDepth(-1); }, 3001, 3000},
+      {"the other panel from 4000", [&] { other->SetRenderQueue(widgets::RenderQueueMode::StartAt, 4000); }, 3000, 4000},
+      {"the other panel at 3500", [&] { other->SetRenderQueue(widgets::RenderQueueMode::Explicit, 3500); }, 3000, 3500},
+      {"the other panel automatic", [&] { other->SetRenderQueue(widgets::RenderQueueMode::Automatic, 3000); }, 3001, 3000},
+      {"the root panel after it", [&] { panel->SetDepth(-2); }, 3000, 3001},
+      {"the root panel disabled", [&] { panel->SetEnabled(false); }, -1, 3000},
+      {"the root panel enabled", [&] { panel->SetEnabled(true); }, 3000, 3001},
+  };
+  for (const Step& st : steps) {
+    SCOPED_TRACE(st.what);
+    Frames(3);
+    st.change();
+    Frames(1);
+    EXPECT_EQ(panel->LowestRenderQueue(), st.rootQueue);
+    EXPECT_EQ(other->LowestRenderQueue(), st.otherQueue);
+  }
+}
+
 // Changes a sprite's colour in its Update and sees in its LateUpdate whether this frame's pass
 // has drawn it yet: whether the panel that ran the pass comes before it in the walk.
 class PassWatch : public engine::Component {
