@@ -182,6 +182,14 @@ class BattleBoardsTest : public AIFightTest {
     return c;
   }
   static PlayerInfoBoard* Board(PlayerMain* pl) { return pl ? pl->mInfoBoard.Get() : nullptr; }
+  // A monster of 800 HP in the fight, its board past the bar of the set-up's own HP change.
+  PlayerMain* RestingMonster() {
+    EnterFight();
+    DeliverNPCs();
+    PlayerMain* foe = Npc(kBoardMonster, 5, 800);
+    Frames(260);
+    return foe;
+  }
   static bool Shown(engine::Component* c) { return c && c->gameObject()->activeInHierarchy(); }
   static bool Shown(engine::GameObject* go) { return go && go->activeInHierarchy(); }
   template <class W>
@@ -267,12 +275,9 @@ TEST_F(BattleBoardsTest, EachCharacterGetsABoardWhoseNameAndColourFollowItsKind)
 // (empty, not a division, for an hpmax of 0); a running warning hides bar, name and head
 // text, and its completion flashes for 0.2 s.
 TEST_F(BattleBoardsTest, AnNPCsHPBarShowsFiveSecondsAfterEachChangeAndGivesWayToTheWarning) {
-  EnterFight();
-  DeliverNPCs();
-  PlayerMain* foe = Npc(kBoardMonster, 5, 800);
+  PlayerMain* foe = RestingMonster();
   PlayerInfoBoard* b = Board(foe);
   ASSERT_NE(b, nullptr);
-  Frames(260);  // past the bar of the set-up's own HP change
   EXPECT_FALSE(Shown(b->picHPBG)) << "no change, no bar";
   foe->mPlayerAttr->SetHP(799.95f);
   Frames(1);
@@ -320,12 +325,9 @@ TEST_F(BattleBoardsTest, AnNPCsHPBarShowsFiveSecondsAfterEachChangeAndGivesWayTo
 
 // A resting board leaves its parts alone, and puts back each one switched from outside.
 TEST_F(BattleBoardsTest, ARestingBoardPutsBackEachPartSwitchedFromOutside) {
-  EnterFight();
-  DeliverNPCs();
-  PlayerMain* foe = Npc(kBoardMonster, 5, 800);
+  PlayerMain* foe = RestingMonster();
   PlayerInfoBoard* b = Board(foe);
   ASSERT_NE(b, nullptr);
-  Frames(260);  // past the bar of the set-up's own HP change
   auto go = [](engine::Component* c) { return c ? c->gameObject() : nullptr; };
   const struct Part {
     const char* what;
