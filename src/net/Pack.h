@@ -62,4 +62,9 @@ class Pack {
 
  private:
   [[noreturn]] void _ThrowUnparsed(const google::protobuf::Message& msg) const;
+  // Empties the name and logs `text` under `filter`; false, for Parse to return.
+  [[gnu::cold, gnu::noinline]] bool _Refuse(uint32_t filter, std::string_view text);
+  // Sizes the name for Parse; a sizing that fails is refused, after `decipher` (when given)
+  // took the frame's keystream, which keeps the later frames right.
+  [[gnu::noinline]] bool _SizeName(size_t nameLen, encrypt::Pike* decipher);
 };

@@ -62,6 +62,21 @@ class Pike {
     return data;
   }
 
+  // A frame's name and then its body, which follows it in `data`: codec() over both, the
+  // name's result also written to `copy` as above, and each part XORed in pieces from its
+  // own start. One test of the block for both parts, and one call out of the way when they
+  // cross its end.
+  uint8_t* codecFrame(uint8_t* data, size_t nameLen, char* copy, size_t bodyLen) {
+    const int32_t at = ctx.index;
+    const size_t size = nameLen + bodyLen;
+    if (size > size_t(kBlock - at)) [[unlikely]]
+      return _codecFrameBlocks(data, nameLen, copy, bodyLen);
+    _xorPieces<true>(data, ctx.buffer + at, nameLen, copy);
+    _xorPieces<false>(data + nameLen, ctx.buffer + at + nameLen, bodyLen, nullptr);
+    ctx.index = at + int32_t(size);
+    return data;
+  }
+
   // The linear step applied to seeds: shift right by one, feedback from bits 0, 1, 2, 4, 6, 31.
   static uint32_t linearity(uint32_t key);
 
@@ -117,6 +132,7 @@ class Pike {
 
   void _generate(uint8_t* data);
   uint8_t* _codecBlocks(uint8_t* data, size_t size);  // codec across the end of the block
+  [[gnu::noinline]] uint8_t* _codecFrameBlocks(uint8_t* data, size_t nameLen, char* copy, size_t bodyLen);
 
   pike_t ctx;
   Path mPath;
