@@ -26,14 +26,25 @@ bool Pack::_Refuse(uint32_t filter, std::string_view text) {
   return false;
 }
 
-bool Pack::_SizeName(size_t nameLen, encrypt::Pike* decipher) {
+// The end of a parse: the name and then the body deciphered, the name's copy written as it
+// is, or a plain name copied; the frame's content is set first, so that nothing is kept
+// across the cipher's call for a block.
+inline bool Pack::_Finish(uint8_t* nameBytes, size_t nameLen, size_t bodyLen, encrypt::Pike* decipher) {
+  contentbuf = std::span<const uint8_t>(nameBytes + nameLen, bodyLen);
+  if (decipher) decipher->codecFrame(nameBytes, nameLen, name.data(), bodyLen);
+  else namewords::Copy(name.data(), reinterpret_cast<const char*>(nameBytes), nameLen);
+  return true;
+}
+
+// A sizing that fails still takes the frame's keystream, which keeps the later frames right.
+bool Pack::_SizeAndFinish(uint8_t* nameBytes, size_t nameLen, size_t bodyLen, encrypt::Pike* decipher) {
   try {
     name.resize(nameLen);
-    return true;
   } catch (const std::exception& e) {
-    if (decipher) decipher->codec(buffer.data() + 4, buffer.size() - 4);
+    if (decipher) decipher->codec(nameBytes, nameLen + bodyLen);
     return _Refuse(LogMgr::LOG_FUNCTION, e.what());
   }
+  return _Finish(nameBytes, nameLen, bodyLen, decipher);
 }
 
 bool Pack::Parse(encrypt::Pike* decipher) {
@@ -47,28 +58,21 @@ bool Pack::Parse(encrypt::Pike* decipher) {
     return _Refuse(LogMgr::LOG_FUNCTION, "Pack parser: frame too short for its name length");
   uint8_t* const frame = buffer.data();
   const int32_t word = ReadIntLE(frame);
-  const bool enciphered = (word & ENCRYPT_FLAG) != 0 && decipher;
   const int32_t nameLen = word & ~ENCRYPT_FLAG;
   // One fixed text: errors are reported once per distinct text, and the numbers would be
   // the sender's.
   if (word < 0 || size_t(nameLen) > size - 4) [[unlikely]]
     return _Refuse(LogMgr::LOG_FUNCTION, "Pack parser: name length overruns the frame");
-  uint8_t* nameBytes = frame + 4;
-  uint8_t* body = nameBytes + nameLen;
+  // The stream runs over the name, then the body, each from its own start: the body's
+  // parse then reads its first bytes in the pieces they were written in. Plain frames leave
+  // the cipher untouched.
+  encrypt::Pike* const cipher = (word & ENCRYPT_FLAG) != 0 ? decipher : nullptr;
   const size_t bodyLen = size - 4 - size_t(nameLen);
   // Sized first (nothing to do for a recycled frame's name of the same length), so that the
   // name is written as it is deciphered, in the pieces the dispatcher's compare reads.
-  if (name.size() != size_t(nameLen) && !_SizeName(size_t(nameLen), enciphered ? decipher : nullptr)) [[unlikely]]
-    return false;
-  // The stream runs over the name, then the body, each from its own start: the body's
-  // parse then reads its first bytes in the pieces they were written in.
-  if (enciphered) {
-    decipher->codecFrame(nameBytes, size_t(nameLen), name.data(), bodyLen);
-  } else {
-    namewords::Copy(name.data(), reinterpret_cast<const char*>(nameBytes), size_t(nameLen));
-  }
-  contentbuf = std::span<const uint8_t>(body, bodyLen);
-  return true;
+  if (name.size() != size_t(nameLen)) [[unlikely]]
+    return _SizeAndFinish(frame + 4, size_t(nameLen), bodyLen, cipher);
+  return _Finish(frame + 4, size_t(nameLen), bodyLen, cipher);
 }
 
 void Pack::ParseContent(google::protobuf::Message& msg) const {
