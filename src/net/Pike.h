@@ -38,8 +38,8 @@ class Pike {
   uint8_t* codec(uint8_t* data, size_t size) {
     // A frame mostly fits in what is left of the block: XORed here, without a call, in 16-byte
     // pieces from the start and then 8, 4, 2 and 1: a read of the result in the same pieces
-    // (a frame's name word by word, a short body's 16 bytes) takes each from the one store
-    // that wrote it instead of waiting for several.
+    // (a frame's name by the dispatch's compare, a short body's 16 bytes) takes each from the
+    // one store that wrote it instead of waiting for several.
     const int32_t at = ctx.index;
     if (size > size_t(kBlock - at)) return _codecBlocks(data, size);
     _xorPieces<false>(data, ctx.buffer + at, size, nullptr);
@@ -49,7 +49,7 @@ class Pike {
 
   // codec() that also writes the result to `copy` (which must not overlap `data`) in the same
   // pieces, so that nothing reads the result back to copy it: a frame's name is deciphered
-  // straight into the text its dispatch compares word by word.
+  // straight into the text its dispatch compares in the same pieces.
   uint8_t* codec(uint8_t* data, size_t size, char* copy) {
     const int32_t at = ctx.index;
     if (size > size_t(kBlock - at)) {
