@@ -46,18 +46,22 @@ void MsgHandler::HandleMsg(const Pack& pack) {
   try {
     // The handler may register or remove handlers, itself included, while it runs.
     if (auto h = mapH.find(pack.name); h != mapH.end()) h->second(pack);
-    if (mapLuaH.empty()) return;
-    auto lua = mapLuaH.find(pack.name);
-    // A name nobody handles is dropped without a line: the server chooses the names, and
-    // must not be able to fill the log with them.
-    if (lua == mapLuaH.end() || lua->second.empty()) return;
-    const std::string func = lua->second;
-    const auto msg = pack.ParseContent<Msg::AnyMsg::Res>();
-    if (const ScriptCall& call = ScriptCallHook()) call(func, msg);
-    return;
+    if (!mapLuaH.empty()) _HandleLua(pack);
   } catch (const std::exception& e) {
     LogFailure(e.what(), pack);
   } catch (...) {
     LogFailure("unknown failure", pack);
   }
+}
+
+// Out of the dispatch: most frames have no script function, and this path's text copy would
+// make every dispatch keep more registers.
+void MsgHandler::_HandleLua(const Pack& pack) {
+  auto lua = mapLuaH.find(pack.name);
+  // A name nobody handles is dropped without a line: the server chooses the names, and
+  // must not be able to fill the log with them.
+  if (lua == mapLuaH.end() || lua->second.empty()) return;
+  const std::string func = lua->second;
+  const auto msg = pack.ParseContent<Msg::AnyMsg::Res>();
+  if (const ScriptCall& call = ScriptCallHook()) call(func, msg);
 }

@@ -77,4 +77,7 @@ class MsgHandler {
 
   std::unordered_map<std::string, Slot, std::hash<std::string>, SameName> mapH;
   std::unordered_map<std::string, std::string, std::hash<std::string>, SameName> mapLuaH;
+
+ private:
+  [[gnu::noinline]] void _HandleLua(const Pack& pack);
 };

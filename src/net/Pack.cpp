@@ -19,54 +19,60 @@ int32_t ReadIntLE(const uint8_t* p) {
 
 Pack::Pack(int32_t size) : buffer(size > 0 ? size_t(size) : 0, 0) {}
 
-bool Pack::Parse(encrypt::Pike* decipher) {
-  if (size_t(curRecSize) != buffer.size() || curRecSize < 0) {
-    name.clear();
-    LogMgr::LogError(LogMgr::LOG_NETWORK, "Pack parser: content size do not match headers");
-    return false;
-  }
-  contentbuf = {};
-  if (buffer.empty()) {
-    name.clear();
-    LogMgr::LogError(LogMgr::LOG_NETWORK, "Pack parser: no buffer.");
-    return false;
-  }
+// Kept out of the parse: a frame that goes well builds no text and spills nothing for one.
+bool Pack::_Refuse(uint32_t filter, std::string_view text) {
+  name.clear();
+  LogMgr::LogError(filter, text);
+  return false;
+}
+
+// The end of a parse: the name and then the body deciphered, the name's copy written as it
+// is, or a plain name copied; the frame's content is set first, so that nothing is kept
+// across the cipher's call for a block.
+inline bool Pack::_Finish(uint8_t* nameBytes, size_t nameLen, size_t bodyLen, encrypt::Pike* decipher) {
+  contentbuf = std::span<const uint8_t>(nameBytes + nameLen, bodyLen);
+  if (decipher) decipher->codecFrame(nameBytes, nameLen, name.data(), bodyLen);
+  else namewords::Copy(name.data(), reinterpret_cast<const char*>(nameBytes), nameLen);
+  return true;
+}
+
+// A sizing that fails still takes the frame's keystream, which keeps the later frames right.
+bool Pack::_SizeAndFinish(uint8_t* nameBytes, size_t nameLen, size_t bodyLen, encrypt::Pike* decipher) {
   try {
-    if (buffer.size() < 4) throw std::out_of_range("Pack parser: frame too short for its name length");
-    const int32_t word = ReadIntLE(buffer.data());
-    const bool enciphered = (word & ENCRYPT_FLAG) != 0;
-    const int32_t nameLen = enciphered ? (word & ~ENCRYPT_FLAG) : word;
-    // One fixed text: errors are reported once per distinct text, and the numbers would be
-    // the sender's.
-    if (nameLen < 0 || size_t(nameLen) > buffer.size() - 4)
-      throw std::out_of_range("Pack parser: name length overruns the frame");
-    uint8_t* nameBytes = buffer.data() + 4;
-    uint8_t* body = nameBytes + nameLen;
-    const size_t bodyLen = buffer.size() - 4 - size_t(nameLen);
-    // Sized first (nothing to do for a recycled frame's name of the same length), so that the
-    // name is written as it is deciphered, in the pieces the dispatcher's compare reads. A
-    // sizing that fails still takes the frame's keystream, which keeps the later frames right.
-    try {
-      name.resize(size_t(nameLen));
-    } catch (...) {
-      if (enciphered && decipher) decipher->codec(nameBytes, size_t(nameLen) + bodyLen);
-      throw;
-    }
-    // The stream runs over the name, then the body, each from its own start: the body's
-    // parse then reads its first bytes in the pieces they were written in.
-    if (enciphered && decipher) {
-      decipher->codec(nameBytes, size_t(nameLen), name.data());
-      decipher->codec(body, bodyLen);
-    } else {
-      namewords::Copy(name.data(), reinterpret_cast<const char*>(nameBytes), size_t(nameLen));
-    }
-    contentbuf = std::span<const uint8_t>(body, bodyLen);
-    return true;
+    name.resize(nameLen);
   } catch (const std::exception& e) {
-    name.clear();
-    LogMgr::LogError(LogMgr::LOG_FUNCTION, e.what());
-    return false;
+    if (decipher) decipher->codec(nameBytes, nameLen + bodyLen);
+    return _Refuse(LogMgr::LOG_FUNCTION, e.what());
   }
+  return _Finish(nameBytes, nameLen, bodyLen, decipher);
+}
+
+bool Pack::Parse(encrypt::Pike* decipher) {
+  const size_t size = buffer.size();
+  if (size_t(curRecSize) != size || curRecSize < 0) [[unlikely]]
+    return _Refuse(LogMgr::LOG_NETWORK, "Pack parser: content size do not match headers");
+  contentbuf = {};
+  if (size == 0) [[unlikely]]
+    return _Refuse(LogMgr::LOG_NETWORK, "Pack parser: no buffer.");
+  if (size < 4) [[unlikely]]
+    return _Refuse(LogMgr::LOG_FUNCTION, "Pack parser: frame too short for its name length");
+  uint8_t* const frame = buffer.data();
+  const int32_t word = ReadIntLE(frame);
+  const int32_t nameLen = word & ~ENCRYPT_FLAG;
+  // One fixed text: errors are reported once per distinct text, and the numbers would be
+  // the sender's.
+  if (word < 0 || size_t(nameLen) > size - 4) [[unlikely]]
+    return _Refuse(LogMgr::LOG_FUNCTION, "Pack parser: name length overruns the frame");
+  // The stream runs over the name, then the body, each from its own start: the body's
+  // parse then reads its first bytes in the pieces they were written in. Plain frames leave
+  // the cipher untouched.
+  encrypt::Pike* const cipher = (word & ENCRYPT_FLAG) != 0 ? decipher : nullptr;
+  const size_t bodyLen = size - 4 - size_t(nameLen);
+  // Sized first (nothing to do for a recycled frame's name of the same length), so that the
+  // name is written as it is deciphered, in the pieces the dispatcher's compare reads.
+  if (name.size() != size_t(nameLen)) [[unlikely]]
+    return _SizeAndFinish(frame + 4, size_t(nameLen), bodyLen, cipher);
+  return _Finish(frame + 4, size_t(nameLen), bodyLen, cipher);
 }
 
 void Pack::ParseContent(google::protobuf::Message& msg) const {

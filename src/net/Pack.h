@@ -62,4 +62,10 @@ class Pack {
 
  private:
   [[noreturn]] void _ThrowUnparsed(const google::protobuf::Message& msg) const;
+  // Empties the name and logs `text` under `filter`; false, for Parse to return.
+  [[gnu::cold, gnu::noinline]] bool _Refuse(uint32_t filter, std::string_view text);
+  // Parse's last steps over the name bytes and the body after them; `decipher` null for a
+  // plain frame. _SizeAndFinish sizes the name first.
+  bool _Finish(uint8_t* nameBytes, size_t nameLen, size_t bodyLen, encrypt::Pike* decipher);
+  [[gnu::noinline]] bool _SizeAndFinish(uint8_t* nameBytes, size_t nameLen, size_t bodyLen, encrypt::Pike* decipher);
 };

@@ -63,18 +63,21 @@ class PackReader {
 template <class Source>
 PackReader::eStep PackReader::_RecvIterateMainThread(Source& src, std::unique_ptr<Pack>& pack) {
   Recycle(std::move(pack));
+  // The usual frame arrives whole: its length word and then the rest, each in one read. The
+  // other steps are laid out of that path.
   if (!mCurPack) {
     if (src.Available() == 0) return eStep::Stop;
     const size_t n = src.Read(packSizeBuffer + packSizeLen, size_t(4 - packSizeLen));
-    if (n == 0) {
+    if (n == 0) [[unlikely]] {
       Reset();
       return eStep::ReadNothingHead;
     }
     packSizeLen += int32_t(n);
-    if (packSizeLen < 4) return eStep::Go;
+    if (packSizeLen < 4) [[unlikely]]
+      return eStep::Go;
     const int32_t len = int32_t(uint32_t(packSizeBuffer[0]) | uint32_t(packSizeBuffer[1]) << 8 |
                                 uint32_t(packSizeBuffer[2]) << 16 | uint32_t(packSizeBuffer[3]) << 24);
-    if (len < 4 || size_t(len) > nMaxPackLen) {
+    if (len < 4 || size_t(len) > nMaxPackLen) [[unlikely]] {
       nBadLength = len;
       Reset();
       return eStep::BadLength;
@@ -83,16 +86,17 @@ PackReader::eStep PackReader::_RecvIterateMainThread(Source& src, std::unique_pt
   }
   Pack& cur = *mCurPack;
   const size_t want = cur.buffer.size() - size_t(cur.curRecSize);
-  if (want > 0) {
-    if (src.Available() == 0) return eStep::Stop;
+  if (want > 0) [[likely]] {
+    if (src.Available() == 0) [[unlikely]]
+      return eStep::Stop;
     const size_t n = src.Read(cur.buffer.data() + cur.curRecSize, want);
-    if (n == 0) {
+    if (n == 0) [[unlikely]] {
       Reset();
       return eStep::ReadNothingBuf;
     }
     cur.curRecSize += int32_t(n);
   }
-  if (size_t(cur.curRecSize) == cur.buffer.size()) {
+  if (size_t(cur.curRecSize) == cur.buffer.size()) [[likely]] {
     pack = std::move(mCurPack);
     packSizeLen = 0;
   }

@@ -704,6 +704,12 @@ uint8_t* Pike::_codecBlocks(uint8_t* data, size_t size) {
   return data;
 }
 
+uint8_t* Pike::_codecFrameBlocks(uint8_t* data, size_t nameLen, char* copy, size_t bodyLen) {
+  codec(data, nameLen, copy);
+  codec(data + nameLen, bodyLen);
+  return data;
+}
+
 // Makes the next 4096-byte block on the instance's path: into the buffer, or, when `data` is
 // given, XORed over the 4096 bytes there (the buffer is then left as it was).
 void Pike::_generate(uint8_t* data) {

@@ -38,8 +38,8 @@ class Pike {
   uint8_t* codec(uint8_t* data, size_t size) {
     // A frame mostly fits in what is left of the block: XORed here, without a call, in 16-byte
     // pieces from the start and then 8, 4, 2 and 1: a read of the result in the same pieces
-    // (a frame's name word by word, a short body's 16 bytes) takes each from the one store
-    // that wrote it instead of waiting for several.
+    // (a frame's name by the dispatch's compare, a short body's 16 bytes) takes each from the
+    // one store that wrote it instead of waiting for several.
     const int32_t at = ctx.index;
     if (size > size_t(kBlock - at)) return _codecBlocks(data, size);
     _xorPieces<false>(data, ctx.buffer + at, size, nullptr);
@@ -49,7 +49,7 @@ class Pike {
 
   // codec() that also writes the result to `copy` (which must not overlap `data`) in the same
   // pieces, so that nothing reads the result back to copy it: a frame's name is deciphered
-  // straight into the text its dispatch compares word by word.
+  // straight into the text its dispatch compares in the same pieces.
   uint8_t* codec(uint8_t* data, size_t size, char* copy) {
     const int32_t at = ctx.index;
     if (size > size_t(kBlock - at)) {
@@ -58,6 +58,21 @@ class Pike {
       return data;
     }
     _xorPieces<true>(data, ctx.buffer + at, size, copy);
+    ctx.index = at + int32_t(size);
+    return data;
+  }
+
+  // A frame's name and then its body, which follows it in `data`: codec() over both, the
+  // name's result also written to `copy` as above, and each part XORed in pieces from its
+  // own start. One test of the block for both parts, and one call out of the way when they
+  // cross its end.
+  uint8_t* codecFrame(uint8_t* data, size_t nameLen, char* copy, size_t bodyLen) {
+    const int32_t at = ctx.index;
+    const size_t size = nameLen + bodyLen;
+    if (size > size_t(kBlock - at)) [[unlikely]]
+      return _codecFrameBlocks(data, nameLen, copy, bodyLen);
+    _xorPieces<true>(data, ctx.buffer + at, nameLen, copy);
+    _xorPieces<false>(data + nameLen, ctx.buffer + at + nameLen, bodyLen, nullptr);
     ctx.index = at + int32_t(size);
     return data;
   }
@@ -117,6 +132,7 @@ class Pike {
 
   void _generate(uint8_t* data);
   uint8_t* _codecBlocks(uint8_t* data, size_t size);  // codec across the end of the block
+  [[gnu::noinline]] uint8_t* _codecFrameBlocks(uint8_t* data, size_t nameLen, char* copy, size_t bodyLen);
 
   pike_t ctx;
   Path mPath;

@@ -83,6 +83,40 @@ TEST(PikeTest, CodecWithACopyWritesTheSameBytesToBoth) {
   EXPECT_EQ(std::vector<uint8_t>(copy.begin(), copy.end()), expect);
 }
 
+// Frames of name and body sizes from empty to past a 16-byte piece, from several starts, so
+// that block ends fall within names and within bodies: the data holds the reference's bytes,
+// the copy the names' bytes, and nothing past a name is copied.
+TEST(PikeTest, CodecFrameWritesTheNameToTheCopyAndTheStreamGoesOn) {
+  const size_t total = 9000;
+  std::vector<uint8_t> plain(total);
+  for (size_t i = 0; i < total; ++i) plain[i] = uint8_t(i * 17 + 3);
+  std::vector<uint8_t> expect = RefKeystream(77, kGenius, total);
+  for (size_t i = 0; i < total; ++i) expect[i] ^= plain[i];
+
+  bool endInName = false, endInBody = false;
+  for (const size_t start : {0u, 5u, 11u, 29u}) {
+    encrypt::Pike pike(77, kGenius);
+    std::vector<uint8_t> data = plain;
+    std::string copy(total, '\0');
+    pike.codec(data.data(), start);
+    for (size_t at = start, k = 0; at < total; ++k) {
+      const size_t nameLen = std::min(k % 37, total - at), bodyLen = std::min(k % 23, total - at - nameLen);
+      const size_t end = (at / 4096 + 1) * 4096;
+      endInName |= at + nameLen > end;
+      endInBody |= at + nameLen < end && at + nameLen + bodyLen > end;
+      pike.codecFrame(data.data() + at, nameLen, copy.data() + at, bodyLen);
+      for (size_t i = 0; i < nameLen; ++i) ASSERT_EQ(uint8_t(copy[at + i]), expect[at + i]) << start << " " << at;
+      for (size_t i = 0; i < bodyLen; ++i) ASSERT_EQ(copy[at + nameLen + i], '\0') << start << " " << at;
+      at += nameLen + bodyLen;
+    }
+    EXPECT_EQ(std::vector<uint8_t>(data.begin() + long(start), data.end()),
+              std::vector<uint8_t>(expect.begin() + long(start), expect.end()))
+        << start;
+  }
+  EXPECT_TRUE(endInName);
+  EXPECT_TRUE(endInBody);
+}
+
 TEST(PikeTest, SizeZeroConsumesNothing) {
   encrypt::Pike a(9, kGenius), b(9, kGenius);
   uint8_t byte = 0x55;
