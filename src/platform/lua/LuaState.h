@@ -209,6 +209,7 @@ class LuaValue {
   void SetFromStack(lua_State* L, int idx);
   // Push and SetFromStack, inlined into calls.
   [[gnu::always_inline]] inline void PushInline(lua_State* L) const;
+  [[gnu::noinline]] void PushOther(lua_State* L) const;
   [[gnu::always_inline]] inline void SetFromStackInline(lua_State* L, int idx);
 
   // Equal texts; a short one compared here, without the library call.
