@@ -637,8 +637,10 @@ void LuaValue::PushInline(lua_State* L) const {
     // A short text without a zero byte goes through Lua's cache of texts by address: an
     // argument array refilled with the same text pushes the same storage, found there
     // without the hash and the look-up among the interned strings.
-    if (s->size() <= kCachedText && NoZeroByte(*s)) lua_pushstring(L, s->c_str());
-    else lua_pushlstring(L, s->data(), s->size());
+    if (s->size() <= kCachedText && NoZeroByte(*s)) [[likely]]
+      lua_pushstring(L, s->c_str());
+    else
+      lua_pushlstring(L, s->data(), s->size());
     return;
   }
   PushOther(L);
