@@ -211,7 +211,7 @@ const lua::LuaFunction* ScriptMgr::_LookUpStaticFunction(std::string_view sPath,
     if (!f.IsValid()) return nullptr;
     it = mapFunc.emplace(std::string(sPath), std::move(f)).first;
   }
-  recent = {it->first.data(), it->first.size(), &it->second, it->second.GetSlot()};
+  recent.Set(it->first, &it->second);
   return &it->second;
 }
 

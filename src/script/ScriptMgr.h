@@ -114,25 +114,25 @@ class ScriptMgr : public Singleton<ScriptMgr> {
   const RecentCall* _FindRecent(std::string_view sPath) {
     RecentCall& recent = mRecent[(reinterpret_cast<uintptr_t>(sPath.data()) >> 3) % mRecent.size()];
     // Entries are cleared with the environment, so a hit needs no check of it.
-    if (recent.func && _SameText(std::string_view(recent.text, recent.size), sPath)) [[likely]]
+    if (recent.func && recent.Holds(sPath)) [[likely]]
       return &recent;
     return _LookUpStaticFunction(sPath, recent) ? &recent : nullptr;
   }
   const lua::LuaFunction* _LookUpStaticFunction(std::string_view sPath, RecentCall& recent);
   [[gnu::cold, gnu::noinline]] static bool _NotFound(lua::LuaValue& ret);
-  // Equal texts. Paths are short: comparing them in words here costs less than the library call.
-  static bool _SameText(std::string_view a, std::string_view b) {
-    const size_t n = a.size();
-    if (n != b.size()) return false;
+  // Whether the text at `a` equals `b` (as long). Paths are short: comparing them in words here
+  // costs less than the library call.
+  static bool _SameText(const char* a, std::string_view b) {
+    const size_t n = b.size();
     auto word = [](const char* p) {
       uint64_t w;
       std::memcpy(&w, p, sizeof w);
       return w;
     };
-    if (n < sizeof(uint64_t)) return a == b;
+    if (n < sizeof(uint64_t)) return std::string_view(a, n) == b;
     for (size_t i = 0; i + sizeof(uint64_t) < n; i += sizeof(uint64_t))
-      if (word(a.data() + i) != word(b.data() + i)) return false;
-    return word(a.data() + n - sizeof(uint64_t)) == word(b.data() + n - sizeof(uint64_t));
+      if (word(a + i) != word(b.data() + i)) return false;
+    return word(a + n - sizeof(uint64_t)) == word(b.data() + n - sizeof(uint64_t));
   }
   bool _StaticCall(std::string_view sPath, const lua::LuaValues& arParam, lua::LuaValues* all);
   [[gnu::cold, gnu::noinline]] void _LogCallError();
@@ -140,14 +140,31 @@ class ScriptMgr : public Singleton<ScriptMgr> {
   std::unique_ptr<lua::LuaState> mLS;
   std::map<std::string, lua::LuaFunction, std::less<>> mapFunc;
   // Recent lookups, by the address of the path text (a call site passes the same text each
-  // time); a hit still compares the text. Entries point into mapFunc and go with it; the key's
-  // text and the function's slot are held here, one read away.
-  struct RecentCall {
-    const char* text = nullptr;
-    size_t size = 0;
+  // time); a hit still compares the text. Entries point into mapFunc and go with it. An entry
+  // fills one cache line and holds a short path's text itself, so a hit reads that line alone;
+  // a longer path is compared with the map's key.
+  struct alignas(64) RecentCall {
+    static constexpr size_t kShort = 32;
     const lua::LuaFunction* func = nullptr;
     lua::LuaFunction::Slot slot;
+    uint32_t size = 0;
+    union {
+      char text[kShort];  // a path of up to kShort characters
+      const char* key;    // a longer one: the map key's text
+    };
+    bool Holds(std::string_view sPath) const {
+      if (sPath.size() != size) return false;
+      return _SameText(size <= kShort ? text : key, sPath);
+    }
+    void Set(std::string_view sKey, const lua::LuaFunction* f) {
+      func = f;
+      slot = f->GetSlot();
+      size = static_cast<uint32_t>(sKey.size());
+      if (size <= kShort) std::memcpy(text, sKey.data(), size);
+      else key = sKey.data();
+    }
   };
+  static_assert(sizeof(RecentCall) == 64);
   std::array<RecentCall, 8> mRecent{};
   std::string mCallError;  // the last failed call's text, its storage reused
   ScriptLogger mLogger;

@@ -13,7 +13,8 @@ class ScriptUtils {
   // The shared array of length n for n < 10; for larger n a fresh array, which replaces the
   // previous large one.
   static lua::LuaValues& GetParamsByCount(size_t n) {
-    if (n < sShared.size() && sShared[n].size() == n) return sShared[n];
+    if (n < sShared.size() && sShared[n].size() == n) [[likely]]
+      return sShared[n];
     return _Sized(n);
   }
   static lua::LuaValues& GetParams0() { return GetParamsByCount(0); }

@@ -162,24 +162,29 @@ TEST_F(ScriptMgrTest, FailedCallsLeaveNoResultInAnyForm) {
 }
 
 // Calls are told apart by the text of their path, wherever that text lives: a buffer reused
-// for another path reaches the other function.
+// for another path reaches the other function. Short paths and paths longer than a cached
+// entry holds in itself, differing only in their last characters.
 TEST_F(ScriptMgrTest, CallsFollowThePathTextNotWhereItIsKept) {
-  ASSERT_TRUE(mgr.ScriptDoString("Form = {}\nfunction Form.One() return 1 end\nfunction Form.Two() return 2 end"));
-  std::string path = "Form.One";
-  LuaValue r;
-  ASSERT_TRUE(mgr.ScriptStaticCall(path, {}, r));
-  EXPECT_EQ(r, LuaValue(1));
-  path.replace(5, 3, "Two");  // same length, same buffer
-  ASSERT_TRUE(mgr.ScriptStaticCall(path, {}, r));
-  EXPECT_EQ(r, LuaValue(2));
-  path = "Form.One";
-  ASSERT_TRUE(mgr.ScriptStaticCall(path, {}, r));
-  EXPECT_EQ(r, LuaValue(1));
-  // The same text elsewhere finds the same function.
-  const std::string copy = path;
-  ASSERT_TRUE(mgr.ScriptStaticCall(copy, {}, r));
-  EXPECT_EQ(r, LuaValue(1));
-  EXPECT_EQ(mgr.GetStaticFunction("Form.Two"), mgr.GetByPath("Form.Two").ToFunction());
+  ASSERT_TRUE(mgr.ScriptDoString("Form = {}\nfunction Form.One() return 1 end\nfunction Form.Two() return 2 end\n"
+                                 "Form.WithAFarLongerNameThanMost = Form"));
+  for (const std::string prefix : {"Form.", "Form.WithAFarLongerNameThanMost."}) {
+    SCOPED_TRACE(prefix);
+    std::string path = prefix + "One";
+    LuaValue r;
+    ASSERT_TRUE(mgr.ScriptStaticCall(path, {}, r));
+    EXPECT_EQ(r, LuaValue(1));
+    path.replace(prefix.size(), 3, "Two");  // same length, same buffer
+    ASSERT_TRUE(mgr.ScriptStaticCall(path, {}, r));
+    EXPECT_EQ(r, LuaValue(2));
+    path = prefix + "One";
+    ASSERT_TRUE(mgr.ScriptStaticCall(path, {}, r));
+    EXPECT_EQ(r, LuaValue(1));
+    // The same text elsewhere finds the same function.
+    const std::string copy = path;
+    ASSERT_TRUE(mgr.ScriptStaticCall(copy, {}, r));
+    EXPECT_EQ(r, LuaValue(1));
+    EXPECT_EQ(mgr.GetStaticFunction(prefix + "Two"), mgr.GetByPath("Form.Two").ToFunction());
+  }
 }
 // The first result replaces whatever the receiving value held, whatever kind either is.
 TEST_F(ScriptMgrTest, FirstResultTakesEachKindOverAHeldInteger) {

@@ -356,6 +356,14 @@ constexpr int kPushScratch = 6;
 // Lua's own limit of a short (interned) string (LUAI_MAXSHORTLEN, not in its public headers).
 constexpr size_t kCachedText = 40;
 
+// Whether a text up to kCachedText long reads whole as a C string. A plain loop: the texts are
+// short, and it keeps the push small.
+bool NoZeroByte(const std::string& s) {
+  for (char c : s)
+    if (c == '\0') return false;
+  return true;
+}
+
 // The failure paths of LuaFunction::Invoke, kept out of its way.
 [[gnu::noinline, gnu::cold]] bool CallRefused(std::string& error, LuaValue* first, const char* why) {
   error = why;
@@ -619,19 +627,26 @@ bool LuaValue::operator==(const LuaValue& o) const {
 
 void LuaValue::PushInline(lua_State* L) const {
   // The kinds most arguments are, ahead of the switch, whose one jump mispredicts when the
-  // kinds of a call's arguments alternate.
-  if (const auto* i = std::get_if<int64_t>(&mV)) {
+  // kinds of a call's arguments alternate; the other kinds out of line, so that a call's
+  // pushes stay short.
+  if (const auto* i = std::get_if<int64_t>(&mV)) [[likely]] {
     lua_pushinteger(L, *i);
     return;
   }
-  if (const auto* s = std::get_if<std::string>(&mV)) {
+  if (const auto* s = std::get_if<std::string>(&mV)) [[likely]] {
     // A short text without a zero byte goes through Lua's cache of texts by address: an
     // argument array refilled with the same text pushes the same storage, found there
     // without the hash and the look-up among the interned strings.
-    if (s->size() <= kCachedText && std::find(s->begin(), s->end(), '\0') == s->end()) lua_pushstring(L, s->c_str());
-    else lua_pushlstring(L, s->data(), s->size());
+    if (s->size() <= kCachedText && NoZeroByte(*s)) [[likely]]
+      lua_pushstring(L, s->c_str());
+    else
+      lua_pushlstring(L, s->data(), s->size());
     return;
   }
+  PushOther(L);
+}
+
+void LuaValue::PushOther(lua_State* L) const {
   switch (mV.index()) {
     case 0: lua_pushnil(L); break;
     case 1: lua_pushboolean(L, std::get<bool>(mV)); break;

@@ -10,6 +10,7 @@
 // outlive their state safely: once it is closed they read as nil and calls fail.
 // Chunks are loaded as text only; precompiled chunks are refused.
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -133,18 +134,20 @@ class LuaValue {
   LuaValue(LuaValue&&) = default;
   LuaValue& operator=(const LuaValue&) = default;
   // A move over a value of the same kind is the kind's own move (as the variant's would be),
-  // without the variant's visit: refilled argument arrays mostly meet the same kinds again.
+  // without the variant's visit: refilled argument arrays mostly meet the same kinds again,
+  // and often the same text, which is then kept as it is.
   LuaValue& operator=(LuaValue&& o) noexcept {
-    if (auto* to = std::get_if<int64_t>(&mV))
-      if (const auto* from = std::get_if<int64_t>(&o.mV)) {
-        *to = *from;
+    if (mV.index() == o.mV.index()) [[likely]] {
+      if (auto* to = std::get_if<int64_t>(&mV)) {
+        *to = *std::get_if<int64_t>(&o.mV);
         return *this;
       }
-    if (auto* to = std::get_if<std::string>(&mV))
-      if (auto* from = std::get_if<std::string>(&o.mV)) {
-        *to = std::move(*from);
+      if (auto* to = std::get_if<std::string>(&mV)) {
+        std::string& from = *std::get_if<std::string>(&o.mV);
+        if (!SameText(*to, from)) *to = std::move(from);
         return *this;
       }
+    }
     mV = std::move(o.mV);
     return *this;
   }
@@ -206,7 +209,19 @@ class LuaValue {
   void SetFromStack(lua_State* L, int idx);
   // Push and SetFromStack, inlined into calls.
   [[gnu::always_inline]] inline void PushInline(lua_State* L) const;
+  [[gnu::noinline]] void PushOther(lua_State* L) const;
   [[gnu::always_inline]] inline void SetFromStackInline(lua_State* L, int idx);
+
+  // Equal texts; a short one compared here, without the library call.
+  static bool SameText(const std::string& a, const std::string& b) {
+    const size_t n = a.size();
+    if (n != b.size()) return false;
+    if (n > kShortCompare) return std::memcmp(a.data(), b.data(), n) == 0;
+    for (size_t i = 0; i < n; ++i)
+      if (a[i] != b[i]) return false;
+    return true;
+  }
+  static constexpr size_t kShortCompare = 16;
 
   using Var = std::variant<std::monostate, bool, int64_t, double, std::string, LuaTable, LuaFunction, ObjectRef,
                            LuaRef /*other*/>;

@@ -77,7 +77,8 @@ TEST_F(LuaFixture, RefilledArgumentsPassTheirNewTexts) {
   ASSERT_TRUE(L.DoString("function Echo(s) return s end").ok);
   const LuaFunction echo = L.GetGlobal("Echo").ToFunction();
   const std::string withZero("a\0c", 3);
-  const std::string texts[] = {"abc", "abd", "ab", withZero, "abc", "", std::string(41, 'y'), "abc"};
+  const std::string texts[] = {"abc", "abd", "ab", withZero, "abc", "", std::string(41, 'y'), "abc",
+                               std::string(20, 'z'), std::string(19, 'z') + "q", std::string(41, 'y') + "x"};
   LuaValues args(1);
   for (const std::string& t : texts) {
     args[0] = LuaValue(t);  // a text in place of a text keeps the storage
