@@ -27,6 +27,15 @@ std::vector<uint8_t> RefKeystream(uint32_t token, uint32_t genius, size_t n) {
   return v;
 }
 
+// Plain bytes that differ from place to place, and what the reference stream makes of them.
+struct PlainAndEnciphered {
+  std::vector<uint8_t> plain, expect;
+  PlainAndEnciphered(uint32_t token, size_t total, uint8_t mul, uint8_t add)
+      : plain(total), expect(RefKeystream(token, kGenius, total)) {
+    for (size_t i = 0; i < total; ++i) expect[i] ^= plain[i] = uint8_t(i * mul + add);
+  }
+};
+
 TEST(PikeTest, LinearStep) {
   const struct {
     uint32_t in, out;
@@ -64,10 +73,7 @@ TEST(PikeTest, SplitCallsAcrossTheBlockGiveTheSameBytes) {
 // copy both hold the reference's bytes, and the stream goes on as if no copy had been asked.
 TEST(PikeTest, CodecWithACopyWritesTheSameBytesToBoth) {
   const size_t total = 5000;
-  std::vector<uint8_t> plain(total);
-  for (size_t i = 0; i < total; ++i) plain[i] = uint8_t(i * 13 + 5);
-  std::vector<uint8_t> expect = RefKeystream(42, kGenius, total);
-  for (size_t i = 0; i < total; ++i) expect[i] ^= plain[i];
+  const auto [plain, expect] = PlainAndEnciphered(42, total, 13, 5);
 
   encrypt::Pike pike(42, kGenius);
   std::vector<uint8_t> data = plain;
@@ -88,10 +94,7 @@ TEST(PikeTest, CodecWithACopyWritesTheSameBytesToBoth) {
 // the copy the names' bytes, and nothing past a name is copied.
 TEST(PikeTest, CodecFrameWritesTheNameToTheCopyAndTheStreamGoesOn) {
   const size_t total = 9000;
-  std::vector<uint8_t> plain(total);
-  for (size_t i = 0; i < total; ++i) plain[i] = uint8_t(i * 17 + 3);
-  std::vector<uint8_t> expect = RefKeystream(77, kGenius, total);
-  for (size_t i = 0; i < total; ++i) expect[i] ^= plain[i];
+  const auto [plain, expect] = PlainAndEnciphered(77, total, 17, 3);
 
   bool endInName = false, endInBody = false;
   for (const size_t start : {0u, 5u, 11u, 29u}) {
