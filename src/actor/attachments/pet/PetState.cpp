@@ -41,6 +41,10 @@ void PetState::DoUpdate(float f) {
     return;
   }
   _UpdateAnm(f);
+  // Most states have no timed items: their step takes no hold on the configuration.
+  if (const PetStateConf& c = *mConf;
+      c.lstShoot.empty() && c.lstCamShake.empty() && c.lstAudio.empty() && c.lstEff.empty() && c.lstSkUstate.empty())
+    return;
   // The configuration is shared, so a state change made by a fired item cannot free it.
   const std::shared_ptr<const PetStateConf> conf = mConf;
   for (const PetShootConf& c : conf->lstShoot)
