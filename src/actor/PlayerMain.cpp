@@ -240,7 +240,8 @@ void PlayerMain::_SeatOnRide() {
   engine::GameObject* model = mModel ? mModel->goModel.Get() : nullptr;
   if (!ride || !model) return;
   engine::Transform* back = ride->GetBackPoint();
-  engine::Transform* pelvis = mModel->GetTagPointByName("Pelvis");
+  static const std::string kPelvis = "Pelvis";  // asked every frame of a rider
+  engine::Transform* pelvis = mModel->GetTagPointByName(kPelvis);
   model->transform()->Translate(back->position() - (pelvis ? pelvis : model->transform())->position());
 }
 
