@@ -237,8 +237,9 @@ void PlayerMain::OnLateUpdate() {
 // The rider's pelvis onto the mount's back point (the model's origin without a pelvis).
 void PlayerMain::_SeatOnRide() {
   RideMain* ride = mRide.Get();
+  if (!ride) return;  // most characters: their model is not read
   engine::GameObject* model = mModel ? mModel->goModel.Get() : nullptr;
-  if (!ride || !model) return;
+  if (!model) return;
   engine::Transform* back = ride->GetBackPoint();
   static const std::string kPelvis = "Pelvis";  // asked every frame of a rider
   engine::Transform* pelvis = mModel->GetTagPointByName(kPelvis);
