@@ -25,9 +25,11 @@ bool PlayerWing::Init(PlayerMain* owner) {
 
 void PlayerWing::DoUpdate(float /*t*/) {
   PlayerMain* owner = mOwner.Get();
-  if (!gameObject()->activeInHierarchy() || !owner || !anmMain || !mConf) return;
+  if (!owner) return;
   const int32_t state = owner->mStateMgr ? owner->mStateMgr->mStateMgrBattleAttr.nWingState : 0;
+  // The wing's own object and animation are read only when the act asks for another state.
   if (state == nCurWingState) return;
+  if (!gameObject()->activeInHierarchy() || !anmMain || !mConf) return;
   nCurWingState = state;
   ChangeState(state);
 }
