@@ -284,8 +284,8 @@ class PlayerMain : public engine::Component {
   static inline std::function<bool(PlayerMain*, const std::string& sName)> fnCreateAI;
   // The AI component's logic step (told whether a fight holds the logic, as the character's
   // step has just asked), hit reaction, release and stop (combat layer); assigned by the
-  // process wiring.
-  static inline std::function<void(PlayerAI*, float t, bool bFightHoldsLogic)> fnAIUpdate;
+  // process wiring. The step is a plain function: every AI character calls it every frame.
+  static inline void (*fnAIUpdate)(PlayerAI*, float t, bool bFightHoldsLogic) = nullptr;
   static inline std::function<void(PlayerAI*, PlayerMain* attacker, const PlayerHitResult& hit)> fnAIBeHit;
   static inline std::function<void(PlayerAI*)> fnAIRelease;
   static inline std::function<void(PlayerAI*)> fnAIStop;

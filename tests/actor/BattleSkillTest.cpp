@@ -507,6 +507,10 @@ TEST_F(TargetTest, ScanRectangleIsExclusiveAndFollowsTheFacing) {
   self->SetFaceForce(ePlayerFaceDir::left);
   t.ScanTarget(p);
   EXPECT_EQ(Targets(), std::vector<PlayerMain*>{behind});
+  // One target, no sort: the first in range, past the ones enumerated before it.
+  p.nMaxNum = 1;
+  t.ScanTarget(p);
+  EXPECT_EQ(Targets(), std::vector<PlayerMain*>{behind});
 }
 
 TEST_F(TargetTest, SortsAndCounts) {

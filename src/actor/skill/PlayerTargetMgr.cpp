@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <exception>
 
 #include "actor/npc/NPC.h"
@@ -88,6 +89,11 @@ void PlayerTargetMgr::ScanTarget(const PlayerTargetSelectParam& param) {
     std::vector<PlayerMain*>& inRange = room.lists.inRange;
     std::vector<float>& dist = room.lists.dist;
     BattlePlayers(room.lists.players);
+    // Only a sort looks past the first ones in range: a monster's scan that finds the hero, who
+    // comes before every monster, reads no other character.
+    const size_t nNeeded = param.nMaxNum >= 2                      ? static_cast<size_t>(param.nMaxNum)
+                           : param.eSort == eTargetSort::eDefault ? 1
+                                                                   : SIZE_MAX;
     for (PlayerMain* c : room.lists.players) {
       // The team first: most of a monster's scan passes over its own side, and the team is
       // one read where the validity check reads the character's object, owner and HP.
@@ -99,6 +105,7 @@ void PlayerTargetMgr::ScanTarget(const PlayerTargetSelectParam& param) {
       if (!(r.yMin() < fwd && fwd < r.yMax() && r.xMin() < depth && depth < r.xMax())) continue;
       inRange.push_back(c);
       dist.push_back(std::max(std::fabs(p.x - own.x), std::fabs(depth)));
+      if (inRange.size() >= nNeeded) break;
     }
     if (param.nMaxNum >= 2) {
       const size_t n = std::min(inRange.size(), static_cast<size_t>(param.nMaxNum));

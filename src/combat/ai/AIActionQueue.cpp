@@ -13,6 +13,13 @@ void AIActionQueue::_Push(std::shared_ptr<AIAction> act) {
 
 void AIActionQueue::Clear() { m_qActions.clear(); }
 
+void AIActionQueue::Slots::_Grow() {
+  // A few at a time: a queue mostly holds two or three actions and the one running.
+  constexpr size_t kPerChunk = 8;
+  std::byte* chunk = static_cast<std::byte*>(mUpstream->allocate(kSize * kPerChunk, alignof(std::max_align_t)));
+  for (size_t i = kPerChunk; i-- > 0;) Give(chunk + i * kSize);
+}
+
 void AIActionQueue::Update(float /*fInterval*/) {
   while (!m_qActions.empty()) {
     // Held, so that a step that clears or refills the queue does not end its own action.

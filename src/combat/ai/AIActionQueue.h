@@ -4,6 +4,7 @@
 // queue, and the running action stays alive through its own step. Main thread only.
 // Actions pushed with Emplace and the queue's own blocks come from a pool the queue keeps, so
 // once warm an AI that decides again allocates nothing.
+#include <cstddef>
 #include <deque>
 #include <memory>
 #include <memory_resource>
@@ -23,7 +24,7 @@ class AIActionQueue {
   // Makes an action of type T from the queue's pool and pushes it as PushAction does.
   template <class T, class... Args>
   void Emplace(Args&&... args) {
-    _Push(std::allocate_shared<T>(std::pmr::polymorphic_allocator<T>(&mPool), std::forward<Args>(args)...));
+    _Push(std::allocate_shared<T>(SlotAllocator<T>(&mSlots), std::forward<Args>(args)...));
   }
   // Drops every action without end work.
   void Clear();
@@ -34,8 +35,55 @@ class AIActionQueue {
 
  private:
   void _Push(std::shared_ptr<AIAction> act);
-  // Declared before the actions, so it outlives them.
+
+  // Blocks of one size, each big enough for any action with its count, taken from the pool
+  // and kept for reuse: every decision frees and makes a few actions, and the pool's search
+  // for a free block and for the chunk of a block it gets back was a third of a decision.
+  class Slots {
+   public:
+    static constexpr size_t kSize = 128;
+    explicit Slots(std::pmr::memory_resource* upstream) : mUpstream(upstream) {}
+    void* Take() {
+      if (!mFree) _Grow();
+      Node* n = mFree;
+      mFree = n->next;
+      return n;
+    }
+    void Give(void* p) { mFree = new (p) Node{mFree}; }
+    std::pmr::memory_resource* Upstream() const { return mUpstream; }
+
+   private:
+    struct Node {
+      Node* next;
+    };
+    void _Grow();
+    Node* mFree = nullptr;
+    std::pmr::memory_resource* mUpstream;
+  };
+  // What allocate_shared takes; a larger block than a slot goes to the pool.
+  template <class T>
+  struct SlotAllocator {
+    using value_type = T;
+    explicit SlotAllocator(Slots* s) : slots(s) {}
+    template <class U>
+    SlotAllocator(const SlotAllocator<U>& o) : slots(o.slots) {}  // NOLINT: rebinding
+    static constexpr bool kFits = sizeof(T) <= Slots::kSize && alignof(T) <= alignof(std::max_align_t);
+    T* allocate(size_t n) {
+      if (kFits && n == 1) return static_cast<T*>(slots->Take());
+      return static_cast<T*>(slots->Upstream()->allocate(n * sizeof(T), alignof(T)));
+    }
+    void deallocate(T* p, size_t n) {
+      if (kFits && n == 1) slots->Give(p);
+      else slots->Upstream()->deallocate(p, n * sizeof(T), alignof(T));
+    }
+    template <class U>
+    bool operator==(const SlotAllocator<U>& o) const { return slots == o.slots; }
+    Slots* slots;
+  };
+
+  // Declared before the actions, so they outlive them; the slots' chunks go back with the pool.
   std::pmr::unsynchronized_pool_resource mPool;
+  Slots mSlots{&mPool};
 
  public:
   // Shared so that a running action outlives a Clear from inside its own step.

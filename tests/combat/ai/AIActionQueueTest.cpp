@@ -140,6 +140,34 @@ TEST_F(AIActionQueueTest, TheRunningActionOutlivesItsOwnStepWhenTheQueueChanges)
   }
 }
 
+// The queue's actions reuse its blocks: many alive at once, freshly made or made again after
+// others went unrun, each keeps its own contents.
+TEST_F(AIActionQueueTest, ManyActionsAliveAtOnceKeepTheirOwnContents) {
+  Start();
+  auto fill = [&](int round) {
+    std::vector<std::string> sent;
+    for (int i = 0; i < 20; ++i) {
+      // Longer than a text kept inside the string, so each message holds a block of its own.
+      sent.push_back("round " + std::to_string(round) + ", line " + std::to_string(i) + " of a long run");
+      ai->PushActionAddLog(sent.back());
+      ai->PushActionWait(0);
+    }
+    return sent;
+  };
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    if (round == 2) {
+      fill(99);
+      q->Clear();  // dropped unrun: their blocks serve the next ones
+    }
+    const std::vector<std::string> sent = fill(round);
+    ai->lstLog.clear();
+    Step();
+    EXPECT_TRUE(q->IsEmpty());
+    EXPECT_EQ(std::vector<std::string>(ai->lstLog.rbegin(), ai->lstLog.rend()), sent);
+  }
+}
+
 TEST_F(AIActionQueueTest, InstantActionsRunInOneStepUpToTheAttack) {
   Start();
   PlayerMain* target = Fighter(1, 3);
