@@ -125,12 +125,18 @@ void CColliderManager::Update() {
     engine::Vector3 amin, amax;
     Corners(p.x, p.y, p.z, *a, amin, amax);
     const uint32_t mask = uint32_t(a->m_CullingMask);
+    // Every pair is tested without a branch: in a crowd about half the boxes touch, a guess
+    // the branches would miss at random. Each box is written, the count moves on a touch.
+    lstCollidersCurrent.resize(seen.size());
+    CAABBCollider** out = lstCollidersCurrent.data();
+    size_t n = 0;
     for (const Seen& s : seen) {
-      if (!(mask & s.layerBit) || s.box == a) continue;
-      if (amin.x <= s.max.x && amax.x >= s.min.x && amin.y <= s.max.y && amax.y >= s.min.y && amin.z <= s.max.z &&
-          amax.z >= s.min.z)
-        lstCollidersCurrent.push_back(s.box);
+      const bool touch = ((mask & s.layerBit) != 0) & (s.box != a) & (amin.x <= s.max.x) & (amax.x >= s.min.x) &
+                         (amin.y <= s.max.y) & (amax.y >= s.min.y) & (amin.z <= s.max.z) & (amax.z >= s.min.z);
+      out[n] = s.box;
+      n += touch;
     }
+    lstCollidersCurrent.resize(n);
     std::vector<CAABBCollider*>& found = mFoundScratch[depth];
     found.assign(lstCollidersCurrent.begin(), lstCollidersCurrent.end());
     const uint64_t events = CAABBCollider::EnterEvents();
