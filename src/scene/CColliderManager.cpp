@@ -69,8 +69,10 @@ void CColliderManager::_See(std::vector<Seen>& seen, const Entries& rigid) const
     if (const CAABBCollider* a = r.box.Get(); a && !a->bDestroyed && a->bEnable) wanted |= uint32_t(a->m_CullingMask);
   for (const Entry& e : lstColliders) {
     CAABBCollider* box = e.box.Get();
-    engine::GameObject* go = box ? box->gameObject() : nullptr;
-    if (!box || box->bDestroyed || !box->bEnable || !go) continue;
+    // The switches first: a closed box's object pointer sits on a line nothing else reads.
+    if (!box || box->bDestroyed || !box->bEnable) continue;
+    engine::GameObject* go = box->gameObject();
+    if (!go) continue;
     // An open attack box sits on a layer no box looks for: its world corners are never read.
     const int layer = go->layer();
     const uint32_t layerBit = layer >= 0 && layer <= 31 ? 1u << layer : 0u;
