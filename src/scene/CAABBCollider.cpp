@@ -39,13 +39,15 @@ void CAABBCollider::ProcessDifference(const std::vector<CAABBCollider*>& lstColl
     _Difference(boxes, now);
     return;
   }
-  // Touching nothing, or the one box touched last time, changes nothing but the kept ids.
+  // Touching nothing, or just the boxes touched last time in the order of their ids (a box held
+  // in a crowd), changes nothing but the kept ids.
   if (lstColliders.empty()) {
     m_mapCollidersLast.clear();
     return;
   }
-  if (lstColliders.size() == 1 && lstColliders[0] && m_mapCollidersLast.size() == 1 &&
-      m_mapCollidersLast[0] == lstColliders[0]->nInstanceID)
+  if (lstColliders.size() == m_mapCollidersLast.size() &&
+      std::equal(lstColliders.begin(), lstColliders.end(), m_mapCollidersLast.begin(),
+                 [](const CAABBCollider* c, int id) { return c && c->nInstanceID == id; }))
     return;
   // Most tests touch only boxes already touched: no handler runs, so no box can go away and
   // the ids are kept without taking a handle on each box. The manager hands the boxes over in

@@ -211,7 +211,8 @@ TEST_F(BoxTriggerTest, ATestsBoxesInAnyOrderGiveTheSameTouches) {
   Recorder* a = Box({0, 0, 0}, false);
   Recorder* b = Box({0, 0, 0}, false);
   Recorder* c = Box({0, 0, 0}, false);
-  const int A = a->nInstanceID, B = b->nInstanceID, C = c->nInstanceID, K = atk->nInstanceID;
+  Recorder* d = Box({0, 0, 0}, false);
+  const int A = a->nInstanceID, B = b->nInstanceID, C = c->nInstanceID, D = d->nInstanceID, K = atk->nInstanceID;
   using Boxes = std::vector<CAABBCollider*>;
   const struct {
     const char* what;
@@ -226,6 +227,9 @@ TEST_F(BoxTriggerTest, ATestsBoxesInAnyOrderGiveTheSameTouches) {
       {"one left", {b, a}, {}, {A, B}},
       {"it comes back", {c, b}, {{K, C}}, {B, C}},
       {"rising, then falling back to a box that left", {b, c, a}, {{K, A}}, {A, B, C}},
+      {"the same boxes again", {a, b, c}, {}, {A, B, C}},
+      {"as many boxes, one of them new", {a, b, d}, {{K, D}}, {A, B, D}},
+      {"the same boxes in another order", {d, b, a}, {}, {A, B, D}},
   };
   for (const auto& st : steps) {
     SCOPED_TRACE(st.what);
