@@ -39,29 +39,46 @@ void CAABBCollider::ProcessDifference(const std::vector<CAABBCollider*>& lstColl
     _Difference(boxes, now);
     return;
   }
-  // Touching nothing, or the one box touched last time, changes nothing but the kept ids.
+  // Touching nothing, or just the boxes touched last time in the order of their ids (a box held
+  // in a crowd), changes nothing but the kept ids.
   if (lstColliders.empty()) {
     m_mapCollidersLast.clear();
     return;
   }
-  if (lstColliders.size() == 1 && lstColliders[0] && m_mapCollidersLast.size() == 1 &&
-      m_mapCollidersLast[0] == lstColliders[0]->nInstanceID)
+  if (lstColliders.size() == m_mapCollidersLast.size() &&
+      std::equal(lstColliders.begin(), lstColliders.end(), m_mapCollidersLast.begin(),
+                 [](const CAABBCollider* c, int id) { return c && c->nInstanceID == id; }))
     return;
   // Most tests touch only boxes already touched: no handler runs, so no box can go away and
-  // the ids are kept without taking a handle on each box.
+  // the ids are kept without taking a handle on each box. The manager hands the boxes over in
+  // the order they joined, which is the order of their ids: while ids rise, the kept ids are
+  // walked alongside and the new list needs no sort.
   mNowScratch.clear();
-  bool bAllKnown = true;
+  bool bAllKnown = true, bRising = true;
+  auto kept = m_mapCollidersLast.begin();
+  const auto keptEnd = m_mapCollidersLast.end();
   for (CAABBCollider* other : lstColliders) {
     if (!other) continue;
-    mNowScratch.push_back(other->nInstanceID);
-    if (!std::binary_search(m_mapCollidersLast.begin(), m_mapCollidersLast.end(), other->nInstanceID)) {
+    const int id = other->nInstanceID;
+    bRising = bRising && (mNowScratch.empty() || id > mNowScratch.back());
+    mNowScratch.push_back(id);
+    bool bKnown;
+    if (bRising) {
+      while (kept != keptEnd && *kept < id) ++kept;
+      bKnown = kept != keptEnd && *kept == id;
+    } else {
+      bKnown = std::binary_search(m_mapCollidersLast.begin(), keptEnd, id);
+    }
+    if (!bKnown) {
       bAllKnown = false;
       break;
     }
   }
   if (bAllKnown) {
-    std::sort(mNowScratch.begin(), mNowScratch.end());
-    mNowScratch.erase(std::unique(mNowScratch.begin(), mNowScratch.end()), mNowScratch.end());
+    if (!bRising) {
+      std::sort(mNowScratch.begin(), mNowScratch.end());
+      mNowScratch.erase(std::unique(mNowScratch.begin(), mNowScratch.end()), mNowScratch.end());
+    }
     m_mapCollidersLast.swap(mNowScratch);
     return;
   }
@@ -82,10 +99,12 @@ void CAABBCollider::ReserveTouches(size_t n) {
 bool CAABBCollider::_Difference(std::vector<engine::Handle<CAABBCollider>>& boxes, std::vector<int>& now) {
   // Handlers may destroy boxes of this test; handles keep the walk safe.
   engine::Handle<CAABBCollider> self(this);
+  bool bRising = true;
   for (auto& h : boxes) {
     CAABBCollider* other = h.Get();
     if (!other) continue;
     const int id = other->nInstanceID;
+    bRising = bRising && (now.empty() || id > now.back());
     now.push_back(id);
     if (std::binary_search(m_mapCollidersLast.begin(), m_mapCollidersLast.end(), id)) continue;
     ++sEnterEvents;
@@ -94,8 +113,10 @@ bool CAABBCollider::_Difference(std::vector<engine::Handle<CAABBCollider>>& boxe
     if (m_IsExecuteCallBackBoth && h) h->OnCustomTriggerEnter(this);
     if (!self) return false;
   }
-  std::sort(now.begin(), now.end());
-  now.erase(std::unique(now.begin(), now.end()), now.end());
+  if (!bRising) {
+    std::sort(now.begin(), now.end());
+    now.erase(std::unique(now.begin(), now.end()), now.end());
+  }
   m_mapCollidersLast.swap(now);
   return true;
 }

@@ -69,8 +69,10 @@ void CColliderManager::_See(std::vector<Seen>& seen, const Entries& rigid) const
     if (const CAABBCollider* a = r.box.Get(); a && !a->bDestroyed && a->bEnable) wanted |= uint32_t(a->m_CullingMask);
   for (const Entry& e : lstColliders) {
     CAABBCollider* box = e.box.Get();
-    engine::GameObject* go = box ? box->gameObject() : nullptr;
-    if (!box || box->bDestroyed || !box->bEnable || !go) continue;
+    // The switches first: a closed box's object pointer sits on a line nothing else reads.
+    if (!box || box->bDestroyed || !box->bEnable) continue;
+    engine::GameObject* go = box->gameObject();
+    if (!go) continue;
     // An open attack box sits on a layer no box looks for: its world corners are never read.
     const int layer = go->layer();
     const uint32_t layerBit = layer >= 0 && layer <= 31 ? 1u << layer : 0u;
@@ -125,12 +127,18 @@ void CColliderManager::Update() {
     engine::Vector3 amin, amax;
     Corners(p.x, p.y, p.z, *a, amin, amax);
     const uint32_t mask = uint32_t(a->m_CullingMask);
+    // Every pair is tested without a branch: in a crowd about half the boxes touch, a guess
+    // the branches would miss at random. Each box is written, the count moves on a touch.
+    lstCollidersCurrent.resize(seen.size());
+    CAABBCollider** out = lstCollidersCurrent.data();
+    size_t n = 0;
     for (const Seen& s : seen) {
-      if (!(mask & s.layerBit) || s.box == a) continue;
-      if (amin.x <= s.max.x && amax.x >= s.min.x && amin.y <= s.max.y && amax.y >= s.min.y && amin.z <= s.max.z &&
-          amax.z >= s.min.z)
-        lstCollidersCurrent.push_back(s.box);
+      const bool touch = ((mask & s.layerBit) != 0) & (s.box != a) & (amin.x <= s.max.x) & (amax.x >= s.min.x) &
+                         (amin.y <= s.max.y) & (amax.y >= s.min.y) & (amin.z <= s.max.z) & (amax.z >= s.min.z);
+      out[n] = s.box;
+      n += touch;
     }
+    lstCollidersCurrent.resize(n);
     std::vector<CAABBCollider*>& found = mFoundScratch[depth];
     found.assign(lstCollidersCurrent.begin(), lstCollidersCurrent.end());
     const uint64_t events = CAABBCollider::EnterEvents();

@@ -204,6 +204,42 @@ TEST_F(BoxTriggerTest, HandlersMaySwitchOrDestroyBoxesInsideTheUpdate) {
   EXPECT_GE(log.size(), 2u);
 }
 
+// The manager hands a test its boxes in the order of their ids; a caller that hands them over
+// in another order, or twice, gets the same enter events and the same kept touches.
+TEST_F(BoxTriggerTest, ATestsBoxesInAnyOrderGiveTheSameTouches) {
+  Recorder* atk = Box({0, 0, 0}, true);
+  Recorder* a = Box({0, 0, 0}, false);
+  Recorder* b = Box({0, 0, 0}, false);
+  Recorder* c = Box({0, 0, 0}, false);
+  Recorder* d = Box({0, 0, 0}, false);
+  const int A = a->nInstanceID, B = b->nInstanceID, C = c->nInstanceID, D = d->nInstanceID, K = atk->nInstanceID;
+  using Boxes = std::vector<CAABBCollider*>;
+  const struct {
+    const char* what;
+    Boxes boxes;
+    Log enters;
+    std::vector<int> kept;
+  } steps[] = {
+      {"falling", {c, a}, {{K, C}, {K, A}}, {A, C}},
+      {"known, falling and twice", {c, a, c, a}, {}, {A, C}},
+      {"a new box between known ones", {c, b, a}, {{K, B}}, {A, B, C}},
+      {"known, twice, rising", {a, a, b, c}, {}, {A, B, C}},
+      {"one left", {b, a}, {}, {A, B}},
+      {"it comes back", {c, b}, {{K, C}}, {B, C}},
+      {"rising, then falling back to a box that left", {b, c, a}, {{K, A}}, {A, B, C}},
+      {"the same boxes again", {a, b, c}, {}, {A, B, C}},
+      {"as many boxes, one of them new", {a, b, d}, {{K, D}}, {A, B, D}},
+      {"the same boxes in another order", {d, b, a}, {}, {A, B, D}},
+  };
+  for (const auto& st : steps) {
+    SCOPED_TRACE(st.what);
+    log.clear();
+    atk->ProcessDifference(st.boxes);
+    EXPECT_EQ(log, st.enters);
+    EXPECT_EQ(atk->m_mapCollidersLast, st.kept);
+  }
+}
+
 // A handler that moves, resizes or re-layers a box: the active boxes tested after it in the
 // same update see the box as the handler left it.
 TEST_F(BoxTriggerTest, ActiveBoxesTestedAfterAHandlerSeeTheBoxItChanged) {
