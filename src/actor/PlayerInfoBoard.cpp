@@ -180,7 +180,10 @@ void PlayerInfoBoard::_Listen(bool on) {
   }
 }
 
-void PlayerInfoBoard::SetPlayer(PlayerMain* pl) { mPlayer = pl; }
+void PlayerInfoBoard::SetPlayer(PlayerMain* pl) {
+  mPlayer = pl;
+  mActiveAt = 0;
+}
 
 void PlayerInfoBoard::SetPosition(engine::Vector3 vPos) {
   if (!mCam.Get()) mCam = widgets::Camera::FindCameraForLayer(engine(), gameObject()->layer());
@@ -188,27 +191,42 @@ void PlayerInfoBoard::SetPosition(engine::Vector3 vPos) {
   const engine::Vector3 world = vPos + engine::Vector3{0, 0.2f, 0};
   const engine::Camera* main = ui ? MainCamera(ui->engine(), &BoardsMainCam()) : nullptr;
   // Most frames nothing of it moved: the board stands where the last placing put it.
-  if (mPlacing && main && ui) {
-    const Placing& p = *mPlacing;
+  if (mPlaced && main && ui) {
+    const Placing& p = mPlacing;
     if (p.main.Get() == main && p.ui.Get() == ui && Same(p.world, world) && Same(p.fov, main->fieldOfView) &&
         Same(p.mainAspect, main->aspect()) && Same(p.uiSize, ui->orthographicSize()) &&
         Same(p.uiAspect, ui->aspect()) && main->transform()->UnchangedSince(p.at) &&
         ui->transform()->UnchangedSince(p.at) && transform()->UnchangedSince(p.at))
       return;
   }
-  mPlacing.reset();
+  mPlaced = false;
   engine::Vector3 at;
   if (!ScenePointToUI(world, ui, 0, at, &BoardsMainCam())) return;
   transform()->SetPosition(at);
-  mPlacing = Placing{world, const_cast<engine::Camera*>(main), const_cast<widgets::Camera*>(ui), main->fieldOfView,
-                     main->aspect(), ui->orthographicSize(), ui->aspect(), engine::Transform::Changes()};
+  mPlaced = true;
+  mPlacing = Placing{world,
+                     main->fieldOfView,
+                     main->aspect(),
+                     ui->orthographicSize(),
+                     ui->aspect(),
+                     engine::Transform::Changes(),
+                     const_cast<engine::Camera*>(main),
+                     const_cast<widgets::Camera*>(ui)};
 }
 
-void PlayerInfoBoard::UpdateSelfActive() {
+bool PlayerInfoBoard::UpdateSelfActive() {
   PlayerMain* pl = mPlayer.Get();
-  bool show = pl && pl->mOwner && !pl->mOwner->bRemoveFromMainLogic;
-  if (show) show = pl->gameObject()->activeInHierarchy();
+  const bool inLogic = pl && pl->mOwner && !pl->mOwner->bRemoveFromMainLogic;
+  // While nothing was switched or moved between parents since the last call, the character's
+  // object and the board are as it found and left them.
+  if (mActiveAt == engine::GameObject::HierarchyChanges() && (inLogic && mPlayerActive) == mSelfShown)
+    return mSelfShown;
+  const bool show = inLogic && pl->gameObject()->activeInHierarchy();
   if (gameObject()->activeSelf() != show) gameObject()->SetActive(show);
+  mPlayerActive = pl && pl->gameObject()->activeInHierarchy();
+  mSelfShown = gameObject()->activeSelf();
+  mActiveAt = engine::GameObject::HierarchyChanges();
+  return mSelfShown;
 }
 
 void PlayerInfoBoard::RefreshBaseinfo() {

@@ -439,10 +439,9 @@ void PlayerMain::_DestroyInfoBoard() {
 void PlayerMain::UpdateInfoBoard() {
   PlayerInfoBoard* board = mInfoBoard.Get();
   if (!board) return;
-  board->UpdateSelfActive();
-  if (!board->gameObject()->activeSelf()) return;
+  if (!board->UpdateSelfActive()) return;
   board->SetPosition(GetPos() + engine::Vector3{0, RoleHeight(), 0});
-  board->RefreshBattleInfo();
+  board->RefreshBattleInfo(engine().time().deltaTime);
 }
 
 void PlayerMain::SetTitleForGuildDungeon() {
