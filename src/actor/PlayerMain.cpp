@@ -234,6 +234,8 @@ void PlayerMain::OnLateUpdate() {
   _SeatOnRide();
 }
 
+bool PlayerMain::HasLateStep() const { return mSync || mRide; }
+
 // The rider's pelvis onto the mount's back point (the model's origin without a pelvis).
 void PlayerMain::_SeatOnRide() {
   RideMain* ride = mRide.Get();
