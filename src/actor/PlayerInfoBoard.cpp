@@ -189,29 +189,38 @@ void PlayerInfoBoard::SetPosition(engine::Vector3 vPos) {
   if (!mCam.Get()) mCam = widgets::Camera::FindCameraForLayer(engine(), gameObject()->layer());
   const widgets::Camera* ui = mCam.Get();
   const engine::Vector3 world = vPos + engine::Vector3{0, 0.2f, 0};
-  const engine::Camera* main = ui ? MainCamera(ui->engine(), &BoardsMainCam()) : nullptr;
-  // Most frames nothing of it moved: the board stands where the last placing put it.
-  if (mPlaced && main && ui) {
+  // Most frames nothing of it moved: the board stands where the last placing put it. While no
+  // object was made, destroyed, switched, moved between parents, renamed or retagged since, the
+  // find of the main camera gives the placing's camera again, which stays the first on its
+  // object while it lives.
+  if (mPlaced && ui) {
     const Placing& p = mPlacing;
-    if (p.main.Get() == main && p.ui.Get() == ui && Same(p.world, world) && Same(p.fov, main->fieldOfView) &&
-        Same(p.mainAspect, main->aspect()) && Same(p.uiSize, ui->orthographicSize()) &&
-        Same(p.uiAspect, ui->aspect()) && main->transform()->UnchangedSince(p.at) &&
-        ui->transform()->UnchangedSince(p.at) && transform()->UnchangedSince(p.at))
+    const engine::Camera* main = p.main.Get();
+    if (main && p.foundAt == engine::GameObject::HierarchyChanges() &&
+        p.identityAt == engine::GameObject::IdentityChanges() && p.ui.Get() == ui && Same(p.world, world) &&
+        Same(p.fov, main->fieldOfView) && Same(p.mainAspect, main->aspect()) &&
+        Same(p.uiSize, ui->orthographicSize()) && Same(p.uiAspect, ui->aspect()) &&
+        main->transform()->UnchangedSince(p.at) && ui->transform()->UnchangedSince(p.at) &&
+        transform()->UnchangedSince(p.at))
       return;
   }
   mPlaced = false;
+  const engine::Camera* main = ui ? MainCamera(ui->engine(), &BoardsMainCam()) : nullptr;
   engine::Vector3 at;
   if (!ScenePointToUI(world, ui, 0, at, &BoardsMainCam())) return;
+  const uint64_t foundAt = engine::GameObject::HierarchyChanges(), identityAt = engine::GameObject::IdentityChanges();
   transform()->SetPosition(at);
   mPlaced = true;
-  mPlacing = Placing{world,
-                     main->fieldOfView,
-                     main->aspect(),
-                     ui->orthographicSize(),
-                     ui->aspect(),
-                     engine::Transform::Changes(),
-                     const_cast<engine::Camera*>(main),
-                     const_cast<widgets::Camera*>(ui)};
+  mPlacing.world = world;
+  mPlacing.fov = main->fieldOfView;
+  mPlacing.mainAspect = main->aspect();
+  mPlacing.uiSize = ui->orthographicSize();
+  mPlacing.uiAspect = ui->aspect();
+  mPlacing.at = engine::Transform::Changes();
+  mPlacing.foundAt = foundAt;
+  mPlacing.identityAt = identityAt;
+  mPlacing.main = const_cast<engine::Camera*>(main);
+  mPlacing.ui = const_cast<widgets::Camera*>(ui);
 }
 
 bool PlayerInfoBoard::UpdateSelfActive() {

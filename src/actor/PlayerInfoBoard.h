@@ -96,12 +96,15 @@ class PlayerInfoBoard : public engine::Component, public EventLogMgr::Listener, 
   bool mSelfShown = false, mPlayerActive = false;
   bool mListening = false;
   bool mPlaced = false;  // mPlacing holds the last placing
-  // The last placing: while its point and both cameras' settings are the same bits, and
-  // neither camera's transform nor the board's changed since, the board stands where it was put.
+  // The last placing: while its point and both cameras' settings are the same bits, the main
+  // camera is the one the find would give, and neither camera's transform nor the board's
+  // changed since, the board stands where it was put.
   struct Placing {
     engine::Vector3 world;
     float fov = 0, mainAspect = 0, uiSize = 0, uiAspect = 0;
     uint64_t at = 0;  // engine::Transform::Changes() right after the placing
+    // engine::GameObject::HierarchyChanges() and IdentityChanges() as the main camera was found
+    uint64_t foundAt = 0, identityAt = 0;
     engine::Handle<engine::Camera> main;
     engine::Handle<widgets::Camera> ui;
   };
