@@ -242,8 +242,9 @@ void Player::Update(float fDeltaTime) {
 
 void Player::OnLateUpdate() {
   PlayerMain* comp = mPlayerComponent.Get();
+  if (!comp || !comp->HasLateStep()) return;  // most characters: their object is not read
   engine::GameObject* go = mPlayerGO.Get();
-  if (comp && go && go->activeInHierarchy()) comp->OnLateUpdate();
+  if (go && go->activeInHierarchy()) comp->OnLateUpdate();
 }
 
 // ---- records -----------------------------------------------------------------

@@ -180,35 +180,62 @@ void PlayerInfoBoard::_Listen(bool on) {
   }
 }
 
-void PlayerInfoBoard::SetPlayer(PlayerMain* pl) { mPlayer = pl; }
+void PlayerInfoBoard::SetPlayer(PlayerMain* pl) {
+  mPlayer = pl;
+  mActiveAt = 0;
+}
 
 void PlayerInfoBoard::SetPosition(engine::Vector3 vPos) {
   if (!mCam.Get()) mCam = widgets::Camera::FindCameraForLayer(engine(), gameObject()->layer());
   const widgets::Camera* ui = mCam.Get();
   const engine::Vector3 world = vPos + engine::Vector3{0, 0.2f, 0};
-  const engine::Camera* main = ui ? MainCamera(ui->engine(), &BoardsMainCam()) : nullptr;
-  // Most frames nothing of it moved: the board stands where the last placing put it.
-  if (mPlacing && main && ui) {
-    const Placing& p = *mPlacing;
-    if (p.main.Get() == main && p.ui.Get() == ui && Same(p.world, world) && Same(p.fov, main->fieldOfView) &&
-        Same(p.mainAspect, main->aspect()) && Same(p.uiSize, ui->orthographicSize()) &&
-        Same(p.uiAspect, ui->aspect()) && main->transform()->UnchangedSince(p.at) &&
-        ui->transform()->UnchangedSince(p.at) && transform()->UnchangedSince(p.at))
+  // Most frames nothing of it moved: the board stands where the last placing put it. While no
+  // object was made, destroyed, switched, moved between parents, renamed or retagged since, the
+  // find of the main camera gives the placing's camera again, which stays the first on its
+  // object while it lives.
+  if (mPlaced && ui) {
+    const Placing& p = mPlacing;
+    const engine::Camera* main = p.main.Get();
+    if (main && p.foundAt == engine::GameObject::HierarchyChanges() &&
+        p.identityAt == engine::GameObject::IdentityChanges() && p.ui.Get() == ui && Same(p.world, world) &&
+        Same(p.fov, main->fieldOfView) && Same(p.mainAspect, main->aspect()) &&
+        Same(p.uiSize, ui->orthographicSize()) && Same(p.uiAspect, ui->aspect()) &&
+        main->transform()->UnchangedSince(p.at) && ui->transform()->UnchangedSince(p.at) &&
+        transform()->UnchangedSince(p.at))
       return;
   }
-  mPlacing.reset();
+  mPlaced = false;
+  const engine::Camera* main = ui ? MainCamera(ui->engine(), &BoardsMainCam()) : nullptr;
   engine::Vector3 at;
   if (!ScenePointToUI(world, ui, 0, at, &BoardsMainCam())) return;
+  const uint64_t foundAt = engine::GameObject::HierarchyChanges(), identityAt = engine::GameObject::IdentityChanges();
   transform()->SetPosition(at);
-  mPlacing = Placing{world, const_cast<engine::Camera*>(main), const_cast<widgets::Camera*>(ui), main->fieldOfView,
-                     main->aspect(), ui->orthographicSize(), ui->aspect(), engine::Transform::Changes()};
+  mPlaced = true;
+  mPlacing.world = world;
+  mPlacing.fov = main->fieldOfView;
+  mPlacing.mainAspect = main->aspect();
+  mPlacing.uiSize = ui->orthographicSize();
+  mPlacing.uiAspect = ui->aspect();
+  mPlacing.at = engine::Transform::Changes();
+  mPlacing.foundAt = foundAt;
+  mPlacing.identityAt = identityAt;
+  mPlacing.main = const_cast<engine::Camera*>(main);
+  mPlacing.ui = const_cast<widgets::Camera*>(ui);
 }
 
-void PlayerInfoBoard::UpdateSelfActive() {
+bool PlayerInfoBoard::UpdateSelfActive() {
   PlayerMain* pl = mPlayer.Get();
-  bool show = pl && pl->mOwner && !pl->mOwner->bRemoveFromMainLogic;
-  if (show) show = pl->gameObject()->activeInHierarchy();
+  const bool inLogic = pl && pl->mOwner && !pl->mOwner->bRemoveFromMainLogic;
+  // While nothing was switched or moved between parents since the last call, the character's
+  // object and the board are as it found and left them.
+  if (mActiveAt == engine::GameObject::HierarchyChanges() && (inLogic && mPlayerActive) == mSelfShown)
+    return mSelfShown;
+  const bool show = inLogic && pl->gameObject()->activeInHierarchy();
   if (gameObject()->activeSelf() != show) gameObject()->SetActive(show);
+  mPlayerActive = pl && pl->gameObject()->activeInHierarchy();
+  mSelfShown = gameObject()->activeSelf();
+  mActiveAt = engine::GameObject::HierarchyChanges();
+  return mSelfShown;
 }
 
 void PlayerInfoBoard::RefreshBaseinfo() {

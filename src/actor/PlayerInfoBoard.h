@@ -9,7 +9,6 @@
 // Main thread only.
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 
 #include "actor/MainRoleNotifier.h"
@@ -74,9 +73,46 @@ class PlayerInfoBoard : public engine::Component, public EventLogMgr::Listener, 
   static constexpr float HP_BAR_SHOW_TIME = 5;
   static constexpr float WARNING_FADE_TIME = 0.2f;
 
+  // Read by every frame's step: kept together at the front, so that a resting board's step
+  // reads few lines of it.
+  engine::Handle<PlayerMain> mPlayer;
+  engine::Handle<widgets::Camera> mCam;
+  engine::Handle<widgets::Label> mTxtInfo1;
+  bool bShowBar = false;
+  float fHPBarRemainTime = 0;
+  float fWarningFadeRemainTime = 0;
+  float fLastHP = 0;
+  float fDlgCountDown = 0;
+
+ private:
+  // The hierarchy's counter as the last refresh left goLogic and goDlg switched so, and as the
+  // last run of the bars left them all at rest (0: not at rest).
+  uint64_t mSwitchedAt = 0;
+  uint64_t mBarsRestAt = 0;
+  // The hierarchy's counter as the last UpdateSelfActive left the board switched so, with the
+  // character's object active in the hierarchy or not then.
+  uint64_t mActiveAt = 0;
+  bool mLogicShown = false, mDlgShown = false;
+  bool mSelfShown = false, mPlayerActive = false;
+  bool mListening = false;
+  bool mPlaced = false;  // mPlacing holds the last placing
+  // The last placing: while its point and both cameras' settings are the same bits, the main
+  // camera is the one the find would give, and neither camera's transform nor the board's
+  // changed since, the board stands where it was put.
+  struct Placing {
+    engine::Vector3 world;
+    float fov = 0, mainAspect = 0, uiSize = 0, uiAspect = 0;
+    uint64_t at = 0;  // engine::Transform::Changes() right after the placing
+    // engine::GameObject::HierarchyChanges() and IdentityChanges() as the main camera was found
+    uint64_t foundAt = 0, identityAt = 0;
+    engine::Handle<engine::Camera> main;
+    engine::Handle<widgets::Camera> ui;
+  };
+  Placing mPlacing;
+
+ public:
   engine::Handle<engine::GameObject> goLogic;
   engine::Handle<widgets::Label> mTxtName;
-  engine::Handle<widgets::Label> mTxtInfo1;
   engine::Handle<widgets::Sprite> picHPBG;
   engine::Handle<widgets::Sprite> picHPBar;
   engine::Handle<widgets::Sprite> picWarnBG;
@@ -92,20 +128,14 @@ class PlayerInfoBoard : public engine::Component, public EventLogMgr::Listener, 
   engine::Handle<widgets::Sprite> picDlgBG2;
   engine::Handle<PlayerInfoBoardContainer> mOwner;
   engine::Handle<widgets::Label> mTxtInfo2;
-  engine::Handle<widgets::Camera> mCam;
-  engine::Handle<PlayerMain> mPlayer;
-  bool bShowBar = false;
-  float fHPBarRemainTime = 0;
-  float fWarningFadeRemainTime = 0;
-  float fLastHP = 0;
-  float fDlgCountDown = 0;
   engine::Handle<engine::GameObject> flowerEff;
   engine::Handle<engine::GameObject> flowerEff2;
   engine::Handle<widgets::Sprite> arenaSprite;
 
   void SetPlayer(PlayerMain* pl);
   void SetPosition(engine::Vector3 vPos);
-  void UpdateSelfActive();
+  // Shows the board while its character is active and in the mode's logic; true if shown.
+  bool UpdateSelfActive();
   void RefreshBaseinfo();
   void RefreshBattleInfo();
   void RefreshBattleInfo(float dt);
@@ -131,20 +161,4 @@ class PlayerInfoBoard : public engine::Component, public EventLogMgr::Listener, 
   void _UpdateBars(float dt);
   void _SetTitle(int32_t nTitleIdx, bool bOwnRole);
   void _Listen(bool on);
-  bool mListening = false;
-  // The hierarchy's counter as the last refresh left goLogic and goDlg switched so, and as the
-  // last run of the bars left them all at rest (0: not at rest).
-  uint64_t mSwitchedAt = 0;
-  bool mLogicShown = false, mDlgShown = false;
-  uint64_t mBarsRestAt = 0;
-  // The last placing: while its point and both cameras' settings are the same bits, and
-  // neither camera's transform nor the board's changed since, the board stands where it was put.
-  struct Placing {
-    engine::Vector3 world;
-    engine::Handle<engine::Camera> main;
-    engine::Handle<widgets::Camera> ui;
-    float fov = 0, mainAspect = 0, uiSize = 0, uiAspect = 0;
-    uint64_t at = 0;  // engine::Transform::Changes() right after the placing
-  };
-  std::optional<Placing> mPlacing;
 };

@@ -234,6 +234,8 @@ void PlayerMain::OnLateUpdate() {
   _SeatOnRide();
 }
 
+bool PlayerMain::HasLateStep() const { return mSync || mRide; }
+
 // The rider's pelvis onto the mount's back point (the model's origin without a pelvis).
 void PlayerMain::_SeatOnRide() {
   RideMain* ride = mRide.Get();
@@ -439,10 +441,9 @@ void PlayerMain::_DestroyInfoBoard() {
 void PlayerMain::UpdateInfoBoard() {
   PlayerInfoBoard* board = mInfoBoard.Get();
   if (!board) return;
-  board->UpdateSelfActive();
-  if (!board->gameObject()->activeSelf()) return;
+  if (!board->UpdateSelfActive()) return;
   board->SetPosition(GetPos() + engine::Vector3{0, RoleHeight(), 0});
-  board->RefreshBattleInfo();
+  board->RefreshBattleInfo(engine().time().deltaTime);
 }
 
 void PlayerMain::SetTitleForGuildDungeon() {

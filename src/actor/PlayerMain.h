@@ -101,6 +101,8 @@ class PlayerMain : public engine::Component {
   void OnUpdateLogic(float t);
   void OnUpdateVisual(float t);
   void OnLateUpdate();
+  // False while the late step has nothing to do: it only steps a fight's sync and seats a rider.
+  bool HasLateStep() const;
 
   // Placement and movement.
   void RestrictWithGround() { _RestrictWithGround(); }

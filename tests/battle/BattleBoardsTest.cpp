@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -347,6 +348,41 @@ TEST_F(BattleBoardsTest, ARestingBoardPutsBackEachPartSwitchedFromOutside) {
     p.part->SetActive(!p.resting);
     Frames(1);
     EXPECT_EQ(p.part->activeSelf(), p.resting);
+  }
+}
+
+// A resting board's showing follows each change of what it hangs on, on the frame of the
+// change and the frames after: the character's object and its parent switched, the
+// character leaving and rejoining the mode's logic, and the board itself switched from outside.
+TEST_F(BattleBoardsTest, ARestingBoardsShowingFollowsEachChangeOfWhatItHangsOn) {
+  PlayerMain* foe = RestingMonster();
+  PlayerInfoBoard* b = Board(foe);
+  ASSERT_NE(b, nullptr);
+  engine::Transform* parent = foe->transform()->parent();
+  ASSERT_NE(parent, nullptr);
+  const struct Step {
+    const char* what;
+    std::function<void()> change;
+    bool shown;
+    bool byHand;  // the mode would drop a character out of its logic: the step is asked directly
+  } steps[] = {
+      {"nothing", [] {}, true, false},
+      {"the character switched off", [&] { foe->gameObject()->SetActive(false); }, false, false},
+      {"the character switched on", [&] { foe->gameObject()->SetActive(true); }, true, false},
+      {"its parent switched off", [&] { parent->gameObject()->SetActive(false); }, false, false},
+      {"its parent switched on", [&] { parent->gameObject()->SetActive(true); }, true, false},
+      {"out of the mode's logic", [&] { foe->mOwner->bRemoveFromMainLogic = true; }, false, true},
+      {"back in the mode's logic", [&] { foe->mOwner->bRemoveFromMainLogic = false; }, true, true},
+      {"the board switched off from outside", [&] { b->gameObject()->SetActive(false); }, true, false},
+  };
+  for (const Step& st : steps) {
+    SCOPED_TRACE(st.what);
+    st.change();
+    for (int i = 0; i < 2; ++i) {
+      if (st.byHand) EXPECT_EQ(b->UpdateSelfActive(), st.shown) << "call " << i;
+      else Frames(1);
+      EXPECT_EQ(b->gameObject()->activeSelf(), st.shown) << "frame " << i;
+    }
   }
 }
 

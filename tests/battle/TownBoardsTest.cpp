@@ -148,8 +148,8 @@ TEST_F(TownBoardsTest, TheRoleBuiltInTheTownGetsItsBoardUnderTheHubsRoot) {
 }
 
 // A board stands still through frames where nothing of its place changed, and follows each
-// change of what makes its place: the main camera's place and view, the UI camera, its own
-// parent and the role under it.
+// change of what makes its place: the main camera's place and view, which camera is the main
+// one, the UI camera, its own parent and the role under it.
 TEST_F(TownBoardsTest, TheBoardFollowsEachChangeOfWhatPlacesIt) {
   LoginOnly();
   DeliverClassAndHero(3);
@@ -173,6 +173,7 @@ TEST_F(TownBoardsTest, TheBoardFollowsEachChangeOfWhatPlacesIt) {
   };
   engine::Transform* parent = board->transform()->parent();
   ASSERT_NE(parent, nullptr);
+  engine::Camera* named = nullptr;  // a second camera, found by the name before the tag
   const struct Step {
     const char* what;
     std::function<void()> change;
@@ -199,6 +200,28 @@ TEST_F(TownBoardsTest, TheBoardFollowsEachChangeOfWhatPlacesIt) {
          board->transform()->SetPosition(engine::Vector3{5, 5, 0});
        }},
       {"the role moved", [&] { role->SetPos(role->GetPos().x + 1, role->GetPos().y, role->GetPos().z); }},
+      {"a camera named as the main one came up",
+       [&] {
+         engine::GameObject* go = eng->CreateGameObject("Main Camera");
+         go->transform()->SetPosition(cam->transform()->position() + engine::Vector3{1, 0.5f, 0});
+         cam = go->AddComponent<engine::Camera>();
+       }},
+      {"the named one renamed: the tagged one is the main camera again",
+       [&] {
+         named = cam;
+         cam->gameObject()->SetName("Spare Camera");
+         cam = camGo->GetComponent<engine::Camera>();
+       }},
+      {"the named one named so again",
+       [&] {
+         named->gameObject()->SetName("Main Camera");
+         cam = named;
+       }},
+      {"the named one switched off: the tagged one is the main camera again",
+       [&] {
+         named->gameObject()->SetActive(false);
+         cam = camGo->GetComponent<engine::Camera>();
+       }},
   };
   for (const Step& st : steps) {
     SCOPED_TRACE(st.what);
