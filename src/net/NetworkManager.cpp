@@ -29,6 +29,9 @@ class NetworkManager::Stream {
     return !mFailed;
   }
 
+  // The probe found the socket empty and nothing is staged: no read can take a byte.
+  bool Dry() const { return mDry && mAt == mEnd; }
+
   size_t Available() {
     if (mAt == mEnd && !mDry) Fill();
     return mEnd - mAt;
@@ -153,7 +156,8 @@ void NetworkManager::Update(float dt) {
     NotifyAllListener(NetworkEvent::disconnected);
   }
   if (IsConnected()) {
-    _RecvMainThread();
+    // An idle link's frame: the reader would stop at its first read.
+    if (mOutPack || !mNStream->Dry()) _RecvMainThread();
   } else if (mState == eNetworkMgrState::connecting) {
     fEllapsSinceConnectStart += dt;
     if (fEllapsSinceConnectStart >= LinkSettings::ConnectTimeout()) {

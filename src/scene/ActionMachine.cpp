@@ -401,8 +401,7 @@ void ActionMachine::_DropThreads(Pred pred) {
   lstThread.erase(keep, lstThread.end());
 }
 
-void ActionMachine::DoUpdate(float fDeltaTime) {
-  if (bPause) return;
+void ActionMachine::_Step(float fDeltaTime) {
   ActionMachineContext::CurMachine = this;
   ++nStepDepth;
   mTriggerMgr.DoUpdate(fDeltaTime);

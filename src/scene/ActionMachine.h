@@ -151,7 +151,15 @@ class ActionMachine {
 
   void SetConfig(std::shared_ptr<const MachineConfig> conf) { mConf = std::move(conf); }
   void DoStart();
-  void DoUpdate(float fDeltaTime);
+  void DoUpdate(float fDeltaTime) {
+    if (bPause) return;
+    // Nothing to step or time: a town's machine waits for events most of its life.
+    if (lstThread.empty() && mTriggerMgr.lstTimeTrigger.empty() && lstDropped.empty()) {
+      ActionMachineContext::CurMachine = nullptr;
+      return;
+    }
+    _Step(fDeltaTime);
+  }
   void OnSceneEvent(int32_t ev, int32_t param) { mTriggerMgr.OnEvent(ev, param); }
   void OnStringEvent(const std::string& s, int32_t param) { mTriggerMgr.OnStringEvent(s, param); }
   void Release();
@@ -179,6 +187,7 @@ class ActionMachine {
 
  private:
   void _InitTriggerList();
+  void _Step(float fDeltaTime);
   // Drops threads from the list; while a step runs they stay alive until it ends, since the one
   // stepping may be among them.
   template <class Pred>

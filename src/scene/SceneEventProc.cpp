@@ -74,7 +74,8 @@ void SceneEventProc::OnUpdate(float delta) {
     qInputs.pop_front();
     _ProcInput(req);
   }
-  if (!mOutput) return;
+  // Once every row fired the scene has nothing to count down, and a sync check is no longer needed.
+  if (!mOutput || lstEvRun.empty()) return;
   for (SceneEventRun& run : lstEvRun)
     if (run.stat == eSceneEventRunStatus::wait) run.trigger_countdown -= delta;
   if (!_Following()) {

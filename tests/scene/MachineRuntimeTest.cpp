@@ -22,6 +22,19 @@ TEST_F(MachineTest, TheStartThreadFirstStepsOnTheNextUpdate) {
   EXPECT_TRUE(mc.lstThread.empty());
 }
 
+// A machine with nothing left to run sits out its updates; a thread an event starts then
+// steps on the next one.
+TEST_F(MachineTest, AThreadStartedAfterTheMachineRanDryStepsOnTheNextUpdate) {
+  ActionMachine& mc = Run(Doc({StartNode(1, {}, {Count("n")}), EventNode(2, "Go", {}, {Count("n")})}));
+  for (int i = 0; i < 3; ++i) mc.DoUpdate(0.1f);
+  ASSERT_EQ(V("n"), MachineValue(1));
+  ASSERT_TRUE(mc.lstThread.empty());
+  mc.OnStringEvent("Go", 0);
+  mc.DoUpdate(0.1f);
+  EXPECT_EQ(V("n"), MachineValue(2));
+  EXPECT_TRUE(mc.lstThread.empty());
+}
+
 TEST_F(MachineTest, ATimerOfOneSecondFiresOnTheThirdAndSixthFrameOfPointFour) {
   ActionMachine& mc = Run(Doc({Node(1, 2, {}, {Count("n")},
                                     {{"timerinterval", 1.0}, {"startactive", 1}, {"closeaftertrigger", 0}})}));

@@ -130,15 +130,13 @@ void ContactPhysics::Step(Engine& eng) {
     anyRound = anyRound || e.kind != Kind::box;
     mShapes.push_back(s);
   }
-  std::vector<Pair>& now = mNow;
-  now.clear();
+  std::vector<std::pair<size_t, size_t>>& found = mFound;
+  found.clear();
   if (anyRound) {
     std::vector<size_t>& others = mOthers;
     std::vector<size_t>& controllers = mControllers;
-    std::vector<std::pair<size_t, size_t>>& found = mFound;
     others.clear();
     controllers.clear();
-    found.clear();
     for (size_t i = 0; i < mShapes.size(); ++i) (mShapes[i].kind == Kind::controller ? controllers : others).push_back(i);
     auto test = [&](size_t x, size_t y) {
       const size_t ia = std::min(x, y), ib = std::max(x, y);
@@ -153,10 +151,24 @@ void ContactPhysics::Step(Engine& eng) {
     for (size_t c : controllers)
       for (size_t o : others) test(c, o);
     std::sort(found.begin(), found.end());
-    now.reserve(found.size());
-    for (const auto& [ia, ib] : found) now.push_back({mShapes[ia].c, mShapes[ib].c, mShapes[ia].c, mShapes[ib].c});
   }
-  if (now.empty() && mContacts.empty()) return;
+  // The same pairs of the same objects as last pass: nothing starts, and the kept pairs stand.
+  // Each side's anchor tells a new object at a dead one's address apart without touching the
+  // handles' shared counts.
+  auto same = [&](const std::pair<size_t, size_t>& f, const Pair& p) {
+    const Component* a = mShapes[f.first].c;
+    const Component* b = mShapes[f.second].c;
+    return p.ra == a && p.rb == b && p.ka == a->Anchor().get() && p.kb == b->Anchor().get();
+  };
+  if (std::equal(found.begin(), found.end(), mContacts.begin(), mContacts.end(), same)) return;
+  std::vector<Pair>& now = mNow;
+  now.clear();
+  now.reserve(found.size());
+  for (const auto& [ia, ib] : found) {
+    Component* a = mShapes[ia].c;
+    Component* b = mShapes[ib].c;
+    now.push_back({a, b, a, b, a->Anchor().get(), b->Anchor().get()});
+  }
 
   // The pairs of the last pass whose two sides still live, looked up by their two addresses.
   // Sorted addresses in storage kept across passes: a frame with steady contacts allocates nothing.

@@ -75,6 +75,8 @@ class ContactPhysics {
     Handle<Component> a, b;
     const Component* ra;
     const Component* rb;
+    const ObjectAnchor* ka;  // the sides' anchors, kept alive by a and b
+    const ObjectAnchor* kb;
   };
   struct Shape {
     Component* c;

@@ -25,6 +25,15 @@ struct Ear : engine::Component, engine::ContactReceiver {
   }
 };
 
+// Destroys its victim in the late step, after the contact pass and before the frame's sweep.
+struct Dropper : engine::Component {
+  engine::Component* victim = nullptr;
+  void LateUpdate() override {
+    if (victim) engine().DestroyImmediate(victim);
+    victim = nullptr;
+  }
+};
+
 class SphereColliderTest : public EngineTest {
  protected:
   void SetUp() override {
@@ -66,6 +75,29 @@ TEST_F(SphereColliderTest, AContactIsReportedOnceOnEachSideWithTheOthersLayer) {
   EXPECT_TRUE(Take().empty());
   s->transform()->SetPosition({0, 0, 0});
   EXPECT_EQ(Take().size(), 2u) << "a new contact after leaving";
+}
+
+// A frame whose pairs match the last one's in number but not in who touches whom starts
+// contacts: another object took the place, or the collider was made anew, maybe in the memory
+// of the one destroyed (the object pool hands a freed block out again).
+TEST_F(SphereColliderTest, AContactWithAnotherColliderInTheSamePlaceIsNew) {
+  Sphere("a", {0, 0, 0}, 0.5f, false);
+  engine::BoxCollider* b = Box("b", {0.9f, 0, 0}, false);
+  engine::BoxCollider* c = Box("c", {50, 0, 0}, false);
+  EXPECT_EQ(Take().size(), 2u);
+  b->transform()->SetPosition({-50, 0, 0});
+  c->transform()->SetPosition({0.9f, 0, 0});
+  EXPECT_EQ(Take(), (std::vector<std::string>{"a hit c@0", "c hit a@0"})) << "the partner changed";
+  // Destroyed after the frame's contact pass, its memory is free before the next one.
+  engine::GameObject* go = c->gameObject();
+  auto* drop = go->AddComponent<Dropper>();
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    drop->victim = c;
+    EXPECT_TRUE(Take().empty());
+    c = go->AddComponent<engine::BoxCollider>();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"a hit c@0", "c hit a@0"})) << "the box was made anew";
+  }
 }
 
 TEST_F(SphereColliderTest, KindOfContactFollowsThePair) {
