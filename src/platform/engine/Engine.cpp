@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <thread>
 
 #include "platform/engine/Camera.h"
@@ -496,12 +497,15 @@ void Engine::AddTimer(Component* owner, std::string name, double due, float inte
   t->interval = interval;
   t->repeat = repeat;
   t->fn = std::move(fn);
+  // One whose owner is already gone never runs: it leaves with the next walk.
+  if (!t->owner) mTimersDrop = true;
+  mTimersNextDue = std::min(mTimersNextDue, due);
   mTimers.push_back(std::move(t));
 }
 
 void Engine::CancelTimers(const Component* owner, std::string_view name, bool all) {
   for (auto& t : mTimers)
-    if (t->ownerRaw == owner && (all || t->name == name)) t->cancelled = true;
+    if (t->ownerRaw == owner && (all || t->name == name)) t->cancelled = mTimersDrop = true;
 }
 
 bool Engine::HasTimer(const Component* owner, std::string_view name) const {
@@ -511,6 +515,10 @@ bool Engine::HasTimer(const Component* owner, std::string_view name) const {
 }
 
 void Engine::RunTimers() {
+  // A destroyed owner cancels its timers (DestroyNow), so a frame before the next due time
+  // with nothing cancelled has nothing to run or drop.
+  if (!mTimersDrop && mTime.time < mTimersNextDue) return;
+  mTimersDrop = false;
   size_t n = mTimers.size();
   for (size_t i = 0; i < n; ++i) {
     Timer* t = mTimers[i].get();
@@ -523,6 +531,8 @@ void Engine::RunTimers() {
     }
   }
   std::erase_if(mTimers, [](const std::unique_ptr<Timer>& t) { return t->cancelled || !t->owner; });
+  mTimersNextDue = std::numeric_limits<double>::infinity();
+  for (const auto& t : mTimers) mTimersNextDue = std::min(mTimersNextDue, t->due);
 }
 
 // ---- frames ----------------------------------------------------------------

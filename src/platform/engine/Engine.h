@@ -219,6 +219,10 @@ class Engine {
   bool mSweepDue = false;  // something was destroyed since the last sweep
   std::vector<std::shared_ptr<RoutineState>> mRoutines;
   std::vector<std::unique_ptr<Timer>> mTimers;
+  // No timer is due before this, and none is to be dropped unless mTimersDrop: most frames
+  // read no timer.
+  double mTimersNextDue = 0;
+  bool mTimersDrop = false;
   // The room of the lists that instantiations, destroys and activation walks fill each call.
   ScratchLists<GameObject*> mScratchCreated;
   ScratchLists<std::pair<Component*, const nlohmann::json*>> mScratchComps;
