@@ -355,21 +355,21 @@ RoutineHandle Engine::StartRoutine(Routine r, Component* owner) {
   s->owner = owner;
   s->owned = owner != nullptr;
   mRoutines.push_back(s);
-  ResumeRoutine(s);
+  ResumeRoutine(*s);
   return RoutineHandle(s);
 }
 
-void Engine::ResumeRoutine(const std::shared_ptr<RoutineState>& s) {
-  if (s->done || !s->h) return;
-  s->running = true;
-  s->h.resume();
-  s->running = false;
-  s->suspendFrame = mTime.frameCount;
-  if (s->h.done() || s->done) {
-    if (auto err = s->h.promise().error) Debug::LogException(err, "routine");
-    s->done = true;
-    s->h.destroy();
-    s->h = {};
+void Engine::ResumeRoutine(RoutineState& s) {
+  if (s.done || !s.h) return;
+  s.running = true;
+  s.h.resume();
+  s.running = false;
+  s.suspendFrame = mTime.frameCount;
+  if (s.h.done() || s.done) {
+    if (auto err = s.h.promise().error) Debug::LogException(err, "routine");
+    s.done = true;
+    s.h.destroy();
+    s.h = {};
   }
 }
 
@@ -391,16 +391,21 @@ bool Engine::RoutineReady(RoutineState& s) {
 void Engine::RunRoutines() {
   size_t n = mRoutines.size();
   for (size_t i = 0; i < n; ++i) {
-    std::shared_ptr<RoutineState> s = mRoutines[i];
+    // The list keeps the state alive: entries leave it only after the walk.
+    RoutineState* s = mRoutines[i].get();
     if (s->done) continue;
-    if (s->owned) {
+    // An owner goes away or inactive only through a destroy or an active flag or parent.
+    if (s->owned && (s->ownerOkAtHierarchy != GameObject::sHierarchyChanges ||
+                     s->ownerOkAtComponents != GameObject::sComponentChanges)) {
       Component* o = s->owner.Get();
       if (!o || !o->gameObject()->activeInHierarchy()) {
-        RoutineHandle(s).Stop();
+        RoutineHandle(mRoutines[i]).Stop();
         continue;
       }
+      s->ownerOkAtHierarchy = GameObject::sHierarchyChanges;
+      s->ownerOkAtComponents = GameObject::sComponentChanges;
     }
-    if (RoutineReady(*s)) ResumeRoutine(s);
+    if (RoutineReady(*s)) ResumeRoutine(*s);
   }
   std::erase_if(mRoutines, [](const std::shared_ptr<RoutineState>& s) { return s->done; });
 }
