@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <thread>
 
 #include "platform/engine/Camera.h"
@@ -354,21 +355,21 @@ RoutineHandle Engine::StartRoutine(Routine r, Component* owner) {
   s->owner = owner;
   s->owned = owner != nullptr;
   mRoutines.push_back(s);
-  ResumeRoutine(s);
+  ResumeRoutine(*s);
   return RoutineHandle(s);
 }
 
-void Engine::ResumeRoutine(const std::shared_ptr<RoutineState>& s) {
-  if (s->done || !s->h) return;
-  s->running = true;
-  s->h.resume();
-  s->running = false;
-  s->suspendFrame = mTime.frameCount;
-  if (s->h.done() || s->done) {
-    if (auto err = s->h.promise().error) Debug::LogException(err, "routine");
-    s->done = true;
-    s->h.destroy();
-    s->h = {};
+void Engine::ResumeRoutine(RoutineState& s) {
+  if (s.done || !s.h) return;
+  s.running = true;
+  s.h.resume();
+  s.running = false;
+  s.suspendFrame = mTime.frameCount;
+  if (s.h.done() || s.done) {
+    if (auto err = s.h.promise().error) Debug::LogException(err, "routine");
+    s.done = true;
+    s.h.destroy();
+    s.h = {};
   }
 }
 
@@ -390,16 +391,21 @@ bool Engine::RoutineReady(RoutineState& s) {
 void Engine::RunRoutines() {
   size_t n = mRoutines.size();
   for (size_t i = 0; i < n; ++i) {
-    std::shared_ptr<RoutineState> s = mRoutines[i];
+    // The list keeps the state alive: entries leave it only after the walk.
+    RoutineState* s = mRoutines[i].get();
     if (s->done) continue;
-    if (s->owned) {
+    // An owner goes away or inactive only through a destroy or an active flag or parent.
+    if (s->owned && (s->ownerOkAtHierarchy != GameObject::sHierarchyChanges ||
+                     s->ownerOkAtComponents != GameObject::sComponentChanges)) {
       Component* o = s->owner.Get();
       if (!o || !o->gameObject()->activeInHierarchy()) {
-        RoutineHandle(s).Stop();
+        RoutineHandle(mRoutines[i]).Stop();
         continue;
       }
+      s->ownerOkAtHierarchy = GameObject::sHierarchyChanges;
+      s->ownerOkAtComponents = GameObject::sComponentChanges;
     }
-    if (RoutineReady(*s)) ResumeRoutine(s);
+    if (RoutineReady(*s)) ResumeRoutine(*s);
   }
   std::erase_if(mRoutines, [](const std::shared_ptr<RoutineState>& s) { return s->done; });
 }
@@ -496,12 +502,15 @@ void Engine::AddTimer(Component* owner, std::string name, double due, float inte
   t->interval = interval;
   t->repeat = repeat;
   t->fn = std::move(fn);
+  // One whose owner is already gone never runs: it leaves with the next walk.
+  if (!t->owner) mTimersDrop = true;
+  mTimersNextDue = std::min(mTimersNextDue, due);
   mTimers.push_back(std::move(t));
 }
 
 void Engine::CancelTimers(const Component* owner, std::string_view name, bool all) {
   for (auto& t : mTimers)
-    if (t->ownerRaw == owner && (all || t->name == name)) t->cancelled = true;
+    if (t->ownerRaw == owner && (all || t->name == name)) t->cancelled = mTimersDrop = true;
 }
 
 bool Engine::HasTimer(const Component* owner, std::string_view name) const {
@@ -511,6 +520,10 @@ bool Engine::HasTimer(const Component* owner, std::string_view name) const {
 }
 
 void Engine::RunTimers() {
+  // A destroyed owner cancels its timers (DestroyNow), so a frame before the next due time
+  // with nothing cancelled has nothing to run or drop.
+  if (!mTimersDrop && mTime.time < mTimersNextDue) return;
+  mTimersDrop = false;
   size_t n = mTimers.size();
   for (size_t i = 0; i < n; ++i) {
     Timer* t = mTimers[i].get();
@@ -523,6 +536,8 @@ void Engine::RunTimers() {
     }
   }
   std::erase_if(mTimers, [](const std::unique_ptr<Timer>& t) { return t->cancelled || !t->owner; });
+  mTimersNextDue = std::numeric_limits<double>::infinity();
+  for (const auto& t : mTimers) mTimersNextDue = std::min(mTimersNextDue, t->due);
 }
 
 // ---- frames ----------------------------------------------------------------

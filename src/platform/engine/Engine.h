@@ -168,7 +168,7 @@ class Engine {
   void Rejoin(Component* c, int walk);
   template <class F>
   void WalkWithWoken(std::vector<Component*>& list, int walk, F&& visit);
-  void ResumeRoutine(const std::shared_ptr<RoutineState>& s);
+  void ResumeRoutine(RoutineState& s);
   bool RoutineReady(RoutineState& s);
   GameObject* BuildFromJson(const nlohmann::json& node, Transform* parent, std::vector<GameObject*>& created,
                             std::vector<std::pair<Component*, const nlohmann::json*>>& comps, bool isRoot);
@@ -219,6 +219,10 @@ class Engine {
   bool mSweepDue = false;  // something was destroyed since the last sweep
   std::vector<std::shared_ptr<RoutineState>> mRoutines;
   std::vector<std::unique_ptr<Timer>> mTimers;
+  // No timer is due before this, and none is to be dropped unless mTimersDrop: most frames
+  // read no timer.
+  double mTimersNextDue = 0;
+  bool mTimersDrop = false;
   // The room of the lists that instantiations, destroys and activation walks fill each call.
   ScratchLists<GameObject*> mScratchCreated;
   ScratchLists<std::pair<Component*, const nlohmann::json*>> mScratchComps;
@@ -237,6 +241,9 @@ struct RoutineState {
   bool done = false;
   bool running = false;
   int suspendFrame = 0;
+  // The hierarchy and component counts when the owner was last found live and active: while
+  // neither moved, it still is.
+  uint64_t ownerOkAtHierarchy = 0, ownerOkAtComponents = 0;
 };
 
 struct Engine::Timer {

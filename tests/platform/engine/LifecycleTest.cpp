@@ -356,6 +356,38 @@ TEST_F(LifecycleTest, DelayedCallFollowsTimeScaleAndDiesWithOwner) {
   EXPECT_EQ(fired, 1);
 }
 
+// Frames before the next due time skip the timers: each change of what is waiting must still
+// be seen on its own frame.
+TEST_F(LifecycleTest, TimersRunAndLetGoOnTheirOwnFrameWhateverElseWaits) {
+  auto* c = eng->CreateGameObject("A")->AddComponent<Traced>("a");
+  std::vector<std::string> fired;
+  auto note = [&](const char* what) { fired.push_back(what + std::string("@") + std::to_string(eng->time().frameCount)); };
+  c->Invoke("late", 5.0f, [&] { note("late"); });
+  Frames(2);
+  // Due before the one that waited alone.
+  c->Invoke("soon", 0.25f, [&] { note("soon"); });
+  c->InvokeRepeating("beat", 0.45f, 1.0f, [&] { note("beat"); });
+  Frames(15);
+  EXPECT_EQ(fired, (std::vector<std::string>{"soon@5", "beat@7", "beat@17"}));
+  // A cancelled call lets go of what it holds on the frame of the cancel, though nothing is due.
+  auto held = std::make_shared<int>(1);
+  c->Invoke("held", 3.0f, [held] {});
+  Frames(1);
+  c->CancelInvoke("held");
+  Frames(1);
+  EXPECT_EQ(held.use_count(), 1);
+  // One added on a destroyed component never runs and lets go as soon.
+  auto* gone = eng->CreateGameObject("B")->AddComponent<Traced>("b");
+  eng->DestroyImmediate(gone);
+  auto kept = std::make_shared<int>(2);
+  gone->Invoke("never", 1.0f, [kept, &note] { note("never"); });
+  Frames(1);
+  EXPECT_EQ(kept.use_count(), 1);
+  Frames(40);
+  EXPECT_EQ(fired, (std::vector<std::string>{"soon@5", "beat@7", "beat@17", "beat@27", "beat@37", "beat@47",
+                                             "late@50", "beat@57"}));
+}
+
 // Real time: the frame's own time on the virtual clock; the wall clock's step otherwise,
 // however much time a frame claims.
 TEST(EngineTime, RealTimeFollowsTheVirtualClockOrTheWallClock) {

@@ -107,6 +107,17 @@ TEST_F(RoutineTest, EndsWithOwnerDestroyedDeactivatedOrStopped) {
   std::vector<Case> cases = {
       {"destroyed", [this](Host* h, RoutineHandle&) { eng->Destroy(h->gameObject()); }},
       {"deactivated", [](Host* h, RoutineHandle&) { h->gameObject()->SetActive(false); }},
+      {"its parent deactivated", [this](Host* h, RoutineHandle&) {
+         auto* p = eng->CreateGameObject("parent");
+         h->transform()->SetParent(p->transform());
+         p->SetActive(false);
+       }},
+      {"moved under an inactive object", [this](Host* h, RoutineHandle&) {
+         auto* p = eng->CreateGameObject("off");
+         p->SetActive(false);
+         h->transform()->SetParent(p->transform());
+       }},
+      {"only its component destroyed", [this](Host* h, RoutineHandle&) { eng->Destroy(h); }},
       {"stopped", [](Host*, RoutineHandle& r) { r.Stop(); }},
       {"all stopped", [](Host* h, RoutineHandle&) { h->StopAllCoroutines(); }},
   };
