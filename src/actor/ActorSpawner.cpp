@@ -87,6 +87,15 @@ int32_t ActorSpawner::GetAlivePlayerCount() const {
 }
 
 void ActorSpawner::UpdatePlayersInList(float fDeltaTime) {
+  // After the frame's sleep every character is cold, and each step would wait on its objects
+  // one after another: asked for together, level by level, their misses overlap.
+  for (const auto& p : mSpawneActors) {
+    __builtin_prefetch(p.get());
+    __builtin_prefetch(reinterpret_cast<const char*>(p.get()) + 64);
+  }
+  for (int level = 0; level < 2; ++level)
+    for (const auto& p : mSpawneActors)
+      if (const PlayerMain* c = p->PlayerComponent()) c->FetchStep(level);
   // A step may append characters: the length is read again on every step.
   for (size_t i = 0; i < mSpawneActors.size(); ++i) {
     Player* p = mSpawneActors[i].get();

@@ -162,6 +162,21 @@ void PlayerMain::OnPlayerBuildComplete() {
 
 // ---- frame steps ---------------------------------------------------------------
 
+void PlayerMain::FetchStep(int level) const {
+  if (level == 0) {
+    for (int line = 0; line < 4; ++line) __builtin_prefetch(reinterpret_cast<const char*>(this) + 64 * line);
+    return;
+  }
+  __builtin_prefetch(gameObject());
+  __builtin_prefetch(mInput.get());
+  __builtin_prefetch(mStateMgr.get());
+  __builtin_prefetch(mTargetMgr.get());
+  __builtin_prefetch(mAttBoxMgr);
+  __builtin_prefetch(mUstateMgr);
+  __builtin_prefetch(mPlayerMtrlCtrl.get());
+  __builtin_prefetch(mBattleSkills.get());
+}
+
 void PlayerMain::OnUpdateLogic(float t) {
   // The AI's own object is read only by its step below, once a frame, and has left the caches
   // since the last frame: asked for now, its two lines arrive while the input and target steps run.

@@ -103,6 +103,9 @@ class PlayerMain : public engine::Component {
   void OnLateUpdate();
   // False while the late step has nothing to do: it only steps a fight's sync and seats a rider.
   bool HasLateStep() const;
+  // Asks, before the step, for what the frame step reads first, one level at a time over all
+  // characters: 0 its own first lines, 1 the parts those lines point to.
+  void FetchStep(int level) const;
 
   // Placement and movement.
   void RestrictWithGround() { _RestrictWithGround(); }
