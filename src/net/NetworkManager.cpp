@@ -10,21 +10,28 @@
 #include "net/NetMsgHandler.h"
 #include "net/Pike.h"
 #include "platform/engine/Engine.h"
+#include "platform/net/ReadyWatch.h"
 #include "platform/net/TcpClient.h"
 
 // The connected socket as the reader's byte source. Bytes are taken from the socket into a
 // staging buffer, as far as they are there now, so that a burst of frames costs one read and
-// an idle frame one call to the socket: the frame's probe reads what came, and once the
-// socket had nothing, the rest of the frame does not ask it again. End of stream and socket
-// errors are kept for the next probe, which breaks the link.
+// an idle frame at most one call to the socket: the frame's probe reads what came, and once
+// the socket had nothing, the rest of the frame does not ask it again. While the socket's
+// watch saw nothing come since the last read, the probe does not ask it either. End of
+// stream and socket errors are kept for the next probe, which breaks the link.
 class NetworkManager::Stream {
  public:
-  Stream(net::TcpClient& s, float& silence) : mSocket(s), mSilence(silence) {}
+  Stream(net::TcpClient& s, float& silence) : mSocket(s), mSilence(silence), mWatch(s.NativeHandle()) {}
 
   // Once a frame, before the reads: false at end of stream or on a socket error.
   bool Probe() {
     mDry = false;
     if (mAt < mEnd) return true;
+    // Data, end of stream and errors all reach the watch.
+    if (!mFailed && !mWatch.TakeReady()) {
+      mDry = true;
+      return true;
+    }
     Fill();
     return !mFailed;
   }
@@ -58,6 +65,7 @@ class NetworkManager::Stream {
   static constexpr size_t kStage = 64 * 1024;
   net::TcpClient& mSocket;
   float& mSilence;
+  net::ReadyWatch mWatch;
   // Not zeroed: an idle link only ever touches the first pages.
   std::unique_ptr<uint8_t[]> mStage = std::make_unique_for_overwrite<uint8_t[]>(kStage);
   size_t mAt = 0, mEnd = 0;

@@ -68,6 +68,8 @@ bool TcpClient::IsOpen() const { return mImpl->state != Impl::State::closed; }
 
 bool TcpClient::IsConnected() const { return mImpl->state == Impl::State::connected; }
 
+int TcpClient::NativeHandle() const { return IsConnected() ? mImpl->socket.native_handle() : -1; }
+
 std::error_code TcpClient::Peek() {
   if (!IsConnected()) return asio::error::not_connected;
   uint8_t byte;

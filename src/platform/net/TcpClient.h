@@ -38,6 +38,8 @@ class TcpClient {
   // The connect completed and the client was not closed since; a peer's close does not
   // change it (Peek reports that).
   bool IsConnected() const;
+  // The socket's descriptor while connected, for a wait that watches it; -1 otherwise.
+  int NativeHandle() const;
 
   // Looks for end of stream or a socket error without taking a byte; no error while the
   // stream is alive, with or without bytes waiting.
