@@ -10,25 +10,25 @@
 #include "net/NetMsgHandler.h"
 #include "net/Pike.h"
 #include "platform/engine/Engine.h"
-#include "platform/net/ReadyWatch.h"
 #include "platform/net/TcpClient.h"
 
 // The connected socket as the reader's byte source. Bytes are taken from the socket into a
 // staging buffer, as far as they are there now, so that a burst of frames costs one read and
 // an idle frame at most one call to the socket: the frame's probe reads what came, and once
-// the socket had nothing, the rest of the frame does not ask it again. While the socket's
-// watch saw nothing come since the last read, the probe does not ask it either. End of
+// the socket had nothing, the rest of the frame does not ask it again. In paced frames, while
+// nothing reached the socket since the last read, the probe does not ask it either. End of
 // stream and socket errors are kept for the next probe, which breaks the link.
 class NetworkManager::Stream {
  public:
-  Stream(net::TcpClient& s, float& silence) : mSocket(s), mSilence(silence), mWatch(s.NativeHandle()) {}
+  Stream(net::TcpClient& s, float& silence) : mSocket(s), mSilence(silence) {}
 
   // Once a frame, before the reads: false at end of stream or on a socket error.
   bool Probe() {
     mDry = false;
     if (mAt < mEnd) return true;
-    // Data, end of stream and errors all reach the watch.
-    if (!mFailed && !mWatch.TakeReady()) {
+    // Paced frames sleep between them, which gives the socket's watch its time to tell what
+    // came (end of stream and errors too); unpaced ones outrun it and ask the socket each frame.
+    if (!mFailed && Paced() && !mSocket.MayHaveInput()) {
       mDry = true;
       return true;
     }
@@ -53,6 +53,11 @@ class NetworkManager::Stream {
   }
 
  private:
+  static bool Paced() {
+    const engine::Engine* e = engine::Engine::Current();
+    return e && e->Paced();
+  }
+
   void Fill() {
     if (mFailed) return;
     std::error_code ec;
@@ -65,7 +70,6 @@ class NetworkManager::Stream {
   static constexpr size_t kStage = 64 * 1024;
   net::TcpClient& mSocket;
   float& mSilence;
-  net::ReadyWatch mWatch;
   // Not zeroed: an idle link only ever touches the first pages.
   std::unique_ptr<uint8_t[]> mStage = std::make_unique_for_overwrite<uint8_t[]>(kStage);
   size_t mAt = 0, mEnd = 0;

@@ -1,6 +1,10 @@
 // What waits on the network, through the process root: the game link's connect time-out on
 // the virtual clock, from both sides, and in real time when frames run faster than it, as
-// an unpaced run's do.
+// an unpaced run's do; and the link's reads between paced frames.
+#include <chrono>
+#include <functional>
+#include <thread>
+
 #include "ClientFixture.h"
 
 namespace clienttest {
@@ -70,6 +74,46 @@ TEST_F(UnpacedNetworkWaitTest, TheConnectTimeOutHoldsInRealTimeWhenFramesOutrunI
   ASSERT_TRUE(PumpUntil([&] { return Failed(); }, 1.0f));
   EXPECT_GE(eng->time().realtimeSinceStartup - t0, 0.5 - 1e-3);
   EXPECT_GE(realSince(), 0.45);  // real time, not the fifty seconds the frames claimed
+}
+
+// Paced frames, as the client executable runs them, sleeping to the wall clock between them.
+class PacedLinkTest : public ClientTest {
+ protected:
+  bool VirtualClock() const override { return false; }
+  // Paced frames until `done`, for at most three seconds.
+  bool PacedUntil(const std::function<bool()>& done) {
+    engine::RunOptions paced;
+    paced.maxFrames = 1;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      eng->Run(paced);
+    }
+    return true;
+  }
+};
+
+// An idle link's frames need not ask the socket; what the server sends while the client
+// sleeps is still read, and its close still seen.
+TEST_F(PacedLinkTest, ReadsWhatCameWhileTheClientSleptAndSeesTheServersClose) {
+  ConnectToGate();
+  int idle = 0;
+  PacedUntil([&] { return ++idle > 5; });
+  ASSERT_TRUE(net().IsConnected());
+  const int32_t barrier = 7001;
+  ServerEchoFlag::Instance().SetFlag(barrier, true);
+  Msg::Echo::Res res;
+  res.set_code(barrier);
+  std::thread late([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    Send("Msg.Echo.Res", res);
+  });
+  const bool read = PacedUntil([&] { return !ServerEchoFlag::Instance().GetFlag(barrier, true); });
+  late.join();
+  EXPECT_TRUE(read);
+  EXPECT_TRUE(net().IsConnected());
+  server.CloseClient();
+  EXPECT_TRUE(PacedUntil([&] { return !net().IsConnected(); }));
 }
 
 }  // namespace

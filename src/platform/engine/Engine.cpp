@@ -693,6 +693,7 @@ int Engine::Run(const RunOptions& opt) {
   using clock = std::chrono::steady_clock;
   int frames = 0;
   auto last = clock::now();
+  mPaced = opt.paced;
   while (!mQuit) {
     if (opt.maxFrames >= 0 && frames >= opt.maxFrames) break;
     if (opt.maxSeconds >= 0 && mTime.unscaledTime >= opt.maxSeconds) break;
@@ -707,6 +708,7 @@ int Engine::Run(const RunOptions& opt) {
     Step(dt);
     ++frames;
   }
+  mPaced = false;
   return frames;
 }
 

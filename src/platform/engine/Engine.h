@@ -103,6 +103,8 @@ class Engine {
   // Frames.
   void Step(float unscaledDeltaTime);
   int Run(const RunOptions& opt);
+  // Inside a paced Run: the frames sleep to the wall clock between them.
+  bool Paced() const { return mPaced; }
   void Quit() { mQuit = true; }
   bool QuitRequested() const { return mQuit; }
   // Hands an address to the system's web browser; headless, the addresses are kept.
@@ -228,6 +230,7 @@ class Engine {
   ScratchLists<std::pair<Component*, const nlohmann::json*>> mScratchComps;
   ScratchLists<Transform*> mScratchChildren;
   bool mQuit = false;
+  bool mPaced = false;
   std::vector<std::string> mOpenedURLs;
   bool mShuttingDown = false;
   Engine* mPrevCurrent;

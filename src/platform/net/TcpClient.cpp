@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <utility>
 
+#include "platform/net/ReadyWatch.h"
+
 namespace net {
 
 struct TcpClient::Impl {
@@ -15,6 +17,8 @@ struct TcpClient::Impl {
   enum class State { closed, open, connecting, connected, failed } state = State::closed;
   uint64_t serial = 0;  // completions of an older attempt are dropped
   std::optional<std::error_code> outcome;
+  // From the first ask while connected; it goes before the socket closes.
+  std::unique_ptr<ReadyWatch> watch;
 
   void Complete(uint64_t of, const std::error_code& ec) {
     if (of != serial || state != State::connecting) return;
@@ -68,7 +72,12 @@ bool TcpClient::IsOpen() const { return mImpl->state != Impl::State::closed; }
 
 bool TcpClient::IsConnected() const { return mImpl->state == Impl::State::connected; }
 
-int TcpClient::NativeHandle() const { return IsConnected() ? mImpl->socket.native_handle() : -1; }
+bool TcpClient::MayHaveInput() {
+  Impl& io = *mImpl;
+  if (io.state != Impl::State::connected) return true;
+  if (!io.watch) io.watch = std::make_unique<ReadyWatch>(io.socket.native_handle());
+  return io.watch->TakeReady();
+}
 
 std::error_code TcpClient::Peek() {
   if (!IsConnected()) return asio::error::not_connected;
@@ -123,6 +132,7 @@ void TcpClient::Close() {
   Impl& io = *mImpl;
   ++io.serial;
   io.resolver.cancel();
+  io.watch.reset();
   std::error_code ignored;
   io.socket.close(ignored);
   io.state = Impl::State::closed;

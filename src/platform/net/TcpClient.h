@@ -3,7 +3,8 @@
 // is stepped once per frame. Connect only starts the attempt: the name is resolved on asio's
 // resolver thread, and the connect completion runs inside Poll, on the owner's thread, and
 // only stores its result. Peek, Available and Read never wait; Write blocks until every byte
-// is written. A completion of an attempt that was closed or replaced is dropped.
+// is written. A completion of an attempt that was closed or replaced is dropped. A connected
+// socket is watched (ReadyWatch), so that an idle link's owner need not ask it every frame.
 //
 // Owner's thread only. Errors are returned, never thrown; end of stream is asio's eof.
 #include <cstddef>
@@ -38,8 +39,6 @@ class TcpClient {
   // The connect completed and the client was not closed since; a peer's close does not
   // change it (Peek reports that).
   bool IsConnected() const;
-  // The socket's descriptor while connected, for a wait that watches it; -1 otherwise.
-  int NativeHandle() const;
 
   // Looks for end of stream or a socket error without taking a byte; no error while the
   // stream is alive, with or without bytes waiting.
@@ -49,6 +48,10 @@ class TcpClient {
   // Reads what is there now, at most `dst.size()` bytes, in one call to the socket; 0 without
   // an error when nothing is, 0 with eof at end of stream.
   size_t Read(std::span<uint8_t> dst, std::error_code& ec);
+  // Without a call to the socket: false only while connected and nothing (bytes, end of
+  // stream, an error) reached the socket since the last true, so that a Read would take
+  // nothing. What comes after a true is told by the next true.
+  bool MayHaveInput();
   // Writes every byte, waiting for the socket as needed.
   std::error_code Write(std::span<const uint8_t> src);
   // Ends both directions; the socket stays open until Close.
