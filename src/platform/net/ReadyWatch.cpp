@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <map>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 namespace net {
@@ -15,6 +16,7 @@ namespace net {
 // Its own cache line: the watching thread writes it only when something came.
 struct alignas(64) ReadyWatch::Mark {
   std::atomic<bool> ready{true};
+  std::atomic<bool> ended{false};  // the watching thread has ended: "maybe" from now on
 };
 
 class ReadyWatch::Watcher {
@@ -52,6 +54,7 @@ class ReadyWatch::Watcher {
   uint64_t Add(int fd, std::shared_ptr<Mark> mark) {
     if (!mThread.joinable()) return 0;
     std::lock_guard lock(mMutex);
+    if (mEnded) return 0;
     const uint64_t id = mNextId++;
     mMarks.emplace(id, std::move(mark));
     epoll_event ev = Armed(id);
@@ -85,13 +88,11 @@ class ReadyWatch::Watcher {
     epoll_event events[16];
     for (;;) {
       const int n = ::epoll_wait(mEpoll, events, 16, -1);
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        return;
-      }
+      if (n < 0 && errno == EINTR) continue;
       std::lock_guard lock(mMutex);
+      if (n < 0) return End();
       for (int i = 0; i < n; ++i) {
-        if (events[i].data.u64 == 0) return;
+        if (events[i].data.u64 == 0) return End();
         // A watch removed after the wait took its event is no longer in the map.
         if (auto it = mMarks.find(events[i].data.u64); it != mMarks.end())
           it->second->ready.store(true, std::memory_order_release);
@@ -99,10 +100,17 @@ class ReadyWatch::Watcher {
     }
   }
 
+  // At exit or on a failed wait: no mark would be set any more. Under the mutex.
+  void End() {
+    mEnded = true;
+    for (auto& [id, mark] : mMarks) mark->ended.store(true, std::memory_order_release);
+  }
+
   int mEpoll = -1, mStop = -1;
   std::mutex mMutex;
   std::map<uint64_t, std::shared_ptr<Mark>> mMarks;
   uint64_t mNextId = 1;
+  bool mEnded = false;
   std::thread mThread;
 };
 
@@ -118,7 +126,7 @@ ReadyWatch::~ReadyWatch() {
 
 bool ReadyWatch::TakeReady() {
   if (!mId) return true;
-  if (!mMark->ready.exchange(false, std::memory_order_acq_rel)) return false;
+  if (!mMark->ready.exchange(false, std::memory_order_acq_rel)) return mMark->ended.load(std::memory_order_acquire);
   // Armed again before the owner reads: what comes from now on is told, what came is read.
   if (!mWatcher->Rearm(mFd, mId)) {
     // Unwatchable from now on: every take says "maybe".

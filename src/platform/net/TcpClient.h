@@ -3,8 +3,8 @@
 // is stepped once per frame. Connect only starts the attempt: the name is resolved on asio's
 // resolver thread, and the connect completion runs inside Poll, on the owner's thread, and
 // only stores its result. Peek, Available and Read never wait; Write blocks until every byte
-// is written. A completion of an attempt that was closed or replaced is dropped. A connected
-// socket is watched (ReadyWatch), so that an idle link's owner need not ask it every frame.
+// is written. A completion of an attempt that was closed or replaced is dropped. MayHaveInput
+// watches the connected socket (ReadyWatch), so that an idle link's owner need not ask it.
 //
 // Owner's thread only. Errors are returned, never thrown; end of stream is asio's eof.
 #include <cstddef>

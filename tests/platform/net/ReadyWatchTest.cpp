@@ -1,6 +1,7 @@
 // The readiness watch on a socket pair: what it tells after data, a read, a hang-up, and
 // beside other watches.
 #include <gtest/gtest.h>
+
 #include <sys/socket.h>
 #include <unistd.h>
 
