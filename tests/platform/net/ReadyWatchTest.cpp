@@ -5,15 +5,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <memory>
-#include <thread>
 
+#include "WatchWaits.h"
 #include "platform/net/ReadyWatch.h"
 
 namespace {
 
-using namespace std::chrono_literals;
 using net::ReadyWatch;
 
 struct Pair {
@@ -36,31 +34,14 @@ struct Pair {
   int fd[2] = {-1, -1};
 };
 
-// The watching thread tells in its own time: the first true within two seconds.
 bool Told(ReadyWatch& w) {
-  const auto deadline = std::chrono::steady_clock::now() + 2s;
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (w.TakeReady()) return true;
-    std::this_thread::sleep_for(1ms);
-  }
-  return false;
+  return watchwaits::ToldWithin([&] { return w.TakeReady(); });
 }
-
-// Nothing told for a while after the last true.
 bool Quiet(ReadyWatch& w) {
-  for (int i = 0; i < 20; ++i) {
-    if (w.TakeReady()) return false;
-    std::this_thread::sleep_for(1ms);
-  }
-  return true;
+  return watchwaits::Quiet([&] { return w.TakeReady(); });
 }
-
-// Quiet within two seconds: a tell armed before the last read may still come first.
 bool FallsQuiet(ReadyWatch& w) {
-  const auto deadline = std::chrono::steady_clock::now() + 2s;
-  while (std::chrono::steady_clock::now() < deadline)
-    if (Quiet(w)) return true;
-  return false;
+  return watchwaits::FallsQuiet([&] { return w.TakeReady(); });
 }
 
 TEST(ReadyWatch, TellsDataUntilItIsReadAndNothingWhileNothingComes) {

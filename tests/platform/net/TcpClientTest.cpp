@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "WatchWaits.h"
 #include "platform/net/TcpClient.h"
 
 namespace {
@@ -252,15 +253,30 @@ TEST(TcpClient, PeerCloseOrResetIsSeenByPeek) {
   }
 }
 
-// A read gives the bytes sent before the peer's end, then the end itself, with no byte.
-TEST(TcpClient, PeerCloseOrResetIsSeenByTheReadAfterItsBytes) {
+bool ToldWithin(TcpClient& c) {
+  return watchwaits::ToldWithin([&] { return c.MayHaveInput(); });
+}
+bool FallsQuiet(TcpClient& c) {
+  return watchwaits::FallsQuiet([&] { return c.MayHaveInput(); });
+}
+
+// A read gives the bytes sent before the peer's end, then the end itself, with no byte. The
+// socket's watch is quiet on the idle link, and tells the bytes and the end before the read.
+TEST(TcpClient, PeerCloseOrResetIsToldAndSeenByTheReadAfterItsBytes) {
   for (const PeerEnd& row : kPeerEnds) {
     SCOPED_TRACE(row.what);
     Listener l;
     Pair p(l);
     ASSERT_TRUE(p.peer);
     TcpClient& c = p.client;
+    EXPECT_TRUE(FallsQuiet(c));
+    const Bytes hello{9, 8, 7};
+    asio::write(*p.peer, asio::buffer(hello));
+    EXPECT_TRUE(ToldWithin(c));
+    EXPECT_EQ(ReadAll(c, hello.size(), 64), hello);
+    EXPECT_TRUE(FallsQuiet(c));
     EndPeer(p, row);
+    EXPECT_TRUE(ToldWithin(c));
 
     Bytes got, buf(64);
     std::error_code seen;
@@ -277,58 +293,6 @@ TEST(TcpClient, PeerCloseOrResetIsSeenByTheReadAfterItsBytes) {
     EXPECT_EQ(got, row.before);
     EXPECT_EQ(seen, row.seen) << seen.message();
     EXPECT_TRUE(c.IsConnected());
-  }
-}
-
-// The watch on the connected socket: quiet on an idle link, and what the peer sends or ends
-// is told before the read that takes it. The watch tells in its own thread's time.
-TEST(TcpClient, MayHaveInputTellsThePeersBytesAndEndAndNothingOnAnIdleLink) {
-  auto toldWithin = [](TcpClient& c) {
-    const auto deadline = std::chrono::steady_clock::now() + 3s;
-    while (std::chrono::steady_clock::now() < deadline) {
-      if (c.MayHaveInput()) return true;
-      std::this_thread::sleep_for(1ms);
-    }
-    return false;
-  };
-  // 20 ms without a tell, within three seconds: a tell armed before the last read may come.
-  auto fallsQuiet = [](TcpClient& c) {
-    const auto deadline = std::chrono::steady_clock::now() + 3s;
-    for (int quiet = 0; quiet < 20 && std::chrono::steady_clock::now() < deadline;) {
-      quiet = c.MayHaveInput() ? 0 : quiet + 1;
-      if (quiet == 20) return true;
-      std::this_thread::sleep_for(1ms);
-    }
-    return false;
-  };
-  TcpClient unconnected;
-  EXPECT_TRUE(unconnected.MayHaveInput());
-  for (const PeerEnd& row : kPeerEnds) {
-    SCOPED_TRACE(row.what);
-    Listener l;
-    Pair p(l);
-    ASSERT_TRUE(p.peer);
-    TcpClient& c = p.client;
-    EXPECT_TRUE(fallsQuiet(c));
-
-    const Bytes hello{9, 8, 7};
-    asio::write(*p.peer, asio::buffer(hello));
-    EXPECT_TRUE(toldWithin(c));
-    EXPECT_EQ(ReadAll(c, hello.size(), 64), hello);
-    EXPECT_TRUE(fallsQuiet(c));
-
-    EndPeer(p, row);
-    EXPECT_TRUE(toldWithin(c));
-    Bytes buf(64);
-    std::error_code seen;
-    const auto deadline = std::chrono::steady_clock::now() + 3s;
-    Bytes got;
-    while (!seen && std::chrono::steady_clock::now() < deadline) {
-      const size_t n = c.Read(buf, seen);
-      got.insert(got.end(), buf.begin(), buf.begin() + std::ptrdiff_t(n));
-    }
-    EXPECT_EQ(got, row.before);
-    EXPECT_EQ(seen, row.seen) << seen.message();
   }
 }
 
@@ -350,6 +314,7 @@ TEST(TcpClient, CallsWithoutAConnectionReturnErrors) {
     TcpClient c;
     row.into(c);
     EXPECT_FALSE(c.IsConnected());
+    EXPECT_TRUE(c.MayHaveInput());  // nothing to watch: the owner asks
     std::error_code ec;
     Bytes buf(8);
     EXPECT_NO_THROW({
