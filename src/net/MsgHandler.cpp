@@ -42,7 +42,9 @@ void MsgHandler::RegisterLuaHandler(const std::string& strPBName, const std::str
   else mapLuaH[strPBName] = sLuaFunc;
 }
 
-void MsgHandler::HandleMsg(const Pack& pack) {
+// Starts a cache line, like the rest of a frame read's path: its speed moved by a tenth with
+// whatever code came before it in the program.
+[[gnu::aligned(64)]] void MsgHandler::HandleMsg(const Pack& pack) {
   try {
     // The handler may register or remove handlers, itself included, while it runs.
     if (auto h = mapH.find(pack.name); h != mapH.end()) h->second(pack);

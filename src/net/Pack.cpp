@@ -47,7 +47,9 @@ bool Pack::_SizeAndFinish(uint8_t* nameBytes, size_t nameLen, size_t bodyLen, en
   return _Finish(nameBytes, nameLen, bodyLen, decipher);
 }
 
-bool Pack::Parse(encrypt::Pike* decipher) {
+// Starts a cache line, like the rest of a frame read's path: its speed moved by a tenth with
+// whatever code came before it in the program.
+[[gnu::aligned(64)]] bool Pack::Parse(encrypt::Pike* decipher) {
   const size_t size = buffer.size();
   if (size_t(curRecSize) != size || curRecSize < 0) [[unlikely]]
     return _Refuse(LogMgr::LOG_NETWORK, "Pack parser: content size do not match headers");

@@ -679,7 +679,9 @@ Pike::Pike(uint32_t sd, uint32_t geniusNumber) {
   }
 }
 
-uint8_t* Pike::_codecBlocks(uint8_t* data, size_t size) {
+// Starts a cache line, like the rest of a frame read's path: its speed moved by a tenth with
+// whatever code came before it in the program.
+[[gnu::aligned(64)]] uint8_t* Pike::_codecBlocks(uint8_t* data, size_t size) {
   size_t done = 0;
   while (size > 0) {
     if (ctx.index == kBlock) {
@@ -704,7 +706,8 @@ uint8_t* Pike::_codecBlocks(uint8_t* data, size_t size) {
   return data;
 }
 
-uint8_t* Pike::_codecFrameBlocks(uint8_t* data, size_t nameLen, char* copy, size_t bodyLen) {
+// Starts a cache line too.
+[[gnu::aligned(64)]] uint8_t* Pike::_codecFrameBlocks(uint8_t* data, size_t nameLen, char* copy, size_t bodyLen) {
   codec(data, nameLen, copy);
   codec(data + nameLen, bodyLen);
   return data;
