@@ -23,10 +23,9 @@ class ReadyWatch {
   // reads is told next time.
   bool TakeReady();
 
+ private:
   class Watcher;
   struct Mark;
-
- private:
   std::shared_ptr<Watcher> mWatcher;  // it outlives its watches, at exit too
   std::shared_ptr<Mark> mMark;
   int mFd = -1;
