@@ -26,6 +26,9 @@ constexpr int32_t kSweepOver = 204001, kSpeedUp = 204000;
 constexpr int32_t kTowerMailExtract = 103005, kTowerMailExtracted = 2, kPickMailOper = 200602;
 constexpr int32_t kTowerMailNotFound = 10300001;
 constexpr int32_t kSweepNotOver = 10990002;
+// A client's server clock is the last stamp plus its own elapsed time to the nearest second,
+// so it can run up to half a second ahead of ours; its end is then early by a whole second.
+constexpr int32_t kClientClockLead = 1;
 constexpr int32_t kRewardGold = 40;
 constexpr int32_t kLordGroup = 99, kLordEventIdx = 5601;  // group 99: the boss bar's NPC
 
@@ -157,7 +160,7 @@ bool HandleTowerFrame(testnet::TestGameServer& gs, TowerState& st, std::map<int3
     Msg::SetEvent::Res done;
     done.set_evt(req.evt());
     if (req.evt() == kSpeedUp) st.nSweepEnd = std::min(st.nSweepEnd, Now());
-    if (st.nSweepEnd == 0 || Now() < st.nSweepEnd) {
+    if (st.nSweepEnd == 0 || Now() + kClientClockLead < st.nSweepEnd) {
       done.set_code(kSweepNotOver);
       gs.Send("Msg.SetEvent.Res", done);
       return true;
