@@ -139,11 +139,12 @@ class GameObject : public Object {
   bool mDestroyPending = false;
   bool mDestroying = false;
   bool mKeptAcrossLoads = false;
+  // The second cache line: a frame's position reads and moves stay within it.
+  Transform mTransform{this};
   int mLayer = 0;
   int mScene = -1;
   std::string mName;
   std::string mTag = "Untagged";
-  Transform mTransform{this};
   std::pmr::vector<std::unique_ptr<Component>> mComponents{&ObjectMemory()};
 };
 

@@ -101,16 +101,19 @@ class Transform {
   bool ChainChangedSince(uint64_t at) const;
 
   static uint64_t sChanges;  // counts every change of any local value or parent
-  GameObject* mGameObject;
+  // What a position read or move touches comes first, in the first 64 bytes: characters ask for
+  // their positions every frame, each time from a cold object.
   Transform* mParent = nullptr;
-  std::pmr::vector<Transform*> mChildren{&ObjectMemory()};
-  Vector3 mLocalPosition;
-  Quaternion mLocalRotation;
-  Vector3 mLocalScale = Vector3::One();
   mutable uint64_t mKeptAt = 0;
   uint64_t mChangedAt = 0;  // sChanges as this transform's last change of local values or parent left it
-  mutable uint8_t mKept = 0;  // which of the values below are valid
-  mutable Vector3 mWorldPosition, mLossyScale, mPointIn, mPointOut, mInverseIn, mInverseOut;
+  Vector3 mLocalPosition;
+  mutable Vector3 mWorldPosition;
+  mutable uint8_t mKept = 0;  // which of the kept world values are valid
+  GameObject* mGameObject;
+  Quaternion mLocalRotation;
+  Vector3 mLocalScale = Vector3::One();
+  std::pmr::vector<Transform*> mChildren{&ObjectMemory()};
+  mutable Vector3 mLossyScale, mPointIn, mPointOut, mInverseIn, mInverseOut;
   mutable Quaternion mWorldRotation;
 };
 
