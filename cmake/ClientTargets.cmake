@@ -229,13 +229,12 @@ function(client_proto_library name)
   add_library(${name} ${CLIENT_LIBRARY_TYPE} ${protos})
   target_link_libraries(${name} PUBLIC protobuf::libprotobuf ${ARG_DEPS})
   target_include_directories(${name} PUBLIC ${CMAKE_BINARY_DIR}/proto)
-  # Generated code needs no debug information of its own. Its functions start cache lines, so
-  # that code linked before it no longer moves the message parsers' speed.
-  target_compile_options(${name} PRIVATE -g0 -falign-functions=64)
+  # Generated code needs no debug information of its own.
+  target_compile_options(${name} PRIVATE -g0)
   if(CLIENT_PCH)
     if(NOT TARGET client_pch_proto)
       _client_pch_donor(client_pch_proto "${CLIENT_PCH_PROTO_HEADERS}" protobuf::libprotobuf)
-      target_compile_options(client_pch_proto PRIVATE -g0 -falign-functions=64)
+      target_compile_options(client_pch_proto PRIVATE -g0)
       set_target_properties(client_pch_proto PROPERTIES POSITION_INDEPENDENT_CODE ${CLIENT_SHARED_LIBS})
     endif()
     _client_use_pch(${name} client_pch_proto)
