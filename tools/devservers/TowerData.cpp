@@ -26,8 +26,8 @@ constexpr int32_t kSweepOver = 204001, kSpeedUp = 204000;
 constexpr int32_t kTowerMailExtract = 103005, kTowerMailExtracted = 2, kPickMailOper = 200602;
 constexpr int32_t kTowerMailNotFound = 10300001;
 constexpr int32_t kSweepNotOver = 10990002;
-// A client's server clock is the last stamp plus its own elapsed time to the nearest second,
-// so it can run up to half a second ahead of ours; its end is then early by a whole second.
+// A client's server clock is the last stamp plus its own time since, to the nearest second: it
+// can run up to half a second ahead of ours, so its seconds can reach an end one before ours do.
 constexpr int32_t kClientClockLead = 1;
 constexpr int32_t kRewardGold = 40;
 constexpr int32_t kLordGroup = 99, kLordEventIdx = 5601;  // group 99: the boss bar's NPC
