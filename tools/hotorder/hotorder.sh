@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Writes the functions an idle client runs in the town, the busiest first, as the link order
-# of the client executable (tools/hotorder/idle_town.order): the paced frame then reads a few
-# pages of code instead of hundreds spread over the whole program. Run it after large changes
-# to the frame; a stale list still links, only less of the frame is packed together.
+# of the client executable (tools/hotorder/idle_town.order), then the data they read
+# (hot_data.py): the paced frame then reads a few pages of code and data instead of hundreds
+# spread over the whole program. Run it after large changes to the frame; a stale list still
+# links, only less of the frame is packed together.
 # usage: tools/hotorder/hotorder.sh [build dir, default build/run] [seconds profiled, default 30]
 set -euo pipefail
 build="${1:-build/run}" seconds="${2:-30}"
@@ -55,3 +56,4 @@ for name, _ in sorted(cost.items(), key=lambda kv: -kv[1]):
         print(name)
 PY
 echo "hotorder: $(wc -l <"$here/idle_town.order") functions written to $here/idle_town.order"
+python3 "$here/hot_data.py" "$client" "$here/idle_town.order"
