@@ -3,4 +3,4 @@
 // core kept a few hundred KiB of each process in arenas its threads barely use. Thread caches
 // up to 4 KiB blocks: the larger ones an idle client once freed stayed cached in each thread.
 extern "C" const char* malloc_conf;
-extern "C" const char* malloc_conf = "narenas:1,tcache_max:4096";
+const char* malloc_conf = "narenas:1,tcache_max:4096";  // C linkage from the declaration above
