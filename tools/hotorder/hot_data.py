@@ -9,6 +9,9 @@ import subprocess
 import sys
 
 
+DATA_PREFIXES = ("vtable for", "typeinfo", "VTT for", "guard variable for")
+
+
 def demangle(names):
     out = subprocess.run(["c++filt"], input="\n".join(names), capture_output=True, text=True, check=True)
     # File-local names keep their scope without its parentheses, which would end a function name.
@@ -25,7 +28,13 @@ def main():
         f = row.split()
         if len(f) == 3:
             kinds[f[2]] = f[1]
-    funcs = [s for s in lines if kinds.get(s, "t") in "tTwW"]
+    # A symbol this build lacks stays when it names a function (a stale one still links).
+    def is_function(sym, d):
+        if sym in kinds:
+            return kinds[sym] in "tTwW"
+        return "(" in d and not d.startswith(DATA_PREFIXES) and not re.search(r"\)(?: const)?::[^()]*$", d)
+
+    funcs = [s for s, d in zip(lines, demangle(lines)) if is_function(s, d)]
     classes, fnames = set(), set()
     for d in demangle(funcs):
         base = re.sub(r"\(.*$", "", d)
