@@ -34,9 +34,9 @@ def main():
             return kinds[sym] in "tTwW"
         return "(" in d and not d.startswith(DATA_PREFIXES) and not re.search(r"\)(?: const)?::[^()]*$", d)
 
-    funcs = [s for s, d in zip(lines, demangle(lines)) if is_function(s, d)]
+    funcs = [(s, d) for s, d in zip(lines, demangle(lines)) if is_function(s, d)]
     classes, fnames = set(), set()
-    for d in demangle(funcs):
+    for _, d in funcs:
         base = re.sub(r"\(.*$", "", d)
         fnames.add(base)
         if "::" in base:
@@ -60,7 +60,7 @@ def main():
         if "::" in d and "(" not in d and d.rsplit("::", 1)[0] in classes and kinds[sym] in "bBdDu":
             picked.append(sym)
     with open(order, "w") as out:
-        out.write("".join(s + "\n" for s in funcs + picked))
+        out.write("".join(s + "\n" for s in [f for f, _ in funcs] + picked))
     print(f"hotorder: {len(picked)} data symbols of those functions added")
 
 
