@@ -21,14 +21,14 @@ def demangle(names):
 def main():
     binary, order = sys.argv[1], sys.argv[2]
     lines = [l.strip() for l in open(order) if l.strip()]
-    # A rerun replaces the data part: only function symbols (the code's) are read back.
     nm = subprocess.run(["nm", "--defined-only", binary], capture_output=True, text=True, check=True).stdout
     kinds = {}
     for row in nm.split("\n"):
         f = row.split()
         if len(f) == 3:
             kinds[f[2]] = f[1]
-    # A symbol this build lacks stays when it names a function (a stale one still links).
+    # A rerun replaces the data part: only functions are read back, and one this build lacks
+    # stays when its name is a function's (a stale one still links).
     def is_function(sym, d):
         if sym in kinds:
             return kinds[sym] in "tTwW"
