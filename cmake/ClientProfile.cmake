@@ -13,6 +13,7 @@
 set(CLIENT_PROFILE_ARCHIVE ${CMAKE_SOURCE_DIR}/tools/pgo/idle_town.tar.xz)
 # "<compiler> <version>" of the build that counted: the counts' file format is the compiler's.
 set(CLIENT_PROFILE_MADE_BY ${CMAKE_SOURCE_DIR}/tools/pgo/idle_town.made-by)
+set(client_profile_compiler "${CMAKE_CXX_COMPILER_ID} ${CMAKE_CXX_COMPILER_VERSION}")
 set(CLIENT_PGO "" CACHE STRING "Profile of the client's build: off, use or generate; empty: use where it fits")
 set_property(CACHE CLIENT_PGO PROPERTY STRINGS "" off use generate)
 set(CLIENT_PGO_MODE "${CLIENT_PGO}")
@@ -21,7 +22,7 @@ if(CLIENT_PGO_MODE STREQUAL "")
   # The release tree of the client only.
   if(CLIENT_HOT_ORDER_FILE AND EXISTS ${CLIENT_PROFILE_ARCHIVE} AND EXISTS ${CLIENT_PROFILE_MADE_BY})
     file(STRINGS ${CLIENT_PROFILE_MADE_BY} made_by LIMIT_COUNT 1)
-    if(made_by STREQUAL "${CMAKE_CXX_COMPILER_ID} ${CMAKE_CXX_COMPILER_VERSION}")
+    if(made_by STREQUAL client_profile_compiler)
       set(CLIENT_PGO_MODE use)
     endif()
   endif()
@@ -32,7 +33,7 @@ if(CLIENT_PGO_MODE STREQUAL "generate")
     -fprofile-update=single)
   add_link_options(-fprofile-generate)
   # What a build must match to read these counts (train.sh keeps it beside them).
-  file(WRITE ${CMAKE_BINARY_DIR}/profile-made-by "${CMAKE_CXX_COMPILER_ID} ${CMAKE_CXX_COMPILER_VERSION}\n")
+  file(WRITE ${CMAKE_BINARY_DIR}/profile-made-by "${client_profile_compiler}\n")
 elseif(CLIENT_PGO_MODE STREQUAL "use")
   # The counts are unpacked into a directory named by their digest: a new profile changes every
   # compile command, so neither ninja nor ccache keeps an object built with the old one.
@@ -68,13 +69,14 @@ if(NOT CLIENT_PGO_MODE STREQUAL "off")
 endif()
 
 # _client_profiled_units(<target>): replaces the target's sources under src/ by units that
-# include them through profiled-src/, eight to a unit as the unity build groups them.
+# include them through profiled-src/, grouped as the target's unity build groups them.
 # Deferred to the end of the target's directory, once every source and property is set.
 function(_client_profiled_units target)
   get_target_property(sources ${target} SOURCES)
+  get_target_property(unity ${target} UNITY_BUILD)
   set(size 1)
-  if(CLIENT_UNITY)
-    set(size 8)
+  if(unity)
+    get_target_property(size ${target} UNITY_BUILD_BATCH_SIZE)
   endif()
   set(kept)
   set(units)
