@@ -315,7 +315,8 @@ TEST_F(RankLoopbackTest, ArenaAndGachaAnswersReachTheirScriptsOnlyOnSuccess) {
   refusedRivals.set_code(56);
   Send("Msg.GetRivals.Res", refusedRivals);
   Sync();
-  EXPECT_FALSE(WaitShown());
+  // The overlay goes on the frame after the draw: the barrier may arrive in the draw's own frame.
+  EXPECT_TRUE(PumpUntil([] { return !WaitShown(); })) << "the draw takes the overlay down";
   lua::LuaValue v;
   ScriptMgr::Instance().ScriptDoString("return trace", &v);
   EXPECT_EQ(v.ToString(), "rivals2 rival88 rivalnone gacha2:3101 ");
