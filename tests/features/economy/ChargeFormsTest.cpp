@@ -243,7 +243,8 @@ TEST_F(ChargeFormsTest, GachaAnswersReachTheGachaScriptAndChargeAnswersChangeNot
   e->set_num(3);
   Send("Msg.Gacha.Res", drawn);
   Sync();
-  EXPECT_FALSE(WaitShown());
+  // The overlay goes on the frame after the draw: the barrier may arrive in the draw's own frame.
+  EXPECT_TRUE(PumpUntil([] { return !WaitShown(); })) << "the draw takes the overlay down";
   EXPECT_EQ(ScriptMgr::Instance().GetByPath("GachaMgr.got").ToString(), "2:301001x3;");
   const int32_t premium = client().mPackage->GetYBNum();
   Msg::Charge::Res charged;

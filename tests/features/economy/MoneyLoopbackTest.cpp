@@ -238,7 +238,8 @@ TEST_F(MoneyLoopbackTest, GoldPurchaseAsksForTheNextCountAndStaysOpen) {
   Money(2, kPremium, 60);
   Money(1, kGold, 1700);
   Sync();
-  EXPECT_FALSE(WaitShown());
+  // The overlay goes on the frame after the answer, which may share the barrier's frame.
+  EXPECT_TRUE(PumpUntil([] { return !WaitShown(); })) << "the purchase's answer takes the overlay down";
   EXPECT_EQ(me()->GetCounterNum(UIBuyMoney::kCounterGold, 0), 3);
   EXPECT_EQ(f->txtLastCount->text(), "left 2 of 5");
   EXPECT_TRUE(FeedbackProbe::NoticeShown("无法获取配置")) << "no price row for the fourth purchase";

@@ -317,7 +317,8 @@ TEST_F(SkillPopsTest, TheAnsweredUpgradeShowsTheNewLevelAndAtTheHighestLevelTheB
   Send("Msg.OperItems.Res", res);
   Sync();
   ASSERT_EQ(Wave()->src.lvl(), 29);
-  EXPECT_FALSE(WaitShown()) << "the answer hides the wait";
+  // The overlay goes on the frame after the answer, which may share the barrier's frame.
+  EXPECT_TRUE(PumpUntil([] { return !WaitShown(); })) << "the answer hides the wait";
   panel->OnSkChanged(old, Wave());
   EXPECT_EQ(panel->mSkillItem, Wave());
   EXPECT_FALSE(BoxShown());
