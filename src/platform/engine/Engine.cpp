@@ -1,9 +1,12 @@
 #include "platform/engine/Engine.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <limits>
-#include <thread>
+#include <type_traits>
+
+#include <time.h>
 
 #include "platform/engine/Camera.h"
 #include "platform/engine/Debug.h"
@@ -581,9 +584,9 @@ void Engine::Step(float dt) {
   mTime.time += mTime.deltaTime;
   mTime.unscaledTime += dt;
   const double before = mTime.realtimeSinceStartup;
-  mTime.realtimeSinceStartup =
-      mVirtualClock ? mTime.unscaledTime
-                    : std::chrono::duration<double>(std::chrono::steady_clock::now() - mStart).count();
+  const auto now = mWokeAt ? *mWokeAt : std::chrono::steady_clock::now();
+  mWokeAt.reset();
+  mTime.realtimeSinceStartup = mVirtualClock ? mTime.unscaledTime : std::chrono::duration<double>(now - mStart).count();
   mTime.realtimeDeltaTime = static_cast<float>(mTime.realtimeSinceStartup - before);
   ++mTime.frameCount;
   if (mTime.fixedDeltaTime > 0 && mTime.time > mTime.fixedTime) {
@@ -689,6 +692,21 @@ void Engine::SetApplicationPaused(bool paused) {
   }
 }
 
+namespace {
+
+// One absolute sleep on the steady clock: no reading of the clock before it, as the standard
+// library's sleep takes, in a loop that is woken 40 times a second.
+void SleepUntil(std::chrono::steady_clock::time_point at) {
+  static_assert(std::is_same_v<std::chrono::steady_clock::duration, std::chrono::nanoseconds>);
+  const auto ns = at.time_since_epoch().count();
+  if (ns <= 0) return;
+  timespec ts{static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
+  while (::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
+  }
+}
+
+}  // namespace
+
 int Engine::Run(const RunOptions& opt) {
   using clock = std::chrono::steady_clock;
   int frames = 0;
@@ -700,10 +718,11 @@ int Engine::Run(const RunOptions& opt) {
     int fps = mTime.targetFrameRate > 0 ? mTime.targetFrameRate : 60;
     float dt = 1.0f / static_cast<float>(fps);
     if (opt.paced) {
-      std::this_thread::sleep_until(last + std::chrono::duration<double>(1.0 / fps));
-      auto now = clock::now();
+      SleepUntil(last + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / fps)));
+      const auto now = clock::now();
       dt = std::min(std::chrono::duration<float>(now - last).count(), mTime.maximumDeltaTime);
       last = now;
+      mWokeAt = now;
     }
     Step(dt);
     ++frames;

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -231,6 +232,8 @@ class Engine {
   ScratchLists<Transform*> mScratchChildren;
   bool mQuit = false;
   bool mPaced = false;
+  // The paced loop's wake-up time, read once and taken by the frame it starts.
+  std::optional<std::chrono::steady_clock::time_point> mWokeAt;
   std::vector<std::string> mOpenedURLs;
   bool mShuttingDown = false;
   Engine* mPrevCurrent;

@@ -412,6 +412,23 @@ TEST(EngineTime, RealTimeFollowsTheVirtualClockOrTheWallClock) {
   EXPECT_DOUBLE_EQ(wall.time().unscaledTime, 20.0);
 }
 
+// A paced frame starts no earlier than its period after the last one, and its step and its
+// real time are the same wake-up's.
+TEST(EngineTime, PacedFramesWaitOutTheirPeriod) {
+  engine::EngineOptions o;
+  o.virtualClock = false;
+  engine::Engine eng(o);
+  eng.time().targetFrameRate = 100;
+  engine::RunOptions ro;
+  ro.maxFrames = 3;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(eng.Run(ro), 3);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(30));
+  EXPECT_GE(eng.time().unscaledDeltaTime, 0.01f);
+  EXPECT_NEAR(eng.time().realtimeDeltaTime, eng.time().unscaledDeltaTime, 1e-5);
+  EXPECT_FALSE(eng.Paced());
+}
+
 TEST_F(LifecycleTest, FindByNameTagAndPath) {
   auto* root = eng->CreateGameObject("Root");
   auto* mid = eng->CreateGameObject("Mid", root->transform());
