@@ -705,6 +705,14 @@ void SleepUntil(std::chrono::steady_clock::time_point at) {
   }
 }
 
+// The steady clock read straight from the C library, as the standard library reads it: its own
+// reading is one more call into another library's code, cold again after every sleep.
+std::chrono::steady_clock::time_point MonotonicNow() {
+  timespec ts{};
+  ::clock_gettime(CLOCK_MONOTONIC, &ts);
+  return std::chrono::steady_clock::time_point(std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec));
+}
+
 }  // namespace
 
 int Engine::Run(const RunOptions& opt) {
@@ -719,7 +727,7 @@ int Engine::Run(const RunOptions& opt) {
     float dt = 1.0f / static_cast<float>(fps);
     if (opt.paced) {
       SleepUntil(last + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / fps)));
-      const auto now = clock::now();
+      const auto now = MonotonicNow();
       dt = std::min(std::chrono::duration<float>(now - last).count(), mTime.maximumDeltaTime);
       last = now;
       mWokeAt = now;

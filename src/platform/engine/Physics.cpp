@@ -143,24 +143,20 @@ void Physics::Step(Engine& eng) {
   bool anyTrigger = false;
   for (BoxCollider* c : eng.BoxColliders())
     if (Live(c)) {
-      mLive.emplace_back(c, Bounds{});
+      mLive.push_back({c, c->isTrigger, {}});
       anyTrigger = anyTrigger || c->isTrigger;
     }
   std::vector<Pair>& now = mNow;
   now.clear();
   if (anyTrigger) {
-    mTrigger.assign(mLive.size(), 0);
-    for (size_t i = 0; i < mLive.size(); ++i) {
-      mLive[i].second = mLive[i].first->bounds();
-      mTrigger[i] = mLive[i].first->isTrigger;
-    }
+    for (LiveBox& l : mLive) l.bounds = l.c->bounds();
     for (size_t i = 0; i < mLive.size(); ++i)
       for (size_t j = i + 1; j < mLive.size(); ++j) {
-        if (!mTrigger[i] && !mTrigger[j]) continue;
-        BoxCollider* a = mLive[i].first;
-        BoxCollider* b = mLive[j].first;
-        if (a->gameObject() == b->gameObject()) continue;
-        if (mLive[i].second.Intersects(mLive[j].second)) now.push_back({a, b, a, b});
+        const LiveBox& x = mLive[i];
+        const LiveBox& y = mLive[j];
+        if (!x.trigger && !y.trigger) continue;
+        if (x.c->gameObject() == y.c->gameObject()) continue;
+        if (x.bounds.Intersects(y.bounds)) now.push_back({x.c, y.c, x.c, y.c});
       }
   }
   if (now.empty() && mOverlaps.empty()) return;

@@ -141,8 +141,13 @@ class Physics {
   std::vector<Pair> mOverlaps;
   // Scratch of the trigger pass, kept for its storage.
   std::vector<Pair> mNow;
-  std::vector<std::pair<BoxCollider*, Bounds>> mLive;
-  std::vector<char> mTrigger;
+  // A live box with its trigger flag as the pass read it, and its bounds once a trigger needs them.
+  struct LiveBox {
+    BoxCollider* c;
+    bool trigger;
+    Bounds bounds;
+  };
+  std::vector<LiveBox> mLive;
 };
 
 }  // namespace engine
