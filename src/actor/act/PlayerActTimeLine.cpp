@@ -15,6 +15,7 @@
 #include "actor/act/PlayerStateMgr.h"
 #include "core/ClientSettings.h"
 #include "scene/GroundSlopeCalc.h"
+#include "platform/engine/FrameText.h"
 #include "platform/lua/LuaSandbox.h"
 #include "script/ScriptMgr.h"
 
@@ -24,15 +25,6 @@ constexpr float kFps = PlayerDef::PLAYER_ANM_FPS;
 float LogicStepTime() { return PlayerActTimeLine::fnLogicStepTime ? PlayerActTimeLine::fnLogicStepTime() : 0.0f; }
 
 bool Approximately(float a, float b) { return std::fabs(a - b) <= 1e-5f * std::max({1.0f, std::fabs(a), std::fabs(b)}); }
-
-// Compared here, not by the library's compare: that is a call into another library's code,
-// cold on a paced frame that asks once for each character.
-bool SameText(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (a[i] != b[i]) return false;
-  return true;
-}
 }  // namespace
 
 PlayerActTimeLine::PlayerActTimeLine(PlayerState* Owner) : mOwnerState(Owner) {}
@@ -218,7 +210,7 @@ void PlayerActTimeLine::_UpdateSubAnm(const PlayerSubActConf& sac, float fDeltaT
     }
   }
   sm->fCurAnmFrame = clip;
-  if (!SameText(sm->sCurAnmName, sac.m_sAnmClip)) sm->sCurAnmName = sac.m_sAnmClip;
+  if (!engine::SameText(sm->sCurAnmName, sac.m_sAnmClip)) sm->sCurAnmName = sac.m_sAnmClip;
 
   engine::Vector3 total;
   engine::Vector3 v;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/FrameText.h"
 
 namespace engine {
 
@@ -29,9 +30,9 @@ void Animation::AddClip(std::shared_ptr<AnimationClip> clip, std::string newName
 }
 
 AnimationState* Animation::GetState(std::string_view name) {
-  if (mFound < mStates.size() && mStates[mFound]->name == name) return mStates[mFound].get();
+  if (mFound < mStates.size() && SameText(mStates[mFound]->name, name)) return mStates[mFound].get();
   for (size_t i = 0; i < mStates.size(); ++i)
-    if (mStates[i]->name == name) {
+    if (SameText(mStates[i]->name, name)) {
       mFound = i;
       return mStates[i].get();
     }

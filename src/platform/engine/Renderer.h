@@ -13,6 +13,7 @@
 
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/FrameText.h"
 #include "platform/engine/MaterialPropertyBlock.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Vector4.h"
@@ -93,13 +94,13 @@ class Material {
   }
 
  private:
-  std::map<std::string, Color, std::less<>> mColors;
-  std::map<std::string, std::string, std::less<>> mTextures;
-  std::map<std::string, Vector2, std::less<>> mTexOffsets, mTexScales;
+  std::map<std::string, Color, TextLess> mColors;
+  std::map<std::string, std::string, TextLess> mTextures;
+  std::map<std::string, Vector2, TextLess> mTexOffsets, mTexScales;
 
   int mRenderQueue = -1;
-  std::map<std::string, float, std::less<>> mFloats;
-  std::map<std::string, Vector4, std::less<>> mVectors;
+  std::map<std::string, float, TextLess> mFloats;
+  std::map<std::string, Vector4, TextLess> mVectors;
 };
 
 class Renderer : public Component {
