@@ -33,4 +33,6 @@ class SmoothValueInt {
   void Start(int32_t v);
   // Each step halves the distance (rounding toward zero); the last step lands on the target.
   bool DoUpdateFrame();
+  // True once the value has landed: further steps change nothing until the next Start.
+  bool Settled() const { return nCurFrame >= nSmoothDurationFrame; }
 };

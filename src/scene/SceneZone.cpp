@@ -15,7 +15,11 @@ engine::Bounds SceneZone::GetBounds() {
   return b;
 }
 
-void SceneZone::Update() { m_EllapsSinceStartup += engine().time().deltaTime; }
+void SceneZone::Update() {
+  m_EllapsSinceStartup += engine().time().deltaTime;
+  // Only the guard reads the clock: past it, nothing changes until the zone is enabled again.
+  if (m_EllapsSinceStartup >= kEnterGuardSec) SleepUpdate();
+}
 
 void SceneZone::OnTriggerEnter(engine::BoxCollider* other) {
   if (other) _OnColliderEnter(other->gameObject());

@@ -63,7 +63,10 @@ class SceneZone : public engine::Component, public engine::TriggerReceiver, publ
 
  protected:
   void Start() override { m_EllapsSinceStartup = 0; }
-  void OnEnable() override { m_EllapsSinceStartup = 0; }
+  void OnEnable() override {
+    m_EllapsSinceStartup = 0;
+    WakeUpdate();
+  }
   void Update() override;
   virtual void _OnPlayerSelfEnterZone();
 

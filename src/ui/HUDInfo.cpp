@@ -136,6 +136,8 @@ void UIHUDNotifyText::Update() {
   fLastSpawnEllaps += dt;
   _Spawn();
   _Animate(dt);
+  // As the gain text: idle until the next message once the spawn clock stops mattering.
+  if (lstMsg.empty() && lstMsgObj.empty() && fLastSpawnEllaps > fMsgInterval) SleepUpdate();
 }
 
 void UIHUDNotifyText::_Spawn() {

@@ -25,11 +25,16 @@ void UIBEGain::Start() {
   if (engine::GameObject* pl = goPl.Get()) pl->SetActive(false);
 }
 
-void UIBEGain::Update() { fLastShowEllaps += engine().time().deltaTime; }
+void UIBEGain::Update() {
+  fLastShowEllaps += engine().time().deltaTime;
+  // Past the summing window the clock's value no longer matters until the next rise.
+  if (fLastShowEllaps >= fAddToSumDuration) SleepUpdate();
+}
 
 void UIBEGain::ShowGain(int32_t nOld, int32_t nNew) {
   const bool recent = fLastShowEllaps < fAddToSumDuration;
   fLastShowEllaps = 0;
+  WakeUpdate();
   if (engine::GameObject* pl = goPl.Get()) pl->SetActive(true);
   StopAllCoroutines();
   // In 64 bits: two rises near the int limit must not wrap into a fall.

@@ -18,6 +18,7 @@ void UIHUDGainTxt::RegisterFields(engine::ComponentTypeBuilder<UIHUDGainTxt>& b)
 
 void UIHUDGainTxt::ShowMsg(std::string_view msg, engine::Color cl, engine::Vector3 vGlobalPos) {
   lstMsg.push_back({std::string(msg), vGlobalPos, cl});
+  WakeUpdate();
 }
 
 void UIHUDGainTxt::ShowMsg(std::string_view msg, engine::Color cl) {
@@ -70,4 +71,7 @@ void UIHUDGainTxt::Update() {
       l->SetColor({m.cl.r, m.cl.g, m.cl.b, cvAlpha.Evaluate(f)});
     }
   }
+  // Nothing waits or shows, and the spawn clock is past the interval, where it stops
+  // mattering: the frame has nothing to do until the next message.
+  if (lstMsg.empty() && lstMsgObj.empty() && fLastSpawnEllaps > kSpawnInterval) SleepUpdate();
 }

@@ -45,7 +45,10 @@ class UIHUDNotifyText : public engine::Component {
   std::deque<MsgObj> lstMsgObj;
   float fLastSpawnEllaps = 10;
 
-  void ShowMsg(std::string_view msg, engine::Color cl) { lstMsg.push_back({std::string(msg), cl}); }
+  void ShowMsg(std::string_view msg, engine::Color cl) {
+    lstMsg.push_back({std::string(msg), cl});
+    WakeUpdate();
+  }
 
   static void RegisterFields(engine::ComponentTypeBuilder<UIHUDNotifyText>& b);
 

@@ -247,6 +247,12 @@ TEST_F(Behaviours, TheSpawnerEmitsAfterDelayAndIntervalAndDisablingDestroysWhatI
   Frames(1);
   EXPECT_FALSE(first);
   EXPECT_TRUE(e->lstEmit.empty());
+  // Enabled again after its round, it waits its delay and emits both again.
+  go->SetActive(true);
+  Frames(8, kDt);
+  EXPECT_EQ(e->lstEmit.size(), 0u);
+  Frames(6, kDt);
+  EXPECT_EQ(e->lstEmit.size(), 2u);
 }
 
 TEST_F(Behaviours, PlacementFollowsItsBindPointAndTurnsByItsMode) {

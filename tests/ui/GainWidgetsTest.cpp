@@ -8,6 +8,7 @@
 #include "platform/widgets/Message.h"
 #include "platform/widgets/Sprite.h"
 #include "ui/UICloneUtils.h"
+#include "ui/UIBEGain.h"
 #include "ui/UIFixture.h"
 #include "ui/UIHUDGainTxt.h"
 #include "ui/UIItemIconFly.h"
@@ -68,6 +69,37 @@ TEST_F(GainWidgetsTest, GainTextsSpawnApartAtTheirPlaceRiseFadeAndLeaveOldestFir
   while (!txt->lstMsgObj.empty()) Frames(1, 0.125f);
   Frames(1);
   EXPECT_EQ(go->transform()->Find("Texts")->childCount(), 0);
+  // After a quiet spell the next message rises on the next frame.
+  Frames(20, 0.125f);
+  txt->ShowMsg("c", {0, 0, 1, 1});
+  Frames(1, 0.125f);
+  ASSERT_EQ(txt->lstMsgObj.size(), 1u);
+  EXPECT_EQ(txt->lstMsgObj[0].txtMsg->text(), "c");
+}
+
+// Rises within the summing window add up; one after a quiet spell shows its own gain.
+TEST_F(GainWidgetsTest, CombatPowerRisesSumWithinTheirWindowAndStartAgainAfterIt) {
+  engine::GameObject* go = UICloneUtils::Instantiate(*eng, Tmpl(R"({"name": "Hud",
+      "components": [{"type": "UIBEGain", "fields": {"goPl": {"ref": "Pl"}, "txtMsg": {"ref": "Pl/Text"}, "fAddToSumDuration": 0.5}}],
+      "children": [{"name": "Pl", "children": [{"name": "Text", "components": [{"type": "widgets.Label"}]}]}]})"));
+  auto* gain = go->GetComponent<UIBEGain>();
+  Frames(10, 0.125f);
+  gain->ShowGain(100, 130);
+  EXPECT_EQ(gain->nAddDest, 30);
+  Frames(2, 0.125f);
+  gain->ShowGain(130, 150);
+  EXPECT_EQ(gain->nAddDest, 50) << "within the window";
+  Frames(4, 0.125f);
+  gain->ShowGain(150, 160);
+  EXPECT_EQ(gain->nAddDest, 10) << "the window has passed";
+  EXPECT_TRUE(go->transform()->Find("Pl")->gameObject()->activeSelf());
+  Frames(40, 0.125f);
+  EXPECT_EQ(gain->txtMsg->text(), "10");
+  EXPECT_FALSE(go->transform()->Find("Pl")->gameObject()->activeSelf());
+  gain->ShowGain(160, 161);
+  Frames(2, 0.125f);
+  gain->ShowGain(161, 163);
+  EXPECT_EQ(gain->nAddDest, 3) << "a window opened after a quiet spell";
 }
 
 TEST_F(GainWidgetsTest, FlyingIconsFollowTheirCurvesAndLandOnePerFrameTellingTheReceiver) {

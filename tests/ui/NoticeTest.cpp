@@ -115,6 +115,12 @@ TEST_F(NoticeTest, LinesStackUpwardsAndFade) {
   EXPECT_EQ(b.txtMsg->color().r, 1);  // the error colour of the client settings
   EXPECT_NEAR(a.picBG->color().a, alpha * 0.5f, 1e-4);
   EXPECT_EQ(a.goContainer->transform()->localScale(), (engine::Vector3{1, 1, 1}));
+  // Both fade out; a line after a quiet spell shows on the next frame.
+  Frames(60);
+  EXPECT_TRUE(Lines().empty());
+  HUDInfo::ShowErrorMsg("c");
+  Frames(1);
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"c"}));
 }
 
 TEST_F(NoticeTest, TheCentredLineShowsTheNewestMessageFor3Seconds) {

@@ -36,6 +36,8 @@ void UIMoneyPl::Update() {
   if (snCurDispGold.DoUpdateFrame()) _WriteGold();
   if (snCurDispYB.DoUpdateFrame()) _WriteYB();
   if (snCurDispEnergy.DoUpdateFrame()) _WriteEnergy();
+  // Every number has landed: nothing to count until the bag changes.
+  if (snCurDispGold.Settled() && snCurDispYB.Settled() && snCurDispEnergy.Settled()) SleepUpdate();
 }
 
 void UIMoneyPl::OnNumericChange(int32_t idx, int32_t, int32_t, int32_t) {
@@ -43,6 +45,7 @@ void UIMoneyPl::OnNumericChange(int32_t idx, int32_t, int32_t, int32_t) {
   snCurDispGold.Start(bag ? bag->GetGoldNum() : 0);
   snCurDispYB.Start(bag ? bag->GetYBNum() : 0);
   snCurDispEnergy.Start(bag ? bag->GetEnergyNum() : 0);
+  WakeUpdate();
   if (idx == kEnergy)
     if (widgets::Animator* a = antGainEnergy.Get()) a->Play("Play", 0, 0);
 }

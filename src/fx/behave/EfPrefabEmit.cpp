@@ -19,6 +19,7 @@ void EfPrefabEmit::ClearEmitted() {
     if (h) engine().Destroy(h.Get());
   lstEmit.clear();
   curCount = 0;
+  WakeUpdate();
 }
 
 void EfPrefabEmit::OnEnable() {
@@ -29,7 +30,10 @@ void EfPrefabEmit::OnEnable() {
 void EfPrefabEmit::Start() { fSecPerEmit = EmitCount > 0 ? EmitDuration / float(EmitCount) : 0.0f; }
 
 void EfPrefabEmit::Update() {
-  if (curCount >= EmitCount) return;
+  if (curCount >= EmitCount) {
+    SleepUpdate();  // all emitted: nothing more until the emitter is enabled again
+    return;
+  }
   fEllapsSinceLastEmit += engine().time().deltaTime;
   if (fEllapsSinceLastEmit > fSecPerEmit) {
     fEllapsSinceLastEmit = 0;

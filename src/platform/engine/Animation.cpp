@@ -49,6 +49,7 @@ bool Animation::Play(std::string_view name) {
   }
   target->enabled = true;
   mEnabled.assign(1, target);
+  WakeUpdate();
   target->weight = 1;
   target->time = 0;
   mLastPlayed = target->name;
@@ -71,6 +72,7 @@ bool Animation::CrossFade(std::string_view name, float fadeLength) {
   if (!target->enabled) {
     target->enabled = true;
     if (std::find(mEnabled.begin(), mEnabled.end(), target) == mEnabled.end()) mEnabled.push_back(target);
+    WakeUpdate();
     target->weight = 0;
     target->time = 0;
   }
@@ -113,7 +115,11 @@ void Animation::Sample(float dt) {
   }
 }
 
-void Animation::Update() { Sample(engine().time().deltaTime); }
+void Animation::Update() {
+  Sample(engine().time().deltaTime);
+  // No state plays: the frame step has nothing to advance until one is played again.
+  if (mEnabled.empty()) SleepUpdate();
+}
 
 std::shared_ptr<AnimationClip> Animation::GetClip(std::string_view name) const {
   for (auto& s : mStates)
@@ -125,7 +131,10 @@ void Animation::CopyState(const AnimationState& from) {
   AnimationState* s = GetState(from.name);
   if (!s) return;
   *s = from;
-  if (s->enabled && std::find(mEnabled.begin(), mEnabled.end(), s) == mEnabled.end()) mEnabled.push_back(s);
+  if (s->enabled && std::find(mEnabled.begin(), mEnabled.end(), s) == mEnabled.end()) {
+    mEnabled.push_back(s);
+    WakeUpdate();
+  }
 }
 
 bool Animation::RemoveClip(std::string_view name) {

@@ -14,6 +14,7 @@ void Animator::Play(std::string_view state, int layer, float normalizedTime) {
   ++mPlays;
   mElapsed = 0;
   mFired.assign(mEvents.size(), false);
+  WakeUpdate();
 }
 
 void Animator::Rebind() {
@@ -30,7 +31,10 @@ void Animator::AddEvent(Event e) {
 }
 
 void Animator::Update() {
-  if (mState.empty()) return;
+  if (mState.empty()) {
+    SleepUpdate();  // nothing plays until the next Play
+    return;
+  }
   mElapsed += engine().time().deltaTime * mSpeed;
   mFired.resize(mEvents.size(), false);
   // Due events in time order; a handler may play again, which restarts the list.

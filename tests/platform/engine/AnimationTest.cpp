@@ -94,8 +94,10 @@ TEST_F(AnimationTest, FramesAdvanceTheStatesPlayingAfterEveryWayOfStartingAndSto
   };
   for (const Case& k : cases) {
     engine::Animation* anm = MakeAnimation();
+    eng->Step(0.1f);  // nothing plays yet
+    eng->Step(0.1f);
     k.act(anm);
-    anm->Sample(0.1f);
+    eng->Step(0.1f);
     engine::AnimationState* stand = anm->GetState("stand");
     if (k.stand < 0) {
       EXPECT_EQ(stand, nullptr) << k.what;
