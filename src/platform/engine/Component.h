@@ -99,6 +99,7 @@ class Component : public Object {
   bool mNoUpdate = false;
   bool mNoLateUpdate = false;
   bool mNoGUI = false;
+  bool mFiledCollider = false;  // in the engine's collider lists, counted on its transforms
   // Per walk that components may leave (Update, LateUpdate): an entry of it; an entry of its
   // woken list, not yet in the walk.
   bool mInWalk[2] = {};

@@ -149,6 +149,10 @@ void Engine::DestroyNow(Component* c) {
   StopRoutinesOf(c);
   CancelTimers(c, {}, true);
   if (c->mAwoken) Guard("OnDestroy", [&] { c->OnDestroy(); });
+  if (c->mFiledCollider) {
+    c->mFiledCollider = false;
+    Transform::AddColliders(c->transform(), -1);
+  }
   c->MarkDestroyed();
   ++GameObject::sComponentChanges;
   mSweepDue = true;
@@ -212,6 +216,9 @@ void Engine::AttachNew(Component* c) {
 void Engine::FileCollider(Component* c) {
   const ColliderKind kind = ContactPhysics::KindOf(c);
   if (kind == ColliderKind::none) return;
+  c->mFiledCollider = true;
+  Transform::AddColliders(c->transform(), 1);
+  ++mColliderFilings;
   auto before = [](const Component* a, const Component* b) {
     const GameObject* ga = a->gameObject();
     const GameObject* gb = b->gameObject();

@@ -136,6 +136,8 @@ class Engine {
   };
   const std::vector<BoxCollider*>& BoxColliders() const { return mBoxColliders; }
   const std::vector<ColliderEntry>& Colliders() const { return mColliders; }
+  // Moves each time a collider is filed into the lists above.
+  uint64_t ColliderFilings() const { return mColliderFilings; }
   Physics& physics() { return mPhysics; }
   const Physics& physics() const { return mPhysics; }
   // Contact reports of spheres and controllers, run right after the trigger pass.
@@ -211,6 +213,7 @@ class Engine {
   };
   Woken mWoken[2];
   uint64_t mAttached = 0;  // components ever attached
+  uint64_t mColliderFilings = 0;
   std::vector<Component*> mUnstarted;                 // the same order, not yet started
   uint64_t mUnstartedAdded = 0;  // entries ever appended to mUnstarted
   // The counters at the start of the last walk of mUnstarted: while none moved, no entry can

@@ -137,12 +137,14 @@ void Tell(BoxCollider* self, F&& f) {
 }  // namespace
 
 void Physics::Step(Engine& eng) {
+  if (mWatch.Unchanged(eng)) return;  // the same overlaps as the last pass: nothing to tell
   // Each collider's bounds once per pass, not once per pair.
   // Only pairs with a trigger overlap: without one no bounds are needed.
   mLive.clear();
   bool anyTrigger = false;
   for (BoxCollider* c : eng.BoxColliders())
     if (Live(c)) {
+      mWatch.Keep(c, ColliderKind::box);
       mLive.push_back({c, c->isTrigger, {}});
       anyTrigger = anyTrigger || c->isTrigger;
     }

@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/engine/ColliderWatch.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Math.h"
@@ -138,6 +139,7 @@ class Physics {
     const BoxCollider* ra;
     const BoxCollider* rb;
   };
+  ColliderWatch mWatch;
   std::vector<Pair> mOverlaps;
   // Scratch of the trigger pass, kept for its storage.
   std::vector<Pair> mNow;

@@ -115,10 +115,12 @@ void ContactPhysics::Step(Engine& eng) {
   // The engine's list carries each collider's kind; the shapes are taken once per pass. Two
   // controllers never touch, so a crowd of characters costs its size times the other
   // colliders, not its size squared; pairs are kept in the order of the live list.
+  if (mWatch.Unchanged(eng)) return;  // the same contacts as the last pass: nothing to tell
   mShapes.clear();
   bool anyRound = false;
   for (const Engine::ColliderEntry& e : eng.Colliders()) {
     if (!Live(e.c)) continue;
+    mWatch.Keep(e.c, e.kind);
     Shape s{e.c, e.kind, {}, {}, 0};
     if (e.kind == Kind::sphere) {
       const auto* sc = static_cast<const SphereCollider*>(e.c);

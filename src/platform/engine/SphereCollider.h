@@ -29,9 +29,6 @@ namespace engine {
 class Engine;
 class GameObject;
 
-// The shapes the contact pass knows; the engine files each collider under one as it is attached.
-enum class ColliderKind : uint8_t { none, box, sphere, controller };
-
 // A sphere in the object's local space (center, radius). Template type "SphereCollider"
 // (fields "center", "radius", "isTrigger").
 class SphereCollider : public Collider {
@@ -85,6 +82,7 @@ class ContactPhysics {
     Vector3 centre;  // sphere
     float radius;
   };
+  ColliderWatch mWatch;
   std::vector<Pair> mContacts;
   std::vector<Pair> mNow;     // scratch of the pass, kept for its storage
   std::vector<Shape> mShapes;

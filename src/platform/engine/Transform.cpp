@@ -103,8 +103,14 @@ bool Transform::IsChildOf(const Transform* other) const {
   return false;
 }
 
+void Transform::AddColliders(Transform* from, int32_t delta) {
+  for (Transform* t = from; t; t = t->mParent) t->mColliders += static_cast<uint32_t>(delta);
+  ++sColliderMoves;
+}
+
 void Transform::Detach() {
   if (!mParent) return;
+  if (mColliders) AddColliders(mParent, -static_cast<int32_t>(mColliders));
   auto& sib = mParent->mChildren;
   sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
   mParent = nullptr;
@@ -120,6 +126,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   Vector3 ws = lossyScale();
   Detach();
   mParent = parent;
+  if (mColliders) AddColliders(parent, static_cast<int32_t>(mColliders));
   mChangedAt = ++sChanges;
   ++GameObject::sHierarchyChanges;
   if (parent) parent->mChildren.push_back(this);

@@ -59,6 +59,9 @@ class Transform {
   // True while neither this transform nor one above it changed since Changes() read `at`: a
   // value computed from this transform's world values then still holds.
   bool UnchangedSince(uint64_t at) const { return at == sChanges || !ChainChangedSince(at); }
+  // Moves on every change that can move a collider: of a transform with a collider on its
+  // object or below it. A town where only effects move leaves it standing.
+  static uint64_t ColliderMoves() { return sColliderMoves; }
 
   Transform* parent() const { return mParent; }
   Transform* root();
@@ -88,6 +91,7 @@ class Transform {
     if (std::memcmp(&field, &value, sizeof(T)) == 0) return;
     field = value;
     mChangedAt = ++sChanges;
+    sColliderMoves += mColliders != 0;
   }
   // Kept world values are valid while neither this transform nor one above it changed since
   // they were taken: a town where one effect moves keeps every other object's values.
@@ -99,8 +103,12 @@ class Transform {
     return mKept & what;
   }
   bool ChainChangedSince(uint64_t at) const;
+  // Colliders filed on an object (+1), gone from it (-1) or moved with it under another
+  // parent: counted at `from` and every transform above it.
+  static void AddColliders(Transform* from, int32_t delta);
 
   static uint64_t sChanges;  // counts every change of any local value or parent
+  static inline uint64_t sColliderMoves = 1;
   // What a position read or move touches comes first, in the first 64 bytes: characters ask for
   // their positions every frame, each time from a cold object.
   Transform* mParent = nullptr;
@@ -109,6 +117,7 @@ class Transform {
   Vector3 mLocalPosition;
   mutable Vector3 mWorldPosition;
   mutable uint8_t mKept = 0;  // which of the kept world values are valid
+  uint32_t mColliders = 0;    // colliders filed on this object and the objects below it
   GameObject* mGameObject;
   Quaternion mLocalRotation;
   Vector3 mLocalScale = Vector3::One();

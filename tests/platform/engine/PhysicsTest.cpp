@@ -1,5 +1,6 @@
 // Box colliders: world bounds, trigger enter and leave once per overlap start, named layers
 // and masks, and ray casts against a layer mask.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,7 @@ class PhysicsTest : public EngineTest {
     gTrig.clear();
     return out;
   }
+  BoxCollider* zone = nullptr;
 };
 
 TEST_F(PhysicsTest, WorldBoundsFollowPositionScaleAndRotation) {
@@ -166,6 +168,50 @@ TEST_F(PhysicsTest, TriggersHearEnterOnceAndLeaveOncePerOverlap) {
   eng->DestroyImmediate(hero->gameObject());
   Frames(1);
   EXPECT_EQ(Take(), (std::vector<std::string>{"zone-?"}));
+}
+
+// The pass skips frames where nothing it reads changed; after such a spell a parent's move,
+// a size, a trigger flag or an enabled flag still starts the overlap on its own frame.
+TEST_F(PhysicsTest, AfterQuietFramesATriggerStillHearsEachKindOfChange) {
+  struct Case {
+    const char* what;
+    std::function<std::function<void()>()> setUp;  // zone at the origin; returns the change
+  };
+  const Case cases[] = {
+      {"a parent's move", [this]() -> std::function<void()> {
+         engine::Transform* p = eng->CreateGameObject("parent")->transform();
+         p->SetPosition({5, 0, 0});
+         Box("hero", {5, 0, 0}, false)->transform()->SetParent(p);
+         return [p] { p->SetPosition({0.5f, 0, 0}); };
+       }},
+      {"the size", [this]() -> std::function<void()> {
+         BoxCollider* b = Box("hero", {2, 0, 0}, false);
+         return [b] { b->size = {3, 1, 1}; };
+       }},
+      {"the trigger flag", [this]() -> std::function<void()> {
+         zone->isTrigger = false;
+         BoxCollider* b = Box("hero", {0.5f, 0, 0}, false);
+         return [b] { b->isTrigger = true; };
+       }},
+      {"the enabled flag", [this]() -> std::function<void()> {
+         BoxCollider* b = Box("hero", {0.5f, 0, 0}, false);
+         b->SetEnabled(false);
+         return [b] { b->SetEnabled(true); };
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MakeEngine();
+    zone = Box("zone", {0, 0, 0}, true);
+    const std::function<void()> change = c.setUp();
+    Frames(3);
+    EXPECT_TRUE(Take().empty());
+    change();
+    Frames(1);
+    EXPECT_EQ(Take().size(), 2u) << "the overlap starts on the frame of the change";
+    Frames(2);
+    EXPECT_TRUE(Take().empty());
+  }
 }
 
 TEST_F(PhysicsTest, TwoSolidBoxesAndOneObjectsOwnBoxesNeverTrigger) {

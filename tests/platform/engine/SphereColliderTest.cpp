@@ -2,6 +2,7 @@
 // trigger or collision by the pair, naming the other's layer; box-box pairs stay the box
 // trigger pass's and controllers never touch each other; touching surfaces count; a disabled
 // collider ends its contacts.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -151,6 +152,115 @@ TEST_F(SphereColliderTest, SpheresApartCornersBoxPairsAndDisabledCollidersAreNot
   EXPECT_TRUE(Take().empty());
   off->SetEnabled(true);
   EXPECT_EQ(Take().size(), 4u) << "enabled again, it touches both boxes";
+}
+
+// Frames where nothing a collider depends on changed are passed over; each kind of change
+// after such a spell still brings the pair together on its own frame.
+TEST_F(SphereColliderTest, AfterQuietFramesEveryKindOfChangeStillStartsAContact) {
+  using Change = std::function<void()>;
+  struct Case {
+    const char* what;
+    std::function<Change()> setUp;  // the pair apart; returns the change
+    bool ownShot = false;                               // else a sphere of 0.5 at the origin
+  };
+  auto parent = [this](Vector3 pos) {
+    engine::GameObject* p = eng->CreateGameObject("parent");
+    p->transform()->SetPosition(pos);
+    return p->transform();
+  };
+  const Case cases[] = {
+      {"its own move", [this]() -> Change {
+         auto* b = Box("wall", {5, 0, 0}, false);
+         return [b] { b->transform()->SetPosition({0.9f, 0, 0}); };
+       }},
+      {"its parent's move", [&, this]() -> Change {
+         engine::Transform* p = parent({5, 0, 0});
+         Box("wall", {5, 0, 0}, false)->transform()->SetParent(p);
+         return [p] { p->SetPosition({0.9f, 0, 0}); };
+       }},
+      {"a grandparent's scale", [&, this]() -> Change {
+         engine::Transform* g = parent({0, 0, 0});
+         engine::Transform* p = parent({0, 0, 0});
+         p->SetParent(g);
+         Box("wall", {1.5f, 0, 0}, false)->transform()->SetParent(p);
+         return [g] { g->SetLocalScale({0.4f, 0.4f, 0.4f}); };
+       }},
+      {"a move under a placed parent", [&, this]() -> Change {
+         engine::Transform* p = parent({-4.1f, 0, 0});
+         auto* b = Box("wall", {5, 0, 0}, false);
+         return [b, p] { b->transform()->SetParent(p, false); };
+       }},
+      {"a parent left behind, then the new one moving", [&, this]() -> Change {
+         engine::Transform* from = parent({0, 0, 0});
+         engine::Transform* to = parent({5, 0, 0});
+         auto* b = Box("wall", {5, 0, 0}, false);
+         b->transform()->SetParent(from);
+         b->transform()->SetParent(to);
+         return [to] { to->SetPosition({0.9f, 0, 0}); };
+       }},
+      {"the box's size", [this]() -> Change {
+         auto* b = Box("wall", {2, 0, 0}, false);
+         return [b] { b->size = {3, 3, 3}; };
+       }},
+      {"the box's centre", [this]() -> Change {
+         auto* b = Box("wall", {2, 0, 0}, false);
+         return [b] { b->center = {-1.1f, 0, 0}; };
+       }},
+      {"the sphere's radius", [this]() -> Change {
+         Box("wall", {2, 0, 0}, false);
+         auto* s = Sphere("shot", {0, 0, 0}, 0.5f, false);
+         return [s] { s->radius = 2; };
+       }, true},
+      {"the sphere's centre", [this]() -> Change {
+         Box("wall", {2, 0, 0}, false);
+         auto* s = Sphere("shot", {0, 0, 0}, 0.5f, false);
+         return [s] { s->center = {1.1f, 0, 0}; };
+       }, true},
+      {"the controller's centre", [this]() -> Change {
+         Sphere("shot", {0, -2, 0}, 0.5f, false);
+         auto* c = Obj("wall", {0, 0, 0}, 0)->AddComponent<engine::CharacterController>();
+         return [c] { c->center = {0, -1, 0}; };
+       }, true},
+      {"the controller's height", [this]() -> Change {
+         Sphere("shot", {0, -2, 0}, 0.5f, false);
+         auto* c = Obj("wall", {0, 0, 0}, 0)->AddComponent<engine::CharacterController>();
+         return [c] { c->height = 5; };
+       }, true},
+      {"enabling the box", [this]() -> Change {
+         auto* b = Box("wall", {0.9f, 0, 0}, false);
+         b->SetEnabled(false);
+         return [b] { b->SetEnabled(true); };
+       }},
+      {"activating the box's object", [this]() -> Change {
+         auto* b = Box("wall", {0.9f, 0, 0}, false);
+         b->gameObject()->SetActive(false);
+         return [b] { b->gameObject()->SetActive(true); };
+       }},
+      {"a new box", [this]() -> Change {
+         return [this] { Box("wall", {0.9f, 0, 0}, false); };
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MakeEngine();
+    gHeard.clear();
+    if (!c.ownShot) Sphere("shot", {0, 0, 0}, 0.5f, false);
+    const Change change = c.setUp();
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(Take().empty()) << "apart, frame " << i;
+    change();
+    EXPECT_EQ(Take().size(), 2u) << "the contact starts on the frame of the change";
+    EXPECT_TRUE(Take().empty());
+  }
+  // A collider destroyed under a parent that then moves: nothing left to touch, nothing told.
+  MakeEngine();
+  Sphere("shot", {0, 0, 0}, 0.5f, false);
+  engine::Transform* p = parent({5, 0, 0});
+  engine::BoxCollider* b = Box("wall", {5, 0, 0}, false);
+  b->transform()->SetParent(p);
+  Take();
+  eng->DestroyImmediate(b);
+  p->SetPosition({0.9f, 0, 0});
+  EXPECT_TRUE(Take().empty());
 }
 
 TEST_F(SphereColliderTest, WorldRadiusTakesTheLargestScale) {
