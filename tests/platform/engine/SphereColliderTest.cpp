@@ -161,7 +161,7 @@ TEST_F(SphereColliderTest, AfterQuietFramesEveryKindOfChangeStillStartsAContact)
   struct Case {
     const char* what;
     std::function<Change()> setUp;  // the pair apart; returns the change
-    bool ownShot = false;                               // else a sphere of 0.5 at the origin
+    bool ownShot = false;           // else a sphere of 0.5 at the origin
   };
   auto parent = [this](Vector3 pos) {
     engine::GameObject* p = eng->CreateGameObject("parent");
