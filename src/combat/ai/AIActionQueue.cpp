@@ -11,7 +11,12 @@ void AIActionQueue::_Push(std::shared_ptr<AIAction> act) {
   m_qActions.push_back(std::move(act));
 }
 
-void AIActionQueue::Clear() { m_qActions.clear(); }
+void AIActionQueue::Clear() {
+  // From inside a step: the running action, and any a step still holds, must outlive it.
+  if (mRunDepth > 0)
+    for (std::shared_ptr<AIAction>& a : m_qActions) mDropped.push_back(std::move(a));
+  m_qActions.clear();
+}
 
 void AIActionQueue::Slots::_Grow() {
   // A few at a time: a queue mostly holds two or three actions and the one running.
@@ -21,11 +26,19 @@ void AIActionQueue::Slots::_Grow() {
 }
 
 void AIActionQueue::Update(float /*fInterval*/) {
+  struct Run {
+    AIActionQueue& q;
+    explicit Run(AIActionQueue& queue) : q(queue) { ++q.mRunDepth; }
+    ~Run() {
+      if (--q.mRunDepth == 0) q.mDropped.clear();
+    }
+  } run(*this);
   while (!m_qActions.empty()) {
-    // Held, so that a step that clears or refills the queue does not end its own action.
-    std::shared_ptr<AIAction> act = m_qActions.front();
+    AIAction* act = m_qActions.front().get();
     act->Update();
-    if (m_qActions.empty() || m_qActions.front() != act || !act->IsEnd()) return;
+    if (m_qActions.empty() || m_qActions.front().get() != act || !act->IsEnd()) return;
+    // A nested run pops what the run outside it is still stepping.
+    if (mRunDepth > 1) mDropped.push_back(std::move(m_qActions.front()));
     m_qActions.pop_front();
   }
 }

@@ -4,11 +4,14 @@
 // queue, and the running action stays alive through its own step. Main thread only.
 // Actions pushed with Emplace and the queue's own blocks come from a pool the queue keeps, so
 // once warm an AI that decides again allocates nothing.
+// A step runs on the action in place; what the queue drops while a run is under way is kept
+// aside until the outermost run returns (a shared copy for every step cost two atomic adds).
 #include <cstddef>
 #include <deque>
 #include <memory>
 #include <memory_resource>
 #include <utility>
+#include <vector>
 
 #include "combat/ai/AIAction.h"
 
@@ -84,8 +87,10 @@ class AIActionQueue {
   // Declared before the actions, so they outlive them; the slots' chunks go back with the pool.
   std::pmr::unsynchronized_pool_resource mPool;
   Slots mSlots{&mPool};
+  // Runs under way (a step may run the queue again), and what left the queue meanwhile.
+  int mRunDepth = 0;
+  std::pmr::vector<std::shared_ptr<AIAction>> mDropped{&mPool};
 
  public:
-  // Shared so that a running action outlives a Clear from inside its own step.
   std::pmr::deque<std::shared_ptr<AIAction>> m_qActions{&mPool};
 };

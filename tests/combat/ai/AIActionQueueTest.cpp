@@ -140,6 +140,36 @@ TEST_F(AIActionQueueTest, TheRunningActionOutlivesItsOwnStepWhenTheQueueChanges)
   }
 }
 
+// Runs its owner's queue again from inside its own first step, where it is still the head: the
+// nested run steps it once more, ends it and goes on; it must live until the outer step is done.
+class Reentrant : public AIAction {
+ public:
+  explicit Reentrant(std::vector<std::string>& log) : mLog(log) {}
+  ~Reentrant() override { mLog.push_back("gone"); }
+  void Update() override {
+    AIAction::Update();
+    mLog.push_back("step");
+    if (bNested) return;
+    bNested = true;
+    mOwner->ForceUpdate();
+    mLog.push_back("step done");
+  }
+  std::vector<std::string>& mLog;
+  bool bNested = false;
+};
+
+TEST_F(AIActionQueueTest, ANestedRunThatEndsTheRunningActionKeepsItAliveUntilItsStepReturns) {
+  Start();
+  std::vector<std::string> log;
+  q->PushAction(std::make_unique<Reentrant>(log));
+  ai->PushActionAddLog("after");
+  Step();
+  EXPECT_EQ(log, (std::vector<std::string>{"step", "step", "step done", "gone"}));
+  EXPECT_TRUE(q->IsEmpty()) << "the nested run went on past it";
+  ASSERT_EQ(ai->lstLog.size(), 1u);
+  EXPECT_EQ(ai->lstLog.front(), "after");
+}
+
 // The queue's actions reuse its blocks: many alive at once, freshly made or made again after
 // others went unrun, each keeps its own contents.
 TEST_F(AIActionQueueTest, ManyActionsAliveAtOnceKeepTheirOwnContents) {
