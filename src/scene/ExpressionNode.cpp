@@ -1,10 +1,8 @@
 #include "scene/ExpressionNode.h"
 
 #include <algorithm>
-#include <bit>
 #include <deque>
 #include <optional>
-#include <type_traits>
 
 #include "core/LogMgr.h"
 #include "scene/ActionMachine.h"
@@ -13,13 +11,25 @@
 namespace ActionNode {
 
 void MachineVarTable::Set(const std::string& name, MachineValue value) {
-  for (auto& [n, v] : mFps)
-    if (n == name) {
-      v = std::move(value);
+  for (size_t i = 0; i < mFps.size(); ++i)
+    if (mFps[i].first == name) {
+      mFps[i].second = std::move(value);
+      if (i < HEAD_SLOTS) _SetHead(i, mFps[i].second);
       return;
     }
   mFps.emplace_back(name, std::move(value));
   mKeys.push_back(NameKey(name));
+  if (const size_t i = mFps.size() - 1; i < HEAD_SLOTS) {
+    mHead[i].key = mKeys.back();
+    nHead = static_cast<uint8_t>(i + 1);
+    _SetHead(i, mFps.back().second);
+  }
+}
+
+void MachineVarTable::_SetHead(size_t i, const MachineValue& v) {
+  const auto bit = static_cast<uint8_t>(1u << i);
+  if (MachineNumber::From(v, mHead[i].num)) nHeadNumbers |= bit;
+  else nHeadNumbers &= static_cast<uint8_t>(~bit);
 }
 
 MachineValue MachineVarTable::Get(const std::string& name, MachineValue oDefault) const {
@@ -88,30 +98,36 @@ class OperandLists {
 
 MachineValue ExpressionNode::Eval() const {
   MachineNumber num;
-  if (!lstNumberSteps.empty() && _RunNumbers(num)) return num.ToValue();
+  if (mNumbers && _RunNumbers(num)) return num.ToValue();
   std::optional<MachineValue> val;
   return _Eval(num, val) ? num.ToValue() : std::move(*val);
 }
 
 void ExpressionNode::_FlattenNumbers() {
-  lstNumberSteps.clear();
-  std::vector<NumberStep> steps;
-  NumberOperand root;
-  if (_FlattenInto(steps, root) && root.kind == NumberOperand::Kind::result) lstNumberSteps = std::move(steps);
+  mNumbers.reset();
+  auto p = std::make_unique<NumberProgram>();
+  uint8_t root = 0;
+  if (_FlattenInto(*p, root) && root >= NumberProgram::RESULTS) mNumbers = std::move(p);
 }
 
-bool ExpressionNode::_FlattenInto(std::vector<NumberStep>& steps, NumberOperand& out) const {
+bool ExpressionNode::_FlattenInto(NumberProgram& p, uint8_t& slot) const {
+  using P = NumberProgram;
   switch (eNodeType) {
     case ExpressionType::constant:
-      out.kind = NumberOperand::Kind::constant;
-      return MachineNumber::From(objValue, out.num);
+      if (p.nConsts == P::MAX_LEAVES || !MachineNumber::From(objValue, p.consts[p.nConsts])) return false;
+      slot = p.nConsts++;
+      return true;
     case ExpressionType::getvar: {
       const std::string* name = objValue.As<std::string>();
       if (!name) return false;
-      const bool own = !name->empty() && name->front() == '@';
-      out.kind = own ? NumberOperand::Kind::threadvar : NumberOperand::Kind::machinevar;
-      out.name = name;
-      out.key = MachineVarTable::NameKey(*name);
+      for (uint8_t k = 0; k < p.nVars; ++k)
+        if (*p.vars[k].name == *name) {
+          slot = static_cast<uint8_t>(P::VARS + k);
+          return true;
+        }
+      if (p.nVars == P::MAX_LEAVES) return false;
+      p.vars[p.nVars] = {name, MachineVarTable::NameKey(*name), !name->empty() && name->front() == '@'};
+      slot = static_cast<uint8_t>(P::VARS + p.nVars++);
       return true;
     }
     case ExpressionType::op: {
@@ -120,54 +136,39 @@ bool ExpressionNode::_FlattenInto(std::vector<NumberStep>& steps, NumberOperand&
         return false;
       NumberStep st;
       st.op = fBind->eNumber;
-      if (!lstExpNode[0]->_FlattenInto(steps, st.a) || !lstExpNode[1]->_FlattenInto(steps, st.b)) return false;
-      if (steps.size() >= MAX_NUMBER_STEPS) return false;
-      out.kind = NumberOperand::Kind::result;
-      out.nResult = static_cast<uint8_t>(steps.size());
-      steps.push_back(st);
+      if (!lstExpNode[0]->_FlattenInto(p, st.a) || !lstExpNode[1]->_FlattenInto(p, st.b)) return false;
+      if (p.nSteps == P::MAX_STEPS) return false;
+      slot = static_cast<uint8_t>(P::RESULTS + p.nSteps);
+      p.steps[p.nSteps++] = st;
       return true;
     }
     default: return false;
   }
 }
 
-namespace {
-// One operand of a flattened step; false when a variable holds no number or is missing.
-// Results are kept as whole words: a number written in two halves and read back whole would
-// stall the load.
-[[gnu::always_inline]] inline bool ReadOperand(const auto& o, const uint64_t* results, ActionMachine* m,
-                                               MachineNumber& out) {
-  using Kind = std::remove_cvref_t<decltype(o)>::Kind;
-  switch (o.kind) {
-    case Kind::result: out = std::bit_cast<MachineNumber>(results[o.nResult]); return true;
-    case Kind::constant: out = o.num; return true;
-    case Kind::threadvar: {
-      MachineThread* th = ActionMachineContext::CurThread;
-      const MachineValue* p = th ? th->tVarTable.Find(*o.name, o.key) : nullptr;
-      return p && MachineNumber::From(*p, out);
-    }
-    case Kind::machinevar: {
-      const MachineValue* p = m->mVarTable.Find(*o.name, o.key);
-      return p && MachineNumber::From(*p, out);
-    }
-  }
-  return false;
-}
-}  // namespace
-
 bool ExpressionNode::_RunNumbers(MachineNumber& out) const {
-  ActionMachine* m = ActionMachineContext::CurMachine;
+  using P = NumberProgram;
+  const ActionMachine* m = ActionMachineContext::CurMachine;
   if (!m) return false;
-  uint64_t results[MAX_NUMBER_STEPS];
-  MachineNumber r;
-  for (size_t i = 0; i < lstNumberSteps.size(); ++i) {
-    const NumberStep& s = lstNumberSteps[i];
-    MachineNumber a, b;
-    if (!ReadOperand(s.a, results, m, a) || !ReadOperand(s.b, results, m, b)) return false;
-    if (!ApplyNumberOp(s.op, a, b, r)) return false;
-    results[i] = std::bit_cast<uint64_t>(r);
+  const MachineThread* th = ActionMachineContext::CurThread;
+  const MachineVarTable* tables[2] = {&m->mVarTable, th ? &th->tVarTable : nullptr};
+  const P& p = *mNumbers;
+  // Every slot is written before it is read: the frame starts unfilled.
+  union Frame {
+    Frame() {}
+    MachineNumber n[P::FRAME];
+  } f;
+  std::copy_n(p.consts, P::MAX_LEAVES, f.n);
+  for (size_t k = 0; k < p.nVars; ++k) {
+    const NumberVar& v = p.vars[k];
+    const MachineVarTable* t = tables[v.own];
+    if (!t || !t->FindNumber(*v.name, v.key, f.n[P::VARS + k])) return false;
   }
-  out = r;
+  for (size_t i = 0; i < p.nSteps; ++i) {
+    const NumberStep& s = p.steps[i];
+    if (!ApplyNumberOp(s.op, f.n[s.a], f.n[s.b], f.n[P::RESULTS + i])) return false;
+  }
+  out = f.n[P::RESULTS + p.nSteps - 1];
   return true;
 }
 

@@ -35,6 +35,21 @@ class MachineVarTable {
       if (mKeys[i] == key && (name.size() < 8 || mFps[i].first == name)) return &mFps[i].second;
     return nullptr;
   }
+  // The number held under `name` (its key at hand) into `out`; false when there is none or it
+  // is no number. The first variables are read from the table itself.
+  bool FindNumber(const std::string& name, uint64_t key, MachineNumber& out) const {
+    const bool whole = KeyIsName(key);
+    for (size_t i = 0; i < nHead; ++i)
+      if (mHead[i].key == key && (whole || mFps[i].first == name)) {
+        if (!((nHeadNumbers >> i) & 1u)) return false;
+        out = mHead[i].num;
+        return true;
+      }
+    if (nHead < HEAD_SLOTS) return false;
+    for (size_t i = HEAD_SLOTS; i < mKeys.size(); ++i)
+      if (mKeys[i] == key && (whole || mFps[i].first == name)) return MachineNumber::From(mFps[i].second, out);
+    return false;
+  }
   const std::vector<std::pair<std::string, MachineValue>>& fps() const { return mFps; }
 
   // The length and first seven bytes of a name in one word: equal keys of names shorter than
@@ -44,8 +59,23 @@ class MachineVarTable {
     for (size_t i = 0; i < name.size() && i < 7; ++i) k |= uint64_t(static_cast<unsigned char>(name[i])) << (8 * i);
     return k;
   }
+  // Whether a key holds its whole name (one shorter than eight bytes).
+  static bool KeyIsName(uint64_t key) { return (key >> 56) < 8; }
 
  private:
+  // The keys and numbers of the first variables, kept in the table itself: a condition that a
+  // step re-checks on many threads then reads each thread's variables without leaving the
+  // thread's own object. Slot i mirrors mFps[i].
+  static constexpr size_t HEAD_SLOTS = 2;
+  struct HeadSlot {
+    uint64_t key = 0;
+    MachineNumber num;
+  };
+  void _SetHead(size_t i, const MachineValue& v);
+
+  uint8_t nHead = 0;         // slots in use: the smaller of the variable count and HEAD_SLOTS
+  uint8_t nHeadNumbers = 0;  // bit i set when slot i holds a number
+  HeadSlot mHead[HEAD_SLOTS];
   std::vector<std::pair<std::string, MachineValue>> mFps;
   std::vector<uint64_t> mKeys;  // NameKey of each name of mFps, in the same order
 };
@@ -77,7 +107,7 @@ class ExpressionNode {
   // Eval's truth test (MachineValue::ToBool), without building the value when it is a number.
   bool EvalBool() const {
     MachineNumber num;
-    if (!lstNumberSteps.empty() && _RunNumbers(num)) return num.ToBool();
+    if (mNumbers && _RunNumbers(num)) return num.ToBool();
     return Eval().ToBool();
   }
 
@@ -91,26 +121,35 @@ class ExpressionNode {
 
  private:
   // A tree of number constants, variable reads and operators with a numeric form, flattened
-  // when it is read into one step per operator, operands first: Eval runs it without recursion
-  // or variants, and takes the tree instead when a variable holds no number (the steps have no
-  // effects, so nothing shows twice). Empty for any other tree.
-  struct NumberOperand {
-    enum class Kind : uint8_t { result, constant, threadvar, machinevar };
-    Kind kind = Kind::constant;
-    uint8_t nResult = 0;  // the step whose result it is
-    MachineNumber num;
+  // when it is read into one step per operator, operands first, on a frame of numbers: the
+  // constants, then each variable the tree reads (read once), then the steps' results. Eval runs
+  // it without recursion or variants, and takes the tree instead when a variable holds no number
+  // (the steps have no effects, so nothing shows twice). Null for any other tree.
+  struct NumberVar {
     const std::string* name = nullptr;  // the variable node's own name
     uint64_t key = 0;                    // its MachineVarTable::NameKey
+    bool own = false;                    // a thread's variable
   };
   struct NumberStep {
     eNumberOp op = eNumberOp::none;
-    NumberOperand a, b;
+    uint8_t a = 0, b = 0;  // frame slots of the operands
   };
-  static constexpr size_t MAX_NUMBER_STEPS = 8;
-  std::vector<NumberStep> lstNumberSteps;
+  struct NumberProgram {
+    static constexpr size_t MAX_STEPS = 8;
+    static constexpr size_t MAX_LEAVES = MAX_STEPS + 1;
+    // Frame slots: constants from 0, variables from VARS, step results from RESULTS.
+    static constexpr size_t VARS = MAX_LEAVES, RESULTS = 2 * MAX_LEAVES, FRAME = RESULTS + MAX_STEPS;
+    MachineNumber consts[MAX_LEAVES];
+    NumberVar vars[MAX_LEAVES];
+    NumberStep steps[MAX_STEPS];
+    uint8_t nConsts = 0, nVars = 0, nSteps = 0;
+  };
+  std::unique_ptr<const NumberProgram> mNumbers;
 
   void _FlattenNumbers();
-  bool _FlattenInto(std::vector<NumberStep>& steps, NumberOperand& out) const;
+  // Adds this tree's steps to `p`; `slot` is the frame slot of its value. False when the tree
+  // has no numeric form or is too large.
+  bool _FlattenInto(NumberProgram& p, uint8_t& slot) const;
   bool _RunNumbers(MachineNumber& out) const;
   // Evaluates into `num` when the result is a number that constants, variable reads and the
   // numeric forms of operators gave without the variant (true), else into `val`.
