@@ -163,14 +163,7 @@ void MachineThread::DoUpdate(float dt) {
       return;
     }
     if (steps >= MAX_ACTIONS_PER_STEP) {
-      // A cycle without a waiting action: go on next frame instead of never ending this one.
-      if (!bGuardReported) {
-        bGuardReported = true;
-        mOwner->PrintErrorLine("Thread " + std::to_string(nUniqueID) + " ran " + std::to_string(steps) +
-                               " actions in one step at node " + std::to_string(mCurNodeConf->nodeID) +
-                               "; continuing next frame");
-      }
-      eStatus = eThreadStatus::wait;
+      _YieldRunaway(steps);
       return;
     }
     fWaitTime += dt;
@@ -187,6 +180,17 @@ void MachineThread::DoUpdate(float dt) {
       return;
     }
   }
+}
+
+void MachineThread::_YieldRunaway(int32_t steps) {
+  // A cycle without a waiting action: go on next frame instead of never ending this one.
+  if (!bGuardReported) {
+    bGuardReported = true;
+    mOwner->PrintErrorLine("Thread " + std::to_string(nUniqueID) + " ran " + std::to_string(steps) +
+                           " actions in one step at node " + std::to_string(mCurNodeConf->nodeID) +
+                           "; continuing next frame");
+  }
+  eStatus = eThreadStatus::wait;
 }
 
 void MachineThread::_ReportError(const std::string& first, const std::exception& e, int32_t actionIdx) {
@@ -209,30 +213,34 @@ bool MachineThread::_CheckWait(float dt) {
         return !a->exp->EvalBool();
       } catch (const std::exception& e) {
         // A failing condition keeps the thread waiting; it is checked again next frame.
-        _ReportError("Error in node " + std::to_string(mCurNodeConf->nodeID) + " action " +
-                         std::to_string(nCurActionNodeIdx),
-                     e, nCurActionNodeIdx);
+        _ReportActionError(e);
         return true;
       }
     case eActionType::waittime: return fWaitTime < fWaitTime_Total;
-    case eActionType::waitobject: {
-      if (!mWaitObject) return false;
-      std::shared_ptr<ActionWaitObject> w = mWaitObject;
-      try {
-        w->OnUpdate(dt);
-        if (!w->IsEnded()) return true;
-        w->Release();
-      } catch (const std::exception& e) {
-        // A failing wait object is dropped: the thread goes on as if the wait had ended.
-        _ReportError("Error in node " + std::to_string(mCurNodeConf->nodeID) + " action " +
-                         std::to_string(nCurActionNodeIdx),
-                     e, nCurActionNodeIdx);
-      }
-      mWaitObject.reset();
-      return false;
-    }
+    case eActionType::waitobject: return _CheckWaitObject(dt);
     default: return false;
   }
+}
+
+bool MachineThread::_CheckWaitObject(float dt) {
+  if (!mWaitObject) return false;
+  std::shared_ptr<ActionWaitObject> w = mWaitObject;
+  try {
+    w->OnUpdate(dt);
+    if (!w->IsEnded()) return true;
+    w->Release();
+  } catch (const std::exception& e) {
+    // A failing wait object is dropped: the thread goes on as if the wait had ended.
+    _ReportActionError(e);
+  }
+  mWaitObject.reset();
+  return false;
+}
+
+void MachineThread::_ReportActionError(const std::exception& e) {
+  _ReportError("Error in node " + std::to_string(mCurNodeConf ? mCurNodeConf->nodeID : 0) + " action " +
+                   std::to_string(nCurActionNodeIdx),
+               e, nCurActionNodeIdx);
 }
 
 void MachineThread::_DoAdvance() {
@@ -367,9 +375,7 @@ void MachineThread::_ExecuteAction() {
       default: break;
     }
   } catch (const std::exception& e) {
-    _ReportError("Error in node " + std::to_string(mCurNodeConf ? mCurNodeConf->nodeID : 0) + " action " +
-                     std::to_string(nCurActionNodeIdx),
-                 e, nCurActionNodeIdx);
+    _ReportActionError(e);
   }
 }
 
@@ -406,9 +412,17 @@ void ActionMachine::_Step(float fDeltaTime) {
   ++nStepDepth;
   mTriggerMgr.DoUpdate(fDeltaTime);
   // A thread removed while it steps stays alive in lstDropped until the step ends.
-  for (size_t i = 0; i < lstThread.size(); ++i) lstThread[i]->DoUpdate(fDeltaTime);
+  for (size_t i = 0; i < lstThread.size(); ++i) {
+    MachineThread& th = *lstThread[i];
+    th.DoUpdate(fDeltaTime);
+    if (th.eStatus == eThreadStatus::ended) bDropDue = true;
+  }
   --nStepDepth;
-  _DropThreads([](const auto& t) { return t->eStatus == eThreadStatus::ended; });
+  // Most steps end no thread: the list is walked again only when one may have ended.
+  if (bDropDue) {
+    bDropDue = false;
+    _DropThreads([](const auto& t) { return t->eStatus == eThreadStatus::ended; });
+  }
   if (nStepDepth == 0) lstDropped.clear();
   ActionMachineContext::CurMachine = nullptr;
 }
@@ -448,7 +462,11 @@ bool ActionMachine::StopThread(MachineThread* th) {
   if (!th) return false;
   auto it = std::find_if(lstThread.begin(), lstThread.end(), [th](const auto& t) { return t.get() == th; });
   if (it == lstThread.end()) return false;
-  if (nStepDepth > 0) lstDropped.push_back(std::move(*it));
+  if (nStepDepth > 0) {
+    // The threads after it move down one place, and the step goes past the next one.
+    lstDropped.push_back(std::move(*it));
+    bDropDue = true;
+  }
   lstThread.erase(it);
   return true;
 }
@@ -511,7 +529,10 @@ bool ActionMachine::RemoveThread(const std::string& sName) {
   ActionMachine* m = ActionMachineContext::CurMachine;
   if (!m) return false;
   for (const auto& t : m->lstThread)
-    if (t->sName == sName) t->eStatus = eThreadStatus::ended;
+    if (t->sName == sName) {
+      t->eStatus = eThreadStatus::ended;
+      m->bDropDue = true;
+    }
   return true;
 }
 

@@ -118,6 +118,10 @@ class MachineThread {
   friend class ActionMachine;
   const ActionConf* _CurAction() const;
   bool _CheckWait(float dt);
+  // The cold paths of a step, kept out of the loop that re-checks waiting threads.
+  [[gnu::noinline]] bool _CheckWaitObject(float dt);
+  [[gnu::noinline]] void _ReportActionError(const std::exception& e);
+  [[gnu::noinline]] void _YieldRunaway(int32_t steps);
   void _DoAdvance();
   void _EnterNode(const NodeConfig* node);
   int32_t _ExecuteLinks();
@@ -194,6 +198,9 @@ class ActionMachine {
   void _DropThreads(Pred pred);
 
   int32_t nStepDepth = 0;
+  // Set when a thread may have ended since the last drop: one ended in its own step, or another
+  // thread's step ended or removed it. Threads end only so.
+  bool bDropDue = false;
   std::vector<std::shared_ptr<MachineThread>> lstDropped;
 };
 
