@@ -137,7 +137,7 @@ void EventTriggerMgr::Clear() {
 // ---- threads
 
 MachineThread::MachineThread(ActionMachine* owner, int32_t id, const NodeConfig* start)
-    : nUniqueID(id), nStartingNode(start ? start->nodeID : 0), mCurNodeConf(start), mOwner(owner) {}
+    : mCurNodeConf(start), nUniqueID(id), nStartingNode(start ? start->nodeID : 0), mOwner(owner) {}
 
 MachineThread::~MachineThread() {
   if (ActionMachineContext::CurThread == this) ActionMachineContext::CurThread = nullptr;

@@ -90,7 +90,8 @@ class EventTriggerMgr {
   static bool _ParamPasses(const NodeConfig& c, int32_t param);
 };
 
-class MachineThread {
+// Aligned to a cache line: the fields a waiting thread's step reads come first and share one.
+class alignas(64) MachineThread {
  public:
   // Actions one thread may run in one step before it yields to the next frame.
   static constexpr int32_t MAX_ACTIONS_PER_STEP = 10000;
@@ -101,15 +102,15 @@ class MachineThread {
   MachineThread(const MachineThread&) = delete;
   MachineThread& operator=(const MachineThread&) = delete;
 
+  eThreadStatus eStatus = eThreadStatus::waitstart;
+  int32_t nCurActionNodeIdx = -1;
+  const NodeConfig* mCurNodeConf;
+  float fWaitTime = 0;
+  float fWaitTime_Total = 0;
+  MachineVarTable tVarTable;  // its first variables are held in its first bytes
   int32_t nUniqueID;
   int32_t nStartingNode;
   std::string sName;
-  eThreadStatus eStatus = eThreadStatus::waitstart;
-  const NodeConfig* mCurNodeConf;
-  int32_t nCurActionNodeIdx = -1;
-  float fWaitTime = 0;
-  float fWaitTime_Total = 0;
-  MachineVarTable tVarTable;
   std::shared_ptr<ActionWaitObject> mWaitObject;
 
   void DoUpdate(float dt);

@@ -164,11 +164,15 @@ bool ExpressionNode::_RunNumbers(MachineNumber& out) const {
     const MachineVarTable* t = tables[v.own];
     if (!t || !t->FindNumber(*v.name, v.key, f.n[P::VARS + k])) return false;
   }
+  // The last result is handed on as computed: read back whole from the frame, where it was
+  // written in halves, it would stall the load.
+  MachineNumber r;
   for (size_t i = 0; i < p.nSteps; ++i) {
     const NumberStep& s = p.steps[i];
-    if (!ApplyNumberOp(s.op, f.n[s.a], f.n[s.b], f.n[P::RESULTS + i])) return false;
+    if (!ApplyNumberOp(s.op, f.n[s.a], f.n[s.b], r)) return false;
+    f.n[P::RESULTS + i] = r;
   }
-  out = f.n[P::RESULTS + p.nSteps - 1];
+  out = r;
   return true;
 }
 
