@@ -32,6 +32,14 @@ void MachineVarTable::_SetHead(size_t i, const MachineValue& v) {
   else nHeadNumbers &= static_cast<uint8_t>(~bit);
 }
 
+bool MachineVarTable::_FindNumberAnywhere(const std::string& name, uint64_t key, MachineNumber& out) const {
+  const bool whole = KeyIsName(key);
+  for (size_t i = 0; i < mKeys.size(); ++i)
+    if (mKeys[i] == key && (whole || mFps[i].first == name))
+      return i < HEAD_SLOTS ? _HeadNumber(i, out) : MachineNumber::From(mFps[i].second, out);
+  return false;
+}
+
 MachineValue MachineVarTable::Get(const std::string& name, MachineValue oDefault) const {
   const MachineValue* v = Find(name);
   return v ? *v : oDefault;

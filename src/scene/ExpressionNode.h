@@ -38,17 +38,12 @@ class MachineVarTable {
   // The number held under `name` (its key at hand) into `out`; false when there is none or it
   // is no number. The first variables are read from the table itself.
   bool FindNumber(const std::string& name, uint64_t key, MachineNumber& out) const {
-    const bool whole = KeyIsName(key);
-    for (size_t i = 0; i < nHead; ++i)
-      if (mHead[i].key == key && (whole || mFps[i].first == name)) {
-        if (!((nHeadNumbers >> i) & 1u)) return false;
-        out = mHead[i].num;
-        return true;
-      }
-    if (nHead < HEAD_SLOTS) return false;
-    for (size_t i = HEAD_SLOTS; i < mKeys.size(); ++i)
-      if (mKeys[i] == key && (whole || mFps[i].first == name)) return MachineNumber::From(mFps[i].second, out);
-    return false;
+    if (KeyIsName(key)) {
+      for (size_t i = 0; i < nHead; ++i)
+        if (mHead[i].key == key) return _HeadNumber(i, out);
+      if (nHead < HEAD_SLOTS) return false;
+    }
+    return _FindNumberAnywhere(name, key, out);
   }
   const std::vector<std::pair<std::string, MachineValue>>& fps() const { return mFps; }
 
@@ -72,6 +67,13 @@ class MachineVarTable {
     MachineNumber num;
   };
   void _SetHead(size_t i, const MachineValue& v);
+  bool _HeadNumber(size_t i, MachineNumber& out) const {
+    if (!((nHeadNumbers >> i) & 1u)) return false;
+    out = mHead[i].num;
+    return true;
+  }
+  // FindNumber for a long name or a table past its head.
+  bool _FindNumberAnywhere(const std::string& name, uint64_t key, MachineNumber& out) const;
 
   uint8_t nHead = 0;         // slots in use: the smaller of the variable count and HEAD_SLOTS
   uint8_t nHeadNumbers = 0;  // bit i set when slot i holds a number
