@@ -25,6 +25,11 @@ class MachineThread;
 // Variables of a machine or a thread: ordered (name, value) pairs, names exact.
 class MachineVarTable {
  public:
+  // Copied, never moved from: a moved-from table would keep the numbers of its head.
+  MachineVarTable() = default;
+  MachineVarTable(const MachineVarTable&) = default;
+  MachineVarTable& operator=(const MachineVarTable&) = default;
+
   void Set(const std::string& name, MachineValue value);
   MachineValue Get(const std::string& name, MachineValue oDefault = {}) const;
   // The value held under `name` in place; null when there is none.

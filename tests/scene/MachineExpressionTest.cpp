@@ -196,6 +196,48 @@ TEST(MachineExpressions, ReadVariablesByTheirFullNamesWhateverTheyHold) {
   EXPECT_EQ(e->Eval(), Call("+", {MachineValue(), Call("\xC3\x97", {MachineValue(), 3})}));
 }
 
+// The numeric path finds a variable in the table's head or past it, by a short name or by a long
+// one that shares its first bytes with another, and sees each value set under it since.
+TEST(MachineExpressions, ReadEachVariableWhereverItStandsInItsTable) {
+  auto var = [](const std::string& n) { return Json{{"tp", "var"}, {"var", n}}; };
+  auto op = [](const char* o, std::vector<Json> ps) { return Json{{"tp", "op"}, {"op", o}, {"params", ps}}; };
+  struct Case {
+    std::vector<std::string> before;  // set ahead of the variable read
+    std::string name;
+  };
+  const std::vector<Case> cases = {
+      {{}, "v"},          {{"a"}, "v"}, {{"a", "b"}, "v"}, {{"a", "b", "c"}, "v"}, {{"counter_a"}, "counter_b"},
+      {{"a", "counter_a", "c"}, "counter_b"},
+  };
+  const std::vector<MachineValue> values = {3, 1.5f, "x", true, 7};
+  for (const Case& c : cases)
+    for (const std::string scope : {"", "@"}) {
+      ActionMachine m;
+      MachineThread th(&m, 1, nullptr);
+      ActionMachineContext::CurMachine = &m;
+      ActionMachineContext::CurThread = &th;
+      MachineVarTable& t = scope.empty() ? m.mVarTable : th.tVarTable;
+      for (size_t i = 0; i < c.before.size(); ++i) t.Set(scope + c.before[i], static_cast<int32_t>(100 + i));
+      const std::string name = scope + c.name;
+      const std::string where = name + " after " + std::to_string(c.before.size());
+      auto e = ExpressionNode::Deserialize(op("+", {op("+", {var(name), var(name)}), var(name)}));
+      for (const MachineValue& v : values) {
+        t.Set(name, v);
+        EXPECT_EQ(e->Eval(), Call("+", {Call("+", {v, v}), v})) << where << " = " << v.ToText();
+      }
+      // A table assigned back reads as it was.
+      const MachineVarTable saved = t;
+      t.Set(name, 5);
+      EXPECT_EQ(e->Eval(), MachineValue(15)) << where;
+      t = saved;
+      EXPECT_EQ(e->Eval(), MachineValue(21)) << where;
+      for (size_t i = 0; i < c.before.size(); ++i)
+        EXPECT_EQ(t.Get(scope + c.before[i]), MachineValue(static_cast<int32_t>(100 + i))) << where;
+    }
+  ActionMachineContext::CurMachine = nullptr;
+  ActionMachineContext::CurThread = nullptr;
+}
+
 TEST(MachineFunctionMap, HoldsEveryNameOnceWithItsCallingConvention) {
   GameFunctionMap& map = GameFunctionMap::Instance();
   struct Case {
