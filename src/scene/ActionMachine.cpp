@@ -143,10 +143,11 @@ MachineThread::~MachineThread() {
   if (ActionMachineContext::CurThread == this) ActionMachineContext::CurThread = nullptr;
 }
 
-const ActionConf* MachineThread::_CurAction() const {
+void MachineThread::_FindAction() {
   if (!mCurNodeConf || nCurActionNodeIdx < 0 || nCurActionNodeIdx >= static_cast<int32_t>(mCurNodeConf->listActions.size()))
-    return nullptr;
-  return mCurNodeConf->listActions[nCurActionNodeIdx].get();
+    mCurAction = nullptr;
+  else
+    mCurAction = mCurNodeConf->listActions[nCurActionNodeIdx].get();
 }
 
 void MachineThread::DoUpdate(float dt) {
@@ -158,7 +159,8 @@ void MachineThread::DoUpdate(float dt) {
     if (eStatus == eThreadStatus::ended) return;
   }
   for (int32_t steps = 0;; ++steps) {
-    if (!mCurNodeConf) {
+    // A thread at an action has a node: the node is read only between actions.
+    if (!mCurAction && !mCurNodeConf) {
       eStatus = eThreadStatus::ended;
       return;
     }
@@ -249,11 +251,13 @@ void MachineThread::_DoAdvance() {
     return;
   }
   ++nCurActionNodeIdx;
+  _FindAction();
   if (nCurActionNodeIdx >= static_cast<int32_t>(mCurNodeConf->listActions.size())) {
     int32_t target = _ExecuteLinks();
     if (target == 0) {
       eStatus = eThreadStatus::ended;
       mCurNodeConf = nullptr;
+      _FindAction();
       return;
     }
     const NodeConfig* next = mOwner->mConf ? mOwner->mConf->GetNodeConfigFromID(target) : nullptr;
@@ -263,6 +267,7 @@ void MachineThread::_DoAdvance() {
     }
     mCurNodeConf = next;
     nCurActionNodeIdx = 0;
+    _FindAction();
     _EnterNode(next);
     if (eStatus == eThreadStatus::ended) return;
   }

@@ -103,11 +103,17 @@ class alignas(64) MachineThread {
   MachineThread& operator=(const MachineThread&) = delete;
 
   eThreadStatus eStatus = eThreadStatus::waitstart;
+  // The thread's place: the action at nCurActionNodeIdx of mCurNodeConf. Moved by its own steps
+  // only, which keep mCurAction with them.
   int32_t nCurActionNodeIdx = -1;
-  const NodeConfig* mCurNodeConf;
+ private:
+  const ActionConf* mCurAction = nullptr;  // null when the place holds none
+
+ public:
   float fWaitTime = 0;
   float fWaitTime_Total = 0;
   MachineVarTable tVarTable;  // its first variables are held in its first bytes
+  const NodeConfig* mCurNodeConf;
   int32_t nUniqueID;
   int32_t nStartingNode;
   std::string sName;
@@ -117,7 +123,8 @@ class alignas(64) MachineThread {
 
  private:
   friend class ActionMachine;
-  const ActionConf* _CurAction() const;
+  const ActionConf* _CurAction() const { return mCurAction; }
+  void _FindAction();
   bool _CheckWait(float dt);
   // The cold paths of a step, kept out of the loop that re-checks waiting threads.
   [[gnu::noinline]] bool _CheckWaitObject(float dt);
