@@ -512,8 +512,12 @@ TEST_F(GainsLoopbackTest, AReadySkillIsAnnouncedOncePerProcessAcrossTownEntries)
   EXPECT_TRUE(tips().empty());
   openAndClose();
   // The town entered again: the same skill is not announced again.
+  // By id: the new hub may well be made where the old one was freed.
+  const int oldHub = hub->GetInstanceID();
   ChangeScene(kTown, 5002);
-  ASSERT_TRUE(PumpUntil([&] { return Lobby::UI() && Lobby::UI() != hub && eng->scenes().GetActiveScene().name == "Lobby"; }));
+  ASSERT_TRUE(PumpUntil([&] {
+    return Lobby::UI() && Lobby::UI()->GetInstanceID() != oldHub && eng->scenes().GetActiveScene().name == "Lobby";
+  }));
   Frames(5);
   openAndClose();
   EXPECT_EQ(announcements(), 1);
