@@ -348,10 +348,12 @@ TEST_F(CharacterSessionTest, WeaponChangesRebuildTheWeaponAndBadModelNamesFallBa
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    PlayerWeapon* before = SelfComp()->mWeapon.Get();
+    // By id: a rebuilt weapon may well be made where the old one was freed.
+    const PlayerWeapon* old = SelfComp()->mWeapon.Get();
+    const int before = old ? old->GetInstanceID() : 0;
     PlayerWeapon* after = wear(c.idx, c.lvl);
     ASSERT_NE(after, nullptr) << "the class weapon always stands in";
-    EXPECT_EQ(after != before, c.rebuilds);
+    EXPECT_EQ(after->GetInstanceID() != before, c.rebuilds);
     if (c.refusedLine) {
       EXPECT_TRUE(Logged(c.refusedLine));
     }
@@ -509,13 +511,13 @@ TEST_F(CharacterSessionTest, TheWingCounterBuildsATaggedWingAndOnlyWingExtrasReb
   };
   for (const Case& c : {Case{kWingItem, false}, Case{kWingExtra, true}}) {
     SCOPED_TRACE(c.idx);
-    PlayerWing* before = SelfComp()->mWing.Get();
+    const int before = SelfComp()->mWing.Get()->GetInstanceID();
     Msg::OperItems::Res res;
     *res.add_item() = Worn(910 + c.idx % 10, c.idx, 81, 1);
     Send("Msg.OperItems.Res", res);
     Sync();
     ASSERT_NE(SelfComp()->mWing.Get(), nullptr);
-    EXPECT_EQ(SelfComp()->mWing.Get() != before, c.rebuilds);
+    EXPECT_EQ(SelfComp()->mWing.Get()->GetInstanceID() != before, c.rebuilds);
   }
   // The wing's template stays cached across the scene-change clean-up.
   PlayerResMgr::Cur()->ClearAllCacheOnGC();
