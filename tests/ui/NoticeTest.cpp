@@ -167,6 +167,8 @@ TEST_F(NoticeTest, TheHudObjectLivesWithItsScene) {
   HUDInfo::Instance().EnterLobby();
   engine::GameObject* first = HUDInfo::Instance().goUIInfo.Get();
   ASSERT_TRUE(first);
+  // Told by id: the new one may be made where the old one was freed.
+  const int firstId = first->GetInstanceID();
   HUDInfo::ShowErrorMsg("lost with the scene");
   eng->scenes().RegisterScene("Lobby", 2, [this](engine::Engine&) { MakeView(); });
   eng->scenes().LoadScene("Lobby");
@@ -174,7 +176,8 @@ TEST_F(NoticeTest, TheHudObjectLivesWithItsScene) {
   EXPECT_FALSE(HUDInfo::Instance().goUIInfo);
   HUDInfo::ShowErrorMsg("fresh");
   ASSERT_TRUE(Notices());
-  EXPECT_NE(HUDInfo::Instance().goUIInfo.Get(), first);
+  ASSERT_TRUE(HUDInfo::Instance().goUIInfo);
+  EXPECT_NE(HUDInfo::Instance().goUIInfo.Get()->GetInstanceID(), firstId);
   Frames(1);
   EXPECT_EQ(Lines(), (std::vector<std::string>{"fresh"}));
 }
