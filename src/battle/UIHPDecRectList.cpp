@@ -70,22 +70,28 @@ void UIHPDecRectList::Step(float dt) {
 void UIHPDecRectList::OnFill(widgets::Geometry& g) {
   const float w = float(width()), h = float(height());
   const engine::Rect uv = outerUV();
+  // Read once: the quads' appends would otherwise make every piece read the strip's fields again.
+  const bool right = mRightZero;
+  const engine::Color begin = mColorBegin;
+  const engine::Color* fadeEnd = mColorFadeEnd.data();
+  const size_t nEnd = mColorFadeEnd.size();
+  const float before = mBeforeFadeTime, fade = mFadeTime, perFade = fade > 0 ? 1.0f / fade : 0.0f;
   for (const DecRect& r : mListRect) {
     float x0 = r.mMinFrac * w, x1 = r.mMaxFrac * w;
     float u0 = uv.x + r.mMinFrac * uv.width, u1 = uv.x + r.mMaxFrac * uv.width;
-    if (mRightZero) {
+    if (right) {
       x0 = -x0;
       x1 = -x1;
       u0 = uv.xMax() - r.mMinFrac * uv.width;
       u1 = uv.xMax() - r.mMaxFrac * uv.width;
     }
-    const int bar = int(std::floor(r.mMin));
-    const engine::Color end =
-        mColorFadeEnd.empty() ? mColorBegin : mColorFadeEnd[size_t(bar) % mColorFadeEnd.size()];
-    const float k = mFadeTime > 0 ? std::clamp((r.mTime - mBeforeFadeTime) / mFadeTime, 0.0f, 1.0f)
-                                  : (r.mTime >= mBeforeFadeTime ? 1.0f : 0.0f);
-    const engine::Color c{mColorBegin.r + (end.r - mColorBegin.r) * k, mColorBegin.g + (end.g - mColorBegin.g) * k,
-                          mColorBegin.b + (end.b - mColorBegin.b) * k, mColorBegin.a + (end.a - mColorBegin.a) * k};
+    // The bars take the fade colours in turn; a division only past their second round.
+    size_t bar = size_t(int(std::floor(r.mMin)));
+    if (bar >= nEnd && nEnd) bar = bar - nEnd < nEnd ? bar - nEnd : bar % nEnd;
+    const engine::Color end = nEnd == 0 ? begin : fadeEnd[bar];
+    const float k = fade > 0 ? std::clamp((r.mTime - before) * perFade, 0.0f, 1.0f) : (r.mTime >= before ? 1.0f : 0.0f);
+    const engine::Color c{begin.r + (end.r - begin.r) * k, begin.g + (end.g - begin.g) * k,
+                          begin.b + (end.b - begin.b) * k, begin.a + (end.a - begin.a) * k};
     g.AddQuad({std::min(x0, x1), -h, std::fabs(x1 - x0), h}, {std::min(u0, u1), uv.y, std::fabs(u1 - u0), uv.height}, c);
   }
   if (onPostFill) onPostFill(g);

@@ -442,6 +442,47 @@ TEST_F(BattleHUDTest, TheDecreaseStripCutsLossesAtWholeBarsAndSlidesTheTopPieceF
 
 // The own panel jumps to the HP now, lays the loss on its strip (never a heal), shows MP as
 // pips and a bar, and warns below 20 %; an HP maximum of 0 shows an empty bar.
+// The strip with its fill opened up.
+class FilledStrip : public UIHPDecRectList {
+ public:
+  void Fill(widgets::Geometry& g) { OnFill(g); }
+};
+
+// Each piece's quad fades from the begin colour to its bar's colour after the linger, the bars
+// taking the five fade colours in turn however high they are; a strip anchored on the right
+// mirrors its quads.
+TEST(DecreaseStripFillTest, EachPieceFadesToItsBarsColourAndARightStripIsMirrored) {
+  engine::Engine eng{engine::EngineOptions{}};
+  auto* s = eng.CreateGameObject("Strip")->AddComponent<FilledStrip>();
+  s->SetDimensions(100, 10);
+  struct Case {
+    float bar, time;
+    int colour;  // index of the fade colour, -1: the begin colour
+    float k;
+  };
+  const Case cases[] = {{0, 0, -1, 0},       {4, 0.7f, 4, 1}, {5, 0.25f, 0, 0.25f},
+                        {7, 0.4f, 2, 0.5f}, {12, 1, 2, 1},   {24, 0.4f, 4, 0.5f}};
+  s->mListRect.clear();
+  for (const Case& c : cases) s->mListRect.push_back({c.bar + 0.2f, c.bar + 0.6f, 0.2f, 0.6f, c.time});
+  for (bool right : {false, true}) {
+    s->SetRightZero(right);
+    widgets::Geometry g;
+    s->Fill(g);
+    ASSERT_EQ(g.vertexCount(), int(4 * std::size(cases)));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+      const Case& c = cases[i];
+      const engine::Color b = s->mColorBegin, e = c.colour < 0 ? b : s->mColorFadeEnd[size_t(c.colour)];
+      const engine::Color got = g.cols[4 * i];
+      EXPECT_NEAR(got.r, b.r + (e.r - b.r) * c.k, 1e-5) << "bar " << c.bar;
+      EXPECT_NEAR(got.g, b.g + (e.g - b.g) * c.k, 1e-5) << "bar " << c.bar;
+      EXPECT_NEAR(got.b, b.b + (e.b - b.b) * c.k, 1e-5) << "bar " << c.bar;
+      EXPECT_NEAR(got.a, b.a + (e.a - b.a) * c.k, 1e-5) << "bar " << c.bar;
+      EXPECT_NEAR(g.verts[4 * i].x, right ? -60 : 20, 1e-4) << "bar " << c.bar;
+      EXPECT_NEAR(g.verts[4 * i + 2].x, right ? -20 : 60, 1e-4) << "bar " << c.bar;
+    }
+  }
+}
+
 TEST_F(BattleHUDTest, TheSelfPanelJumpsAndItsStripLingersThenSlides) {
   EnterFight();
   UISelfPlayerHP* p = HUD() ? HUD()->SelfHP.Get() : nullptr;
