@@ -348,7 +348,7 @@ TEST_F(CharacterSessionTest, WeaponChangesRebuildTheWeaponAndBadModelNamesFallBa
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    // By id: a rebuilt weapon may well be made where the old one was freed.
+    // By id, which is never reused, so that the case does not hang on where memory is given out.
     const PlayerWeapon* old = SelfComp()->mWeapon.Get();
     const int before = old ? old->GetInstanceID() : 0;
     PlayerWeapon* after = wear(c.idx, c.lvl);
@@ -511,6 +511,7 @@ TEST_F(CharacterSessionTest, TheWingCounterBuildsATaggedWingAndOnlyWingExtrasReb
   };
   for (const Case& c : {Case{kWingItem, false}, Case{kWingExtra, true}}) {
     SCOPED_TRACE(c.idx);
+    ASSERT_NE(SelfComp()->mWing.Get(), nullptr);
     const int before = SelfComp()->mWing.Get()->GetInstanceID();
     Msg::OperItems::Res res;
     *res.add_item() = Worn(910 + c.idx % 10, c.idx, 81, 1);

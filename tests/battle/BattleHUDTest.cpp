@@ -440,8 +440,6 @@ TEST_F(BattleHUDTest, TheDecreaseStripCutsLossesAtWholeBarsAndSlidesTheTopPieceF
   EXPECT_NEAR(s->mListRect.back().mMax, 0.5f, 1e-5);
 }
 
-// The own panel jumps to the HP now, lays the loss on its strip (never a heal), shows MP as
-// pips and a bar, and warns below 20 %; an HP maximum of 0 shows an empty bar.
 // The strip with its fill opened up.
 class FilledStrip : public UIHPDecRectList {
  public:
@@ -483,6 +481,8 @@ TEST(DecreaseStripFillTest, EachPieceFadesToItsBarsColourAndARightStripIsMirrore
   }
 }
 
+// The own panel jumps to the HP now, lays the loss on its strip (never a heal), shows MP as
+// pips and a bar, and warns below 20 %; an HP maximum of 0 shows an empty bar.
 TEST_F(BattleHUDTest, TheSelfPanelJumpsAndItsStripLingersThenSlides) {
   EnterFight();
   UISelfPlayerHP* p = HUD() ? HUD()->SelfHP.Get() : nullptr;
