@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "AutoForms.h"
 #include "AutoMeleeSteer.h"
 #include "AutoQuestForm.h"
 #include "AutoTownReturn.h"
@@ -24,19 +25,8 @@
 #include "ui/UIMessageBox.h"
 
 namespace {
-constexpr int kAttackChain = 0;  // the HUD's attack button
 void AbyssLog(const std::string& text) { LogMgr::Log(LogMgr::LOG_SYSTEM, "AutoAbyss: " + text); }
 
-template <class F>
-F* ShownForm(const engine::Handle<UIForm>& cache) {
-  F* f = cache ? dynamic_cast<F*>(cache.Get()) : nullptr;
-  return f && f->eStatus() == UIForm::show ? f : nullptr;
-}
-std::string LabelOf(const engine::Handle<widgets::Label>& l) { return l ? l->text() : std::string(); }
-PlayerMain* AbyssSelf() {
-  PlayerManager* players = PlayerManager::Cur();
-  return players && players->m_MainRole ? players->m_MainRole->PlayerComponent() : nullptr;
-}
 }  // namespace
 
 void AutoAbyss::_Next(Stage s) {
@@ -209,16 +199,16 @@ void AutoAbyss::_EnterAbyss() {
   }
   const auto t = AbyssMgr::Instance().GetAbyssStatus();
   AbyssLog("the abyss form shows chapter " + std::to_string(form->mCurGroup->nSerial) + ", tickets " +
-           LabelOf(form->txtTimeRemain) + " (" + std::to_string(t.nTicketCount) + " held)");
+           LabelText(form->txtTimeRemain) + " (" + std::to_string(t.nTicketCount) + " held)");
   form->OnSelDifficulty(form->tgDiffHard.Get());
   AbyssLog("hard difficulty, scene " + std::to_string(form->_CurAbyssSceneIdx()) + ", drop rate " +
-           LabelOf(form->txtDropRateForDiff));
+           LabelText(form->txtDropRateForDiff));
   form->OnStartHard();
   _Next(Stage::entering);
 }
 
 void AutoAbyss::_Fight(Battle_PVE* pve) {
-  PlayerMain* self = AbyssSelf();
+  PlayerMain* self = PlayerManager::CurMainRoleComponent();
   if (!self || self->IsHPZero() || pve->mState != Battle::State::run) {
     mHUD.ReleaseAll();
     mPressed = false;
@@ -242,11 +232,11 @@ void AutoAbyss::_Fight(Battle_PVE* pve) {
 void AutoAbyss::_ReadCrusade() {
   UILobby* hub = Lobby::UI();
   auto* form = ShownForm<UICrusade>(hub->mUICrusade);
-  AbyssLog("the crusade form: " + form->mCStatus.ToString() + ", hit points " + LabelOf(form->txtMyHP) + ", " +
-           LabelOf(form->txtResetTip));
+  AbyssLog("the crusade form: " + form->mCStatus.ToString() + ", hit points " + LabelText(form->txtMyHP) + ", " +
+           LabelText(form->txtResetTip));
   if (!bSwept && form->_CanSweep()) {
     bSwept = true;
-    AbyssLog("the crusade form offers a sweep (" + LabelOf(form->txtResetBtn) + "); sweeping the best run");
+    AbyssLog("the crusade form offers a sweep (" + LabelText(form->txtResetBtn) + "); sweeping the best run");
     form->OnBtnReset();
     if (UIMessageBox* box = UIMessageBox::mInstance.Get(); box && UIMessageBox::IsActive()) {
       AbyssLog("the sweep asks: " + (box->mCurMsg ? box->mCurMsg->txt : std::string()) + "; yes");
@@ -264,7 +254,7 @@ void AutoAbyss::_ReadCrusade() {
     return _Next(Stage::done);
   }
   form->OnClickBtnPve(b);
-  AbyssLog("the stage detail shows " + LabelOf(detail->txtPveName) + "; starting it");
+  AbyssLog("the stage detail shows " + LabelText(detail->txtPveName) + "; starting it");
   detail->OnEnterBattle();
   _Next(Stage::crusadeFight);
 }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "AutoForms.h"
 #include "AutoMatch.h"
 #include "AutoTownReturn.h"
 #include "actor/PlayerManager.h"
@@ -21,12 +22,6 @@
 namespace {
 void AtlasLog(const std::string& text) { LogMgr::Log(LogMgr::LOG_SYSTEM, "AutoAtlas: " + text); }
 
-template <class F>
-F* Shown(const engine::Handle<UIForm>& cache) {
-  F* f = cache ? dynamic_cast<F*>(cache.Get()) : nullptr;
-  return f && f->eStatus() == UIForm::show ? f : nullptr;
-}
-
 int32_t BagNum(int32_t idx) {
   const ItemPackage* bag = ItemPackage::Cur();
   return bag ? bag->GetItemNum(idx) : 0;
@@ -34,7 +29,7 @@ int32_t BagNum(int32_t idx) {
 
 UIDungeonAtlasDetail* Detail() {
   UILobby* hub = Lobby::UI();
-  return hub ? Shown<UIDungeonAtlasDetail>(hub->mUIDungeonItemDetail) : nullptr;
+  return hub ? ShownForm<UIDungeonAtlasDetail>(hub->mUIDungeonItemDetail) : nullptr;
 }
 }  // namespace
 
@@ -47,7 +42,7 @@ void AutoAtlas::_GiveUp(const std::string& what) {
   AtlasLog("giving up: " + what);
   if (UILobby* hub = Lobby::UI()) {
     if (UIForm* f = Detail()) hub->HideForm(f);
-    if (UIForm* f = Shown<UIDungeon>(hub->mUIDungeon)) hub->HideForm(f);
+    if (UIForm* f = ShownForm<UIDungeon>(hub->mUIDungeon)) hub->HideForm(f);
   }
   _Next(Stage::done);
 }
@@ -71,7 +66,7 @@ void AutoAtlas::Update() {
       break;
     }
     case Stage::list: {
-      UIDungeon* list = hub ? Shown<UIDungeon>(hub->mUIDungeon) : nullptr;
+      UIDungeon* list = hub ? ShownForm<UIDungeon>(hub->mUIDungeon) : nullptr;
       if (!list) {
         if (mTime > kStepSeconds) _GiveUp("the atlas list did not show");
         return;
@@ -181,7 +176,7 @@ void AutoAtlas::Update() {
       if (mTime > kStepSeconds) _GiveUp("no way back to the town");
       break;
     case Stage::hall: {
-      UIHeroHall* hall = hub ? Shown<UIHeroHall>(hub->mUIHeroHall) : nullptr;
+      UIHeroHall* hall = hub ? ShownForm<UIHeroHall>(hub->mUIHeroHall) : nullptr;
       if (!hall) {
         if (mTime > kStepSeconds) _GiveUp("the hero hall did not show");
         return;

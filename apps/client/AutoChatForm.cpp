@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "AutoForms.h"
 #include "AutoTower.h"
 #include "actor/PlayerManager.h"
 #include "core/LogMgr.h"
@@ -25,12 +26,6 @@
 namespace {
 void ChatFormLog(const std::string& text) { LogMgr::Log(LogMgr::LOG_SYSTEM, "AutoChatForm: " + text); }
 
-template <class F>
-F* Shown(const engine::Handle<UIForm>& cache) {
-  F* f = cache ? dynamic_cast<F*>(cache.Get()) : nullptr;
-  return f && f->eStatus() == UIForm::show ? f : nullptr;
-}
-
 // A 440 Hz tone of kToneSeconds, then silence: what the player said into the microphone.
 std::vector<float> Tone(int frequency, int maxSamples) {
   const int n = std::min(maxSamples, static_cast<int>(AutoChatForm::kToneSeconds * static_cast<float>(frequency)));
@@ -50,8 +45,8 @@ void AutoChatForm::_Next(Stage s) {
 void AutoChatForm::_GiveUp(const std::string& what) {
   ChatFormLog("giving up: " + what);
   if (UILobby* hub = Lobby::UI()) {
-    if (UIChat* c = Shown<UIChat>(hub->mChatBig)) c->OnClose();
-    if (UIBugReport* b = Shown<UIBugReport>(hub->mUIBugReport)) b->OnClose();
+    if (UIChat* c = ShownForm<UIChat>(hub->mChatBig)) c->OnClose();
+    if (UIBugReport* b = ShownForm<UIBugReport>(hub->mUIBugReport)) b->OnClose();
   }
   _Next(Stage::done);
 }
@@ -63,7 +58,7 @@ void AutoChatForm::Update() {
   UILobby* hub = Lobby::UI();
   if (mStage != Stage::wait && mStage != Stage::done && !hub) return _GiveUp("the town's hub went away");
   if (mStage != Stage::wait && mStage != Stage::done && mTime > kStepSeconds) return _GiveUp("no answer in time");
-  UIChat* chat = hub ? Shown<UIChat>(hub->mChatBig) : nullptr;
+  UIChat* chat = hub ? ShownForm<UIChat>(hub->mChatBig) : nullptr;
   switch (mStage) {
     case Stage::wait: {
       const auto* quests = gameObject()->GetComponent<AutoTower>();
@@ -141,7 +136,7 @@ void AutoChatForm::Update() {
       UIList* rows = strip->uilstChat.Get();
       ChatFormLog("the small chat lists " + std::to_string(rows ? rows->ActiveCount() : 0) + " row(s); tapping it");
       strip->OnClickMessageToType();
-      if (UIChat* opened = Shown<UIChat>(hub->mChatBig)) {
+      if (UIChat* opened = ShownForm<UIChat>(hub->mChatBig)) {
         ChatFormLog("the tap opened the chat form on tab " + std::to_string(opened->mCurChannel));
         opened->OnClose();
       } else {
@@ -152,7 +147,7 @@ void AutoChatForm::Update() {
     }
     case Stage::report: {
       if (chat) return;
-      UIBugReport* form = Shown<UIBugReport>(hub->mUIBugReport);
+      UIBugReport* form = ShownForm<UIBugReport>(hub->mUIBugReport);
       if (!form) {
         if (mTime < 0.5f) return;
         if (hub->GetActiveNonModalForm()) return;
@@ -168,7 +163,7 @@ void AutoChatForm::Update() {
       break;
     }
     case Stage::reported: {
-      UIBugReport* form = Shown<UIBugReport>(hub->mUIBugReport);
+      UIBugReport* form = ShownForm<UIBugReport>(hub->mUIBugReport);
       widgets::Label* history = form ? form->txtMsg.Get() : nullptr;
       if (!history || history->text().empty()) return;
       ChatFormLog("the report was taken; the history reads: " + history->text());

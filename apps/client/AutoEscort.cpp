@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "AutoForms.h"
 #include "AutoGuildWar.h"
 #include "actor/MainRole.h"
 #include "actor/PlayerManager.h"
@@ -22,7 +23,6 @@
 
 namespace {
 void EscortLog(const std::string& text) { LogMgr::Log(LogMgr::LOG_SYSTEM, "AutoEscort: " + text); }
-std::string LabelText(const engine::Handle<widgets::Label>& l) { return l ? l->text() : std::string(); }
 UITransportSelect* SelectForm() {
   engine::GameObject* go = UITransportLobby::Find("UITransportSelect");
   return go ? go->GetComponent<UITransportSelect>() : nullptr;

@@ -18,7 +18,7 @@
 
 namespace {
 void LobbyLog(const std::string& text) { LogMgr::Log(LogMgr::LOG_SYSTEM, "AutoEscortLobby: " + text); }
-std::string LabelText(const engine::Handle<widgets::Label>& l) { return l ? l->text() : std::string("(none)"); }
+std::string LabelOrNone(const engine::Handle<widgets::Label>& l) { return l ? l->text() : std::string("(none)"); }
 // The carts of others now in the lobby: their ids.
 std::vector<int64_t> Carts() {
   std::vector<int64_t> ids;
@@ -121,7 +121,7 @@ void AutoEscortLobby::_UseHub() {
   if (!lobby || !hub) {
     LobbyLog("no escort hub");
   } else {
-    LobbyLog("hub status: " + LabelText(hub->txtRemainTime) + ", band " + LabelText(hub->tranAim));
+    LobbyLog("hub status: " + LabelOrNone(hub->txtRemainTime) + ", band " + LabelOrNone(hub->tranAim));
     const std::vector<int64_t> carts = Carts();
     PlayerManager* players = PlayerManager::Cur();
     if (Player* target = carts.empty() ? nullptr : players->GetPlayer(carts.front())) {

@@ -3,22 +3,20 @@
 #include <cmath>
 #include <string>
 
+#include "AutoForms.h"
 #include "AutoPlay.h"
 #include "AutoStageEntry.h"
-#include "actor/npc/NPC.h"
 #include "actor/Player.h"
 #include "actor/PlayerAttr.h"
 #include "actor/PlayerMain.h"
 #include "actor/PlayerManager.h"
-#include "battle/Battle.h"
+#include "actor/npc/NPC.h"
 #include "app/Client.h"
+#include "battle/Battle.h"
 #include "battle/UIBattle.h"
-#include "battle/UIBattlePause.h"
 #include "battle/UIBattlePVEWin.h"
+#include "battle/UIBattlePause.h"
 #include "battle/UIBattleWin.h"
-#include "platform/widgets/Button.h"
-#include "platform/widgets/Message.h"
-#include "ui/UIList.h"
 #include "core/LogMgr.h"
 #include "features/role/UIRoleView.h"
 #include "fx/ui/UIEffectObjSpawn.h"
@@ -27,22 +25,19 @@
 #include "lobby/UILobby.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Transform.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/Message.h"
 #include "scene/SceneConfMgr.h"
 #include "scene/SceneManager.h"
 #include "ui/UIForm.h"
 #include "ui/UIFormManager.h"
+#include "ui/UIList.h"
 
 namespace {
 constexpr int32_t kScenePVE = 1;  // scene type of the single-player levels
-constexpr int kAttackChain = 0;   // the HUD's attack button drives the normal attack chain
 constexpr int kSkillChain = 1;    // its first skill button, the first combo chain
 
 void FightLog(const std::string& text) { LogMgr::Log(LogMgr::LOG_SYSTEM, "AutoFight: " + text); }
-
-PlayerMain* Self() {
-  PlayerManager* players = PlayerManager::Cur();
-  return players && players->m_MainRole ? players->m_MainRole->PlayerComponent() : nullptr;
-}
 
 int32_t GroupOf(const PlayerMain* pl) {
   const NPC* npc = pl ? dynamic_cast<const NPC*>(pl->mOwner) : nullptr;
@@ -54,9 +49,11 @@ void AutoFight::OnPassLevel(const Msg::PassLevel::Res& res, const ItemContainer&
   if (mStage != Stage::fight) return;
   const int32_t st = res.status();
   const bool win = !(st == 0 || st == 12 || st == 13);
+  const PlayerMain* self = PlayerManager::CurMainRoleComponent();
   FightLog(std::string("result ") + (win ? "win" : "lose") + " (status " + std::to_string(st) + ", " +
-      std::to_string(res.level().star()) + " stars, " + std::to_string(lstItemGain.Count()) + " gains" +
-      (Self() && Self()->mPlayerAttr ? ", " + std::to_string(int(Self()->mPlayerAttr->GetHP())) + " HP left" : "") + ")");
+           std::to_string(res.level().star()) + " stars, " + std::to_string(lstItemGain.Count()) + " gains" +
+           (self && self->mPlayerAttr ? ", " + std::to_string(int(self->mPlayerAttr->GetHP())) + " HP left" : "") +
+           ")");
   _ReleaseKeys();
   mStage = Stage::result;
   mTime = 0;
@@ -135,7 +132,7 @@ void AutoFight::_InResult() {
 void AutoFight::_InTown() {
   Lobby* town = Lobby::Cur();
   // The level choice the play driver's quest guide opens is the driver's.
-  if (PlayDriverLive() || !town || !town->bMainRoleBuiltAlready || !Self()) {
+  if (PlayDriverLive() || !town || !town->bMainRoleBuiltAlready || !PlayerManager::CurMainRoleComponent()) {
     mTime = 0;
     return;
   }
@@ -190,7 +187,7 @@ void AutoFight::_InFight(Battle_PVE* pve) {
     mWave = 0;
   }
   if (_PauseOnce(pve)) return;
-  PlayerMain* self = Self();
+  PlayerMain* self = PlayerManager::CurMainRoleComponent();
   if (!self || self->IsHPZero()) {
     _ReleaseKeys();
     return;

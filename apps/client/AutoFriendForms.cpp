@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "AutoChatForm.h"
+#include "AutoForms.h"
 #include "actor/PlayerManager.h"
 #include "actor/RoleTipRequestMgr.h"
 #include "core/FunctionParamSet.h"
@@ -22,13 +23,6 @@
 namespace {
 void FormsLog(const std::string& text) { LogMgr::Log(LogMgr::LOG_SYSTEM, "AutoFriendForms: " + text); }
 
-template <class F>
-F* ShownForm(const engine::Handle<UIForm>& cache) {
-  F* f = cache ? dynamic_cast<F*>(cache.Get()) : nullptr;
-  return f && f->eStatus() == UIForm::show ? f : nullptr;
-}
-
-std::string Text(const engine::Handle<widgets::Label>& l) { return l ? l->text() : std::string(); }
 }  // namespace
 
 void AutoFriendForms::Start() { EventMgr::Instance().AddListener(this); }
@@ -97,8 +91,8 @@ void AutoFriendForms::Update() {
         return;
       }
       if (mTime < 0.5f) return;
-      FormsLog(std::string(eggs ? "egg" : "flower") + " form: " + Text(form->txtPlayerName) + " has " +
-               Text(form->txtFlowerNum) + " flower(s)");
+      FormsLog(std::string(eggs ? "egg" : "flower") + " form: " + LabelText(form->txtPlayerName) + " has " +
+               LabelText(form->txtFlowerNum) + " flower(s)");
       if (!_Send(form)) {
         FormsLog("no gift can be sent");
         _Close(form);
@@ -151,12 +145,12 @@ void AutoFriendForms::_ReadFriends() {
   UIFriend* form = hub ? ShownForm<UIFriend>(hub->mUIFriend) : nullptr;
   if (!form) return _GiveUp("the friends form closed");
   const std::vector<UIFriendListItem*> rows = form->ShownItems();
-  FormsLog("friends form: " + std::to_string(rows.size()) + " friend(s), " + Text(form->txtFriendsNum) +
-           ", fragrance " + Text(form->txtFragrance));
+  FormsLog("friends form: " + std::to_string(rows.size()) + " friend(s), " + LabelText(form->txtFriendsNum) +
+           ", fragrance " + LabelText(form->txtFragrance));
   for (UIFriendListItem* r : rows)
     if (r->mFriend)
-      FormsLog("  " + r->mFriend->buddy().name() + " level " + Text(r->txtLvl) + ", combat " + Text(r->txtBE) + ", " +
-               Text(r->txtOutTime));
+      FormsLog("  " + r->mFriend->buddy().name() + " level " + LabelText(r->txtLvl) + ", combat " +
+               LabelText(r->txtBE) + ", " + LabelText(r->txtOutTime));
   if (!rows.empty() && rows.front()->mFriend)
     mFriend = RoleTipRequestMgr::Instance().UpdateRoleTip(rows.front()->mFriend->buddy());
   _Close(form);
@@ -187,12 +181,12 @@ bool AutoFriendForms::_Send(UIFlowerEgg* form) {
     if (!item) continue;
     engine::GameObject* send = item->btnSend.Get();
     if (send && send->activeSelf()) {
-      FormsLog("pressing give on choice " + std::to_string(form->ChoiceOf(item)) + " (costs " + Text(item->txtCost) +
-               ")");
+      FormsLog("pressing give on choice " + std::to_string(form->ChoiceOf(item)) + " (costs " +
+               LabelText(item->txtCost) + ")");
       widgets::Click(send);
       return true;
     }
-    FormsLog("choice " + std::to_string(form->ChoiceOf(item)) + ": " + Text(item->txtTips));
+    FormsLog("choice " + std::to_string(form->ChoiceOf(item)) + ": " + LabelText(item->txtTips));
   }
   return false;
 }
@@ -212,16 +206,16 @@ void AutoFriendForms::_ReadJournal() {
   UILobby* hub = Lobby::UI();
   UIMyFEJournal* form = hub ? ShownForm<UIMyFEJournal>(hub->mUIMyFlower) : nullptr;
   if (!form) return _GiveUp("the gift journal closed");
-  FormsLog("gift journal: " + Text(form->txtMyFlowerNum) + " flower(s), " + Text(form->txtRewardNum));
+  FormsLog("gift journal: " + LabelText(form->txtMyFlowerNum) + " flower(s), " + LabelText(form->txtRewardNum));
   for (widgets::Toggle* tab : {form->tgOneNine.Get(), form->tgNN.Get(), form->tgEgg.Get(), form->tgSent.Get()}) {
     if (!tab) continue;
     widgets::Click(tab->gameObject());
     const std::vector<UIMyFEJournalItem*> rows = form->ShownItems();
     FormsLog("  tab " + tab->gameObject()->name() + ": " + std::to_string(rows.size()) + " row(s)");
     for (UIMyFEJournalItem* r : rows)
-      FormsLog("    " + Text(r->txtName) + " " + Text(r->txtSendType) + " " + Text(r->txtSendInfo) + " " +
-               (r->txtChange && r->txtChange->activeSelf() ? Text(r->txtFlowerNum) : std::string()) + ", " +
-               Text(r->txtOutTime) + (r->btnRebate && r->btnRebate->activeSelf() ? " (can send back)" : ""));
+      FormsLog("    " + LabelText(r->txtName) + " " + LabelText(r->txtSendType) + " " + LabelText(r->txtSendInfo) +
+               " " + (r->txtChange && r->txtChange->activeSelf() ? LabelText(r->txtFlowerNum) : std::string()) + ", " +
+               LabelText(r->txtOutTime) + (r->btnRebate && r->btnRebate->activeSelf() ? " (can send back)" : ""));
   }
   _Close(form);
   _Next(Stage::diary);
@@ -238,8 +232,8 @@ void AutoFriendForms::_ReadDiary() {
     const std::vector<UIMyFEDiaryItem*> rows = diary->ShownItems();
     FormsLog("gift diary: " + std::to_string(rows.size()) + " row(s)");
     for (UIMyFEDiaryItem* r : rows)
-      FormsLog("    " + Text(r->txtName) + " " + Text(r->txtSendType) + " " + Text(r->txtSendInfo) + ", " +
-               Text(r->txtOutTime));
+      FormsLog("    " + LabelText(r->txtName) + " " + LabelText(r->txtSendType) + " " + LabelText(r->txtSendInfo) +
+               ", " + LabelText(r->txtOutTime));
     _Close(diary);
   } else {
     FormsLog("the gift diary did not load");

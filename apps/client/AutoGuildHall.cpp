@@ -1,6 +1,7 @@
 #include "AutoGuildHall.h"
 
 #include "AutoEscortLobby.h"
+#include "AutoForms.h"
 #include "AutoTownReturn.h"
 #include "actor/PlayerManager.h"
 #include "actor/npc/NPC.h"
@@ -17,8 +18,6 @@ namespace {
 constexpr int32_t kTown = 991000, kMonsterSerial = 55001;
 
 void HallLog(const std::string& text) { LogMgr::Log(LogMgr::LOG_SYSTEM, "AutoGuildHall: " + text); }
-std::string LabelText(const engine::Handle<widgets::Label>& l) { return l ? l->text() : std::string(); }
-
 // The guild scene `idx` stands built with its hub and the main role.
 UIGuildLobby* GuildSceneReady(int32_t idx) {
   GuildLobby* mode = GuildLobby::Cur();

@@ -1,6 +1,7 @@
 #include "AutoGuildWar.h"
 
 #include "AutoAtlas.h"
+#include "AutoForms.h"
 #include "actor/PlayerManager.h"
 #include "app/Client.h"
 #include "core/LogMgr.h"
@@ -24,13 +25,6 @@ void GuildWarLog(const std::string& text) { LogMgr::Log(LogMgr::LOG_SYSTEM, "Aut
 
 GuildManager* Guilds() { return Client::Cur() ? Client::Cur()->mGuildManager.get() : nullptr; }
 
-template <class F>
-F* ShownForm(const engine::Handle<UIForm>& cache) {
-  F* f = cache ? dynamic_cast<F*>(cache.Get()) : nullptr;
-  return f && f->eStatus() == UIForm::show ? f : nullptr;
-}
-
-std::string Said(const engine::Handle<widgets::Label>& l) { return l ? l->text() : std::string(); }
 std::string YesNo(bool b) { return b ? "yes" : "no"; }
 }  // namespace
 
@@ -128,7 +122,7 @@ void AutoGuildWar::Update() {
       if (mTime < 1.5f) return;
       if (!bMatchAnswered) GuildWarLog("no answer to the match request");
       if (panel && panel->gameObject()->activeSelf()) {
-        GuildWarLog("waited " + Said(panel->txtTime) + " s; closing the matching panel");
+        GuildWarLog("waited " + LabelText(panel->txtTime) + " s; closing the matching panel");
         panel->OnClose();
       }
       if (GuildManager* g = Guilds()) g->ResetGuildWarLineId();
@@ -185,19 +179,20 @@ void AutoGuildWar::_ReadDots() {
     return;
   }
   card->ShowGuildInfoByGuild(guild);
-  GuildWarLog("the guild card: " + Said(card->txtName) + ", " + Said(card->txtLv) + ", " + Said(card->txtExp) + ", " +
-              Said(card->txtMemberNum) + ", " + Said(card->txtMaster));
+  GuildWarLog("the guild card: " + LabelText(card->txtName) + ", " + LabelText(card->txtLv) + ", " +
+              LabelText(card->txtExp) + ", " + LabelText(card->txtMemberNum) + ", " + LabelText(card->txtMaster));
 }
 
 void AutoGuildWar::_ReadMap() {
   UILobby* hub = Lobby::UI();
   UIGuildWar* map = ShownForm<UIGuildWar>(hub->mUIGuildWar);
   const auto buttons = map->ShownButtons();
-  GuildWarLog("the fort map shows " + std::to_string(buttons.size()) + " forts; " + Said(map->txtBattleTitle));
+  GuildWarLog("the fort map shows " + std::to_string(buttons.size()) + " forts; " + LabelText(map->txtBattleTitle));
   for (UIGuildWarBtn* b : buttons)
-    GuildWarLog("fort " + std::to_string(b->mSceneBase ? b->mSceneBase->sn() : 0) + " " + Said(b->txtName) + ": scale " +
-                std::to_string(b->transform()->localScale().x).substr(0, 4) + ", look " + std::to_string(b->nLook) +
-                ", held by " + (Said(b->txtGuildName).empty() ? std::string("nobody") : Said(b->txtGuildName)));
+    GuildWarLog("fort " + std::to_string(b->mSceneBase ? b->mSceneBase->sn() : 0) + " " + LabelText(b->txtName) +
+                ": scale " + std::to_string(b->transform()->localScale().x).substr(0, 4) + ", look " +
+                std::to_string(b->nLook) + ", held by " +
+                (LabelText(b->txtGuildName).empty() ? std::string("nobody") : LabelText(b->txtGuildName)));
   if (buttons.empty()) {
     map->OnClose();
     _Match();
@@ -207,7 +202,8 @@ void AutoGuildWar::_ReadMap() {
   first->OnFortInfo();
   mDetail = first->mGuildWarDetail.Get();
   nRankAnswers = 0;
-  if (UIGuildWarDetail* d = mDetail.Get()) GuildWarLog("the detail of " + Said(d->txtName) + ": " + Said(d->txtDesc));
+  if (UIGuildWarDetail* d = mDetail.Get())
+    GuildWarLog("the detail of " + LabelText(d->txtName) + ": " + LabelText(d->txtDesc));
   _Next(Stage::detail);
 }
 

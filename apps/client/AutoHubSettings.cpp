@@ -3,6 +3,7 @@
 #include <string>
 
 #include "AutoDungeon.h"
+#include "AutoForms.h"
 #include "core/LogMgr.h"
 #include "lobby/Lobby.h"
 #include "lobby/UILobby.h"
@@ -19,10 +20,7 @@ void HubSettingsLog(const std::string& text) { LogMgr::Log(LogMgr::LOG_SYSTEM, "
 template <class T>
 T* HubSettingsShown() {
   engine::Engine* e = engine::Engine::Current();
-  if (!e) return nullptr;
-  for (T* f : e->FindObjectsOfType<T>())
-    if (f->gameObject()->activeInHierarchy() && f->eStatus() == UIForm::show) return f;
-  return nullptr;
+  return e ? ShownForm<T>(*e) : nullptr;
 }
 }  // namespace
 

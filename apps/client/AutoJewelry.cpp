@@ -1,5 +1,6 @@
 #include "AutoJewelry.h"
 
+#include "AutoForms.h"
 #include "AutoSkillPops.h"
 #include "Msg/OperItems.pb.h"
 #include "actor/MainRole.h"
@@ -21,12 +22,6 @@ std::string Worn(int32_t field) {
   const ItemPtr it = me && me->mEquipList ? me->mEquipList->GetEquipByField(field) : nullptr;
   if (!it) return "nothing";
   return it->name() + " at level " + std::to_string(it->src.lvl()) + " with experience " + std::to_string(it->src.exp_lvl());
-}
-template <class F>
-F* ShownForm(engine::Engine& e) {
-  for (F* f : e.FindObjectsOfType<F>())
-    if (f->gameObject()->activeInHierarchy()) return f;
-  return nullptr;
 }
 }  // namespace
 
@@ -74,7 +69,7 @@ void AutoJewelry::Update() {
       break;
     }
     case Stage::opening:
-      if (!mForm) mForm = ShownForm<UIEquipJewelry>(engine());
+      if (!mForm) mForm = ActiveForm<UIEquipJewelry>(engine());
       if (mForm && mForm->eStatus() == UIForm::show && mTime >= 1.0f) {
         _Feed();
       } else if (mTime >= kAnswerSeconds) {
@@ -88,7 +83,7 @@ void AutoJewelry::Update() {
       }
       break;
     case Stage::grailOpening:
-      if (!mGrail) mGrail = ShownForm<UIEquipGrail>(engine());
+      if (!mGrail) mGrail = ActiveForm<UIEquipGrail>(engine());
       if (mGrail && mTime >= 0.5f) _FeedGrail();
       else if (mTime >= kAnswerSeconds) {
         JewLog("the grail form did not open");

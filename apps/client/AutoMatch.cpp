@@ -1,5 +1,6 @@
 #include "AutoMatch.h"
 
+#include "AutoForms.h"
 #include "AutoFriendForms.h"
 #include "Def/Common.pb.h"
 #include "actor/PlayerManager.h"
@@ -17,12 +18,6 @@
 
 namespace {
 void MatchLog(const std::string& text) { LogMgr::Log(LogMgr::LOG_SYSTEM, "AutoMatch: " + text); }
-
-template <class F>
-F* Shown(const engine::Handle<UIForm>& cache) {
-  F* f = cache ? dynamic_cast<F*>(cache.Get()) : nullptr;
-  return f && f->eStatus() == UIForm::show ? f : nullptr;
-}
 
 bool NoTeam() {
   const auto& t = TeamMgr::Instance().mTeam;
@@ -64,7 +59,7 @@ void AutoMatch::Update() {
       break;
     }
     case Stage::team: {
-      UITeamMatch* form = hub ? Shown<UITeamMatch>(hub->mTeamMatch) : nullptr;
+      UITeamMatch* form = hub ? ShownForm<UITeamMatch>(hub->mTeamMatch) : nullptr;
       if (form && form->tm) {
         MatchLog("team room of " + form->customName + " with " + std::to_string(form->tm->member_size()) +
                  " members, combat " + std::to_string(form->curCombat) + ", " +
@@ -80,7 +75,7 @@ void AutoMatch::Update() {
     }
     case Stage::teamRoom: {
       if (mTime < 2.0f) return;
-      UITeamMatch* form = hub ? Shown<UITeamMatch>(hub->mTeamMatch) : nullptr;
+      UITeamMatch* form = hub ? ShownForm<UITeamMatch>(hub->mTeamMatch) : nullptr;
       if (!form) return _GiveUp("the team room closed");
       MatchLog("leaves the team room");
       form->OnClose();
@@ -97,7 +92,7 @@ void AutoMatch::Update() {
       if (mTime > kStepSeconds) _GiveUp("the leave was not answered");
       break;
     case Stage::duel: {
-      UIAthleticsMatch* form = hub ? Shown<UIAthleticsMatch>(hub->mAthleticsMatch) : nullptr;
+      UIAthleticsMatch* form = hub ? ShownForm<UIAthleticsMatch>(hub->mAthleticsMatch) : nullptr;
       if (form && form->tm && !form->tm->empty()) {
         MatchLog("athletics room " + std::to_string(form->tm->front().id()) + " shown; matches at random");
         form->OnMathBattle();
@@ -108,7 +103,7 @@ void AutoMatch::Update() {
       break;
     }
     case Stage::duelRoom: {
-      UIAthleticsMatch* form = hub ? Shown<UIAthleticsMatch>(hub->mAthleticsMatch) : nullptr;
+      UIAthleticsMatch* form = hub ? ShownForm<UIAthleticsMatch>(hub->mAthleticsMatch) : nullptr;
       if (!form) return _GiveUp("the athletics room closed");
       if (Duel_Match::isMatch) {
         MatchLog("matched: the duel at " + Duel_Match::m_duel_ip + ":" + std::to_string(Duel_Match::m_duel_port) +
@@ -136,7 +131,7 @@ void AutoMatch::Update() {
       if (mTime > kStepSeconds) _GiveUp("the room's leave was not answered");
       break;
     case Stage::queue: {
-      UIRulingBattleMatch* form = hub ? Shown<UIRulingBattleMatch>(hub->mUIBattleMatching) : nullptr;
+      UIRulingBattleMatch* form = hub ? ShownForm<UIRulingBattleMatch>(hub->mUIBattleMatching) : nullptr;
       if (form) {
         if (mTime < 3.0f) return;
         MatchLog("waited " + std::to_string(static_cast<int>(form->fSec)) + " s in the queue; leaves it");

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "AutoForms.h"
 #include "AutoHubSettings.h"
 #include "AutoTownReturn.h"
 #include "Def/Common.pb.h"
@@ -23,13 +24,6 @@
 namespace {
 void QuestFormLog(const std::string& text) { LogMgr::Log(LogMgr::LOG_SYSTEM, "AutoQuestForm: " + text); }
 
-template <class F>
-F* Shown(const engine::Handle<UIForm>& cache) {
-  F* f = cache ? dynamic_cast<F*>(cache.Get()) : nullptr;
-  return f && f->eStatus() == UIForm::show ? f : nullptr;
-}
-
-std::string LabelText(const engine::Handle<widgets::Label>& l) { return l ? l->text() : std::string(); }
 }  // namespace
 
 void AutoQuestForm::_Next(Stage s) {
@@ -66,7 +60,7 @@ void AutoQuestForm::Update() {
       break;
     }
     case Stage::quest:
-      if (hub && Shown<UIQuest>(hub->mUIQuest)) {
+      if (hub && ShownForm<UIQuest>(hub->mUIQuest)) {
         if (mTime < 0.5f) return;  // the slide-in
         _ReadQuestForm();
         return;
@@ -74,7 +68,7 @@ void AutoQuestForm::Update() {
       if (mTime > kStepSeconds) _GiveUp("the quest form did not show");
       break;
     case Stage::claim: {
-      UIQuest* form = hub ? Shown<UIQuest>(hub->mUIQuest) : nullptr;
+      UIQuest* form = hub ? ShownForm<UIQuest>(hub->mUIQuest) : nullptr;
       if (!form) return _GiveUp("the quest form closed");
       const RoleQuestMgr* quests = RoleQuestMgr::Cur();
       const RoleQuest* q = quests ? quests->FindByIndex(nClaimed) : nullptr;
@@ -93,7 +87,7 @@ void AutoQuestForm::Update() {
       break;
     }
     case Stage::room:
-      if (hub && Shown<UISecretRoom>(hub->mSecretRoom)) return _ReadRooms();
+      if (hub && ShownForm<UISecretRoom>(hub->mSecretRoom)) return _ReadRooms();
       if (mTime > kStepSeconds) _GiveUp("the secret room form did not show");
       break;
     case Stage::fight:
@@ -116,7 +110,7 @@ void AutoQuestForm::Update() {
       if (mTime > kStepSeconds) _GiveUp("no way back to the town");
       break;
     case Stage::team:
-      if (hub && Shown<UITeamPVEEntr>(hub->mTeamPVEEntr)) {
+      if (hub && ShownForm<UITeamPVEEntr>(hub->mTeamPVEEntr)) {
         if (mTime < 0.5f) return;
         _ReadTeamEntry();
         _TowerFriends();
@@ -133,7 +127,7 @@ void AutoQuestForm::Update() {
 
 void AutoQuestForm::_ReadQuestForm() {
   UILobby* hub = Lobby::UI();
-  UIQuest* form = Shown<UIQuest>(hub->mUIQuest);
+  UIQuest* form = ShownForm<UIQuest>(hub->mUIQuest);
   const std::vector<UIQuestBtn*> rows = form->ShownItems();
   QuestFormLog(std::string("the quest form opens on the ") + (form->cbBounty->value() ? "bounty" : "quest") + " tab with " +
                std::to_string(rows.size()) + " rows");
@@ -168,7 +162,7 @@ void AutoQuestForm::_ReadQuestForm() {
 
 void AutoQuestForm::_ReadRooms() {
   UILobby* hub = Lobby::UI();
-  UISecretRoom* form = Shown<UISecretRoom>(hub->mSecretRoom);
+  UISecretRoom* form = ShownForm<UISecretRoom>(hub->mSecretRoom);
   const std::vector<UISecretRoomListItem*> rooms = form->ShownRooms();
   QuestFormLog("the secret room form lists " + std::to_string(rooms.size()) + " rooms");
   for (UISecretRoomListItem* r : rooms)
@@ -184,7 +178,7 @@ void AutoQuestForm::_ReadRooms() {
 
 void AutoQuestForm::_ReadTeamEntry() {
   UILobby* hub = Lobby::UI();
-  UITeamPVEEntr* form = Shown<UITeamPVEEntr>(hub->mTeamPVEEntr);
+  UITeamPVEEntr* form = ShownForm<UITeamPVEEntr>(hub->mTeamPVEEntr);
   QuestFormLog("team dungeons open " + LabelText(form->pveTimeText) + ", entries " + LabelText(form->splusTimeText));
   for (UITeamPVEEntrBtn* r : form->ShownRows())
     QuestFormLog("team dungeon " + LabelText(r->txtName) + ", " + LabelText(r->txtLvl) +

@@ -1,6 +1,7 @@
 #include "AutoRoleView.h"
 
 #include "AutoArtifact.h"
+#include "AutoForms.h"
 #include "AutoGems.h"
 #include "actor/MainRole.h"
 #include "actor/PlayerManager.h"
@@ -17,16 +18,10 @@
 
 namespace {
 void RoleLog(const std::string& text) { LogMgr::Log(LogMgr::LOG_SYSTEM, "AutoRoleView: " + text); }
-std::string LabelText(const engine::Handle<widgets::Label>& l) { return l ? "\"" + l->text() + "\"" : "-"; }
+std::string Quoted(const engine::Handle<widgets::Label>& l) { return l ? "\"" + l->text() + "\"" : "-"; }
 std::string TitleName(int32_t idx) {
   ItemProMgr::Row row = idx > 0 ? ItemProMgr::Instance().Find(idx) : nullptr;
   return row ? row->name() + " (" + std::to_string(idx) + ")" : std::to_string(idx);
-}
-template <class F>
-F* ShownForm(engine::Engine& e) {
-  for (F* f : e.FindObjectsOfType<F>())
-    if (f->gameObject()->activeInHierarchy() && f->eStatus() == UIForm::show) return f;
-  return nullptr;
 }
 }  // namespace
 
@@ -82,7 +77,7 @@ void AutoRoleView::Update() {
       if (bAnswered) {
         UITitleDetail* detail = UITitleDetail::instance_.Get();
         RoleLog("answer: counter " + std::to_string(TitleUtils::kCounterTitle) + " := " + TitleName(nShown) +
-                "; the form's tip reads " + (detail ? LabelText(detail->buttonStatus) : "-"));
+                "; the form's tip reads " + (detail ? Quoted(detail->buttonStatus) : "-"));
         _OpenRoleView();
       } else if (mTime >= kAnswerSeconds) {
         RoleLog("no answer to the title request; going on");
@@ -114,8 +109,8 @@ void AutoRoleView::_TellTitles() {
   if (!form) return;
   std::string attrs;
   for (const auto& [name, v] : TitleUtils::attrTotal) attrs += " " + name + " " + std::to_string(v);
-  RoleLog("the title form shows " + LabelText(form->txtName) + ", titles' combat (owned/all) " +
-          LabelText(form->fightValueLabel) + ", totals" + attrs + ", shown title " +
+  RoleLog("the title form shows " + Quoted(form->txtName) + ", titles' combat (owned/all) " +
+          Quoted(form->fightValueLabel) + ", totals" + attrs + ", shown title " +
           TitleName(TitleUtils::ShownTitleIdx()) + "; next combat title quest at " +
           std::to_string(TitleUtils::getNextQuestCombat()));
   engine::Transform* tabs = form->tggTabs ? form->tggTabs->transform() : nullptr;
@@ -134,8 +129,8 @@ void AutoRoleView::_WearTitle() {
     _OpenRoleView();
     return;
   }
-  RoleLog("tab " + std::string(UITitle::titleA) + ": kind combat " + LabelText(detail->myFightLabelOfSub) + ", held " +
-          LabelText(detail->haveCountLabel));
+  RoleLog("tab " + std::string(UITitle::titleA) + ": kind combat " + Quoted(detail->myFightLabelOfSub) + ", held " +
+          Quoted(detail->haveCountLabel));
   UITitleDetailItem* pick = nullptr;
   for (int i = 0; i < list->ActiveCount(); ++i) {
     auto* row = dynamic_cast<UITitleDetailItem*>(list->At(i));
@@ -153,7 +148,8 @@ void AutoRoleView::_WearTitle() {
   }
   detail->OnActivate(pick->gameObject()->GetComponent<widgets::Toggle>());
   nAsked = pick->_item->idx();
-  RoleLog("request Msg.OperItems.Req 200312: show " + TitleName(nAsked) + " (button " + LabelText(detail->buttonStatus) + ")");
+  RoleLog("request Msg.OperItems.Req 200312: show " + TitleName(nAsked) + " (button " + Quoted(detail->buttonStatus) +
+          ")");
   detail->ReqTitle();
   _Next(Stage::titleAnswer);
 }
@@ -180,12 +176,11 @@ void AutoRoleView::_TellRoleView(const char* whose) {
   UIRoleView* view = mView.Get();
   UIRoleViewAttr* p = view ? view->mUIRoleAttr.Get() : nullptr;
   if (!view || !p) return;
-  RoleLog(std::string("the role view shows ") + whose + " role " + LabelText(view->txtName) + ", experience " +
-          LabelText(view->txtExp) + ", " + LabelText(p->txtShortID) + ", play time " + LabelText(p->txtTotalTime) +
-          ", combat " + LabelText(p->fightVal) + ", damage add " + LabelText(p->txtDamAddr) + ", guild " +
-          LabelText(p->groupName) + ", title " +
-          (p->titleIcon && p->titleIcon->gameObject()->activeSelf() ? "shown" : "none") + ", skill share " +
-          LabelText(p->skilText) + ", jewelry share " + LabelText(p->jewelryText) + ", pets " +
+  RoleLog(std::string("the role view shows ") + whose + " role " + Quoted(view->txtName) + ", experience " +
+          Quoted(view->txtExp) + ", " + Quoted(p->txtShortID) + ", play time " + Quoted(p->txtTotalTime) + ", combat " +
+          Quoted(p->fightVal) + ", damage add " + Quoted(p->txtDamAddr) + ", guild " + Quoted(p->groupName) +
+          ", title " + (p->titleIcon && p->titleIcon->gameObject()->activeSelf() ? "shown" : "none") +
+          ", skill share " + Quoted(p->skilText) + ", jewelry share " + Quoted(p->jewelryText) + ", pets " +
           std::to_string(p->petList ? p->petList->ActiveCount() : 0));
 }
 

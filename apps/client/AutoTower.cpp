@@ -3,6 +3,7 @@
 #include <string>
 
 #include "AutoAbyss.h"
+#include "AutoForms.h"
 #include "AutoTownReturn.h"
 #include "actor/PlayerManager.h"
 #include "battle/Battle.h"
@@ -17,14 +18,6 @@
 namespace {
 void TowerLog(const std::string& text) { LogMgr::Log(LogMgr::LOG_SYSTEM, "AutoTower: " + text); }
 
-template <class F>
-F* Shown(const engine::Handle<UIForm>& cache) {
-  F* f = cache ? dynamic_cast<F*>(cache.Get()) : nullptr;
-  return f && f->eStatus() == UIForm::show ? f : nullptr;
-}
-
-std::string LabelText(const engine::Handle<widgets::Label>& l) { return l ? l->text() : std::string(); }
-
 bool Active(const engine::Component* c) { return c && c->gameObject()->activeInHierarchy(); }
 }  // namespace
 
@@ -36,8 +29,8 @@ void AutoTower::_Next(Stage s) {
 void AutoTower::_GiveUp(const std::string& what) {
   TowerLog("giving up: " + what);
   if (UILobby* hub = Lobby::UI()) {
-    _Close(Shown<UIForm>(hub->mUITower));
-    _Close(Shown<UIForm>(hub->mUILoadTower));
+    _Close(ShownForm<UIForm>(hub->mUITower));
+    _Close(ShownForm<UIForm>(hub->mUILoadTower));
   }
   _Next(Stage::done);
 }
@@ -66,14 +59,14 @@ void AutoTower::Update() {
       break;
     }
     case Stage::tower:
-      if (hub && Shown<UISelectBattleTower>(hub->mUITower)) {
+      if (hub && ShownForm<UISelectBattleTower>(hub->mUITower)) {
         if (mTime < 0.5f) return;  // the fade-in
         return _ReadTower();
       }
       if (mTime > kStepSeconds) _GiveUp("the tower form did not show");
       break;
     case Stage::sweeping: {
-      auto* form = hub ? Shown<UISelectBattleTower>(hub->mUITower) : nullptr;
+      auto* form = hub ? ShownForm<UISelectBattleTower>(hub->mUITower) : nullptr;
       if (!form) return _GiveUp("the tower form closed during the sweep");
       // The form sends the sweep-over event itself when its count-down ends; the mail follows.
       if (form->btnReward && form->btnReward->gameObject()->activeSelf()) {
@@ -85,7 +78,7 @@ void AutoTower::Update() {
       break;
     }
     case Stage::claim: {
-      auto* form = hub ? Shown<UISelectBattleTower>(hub->mUITower) : nullptr;
+      auto* form = hub ? ShownForm<UISelectBattleTower>(hub->mUITower) : nullptr;
       if (!form) return _GiveUp("the tower form closed before the claim");
       UISelectBattleTowerRewards* panel = form->mplRewards.Get();
       if (mTime > 0.5f && mTime - engine().time().deltaTime <= 0.5f && Active(panel)) {
@@ -112,7 +105,7 @@ void AutoTower::Update() {
       _Next(Stage::lordShown);
       break;
     case Stage::lordShown:
-      if (hub && Shown<UISelectBattleLordTower>(hub->mUILoadTower)) {
+      if (hub && ShownForm<UISelectBattleLordTower>(hub->mUILoadTower)) {
         if (mTime < 0.5f) return;
         return _ReadLord();
       }
@@ -140,7 +133,7 @@ void AutoTower::Update() {
 }
 
 void AutoTower::_ReadTower() {
-  auto* form = Shown<UISelectBattleTower>(Lobby::UI()->mUITower);
+  auto* form = ShownForm<UISelectBattleTower>(Lobby::UI()->mUITower);
   const auto& st = form->mTowerStatus;
   TowerLog("the tower form shows " + std::to_string(form->lstBtnCached.size()) + " floor buttons; \"" +
            LabelText(form->txtMaxArchievedLevel) + "\", \"" + LabelText(form->txtResetRemain) + "\", sweep button \"" +
@@ -170,7 +163,7 @@ void AutoTower::_ReadTower() {
 }
 
 void AutoTower::_ReadLord() {
-  auto* form = Shown<UISelectBattleLordTower>(Lobby::UI()->mUILoadTower);
+  auto* form = ShownForm<UISelectBattleLordTower>(Lobby::UI()->mUILoadTower);
   TowerLog("the lord tower form shows " + std::to_string(form->lstBtnCached.size()) + " floor buttons; \"" +
            LabelText(form->txtResetRemain) + "\", boss " + LabelText(form->hpTxt) + ", sweep button \"" +
            (form->mBattleDetail ? LabelText(form->mBattleDetail->txtBtnSweep) : std::string()) + "\"");

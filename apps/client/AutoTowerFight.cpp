@@ -4,14 +4,15 @@
 #include <string>
 
 #include "AutoFight.h"
-#include "ResultFormExit.h"
+#include "AutoForms.h"
 #include "AutoMeleeSteer.h"
 #include "AutoTownReturn.h"
-#include "actor/npc/NPC.h"
+#include "ResultFormExit.h"
 #include "actor/Player.h"
-#include "actor/PlayerMain.h"
 #include "actor/PlayerAttr.h"
+#include "actor/PlayerMain.h"
 #include "actor/PlayerManager.h"
+#include "actor/npc/NPC.h"
 #include "battle/Battle.h"
 #include "battle/Battle_PVE.h"
 #include "battle/UIBattle.h"
@@ -35,19 +36,13 @@ namespace {
 constexpr int kTowerAttackChain = 0;  // the HUD's attack button
 constexpr int32_t kAttackBoost = 104;  // the relive's unit state for the dialog's first choice
 
-void TowerLog(const std::string& text) { LogMgr::Log(LogMgr::LOG_SYSTEM, "AutoTowerFight: " + text); }
+void TowerFightLog(const std::string& text) { LogMgr::Log(LogMgr::LOG_SYSTEM, "AutoTowerFight: " + text); }
 
-PlayerMain* TowerSelf() {
-  PlayerManager* players = PlayerManager::Cur();
-  return players && players->m_MainRole ? players->m_MainRole->PlayerComponent() : nullptr;
-}
-
-std::string TowerText(const engine::Handle<widgets::Label>& l) { return l.Get() ? l->text() : std::string(); }
 }  // namespace
 
 void AutoTowerFight::OnPassLevel(const Msg::PassLevel::Res& res, const ItemContainer& /*lstItemGain*/) {
   if (mStage != Stage::fight) return;
-  TowerLog("result status " + std::to_string(res.status()) + " after " + std::to_string(mRelives) + " relive(s)");
+  TowerFightLog("result status " + std::to_string(res.status()) + " after " + std::to_string(mRelives) + " relive(s)");
   mHUD.ReleaseAll();
   mPressed = false;
   mStage = Stage::result;
@@ -66,14 +61,14 @@ void AutoTowerFight::Update() {
       if (mStage == Stage::fight && mTime > kFightSeconds) {
         mHUD.ReleaseAll();
         mStage = Stage::returning;
-        LeaveFightForTown(TowerLog, "the fight did not end");
+        LeaveFightForTown(TowerFightLog, "the fight did not end");
       }
       break;
     case Stage::result:
       _InResult();
       break;
     case Stage::returning:
-      if (BackInTown(TowerLog)) mStage = Stage::done;
+      if (BackInTown(TowerFightLog)) mStage = Stage::done;
       break;
     case Stage::done:
       break;
@@ -84,8 +79,8 @@ void AutoTowerFight::_InTown() {
   const auto* fighter = gameObject()->GetComponent<AutoFight>();
   Lobby* town = Lobby::Cur();
   UILobby* hub = Lobby::UI();
-  if ((fighter && !fighter->IsDone()) || !town || !town->bMainRoleBuiltAlready || !TowerSelf() || !hub ||
-      hub->GetActiveModalForm()) {
+  if ((fighter && !fighter->IsDone()) || !town || !town->bMainRoleBuiltAlready ||
+      !PlayerManager::CurMainRoleComponent() || !hub || hub->GetActiveModalForm()) {
     mTime = 0;
     return;
   }
@@ -100,7 +95,7 @@ void AutoTowerFight::_InTown() {
     mStage = Stage::done;
     return;
   }
-  TowerLog("asking for tower floor " + std::to_string(floor));
+  TowerFightLog("asking for tower floor " + std::to_string(floor));
   mStage = Stage::asked;
   mTime = 0;
   SceneManager::Instance().ReqChangeScene(floor);
@@ -119,14 +114,14 @@ bool AutoTowerFight::_AtReliveDialog(Battle_PVE* pve) {
   mPressed = false;
   // With none left the dialog gives the level up as it opens.
   if (pve->mState == Battle::State::end) {
-    TowerLog("the relive dialog has no relive left; the level is lost");
+    TowerFightLog("the relive dialog has no relive left; the level is lost");
     return true;
   }
-  TowerLog("the relive dialog shows \"" + TowerText(dlg->txtRemainTimes) + "\", price " + TowerText(dlg->txtCost));
+  TowerFightLog("the relive dialog shows \"" + LabelText(dlg->txtRemainTimes) + "\", price " + LabelText(dlg->txtCost));
   engine::Transform* buy = dlg->transform()->Find("Buy");
   if (mRelives >= kRelives || !buy) return true;
   ++mRelives;
-  TowerLog("buying relive " + std::to_string(mRelives));
+  TowerFightLog("buying relive " + std::to_string(mRelives));
   mAwaitRelive = true;
   widgets::Click(buy->gameObject());
   return true;
@@ -136,17 +131,17 @@ void AutoTowerFight::_InFight(Battle_PVE* pve) {
   if (pve->mState != Battle::State::run && pve->mState != Battle::State::end) return;
   if (mStage == Stage::asked) {
     if (pve->mState != Battle::State::run) return;
-    TowerLog("fight start on floor " + std::to_string(pve->SceneIdx()));
+    TowerFightLog("fight start on floor " + std::to_string(pve->SceneIdx()));
     mStage = Stage::fight;
     mTime = 0;
   }
   if (_AtReliveDialog(pve)) return;
-  PlayerMain* self = TowerSelf();
+  PlayerMain* self = PlayerManager::CurMainRoleComponent();
   if (mAwaitRelive && self && !self->IsHPZero() && self->mPlayerAttr) {
     mAwaitRelive = false;
-    TowerLog("relived with " + std::to_string(int(self->mPlayerAttr->GetHP())) + " of " +
-             std::to_string(int(self->mPlayerAttr->GetMaxHp())) + " HP" +
-             (self->mUstateMgr && self->mUstateMgr->Find(kAttackBoost) ? " and the attack boost" : ""));
+    TowerFightLog("relived with " + std::to_string(int(self->mPlayerAttr->GetHP())) + " of " +
+                  std::to_string(int(self->mPlayerAttr->GetMaxHp())) + " HP" +
+                  (self->mUstateMgr && self->mUstateMgr->Find(kAttackBoost) ? " and the attack boost" : ""));
   }
   if (!self || self->IsHPZero() || pve->mState != Battle::State::run) {
     mHUD.ReleaseAll();
@@ -181,8 +176,8 @@ void AutoTowerFight::_InResult() {
       for (int i = 0; i < l->ActiveCount(); ++i)
         if (const auto* e = dynamic_cast<const UIBattleResultRewardItem*>(l->At(i)); e && e->gameObject()->activeSelf())
           advice += (advice.empty() ? "" : ", ") + (e->txtName.Get() ? e->txtName->text() : std::string("?"));
-    TowerLog("the defeat form's advice for level " + std::to_string(fail->BattleRe.rank) + " and up: " + advice);
+    TowerFightLog("the defeat form's advice for level " + std::to_string(fail->BattleRe.rank) + " and up: " + advice);
   }
-  TowerLog(shown + (how == ResultExit::byForm ? "; leaving by it" : "; returning to the town"));
+  TowerFightLog(shown + (how == ResultExit::byForm ? "; leaving by it" : "; returning to the town"));
   mStage = Stage::returning;
 }
