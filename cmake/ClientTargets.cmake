@@ -235,6 +235,29 @@ function(client_proto_library name)
   target_include_directories(${name} PUBLIC ${CMAKE_BINARY_DIR}/proto)
   # Generated code needs no debug information of its own.
   target_compile_options(${name} PRIVATE -g0)
+  # In units of several files too (half the generated code's compile time). Every generated file
+  # has two file-local tables of the same names, so a unit renames them file by file, after the
+  # protobuf header with a field of that name; a schema that uses either name is compiled file
+  # by file.
+  set(clash)
+  foreach(proto IN LISTS protos)
+    file(STRINGS ${proto} uses REGEX "(^|[^A-Za-z0-9_])(schemas|file_default_instances)([^A-Za-z0-9_]|$)")
+    list(APPEND clash ${uses})
+  endforeach()
+  if(NOT clash)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ${CLIENT_UNITY} UNITY_BUILD_UNIQUE_ID CLIENT_PROTO_FILE_ID
+      UNITY_BUILD_CODE_BEFORE_INCLUDE [=[
+#include <google/protobuf/generated_message_reflection.h>
+#define CLIENT_PROTO_PASTE(name, id) name##_##id
+#define CLIENT_PROTO_LOCAL(name, id) CLIENT_PROTO_PASTE(name, id)
+#define schemas CLIENT_PROTO_LOCAL(schemas, CLIENT_PROTO_FILE_ID)
+#define file_default_instances CLIENT_PROTO_LOCAL(file_default_instances, CLIENT_PROTO_FILE_ID)]=]
+      UNITY_BUILD_CODE_AFTER_INCLUDE [=[
+#undef schemas
+#undef file_default_instances
+#undef CLIENT_PROTO_LOCAL
+#undef CLIENT_PROTO_PASTE]=])
+  endif()
   if(CLIENT_PCH)
     if(NOT TARGET client_pch_proto)
       _client_pch_donor(client_pch_proto "${CLIENT_PCH_PROTO_HEADERS}" protobuf::libprotobuf)
