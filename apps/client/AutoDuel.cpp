@@ -2,9 +2,10 @@
 
 #include <cmath>
 
-#include "ResultFormExit.h"
+#include "AutoForms.h"
 #include "AutoTeamFight.h"
 #include "AutoTownReturn.h"
+#include "ResultFormExit.h"
 #include "actor/MainRole.h"
 #include "actor/PlayerAttr.h"
 #include "actor/PlayerMain.h"
@@ -156,7 +157,7 @@ void AutoDuel::_InFight(Battle_Duel* duel) {
   mHUD.Stick(h[leg], v[leg]);
   // Standing still, the attack button goes down and up in turn: the lockstep inputs carry it.
   const bool press = leg == 4 && (fs->nClientSyncFrame / kAttackSyncFrames) % 2 == 0;
-  mHUD.Hold(kDuelAttackChain, press);
+  mHUD.Hold(kAttackChain, press);
 }
 
 void AutoDuel::_ReleaseKeys() { mHUD.ReleaseAll(); }

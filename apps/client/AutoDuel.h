@@ -23,7 +23,6 @@ class AutoDuel : public engine::Component, public SetEventNotifier::Listener, pu
   static constexpr int32_t kPatternSyncFrames = 100;  // one leg of the walk, in sync frames
   // The still leg's attack presses, each this many sync frames down and as many up.
   static constexpr int32_t kAttackSyncFrames = 10;
-  static constexpr int kDuelAttackChain = 0;
 
   void OnSetEvent(const Msg::SetEvent::Res& res) override;
   void OnPassLevel(const Msg::PassLevel::Res& res, const ItemContainer& lstItemGain) override;

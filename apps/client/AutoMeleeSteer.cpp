@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "AutoForms.h"
 #include "actor/Player.h"
 #include "actor/PlayerMain.h"
 #include "actor/PlayerManager.h"
@@ -51,10 +52,10 @@ void AutoMeleeSteer::Step(PlayerMain* self, float dt) {
   if (inReach && mPressTime <= 0) {
     // Taps of the attack button, each held and let go for a tenth of a second.
     mPressed = !mPressed;
-    mHUD.Hold(0, mPressed);
+    mHUD.Hold(kAttackChain, mPressed);
     mPressTime = kPressSeconds;
   } else if (!inReach && mPressed) {
     mPressed = false;
-    mHUD.Hold(0, false);
+    mHUD.Hold(kAttackChain, false);
   }
 }

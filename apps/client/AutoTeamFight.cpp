@@ -2,51 +2,51 @@
 
 #include <cmath>
 
-#include "ResultFormExit.h"
-#include "AutoGuild.h"
-#include "AutoScript.h"
-#include "AutoHubPanels.h"
-#include "AutoShop.h"
-#include "AutoEquip.h"
-#include "AutoJewelry.h"
-#include "AutoGems.h"
 #include "AutoArtifact.h"
-#include "AutoRoleView.h"
-#include "AutoWings.h"
-#include "AutoWeapon.h"
-#include "AutoWeaponDevelop.h"
+#include "AutoEquip.h"
+#include "AutoForms.h"
+#include "AutoGems.h"
+#include "AutoGuild.h"
+#include "AutoHubPanels.h"
+#include "AutoJewelry.h"
 #include "AutoPetRide.h"
+#include "AutoRoleView.h"
+#include "AutoScript.h"
+#include "AutoShop.h"
 #include "AutoSkill.h"
 #include "AutoSkillPops.h"
 #include "AutoSweep.h"
 #include "AutoTownReturn.h"
+#include "AutoWeapon.h"
+#include "AutoWeaponDevelop.h"
+#include "AutoWings.h"
 #include "BattleSync/BSType.pb.h"
 #include "BattleSync/Hit.pb.h"
 #include "BattleSync/Kill.pb.h"
 #include "BattleSync/Move.pb.h"
 #include "BattleSync/SpawnNPC.pb.h"
 #include "Def/Common.pb.h"
-#include "actor/npc/NPC.h"
+#include "ResultFormExit.h"
 #include "actor/PlayerAttr.h"
 #include "actor/PlayerBattleSyncStatus.h"
 #include "actor/PlayerMain.h"
 #include "actor/PlayerManager.h"
-#include "battle/Battle_PVE.h"
+#include "actor/npc/NPC.h"
 #include "battle/BattleDigest.h"
 #include "battle/BattleSyncMgr.h"
+#include "battle/Battle_PVE.h"
 #include "battle/UIBattle.h"
 #include "battle/UIBattleTeamPVECardFlip.h"
-#include "platform/widgets/Message.h"
 #include "core/LogMgr.h"
 #include "features/social/TeamMgr.h"
 #include "lobby/Lobby.h"
 #include "platform/engine/Engine.h"
+#include "platform/widgets/Message.h"
 #include "scene/GameScene.h"
 #include "scene/SceneConfMgr.h"
 #include "scene/SceneManager.h"
 
 namespace {
-constexpr int kTeamAttackChain = 0;  // the HUD's attack button drives the normal attack chain
 
 void TeamFightLog(const std::string& text) { LogMgr::Log(LogMgr::LOG_SYSTEM, "AutoTeamFight: " + text); }
 
@@ -222,12 +222,12 @@ void AutoTeamFight::_Steer(PlayerMain* self, PlayerMain* target) {
     // Pressed and let go in turn, so that each link of the attack chain sees a press.
     if (mPressTime <= 0) {
       mPressed = !mPressed;
-      mHUD.Hold(kTeamAttackChain, mPressed);
+      mHUD.Hold(kAttackChain, mPressed);
       mPressTime = kPressSeconds;
     }
   } else if (mPressed) {
     mPressed = false;
-    mHUD.Hold(kTeamAttackChain, false);
+    mHUD.Hold(kAttackChain, false);
   }
 }
 

@@ -33,11 +33,9 @@
 #include "ui/UIList.h"
 
 namespace {
-constexpr int kTowerAttackChain = 0;  // the HUD's attack button
 constexpr int32_t kAttackBoost = 104;  // the relive's unit state for the dialog's first choice
 
 void TowerFightLog(const std::string& text) { LogMgr::Log(LogMgr::LOG_SYSTEM, "AutoTowerFight: " + text); }
-
 }  // namespace
 
 void AutoTowerFight::OnPassLevel(const Msg::PassLevel::Res& res, const ItemContainer& /*lstItemGain*/) {
@@ -160,7 +158,7 @@ void AutoTowerFight::_InFight(Battle_PVE* pve) {
   if ((mPressTime -= engine().time().deltaTime) > 0) return;
   mPressTime = kPressSeconds;
   mPressed = inReach && !mPressed;
-  mHUD.Hold(kTowerAttackChain, mPressed);
+  mHUD.Hold(kAttackChain, mPressed);
 }
 
 void AutoTowerFight::_InResult() {
