@@ -237,10 +237,13 @@ function(client_proto_library name)
   target_compile_options(${name} PRIVATE -g0)
   # In units of several files too (half the generated code's compile time). Every generated file
   # has two file-local tables of the same names, so a unit renames them file by file, after the
-  # protobuf header with a field of that name; a schema that uses either name is compiled file
-  # by file.
+  # protobuf header with a field of that name. The renaming reaches the generated headers a unit
+  # reads, of every family: once any schema uses either name, the code is compiled file by file.
+  file(GLOB all_protos CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/proto/*/*.proto)
+  # A schema's edit decides this again.
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${all_protos})
   set(clash)
-  foreach(proto IN LISTS protos)
+  foreach(proto IN LISTS all_protos)
     file(STRINGS ${proto} uses REGEX "(^|[^A-Za-z0-9_])(schemas|file_default_instances)([^A-Za-z0-9_]|$)")
     list(APPEND clash ${uses})
   endforeach()
