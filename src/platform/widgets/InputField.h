@@ -17,11 +17,10 @@
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Object.h"
+#include "platform/widgets/Label.h"
 #include "platform/widgets/Message.h"
 
 namespace widgets {
-
-class Label;
 
 class InputField : public engine::Component, public MessageReceiver {
  public:

@@ -10,6 +10,7 @@
 
 #include "Msg/SetCounter.pb.h"
 #include "Msg/SetQuest.pb.h"
+#include "actor/PlayerManager.h"
 #include "battle/Battle.h"
 #include "scene/SceneManager.h"
 #include "core/ClientSettings.h"
