@@ -239,14 +239,19 @@ function(client_proto_library name)
   # has two file-local tables of the same names, so a unit renames them file by file, after the
   # protobuf header with a field of that name. The renaming reaches the generated headers a unit
   # reads, of every family: once any schema uses either name, the code is compiled file by file.
-  file(GLOB all_protos CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/proto/*/*.proto)
-  # A schema's edit decides this again.
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${all_protos})
-  set(clash)
-  foreach(proto IN LISTS all_protos)
-    file(STRINGS ${proto} uses REGEX "(^|[^A-Za-z0-9_])(schemas|file_default_instances)([^A-Za-z0-9_]|$)")
-    list(APPEND clash ${uses})
-  endforeach()
+  # Decided once for all families; a schema's edit decides it again.
+  get_property(clash_decided GLOBAL PROPERTY CLIENT_PROTO_NAME_CLASH SET)
+  if(NOT clash_decided)
+    file(GLOB all_protos CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/proto/*/*.proto)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${all_protos})
+    set(uses_all)
+    foreach(proto IN LISTS all_protos)
+      file(STRINGS ${proto} uses REGEX "(^|[^A-Za-z0-9_])(schemas|file_default_instances)([^A-Za-z0-9_]|$)")
+      list(APPEND uses_all ${uses})
+    endforeach()
+    set_property(GLOBAL PROPERTY CLIENT_PROTO_NAME_CLASH "${uses_all}")
+  endif()
+  get_property(clash GLOBAL PROPERTY CLIENT_PROTO_NAME_CLASH)
   if(NOT clash)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ${CLIENT_UNITY} UNITY_BUILD_UNIQUE_ID CLIENT_PROTO_FILE_ID
       UNITY_BUILD_CODE_BEFORE_INCLUDE [=[
