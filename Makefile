@@ -1,4 +1,4 @@
-# Top-level entry points; see README.md.
+# Top-level entry points; see README.md and docs/build.md.
 JOBS ?= $(shell nproc)
 RUN_ARGS ?= --seconds 600 --console road
 # Each benchmark program runs with these: many short repetitions in random order, so that the
@@ -7,7 +7,7 @@ BENCH_ARGS ?= --benchmark_repetitions=20 --benchmark_min_time=0.05 --benchmark_e
   --benchmark_display_aggregates_only=true
 BENCH_RESULTS := build/bench/results
 
-.PHONY: all setup build run test bench clean
+.PHONY: all setup build run tuned test bench clean
 
 all: build
 
@@ -21,6 +21,12 @@ build: setup
 
 run: build
 	./build/run/tools/devservers/devservers --run ./build/run/apps/client/client --data build/run/data --persist build/run/persist $(RUN_ARGS)
+
+# The client compiled with the idle town's profile and linked in its frame's order (lld), in a
+# tree of its own beside make build's: what tools/fleet.sh measures against the plain one.
+tuned: setup
+	cmake -S . -B build/tuned -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCLIENT_TESTS=OFF -DCLIENT_TUNED=ON
+	cmake --build build/tuned -j $(JOBS)
 
 test: setup
 	cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCLIENT_SANITIZE=ON

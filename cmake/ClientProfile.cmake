@@ -1,7 +1,7 @@
-# The client executable is compiled with the branch and call counts of an idle client in the
-# town (tools/pgo/): GCC moves the cold paths of the frame's functions out of line and inlines
-# by the counts, so a paced frame runs through fewer cold code lines. A stale profile only loses
-# the gain: the counts of a function that changed are dropped.
+# The tuned client (CLIENT_TUNED) is compiled with the branch and call counts of an idle client
+# in the town (tools/pgo/): GCC moves the cold paths of the frame's functions out of line and
+# inlines by the counts, so a paced frame runs through fewer cold code lines. A stale profile only
+# loses the gain: the counts of a function that changed are dropped.
 #
 # GCC finds a file-local function's counts (a lambda, a template made for one) by the path it
 # read the file under, so the project's sources and headers are read through profiled-src/ in
@@ -9,22 +9,28 @@
 # (An -iquote of src/ itself would be dropped: the same directory is already on the -I path.)
 #
 # CLIENT_PGO: "use" reads tools/pgo/idle_town.tar.xz; "generate" builds the counting client that
-# tools/pgo/train.sh runs; "off" neither; empty (the default) is "use" where the profile fits.
+# tools/pgo/train.sh runs; "off" neither; empty (the default) is "use" in a tuned build whose
+# compiler made the profile, else "off".
 set(CLIENT_PROFILE_ARCHIVE ${CMAKE_SOURCE_DIR}/tools/pgo/idle_town.tar.xz)
 # "<compiler> <version>" of the build that counted: the counts' file format is the compiler's.
 set(CLIENT_PROFILE_MADE_BY ${CMAKE_SOURCE_DIR}/tools/pgo/idle_town.made-by)
 set(client_profile_compiler "${CMAKE_CXX_COMPILER_ID} ${CMAKE_CXX_COMPILER_VERSION}")
-set(CLIENT_PGO "" CACHE STRING "Profile of the client's build: off, use or generate; empty: use where it fits")
+set(CLIENT_PGO "" CACHE STRING "Profile of the client's build: off, use or generate; empty: use in a tuned build")
 set_property(CACHE CLIENT_PGO PROPERTY STRINGS "" off use generate)
 set(CLIENT_PGO_MODE "${CLIENT_PGO}")
-if(CLIENT_PGO_MODE STREQUAL "")
+if(CLIENT_PGO_MODE STREQUAL "" AND NOT CLIENT_TUNED)
   set(CLIENT_PGO_MODE off)
-  # The release tree of the client only.
-  if(CLIENT_HOT_ORDER_FILE AND EXISTS ${CLIENT_PROFILE_ARCHIVE} AND EXISTS ${CLIENT_PROFILE_MADE_BY})
+elseif(CLIENT_PGO_MODE STREQUAL "")
+  set(CLIENT_PGO_MODE off)
+  set(made_by "none")
+  if(EXISTS ${CLIENT_PROFILE_ARCHIVE} AND EXISTS ${CLIENT_PROFILE_MADE_BY})
     file(STRINGS ${CLIENT_PROFILE_MADE_BY} made_by LIMIT_COUNT 1)
-    if(made_by STREQUAL client_profile_compiler)
-      set(CLIENT_PGO_MODE use)
-    endif()
+  endif()
+  if(made_by STREQUAL client_profile_compiler)
+    set(CLIENT_PGO_MODE use)
+  else()
+    message(WARNING "The tuned client is built without its profile: it was made by '${made_by}', "
+      "this build compiles with '${client_profile_compiler}' (tools/pgo/train.sh makes one for it)")
   endif()
 endif()
 

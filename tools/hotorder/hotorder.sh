@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Writes the functions an idle client runs in the town, the busiest first, as the link order
-# of the client executable (tools/hotorder/idle_town.order), then the data they read
+# of the tuned client (tools/hotorder/idle_town.order, read by make tuned), then the data they read
 # (hot_data.py): the paced frame then reads a few pages of code and data instead of hundreds
 # spread over the whole program. Run it after large changes to the frame; a stale list still
 # links, only less of the frame is packed together.
@@ -9,11 +9,11 @@
 # that the samples saw come first, the busiest first, and the rest of the current list keeps
 # its order after them (a function too short to be sampled still runs in the frame). A client
 # under callgrind runs so slowly that the game server may drop its link before the window.
-# usage: tools/hotorder/hotorder.sh [--perf] [build dir, default build/run] [seconds profiled, default 30]
+# usage: tools/hotorder/hotorder.sh [--perf] [build dir, default build/tuned] [seconds profiled, default 30]
 set -euo pipefail
 mode=callgrind
 if [[ "${1:-}" == --perf ]]; then mode=perf; shift; fi
-build="${1:-build/run}" seconds="${2:-30}"
+build="${1:-build/tuned}" seconds="${2:-30}"
 here="$(cd "$(dirname "$0")" && pwd)"
 client="$(realpath "$build/apps/client/client")" servers="$(realpath "$build/tools/devservers/devservers")"
 data="$(realpath "$build/data")"

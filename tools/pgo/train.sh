@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
-# Writes the profile the client executable is compiled with (tools/pgo/idle_town.tar.xz, and
+# Writes the profile the tuned client is compiled with (tools/pgo/idle_town.tar.xz, and
 # what built it in idle_town.made-by): builds the counting client in build/pgo, lets it log in
 # and stand idle in the town against the dev servers, and keeps the counts of the project's
-# units that ran. Run it after large changes to the frame, then tools/hotorder/hotorder.sh on a
-# build that reads the new profile (the profile changes what is inlined, and so the order's names).
+# units that ran. Run it after large changes to the frame, then `make tuned` and
+# tools/hotorder/hotorder.sh on build/tuned, which reads the new profile (the profile changes
+# what is inlined, and so the order's names).
 # usage: tools/pgo/train.sh [seconds the client runs, default 60]
 set -euo pipefail
 seconds="${1:-60}"
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="$root/build/pgo" out="$root/tools/pgo/idle_town"
 for tool in gcov-dump xz; do command -v $tool >/dev/null || { echo "train: $tool is missing" >&2; exit 2; }; done
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCLIENT_TESTS=OFF -DCLIENT_PGO=generate >/dev/null
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCLIENT_TESTS=OFF -DCLIENT_TUNED=ON -DCLIENT_PGO=generate >/dev/null
 cmake --build "$build" -j "${JOBS:-$(nproc)}"
 work="$(mktemp -d /tmp/pgo.XXXXXX)"
 trap 'rm -rf "$work"' EXIT

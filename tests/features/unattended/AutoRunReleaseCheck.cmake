@@ -2,7 +2,7 @@
 # library empty without the option, and every use of it outside its area under CLIENT_AUTORUN.
 # Run as: cmake -DSOURCE_DIR=<checkout> -P AutoRunReleaseCheck.cmake
 cmake_minimum_required(VERSION 3.25)
-include(${SOURCE_DIR}/cmake/AutoRunOption.cmake)
+include(${SOURCE_DIR}/cmake/DevToolsOption.cmake)
 set(failed FALSE)
 # "-" stands for no build type.
 foreach(pair "Release=OFF" "MinSizeRel=OFF" "release=OFF" "Debug=ON" "RelWithDebInfo=ON" "-=ON")
@@ -12,7 +12,7 @@ foreach(pair "Release=OFF" "MinSizeRel=OFF" "release=OFF" "Debug=ON" "RelWithDeb
   if(type STREQUAL "-")
     set(type "")
   endif()
-  client_autorun_default("${type}" got)
+  client_dev_tools_default("${type}" got)
   if(NOT got STREQUAL want)
     message(SEND_ERROR "build type '${type}': the driver is ${got}, not ${want}")
     set(failed TRUE)
@@ -20,7 +20,7 @@ foreach(pair "Release=OFF" "MinSizeRel=OFF" "release=OFF" "Debug=ON" "RelWithDeb
 endforeach()
 
 file(READ ${SOURCE_DIR}/CMakeLists.txt root)
-if(NOT root MATCHES "client_autorun_default\\(\"\\$\\{CMAKE_BUILD_TYPE\\}\" ([a-z_]+)\\)")
+if(NOT root MATCHES "client_dev_tools_default\\(\"\\$\\{CMAKE_BUILD_TYPE\\}\" ([a-z_]+)\\)")
   message(SEND_ERROR "the root list does not take the driver's default from the build type")
   set(failed TRUE)
 elseif(NOT root MATCHES "option\\(CLIENT_AUTORUN [^)]*\\$\\{${CMAKE_MATCH_1}\\}\\)")
