@@ -7,6 +7,7 @@
 
 #include "Cfg/ItemAttr.pb.h"
 #include "Cfg/ItemBase.pb.h"
+#include "Cfg/ItemFuse.pb.h"
 #include "Cfg/ItemInit.pb.h"
 #include "Cfg/ItemMall.pb.h"
 #include "Msg/OperItems.pb.h"
@@ -97,6 +98,41 @@ TEST(ItemSchema, ShopAndInitialItemRowsByFieldNumber) {
   EXPECT_EQ(t.item(0).pos(), 31);
   EXPECT_EQ(t.item(0).price_b(), 7);
   EXPECT_EQ(t.item(0).limit_lvl_low(), 20);
+}
+
+// The fusion row: a head, a cost pair and five groups of four; no field takes 18 or 19, so
+// group d starts at 20 and group e at 24.
+TEST(ItemSchema, FusionRowsByFieldNumber) {
+  using FD = google::protobuf::FieldDescriptor;
+  std::vector<std::pair<std::string, int>> fields = {{"idx", 1},      {"level", 2},    {"star", 3},
+                                                     {"cost_idx", 4}, {"cost_num", 5}};
+  for (auto [g, first] : {std::pair{'a', 6}, {'b', 10}, {'c', 14}, {'d', 20}, {'e', 24}}) {
+    const std::string l(1, g);
+    fields.insert(fields.end(), {{"rate_" + l, first}, {"idx_" + l, first + 1}, {"num_" + l + "1", first + 2},
+                                 {"num_" + l + "2", first + 3}});
+  }
+  const google::protobuf::Descriptor* d = Config::ItemFuse::Item::descriptor();
+  EXPECT_EQ(d->field_count(), int(fields.size()));
+  for (const auto& [name, number] : fields) {
+    const FD* fd = d->FindFieldByNumber(number);
+    ASSERT_NE(fd, nullptr) << name;
+    EXPECT_EQ(fd->name(), name);
+    EXPECT_EQ(fd->type(), FD::TYPE_INT32) << name;
+  }
+  // idx 7, then fields 18 = 1, 19 = 2, 23 = 3, 24 = 4 and 27 = 5 as the server writes them.
+  Config::ItemFuse t;
+  ASSERT_TRUE(RecordParser::ParseFrom(
+      t, Bytes({0x0A, 0x11, 0x08, 0x07, 0x90, 0x01, 0x01, 0x98, 0x01, 0x02, 0xB8, 0x01, 0x03, 0xC0, 0x01, 0x04, 0xD8,
+                0x01, 0x05})));
+  ASSERT_EQ(t.item_size(), 1);
+  const Config::ItemFuse::Item& row = t.item(0);
+  EXPECT_EQ(row.idx(), 7);
+  EXPECT_EQ(row.rate_d(), 0);
+  EXPECT_EQ(row.num_d2(), 3);
+  EXPECT_EQ(row.rate_e(), 4);
+  EXPECT_EQ(row.num_e2(), 5);
+  EXPECT_EQ(row.SerializeAsString(), Bytes({0x08, 0x07, 0xB8, 0x01, 0x03, 0xC0, 0x01, 0x04, 0xD8, 0x01, 0x05}))
+      << "fields 18 and 19 are dropped";
 }
 
 }  // namespace
