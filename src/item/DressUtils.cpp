@@ -38,8 +38,8 @@ int32_t DressUtils::getFightValByType(int32_t subClass, bool isMe) {
   return best;
 }
 
-int32_t DressUtils::getAllFightVal(bool isMe) {
-  int32_t sum = 0;
+int64_t DressUtils::getAllFightVal(bool isMe) {
+  int64_t sum = 0;
   for (int32_t scl : DressSubClass) sum += getFightValByType(scl, isMe);
   return sum;
 }
@@ -58,14 +58,14 @@ int32_t DressUtils::getCountByType(int32_t subClass, bool isMe, int32_t type) {
   return best;
 }
 
-int32_t DressUtils::getAllTypeCount(bool isMe, int32_t type) {
-  int32_t sum = 0;
+int64_t DressUtils::getAllTypeCount(bool isMe, int32_t type) {
+  int64_t sum = 0;
   for (int32_t scl : DressSubClass) sum += getCountByType(scl, isMe, type);
   return sum;
 }
 
-const std::map<std::string, int32_t>& DressUtils::getAttrTotal() {
+const std::vector<DressUtils::AttrTotal>& DressUtils::getAttrTotal() {
   attrTotal.clear();
-  for (int32_t t : attrType) attrTotal[ItemDef::ItemAttrTypeToString(t)] = getAllTypeCount(true, t);
+  for (int32_t t : attrType) attrTotal.push_back({t, ItemDef::ItemAttrTypeToString(t), getAllTypeCount(true, t)});
   return attrTotal;
 }

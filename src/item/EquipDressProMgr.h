@@ -5,6 +5,7 @@
 // row outlives a redelivery. Process-wide single instance, main thread only.
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "Cfg/ItemDress.pb.h"
@@ -13,6 +14,8 @@
 class EquipDressProMgr : public Singleton<EquipDressProMgr> {
  public:
   using Row = std::shared_ptr<const Config::ItemDress::Item>;
+
+  void SetConf(std::shared_ptr<const Config::ItemDress> conf) { mConf = std::move(conf); }
 
   // The first row of the costume; none without a match or a table.
   Row GetByIdx(int32_t idx) const;

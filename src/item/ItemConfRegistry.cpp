@@ -34,7 +34,8 @@ void RegisterItemConfHolders() {
   S::RegisterHolder<Config::ItemUsage>(225, "ItemUsageConfMgr.mConf", [](auto t) { ItemUsageConfMgr::Instance().mConf = std::move(t); });
   S::RegisterHolder<Config::ItemCombine>(221, "ItemCombineConfMgr.mCombineConf",
                                          [](auto t) { ItemCombineConfMgr::Instance().mCombineConf = std::move(t); });
-  S::RegisterHolder<Config::ItemDress>(229, "EquipDressProMgr.mConf", [](auto t) { EquipDressProMgr::Instance().mConf = std::move(t); });
+  S::RegisterHolder<Config::ItemDress>(229, "EquipDressProMgr.mConf",
+                                       [](auto t) { EquipDressProMgr::Instance().SetConf(std::move(t)); });
   S::RegisterHolder<Config::ItemBattleTrigger>(232, "ItemBattleTriggerConf.SetConf",
                                                [](auto t) { ItemBattleTriggerConf::Instance().SetConf(std::move(t)); });
   S::RegisterHolder<Config::ItemAttr>(222, "EquipItemProMgr.SetEquipAttrConf",
@@ -56,7 +57,7 @@ void RegisterItemConfHolders() {
   S::RegisterHolder<Config::GemEmbed>(111, "GemItemProMgr.mGemEmbedConf",
                                       [](auto t) { GemItemProMgr::Instance().mGemEmbedConf = std::move(t); });
   S::RegisterHolder<Config::ArtifactBase>(905, "ArtifactConf.mArtifactBase",
-                                          [](auto t) { ArtifactConf::Instance().mArtifactBase = std::move(t); });
+                                          [](auto t) { ArtifactConf::Instance().SetConf(std::move(t)); });
   S::RegisterHolder<Config::AtlasBase>(906, "DungeonConf.mAtlasBase", [](auto t) { DungeonConf::Instance().mAtlasBase = std::move(t); });
   S::RegisterHolder<Config::AtlasGroup>(907, "DungeonConf.mAtlasGroup",
                                         [](auto t) { DungeonConf::Instance().SetAtlasGroup(std::move(t)); });

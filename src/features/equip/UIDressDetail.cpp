@@ -112,8 +112,9 @@ void UIDressDetail::getTotalBattle() {
                           {572, 573, bottomDefText.Get()},
                           {574, 575, bottomBoomText.Get()},
                           {576, 577, bottomDestroyText.Get()}};
-  for (const auto& [name, value] : totals)
+  for (const DressUtils::AttrTotal& t : totals)
     for (const Bottom& b : lines)
-      if (b.label && name == GameLang::GetText(b.key)) b.label->SetText(TextFormat::FormatData(GameLang::GetText(b.text), value));
+      if (b.label && t.name == GameLang::GetText(b.key))
+        b.label->SetText(TextFormat::FormatData(GameLang::GetText(b.text), t.value));
   DdText(totalCombatNum.Get(), std::to_string(DressUtils::getAllFightVal(true)));
 }

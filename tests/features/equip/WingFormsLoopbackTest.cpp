@@ -4,6 +4,7 @@
 // statuses, the VIP panel, the charge package reaching the SDK stand-in, the wear request and
 // the purchase with its refusals; and the costume's charge text read as outside input.
 #include <random>
+#include <tuple>
 
 #include "Cfg/ChargeBase.pb.h"
 #include "Cfg/ItemMall.pb.h"
@@ -453,6 +454,36 @@ TEST_F(WingFormsTest, ACostumePurchaseWaitsOnlyForARequestItSends) {
   EXPECT_TRUE(Named(Sync(), "Msg.GetItems.Req").empty());
   Box()->OnBtnOK();
   EXPECT_EQ(Requests<Msg::GetItems::Req>(Sync(), "Msg.GetItems.Req").size(), 1u);
+}
+
+// The costume totals: one entry per code in the order 2, 1, 3, 6, 8, two codes without a text
+// kept apart, and the sum over the kinds past the 32-bit range.
+TEST_F(WingFormsTest, CostumeTotalsKeepTheCodeOrderEveryCodeAndTheWholeSum) {
+  ASSERT_NO_FATAL_FAILURE(EnterWingTown());
+  GameLang::SetText(481, "");
+  GameLang::SetText(483, "");
+  Config::ItemAttr attrs;
+  auto* r = attrs.add_item();
+  r->set_idx(kDressAttr);
+  r->set_lvl(1);
+  r->set_atk(7);
+  r->set_hp(2000000000);
+  r->set_def(3);
+  r->set_crir(6);
+  r->set_des(8);
+  Msg::GetConfig::Res again = Delivery({{222, &attrs}});
+  again.mutable_data(0)->set_md5("dress totals");
+  Send("Msg.GetConfig.Res", again);
+  Msg::OperItems::Res bag;
+  *bag.add_item() = ItemRecord(1103, kSpecDress, 0, 1);  // a second kind owned: each total twice
+  Send("Msg.OperItems.Res", bag);
+  Sync();
+  const auto& totals = DressUtils::getAttrTotal();
+  std::vector<std::tuple<int32_t, std::string, int64_t>> got;
+  for (const DressUtils::AttrTotal& t : totals) got.emplace_back(t.type, t.name, t.value);
+  EXPECT_EQ(got, (std::vector<std::tuple<int32_t, std::string, int64_t>>{
+                     {2, "T477", 14}, {1, "T476", 4000000000}, {3, "T479", 6}, {6, "", 12}, {8, "", 16}}));
+  EXPECT_EQ(&DressUtils::getAttrTotal(), &totals) << "the one shared result";
 }
 
 // The costume's charge text comes from the delivered tables: any text reads without an
