@@ -85,7 +85,10 @@ void DirectoryDiffTool::_CompareFiles(Session& sss, const std::string& sSubDir) 
       std::error_code ec;
       // A file missing in the older tree has the empty MD5 text and so counts as changed.
       const std::string oldMd5 = fs::is_regular_file(older, ec) ? BundleUtils::GetMD5HashOfFile(older) : std::string();
-      add = BundleUtils::GetMD5HashOfFile(sss.sNewDir + rel) != oldMd5;
+      // A newer file that cannot be read (logged by the hash) is listed all the same: leaving it
+      // out would make an update silently short of it.
+      const std::string newMd5 = BundleUtils::GetMD5HashOfFile(sss.sNewDir + rel);
+      add = newMd5.empty() || newMd5 != oldMd5;
     } else {
       std::error_code ec;
       add = !fs::is_regular_file(older, ec);

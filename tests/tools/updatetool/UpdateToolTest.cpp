@@ -225,4 +225,24 @@ TEST(DirectoryDiff, AddedFilesAndChangedContentsInBothModes) {
       << "a missing older tree: every newer file is added";
 }
 
+// A newer file that cannot be read is listed (comparing contents, with no older copy its
+// empty hash would equal the missing file's), so that the update is never silently short of it.
+TEST(DirectoryDiff, ANewerFileThatCannotBeReadIsListed) {
+  TempDir root{"dirdiff-unreadable"};
+  const fs::path o = root.path() / "old", n = root.path() / "new", bad = n / "locked.bytes";
+  Put(o / "same.bytes", "1");
+  Put(n / "same.bytes", "1");
+  Put(bad, "2");
+  fs::permissions(bad, fs::perms::none);
+  if (std::ifstream(bad)) {  // a user who reads any mode: a file the kernel never lets be read
+    fs::remove(bad);
+    std::error_code ec;
+    fs::create_symlink("/proc/sys/vm/drop_caches", bad, ec);
+  }
+  if (std::ifstream(bad) || !fs::is_regular_file(bad)) GTEST_SKIP() << "no unreadable file can be made here";
+  auto s = DirectoryDiffTool::NewSession(o.string(), n.string(), "bytes", true);
+  DirectoryDiffTool::CheckFileAppendAcrossDirectorys(*s);
+  EXPECT_EQ(s->lstPaths, (std::vector<std::string>{"locked.bytes"}));
+}
+
 }  // namespace
