@@ -118,6 +118,8 @@ void UIBattleRelive::_Tick() {
   if (--nCountDown <= 0) {
     bShowCountDown = false;
     nCountDown = 0;
+    // Once is enough: the town is asked for and the scene goes.
+    CancelInvoke("OnSecond");
     if (Battle::fnReturnToLastLobby) Battle::fnReturnToLastLobby();
   }
   _SetCountDownText();

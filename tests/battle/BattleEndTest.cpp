@@ -537,6 +537,40 @@ TEST_F(BattleEndTest, TheReliveDialogBuysThroughTheCounterAndItsUpdateBringsTheR
   EXPECT_EQ(std::count(names.begin(), names.end(), "Msg.ChangeScene.Req"), 1) << "back to the town";
 }
 
+// In a team fight the dialog counts 10 s down while nobody is alive and then leaves for the
+// town once; the count-down stops there rather than leaving again every second.
+TEST_F(BattleEndTest, TheReliveCountDownLeavesForTheTownOnce) {
+  EnterWithResultRows();
+  Config::CounterBase base;
+  auto* limit = base.add_item();
+  limit->set_idx(UIBattleRelive::COUNTER_TIMES_RELIVE);
+  limit->set_val(3);
+  Config::CounterInc inc;
+  auto* price = inc.add_item();
+  price->set_counter(UIBattleRelive::COUNTER_TIMES_RELIVE);
+  price->set_cost_num(10);
+  Send("Msg.GetConfig.Res", itemtest::Delivery({{901, &base}, {903, &inc}}));
+  Sync();
+  Battle::Cur()->GetScene()->mSceneConf.set_cate(50);
+  hero->mPlayerAttr->SetHP(0);
+  HUD()->InvokeUIRelive();
+  UIBattleRelive* dlg = HUD()->mUIRelive.Get();
+  ASSERT_NE(dlg, nullptr);
+  ASSERT_TRUE(dlg->gameObject()->activeSelf());
+  const auto leaves = [&] {
+    const auto names = Names(Sync());
+    return std::count(names.begin(), names.end(), "Msg.ChangeScene.Req");
+  };
+  ASSERT_TRUE(PumpUntil([&] { return dlg->nCountDown < UIBattleRelive::kCountDownSeconds; }));
+  Frames(85, 0.1f);  // half a second off each tick
+  EXPECT_EQ(dlg->nCountDown, 1);
+  EXPECT_EQ(leaves(), 0) << "not before the tenth second";
+  Frames(10, 0.1f);
+  EXPECT_EQ(leaves(), 1) << "back to the town";
+  Frames(5 * 10, 0.1f);
+  EXPECT_EQ(leaves(), 0) << "and only once";
+}
+
 // The world-boss dialog counts 15 s down, showing 14 at once, and revives for free 14 s later;
 // buying sends the counter with 0 and revives on its update. The break-through dialog starts
 // from the client setting.
