@@ -65,9 +65,11 @@ void UISelectBuff::ShowResult(const Msg::PassLevel::Res& res, const ItemContaine
   mBattleRes = res;
   PlayerMain* me = PlayerManager::CurMainRoleComponent();
   if (!me || !Battle_PVESecretRoom::Cur()) return;
-  // The next stage of the group starts with what is left.
-  if (me->mPlayerAttr)
-    ScriptInterface::MainRoleScriptInterface::SendCounterAndUpdate(Battle_PVESecretRoom::GetCounterTypeOfScene(),
+  // The next stage of the group starts with what is left; a room outside the nine has no HP
+  // counter, and counter 0 is no counter to write.
+  const int32_t hpCounter = Battle_PVESecretRoom::GetCounterTypeOfScene();
+  if (me->mPlayerAttr && hpCounter != 0)
+    ScriptInterface::MainRoleScriptInterface::SendCounterAndUpdate(hpCounter,
                                                                    engine::Mathf::ToIntSaturated(me->mPlayerAttr->GetHP()));
   cnItemGain = gains;
   if (BuffStageSn() % 3 != 0) UIBattleResultFillGains(uilstAwardItem.Get(), grAwardItem.Get(), gains, gameObject());

@@ -377,6 +377,26 @@ TEST_F(DefeatFormsTest, TheSecretRoomsBlessingIsSavedAndTheNextStageAskedFor) {
   EXPECT_EQ(scenes[0].scene_id(), kWide + 1);
 }
 
+// Rooms 1 to 9 keep their HP in the counters 11001 to 11003; a room past them has no counter,
+// and nothing is written (not counter 0).
+TEST_F(DefeatFormsTest, OnlyTheNineRoomsKeepTheirHPInACounter) {
+  for (auto [sn, counter] : {std::pair{9, 11003}, {10, 0}}) {
+    SCOPED_TRACE(sn);
+    EnterAs(54, sn, "UISelectBuff", "UIBattleTowerFail");
+    hero->mPlayerAttr->OverrideBattleAttr(10, 2000, 10, 0, 0, 0, 0);
+    hero->mPlayerAttr->SetHP(700);
+    SendResult(10, {{kDefeatCleaver, 1}});
+    ASSERT_NE(WaitForm<UISelectBuff>(), nullptr);
+    Frames(1, kDefeatFrame);
+    std::vector<int32_t> written;
+    for (const auto& c : RequestsOf<Msg::SetCounter::Req>(Sync(), "Msg.SetCounter.Req")) written.push_back(c.type());
+    EXPECT_EQ(written, counter ? std::vector<int32_t>{counter} : std::vector<int32_t>{});
+    EXPECT_EQ(me()->GetCounterNum(0, -1), -1) << "no counter 0 on the role";
+    TearDown();
+    SetUp();
+  }
+}
+
 // The defence blessing saves 8003; after the third stage of a group the final page holds
 // the gains; outside a secret room the form writes no HP and lists nothing.
 TEST_F(DefeatFormsTest, TheSecretRoomsFinalPageAndTheFormOutsideARoom) {
