@@ -279,9 +279,9 @@ class PlayerItemUtils {
   static bool HaveAndCanCombineRunesFromAllArtifact();
   static bool HaveAndCanCombineRunesFromOneArtifact(const Item* mItem);
   static bool HaveAndCanEquipRunesFromFirstArtifact();
-  static bool HaveAndCanEquipFirstRunesFromOneArtifact(const Item* mItem);   // runes_idx_2 in slot + 1
+  static bool HaveAndCanEquipFirstRunesFromOneArtifact(const Item* mItem);   // runes_idx_2 in slot + 2
   static bool HaveAndCanEquipSecondRunesFromFirstArtifact();
-  static bool HaveAndCanEquipSecondRunesFromOneArtifact(const Item* mItem);  // runes_idx_3 in slot + 2
+  static bool HaveAndCanEquipSecondRunesFromOneArtifact(const Item* mItem);  // runes_idx_3 in slot + 3
   static std::optional<std::vector<EquipItemAttrValue>> GetEquipedRunesAttr(const Item* mItem);
 
   // Card atlases, from the role's counters: 10011000 + atlas its scene (unlocked above 0),

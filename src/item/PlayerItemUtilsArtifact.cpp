@@ -254,13 +254,14 @@ bool PlayerItemUtils::HaveAndCanCombineRunesFromAllArtifact() {
 bool PlayerItemUtils::HaveAndCanEquipFirstRunesFromOneArtifact(const Item* mItem) {
   if (!mItem) return false;
   const auto row = artifact::LevelRow(mItem->src.idx(), mItem->src.lvl());
-  return row && row->runes_idx[1] != 0 && artifact::CanFill(*mItem, 1, row->runes_idx[1]);
+  // Slot N's rune is worn in the artifact's field + N, as every other rune rule reads the table.
+  return row && row->runes_idx[1] != 0 && artifact::CanFill(*mItem, 2, row->runes_idx[1]);
 }
 
 bool PlayerItemUtils::HaveAndCanEquipSecondRunesFromOneArtifact(const Item* mItem) {
   if (!mItem) return false;
   const auto row = artifact::LevelRow(mItem->src.idx(), mItem->src.lvl());
-  return row && row->runes_idx[2] != 0 && artifact::CanFill(*mItem, 2, row->runes_idx[2]);
+  return row && row->runes_idx[2] != 0 && artifact::CanFill(*mItem, 3, row->runes_idx[2]);
 }
 
 bool PlayerItemUtils::HaveAndCanEquipRunesFromFirstArtifact() {

@@ -636,19 +636,27 @@ TEST_F(ArtifactRulesTest, RunesFillTheirOwnSlotsAndLevelUpWantsEveryNamedRune) {
   Push({ItemRecord(26, kRuneB, 2012)});
   EXPECT_FALSE(PlayerItemUtils::HaveAndCanEquipRunesFromOneArtifact(artB.get()));
 
-  // The first and second runes (runes_idx_2, runes_idx_3) of artifact C, each in its own slot.
+  // The first and second runes (runes_idx_2, runes_idx_3) of artifact C, in its fields + 2 and
+  // + 3 as slot N everywhere; its slot 1 names no rune, and filling field + 1 changes neither.
+  const auto first = [](const auto& a) { return PlayerItemUtils::HaveAndCanEquipFirstRunesFromOneArtifact(a.get()); };
+  const auto second = [](const auto& a) { return PlayerItemUtils::HaveAndCanEquipSecondRunesFromOneArtifact(a.get()); };
   Push({ItemRecord(3, kArtC, 2020, 1), ItemRecord(27, kRuneB, 0)});
   auto artC = Worn<Item>(3);
-  EXPECT_TRUE(PlayerItemUtils::HaveAndCanEquipFirstRunesFromOneArtifact(artC.get()));
-  EXPECT_TRUE(PlayerItemUtils::HaveAndCanEquipSecondRunesFromOneArtifact(artC.get()));
+  EXPECT_TRUE(first(artC));
+  EXPECT_TRUE(second(artC));
   Push({ItemRecord(28, kRuneA, 2021)});
-  EXPECT_FALSE(PlayerItemUtils::HaveAndCanEquipFirstRunesFromOneArtifact(artC.get()));
-  EXPECT_TRUE(PlayerItemUtils::HaveAndCanEquipSecondRunesFromOneArtifact(artC.get()));
-  Push({ItemRecord(29, kRuneB, 2022)});
-  EXPECT_FALSE(PlayerItemUtils::HaveAndCanEquipSecondRunesFromOneArtifact(artC.get()));
-  // The first owned artifact is A, whose runes_idx_2 is empty.
+  EXPECT_TRUE(first(artC));
+  EXPECT_TRUE(second(artC));
+  Push({ItemRecord(29, kRuneA, 2022)});
+  EXPECT_FALSE(first(artC));
+  EXPECT_TRUE(second(artC));
+  Push({ItemRecord(31, kRuneB, 2023)});
+  EXPECT_FALSE(second(artC));
+  // The first owned artifact is A, whose runes_idx_2 is empty and whose slot 3 holds rune B.
   EXPECT_FALSE(PlayerItemUtils::HaveAndCanEquipRunesFromFirstArtifact());
-  EXPECT_TRUE(PlayerItemUtils::HaveAndCanEquipSecondRunesFromFirstArtifact());  // rune B for slot 2002
+  EXPECT_FALSE(PlayerItemUtils::HaveAndCanEquipSecondRunesFromFirstArtifact());
+  Push({ItemRecord(22, kRuneB, 0)});
+  EXPECT_TRUE(PlayerItemUtils::HaveAndCanEquipSecondRunesFromFirstArtifact()) << "rune B for field 2003";
 
   // Rune C is made of four shards, unless one is worn already.
   EXPECT_FALSE(PlayerItemUtils::HaveAndCanCombineRunesFromOneArtifact(artB.get()));
