@@ -1,10 +1,9 @@
-#include <cmath>
-
 #include "actor/MainRole.h"
 #include "actor/PlayerManager.h"
 #include "actor/npc/NPC.h"
 #include "battle/Battle_PVE.h"
 #include "core/LogMgr.h"
+#include "platform/engine/Math.h"
 #include "script/ProtoLua.h"
 #include "script/ScriptMgr.h"
 
@@ -25,11 +24,10 @@ void Battle_Abyss::OnPlayerComplete(Player* player) {
   lua::LuaValues ret;
   if (ScriptMgr::Instance().ScriptStaticCall("AbyssUtils.LvlCalc", args, ret) && !ret.empty()) {
     const float l = static_cast<float>(ret[0].ToNumber());
-    // A NaN or infinity makes no level: such an answer counts as none.
-    if (std::isfinite(l)) level = l;
-    else LogMgr::LogWarning(LogMgr::LOG_FUNCTION, "AbyssUtils.LvlCalc gave a non-finite level");
+    if (NPC::IsLevel(l)) level = l;
+    else LogMgr::LogWarning(LogMgr::LOG_FUNCTION, "AbyssUtils.LvlCalc gave no level in the int range");
   }
   LogMgr::Log(LogMgr::LOG_BATTLE, "Battle_Abyss: enemy " + std::to_string(npc->mNpcRoleConf.idx()) + " at level " +
-                                      std::to_string(static_cast<int32_t>(level)));
+                                      std::to_string(engine::Mathf::ToIntSaturated(level)));
   npc->ResetLevel(level);
 }

@@ -51,12 +51,12 @@ void Battle_Crusade::OnPlayerComplete(Player* player) {
                                lua::LuaValue(CrusadeMgr::Instance().GetStatus().nPassedLevelCount)};
   if (ScriptMgr::Instance().ScriptStaticCall("CrusadeUtils.LvlCalc", args, ret) && ret.size() >= 2) {
     const float l = static_cast<float>(ret[0].ToNumber()), r = static_cast<float>(ret[1].ToNumber());
-    // A script's NaN or infinity would make no level; such an answer counts as none.
-    if (std::isfinite(l) && std::isfinite(r)) {
+    // An answer that is no level, or a reference that is no finite number, counts as none.
+    if (NPC::IsLevel(l) && std::isfinite(r)) {
       level = l;
       ref = r;
     } else {
-      LogMgr::LogWarning(LogMgr::LOG_FUNCTION, "CrusadeUtils.LvlCalc gave a non-finite level or reference");
+      LogMgr::LogWarning(LogMgr::LOG_FUNCTION, "CrusadeUtils.LvlCalc gave no level or a non-finite reference");
     }
   }
   npc->ResetLevelAndAttrRef(level, ref);

@@ -467,7 +467,7 @@ void Battle_Duel::_CheckRulingTimeLimit() {
 void Battle_Duel::SaveCurWinHp() {
   PlayerMain* me = PlayerManager::CurMainRoleComponent();
   const float hp = DuelHP(me);
-  MainRoleScriptInterface::SendCounter(COUNTER_RULINGBATTLE_HP, std::isfinite(hp) ? static_cast<int32_t>(hp) : 0);
+  MainRoleScriptInterface::SendCounter(COUNTER_RULINGBATTLE_HP, engine::Mathf::ToIntSaturated(hp));
 }
 
 void Battle_Duel::RecordSelfPlayerHp(int32_t nHp) {
@@ -484,7 +484,7 @@ void Battle_Duel::PostProcPlayerDead(Player* deadpl) {
     _OnSelfDie();
   } else {
     const float hp = DuelHP(me);
-    RecordSelfPlayerHp(std::isfinite(hp) ? static_cast<int32_t>(hp) : 0);
+    RecordSelfPlayerHp(engine::Mathf::ToIntSaturated(hp));
     _OnEnemyDie();
   }
   mState = State::end;

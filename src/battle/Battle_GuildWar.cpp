@@ -15,6 +15,7 @@
 #include "data/GameLang.h"
 #include "item/EquipmentList.h"
 #include "item/Item.h"
+#include "platform/engine/Math.h"
 #include "core/PubAudioPlayer.h"
 #include "script/MainRoleScriptInterface.h"
 
@@ -120,7 +121,7 @@ void Battle_GuildWar::PostProcPlayerDead(Player* deadpl) {
   } else {
     PlayerMain* me = PlayerManager::CurMainRoleComponent();
     const float hp = me && me->mPlayerAttr ? me->mPlayerAttr->GetHP() : 0.0f;
-    RecordSelfPlayerHp(static_cast<int32_t>(hp));
+    RecordSelfPlayerHp(engine::Mathf::ToIntSaturated(hp));
     _OnDie(2);
     LogMgr::Log(LogMgr::LOG_FUNCTION, "Battle_GuildWar End 1");
     result = 1;

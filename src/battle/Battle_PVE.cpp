@@ -26,6 +26,7 @@
 #include "data/EffectResourceMgr.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Math.h"
 #include "platform/engine/Transform.h"
 #include "platform/lua/LuaSandbox.h"
 #include "scene/CamSlowMotionMgr.h"
@@ -219,7 +220,7 @@ void Battle_PVE::PostProcPlayerDead(Player* deadpl) {
     if (cate == SCENE_PVE_LORD_TOWER)
       if (PlayerMain* boss = GetNPCBySerial(LORD_TOWER_BOSS_SERIAL); boss && boss->mPlayerAttr)
         MainRoleScriptInterface::SendCounter(COUNTER_RECORD_LOARD_TOWER_BOSS_HP,
-                                             static_cast<int32_t>(boss->mPlayerAttr->GetHP()));
+                                             engine::Mathf::ToIntSaturated(boss->mPlayerAttr->GetHP()));
     return;
   }
   auto* npc = dynamic_cast<NPC*>(deadpl);

@@ -34,6 +34,7 @@
 #include "data/ServerVariableMgr.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Math.h"
 #include "platform/widgets/Button.h"
 #include "scene/CamSlowMotionMgr.h"
 #include "scene/SceneConfMgr.h"
@@ -304,7 +305,8 @@ void UIBattle::OnUIPauseResult(const std::string& sRes) {
   const auto* row = mode ? mode->SceneConf() : nullptr;
   if (b && row && row->cate() == 56)
     if (PlayerMain* npc = b->GetNPCBySerial(9901); npc && npc->mPlayerAttr)
-      ScriptInterface::MainRoleScriptInterface::SendCounter(1302, int32_t(npc->mPlayerAttr->GetHP()));
+      ScriptInterface::MainRoleScriptInterface::SendCounter(1302,
+                                                            engine::Mathf::ToIntSaturated(npc->mPlayerAttr->GetHP()));
 }
 
 // ---- a dropped link ----

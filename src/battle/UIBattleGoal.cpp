@@ -15,6 +15,7 @@
 #include "data/GameLang.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Math.h"
 #include "platform/engine/Transform.h"
 #include "platform/widgets/Label.h"
 #include "platform/widgets/Sprite.h"
@@ -126,7 +127,7 @@ void UIBattleGoal::_Refresh() {
     if (!time || !kills) return;
     const double left = double(g.fCountDownStartTime) + double(g.fCountDownDuration) - double(b->mBattleTimeEllaps);
     // Past the limit the clock stays at zero rather than running negative.
-    const int32_t c = std::max(0, int32_t(std::trunc(left * 100)));
+    const int32_t c = std::max(0, engine::Mathf::ToIntSaturated(left * 100));
     if (c != s_iLastValue1) {
       time->SetText(TextFormat::Format("{0:D2}:{1:D2}:{2:D2}", c / 6000, c / 100 - 60 * (c / 6000), c % 100));
       s_iLastValue1 = c;

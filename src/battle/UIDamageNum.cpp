@@ -7,6 +7,7 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Math.h"
 #include "platform/engine/Transform.h"
 #include "platform/widgets/Camera.h"
 #include "platform/widgets/Sprite.h"
@@ -174,7 +175,9 @@ void BattleNumDisplay::AddGUINumberSpring(float fDam, engine::Vector3 vPos, int 
   eff->gameObject()->SetActive(true);
   eff->DoInit(this, {m_SpringNumberWorldSpawnOffset.x, m_SpringNumberWorldSpawnOffset.y, 0}, m_SpringRamdonSpawnRange,
               iDirection);
-  if (UINumberTexture* n = eff->m_num.Get()) n->SetText(std::to_string(int64_t(std::nearbyint(double(fDam)))));
+  // Past the range (an infinite hit) the number shows the range's end.
+  if (UINumberTexture* n = eff->m_num.Get())
+    n->SetText(std::to_string(engine::Mathf::ToInt64Saturated(std::nearbyint(double(fDam)))));
   eff->m_numberWorldPos = vPos;
   m_lstSpringNumbers.emplace_back(eff);
 }

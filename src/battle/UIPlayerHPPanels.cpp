@@ -14,6 +14,7 @@
 #include "battle/UIHPDecRectList.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Math.h"
 #include "platform/widgets/Label.h"
 #include "platform/widgets/Sprite.h"
 #include "ui/UIUtils.h"
@@ -203,7 +204,7 @@ void UITargetPlayerHP::Step(float dt) {
   int bar = 0;
   float frac = h;
   if (npc) {
-    bar = int(std::floor(h));
+    bar = engine::Mathf::ToIntSaturated(std::floor(h));
     frac = h - float(bar);
   }
   auto barSprite = [&](int i) -> const std::string& {
@@ -215,7 +216,7 @@ void UITargetPlayerHP::Step(float dt) {
     s->SetSpriteName(barSprite(bar));
   }
   if (widgets::Sprite* bg = picBarBG.Get()) bg->SetSpriteName(bar == 0 ? "BarBossBG" : barSprite(bar - 1));
-  HPPanelSetText(txtBarCount.Get(), bar < 1 ? std::string() : "x" + std::to_string(bar + 1));
+  HPPanelSetText(txtBarCount.Get(), bar < 1 ? std::string() : "x" + std::to_string(int64_t{bar} + 1));
   HPPanelSetText(txtHP.Get(), HPPanelText(hp, hpmax));
   if (UIHPDecRectList* dec = decHP.Get(); dec && perBar > 0) {
     if (bSwitch) {

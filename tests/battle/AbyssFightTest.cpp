@@ -100,6 +100,10 @@ TEST_F(AbyssFightTest, EnemiesTakeTheirLevelFromTheFightScriptOrTheHeros) {
       {"nothing returned", "AbyssUtils = {LvlCalc = function() end}", 10},
       {"error", "AbyssUtils = {LvlCalc = function() error('no') end}", 10},
       {"not a number", "AbyssUtils = {LvlCalc = function() return 0/0 end}", 10},
+      // A level is an int: the last float below 2^31 is one, 2^31 and past it are none.
+      {"the top of the int range", "AbyssUtils = {LvlCalc = function() return 2147483520 end}", 2147483520},
+      {"just past it", "AbyssUtils = {LvlCalc = function() return 2147483648 end}", 10},
+      {"far past it", "AbyssUtils = {LvlCalc = function() return 1e12 end}", 10},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

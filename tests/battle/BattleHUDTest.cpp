@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -311,6 +312,18 @@ TEST_F(BattleHUDTest, NumbersFollowTheirCurvesExpireAndTheOldestIsReusedWhenTheP
   EXPECT_EQ(now.back()->m_eclipseTime, 0);
 }
 
+// An infinite hit (from a hostile table) shows the largest number there is.
+TEST_F(BattleHUDTest, AnInfiniteHitShowsTheLargestNumber) {
+  EnterFight();
+  PlayerMain* foe = Fighter(2, 3);
+  ASSERT_NE(foe, nullptr);
+  BattleNumDisplay* d = Nums() ? Nums()->DamageNumDisplay_NormalHit.Get() : nullptr;
+  ASSERT_NE(d, nullptr);
+  Hit(hero, foe, std::numeric_limits<float>::infinity());
+  ASSERT_FALSE(OnScreen(d).empty());
+  EXPECT_EQ(Digits(OnScreen(d).back()), "9223372036854775807");
+}
+
 // A display the template leaves out shows nothing while the others keep working.
 TEST_F(BattleHUDTest, AnEmptyDisplayShowsNothingForItsKindOnly) {
   h.WriteTemplateBundle("UIBattleComponents", HUDTemplates(false));
@@ -579,6 +592,14 @@ TEST_F(BattleHUDTest, TheTargetPanelStacksABosssBarsAndDropsItAfterASecondDead) 
     EXPECT_EQ(t->picBarBG->spriteName(), c.under) << c.bars;
     EXPECT_NEAR(t->fsHP->fillAmount(), c.fill, 1e-3) << c.bars;
   }
+  // More bars than an int counts (an HP from the tables far above the bar's): the count stops
+  // at the largest.
+  boss->mPlayerAttr->OverrideBattleAttr(5, int64_t{1} << 60, 10, 0, 0, 0, 0);
+  boss->mPlayerAttr->SetHP(float(int64_t{1} << 60));
+  t->Step(0.02f);
+  EXPECT_EQ(t->txtBarCount->text(), "x2147483648");
+  EXPECT_EQ(t->fsHP->spriteName(), "B2") << "bar 2147483647 of five sprites";
+  EXPECT_EQ(t->picBarBG->spriteName(), "B1");
   EXPECT_EQ(t->txtLevel->text(), "Lv.5");
   boss->mPlayerAttr->SetHP(0);
   t->Step(0.5f);

@@ -186,6 +186,8 @@ TEST_F(BattlePanelsTest, TheKillAndTimeGoalShowsTheClockTheKillsLeftAndHandsOver
       {9.5, 3, 5, "00:09:50", -1, true, "0"},
       {5.25, 0, 0, "00:05:25", 5, false, ""},
       {-2, 0, 0, "00:00:00", 0, false, ""},
+      // A limit from a script past what the clock counts in hundredths: it stops at the largest.
+      {3e7, 0, 0, "357913:56:47", -1, false, ""},
   };
   for (const Row& r : rows) {
     b->mBattleTimeEllaps = 100;

@@ -342,6 +342,7 @@ TEST_F(CrusadeGuildFightTest, EnemiesTakeTheirLevelFromTheFightScriptOrTheMainRo
       {"one value", "CrusadeUtils = {LvlCalc = function() return 33 end}", 10},
       {"error", "CrusadeUtils = {LvlCalc = function() error('no') end}", 10},
       {"not a number", "CrusadeUtils = {LvlCalc = function() return 0/0, 1 end}", 10},
+      {"past the int range", "CrusadeUtils = {LvlCalc = function() return 2147483648, 1 end}", 10},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

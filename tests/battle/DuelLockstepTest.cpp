@@ -712,6 +712,20 @@ TEST_F(DuelLockstepTest, OnlyTheHostReportsTheTimeLimitAndARulingNonHostSendsIts
   }
 }
 
+// The ruling battle's HP left goes into its counter as the largest int when the HP passes the
+// range (a hostile reference row).
+TEST_F(DuelLockstepTest, ARulingHPPastTheIntRangeIsSavedAsTheLargest) {
+  bstest::BattleSyncRelay relay(Ticking(20));
+  Battle_Duel* d = EnterDuel(relay, kLowRival, 880150, 132);
+  ASSERT_NE(d, nullptr);
+  Reported();
+  Hero()->mPlayerAttr->BattleAttr()->hpmax = 3e9f;
+  Hero()->mPlayerAttr->SetHP(3e9f);
+  d->SaveCurWinHp();
+  const Reports r = Reported();
+  EXPECT_EQ(r.counters, (std::vector<std::pair<int32_t, int32_t>>{{Battle_Duel::COUNTER_RULINGBATTLE_HP, INT32_MAX}}));
+}
+
 TEST_F(DuelLockstepTest, MangledFrameSyncEventsLeaveTheDuelSane) {
   bstest::BattleSyncRelay relay(Ticking(20));
   Battle_Duel* d = EnterDuel(relay, kRival, 880400);

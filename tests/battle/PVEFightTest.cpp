@@ -5,6 +5,7 @@
 // the category-dependent event senders.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <memory>
 #include <optional>
@@ -39,6 +40,7 @@
 #include "battle/ItemDropMgr.h"
 #include "battle/ItemDropObj.h"
 #include "battle/TowerMgr.h"
+#include "battle/UIBattle.h"
 #include "combat/UstateConfig.h"
 #include "core/PubAudioPlayer.h"
 #include "actor/act/PlayerActConf.h"
@@ -530,6 +532,23 @@ TEST_F(PVEFightTest, ReliveBuffsStackAndEveryReliveAppliesThemAll) {
 }
 
 // ---- lord tower ----
+
+// A boss HP past the int range (a hostile table) is kept as the largest int, both when the
+// hero falls and when the hero leaves through the pause form.
+TEST_F(PVEFightTest, TheLordTowerBossHPPastTheIntRangeIsKeptAsTheLargest) {
+  Battle_PVE* pve = Enter(kLord);
+  ASSERT_NE(pve, nullptr);
+  PlayerMain* boss = Monster(1, 3e9f, kBoss, Battle_PVE::LORD_TOWER_BOSS_SERIAL);
+  ASSERT_NE(boss, nullptr);
+  boss->mPlayerAttr->SetHP(3e9f);
+  pve->PostProcPlayerDead(me());
+  EXPECT_EQ(Sent(), (std::vector<Ev>{LevelEnd(0), Counter(1302, INT32_MAX)})) << "the hero falls";
+  UIBattle* hud = pve->mUIBattle.Get();
+  ASSERT_NE(hud, nullptr);
+  hud->OnUIPauseResult("exit");
+  const std::vector<Ev> sent = Sent();
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), Counter(1302, INT32_MAX)), 1) << "leaving through the pause form";
+}
 
 TEST_F(PVEFightTest, TheLordTowerBossKeepsItsHPFromOneAttemptToTheNext) {
   Battle_PVE* pve = Enter(kLord);

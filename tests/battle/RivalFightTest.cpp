@@ -36,6 +36,7 @@
 #include "data/GameLang.h"
 #include "features/social/GuildManager.h"
 #include "item/ItemOPNotifier.h"
+#include "scene/CamSlowMotionMgr.h"
 
 namespace clienttest {
 namespace {
@@ -66,6 +67,8 @@ class RivalFightTest : public AIFightTest {
     Battle_TransportRob::lstResultGain.clear();
     ConfigMgr::Instance().RemoveConfigText("Ustate");
     UstateConfigMgr::s_Instance.reset();
+    // A last blow's slow motion would otherwise run on into the next test's countdown.
+    CamSlowMotionMgr::Instance().Reset();
     AIFightTest::TearDown();
   }
 
@@ -357,12 +360,12 @@ TEST_F(RivalFightTest, GuildWarDeathsCarryTheHPAndPetsAndTheLimitReportsOnce) {
     EXPECT_FLOAT_EQ(Hero()->mPlayerAttr->GetHP(), std::min(3200.0f, maxHp)) << "the HP the last fight left";
     CountDownStartsTheFight(b);
     Requests();
-    const int32_t hpLeft = int32_t(Hero()->mPlayerAttr->GetHP());
+    const float hpLeft = Hero()->mPlayerAttr->GetHP();
     (c.heroDies ? Hero() : Rival()->PlayerComponent())->OnHPZero();
     const Sent s = Requests();
     ASSERT_EQ(s.counters.size(), 1u);
     EXPECT_EQ(s.counters[0].type(), Def::COUNTER_RECORD_PLAYERSELF_HP_GUILD_WAR);
-    EXPECT_EQ(s.counters[0].num(), c.counter1310 < 0 ? hpLeft : c.counter1310);
+    EXPECT_EQ(s.counters[0].num(), c.counter1310 < 0 ? int32_t(hpLeft) : c.counter1310);
     EXPECT_EQ(EventsOf(s, 101), c.death101);
     EXPECT_EQ(EventsOf(s, 102), c.end102);
     EXPECT_TRUE(Logged(c.log));
@@ -374,6 +377,28 @@ TEST_F(RivalFightTest, GuildWarDeathsCarryTheHPAndPetsAndTheLimitReportsOnce) {
     Frames(5);
     EXPECT_TRUE(EventsOf(Requests(), 102).empty());
   }
+}
+
+// More HP left than an int counts (a hostile reference) is kept as the largest int.
+TEST_F(RivalFightTest, AGuildWarHPPastTheIntRangeIsKeptAsTheLargest) {
+  Battle_GuildWar::fnGetRoleForArena = [](int64_t id) -> std::optional<Def::Role> {
+    Def::Role r;
+    r.set_id(id);
+    r.mutable_attr()->set_hp(1000);
+    return r;
+  };
+  LoginAsHero();
+  Battle* b = Enter(kGuildWar);
+  ASSERT_NE(dynamic_cast<Battle_GuildWar*>(b), nullptr);
+  CountDownStartsTheFight(b);
+  Hero()->mPlayerAttr->BattleAttr()->hpmax = 3e9f;
+  Hero()->mPlayerAttr->SetHP(3e9f);
+  Requests();
+  Rival()->PlayerComponent()->OnHPZero();
+  const Sent s = Requests();
+  ASSERT_EQ(s.counters.size(), 1u);
+  EXPECT_EQ(s.counters[0].type(), Def::COUNTER_RECORD_PLAYERSELF_HP_GUILD_WAR);
+  EXPECT_EQ(s.counters[0].num(), INT32_MAX);
 }
 
 TEST_F(RivalFightTest, GuildWarTimeLimitReportsOnceWithTheLine) {

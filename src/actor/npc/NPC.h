@@ -34,6 +34,9 @@ class NPC : public Player {
   bool IsBoss() const;
   // The model number ÷ 10: the NPC animation set; 0 when the model is no number.
   int32_t GetAnmIdx() const;
+  // A level a fight script computed that an NPC can take: a number within the int range (NaN,
+  // infinities and larger numbers are none).
+  static bool IsLevel(float fLevel) { return fLevel >= -2147483648.0f && fLevel < 2147483648.0f; }
   void ResetLevel(float fLevel);
   void ResetLevelAndAttrRef(float fLevel, float fAttrRef);
   void InitBornUstate();
