@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/GameUtils.h"
 #include "core/LogMgr.h"
 #include "data/GameLang.h"
 #include "item/EquipItem.h"
@@ -217,7 +218,7 @@ widgets::Sprite* UIItemButton::_StarStrip(int star) {
 }
 
 void UIItemButton::_ShowStar(int star) {
-  if (widgets::Sprite* s = _StarStrip(star)) s->SetWidth(star * nOriStarW);
+  if (widgets::Sprite* s = _StarStrip(star)) s->SetWidth(GameUtils::ClampToInt32(int64_t{star} * nOriStarW));
 }
 
 void UIItemButton::_ShowEquipStar(int star) {
@@ -225,10 +226,10 @@ void UIItemButton::_ShowEquipStar(int star) {
   if (!s) return;
   if (star <= 5) {
     s->SetSpriteName("star");
-    s->SetWidth(star * nOriStarW);
+    s->SetWidth(GameUtils::ClampToInt32(int64_t{star} * nOriStarW));
   } else if (star <= 10) {
     s->SetSpriteName("moon");
-    s->SetWidth((star - 5) * nOriStarW);
+    s->SetWidth(GameUtils::ClampToInt32(int64_t{star - 5} * nOriStarW));
   }
 }
 

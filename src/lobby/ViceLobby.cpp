@@ -1,7 +1,5 @@
 #include "lobby/ViceLobby.h"
 
-#include <cmath>
-#include <limits>
 #include <memory>
 
 #include "Def/Common.pb.h"
@@ -13,6 +11,7 @@
 #include "actor/npc/NPCRoleConf.h"
 #include "actor/tables/BattleParamMgr.h"
 #include "core/ClientSettings.h"
+#include "core/GameUtils.h"
 #include "core/Joystick5.h"
 #include "core/LogMgr.h"
 #include "data/CounterConf.h"
@@ -25,6 +24,7 @@
 #include "login/LoginMgr.h"
 #include "mode/BattlePubEffectContainer.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Math.h"
 #include "platform/engine/Transform.h"
 #include "platform/lua/LuaClass.h"
 #include "platform/widgets/Camera.h"
@@ -43,8 +43,9 @@ constexpr float kForever = 9999999.0f;
 
 int32_t Counter(const MainRole& me, int32_t type) { return me.GetCounterNum(type, 0); }
 
-// Nearest integer, halves to even, in single precision as the fight's own sums are made.
-int64_t RoundEven(float v) { return static_cast<int64_t>(std::nearbyint(v)); }
+// Nearest integer, halves to even, in single precision as the fight's own sums are made; a
+// table's sum past the range takes its end.
+int64_t RoundEven(float v) { return engine::Mathf::ToInt64Saturated(engine::Mathf::Round(v)); }
 
 bool IsBonusCounter(int32_t type) { return type >= ViceLobby::COUNTER_ATK && type <= ViceLobby::COUNTER_GRADE3; }
 }  // namespace vice_mode
@@ -218,10 +219,7 @@ void ViceLobby::_RebalanceAttrDomination(MainRole* player) {
   const float atkBought = float(Counter(*player, COUNTER_ATK)), defBought = float(Counter(*player, COUNTER_DEF)),
               hpBought = float(Counter(*player, COUNTER_HP)), grade2 = float(Counter(*player, COUNTER_GRADE2)),
               grade3 = float(Counter(*player, COUNTER_GRADE3));
-  const auto toInt = [](float v) {
-    const int64_t r = RoundEven(v);
-    return static_cast<int32_t>(std::clamp<int64_t>(r, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-  };
+  const auto toInt = [](float v) { return GameUtils::ClampToInt32(RoundEven(v)); };
   const int32_t atk =
       toInt((fDominationAddAtk1 * atkBought + 1 + fDominationAddAtk2 * grade2 + fDominationAddAtk3 * grade3) * atkRef);
   const int32_t def =

@@ -242,7 +242,8 @@ void MainRoleScriptInterface::SellItemIdx(int32_t idx) {
 }
 
 void MainRoleScriptInterface::WashProfessional(const Def::Item* item, int32_t index, int32_t p1, int32_t p2, int32_t p3) {
-  if (!item) return;
+  // A script's index past the attribute types names none: nothing is sent.
+  if (!item || index > INT32_MAX - 20) return;
   const int32_t type = index + 20;
   bool hasDim = false;
   for (const Def::ItemDimension& d : item->rnd_attr().dim()) hasDim = hasDim || d.type() == type;

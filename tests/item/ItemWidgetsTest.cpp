@@ -176,6 +176,21 @@ TEST_F(ItemWidgetsTest, EquipmentShowsItsRankFrameAndStarStrip) {
   EXPECT_FALSE(cell->picStar->gameObject()->activeSelf());
 }
 
+// A record's star count widens the strip by the star's width; a hostile count stops at the
+// widest strip there is.
+TEST_F(ItemWidgetsTest, TheStarStripOfARecordStaysWithinTheRange) {
+  auto* cell = Make(Cell("UIItemButton"));
+  ASSERT_NE(cell, nullptr);
+  for (auto [star, width] : {std::pair{1, 20}, {3, 60}, {107374182, 2147483640}, {107374183, INT32_MAX},
+                             {INT32_MAX, INT32_MAX}}) {
+    ItemPtr it = Rec(kPotion, 1);
+    it->src.set_star(star);
+    cell->ShowItemContent(it);
+    EXPECT_TRUE(cell->picStar->gameObject()->activeSelf()) << star;
+    EXPECT_EQ(cell->picStar->width(), width) << star;
+  }
+}
+
 TEST_F(ItemWidgetsTest, JewelryNamesItsLevelInTheFirstTextOnly) {
   auto* cell = Make(Cell("UIItemButton", "#NAME#"));
   ASSERT_NE(cell, nullptr);

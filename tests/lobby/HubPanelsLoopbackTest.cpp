@@ -669,6 +669,7 @@ TEST_F(HubPanelsLoopbackTest, TheMessageTipShowsTodaysMessagesToTheRole) {
     int64_t roleB;
     int32_t stamp;
     bool shown;
+    int32_t now = 0;  // the server clock; 0: 06:00 of the test's day
   };
   const Case cases[] = {
       {"a flower at 05:59:59 is yesterday's", 100701, kHero, six - 1, false},
@@ -678,12 +679,14 @@ TEST_F(HubPanelsLoopbackTest, TheMessageTipShowsTodaysMessagesToTheRole) {
       {"an accepted friendship", 100403, kHero, six + 60, true},
       {"a flower to another role", 100701, kHero + 1, six + 60, false},
       {"another event", 100704, kHero, six + 60, false},
+      {"a clock and a stamp at the range's start", 100701, kHero, INT32_MIN + 30, true, INT32_MIN + 60},
   };
   int64_t id = 900;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EventLogMgr::Instance().lstRoleEvents().clear();
-    GameTime::SyncTime(six);
+    const int32_t now = c.now != 0 ? c.now : six;
+    GameTime::SyncTime(now);
     Msg::GetEventLogs::Res logs;
     auto* e = logs.add_evt();
     e->set_id(++id);
@@ -695,7 +698,7 @@ TEST_F(HubPanelsLoopbackTest, TheMessageTipShowsTodaysMessagesToTheRole) {
     Sync();
     UILobbyFight* fight = OpenFightPanel(hub);
     ASSERT_NE(fight, nullptr);
-    GameTime::SyncTime(six);
+    GameTime::SyncTime(now);
     fight->OnClose();
     Frames(30);
     EXPECT_EQ(tip->activeSelf(), c.shown);

@@ -132,10 +132,10 @@ class ViceLobbyTest : public chartest::HeroClientTest {
     ClientTest::TearDown();
   }
 
-  // Logged in as the hero with the reference rows: atk 1000, def 500, crir 200, des 100 at
-  // level 99 of attribute type 1; the level's divisors 1000; K 50 (or `hpMul`); a 30-minute
-  // domination; `skillCd` as the strength of unit state 107.
-  void LoginWithReference(int32_t hpMul = 50, int32_t skillCd = 0) {
+  // Logged in as the hero with the reference rows: atk 1000, def 500, crir 200, des 100 (or
+  // `crir`, `des`) at level 99 of attribute type 1; the level's divisors 1000; K 50 (or
+  // `hpMul`); a 30-minute domination; `skillCd` as the strength of unit state 107.
+  void LoginWithReference(int32_t hpMul = 50, int32_t skillCd = 0, int32_t crir = 200, int32_t des = 100) {
     LoginOnly();
     DeliverClassAndHero(3);
     // The reference row is the attribute type's level-99 fighter: defence 833 × 0.6, attack
@@ -146,8 +146,8 @@ class ViceLobbyTest : public chartest::HeroClientTest {
     r->set_level(99);
     r->set_hp(167);
     r->set_def(833);
-    r->set_crir(200);
-    r->set_des(100);
+    r->set_crir(crir);
+    r->set_des(des);
     Config::RoleAttrCalc calc;
     auto* k = calc.add_item();
     k->set_idx(1);
@@ -261,6 +261,18 @@ TEST_F(ViceLobbyTest, TheMainRoleFightsAtTheReferenceRaisedByItsBonuses) {
   Counter(10000402, 1);
   EXPECT_FLOAT_EQ(hero->mPlayerAttr->GetHP(), 12000);
   EXPECT_FLOAT_EQ(hero->mPlayerAttr->BattleAttr()->def, 625);
+}
+
+// A reference whose HP passes the 64-bit range takes the range's end (about 6.4e24 here).
+TEST_F(ViceLobbyTest, AReferenceHPPastTheRangeTakesItsEnd) {
+  LoginWithReference(INT32_MAX, 0, 2000000000, 2000000000);
+  ASSERT_NE(EnterVice(), nullptr);
+  PlayerMain* hero = Hero();
+  ASSERT_NE(hero, nullptr);
+  const PlayerBattleAttr* a = hero->mPlayerAttr->BattleAttr();
+  EXPECT_FLOAT_EQ(a->hpmax, float(INT64_MAX));
+  EXPECT_FLOAT_EQ(hero->mPlayerAttr->GetHP(), float(INT64_MAX));
+  EXPECT_FLOAT_EQ(a->atk, 1000);
 }
 
 // Only a bonus counter rebalances: another counter leaves the fighter and its HP alone, and

@@ -83,6 +83,10 @@ TEST_F(MainRoleFacadeLoopbackTest, ItemAndRoleRequestsCarryTheirOperAndFields) {
       // Without the dimension the choice is ignored.
       {"M.WashProfessional(U.GetItemPart(7, 960002), 1, 2, 0, 0)", {"oper 200216 id 2 type 21 mask 2147483646"}},
       {"M.WashProfessional(nil, 1, 1, 0, 0)", {}},
+      // The attribute type is index + 20: the last index that still names one, and the next.
+      {"M.WashProfessional(U.GetItemPart(7, 960001), 2147483627, 0, 0, 0)",
+       {"oper 200216 id 1 type 2147483647 mask 2147483646"}},
+      {"M.WashProfessional(U.GetItemPart(7, 960001), 2147483628, 0, 0, 0)", {}},
       {"M.WashProfessional('not an item', 1, 1, 0, 0)", {}},
       {"M.SendArmItem(960001, 0)", {"oper 200302 id 1 num 1 field 0"}},
       {"M.SellItemIdx(960002)", {"oper 200106 id 0 item 2"}},

@@ -27,6 +27,7 @@
 #include "lobby/UILobby.h"
 #include "net/NetworkManager.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Math.h"
 #include "platform/engine/Transform.h"
 #include "platform/widgets/Animator.h"
 #include "ui/HUDInfo.h"
@@ -85,7 +86,8 @@ std::vector<int32_t> ArtRunePairs(const Config::ArtifactBase::Item& r) {
   return {r.runes_idx_1(), r.runes_idx_2(), r.runes_idx_3(), r.runes_idx_4(), r.runes_idx_5(), r.runes_idx_6()};
 }
 
-int ArtRoundPercent(float dam) { return static_cast<int>(std::lround(static_cast<double>(dam) * 100.0)); }
+// Halves away from zero; a table's NaN reads 0 and a value past the range its end.
+int ArtRoundPercent(float dam) { return engine::Mathf::ToIntSaturated(std::round(static_cast<double>(dam) * 100.0)); }
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Def/Common.pb.h"
+#include "core/GameUtils.h"
 #include "core/TextFormat.h"
 #include "data/GameLang.h"
 #include "item/PlayerItemUtils.h"
@@ -13,15 +14,16 @@ std::string QuestUtil::getUnlockQuestMes(int32_t idx) {
   const QuestConfMgr::DetailRow head = conf.GetQuestDetailConf(idx);
   if (!head) return {};
   std::string out;
-  // A count from data: the rows it names are looked up one by one, so a huge count only costs lookups.
-  const int32_t n = std::min(head->end_arg_b(), 1000);
+  // A count from data: the rows it names are looked up one by one, so a huge count only costs
+  // lookups; the chain stops at the last index there is.
+  const int32_t n = std::min<int64_t>({head->end_arg_b(), 1000, int64_t{INT32_MAX} - idx});
   for (int32_t i = 1; i <= n; ++i) {
     const QuestConfMgr::DetailRow row = conf.GetQuestDetailConf(idx + i);
     if (!row) continue;
     switch (row->end_evt()) {
       case Def::EVENT_COUNTER_SET: {
-        const std::string atlas =
-            PlayerItemUtils::GetAtlasNameByIdx(row->end_arg_a() - Def::COUNTER_ATLAS_GROUP_NUM);
+        const std::string atlas = PlayerItemUtils::GetAtlasNameByIdx(
+            GameUtils::AddClamped(row->end_arg_a(), -int64_t{Def::COUNTER_ATLAS_GROUP_NUM}));
         out += TextFormat::FormatData(GameLang::GetText(876), atlas, row->end_arg_b()) + "\n";
         break;
       }

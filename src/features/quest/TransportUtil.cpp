@@ -9,6 +9,7 @@
 #include "actor/SceneConfUtils.h"
 #include "data/CounterConf.h"
 #include "features/quest/RoleQuestMgr.h"
+#include "platform/engine/Math.h"
 
 const RoleQuest* TransportUtil::GetTransportQuest() {
   const RoleQuestMgr* quests = RoleQuestMgr::Cur();
@@ -55,5 +56,5 @@ float TransportUtil::GetReputationMul(int32_t nMyLvl, int32_t nTargLvl, int32_t 
 }
 
 int32_t TransportUtil::ReputationMulTenThousandths(float mul) {
-  return int32_t(std::nearbyint(mul * 10000.0f));
+  return engine::Mathf::RoundToInt(mul * 10000.0f);
 }

@@ -49,9 +49,10 @@ struct SkillBtnSeam {
 };
 
 namespace skillview {
-// round(v x 100) to the nearest integer, halves to even, as "{0}%".
+// round(v x 100) to the nearest integer, halves to even, as "{0}%"; a table's NaN reads 0 and
+// a value past the range its end.
 inline std::string Percent(float v) {
-  return std::to_string(static_cast<int64_t>(std::nearbyint(static_cast<double>(v) * 100.0))) + "%";
+  return std::to_string(engine::Mathf::ToInt64Saturated(std::nearbyint(static_cast<double>(v) * 100.0))) + "%";
 }
 // The main role's level, 0 without one.
 int32_t RoleLevel();

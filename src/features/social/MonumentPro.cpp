@@ -1,9 +1,30 @@
 #include "features/social/MonumentPro.h"
 
+#include <optional>
+
 #include "data/ServerConfigMgr.h"
 #include "features/social/MailManager.h"
 #include "platform/lua/LuaClass.h"
 #include "script/ConfRowLua.h"
+
+namespace {
+// 1000 x kind + goal, taken in 64 bits; none outside the monument mail range.
+std::optional<int32_t> MonumentOffset(const MonumentPro::Row& r) {
+  const int64_t o = int64_t{r.type()} * 1000 + r.group_id();
+  if (o < 0 || o >= MonumentPro::MAIL_MONUMENT_END - MonumentPro::MAIL_MONUMENT) return std::nullopt;
+  return int32_t(o);
+}
+}  // namespace
+
+int32_t MonumentPro::MailType(const Row& r) {
+  const std::optional<int32_t> o = MonumentOffset(r);
+  return o ? MAIL_MONUMENT + *o : 0;
+}
+
+int32_t MonumentPro::WinnerVariable(const Row& r, int32_t slot) {
+  const std::optional<int32_t> o = MonumentOffset(r);
+  return o ? VARIABLE_MONUMENT_TOP + 1 + *o * 10 + slot : 0;
+}
 
 void MonumentPro::RegisterHolders() {
   ServerConfigMgr::RegisterHolder<Config::MonumentBase>(913, "MonumentPro.SetMonumentConf",
@@ -28,7 +49,7 @@ bool MonumentPro::IsMonumentHasReward(const std::vector<RowPtr>& lst) {
   const MailManager* mails = MailManager::Cur();
   if (!mails) return false;
   for (const RowPtr& r : lst)
-    if (r && mails->CheckRewardByMailType(MailType(*r))) return true;
+    if (const int32_t type = r ? MailType(*r) : 0; type != 0 && mails->CheckRewardByMailType(type)) return true;
   return false;
 }
 

@@ -25,10 +25,10 @@ class MonumentPro : public Singleton<MonumentPro> {
   static void DescribeClass();
 
   // The reward mail type of a goal and the winner variable of one of its slots (0 = first).
-  static int32_t MailType(const Row& r) { return MAIL_MONUMENT + r.type() * 1000 + r.group_id(); }
-  static int32_t WinnerVariable(const Row& r, int32_t slot) {
-    return VARIABLE_MONUMENT_TOP + 1 + r.type() * 10000 + r.group_id() * 10 + slot;
-  }
+  // Both are 0 for a row whose mail type would fall outside [MAIL_MONUMENT, MAIL_MONUMENT_END):
+  // such a row (a kind above 9, a hostile number) has no mail and no winners.
+  static int32_t MailType(const Row& r);
+  static int32_t WinnerVariable(const Row& r, int32_t slot);
 
   bool data_complete() const { return !lstReward.empty(); }
   // A later delivery replaces the rows held so far: appending would list each goal twice.

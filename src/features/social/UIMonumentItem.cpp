@@ -39,7 +39,7 @@ void UIMonumentItem::ShowItemConf(MonumentPro::RowPtr itm) {
   const int32_t type = MonumentPro::MailType(row);
   curMail.reset();
   nState = kNoMail;
-  if (MailManager* mails = MailManager::Cur()) {
+  if (MailManager* mails = MailManager::Cur(); mails && type != 0) {
     const MailList found = mails->GetSpecialMailList().GetByType(type, type);
     if (!found.lstMail.empty()) {
       curMail = found.lstMail.front();
@@ -54,7 +54,8 @@ void UIMonumentItem::GetVarAndSendRoleTip() {
   if (!m_Conf) return;
   NetworkManager* net = NetworkManager::Cur();
   for (int32_t slot = 0; slot < MonumentPro::kWinnerSlots; ++slot) {
-    const int64_t id = ServerVariableMgr::Instance().GetLongVal(MonumentPro::WinnerVariable(*m_Conf, slot), 0);
+    const int32_t var = MonumentPro::WinnerVariable(*m_Conf, slot);
+    const int64_t id = var != 0 ? ServerVariableMgr::Instance().GetLongVal(var, 0) : 0;
     if (id == 0 || !net) continue;
     Msg::GetRoleTips::Req req;
     req.add_rid(id);
@@ -72,7 +73,8 @@ void UIMonumentItem::OnRecvRoleTip(const Def::RoleTip& roleTip) {
 
 void UIMonumentItem::ShowWinnerInfo() {
   if (!m_Conf) return;
-  const int64_t winner = ServerVariableMgr::Instance().GetLongVal(MonumentPro::WinnerVariable(*m_Conf, 0), 0);
+  const int32_t var = MonumentPro::WinnerVariable(*m_Conf, 0);
+  const int64_t winner = var != 0 ? ServerVariableMgr::Instance().GetLongVal(var, 0) : 0;
   if (winner == 0) return;
   for (const Def::RoleTip& t : lstRoleTip) {
     if (t.id() != winner) continue;

@@ -443,4 +443,15 @@ TEST(ArtifactModel, TheModelStandsTwoUnitsTallAndAnUnmeasuredModelKeepsItsScale)
   for (auto [height, scale] : cases) EXPECT_FLOAT_EQ(UIArtifact::ModelScale(height), scale) << height;
 }
 
+// The skill text's "#dam#" is the damage share as a whole percent, halves away from zero; a
+// table's NaN shows 0 and a value past the range its end.
+TEST(ArtifactSkillText, TheDamageShowsAsAWholePercentWithinTheRange) {
+  const std::pair<float, const char*> cases[] = {{0.125f, "dam 13%"},
+                                                 {-0.125f, "dam -13%"},
+                                                 {std::numeric_limits<float>::quiet_NaN(), "dam 0%"},
+                                                 {3e7f, "dam 2147483647%"},
+                                                 {-std::numeric_limits<float>::infinity(), "dam -2147483648%"}};
+  for (auto [dam, text] : cases) EXPECT_EQ(UIArtifact::_GetDescWithDamage("dam #dam#", dam), text) << dam;
+}
+
 }  // namespace clienttest::equiptest

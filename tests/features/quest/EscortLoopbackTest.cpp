@@ -271,7 +271,8 @@ TEST_F(EscortLoopbackTest, EscortRulesCountEscortsFindTheQuestAndWeighRobberies)
     int32_t myLvl, targLvl, combat, want;
   };
   for (const Case& c : {Case{"no combat", 40, 40, 0, 2800}, Case{"unknown level, some combat", 40, 40, 500, 28000},
-                        Case{"level 0 robber", 0, 40, 0, 2000}}) {
+                        Case{"level 0 robber", 0, 40, 0, 2000},
+                        Case{"an own level whose multiplier passes the range", INT32_MAX, 40, 0, INT32_MAX}}) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(TransportUtil::ReputationMulTenThousandths(TransportUtil::GetReputationMul(c.myLvl, c.targLvl, c.combat)),
               c.want);

@@ -407,6 +407,11 @@ TEST_F(QuestLoopbackTest, TheTableAnswersItsRangesAndUnlockChains) {
   row(60012, 300101, 122, 0);
   row(60013, 300101, 4242, 0);
   row(60014, 100103, 0, 30);
+  // A chain at the top of the index range stops there; an atlas counter at the bottom of its
+  // range names no atlas.
+  row(INT32_MAX - 2, 0, 0, 5);
+  row(INT32_MAX - 1, 600103, INT32_MIN + 5, 7);
+  row(INT32_MAX, 100103, 0, 31);
   Deliver(t);
   const QuestConfMgr& c = QuestConfMgr::Instance();
   EXPECT_EQ(c.GetArtifactQuestConfByOrder(0)->idx(), 80001);
@@ -421,6 +426,7 @@ TEST_F(QuestLoopbackTest, TheTableAnswersItsRangesAndUnlockChains) {
   EXPECT_EQ(QuestUtil::getUnlockQuestMes(60011), "pass \npass scene 4242\n");
   EXPECT_EQ(QuestUtil::getUnlockQuestMes(80001), "");
   EXPECT_EQ(QuestUtil::getUnlockQuestMes(1), "");
+  EXPECT_EQ(QuestUtil::getUnlockQuestMes(INT32_MAX - 2), "atlas  x7\nlevel 31\n");
 }
 
 // The script interface's requests: an energy purchase raises its counter by one, an applied

@@ -6,6 +6,7 @@
 // projectile is gone.
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "../../actor/CharacterTestSupport.h"
@@ -36,6 +37,7 @@
 #include "battle/ShootObj.h"
 #include "data/ConfigMgr.h"
 #include "features/skill/SkillPreviewMiniScene.h"
+#include "features/skill/SkillViewParts.h"
 #include "features/skill/UISkillInfoDetail.h"
 #include "features/skill/UISkillSpecPanel.h"
 #include "features/skill/UISkillUpStarOP.h"
@@ -681,6 +683,15 @@ TEST_F(SkillPreviewTest, ThePreviewPlaysTheActAndClosesHalfASecondAfterTheCaster
   EXPECT_FALSE(live);
   EXPECT_EQ(MiniBattle::GetInstance(), nullptr);
   EXPECT_EQ(Battle::Cur(), nullptr);
+}
+
+// A skill's damage share from a table shows as a whole percent: halves to even, a NaN as 0 and
+// a value past the range as its end.
+TEST(SkillDamagePercentTest, TableValuesShowWithinTheRange) {
+  for (auto [dam, shown] : {std::pair{0.125f, "12%"}, {0.135f, "14%"}, {-0.5f, "-50%"},
+                            {std::numeric_limits<float>::quiet_NaN(), "0%"}, {1e30f, "9223372036854775807%"},
+                            {-std::numeric_limits<float>::infinity(), "-9223372036854775808%"}})
+    EXPECT_EQ(skillview::Percent(dam), shown) << dam;
 }
 
 }  // namespace

@@ -164,14 +164,18 @@ TEST_F(GuildFormsLoopbackTest, MonumentRowsTakeTheirNumbersAndARedeliveryReplace
   EXPECT_EQ(kind1[0]->group_id(), 1);
   EXPECT_EQ(kind1[1]->group_id(), 2);
   struct Case {
-    int32_t type, group, mail, firstVar;
+    int32_t type, group, mail, firstVar;  // 0, 0: no goal of the mail range
   };
-  for (const Case& c : {Case{1, 1, 31001, 830011}, Case{1, 2, 31002, 830021}, Case{2, 7, 32007, 840071}, Case{3, 1, 33001, 850011}}) {
+  for (const Case& c : {Case{1, 1, 31001, 830011}, Case{1, 2, 31002, 830021}, Case{2, 7, 32007, 840071},
+                        Case{3, 1, 33001, 850011}, Case{0, 0, 30000, 820001}, Case{9, 999, 39999, 919991},
+                        Case{10, 0, 0, 0}, Case{0, -1, 0, 0}, Case{-1, 1500, 30500, 825001}, Case{214749, 0, 0, 0},
+                        Case{INT32_MAX, INT32_MAX, 0, 0}, Case{INT32_MIN, 0, 0, 0}}) {
     Config::MonumentBase::Item r;
     r.set_type(c.type);
     r.set_group_id(c.group);
     EXPECT_EQ(MonumentPro::MailType(r), c.mail) << c.type << "." << c.group;
-    for (int32_t slot = 0; slot < 5; ++slot) EXPECT_EQ(MonumentPro::WinnerVariable(r, slot), c.firstVar + slot);
+    for (int32_t slot = 0; slot < 5; ++slot)
+      EXPECT_EQ(MonumentPro::WinnerVariable(r, slot), c.firstVar != 0 ? c.firstVar + slot : 0) << c.type;
   }
   const MonumentPro::RowPtr held = kind1[1];
   Deliver(913, Monuments({{1, 1}, {1, 5}}), "m2");
