@@ -207,6 +207,22 @@ class BattleEndTest : public AIFightTest {
     Sync();
   }
 
+  // Three relives at most (counter 2501), at 10, 20 and 30.
+  void DeliverRelives() {
+    Config::CounterBase base;
+    auto* limit = base.add_item();
+    limit->set_idx(UIBattleRelive::COUNTER_TIMES_RELIVE);
+    limit->set_val(3);
+    Config::CounterInc inc;
+    for (auto [times, cost] : {std::pair{0, 10}, {1, 20}, {2, 30}}) {
+      auto* r = inc.add_item();
+      r->set_counter(UIBattleRelive::COUNTER_TIMES_RELIVE);
+      r->set_times(times);
+      r->set_cost_num(cost);
+    }
+    Send("Msg.GetConfig.Res", itemtest::Delivery({{901, &base}, {903, &inc}}));
+  }
+
   // A level result of a status with its star count and rewards (id, idx, stack).
   void SendResult(int32_t status, int32_t stars, std::vector<std::tuple<int64_t, int32_t, int32_t>> rewards = {}) {
     Msg::PassLevel::Res res;
@@ -484,18 +500,7 @@ TEST_F(BattleEndTest, APVEReliveAddsItsBonusStateAndFillsHP) {
 // With all three bought the dialog does not stay: the role goes back to the town.
 TEST_F(BattleEndTest, TheReliveDialogBuysThroughTheCounterAndItsUpdateBringsTheRoleBack) {
   EnterWithResultRows();
-  Config::CounterBase base;
-  auto* limit = base.add_item();
-  limit->set_idx(UIBattleRelive::COUNTER_TIMES_RELIVE);
-  limit->set_val(3);
-  Config::CounterInc inc;
-  for (auto [times, cost] : {std::pair{0, 10}, {1, 20}, {2, 30}}) {
-    auto* r = inc.add_item();
-    r->set_counter(UIBattleRelive::COUNTER_TIMES_RELIVE);
-    r->set_times(times);
-    r->set_cost_num(cost);
-  }
-  Send("Msg.GetConfig.Res", itemtest::Delivery({{901, &base}, {903, &inc}}));
+  DeliverRelives();
   auto counter = [&](int32_t num) {
     Msg::SetCounter::Res res;
     Def::Counter* c = res.mutable_counter();
@@ -541,15 +546,7 @@ TEST_F(BattleEndTest, TheReliveDialogBuysThroughTheCounterAndItsUpdateBringsTheR
 // town once; the count-down stops there rather than leaving again every second.
 TEST_F(BattleEndTest, TheReliveCountDownLeavesForTheTownOnce) {
   EnterWithResultRows();
-  Config::CounterBase base;
-  auto* limit = base.add_item();
-  limit->set_idx(UIBattleRelive::COUNTER_TIMES_RELIVE);
-  limit->set_val(3);
-  Config::CounterInc inc;
-  auto* price = inc.add_item();
-  price->set_counter(UIBattleRelive::COUNTER_TIMES_RELIVE);
-  price->set_cost_num(10);
-  Send("Msg.GetConfig.Res", itemtest::Delivery({{901, &base}, {903, &inc}}));
+  DeliverRelives();
   Sync();
   Battle::Cur()->GetScene()->mSceneConf.set_cate(50);
   hero->mPlayerAttr->SetHP(0);

@@ -130,6 +130,16 @@ class RivalFightTest : public AIFightTest {
     EXPECT_FALSE(b->mHoldBattleLogic);
   }
 
+  // The arena answers every role id with a role of 1,000 HP.
+  static void ArenaRolesOf1000HP() {
+    Battle_GuildWar::fnGetRoleForArena = [](int64_t id) -> std::optional<Def::Role> {
+      Def::Role r;
+      r.set_id(id);
+      r.mutable_attr()->set_hp(1000);
+      return r;
+    };
+  }
+
   // The rival stands at the second entrance in team 2, played by the PVP brain.
   void RivalIsPlayedAtItsEntrance() {
     Player* r = Rival();
@@ -327,12 +337,7 @@ TEST_F(RivalFightTest, GuildWarScalingTruncatesAsTheEdgeCaseSays) {
 }
 
 TEST_F(RivalFightTest, GuildWarDeathsCarryTheHPAndPetsAndTheLimitReportsOnce) {
-  Battle_GuildWar::fnGetRoleForArena = [](int64_t id) -> std::optional<Def::Role> {
-    Def::Role r;
-    r.set_id(id);
-    r.mutable_attr()->set_hp(1000);
-    return r;
-  };
+  ArenaRolesOf1000HP();
   struct Case {
     const char* name;
     bool heroDies;
@@ -381,12 +386,7 @@ TEST_F(RivalFightTest, GuildWarDeathsCarryTheHPAndPetsAndTheLimitReportsOnce) {
 
 // More HP left than an int counts (a hostile reference) is kept as the largest int.
 TEST_F(RivalFightTest, AGuildWarHPPastTheIntRangeIsKeptAsTheLargest) {
-  Battle_GuildWar::fnGetRoleForArena = [](int64_t id) -> std::optional<Def::Role> {
-    Def::Role r;
-    r.set_id(id);
-    r.mutable_attr()->set_hp(1000);
-    return r;
-  };
+  ArenaRolesOf1000HP();
   LoginAsHero();
   Battle* b = Enter(kGuildWar);
   ASSERT_NE(dynamic_cast<Battle_GuildWar*>(b), nullptr);
@@ -402,12 +402,7 @@ TEST_F(RivalFightTest, AGuildWarHPPastTheIntRangeIsKeptAsTheLargest) {
 }
 
 TEST_F(RivalFightTest, GuildWarTimeLimitReportsOnceWithTheLine) {
-  Battle_GuildWar::fnGetRoleForArena = [](int64_t id) -> std::optional<Def::Role> {
-    Def::Role r;
-    r.set_id(id);
-    r.mutable_attr()->set_hp(1000);
-    return r;
-  };
+  ArenaRolesOf1000HP();
   LoginAsHero();
   client().mGuildManager->nGuildWarLine = 2;
   Battle* b = Enter(kGuildWar);
