@@ -174,7 +174,8 @@ void TransportLobby::_InitSceneEventProc() {
 bool TransportLobby::IsEscortEnded(const Def::Event& evt) const {
   const DetailRow row = fnQuestDetail ? fnQuestDetail(evt.type()) : nullptr;
   if (!row) return false;
-  return !(_Now() < evt.arg_a() + row->end_arg_a() / 1000);
+  // Stamps and lengths from the wire and the tables: summed in 64 bits.
+  return !(_Now() < int64_t{evt.arg_a()} + row->end_arg_a() / 1000);
 }
 
 bool TransportLobby::IsEscortLevelVisible(const Def::Event& evt) const {
@@ -187,7 +188,7 @@ bool TransportLobby::IsEscortInSafeTime(const Def::Event& evt) const {
   const DetailRow row = fnQuestDetail ? fnQuestDetail(evt.type()) : nullptr;
   if (!row) return false;
   const int32_t safe = CounterConf::Instance().GetCounterValue(CONST_ESCORT_SAFE_TIME, 0);
-  return _Now() >= row->end_arg_a() / 1000 + evt.arg_a() - safe;
+  return _Now() >= int64_t{row->end_arg_a() / 1000} + evt.arg_a() - safe;
 }
 
 bool TransportLobby::_IsShown(const Def::Event& evt) const {
@@ -292,7 +293,7 @@ void TransportLobby::_DoPlayerMoveByTransportProgress(Player& pl, const Def::Eve
   const DetailRow row = fnQuestDetail ? fnQuestDetail(evt.type()) : nullptr;
   if (!row || row->end_arg_a() < 1000) return;
   const float secs = static_cast<float>(row->end_arg_a() / 1000);
-  const float t = std::clamp(static_cast<float>(_Now() - evt.arg_a()) / secs, 0.0f, 1.0f);
+  const float t = std::clamp(static_cast<float>(int64_t{_Now()} - evt.arg_a()) / secs, 0.0f, 1.0f);
   const engine::Bounds b = mGameScene->GetMovableBounds();
   const float x = b.min().x + (b.max().x - b.min().x) * t;
   engine::GameObject* go = pl.PlayerGO();

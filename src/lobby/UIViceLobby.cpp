@@ -5,6 +5,7 @@
 
 #include "actor/MainRole.h"
 #include "actor/PlayerManager.h"
+#include "core/GameUtils.h"
 #include "core/LogMgr.h"
 #include "data/GameLang.h"
 #include "item/Item.h"
@@ -81,7 +82,7 @@ void UIViceLobby::Update() {
   fLastUpdateEllaps = 0;
   const ViceLobbyScene::Domination d = ViceLobbyScene::DominationNow();
   // More than 100 s past the end, once, and not over a reward the player is looking at.
-  if (d.before < 0 && d.before + d.length * 60 < -100 && !haveEnd && !haveReward) {
+  if (d.before < 0 && d.SecondsLeft() < -100 && !haveEnd && !haveReward) {
     HUDInfo::ShowErrorMsg(GameLang::GetText(kTextReturn));
     Invoke("OnBtnLobby", kReturnDelay, [this] { OnBtnLobby(); });
     haveEnd = true;
@@ -218,7 +219,7 @@ void UIViceLobby::ShowCDTime() {
     SetActive(blocker.Get(), false);
     if (UICountDown* cd = cdTime.Get()) {
       cd->cbTimeZero = [this](UICountDown* c) { OnCountDownZero(c); };
-      cd->SetCountDownSecond(d.length * 60 + d.before);
+      cd->SetCountDownSecond(GameUtils::ClampToInt32(d.SecondsLeft()));
     }
     SetActive(PlcdTime.Get(), true);
     SetActive(PlWait.Get(), false);

@@ -28,7 +28,9 @@ class ViceLobbyScene : public GameScene, public MainRoleNotifier::Listener {
   struct Domination {
     int32_t state = 0, length = 0, before = -1000000;
     bool NotStarted() const { return state == 0 && before >= 0; }
-    bool Running() const { return state == 1 && before + length * 60 >= 0; }
+    // The seconds to the end, in 64 bits for a length from the tables.
+    int64_t SecondsLeft() const { return int64_t{length} * 60 + before; }
+    bool Running() const { return state == 1 && SecondsLeft() >= 0; }
   };
   static Domination DominationNow();
 

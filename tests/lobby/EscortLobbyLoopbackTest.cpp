@@ -241,10 +241,13 @@ TEST_F(EscortLobbyLoopbackTest, CartsFollowServerTimeAndLeaveInTheirSafeTime) {
     }
   EXPECT_EQ(asked, 1);
   const int32_t placedFrom = GameTime::CurServerTime();
+  // 507 and 508 start at the ends of the stamp range: the first has not ended (and waits at
+  // the road's start), the second ended long ago.
   const std::set<int64_t> ids = Deliver({Escort(501, kQuest, kNow - 300), Escort(502, kQuest, kNow - 120),
                                          Escort(503, kOtherBand, kNow - 100), Escort(504, kQuest, kNow - 100, 1),
-                                         Escort(505, kQuest, kNow - 700), Escort(506, kShort, kNow - 100)});
-  EXPECT_EQ(ids, (std::set<int64_t>{501, 502}));
+                                         Escort(505, kQuest, kNow - 700), Escort(506, kShort, kNow - 100),
+                                         Escort(507, kQuest, INT32_MAX), Escort(508, kQuest, INT32_MIN)});
+  EXPECT_EQ(ids, (std::set<int64_t>{501, 502, 507}));
   Answer(ids);
   ASSERT_NE(Cart(501), nullptr);
   ASSERT_NE(Cart(502), nullptr);

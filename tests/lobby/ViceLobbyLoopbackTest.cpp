@@ -37,6 +37,7 @@
 #include "combat/UstateConfig.h"
 #include "combat/UstateMgr.h"
 #include "data/ConfigMgr.h"
+#include "data/CounterConf.h"
 #include "data/SceneResMgr.h"
 #include "lobby/LoadLevel.h"
 #include "lobby/UIViceLobby.h"
@@ -381,18 +382,25 @@ TEST_F(ViceLobbyTest, BattleEntrancesFollowTheDominationsTimes) {
   SceneZone* zone = go->AddComponent<SceneZone>();
   zone->m_Id = 5;
   zone->m_eEventType = eSceneZoneEventType::battle_entrance;
+  const auto base = CounterConf::Instance().mCounterBase;
   const struct {
     const char* name;
     int32_t state, before;
     const char* text;  // nullptr: the match form
+    int32_t minutes = 30;
   } cases[] = {
       {"10 s before the start", 0, 10, "T769"},
       {"25 minutes in", 1, -25 * 60, nullptr},
       {"31 minutes after the start", 1, -31 * 60, "T770"},
       {"no timer row today", 1, -1000000, "T770"},
+      {"31 minutes into a length past the int range in seconds", 1, -31 * 60, nullptr, INT32_MAX},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    auto rows = std::make_shared<Config::CounterBase>(*base);
+    for (auto& r : *rows->mutable_item())
+      if (r.idx() == 520216) r.set_val(c.minutes);
+    CounterConf::Instance().mCounterBase = rows;
     Variable(c.state);
     secondsBefore = c.before;
     ClearNotices();
