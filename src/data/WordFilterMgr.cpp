@@ -1,6 +1,7 @@
 #include "data/WordFilterMgr.h"
 
 #include <algorithm>
+#include <cstring>
 #include <deque>
 #include <map>
 
@@ -34,6 +35,7 @@ WordAutomaton::WordAutomaton(const std::vector<std::string_view>& words) {
     for (auto [b, to] : kids[s]) mMoves.push_back({b, to});
   }
   for (auto [b, to] : kids[0]) mRoot[b] = to;
+  if (kids[0].size() == 1) mOnlyStart = kids[0].begin()->first;
   // Failure links breadth first, so that a state's link is known before its children's.
   std::deque<uint32_t> queue;
   for (auto [b, to] : kids[0]) queue.push_back(to);
@@ -68,11 +70,23 @@ uint32_t WordAutomaton::_Step(uint32_t s, uint8_t b) const {
   return mRoot[b];
 }
 
+const uint8_t* WordAutomaton::_NextStart(const uint8_t* p, const uint8_t* end) const {
+  if (mOnlyStart >= 0) {
+    const void* at = std::memchr(p, mOnlyStart, size_t(end - p));
+    return at ? static_cast<const uint8_t*>(at) : end;
+  }
+  while (p != end && mRoot[*p] == 0) ++p;
+  return p;
+}
+
 bool WordAutomaton::Matches(std::string_view text) const {
   if (mStates.size() <= 1) return false;
+  const uint8_t* p = reinterpret_cast<const uint8_t*>(text.data());
+  const uint8_t* const end = p + text.size();
   uint32_t s = 0;
-  for (char c : text) {
-    s = _Step(s, static_cast<uint8_t>(c));
+  while (p != end) {
+    if (s == 0 && (p = _NextStart(p, end)) == end) return false;
+    s = _Step(s, *p++);
     if (mStates[s].final) return true;
   }
   return false;

@@ -36,7 +36,11 @@ class WordAutomaton {
   };
   uint32_t _Child(uint32_t s, uint8_t b) const;  // 0 when there is none
   uint32_t _Step(uint32_t s, uint8_t b) const;   // the state after reading b in s
+  // The first byte at or after p that starts some word (end when none): in the root state any
+  // other byte leads back to the root, so a text is mostly skipped rather than stepped.
+  const uint8_t* _NextStart(const uint8_t* p, const uint8_t* end) const;
   std::array<uint32_t, 256> mRoot{};
+  int mOnlyStart = -1;  // the one byte every word starts with, or -1
   std::vector<State> mStates;
   std::vector<Move> mMoves;
 };
