@@ -36,6 +36,23 @@ void CombineIcon(UIItemButton* b, bool on) {
 }
 }  // namespace
 
+// ---------------------------------------------------------------- rule key
+
+const Config::ItemCombine::Item* GemCombineRuleKey::Get() const {
+  const auto& table = ItemCombineConfMgr::Instance().mCombineConf;
+  if (!table || nIdx == 0) return nullptr;
+  if (nRow >= 0 && nRow < table->item_size() && table->item(nRow).idx() == nIdx) return &table->item(nRow);
+  return ItemCombineConfMgr::Instance().GetConfByDestItem(nIdx);
+}
+
+GemCombineRuleKey GemCombineRuleKey::ByDest(int32_t item_dest_idx) {
+  const auto& table = ItemCombineConfMgr::Instance().mCombineConf;
+  if (table)
+    for (int32_t i = 0; i < table->item_size(); ++i)
+      if (table->item(i).idx() == item_dest_idx) return {i, item_dest_idx};
+  return {};
+}
+
 // ---------------------------------------------------------------- rule entry
 
 void UIGemCombineRuleBtn::RegisterFields(engine::ComponentTypeBuilder<UIGemCombineRuleBtn>& b) {
@@ -45,8 +62,9 @@ void UIGemCombineRuleBtn::RegisterFields(engine::ComponentTypeBuilder<UIGemCombi
       .Field("sEvent", &UIGemCombineRuleBtn::sEvent);
 }
 
-void UIGemCombineRuleBtn::ShowRule(const Config::ItemCombine::Item* rule) {
-  pRule = rule;
+void UIGemCombineRuleBtn::ShowRule(const GemCombineRuleKey& key) {
+  pRule = key;
+  const Config::ItemCombine::Item* rule = key.Get();
   if (!rule) return;
   if (UIItemButton* b = btnItem.Get()) b->ShowItemContent(Item::CreateTempItem(rule->idx(), 1));
   if (widgets::Label* l = txtAvaliable.Get()) {
@@ -104,7 +122,7 @@ void UIGemCombine::_OnShow(const FunctionParamSet* fps) {
   UIForm::_OnShow(fps);
   bShowAvaliable = false;
   if (UIToggleGroup* g = chgFilter.Get()) g->SetSelection(chkShowAll.Get(), false);
-  mCurRule = nullptr;
+  mCurRule = {};
   _RefreshCombineRuleList();
   _RefreshCombinePanel();
   _FocusLater();
@@ -128,7 +146,8 @@ void UIGemCombine::_RefreshCombineRuleList() {
   if (!grid) return;
   const auto& table = ItemCombineConfMgr::Instance().mCombineConf;
   if (table) {
-    for (const Config::ItemCombine::Item& row : table->item()) {
+    for (int32_t i = 0; i < table->item_size(); ++i) {
+      const Config::ItemCombine::Item& row = table->item(i);
       if (bShowAvaliable && !CombinePays(&row)) continue;
       if (!CombineListed(row)) continue;
       engine::GameObject* copy = UICloneUtils::Clone(tmpl, tmpl->transform()->parent());
@@ -141,7 +160,7 @@ void UIGemCombine::_RefreshCombineRuleList() {
       lstRuleBtn.emplace_back(btn);
       btn->goEvent = gameObject();
       btn->sEvent = "OnSelectRule";
-      btn->ShowRule(&row);
+      btn->ShowRule({i, row.idx()});
       copy->transform()->SetParent(grid->transform(), false);
       copy->transform()->SetLocalPosition(pos);
       copy->transform()->SetLocalScale(scale);
@@ -153,16 +172,17 @@ void UIGemCombine::_RefreshCombineRuleList() {
 
 void UIGemCombine::_RefreshCombinePanel() {
   UIItemButton* cells[] = {btnMaterial1.Get(), btnMaterial2.Get(), btnMaterial3.Get(), btnMaterial4.Get()};
-  if (!mCurRule) {
+  const Config::ItemCombine::Item* rule = mCurRule.Get();
+  if (!rule) {
     for (UIItemButton* c : cells) CombineShow(c, nullptr);
     CombineShow(btnCombineDest.Get(), nullptr);
     if (widgets::Label* l = txtCostGold.Get()) l->SetText("");
     return;
   }
-  const bool pass = CombinePays(mCurRule);
-  for (UIItemButton* c : cells) CombineShow(c, Item::CreateTempItem(mCurRule->cost_a(), 1));
-  CombineShow(btnCombineDest.Get(), Item::CreateTempItem(mCurRule->idx(), 1));
-  const int32_t held = PlayerItemUtils::GetItemNum(mCurRule->cost_a(), true);
+  const bool pass = CombinePays(rule);
+  for (UIItemButton* c : cells) CombineShow(c, Item::CreateTempItem(rule->cost_a(), 1));
+  CombineShow(btnCombineDest.Get(), Item::CreateTempItem(rule->idx(), 1));
+  const int32_t held = PlayerItemUtils::GetItemNum(rule->cost_a(), true);
   CombineIcon(btnCombineDest.Get(), false);
   for (int k = 0; k < 4; ++k) CombineIcon(cells[k], held >= k + 1);
   if (widgets::Label* l = txtCostGold.Get()) l->SetText("");
@@ -170,13 +190,13 @@ void UIGemCombine::_RefreshCombinePanel() {
 }
 
 void UIGemCombine::SetCombineDest(int32_t item_dest_idx) {
-  mCurRule = ItemCombineConfMgr::Instance().GetConfByDestItem(item_dest_idx);
+  mCurRule = GemCombineRuleKey::ByDest(item_dest_idx);
   _RefreshCombinePanel();
   _FocusLater();
 }
 
 void UIGemCombine::OnSelectRule(UIGemCombineRuleBtn* btn) {
-  if (btn && btn->mRule()) SetCombineDest(btn->mRule()->idx());
+  if (const Config::ItemCombine::Item* rule = btn ? btn->mRule() : nullptr) SetCombineDest(rule->idx());
 }
 
 void UIGemCombine::OnSelectFilter(widgets::Toggle* cb) {
@@ -184,15 +204,17 @@ void UIGemCombine::OnSelectFilter(widgets::Toggle* cb) {
   bShowAvaliable = cb == chkShowAvaliable.Get();
   _RefreshCombineRuleList();
   if (lstRuleBtn.empty()) return;
-  if (UIGemCombineRuleBtn* first = lstRuleBtn.front().Get()) mCurRule = first->mRule();
+  if (UIGemCombineRuleBtn* first = lstRuleBtn.front().Get()) mCurRule = first->RuleKey();
   _RefreshCombinePanel();
   _FocusLater();
 }
 
 void UIGemCombine::crListFocusToBtn() {
+  const Config::ItemCombine::Item* cur = mCurRule.Get();
+  if (!cur) return;
   for (auto& h : lstRuleBtn) {
     UIGemCombineRuleBtn* btn = h.Get();
-    if (!btn || btn->mRule() != mCurRule) continue;
+    if (!btn || btn->mRule() != cur) continue;
     if (widgets::ScrollView* sv = dpList.Get()) UIUtils::DraggablePanelShowChild(sv, btn);
     return;
   }
@@ -200,23 +222,24 @@ void UIGemCombine::crListFocusToBtn() {
 
 void UIGemCombine::OnDoCombine() {
   MainRole* me = PlayerManager::CurMainRole();
-  if (!mCurRule || !me) return;
-  if (me->mRoleInfo.lvl() < mCurRule->level()) {
+  const Config::ItemCombine::Item* rule = mCurRule.Get();
+  if (!rule || !me) return;
+  if (me->mRoleInfo.lvl() < rule->level()) {
     const std::string t = GameLang::GetText(702);
-    HUDInfo::ShowNotifyMsg(t + std::to_string(mCurRule->level()) + t, engine::Color{1, 1, 1, 1});
+    HUDInfo::ShowNotifyMsg(t + std::to_string(rule->level()) + t, engine::Color{1, 1, 1, 1});
     return;
   }
-  if (!CombinePays(mCurRule)) {
+  if (!CombinePays(rule)) {
     LogMgr::LogWarning(LogMgr::LOG_UI, GameLang::GetText(703));
     return;
   }
   Msg::CombineItem::Req req;
-  req.set_idx(mCurRule->idx());
+  req.set_idx(rule->idx());
   req.set_num(1);
   int32_t field = 0;
   if (me->mEquipList)
     for (const ItemPtr& it : me->mEquipList->lstItem)
-      if (it && it->src.idx() == mCurRule->cost_a()) {
+      if (it && it->src.idx() == rule->cost_a()) {
         if (dynamic_cast<const GemItem*>(it.get())) field = it->src.field();
         break;
       }

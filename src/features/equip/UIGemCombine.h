@@ -2,8 +2,10 @@
 // The gem combine form: the combine rules whose product is a gem (or an atlas card), all of
 // them or only those the bag pays now, the chosen rule's materials and product, and one
 // combine request of one product, after which the form closes. Its rule entries and the
-// combine animation's sprite holder live beside it. Rules are table rows looked up again on
-// every refresh; widgets are held by handle. Main thread.
+// combine animation's sprite holder live beside it. The form and its entries keep a rule by
+// its row and product and look it up in the held table at each use, so a table delivered
+// again while the form is open leaves nothing freed behind; widgets are held by handle.
+// Main thread.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -25,6 +27,17 @@
 #include "ui/UIToggleGroup.h"
 #include "ui/UIWidgetRepositioner.h"
 
+// A combine rule as the form keeps it: its row in the table and its product. Get() answers
+// that row while it still makes the product, else the first rule that does, else none; the
+// row it answers is valid only within the caller's call.
+struct GemCombineRuleKey {
+  int32_t nRow = -1;
+  int32_t nIdx = 0;
+
+  const Config::ItemCombine::Item* Get() const;
+  static GemCombineRuleKey ByDest(int32_t item_dest_idx);
+};
+
 // One entry of the rule list; its toggle's change reaches the form by name.
 class UIGemCombineRuleBtn : public engine::Component, public widgets::MessageReceiver {
  public:
@@ -33,15 +46,16 @@ class UIGemCombineRuleBtn : public engine::Component, public widgets::MessageRec
   engine::Handle<engine::GameObject> goEvent;
   std::string sEvent;
 
-  const Config::ItemCombine::Item* mRule() const { return pRule; }
-  void ShowRule(const Config::ItemCombine::Item* rule);
+  const Config::ItemCombine::Item* mRule() const { return pRule.Get(); }
+  const GemCombineRuleKey& RuleKey() const { return pRule; }
+  void ShowRule(const GemCombineRuleKey& rule);
   void OnCheck(bool chk);
 
   bool ReceiveMessage(std::string_view name, const widgets::MessageArg& arg) override;
   static void RegisterFields(engine::ComponentTypeBuilder<UIGemCombineRuleBtn>& b);
 
  private:
-  const Config::ItemCombine::Item* pRule = nullptr;
+  GemCombineRuleKey pRule;
 };
 
 // The combine animation's sprites: every material sprite and the product sprite.
@@ -68,7 +82,7 @@ class UIGemCombine : public UIForm, public widgets::MessageReceiver {
   engine::Handle<widgets::Label> txtCostGold;
   engine::Handle<widgets::Button> btnDoCombine;
   bool bShowAvaliable = false;
-  const Config::ItemCombine::Item* mCurRule = nullptr;
+  GemCombineRuleKey mCurRule;
   std::vector<engine::Handle<UIGemCombineRuleBtn>> lstRuleBtn;
 
   void SetCombineDest(int32_t item_dest_idx);

@@ -315,8 +315,8 @@ TEST_F(GemFormsTest, TheCombineFormListsGemRulesShowsTheHeldMaterialAndSendsOneP
   UIGemCombine* form = OpenCombine(kRuby2);
   ASSERT_NE(form, nullptr);
   ASSERT_EQ(form->lstRuleBtn.size(), 3u) << "the stone rule is not a gem";
-  ASSERT_TRUE(form->mCurRule);
-  EXPECT_EQ(form->mCurRule->idx(), kRuby2);
+  ASSERT_TRUE(form->mCurRule.Get());
+  EXPECT_EQ(form->mCurRule.Get()->idx(), kRuby2);
   for (auto* b : {form->btnMaterial1.Get(), form->btnMaterial4.Get()}) {
     ASSERT_TRUE(b && b->picIcon);
     EXPECT_TRUE(Shown(b->picIcon.Get())) << "eleven rubies light all four";
@@ -327,7 +327,7 @@ TEST_F(GemFormsTest, TheCombineFormListsGemRulesShowsTheHeldMaterialAndSendsOneP
   // The shard rule is not payable: the filter of payable rules leaves it out.
   form->OnSelectFilter(form->chkShowAvaliable.Get());
   EXPECT_EQ(form->lstRuleBtn.size(), 1u);
-  EXPECT_EQ(form->mCurRule->idx(), kRuby2);
+  EXPECT_EQ(form->mCurRule.Get()->idx(), kRuby2);
 
   // A ruby of the first material set in a slot travels as the request's field.
   Msg::OperItems::Res set;
@@ -342,6 +342,47 @@ TEST_F(GemFormsTest, TheCombineFormListsGemRulesShowsTheHeldMaterialAndSendsOneP
   EXPECT_EQ(reqs[0].field(), 1111);
   Frames(10);
   EXPECT_FALSE(form->gameObject()->activeSelf()) << "the form closes after sending";
+}
+
+// The server delivers the combine table again while the form is open: the rows the form and its
+// entries showed are gone, and every later use reads the new table.
+TEST_F(GemFormsTest, TheCombineFormReadsTheNewTableAfterItIsDeliveredAgainWhileOpen) {
+  ASSERT_NO_FATAL_FAILURE(EnterGemTown());
+  UIGemCombine* form = OpenCombine(kRuby2);
+  ASSERT_NE(form, nullptr);
+  ASSERT_EQ(form->lstRuleBtn.size(), 3u);
+  UIGemCombineRuleBtn* jadeBtn = form->lstRuleBtn[1].Get();
+  UIGemCombineRuleBtn* shardBtn = form->lstRuleBtn[2].Get();
+  ASSERT_TRUE(jadeBtn && shardBtn);
+
+  // The jade rule moves to the front, the ruby rule now asks for 12 rubies, the shard rule goes.
+  Config::ItemCombine again;
+  for (auto [dest, src, num] : {std::array{kJade2, kJade1, 1}, {kRuby2, kRuby1, 12}}) {
+    auto* r = again.add_item();
+    r->set_idx(dest);
+    r->set_cost_a(src);
+    r->set_num_a(num);
+    r->set_level(1);
+  }
+  Msg::GetConfig::Res res = Delivery({{221, &again}});
+  res.mutable_data(0)->set_md5("gem221.2");
+  Send("Msg.GetConfig.Res", res);
+  Sync();
+
+  form->OnDoCombine();
+  EXPECT_TRUE(Reqs<Msg::CombineItem::Req>(Sync(), "Msg.CombineItem.Req").empty())
+      << "eleven rubies no longer pay the ruby rule";
+  shardBtn->OnCheck(true);
+  ASSERT_TRUE(form->mCurRule.Get());
+  EXPECT_EQ(form->mCurRule.Get()->idx(), kRuby2) << "an entry whose rule is gone selects nothing";
+  jadeBtn->OnCheck(true);
+  ASSERT_TRUE(form->mCurRule.Get());
+  EXPECT_EQ(form->mCurRule.Get()->idx(), kJade2);
+  Frames(5);
+  form->OnDoCombine();
+  const auto reqs = Reqs<Msg::CombineItem::Req>(Sync(), "Msg.CombineItem.Req");
+  ASSERT_EQ(reqs.size(), 1u) << "one jade pays the new jade rule";
+  EXPECT_EQ(reqs[0].idx(), kJade2);
 }
 
 TEST_F(GemFormsTest, TheBadgeFormShowsItsStepAndStrengthensOnlyWhenTheBagPays) {
