@@ -384,7 +384,7 @@ void PlayerBattleSyncStatus::RecvBeHit(const BattleSync::Hit& p) {
   res.eDamageType = static_cast<eBattlePlayerDamageType>(std::clamp(p.damage_type(), 0, 4));
   res.fDamage = damage;
   if (attacker && attacker->mOwner && attacker->mOwner->mSkills)
-    res.skit = attacker->mOwner->mSkills->FindByIndex(p.skill()).get();
+    res.skit = attacker->mOwner->mSkills->FindByIndex(p.skill());
   res.vHitPos = mPlayer->GetBeHitPos();
   // Slips and hit lags travel in hundredths; kept to a sane range.
   const auto h = [](int32_t v) { return float(std::clamp(v, -100000, 100000)) * 0.01f; };

@@ -91,7 +91,7 @@ void WireBattleSync() {
     return b ? b->GetPlayerByID(id) : nullptr;
   };
   PlayerBattleSyncStatus::fnPostProcPlayerDamage_Sync = [](PlayerHitResult& res, int32_t hitpro) {
-    res.HitPro = PlayerHitProMgr::Instance().GetHitPro(hitpro);
+    res.HitPro = PlayerHitProMgr::Instance().GetHitProRow(hitpro);
     BattleDamage::PostProcPlayerDamage_Sync(res);
   };
   // The lockstep input carries the held keys of the HUD's button panel.
@@ -122,7 +122,7 @@ void WireBattleSync() {
   };
   BattleDamage::fnSendKill = [sync](const PlayerHitResult& res) {
     BattleSyncMgr* m = sync();
-    PlayerMain* t = res.plTarget;
+    PlayerMain* t = res.plTarget.Get();
     if (!m || !t) return;
     m->SendKill(t->GetID(), res.plAttacker ? res.plAttacker->GetID() : 0, t->GetPos(), t->GetFace(),
                 t->mStateMgr ? t->mStateMgr->m_curStateParam : 0);

@@ -136,7 +136,7 @@ void BattleScenePreload::_PreloadForScene(int32_t sceneIdx, Player* mainRole) {
   }
   std::vector<std::string> eff;
   for (const auto& [id, hp] : PlayerHitProMgr::Instance().m_mapHitPro)
-    for (const auto& obj : hp.m_Effect.arEffObj)
+    for (const auto& obj : hp->m_Effect.arEffObj)
       if (std::find(eff.begin(), eff.end(), obj.file) == eff.end()) eff.push_back(obj.file);
   Append(l.lstEffect, eff);
   std::vector<std::string> audio;

@@ -13,6 +13,7 @@
 #include "combat/BattleDamageParts.h"
 #include "combat/PlayerHitProMgr.h"
 #include "core/LogMgr.h"
+#include "item/SkillItem.h"
 #include "platform/engine/Transform.h"
 #include "scene/CAABBCollider.h"
 #include "platform/lua/LuaSandbox.h"
@@ -29,10 +30,16 @@ constexpr lua::SandboxEnv kUstateEnv{"ustate"};
 bool InBattle() { return PlayerMain::fnIsBattleCurrent && PlayerMain::fnIsBattleCurrent(); }
 bool EventSync() { return BattleDamage::fnIsEventSync && BattleDamage::fnIsEventSync(); }
 
-const PlayerHitPro* LookUp(int nID) {
-  const PlayerHitPro* hp = PlayerHitProMgr::Instance().GetHitPro(nID);
+PlayerHitProMgr::Row LookUp(int nID) {
+  PlayerHitProMgr::Row hp = PlayerHitProMgr::Instance().GetHitProRow(nID);
   if (!hp) LogMgr::LogWarning(LogMgr::LOG_BATTLE, "HitPro not found:" + std::to_string(nID));
   return hp;
+}
+
+// The scripts were handed the record itself: a box a script kept reads as gone once the call
+// is over, since the record does not outlive its hit.
+void ForgetRecord(const PlayerHitResult& res) {
+  if (lua::LuaState* ls = ScriptMgr::Instance().env()) ls->ForgetObject(&res);
 }
 
 // A script path built in a buffer kept per nesting depth: a hit started by the script itself
@@ -69,6 +76,7 @@ void CallActBehitOverride(PlayerMain* target, PlayerHitResult& res) {
   const ScriptPath path("Act", target->mStateMgr->nActType, ov->sFunc);
   ScriptMgr::Instance().ScriptDataCall(kActEnv, path.str(),
                                        ScriptUtils::GetParams2(lua::LuaValue::Object(target), lua::LuaValue::Object(&res)));
+  ForgetRecord(res);
 }
 
 }  // namespace
@@ -88,7 +96,7 @@ std::optional<PlayerHitResult> BattleDamage::PlayerHitPlayer(PlayerMain* Attacke
     PlayerMain* self = fnGetSelfPlayer ? fnGetSelfPlayer() : nullptr;
     if (self != AttackerP && self != TargetP) return std::nullopt;
   }
-  const PlayerHitPro* hitpro = LookUp(nHitConfID);
+  PlayerHitProMgr::Row hitpro = LookUp(nHitConfID);
   if (!hitpro) return std::nullopt;
 
   // This hit's own record: a hit started by a listener or script below must not reset it.
@@ -101,7 +109,7 @@ std::optional<PlayerHitResult> BattleDamage::PlayerHitPlayer(PlayerMain* Attacke
 
   if (PrecalcCanHit(res)) {
     std::string tip;
-    ProcHitUstate(hitpro, AttackerP, TargetP, psk, true, tip);
+    ProcHitUstate(hitpro.get(), AttackerP, TargetP, psk, true, tip);
     if (!hAtt || !hTarg) return out;
   }
   if (col_offbody) {
@@ -111,7 +119,7 @@ std::optional<PlayerHitResult> BattleDamage::PlayerHitPlayer(PlayerMain* Attacke
     res.vHitPos = attboxconf ? TargetP->GetBeHitPos() : TargetP->GetPos();
     res.trHit = HitAnchor(TargetP);
   }
-  res.skit = psk;
+  res.skit = Item::SharedOf(psk);
   if (!CalcPlayerHitResult(res)) return out;
   _CalcPlayerHitLag_HitByPlayer(res);
 
@@ -132,6 +140,7 @@ std::optional<PlayerHitResult> BattleDamage::PlayerHitPlayer(PlayerMain* Attacke
       ScriptMgr::Instance().ScriptDataCall(
           kUstateEnv, path.str(), ScriptUtils::GetParams4(lua::LuaValue::Object(us.get()), lua::LuaValue::Object(TargetP),
                                         lua::LuaValue::Object(AttackerP), lua::LuaValue::Object(&res)));
+      ForgetRecord(res);
       if (!hAtt) break;
     }
     if (!hAtt || !hTarg) return out;
@@ -154,8 +163,8 @@ bool BattleDamage::PlayerHitPlayer_ProcResult(PlayerHitResult& res) {
 // ---- judging ---------------------------------------------------------------------
 
 bool BattleDamage::PrecalcCanHit(const PlayerHitResult& res) {
-  PlayerMain* att = res.plAttacker;
-  PlayerMain* targ = res.plTarget;
+  PlayerMain* att = res.plAttacker.Get();
+  PlayerMain* targ = res.plTarget.Get();
   if (!targ || att == targ || targ->IsHPZero()) return false;
   if (IsLie(targ) && !(res.HitPro && res.HitPro->m_Target.bHitLie)) return false;
   return !IsInvincible(targ);
@@ -163,9 +172,9 @@ bool BattleDamage::PrecalcCanHit(const PlayerHitResult& res) {
 
 bool BattleDamage::CalcPlayerHitResult(PlayerHitResult& res) {
   res.nHurtStateParamOverride = 0;
-  PlayerMain* att = res.plAttacker;
-  PlayerMain* targ = res.plTarget;
-  const PlayerHitPro* hitpro = res.HitPro;
+  PlayerMain* att = res.plAttacker.Get();
+  PlayerMain* targ = res.plTarget.Get();
+  const PlayerHitPro* hitpro = res.HitPro.get();
   if (!targ || !hitpro || att == targ || targ->IsHPZero()) return false;
   res.eBeHitType = eBattlePlayerBeHitType::none;
   res.bHitWhenFly = false;
@@ -178,7 +187,7 @@ bool BattleDamage::CalcPlayerHitResult(PlayerHitResult& res) {
     res.eBeHitType = eBattlePlayerBeHitType::invincipal;
     return false;
   }
-  res.eDamageType = static_cast<eBattlePlayerDamageType>(_CalcDamageType(att, targ, res.skit, hitpro));
+  res.eDamageType = static_cast<eBattlePlayerDamageType>(_CalcDamageType(att, targ, res.skit.get(), hitpro));
   res.eBeHitType = eBattlePlayerBeHitType::normalhit;
 
   const PlayerUstateAttr& us = UsAttrOrZero(targ);
@@ -209,8 +218,8 @@ bool BattleDamage::CalcPlayerHitResult(PlayerHitResult& res) {
   if (PlayerStateMgr::IsAttackState(st)) res.bHitWhenAttacking = true;
   if (!sub) sub = &hitpro->m_HitProDefault;
   if (targ->mResistance.bNoHitFly) res.nHurtStateParamOverride = 300 + std::clamp(sub->m_nTargetHurtLevel, 1, 2);
-  res.HitProSub = sub;
-  res.fDamage = _CalcPlayerDamage(att, targ, hitpro, res.skit, res);
+  res.HitProSub = std::shared_ptr<const PlayerHitProSub>(res.HitPro, sub);
+  res.fDamage = _CalcPlayerDamage(att, targ, hitpro, res.skit.get(), res);
   _CalcPlayerMPAdd(res);
   return true;
 }
@@ -218,22 +227,22 @@ bool BattleDamage::CalcPlayerHitResult(PlayerHitResult& res) {
 // ---- post-processing ---------------------------------------------------------------
 
 bool BattleDamage::PostProcPlayerDamage(PlayerHitResult& res) {
-  PlayerMain* targ = res.plTarget;
+  PlayerMain* targ = res.plTarget.Get();
   if (!targ) return false;
   ++nHitsApplied;
-  PlayerMain* att = res.plAttacker;
+  PlayerMain* att = res.plAttacker.Get();
   engine::Handle<PlayerMain> hTarg(targ), hAtt(att);
   if (att) {
     targ->NotifyBeHit(att, res);
     if (hAtt) att->NotifyHitOther(targ, res);
   }
   if (!hTarg) return false;
-  if (att && !hAtt) res.plAttacker = att = nullptr;
+  if (att && !hAtt) att = nullptr;
   if (targ->IsHPZero()) targ->OnHPZero();
   if (!hTarg) return false;
   if (!res.bNoHitEffect && res.HitProSub) {
     ProcHitEffect_Player(res);
-    ProcHitAudio(att, targ, res.HitPro);
+    ProcHitAudio(att, targ, res.HitPro.get());
   }
   if (fnShowHitResult) fnShowHitResult(att, targ, res);
   if (att && fnOnPlayerDamage) fnOnPlayerDamage(att, targ, res);
@@ -247,8 +256,8 @@ bool BattleDamage::PostProcPlayerDamage(PlayerHitResult& res) {
 }
 
 void BattleDamage::PostProcPlayerDamage_Sync(PlayerHitResult& res) {
-  PlayerMain* att = res.plAttacker;
-  PlayerMain* targ = res.plTarget;
+  PlayerMain* att = res.plAttacker.Get();
+  PlayerMain* targ = res.plTarget.Get();
   if (targ) ++nHitsApplied;
   engine::Handle<PlayerMain> hTarg(targ), hAtt(att);
   if (att && targ) {
@@ -256,10 +265,10 @@ void BattleDamage::PostProcPlayerDamage_Sync(PlayerHitResult& res) {
     if (hAtt && hTarg) att->NotifyHitOther(targ, res);
   }
   if (!hTarg) return;
-  if (att && !hAtt) res.plAttacker = att = nullptr;
+  if (att && !hAtt) att = nullptr;
   if (res.HitPro) {
     if (HitAnchor(targ)) ProcHitEffect_Player(res);
-    ProcHitAudio(att, targ, res.HitPro);
+    ProcHitAudio(att, targ, res.HitPro.get());
   }
   if (InBattle() && fnShowHitResult) fnShowHitResult(att, targ, res);
   if (InBattle() && att && fnOnPlayerDamage) fnOnPlayerDamage(att, targ, res);
@@ -283,26 +292,25 @@ void BattleDamage::PostProcPlayerDamage_Sync(PlayerHitResult& res) {
 bool BattleDamage::PlayerHitByShoot(ShootObj* ShootSM, PlayerMain* TargetP, int nHitConfID, SkillItem* psk,
                                     engine::Transform* trHit, ShootAttackBox* ab) {
   if (!TargetP || !PlayerMain::fnBattleState || PlayerMain::fnBattleState() != 1) return false;
-  const PlayerHitPro* hitpro = LookUp(nHitConfID);
+  PlayerHitProMgr::Row hitpro = LookUp(nHitConfID);
   if (!hitpro) return false;
   PlayerHitResult res;
   res.plAttacker = ShootSM && fnShoot.owner ? fnShoot.owner(ShootSM) : nullptr;
   res.plTarget = TargetP;
   res.HitPro = hitpro;
-  engine::Handle<PlayerMain> hTarg(TargetP), hAtt(res.plAttacker);
+  engine::Handle<PlayerMain> hTarg(TargetP);
   if (PrecalcCanHit(res)) {
     std::string tip;
-    ProcHitUstate(hitpro, res.plAttacker, TargetP, psk, true, tip);
+    // An owner released meanwhile leaves an owner-less hit: its handle reads as none.
+    ProcHitUstate(hitpro.get(), res.plAttacker.Get(), TargetP, psk, true, tip);
     if (!hTarg) return false;
-    // An owner released meanwhile leaves an owner-less hit.
-    if (res.plAttacker && !hAtt) res.plAttacker = nullptr;
   }
   if (ab)
     res.vHitPos = TargetP->GetBeHitPos();
   else if (trHit)
     res.vHitPos = trHit->position();
   res.trHit = trHit;
-  res.skit = psk;
+  res.skit = Item::SharedOf(psk);
   if (!CalcPlayerHitResult(res)) return false;
   if (PlayerActTimeLine* tl = TimeLine(TargetP); tl && tl->GetBehitOverride()) {
     CallActBehitOverride(TargetP, res);
@@ -338,8 +346,8 @@ bool BattleDamage::PlayerHitSceneObj(PlayerMain* pl, SceneObj* so, int nHitConfI
     if (box && box->m_HitLagConf && box->m_HitLagConf->nTargetEnable != 2 && pl->mStateMgr->m_ActTiming)
       pl->mStateMgr->m_ActTiming->SetHitLag(box->m_HitLagConf->fDurationFrame / 50.0f, box->m_HitLagConf->fTimeScale);
   }
-  ProcHitEffect_PlayerSceneObj(r.HitPro, pl, so);
-  ProcHitAudio(pl, nullptr, r.HitPro);
+  ProcHitEffect_PlayerSceneObj(r.HitPro.get(), pl, so);
+  ProcHitAudio(pl, nullptr, r.HitPro.get());
   return true;
 }
 

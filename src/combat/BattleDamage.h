@@ -8,6 +8,7 @@
 // main thread only, inside the fight's logic frame. Bad ids are logged and dropped.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -29,7 +30,7 @@ class Transform;
 struct BattlePlayerHitSceneObjResult {
   bool bMiss = false;
   float fDamage = 0;
-  const PlayerHitPro* HitPro = nullptr;
+  std::shared_ptr<const PlayerHitPro> HitPro;
   engine::Vector3 vHitPos;
 };
 

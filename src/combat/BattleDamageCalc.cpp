@@ -113,9 +113,11 @@ float BattleDamage::_CalcPlayerDamage(PlayerMain* AttackerP, PlayerMain* TargetP
 void BattleDamage::_CalcPlayerMPAdd(PlayerHitResult& res) {
   res.fAttackerAddMP = 0;
   res.fTargetAddMP = 0;
-  if (!InBattle() || !res.plAttacker || !res.plTarget || res.fDamage < 0.1f) return;
+  PlayerMain* att = res.plAttacker.Get();
+  PlayerMain* targ = res.plTarget.Get();
+  if (!InBattle() || !att || !targ || res.fDamage < 0.1f) return;
   if (!res.HitPro || res.HitPro->m_Damage.bIgnoreMPAdd) return;
-  const float hpmax = BAOrDefault(res.plTarget).hpmax;
+  const float hpmax = BAOrDefault(targ).hpmax;
   const float ratio = hpmax != 0 ? res.fDamage / hpmax : 0;
   using CS = ClientSettings;
   const bool pve = BattleDamage::fnIsPVE && BattleDamage::fnIsPVE();
@@ -127,9 +129,9 @@ void BattleDamage::_CalcPlayerMPAdd(PlayerHitResult& res) {
     if (mp < 200) return pve ? CS::fMPIncR200PVE : CS::fMPIncR200;
     return pve ? CS::fMPIncR300PVE : CS::fMPIncR300;
   };
-  res.fAttackerAddMP = std::clamp(ratio * rHit, lo, std::max(lo, hi)) * step(MP(res.plAttacker));
+  res.fAttackerAddMP = std::clamp(ratio * rHit, lo, std::max(lo, hi)) * step(MP(att));
   // The target's own gain: the hit bounds times the step factor of its MP, 0 by default.
-  res.fTargetAddMP = std::clamp(0.0f, lo, std::max(lo, hi)) * step(MP(res.plTarget));
+  res.fTargetAddMP = std::clamp(0.0f, lo, std::max(lo, hi)) * step(MP(targ));
 }
 
 void BattleDamage::ProcHitDamage(float fDamage, PlayerMain* AttackerP, PlayerMain* TargetP, PlayerHitResult& res) {
@@ -141,8 +143,8 @@ void BattleDamage::ProcHitDamage(float fDamage, PlayerMain* AttackerP, PlayerMai
 }
 
 void BattleDamage::_ProcDamageReboundAndHPSteal(const PlayerHitResult& res) {
-  PlayerMain* att = res.plAttacker;
-  PlayerMain* targ = res.plTarget;
+  PlayerMain* att = res.plAttacker.Get();
+  PlayerMain* targ = res.plTarget.Get();
   if (!att || !targ || !att->mUstateMgr || !targ->mUstateMgr || !att->mPlayerAttr) return;
   const float rebound = targ->mUstateMgr->mUstateAttr.fDamRebound;
   if (std::fabs(rebound) >= 0.00001f) {
@@ -171,9 +173,9 @@ bool BattleDamage::_CalculatePlayerHitSceneObjResult(PlayerMain* AttackerP, Scen
   if (hp <= 0 || !bCanBeHit) return false;
   RandomCached& rnd = Rand();
   if (rnd.value() < fMiss) out.bMiss = true;
-  const PlayerHitPro* hitpro = PlayerHitProMgr::Instance().GetHitPro(nHitConfID);
+  out.HitPro = PlayerHitProMgr::Instance().GetHitProRow(nHitConfID);
+  const PlayerHitPro* hitpro = out.HitPro.get();
   if (!hitpro) return false;
-  out.HitPro = hitpro;
   out.vHitPos = vHitPos;
   const PlayerBattleAttr& a = BAOrDefault(AttackerP);
   const float r2 = rnd.value();

@@ -80,7 +80,7 @@ float CanMoveDistance(const PlayerMain* targ, int face) {
 
 // The hit's state on the target; a computed state of 0 leaves it for projectiles.
 int ApplyState(PlayerHitResult& res, const PlayerHitProSub& sub, bool bKeepOnZero) {
-  PlayerMain* targ = res.plTarget;
+  PlayerMain* targ = res.plTarget.Get();
   int param = res.nHurtStateParamOverride >= 1 ? res.nHurtStateParamOverride
               : sub.m_nTargetDestStateParam != 0 ? sub.m_nTargetDestStateParam
                                                  : sub.m_eTargetDestState * 10 + sub.m_nTargetHurtLevel;
@@ -113,7 +113,7 @@ void HitLags(const PlayerHitResult& res, PlayerMain* att) {
   if (att && res.fAttHitLagDur > 0)
     if (PlayerActTiming* t = Timing(att)) t->SetHitLag(res.fAttHitLagDur, res.fAttHitLagRate);
   if (res.fTargHitLagDur > 0)
-    if (PlayerActTiming* t = Timing(res.plTarget)) t->SetHitLag(res.fTargHitLagDur, res.fTargHitLagRate);
+    if (PlayerActTiming* t = Timing(res.plTarget.Get())) t->SetHitLag(res.fTargHitLagDur, res.fTargHitLagRate);
 }
 
 }  // namespace
@@ -150,17 +150,20 @@ void BattleDamage::ProcHitUstate(const PlayerHitPro* hitpro, PlayerMain* Attacke
 }
 
 bool BattleDamage::ProcPlayerDamageResult(PlayerHitResult& res) {
-  PlayerMain* att = res.plAttacker;
-  PlayerMain* targ = res.plTarget;
+  PlayerMain* att = res.plAttacker.Get();
+  PlayerMain* targ = res.plTarget.Get();
   if (!targ || !res.HitProSub) return true;
+  // Held for the whole call: the scripts that the unit states run may replace the record's.
+  const std::shared_ptr<const PlayerHitPro> hitpro = res.HitPro;
+  const std::shared_ptr<const PlayerHitProSub> held = res.HitProSub;
   engine::Handle<PlayerMain> hTarg(targ), hAtt(att);
   ProcHitDamage(res.fDamage, att, targ, res);
   if (targ->mTargetMgr) targ->mTargetMgr->SetLastAttacker(att);
   SkillItem* last = att && att->mBattleSkills ? att->mBattleSkills->GetLastSkill().get() : nullptr;
-  ProcHitUstate(res.HitPro, att, targ, last, false, res.sUstateTip);
+  ProcHitUstate(hitpro.get(), att, targ, last, false, res.sUstateTip);
   if (!hTarg) return true;
-  if (att && !hAtt) res.plAttacker = att = nullptr;
-  const PlayerHitProSub& sub = *res.HitProSub;
+  if (att && !hAtt) att = nullptr;
+  const PlayerHitProSub& sub = *held;
   const int attFace = att ? att->GetFace() : 0;
   const engine::Vector3 fwd = Forward(attFace);
   const float xRatio = 1 + UsAttrOrZero(targ).fHitBackXRatioAdd;
@@ -223,16 +226,18 @@ bool BattleDamage::ProcPlayerDamageResult(PlayerHitResult& res) {
 }
 
 bool BattleDamage::ProcPlayerDamageResult_Shoot(ShootObj* ShootSM, PlayerMain* TargetP, PlayerHitResult& res) {
-  PlayerMain* owner = res.plAttacker;
+  PlayerMain* owner = res.plAttacker.Get();
   if (!TargetP || !res.HitProSub) return true;
+  const std::shared_ptr<const PlayerHitPro> hitpro = res.HitPro;
+  const std::shared_ptr<const PlayerHitProSub> held = res.HitProSub;
   engine::Handle<PlayerMain> hTarg(TargetP), hOwner(owner);
   if (owner && TargetP->mTargetMgr) TargetP->mTargetMgr->SetLastAttacker(owner);
   ProcHitDamage(res.fDamage, owner, TargetP, res);
   SkillItem* sk = ShootSM && fnShoot.skill ? fnShoot.skill(ShootSM) : nullptr;
-  ProcHitUstate(res.HitPro, owner, TargetP, sk, false, res.sUstateTip);
+  ProcHitUstate(hitpro.get(), owner, TargetP, sk, false, res.sUstateTip);
   if (!hTarg) return true;
-  if (owner && !hOwner) res.plAttacker = owner = nullptr;
-  const PlayerHitProSub& sub = *res.HitProSub;
+  if (owner && !hOwner) owner = nullptr;
+  const PlayerHitProSub& sub = *held;
   const engine::Vector3 dir = ShootSM && fnShoot.attackDir ? fnShoot.attackDir(ShootSM, TargetP) : engine::Vector3();
   const bool bati = res.eBeHitType == eBattlePlayerBeHitType::bati;
   if (!bati) TurnTarget(TargetP, sub, dir.x < 0 ? 1 : 2);
@@ -289,9 +294,10 @@ void BattleDamage::_CalcPlayerHitLag_HitByPlayer(PlayerHitResult& res) {
   res.fAttHitLagDur = 0;
   res.fTargHitLagDur = 0;
   const bool landed = res.eBeHitType == eBattlePlayerBeHitType::normalhit || res.eBeHitType == eBattlePlayerBeHitType::bati;
-  if (!landed || !res.plAttacker) return;
-  const PlayerActAttackBoxConf* box = CurAttackBox(res.plAttacker);
-  if (box && box->m_HitLagConf) _CalcPlayerHitLag(res.plAttacker, res.plTarget, &*box->m_HitLagConf, res);
+  PlayerMain* att = res.plAttacker.Get();
+  if (!landed || !att) return;
+  const PlayerActAttackBoxConf* box = CurAttackBox(att);
+  if (box && box->m_HitLagConf) _CalcPlayerHitLag(att, res.plTarget.Get(), &*box->m_HitLagConf, res);
 }
 
 void BattleDamage::_CalcPlayerHitLag(PlayerMain* AttackerP, PlayerMain* TargetP, const PlayerActHitLagConf* HitLagConf,
@@ -310,11 +316,12 @@ void BattleDamage::_CalcPlayerHitLag(PlayerMain* AttackerP, PlayerMain* TargetP,
 
 void BattleDamage::ProcHitEffect_Player(const PlayerHitResult& res) {
   if (!InBattle() || !res.HitPro) return;
-  PlayerMain* att = res.plAttacker;
-  PlayerMain* targ = res.plTarget;
-  const PlayerHitProEffect& eff = res.HitPro->m_Effect;
+  PlayerMain* att = res.plAttacker.Get();
+  PlayerMain* targ = res.plTarget.Get();
+  const std::shared_ptr<const PlayerHitPro> hitpro = res.HitPro;  // the effects below may run scripts
+  const PlayerHitProEffect& eff = hitpro->m_Effect;
   if (fnAddHitEffect_Player)
-    for (const PlayerHitProEffectObjConf& o : eff.arEffObj) fnAddHitEffect_Player(o, att, targ, res.trHit);
+    for (const PlayerHitProEffectObjConf& o : eff.arEffObj) fnAddHitEffect_Player(o, att, targ, res.trHit.Get());
   if (eff.m_CamShake && targ) {
     PlayerMain* me = LocalCharacter();
     if (!eff.m_CamShake->bHideFromOther || (me && (me == att || me == targ)))

@@ -6,6 +6,7 @@
 #include "combat/BattleDamage.h"
 #include "combat/PlayerHitPro.h"
 #include "combat/ai/AILuaBinding.h"
+#include "item/SkillItem.h"
 #include "platform/engine/Transform.h"
 #include "platform/lua/LuaClass.h"
 #include "script/ScriptMgr.h"
@@ -25,10 +26,13 @@ void HitLuaBinding::DescribeClasses() {
       .ReadOnly("m_fHitSlip", [](PlayerHitProSub& s) { return s.m_fHitSlip; })
       .ReadOnly("m_fHitSlipY", [](PlayerHitProSub& s) { return s.m_fHitSlipY; });
   // Hit properties are shared configuration: scripts read them and pick one, never edit it.
+  // The default reaction goes out as a copy of its own, which no reload can free.
   lua::Class<PlayerHitPro>("PlayerHitPro")
       .ReadOnly("m_nID", [](PlayerHitPro& h) { return h.m_nID; })
       .ReadOnly("m_bIgnoreBati", [](PlayerHitPro& h) { return h.m_bIgnoreBati; })
-      .ReadOnly("m_HitProDefault", [](PlayerHitPro& h) { return &h.m_HitProDefault; });
+      .ReadOnly("m_HitProDefault", [](PlayerHitPro& h) { return PlayerHitProSub(h.m_HitProDefault); });
+  // The record's references reach Lua shared or by handle; what a script sets is kept the same
+  // way (a hit property and a reaction as copies), so a kept record never points at freed memory.
   using R = PlayerHitResult;
   lua::Class<R>("PlayerHitResult")
       .Property("eBeHitType", [](R& r) { return int(r.eBeHitType); },
@@ -56,14 +60,14 @@ void HitLuaBinding::DescribeClasses() {
       .Property("vHitPos", &R::vHitPos)
       .Property("vTargSlip", &R::vTargSlip)
       .Property("vAttSlip", &R::vAttSlip)
-      .Property("HitPro", [](R& r) { return const_cast<PlayerHitPro*>(r.HitPro); },
-                [](R& r, PlayerHitPro* h) { r.HitPro = h; })
-      .Property("HitProSub", [](R& r) { return const_cast<PlayerHitProSub*>(r.HitProSub); },
-                [](R& r, PlayerHitProSub* h) { r.HitProSub = h; })
-      .Property("trHit", [](R& r) { return r.trHit; }, [](R& r, engine::Transform* t) { r.trHit = t; })
-      .Property("skit", [](R& r) { return r.skit; }, [](R& r, SkillItem* sk) { r.skit = sk; })
-      .ReadOnly("plAttacker", [](R& r) { return r.plAttacker; })
-      .ReadOnly("plTarget", [](R& r) { return r.plTarget; })
+      .Property("HitPro", [](R& r) { return r.HitPro; },
+                [](R& r, PlayerHitPro* h) { r.HitPro = h ? std::make_shared<const PlayerHitPro>(*h) : nullptr; })
+      .Property("HitProSub", [](R& r) { return r.HitProSub; },
+                [](R& r, PlayerHitProSub* h) { r.HitProSub = h ? std::make_shared<const PlayerHitProSub>(*h) : nullptr; })
+      .Property("trHit", [](R& r) { return r.trHit.Get(); }, [](R& r, engine::Transform* t) { r.trHit = t; })
+      .Property("skit", [](R& r) { return r.skit; }, [](R& r, SkillItem* sk) { r.skit = Item::SharedOf(sk); })
+      .ReadOnly("plAttacker", [](R& r) { return r.plAttacker.Get(); })
+      .ReadOnly("plTarget", [](R& r) { return r.plTarget.Get(); })
       .Method("Reset", [](R& r) { r.Reset(); });
   // The entry points between characters; those naming a projectile or a scene object are
   // added by the fight's binding. A resolved hit reaches Lua as its own copy.

@@ -155,7 +155,12 @@ void PlayerHitProMgr::DestroyInstance() { s_Instance.reset(); }
 
 const PlayerHitPro* PlayerHitProMgr::GetHitPro(int nID) const {
   auto it = m_mapHitPro.find(nID);
-  return it == m_mapHitPro.end() ? nullptr : &it->second;
+  return it == m_mapHitPro.end() ? nullptr : it->second.get();
+}
+
+PlayerHitProMgr::Row PlayerHitProMgr::GetHitProRow(int nID) const {
+  auto it = m_mapHitPro.find(nID);
+  return it == m_mapHitPro.end() ? nullptr : it->second;
 }
 
 void PlayerHitProMgr::Reload() {
@@ -178,7 +183,9 @@ void PlayerHitProMgr::LoadText(std::string_view text) {
   ForEachBelow(list, "HitPro", [&](pugi::xml_node el) {
     PlayerHitPro hp = ParseHitPro(el);
     const int id = hp.m_nID;
-    if (!m_mapHitPro.try_emplace(id, std::move(hp)).second)
+    if (m_mapHitPro.count(id))
       LogMgr::LogError(LogMgr::LOG_FUNCTION, GameLang::GetText(222) + std::to_string(id));
+    else
+      m_mapHitPro.emplace(id, std::make_shared<const PlayerHitPro>(std::move(hp)));
   });
 }

@@ -4,7 +4,7 @@
 // parented to it, optionally locked in place or in height, and mirrored for the facing.
 // Main thread only.
 #include "fx/EfObjOnce.h"
-#include "fx/TransformRef.h"
+#include "platform/engine/TransformRef.h"
 
 enum class eEfActMirror { legacy = 0, use_mirror = 1, use_rotation = 2 };
 enum class eEfBindBoneMode { follow_pos = 0, bind_parent = 1 };
@@ -17,7 +17,7 @@ class EfAct : public EfObjOnce {
   bool bFollowPlayerFace = false;
   eEfActMirror eMirrorMode = eEfActMirror::legacy;
   eEfBindBoneMode eBoneBindMode = eEfBindBoneMode::follow_pos;
-  TransformRef trFollow;
+  engine::TransformRef trFollow;
   int eFace = 2;
   engine::Vector3 vOriLocalPos;
   engine::Vector3 vStartGlobalPos;

@@ -9,7 +9,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/ComponentRegistry.h"
-#include "fx/TransformRef.h"
+#include "platform/engine/TransformRef.h"
 
 namespace engine {
 class Animation;
@@ -27,7 +27,7 @@ class EfPersistObj : public engine::Component {
   float fFadeInDuration = 0.3f;
   float fFadeOutDuration = 0.5f;
   bool bLockRotation = false;
-  TransformRef trFollow;
+  engine::TransformRef trFollow;
   std::string sEffTag;
   bool bFadeOut = false;
   CBGetTimeScale mcbGetTimeScale;

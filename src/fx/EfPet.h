@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "fx/EfObjOnce.h"
-#include "fx/TransformRef.h"
+#include "platform/engine/TransformRef.h"
 
 class EfPet : public EfObjOnce {
  public:
@@ -12,7 +12,7 @@ class EfPet : public EfObjOnce {
   bool bFollowPos = true;
   bool bFollowFace = true;
   bool bUseMirror = false;
-  TransformRef trFollowPos;
+  engine::TransformRef trFollowPos;
   int eFace = 2;
   CBGetDeltaTime mcbGetDeltaTime;
   engine::Vector3 vStartGlobalPos;

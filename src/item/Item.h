@@ -17,10 +17,19 @@ using ItemPtr = std::shared_ptr<Item>;
 using ItemBaseRow = std::shared_ptr<const Config::ItemBase::Item>;
 using ItemAttrRow = std::shared_ptr<Config::ItemAttr::Item>;
 
-class Item {
+class Item : public std::enable_shared_from_this<Item> {
  public:
   Item(Def::Item src_, ItemBaseRow pro_) : src(std::move(src_)), pro(std::move(pro_)) {}
   virtual ~Item() = default;
+
+  // A share of an item that a shared_ptr owns (every item the factory makes), so a record
+  // that names it may keep it; none for none or an item no shared_ptr owns.
+  template <class T>
+  static std::shared_ptr<T> SharedOf(T* it) {
+    if (!it) return nullptr;
+    auto owner = it->weak_from_this().lock();
+    return owner ? std::shared_ptr<T>(std::move(owner), it) : nullptr;
+  }
 
   static ItemPtr ParsePB(const Def::Item& pb);
   static ItemPtr CreateTempItem(int32_t idx, int32_t count);

@@ -226,11 +226,11 @@ TEST_F(HitProTest, MutatedDocumentsKeepEveryStoredPropertyWhole) {
     } catch (const FormatError&) {
     }
     for (const auto& [id, hp] : store.m_mapHitPro) {
-      EXPECT_EQ(hp.m_nID, id);
-      ASSERT_TRUE(hp.m_HitProForLie) << text;
-      const int p = hp.m_HitProDefault.m_nTargetDestStateParam;
+      EXPECT_EQ(hp->m_nID, id);
+      ASSERT_TRUE(hp->m_HitProForLie) << text;
+      const int p = hp->m_HitProDefault.m_nTargetDestStateParam;
       if (p >= 300 && p <= 309) {
-        EXPECT_TRUE(hp.m_HitProForFly) << text;
+        EXPECT_TRUE(hp->m_HitProForFly) << text;
       }
     }
   }

@@ -16,6 +16,7 @@
 #include "actor/PlayerBattleAttr.h"
 #include "actor/act/PlayerState.h"
 #include "combat/BattleDamage.h"
+#include "combat/PlayerHitProMgr.h"
 #include "combat/UstateConfig.h"
 #include "combat/UstateMgr.h"
 #include "core/RandomCached.h"
@@ -498,6 +499,49 @@ TEST_F(HitResolutionTest, ASkillsHitUstateComesOnlyFromADrawBelowItsChance) {
     EXPECT_EQ(table.nCurIndex - before, 4);
     EXPECT_EQ(t->mUstateMgr->UstateExist(71), added);
   }
+}
+
+// A record that a script keeps past its hit: its characters read as gone once released, its
+// skill and hit property stay whole after their holders let go, and copied into the shared
+// record it plants nothing stale there.
+TEST_F(HitResolutionTest, AHitRecordAScriptKeepsNeverReachesWhatWasReleased) {
+  PlayerMain* t = Enemy(3);
+  Prepare(t);
+  std::shared_ptr<SkillItem> sk = MakeSkill({6311, 2, 40});
+  ScriptMgr& sm = ScriptMgr::Instance();
+  ASSERT_TRUE(sm.ScriptDoString(R"(
+    function KeepHit(a, t, sk) kept = BattleDamage.PlayerHitPlayer(a, t, 1, sk) return kept ~= nil end
+    function KeptReads() return kept.plTarget == nil, kept.plAttacker ~= nil, kept.skit ~= nil, kept.HitPro.m_nID,
+                                kept.HitProSub ~= nil end
+    function PlantKept() BattleDamage.hitres_default = kept end)"));
+  lua::LuaValue made;
+  ASSERT_TRUE(sm.ScriptStaticCall("KeepHit", {lua::LuaValue::Object(Hero()), lua::LuaValue::Object(t), lua::LuaValue::Object(sk.get())}, made));
+  ASSERT_TRUE(made.ToBool());
+  std::weak_ptr<SkillItem> skill = sk;
+  sk.reset();  // the skill list lets go
+  eng->DestroyImmediate(t->gameObject());
+  PlayerHitProMgr::Instance().Reload();  // the properties read again
+  Frames(2);
+  lua::LuaValues reads;
+  ASSERT_TRUE(sm.ScriptStaticCall("KeptReads", {}, reads));
+  ASSERT_EQ(reads.size(), 5u);
+  EXPECT_TRUE(reads[0].ToBool()) << "the released target reads as gone";
+  EXPECT_TRUE(reads[1].ToBool()) << "the attacker still lives";
+  EXPECT_TRUE(reads[2].ToBool()) << "the record keeps its skill";
+  EXPECT_EQ(reads[3].ToInt64(), 1);
+  EXPECT_TRUE(reads[4].ToBool());
+  EXPECT_FALSE(skill.expired());
+
+  ASSERT_TRUE(sm.ScriptStaticCall("PlantKept", {}));
+  const PlayerHitResult& shared = BattleDamage::hitres_default;
+  EXPECT_EQ(shared.plTarget.Get(), nullptr);
+  EXPECT_EQ(shared.plAttacker.Get(), Hero());
+  ASSERT_NE(shared.HitPro, nullptr);
+  EXPECT_EQ(shared.HitPro->m_nID, 1);
+  ASSERT_NE(shared.skit, nullptr);
+  EXPECT_EQ(shared.skit->src.idx(), 5001);
+  BattleDamage::hitres_default.Reset();
+  ASSERT_TRUE(sm.ScriptDoString("kept = nil"));
 }
 
 // A hit started while another is applied (here by a listener of the target's ustates) has a

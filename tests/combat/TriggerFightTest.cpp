@@ -252,20 +252,20 @@ TEST_F(TriggerFightTest, HitTriggersMatchTheirHitPropertyOrSkillAndPassTheRecord
   add(kSkill, 2, 0, "kill");
   EnterFight(t, {1, 1, 1, 1});
 
-  PlayerHitPro pro1203, pro7;
-  pro1203.m_nID = 1203;
-  pro7.m_nID = 7;
+  auto pro1203 = std::make_shared<PlayerHitPro>(), pro7 = std::make_shared<PlayerHitPro>();
+  pro1203->m_nID = 1203;
+  pro7->m_nID = 7;
   std::shared_ptr<SkillItem> skill = me()->mSkills ? me()->mSkills->FindByIndex(kSkill) : nullptr;
   struct Case {
-    const PlayerHitPro* pro;
-    SkillItem* sk;
+    std::shared_ptr<const PlayerHitPro> pro;
+    std::shared_ptr<SkillItem> sk;
     const char *hit, *pre;
   };
   const Case cases[] = {
-      {&pro1203, nullptr, "hitall:hit,hit1203:hit,", "preall:hit,pre1203:hit,"},
-      {&pro7, nullptr, "hitall:hit,", "preall:hit,"},
+      {pro1203, nullptr, "hitall:hit,hit1203:hit,", "preall:hit,pre1203:hit,"},
+      {pro7, nullptr, "hitall:hit,", "preall:hit,"},
       {nullptr, nullptr, "hitall:hit,", "preall:hit,"},
-      {&pro7, skill.get(), skill ? "hitall:hit,skillhit:hit," : "hitall:hit,", "preall:hit,"},
+      {pro7, skill, skill ? "hitall:hit,skillhit:hit," : "hitall:hit,", "preall:hit,"},
   };
   for (const Case& c : cases) {
     PlayerHitResult res;

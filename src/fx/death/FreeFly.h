@@ -4,7 +4,7 @@
 // bouncing to rest on the ground; FollowFly stays on a transform while it exists. Both move
 // once per frame after the frame's updates. Engine-stepped; main thread.
 #include "core/ValueRange.h"
-#include "fx/TransformRef.h"
+#include "platform/engine/TransformRef.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Math.h"
@@ -44,7 +44,7 @@ class FreeFly : public engine::Component {
 
 class FollowFly : public engine::Component {
  public:
-  TransformRef trFollow;
+  engine::TransformRef trFollow;
 
   void DoStart(engine::Transform* trFollow_) { trFollow = trFollow_; }
 
