@@ -49,7 +49,7 @@ void ActorSpawner::RemovePlayer(int64_t id) {
   Player* pl = GetPlayer(id);
   if (!pl) return;
   pl->Release();
-  _Detach(id);
+  _Retire(_Detach(id));
   _Sort();
 }
 
@@ -117,9 +117,12 @@ void ActorSpawner::Update(float fDeltaTime) {
 }
 
 void ActorSpawner::OnLateUpdate() {
-  if (!_ModeHasScene()) return;
-  for (size_t i = 0; i < mSpawneActors.size(); ++i) {
-    Player* p = mSpawneActors[i].get();
-    if (!p->bRemoveFromMainLogic) p->OnLateUpdate();
-  }
+  if (_ModeHasScene())
+    for (size_t i = 0; i < mSpawneActors.size(); ++i) {
+      Player* p = mSpawneActors[i].get();
+      if (!p->bRemoveFromMainLogic) p->OnLateUpdate();
+    }
+  // Taken out first: a character's destruction may remove another one.
+  std::vector<std::unique_ptr<Player>> gone = std::move(mRetired);
+  mRetired.clear();
 }

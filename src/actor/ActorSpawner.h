@@ -2,8 +2,10 @@
 // The base roster of characters that one game mode keeps alive: creates a character for a
 // role record, finds characters by id, steps them each frame and after it, and drops those
 // that battle code flagged (bRemoveFromMainLogic) at the end of the next Update. The roster
-// owns its characters; the base removals release them. Main thread only; the walks re-read
-// the list, so characters appended during a walk are seen by it.
+// owns its characters; the base removals release them at once and free them at the end of the
+// frame (the end of OnLateUpdate), so a step that removes a character, itself included, never
+// runs on freed memory. Main thread only; the walks re-read the list, so characters appended
+// during a walk are seen by it.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -42,11 +44,14 @@ class ActorSpawner {
   virtual Player* Spawn(const Def::Role& role, GameMode* mode);
   // Releases every character, then empties the list.
   virtual void RemoveAllPlayer();
-  // Releases and removes the character of the id; nothing when there is none.
+  // Releases and removes the character of the id (freed at the frame's end); nothing when
+  // there is none.
   virtual void RemovePlayer(int64_t id);
   // Nothing unless a mode with a scene is current; steps the unflagged characters, then
   // removes the flagged ones.
   virtual void Update(float fDeltaTime);
+  // Late-steps the unflagged characters (when a mode with a scene is current), then frees the
+  // characters removed during the frame.
   virtual void OnLateUpdate();
 
   Player* GetPlayer(int64_t id) const;
@@ -66,4 +71,11 @@ class ActorSpawner {
   void _Sort();
   // Takes the character out of the list without releasing it; none when absent.
   std::unique_ptr<Player> _Detach(int64_t id);
+  // Keeps a removed character until the frame's end.
+  void _Retire(std::unique_ptr<Player> p) {
+    if (p) mRetired.push_back(std::move(p));
+  }
+
+ private:
+  std::vector<std::unique_ptr<Player>> mRetired;
 };

@@ -19,7 +19,7 @@ void PlayerManager::RemovePlayer(int64_t playerId) {
   Player* pl = GetPlayer(playerId);
   if (!pl) return;
   pl->Release(false);
-  _Detach(playerId);
+  _Retire(_Detach(playerId));
   _Sort();
 }
 

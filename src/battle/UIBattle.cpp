@@ -129,10 +129,7 @@ float UIBattle::_FrameTime() {
 
 UILuaNode* UIBattle::mLuaClass() const { return mLuaUIBattle.Get(); }
 
-Battle* UIBattle::GetBattle() const {
-  Battle* b = Battle::Cur();
-  return b && b == m_Battle ? b : nullptr;
-}
+Battle* UIBattle::GetBattle() const { return m_Battle.Of(Battle::Cur()); }
 
 engine::Transform* UIBattle::_Anchor(const engine::Handle<engine::GameObject>& h) const {
   engine::GameObject* go = h.Get();
@@ -289,7 +286,8 @@ void UIBattle::OnBattleStartOK() {
   HideUISyncWait();
   _CallLua("OnBattleStart", {});
   if (engine::GameObject* dps = plWorLdBossDps.Get()) {
-    const Config::SceneBase::Item* row = m_Battle && GetBattle() ? m_Battle->SceneConf() : nullptr;
+    const Battle* b = GetBattle();
+    const Config::SceneBase::Item* row = b ? b->SceneConf() : nullptr;
     dps->SetActive(row && row->cate() == 51);
   }
 }
@@ -565,7 +563,8 @@ bool UIBattle::OnActiveFormChanged(UIFormEventNotifier::ActiveFormChangedEvent e
 }
 
 void UIBattle::OnChatUpdate(int32_t channel, int64_t senderId, const std::string& text) {
-  const Config::SceneBase::Item* row = GetBattle() ? m_Battle->SceneConf() : nullptr;
+  const Battle* b = GetBattle();
+  const Config::SceneBase::Item* row = b ? b->SceneConf() : nullptr;
   if (channel != 7 || !row || row->cate() != 53) return;
   MainRole* me = PlayerManager::CurMainRole();
   if (me && me->i64ID() == senderId) {

@@ -15,6 +15,7 @@
 #include "battle/PlayerCombo.h"
 #include "battle/UIBattlePVEAISwitcher.h"
 #include "item/ItemContainer.h"
+#include "mode/ModeRef.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
@@ -320,7 +321,7 @@ class UIBattle : public UIView, public UIFormEventNotifier::FormChangeListener, 
   void _HideFightPanels();
   bool _IsDialogShown() const;
 
-  Battle* m_Battle = nullptr;
+  ModeRef<Battle> m_Battle;  // read through GetBattle(): the fight while it is the current one
   static inline engine::Handle<UIBattle> _instance;
 
  private:

@@ -21,10 +21,7 @@ UIBattleArena* UIBattleArena::Load(engine::Transform* parent) {
   return ui;
 }
 
-Battle_Arena* UIBattleArena::GetArena() const {
-  Battle_Arena* a = Battle_Arena::Cur();
-  return a && a == mBattle ? a : nullptr;
-}
+Battle_Arena* UIBattleArena::GetArena() const { return mBattle.Of(Battle_Arena::Cur()); }
 
 void UIBattleArena::_Awake() {
   UIBattle::_Awake();

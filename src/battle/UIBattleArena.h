@@ -42,7 +42,7 @@ class UIBattleArena : public UIBattle, public EventLogMgr::Listener {
   engine::Handle<UISelfPlayerHP> mUIRivalHP;
   engine::Handle<widgets::Label> txtCountDown;
   // Set by the arena battle before OnArenaBegin and at its start; compared, never followed.
-  Battle_Arena* mBattle = nullptr;
+  ModeRef<Battle_Arena> mBattle;  // read through GetArena()
   engine::Handle<UIBattleArenaEffect> mArenaEff;
   std::optional<Def::Event> mRankChangeEv;
   std::optional<Def::Rank> mOldRank, mNewRank;

@@ -30,6 +30,8 @@ class NPC;
 
 class GameMode : public GameScene::GameSceneBuildListener, public PlayerBuildNotifier::Listener {
   static inline GameMode* sCur = nullptr;
+  static inline uint64_t sModeSerials = 0;
+  const uint64_t nModeSerial = ++sModeSerials;
 
  protected:
   bool bFightMode = false;
@@ -41,6 +43,8 @@ class GameMode : public GameScene::GameSceneBuildListener, public PlayerBuildNot
   // Set by the fight modes' base: their current-mode lookup, asked many times a frame, tests
   // this instead of a dynamic cast.
   bool IsFightMode() const { return bFightMode; }
+  // Unique to this mode within the process (never 0); kept where a mode outlives a call.
+  uint64_t ModeSerial() const { return nModeSerial; }
 
   // Without a row the mode has no scene.
   explicit GameMode(const Config::SceneBase::Item* row = nullptr, const Msg::ChangeScene::Res* reply = nullptr);

@@ -1,9 +1,12 @@
 // Mode switching and the returns to login, without a server: the order of a switch, the
 // last town, the link events, the returns and the clearing of the role's data.
+#include <optional>
+
 #include "ClientFixture.h"
 #include "Def/Event.pb.h"
 #include "core/GameTime.h"
 #include "features/social/GuildManager.h"
+#include "mode/ModeRef.h"
 
 namespace clienttest {
 namespace {
@@ -62,6 +65,47 @@ TEST_F(ModeSwitchTest, TheNewModeIsBuiltBeforeTheOldOneExitsAndIsReleasedWhileCu
   client()._OnGameModeChange(nullptr);
   EXPECT_EQ(gSteps, (std::vector<std::string>{"B.OnModeExit(none), current B", "B.Release, current B"}));
   EXPECT_EQ(client().curGameMode(), nullptr);
+}
+
+// What outlives a call keeps a mode by its serial: it answers the mode while that mode is
+// current, and never another one, not even one made where the freed mode lay.
+TEST_F(ModeSwitchTest, AKeptModeAnswersOnlyWhileItIsTheCurrentOne) {
+  client().SetCurGameMode(std::make_unique<TraceMode>("A"));
+  GameMode* a = client().curGameMode();
+  const ModeRef<GameMode> kept(a);
+  EXPECT_EQ(kept.Of(GameMode::Cur()), a);
+  client()._OnGameModeChange(std::make_unique<TraceMode>("B"));
+  EXPECT_EQ(kept.Of(GameMode::Cur()), nullptr);
+  EXPECT_EQ(ModeRef<GameMode>().Of(GameMode::Cur()), nullptr) << "one that kept nothing";
+
+  std::optional<TraceMode> slot(std::in_place, "C");
+  const ModeRef<GameMode> c(&*slot);
+  const GameMode* where = &*slot;
+  slot.reset();
+  slot.emplace("D");
+  ASSERT_EQ(&*slot, where) << "the new mode lies where the old one lay";
+  EXPECT_EQ(c.Of(&*slot), nullptr);
+  EXPECT_NE(slot->ModeSerial(), 0u);
+}
+
+// A character removed during the frame is released at once and freed at the frame's end: the
+// step that removed it, itself included, still reads it.
+TEST_F(ModeSwitchTest, ARemovedCharacterIsFreedOnlyAtTheFramesEnd) {
+  client().SetCurGameMode(std::make_unique<TraceMode>("A"));
+  PlayerManager& players = *client().mPlayerManager;
+  for (int64_t id : {501, 502}) {
+    Def::Role r;
+    r.set_id(id);
+    ASSERT_NE(players.Spawn(r, client().curGameMode()), nullptr);
+  }
+  Player* p = players.GetPlayer(501);
+  players.RemovePlayer(501);
+  EXPECT_EQ(players.GetPlayer(501), nullptr);
+  EXPECT_EQ(players.GetPlayerCount(), 1);
+  EXPECT_EQ(p->i64ID(), 501) << "still readable within the frame";
+  Frames(2);
+  EXPECT_EQ(players.GetPlayerCount(), 1);
+  EXPECT_NE(players.GetPlayer(502), nullptr);
 }
 
 TEST_F(ModeSwitchTest, OnlyTownsAreRecordedAsTheLastLobby) {
