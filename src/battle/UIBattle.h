@@ -251,6 +251,8 @@ class UIBattle : public UIView, public UIFormEventNotifier::FormChangeListener, 
   // ---- the fight's end: result forms, relive, pause, a dropped link (UIBattleEnd.cpp) ----
   // A won fight (also a world-boss award shown again) and a lost one; each tells Lua and opens
   // the result form after fBattleResultDelay (a defeat after 1 s, or one frame while alive).
+  // One win form per fight end: a result that comes while the form waits to open is handed
+  // to it, in order, once it opens.
   virtual void DisplayWin(const Msg::PassLevel::Res& res, const ItemContainer& gains);
   virtual void DisplayLose(const Msg::PassLevel::Res& res, const ItemContainer& gains);
   virtual engine::Routine crDisplayWin(Msg::PassLevel::Res res, ItemContainer gains);
@@ -281,6 +283,9 @@ class UIBattle : public UIView, public UIFormEventNotifier::FormChangeListener, 
   engine::Handle<UIBattleReliveBreakThrough> mUIReliveBreakThrough;
   engine::Handle<UIBattlePause> mUIPause;
   void HidePauseForm();
+  // The win display while it waits for its form, and the results that came meanwhile.
+  engine::RoutineHandle hWinDisplay;
+  std::vector<std::pair<Msg::PassLevel::Res, ItemContainer>> lstWinLater;
   // Up the layers: whether a dropped link may reconnect, the reconnect, and whether the
   // tutorial holds the input.
   static inline std::function<bool()> fnCanReconnect;

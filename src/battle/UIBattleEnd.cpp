@@ -113,8 +113,12 @@ void UIBattle::DisplayWin(const Msg::PassLevel::Res& res, const ItemContainer& g
     w->ShowResult(res, gains);
     return;
   }
+  if (hWinDisplay.IsRunning()) {
+    lstWinLater.emplace_back(res, gains);
+    return;
+  }
   LogShownCounts();
-  StartCoroutine(crDisplayWin(res, gains));
+  hWinDisplay = StartCoroutine(crDisplayWin(res, gains));
 }
 
 void UIBattle::DisplayLose(const Msg::PassLevel::Res& res, const ItemContainer& gains) {
@@ -123,13 +127,18 @@ void UIBattle::DisplayLose(const Msg::PassLevel::Res& res, const ItemContainer& 
   LogShownCounts();
   const int32_t cate = EndSceneCate();
   // The guild fights show their win-side form for a defeat too.
-  if (cate == 41 || cate == 42) StartCoroutine(crDisplayWin(res, gains));
-  else StartCoroutine(crDisplayBattleLose(res, gains));
+  if (cate == 41 || cate == 42) {
+    if (hWinDisplay.IsRunning()) lstWinLater.emplace_back(res, gains);
+    else hWinDisplay = StartCoroutine(crDisplayWin(res, gains));
+  } else {
+    StartCoroutine(crDisplayBattleLose(res, gains));
+  }
   EndHideForm(mUIRelive.Get());
   EndHideForm(mUIReliveWorldBoss.Get());
 }
 
 engine::Routine UIBattle::crDisplayWin(Msg::PassLevel::Res res, ItemContainer gains) {
+  lstWinLater.clear();
   _HideUIOnBattleEnd();
   co_await engine::WaitForSeconds(fBattleResultDelay);
   _HideFightPanels();
@@ -143,6 +152,12 @@ engine::Routine UIBattle::crDisplayWin(Msg::PassLevel::Res res, ItemContainer ga
     LogMgr::Log(LogMgr::LOG_UI, "hud: result form " + name);
     w->ShowResult(res, gains);
     OnBattleWinShow(w);
+    // Taken first: a form told a result may end the display itself.
+    const auto later = std::move(lstWinLater);
+    lstWinLater.clear();
+    engine::Handle<UIBattleWin> hw(w);
+    for (const auto& [r, g] : later)
+      if (UIBattleWin* f = hw.Get()) f->ShowResult(r, g);
   }
 }
 

@@ -327,6 +327,22 @@ TEST_F(BattleEndTest, AWonLevelOpensTheCategorysFormAfterTheDelayAndStagesItsSta
   EXPECT_TRUE(WaitShown());
 }
 
+// Results that arrive while the win form waits to open (the world boss sends its level result
+// and award mails so) are handed to the one form the fight end opens, in their order.
+TEST_F(BattleEndTest, ResultsInsideTheWinDelayReachTheOneFormTheFightEndOpens) {
+  EnterWithResultRows();
+  SendResult(3, 2, {{7001, kGold, 20}});
+  Frames(40, kFrame);  // one second of the two
+  ASSERT_EQ(Form<UIBattlePVEWin>(), nullptr);
+  SendResult(10, 3);
+  ASSERT_TRUE(PumpUntil([&] { return Form<UIBattlePVEWin>() != nullptr; }, kFrame));
+  Frames(120, kFrame);
+  const auto forms = HUD()->gameObject()->GetComponentsInChildren<UIBattleWin>(true);
+  ASSERT_EQ(forms.size(), 1u);
+  EXPECT_EQ(HUD()->mUIWin.Get(), forms[0]);
+  EXPECT_EQ(forms[0]->mBattleRes.status(), 10) << "the later result reached the form";
+}
+
 // A first clear that gains more experience than the level's base counts to the base, marks
 // the first pass, waits 0.3 s twice, then counts on with the whole gain as the total.
 TEST_F(BattleEndTest, AFirstClearCountsToTheBaseExperienceThenMarksTheFirstPassAndCountsOn) {
