@@ -54,6 +54,9 @@ void UIEquipGrail::RegisterFields(engine::ComponentTypeBuilder<UIEquipGrail>& b)
 
 void UIEquipGrail::_OnShow(const FunctionParamSet* fps) {
   UIForm::_OnShow(fps);
+  // The list is rebuilt below: a choice kept from before would name cells that now show
+  // other pieces, and a feed would consume pieces that show no mark.
+  mLstChoseItem.clear();
   sGrailError = GameLang::GetText(kTextNoGrail);
   sStrengthenError = GameLang::GetText(kTextNothingChosen);
   if (!bListening) {
@@ -69,6 +72,7 @@ void UIEquipGrail::_OnShow(const FunctionParamSet* fps) {
 
 void UIEquipGrail::_OnHide() {
   UIForm::_OnHide();
+  mLstChoseItem.clear();
   if (bListening) ItemOPNotifier::Instance().RemoveListener(this);
   bListening = false;
 }

@@ -6,6 +6,7 @@
 #include "JewelryFixture.h"
 #include "platform/engine/Preferences.h"
 #include "support/Mutate.h"
+#include "ui/UIFormManager.h"
 
 namespace clienttest::equiptest {
 namespace {
@@ -267,6 +268,17 @@ TEST_F(JewelryTest, AGrailFeedIsOneRequestInFlightUntilItsAnswer) {
   UIListItem* row = grail->uilstAttrsNow->At(0);
   ASSERT_NE(row, nullptr);
   EXPECT_EQ(row->gameObject()->GetComponentInChildren<widgets::Label>(true)->text(), "[7b9edf]Atk[-][ffb904]+30%(max)[-] ");
+
+  // Hidden by anything but its close button and shown again, the form keeps no choice: the
+  // cells now show other pieces.
+  grail->OnChooseItem(Cell(grail->uilstJew.Get(), 0));
+  ASSERT_EQ(grail->mLstChoseItem.size(), 1u);
+  UIFormManager::Cur()->HideUIForm(grail);
+  Frames(5);
+  ASSERT_NE(OpenGrail(), nullptr);
+  EXPECT_TRUE(grail->mLstChoseItem.empty());
+  grail->OnBtnStrengthen();
+  EXPECT_TRUE(Opers(Sync(), 200240).empty()) << "nothing the player marked";
 
   // An answer that never comes frees the button after the wait.
   grail->OnChooseItem(Cell(grail->uilstJew.Get(), 0));
