@@ -48,7 +48,7 @@ void UIEquipWeaponRefine::RegisterFields(engine::ComponentTypeBuilder<UIEquipWea
 void UIEquipWeaponRefine::OnEnable() {
   ItemOPNotifier::Instance().AddListener(this);
   // An answer that came while the tab was away was not heard: take presses again.
-  mPending = false;
+  mPending.Done();
   GetTheCountOfWeaponOnEquiped();
   if (m_WeaponItem) GetTheValueOfRefine(m_WeaponItem);
 }
@@ -146,7 +146,7 @@ void UIEquipWeaponRefine::GetSendProtoItem() { m_sendItems = weapondevelop::Choo
 void UIEquipWeaponRefine::OnRefinePressed() {
   if (!m_WeaponItem) return;
   // One step at a time: a second press before the answer would spend the same duplicates.
-  if (mPending) return;
+  if (mPending.Pending()) return;
   GetSendProtoItem();
   if (m_WeaponList.size() < static_cast<size_t>(m_sendCount)) return;
   Msg::OperItems::Req req;
@@ -160,7 +160,7 @@ void UIEquipWeaponRefine::OnRefinePressed() {
                                   std::to_string(m_WeaponItem->GetWeaponAttr().nRefine) + " spending " +
                                   std::to_string(m_sendItems.size()) + " duplicates");
   net->SendPack("Msg.OperItems.Req", req);
-  mPending = true;
+  mPending.Sent(*this);
 }
 
 void UIEquipWeaponRefine::OnShowDetailsInfo() { RefineShow(m_RefineDetails.Get(), true); }
@@ -178,7 +178,7 @@ void UIEquipWeaponRefine::ScrollToCurLevel() {
 void UIEquipWeaponRefine::OnItemOper(const Msg::OperItems::Res& res, const std::vector<ItemIdxNumPair>&) {
   // The refine's own result: its records are applied by now.
   if (res.oper() != kOperRefine) return;
-  mPending = false;
+  mPending.Done();
   if (m_WeaponItem) {
     if (auto worn = weapondevelop::WornWeapon(); worn && worn->src.id() == m_WeaponItem->src.id()) m_WeaponItem = worn;
     GetTheCountOfWeaponOnEquiped();
@@ -187,7 +187,7 @@ void UIEquipWeaponRefine::OnItemOper(const Msg::OperItems::Res& res, const std::
 }
 
 void UIEquipWeaponRefine::OnItemOperRefused(const Msg::OperItems::Res& res) {
-  if (res.oper() == kOperRefine || res.oper() == 0) mPending = false;
+  if (res.oper() == kOperRefine || res.oper() == 0) mPending.Done();
 }
 
 void UIEquipWeaponRefine::OnItemUpdate(const ItemPtr&, const ItemPtr&, int32_t) {}

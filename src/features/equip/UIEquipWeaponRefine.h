@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Def/Item.pb.h"
+#include "features/equip/OperAnswerWait.h"
 #include "item/ItemOPNotifier.h"
 #include "item/UIItemButton.h"
 #include "item/WeaponItem.h"
@@ -47,7 +48,7 @@ class UIEquipWeaponRefine : public engine::Component, public ItemOPNotifier::Lis
   bool isUpdate = false;
   bool isFirstLocaltion = true;
   // A refine request is unanswered: a second press sends nothing.
-  bool mPending = false;
+  OperAnswerWait mPending;
 
   void ShowWeaponRefine(const std::shared_ptr<WeaponItem>& weaponItem);
   void CallbackUpgradeItem(const std::shared_ptr<WeaponItem>& oldItem,

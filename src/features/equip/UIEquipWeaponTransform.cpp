@@ -59,7 +59,7 @@ std::vector<ItemBaseRow> UIEquipWeaponTransform::GetTargets(const Item& weapon) 
 void UIEquipWeaponTransform::OnEnable() {
   ItemOPNotifier::Instance().AddListener(this);
   // An answer that came while the tab was away was not heard: take presses again.
-  mPending = false;
+  mPending.Done();
   UpdateSendOperIndex();
   if (UIGrid* g = m_WeaponNameGrid.Get()) g->Reposition();
   if (UIEffectObjSpawn* e = m_Effect.Get()) e->gameObject()->SetActive(false);
@@ -167,7 +167,7 @@ void UIEquipWeaponTransform::OnPressItem(UIItemButton* btn, bool pressed) {
 void UIEquipWeaponTransform::OnTransformPressed() {
   if (!m_WeaponItem) return;
   // One transform at a time: the answer rebuilds the targets from the new weapon.
-  if (mPending) return;
+  if (mPending.Pending()) return;
   NetworkManager* net = NetworkManager::Cur();
   if (!net) return;
   Msg::OperItems::Req req;
@@ -177,7 +177,7 @@ void UIEquipWeaponTransform::OnTransformPressed() {
   req.set_type(kTransformType);
   LogMgr::Log(LogMgr::LOG_UI, "weapon transform: " + m_WeaponItem->name() + " into " + std::to_string(sendOperIndex));
   net->SendPack("Msg.OperItems.Req", req);
-  mPending = true;
+  mPending.Sent(*this);
 }
 
 void UIEquipWeaponTransform::OnShowDetails() {
@@ -196,13 +196,13 @@ void UIEquipWeaponTransform::PlayEffect() {
 
 void UIEquipWeaponTransform::OnItemOper(const Msg::OperItems::Res& res, const std::vector<ItemIdxNumPair>&) {
   if (res.oper() != kOperTransform) return;
-  mPending = false;
+  mPending.Done();
   PlayEffect();
   UpdateSendOperIndex();
 }
 
 void UIEquipWeaponTransform::OnItemOperRefused(const Msg::OperItems::Res& res) {
-  if (res.oper() == kOperTransform || res.oper() == 0) mPending = false;
+  if (res.oper() == kOperTransform || res.oper() == 0) mPending.Done();
 }
 
 void UIEquipWeaponTransform::OnItemUpdate(const ItemPtr&, const ItemPtr&, int32_t) {}

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "features/equip/OperAnswerWait.h"
 #include "item/ItemOPNotifier.h"
 #include "item/ItemProMgr.h"
 #include "item/UIItemButton.h"
@@ -44,7 +45,7 @@ class UIEquipWeaponTransform : public engine::Component, public ItemOPNotifier::
   std::vector<ItemBaseRow> listWeapon;
   int32_t sendOperIndex = 0;
   // A transform request is unanswered: a second press sends nothing.
-  bool mPending = false;
+  OperAnswerWait mPending;
 
   // The other weapon rows of the weapon's family (equal idx / 10), in table order.
   static std::vector<ItemBaseRow> GetTargets(const Item& weapon);

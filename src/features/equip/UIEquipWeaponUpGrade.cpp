@@ -132,7 +132,7 @@ void UIEquipWeaponUpGrade::UpdateSendOperIndex() {
 }
 
 void UIEquipWeaponUpGrade::OnTransformPressed() {
-  if (!m_WeaponItem || mPending) return;
+  if (!m_WeaponItem || mPending.Pending()) return;
   // Without a target the server would be asked for item 0.
   if (listWeapon.empty() || sendOperIndex == 0) {
     LogMgr::LogWarning(LogMgr::LOG_UI, "UIEquipWeaponUpGrade: no upgrade target for " + m_WeaponItem->name());
@@ -146,19 +146,12 @@ void UIEquipWeaponUpGrade::OnTransformPressed() {
   LogMgr::Log(LogMgr::LOG_UI, TextFormat::Format("UIEquipWeaponUpGrade: upgrade {0} to {1}", m_WeaponItem->name(),
                                                  sendOperIndex));
   if (!SendOper(req)) return;
-  mPending = true;
-  StartCoroutine(crAnswerWait(++nSendSeq));
-}
-
-engine::Routine UIEquipWeaponUpGrade::crAnswerWait(int32_t seq) {
-  co_await engine::WaitForSeconds(kAnswerWaitSeconds);
-  if (seq == nSendSeq) mPending = false;
+  mPending.Sent(*this);
 }
 
 void UIEquipWeaponUpGrade::OnItemOper(const Msg::OperItems::Res& res, const std::vector<ItemIdxNumPair>&) {
   if (res.oper() != kOperUpgrade) return;
-  mPending = false;
-  ++nSendSeq;
+  mPending.Done();
   LogMgr::Log(LogMgr::LOG_UI, "UIEquipWeaponUpGrade: the weapon was upgraded");
   PlayEffect();
   UpdateSendOperIndex();
@@ -167,8 +160,7 @@ void UIEquipWeaponUpGrade::OnItemOper(const Msg::OperItems::Res& res, const std:
 
 void UIEquipWeaponUpGrade::OnItemOperRefused(const Msg::OperItems::Res& res) {
   if (res.oper() != kOperUpgrade) return;
-  mPending = false;
-  ++nSendSeq;
+  mPending.Done();
 }
 
 void UIEquipWeaponUpGrade::PlayEffect() {

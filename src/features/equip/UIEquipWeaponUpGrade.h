@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "fx/ui/UIEffectObjSpawn.h"
+#include "features/equip/OperAnswerWait.h"
 #include "item/Item.h"
 #include "item/ItemOPNotifier.h"
 #include "item/UIItemButton.h"
@@ -17,7 +18,6 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Object.h"
-#include "platform/engine/Routine.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Label.h"
 #include "platform/widgets/Message.h"
@@ -32,8 +32,6 @@ class UIEquipWeaponUpGrade : public engine::Component, public ItemOPNotifier::Li
  public:
   static constexpr int32_t kOperUpgrade = 203105;  // EVENT_ITEM_WEAPON_UPGRADE_D
   static constexpr int32_t kUpgradeType = 8;
-  // A request without any answer frees the button after this long.
-  static constexpr float kAnswerWaitSeconds = 5.0f;
 
   engine::Handle<UIWeaponDevelop> mParent;
   engine::Handle<UIItemButton> btnItem;
@@ -51,7 +49,7 @@ class UIEquipWeaponUpGrade : public engine::Component, public ItemOPNotifier::Li
   std::vector<ItemBaseRow> listWeapon;
   int32_t sendOperIndex = 0;
   // An upgrade request is unanswered: a second press sends nothing.
-  bool mPending = false;
+  OperAnswerWait mPending;
 
   // The weapon rows an upgrade of `weapon` can reach: of type 1 and subclass 1, in table
   // order, of its rank, of the first tier level above its level and of the class `cls`.
@@ -85,6 +83,4 @@ class UIEquipWeaponUpGrade : public engine::Component, public ItemOPNotifier::Li
   void _ShowTargets();
   // The toggle of target cell i, none past the list.
   widgets::Toggle* _CellToggle(int i) const;
-  engine::Routine crAnswerWait(int32_t seq);
-  int32_t nSendSeq = 0;
 };

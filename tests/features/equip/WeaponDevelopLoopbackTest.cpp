@@ -347,6 +347,36 @@ TEST_F(WeaponDevelopTest, TransformListsTheFamilyAndSendsTheFirstTargetOnce) {
   ASSERT_EQ(Opers().size(), 1u);
 }
 
+// A refine or transform whose answer is lost frees its button after the wait, not before.
+TEST_F(WeaponDevelopTest, RefineAndTransformPressAgainOnlyAfterTheAnswerWait) {
+  ASSERT_NO_FATAL_FAILURE(EnterWeaponTown());
+  auto* refine = Panel<UIEquipWeaponRefine>("UIWeaponRefine");
+  auto* tf = Panel<UIEquipWeaponTransform>("UIWeaponTransform");
+  ASSERT_TRUE(refine && tf);
+  refine->ShowWeaponRefine(Worn());
+  tf->ShowWeaponTransformItem(Worn());
+  const struct {
+    const char* what;
+    std::function<void()> press;
+    int32_t oper;
+  } cases[] = {{"refine", [&] { refine->OnRefinePressed(); }, 203103},
+               {"transform", [&] { tf->OnTransformPressed(); }, 203104}};
+  const int wait = static_cast<int>(OperAnswerWait::kAnswerWaitSeconds / 0.02f);
+  for (const auto& c : cases) {
+    c.press();
+    ASSERT_EQ(Opers().size(), 1u) << c.what;
+    Frames(wait - 25);
+    c.press();
+    EXPECT_TRUE(Opers().empty()) << c.what << ": still waiting half a second before the end";
+    Frames(30);
+    c.press();
+    const auto sent = Opers();
+    ASSERT_EQ(sent.size(), 1u) << c.what << ": the wait is over";
+    EXPECT_EQ(sent[0].oper(), c.oper);
+    Answer(c.oper, {}, 10500001);
+  }
+}
+
 TEST_F(WeaponDevelopTest, TransformWithTooFewMaterialsCannotBePressed) {
   ASSERT_NO_FATAL_FAILURE(EnterWeaponTown(2));
   auto* tf = Panel<UIEquipWeaponTransform>("UIWeaponTransform");

@@ -479,7 +479,7 @@ TEST_F(WeaponFormsTest, AnUpgradeWithoutATargetOrWhileOneIsUnansweredSendsNothin
   EXPECT_EQ(Opers(203105).size(), 1u);
   up->OnTransformPressed();
   EXPECT_TRUE(Opers(203105).empty());
-  Frames(int(UIEquipWeaponUpGrade::kAnswerWaitSeconds / 0.02f) + 10);
+  Frames(int(OperAnswerWait::kAnswerWaitSeconds / 0.02f) + 10);
   up->OnTransformPressed();
   EXPECT_EQ(Opers(203105).size(), 1u) << "an answer that never comes frees the button after the wait";
 
