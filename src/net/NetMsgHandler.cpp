@@ -15,4 +15,4 @@ void NetMsgHandler::_GetToken(NetworkManager& net, const Msg::GetToken::Res& res
   if (res.token() > 0) net.InitCipher(uint32_t(res.token()));
 }
 
-void NetMsgHandler::_Echo(const Msg::Echo::Res& res) { ServerEchoFlag::Instance().SetFlag(res.code(), false); }
+void NetMsgHandler::_Echo(const Msg::Echo::Res& res) { ServerEchoFlag::Instance().EchoAnswered(res.code()); }

@@ -9,6 +9,7 @@
 #include "net/LinkSettings.h"
 #include "net/NetMsgHandler.h"
 #include "net/Pike.h"
+#include "net/ServerEchoFlag.h"
 #include "platform/engine/Engine.h"
 #include "platform/net/TcpClient.h"
 
@@ -158,6 +159,7 @@ void NetworkManager::Update(float dt) {
       LogNetworkMsg("CLIENT: connect to ip: " + ip + " port: " + std::to_string(port) + " successfully.");
       fEllapsSinceLastRecvData = 0;
       mState = eNetworkMgrState::connected;
+      ServerEchoFlag::Instance().ForgetDueEchoes();
       NotifyAllListener(NetworkEvent::connected);
     }
   } else if (mState == eNetworkMgrState::connected) {

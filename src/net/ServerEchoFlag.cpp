@@ -14,8 +14,15 @@ void ServerEchoFlag::SetFlag(int32_t f, bool bflag) {
 }
 
 void ServerEchoFlag::RequestEcho(int32_t f) {
+  ++mapDue[f];
   SetFlag(f, true);
   _SendEcho(f);
+}
+
+void ServerEchoFlag::EchoAnswered(int32_t f) {
+  if (auto it = mapDue.find(f); it != mapDue.end() && --it->second > 0) return;
+  mapDue.erase(f);
+  SetFlag(f, false);
 }
 
 void ServerEchoFlag::SendHeartBeat() { _SendEcho(HEART_BEAT); }

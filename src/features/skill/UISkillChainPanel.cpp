@@ -388,6 +388,8 @@ engine::Routine UISkillChainPanel::crWaitForServerSync() {
   // stays open on what the server holds.
   int32_t failure = 0;
   if (echo.GetFlag(ServerEchoFlag::SKILL_CHAIN_ARRANGE, false)) {
+    // Given up: the echo, should it still come, belongs to no wait.
+    echo.SetFlag(ServerEchoFlag::SKILL_CHAIN_ARRANGE, false);
     LogMgr::LogWarning(LogMgr::LOG_FUNCTION, "skill chains: no echo from the server");
     failure = kChainEditNoEchoText;
   } else if (_CheckSkillChanged()) {

@@ -431,6 +431,40 @@ TEST_F(SkillChainTest, ARefusedOrUnansweredSaveIsNotReportedDoneAndShowsWhatTheS
   }
 }
 
+// The echo of a save that gave up comes late, during the next save's wait and before that
+// save's answers: the next save still waits for its own echo and is done.
+TEST_F(SkillChainTest, ALateEchoOfAGivenUpSaveDoesNotEndTheNextSavesWait) {
+  ASSERT_NO_FATAL_FAILURE(OpenForm());
+  Click("AllSk/Edit");
+  widgets::Click(EditCell(kStarterB)->gameObject());
+  Click("SkChain/Replace");
+  Click("SkChain/Save");
+  const auto first = SaveFrames();
+  ASSERT_EQ(first, (std::vector<Oper>{{kArm, kIdB, 6311}, {kEcho, 0, 2}}));
+  Frames(UISkillChainPanel::kEchoWaitSeconds / 0.1f + 10, 0.1f);
+  ASSERT_TRUE(Noticed("T37102"));
+
+  Click("SkChain/Back");
+  Click("AllSk/Edit");
+  widgets::Click(EditCell(kStarterB)->gameObject());
+  Click("SkChain/Replace");
+  ClearNotices();
+  Click("SkChain/Save");
+  const auto second = SaveFrames();
+  ASSERT_EQ(second, first);
+  AnswerEcho();  // the first save's
+  Sync();
+  Frames(5, 0.1f);
+  EXPECT_FALSE(Noticed("T37101")) << "not judged on the late echo";
+  Answer(second[0], kStarterB);
+  AnswerEcho();
+  Sync();
+  Frames(5, 0.1f);
+  EXPECT_TRUE(Noticed("T961"));
+  EXPECT_FALSE(Noticed("T37101"));
+  EXPECT_EQ(Chain(1), (std::vector<int>{kStarterB, kMiddle, kFinisher}));
+}
+
 TEST_F(SkillChainTest, ADropOnASlotArmsTheDraggedSkillAtOnceAndAMisfitIsRefused) {
   ASSERT_NO_FATAL_FAILURE(OpenForm());
   Click("AllSk/Edit");
