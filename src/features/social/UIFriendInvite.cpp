@@ -112,6 +112,11 @@ void UIFriendInvite::OnEnable() {
   _RefreshFriendList();
 }
 
+void UIFriendInvite::OnDisable() {
+  _Leave();
+  mFriend.Reset();
+}
+
 void UIFriendInvite::OnDestroy() {
   _Leave();
   if (sInstance == this) sInstance.Reset();
@@ -219,6 +224,9 @@ void UIFriendInvite::OnRecvRole(const Def::Role& role) {
 }
 
 void UIFriendInvite::_RunCallBack() {
+  // One fight per pick: a later record of the same friend (a player card, a second answer)
+  // asks for no fight the player did not choose.
+  mFriend.Reset();
   if (nCate == SCENE_PVE_ELITE && fnEnterElite) fnEnterElite();
   else if (nCate == SCENE_PVE_HELL && fnEnterAbyssHard) fnEnterAbyssHard();
 }

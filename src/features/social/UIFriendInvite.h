@@ -117,6 +117,7 @@ class UIFriendInvite : public engine::Component,
  protected:
   void Awake() override { sInstance = this; }
   void OnEnable() override;
+  void OnDisable() override;
   void OnDestroy() override;
 
  private:

@@ -531,6 +531,9 @@ TEST_F(StageEntryLoopbackTest, TheMateInvitationTakesAFriendIntoTheEliteStage) {
   EXPECT_EQ(asked[0].scene_id(), kElite1);
   ASSERT_TRUE(Battle_PVE::mCurFriend.has_value());
   EXPECT_EQ(Battle_PVE::mCurFriend->id(), kFriend);
+  // A later record of the same friend (a player card, a second answer) asks for no fight.
+  Send("Msg.GetRoles.Res", roles);
+  EXPECT_TRUE(Sent<Msg::ChangeScene::Req>("Msg.ChangeScene.Req").empty());
 
   // Again with no pick: the box, and its OK enters without a mate.
   d = ShowStage(kElite1);
@@ -541,6 +544,20 @@ TEST_F(StageEntryLoopbackTest, TheMateInvitationTakesAFriendIntoTheEliteStage) {
   EXPECT_EQ(BoxMsg()->txt, "T1129");
   AnswerBox(UIMessageBox::RESULT_OK);
   EXPECT_EQ(Sent<Msg::ChangeScene::Req>("Msg.ChangeScene.Req").size(), 1u);
+
+  // Picked and invited, then hidden before the friend's record comes: it asks for nothing.
+  d = ShowStage(kElite1);
+  d->OnInviteFriend();
+  inv = UIFriendInvite::Instance();
+  row = dynamic_cast<UIFriendInviteItem*>(inv->uilstFr->At(0));
+  ASSERT_NE(row, nullptr);
+  row->OnSelectFriend();
+  inv->OnBtnSingle();
+  ASSERT_EQ(Sent<Msg::SetEvent::Req>("Msg.SetEvent.Req").size(), 1u);
+  UIWaitBlock::HideUI();
+  inv->gameObject()->SetActive(false);
+  Send("Msg.GetRoles.Res", roles);
+  EXPECT_TRUE(Sent<Msg::ChangeScene::Req>("Msg.ChangeScene.Req").empty());
 }
 
 // The invitation row's price by the day's record of invitations to that friend: none yet or a
