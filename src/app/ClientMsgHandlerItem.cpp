@@ -55,6 +55,7 @@ void ClientMsgHandler::_GetItems(const Pack& pack) {
   UIWaitBlock::HideUI();
   if (res.code() != 0) {
     OnRecvErrorCode(GameLang::GetText(1069), res.code());
+    ItemOPNotifier::Instance().NotifyGetItemsRefused(res);
     return;
   }
   PlayerItemUtils::ApplyGetItems(res);

@@ -19,6 +19,10 @@ void ItemOPNotifier::NotifyItemOperRefused(const Msg::OperItems::Res& res) {
   lstListener.Notify([&](Listener& l) { l.OnItemOperRefused(res); });
 }
 
+void ItemOPNotifier::NotifyGetItemsRefused(const Msg::GetItems::Res& res) {
+  lstListener.Notify([&](Listener& l) { l.OnGetItemsRefused(res); });
+}
+
 void ItemOP::PrintItem(const Item* itm) {
   if (itm) HUDInfo::ShowErrorMsg(itm->ToString());
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Msg/CombineItem.pb.h"
+#include "Msg/GetItems.pb.h"
 #include "Msg/OperItems.pb.h"
 #include "core/ListenerList.h"
 #include "core/Singleton.h"
@@ -25,6 +26,8 @@ class ItemOPNotifier : public Singleton<ItemOPNotifier> {
     // An item request the server refused: nothing was applied, so a form waiting for its
     // answer may take presses again.
     virtual void OnItemOperRefused(const Msg::OperItems::Res& /*res*/) {}
+    // A purchase or gain request ("Msg.GetItems") the server refused.
+    virtual void OnGetItemsRefused(const Msg::GetItems::Res& /*res*/) {}
   };
 
   void AddListener(Listener* lsn) { lstListener.Add(lsn); }
@@ -33,6 +36,7 @@ class ItemOPNotifier : public Singleton<ItemOPNotifier> {
   void NotifyGainList(const std::vector<ItemIdxNumPair>& lstDelta, int32_t oper);
   void NotifyItemOper(const Msg::OperItems::Res& res, const std::vector<ItemIdxNumPair>& lstDelta);
   void NotifyItemOperRefused(const Msg::OperItems::Res& res);
+  void NotifyGetItemsRefused(const Msg::GetItems::Res& res);
 
   ListenerList<Listener> lstListener;
 };

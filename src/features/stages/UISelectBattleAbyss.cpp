@@ -133,6 +133,7 @@ void UISelectBattleAbyss::_OnShow(const FunctionParamSet* fps) {
   AbShow(plRules.Get(), false);
   if (ItemPackage* bag = ItemPackage::Cur()) bag->AddListener(this);
   MainRoleNotifier::Instance().AddListener(this);
+  ItemOPNotifier::Instance().AddListener(this);
   if (auto* a = gameObject()->GetComponent<widgets::Animator>()) a->Play("FadeIn");
   AddTag("FullScreen");
   AddTag("DontShowGainAwards");
@@ -527,11 +528,16 @@ void UISelectBattleAbyss::OnCounterUpdate(const Def::Counter*, const Def::Counte
   _ShowCost();
 }
 
+void UISelectBattleAbyss::OnGetItemsRefused(const Msg::GetItems::Res& res) {
+  if (nPendingBuyIdx && (res.oper() == EVENT_MALL_BUY || res.oper() == 0)) nPendingBuyIdx = 0;
+}
+
 void UISelectBattleAbyss::_OnHide() {
   UIForm::_OnHide();
   nPendingBuyIdx = 0;
   if (ItemPackage* bag = ItemPackage::Cur()) bag->RemoveListener(this);
   MainRoleNotifier::Instance().RemoveListener(this);
+  ItemOPNotifier::Instance().RemoveListener(this);
 }
 
 engine::Routine UISelectBattleAbyss::crHide() {

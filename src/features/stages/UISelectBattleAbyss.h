@@ -12,6 +12,7 @@
 #include "battle/AbyssMgr.h"
 #include "features/social/UIFriendInvite.h"
 #include "features/stages/UIPveNPCAndRewards.h"
+#include "item/ItemOPNotifier.h"
 #include "item/ItemPackage.h"
 #include "item/UIItemButton.h"
 #include "platform/engine/ComponentRegistry.h"
@@ -60,6 +61,7 @@ class UISelectBattleAbyssDifBtn : public engine::Component {
 class UISelectBattleAbyss : public UIForm,
                             public ItemPackage::Listener,
                             public MainRoleNotifier::Listener,
+                            public ItemOPNotifier::Listener,
                             public widgets::MessageReceiver {
  public:
   static constexpr int32_t SCENE_PVE_HELL = 12, SCENE_PVE_SECRETCAVE = 18;
@@ -141,6 +143,8 @@ class UISelectBattleAbyss : public UIForm,
   void OnItemDel(const ItemPtr&, int32_t) override {}
   void OnNumericChange(int32_t idx, int32_t old, int32_t cur, int32_t oper) override;
   void OnCounterUpdate(const Def::Counter* oldCnt, const Def::Counter& cnt) override;
+  // A refused purchase ends the wait: a later gain of the item enters nothing.
+  void OnGetItemsRefused(const Msg::GetItems::Res& res) override;
 
   bool ReceiveMessage(std::string_view name, const widgets::MessageArg& arg) override;
   static void RegisterFields(engine::ComponentTypeBuilder<UISelectBattleAbyss>& b);

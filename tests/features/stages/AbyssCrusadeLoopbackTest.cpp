@@ -336,6 +336,18 @@ TEST_F(AbyssCrusadeLoopbackTest, APurchaseEntersOnlyAfterItsAnswerSucceeds) {
     if (c.enters && !sent.empty()) {
       EXPECT_EQ(sent[0].evt(), 300501);
     }
+    if (!c.enters) {
+      // The same item bought later over the form (from the hell shop) enters nothing.
+      Msg::GetItems::Res later;
+      later.set_oper(103102);
+      Def::Item* it = later.add_item();
+      it->set_id(9101);
+      it->set_idx(kBoughtItem);
+      it->set_role(kHero);
+      it->set_stack(1);
+      Send("Msg.GetItems.Res", later);
+      EXPECT_TRUE(Events().empty()) << "the refusal ended the wait";
+    }
     Hide(f);
   }
 }
