@@ -1,5 +1,8 @@
 #include "features/stages/UIDungeonCardList.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "Msg/OperItems.pb.h"
 #include "core/LogMgr.h"
 #include "core/TextFormat.h"
@@ -161,20 +164,36 @@ void UIDungeonCardList::ShowAtlasPackageInfo(const Config::AtlasBase::Item* atco
 }
 
 std::vector<ItemPtr> UIDungeonCardList::Surplus() {
-  ItemContainer surplus;
+  // A card may serve several unlocked atlases: its needs and the copies already spent are
+  // summed over all of them and the bag is counted once, capped at what it holds, so no copy
+  // that another atlas still needs is offered.
+  struct CardSum {
+    int32_t idx = 0;
+    int64_t need = 0, spent = 0;
+  };
+  std::vector<CardSum> sums;
   for (const Config::AtlasBase::Item* a : UnlockedAtlases()) {
     ItemContainer total, spent;
     PlayerItemUtils::GetRelatedCardListByAtlasIdx(a->idx(), total, spent);
+    std::vector<int32_t> seen;
     for (const ItemPtr& need : total.lstItem) {
       if (!need) continue;
       const int32_t idx = need->src.idx();
-      const int32_t extra = BagCount(idx) + CountIn(spent, idx) - need->src.stack();
-      if (extra <= 0) continue;
-      if (ItemPtr have = surplus.FindByIndex(idx)) have->src.set_stack(have->src.stack() + extra);
-      else surplus.lstItem.push_back(Item::CreateTempItem(idx, extra));
+      if (std::find(seen.begin(), seen.end(), idx) != seen.end()) continue;
+      seen.push_back(idx);
+      auto it = std::find_if(sums.begin(), sums.end(), [&](const CardSum& c) { return c.idx == idx; });
+      if (it == sums.end()) it = sums.insert(sums.end(), CardSum{idx});
+      it->need += CountIn(total, idx);
+      it->spent += CountIn(spent, idx);
     }
   }
-  return surplus.lstItem;
+  std::vector<ItemPtr> out;
+  for (const CardSum& c : sums) {
+    const int64_t held = BagCount(c.idx);
+    const int64_t extra = std::min(held, held + c.spent - c.need);
+    if (extra > 0) out.push_back(Item::CreateTempItem(c.idx, static_cast<int32_t>(extra)));
+  }
+  return out;
 }
 
 bool UIDungeonCardList::_RecycleOpen() const { return plRecycle && plRecycle->gameObject()->activeSelf(); }

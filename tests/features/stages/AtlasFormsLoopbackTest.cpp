@@ -112,8 +112,9 @@ class AtlasFormsLoopbackTest : public ClientTest {
     ClientTest::TearDown();
   }
 
-  // Atlas 1: group 1 needs A once, group 2 needs A twice and B once; atlas 2: group 1 needs C.
-  UILobby* Town() {
+  // Atlas 1: group 1 needs A once, group 2 needs A twice and B once; atlas 2: group 1 needs C
+  // (and A once, when the card is shared).
+  UILobby* Town(bool bSharedCard = false) {
     UILobby* hub = EnterHubTown(kTown, 30);
     Config::ItemBase base;
     for (int32_t c : {kCardA, kCardB, kCardC}) BaseRow(base, c, "Card", 1, 46, 99);
@@ -137,7 +138,7 @@ class AtlasFormsLoopbackTest : public ClientTest {
     };
     group(1, 1, "Pack", kCardA, 1, 0, 0);
     group(1, 2, "Court", kCardA, 2, kCardB, 1);
-    group(2, 1, "Pond", kCardC, 1, 0, 0);
+    group(2, 1, "Pond", kCardC, 1, bSharedCard ? kCardA : 0, bSharedCard ? 1 : 0);
     Config::AtlasGroupAttr bonus;
     auto* b = bonus.add_item();
     b->set_atlas_idx(1);
@@ -327,6 +328,41 @@ TEST_F(AtlasFormsLoopbackTest, SurplusCardsAreRecycledInOneFusion) {
   cards->OnBtnRecycleBatch();
   EXPECT_FALSE(cards->plRecycle->gameObject()->activeSelf());
   EXPECT_EQ(Shown(), (std::vector<std::string>{"T369"}));
+}
+
+// A card that both unlocked atlases need (A: three for atlas 1, one for atlas 2) counts its
+// bag copies once against the four needed: two held leave nothing to recycle, five one copy.
+TEST_F(AtlasFormsLoopbackTest, ACardTwoAtlasesNeedCountsItsCopiesOnceAgainstBothNeeds) {
+  UILobby* hub = Town(true);
+  Counter(kSceneCounter + 1, kStage);
+  Counter(kSceneCounter + 2, kStage + 1);
+  struct Case {
+    int32_t held;
+    int32_t offered;  // 0: nothing to recycle
+  };
+  for (const Case& c : {Case{2, 0}, Case{4, 0}, Case{5, 1}}) {
+    SCOPED_TRACE(c.held);
+    Bag({ItemRecord(77, kCardA, 0, 0, c.held)});
+    UIDungeonAtlasDetail* detail = OpenDetail(hub);
+    ASSERT_NE(detail, nullptr);
+    detail->OnClickTuJianBtn();
+    Frames(2);
+    UIDungeonCardList* cards = detail->mUICardList.Get();
+    ASSERT_EQ(cards->Blocks().size(), 2u);
+    ClearNotices();
+    cards->OnBtnRecycleBatch();
+    if (c.offered == 0) {
+      EXPECT_FALSE(cards->plRecycle->gameObject()->activeSelf());
+      EXPECT_EQ(Shown(), (std::vector<std::string>{"T369"}));
+    } else {
+      ASSERT_TRUE(cards->plRecycle->gameObject()->activeSelf());
+      ASSERT_EQ(cards->plRecycle->lstItemRecy.size(), 1u);
+      EXPECT_EQ(cards->plRecycle->lstItemRecy[0]->src.idx(), kCardA);
+      EXPECT_EQ(cards->plRecycle->lstItemRecy[0]->src.stack(), c.offered);
+    }
+    detail->OnClose();
+    Frames(5);
+  }
 }
 
 // The fight asks for the challenge only with a known stage and a ticket; without a stage the
