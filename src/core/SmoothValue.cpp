@@ -63,9 +63,8 @@ bool SmoothValueInt::DoUpdateFrame() {
   }
   ++nCurFrame;
   if (nCurFrame < nSmoothDurationFrame) {
-    // The 32-bit sum wraps on overflow rather than being undefined.
-    auto sum = static_cast<int32_t>(static_cast<uint32_t>(nCur) + static_cast<uint32_t>(nDest));
-    nCur = sum / 2;
+    // Summed in 64 bits: the midpoint of two large values lies between them.
+    nCur = static_cast<int32_t>((int64_t{nCur} + nDest) / 2);
   } else {
     nCur = nDest;
   }

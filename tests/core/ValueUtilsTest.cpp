@@ -2,6 +2,7 @@
 // against hand-computed values.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -194,10 +195,20 @@ TEST(SmoothValueTest, IntHalvesTowardTheTarget) {
     while (sv.DoUpdateFrame()) got.push_back(sv.nCur);
     EXPECT_EQ(got, c.want) << c.dest;
   }
-  SmoothValueInt big;  // the sum wraps instead of overflowing
-  big.StartFresh(2147483647);
-  big.Start(2147483647 - 1);
-  EXPECT_TRUE(big.DoUpdateFrame());
+  // Large values roll between their ends (gold past a billion), at the top of the range too.
+  for (auto [from, to] : {std::pair{2000000000, 2100000000}, {2147483647, 2147483646}, {-2147483647 - 1, -2147483000}}) {
+    SmoothValueInt big;
+    big.StartFresh(from);
+    big.Start(to);
+    int frames = 0;
+    while (big.DoUpdateFrame()) {
+      ++frames;
+      EXPECT_GE(big.nCur, std::min(from, to)) << from << " to " << to;
+      EXPECT_LE(big.nCur, std::max(from, to)) << from << " to " << to;
+    }
+    EXPECT_GT(frames, 0);
+    EXPECT_EQ(big.nCur, to);
+  }
   SmoothValueInt held;
   held.StartFresh(4);
   held.Start(4);
