@@ -47,7 +47,13 @@ void UIMonumentItem::ShowItemConf(MonumentPro::RowPtr itm) {
     }
   }
   if (UIChildrenSwitcher* cs = m_StateCs.Get()) cs->SetChildState(nState);
+  // An entry shown again for another goal: the last goal's winner goes, and a winner whose
+  // tip is held already shows at once (its tip is not told again).
+  if (widgets::Sprite* s = m_picIcon.Get()) s->SetSpriteName("");
+  if (widgets::Label* l = m_txtLvl.Get()) l->SetText("");
+  if (widgets::Label* l = m_txtName.Get()) l->SetText("");
   GetVarAndSendRoleTip();
+  ShowWinnerInfo();
 }
 
 void UIMonumentItem::GetVarAndSendRoleTip() {

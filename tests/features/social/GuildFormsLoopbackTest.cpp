@@ -255,6 +255,30 @@ TEST_F(GuildFormsLoopbackTest, AMonumentRowAsksForEachWinnerAndShowsTheFirst) {
   }
 }
 
+// One row entry shown for one goal after another: each shows its own first winner, none when
+// the goal has none, and a winner whose tip it holds already at once.
+TEST_F(GuildFormsLoopbackTest, AReusedMonumentRowShowsItsOwnWinner) {
+  EnterHubTown(kTown, 20);
+  Deliver(913, Monuments({{2, 7}, {2, 8}, {2, 9}}), "m1");
+  SendVariables({{840071, 501}, {840081, 0}, {840082, 602}, {840091, 602}});
+  UIMonumentItem* row = MakeRow();
+  Sync();
+  const std::pair<size_t, const char*> shows[] = {{0, "Winner501"}, {1, ""}, {2, "Winner602"}};
+  for (auto [goal, shown] : shows) {
+    SCOPED_TRACE(goal);
+    row->ShowItemConf(MonumentPro::Instance().GetRewardLstByType(2)[goal]);
+    Msg::GetRoleTips::Res tips;
+    for (const auto& r : RequestsOf<Msg::GetRoleTips::Req>(Sync(), "Msg.GetRoleTips.Req")) {
+      auto* t = tips.add_role();
+      t->set_id(r.rid(0));
+      t->set_name("Winner" + std::to_string(r.rid(0)));
+    }
+    Send("Msg.GetRoleTips.Res", tips);
+    Sync();
+    EXPECT_EQ(row->m_txtName->text(), shown);
+  }
+}
+
 // The guild card reads the guild's record and its level's row of the level table; a record
 // without a master leaves the master line as it was.
 TEST_F(GuildFormsLoopbackTest, TheGuildCardShowsTheRecordAgainstItsLevelsRow) {
