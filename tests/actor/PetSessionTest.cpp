@@ -302,9 +302,10 @@ TEST_F(PetSessionTest, ThePetTextsDocumentRulesDefaultsDuplicatesAndFailures) {
   EXPECT_NE(PetConfMgr::Instance().GetPetConf(9), nullptr);
 
   // A holder keeps its record over a reload; a text that does not parse shows 863 and its
-  // reason and leaves nothing; without a text the entries stay.
+  // reason and keeps the pets read before; without a text the entries stay.
   FeedbackProbe::ClearNotices();
-  EXPECT_EQ(Read("<PetAct id=\"5\"><State></PetAct>"), nullptr);
+  EXPECT_EQ(Read("<PetAct id=\"5\"><State></PetAct>"), c);
+  EXPECT_NE(PetConfMgr::Instance().GetPetConf(9), nullptr);
   EXPECT_EQ(c->lstStateConf.size(), 1u);
   bool shown = false;
   for (const auto& n : FeedbackProbe::Notices())

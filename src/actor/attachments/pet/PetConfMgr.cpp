@@ -35,7 +35,6 @@ PetConfMgr& PetConfMgr::Instance() {
 void PetConfMgr::ReloadConf() {
   std::optional<std::string> text = ConfigMgr::Instance().GetConfigString("PetAct");
   if (!text) return;
-  mapConf.clear();
   _InitData(*text);
 }
 
@@ -48,11 +47,13 @@ void PetConfMgr::_InitData(std::string_view text) {
   pugi::xml_document doc;
   pugi::xml_parse_result res = doc.load_buffer(text.data(), text.size());
   if (!res) {
+    // The pets read before stay: a broken text must not leave every pet without states.
     const std::string msg = GameLang::GetText(863) + res.description();
     HUDInfo::ShowErrorMsg(msg);
     LogMgr::LogError(LogMgr::LOG_FUNCTION, msg);
     return;
   }
+  decltype(mapConf) parsed;
   for (pugi::xml_node el : XmlUtils::XmlGetAllChildElements(doc, "PetAct")) {
     std::shared_ptr<PetConf> conf;
     try {
@@ -62,9 +63,10 @@ void PetConfMgr::_InitData(std::string_view text) {
       continue;
     }
     const int id = conf->id;
-    if (!mapConf.try_emplace(id, std::move(conf)).second)
+    if (!parsed.try_emplace(id, std::move(conf)).second)
       LogMgr::LogWarning(LogMgr::LOG_FUNCTION, "PetAct: pet " + std::to_string(id) + " is written twice; the first one is kept");
   }
+  mapConf = std::move(parsed);
 }
 
 std::shared_ptr<PetConf> PetConfMgr::_ParsePetAct(pugi::xml_node el) {

@@ -1,8 +1,9 @@
 #pragma once
 // The pet configurations by pet id, read from the XML text "PetAct" on first use. A text
-// that does not parse shows text 863 and its reason on the HUD and leaves no entries; a pet
-// with a malformed integer is dropped alone (logged); a repeated id keeps the first pet and
-// logs one warning. Callers keep the shared records they got across a reload. Main thread.
+// that does not parse shows text 863 and its reason on the HUD and keeps the entries read
+// before; a pet with a malformed integer is dropped alone (logged); a repeated id keeps the
+// first pet and logs one warning. Callers keep the shared records they got across a reload.
+// Main thread.
 #include <map>
 #include <memory>
 #include <string_view>
