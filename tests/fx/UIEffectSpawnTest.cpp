@@ -105,6 +105,22 @@ TEST_F(UIEffectSpawnTest, ATemplateThatIsNoFormEffectLeavesNothingBehindHoweverO
   EXPECT_TRUE(s->transform()->Children().empty());
 }
 
+// A spawner removed on its own takes its effect with it at once, however it goes.
+TEST_F(UIEffectSpawnTest, ASpawnerDestroyedAloneDestroysItsEffectAtOnce) {
+  for (bool immediate : {false, true}) {
+    SCOPED_TRACE(immediate ? "at once" : "at the frame's end");
+    UIEffectObjSpawn* s = Spawner(false, true);
+    engine::GameObject* widget = s->gameObject();
+    engine::Handle<engine::GameObject> fx = s->mEfObj->gameObject();
+    ASSERT_TRUE(fx);
+    if (immediate) eng.DestroyImmediate(s);
+    else eng.Destroy(s);
+    Frames(1);
+    EXPECT_FALSE(fx) << "no orphaned effect under the widget";
+    EXPECT_TRUE(widget->transform()->Children().empty());
+  }
+}
+
 // Damaged spawner and effect templates (edited under a fixed seed) are refused or run without
 // harm: a queue, when one is applied, is always the panel's highest plus the offset.
 TEST_F(UIEffectSpawnTest, DamagedSpawnerAndEffectTemplatesNeverHarmTheForm) {

@@ -70,6 +70,11 @@ void UIEffectObjSpawn::ClearEffect() {
   mEfObj = {};
 }
 
+void UIEffectObjSpawn::OnDestroy() {
+  if (EfUIObj* ef = mEfObj.Get()) engine().DestroyImmediate(ef->gameObject());
+  mEfObj = {};
+}
+
 bool UIEffectObjSpawn::IsPlaying() const {
   const EfUIObj* ef = mEfObj.Get();
   return ef && ef->gameObject()->activeSelf();

@@ -37,7 +37,8 @@ class UIEffectObjSpawn : public engine::Component {
  protected:
   void OnEnable() override;
   void LateUpdate() override;
-  void OnDestroy() override { mEfObj = {}; }
+  // The effect goes with its spawner, at once, even when the spawner goes on its own.
+  void OnDestroy() override;
 
  private:
   void _Spawn();
