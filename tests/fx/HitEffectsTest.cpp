@@ -18,6 +18,7 @@
 #include "fx/HitPostComponents.h"
 #include "fx/hit/EfHitBase.h"
 #include "fx/hit/EfHitObject.h"
+#include "platform/engine/Animator.h"
 #include "platform/engine/AssetBundle.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/ParticleSystem.h"
@@ -49,6 +50,7 @@ class HitEffectsTest : public ::testing::Test {
     RegisterHitAndPostComponents(eng->components());
     eng->components().RegisterWithFields<engine::ParticleSystem>("ParticleSystem");
     eng->components().RegisterWithFields<engine::Camera>("Camera");
+    if (!eng->components().Find("Animator")) eng->components().RegisterWithFields<engine::Animator>("Animator");
     ForgetEffects();
     // The shipped templates and one of this fixture's that lives long.
     engine::AssetBundleWriter hit;
@@ -56,9 +58,12 @@ class HitEffectsTest : public ::testing::Test {
       ASSERT_TRUE(hit.Add(n, engine::AssetKind::Template, ReadShipped(n))) << n;
     hit.Add("HitLong", engine::AssetKind::Template,
             R"({"name": "HitLong", "components": [{"type": "EfHitBlast", "fields": {"fLifeSpan": 5}}]})");
+    hit.Add("HitAnim", engine::AssetKind::Template,
+            R"({"name": "HitAnim", "components": [{"type": "EfHitBlast", "fields": {"fLifeSpan": 0.5}}],
+                "children": [{"name": "Body", "components": [{"type": "Animator"}]}]})");
     Write("effhit.bytes", hit.Finish());
     std::string index;
-    for (const char* n : {"HitBlast01", "HitLink01", "HitSpark01", "HitLong"})
+    for (const char* n : {"HitBlast01", "HitLink01", "HitSpark01", "HitLong", "HitAnim"})
       index += std::string("Effect/Hit/") + n + "\tEffHit\t" + n + "\n";
     engine::AssetBundleWriter base;
     base.Add("EffectPackageDesc", engine::AssetKind::Text, index);
@@ -208,6 +213,23 @@ TEST_F(HitEffectsTest, AReusedStandAloneEffectStartsItsLifeAgain) {
   EXPECT_TRUE(spark->activeSelf()) << "a reused effect must not end at once";
   Run(0.3f);
   EXPECT_FALSE(spark->activeSelf());
+}
+
+// A pooled effect's animators replay their state from its start, not from where it stopped.
+TEST_F(HitEffectsTest, AReusedEffectReplaysItsAnimatorsFromTheStart) {
+  Hit("HitAnim");
+  engine::GameObject* fx = Front();
+  ASSERT_NE(fx, nullptr);
+  auto* a = fx->GetComponentInChildren<engine::Animator>(true);
+  ASSERT_NE(a, nullptr);
+  Run(1.0f);
+  ASSERT_FALSE(fx->activeSelf());
+  a->Play("burst", 0, 0.6f);  // where the last play stopped
+  Hit("HitAnim");
+  ASSERT_EQ(Front(), fx);
+  Run(kDt);
+  EXPECT_EQ(a->playing(), "burst");
+  EXPECT_EQ(a->normalizedTime, 0.0f);
 }
 
 TEST_F(HitEffectsTest, ABlastSitsBeforeItsTargetAndFollowsItOnlyWhenBound) {

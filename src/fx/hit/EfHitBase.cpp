@@ -1,5 +1,6 @@
 #include "fx/hit/EfHitBase.h"
 
+#include "fx/EfObjOnce.h"
 #include "fx/FxMainCamera.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Camera.h"
@@ -28,7 +29,7 @@ void EfHitBase::RestartParts() {
       ps->Play(false);
     }
   for (auto& h : arAnt)
-    if (engine::Animator* a = h.Get(); a && !a->playing().empty()) a->Play(a->playing());
+    if (engine::Animator* a = h.Get()) EfObjOnce::ReplayCurrentState(*a);
 }
 
 void EfHitBlast::Init(const HitEffStartParam& hesp) {
