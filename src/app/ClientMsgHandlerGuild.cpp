@@ -10,7 +10,6 @@
 #include "app/ClientMsgHandler.h"
 #include "data/GameLang.h"
 #include "features/social/GuildManager.h"
-#include "features/social/MultiplayerMatchMgr.h"
 #include "features/social/RulingBattleMatchMgr.h"
 #include "features/social/TeamMgr.h"
 #include "net/NetworkManager.h"
@@ -65,7 +64,6 @@ void ClientMsgHandler::_OperMatchMaking(const Pack& pack) {
     OnRecvErrorCode("", res.code());
     return;
   }
+  // Answers of both queues: the waiting form listens to the ruling manager in both its kinds.
   RulingBattleMatchMgr::Instance().OnOperTeam(res);
-  // The multiplayer queue's listeners hear the answers too; otherwise nothing would tell them.
-  MultiplayerMatchMgr::Instance().OnOperTeam(res);
 }

@@ -97,7 +97,8 @@ TEST_F(MatchMakingLoopbackTest, EachManagerJoinsAndLeavesItsOwnQueueWithEventAnd
   EXPECT_FALSE(WaitShown()) << "nobody waits for a queue answer";
 }
 
-TEST_F(MatchMakingLoopbackTest, AMatchAnswerReachesTheListenersOfBothManagersUnlessRefused) {
+// Every answer of code 0, of whatever queue, goes to the ruling manager alone.
+TEST_F(MatchMakingLoopbackTest, AMatchAnswerReachesOnlyTheRulingManagersListenersUnlessRefused) {
   LoginAsHero();
   struct Case {
     int32_t code;
@@ -113,7 +114,7 @@ TEST_F(MatchMakingLoopbackTest, AMatchAnswerReachesTheListenersOfBothManagersUnl
     Send("Msg.MatchMaking.Res", res);
     Sync();
     EXPECT_EQ(rulingHeard.log, c.heard) << c.code;
-    EXPECT_EQ(multiHeard.log, c.heard) << c.code << ": the multiplayer queue's listeners hear answers too";
+    EXPECT_EQ(multiHeard.log, "") << c.code << ": no answer goes to the multiplayer manager";
     if (c.code != 0) {
       ASSERT_FALSE(Notices().empty());
       EXPECT_EQ(Notices().back().sMsg, std::to_string(c.code));
