@@ -39,7 +39,7 @@ void AutoChat::Update() {
         mStage = Stage::done;
         return;
       }
-      nEchoSeen = GMEchoMgr::Instance().lstEcho.size();
+      nEchoSeen = GMEchoMgr::Instance().nEchoes;
       ChatLog(std::string("sending the GM command ") + kCommand);
       ChatMgr::Instance().SendChat(kCommand, Def::CHAT_CHANNEL_WORLD);
       mStage = Stage::echo;
@@ -47,9 +47,9 @@ void AutoChat::Update() {
       break;
     }
     case Stage::echo: {
-      const auto& echoes = GMEchoMgr::Instance().lstEcho;
-      if (echoes.size() > nEchoSeen) {
-        ChatLog("the GM command echoed: " + echoes[nEchoSeen]);
+      const GMEchoMgr& echoes = GMEchoMgr::Instance();
+      if (echoes.nEchoes > nEchoSeen && !echoes.lstEcho.empty()) {
+        ChatLog("the GM command echoed: " + echoes.lstEcho.back());
         mStage = Stage::done;
       } else if (mTime > kAnswerSeconds) {
         ChatLog("no echo of the GM command; given up");

@@ -5,6 +5,7 @@
 // ChatMgr::SendChat), then logs the GM echo when it comes back. An echo that never comes is
 // given up after kAnswerSeconds. Kept across scene loads; main thread only.
 #include <cstddef>
+#include <cstdint>
 
 #include "features/social/ChatMgr.h"
 #include "platform/engine/Component.h"
@@ -27,5 +28,5 @@ class AutoChat : public engine::Component, public ChatMgr::Listener {
   enum class Stage { wait, echo, done };
   Stage mStage = Stage::wait;
   float mTime = 0;
-  size_t nEchoSeen = 0;
+  uint64_t nEchoSeen = 0;
 };

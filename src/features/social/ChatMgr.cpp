@@ -2,6 +2,7 @@
 
 #include "features/social/FriendManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Def/Common.pb.h"
@@ -96,7 +97,10 @@ void ChatMgr::RecvChat(const Msg::Chat::Res& cm) {
       mChatSmall.Add(cm);
       break;
     case Def::CHAT_CHANNEL_PERSONAL:
-      if (PrivateChatSession* s = GetPrivateChatSessionOrCreate(GetChatTargetFromMsg(cm))) s->mChatList.Add(cm);
+      if (PrivateChatSession* s = GetPrivateChatSessionOrCreate(GetChatTargetFromMsg(cm))) {
+        s->mChatList.Add(cm);
+        s->nLastActive = ++nChatActivity;
+      }
       break;
     case Def::CHAT_CHANNEL_GUILD:
       mChatGuild.Add(cm);
@@ -170,8 +174,16 @@ PrivateChatSession* ChatMgr::GetPrivateChatSession(int64_t id) {
 PrivateChatSession* ChatMgr::GetPrivateChatSessionOrCreate(const Def::RoleTip* chtr) {
   if (!chtr) return nullptr;
   if (PrivateChatSession* s = GetPrivateChatSession(chtr->id())) return s;
+  if (lstPrivateChatSes.size() >= kMaxPrivateChatSessions) {
+    auto oldest = std::min_element(lstPrivateChatSes.begin(), lstPrivateChatSes.end(),
+                                   [](const PrivateChatSession& a, const PrivateChatSession& b) {
+                                     return a.nLastActive < b.nLastActive;
+                                   });
+    lstPrivateChatSes.erase(oldest);
+  }
   PrivateChatSession& s = lstPrivateChatSes.emplace_back();
   s.mChatter = *chtr;
+  s.nLastActive = ++nChatActivity;
   return &s;
 }
 

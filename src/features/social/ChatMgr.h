@@ -6,8 +6,9 @@
 // them such a line is dropped with a log line. Any other line is refused with text 340 when the
 // word filter finds a forbidden word, and is otherwise sent on its channel.
 // Receiving: a message without a sender, or from a black-listed one, is dropped whole; any other
-// is filed by channel and then told to every observer, filed or not. Process-wide single
-// instance; main thread.
+// is filed by channel and then told to every observer, filed or not. Other players open
+// private conversations, so at most kMaxPrivateChatSessions are kept: a new one past the bound
+// drops the one whose last message is oldest. Process-wide single instance; main thread.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -25,6 +26,7 @@ class ChatMgr : public Singleton<ChatMgr> {
  public:
   // The text a world message carries when it advertises teams in its pb_buff.
   static constexpr const char* kTeamMarker = "~><:<>&$$@*&^%!@#";
+  static constexpr size_t kMaxPrivateChatSessions = 50;
 
   class Listener {
    public:
@@ -46,6 +48,7 @@ class ChatMgr : public Singleton<ChatMgr> {
   ChatMsgList mChatSystem;
   ChatMsgList mChatSmall;
   std::vector<PrivateChatSession> lstPrivateChatSes;
+  uint64_t nChatActivity = 0;
 
   void SendChat(const std::string& sMsg, int32_t ch);
   void CreateTeamChat(const std::string& sMsg, const std::string& data, int32_t ch);

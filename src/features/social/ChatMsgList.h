@@ -29,4 +29,5 @@ class ChatMsgList {
 struct PrivateChatSession {
   Def::RoleTip mChatter;  // the other role, as first seen
   ChatMsgList mChatList;
+  uint64_t nLastActive = 0;  // the chat model's count at its last message or opening
 };

@@ -185,6 +185,40 @@ TEST_F(ChatLoopbackTest, DroppedLinesReachNoListenerAndEchoesOnlyTheEchoStore) {
   EXPECT_TRUE(Logged("gm echo: R501:pong"));
 }
 
+// Other players' traffic fills nothing without end: at the bound every conversation stays; one
+// past it drops the conversation whose last message is oldest, and the echo store keeps its
+// newest lines, texts and roles.
+TEST_F(ChatLoopbackTest, ConversationsAndEchoesOthersOpenAreBounded) {
+  LoginAsHero();
+  const int64_t kMax = static_cast<int64_t>(ChatMgr::kMaxPrivateChatSessions);
+  for (int64_t id = 1000; id < 1000 + kMax; ++id) Send("Msg.Chat.Res", Line(2, id, "hello", kHero));
+  Sync();
+  ASSERT_EQ(chat().GetPrivateChatSessionCount(), kMax) << "exactly at the bound: all kept";
+  Send("Msg.Chat.Res", Line(2, 1000, "again", kHero));  // the first conversation is the newest now
+  Send("Msg.Chat.Res", Line(2, 5000, "one more", kHero));
+  Sync();
+  EXPECT_EQ(chat().GetPrivateChatSessionCount(), kMax);
+  EXPECT_NE(chat().GetPrivateChatSession(1000), nullptr);
+  EXPECT_EQ(chat().GetPrivateChatSession(1001), nullptr) << "the one quiet longest went";
+  EXPECT_NE(chat().GetPrivateChatSession(5000), nullptr);
+
+  // 51 roles echo one text, then 50 other texts come: 101 echoes in all.
+  const GMEchoMgr& echo = GMEchoMgr::Instance();
+  for (int64_t id = 600; id <= 650; ++id) Send("Msg.Chat.Res", Line(6, id, "same"));
+  Sync();
+  ASSERT_EQ(echo.mapEchoG.count("same"), 1u);
+  EXPECT_EQ(echo.mapEchoG.at("same").lstRoles.size(), GMEchoMgr::kMaxEchoRoles);
+  EXPECT_EQ(echo.mapEchoG.at("same").lstRoles.front().id(), 601);
+  for (int i = 1; i <= 50; ++i) Send("Msg.Chat.Res", Line(6, 501, "t" + std::to_string(i)));
+  Sync();
+  EXPECT_EQ(echo.nEchoes, 101u);
+  EXPECT_EQ(echo.lstEcho.size(), GMEchoMgr::kMaxEchoLines);
+  EXPECT_EQ(echo.lstEcho.front(), "R601:same");
+  EXPECT_EQ(echo.lstEcho.back(), "R501:t50");
+  EXPECT_EQ(echo.mapEchoG.size(), GMEchoMgr::kMaxEchoTexts);
+  EXPECT_EQ(echo.mapEchoG.count("same"), 0u) << "the oldest text went";
+}
+
 // A return to login empties every list and conversation; unread marks and listeners stay.
 TEST_F(ChatLoopbackTest, ClearingTheRoleEmptiesEveryListButKeepsMarksAndListeners) {
   LoginAsHero();
