@@ -343,6 +343,34 @@ TEST_F(BattleEndTest, ResultsInsideTheWinDelayReachTheOneFormTheFightEndOpens) {
   EXPECT_EQ(forms[0]->mBattleRes.status(), 10) << "the later result reached the form";
 }
 
+// A fight's HUD answers its own fight only while that fight is current. On the way to the
+// next fight the old HUD may outlive its fight by some frames (the fight is freed on the next
+// step, the HUD with its scene): in each of those frames it answers none and its chat and
+// start paths read no fight; the new HUD answers the new fight.
+TEST_F(BattleEndTest, AFightsHUDNeverAnswersAFightThatIsNoLongerCurrent) {
+  EnterWithResultRows();
+  const engine::Handle<UIBattle> first = HUD();
+  ASSERT_NE(first.Get(), nullptr);
+  EXPECT_EQ(first->GetBattle(), Battle::Cur());
+  const uint64_t firstFight = Battle::Cur()->ModeSerial();
+  Msg::ChangeScene::Res next;
+  next.set_role_id(kHero);
+  next.set_scene_id(kNarrow);
+  next.set_dsid(9002);
+  Send("Msg.ChangeScene.Res", next);
+  ASSERT_TRUE(PumpUntil([&] {
+    const Battle* cur = Battle::Cur();
+    const bool moved = cur && cur->ModeSerial() != firstFight;
+    if (UIBattle* old = first.Get(); old && moved) {
+      EXPECT_EQ(old->GetBattle(), nullptr);
+      old->OnChatUpdate(7, kHero + 1, "late");
+      old->OnBattleStartOK();
+    }
+    return moved && HUD() && HUD() != first.Get() && !first.Get();
+  }));
+  EXPECT_EQ(HUD()->GetBattle(), Battle::Cur());
+}
+
 // A first clear that gains more experience than the level's base counts to the base, marks
 // the first pass, waits 0.3 s twice, then counts on with the whole gain as the total.
 TEST_F(BattleEndTest, AFirstClearCountsToTheBaseExperienceThenMarksTheFirstPassAndCountsOn) {
