@@ -157,6 +157,10 @@ std::unique_ptr<HttpRequest> HttpClient::Start(const std::string& url, const std
   curl_easy_setopt(e, CURLOPT_PRIVATE, st);
   curl_easy_setopt(e, CURLOPT_ERRORBUFFER, s->errbuf);
   curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+  // Web addresses only, as given and through redirects: no file, ftp or other scheme. An https
+  // peer's certificate is checked (libcurl's default, never turned off here).
+  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
   curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &HttpRequest::State::OnBody);

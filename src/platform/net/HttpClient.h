@@ -1,7 +1,9 @@
 #pragma once
 // The engine's web request facility: HTTP GET and POST over libcurl's multi interface.
 // Transfers run inside Poll, which never blocks: the owner calls it once per frame and
-// then reads each request's state. Main thread only.
+// then reads each request's state. Main thread only. Addresses are http or https (also
+// through redirects); any other scheme fails. An https peer must show a certificate the
+// system trusts for its name.
 //
 // A request finishes with an error text when the transfer fails (curl's message, for
 // example a refused connection) or the server answers with status 400 or above ("<status>

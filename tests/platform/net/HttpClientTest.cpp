@@ -2,6 +2,8 @@
 #include "support/FreedPort.h"
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <openssl/evp.h>
+#include <openssl/x509.h>
 
 #include <atomic>
 #include <future>
@@ -230,6 +232,68 @@ TEST_F(HttpClientTest, ReleasingRequestsInFlightIsSafe) {
   }
   EXPECT_FALSE(orphan->IsDone());
   orphan.reset();
+}
+
+// Only web addresses are fetched: a file or ftp address given, or reached by a redirect, fails
+// without reading anything.
+TEST_F(HttpClientTest, OnlyHttpAndHttpsAddressesAreFetched) {
+  mServer.Get("/tofile", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("file:///etc/hostname"); });
+  for (const std::string url : {std::string("file:///etc/hostname"), "ftp://127.0.0.1:" + std::to_string(mPort) + "/",
+                                Url("/tofile")}) {
+    auto req = mClient.Get(url);
+    PollUntilDone(*req);
+    EXPECT_FALSE(req->Error().empty()) << url;
+    EXPECT_EQ(req->Text(), "") << url;
+  }
+}
+
+// A key and a certificate signed by itself, for a TLS server on loopback.
+struct SelfSigned {
+  std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key{EVP_RSA_gen(2048), &EVP_PKEY_free};
+  std::unique_ptr<X509, decltype(&X509_free)> cert{X509_new(), &X509_free};
+  SelfSigned() {
+    X509* c = cert.get();
+    X509_set_version(c, 2);
+    ASN1_INTEGER_set(X509_get_serialNumber(c), 1);
+    X509_gmtime_adj(X509_getm_notBefore(c), 0);
+    X509_gmtime_adj(X509_getm_notAfter(c), 3600);
+    X509_set_pubkey(c, key.get());
+    X509_NAME* name = X509_get_subject_name(c);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+    X509_set_issuer_name(c, name);
+    X509_sign(c, key.get(), EVP_sha256());
+  }
+};
+
+// An https address is spoken over TLS, and a peer whose certificate nobody vouches for is
+// refused before anything is asked of it.
+TEST(HttpsClientTest, AnHttpsPeerWithoutATrustedCertificateIsRefused) {
+  SelfSigned id;
+  ASSERT_TRUE(id.key && id.cert);
+  httplib::SSLServer server(id.cert.get(), id.key.get());
+  ASSERT_TRUE(server.is_valid());
+  std::atomic<int> served{0};
+  server.Get("/update/", [&](const httplib::Request&, httplib::Response& res) {
+    ++served;
+    res.set_content("Game.Start = nil", "text/plain");
+  });
+  const int port = server.bind_to_any_port("127.0.0.1");
+  ASSERT_GT(port, 0);
+  std::thread t([&] { server.listen_after_bind(); });
+  while (!server.is_running()) std::this_thread::sleep_for(1ms);
+  HttpClient client;
+  auto req = client.Get("https://127.0.0.1:" + std::to_string(port) + "/update/");
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  while (!req->IsDone() && std::chrono::steady_clock::now() < deadline) {
+    client.Poll();
+    std::this_thread::sleep_for(1ms);
+  }
+  server.stop();
+  t.join();
+  ASSERT_TRUE(req->IsDone());
+  EXPECT_NE(req->Error().find("certificate"), std::string::npos) << req->Error();
+  EXPECT_EQ(req->Text(), "");
+  EXPECT_EQ(served.load(), 0);
 }
 
 }  // namespace
