@@ -24,6 +24,7 @@
 #include "net/LogEventSender.h"
 #include "net/MsgHandler.h"
 #include "net/WWWNotifier.h"
+#include "platform/lua/LuaSandbox.h"
 #include "script/ScriptMgr.h"
 
 namespace {
@@ -42,11 +43,13 @@ void WireServices() {
   // Before the first message or table arrives: their checks then build no descriptor.
   RegisterRecordPlans();
   LogEventSender::Install([]() -> NetworkManager* { return GameSystem::Instance().mNetworkManager.get(); }, MainRoleId);
-  // A Lua handler only learns that a message of its name arrived: it gets an empty table.
+  // A Lua handler only learns that a message of its name arrived: it gets an empty table. Its
+  // path is a script's, found and run as a data path is.
   MsgHandler::SetScriptCall([](const std::string& sLuaFunc, const Msg::AnyMsg::Res&) {
+    static constexpr lua::SandboxEnv kHandlerEnv{"handler"};
     ScriptMgr& sm = ScriptMgr::Instance();
     if (!sm.env()) return;
-    sm.ScriptStaticCall(sLuaFunc, {lua::LuaValue(sm.ScriptNewTable())});
+    sm.ScriptDataCall(kHandlerEnv, sLuaFunc, {lua::LuaValue(sm.ScriptNewTable())});
   });
   RandomCached::fnModeTable = []() -> RandomCached* {
     GameMode* mode = GameMode::Cur();

@@ -38,9 +38,7 @@ PlayerHitProMgr::Row LookUp(int nID) {
 
 // The scripts were handed the record itself: a box a script kept reads as gone once the call
 // is over, since the record does not outlive its hit.
-void ForgetRecord(const PlayerHitResult& res) {
-  if (lua::LuaState* ls = ScriptMgr::Instance().env()) ls->ForgetObject(&res);
-}
+void ForgetRecord(const PlayerHitResult& res) { lua::LuaState::ForgetEverywhere(&res); }
 
 // A script path built in a buffer kept per nesting depth: a hit started by the script itself
 // must not rewrite the path of the call that is still running.

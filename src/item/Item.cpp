@@ -9,6 +9,7 @@
 #include "item/GemItem.h"
 #include "item/ItemKinds.h"
 #include "item/ItemProMgr.h"
+#include "platform/lua/LuaState.h"
 #include "item/JewelryItem.h"
 #include "item/SkillItem.h"
 #include "item/WeaponItem.h"
@@ -68,6 +69,8 @@ ItemPtr MakeEquip(const Def::Item& pb) {
 }
 
 }  // namespace
+
+Item::~Item() { lua::LuaState::ForgetEverywhere(this); }
 
 ItemPtr Item::ParsePBAsTitleItem(const Def::Item& pb) { return Make<TitleItem>(pb); }
 ItemPtr Item::ParsePBAsEquipItem(const Def::Item& pb) { return MakeEquip<EquipItem>(pb); }

@@ -20,7 +20,7 @@ using ItemAttrRow = std::shared_ptr<Config::ItemAttr::Item>;
 class Item : public std::enable_shared_from_this<Item> {
  public:
   Item(Def::Item src_, ItemBaseRow pro_) : src(std::move(src_)), pro(std::move(pro_)) {}
-  virtual ~Item() = default;
+  virtual ~Item();  // Lua's handles on the item read as gone
 
   // A share of an item that a shared_ptr owns (every item the factory makes), so a record
   // that names it may keep it; none for none or an item no shared_ptr owns.

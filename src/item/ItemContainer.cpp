@@ -4,6 +4,9 @@
 
 #include "core/GameUtils.h"
 #include "item/ItemPackage.h"
+#include "platform/lua/LuaState.h"
+
+ItemContainer::~ItemContainer() { lua::LuaState::ForgetEverywhere(this); }
 
 ItemPtr ItemContainer::_Place(const ItemPtr& add_item, bool& bAppended) {
   bAppended = false;

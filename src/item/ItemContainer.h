@@ -12,7 +12,7 @@
 
 class ItemContainer {
  public:
-  virtual ~ItemContainer() = default;
+  virtual ~ItemContainer();  // Lua's handles on the container read as gone
 
   // Insert or replace by id; a replaced item keeps its position; a stack below 1 removes the
   // held item. A record for an id not held with a stack below 1 is neither stored nor told.

@@ -11,6 +11,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/lua/LuaClass.h"
 #include "script/ProtoLua.h"
+#include "platform/lua/LuaSandbox.h"
 #include "script/ScriptMgr.h"
 
 #include <stdexcept>
@@ -215,10 +216,11 @@ const Def::Counter* MainRoleScriptInterface::GetCounter(int32_t nType) {
 }
 
 std::string MainRoleScriptInterface::GetDuildDungeonTitle(const std::string& sLuaFunc, int32_t n) {
-  lua::LuaValues ret;
-  if (!ScriptMgr::Instance().ScriptStaticCall(sLuaFunc, {lua::LuaValue(int64_t{n})}, ret) || ret.empty() || ret[0].IsNil())
-    return {};
-  return ret[0].ToString();
+  // The path is a script's: found and run as a data path is.
+  static constexpr lua::SandboxEnv kTitleEnv{"title"};
+  lua::LuaValue ret;
+  if (!ScriptMgr::Instance().ScriptDataCall(kTitleEnv, sLuaFunc, {lua::LuaValue(int64_t{n})}, &ret) || ret.IsNil()) return {};
+  return ret.ToString();
 }
 
 void MainRoleScriptInterface::SendRushCHALLENGERoles() {

@@ -1,6 +1,7 @@
 #include "script/NetworkScriptInterface.h"
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include <google/protobuf/descriptor.h>
@@ -9,7 +10,9 @@
 #include "core/LogMgr.h"
 #include "net/NetworkManager.h"
 #include "platform/lua/LuaClass.h"
+#include "platform/lua/LuaSandbox.h"
 #include "script/ProtoLua.h"
+#include "script/ScriptMgr.h"
 
 namespace ScriptInterface {
 
@@ -41,6 +44,12 @@ bool NetworkScriptInterface::SendPack(std::string_view sName, const lua::LuaValu
 }
 
 void NetworkScriptInterface::RegisterLuaHandler(const std::string& sName, const std::string& sLuaFunc) {
+  // The path is called at every message of the name: one that leads out of the game's own
+  // tables is refused now, once.
+  lua::LuaState* ls = ScriptMgr::Instance().env();
+  if (!sLuaFunc.empty() && (!ls || lua::LuaSandbox::Resolve(*ls, sLuaFunc) == lua::LuaSandbox::Found::refused))
+    throw std::invalid_argument("RegisterLuaHandler " + sName + ": '" + sLuaFunc.substr(0, 256) +
+                                "' is not a function of the game; refused");
   if (NetworkManager* net = NetworkManager::Cur()) net->eventHandler().RegisterLuaHandler(sName, sLuaFunc);
 }
 

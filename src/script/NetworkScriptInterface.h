@@ -34,7 +34,10 @@ class NetworkScriptInterface {
   static inline std::function<void(const std::string&, int32_t)> fnOnRecvErrorCode;
 
   // The Lua function (dotted path) called after the compiled handler of each response of the
-  // name, replacing an earlier one; an empty path removes it. Nothing without a game link.
+  // name, replacing an earlier one; an empty path removes it. Nothing without a game link. The
+  // path resolves as a data path does (the game's own tables only; one that leads elsewhere is
+  // refused: std::invalid_argument, a Lua error for the script), and the function runs under
+  // a data run's limits.
   static void RegisterLuaHandler(const std::string& sName, const std::string& sLuaFunc);
 
   // The class as Lua sees it, described once.

@@ -1,5 +1,6 @@
 #include "script/ScriptContainers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -102,6 +103,19 @@ std::shared_ptr<ScriptList> ScriptList::Make(std::vector<LuaValue> items) {
   return l;
 }
 
+void ScriptList::MakeRoom(size_t n) {
+  const size_t need = items.size() + n;
+  if (n > kMaxItems || need > kMaxItems)
+    throw std::length_error("a list holds at most " + std::to_string(kMaxItems) + " items");
+  if (need <= mCharged) return;
+  // Charged in doublings, so that growing by one costs a charge now and then.
+  const size_t cover = std::min(std::max(need, mCharged * 2), kMaxItems);
+  lua::LuaState* ls = ScriptMgr::Instance().env();
+  std::shared_ptr<const void> next = ls ? ls->ChargeMemory(cover * sizeof(LuaValue)) : nullptr;
+  mCharge = std::move(next);
+  mCharged = cover;
+}
+
 std::shared_ptr<ScriptDictionary> ScriptDictionary::Make(ElemKind keyKind) {
   auto d = std::make_shared<ScriptDictionary>();
   d->mKeyKind = keyKind;
@@ -159,6 +173,7 @@ std::shared_ptr<ScriptList> ScriptContainers::NewListFromTable(const lua::LuaTab
   for (int64_t i = 1;; ++i) {
     LuaValue v = t.Get(i);
     if (v.IsNil()) break;
+    list->MakeRoom(1);
     list->items.push_back(std::move(v));
   }
   return list;
@@ -186,7 +201,11 @@ void ScriptContainers::Describe() {
           return held ? LuaValue::Object(std::make_shared<ListWrapper>(ListWrapper{std::move(held)})) : LuaValue();
         })
         .ReadOnly("Count", [](ListWrapper& w) { return w.mList ? w.mList->items.size() : 0; })
-        .Method("Add", [](ListWrapper& w, LuaValue v) { w.mList->items.push_back(std::move(v)); })
+        .Method("Add",
+                [](ListWrapper& w, LuaValue v) {
+                  w.mList->MakeRoom(1);
+                  w.mList->items.push_back(std::move(v));
+                })
         .Method("Remove",
                 [](ListWrapper& w, LuaValue v) {
                   auto& it = w.mList->items;
@@ -218,6 +237,7 @@ void ScriptContainers::Describe() {
         .Method("Clear", [](ListWrapper& w) { w.mList->items.clear(); })
         .Method("AddRange", [](ListWrapper& w, ScriptList* other) {
           if (!other) throw std::invalid_argument("no list to add");
+          w.mList->MakeRoom(other->items.size());
           std::vector<LuaValue> copy = other->items;  // the same list may be added to itself
           w.mList->items.insert(w.mList->items.end(), copy.begin(), copy.end());
         });

@@ -35,11 +35,20 @@ class ScriptArray : public std::enable_shared_from_this<ScriptArray> {
   std::vector<lua::LuaValue> mItems;
 };
 
-// A growing list of any values.
+// A growing list of any values. Grown by a script it holds at most kMaxItems, and its items
+// count against the memory budget of the run under way while the list lives.
 class ScriptList : public std::enable_shared_from_this<ScriptList> {
  public:
+  static constexpr size_t kMaxItems = size_t{1} << 20;
   static std::shared_ptr<ScriptList> Make(std::vector<lua::LuaValue> items = {});
+  // Room for n more items, refused (std::length_error, or the budget's LuaArgError) past the
+  // bound or the budget.
+  void MakeRoom(size_t n);
   std::vector<lua::LuaValue> items;
+
+ private:
+  std::shared_ptr<const void> mCharge;
+  size_t mCharged = 0;  // items the charge covers
 };
 
 // A dictionary whose keys are of one kind; keys are matched by value and Lua type alike.

@@ -12,6 +12,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/lua/LuaClass.h"
 #include "platform/lua/LuaSandbox.h"
+#include "script/DataScriptReach.h"
 #include "script/NetworkScriptInterface.h"
 #include "script/ScriptLuaBinding.h"
 #include "script/ScriptObject.h"
@@ -108,6 +109,7 @@ ScriptMgr::ScriptMgr() : mLS(std::make_unique<lua::LuaState>()) {
   }
   // After the debugger module, which needs the C searcher to load.
   lua::LuaSandbox::CloseSystemReach(*mLS);
+  DataScriptReach::Install(*mLS);
   mLS->SetPrintHook({[this](std::string_view s) { mLogger.Log(s); },
                      [this](std::string_view s) { mLogger.LogError(s); }});
   DescribeClasses();

@@ -3,7 +3,14 @@
 #include "core/FunctionParamSet.h"
 #include "core/LogMgr.h"
 #include "platform/lua/LuaClass.h"
+#include "platform/lua/LuaSandbox.h"
 #include "script/ScriptMgr.h"
+
+namespace {
+// Class names come with data (AI rows, scene logic, templates): the constructor is found in the
+// game's own tables and runs under a data run's limits.
+constexpr lua::SandboxEnv kConstructEnv{"constructor"};
+}  // namespace
 
 ScriptObject::ScriptObject(std::string_view sConstructFunc) { _Construct(sConstructFunc, {}); }
 
@@ -12,8 +19,9 @@ ScriptObject::ScriptObject(std::string_view sConstructFunc, const lua::LuaValues
 }
 
 void ScriptObject::_Construct(std::string_view sConstructFunc, const lua::LuaValues& arParam) {
+  if (sConstructFunc.empty()) return;  // no class named: no object, and nothing to refuse
   lua::LuaValue ret;
-  ScriptMgr::Instance().ScriptStaticCall(sConstructFunc, arParam, ret);
+  ScriptMgr::Instance().ScriptDataCall(kConstructEnv, sConstructFunc, arParam, &ret);
   if (!ret.IsTable()) return;
   tbInst = ret.ToTable();
   tbMeta = tbInst.Get("mt").ToTable();
@@ -25,8 +33,10 @@ std::optional<lua::LuaValues> ScriptObject::_Call(std::string_view sName, const 
   if (auto it = mapFunc.find(sName); it != mapFunc.end()) {
     f = it->second;
   } else {
+    // Member names may come with data (delayed calls, event subscriptions): only a function
+    // written in Lua answers, never a library's or a binding's.
     f = tbMeta.Get(sName).ToFunction();
-    if (!f.IsValid()) return std::nullopt;
+    if (!f.IsValid() || !f.IsLua()) return std::nullopt;
     mapFunc.emplace(std::string(sName), f);
   }
   lua::LuaValues args;

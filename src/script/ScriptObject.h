@@ -1,7 +1,9 @@
 #pragma once
 // Handles on Lua objects. A ScriptObject is made by calling a Lua constructor by dotted
-// path ("<Class>.new"); it keeps the instance table and the instance's class table (field
-// "mt"), and calls members of the class table by name with the instance first. ScriptRun
+// path ("<Class>.new"), found as a data path is (LuaSandbox::Call: the game's own tables only)
+// and run under a data run's limits, since the class name may come with data; it keeps the
+// instance table and the instance's class table (field "mt"), and calls members of the class
+// table by name with the instance first (a member that is no Lua function is none). ScriptRun
 // adds delayed member calls counted down by the owner's Update, and construction as a scene
 // or battle logic. Owners call Release when they drop a handle. Main thread.
 #include <map>

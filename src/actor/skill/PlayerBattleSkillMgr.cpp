@@ -18,6 +18,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Preferences.h"
 #include "scene/GroundSlopeCalc.h"
+#include "platform/lua/LuaState.h"
 
 namespace {
 
@@ -39,6 +40,8 @@ PlayerBattleSkillMgr::SkillPtr AsSkill(const ItemPtr& it) { return std::dynamic_
 }  // namespace
 
 // ---- building ------------------------------------------------------------------
+
+PlayerBattleSkillMgr::~PlayerBattleSkillMgr() { lua::LuaState::ForgetEverywhere(this); }
 
 void PlayerBattleSkillMgr::InitForBattle() {
   if (!mPlayer || mPlayer->IsDestroyed()) return;

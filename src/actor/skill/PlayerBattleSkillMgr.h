@@ -30,6 +30,9 @@ class PlayerBattleSkillMgr {
   static constexpr float kDefaultChainCD = 10.0f;
 
   explicit PlayerBattleSkillMgr(PlayerMain* player) : mPlayer(player) {}
+  ~PlayerBattleSkillMgr();  // Lua's handle on the manager reads as gone
+  PlayerBattleSkillMgr(const PlayerBattleSkillMgr&) = delete;
+  PlayerBattleSkillMgr& operator=(const PlayerBattleSkillMgr&) = delete;
 
   void InitForBattle();
   void Update(float deltatime);

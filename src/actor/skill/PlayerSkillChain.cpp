@@ -6,6 +6,7 @@
 #include "actor/skill/PlayerBattleSkillMgr.h"
 #include "actor/skill/SkillConfMgr.h"
 #include "core/LogMgr.h"
+#include "platform/lua/LuaState.h"
 
 namespace {
 constexpr int32_t kSubAttack = 130, kSubBurst = 137, kSubUltra = 136, kSubPet = 83, kSubMount = 85;
@@ -107,6 +108,8 @@ void PlayerSkillChain::TerminateSkill() {
   }
   if (mOwner) mOwner->OnSkillForceEnd(this, skill);
 }
+
+PlayerSkillChain::~PlayerSkillChain() { lua::LuaState::ForgetEverywhere(this); }
 
 PlayerSkillChain::SkillPtr PlayerSkillChain::GetSkill(int idx) const {
   for (const SkillPtr& s : arSkills) {

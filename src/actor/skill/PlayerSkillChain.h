@@ -22,6 +22,11 @@ class PlayerSkillChain {
  public:
   using SkillPtr = std::shared_ptr<SkillItem>;
 
+  PlayerSkillChain() = default;
+  ~PlayerSkillChain();  // Lua's handle on the chain reads as gone
+  PlayerSkillChain(const PlayerSkillChain&) = delete;
+  PlayerSkillChain& operator=(const PlayerSkillChain&) = delete;
+
   void Init(PlayerBattleSkillMgr* owner, const std::vector<SkillPtr>& lstSkills, int nChainIndex, int nChainType,
             int nInput, bool bVibrate);
   void Update(float fDeltaTime);

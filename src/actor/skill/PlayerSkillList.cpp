@@ -5,6 +5,7 @@
 
 #include "actor/skill/PlayerSkillNotifier.h"
 #include "core/LogMgr.h"
+#include "platform/lua/LuaState.h"
 
 namespace {
 
@@ -16,6 +17,8 @@ PlayerSkillList::SkillPtr FindIn(const std::vector<PlayerSkillList::SkillPtr>& l
 }
 
 }  // namespace
+
+PlayerSkillList::~PlayerSkillList() { lua::LuaState::ForgetEverywhere(this); }
 
 bool PlayerSkillList::AddUpdate(const ItemPtr& it, bool bNotify) {
   if (!it) return false;

@@ -15,6 +15,11 @@ class PlayerSkillList {
  public:
   using SkillPtr = std::shared_ptr<SkillItem>;
 
+  PlayerSkillList() = default;
+  ~PlayerSkillList();  // Lua's handle on the list reads as gone
+  PlayerSkillList(const PlayerSkillList&) = delete;
+  PlayerSkillList& operator=(const PlayerSkillList&) = delete;
+
   // Replaces the skill of the same id, or keeps it as a redundant copy (answer false) when
   // another skill of its idx is in use.
   bool AddUpdate(const ItemPtr& sk, bool bNotify);

@@ -16,6 +16,8 @@
 #include "combat/ai/StateInfluenceQuery.h"
 #include "core/ValueField.h"
 #include "platform/lua/LuaClass.h"
+#include "platform/lua/LuaSandbox.h"
+#include "script/ScriptMgr.h"
 
 namespace {
 
@@ -23,6 +25,41 @@ using engine::Vector2;
 using engine::Vector3;
 using RFS = StateInfluenceQuery::ResultForSkill;
 using Result = StateInfluenceQuery::Result;
+
+// A grid is at most as wide and high as the battle's own (BattleInfluenceFieldMgr::Recreate).
+constexpr int kMaxFieldSide = 2048;
+
+// The memory of a grid of x by y cells, charged to the run under way before the grid is made
+// (refused past its budget); it counts while the grid lives.
+std::shared_ptr<const void> ChargeField(int x, int y) {
+  lua::LuaState* ls = ScriptMgr::Instance().env();
+  const size_t bytes = static_cast<size_t>(std::max(x, 0)) * static_cast<size_t>(std::max(y, 0)) * sizeof(float);
+  return ls ? ls->ChargeMemory(bytes) : nullptr;
+}
+
+// A grid made for a script, holding its charge while Lua holds it.
+lua::LuaValue ScriptField(std::shared_ptr<const void> charge, ValueField&& vf) {
+  struct Held {
+    std::shared_ptr<const void> charge;
+    ValueField field;
+  };
+  auto held = std::make_shared<Held>(Held{std::move(charge), std::move(vf)});
+  return lua::LuaValue::Object(std::shared_ptr<ValueField>(held, &held->field));
+}
+
+lua::LuaValue NewScriptField(int x, int y) {
+  if (x > kMaxFieldSide || y > kMaxFieldSide)
+    throw lua::LuaArgError("a value field is at most " + std::to_string(kMaxFieldSide) + " cells a side");
+  std::shared_ptr<const void> charge = ChargeField(x, y);
+  return ScriptField(std::move(charge), ValueField(x, y));
+}
+
+// Work over every cell of a grid, charged to the run under way.
+void ChargeCells(const ValueField& vf) {
+  lua::LuaState* ls = ScriptMgr::Instance().env();
+  const int64_t cells = int64_t{vf.Width()} * vf.Height();
+  if (ls && !lua::LuaSandbox::Charge(ls->L(), 1 + cells / 64)) throw lua::LuaArgError(lua::LuaSandbox::CutCause());
+}
 
 std::vector<float> FloatsOf(const lua::LuaTable& t) {
   std::vector<float> v;
@@ -38,13 +75,13 @@ void DescribeSkills() {
       .ReadOnly("idx", [](SkillItem& s) { return s.src.idx(); })
       .ReadOnly("lvl", [](SkillItem& s) { return s.src.lvl(); });
   lua::Class<PlayerSkillChain>("PlayerSkillChain")
-      .Method("CurSkill", [](PlayerSkillChain& c) { return c.CurSkill().get(); })
-      .Method("NextSkill", [](PlayerSkillChain& c) { return c.NextSkill().get(); })
+      .Method("CurSkill", [](PlayerSkillChain& c) { return c.CurSkill(); })
+      .Method("NextSkill", [](PlayerSkillChain& c) { return c.NextSkill(); })
       .Method("IsEmpty", &PlayerSkillChain::IsEmpty)
       .Method("GetCoolDownRemain", &PlayerSkillChain::GetCoolDownRemain);
   lua::Class<PlayerBattleSkillMgr>("PlayerBattleSkillMgr")
       .Method("GetChainByIndex", &PlayerBattleSkillMgr::GetChainByIndex)
-      .Method("GetLastSkill", [](PlayerBattleSkillMgr& m) { return m.mLastSkill.get(); })
+      .Method("GetLastSkill", [](PlayerBattleSkillMgr& m) { return m.mLastSkill; })
       .Method("CanUseChain", &PlayerBattleSkillMgr::CanUseChain)
       .Method("ChainCD", &PlayerBattleSkillMgr::ChainCD);
 }
@@ -88,19 +125,41 @@ void DescribeReach() {
         q.QueryInfluence(p, pl, res);
       });
   lua::Class<ValueField>("ValueField")
-      .Static("New", [](int x, int y) { return ValueField(x, y); })
+      .Static("New", [](int x, int y) { return NewScriptField(x, y); })
       .Method("Width", &ValueField::Width)
       .Method("Height", &ValueField::Height)
       .Method("Get", &ValueField::Get)
       .Method("Set", &ValueField::Set)
       .Method("GetClamped", &ValueField::GetClamped)
-      .Method("CloneNew", &ValueField::CloneNew)
-      .Method("CopyFrom", &ValueField::CopyFrom)
-      .Method("Add", &ValueField::Add)
-      .Method("SetAll", &ValueField::SetAll)
-      .Method("Mul", &ValueField::Mul)
-      .Method("AddRect", &ValueField::AddRect)
-      .Method("ComputeBlur", &ValueField::ComputeBlur);
+      .Method("CloneNew", [](ValueField& vf) {
+        ChargeCells(vf);
+        std::shared_ptr<const void> charge = ChargeField(vf.Width(), vf.Height());
+        return ScriptField(std::move(charge), vf.CloneNew());
+      })
+      .Method("CopyFrom", [](ValueField& vf, const ValueField& from) {
+        ChargeCells(vf);
+        vf.CopyFrom(from);
+      })
+      .Method("Add", [](ValueField& vf, const ValueField& other) {
+        ChargeCells(vf);
+        vf.Add(other);
+      })
+      .Method("SetAll", [](ValueField& vf, float v) {
+        ChargeCells(vf);
+        vf.SetAll(v);
+      })
+      .Method("Mul", [](ValueField& vf, float v) {
+        ChargeCells(vf);
+        vf.Mul(v);
+      })
+      .Method("AddRect", [](ValueField& vf, int x1, int y1, int x2, int y2, float v) {
+        ChargeCells(vf);
+        vf.AddRect(x1, y1, x2, y2, v);
+      })
+      .Method("ComputeBlur", [](ValueField& vf, ValueField& dest, int ext) {
+        ChargeCells(vf);
+        vf.ComputeBlur(dest, ext);
+      });
   lua::Class<BattleInfluenceFieldMgr>("BattleInfluenceFieldMgr")
       .Static("Instance", [] { return &BattleInfluenceFieldMgr::Instance(); })
       .StaticReadOnly("fCellSize", [] { return BattleInfluenceFieldMgr::fCellSize; })
@@ -112,7 +171,8 @@ void DescribeReach() {
               [](BattleInfluenceFieldMgr& m, lua::LuaValue btt) {
                 m.Recreate(AILuaBinding::fnToBattle ? AILuaBinding::fnToBattle(btt) : nullptr);
               })
-      .Method("NewValueFieldForBattle", &BattleInfluenceFieldMgr::NewValueFieldForBattle)
+      .Method("NewValueFieldForBattle",
+              [](BattleInfluenceFieldMgr& m) { return NewScriptField(m.nCellCountX, m.nCellCountZ); })
       .Method("PosToCellx", &BattleInfluenceFieldMgr::PosToCellx)
       .Method("PosToCellz", &BattleInfluenceFieldMgr::PosToCellz)
       .Method("CellToPosx", &BattleInfluenceFieldMgr::CellToPosx)

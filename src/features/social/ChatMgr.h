@@ -2,8 +2,9 @@
 // The chat model: the only sender of chat requests and the store of received messages, one
 // bounded list per channel view and per private conversation, with an observer list.
 // Sending: a line that begins with "/" is a game-master command and one that begins with "//"
-// runs on the device, both only in builds with the game-master tools (GameMasterProc); without
-// them such a line is dropped with a log line. Any other line is refused with text 340 when the
+// runs on the device in a sandbox of its own, both only in builds with the game-master tools
+// (GameMasterProc); without them such a line is dropped with a log line. Scripts send through
+// a binding that refuses both. Any other line is refused with text 340 when the
 // word filter finds a forbidden word, and is otherwise sent on its channel.
 // Receiving: a message without a sender, or from a black-listed one, is dropped whole; any other
 // is filed by channel and then told to every observer, filed or not. Other players open

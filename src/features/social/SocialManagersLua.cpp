@@ -1,5 +1,7 @@
 #include "features/social/SocialManagersLua.h"
 
+#include <stdexcept>
+
 #include "features/social/ChatMgr.h"
 #include "features/social/FriendManager.h"
 #include "features/social/GuildManager.h"
@@ -15,8 +17,13 @@ void SocialManagersLua::DescribeClasses() {
   lua::Class<TeamMgr>("TeamMgr")
       .Method("SendBeginMatch", [](TeamMgr& m, int32_t idx) { m.SendBeginMatch(idx); })
       .Method("SendAbortMatch", [](TeamMgr& m) { m.SendAbortMatch(); });
+  // A script's chat line is only chat: a "/" line would run as a command, "//" ones as Lua.
   lua::Class<ChatMgr>("ChatMgr")
-      .Method("SendChat", [](ChatMgr& m, std::string msg, int32_t ch) { m.SendChat(msg, ch); })
+      .Method("SendChat",
+              [](ChatMgr& m, std::string msg, int32_t ch) {
+                if (msg.rfind('/', 0) == 0) throw std::invalid_argument("a line beginning with \"/\" is refused");
+                m.SendChat(msg, ch);
+              })
       .Method("CheckHasNewChat", [](ChatMgr& m) { return m.CheckHasNewChat(); });
   lua::Class<FriendManager>("FriendManager")
       .Method("GetFriendCount", [](FriendManager& m) { return int64_t(m.GetFriend().size()); })

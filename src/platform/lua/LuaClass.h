@@ -50,6 +50,8 @@ struct ClassInfo {
 namespace detail {
 ClassInfo& RegisterType(std::type_index t);
 const ClassInfo* FindClass(std::type_index t);
+// The described class of that Lua name; null when none.
+const ClassInfo* FindClassByName(std::string_view name);
 // `p` of class `from` as a pointer of class `to`; null when `to` is not `from` or a base.
 void* CastTo(const ClassInfo* from, void* p, const ClassInfo* to);
 // The object at `idx` as `cls`; null for nil when allowNil, else throws LuaArgError.
@@ -69,6 +71,11 @@ void PushString(lua_State* L, std::string_view s);
 void PushNewArray(lua_State* L, size_t n);
 void SetArrayItem(lua_State* L, int64_t i);
 int Top(lua_State* L);
+// What the sandbox asks of a value of this binding: the bound function a function calls, the
+// class of an object's userdata, the class whose static table a table is; null otherwise.
+const Bound* BoundOf(lua_State* L, int idx);
+const ClassInfo* BoxClassOf(lua_State* L, int idx);
+const ClassInfo* StaticClassOf(lua_State* L, int idx);
 }  // namespace detail
 
 template <class T>

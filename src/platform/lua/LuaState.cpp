@@ -27,6 +27,9 @@ class StateCore : public std::enable_shared_from_this<StateCore> {
   size_t bytesInUse = 0;
   size_t bytesCeiling = 0;
   bool refused = false;
+  LuaState* owner = nullptr;
+  uint64_t bytesAllocated = 0;  // every growth, never less
+  bool closing = false;         // lua_close runs: finalizers free what their boxes hold
 
   void Log(std::string_view s) const {
     if (hook.Log) hook.Log(s);
@@ -35,6 +38,15 @@ class StateCore : public std::enable_shared_from_this<StateCore> {
     if (hook.LogError) hook.LogError(s);
   }
 };
+
+namespace {
+// The open environments, for ForgetEverywhere (main thread). Never destroyed: objects that are
+// destroyed at exit, after every environment, still look here.
+std::vector<StateCore*>& OpenCores() {
+  static std::vector<StateCore*>& cores = *std::make_unique<std::vector<StateCore*>>().release();
+  return cores;
+}
+}  // namespace
 
 struct LuaRef::Cell {
   std::shared_ptr<StateCore> core;
@@ -48,6 +60,7 @@ namespace {
 
 char kBoxMarker;
 char kObjectCache;
+char kStaticTables;  // registry: a published static table -> its class (light userdata)
 
 struct Box {
   const ClassInfo* cls;
@@ -152,8 +165,25 @@ int StaticNewIndex(lua_State* L) {
   return CallBound(L, *p->set);
 }
 
+void PushObjectCache(lua_State* L);
+
+// Releases what the box holds, once: a box finalized again, or whose __gc is called by hand
+// while Lua still holds it, keeps its state. Lua clears a dying box from the weak cache before
+// its finalizer runs (not so while the state closes), so a box still cached is alive. The box's
+// memory then goes without its destructor: its handles are empty by then.
 int ObjGc(lua_State* L) {
-  if (Box* b = ToBox(L, 1)) b->~Box();
+  Box* b = ToBox(L, 1);
+  if (!b || (!b->ptr && !b->keep && !b->anchor)) return 0;
+  if (b->ptr && !CoreOf(L)->closing) {
+    PushObjectCache(L);
+    lua_rawgetp(L, -1, b->ptr);
+    const bool alive = lua_rawequal(L, -1, 1);
+    lua_pop(L, 2);
+    if (alive) return 0;
+  }
+  b->ptr = nullptr;
+  b->keep.reset();
+  b->anchor.reset();
   return 0;
 }
 
@@ -210,17 +240,20 @@ void PushMetatable(lua_State* L, const ClassInfo* cls) {
   lua_rawsetp(L, LUA_REGISTRYINDEX, cls);
 }
 
-void PushObjectCache(lua_State* L) {
-  if (lua_rawgetp(L, LUA_REGISTRYINDEX, &kObjectCache) == LUA_TTABLE) return;
+// Pushes the registry's weak table at `key`, made on first use with the weak `mode`.
+void PushWeakTable(lua_State* L, const void* key, const char* mode) {
+  if (lua_rawgetp(L, LUA_REGISTRYINDEX, key) == LUA_TTABLE) return;
   lua_pop(L, 1);
   lua_newtable(L);
   lua_createtable(L, 0, 1);
-  lua_pushstring(L, "v");
+  lua_pushstring(L, mode);
   lua_setfield(L, -2, "__mode");
   lua_setmetatable(L, -2);
   lua_pushvalue(L, -1);
-  lua_rawsetp(L, LUA_REGISTRYINDEX, &kObjectCache);
+  lua_rawsetp(L, LUA_REGISTRYINDEX, key);
 }
+
+void PushObjectCache(lua_State* L) { PushWeakTable(L, &kObjectCache, "v"); }
 
 int Traceback(lua_State* L) {
   const char* msg = lua_tostring(L, 1);
@@ -305,7 +338,10 @@ void* CountingAlloc(void* ud, void* ptr, size_t osize, size_t nsize) {
     return nullptr;
   }
   void* p = std::realloc(ptr, nsize);
-  if (p) core->bytesInUse = core->bytesInUse - osize + nsize;
+  if (p) {
+    core->bytesInUse = core->bytesInUse - osize + nsize;
+    if (nsize > osize) core->bytesAllocated += nsize - osize;
+  }
   return p;
 }
 
@@ -407,6 +443,12 @@ const ClassInfo* FindClass(std::type_index t) {
   return it == Classes().end() ? nullptr : it->second.get();
 }
 
+const ClassInfo* FindClassByName(std::string_view name) {
+  for (const auto& [type, cls] : Classes())
+    if (cls->name == name) return cls.get();
+  return nullptr;
+}
+
 void* CastTo(const ClassInfo* from, void* p, const ClassInfo* to) {
   for (const ClassInfo* c = from; c && p; c = c->base) {
     if (c == to) return p;
@@ -487,6 +529,32 @@ std::string_view GetString(lua_State* L, int idx) {
   size_t n = 0;
   const char* s = lua_tolstring(L, idx, &n);
   return std::string_view(s, n);
+}
+
+const Bound* BoundOf(lua_State* L, int idx) {
+  if (lua_tocfunction(L, idx) != Trampoline || !lua_getupvalue(L, idx, 1)) return nullptr;
+  const auto* b = static_cast<const Bound*>(lua_touserdata(L, -1));
+  lua_pop(L, 1);
+  return b;
+}
+
+const ClassInfo* BoxClassOf(lua_State* L, int idx) {
+  const Box* b = ToBox(L, idx);
+  return b ? b->cls : nullptr;
+}
+
+const ClassInfo* StaticClassOf(lua_State* L, int idx) {
+  if (!lua_istable(L, idx)) return nullptr;
+  idx = lua_absindex(L, idx);
+  const ClassInfo* cls = nullptr;
+  if (lua_rawgetp(L, LUA_REGISTRYINDEX, &kStaticTables) == LUA_TTABLE) {
+    lua_pushvalue(L, idx);
+    lua_rawget(L, -2);
+    cls = static_cast<const ClassInfo*>(lua_touserdata(L, -1));
+    lua_pop(L, 1);
+  }
+  lua_pop(L, 1);
+  return cls;
 }
 
 void PushInteger(lua_State* L, int64_t v) { lua_pushinteger(L, v); }
@@ -755,6 +823,15 @@ bool LuaFunction::Invoke(const LuaValues& args, LuaValues* all, LuaValue* first,
   return true;
 }
 
+bool LuaFunction::IsLua() const {
+  lua_State* L = mRef.State();
+  if (!L) return false;
+  mRef.Push(L);
+  const bool lua = lua_isfunction(L, -1) && !lua_iscfunction(L, -1);
+  lua_pop(L, 1);
+  return lua;
+}
+
 LuaFunction::Slot LuaFunction::GetSlot() const {
   const LuaRef::Cell* cell = mRef.mCell.get();
   return cell ? Slot{cell->core.get(), cell->ref} : Slot{};
@@ -857,9 +934,11 @@ LuaState::LuaState() : mCore(std::make_shared<StateCore>()) {
   lua_State* L = lua_newstate(CountingAlloc, mCore.get());
   if (!L) throw std::bad_alloc();
   mCore->L = L;
+  mCore->owner = this;
   *static_cast<StateCore**>(lua_getextraspace(L)) = mCore.get();
   lua_atpanic(L, Panic);
   lua_setwarnf(L, Warn, mCore.get());
+  OpenCores().push_back(mCore.get());
   luaL_openlibs(L);
   lua_pushcfunction(L, Print);
   lua_setglobal(L, "print");
@@ -876,8 +955,11 @@ void LuaState::Close() {
   if (!L) return;
   mCore->pending.clear();
   mCore->bytesCeiling = 0;
+  mCore->closing = true;
+  std::erase(OpenCores(), mCore.get());
   lua_close(L);  // finalizers may still queue releases; they are dropped below
   mCore->L = nullptr;
+  mCore->closing = false;
   mCore->pending.clear();
   mCore->functions.clear();
 }
@@ -992,15 +1074,22 @@ void LuaState::PublishClass(const ClassInfo& cls) {
     lua_rawset(L, -3);
   }
   if (!cls.staticProps.empty()) {
-    lua_createtable(L, 0, 2);
+    lua_createtable(L, 0, 3);
     lua_pushlightuserdata(L, const_cast<ClassInfo*>(&cls));
     lua_pushcclosure(L, StaticIndex, 1);
     lua_setfield(L, -2, "__index");
     lua_pushlightuserdata(L, const_cast<ClassInfo*>(&cls));
     lua_pushcclosure(L, StaticNewIndex, 1);
     lua_setfield(L, -2, "__newindex");
+    lua_pushboolean(L, 0);
+    lua_setfield(L, -2, "__metatable");
     lua_setmetatable(L, -2);
   }
+  // Weak keys: a static table replaced by a script is not kept for it.
+  PushWeakTable(L, &kStaticTables, "k");
+  lua_pushvalue(L, -2);
+  lua_pushlightuserdata(L, const_cast<ClassInfo*>(&cls));
+  lua_rawset(L, -3);
   lua_settop(L, top);
 }
 
@@ -1024,9 +1113,46 @@ bool LuaState::MemoryRefused() const { return mCore->refused; }
 
 void LuaState::ClearMemoryRefused() { mCore->refused = false; }
 
+uint64_t LuaState::BytesAllocated() const { return mCore->bytesAllocated; }
+
+LuaState* LuaState::From(lua_State* L) {
+  StateCore* core = L ? CoreOf(L) : nullptr;
+  return core && core->L ? core->owner : nullptr;
+}
+
+namespace {
+// Counts its bytes as the environment's while it lives (and the environment is open).
+struct MemoryChargeToken {
+  MemoryChargeToken(std::shared_ptr<StateCore> c, size_t n) : core(std::move(c)), bytes(n) {}
+  MemoryChargeToken(const MemoryChargeToken&) = delete;
+  MemoryChargeToken& operator=(const MemoryChargeToken&) = delete;
+  std::shared_ptr<StateCore> core;
+  size_t bytes;
+  ~MemoryChargeToken() {
+    if (core->L) core->bytesInUse -= std::min(bytes, core->bytesInUse);
+  }
+};
+}  // namespace
+
+std::shared_ptr<const void> LuaState::ChargeMemory(size_t nBytes) {
+  StateCore& c = *mCore;
+  if (!c.L) return nullptr;
+  if (c.bytesCeiling && (nBytes > c.bytesCeiling || c.bytesInUse > c.bytesCeiling - nBytes)) {
+    c.refused = true;
+    throw LuaArgError("not enough memory (" + std::to_string(nBytes) + " bytes asked past the script's budget)");
+  }
+  c.bytesInUse += nBytes;
+  return std::make_shared<const MemoryChargeToken>(mCore, nBytes);
+}
+
+void LuaState::ForgetEverywhere(const void* ptr) {
+  for (StateCore* core : OpenCores())
+    if (core->owner) core->owner->ForgetObject(ptr);
+}
+
 void LuaState::ForgetObject(const void* ptr) {
   lua_State* L = mCore->L;
-  if (!L || !ptr) return;
+  if (!L || !ptr || mCore->closing) return;
   int top = lua_gettop(L);
   PushObjectCache(L);
   if (lua_rawgetp(L, -1, ptr) == LUA_TUSERDATA) {

@@ -80,6 +80,8 @@ class LuaFunction {
   LuaFunction() = default;
   explicit LuaFunction(LuaRef r) : mRef(std::move(r)) {}
   bool IsValid() const { return mRef.IsValid(); }
+  // A function written in Lua, not one of C (a library's, a binding's).
+  bool IsLua() const;
   // Calls with the arguments in order; all results come back.
   CallResult Call(const LuaValues& args) const;
   // The same call without a result object: every result into `*all` (its storage reused),
@@ -266,15 +268,26 @@ class LuaState {
   size_t MemoryCeiling() const;
   bool MemoryRefused() const;
   void ClearMemoryRefused();
+  // Bytes the allocator has handed out since the environment was made; only grows.
+  uint64_t BytesAllocated() const;
+  // C++ memory made for a script (a grid, a list), counted as the environment's own while the
+  // token lives, so that a run's budget covers it: keep the token with what was made. Past
+  // the ceiling it is refused as the allocator refuses (LuaArgError; MemoryRefused reads true).
+  std::shared_ptr<const void> ChargeMemory(size_t nBytes);
 
   // Releases the references queued since the last tick.
   void Tick();
   size_t PendingReleases() const;
   // The object's Lua userdata, if any, reads as gone from now on.
   void ForgetObject(const void* ptr);
+  // ForgetObject in every open environment: for an object that Lua may hold by a raw pointer,
+  // from its destructor.
+  static void ForgetEverywhere(const void* ptr);
 
   // Internal: publishes a registered class's static table; see LuaClass.h.
   void PublishClass(const ClassInfo& cls);
+  // The environment a Lua thread belongs to; null when closed.
+  static LuaState* From(lua_State* L);
 
  private:
   std::shared_ptr<StateCore> mCore;

@@ -298,6 +298,13 @@ TEST_F(ChatLoopbackTest, ChatCommandsAndGMScriptsFollowTheBuildsGMTools) {
   if (GameMasterProc::GMToolsBuilt()) {
     EXPECT_EQ(names, (std::vector<std::string>{"Msg.GameMaster.Req", "Msg.Chat.Req"}));
     EXPECT_EQ(ranLocal, std::vector<std::string>{"print(1)"});
+    // Through the client's own hook a "//" line runs closed off, with a data chunk's limits: its
+    // global stays in its sandbox, and an endless line is cut.
+    chat().SendChat("//LocalWrote = 1 print('typed ' .. 'line')", 1);
+    EXPECT_TRUE(ScriptMgr::Instance().GetByPath("LocalWrote").IsNil());
+    EXPECT_TRUE(Logged("typed line"));
+    chat().SendChat("//while true do end", 1);
+    EXPECT_TRUE(Logged("Sandboxed chunk chatline failed: instruction limit reached"));
   } else {
     EXPECT_TRUE(names.empty());
     EXPECT_TRUE(ranLocal.empty());
