@@ -196,5 +196,17 @@ TEST_F(MainRoleFacadeLoopbackTest, LuaResponseHandlersAreReplacedAndRemoved) {
   EXPECT_EQ(heard(), "atableb");
 }
 
+// A script that keeps the main role's equipment or skill list reads it as gone once the role
+// is cleared: a call then fails the script instead of reaching freed memory.
+TEST_F(MainRoleFacadeLoopbackTest, TheRolesListsAScriptKeepsReadAsGoneOnceTheRoleIsCleared) {
+  EnterWithBag();
+  ASSERT_TRUE(Run("KeptEquip = M.EquipList KeptSkills = M.SkillList "
+                  "assert(KeptEquip:Count() >= 0 and KeptSkills:FindByIndex(1) == nil)"));
+  client().ClearCurrentRoleData();
+  EXPECT_FALSE(Run("return KeptEquip:Count()"));
+  EXPECT_FALSE(Run("return KeptSkills:FindByIndex(1)"));
+  EXPECT_TRUE(Run("KeptEquip, KeptSkills = nil"));
+}
+
 }  // namespace
 }  // namespace clienttest

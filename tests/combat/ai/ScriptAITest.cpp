@@ -16,6 +16,8 @@
 #include "combat/ai/BattleInfluenceFieldMgr.h"
 #include "combat/UstateMgr.h"
 #include "combat/ai/PlayerScriptAI.h"
+#include "actor/skill/PlayerBattleSkillMgr.h"
+#include "actor/skill/PlayerSkillChain.h"
 #include "script/ScriptMgr.h"
 #include "support/LogSink.h"
 
@@ -364,6 +366,27 @@ TEST_F(ScriptAITest, ScriptsSeeTheAIItsRulesTheReachesAndTheGrid) {
   EXPECT_FLOAT_EQ(ai->m_fUpdateInterval, 0.5f);
   ASSERT_FALSE(ai->lstLog.empty());
   EXPECT_EQ(ai->lstLog.front(), "seen");
+}
+
+// A script that keeps its character's skill manager or one of its chains reads them as gone once
+// they are freed: a chain when the manager's chains are built again, the manager with its
+// character (freed at the frame's end); a call then fails the script instead of reaching freed memory.
+TEST_F(ScriptAITest, ASkillManagerAndAChainAScriptKeepsReadAsGoneOnceFreed) {
+  PlayerMain* e = Fighter("s/TraceAI");
+  // A fight's enemy built without skill rows has no manager yet; give it one as a build would.
+  if (!e->mBattleSkills) e->mBattleSkills = std::make_unique<PlayerBattleSkillMgr>(e);
+  e->mBattleSkills->m_arSkillChain.push_back(std::make_unique<PlayerSkillChain>());
+  ScriptMgr& sm = ScriptMgr::Instance();
+  sm.env()->SetGlobal("KeptPl", lua::LuaValue::Object(e));
+  ASSERT_TRUE(sm.ScriptDoString("KeptMgr = KeptPl.mBattleSkills KeptChain = KeptMgr:GetChainByIndex(0) "
+                                "assert(KeptChain:IsEmpty() ~= nil and KeptMgr:ChainCD(0) ~= nil)"));
+  e->mBattleSkills->m_arSkillChain.clear();
+  EXPECT_FALSE(sm.ScriptDoString("return KeptChain:IsEmpty()")) << "the chain went";
+  EXPECT_TRUE(sm.ScriptDoString("return KeptMgr:ChainCD(0)")) << "its manager lives on";
+  eng->DestroyImmediate(e->gameObject());
+  Frames(1);  // the frame's end frees what was destroyed
+  EXPECT_FALSE(sm.ScriptDoString("return KeptMgr:ChainCD(0)")) << "the manager went with its character";
+  EXPECT_TRUE(sm.ScriptDoString("KeptPl, KeptMgr, KeptChain = nil"));
 }
 
 }  // namespace
