@@ -7,9 +7,13 @@
 #include "AutoTownReturn.h"
 #include "ResultFormExit.h"
 #include "actor/MainRole.h"
+#include "actor/npc/NPC.h"
 #include "actor/PlayerAttr.h"
 #include "actor/PlayerMain.h"
 #include "actor/PlayerManager.h"
+#include "actor/PlayerBattleSyncStatus.h"
+#include "actor/skill/PlayerBattleSkillMgr.h"
+#include "actor/skill/PlayerSkillChain.h"
 #include "battle/BattleDigest.h"
 #include "battle/BattleSyncMgr.h"
 #include "battle/Battle_Duel.h"
@@ -27,12 +31,14 @@ int64_t DuelSelfId() {
   return me ? me->i64ID() : 0;
 }
 
+// The other fighter, down or not.
 PlayerMain* DuelRival() {
   Battle* b = Battle::Cur();
   const int64_t self = DuelSelfId();
   if (!b) return nullptr;
-  for (PlayerMain* pl : b->GetAllPlayers())
-    if (pl && pl->GetID() != self) return pl;
+  for (Player* p : b->GetEnumerator())
+    if (PlayerMain* pl = p ? p->PlayerComponent() : nullptr; pl && pl->GetID() != self && !dynamic_cast<NPC*>(p))
+      return pl;
   return nullptr;
 }
 
@@ -79,9 +85,10 @@ void AutoDuel::Update() {
         mStage = Stage::fight;
         mTime = 0;
         // Every sync frame's digest goes to the log file, where the two devices are compared.
-        Battle_Duel::fnSyncFrameDigest = [](int32_t frame, uint64_t digest) {
+        Battle_Duel::fnSyncFrameDigest = [](int32_t frame, const BattleDigest::Fields& fields) {
           LogMgr::Log(LogMgr::LOG_FUNCTION, "duel digest sync frame " + std::to_string(frame) + ": " +
-                                                BattleDigest::ToHex(digest));
+                                                BattleDigest::ToHex(BattleDigest::Combine(fields)) + " " +
+                                                BattleDigest::FieldsText(fields));
         };
         _InFight(duel);
       } else if (mTime >= kWaitSeconds && !Duel_Match::isMatch) {
@@ -109,9 +116,15 @@ void AutoDuel::Update() {
 }
 
 void AutoDuel::OnSetEvent(const Msg::SetEvent::Res& res) {
-  if (mStage != Stage::queued || res.evt() != Duel_Match::EVENT_MATCH_SUCCESS) return;
-  // The athletics form keeps the match; headless, the player takes it as it comes.
+  const bool asked = mStage == Stage::queued;
+  if ((!asked && mStage != Stage::wait) || res.evt() != Duel_Match::EVENT_MATCH_SUCCESS) return;
+  // The athletics form keeps the match; headless, the player takes it as it comes, also one
+  // it did not ask for itself.
   if (!Duel_Match::FillFromEvent(res)) return;
+  if (!asked) {
+    mStage = Stage::queued;
+    mTime = 0;
+  }
   const int64_t self = DuelSelfId();
   const int64_t rival = Duel_Match::roleAId == self ? Duel_Match::roleBId : Duel_Match::roleAId;
   DuelLog("matched against #" + std::to_string(rival) + ", the duel at " + Duel_Match::m_duel_ip + ":" +
@@ -144,23 +157,51 @@ void AutoDuel::_InFight(Battle_Duel* duel) {
     DuelLog(std::string("duel start against ") +
             (rival && rival->mOwner ? rival->mOwner->mRoleInfo.name() : std::string("the rival")) +
             (host ? ", hosted by this device" : ", hosted by the rival's device"));
+    DuelLog("duel start HP " + std::to_string(DuelHPOf(self)) + " and " + std::to_string(DuelHPOf(rival)));
   }
-  if (!self || self->IsHPZero()) {
+  PlayerMain* rival = DuelRival();
+  if (!self || self->IsHPZero() || !rival || rival->IsHPZero()) {
     _ReleaseKeys();
     return;
   }
-  // The scripted walk, by sync frame: toward the rival, back, up, down, still.
-  const int32_t leg = (fs->nClientSyncFrame / kPatternSyncFrames) % 5;
-  const PlayerMain* rival = DuelRival();
-  const float toward = rival && rival->GetPos().x < self->GetPos().x ? -1.0f : 1.0f;
-  const float h[5] = {toward, -toward, 0, 0, 0}, v[5] = {0, 0, 1, -1, 0};
-  mHUD.Stick(h[leg], v[leg]);
-  // Standing still, the attack button goes down and up in turn: the lockstep inputs carry it.
-  const bool press = leg == 4 && (fs->nClientSyncFrame / kAttackSyncFrames) % 2 == 0;
-  mHUD.Hold(kAttackChain, press);
+  // Close in on the rival and fight within reach; the host and its rival keep different
+  // tempos, so that the two sides' blows do not mirror each other.
+  const int32_t sf = fs->nClientSyncFrame;
+  const bool host = self->mSync && self->mSync->IsHost();
+  const engine::Vector3 d = rival->GetPos() - self->GetPos();
+  const bool facing = std::fabs(d.x) < 0.1f || (d.x > 0) == (self->GetFaceX() > 0);
+  const bool inReach = std::fabs(d.x) <= kReachX && std::fabs(d.z) <= kReachZ && facing;
+  mHUD.Stick(inReach ? 0.0f : (d.x > 0 ? 1.0f : -1.0f), std::fabs(d.z) <= kReachZ ? 0.0f : (d.z > 0 ? 1.0f : -1.0f));
+  const int32_t tempo = host ? kAttackSyncFrames : kAttackSyncFrames + 4;
+  // A skill chain ready to go, tried in turn; none: the attack button.
+  int chain = kAttackChain;
+  if (inReach && (sf / tempo) % 3 == 2)
+    if (PlayerBattleSkillMgr* sk = self->mBattleSkills.get())
+      for (int k = 1; k < sk->ChainCount(); ++k) {
+        const int i = 1 + (k - 1 + (host ? 0 : 1)) % std::max(1, sk->ChainCount() - 1);
+        const PlayerSkillChain* c = sk->GetChainByIndex(i);
+        if (c && !c->IsEmpty() && c->GetCoolDownRemain() <= 0) {
+          chain = i;
+          break;
+        }
+      }
+  const bool press = inReach && (sf / tempo) % 2 == 0;
+  if (chain != mHeldChain && mHeldChain >= 0) mHUD.Hold(mHeldChain, false);
+  if (press != mPressed || chain != mHeldChain) {
+    if (mHUD.Hold(chain, press) && press && chain != kAttackChain && chain != mLastSkill) {
+      mLastSkill = chain;
+      DuelLog("uses skill chain " + std::to_string(chain));
+    }
+    mPressed = press;
+    mHeldChain = chain;
+  }
 }
 
-void AutoDuel::_ReleaseKeys() { mHUD.ReleaseAll(); }
+void AutoDuel::_ReleaseKeys() {
+  mHUD.ReleaseAll();
+  mPressed = false;
+  mHeldChain = -1;
+}
 
 void AutoDuel::OnPassLevel(const Msg::PassLevel::Res& res, const ItemContainer& /*lstItemGain*/) {
   if (mStage != Stage::fight) return;

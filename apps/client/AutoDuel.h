@@ -1,11 +1,12 @@
 #pragma once
 // The unattended run's duel: once the team fight is done and the role stands in the town, it
 // joins the duel queue; the match event names the duel's battle server, the server moves both
-// devices into the ring, and in the lockstep fight it pushes the HUD's joystick in a fixed
-// pattern (toward the rival, back, up and down) and, standing still, presses the attack
-// button; it logs the count-down, the start and the result with the HP of both sides, and the
-// digest of each sync frame into the log file; then back to the town. Without
-// a match it gives up after kWaitSeconds. Kept across scene loads; main thread only.
+// devices into the ring, and in the lockstep fight it closes in on the rival with the HUD's
+// joystick and, within reach, presses the attack button and the skill buttons whose chains
+// are ready; it logs the count-down, the start and the result with the HP of both sides, and
+// the digest of each sync frame into the log file; then back to the town. A match that comes
+// before it asked (a script's request) is taken and fought as well. Without a match it gives
+// up after kWaitSeconds. Kept across scene loads; main thread only.
 #include <cstdint>
 #include <string>
 
@@ -20,8 +21,10 @@ class AutoDuel : public engine::Component, public SetEventNotifier::Listener, pu
  public:
   static constexpr float kWaitSeconds = 20.0f;
   static constexpr float kResultSeconds = 2.0f;
-  static constexpr int32_t kPatternSyncFrames = 100;  // one leg of the walk, in sync frames
-  // The still leg's attack presses, each this many sync frames down and as many up.
+  // The reach within which it strikes, and its presses: each this many sync frames down and
+  // as many up (the rival's device four more).
+  static constexpr float kReachX = 1.2f;
+  static constexpr float kReachZ = 0.4f;
   static constexpr int32_t kAttackSyncFrames = 10;
 
   void OnSetEvent(const Msg::SetEvent::Res& res) override;
@@ -46,5 +49,8 @@ class AutoDuel : public engine::Component, public SetEventNotifier::Listener, pu
   float mTime = 0;
   bool mStarted = false;
   int32_t mLastCount = -1;  // the whole seconds of the count-down last told
+  bool mPressed = false;
+  int mHeldChain = -1;  // the chain whose button the finger is on
+  int mLastSkill = -1;  // the last skill chain told
   std::string mResult;
 };

@@ -247,6 +247,9 @@ void Battle::BattleStart() {
 }
 
 void Battle::Release() {
+  // What each device of a state-synchronised fight was left with, for the two logs' comparison.
+  if (MultiplayerMode() == eBattleMultiPlayerMode::bs && nOutcomeDigest != 0)
+    LogMgr::Log(LogMgr::LOG_FUNCTION, "battle end HP: " + BattleDigest::EndHPText(*this));
   GameMode::Release();
   if (mScrObj) mScrObj->Release();
   mScrObj.reset();
@@ -327,8 +330,10 @@ void Battle::_DoUpdateLogicFrame(float fTime) {
   if (mActionMachineRun) mActionMachineRun->DoUpdate(fTime);
   _Trace("Logic.CountDown");
   if (mEventAndContidion.bIsCountingDownAndKill) _CheckCountDown();
+  if (MultiplayerMode() == eBattleMultiPlayerMode::fs && mState != State::not_start) _StepSceneInLockstep(fTime);
   if (MultiplayerMode() != eBattleMultiPlayerMode::none) {
-    nLastDigest = BattleDigest::Compute(*this);
+    mLastDigestFields = BattleDigest::ComputeFields(*this);
+    nLastDigest = BattleDigest::Combine(mLastDigestFields);
     ++nLogicFrameCount;
     // Off the road console, in the log file, so that two devices' runs can be compared.
     LogMgr::Log(LogMgr::LOG_FUNCTION,
@@ -339,6 +344,32 @@ void Battle::_DoUpdateLogicFrame(float fTime) {
                                             BattleDigest::ToHex(nOutcomeDigest));
     }
   }
+}
+
+namespace {
+template <class Pred>
+void EachSceneObj(const GameScene* scene, Pred pred) {
+  if (!scene) return;
+  for (const auto& h : scene->lstSceneObj)
+    if (auto* so = dynamic_cast<SceneObj*>(h.Get()); so && !pred(so)) return;
+}
+}  // namespace
+
+void Battle::_StepSceneInLockstep(float fTime) {
+  BattleScene* bs = _BattleScene();
+  if (!bs) return;
+  _Trace("Logic.SceneObjs");
+  // The fight's roles in roster order, for the props' approach.
+  const PlayerList roles = GetAllPlayers();
+  std::vector<engine::Handle<SceneObj>> objs;
+  EachSceneObj(bs, [&](SceneObj* so) {
+    objs.emplace_back(so);
+    return true;
+  });
+  for (const engine::Handle<SceneObj>& h : objs)
+    if (SceneObj* so = h.Get(); so && so->gameObject() && so->gameObject()->activeInHierarchy()) so->StepLogic(fTime, roles);
+  _Trace("Logic.SceneEvents");
+  bs->mSceneEventProc.OnUpdate(fTime);
 }
 
 void Battle::_UpdatePlayerLogicFrame(float fTime) {
@@ -1081,14 +1112,6 @@ void Battle::OnReconnectSucc() {
   if (fnReturnToLastLobby) fnReturnToLastLobby();
 }
 
-namespace {
-template <class Pred>
-void EachSceneObj(const GameScene* scene, Pred pred) {
-  if (!scene) return;
-  for (const auto& h : scene->lstSceneObj)
-    if (auto* so = dynamic_cast<SceneObj*>(h.Get()); so && !pred(so)) return;
-}
-}  // namespace
 
 SceneObj* Battle::GetSceneObjBySerial(int32_t sn) const {
   SceneObj* found = nullptr;

@@ -17,6 +17,7 @@
 #include "Def/Role.pb.h"
 #include "Msg/PassLevel.pb.h"
 #include "Msg/SetEvent.pb.h"
+#include "battle/BattleDigest.h"
 #include "battle/BattleStatistic.h"
 #include "battle/ItemDropMgr.h"
 #include "actor/PlayerHitResult.h"
@@ -289,6 +290,7 @@ class Battle : public GameMode {
   // devices' logs can be compared.
   int64_t nLogicFrameCount = 0;
   uint64_t nLastDigest = 0;
+  BattleDigest::Fields mLastDigestFields{};
   // Taken once, in the logic frame that saw the fight end (BattleDigest::ComputeOutcome).
   uint64_t nOutcomeDigest = 0;
   int32_t nShootIDGen = 0;
@@ -300,6 +302,8 @@ class Battle : public GameMode {
   void _Init();
   void _InitMainRole();
   void _UpdatePlayerLogicFrame(float fTime);
+  // A lockstep fight's props and scene events, in its logic frames once it started.
+  void _StepSceneInLockstep(float fTime);
   void _UpdatePlayerVisualFrame(float fTime);
   void _UpdateNPCLogicFrame(float fTime);
   void _CheckCountDown();

@@ -118,7 +118,9 @@ void BattleScene::_InitMainCamera() {
 void BattleScene::Update() {
   GameScene::Update();
   if (buildComplete && mFakeLightMgr && mFakeLightMgr->Stale(this)) mFakeLightMgr->Refresh(this);
-  mSceneEventProc.OnUpdate(engine::Engine::Current() ? engine::Engine::Current()->time().deltaTime : 0.0f);
+  // A lockstep fight steps its scene events in its logic frames (Battle), the same on every device.
+  if (const Battle* b = _Battle(); !b || b->MultiplayerMode() != Battle::eBattleMultiPlayerMode::fs)
+    mSceneEventProc.OnUpdate(engine::Engine::Current() ? engine::Engine::Current()->time().deltaTime : 0.0f);
   _UpdateMoveBounds();
   if (MainCamDirector* d = mMainCamDirector.Get()) d->DoUpdate();
   if (fnStoryUpdate) fnStoryUpdate();

@@ -30,23 +30,25 @@ void BattleSyncHPCheck::TickFrame(int32_t f) {
 }
 
 void BattleSyncHPCheck::_SaveHPRec(int32_t f) {
-  std::vector<BattleSync::SyncHP>& notes = lstHPRec[f];
-  for (PlayerMain* pl : btt->GetAllPlayers()) {
-    if (!pl || !pl->gameObject()) continue;
-    BattleSync::SyncHP& n = notes.emplace_back();
-    n.set_pid(pl->GetID());
-    n.set_hp(HPOf(pl));
-    n.set_frame(f);
+  {
+    std::vector<BattleSync::SyncHP>& notes = lstHPRec[f];
+    for (PlayerMain* pl : btt->GetAllPlayers()) {
+      if (!pl || !pl->gameObject()) continue;
+      BattleSync::SyncHP& n = notes.emplace_back();
+      n.set_pid(pl->GetID());
+      n.set_hp(HPOf(pl));
+      n.set_frame(f);
+    }
   }
   nLastNoted = f;
   _Expire(f);
-  // Reports that came first are compared now.
+  // Reports that came first are compared now; matching the last note removes the frame's entry.
   if (auto it = lstEarly.find(f); it != lstEarly.end()) {
     const std::vector<BattleSync::SyncHP> early = std::move(it->second);
     lstEarly.erase(it);
     for (const BattleSync::SyncHP& r : early) _Compare(r);
   }
-  if (notes.empty()) lstHPRec.erase(f);
+  if (auto it = lstHPRec.find(f); it != lstHPRec.end() && it->second.empty()) lstHPRec.erase(it);
 }
 
 void BattleSyncHPCheck::_UploadHPRec(int32_t f) {

@@ -234,6 +234,10 @@ bool BattleSyncRecv::_ProcPacket(const Msg::BS::Event& ev, int64_t peer) {
     case BattleSync::BS_SHOOT_DIE: {
       BattleSync::ShootDie p;
       if (!Parse(ev, p)) return drop("body");
+      // A projectile ends on the word of the device that drives its owner, an owner-less one the host's.
+      if (PlayerMain* owner = btt->GetPlayerByID(p.player()); owner ? !_DrivenBy(owner, peer)
+                                                                     : p.player() != peer && !_FromHost(peer))
+        return drop("not the owner's device");
       if (ShootMgr* m = ShootMgr::ForBattle(btt)) m->RecvShootDie(p);
       return true;
     }

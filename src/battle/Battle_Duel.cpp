@@ -13,7 +13,9 @@
 #include "actor/PlayerAttr.h"
 #include "actor/PlayerBattleAttr.h"
 #include "actor/PlayerBattleSyncStatus.h"
+#include "actor/act/PlayerAttackBox.h"
 #include "actor/act/PlayerInput.h"
+#include "scene/CAABBCollider.h"
 #include "actor/PlayerMain.h"
 #include "actor/PlayerManager.h"
 #include "actor/act/PlayerState.h"
@@ -26,15 +28,20 @@
 #include "battle/UIBattle.h"
 #include "battle/UIBattleDuelEffect.h"
 #include "battle/UIBattlePVP.h"
+#include "combat/Ustate.h"
+#include "combat/UstateMgr.h"
 #include "core/ClientSettings.h"
 #include "core/LogMgr.h"
 #include "core/PubAudioPlayer.h"
+#include "data/GameLang.h"
+#include "ui/HUDInfo.h"
 #include "data/CounterConf.h"
 #include "item/Item.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Transform.h"
+#include "scene/BattleMainCamCtrl.h"
 #include "scene/CamSlowMotionMgr.h"
 #include "scene/GameScene.h"
 #include "script/MainRoleScriptInterface.h"
@@ -210,7 +217,11 @@ void Battle_Duel::OnSceneComplete() {
   PlayerManager* players = PlayerManager::Cur();
   PlayerMain* me = PlayerManager::CurMainRoleComponent();
   // The fight opens on the own character, wherever the rig stood.
-  if (BattleScene* bs = _BattleScene(); bs && me) bs->SetMainCamToMainPlayer(PlayerManager::CurMainRole());
+  if (BattleScene* bs = _BattleScene(); bs && me)
+    if (BattleMainCamCtrl* cam = bs->mCamCtrl.Get()) {
+      bs->SetMainCamToMainPlayer(PlayerManager::CurMainRole());
+      cam->fCamPushSpeedMul = 5;
+    }
   if (players && players->GetPlayerCount() > 1 && me && me->mSync) me->mSync->_SendReady();
   if (Duel_Match::isMatch)
     if (UIBattle* ui = mUIBattle.Get()) ui->ShowUISyncStatus();
@@ -245,6 +256,12 @@ void Battle_Duel::OnRecvSyncRoles(const Msg::SyncRoles::Res& res) {
 }
 
 void Battle_Duel::OnPlayerComplete(Player* player) {
+  // Blows are tested in the fighters' id order, not in the order this device built them.
+  if (PlayerMain* pm = player ? player->PlayerComponent() : nullptr) {
+    if (CAABBCollider* body = pm->mHitBox.Get()) body->nOrderKey = pm->GetID();
+    if (pm->mAttBoxMgr)
+      if (PlayerAttackBox* att = pm->mAttBoxMgr->m_AttBox.Get()) att->nOrderKey = pm->GetID();
+  }
   Battle::OnPlayerComplete(player);
   PlayerMain* comp = player ? player->PlayerComponent() : nullptr;
   if (!comp || !mGameScene || !mGameScene->buildComplete) return;
@@ -318,6 +335,11 @@ void Battle_Duel::BattleStart() {
       pl->mSync->mInput_LastSended = BattleSync::Input();
     }
     if (pl->mStateMgr) pl->mStateMgr->SetStateByType(ePlayerState::stand);
+    // The unit states a character got before the start (the balancing's) ran on each device's
+    // own frames while both waited: the fight's clock starts them at 0 on both.
+    if (UstateMgr* um = pl->mUstateMgr)
+      for (const auto& us : um->lstUstate)
+        if (us) us->TimeEllapsed(0);
     // Every device starts from released controls: a character kept from an earlier fight
     // would otherwise carry its last input into this one on one device only.
     if (auto* in = dynamic_cast<PlayerInput_FrameSync*>(pl->mInput.get())) in->SetFromSync(0, 0, 0);
@@ -335,6 +357,7 @@ void Battle_Duel::OnUpdate() {
   GameModeTiming::fUpdateLogicDeltaTime = dt;
   GameModeTiming::fUpdateVisualDeltaTime = dt;
   mGameScene->Update();
+  if (_CheckStall()) return;
   PlayerManager* players = PlayerManager::Cur();
   const int32_t n = players ? players->GetPlayerCount() : 0;
   if (n < 2) {
@@ -358,10 +381,6 @@ void Battle_Duel::OnUpdate() {
     }
   } else {
     _UpdateFrameSync(dt);
-  }
-  if (!bStopBattleTime) {
-    _CheckDuelTimeLimit();
-    if (mDuelMode == eDuelMode::ruling) _CheckRulingTimeLimit();
   }
 }
 
@@ -414,13 +433,19 @@ int32_t Battle_Duel::_UpdateFrameSync(float dt) {
       // device applying part of them there would part from one applying them at P.
       if (fs.nClientLogicFrame > 0) fs.ProcQueuedEventInFrame();
       fs.TickClientSyncFrame();
-      if (fnSyncFrameDigest) fnSyncFrameDigest(fs.nClientSyncFrame, nLastDigest);
+      // The state the sync frame starts from, the start's own included.
+      if (fnSyncFrameDigest) fnSyncFrameDigest(fs.nClientSyncFrame, BattleDigest::ComputeFields(*this));
     }
     GameModeTiming::fUpdateLogicDeltaTime = step;
     _DoUpdateLogicFrame(step);
     ++fs.nClientLogicFrame;
     ++ran;
     if (Cur() != this) return ran;  // the fight ended inside the frame
+    // The time limits are judged on the logic frame that reaches them, the same on both devices.
+    if (!bStopBattleTime) {
+      _CheckDuelTimeLimit();
+      if (mDuelMode == eDuelMode::ruling) _CheckRulingTimeLimit();
+    }
   }
   GameModeTiming::fUpdateVisualDeltaTime = step * float(ran);
   _DoUpdateVisualFrame(step * float(ran));
@@ -429,8 +454,41 @@ int32_t Battle_Duel::_UpdateFrameSync(float dt) {
 
 // ---- end rules ----
 
+bool Battle_Duel::_CheckStall() {
+  if (bStalled || mState == State::end) return bStalled;
+  // Real time: a slow motion or a held clock must not stretch the wait.
+  const double now = FrameSync::RealTimeSinceStartup();
+  if (dWatchSince < 0) dWatchSince = now;
+  const double last = std::max(dWatchSince, mFrameSync->dLastRecvTime);
+  if (now - last <= kStallSeconds) return false;
+  bStalled = true;
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "The battle link stalled: no frame for %.0f s; the duel ends", now - last);
+  LogMgr::Log(LogMgr::LOG_UI, buf);
+  HUDInfo::ShowErrorMsg(GameLang::GetText(1243));
+  _LogOver("stall");
+  mState = State::end;
+  bStopBattleTime = true;
+  if (BSNetwork* net = BSNetwork::Cur()) net->DoEndAndDisconnect();
+  // The device that lost the fight's link is the one that left it: it loses, host or not.
+  if (!havaSendLeveEnd) {
+    MainRoleScriptInterface::SendEvent(EVENT_LEVEL_END, 0);
+    havaSendLeveEnd = true;
+  }
+  return true;
+}
+
+void Battle_Duel::_LogOver(const std::string& why) {
+  if (bOverLogged) return;
+  bOverLogged = true;
+  LogMgr::Log(LogMgr::LOG_FUNCTION,
+              "duel over at sync frame " + std::to_string(mFrameSync ? mFrameSync->nClientSyncFrame : 0) + ": " + why);
+}
+
 void Battle_Duel::_CheckDuelTimeLimit() {
   if (mBattleTimeEllaps < kDuelTimeLimit) return;
+  // Both devices reach the limit on the same frame; only the host reports it.
+  _LogOver("time");
   PlayerMain* me = PlayerManager::CurMainRoleComponent();
   if (!me || !me->mSync || !me->mSync->IsHost()) return;
   PlayerMain* other = _Other();
@@ -479,6 +537,7 @@ void Battle_Duel::RecordSelfPlayerHp(int32_t nHp) {
 void Battle_Duel::PostProcPlayerDead(Player* deadpl) {
   PlayerMain* me = PlayerManager::CurMainRoleComponent();
   if (!deadpl || !me) return;
+  if (mState != State::end) _LogOver("knock-out of #" + std::to_string(deadpl->i64ID()));
   if (deadpl == PlayerManager::CurMainRole()) {
     RecordSelfPlayerHp(0);
     _OnSelfDie();

@@ -46,6 +46,8 @@ class Battle_Duel : public Battle, public TeamFightListener {
   };
 
   static constexpr float kDuelTimeLimit = 60;
+  // Real seconds without a frame from the battle server after which the link counts as lost.
+  static constexpr double kStallSeconds = 10;
   static constexpr int32_t COUNTER_RULINGBATTLE_HP = 80000100;
   static constexpr int32_t COUNTER_RECORD_PLAYERSELF_HP_GUILD_WAR = 1310;
   static constexpr int32_t EVENT_PLAYER_DEATH = 101;
@@ -115,8 +117,8 @@ class Battle_Duel : public Battle, public TeamFightListener {
   bool bRulingCounterSent = false;
   std::vector<UstateStackNode> lstUsStack;
   std::unique_ptr<FrameSync> mFrameSync;
-  // Told the digest at each sync frame the lockstep step reaches (sync frame, digest).
-  static inline std::function<void(int32_t, uint64_t)> fnSyncFrameDigest;
+  // Told the digest's fields at each sync frame the lockstep step reaches.
+  static inline std::function<void(int32_t, const BattleDigest::Fields&)> fnSyncFrameDigest;
   // The guild remembers a pet (item index) used in this guild war, and forgets them all.
   static inline std::function<void(int32_t)> fnRecordGuildWarUsePets;
   static inline std::function<void()> fnResetGuildWarPets;
@@ -129,6 +131,10 @@ class Battle_Duel : public Battle, public TeamFightListener {
   void _RepositionPlayer(PlayerMain* pl);
   void _OnSelfDie();
   void _OnEnemyDie();
+  // The link brought no frame for kStallSeconds: the fight ends here (true from then on).
+  bool _CheckStall();
+  // Logs, once, the sync frame the fight ended at and why.
+  void _LogOver(const std::string& why);
   void _CheckDuelTimeLimit();
   void _CheckRulingTimeLimit();
   void _CheckPlayerNumAndResult();
@@ -137,6 +143,9 @@ class Battle_Duel : public Battle, public TeamFightListener {
   PlayerMain* _Other() const;
   void _SlowMotion();
   bool _Listening = false;
+  bool bOverLogged = false;
+  bool bStalled = false;
+  double dWatchSince = -1;  // real time the built scene began to wait for frames
   int64_t lLinkScene = 0;
   std::string sLastCountDown;
 };

@@ -43,7 +43,10 @@ class FrameSync {
   FrameSync(const FrameSync&) = delete;
   FrameSync& operator=(const FrameSync&) = delete;
 
-  void RecvFrame(int32_t nFrameRecv) { nServerFrame = nFrameRecv; }
+  void RecvFrame(int32_t nFrameRecv) {
+    nServerFrame = nFrameRecv;
+    dLastRecvTime = RealTimeSinceStartup();
+  }
   // One received event of the role `peer`; events of a sender that may not send them are dropped.
   void ProcPacket(const Msg::BS::Event& ev, int64_t peer);
   void ScheduleStart(const BattleSync::FSStart& fst);
@@ -80,6 +83,7 @@ class FrameSync {
   std::deque<EventAndFrame> qEv;
   std::unique_ptr<BattleSyncHPCheck> mHPChecker;
   int32_t nDropped = 0;  // events refused, for the log and the tests
+  double dLastRecvTime = -1;  // real time of the latest envelope; -1 before the first
 
  private:
   void _ApplyQueued(const Msg::BS::Event& ev);

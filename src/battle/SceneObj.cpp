@@ -1,5 +1,6 @@
 #include "battle/SceneObj.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -202,6 +203,7 @@ void SceneObj::_FeedSceneEvent(int32_t evt) {
 void SceneObj::_OnHPZero() { _FeedSceneEvent(Def::EVENT_NPC_DIE); }
 
 void SceneObj::OnContactTriggerEnter(const engine::Collision& other) {
+  if (_InLockstep()) return;  // judged in the logic frame
   PlayerMain* pl = other.gameObject ? other.gameObject->GetComponentInParent<PlayerMain>() : nullptr;
   if (!pl || !dynamic_cast<MainRole*>(pl->mOwner)) return;
   engine::Handle<SceneObj> self(this);
@@ -212,16 +214,47 @@ void SceneObj::OnContactTriggerEnter(const engine::Collision& other) {
   }(self));
 }
 
+bool SceneObj::_InLockstep() {
+  const Battle* b = Battle::Cur();
+  return b && b->MultiplayerMode() == Battle::eBattleMultiPlayerMode::fs;
+}
+
+void SceneObj::StepLogic(float dt, const std::vector<PlayerMain*>& roles) {
+  engine::Handle<SceneObj> self(this);
+  if (const auto* box = GetComponent<engine::BoxCollider>(); box && box->enabled()) {
+    const engine::Bounds b = box->bounds();
+    std::vector<int64_t> inside;
+    for (PlayerMain* pl : roles) {
+      if (!pl) continue;
+      const engine::Vector3 p = pl->GetPos();
+      if (p.x < b.min().x || p.x > b.max().x || p.z < b.min().z || p.z > b.max().z) continue;
+      inside.push_back(pl->GetID());
+      if (std::find(lstInside.begin(), lstInside.end(), pl->GetID()) == lstInside.end())
+        _FeedSceneEvent(Def::EVENT_SCENEOBJ_APPROACH);
+    }
+    lstInside = std::move(inside);
+  } else {
+    lstInside.clear();
+  }
+  if (self) _StepState(dt);
+}
+
 bool SceneObj::CheckTag(const std::string& tag) const {
   if (!mConf || mConf->sTags.empty()) return false;
   return mConf->sTags.find(tag) != std::string::npos;
 }
 
 void SceneObj::Update() {
+  // A lockstep fight steps it in its logic frames, and its box stays where it is.
+  if (_InLockstep()) return;
   transform()->Translate({0, 0, mbTemp ? -0.00001f : 0.00001f});
   mbTemp = !mbTemp;
+  _StepState(engine().time().deltaTime);
+}
+
+void SceneObj::_StepState(float dt) {
   const float old = mCurStateTime;
-  mCurStateTime += engine().time().deltaTime;
+  mCurStateTime += dt;
   engine::Handle<SceneObj> self(this);
   for (size_t i = 0; mCurStateConf && i < mCurStateConf->arTimeAction.size(); ++i) {
     const SceneObjTimeActionConf& ta = mCurStateConf->arTimeAction[i];

@@ -3,7 +3,8 @@
 // for a scene NPC row of type "obj". It has HP from the NPC attribute tables, takes hits
 // through hit resolution (NotifyBeHit), moves between the states of its configuration by HP
 // ratio, runs their actions, and feeds the scene-event machine its HP-zero (23) and
-// main-role approach (24) inputs. The deciding device announces state changes
+// main-role approach (24) inputs; in a lockstep fight the fight steps it in its logic frames and
+// every role's approach counts, as each device has its own main role. The deciding device announces state changes
 // (BattleSync SceneObjSt, code 11); a passive device only applies received ones. Without
 // configuration it stays inert. Main thread only.
 #include <cstdint>
@@ -55,6 +56,10 @@ class SceneObj : public engine::Component, public engine::ContactReceiver {
   static SceneObj* SpawnInScene(GameScene& scene, const Config::SceneNPC::Item& spw, const Config::RoleNPC::Item& role);
 
   void OnContactTriggerEnter(const engine::Collision& other) override;
+  // A lockstep fight's step of this object in a logic frame of dt seconds: its state's timed
+  // actions, and the approach of any of the fight's roles (in their order) into its box, judged
+  // by their positions there and not by the frame's contacts, which devices see at other times.
+  void StepLogic(float dt, const std::vector<PlayerMain*>& roles);
   static void RegisterFields(engine::ComponentTypeBuilder<SceneObj>& b);
 
   // Overrides of the current battle's sync manager: whether this device follows another's
@@ -72,6 +77,7 @@ class SceneObj : public engine::Component, public engine::ContactReceiver {
   float mHP = 0;
   float mCurStateTime = 0;
   bool mbTemp = false;
+  std::vector<int64_t> lstInside;  // lockstep: the roles within the box at the last logic frame
   // Scene objects this process saw broken (HP down to zero); never reset (the run's summary
   // reads it).
   static inline uint64_t nBroken = 0;
@@ -83,6 +89,8 @@ class SceneObj : public engine::Component, public engine::ContactReceiver {
  private:
   void _OnHPChange();
   void _OnHPZero();
+  void _StepState(float dt);
+  static bool _InLockstep();
   void _FeedSceneEvent(int32_t evt);
   void _Hide();
 };

@@ -20,6 +20,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Routine.h"
 #include "platform/lua/LuaClass.h"
+#include "actor/act/PlayerAttackBox.h"
 #include "scene/CColliderManager.h"
 #include "scene/GameScene.h"
 #include "scene/GroundSlopeCalc.h"
@@ -80,6 +81,9 @@ bool ShootHitHistory::CheckHist(PlayerMain* pl, int nAttBoxID) const {
 // ---- attack box -----------------------------------------------------------------
 
 void ShootAttackBox::Start() {
+  // A box the shot already armed keeps its place: the shot steps in logic frames, and this
+  // start comes with the next rendered frame, which is not the same logic frame everywhere.
+  if (m_Conf) return;
   transform()->SetLocalRotation(engine::Quaternion::Identity());
   transform()->SetLocalPosition({});
 }
@@ -174,11 +178,18 @@ bool ShootObj::IsDecider() const {
 }
 
 void ShootObj::Init(const ShootCreateParam& param, int nShootID) {
+  // Ready from the logic frame that made it, not from the next rendered frame.
+  mAttBoxMgr = GetComponent<ShootAttackBoxMgr>();
   nUniqueIDByPlayer = nShootID;
   mPlayer = param.mPlayer;
   mOwnerID = param.mPlayer ? param.mPlayer->GetID() : 0;
+  // A shot is tested where its owner's blows are.
+  if (mAttBoxMgr && param.mPlayer && param.mPlayer->mAttBoxMgr)
+    if (ShootAttackBox* box = mAttBoxMgr->mAttBox.Get())
+      if (const PlayerAttackBox* own = param.mPlayer->mAttBoxMgr->m_AttBox.Get()) box->nOrderKey = own->nOrderKey;
   transform()->SetPosition(param.vInitPos);
   transform()->SetRotation(engine::LookRotation(param.vDir));
+  mvLastPos = param.vInitPos;
   mShootConf = param.mPro;
   mTarget = param.mTarget;
   mSkill = param.mSkill;

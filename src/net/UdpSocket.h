@@ -42,6 +42,8 @@ class UdpSocket {
 
   static uint32_t iclock();
   uint32_t Conv() const { return mKcp ? mKcp->Conv() : 0; }
+  // The next sequence number the link waits for from the server; 0 before the connection.
+  uint32_t RcvNxt() const { return mKcp ? mKcp->RcvNxt() : 0; }
 
   static constexpr int kErrNotConnected = -100;
 

@@ -49,6 +49,8 @@ class BattleMainCamCtrl : public engine::Component {
   float m_fLookAtMinX = 0, m_fLookAtMaxX = 0;
   engine::Vector3 vRefPos;
   engine::Vector3 vOriPos;
+  // The push speed's factor a fight may raise (the duel's is 5); no step of the rig reads it yet.
+  float fCamPushSpeedMul = 1;
 
   static void RegisterFields(engine::ComponentTypeBuilder<BattleMainCamCtrl>& b);
 

@@ -36,6 +36,10 @@ class CAABBCollider : public engine::Component {
   engine::Vector3 Center() const { return Size() * 0.5f; }
 
   int m_CullingMask = 0;
+  // Where the box comes in an update: lower keys are tested first, equal keys in the order the
+  // boxes were added. Two devices that add the same boxes in another order (each builds its
+  // own character first) still test them alike when the keys name their owners.
+  int64_t nOrderKey = 0;
   bool m_IsRigidBody = false;
   bool m_IsExecuteCallBackBoth = false;
   engine::Vector3 m_Min{-0.5f, -0.5f, -0.5f};

@@ -9,6 +9,26 @@ namespace {
 
 using Entries = std::vector<CColliderManager::Entry>;
 
+int64_t KeyOf(const CColliderManager::Entry& e) {
+  const CAABBCollider* b = e.box.Get();
+  return b ? b->nOrderKey : 0;
+}
+
+// Stable, in place and without allocating: the lists are short and mostly in order already.
+void SortByKey(Entries& l) {
+  for (size_t i = 1; i < l.size(); ++i) {
+    const int64_t k = KeyOf(l[i]);
+    size_t j = i;
+    if (KeyOf(l[j - 1]) <= k) continue;
+    CColliderManager::Entry moving = std::move(l[i]);
+    while (j > 0 && KeyOf(l[j - 1]) > k) {
+      l[j] = std::move(l[j - 1]);
+      --j;
+    }
+    l[j] = std::move(moving);
+  }
+}
+
 bool Has(const Entries& l, int id) {
   return std::any_of(l.begin(), l.end(), [id](const auto& e) { return e.id == id; });
 }
@@ -64,10 +84,13 @@ void CColliderManager::Clear() {
 
 void CColliderManager::_See(std::vector<Seen>& seen, const Entries& rigid) const {
   seen.clear();
+  // The boxes a test may touch, in key order too: one box's enter events come in this order.
+  mCandidates.assign(lstColliders.begin(), lstColliders.end());
+  SortByKey(mCandidates);
   uint32_t wanted = 0;
   for (const Entry& r : rigid)
     if (const CAABBCollider* a = r.box.Get(); a && !a->bDestroyed && a->bEnable) wanted |= uint32_t(a->m_CullingMask);
-  for (const Entry& e : lstColliders) {
+  for (const Entry& e : mCandidates) {
     CAABBCollider* box = e.box.Get();
     // The switches first: a closed box's object pointer sits on a line nothing else reads.
     if (!box || box->bDestroyed || !box->bEnable) continue;
@@ -102,6 +125,7 @@ void CColliderManager::Update() {
   }
   Entries& rigid = mRigidScratch[depth];
   rigid.assign(lstRigidBodys.begin(), lstRigidBodys.end());
+  SortByKey(rigid);
   // A test touches at most every box: lists sized so whenever boxes were added keep a fight's
   // frames free of allocations, however the characters crowd.
   const size_t most = lstColliders.size();

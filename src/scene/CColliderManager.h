@@ -50,6 +50,7 @@ class CColliderManager {
     uint32_t layerBit = 0;
   };
   std::deque<std::vector<Seen>> mSeenScratch;
+  mutable std::vector<Entry> mCandidates;
   // Reads only the boxes on layers that a live active box of `rigid` looks for: no other box
   // can be touched in this update.
   void _See(std::vector<Seen>& seen, const std::vector<Entry>& rigid) const;

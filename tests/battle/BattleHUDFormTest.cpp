@@ -568,6 +568,7 @@ class BattleHUDDuelFormTest : public chartest::HeroClientTest {
     match.mutable_event()->set_role_a(kHero);
     match.mutable_event()->set_role_b(kHUDFormRival);
     EXPECT_TRUE(Duel_Match::FillFromEvent(match));
+    for (int64_t role : {kHero, kHUDFormRival}) r.Admit(dsid, role);
     ChangeScene(131, dsid);
     EXPECT_TRUE(PumpUntil([&] {
       Battle* b = Battle::Cur();

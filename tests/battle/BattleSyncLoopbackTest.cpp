@@ -112,6 +112,9 @@ class BattleSyncLoopbackTest : public chartest::HeroClientTest {
     PlayerActConfMgr::Instance().m_mapActGroup.clear();
     chartest::ShipModel1011();
     fighttest::ShipSectionFight(h, {119, 120, 122});
+    // The fights the game server gave the hero and the mate.
+    for (int64_t dsid : {kDsid, kDsid + 1, int64_t(770002)})
+      for (int64_t role : {kHero, kMate}) relay.Admit(dsid, role);
   }
   void TearDown() override {
     if (BSNetwork* net = BSNetwork::Cur()) net->DoEndAndDisconnect();
@@ -266,6 +269,7 @@ TEST_F(BattleSyncLoopbackTest, AKilledRelayGivesDisconnectedAndAReconnectASecond
   } unlisten{link, &events};
   auto other = std::make_unique<bstest::BattleSyncRelay>();
   const uint16_t port = other->Port();
+  other->Admit(kDsid, kHero);
   client().mBSNetwork->DoStartAndConnect({"127.0.0.1", port, kDsid});
   ASSERT_TRUE(PumpUntil([&] { return other->Count("Msg.ChangeScene.Res") == 1; }));
   const uint32_t firstConv = other->Convs().at(0);
@@ -280,6 +284,7 @@ TEST_F(BattleSyncLoopbackTest, AKilledRelayGivesDisconnectedAndAReconnectASecond
   ASSERT_FALSE(events.seen.empty());
   EXPECT_EQ(events.seen[0], BSNetworkManager::BSNetworkEvent::disconnected);
   other = std::make_unique<bstest::BattleSyncRelay>(port);
+  other->Admit(kDsid, kHero);
   Frames(40);  // 0.8 s
   EXPECT_EQ(other->Count("Msg.ChangeScene.Res"), 0) << "not before a second";
   ASSERT_TRUE(PumpUntil([&] { return other->Count("Msg.ChangeScene.Res") == 1; }));

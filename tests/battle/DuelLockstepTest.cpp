@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -39,6 +40,10 @@
 #include "actor/act/PlayerInput.h"
 #include "actor/PlayerMain.h"
 #include "actor/act/PlayerStateMgr.h"
+#include "actor/act/PlayerState.h"
+#include "actor/act/PlayerActTimeLine.h"
+#include "actor/skill/PlayerBattleSkillMgr.h"
+#include "actor/skill/PlayerSkillChain.h"
 #include "battle/BSNetwork.h"
 #include "battle/BattleUISkill.h"
 #include "battle/BattleUISkillBtn.h"
@@ -54,6 +59,9 @@
 #include "combat/UstateConfig.h"
 #include "combat/UstateMgr.h"
 #include "data/ConfigMgr.h"
+#include "data/GameLang.h"
+#include "platform/net/Kcp.h"
+#include "platform/net/UdpClient.h"
 #include "data/CounterConf.h"
 #include "core/ClientSettings.h"
 #include "data/SceneResMgr.h"
@@ -64,6 +72,7 @@
 #include "support/BattleSyncPeer.h"
 #include "support/BattleSyncRelay.h"
 #include "support/Mutate.h"
+#include "support/UdpFaultProxy.h"
 
 namespace clienttest {
 namespace {
@@ -131,10 +140,10 @@ class DuelLockstepTest : public chartest::HeroClientTest {
   }
 
   // The match as the matchmaking service announces it, pointing at the relay.
-  void Match(const bstest::BattleSyncRelay& r, int64_t rival, int64_t dsid) {
+  void Match(const bstest::BattleSyncRelay& r, int64_t rival, int64_t dsid, uint16_t port = 0) {
     Msg::SetEvent::Res res;
     res.set_evt(Duel_Match::EVENT_MATCH_SUCCESS);
-    res.set_arg_str("127.0.0.1:" + std::to_string(r.Port()));
+    res.set_arg_str("127.0.0.1:" + std::to_string(port ? port : r.Port()));
     res.mutable_event()->set_arg_64(dsid);
     res.mutable_event()->set_role_a(kHero);
     res.mutable_event()->set_role_b(rival);
@@ -153,11 +162,14 @@ class DuelLockstepTest : public chartest::HeroClientTest {
     DeliverClassAndHero(3);
     MakePlayerRoot();
   }
-  // The hero and the rival in the matched duel, the link registered with the relay.
-  Battle_Duel* EnterDuel(bstest::BattleSyncRelay& r, int64_t rival, int64_t dsid, int32_t scene = 131) {
+  // The hero and the rival in the matched duel, the link registered with the relay (or with
+  // what stands in front of it at `port`).
+  Battle_Duel* EnterDuel(bstest::BattleSyncRelay& r, int64_t rival, int64_t dsid, int32_t scene = 131,
+                         uint16_t port = 0) {
     if (!me()) LogIn();
     DeliverTeams(rival);
-    Match(r, rival, dsid);
+    Match(r, rival, dsid, port);
+    for (int64_t role : {kHero, rival}) r.Admit(dsid, role);
     ChangeScene(scene, dsid);
     EXPECT_EQ(ModeName(), "Battle_Duel");
     EXPECT_TRUE(PumpUntil([&] {
@@ -567,6 +579,12 @@ TEST_F(DuelLockstepTest, TheHPCheckMatchesReportsByFrameRefillsOnDriftAndForgets
   // A report that is not a number changes nothing.
   hc.RecvHPSync(report(kRival, std::numeric_limits<float>::quiet_NaN(), 900));
   EXPECT_EQ(refills(), 2);
+  // Both reports of a check before the host's note: the note, all matched, leaves nothing.
+  hc.RecvHPSync(report(kRival, rivalHP, 1000));
+  hc.RecvHPSync(report(kHero, heroHP, 1000));
+  hc.TickFrame(1000);
+  EXPECT_EQ(hc.lstHPRec.count(1000), 0u);
+  EXPECT_EQ(refills(), 2);
 }
 
 TEST_F(DuelLockstepTest, AnInjectedHPChangeOnOneSideIsReportedAndTheHostsRefillBringsItBack) {
@@ -613,8 +631,8 @@ TEST_F(DuelLockstepTest, TheSameFramesUnderJitterGiveTheSameDigestAtEverySyncFra
     bstest::BattleSyncPeer peer(relay.Port(), kPeerConv, kRival);
     peer.Join(880006);
     ASSERT_TRUE(ReadyUp(peer, d));
-    Battle_Duel::fnSyncFrameDigest = [&](int32_t f, uint64_t dg) {
-      live[f] = dg;
+    Battle_Duel::fnSyncFrameDigest = [&](int32_t f, const BattleDigest::Fields& dg) {
+      live[f] = BattleDigest::Combine(dg);
       if (f <= 2) liveState[f] = Describe(*d);
     };
     // Scripted streams: the rival turns every 37 server frames, the hero's keys every 53.
@@ -659,8 +677,8 @@ TEST_F(DuelLockstepTest, TheSameFramesUnderJitterGiveTheSameDigestAtEverySyncFra
     bstest::BattleSyncRelay relay(jitter);
     Battle_Duel* d = EnterDuel(relay, kRival, 880007);
     ASSERT_NE(d, nullptr);
-    Battle_Duel::fnSyncFrameDigest = [&](int32_t f, uint64_t dg) {
-      replayed[f] = dg;
+    Battle_Duel::fnSyncFrameDigest = [&](int32_t f, const BattleDigest::Fields& dg) {
+      replayed[f] = BattleDigest::Combine(dg);
       if (f <= 2) replayedState[f] = Describe(*d);
     };
     bstest::BattleSyncPeer idle(relay.Port(), kPeerConv, kRival);
@@ -687,11 +705,13 @@ TEST_F(DuelLockstepTest, OnlyTheHostReportsTheTimeLimitAndARulingNonHostSendsIts
     int32_t scene;
     std::vector<int32_t> levelEnds;
     int rulingCounters;
+    float clock = 60.0f;
   };
   const Case cases[] = {
-      {kRival, 131, {1}, 0},    // host, duel: the tie wins
-      {kLowRival, 131, {}, 0},  // non-host, duel: silent
-      {kLowRival, 132, {}, 1},  // non-host, ruling: the counter, once
+      {kRival, 131, {}, 0, 59.999f},      // a step short of the limit: nothing yet
+      {kRival, 131, {1}, 0},              // host, duel: the tie wins
+      {kLowRival, 131, {}, 0},            // non-host, duel: silent
+      {kLowRival, 132, {}, 1},            // non-host, ruling: the counter, once
   };
   int64_t dsid = 880100;
   for (const Case& c : cases) {
@@ -701,11 +721,16 @@ TEST_F(DuelLockstepTest, OnlyTheHostReportsTheTimeLimitAndARulingNonHostSendsIts
     BSNetwork::Cur()->DoEndAndDisconnect();
     Reported();
     d->BattleStart();
-    d->mBattleTimeEllaps = 60.0f;
-    d->SetHoldLogicForPlayers(true);  // the clock stays at the limit
+    d->mBattleTimeEllaps = c.clock;
+    d->SetHoldLogicForPlayers(true);  // the clock stays where it was set
+    // The limit is judged in the logic frames the released server frames allow.
+    d->mFrameSync->RecvFrame(1000);
+    d->mFrameSync->nGameStartServerFrame = 900;
     Frames(10, 0.0125f);
     const Reports r = Reported();
-    EXPECT_EQ(r.levelEnds, c.levelEnds) << "rival " << c.rival << " scene " << c.scene;
+    EXPECT_EQ(r.levelEnds, c.levelEnds) << "rival " << c.rival << " scene " << c.scene << " at " << c.clock;
+    if (c.clock < 60.0f) EXPECT_FALSE(Logged("duel over at sync frame"));
+    else EXPECT_TRUE(Logged("duel over at sync frame")) << "each device logs the limit's frame";
     int ruling = 0;
     for (auto [type, num] : r.counters) ruling += type == Battle_Duel::COUNTER_RULINGBATTLE_HP;
     EXPECT_EQ(ruling, c.rulingCounters) << "rival " << c.rival << " scene " << c.scene;
@@ -783,35 +808,59 @@ TEST_F(DuelLockstepTest, MangledFrameSyncEventsLeaveTheDuelSane) {
 
 // ---- the state digest ----------------------------------------------------------
 
-TEST_F(DuelLockstepTest, TheDigestFollowsWhatBothDevicesMustAgreeOnAndNothingElse) {
+TEST_F(DuelLockstepTest, TheDigestFollowsWhatBothDevicesMustAgreeOnAndNamesTheFieldThatMoved) {
+  ConfigMgr::Instance().SetConfigText("Ustate", R"(<UstateList><Ustate id="107"><Logic type="AC" /></Ustate></UstateList>)");
+  UstateConfigMgr::s_Instance.reset();
   bstest::BattleSyncRelay relay(Ticking(20));
   Battle_Duel* d = EnterDuel(relay, kRival, 880300);
   ASSERT_NE(d, nullptr);
   PlayerMain* rival = Rival(kRival);
+  ASSERT_NE(rival->mUstateMgr, nullptr);
+  ASSERT_NE(rival->mUstateMgr->AddUstate(107, 30, 1, 1, nullptr), nullptr);
+  Ustate* us = rival->mUstateMgr->GetUstateByIndex(rival->mUstateMgr->GetUstateCount() - 1);
+  ASSERT_TRUE(rival->mStateMgr && rival->mStateMgr->curState && rival->mStateMgr->curState->mTimeLine);
+  PlayerSkillChain* chain = rival->mBattleSkills ? rival->mBattleSkills->GetChainByIndex(0) : nullptr;
+  ASSERT_NE(chain, nullptr);
+  using F = BattleDigest::Field;
   struct Case {
     const char* what;
     std::function<void()> change;
-    bool counts;
+    std::vector<F> fields;  // the fields it moves; none: the digest stays
   };
   const Case cases[] = {
-      {"a move of a millimetre", [&] { rival->SetPos(rival->GetPos().x + 0.001f, 0, rival->GetPos().z); }, true},
+      {"a move of a millimetre", [&] { rival->SetPos(rival->GetPos().x + 0.001f, 0, rival->GetPos().z); }, {F::pos}},
       {"a move of a tenth of a millimetre", [&] { rival->SetPos(rival->GetPos().x + 0.0001f, 0, rival->GetPos().z); },
-       false},
-      {"one HP", [&] { rival->mPlayerAttr->SetHP(rival->mPlayerAttr->GetHP() - 1); }, true},
-      {"a tenth of an HP", [&] { rival->mPlayerAttr->SetHP(rival->mPlayerAttr->GetHP() - 0.1f); }, false},
-      {"the table's position", [&] { d->mRandCache.Range(0, 1); }, true},
-      {"the facing", [&] { rival->SetFace(rival->GetFace() == 1 ? 2 : 1); }, false},
-      {"death", [&] { rival->mPlayerAttr->SetHP(0); }, true},
+       {}},
+      {"one HP", [&] { rival->mPlayerAttr->SetHP(rival->mPlayerAttr->GetHP() - 1); }, {F::hp}},
+      {"a tenth of an HP", [&] { rival->mPlayerAttr->SetHP(rival->mPlayerAttr->GetHP() - 0.1f); }, {}},
+      {"one MP", [&] { rival->mPlayerAttr->SetMP(rival->mPlayerAttr->GetMP() + 1); }, {F::mp}},
+      {"the table's position", [&] { d->mRandCache.Range(0, 1); }, {F::rand}},
+      {"the facing", [&] { rival->SetFace(rival->GetFace() == 1 ? 2 : 1); }, {F::face}},
+      {"the act's timeline frame", [&] { rival->mStateMgr->curState->mTimeLine->fCurFrame += 0.01f; }, {F::act}},
+      {"a unit state's timer", [&] { us->TimeEllapsed(us->TimeEllapsed() + 0.001f); }, {F::ustates}},
+      {"a cool-down", [&] { chain->SetCoolDownRemain(chain->GetCoolDownRemain() + 0.001f); }, {F::cd}},
+      {"death", [&] { rival->mPlayerAttr->SetHP(0); }, {F::hp, F::hpzero}},
   };
   for (const Case& c : cases) {
     // Rounded values sit on their grid first, so that a small change cannot cross a boundary.
     rival->SetPos(std::round(rival->GetPos().x * 1000) / 1000 + 0.0002f, 0, 0);
     rival->mPlayerAttr->SetHP(std::round(rival->mPlayerAttr->GetHP()) + 0.3f);
-    const uint64_t before = BattleDigest::Compute(*d);
+    rival->mPlayerAttr->SetMP(std::round(rival->mPlayerAttr->GetMP()) + 0.3f);
+    const BattleDigest::Fields before = BattleDigest::ComputeFields(*d);
     c.change();
-    EXPECT_EQ(BattleDigest::Compute(*d) != before, c.counts) << c.what;
+    const BattleDigest::Fields after = BattleDigest::ComputeFields(*d);
+    std::vector<F> moved;
+    for (size_t i = 0; i < BattleDigest::kFieldCount; ++i)
+      if (before[i] != after[i]) moved.push_back(F(i));
+    EXPECT_EQ(moved, c.fields) << c.what;
+    EXPECT_EQ(BattleDigest::Combine(before) != BattleDigest::Combine(after), !c.fields.empty()) << c.what;
   }
   EXPECT_EQ(BattleDigest::ToHex(0x1a2b), "0000000000001a2b");
+  BattleDigest::Fields f{};
+  f[F::pos] = 0x1234567890abcdefull;
+  EXPECT_EQ(BattleDigest::FieldsText(f),
+            "rand=00000000 pos=90abcdef face=00000000 hp=00000000 mp=00000000 hpzero=00000000 act=00000000 "
+            "ustates=00000000 cd=00000000 props=00000000");
 }
 
 // ---- balancing and ruling bonuses ---------------------------------------------
@@ -959,6 +1008,92 @@ TEST_F(DuelLockstepTest, TheHUDsHeldAttackKeyCrossesTheLockstepLinkAsItsInputBit
   eng->input().InjectTouch(1, at, engine::TouchPhase::Ended);
   ASSERT_TRUE(Play(peer, [&] { return heroBits().back() == 0; }));
   ASSERT_TRUE(Play(peer, [&] { return !in->AttackKeyDown(1); }));
+}
+
+}  // namespace
+}  // namespace clienttest
+
+namespace clienttest {
+namespace {
+
+// A third socket that sees the traffic of a lossy link: acknowledgements in the hero's
+// conversation of what the hero still waits for, and a session of its own in the fight
+// sending refills in the host's name. The relay refuses both, and the duel goes on.
+TEST_F(DuelLockstepTest, ForgedAcknowledgementsAndHostRefillsFromAThirdSocketLeaveTheDuelGoingOn) {
+  bstest::BattleSyncRelay relay(Ticking(20));
+  testsupport::UdpFaultProxy::Faults lossy;
+  lossy.loss = 0.2;
+  testsupport::UdpFaultProxy proxy(relay.Port(), lossy);
+  Battle_Duel* d = EnterDuel(relay, kRival, 880600, 131, proxy.Port());  // the hero hosts
+  ASSERT_NE(d, nullptr);
+  bstest::BattleSyncPeer peer(relay.Port(), kPeerConv, kRival);
+  peer.Join(880600);
+  ASSERT_TRUE(ReadyUp(peer, d));
+  ASSERT_TRUE(Play(peer, [&] { return d->mState == Battle::State::run && d->mFrameSync->nClientSyncFrame > 20; }));
+  uint32_t heroConv = 0;
+  for (uint32_t c : relay.Convs())
+    if (c != kPeerConv) heroConv = c;
+  ASSERT_NE(heroConv, 0u);
+  net::UdpClient third;
+  third.Connect("127.0.0.1", relay.Port());
+  bstest::BattleSyncPeer forger(relay.Port(), 0x0BAD0001, kHero);
+  forger.Join(880600);
+  BattleSync::Refill refill;
+  *refill.mutable_state() = d->mSync->GetBattleStateForSync();
+  for (auto& r : *refill.mutable_state()->mutable_roles()) r.set_posx(r.posx() + 3);  // both moved
+  const engine::Vector3 at = Hero()->GetPos();
+  const int32_t from = d->mFrameSync->nClientSyncFrame;
+  int n = 0;
+  ASSERT_TRUE(Play(peer, [&] {
+    // Every other step: acknowledgements in the hero's conversation of the segments the
+    // hero still waits for (taken for received, the relay would never send them), and a
+    // refill as the host.
+    if (++n % 2 == 0) {
+      const uint32_t next = client().mBSNetwork->mNetwork()->Client()->RcvNxt();
+      for (uint32_t k = 1; k <= 11; ++k) {
+        std::vector<uint8_t> ack(net::Kcp::kHeaderSize, 0);
+        std::memcpy(ack.data(), &heroConv, 4);
+        ack[4] = net::Kcp::kCmdAck;
+        ack[6] = 255;
+        const uint32_t una = next + k, sn = next + k - 1;
+        std::memcpy(ack.data() + 12, &sn, 4);
+        std::memcpy(ack.data() + 16, &una, 4);
+        third.Send(ack);
+      }
+      forger.Send({E(BattleSync::FS_REFILL, refill)});
+      forger.Pump();
+    }
+    return d->mFrameSync->nClientSyncFrame >= from + 300;
+  })) << "the duel went on";
+  EXPECT_GT(relay.Refused().foreignAddress, 0);
+  EXPECT_GT(relay.Refused().badRole, 0) << "the host's role is played by a live device";
+  EXPECT_EQ(Hero()->GetPos().x, at.x) << "no forged refill moved the hero";
+  EXPECT_NE(d->mState, Battle::State::end);
+  EXPECT_FALSE(Logged("The battle link stalled"));
+}
+
+// The battle server falls silent: after the stall time the duel ends here with the link's
+// disconnect, the notice, and this device's loss reported, never frozen.
+TEST_F(DuelLockstepTest, AStalledBattleLinkEndsTheDuelWithTheDisconnectAndANoticeWithinTheStallTime) {
+  auto relay = std::make_unique<bstest::BattleSyncRelay>(Ticking(20));
+  Battle_Duel* d = EnterDuel(*relay, kRival, 880601);
+  ASSERT_NE(d, nullptr);
+  bstest::BattleSyncPeer peer(relay->Port(), kPeerConv, kRival);
+  peer.Join(880601);
+  ASSERT_TRUE(ReadyUp(peer, d));
+  ASSERT_TRUE(Play(peer, [&] { return d->mState == Battle::State::run && d->mFrameSync->nClientSyncFrame > 20; }));
+  Reported();
+  relay.reset();
+  const double silentFrom = d->mFrameSync->dLastRecvTime;
+  ASSERT_TRUE(Play(peer, [&] { return d->mState == Battle::State::end; }, std::chrono::seconds(60)));
+  const double waited = FrameSync::RealTimeSinceStartup() - silentFrom;
+  EXPECT_GT(waited, Battle_Duel::kStallSeconds);
+  EXPECT_LT(waited, Battle_Duel::kStallSeconds + 0.5);
+  EXPECT_TRUE(Logged("The battle link stalled"));
+  EXPECT_TRUE(Logged("duel over at sync frame"));
+  EXPECT_FALSE(BSNetwork::Cur()->IsConnected());
+  EXPECT_TRUE(BSNetwork::Cur()->mStartParam().ip.empty()) << "no reconnect follows";
+  EXPECT_EQ(Reported().levelEnds, std::vector<int32_t>{0}) << "the device that lost the link lost the fight";
 }
 
 }  // namespace

@@ -141,6 +141,7 @@ class TeamCardFlipTest : public chartest::HeroClientTest {
     Sync();
     MakePlayerRoot();
     ClientSettings::Instance().nFrameSyncServerPort = relay.Port();
+    for (int64_t role : {kHero, kCardMate}) relay.Admit(kCardDsid, role);
     ChangeScene(kCardScene, kCardDsid);
     ASSERT_EQ(ModeName(), "Battle_PVETeam");
     ASSERT_TRUE(PumpUntil([&] {

@@ -17,6 +17,7 @@
 
 #include "../../apps/client/AutoTeamFight.h"
 #include "ScriptedAccount.h"
+#include "RunVerdict.h"
 #include "TeamFightData.h"
 #include "UnattendedRun.h"
 #include "core/ClientSettings.h"
@@ -119,6 +120,10 @@ TEST_F(TeamFightRunTest, MiraHostsTheOwnClientFollowsAndBothEndTheFightAlike) {
   EXPECT_EQ(devservers::OutcomeDigestIn(hers), fighter->Outcome());
   EXPECT_GT(devservers::FrameDigestsIn(hers), 0);
   EXPECT_GE(LineOf("battle digest frame "), 0);
+  // And what state sync promises beyond the outcome: every member's and monster's end HP.
+  const devservers::TeamVerdict verdict = devservers::JudgeTeamFight(OwnLog(), hers);
+  EXPECT_TRUE(verdict.Passed()) << (verdict.lstFailures.empty() ? "" : verdict.lstFailures[0]);
+  EXPECT_FALSE(verdict.sEndHPA.empty());
   const auto ends = servers->TeamFightEnds();
   ASSERT_EQ(ends.size(), 2u);
   EXPECT_GT(ends[0].second, 0);

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -67,8 +68,12 @@ class TestGameServer {
   Bytes Frame(const std::string& name, const std::string& body, bool encipher);
   void SendBytes(const Bytes& bytes);
   void Send(const std::string& name, const google::protobuf::MessageLite& msg, bool encipher = false) {
-    SendBytes(Frame(name, msg, encipher));
+    const std::string body = msg.SerializeAsString();
+    if (fnSent) fnSent(name, body);
+    SendBytes(Frame(name, body, encipher));
   }
+  // Told each frame Send is about to send (its name and body); on the sending thread.
+  std::function<void(const std::string&, const std::string&)> fnSent;
   // "Msg.GetToken.Res" in clear; a token above 0 also keys the server's two keystreams.
   void SendToken(int32_t token);
   // A frame around body bytes as they are, for damaged answers.

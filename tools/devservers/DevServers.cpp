@@ -29,6 +29,8 @@
 #include "Msg/LoadUser.pb.h"
 #include "Msg/Login.pb.h"
 #include "Msg/SetCurrentRole.pb.h"
+#include "Msg/OperItems.pb.h"
+#include "Msg/GetItems.pb.h"
 #include "Msg/SetServer.pb.h"
 #include "Msg/ChangeScene.pb.h"
 #include "Msg/Echo.pb.h"
@@ -112,6 +114,10 @@ struct DevServers::Session {
   int64_t nRoleId = 0;
   Def::RoleTip tip;  // the chosen role as others see it
   Def::Role role;    // team fight: the chosen role, as the team's stage shows it to the others
+  // The role's items as its own client was last told them (item pushes and answers), by id;
+  // guarded by itemsMu alone, taken last, as sends happen under the other locks.
+  std::mutex itemsMu;
+  std::map<int64_t, Def::Item> items;
   int32_t nScene = 0;
 };
 
@@ -281,6 +287,8 @@ int DevServers::RelayPort() const { return mRelay ? mRelay->Port() : 0; }
 
 int DevServers::DuelRelayPort() const { return mDuelRelay ? mDuelRelay->Port() : 0; }
 
+void DevServers::ShowDuelRelayAt(int port) { mDuelPortShown = port; }
+
 std::vector<int32_t> DevServers::ArenaEnds() {
   std::lock_guard<std::mutex> lk(mMu);
   return mArenaEnds;
@@ -316,15 +324,19 @@ void DevServers::QueueForDuel(int64_t role) {
   mDuelMade = true;
   mDuelRoles = {a, b};
   mDuelQueue.clear();
+  const DuelRing ring = DuelRingOf(mOpts);
+  mDuelRelay->Admit(ring.dsid, a);
+  mDuelRelay->Admit(ring.dsid, b);
   const std::string teams = DuelTeams(ta, tb).SerializeAsString();
-  const std::string match = DuelMatchEvent(a, b, mDuelRelay->Port()).SerializeAsString();
+  const int port = mDuelPortShown != 0 ? mDuelPortShown.load() : mDuelRelay->Port();
+  const std::string match = DuelMatchEvent(a, b, port, ring.dsid).SerializeAsString();
   for (int64_t id : {a, b}) {
     Msg::ChangeScene::Res cs;
     cs.set_role_id(id);
-    cs.set_scene_id(kDuelScene);
-    cs.set_dsid(kDuelDsid);
+    cs.set_scene_id(ring.scene);
+    cs.set_dsid(ring.dsid);
     std::lock_guard<std::mutex> in(by[id]->mu);
-    by[id]->nScene = kDuelScene;
+    by[id]->nScene = ring.scene;
     by[id]->inbox.emplace_back("Msg.OperTeam.Res", teams);
     by[id]->inbox.emplace_back("Msg.SetEvent.Res", match);
     by[id]->inbox.emplace_back("Msg.ChangeScene.Res", cs.SerializeAsString());
@@ -758,6 +770,18 @@ void DevServers::Relay(const std::string& name, const std::string& body) {
 
 void DevServers::SessionLoop(Session& s) {
   testnet::TestGameServer& gs = *s.gs;
+  // What the client is told of its items, kept for the duel's rival record.
+  gs.fnSent = [&s](const std::string& name, const std::string& body) {
+    Msg::GetItems::Res pushed;
+    Msg::OperItems::Res answered;
+    const google::protobuf::RepeatedPtrField<Def::Item>* items = nullptr;
+    if (name == "Msg.GetItems.Res" && pushed.ParseFromString(body)) items = &pushed.item();
+    if (name == "Msg.OperItems.Res" && answered.ParseFromString(body)) items = &answered.item();
+    if (!items) return;
+    std::lock_guard<std::mutex> lk(s.itemsMu);
+    for (const Def::Item& it : *items)
+      if (it.id() != 0) s.items[it.id()] = it;
+  };
   std::vector<Def::Role> roles;
   int64_t roleId = 0;                // PVE level: the chosen role
   int64_t townRole = 0;              // town entry: the chosen role, its attributes, and
@@ -816,7 +840,7 @@ void DevServers::SessionLoop(Session& s) {
   };
   auto inDuel = [&] {
     std::lock_guard<std::mutex> lk(s.mu);
-    return s.nScene == kDuelScene;
+    return s.nScene == DuelRingOf(mOpts).scene;
   };
   // Mira's team: her device's role and the role that joined it, each seen from the other; a
   // role's latest session (a device that logged in again) tells its record.
@@ -1074,7 +1098,20 @@ void DevServers::SessionLoop(Session& s) {
         rival = mDuelRoles.first == townRole ? mDuelRoles.second : mDuelRoles.first;
         for (const auto& other : mSessions) {
           std::lock_guard<std::mutex> in(other->mu);
-          if (other->nRoleId == rival && rival != 0) *res.add_role() = other->role;
+          if (other->nRoleId != rival || rival == 0) continue;
+          // The rival as its own device has it (its skills where they are armed now, its pet):
+          // lockstep needs the same fighter on both devices.
+          Def::Role& r = *res.add_role() = other->role;
+          std::lock_guard<std::mutex> held(other->itemsMu);
+          for (const auto& [id, it] : other->items) {
+            if (it.role() != 0 && it.role() != rival) continue;
+            auto same = std::find_if(r.mutable_item()->begin(), r.mutable_item()->end(),
+                                     [id = id](const Def::Item& x) { return x.id() == id; });
+            if (same != r.mutable_item()->end())
+              *same = it;
+            else
+              *r.add_item() = it;
+          }
         }
       }
       for (Def::Role& r : *res.mutable_role()) r.mutable_attr()->set_hp(1000);
@@ -1120,7 +1157,7 @@ void DevServers::SessionLoop(Session& s) {
       for (int64_t id : {a, b}) {
         Msg::PassLevel::Res res;
         res.set_status(id == winner ? 10 : 12);
-        SendToRoleIn(id, kDuelScene, "Msg.PassLevel.Res", res.SerializeAsString());
+        SendToRoleIn(id, DuelRingOf(mOpts).scene, "Msg.PassLevel.Res", res.SerializeAsString());
       }
     } else if (f->name == "Msg.SyncRoles.Req" && mOpts.bTeamFight && inTeamStage()) {
       // Team fight: the stage's roles are the team's other members, wherever they stand yet.
@@ -1224,6 +1261,7 @@ void DevServers::SessionLoop(Session& s) {
       // the stage is told of the one who came.
       if (mOpts.bTeamFight && req.scene_id() == SocialGuild::kTeamStage) {
         cs.set_dsid(kTeamFightDsid);
+        if (mRelay) mRelay->Admit(kTeamFightDsid, roleId);
         Msg::SyncRoles::Res came;
         {
           std::lock_guard<std::mutex> lk(s.mu);

@@ -94,6 +94,9 @@ struct Options {
   // offered as an update naming the relay's port.
   bool bTeamFight = false;
   std::string sConfBundle;
+  // Team fight: the duel is fought in the ring of chance (DuelData.h), whose scene events draw
+  // from the fight's random and which holds a crate.
+  bool bDuelEventRing = false;
   // Tables of the catalogue answered without rows.
   std::set<int32_t> setRowless;
   // The tables of the catalogue: every table the client walks.
@@ -130,6 +133,9 @@ class DevServers {
   int RelayPort() const;
   // Duel: the ticking battle-sync relay's UDP port; 0 without the team fight.
   int DuelRelayPort() const;
+  // The port the duel's match names for its battle server (a proxy's in front of the relay);
+  // until set, the relay's own.
+  void ShowDuelRelayAt(int port);
   // Duel: each level end of the duel ring, as (role, arg); the first decides.
   std::vector<std::pair<int64_t, int32_t>> DuelEnds();
   // Arena: the arg of each level end of the arena (1 a win).
@@ -213,6 +219,7 @@ class DevServers {
   std::vector<std::tuple<int64_t, int32_t, int32_t>> mTeamFlips;
   std::unique_ptr<bstest::BattleSyncRelay> mRelay;  // team fight
   // Duel: its relay, the roles that asked for a match, the two matched (a hosts) and its ends.
+  std::atomic<int> mDuelPortShown{0};
   std::unique_ptr<bstest::BattleSyncRelay> mDuelRelay;
   std::vector<int64_t> mDuelQueue;
   bool mDuelMade = false;

@@ -1,6 +1,5 @@
 #include "DuelData.h"
 
-#include <charconv>
 #include <ctime>
 #include <iterator>
 #include <tuple>
@@ -16,14 +15,14 @@
 #include "Msg/GetRanks.pb.h"
 #include "Msg/LogEvent.pb.h"
 #include "SocialRankData.h"
+#include "LevelData.h"
 #include "TeamFightData.h"
 #include "support/TestGameServer.h"
 
 namespace devservers {
 
 namespace {
-constexpr const char* kDuelDigestMark = "duel digest sync frame ";
-constexpr const char* kDuelResultMark = "AutoDuel: result ";
+constexpr int32_t kDuelCrateGroup = 2;
 // The rows of "ArenaRandSkill" (data-src/conf) name these.
 constexpr std::tuple<int32_t, int32_t, const char*> kArenaSkills[] = {
     {312101, 101, "Arena Wave"}, {312102, 101, "Arena Bolt"}, {312201, 102, "Arena Wave"}, {312202, 102, "Arena Bolt"}};
@@ -40,6 +39,9 @@ std::string DuelTable(const Options& o, int32_t type) {
     row->set_name("Loopback Duel Ring");
     row->set_model("Map/Cave");
     row->set_rolelv_limit(1);
+    *t.add_item() = *row;
+    t.mutable_item(1)->set_idx(kDuelEventScene);
+    t.mutable_item(1)->set_name("Loopback Ring of Chance");
     auto* arena = t.add_item();
     arena->set_idx(kArenaScene);
     arena->set_type(Def::SCENE_PVP);
@@ -61,6 +63,29 @@ std::string DuelTable(const Options& o, int32_t type) {
     *t.add_item() = *row;
     t.mutable_item(1)->set_idx(302);
     t.mutable_item(1)->set_scene(kArenaScene);
+    // The ring of chance: its crate stands from the start; three draws from the fight's random
+    // follow each other, the second with even odds (5000 of 10000), as each fired row's action
+    // comes back as the next row's input.
+    auto ev = [&](int32_t idx, int32_t evType, int32_t arg, int32_t action, int32_t actionArg, int32_t ms) {
+      auto* r = t.add_item();
+      r->set_idx(idx);
+      r->set_scene(kDuelEventScene);
+      r->set_event_type(evType);
+      r->set_event_arg(arg);
+      r->set_action_type(action);
+      r->set_action_arg(actionArg);
+      r->set_delay(ms);
+    };
+    constexpr int32_t kStart = 11, kGroupOn = 32, kRandom = 51;
+    ev(303, kStart, 0, kGroupOn, kDuelCrateGroup, 0);
+    ev(304, kStart, 0, kRandom, 5000, 2000);
+    ev(305, kRandom, 5000, kRandom, 77, 1500);
+    ev(306, kRandom, 77, kRandom, 78, 2500);
+    return t.SerializeAsString();
+  }
+  if (type == 503) {
+    Config::SceneNPC t;
+    AddLevelProps(t, kDuelEventScene, kDuelCrateGroup, 3.0f);
     return t.SerializeAsString();
   }
   // The arena robots' skills ("ArenaRandSkill" draws them by class): a two-link chain for each
@@ -91,11 +116,12 @@ std::string DuelTable(const Options& o, int32_t type) {
   }
   if (type == 505) {
     Config::SceneAttr t;
-    // The duel's and the arena's winner leave by the arena's success form.
+    // The duel's and the arena's winner leave by the arena's success form, the loser by its defeat form.
     for (int32_t cate : {int32_t(Def::SCENE_PVP_DUEL), int32_t(Def::SCENE_PVP_ARENA)}) {
       auto* row = t.add_item();
       row->set_cate(cate);
       row->set_res_pass("UIBattleArenaSucc");
+      row->set_res_fail("UIBattleArenaFail");
     }
     return t.SerializeAsString();
   }
@@ -117,45 +143,18 @@ Msg::OperTeam::Res DuelTeams(const Def::RoleTip& a, const Def::RoleTip& b) {
   return res;
 }
 
-Msg::SetEvent::Res DuelMatchEvent(int64_t a, int64_t b, int port) {
+DuelRing DuelRingOf(const Options& o) {
+  return o.bDuelEventRing ? DuelRing{kDuelEventScene, kDuelEventDsid} : DuelRing{};
+}
+
+Msg::SetEvent::Res DuelMatchEvent(int64_t a, int64_t b, int port, int64_t dsid) {
   Msg::SetEvent::Res res;
   res.set_evt(Def::EVENT_MATCH_SUCCESS);
   res.set_arg_str("127.0.0.1:" + std::to_string(port));
-  res.mutable_event()->set_arg_64(kDuelDsid);
+  res.mutable_event()->set_arg_64(dsid);
   res.mutable_event()->set_role_a(a);
   res.mutable_event()->set_role_b(b);
   return res;
-}
-
-std::map<int32_t, std::string> DuelDigestsIn(const std::string& log) {
-  std::map<int32_t, std::string> out;
-  const std::string mark = kDuelDigestMark;
-  for (size_t at = log.find(mark); at != std::string::npos; at = log.find(mark, at + 1)) {
-    const char* p = log.data() + at + mark.size();
-    const char* end = log.data() + log.size();
-    int32_t frame = 0;
-    const auto [q, ec] = std::from_chars(p, end, frame);
-    if (ec != std::errc()) continue;
-    std::string hex = DigestAt(log, static_cast<size_t>(q - log.data()));
-    if (!hex.empty()) out[frame] = std::move(hex);
-  }
-  return out;
-}
-
-std::string DuelResultIn(const std::string& log) {
-  const std::string mark = kDuelResultMark;
-  const size_t at = log.rfind(mark);
-  if (at == std::string::npos) return {};
-  const size_t eol = log.find('\n', at);
-  std::string line = log.substr(at + mark.size(), eol == std::string::npos ? std::string::npos : eol - at - mark.size());
-  // The log file closes each entry's bracket.
-  while (!line.empty() && (line.back() == ']' || line.back() == '\r')) line.pop_back();
-  return line;
-}
-
-std::string BeforeDuel(const std::string& log) {
-  const size_t at = log.find("AutoDuel: ");
-  return at == std::string::npos ? log : log.substr(0, at);
 }
 
 void SendArenaWinRecords(testnet::TestGameServer& gs, const Def::RoleTip& me) {

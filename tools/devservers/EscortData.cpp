@@ -26,7 +26,7 @@ constexpr int32_t kEscortMall = 111, kMallBuy = 103102, kItemUse = 200103, kItem
 constexpr int32_t kEventEscort = 100710, kEventRob = 100711, kEventRobAnti = 100712;
 constexpr int32_t kTickets = 15012, kRobberies = 15013, kInspireBase = 50000010;
 constexpr int32_t kQuestEscort = 17, kQuestAccepted = 2;
-constexpr int32_t kRefused = 10310201;
+constexpr int32_t kEscortRefused = 10310201;
 const char* const kCartNames[] = {"Mule cart", "Ox cart", "Silk wagon", "Lucky cart"};
 }  // namespace
 
@@ -194,7 +194,7 @@ bool EscortState::_AnswerBuy(testnet::TestGameServer& gs, const std::string& bod
   Msg::GetItems::Res res;
   const int32_t row = req.index() - 31;
   if (row < 0 || row > 3 || nNextId >= 999) {
-    res.set_code(kRefused);
+    res.set_code(kEscortRefused);
     gs.Send("Msg.GetItems.Res", res);
     return true;
   }
@@ -256,7 +256,7 @@ bool EscortState::_AnswerCounter(testnet::TestGameServer& gs, const std::string&
   int32_t& bought = arInspired[req.type() - kInspireBase - 1];
   if (req.num() != bought + 1 || bought >= 3) {
     Msg::SetCounter::Res refused;
-    refused.set_code(kRefused);
+    refused.set_code(kEscortRefused);
     gs.Send("Msg.SetCounter.Res", refused);
     return true;
   }

@@ -19,16 +19,19 @@ constexpr int32_t kFirstCombinableField = 6311;
 constexpr int32_t kRoadHeroClass = 101;  // the road's role, the first candidate
 }  // namespace
 
-void AddLevelProps(Config::SceneNPC& t) {
+void AddLevelProps(Config::SceneNPC& t) { AddLevelProps(t, DevServers::kLevelScene, kCrateGroup, 6.5f); }
+
+void AddLevelProps(Config::SceneNPC& t, int32_t scene, int32_t group, float x) {
   auto* row = t.add_item();
-  row->set_idx(kCrateSerial);
-  row->set_scene(DevServers::kLevelScene);
+  // Row ids are unique over the table: another scene's crate takes its scene's.
+  row->set_idx(scene == DevServers::kLevelScene ? kCrateSerial : scene);
+  row->set_scene(scene);
   row->set_serial(kCrateSerial);
-  row->set_group_id(kCrateGroup);
+  row->set_group_id(group);
   row->set_npcidx(kCrate);
   row->set_level("1");
   row->set_postype("p");
-  row->set_cellx(6.5f);
+  row->set_cellx(x);
   row->set_cellz(0);
 }
 

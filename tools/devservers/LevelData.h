@@ -15,8 +15,10 @@
 namespace devservers {
 
 // The crate: its NPC row (type "obj", act id and model of the packaged crate), its placement
-// among the imps in a group of its own, the scene-start row that sets it up.
+// among the imps in a group of its own, the scene-start row that sets it up. Another scene
+// may place one too, in its own group at its own x.
 void AddLevelProps(Config::SceneNPC& t);
+void AddLevelProps(Config::SceneNPC& t, int32_t scene, int32_t group, float x);
 // A monster of a stage: row idx, its serial and group, its NPC row, at (x, 0) facing right,
 // on the melee AI.
 void AddStageNPC(Config::SceneNPC& t, int32_t idx, int32_t scene, int32_t serial, int32_t group, int32_t npcidx,

@@ -1,7 +1,8 @@
 // devservers: starts the loopback servers of the login road and the battle-sync relay and,
 // with --run, runs the client against them (adding the options that point it there) with a
-// second client process playing Mira, the road's team mate; then tells whether the two
-// clients' team fights ended alike and stops the servers.
+// second client process playing Mira, the road's team mate; then judges the two clients'
+// fights from their logs and stops the servers. The exit status is the client's, or 3 when
+// the client ended well but the fights' verdict failed.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,6 +21,7 @@
 #include "ScriptedAccount.h"
 #include "TeamFightData.h"
 #include "DuelData.h"
+#include "RunVerdict.h"
 #include "support/ChildProcess.h"
 
 namespace {
@@ -140,6 +142,7 @@ int main(int argc, char** argv) {
   }
   int status = 0;
   waitpid(pid, &status, 0);
+  std::vector<std::string> failures;  // the run's verdict
   // Town entry: what of the walk reached the game server.
   const auto walked = servers.SyncPositions();
   if (!walked.empty())
@@ -163,49 +166,39 @@ int main(int argc, char** argv) {
     };
     const std::string mineAll = read(persist + "/LogMgr.txt"), hersAll = read(matePersist + "/LogMgr.txt");
     const std::string mine = devservers::BeforeDuel(mineAll), hers = devservers::BeforeDuel(hersAll);
-    const std::string a = devservers::OutcomeDigestIn(mine), b = devservers::OutcomeDigestIn(hers);
-    std::printf("devservers: team fight digests: the road's client %d frames, outcome %s; Mira's %d frames, outcome %s: %s\n",
-                devservers::FrameDigestsIn(mine), a.empty() ? "none" : a.c_str(), devservers::FrameDigestsIn(hers),
-                b.empty() ? "none" : b.c_str(),
-                a.empty() || b.empty() ? "not compared" : a == b ? "the two agreed" : "the two differ");
+    const devservers::TeamVerdict team = devservers::JudgeTeamFight(mine, hers);
+    std::printf("devservers: team fight: outcome %s and %s, end HP \"%s\" and \"%s\": %s\n",
+                team.sOutcomeA.empty() ? "none" : team.sOutcomeA.c_str(),
+                team.sOutcomeB.empty() ? "none" : team.sOutcomeB.c_str(), team.sEndHPA.c_str(), team.sEndHPB.c_str(),
+                team.Passed() ? "the two agreed" : "the two differ");
     // The team's result form: whether each client showed the other's card.
     auto sawMate = [](const std::string& log) { return log.find("AutoTeamFight: sees the mate's card") != std::string::npos; };
     std::printf("devservers: team cards: the road's client %s Mira's card; Mira's %s the road's\n",
                 sawMate(mine) ? "shows" : "does not show", sawMate(hers) ? "shows" : "does not show");
-    // The duel: the digests at the sync frames both devices reached, the last of them, and
-    // the result each device logged.
     for (int32_t arg : servers.ArenaEnds())
       std::printf("devservers: the arena fight ended with %s\n", arg > 0 ? "a win" : "a loss");
     for (const auto& [role, arg] : servers.DuelEnds())
       std::printf("devservers: the duel's level end from role %lld with %d\n", static_cast<long long>(role), arg);
-    const auto da = devservers::DuelDigestsIn(mineAll), db = devservers::DuelDigestsIn(hersAll);
-    int common = 0, differ = 0, last = -1;
-    for (const auto& [frame, digest] : da)
-      if (auto it = db.find(frame); it != db.end()) {
-        ++common;
-        differ += digest != it->second;
-        last = frame;
-      }
-    if (last >= 0)
-      std::printf("devservers: duel digests: %d sync frames on both, %d differ; at the last, sync frame %d: the road's "
-                  "client %s, Mira's %s: %s\n",
-                  common, differ, last, da.at(last).c_str(), db.at(last).c_str(),
-                  differ == 0 ? "the two agreed" : "the two differ");
-    else
-      std::printf("devservers: duel digests: no sync frame on both (the road's client %zu, Mira's %zu)\n", da.size(),
-                  db.size());
+    const devservers::DuelVerdict duel = devservers::JudgeDuel(mineAll, hersAll);
+    std::string fields;
+    for (const std::string& f : duel.lstFieldsDiffering) fields += (fields.empty() ? "" : ", ") + f;
+    std::printf("devservers: duel over at sync frame %s; %zu and %zu sync frames logged up to its end, %d "
+                "compared, %d differ%s%s; %zu distinct\n",
+                duel.sEnd.empty() ? "none" : duel.sEnd.c_str(), duel.nFramesA, duel.nFramesB, duel.nCompared,
+                duel.nDiffering,
+                duel.nFirstDiffering >= 0 ? (", the first at sync frame " + std::to_string(duel.nFirstDiffering)).c_str()
+                                          : "",
+                fields.empty() ? "" : (" in " + fields).c_str(), duel.nDistinct);
     const std::string ra = devservers::DuelResultIn(mineAll), rb = devservers::DuelResultIn(hersAll);
     std::printf("devservers: duel result on the road's client: %s\n", ra.empty() ? "none" : ra.c_str());
     std::printf("devservers: duel result on Mira's: %s\n", rb.empty() ? "none" : rb.c_str());
-    const auto winner = [](const std::string& r) {
-      const size_t at = r.find("winner #");
-      return at == std::string::npos ? std::string() : r.substr(at + 8, r.find(',', at) - at - 8);
-    };
-    if (!ra.empty() && !rb.empty())
-      std::printf("devservers: duel winner: %s\n", winner(ra) == winner(rb) && !winner(ra).empty()
-                                                      ? ("#" + winner(ra) + " on both").c_str()
-                                                      : "the two differ");
+    for (const std::string& f : team.lstFailures) failures.push_back("team fight: " + f);
+    for (const std::string& f : duel.lstFailures) failures.push_back("duel: " + f);
   }
   servers.Stop();
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+  const int clientStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+  for (const std::string& f : failures) std::printf("devservers: FAILED: %s\n", f.c_str());
+  std::printf("devservers: the run %s\n", clientStatus != 0 ? "failed: the client's exit status is not 0"
+                                           : failures.empty() ? "passed" : "failed");
+  return clientStatus != 0 ? clientStatus : failures.empty() ? 0 : 3;
 }

@@ -84,6 +84,8 @@ class Kcp {
   uint32_t SndWnd() const { return mSndWnd; }
   uint32_t RcvWnd() const { return mRcvWnd; }
   uint32_t RemoteWnd() const { return mRmtWnd; }
+  // The next sequence number this end waits for from its peer.
+  uint32_t RcvNxt() const { return mRcvNxt; }
   // Segments waiting to be sent or acknowledged.
   int WaitSnd() const { return static_cast<int>(mSndBuf.size() - mSndBufAcked + mSndQueue.size()); }
   // True once one segment has been transmitted dead-link (20) times.
