@@ -6,7 +6,6 @@
 #include "app/Client.h"
 #include "battle/AbyssBoxConfMgr.h"
 #include "battle/Battle.h"
-#include "core/LogMgr.h"
 #include "battle/BattleLuaBinding.h"
 #include "battle/Battle_Duel.h"
 #include "battle/Battle_PVE.h"

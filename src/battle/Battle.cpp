@@ -367,7 +367,8 @@ void Battle::_StepSceneInLockstep(float fTime) {
     return true;
   });
   for (const engine::Handle<SceneObj>& h : objs)
-    if (SceneObj* so = h.Get(); so && so->gameObject() && so->gameObject()->activeInHierarchy()) so->StepLogic(fTime, roles);
+    if (SceneObj* so = h.Get(); so && so->gameObject() && so->gameObject()->activeInHierarchy())
+      so->StepLogic(fTime, roles);
   _Trace("Logic.SceneEvents");
   bs->mSceneEventProc.OnUpdate(fTime);
 }

@@ -179,7 +179,8 @@ std::string BattleDigest::EndHPText(const Battle& btt) {
   std::sort(npcs.begin(), npcs.end());
   std::string out;
   for (const auto& [id, hp] : roles) out += (out.empty() ? "" : " ") + std::to_string(id) + "=" + std::to_string(hp);
-  for (const auto& [sn, hp] : npcs) out += (out.empty() ? "npc" : " npc") + std::to_string(sn) + "=" + std::to_string(hp);
+  for (const auto& [sn, hp] : npcs)
+    out += (out.empty() ? "npc" : " npc") + std::to_string(sn) + "=" + std::to_string(hp);
   return out;
 }
 

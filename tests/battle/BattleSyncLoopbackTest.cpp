@@ -20,6 +20,7 @@
 #include "BattleSync/Kill.pb.h"
 #include "BattleSync/Move.pb.h"
 #include "BattleSync/Ready.pb.h"
+#include "BattleSync/ShootDie.pb.h"
 #include "Def/Common.pb.h"
 #include "Msg/GetMails.pb.h"
 #include "Msg/GetRanks.pb.h"
@@ -493,6 +494,17 @@ TEST_F(BattleSyncLoopbackTest, ReceivedEventsAreCheckedAgainstTheirSenderAndAppl
   EXPECT_EQ(Hero()->mSync->mStatus, PlayerBattleSyncStatus::eReadyStatus::none);
   FromPeer(kHero, {Ev(BattleSync::BS_READY, r)});
   EXPECT_EQ(Hero()->mSync->mStatus, PlayerBattleSyncStatus::eReadyStatus::ready);
+  // A projectile ends on the word of the device that drives its owner: the mate may end its own,
+  // not the hero's.
+  BattleSync::ShootDie die;
+  die.set_player(kHero);
+  die.set_shootid(1);
+  const int32_t dropped = b->mSyncRecv->nDropped;
+  FromPeer(kMate, {Ev(BattleSync::BS_SHOOT_DIE, die)});
+  EXPECT_EQ(b->mSyncRecv->nDropped, dropped + 1);
+  die.set_player(kMate);
+  FromPeer(kMate, {Ev(BattleSync::BS_SHOOT_DIE, die)});
+  EXPECT_EQ(b->mSyncRecv->nDropped, dropped + 1) << "the mate's own shot";
   b->mSyncRecv->RemoveListener(&heard);
   EXPECT_GT(b->mSyncRecv->nRecvPackCount, 0);
 }

@@ -86,6 +86,15 @@ class BattleSyncRelayTest : public ::testing::Test {
     relay.Admit(kFight, kHost);
     relay.Admit(kFight, kMember);
   }
+  // Both devices in the fight, each its role taken by a Ready the other got.
+  bool BothIn(bstest::BattleSyncPeer& host, bstest::BattleSyncPeer& member) {
+    host.Join(kFight);
+    member.Join(kFight);
+    host.Send({E(BattleSync::BS_READY, ReadyOf(kHost))});
+    member.Send({E(BattleSync::BS_READY, ReadyOf(kMember))});
+    return PumpUntil({&host, &member},
+                     [&] { return !CodesFrom(host, kMember).empty() && !CodesFrom(member, kHost).empty(); });
+  }
   bstest::BattleSyncRelay relay{Ticking()};
 };
 
@@ -135,11 +144,7 @@ TEST_F(BattleSyncRelayTest, AFightNobodyWasGivenARoleOutsideTheFightAndALiveDevi
 
 TEST_F(BattleSyncRelayTest, ASessionAnswersItsFirstAddressOnlyAndAReconnectTakesItsRoleOver) {
   bstest::BattleSyncPeer host(relay.Port(), 0x100, kHost), member(relay.Port(), 0x200, kMember);
-  host.Join(kFight);
-  member.Join(kFight);
-  host.Send({E(BattleSync::BS_READY, ReadyOf(kHost))});
-  member.Send({E(BattleSync::BS_READY, ReadyOf(kMember))});
-  ASSERT_TRUE(PumpUntil({&host, &member}, [&] { return !CodesFrom(host, kMember).empty(); }));
+  ASSERT_TRUE(BothIn(host, member));
   // Another socket speaks in the member's conversation: acknowledgements of everything, data.
   net::UdpClient other;
   other.Connect("127.0.0.1", relay.Port());
@@ -230,7 +235,9 @@ TEST(BattleSyncRelayLimitsTest, SessionsAreCappedAndASilentOneExpires) {
     socks.push_back(std::make_unique<net::UdpClient>());
     socks.back()->Connect("127.0.0.1", relay.Port());
     socks.back()->Send(Segment(0x900 + uint32_t(i)));
-    ASSERT_TRUE(PumpUntil({&host}, [&] { return relay.SessionCount() + size_t(relay.Refused().overCap) == size_t(2 + i); }));
+    ASSERT_TRUE(PumpUntil({&host}, [&] {
+      return relay.SessionCount() + size_t(relay.Refused().overCap) == size_t(2 + i);
+    }));
   }
   EXPECT_EQ(relay.SessionCount(), 3u);
   EXPECT_EQ(relay.Refused().overCap, 1);
@@ -266,11 +273,7 @@ double Median(std::vector<double> v) {
 // it stopped the relay is back to its two devices with the same round trip as before.
 TEST_F(BattleSyncRelayTest, AFloodOfNewConversationsLeavesTheRelayWithinItsBoundsOnceItStops) {
   bstest::BattleSyncPeer host(relay.Port(), 0x100, kHost), member(relay.Port(), 0x200, kMember);
-  host.Join(kFight);
-  member.Join(kFight);
-  host.Send({E(BattleSync::BS_READY, ReadyOf(kHost))});
-  member.Send({E(BattleSync::BS_READY, ReadyOf(kMember))});
-  ASSERT_TRUE(PumpUntil({&host, &member}, [&] { return !CodesFrom(host, kMember).empty(); }));
+  ASSERT_TRUE(BothIn(host, member));
   std::vector<double> before;
   for (int i = 0; i < 9; ++i) before.push_back(RoundTripMs(host, member));
 

@@ -809,7 +809,8 @@ TEST_F(DuelLockstepTest, MangledFrameSyncEventsLeaveTheDuelSane) {
 // ---- the state digest ----------------------------------------------------------
 
 TEST_F(DuelLockstepTest, TheDigestFollowsWhatBothDevicesMustAgreeOnAndNamesTheFieldThatMoved) {
-  ConfigMgr::Instance().SetConfigText("Ustate", R"(<UstateList><Ustate id="107"><Logic type="AC" /></Ustate></UstateList>)");
+  ConfigMgr::Instance().SetConfigText("Ustate",
+                                      R"(<UstateList><Ustate id="107"><Logic type="AC" /></Ustate></UstateList>)");
   UstateConfigMgr::s_Instance.reset();
   bstest::BattleSyncRelay relay(Ticking(20));
   Battle_Duel* d = EnterDuel(relay, kRival, 880300);

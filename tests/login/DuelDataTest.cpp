@@ -108,7 +108,8 @@ struct CraftedDuel {
                     0xd00 + s + (f == nAlteredFrame ? 0x100000 : 0), s, s + (f == nAlteredFrame ? 7 : 0),
                     bHPMoves && f > 10 ? 4000 : 4800);
       log += line;
-      if (f == nEnd && bEndLogged) log += "00:02  [8:duel over at sync frame " + std::to_string(f) + ": " + sEnd + "]\n";
+      if (f == nEnd && bEndLogged)
+        log += "00:02  [8:duel over at sync frame " + std::to_string(f) + ": " + sEnd + "]\n";
     }
     if (bResult)
       log += "00:03  [5:AutoDuel: result win: winner #" + sWinner + ", HP #2000 4000, #3000 0 at sync frame 41]\n";
@@ -124,16 +125,23 @@ TEST(DuelDataTest, TheRunsDuelVerdictPassesAgreeingDevicesAndNamesEverySplit) {
   };
   const Case cases[] = {
       {"agreeing devices", [](CraftedDuel&, CraftedDuel&) {}, ""},
-      {"an altered digest", [](CraftedDuel&, CraftedDuel& b) { b.nAlteredFrame = 17; }, "1 sync frames differ, the first 17"},
+      {"an altered digest", [](CraftedDuel&, CraftedDuel& b) { b.nAlteredFrame = 17; },
+       "1 sync frames differ, the first 17"},
       {"an altered digest at the end", [](CraftedDuel&, CraftedDuel& b) { b.nAlteredFrame = 40; }, "the first 40"},
       {"an altered digest after the end", [](CraftedDuel&, CraftedDuel& b) { b.nAlteredFrame = 42; }, "the first 42"},
-      {"a frame missing", [](CraftedDuel& a, CraftedDuel&) { a.nMissingFrame = 20; }, "the sync-frame counts differ: 40 and 41 of 41"},
+      {"a frame missing", [](CraftedDuel& a, CraftedDuel&) { a.nMissingFrame = 20; },
+       "the sync-frame counts differ: 40 and 41 of 41"},
       {"the last frame missing on both", [](CraftedDuel& a, CraftedDuel& b) { a.nMissingFrame = b.nMissingFrame = 40; },
        "the sync-frame counts differ: 40 and 40 of 41"},
       {"a frame missing after the end", [](CraftedDuel& a, CraftedDuel&) { a.nMissingFrame = 43; }, ""},
-      {"no end on one side", [](CraftedDuel&, CraftedDuel& b) { b.bEndLogged = false; }, "the second device logged no end"},
+      {"no end on one side", [](CraftedDuel&, CraftedDuel& b) { b.bEndLogged = false; },
+       "the second device logged no end"},
       {"ends apart", [](CraftedDuel&, CraftedDuel& b) { b.sEnd = "time"; }, "ended the duel apart"},
-      {"a frozen state", [](CraftedDuel& a, CraftedDuel& b) { a.bStateMoves = b.bStateMoves = false; a.bHPMoves = b.bHPMoves = false; },
+      {"a frozen state",
+       [](CraftedDuel& a, CraftedDuel& b) {
+         a.bStateMoves = b.bStateMoves = false;
+         a.bHPMoves = b.bHPMoves = false;
+       },
        "never change"},
       {"no blow", [](CraftedDuel& a, CraftedDuel& b) { a.bHPMoves = b.bHPMoves = false; }, "no HP moved"},
       {"no result", [](CraftedDuel& a, CraftedDuel&) { a.bResult = false; }, "the first device reached no duel result"},

@@ -95,7 +95,8 @@ class DuelRun {
       for (const char* who : {"road", "mira"}) {
         const std::string log = Log(who), mark = "duel digest sync frame " + std::to_string(v.nFirstDiffering) + ":";
         const size_t at = log.find(mark);
-        out += std::string(who) + ": " + (at == std::string::npos ? "-" : log.substr(at, log.find('\n', at) - at)) + "\n";
+        out += std::string(who) + ": " +
+               (at == std::string::npos ? "-" : log.substr(at, log.find('\n', at) - at)) + "\n";
       }
     for (const char* who : {"road", "mira"}) {
       const std::string c = Console(who);

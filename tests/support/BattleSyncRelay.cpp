@@ -199,7 +199,8 @@ void BattleSyncRelay::OnDatagram(net::Datagram& d, uint32_t now) {
     Session s;
     s.from = d.from;
     s.lastHeard = now;
-    s.kcp = std::make_unique<net::Kcp>(conv, [this, to = d.from](std::span<const uint8_t> out) { mUdp.SendTo(out, to); });
+    s.kcp = std::make_unique<net::Kcp>(conv,
+                                       [this, to = d.from](std::span<const uint8_t> out) { mUdp.SendTo(out, to); });
     s.kcp->NoDelay(1, 10, 2, 1);
     s.kcp->SetMinRto(30);
     s.kcp->WndSize(1024, 1024);

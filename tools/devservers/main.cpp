@@ -180,15 +180,13 @@ int main(int argc, char** argv) {
     for (const auto& [role, arg] : servers.DuelEnds())
       std::printf("devservers: the duel's level end from role %lld with %d\n", static_cast<long long>(role), arg);
     const devservers::DuelVerdict duel = devservers::JudgeDuel(mineAll, hersAll);
-    std::string fields;
+    std::string fields, first;
     for (const std::string& f : duel.lstFieldsDiffering) fields += (fields.empty() ? "" : ", ") + f;
+    if (duel.nFirstDiffering >= 0) first = ", the first at sync frame " + std::to_string(duel.nFirstDiffering);
     std::printf("devservers: duel over at sync frame %s; %zu and %zu sync frames logged up to its end, %d "
                 "compared, %d differ%s%s; %zu distinct\n",
                 duel.sEnd.empty() ? "none" : duel.sEnd.c_str(), duel.nFramesA, duel.nFramesB, duel.nCompared,
-                duel.nDiffering,
-                duel.nFirstDiffering >= 0 ? (", the first at sync frame " + std::to_string(duel.nFirstDiffering)).c_str()
-                                          : "",
-                fields.empty() ? "" : (" in " + fields).c_str(), duel.nDistinct);
+                duel.nDiffering, first.c_str(), fields.empty() ? "" : (" in " + fields).c_str(), duel.nDistinct);
     const std::string ra = devservers::DuelResultIn(mineAll), rb = devservers::DuelResultIn(hersAll);
     std::printf("devservers: duel result on the road's client: %s\n", ra.empty() ? "none" : ra.c_str());
     std::printf("devservers: duel result on Mira's: %s\n", rb.empty() ? "none" : rb.c_str());
