@@ -178,8 +178,10 @@ bool ShootObj::IsDecider() const {
 }
 
 void ShootObj::Init(const ShootCreateParam& param, int nShootID) {
-  // Ready from the logic frame that made it, not from the next rendered frame.
-  mAttBoxMgr = GetComponent<ShootAttackBoxMgr>();
+  // In lockstep, ready from the logic frame that made it: the next rendered frame is another
+  // logic frame on each device. Elsewhere it arms from its engine start, as the fights are tuned.
+  if (const Battle* b = Battle::Cur(); b && b->MultiplayerMode() == Battle::eBattleMultiPlayerMode::fs)
+    mAttBoxMgr = GetComponent<ShootAttackBoxMgr>();
   nUniqueIDByPlayer = nShootID;
   mPlayer = param.mPlayer;
   mOwnerID = param.mPlayer ? param.mPlayer->GetID() : 0;

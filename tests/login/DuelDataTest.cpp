@@ -100,14 +100,14 @@ struct CraftedDuel {
   std::string Log() const {
     std::string log = "00:01  [5:AutoDuel: looking for a duel]\n";
     for (int32_t f = 0; f <= nEnd + 3; ++f) {
-      if (f == nMissingFrame) continue;
       const int32_t s = bStateMoves ? f : 0;
       char line[256];
       std::snprintf(line, sizeof line,
                     "00:02  [8:duel digest sync frame %d: %016x rand=%08x pos=%08x hp=%08x cd=0000000a]\n", f,
                     0xd00 + s + (f == nAlteredFrame ? 0x100000 : 0), s, s + (f == nAlteredFrame ? 7 : 0),
                     bHPMoves && f > 10 ? 4000 : 4800);
-      log += line;
+      if (f != nMissingFrame) log += line;
+      // The end is judged in the frame's logic, whether or not its digest line made it.
       if (f == nEnd && bEndLogged)
         log += "00:02  [8:duel over at sync frame " + std::to_string(f) + ": " + sEnd + "]\n";
     }
