@@ -13,21 +13,16 @@
 
 namespace {
 
-std::string_view Attr(pugi::xml_node el, const char* name) { return el.attribute(name).as_string(); }
-bool Flag(pugi::xml_node el, const char* name) { return Attr(el, name) == "1"; }
 int Int(pugi::xml_node el, const char* name, int def = 0) { return XmlUtils::XmlGetAttr_Int(el, name, def); }
 float Float(pugi::xml_node el, const char* name, float def = 0) { return XmlUtils::XmlGetAttr_Float(el, name, def); }
-engine::Vector3 Vec3(pugi::xml_node el, const char* name) { return GameUtils::String2Vector3(Attr(el, name)); }
-
-// Every element of that name anywhere below el, in document order.
-std::vector<pugi::xml_node> Below(pugi::xml_node el, const char* name) {
-  return XmlUtils::XmlGetAllChildElements(el, name);
+engine::Vector3 Vec3(pugi::xml_node el, const char* name) {
+  return GameUtils::String2Vector3(XmlUtils::XmlGetAttr_Text(el, name));
 }
 
 // Key points keep document order; a key earlier than the one before is an authoring error.
 std::vector<SplineKeyPoint> ReadPoints(pugi::xml_node motion, int nErrText) {
   std::vector<SplineKeyPoint> pts;
-  for (pugi::xml_node pt : Below(motion, "pt")) {
+  for (pugi::xml_node pt : XmlUtils::XmlGetAllChildElements(motion, "pt")) {
     const engine::Vector3 p = Vec3(pt, "pos");
     SplineKeyPoint k{p.x, p.y, p.z, Float(pt, "f", 0)};
     if (!pts.empty() && k.w < pts.back().w) LogMgr::LogError(LogMgr::LOG_FUNCTION, GameLang::GetText(nErrText));
@@ -39,9 +34,9 @@ std::vector<SplineKeyPoint> ReadPoints(pugi::xml_node motion, int nErrText) {
 }  // namespace
 
 void ShootMotionConf::ParseXml(pugi::xml_node el) {
-  bTurnToMoveDir = Flag(el, "TurnToMove");
-  bKeepHeight = Flag(el, "KeepHeight");
-  bInBounds = Flag(el, "InBounds");
+  bTurnToMoveDir = XmlUtils::XmlGetAttr_Flag(el, "TurnToMove");
+  bKeepHeight = XmlUtils::XmlGetAttr_Flag(el, "KeepHeight");
+  bInBounds = XmlUtils::XmlGetAttr_Flag(el, "InBounds");
 }
 
 void ShootMotionConf_Curve::ParseXml(pugi::xml_node el) {
@@ -56,9 +51,9 @@ void ShootMotionConf_Track::ParseXml(pugi::xml_node el) {
   fAccelerate = Float(el, "accelerate", 0);
   fFinalSpeed = Float(el, "speedfinal", 0);
   vTrackOffset = Vec3(el, "trackoffset");
-  sTrackTarget = Attr(el, "target");
-  bTrackOnce = Flag(el, "trackonce");
-  bMomentum = Flag(el, "momentum");
+  sTrackTarget = XmlUtils::XmlGetAttr_Text(el, "target");
+  bTrackOnce = XmlUtils::XmlGetAttr_Flag(el, "trackonce");
+  bMomentum = XmlUtils::XmlGetAttr_Flag(el, "momentum");
 }
 
 void ShootMotionConf_TrackCurve::ParseXml(pugi::xml_node el) {
@@ -68,15 +63,15 @@ void ShootMotionConf_TrackCurve::ParseXml(pugi::xml_node el) {
   fFixedFrame = frame;
   fSpeed = Float(el, "speed", 0);
   vTrackOffset = Vec3(el, "trackoffset");
-  sTrackTarget = Attr(el, "target");
-  bTrackOnce = Flag(el, "trackonce");
+  sTrackTarget = XmlUtils::XmlGetAttr_Text(el, "target");
+  bTrackOnce = XmlUtils::XmlGetAttr_Flag(el, "trackonce");
   arPosTime = ReadPoints(el, 117);
 }
 
 void ShootMotionConf_GenCurve::ParseXml(pugi::xml_node el) {
   ShootMotionConf::ParseXml(el);
   fFrame = Float(el, "frame", 0);
-  sFunc = Attr(el, "function");
+  sFunc = XmlUtils::XmlGetAttr_Text(el, "function");
 }
 
 void ShootForceFieldConf::ParseXml(pugi::xml_node el) {
@@ -106,7 +101,7 @@ void ShootConfMgr::_InitData(std::string_view text) {
     LogMgr::LogError(LogMgr::LOG_FUNCTION, msg);
     return;
   }
-  for (pugi::xml_node el : Below(doc, "Shoot")) {
+  for (pugi::xml_node el : XmlUtils::XmlGetAllChildElements(doc, "Shoot")) {
     // A kind with a malformed integer is dropped alone; the others stand.
     try {
       std::shared_ptr<ShootConf> conf = _ParseShoot(el);
@@ -125,7 +120,7 @@ std::shared_ptr<const ShootConf> ShootConfMgr::GetPro(int id) const {
 std::shared_ptr<ShootConf> ShootConfMgr::_ParseShoot(pugi::xml_node el) {
   auto conf = std::make_shared<ShootConf>();
   conf->id = Int(el, "id", 0);
-  for (pugi::xml_node st : Below(el, "State")) {
+  for (pugi::xml_node st : XmlUtils::XmlGetAllChildElements(el, "State")) {
     conf->arShootState.emplace_back();
     _ParseShootState(st, conf->arShootState.back());
   }
@@ -134,10 +129,10 @@ std::shared_ptr<ShootConf> ShootConfMgr::_ParseShoot(pugi::xml_node el) {
 
 void ShootConfMgr::_ParseShootState(pugi::xml_node el, ShootStateConf& st) {
   st.id = Int(el, "id", 0);
-  st.sEff = Attr(el, "effect");
+  st.sEff = XmlUtils::XmlGetAttr_Text(el, "effect");
   st.fCollideRadius = Float(el, "ColliderRadius", 0.25f);
   if (pugi::xml_node m = XmlUtils::XmlGetOneImmChild(el, "Motion")) {
-    const std::string_view type = Attr(m, "type");
+    const std::string_view type = XmlUtils::XmlGetAttr_Text(m, "type");
     if (type == "track")
       st.motion = std::make_unique<ShootMotionConf_Track>();
     else if (type == "gencurve")
@@ -151,9 +146,9 @@ void ShootConfMgr::_ParseShootState(pugi::xml_node el, ShootStateConf& st) {
   if (pugi::xml_node lag = XmlUtils::XmlGetOneChildElement(el, "HitLag")) {
     st.hitlag.fDuration = Float(lag, "DurationFrame", 0) / PlayerDef::PLAYER_ANM_FPS;
     st.hitlag.fTimeScale = GameUtils::ClampTimeScale(Float(lag, "TimeScale", 0), "projectile hit lag");
-    st.hitlag.bTargetEnable = Flag(lag, "TargetEnable");
+    st.hitlag.bTargetEnable = XmlUtils::XmlGetAttr_Flag(lag, "TargetEnable");
   }
-  for (pugi::xml_node b : Below(el, "AttackBox")) {
+  for (pugi::xml_node b : XmlUtils::XmlGetAllChildElements(el, "AttackBox")) {
     st.arAttBox.emplace_back();
     _ParseAttackBox(b, st.arAttBox.back());
   }
@@ -161,31 +156,31 @@ void ShootConfMgr::_ParseShootState(pugi::xml_node el, ShootStateConf& st) {
   if (pugi::xml_node c = XmlUtils::XmlGetOneImmChild(el, "CollideGround")) st.Action_HitGround = _ParseActionCluster(c);
   if (pugi::xml_node c = XmlUtils::XmlGetOneImmChild(el, "TimeEnd")) st.Action_TimeEnd = _ParseActionCluster(c);
   if (pugi::xml_node c = XmlUtils::XmlGetOneImmChild(el, "MotionFail")) st.Action_MotionFail = _ParseActionCluster(c);
-  for (pugi::xml_node t : Below(el, "TimeTrigger")) {
+  for (pugi::xml_node t : XmlUtils::XmlGetAllChildElements(el, "TimeTrigger")) {
     ShootTimeTriggerActionConf tt;
     tt.frame = Float(t, "frame", 0);
     tt.ActionClust = std::move(*_ParseActionCluster(t));
     st.arTimeTrigger.push_back(std::move(tt));
   }
-  for (pugi::xml_node h : Below(el, "HitPlayer")) {
+  for (pugi::xml_node h : XmlUtils::XmlGetAllChildElements(el, "HitPlayer")) {
     ShootHitTriggerActionConf ht;
     ht.nCount = Int(h, "count", 0);
     ht.ActionClust = std::move(*_ParseActionCluster(h));
     st.arHitTrigger.push_back(std::move(ht));
   }
-  for (pugi::xml_node f : Below(el, "ForceField")) {
+  for (pugi::xml_node f : XmlUtils::XmlGetAllChildElements(el, "ForceField")) {
     st.arForceField.emplace_back();
     st.arForceField.back().ParseXml(f);
   }
 }
 
 void ShootConfMgr::_ParseAttackBox(pugi::xml_node el, ShootAttackBoxConf& box) {
-  const std::string_view dir = Attr(el, "Dir");
+  const std::string_view dir = XmlUtils::XmlGetAttr_Text(el, "Dir");
   box.eDir = dir == "start"    ? ShootAttackBoxConf::eDirType::start_face
              : dir == "speed"  ? ShootAttackBoxConf::eDirType::speed
              : dir == "expand" ? ShootAttackBoxConf::eDirType::expand
                                : ShootAttackBoxConf::eDirType::speed_face;
-  const std::vector<float> range = GameUtils::String2FloatList(Attr(el, "TimeRange"));
+  const std::vector<float> range = GameUtils::String2FloatList(XmlUtils::XmlGetAttr_Text(el, "TimeRange"));
   if (range.size() == 2) {
     box.fStartFrame = range[0];
     box.fEndFrame = range[1];
@@ -199,21 +194,21 @@ void ShootConfMgr::_ParseAttackBox(pugi::xml_node el, ShootAttackBoxConf& box) {
 
 std::unique_ptr<ShootActionClust> ShootConfMgr::_ParseActionCluster(pugi::xml_node el) {
   auto c = std::make_unique<ShootActionClust>();
-  for (pugi::xml_node a : Below(el, "Action"))
-    c->arAction.push_back({std::string(Attr(a, "type")), Int(a, "id", 0), std::string(Attr(a, "content"))});
-  for (pugi::xml_node e : Below(el, "Effect")) c->arEffConf.push_back({std::string(Attr(e, "file"))});
-  for (pugi::xml_node a : Below(el, "Audio")) {
+  for (pugi::xml_node a : XmlUtils::XmlGetAllChildElements(el, "Action"))
+    c->arAction.push_back({std::string(XmlUtils::XmlGetAttr_Text(a, "type")), Int(a, "id", 0), std::string(XmlUtils::XmlGetAttr_Text(a, "content"))});
+  for (pugi::xml_node e : XmlUtils::XmlGetAllChildElements(el, "Effect")) c->arEffConf.push_back({std::string(XmlUtils::XmlGetAttr_Text(e, "file"))});
+  for (pugi::xml_node a : XmlUtils::XmlGetAllChildElements(el, "Audio")) {
     c->arAudio.emplace_back();
     c->arAudio.back().ParseXml(a);
   }
   if (pugi::xml_node s = XmlUtils::XmlGetOneChildElement(el, "SelectTarget")) {
     c->SelTarg = std::make_unique<ShootSelectTarget>();
-    c->SelTarg->eSort = Attr(s, "Sort") == "random" ? PlayerDef::eTargetSort::eRandom : PlayerDef::eTargetSort::eNearest;
+    c->SelTarg->eSort = XmlUtils::XmlGetAttr_Text(s, "Sort") == "random" ? PlayerDef::eTargetSort::eRandom : PlayerDef::eTargetSort::eNearest;
     c->SelTarg->fRadius = Float(s, "Radius", 0);
   }
-  for (pugi::xml_node s : Below(el, "CreateShoot")) c->arCreateShoot.push_back({Int(s, "id", 0), Vec3(s, "Offset"), Vec3(s, "Dir")});
-  for (pugi::xml_node s : Below(el, "ScriptCall")) c->arCallScript.push_back({std::string(Attr(s, "function"))});
-  for (pugi::xml_node b : Below(el, "Blur")) {
+  for (pugi::xml_node s : XmlUtils::XmlGetAllChildElements(el, "CreateShoot")) c->arCreateShoot.push_back({Int(s, "id", 0), Vec3(s, "Offset"), Vec3(s, "Dir")});
+  for (pugi::xml_node s : XmlUtils::XmlGetAllChildElements(el, "ScriptCall")) c->arCallScript.push_back({std::string(XmlUtils::XmlGetAttr_Text(s, "function"))});
+  for (pugi::xml_node b : XmlUtils::XmlGetAllChildElements(el, "Blur")) {
     c->aBlur.emplace_back();
     c->aBlur.back().ParseXml(b);
   }

@@ -66,3 +66,11 @@ float XmlUtils::XmlGetAttr_Float(pugi::xml_node el, std::string_view sAttrName, 
   if (!a || !*a.value()) return fDefault;
   return GameUtils::String2Float(a.value());
 }
+
+std::string_view XmlUtils::XmlGetAttr_Text(pugi::xml_node el, std::string_view sAttrName) {
+  return el.attribute(std::string(sAttrName).c_str()).as_string();
+}
+
+bool XmlUtils::XmlGetAttr_Flag(pugi::xml_node el, std::string_view sAttrName) {
+  return XmlGetAttr_Text(el, sAttrName) == "1";
+}

@@ -20,4 +20,8 @@ class XmlUtils {
   static std::vector<pugi::xml_node> XmlGetImmChild(pugi::xml_node el, std::string_view childname);
   static int32_t XmlGetAttr_Int(pugi::xml_node el, std::string_view sAttrName, int32_t nDefault = 0);
   static float XmlGetAttr_Float(pugi::xml_node el, std::string_view sAttrName, float fDefault = 0);
+  // The attribute's text, empty when it is missing; valid while the document lives.
+  static std::string_view XmlGetAttr_Text(pugi::xml_node el, std::string_view sAttrName);
+  // Whether the attribute reads "1" (the readers' on-off switches).
+  static bool XmlGetAttr_Flag(pugi::xml_node el, std::string_view sAttrName);
 };
