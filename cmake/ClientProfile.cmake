@@ -107,6 +107,7 @@ function(_client_profiled_units target)
   if(units)
     set_source_files_properties(${units} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   endif()
-  # Relative to the build tree, where the compiler runs.
-  target_compile_options(${target} PRIVATE -iquoteprofiled-src)
+  # Relative to the build tree, where the compiler runs. Each unit includes one source, so a type
+  # of no linkage in it is no header's (what -Wsubobject-linkage warns about).
+  target_compile_options(${target} PRIVATE -iquoteprofiled-src -Wno-subobject-linkage)
 endfunction()
