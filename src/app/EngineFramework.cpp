@@ -38,11 +38,11 @@ void EngineFramework::Start() {
 void EngineFramework::Update() {
   GameSystem& gs = GameSystem::Instance();
   if (!LoadLevel::Cur()) gs.Update();
-  // The heartbeat age grows also while the loading screen is up; it waits on the server's
-  // answer, so it counts real time.
+  // The heartbeat age grows also while the loading screen is up. It counts scaled time, as
+  // the timer that sends the heartbeats does: a slow motion stretches both alike.
   if (LinkConnected() && gs.mClient && gs.mClient->curGameMode()) {
     GameSystem::Trace("ServerEchoFlag.DoUpdateHeartBeat");
-    ServerEchoFlag::Instance().DoUpdateHeartBeat(engine().time().realtimeDeltaTime);
+    ServerEchoFlag::Instance().DoUpdateHeartBeat(engine().time().deltaTime);
   }
 }
 

@@ -102,7 +102,6 @@ void LoginMgr::_SendLoginReq(bool) {
   if (engine::Engine* eng = engine::Engine::Current()) {
     req.set_device(eng->app().deviceUniqueIdentifier);
     req.set_device_type(eng->app().deviceModel);
-    fLastLoginSend = eng->time().realtimeSinceStartup;
   }
   ++nLoginSent;
   mNet->SendPack("Msg.Login.Req", req);  // never logged: it carries the ticket
@@ -122,27 +121,11 @@ void LoginMgr::OnRecvLogin(const Msg::Login::Res& res) {
     case 10020008:
       LoginFeedback::ShowWaitBlock("账号因非法操作被封停，请联系客服");
       break;
-    case 10020100: {
+    case 10020100:
+      // One new request for every time-out answer, at once: the server paces the retries.
       LoginFeedback::ShowWaitBlock(GameLang::GetText(1051));
-      // The server asks again while it is busy: keep at least a second between sends.
-      engine::Engine* eng = engine::Engine::Current();
-      double now = eng ? eng->time().realtimeSinceStartup : 0;
-      double wait = fLastLoginSend + fLoginResendGap - now;
-      if (!eng || wait <= 0) {
-        _SendLoginReq(false);
-      } else if (!bResendQueued) {
-        bResendQueued = true;
-        auto resend = [](LoginMgr* self, float s) -> engine::Routine {
-          co_await engine::WaitForSeconds(s);
-          if (LoginMgr::Cur() == self) {
-            self->bResendQueued = false;
-            self->_SendLoginReq(false);
-          }
-        };
-        eng->StartCoroutine(resend(this, static_cast<float>(wait)));
-      }
+      _SendLoginReq(false);
       break;
-    }
     case 10022005:
       LoginFeedback::ShowWaitBlock("服务器维护中...");
       break;

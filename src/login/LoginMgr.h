@@ -57,8 +57,6 @@ class LoginMgr : public NetworkManager::Listener {
   void OnRecvSetCurrentRole(const Msg::SetCurrentRole::Res& res);
   static void AddGSToRecord(int32_t id);
 
-  // The gap the re-send of the login request after the time-out code keeps, in seconds.
-  static constexpr float fLoginResendGap = 1.0f;
   int32_t nLoginSent = 0;
 
   // The client's parts the login reaches (response error path, return to login, back key,
@@ -90,6 +88,4 @@ class LoginMgr : public NetworkManager::Listener {
 
  private:
   NetworkManager* mNet;
-  double fLastLoginSend = -1e9;
-  bool bResendQueued = false;
 };

@@ -1,9 +1,12 @@
 // Reconnect against the test game server on the virtual clock: the tips of a silent link,
 // a dropped link whose first connects are refused, the relogin in clear with the stored
 // token, success handed to the mode, and the failure box that quits.
+#include <algorithm>
+
 #include "ClientFixture.h"
 #include "Msg/ReLogin.pb.h"
 #include "data/EnginePlatformUtils.h"
+#include "scene/CamSlowMotionMgr.h"
 #include "platform/widgets/Label.h"
 
 namespace clienttest {
@@ -100,6 +103,41 @@ TEST_F(ReconnectTest, SilenceShowsBusyThenBlockThenReconnectsAndLogsInAgain) {
   EXPECT_EQ(Tip(), "");
   EXPECT_EQ(ModeName(), "Lobby");
   for (const auto& l : console.lines) EXPECT_EQ(l.text.find(kLoginToken), std::string::npos) << l.text;
+}
+
+// A won level's slow motion stretches the heartbeat timer; a server that answers every
+// heartbeat at once is not slow, so the busy tip stays down.
+TEST_F(ReconnectTest, SlowMotionStretchesTheHeartbeatAndItsAgeAlike) {
+  InTown();
+  std::vector<double> beats;  // when each heartbeat was answered
+  double slowFrom = -1;
+  while (clock < 14) {
+    eng->Step(0.1f);
+    clock += 0.1;
+    while (auto f = server.NextFrame(std::chrono::milliseconds(0))) {
+      Msg::Echo::Req req;
+      if (f->name != "Msg.Echo.Req" || !req.ParseFromString(f->body) || req.code() != ServerEchoFlag::HEART_BEAT)
+        continue;
+      beats.push_back(clock);
+      Msg::Echo::Res beat;
+      beat.set_code(ServerEchoFlag::HEART_BEAT);
+      Send("Msg.Echo.Res", beat);
+    }
+    // The won level's slow motion right after an answer: 3.5 s of real time pass only 0.7 s of
+    // game time, so the next heartbeat comes almost 6 s after the last.
+    if (slowFrom < 0 && !beats.empty()) {
+      slowFrom = clock;
+      auto p = std::make_shared<CamSlowMotionParam>();
+      p->m_lstParam = {{0.5f, 0.0f}, {1.0f, 0.1f}, {2.0f, 0.3f}};
+      CamSlowMotionMgr::Instance().SetSlowMotion(p);
+    }
+    ASSERT_EQ(Tip(), "") << "at " << clock << " s";
+  }
+  ASSERT_GT(slowFrom, 0);
+  const auto next = std::find_if(beats.begin(), beats.end(), [&](double t) { return t > slowFrom; });
+  ASSERT_NE(next, beats.end());
+  EXPECT_GT(*next - slowFrom, 5.0) << "the heartbeat came late in real time";
+  CamSlowMotionMgr::Instance().Reset();
 }
 
 TEST_F(ReconnectTest, DroppedLinkRetriesEverySecondUntilTheServerTakesItThenLoggedInElsewhereQuits) {

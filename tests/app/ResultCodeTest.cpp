@@ -120,8 +120,6 @@ TEST_F(ResultCodeTest, LoginAnswerCodes) {
     ResetWait();
     PlatformInterface::bLoggedIn = true;
     PlatformInterface::nLogoutCount = 0;
-    // The re-send keeps a second after the last login send.
-    if (c.resent) Frames(60);
     Msg::Login::Res res;
     res.set_code(c.code);
     Send("Msg.Login.Res", res);
@@ -148,38 +146,22 @@ TEST_F(ResultCodeTest, LoginAnswerCodes) {
   EXPECT_TRUE(recon().sLoginToken.empty());
 }
 
-// The re-send after a busy server's time-out goes out a second after the last send: not
-// sooner, and not later than the frame that reaches the second.
-TEST_F(ResultCodeTest, LoginTimeOutResendsOneSecondAfterTheLastSend) {
-  ASSERT_EQ(ConnectToGate().name, "Msg.Login.Req");
-  const double sentAt = eng->time().realtimeSinceStartup;  // sent in the frame that connected
-  Msg::Login::Res res;
-  res.set_code(10020100);
-  Send("Msg.Login.Res", res);
-  const float frame = 0.05f;
-  std::optional<double> resentAt;
-  for (int i = 0; i < 60 && !resentAt; ++i) {
-    eng->Step(frame);
-    while (auto f = server.NextFrame(std::chrono::milliseconds(10)))
-      if (f->name == "Msg.Login.Req") resentAt = eng->time().realtimeSinceStartup;
-  }
-  ASSERT_TRUE(resentAt.has_value());
-  EXPECT_GE(*resentAt - sentAt, 1.0 - 1e-4);
-  EXPECT_LE(*resentAt - sentAt, 1.0 + frame + 1e-4);
-}
-
-TEST_F(ResultCodeTest, LoginTimeOutResendsNoFasterThanOncePerSecond) {
+// Each time-out answer gets its own re-send at once; a success right behind them leaves
+// nothing queued that could go out after the login.
+TEST_F(ResultCodeTest, LoginTimeOutResendsAtOnceForEveryAnswerAndASuccessEndsIt) {
   ASSERT_EQ(ConnectToGate().name, "Msg.Login.Req");
   server.SendToken(77);
   Msg::Login::Res res;
   res.set_code(10020100);
   Send("Msg.Login.Res", res);
   Send("Msg.Login.Res", res);
-  EXPECT_TRUE(Sync().empty()) << "the first login was just sent";
-  Frames(60);
+  Msg::Login::Res ok;
+  ok.set_user("user-1");
+  Send("Msg.Login.Res", ok);
   const auto sent = Sync();
-  ASSERT_EQ(sent.size(), 1u) << "two time-outs within the gap give one re-send";
-  EXPECT_EQ(sent[0].name, "Msg.Login.Req");
+  EXPECT_EQ(Names(sent), (std::vector<std::string>{"Msg.Login.Req", "Msg.Login.Req"}));
+  Frames(100);  // two seconds
+  for (const auto& f : Sync()) EXPECT_NE(f.name, "Msg.Login.Req");
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The login state: the record of gates used last, the candidates, the login answers and
-// the spaced re-send of the login request.
+// the re-send of the login request on a time-out.
 #include <gtest/gtest.h>
 
+#include "data/GameLang.h"
 #include "login/GameServerMgr.h"
 #include "login/TestGate.h"
 #include "login/LoginFeedback.h"
@@ -104,7 +105,7 @@ TEST_F(LoginMgrTest, LoginAnswers) {
   EXPECT_EQ(lm.sUserName, "server-user");
 }
 
-TEST_F(LoginMgrTest, TheTimeOutCodeResendsTheLoginNoSoonerThanASecondAfterTheLastSend) {
+TEST_F(LoginMgrTest, EveryTimeOutAnswerResendsTheLoginAtOnceAndNothingFollowsLater) {
   GameServerMgr::Instance().mCurGate = TestGate();
   LoginMgr lm(&net);
   lm.LoginToGS();
@@ -112,14 +113,12 @@ TEST_F(LoginMgrTest, TheTimeOutCodeResendsTheLoginNoSoonerThanASecondAfterTheLas
   Msg::Login::Res busy;
   busy.set_code(10020100);
   lm.OnRecvLogin(busy);
-  lm.OnRecvLogin(busy);  // a second answer while one re-send waits adds none
-  EXPECT_EQ(lm.nLoginSent, 1);
-  for (int i = 0; i < 9; ++i) eng.Step(0.1f);
-  EXPECT_EQ(lm.nLoginSent, 1);
-  eng.Step(0.2f);
   EXPECT_EQ(lm.nLoginSent, 2);
-  for (int i = 0; i < 20; ++i) eng.Step(0.1f);
-  lm.OnRecvLogin(busy);  // long after the last send: at once
+  lm.OnRecvLogin(busy);  // a second answer right after the first
+  EXPECT_EQ(lm.nLoginSent, 3);
+  EXPECT_EQ(LoginFeedback::sWaitText, GameLang::GetText(1051));
+  lm.OnRecvLogin(Msg::Login::Res());
+  for (int i = 0; i < 30; ++i) eng.Step(0.1f);
   EXPECT_EQ(lm.nLoginSent, 3);
 }
 
