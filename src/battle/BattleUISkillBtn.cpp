@@ -87,10 +87,10 @@ void BattleUISkillBtn::_SetIcon(const std::shared_ptr<SkillItem>& sk, widgets::S
   if (sk->pro) UIUtils::SetAtlasAndSprite(pic, sk->pro->icon());
 }
 
-void BattleUISkillBtn::_Replay(engine::GameObject* ef) {
+void BattleUISkillBtn::_Replay(UIEffectObjSpawn* ef) {
   if (!ef) return;
-  ef->SetActive(false);
-  ef->SetActive(true);
+  ef->gameObject()->SetActive(true);
+  ef->PlayEffect();
 }
 
 void BattleUISkillBtn::Init(PlayerSkillChain* skc) {
@@ -265,7 +265,7 @@ void BattleUIUltraSkillBtn::_UpdateCtrls() {
   // An ultra chain releases once until the skill manager resets it.
   if (ch->m_haveRealseCount >= 1) {
     if (icon) icon->SetColor(clSkillBGGray);
-    SkillBtnShow(effReady.Get(), false);
+    SkillBtnShow(effReady ? effReady->gameObject() : nullptr, false);
     if (txt) txt->SetText("");
     return;
   }
@@ -273,7 +273,7 @@ void BattleUIUltraSkillBtn::_UpdateCtrls() {
   if (icon) icon->SetColor(kSkillBtnWhite);
   if (widgets::Sprite* cd = fsCD.Get()) cd->SetFillAmount(total > 0 ? remain / total : 0);
   if (txt) txt->SetText(remain == 0 ? std::string() : CDText(remain));
-  SkillBtnShow(effReady.Get(), true);
+  SkillBtnShow(effReady ? effReady->gameObject() : nullptr, true);
 }
 
 // ---- BattleUISkillChainBtn --------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <deque>
 #include <memory>
 
+#include "fx/ui/UIEffectObjSpawn.h"
 #include "item/SkillItem.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/ComponentRegistry.h"
@@ -30,8 +31,8 @@ class Sprite;
 class BattleUISkillBtn : public engine::Component, public widgets::MessageReceiver {
  public:
   engine::Handle<widgets::Sprite> fsCD, picBtn, picIconBlueRound;
-  // Effects played when a cool-down ends and when the chain moves on: shown again from their start.
-  engine::Handle<engine::GameObject> efCDOK, efChangeShort;
+  // Effects played when a cool-down ends and when the chain moves on.
+  engine::Handle<UIEffectObjSpawn> efCDOK, efChangeShort;
   engine::Handle<widgets::Label> txtCD;
   engine::Handle<widgets::Sprite> picLocked;
   engine::Handle<widgets::Label> txtLockLvl;
@@ -68,7 +69,7 @@ class BattleUISkillBtn : public engine::Component, public widgets::MessageReceiv
   static PlayerInput_Self* SelfInput();
   void _Bind(PlayerSkillChain* skc);
   void _SetIcon(const std::shared_ptr<SkillItem>& sk, widgets::Sprite* pic) const;
-  static void _Replay(engine::GameObject* ef);
+  static void _Replay(UIEffectObjSpawn* ef);
 
  private:
   engine::Handle<PlayerMain> mChainOwner;
@@ -111,7 +112,8 @@ class BattleUIBurstBtn : public BattleUISkillBtn {
 
 class BattleUIUltraSkillBtn : public BattleUISkillBtn {
  public:
-  engine::Handle<engine::GameObject> effReady;
+  // Shown while the ultra skill is ready; its spawner plays when shown.
+  engine::Handle<UIEffectObjSpawn> effReady;
   float fOriCDFill = 0;
   void Init(PlayerSkillChain* skc) override;
   void _UpdateCtrls() override;

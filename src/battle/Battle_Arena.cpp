@@ -15,6 +15,7 @@
 #include "battle/BattleScene.h"
 #include "battle/RivalFightSteps.h"
 #include "battle/UIBattleArena.h"
+#include "battle/UIPlayerHPPanels.h"
 #include "combat/ai/PlayerAI.h"
 #include "core/LogMgr.h"
 #include "data/CounterConf.h"
@@ -139,6 +140,8 @@ void Battle_Arena::OnPlayerComplete(Player* player) {
       comp->SetFaceForce(mine->GetPos().x < comp->GetPos().x ? ePlayerFaceDir::left : ePlayerFaceDir::right);
     arm(comp, 2, player->mRoleInfo.cls());
     comp->SetFace(ePlayerFaceDir::left);
+    if (auto* ui = dynamic_cast<UIBattleArena*>(mUIBattle.Get()))
+      if (UISelfPlayerHP* hp = ui->mUIRivalHP.Get()) hp->SetPlayer(comp);
   }
   if (me && me->PlayerGO())
     if (Player* enemy = plEnemy(); enemy && enemy->PlayerGO()) _Rebalance();

@@ -44,6 +44,8 @@
 #include "core/PubAudioPlayer.h"
 #include "core/SceneInput.h"
 #include "data/GameLang.h"
+#include "data/NPCDialogConf.h"
+#include "fx/ui/UIEffectObjSpawn.h"
 #include "item/Item.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -85,7 +87,8 @@ void UIBattle::RegisterHUDFields(engine::ComponentTypeBuilder<T>& b) {
       .Field("arFormToggleWidgets", &UIBattle::arFormToggleWidgets)
       .Field("goUIBattleSkillTip", &UIBattle::goUIBattleSkillTip)
       .Field("picExceptAll", &UIBattle::picExceptAll)
-      .Field("goExceptAll", &UIBattle::goExceptAll);
+      .Field("goExceptAll", &UIBattle::goExceptAll)
+      .Field("mEfObjSpawn", &UIBattle::mEfObjSpawn);
 }
 template void UIBattle::RegisterHUDFields<UIBattle>(engine::ComponentTypeBuilder<UIBattle>&);
 template void UIBattle::RegisterHUDFields<UIBattlePVP>(engine::ComponentTypeBuilder<UIBattlePVP>&);
@@ -255,6 +258,14 @@ void UIBattle::_InitTemplateWidgets() {
   panel(plDropItem, "UIBattleDropItemIconPanel");
   panel(mSelfActTip, "UIBattleSelfActTip");
   panel(mBoarderIndicator, "UIBattleBoarderEnemyIndicator");
+  // A template without the screen-effect spawner still gets one: the kill effect plays on it.
+  if (!mEfObjSpawn.Get()) {
+    engine::GameObject* go = engine().CreateGameObject("EfObjSpawn", transform());
+    go->SetLayer(gameObject()->layer());
+    UIEffectObjSpawn* spawn = go->AddComponent<UIEffectObjSpawn>();
+    spawn->bAutoStartEffect = false;
+    mEfObjSpawn = spawn;
+  }
 }
 
 void UIBattle::_InitComponents() {
@@ -422,8 +433,11 @@ void UIBattle::ShowBattleDialog(int32_t nDialogId) {
   InvokeUINPCDlg(nDialogId, "");
 }
 
-// A dialog id without nodes still opens the form: it closes at once and its end resumes the fight.
 void UIBattle::InvokeUINPCDlg(int32_t dlg_id, const std::string& sLimit) {
+  if (const auto nodes = NPCDialogConf::Instance().GetDlgByID(dlg_id); !nodes || nodes->arDlg.empty()) {
+    LogMgr::LogWarning(LogMgr::LOG_UI, "UIBattle: dialog " + std::to_string(dlg_id) + " has no lines");
+    return;
+  }
   Battle* b = GetBattle();
   // A level played again skips its story lines unless they are marked to show always.
   if (auto* pve = dynamic_cast<Battle_PVE*>(b); pve && !Battle::bAlwayseShowBattledialog && dlg_id >= 20000000 &&
@@ -507,9 +521,12 @@ void UIBattle::ShowSceneTitle() {
 
 void UIBattle::ShowComboSkillTipUI() {
   engine::Transform* anchor = trAnchorForm;
-  if (!anchor || anchor->Find("UIBattleSkillTip")) return;
+  if (!anchor || mSkillTip.Get()) return;
   auto t = engine().resources().LoadTemplate("Prefab/GUI/Forms/UIBattleSkillTip");
-  if (engine::GameObject* go = t ? engine().Instantiate(*t, anchor) : nullptr) go->SetName("UIBattleSkillTip");
+  engine::GameObject* go = t ? engine().Instantiate(*t, anchor) : nullptr;
+  if (!go) return;
+  go->SetName("UIBattleSkillTip");
+  mSkillTip = go->GetComponentInChildren<BattleUISkillTip>(true);
 }
 
 void UIBattle::InvokeViewItem(const Item* item, engine::Component* invoker, int32_t type) {

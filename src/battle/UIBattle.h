@@ -47,6 +47,7 @@ class UIBattleStarPl;
 class UIBattleSyncWait;
 class UIBattleTeamDamage;
 class UIDamageNumRoot;
+class UIEffectObjSpawn;
 class UIForm;
 class UILuaNode;
 class UINPCDialog;
@@ -218,6 +219,8 @@ class UIBattle : public UIView, public UIFormEventNotifier::FormChangeListener, 
   engine::Handle<widgets::Sprite> picExceptAll;
   engine::Handle<engine::GameObject> goExceptAll;
   engine::Handle<UIForm> mUIExceptAll;
+  // One-off screen effects: whoever plays one sets its path first.
+  engine::Handle<UIEffectObjSpawn> mEfObjSpawn;
   bool bDoingAutoBattle = false;
   bool bAlreadyStartBossBreakCountDown = false;
 

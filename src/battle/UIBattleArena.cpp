@@ -77,6 +77,11 @@ void UIBattleArena::OnBattleWinShow(UIBattleWin* ui) {
   if (mNewRank) succ->SetRankMaxChange(mOldRank, mNewRank);
 }
 
+void UIBattleArena::_HideUIOnBattleEnd() {
+  UIBattle::_HideUIOnBattleEnd();
+  if (UISelfPlayerHP* hp = mUIRivalHP.Get()) hp->gameObject()->SetActive(false);
+}
+
 void UIBattleArena::_BattleUpdate(float dt) {
   UIBattle::_BattleUpdate(dt);
   if (bStartPending) {

@@ -53,6 +53,8 @@ class UIBattleArena : public UIBattle, public EventLogMgr::Listener {
   void _OnDestroy() override;
   void _InitComponents() override;
   void _BattleUpdate(float dt) override;
+  // The rival's HP panel goes with the fight's own panels.
+  void _HideUIOnBattleEnd() override;
 
  private:
   bool bStartPending = false;

@@ -23,7 +23,8 @@ void UIBattleArenaEffect::RegisterFields(engine::ComponentTypeBuilder<UIBattleAr
       .Field("txtTargName", &UIBattleArenaEffect::txtTargName)
       .Field("txtTargCombat", &UIBattleArenaEffect::txtTargCombat)
       .Field("txtTargRank", &UIBattleArenaEffect::txtTargRank)
-      .Field("picTargFace", &UIBattleArenaEffect::picTargFace);
+      .Field("picTargFace", &UIBattleArenaEffect::picTargFace)
+      .Field("effVS", &UIBattleArenaEffect::effVS);
 }
 
 namespace {
@@ -56,7 +57,11 @@ void UIBattleArenaEffect::DoStart() {
 }
 
 void UIBattleArenaEffect::OnAnmEvent(std::string_view sEvent) {
-  if (sEvent != "OnAnmEnd") return;  // the VS spark is not carried headless
+  if (UIEffectObjSpawn* vs = effVS.Get()) {
+    if (sEvent == "OnVSSmash") vs->PlayEffect();
+    else if (sEvent == "OnVSLeave") vs->ClearEffect();
+  }
+  if (sEvent != "OnAnmEnd") return;
   gameObject()->SetActive(false);
   if (UIBattleArena* owner = mOwner.Get()) owner->OnStartEffectEnd();
 }

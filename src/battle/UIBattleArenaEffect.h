@@ -2,6 +2,7 @@
 // The arena's start effect: both fighters' names, combat powers, ranks and faces; the end of
 // its start animation starts the owner's arena fight. Loaded by the arena view under its form
 // anchor; main thread.
+#include "fx/ui/UIEffectObjSpawn.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Object.h"
@@ -21,6 +22,8 @@ class UIBattleArenaEffect : public engine::Component, public widgets::MessageRec
   engine::Handle<widgets::Sprite> picSelfFace;
   engine::Handle<widgets::Label> txtTargName, txtTargCombat, txtTargRank;
   engine::Handle<widgets::Sprite> picTargFace;
+  // The spark between the two sides, played and cleared by the start animation.
+  engine::Handle<UIEffectObjSpawn> effVS;
   engine::Handle<UIBattleArena> mOwner;
 
   void DoStart();

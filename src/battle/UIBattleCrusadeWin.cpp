@@ -71,11 +71,11 @@ void UIBattleCrusadeWin::OnBattleExit() {
 }
 
 void UIBattleCrusadeWin::OnAnmResultSmash() {
-  UIBattleResultShow(effRemarkSmash.Get(), true);
-  UIBattleResultShow(effRemarkSmash2.Get(), true);
+  UIBattleResultPlay(effRemarkSmash.Get());
+  UIBattleResultPlay(effRemarkSmash2.Get());
 }
 
-void UIBattleCrusadeWin::OnAnmShowPassTime() { UIBattleResultShow(effPassTime.Get(), true); }
+void UIBattleCrusadeWin::OnAnmShowPassTime() { UIBattleResultPlay(effPassTime.Get()); }
 
 void UIBattleCrusadeWin::OnAnmPerformanceDone() {
   CrusadeWinAnim(this, "Start2");
@@ -95,7 +95,7 @@ engine::Routine UIBattleCrusadeWin::_crCount(engine::Handle<widgets::Label> labe
 }
 
 void UIBattleCrusadeWin::OnAnmShowCombo() {
-  UIBattleResultShow(effCombo.Get(), true);
+  UIBattleResultPlay(effCombo.Get());
   if (!txtCombo.Get()) return;
   const Battle* b = Battle::Cur();
   const int32_t combo = b && b->mStatistics ? b->mStatistics->m_nMaxCombo : 0;
@@ -103,7 +103,7 @@ void UIBattleCrusadeWin::OnAnmShowCombo() {
 }
 
 void UIBattleCrusadeWin::OnAnmShowHP() {
-  UIBattleResultShow(effHP.Get(), true);
+  UIBattleResultPlay(effHP.Get());
   if (!txtHP.Get()) {
     UIBattleResultShow(btnBack.Get(), true);
     return;
@@ -167,7 +167,7 @@ void UIBattleActiveSuccess::_UpdateScore() {
 }
 
 void UIBattleActiveSuccess::OnAnmShowHP() {
-  UIBattleResultShow(effHP.Get(), true);
+  UIBattleResultPlay(effHP.Get());
   if (!txtHP.Get()) {
     UIBattleResultShow(btnBack.Get(), true);
     return;

@@ -8,22 +8,23 @@
 #include <string>
 
 #include "battle/UIBattleWin.h"
+#include "fx/ui/UIEffectObjSpawn.h"
 #include "platform/engine/Routine.h"
 #include "platform/widgets/TextureWidget.h"
 
 class UIBattleCrusadeWin : public UIBattleWin {
  public:
   engine::Handle<widgets::TextureWidget> picRole;
-  engine::Handle<engine::GameObject> effRemarkSmash, effRemarkSmash2;
+  engine::Handle<UIEffectObjSpawn> effRemarkSmash, effRemarkSmash2;
   engine::Handle<engine::GameObject> plDetail, plTime;
   engine::Handle<widgets::Label> txtTotalTime;
-  engine::Handle<engine::GameObject> effPassTime;
+  engine::Handle<UIEffectObjSpawn> effPassTime;
   engine::Handle<engine::GameObject> plCombo;
   engine::Handle<widgets::Label> txtCombo;
-  engine::Handle<engine::GameObject> effCombo;
+  engine::Handle<UIEffectObjSpawn> effCombo;
   engine::Handle<engine::GameObject> plHP;
   engine::Handle<widgets::Label> txtHP;
-  engine::Handle<engine::GameObject> effHP;
+  engine::Handle<UIEffectObjSpawn> effHP;
   float fNumberRunDuration = 0.5f;
   float fNumberRunMinSpeed = 1000;
 

@@ -25,6 +25,7 @@ void UIBattleDuelEffect::RegisterFields(engine::ComponentTypeBuilder<UIBattleDue
       .Field("txtTargName", &UIBattleDuelEffect::txtTargName)
       .Field("txtTargWin", &UIBattleDuelEffect::txtTargWin)
       .Field("picTargFace", &UIBattleDuelEffect::picTargFace)
+      .Field("effVS", &UIBattleDuelEffect::effVS)
       .Field("txtCountDown", &UIBattleDuelEffect::txtCountDown);
 }
 
@@ -78,9 +79,10 @@ void UIBattleDuelEffect::OnAnmEvent(std::string_view sEvent) {
   if (sEvent == "OnAnmEnd") {
     gameObject()->SetActive(false);
     engine().Destroy(gameObject());
+  } else if (UIEffectObjSpawn* vs = effVS.Get()) {
+    if (sEvent == "OnVSSmash") vs->PlayEffect();
+    else if (sEvent == "OnVSLeave") vs->ClearEffect();
   }
-  // "OnVSSmash" and "OnVSLeave" play and clear the VS spark, which this headless effect
-  // does not carry.
 }
 
 bool UIBattleDuelEffect::ReceiveMessage(std::string_view name, const widgets::MessageArg&) {

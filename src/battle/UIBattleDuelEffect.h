@@ -2,6 +2,7 @@
 // The duel's start effect: the two fighters' names, wins and faces, and the seconds left
 // before the synchronised start counted down from the frame clock; its animation's end
 // removes it. Loaded by the PVP view under its form anchor; main thread.
+#include "fx/ui/UIEffectObjSpawn.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Object.h"
@@ -21,6 +22,8 @@ class UIBattleDuelEffect : public engine::Component, public widgets::MessageRece
   engine::Handle<widgets::Sprite> picSelfFace;
   engine::Handle<widgets::Label> txtTargName, txtTargWin;
   engine::Handle<widgets::Sprite> picTargFace;
+  // The spark between the two sides, played and cleared by the start animation.
+  engine::Handle<UIEffectObjSpawn> effVS;
   engine::Handle<UIBattlePVP> mOwner;
   engine::Handle<widgets::Label> txtCountDown;
   bool bCountDownFinish = false;

@@ -26,8 +26,6 @@
 #include "ui/UIUtils.h"
 
 namespace {
-void PVEWinPlay(engine::GameObject* eff) { UIBattleResultShow(eff, true); }
-
 void PVEWinAnim(engine::Component* form, const char* state) {
   if (auto* anim = form->gameObject()->GetComponent<widgets::Animator>()) anim->Play(state);
 }
@@ -126,11 +124,11 @@ void UIBattlePVEWin::ShowResult(const Msg::PassLevel::Res& res, const ItemContai
 }
 
 void UIBattlePVEWin::OnAnmResultSmash() {
-  PVEWinPlay(effRemarkSmash.Get());
-  PVEWinPlay(effRemarkSmash2.Get());
+  UIBattleResultPlay(effRemarkSmash.Get());
+  UIBattleResultPlay(effRemarkSmash2.Get());
 }
 
-void UIBattlePVEWin::OnAnmShowPassTime() { PVEWinPlay(effPassTime.Get()); }
+void UIBattlePVEWin::OnAnmShowPassTime() { UIBattleResultPlay(effPassTime.Get()); }
 
 void UIBattlePVEWin::OnAnmShowStars() { StartCoroutine(_crStars()); }
 
@@ -169,7 +167,7 @@ engine::Routine UIBattlePVEWin::_crCount(engine::Handle<widgets::Label> label, i
 void UIBattlePVEWin::OnAnmShowGainGold() { StartCoroutine(_crGold()); }
 
 engine::Routine UIBattlePVEWin::_crGold() {
-  PVEWinPlay(effGainGold.Get());
+  UIBattleResultPlay(effGainGold.Get());
   if (!txtAwardGold.Get() || !picAwardGold.Get()) co_return;
   txtAwardGold->SetText("+0");
   const int32_t cate = PVEWinCate();
@@ -193,7 +191,7 @@ void UIBattlePVEWin::OnAnmShowGainExp() {
 }
 
 engine::Routine UIBattlePVEWin::_crExp() {
-  PVEWinPlay(effGainExp.Get());
+  UIBattleResultPlay(effGainExp.Get());
   if (!txtAwardExp.Get() || !picAwardExp.Get()) co_return;
   txtAwardExp->SetText("+0");
   const int32_t cate = PVEWinCate();
@@ -211,7 +209,7 @@ engine::Routine UIBattlePVEWin::_crExp() {
 }
 
 engine::Routine UIBattlePVEWin::_crFirstPassExp(int32_t base, int32_t gained) {
-  PVEWinPlay(effGainExp.Get());
+  UIBattleResultPlay(effGainExp.Get());
   if (!txtAwardExp.Get() || !picAwardExp.Get()) co_return;
   txtAwardExp->SetText("+0");
   UIUtils::SetAtlasAndSprite(picAwardExp.Get(), "BattleResult/exp");

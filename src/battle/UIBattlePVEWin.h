@@ -12,6 +12,7 @@
 #include "platform/engine/Routine.h"
 
 #include "battle/UIBattleResultParts.h"
+#include "fx/ui/UIEffectObjSpawn.h"
 #include "platform/widgets/TextureWidget.h"
 
 class UIBattlePVEWin : public UIBattleWin {
@@ -20,17 +21,18 @@ class UIBattlePVEWin : public UIBattleWin {
   static constexpr int32_t ITEM_EXP = 502000;
 
   engine::Handle<widgets::TextureWidget> picRole;
-  engine::Handle<engine::GameObject> effRemarkSmash, effRemarkSmash2;
+  engine::Handle<UIEffectObjSpawn> effRemarkSmash, effRemarkSmash2;
   engine::Handle<engine::GameObject> plStars;
   std::vector<engine::Handle<UIBattleResultStar>> arStarEff;
   engine::Handle<engine::GameObject> plDetail, plTime;
   engine::Handle<widgets::Label> txtTotalTime;
-  engine::Handle<engine::GameObject> effPassTime;
+  engine::Handle<UIEffectObjSpawn> effPassTime;
   engine::Handle<engine::GameObject> plAward, plAwardGold;
-  engine::Handle<engine::GameObject> effGainGold;
+  engine::Handle<UIEffectObjSpawn> effGainGold;
   engine::Handle<widgets::Sprite> picAwardGold;
   engine::Handle<widgets::Label> txtAwardGold;
-  engine::Handle<engine::GameObject> plAwardExp, effGainExp;
+  engine::Handle<engine::GameObject> plAwardExp;
+  engine::Handle<UIEffectObjSpawn> effGainExp;
   engine::Handle<widgets::Sprite> picAwardExp;
   engine::Handle<widgets::Label> txtAwardExp;
   engine::Handle<engine::GameObject> plAwardGlory;

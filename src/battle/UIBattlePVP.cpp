@@ -17,6 +17,7 @@
 #include "battle/UIBattleEffect.h"
 #include "battle/UIPlayerHPPanels.h"
 #include "core/LogMgr.h"
+#include "fx/ui/UIEffectObjSpawn.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/widgets/Label.h"
@@ -139,7 +140,27 @@ void UIBattlePVP::ShowKillEffect() {
 
 engine::Routine UIBattlePVP::crShowKillEffect() {
   co_await engine::WaitForSeconds(0.2f);
-  LogMgr::Log(LogMgr::LOG_UI, "hud: effect Prefab/Effect/Ui/UI_KO");
+  UIEffectObjSpawn* spawn = mEfObjSpawn.Get();
+  if (!spawn) co_return;
+  // The spawner keeps the effect it made last: another path needs a new one.
+  if (spawn->sEffectPath != kKillEffect) {
+    spawn->ClearEffect();
+    spawn->sEffectPath = kKillEffect;
+  }
+  spawn->PlayEffect();
+  LogMgr::Log(LogMgr::LOG_UI, std::string("hud: effect ") + kKillEffect + (spawn->IsPlaying() ? " plays" : " is missing"));
+}
+
+void UIBattlePVP::OnBattleWinShow(UIBattleWin* ui) {
+  UIBattle::OnBattleWinShow(ui);
+  if (UIBattleDuelEffect* eff = mStartEff.Get()) engine().Destroy(eff->gameObject());
+  mStartEff = {};
+  HideUISyncWait();
+}
+
+void UIBattlePVP::_HideUIOnBattleEnd() {
+  UIBattle::_HideUIOnBattleEnd();
+  if (UISelfPlayerHP* hp = mUIRivalHP.Get()) hp->gameObject()->SetActive(false);
 }
 
 void UIBattlePVP::HideLuaUIBattle() {

@@ -27,7 +27,8 @@ class UIBattlePVP : public UIBattle, public ItemOPNotifier::Listener, public Mai
   void SetRivalHP(PlayerMain* pl);
   // The count-down of nSec seconds before a timed fight; the battle starts when it is over.
   void ShowDragonEffect(int nSec);
-  // After 0.2 s the knock-out effect.
+  // After 0.2 s the knock-out effect, on the view's screen-effect spawner.
+  static constexpr const char* kKillEffect = "Prefab/Effect/Ui/UI_KO";
   void ShowKillEffect();
   // The duel's start effect, when its synchronised start arrives.
   void ShowDuelStartEffect();
@@ -35,6 +36,8 @@ class UIBattlePVP : public UIBattle, public ItemOPNotifier::Listener, public Mai
   // The script-driven battle panel (mLuaUIBattle).
   void HideLuaUIBattle();
   void OnMainRoleCreated() override;
+  // The win form is up: a start effect still playing and the sync wait go.
+  void OnBattleWinShow(UIBattleWin* ui) override;
   // The clock's text for `left` seconds: "mm:ss", never below 00:00.
   static std::string ClockText(float left);
 
@@ -59,6 +62,7 @@ class UIBattlePVP : public UIBattle, public ItemOPNotifier::Listener, public Mai
   void OnEnable() override;
   void OnDisable() override;
   void _BattleUpdate(float dt) override;
+  void _HideUIOnBattleEnd() override;
 
  private:
   void _ShowRemainingTime();

@@ -18,13 +18,19 @@ void ResultSetEnterProc(const std::string& feature) {
 }  // namespace
 
 void UIBattleResultStar::PlayEff() {
-  UIBattleResultShow(effStar.Get(), true);
+  UIBattleResultPlay(gameObject()->GetComponentInChildren<UIEffectObjSpawn>(true));
   if (PubAudioPlayer* audio = PubAudioPlayer::Cur())
     audio->PlaySound("ui/endStar", 1, 1, PubAudioPlayer::ePubAudioType::ui2);
 }
 
 void UIBattleResultStar::PlayAnim() {
   if (auto* anim = gameObject()->GetComponent<widgets::Animator>()) anim->Play("Play");
+}
+
+bool UIBattleResultStar::ReceiveMessage(std::string_view name, const widgets::MessageArg&) {
+  if (name != "PlayEff") return false;
+  PlayEff();
+  return true;
 }
 
 void UIBattleResultRewardItem::OnClickHandler() {

@@ -6,6 +6,7 @@
 // skill forms). Main thread only.
 #include <cstdint>
 
+#include "fx/ui/UIEffectObjSpawn.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Object.h"
@@ -17,16 +18,16 @@ class UIBattleResultWarnTip;
 #include "platform/widgets/Label.h"
 #include "platform/widgets/Sprite.h"
 
-class UIBattleResultStar : public engine::Component {
+class UIBattleResultStar : public engine::Component, public widgets::MessageReceiver {
  public:
   engine::Handle<widgets::Sprite> picStar;
-  // The star's effect: an object shown when it plays.
-  engine::Handle<engine::GameObject> effStar;
+  engine::Handle<UIEffectObjSpawn> effStar;
 
-  // The effect and the star sound.
+  // The first effect spawner on the star or below it, and the star sound.
   void PlayEff();
-  // The star's own animation, when it has one.
+  // The star's own animation, when it has one; its event "PlayEff" plays the effect.
   void PlayAnim();
+  bool ReceiveMessage(std::string_view name, const widgets::MessageArg& arg) override;
 
   static void RegisterFields(engine::ComponentTypeBuilder<UIBattleResultStar>& b) {
     b.Field("picStar", &UIBattleResultStar::picStar).Field("effStar", &UIBattleResultStar::effStar);

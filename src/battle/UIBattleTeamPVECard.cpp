@@ -48,8 +48,8 @@ void UIBattleTeamPVECard::OnClick() {
 }
 
 void UIBattleTeamPVECard::Reset() {
-  UIBattleResultShow(effGain.Get(), false);
-  UIBattleResultShow(effStay.Get(), false);
+  UIBattleResultClear(effGain.Get());
+  UIBattleResultClear(effStay.Get());
   if (widgets::Label* l = txtName.Get()) l->SetText("");
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "fx/ui/UIEffectObjSpawn.h"
 #include "item/Item.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Object.h"
@@ -30,7 +31,7 @@ class UIBattleTeamPVECard : public UIListItem, public widgets::MessageReceiver {
   engine::Handle<widgets::Animator> ant;
   engine::Handle<widgets::Button> btnClick;
   // The gain and stay effects, by their objects: the card only shows and hides them.
-  engine::Handle<engine::GameObject> effGain, effStay;
+  engine::Handle<UIEffectObjSpawn> effGain, effStay;
   engine::Handle<UIItemButton> btnCostItem;
   bool bOpen = false;
   CBOnClick cbOnClick;

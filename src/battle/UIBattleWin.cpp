@@ -6,6 +6,7 @@
 #include "battle/Battle_Duel.h"
 #include "battle/UIBattle.h"
 #include "battle/UIBattleResultParts.h"
+#include "fx/ui/UIEffectObjSpawn.h"
 #include "item/UIItemButton.h"
 #include "platform/engine/GameObject.h"
 #include "platform/widgets/Animator.h"
@@ -23,6 +24,16 @@ void UIBattleResultShow(engine::Component* c, bool on) {
 }
 void UIBattleResultShow(engine::GameObject* go, bool on) {
   if (go) go->SetActive(on);
+}
+void UIBattleResultPlay(UIEffectObjSpawn* eff) {
+  if (!eff) return;
+  eff->gameObject()->SetActive(true);
+  eff->PlayEffect();
+}
+void UIBattleResultClear(UIEffectObjSpawn* eff) {
+  if (!eff) return;
+  eff->ClearEffect();
+  eff->gameObject()->SetActive(false);
 }
 
 namespace {
@@ -50,12 +61,16 @@ void UIBattleWin::OnBattleExit() {
   HUDInfo::Instance().HideUIMiniItem();
 }
 
-// The HUD's item view arrives with the HUD form's script companion.
-void UIBattleWin::InvokeViewItem(UIItemButton* /*cell*/) {}
+void UIBattleWin::InvokeViewItem(UIItemButton* cell) {
+  UIBattle* hud = UIBattle::Instance();
+  if (!cell || !Battle::Cur() || !hud) return;
+  hud->InvokeViewItem(cell->mItem.get(), cell, kViewItemType);
+}
 
 void UIBattleWin::InvokePressItem(UIItemButton* cell, bool bPressed) {
   if (!cell || !cell->mItem) return;
-  if (!bPressed) HUDInfo::Instance().HideUIMiniItem();
+  if (bPressed) HUDInfo::Instance().ShowUIMiniItem(lua::LuaValue::Object(cell->mItem), cell->transform());
+  else HUDInfo::Instance().HideUIMiniItem();
 }
 
 bool UIBattleWin::ReceiveMessage(std::string_view name, const widgets::MessageArg& arg) {

@@ -25,12 +25,17 @@
 #include "platform/widgets/Sprite.h"
 #include "ui/UIList.h"
 
+class UIEffectObjSpawn;
 class UIItemButton;
 class UIBattleResultRewardItem;
 
 // Shows or hides a widget's object; nothing for an empty handle.
 void UIBattleResultShow(engine::Component* c, bool on);
 void UIBattleResultShow(engine::GameObject* go, bool on);
+// Shows the spawner's object and plays its effect from the start; nothing for none.
+void UIBattleResultPlay(UIEffectObjSpawn* eff);
+// Destroys the spawner's effect and hides its object; nothing for none.
+void UIBattleResultClear(UIEffectObjSpawn* eff);
 
 class UIBattleWin : public engine::Component, public widgets::MessageReceiver {
  public:
@@ -45,6 +50,8 @@ class UIBattleWin : public engine::Component, public widgets::MessageReceiver {
   virtual void ShowResult(const Msg::PassLevel::Res& res, const ItemContainer& gains);
   // The wait overlay, then back to the town (a ruling duel to the secondary lobby).
   virtual void OnBattleExit();
+  // The HUD's item view of the cell's item, and the small tip while the cell is pressed.
+  static constexpr int32_t kViewItemType = 5;
   void InvokeViewItem(UIItemButton* cell);
   void InvokePressItem(UIItemButton* cell, bool bPressed);
 

@@ -2,16 +2,11 @@
 
 #include <utility>
 
+#include "battle/UIBattleWin.h"
 #include "battle/UICardFlip.h"
 #include "item/UIItemButton.h"
 #include "platform/engine/GameObject.h"
 #include "ui/UICountDown.h"
-
-namespace {
-void DungeonFlipShow(engine::GameObject* go, bool on) {
-  if (go) go->SetActive(on);
-}
-}  // namespace
 
 // ---- a card ----
 
@@ -28,8 +23,8 @@ void UIDungeonCardFlipCard::RegisterFields(engine::ComponentTypeBuilder<UIDungeo
 }
 
 void UIDungeonCardFlipCard::Reset() {
-  DungeonFlipShow(effGain.Get(), false);
-  DungeonFlipShow(effStay.Get(), false);
+  UIBattleResultClear(effGain.Get());
+  UIBattleResultClear(effStay.Get());
 }
 
 void UIDungeonCardFlipCard::ShowItem(const ItemPtr& it) {
@@ -125,8 +120,8 @@ engine::Routine UIDungeonCardFlip::_crReveal(engine::Handle<UIDungeonCardFlipCar
   }
   co_await engine::WaitForSeconds(0.2f);
   if (UIDungeonCardFlipCard* c = sel.Get()) {
-    DungeonFlipShow(c->effGain.Get(), true);
-    DungeonFlipShow(c->effStay.Get(), true);
+    UIBattleResultPlay(c->effGain.Get());
+    UIBattleResultPlay(c->effStay.Get());
   }
   const auto others = CardFlipDealOthers(arCards, sel.Get(), lstFakeItem);
   for (auto& h : others) {

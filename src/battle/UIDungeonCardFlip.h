@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "fx/ui/UIEffectObjSpawn.h"
 #include "item/Item.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/ComponentRegistry.h"
@@ -33,7 +34,7 @@ class UIDungeonCardFlipCard : public engine::Component, public widgets::MessageR
   engine::Handle<widgets::Button> btnClick;
   engine::Handle<widgets::Label> txtNeedNum;
   // The effects are shown objects until the effect spawners land.
-  engine::Handle<engine::GameObject> effGain, effStay;
+  engine::Handle<UIEffectObjSpawn> effGain, effStay;
 
   void Reset();
   void ShowItem(const ItemPtr& it);

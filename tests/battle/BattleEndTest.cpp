@@ -43,6 +43,8 @@
 #include "scene/CamSlowMotionMgr.h"
 #include "script/ScriptMgr.h"
 #include "support/Mutate.h"
+#include "fx/ui/UIEffectObjSpawn.h"
+#include "ui/HUDInfo.h"
 #include "ui/UICloneUtils.h"
 #include "ui/UIList.h"
 #include "ui/UIMessageBox.h"
@@ -66,8 +68,11 @@ std::string EndBack(const std::string& method) {
 }
 std::string EndStar(int i) {
   const std::string n = "Star" + std::to_string(i);
-  return EndNode(n, R"({"type": "UIBattleResultStar", "fields": {"picStar": {"ref": "Stars/)" + n + R"(/Pic"}}})", true,
-                 EndNode("Pic", kEndSprite));
+  return EndNode(n, R"({"type": "UIBattleResultStar", "fields": {"picStar": {"ref": "Stars/)" + n + R"(/Pic"}}},
+      {"type": "widgets.Animator", "fields": {"events": [{"state": "Play", "time": 0.05, "function": "PlayEff"}]}})", true,
+                 EndNode("Pic", kEndSprite) + ", " +
+                     EndNode("Glow", "", true,
+                             EndNode("Eff", R"({"type": "UIEffectObjSpawn", "fields": {"bAutoStartEffect": false}})", false)));
 }
 std::string EndList(const std::string& path) {
   return R"({"type": "UIList", "fields": {"mDuplicateFrom": {"ref": ")" + path + R"(/Cell"}}},
@@ -97,7 +102,7 @@ std::map<std::string, std::string> ResultTemplates() {
                           ", " +
                           EndNode("Award", "", true,
                                   EndNode("List", EndList("Award/List"), true,
-                                          EndNode("Cell", R"({"type": "UIItemButton"})", false))) +
+                                          EndNode("Cell", R"({"type": "UIItemButton", "fields": {"sPressEvent": "InvokePressItem"}})", false))) +
                           ", " + EndBack("OnBattleExit") + "]}";
   const std::string fail = R"({"name": "UIBattleResultFail", "layer": 5, "components": [
       {"type": "UIBattleResultFail", "fields": {"btnBack": {"ref": "Back"}, "picRole": {"ref": "Role"}, "txtTip": {"ref": "Tip"},
@@ -299,6 +304,9 @@ TEST_F(BattleEndTest, AWonLevelOpensTheCategorysFormAfterTheDelayAndStagesItsSta
     if (back < 0 && w->btnBack->gameObject()->activeSelf()) back = now;
   }
   ASSERT_EQ(lit.size(), 2u) << "two of three stars";
+  // A lit star's animation plays the first effect spawner below it.
+  for (size_t i = 0; i < 3; ++i)
+    EXPECT_EQ(w->arStarEff[i]->gameObject()->GetComponentInChildren<UIEffectObjSpawn>(true)->gameObject()->activeSelf(), i < 2) << i;
   EXPECT_NEAR(lit[1] - lit[0], 0.18f, kFrame + 1e-4f);
   EXPECT_EQ(w->arStarEff[2]->picStar->spriteName(), "star_no");
   EXPECT_NEAR(detail - lit[1], 0.18f + 0.5f, 2 * kFrame + 1e-4f);
@@ -369,6 +377,45 @@ TEST_F(BattleEndTest, AFightsHUDNeverAnswersAFightThatIsNoLongerCurrent) {
     return moved && HUD() && HUD() != first.Get() && !first.Get();
   }));
   EXPECT_EQ(HUD()->GetBattle(), Battle::Cur());
+}
+
+// A gained item's cell: a click hands the item to the HUD's script view as kind 5, a press
+// shows the small tip at the cell and the release hides it.
+TEST_F(BattleEndTest, AGainedCellShowsItsItemInTheHUDsViewAndItsTipWhilePressed) {
+  h.WriteTemplateBundle("UIBattleUpdate", {{"UIBattleUpdate", R"({"name": "UIBattleUpdate", "layer": 5,
+      "components": [{"type": "UILuaNode", "fields": {"sClassName": "UIBattleUpdate"}}]})"}});
+  ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString(R"(
+    itemLog = ''
+    UIBattleUpdate = {}
+    function UIBattleUpdate.new(node) return {mt = UIBattleUpdate} end
+    function UIBattleUpdate:InvokeViewItem(itm, tr, kind)
+      itemLog = itemLog .. string.format('view:%s:%s:%s;', itm ~= nil, tr ~= nil, kind)
+    end
+    HudProbe = {}
+    function HudProbe.new(node) return {mt = HudProbe} end
+    function HudProbe:ShowItemMiniInfo(itm, tr) itemLog = itemLog .. string.format('tip:%s:%s;', itm ~= nil, tr ~= nil) end
+    function HudProbe:HideMiniInfo() itemLog = itemLog .. 'hide;' end)"));
+  // The notice layer with its script side, which shows the tips.
+  if (engine::GameObject* hud = HUDInfo::Instance().goUIInfo.Get()) eng->DestroyImmediate(hud);
+  HUDInfo::Instance().OnUIDestroy();
+  eng->resources().RegisterTemplate("Prefab/GUI/UIHudMsg", engine::Template::FromJson(R"({"name": "Hud", "components": [
+      {"type": "UIHUDNotifyText", "fields": {"goPrefab": {"ref": "Line"}, "trListParent": {"ref": ""}}},
+      {"type": "UILuaNode", "fields": {"sClassName": "HudProbe"}}],
+    "children": [{"name": "Line", "components": [{"type": "widgets.Label"}]}]})", nullptr));
+  EnterWithResultRows();
+  SendResult(3, 2, {{7003, kCleaver, 1}});
+  UIBattlePVEWin* w = nullptr;
+  ASSERT_TRUE(PumpUntil([&] {
+    w = Form<UIBattlePVEWin>();
+    return w && w->uilstAwardItem->ActiveCount() == 1;
+  }, kFrame));
+  auto* cell = dynamic_cast<UIItemButton*>(w->uilstAwardItem->At(0));
+  ASSERT_NE(cell, nullptr);
+  ASSERT_NE(cell->mItem, nullptr);
+  widgets::Click(cell->gameObject());
+  widgets::Press(cell->gameObject(), true);
+  widgets::Press(cell->gameObject(), false);
+  EXPECT_EQ(ScriptMgr::Instance().GetByPath("itemLog").ToString(), "view:true:true:5;tip:true:true;hide;");
 }
 
 // A first clear that gains more experience than the level's base counts to the base, marks

@@ -1,7 +1,8 @@
 // The battle HUD view through the real process root and Client, with the view templates the
 // build ships: the view picked by fight type and its set-up, hits of no damage, speech over
 // characters and the NPC dialog, auto battle, the form toggles, the PVP clock and count-down,
-// war points, the arena's rank entries and the sync-wait form with its quit.
+// war points, the arena's rank entries, the rival panels, the knock-out effect, the combo tip
+// and the sync-wait form with its quit.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,7 +12,10 @@
 #include <vector>
 
 #include "../combat/ai/AIFightSupport.h"
+#include "../item/ItemTestSupport.h"
 #include "../scene/MapModelSupport.h"
+#include "Cfg/SceneAttr.pb.h"
+#include "Msg/PassLevel.pb.h"
 #include "Def/Counter.pb.h"
 #include "Msg/ChangeScene.pb.h"
 #include "Msg/GetRanks.pb.h"
@@ -66,6 +70,14 @@
 #include "ui/UIList.h"
 #include "ui/UILuaNode.h"
 #include "script/ScriptObject.h"
+#include "battle/BattleUISkillTip.h"
+#include "battle/UIBattleWin.h"
+#include "battle/UIPlayerHPPanels.h"
+#include "data/BundleUtils.h"
+#include "data/EffectResourceMgr.h"
+#include "fx/EfUIObj.h"
+#include "fx/ui/UIEffectObjSpawn.h"
+#include "platform/engine/Template.h"
 
 namespace clienttest {
 namespace {
@@ -79,7 +91,8 @@ void ShipViewBundles(const std::filesystem::path& dataDir) {
   const std::filesystem::path to = dataDir / "Resources" / "Bundles" / "android";
   std::filesystem::create_directories(to);
   for (const char* b : {"uibattle", "uibattlepvp", "uibattlearena", "uibattleupdate", "uibattlesyncwait",
-                        "uibattledueleffect", "uibattlearenaeffect", "uibattlecomponents"})
+                        "uibattledueleffect", "uibattlearenaeffect", "uibattlecomponents", "uibattleresult", "effui",
+                        "effbase"})
     std::filesystem::copy_file(from / (std::string(b) + ".bytes"), to / (std::string(b) + ".bytes"),
                                std::filesystem::copy_options::overwrite_existing);
 }
@@ -110,6 +123,10 @@ class BattleHUDFormTest : public AIFightTest {
     ArenaRival::mCurRival.reset();
     BattleFunctionOpenMgr::Instance().LoadText("");
     ScriptMgr::Instance().ScriptDoString("UIBattleUpdate = nil");
+    EffectResourceMgr& effects = EffectResourceMgr::Instance();
+    effects.mapResIndex.clear();
+    effects.mapBundleCache.clear();
+    effects.mapEffectPrefabs.clear();
     AIFightTest::TearDown();
   }
 
@@ -129,6 +146,23 @@ class BattleHUDFormTest : public AIFightTest {
     return out;
   }
   int nSceneRequests = 0;
+  // Logged in, then the dragon fight against the champion, built with both fighters.
+  void EnterDragon(int64_t seed) {
+    Def::Role rival;
+    rival.set_id(9002);
+    rival.set_name("champion");
+    rival.mutable_attr()->set_hp(4321);
+    ArenaRival::mCurRival = rival;
+    SetAIParams({Row("PVP0", "PVP", 0.02f)});
+    LoginAsHero();
+    dragonShown0 = console.lines.size();
+    ChangeScene(kHUDFormDragon, seed);
+    ASSERT_TRUE(PumpUntil([&] {
+      Battle* d = Battle_Dragon::Cur();
+      return d && d->GetScene() && d->GetScene()->buildComplete && client().mPlayerManager->GetPlayerCount() > 1;
+    }));
+  }
+  size_t dragonShown0 = 0;  // the log's length when the dragon was asked for
   // Seconds of frames of 0.1 s, the game link served every second as a long wait keeps its heartbeat.
   void Wait(float seconds) {
     for (float t = 0; t + 0.05f < seconds; t += 1) {
@@ -264,9 +298,9 @@ TEST_F(BattleHUDFormTest, AReplayedLevelSkipsItsStoryDialogsUnlessMarkedAndADial
     EXPECT_TRUE(ui->mJs5->gameObject()->activeSelf());
     EXPECT_TRUE(StoryPlayer::hooks.fnHUDDialogFinished().value_or(false));
   }
-  // Five shown dialogs, then dialog 5 without nodes: its form closed at once, and its end still
-  // resumed the fight.
-  EXPECT_EQ(Companion("pauses"), "PRPRPRPRPRPR");
+  // Five shown dialogs; dialog 5 has no nodes, so nothing opened and nothing paused.
+  EXPECT_EQ(Companion("pauses"), "PRPRPRPRPR");
+  EXPECT_TRUE(Logged("UIBattle: dialog 5 has no lines"));
   // The story opens one through the view and hides its widgets around a cut-scene.
   pve->bFirstTimeForCurPVE = true;
   ASSERT_TRUE(StoryPlayer::hooks.fnHUDInvokeDlg(7));
@@ -397,19 +431,8 @@ TEST_F(BattleHUDFormTest, TheSyncWaitGreysUnreadyHeadsOffersQuitAfterTenSecondsA
 // wait, then the clock at 120 s minus the battle time, 00:00 past the end; the larger war-point
 // gain kept.
 TEST_F(BattleHUDFormTest, ThePVPViewCountsDownStartsTheFightRunsItsClockAndKeepsTheLargerGain) {
-  Def::Role rival;
-  rival.set_id(9002);
-  rival.set_name("champion");
-  rival.mutable_attr()->set_hp(4321);
-  ArenaRival::mCurRival = rival;
-  SetAIParams({Row("PVP0", "PVP", 0.02f)});
-  LoginAsHero();
-  const size_t shown0 = console.lines.size();
-  ChangeScene(kHUDFormDragon, 0x5EED0001);
-  ASSERT_TRUE(PumpUntil([&] {
-    Battle* d = Battle_Dragon::Cur();
-    return d && d->GetScene() && d->GetScene()->buildComplete && client().mPlayerManager->GetPlayerCount() > 1;
-  }));
+  EnterDragon(0x5EED0001);
+  const size_t shown0 = dragonShown0;
   Battle* b = Battle::Cur();
   auto* pvp = dynamic_cast<UIBattlePVP*>(View());
   ASSERT_NE(pvp, nullptr) << "the dragon's own view";
@@ -457,7 +480,7 @@ TEST_F(BattleHUDFormTest, ThePVPViewCountsDownStartsTheFightRunsItsClockAndKeeps
 
 // The arena view: its start effect shows both sides and starts the fight when its animation
 // ends; the rank before the fight is kept at the begin, a new one only once an own-rank
-// answer arrived.
+// answer arrived; the rival stands in its panel until the fight's end.
 TEST_F(BattleHUDFormTest, TheArenaStartsAtItsEffectsEndAndHoldsANewRankOnlyAfterAnOwnRankAnswer) {
   h.WriteScene("Arena", 7, std::string(R"({"objects": [
       {"name": "Scene", "tag": "SceneRoot", "children": [{"name": "PlayerRoot"}]},
@@ -499,6 +522,8 @@ TEST_F(BattleHUDFormTest, TheArenaStartsAtItsEffectsEndAndHoldsANewRankOnlyAfter
   }));
   auto* view = dynamic_cast<UIBattleArena*>(View());
   ASSERT_NE(view, nullptr) << "the arena's own view";
+  ASSERT_NE(view->mUIRivalHP.Get(), nullptr) << "the template's rival panel";
+  EXPECT_EQ(view->mUIRivalHP->m_Player.Get(), a->plEnemy()->PlayerComponent());
   UIBattleArenaEffect* eff = view->mArenaEff.Get();
   ASSERT_NE(eff, nullptr);
   EXPECT_EQ(eff->txtTargName->text(), "copy");
@@ -521,6 +546,78 @@ TEST_F(BattleHUDFormTest, TheArenaStartsAtItsEffectsEndAndHoldsANewRankOnlyAfter
   ASSERT_TRUE(view->mNewRank.has_value());
   EXPECT_EQ(view->mNewRank->cur_rank(), 300);
   EXPECT_EQ(view->mOldRank->cur_rank(), 321);
+  // The fight's end hides the rival's panel with the view's own.
+  EXPECT_TRUE(view->mUIRivalHP->gameObject()->activeSelf());
+  view->DisplayWin(Msg::PassLevel::Res(), ItemContainer());
+  EXPECT_FALSE(view->mUIRivalHP->gameObject()->activeSelf());
+}
+
+// The shipped effect index, read as the login's resource step reads it.
+void LoadShippedEffectIndex() {
+  EffectResourceMgr& effects = EffectResourceMgr::Instance();
+  effects.mapResIndex.clear();
+  effects.mapBundleCache.clear();
+  effects.mapEffectPrefabs.clear();
+  effects.LoadBaseBundle(BundleUtils::BundleFromFile("EffBase.bytes", false));
+}
+
+// The combo tip comes from the resources only while the view has none, and is kept; the scene
+// title opens under the modal anchor.
+TEST_F(BattleHUDFormTest, TheComboSkillTipIsMadeOnlyWhenThereIsNoneAndKeptAndTheSceneTitleOpens) {
+  eng->resources().RegisterTemplate("Prefab/GUI/Forms/UIBattleSkillTip",
+                                    engine::Template::FromJson(R"({"name": "Tip", "layer": 5,
+                                        "components": [{"type": "BattleUISkillTip"}]})", nullptr));
+  EnterFight();
+  UIBattle* ui = View();
+  ASSERT_NE(ui, nullptr);
+  ASSERT_NE(ui->mSkillTip.Get(), nullptr) << "the components bundle's tip";
+  auto madeTips = [&] {
+    int n = 0;
+    for (engine::Transform* ch : ui->trAnchorForm->Children()) n += ch->gameObject()->name() == "UIBattleSkillTip";
+    return n;
+  };
+  ui->ShowComboSkillTipUI();
+  EXPECT_EQ(madeTips(), 0);
+  eng->DestroyImmediate(ui->mSkillTip->gameObject());
+  ui->ShowComboSkillTipUI();
+  ASSERT_EQ(madeTips(), 1);
+  ASSERT_NE(ui->mSkillTip.Get(), nullptr);
+  EXPECT_EQ(ui->mSkillTip->transform()->parent(), ui->trAnchorForm);
+  ui->ShowComboSkillTipUI();
+  EXPECT_EQ(madeTips(), 1);
+  // The scene title opens over the fight from its resource, under the modal anchor.
+  eng->resources().RegisterTemplate("Prefab/GUI/UISceneTitle",
+                                    engine::Template::FromJson(R"({"name": "Title", "layer": 5})", nullptr));
+  ui->ShowSceneTitle();
+  ASSERT_NE(ui->trAnchorFormModal->Find("UISceneTitle"), nullptr);
+}
+
+// The dragon's rival stands in the view's rival panel; the knock-out effect plays on the view's
+// spawner 0.2 s after the call; the fight's end hides the rival panel with the view's own.
+TEST_F(BattleHUDFormTest, ThePVPViewPlaysItsKnockOutAndItsEndHidesTheRivalPanel) {
+  EnterDragon(0x5EED0003);
+  LoadShippedEffectIndex();
+  auto* pvp = dynamic_cast<UIBattlePVP*>(View());
+  ASSERT_NE(pvp, nullptr);
+  ASSERT_NE(pvp->mUIRivalHP.Get(), nullptr) << "the template's rival panel";
+  ASSERT_TRUE(PumpUntil([&] { return pvp->mUIRivalHP->m_Player.Get() != nullptr; }));
+  EXPECT_NE(pvp->mUIRivalHP->m_Player.Get(), me()->PlayerComponent());
+  EXPECT_TRUE(pvp->mUIRivalHP->gameObject()->activeInHierarchy());
+
+  UIEffectObjSpawn* spawn = pvp->mEfObjSpawn.Get();
+  ASSERT_NE(spawn, nullptr) << "the template's screen-effect spawner";
+  pvp->ShowKillEffect();
+  Frames(9, 0.02f);
+  EXPECT_FALSE(spawn->IsPlaying()) << "not before 0.2 s";
+  Frames(3, 0.02f);
+  ASSERT_TRUE(spawn->IsPlaying());
+  EXPECT_EQ(spawn->mEfObj->gameObject()->name(), UIBattlePVP::kKillEffect);
+  EXPECT_EQ(spawn->mEfObj->transform()->parent(), spawn->transform());
+  EXPECT_TRUE(Logged("hud: effect Prefab/Effect/Ui/UI_KO plays"));
+
+  pvp->DisplayWin(Msg::PassLevel::Res(), ItemContainer());
+  EXPECT_FALSE(pvp->mUIRivalHP->gameObject()->activeSelf());
+  EXPECT_FALSE(pvp->SelfHP->gameObject()->activeSelf());
 }
 
 // ---- the duel ----------------------------------------------------------------------------
@@ -617,6 +714,34 @@ TEST_F(BattleHUDDuelFormTest, TheDuelsViewRunsAtTheFrameSyncRateWithTheFifteenKe
     EXPECT_EQ(eff->txtCountDown->text(), c.shown) << c.frame;
   }
   EXPECT_FALSE(eff->bCountDownFinish);
+  // The start animation plays the spark between the sides and clears it again.
+  LoadShippedEffectIndex();
+  UIEffectObjSpawn* vs = eff->effVS.Get();
+  ASSERT_NE(vs, nullptr) << "the template's spark spawner";
+  vs->sEffectPath = UIBattlePVP::kKillEffect;
+  widgets::SendMessage(eff->gameObject(), "OnVSSmash");
+  EXPECT_TRUE(vs->IsPlaying());
+  widgets::SendMessage(eff->gameObject(), "OnVSLeave");
+  EXPECT_EQ(vs->mEfObj.Get(), nullptr);
+  EffectResourceMgr::Instance().mapEffectPrefabs.clear();
+  EffectResourceMgr::Instance().mapResIndex.clear();
+  EffectResourceMgr::Instance().mapBundleCache.clear();
+
+  // The win form, once up, takes away the start effect and a sync wait shown in its delay.
+  Config::SceneAttr attr;
+  auto* row = attr.add_item();
+  row->set_cate(d->SceneConf()->cate());
+  row->set_res_pass("UIBattleArenaSucc");
+  Send("Msg.GetConfig.Res", itemtest::Delivery({{505, &attr}}));
+  Sync();
+  pvp->DisplayWin(Msg::PassLevel::Res(), ItemContainer());
+  EXPECT_NE(pvp->mStartEff.Get(), nullptr) << "kept through the delay";
+  pvp->ShowUISyncStatus();
+  ASSERT_NE(pvp->mUISyncWait.Get(), nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return pvp->mUIWin.Get() != nullptr; }));
+  EXPECT_EQ(pvp->mStartEff.Get(), nullptr);
+  EXPECT_EQ(pvp->mUISyncWait.Get(), nullptr);
+  EXPECT_FALSE(pvp->mUIRivalHP->gameObject()->activeSelf());
 }
 
 }  // namespace

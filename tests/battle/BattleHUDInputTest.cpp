@@ -428,7 +428,7 @@ TEST_F(BattleHUDInputTest, ButtonsShowTheCoolDownLeftAndTheUltraGreysOutOnceRele
   EXPECT_EQ(skill->txtCD->text(), "");
   EXPECT_FLOAT_EQ(skill->fsCD->fillAmount(), 0);
   EXPECT_FALSE(skill->picIconBlueRound->gameObject()->activeSelf());
-  EXPECT_TRUE(skill->efCDOK->activeSelf());
+  EXPECT_TRUE(skill->efCDOK->gameObject()->activeSelf());
   EXPECT_FALSE(skill->bIsCDForLastSkillInChain);
 
   auto* ultra = dynamic_cast<BattleUIUltraSkillBtn*>(Button(4));
@@ -438,14 +438,14 @@ TEST_F(BattleHUDInputTest, ButtonsShowTheCoolDownLeftAndTheUltraGreysOutOnceRele
   uc->SetCoolDownRemain(0);
   ultra->_UpdateCtrls();
   EXPECT_EQ(ultra->txtCD->text(), "") << "nothing left shows no text";
-  EXPECT_TRUE(ultra->effReady->activeSelf());
+  EXPECT_TRUE(ultra->effReady->gameObject()->activeSelf());
   uc->m_haveRealseCount = 1;
   ultra->_UpdateCtrls();
   EXPECT_EQ(ultra->picBtn->color().r, ultra->clSkillBGGray.r);
-  EXPECT_FALSE(ultra->effReady->activeSelf());
+  EXPECT_FALSE(ultra->effReady->gameObject()->activeSelf());
   uc->SetCoolDownRemain(0);
   Frames(3);
-  EXPECT_FALSE(ultra->effReady->activeSelf()) << "greyed for the rest of the fight";
+  EXPECT_FALSE(ultra->effReady->gameObject()->activeSelf()) << "greyed for the rest of the fight";
 }
 
 }  // namespace

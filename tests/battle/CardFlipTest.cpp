@@ -362,7 +362,7 @@ TEST_F(CardFlipTest, TheDungeonRowDealsTheRewardAmongDecoysAndShowsTheBonusOverT
   for (int f = 0; f < 80 && done < 0; ++f) {
     Frames(1, kFlipFrame);
     t += kFlipFrame;
-    if (effects < 0 && pick->effGain->activeSelf() && pick->effStay->activeSelf()) effects = t;
+    if (effects < 0 && pick->effGain->gameObject()->activeSelf() && pick->effStay->gameObject()->activeSelf()) effects = t;
     for (size_t i = grayed.size(); i < 3; ++i)
       if (row->arCards[i]->ant->currentState() == "OpenGray") grayed.push_back(t);
     if (Shown(succ->goExitOP.Get())) done = t;

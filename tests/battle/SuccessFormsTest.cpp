@@ -91,7 +91,8 @@ std::string SuccForm(const std::string& type, const std::vector<std::string>& la
   }
   for (const std::string& o : objects) {
     fields += R"(, ")" + o + R"(": {"ref": ")" + o + R"("})";
-    children += ", " + SuccNode(o);
+    // The effects are spawners, as the shipped forms carry them.
+    children += ", " + SuccNode(o, o.starts_with("eff") ? R"({"type": "UIEffectObjSpawn", "fields": {"bAutoStartEffect": false}})" : "");
   }
   return R"({"name": ")" + type + R"(", "layer": 5, "components": [{"type": ")" + type + R"(", "fields": {)" + fields +
          "}}], \"children\": [" + children + "]}";
