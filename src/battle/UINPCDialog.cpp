@@ -131,14 +131,7 @@ void UINPCDialog::_ShowSpeaker(const NPCDialogNode& node, bool left) {
 }
 
 void UINPCDialog::_PlaceNPC(int32_t npcIdx, bool left) {
-  engine::GameObject* go = (left ? trOffsetL : trOffsetR).Get();
-  if (!go) return;
-  engine::Transform* tr = go->transform();
-  const RoleUIConf* conf = RoleInfoMgr::Instance().FindRoleUIConf(npcIdx);
-  const float scale = conf ? conf->scale : 1.0f;
-  tr->SetLocalScale({conf && conf->flip ? -scale : scale, scale, scale});
-  tr->SetLocalPosition(conf ? conf->offset : engine::Vector3{});
-  tr->SetLocalEulerAngles({0, conf ? conf->rot : 0.0f, 0});
+  if (engine::GameObject* go = (left ? trOffsetL : trOffsetR).Get()) RoleInfoMgr::Instance().PlaceRoleUI(go->transform(), npcIdx);
 }
 
 std::string UINPCDialog::_SpeakerName(int32_t npc_id) {

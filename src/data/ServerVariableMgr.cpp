@@ -1,5 +1,7 @@
 #include "data/ServerVariableMgr.h"
 
+#include "core/GameTime.h"
+
 void ServerVariableMgr::AddUpdate(const Def::Variable& sv) {
   mapVars[sv.idx()] = sv;
   // The stored copy is what listeners see, so a listener cannot be handed a dangling
@@ -23,6 +25,12 @@ int32_t ServerVariableMgr::GetVal(int32_t idx, int32_t nDefault) const {
 int64_t ServerVariableMgr::GetLongVal(int32_t idx, int64_t nDefault) const {
   const Def::Variable* v = GetByIndex(idx);
   return v ? v->val_i64() : nDefault;
+}
+
+bool ServerVariableMgr::IsTimeStillAhead(int32_t idx) const {
+  const Def::Variable* v = GetByIndex(idx);
+  const int64_t end = v ? v->val_i() : 0;
+  return end != 0 && end - int64_t{GameTime::CurServerTime()} > 0;
 }
 
 int32_t ServerVariableMgr::GetStamp(int32_t idx, int32_t nDefault) const {

@@ -31,6 +31,9 @@ class ServerVariableMgr : public Singleton<ServerVariableMgr> {
   int32_t GetVal(int32_t idx, int32_t nDefault) const;
   int64_t GetLongVal(int32_t idx, int64_t nDefault) const;
   int32_t GetStamp(int32_t idx, int32_t nDefault) const;
+  // A time variable (server seconds in its integer value) that is set and still ahead of the
+  // server clock; compared in 64 bits.
+  bool IsTimeStillAhead(int32_t idx) const;
 
   void AddListener(Listener* ls);
   // Removes the first occurrence; safe while a notice runs.

@@ -350,7 +350,7 @@ void UILobbyFuncNotif::RefreshFightNotif() {
     lit.emplace_back("fight: team dungeons are waiting");
   else if (Open(kDomination) && vars.GetVal(kVarDominationActive, 0) == 1)
     lit.emplace_back("fight: the domination runs");
-  else if (const int32_t end = vars.GetVal(kVarWorldBossEnd, 0); end != 0 && end - GameTime::CurServerTime() != 0)
+  else if (vars.IsTimeStillAhead(kVarWorldBossEnd))
     lit.emplace_back("fight: the world boss is up");
   else if (Ask(fnIsTransported) ||
            (!Ask(fnIsTransporting) &&

@@ -5,6 +5,7 @@
 #include "actor/MainRole.h"
 #include "actor/PlayerManager.h"
 #include "actor/npc/NPCRoleConf.h"
+#include "actor/tables/RoleInfoMgr.h"
 #include "core/LogMgr.h"
 #include "core/PubAudioPlayer.h"
 #include "fx/ui/UIPlayer3D.h"
@@ -12,6 +13,7 @@
 #include "lobby/UILobby.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
+#include "platform/widgets/Animator.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Label.h"
 #include "ui/UISmallWidgets.h"
@@ -24,7 +26,11 @@ void UINPCLobbyDialog::RegisterFields(engine::ComponentTypeBuilder<UINPCLobbyDia
       .Field("ttContentL", &UINPCLobbyDialog::ttContentL)
       .Field("btnGo", &UINPCLobbyDialog::btnGo)
       .Field("btnClose", &UINPCLobbyDialog::btnClose)
-      .Field("uipStandL", &UINPCLobbyDialog::uipStandL);
+      .Field("uipStandL", &UINPCLobbyDialog::uipStandL)
+      .Field("antFade", &UINPCLobbyDialog::antFade)
+      .Field("antStandL", &UINPCLobbyDialog::antStandL)
+      .Field("antStandR", &UINPCLobbyDialog::antStandR)
+      .Field("trOffsetL", &UINPCLobbyDialog::trOffsetL);
 }
 
 void UINPCLobbyDialog::_OnShow(const FunctionParamSet* fps) {
@@ -33,6 +39,7 @@ void UINPCLobbyDialog::_OnShow(const FunctionParamSet* fps) {
     OnClose();
     return;
   }
+  if (widgets::Animator* a = antFade.Get()) a->Play("In");
   const NPCLobbyDlgNode& node = mDlgLobbyConf->arDlg[0];
   arCurDlgLine.clear();
   for (auto part : std::views::split(std::string_view(node.text), '|')) arCurDlgLine.emplace_back(part.begin(), part.end());
@@ -40,21 +47,41 @@ void UINPCLobbyDialog::_OnShow(const FunctionParamSet* fps) {
   if (engine::GameObject* go = goDlgL.Get()) go->SetActive(true);
   const Config::RoleNPC::Item* row = node.npcidx != 0 ? NPCRoleConf::Instance().Find(node.npcidx) : nullptr;
   const std::string name = row ? row->name() : std::string();
+  MainRole* role = !row && node.npcidx == 0 ? PlayerManager::CurMainRole() : nullptr;
   if (UIPlayer3D* stand = uipStandL.Get()) {
     if (row) stand->ShowNPC(row);
-    else if (MainRole* role = node.npcidx == 0 ? PlayerManager::CurMainRole() : nullptr)
-      stand->ShowPlayerDirect(role, true, false);
+    else if (role) stand->ShowPlayerDirect(role, true, false);
     else stand->ReleasePlayer();
   }
-  if (widgets::Label* l = txtNameL.Get()) {
-    l->gameObject()->SetActive(true);
-    l->SetText(name);
+  if (row || role) {
+    if (widgets::Animator* a = antStandL.Get()) a->Play("In");
+    if (widgets::Animator* a = antStandR.Get()) a->Play("Out");
+  }
+  if (row) {
+    if (engine::GameObject* at = trOffsetL.Get()) RoleInfoMgr::Instance().PlaceRoleUI(at->transform(), row->idx());
+    StartCoroutine(crShowName(name));
   }
   const std::string& text = arCurDlgLine.front();
   if (UILabelTypeWriter* tw = ttContentL.Get()) tw->ShowText(text);
   LogMgr::Log(LogMgr::LOG_UI, "box: " + name + ": " + text);
   if (!node.audio.empty())
     if (PubAudioPlayer* audio = PubAudioPlayer::Cur()) audio->PlaySound(node.audio, node.audiov, node.audiop);
+}
+
+engine::Routine UINPCLobbyDialog::crShowName(std::string name) {
+  co_await engine::WaitForSeconds(0.01f);
+  if (widgets::Label* l = txtNameL.Get()) {
+    l->gameObject()->SetActive(true);
+    l->SetText(name);
+  }
+}
+
+engine::Routine UINPCLobbyDialog::crHide() {
+  for (auto* h : {&antStandL, &antStandR, &antFade})
+    if (widgets::Animator* a = h->Get()) a->Play("Out");
+  if (antFade.Get()) co_await engine::WaitForSeconds(0.1f);
+  gameObject()->SetActive(false);
+  SeteStatus(hide);
 }
 
 void UINPCLobbyDialog::_OnHide() {
@@ -74,7 +101,6 @@ void UINPCLobbyDialog::OnClose() {
     view->HideForm(this);
   else
     DoHideUI(false);
-  gameObject()->SetActive(false);
 }
 
 void UINPCLobbyDialog::OnGoOtherPanel() {

@@ -10,6 +10,7 @@
 #include "data/NPCDialogConf.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/Routine.h"
 #include "platform/widgets/Message.h"
 #include "ui/UIForm.h"
 
@@ -19,6 +20,7 @@ namespace engine {
 class GameObject;
 }
 namespace widgets {
+class Animator;
 class Button;
 class Label;
 }  // namespace widgets
@@ -42,9 +44,18 @@ class UINPCLobbyDialog : public UIForm, public widgets::MessageReceiver {
   engine::Handle<UILabelTypeWriter> ttContentL;
   engine::Handle<widgets::Button> btnGo, btnClose;
   engine::Handle<UIPlayer3D> uipStandL;  // the speaker's figure, made anew at each show
+  // The backdrop's and the two stands' animators, and the figure's placement transform.
+  engine::Handle<widgets::Animator> antFade, antStandL, antStandR;
+  engine::Handle<engine::GameObject> trOffsetL;
   std::vector<std::string> arCurDlgLine;
 
  protected:
   void _OnShow(const FunctionParamSet* fps) override;
   void _OnHide() override;
+  // The stands and the backdrop play out for 0.1 s before the form goes.
+  engine::Routine crHide() override;
+
+ private:
+  // The name goes on once the figure stands.
+  engine::Routine crShowName(std::string name);
 };

@@ -20,6 +20,7 @@
 #include "lobby/TransportLobby.h"
 #include "lobby/UILobby.h"
 #include "lobby/UILobbyGainItemProc.h"
+#include "lobby/ViceLobby.h"
 #include "net/NetworkManager.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
@@ -401,6 +402,7 @@ void UITransportLobby::cbUIRelive(int32_t type) {
   const int32_t counter = 10000400 + type;
   const MainRole* me = PlayerManager::CurMainRole();
   ScriptInterface::MainRoleScriptInterface::SendCounter(counter, (me ? me->GetCounterNum(counter, 0) : 0) + 1);
+  if (ViceLobby* mode = ViceLobby::Cur()) mode->ApplyReliveUstate();
 }
 
 void UITransportLobby::SetPosition(engine::Vector3 vWorld) {

@@ -5,6 +5,7 @@
 // included; the energy purchases left and the next point's count-down.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -109,6 +110,17 @@ Def::Buddy Request(int32_t status) {
   return b;
 }
 
+// The function-open table's header, and the fight features these tests keep locked.
+constexpr const char* kOpenHeader =
+    "counter\tname\ttype\topen_order\treqlevel\treqpve\tcurpve\tcheckopen_func\trel_counter\tsprite_name\topen_desc\n";
+constexpr const char* kLockedFights =
+    "20009\tdaily\t1\t9\t99\t0\t0\t\t0\t\tdaily\n"
+    "20016\ttower\t1\t16\t99\t0\t0\t\t0\t\ttower\n"
+    "20017\tatlas\t1\t17\t99\t0\t0\t\t0\t\tatlas\n"
+    "20020\tcrusade\t1\t20\t99\t0\t0\t\t0\t\tcrusade\n"
+    "20023\tteam\t1\t23\t99\t0\t0\t\t0\t\tteam\n"
+    "20025\tdomination\t1\t25\t99\t0\t0\t\t0\t\tdomination\n";
+
 class HubMarksLoopbackTest : public ClientTest {
  protected:
   void SetUp() override {
@@ -161,17 +173,10 @@ TEST_F(HubMarksLoopbackTest, TheMarksFollowTheServersFriendMailAndBagMessages) {
   ASSERT_NE(hub, nullptr);
   UILobbyFuncNotif* marks = hub->mFuncNotif.Get();
   ASSERT_NE(marks, nullptr);
-  SetFunctionOpen(
-      "counter\tname\ttype\topen_order\treqlevel\treqpve\tcurpve\tcheckopen_func\trel_counter\tsprite_name\topen_desc\n"
-      "20004\tfriend\t1\t4\t20\t0\t0\t\t0\t\tfriends\n"
-      "20022\tabyss\t1\t22\t1\t0\t0\t\t0\t\tabyss\n"
-      // The other fight features stay locked.
-      "20009\tdaily\t1\t9\t99\t0\t0\t\t0\t\tdaily\n"
-      "20016\ttower\t1\t16\t99\t0\t0\t\t0\t\ttower\n"
-      "20017\tatlas\t1\t17\t99\t0\t0\t\t0\t\tatlas\n"
-      "20020\tcrusade\t1\t20\t99\t0\t0\t\t0\t\tcrusade\n"
-      "20023\tteam\t1\t23\t99\t0\t0\t\t0\t\tteam\n"
-      "20025\tdomination\t1\t25\t99\t0\t0\t\t0\t\tdomination\n");
+  SetFunctionOpen(std::string(kOpenHeader) +
+                  "20004\tfriend\t1\t4\t20\t0\t0\t\t0\t\tfriends\n"
+                  "20022\tabyss\t1\t22\t1\t0\t0\t\t0\t\tabyss\n" +
+                  kLockedFights);
   Config::ItemBase base;
   itemtest::BaseRow(base, kTicket, "Abyss Ticket", 2, 51, 99);
   Send("Msg.GetConfig.Res", itemtest::Delivery({{220, &base}}));
@@ -245,6 +250,43 @@ TEST_F(HubMarksLoopbackTest, TheMarksFollowTheServersFriendMailAndBagMessages) {
   EXPECT_GE(LineOf("Hub marks lit: friend: a friend request is waiting"), 0);
   EXPECT_GE(LineOf("Hub marks lit: mail: a mail is unread or holds items"), 0);
   EXPECT_GE(LineOf("Hub marks lit: fight: the abyss has tickets"), 0);
+}
+
+// The world boss lights the fight button's mark only while its end time is still ahead: the
+// variable stays set once the boss is down.
+TEST_F(HubMarksLoopbackTest, TheWorldBossLightsTheFightMarkOnlyWhileItsEndIsAhead) {
+  UILobby* hub = EnterTown();
+  ASSERT_NE(hub, nullptr);
+  UILobbyFuncNotif* marks = hub->mFuncNotif.Get();
+  ASSERT_NE(marks, nullptr);
+  SetFunctionOpen(std::string(kOpenHeader) + "20022\tabyss\t1\t22\t99\t0\t0\t\t0\t\tabyss\n" + kLockedFights);
+  marks->EnterLobby();
+  const int32_t now = static_cast<int32_t>(GameTime::GetDateTime(2026, 12, 28, 12, 0, 0).nSeconds);
+  struct Case {
+    const char* what;
+    int32_t end;
+    bool lit;
+  };
+  const Case cases[] = {
+      {"a second ahead", now + 1, true},
+      {"ending now", now, false},
+      {"ended ten minutes ago", now - 600, false},
+      {"no end time", 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameTime::SyncTime(now);
+    Msg::GetVariables::Res vr;
+    auto* v = vr.add_var();
+    v->set_idx(805002);
+    v->set_val_i(c.end);
+    Send("Msg.GetVariables.Res", vr);
+    Sync();
+    OpenAndCloseAForm(hub);
+    const auto& lit = marks->lstLitFight;
+    EXPECT_EQ(std::find(lit.begin(), lit.end(), "fight: the world boss is up") != lit.end(), c.lit)
+        << ::testing::PrintToString(lit);
+  }
 }
 
 // Only the shop's refresh variables raise the shop's update flag, and the mark follows it.

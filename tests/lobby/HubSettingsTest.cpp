@@ -31,6 +31,7 @@
 #include "features/social/ChatMgr.h"
 #include "features/social/GuildManager.h"
 #include "features/social/UISystemBroadcast.h"
+#include "data/ServerVariableMgr.h"
 #include "features/standings/UIBattleActPush.h"
 #include "lobby/Lobby.h"
 #include "lobby/LobbyScene.h"
@@ -60,9 +61,11 @@ constexpr const char* kSettingsHub = R"({"name": "UILobby", "components": [
   "children": [{"name": "Forms"}, {"name": "Modal"}, {"name": "JoyStick", "components": [{"type": "Joystick5"}]},
     {"name": "ActPush", "components": [{"type": "UIBattleActPush", "fields": {
       "goGuildWar": {"ref": "ActPush/War"}, "txtguildWar": {"ref": "ActPush/War/Text"},
-      "plBreakThrough": {"ref": "ActPush/Break"}, "txtBreakThrough": {"ref": "ActPush/Break/Text"}}}],
+      "plBreakThrough": {"ref": "ActPush/Break"}, "txtBreakThrough": {"ref": "ActPush/Break/Text"},
+      "plWorldBoss": {"ref": "ActPush/Boss"}, "txtWorldBoss": {"ref": "ActPush/Boss/Text"}}}],
      "children": [{"name": "War", "children": [{"name": "Text", "components": [{"type": "widgets.Label"}]}]},
-       {"name": "Break", "children": [{"name": "Text", "components": [{"type": "widgets.Label"}]}]}]}]})";
+       {"name": "Break", "children": [{"name": "Text", "components": [{"type": "widgets.Label"}]}]},
+       {"name": "Boss", "active": false, "children": [{"name": "Text", "components": [{"type": "widgets.Label"}]}]}]}]})";
 
 std::string Tg(const std::string& name, const std::string& method, int group = 0) {
   return R"({"name": ")" + name + R"(", "components": [{"type": "widgets.Toggle", "fields": {"group": )" +
@@ -110,7 +113,7 @@ class HubSettingsTest : public ClientTest {
   void SetUp() override {
     ClientTest::SetUp();
     eng->physics().SetLayerName(kGuiLayer, "GUI");
-    for (int n : {758, 759, 760, 761, 830, 831, 1120, 1300, 735, 737})
+    for (int n : {758, 759, 760, 761, 830, 831, 1120, 1300, 735, 736, 737})
       GameLang::SetText(n, "T" + std::to_string(n) + (n >= 759 && n <= 761 ? " {0}" : ""));
     h.WriteScene("LoadLevel", 5, R"({"objects": [{"name": "LoadLevel", "components": [{"type": "LoadLevel"}]}]})");
     h.WriteScene("Lobby", 6, kTownScene);
@@ -203,6 +206,27 @@ class HubSettingsTest : public ClientTest {
 
   std::array<bool, 3> savedPowerSave{};
   int32_t savedTimeZone = 0;
+  // An activity that starts on Mondays at 20:00 (time zone 8) and lasts `minutes` by its
+  // constant; the timer row's own life is `life`.
+  static void MondayActivity(int32_t timer, int32_t life, int32_t constant, int32_t minutes) {
+    ClientSettings::nTimeZone = 8;
+    auto timers = std::make_shared<Config::SysTimer>();
+    auto* r = timers->add_item();
+    r->set_idx(timer);
+    r->set_wday(1);
+    r->set_hour(20);
+    r->set_life(life);
+    SysTimerConf::Instance().SetSysTimerConf(timers);
+    auto counters = std::make_shared<Config::CounterBase>();
+    auto* len = counters->add_item();
+    len->set_idx(constant);
+    len->set_val(minutes);
+    CounterConf::Instance().mCounterBase = counters;
+  }
+  // The server clock at that Monday's h:m:s in time zone 8.
+  static void MondayAt(int h, int m, int sec) {
+    GameTime::SyncTime(static_cast<int32_t>(GameTime::GetDateTime(2026, 12, 28, h, m, sec).nSeconds - 8 * 3600));
+  }
 };
 
 // ---------------------------------------------------------------- settings form
@@ -603,18 +627,7 @@ TEST_F(HubSettingsTest, TheBreakThroughAdvertisementCountsDownItsLastQuarterHour
   UILobby* hub = EnterTown();
   ASSERT_NE(hub, nullptr);
   UIBattleActPush* push = eng->FindObjectsOfType<UIBattleActPush>().front();
-  ClientSettings::nTimeZone = 8;
-  auto timers = std::make_shared<Config::SysTimer>();
-  auto* r = timers->add_item();
-  r->set_idx(SysTimerConf::kBreakThroughFirst);
-  r->set_wday(1);  // Mondays at 20:00
-  r->set_hour(20);
-  SysTimerConf::Instance().SetSysTimerConf(timers);
-  auto counters = std::make_shared<Config::CounterBase>();
-  auto* len = counters->add_item();
-  len->set_idx(Def::CONST_PVE_BOSS_RAID_DURATION);
-  len->set_val(10);  // minutes
-  CounterConf::Instance().mCounterBase = counters;
+  MondayActivity(SysTimerConf::kBreakThroughFirst, 0, Def::CONST_PVE_BOSS_RAID_DURATION, 10);
   struct Case {
     const char* what;
     int h, m, sec;
@@ -630,13 +643,58 @@ TEST_F(HubSettingsTest, TheBreakThroughAdvertisementCountsDownItsLastQuarterHour
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    GameTime::SyncTime(static_cast<int32_t>(GameTime::GetDateTime(2026, 12, 28, c.h, c.m, c.sec).nSeconds - 8 * 3600));
+    MondayAt(c.h, c.m, c.sec);
     push->RefreshAll();
     EXPECT_EQ(push->plBreakThrough->activeSelf(), c.shown[0] != 0);
     if (c.shown[0]) {
       EXPECT_EQ(push->txtBreakThrough->text(), c.shown);
     }
   }
+}
+
+// The world boss runs for the minutes of its constant, not its timer row's life; the running
+// panel needs the end time set, no last blow and the boss alive.
+TEST_F(HubSettingsTest, TheWorldBossAdvertisementRunsForItsConstantsLength) {
+  UILobby* hub = EnterTown();
+  ASSERT_NE(hub, nullptr);
+  UIBattleActPush* push = eng->FindObjectsOfType<UIBattleActPush>().front();
+  ASSERT_NE(push->plWorldBoss.Get(), nullptr);
+  MondayActivity(SysTimerConf::kWorldBossStart, 30, 520103, 10);
+  auto at = [](int h, int m, int sec) {
+    return static_cast<int32_t>(GameTime::GetDateTime(2026, 12, 28, h, m, sec).nSeconds - 8 * 3600);
+  };
+  auto variable = [](int32_t idx, int32_t val, int64_t val64) {
+    Def::Variable v;
+    v.set_idx(idx);
+    v.set_val_i(val);
+    v.set_val_i64(val64);
+    ServerVariableMgr::Instance().AddUpdate(v);
+  };
+  variable(805002, at(20, 30, 0), 0);
+  variable(805000, 1, 5000);
+  struct Case {
+    const char* what;
+    int h, m, sec;
+    const char* shown;  // "" for a hidden panel
+  };
+  const std::vector<Case> cases = {
+      {"a second ahead, while the status reads a running boss", 19, 59, 59, ""},
+      {"running", 20, 5, 0, "T736"},
+      {"a second before its ten minutes end", 20, 9, 59, "T736"},
+      {"over after ten minutes", 20, 10, 0, ""},
+      {"still inside the row's life", 20, 20, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MondayAt(c.h, c.m, c.sec);
+    push->RefreshAll();
+    EXPECT_EQ(push->plWorldBoss->activeSelf(), c.shown[0] != 0);
+    if (c.shown[0]) {
+      EXPECT_EQ(push->txtWorldBoss->text(), c.shown);
+    }
+  }
+  ServerVariableMgr::Instance().mapVars.erase(805002);
+  ServerVariableMgr::Instance().mapVars.erase(805000);
 }
 
 // ---------------------------------------------------------------- display settings

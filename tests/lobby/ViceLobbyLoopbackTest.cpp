@@ -41,6 +41,7 @@
 #include "data/SceneResMgr.h"
 #include "lobby/LoadLevel.h"
 #include "lobby/UIViceLobby.h"
+#include "lobby/UITransportLobby.h"
 #include "lobby/ViceLobby.h"
 #include "lobby/ViceLobbyScene.h"
 #include "platform/engine/GameObject.h"
@@ -295,6 +296,16 @@ TEST_F(ViceLobbyTest, OnlyBonusCountersRebalanceAndTheIconsCountWhatIsBought) {
   ViceLobby::Cur()->ShowAttrStatus();
   EXPECT_EQ(Stacks(), bought) << "a second showing does not double the stacks";
   ASSERT_NE(hero->mUstateMgr, nullptr);
+  EXPECT_NE(hero->mUstateMgr->Find(111), nullptr);
+  EXPECT_NE(hero->mUstateMgr->Find(113), nullptr);
+  // A relive bought on the escort hub's form in this lobby brings the bought states back too.
+  hero->mUstateMgr->RemoveAll();
+  UITransportLobby* escortHub = eng->CreateGameObject("EscortHub")->AddComponent<UITransportLobby>();
+  Sync();
+  escortHub->cbUIRelive(1);
+  auto asks = RequestsOf<Msg::SetCounter::Req>(Sync(), "Msg.SetCounter.Req");
+  ASSERT_EQ(asks.size(), 1u);
+  EXPECT_EQ(asks[0].type(), 10000401);
   EXPECT_NE(hero->mUstateMgr->Find(111), nullptr);
   EXPECT_NE(hero->mUstateMgr->Find(113), nullptr);
 }

@@ -9,6 +9,7 @@
 #include "core/LogMgr.h"
 #include "core/XmlUtils.h"
 #include "data/ConfigMgr.h"
+#include "platform/engine/Transform.h"
 
 using ConfTextRows::FloatOrZero;
 using ConfTextRows::IntOrZero;
@@ -116,4 +117,13 @@ const RoleUIConf* RoleInfoMgr::FindRoleUIConf(int32_t id) const {
 std::string RoleInfoMgr::GetRoleFacePic(int32_t cls) const {
   const RoleInfo* r = Find(cls);
   return r ? r->facepic : std::string();
+}
+
+void RoleInfoMgr::PlaceRoleUI(engine::Transform* t, int32_t id) const {
+  if (!t) return;
+  const RoleUIConf* conf = FindRoleUIConf(id);
+  const float scale = conf ? conf->scale : 1.0f;
+  t->SetLocalScale({conf && conf->flip ? -scale : scale, scale, scale});
+  t->SetLocalPosition(conf ? conf->offset : engine::Vector3{});
+  t->SetLocalEulerAngles({0, conf ? conf->rot : 0.0f, 0});
 }

@@ -19,6 +19,10 @@
 #include "core/Singleton.h"
 #include "platform/engine/Math.h"
 
+namespace engine {
+class Transform;
+}
+
 struct RoleInfo {
   int32_t id = 0;
   std::string name, desc, desc2, difficulty, facepic, standpic;
@@ -58,6 +62,9 @@ class RoleInfoMgr : public Singleton<RoleInfoMgr> {
   const Config::RoleEvent::Item* FindRoleEventInfo(int64_t nID) const;
   const WakeGodClientConf* GetWakeGodClientConf(int32_t nIdx) const;
   const RoleUIConf* FindRoleUIConf(int32_t id) const;
+  // A figure's placement on a form: the row's uniform scale (x mirrored when flipped), offset
+  // and turn about the vertical axis; without a row scale 1, no offset, no turn.
+  void PlaceRoleUI(engine::Transform* t, int32_t id) const;
   // The class's face picture; empty for an unknown class.
   std::string GetRoleFacePic(int32_t cls) const;
 

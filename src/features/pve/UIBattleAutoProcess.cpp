@@ -183,12 +183,11 @@ engine::Routine UIBattleAutoProcess::crAutoLevel(std::vector<int32_t> types) {
         co_return;
       }
       if (fAutoLevelWait > ClientSettings::fAutoLevelTimeout) {
-        // The rows already shown stay: the report ends where it got to and can be closed.
+        // Not asked again: the clears already done keep their rewards.
         HUDInfo::ShowErrorMsg(GameLang::GetText(kProc_kTextTimeout));
-        LogMgr::Log(LogMgr::LOG_SYSTEM, "sweep: clear " + std::to_string(i + 1) + " unanswered; the report ends with " +
-                                            std::to_string(nRows) + " clears");
-        _SetDone(true);
-        ProcShowButton(btnCloseRT, true);
+        LogMgr::Log(LogMgr::LOG_SYSTEM, "sweep: clear " + std::to_string(i + 1) + " unanswered after " +
+                                            std::to_string(nRows) + " clears; the report closes");
+        _Close();
         co_return;
       }
     }

@@ -107,7 +107,9 @@ void UIPveNPCAndRewards::_ShowNPC() {
   const int count = std::min<int>(nMaxNPCNum, int(mShown.lstNPC.size()));
   list->Duplicate(count);
   for (int i = 0; i < count; ++i) {
-    auto* btn = dynamic_cast<UINPCButton*>(list->At(count - 1 - i));
+    // The portrait is a component beside the list's row, not a row kind of its own.
+    UIListItem* cell = list->At(count - 1 - i);
+    auto* btn = cell ? cell->GetComponent<UINPCButton>() : nullptr;
     if (!btn) continue;
     const Config::SceneNPC::Item* last = nullptr;
     for (const auto* r : in->npcs)
@@ -125,6 +127,9 @@ void UIPveNPCAndRewards::_ShowNPC() {
     btn->goEvent = engine::Handle<engine::GameObject>(gameObject());
     btn->sEvent = "OnPressNPC";
   }
+  // A shorter list must not keep the longer one's places.
+  if (UISizer* sz = szNPC.Get()) sz->Reposition();
+  if (UIAlignChildren* al = alNPC.Get()) al->Reposition();
 }
 
 void UIPveNPCAndRewards::_ShowRewItems() {
@@ -137,6 +142,7 @@ void UIPveNPCAndRewards::_ShowRewItems() {
   const int nFirst = int(mShown.lstFirst.size());
   const int count = std::min<int>(nMaxRewardNum, nFirst + int(mShown.lstRegular.size()));
   list->Duplicate(count);
+  if (UIGrid* grid = grRew.Get()) grid->Reposition();
   for (int i = 0; i < count; ++i) {
     auto* cell = dynamic_cast<UIRewardItemButton*>(list->At(i));
     if (!cell) continue;

@@ -14,6 +14,8 @@
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Object.h"
 #include "platform/widgets/Message.h"
+#include "ui/UILayoutWidgets.h"
+#include "ui/UIWidgetRepositioner.h"
 #include "ui/UIList.h"
 
 class UIPveNPCAndRewards : public engine::Component, public widgets::MessageReceiver {
@@ -26,7 +28,11 @@ class UIPveNPCAndRewards : public engine::Component, public widgets::MessageRece
     std::vector<int32_t> lstRegular;
   };
 
+  // The portraits' stacking and alignment and the reward grid, laid out again after each fill.
+  engine::Handle<UISizer> szNPC;
   engine::Handle<UIList> uilstNPC;
+  engine::Handle<UIAlignChildren> alNPC;
+  engine::Handle<UIGrid> grRew;
   engine::Handle<UIList> uilstRew;
   bool bShowFirstPass = true;
   bool bAutoSetPressFunc = true;
@@ -51,7 +57,10 @@ class UIPveNPCAndRewards : public engine::Component, public widgets::MessageRece
 
   bool ReceiveMessage(std::string_view name, const widgets::MessageArg& arg) override;
   static void RegisterFields(engine::ComponentTypeBuilder<UIPveNPCAndRewards>& b) {
-    b.Field("uilstNPC", &UIPveNPCAndRewards::uilstNPC)
+    b.Field("szNPC", &UIPveNPCAndRewards::szNPC)
+        .Field("uilstNPC", &UIPveNPCAndRewards::uilstNPC)
+        .Field("alNPC", &UIPveNPCAndRewards::alNPC)
+        .Field("grRew", &UIPveNPCAndRewards::grRew)
         .Field("uilstRew", &UIPveNPCAndRewards::uilstRew)
         .Field("bShowFirstPass", &UIPveNPCAndRewards::bShowFirstPass)
         .Field("bAutoSetPressFunc", &UIPveNPCAndRewards::bAutoSetPressFunc)

@@ -13,6 +13,7 @@
 #include "data/GameLang.h"
 #include "features/stages/UIBattleAutoPl.h"
 #include "features/stages/UISelectBattleDetail.h"
+#include "fx/ui/UIEffectObjSpawn.h"
 #include "features/quest/GuideActionMgr.h"
 #include "features/quest/QuestConfMgr.h"
 #include "features/quest/RoleQuest.h"
@@ -23,6 +24,7 @@
 #include "lobby/UILobby.h"
 #include "net/NetworkManager.h"
 #include "platform/engine/Engine.h"
+#include "platform/widgets/Panel.h"
 #include "scene/SceneConfMgr.h"
 #include "script/ScriptMgr.h"
 #include "ui/HUDInfo.h"
@@ -34,6 +36,17 @@ namespace {
 constexpr int32_t kSel_EVENT_SCENE_PASS = 300101;
 constexpr int32_t kSel_QUEST_STATUS_ACCEPTED = 2, kSel_QUEST_STATUS_SUCCESS = 3, kSel_QUEST_STATUS_DONE = 5, kSel_QUEST_STATUS_END = 7;
 constexpr float kSel_kPageAnmSeconds = 0.4f;
+constexpr int kSel_kNewPageDepth = 11, kSel_kOldPageDepth = 12;
+
+void SelSetPageDepth(UISelectBattlePage* page, int depth) {
+  if (widgets::Panel* pl = page->GetComponent<widgets::Panel>()) pl->SetDepth(depth);
+}
+// A page template may come turned or scaled: each page sits square at its parent's origin.
+void SelPlaceAtParentOrigin(engine::Transform* t) {
+  t->SetLocalPosition({0, 0, 0});
+  t->SetLocalRotation(engine::Quaternion::Identity());
+  t->SetLocalScale({1, 1, 1});
+}
 
 const MainRole* SelMe() {
   PlayerManager* pm = PlayerManager::Cur();
@@ -200,7 +213,7 @@ UISelectBattlePage* UISelectBattle::_GetPageRes(const ChapterConfCached& chapter
   }
   go->SetActive(true);
   go->SetName("p");
-  go->transform()->SetLocalPosition({0, 0, 0});
+  SelPlaceAtParentOrigin(go->transform());
   page->mOwner = this;
   return page;
 }
@@ -218,13 +231,21 @@ void UISelectBattle::SwitchPage(const ChapterConfCached* chapter, const ChapterC
     mBattlePageOld = mBattlePage;
     mBattlePage = page;
     page->ShowChapter(target);
-    if (UISelectBattlePage* o = mBattlePageOld.Get(); o && trPageOldParent)
-      o->transform()->SetParent(trPageOldParent->transform(), false);
+    // The outgoing page draws over the new one while the paging animation runs.
+    SelSetPageDepth(page, kSel_kNewPageDepth);
+    if (UISelectBattlePage* o = mBattlePageOld.Get()) {
+      SelSetPageDepth(o, kSel_kOldPageDepth);
+      if (trPageOldParent) {
+        o->transform()->SetParent(trPageOldParent->transform(), false);
+        SelPlaceAtParentOrigin(o->transform());
+      }
+    }
     if (old->row.type() == target.row.type()) {
       anm->Play(target.row.serial() > old->row.serial() ? "Next" : "Prev");
     } else {
       anm->Rebind();
       anm->Play("Flip");
+      if (UIEffectObjSpawn* eff = effFlip.Get()) eff->PlayEffect();
       flipped = true;
     }
     // The animation's end event is not sent by every template: the outgoing page goes in time.

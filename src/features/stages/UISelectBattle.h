@@ -11,6 +11,7 @@
 #include "actor/MainRoleNotifier.h"
 #include "features/stages/UISelectBattlePage.h"
 #include "features/quest/RoleQuestMgr.h"
+#include "fx/ui/UIEffectObjSpawn.h"
 #include "item/ItemPackage.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/GameObject.h"
@@ -53,6 +54,7 @@ class UISelectBattle : public UIForm,
   engine::Handle<widgets::Button> btnPVENormal, btnPVEElite, btnPrev, btnNext;
   engine::Handle<engine::GameObject> goNotifQuestPrev, goNotifQuestNext;
   engine::Handle<widgets::Animator> anmPaging;
+  engine::Handle<UIEffectObjSpawn> effFlip;
   std::vector<engine::Handle<widgets::Animator>> anmNotices;
   engine::Handle<engine::GameObject> trPageParent, trPageOldParent;
   engine::Handle<UISelectBattlePage> mBattlePage, mBattlePageOld;
@@ -119,6 +121,7 @@ class UISelectBattle : public UIForm,
         .Field("goNotifQuestPrev", &UISelectBattle::goNotifQuestPrev)
         .Field("goNotifQuestNext", &UISelectBattle::goNotifQuestNext)
         .Field("anmPaging", &UISelectBattle::anmPaging)
+        .Field("effFlip", &UISelectBattle::effFlip)
         .Field("anmNotices", &UISelectBattle::anmNotices)
         .Field("trPageParent", &UISelectBattle::trPageParent)
         .Field("trPageOldParent", &UISelectBattle::trPageOldParent)

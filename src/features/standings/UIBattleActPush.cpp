@@ -19,6 +19,8 @@
 namespace {
 
 constexpr int32_t kTownScene = 991000, kGuildHall = 991002;
+// The world boss fight's length in minutes.
+constexpr int32_t kWorldBossDuration = 520103;
 
 const Def::Guild* ActPushGuild() {
   GuildManager* gm = GuildManager::Cur();
@@ -89,8 +91,7 @@ void UIBattleActPush::_RefreshWorldBoss() {
   pl->SetActive(false);
   const SysTimerConf& timers = SysTimerConf::Instance();
   const int32_t t = timers.GetTimeBeforeWorldBossStart();
-  const SysTimerConf::Row* row = timers.FindSysTimerBase(SysTimerConf::kWorldBossStart);
-  const int32_t d = row ? row->life() : 0;
+  const int64_t d = CounterConf::Instance().GetCounterValue(kWorldBossDuration, 0);
   const int32_t s = timers.GetStatusWorldBoss();
   widgets::Label* txt = txtWorldBoss.Get();
   if (t >= 1 && t <= 899) {
@@ -100,8 +101,8 @@ void UIBattleActPush::_RefreshWorldBoss() {
     if (txt) txt->SetText(GameLang::GetText(736));
     if (s == 1) pl->SetActive(true);
     const ServerVariableMgr& vars = ServerVariableMgr::Instance();
-    const int64_t e = vars.GetByIndex(805002) ? vars.GetLongVal(805002, -1) : -1;
-    const int64_t l = e - GameTime::CurServerTime();
+    const int64_t e = vars.GetVal(805002, -1);
+    const int64_t l = e - int64_t{GameTime::CurServerTime()};
     const Def::Variable* killer = vars.GetByIndex(805101);
     const bool nameEmpty = !killer || killer->name().empty();
     const int32_t v = vars.GetVal(805000, 0);

@@ -207,8 +207,8 @@ bool UILobbyFight::NotifWorldBoss() {
     return !rank || rank->cur_rank() < 1 || rank->cur_rank() > 5;
   }
   // The end time stays set after the boss is down: only one still ahead means a running boss.
-  const int64_t end = ServerVariableMgr::Instance().GetVal(VARIABLE_WORLD_BOSS_ENDTIME, 0);
-  return (end != 0 && end - GameTime::CurServerTime() > 0) || timers.GetTimeBeforeBreakThroughEnd() > 0;
+  return ServerVariableMgr::Instance().IsTimeStillAhead(VARIABLE_WORLD_BOSS_ENDTIME) ||
+         timers.GetTimeBeforeBreakThroughEnd() > 0;
 }
 
 bool UILobbyFight::NotifDomanation() {

@@ -153,7 +153,7 @@ TEST_F(SweepLoopbackTest, EachClearIsAskedForOnlyAfterThePreviousClearsResult) {
   }
 }
 
-// No result within the time-out: text 241, the report ends but stays, nothing is asked again. A refusal
+// No result within the time-out: text 241, the report closes, nothing is asked again. A refusal
 // of the second clear: its code with text 1075, the form closes with the first clear's row,
 // no third request.
 TEST_F(SweepLoopbackTest, SilenceOrARefusalEndsTheSweepWithoutAnotherRequest) {
@@ -168,9 +168,8 @@ TEST_F(SweepLoopbackTest, SilenceOrARefusalEndsTheSweepWithoutAnotherRequest) {
   Frames(150);
   EXPECT_EQ(Shown(), std::vector<std::string>{"T241"});
   Frames(5);
-  EXPECT_EQ(UIBattleAutoProcess::Cur(), form) << "the report ends where it got to and stays";
-  EXPECT_EQ(form->eStatus(), UIForm::show);
-  EXPECT_FALSE(form->IsRunning());
+  EXPECT_EQ(UIBattleAutoProcess::Cur(), nullptr) << "the report closes";
+  EXPECT_TRUE(Logged("sweep: clear 1 unanswered after 0 clears; the report closes"));
   EXPECT_TRUE(Asked(50).empty());
   ClearNotices();
 

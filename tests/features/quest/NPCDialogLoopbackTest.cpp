@@ -4,6 +4,8 @@
 // from the "DialogBattle" text.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -31,6 +33,7 @@
 #include "lobby/Lobby.h"
 #include "lobby/UILobby.h"
 #include "lobby/UINPCLobbyDialog.h"
+#include "actor/tables/RoleInfoMgr.h"
 #include "platform/engine/Template.h"
 #include "platform/widgets/Label.h"
 #include "platform/widgets/Message.h"
@@ -106,6 +109,15 @@ class NPCDialogLoopbackTest : public ClientTest {
     ASSERT_TRUE(PlayerResMgr::Cur()->pfUIPlayer) << err;
   }
   std::shared_ptr<const Config::RoleNPC> savedNPCs = NPCRoleConf::Instance().mNPCTypes;
+  // An NPC with a name in the NPC role table, beside the rows already there.
+  static void AddNPCRole(int32_t idx, const std::string& name) {
+    auto npcs = std::make_shared<Config::RoleNPC>(NPCRoleConf::Instance().mNPCTypes ? *NPCRoleConf::Instance().mNPCTypes
+                                                                                   : Config::RoleNPC{});
+    auto* row = npcs->add_item();
+    row->set_idx(idx);
+    row->set_name(name);
+    NPCRoleConf::Instance().mNPCTypes = npcs;
+  }
   UILobby* EnterTown() {
     LoginOnly();
     // The hub's Lua companion notes the members the greeting's go button calls.
@@ -179,13 +191,7 @@ TEST_F(NPCDialogLoopbackTest, TheTownDialogWalksItsPagesRunsItsChunkClosedOffAnd
     SCOPED_TRACE(c.status);
     GiveQuest(c.status);
     ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString("function DialogSeen(n) DialogSeenN = n end; DialogSeenN = nil"));
-    // The dialog's NPC, with a name, in the NPC role table.
-    auto npcs = std::make_shared<Config::RoleNPC>(NPCRoleConf::Instance().mNPCTypes ? *NPCRoleConf::Instance().mNPCTypes
-                                                                                   : Config::RoleNPC{});
-    auto* elder = npcs->add_item();
-    elder->set_idx(4);
-    elder->set_name("Elder");
-    NPCRoleConf::Instance().mNPCTypes = npcs;
+    AddNPCRole(4, "Elder");  // the dialog's NPC
     auto* dlg = dynamic_cast<UINPCDialog*>(hub->InvokeUINPCDlg(5));
     ASSERT_NE(dlg, nullptr);
     ASSERT_TRUE(dlg->mDlgConf);
@@ -352,16 +358,55 @@ TEST_F(NPCDialogLoopbackTest, ATownGreetingShowsItsLineAndItsGoButtonOpensTheNam
     engine::Transform* text = greet->gameObject()->transform()->Find("L/Text");
     greet->OnContinue();
     EXPECT_EQ(text->gameObject()->GetComponent<widgets::Label>()->text(), c.line);
-    EXPECT_TRUE(greet->gameObject()->transform()->Find("L/Name")->gameObject()->activeSelf());
     ASSERT_TRUE(greet->uipStandL);
     EXPECT_TRUE(greet->uipStandL->IsShowing()) << "the main role greets with its figure";
     const bool refusedBefore = Logged("没有相关按钮参数");
     greet->OnGoOtherPanel();
+    Frames(6);  // the backdrop plays out
     EXPECT_FALSE(greet->gameObject()->activeSelf());
     EXPECT_FALSE(greet->uipStandL->IsShowing());
     EXPECT_EQ(ScriptMgr::Instance().GetByPath("DialogHub.log").ToString(), c.lua);
     EXPECT_EQ(!refusedBefore && Logged("没有相关按钮参数"), c.refused);
   }
+}
+
+// An NPC greets from its placement row (scale, mirror, offset, turn); its name goes on once the
+// figure stands, and the form plays its backdrop out for 0.1 s before it goes.
+TEST_F(NPCDialogLoopbackTest, ATownNPCGreetsFromItsPlacementAndTheFormPlaysOut) {
+  UILobby* hub = EnterTown();
+  ASSERT_NE(hub, nullptr);
+  ShipGUIPlayer();
+  AddNPCRole(4, "Elder");
+  RoleUIConf place;
+  place.id = 4;
+  place.offset = {1, 2, 0};
+  place.rot = 30;
+  place.scale = 2;
+  place.flip = true;
+  RoleInfoMgr::Instance().mapRoleUIConf[4] = place;
+  ConfigMgr::Instance().SetConfigText("DialogLobbyNpc", "h\n909004\t-\t4\tWelcome\t2\t\t1\t1\tshop\n");
+  NPCDialogConf::DestroyInstance();
+  auto* greet = dynamic_cast<UINPCLobbyDialog*>(hub->InvokeUINPCLobbyDlg(4));
+  ASSERT_NE(greet, nullptr);
+  ASSERT_NE(greet->trOffsetL.Get(), nullptr);
+  engine::Transform* at = greet->trOffsetL->transform();
+  EXPECT_EQ(at->localScale().x, -2.0f);
+  EXPECT_EQ(at->localScale().y, 2.0f);
+  EXPECT_EQ(at->localPosition().x, 1.0f);
+  EXPECT_EQ(at->localPosition().y, 2.0f);
+  EXPECT_NEAR(at->localRotation().y, std::sin(15.0f * 3.14159265f / 180.0f), 1e-4f);
+  widgets::Label* name = greet->txtNameL.Get();
+  ASSERT_NE(name, nullptr);
+  EXPECT_NE(name->text(), "Elder") << "not before the figure stands";
+  Frames(1);
+  EXPECT_EQ(name->text(), "Elder");
+  EXPECT_TRUE(name->gameObject()->activeSelf());
+  greet->OnClose();
+  Frames(2);
+  EXPECT_TRUE(greet->gameObject()->activeSelf()) << "the backdrop still plays out";
+  Frames(5);
+  EXPECT_FALSE(greet->gameObject()->activeSelf());
+  RoleInfoMgr::Instance().mapRoleUIConf.erase(4);
 }
 
 // The shipped guide script's tutorial on the first story dialog: the overlay's hole sits over

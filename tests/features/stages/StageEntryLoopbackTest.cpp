@@ -5,6 +5,8 @@
 // per result, silence), and the mate invitation that takes a friend into the fight.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -51,6 +53,12 @@
 #include "lobby/LoadLevel.h"
 #include "lobby/Lobby.h"
 #include "lobby/UILobby.h"
+#include "platform/widgets/Panel.h"
+#include "ui/UIList.h"
+#include "scene/SceneConfMgr.h"
+#include "platform/engine/Template.h"
+#include "actor/npc/UINPCButton.h"
+#include "ui/UICloneUtils.h"
 #include "ui/UIUtils.h"
 #include "ui/UIWaitBlock.h"
 
@@ -458,24 +466,23 @@ TEST_F(StageEntryLoopbackTest, SweepAsksForThePaidRoundsAtTheirPriceAndRunsOneRo
   }
 }
 
-// A round left unanswered for the time-out: text 241, the rows shown so far stay and the report
-// ends with its close control; nothing more is asked.
-TEST_F(StageEntryLoopbackTest, ASilentRoundEndsTheReportWithItsRowsKept) {
+// A round left unanswered for the time-out: text 241 and the report closes after the row it
+// showed; nothing more is asked.
+TEST_F(StageEntryLoopbackTest, ASilentRoundClosesTheReport) {
   ASSERT_NE(Enter(100, 0, 3), nullptr);
   Lobby::UI()->InvokeUIBattleAutoProc(AutoBattleStartParam{kOpen, 3, 0});
   ASSERT_EQ(Sent<Msg::AutoLevel::Req>("Msg.AutoLevel.Req").size(), 1u);
   Msg::PassLevel::Res res;
   Send("Msg.PassLevel.Res", res);
   ASSERT_EQ(Sent<Msg::AutoLevel::Req>("Msg.AutoLevel.Req", 20).size(), 1u);
+  UIBattleAutoProcess* report = UIBattleAutoProcess::Cur();
+  ASSERT_NE(report, nullptr);
+  EXPECT_EQ(report->nRows, 1);
   Frames(300);  // 6 s of polls
   std::vector<std::string> shown;
   for (const auto& n : Notices()) shown.push_back(n.sMsg);
   EXPECT_EQ(shown, std::vector<std::string>{"T241"});
-  UIBattleAutoProcess* report = UIBattleAutoProcess::Cur();
-  ASSERT_NE(report, nullptr) << "the report stays";
-  EXPECT_EQ(report->eStatus(), UIForm::show);
-  EXPECT_EQ(report->uilstNode->ActiveCount(), 1);
-  EXPECT_TRUE(report->btnCloseRT->gameObject()->activeSelf());
+  EXPECT_EQ(UIBattleAutoProcess::Cur(), nullptr) << "the report closes";
   EXPECT_TRUE(Sent<Msg::AutoLevel::Req>("Msg.AutoLevel.Req", 50).empty());
 }
 
@@ -654,6 +661,49 @@ TEST_F(StageEntryLoopbackTest, PortraitsListBossesFirstEachOnce) {
   Deliver({{414, &npc}, {503, &place}});
   EXPECT_EQ(UIPveNPCAndRewards::OrderedNPCs(kFirst), (std::vector<int32_t>{9, 4, 3, 2, 1, 5}));
   EXPECT_TRUE(UIPveNPCAndRewards::OrderedNPCs(kOpen).empty());
+
+  // The portraits fill their buttons, and the row is centred again after each fill: a shorter
+  // list does not keep the longer one's place.
+  auto panelTemplate = engine::Template::FromJson(R"({"name": "NpcPanel", "layer": 5, "components": [
+      {"type": "UIPveNPCAndRewards", "fields": {"uilstNPC": {"ref": "Row/Npcs"}, "alNPC": {"ref": "Row"}}}],
+    "children": [{"name": "Row", "layer": 5, "components": [{"type": "UIAlignChildren", "fields": {"mHorAlign": 1, "mVertAlign": 3}}],
+      "children": [{"name": "Npcs", "layer": 5, "components": [{"type": "UIList", "fields": {"mDuplicateFrom": {"ref": "Row/Npcs/Btn"},
+            "bAutoCallReposition": true}},
+          {"type": "widgets.Grid", "fields": {"cellWidth": 100, "cellHeight": 100}}],
+        "children": [{"name": "Btn", "layer": 5, "active": false, "components": [{"type": "UIListItem"}, {"type": "UINPCButton"},
+          {"type": "widgets.Sprite", "fields": {"width": 80, "height": 80}}]}]}]}]})", nullptr);
+  ASSERT_NE(panelTemplate, nullptr);
+  engine::GameObject* panelGo = UICloneUtils::Instantiate(*eng, panelTemplate);
+  auto* panel = panelGo->GetComponent<UIPveNPCAndRewards>();
+  ASSERT_NE(panel, nullptr);
+  Frames(1);
+  const Config::SceneBase::Item* stage = nullptr;
+  for (const auto& r : SceneConfMgr::Instance().mSceneBaseConf->item())
+    if (r.idx() == kFirst) stage = &r;
+  ASSERT_NE(stage, nullptr);
+  UIList* list = panel->uilstNPC.Get();
+  ASSERT_NE(list, nullptr);
+  auto centre = [&] {
+    float lo = 1e9f, hi = -1e9f;
+    for (int i = 0; i < list->ActiveCount(); ++i) {
+      const float x = list->transform()->localPosition().x + list->At(i)->transform()->localPosition().x;
+      lo = std::min(lo, x - 40);
+      hi = std::max(hi, x + 40);
+    }
+    return (lo + hi) / 2;
+  };
+  for (int32_t most : {4, 1}) {
+    SCOPED_TRACE(most);
+    panel->nMaxNPCNum = most;
+    panel->ShowPve(stage);
+    ASSERT_EQ(list->ActiveCount(), most);
+    auto* last = list->At(most - 1)->GetComponent<UINPCButton>();
+    ASSERT_NE(last, nullptr);
+    ASSERT_TRUE(last->src.has_value());
+    EXPECT_EQ(last->src->npcidx(), 9) << "the boss fills the last button";
+    EXPECT_NEAR(centre(), 0.0f, 0.5f);
+  }
+  eng->Destroy(panelGo);
 }
 
 
@@ -695,9 +745,10 @@ constexpr const char* kPagedForm = R"({"name": "UISelectBattle", "layer": 5, "co
       "children": [{"name": "Combat", "components": [{"type": "widgets.Label"}]},
         {"name": "Remain", "components": [{"type": "widgets.Label"}]}, {"name": "RemainGroup"}]}]})";
 
-constexpr const char* kPagedPage = R"({"name": "PVEChap1", "layer": 5, "components": [
+constexpr const char* kPagedPage = R"({"name": "PVEChap1", "layer": 5,
+  "transform": {"position": [5, 5, 0], "rotation": [0, 0, 30], "scale": [2, 2, 1]}, "components": [
     {"type": "UISelectBattlePage", "fields": {"uilstBtns": {"ref": "Btns"}, "trPosParent": {"ref": "Pos"},
-      "trPathParent": {"ref": "Path"}, "pveHideBtn": {"ref": "Hide"}}}],
+      "trPathParent": {"ref": "Path"}, "pveHideBtn": {"ref": "Hide"}}}, {"type": "widgets.Panel", "fields": {"depth": 3}}],
   "children": [{"name": "Btns", "components": [{"type": "UIList"}],
       "children": [{"name": "Btn", "components": [{"type": "UISelectBattleBtn"}, {"type": "widgets.Button"}]}]},
     {"name": "Hide", "components": [{"type": "UISelectBattleBtn", "fields": {"picIcon": {"ref": "Hide/Icon"},
@@ -832,6 +883,19 @@ TEST_F(StageFormPagesTest, PagesTurnByButtonsAndDragOnlyToOpenChapters) {
   EXPECT_TRUE(NoticeTexts().empty());
   widgets::SendMessage(form->gameObject(), "OnBtnPrevChapt");
   EXPECT_EQ(Shown(form), 101);
+  // While the pages turn the outgoing one draws on top, and each sits square at its parent's origin.
+  UISelectBattlePage* incoming = form->CurPage();
+  UISelectBattlePage* outgoing = form->mBattlePageOld.Get();
+  ASSERT_NE(outgoing, nullptr);
+  EXPECT_EQ(incoming->GetComponent<widgets::Panel>()->depth(), 11);
+  EXPECT_EQ(outgoing->GetComponent<widgets::Panel>()->depth(), 12);
+  EXPECT_EQ(outgoing->transform()->parent(), form->trPageOldParent->transform());
+  for (UISelectBattlePage* p : {incoming, outgoing}) {
+    EXPECT_EQ(p->transform()->localRotation(), engine::Quaternion::Identity());
+    EXPECT_EQ(p->transform()->localScale().x, 1.0f);
+    EXPECT_EQ(p->transform()->localScale().y, 1.0f);
+    EXPECT_EQ(p->transform()->localPosition().x, 0.0f);
+  }
   Frames(30);
   ASSERT_TRUE(form->btnPVEElite->gameObject()->activeSelf());
   widgets::SendMessage(form->gameObject(), "OnBtnPVEElite");
