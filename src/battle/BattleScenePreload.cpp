@@ -67,7 +67,7 @@ void PreloadActGroup(int32_t actid) {
 
 // "NPC/" + model into the NPC model list, and the model's animation group when numeric.
 bool AddNPCModel(const BattleScenePreload::NPCRow& row, bool bAnmCurve) {
-  if (!BattleScenePreload::_IsSafeModelName(row.model())) {
+  if (!NPCRoleConf::IsSafeModelName(row.model())) {
     LogMgr::LogWarning(LogMgr::LOG_FUNCTION, "NPC model name refused: " + row.model());
     return false;
   }
@@ -90,13 +90,6 @@ int32_t GuildDungeonCounter(int32_t serial) {
 }
 
 }  // namespace
-
-bool BattleScenePreload::_IsSafeModelName(std::string_view s) {
-  if (s.empty() || s.find("..") != std::string_view::npos) return false;
-  for (char c : s)
-    if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;
-  return true;
-}
 
 const BattleScenePreload::NPCRow* BattleScenePreload::_FindNPCRow(int32_t idx) {
   const auto& types = NPCRoleConf::Instance().mNPCTypes;

@@ -35,9 +35,6 @@ class BattleScenePreload {
   static void _PreloadForScene(int32_t sceneIdx, Player* mainRole);
   // The first NPC role row of that idx, or none.
   static const NPCRow* _FindNPCRow(int32_t idx);
-  // True for a model text that may be joined onto "NPC/": not empty, no path separator, no
-  // "..", no control character.
-  static bool _IsSafeModelName(std::string_view sModel);
 
   // The loading screen's lists (kept above this layer); a list left null is not filled.
   struct PreloadLists {

@@ -82,7 +82,9 @@ void PlatformZorvik::DoLogout() {
 void PlatformZorvik::Update() {
   // The SDK's callbacks reach the game on the main thread, once per frame.
   android::Messages::Pump();
-  if (engine().input().GetKeyDown(engine::KeyCode::Escape)) DoLogout();
+  // Both keys are the back key of a keyboard.
+  const engine::Input& in = engine().input();
+  if (in.GetKeyDown(engine::KeyCode::Backspace) || in.GetKeyDown(engine::KeyCode::Escape)) DoLogout();
 }
 
 void PlatformZorvik::OnSdkMessage(const std::string& method, const std::string& payload) {

@@ -509,9 +509,10 @@ engine::Routine UILogin::crShowSelectRole() {
 }
 
 engine::Routine UILogin::crShowRoleCraete() {
-  LoginFeedback::ShowWaitBlock(GameLang::GetText(799));
   RoleNameGen& names = RoleNameGen::Instance();
+  // The wait shows only while the name tables are still to come.
   if (!names.data_complete()) {
+    LoginFeedback::ShowWaitBlock(GameLang::GetText(799));
     for (int32_t type : {700, 702, 701, 703}) {
       Msg::GetConfig::Req req;
       req.set_type(type);

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <limits>
 
+#include "core/GameUtils.h"
+
 namespace ActionNode {
 
 namespace {
@@ -36,20 +38,15 @@ int32_t FloatToInt(double f) {
   return static_cast<int32_t>(r);
 }
 
-bool ParseInt(std::string_view s, int32_t& out) {
-  s = Trim(s);
-  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-  if (s.empty() || s.front() == '+') return false;
-  int32_t v = 0;
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (ec != std::errc() || p != s.data() + s.size()) return false;
-  out = v;
-  return true;
-}
+bool ParseInt(std::string_view s, int32_t& out) { return GameUtils::TryParseInt(s, out); }
 
 bool ParseFloat(std::string_view s, float& out) {
   s = Trim(s);
-  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+  // One sign: from_chars takes a '-' but no '+', so "+-5" must be refused here.
+  if (!s.empty() && s.front() == '+') {
+    s.remove_prefix(1);
+    if (!s.empty() && s.front() == '-') return false;
+  }
   if (s.empty() || s.front() == '+') return false;
   // Only digits, sign, point and exponent: no "inf", "nan" or hexadecimal forms.
   for (char c : s)

@@ -69,9 +69,10 @@ void UICountDown::RegisterFields(engine::ComponentTypeBuilder<UICountDown>& b) {
       .Field("sCountDownZeroEvent", &UICountDown::sCountDownZeroEvent);
 }
 
+UICountDownEx::UICountDownEx() : sFormat(GameLang::GetText(1367)) {}
+
 void UICountDownEx::Awake() {
   if (!uitxt) uitxt = gameObject()->GetComponent<widgets::Label>();
-  if (sFormat.empty()) sFormat = GameLang::GetText(1367);
 }
 
 void UICountDownEx::SetCountDownSecond(int sec) {

@@ -55,7 +55,8 @@ class UICountDownEx : public engine::Component, public widgets::Translatable {
 
   engine::Handle<widgets::Label> uitxt;
   int nMode = static_cast<int>(eMode::eHMS);  // an eMode
-  std::string sFormat;  // GameLang text 1367 unless the template sets one
+  // The outer pattern: language text 1367 until the template sets one, an empty one included.
+  std::string sFormat;
   std::string mTextBeforeTranslation;
   std::function<float()> cbGetTimeScale;
   std::function<void(UICountDownEx*)> cbTimeZero;
@@ -66,6 +67,7 @@ class UICountDownEx : public engine::Component, public widgets::Translatable {
   // nothing.
   static inline std::function<std::function<float()>()> battleTimeScale;
 
+  UICountDownEx();
   void SetCountDownSecond(int sec);
   void SetMode(int m) { nMode = m; }
   void UseBattleTimeScale();

@@ -99,9 +99,11 @@ TEST_F(LoginWiringTest, TheRoleNameTablesAreAskedForTogetherAndCompleteTogether)
   EXPECT_EQ(names.GenName(false), "Cora·Ash");
   Frames(3);
   EXPECT_FALSE(WaitShown());
-  // With the tables held nothing is asked for again.
+  // With the tables held nothing is asked for again, and nothing is waited for.
+  console.lines.clear();
   view->ShowUICreateRole();
   EXPECT_TRUE(RequestedTypes(Sync()).empty());
+  EXPECT_FALSE(Logged("wait: " + GameLang::GetText(799)));
 }
 
 // A table without rows leaves its part out; the middle dot always joins.

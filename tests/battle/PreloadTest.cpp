@@ -160,7 +160,7 @@ TEST(PreloadModelName, OnlyPlainNamesJoinTheNPCFolder) {
   };
   for (const Case c : {Case{"1234", true}, Case{"orc_2", true}, Case{"", false}, Case{"../x", false},
                        Case{"a/b", false}, Case{"a\\b", false}, Case{"..", false}, Case{"a\nb", false}})
-    EXPECT_EQ(BattleScenePreload::_IsSafeModelName(c.name), c.ok) << c.name;
+    EXPECT_EQ(NPCRoleConf::IsSafeModelName(c.name), c.ok) << c.name;
 }
 
 // Role rows mutated under a fixed seed: the preload never fails, lists only plain model
@@ -181,7 +181,7 @@ TEST_F(PreloadTest, MutatedRoleRowsListOnlyPlainModels) {
     BattleScenePreload::HandleNPCModelPreload(row);
     for (const std::string& n : R().lstNPCRole) {
       ASSERT_EQ(n.rfind("NPC/", 0), 0u);
-      EXPECT_TRUE(BattleScenePreload::_IsSafeModelName(n.substr(4))) << n;
+      EXPECT_TRUE(NPCRoleConf::IsSafeModelName(n.substr(4))) << n;
     }
     EXPECT_LE(R().lstNPCRole.size(), 1u) << "one model, listed once";
   }

@@ -135,9 +135,14 @@ TEST_F(PlatformTest, LogoutAndBackKey) {
   int back = 0, returned = 0;
   LoginMgr::OnKeyBack = [&] { ++back; };
   LoginMgr::OnReturnToLogin = [&] { ++returned; };
-  eng.input().PressKey(engine::KeyCode::Escape);
-  eng.Step(0.02f);
-  EXPECT_EQ(CallNames().back(), "Logout");
+  for (engine::KeyCode key : {engine::KeyCode::Escape, engine::KeyCode::Backspace}) {
+    const size_t before = CallNames().size();
+    eng.input().PressKey(key);
+    eng.Step(0.02f);
+    eng.input().ReleaseKey(key);
+    ASSERT_EQ(CallNames().size(), before + 1) << int(key);
+    EXPECT_EQ(CallNames().back(), "Logout") << int(key);
+  }
   PlatformZorvik::IsLogin = true;
   Callback("OnLogoutSuccessedCallBack", "1");
   EXPECT_EQ(back, 1);

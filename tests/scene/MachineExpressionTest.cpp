@@ -125,6 +125,13 @@ TEST(MachineValues, ConvertToIntegersAndFloatsAsTheMachinesNeed) {
   EXPECT_THROW(MachineValue(std::numeric_limits<float>::infinity()).ToInt(), MachineError);
   EXPECT_THROW(MachineValue("12abc").ToInt(), MachineError);
   EXPECT_THROW(MachineValue("99999999999").ToInt(), MachineError);
+  // One sign only, whichever it is.
+  EXPECT_EQ(MachineValue("+7").ToInt(), 7);
+  for (const char* twoSigns : {"+-5", "-+5", "--5", "++5"}) {
+    EXPECT_THROW(MachineValue(twoSigns).ToInt(), MachineError) << twoSigns;
+    EXPECT_THROW(MachineValue(std::string(twoSigns) + ".5").ToFloat(), MachineError) << twoSigns;
+  }
+  EXPECT_EQ(MachineValue("+2.5").ToFloat(), 2.5f);
   EXPECT_EQ(MachineValue(" 1e3 ").ToFloat(), 1000.0f);
   EXPECT_THROW(MachineValue("nan").ToFloat(), MachineError);
   EXPECT_THROW(MachineValue(V2()).ToFloat(), MachineError);
@@ -138,7 +145,7 @@ TEST(MachineExpressions, ReadConstantsByTheirJsonForm) {
   const std::vector<Case> cases = {
       {"5", 5},          {"5.0", 5.0f}, {"True", true},     {"true", "true"}, {"", MachineValue()},
       {"1e3", "1e3"},    {5, 5},        {5.5, 5.5f},        {true, 0},        {" 7 ", 7},
-      {"1.5x", "1.5x"},  {Json::array(), 0},
+      {"1.5x", "1.5x"},  {Json::array(), 0}, {"+-5", "+-5"},   {"+-5.0", "+-5.0"}, {"-5", -5},
   };
   for (const Case& c : cases) {
     auto n = ExpressionNode::Deserialize(Json{{"tp", "cons"}, {"cons", c.cons}});

@@ -98,6 +98,13 @@ TEST_F(CountDownToggleTest, CountDownExPatterns) {
   cd->SetMode(1);
   cd->SetCountDownSecond(3725);
   EXPECT_EQ(go->GetComponent<widgets::Label>()->text(), "[01:02:05]");
+  // A template's empty pattern is its own: the label stays empty.
+  engine::GameObject* bare = Load(R"({"name": "Bare", "components": [{"type": "widgets.Label"},
+      {"type": "UICountDownEx", "fields": {"sFormat": ""}}]})");
+  auto* plain = bare->GetComponent<UICountDownEx>();
+  EXPECT_EQ(plain->sFormat, "");
+  plain->SetCountDownSecond(3725);
+  EXPECT_EQ(bare->GetComponent<widgets::Label>()->text(), "");
 }
 
 TEST_F(CountDownToggleTest, ZeroIsAnnouncedOnceByCallbackMessageThenLua) {

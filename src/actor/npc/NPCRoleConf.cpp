@@ -85,6 +85,13 @@ const NPCRoleConf::NPCRow* NPCRoleConf::AttrNPCGroup::GetAttrRef(int32_t lvl) co
   return lst.empty() ? nullptr : lst.front();
 }
 
+bool NPCRoleConf::IsSafeModelName(std::string_view s) {
+  if (s.empty() || s.find("..") != std::string_view::npos) return false;
+  for (char c : s)
+    if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;
+  return true;
+}
+
 const Config::RoleNPC::Item* NPCRoleConf::Find(int32_t idx) const {
   if (!mNPCTypes) return nullptr;
   for (const auto& r : mNPCTypes->item())

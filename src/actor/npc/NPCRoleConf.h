@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "Cfg/RoleAttr.pb.h"
@@ -51,6 +52,9 @@ class NPCRoleConf : public Singleton<NPCRoleConf> {
     return entry.attrref() == 0 ? 1.0f : float(entry.attrref());
   }
   static StPtr RoleAttrClone(const StRow& row);
+  // True for a row's model text that may be joined onto "NPC/": not empty, no path separator,
+  // no "..", no control character.
+  static bool IsSafeModelName(std::string_view sModel);
   // Copies an attribute row into a role record: hp, atk, def, crir, criv and des, and with
   // bAll also damaddr and damresist.
   static void CopyRoleAttr(Def::RoleAttr& to, const StRow& from, bool bAll);

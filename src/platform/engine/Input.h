@@ -24,6 +24,7 @@ struct Touch {
 
 enum class KeyCode {
   None = 0,
+  Backspace = 8,
   Escape = 27,
   Space = 32,
   Return = 13,
