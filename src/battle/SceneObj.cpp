@@ -21,6 +21,7 @@
 #include "mode/GameMode.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/SphereCollider.h"
 #include "scene/CAABBCollider.h"
 #include "scene/CColliderManager.h"
 #include "scene/GameScene.h"
@@ -128,15 +129,25 @@ bool SceneObj::ExecuteActionList(const std::vector<SceneObjActionConf>* actions)
   return ok;
 }
 
+namespace {
+// The first physics collider of the object, else of its children in hierarchy order, of
+// whichever kind it is.
+engine::Component* FirstPhysicsCollider(const engine::GameObject& go) {
+  for (const auto& c : go.Components())
+    if (!c->IsDestroyed() && (dynamic_cast<engine::BoxCollider*>(c.get()) || dynamic_cast<engine::Collider*>(c.get())))
+      return c.get();
+  for (engine::Transform* ch : go.transform()->Children())
+    if (engine::Component* c = FirstPhysicsCollider(*ch->gameObject())) return c;
+  return nullptr;
+}
+}  // namespace
+
 bool SceneObj::ExecuteSceneObjAction(const SceneObjActionConf& a) {
   const std::string& t = a.sType;
   if (t == "activate" || t == "deactivate") {
     if (engine::Transform* ch = transform()->Find(a.sContent)) ch->gameObject()->SetActive(t == "activate");
   } else if (t == "deactivatecollision") {
-    if (auto* col = gameObject()->GetComponentInChildren<engine::BoxCollider>(true))
-      col->SetEnabled(false);
-    else if (auto* sph = gameObject()->GetComponentInChildren<engine::SphereCollider>(true))
-      sph->SetEnabled(false);
+    if (engine::Component* col = FirstPhysicsCollider(*gameObject())) col->SetEnabled(false);
   } else if (t == "effect") {
     if (std::shared_ptr<engine::Template> tpl = EffectResourceMgr::Instance().GetEffectPrefab(a.sContent))
       if (engine::GameObject* go = engine().Instantiate(tpl)) {

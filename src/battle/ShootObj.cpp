@@ -16,6 +16,8 @@
 #include "core/PubAudioPlayer.h"
 #include "data/EffectResourceMgr.h"
 #include "fx/CEffectManager.h"
+#include "fx/EfPersistObj.h"
+#include "fx/PlayerEffectMgr.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Routine.h"
@@ -36,20 +38,21 @@ int TeamOf(const PlayerMain* pl) { return pl && pl->mOwner ? pl->mOwner->nTeam :
 
 float GroundAt(float x, float z) { return GroundSlopeCalc::Instance().CalcGroundHeight(x, z); }
 
-// The wait routine: the projectile leaves once its flying effect has ended.
+// The wait routine: the projectile leaves once its flying effect has faded out.
 engine::Routine WaitFlyEffect(engine::Handle<ShootObj> self) {
   while (self) {
     engine::GameObject* eff = self->lstGoFlyEff.empty() ? nullptr : self->lstGoFlyEff.back().Get();
-    if (!eff) break;
+    EfPersistObj* ef = eff ? eff->GetComponent<EfPersistObj>() : nullptr;
+    if (!ef || ef->IsEnded()) break;
     co_await engine::WaitForSeconds(0.2f);
   }
   if (ShootObj* s = self.Get())
     s->gameObject()->SetActive(false);
 }
 
-// Fading is the effects layer's; until then an ended flying effect leaves at once.
-void FadeOut(engine::Handle<engine::GameObject>& h) {
-  if (engine::GameObject* go = h.Get()) go->engine().Destroy(go);
+void FadeOut(const engine::Handle<engine::GameObject>& h) {
+  if (engine::GameObject* go = h.Get())
+    if (EfPersistObj* ef = go->GetComponent<EfPersistObj>()) ef->EffectFadeOut();
 }
 }  // namespace
 
@@ -428,7 +431,8 @@ bool ShootObj::ExecuteShootAction(const ShootActionConf& a) {
 // ---- hits -----------------------------------------------------------------------
 
 bool ShootObj::CheckCanHitPlayer(PlayerMain* pl, const ShootAttackBoxConf* conf) const {
-  if (!Battle::Cur() || !pl || pl->IsHPZero()) return false;
+  const Battle* b = Battle::Cur();
+  if (!b || b->mState == Battle::State::end || !pl || pl->IsHPZero()) return false;
   if (!conf) return true;
   PlayerMain* owner = mPlayer.Get();
   switch (conf->mTargType) {
@@ -568,18 +572,30 @@ void ShootObj::EmitEffect(const std::string& sEff, engine::Vector3 vPos) {
 void ShootObj::_ChangeFlyEffect(const std::string& sName) {
   if (!lstGoFlyEff.empty()) {
     engine::GameObject* live = lstGoFlyEff.back().Get();
-    if (live && live->activeInHierarchy() && live->name() == sName) return;
+    const EfPersistObj* ef = live ? live->GetComponent<EfPersistObj>() : nullptr;
+    if (ef && live->activeInHierarchy() && ef->IsRunning() && live->name() == sName) return;
     FadeOut(lstGoFlyEff.back());
   }
   if (sName.empty()) return;
   std::shared_ptr<engine::Template> t = EffectResourceMgr::Instance().GetEffectPrefab(sName);
   if (!t) return;
   engine::GameObject* go = engine().Instantiate(t);
-  if (!go) return;
+  // Only a looping effect flies with the projectile, and fades when it ends.
+  EfPersistObj* ef = go ? go->GetComponent<EfPersistObj>() : nullptr;
+  if (!ef) {
+    if (go) engine().Destroy(go);
+    return;
+  }
   go->SetName(sName);
   go->transform()->SetPosition(GetPos());
   go->transform()->SetRotation(transform()->rotation());
   go->transform()->SetParent(transform(), true);
+  // The effect slows with the projectile's hit lag; read by handle, as the effect may outlive it.
+  ef->mcbGetTimeScale = [self = engine::Handle<ShootObj>(this)] {
+    const ShootObj* s = self.Get();
+    return s ? s->GetTimeScale() : 1.0f;
+  };
+  PlayerEffectMgr::_FilterEffectDirection(go->transform(), GetDir().x > 0 ? 2 : 1);
   lstGoFlyEff.emplace_back(go);
 }
 

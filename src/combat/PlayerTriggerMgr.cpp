@@ -110,7 +110,7 @@ void PlayerTriggerMgr::_BuildNodes(const ItemPtr& caster, const Config::ItemBatt
     n.nConditionParam = cond;
     n.nOP = op;
     n.sTriggerFunc = proc;
-    n.fps.Parse(fps);
+    n.fps->Parse(fps);
     if (PlayerTriggerUstate u; u.Parse(us)) n.us = u;
     out.push_back(std::move(n));
   };
@@ -169,7 +169,7 @@ void PlayerTriggerMgr::_ProcTrigger(PlayerTriggerNode& node, const PlayerHitResu
     }
   }
   if (soEvent && !node.sTriggerFunc.empty()) {
-    lua::LuaValues args{lua::LuaValue::Object(mPlayer), lua::LuaValue::Object(std::make_shared<FunctionParamSet>(node.fps))};
+    lua::LuaValues args{lua::LuaValue::Object(mPlayer), lua::LuaValue::Object(node.fps)};
     if (res) args.push_back(lua::LuaValue::Object(std::make_shared<PlayerHitResult>(*res)));
     soEvent->CallMember(node.sTriggerFunc, args);
   }
@@ -219,11 +219,11 @@ void PlayerTriggerMgr::NotifyBeHit(PlayerMain* /*plAtt*/, const PlayerHitResult&
 bool PlayerTriggerMgr::_ActPasses(const PlayerTriggerNode& node, int nActParam) const {
   if (node.nConditionParam != nActParam) return false;
   if (fnIsLobbyCurrent && fnIsLobbyCurrent()) {
-    if (HasParam(node.fps, "nolobby")) return false;
+    if (HasParam(*node.fps, "nolobby")) return false;
   } else if (PlayerMain::fnIsBattleCurrent && PlayerMain::fnIsBattleCurrent()) {
-    if (HasParam(node.fps, "nobattle")) return false;
+    if (HasParam(*node.fps, "nobattle")) return false;
   }
-  const int32_t wing = ParamInt(node.fps, "equipwing", 0);
+  const int32_t wing = ParamInt(*node.fps, "equipwing", 0);
   if (wing != 0) {
     if (!mPlayer || !mPlayer->mOwner) return false;
     if (mPlayer->mOwner->GetCounterNum(Def::COUNTER_ITEM_WING, 0) != wing) return false;
@@ -242,7 +242,7 @@ void PlayerTriggerMgr::NotifyAct(int nActParam) {
 bool PlayerTriggerMgr::CheckTriggerChangeAct(int nActParam, int& nActParam_out) {
   for (const PlayerTriggerNode& n : lstActTrigger) {
     if (n.nOP != TRIGGEROP_REACT || !_ActPasses(n, nActParam)) continue;
-    nActParam_out = ParamInt(n.fps, "a", nActParam);
+    nActParam_out = ParamInt(*n.fps, "a", nActParam);
     return true;
   }
   nActParam_out = 0;

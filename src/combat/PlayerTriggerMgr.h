@@ -39,7 +39,8 @@ struct PlayerTriggerNode {
   int32_t nConditionParam = 0;
   int32_t nOP = 0;
   std::string sTriggerFunc;
-  FunctionParamSet fps;
+  // Shared with every copy of the node: what a trigger script writes into it stays.
+  std::shared_ptr<FunctionParamSet> fps = std::make_shared<FunctionParamSet>();
   std::optional<PlayerTriggerUstate> us;
   float cd_remain = 0;
   float last_cd_max = 0;

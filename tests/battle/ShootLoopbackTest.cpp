@@ -34,6 +34,7 @@
 #include "battle/ShootObj.h"
 #include "combat/BattleDamage.h"
 #include "combat/PlayerHitProMgr.h"
+#include "fx/EfPersistObj.h"
 #include "core/RandomCached.h"
 #include "data/BundleUtils.h"
 #include "data/ConfigMgr.h"
@@ -42,6 +43,7 @@
 #include "lobby/LoadLevel.h"
 #include "platform/engine/AssetBundle.h"
 #include "scene/SceneConfMgr.h"
+#include "platform/engine/SphereCollider.h"
 #include "platform/engine/Template.h"
 #include "scene/CAABBCollider.h"
 #include "scene/CColliderManager.h"
@@ -70,7 +72,8 @@ constexpr const char* kGroup3 = R"(<AnmType>
 // 12 and 13 a script that clears every projectile at the motion's end and at the first hit,
 // 14 a script that picks the target which the homing state then flies at, 15 windows, a
 // trigger and a field whose frames fall on whole steps, 16 a hit lag of two frames at half
-// speed, 17 a ground contact, 18 a homing flight that arrives within 0.2.
+// speed, 17 a ground contact, 18 a homing flight that arrives within 0.2, 19 a flying effect
+// with a hit lag of two frames at half speed and a second state that keeps the effect.
 constexpr const char* kShootConf = R"(<ShootConf>
 <Shoot id="1"><State id="0"><Motion><pt pos="0,0,0" f="0"/><pt pos="0,0,1" f="10"/><pt pos="1,0,2" f="20"/><pt pos="1,0,3" f="30"/></Motion></State></Shoot>
 <Shoot id="2"><State id="0"><Motion type="track" frame="100" speedinit="1" accelerate="2" speedfinal="3"/></State></Shoot>
@@ -112,6 +115,11 @@ constexpr const char* kShootConf = R"(<ShootConf>
 <Shoot id="17"><State id="0"><Motion><pt pos="0,0,0" f="0"/><pt pos="0,0,0" f="1000"/></Motion>
   <CollideGround><Action type="destroy"/></CollideGround></State></Shoot>
 <Shoot id="18"><State id="0"><Motion type="track" frame="100" speedinit="5"/></State></Shoot>
+<Shoot id="19"><State id="0" effect="Prefab/Effect/Fly"><Motion><pt pos="0,0,0" f="0"/><pt pos="0,0,0" f="1000"/></Motion>
+  <HitLag DurationFrame="2" TimeScale="0.5"/>
+  <AttackBox TimeRange="0,1000" CanHit="2"><Box HitPro="3" Min="-2,-2,-2" Max="2,2,2"/></AttackBox>
+  <TimeTrigger frame="5"><Action type="state" id="1"/></TimeTrigger></State>
+  <State id="1" effect="Prefab/Effect/Fly"><Motion><pt pos="0,0,0" f="0"/><pt pos="0,0,0" f="1000"/></Motion></State></Shoot>
 </ShootConf>)";
 
 constexpr const char* kShootTemplate = R"({"name": "Shoot", "components": [
@@ -424,6 +432,65 @@ TEST_F(ShootLoopbackTest, AHitLagLastsUntilItsElapsedTimePassesItsDuration) {
     EXPECT_FLOAT_EQ(s->fCurFrame, frame);
   }
   EXPECT_EQ(s->mHitHist->GetHitCount(), 1);
+}
+
+// The flying effect is a looping effect under the projectile: it shows the variant of the
+// projectile's facing, slows with the hit lag, stays through a state that names it again,
+// and fades out when the projectile ends, which leaves only after the fade.
+TEST_F(ShootLoopbackTest, TheFlyingEffectFacesSlowsWithTheHitLagAndFadesBeforeTheProjectileLeaves) {
+  EnterFight();
+  ConfigMgr::Instance().SetConfigText("HitPro", R"(<HitProList><HitPro id="3"/></HitProList>)");
+  PlayerHitProMgr::Instance().Reload();
+  Template("Prefab/Effect/Fly", R"({"name": "Fly", "components": [{"type": "EfPersistObj",
+      "fields": {"fFadeInDuration": 0, "fFadeOutDuration": 0.5}}],
+      "children": [{"name": "L", "tag": "EffectLeft"}, {"name": "R", "tag": "EffectRight"}]})");
+  for (float dirX : {1.0f, -1.0f}) {
+    SCOPED_TRACE(dirX);
+    engine::Handle<ShootObj> s = Fire(19, Comp()->GetPos() + Vector3(0, 1, 0), {dirX, 0, 0});
+    ASSERT_TRUE(s);
+    ASSERT_EQ(s->lstGoFlyEff.size(), 1u);
+    engine::Handle<engine::GameObject> fly(s->lstGoFlyEff.back().Get());
+    ASSERT_TRUE(fly);
+    EXPECT_EQ(fly->transform()->parent(), s->transform());
+    EXPECT_EQ(fly->transform()->Find("R")->gameObject()->activeSelf(), dirX > 0);
+    EXPECT_EQ(fly->transform()->Find("L")->gameObject()->activeSelf(), dirX < 0);
+    auto* ef = fly->GetComponent<EfPersistObj>();
+    ASSERT_TRUE(ef && ef->mcbGetTimeScale);
+    LogicStep();
+    ASSERT_EQ(s->mHitHist->GetHitCount(), 1) << "the hit that starts the lag";
+    EXPECT_FLOAT_EQ(ef->mcbGetTimeScale(), 0.5f);
+    for (int i = 0; i < 6 && s && s->mCurStateConf && s->mCurStateConf->id == 0; ++i) LogicStep();
+    ASSERT_TRUE(s && s->mCurStateConf && s->mCurStateConf->id == 1);
+    EXPECT_FLOAT_EQ(ef->mcbGetTimeScale(), 1.0f) << "the lag is over";
+    EXPECT_EQ(s->lstGoFlyEff.size(), 1u) << "the same effect flies on";
+    EXPECT_TRUE(ef->IsRunning());
+
+    s->DeactivateWaitDestroy();
+    EXPECT_EQ(ef->estate, eEfState::fade_out);
+    int frames = 0;
+    while (s && s->gameObject()->activeSelf() && frames < 100) {
+      EXPECT_TRUE(fly) << "the effect lives while the projectile waits";
+      LogicStep();
+      ++frames;
+    }
+    EXPECT_GE(frames, 25) << "the projectile waited for the half-second fade";
+    EXPECT_LE(frames, 40);
+  }
+}
+
+// Once the fight has ended, no character can be hit, even by a box that takes everyone.
+TEST_F(ShootLoopbackTest, NoCharacterCanBeHitOnceTheFightHasEnded) {
+  EnterFight();
+  engine::Handle<ShootObj> s = Fire(7, Comp()->GetPos() + Vector3(0, 1, 0), {1, 0, 0});
+  ASSERT_TRUE(s);
+  ShootAttackBoxConf all;
+  all.mTargType = PlayerDef::eTargFilter::all;
+  EXPECT_TRUE(s->CheckCanHitPlayer(Comp(), nullptr));
+  EXPECT_TRUE(s->CheckCanHitPlayer(Comp(), &all));
+  Battle::Cur()->mState = Battle::State::end;
+  EXPECT_FALSE(s->CheckCanHitPlayer(Comp(), nullptr));
+  EXPECT_FALSE(s->CheckCanHitPlayer(Comp(), &all));
+  Battle::Cur()->mState = Battle::State::run;
 }
 
 // Ground contact is at 0.1 below the ground or lower; the homing flight arrives below 0.2
@@ -766,6 +833,28 @@ constexpr const char* kThreeStates = R"(<L><SceneObj id="3" tag="door_left"><Hit
   <State id="0" HPRange="0.5,1"><Anim name="idle"/><OnTime time="0"><Action type="deactivate" content="lid"/></OnTime></State>
   <State id="1" HPRange="0,0.5"><Anim name="broken"/></State>
   <State id="2" HPRange="0,0"><OnEnter><Action type="destroy"/></OnEnter></State></SceneObj></L>)";
+
+// "deactivatecollision" switches off the first physics collider of the object's hierarchy,
+// of whichever kind, and leaves the others on.
+TEST_F(SceneObjLoopbackTest, DeactivatingCollisionSwitchesOffTheFirstColliderOfAnyKind) {
+  EnterFight();
+  SceneObj* o = Spawn(kThreeStates);
+  ASSERT_NE(o, nullptr);
+  engine::GameObject* shell = eng->CreateGameObject("Shell", o->transform());
+  auto* ball = eng->CreateGameObject("Ball", shell->transform())->AddComponent<engine::SphereCollider>();
+  auto* box = eng->CreateGameObject("Box", shell->transform())->AddComponent<engine::BoxCollider>();
+  engine::BoxCollider* own = o->gameObject()->GetComponent<engine::BoxCollider>();
+  ASSERT_NE(own, nullptr);
+  SceneObjActionConf off;
+  off.sType = "deactivatecollision";
+  EXPECT_TRUE(o->ExecuteSceneObjAction(off));
+  EXPECT_FALSE(own->enabled()) << "the object's own collider comes first";
+  EXPECT_TRUE(ball->enabled());
+  eng->DestroyImmediate(own);
+  EXPECT_TRUE(o->ExecuteSceneObjAction(off));
+  EXPECT_FALSE(ball->enabled()) << "then the first child's, a sphere before a box";
+  EXPECT_TRUE(box->enabled());
+}
 
 TEST_F(SceneObjLoopbackTest, StatesFollowTheHPRatioAndOnlyShownChangesAreAnnounced) {
   EnterFight();

@@ -47,6 +47,7 @@ constexpr const char* kScripts = R"(
   function ItemTrigger.new() return { mt = ItemTrigger } end
   function ItemTrigger.Fire(self, pl, fps, hit)
     calls = calls .. fps:GetS("tag") .. (hit and ":hit" or "") .. ","
+    fps:Set("fired", fps:GetI("fired", 0) + 1)
   end
 )";
 
@@ -284,6 +285,19 @@ TEST_F(TriggerFightTest, HitTriggersMatchTheirHitPropertyOrSkillAndPassTheRecord
   comp->mTargetMgr->SetLastAttacker(comp);
   Battle::Cur()->PostProcPlayerDead(me());
   EXPECT_EQ(Calls(), "kill,");
+}
+
+// A trigger's parameter set is the node's own: what its script writes there is read by its
+// next firing.
+TEST_F(TriggerFightTest, WhatATriggerScriptWritesIntoItsParametersStays) {
+  Config::ItemBattleTrigger t;
+  Slot1(AddRow(t, kPiece, 1, 0), 11, 0, 0, "tag=count", "");
+  EnterFight(t, {1});
+  ASSERT_EQ(T().lstHitTrigger3.size(), 1u);
+  PlayerHitResult res;
+  for (int i = 0; i < 2; ++i) comp->NotifyHitOther(comp, res);
+  EXPECT_EQ(Calls(), "count:hit,count:hit,");
+  EXPECT_EQ(T().lstHitTrigger3[0].fps->GetI("fired", 0), 2);
 }
 
 // Act 100 → 105 only while the worn wing's counter is 3001 and "nobattle" does not forbid
