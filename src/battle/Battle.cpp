@@ -34,11 +34,9 @@
 #include "core/ClientSettings.h"
 #include "core/LogMgr.h"
 #include "core/TextFormat.h"
-#include "data/EffectResourceMgr.h"
 #include "data/GameLang.h"
 #include "ui/GlobalOP.h"
 #include "ui/HUDInfo.h"
-#include "fx/EfObjOnce.h"
 #include "fx/EffectCounts.h"
 #include "fx/HitEffectMgr.h"
 #include "item/SkillItem.h"
@@ -532,21 +530,6 @@ void Battle::_CreateUIBattle() {
 
 // ---- characters ----
 
-std::vector<Player*> Battle::GetEnumerator() const {
-  std::vector<Player*> out;
-  ForEachCharacter([&out](Player* p) { out.push_back(p); });
-  return out;
-}
-
-void Battle::ForEachCharacter(const std::function<void(Player*)>& f) const {
-  if (PlayerManager* players = Players())
-    for (int i = 0; i < players->GetPlayerCount(); ++i)
-      if (Player* p = players->GetPlayerByIndex(i)) f(p);
-  if (mNPCSpawner)
-    for (int32_t i = 0; i < mNPCSpawner->GetPlayerCount(); ++i)
-      if (Player* p = mNPCSpawner->GetPlayerByIndex(i)) f(p);
-}
-
 PlayerMain* Battle::GetSelfPlayer() const { return PlayerManager::CurMainRoleComponent(); }
 
 namespace {
@@ -780,22 +763,7 @@ engine::GameObject* Battle::SpawnPubEffect(const std::string& sRes, engine::Vect
 }
 
 engine::GameObject* Battle::SpawnPubEffect_Sync(const std::string& sRes, engine::Vector3 pos) {
-  BattlePubEffectContainer* c = mPubEffContainer.Get();
-  engine::Engine* eng = engine::Engine::Current();
-  if (!c || sRes.empty() || !eng) return nullptr;
-  if (!engine::IsSafeRelativePath(sRes)) {
-    LogMgr::LogError(LogMgr::LOG_FUNCTION, "Refused effect name: " + sRes);
-    return nullptr;
-  }
-  // Through the effect bundles' index, else the packaged resource at that path.
-  std::shared_ptr<engine::Template> t = EffectResourceMgr::Instance().GetEffectPrefab(sRes);
-  engine::GameObject* go = eng->Instantiate(t);
-  if (!go) return nullptr;
-  go->transform()->SetPosition(pos);
-  // A public one-shot effect runs on its own clock; its container drops it once it ends.
-  if (EfObjOnce* ef = go->GetComponent<EfObjOnce>()) ef->mUpdateMode = eTimeUpdateMode::component;
-  c->RefPubEffect(go);
-  return go;
+  return SpawnPubEffectRot(sRes, pos, engine::Quaternion::Identity());
 }
 
 void Battle::SetBlockerZone(int32_t zid, bool bEnable) {

@@ -129,7 +129,8 @@ class Battle : public GameMode {
   void DrawGizmos() override {}
   std::string DebugOut() override { return "Battle"; }
 
-  virtual engine::GameObject* SpawnPubEffect(const std::string& sRes, engine::Vector3 pos);
+  // Not on a passive device; announced from an active one.
+  engine::GameObject* SpawnPubEffect(const std::string& sRes, engine::Vector3 pos) override;
   virtual void BattleStart();
   virtual void _CreateUIBattle();
   // The server's level result and what it added to the bag; the gains are the caller's.
@@ -161,10 +162,7 @@ class Battle : public GameMode {
   void InvokeSceneEvent(int32_t tp, int32_t arg);
   void InvokeSceneEventForce(int32_t tp, int32_t arg);
 
-  // Characters (player roster, then the NPC roster).
-  virtual std::vector<Player*> GetEnumerator() const;
-  // Calls f on each of them in that order, without a list; f must not change the rosters.
-  virtual void ForEachCharacter(const std::function<void(Player*)>& f) const;
+  // Characters: the mode's (GetEnumerator, ForEachCharacter; f must not change the rosters).
   PlayerMain* GetSelfPlayer() const;
   PlayerList GetAllPlayers() const;
   PlayerList GetAllNPCs() const;

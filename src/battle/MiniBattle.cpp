@@ -59,12 +59,6 @@ void MiniBattle::OnUpdate() {
   CColliderManager::Instance().Update();
 }
 
-std::vector<Player*> MiniBattle::GetEnumerator() const {
-  std::vector<Player*> out;
-  ForEachCharacter([&out](Player* p) { out.push_back(p); });
-  return out;
-}
-
 void MiniBattle::ForEachCharacter(const std::function<void(Player*)>& f) const {
   for (const std::weak_ptr<Player>& w : lstTempPlayer)
     if (std::shared_ptr<Player> p = w.lock()) f(p.get());

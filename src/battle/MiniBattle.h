@@ -41,7 +41,6 @@ class MiniBattle : public Battle {
   void Clear();
   void AddRefTempPlayer(const std::shared_ptr<Player>& pl);
   void OnUpdate() override;
-  std::vector<Player*> GetEnumerator() const override;
   void ForEachCharacter(const std::function<void(Player*)>& f) const override;
   std::string DebugOut() override { return "MiniBattle"; }
 

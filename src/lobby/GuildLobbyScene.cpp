@@ -141,12 +141,7 @@ void GuildLobbyScene::_SpwanOrRemove(int32_t serial, bool remove) {
     return;
   }
   if (remove) {
-    NPC* npc = mode->GetNPCByIdx(row->npcidx());
-    NPCSpawner* roster = NPCSpawner::OfMode(mode);
-    if (!npc || !roster) return;
-    const int64_t id = npc->i64ID();
-    npc->Release();
-    roster->RemovePlayer(id);
+    mode->RemoveNPCP(*row);
     return;
   }
   const Config::RoleNPC::Item* role = NPCRoleConf::Instance().Find(row->npcidx());

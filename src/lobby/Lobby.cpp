@@ -233,7 +233,6 @@ void Lobby::OnUpdate() {
   GameMode::OnUpdate();
   engine::Engine* eng = engine::Engine::Current();
   const float dt = eng ? eng->time().deltaTime : 0.0f;
-  if (mActionMachineRun) mActionMachineRun->DoUpdate(dt);
   PlayerManager* players = PlayerManager::Cur();
   if (MainRole* me = players ? players->m_MainRole : nullptr) {
     fMainRoleLastSyncTime += dt;

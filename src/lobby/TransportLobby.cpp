@@ -345,7 +345,6 @@ void TransportLobby::OnUpdate() {
   GameMode::OnUpdate();
   engine::Engine* eng = engine::Engine::Current();
   const float dt = eng ? eng->time().deltaTime : 0.0f;
-  if (mActionMachineRun) mActionMachineRun->DoUpdate(dt);
   if (mSceneLogicRun) mSceneLogicRun->DoUpdate(dt);
   if (BattlePubEffectContainer* c = mPubEffContainer.Get()) c->DoUpdate(dt);
   fLastUpdateMoveEllaps += dt;

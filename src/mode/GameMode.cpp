@@ -21,6 +21,11 @@
 #include "net/NetworkManager.h"
 #include "platform/engine/Engine.h"
 #include "scene/SceneManager.h"
+#include "data/EffectResourceMgr.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/Template.h"
+#include "scene/CamShakeMgr.h"
+#include "scene/CamSlowMotionMgr.h"
 
 namespace {
 PlayerManager* Players() { return PlayerManager::Cur(); }
@@ -96,6 +101,7 @@ void GameMode::OnUpdate() {
   mGameScene->Update();
   if (PlayerManager* players = Players()) players->Update(dt);
   if (mNPCSpawner) mNPCSpawner->Update(dt);
+  if (mActionMachineRun) mActionMachineRun->DoUpdate(dt);
 }
 
 void GameMode::OnLateUpdate() {
@@ -166,8 +172,8 @@ engine::Vector3 GameMode::GetSpawnPoint(const std::string& postype, float cx, fl
   GameScene* scene = mGameScene.get();
   if (!scene) return {};
   auto percent = [&](const engine::Bounds& b, float& x, float& z) {
-    x = b.min().x + cx / 100.0f * (b.max().x - b.min().x);
-    z = b.min().z + cz / 100.0f * (b.max().z - b.min().z);
+    x = b.min().x + cx / CELL_MAX * (b.max().x - b.min().x);
+    z = b.min().z + cz / CELL_MAX * (b.max().z - b.min().z);
   };
   float x = 0, z = 0;
   if (postype == "gr") {
@@ -198,33 +204,78 @@ engine::Vector3 GameMode::GetSpawnPoint(const std::string& postype, float cx, fl
   return {x, GroundSlopeCalc::Instance().CalcGroundHeight(x, z), z};
 }
 
+std::vector<Player*> GameMode::GetEnumerator() const {
+  std::vector<Player*> out;
+  ForEachCharacter([&out](Player* p) { out.push_back(p); });
+  return out;
+}
+
+void GameMode::ForEachCharacter(const std::function<void(Player*)>& f) const {
+  if (PlayerManager* players = Players())
+    for (int i = 0; i < players->GetPlayerCount(); ++i)
+      if (Player* p = players->GetPlayerByIndex(i)) f(p);
+  if (mNPCSpawner)
+    for (int32_t i = 0; i < mNPCSpawner->GetPlayerCount(); ++i)
+      if (Player* p = mNPCSpawner->GetPlayerByIndex(i)) f(p);
+}
+
 namespace {
-// The first NPC that matches: among the shown players, then in the mode's roster.
+// The first NPC of the mode's characters that matches.
 template <class Match>
-NPC* FindNPC(NPCSpawner* spawner, const Match& match) {
-  auto of = [&](Player* pl) -> NPC* {
-    auto* npc = dynamic_cast<NPC*>(pl);
-    return npc && match(*npc) ? npc : nullptr;
-  };
-  if (PlayerManager* players = Players()) {
-    for (Player* pl : players->GetAllPlayerExceptMainRole())
-      if (NPC* npc = of(pl)) return npc;
-  }
-  if (spawner)
-    for (Player* pl : spawner->GetAllNPCs())
-      if (NPC* npc = of(pl)) return npc;
+NPC* FindNPC(const GameMode& mode, const Match& match) {
+  for (Player* pl : mode.GetEnumerator())
+    if (auto* npc = dynamic_cast<NPC*>(pl); npc && match(*npc)) return npc;
   return nullptr;
 }
 }  // namespace
 
 NPC* GameMode::GetNPCBySn(int32_t sn) {
-  return FindNPC(mNPCSpawner.get(),
-                 [sn](const NPC& npc) { return npc.mSceneNPCConf && npc.mSceneNPCConf->serial() == sn; });
+  return FindNPC(*this, [sn](const NPC& npc) { return npc.mSceneNPCConf && npc.mSceneNPCConf->serial() == sn; });
 }
 
 NPC* GameMode::GetNPCByIdx(int32_t idx) {
-  return FindNPC(mNPCSpawner.get(), [idx](const NPC& npc) { return npc.mNpcRoleConf.idx() == idx; });
+  return FindNPC(*this, [idx](const NPC& npc) { return npc.mNpcRoleConf.idx() == idx; });
 }
+
+NPC* GameMode::GetNPCById(int64_t id) {
+  return FindNPC(*this, [id](const NPC& npc) { return npc.i64ID() == id; });
+}
+
+void GameMode::RemoveNPCP(const Config::SceneNPC::Item& spw_item) {
+  NPC* npc = GetNPCByIdx(spw_item.npcidx());
+  if (!npc || !mNPCSpawner) return;
+  const int64_t id = npc->i64ID();
+  npc->Release();
+  mNPCSpawner->RemovePlayer(id);
+}
+
+engine::GameObject* GameMode::SpawnPubEffect(const std::string& sRes, engine::Vector3 pos) {
+  return SpawnPubEffectRot(sRes, pos, engine::Quaternion::Identity());
+}
+
+engine::GameObject* GameMode::SpawnPubEffectRot(const std::string& sRes, engine::Vector3 pos, engine::Quaternion rot) {
+  BattlePubEffectContainer* c = mPubEffContainer.Get();
+  engine::Engine* eng = engine::Engine::Current();
+  if (!c || sRes.empty() || !eng) return nullptr;
+  if (!engine::IsSafeRelativePath(sRes)) {
+    LogMgr::LogError(LogMgr::LOG_FUNCTION, "Refused effect name: " + sRes);
+    return nullptr;
+  }
+  // Through the effect bundles' index, else the packaged resource at that path.
+  std::shared_ptr<engine::Template> t = EffectResourceMgr::Instance().GetEffectPrefab(sRes);
+  engine::GameObject* go = t ? eng->Instantiate(t) : nullptr;
+  if (!go) return nullptr;
+  go->transform()->SetPosition(pos);
+  go->transform()->SetRotation(rot);
+  // A public one-shot effect runs on its own clock; its container drops it once it ends.
+  if (fnRunOnOwnClock) fnRunOnOwnClock(go);
+  c->RefPubEffect(go);
+  return go;
+}
+
+void GameMode::CamShake(float x, float y, float z, float fTime) { CamShakeMgr::Instance().AddCamShake({x, y, z}, fTime, {}); }
+
+void GameMode::CamSlowMotion(float rate, float fTime) { CamSlowMotionMgr::Instance().SetSlowMotionSimple(fTime, rate, false); }
 
 bool GameMode::NPCExist() const { return mNPCSpawner && mNPCSpawner->GetActivePlayerCount() > 0; }
 

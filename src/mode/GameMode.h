@@ -4,8 +4,10 @@
 // replaces it: construction (Create), GameModeInit once it is current, per-frame steps,
 // then OnModeExit and Release when replaced. Owned by the Client; main thread only.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Cfg/SceneBase.pb.h"
 #include "Msg/ChangeScene.pb.h"
@@ -27,6 +29,7 @@ struct GameModeTiming {
 };
 
 class NPC;
+class Player;
 
 class GameMode : public GameScene::GameSceneBuildListener, public PlayerBuildNotifier::Listener {
   static inline GameMode* sCur = nullptr;
@@ -76,6 +79,20 @@ class GameMode : public GameScene::GameSceneBuildListener, public PlayerBuildNot
   virtual void OnReconnectSucc() {}
   virtual void DrawGizmos() {}
   virtual std::string DebugOut() { return {}; }
+  // Every character of the mode: the player roster, then the NPC roster, each by index.
+  virtual std::vector<Player*> GetEnumerator() const;
+  virtual void ForEachCharacter(const std::function<void(Player*)>& f) const;
+  // A public effect of the mode at a place with no turn; a fight also announces it.
+  virtual engine::GameObject* SpawnPubEffect(const std::string& sRes, engine::Vector3 pos);
+  // A public effect on its own clock, held by the mode's container;
+  // none without the container, the name (a name that leaves its folder included) or the
+  // template.
+  engine::GameObject* SpawnPubEffectRot(const std::string& sRes, engine::Vector3 pos, engine::Quaternion rot);
+  // A camera shake of that vector and duration; a plain slow motion at `rate` for `fTime`.
+  void CamShake(float x, float y, float z, float fTime);
+  void CamSlowMotion(float rate, float fTime);
+  // Switches a one-shot effect to its own clock (the effects layer's); assigned by the wiring.
+  static inline std::function<void(engine::GameObject*)> fnRunOnOwnClock;
 
   // The scene's configuration index; 0 without a scene.
   int32_t SceneIdx() const { return mGameScene ? mGameScene->mSceneConf.idx() : 0; }
@@ -92,6 +109,8 @@ class GameMode : public GameScene::GameSceneBuildListener, public PlayerBuildNot
   void StartMachine(const std::string& sLogic);
   void StartMachineWithParams(const std::string& sLogic, const FunctionParamSet& fps);
 
+  // Spawn-row cells are percentages of the bounds.
+  static constexpr float CELL_MAX = 100;
   // Scene NPCs. The world position of a row (the origin without one or without a scene): by
   // its position type "gr" (percent of the total bounds), "p" (absolute), "cam" (percent of
   // the camera bounds), "s_pos"/"f_pos" (an offset from the main role, clamped to the spawn
@@ -104,8 +123,11 @@ class GameMode : public GameScene::GameSceneBuildListener, public PlayerBuildNot
   NPC* SpawnNPCP_Imp(const Config::SceneNPC::Item& spw_item);
   // The first NPC of the mode (player roster first, then the NPC roster) with that serial.
   NPC* GetNPCBySn(int32_t sn);
-  // The first NPC of the mode whose NPC role row has that index.
+  // The first NPC of the mode whose NPC role row has that index, or that character id.
   NPC* GetNPCByIdx(int32_t idx);
+  NPC* GetNPCById(int64_t id);
+  // Releases the NPC of the row's NPC index and takes it off the roster; nothing without one.
+  void RemoveNPCP(const Config::SceneNPC::Item& spw_item);
   // Whether the NPC roster has an active character.
   bool NPCExist() const;
   // Spawns the scene's NPC row of that serial (a scene-object NPC for role type "npcp");
@@ -119,7 +141,7 @@ class GameMode : public GameScene::GameSceneBuildListener, public PlayerBuildNot
   // Queues the scene event of entering section nSection for the scene's rows.
   void EnterSection(int32_t nSection);
   std::unique_ptr<NPCSpawner> mNPCSpawner;  // the mode's NPC roster
-  // The machines, made by every mode; stepped by the towns' update or a fight's logic frame.
+  // The machines, made by every mode; stepped by the base update, or by a fight's logic frame.
   std::unique_ptr<SceneActionMachineRun> mActionMachineRun = std::make_unique<SceneActionMachineRun>();
   // The Lua logics, made only by the modes that run them (towns, fights); none elsewhere.
   std::unique_ptr<SceneLogicRun> mSceneLogicRun;

@@ -16,6 +16,7 @@
 #include "../app/ClientFixture.h"
 #include "../app/RequestsOf.h"
 #include "../item/ItemTestSupport.h"
+#include "../scene/MachineTestSupport.h"
 #include "../scene/MapModelSupport.h"
 #include "Cfg/CounterBase.pb.h"
 #include "Cfg/CounterInc.pb.h"
@@ -522,6 +523,21 @@ TEST_F(ViceLobbyTest, TheVisiblePlayerLimitIsReadWithinItsTable) {
 
 // A scene event's script comes with the server's table: it runs in the sandbox, where the
 // game's tables are read-only views and its own globals end with the run.
+// The lobby's frames step the machines it starts, as every mode's do.
+TEST_F(ViceLobbyTest, AMachineStartedInTheLobbyRunsOnItsFrames) {
+  using namespace machinetest;
+  LoginWithReference();
+  ASSERT_NE(EnterVice(), nullptr);
+  ShipMachineBundle(h.DataDir(), {{"ViceTick", Doc({StartNode(1, {}, {WaitTime(0.1f), Assign("m", Cons(1))})}).dump()}});
+  ViceLobby::Cur()->StartMachine("ViceTick");
+  auto& run = ViceLobby::Cur()->mActionMachineRun->lstRun;
+  ASSERT_EQ(run.size(), 1u);
+  ASSERT_TRUE(run[0] && run[0]->mMachine);
+  Frames(5, 0.05f);
+  EXPECT_EQ(run[0]->mMachine->mVarTable.Get("m"), ActionNode::MachineValue(1));
+  ActionNode::ConfANMgr::Instance().SetAssetList({});
+}
+
 TEST_F(ViceLobbyTest, SceneEventScriptsRunClosedOff) {
   LoginWithReference();
   ASSERT_NE(EnterVice(), nullptr);
