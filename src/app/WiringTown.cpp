@@ -31,6 +31,9 @@ void WireTown() {
     Client* client = Client::Cur();
     return client && client->mReconnectMgr && client->mReconnectMgr->CanReconnect();
   };
+  Lobby::DisconnectAndReturnToLogin = [] {
+    if (Client* client = Client::Cur()) client->DisconnectAndReturnToLogin();
+  };
   UILobby::fnReconnect = [] {
     if (Client* client = Client::Cur(); client && client->mReconnectMgr) client->mReconnectMgr->Reconnect();
   };

@@ -10,13 +10,33 @@
 #include "core/LogMgr.h"
 #include "mode/GameMode.h"
 #include "ui/GlobalOP.h"
+#include "lobby/Lobby.h"
+#include "lobby/TransportLobby.h"
+#include "lobby/UILobby.h"
+#include "lobby/UITransportLobby.h"
+#include "lobby/UIViceLobby.h"
+#include "lobby/ViceLobby.h"
+#include "battle/UIBattle.h"
+#include "login/UILogin.h"
 #include "ui/UICountDown.h"
+#include "ui/UIDisconnectTip.h"
 #include "ui/UIGameStatus.h"
 #include "ui/UILuaBinding.h"
 
 // The fight's clock for count-downs, the status line's mode text and the developer reloads of the act, projectile, hit and AI
 // tables; Lua's view of the forms.
 void WireUI() {
+  // The tip opens over the town's hub when there is one, else over the fight's view, else over
+  // the login view: whichever view is newest does not decide.
+  UIDisconnectTip::fnModalAnchor = []() -> engine::Transform* {
+    UIView* view = nullptr;
+    if (UILobby* hub = Lobby::UI()) view = hub;
+    else if (UIViceLobby* vice = ViceLobby::UI()) view = vice;
+    else if (UITransportLobby* escort = TransportLobby::UI()) view = escort;
+    else if (Battle* b = Battle::Cur()) view = b->mUIBattle.Get();
+    if (!view) view = UILogin::Cur();
+    return view ? view->trAnchorFormModal : nullptr;
+  };
   // A count-down on the fight's clock stands still while the current fight's time does.
   UICountDownEx::battleTimeScale = []() -> std::function<float()> {
     if (!Battle::Cur()) return {};

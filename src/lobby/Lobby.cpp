@@ -28,6 +28,7 @@
 #include "lobby/UIPlayerInfo.h"
 #include "login/ChargeConf.h"
 #include "login/LoginMgr.h"
+#include "login/PlatformInterface.h"
 #include "net/NetworkManager.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
@@ -195,9 +196,13 @@ void Lobby::_OnFirstEnterLobby(MainRole* mainRole) {
 
 void Lobby::_OnMainRoleEnter(MainRole* mainRole, bool first) {
   if (first) _OnFirstEnterLobby(mainRole);
-  if (TeamOnEnterLobby) TeamOnEnterLobby(mainRole);
   if (LoginMgr* login = LoginMgr::Cur()) login->lSceneID = SceneIdx();
   _InitSceneEventProc();
+  // The hub is set up before a guide, a scene event or the team step can reach it.
+  if (uilobby) uilobby->OnMainRoleComplete();
+  if (LobbyFunctionOpenMgr* fo = LobbyFunctionOpenMgr::Cur()) fo->DetectOpenTip();
+  if (uilobby)
+    if (UILobbyFuncNotif* marks = uilobby->mFuncNotif.Get()) marks->EnterLobby();
   if (GuideNotifyLobbyChange) GuideNotifyLobbyChange();
   if (mGameScene) {
     Msg::SetEvent::Req ev;
@@ -205,10 +210,7 @@ void Lobby::_OnMainRoleEnter(MainRole* mainRole, bool first) {
     ev.set_arg_a(0);
     mGameScene->mSceneEventProc.MsgInput(ev);
   }
-  if (uilobby) uilobby->OnMainRoleComplete();
-  if (LobbyFunctionOpenMgr* fo = LobbyFunctionOpenMgr::Cur()) fo->DetectOpenTip();
-  if (uilobby)
-    if (UILobbyFuncNotif* marks = uilobby->mFuncNotif.Get()) marks->EnterLobby();
+  if (TeamOnEnterLobby) TeamOnEnterLobby(mainRole);
   ScriptMgr::Instance().ScriptStaticCall("LobbyEvent.EnterLobby", {});
   if (mainRole && UI() && !(IsGuideBlockingInput && IsGuideBlockingInput())) OfferLevelUpCharge(*mainRole, *UI());
   // The first entry offers the check-in while today's is not done, then the notice board.
@@ -374,8 +376,13 @@ void Lobby::Release() {
 
 void Lobby::OnDisconnect() {
   LogModeStep(*this, "OnDisconnect");
-  // Without the hub form the client's reconnect manager deals with the link alone.
-  if (uilobby) uilobby->ShowDisconnect();
+  if (uilobby) {
+    uilobby->ShowDisconnect();
+    return;
+  }
+  // Without the hub nothing can ask the player: back to login, and out of the channel account.
+  if (DisconnectAndReturnToLogin) DisconnectAndReturnToLogin();
+  if (PlatformInterface::IsLoggedIn()) PlatformInterface::DoLogout();
 }
 
 void Lobby::OnReconnectSucc() { LogModeStep(*this, "OnReconnectSucc"); }

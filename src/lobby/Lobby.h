@@ -26,10 +26,12 @@ class Lobby : public GameMode, public SceneInput::Listener, public MainRoleNotif
   static inline std::function<void(float)> GuideOnUpdate;
   static inline std::function<void()> GuideNotifyLobbyChange;
   // The guild refresh of a role without a guild; the arena rival holder (false: no rival could
-  // be made, the arena start is abandoned); tapping a scene NPC by serial.
+  // be made, the arena start is abandoned); tapping a scene NPC by serial; the client's return
+  // to login on a dropped link.
   static inline std::function<void()> SendGuildRefresh;
   static inline std::function<bool(const Def::Role&)> SetArenaRival;
   static inline std::function<void(Lobby*, int32_t)> InteractSceneNPC;
+  static inline std::function<void()> DisconnectAndReturnToLogin;
   // The team model's town entry: the team left over from before is left.
   static inline std::function<void(MainRole*)> TeamOnEnterLobby;
 

@@ -83,6 +83,10 @@ void LobbyScenePreload::HandelLobbyScenePreload(GameScene* scene) {
   for (int32_t idx : npcs) {
     const Config::RoleNPC::Item* npc = NPCRoleConf::Instance().Find(idx);
     if (!npc) continue;
+    if (!NPCRoleConf::IsSafeModelName(npc->model())) {
+      LogMgr::LogWarning(LogMgr::LOG_FUNCTION, "NPC model name refused: " + npc->model());
+      continue;
+    }
     const std::string role = "NPC/" + npc->model();
     if (std::find(pre.lstNPCRole.begin(), pre.lstNPCRole.end(), role) == pre.lstNPCRole.end())
       pre.lstNPCRole.push_back(role);

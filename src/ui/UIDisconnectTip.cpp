@@ -13,9 +13,12 @@ void UIDisconnectTip::RegisterFields(engine::ComponentTypeBuilder<UIDisconnectTi
 void UIDisconnectTip::ShowMsg(const std::string& msg) {
   if (msg == sLastMsg) return;
   sLastMsg = msg;
-  // The view of the scene: the town's, the fight's or the login view, whichever is current.
-  UIView* view = UIView::Cur();
-  engine::Transform* anchor = view ? view->trAnchorFormModal : nullptr;
+  engine::Transform* anchor = nullptr;
+  if (fnModalAnchor) {
+    anchor = fnModalAnchor();
+  } else if (UIView* view = UIView::Cur()) {
+    anchor = view->trAnchorFormModal;
+  }
   if (!anchor) return;
   if (!_gocur) {
     if (engine::GameObject* go = UIFormRes::LoadUIObjectFromBundle("", "UIDisconnectTip", anchor)) {

@@ -1,9 +1,10 @@
 #pragma once
 // The small overlay that shows the link's waiting, busy and reconnect tips: the form object
 // "UIDisconnectTip" from the bundle of the same name, loaded on the first tip under the
-// modal anchor of the current view and living with that view's scene. An empty text hides
+// modal anchor of the scene's view (fnModalAnchor) and living with that view's scene. An empty text hides
 // it; the same text asked for twice in a row changes nothing, also when it could not be
 // shown (no view, or no bundle). Main thread.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,7 @@
 
 namespace engine {
 class GameObject;
+class Transform;
 }
 namespace widgets {
 class Label;
@@ -32,6 +34,9 @@ class UIDisconnectTip : public engine::Component {
   static void RegisterFields(engine::ComponentTypeBuilder<UIDisconnectTip>& b);
 
   static inline std::string sLastMsg;
+  // The modal anchor the tip goes under: the town hub's, else the fight's view's, else the
+  // login view's; assigned by the process root. Unset, the current view's.
+  static inline std::function<engine::Transform*()> fnModalAnchor;
 
  protected:
   void OnDestroy() override;

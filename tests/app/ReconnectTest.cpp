@@ -7,6 +7,7 @@
 #include "Msg/ReLogin.pb.h"
 #include "data/EnginePlatformUtils.h"
 #include "scene/CamSlowMotionMgr.h"
+#include "lobby/UILobby.h"
 #include "platform/widgets/Label.h"
 
 namespace clienttest {
@@ -24,10 +25,28 @@ class ReconnectTest : public ClientTest {
     ASSERT_NE(UIView::Cur(), nullptr);
     UIView::Cur()->trAnchorFormModal = UIView::Cur()->gameObject()->transform()->Find("Anchor_Center_Up");
   }
-  // Logged in as the hero and in a town, heartbeat age and silence both at 0.
-  void InTown() {
-    LoginAsHero();
-    ChangeScene(100, 11);
+  // Logged in as the hero and in a town (with its hub form when `hub`), heartbeat age and
+  // silence both at 0.
+  void InTown(bool hub = false) {
+    if (hub) {
+      eng->physics().SetLayerName(5, "GUI");
+      h.WriteScene("LoadLevel", 5, R"({"objects": [{"name": "LoadLevel", "components": [{"type": "LoadLevel"}]}]})");
+      h.WriteScene("Lobby", 6, kTownScene);
+      h.WriteTemplateBundle("UILobby", {{"UILobby", R"({"name": "UILobby", "components": [
+          {"type": "UILobby", "fields": {"trAnchorForm": {"ref": "Forms"}, "trAnchorFormModal": {"ref": "Modal"},
+            "anmFade": {"ref": ""}}}, {"type": "widgets.Animator"}],
+        "children": [{"name": "Forms"}, {"name": "Modal"}]})"}});
+      auto table = std::make_shared<Config::SceneBase>(*SceneConfMgr::Instance().mSceneBaseConf);
+      auto* row = table->add_item();
+      row->set_idx(kHubTown);
+      row->set_type(0);
+      row->set_cate(93);
+      SceneConfMgr::Instance().mSceneBaseConf = table;
+      ASSERT_NE(EnterHubTown(kHubTown, 10), nullptr);
+    } else {
+      LoginAsHero();
+      ChangeScene(100, 11);
+    }
     ASSERT_EQ(ModeName(), "Lobby");
     Msg::Echo::Res beat;
     beat.set_code(ServerEchoFlag::HEART_BEAT);
@@ -65,6 +84,7 @@ class ReconnectTest : public ClientTest {
     server.Send("Msg.ReLogin.Res", res, false);
   }
 
+  static constexpr int32_t kHubTown = 991000;
   double clock = 0;
 };
 
@@ -141,13 +161,11 @@ TEST_F(ReconnectTest, SlowMotionStretchesTheHeartbeatAndItsAgeAlike) {
 }
 
 TEST_F(ReconnectTest, DroppedLinkRetriesEverySecondUntilTheServerTakesItThenLoggedInElsewhereQuits) {
-  InTown();
+  InTown(true);
   server.CloseClient();
   server.StopListening();
   ASSERT_TRUE(PumpUntil([&] { return recon().IsReconnecting(); }, 0.05f));
-  EXPECT_TRUE(Logged("Lobby.OnDisconnect scene=100"));
-  ASSERT_FALSE(Notices().empty());
-  EXPECT_EQ(Notices().back().sMsg, "T773");
+  EXPECT_TRUE(Logged("Lobby.OnDisconnect scene=991000")) << "the hub reconnects at once";
 
   // Three refused connects, each retried 1 s after it failed. The refusal arrives from the
   // socket in real time, so each retry is measured from the frame that saw its failure.
@@ -202,6 +220,35 @@ TEST_F(ReconnectTest, DroppedLinkRetriesEverySecondUntilTheServerTakesItThenLogg
   EXPECT_TRUE(eng->QuitRequested());
 }
 
+// A town without its hub form has nothing to ask the player with: a dropped link returns to
+// login and logs the channel account out; no reconnect starts.
+TEST_F(ReconnectTest, ADroppedLinkInATownWithoutItsHubReturnsToLogin) {
+  InTown();
+  PlatformInterface::bLoggedIn = true;
+  server.CloseClient();
+  ASSERT_TRUE(PumpUntil([&] { return Logged("DisconnectAndReturnToLogin"); }, 0.05f));
+  EXPECT_TRUE(Logged("Lobby.OnDisconnect scene=100"));
+  ASSERT_FALSE(Notices().empty());
+  EXPECT_EQ(Notices().back().sMsg, "T773");
+  EXPECT_EQ(PlatformInterface::nLogoutCount, 1);
+  Frames(5);
+  EXPECT_FALSE(recon().IsReconnecting());
+  EXPECT_EQ(client().curGameMode(), nullptr);
+}
+
+// The tip opens over the town's hub, however many views came after it.
+TEST_F(ReconnectTest, TheTipOpensOverTheHubWhateverViewIsNewest) {
+  InTown(true);
+  UIView* hub = Lobby::UI();
+  engine::GameObject* other = eng->CreateGameObject("Other");
+  engine::GameObject* otherModal = eng->CreateGameObject("OtherModal", other->transform());
+  other->AddComponent<UIView>()->trAnchorFormModal = otherModal->transform();
+  ASSERT_NE(UIView::Cur(), hub);
+  UIDisconnectTip::ShowMsg("T897");
+  ASSERT_NE(UIDisconnectTip::GetCur(), nullptr);
+  EXPECT_EQ(UIDisconnectTip::GetCur()->transform()->parent(), hub->trAnchorFormModal);
+}
+
 TEST_F(ReconnectTest, OtherReloginFailuresNameTheCode) {
   recon().eReconState = ReconnectMgr::eReconnectState::reconnect;
   Msg::ReLogin::Res res;
@@ -222,6 +269,7 @@ TEST_F(ReconnectTest, ARelogAnswerOutsideAReconnectIsOnlyLogged) {
 }
 
 TEST_F(ReconnectTest, WithoutATokenNoReloginIsSentAndTheAttemptTipStays) {
+  view = MakeView();  // the tip's view outside a town and a fight
   net().ConnectToServer(false);
   ASSERT_TRUE(PumpUntil([&] { return net().IsConnected(); }));
   ASSERT_TRUE(server.Accept());

@@ -49,6 +49,8 @@
 #include "scene/SceneConfMgr.h"
 #include "data/SceneResMgr.h"
 #include "lobby/LoadLevel.h"
+#include "item/Item.h"
+#include "features/quest/GuideActionMgr.h"
 #include "net/ServerEchoFlag.h"
 #include "lobby/LoadLevel_PreloadResource.h"
 #include "lobby/Lobby.h"
@@ -201,14 +203,15 @@ TEST_F(TownLoopbackTest, TheTownLoadsThroughTheBandsAndPlacesTheRoleAtTheEntranc
 
 TEST_F(TownLoopbackTest, TheTownPreloadListsEachNPCModelAndAnimationGroupOnce) {
   auto npcs = std::make_shared<Config::RoleNPC>();
-  for (auto [idx, model] : {std::pair{7, "1234"}, {8, "1239"}, {9, "guard"}}) {
+  // A model that would leave the NPC folder is refused, not joined.
+  for (auto [idx, model] : {std::pair{7, "1234"}, {8, "1239"}, {9, "guard"}, {10, "../1250"}}) {
     auto* r = npcs->add_item();
     r->set_idx(idx);
     r->set_model(model);
   }
   NPCRoleConf::Instance().mNPCTypes = npcs;
   auto rows = std::make_shared<Config::SceneNPC>();
-  for (int npc : {7, 7, 8, 9, 404}) {
+  for (int npc : {7, 7, 8, 9, 10, 404}) {
     auto* r = rows->add_item();
     r->set_scene(kTown);
     r->set_npcidx(npc);
@@ -225,6 +228,7 @@ TEST_F(TownLoopbackTest, TheTownPreloadListsEachNPCModelAndAnimationGroupOnce) {
   EnterTown();
   EXPECT_EQ(roles, (std::vector<std::string>{"NPC/1234", "NPC/1239", "NPC/guard"}));
   EXPECT_EQ(anims, (std::vector<int32_t>{123}));
+  EXPECT_TRUE(Logged("NPC model name refused: ../1250"));
   EXPECT_TRUE(LoadLevel_PreloadResource::Instance().lstNPCRole.empty());
   EXPECT_TRUE(LoadLevel_PreloadResource::Instance().lstNPCAnm.empty());
   NPCRoleConf::Instance().mNPCTypes.reset();
@@ -711,6 +715,44 @@ TEST_F(TownLoopbackTest, TheFirstEntryOffersTheCheckInUntilDoneAndTheNoticeBoard
     ScriptMgr::Instance().ScriptDoString("return HubRec.log", &log);
     EXPECT_EQ(log.ToString(), c.calls);
   }
+}
+
+// The entry sets the hub up (its scene title is placed) before a pending guide resumes, and
+// the scripts hear the entry after both.
+TEST_F(TownLoopbackTest, TheHubIsSetUpBeforeAPendingGuideResumesAtTheEntry) {
+  constexpr int kGuiLayer = 5;
+  eng->physics().SetLayerName(kGuiLayer, "GUI");
+  h.WriteScene("Lobby", 6, R"({"objects": [
+    {"name": "Ground", "tag": "Ground", "components": [{"type": "Ground"}]},
+    {"name": "Scene", "tag": "SceneRoot", "children": [{"name": "PlayerRoot"}]},
+    {"name": "MainCamera", "tag": "MainCamera", "components": [{"type": "Camera"}]},
+    {"name": "UICamera", "layer": 5, "components": [{"type": "widgets.Camera"}]}]})");
+  h.WriteTemplateBundle("UILobby", {{"UILobby", R"({"name": "UILobby", "components": [
+    {"type": "UILobby", "fields": {"trAnchorForm": {"ref": "Forms"}, "trAnchorFormModal": {"ref": "Modal"},
+      "anmFade": {"ref": ""}}}, {"type": "widgets.Animator"}],
+    "children": [{"name": "Forms"}, {"name": "Modal"}]})"}});
+  std::string err;
+  auto title = engine::Template::FromJson(
+      R"({"name": "Title", "components": [{"type": "UILuaNode", "fields": {"sClassName": "TitleRec"}}]})", &err);
+  ASSERT_TRUE(title) << err;
+  eng->resources().RegisterTemplate("Prefab/GUI/UISceneTitle", title);
+  LoginAsHero();
+  ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString(
+      "entry = ''"
+      " TitleRec = {new = function(node) entry = entry .. 'title;' return {mt = TitleRec} end}"
+      " OPGuide = {InvokeGetItem = function(item, scene) entry = entry .. 'guide;' end}"
+      " LobbyEvent = {EnterLobby = function() entry = entry .. 'enter;' end}"));
+  GuideActionMgr& guide = GuideActionMgr::Instance();
+  guide.mCurItem = std::make_shared<Item>(Def::Item(), nullptr);
+  guide.mFavorSceneIdx = kTown;
+  guide.SetChangeSceneFlag(true);
+  EnterTown();
+  ASSERT_NE(Lobby::UI(), nullptr);
+  lua::LuaValue entry;
+  ScriptMgr::Instance().ScriptDoString("return entry", &entry);
+  EXPECT_EQ(entry.ToString(), "title;guide;enter;");
+  guide.mCurItem.reset();
+  guide.mFavorSceneIdx = 0;
 }
 
 // The town runs its Lua logics: started by name with text parameters, told the scene events
