@@ -17,6 +17,7 @@
 #include "features/quest/RoleQuest.h"
 #include "features/quest/RoleQuestMgr.h"
 #include "item/PlayerItemUtils.h"
+#include "lobby/Lobby.h"
 #include "lobby/LobbyFunctionOpenMgr.h"
 #include "login/ChargeCBConf.h"
 #include "login/ChargeConf.h"
@@ -59,6 +60,7 @@ void WireLogin() {
     const Def::Role* r = mainRoleRecord();
     return r ? static_cast<int64_t>(r->createtime()) : int64_t{0};
   };
+  LoginMgr::IsFirstEnterLobby = [] { return Lobby::bFirstEnterLobby; };
   LoginMgr::OnRecvErrorCode = [](const std::string& context, int32_t code) {
     ClientMsgHandler::OnRecvErrorCode(context, code);
   };

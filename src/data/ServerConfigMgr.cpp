@@ -180,8 +180,8 @@ void ServerConfigMgr::CheckConfAndSend(int32_t curType, const Msg::GetConfig::Re
       offered = &c;
       break;
     }
-  if (!offered) return;
-  if (held != mapMD5.end() && held->second == offered->md5()) return;
+  // A type never applied holds the empty version, so an offer without a version is not asked for.
+  if (!offered || (held != mapMD5.end() ? held->second : std::string()) == offered->md5()) return;
 
   std::optional<Msg::GetConfig::Config> cached = ReadConfigFromFile(curType);
   if (cached && cached->md5() == offered->md5()) {
@@ -190,7 +190,10 @@ void ServerConfigMgr::CheckConfAndSend(int32_t curType, const Msg::GetConfig::Re
       mapMD5[curType] = offered->md5();
       return;
     }
-    cached.reset();  // current but unusable: ask for the whole table
+    // Current but unusable (the file is damaged): the whole table is asked for, so that it
+    // arrives, instead of a parse error that would keep the table missing until the server's
+    // version changes.
+    cached.reset();
   }
   Msg::GetConfig::Req req;
   req.set_type(curType);

@@ -95,7 +95,13 @@ void LoginMgr::OnNetworkEvent(NetworkManager::NetworkEvent nEvent) {
 }
 
 void LoginMgr::_SendLoginReq(bool) {
-  if (!GameServerMgr::Instance().mCurGate || !mNet) return;
+  if (!_SendLoginPack()) return;
+  // Until the role is in town after this login, the player waits on the login.
+  if (IsFirstEnterLobby && IsFirstEnterLobby()) LoginFeedback::ShowWaitBlock("登录中...");
+}
+
+bool LoginMgr::_SendLoginPack() {
+  if (!GameServerMgr::Instance().mCurGate || !mNet) return false;
   Msg::Login::Req req;
   req.set_user(sLoginName);
   req.set_json(sLoginParam);
@@ -105,6 +111,7 @@ void LoginMgr::_SendLoginReq(bool) {
   }
   ++nLoginSent;
   mNet->SendPack("Msg.Login.Req", req);  // never logged: it carries the ticket
+  return true;
 }
 
 void LoginMgr::OnRecvLogin(const Msg::Login::Res& res) {
@@ -124,7 +131,7 @@ void LoginMgr::OnRecvLogin(const Msg::Login::Res& res) {
     case 10020100:
       // One new request for every time-out answer, at once: the server paces the retries.
       LoginFeedback::ShowWaitBlock(GameLang::GetText(1051));
-      _SendLoginReq(false);
+      _SendLoginPack();
       break;
     case 10022005:
       LoginFeedback::ShowWaitBlock("服务器维护中...");

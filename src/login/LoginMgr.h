@@ -49,6 +49,9 @@ class LoginMgr : public NetworkManager::Listener {
   void OnNetworkEvent(NetworkManager::NetworkEvent nEvent) override;
   void LoginToGS() { _SendLoginReq(false); }
   void _SendLoginReq(bool bIsRelogin);
+  // The login request alone, as the busy server's answer has it sent again; false without a
+  // gate or a link.
+  bool _SendLoginPack();
   // The login answer by its code (the response router hands it over).
   void OnRecvLogin(const Msg::Login::Res& res);
   void OnLoginOK(const Msg::Login::Res& res) { sUserName = res.user(); }
@@ -65,6 +68,8 @@ class LoginMgr : public NetworkManager::Listener {
   static inline std::function<void()> OnReturnToLogin;
   static inline std::function<void()> OnKeyBack;
   static inline std::function<bool()> IsReconnecting;
+  // Whether the next town entry is the first since login (the town's flag).
+  static inline std::function<bool()> IsFirstEnterLobby;
   // Makes a role the main role afresh: clears the current role data, removes a character
   // of that id, spawns the main role from the record.
   static inline std::function<void(const Def::Role&)> SetMainRole;

@@ -51,10 +51,19 @@ class SessionTest : public ClientTest {
   }
 };
 
+// A login sent once the role has been in town since the last login waits on nothing more.
+TEST_F(SessionTest, ALoginAfterTheTownWasEnteredShowsNoLoginWait) {
+  Lobby::bFirstEnterLobby = false;
+  ConnectToGate();
+  EXPECT_FALSE(Logged("wait: 登录中..."));
+  EXPECT_EQ(WaitText(), "T1049");
+}
+
 TEST_F(SessionTest, LoginSequenceUpToTheMainRole) {
   // Login in clear, as the first frame of the connection.
   const ClientFrame first = ConnectToGate();
-  EXPECT_EQ(WaitText(), "T1049");
+  EXPECT_TRUE(Logged("wait: T1049")) << "while connecting";
+  EXPECT_EQ(WaitText(), "登录中...") << "the role has not entered a town since this login";
   EXPECT_EQ(first.name, "Msg.Login.Req");
   EXPECT_FALSE(first.enciphered);
   Msg::Login::Req login;

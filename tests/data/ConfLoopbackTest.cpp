@@ -1,6 +1,7 @@
 // The configuration delivery against the test game server on loopback: the catalogue walk
 // one type per frame on the login view, requests and deliveries over the real link, the
 // device cache across logins of one process and across processes.
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <map>
@@ -217,6 +218,24 @@ TEST_F(LoopbackTest, CorruptDeliveryIsAskedForAgainAndTornCacheIgnored) {
   ASSERT_EQ(Types(torn), std::vector<int>{999});
   EXPECT_EQ(torn[0].md5(), "");
   EXPECT_TRUE(ServerConfigMgr::ReadConfigFromFile(999));
+}
+
+// An offer without a version matches the empty version of a type never applied: nothing is
+// asked for. A current cache record that does not decode is asked for whole, and the table
+// that comes is applied and cached.
+TEST_F(LoopbackTest, AnOfferWithoutVersionIsNotAskedForAndADamagedCurrentCacheIsAskedWhole) {
+  Offer(250, "", Config::LocaleMessage().SerializeAsString(), 0);
+  auto damaged = store.at(999);
+  damaged.set_cfg("not a table");
+  ServerConfigMgr::SaveConfigToFile(999, damaged);
+  auto reqs = RunLogin();
+  std::vector<int> types = Types(reqs);
+  EXPECT_EQ(std::count(types.begin(), types.end(), 250), 0);
+  ASSERT_EQ(std::count(types.begin(), types.end(), 999), 1);
+  for (const auto& r : reqs)
+    if (r.type() == 999) EXPECT_EQ(r.md5(), "") << "the damaged copy is not offered as a stale one";
+  EXPECT_EQ(ResCodeConf::Instance().GetMsg(999), "row999");
+  EXPECT_EQ(ServerConfigMgr::ReadConfigFromFile(999)->cfg(), store.at(999).cfg());
 }
 
 TEST_F(LoopbackTest, CatalogueWithoutALoginViewIsDropped) {

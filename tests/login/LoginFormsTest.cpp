@@ -566,6 +566,26 @@ TEST_F(LoginFormsTest, ThePreloadWaitsOnEveryHolderAndShowsItsSteps) {
   atlases.Clear();
 }
 
+// The account's roles reach the login's Lua object as the answer whole, before the view
+// moves on to role selection.
+TEST_F(LoginFormsTest, TheCandidateListReachesTheLuaLoginObject) {
+  ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString(R"(
+    UILuaLogin = {}
+    UILuaLogin.__index = UILuaLogin
+    function UILuaLogin.new(node) return setmetatable({ mt = UILuaLogin }, UILuaLogin) end
+    function UILuaLogin:OnCandidateList(res) Heard = #res.candidate .. ' ' .. res.candidate[2].name .. ' ' .. res.last end
+  )"));
+  view->mScriptNode = view->gameObject()->AddComponent<UILuaNode>();
+  view->mScriptNode->InitScriptObject("UILuaLogin");
+  SetRoles(2, 101);
+  Msg::GetCandidates::Res res;
+  for (const Def::Role& r : lm.lstRoles) *res.add_candidate() = r;
+  res.set_last(101);
+  view->OnRecvCandidates(res);
+  EXPECT_EQ(ScriptMgr::Instance().GetByPath("Heard"), lua::LuaValue("2 R1 101"));
+  ScriptMgr::Instance().ScriptDoString("UILuaLogin = nil Heard = nil");
+}
+
 // A disconnect logs out of the SDK and waits for it behind the overlay; leaving role
 // selection while logged in logs out before the panel shows again.
 TEST_F(LoginFormsTest, DisconnectAndBackWaitForTheSdkLogout) {
