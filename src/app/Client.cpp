@@ -7,6 +7,7 @@
 #include "battle/UIBattle.h"
 #include "battle/Battle_Duel.h"
 #include "app/ClientMsgHandler.h"
+#include "app/Wiring.h"
 #include "core/ClientSettings.h"
 #include "data/EventLogMgr.h"
 #include "data/EventMgr.h"
@@ -90,6 +91,7 @@ LuaMailListener gLuaMailListener;
 Client::Client()
     : mPackage(std::make_unique<ItemPackage>()), mQuestMgr(std::make_unique<RoleQuestMgr>()) {
   mQuestMgr->AddListener(&gLuaQuestListener);
+  AttachLuaBagRelay(*mPackage);
   mPlayerManager = std::make_unique<PlayerManager>();
   PlayerManager::SetCur(mPlayerManager.get());
   mFriendManager = std::make_unique<FriendManager>();

@@ -5,6 +5,7 @@
 #include "platform/engine/Math.h"
 
 class Battle;
+class ItemPackage;
 class PlayerMain;
 namespace engine {
 class GameObject;
@@ -62,6 +63,9 @@ void WireAbyss();  // the abyss form: the mate invitation's entry, its shop entr
 void WireVice();  // the domination lobby: its schedule, the fight widgets and forms of its hub, the reward mails
 void WireEscortLobby();  // the escort lobby: quest rows, robbery target and panel, its hub's money, gains, listeners and panels
 void WireGuildHall();  // the guild hall: its guild model, schedule, guide, marks and HP panel, the match form's cancel
+
+// Lets Lua hear the bag's changes as notifier events; every client's bag is attached once.
+void AttachLuaBagRelay(ItemPackage& bag);
 
 // A public effect of the current mode, named after its resource, at a place and turn and on
 // its own clock; none without a mode, its container, the name or the template.

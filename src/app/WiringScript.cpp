@@ -8,7 +8,12 @@
 #include "item/EquipmentList.h"
 #include "item/ItemDef.h"
 #include "item/Item.h"
+#include "item/ItemConfLuaBinding.h"
+#include "item/ItemOPNotifier.h"
 #include "item/ItemPackage.h"
+#include "lobby/PassLevelNotifier.h"
+#include "actor/MainRoleNotifier.h"
+#include "script/ProtoLua.h"
 #include "lobby/PlayerPVEHistory.h"
 #include "battle/Battle_WorldBoss.h"
 #include "login/LoginMgr.h"
@@ -22,10 +27,54 @@
 #include "ui/HUDInfo.h"
 #include "ui/UIScriptInterface.h"
 
+namespace {
+ScriptInterface::LuaNotifier& LuaRelay() { return ScriptInterface::LuaNotifier::Instance(); }
+
+// Lua hears the main role's changes, item operations and level results as notifier events.
+struct LuaRoleAndItemRelay : MainRoleNotifier::Listener, ItemOPNotifier::Listener, PassLevelNotifier::Listener {
+  void OnLevelChange(int32_t old, int32_t cur) override { LuaRelay().OnLevelChange(old, cur); }
+  void OnCounterUpdate(const Def::Counter* old, const Def::Counter& cnt) override { LuaRelay().OnCounterUpdate(old, cnt); }
+  void OnPlayerVipInfoChange() override { LuaRelay().OnPlayerVipInfoChange(); }
+  void OnItemCombine(const Msg::CombineItem::Res& res) override { LuaRelay().NotifyScript("OnItemCombine", {ProtoLua::ToLua(res)}); }
+  void OnItemOper(const Msg::OperItems::Res& res, const std::vector<ItemIdxNumPair>& lstDelta) override {
+    LuaRelay().NotifyScript("OnItemOper", {ProtoLua::ToLua(res), ItemConfLuaBinding::PairsToLua(lstDelta)});
+  }
+  void OnGainItemList(const std::vector<ItemIdxNumPair>& lstDelta, int32_t oper) override {
+    LuaRelay().NotifyScript("OnGainItemList", {ItemConfLuaBinding::PairsToLua(lstDelta), oper});
+  }
+  // The gains are the caller's for the call: Lua gets a copy it may keep.
+  void OnPassLevel(const Msg::PassLevel::Res& res, const ItemContainer& lstItemGain) override {
+    LuaRelay().NotifyScript("OnPassLevel", {ProtoLua::ToLua(res), lua::LuaValue::Object(std::make_shared<ItemContainer>(lstItemGain))});
+  }
+};
+LuaRoleAndItemRelay gLuaRoleAndItemRelay;
+}  // namespace
+
+void AttachLuaBagRelay(ItemPackage& bag) {
+  // An addition reaches Lua without arguments, an update or a removal with the item.
+  struct BagRelay : ItemPackage::Listener {
+    void OnItemAdd(const ItemPtr&, int32_t) override { LuaRelay().NotifyScript("OnItemAdd", {}); }
+    void OnItemUpdate(const ItemPtr&, const ItemPtr& it, int32_t) override {
+      LuaRelay().NotifyScript("OnItemUpdate", {it ? lua::LuaValue::Object(it) : lua::LuaValue()});
+    }
+    void OnItemDel(const ItemPtr& it, int32_t) override {
+      LuaRelay().NotifyScript("OnItemDel", {it ? lua::LuaValue::Object(it) : lua::LuaValue()});
+    }
+    void OnNumericChange(int32_t idx, int32_t old, int32_t cur, int32_t oper) override {
+      LuaRelay().OnNumericChange(idx, old, cur, oper);
+    }
+  };
+  static BagRelay relay;
+  bag.AddListener(&relay);
+}
+
 // The script host's touch relay, the script interfaces' way to the response router, the main
 // role's counters and the scene attribute rows; Lua's view of the core.
 void WireScript() {
   ScriptMgr::Instance().fnTouchNotifierRelay = [] { ScriptInterface::LuaNotifier::Instance().Attach(); };
+  MainRoleNotifier::Instance().AddListener(&gLuaRoleAndItemRelay);
+  ItemOPNotifier::Instance().AddListener(&gLuaRoleAndItemRelay);
+  PassLevelNotifier::Instance().AddListener(&gLuaRoleAndItemRelay);
   ScriptInterface::NetworkScriptInterface::fnOnRecvErrorCode = [](const std::string& sMsg, int32_t nCode) {
     ClientMsgHandler::OnRecvErrorCode(sMsg, nCode);
   };

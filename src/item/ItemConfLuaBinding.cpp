@@ -23,12 +23,6 @@ LuaValue PairToLua(const ItemIdxNumPair& p) {
   return t;
 }
 
-LuaValue PairsToLua(const std::vector<ItemIdxNumPair>& pairs) {
-  lua::LuaTable t = ScriptMgr::Instance().ScriptNewTable();
-  if (!t.IsValid()) return {};
-  for (size_t i = 0; i < pairs.size(); ++i) t.Set(int64_t(i + 1), PairToLua(pairs[i]));
-  return t;
-}
 
 void DescribeItemBase() {
   lua::Class<ItemProMgr>("ItemProMgr")
@@ -101,7 +95,7 @@ void DescribeGroups() {
       .ReadOnly("data_complete", [](ItemGroupConfMgr& m) { return m.data_complete(); })
       .Method("GetAGroupConf", [](ItemGroupConfMgr& m, int32_t idx) { return Row(m.GetAGroupConf(idx)); })
       .Method("GetGroupConfList", [](ItemGroupConfMgr& m, int32_t idx) { return Rows(m.GetGroupConfList(idx)); })
-      .Method("GetItemsForGroup", [](ItemGroupConfMgr& m, int32_t idx) { return PairsToLua(m.GetItemsForGroup(idx)); })
+      .Method("GetItemsForGroup", [](ItemGroupConfMgr& m, int32_t idx) { return ItemConfLuaBinding::PairsToLua(m.GetItemsForGroup(idx)); })
       .Method("GetAFixedItemInGroup", [](ItemGroupConfMgr& m, int32_t gr) { return PairToLua(m.GetAFixedItemInGroup(gr)); })
       .Method("GetAItemInGroup", [](ItemGroupConfMgr& m, int32_t gr) { return Row(m.GetAItemInGroup(gr)); })
       .Method("GetItemsInGroup", [](ItemGroupConfMgr& m, int32_t gr) { return Rows(m.GetItemsInGroup(gr)); });
@@ -110,10 +104,10 @@ void DescribeGroups() {
       .Method("GetGroupConfList",
               [](ItemGroupExConf& c, int32_t ev, int32_t a, int32_t b) { return RowsOrNil(c.GetGroupConfList(ev, a, b)); })
       .Method("GetAGroupConf", [](ItemGroupExConf& c, int32_t ev, int32_t a, int32_t b) { return Row(c.GetAGroupConf(ev, a, b)); })
-      .Method("GetItemsForEvent", [](ItemGroupExConf& c, int32_t ev) { return PairsToLua(c.GetItemsForEvent(ev)); })
-      .Method("GetItemsForEvent1", [](ItemGroupExConf& c, int32_t idx, int32_t a) { return PairsToLua(c.GetItemsForEvent1(idx, a)); })
+      .Method("GetItemsForEvent", [](ItemGroupExConf& c, int32_t ev) { return ItemConfLuaBinding::PairsToLua(c.GetItemsForEvent(ev)); })
+      .Method("GetItemsForEvent1", [](ItemGroupExConf& c, int32_t idx, int32_t a) { return ItemConfLuaBinding::PairsToLua(c.GetItemsForEvent1(idx, a)); })
       .Method("GetItemsForEvent2",
-              [](ItemGroupExConf& c, int32_t idx, int32_t a, int32_t b) { return PairsToLua(c.GetItemsForEvent2(idx, a, b)); })
+              [](ItemGroupExConf& c, int32_t idx, int32_t a, int32_t b) { return ItemConfLuaBinding::PairsToLua(c.GetItemsForEvent2(idx, a, b)); })
       .Method("GetAItemForEvent2",
               [](ItemGroupExConf& c, int32_t idx, int32_t a, int32_t b) {
                 const auto p = c.GetAItemForEvent2(idx, a, b);
@@ -139,6 +133,13 @@ void DescribeGroups() {
 }
 
 }  // namespace
+
+LuaValue ItemConfLuaBinding::PairsToLua(const std::vector<ItemIdxNumPair>& pairs) {
+  lua::LuaTable t = ScriptMgr::Instance().ScriptNewTable();
+  if (!t.IsValid()) return {};
+  for (size_t i = 0; i < pairs.size(); ++i) t.Set(int64_t(i + 1), PairToLua(pairs[i]));
+  return t;
+}
 
 void ItemConfLuaBinding::DescribeClasses() {
   static bool done = false;

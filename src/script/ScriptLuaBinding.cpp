@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include <pugixml.hpp>
+
 #include "core/AppConfig.h"
 #include "core/FixPoint.h"
 #include "core/FunctionParamSet.h"
@@ -116,6 +118,15 @@ void DescribeFunctionParamSet() {
               [](lua::LuaValues args) {
                 auto s = std::make_shared<FunctionParamSet>();
                 if (!args.empty() && args[0].GetType() == LuaValue::Type::String) s->Parse(args[0].ToString());
+                return s;
+              })
+      // Scripts hold no XML element: they give the element's text. Text that is no element
+      // gives an empty set.
+      .Static("ParseXml",
+              [](std::string_view xml) {
+                pugi::xml_document doc;
+                auto s = std::make_shared<FunctionParamSet>();
+                if (doc.load_buffer(xml.data(), xml.size())) *s = FunctionParamSet::ParseXml(doc.document_element());
                 return s;
               })
       .Method("Parse", [](FunctionParamSet& s, std::string_view p) { s.Parse(p); })

@@ -14,6 +14,11 @@
 #include "core/ClientSettings.h"
 #include "core/PubAudioPlayer.h"
 #include "core/RemoteLog.h"
+#include "actor/MainRoleNotifier.h"
+#include "item/Item.h"
+#include "item/ItemOPNotifier.h"
+#include "item/ItemPackage.h"
+#include "lobby/PassLevelNotifier.h"
 #include "support/FreedPort.h"
 #include "data/AudioResourceMgr.h"
 #include "data/EnginePlatformUtils.h"
@@ -168,6 +173,57 @@ TEST_F(CoreWiringTest, LoadedScriptsHearTheEventStoresAndReachTheClient) {
   EXPECT_EQ(v, lua::LuaValue("Android:" + std::string(PlatformInterface::bInited ? "true" : "false")));
   ASSERT_TRUE(sm.ScriptDoString("return AppConfig.sPackageVer .. ' ' .. FixPoint.New(1.5).nValue", &v));
   EXPECT_EQ(v, lua::LuaValue("001 384"));
+}
+
+// The main role's changes, the item operations, the bag and the level results reach Lua's
+// notifier functions, as the client attaches the relay to them.
+TEST_F(CoreWiringTest, TheRolesItemsAndLevelResultsReachTheNotifierFunctions) {
+  LoginAsHero();
+  ScriptMgr& sm = ScriptMgr::Instance();
+  sm._LoadTextAssets({std::make_shared<const TextAsset>(TextAsset{"Game", R"(
+    Game = { Start = function() end }
+    heard = {}
+    local function note(s) heard[#heard + 1] = s end
+    OPNotifier = {
+      OnLevelChange = function(a, b) note('level ' .. a .. '>' .. b) end,
+      OnCounterUpdate = function(t, a, b) note('counter ' .. t .. ' ' .. a .. '>' .. b) end,
+      OnItemCombine = function(res) note('combine ' .. tostring(res ~= nil)) end,
+      OnItemOper = function(res, d) note('oper ' .. d[1].idx .. 'x' .. d[1].num) end,
+      OnGainItemList = function(d, op) note('gain ' .. d[1].idx .. ' ' .. op) end,
+      OnItemAdd = function(...) note('add ' .. select('#', ...)) end,
+      OnItemUpdate = function(it, ...) note('update ' .. it.stack .. ' ' .. select('#', ...)) end,
+      OnItemDel = function(it) note('del ' .. it.id) end,
+      OnPassLevel = function(res, gains) note('pass ' .. res.status .. ' ' .. gains:Count()) end,
+    }
+  )"})});
+  MainRoleNotifier::Instance().NotifyLevelChanged(3, 4);
+  Def::Counter cnt;
+  cnt.set_type(7);
+  cnt.set_num(2);
+  MainRoleNotifier::Instance().NotifyCounterUpdate(nullptr, cnt);
+  ItemOPNotifier::Instance().NotifyItemCombine(Msg::CombineItem::Res());
+  ItemOPNotifier::Instance().NotifyItemOper(Msg::OperItems::Res(), {ItemIdxNumPair{101, 2}});
+  ItemOPNotifier::Instance().NotifyGainList({ItemIdxNumPair{5, 1}}, 9);
+  ItemPackage& bag = *ItemPackage::Cur();
+  auto item = [](int32_t stack) {
+    Def::Item rec;
+    rec.set_id(77);
+    rec.set_idx(301001);
+    rec.set_stack(stack);
+    return std::make_shared<Item>(rec, nullptr);
+  };
+  bag.AddUpdateItem(item(1), true, 0);
+  bag.AddUpdateItem(item(3), true, 0);
+  bag.AddUpdateItem(item(0), true, 0);
+  Msg::PassLevel::Res won;
+  won.set_status(10);
+  ItemContainer gains;
+  gains.AddUpdateItem(item(1), false);
+  PassLevelNotifier::Instance().NotifyLevelPassed(won, gains);
+  lua::LuaValue v;
+  ASSERT_TRUE(sm.ScriptDoString("return table.concat(heard, ';')", &v));
+  EXPECT_EQ(v.ToString(),
+            "level 3>4;counter 7 0>2;combine true;oper 101x2;gain 5 9;add 0;update 3 0;del 77;pass 10 1");
 }
 
 }  // namespace

@@ -65,6 +65,13 @@ TEST_F(ScriptLuaBindingTest, TheParameterSetWhole) {
       {"ps.lstParam[2].name .. ps.lstParam[2].value", "bx"},
       {"select(1, pcall(function() return ps:GetI('b', 0) end))", false},  // "x" is no integer
   });
+  // An element's text gives its attributes in document order, as texts.
+  ExpectAll({
+      {"FunctionParamSet.ParseXml('<Params Min=\"1\" Max=\"x y\"/>'):ToString()", "Min1Maxx y"},
+      {"FunctionParamSet.ParseXml('<P a=\"2\"><Q b=\"3\"/></P>'):GetI('a', 0)", 2},
+      {"#FunctionParamSet.ParseXml('no element').lstParam", 0},
+      {"#FunctionParamSet.ParseXml('<P a=\"1\"').lstParam", 0},
+  });
   // The list is read as copies and written whole.
   ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString(R"(
     local l = ps.lstParam
