@@ -154,6 +154,24 @@ class TownLoopbackTest : public chartest::HeroClientTest {
     return frames;
   }
   LobbyScene* Scene() { return Lobby::Cur() ? dynamic_cast<LobbyScene*>(Lobby::Cur()->GetScene()) : nullptr; }
+  // The town's engine scene with a UI camera on the "GUI" layer, and the hub form's template;
+  // with a Lua companion of class `companion` unless it is empty.
+  void ShipHubTown(const std::string& companion) {
+    constexpr int kGuiLayer = 5;
+    eng->physics().SetLayerName(kGuiLayer, "GUI");
+    h.WriteScene("Lobby", 6, R"({"objects": [
+      {"name": "Ground", "tag": "Ground", "components": [{"type": "Ground"}]},
+      {"name": "Scene", "tag": "SceneRoot", "children": [{"name": "PlayerRoot"}]},
+      {"name": "MainCamera", "tag": "MainCamera", "components": [{"type": "Camera"}]},
+      {"name": "UICamera", "layer": 5, "components": [{"type": "widgets.Camera"}]}]})");
+    const std::string lua = companion.empty() ? "" : R"(, "mLuaUILobby": {"ref": "Lua"})";
+    const std::string child = companion.empty() ? "" : R"(,
+      {"name": "Lua", "components": [{"type": "UILuaNode", "fields": {"sClassName": ")" + companion + R"("}}]})";
+    h.WriteTemplateBundle("UILobby", {{"UILobby", R"({"name": "UILobby", "components": [
+      {"type": "UILobby", "fields": {"trAnchorForm": {"ref": "Forms"}, "trAnchorFormModal": {"ref": "Modal"},
+        "anmFade": {"ref": ""})" + lua + R"(}}, {"type": "widgets.Animator"}],
+      "children": [{"name": "Forms"}, {"name": "Modal"})" + child + "]}"}});
+  }
   int LinesWith(const std::string& part) const {
     int n = 0;
     for (const auto& l : console.lines) n += l.text.find(part) != std::string::npos;
@@ -663,18 +681,7 @@ TEST_F(TownLoopbackTest, SceneObjectRowsOfATownEventAreSpawned) {
 // The first town entry of a login offers the check-in while today's is not done, then always
 // the notice board, through the hub's Lua companion; a later entry offers neither.
 TEST_F(TownLoopbackTest, TheFirstEntryOffersTheCheckInUntilDoneAndTheNoticeBoard) {
-  constexpr int kGuiLayer = 5;
-  eng->physics().SetLayerName(kGuiLayer, "GUI");
-  h.WriteScene("Lobby", 6, R"({"objects": [
-    {"name": "Ground", "tag": "Ground", "components": [{"type": "Ground"}]},
-    {"name": "Scene", "tag": "SceneRoot", "children": [{"name": "PlayerRoot"}]},
-    {"name": "MainCamera", "tag": "MainCamera", "components": [{"type": "Camera"}]},
-    {"name": "UICamera", "layer": 5, "components": [{"type": "widgets.Camera"}]}]})");
-  h.WriteTemplateBundle("UILobby", {{"UILobby", R"({"name": "UILobby", "components": [
-    {"type": "UILobby", "fields": {"trAnchorForm": {"ref": "Forms"}, "trAnchorFormModal": {"ref": "Modal"},
-      "anmFade": {"ref": ""}, "mLuaUILobby": {"ref": "Lua"}}}, {"type": "widgets.Animator"}],
-    "children": [{"name": "Forms"}, {"name": "Modal"},
-      {"name": "Lua", "components": [{"type": "UILuaNode", "fields": {"sClassName": "HubRec"}}]}]})"}});
+  ShipHubTown("HubRec");
   struct Case {
     const char* name;
     int32_t checkedIn;  // counter 14001
@@ -720,17 +727,7 @@ TEST_F(TownLoopbackTest, TheFirstEntryOffersTheCheckInUntilDoneAndTheNoticeBoard
 // The entry sets the hub up (its scene title is placed) before a pending guide resumes, and
 // the scripts hear the entry after both.
 TEST_F(TownLoopbackTest, TheHubIsSetUpBeforeAPendingGuideResumesAtTheEntry) {
-  constexpr int kGuiLayer = 5;
-  eng->physics().SetLayerName(kGuiLayer, "GUI");
-  h.WriteScene("Lobby", 6, R"({"objects": [
-    {"name": "Ground", "tag": "Ground", "components": [{"type": "Ground"}]},
-    {"name": "Scene", "tag": "SceneRoot", "children": [{"name": "PlayerRoot"}]},
-    {"name": "MainCamera", "tag": "MainCamera", "components": [{"type": "Camera"}]},
-    {"name": "UICamera", "layer": 5, "components": [{"type": "widgets.Camera"}]}]})");
-  h.WriteTemplateBundle("UILobby", {{"UILobby", R"({"name": "UILobby", "components": [
-    {"type": "UILobby", "fields": {"trAnchorForm": {"ref": "Forms"}, "trAnchorFormModal": {"ref": "Modal"},
-      "anmFade": {"ref": ""}}}, {"type": "widgets.Animator"}],
-    "children": [{"name": "Forms"}, {"name": "Modal"}]})"}});
+  ShipHubTown("");
   std::string err;
   auto title = engine::Template::FromJson(
       R"({"name": "Title", "components": [{"type": "UILuaNode", "fields": {"sClassName": "TitleRec"}}]})", &err);
