@@ -190,6 +190,12 @@ TEST_F(ArenaFightTest, ARobotsAttributesComeFromTheConfiguredRanksAroundIt) {
     EXPECT_EQ(r->cls(), c.cls) << c.rank << ": classes alternate by rank";
     EXPECT_EQ(r->vip(), 0);
   }
+  // The name's three rank bands, on each side of 99/100 and 499/500.
+  for (auto [rank, name] : {std::pair{99, "T110"}, {100, "T111"}, {499, "T111"}, {500, "T112"}}) {
+    const std::optional<Def::Role> r = arena().GetRoleForArena(Bot(rank));
+    ASSERT_TRUE(r) << rank;
+    EXPECT_EQ(r->name(), name) << rank;
+  }
   EXPECT_EQ(ArenaRoleDataMgr::_IntLerp(10, 20, 0.25), 12);
   EXPECT_EQ(ArenaRoleDataMgr::_IntLerp(10, 21, 0.5), 16);
   EXPECT_EQ(ArenaRoleDataMgr::_IntLerp(-10, -21, 0.5), -16);

@@ -253,6 +253,7 @@ TEST_F(CollectionConfTest, DeliveredTablesAndShippedTextsAnswerTheCollectionLook
       {"an empty slot names no card", atlas.GetAltasBaseByCardIdx(0) ? "found" : "none", "none"},
       {"atlas count and names", std::to_string(atlas.GetAltasBaseCount()) + atlas.GetAtlasNameByIdx(2) + "|" +
                                     atlas.GetAtlasNameByIdx(0) + atlas.GetAtlasNameByIdx(4), "3Marsh|"},
+      {"the first and the last atlas by number", atlas.GetAtlasNameByIdx(1) + atlas.GetAtlasNameByIdx(3), "CaveRuin"},
       {"groups of atlas 1", std::to_string(atlas.GetAtlasGropItemListByAtlasIdx(1).size()), "2"},
       {"bonus without code 4", bonus(1, 2), "(2,10,0)(1,0,1.5)"},
       {"no bonus row", bonus(1, 1), "none"},
@@ -266,10 +267,17 @@ TEST_F(CollectionConfTest, DeliveredTablesAndShippedTextsAnswerTheCollectionLook
       {"weapon fuse without a row", TextFormat::Format("{0}", equip.GetWeaponRecycleRateByLevel(6)), "0"},
       {"weapon class 1 level 15", Suffix(weapon15) + (weapon15 ? weapon15->eff2_bind : ""), "[_b]back"},
       {"weapon class 1 level 0", Suffix(equip.GetWeaponModelConfByLevel(1, 0)), "none"},
+      {"weapon class 1 on its levels 10 and 20, and below",
+       Suffix(equip.GetWeaponModelConfByLevel(1, 9)) + Suffix(equip.GetWeaponModelConfByLevel(1, 10)) +
+           Suffix(equip.GetWeaponModelConfByLevel(1, 20)),
+       "[_a][_b][_c]"},
       {"weapon class 2 level 99", Suffix(equip.GetWeaponModelConfByLevel(2, 99)), "[_z]"},
       {"weapon class 3", Suffix(equip.GetWeaponModelConfByLevel(3, 20)), "none"},
       {"wing level 12: header and one-column line skipped", Suffix(equip.GetWingModelConfByLevel(12)), "[_b]"},
       {"mount star 5 with rows 0, 3, 6", Suffix(equip.GetRideStarEff(5)), "[_r3]"},
+      {"mount stars 2, 3 and 6", Suffix(equip.GetRideStarEff(2)) + Suffix(equip.GetRideStarEff(3)) + Suffix(equip.GetRideStarEff(6)),
+       "[_r0][_r3][_r6]"},
+      {"wing levels 9 and 10", Suffix(equip.GetWingModelConfByLevel(9)) + Suffix(equip.GetWingModelConfByLevel(10)), "[_a][_b]"},
       {"mount star -1", Suffix(equip.GetRideStarEff(-1)), "none"},
       {"random attributes in range", Ids(equip.GetRandAttr(1, 40, 3)), "5 6 max 30"},
       {"level 4096 apart from rank 1", Ids(equip.GetRandAttr(1, 4096, 0)), "1 max 1"},
@@ -285,6 +293,11 @@ TEST_F(CollectionConfTest, DeliveredTablesAndShippedTextsAnswerTheCollectionLook
       {"a card table's arrival", AnyConfMgr::Instance().GetConf(200) ? "kept" : "none", "kept"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.got, c.want) << c.what;
+  // The tier is the highest row level the role has reached.
+  for (auto [lvl, tier] : {std::pair{0, 0}, {1, 1}, {29, 1}, {30, 30}, {59, 30}, {60, 60}}) {
+    me()->mRoleInfo.set_lvl(lvl);
+    EXPECT_EQ(AbyssBoxConfMgr::Instance().GetBoxLevel(), tier) << lvl;
+  }
   EXPECT_TRUE(equip.weaponfuse_data_complete());
   EXPECT_TRUE(gem.data_complete());
   EXPECT_TRUE(art.data_complete());

@@ -227,8 +227,15 @@ TEST_F(ItemCollectRulesSessionTest, SocketedGemRisesOnlyBelowTheConfiguredTopRan
   Config::CounterBase counters;
   auto* top = counters.add_item();
   top->set_idx(501320);
-  top->set_val(5);
+  // At the top rank itself nothing rises either.
+  top->set_val(1);
   Send("Msg.GetConfig.Res", Delivery({{901, &counters}}));
+  Sync();
+  EXPECT_FALSE(PlayerItemUtils::CheckEquipedGemIsCanLevelUp(socketed.get()));
+  top->set_val(2);
+  Msg::GetConfig::Res again = Delivery({{901, &counters}});
+  again.mutable_data(0)->set_md5("v901 again");
+  Send("Msg.GetConfig.Res", again);
   Sync();
   EXPECT_TRUE(PlayerItemUtils::CheckEquipedGemIsCanLevelUp(socketed.get()));
   EXPECT_TRUE(PlayerItemUtils::CheckGemItemCanCombine(Bag<GemItem>(2).get()));
@@ -352,6 +359,7 @@ TEST_F(ItemCollectRulesSessionTest, JewelryMarksListsAndDuplicates) {
 constexpr int kSword = 942001, kSword2 = 942002, kAxe = 942003, kShield = 942036, kSoul = 942035;
 constexpr int kPetA = 942083, kPetB = 942084, kFrag = 942283, kStoneW = 942200;
 constexpr int kWeaponUp = 800, kAddOnUp = 801, kPetAttrA = 810, kPetAttrB = 811;
+constexpr int kShieldHi = 942136, kShieldLo = 942236, kShieldLvl = 942336, kShieldLoLvl = 942436;
 
 Def::Item WeaponRec(int64_t id, int idx, int field, int base, int baseLvl) {
   Def::Item r = ItemRecord(id, idx, field, 1);
@@ -378,7 +386,8 @@ struct WeaponTables {
     for (auto [idx, scl, rank, level, upIdx, attr] :
          {std::tuple{kSword, 1, 2, 1, kWeaponUp, 0}, {kSword2, 1, 3, 1, kWeaponUp, 0}, {kAxe, 1, 1, 1, kWeaponUp, 0},
           {kShield, 36, 2, 10, kAddOnUp, 0}, {kSoul, 35, 2, 10, kAddOnUp, 0}, {kPetA, 83, 1, 1, 0, kPetAttrA},
-          {kPetB, 83, 1, 1, 0, kPetAttrB}}) {
+          {kPetB, 83, 1, 1, 0, kPetAttrB}, {kShieldHi, 36, 3, 10, kAddOnUp, 0}, {kShieldLo, 36, 1, 10, kAddOnUp, 0},
+          {kShieldLvl, 36, 2, 12, kAddOnUp, 0}, {kShieldLoLvl, 36, 1, 12, kAddOnUp, 0}}) {
       BaseRow(base, idx, "Gear", 1, scl, 1, attr, upIdx);
       base.mutable_item(base.item_size() - 1)->set_rank(rank);
       base.mutable_item(base.item_size() - 1)->set_level(level);
@@ -418,13 +427,15 @@ TEST_F(ItemCollectRulesSessionTest, WeaponRecommendationWearsInheritsOrLeaves) {
   // Nothing worn: wear it.
   EXPECT_EQ(PlayerItemUtils::GetWeaponRecommand(Bag<WeaponItem>(10).get()), PlayerItemUtils::WEAPON_RECOMMAND_EQUIP);
   Push({WeaponRec(1, kSword, 1, 100, 5), WeaponRec(11, kSword, 0, 150, 6), WeaponRec(12, kSword2, 0, 1, 9),
-        WeaponRec(13, kAxe, 0, 999, 0), WeaponRec(14, kSword, 0, 90, 3)});
+        WeaponRec(13, kAxe, 0, 999, 0), WeaponRec(14, kSword, 0, 90, 3), WeaponRec(15, kSword, 0, 100, 3),
+        WeaponRec(16, kSword, 0, 150, 5)});
   struct Case {
     int64_t id;
     int want;
   };
-  // A stronger copy at a lower base level inherits; a higher rank is worn whatever its attack.
-  for (const Case& c : {Case{10, 2}, {11, 0}, {12, 1}, {13, 0}, {14, 0}})
+  // A stronger copy at a lower base level inherits (an equal attack or level does not); a higher
+  // rank is worn whatever its attack.
+  for (const Case& c : {Case{10, 2}, {11, 0}, {12, 1}, {13, 0}, {14, 0}, {15, 0}, {16, 0}})
     EXPECT_EQ(PlayerItemUtils::GetWeaponRecommand(Bag<WeaponItem>(c.id).get()), c.want) << c.id;
   EXPECT_EQ(PlayerItemUtils::GetWeaponRecommand(Worn<WeaponItem>(1).get()), 0);
   EXPECT_EQ(PlayerItemUtils::GetWeaponRecommand(nullptr), 0);
@@ -452,6 +463,8 @@ TEST_F(ItemCollectRulesSessionTest, RefineCountsOtherCopiesAndAwakenStopsAtLevel
   EXPECT_TRUE(PlayerItemUtils::WeaponCanRefine(spare.get()));
   Push({ItemRecord(50, kStoneW, 0, 0, 1)});
   EXPECT_FALSE(PlayerItemUtils::WeaponCanRefine(worn.get()));
+  Push({ItemRecord(50, kStoneW, 0, 0, 2)});
+  EXPECT_TRUE(PlayerItemUtils::WeaponCanRefine(worn.get()));  // the two stones the row asks
   Push({ItemRecord(50, kStoneW, 0, 0, 9)});
   Def::Item bare = ItemRecord(5, kSword, 0, 1);
   Push({bare});
@@ -487,6 +500,17 @@ TEST_F(ItemCollectRulesSessionTest, AddOnRecommendationByLevelRankAndWornPiece) 
   Push({ItemRecord(2, kShield, 36)});
   EXPECT_EQ(PlayerItemUtils::GetWeaponAddOnRecommand(shield.get()), 0);  // the same piece worn
   EXPECT_EQ(PlayerItemUtils::GetWeaponAddOnRecommand(Worn<WeaponAddOnItem>(2).get()), 0);
+
+  // Against the worn rank-2 level-10 shield: a higher rank, or else a higher level, is better.
+  SetRole(12, {});
+  struct Case {
+    int idx, want;
+  };
+  int64_t id = 10;
+  for (const Case& c : {Case{kShieldHi, 1}, {kShieldLo, 0}, {kShieldLvl, 1}, {kShieldLoLvl, 1}}) {
+    Push({ItemRecord(++id, c.idx)});
+    EXPECT_EQ(PlayerItemUtils::GetWeaponAddOnRecommand(Bag<WeaponAddOnItem>(id).get()), c.want) << c.idx;
+  }
 }
 
 TEST_F(ItemCollectRulesSessionTest, PetsAreMadeFromFragmentsAndRaisedBelowStarFive) {
@@ -510,6 +534,8 @@ TEST_F(ItemCollectRulesSessionTest, PetsAreMadeFromFragmentsAndRaisedBelowStarFi
   Push({low});
   EXPECT_TRUE(PlayerItemUtils::IsStarUpPet());
   EXPECT_TRUE(PlayerItemUtils::GetPetRecommand());
+  Push({ItemRecord(2, kFrag, 0, 0, 3)});
+  EXPECT_TRUE(PlayerItemUtils::IsStarUpPet());
   Push({ItemRecord(2, kFrag, 0, 0, 2)});
   EXPECT_FALSE(PlayerItemUtils::IsStarUpPet());
 }
@@ -803,6 +829,12 @@ TEST_F(AtlasRulesTest, GroupBitsUnlockAndCounters) {
     EXPECT_EQ(PlayerItemUtils::GetAtlasGroupUnlockStatus(c.atlas, c.group), c.active) << c.atlas << "/" << c.group;
   SetRole(30, {{10010007, int32_t(0x80000000u)}});
   EXPECT_TRUE(PlayerItemUtils::GetAtlasGroupUnlockStatus(3, 32));  // the sign bit
+  // Group 33 starts the even counter at bit 0; 64 ends it at the sign bit.
+  SetRole(30, {{10010006, int32_t(0x80000001u)}, {10010007, 0}});
+  EXPECT_TRUE(PlayerItemUtils::GetAtlasGroupUnlockStatus(3, 33));
+  EXPECT_TRUE(PlayerItemUtils::GetAtlasGroupUnlockStatus(3, 64));
+  EXPECT_FALSE(PlayerItemUtils::GetAtlasGroupUnlockStatus(3, 1));
+  EXPECT_FALSE(PlayerItemUtils::GetAtlasGroupUnlockStatus(3, 32));
 
   EXPECT_TRUE(PlayerItemUtils::GetAtlasUnlockStatus(3));
   EXPECT_FALSE(PlayerItemUtils::GetAtlasUnlockStatus(4));

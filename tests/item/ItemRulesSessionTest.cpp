@@ -36,7 +36,8 @@ constexpr int kHelm = 930015, kChest = 930012, kStoneA = 930101, kStoneB = 93010
 constexpr int kPet = 930083, kSkill = 930131, kSkill2 = 930132, kLocked = 930133, kWing = 930081;
 constexpr int kShard = 930201, kGem = 930202, kRobe = 934101, kRobeOther = 934102, kRobeNoRow = 934103;
 constexpr int kGold = 501001, kHelmStar = 930115, kHelmBetter = 930016;
-constexpr int kStrengthGroup = 500, kPromoteGroup = 600;
+constexpr int kFlatSkill = 930134;  // an upgrade row without levels per step, and no item row
+constexpr int kStrengthGroup = 500, kPromoteGroup = 600, kMixedGroup = 501, kBoots = 930014;
 constexpr int kCostTable = 1;
 constexpr int kHighRankQuest = 1001;  // the quest the current role answer carries
 
@@ -72,6 +73,7 @@ class ItemRulesSessionTest : public ClientTest {
     BaseRow(base, kHelm, "Helm", 1, 15, 1, 0, kStrengthGroup);
     BaseRow(base, kChest, "Chest", 1, 12, 1, 0, kPromoteGroup);
     BaseRow(base, kHelmStar, "Helm star", 1, 115, 1);
+    BaseRow(base, kBoots, "Boots", 1, 14, 1, 0, kMixedGroup);
     BaseRow(base, kHelmBetter, "Great helm", 1, 15, 1, 0, kStrengthGroup);
     base.mutable_item(base.item_size() - 1)->set_rank(4);
     for (int s : {kStoneA, kStoneB, kStoneC, kShard, kGem}) BaseRow(base, s, "Stone", 2, 200, 999);
@@ -99,6 +101,15 @@ class ItemRulesSessionTest : public ClientTest {
       r->set_num_b(1);
       r->set_cost_c(kStoneC);
       r->set_num_c(1);
+    }
+    // A group whose first row costs stone C and the later rows stone A.
+    for (int lvl = 1; lvl <= 4; ++lvl) {
+      auto* r = up.add_item();
+      r->set_idx(kMixedGroup);
+      r->set_lvl(lvl);
+      r->set_role_lvl(1);
+      r->set_cost_a(lvl == 1 ? kStoneC : kStoneA);
+      r->set_num_a(1);
     }
     // Quality and star rises: one stone B each.
     for (auto [group, lvl] : {std::pair{110000, 0}, {240000, 1}, {240000, 2}}) {
@@ -138,12 +149,12 @@ class ItemRulesSessionTest : public ClientTest {
     }
 
     Config::AbilityUpgrade upg;
-    for (auto [idx, role] : {std::pair{kSkill, 5}, {kSkill2, 5}, {kLocked, 30}}) {
+    for (auto [idx, role] : {std::pair{kSkill, 5}, {kSkill2, 5}, {kLocked, 30}, {kFlatSkill, 20}}) {
       auto* r = upg.add_item();
       r->set_idx(idx);
       r->set_role_lvl(role);
       r->set_init_lvl(10);
-      r->set_inc_lvl(2);
+      r->set_inc_lvl(idx == kFlatSkill ? 0 : 2);
       r->set_cost_id(kCostTable);
     }
     Config::AbilityCost cost;
@@ -252,6 +263,11 @@ TEST_F(ItemRulesSessionTest, StrengthenPromoteAndOneKeyStepsAnswerFromTheBag) {
   EXPECT_EQ(row->lvl(), 3);
   EXPECT_NE(row.get(), EquipItemProMgr::Instance().GetUpgradeConfByItem(*helm));
 
+  // Exactly row 3's three A, one B and one C pay one step.
+  Push({ItemRecord(210, kStoneB, 0, 0, 1), ItemRecord(211, kStoneA, 0, 0, 3), ItemRecord(212, kStoneC, 0, 0, 1)});
+  EXPECT_TRUE(PlayerItemUtils::EquipCanStrengthen(helm.get(), reason, short_, row));
+  EXPECT_EQ(PlayerItemUtils::GetCanStrengthTimes(helm.get(), reason), 1);
+  Push({ItemRecord(210, kStoneB, 0, 0, 50)});
   // Rows 3 to 5 cost 3 + 4 + 5 of A: exactly that pays three steps.
   Push({ItemRecord(211, kStoneA, 0, 0, 12), ItemRecord(212, kStoneC, 0, 0, 50)});
   EXPECT_TRUE(PlayerItemUtils::EquipCanStrengthen(helm.get()));
@@ -274,6 +290,26 @@ TEST_F(ItemRulesSessionTest, StrengthenPromoteAndOneKeyStepsAnswerFromTheBag) {
   EXPECT_TRUE(PlayerItemUtils::EquipCanPromote(chest.get(), true));
   EXPECT_FALSE(PlayerItemUtils::EquipCanPromote(chest.get(), false, reason, short_, row));
   EXPECT_EQ(short_, (std::vector<int32_t>{kStoneA}));
+
+  // Row 8 asks role level 40: a helm at level 8 waits for it, at 40 the bag pays.
+  Push({ItemRecord(220, kHelm, 0, 8)});
+  auto eight = std::dynamic_pointer_cast<EquipItem>(client().mPackage->FindByID(220));
+  ASSERT_NE(eight, nullptr);
+  SetLevel(39);
+  EXPECT_FALSE(PlayerItemUtils::EquipCanStrengthen(eight.get(), reason, short_, row));
+  EXPECT_EQ(reason, "level");
+  EXPECT_EQ(PlayerItemUtils::GetCanStrengthTimes(eight.get(), reason), 0);
+  EXPECT_EQ(reason, "level");
+  SetLevel(40);
+  EXPECT_TRUE(PlayerItemUtils::EquipCanStrengthen(eight.get(), reason, short_, row));
+  EXPECT_EQ(PlayerItemUtils::GetCanStrengthTimes(eight.get(), reason), 2);
+
+  // The steps count against the stock of the group's first row, whatever row the item is at.
+  Push({ItemRecord(230, kBoots, 0, 2), ItemRecord(211, kStoneA, 0, 0, 0), ItemRecord(212, kStoneC, 0, 0, 1)});
+  auto boots = std::dynamic_pointer_cast<EquipItem>(client().mPackage->FindByID(230));
+  ASSERT_NE(boots, nullptr);
+  EXPECT_FALSE(PlayerItemUtils::EquipCanStrengthen(boots.get()));
+  EXPECT_EQ(PlayerItemUtils::GetCanStrengthTimes(boots.get(), reason), 1);
 }
 
 TEST_F(ItemRulesSessionTest, RisesRecommendationAndAwakeningReadTheWornPieces) {
@@ -303,11 +339,15 @@ TEST_F(ItemRulesSessionTest, RisesRecommendationAndAwakeningReadTheWornPieces) {
   EXPECT_FALSE(PlayerItemUtils::CheckEquipRecommanded(same.get()));
   EXPECT_TRUE(PlayerItemUtils::CheckAnyEquipRecommanded());
 
-  // Awakening strength the bag cannot pay says so on the HUD.
+  // Awakening strength the bag cannot pay says so on the HUD; row 1's one A, B and C pay it.
   ClearNotices();
   EXPECT_FALSE(PlayerItemUtils::CanAwakenStrength(helm.get()));
   ASSERT_FALSE(Notices().empty());
   EXPECT_EQ(Notices().back().sMsg, "T1327");
+  Push({ItemRecord(255, kStoneA, 0, 0, 1), ItemRecord(251, kStoneB, 0, 0, 1), ItemRecord(256, kStoneC, 0, 0, 1)});
+  ClearNotices();
+  EXPECT_TRUE(PlayerItemUtils::CanAwakenStrength(helm.get()));
+  EXPECT_TRUE(Notices().empty());
 }
 
 TEST_F(ItemRulesSessionTest, ACombineRuleIsCheckedThenItsAnswerChangesTheBag) {
@@ -319,8 +359,8 @@ TEST_F(ItemRulesSessionTest, ACombineRuleIsCheckedThenItsAnswerChangesTheBag) {
   Push({ItemRecord(300, kShard, 0, 0, 2), ItemRecord(301, kStoneB, 0, 0, 5)});
   EXPECT_FALSE(PlayerItemUtils::CheckCombineRule(rule, missing));
   EXPECT_EQ(missing, kShard);
-  // Inputs paid, gold short; input e is never asked.
-  Push({ItemRecord(300, kShard, 0, 0, 7), ItemRecord(302, kGold, 0, 0, 49)});
+  // Inputs paid to the unit, gold one short; input e is never asked.
+  Push({ItemRecord(300, kShard, 0, 0, 3), ItemRecord(302, kGold, 0, 0, 49)});
   EXPECT_FALSE(PlayerItemUtils::CheckCombineRule(rule, missing));
   EXPECT_EQ(missing, kGold);
   EXPECT_EQ(PlayerItemUtils::CheckRunesCombine(rule), kGold);
@@ -402,9 +442,10 @@ TEST_F(ItemRulesSessionTest, SkillStepsFollowTheRoleLevelAndTheBag) {
   lua::LuaValue out;
   ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString(
       "return tostring(PlayerItemUtils.SkillCanActivate(930133)) .. ' ' .. tostring(PlayerItemUtils.CheckHaveItem(930103, 8))"
-      " .. ' ' .. PlayerItemUtils.GetSkillMtrlMaxNumForCombineOrUpStar(930103) .. ' ' .. PlayerItemUtils.getPercent(1, 3)",
+      " .. ' ' .. PlayerItemUtils.GetSkillMtrlMaxNumForCombineOrUpStar(930103) .. ' ' .. PlayerItemUtils.getPercent(1, 3)"
+      " .. ' ' .. PlayerItemUtils.getPercent(7, 0)",
       &out));
-  EXPECT_EQ(out.ToString(), "false true 0 33");  // Sweep is at its top star
+  EXPECT_EQ(out.ToString(), "false true 0 33 0");  // Sweep is at its top star; no whole gives 0
 
   // Chain 1's first slot opens only at 50; 6312 is taken, so 6313 is the free slot.
   EXPECT_EQ(PlayerItemUtils::HasComboSkillToEquip(), nullptr);  // no unslotted stage-3 skill
@@ -416,6 +457,59 @@ TEST_F(ItemRulesSessionTest, SkillStepsFollowTheRoleLevelAndTheBag) {
   ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString(
       "return PlayerItemUtils.HasComboSkillToEquip().id .. ' ' .. #PlayerItemUtils.GetStuffListOfSubclass(200)", &out));
   EXPECT_EQ(out.ToString(), "404 2");
+}
+
+// Each skill rule on both sides of the level or amount it compares.
+TEST_F(ItemRulesSessionTest, SkillRulesOnEachSideOfTheLevelsAndAmountsTheyCompare) {
+  Enter(1);
+  struct Case {
+    int role;
+    int32_t skill;
+    int lvl, max, req;
+    bool learn;
+  };
+  const Case cases[] = {
+      {4, kSkill, 1, 0, 5, false},       // below the skill's level
+      {5, kSkill, 1, -1, 12, true},      // on it: (5 - 10) / 2 truncates toward zero
+      {29, kLocked, 1, 0, 30, false},
+      {30, kLocked, 1, 11, 12, true},
+      {31, kLocked, 1, 11, 12, true},    // one role level short of the next skill level
+      {32, kLocked, 1, 12, 12, true},
+      {19, kFlatSkill, 4, 0, 20, false},
+      {20, kFlatSkill, 4, 1, 10, true},  // no levels per step: one skill level, asked at init
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "role " << c.role << " skill " << c.skill);
+    SetLevel(c.role);
+    const SkillUpgradeStatus st = PlayerItemUtils::SkillGetUpgradeStatus(c.skill, c.lvl);
+    EXPECT_EQ(st.nMaxSkLvl, c.max);
+    EXPECT_EQ(st.nReqRoleLvlForNextUpgrade, c.req);
+    EXPECT_EQ(PlayerItemUtils::SkillCanActivate(c.skill), c.learn);
+  }
+  SetLevel(4);
+  EXPECT_TRUE(PlayerItemUtils::GetSkillIdxReadyToActivate().empty());
+  SetLevel(5);
+  EXPECT_EQ(PlayerItemUtils::GetSkillIdxReadyToActivate(), (std::vector<int32_t>{kSkill, kSkill2}));
+
+  // Sweep at star 0 rises with four stones C, not three.
+  Push({ItemRecord(410, kSkill2, 6321, 1), ItemRecord(411, kStoneC, 0, 0, 3)});
+  auto sweep = std::dynamic_pointer_cast<SkillItem>(me()->mSkills->FindById(410));
+  ASSERT_NE(sweep, nullptr);
+  std::string reason;
+  EXPECT_FALSE(PlayerItemUtils::SkillCanUpStar(sweep.get(), reason));
+  EXPECT_EQ(reason, "cost");
+  Push({ItemRecord(411, kStoneC, 0, 0, 4)});
+  EXPECT_TRUE(PlayerItemUtils::SkillCanUpStar(sweep.get(), reason));
+
+  // An unslotted stage-1 skill fits chain 1's first slot once the role reaches its level 50;
+  // chain 2's first slot is taken and the next ones fit other stages.
+  Push({ItemRecord(412, kSkill, 0, 1)});
+  SetLevel(49);
+  EXPECT_EQ(PlayerItemUtils::HasComboSkillToEquip(), nullptr);
+  SetLevel(50);
+  auto combo = PlayerItemUtils::HasComboSkillToEquip();
+  ASSERT_NE(combo, nullptr);
+  EXPECT_EQ(combo->src.id(), 412);
 }
 
 // A high-rank skill opens once the role's quest named for it is done (status 3 or more).

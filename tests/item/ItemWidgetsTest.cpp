@@ -5,6 +5,7 @@
 
 #include <random>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -123,7 +124,7 @@ TEST_F(ItemWidgetsTest, CountTextsFollowTheShowModeAndShortenMillions) {
     int mode;
     const char* text;
   } cases[] = {{3, 1, "Potionx3"}, {1, 1, "Potionx"}, {0, 1, "Potionx"}, {1, 2, "Potionx1"}, {0, 2, "Potionx0"},
-               {999999, 1, "Potionx999999"}, {1500000, 1, "Potionx150W"}};
+               {999999, 1, "Potionx999999"}, {1000000, 1, "Potionx100W"}, {1500000, 1, "Potionx150W"}};
   for (const Case& c : cases) {
     cell->mShowNumMode = c.mode;
     cell->ShowItemContent(Rec(kPotion, c.stack));
@@ -174,6 +175,13 @@ TEST_F(ItemWidgetsTest, EquipmentShowsItsRankFrameAndStarStrip) {
   EXPECT_EQ(cell->picStar->width(), 60);
   starred(0);
   EXPECT_FALSE(cell->picStar->gameObject()->activeSelf());
+  // Each end of the star and the moon ranges.
+  for (auto [stars, sprite, width] : {std::tuple{1, "star", 20}, {5, "star", 100}, {6, "moon", 20}, {10, "moon", 100}}) {
+    starred(stars);
+    EXPECT_TRUE(cell->picStar->gameObject()->activeSelf()) << stars;
+    EXPECT_EQ(cell->picStar->spriteName(), sprite) << stars;
+    EXPECT_EQ(cell->picStar->width(), width) << stars;
+  }
 }
 
 // A record's star count widens the strip by the star's width; a hostile count stops at the
@@ -189,6 +197,10 @@ TEST_F(ItemWidgetsTest, TheStarStripOfARecordStaysWithinTheRange) {
     EXPECT_TRUE(cell->picStar->gameObject()->activeSelf()) << star;
     EXPECT_EQ(cell->picStar->width(), width) << star;
   }
+  ItemPtr none = Rec(kPotion, 1);
+  none->src.set_star(0);
+  cell->ShowItemContent(none);
+  EXPECT_FALSE(cell->picStar->gameObject()->activeSelf());
 }
 
 TEST_F(ItemWidgetsTest, JewelryNamesItsLevelInTheFirstTextOnly) {
@@ -504,6 +516,8 @@ TEST(AttrLines, ValuesWithTheirGainsInColourMarkup) {
   EXPECT_EQ(up->txtValueAdd->text(), "+30");
   up->ShowAttrMax({2, 150}, {2, 120});
   EXPECT_EQ(up->txtValueAdd->text(), "");
+  up->ShowAttrMax({2, 150}, {2, 150});  // no gain is still a gain shown
+  EXPECT_EQ(up->txtValueAdd->text(), "+0");
   up->ShowAttr(nullptr);
   EXPECT_EQ(up->txtValue->text(), "");
   const EquipItemAttrValue hp{1, 40};

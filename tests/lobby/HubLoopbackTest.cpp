@@ -674,7 +674,8 @@ TEST_F(HubLoopbackTest, FeaturesOpenByTheirRowsAndUnknownIdsAreSafe) {
       "311\tlua loops\t1\t18\t1\t0\t0\tFuncTest.Spin\t0\t\t\n"
       "307\tguide\t2\t0\t1\t0\t0\t\t0\t\t\n"
       "308\tlate row\t1\t99\t1\t0\t0\t\t0\t\t\n"
-      "309\tbeyond\t1\t100\t1\t0\t0\t\t0\t\t\n");
+      "309\tbeyond\t1\t100\t1\t0\t0\t\t0\t\t\n"
+      "312\tten columns\t1\t20\t5\t0\t0\t\t0\t\n");
   ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString(
       "FuncTest = {}\nfunction FuncTest.No() return false end\nfunction FuncTest.Nil() return nil end\n"
       "function FuncTest.Spin() while true do end end"));
@@ -690,7 +691,15 @@ TEST_F(HubLoopbackTest, FeaturesOpenByTheirRowsAndUnknownIdsAreSafe) {
     EXPECT_EQ(fo.IsFunctionOpen(c.func), c.open) << c.func;
   }
   EXPECT_EQ(fo.GetFunctionLimitLevel(11), 20);
+  EXPECT_EQ(fo.GetFunctionLimitLevel(99), 1);  // the last slot holds its row
+  EXPECT_EQ(fo.GetFunctionLimitLevel(20), 0);  // a line one column short is no row
   EXPECT_EQ(fo.DetectGuideStart(), 307);
+  // A passed level without a star does not count as passed.
+  Def::Level starless;
+  starless.set_scene(102001);
+  starless.set_star(0);
+  PlayerPVEHistory::Instance().AddUpdate(starless, false);
+  EXPECT_FALSE(fo.IsFunctionOpen(12));
   // Each condition met in turn.
   me()->UpdateCounterValue(301, 1, false);  // announced before: open below its level
   Def::Level passed;

@@ -14,6 +14,7 @@
 #include "../app/ClientFixture.h"
 #include "../item/ItemTestSupport.h"
 #include "Cfg/CounterBase.pb.h"
+#include "Cfg/ItemAbyss.pb.h"
 #include "Cfg/SysTimer.pb.h"
 #include "Msg/ChangeScene.pb.h"
 #include "Msg/GetCounters.pb.h"
@@ -571,11 +572,16 @@ TEST_F(HubPanelsLoopbackTest, TheWorldBossMarkWeighsTheRankInTheDragonHoursAndTh
       {"without a rank", [] {}, noon + 600, true},
       {"ranked third", [&] { rankedAt(3); }, noon + 600, false},
       {"ranked seventh", [&] { rankedAt(7); }, noon + 600, true},
+      {"ranked fifth", [&] { rankedAt(5); }, noon + 600, false},
+      {"ranked sixth", [&] { rankedAt(6); }, noon + 600, true},
+      {"ranked first", [&] { rankedAt(1); }, noon + 600, false},
       {"ranked third, the try used: the end time decides", [&] {
          rankedAt(3);
          triesUsed();
        }, noon + 600, true},
       {"the try used and the end time passed", [] {}, noon - 1, false},
+      {"the try used and the end time now", [] {}, noon, false},
+      {"the try used and the end time a second ahead", [] {}, noon + 1, true},
       {"the try used and no end time", [] {}, 0, false},
   };
   for (const Case& c : cases) {
@@ -590,11 +596,12 @@ TEST_F(HubPanelsLoopbackTest, TheWorldBossMarkWeighsTheRankInTheDragonHoursAndTh
 // The marks of the abyss (tickets), team dungeons (tries left of their counter), pets (open)
 // and the escort (tickets left), each from what the server sent, and none while closed.
 TEST_F(HubPanelsLoopbackTest, FightMarksFollowTheServersCountersBagAndConfiguration) {
-  constexpr int32_t kTicket = 502010;
+  constexpr int32_t kTicket = 502010, kBoxKey = 502011, kNow = 1800000000;
   UILobby* hub = EnterTown(10);
   ASSERT_NE(hub, nullptr);
   Config::ItemBase base;
   itemtest::BaseRow(base, kTicket, "Abyss ticket", 1, 1);
+  itemtest::BaseRow(base, kBoxKey, "Box key", 2, 1, 99);
   Send("Msg.GetConfig.Res", itemtest::Delivery({{220, &base}}));
   Sync();
   UILobbyFight* fight = OpenFightPanel(hub);
@@ -623,6 +630,20 @@ TEST_F(HubPanelsLoopbackTest, FightMarksFollowTheServersCountersBagAndConfigurat
     Send("Msg.GetItems.Res", items);
     Sync();
   };
+  // The abyss box of the first tier: two keys, an hour's cool-down since its last opening.
+  auto box = [&](int keys, int32_t openedAgo) {
+    Config::ItemAbyss boxes;
+    auto* r = boxes.add_item();
+    r->set_idx(1), r->set_level(1), r->set_box_id(1);
+    r->set_stuff_id(kBoxKey), r->set_stuff_num(2), r->set_box_cd(3600);
+    Deliver(235, boxes);
+    Msg::GetItems::Res items;
+    *items.add_item() = itemtest::ItemRecord(78, kBoxKey, 0, 0, keys);
+    Send("Msg.GetItems.Res", items);
+    Sync();
+    counter(10000011, kNow - openedAgo);
+    GameTime::SyncTime(kNow);
+  };
   struct Case {
     const char* what;
     std::function<void()> step;
@@ -634,6 +655,9 @@ TEST_F(HubPanelsLoopbackTest, FightMarksFollowTheServersCountersBagAndConfigurat
          for (int32_t c : {20022, 20023, 20027, 20032}) counter(c, 1);
        }, false, false, true, false},
       {"four abyss tickets and no box", [&] { tickets(4); }, false, false, true, false},
+      {"the box one key short", [&] { box(1, 3600); }, false, false, true, false},
+      {"the box on the second its cool-down ends", [&] { box(2, 3600); }, true, false, true, false},
+      {"the box a second before", [&] { box(2, 3599); }, false, false, true, false},
       {"five abyss tickets", [&] { tickets(5); }, true, false, true, false},
       {"team dungeon limit 2 and escort tickets 1, no counters yet", [&] { conf({{501950, 2}, {15012, 1}}); },
        true, true, true, true},

@@ -281,6 +281,7 @@ TEST_P(MoneyRefusalTest, PurchaseIsRefusedWithoutARequest) {
 INSTANTIATE_TEST_SUITE_P(Cases, MoneyRefusalTest,
                          ::testing::Values(Refusal{"too little premium", 39, 0, 2, "", "T1125"},
                                            Refusal{"out of purchases at VIP 15", 999, 15, 8, "T1203", ""},
+                                           Refusal{"out of purchases at VIP 14", 999, 14, 8, "", "T291"},
                                            Refusal{"out of purchases at VIP 3", 999, 3, 5, "", "T291"}),
                          [](const auto& info) { return "case" + std::to_string(info.index); });
 

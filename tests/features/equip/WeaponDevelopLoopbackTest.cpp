@@ -237,6 +237,18 @@ TEST_F(WeaponDevelopTest, AwakenAsksBeforeSpendingADearCopyAndARefusalUnlocksIt)
   ASSERT_EQ(awaken->m_CostList->ActiveCount(), 2);
   EXPECT_EQ(awaken->m_sendCount, 2);
 
+  // A copy strengthened to level 9 goes without asking; from level 10 the box asks.
+  for (auto [lvl, asks] : {std::pair{9, false}, {10, true}}) {
+    SCOPED_TRACE(lvl);
+    Answer(0, {WeaponRecord(kDupDearId, 0, lvl, 50, -1)});
+    awaken->OnAwakenPressed();
+    EXPECT_EQ(Shown(awaken->m_MessageBox.Get()), asks);
+    EXPECT_EQ(Opers().size(), asks ? 0u : 1u);
+    if (!asks) Answer(200207, {}, 10500001);  // refused: the panel takes presses again
+    awaken->OnCloseTheMessageBox();
+  }
+  Answer(0, {WeaponRecord(kDupDearId, 0, 12, 50, -1)});
+
   // The weakest two include one at strengthen level 12: the box asks first.
   awaken->OnAwakenPressed();
   EXPECT_TRUE(Shown(awaken->m_MessageBox.Get()));

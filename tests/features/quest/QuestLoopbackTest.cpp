@@ -303,6 +303,13 @@ TEST_F(QuestLoopbackTest, RewardsAndQueriesReadTheirRows) {
     r.src.set_status(status);
     EXPECT_EQ(r.IsQuestEnded(), ended) << status;
   }
+  // A progress reward waits while the rewarded progress is behind the reached one.
+  for (auto [rewarded, waits] : {std::pair{4, true}, {5, false}, {6, false}}) {
+    RoleQuest r = *q;
+    r.src.set_prog_c(5);
+    r.src.set_prog_s(rewarded);
+    EXPECT_EQ(r.IsQuestHasRewardEx(), waits) << rewarded;
+  }
 }
 
 // Progress rewards: the next tier above the client progress, else the one it reached; the
@@ -373,7 +380,7 @@ TEST_F(QuestLoopbackTest, TheTopmostQuestPrefersAcceptedThenReachable) {
   Config::QuestDetail detail = DetailTable({{70, 1, 1, 0, 0, ""}, {71, 1, 1, 0, 0, ""}, {72, 1, 1, 0, 0, ""},
                                             {73, 1, 1, 0, 0, ""}, {74, 2, 1, 0, 0, ""}});
   detail.mutable_item(0)->set_level(50);
-  detail.mutable_item(1)->set_level(1);
+  detail.mutable_item(1)->set_level(10);  // the role's own level is within reach
   Deliver(detail);
   me()->mRoleInfo.set_lvl(10);
   SendQuests({Quest(70, 1), Quest(71, 1), Quest(74, 2)});
@@ -398,10 +405,16 @@ TEST_F(QuestLoopbackTest, TheTableAnswersItsRangesAndUnlockChains) {
   row(80001, 600101, 0, 0);
   row(89999, 600101, 0, 0);
   row(90000, 600101, 0, 0);
+  row(79999, 600101, 0, 0);
+  row(80000, 600101, 0, 0);  // the range's first number, after the other row of that number
+  row(411000, 100120, 0, 800);
+  row(411001, 100120, 0, 850);
   row(412000, 100120, 0, 900);
   row(412001, 100120, 0, 950);
+  row(700000, 0, 557, 0);
+  row(700001, 0, 558, 0);
   row(700030, 0, 555, 0);
-  row(700031, 0, 555, 0);
+  row(700031, 0, 556, 0);
   row(60010, 0, 0, 5);  // the head of a chain of five conditions, one of them missing
   row(60011, 600103, 9300 + 4, 2);
   row(60012, 300101, 122, 0);
@@ -416,11 +429,18 @@ TEST_F(QuestLoopbackTest, TheTableAnswersItsRangesAndUnlockChains) {
   const QuestConfMgr& c = QuestConfMgr::Instance();
   EXPECT_EQ(c.GetArtifactQuestConfByOrder(0)->idx(), 80001);
   EXPECT_EQ(c.GetArtifactQuestConfByOrder(1)->idx(), 89999);
-  EXPECT_EQ(c.GetArtifactQuestConfByOrder(2), nullptr);
+  ASSERT_NE(c.GetArtifactQuestConfByOrder(2), nullptr);
+  EXPECT_EQ(c.GetArtifactQuestConfByOrder(2)->idx(), 80000);
+  EXPECT_EQ(c.GetArtifactQuestConfByOrder(3), nullptr);
   EXPECT_EQ(c.GetArtifactQuestConfByOrder(-1), nullptr);
-  ASSERT_EQ(c.GetTitleQuestConfByCombat().size(), 1u);
-  EXPECT_EQ(c.GetTitleQuestConfByCombat()[0]->idx(), 412000);
+  ASSERT_EQ(c.GetTitleQuestConfByCombat().size(), 2u);
+  EXPECT_EQ(c.GetTitleQuestConfByCombat()[0]->idx(), 411001);
+  EXPECT_EQ(c.GetTitleQuestConfByCombat()[1]->idx(), 412000);
+  // The thirty numbers from 700001 to 700030, and no other.
   EXPECT_EQ(QuestUtil::GetShareTitleQuest(555)->idx(), 700030);
+  ASSERT_NE(QuestUtil::GetShareTitleQuest(558), nullptr);
+  EXPECT_EQ(QuestUtil::GetShareTitleQuest(558)->idx(), 700001);
+  EXPECT_EQ(QuestUtil::GetShareTitleQuest(557), nullptr);
   EXPECT_EQ(QuestUtil::GetShareTitleQuest(556), nullptr);
   EXPECT_EQ(QuestUtil::getUnlockQuestMes(60010), "atlas  x2\npass \npass scene 4242\nlevel 30\n");
   EXPECT_EQ(QuestUtil::getUnlockQuestMes(60011), "pass \npass scene 4242\n");

@@ -6,11 +6,15 @@
 #include "../../app/ClientFixture.h"
 #include "../../battle/HUDTemplatesSupport.h"
 #include "../../item/ItemTestSupport.h"
+#include "Cfg/AbilityAttr.pb.h"
+#include "Cfg/AbilityChainCD.pb.h"
 #include "Cfg/AbilityUpgrade.pb.h"
+#include "Cfg/ItemFieldLimit.pb.h"
 #include "Cfg/ItemBase.pb.h"
 #include "Def/Common.pb.h"
 #include "Msg/Echo.pb.h"
 #include "Msg/GetConfig.pb.h"
+#include "Msg/GetItems.pb.h"
 #include "Msg/ChangeScene.pb.h"
 #include "Msg/OperItems.pb.h"
 #include "features/skill/UISkill.h"
@@ -77,8 +81,9 @@ class SkillChainTest : public ClientTest {
 
  public:
   // The hero of class 101 with starter A, the middle skill and the finisher in chain 1 and
-  // starter B unarmed and not yet learnt (level 0); then the hub opens the skill form.
-  void OpenForm() {
+  // starter B unarmed and not yet learnt (level 0); then the hub opens the skill form. Further
+  // tables come with the first ones.
+  void OpenForm(std::vector<std::pair<int, const google::protobuf::Message*>> more = {}) {
     LoginOnly();
     Config::ItemBase items;
     BaseRow(items, kStarterA, "Starter A", 6, Def::ITEM_ABILITY_COMBO1);
@@ -95,7 +100,8 @@ class SkillChainTest : public ClientTest {
       r->set_idx(idx);
       r->set_role_lvl(1);
     }
-    Send("Msg.GetConfig.Res", Delivery({{220, &items}, {106, &upg}}));
+    more.insert(more.begin(), {{220, &items}, {106, &upg}});
+    Send("Msg.GetConfig.Res", Delivery(more));
     Msg::SetCurrentRole::Res cur;
     cur.set_id(kHero);
     Def::Role* role = cur.mutable_role();
@@ -334,6 +340,76 @@ TEST_F(SkillChainTest, RecommendationFillsEmptySlotsWithFreeFittingSkillsAndStop
   EXPECT_TRUE(list()->gameObject()->activeSelf());
   EXPECT_FALSE(editor()->gameObject()->activeSelf());
   EXPECT_TRUE(SaveFrames().empty());
+}
+
+// The recommendation takes the highest level among the free fitting skills, the earlier cell on
+// a tie, and passes a slot whose field the role's level has not opened.
+TEST_F(SkillChainTest, RecommendationPrefersTheHigherLevelAndPassesAClosedSlot) {
+  struct Case {
+    const char* what;
+    int levelB, open6321;
+    std::vector<int> chain2;
+  };
+  const Case cases[] = {
+      {"starter B of a higher level, later in the list", 3, 0, {kStarterB, kMiddle, 0}},
+      {"equal levels: the earlier cell", 2, 0, {kStarterA, kMiddle, 0}},
+      {"starter B lower", 1, 0, {kStarterA, kMiddle, 0}},
+      {"the first slot opens at the role's level", 1, 30, {kStarterA, kMiddle, 0}},
+      {"a level above it the slot is passed", 1, 31, {0, kMiddle, 0}},
+  };
+  ASSERT_NO_FATAL_FAILURE(OpenForm());
+  int version = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Config::ItemFieldLimit limit;
+    auto* l = limit.add_item();
+    l->set_field(6321);
+    l->set_lvl(c.open6321);
+    Msg::GetConfig::Res table = Delivery({{230, &limit}});
+    table.mutable_data(0)->set_md5("v230 " + std::to_string(++version));
+    Send("Msg.GetConfig.Res", table);
+    Msg::GetItems::Res b;
+    *b.add_item() = ItemRecord(kIdB, kStarterB, 0, c.levelB);
+    Send("Msg.GetItems.Res", b);
+    Sync();
+    Click("AllSk/Edit");
+    // Starter A and the middle skill taken out of chain 1, so chain 2 may have them.
+    widgets::Click(Slot(1, 0)->gameObject());
+    widgets::Click(Slot(1, 1)->gameObject());
+    Click("SkChain/Swap");
+    Click("SkChain/Recomm");
+    EXPECT_EQ(Chain(2), c.chain2);
+    Click("SkChain/Back");
+    ASSERT_TRUE(BoxShown());
+    BoxMsg()->result = UIMessageBox::RESULT_NO;
+    BoxMsg()->cbResult(*BoxMsg());
+    ASSERT_FALSE(editor()->gameObject()->activeSelf());
+  }
+  EXPECT_TRUE(SaveFrames().empty());
+}
+
+// A chain's cool-down is its length's base lessened by the sum of its skills' decreases.
+TEST_F(SkillChainTest, TheChainCoolDownIsLessenedByEachSkillsDecrease) {
+  Config::AbilityAttr attrs;
+  for (auto [idx, dec] : {std::pair{kStarterA, 0.25f}, {kMiddle, 0.5f}}) {
+    auto* r = attrs.add_item();
+    r->set_idx(idx);
+    r->set_cddec(dec);
+  }
+  Config::AbilityChainCD cds;
+  for (auto [len, cd] : {std::pair{2, 10.0f}, {3, 20.0f}}) {
+    auto* r = cds.add_item();
+    r->set_type(Def::ITEM_ABILITY_COMBO1);
+    r->set_len(len);
+    r->set_cd(cd);
+  }
+  ASSERT_NO_FATAL_FAILURE(OpenForm({{100, &attrs}, {101, &cds}}));
+  Click("AllSk/Edit");
+  EXPECT_EQ(editor()->txtCD1->text(), "5S") << "(1 - 0.75) x 20";
+  widgets::Click(Slot(1, 2)->gameObject());
+  EXPECT_EQ(editor()->txtCD1->text(), "2.5S") << "(1 - 0.75) x 10";
+  widgets::Click(Slot(1, 1)->gameObject());
+  EXPECT_EQ(editor()->txtCD1->text(), "-") << "no row for one skill";
 }
 
 TEST_F(SkillChainTest, ASaveSendsTheDifferencesThenTheEchoAndIsDoneAfterTheEchoAnswer) {

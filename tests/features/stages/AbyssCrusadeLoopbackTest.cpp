@@ -38,10 +38,12 @@
 #include "features/stages/UICrusade.h"
 #include "features/stages/UISelectBattleAbyss.h"
 #include "item/ItemProMgr.h"
+#include "item/UIItemButton.h"
 #include "lobby/LoadLevel.h"
 #include "lobby/Lobby.h"
 #include "lobby/UILobby.h"
 #include "platform/engine/GameObject.h"
+#include "platform/widgets/Button.h"
 #include "platform/widgets/Label.h"
 #include "platform/widgets/Sprite.h"
 
@@ -251,6 +253,76 @@ TEST_F(AbyssCrusadeLoopbackTest, AbyssHardChapterEntersByEventAndIsSelectedAgain
   ASSERT_TRUE(f->mCurGroup);
   EXPECT_EQ(f->mCurGroup->nSerial, 3);
   EXPECT_EQ(f->tggDifficulty->GetSelection(), f->tgDiffHard.Get());
+}
+
+// The entry's cost at reward multiple D: num_b1 x D of the first cost item while the bag holds
+// that many, else num_b2 x D of the second; from D = 2 also the sweep cost of D - 1 rounds. The
+// multiple's buttons stop at 1 and at the VIP table's maximum, which a role of level 999 or
+// more reads at VIP level 15.
+TEST_F(AbyssCrusadeLoopbackTest, AbyssCostFollowsTheMultipleAndTheBag) {
+  constexpr int32_t kKey = 203501, kSweepItem = 203502;
+  Config::ItemBase items;
+  for (int32_t idx : {kKey, kSweepItem, 501002}) itemtest::BaseRow(items, idx, "cost", 2, 1, 999);
+  ServerConfigMgr::SetConfigFromBuffer(220, items.SerializeAsString());
+  auto table = std::make_shared<Config::SceneBase>(*SceneConfMgr::Instance().mSceneBaseConf);
+  for (auto& r : *table->mutable_item())
+    if (r.cate() == 12) {
+      r.set_cost_b1(kKey), r.set_num_b1(2);
+      r.set_cost_b2(501002), r.set_num_b2(5);
+    }
+  SceneConfMgr::Instance().mSceneBaseConf = table;
+  auto attr = std::make_shared<Config::SceneAttr>(*SceneConfMgr::Instance().mSceneAttrConf);
+  for (auto& a : *attr->mutable_item())
+    if (a.cate() == 12) a.set_autolevel_cost_idx(kSweepItem), a.set_autolevel_cost_num(7);
+  SceneConfMgr::Instance().mSceneAttrConf = attr;
+  auto vip = std::make_shared<Config::CounterVIP>(*CounterConf::Instance().mCounterVIP);
+  vip->mutable_item(0)->set_vip_15(5);
+  CounterConf::Instance().mCounterVIP = vip;
+  ASSERT_NE(Town(30), nullptr);
+  UISelectBattleAbyss* f = Abyss();
+  ASSERT_NE(f, nullptr);
+  auto toMultiple = [&](int d) {
+    for (int i = 0; i < 5; ++i) f->OnRewDupDel();
+    for (int i = 1; i < d; ++i) f->OnRewDupAdd();
+    ASSERT_EQ(f->nRewardDuplicate, d);
+  };
+  struct Case {
+    int32_t keys, dup;
+    int32_t cost1, num1;
+    int32_t num2;  // 0: the sweep cost hidden
+    bool add, minus;
+  };
+  const Case cases[] = {
+      {2, 1, kKey, 2, 0, true, false},   {1, 1, 501002, 5, 0, true, false},
+      {4, 2, kKey, 4, 7, true, true},    {3, 2, 501002, 10, 7, true, true},
+      {6, 3, kKey, 6, 14, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.keys << " keys at multiple " << c.dup);
+    Msg::GetItems::Res bag;
+    *bag.add_item() = itemtest::ItemRecord(9200, kKey, 0, 0, c.keys);
+    Send("Msg.GetItems.Res", bag);
+    Sync();
+    toMultiple(c.dup);
+    ASSERT_TRUE(f->btnCost1->mItem);
+    EXPECT_EQ(f->btnCost1->mItem->src.idx(), c.cost1);
+    EXPECT_EQ(f->btnCost1->mItem->src.stack(), c.num1);
+    EXPECT_EQ(f->btnCost2->gameObject()->activeSelf(), c.num2 > 0);
+    if (c.num2 > 0) {
+      ASSERT_TRUE(f->btnCost2->mItem);
+      EXPECT_EQ(f->btnCost2->mItem->src.idx(), kSweepItem);
+      EXPECT_EQ(f->btnCost2->mItem->src.stack(), c.num2);
+    }
+    EXPECT_EQ(f->btnDupAdd->isEnabled(), c.add);
+    EXPECT_EQ(f->btnDupMinus->isEnabled(), c.minus);
+  }
+  for (auto [level, top] : {std::pair{998, 3}, {999, 5}}) {
+    me()->mRoleInfo.set_lvl(level);
+    for (int i = 0; i < 6; ++i) f->OnRewDupAdd();
+    EXPECT_EQ(f->nRewardDuplicate, top) << level;
+  }
+  me()->mRoleInfo.set_lvl(30);
+  Hide(f);
 }
 
 // Without a ticket left the purchase question comes instead of the entry: no sends nothing,

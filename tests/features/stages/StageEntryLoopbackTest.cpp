@@ -30,6 +30,7 @@
 #include "Msg/ChangeScene.pb.h"
 #include "Msg/GetBuddies.pb.h"
 #include "Msg/GetEvents.pb.h"
+#include "Msg/GetItems.pb.h"
 #include "Msg/GetLevels.pb.h"
 #include "Msg/GetQuests.pb.h"
 #include "Msg/GetRoles.pb.h"
@@ -113,6 +114,18 @@ constexpr const char* kReport = R"({"name": "UIBattleAutoProc", "layer": 5, "com
   "children": [{"name": "Rows", "components": [{"type": "UIList"}],
       "children": [{"name": "Row", "components": [{"type": "UIBattleAutoReportNode"}]}]},
     {"name": "Close", "components": [{"type": "widgets.Button"}]}]})";
+
+// The report with its again control, its cost group and caption.
+constexpr const char* kReportAgain = R"({"name": "UIBattleAutoProc", "layer": 5, "components": [
+    {"type": "UIBattleAutoProcess", "fields": {"uilstNode": {"ref": "Rows"}, "btnCloseRT": {"ref": "Close"},
+      "btnAgain": {"ref": "Again"}, "goAgainCost": {"ref": "Again/Cost"}, "txtCostNum": {"ref": "Again/Cost/Num"},
+      "txtBtnAgain": {"ref": "Again/Caption"}}}],
+  "children": [{"name": "Rows", "components": [{"type": "UIList"}],
+      "children": [{"name": "Row", "components": [{"type": "UIBattleAutoReportNode"}]}]},
+    {"name": "Close", "components": [{"type": "widgets.Button"}]},
+    {"name": "Again", "components": [{"type": "widgets.Button"}],
+      "children": [{"name": "Caption", "components": [{"type": "widgets.Label"}]},
+        {"name": "Cost", "children": [{"name": "Num", "components": [{"type": "widgets.Label"}]}]}]}]})";
 
 class StageEntryLoopbackTest : public ClientTest {
  protected:
@@ -378,6 +391,29 @@ TEST_F(StageEntryLoopbackTest, TheStageButtonEntersOrOffersEnergy) {
   EXPECT_FALSE(d->gameObject()->activeSelf()) << "the panel closes before the request";
 }
 
+// The energy held is compared with the stage's cost: exactly the cost enters, one less opens
+// the energy purchase form.
+TEST_F(StageEntryLoopbackTest, AStageEntersOnExactlyItsEnergyCost) {
+  ASSERT_NE(Enter(6, 0, 0), nullptr);
+  ASSERT_NE(OpenForm(), nullptr);
+  for (auto [energy, enters] : {std::pair{5, false}, {6, true}}) {
+    SCOPED_TRACE(energy);
+    Msg::GetItems::Res bag;
+    *bag.add_item() = itemtest::ItemRecord(1, 502002, 0, 0, energy);
+    Send("Msg.GetItems.Res", bag);
+    Sync();
+    UISelectBattleDetail* d = ShowStage(kFirst);
+    ASSERT_NE(d, nullptr);
+    d->OnInviteFriend();
+    EXPECT_EQ(Sent<Msg::ChangeScene::Req>("Msg.ChangeScene.Req").size(), enters ? 1u : 0u);
+    UIForm* buy = Lobby::UI()->mBuyMoney.Get();
+    EXPECT_EQ(buy && buy->gameObject()->activeInHierarchy(), !enters);
+    if (buy) Lobby::UI()->HideForm(buy);
+    UIWaitBlock::HideUI();
+    Frames(5);
+  }
+}
+
 // Entries used up: the purchase box (texts 305/304 with the price and purchases left); Yes
 // sends the entry reset with the category when entries count per category, else the stage.
 TEST_F(StageEntryLoopbackTest, UsedUpEntriesOfferAPurchaseThatResetsByCategoryOrStage) {
@@ -403,6 +439,36 @@ TEST_F(StageEntryLoopbackTest, UsedUpEntriesOfferAPurchaseThatResetsByCategoryOr
     EXPECT_EQ(reset[0].arg_b(), c.argB);
     if (Box()) Box()->OnBtnCancel();
     Frames(3);
+  }
+}
+
+// With the entries and their purchases used up, a role below the top VIP level is guided to a
+// higher one; at the top level it is told there is nothing left.
+TEST_F(StageEntryLoopbackTest, UsedUpPurchasesGuideToAHigherVIPLevelBelowTheTop) {
+  for (int n : {302, 303, 742}) GameLang::SetText(n, "T" + std::to_string(n));
+  ASSERT_NE(Enter(100, 100, 0, {{17010, 5}, {17110, 2}}), nullptr);
+  ASSERT_NE(OpenForm(), nullptr);
+  for (auto [vip, guided] : {std::pair{14, true}, {15, false}}) {
+    SCOPED_TRACE(vip);
+    me()->mRoleInfo.set_vip(vip);
+    ClearNotices();
+    UISelectBattleDetail* d = ShowStage(kFirst);
+    ASSERT_NE(d, nullptr);
+    d->OnEnterBattle();
+    EXPECT_TRUE(Sent<Msg::ChangeScene::Req>("Msg.ChangeScene.Req").empty());
+    std::vector<std::string> notices;
+    for (const auto& n : Notices()) notices.push_back(n.sMsg);
+    if (guided) {
+      ASSERT_TRUE(BoxShown());
+      EXPECT_EQ(BoxMsg()->title, "T742");
+      EXPECT_EQ(BoxMsg()->txt, "T303");
+      EXPECT_TRUE(notices.empty());
+      if (Box()) Box()->OnBtnCancel();
+      Frames(3);
+    } else {
+      EXPECT_FALSE(BoxShown());
+      EXPECT_EQ(notices, std::vector<std::string>{"T302"});
+    }
   }
 }
 
@@ -463,6 +529,68 @@ TEST_F(StageEntryLoopbackTest, SweepAsksForThePaidRoundsAtTheirPriceAndRunsOneRo
     EXPECT_EQ(report->nRows, 10);
     EXPECT_EQ(report->uilstNode->ActiveCount(), 10);
     EXPECT_TRUE(report->bDone);
+  }
+}
+
+// After a sweep the again control offers one round after a one-round sweep and ten after any
+// longer one; the tickets held pay first, the cost group shows the rounds left to pay, and the
+// again asks those rounds without a confirmation.
+TEST_F(StageEntryLoopbackTest, SweepAgainRepeatsOneOrTenRoundsPaidByTicketsFirst) {
+  h.WriteTemplateBundle("UIBattleAutoProc", {{"UIBattleAutoProc", kReportAgain}});
+  GameLang::SetText(239, "T239");
+  GameLang::SetText(240, "T240");
+  struct Case {
+    int32_t rounds, tickets;
+    const char* caption;
+    bool costShown;
+    const char* cost;
+    std::vector<int32_t> again;
+  };
+  const std::vector<int32_t> ten(10, 1);
+  const Case cases[] = {
+      {1, 0, "T239", true, "1", {1}},
+      {1, 1, "T239", false, "0", {0}},
+      {2, 0, "T240", true, "10", ten},
+      {2, 2, "T240", true, "8", {0, 0, 1, 1, 1, 1, 1, 1, 1, 1}},
+      {2, 9, "T240", true, "1", {0, 0, 0, 0, 0, 0, 0, 0, 0, 1}},
+      {2, 10, "T240", false, "0", std::vector<int32_t>(10, 0)},
+  };
+  ASSERT_NE(Enter(100, 100, 0), nullptr);
+  // Answers each round asked for until none comes; the round types in order.
+  auto play = [&] {
+    std::vector<int32_t> types;
+    for (auto asked = Sent<Msg::AutoLevel::Req>("Msg.AutoLevel.Req", 5); !asked.empty();
+         asked = Sent<Msg::AutoLevel::Req>("Msg.AutoLevel.Req", 20)) {
+      types.push_back(asked[0].type());
+      Msg::PassLevel::Res res;
+      auto* gold = res.add_reward();
+      gold->set_id(900);
+      gold->set_idx(501001);
+      gold->set_stack(10);
+      Send("Msg.PassLevel.Res", res);
+    }
+    return types;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.rounds << " rounds, " << c.tickets << " tickets");
+    Msg::GetItems::Res bag;
+    *bag.add_item() = itemtest::ItemRecord(50, 201002, 0, 0, c.tickets);
+    Send("Msg.GetItems.Res", bag);
+    Sync();
+    Lobby::UI()->InvokeUIBattleAutoProc(AutoBattleStartParam{kOpen, 0, c.rounds});
+    EXPECT_EQ(play(), std::vector<int32_t>(size_t(c.rounds), 1));
+    UIBattleAutoProcess* report = UIBattleAutoProcess::Cur();
+    ASSERT_NE(report, nullptr);
+    ASSERT_TRUE(report->bDone);
+    EXPECT_TRUE(report->btnAgain->gameObject()->activeSelf());
+    EXPECT_EQ(report->txtBtnAgain->text(), c.caption);
+    EXPECT_EQ(report->goAgainCost->activeSelf(), c.costShown);
+    EXPECT_EQ(report->txtCostNum->text(), c.cost);
+    widgets::SendMessage(report->gameObject(), "OnDoAgain");
+    EXPECT_FALSE(BoxShown()) << "no confirmation";
+    EXPECT_EQ(play(), c.again);
+    Lobby::UI()->HideForm(report);
+    Frames(5);
   }
 }
 

@@ -4,6 +4,7 @@
 // entries, boss bar and sweep rule.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -35,6 +36,9 @@
 #include "features/pve/UISelectBattleFriend.h"
 #include "features/stages/UISelectBattleTower.h"
 #include "platform/widgets/BoxCollider.h"
+#include "platform/widgets/Panel.h"
+#include "platform/widgets/ScrollView.h"
+#include "ui/UIUtils.h"
 #include "lobby/LoadLevel.h"
 #include "lobby/UILobby.h"
 #include "platform/engine/GameObject.h"
@@ -227,6 +231,39 @@ TEST_F(TowerFormsLoopbackTest, FloorColumnFollowsTheClimb) {
     const auto ranks = RequestsOf<Msg::GetRanks::Req>(frames, "Msg.GetRanks.Req");
     ASSERT_FALSE(ranks.empty());
     EXPECT_EQ(ranks.back().type(), 16385);
+    Close(hub, form);
+  }
+}
+
+// The column is scrolled to bring the next floor's row to the bottom, except when that floor's
+// number is the button count less six (the whole tower climbed: 56 buttons, floor 50), where
+// the row of floor index 46 is.
+TEST_F(TowerFormsLoopbackTest, TheFocusTakesTheNextFloorsRowSaveAtTheButtonCountLessSix) {
+  UILobby* hub = Town();
+  ASSERT_NE(hub, nullptr);
+  struct Case {
+    const char* what;
+    int32_t passed;
+    size_t target, other;
+  };
+  for (const Case& c : {Case{"45 floors passed", 44, 44, 40}, Case{"every floor passed", 49, 46, 49}}) {
+    SCOPED_TRACE(c.what);
+    Counter(9002, kFloor + c.passed);
+    UISelectBattleTower* form = OpenTower(hub);
+    ASSERT_NE(form, nullptr);
+    ASSERT_EQ(form->lstBtnCached.size(), 56u);
+    widgets::ScrollView* sv = form->svLevels.Get();
+    ASSERT_NE(sv, nullptr);
+    engine::Transform* panel = sv->panel()->transform();
+    Frames(120);
+    const float focused = panel->localPosition().y;
+    // Asking for the focused row again leaves the view where it is; another row moves it.
+    UIUtils::DraggablePanelShowChildWithAlign(sv, form->lstBtnCached[c.target].Get(), UIUtils::ALIGN_BOTTOM);
+    Frames(120);
+    EXPECT_NEAR(panel->localPosition().y, focused, 0.5f);
+    UIUtils::DraggablePanelShowChildWithAlign(sv, form->lstBtnCached[c.other].Get(), UIUtils::ALIGN_BOTTOM);
+    Frames(120);
+    EXPECT_GT(std::abs(panel->localPosition().y - focused), 1.0f) << "the rows lie apart";
     Close(hub, form);
   }
 }
