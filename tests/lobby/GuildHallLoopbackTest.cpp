@@ -394,13 +394,17 @@ class GuildWarMatchTest : public GuildHallLoopbackTest {
     WalkIntoMatchZone();  // already matching: nothing more
     // Quarter seconds, the link kept alive, until the client asks for a scene.
     std::vector<ClientFrame> frames;
-    double elapsed = 0;
+    double elapsed = 0, closable = -1;
     while (elapsed < 40 && SceneRequests(frames).empty()) {
       frames = Run(0.25f);
       elapsed = eng->time().time - start;
+      if (closable < 0 && match->goClose && match->goClose->activeSelf()) closable = elapsed;
     }
     EXPECT_GE(elapsed, 30.0);
     EXPECT_LT(elapsed, 30.5);
+    // The view offers its close once more than 9 whole seconds have been waited.
+    EXPECT_GE(closable, 9.9);
+    EXPECT_LT(closable, 10.6);
     const auto cancels = RequestsOf<Msg::MatchMaking::Req>(frames, "Msg.MatchMaking.Req");
     ASSERT_EQ(cancels.size(), 1u);
     EXPECT_EQ(cancels[0].event(), 206101);

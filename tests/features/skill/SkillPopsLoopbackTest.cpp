@@ -38,7 +38,9 @@
 #include "data/ConfigMgr.h"
 #include "features/skill/SkillPreviewMiniScene.h"
 #include "features/skill/SkillViewParts.h"
+#include "features/skill/UISkillBtn.h"
 #include "features/skill/UISkillInfoDetail.h"
+#include "features/skill/UISkillInfoPop.h"
 #include "features/skill/UISkillSpecPanel.h"
 #include "features/skill/UISkillUpStarOP.h"
 #include "features/skill/UISkillUpStarTip.h"
@@ -49,6 +51,8 @@
 #include "lobby/UILobby.h"
 #include "platform/engine/Template.h"
 #include "platform/widgets/Button.h"
+#include "platform/widgets/Label.h"
+#include "platform/widgets/Sprite.h"
 #include "ui/UIFormRes.h"
 #include "ui/UIWaitBlock.h"
 
@@ -463,6 +467,68 @@ TEST_F(SkillPopsTest, TheStarUpPanelShowsHeldOverNeededAndTheRankUpPanelFillsOnl
 }
 
 // ---- the star-up result form ----
+
+// The star list opens on the star after the skill's own, held within 1 and the highest star the
+// rows name; its header tells a star still ahead (999) from one reached (998).
+TEST_F(SkillPopsTest, TheStarListOpensOnTheNextStarWithinTheRowsAndTellsAheadFromReached) {
+  ASSERT_NO_FATAL_FAILURE(EnterTown(5, 0, 1000));
+  GameLang::SetText(998, "T998 {0}");
+  GameLang::SetText(999, "T999 {0}");
+  Config::AbilityAttr attrs;
+  for (int star = 0; star <= 5; ++star) {
+    auto* r = attrs.add_item();
+    r->set_idx(kWave);
+    r->set_star(star);
+    r->set_upstardesc("star " + std::to_string(star));
+  }
+  Send("Msg.GetConfig.Res", Delivery({{100, &attrs}}));
+  Sync();
+  std::string err;
+  auto t = engine::Template::FromJson(R"({"name": "Stars", "components": [{"type": "UISkillStarListInfoPanel", "fields": {"tggStar": {"ref": "Group"},
+      "txtStarHeader": {"ref": "Header"}, "txtStarAttrEx": {"ref": "Ex"}}}],
+  "children": [{"name": "Group", "components": [{"type": "UIToggleGroup"}], "children": [
+    {"name": "S1", "components": [{"type": "UISkillStarSelBtn", "fields": {"tg": {"ref": "Group/S1"}, "picStar": {"ref": "Group/S1/Pic"}}}, {"type": "widgets.Toggle"}], "children": [{"name": "Pic", "components": [{"type": "widgets.Sprite"}]}]},
+    {"name": "S2", "components": [{"type": "UISkillStarSelBtn", "fields": {"tg": {"ref": "Group/S2"}, "picStar": {"ref": "Group/S2/Pic"}}}, {"type": "widgets.Toggle"}], "children": [{"name": "Pic", "components": [{"type": "widgets.Sprite"}]}]},
+    {"name": "S3", "components": [{"type": "UISkillStarSelBtn", "fields": {"tg": {"ref": "Group/S3"}, "picStar": {"ref": "Group/S3/Pic"}}}, {"type": "widgets.Toggle"}], "children": [{"name": "Pic", "components": [{"type": "widgets.Sprite"}]}]},
+    {"name": "S4", "components": [{"type": "UISkillStarSelBtn", "fields": {"tg": {"ref": "Group/S4"}, "picStar": {"ref": "Group/S4/Pic"}}}, {"type": "widgets.Toggle"}], "children": [{"name": "Pic", "components": [{"type": "widgets.Sprite"}]}]},
+    {"name": "S5", "components": [{"type": "UISkillStarSelBtn", "fields": {"tg": {"ref": "Group/S5"}, "picStar": {"ref": "Group/S5/Pic"}}}, {"type": "widgets.Toggle"}], "children": [{"name": "Pic", "components": [{"type": "widgets.Sprite"}]}]}]},
+    {"name": "Header", "components": [{"type": "widgets.Label"}]}, {"name": "Ex", "components": [{"type": "widgets.Label"}]}]})", &err);
+  ASSERT_TRUE(t) << err;
+  auto* list = eng->Instantiate(t)->GetComponent<UISkillStarListInfoPanel>();
+  ASSERT_NE(list, nullptr);
+  auto* owner = eng->CreateGameObject("Pop")->AddComponent<UISkillInfoPop>();
+  list->mOwner = owner;
+  // The server's wave at a star, shown.
+  auto atStar = [&](int32_t star) {
+    Msg::OperItems::Res res;
+    Def::Item wave = ItemRecord(kWaveId, kWave, 6311, 5);
+    wave.set_star(star);
+    *res.add_item() = wave;
+    Send("Msg.OperItems.Res", res);
+    Sync();
+    owner->mSkItem = Wave();
+    list->ShowSk();
+  };
+  struct Case {
+    int32_t star, opens;
+    const char* header;
+  };
+  for (const Case& c : {Case{0, 1, "T999 1"}, Case{2, 3, "T999 3"}, Case{4, 5, "T999 5"}, Case{5, 5, "T998 5"}}) {
+    SCOPED_TRACE(c.star);
+    atStar(c.star);
+    EXPECT_EQ(list->nCurSelStar, c.opens);
+    EXPECT_EQ(list->txtStarHeader->text(), c.header);
+    EXPECT_EQ(list->txtStarAttrEx->text(), "star " + std::to_string(c.opens));
+    ASSERT_EQ(list->arStars.size(), 5u);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(list->arStars[size_t(i)]->picStar->gameObject()->activeSelf(), c.star >= i + 1) << i;
+  }
+  // At two stars: star 1 and star 2 are reached, star 3 is ahead.
+  atStar(2);
+  for (auto [pick, header] : {std::pair{1, "T998 1"}, {2, "T998 2"}, {3, "T999 3"}}) {
+    list->OnSelStar(list->arStars[size_t(pick - 1)]->tg.Get());
+    EXPECT_EQ(list->txtStarHeader->text(), header) << pick;
+  }
+}
 
 TEST_F(SkillPopsTest, TheHubShowsTheRisenSkillInTheStarUpForm) {
   ASSERT_NO_FATAL_FAILURE(EnterTown(5, 0, 1000));

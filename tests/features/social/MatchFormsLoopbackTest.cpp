@@ -31,6 +31,7 @@
 #include "data/CounterConf.h"
 #include "data/GameLang.h"
 #include "features/quest/QuestConfMgr.h"
+#include "core/GameTime.h"
 #include "features/social/FriendManager.h"
 #include "features/social/TeamMgr.h"
 #include "features/social/UIAthleticsMatch.h"
@@ -319,6 +320,15 @@ TEST_F(MatchFormsLoopbackTest, AthleticsButtonsFollowWhoHoldsTheRoom) {
       EXPECT_EQ(room->competitiveName->text(), "Role501");
     }
   }
+  // Invitations from level 16 go out; level 15 is refused here.
+  SendTeam(104002, {Team(7, 21, {kHero}, kHero)});
+  UIAthleticsMatch* room = Athletics();
+  ASSERT_NE(room, nullptr);
+  Sync();
+  for (auto [lvl, sends] : {std::pair{15, false}, {16, true}}) {
+    room->CBInviteFriend(601, lvl);
+    EXPECT_EQ(RequestsOf<Msg::OperTeam::Req>(Sync(), "Msg.OperTeam.Req").size(), sends ? 1u : 0u) << lvl;
+  }
   // An empty update closes the room.
   SendTeam(104003, {});
   Frames(20);
@@ -454,6 +464,7 @@ TEST_F(MatchFormsLoopbackTest, TeamRoomInvitesThroughThePickerWithinItsLimits) {
   add(1, 601, 20, 1, 0);   // online friend
   add(2, 602, 15, 1, 0);   // below the stage's level
   add(3, 603, 30, 1, 99);  // offline
+  add(4, 604, 16, 1, 0);   // exactly the stage's level
   Send("Msg.GetBuddies.Res", buddies);
   Sync();
   SendTeam(104001, {Team(3, 50, {kHero}, kHero)});
@@ -463,7 +474,7 @@ TEST_F(MatchFormsLoopbackTest, TeamRoomInvitesThroughThePickerWithinItsLimits) {
   Sync();
   UITeamSelFriend* pick = room->mSelFriend.Get();
   ASSERT_NE(pick, nullptr);
-  ASSERT_EQ(pick->uilstFr->ActiveCount(), 1) << "only the online friend at the stage's level";
+  ASSERT_EQ(pick->uilstFr->ActiveCount(), 2) << "only the online friends from the stage's level";
   auto* row = dynamic_cast<UITeamSelFriendItem*>(pick->uilstFr->At(0));
   ASSERT_NE(row, nullptr);
   EXPECT_EQ(row->txtName->text(), "Role601");
@@ -478,6 +489,16 @@ TEST_F(MatchFormsLoopbackTest, TeamRoomInvitesThroughThePickerWithinItsLimits) {
   room->CBInviteFriend(602, 15);
   room->CBInviteFriend(kHero, 20);
   EXPECT_TRUE(RequestsOf<Msg::OperTeam::Req>(Sync(), "Msg.OperTeam.Req").empty());
+  room->CBInviteFriend(604, 16);
+  sent = RequestsOf<Msg::OperTeam::Req>(Sync(), "Msg.OperTeam.Req");
+  ASSERT_EQ(sent.size(), 1u) << "the stage's own level is enough";
+  EXPECT_EQ(sent[0].role(), 604);
+  // The picker asks for the friend list again only once it is more than 9 s old.
+  for (auto [age, asks] : {std::pair{9, false}, {10, true}}) {
+    FriendManager::Cur()->recordStamp = GameTime::CurServerTime() - age;
+    room->OnBtnInviteFr();
+    EXPECT_EQ(RequestsOf<Msg::GetBuddies::Req>(Sync(), "Msg.GetBuddies.Req").size(), asks ? 1u : 0u) << age;
+  }
 }
 
 TEST_F(MatchFormsLoopbackTest, StageTipsSurviveDamagedDocuments) {

@@ -38,6 +38,7 @@
 #include "features/stages/UIDungeonAtlasDetail.h"
 #include "features/standings/UIHeroHall.h"
 #include "item/DungeonConf.h"
+#include "item/UIItemButton.h"
 #include "lobby/LoadLevel.h"
 #include "lobby/Lobby.h"
 #include "lobby/UILobby.h"
@@ -495,6 +496,69 @@ TEST_F(AtlasFormsLoopbackTest, HeroHallChallengesTheHerosSceneForTheBuff) {
   ClearNotices();
   hall->goRole2->OnStartChallenge();
   EXPECT_EQ(Shown(), (std::vector<std::string>{"T1338"}));
+  // Places 1 to 5 are heroes; from place 6 a challenge goes on while one of the three is left.
+  struct Case {
+    int32_t place, used;
+    const char* notice;  // empty: none
+  };
+  for (const Case& c : {Case{5, 0, "T1338"}, Case{6, 0, ""}, Case{6, 2, ""}, Case{6, 3, "T101"}}) {
+    SCOPED_TRACE(testing::Message() << "place " << c.place << ", " << c.used << " used");
+    top.mutable_rank(2)->set_cur_rank(c.place);
+    Send("Msg.GetRanks.Res", top);
+    Sync();
+    Counter(17024, c.used);
+    ClearNotices();
+    hall->goRole2->OnStartChallenge();
+    EXPECT_EQ(Shown(), *c.notice ? std::vector<std::string>{c.notice} : std::vector<std::string>{});
+  }
+}
+
+// The stage re-roll: while free rolls last (3 a day) their number shows; once they are used the
+// gold cost (50) shows, in the can't-do colour while the bag holds less, and a roll short of it
+// is refused with text 365.
+TEST_F(AtlasFormsLoopbackTest, TheStageReRollIsFreeWhileRollsLastThenCostsGold) {
+  UILobby* hub = Town();
+  GameLang::SetText(367, "T367 {0}");
+  Config::ItemBase base;
+  BaseRow(base, 501001, "Gold", 5, 0, 99999999);
+  for (int32_t c : {kCardA, kCardB, kCardC}) BaseRow(base, c, "Card", 1, 46, 99);
+  Msg::GetConfig::Res items = Delivery({{220, &base}});
+  items.mutable_data(0)->set_md5("v220 with gold");
+  Send("Msg.GetConfig.Res", items);
+  Sync();
+  Counter(kSceneCounter + 1, kStage);
+  UIDungeonAtlasDetail* detail = OpenDetail(hub);
+  ASSERT_NE(detail, nullptr);
+  ASSERT_TRUE(detail->mlblChangeNPCInfo && detail->btnChangNPCCost);
+  struct Case {
+    int32_t used, gold;
+    bool free, affordable;
+  };
+  for (const Case& c : {Case{2, 0, true, true}, Case{3, 49, false, false}, Case{3, 50, false, true}}) {
+    SCOPED_TRACE(testing::Message() << c.used << " used, " << c.gold << " gold");
+    Counter(17201, c.used);
+    Bag({ItemRecord(9100, 501001, 0, 0, c.gold)});
+    EXPECT_EQ(detail->mlblChangeNPCInfo->gameObject()->activeSelf(), c.free);
+    EXPECT_EQ(detail->btnChangNPCCost->gameObject()->activeSelf(), !c.free);
+    if (c.free) {
+      EXPECT_EQ(detail->mlblChangeNPCInfo->text(), "T367 1");
+    } else {
+      ASSERT_TRUE(detail->btnChangNPCCost->mItem);
+      EXPECT_EQ(detail->btnChangNPCCost->mItem->src.stack(), 50);
+      const engine::Color got = detail->btnChangNPCCost->txtNameNum->color();
+      const engine::Color want = c.affordable ? engine::Color{1, 0.855f, 0, 1} : UIUtils::COLOR_CANT_DO;
+      EXPECT_TRUE(got.r == want.r && got.g == want.g && got.b == want.b);
+    }
+    ClearNotices();
+    detail->OnClickBtnChangeNPC();
+    const auto sent = RequestsOf<Msg::SetEvent::Req>(Sync(), "Msg.SetEvent.Req");
+    ASSERT_EQ(sent.size(), c.affordable ? 1u : 0u);
+    if (c.affordable) {
+      EXPECT_EQ(sent[0].evt(), 204003);
+      EXPECT_EQ(sent[0].arg_a(), 1);
+    }
+    EXPECT_EQ(Shown(), c.affordable ? std::vector<std::string>{} : std::vector<std::string>{"T365"});
+  }
 }
 
 // The stage's boss and difficulty texts come with the scene table: mutated under a fixed seed,
