@@ -225,6 +225,21 @@ TEST_F(DefeatFormsTest, EachCategorysDefeatFormShowsItsAdviceAndItsButtonsAfterT
   }
 }
 
+// The advice row is the last one whose rank the role's level reaches: rank 20 from level 20.
+TEST_F(DefeatFormsTest, TheAdviceRowIsTheLastOneTheRolesLevelReaches) {
+  for (auto [lvl, rank] : {std::pair{19, 1}, {20, 20}}) {
+    SCOPED_TRACE(lvl);
+    EnterAs(13, 1, "UIBattlePVEWin", "UIBattleResultFail");
+    me()->mRoleInfo.set_lvl(lvl);
+    SendResult(12);
+    UIBattleResultFail* fail = WaitForm<UIBattleResultFail>();
+    ASSERT_NE(fail, nullptr);
+    EXPECT_EQ(fail->BattleRe.rank, rank);
+    TearDown();
+    SetUp();
+  }
+}
+
 // The tower's retry: in a secret room the same room again; in the tower the floor after the
 // last one passed (the one just lost), with its wait text; past the last floor nothing. The
 // lord tower's form does the same with its own category and floors.

@@ -70,7 +70,7 @@ class GuideLoopbackTest : public ClientTest {
     row->set_cate(93);
     SceneConfMgr::Instance().mSceneBaseConf = table;
     auto d = std::make_shared<Config::QuestDetail>();
-    for (auto [idx, lv] : {std::pair{10, 5}, {11, 30}, {12, 1}}) {
+    for (auto [idx, lv] : {std::pair{10, 5}, {11, 30}, {12, 1}, {13, 20}, {14, 21}}) {
       auto* r = d->add_item();
       r->set_idx(idx);
       r->set_type(Def::QUEST_STORY);
@@ -273,6 +273,17 @@ TEST_F(GuideLoopbackTest, WaitsEndByTheirLimitsAndAWalkToAMissingNpcGivesUp) {
   EXPECT_TRUE(mgr().IsGuiding());
   Frames(10);
   EXPECT_TRUE(mgr().IsEmpty());
+}
+
+// The guide script is asked from the quest's own level on: a level-20 role guides a level-20
+// quest, not a level-21 one.
+TEST_F(GuideLoopbackTest, TheQuestGuideIsAskedFromTheQuestsOwnLevel) {
+  ASSERT_TRUE(EnterTown(20));
+  const RoleQuest above = Quest(14), at = Quest(13);
+  mgr().InvokeQuestGuide(&above, false);
+  EXPECT_EQ(ProbeLog(), "");
+  mgr().InvokeQuestGuide(&at, false);
+  EXPECT_EQ(ProbeLog(), "quest 13 false");
 }
 
 // The quest guide is asked only within the quest's level; the remembered guide resumes on a

@@ -638,8 +638,8 @@ TEST_F(AbyssCrusadeLoopbackTest, CrusadeSweepMailShowsOneReportRowPerStage) {
 }
 
 // The reset control: a run under way asks before resetting; a fresh run refuses; with no
-// reset left at VIP 10 the sweep's VIP level is named; a sweep allowed up to a full best run
-// sweeps at once.
+// reset left at VIP 10 the sweep's VIP level is named, below it the role is guided to a higher
+// VIP level; a sweep allowed up to a full best run sweeps at once.
 TEST_F(AbyssCrusadeLoopbackTest, CrusadeResetOrSweep) {
   struct Case {
     const char* what;
@@ -647,11 +647,15 @@ TEST_F(AbyssCrusadeLoopbackTest, CrusadeResetOrSweep) {
     const char* notice;  // "" for none
     bool asks;           // the reset question
     int32_t sweepEvents;
+    bool guided = false;  // to a higher VIP level
   };
+  GameLang::SetText(259, "T259");
   const Case cases[] = {
       {"run under way", 2, 0, 0, 0, "", true, 0},
       {"fresh run", 0, 0, 0, 0, "T261", false, 0},
+      {"no reset left at VIP 9", 0, 1, 0, 9, "", false, 0, true},
       {"no reset left at VIP 10", 0, 1, 0, 10, "T260 0", false, 0},
+      {"no reset left at VIP 11", 0, 1, 0, 11, "T258", false, 0},
       {"no reset left above VIP 10", 0, 1, 0, 12, "T258", false, 0},
       {"sweep up to a full best run", 0, 0, 10, 0, "", false, 1},
   };
@@ -681,6 +685,11 @@ TEST_F(AbyssCrusadeLoopbackTest, CrusadeResetOrSweep) {
     if (*c.notice) {
       ASSERT_FALSE(Notices().empty());
       EXPECT_EQ(Notices().back().sMsg, c.notice);
+    }
+    if (c.guided) {
+      ASSERT_TRUE(BoxShown());
+      EXPECT_EQ(BoxMsg()->txt, "T259");
+      EXPECT_TRUE(Notices().empty());
     }
     if (c.asks) {
       ASSERT_NE(BoxMsg(), nullptr);
