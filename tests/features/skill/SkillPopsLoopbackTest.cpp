@@ -31,6 +31,7 @@
 #include "actor/act/PlayerActConfMgr.h"
 #include "actor/act/PlayerStateMgr.h"
 #include "actor/skill/PlayerSkillList.h"
+#include "actor/skill/SkillConfMgr.h"
 #include "battle/MiniBattle.h"
 #include "battle/ShootConf.h"
 #include "battle/ShootMgr.h"
@@ -472,6 +473,11 @@ TEST_F(SkillPopsTest, TheStarUpPanelShowsHeldOverNeededAndTheRankUpPanelFillsOnl
 // rows name; its header tells a star still ahead (999) from one reached (998).
 TEST_F(SkillPopsTest, TheStarListOpensOnTheNextStarWithinTheRowsAndTellsAheadFromReached) {
   ASSERT_NO_FATAL_FAILURE(EnterTown(5, 0, 1000));
+  // The star rows outlive the fixture; the later tests expect the ones held before.
+  struct Restore {
+    std::shared_ptr<const Config::AbilityAttr> held = SkillConfMgr::Instance().mAbilityAttr;
+    ~Restore() { SkillConfMgr::Instance().SetAttrConf(held); }
+  } restore;
   GameLang::SetText(998, "T998 {0}");
   GameLang::SetText(999, "T999 {0}");
   Config::AbilityAttr attrs;
