@@ -352,6 +352,7 @@ TEST_F(BattleHUDTest, TheComboCountsThePlayersSideAndResetsOnlyOnANormalHitOnThe
   Hit(hero, foe, 5);
   Frames(1);
   EXPECT_EQ(c->GetCombo(), 1);
+  EXPECT_FALSE(c->IsDoingCombo()) << "one hit is no combo yet";
   EXPECT_EQ(p->ShownNumber(), 1);
   EXPECT_TRUE(p->gameObject()->activeSelf());
   for (int i = 0; i < 4; ++i) Hit(hero, foe, 5);
@@ -384,6 +385,12 @@ TEST_F(BattleHUDTest, TheComboCountsThePlayersSideAndResetsOnlyOnANormalHitOnThe
   p->nCurShowCombo = 998;
   p->Step(0.02f);
   EXPECT_EQ(p->ShownNumber(), 999);
+  // The panel's own timer hides it when it reaches 5 s, not before.
+  for (auto [t, shown] : {std::pair{4.0f, true}, {4.5f, false}}) {
+    p->fShowTime = t;
+    p->Step(0.5f);
+    EXPECT_EQ(p->gameObject()->activeSelf(), shown) << t;
+  }
 }
 
 // With a live enemy the count times out after 5 s without a hit, except while the hero's
@@ -399,8 +406,11 @@ TEST_F(BattleHUDTest, TheComboTimesOutWithALiveEnemyUnlessTheWaitComboFlagHoldsI
   Frames(300, 0.02f);
   EXPECT_EQ(c->GetCombo(), 1);
   hero->mUstateMgr->mUstateAttr.bWaitCombo = false;
-  c->Update(5.01f);
-  EXPECT_EQ(c->GetCombo(), 0);
+  // Exactly the clear time holds the count; a moment past it drops it.
+  for (auto [dt, combo] : {std::pair{5.0f, 1}, {0.01f, 0}}) {
+    c->Update(dt);
+    EXPECT_EQ(c->GetCombo(), combo) << dt;
+  }
 }
 
 // The strip cuts a loss at whole bars from the top, keeps at most the top 10 bars and 100
@@ -530,7 +540,9 @@ TEST_F(BattleHUDTest, TheSelfPanelJumpsAndItsStripLingersThenSlides) {
     bool danger, pip1, pip2;
     float mpFill;
   };
-  const Case cases[] = {{199, 250, true, true, true, 0.5f}, {200, 99, false, false, false, 0.99f}, {0, 350, false, true, true, 1}};
+  const Case cases[] = {{199, 250, true, true, true, 0.5f},  {200, 99, false, false, false, 0.99f},
+                        {0, 350, false, true, true, 1},       {1, 100, true, true, false, 0},
+                        {500, 199, false, true, false, 0.99f}, {500, 200, false, true, true, 0}};
   for (const Case& c : cases) {
     hero->mPlayerAttr->SetHP(c.hp);
     hero->mPlayerAttr->SetMP(c.mp);
@@ -604,7 +616,10 @@ TEST_F(BattleHUDTest, TheTargetPanelStacksABosssBarsAndDropsItAfterASecondDead) 
   boss->mPlayerAttr->SetHP(0);
   t->Step(0.5f);
   EXPECT_TRUE(t->picCross->gameObject()->activeSelf());
-  t->Step(0.6f);
+  t->Step(0.5f);
+  t->Step(0);
+  EXPECT_TRUE(t->plAll->activeSelf()) << "exactly a second at zero keeps the target";
+  t->Step(0.1f);
   t->Step(0.02f);
   EXPECT_FALSE(t->plAll->activeSelf());
 }

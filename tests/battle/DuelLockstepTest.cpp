@@ -351,6 +351,21 @@ TEST_F(DuelLockstepTest, TheRunCountFollowsTheLeadOverTheReleasedFrames) {
   float r = 0;
   Battle_Duel::RunCount(10, 6, &r);
   EXPECT_NEAR(r, 1.16f, 1e-4);
+
+  // Settings a float holds exactly put the lead right on each threshold: a step of 1/128 s,
+  // 0.125 s to full speed-up, 0.25 s before the catch-up rate.
+  ClientSettings::LoadConfFromText(
+      R"(<Settings><FrameSync SecPerFSPack="0.0625" LogicFramePerFSPack="8" LagSec1="0.125" LagSec2="0.25"
+           LagTR1="3" /></Settings>)");
+  const Case onTheLine[] = {
+      {14, 12},   // half way to the first threshold: rate 2
+      {22, 18},   // exactly on it: rate 3
+      {38, 18},   // exactly on the second: still 3
+      {39, 39},   // past it: 20, capped by what is released
+      {6, 6},     // no lead: nominal
+  };
+  for (const Case c : onTheLine) EXPECT_EQ(Battle_Duel::RunCount(c.avail, 6), c.count) << "avail " << c.avail;
+  ClientSettings::Instance().RestoreDefaults();
 }
 
 TEST_F(DuelLockstepTest, FrameSettingsThatWouldDivideByZeroFallBackToTheirDefaults) {
@@ -706,15 +721,23 @@ TEST_F(DuelLockstepTest, OnlyTheHostReportsTheTimeLimitAndARulingNonHostSendsIts
     std::vector<int32_t> levelEnds;
     int rulingCounters;
     float clock = 60.0f;
+    float rivalLead = 0;  // the rival's HP over the hero's
+    int32_t rulingNum = -1;  // the counter's value, -1 unchecked
   };
   const Case cases[] = {
-      {kRival, 131, {}, 0, 59.999f},      // a step short of the limit: nothing yet
-      {kRival, 131, {1}, 0},              // host, duel: the tie wins
-      {kLowRival, 131, {}, 0},            // non-host, duel: silent
-      {kLowRival, 132, {}, 1},            // non-host, ruling: the counter, once
+      {kRival, 131, {}, 0, 59.999f},          // a step short of the limit: nothing yet
+      {kLowRival, 132, {}, 0, 59.999f},       // non-host ruling, a step short (these first: the limit's line stays logged)
+      {kRival, 131, {1}, 0},                  // host, duel: the tie wins
+      {kLowRival, 131, {}, 0},                // non-host, duel: silent
+      {kLowRival, 132, {}, 1},                // non-host, ruling: the counter, once
+      {kRival, 131, {0}, 0, 60.0f, 1},        // host, the rival one HP ahead
+      {kRival, 131, {1}, 0, 60.0f, -1},       // host, the hero one HP ahead
+      {kLowRival, 132, {}, 1, 60.0f, 1, 0},   // the rival ahead: no HP is saved
   };
   int64_t dsid = 880100;
   for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "rival " << c.rival << " scene " << c.scene << " clock " << c.clock
+                                    << " lead " << c.rivalLead);
     bstest::BattleSyncRelay relay(Ticking(20));
     Battle_Duel* d = EnterDuel(relay, c.rival, ++dsid, c.scene);
     ASSERT_NE(d, nullptr);
@@ -723,6 +746,10 @@ TEST_F(DuelLockstepTest, OnlyTheHostReportsTheTimeLimitAndARulingNonHostSendsIts
     d->BattleStart();
     d->mBattleTimeEllaps = c.clock;
     d->SetHoldLogicForPlayers(true);  // the clock stays where it was set
+    PlayerMain* rival = Rival(c.rival);
+    ASSERT_NE(rival, nullptr);
+    PlayerMain* behind = c.rivalLead > 0 ? Hero() : rival;
+    if (c.rivalLead != 0) behind->mPlayerAttr->SetHP(behind->mPlayerAttr->GetHP() - std::fabs(c.rivalLead));
     // The limit is judged in the logic frames the released server frames allow.
     d->mFrameSync->RecvFrame(1000);
     d->mFrameSync->nGameStartServerFrame = 900;
@@ -732,8 +759,14 @@ TEST_F(DuelLockstepTest, OnlyTheHostReportsTheTimeLimitAndARulingNonHostSendsIts
     if (c.clock < 60.0f) EXPECT_FALSE(Logged("duel over at sync frame"));
     else EXPECT_TRUE(Logged("duel over at sync frame")) << "each device logs the limit's frame";
     int ruling = 0;
-    for (auto [type, num] : r.counters) ruling += type == Battle_Duel::COUNTER_RULINGBATTLE_HP;
-    EXPECT_EQ(ruling, c.rulingCounters) << "rival " << c.rival << " scene " << c.scene;
+    for (auto [type, num] : r.counters) {
+      if (type != Battle_Duel::COUNTER_RULINGBATTLE_HP) continue;
+      ++ruling;
+      if (c.rulingNum >= 0) {
+        EXPECT_EQ(num, c.rulingNum);
+      }
+    }
+    EXPECT_EQ(ruling, c.rulingCounters);
   }
 }
 

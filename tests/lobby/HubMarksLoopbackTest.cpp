@@ -24,12 +24,15 @@
 #include "Msg/OperBuddy.pb.h"
 #include "Msg/OperItems.pb.h"
 #include "Msg/SetEvent.pb.h"
+#include "battle/CrusadeMgr.h"
+#include "core/ClientSettings.h"
 #include "core/GameTime.h"
 #include "data/ConfigMgr.h"
 #include "data/CounterConf.h"
 #include "item/UIItemButton.h"
 #include "data/SetEventNotifier.h"
 #include "features/economy/ShopMgr.h"
+#include "features/stages/UISelectBattleTower.h"
 #include "lobby/Lobby.h"
 #include "lobby/LobbyFunctionOpenMgr.h"
 #include "lobby/LoadLevel.h"
@@ -59,9 +62,11 @@ constexpr const char* kMarksHub = R"({"name": "UILobby", "components": [
   "children": [{"name": "Forms"}, {"name": "Modal"},
     {"name": "Marks", "components": [{"type": "UILobbyFuncNotif", "fields": {"goNotifFriend": {"ref": "Marks/Friend"},
         "goNotifMail": {"ref": "Marks/Mail"}, "goNotifAnyFight": {"ref": "Marks/Fight"},
-        "goNotifAnyBasic": {"ref": "Marks/Basic"}, "goNotifShop": {"ref": "Marks/Shop"}}}],
+        "goNotifAnyBasic": {"ref": "Marks/Basic"}, "goNotifShop": {"ref": "Marks/Shop"},
+        "goNotifStrong": {"ref": "Marks/Strong"}}}],
      "children": [{"name": "Friend", "active": false}, {"name": "Mail", "active": false},
-       {"name": "Fight", "active": false}, {"name": "Basic", "active": false}, {"name": "Shop", "active": false}]},
+       {"name": "Fight", "active": false}, {"name": "Basic", "active": false}, {"name": "Shop", "active": false},
+       {"name": "Strong", "active": false}]},
     {"name": "Me", "components": [{"type": "UIMyPlayerPanel", "fields": {"txtName": {"ref": "Me/Name"},
         "txtLv": {"ref": "Me/Lv"}, "picExp": {"ref": "Me/Exp"}, "picMaxLvl": {"ref": "Me/Max"}}}],
      "children": [{"name": "Name", "components": [{"type": "widgets.Label"}]},
@@ -308,6 +313,73 @@ TEST_F(HubMarksLoopbackTest, TheShopsRefreshVariablesLightTheShopMark) {
     Sync();
     EXPECT_EQ(ShopMgr::Instance()._shopUpdateflag, lit);
     EXPECT_EQ(On(marks->goNotifShop), lit);
+  }
+}
+
+// The stronger mark lights once the role's combat reaches the next title quest's, never
+// without one; the tower lights the fight mark while a reset is left, the crusade while a reset
+// is left or, with every reset used, while a stage is left.
+TEST_F(HubMarksLoopbackTest, TheStrongerTowerAndCrusadeRulesCompareOnTheLine) {
+  UILobby* hub = EnterTown();
+  ASSERT_NE(hub, nullptr);
+  UILobbyFuncNotif* marks = hub->mFuncNotif.Get();
+  ASSERT_NE(marks, nullptr);
+  int32_t next = 0;
+  struct Restore {
+    std::function<int32_t()> fn = UILobbyFuncNotif::fnNextTitleQuestCombat;
+    std::shared_ptr<Config::CounterBase> conf = CounterConf::Instance().mCounterBase;
+    ~Restore() {
+      UILobbyFuncNotif::fnNextTitleQuestCombat = fn;
+      CounterConf::Instance().mCounterBase = conf;
+    }
+  } restore;
+  UILobbyFuncNotif::fnNextTitleQuestCombat = [&] { return next; };
+  struct Strong {
+    int32_t next, combat;
+    bool lit;
+  };
+  for (const Strong c : {Strong{3000, 2999, false}, {3000, 3000, true}, {3000, 3001, true}, {0, 0, false}}) {
+    SCOPED_TRACE(testing::Message() << "next " << c.next << " combat " << c.combat);
+    next = c.next;
+    me()->mRoleInfo.set_combat(c.combat);
+    marks->RefreshOtherNotif();
+    EXPECT_EQ(On(marks->goNotifStrong), c.lit);
+  }
+
+  SetFunctionOpen(
+      "counter\tname\ttype\topen_order\treqlevel\treqpve\tcurpve\tcheckopen_func\trel_counter\tsprite_name\topen_desc\n"
+      "20016\ttower\t1\t16\t1\t0\t0\t\t0\t\ttower\n"
+      "20020\tcrusade\t1\t20\t1\t0\t0\t\t0\t\tcrusade\n");
+  me()->UpdateCounterValue(20016, 1, false);
+  me()->UpdateCounterValue(20020, 1, false);
+  auto cb = std::make_shared<Config::CounterBase>();
+  for (auto [idx, val] : {std::pair{520000, 2}, {CrusadeMgr::CONST_CRUSADE_RESET_TIMES, 1}}) {
+    auto* r = cb->add_item();
+    r->set_idx(idx);
+    r->set_val(val);
+  }
+  CounterConf::Instance().mCounterBase = cb;
+  const int32_t stages = ClientSettings::Instance().nCrusadeCount;
+  const std::string tower = "fight: the tower has a reward or a reset", crusade = "fight: the crusade can go on";
+  struct Fight {
+    const char* what;
+    int32_t towerResets, crusadeResets, passed;
+    std::string lit;  // "" for none
+  };
+  const Fight cases[] = {
+      {"one of two tower resets used", 1, 1, stages, tower},
+      {"both tower resets used", 2, 1, stages, ""},
+      {"no crusade reset used", 2, 0, stages, crusade},
+      {"the crusade reset used, one stage left", 2, 1, stages - 1, crusade},
+      {"more crusade resets used than allowed", 2, 2, 0, ""},
+  };
+  for (const Fight& c : cases) {
+    SCOPED_TRACE(c.what);
+    me()->UpdateCounterValue(UISelectBattleTower::COUNTER_BABEL_RESET, c.towerResets, false);
+    me()->UpdateCounterValue(CrusadeMgr::COUNTER_CRUSADE_RESET, c.crusadeResets, false);
+    me()->UpdateCounterValue(CrusadeMgr::COUNTER_CRUSADE_CURRENT, c.passed, false);
+    marks->RefreshFightNotif();
+    EXPECT_EQ(marks->lstLitFight, c.lit.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.lit});
   }
 }
 
