@@ -233,7 +233,7 @@ TEST_F(LoopbackTest, AnOfferWithoutVersionIsNotAskedForAndADamagedCurrentCacheIs
   EXPECT_EQ(std::count(types.begin(), types.end(), 250), 0);
   ASSERT_EQ(std::count(types.begin(), types.end(), 999), 1);
   for (const auto& r : reqs)
-    if (r.type() == 999) EXPECT_EQ(r.md5(), "") << "the damaged copy is not offered as a stale one";
+    if (r.type() == 999) { EXPECT_EQ(r.md5(), "") << "the damaged copy is not offered as a stale one"; }
   EXPECT_EQ(ResCodeConf::Instance().GetMsg(999), "row999");
   EXPECT_EQ(ServerConfigMgr::ReadConfigFromFile(999)->cfg(), store.at(999).cfg());
 }

@@ -331,12 +331,12 @@ TEST(MsgFamily, EverySchemaKeepsTheScopeAndOpeningFields) {
     if (ex != OpeningExceptions().end()) {
       EXPECT_EQ(opening(req, ex->second.req.size()), ex->second.req);
       EXPECT_EQ(opening(res, ex->second.res.size()), ex->second.res);
-      if (ex->second.req.empty()) EXPECT_EQ(req->field_count(), 0);
-      if (ex->second.res.empty() || name == "GetToken") EXPECT_EQ(res->field_count(), int(ex->second.res.size()));
+      if (ex->second.req.empty()) { EXPECT_EQ(req->field_count(), 0); }
+      if (ex->second.res.empty() || name == "GetToken") { EXPECT_EQ(res->field_count(), int(ex->second.res.size())); }
     } else {
       EXPECT_EQ(opening(req, 1), (std::vector<std::pair<std::string, int>>{{"peer", 1}}));
       EXPECT_EQ(opening(res, 2), (std::vector<std::pair<std::string, int>>{{"code", 1}, {"peer", 2}}));
-      if (req->field_count() > 0) EXPECT_EQ(req->field(0)->type(), gp::FieldDescriptor::TYPE_INT64);
+      if (req->field_count() > 0) { EXPECT_EQ(req->field(0)->type(), gp::FieldDescriptor::TYPE_INT64); }
       if (res->field_count() > 1) {
         EXPECT_EQ(res->field(0)->type(), gp::FieldDescriptor::TYPE_INT32);
         EXPECT_EQ(res->field(1)->type(), gp::FieldDescriptor::TYPE_INT64);

@@ -238,7 +238,7 @@ TEST_F(HttpClientTest, ReleasingRequestsInFlightIsSafe) {
 // without reading anything.
 TEST_F(HttpClientTest, OnlyHttpAndHttpsAddressesAreFetched) {
   mServer.Get("/tofile", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("file:///etc/hostname"); });
-  for (const std::string url : {std::string("file:///etc/hostname"), "ftp://127.0.0.1:" + std::to_string(mPort) + "/",
+  for (const std::string& url : {std::string("file:///etc/hostname"), "ftp://127.0.0.1:" + std::to_string(mPort) + "/",
                                 Url("/tofile")}) {
     auto req = mClient.Get(url);
     PollUntilDone(*req);
