@@ -4,18 +4,18 @@
 #include <string>
 
 #include "AutoForms.h"
+#include "AutoPause.h"
 #include "AutoPlay.h"
 #include "AutoStageEntry.h"
+#include "AutoWalk.h"
 #include "actor/Player.h"
 #include "actor/PlayerAttr.h"
 #include "actor/PlayerMain.h"
 #include "actor/PlayerManager.h"
 #include "actor/npc/NPC.h"
-#include "app/Client.h"
 #include "battle/Battle.h"
 #include "battle/UIBattle.h"
 #include "battle/UIBattlePVEWin.h"
-#include "battle/UIBattlePause.h"
 #include "battle/UIBattleWin.h"
 #include "core/LogMgr.h"
 #include "features/role/UIRoleView.h"
@@ -150,6 +150,8 @@ void AutoFight::_InTown() {
       }
   // The play driver fought it on its way into the town: it is not fought twice.
   if (const int32_t stars = AutoStageEntry::StarsOf(mLevel); stars > 0) {
+    // The walker goes into its portal again first, with the hub to itself.
+    if (const auto* walker = gameObject()->GetComponent<AutoWalk>(); walker && !walker->IsDone()) return;
     FightLog("level " + std::to_string(mLevel) + " is passed already (" + std::to_string(stars) + " stars)");
     mStage = Stage::returning;
     return;
@@ -186,7 +188,11 @@ void AutoFight::_InFight(Battle_PVE* pve) {
     mGroups.clear();
     mWave = 0;
   }
-  if (_PauseOnce(pve)) return;
+  // After the first wave the player takes a breath.
+  if (auto* pause = gameObject()->GetComponent<AutoPause>(); pause && pause->Step("AutoFight", pve, mWave >= 1)) {
+    _ReleaseKeys();
+    return;
+  }
   PlayerMain* self = PlayerManager::CurMainRoleComponent();
   if (!self || self->IsHPZero()) {
     _ReleaseKeys();
@@ -206,32 +212,6 @@ void AutoFight::_InFight(Battle_PVE* pve) {
   }
   _ReportClearedWaves(pve);
   _Steer(self, nearest);
-}
-
-bool AutoFight::_PauseOnce(Battle_PVE* pve) {
-  // After the first wave the player takes a breath: the back key pauses the fight, and the
-  // pause form's "go on" resumes it on the next frame.
-  if (mPause == Pause::done || mWave < 1) return false;
-  if (mPause == Pause::none) {
-    _ReleaseKeys();
-    FightLog("pressing the back key");
-    mPause = Pause::asked;
-    if (Client* client = Client::Cur()) client->OnKeyBack();
-    return true;
-  }
-  mPause = Pause::done;
-  UIBattle* hud = pve->mUIBattle.Get();
-  UIBattlePause* form = hud ? hud->mUIPause.Get() : nullptr;
-  engine::Transform* goOn = form ? form->transform()->Find("Cancel") : nullptr;
-  if (!form || !form->gameObject()->activeInHierarchy() || !goOn) {
-    FightLog("no pause form");
-    return false;
-  }
-  FightLog(std::string("the pause form shows \"") + (form->txtChap.Get() ? form->txtChap->text() : "") + "\", \"" +
-           (form->txtSceneNum.Get() ? form->txtSceneNum->text() : "") + "\"" + (pve->bPauseEverything ? ", the fight paused" : "") +
-           "; going on");
-  widgets::Click(goOn->gameObject());
-  return false;
 }
 
 void AutoFight::_ReportClearedWaves(Battle_PVE* pve) {

@@ -3,7 +3,7 @@
 // it asks for the first PVE level of the scene table, fights it by touches on the battle HUD
 // (the joystick to the nearest enemy, then the attack button through the chain, and now and
 // then the first skill button), logs the start, each cleared wave, the result and the return,
-// pauses the fight once by the back key after the first wave and goes on from the pause form,
+// pauses the fight after the first wave (AutoPause, once per run),
 // and leaves by the result form's leave button once it shows (the form's own staging first);
 // a level passed already (the play driver's) is not fought again; back in the town it opens
 // the role view
@@ -57,11 +57,8 @@ class AutoFight : public AutoResultListener {
   void _ReleaseKeys();
   void _InRoleView();
   void _InResult();
-  bool _PauseOnce(Battle_PVE* pve);
 
   Stage mStage = Stage::town;
-  enum class Pause { none, asked, done };
-  Pause mPause = Pause::none;
   float mTime = 0;
   int32_t mLevel = 0;
   bool mPressed = false;

@@ -24,6 +24,7 @@
 #include "AutoQuestForm.h"
 #include "AutoGuildWar.h"
 #include "AutoMatch.h"
+#include "AutoPause.h"
 #include "AutoTower.h"
 #include "AutoChatForm.h"
 #include "AutoAtlas.h"
@@ -75,6 +76,7 @@ void AddAutoPlayer(engine::Engine& e) {
   engine::GameObject* walker = e.CreateGameObject("AutoWalk");
   e.DontDestroyOnLoad(walker);
   walker->AddComponent<AutoWalk>();
+  walker->AddComponent<AutoPause>();  // the one pause, in the first fight the walker fights
   walker->AddComponent<AutoFight>();  // then into the level
   walker->AddComponent<AutoTowerFight>();  // then up the tower's first floor
   walker->AddComponent<AutoGuideDialog>();  // back in the town, follows the guide to the elder and talks

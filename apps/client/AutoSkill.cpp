@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "AutoEquip.h"
 #include "AutoPetRide.h"
 #include "AutoShop.h"
 #include "Def/Common.pb.h"
@@ -20,6 +21,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/widgets/Label.h"
 #include "platform/widgets/Message.h"
+#include "ui/UIForm.h"
 #include "ui/UIList.h"
 #include "ui/UIWaitBlock.h"
 
@@ -60,11 +62,18 @@ void AutoSkill::Update() {
     case Stage::wait: {
       const auto* shop = gameObject()->GetComponent<AutoShop>();
       const auto* pet = gameObject()->GetComponent<AutoPetRide>();
+      const auto* equip = gameObject()->GetComponent<AutoEquip>();
       Lobby* town = Lobby::Cur();
-      if ((shop && !shop->IsDone()) || (pet && !pet->IsDone()) || !town || !town->bMainRoleBuiltAlready ||
-          !Lobby::UI() || !PlayerManager::CurMainRole()) {
+      // One town form at a time: the strengthen form opened over the skill form would hide it.
+      if ((shop && !shop->IsDone()) || (pet && !pet->IsDone()) || (equip && !equip->IsDone()) || !town ||
+          !town->bMainRoleBuiltAlready || !Lobby::UI() || !PlayerManager::CurMainRole()) {
         mTime = 0;
         return;
+      }
+      // A bare hub is waited for a while; a form left open only delays the step.
+      if (const UIForm* open = Lobby::UI()->GetActiveForm()) {
+        if (mTime < kAnswerSeconds) return;
+        AutoSkillLog("the hub still shows " + open->gameObject()->name() + "; the skill form opens over it");
       }
       AutoSkillLog("opens the skill form from the hub");
       Lobby::UI()->InvokeUISkill();

@@ -1,6 +1,7 @@
 #pragma once
-// The unattended run's skill step: once the shop's purchases and the pet step are done in the
-// town, it opens the skill form from the hub, goes to the chain editor, puts the spare starter
+// The unattended run's skill step: once the shop's purchases, the pet step and the
+// strengthening are done in the town and the hub is bare (or a while has passed), it opens the
+// skill form from the hub, goes to the chain editor, puts the spare starter
 // skill into chain 2 and saves (Msg.OperItems.Req arm, then Msg.Echo.Req code 2), then takes
 // it out again and saves once more, so the fights to come keep their chains. Each request and
 // answer is logged; a save that never reports back is given up after kAnswerSeconds. The

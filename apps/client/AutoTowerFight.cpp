@@ -4,6 +4,7 @@
 #include <string>
 
 #include "AutoFight.h"
+#include "AutoPause.h"
 #include "AutoForms.h"
 #include "AutoMeleeSteer.h"
 #include "AutoTownReturn.h"
@@ -142,6 +143,14 @@ void AutoTowerFight::_InFight(Battle_PVE* pve) {
                   (self->mUstateMgr && self->mUstateMgr->Find(kAttackBoost) ? " and the attack boost" : ""));
   }
   if (!self || self->IsHPZero() || pve->mState != Battle::State::run) {
+    mHUD.ReleaseAll();
+    mPressed = false;
+    return;
+  }
+  // The run's first fight of the walker's own (the play driver fought the cave) is paused once,
+  // when the relived hero takes a breath.
+  if (auto* pause = gameObject()->GetComponent<AutoPause>();
+      pause && pause->Step("AutoTowerFight", pve, mRelives > 0 && !mAwaitRelive)) {
     mHUD.ReleaseAll();
     mPressed = false;
     return;

@@ -3,7 +3,8 @@
 // first tower floor of the scene table and fights it (the joystick to the nearest enemy, the
 // attack button in reach); when the hero falls it relives once through the relive dialog's
 // buy button, logging what the dialog shows, and when the level is lost it reads the defeat
-// form's advice and leaves by its leave button back to the town. Without a tower floor it is
+// form's advice and leaves by its leave button back to the town. The run's pause (AutoPause)
+// is taken here, once the relived hero stands, when no fight before has taken it. Without a tower floor it is
 // done at once. Kept across scene loads; main thread only.
 #include <cstdint>
 

@@ -12,6 +12,7 @@
 #include "lobby/LobbyUtils.h"
 #include "lobby/UILobby.h"
 #include "platform/engine/Engine.h"
+#include "ui/UIForm.h"
 
 namespace {
 void WalkLog(const std::string& text) { LogMgr::Log(LogMgr::LOG_SYSTEM, "AutoWalk: " + text); }
@@ -36,36 +37,59 @@ void AutoWalk::Update() {
   PlayerMain* self = me ? me->PlayerComponent() : nullptr;
   const bool inTown = town && town->bMainRoleBuiltAlready && hub && self;
   // The play driver fought the entrance's level on its way in, and the role came back standing
-  // in the entrance's zone: there is nothing to walk to.
-  if (const int32_t entrance = inTown && mStage == Stage::wait ? LobbyUtils::GetAPveEntrance() : 0;
+  // in the entrance's zone: it steps out of the zone and walks into the portal again.
+  if (const int32_t entrance = inTown && mStage == Stage::wait && !mPassed ? LobbyUtils::GetAPveEntrance() : 0;
       entrance != 0 && AutoStageEntry::StarsOf(entrance) > 0) {
-    WalkLog("the level of the battle entrance (scene " + std::to_string(entrance) + ") is passed already; no walk");
-    mStage = Stage::arrived;
-    return;
+    WalkLog("the level of the battle entrance (scene " + std::to_string(entrance) +
+            ") is passed already; stepping out of its zone to walk in again");
+    mPassed = mStepOut = true;
   }
-  // The entrance's form is up (or the town is gone): the finger is lifted.
+  UIForm* choice = inTown ? hub->mUISelBattle.Get() : nullptr;
+  const bool choiceUp = choice && choice->gameObject()->activeInHierarchy();
+  // The entrance's form is up (or the town is gone): the finger is lifted. Another form only
+  // holds the walk until it is gone.
   if (!inTown || hub->GetActiveForm()) {
     if (mStage != Stage::wait) {
       _Lift();
-      WalkLog(inTown ? "reached the battle entrance" : "left the town");
-      mStage = inTown ? Stage::arrived : Stage::wait;
+      const bool arrived = inTown && (!mPassed || choiceUp);
+      WalkLog(arrived ? "reached the battle entrance" : inTown ? "a form is up; the walk waits" : "left the town");
+      mStage = arrived ? Stage::arrived : Stage::wait;
+      if (arrived && mPassed) {
+        WalkLog("its level is passed; closing the level choice");
+        hub->HideForm(choice);
+      }
     }
     mTime = 0;
     return;
   }
   mTime += engine().time().deltaTime;
+  if (mPassed && (mWalked += engine().time().deltaTime) > kGiveUpSeconds) {
+    _Lift();
+    WalkLog("did not reach the battle entrance in " + std::to_string(int(kGiveUpSeconds)) + " s; giving up");
+    mStage = Stage::arrived;
+    return;
+  }
   const int32_t entrance = LobbyUtils::GetAPveEntrance();
   if (mTime < kTownSeconds || entrance == 0 || hub->IsBlockingClick()) return;
   const auto& app = engine().app();
-  const engine::Vector3 d = LobbyUtils::GetEntrancePos(entrance) - self->GetPos();
+  const engine::Vector3 goal = LobbyUtils::GetEntrancePos(entrance) - engine::Vector3(mStepOut ? kStepOutMeters : 0, 0, 0);
+  const engine::Vector3 d = goal - self->GetPos();
   const float len = std::sqrt(d.x * d.x + d.z * d.z);
+  if (mStepOut && len < kStepOutReach) {
+    _Lift();
+    WalkLog("stepped out of the battle entrance's zone");
+    mStepOut = false;
+    mStage = Stage::wait;
+    return;
+  }
   if (mStage == Stage::wait) {
     // Down in the stick's corner first; the drag comes next frame.
     mPress = {kPressRX * float(app.screenWidth), kPressRY * float(app.screenHeight)};
     mLast = mPress;
     engine().input().InjectTouch(kFinger, mPress, engine::TouchPhase::Began);
     mStage = Stage::pressed;
-    WalkLog("walking to the battle entrance of scene " + std::to_string(entrance));
+    WalkLog(mStepOut ? "walking out of the battle entrance's zone"
+                     : "walking to the battle entrance of scene " + std::to_string(entrance));
     return;
   }
   if (len < 0.01f) return;

@@ -3,8 +3,10 @@
 // hub's joystick with a finger (a press in the stick's corner, then a drag the way of the
 // town's battle entrance) and holds it until the entrance's level choice opens, then lifts
 // the finger; its positions reach the server on the way. It walks to the entrance once per
-// run, and not at all once its level is passed (the play driver's): back from the fight, the
-// role stands where it arrives. Kept across scene loads; main thread only.
+// run. When the level is passed already (the play driver's, and the role came back standing
+// in the entrance's zone) it first steps out of the zone, walks back in and closes the level
+// choice the portal opens; on that walk another form only holds it until the form is gone.
+// Kept across scene loads; main thread only.
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 
@@ -17,6 +19,14 @@ class AutoWalk : public engine::Component {
   static constexpr int kFinger = 0;
   static constexpr float kPressRX = 0.17f, kPressRY = 0.24f;
   static constexpr float kDragPixels = 80;
+  // Out of the entrance's zone: this far west of it, reached within kStepOutReach.
+  static constexpr float kStepOutMeters = 2.5f;
+  static constexpr float kStepOutReach = 0.3f;
+  // The walk back into a passed level's portal is given up after this much walking.
+  static constexpr float kGiveUpSeconds = 30.0f;
+
+  // At the entrance (or given up, or nothing to walk to).
+  bool IsDone() const { return mStage == Stage::arrived; }
 
  protected:
   void Update() override;
@@ -33,4 +43,7 @@ class AutoWalk : public engine::Component {
   static constexpr float kStuckSeconds = 1.0f;
   float mStuck = 0;
   engine::Vector3 mStuckAt;
+  bool mPassed = false;   // the entrance's level is passed: the choice is closed on arrival
+  bool mStepOut = false;  // walking out of the zone first
+  float mWalked = 0;
 };

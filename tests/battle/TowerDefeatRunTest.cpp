@@ -20,15 +20,19 @@ namespace {
 class TowerDefeatRunTest : public UnattendedRunFixture {
  protected:
   TowerDefeatRunTest() : UnattendedRunFixture("tower_defeat_run") {}
+  // The town, the cave and the tower's first floor for one candidate.
+  static devservers::Options TowerRoad() {
+    devservers::Options o;
+    o.nCandidates = 1;
+    o.bTownEntry = true;
+    o.bPVELevel = true;
+    o.bTowerFloor = true;
+    return o;
+  }
 };
 
 TEST_F(TowerDefeatRunTest, TheRoleRelivesOnceThenLosesTheFloorAndLeavesByTheDefeatForm) {
-  devservers::Options o;
-  o.nCandidates = 1;
-  o.bTownEntry = true;
-  o.bPVELevel = true;
-  o.bTowerFloor = true;
-  Boot(o);
+  Boot(TowerRoad());
   ASSERT_TRUE(h.StepUntil([&] { return LineOf("AutoTowerFight: back in the town") >= 0; }, 120, 0.025f));
   ExpectInOrder({"AutoFight: back in the town", "AutoTowerFight: asking for tower floor 113001",
                  "AutoTowerFight: fight start on floor 113001",
@@ -52,9 +56,31 @@ TEST_F(TowerDefeatRunTest, TheRoleRelivesOnceThenLosesTheFloorAndLeavesByTheDefe
   EXPECT_EQ(servers->SceneRequests(),
             (std::vector<int32_t>{devservers::DevServers::kLevelScene, devservers::DevServers::kTownScene,
                                   devservers::kTowerFloor, devservers::DevServers::kTownScene}));
+  // The walker fought the cave and paused it: the floor is not paused again.
+  ExpectInOrder({"AutoFight: pressing the back key", "AutoFight: the pause form shows", "AutoTowerFight: fight start"});
+  EXPECT_EQ(LineOf("AutoTowerFight: pressing the back key"), -1);
   // The town's steps come after the floor.
   ASSERT_TRUE(h.StepUntil([&] { return LineOf("AutoItems: skill") >= 0; }, 20, 0.025f));
   EXPECT_GT(LineOf("AutoItems: skill"), LineOf("AutoTowerFight: back in the town"));
+}
+
+// As the sample run plays it: the play driver fights the cave, so the floor is the first fight
+// the walker fights itself. Once the relived hero stands the back key pauses the fight and the
+// pause form resumes it; the floor is then lost as before.
+TEST_F(TowerDefeatRunTest, AfterTheDriversCaveTheFloorTakesTheRunsPause) {
+  nDriverLevels = 1;
+  Boot(TowerRoad());
+  ASSERT_TRUE(h.StepUntil([&] { return LineOf("AutoTowerFight: back in the town") >= 0; }, 240, 0.025f));
+  EXPECT_EQ(LineOf("AutoFight: pressing the back key"), -1) << "the walker fought no cave";
+  ExpectInOrder({"AutoRun: in the town after 1 levels", "AutoTowerFight: fight start on floor 113001",
+                 "AutoTowerFight: relived with", "AutoTowerFight: pressing the back key",
+                 "AutoTowerFight: the pause form shows", "AutoTowerFight: the relive dialog has no relive left",
+                 "AutoTowerFight: back in the town"});
+  const int shown = LineOf("AutoTowerFight: the pause form shows");
+  ASSERT_GE(shown, 0);
+  EXPECT_NE(h.console.lines[size_t(shown)].text.find("the fight paused; going on"), std::string::npos)
+      << h.console.lines[size_t(shown)].text;
+  EXPECT_EQ(servers->LevelEnds(), (std::vector<int32_t>{3, 0}));
 }
 
 }  // namespace

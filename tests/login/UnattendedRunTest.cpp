@@ -369,10 +369,17 @@ TEST_F(UnattendedRunTest, TheDriverFightsTheGuidedLevelFirstAndThenHandsTheTownO
   EXPECT_GT(servers->LevelEnds().front(), 0) << "won, with stars";
   ExpectInOrder({"AutoRun: in the town after 1 levels", "AutoFight: level 102001 is passed already",
                  "AutoFight: back in the town"});
-  // Back from the level the role stands in the entrance's zone: the walker does not walk there.
+  // Back from the level the role stands in the entrance's zone: the walker steps out of it and
+  // walks into the portal again, and closes the level choice it opens; the level is not asked
+  // for again (the scene requests above), and the fighter waits for the walk. (The zone may
+  // report the entry on the role's first steps inside it, before the role is out.)
   EXPECT_GT(LineOf("AutoWalk: the level of the battle entrance (scene 102001) is passed already"),
             LineOf("AutoRun: in the town after 1 levels"));
-  EXPECT_EQ(LineOf("AutoWalk: walking"), -1);
+  ExpectInOrder({"AutoRun: in the town after 1 levels",
+                 "AutoWalk: the level of the battle entrance (scene 102001) is passed already; stepping out of its zone",
+                 "AutoWalk: walking out of the battle entrance's zone", "AutoWalk: reached the battle entrance",
+                 "AutoWalk: its level is passed; closing the level choice", "AutoFight: level 102001 is passed already"});
+  EXPECT_EQ(LineOf("AutoWalk: did not reach"), -1);
   int claims1001 = 0, claims1003 = 0;
   for (const std::string& body : servers->ReceivedBodies("Msg.SetQuest.Req")) {
     Msg::SetQuest::Req req;
