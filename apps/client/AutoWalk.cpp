@@ -49,7 +49,8 @@ void AutoWalk::Update() {
   // The entrance's form is up (or the town is gone): the finger is lifted. Another form only
   // holds the walk until it is gone.
   if (!inTown || hub->GetActiveForm()) {
-    if (mStage != Stage::wait) {
+    // A passed level's choice that opened between two presses is closed all the same.
+    if (mStage != Stage::wait || (mPassed && choiceUp)) {
       _Lift();
       const bool arrived = inTown && (!mPassed || choiceUp);
       WalkLog(arrived ? "reached the battle entrance" : inTown ? "a form is up; the walk waits" : "left the town");
