@@ -5,6 +5,7 @@
 // and the exact bytes of the requests.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -15,6 +16,7 @@
 #include "Msg/Chat.pb.h"
 #include "../../item/ItemTestSupport.h"
 #include "Cfg/CounterBase.pb.h"
+#include "Cfg/CounterGuild.pb.h"
 #include "Cfg/GuildBase.pb.h"
 #include "Msg/ChangeScene.pb.h"
 #include "Msg/GetGuilds.pb.h"
@@ -445,6 +447,60 @@ TEST_F(GuildTeamLoopbackTest, TheGuildsDotsFollowTitleCountersAndConfiguredFreeU
   }
   guild().Clear();
   EXPECT_FALSE(guild().CheckGuildNotif()) << "no guild, no dot";
+}
+
+// The prayer dot: from the guild level the prayer opens at, while free prayers are left, then
+// while the guild's total reaches a reward step the role has not taken.
+TEST_F(GuildTeamLoopbackTest, ThePrayerDotLightsWhileFreePrayersOrUntakenStepsAreLeft) {
+  LoginAsHero();
+  struct Restore {
+    std::shared_ptr<Config::CounterBase> base = CounterConf::Instance().mCounterBase;
+    std::shared_ptr<Config::CounterGuild> byLevel = CounterConf::Instance().mCounterGuild;
+    ~Restore() {
+      CounterConf::Instance().mCounterBase = base;
+      CounterConf::Instance().mCounterGuild = byLevel;
+    }
+  } restore;
+  auto base = std::make_shared<Config::CounterBase>();
+  for (auto [idx, val] : {std::pair{501710, 2}, {12051, 100}, {12052, 200}, {12053, 300}}) {
+    auto* r = base->add_item();
+    r->set_idx(idx);
+    r->set_val(val);
+  }
+  CounterConf::Instance().mCounterBase = base;
+  auto byLevel = std::make_shared<Config::CounterGuild>();
+  auto* open = byLevel->add_item();
+  open->set_idx(12010);
+  open->set_lvl_3(1);  // prayers open at guild level 3
+  CounterConf::Instance().mCounterGuild = byLevel;
+  struct Case {
+    int32_t lvl, prayed, total;  // guild level, the role's prayers today, the guild's total
+    std::vector<int32_t> taken;  // reward steps the role took
+    bool lit;
+  };
+  const Case cases[] = {
+      {2, 0, 0, {}, false},          // below the opening level
+      {3, 1, 0, {}, true},           // one of two free prayers left
+      {3, 2, 99, {}, false},         // none left, the first step not reached
+      {3, 2, 100, {}, true},         // exactly the first step
+      {3, 2, 199, {12051}, false},   // the first taken, the second not reached
+      {3, 2, 200, {12051}, true},    // exactly the second
+      {3, 2, 299, {12051, 12052}, false},
+      {3, 2, 300, {12051, 12052}, true},
+      {3, 2, 1000, {12051, 12052, 12053}, false},  // every step taken
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "level " << c.lvl << " prayed " << c.prayed << " total " << c.total);
+    Def::Guild g = Guild(7);
+    g.set_lvl(c.lvl);
+    *g.add_member() = Member(kHero, "Hero", {Cnt(2031, 5)});
+    *g.add_counter() = Cnt(12010, c.total);
+    guild().SetCurGuild(g);
+    me()->UpdateCounterValue(12010, c.prayed, false);
+    for (int32_t step : {12051, 12052, 12053})
+      me()->UpdateCounterValue(step, std::count(c.taken.begin(), c.taken.end(), step) ? 1 : 0, false);
+    EXPECT_EQ(guild().CheckGuildPray(), c.lit);
+  }
 }
 
 TEST_F(GuildTeamLoopbackTest, GuildStepsOutsideTheirRangeHaveNoCounters) {
