@@ -154,9 +154,8 @@ class TownLoopbackTest : public chartest::HeroClientTest {
     return frames;
   }
   LobbyScene* Scene() { return Lobby::Cur() ? dynamic_cast<LobbyScene*>(Lobby::Cur()->GetScene()) : nullptr; }
-  // The town's engine scene with a UI camera on the "GUI" layer, and the hub form's template;
-  // with a Lua companion of class `companion` unless it is empty.
-  void ShipHubTown(const std::string& companion) {
+  // The town's engine scene with a UI camera on the "GUI" layer.
+  void ShipHubScene() {
     constexpr int kGuiLayer = 5;
     eng->physics().SetLayerName(kGuiLayer, "GUI");
     h.WriteScene("Lobby", 6, R"({"objects": [
@@ -164,6 +163,11 @@ class TownLoopbackTest : public chartest::HeroClientTest {
       {"name": "Scene", "tag": "SceneRoot", "children": [{"name": "PlayerRoot"}]},
       {"name": "MainCamera", "tag": "MainCamera", "components": [{"type": "Camera"}]},
       {"name": "UICamera", "layer": 5, "components": [{"type": "widgets.Camera"}]}]})");
+  }
+  // That scene and the hub form's template; with a Lua companion of class `companion` unless it
+  // is empty.
+  void ShipHubTown(const std::string& companion) {
+    ShipHubScene();
     const std::string lua = companion.empty() ? "" : R"(, "mLuaUILobby": {"ref": "Lua"})";
     const std::string child = companion.empty() ? "" : R"(,
       {"name": "Lua", "components": [{"type": "UILuaNode", "fields": {"sClassName": ")" + companion + R"("}}]})";
@@ -1045,13 +1049,7 @@ TEST_F(TownLoopbackTest, TheRoleStandsOnTheGroundSlope) {
 // A tap on the hub's background over another player reaches the town at the touch's screen
 // point, which opens the player card; a click sent by code carries no touch and reaches nothing.
 TEST_F(TownLoopbackTest, ATapOnTheHubBackgroundOverAPlayerOpensThePlayerCard) {
-  constexpr int kGuiLayer = 5;
-  eng->physics().SetLayerName(kGuiLayer, "GUI");
-  h.WriteScene("Lobby", 6, R"({"objects": [
-    {"name": "Ground", "tag": "Ground", "components": [{"type": "Ground"}]},
-    {"name": "Scene", "tag": "SceneRoot", "children": [{"name": "PlayerRoot"}]},
-    {"name": "MainCamera", "tag": "MainCamera", "components": [{"type": "Camera"}]},
-    {"name": "UICamera", "layer": 5, "components": [{"type": "widgets.Camera"}]}]})");
+  ShipHubScene();
   h.WriteTemplateBundle("UILobby", {{"UILobby", R"({"name": "UILobby", "components": [
     {"type": "UILobby", "fields": {"trAnchorForm": {"ref": "Forms"}, "trAnchorFormModal": {"ref": "Modal"}}}],
     "children": [{"name": "LobbyBG", "components": [{"type": "widgets.Widget", "fields": {"width": 1280, "height": 720}},
