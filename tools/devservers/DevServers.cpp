@@ -98,6 +98,7 @@
 #include "platform/engine/Resources.h"
 #include "support/BattleSyncRelay.h"
 #include "support/TestGameServer.h"
+#include "World.h"
 
 namespace devservers {
 
@@ -161,6 +162,8 @@ std::string DevServers::PatchXml() const {
 }
 
 void DevServers::Start() {
+  // A world file that does not read stops the servers here, with its file and line.
+  mWorld = World::Shared(World::SourceDir());
   if (mOpts.bTeamFight) {
     mRelay = std::make_unique<bstest::BattleSyncRelay>();
     // The duel's battle server runs the frame clock: an envelope to each device every frame.
@@ -426,162 +429,24 @@ std::string Deflate(const std::string& raw) {
   return out;
 }
 
-// PVE level: the tables of the level, "" for a type it leaves to the rest. The first wave
-// (group 1) stands at the scene's start in the first section, the crate among it; when it is
-// cleared the second section opens, and the level's machine brings the boss's wave (group 99);
-// the stars are for a pass within 120 s, 3 kills and more than half of the HP left.
-std::string PVELevelTable(const Options& o, int32_t type) {
-  if (type == 500) {
-    Config::SceneBase t;
-    auto* town = t.add_item();
-    town->set_idx(DevServers::kTownScene);
-    town->set_type(0);
-    town->set_cate(93);
-    town->set_name("Loopback Town");
-    town->set_model("Map/Town");
-    auto* outskirts = t.add_item();
-    outskirts->set_idx(DevServers::kOutskirtsScene);
-    outskirts->set_type(0);
-    outskirts->set_cate(93);
-    outskirts->set_name("Loopback Outskirts");
-    outskirts->set_model("Map/Town");
-    outskirts->set_rolelv_limit(1);
+// The role names (700 to 703), which the options name; "" for other types.
+std::string RoleNameTable(const Options& o, int32_t type) {
+  auto names = o.mapRoleNames.find(type);
+  if (names == o.mapRoleNames.end()) return {};
+  Config::RoleName t;
+  for (size_t i = 0; i < names->second.size(); ++i) {
     auto* row = t.add_item();
-    row->set_idx(DevServers::kLevelScene);
-    row->set_type(1);
-    row->set_cate(10);
-    row->set_name("Loopback Cave");
-    row->set_model("Map/Cave");
-    row->set_rolelv_limit(1);
-    row->set_cond_type_1(1);
-    row->set_cond_arg_1(120);
-    row->set_cond_type_2(3);
-    row->set_cond_arg_2(3);
-    row->set_cond_type_3(5);
-    row->set_cond_arg_3(5000);
-    auto* newbie = t.add_item();
-    *newbie = *row;
-    newbie->set_idx(DevServers::kNewbieScene);
-    newbie->set_name("Loopback Newbie Cave");
-    return t.SerializeAsString();
+    row->set_idx(static_cast<int32_t>(i + 1));
+    row->set_name(names->second[i]);
   }
-  if (type == 505) {
-    Config::SceneAttr t;
-    auto* pve = t.add_item();
-    pve->set_cate(10);
-    // The single-player levels end through the staged win form, or the defeat form.
-    pve->set_res_pass("UIBattlePVEWin");
-    pve->set_res_fail("UIBattleResultFail");
-    // The boss and ranked fights' own forms: the guild boss (its defeats too), the world boss,
-    // the break-through and the domination duel.
-    for (auto [cate, form] : {std::pair{42, "UIBattleResultGuild"}, std::pair{51, "UIBattleResultWorldBoss"},
-                              std::pair{53, "UIBattleResultBreakThrough"}, std::pair{22, "UIBattleResultDomanation"}}) {
-      auto* row = t.add_item();
-      row->set_cate(cate);
-      row->set_res_pass(form);
-      row->set_res_fail("UIBattleResultFail");
-    }
-    return t.SerializeAsString();
-  }
-  if (type == 502) {
-    Config::SceneEvent t;
-    auto ev = [&](int32_t idx, int32_t scene, int32_t ev, int32_t arg, int32_t action, int32_t actionArg,
-                  const char* script) {
-      auto* row = t.add_item();
-      row->set_idx(idx);
-      row->set_scene(scene);
-      row->set_event_type(ev);
-      row->set_event_arg(arg);
-      row->set_action_type(action);
-      row->set_action_arg(actionArg);
-      row->set_script(script);
-    };
-    if (o.bTownEntry) ev(1, DevServers::kTownScene, 11, 0, 0, 0, "print('The town bell rings.')");
-    ev(90, DevServers::kOutskirtsScene, 11, 0, 0, 0, "print('The wind crosses the outskirts.')");
-    ev(2, DevServers::kLevelScene, 11, 0, 32, 1, "");   // scene start: the first wave
-    ev(3, DevServers::kLevelScene, 33, 1, 64, 1, "");   // first wave cleared: the second section opens
-    // The boss's wave comes with the level's machine ("Battle102001"), after its cut-scene.
-    AddLevelPropEvents(t, 4);
-    return t.SerializeAsString();
-  }
-  if (type == 503) {
-    Config::SceneNPC t;
-    auto npc = [&](int32_t serial, int32_t group, int32_t npcidx, float x) {
-      AddStageNPC(t, serial, DevServers::kLevelScene, serial, group, npcidx, x);
-    };
-    npc(1, 1, DevServers::kMonster, 7);
-    npc(2, 1, DevServers::kMonster, 9);
-    npc(3, 99, DevServers::kBoss, 20);
-    AddLevelProps(t);
-    return t.SerializeAsString();
-  }
-  if (type == 414) {
-    Config::RoleNPC t;
-    auto npc = [&](int32_t idx, const char* kind, const char* model, const char* name, int32_t attr) {
-      auto* row = t.add_item();
-      row->set_idx(idx);
-      row->set_type(kind);
-      row->set_model(model);
-      row->set_name(name);
-      row->set_attr(attr);
-      row->set_actid(601);
-      row->set_move_speed(2.5f);
-    };
-    npc(DevServers::kMonster, "2", "60011", "Cave Imp", 1);
-    npc(DevServers::kBoss, "4", "60021", "Imp Chief", 2);
-    AddLevelPropRoles(t);
-    return t.SerializeAsString();
-  }
-  if (type == 400) {
-    Config::RoleAttr t;
-    auto attr = [&](int32_t idx, int32_t hp, int32_t atk, int32_t def) {
-      auto* row = t.add_item();
-      row->set_idx(idx);
-      row->set_level(1);
-      row->set_hp(hp);
-      row->set_atk(atk);
-      row->set_def(def);
-    };
-    attr(1, 300, 40, 10);
-    attr(2, 600, 60, 10);
-    return t.SerializeAsString();
-  }
-  if (type == 403) {
-    Config::RoleAttrCalc t;
-    AddLevelAttrCalcs(o, t);
-    return t.SerializeAsString();
-  }
-  if (type == 232) return LevelTriggerTable();
-  if (type == 220) {
-    Config::ItemBase t;
-    auto item = [&](int32_t idx, int32_t kind, const char* name) {
-      auto* row = t.add_item();
-      row->set_idx(idx);
-      row->set_type(kind);
-      row->set_name(name);
-    };
-    item(101001, 3, "Starter Sword");
-    t.mutable_item(t.item_size() - 1)->set_model("wp101001");
-    item(DevServers::kWeapon, 3, "Imp Cleaver");
-    item(DevServers::kWing, 1, "Dusk Wings");
-    t.mutable_item(t.item_size() - 1)->set_model("9001");
-    item(DevServers::kGold, 1, "Gold");
-    AddLevelSkillItems(t);
-    return t.SerializeAsString();
-  }
-  if (type == 103) return LevelSkillDetailTable();
-  if (type == 101) return LevelSkillChainCDTable();
-  return {};
+  return t.SerializeAsString();
 }
 
-// The serialised table of a type: the role names for 700 to 703, the item base table (220) with
-// the row of the item every role holds, a short experience table (413), empty tables otherwise.
-std::string BaseTableBytes(const Options& o, int32_t type);
-
-// A type's rows, the town's and the collection's after the others'.
-std::string TableBytes(const Options& o, int32_t type) {
+// A type's rows: the world's text files' (World.h), then the role names, then the features'
+// rows that are still C++.
+std::string TableBytes(const World& world, const Options& o, int32_t type) {
   if (o.setRowless.contains(type)) return {};
-  return BaseTableBytes(o, type) + TownTable(o, type) + ItemRoadTable(o, type) + PetRideTable(o, type) + SkillChainTable(o, type) + QuestTable(o, type) + CollectionTable(o, type) +
+  return world.Rows(o, type) + RoleNameTable(o, type) + SkillChainTable(o, type) + QuestTable(o, type) + CollectionTable(o, type) +
          SocialFriendTable(o, type) +
          GiftTable(o, type) +
          GemTable(o, type) +
@@ -608,125 +473,6 @@ std::string TableBytes(const Options& o, int32_t type) {
          MateTable(o, type) +
          ViceLobbyTable(o, type) +
          RecommendPiece::Table(o, type);
-}
-
-std::string BaseTableBytes(const Options& o, int32_t type) {
-  // PVE level: its scene row (beside the town's), the attributes of its category and NPCs, the waves
-  // of its scene events, its NPC placements and NPC rows, and the items it drops.
-  if (o.bPVELevel) {
-    if (std::string t = PVELevelTable(o, type); !t.empty()) return t;
-  }
-  // The item levels' experience, which the login waits for.
-  if (type == 219) {
-    Config::ItemExp t;
-    for (int32_t lvl = 1; lvl <= 3; ++lvl) {
-      auto* row = t.add_item();
-      row->set_idx(lvl);
-      row->set_type(1);
-      row->set_exp(50 * lvl);
-    }
-    return t.SerializeAsString();
-  }
-  if (type == 413) {
-    Config::RoleExp t;
-    for (int32_t lvl = 1; lvl <= 10; ++lvl) {
-      auto* row = t.add_item();
-      row->set_level(lvl);
-      row->set_exp(100 * lvl);
-    }
-    return t.SerializeAsString();
-  }
-  // One standard attribute set (400) and one NPC attribute type (403), which the login waits for.
-  if (type == 400) {
-    Config::RoleAttr t;
-    auto* row = t.add_item();
-    row->set_idx(1);
-    row->set_level(1);
-    row->set_hp(1000);
-    row->set_atk(100);
-    row->set_def(50);
-    return t.SerializeAsString();
-  }
-  if (type == 403) {
-    Config::RoleAttrCalc t;
-    auto* row = t.add_item();
-    row->set_idx(1);
-    row->set_level(1);
-    row->set_killc(10);
-    row->set_behitc(5);
-    row->set_skdam(1);
-    return t.SerializeAsString();
-  }
-  // Town entry: both player classes act with the packaged act group 101 (stand and run).
-  if (type == 410 && o.bTownEntry) {
-    Config::RoleBase t;
-    for (int32_t cls : {101, 102}) {
-      auto* row = t.add_item();
-      row->set_cls(cls);
-      row->set_act_id(101);
-    }
-    return t.SerializeAsString();
-  }
-  // Town entry: the damage parameters of the levels the town's characters have (Mira's the highest).
-  if (type == 418 && o.bTownEntry) {
-    Config::RoleDamage t;
-    for (int32_t lvl = 1; lvl <= kScriptedLevel; ++lvl) {
-      auto* row = t.add_item();
-      row->set_lvl(lvl);
-      row->set_def_param(100);
-      row->set_hit_param(100);
-      row->set_dodge_param(100);
-      row->set_crir_param(100);
-      row->set_criv_param(100);
-      row->set_penetrate_param(100);
-    }
-    return t.SerializeAsString();
-  }
-  // Town entry: the town's scene event, a greeting when the role arrives.
-  if (type == 502 && o.bTownEntry) {
-    Config::SceneEvent t;
-    auto* row = t.add_item();
-    row->set_idx(1);
-    row->set_scene(DevServers::kTownScene);
-    row->set_event_type(11);
-    row->set_script("print('The town bell rings.')");
-    return t.SerializeAsString();
-  }
-  // The town: the scene row of the world town, with its model in the packaged map bundle.
-  if (type == 500) {
-    Config::SceneBase t;
-    auto* row = t.add_item();
-    row->set_idx(DevServers::kTownScene);
-    row->set_type(0);
-    row->set_cate(93);
-    row->set_name("Loopback Town");
-    row->set_model("Map/Town");
-    return t.SerializeAsString();
-  }
-  if (type == 220) {
-    Config::ItemBase t;
-    auto* row = t.add_item();
-    row->set_idx(101001);
-    row->set_type(3);
-    row->set_name("Starter Sword");
-    row->set_model("wp101001");  // the weapon bundle playerweapon101001
-    auto* wing = t.add_item();
-    wing->set_idx(DevServers::kWing);
-    wing->set_type(1);
-    wing->set_subclass(80);
-    wing->set_name("Dusk Wings");
-    wing->set_model("9001");  // the wing bundle playerwing9001
-    return t.SerializeAsString();
-  }
-  auto names = o.mapRoleNames.find(type);
-  if (names == o.mapRoleNames.end()) return {};
-  Config::RoleName t;
-  for (size_t i = 0; i < names->second.size(); ++i) {
-    auto* row = t.add_item();
-    row->set_idx(static_cast<int32_t>(i + 1));
-    row->set_name(names->second[i]);
-  }
-  return t.SerializeAsString();
 }
 
 // A table's version follows its content, so a device cache of an older table is replaced.
@@ -986,10 +732,10 @@ void DevServers::SessionLoop(Session& s) {
         for (int32_t t : mOpts.lstConfigTypes) {
           auto* c = res.add_data();
           c->set_type(t);
-          c->set_md5(TableVersion(TableBytes(mOpts, t)));
+          c->set_md5(TableVersion(TableBytes(*mWorld, mOpts, t)));
         }
       } else {
-        const std::string raw = TableBytes(mOpts, req.type());
+        const std::string raw = TableBytes(*mWorld, mOpts, req.type());
         auto* c = res.add_data();
         c->set_type(req.type());
         c->set_md5(TableVersion(raw));

@@ -40,6 +40,8 @@ class BattleSyncRelay;
 
 namespace devservers {
 
+class World;
+
 struct Options {
   // Update files offered (name → content), names to delete, names listed with a wrong MD5.
   std::map<std::string, std::string> mapUpdateFiles;
@@ -125,6 +127,8 @@ class DevServers {
   DevServers(const DevServers&) = delete;
   DevServers& operator=(const DevServers&) = delete;
 
+  // Reads the dev world (World::SourceDir; throws WorldError when a file does not read) and
+  // starts the servers.
   void Start();
   void Stop();
   int HttpPort() const { return mHttpPort; }
@@ -199,6 +203,7 @@ class DevServers {
   // Queues a frame for every open session; each session's own thread writes it.
   void Relay(const std::string& name, const std::string& body);
   Options mOpts;
+  std::shared_ptr<const World> mWorld;  // the tables' rows, read at Start
   std::unique_ptr<httplib::Server> mHttp;
   std::thread mHttpThread, mGameThread;
   std::atomic<bool> mStop{false};

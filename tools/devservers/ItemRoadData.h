@@ -1,6 +1,6 @@
 #pragma once
-// The items on the road back from the level (bItemRoad): the rows of a worn helmet that
-// strengthens with stones, shards that combine into a moonstone, the skill growth of the
+// The items on the road back from the level (bItemRoad): the rows (world/itemroad) of a worn
+// helmet that strengthens with stones, shards that combine into a moonstone, the skill growth of the
 // level's skills and a costume; the bag the role holds once in the town; and the answers a
 // game server gives to a strengthen (Msg.OperItems.Req, oper 200201, `times` steps), a combine
 // (Msg.CombineItem.Req) and a gem set into a socket (oper 200301 to a socket field), with the
@@ -19,9 +19,6 @@ struct ClientFrame;
 }  // namespace testnet
 
 namespace devservers {
-
-// The road's rows of a table type, serialised; empty when it adds none.
-std::string ItemRoadTable(const Options& o, int32_t type);
 
 // The records one role holds, by record id; an item not held yet gets the next id.
 class HeldItems {

@@ -1,8 +1,5 @@
 #include "PetRideData.h"
 
-#include "Cfg/AbilityDetail.pb.h"
-#include "Cfg/ItemBase.pb.h"
-#include "Cfg/ItemExp.pb.h"
 #include "Msg/GetItems.pb.h"
 #include "Msg/OperItems.pb.h"
 #include "support/TestGameServer.h"
@@ -16,43 +13,6 @@ constexpr int32_t kFoodMall = 111, kFoodShopBase = 9;
 constexpr int32_t kPetTopLevel = 60;
 constexpr int32_t kNotEnough = 10500002;  // the item block's "not enough" code
 }  // namespace
-
-std::string PetRideTable(const Options& o, int32_t type) {
-  if (!o.bItemRoad) return {};
-  if (type == 220) {
-    Config::ItemBase t;
-    auto item = [&](int32_t idx, int32_t kind, int32_t subclass, const char* name, const char* model, int32_t stack) {
-      auto* row = t.add_item();
-      row->set_idx(idx);
-      row->set_type(kind);
-      row->set_subclass(subclass);
-      row->set_name(name);
-      row->set_model(model);
-      row->set_max_stack(stack);
-    };
-    item(PetRide::kStag, 1, 85, "Moon Stag", "rd9001", 1);
-    item(PetRide::kMeat, 2, 284, "Pet Meat", "", 999);
-    item(PetRide::kFish, 2, 284, "Pet Fish", "", 999);
-    return t.SerializeAsString();
-  }
-  // The mount is a skill too: its detail row (the act a skill start plays on it). The pet's
-  // rows, item and detail, are the town's (TownData).
-  if (type == 103) {
-    Config::AbilityDetail t;
-    for (int32_t idx : {PetRide::kStag}) t.add_item()->set_idx(idx);
-    return t.SerializeAsString();
-  }
-  if (type == 219) {
-    Config::ItemExp t;
-    for (auto [idx, exp] : {std::pair{PetRide::kMeat, 100}, {PetRide::kFish, 300}}) {
-      auto* row = t.add_item();
-      row->set_idx(idx);
-      row->set_exp(exp);
-    }
-    return t.SerializeAsString();
-  }
-  return {};
-}
 
 void PetRide::Push(testnet::TestGameServer& gs, int64_t roleId) {
   nRole = roleId;

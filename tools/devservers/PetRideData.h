@@ -1,5 +1,5 @@
 #pragma once
-// The role's mount, pet and pet food (with the town road, bItemRoad): the item rows of the moon
+// The role's mount, pet and pet food (with the town road, bItemRoad): the item rows (world/petride.itemroad) of the moon
 // stag (a mount of star 3, model "rd9001"), a fox pet and two pet foods with their experience;
 // the worn mount, the worn pet and a stack of meat pushed once the role stands in the town; and
 // the answers a game server gives to feeding the pet (Msg.OperItems.Req, oper 200214: one food
@@ -19,9 +19,6 @@ struct ClientFrame;
 }  // namespace testnet
 
 namespace devservers {
-
-// The mount's, pet's and foods' rows of a table type, serialised; empty when it adds none.
-std::string PetRideTable(const Options& o, int32_t type);
 
 class PetRide : public HeldItems {
  public:

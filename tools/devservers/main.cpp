@@ -39,7 +39,11 @@ const char* kUsage =
     "  --data DIR       without --run: the packaged data whose configuration the update offers\n"
     "                   again, naming the relay's port (with --run: the client's --data)\n"
     "  --help           show this text\n"
-    "Without --run the servers run until the standard input ends.\n";
+    "Without --run the servers run until the standard input ends.\n"
+    "The tables the game server sends are text files, read at the start:\n"
+    "  " DEVSERVERS_WORLD_DIR "\n"
+    "  (a folder per part of the world, a protobuf text file per table; edit them to change the\n"
+    "  world; the build checks them, and devworld_check DIR checks a folder by hand).\n";
 
 }  // namespace
 
