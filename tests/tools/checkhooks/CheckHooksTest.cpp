@@ -6,14 +6,12 @@
 #include <fstream>
 #include <string>
 
+#include "support/RunCommand.h"
 #include "support/TempDir.h"
 
 namespace {
 
-struct Outcome {
-  int status = -1;
-  std::string out;
-};
+using Outcome = testsupport::CommandRun;
 
 class CheckHooks : public ::testing::Test {
  protected:
@@ -22,17 +20,9 @@ class CheckHooks : public ::testing::Test {
     std::filesystem::create_directories(p.parent_path());
     std::ofstream(p, std::ios::trunc) << text;
   }
-  Outcome Check() {
-    Outcome r;
-    const std::string cmd = std::string(CHECKHOOKS_EXE) + " " + dir.path().string() + " " +
-                            (dir / "src/app/seams.txt").string() + " 2>&1";
-    FILE* f = popen(cmd.c_str(), "r");
-    if (!f) return r;
-    char buf[512];
-    while (fgets(buf, sizeof buf, f)) r.out += buf;
-    const int rc = pclose(f);
-    r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    return r;
+  testsupport::CommandRun Check() {
+    return testsupport::RunCommand(std::string(CHECKHOOKS_EXE) + " " + dir.path().string() + " " +
+                                   (dir / "src/app/seams.txt").string() + " 2>&1");
   }
   TempDir dir{"checkhooks"};
 };

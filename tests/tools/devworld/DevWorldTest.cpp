@@ -2,9 +2,7 @@
 // its file (and line and column inside a file), the options pick the folders, and the build's
 // check fails on a planted fault.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -17,6 +15,7 @@
 #include "Cfg/SceneEvent.pb.h"
 #include "DevServers.h"
 #include "World.h"
+#include "support/RunCommand.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -192,26 +191,13 @@ TEST_F(DevWorld, DamagedFilesAreNamedAndLeftOut) {
   }
 }
 
-struct CheckRun {
-  int status = -1;
-  std::string out;
-};
-
-CheckRun Check(const fs::path& dir) {
-  CheckRun r;
-  const std::string cmd = std::string(DEVWORLD_CHECK_EXE) + " " + dir.string() + " 2>&1";
-  FILE* f = popen(cmd.c_str(), "r");
-  if (!f) return r;
-  char buf[512];
-  while (fgets(buf, sizeof buf, f)) r.out += buf;
-  const int rc = pclose(f);
-  r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-  return r;
+testsupport::CommandRun Check(const fs::path& dir) {
+  return testsupport::RunCommand(std::string(DEVWORLD_CHECK_EXE) + " " + dir.string() + " 2>&1");
 }
 
 // The build's step: quiet and 0 on the source world, 1 with the file and line of a planted fault.
 TEST_F(DevWorld, TheBuildsCheckFailsOnAPlantedFieldWithItsFileAndLine) {
-  const CheckRun clean = Check(World::SourceDir());
+  const testsupport::CommandRun clean = Check(World::SourceDir());
   EXPECT_EQ(clean.status, 0);
   EXPECT_EQ(clean.out, "");
   const fs::path file = World_() / "base/ItemExp.txtpb";
@@ -219,7 +205,7 @@ TEST_F(DevWorld, TheBuildsCheckFailsOnAPlantedFieldWithItsFileAndLine) {
   const int line = LineOf(text, "exp:");
   text.replace(text.find("exp:"), 4, "xp:");
   WriteText(file, text);
-  const CheckRun bad = Check(World_());
+  const testsupport::CommandRun bad = Check(World_());
   EXPECT_EQ(bad.status, 1);
   EXPECT_NE(bad.out.find(file.string() + ":" + std::to_string(line) + ":5: "), std::string::npos) << bad.out;
   EXPECT_NE(bad.out.find("no field named \"xp\""), std::string::npos) << bad.out;
