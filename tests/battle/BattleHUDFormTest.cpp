@@ -1,9 +1,11 @@
 // The battle HUD view through the real process root and Client, with the view templates the
 // build ships: the view picked by fight type and its set-up, hits of no damage, speech over
-// characters and the NPC dialog, auto battle, the form toggles, the PVP clock and count-down,
-// war points, the arena's rank entries, the rival panels, the knock-out effect, the combo tip
-// and the sync-wait form with its quit.
+// characters and the NPC dialog, auto battle, the wake button, the form toggles, the PVP clock
+// and count-down, war points, the arena's rank entries, the rival panels, the knock-out effect,
+// the combo tip and the sync-wait form with its quit.
 #include <gtest/gtest.h>
+
+#include <pugixml.hpp>
 
 #include <filesystem>
 #include <functional>
@@ -71,6 +73,8 @@
 #include "ui/UILuaNode.h"
 #include "script/ScriptObject.h"
 #include "battle/BattleUISkillTip.h"
+#include "actor/skill/PlayerBattleSkillMgr.h"
+#include "actor/skill/PlayerSkillChain.h"
 #include "battle/UIBattleWin.h"
 #include "battle/UIPlayerHPPanels.h"
 #include "data/BundleUtils.h"
@@ -343,6 +347,57 @@ TEST_F(BattleHUDFormTest, AutoBattleIsRefusedBeforeItsFunctionOpensButCanAlwaysB
   EXPECT_FALSE(ui->mJs5->gameObject()->activeSelf());
   UIFormEventNotifier::Instance().NotifyFormChange(false, form, nullptr);
   EXPECT_TRUE(ui->mJs5->gameObject()->activeSelf());
+}
+
+// The wake button: the main role enters its fifth skill state with every skill chain muted
+// for 1.2 s; pressed again inside that state it neither re-mutes nor restarts the state.
+TEST_F(BattleHUDFormTest, TheWakeButtonMutesEveryChainAndEntersTheWakeStateOnlyOutsideIt) {
+  EnterFight();
+  UIBattle* ui = View();
+  ASSERT_NE(ui, nullptr);
+  constexpr int kWakeGroup = 101;
+  pugi::xml_document acts;
+  ASSERT_TRUE(acts.load_string(R"(<AnmType>
+    <Anm id="100"><SubAct TimeRange="0,100"/></Anm>
+    <Anm id="230"><SubAct TimeRange="0,100"/></Anm>
+    <Anm id="240"><SubAct TimeRange="0,100"/></Anm>
+    <Anm id="241"><SubAct TimeRange="0,100"/></Anm>
+  </AnmType>)"));
+  PlayerActConfMgr::Instance().m_mapActGroup[kWakeGroup] =
+      PlayerActConfMgr::_ParseAnmType(acts.child("AnmType"), kWakeGroup);
+  hero->mStateMgr->nActType = kWakeGroup;
+  ASSERT_TRUE(hero->mStateMgr->SetStateByType(ePlayerState::stand));
+  PlayerBattleSkillMgr& skills = *hero->mBattleSkills;
+  skills.m_arSkillChain.clear();
+  for (int i = 0; i < 3; ++i) {
+    auto ch = std::make_unique<PlayerSkillChain>();
+    ch->Init(&skills, {chartest::ActSkill(7200 + i, 200 + i, kWakeGroup)}, i, i, 0, false);
+    skills.m_arSkillChain.push_back(std::move(ch));
+  }
+  auto mutes = [&] {
+    std::vector<float> out;
+    for (auto& ch : skills.m_arSkillChain) out.push_back(ch->m_fMuteRemain);
+    return out;
+  };
+
+  ASSERT_EQ(widgets::SendMessage(ui->gameObject(), "OnBtnWake"), 1);
+  EXPECT_EQ(hero->mStateMgr->GetCurState(), ePlayerState::skill5);
+  EXPECT_EQ(hero->mStateMgr->m_curStateParam, 240);
+  EXPECT_EQ(mutes(), std::vector<float>(3, 1.2f));
+
+  // Inside the wake state: a second press changes nothing, even on a state entered with
+  // another act of the state.
+  for (auto& ch : skills.m_arSkillChain) ch->ClearMute();
+  ASSERT_TRUE(hero->mStateMgr->SetStateByTypeParam(ePlayerState::skill5, 241));
+  widgets::SendMessage(ui->gameObject(), "OnBtnWake");
+  EXPECT_EQ(hero->mStateMgr->m_curStateParam, 241) << "the state is not entered again";
+  EXPECT_EQ(mutes(), std::vector<float>(3, 0.0f));
+
+  // From a neighbouring skill state it wakes.
+  ASSERT_TRUE(hero->mStateMgr->SetStateByTypeParam(ePlayerState::skill4, 230));
+  widgets::SendMessage(ui->gameObject(), "OnBtnWake");
+  EXPECT_EQ(hero->mStateMgr->GetCurState(), ePlayerState::skill5);
+  EXPECT_EQ(mutes(), std::vector<float>(3, 1.2f));
 }
 
 // The sync wait: a head per character, grey until ready or playing; the quit button hidden for
