@@ -75,20 +75,7 @@ class DataScriptTownEscapeTest : public ClientTest {
     std::filesystem::remove("escaped-by-io");
     ClientTest::TearDown();
   }
-  UILobby* EnterTown() {
-    LoginOnly();
-    Msg::SetCurrentRole::Res cur;
-    cur.set_id(kHero);
-    cur.mutable_role()->set_id(kHero);
-    cur.mutable_role()->set_name("Hero");
-    cur.mutable_role()->set_lvl(20);
-    Send("Msg.SetCurrentRole.Res", cur);
-    Sync();
-    ChangeScene(kTown, 5001);
-    EXPECT_TRUE(PumpUntil([&] { return Lobby::UI() && eng->scenes().GetActiveScene().name == "Lobby"; }));
-    Frames(3);
-    return Lobby::UI();
-  }
+  UILobby* EnterTown() { return EnterHubTown(kTown, 20); }
   // The dialog form's display-only character, as shipped.
   static void ShipGUIPlayer() {
     std::ifstream in(std::filesystem::path(CLIENT_SOURCE_DIR) / "data-src/ui/Resources/Prefab/Player/PlayerGUI.json");
