@@ -1,5 +1,7 @@
 #include "AutoEquip.h"
 
+#include "AutoHubPanels.h"
+
 #include "AutoPetRide.h"
 #include "AutoShop.h"
 #include "Msg/OperItems.pb.h"
@@ -31,8 +33,11 @@ void AutoEquip::Update() {
       // After the hub's other forms: opening a full-screen form stops the hub's routines.
       const auto* pet = gameObject()->GetComponent<AutoPetRide>();
       const auto* shop = gameObject()->GetComponent<AutoShop>();
+      // The friend's card and the energy pop-up would close the form the frame it opens.
+      const auto* panels = gameObject()->GetComponent<AutoHubPanels>();
       Lobby* town = Lobby::Cur();
-      if ((pet && !pet->IsDone()) || (shop && !shop->IsDone()) || !town || !town->bMainRoleBuiltAlready ||
+      if ((pet && !pet->IsDone()) || (shop && !shop->IsDone()) || (panels && !panels->IsDone()) || !town ||
+          !town->bMainRoleBuiltAlready ||
           !Lobby::UI() || !PlayerManager::CurMainRole()) {
         mTime = 0;
         return;
