@@ -87,6 +87,8 @@ void AutoGuildWar::Update() {
         return;
       }
       if (mTime < 1.0f) return;
+      // The town entry asks for the own guild; the dots and the card read its answer.
+      if (GuildManager* g = Guilds(); g && !g->CurGuild() && mTime <= kStepSeconds) return;
       RankListMgr::Instance().AddListener(this);
       if (MailManager* m = MailManager::Cur()) m->AddListener(this);
       _ReadDots();

@@ -10,6 +10,8 @@
 #include "../../../apps/client/AutoGuildWar.h"
 #include "../../login/UnattendedRun.h"
 #include "GuildWarData.h"
+#include "features/standings/UIGuildWar.h"
+#include "data/ServerVariableMgr.h"
 #include "Msg/MatchMaking.pb.h"
 #include "Msg/OperMail.pb.h"
 
@@ -30,12 +32,16 @@ TEST_F(GuildWarRoadTest, TheWalkerOpensTheGuildFormsMatchesForAFortAndClaimsTheM
   e.DontDestroyOnLoad(go);
   go->AddComponent<AutoGuildWar>();
   e.scenes().LoadScene(0);
+  // The step stands late in the road, after the town's pushes: the forts' holders are in.
+  ASSERT_TRUE(h.StepUntil([] { return ServerVariableMgr::Instance().GetByIndex(UIGuildWarBtn::VARIABLE_PVP_GUILD_WINER + 1) != nullptr; },
+                          60, 0.025f));
   const bool done = h.StepUntil([&] { return LineOf("AutoGuildWar: done") >= 0; }, 300, 0.025f);
   std::string step;  // the step's lines, told when it does not end well
   for (const auto& l : h.console.lines)
     if (l.text.find("AutoGuildWar") != std::string::npos) step += l.text + "\n";
   ASSERT_TRUE(done) << step;
-  EXPECT_LT(LineOf("AutoGuildWar: giving up"), 0) << step;
+  SCOPED_TRACE(step);
+  EXPECT_LT(LineOf("AutoGuildWar: giving up"), 0);
   ExpectInOrder({"AutoGuildWar: guild Lanternwatch dots: hub ", "AutoGuildWar: the guild card: Lanternwatch, ",
                  "AutoGuildWar: the fort map shows 4 forts", "AutoGuildWar: fort 1 Dawn Keep: scale 1.00, look 0, held by Lanternwatch",
                  "AutoGuildWar: fort 4 Far Tower: scale 0.75, look 2, held by nobody", "AutoGuildWar: the detail of Dawn Keep",
