@@ -3,6 +3,7 @@
 // scenes and the unattended player; the console's lines are read back by their text.
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,10 +38,18 @@ class UnattendedRunFixture : public DevServersRunTest {
   // Each step's first line comes after the one before.
   void ExpectInOrder(const std::vector<std::string>& steps) const {
     int last = -1;
+    bool broken = false;
     for (const std::string& s : steps) {
       const int at = LineOf(s);
       EXPECT_GT(at, last) << s;
+      broken |= at <= last;
       last = at;
     }
+    if (broken) std::cerr << ConsoleText();  // the road as the run told it, to see where it went
+  }
+  std::string ConsoleText() const {
+    std::string all;
+    for (const auto& l : h.console.lines) all += l.text + "\n";
+    return all;
   }
 };
