@@ -1,8 +1,9 @@
 #pragma once
 // The dev world's bounty (with bTeamFight and bPVELevel): a bounty level on the cave's map
-// whose one imp is the last wave, its category's win form the bounty's, and the answers of
-// its level end (a win with gold) and of its result cards' flips (event 201508), whose reward
-// comes as a bag change of that operation: one Imp Cleaver for each flip.
+// whose one imp is the last wave (a crate stands where the hero's blows knock it back to), its
+// category's win form the bounty's, and the answers of its level end (a win with gold) and of
+// its result cards' flips (event 201508), whose reward comes as a bag change of that
+// operation: one Imp Cleaver for each flip.
 #include <cstdint>
 #include <map>
 #include <string>
