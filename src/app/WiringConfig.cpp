@@ -58,7 +58,7 @@ void WireConfig() {
   SceneConfLuaBinding::DescribeClasses();
   ActorConfLuaBinding::DescribeClasses();
   BattleConfLuaBinding::DescribeClasses();
-  QuestConfLuaBinding::DescribeClasses();
+  QuestConfLuaBinding::Publish(ScriptMgr::Instance().env());
   GuildConfLuaBinding::DescribeClasses();
   ChargeConfLuaBinding::DescribeClasses();
   Holder("ItemProMgr", &ItemProMgr::Instance);

@@ -18,6 +18,7 @@
 #include "item/ItemProMgr.h"
 #include "login/LoginPreload.h"
 #include "script/ScriptMgr.h"
+#include "item/EquipItem.h"
 #include "item/PlayerItemUtils.h"
 #include "item/SkillItem.h"
 #include "item/UIItemButton.h"
@@ -133,6 +134,9 @@ void WireItems() {
   // Lua names a role by its character component; the cell's grail part takes the role.
   lua::Class<UIItemButton>("UIItemButton").Method("ShowGrail", [](UIItemButton& b, PlayerMain* pm) {
     b.ShowGrail(pm ? pm->mOwner : nullptr);
+  });
+  lua::Class<PlayerItemUtils>("PlayerItemUtils").Static("AutoSetEquipSubItem", [](EquipItem* eqit, PlayerMain* pm) {
+    PlayerItemUtils::AutoSetEquipSubItem(eqit, pm ? pm->mOwner : nullptr);
   });
   LoginPreload::RegisterComplete("EquipDressProMgr", [] { return EquipDressProMgr::Instance().data_complete(); });
   LoginPreload::RegisterComplete("DungeonConf", [] { return DungeonConf::Instance().data_complete(); });

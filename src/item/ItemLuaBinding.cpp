@@ -1,5 +1,8 @@
 #include "item/ItemLuaBinding.h"
 
+#include <cmath>
+#include <cstdint>
+#include <stdexcept>
 #include <string>
 
 #include "item/UIItemButton.h"
@@ -14,6 +17,7 @@
 #include "item/PlayerItemUtils.h"
 #include "item/SkillItem.h"
 #include "platform/lua/LuaClass.h"
+#include "script/ConfRowLua.h"
 #include "ui/UILuaBinding.h"
 #include "ui/UILuaNode.h"
 
@@ -138,6 +142,26 @@ void ItemLuaBinding::DescribeClasses() {
       .Static("GetItemNum", [](int idx, bool bIncludeEquip) { return U::GetItemNum(idx, bIncludeEquip); })
       .Static("CheckHaveItem", [](int idx, int num) { return U::CheckHaveItem(idx, num); })
       .Static("IsFieldEquipAddStar", [](int field) { return U::IsFieldEquipAddStar(field); })
+      // The operation code is optional, as the two-argument form routes with 0.
+      .Static("MainRoleUpdateItem",
+              [](lua::LuaValue it, bool bNotify, lua::LuaValue oper) {
+                const double op = oper.IsNil() ? 0 : oper.ToNumber(0.5);
+                if (!(op == std::floor(op) && op >= INT32_MIN && op <= INT32_MAX))
+                  throw std::invalid_argument("the operation code is not a 32-bit integer");
+                U::MainRoleUpdateItem(ItemLuaBinding::ItemOf(it), bNotify, int32_t(op));
+              })
+      .Static("CanAwakenStrength", [](Item* it) { return U::CanAwakenStrength(it); })
+      .Static("SkillGetUpgradeStatus",
+              [](int skidx, int sklvl) -> lua::LuaValue {
+                const SkillUpgradeStatus st = U::SkillGetUpgradeStatus(skidx, sklvl);
+                lua::LuaTable t = ScriptMgr::Instance().ScriptNewTable();
+                if (!t.IsValid()) return {};
+                t.Set("upconf", ConfRowLua::Row(st.upconf));
+                t.Set("upcostconf", ConfRowLua::Row(st.upcostconf));
+                t.Set("nMaxSkLvl", st.nMaxSkLvl);
+                t.Set("nReqRoleLvlForNextUpgrade", st.nReqRoleLvlForNextUpgrade);
+                return t;
+              })
       .Static("MainRoleDelItem", [](int64_t id, bool bNotify, int oper) { U::MainRoleDelItem(id, bNotify, oper); })
       .Static("GetItemListOfSubclass", [](int subclass) { return U::GetItemListOfSubclass(subclass); })
       .Static("GetItemListOfSubclassGift", [](int subclass) { return U::GetItemListOfSubclassGift(subclass); })

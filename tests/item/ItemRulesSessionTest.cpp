@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../actor/CharacterSessionSupport.h"
 #include "../app/ClientFixture.h"
 #include "Cfg/AbilityChip.pb.h"
 #include "Cfg/AbilityCost.pb.h"
@@ -16,9 +17,13 @@
 #include "ItemTestSupport.h"
 #include "Msg/CombineItem.pb.h"
 #include "Msg/GetItems.pb.h"
+#include "actor/act/PlayerActConfMgr.h"
 #include "actor/skill/PlayerSkillList.h"
 #include "actor/skill/SkillConfMgr.h"
+#include "data/ConfigMgr.h"
 #include "item/EquipDressProMgr.h"
+#include "lobby/Lobby.h"
+#include "script/ScriptMgr.h"
 #include "item/EquipmentList.h"
 #include "item/ItemProMgr.h"
 #include "item/PlayerItemUtils.h"
@@ -611,6 +616,107 @@ TEST_F(ItemAwardSessionTest, AWingNewInItsSlotShowsItsAwardOnce) {
   Push({ItemRecord(501, kWing, 8)});
   Push({ItemRecord(502, kWing, 9)});
   EXPECT_EQ(Awards()->lstShowBatch.size(), 1u);
+}
+
+// The hero's character built in the town, so that a script can name it.
+class ItemScriptTownTest : public ItemAwardSessionTest {
+ protected:
+  void SetUp() override {
+    chartest::ShipCharacterAndActs(h.DataDir(), {{"3", R"(<AnmType>
+  <Anm id="100"><SubAct TimeRange="0,1000" AnmClip="stand" /></Anm>
+</AnmType>)"}});
+    ItemAwardSessionTest::SetUp();
+    PlayerActConfMgr::Instance().m_mapActGroup.clear();
+    ASSERT_NO_FATAL_FAILURE(chartest::LoadShippedActs());
+    chartest::ShipModel1011();
+  }
+  void TearDown() override {
+    PlayerActConfMgr::Instance().m_mapActGroup.clear();
+    ConfAMgr::Instance().SetAssetList({});
+    ItemAwardSessionTest::TearDown();
+  }
+  void EnterTown(int level) {
+    Enter(level);
+    const Config::RoleBase classes = chartest::ClassTable(3);
+    Send("Msg.GetConfig.Res", Delivery({{410, &classes}}));
+    Def::Role hero = chartest::HeroRole(kHero);
+    hero.set_lvl(level);
+    me()->SetRoleInfoPub(hero);
+    ChangeScene(kTown, 5001);
+    ASSERT_TRUE(PumpUntil([&] { return Lobby::UI() && Lobby::Cur() && Lobby::Cur()->bMainRoleBuiltAlready; }));
+    Frames(3);
+    Sync();
+  }
+  static bool Run(const std::string& chunk, lua::LuaValue* out = nullptr) {
+    return ScriptMgr::Instance().ScriptDoString(
+        "local U = PlayerItemUtils\nlocal M = ScriptInterface.MainRoleScriptInterface\n" + chunk, out);
+  }
+};
+
+TEST_F(ItemScriptTownTest, TheScriptsRouteLinkAwakenAndAskTheSkillStatusByName) {
+  ASSERT_NO_FATAL_FAILURE(EnterTown(20));
+  GameLang::SetText(1327, "T1327");
+  // Routing: the bag's helm as a script kept it, after the server moved it into its slot.
+  Push({ItemRecord(100, kHelm)});
+  ASSERT_TRUE(Run("KeptHelm = U.GetItemPart(15, 930015) assert(KeptHelm.id == 100)"));
+  const std::vector<std::string> intoBag = {"equip 100:-", "add 100 300101"}, intoBagPlain = {"equip 100:-", "add 100 0"};
+  struct Case {
+    const char* chunk;
+    const std::vector<std::string>& heard;
+  };
+  for (const Case& c : {Case{"U.MainRoleUpdateItem(KeptHelm, true, 300101)", intoBag},
+                        Case{"U.MainRoleUpdateItem(KeptHelm, true)", intoBagPlain}}) {
+    SCOPED_TRACE(c.chunk);
+    Push({ItemRecord(100, kHelm, 15, 1)});
+    ASSERT_NE(Worn(100), nullptr);
+    rec.Take();
+    ASSERT_TRUE(Run(c.chunk));
+    EXPECT_EQ(Changes(), c.heard);
+    EXPECT_EQ(Worn(100), nullptr);
+    EXPECT_NE(client().mPackage->FindByID(100), nullptr);
+  }
+  ASSERT_TRUE(Run("U.MainRoleUpdateItem(nil, true)"));
+  EXPECT_TRUE(Changes().empty());
+  EXPECT_FALSE(Run("U.MainRoleUpdateItem(KeptHelm, true, 2^40)"));
+  EXPECT_FALSE(Run("U.MainRoleUpdateItem(KeptHelm, true, 1.5)"));
+
+  // The star link: none without a character; with the hero's, the piece worn in field 115.
+  Push({ItemRecord(100, kHelm, 15, 1), ItemRecord(252, kHelmStar, 115, 3)});
+  auto helm = Worn(100);
+  ASSERT_NE(helm, nullptr);
+  helm->itSubStar.reset();
+  const std::string worn = "local W for _, it in ipairs(M.EquipList.lstItem) do if it.id == 100 then W = it end end\n";
+  ASSERT_TRUE(Run(worn + "U.AutoSetEquipSubItem(W, nil)"));
+  EXPECT_EQ(helm->GetStar(), 0);
+  ASSERT_TRUE(Run(worn + "assert(M.GetSelf()) U.AutoSetEquipSubItem(W, M.GetSelf())"));
+  EXPECT_EQ(helm->GetStar(), 2);
+
+  // Awakening strength: the bag short shows the notice; row 1's one A, B and C pay it.
+  ClearNotices();
+  lua::LuaValue out;
+  ASSERT_TRUE(Run(worn + "return tostring(U.CanAwakenStrength(W))", &out));
+  EXPECT_EQ(out.ToString(), "false");
+  ASSERT_FALSE(Notices().empty());
+  EXPECT_EQ(Notices().back().sMsg, "T1327");
+  Push({ItemRecord(255, kStoneA, 0, 0, 1), ItemRecord(251, kStoneB, 0, 0, 1), ItemRecord(256, kStoneC, 0, 0, 1)});
+  ASSERT_TRUE(Run(worn + "return tostring(U.CanAwakenStrength(W)) .. ' ' .. tostring(U.CanAwakenStrength(nil))", &out));
+  EXPECT_EQ(out.ToString(), "true false");
+
+  // The skill status with its rows: level 20 allows level 6 of a skill from 10 in steps of 2.
+  const std::pair<const char*, const char*> status[] = {
+      {"local s = U.SkillGetUpgradeStatus(930131, 3) return s.nMaxSkLvl .. ' ' .. s.nReqRoleLvlForNextUpgrade .. ' ' .. "
+       "s.upcostconf.item_num .. ' ' .. s.upconf.role_lvl",
+       "6 16 2 5"},
+      {"local s = U.SkillGetUpgradeStatus(930133, 1) return s.nMaxSkLvl .. ' ' .. s.nReqRoleLvlForNextUpgrade", "0 30"},
+      {"local s = U.SkillGetUpgradeStatus(930202, 1) return tostring(s.upconf) .. ' ' .. tostring(s.upcostconf) .. ' ' .. "
+       "s.nMaxSkLvl .. ' ' .. s.nReqRoleLvlForNextUpgrade",
+       "nil nil 0 0"},
+  };
+  for (const auto& [chunk, value] : status) {
+    ASSERT_TRUE(Run(chunk, &out)) << chunk;
+    EXPECT_EQ(out.ToString(), value) << chunk;
+  }
+  ASSERT_TRUE(Run("KeptHelm = nil"));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "features/quest/QuestConfLuaBinding.h"
 
 #include "features/quest/QuestConfMgr.h"
+#include "features/quest/QuestUtil.h"
 #include "features/quest/RankListMgr.h"
 #include "features/quest/RankRewConfMgr.h"
 #include "features/quest/SysTimerConf.h"
@@ -60,4 +61,25 @@ void QuestConfLuaBinding::DescribeClasses() {
         return l ? Rows(l->lstRank) : lua::LuaValue();
       });
   lua::Class<WorldBossMgr>("WorldBossMgr").Method("getMyRank", [](WorldBossMgr&) { return Row(WorldBossMgr::getMyRank()); });
+  // The fixed arrays and the dictionary reach Lua as copies; the sharing quest id is the
+  // scripts' own to set.
+  lua::Class<QuestUtil>("QuestUtil")
+      .Static("getUnlockQuestMes", [](int32_t idx) { return QuestUtil::getUnlockQuestMes(idx); })
+      .Static("GetShareTitleQuest", [](int32_t itemId) { return Row(QuestUtil::GetShareTitleQuest(itemId)); })
+      .StaticReadOnly("TitleSubClass",
+                      [] { return std::vector<int32_t>(QuestUtil::TitleSubClass.begin(), QuestUtil::TitleSubClass.end()); })
+      .StaticReadOnly("attrType", [] { return std::vector<int32_t>(QuestUtil::attrType.begin(), QuestUtil::attrType.end()); })
+      .StaticReadOnly("attrTotal",
+                      []() -> lua::LuaValue {
+                        lua::LuaTable t = ScriptMgr::Instance().ScriptNewTable();
+                        if (!t.IsValid()) return {};
+                        for (const auto& [text, n] : QuestUtil::attrTotal) t.Set(text, n);
+                        return t;
+                      })
+      .StaticProperty("_SharingQuestId", &QuestUtil::_SharingQuestId);
+}
+
+void QuestConfLuaBinding::Publish(lua::LuaState* ls) {
+  DescribeClasses();
+  if (ls) ls->PublishClass(lua::ClassInfoOf<QuestUtil>());
 }

@@ -447,6 +447,24 @@ TEST_F(QuestLoopbackTest, TheTableAnswersItsRangesAndUnlockChains) {
   EXPECT_EQ(QuestUtil::getUnlockQuestMes(80001), "");
   EXPECT_EQ(QuestUtil::getUnlockQuestMes(1), "");
   EXPECT_EQ(QuestUtil::getUnlockQuestMes(INT32_MAX - 2), "atlas  x7\nlevel 31\n");
+  // The scripts reach the same readings and the statics by name.
+  const std::pair<const char*, const char*> scripts[] = {
+      {"QuestUtil.GetShareTitleQuest(555).idx .. ' ' .. QuestUtil.GetShareTitleQuest(555).end_arg_a .. ' ' .. "
+       "tostring(QuestUtil.GetShareTitleQuest(556))",
+       "700030 555 nil"},
+      {"QuestUtil.getUnlockQuestMes(60011) .. '|' .. QuestUtil.getUnlockQuestMes(1)", "pass \npass scene 4242\n|"},
+      {"table.concat(QuestUtil.TitleSubClass, ',') .. ' ' .. table.concat(QuestUtil.attrType, ',') .. ' ' .. "
+       "tostring(next(QuestUtil.attrTotal)) .. ' ' .. QuestUtil._SharingQuestId",
+       "4201,4202,4203,4204,4205 1,2,3 nil 0"},
+  };
+  for (const auto& [expr, value] : scripts) {
+    lua::LuaValue v;
+    ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString(std::string("return ") + expr, &v)) << expr;
+    EXPECT_EQ(v.ToString(), value) << expr;
+  }
+  ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString("QuestUtil._SharingQuestId = 700030"));
+  EXPECT_EQ(QuestUtil::_SharingQuestId, 700030);
+  QuestUtil::_SharingQuestId = 0;
 }
 
 // The script interface's requests: an energy purchase raises its counter by one, an applied
