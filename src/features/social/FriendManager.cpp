@@ -9,6 +9,7 @@
 #include "core/TextFormat.h"
 #include "data/GameLang.h"
 #include "net/NetworkManager.h"
+#include "platform/lua/LuaState.h"
 #include "ui/HUDInfo.h"
 
 namespace {
@@ -22,6 +23,7 @@ FriendManager::FriendManager() { sCur = this; }
 
 FriendManager::~FriendManager() {
   if (sCur == this) sCur = nullptr;
+  lua::LuaState::ForgetEverywhere(this);  // scripts hold the model by pointer
 }
 
 void FriendManager::Clear() {

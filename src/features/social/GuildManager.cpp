@@ -10,6 +10,7 @@
 #include "actor/SceneConfUtils.h"
 #include "combat/UstateConfig.h"
 #include "core/GameTime.h"
+#include "platform/lua/LuaState.h"
 #include "core/LogMgr.h"
 #include "data/CounterConf.h"
 #include "data/GameLang.h"
@@ -39,6 +40,11 @@ int32_t CurSceneIdx() {
   return mode ? mode->SceneIdx() : 0;
 }
 }  // namespace
+
+GuildManager::~GuildManager() {
+  if (sCur == this) sCur = nullptr;
+  lua::LuaState::ForgetEverywhere(this);  // scripts hold the model by pointer
+}
 
 void GuildManager::Clear() {
   mLstGuild.clear();

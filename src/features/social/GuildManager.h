@@ -19,9 +19,7 @@
 class GuildManager : public EventLogMgr::GuildView {
  public:
   GuildManager() { sCur = this; }
-  ~GuildManager() override {
-    if (sCur == this) sCur = nullptr;
-  }
+  ~GuildManager() override;
   GuildManager(const GuildManager&) = delete;
   GuildManager& operator=(const GuildManager&) = delete;
   // The client's guild model, or null without a client.

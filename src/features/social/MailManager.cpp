@@ -9,11 +9,15 @@
 #include "core/LogMgr.h"
 #include "data/GameLang.h"
 #include "net/NetworkManager.h"
+#include "platform/lua/LuaState.h"
 
 MailManager::MailManager() { sCur = this; }
 
 MailManager::~MailManager() {
   if (sCur == this) sCur = nullptr;
+  // Scripts hold the model and its two lists by pointer.
+  for (const void* p : {static_cast<const void*>(this), static_cast<const void*>(&mNormalMails), static_cast<const void*>(&mSpecMails)})
+    lua::LuaState::ForgetEverywhere(p);
 }
 
 bool MailManager::IsInvalidMail(const Def::Mail& ml) {

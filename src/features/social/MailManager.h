@@ -72,6 +72,11 @@ class MailManager {
   bool CheckRewardByMailType(int32_t mailType) const;
   MailList& GetSpecialMailList() { return mSpecMails; }
 
+ private:
+  // First, so neither list shares the manager's address: Lua tells held objects apart by it.
+  ListenerList<Listener> lstListener;
+
+ public:
   MailList mNormalMails;
   MailList mSpecMails;
 
@@ -81,6 +86,5 @@ class MailManager {
   void _OnMailUpdate(const Def::Mail& ml, int32_t nOldStatus);
   static void _SendOper(int32_t oper, const Def::Mail* ml);
 
-  ListenerList<Listener> lstListener;
   static inline MailManager* sCur = nullptr;
 };

@@ -15,6 +15,7 @@
 #include "core/GameTime.h"
 #include "features/social/FriendManager.h"
 #include "features/social/MailManager.h"
+#include "script/ScriptMgr.h"
 #include "support/Mutate.h"
 
 namespace clienttest {
@@ -448,6 +449,169 @@ TEST_F(FriendMailLoopbackTest, LuaHearsEveryDeliveredMailAndAReturnToLoginEmptie
   mailEvents.seen.clear();
   SendMails({Mail(3, 100)});
   EXPECT_EQ(mailEvents.seen, (std::vector<std::string>{"add 3"}));
+}
+
+// A script's expressions over the model, each with what it answers.
+struct LuaCase {
+  std::string expr;
+  std::string value;
+};
+
+std::string Eval(const std::string& prelude, const std::string& expr) {
+  lua::LuaValue v;
+  EXPECT_TRUE(ScriptMgr::Instance().ScriptDoString(prelude + "return " + expr, &v)) << expr;
+  return v.ToString();
+}
+
+TEST_F(FriendMailLoopbackTest, TheScriptsReadTheFriendsListsAndLookups) {
+  SendBuddies({Buddy(1, kHero, kOther, 1, "Ann", 10), Buddy(2, kThird, kHero, 2, "Cy", 30),
+               Buddy(3, kHero, 7003, 2, "Di", 30)},
+              {Buddy(4, kHero, 7004, 4, "Ed")});
+  const std::string F = "local F = ScriptInterface.MainRoleScriptInterface.FriendMgr\n";
+  const LuaCase cases[] = {
+      {"#F.lstFriends .. ' ' .. #F:GetFriend() .. ' ' .. F.lstFriends[4].buddy.name", "4 4 Ed"},
+      {"F:GetFriend(7001).buddy.name .. ' ' .. F:GetFriend(7002).id .. ' ' .. tostring(F:GetFriend(9))", "Ann 2 nil"},
+      // A block record is found by its blocked role, also by the plain lookup.
+      {"F:GetFriend(7004).id .. ' ' .. F:GetBlackFriend(7004).id .. ' ' .. tostring(F:GetBlackFriend(7001))", "4 4 nil"},
+      {"tostring(F:IsInBlackList(7004)) .. ' ' .. tostring(F:IsInBlackList(7001))", "true false"},
+      // Requests: only the received one; the main role's own request is no received one.
+      {"#F:GetFriendsByStatus(2) .. ':' .. F:GetFriendsByStatus(2)[1].id", "1:2"},
+      {"#F:GetFriendsByStatus(1) .. ' ' .. #F:GetFriendsByStatus(4) .. ' ' .. #F:GetFriendsByStatus(6)", "1 1 0"},
+      {"F:GetFriendId(F.lstFriends[1]) .. ' ' .. F:GetFriendId(F.lstFriends[2]) .. ' ' .. F:GetFriendId(nil)", "7001 7002 0"},
+      // Stronger first; a tie answers 1 both ways; one record against itself or none is 0.
+      {"F:CompareCombat(F.lstFriends[2], F.lstFriends[1]) .. ' ' .. F:CompareCombat(F.lstFriends[1], F.lstFriends[2])",
+       "-1 1"},
+      {"F:CompareCombat(F.lstFriends[2], F.lstFriends[3]) .. ' ' .. F:CompareCombat(F.lstFriends[3], F.lstFriends[2])",
+       "1 1"},
+      {"F:CompareCombat(F.lstFriends[1], F:GetFriend(7001)) .. ' ' .. F:CompareCombat(nil, F.lstFriends[1])", "0 0"},
+      {"tostring(F.recordStamp == " + std::to_string(friends().recordStamp) + " and F.recordStamp > 0)", "true"},
+  };
+  for (const LuaCase& c : cases) EXPECT_EQ(Eval(F, c.expr), c.value) << c.expr;
+  // A record that is no table fails the script, not the client.
+  EXPECT_FALSE(ScriptMgr::Instance().ScriptDoString(F + "return F:GetFriendId('x')"));
+  EXPECT_FALSE(ScriptMgr::Instance().ScriptDoString(F + "return F:GetFriendId({id = 'not a number'})"));
+  // The script's copies follow the next answer.
+  SendOperBuddy(Buddy(2, kThird, kHero, 1, "Cy", 30), 100403);
+  EXPECT_EQ(Eval(F, "#F:GetFriendsByStatus(2) .. ' ' .. F.lstFriends[4].status"), "0 1");
+}
+
+TEST_F(FriendMailLoopbackTest, TheScriptsSendTheFriendRequestsThroughTheModelsChecks) {
+  SendBuddies({Buddy(1, kHero, kOther, 1, "Ann"), Buddy(2, kThird, kHero, 2, "Cy")});
+  ClearNotices();
+  const std::string F = "local F = ScriptInterface.MainRoleScriptInterface.FriendMgr\n";
+  struct Case {
+    const char* chunk;
+    std::vector<std::string> sent;
+    std::vector<std::string> shown;
+  };
+  const Case cases[] = {
+      {"F:ReqAddNewFriend(7001, 'Ann')", {}, {"T371"}},
+      {"F:ReqAddNewFriend(7002, 'Cy')", {"100403 7002 "}, {}},
+      {"F:ReqAddNewFriend(7009, 'Zed')", {"100401 7009 Zed"}, {}},
+      {"F:ReqDelFriend(7001)", {"100402 7001 "}, {}},
+      {"F:ReqDelFriend(7009)", {}, {}},
+      {"F:ReqRefuseAddFriend(7002)", {"100402 7002 "}, {}},
+      {"F:ReqAgreeAddFriend(7002)", {"100403 7002 "}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chunk);
+    ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString(F + c.chunk));
+    EXPECT_EQ(Opers(Sync()), c.sent);
+    EXPECT_EQ(Shown(), c.shown);
+    ClearNotices();
+  }
+}
+
+TEST_F(FriendMailLoopbackTest, TheMailboxScriptReadsTheListsAndTheirFilters) {
+  Def::Mail withItem = Mail(3, 2001);
+  withItem.set_item_idx_a(5);
+  withItem.set_stamp(20);
+  Def::Mail read = Mail(2, 1000, 1);
+  read.set_stamp(30);
+  Def::Mail taken = Mail(5, 9001, 3);
+  taken.set_group_idx(8);
+  Def::Mail reward = Mail(6, 9001);
+  reward.set_group_idx(8);
+  Def::Mail first = Mail(1, 100);
+  first.set_stamp(10);
+  SendMails({first, read, withItem, Mail(4, 100, 4), taken, reward});
+  const std::string M = R"(
+    local M = ScriptInterface.MainRoleScriptInterface.MailMgr
+    local N = M.mNormalMails
+    local function Ids(l) local t = {} for i, m in ipairs(l.lstMail) do t[i] = m.id end return table.concat(t, ' ') end
+  )";
+  const LuaCase cases[] = {
+      {"Ids(N) .. '|' .. Ids(M:GetSpecialMailList())", "1 2 3 4|5 6"},
+      {"Ids(N:GetNewMails()) .. '|' .. Ids(N:GetReadedMails()) .. '|' .. Ids(N:GetAllAvaliableMails())", "1 3|2|1 2 3"},
+      // A type range holds both its ends.
+      {"Ids(N:GetByType(1000, 2001)) .. '|' .. Ids(N:GetByType(1000, 1000)) .. '|' .. Ids(N:GetByType(1001, 2000))",
+       "2 3|2|"},
+      {"Ids(N:GetByTypeAndStatus(-1, -1, 1)) .. '|' .. Ids(N:GetByTypeAndStatus(100, 1000, 1))", "2|2"},
+      // Both negative: the list itself, the deleted mail included.
+      {"tostring(N:GetByTypeAndStatus(-1, -1, -1) == N) .. ' ' .. Ids(N:GetByTypeAndStatus(-1, -1, -1))", "true 1 2 3 4"},
+      {"Ids(N:GetMailByReadAndItem(1, 1)) .. '|' .. Ids(N:GetMailByReadAndItem(1, 0)) .. '|' .. "
+       "Ids(N:GetMailByReadAndItem(0, -1)) .. '|' .. Ids(N:GetMailByReadAndItem(-1, -1))",
+       "3|1|2|1 2 3"},
+      {"N:GetANewMail().id .. ' ' .. N:GetAExtractableMail().id .. ' ' .. N:FindByID(4).id .. ' ' .. tostring(N:FindByID(9))",
+       "1 3 4 nil"},
+      // Sorting a filtered list leaves the mailbox's order alone.
+      {"(function() local l = N:GetAllAvaliableMails() l:SortByTime() return Ids(l) .. '|' .. Ids(N) end)()",
+       "2 3 1|1 2 3 4"},
+      {"(function() local l = N:GetNewMails() l:AddList(M:GetSpecialMailList()) return Ids(l) .. '|' .. Ids(N) end)()",
+       "1 3 5 6|1 2 3 4"},
+      {"Ids(M:GetSpecialMailList():GetByType(9001, 9001)) .. ' ' .. M:FindByID(6).type .. ' ' .. M:FindByID(2).type",
+       "5 6 9001 1000"},
+      // The first valid mail of the type is emptied: a later full one does not count.
+      {"tostring(M:CheckRewardByMailType(9001)) .. ' ' .. tostring(M:CheckRewardByMailType(9002))", "false false"},
+      {"tostring(M:IsNewMail(M:FindByID(1))) .. ' ' .. tostring(M:IsNewMail(M:FindByID(2)))", "true false"},
+      {"tostring(M:MailHasItem(M:FindByID(5))) .. ' ' .. tostring(M:MailCanExtractItem(M:FindByID(5))) .. ' ' .. "
+       "tostring(M:MailCanExtractItem(M:FindByID(3))) .. ' ' .. tostring(M:MailHasItem(M:FindByID(1)))",
+       "true false true false"},
+      {"tostring(M:IsInvalidMail(M:FindByID(4))) .. ' ' .. tostring(M:IsInvalidMail(M:FindByID(1))) .. ' ' .. "
+       "M:MailToString(M:FindByID(2))",
+       "true false 2,Bo,1"},
+  };
+  for (const LuaCase& c : cases) EXPECT_EQ(Eval(M, c.expr), c.value) << c.expr;
+  // A reward taken afterwards: the first valid mail of the type now holds items.
+  Def::Mail reopened = taken;
+  reopened.set_status(1);
+  SendMails({reopened});
+  EXPECT_EQ(Eval(M, "tostring(M:CheckRewardByMailType(9001))"), "true");
+}
+
+TEST_F(FriendMailLoopbackTest, TheMailboxScriptSendsTheMailRequestsByTheStoredMail) {
+  Def::Mail withItem = Mail(3, 2001);
+  withItem.set_item_idx_a(5);
+  SendMails({Mail(1, 100), Mail(2, 100, 1), withItem});
+  const std::string M = "local M = ScriptInterface.MainRoleScriptInterface.MailMgr\n";
+  struct Case {
+    const char* chunk;
+    std::vector<std::string> sent;
+  };
+  const Case cases[] = {
+      {"M:MarkMailRead(M:FindByID(1))", {"103004 1"}},
+      {"M:MarkMailRead(M:FindByID(2))", {}},
+      {"M:MarkMailRead(nil)", {}},
+      {"M:SendGetMailItem(M:FindByID(3))", {"103005 3"}},
+      {"M:SendDelMail(M:FindByID(1))", {"103003 1"}},
+      // A mail the mailbox does not hold goes out as the script names it.
+      {"M:SendDelMail({id = 77})", {"103003 77"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chunk);
+    ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString(M + c.chunk));
+    EXPECT_EQ(Opers(Sync()), c.sent);
+  }
+  // A copy kept from before the read answer: the stored mail is read, so nothing goes out.
+  ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString(M + "KeptMail = M:FindByID(1)"));
+  Msg::OperMail::Res res;
+  res.set_id(1);
+  res.set_status(1);
+  Send("Msg.OperMail.Res", res);
+  Sync();
+  ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString(M + "M:MarkMailRead(KeptMail)"));
+  EXPECT_TRUE(Opers(Sync()).empty());
+  EXPECT_FALSE(ScriptMgr::Instance().ScriptDoString(M + "M:SendDelMail(5)"));
 }
 
 TEST_F(FriendMailLoopbackTest, DamagedAnswersAreDroppedAndTheModelsStayConsistent) {

@@ -24,8 +24,11 @@
 #include "Msg/MatchMaking.pb.h"
 #include "Msg/OperGuild.pb.h"
 #include "Msg/OperTeam.pb.h"
+#include "app/GameSystem.h"
 #include "core/GameTime.h"
+#include "combat/UstateConfig.h"
 #include "data/CounterConf.h"
+#include "data/GameLang.h"
 #include "features/social/GuildBaseConf.h"
 #include "features/social/GuildManager.h"
 #include "features/social/RulingBattleMatchMgr.h"
@@ -370,6 +373,130 @@ TEST_F(GuildTeamLoopbackTest, TheGuildScriptsHearTheGuildModelThroughTheNotifier
   lua::LuaValue heard;
   ScriptMgr::Instance().ScriptDoString("return heardGuild", &heard);
   EXPECT_EQ(heard.ToString(), "upd:Guild:102501;upd:nil:102504;list:2;del;");
+}
+
+std::string Eval(const std::string& prelude, const std::string& expr) {
+  lua::LuaValue v;
+  EXPECT_TRUE(ScriptMgr::Instance().ScriptDoString(prelude + "return " + expr, &v)) << expr;
+  return v.ToString();
+}
+
+// The guild screens are scripts: they read the model the server delivered and send its requests.
+TEST_F(GuildTeamLoopbackTest, TheGuildScriptsReadTheModelAndSendItsRequests) {
+  LoginAsHero();
+  Config::CounterBase base;
+  for (auto [idx, val] : {std::pair{12202, 600}, {12203, 1800}, {12041, 3}, {12042, 3}}) {
+    auto* r = base.add_item();
+    r->set_idx(idx);
+    r->set_val(val);
+  }
+  Send("Msg.GetConfig.Res", itemtest::Delivery({{901, &base}}));
+  for (auto [n, text] : {std::pair{391, "Life"}, {392, "Armour"}, {393, "Damage"}}) GameLang::SetText(n, text);
+  auto state = std::make_shared<UstateConfig>();
+  state->nID = 880001;
+  for (auto [type, value] : {std::pair{"HPMax", 120.7f}, {"AC", 30.f}, {"Speed", 5.f}, {"HPMax", 150.f}}) {
+    UstateLogicConf l;
+    l.sType = type;
+    l.fValueConst = value;
+    state->arLogic.push_back(l);
+  }
+  UstateConfigMgr::Instance().mMapUstateConf[880001] = state;
+  constexpr int32_t T = 2'000'000;
+  Def::Guild g = Guild(7, "Seven");
+  g.set_sid(31);
+  for (const Def::Counter& c : {Cnt(2033, 450), Cnt(12011, 3), Cnt(12200, 1, T), Cnt(12041, 3), Cnt(12042, 2)})
+    *g.add_counter() = c;
+  *g.add_member() = Member(kHero, "Hero", {Cnt(2031, 2)});
+  *g.add_member() = Member(601, "Ann", {Cnt(2031, 5), Cnt(12010, 4)});
+  SendOperGuild(102504, &g);
+  Def::Guild twenty = Guild(20, "Twenty");
+  twenty.set_sid(40);
+  SendGuilds(true, {twenty, Guild(21, "TwentyOne")});
+  Sync();
+  GameTime::SyncTime(T + 100);
+  const std::string G = "local G = ScriptInterface.MainRoleScriptInterface.GuildMgr\n";
+  const std::pair<std::string, std::string> cases[] = {
+      {"G.CurGuild.name .. ' ' .. G.CurGuild.sid .. ' ' .. #G.CurGuild.member", "Seven 31 2"},
+      {"#G.lstGuild .. ' ' .. G.lstGuild[1].name .. ' ' .. G.lstGuild[2].id", "2 Twenty 21"},
+      // An id first, then a guild number.
+      {"G:FindByID(21).name .. ' ' .. G:FindByID(40).name .. ' ' .. tostring(G:FindByID(31))", "TwentyOne Twenty nil"},
+      {"G:FindMemberByID(601).role.name .. ' ' .. tostring(G:FindMemberByID(9))", "Ann nil"},
+      {"G:GetGuildTitle() .. ' ' .. G:GetGuildTitleByMember(G:FindMemberByID(601)) .. ' ' .. G:GetGuildTitleByMember(nil)",
+       "2 5 0"},
+      {"G:GetGuildMemberCounter(601, 12010).num .. ' ' .. G:GetGuildMemberCounterValue(601, 12011, -1) .. ' ' .. "
+       "G:GetGuildSelfMemberCounterValue(2031, -1) .. ' ' .. G:GetGuildSelfMemberCounter(2031).num .. ' ' .. "
+       "tostring(G:GetGuildMemberCounter(9, 2031))",
+       "4 -1 2 2 nil"},
+      {"G:GetGuildCounter(2033).num .. ' ' .. G:GetCounterNum(2033, 0) .. ' ' .. G:GetCounterNum(1, 9) .. ' ' .. "
+       "tostring(G:GetGuildCounter(1))",
+       "450 450 9 nil"},
+      {"G:GetGuildExp(G.CurGuild) .. ' ' .. G:GetGuildExp(G.lstGuild[1]) .. ' ' .. G:GetGuildDungeonKey()", "450 0 3"},
+      {"tostring(G:IsGuildDungeonStartOn()) .. ' ' .. tostring(G:IsGuildDungeonEnded()) .. ' ' .. G:GetGuildDungeonCountDown()",
+       "true true 2300"},
+      {"G:GetGuildPVECounter(7).nProcess .. ' ' .. G:GetGuildPVECounter(7).nReward .. ' ' .. G:GetGuildPVECounter(1).nReward "
+       ".. ' ' .. G:GetGuildPVECounter(9).nProcess",
+       "12049 0 12031 0"},
+      // Passed on reaching the configured target exactly; one short is not.
+      {"tostring(G:IsPVEPassed(1)) .. ' ' .. tostring(G:IsPVEPassed(2)) .. ' ' .. tostring(G:IsPVEAPassed()) .. ' ' .. "
+       "tostring(G:IsPVEBPassed()) .. ' ' .. tostring(G:IsPVECPassed())",
+       "true false true false false"},
+      {"G.nGuildWarLine .. ' ' .. G.nGuildWarSceneId .. ' ' .. G.nGuildSceneId .. ' ' .. G.nLobbySceneId .. ' ' .. "
+       "G.nGuildDungeonSceneId",
+       "-1 961001 991002 991000 991003"},
+      // A later bonus of one kind overwrites the earlier; other kinds are left out.
+      {"(function() local u = G:GetGuildUstate(880001) local n = 0 for _ in pairs(u) do n = n + 1 end "
+       "return u.Life .. ' ' .. u.Armour .. ' ' .. n .. ' ' .. tostring(next(G:GetGuildUstate(880002))) end)()",
+       "150 30 2 nil"},
+  };
+  for (const auto& [expr, value] : cases) EXPECT_EQ(Eval(G, expr), value) << expr;
+  ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString(G + "G:SendOperGuild(102503) G:SendMatch(961005) G:SendCancelMatch(961006)"));
+  const auto sent = Sync();
+  EXPECT_EQ(GuildOpers(sent), std::vector<int32_t>{102503});
+  std::vector<std::pair<int32_t, int32_t>> queued;
+  for (const auto& r : RequestsOf<Msg::MatchMaking::Req>(sent, "Msg.MatchMaking.Req")) queued.emplace_back(r.event(), r.mode());
+  EXPECT_EQ(queued, (std::vector<std::pair<int32_t, int32_t>>{{206100, 961005}, {206101, 961006}}));
+  // The guild list may be set by the scripts; the war line may not.
+  ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString(G + "G.lstGuild = { G.lstGuild[2] }"));
+  ASSERT_EQ(guild().lstGuild().size(), 1u);
+  EXPECT_EQ(guild().lstGuild()[0].id(), 21);
+  EXPECT_FALSE(ScriptMgr::Instance().ScriptDoString(G + "G.nGuildWarLine = 3"));
+  EXPECT_EQ(guild().nGuildWarLine, -1);
+  // Without a current guild the lookups answer none and their defaults.
+  client().ClearCurrentRoleData();
+  EXPECT_EQ(Eval(G, "tostring(G.CurGuild) .. ' ' .. G:GetGuildTitle() .. ' ' .. G:GetCounterNum(2033, 7) .. ' ' .. #G.lstGuild"),
+            "nil 0 7 0");
+  UstateConfigMgr::Instance().mMapUstateConf.erase(880001);
+}
+
+// A script that keeps the social models reads them as gone once the client that owns them is
+// released: a call then fails the script instead of reaching freed memory.
+TEST_F(GuildTeamLoopbackTest, TheModelsAScriptKeepsReadAsGoneOnceTheClientIsReleased) {
+  LoginAsHero();
+  ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString(R"(
+    local M = ScriptInterface.MainRoleScriptInterface
+    KeptFriends, KeptMail, KeptList, KeptSpecial, KeptGuild = M.FriendMgr, M.MailMgr, M.MailMgr.mNormalMails,
+      M.MailMgr:GetSpecialMailList(), M.GuildMgr
+    assert(KeptFriends:GetFriendCount() == 0 and #KeptList.lstMail == 0 and KeptGuild:GetGuildTitle() == 0))"));
+  GameSystem::Instance().mClient.reset();
+  for (const char* chunk : {"return KeptFriends:GetFriendCount()", "return KeptMail:CheckRewardByMailType(9001)",
+                            "return #KeptList.lstMail", "return KeptSpecial:GetNewMails()", "return KeptGuild:GetGuildTitle()"})
+    EXPECT_FALSE(ScriptMgr::Instance().ScriptDoString(chunk)) << chunk;
+  EXPECT_TRUE(ScriptMgr::Instance().ScriptDoString("KeptFriends, KeptMail, KeptList, KeptSpecial, KeptGuild = nil"));
+}
+
+// Scripts read which kind of team the server last created; the client alone writes it.
+TEST_F(GuildTeamLoopbackTest, TheScriptsReadTheKindOfTheLastCreatedTeam) {
+  LoginAsHero();
+  struct Case {
+    int32_t oper;
+    int32_t kind;
+  };
+  for (const Case& c : std::vector<Case>{{104005, 1}, {104001, 2}, {104003, 2}, {104051, 2}, {104005, 1}}) {
+    SendTeam(c.oper, {Team(1, 50, 119, {kHero})});
+    EXPECT_EQ(Eval("local T = ScriptInterface.GameModule.TeamMgr\n", "T.curMatchType"), std::to_string(c.kind)) << c.oper;
+  }
+  EXPECT_FALSE(ScriptMgr::Instance().ScriptDoString("ScriptInterface.GameModule.TeamMgr.curMatchType = 0"));
+  EXPECT_EQ(teams().curMatchType, TeamMgr::eMatchType::RULING_BATTLE);
 }
 
 TEST_F(GuildTeamLoopbackTest, TheGuildDungeonIsOnFromItsStartUntilTheEndOfItsWindowIncluded) {
