@@ -92,40 +92,54 @@ void TeamMgr::OnOperTeam(const Msg::OperTeam::Res& res) {
   switch (res.oper()) {
     case Def::EVENT_TEAM_CREATE:
       curMatchType = eMatchType::TEAM_BATTLE;
-      if (Lobby::UI()) {
-        _Copy(res);
-        _RequestRoleDetail();
-        _OpenForms(res, false);
-      }
+      _RecvTeamCreate(res);
       break;
-    case Def::EVENT_TEAM_ENTER:
-      if (Lobby::UI()) {
-        _Copy(res);
-        _RequestRoleDetail();
-        _OpenForms(res, true);
-      }
-      break;
+    case Def::EVENT_TEAM_ENTER: _RecvTeamEnter(res); break;
+    case Def::EVENT_TEAM_LEAVE: _RecvTeamLeave(res); break;
     case Def::EVENT_TEAM_SYNC:
       curMatchType = eMatchType::RULING_BATTLE;
-      [[fallthrough]];
-    case Def::EVENT_TEAM_LEAVE:
-      _Copy(res);
-      _RequestRoleDetail();
+      _RecvOtherTeamCreate(res);
       break;
-    case Def::EVENT_TEAM_KICK:
-    case Def::EVENT_TEAM_BATTLE_LEAVE:
-      _Copy(res);
-      break;
-    case Def::EVENT_TEAM_INVITE:
-      _RecvInvited(res);
-      break;
-    default:
-      break;
+    case Def::EVENT_TEAM_KICK: _RecvKickLeave(res); break;
+    case Def::EVENT_TEAM_INVITE: _RecvInvited(res); break;
+    case Def::EVENT_TEAM_BATTLE_ENTER: _RecvBattleEnter(res); break;
+    case Def::EVENT_TEAM_BATTLE_LEAVE: _RecvBattleLeave(res); break;
+    default: break;
   }
   const int32_t oper = res.oper();
   // Read per listener: one may replace the list while told.
   mListeners.Notify([&](Listener& l) { l.OnTeamUpdate(mTeam ? &*mTeam : nullptr, oper); });
 }
+
+// Create and enter change the model only while the town hub exists.
+void TeamMgr::_RecvTeamCreate(const Msg::OperTeam::Res& res) {
+  if (!Lobby::UI()) return;
+  _Copy(res);
+  _RequestRoleDetail();
+  _OpenForms(res, false);
+}
+
+void TeamMgr::_RecvTeamEnter(const Msg::OperTeam::Res& res) {
+  if (!Lobby::UI()) return;
+  _Copy(res);
+  _RequestRoleDetail();
+  _OpenForms(res, true);
+}
+
+void TeamMgr::_RecvTeamLeave(const Msg::OperTeam::Res& res) {
+  _Copy(res);
+  _RequestRoleDetail();
+}
+
+// A sync carries the new list and applies as a leave does.
+void TeamMgr::_RecvOtherTeamCreate(const Msg::OperTeam::Res& res) { _RecvTeamLeave(res); }
+
+void TeamMgr::_RecvKickLeave(const Msg::OperTeam::Res& res) { _Copy(res); }
+
+void TeamMgr::_RecvBattleLeave(const Msg::OperTeam::Res& res) { _RecvKickLeave(res); }
+
+// The battle entry changes nothing here: the server moves the team into the fight.
+void TeamMgr::_RecvBattleEnter(const Msg::OperTeam::Res&) {}
 
 void TeamMgr::_Copy(const Msg::OperTeam::Res& res) { mTeam.emplace(res.team().begin(), res.team().end()); }
 

@@ -72,7 +72,15 @@ class TeamMgr : public Singleton<TeamMgr>, public RoleRequestMgr::Listener {
   void _Copy(const Msg::OperTeam::Res& res);
   void _RequestRoleDetail();
   void _OpenForms(const Msg::OperTeam::Res& res, bool bEnter);
+  // The receivers of the team answers, one per operation that changes the model.
+  void _RecvTeamCreate(const Msg::OperTeam::Res& res);
+  void _RecvTeamEnter(const Msg::OperTeam::Res& res);
+  void _RecvTeamLeave(const Msg::OperTeam::Res& res);
+  void _RecvOtherTeamCreate(const Msg::OperTeam::Res& res);
+  void _RecvKickLeave(const Msg::OperTeam::Res& res);
   void _RecvInvited(const Msg::OperTeam::Res& res);
+  void _RecvBattleEnter(const Msg::OperTeam::Res& res);
+  void _RecvBattleLeave(const Msg::OperTeam::Res& res);
 
   // Walks entries as they grow: one added during a notice hears it too.
   ListenerList<Listener, ListenerDuplicates::Ignored, ListenerJoin::ThisNotice> mListeners;
