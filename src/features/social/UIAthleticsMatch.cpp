@@ -421,6 +421,12 @@ void UIAthleticsMatch::InvokeUIChat(const FunctionParamSet* fps) {
     engine::GameObject* anchor = m_trAnchorForm.Get();
     engine::GameObject* go = UIFormRes::LoadUIObjectFromBundle("", "UIChat", anchor ? anchor->transform() : transform());
     if (!go) return;
+    // The room's chat speaks on the room channel, never to the world.
+    if (auto* chat = go->GetComponent<UIChat>())
+      if (UIChatChannelSel* sel = chat->mChannelSel.Get()) {
+        if (widgets::Toggle* t = sel->tgWorld.Get()) t->gameObject()->SetActive(false);
+        if (widgets::Toggle* t = sel->m_ChatRoom.Get()) t->gameObject()->SetActive(true);
+      }
     GameUtils::SetLayerRecursive(go, 15);
     m_ChatBg = go;
   }

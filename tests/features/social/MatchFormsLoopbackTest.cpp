@@ -6,6 +6,9 @@
 // invitations through the member picker; the stage tips' parser under damaged documents.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -29,12 +32,14 @@
 #include "battle/Battle_Duel.h"
 #include "data/ConfigMgr.h"
 #include "data/CounterConf.h"
+#include "core/FunctionParamSet.h"
 #include "data/GameLang.h"
 #include "features/quest/QuestConfMgr.h"
 #include "core/GameTime.h"
 #include "features/social/FriendManager.h"
 #include "features/social/TeamMgr.h"
 #include "features/social/UIAthleticsMatch.h"
+#include "features/social/UIChat.h"
 #include "features/social/UITeamMatch.h"
 #include "features/social/UITeamSelFriend.h"
 #include "lobby/LoadLevel.h"
@@ -291,6 +296,44 @@ TEST_F(MatchFormsLoopbackTest, AthleticsCloseLeavesCancelsAndKeepsTheTeamModelsL
   Frames(20);
   EXPECT_EQ(Athletics(), nullptr);
   GameSystem::Instance().oldModel = 1;
+}
+
+// The room's own chat form: loaded once on the room channel, never the world's, on layer 15;
+// asked again while shown it only changes its chat target.
+TEST_F(MatchFormsLoopbackTest, AthleticsOwnChatFormSpeaksInTheRoomNotToTheWorld) {
+  std::ifstream in(std::filesystem::path(CLIENT_SOURCE_DIR) / "data-src/ui/bundles/UIChat/UIChat.prefab");
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string chat = text.str();
+  // The shipped form with its room tab hidden, so that showing it is the room's doing.
+  const std::string roomTab = R"("name": "Room")";
+  ASSERT_NE(chat.find(roomTab), std::string::npos);
+  chat.replace(chat.find(roomTab), roomTab.size(), roomTab + R"(, "active": false)");
+  h.WriteTemplateBundle("UIChat", {{"UIChat", chat}});
+  EnterTown();
+  SendTeam(104001, {Team(7, 21, {kHero}, kHero)});
+  UIAthleticsMatch* room = Athletics();
+  ASSERT_NE(room, nullptr);
+  FunctionParamSet fps;
+  fps.Set("Channel", std::string("Room"));
+  room->InvokeUIChat(&fps);
+  Frames(3);
+  ASSERT_TRUE(room->m_ChatBg);
+  auto* form = room->m_ChatBg->GetComponent<UIChat>();
+  ASSERT_NE(form, nullptr);
+  UIChatChannelSel* sel = form->mChannelSel.Get();
+  ASSERT_NE(sel, nullptr);
+  EXPECT_FALSE(sel->tgWorld->gameObject()->activeSelf());
+  EXPECT_TRUE(sel->m_ChatRoom->gameObject()->activeSelf());
+  EXPECT_EQ(room->m_ChatBg->layer(), 15);
+  EXPECT_EQ(sel->m_ChatRoom->gameObject()->layer(), 15);
+  EXPECT_TRUE(PumpUntil([&] { return form->eStatus() == UIForm::show; }));
+  engine::GameObject* first = room->m_ChatBg.Get();
+  FunctionParamSet guild;
+  guild.Set("Channel", std::string("Guild"));
+  room->InvokeUIChat(&guild);
+  EXPECT_EQ(room->m_ChatBg.Get(), first);
+  EXPECT_EQ(form->mCurChannel, UIChat::GUILD);
 }
 
 TEST_F(MatchFormsLoopbackTest, AthleticsButtonsFollowWhoHoldsTheRoom) {
