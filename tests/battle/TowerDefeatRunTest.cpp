@@ -13,7 +13,15 @@
 #include "Msg/SetEvent.pb.h"
 #include "TowerFloorData.h"
 #include "actor/MainRole.h"
+#include "actor/PlayerMain.h"
 #include "actor/PlayerManager.h"
+#include "app/Client.h"
+#include "battle/Battle_PVE.h"
+#include "battle/UIBattle.h"
+#include "battle/UIBattlePause.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
+#include "platform/widgets/Message.h"
 
 namespace {
 
@@ -80,6 +88,46 @@ TEST_F(TowerDefeatRunTest, AfterTheDriversCaveTheFloorTakesTheRunsPause) {
   ASSERT_GE(shown, 0);
   EXPECT_NE(h.console.lines[size_t(shown)].text.find("the fight paused; going on"), std::string::npos)
       << h.console.lines[size_t(shown)].text;
+  EXPECT_EQ(servers->LevelEnds(), (std::vector<int32_t>{3, 0}));
+}
+
+// A pause taken a second into the floor's fight, while the brute is still coming on and the
+// fighter holds the stick: while the pause form shows nobody moves; its "go on" resumes the fight,
+// which ends as it does unpaused.
+TEST_F(TowerDefeatRunTest, AnEarlyPauseHoldsEveryoneInPlaceAndTheFightGoesOnToItsEnd) {
+  Boot(TowerRoad());
+  ASSERT_TRUE(h.StepUntil([&] { return LineOf("AutoTowerFight: fight start on floor") >= 0; }, 120, 0.025f));
+  h.Frames(40, 0.025f);
+  Battle_PVE* pve = Battle_PVE::Cur();
+  ASSERT_NE(pve, nullptr);
+  ASSERT_EQ(pve->mState, Battle::State::run);
+  PlayerMain* hero = PlayerManager::CurMainRoleComponent();
+  ASSERT_NE(hero, nullptr);
+  Client::Cur()->OnKeyBack();
+  h.Frames(1, 0.025f);
+  auto places = [&] {
+    std::vector<float> xs{hero->GetPos().x};
+    for (PlayerMain* e : pve->GetAllNPCs())
+      if (e) xs.push_back(e->GetPos().x);
+    return xs;
+  };
+  const std::vector<float> paused = places();
+  ASSERT_EQ(paused.size(), 2u) << "the hero and the brute";
+  h.Frames(20, 0.025f);
+  EXPECT_EQ(places(), paused);
+  UIBattlePause* form = pve->mUIBattle.Get() ? pve->mUIBattle->mUIPause.Get() : nullptr;
+  ASSERT_NE(form, nullptr);
+  ASSERT_TRUE(form->gameObject()->activeInHierarchy());
+  EXPECT_TRUE(pve->bPauseEverything);
+  engine::Transform* goOn = form->transform()->Find("Cancel");
+  ASSERT_NE(goOn, nullptr);
+  widgets::Click(goOn->gameObject());
+  h.Frames(1, 0.025f);
+  EXPECT_FALSE(pve->bPauseEverything);
+  ASSERT_TRUE(h.StepUntil([&] { return LineOf("AutoTowerFight: back in the town") >= 0; }, 120, 0.025f));
+  ExpectInOrder({"AutoTowerFight: fight start on floor 113001", "AutoTowerFight: the relive dialog shows",
+                 "AutoTowerFight: relived with", "AutoTowerFight: the relive dialog has no relive left",
+                 "AutoTowerFight: result status 12 after 1 relive(s)", "AutoTowerFight: back in the town"});
   EXPECT_EQ(servers->LevelEnds(), (std::vector<int32_t>{3, 0}));
 }
 
