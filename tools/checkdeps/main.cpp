@@ -8,6 +8,10 @@
 // includer reaches the included one through the table. Lines of the baseline file
 // ("<file> <include>") are tolerated; a baseline line that no longer matches is reported too,
 // so the file only shrinks.
+//
+// The circle baseline ("<library> <units>") bounds each library's largest circle of class units
+// (see Circles.h); a library it does not name may have none. A circle past its bound fails and
+// names its units; one below it is reported so that the bound can be lowered.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +22,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "Circles.h"
 
 namespace fs = std::filesystem;
 
@@ -70,8 +76,8 @@ std::set<std::string> Reach(const std::map<std::string, const Library*>& byName,
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::cerr << "usage: checkdeps <source root> <layer table> <baseline>\n";
+  if (argc != 5) {
+    std::cerr << "usage: checkdeps <source root> <layer table> <baseline> <circle baseline>\n";
     return 2;
   }
   const fs::path root = argv[1];
@@ -105,12 +111,16 @@ int main(int argc, char** argv) {
     }
   }
   std::sort(files.begin(), files.end());
+  const std::set<std::string> known(files.begin(), files.end());
+
+  checkdeps::Circles circles;
 
   int violations = 0;
   std::set<std::pair<std::string, std::string>> used;
   for (const auto& file : files) {
     const Library* from = Owner(libs, file);
     if (!from) continue;  // a file of no library (a tool's own sources outside the table)
+    circles.AddFile(from->name, file);
     const auto reach = Reach(byName, from->name);
     std::ifstream in(root / file);
     std::string line;
@@ -122,6 +132,7 @@ int main(int argc, char** argv) {
       const std::string inc = m[1];
       const Library* to = Owner(libs, "src/" + inc);
       if (!to) to = Owner(libs, "proto/" + inc);
+      if (to == from && known.count("src/" + inc)) circles.AddTie(from->name, file, "src/" + inc);
       if (!to || to == from || reach.count(to->name)) continue;
       if (baseline.count({file, inc})) {
         used.insert({file, inc});
@@ -138,7 +149,38 @@ int main(int argc, char** argv) {
     std::cout << "baseline line no longer needed, remove it: " << entry.first << " " << entry.second << "\n";
     ++stale;
   }
+  std::map<std::string, size_t> bounds;
+  {
+    std::ifstream in(argv[4]);
+    if (!in) {
+      std::cerr << "checkdeps: cannot read the circle baseline " << argv[4] << "\n";
+      return 2;
+    }
+    for (std::string line; std::getline(in, line);) {
+      if (line.empty() || line[0] == '#') continue;
+      std::istringstream words(line);
+      std::string name;
+      size_t units = 0;
+      if (words >> name >> units) bounds[name] = units;
+    }
+  }
+  int grown = 0;
+  for (const auto& [name, circle] : circles.Largest()) {
+    const auto it = bounds.find(name);
+    const size_t bound = it == bounds.end() ? 1 : it->second;
+    if (circle.size() > bound) {
+      std::cout << name << ": the largest circle has " << circle.size() << " class units, past its baseline of "
+                << bound << ":";
+      for (const auto& unit : circle) std::cout << " " << unit;
+      std::cout << "\n";
+      ++grown;
+    } else if (circle.size() < bound) {
+      std::cout << name << ": the largest circle has " << circle.size() << " class units, below its baseline of "
+                << bound << ": lower it\n";
+    }
+  }
   std::cout << "checkdeps: " << files.size() << " files, " << violations << " include(s) out of order, "
-            << used.size() << " tolerated by the baseline, " << stale << " stale baseline line(s)\n";
-  return violations == 0 && stale == 0 ? 0 : 1;
+            << used.size() << " tolerated by the baseline, " << stale << " stale baseline line(s), " << grown
+            << " circle(s) past their baseline\n";
+  return violations == 0 && stale == 0 && grown == 0 ? 0 : 1;
 }
