@@ -7,6 +7,7 @@
 #include "features/quest/SysTimerConf.h"
 #include "fx/ui/UIEffectObjSpawn.h"
 #include "item/Item.h"
+#include "item/ItemOPNotifier.h"
 #include "item/UIGainAwards.h"
 #include "item/UIHUDGainIcon.h"
 #include "item/UIMessageTipReward.h"
@@ -40,6 +41,7 @@ void WireGains() {
   UIBEGain::fnPlayEffect = [](engine::GameObject* goEff) {
     if (auto* spawn = goEff->GetComponent<UIEffectObjSpawn>()) spawn->PlayEffect();
   };
+  ItemOPNotifier::Instance().AddListener(&UIGainAwards::SlotListener());
   UIGainAwards::fnInvokeEquipForm = [](const std::string& sType) {
     UILobby* hub = Lobby::UI();
     if (!hub) return;

@@ -23,6 +23,10 @@ void ItemOPNotifier::NotifyGetItemsRefused(const Msg::GetItems::Res& res) {
   lstListener.Notify([&](Listener& l) { l.OnGetItemsRefused(res); });
 }
 
+void ItemOPNotifier::NotifyItemNewInSlot(const std::shared_ptr<Item>& it, int32_t oper) {
+  lstListener.Notify([&](Listener& l) { l.OnItemNewInSlot(it, oper); });
+}
+
 void ItemOP::PrintItem(const Item* itm) {
   if (itm) HUDInfo::ShowErrorMsg(itm->ToString());
 }

@@ -4,6 +4,7 @@
 // registration order over a snapshot of the list; all receive the same gain list. Process-wide
 // single instance, main thread only.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "Msg/CombineItem.pb.h"
@@ -28,6 +29,8 @@ class ItemOPNotifier : public Singleton<ItemOPNotifier> {
     virtual void OnItemOperRefused(const Msg::OperItems::Res& /*res*/) {}
     // A purchase or gain request ("Msg.GetItems") the server refused.
     virtual void OnGetItemsRefused(const Msg::GetItems::Res& /*res*/) {}
+    // A wing or costume new in its slot in the hub, told before it is placed.
+    virtual void OnItemNewInSlot(const std::shared_ptr<Item>& /*it*/, int32_t /*oper*/) {}
   };
 
   void AddListener(Listener* lsn) { lstListener.Add(lsn); }
@@ -37,6 +40,7 @@ class ItemOPNotifier : public Singleton<ItemOPNotifier> {
   void NotifyItemOper(const Msg::OperItems::Res& res, const std::vector<ItemIdxNumPair>& lstDelta);
   void NotifyItemOperRefused(const Msg::OperItems::Res& res);
   void NotifyGetItemsRefused(const Msg::GetItems::Res& res);
+  void NotifyItemNewInSlot(const std::shared_ptr<Item>& it, int32_t oper);
 
   ListenerList<Listener> lstListener;
 };

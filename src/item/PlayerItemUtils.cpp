@@ -15,7 +15,6 @@
 #include "item/ItemPackage.h"
 #include "item/ItemProMgr.h"
 #include "item/SkillItem.h"
-#include "item/UIGainAwards.h"
 #include "ui/HUDInfo.h"
 
 namespace {
@@ -104,10 +103,9 @@ void PlayerItemUtils::MainRoleUpdateItem(const ItemPtr& it, bool bNotify, int32_
   const int32_t idx = it->src.idx();
   const bool bNewInSlot =
       it->src.field() != 0 && !(bag && bag->FindByIndex(idx)) && !(worn && worn->FindByIndex(idx));
-  if (bNewInSlot && hooks.fnHubExists && hooks.fnHubExists()) {
-    if (dynamic_cast<HighDressItem*>(it.get())) UIGainAwards::ShowHighDress(it, oper);
-    else if (dynamic_cast<WingItem*>(it.get())) UIGainAwards::ShowWing(it, oper);
-  }
+  if (bNewInSlot && hooks.fnHubExists && hooks.fnHubExists() &&
+      (dynamic_cast<HighDressItem*>(it.get()) || dynamic_cast<WingItem*>(it.get())))
+    ItemOPNotifier::Instance().NotifyItemNewInSlot(it, oper);
   if (it->src.field() != 0) {
     if (bag)
       if (ItemPtr old = bag->FindByID(it->src.id())) bag->DelItem(old, bNotify);

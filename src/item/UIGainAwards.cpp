@@ -5,6 +5,7 @@
 #include "core/LogMgr.h"
 #include "core/PubAudioPlayer.h"
 #include "data/GameLang.h"
+#include "item/ItemKinds.h"
 #include "item/ItemLuaBinding.h"
 #include "item/UIItemButton.h"
 #include "platform/engine/Engine.h"
@@ -73,6 +74,17 @@ void UIGainAwards::ShowHighDress(const ItemPtr& it, int32_t oper) {
 void UIGainAwards::ShowWing(const ItemPtr& wing, int32_t oper) {
   UIGainAwards* ga = _MakeSure();
   if (ga && wing) ga->_Add({"wing", oper, {wing}});
+}
+
+ItemOPNotifier::Listener& UIGainAwards::SlotListener() {
+  struct Slots : ItemOPNotifier::Listener {
+    void OnItemNewInSlot(const ItemPtr& it, int32_t oper) override {
+      if (dynamic_cast<HighDressItem*>(it.get())) ShowHighDress(it, oper);
+      else if (dynamic_cast<WingItem*>(it.get())) ShowWing(it, oper);
+    }
+  };
+  static Slots slots;
+  return slots;
 }
 
 void UIGainAwards::ShowTitle(int32_t idx) {

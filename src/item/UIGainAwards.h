@@ -13,6 +13,7 @@
 
 #include "item/Item.h"
 #include "item/ItemDef.h"
+#include "item/ItemOPNotifier.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Object.h"
@@ -55,6 +56,9 @@ class UIGainAwards : public engine::Component, public widgets::MessageReceiver {
   static void ShowWing(const ItemPtr& wing, int32_t oper);
   // Activates the popup even when the index has no item row; then no batch is added.
   static void ShowTitle(int32_t idx);
+  // Shows the wings and costumes the item notices tell new in a slot; the process wiring adds
+  // it to ItemOPNotifier once.
+  static ItemOPNotifier::Listener& SlotListener();
 
   // The close action.
   void OnHideUI();
