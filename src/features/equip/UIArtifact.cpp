@@ -17,6 +17,7 @@
 #include "core/PubAudioPlayer.h"
 #include "core/TextFormat.h"
 #include "data/GameLang.h"
+#include "features/equip/MainWornList.h"
 #include "item/ArtifactConf.h"
 #include "item/ItemGroupConfMgr.h"
 #include "item/ItemProMgr.h"
@@ -30,6 +31,7 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/Transform.h"
 #include "platform/widgets/Animator.h"
+#include "ui/FormKit.h"
 #include "ui/HUDInfo.h"
 #include "ui/UIFormManager.h"
 #include "ui/UIUtils.h"
@@ -37,31 +39,16 @@
 
 namespace {
 
-void ArtShow(engine::GameObject* go, bool on) {
-  if (go && go->activeSelf() != on) go->SetActive(on);
-}
-template <class C>
-void ArtShowC(const engine::Handle<C>& h, bool on) {
-  if (C* c = h.Get()) ArtShow(c->gameObject(), on);
-}
-void ArtShowO(const engine::Handle<engine::GameObject>& h, bool on) { ArtShow(h.Get(), on); }
 bool ArtShown(const engine::Handle<engine::GameObject>& h) { return h.Get() && h.Get()->activeSelf(); }
 template <class C>
 bool ArtShownC(const engine::Handle<C>& h) {
   return h.Get() && h.Get()->gameObject()->activeSelf();
 }
-void ArtText(const engine::Handle<widgets::Label>& h, std::string s) {
-  if (widgets::Label* l = h.Get()) l->SetText(std::move(s));
-}
 
 std::vector<ItemProMgr::Row> ArtRows() { return ItemProMgr::Instance().GetItemsOfTypeAndSubClass(1, UIArtifact::kSubclass); }
 
-EquipmentList* ArtWorn() {
-  MainRole* me = PlayerManager::CurMainRole();
-  return me ? me->mEquipList.get() : nullptr;
-}
 ItemPtr ArtWornIn(int64_t field) {
-  EquipmentList* worn = ArtWorn();
+  EquipmentList* worn = MainWornList();
   if (!worn || field < INT32_MIN || field > INT32_MAX) return nullptr;
   return worn->GetEquipByField(static_cast<int32_t>(field));
 }
@@ -155,11 +142,9 @@ void UIArtifact::_OnShow(const FunctionParamSet* fps) {
   strStarInfo = GameLang::GetText(kTextStarInfo);
   AddTag("FullScreen");
   if (auto* anim = gameObject()->GetComponent<widgets::Animator>()) anim->Play("FadeIn", 0, 0);
-  if (!bListening) {
-    ItemOPNotifier::Instance().AddListener(this);
-    mBag = ItemPackage::Cur();
-    if (mBag) mBag->AddListener(this);
-    bListening = true;
+  if (mShown.Empty()) {
+    mShown.JoinInstance<ItemOPNotifier>(this);
+    mShown.Join(&ItemPackage::Cur, this);
   }
   mlstActive.clear();
   mItem.reset();
@@ -178,11 +163,7 @@ engine::Routine UIArtifact::crShow() {
 void UIArtifact::_OnHide() {
   UIForm::_OnHide();
   mItemUpGrading.reset();
-  if (!bListening) return;
-  ItemOPNotifier::Instance().RemoveListener(this);
-  if (mBag && mBag == ItemPackage::Cur()) mBag->RemoveListener(this);
-  mBag = nullptr;
-  bListening = false;
+  mShown.LeaveAll();
 }
 
 engine::Routine UIArtifact::crHide() {
@@ -269,20 +250,20 @@ void UIArtifact::_RefreshArtifact() {
     if (ItemPtr a = ArtActiveOf(mlstActive, mItmBase->idx())) cand = a;
   if (!cand) {
     mItem.reset();
-    ArtShowC(btnActive, false);
-    ArtShowO(plStars, false);
-    ArtShowO(transUpstar, false);
+    FormKit::Show(btnActive, false);
+    FormKit::Show(plStars, false);
+    FormKit::Show(transUpstar, false);
   } else if (cand->src.field() != 0) {
     mItem = cand;
-    ArtShowC(btnActive, false);
-    ArtShowO(plStars, true);
-    ArtShowO(transUpstar, true);
+    FormKit::Show(btnActive, false);
+    FormKit::Show(plStars, true);
+    FormKit::Show(transUpstar, true);
     ShowCurrentArtifactStars(mItem->src);
   } else {
     mItem = cand;
-    ArtShowC(btnActive, true);
-    ArtShowO(plStars, false);
-    ArtShowO(transUpstar, false);
+    FormKit::Show(btnActive, true);
+    FormKit::Show(plStars, false);
+    FormKit::Show(transUpstar, false);
   }
   ShowCurrentArtifact();
 }
@@ -347,44 +328,44 @@ void UIArtifact::ShowCurrentArtifact() {
   if (!mItmBase && !mItem) return;
   const int32_t idx = mItem ? mItem->src.idx() : mItmBase->idx();
   const int32_t lvl = mItem ? mItem->src.lvl() : 1;
-  ArtText(txtArtifactName, mItem ? mItem->name() : mItmBase->name());
+  FormKit::SetText(txtArtifactName, mItem ? mItem->name() : mItmBase->name());
   const Config::ArtifactBase::Item* levelRow = ArtifactConf::Instance().GetArtifactBaseByIdx(idx, lvl);
-  ArtText(maxLevelTxt, GameLang::GetText(kTextLevelCaption));
-  ArtShowO(transOneKeyAdd, false);
-  ArtShowO(transLevelUp, false);
+  FormKit::SetText(maxLevelTxt, GameLang::GetText(kTextLevelCaption));
+  FormKit::Show(transOneKeyAdd, false);
+  FormKit::Show(transLevelUp, false);
   if (mItem) {
-    ArtShowO(transRunes, true);
-    ArtShowO(transArtiAttrs, true);
-    ArtShowO(transUnlockTip, false);
+    FormKit::Show(transRunes, true);
+    FormKit::Show(transArtiAttrs, true);
+    FormKit::Show(transUnlockTip, false);
     if (levelRow) {
       ShowArtifactRunes(*levelRow);
     } else {
-      ArtShowO(transRunes, false);
+      FormKit::Show(transRunes, false);
       if (widgets::Button* b = btnLevelUp.Get()) b->SetIsEnabled(false);
-      ArtText(maxLevelTxt, GameLang::GetText(kTextMaxLevel));
+      FormKit::SetText(maxLevelTxt, GameLang::GetText(kTextMaxLevel));
     }
     ShowArtifactAttr();
     if (ArtShownC(btnActive)) {
-      ArtShowO(transLevelUp, false);
-      ArtShowO(transOneKeyAdd, false);
-      ArtShowO(transRunes, false);
+      FormKit::Show(transLevelUp, false);
+      FormKit::Show(transOneKeyAdd, false);
+      FormKit::Show(transRunes, false);
     } else if (!levelRow) {
-      ArtShowO(transRunes, false);
-      ArtShowO(transOneKeyAdd, false);
+      FormKit::Show(transRunes, false);
+      FormKit::Show(transOneKeyAdd, false);
     } else {
-      ArtShowO(transRunes, true);
+      FormKit::Show(transRunes, true);
       if (CanArtifactLevelUp()) {
-        ArtShowO(transLevelUp, true);
-        ArtShowO(transOneKeyAdd, false);
+        FormKit::Show(transLevelUp, true);
+        FormKit::Show(transOneKeyAdd, false);
       } else {
-        ArtShowO(transLevelUp, false);
-        ArtShowO(transOneKeyAdd, ArtShown(transRunes));
+        FormKit::Show(transLevelUp, false);
+        FormKit::Show(transOneKeyAdd, ArtShown(transRunes));
       }
     }
   } else {
-    ArtShowO(transRunes, false);
-    ArtShowO(transArtiAttrs, false);
-    ArtShowO(transUnlockTip, true);
+    FormKit::Show(transRunes, false);
+    FormKit::Show(transArtiAttrs, false);
+    FormKit::Show(transUnlockTip, true);
     _ShowAltarInfo();
   }
   if (mItmBase)
@@ -396,15 +377,15 @@ void UIArtifact::ShowCurrentArtifact() {
   const auto owned = me->mSkills ? me->mSkills->FindByIndex(skillRow->idx()) : nullptr;
   std::string desc;
   if (owned && txtSkillLevel.Get()) {
-    ArtText(txtSkillLevel, "Lv." + std::to_string(owned->src.lvl()));
+    FormKit::SetText(txtSkillLevel, "Lv." + std::to_string(owned->src.lvl()));
     desc = owned->GetDescWithDamage();
   } else {
-    ArtText(txtSkillLevel, "Lv.1");
+    FormKit::SetText(txtSkillLevel, "Lv.1");
     if (const auto* star = SkillConfMgr::Instance().GetStarAttr(skillRow->idx(), 0))
       desc = _GetDescWithDamage(skillRow->brief(), star->dam());
   }
-  ArtText(txtSkillDesc, std::move(desc));
-  ArtText(txtSkillName, skillRow->name());
+  FormKit::SetText(txtSkillDesc, std::move(desc));
+  FormKit::SetText(txtSkillName, skillRow->name());
   if (widgets::Sprite* pic = picSkillIcon.Get()) UIUtils::SetAtlasAndSprite(pic, skillRow->icon());
 }
 
@@ -444,27 +425,27 @@ void UIArtifact::ShowCurrentArtifactStars(const Def::Item& record) {
       const std::string name = "Ui/Star" + std::to_string(tier);
       if (!UIUtils::SetAtlasAndSprite(pic, name)) pic->SetSpriteName(name);
     }
-    ArtShow(eff, false);
+    FormKit::Show(eff, false);
     const bool on = s >= 1 && (s % 10 == 0 || i + 1 <= s % 10);
-    ArtShow(star, on);
+    FormKit::Show(star, on);
     if (on && eventUpStar != -1 && i + 1 == s && eventUpStar == s) {
-      ArtShow(eff, true);
+      FormKit::Show(eff, true);
       eventUpStar = -1;
     }
   }
   const Config::ItemPromote::Item* row = EquipItemProMgr::Instance().GetPromoteConf(record.idx(), s);
-  ArtShowC(btnGetRunes, row != nullptr);
-  ArtShowC(btnUpStar, row != nullptr);
+  FormKit::Show(btnGetRunes, row != nullptr);
+  FormKit::Show(btnUpStar, row != nullptr);
   if (!row) {
-    ArtText(txtItemNum, GameLang::GetText(kTextMaxStar));
+    FormKit::SetText(txtItemNum, GameLang::GetText(kTextMaxStar));
     return;
   }
   mStuffBase = ItemProMgr::Instance().Find(row->cost_a());
   if (!mStuffBase) return;
-  ArtText(txtItemName, mStuffBase->name());
+  FormKit::SetText(txtItemName, mStuffBase->name());
   if (txtItemNum.Get() && proUpStarBar.Get()) {
     const int32_t have = ArtBagCount(row->cost_a());
-    ArtText(txtItemNum, TextFormat::FormatData("{0}/{1}", have, row->num_a()));
+    FormKit::SetText(txtItemNum, TextFormat::FormatData("{0}/{1}", have, row->num_a()));
     proUpStarBar.Get()->SetValue(row->num_a() > 0 ? float(have) / float(row->num_a()) : 1.0f);
   }
 }
@@ -491,8 +472,8 @@ void UIArtifact::ShowArtifactAttr() {
 void UIArtifact::ArtifactNotif() {
   const bool can = CanArtifactLevelUp();
   if (widgets::Button* b = btnLevelUp.Get()) b->SetIsEnabled(can);
-  ArtShowC(picLevelUpNotif, can);
-  ArtShowC(picSkillNotif, PlayerItemUtils::CanEquipArtifactSkill());
+  FormKit::Show(picLevelUpNotif, can);
+  FormKit::Show(picSkillNotif, PlayerItemUtils::CanEquipArtifactSkill());
 }
 
 int32_t UIArtifact::ParseModelIndex(std::string_view model) {
@@ -589,20 +570,20 @@ void UIArtifact::OnUpStarPanel() {
   if (!mItem || !mItem->pro) return;
   UIList* list = uilstCoupleAttrs.Get();
   if (!list || !grCoupleAttrs.Get()) return;
-  ArtShowO(plUpStar, true);
+  FormKit::Show(plUpStar, true);
   if (widgets::Sprite* p = picArtifact.Get()) UIUtils::SetAtlasAndSprite(p, mItem->pro->icon());
   if (widgets::Sprite* p = picUpstarArtifact.Get()) UIUtils::SetAtlasAndSprite(p, mItem->pro->icon());
   const int32_t star = mItem->src.star();
   if (txtItemNum2.Get() && proUpStarBar2.Get())
     if (const auto* row = EquipItemProMgr::Instance().GetPromoteConf(mItem->pro->idx(), star)) {
       const int32_t have = ArtBagCount(row->cost_a());
-      ArtText(txtItemNum2, TextFormat::FormatData("{0}/{1}", have, row->num_a()));
+      FormKit::SetText(txtItemNum2, TextFormat::FormatData("{0}/{1}", have, row->num_a()));
       proUpStarBar2.Get()->SetValue(row->num_a() > 0 ? float(have) / float(row->num_a()) : 1.0f);
       mStuffBase = ItemProMgr::Instance().Find(row->cost_a());
-      if (mStuffBase) ArtText(txtItemName2, mStuffBase->name());
+      if (mStuffBase) FormKit::SetText(txtItemName2, mStuffBase->name());
     }
-  ArtText(txtBeforeArtifactName, TextFormat::FormatData(strStarInfo, mItem->name(), star));
-  ArtText(txtAfterArtifactName, TextFormat::FormatData(strStarInfo, mItem->name(), star + 1));
+  FormKit::SetText(txtBeforeArtifactName, TextFormat::FormatData(strStarInfo, mItem->name(), star));
+  FormKit::SetText(txtAfterArtifactName, TextFormat::FormatData(strStarInfo, mItem->name(), star + 1));
   const EquipItemProMgr& conf = EquipItemProMgr::Instance();
   const auto* before = conf.GetItemAttrByStar(mItem->pro->attr_idx(), star);
   const auto* after = conf.GetItemAttrByStar(mItem->pro->attr_idx(), star + 1);
@@ -636,11 +617,15 @@ void UIArtifact::OnUpStarPanel() {
   if (!sk) return;
   const auto now = SkillConfMgr::Instance().GetSkillAttr(skillRow->idx(), sk->src.lvl(), 0);
   const auto next = SkillConfMgr::Instance().GetSkillAttr(skillRow->idx(), sk->src.lvl() + 1, 0);
-  if (now) ArtText(txtSkillDam1, TextFormat::FormatData(GameLang::GetText(kTextSkillDam), ArtRoundPercent(now->dam())));
-  if (next) ArtText(txtSkillDam2, TextFormat::FormatData(GameLang::GetText(kTextSkillDamNext), ArtRoundPercent(next->dam())));
+  if (now)
+    FormKit::SetText(txtSkillDam1,
+                     TextFormat::FormatData(GameLang::GetText(kTextSkillDam), ArtRoundPercent(now->dam())));
+  if (next)
+    FormKit::SetText(txtSkillDam2,
+                     TextFormat::FormatData(GameLang::GetText(kTextSkillDamNext), ArtRoundPercent(next->dam())));
 }
 
-void UIArtifact::OnClosePlUpStar() { ArtShowO(plUpStar, false); }
+void UIArtifact::OnClosePlUpStar() { FormKit::Show(plUpStar, false); }
 
 void UIArtifact::OnGetRunesClick() {
   UILobby* hub = Lobby::UI();
@@ -653,9 +638,9 @@ void UIArtifact::OnSkillClick() {
   if (UILobby* hub = Lobby::UI()) hub->InvokeUIArtifactSkill();
 }
 
-void UIArtifact::OnClsseUpGradeEff() { ArtShowC(GoArtifactUp, false); }
-void UIArtifact::OnBtnDetailPanel() { ArtShowO(goDetailPanel, true); }
-void UIArtifact::OnBtnDetailHide() { ArtShowO(goDetailPanel, false); }
+void UIArtifact::OnClsseUpGradeEff() { FormKit::Show(GoArtifactUp, false); }
+void UIArtifact::OnBtnDetailPanel() { FormKit::Show(goDetailPanel, true); }
+void UIArtifact::OnBtnDetailHide() { FormKit::Show(goDetailPanel, false); }
 
 // ---------------------------------------------------------------- runes and level-up
 

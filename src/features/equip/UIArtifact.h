@@ -27,6 +27,7 @@
 #include "platform/widgets/ProgressBar.h"
 #include "platform/widgets/ScrollView.h"
 #include "platform/widgets/Sprite.h"
+#include "ui/FormKit.h"
 #include "ui/UIForm.h"
 #include "ui/UIList.h"
 #include "ui/UIMessageBox.h"
@@ -175,6 +176,5 @@ class UIArtifact : public UIForm,
   void _PlaySound(std::string_view clip) const;
   void _Send(int32_t oper, int64_t id, int32_t field, int32_t times) const;
 
-  ItemPackage* mBag = nullptr;
-  bool bListening = false;
+  FormKit::ShownSubscriptions mShown;
 };

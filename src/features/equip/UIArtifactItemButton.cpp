@@ -5,20 +5,10 @@
 #include "item/ItemPackage.h"
 #include "item/ItemProMgr.h"
 #include "item/PlayerItemUtils.h"
+#include "ui/FormKit.h"
 #include "ui/UIUtils.h"
 
 namespace {
-
-template <class H>
-void CellShow(const H& h, bool on) {
-  if (auto* c = h.Get()) c->gameObject()->SetActive(on);
-}
-void CellShowObj(const engine::Handle<engine::GameObject>& h, bool on) {
-  if (engine::GameObject* go = h.Get()) go->SetActive(on);
-}
-void CellText(const engine::Handle<widgets::Label>& h, std::string s) {
-  if (widgets::Label* l = h.Get()) l->SetText(std::move(s));
-}
 
 // The bag item of that index and subclass, or none.
 ItemPtr CellBagItemOf(int32_t subclass, int32_t idx) {
@@ -52,55 +42,55 @@ void UIArtifactItemButton::Awake() {
 void UIArtifactItemButton::ShowArtifactContent(const ItemBaseRow& row) {
   mItemBase = row;
   UIItemButton::ShowItemContent(row ? Item::CreateTempItem(row->idx(), 0) : nullptr);
-  CellShow(picNotHave, true);
-  CellText(txtLevel, "");
-  CellShow(picSel, false);
+  FormKit::Show(picNotHave, true);
+  FormKit::SetText(txtLevel, "");
+  FormKit::Show(picSel, false);
   bool dot = false;
   if (row) {
     const ItemPtr bag = CellBagItemOf(31, row->idx());
     dot = bag && (bag->src.field() == 0 || PlayerItemUtils::CanArtifactLevelUp(bag.get()) ||
                   PlayerItemUtils::ArtifactCanPromote(bag->src));
   }
-  CellShow(picNotif, dot);
+  FormKit::Show(picNotif, dot);
 }
 
 void UIArtifactItemButton::ShowItemContent(const ItemPtr& item) {
   UIItemButton::ShowItemContent(item);
   if (!item || !item->pro) return;
   mItemBase = item->pro;
-  CellShow(picNotHave, false);
-  CellShow(picSel, false);
-  CellShow(picNotif, false);
-  CellShowObj(goCanAdd, false);
-  CellShowObj(goCantAdd, false);
-  CellText(txtLevel, TextFormat::FormatData(strLevel, item->src.lvl(), item->src.star()));
+  FormKit::Show(picNotHave, false);
+  FormKit::Show(picSel, false);
+  FormKit::Show(picNotif, false);
+  FormKit::Show(goCanAdd, false);
+  FormKit::Show(goCantAdd, false);
+  FormKit::SetText(txtLevel, TextFormat::FormatData(strLevel, item->src.lvl(), item->src.star()));
   const bool dot = item->src.field() == 0 || PlayerItemUtils::CanArtifactLevelUp(item.get()) ||
                    PlayerItemUtils::HaveAndCanEquipRunesFromOneArtifact(item.get()) ||
                    PlayerItemUtils::ArtifactCanPromote(item->src);
-  CellShow(picNotif, dot);
+  FormKit::Show(picNotif, dot);
 }
 
 void UIArtifactItemButton::ShowNullItem() {
   UIItemButton::ShowNullItem();
-  CellText(txtType, "");
+  FormKit::SetText(txtType, "");
 }
 
-void UIArtifactItemButton::ShowSelected(bool on) { CellShow(picSel, on); }
+void UIArtifactItemButton::ShowSelected(bool on) { FormKit::Show(picSel, on); }
 
 void UIArtifactItemButton::ShowExisting(const ItemPtr& rune) {
   UIItemButton::ShowItemContent(rune);
   mRune = rune;
   mRuneType = RuneType_HAVE;
-  CellShow(txtType, false);
-  CellShow(picNotHave, false);
-  CellText(txtNum, "");
-  CellShowObj(goCanAdd, false);
-  CellShowObj(goCantAdd, false);
-  if (rune && PlayerItemUtils::CanArtifactLevelUp(rune.get())) CellShow(picNotif, true);
+  FormKit::Show(txtType, false);
+  FormKit::Show(picNotHave, false);
+  FormKit::SetText(txtNum, "");
+  FormKit::Show(goCanAdd, false);
+  FormKit::Show(goCantAdd, false);
+  if (rune && PlayerItemUtils::CanArtifactLevelUp(rune.get())) FormKit::Show(picNotif, true);
 }
 
 void UIArtifactItemButton::ShowNothave(const ItemBaseRow& runeRow) {
-  CellShow(txtType, true);
+  FormKit::Show(txtType, true);
   if (widgets::Sprite* pic = picIcon.Get()) {
     if (!runeRow) {
       pic->gameObject()->SetActive(false);
@@ -115,28 +105,28 @@ void UIArtifactItemButton::ShowNothave(const ItemBaseRow& runeRow) {
   if (bag) {
     mRune = bag;
     mRuneType = RuneType_ADD;
-    CellText(txtNum, TextFormat::FormatData("{0}/1", bag->src.stack()));
+    FormKit::SetText(txtNum, TextFormat::FormatData("{0}/1", bag->src.stack()));
     if (type) {
       type->SetColor(UIUtils::COLOR_CAN_DO);
       type->SetText(strAltar);
     }
-    CellShowObj(goCanAdd, true);
-    CellShowObj(goCantAdd, false);
-    CellShow(picNotHave, true);
+    FormKit::Show(goCanAdd, true);
+    FormKit::Show(goCantAdd, false);
+    FormKit::Show(picNotHave, true);
     return;
   }
   mRuneType = RuneType_SEARCH;
   mRune = Item::CreateTempItem(runeRow->idx(), 0);
   const Config::ItemCombine::Item* rule = ItemCombineConfMgr::Instance().GetConfByDestItem(runeRow->idx());
   const bool canCombine = rule && PlayerItemUtils::CheckRunesCombine(rule) == 1;
-  CellText(txtNum, "0/1");
+  FormKit::SetText(txtNum, "0/1");
   if (type) {
     type->SetColor(engine::Color{1, 1, 1, 1});
     type->SetText(canCombine ? strCombine : strNoAltar);
   }
-  CellShowObj(goCanAdd, canCombine);
-  CellShowObj(goCantAdd, true);
-  CellShow(picNotHave, true);
+  FormKit::Show(goCanAdd, canCombine);
+  FormKit::Show(goCantAdd, true);
+  FormKit::Show(picNotHave, true);
 }
 
 void UIArtifactItemButton::ShowGetRunesContent(const ItemBaseRow& row, int32_t count) {

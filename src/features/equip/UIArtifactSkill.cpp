@@ -13,19 +13,12 @@
 #include "net/NetworkManager.h"
 #include "platform/engine/Transform.h"
 #include "platform/widgets/Tween.h"
+#include "ui/FormKit.h"
 #include "ui/HUDInfo.h"
 #include "ui/UIFormManager.h"
 #include "ui/UIWaitBlock.h"
 
 namespace {
-
-void SkShow(engine::GameObject* go, bool on) {
-  if (go && go->activeSelf() != on) go->SetActive(on);
-}
-template <class C>
-void SkShowC(const engine::Handle<C>& h, bool on) {
-  if (C* c = h.Get()) SkShow(c->gameObject(), on);
-}
 
 void SendOper(int32_t oper, int64_t id, int32_t field) {
   NetworkManager* net = NetworkManager::Cur();
@@ -62,23 +55,23 @@ void UIArtifactSkillSlot::ShowSkill(int32_t field, const std::shared_ptr<SkillIt
     else b->ShowNullItem();
   }
   if (skill) {
-    SkShow(goAddNew.Get(), false);
-    SkShow(btnChange.Get(), true);
-    SkShowC(picLock, false);
+    FormKit::Show(goAddNew, false);
+    FormKit::Show(btnChange, true);
+    FormKit::Show(picLock, false);
     return;
   }
   MainRole* me = PlayerManager::CurMainRole();
   const int32_t limit = ItemFieldLimitConf::Instance().Find(field);
   if (me && me->mRoleInfo.lvl() < limit) {
-    SkShowC(picLock, true);
+    FormKit::Show(picLock, true);
     if (widgets::Label* l = txtOpenLvl.Get())
       l->SetText(TextFormat::FormatData(GameLang::GetText(UIArtifactSkill::kTextOpenLevel), limit));
-    SkShow(goAddNew.Get(), false);
-    SkShow(btnChange.Get(), false);
+    FormKit::Show(goAddNew, false);
+    FormKit::Show(btnChange, false);
   } else {
-    SkShow(goAddNew.Get(), true);
-    SkShow(btnChange.Get(), false);
-    SkShowC(picLock, false);
+    FormKit::Show(goAddNew, true);
+    FormKit::Show(btnChange, false);
+    FormKit::Show(picLock, false);
     if (widgets::Label* l = txtOpenLvl.Get()) l->SetText("");
   }
 }
@@ -115,10 +108,10 @@ void UIArtifactSkillBtn::ShowSkill(const std::shared_ptr<SkillItem>& skill) {
 }
 
 void UIArtifactSkillBtn::ShowLock(bool locked) {
-  SkShow(goLock.Get(), locked);
+  FormKit::Show(goLock, locked);
   UIItemButton* b = btnItem.Get();
   if (!b) return;
-  SkShowC(b->txtLv, !locked);
+  FormKit::Show(b->txtLv, !locked);
   if (widgets::Label* name = b->txtNameNum.Get())
     name->SetColor(locked ? engine::Color{0.5f, 0.5f, 0.5f, 1} : engine::Color{1, 1, 1, 1});
 }
@@ -196,10 +189,9 @@ void UIArtifactSkill::RegisterFields(engine::ComponentTypeBuilder<UIArtifactSkil
 
 void UIArtifactSkill::_OnShow(const FunctionParamSet* fps) {
   UIForm::_OnShow(fps);
-  if (!bListening) {
-    ItemOPNotifier::Instance().AddListener(this);
-    PlayerSkillNotifier::Instance().AddListener(this);
-    bListening = true;
+  if (mShown.Empty()) {
+    mShown.JoinInstance<ItemOPNotifier>(this);
+    mShown.JoinInstance<PlayerSkillNotifier>(this);
   }
   _RefreshSkills();
   _Play("Idle");
@@ -209,11 +201,7 @@ void UIArtifactSkill::_OnShow(const FunctionParamSet* fps) {
 
 void UIArtifactSkill::_OnHide() {
   UIForm::_OnHide();
-  if (bListening) {
-    ItemOPNotifier::Instance().RemoveListener(this);
-    PlayerSkillNotifier::Instance().RemoveListener(this);
-    bListening = false;
-  }
+  mShown.LeaveAll();
   mCurSkBtn.Reset();
 }
 
@@ -250,7 +238,7 @@ void UIArtifactSkill::_RefreshSkills() {
 void UIArtifactSkill::_SetFocusOnSlot(UIArtifactSkillSlot* slot) {
   UIList* list = uilstSkill.Get();
   for (int i = 0; list && i < list->ActiveCount(); ++i)
-    if (UIArtifactSkillSlot* s = Slot(i)) SkShow(s->goActive.Get(), s == slot);
+    if (UIArtifactSkillSlot* s = Slot(i)) FormKit::Show(s->goActive.Get(), s == slot);
 }
 
 void UIArtifactSkill::OnBtnSkill(UIArtifactSkillSlot* slot) {

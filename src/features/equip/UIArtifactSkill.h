@@ -25,6 +25,7 @@
 #include "platform/widgets/Label.h"
 #include "platform/widgets/Message.h"
 #include "platform/widgets/Sprite.h"
+#include "ui/FormKit.h"
 #include "ui/UIForm.h"
 #include "ui/UIList.h"
 #include "ui/UIWidgetRepositioner.h"
@@ -127,6 +128,6 @@ class UIArtifactSkill : public UIForm,
   engine::Routine crAnimateSkIcon(engine::Handle<UIArtifactSkillSlot> slot, engine::Handle<UIArtifactSkillBtn> cell);
   void _Play(std::string_view state);
   void _AfterSkillChange();
-  bool bListening = false;
+  FormKit::ShownSubscriptions mShown;
   std::string sPanelState;
 };

@@ -13,6 +13,7 @@
 #include "item/ItemKinds.h"
 #include "login/ChargeConf.h"
 #include "platform/engine/GameObject.h"
+#include "ui/FormKit.h"
 
 namespace {
 void DdLine(widgets::Label* l, int32_t value, int text) {
@@ -20,9 +21,6 @@ void DdLine(widgets::Label* l, int32_t value, int text) {
   const bool on = value >= 1;
   if (l->gameObject()->activeSelf() != on) l->gameObject()->SetActive(on);
   if (on) l->SetText(TextFormat::FormatData(GameLang::GetText(text), value));
-}
-void DdText(widgets::Label* l, const std::string& s) {
-  if (l) l->SetText(s);
 }
 }  // namespace
 
@@ -54,15 +52,15 @@ std::optional<int32_t> UIDressDetail::ParseChargeIdx(std::string_view detail) {
 void UIDressDetail::showDetail(const ItemBaseRow& conf, int32_t) {
   if (!conf) return;
   EquipItemProMgr::AttrPtr attr = EquipItemProMgr::Instance().GetItemAttr(conf->attr_idx(), 1);
-  DdText(descText.Get(), conf->brief());
+  FormKit::SetText(descText, conf->brief());
   DdLine(atkText.Get(), attr ? attr->atk() : 0, 557);
   DdLine(hpText.Get(), attr ? attr->hp() : 0, 558);
   DdLine(defText.Get(), attr ? attr->def() : 0, 559);
   DdLine(boomText.Get(), attr ? attr->crir() : 0, 560);
   DdLine(destroyText.Get(), attr ? attr->des() : 0, 561);
-  DdText(combatNum.Get(), std::to_string(DressUtils::getFightValByDressConfig(conf, false)));
+  FormKit::SetText(combatNum, std::to_string(DressUtils::getFightValByDressConfig(conf, false)));
   dressBuyPrice = conf->buy_price();
-  DdText(diamondText.Get(), std::to_string(dressBuyPrice));
+  FormKit::SetText(diamondText, std::to_string(dressBuyPrice));
   curDressIdx = conf->idx();
 }
 
@@ -116,5 +114,5 @@ void UIDressDetail::getTotalBattle() {
     for (const Bottom& b : lines)
       if (b.label && t.name == GameLang::GetText(b.key))
         b.label->SetText(TextFormat::FormatData(GameLang::GetText(b.text), t.value));
-  DdText(totalCombatNum.Get(), std::to_string(DressUtils::getAllFightVal(true)));
+  FormKit::SetText(totalCombatNum, std::to_string(DressUtils::getAllFightVal(true)));
 }

@@ -10,7 +10,7 @@
 #include "core/LogMgr.h"
 #include "core/PubAudioPlayer.h"
 #include "core/TextFormat.h"
-#include "features/equip/EquipFormListening.h"
+#include "features/equip/MainWornList.h"
 #include "data/GameLang.h"
 #include "features/economy/ShopMgr.h"
 #include "fx/ui/UI3DMiniSceneRoot.h"
@@ -27,6 +27,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/widgets/EventListener.h"
+#include "ui/FormKit.h"
 #include "ui/HUDInfo.h"
 #include "ui/UIFormManager.h"
 #include "ui/UIUtils.h"
@@ -35,9 +36,6 @@
 namespace {
 constexpr int32_t kDrDress = 10000101, kDrWing = 10000103, kDrWingLvl = 10000104;
 
-void DrShow(engine::GameObject* go, bool on) {
-  if (go && go->activeSelf() != on) go->SetActive(on);
-}
 int32_t DrCounter(int32_t type) {
   const MainRole* me = PlayerManager::CurMainRole();
   return me ? me->GetCounterNum(type, 0) : 0;
@@ -90,7 +88,7 @@ void UIEquipDressBtn::ShowDress(const ItemBaseRow& conf, const ItemPtr&, int32_t
   subcls = subcls_;
   updateDressData(conf);
   widgets::Sprite* bg = picBgNoHave.Get();
-  if (bg) DrShow(bg->gameObject(), false);
+  if (bg) FormKit::Show(bg->gameObject(), false);
   if (!conf) return;
   if (widgets::Label* l = txtName.Get()) l->SetText(conf->name());
   if (widgets::Sprite* p = picIcon.Get()) UIUtils::SetAtlasAndSprite(p, conf->icon());
@@ -100,12 +98,12 @@ void UIEquipDressBtn::ShowDress(const ItemBaseRow& conf, const ItemPtr&, int32_t
   widgets::Sprite* mark = picHave.Get();
   auto showMark = [mark](const char* sprite) {
     if (!mark) return;
-    DrShow(mark->gameObject(), sprite != nullptr);
+    FormKit::Show(mark->gameObject(), sprite != nullptr);
     if (sprite) mark->SetSpriteName(sprite);
   };
   if (!isDress) {
     showMark("Equip/wNotGet");
-    if (bg) DrShow(bg->gameObject(), true);
+    if (bg) FormKit::Show(bg->gameObject(), true);
   } else if (DrCounter(kDrDress) == conf->idx()) {
     showMark("Equip/equiped");
   } else {
@@ -181,8 +179,9 @@ void UIEquipDress::_OnShow(const FunctionParamSet* fps) {
   UIForm::_OnShow(fps);
   MainRole* me = PlayerManager::CurMainRole();
   if (!me) return;
-  JoinBagAndWorn(this, *me, mBag, mWorn, bListening);
-  MainRoleNotifier::Instance().AddListener(this);
+  mShown.Join(&MainWornList, this);
+  mShown.Join(&ItemPackage::Cur, this);
+  mShown.JoinInstance<MainRoleNotifier>(this);
   const ItemProMgr& items = ItemProMgr::Instance();
   vipEquip = items.GetItemsOfSubClassAndRoleCls(kSubVip, me->mRoleInfo.cls());
   sepcEquip = items.GetItemsOfSubClassAndRoleCls(kSubSpecial, me->mRoleInfo.cls());
@@ -205,14 +204,8 @@ engine::Routine UIEquipDress::crHide() {
 void UIEquipDress::_OnHide() {
   UIForm::_OnHide();
   if (UIPlayer3D* view = mP3d.Get()) view->ReleasePlayer();
-  _StopListening();
+  mShown.LeaveAll();
   if (UI3DMiniSceneRoot* root = UI3DMiniSceneRoot::GetCur()) root->ClearMiniScene();
-}
-
-void UIEquipDress::_StopListening() {
-  if (!bListening) return;
-  MainRoleNotifier::Instance().RemoveListener(this);
-  LeaveBagAndWorn(this, mBag, mWorn, bListening);
 }
 
 void UIEquipDress::_CreatePlayer() {
@@ -264,7 +257,7 @@ void UIEquipDress::_ShowDressList() {
   _SelectCell(curVipDressIndex);
   if (UIDressDetail* d = DrDetail()) d->getTotalBattle();
   _ShowStatusButtons();
-  if (speChargeTxt) DrShow(speChargeTxt->gameObject(), false);
+  if (speChargeTxt) FormKit::Show(speChargeTxt->gameObject(), false);
 }
 
 void UIEquipDress::OnToggleSelect(widgets::Toggle* tg) {
@@ -281,7 +274,7 @@ void UIEquipDress::OnToggleSelect(widgets::Toggle* tg) {
       initFirstItem(rows[static_cast<size_t>(cur)], subcls);
     }
     (vip ? curSpecDressIndex : curVipDressIndex) = 0;
-    if (speChargeTxt) DrShow(speChargeTxt->gameObject(), false);
+    if (speChargeTxt) FormKit::Show(speChargeTxt->gameObject(), false);
   }
   if (UIToggleGroup* group = cgEquipList.Get()) group->RecreateCheckList();
   if (UIGrid* g = grEquipList.Get()) g->Reposition();
@@ -300,8 +293,8 @@ void UIEquipDress::OnSelectDress(widgets::Toggle* tg) {
 void UIEquipDress::_ShowStatusButtons() {
   UIDressDetail* d = DrDetail();
   const bool worn = d && d->getDressStatus() == UIDressDetail::WORN;
-  if (btnActivate) DrShow(btnActivate->gameObject(), !worn);
-  DrShow(hasWearLabel.Get(), worn);
+  if (btnActivate) FormKit::Show(btnActivate->gameObject(), !worn);
+  FormKit::Show(hasWearLabel, worn);
 }
 
 void UIEquipDress::initFirstItem(const ItemBaseRow& row, int32_t scl) {
@@ -318,7 +311,7 @@ void UIEquipDress::initFirstItem(const ItemBaseRow& row, int32_t scl) {
   _ShowModel(std::dynamic_pointer_cast<HighDressItem>(dress) ? dress : nullptr, 0);
   if (widgets::Label* hint = speChargeTxt.Get()) {
     const bool on = !d->isVipStatus && d->getDressStatus() == UIDressDetail::MISSING;
-    DrShow(hint->gameObject(), on);
+    FormKit::Show(hint->gameObject(), on);
     if (on) hint->SetText(d->getChargeTxt());
   }
 }
@@ -440,8 +433,8 @@ void UIEquipDress::OnClose() {
   if (UIFormManager* forms = UIFormManager::Cur()) forms->HideUIForm(this);
 }
 
-void UIEquipDress::showDressTotalValue() { DrShow(dressTotalValuePanel.Get(), true); }
-void UIEquipDress::hideDressTotalValue() { DrShow(dressTotalValuePanel.Get(), false); }
+void UIEquipDress::showDressTotalValue() { FormKit::Show(dressTotalValuePanel, true); }
+void UIEquipDress::hideDressTotalValue() { FormKit::Show(dressTotalValuePanel, false); }
 
 void UIEquipDress::_Rerun(bool totals) {
   if (UIToggleGroup* tabs = buttonGroup.Get()) OnToggleSelect(tabs->GetSelection());

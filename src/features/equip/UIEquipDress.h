@@ -23,6 +23,7 @@
 #include "platform/widgets/Message.h"
 #include "platform/widgets/Sprite.h"
 #include "platform/widgets/Toggle.h"
+#include "ui/FormKit.h"
 #include "ui/UIForm.h"
 #include "ui/UIList.h"
 #include "ui/UIMessageBox.h"
@@ -131,9 +132,6 @@ class UIEquipDress : public UIForm,
   void _SelectCell(int i);
   void _ShowStatusButtons();
   void _Rerun(bool totals);
-  void _StopListening();
 
-  EquipmentList* mWorn = nullptr;
-  ItemPackage* mBag = nullptr;
-  bool bListening = false;
+  FormKit::ShownSubscriptions mShown;
 };

@@ -10,14 +10,9 @@
 #include "item/ItemPackage.h"
 #include "item/PlayerItemUtils.h"
 #include "platform/engine/GameObject.h"
+#include "ui/FormKit.h"
 
 namespace {
-void SlotShow(const engine::Handle<engine::GameObject>& go, bool on) {
-  if (engine::GameObject* g = go.Get(); g && g->activeSelf() != on) g->SetActive(on);
-}
-void SlotText(const engine::Handle<widgets::Label>& l, const std::string& s) {
-  if (widgets::Label* label = l.Get()) label->SetText(s);
-}
 int32_t SlotCounter(int32_t type) {
   const auto& fn = PlayerItemUtils::hooks.fnMainRoleCounter;
   const std::optional<int32_t> v = fn ? fn(type) : std::nullopt;
@@ -58,9 +53,9 @@ void UIEquipGemSlot::SetField(int32_t equipField, int32_t gemSlotIdx) {
 }
 
 void UIEquipGemSlot::ShowNullItem() {
-  SlotShow(goCanOpen, false);
-  SlotShow(goLevelUp, false);
-  SlotShow(goLock, false);
+  FormKit::Show(goCanOpen, false);
+  FormKit::Show(goLevelUp, false);
+  FormKit::Show(goLock, false);
 }
 
 void UIEquipGemSlot::ShowItem(const ItemPtr& it, engine::GameObject* goEvent) {
@@ -95,53 +90,53 @@ void UIEquipGemSlot::CheckLockStatus() {
     LogMgr::LogError(LogMgr::LOG_UI, kNoLockError);
     return;
   }
-  SlotText(gemUpTypeTxt, "");
+  FormKit::SetText(gemUpTypeTxt, "");
   const auto rule = PlayerItemUtils::GemEmbedRuleOf(nField);
   if (!PlayerItemUtils::MainRoleInfo()) {
-    SlotShow(goLock, true);
-    SlotText(gemTypeTxt, "");
-    SlotText(gemUpTypeTxt, rule ? ItemDef::GemTypeToString2(rule->type) : "");
+    FormKit::Show(goLock, true);
+    FormKit::SetText(gemTypeTxt, "");
+    FormKit::SetText(gemUpTypeTxt, rule ? ItemDef::GemTypeToString2(rule->type) : "");
     return;
   }
   if (mItem) {
-    SlotShow(goLock, false);
-    SlotText(uiOpenText, "");
-    SlotText(gemTypeTxt, "");
+    FormKit::Show(goLock, false);
+    FormKit::SetText(uiOpenText, "");
+    FormKit::SetText(gemTypeTxt, "");
     CheckLevelUpStatus();
     return;
   }
   if (!rule) {
-    SlotShow(goLock, true);
-    SlotText(uiOpenText, "CONFIG MISS");
-    SlotText(gemTypeTxt, "");
+    FormKit::Show(goLock, true);
+    FormKit::SetText(uiOpenText, "CONFIG MISS");
+    FormKit::SetText(gemTypeTxt, "");
     return;
   }
   switch (Status()) {
     case eSlotStatus::LOCK:
-      SlotShow(goLock, true);
-      SlotText(uiOpenText, TextFormat::FormatData(sLockText, rule->lvl));
-      SlotText(gemTypeTxt, "");
-      SlotText(gemUpTypeTxt, ItemDef::GemTypeToString2(rule->type));
+      FormKit::Show(goLock, true);
+      FormKit::SetText(uiOpenText, TextFormat::FormatData(sLockText, rule->lvl));
+      FormKit::SetText(gemTypeTxt, "");
+      FormKit::SetText(gemUpTypeTxt, ItemDef::GemTypeToString2(rule->type));
       break;
     case eSlotStatus::CANOPEN:
-      SlotShow(goLock, false);
-      SlotShow(goCanOpen, true);
-      SlotText(uiOpenText, sOpenText);
-      SlotText(gemTypeTxt, "");
-      SlotText(gemUpTypeTxt, ItemDef::GemTypeToString2(rule->type));
+      FormKit::Show(goLock, false);
+      FormKit::Show(goCanOpen, true);
+      FormKit::SetText(uiOpenText, sOpenText);
+      FormKit::SetText(gemTypeTxt, "");
+      FormKit::SetText(gemUpTypeTxt, ItemDef::GemTypeToString2(rule->type));
       break;
     default:
-      SlotShow(goLock, false);
-      SlotShow(goCanOpen, false);
-      SlotText(uiOpenText, "");
-      SlotText(gemTypeTxt, ItemDef::GemTypeToString(rule->type));
+      FormKit::Show(goLock, false);
+      FormKit::Show(goCanOpen, false);
+      FormKit::SetText(uiOpenText, "");
+      FormKit::SetText(gemTypeTxt, ItemDef::GemTypeToString(rule->type));
       break;
   }
 }
 
 void UIEquipGemSlot::CheckLevelUpStatus() {
   if (!goLevelUp) return;
-  SlotShow(goLevelUp, mItem && PlayerItemUtils::CheckEquipedGemIsCanLevelUp(mItem.get()));
+  FormKit::Show(goLevelUp, mItem && PlayerItemUtils::CheckEquipedGemIsCanLevelUp(mItem.get()));
 }
 
 void UIEquipGemSlot::ShowItemArm(const ItemPtr& it) {
@@ -164,7 +159,7 @@ void UIEquipGemSlot::ShowUnlockEffect() {
   eff->PlayEffect();
 }
 
-void UIEquipGemSlot::SetSelectStatus(bool b) { SlotShow(gopicSel, b); }
+void UIEquipGemSlot::SetSelectStatus(bool b) { FormKit::Show(gopicSel, b); }
 
 // ---------------------------------------------------------------- the bag's gem cell
 

@@ -21,18 +21,10 @@
 #include "platform/engine/Transform.h"
 #include "platform/widgets/Sprite.h"
 #include "script/ScriptObject.h"
+#include "ui/FormKit.h"
 #include "ui/HUDInfo.h"
 #include "ui/UIFormManager.h"
 #include "ui/UIUtils.h"
-
-namespace {
-void GrailSetActive(engine::GameObject* go, bool on) {
-  if (go && go->activeSelf() != on) go->SetActive(on);
-}
-void GrailSetActive(engine::Component* c, bool on) {
-  if (c) GrailSetActive(c->gameObject(), on);
-}
-}  // namespace
 
 void UIEquipGrail::RegisterFields(engine::ComponentTypeBuilder<UIEquipGrail>& b) {
   b.Field("lstTag", &UIForm::lstTag)
@@ -59,13 +51,10 @@ void UIEquipGrail::_OnShow(const FunctionParamSet* fps) {
   mLstChoseItem.clear();
   sGrailError = GameLang::GetText(kTextNoGrail);
   sStrengthenError = GameLang::GetText(kTextNothingChosen);
-  if (!bListening) {
-    ItemOPNotifier::Instance().AddListener(this);
-    bListening = true;
-  }
+  if (mShown.Empty()) mShown.JoinInstance<ItemOPNotifier>(this);
   MainRole* me = PlayerManager::CurMainRole();
   if (UIGrail* grail = uiGrail.Get(); grail && me) grail->ShowGrail(me);
-  GrailSetActive(plViewRules.Get(), false);
+  FormKit::Show(plViewRules, false);
   ShowGridContent();
   ShowOrangeJewelry();
 }
@@ -73,8 +62,7 @@ void UIEquipGrail::_OnShow(const FunctionParamSet* fps) {
 void UIEquipGrail::_OnHide() {
   UIForm::_OnHide();
   mLstChoseItem.clear();
-  if (bListening) ItemOPNotifier::Instance().RemoveListener(this);
-  bListening = false;
+  mShown.LeaveAll();
 }
 
 void UIEquipGrail::OnClose() {
@@ -187,8 +175,8 @@ void UIEquipGrail::ShowOrangeJewelry() {
   const auto pieces = PlayerItemUtils::GetJewelryByRank({orange});
   const bool any = !pieces.empty();
   if (widgets::Button* feed = btnGrail.Get()) feed->SetIsEnabled(any);
-  GrailSetActive(txtGrailtip.Get(), any);
-  GrailSetActive(txtNotHaveOrange.Get(), !any);
+  FormKit::Show(txtGrailtip, any);
+  FormKit::Show(txtNotHaveOrange, !any);
   list->Duplicate(static_cast<int>(pieces.size()));
   grid->Reposition();
   sv->ResetPosition();

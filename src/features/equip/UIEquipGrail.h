@@ -22,6 +22,7 @@
 #include "platform/widgets/Label.h"
 #include "platform/widgets/Message.h"
 #include "platform/widgets/ScrollView.h"
+#include "ui/FormKit.h"
 #include "ui/UIForm.h"
 #include "ui/UIWidgetRepositioner.h"
 #include "ui/UIList.h"
@@ -92,7 +93,7 @@ class UIEquipGrail : public UIForm, public ItemOPNotifier::Listener, public widg
 
  private:
   engine::Routine crFeedWait(int32_t nFeed);
-  bool bListening = false;
+  FormKit::ShownSubscriptions mShown;
   bool bFeeding = false;
   int32_t nFeedSeq = 0;
 };

@@ -11,7 +11,7 @@
 #include "core/TextFormat.h"
 #include "data/CounterConf.h"
 #include "data/GameLang.h"
-#include "features/equip/EquipFormListening.h"
+#include "features/equip/MainWornList.h"
 #include "fx/ui/UI3DMiniSceneRoot.h"
 #include "item/EquipItemProMgr.h"
 #include "item/ItemDef.h"
@@ -24,18 +24,13 @@
 #include "platform/engine/Transform.h"
 #include "platform/widgets/Animator.h"
 #include "script/ScriptObject.h"
+#include "ui/FormKit.h"
 #include "ui/HUDInfo.h"
 #include "ui/UIFormManager.h"
 #include "ui/UIUtils.h"
 #include "ui/UIWaitBlock.h"
 
 namespace {
-void JewSetActive(engine::GameObject* go, bool on) {
-  if (go && go->activeSelf() != on) go->SetActive(on);
-}
-void JewSetActive(engine::Component* c, bool on) {
-  if (c) JewSetActive(c->gameObject(), on);
-}
 bool IsRefineMaterial(const Item& it) { return it.pro && it.pro->subclass() >= 231 && it.pro->subclass() <= 236; }
 int32_t Sub(const Item& it) { return it.pro ? it.pro->subclass() : 0; }
 int32_t Level(const Item& it) { return it.pro ? it.pro->level() : 0; }
@@ -103,19 +98,16 @@ void UIEquipJewelry::_OnShow(const FunctionParamSet* fps) {
   if (auto* anim = gameObject()->GetComponent<widgets::Animator>()) anim->Play("FadeIn", 0, 0);
 
   MainRole* me = PlayerManager::CurMainRole();
-  if (!bListening) {
-    mWorn = me ? me->mEquipList.get() : nullptr;
-    if (mWorn) mWorn->AddListener(this);
-    mBag = ItemPackage::Cur();
-    if (mBag) mBag->AddListener(this);
-    ItemOPNotifier::Instance().AddListener(this);
-    bListening = true;
+  if (mShown.Empty()) {
+    mShown.Join(&MainWornList, this);
+    mShown.Join(&ItemPackage::Cur, this);
+    mShown.JoinInstance<ItemOPNotifier>(this);
   }
-  JewSetActive(plViewRules.Get(), false);
+  FormKit::Show(plViewRules, false);
   UIRoleEquipPl* panel = mUIRoleEquip.Get();
   if (me && panel) {
     panel->goParentForm = gameObject();
-    if (mWorn) mWorn->AddListener(panel);
+    mShown.Join(&MainWornList, mUIRoleEquip);
     panel->Refresh(me, UIRoleEquipPl::JEWELRY);
   }
   mChoseStone.Reset();
@@ -136,7 +128,7 @@ engine::Routine UIEquipJewelry::crShow() {
 void UIEquipJewelry::_OnHide() {
   UIForm::_OnHide();
   if (UI3DMiniSceneRoot* root = UI3DMiniSceneRoot::GetCur()) root->ClearMiniScene();
-  StopEquipFormListening(this, mBag, mWorn, bListening, mUIRoleEquip.Get());
+  mShown.LeaveAll();
 }
 
 engine::Routine UIEquipJewelry::crHide() {
@@ -153,8 +145,8 @@ void UIEquipJewelry::OnClose() {
   if (UIFormManager* forms = UIFormManager::Cur()) forms->HideUIForm(this);
 }
 
-void UIEquipJewelry::OnBtnViewRules() { JewSetActive(plViewRules.Get(), true); }
-void UIEquipJewelry::OnBtnHideRules() { JewSetActive(plViewRules.Get(), false); }
+void UIEquipJewelry::OnBtnViewRules() { FormKit::Show(plViewRules, true); }
+void UIEquipJewelry::OnBtnHideRules() { FormKit::Show(plViewRules, false); }
 
 // ---- rules shared with the one-key actions ----
 
@@ -241,19 +233,19 @@ int32_t UIEquipJewelry::_GetCountByOneKeyStrength(const std::vector<JewelryPtr>&
 // ---- the bag list ----
 
 void UIEquipJewelry::_CheckNotif() {
-  if (objJewelry) JewSetActive(objJewelry.Get(), PlayerItemUtils::HaveJewerlyCanEquipOrWash());
-  if (objJewPart) JewSetActive(objJewPart.Get(), PlayerItemUtils::HaveJewerlyPartCanCombine());
+  if (objJewelry) FormKit::Show(objJewelry, PlayerItemUtils::HaveJewerlyCanEquipOrWash());
+  if (objJewPart) FormKit::Show(objJewPart, PlayerItemUtils::HaveJewerlyPartCanCombine());
   const bool stoneFeed = !_GetCanStrengthenHoles().empty() && !PlayerItemUtils::GetJewelryStuffList(kSubclassStone).empty();
-  if (objStrengthStone) JewSetActive(objStrengthStone.Get(), stoneFeed);
-  if (objGrail) JewSetActive(objGrail.Get(), !PlayerItemUtils::GetJewelryByRank({5}).empty() && !_IsGralMaxLevel());
+  if (objStrengthStone) FormKit::Show(objStrengthStone, stoneFeed);
+  if (objGrail) FormKit::Show(objGrail, !PlayerItemUtils::GetJewelryByRank({5}).empty() && !_IsGralMaxLevel());
   if (engine::GameObject* dot = objOneKeyStrength.Get()) {
-    JewSetActive(dot, false);
+    FormKit::Show(dot, false);
     UIToggleGroup* tabs = tggAllType.Get();
     const widgets::Toggle* cur = tabs ? tabs->tgCur.Get() : nullptr;
     if (cur && cur == tgJewerly.Get())
-      JewSetActive(dot, _GetCountByOneKeyStrength(PlayerItemUtils::GetJewelryByRank({1, 2, 3, 4})) > 0);
+      FormKit::Show(dot, _GetCountByOneKeyStrength(PlayerItemUtils::GetJewelryByRank({1, 2, 3, 4})) > 0);
     else if (cur && cur == tgStrengthenStone.Get())
-      JewSetActive(dot, stoneFeed);
+      FormKit::Show(dot, stoneFeed);
   }
 }
 
@@ -265,8 +257,8 @@ void UIEquipJewelry::ShowPackageJewelry() {
   const bool wearable = cur && cur == tgJewerly.Get();
   const bool parts = cur && cur == tgJewStuff.Get();
   const bool stones = cur && cur == tgStrengthenStone.Get();
-  JewSetActive(trOneKeySell.Get(), wearable);
-  JewSetActive(trOneKeyStrength.Get(), wearable || stones);
+  FormKit::Show(trOneKeySell, wearable);
+  FormKit::Show(trOneKeyStrength, wearable || stones);
   std::vector<JewelryPtr> list;
   bool any = true;
   if (wearable) {
@@ -287,17 +279,17 @@ void UIEquipJewelry::ShowPackageJewelry() {
   if (panel) panel->SetJewelryExp(false, {}, 0);
   if (!any || !uilstJew || !grJew || !szAll || !uiStuff || !grStuff || !szStuff) return;
   if (parts) {
-    JewSetActive(szAll.Get(), false);
+    FormKit::Show(szAll, false);
     _ShowPackageContent(uiStuff.Get(), grStuff.Get(), szStuff.Get(), list);
   } else {
-    JewSetActive(szStuff.Get(), false);
+    FormKit::Show(szStuff, false);
     _ShowPackageContent(uilstJew.Get(), grJew.Get(), szAll.Get(), list);
   }
 }
 
 void UIEquipJewelry::_ShowPackageContent(UIList* uilst, UIGrid* grItem, widgets::ScrollView* svItem,
                                          const std::vector<JewelryPtr>& lstJewsItem) {
-  JewSetActive(svItem, true);
+  FormKit::Show(svItem, true);
   const int items = static_cast<int>(lstJewsItem.size());
   const bool parts = uilst == uiStuff.Get();
   const int cells = parts ? std::min(nMaxShowJewPackage, items) : std::clamp(items, nMinItemBtn, nMaxShowJewPackage);
@@ -405,7 +397,7 @@ void UIEquipJewelry::_RefreshGrailButton() {
   const int32_t level = CounterConf::Instance().GetCounterValue(kCounterGrailLevel, 15);
   const bool open = me->mRoleInfo.lvl() >= level;
   btn->SetIsEnabled(open);
-  JewSetActive(label, !open);
+  FormKit::Show(label, !open);
   if (!open) label->SetText(TextFormat::FormatData(sOpenGrail, level));
 }
 

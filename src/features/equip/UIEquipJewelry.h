@@ -28,6 +28,7 @@
 #include "platform/widgets/ScrollView.h"
 #include "platform/widgets/Sprite.h"
 #include "platform/widgets/Toggle.h"
+#include "ui/FormKit.h"
 #include "ui/UIForm.h"
 #include "ui/UIList.h"
 #include "ui/UIToggleGroup.h"
@@ -167,7 +168,5 @@ class UIEquipJewelry : public UIForm,
   engine::Routine crShow();
   static void _SendOper(int32_t oper, int64_t id, const std::vector<const Def::Item*>& items);
 
-  ItemPackage* mBag = nullptr;
-  EquipmentList* mWorn = nullptr;
-  bool bListening = false;
+  FormKit::ShownSubscriptions mShown;
 };

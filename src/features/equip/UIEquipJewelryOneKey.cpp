@@ -19,13 +19,11 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/widgets/Widget.h"
+#include "ui/FormKit.h"
 #include "ui/HUDInfo.h"
 #include "ui/UIWaitBlock.h"
 
 namespace {
-void OneKeyShow(engine::GameObject* go, bool on) {
-  if (go && go->activeSelf() != on) go->SetActive(on);
-}
 bool Holds(const std::vector<int32_t>& v, int32_t x) { return std::find(v.begin(), v.end(), x) != v.end(); }
 }  // namespace
 
@@ -55,7 +53,7 @@ std::string UIEquipJewelry::FormatStoredRanks(std::vector<int32_t> ranks) {
 // ---- the panel ----
 
 void UIEquipJewelry::OnOneKeyToSell() {
-  OneKeyShow(plOneKeySell.Get(), true);
+  FormKit::Show(plOneKeySell, true);
   eOKSatus = SELL;
   OneKeyList();
 }
@@ -66,7 +64,7 @@ void UIEquipJewelry::OnOneKeyToStrength() {
     _OneKeyStrengthenStone();
     return;
   }
-  OneKeyShow(plOneKeySell.Get(), true);
+  FormKit::Show(plOneKeySell, true);
   eOKSatus = STRENGTH;
   OneKeyList();
 }
@@ -105,8 +103,8 @@ void UIEquipJewelry::OneKeyList() {
     }
   }
   const bool cost = eOKSatus == STRENGTH;
-  OneKeyShow(picCost ? picCost->gameObject() : nullptr, cost);
-  OneKeyShow(txtCost ? txtCost->gameObject() : nullptr, cost);
+  FormKit::Show(picCost ? picCost->gameObject() : nullptr, cost);
+  FormKit::Show(txtCost ? txtCost->gameObject() : nullptr, cost);
   if (cost)
     if (widgets::Label* l = txtCost.Get()) l->SetText(std::to_string(_GetStrengthCostNum()));
 }
@@ -137,12 +135,12 @@ void UIEquipJewelry::OnSelTab() {
 void UIEquipJewelry::OnSureToSell() {
   if (eOKSatus == STRENGTH) _StrengthenJewelry();
   else if (eOKSatus == SELL) _SellJewelry();
-  OneKeyShow(plOneKeySell.Get(), false);
+  FormKit::Show(plOneKeySell, false);
 }
 
 void UIEquipJewelry::OnCancelToSell() {
   eOKSatus = NONE;
-  OneKeyShow(plOneKeySell.Get(), false);
+  FormKit::Show(plOneKeySell, false);
 }
 
 // ---- the actions ----

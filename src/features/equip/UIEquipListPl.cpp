@@ -6,12 +6,7 @@
 #include "item/ItemDef.h"
 #include "item/ItemPackage.h"
 #include "platform/engine/GameObject.h"
-
-namespace {
-void ListSetActive(engine::Component* c, bool on) {
-  if (c && c->gameObject()->activeSelf() != on) c->gameObject()->SetActive(on);
-}
-}  // namespace
+#include "ui/FormKit.h"
 
 void UIEquipListPl::RegisterFields(engine::ComponentTypeBuilder<UIEquipListPl>& b) {
   b.Field("uilstSubCls", &UIEquipListPl::uilstSubCls)
@@ -48,7 +43,7 @@ UIEquipTypeBtn* UIEquipListPl::_TypeBtn(int i) const {
 }
 
 void UIEquipListPl::DoShow() {
-  ListSetActive(picSelect.Get(), false);
+  FormKit::Show(picSelect, false);
   mSubCls = 1;
   if (UIList* types = uilstSubCls.Get()) {
     const std::vector<int32_t>& fields = ItemDef::arBodyEquipFields;
@@ -112,7 +107,7 @@ void UIEquipListPl::OnSelItem(UIItemButton* btn) {
   if (cbSelectItem) cbSelectItem(item);
   widgets::Sprite* mark = picSelect.Get();
   if (!mark) return;
-  ListSetActive(mark, item != nullptr);
+  FormKit::Show(mark, item != nullptr);
   if (item && btn) mark->gameObject()->transform()->SetPosition(btn->gameObject()->transform()->position());
 }
 

@@ -13,8 +13,7 @@
 #include "core/LogMgr.h"
 #include "core/PubAudioPlayer.h"
 #include "core/TextFormat.h"
-#include "data/GameLang.h"
-#include "features/equip/EquipFormListening.h"
+#include "features/equip/MainWornList.h"
 #include "fx/PlayerEffectMgr.h"
 #include "fx/ui/UI3DMiniSceneRoot.h"
 #include "item/ItemDef.h"
@@ -30,19 +29,13 @@
 #include "platform/engine/GameObject.h"
 #include "platform/widgets/Animator.h"
 #include "platform/widgets/EventListener.h"
+#include "ui/FormKit.h"
 #include "ui/HUDInfo.h"
 #include "ui/UIFormManager.h"
 #include "ui/UIUtils.h"
 #include "ui/UIWaitBlock.h"
 
 namespace {
-void StrSetActive(engine::GameObject* go, bool on) {
-  if (go && go->activeSelf() != on) go->SetActive(on);
-}
-void StrSetActive(engine::Component* c, bool on) {
-  if (c) StrSetActive(c->gameObject(), on);
-}
-std::string StrText(int32_t code) { return GameLang::GetText(code); }
 // The attribute line of a list cell: the cell's own component or one below it.
 template <class T>
 T* StrCellPart(UIList* list, int i) {
@@ -112,24 +105,21 @@ void UIEquipStrengthen::_OnAwake() {
 
 void UIEquipStrengthen::_OnShow(const FunctionParamSet* fps) {
   UIForm::_OnShow(fps);
-  sStrength = StrText(603);
-  sAdvance = StrText(604);
-  sStrengthTip = StrText(605);
-  strAdvanceTip = StrText(606);
-  sAdvanceTip = StrText(607);
-  sMaxLevelTip = StrText(608);
+  sStrength = FormKit::Text(603);
+  sAdvance = FormKit::Text(604);
+  sStrengthTip = FormKit::Text(605);
+  strAdvanceTip = FormKit::Text(606);
+  sAdvanceTip = FormKit::Text(607);
+  sMaxLevelTip = FormKit::Text(608);
   mItem.reset();
   AddTag("FullScreen");
   if (auto* anim = gameObject()->GetComponent<widgets::Animator>()) anim->Play("FadeIn", 0, 0);
-  StrSetActive(mbox.Get(), false);
+  FormKit::Show(mbox, false);
 
   MainRole* me = PlayerManager::CurMainRole();
-  mBag = ItemPackage::Cur();
-  if (mBag) mBag->AddListener(this);
-  ItemOPNotifier::Instance().AddListener(this);
-  mWorn = me ? me->mEquipList.get() : nullptr;
-  if (mWorn) mWorn->AddListener(this);
-  bListening = true;
+  mShown.Join(&ItemPackage::Cur, this);
+  mShown.JoinInstance<ItemOPNotifier>(this);
+  mShown.Join(&MainWornList, this);
 
   if (UI3DMiniSceneRoot* root = UI3DMiniSceneRoot::GetCur()) {
     UI3DMiniScene* scene = root->CreateMiniScene("UIMiniSceneEquip");
@@ -143,14 +133,14 @@ void UIEquipStrengthen::_OnShow(const FunctionParamSet* fps) {
     if (PlayerMainForGUI* shown = model->mPlayerObj.Get()) {
       if (auto* fx = dynamic_cast<PlayerEffectMgr*>(shown->mActEffectMgr.Get()))
         fx->StartEffect(std::string("Prefab/Effect/common/RoleRing2"));
-      if (PlayerWing* wing = shown->mWing.Get()) StrSetActive(wing, false);
+      if (PlayerWing* wing = shown->mWing.Get()) FormKit::Show(wing, false);
     }
   }
 
   UIRoleEquipPl* panel = mUIRoleEquip.Get();
   if (panel && me) {
     panel->goParentForm = gameObject();
-    if (me->mEquipList) me->mEquipList->AddListener(panel);
+    mShown.Join(&MainWornList, mUIRoleEquip);
     panel->Refresh(me, UIRoleEquipPl::EQUIP_STR);
   }
   int32_t field = 11;
@@ -181,14 +171,14 @@ void UIEquipStrengthen::_OnShow(const FunctionParamSet* fps) {
   _ShowLuaPage(nodeUprankOP.Get(), false, false);
   _ShowLuaPage(nodeUprankDetail.Get(), false, false);
   _ShowLuaPage(nodeUpStarOP.Get(), false, false);
-  StrSetActive(goStrength.Get(), true);
+  FormKit::Show(goStrength, true);
   LobbyFunctionOpenMgr* funcs = LobbyFunctionOpenMgr::Cur();
   const bool rankOpen = funcs && funcs->IsFunctionOpen(kFuncUpRank);
   const bool starOpen = funcs && funcs->IsFunctionOpen(kFuncUpStar);
-  StrSetActive(tgUprank.Get(), rankOpen);
-  StrSetActive(goLockUprank.Get(), !rankOpen);
-  StrSetActive(tgUpStar.Get(), starOpen);
-  StrSetActive(goLockUpStar.Get(), !starOpen);
+  FormKit::Show(tgUprank, rankOpen);
+  FormKit::Show(goLockUprank, !rankOpen);
+  FormKit::Show(tgUpStar, starOpen);
+  FormKit::Show(goLockUpStar, !starOpen);
   ShowNotify();
   StartCoroutine(crShow());
 }
@@ -204,7 +194,7 @@ void UIEquipStrengthen::_OnHide() {
   UI3DMiniSceneRoot* root = UI3DMiniSceneRoot::GetCur();
   if (root && mMiniScene && root->mCurScene.Get() == mMiniScene.Get()) root->ClearMiniScene();
   mMiniScene.Reset();
-  StopEquipFormListening(this, mBag, mWorn, bListening, mUIRoleEquip.Get());
+  mShown.LeaveAll();
   if (UIPlayer3D* model = p3dPlayerModel.Get()) model->ReleasePlayer();
   for (UILuaNode* node : {nodeUprankOP.Get(), nodeUpStarOP.Get()})
     if (node && node->mScrObj) node->mScrObj->CallMember("OnHide", {});
@@ -236,7 +226,7 @@ void UIEquipStrengthen::UpRankLevelInfo() {
   if (!label) return;
   MainRole* me = PlayerManager::CurMainRole();
   const ItemPtr master = me && me->mEquipList ? me->mEquipList->GetEquipByField(38) : nullptr;
-  label->SetText(master ? TextFormat::FormatData(StrText(1232), master->src.lvl() - 1) : std::string());
+  label->SetText(master ? TextFormat::FormatData(FormKit::Text(1232), master->src.lvl() - 1) : std::string());
 }
 
 void UIEquipStrengthen::ShowItemDetail(const std::shared_ptr<EquipItem>& it) {
@@ -248,7 +238,7 @@ void UIEquipStrengthen::ShowItemDetail(const std::shared_ptr<EquipItem>& it) {
   const EquipItemProMgr& pro = EquipItemProMgr::Instance();
   const auto* group = it->pro ? pro.GetEqAttrGroup(it->pro->attr_idx()) : nullptr;
   if (it->pro && !group) {
-    LogMgr::LogError(LogMgr::LOG_FUNCTION, TextFormat::FormatData(StrText(609), it->src.idx()));
+    LogMgr::LogError(LogMgr::LOG_FUNCTION, TextFormat::FormatData(FormKit::Text(609), it->src.idx()));
     return;
   }
   const Config::ItemUpgrade::Item* row = pro.GetUpgradeConfByItem(*it);
@@ -265,7 +255,7 @@ void UIEquipStrengthen::ShowItemDetail(const std::shared_ptr<EquipItem>& it) {
   if (widgets::Label* tip = txtTips1.Get()) {
     const int32_t first = PlayerItemUtils::EquipItemGetFirstUpgradeLevel(it.get());
     const bool show = lvl == 1 && me->mRoleInfo.lvl() < first;
-    StrSetActive(tip, show);
+    FormKit::Show(tip, show);
     if (show) tip->SetText(TextFormat::FormatData(sStrength, first));
   }
   // The mode decides every part of the detail below, so that nothing of an earlier piece or
@@ -319,7 +309,7 @@ void UIEquipStrengthen::ShowItemDetail(const std::shared_ptr<EquipItem>& it) {
     const int32_t required = PlayerItemUtils::EquipItemGetUprankLevel(it.get(), row);
     if (widgets::Label* tip = txtTips2.Get(); tip && me->mRoleInfo.lvl() < required) {
       tip->SetColor(UIUtils::COLOR_CANT_DO);
-      StrSetActive(tip, true);
+      FormKit::Show(tip, true);
       tip->SetText(TextFormat::FormatData(sAdvance, required));
     }
   } else {
@@ -334,46 +324,46 @@ void UIEquipStrengthen::ShowItemDetail(const std::shared_ptr<EquipItem>& it) {
     const EquipItemAttrValue& a = attrs[static_cast<size_t>(i)];
     label->SetText(bonus == 0 ? std::string()
                               : TextFormat::FormatData("{0}{1}：[00FF60]{2}%（{3}）[-]", ItemDef::ItemAttrTypeToString(a.t),
-                                                       StrText(1246), bonus / 100,
+                                                       FormKit::Text(1246), bonus / 100,
                                                        static_cast<int32_t>(int64_t{bonus} * a.v / 10000)));
   }
 
-  StrSetActive(btnEnhance10.Get(), true);
+  FormKit::Show(btnEnhance10, true);
   if (strengthen) {
     _ShowCostItems(*it, row, grCost.Get(), uilstCost.Get(), true);
     if (UIList* l = uilstAdvance.Get()) l->Duplicate(0);
-    StrSetActive(btnEnhance.Get(), true);
-    StrSetActive(txtEnhance10.Get(), true);
-    StrSetActive(trStrengthCost.Get(), true);
-    StrSetActive(txtAdvance.Get(), false);
-    StrSetActive(trAdvanceCost.Get(), false);
-    StrSetActive(txtTips3.Get(), false);
-    StrSetActive(btnAdvance2.Get(), false);
+    FormKit::Show(btnEnhance, true);
+    FormKit::Show(txtEnhance10, true);
+    FormKit::Show(trStrengthCost, true);
+    FormKit::Show(txtAdvance, false);
+    FormKit::Show(trAdvanceCost, false);
+    FormKit::Show(txtTips3, false);
+    FormKit::Show(btnAdvance2, false);
   } else if (!maxed) {
     _ShowCostItems(*it, row, grAdvance.Get(), uilstAdvance.Get(), false);
     if (UIList* l = uilstCost.Get()) l->Duplicate(0);
-    StrSetActive(btnEnhance.Get(), false);
-    StrSetActive(txtEnhance10.Get(), false);
-    StrSetActive(trStrengthCost.Get(), false);
-    StrSetActive(txtAdvance.Get(), true);
-    StrSetActive(trAdvanceCost.Get(), true);
+    FormKit::Show(btnEnhance, false);
+    FormKit::Show(txtEnhance10, false);
+    FormKit::Show(trStrengthCost, false);
+    FormKit::Show(txtAdvance, true);
+    FormKit::Show(trAdvanceCost, true);
     if (widgets::Label* tip = txtTips3.Get()) {
       tip->SetText(sAdvanceTip);
-      StrSetActive(tip, true);
+      FormKit::Show(tip, true);
     }
   } else {
     // A maxed piece: nothing left to pay and one tip that says so.
     if (UIList* l = uilstCost.Get()) l->Duplicate(0);
     if (UIList* l = uilstAdvance.Get()) l->Duplicate(0);
-    StrSetActive(btnEnhance.Get(), false);
-    StrSetActive(txtEnhance10.Get(), false);
-    StrSetActive(txtAdvance.Get(), false);
-    StrSetActive(trStrengthCost.Get(), false);
-    StrSetActive(trAdvanceCost.Get(), false);
-    StrSetActive(btnAdvance2.Get(), false);
+    FormKit::Show(btnEnhance, false);
+    FormKit::Show(txtEnhance10, false);
+    FormKit::Show(txtAdvance, false);
+    FormKit::Show(trStrengthCost, false);
+    FormKit::Show(trAdvanceCost, false);
+    FormKit::Show(btnAdvance2, false);
     if (widgets::Label* tip = txtTips3.Get()) {
       tip->SetText(sMaxLevelTip);
-      StrSetActive(tip, true);
+      FormKit::Show(tip, true);
     }
   }
   ShowNotifyOnTabs();
@@ -410,9 +400,9 @@ void UIEquipStrengthen::_ShowCostItems(const EquipItem&, const Config::ItemUpgra
   }
   if (UIItemButton* adv = btnAdvance2.Get()) {
     if (!a || promote) {
-      StrSetActive(adv, false);
+      FormKit::Show(adv, false);
     } else {
-      StrSetActive(adv, true);
+      FormKit::Show(adv, true);
       adv->ShowItemContent(Item::CreateTempItem(row->cost_a(), row->num_a()));
     }
   }
@@ -448,7 +438,7 @@ void UIEquipStrengthen::_OperItems(int32_t times) {
   net->SendPack("Msg.OperItems.Req", req);
 }
 
-void UIEquipStrengthen::OnEquipStrengthen() { EquipStrength(StrText(615)); }
+void UIEquipStrengthen::OnEquipStrengthen() { EquipStrength(FormKit::Text(615)); }
 
 void UIEquipStrengthen::EquipStrength(const std::string& msg) {
   if (!mItem) return;
@@ -459,7 +449,7 @@ void UIEquipStrengthen::EquipStrength(const std::string& msg) {
     _OperItems(1);
     UIWaitBlock::ShowUI(msg);
   } else if (reason == "level") {
-    HUDInfo::ShowErrorMsg(StrText(612), ClientSettings::clErrorMsg);
+    HUDInfo::ShowErrorMsg(FormKit::Text(612), ClientSettings::clErrorMsg);
   } else if (reason == "cost") {
     _EquipStrengthCostInfo(missing, row);
   }
@@ -479,11 +469,11 @@ void UIEquipStrengthen::OnOneKeyAndAdvance() {
     const int32_t times = PlayerItemUtils::GetCanStrengthTimes(mItem.get(), reason);
     if (times >= 1) {
       _OperItems(times);
-      UIWaitBlock::ShowUI(StrText(616));
+      UIWaitBlock::ShowUI(FormKit::Text(616));
       // The steps land in one reply; the echo tells when the server has applied them.
       StartCoroutine(crWaitForItemStrServerSync());
     } else if (reason == "level") {
-      HUDInfo::ShowErrorMsg(StrText(617), ClientSettings::clErrorMsg);
+      HUDInfo::ShowErrorMsg(FormKit::Text(617), ClientSettings::clErrorMsg);
     } else if (UILobby* hub = Lobby::UI()) {
       hub->InvokeBuyGold();
     }
@@ -496,7 +486,7 @@ void UIEquipStrengthen::_EquipUpRank() {
   if (!me || !row) return;
   const int32_t required = PlayerItemUtils::EquipItemGetUprankLevel(mItem.get(), row);
   if (me->mRoleInfo.lvl() < required) {
-    HUDInfo::ShowErrorMsg(StrText(613), ClientSettings::clErrorMsg);
+    HUDInfo::ShowErrorMsg(FormKit::Text(613), ClientSettings::clErrorMsg);
     return;
   }
   std::string reason;
@@ -504,7 +494,7 @@ void UIEquipStrengthen::_EquipUpRank() {
   PlayerItemUtils::UpgradeConfRow up;
   if (PlayerItemUtils::EquipCanPromote(mItem.get(), false, reason, missing, up)) {
     _OperItems(1);
-    UIWaitBlock::ShowUI(StrText(614));
+    UIWaitBlock::ShowUI(FormKit::Text(614));
   } else if (reason == "cost") {
     _EquipStrengthCostInfo(missing, up);
   }
@@ -542,22 +532,22 @@ void UIEquipStrengthen::_EquipStrengthCostInfo(const std::vector<int32_t>& lstCo
 void UIEquipStrengthen::_ShowBox(const std::string& text) {
   UIMessageBox* box = mbox.Get();
   if (widgets::Label* msg = box->txtMsg.Get()) msg->SetText(text);
-  StrSetActive(box, true);
+  FormKit::Show(box, true);
   LogMgr::Log(LogMgr::LOG_UI, "box: " + text + " [OK] [Cancel]");
 }
 
 void UIEquipStrengthen::OnConfirmEquipStrength() {
-  StrSetActive(mbox.Get(), false);
+  FormKit::Show(mbox, false);
   ItemPackage* bag = ItemPackage::Cur();
   if (bag && bag->GetYBNum() >= nTotalPrice) {
     _OperItems(1);
-    UIWaitBlock::ShowUI(StrText(611));
+    UIWaitBlock::ShowUI(FormKit::Text(611));
   } else if (UILobby* hub = Lobby::UI()) {
     hub->InvokeUICharge();
   }
 }
 
-void UIEquipStrengthen::OnQuitEquipStrength() { StrSetActive(mbox.Get(), false); }
+void UIEquipStrengthen::OnQuitEquipStrength() { FormKit::Show(mbox, false); }
 
 void UIEquipStrengthen::OnBuyYB() {
   if (UILobby* hub = Lobby::UI()) hub->InvokeUICharge();
@@ -569,12 +559,14 @@ void UIEquipStrengthen::OnBtnCombine() {
 
 void UIEquipStrengthen::OnBtnLockedEquipUpRank() {
   LobbyFunctionOpenMgr* funcs = LobbyFunctionOpenMgr::Cur();
-  HUDInfo::ShowErrorMsg(TextFormat::FormatData(StrText(108), funcs ? funcs->GetFunctionLimitLevel(kFuncUpRank) : 0));
+  HUDInfo::ShowErrorMsg(
+      TextFormat::FormatData(FormKit::Text(108), funcs ? funcs->GetFunctionLimitLevel(kFuncUpRank) : 0));
 }
 
 void UIEquipStrengthen::OnBtnLockedEquipUpStar() {
   LobbyFunctionOpenMgr* funcs = LobbyFunctionOpenMgr::Cur();
-  HUDInfo::ShowErrorMsg(TextFormat::FormatData(StrText(108), funcs ? funcs->GetFunctionLimitLevel(kFuncUpStar) : 0));
+  HUDInfo::ShowErrorMsg(
+      TextFormat::FormatData(FormKit::Text(108), funcs ? funcs->GetFunctionLimitLevel(kFuncUpStar) : 0));
 }
 
 void UIEquipStrengthen::OnRoleDrag(engine::Vector2 offset) {
@@ -602,7 +594,7 @@ void UIEquipStrengthen::OnViewGunes(UIItemButton* btn) {
 
 void UIEquipStrengthen::_ShowLuaPage(UILuaNode* node, bool on, bool feed) {
   if (!node) return;
-  StrSetActive(node, on);
+  FormKit::Show(node, on);
   if (!on || !feed || !node->mScrObj) return;
   node->mScrObj->CallMember("OnShow", {lua::LuaValue::Object(static_cast<UIForm*>(this)),
                                        mItem ? lua::LuaValue::Object(std::static_pointer_cast<Item>(mItem))
@@ -614,22 +606,22 @@ void UIEquipStrengthen::OnSelectTab(widgets::Toggle* tg) {
   if (tg == tgStr.Get()) {
     _ShowLuaPage(nodeUprankOP.Get(), false, false);
     _ShowLuaPage(nodeUpStarOP.Get(), false, false);
-    StrSetActive(goStrength.Get(), true);
+    FormKit::Show(goStrength, true);
   } else if (tg == tgUprank.Get()) {
     _ShowLuaPage(nodeUprankOP.Get(), true, true);
-    StrSetActive(goStrength.Get(), false);
+    FormKit::Show(goStrength, false);
     _ShowLuaPage(nodeUpStarOP.Get(), false, false);
   } else if (tg == tgUpStar.Get()) {
     _ShowLuaPage(nodeUpStarOP.Get(), true, true);
     _ShowLuaPage(nodeUprankOP.Get(), false, false);
-    StrSetActive(goStrength.Get(), false);
+    FormKit::Show(goStrength, false);
   }
 }
 
 void UIEquipStrengthen::OnUprankDetail() {
   UILuaNode* node = nodeUprankDetail.Get();
   if (!node) return;
-  StrSetActive(node, true);
+  FormKit::Show(node, true);
   node->OnEvent("OnShow");
 }
 
@@ -667,10 +659,10 @@ void UIEquipStrengthen::ShowNotify() {
 
 void UIEquipStrengthen::ShowNotifyOnTabs() {
   if (!mItem) return;
-  StrSetActive(goNotifStr.Get(),
+  FormKit::Show(goNotifStr,
                PlayerItemUtils::EquipCanStrengthen(mItem.get()) || PlayerItemUtils::EquipCanPromote(mItem.get(), true));
-  StrSetActive(goNotifUpQuality.Get(), PlayerItemUtils::EquipCanUpQuality(mItem.get()));
-  StrSetActive(goNotifUpStar.Get(), PlayerItemUtils::EquipCanUpStar(mItem.get()));
+  FormKit::Show(goNotifUpQuality, PlayerItemUtils::EquipCanUpQuality(mItem.get()));
+  FormKit::Show(goNotifUpStar, PlayerItemUtils::EquipCanUpStar(mItem.get()));
 }
 
 // ---- listeners ----
@@ -721,14 +713,14 @@ void UIEquipStrengthen::NotifyStrengthenSucc() {
 
 engine::Routine UIEquipStrengthen::crWaitForItemStrServerSync() {
   ServerEchoFlag::Instance().RequestEcho(ServerEchoFlag::ITEM_STR);
-  UIWaitBlock::ShowUI(StrText(618));
+  UIWaitBlock::ShowUI(FormKit::Text(618));
   const double start = engine().time().time;
   while (ServerEchoFlag::Instance().GetFlag(ServerEchoFlag::ITEM_STR, false)) {
     if (engine().time().time - start >= kEchoWaitSeconds) {
       // No echo: the link is gone or the server dropped it; the player is told, not held.
       ServerEchoFlag::Instance().SetFlag(ServerEchoFlag::ITEM_STR, false);
       UIWaitBlock::HideUI();
-      HUDInfo::ShowErrorMsg(StrText(kTextEchoTimeout), ClientSettings::clErrorMsg);
+      HUDInfo::ShowErrorMsg(FormKit::Text(kTextEchoTimeout), ClientSettings::clErrorMsg);
       co_return;
     }
     co_await engine::WaitForSeconds(0.1f);

@@ -29,6 +29,7 @@
 #include "platform/widgets/Label.h"
 #include "platform/widgets/Message.h"
 #include "platform/widgets/Toggle.h"
+#include "ui/FormKit.h"
 #include "ui/UIForm.h"
 #include "ui/UILayoutWidgets.h"
 #include "ui/UIList.h"
@@ -142,7 +143,5 @@ class UIEquipStrengthen : public UIForm,
   void _ShowBox(const std::string& text);
 
   std::shared_ptr<EquipItem> mItem;
-  ItemPackage* mBag = nullptr;
-  EquipmentList* mWorn = nullptr;
-  bool bListening = false;
+  FormKit::ShownSubscriptions mShown;
 };

@@ -13,6 +13,7 @@
 #include "core/TextFormat.h"
 #include "data/CounterConf.h"
 #include "data/GameLang.h"
+#include "features/equip/MainWornList.h"
 #include "features/equip/UIJewelryItemButton.h"
 #include "features/equip/WeaponDevelopCosts.h"
 #include "features/equip/WeaponFormSupport.h"
@@ -31,6 +32,7 @@
 #include "platform/engine/Transform.h"
 #include "platform/widgets/Animator.h"
 #include "script/ScriptObject.h"
+#include "ui/FormKit.h"
 #include "ui/HUDInfo.h"
 #include "ui/UIFormManager.h"
 #include "ui/UIMessageBox.h"
@@ -41,10 +43,6 @@ namespace {
 int32_t Rank(const Item& it) { return it.pro ? it.pro->rank() : 0; }
 int32_t Subclass(const Item& it) { return it.pro ? it.pro->subclass() : 0; }
 int32_t Level(const Item& it) { return it.pro ? it.pro->level() : 0; }
-EquipmentList* Worn() {
-  MainRole* me = PlayerManager::CurMainRole();
-  return me ? me->mEquipList.get() : nullptr;
-}
 int32_t RoleLevel() {
   const MainRole* me = PlayerManager::CurMainRole();
   return me ? me->mRoleInfo.lvl() : 0;
@@ -100,18 +98,15 @@ void UIEquipWeapon::_OnShow(const FunctionParamSet* fps) {
   _instance = engine::Handle<UIEquipWeapon>(this);
   AddTag("FullScreen");
   if (auto* anim = gameObject()->GetComponent<widgets::Animator>()) anim->Play("FadeIn", 0, 0);
-  if (!bListening) {
-    mWorn = Worn();
-    if (mWorn) mWorn->AddListener(this);
-    mBag = ItemPackage::Cur();
-    if (mBag) mBag->AddListener(this);
-    ItemOPNotifier::Instance().AddListener(this);
-    bListening = true;
+  if (mShown.Empty()) {
+    mShown.Join(&MainWornList, this);
+    mShown.Join(&ItemPackage::Cur, this);
+    mShown.JoinInstance<ItemOPNotifier>(this);
   }
-  SetActive(plViewRules.Get(), false);
-  SetActive(plStr.Get(), false);
-  SetActive(plStrEx.Get(), false);
-  SetActive(plRecycle.Get(), false);
+  FormKit::Show(plViewRules, false);
+  FormKit::Show(plStr, false);
+  FormKit::Show(plStrEx, false);
+  FormKit::Show(plRecycle, false);
   if (UIEquipWeaponRecycle* r = plRecycle.Get()) r->mParent = engine::Handle<UIEquipWeapon>(this);
   if (engine::Camera* cam = mMiniSceneCam.Get()) {
     const MainRole* me = PlayerManager::CurMainRole();
@@ -130,15 +125,7 @@ void UIEquipWeapon::_OnHide() {
   _instance.Reset();
   UIForm::_OnHide();
   if (UI3DMiniSceneRoot* root = UI3DMiniSceneRoot::GetCur()) root->ClearMiniScene();
-  if (bListening) {
-    MainRole* me = PlayerManager::CurMainRole();
-    if (mWorn && me && me->mEquipList.get() == mWorn) mWorn->RemoveListener(this);
-    if (mBag && mBag == ItemPackage::Cur()) mBag->RemoveListener(this);
-    ItemOPNotifier::Instance().RemoveListener(this);
-  }
-  mWorn = nullptr;
-  mBag = nullptr;
-  bListening = false;
+  mShown.LeaveAll();
   _DestroyWeaponModel();
 }
 
@@ -156,7 +143,7 @@ void UIEquipWeapon::OnClose() {
 }
 
 void UIEquipWeapon::_ReadWornWeapon() {
-  EquipmentList* worn = Worn();
+  EquipmentList* worn = MainWornList();
   mEquippedWeapon = worn ? std::dynamic_pointer_cast<WeaponItem>(worn->GetEquipByField(kFieldWeapon)) : nullptr;
 }
 
@@ -286,15 +273,15 @@ void UIEquipWeapon::_RefreshAddOnEquip() {
 void UIEquipWeapon::_RefreshAddOn(int32_t field, int32_t lockText, UIItemButton* btn, widgets::Sprite* lock,
                                   widgets::Label* openLvl, UIEffectObjSpawn* eff, UIList* stars, UIGrid* starGrid) {
   if (!btn) return;
-  EquipmentList* worn = Worn();
+  EquipmentList* worn = MainWornList();
   const ItemPtr it = worn ? worn->GetEquipByField(field) : nullptr;
   if (it) {
     btn->ShowItemContent(it);
     if (lock && openLvl) {
-      SetActive(lock, false);
+      FormKit::Show(lock, false);
       openLvl->SetText("");
     }
-    SetActive(eff, it->src.lvl() > 10);
+    FormKit::Show(eff, it->src.lvl() > 10);
     if (stars) stars->Duplicate(AwakenLevel(*it));
     if (starGrid) starGrid->Reposition();
     return;
@@ -303,20 +290,21 @@ void UIEquipWeapon::_RefreshAddOn(int32_t field, int32_t lockText, UIItemButton*
   if (lock && openLvl) {
     const int32_t open = ItemFieldLimitConf::Instance().Find(field);
     const bool locked = RoleLevel() < open;
-    SetActive(lock, locked);
+    FormKit::Show(lock, locked);
     openLvl->SetText(locked ? TextFormat::FormatData(GameLang::GetText(lockText), open) : std::string());
   }
-  SetActive(eff, false);
+  FormKit::Show(eff, false);
 }
 
 // ---------------------------------------------------------------- dots and fragments
 
 void UIEquipWeapon::_RefreshNotif() {
-  SetActive(goNotifDevelop.Get(), PlayerItemUtils::WeaponCanRefine(mEquippedWeapon.get()) ||
+  FormKit::Show(goNotifDevelop, PlayerItemUtils::WeaponCanRefine(mEquippedWeapon.get()) ||
                                       PlayerItemUtils::WeaponCanAwaken(mEquippedWeapon.get()));
-  EquipmentList* worn = Worn();
-  SetActive(m_NotifyDefence.Get(), PlayerItemUtils::ItemDefenceCanAwaken(worn ? worn->GetEquipByField(kFieldDefence).get() : nullptr));
-  SetActive(m_NotifyFightSoul.Get(),
+  EquipmentList* worn = MainWornList();
+  FormKit::Show(m_NotifyDefence,
+                PlayerItemUtils::ItemDefenceCanAwaken(worn ? worn->GetEquipByField(kFieldDefence).get() : nullptr));
+  FormKit::Show(m_NotifyFightSoul,
             PlayerItemUtils::ItemFightSoulCanAwaken(worn ? worn->GetEquipByField(kFieldFightSoul).get() : nullptr));
   bool fragment = false;
   if (const ItemPackage* bag = ItemPackage::Cur())
@@ -327,7 +315,7 @@ void UIEquipWeapon::_RefreshNotif() {
         break;
       }
     }
-  SetActive(m_NotifyMtr.Get(), fragment);
+  FormKit::Show(m_NotifyMtr, fragment);
 }
 
 void UIEquipWeapon::_RefreshMtrItem() {
@@ -339,7 +327,7 @@ void UIEquipWeapon::_RefreshMtrItem() {
   const std::vector<ItemPtr> frags = bag ? bag->GetItemsOfSubClass(kSubclassFragment) : std::vector<ItemPtr>{};
   UIList* lst = m_ListMtr.Get();
   if (frags.empty() || !lst) return;
-  SetActive(m_ScrollView.Get(), true);
+  FormKit::Show(m_ScrollView, true);
   lst->Duplicate(int(frags.size()));
   if (UIGrid* g = m_GridMtr.Get()) g->Reposition();
   if (widgets::ScrollView* sv = m_ScrollView.Get()) sv->ResetPosition();
@@ -400,7 +388,7 @@ void UIEquipWeapon::InvokeUIStrLvl(const ItemPtr& it) {
   if (UIEquipWeaponStr* p = plStr.Get(); p && it) p->ShowItem(it);
 }
 
-void UIEquipWeapon::showUIStrlvl() { SetActive(plStr.Get(), true); }
+void UIEquipWeapon::showUIStrlvl() { FormKit::Show(plStr, true); }
 
 void UIEquipWeapon::OnBtnStrExtra() {
   if (!mEquippedWeapon) {
@@ -418,7 +406,7 @@ void UIEquipWeapon::OnBtnStrExtra() {
     return;
   }
   if (UIEquipWeaponStrEx* p = plStrEx.Get()) {
-    SetActive(p, true);
+    FormKit::Show(p, true);
     p->ShowItem(mEquippedWeapon);
   }
 }
@@ -426,7 +414,7 @@ void UIEquipWeapon::OnBtnStrExtra() {
 void UIEquipWeapon::OnBtnShowRecycle() {
   UIEquipWeaponRecycle* p = plRecycle.Get();
   if (!p) return;
-  SetActive(p, true);
+  FormKit::Show(p, true);
   p->Show();
 }
 
@@ -450,8 +438,8 @@ void UIEquipWeapon::OnBtnInDefenceLock() {
   UIMessageBox::SetOPStyle(UIMessageBox::OPSTYLE_OK);
 }
 
-void UIEquipWeapon::OnBtnViewRules() { SetActive(plViewRules.Get(), true); }
-void UIEquipWeapon::OnBtnHideRules() { SetActive(plViewRules.Get(), false); }
+void UIEquipWeapon::OnBtnViewRules() { FormKit::Show(plViewRules, true); }
+void UIEquipWeapon::OnBtnHideRules() { FormKit::Show(plViewRules, false); }
 
 void UIEquipWeapon::OnWeaponDrag(engine::Vector2 voffset) {
   const float width = static_cast<float>(std::max(1, engine().app().screenWidth));

@@ -27,6 +27,7 @@
 #include "platform/widgets/ScrollView.h"
 #include "platform/widgets/Sprite.h"
 #include "platform/widgets/Toggle.h"
+#include "ui/FormKit.h"
 #include "ui/UIForm.h"
 #include "ui/UIList.h"
 #include "ui/UIToggleGroup.h"
@@ -136,7 +137,5 @@ class UIEquipWeapon : public UIForm,
   void _RefreshMtrItem();
   void _SelectBagTabSilently();
   void _DestroyWeaponModel();
-  ItemPackage* mBag = nullptr;
-  EquipmentList* mWorn = nullptr;
-  bool bListening = false;
+  FormKit::ShownSubscriptions mShown;
 };

@@ -13,14 +13,12 @@
 #include "lobby/UILobby.h"
 #include "net/NetworkManager.h"
 #include "platform/engine/GameObject.h"
+#include "ui/FormKit.h"
 #include "ui/HUDInfo.h"
 #include "ui/UIWaitBlock.h"
 
 namespace {
 constexpr engine::Color kAwakenWhite{1, 1, 1, 1};
-void AwakenShow(const engine::Handle<engine::GameObject>& h, bool on) {
-  if (engine::GameObject* go = h.Get()) go->SetActive(on);
-}
 void AwakenStars(UIList* list, UIGrid* grid, int32_t n) {
   if (list) list->Duplicate(n);
   if (grid) grid->Reposition();
@@ -171,7 +169,7 @@ void UIEquipWeaponAwaken::OnAwakenPressed() {
       if (w->src.id() == rec.id() && w->src.lvl() > 9) dear = true;
   }
   if (dear && !isContinue) {
-    AwakenShow(m_MessageBox, true);
+    FormKit::Show(m_MessageBox, true);
     return;
   }
   isContinue = false;
@@ -188,14 +186,14 @@ void UIEquipWeaponAwaken::OnAwakenPressed() {
 }
 
 void UIEquipWeaponAwaken::OnContinueAwaken() {
-  AwakenShow(m_MessageBox, false);
+  FormKit::Show(m_MessageBox, false);
   isContinue = true;
   OnAwakenPressed();
 }
 
-void UIEquipWeaponAwaken::OnCloseTheMessageBox() { AwakenShow(m_MessageBox, false); }
-void UIEquipWeaponAwaken::OnShowDetails() { AwakenShow(m_DetailTrans, true); }
-void UIEquipWeaponAwaken::OnCloseDetails() { AwakenShow(m_DetailTrans, false); }
+void UIEquipWeaponAwaken::OnCloseTheMessageBox() { FormKit::Show(m_MessageBox, false); }
+void UIEquipWeaponAwaken::OnShowDetails() { FormKit::Show(m_DetailTrans, true); }
+void UIEquipWeaponAwaken::OnCloseDetails() { FormKit::Show(m_DetailTrans, false); }
 
 void UIEquipWeaponAwaken::InvokeViewItem(UIItemButton* itbtn) {
   if (!itbtn || !itbtn->mItem) return;

@@ -13,6 +13,7 @@
 #include "item/ItemPackage.h"
 #include "item/WeaponItem.h"
 #include "platform/widgets/Toggle.h"
+#include "ui/FormKit.h"
 #include "ui/UIWaitBlock.h"
 
 using namespace weaponform;
@@ -73,13 +74,13 @@ void UIEquipWeaponRecycle::OnBtnRecycle() {
   const Msg::OperItems::Req req = BuildRequest(TickedRanks());
   LogMgr::Log(LogMgr::LOG_UI, TextFormat::Format("UIEquipWeaponRecycle: recycle {0} items", req.item_size()));
   const bool sent = SendOper(req);
-  SetActive(gameObject(), false);
+  FormKit::Show(gameObject(), false);
   if (UIEquipWeapon* form = mParent.Get())
     if (widgets::ScrollView* sv = form->svPackItem.Get()) sv->ResetPosition();
   if (sent) UIWaitBlock::ShowUI(GameLang::GetText(633));
 }
 
-void UIEquipWeaponRecycle::OnClose() { SetActive(gameObject(), false); }
+void UIEquipWeaponRecycle::OnClose() { FormKit::Show(gameObject(), false); }
 
 bool UIEquipWeaponRecycle::ReceiveMessage(std::string_view name, const widgets::MessageArg&) {
   if (name == "Show") Show();

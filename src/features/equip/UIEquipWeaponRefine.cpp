@@ -13,13 +13,11 @@
 #include "lobby/UILobby.h"
 #include "net/NetworkManager.h"
 #include "platform/engine/GameObject.h"
+#include "ui/FormKit.h"
 #include "ui/UIUtils.h"
 
 namespace {
 constexpr engine::Color kRefineGrey{0.5f, 0.5f, 0.5f, 1};
-void RefineShow(engine::GameObject* go, bool on) {
-  if (go) go->SetActive(on);
-}
 void RefineButton(UIEquipWeaponRefine& p, bool usable) {
   if (widgets::Button* b = p.m_RefineButton.Get()) b->SetIsEnabled(usable);
   if (widgets::Sprite* s = p.m_RefineSprite.Get()) s->SetSpriteName(usable ? "Btbl3" : "Btbl");
@@ -56,7 +54,7 @@ void UIEquipWeaponRefine::OnEnable() {
 void UIEquipWeaponRefine::OnDisable() { ItemOPNotifier::Instance().RemoveListener(this); }
 
 void UIEquipWeaponRefine::ShowWeaponRefine(const std::shared_ptr<WeaponItem>& weaponItem) {
-  if (widgets::Label* l = m_LevelUpConditionsLabel.Get()) RefineShow(l->gameObject(), true);
+  if (widgets::Label* l = m_LevelUpConditionsLabel.Get()) FormKit::Show(l->gameObject(), true);
   RefineButton(*this, true);
   if (widgets::Label* l = m_RefineLabel.Get()) l->SetText(GameLang::GetText(634));
   if (UIGrid* g = m_GridMaterial.Get()) g->Reposition();
@@ -99,8 +97,8 @@ void UIEquipWeaponRefine::GetTheValueOfRefine(const std::shared_ptr<WeaponItem>&
 
   auto maxState = [&] {
     if (!m_CostGrid || !m_RefineButton) return;
-    if (widgets::Label* l = m_LevelUpConditionsLabel.Get()) RefineShow(l->gameObject(), false);
-    RefineShow(m_CostNameGameObject.Get(), false);
+    if (widgets::Label* l = m_LevelUpConditionsLabel.Get()) FormKit::Show(l->gameObject(), false);
+    FormKit::Show(m_CostNameGameObject, false);
     RefineButton(*this, false);
     if (widgets::Label* l = m_RefineLabel.Get()) l->SetText(GameLang::GetText(635));
     if (UIList* list = m_CostList.Get()) list->Duplicate(0);
@@ -124,13 +122,13 @@ void UIEquipWeaponRefine::GetTheValueOfRefine(const std::shared_ptr<WeaponItem>&
   if (!m_CostGrid || !m_RefineButton) return;
   if (widgets::Label* l = m_LevelUpConditionsLabel.Get()) {
     if (weaponItem->src.lvl() < row->role_lvl()) {
-      RefineShow(l->gameObject(), true);
+      FormKit::Show(l->gameObject(), true);
       l->SetColor(UIUtils::COLOR_CANT_DO);
       l->SetText(TextFormat::FormatData(GameLang::GetText(636), row->role_lvl()));
       isUpdate = false;
     } else {
       isUpdate = true;
-      RefineShow(l->gameObject(), false);
+      FormKit::Show(l->gameObject(), false);
     }
   }
   if (m_CostList) {
@@ -163,8 +161,8 @@ void UIEquipWeaponRefine::OnRefinePressed() {
   mPending.Sent(*this);
 }
 
-void UIEquipWeaponRefine::OnShowDetailsInfo() { RefineShow(m_RefineDetails.Get(), true); }
-void UIEquipWeaponRefine::OnHideDetailsInfo() { RefineShow(m_RefineDetails.Get(), false); }
+void UIEquipWeaponRefine::OnShowDetailsInfo() { FormKit::Show(m_RefineDetails, true); }
+void UIEquipWeaponRefine::OnHideDetailsInfo() { FormKit::Show(m_RefineDetails, false); }
 
 void UIEquipWeaponRefine::InvokeViewItem(UIItemButton* itbtn) {
   if (!itbtn || !itbtn->mItem) return;

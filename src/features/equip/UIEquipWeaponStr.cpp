@@ -18,6 +18,7 @@
 #include "item/WeaponItem.h"
 #include "lobby/Lobby.h"
 #include "lobby/UILobby.h"
+#include "ui/FormKit.h"
 #include "ui/HUDInfo.h"
 #include "ui/UIUtils.h"
 #include "ui/UIWaitBlock.h"
@@ -62,10 +63,10 @@ void UIEquipWeaponStr::RegisterFields(engine::ComponentTypeBuilder<UIEquipWeapon
 
 void UIEquipWeaponStr::Awake() {
   if (UIEquipWeaponStrExpensive* dear = plStrExpensive.Get()) {
-    SetActive(dear, false);
+    FormKit::Show(dear, false);
     dear->mParent = engine::Handle<UIEquipWeaponStr>(this);
   }
-  SetActive(plRulesDesc.Get(), false);
+  FormKit::Show(plRulesDesc, false);
 }
 
 void UIEquipWeaponStr::OnEnable() {
@@ -108,38 +109,39 @@ void UIEquipWeaponStr::ShowItem(const ItemPtr& it) {
       ItemPtr next = Item::CreateTempItem(it->src.idx(), 1);
       if (AsWeapon(next.get())) {
         b->ShowItemContent(next);
-        SetText(b->txtNameNum.Get(), TextFormat::FormatData("{0} +{1}", it->name(), a.nAttrBaseLvl + 1));
+        FormKit::SetText(b->txtNameNum.Get(), TextFormat::FormatData("{0} +{1}", it->name(), a.nAttrBaseLvl + 1));
       }
     }
     if (txtAttOri && txtAttUp) {
-      SetText(txtAttOri.Get(), GameLang::GetText(639) + std::to_string(a.nAttAdded));
-      SetText(txtAttUp.Get(), GameLang::GetText(640) + std::to_string(NextAttack(*it)));
+      FormKit::SetText(txtAttOri, GameLang::GetText(639) + std::to_string(a.nAttAdded));
+      FormKit::SetText(txtAttUp, GameLang::GetText(640) + std::to_string(NextAttack(*it)));
     }
     if (txtLevelExp && progLevelExp) {
-      SetActive(txtLevelExp.Get(), false);
-      SetActive(progLevelExp.Get(), false);
+      FormKit::Show(txtLevelExp, false);
+      FormKit::Show(progLevelExp, false);
     }
-    SetActive(goMtrlCost.Get(), StepOf(it.get()) != nullptr);
+    FormKit::Show(goMtrlCost, StepOf(it.get()) != nullptr);
   } else {
     if (UIItemButton* b = btnOri.Get()) {
       b->ShowItemContent(it);
-      SetText(b->txtNameNum.Get(), AddOnName(*it));
+      FormKit::SetText(b->txtNameNum.Get(), AddOnName(*it));
     }
     ItemPtr next = it->pro ? Item::CreateTempItem(it->src.idx(), 1, it->src.lvl() + 1, it->src.star()) : nullptr;
     auto* nextEq = dynamic_cast<EquipItem*>(next.get());
     if (UIItemButton* b = btnItLevelUp.Get(); b && nextEq) {
       b->ShowItemContent(next);
-      SetText(b->txtNameNum.Get(), AddOnName(*next));
+      FormKit::SetText(b->txtNameNum.Get(), AddOnName(*next));
     }
     if (txtAttOri && txtAttUp) {
       const auto* eq = dynamic_cast<const EquipItem*>(it.get());
-      SetText(txtAttOri.Get(), PlayerItemUtils::GetAAttrValue(eq && eq->attr ? eq->attr.get() : nullptr).FormatString("{0}: {1}"));
-      SetText(txtAttUp.Get(), PlayerItemUtils::GetAAttrValue(nextEq && nextEq->attr ? nextEq->attr.get() : nullptr)
+      FormKit::SetText(txtAttOri, PlayerItemUtils::GetAAttrValue(eq && eq->attr ? eq->attr.get() : nullptr)
+                                      .FormatString("{0}: {1}"));
+      FormKit::SetText(txtAttUp, PlayerItemUtils::GetAAttrValue(nextEq && nextEq->attr ? nextEq->attr.get() : nullptr)
                                   .FormatString("{0}: {1}"));
     }
     if (txtLevelExp && progLevelExp) {
-      SetActive(txtLevelExp.Get(), false);
-      SetActive(progLevelExp.Get(), false);
+      FormKit::Show(txtLevelExp, false);
+      FormKit::Show(progLevelExp, false);
     }
   }
   _RefreshMtrl();
@@ -169,12 +171,12 @@ void UIEquipWeaponStr::_RefreshCost() {
     }
     if (grCost) grCost->Reposition();
     if (btn) btn->SetIsEnabled(true);
-    SetText(Caption(btn), GameLang::GetText(weapon ? 644 : 646));
+    FormKit::SetText(Caption(btn), GameLang::GetText(weapon ? 644 : 646));
   } else if (weapon) {
-    SetText(Caption(btn), GameLang::GetText(643));
+    FormKit::SetText(Caption(btn), GameLang::GetText(643));
   } else {
     if (btn) btn->SetIsEnabled(false);
-    SetText(Caption(btn), GameLang::GetText(645));
+    FormKit::SetText(Caption(btn), GameLang::GetText(645));
   }
 }
 
@@ -194,7 +196,7 @@ void UIEquipWeaponStr::OnBtnUpgrade() {
     }
   if (row->num_d() >= 1) {
     if (UIEquipWeaponStrExpensive* dear = plStrExpensive.Get()) {
-      SetActive(dear, true);
+      FormKit::Show(dear, true);
       dear->ShowItem(mItem);
     }
     return;
@@ -230,9 +232,9 @@ void UIEquipWeaponStr::InvokeViewItem(UIItemButton* itbtn) {
     hub->InvokeViewItem(itbtn->mItem, itbtn->gameObject()->transform(), static_cast<int32_t>(UIItemViewType::equip));
 }
 
-void UIEquipWeaponStr::OnShowRules() { SetActive(plRulesDesc.Get(), true); }
-void UIEquipWeaponStr::OnCloseRules() { SetActive(plRulesDesc.Get(), false); }
-void UIEquipWeaponStr::OnClose() { SetActive(gameObject(), false); }
+void UIEquipWeaponStr::OnShowRules() { FormKit::Show(plRulesDesc, true); }
+void UIEquipWeaponStr::OnCloseRules() { FormKit::Show(plRulesDesc, false); }
+void UIEquipWeaponStr::OnClose() { FormKit::Show(gameObject(), false); }
 
 bool UIEquipWeaponStr::ReceiveMessage(std::string_view name, const widgets::MessageArg& arg) {
   auto* c = widgets::ArgOr<engine::Component*>(arg, nullptr);
@@ -262,7 +264,7 @@ void UIEquipWeaponStrExpensive::ShowItem(const ItemPtr& it) {
   const Config::ItemUpgrade::Item* row = UIEquipWeaponStr::StepOf(it.get());
   if (!row) {
     HUDInfo::ShowErrorMsg(GameLang::GetText(weapon ? 654 : 655), UIUtils::COLOR_CANT_DO);
-    SetActive(gameObject(), false);
+    FormKit::Show(gameObject(), false);
     return;
   }
   nCostIdx = row->cost_d();
@@ -276,7 +278,7 @@ void UIEquipWeaponStrExpensive::ShowItem(const ItemPtr& it) {
 void UIEquipWeaponStrExpensive::OnToggleType() {
   widgets::Toggle* tg = tgUse.Get();
   if (!tg) return;
-  SetText(txtOp.Get(), GameLang::GetText(tg->value() ? 656 : 657));
+  FormKit::SetText(txtOp, GameLang::GetText(tg->value() ? 656 : 657));
   bUseExpensiveStr = tg->value();
 }
 
@@ -297,10 +299,10 @@ void UIEquipWeaponStrExpensive::OnBtnUpgrade() {
   LogMgr::Log(LogMgr::LOG_UI, TextFormat::Format("UIEquipWeaponStrExpensive: strengthen {0} (oper {1}, type {2})",
                                                      mItem->name(), req.oper(), req.type()));
   if (SendOper(req)) UIWaitBlock::ShowUI(GameLang::GetText(659));
-  SetActive(gameObject(), false);
+  FormKit::Show(gameObject(), false);
 }
 
-void UIEquipWeaponStrExpensive::OnClose() { SetActive(gameObject(), false); }
+void UIEquipWeaponStrExpensive::OnClose() { FormKit::Show(gameObject(), false); }
 
 bool UIEquipWeaponStrExpensive::ReceiveMessage(std::string_view name, const widgets::MessageArg&) {
   if (name == "OnToggleType") OnToggleType();

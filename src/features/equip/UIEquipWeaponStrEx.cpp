@@ -10,6 +10,7 @@
 #include "item/ItemDef.h"
 #include "lobby/Lobby.h"
 #include "lobby/UILobby.h"
+#include "ui/FormKit.h"
 #include "ui/HUDInfo.h"
 #include "ui/UIWaitBlock.h"
 
@@ -29,7 +30,7 @@ void UIEquipWeaponStrEx::RegisterFields(engine::ComponentTypeBuilder<UIEquipWeap
 }
 
 void UIEquipWeaponStrEx::Awake() {
-  SetActive(plRulesDesc.Get(), false);
+  FormKit::Show(plRulesDesc, false);
   bSelAttr1 = true;
 }
 
@@ -43,7 +44,7 @@ void UIEquipWeaponStrEx::ShowItem(const std::shared_ptr<WeaponItem>& it) {
   if (!a.lstExAttr.empty() && it->pro) {
     const WeaponItem::ExtraAttr& x = a.lstExAttr.front();
     const std::string name = ItemDef::ItemAttrTypeToString(x.nType);
-    SetText(txtExAttr1.Get(), x.nValueBase == x.nValueAdded
+    FormKit::SetText(txtExAttr1, x.nValueBase == x.nValueAdded
                                   ? TextFormat::FormatData("{0}(Lv.{1}): {2}", name, x.nLevel, x.nValueBase)
                                   : TextFormat::FormatData("{0}(Lv.{1}): {2}+{3}", name, x.nLevel, x.nValueBase,
                                                            x.nValueAdded - x.nValueBase));
@@ -51,17 +52,17 @@ void UIEquipWeaponStrEx::ShowItem(const std::shared_ptr<WeaponItem>& it) {
     if (row) {
       if (widgets::ProgressBar* bar = progExAttr1.Get())
         bar->SetValue(row->exp() != 0 ? float(x.nLevelExp) / float(row->exp()) : 1.0f);
-      SetText(txtExAttrProg1.Get(), TextFormat::FormatData("{0}/{1}", x.nLevelExp, row->exp()));
+      FormKit::SetText(txtExAttrProg1, TextFormat::FormatData("{0}/{1}", x.nLevelExp, row->exp()));
     }
   }
   if (row) {
     if (UIItemButton* b = btnCostMtrl.Get()) b->ShowItemContent(Item::CreateTempItem(row->cost_a(), row->num_a()));
     if (widgets::Button* b = btnStrEx.Get()) b->SetIsEnabled(true);
-    SetText(btnTxt.Get(), GameLang::GetText(652));
+    FormKit::SetText(btnTxt, GameLang::GetText(652));
   } else {
     if (UIItemButton* b = btnCostMtrl.Get()) b->ShowNullItem();
     if (widgets::Button* b = btnStrEx.Get()) b->SetIsEnabled(false);
-    SetText(btnTxt.Get(), GameLang::GetText(653));
+    FormKit::SetText(btnTxt, GameLang::GetText(653));
   }
 }
 
@@ -109,9 +110,9 @@ void UIEquipWeaponStrEx::InvokeViewItem(UIItemButton* itbtn) {
   if (UILobby* hub = Lobby::UI()) hub->InvokeViewItem(itbtn->mItem, itbtn->gameObject()->transform(), 2);
 }
 
-void UIEquipWeaponStrEx::OnShowRules() { SetActive(plRulesDesc.Get(), true); }
-void UIEquipWeaponStrEx::OnCloseRules() { SetActive(plRulesDesc.Get(), false); }
-void UIEquipWeaponStrEx::OnClose() { SetActive(gameObject(), false); }
+void UIEquipWeaponStrEx::OnShowRules() { FormKit::Show(plRulesDesc, true); }
+void UIEquipWeaponStrEx::OnCloseRules() { FormKit::Show(plRulesDesc, false); }
+void UIEquipWeaponStrEx::OnClose() { FormKit::Show(gameObject(), false); }
 
 bool UIEquipWeaponStrEx::ReceiveMessage(std::string_view name, const widgets::MessageArg& arg) {
   auto* c = widgets::ArgOr<engine::Component*>(arg, nullptr);

@@ -15,14 +15,12 @@
 #include "platform/engine/GameObject.h"
 #include "platform/widgets/Label.h"
 #include "item/ItemLuaBinding.h"
+#include "ui/FormKit.h"
 #include "ui/HUDInfo.h"
 #include "ui/UIToggleGroup.h"
 #include "ui/UIUtils.h"
 
 namespace {
-void TransformText(const engine::Handle<widgets::Label>& h, const std::string& s) {
-  if (widgets::Label* l = h.Get()) l->SetText(s);
-}
 void TransformButton(UIEquipWeaponTransform& p, bool usable) {
   if (widgets::Button* b = p.m_TransformButton.Get()) b->SetIsEnabled(usable);
   if (widgets::Sprite* s = p.m_TransformSprite.Get()) s->SetSpriteName(usable ? "Btbl3" : "Btbl");
@@ -88,10 +86,10 @@ void UIEquipWeaponTransform::UpdateUIInfos(const std::shared_ptr<WeaponItem>& we
   const bool hasOther = hasRnd && weaponItem->src.rnd_attr().has_other_attr();
   if (UIItemButton* cur = m_BeforeTransform.Get()) {
     cur->ShowItemContent(weaponItem);
-    TransformText(cur->txtNameNum, TextFormat::FormatData("{0} +{1}", weaponItem->name(), attr.nAttrBaseLvl));
-    TransformText(cur->txtNameNum2, hasExtra ? TextFormat::FormatData(GameLang::GetText(660), extraLvl)
+    FormKit::SetText(cur->txtNameNum, TextFormat::FormatData("{0} +{1}", weaponItem->name(), attr.nAttrBaseLvl));
+    FormKit::SetText(cur->txtNameNum2, hasExtra ? TextFormat::FormatData(GameLang::GetText(660), extraLvl)
                                              : GameLang::GetText(661));
-    TransformText(cur->txtLv, hasOther ? TextFormat::FormatData(GameLang::GetText(662), attr.nRefine)
+    FormKit::SetText(cur->txtLv, hasOther ? TextFormat::FormatData(GameLang::GetText(662), attr.nRefine)
                                        : GameLang::GetText(663));
   }
 
@@ -107,9 +105,9 @@ void UIEquipWeaponTransform::UpdateUIInfos(const std::shared_ptr<WeaponItem>& we
       ItemPtr shown = Item::CreateTempItem(listWeapon[i]->idx(), 1);
       cell->ShowItemContent(shown);
       // The target as it would be: its own look, the current weapon's levels.
-      TransformText(cell->txtNameNum, TextFormat::FormatData("{0} +{1}", listWeapon[i]->name(), attr.nAttrBaseLvl));
-      TransformText(cell->txtNameNum2, TextFormat::FormatData(GameLang::GetText(664), extraLvl));
-      TransformText(cell->txtLv, TextFormat::FormatData(GameLang::GetText(666), attr.nRefine));
+      FormKit::SetText(cell->txtNameNum, TextFormat::FormatData("{0} +{1}", listWeapon[i]->name(), attr.nAttrBaseLvl));
+      FormKit::SetText(cell->txtNameNum2, TextFormat::FormatData(GameLang::GetText(664), extraLvl));
+      FormKit::SetText(cell->txtLv, TextFormat::FormatData(GameLang::GetText(666), attr.nRefine));
       if (auto* tcell = dynamic_cast<UIToggleItemButton*>(cell))
         if (UIItemButton* twin = tcell->btnTwin.Get()) twin->ShowItemContent(shown);
     }

@@ -14,6 +14,7 @@
 #include "lobby/Lobby.h"
 #include "lobby/UILobby.h"
 #include "platform/widgets/BoxCollider.h"
+#include "ui/FormKit.h"
 #include "ui/HUDInfo.h"
 
 using namespace weaponform;
@@ -36,7 +37,7 @@ void UIEquipWeaponUpGrade::OnEnable() {
   ItemOPNotifier::Instance().AddListener(this);
   UpdateSendOperIndex();
   if (UIGrid* g = m_WeaponNameGrid.Get()) g->Reposition();
-  SetActive(m_Effect.Get(), false);
+  FormKit::Show(m_Effect, false);
 }
 
 void UIEquipWeaponUpGrade::OnDisable() { ItemOPNotifier::Instance().RemoveListener(this); }
@@ -77,14 +78,14 @@ void UIEquipWeaponUpGrade::UpdateUIInfos(const std::shared_ptr<WeaponItem>& weap
 void UIEquipWeaponUpGrade::_ShowCurrent(const std::shared_ptr<WeaponItem>& weapon) {
   if (UIItemButton* b = m_BeforeTransform.Get()) {
     b->ShowItemContent(weapon);
-    SetText(b->txtNameNum.Get(), weapon->name());
+    FormKit::SetText(b->txtNameNum.Get(), weapon->name());
     if (const auto row = ItemProMgr::Instance().Find(weapon->src.idx()))
-      SetText(b->txtNameNum2.Get(), GameLang::GetText(1231) + std::to_string(row->level()));
+      FormKit::SetText(b->txtNameNum2.Get(), GameLang::GetText(1231) + std::to_string(row->level()));
   }
   UIItemButton* cost = m_CostItem.Get();
   if (!cost || !weapon->pro) return;
   if (const auto* row = EquipItemProMgr::Instance().GetUpgradeConfWithType(weapon->pro->up_idx(), weapon->pro->rank(), 8))
-    SetText(cost->txtNameNum2.Get(), std::to_string(row->num_a()));
+    FormKit::SetText(cost->txtNameNum2.Get(), std::to_string(row->num_a()));
 }
 
 widgets::Toggle* UIEquipWeaponUpGrade::_CellToggle(int i) const {
@@ -106,8 +107,8 @@ void UIEquipWeaponUpGrade::_ShowTargets() {
     const ItemPtr shown = Item::CreateTempItem(row->idx(), 1);
     cell->ShowItemContent(shown);
     if (UIItemButton* twin = cell->btnTwin.Get()) twin->ShowItemContent(shown);
-    SetText(cell->txtNameNum2.Get(), GameLang::GetText(1231) + std::to_string(row->level()));
-    SetText(cell->txtNameNum.Get(), row->name());
+    FormKit::SetText(cell->txtNameNum2.Get(), GameLang::GetText(1231) + std::to_string(row->level()));
+    FormKit::SetText(cell->txtNameNum.Get(), row->name());
   }
   if (UIGrid* g = m_WeaponNameGrid.Get()) g->Reposition();
   // A rebuilt list shows its first target chosen; the request must carry the one shown.
@@ -181,8 +182,8 @@ void UIEquipWeaponUpGrade::ShowTheWayToGetItem(UIItemButton* itbtn) {
   if (UILobby* hub = Lobby::UI()) hub->InvokeViewItem(itbtn->mItem, itbtn->transform(), 2);
 }
 
-void UIEquipWeaponUpGrade::OnShowDetails() { SetActive(m_TransformDetails.Get(), true); }
-void UIEquipWeaponUpGrade::OnHideDetails() { SetActive(m_TransformDetails.Get(), false); }
+void UIEquipWeaponUpGrade::OnShowDetails() { FormKit::Show(m_TransformDetails, true); }
+void UIEquipWeaponUpGrade::OnHideDetails() { FormKit::Show(m_TransformDetails, false); }
 
 bool UIEquipWeaponUpGrade::ReceiveMessage(std::string_view name, const widgets::MessageArg& arg) {
   auto* c = widgets::ArgOr<engine::Component*>(arg, nullptr);

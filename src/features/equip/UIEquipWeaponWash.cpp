@@ -18,6 +18,7 @@
 #include "lobby/UILobby.h"
 #include "net/NetworkManager.h"
 #include "platform/engine/GameObject.h"
+#include "ui/FormKit.h"
 #include "ui/HUDInfo.h"
 #include "ui/UIUtils.h"
 #include "ui/UIWaitBlock.h"
@@ -27,19 +28,9 @@ namespace {
 engine::Handle<UIEquipWeaponWash> sWashInstance;
 
 template <class H>
-void WashShow(const H& h, bool on) {
-  if (auto* c = h.Get()) c->gameObject()->SetActive(on);
-}
-void WashShowObj(const engine::Handle<engine::GameObject>& h, bool on) {
-  if (engine::GameObject* go = h.Get()) go->SetActive(on);
-}
-template <class H>
 bool WashShown(const H& h) {
   auto* c = h.Get();
   return c && c->gameObject()->activeInHierarchy();
-}
-void WashText(const engine::Handle<widgets::Label>& h, const std::string& s) {
-  if (widgets::Label* l = h.Get()) l->SetText(s);
 }
 const EquipItemProMgr::RandAttrGroup* WashGroup(const Item& w) {
   if (!w.pro) return nullptr;
@@ -92,11 +83,11 @@ void UIEquipWeaponWash::RegisterFields(engine::ComponentTypeBuilder<UIEquipWeapo
 void UIEquipWeaponWash::OnEnable() {
   sWashInstance = this;
   _WashItem = nullptr;
-  WashShow(btnWash, true);
-  WashShow(btnCancel, false);
-  WashShowObj(GoMessage, false);
-  WashText(txtDamNew, TextFormat::FormatData(GameLang::GetText(668), "????"));
-  WashText(txtQualityNew, "????");
+  FormKit::Show(btnWash, true);
+  FormKit::Show(btnCancel, false);
+  FormKit::Show(GoMessage, false);
+  FormKit::SetText(txtDamNew, TextFormat::FormatData(GameLang::GetText(668), "????"));
+  FormKit::SetText(txtQualityNew, "????");
   CurWash = WashStatus::UnWash;
   mWorn = PlayerItemUtils::MainRoleEquipList();
   if (mWorn) mWorn->AddListener(this);
@@ -140,37 +131,37 @@ void UIEquipWeaponWash::ShowSkill(const std::shared_ptr<WeaponItem>& skit, const
   const int32_t cur = skit->GetWeaponAttr().nAttBase;
   if (txtDamOld) {
     if (const auto* g = WashGroup(*skit)) {
-      WashText(txtDamOld, TextFormat::FormatData(GameLang::GetText(671), cur, WashPercent(cur, *g)));
+      FormKit::SetText(txtDamOld, TextFormat::FormatData(GameLang::GetText(671), cur, WashPercent(cur, *g)));
       if (widgets::Label* l = txtQualityOld.Get()) {
         l->SetText(ItemDef::QualityToString(skit->src.quality()));
         l->SetColor(ItemDef::QualityToColor(skit->src.quality()));
       }
     } else {
-      WashText(txtDamOld, TextFormat::FormatData(GameLang::GetText(672), 0, 0));
+      FormKit::SetText(txtDamOld, TextFormat::FormatData(GameLang::GetText(672), 0, 0));
     }
   }
   if (!Newskit) {
-    WashShow(btnWash, true);
-    WashShow(btnConfirm, false);
-    WashShow(btnCancel, false);
-    WashText(txtDamNew, TextFormat::FormatData(GameLang::GetText(673), GameLang::GetText(673)));
-    WashText(txtQualityNew, "????");
+    FormKit::Show(btnWash, true);
+    FormKit::Show(btnConfirm, false);
+    FormKit::Show(btnCancel, false);
+    FormKit::SetText(txtDamNew, TextFormat::FormatData(GameLang::GetText(673), GameLang::GetText(673)));
+    FormKit::SetText(txtQualityNew, "????");
     return;
   }
   // A better roll can only be kept, any other only dropped.
   const int32_t rolled = Newskit->GetWeaponAttr().nAttBase;
-  WashShow(btnConfirm, rolled > cur);
-  WashShow(btnCancel, rolled <= cur);
-  WashShow(btnWash, false);
+  FormKit::Show(btnConfirm, rolled > cur);
+  FormKit::Show(btnCancel, rolled <= cur);
+  FormKit::Show(btnWash, false);
   if (!txtDamNew) return;
   if (const auto* g = WashGroup(*Newskit)) {
-    WashText(txtDamNew, TextFormat::FormatData(GameLang::GetText(674), rolled, WashPercent(rolled, *g)));
+    FormKit::SetText(txtDamNew, TextFormat::FormatData(GameLang::GetText(674), rolled, WashPercent(rolled, *g)));
     if (widgets::Label* l = txtQualityNew.Get()) {
       l->SetText(ItemDef::QualityToString(Newskit->src.quality()));
       l->SetColor(ItemDef::QualityToColor(Newskit->src.quality()));
     }
   } else {
-    WashText(txtDamNew, TextFormat::FormatData(GameLang::GetText(675), 0, 0));
+    FormKit::SetText(txtDamNew, TextFormat::FormatData(GameLang::GetText(675), 0, 0));
   }
   LogMgr::Log(LogMgr::LOG_UI, "weapon wash: rolled " + std::to_string(rolled) + " against " + std::to_string(cur) +
                                   (rolled > cur ? ", worth keeping" : ", to drop"));
@@ -197,8 +188,8 @@ void UIEquipWeaponWash::OnWash() {
   }
   const ShopItemList::Item entry = WashShopEntry(stone->idx());
   const int32_t price = entry && entry->src ? entry->src->price_a() : 0;
-  WashText(txtAmount, std::to_string(price));
-  WashShowObj(GoMessage, true);
+  FormKit::SetText(txtAmount, std::to_string(price));
+  FormKit::Show(GoMessage, true);
 }
 
 void UIEquipWeaponWash::OnConfirmBuy() {
@@ -226,10 +217,10 @@ void UIEquipWeaponWash::OnConfirmBuy() {
                                     std::to_string(entry->src->pos()));
     net->SendPack("Msg.GetItems.Req", req);
   }
-  WashShowObj(GoMessage, false);
+  FormKit::Show(GoMessage, false);
 }
 
-void UIEquipWeaponWash::OnCancelBuy() { WashShowObj(GoMessage, false); }
+void UIEquipWeaponWash::OnCancelBuy() { FormKit::Show(GoMessage, false); }
 
 void UIEquipWeaponWash::OnConfirm() {
   if (!_WashItem || !mWeaponItem) return;
@@ -290,8 +281,8 @@ void UIEquipWeaponWash::_PlayEffect() {
 
 void UIEquipWeaponWash::OnEquipUpdate(const ItemPtr& itold, const ItemPtr& it) {
   if (!it) return;
-  WashShow(btnCancel, true);
-  WashShow(btnWash, false);
+  FormKit::Show(btnCancel, true);
+  FormKit::Show(btnWash, false);
   switch (CurWash) {
     case WashStatus::Confirm:
       HUDInfo::ShowErrorMsg(GameLang::GetText(670));

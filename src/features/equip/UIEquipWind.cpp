@@ -8,7 +8,7 @@
 #include "core/LogMgr.h"
 #include "core/PubAudioPlayer.h"
 #include "core/TextFormat.h"
-#include "features/equip/EquipFormListening.h"
+#include "features/equip/MainWornList.h"
 #include "data/GameLang.h"
 #include "fx/ui/UI3DMiniSceneRoot.h"
 #include "item/DressUtils.h"
@@ -24,15 +24,13 @@
 #include "platform/engine/GameObject.h"
 #include "platform/widgets/EventListener.h"
 #include "script/MainRoleScriptInterface.h"
+#include "ui/FormKit.h"
 #include "ui/UIFormManager.h"
 #include "ui/UIUtils.h"
 
 namespace {
 constexpr int32_t kWdDress = 10000101, kWdWing = 10000103, kWdWingLvl = 10000104;
 
-void WdShow(engine::GameObject* go, bool on) {
-  if (go && go->activeSelf() != on) go->SetActive(on);
-}
 int32_t WdCounter(int32_t type) {
   const MainRole* me = PlayerManager::CurMainRole();
   return me ? me->GetCounterNum(type, 0) : 0;
@@ -49,7 +47,7 @@ ItemPtr WdDisplayWing(const ItemBaseRow& row) {
 }
 void WdMark(widgets::Sprite* pic, bool on, const char* name) {
   if (!pic) return;
-  WdShow(pic->gameObject(), on);
+  FormKit::Show(pic->gameObject(), on);
   if (on && name) pic->SetSpriteName(name);
 }
 }  // namespace
@@ -79,7 +77,7 @@ void UIEquipWingBtn::ShowDress(const ItemBaseRow& row, const ItemPtr&, int32_t s
   const ItemPtr owned = WingUtils::findMyWing(row->idx());
   if (widgets::Label* l = lv.Get()) {
     const int32_t n = owned ? owned->src.lvl() - 1 : 0;
-    WdShow(l->gameObject(), n >= 1);
+    FormKit::Show(l->gameObject(), n >= 1);
     if (n >= 1) l->SetText("+" + std::to_string(n));
   }
   const int32_t shown = WdCounter(kWdWing);
@@ -144,8 +142,9 @@ void UIEquipWind::_OnShow(const FunctionParamSet* fps) {
   UIForm::_OnShow(fps);
   MainRole* me = PlayerManager::CurMainRole();
   if (!me) return;
-  JoinBagAndWorn(this, *me, mBag, mWorn, bListening);
-  MainRoleNotifier::Instance().AddListener(this);
+  mShown.Join(&MainWornList, this);
+  mShown.Join(&ItemPackage::Cur, this);
+  mShown.JoinInstance<MainRoleNotifier>(this);
   itemList = ItemProMgr::Instance().GetItemsOfTypeAndSubClass(1, WingUtils::kWingField);
   createModel();
   _ShowDressList();
@@ -166,14 +165,8 @@ engine::Routine UIEquipWind::crHide() {
 
 void UIEquipWind::_OnHide() {
   UIForm::_OnHide();
-  _StopListening();
+  mShown.LeaveAll();
   if (UI3DMiniSceneRoot* root = UI3DMiniSceneRoot::GetCur()) root->ClearMiniScene();
-}
-
-void UIEquipWind::_StopListening() {
-  if (!bListening) return;
-  MainRoleNotifier::Instance().RemoveListener(this);
-  LeaveBagAndWorn(this, mBag, mWorn, bListening);
 }
 
 void UIEquipWind::createModel() {
@@ -323,7 +316,7 @@ void UIEquipWind::onWearOrGetHandler() {
 void UIEquipWind::OnStrong() {
   UIEquipWingStr* panel = mEquipWingStr.Get();
   if (!panel) return;
-  WdShow(panel->gameObject(), true);
+  FormKit::Show(panel->gameObject(), true);
   if (configItem) panel->ShowItem(WingUtils::findMyWing(configItem->idx()));
 }
 
@@ -331,7 +324,7 @@ void UIEquipWind::ShowUnnecessary() {
   const std::vector<ItemPtr> spares = WingUtils::findUnUseWing();
   UIUnUseWings* panel = plResolve.Get();
   if (spares.empty() || !panel) return;
-  WdShow(panel->gameObject(), true);
+  FormKit::Show(panel->gameObject(), true);
   panel->ShowInfo(spares);
 }
 
@@ -343,8 +336,8 @@ void UIEquipWind::OnBuyYB() {
   if (UILobby* hub = Lobby::UI()) hub->InvokeUICharge();
 }
 
-void UIEquipWind::OnShowAllBattlePower() { WdShow(allBattlePower.Get(), true); }
-void UIEquipWind::OnHideAllBattlePower() { WdShow(allBattlePower.Get(), false); }
+void UIEquipWind::OnShowAllBattlePower() { FormKit::Show(allBattlePower, true); }
+void UIEquipWind::OnHideAllBattlePower() { FormKit::Show(allBattlePower, false); }
 
 void UIEquipWind::_FollowStrengthen() {
   UIEquipWingStr* panel = mEquipWingStr.Get();

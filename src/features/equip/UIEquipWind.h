@@ -23,6 +23,7 @@
 #include "platform/widgets/Message.h"
 #include "platform/widgets/Sprite.h"
 #include "platform/widgets/Toggle.h"
+#include "ui/FormKit.h"
 #include "ui/UIForm.h"
 #include "ui/UIList.h"
 #include "ui/UIWidgetRepositioner.h"
@@ -110,9 +111,6 @@ class UIEquipWind : public UIForm,
   UIEquipWingBtn* _Entry(int i) const;
   void _RefreshDetail(const ItemBaseRow& row);
   void _FollowStrengthen();
-  void _StopListening();
 
-  EquipmentList* mWorn = nullptr;
-  ItemPackage* mBag = nullptr;
-  bool bListening = false;
+  FormKit::ShownSubscriptions mShown;
 };

@@ -14,13 +14,11 @@
 #include "lobby/UILobby.h"
 #include "net/NetworkManager.h"
 #include "platform/engine/GameObject.h"
+#include "ui/FormKit.h"
 #include "ui/HUDInfo.h"
 #include "ui/UIUtils.h"
 
 namespace {
-void StrShow(engine::GameObject* go, bool on) {
-  if (go && go->activeSelf() != on) go->SetActive(on);
-}
 std::string StrLevelName(const Item& it) {
   const int32_t n = it.src.lvl() - 1;
   return TextFormat::Format("{0} {1}", it.pro ? it.pro->name() : std::string(),
@@ -140,9 +138,9 @@ void UIEquipWingStr::OnBtnUpgrade() {
   if (NetworkManager* net = NetworkManager::Cur()) net->SendPack("Msg.OperItems.Req", req);
 }
 
-void UIEquipWingStr::OnClose() { StrShow(gameObject(), false); }
-void UIEquipWingStr::OnShowRules() { StrShow(plRulesDesc.Get(), true); }
-void UIEquipWingStr::OnCloseRules() { StrShow(plRulesDesc.Get(), false); }
+void UIEquipWingStr::OnClose() { FormKit::Show(gameObject(), false); }
+void UIEquipWingStr::OnShowRules() { FormKit::Show(plRulesDesc, true); }
+void UIEquipWingStr::OnCloseRules() { FormKit::Show(plRulesDesc, false); }
 
 void UIEquipWingStr::InvokeViewItem(UIItemButton* itbtn) {
   if (!itbtn || !itbtn->mItem) return;
@@ -207,7 +205,7 @@ void UIUnUseWings::OnFuse() {
 }
 
 void UIUnUseWings::OnClose() {
-  StrShow(gameObject(), false);
+  FormKit::Show(gameObject(), false);
   HUDInfo::Instance().HideUIMiniItem();
 }
 

@@ -6,6 +6,7 @@
 #include "core/LogMgr.h"
 #include "core/TextFormat.h"
 #include "data/GameLang.h"
+#include "features/equip/MainWornList.h"
 #include "item/EquipItemProMgr.h"
 #include "item/ItemPackage.h"
 #include "item/PlayerItemUtils.h"
@@ -13,6 +14,7 @@
 #include "lobby/UILobby.h"
 #include "net/NetworkManager.h"
 #include "platform/engine/GameObject.h"
+#include "ui/FormKit.h"
 #include "ui/HUDInfo.h"
 #include "ui/UIWaitBlock.h"
 
@@ -20,9 +22,6 @@ namespace {
 int32_t BadgeHeld(int32_t idx) {
   const ItemPackage* bag = ItemPackage::Cur();
   return bag ? bag->GetItemNum(idx) : 0;
-}
-void BadgeSetText(const engine::Handle<widgets::Label>& l, const std::string& s) {
-  if (widgets::Label* label = l.Get()) label->SetText(s);
 }
 }  // namespace
 
@@ -42,17 +41,14 @@ void UIFightBadgeStr::RegisterFields(engine::ComponentTypeBuilder<UIFightBadgeSt
 void UIFightBadgeStr::_OnShow(const FunctionParamSet* fps) {
   UIForm::_OnShow(fps);
   OnCloseRules();
-  MainRole* me = PlayerManager::CurMainRole();
-  mWorn = me ? me->mEquipList.get() : nullptr;
-  mItem = mWorn ? mWorn->GetEquipByField(kBadgeField) : nullptr;
-  if (mWorn) mWorn->AddListener(this);
+  EquipmentList* worn = MainWornList();
+  mItem = worn ? worn->GetEquipByField(kBadgeField) : nullptr;
+  mShown.Join(&MainWornList, this);
   ShowItem();
 }
 
 void UIFightBadgeStr::_OnHide() {
-  MainRole* me = PlayerManager::CurMainRole();
-  if (mWorn && me && me->mEquipList.get() == mWorn) mWorn->RemoveListener(this);
-  mWorn = nullptr;
+  mShown.LeaveAll();
   UIForm::_OnHide();
 }
 
@@ -89,17 +85,17 @@ void UIFightBadgeStr::_ShowAttributes() {
       const float need = static_cast<float>(row->exp());
       // A step without experience counts as reached rather than dividing by zero.
       bar->SetValue(need > 0 ? static_cast<float>(mItem->src.exp_lvl()) / need : 1.0f);
-      BadgeSetText(txtProgStrExp, TextFormat::FormatData("{0}/{1}", mItem->src.exp_lvl(), row->exp()));
+      FormKit::SetText(txtProgStrExp, TextFormat::FormatData("{0}/{1}", mItem->src.exp_lvl(), row->exp()));
     } else {
       bar->SetValue(1.0f);
-      BadgeSetText(txtProgStrExp, GameLang::GetText(690));
+      FormKit::SetText(txtProgStrExp, GameLang::GetText(690));
     }
   }
   const auto* eq = dynamic_cast<const EquipItem*>(mItem.get());
   const std::vector<EquipItemAttrValue> values =
       PlayerItemUtils::GetAttrValueList(eq && eq->attr ? eq->attr.get() : nullptr);
-  BadgeSetText(txtAttr, values.size() > 0 ? values[0].FormatString("{0} +{1}") : "");
-  BadgeSetText(txtAttr2, values.size() > 1 ? values[1].FormatString("{0} +{1}") : "");
+  FormKit::SetText(txtAttr, values.size() > 0 ? values[0].FormatString("{0} +{1}") : "");
+  FormKit::SetText(txtAttr2, values.size() > 1 ? values[1].FormatString("{0} +{1}") : "");
 }
 
 void UIFightBadgeStr::_ShowButton() {

@@ -17,6 +17,7 @@
 #include "platform/widgets/Label.h"
 #include "platform/widgets/Message.h"
 #include "platform/widgets/ProgressBar.h"
+#include "ui/FormKit.h"
 #include "ui/UIForm.h"
 
 class UIFightBadgeStr : public UIForm, public EquipmentList::Listener, public widgets::MessageReceiver {
@@ -52,5 +53,5 @@ class UIFightBadgeStr : public UIForm, public EquipmentList::Listener, public wi
   void _ShowMaterial();
   void _ShowAttributes();
   void _ShowButton();
-  EquipmentList* mWorn = nullptr;
+  FormKit::ShownSubscriptions mShown;
 };

@@ -10,7 +10,7 @@
 #include "core/LogMgr.h"
 #include "core/PubAudioPlayer.h"
 #include "core/TextFormat.h"
-#include "data/GameLang.h"
+#include "features/equip/MainWornList.h"
 #include "fx/ui/UI3DMiniSceneRoot.h"
 #include "item/ItemDef.h"
 #include "item/ItemProMgr.h"
@@ -23,6 +23,7 @@
 #include "platform/widgets/Animator.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Panel.h"
+#include "ui/FormKit.h"
 #include "ui/HUDInfo.h"
 #include "ui/UIFormManager.h"
 #include "ui/UIMessageBox.h"
@@ -30,10 +31,6 @@
 #include "ui/UIWaitBlock.h"
 
 namespace {
-std::string GemText(int32_t code) { return GameLang::GetText(code); }
-void GemShow(engine::GameObject* go, bool on) {
-  if (go && go->activeSelf() != on) go->SetActive(on);
-}
 engine::GameObject* GemSelMark(UIRoleEquipSlot* entry) {
   engine::Transform* t = entry ? entry->transform()->Find("picSel") : nullptr;
   return t ? t->gameObject() : nullptr;
@@ -77,14 +74,10 @@ void UIGem::_OnShow(const FunctionParamSet* fps) {
   }
   bIsShowTwinkle = true;
   nActiveCount = 0;
-  MainRole* me = PlayerManager::CurMainRole();
-  mWorn = me ? me->mEquipList.get() : nullptr;
-  if (mWorn) mWorn->AddListener(this);
-  mBag = ItemPackage::Cur();
-  if (mBag) mBag->AddListener(this);
-  ItemOPNotifier::Instance().AddListener(this);
-  MainRoleNotifier::Instance().AddListener(this);
-  bListening = true;
+  mShown.Join(&MainWornList, this);
+  mShown.Join(&ItemPackage::Cur, this);
+  mShown.JoinInstance<ItemOPNotifier>(this);
+  mShown.JoinInstance<MainRoleNotifier>(this);
   OnCloseRules();
   ShowRoleEquips();
   ShowPackageGems();
@@ -106,15 +99,7 @@ void UIGem::_OnHide() {
   CancelInvoke("EndCombineWait");
   if (widgets::ScrollView* sv = uiSVEquip.Get()) sv->onDragFinished = nullptr;
   if (UI3DMiniSceneRoot* root = UI3DMiniSceneRoot::GetCur()) root->ClearMiniScene();
-  if (!bListening) return;
-  MainRole* me = PlayerManager::CurMainRole();
-  if (mWorn && me && me->mEquipList.get() == mWorn) mWorn->RemoveListener(this);
-  if (mBag && mBag == ItemPackage::Cur()) mBag->RemoveListener(this);
-  ItemOPNotifier::Instance().RemoveListener(this);
-  MainRoleNotifier::Instance().RemoveListener(this);
-  mWorn = nullptr;
-  mBag = nullptr;
-  bListening = false;
+  mShown.LeaveAll();
 }
 
 engine::Routine UIGem::crHide() {
@@ -130,14 +115,14 @@ void UIGem::OnClose() {
 
 void UIGem::RefreshPanel() { RebuildMainPanel(false); }
 
-void UIGem::OnShowRules() { GemShow(plViewRules.Get(), true); }
-void UIGem::OnCloseRules() { GemShow(plViewRules.Get(), false); }
+void UIGem::OnShowRules() { FormKit::Show(plViewRules, true); }
+void UIGem::OnCloseRules() { FormKit::Show(plViewRules, false); }
 
 bool UIGem::_TwinkleActive() const {
   engine::GameObject* go = goArrowTwinkle.Get();
   return go && go->activeSelf();
 }
-void UIGem::_SetTwinkleActive(bool on) { GemShow(goArrowTwinkle.Get(), on); }
+void UIGem::_SetTwinkleActive(bool on) { FormKit::Show(goArrowTwinkle, on); }
 
 // ---------------------------------------------------------------- the six pieces
 
@@ -174,7 +159,7 @@ void UIGem::ShowRoleEquips() {
     if (open && nSelectedEquipIndex < 0) {
       _SetNewLstEquipIndex(static_cast<int>(i));
     } else {
-      GemShow(GemSelMark(entry), false);
+      FormKit::Show(GemSelMark(entry), false);
     }
   }
 }
@@ -182,10 +167,10 @@ void UIGem::ShowRoleEquips() {
 void UIGem::_SetNewLstEquipIndex(int newIndex) {
   UIList* list = uilstEquip.Get();
   if (!list || list->ActiveCount() == 0) return;
-  GemShow(GemSelMark(EquipEntry(nSelectedEquipIndex)), false);
+  FormKit::Show(GemSelMark(EquipEntry(nSelectedEquipIndex)), false);
   nSelectedEquipIndex = newIndex;
   UIRoleEquipSlot* entry = EquipEntry(newIndex);
-  GemShow(GemSelMark(entry), true);
+  FormKit::Show(GemSelMark(entry), true);
   if (entry) {
     if (widgets::ScrollView* sv = szEquip.Get()) UIUtils::DraggablePanelShowChild(sv, entry);
     _CheckTwinkleActive();
@@ -335,7 +320,7 @@ void UIGem::OnViewEquipItem(UIItemButton* btn) {
   MainRole* me = PlayerManager::CurMainRole();
   const ItemPtr worn = me && me->mEquipList ? me->mEquipList->GetEquipByField(btn->mItem->src.field()) : nullptr;
   if (!worn || btn->mItem->src.id() == 0) {
-    HUDInfo::ShowErrorMsg(GemText(696), ClientSettings::clErrorMsg);
+    HUDInfo::ShowErrorMsg(FormKit::Text(696), ClientSettings::clErrorMsg);
     return;
   }
   // Every entry: counting only up to the number worn would ignore a worn piece listed after
@@ -400,13 +385,13 @@ void UIGem::OnViewItem(UIItemButton* btn) {
 void UIGem::OnClickGemLock(UIEquipGemSlot* slt) {
   if (!slt) return;
   const auto rule = PlayerItemUtils::GemEmbedRuleOf(slt->field());
-  if (!rule) HUDInfo::ShowErrorMsg(GemText(697), ClientSettings::clErrorMsg);
-  else HUDInfo::ShowErrorMsg(TextFormat::FormatData(GemText(698), rule->lvl), ClientSettings::clErrorMsg);
+  if (!rule) HUDInfo::ShowErrorMsg(FormKit::Text(697), ClientSettings::clErrorMsg);
+  else HUDInfo::ShowErrorMsg(TextFormat::FormatData(FormKit::Text(698), rule->lvl), ClientSettings::clErrorMsg);
 }
 
 void UIGem::OnClickEquipLock(UIRoleEquipSlot* slt) {
   const ItemPtr& it = slt ? slt->mCurItem() : nullptr;
-  HUDInfo::ShowErrorMsg(TextFormat::FormatData(GemText(699), it ? it->name() : std::string()),
+  HUDInfo::ShowErrorMsg(TextFormat::FormatData(FormKit::Text(699), it ? it->name() : std::string()),
                         ClientSettings::clErrorMsg);
 }
 
@@ -421,7 +406,7 @@ void UIGem::ShowOpenMessage(UIEquipGemSlot* slot) {
   engine::Handle<UIGem> self(this);
   engine::Handle<UIEquipGemSlot> at(slot);
   UIMessageBox::ShowMessage(
-      GemText(694), TextFormat::FormatData(GemText(693), cost),
+      FormKit::Text(694), TextFormat::FormatData(FormKit::Text(693), cost),
       [self, at, cost](UIMessageBox::Message& m) {
         if (m.result != UIMessageBox::RESULT_OK) return;
         const ItemPackage* bag = ItemPackage::Cur();
@@ -430,7 +415,7 @@ void UIGem::ShowOpenMessage(UIEquipGemSlot* slot) {
           return;
         }
         UIMessageBox::ShowMessage(
-            GemText(695), GemText(1132),
+            FormKit::Text(695), FormKit::Text(1132),
             [](UIMessageBox::Message& again) {
               if (again.result != UIMessageBox::RESULT_OK) return;
               if (UILobby* hub = Lobby::UI()) hub->InvokeUICharge();
@@ -442,7 +427,7 @@ void UIGem::ShowOpenMessage(UIEquipGemSlot* slot) {
 
 void UIGem::OnConfirmOpenGemSlot(UIEquipGemSlot* slot) {
   if (!slot) return;
-  UIWaitBlock::ShowUI(GemText(701));
+  UIWaitBlock::ShowUI(FormKit::Text(701));
   Msg::SetEvent::Req req;
   req.set_evt(kEventOpenGemSlot);
   req.set_arg_a(slot->field());
@@ -470,7 +455,7 @@ void UIGem::OnBtnOneKeyCombine() {
     ++sent;
   }
   if (sent == 0) {
-    HUDInfo::ShowErrorMsg(GemText(700), ClientSettings::clErrorMsg);
+    HUDInfo::ShowErrorMsg(FormKit::Text(700), ClientSettings::clErrorMsg);
     return;
   }
   nPendingCombines = sent;

@@ -23,6 +23,7 @@
 #include "platform/engine/Routine.h"
 #include "platform/widgets/Message.h"
 #include "platform/widgets/ScrollView.h"
+#include "ui/FormKit.h"
 #include "ui/UIForm.h"
 #include "ui/UILayoutWidgets.h"
 #include "ui/UIList.h"
@@ -119,9 +120,7 @@ class UIGem : public UIForm,
   void _PlaySound(std::string_view clip) const;
   void _RefreshAll();
 
-  EquipmentList* mWorn = nullptr;
-  ItemPackage* mBag = nullptr;
-  bool bListening = false;
+  FormKit::ShownSubscriptions mShown;
   int nPendingCombines = 0;
   std::vector<ItemPtr> lstShownGems;
 };

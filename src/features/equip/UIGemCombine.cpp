@@ -11,6 +11,7 @@
 #include "net/NetworkManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "ui/FormKit.h"
 #include "ui/HUDInfo.h"
 #include "ui/UICloneUtils.h"
 #include "ui/UIFormManager.h"
@@ -32,7 +33,7 @@ void CombineShow(UIItemButton* b, const ItemPtr& it) {
   else b->ShowNullItem();
 }
 void CombineIcon(UIItemButton* b, bool on) {
-  if (b && b->picIcon) b->picIcon->gameObject()->SetActive(on);
+  if (b) FormKit::Show(b->picIcon, on);
 }
 }  // namespace
 

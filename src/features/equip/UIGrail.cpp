@@ -21,15 +21,12 @@ void UIGrail::RegisterFields(engine::ComponentTypeBuilder<UIGrail>& b) {
 }
 
 void UIGrail::OnEnable() {
-  if (bListening) return;
-  ItemOPNotifier::Instance().AddListener(this);
-  bListening = true;
+  if (!mWhileEnabled.Empty()) return;
+  mWhileEnabled.JoinInstance<ItemOPNotifier>(this);
 }
 
 void UIGrail::OnDisable() {
-  if (!bListening) return;
-  ItemOPNotifier::Instance().RemoveListener(this);
-  bListening = false;
+  mWhileEnabled.LeaveAll();
 }
 
 Player* UIGrail::mPlayer() const {

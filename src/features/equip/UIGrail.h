@@ -14,6 +14,7 @@
 #include "platform/engine/Object.h"
 #include "platform/widgets/Label.h"
 #include "platform/widgets/Sprite.h"
+#include "ui/FormKit.h"
 
 class Player;
 
@@ -55,5 +56,5 @@ class UIGrail : public engine::Component, public ItemOPNotifier::Listener {
 
  private:
   int64_t nPlayerId = 0;
-  bool bListening = false;
+  FormKit::ShownSubscriptions mWhileEnabled;
 };

@@ -10,12 +10,7 @@
 #include "item/ItemProMgr.h"
 #include "item/PlayerItemUtils.h"
 #include "platform/engine/GameObject.h"
-
-namespace {
-void SetObjActive(engine::Component* c, bool on) {
-  if (c && c->gameObject()->activeSelf() != on) c->gameObject()->SetActive(on);
-}
-}  // namespace
+#include "ui/FormKit.h"
 
 // ---- UIRoleEquipSlot ----
 
@@ -70,14 +65,14 @@ void UIRoleEquipSlot::ShowItemUnarm(const ItemPtr& it) {
 void UIRoleEquipSlot::PlayBaseExpAnim(float value) {
   widgets::Sprite* bar = picExp.Get();
   if (value > 1 || !bar) return;
-  SetObjActive(bar, true);
-  SetObjActive(btnAddExp.Get(), false);
+  FormKit::Show(bar, true);
+  FormKit::Show(btnAddExp, false);
   bar->SetFillAmount(value);
 }
 
 void UIRoleEquipSlot::SetJewelryBaseExp(const ItemPtr& jewBase, bool active) {
   if (widgets::Sprite* bar = picExp.Get()) {
-    SetObjActive(bar, active);
+    FormKit::Show(bar, active);
     float fill = 0;
     if (jewBase && jewBase->pro) {
       const auto* row = EquipItemProMgr::Instance().GetUpgradeConf(jewBase->pro->up_idx(), jewBase->src.lvl() + 1);
@@ -87,7 +82,7 @@ void UIRoleEquipSlot::SetJewelryBaseExp(const ItemPtr& jewBase, bool active) {
   }
   if (widgets::Button* add = btnAddExp.Get()) {
     const widgets::Sprite* bar = picExp.Get();
-    SetObjActive(add, bar && bar->gameObject()->activeInHierarchy());
+    FormKit::Show(add, bar && bar->gameObject()->activeInHierarchy());
   }
   if (jewBase)
     if (widgets::Label* lv = txtLvl.Get()) lv->SetText(TextFormat::Format("+{0}", jewBase->src.lvl()));
@@ -146,7 +141,7 @@ void UIRoleEquipPl::_ShowCell(UIRoleEquipSlot* cell, size_t i, int32_t field, Pl
   widgets::Sprite* lock = cell->picLock.Get();
   if (i < arSlotBG.size() && bg && lock) {
     bg->SetSpriteName(arSlotBG[i]);
-    SetObjActive(lock, pl->mRoleInfo.lvl() < limit);
+    FormKit::Show(lock, pl->mRoleInfo.lvl() < limit);
   }
 }
 
@@ -177,13 +172,13 @@ UIRoleEquipSlot* UIRoleEquipPl::GetSlotByField(int32_t f) const {
 void UIRoleEquipPl::SetCurSelection(int32_t nField) {
   widgets::Sprite* mark = picSelect.Get();
   if (!mark) return;
-  SetObjActive(mark, false);
+  FormKit::Show(mark, false);
   UIList* list = uilstSlots.Get();
   if (!list) return;
   for (int i = 0; i < list->ActiveCount(); ++i) {
     UIRoleEquipSlot* cell = _Cell(i);
     if (!cell || !cell->mCurItem() || cell->field != nField) continue;
-    SetObjActive(mark, true);
+    FormKit::Show(mark, true);
     mark->gameObject()->transform()->SetPosition(cell->gameObject()->transform()->position());
   }
 }
@@ -191,7 +186,7 @@ void UIRoleEquipPl::SetCurSelection(int32_t nField) {
 void UIRoleEquipPl::SetNotify(int32_t nField, bool active) {
   UIRoleEquipSlot* cell = GetSlotByField(nField);
   if (!cell) return;
-  if (UIItemButton* btn = cell->btnEquip.Get()) SetObjActive(btn->picNotif.Get(), active);
+  if (UIItemButton* btn = cell->btnEquip.Get()) FormKit::Show(btn->picNotif.Get(), active);
 }
 
 void UIRoleEquipPl::SetJewelryExp(bool active, const std::vector<int32_t>& lstSubclass, float value) {

@@ -8,6 +8,7 @@
 #include "core/LogMgr.h"
 #include "core/PubAudioPlayer.h"
 #include "data/GameLang.h"
+#include "features/equip/MainWornList.h"
 #include "features/equip/UIEquipWeaponAwaken.h"
 #include "features/equip/UIEquipWeaponRefine.h"
 #include "features/equip/UIEquipWeaponStr.h"
@@ -18,6 +19,7 @@
 #include "features/equip/UIWeaponUpGradeConfigUtils.h"
 #include "features/equip/WeaponFormSupport.h"
 #include "item/PlayerItemUtils.h"
+#include "ui/FormKit.h"
 #include "ui/HUDInfo.h"
 #include "ui/UIFormManager.h"
 
@@ -68,14 +70,10 @@ void UIWeaponDevelop::_LayoutTabs() {
 void UIWeaponDevelop::_OnShow(const FunctionParamSet* fps) {
   UIForm::_OnShow(fps);
   AddTag("FullScreen");
-  if (!bListening) {
-    mBag = ItemPackage::Cur();
-    if (mBag) mBag->AddListener(this);
-    ItemOPNotifier::Instance().AddListener(this);
-    MainRole* me = PlayerManager::CurMainRole();
-    mWorn = me ? me->mEquipList.get() : nullptr;
-    if (mWorn) mWorn->AddListener(this);
-    bListening = true;
+  if (mShown.Empty()) {
+    mShown.Join(&ItemPackage::Cur, this);
+    mShown.JoinInstance<ItemOPNotifier>(this);
+    mShown.Join(&MainWornList, this);
   }
   if (!fps) return;
   weaponItem = nullptr;
@@ -113,26 +111,26 @@ void UIWeaponDevelop::_OnShow(const FunctionParamSet* fps) {
 void UIWeaponDevelop::_ShowTabs() {
   const int32_t rank = RankOf(weaponItem.get());
   if (rank > 4) {
-    SetActive(goBtnRefine.Get(), true);
-    SetActive(goBtnTransform.Get(), true);
-    SetActive(goBtnAwaken.Get(), rank == 6);
+    FormKit::Show(goBtnRefine, true);
+    FormKit::Show(goBtnTransform, true);
+    FormKit::Show(goBtnAwaken, rank == 6);
     const auto tiers = UIWeaponUpGradeConfigUtils::getWeaponConfig();
     if (tiers && !tiers->empty() && goBtnUpgrade) {
       // A list whose tiers are none of them whole numbers leaves the tab as it was.
       if (const auto last = UIWeaponUpGradeConfigUtils::LastTierLevel(*tiers))
-        SetActive(goBtnUpgrade.Get(), weaponItem->pro->level() < *last);
+        FormKit::Show(goBtnUpgrade, weaponItem->pro->level() < *last);
     }
   } else {
-    SetActive(goBtnAwaken.Get(), false);
-    SetActive(goBtnRefine.Get(), false);
-    SetActive(goBtnTransform.Get(), false);
-    SetActive(goBtnUpgrade.Get(), false);
+    FormKit::Show(goBtnAwaken, false);
+    FormKit::Show(goBtnRefine, false);
+    FormKit::Show(goBtnTransform, false);
+    FormKit::Show(goBtnUpgrade, false);
   }
 }
 
 void UIWeaponDevelop::_ShowNotif() {
-  SetActive(goNotifRefine.Get(), PlayerItemUtils::WeaponCanRefine(weaponItem.get()));
-  SetActive(m_NotifyAwaken.Get(), PlayerItemUtils::WeaponCanAwaken(weaponItem.get()));
+  FormKit::Show(goNotifRefine, PlayerItemUtils::WeaponCanRefine(weaponItem.get()));
+  FormKit::Show(m_NotifyAwaken, PlayerItemUtils::WeaponCanAwaken(weaponItem.get()));
 }
 
 void UIWeaponDevelop::OnBtnStrLvl() {
@@ -169,7 +167,7 @@ void UIWeaponDevelop::ShowWeaponTransform() {
   UIEquipWeaponTransform* p = m_WeaponTransform.Get();
   if (p && RankOf(weaponItem.get()) > 4 && !UIEquipWeaponTransform::GetTargets(*weaponItem).empty())
     p->ShowWeaponTransformItem(weaponItem);
-  else SetActive(goBtnTransform.Get(), false);
+  else FormKit::Show(goBtnTransform, false);
 }
 
 void UIWeaponDevelop::ShowWeaponUpGrade() {
@@ -177,26 +175,26 @@ void UIWeaponDevelop::ShowWeaponUpGrade() {
 }
 
 void UIWeaponDevelop::OnToggleSelect(widgets::Toggle* tgcur) {
-  SetActive(uiEquipWeaponStr.Get(), false);
-  SetActive(uiEquipWeaponStrEX.Get(), false);
-  SetActive(uiEquipWeaponWash.Get(), false);
-  SetActive(m_WeaponRefine.Get(), false);
-  SetActive(m_WeaponAwaken.Get(), false);
-  SetActive(m_WeaponTransform.Get(), false);
-  SetActive(m_WeaponUpGrade.Get(), false);
+  FormKit::Show(uiEquipWeaponStr, false);
+  FormKit::Show(uiEquipWeaponStrEX, false);
+  FormKit::Show(uiEquipWeaponWash, false);
+  FormKit::Show(m_WeaponRefine, false);
+  FormKit::Show(m_WeaponAwaken, false);
+  FormKit::Show(m_WeaponTransform, false);
+  FormKit::Show(m_WeaponUpGrade, false);
   if (!tgcur) return;
   const std::string& name = tgcur->gameObject()->name();
-  if (name == Str) SetActive(uiEquipWeaponStr.Get(), true);
-  else if (name == StrEx) SetActive(uiEquipWeaponStrEX.Get(), true);
-  else if (name == Wash) SetActive(uiEquipWeaponWash.Get(), true);
-  else if (name == Refine) SetActive(m_WeaponRefine.Get(), true);
-  else if (name == Awaken) SetActive(m_WeaponAwaken.Get(), true);
-  else if (name == TransForm) SetActive(m_WeaponTransform.Get(), true);
+  if (name == Str) FormKit::Show(uiEquipWeaponStr, true);
+  else if (name == StrEx) FormKit::Show(uiEquipWeaponStrEX, true);
+  else if (name == Wash) FormKit::Show(uiEquipWeaponWash, true);
+  else if (name == Refine) FormKit::Show(m_WeaponRefine, true);
+  else if (name == Awaken) FormKit::Show(m_WeaponAwaken, true);
+  else if (name == TransForm) FormKit::Show(m_WeaponTransform, true);
   else if (name == UpGrade) OnUpgradeTab(tgcur);
 }
 
 void UIWeaponDevelop::OnUpgradeTab(widgets::Toggle* tg) {
-  if (tg && tg->value()) SetActive(m_WeaponUpGrade.Get(), true);
+  if (tg && tg->value()) FormKit::Show(m_WeaponUpGrade, true);
 }
 
 void UIWeaponDevelop::OnEquipUpdate(const ItemPtr& itold, const ItemPtr& it) {
@@ -238,15 +236,7 @@ void UIWeaponDevelop::OnClose() {
 
 void UIWeaponDevelop::_OnHide() {
   UIForm::_OnHide();
-  if (bListening) {
-    if (mBag && mBag == ItemPackage::Cur()) mBag->RemoveListener(this);
-    MainRole* me = PlayerManager::CurMainRole();
-    if (mWorn && me && me->mEquipList.get() == mWorn) mWorn->RemoveListener(this);
-    ItemOPNotifier::Instance().RemoveListener(this);
-  }
-  mBag = nullptr;
-  mWorn = nullptr;
-  bListening = false;
+  mShown.LeaveAll();
 }
 
 bool UIWeaponDevelop::ReceiveMessage(std::string_view name, const widgets::MessageArg& arg) {

@@ -16,6 +16,7 @@
 #include "platform/engine/Object.h"
 #include "platform/widgets/Message.h"
 #include "platform/widgets/Toggle.h"
+#include "ui/FormKit.h"
 #include "ui/UIForm.h"
 #include "ui/UIToggleGroup.h"
 #include "ui/UIWidgetRepositioner.h"
@@ -86,7 +87,5 @@ class UIWeaponDevelop : public UIForm,
   void _ShowTabs();
   void _ShowNotif();
   void _LayoutTabs();
-  ItemPackage* mBag = nullptr;
-  EquipmentList* mWorn = nullptr;
-  bool bListening = false;
+  FormKit::ShownSubscriptions mShown;
 };

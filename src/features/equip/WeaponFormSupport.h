@@ -1,6 +1,6 @@
 #pragma once
-// The small steps the weapon forms and panels share: showing and hiding by handle, label
-// text, bag counts, the button caption below a button, and one item operation request.
+// The small steps the weapon forms and panels share: bag counts, the button caption below a
+// button, and one item operation request.
 #include <cstdint>
 #include <string>
 
@@ -15,16 +15,7 @@
 
 namespace weaponform {
 
-inline void SetActive(engine::GameObject* go, bool on) {
-  if (go && go->activeSelf() != on) go->SetActive(on);
-}
-inline void SetActive(const engine::Component* c, bool on) {
-  if (c) SetActive(c->gameObject(), on);
-}
 inline bool ActiveInHierarchy(const engine::Component* c) { return c && c->gameObject()->activeInHierarchy(); }
-inline void SetText(widgets::Label* l, const std::string& s) {
-  if (l) l->SetText(s);
-}
 inline int32_t Held(int32_t idx) {
   const ItemPackage* bag = ItemPackage::Cur();
   return bag ? bag->GetItemNum(idx) : 0;
