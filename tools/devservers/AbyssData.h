@@ -26,8 +26,6 @@ inline bool IsAbyssWorldScene(int32_t scene) {
   return (scene >= kAbyssScene && scene < kAbyssScene + 3) || (scene >= kCrusadeScene && scene < kCrusadeScene + kCrusadeStages);
 }
 
-// The rows of a table type the abyss world adds, serialised; empty when it adds none.
-std::string AbyssTable(const Options& o, int32_t type);
 // The abyss tickets and the crusade run's counters in the role's record.
 void AddAbyssKit(Def::Role& role);
 // The abyss entry (event 300501): the event's answer and the scene change of its difficulty.

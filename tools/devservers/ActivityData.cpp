@@ -1,9 +1,5 @@
 #include "ActivityData.h"
 
-#include "Cfg/ActivityBase.pb.h"
-#include "Cfg/CheckinReward.pb.h"
-#include "Cfg/GachaBase.pb.h"
-#include "Cfg/ItemBase.pb.h"
 #include "Def/Common.pb.h"
 #include "Msg/CombineItem.pb.h"
 #include "Msg/SetEvent.pb.h"
@@ -11,58 +7,6 @@
 #include "support/TestGameServer.h"
 
 namespace devservers {
-
-std::string ActivityTable(const Options& o, int32_t type) {
-  if (!o.bTownEntry) return {};
-  if (type == 110) {
-    Config::ActivityBase t;
-    auto add = [&](int32_t idx, const char* name, const char* tp, int32_t timer) {
-      auto* r = t.add_item();
-      r->set_idx(idx);
-      r->set_name(name);
-      r->set_tp(tp);
-      r->set_timer(timer);
-    };
-    add(1, "Daily check-in", "checkin", 0);
-    add(2, "Gold rush", "pve", 6001);
-    add(3, "Lucky draw", "gacha", 6002);
-    return t.SerializeAsString();
-  }
-  if (type == 120) {
-    Config::CheckinReward t;
-    for (int32_t day = 1; day <= 3; ++day) {
-      auto* r = t.add_item();
-      r->set_id(day);
-      r->set_group(1);
-      r->set_times(day);
-      r->set_idx(ActivityState::kChest);
-      r->set_num(day);
-    }
-    return t.SerializeAsString();
-  }
-  if (type == 205) {
-    Config::GachaBase t;
-    for (auto [kind, cost] : {std::pair{1, 10000}, {2, 280}}) {
-      auto* r = t.add_item();
-      r->set_type(kind);
-      r->set_cost_idx(kind == 1 ? 501001 : 501002);
-      r->set_cost_single(cost);
-      r->set_cost_ten(cost * 9);
-      r->set_free(kind == 1 ? 5 : 1);
-    }
-    return t.SerializeAsString();
-  }
-  if (type == 220) {
-    Config::ItemBase t;
-    auto* row = t.add_item();
-    row->set_idx(ActivityState::kChest);
-    row->set_type(2);  // a material: nothing uses it up
-    row->set_name("Check-in Chest");
-    row->set_max_stack(99);
-    return t.SerializeAsString();
-  }
-  return {};
-}
 
 bool ActivityState::Answer(testnet::TestGameServer& gs, const testnet::ClientFrame& f, int64_t roleId) {
   if (f.name == "Msg.SetEvent.Req") {

@@ -15,9 +15,6 @@ struct ClientFrame;
 
 namespace devservers {
 
-// The rows of a table type this family adds, serialised; empty when it adds none.
-std::string ActivityTable(const Options& o, int32_t type);
-
 class ActivityState {
  public:
   static constexpr int32_t kEventCheckIn = 201670;

@@ -2,13 +2,6 @@
 
 #include "DevItems.h"
 
-#include "Cfg/AbilityAttr.pb.h"
-#include "Cfg/AbilityDetail.pb.h"
-#include "Cfg/ArtifactBase.pb.h"
-#include "Cfg/ItemAttr.pb.h"
-#include "Cfg/ItemBase.pb.h"
-#include "Cfg/ItemGroup.pb.h"
-#include "Cfg/ItemPromote.pb.h"
 #include "Msg/GetItems.pb.h"
 #include "Msg/OperItems.pb.h"
 #include "support/TestGameServer.h"
@@ -27,96 +20,6 @@ int32_t RuneFor(int32_t lvl, int32_t slot) {
   return lvl == 1 ? ArtifactState::kEmberRune : lvl == 2 ? ArtifactState::kTideRune : 0;
 }
 }  // namespace
-
-std::string ArtifactTable(const Options& o, int32_t type) {
-  if (!o.bItemRoad) return {};
-  switch (type) {
-    case 220: {
-      Config::ItemBase t;
-      auto row = [&](int32_t idx, int32_t kind, int32_t subclass, const char* name, int32_t stack) {
-        auto* r = t.add_item();
-        r->set_idx(idx);
-        r->set_type(kind);
-        r->set_subclass(subclass);
-        r->set_name(name);
-        r->set_max_stack(stack);
-        return r;
-      };
-      auto* mirror = row(ArtifactState::kMirror, 1, 31, "Mirror of Dawn", 1);
-      mirror->set_attr_idx(ArtifactState::kMirrorAttr);
-      mirror->set_rank(3);
-      mirror->set_model("dawn");  // not an NPC index: the form shows no model
-      row(ArtifactState::kShard, 2, 200, "Mirror Shard", 999)->set_buy_price(ArtifactState::kShardPrice);
-      row(ArtifactState::kMirrorSkill, 6, 0, "Dawn Flash", 1)->set_brief("A flash of #dam# damage");
-      return t.SerializeAsString();
-    }
-    case 905: {
-      Config::ArtifactBase t;
-      for (int32_t lvl = 1; lvl <= kMirrorTop - 1; ++lvl) {
-        auto* r = t.add_item();
-        r->set_idx(ArtifactState::kMirror);
-        r->set_lvl(lvl);
-        r->set_ability_id(ArtifactState::kSkillGroup);
-        r->set_runes_idx_1(RuneFor(lvl, 1));
-        r->set_runes_num_1(1);
-      }
-      return t.SerializeAsString();
-    }
-    case 226: {
-      Config::ItemGroup t;
-      for (int32_t cls : {101, 102}) {
-        auto* r = t.add_item();
-        r->set_idx(ArtifactState::kSkillGroup * 10 + cls % 10);
-        r->set_group(ArtifactState::kSkillGroup);
-        r->set_cls(cls);
-        r->set_fix_a(ArtifactState::kMirrorSkill);
-      }
-      return t.SerializeAsString();
-    }
-    case 224: {
-      Config::ItemPromote t;
-      for (int32_t star = 0; star < kMirrorTopStar; ++star) {
-        auto* r = t.add_item();
-        r->set_idx(ArtifactState::kMirror);
-        r->set_star(star);
-        r->set_cost_a(ArtifactState::kShard);
-        r->set_num_a(ArtifactState::kShardsAStar);
-      }
-      return t.SerializeAsString();
-    }
-    case 222: {
-      Config::ItemAttr t;
-      for (int32_t lvl = 1; lvl <= kMirrorTop; ++lvl) {
-        auto* r = t.add_item();
-        r->set_idx(ArtifactState::kMirrorAttr);
-        r->set_lvl(lvl);
-        r->set_atk(40 * lvl);
-        r->set_hp(200 * lvl);
-      }
-      return t.SerializeAsString();
-    }
-    case 103: {  // the skill plays the hero's wave
-      Config::AbilityDetail t;
-      auto* r = t.add_item();
-      r->set_idx(ArtifactState::kMirrorSkill);
-      r->set_act_id(220);
-      r->set_dam_ref(1);
-      return t.SerializeAsString();
-    }
-    case 100: {
-      Config::AbilityAttr t;
-      for (int32_t lvl = 1; lvl <= 3; ++lvl) {
-        auto* r = t.add_item();
-        r->set_idx(ArtifactState::kMirrorSkill);
-        r->set_lvl(lvl);
-        r->set_star(0);
-        r->set_dam(1.0f + 0.25f * float(lvl));
-      }
-      return t.SerializeAsString();
-    }
-    default: return {};
-  }
-}
 
 Def::Item& ArtifactState::_Add(int32_t idx, int32_t stack) {
   return devitems::Add(mapItems, nNextId, nRole, idx, stack);

@@ -22,9 +22,6 @@ struct ClientFrame;
 
 namespace devservers {
 
-// The artifact rows of a table type, serialised; empty when it adds none.
-std::string ArtifactTable(const Options& o, int32_t type);
-
 class ArtifactState {
  public:
   static constexpr int32_t kMirror = 310101, kShard = 202301, kEmberRune = 320001, kTideRune = 320002;

@@ -2,7 +2,6 @@
 
 #include <ctime>
 
-#include "Cfg/CounterBase.pb.h"
 #include "DungeonData.h"
 #include "Msg/ChangeScene.pb.h"
 #include "Msg/GetCounters.pb.h"
@@ -20,17 +19,6 @@ constexpr int32_t kChallenge = 204005, kReroll = 204003, kActivate = 204002, kFu
 constexpr int32_t kBossDeath = 805100;
 constexpr int32_t kRefused = 10990043;
 }  // namespace
-
-std::string AtlasTable(const Options& o, int32_t type) {
-  if (!o.bItemRoad || type != 901) return {};
-  Config::CounterBase t;
-  for (auto [idx, val] : {std::pair{520005, 3}, {520006, 100}, {17024, 3}}) {
-    auto* r = t.add_item();
-    r->set_idx(idx);
-    r->set_val(val);
-  }
-  return t.SerializeAsString();
-}
 
 void AtlasState::_Counter(testnet::TestGameServer& gs, int32_t type, int32_t num) {
   Msg::GetCounters::Res res;

@@ -20,9 +20,6 @@ struct ClientFrame;
 
 namespace devservers {
 
-// The atlas share's rows of a table type, serialised; empty when it adds none.
-std::string AtlasTable(const Options& o, int32_t type);
-
 class AtlasState {
  public:
   static constexpr int32_t kCardA = 401001, kCardB = 401002, kCardC = 401003;

@@ -1,11 +1,5 @@
 #include "BountyData.h"
 
-#include <utility>
-
-#include "Cfg/SceneAttr.pb.h"
-#include "Cfg/SceneBase.pb.h"
-#include "Cfg/SceneEvent.pb.h"
-#include "Cfg/SceneNPC.pb.h"
 #include "Def/Common.pb.h"
 #include "LevelData.h"
 #include "Msg/GetItems.pb.h"
@@ -18,56 +12,7 @@ namespace {
 constexpr int32_t kBountyLevelEnd = 102;
 constexpr int32_t kBountyFlop = 201508;
 constexpr int32_t kBountyGold = 60;
-constexpr int32_t kBountyLastGroup = 99;
-// A crate where the hero's first blows knock the imp back to, so the blows that follow at the
-// imp break it.
-constexpr int32_t kBountyCrateGroup = 2;
-constexpr float kBountyCrateX = 7.5f, kBountyImpX = 5;
 }  // namespace
-
-std::string BountyTable(const Options& o, int32_t type) {
-  if (!o.bTeamFight || !o.bPVELevel) return {};
-  if (type == 500) {
-    Config::SceneBase t;
-    auto* row = t.add_item();
-    row->set_idx(kBountyScene);
-    row->set_type(Def::SCENE_BOUNTY);
-    row->set_cate(kBountyCate);
-    row->set_name("Loopback Bounty");
-    row->set_model("Map/Cave");
-    row->set_rolelv_limit(1);
-    return t.SerializeAsString();
-  }
-  if (type == 505) {
-    Config::SceneAttr t;
-    auto* row = t.add_item();
-    row->set_cate(kBountyCate);
-    row->set_res_pass("UIBattleBountyPVESucc");
-    row->set_res_fail("UIBattleResultFail");
-    return t.SerializeAsString();
-  }
-  if (type == 502) {
-    // The start brings the one imp, whose group is the last: its fall passes the level; and
-    // the crate.
-    Config::SceneEvent t;
-    for (auto [idx, group] : {std::pair{401, kBountyLastGroup}, std::pair{403, kBountyCrateGroup}}) {
-      auto* row = t.add_item();
-      row->set_idx(idx);
-      row->set_scene(kBountyScene);
-      row->set_event_type(11);
-      row->set_action_type(32);
-      row->set_action_arg(group);
-    }
-    return t.SerializeAsString();
-  }
-  if (type == 503) {
-    Config::SceneNPC t;
-    AddStageNPC(t, kBountyScene * 10 + 1, kBountyScene, 1, kBountyLastGroup, DevServers::kMonster, kBountyImpX);
-    AddLevelProps(t, kBountyScene, kBountyCrateGroup, kBountyCrateX);
-    return t.SerializeAsString();
-  }
-  return {};
-}
 
 bool HandleBountyFrame(testnet::TestGameServer& gs, BountyState& st, std::map<int32_t, int32_t>& bag,
                        const testnet::ClientFrame& f, bool bInBounty) {

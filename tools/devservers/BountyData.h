@@ -21,8 +21,6 @@ struct BountyState {
   int nFlips = 0;  // cards flipped, each a new cleaver record
 };
 
-// The rows of a table type the bounty adds, serialised; empty when it adds none.
-std::string BountyTable(const Options& o, int32_t type);
 // Answers the bounty level's end while the session stands in it, and every card flip; false
 // for any other frame.
 bool HandleBountyFrame(testnet::TestGameServer& gs, BountyState& st, std::map<int32_t, int32_t>& bag,

@@ -1,8 +1,5 @@
 #include "ChargeData.h"
 
-#include "Cfg/ChargeBase.pb.h"
-#include "Cfg/ChargeCB.pb.h"
-#include "Cfg/ChargeVIP.pb.h"
 #include "Msg/Charge.pb.h"
 #include "Msg/Gacha.pb.h"
 #include "Msg/OperItems.pb.h"
@@ -10,41 +7,6 @@
 #include "support/TestGameServer.h"
 
 namespace devservers {
-
-std::string ChargeTable(const Options& o, int32_t type) {
-  if (!o.bTownEntry) return {};
-  if (type == 130) {
-    Config::ChargeBase t;
-    struct P {
-      int32_t idx, price, value;
-      const char* name;
-    };
-    for (const P& p : {P{ChargeDesk::kPackage, ChargeDesk::kPackagePrice, ChargeDesk::kPackageValue, "60 Crystals"}, P{2, 3000, 300, "300 Crystals"}}) {
-      auto* r = t.add_item();
-      r->set_idx(p.idx);
-      r->set_price(p.price);
-      r->set_value(p.value);
-      r->set_name(p.name);
-      r->set_product_id("com.zorvik.crystal" + std::to_string(p.value));
-      r->set_counter(5100 + p.idx);
-    }
-    return t.SerializeAsString();
-  }
-  if (type == 131) {
-    Config::ChargeVIP t;
-    for (int32_t sum : {600, 3000}) t.add_item()->set_sum(sum);
-    return t.SerializeAsString();
-  }
-  if (type == 911) {
-    Config::ChargeCB t;
-    auto* r = t.add_item();
-    r->set_id(1);
-    r->set_channel("zorvik_gh");
-    r->set_url("http://127.0.0.1/charge/callback");
-    return t.SerializeAsString();
-  }
-  return {};
-}
 
 bool ChargeDesk::Answer(testnet::TestGameServer& gs, const testnet::ClientFrame& f, int64_t roleId,
                         std::map<int32_t, int32_t>& bag) {

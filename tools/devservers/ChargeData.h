@@ -18,9 +18,6 @@ struct ClientFrame;
 
 namespace devservers {
 
-// The charge rows of a table type, serialised; empty when it adds none.
-std::string ChargeTable(const Options& o, int32_t type);
-
 class ChargeDesk {
  public:
   static constexpr int32_t kPremium = 501002;

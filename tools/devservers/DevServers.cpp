@@ -12,16 +12,7 @@
 #include <map>
 #include <utility>
 
-#include "Cfg/ItemBase.pb.h"
-#include "Cfg/ItemExp.pb.h"
-#include "Cfg/RoleAttr.pb.h"
-#include "Cfg/RoleAttrCalc.pb.h"
-#include "Cfg/RoleBase.pb.h"
-#include "Cfg/RoleExp.pb.h"
-#include "Cfg/RoleDamage.pb.h"
 #include "Cfg/RoleName.pb.h"
-#include "Cfg/SceneEvent.pb.h"
-#include "Cfg/SceneBase.pb.h"
 #include "Msg/CreateRole.pb.h"
 #include "Msg/GetCandidates.pb.h"
 #include "Msg/GetConfig.pb.h"
@@ -38,9 +29,6 @@
 #include "Msg/SyncRoles.pb.h"
 #include "Msg/SyncTime.pb.h"
 // PVE level
-#include "Cfg/RoleNPC.pb.h"
-#include "Cfg/SceneAttr.pb.h"
-#include "Cfg/SceneNPC.pb.h"
 #include "Msg/PassLevel.pb.h"
 #include "Msg/SetEvent.pb.h"
 #include "ItemRoadData.h"
@@ -65,7 +53,6 @@
 #include "BroadcastData.h"
 #include "LevelData.h"
 #include "TowerFloorData.h"
-#include "ScheduleData.h"
 #include "QuestData.h"
 #include "GuideDialogData.h"
 #include "CollectionData.h"
@@ -77,7 +64,6 @@
 #include "TownData.h"
 #include "ShopData.h"
 #include "SweepData.h"
-#include "StageData.h"
 #include "RecommendData.h"
 #include "BountyData.h"
 #include "ChargeData.h"
@@ -442,37 +428,10 @@ std::string RoleNameTable(const Options& o, int32_t type) {
   return t.SerializeAsString();
 }
 
-// A type's rows: the world's text files' (World.h), then the role names, then the features'
-// rows that are still C++.
+// A type's rows: the world's text files' (World.h), then the role names.
 std::string TableBytes(const World& world, const Options& o, int32_t type) {
   if (o.setRowless.contains(type)) return {};
-  return world.Rows(o, type) + RoleNameTable(o, type) + SkillChainTable(o, type) + QuestTable(o, type) + CollectionTable(o, type) +
-         SocialFriendTable(o, type) +
-         GiftTable(o, type) +
-         GemTable(o, type) +
-         ArtifactTable(o, type) +
-         TitleTable(o, type) +
-         WingTable(o, type) +
-         SocialGuildTable(o, type) + TeamFightTable(o, type) + DuelTable(o, type) + SweepTable(o, type) +
-         BountyTable(o, type) + DungeonTable(o, type) + TowerFloorTable(o, type) + ScheduleTable(o, type) +
-         ShopTable(o, type) + ChargeTable(o, type) + ActivityTable(o, type) + SkillPopsTable(o, type) +
-         JewelryTable(o, type) +
-         WeaponTable(o, type) +
-         WeaponDevelopTable(o, type) +
-         GuideDialogTable(o, type) +
-         StageTable(o, type) +
-         QuestFormTable(o, type) +
-         GuildWarTable(o, type) +
-         MatchTable(o, type) +
-         TowerTable(o, type) +
-         AtlasTable(o, type) +
-         EscortTable(o, type) +
-         EscortLobbyTable(o, type) +
-         GuildHallTable(o, type) +
-         AbyssTable(o, type) +
-         MateTable(o, type) +
-         ViceLobbyTable(o, type) +
-         RecommendPiece::Table(o, type);
+  return world.Rows(o, type) + RoleNameTable(o, type);
 }
 
 // A table's version follows its content, so a device cache of an older table is replaced.

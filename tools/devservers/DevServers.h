@@ -13,7 +13,7 @@
 // first arrival brings the bag, an item change and the attributes as pushes, and the
 // collection's tables (weapons, gems, abyss boxes, artifacts, cards, fusion, atlases) hold a
 // few rows (CollectionData.h); the chosen role hears the server's wall clock, and the system
-// timers hold the dev world's schedule (ScheduleData.h); the shop sells from its mall table and
+// timers hold the dev world's schedule (world/schedule.town); the shop sells from its mall table and
 // answers the money purchases (ShopData.h); the activity, check-in and gacha tables hold a few
 // rows, with check-ins and gift codes answered (ActivityData.h).
 // With the PVE level (bPVELevel) it also answers scene changes and the level end with the result.

@@ -1,7 +1,8 @@
 #pragma once
 // The duel of the dev world (with bTeamFight, after the team fight): the two devices' match
-// (the duel ring's scene row, the two one-member teams, the match event naming the duel's
-// ticking relay), and the ring of chance; the two logs are judged in RunVerdict.
+// (the two one-member teams, the match event naming the duel's ticking relay) and the ring of
+// chance. The rings' and the arena's rows are in world/duel.level.teamfight; the two logs are
+// judged in RunVerdict.
 #include <cstdint>
 #include <string>
 
@@ -33,8 +34,6 @@ DuelRing DuelRingOf(const Options& o);
 // The arena the town's arena start asks for (its scene row rides with the duel ring's).
 inline constexpr int32_t kArenaScene = 210001;
 
-// The rows of a table type the duel ring and the arena add, serialised; empty when it adds none.
-std::string DuelTable(const Options& o, int32_t type);
 // The two duel teams: `a` in camp 1, `b` in camp 2.
 Msg::OperTeam::Res DuelTeams(const Def::RoleTip& a, const Def::RoleTip& b);
 // The matchmaking service's success event for a and b, the duel `dsid` at 127.0.0.1:port.

@@ -1,12 +1,5 @@
 #include "DungeonData.h"
 
-#include "Cfg/CounterBase.pb.h"
-#include "Cfg/ItemBase.pb.h"
-#include "Cfg/ItemGroup.pb.h"
-#include "Cfg/SceneAttr.pb.h"
-#include "Cfg/SceneBase.pb.h"
-#include "Cfg/SceneEvent.pb.h"
-#include "Cfg/SceneNPC.pb.h"
 #include "Def/Common.pb.h"
 #include "LevelData.h"
 #include "Msg/AutoLevel.pb.h"
@@ -16,84 +9,10 @@
 namespace devservers {
 
 namespace {
-constexpr int32_t kAtlasLastGroup = 99;
-constexpr int32_t kAtlasDecoyGroup = 8001;
 constexpr int32_t kAtlasMonthCard = 2301;
-constexpr int32_t kAtlasEntries = 17000 + kAtlasCate;  // the day's entries of the category
 constexpr int32_t kAtlasSweepType = 2;
 constexpr int32_t kAtlasRefused = 10990002;  // not the dungeon, or no ticket
-constexpr int32_t kAtlasSword = 101001;
 }  // namespace
-
-std::string DungeonTable(const Options& o, int32_t type) {
-  if (!o.bTeamFight || !o.bPVELevel) return {};
-  if (type == 500) {
-    Config::SceneBase t;
-    auto* row = t.add_item();
-    row->set_idx(kAtlasScene);
-    row->set_type(Def::SCENE_PVE);
-    row->set_cate(kAtlasCate);
-    row->set_name("Loopback Atlas");
-    row->set_model("Map/Cave");
-    row->set_rolelv_limit(1);
-    row->set_group_b(kAtlasDecoyGroup);
-    return t.SerializeAsString();
-  }
-  if (type == 505) {
-    Config::SceneAttr t;
-    auto* row = t.add_item();
-    row->set_cate(kAtlasCate);
-    row->set_res_pass("UIBattleDungeonSucc");
-    row->set_res_fail("UIBattleResultFail");
-    return t.SerializeAsString();
-  }
-  if (type == 502) {
-    Config::SceneEvent t;
-    auto* row = t.add_item();
-    row->set_idx(402);
-    row->set_scene(kAtlasScene);
-    row->set_event_type(11);
-    row->set_action_type(32);
-    row->set_action_arg(kAtlasLastGroup);
-    return t.SerializeAsString();
-  }
-  if (type == 503) {
-    Config::SceneNPC t;
-    AddStageNPC(t, kAtlasScene * 10 + 1, kAtlasScene, 1, kAtlasLastGroup, DevServers::kMonster, 5);
-    return t.SerializeAsString();
-  }
-  if (type == 220) {
-    Config::ItemBase t;
-    for (auto [idx, name, stack] : {std::tuple{kAtlasTicket, "Atlas Ticket", 99}, std::tuple{kAtlasShard, "Atlas Shard", 999}}) {
-      auto* row = t.add_item();
-      row->set_idx(idx);
-      row->set_type(2);
-      row->set_name(name);
-      row->set_max_stack(stack);
-    }
-    return t.SerializeAsString();
-  }
-  if (type == 226) {
-    // The decoys: the cleaver itself (never shown as a decoy), the starter sword, gold.
-    Config::ItemGroup t;
-    int32_t idx = 80010;
-    for (int32_t fix : {DevServers::kWeapon, kAtlasSword, DevServers::kGold}) {
-      auto* row = t.add_item();
-      row->set_idx(++idx);
-      row->set_group(kAtlasDecoyGroup);
-      row->set_fix_a(fix);
-    }
-    return t.SerializeAsString();
-  }
-  if (type == 901) {
-    Config::CounterBase t;
-    auto* row = t.add_item();
-    row->set_idx(kAtlasEntries);
-    row->set_val(3);
-    return t.SerializeAsString();
-  }
-  return {};
-}
 
 void AddDungeonKit(Def::Role& role, DungeonState& st, std::map<int32_t, int32_t>& bag) {
   st.roleId = role.id();

@@ -25,8 +25,6 @@ struct DungeonState {
   int nClears = 0;  // each clear brings a new cleaver record
 };
 
-// The rows of a table type the dungeon adds, serialised; empty when it adds none.
-std::string DungeonTable(const Options& o, int32_t type);
 // The month card's days and the tickets in the role's record, and the state's role.
 void AddDungeonKit(Def::Role& role, DungeonState& st, std::map<int32_t, int32_t>& bag);
 // Answers the dungeon's level end while the session stands in it, and its type-2 sweeps;

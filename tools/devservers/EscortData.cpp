@@ -2,14 +2,6 @@
 
 #include <ctime>
 
-#include "Cfg/CounterBase.pb.h"
-#include "Cfg/CounterInc.pb.h"
-#include "Cfg/EscortRobReward.pb.h"
-#include "Cfg/ItemBase.pb.h"
-#include "Cfg/ItemGroup.pb.h"
-#include "Cfg/ItemMall.pb.h"
-#include "Cfg/ItemUsage.pb.h"
-#include "Cfg/QuestDetail.pb.h"
 #include "Msg/GetEventLogs.pb.h"
 #include "Msg/GetEvents.pb.h"
 #include "Msg/GetItems.pb.h"
@@ -29,106 +21,6 @@ constexpr int32_t kQuestEscort = 17, kQuestAccepted = 2;
 constexpr int32_t kEscortRefused = 10310201;
 const char* const kCartNames[] = {"Mule cart", "Ox cart", "Silk wagon", "Lucky cart"};
 }  // namespace
-
-std::string EscortTable(const Options& o, int32_t type) {
-  if (!o.bTownEntry) return {};
-  switch (type) {
-    case 220: {
-      Config::ItemBase t;
-      for (int i = 0; i < 4; ++i) {
-        auto* r = t.add_item();
-        r->set_idx(EscortState::kCarts[i]);
-        r->set_name(kCartNames[i]);
-        r->set_type(2);
-        r->set_max_stack(1);
-      }
-      for (auto [idx, name] : {std::pair{EscortState::kOre, "Iron ore"}, {EscortState::kSilk, "Raw silk"}}) {
-        auto* r = t.add_item();
-        r->set_idx(idx);
-        r->set_name(name);
-        r->set_type(2);
-        r->set_max_stack(999);
-      }
-      return t.SerializeAsString();
-    }
-    case 223: {
-      Config::ItemMall t;
-      for (int i = 0; i < 4; ++i) {
-        auto* r = t.add_item();
-        r->set_mall(kEscortMall);
-        r->set_pos(31 + i);
-        r->set_idx(EscortState::kCarts[i]);
-        r->set_name(kCartNames[i]);
-        r->set_price_a(5 * (i + 1));
-        r->set_num(1);
-      }
-      return t.SerializeAsString();
-    }
-    case 225: {
-      Config::ItemUsage t;
-      for (int32_t c : EscortState::kCarts) {
-        auto* r = t.add_item();
-        r->set_idx(c);
-        r->set_arg_a(EscortState::kEscortQuest);
-      }
-      return t.SerializeAsString();
-    }
-    case 226: {
-      Config::ItemGroup t;
-      for (int i = 0; i < 4; ++i)
-        for (auto [item, n] : {std::pair{EscortState::kOre, 50 * (i + 1)}, {EscortState::kSilk, 30 * (i + 1)}}) {
-          auto* r = t.add_item();
-          r->set_group(EscortState::kCarts[i]);
-          r->set_rate(10000);
-          r->set_fix_a(item);
-          r->set_num_min_a(n);
-          r->set_num_max_a(n);
-        }
-      return t.SerializeAsString();
-    }
-    case 300: {
-      Config::QuestDetail t;
-      auto* r = t.add_item();
-      r->set_idx(EscortState::kEscortQuest);
-      r->set_type(kQuestEscort);
-      r->set_name("Escort the cart");
-      r->set_group_a(EscortState::kCarts[0]);
-      r->set_level(1);
-      return t.SerializeAsString();
-    }
-    case 901: {
-      Config::CounterBase t;
-      for (auto [idx, val] : {std::pair{kTickets, 3}, {kRobberies, 2}}) {
-        auto* r = t.add_item();
-        r->set_idx(idx);
-        r->set_val(val);
-      }
-      return t.SerializeAsString();
-    }
-    case 903: {
-      Config::CounterInc t;
-      for (int kind = 1; kind <= 3; ++kind)
-        for (int times = 0; times < 3; ++times) {
-          auto* r = t.add_item();
-          r->set_counter(kInspireBase + kind);
-          r->set_times(times);
-          r->set_cost_num(10 << times);
-        }
-      return t.SerializeAsString();
-    }
-    case 912: {
-      Config::EscortRobReward t;
-      for (auto [lvl, ratio] : {std::pair{-10, 5000}, {0, 3000}, {10, 1000}}) {
-        auto* r = t.add_item();
-        r->set_level(lvl);
-        r->set_ratio(ratio);
-      }
-      return t.SerializeAsString();
-    }
-    default:
-      return {};
-  }
-}
 
 void EscortState::Push(testnet::TestGameServer& gs, int64_t roleId, int32_t roleLevel) {
   nRole = roleId;

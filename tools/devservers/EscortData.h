@@ -20,9 +20,6 @@ struct ClientFrame;
 
 namespace devservers {
 
-// The escort rows of a table type, serialised; empty when it adds none.
-std::string EscortTable(const Options& o, int32_t type);
-
 class EscortState {
  public:
   static constexpr int32_t kCarts[] = {981001, 981002, 981003, 981004};

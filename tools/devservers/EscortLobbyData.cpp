@@ -2,9 +2,6 @@
 
 #include <ctime>
 
-#include "Cfg/QuestDetail.pb.h"
-#include "Cfg/SceneBase.pb.h"
-#include "Cfg/SceneEvent.pb.h"
 #include "Msg/GetEvents.pb.h"
 #include "Msg/GetRoles.pb.h"
 #include "Msg/SetCounter.pb.h"
@@ -15,50 +12,10 @@ namespace devservers {
 namespace {
 constexpr int32_t kLobbyEventEscort = 100710;
 constexpr int32_t kLobbySectionCounter = 1020;
-constexpr int32_t kLobbyQuestEscort = 17;
 constexpr int32_t kLobbySlowQuest = 98150, kLobbyQuickQuest = 98160;  // + band / 20
 constexpr int32_t kLobbyBandStep = 20;
 const char* const kLobbyCarterNames[] = {"Swift Li", "Old Zhao", "Widow Chen"};
 }  // namespace
-
-std::string EscortLobbyTable(const Options& o, int32_t type) {
-  if (!o.bTownEntry) return {};
-  if (type == 500) {
-    Config::SceneBase t;
-    auto* row = t.add_item();
-    row->set_idx(EscortLobbyState::kLobbyScene);
-    row->set_type(0);
-    row->set_cate(97);
-    row->set_name("Loopback Escort Road");
-    row->set_model("Map/Town");
-    return t.SerializeAsString();
-  }
-  // The lobby's own scene event: a line as the role arrives.
-  if (type == 502) {
-    Config::SceneEvent t;
-    auto* row = t.add_item();
-    row->set_idx(4501);
-    row->set_scene(EscortLobbyState::kLobbyScene);
-    row->set_event_type(11);
-    row->set_script("print('Carts creak along the escort road.')");
-    return t.SerializeAsString();
-  }
-  if (type == 300) {
-    Config::QuestDetail t;
-    for (int32_t band = 0; band <= 80; band += kLobbyBandStep)
-      for (auto [idx, ms, rank] : {std::tuple{kLobbySlowQuest, 600000, 1}, {kLobbyQuickQuest, 40000, 2}}) {
-        auto* r = t.add_item();
-        r->set_idx(idx + band / kLobbyBandStep);
-        r->set_type(kLobbyQuestEscort);
-        r->set_name("Escort on the road");
-        r->set_end_arg_a(ms);
-        r->set_level(band);
-        r->set_rank(rank);
-      }
-    return t.SerializeAsString();
-  }
-  return {};
-}
 
 bool EscortLobbyState::Answer(testnet::TestGameServer& gs, const testnet::ClientFrame& f) {
   if (f.name == "Msg.SetCounter.Req") {

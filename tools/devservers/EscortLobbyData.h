@@ -16,9 +16,6 @@ struct ClientFrame;
 
 namespace devservers {
 
-// The escort lobby's rows of a table type, serialised; empty when it adds none.
-std::string EscortLobbyTable(const Options& o, int32_t type);
-
 class EscortLobbyState {
  public:
   static constexpr int32_t kLobbyScene = 991004;

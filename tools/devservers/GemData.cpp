@@ -2,11 +2,6 @@
 
 #include "DevItems.h"
 
-#include "Cfg/GemEmbed.pb.h"
-#include "Cfg/ItemAttr.pb.h"
-#include "Cfg/ItemBase.pb.h"
-#include "Cfg/ItemCombine.pb.h"
-#include "Cfg/ItemUpgrade.pb.h"
 #include "Msg/CombineItem.pb.h"
 #include "Msg/GetCounters.pb.h"
 #include "Msg/GetItems.pb.h"
@@ -22,75 +17,6 @@ constexpr int32_t kGemRefused = 10500002;  // the item block's "not enough" code
 constexpr int32_t kGemStacks[] = {7, 4};
 constexpr int32_t kGemCrests = 5;
 }  // namespace
-
-std::string GemTable(const Options& o, int32_t type) {
-  if (!o.bItemRoad) return {};
-  if (type == 220) {
-    Config::ItemBase t;
-    auto row = [&](int32_t idx, int32_t kind, int32_t subclass, const char* name, int32_t rank, int32_t stack) {
-      auto* r = t.add_item();
-      r->set_idx(idx);
-      r->set_type(kind);
-      r->set_subclass(subclass);
-      r->set_name(name);
-      r->set_rank(rank);
-      r->set_max_stack(stack);
-      return r;
-    };
-    row(GemState::kTopaz, 1, 42, "Topaz", 1, 99);
-    row(GemState::kTopaz2, 1, 42, "Bright Topaz", 2, 99);
-    row(GemState::kCrest, 2, 200, "Battle Crest", 1, 999);
-    auto* badge = row(GemState::kBadge, 1, 37, "Fight Badge", 3, 1);
-    badge->set_up_idx(GemState::kBadgeGroup);
-    badge->set_attr_idx(GemState::kBadgeAttr);
-    return t.SerializeAsString();
-  }
-  // The weapon's third slot, opened with premium currency. No slot takes topaz, so the item
-  // step's socket choice stays the ruby's, and the weapon stays the piece the hub's gem mark
-  // names.
-  if (type == 111) {
-    Config::GemEmbed t;
-    auto* r = t.add_item();
-    r->set_field(GemState::kPaidSlot);
-    r->set_type(41);
-    r->set_lvl(1);
-    r->set_cost(GemState::kPaidSlotCost);
-    return t.SerializeAsString();
-  }
-  if (type == 221) {
-    Config::ItemCombine t;
-    auto* r = t.add_item();
-    r->set_idx(GemState::kTopaz2);
-    r->set_cost_a(GemState::kTopaz);
-    r->set_num_a(GemState::kCombineNum);
-    return t.SerializeAsString();
-  }
-  if (type == 227) {  // the badge's steps from level 1 below its top, two crests each
-    Config::ItemUpgrade t;
-    for (int32_t lvl = 1; lvl < GemState::kBadgeTop; ++lvl) {
-      auto* r = t.add_item();
-      r->set_idx(GemState::kBadgeGroup);
-      r->set_lvl(lvl);
-      r->set_type(0);
-      r->set_cost_a(GemState::kCrest);
-      r->set_num_a(GemState::kCrestsAStep);
-      r->set_exp(100);
-    }
-    return t.SerializeAsString();
-  }
-  if (type == 222) {
-    Config::ItemAttr t;
-    for (int32_t lvl : {1, GemState::kBadgeTop}) {
-      auto* r = t.add_item();
-      r->set_idx(GemState::kBadgeAttr);
-      r->set_lvl(lvl);
-      r->set_atk(30 * lvl);
-      r->set_def(5 * lvl);
-    }
-    return t.SerializeAsString();
-  }
-  return {};
-}
 
 Def::Item& GemState::_Add(int32_t idx, int32_t stack) {
   return devitems::Add(mapItems, nNextId, nRole, idx, stack);

@@ -20,9 +20,6 @@ struct ClientFrame;
 
 namespace devservers {
 
-// The gem rows of a table type, serialised; empty when it adds none.
-std::string GemTable(const Options& o, int32_t type);
-
 class GemState {
  public:
   static constexpr int32_t kTopaz = 420101, kTopaz2 = 420102, kBadge = 137001, kCrest = 202006;

@@ -1,7 +1,5 @@
 #include "GiftData.h"
 
-#include "Cfg/ItemBase.pb.h"
-#include "Cfg/RoleEvent.pb.h"
 #include "Def/Event.pb.h"
 #include "Msg/GetEventLogs.pb.h"
 #include "Msg/GetEvents.pb.h"
@@ -55,37 +53,6 @@ Def::Item BagItem(int64_t role, int32_t base, int32_t idx, int32_t stack) {
   return it;
 }
 }  // namespace
-
-std::string GiftTable(const Options& o, int32_t type) {
-  if (!o.bItemRoad) return {};
-  if (type == 402) {
-    Config::RoleEvent t;
-    for (const Row& r : kRows) {
-      auto* row = t.add_item();
-      row->set_id(r.id);
-      row->set_event(r.kind);
-      row->set_type(r.constant);
-      row->set_lvl(1);
-      row->set_cost_idx(r.item);
-      row->set_cost_num(r.price);
-      row->set_evt_b_arg_b(r.change);
-    }
-    return t.SerializeAsString();
-  }
-  if (type == 220) {
-    Config::ItemBase t;
-    for (auto [idx, name] : {std::pair{GiftState::kRose, "Rose"}, std::pair{GiftState::kEgg, "Egg"}}) {
-      auto* row = t.add_item();
-      row->set_idx(idx);
-      row->set_type(2);
-      row->set_subclass(203);
-      row->set_name(name);
-      row->set_max_stack(999);
-    }
-    return t.SerializeAsString();
-  }
-  return {};
-}
 
 void GiftState::Push(testnet::TestGameServer& gs, int64_t roleId, int32_t now) {
   nRole = roleId;

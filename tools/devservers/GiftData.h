@@ -19,9 +19,6 @@ struct ClientFrame;
 
 namespace devservers {
 
-// The gift rows of a table type, serialised; empty when it adds none.
-std::string GiftTable(const Options& o, int32_t type);
-
 class GiftState {
  public:
   static constexpr int32_t kRose = 502181, kEgg = 502182;

@@ -1,6 +1,5 @@
 #include "GuideDialogData.h"
 
-#include "Cfg/QuestDetail.pb.h"
 #include "Msg/GetQuests.pb.h"
 #include "Msg/SetQuest.pb.h"
 #include "support/TestGameServer.h"
@@ -22,26 +21,6 @@ Def::Quest Record(const QuestState& st, int32_t idx, int32_t status) {
   return q;
 }
 }  // namespace
-
-std::string GuideDialogTable(const Options& o, int32_t type) {
-  if (!o.bPVELevel || type != 300) return {};
-  Config::QuestDetail t;
-  auto* report = t.add_item();
-  report->set_idx(kReportQuest);
-  report->set_name("Report to the elder");
-  report->set_type(1);
-  report->set_level(1);
-  report->set_end_arg_b(1);
-  report->set_exp(50);  // a reward: the model leaves the hand-in to the elder's dialog
-  auto* next = t.add_item();
-  next->set_idx(kNextQuest);
-  next->set_name("Visit the smith");
-  next->set_type(1);
-  next->set_level(1);
-  next->set_end_arg_b(1);
-  next->set_exp(50);
-  return t.SerializeAsString();
-}
 
 void AddDialogQuests(Def::Role& role, QuestState& st) {
   // Not finished before the level: a claim of every finished quest at the first town visit

@@ -16,8 +16,6 @@ struct ClientFrame;
 
 namespace devservers {
 
-// The two quests' rows of the quest table (300); empty for other types.
-std::string GuideDialogTable(const Options& o, int32_t type);
 // The accepted report in the role's record and in the quest state (after AddRoleQuests).
 void AddDialogQuests(Def::Role& role, QuestState& st);
 // The level's win finishes the report, once.

@@ -15,9 +15,6 @@ struct ClientFrame;
 
 namespace devservers {
 
-// The rows of a table type this family adds, serialised; empty when it adds none.
-std::string GuildHallTable(const Options& o, int32_t type);
-
 class GuildHallState {
  public:
   static constexpr int32_t kHall = 991002, kDungeon = 991003;

@@ -1,7 +1,5 @@
 #include "GuildWarData.h"
 
-#include "Cfg/MonumentBase.pb.h"
-#include "Cfg/SceneBase.pb.h"
 #include "Msg/GetMails.pb.h"
 #include "Msg/GetRanks.pb.h"
 #include "Msg/GetRoleTips.pb.h"
@@ -15,7 +13,6 @@
 namespace devservers {
 
 namespace {
-constexpr int32_t kSceneGuildFort = 96;
 constexpr int32_t kFortRankFirst = 16400, kFortRankLast = 16409;  // 16399 + sn
 constexpr int32_t kWinnerVariable = 805030;                       // + sn
 constexpr int32_t kMonumentWinner = 820001 + 10000 * GuildWarState::kMonumentType + 10 * GuildWarState::kMonumentGroup;
@@ -24,35 +21,6 @@ constexpr int32_t kFortMailNotFound = 10300501;
 constexpr int32_t kMatchPush = 206100;
 const char* const kForts[] = {"Dawn Keep", "East Watch", "West Watch", "Far Tower"};
 }  // namespace
-
-std::string GuildWarTable(const Options& o, int32_t type) {
-  if (!o.bItemRoad) return {};
-  if (type == 500) {
-    Config::SceneBase t;
-    for (int32_t sn = 1; sn <= 4; ++sn) {
-      auto* row = t.add_item();
-      row->set_idx(GuildWarState::kFortScene + sn - 1);
-      row->set_type(2);
-      row->set_cate(kSceneGuildFort);
-      row->set_sn(sn);
-      row->set_name(kForts[sn - 1]);
-      row->set_brief(std::string("The guilds fight for ") + kForts[sn - 1] + ".");
-    }
-    return t.SerializeAsString();
-  }
-  if (type == 913) {
-    Config::MonumentBase t;
-    auto* row = t.add_item();
-    row->set_type(GuildWarState::kMonumentType);
-    row->set_group_id(GuildWarState::kMonumentGroup);
-    row->set_brief("First to the tower's seventh floor");
-    row->set_process(7);
-    row->set_item_idx_a(DevServers::kGold);
-    row->set_item_num_a(500);
-    return t.SerializeAsString();
-  }
-  return {};
-}
 
 void GuildWarState::Push(testnet::TestGameServer& gs, int64_t roleId) {
   Msg::GetVariables::Res vars;

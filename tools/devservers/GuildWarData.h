@@ -16,9 +16,6 @@ struct ClientFrame;
 
 namespace devservers {
 
-// The rows of a table type this family adds, serialised; empty when it adds none.
-std::string GuildWarTable(const Options& o, int32_t type);
-
 class GuildWarState {
  public:
   static constexpr int32_t kFortScene = 961001;  // forts 961001..961004

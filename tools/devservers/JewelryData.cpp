@@ -2,11 +2,6 @@
 
 #include <set>
 
-#include "Cfg/CounterBase.pb.h"
-#include "Cfg/ItemAttr.pb.h"
-#include "Cfg/ItemBase.pb.h"
-#include "Cfg/ItemExp.pb.h"
-#include "Cfg/ItemUpgrade.pb.h"
 #include "Msg/GetItems.pb.h"
 #include "Msg/OperItems.pb.h"
 #include "support/TestGameServer.h"
@@ -18,78 +13,6 @@ constexpr int32_t kJewBaseFeed = 200225, kJewBaseBatchFeed = 200226, kJewGrailFe
 constexpr int32_t kJewTopLevel = 10;
 constexpr int32_t kJewNotEnough = 10500002;  // the item block's "not enough" code
 }  // namespace
-
-std::string JewelryTable(const Options& o, int32_t type) {
-  if (!o.bItemRoad) return {};
-  if (type == 220) {
-    Config::ItemBase t;
-    auto item = [&](int32_t idx, int32_t kind, int32_t subclass, const char* name, int32_t rank) {
-      auto* row = t.add_item();
-      row->set_idx(idx);
-      row->set_type(kind);
-      row->set_subclass(subclass);
-      row->set_name(name);
-      row->set_max_stack(subclass == 271 ? 999 : 1);
-      row->set_rank(rank);
-      row->set_level(1);
-      return row;
-    };
-    item(JewelryRoad::kRing, 1, 21, "Copper Ring", 1)->set_attr_idx(JewelryRoad::kRingAttr);
-    item(JewelryRoad::kRingOrange, 1, 21, "Sunfire Ring", 5)->set_attr_idx(JewelryRoad::kRingAttr);
-    item(JewelryRoad::kBase, 1, 71, "Ring Setting", 1)->set_up_idx(JewelryRoad::kBaseGroup);
-    item(JewelryRoad::kStone, 2, 271, "Setting Stone", 1);
-    item(JewelryRoad::kGrail, 1, 90, "Old Grail", 5)->set_attr_idx(JewelryRoad::kGrailAttr);
-    return t.SerializeAsString();
-  }
-  // The grail's hp, attack and defence from level 1 to the top; the ring's attack.
-  if (type == 222) {
-    Config::ItemAttr t;
-    for (int32_t lvl : {1, kJewTopLevel}) {
-      auto* row = t.add_item();
-      row->set_idx(JewelryRoad::kGrailAttr);
-      row->set_lvl(lvl);
-      row->set_hp(300 * lvl);
-      row->set_atk(250 * lvl);
-      row->set_def(200 * lvl);
-    }
-    auto* ring = t.add_item();
-    ring->set_idx(JewelryRoad::kRingAttr);
-    ring->set_lvl(1);
-    ring->set_atk(10);
-    return t.SerializeAsString();
-  }
-  if (type == 227) {
-    Config::ItemUpgrade t;
-    for (int32_t lvl = 1; lvl <= kJewTopLevel; ++lvl) {
-      auto* row = t.add_item();
-      row->set_idx(JewelryRoad::kBaseGroup);
-      row->set_lvl(lvl);
-      row->set_exp(JewelryRoad::kBaseExp);
-      row->set_role_lvl(1);
-    }
-    return t.SerializeAsString();
-  }
-  if (type == 219) {
-    Config::ItemExp t;
-    for (auto [idx, exp] : {std::pair{JewelryRoad::kRing, 40}, {JewelryRoad::kRingOrange, 200}, {JewelryRoad::kStone, JewelryRoad::kStoneExp}}) {
-      auto* row = t.add_item();
-      row->set_idx(idx);
-      row->set_exp(exp);
-    }
-    return t.SerializeAsString();
-  }
-  // The grail opens at level 1 here; feeding pieces costs gold at half their experience.
-  if (type == 901) {
-    Config::CounterBase t;
-    for (auto [idx, val] : {std::pair{506031, 1}, {509001, 5000}}) {
-      auto* row = t.add_item();
-      row->set_idx(idx);
-      row->set_val(val);
-    }
-    return t.SerializeAsString();
-  }
-  return {};
-}
 
 void JewelryRoad::Push(testnet::TestGameServer& gs, int64_t roleId) {
   nRole = roleId;

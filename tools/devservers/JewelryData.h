@@ -17,9 +17,6 @@ struct ClientFrame;
 
 namespace devservers {
 
-// The jewelry's rows of a table type, serialised; empty when it adds none.
-std::string JewelryTable(const Options& o, int32_t type);
-
 class JewelryRoad : public HeldItems {
  public:
   static constexpr int32_t kRing = 121001, kRingOrange = 121005, kBase = 171001, kStone = 271001, kGrail = 190001;

@@ -3,7 +3,6 @@
 #include "DevServers.h"
 #include "ScriptedAccount.h"
 #include "SocialGuildData.h"
-#include "Cfg/CounterBase.pb.h"
 #include "Def/Common.pb.h"
 #include "Msg/MatchMaking.pb.h"
 #include "Msg/OperTeam.pb.h"
@@ -13,17 +12,7 @@ namespace devservers {
 
 namespace {
 constexpr int32_t kModeRuling = 1, kModeDuel = 21;
-constexpr int32_t kCounterTable = 901, kTeamDailyLimit = 501950;
 }  // namespace
-
-std::string MatchTable(const Options& o, int32_t type) {
-  if (!o.bItemRoad || type != kCounterTable) return {};
-  Config::CounterBase t;
-  auto* row = t.add_item();
-  row->set_idx(kTeamDailyLimit);
-  row->set_val(3);
-  return t.SerializeAsString();
-}
 
 Def::Team MatchRooms::RoomFor(int32_t type, const Def::RoleTip& me) {
   Def::Team t;

@@ -20,10 +20,6 @@ namespace devservers {
 
 struct Options;
 
-// The rows of a table type the rooms add, serialised (the team room's daily entries limit);
-// empty when they add none.
-std::string MatchTable(const Options& o, int32_t type);
-
 class MatchRooms {
  public:
   static constexpr int64_t kTeamRoom = 9201, kDuelRoom = 9202;

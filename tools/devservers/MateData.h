@@ -16,9 +16,6 @@ namespace devservers {
 inline constexpr int32_t kEliteChapter = 1101;  // the first elite chapter
 inline constexpr int32_t kEliteStage = 112001;
 
-// The rows of a table type the elite stage adds, serialised; empty when it adds none.
-std::string MateTable(const Options& o, int32_t type);
-
 class MateFriend {
  public:
   static constexpr int64_t kMate = 7502, kRelation = 7501;

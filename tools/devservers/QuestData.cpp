@@ -1,7 +1,5 @@
 #include "QuestData.h"
 
-#include "Cfg/QuestBase.pb.h"
-#include "Cfg/QuestDetail.pb.h"
 #include "Msg/GetQuests.pb.h"
 #include "Msg/SetCounter.pb.h"
 #include "Msg/SetQuest.pb.h"
@@ -12,7 +10,6 @@ namespace devservers {
 namespace {
 constexpr int32_t kClearQuest = 1001;  // story: clear the level, 100 experience
 constexpr int32_t kScoutQuest = 1002;  // invisible: claimed by the client itself
-constexpr int32_t kBaseQuest = 1000001;
 constexpr int32_t kStatusAccepted = 2, kStatusSuccess = 3, kStatusDone = 5;
 
 int32_t TypeOf(int32_t idx) { return idx == kScoutQuest ? 10 : 1; }
@@ -35,42 +32,6 @@ void SendQuests(testnet::TestGameServer& gs, const QuestState& st, std::initiali
   gs.Send("Msg.GetQuests.Res", res);
 }
 }  // namespace
-
-std::string QuestTable(const Options& o, int32_t type) {
-  if (!o.bPVELevel) return {};
-  if (type == 300) {
-    Config::QuestDetail t;
-    auto* clear = t.add_item();
-    clear->set_idx(kClearQuest);
-    clear->set_name("Clear the cave");
-    clear->set_brief("Word of the $cave spreads");
-    clear->set_type(1);
-    clear->set_level(1);
-    clear->set_end_evt(300101);
-    clear->set_end_arg_a(DevServers::kLevelScene);
-    clear->set_end_arg_b(1);
-    clear->set_exp(100);
-    auto* scout = t.add_item();
-    scout->set_idx(kScoutQuest);
-    scout->set_name("Scout the cave");
-    scout->set_type(10);
-    scout->set_level(1);
-    scout->set_end_evt(300101);
-    scout->set_end_arg_a(DevServers::kLevelScene);
-    scout->set_end_arg_b(1);
-    return t.SerializeAsString();
-  }
-  if (type == 304) {
-    Config::QuestBase t;
-    auto* row = t.add_item();
-    row->set_idx(kBaseQuest);
-    row->set_name("Daily round");
-    row->set_type(2);
-    row->set_brief("A round a day");
-    return t.SerializeAsString();
-  }
-  return {};
-}
 
 void AddRoleQuests(Def::Role& role, QuestState& st) {
   st = QuestState{};

@@ -18,8 +18,6 @@ struct ClientFrame;
 
 namespace devservers {
 
-// Rows of the quest tables (300, 304); empty for other types.
-std::string QuestTable(const Options& o, int32_t type);
 // What the game server keeps of the role's quests and level.
 struct QuestState {
   int64_t roleId = 0;

@@ -13,8 +13,6 @@ namespace devservers {
 
 inline constexpr int32_t kSecretRoomStage = 105401;  // the first room's first stage
 
-// The rows of a table type the quest form's world adds, serialised; empty when it adds none.
-std::string QuestFormTable(const Options& o, int32_t type);
 // The bounty quests and the first secret room's counter in the role's record.
 void AddQuestFormKit(Def::Role& role);
 

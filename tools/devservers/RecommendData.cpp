@@ -1,7 +1,5 @@
 #include "RecommendData.h"
 
-#include "Cfg/ItemAttr.pb.h"
-#include "Cfg/ItemBase.pb.h"
 #include "Msg/GetItems.pb.h"
 #include "Msg/OperItems.pb.h"
 
@@ -9,30 +7,6 @@ namespace devservers {
 
 namespace {
 constexpr int32_t kRecommendArmOper = 200301, kRecommendScenePass = 300101;
-}
-
-std::string RecommendPiece::Table(const Options& o, int32_t type) {
-  if (!o.bItemRoad || !o.bPVELevel) return {};
-  // Its defence at level 1.
-  if (type == 222) {
-    Config::ItemAttr t;
-    auto* row = t.add_item();
-    row->set_idx(kGreavesAttr);
-    row->set_lvl(1);
-    row->set_def(8);
-    return t.SerializeAsString();
-  }
-  if (type != 220) return {};
-  Config::ItemBase t;
-  auto* row = t.add_item();
-  row->set_idx(kGreaves);
-  row->set_type(1);
-  row->set_subclass(kBootField);
-  row->set_name("Imp Greaves");
-  row->set_rank(1);
-  row->set_attr_idx(kGreavesAttr);
-  row->set_max_stack(1);
-  return t.SerializeAsString();
 }
 
 void RecommendPiece::Give(testnet::TestGameServer& gs, int64_t roleId) {

@@ -17,8 +17,6 @@ class RecommendPiece {
  public:
   static constexpr int32_t kGreaves = 115001, kGreavesAttr = 7201, kBootField = 15;
 
-  // The piece's rows of the item (220) and attribute (222) tables; empty for any other type.
-  static std::string Table(const Options& o, int32_t type);
   // The first call pushes the piece's record; later calls push nothing.
   void Give(testnet::TestGameServer& gs, int64_t roleId);
   // Answers wearing the piece; false for any other frame.

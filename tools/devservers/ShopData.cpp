@@ -2,10 +2,6 @@
 
 #include <vector>
 
-#include "Cfg/CounterBase.pb.h"
-#include "Cfg/CounterInc.pb.h"
-#include "Cfg/ItemBase.pb.h"
-#include "Cfg/ItemMall.pb.h"
 #include "Msg/GetItems.pb.h"
 #include "Msg/SetCounter.pb.h"
 
@@ -54,69 +50,6 @@ void ShopAddRecord(Msg::GetItems::Res& res, int64_t roleId, int64_t id, int32_t 
   item->set_stack(stack);
 }
 }  // namespace
-
-std::string ShopTable(const Options& o, int32_t type) {
-  if (!o.bTownEntry) return {};
-  switch (type) {
-    case 220: {
-      // The three currencies are numeric items (kind 5); the goods stack.
-      Config::ItemBase t;
-      auto item = [&](int32_t idx, int32_t kind, const char* name) {
-        auto* row = t.add_item();
-        row->set_idx(idx);
-        row->set_type(kind);
-        row->set_name(name);
-        row->set_max_stack(kind == 5 ? 0 : 99);
-      };
-      item(DevServers::kGold, 5, "Gold");
-      item(kShopPremium, 5, "Gems");
-      item(kShopEnergy, 5, "Energy");
-      item(kTonic, 2, "Tonic");
-      item(kElixir, 2, "Elixir");
-      return t.SerializeAsString();
-    }
-    case 223: {
-      Config::ItemMall t;
-      for (const ShopRow& s : ShopRows()) {
-        auto* r = t.add_item();
-        r->set_mall(kShopMall);
-        r->set_group(s.group);
-        r->set_pos(s.pos);
-        r->set_idx(s.idx);
-        r->set_name(s.name);
-        r->set_price_a(s.price_a);
-        r->set_price_b(s.price_b);
-        r->set_num(s.num);
-      }
-      return t.SerializeAsString();
-    }
-    case 901: {
-      Config::CounterBase t;
-      for (auto [idx, val] : {std::pair{kShopBuyGold, 5}, std::pair{kShopBuyEnergy, 3}}) {
-        auto* r = t.add_item();
-        r->set_idx(idx);
-        r->set_val(val);
-      }
-      return t.SerializeAsString();
-    }
-    case 903: {
-      Config::CounterInc t;
-      int32_t n = 0;
-      for (const MoneyPrice& p : MoneyPrices()) {
-        auto* r = t.add_item();
-        r->set_idx(9000 + ++n);
-        r->set_counter(p.counter);
-        r->set_times(p.times);
-        r->set_cost_idx(kShopPremium);
-        r->set_cost_num(p.cost);
-        r->set_evt_arg_b(p.gain);
-      }
-      return t.SerializeAsString();
-    }
-    default:
-      return {};
-  }
-}
 
 void AddShopMoney(Def::Role& role, ShopState& st, std::map<int32_t, int32_t>& bag) {
   st.roleId = role.id();

@@ -23,8 +23,6 @@ struct ShopState {
   std::map<int32_t, int32_t> counters;  // the purchase counters by type
 };
 
-// The rows of a table type the shop adds, serialised; empty when it adds none.
-std::string ShopTable(const Options& o, int32_t type);
 // The role's premium currency and energy, in its record and the bag.
 void AddShopMoney(Def::Role& role, ShopState& st, std::map<int32_t, int32_t>& bag);
 // Answers a mall purchase or a money purchase; false for any other frame.

@@ -20,9 +20,6 @@ struct ClientFrame;
 
 namespace devservers {
 
-// The spare skill's item (220), detail (103) and upgrade (106) rows, serialised; empty for other tables.
-std::string SkillChainTable(const Options& o, int32_t type);
-
 class SkillChainDesk {
  public:
   static constexpr int32_t kSpareSkill = 311003;

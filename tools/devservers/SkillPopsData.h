@@ -20,9 +20,6 @@ struct ClientFrame;
 
 namespace devservers {
 
-// The rows of a table type, serialised; empty when it adds none.
-std::string SkillPopsTable(const Options& o, int32_t type);
-
 class SkillPopsState {
  public:
   static constexpr int32_t kUpgradeOper = 400001, kDummyClass = 2031, kCostId = 9001, kGoldPerLevel = 10;

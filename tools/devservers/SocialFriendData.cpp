@@ -1,6 +1,5 @@
 #include "SocialFriendData.h"
 
-#include "Cfg/ItemBase.pb.h"
 #include "Def/Buddy.pb.h"
 #include "Msg/GetBuddies.pb.h"
 #include "Msg/GetItems.pb.h"
@@ -36,18 +35,6 @@ Def::Buddy Relation(int64_t role, int32_t status) {
   return b;
 }
 }  // namespace
-
-std::string SocialFriendTable(const Options& o, int32_t type) {
-  if (!o.bItemRoad || type != 220) return {};
-  Config::ItemBase t;
-  auto* row = t.add_item();
-  row->set_idx(SocialFriends::kCake);
-  row->set_type(2);
-  row->set_subclass(203);
-  row->set_name("Honey Cake");
-  row->set_max_stack(99);
-  return t.SerializeAsString();
-}
 
 void SocialFriends::Push(testnet::TestGameServer& gs, int64_t roleId) {
   nRole = roleId;

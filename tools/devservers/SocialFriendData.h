@@ -17,9 +17,6 @@ struct ClientFrame;
 
 namespace devservers {
 
-// The attachment's row of a table type, serialised; empty when it adds none.
-std::string SocialFriendTable(const Options& o, int32_t type);
-
 class SocialFriends {
  public:
   static constexpr int64_t kPenPal = kScriptedId;

@@ -2,8 +2,6 @@
 
 #include "TeamFightData.h"
 
-#include "Cfg/GuildBase.pb.h"
-#include "Cfg/SceneBase.pb.h"
 #include "Msg/OperGuild.pb.h"
 #include "Msg/OperTeam.pb.h"
 #include "support/TestGameServer.h"
@@ -48,31 +46,6 @@ Def::Team SocialGuild::TeamWith(const Def::RoleTip& member) {
   Def::Team t = MiraTeam();
   *t.add_member() = member;
   return t;
-}
-
-std::string SocialGuildTable(const Options& o, int32_t type) {
-  if (!o.bItemRoad) return {};
-  if (type == 500) {
-    Config::SceneBase t;
-    auto* row = t.add_item();
-    row->set_idx(SocialGuild::kTeamStage);
-    row->set_type(1);
-    row->set_cate(kSceneTeamPVE);
-    row->set_name("Sunken Crypt");
-    FillTeamStageRow(o, *row);
-    return t.SerializeAsString();
-  }
-  if (type == 140) {
-    Config::GuildBase t;
-    for (int32_t lvl = 1; lvl <= 3; ++lvl) {
-      auto* row = t.add_item();
-      row->set_lvl(lvl);
-      row->set_exp(1000 * lvl);
-      row->set_member(10 + 5 * lvl);
-    }
-    return t.SerializeAsString();
-  }
-  return {};
 }
 
 void SocialGuild::Push(testnet::TestGameServer& gs) {

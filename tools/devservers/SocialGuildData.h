@@ -19,9 +19,6 @@ struct ClientFrame;
 
 namespace devservers {
 
-// The rows of a table type this family adds, serialised; empty when it adds none.
-std::string SocialGuildTable(const Options& o, int32_t type);
-
 class SocialGuild {
  public:
   static constexpr int64_t kMira = kScriptedId;

@@ -1,6 +1,5 @@
 #include "SweepData.h"
 
-#include "Cfg/ItemBase.pb.h"
 #include "Msg/AutoLevel.pb.h"
 #include "Msg/PassLevel.pb.h"
 
@@ -10,18 +9,6 @@ namespace {
 constexpr int32_t kSweepGold = 40;  // a clear pays half a fought win's gold
 constexpr int32_t kTypeTicket = 0, kTypePremium = 1;
 }  // namespace
-
-std::string SweepTable(const Options& o, int32_t type) {
-  if (!o.bPVELevel || type != 220) return {};
-  Config::ItemBase t;
-  auto* row = t.add_item();
-  row->set_idx(kSweepTicket);
-  row->set_type(2);
-  row->set_name("Sweep Ticket");
-  row->set_max_stack(99);
-  row->set_buy_price(1);
-  return t.SerializeAsString();
-}
 
 void AddSweepTicket(Def::Role& role, SweepState& st, std::map<int32_t, int32_t>& bag) {
   st.roleId = role.id();

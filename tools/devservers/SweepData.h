@@ -24,8 +24,6 @@ struct SweepState {
   std::map<int32_t, int32_t> passed;  // levels won in this session, with their stars
 };
 
-// The rows of a table type the sweep adds, serialised; empty when it adds none.
-std::string SweepTable(const Options& o, int32_t type);
 // One sweep ticket in the role's record, and the state's role.
 void AddSweepTicket(Def::Role& role, SweepState& st, std::map<int32_t, int32_t>& bag);
 // Answers a "Msg.AutoLevel.Req"; false for any other frame.

@@ -3,9 +3,6 @@
 #include <cctype>
 #include <exception>
 
-#include "Cfg/SceneAttr.pb.h"
-#include "Cfg/SceneEvent.pb.h"
-#include "Cfg/SceneNPC.pb.h"
 #include "Def/Common.pb.h"
 #include "LevelData.h"
 #include "SocialGuildData.h"
@@ -14,11 +11,6 @@
 
 namespace devservers {
 
-namespace {
-constexpr int32_t kTeamCate = 50;
-constexpr int32_t kSceneStart = 11, kGroupCleared = 33, kGroupOn = 32;
-constexpr int32_t kFirstTeamEventIdx = 201;
-}  // namespace
 
 void FillTeamStageRow(const Options& o, Config::SceneBase::Item& row) {
   if (!o.bTeamFight) return;
@@ -31,44 +23,6 @@ void FillTeamStageRow(const Options& o, Config::SceneBase::Item& row) {
   row.set_cond_arg_2(3);
   row.set_cond_type_3(5);
   row.set_cond_arg_3(5000);
-}
-
-std::string TeamFightTable(const Options& o, int32_t type) {
-  if (!o.bTeamFight || !o.bPVELevel) return {};
-  const int32_t stage = SocialGuild::kTeamStage;
-  if (type == 505) {
-    Config::SceneAttr t;
-    auto* row = t.add_item();
-    row->set_cate(kTeamCate);
-    row->set_res_pass("UIBattleTeamPVECardFlip");
-    return t.SerializeAsString();
-  }
-  if (type == 502) {
-    Config::SceneEvent t;
-    auto ev = [&](int32_t idx, int32_t evType, int32_t arg, int32_t action, int32_t actionArg) {
-      auto* row = t.add_item();
-      row->set_idx(idx);
-      row->set_scene(stage);
-      row->set_event_type(evType);
-      row->set_event_arg(arg);
-      row->set_action_type(action);
-      row->set_action_arg(actionArg);
-    };
-    ev(kFirstTeamEventIdx, kSceneStart, 0, kGroupOn, 1);
-    ev(kFirstTeamEventIdx + 1, kGroupCleared, 1, kGroupOn, 99);
-    return t.SerializeAsString();
-  }
-  if (type == 503) {
-    Config::SceneNPC t;
-    auto npc = [&](int32_t serial, int32_t group, int32_t npcidx, float x) {
-      AddStageNPC(t, stage * 100 + serial, stage, serial, group, npcidx, x);
-    };
-    npc(1, 1, DevServers::kMonster, 6);
-    npc(2, 1, DevServers::kMonster, 8);
-    npc(3, 99, DevServers::kBoss, 10);
-    return t.SerializeAsString();
-  }
-  return {};
 }
 
 std::optional<std::string> ConfWithBattlePort(const std::string& conf, int nPort) {

@@ -16,8 +16,6 @@ namespace devservers {
 
 inline constexpr int64_t kTeamFightDsid = 9101001;
 
-// The rows of a table type the team stage adds, serialised; empty when it adds none.
-std::string TeamFightTable(const Options& o, int32_t type);
 // The team stage's row as the team family lists it: with bTeamFight it gets its map and stars.
 void FillTeamStageRow(const Options& o, Config::SceneBase::Item& row);
 // The enciphered configuration bundle `conf` with the battle link's port set in its client

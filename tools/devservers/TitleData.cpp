@@ -1,7 +1,5 @@
 #include "TitleData.h"
 
-#include "Cfg/ItemAttr.pb.h"
-#include "Cfg/ItemBase.pb.h"
 #include "Msg/GetCounters.pb.h"
 #include "Msg/GetItems.pb.h"
 #include "Msg/OperItems.pb.h"
@@ -16,40 +14,7 @@ struct TitleRow {
   const char* name;
   int32_t attr, hp, atk;
 };
-constexpr TitleRow kTitles[] = {{TitleState::kNovice, 4201, "Novice", 7801, 0, 40},
-                                {TitleState::kVeteran, 4201, "Veteran", 7802, 0, 90},
-                                {TitleState::kRose, 4202, "Rose Knight", 7803, 300, 0}};
 }  // namespace
-
-std::string TitleTable(const Options& o, int32_t type) {
-  if (!o.bItemRoad) return {};
-  if (type == 220) {
-    Config::ItemBase t;
-    for (const TitleRow& row : kTitles) {
-      auto* r = t.add_item();
-      r->set_idx(row.idx);
-      r->set_type(1);
-      r->set_subclass(row.subclass);
-      r->set_name(row.name);
-      r->set_attr_idx(row.attr);
-      r->set_max_stack(1);
-      r->set_brief(std::string("Worn by a ") + row.name);
-    }
-    return t.SerializeAsString();
-  }
-  if (type == 222) {
-    Config::ItemAttr t;
-    for (const TitleRow& row : kTitles) {
-      auto* r = t.add_item();
-      r->set_idx(row.attr);
-      r->set_lvl(1);
-      r->set_hp(row.hp);
-      r->set_atk(row.atk);
-    }
-    return t.SerializeAsString();
-  }
-  return {};
-}
 
 void TitleState::Push(testnet::TestGameServer& gs, int64_t roleId) {
   nRole = roleId;

@@ -18,9 +18,6 @@ struct ClientFrame;
 
 namespace devservers {
 
-// The title rows of a table type, serialised; empty when it adds none.
-std::string TitleTable(const Options& o, int32_t type);
-
 class TitleState {
  public:
   static constexpr int32_t kNovice = 942011, kVeteran = 942012, kRose = 942021;

@@ -2,11 +2,6 @@
 
 #include <ctime>
 
-#include "Cfg/CounterBase.pb.h"
-#include "Cfg/SceneAttr.pb.h"
-#include "Cfg/SceneBase.pb.h"
-#include "Cfg/SceneEvent.pb.h"
-#include "Cfg/SceneNPC.pb.h"
 #include "Def/Common.pb.h"
 #include "Msg/GetItems.pb.h"
 #include "Msg/GetMails.pb.h"
@@ -18,10 +13,8 @@
 namespace devservers {
 
 namespace {
-constexpr int32_t kTowerCate = 13, kLordCate = 56;
-constexpr int32_t kTowerFloors = 4, kLordFloors = 4;
+constexpr int32_t kTowerFloors = 4;
 constexpr int32_t kSweepSeconds = 1;  // a floor
-constexpr int32_t kResets = 2;
 constexpr int32_t kSweepOver = 204001, kSpeedUp = 204000;
 constexpr int32_t kTowerMailExtract = 103005, kTowerMailExtracted = 2, kPickMailOper = 200602;
 constexpr int32_t kTowerMailNotFound = 10300001;
@@ -30,7 +23,6 @@ constexpr int32_t kSweepNotOver = 10990002;
 // can run up to half a second ahead of ours, so its seconds can reach an end one before ours do.
 constexpr int32_t kClientClockLead = 1;
 constexpr int32_t kRewardGold = 40;
-constexpr int32_t kLordGroup = 99, kLordEventIdx = 5601;  // group 99: the boss bar's NPC
 
 int32_t Now() { return static_cast<int32_t>(std::time(nullptr)); }
 
@@ -57,74 +49,6 @@ void SendMail(testnet::TestGameServer& gs, const TowerState& st) {
   gs.Send("Msg.GetMails.Res", res);
 }
 }  // namespace
-
-std::string TowerTable(const Options& o, int32_t type) {
-  if (!o.bPVELevel) return {};
-  switch (type) {
-    case 500: {
-      Config::SceneBase t;
-      // Above the brute's floor, only to be swept.
-      for (int32_t n = 2; o.bTowerFloor && n <= kTowerFloors; ++n) {
-        auto* row = t.add_item();
-        row->set_idx(kTowerTop - kTowerFloors + n);
-        row->set_type(Def::SCENE_PVE);
-        row->set_cate(kTowerCate);
-        row->set_sn(n);
-        row->set_name("Loopback Tower, floor " + std::to_string(n));
-        row->set_model("Map/Cave");
-        row->set_rolelv_limit(1);
-      }
-      for (int32_t n = 1; n <= kLordFloors; ++n) {
-        auto* row = t.add_item();
-        row->set_idx(kLordFloor + n - 1);
-        row->set_type(Def::SCENE_PVE);
-        row->set_cate(kLordCate);
-        row->set_sn(n);
-        row->set_name("Loopback Lord Tower, floor " + std::to_string(n));
-        row->set_model("Map/Cave");
-        row->set_rolelv_limit(1);
-        if (n == 2) row->set_boss("lord");
-      }
-      return t.SerializeAsString();
-    }
-    case 505: {
-      Config::SceneAttr t;
-      auto* row = t.add_item();
-      row->set_cate(kLordCate);
-      row->set_res_pass("UIBattlePVEWin");
-      row->set_res_fail("UIBattleResultFail");
-      return t.SerializeAsString();
-    }
-    case 502: {
-      Config::SceneEvent t;
-      auto* row = t.add_item();
-      row->set_idx(kLordEventIdx);
-      row->set_scene(kLordFloor);
-      row->set_event_type(11);  // scene start: the imp stands
-      row->set_action_type(32);
-      row->set_action_arg(kLordGroup);
-      return t.SerializeAsString();
-    }
-    case 503: {
-      Config::SceneNPC t;
-      AddStageNPC(t, kLordFloor * 10 + 1, kLordFloor, 1, kLordGroup, DevServers::kMonster, 6);
-      return t.SerializeAsString();
-    }
-    case 901: {
-      Config::CounterBase t;
-      for (auto [idx, val] : {std::pair{Def::CONST_BABEL_RESET_TIMES, kResets},
-                              std::pair{Def::CONST_BABEL_SWEEP_TIME, kSweepSeconds},
-                              std::pair{Def::CONST_BABEL_SWEEP_SPEED_COST, 2}}) {
-        auto* row = t.add_item();
-        row->set_idx(idx);
-        row->set_val(val);
-      }
-      return t.SerializeAsString();
-    }
-    default:
-      return {};
-  }
-}
 
 void AddTowerKit(const Options& o, Def::Role& role, TowerState& st) {
   st = TowerState{};

@@ -24,8 +24,6 @@ struct TowerState {
   int32_t nMailStatus = -1;  // the reward mail's status bits, -1 before it was sent
 };
 
-// The rows of a table type the towers add, serialised; empty when they add none.
-std::string TowerTable(const Options& o, int32_t type);
 // The best floor and the lord tower's progress in the role's record, and the state's role.
 void AddTowerKit(const Options& o, Def::Role& role, TowerState& st);
 // Answers the sweep, speed-up, sweep-over and reset requests and the reward mail's claim;

@@ -15,7 +15,4 @@ inline constexpr int32_t kTowerFloorDsid = 3;
 inline constexpr int32_t kBrute = 6003;
 inline constexpr int32_t kTowerRelives = 1, kTowerRelivePrice = 10;
 
-// The rows of a table type the floor adds, serialised; empty when it adds none.
-std::string TowerFloorTable(const Options& o, int32_t type);
-
 }  // namespace devservers

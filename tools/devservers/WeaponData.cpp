@@ -2,10 +2,6 @@
 
 #include "DevItems.h"
 
-#include "Cfg/CounterBase.pb.h"
-#include "Cfg/ItemBattleTrigger.pb.h"
-#include "Cfg/ItemBase.pb.h"
-#include "Cfg/ItemUpgrade.pb.h"
 #include "Msg/GetItems.pb.h"
 #include "Msg/OperItems.pb.h"
 #include "support/TestGameServer.h"
@@ -15,89 +11,9 @@ namespace devservers {
 namespace {
 constexpr int32_t kOperStrengthen = 203101, kOperExtra = 203102, kOperUpgrade = 203105, kOperRecycle = 200212;
 constexpr int32_t kWeaponRefused = 10500002;  // the item block's "not enough" code
-constexpr int32_t kCounterExtraOpen = 520015;
 constexpr int32_t kHeld[][2] = {{WeaponState::kOre, 6}, {WeaponState::kCrystal, 3}, {WeaponState::kExOre, 4},
                                 {WeaponState::kStarOre, 3}};
 }  // namespace
-
-std::string WeaponTable(const Options& o, int32_t type) {
-  if (!o.bItemRoad) return {};
-  if (type == 220) {
-    Config::ItemBase t;
-    auto weapon = [&](int32_t idx, const char* name, int32_t level) {
-      auto* r = t.add_item();
-      r->set_idx(idx);
-      r->set_type(1);
-      r->set_subclass(1);
-      r->set_name(name);
-      r->set_rank(5);
-      r->set_level(level);
-      r->set_cls(101);
-      r->set_max_stack(1);
-      r->set_model("wp101001");  // the starter sword's bundle
-      r->set_up_idx(WeaponState::kGroup);
-      r->set_attr_idx(WeaponState::kAttr);
-    };
-    // The worn record keeps the starter's name, which the earlier steps of the road tell.
-    weapon(WeaponState::kBlade, "Starter Sword", 40);
-    weapon(WeaponState::kSpare, "Spare Sword", 40);
-    weapon(WeaponState::kBladeUp, "Zenith Sword", 50);
-    for (auto [idx, name] : {std::pair{WeaponState::kOre, "Weapon Ore"}, {WeaponState::kCrystal, "Upgrade Crystal"},
-                             {WeaponState::kExOre, "Spirit Ore"}, {WeaponState::kStarOre, "Star Ore"}}) {
-      auto* r = t.add_item();
-      r->set_idx(idx);
-      r->set_type(2);
-      r->set_subclass(200);
-      r->set_name(name);
-      r->set_max_stack(999);
-    }
-    return t.SerializeAsString();
-  }
-  if (type == 227) {
-    Config::ItemUpgrade t;
-    auto step = [&](int32_t kind, int32_t lvl, int32_t cost, int32_t num) {
-      auto* r = t.add_item();
-      r->set_idx(WeaponState::kGroup);
-      r->set_type(kind);
-      r->set_lvl(lvl);
-      r->set_cost_a(cost);
-      r->set_num_a(num);
-      r->set_exp(100);
-      return r;
-    };
-    // Strengthen levels 0 to 4: one ore each; level 1 also offers the star ore.
-    for (int32_t lvl = 0; lvl < WeaponState::kTopLevel; ++lvl) {
-      auto* r = step(1, lvl, WeaponState::kOre, 1);
-      if (lvl == 1) {
-        r->set_cost_d(WeaponState::kStarOre);
-        r->set_num_d(1);
-      }
-    }
-    for (int32_t lvl = 1; lvl < WeaponState::kTopLevel; ++lvl) step(2, lvl, WeaponState::kExOre, 1);
-    step(8, 5, WeaponState::kCrystal, 1);  // the upgrade at rank 5
-    return t.SerializeAsString();
-  }
-  // The starter's fury on the chain's second blow (hit property 1002) stays with the record.
-  if (type == 232) {
-    Config::ItemBattleTrigger t;
-    for (int32_t idx : {WeaponState::kBlade, WeaponState::kBladeUp}) {
-      auto* row = t.add_item();
-      row->set_idx(idx);
-      row->set_type_1(11);  // a landed hit
-      row->set_cond_1(1002);
-      row->set_ustate_1("1,6,1,1");  // fury for 6 s, strength 1, always
-    }
-    return t.SerializeAsString();
-  }
-  if (type == 901) {
-    Config::CounterBase t;
-    auto* c = t.add_item();
-    c->set_idx(kCounterExtraOpen);
-    c->set_val(1);
-    return t.SerializeAsString();
-  }
-  return {};
-}
 
 Def::Item& WeaponState::_Add(int32_t idx, int32_t stack) {
   return devitems::Add(mapItems, nNextId, nRole, idx, stack);

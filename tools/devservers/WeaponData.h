@@ -21,9 +21,6 @@ struct ClientFrame;
 
 namespace devservers {
 
-// The weapon rows of a table type, serialised; empty when it adds none.
-std::string WeaponTable(const Options& o, int32_t type);
-
 class WeaponState {
  public:
   static constexpr int32_t kBlade = 101541, kBladeUp = 101551, kSpare = 101542;

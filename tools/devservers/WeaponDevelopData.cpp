@@ -4,10 +4,6 @@
 
 #include <algorithm>
 
-#include "Cfg/ItemAttr.pb.h"
-#include "Cfg/ItemBase.pb.h"
-#include "Cfg/ItemRandAttr.pb.h"
-#include "Cfg/ItemUpgrade.pb.h"
 #include "Msg/GetItems.pb.h"
 #include "Msg/OperItems.pb.h"
 #include "WeaponData.h"
@@ -21,93 +17,6 @@ constexpr int32_t kDevOperRefine = 203103, kDevOperAwaken = 200207, kDevOperWash
 constexpr int32_t kDevDevelopRefused = 10500002;  // the item block's "not enough" code
 constexpr int32_t kDevAwakenType = 10001;
 }  // namespace
-
-std::string WeaponDevelopTable(const Options& o, int32_t type) {
-  if (!o.bItemRoad) return {};
-  if (type == 220) {
-    Config::ItemBase t;
-    auto* w = t.add_item();
-    w->set_idx(WeaponDevelopState::kBladeSix);
-    w->set_type(1);
-    w->set_subclass(1);
-    w->set_name("Zenith Blade of Dusk");
-    w->set_rank(6);
-    w->set_level(50);
-    w->set_cls(101);
-    w->set_max_stack(1);
-    w->set_model("wp101001");
-    w->set_up_idx(WeaponState::kGroup);
-    w->set_attr_idx(WeaponState::kAttr);
-    for (auto [idx, name, sub, lvl] :
-         {std::tuple{WeaponDevelopState::kRefineOre, "Refine Ore", 200, 0},
-          {WeaponDevelopState::kAwakenCrystal, "Awaken Crystal", 200, 0},
-          {WeaponDevelopState::kTransformScroll, "Transform Scroll", 200, 0},
-          {WeaponDevelopState::kWashStoneLow, "Wash Stone", 221, 1},
-          {WeaponDevelopState::kWashStone, "Fine Wash Stone", 221, 45}}) {
-      auto* r = t.add_item();
-      r->set_idx(idx);
-      r->set_type(2);
-      r->set_subclass(sub);
-      r->set_name(name);
-      r->set_level(lvl);
-      r->set_max_stack(999);
-    }
-    return t.SerializeAsString();
-  }
-  if (type == 222) {
-    Config::ItemAttr t;
-    auto row = [&](int32_t kind, int32_t lvl, int32_t atk) {
-      auto* r = t.add_item();
-      r->set_idx(WeaponState::kAttr);
-      r->set_type(kind);
-      r->set_lvl(lvl);
-      r->set_atk(atk);
-    };
-    for (auto [lvl, atk] : {std::pair{1, 40}, {2, 100}, {3, 180}}) row(5, lvl, atk);  // refine totals
-    // The extra attribute's levels, which the blade's attributes read once its group exists.
-    for (int32_t lvl = 1; lvl <= WeaponState::kTopLevel; ++lvl) {
-      row(2, lvl, 10 * lvl);
-      t.mutable_item(t.item_size() - 1)->set_def(5 * lvl);
-      t.mutable_item(t.item_size() - 1)->set_hp(50 * lvl);
-    }
-    row(kDevAwakenType, 1, 0);
-    row(kDevAwakenType, 5, 2000);  // 5 % a level
-    return t.SerializeAsString();
-  }
-  if (type == 227) {
-    Config::ItemUpgrade t;
-    auto step = [&](int32_t kind, int32_t lvl, int32_t cost, int32_t dups) {
-      auto* r = t.add_item();
-      r->set_idx(WeaponState::kGroup);
-      r->set_type(kind);
-      r->set_lvl(lvl);
-      r->set_cost_a(cost);
-      r->set_num_a(1);
-      if (dups) {
-        r->set_cost_d(1);
-        r->set_num_d(dups);
-      }
-    };
-    for (int32_t lvl = 0; lvl < 3; ++lvl) step(6, lvl, WeaponDevelopState::kRefineOre, 1);
-    for (int32_t lvl = 0; lvl < 5; ++lvl) step(kDevAwakenType, lvl, WeaponDevelopState::kAwakenCrystal, 1);
-    step(7, 0, WeaponDevelopState::kTransformScroll, 0);
-    return t.SerializeAsString();
-  }
-  if (type == 217) {
-    Config::ItemRandAttr t;
-    for (int32_t rank : {5, 6}) {
-      auto* r = t.add_item();
-      r->set_field(1);
-      r->set_lvl(50);
-      r->set_idx(rank);
-      r->set_rank(rank);
-      r->set_min(60);
-      r->set_max(300);
-    }
-    return t.SerializeAsString();
-  }
-  return {};
-}
 
 Def::Item& WeaponDevelopState::_Add(int32_t idx, int32_t stack) {
   return devitems::Add(mapItems, nNextId, nRole, idx, stack);

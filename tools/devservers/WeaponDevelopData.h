@@ -23,9 +23,6 @@ namespace devservers {
 
 class WeaponState;
 
-// The development rows of a table type, serialised; empty when it adds none.
-std::string WeaponDevelopTable(const Options& o, int32_t type);
-
 class WeaponDevelopState {
  public:
   static constexpr int32_t kBladeSix = 101552;  // the rank-6 member of the upgraded blade's family

@@ -2,9 +2,6 @@
 
 #include "DevItems.h"
 
-#include "Cfg/ItemAttr.pb.h"
-#include "Cfg/ItemBase.pb.h"
-#include "Cfg/ItemUpgrade.pb.h"
 #include "Msg/GetCounters.pb.h"
 #include "Msg/GetItems.pb.h"
 #include "Msg/OperItems.pb.h"
@@ -18,73 +15,6 @@ constexpr int32_t kWingFuseOper = 200212, kWingWearOper = 200313, kDressWearOper
 constexpr int32_t kWingRefused = 10500002;  // the item block's "not enough" code
 constexpr int32_t kWingFeathers = 6, kFeathersAStep = 2;
 }  // namespace
-
-std::string WingTable(const Options& o, int32_t type) {
-  if (!o.bItemRoad) return {};
-  if (type == 220) {
-    Config::ItemBase t;
-    auto row = [&](int32_t idx, int32_t kind, int32_t subclass, const char* name, int32_t stack) {
-      auto* r = t.add_item();
-      r->set_idx(idx);
-      r->set_type(kind);
-      r->set_subclass(subclass);
-      r->set_name(name);
-      r->set_max_stack(stack);
-      return r;
-    };
-    for (auto [idx, name] : {std::pair{WingState::kGale, "Gale Wings"}, {WingState::kEmber, "Ember Wings"},
-                             {WingState::kFrost, "Frost Wings"}}) {
-      auto* w = row(idx, 1, 81, name, 1);
-      w->set_model("9001");  // the wing bundle playerwing9001
-      w->set_attr_idx(WingState::kWingAttr);
-      w->set_up_idx(WingState::kWingUp);
-      w->set_level(1);
-    }
-    row(WingState::kFeather, 2, 200, "Wing Feather", 999);
-    for (int32_t k = 0; k < 2; ++k) {  // one of each for the classes 101 and 102
-      auto* vip = row(WingState::kVipDress + k, 1, 4101, "Royal Robe", 1);
-      vip->set_cls(101 + k);
-      vip->set_detail("VIP");
-      vip->set_attr_idx(WingState::kDressAttr);
-      auto* plain = row(WingState::kPlainDress + k, 1, 4101, "Traveller's Coat", 1);
-      plain->set_cls(101 + k);
-      plain->set_attr_idx(WingState::kDressAttr);
-      plain->set_buy_price(60);
-    }
-    return t.SerializeAsString();
-  }
-  if (type == 222) {  // the wings' base rows and level rows, the costumes' level row
-    Config::ItemAttr t;
-    for (int32_t lvl : {1, WingState::kWingTop}) {
-      for (int32_t kind : {3, 0}) {
-        auto* r = t.add_item();
-        r->set_idx(WingState::kWingAttr);
-        r->set_type(kind);
-        r->set_lvl(lvl);
-        r->set_atk(20 * lvl);
-        r->set_hp(100 * lvl);
-        r->set_crir(2 * lvl);
-      }
-    }
-    auto* d = t.add_item();
-    d->set_idx(WingState::kDressAttr);
-    d->set_lvl(1);
-    d->set_def(15);
-    return t.SerializeAsString();
-  }
-  if (type == 227) {
-    Config::ItemUpgrade t;
-    for (int32_t lvl = 1; lvl < WingState::kWingTop; ++lvl) {
-      auto* r = t.add_item();
-      r->set_idx(WingState::kWingUp);
-      r->set_lvl(lvl);
-      r->set_cost_a(WingState::kFeather);
-      r->set_num_a(kFeathersAStep);
-    }
-    return t.SerializeAsString();
-  }
-  return {};
-}
 
 Def::Item& WingState::_Add(int32_t idx, int32_t lvl, int32_t stack) {
   Def::Item& it = devitems::Add(mapItems, nNextId, nRole, idx, stack);

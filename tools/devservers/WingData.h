@@ -20,9 +20,6 @@ struct ClientFrame;
 
 namespace devservers {
 
-// The wing and costume rows of a table type, serialised; empty when it adds none.
-std::string WingTable(const Options& o, int32_t type);
-
 class WingState {
  public:
   static constexpr int32_t kGale = 810101, kEmber = 810102, kFrost = 810103, kFeather = 202007;
