@@ -198,7 +198,12 @@ class DevServers {
 
  private:
   struct Session;
+  struct Play;      // a session's own state (DevServers.cpp)
+  struct Handlers;  // the answers to a session's frames (DevServers.cpp)
+  struct Route;
+  static const Route kRoutes[];  // which handler takes a frame, in the order they are asked
   void GameLoop();
+  // Answers one client's frames through kRoutes, and sends what other sessions queued for it.
   void SessionLoop(Session& s);
   // Queues a frame for every open session; each session's own thread writes it.
   void Relay(const std::string& name, const std::string& body);
