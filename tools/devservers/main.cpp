@@ -43,7 +43,10 @@ const char* kUsage =
     "The tables the game server sends are text files, read at the start:\n"
     "  " DEVSERVERS_WORLD_DIR "\n"
     "  (a folder per part of the world, a protobuf text file per table; edit them to change the\n"
-    "  world; the build checks them, and devworld_check DIR checks a folder by hand).\n";
+    "  world; the build checks them, and devworld_check DIR checks a folder by hand).\n"
+    "  A folder's rows are sent when every option its name lists after the feature holds, and\n"
+    "  none it lists as .noNAME: strong with --strong-monsters, teamfight unless --no-mate; town,\n"
+    "  level, itemroad, social and towerfloor always hold here.\n";
 
 }  // namespace
 
