@@ -2,6 +2,7 @@
 
 #include "features/social/GuildManager.h"
 #include "platform/engine/GameObject.h"
+#include "ui/FormKit.h"
 
 void GuildNotif::RegisterFields(engine::ComponentTypeBuilder<GuildNotif>& b) {
   b.Field("tGuild", &GuildNotif::tGuild)
@@ -13,12 +14,9 @@ void GuildNotif::RegisterFields(engine::ComponentTypeBuilder<GuildNotif>& b) {
 
 void GuildNotif::SetGuildNotif() {
   const GuildManager* g = GuildManager::Cur();
-  auto mark = [](const engine::Handle<engine::GameObject>& t, bool on) {
-    if (engine::GameObject* go = t.Get()) go->SetActive(on);
-  };
-  mark(tGuild, g && g->CheckGuildApplcate());
-  mark(tGuildPVE, g && g->CheckGuildPVE());
-  mark(tGuildPray, g && g->CheckGuildPray());
-  mark(tGuildExplore, g && g->CheckGuildExplore());
-  mark(tGuildRewardDistr, g && g->CheckGuildReward());
+  FormKit::Show(tGuild, g && g->CheckGuildApplcate());
+  FormKit::Show(tGuildPVE, g && g->CheckGuildPVE());
+  FormKit::Show(tGuildPray, g && g->CheckGuildPray());
+  FormKit::Show(tGuildExplore, g && g->CheckGuildExplore());
+  FormKit::Show(tGuildRewardDistr, g && g->CheckGuildReward());
 }

@@ -21,15 +21,12 @@
 
 void UIBugReport::_OnShow(const FunctionParamSet* fps) {
   UIForm::_OnShow(fps);
-  mListening = MailManager::Cur();
-  if (mListening) mListening->AddListener(this);
+  mShown.Join(&MailManager::Cur, this);
   _RefreshCurContent();
 }
 
 void UIBugReport::_OnHide() {
-  // The mailbox may have been replaced by a later login's; only the one joined is left.
-  if (mListening && mListening == MailManager::Cur()) mListening->RemoveListener(this);
-  mListening = nullptr;
+  mShown.LeaveAll();
   UIForm::_OnHide();
 }
 

@@ -12,6 +12,7 @@
 #include "platform/widgets/Label.h"
 #include "platform/widgets/Message.h"
 #include "platform/widgets/Toggle.h"
+#include "ui/FormKit.h"
 #include "ui/UIForm.h"
 
 class UIBugReport : public UIForm, public MailManager::Listener, public widgets::MessageReceiver {
@@ -47,5 +48,5 @@ class UIBugReport : public UIForm, public MailManager::Listener, public widgets:
   void _OnHide() override;
 
  private:
-  MailManager* mListening = nullptr;
+  FormKit::ShownSubscriptions mShown;
 };

@@ -22,17 +22,11 @@
 #include "platform/engine/Engine.h"
 #include "platform/widgets/EventListener.h"
 #include "platform/widgets/Panel.h"
+#include "ui/FormKit.h"
 #include "ui/HUDInfo.h"
 #include "ui/UIFormManager.h"
 
 namespace {
-void FormSetActive(const engine::Handle<engine::GameObject>& go, bool on) {
-  if (engine::GameObject* g = go.Get()) g->SetActive(on);
-}
-template <class T>
-void FormSetActiveOf(const engine::Handle<T>& c, bool on) {
-  if (T* p = c.Get()) p->gameObject()->SetActive(on);
-}
 bool FormShown(const UIForm* f) { return f && f->eStatus() == UIForm::show && f->gameObject()->activeInHierarchy(); }
 int64_t FormSelfId() {
   MainRole* me = PlayerManager::CurMainRole();
@@ -87,10 +81,10 @@ void UIChat::_OnShow(const FunctionParamSet* fps) {
       if (UIChat* c = self.Get()) c->cbSelChatTarget(rt, op);
     };
   }
-  FormSetActive(plChatList, true);
-  FormSetActive(plInput, true);
-  FormSetActiveOf(mUIBlackList, false);
-  FormSetActive(goIsRecording, false);
+  FormKit::Show(plChatList, true);
+  FormKit::Show(plInput, true);
+  FormKit::Show(mUIBlackList, false);
+  FormKit::Show(goIsRecording, false);
   if (fps) ChangeChatTarget(*fps);
   StartCoroutine(crRebuild());
 }
@@ -107,7 +101,7 @@ void UIChat::_OnHide() {
   _StopRecordingMark();
   // A playback cut short by the hide gives the music back too.
   _RestoreMusic();
-  FormSetActive(goFGBlock, false);
+  FormKit::Show(goFGBlock, false);
   UIForm::_OnHide();
 }
 
@@ -141,9 +135,9 @@ void UIChat::ChangeChatTarget(const FunctionParamSet& fps) {
       mCurChannel = PRIVATE;
       mCurChatter = *chatter;
       cm.GetPrivateChatSessionOrCreate(chatter);
-      FormSetActiveOf(mUITargetSel, false);
-      FormSetActive(plChatList, true);
-      FormSetActive(plInput, true);
+      FormKit::Show(mUITargetSel, false);
+      FormKit::Show(plChatList, true);
+      FormKit::Show(plInput, true);
     } else {
       mCurChatter.reset();
       _OnSelChannel(WORLD);
@@ -202,8 +196,8 @@ void UIChat::_OnSelChannel(int32_t tab) {
         sel->gameObject()->SetActive(true);
         sel->ShowPrivateChatTarget(cm.lstPrivateChatSes);
       }
-      FormSetActive(plInput, false);
-      FormSetActive(plChatList, false);
+      FormKit::Show(plInput, false);
+      FormKit::Show(plChatList, false);
       if (UIList* l = uilstChat.Get()) l->Duplicate(0);
       break;
     default: break;
@@ -213,9 +207,9 @@ void UIChat::_OnSelChannel(int32_t tab) {
 
 void UIChat::_ShowListWith(bool bInput) {
   mCurChatter.reset();
-  FormSetActiveOf(mUITargetSel, false);
-  FormSetActive(plChatList, true);
-  FormSetActive(plInput, bInput);
+  FormKit::Show(mUITargetSel, false);
+  FormKit::Show(plChatList, true);
+  FormKit::Show(plInput, bInput);
   _RefreshChatList();
 }
 
@@ -224,17 +218,17 @@ void UIChat::_ShowListWith(bool bInput) {
 void UIChat::_RefreshChatList() {
   ChatMgr& cm = ChatMgr::Instance();
   switch (mCurChannel) {
-    case WORLD: FormSetActive(plPrivChatTarget, false); _ShowList(&cm.mChatWorld); break;
-    case GUILD: FormSetActive(plPrivChatTarget, false); _ShowList(&cm.mChatGuild); break;
-    case INTERACTIVE: FormSetActive(plPrivChatTarget, false); _ShowList(&cm.mChatInteractive); break;
-    case ROOM: FormSetActive(plPrivChatTarget, false); _ShowList(&cm.m_ChatRoom); break;
+    case WORLD: FormKit::Show(plPrivChatTarget, false); _ShowList(&cm.mChatWorld); break;
+    case GUILD: FormKit::Show(plPrivChatTarget, false); _ShowList(&cm.mChatGuild); break;
+    case INTERACTIVE: FormKit::Show(plPrivChatTarget, false); _ShowList(&cm.mChatInteractive); break;
+    case ROOM: FormKit::Show(plPrivChatTarget, false); _ShowList(&cm.m_ChatRoom); break;
     case PRIVATE:
       if (!mCurChatter) break;
-      FormSetActive(plPrivChatTarget, true);
+      FormKit::Show(plPrivChatTarget, true);
       if (widgets::Label* l = txtPrivChatTarget.Get()) l->SetText(GameLang::GetText(342) + mCurChatter->name());
       if (PrivateChatSession* s = cm.GetPrivateChatSession(mCurChatter->id())) _ShowList(&s->mChatList);
       break;
-    case SYSTEM: FormSetActive(plPrivChatTarget, false); _ShowSystemView(); break;
+    case SYSTEM: FormKit::Show(plPrivChatTarget, false); _ShowSystemView(); break;
     default: break;
   }
   _RefreshChatNotifyStat();
@@ -287,12 +281,12 @@ void UIChat::_FinishRows(int) {
 void UIChat::_RefreshChatNotifyStat() {
   ChatMgr& cm = ChatMgr::Instance();
   if (UIChatChannelSel* sel = mChannelSel.Get()) {
-    FormSetActive(sel->picWorldNew, cm.mChatWorld.bHasNew);
-    FormSetActive(sel->picInteractive, cm.mChatInteractive.bHasNew);
-    FormSetActive(sel->picGuildNew, cm.mChatGuild.bHasNew);
-    FormSetActive(sel->picPersonNew, cm.CheckHasNewPrivateChat());
-    FormSetActive(sel->m_PicChatRoomNew, cm.m_ChatRoom.bHasNew);
-    FormSetActive(sel->picSystem, cm.mChatSystem.bHasNew);
+    FormKit::Show(sel->picWorldNew, cm.mChatWorld.bHasNew);
+    FormKit::Show(sel->picInteractive, cm.mChatInteractive.bHasNew);
+    FormKit::Show(sel->picGuildNew, cm.mChatGuild.bHasNew);
+    FormKit::Show(sel->picPersonNew, cm.CheckHasNewPrivateChat());
+    FormKit::Show(sel->m_PicChatRoomNew, cm.m_ChatRoom.bHasNew);
+    FormKit::Show(sel->picSystem, cm.mChatSystem.bHasNew);
   }
   UIChatSmall::RefreshAllChatNotif();
 }
@@ -404,9 +398,9 @@ void UIChat::cbSelChatTarget(const Def::RoleTip& rt, const std::string& op) {
   } else {
     mCurChatter = rt;
     if (PrivateChatSession* s = cm.GetPrivateChatSession(rt.id())) s->mChatList.MarkRead();
-    FormSetActiveOf(mUITargetSel, false);
-    FormSetActive(plInput, true);
-    FormSetActive(plChatList, true);
+    FormKit::Show(mUITargetSel, false);
+    FormKit::Show(plInput, true);
+    FormKit::Show(plChatList, true);
     _RefreshChatList();
   }
   _RefreshChatNotifyStat();
@@ -418,12 +412,12 @@ void UIChat::OnBackFromPrivateChat() {
     sel->gameObject()->SetActive(true);
     sel->ShowPrivateChatTarget(ChatMgr::Instance().lstPrivateChatSes);
   }
-  FormSetActive(plInput, false);
-  FormSetActive(plChatList, false);
+  FormKit::Show(plInput, false);
+  FormKit::Show(plChatList, false);
   if (UIList* l = uilstChat.Get()) l->Duplicate(0);
 }
 
-void UIChat::OnBtnBlackList() { FormSetActiveOf(mUIBlackList, true); }
+void UIChat::OnBtnBlackList() { FormKit::Show(mUIBlackList, true); }
 
 void UIChat::OnAnmShowDone() {
   if (engine::GameObject* go = plChatList.Get())
@@ -471,7 +465,7 @@ void UIChat::OnChatRecordOn() {
     mLastSoundVolume = engine::AudioListener::volume;
     engine::AudioListener::volume = 0;
   }
-  FormSetActive(goIsRecording, true);
+  FormKit::Show(goIsRecording, true);
   if (ChatAudioRecord* rec = mAudioRecord.Get()) rec->BeginRecord();
 }
 
@@ -481,11 +475,11 @@ void UIChat::OnChatRecordOff() {
     // Too short to send: the microphone stops and the sound comes back all the same.
     if (rec) rec->CancelRecord();
     _StopRecordingMark();
-    FormSetActive(goIsRecording, false);
+    FormKit::Show(goIsRecording, false);
     return;
   }
   _StopRecordingMark();
-  FormSetActive(goIsRecording, false);
+  FormKit::Show(goIsRecording, false);
   rec->EndRecord();
   if (!rec->mAudioData) return;
   if (mCurChannel == WORLD) ChatMgr::Instance().SendPublicAudio(*rec->mAudioData);
@@ -526,12 +520,12 @@ engine::Routine UIChat::crPlayClip(std::shared_ptr<engine::SampleClip> clip) {
   // A playback that cuts an earlier one short keeps the volume the earlier one found.
   if (!mMutedMusic) mMutedMusic = music ? music->volume : 1.0f;
   if (music) music->volume = 0;
-  FormSetActive(goFGBlock, true);
+  FormKit::Show(goFGBlock, true);
   if (fnPlayClip) fnPlayClip(clip);
   LogMgr::Log(LogMgr::LOG_SYSTEM, TextFormat::Format("voice clip playing: {0} s", clip->length));
   co_await engine::WaitForSeconds(clip->length + 1.0f);
   _RestoreMusic();
-  FormSetActive(goFGBlock, false);
+  FormKit::Show(goFGBlock, false);
 }
 
 void UIChat::_RestoreMusic() {

@@ -20,12 +20,10 @@
 #include "lobby/UILobby.h"
 #include "lobby/UIPlayerInfo.h"
 #include "net/NetworkManager.h"
+#include "ui/FormKit.h"
 #include "ui/HUDInfo.h"
 
 namespace {
-void LineSetActive(const engine::Handle<engine::GameObject>& go, bool on) {
-  if (engine::GameObject* g = go.Get()) g->SetActive(on);
-}
 int64_t LineSelfId() {
   MainRole* me = PlayerManager::CurMainRole();
   return me ? me->mRoleInfo.id() : 0;
@@ -86,17 +84,17 @@ void UIChatLine::ShowChat(const Msg::Chat::Res& msg, int32_t i) {
   _ShowSender(clName);
   if (msg.audio_id() != 0) {
     m_ChatMessageType = AUDIO;
-    LineSetActive(goTextPanel, false);
-    LineSetActive(goAudioPanel, true);
+    FormKit::Show(goTextPanel, false);
+    FormKit::Show(goAudioPanel, true);
     if (widgets::Label* l = txtAudioLen.Get())
       l->SetText(TextFormat::Format("{0}\" ({1})", msg.audio_len(), GameTime::FormatHourAndMinute(msg.stamp())));
-    LineSetActive(goNotPlaying, true);
-    LineSetActive(goPlaying, false);
+    FormKit::Show(goNotPlaying, true);
+    FormKit::Show(goPlaying, false);
     _Reposition();
     return;
   }
-  LineSetActive(goTextPanel, true);
-  LineSetActive(goAudioPanel, false);
+  FormKit::Show(goTextPanel, true);
+  FormKit::Show(goAudioPanel, false);
   response = ParseTeams(msg.pb_buff());
   m_ChatMessageType = ChatMgr::IsTeamAdvert(msg) ? TEAM_ADVERT : TEXT;
   if (m_ChatMessageType == TEAM_ADVERT && ViceLobby::Cur()) {
@@ -117,8 +115,8 @@ void UIChatLine::ShowEvent(const std::string& text, int32_t i) {
   response.clear();
   m_ChatMessageType = TEXT;
   if (widgets::Label* l = txtName.Get()) l->SetText(kSystemName);
-  LineSetActive(goTextPanel, true);
-  LineSetActive(goAudioPanel, false);
+  FormKit::Show(goTextPanel, true);
+  FormKit::Show(goAudioPanel, false);
   if (widgets::Label* l = mTxt.Get()) l->SetText(text);
   FitBubble(picTxtBG.Get(), mTxt.Get());
   _Reposition();
@@ -152,14 +150,14 @@ void UIChatLine::OnClickAudio() {
   Msg::GetAudio::Req req;
   req.set_audio_id(mChatMsg.audio_id());
   if (NetworkManager* net = NetworkManager::Cur()) net->SendPack("Msg.GetAudio.Req", req);
-  LineSetActive(goPlaying, true);
-  LineSetActive(goNotPlaying, false);
+  FormKit::Show(goPlaying, true);
+  FormKit::Show(goNotPlaying, false);
   if (!gameObject()) return;
   engine::Handle<UIChatLine> self(this);
   Invoke("PlayIcon", static_cast<float>(mChatMsg.audio_len() + 1), [self] {
     if (UIChatLine* l = self.Get()) {
-      LineSetActive(l->goPlaying, false);
-      LineSetActive(l->goNotPlaying, true);
+      FormKit::Show(l->goPlaying, false);
+      FormKit::Show(l->goNotPlaying, true);
     }
   });
 }

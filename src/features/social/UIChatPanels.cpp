@@ -4,6 +4,7 @@
 #include "actor/tables/RoleInfoMgr.h"
 #include "data/GameLang.h"
 #include "net/NetworkManager.h"
+#include "ui/FormKit.h"
 #include "ui/HUDInfo.h"
 
 namespace {
@@ -11,9 +12,6 @@ void ShowRole(const Def::RoleTip& rt, widgets::Label* name, widgets::Label* lvl,
   if (name) name->SetText(rt.name());
   if (lvl) lvl->SetText(std::to_string(rt.lvl()));
   if (face) face->SetSpriteName(RoleInfoMgr::Instance().GetRoleFacePic(rt.cls()));
-}
-void PanelSetActive(const engine::Handle<engine::GameObject>& go, bool on) {
-  if (engine::GameObject* g = go.Get()) g->SetActive(on);
 }
 }  // namespace
 
@@ -45,7 +43,7 @@ void UIChatChannelSel::Select(int32_t tab) {
 void UIChatTargetBtn::Show(const PrivateChatSession& ses) {
   mChatter = ses.mChatter;
   ShowRole(ses.mChatter, txtName.Get(), txtLvl.Get(), picClass.Get());
-  PanelSetActive(picNew, ses.mChatList.bHasNew);
+  FormKit::Show(picNew, ses.mChatList.bHasNew);
 }
 
 bool UIChatTargetBtn::ReceiveMessage(std::string_view name, const widgets::MessageArg&) {
@@ -60,7 +58,7 @@ bool UIChatTargetBtn::ReceiveMessage(std::string_view name, const widgets::Messa
 }
 
 void UIChatTargetSelPl::ShowPrivateChatTarget(const std::vector<PrivateChatSession>& sessions) {
-  PanelSetActive(goNoChatter, sessions.empty());
+  FormKit::Show(goNoChatter, sessions.empty());
   UIList* list = uilstTarget.Get();
   if (!list) return;
   list->Duplicate(static_cast<int>(sessions.size()));
@@ -93,15 +91,12 @@ bool UIChatBlackBtn::ReceiveMessage(std::string_view name, const widgets::Messag
 }
 
 void UIChatBlackListPl::OnEnable() {
-  mListening = FriendManager::Cur();
-  if (mListening) mListening->AddListener(this);
+  mWhileEnabled.Join(&FriendManager::Cur, this);
   Refresh();
 }
 
 void UIChatBlackListPl::OnDisable() {
-  // The model may have been replaced by a later login's; only the one joined is left.
-  if (mListening && mListening == FriendManager::Cur()) mListening->RemoveListener(this);
-  mListening = nullptr;
+  mWhileEnabled.LeaveAll();
 }
 
 void UIChatBlackListPl::Refresh() {

@@ -21,6 +21,7 @@
 #include "platform/widgets/ScrollView.h"
 #include "platform/widgets/Sprite.h"
 #include "platform/widgets/Toggle.h"
+#include "ui/FormKit.h"
 #include "ui/UIList.h"
 #include "ui/UIWidgetRepositioner.h"
 
@@ -129,7 +130,7 @@ class UIChatBlackListPl : public engine::Component, public FriendManager::Listen
   void OnDisable() override;
 
  private:
-  FriendManager* mListening = nullptr;
+  FormKit::ShownSubscriptions mWhileEnabled;
 };
 
 // The list placeholder of the form's template; it shows nothing.

@@ -17,12 +17,10 @@
 #include "lobby/LobbyFunctionOpenMgr.h"
 #include "lobby/UILobby.h"
 #include "platform/widgets/Button.h"
+#include "ui/FormKit.h"
 #include "ui/HUDInfo.h"
 
 namespace {
-void StripSetActive(const engine::Handle<engine::GameObject>& go, bool on) {
-  if (engine::GameObject* g = go.Get()) g->SetActive(on);
-}
 int64_t StripSelfId() {
   MainRole* me = PlayerManager::CurMainRole();
   return me ? me->mRoleInfo.id() : 0;
@@ -41,7 +39,7 @@ void UIChatSmallLine::ShowChat(const Msg::Chat::Res& msg, int32_t i) {
     LogMgr::LogWarning(LogMgr::LOG_SYSTEM, "小窗口不显示音频信息");
     return;
   }
-  StripSetActive(goTextPanel, true);
+  FormKit::Show(goTextPanel, true);
   response = UIChatLine::ParseTeams(msg.pb_buff());
   m_ChatMessageType = ChatMgr::IsTeamAdvert(msg) ? 1 : 0;
   if (m_ChatMessageType == 1 && ViceLobby::Cur()) {
@@ -57,7 +55,7 @@ void UIChatSmallLine::ShowEvent(const std::string& text, int32_t i) {
   mChatMsg.Clear();
   curListIndex = i;
   if (widgets::Label* l = txtName.Get()) l->SetText(UIChatLine::kSystemName);
-  StripSetActive(goTextPanel, true);
+  FormKit::Show(goTextPanel, true);
   if (widgets::Label* l = mTxt.Get()) l->SetText(text);
   UIChatLine::FitBubble(picTxtBG.Get(), mTxt.Get());
   if (UIWidgetRepositioner* sz = szLine.Get()) sz->Reposition();
@@ -90,7 +88,7 @@ void UIChatSmall::RefreshAllChatNotif() {
 
 void UIChatSmall::RefreshChatNotif() {
   const ChatMgr& cm = ChatMgr::Instance();
-  StripSetActive(picNotif, cm.mChatWorld.bHasNew || cm.mChatInteractive.bHasNew || cm.mChatGuild.bHasNew ||
+  FormKit::Show(picNotif, cm.mChatWorld.bHasNew || cm.mChatInteractive.bHasNew || cm.mChatGuild.bHasNew ||
                           cm.CheckHasNewPrivateChat());
 }
 

@@ -19,6 +19,7 @@
 #include "net/NetworkManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/widgets/Panel.h"
+#include "ui/FormKit.h"
 #include "ui/HUDInfo.h"
 #include "ui/UIFormManager.h"
 #include "ui/UIUtils.h"
@@ -26,15 +27,6 @@
 namespace {
 constexpr int32_t kItemGold = 501001;
 
-void FeActive(engine::GameObject* go, bool on) {
-  if (go && go->activeSelf() != on) go->SetActive(on);
-}
-void FeActive(engine::Component* c, bool on) {
-  if (c) FeActive(c->gameObject(), on);
-}
-void FeText(const engine::Handle<widgets::Label>& l, const std::string& s) {
-  if (widgets::Label* label = l.Get()) label->SetText(s);
-}
 // The row, kept alive with its table so that a redelivery leaves it whole.
 std::shared_ptr<const Config::RoleEvent::Item> SharedRow(int64_t id) {
   const RoleInfoMgr& m = RoleInfoMgr::Instance();
@@ -86,9 +78,9 @@ void UIFlowerEggItem::ShowForm(int64_t id, int32_t counterType) {
   _SendInfoVisible(_UIVisisble(id, oper, counterType), id);
   const int choice = owner->ChoiceOf(this);
   if (owner->mType == 1 && (choice == 1 || choice == 2) && FlowerUtils::GetFlowerTimes() <= 0) {
-    FeActive(btnSend.Get(), false);
+    FormKit::Show(btnSend, false);
     if (widgets::Label* t = txtTips.Get()) {
-      FeActive(t, true);
+      FormKit::Show(t, true);
       t->SetText(strSendDisableTips);
     }
   }
@@ -111,8 +103,8 @@ int UIFlowerEggItem::_UIVisisble(int64_t id, int32_t operID, int32_t counterType
 void UIFlowerEggItem::_SendInfoVisible(int sendId, int64_t id) {
   widgets::Label* tips = txtTips.Get();
   const UIFlowerEgg* owner = mFlowerEgg.Get();
-  FeActive(btnSend.Get(), sendId == 1);
-  FeActive(tips, sendId != 1);
+  FormKit::Show(btnSend, sendId == 1);
+  FormKit::Show(tips, sendId != 1);
   if (!tips) return;
   if (sendId == 2) tips->SetText(owner && owner->mType == 2 ? strEggSendTips : strFlowerSendTips);
   if (sendId == 3) {
@@ -287,9 +279,9 @@ void UIFlowerEgg::ShowInfo(std::shared_ptr<const Def::RoleTip> roleTip, int32_t 
   if (!mRoleTip) return;
   if (widgets::Sprite* s = picHead.Get())
     if (const RoleInfo* info = RoleInfoMgr::Instance().Find(mRoleTip->cls())) s->SetSpriteName(info->facepic);
-  FeText(txtLevel, std::to_string(mRoleTip->lvl()));
-  FeText(txtPlayerName, mRoleTip->name());
-  FeText(txtCombat, std::to_string(mRoleTip->combat()));
+  FormKit::SetText(txtLevel, std::to_string(mRoleTip->lvl()));
+  FormKit::SetText(txtPlayerName, mRoleTip->name());
+  FormKit::SetText(txtCombat, std::to_string(mRoleTip->combat()));
   _OnValueUpdate();
   GetEventLogs();
   SetFlowerNum();
@@ -300,7 +292,7 @@ void UIFlowerEgg::ShowInfo(std::shared_ptr<const Def::RoleTip> roleTip, int32_t 
 
 void UIFlowerEgg::_ItemUpdate() {
   if (mType == 2) {
-    FeActive(txtNotGain.Get(), false);
+    FormKit::Show(txtNotGain, false);
     if (UIFlowerEggItem* i = mItem1.Get()) i->ShowForm(4, FlowerUtils::CONST_EVENT_EGG_1);
     if (UIFlowerEggItem* i = mItem2.Get()) i->ShowForm(5, FlowerUtils::CONST_EVENT_EGG_2);
     if (UIFlowerEggItem* i = mItem3.Get()) i->ShowForm(6, FlowerUtils::CONST_EVENT_EGG_3);
@@ -313,18 +305,18 @@ void UIFlowerEgg::_ItemUpdate() {
 
 void UIFlowerEgg::_OnValueUpdate() {
   const int32_t left = FlowerUtils::GetFlowerTimes();
-  FeText(txtRewardNum, "奖励余香：1、9朵二选一，每日单人限领1次奖励，限领5人，99朵不受限制");
+  FormKit::SetText(txtRewardNum, "奖励余香：1、9朵二选一，每日单人限领1次奖励，限领5人，99朵不受限制");
   const Def::Event* given = EventMgr::Instance().GetEvent(FlowerUtils::EVENT_OPER_FLOWER, MyId(), TargetId());
   // A limit lowered below the gifts already made leaves a negative count: none is left then too.
-  FeActive(txtNotGain.Get(), given ? given->status() == 0 : left <= 0);
-  if (mType == 2) FeActive(txtNotGain.Get(), false);
+  FormKit::Show(txtNotGain, given ? given->status() == 0 : left <= 0);
+  if (mType == 2) FormKit::Show(txtNotGain, false);
   const ItemPackage* bag = ItemPackage::Cur();
   if (!bag) return;
   const int32_t gold = bag->GetGoldNum();
-  FeText(txtGold, gold > 1000000 ? ItemPackage::GetNumDisplayShort(gold) : std::to_string(gold));
-  FeText(txtDiamond, std::to_string(bag->GetYBNum()));
-  FeText(txtEnergy, std::to_string(bag->GetEnergyNum()) + "/200");
-  FeText(txtFragrance, std::to_string(bag->GetAromaNum()));
+  FormKit::SetText(txtGold, gold > 1000000 ? ItemPackage::GetNumDisplayShort(gold) : std::to_string(gold));
+  FormKit::SetText(txtDiamond, std::to_string(bag->GetYBNum()));
+  FormKit::SetText(txtEnergy, std::to_string(bag->GetEnergyNum()) + "/200");
+  FormKit::SetText(txtFragrance, std::to_string(bag->GetAromaNum()));
 }
 
 void UIFlowerEgg::GetEventLogs() {
@@ -337,7 +329,7 @@ void UIFlowerEgg::GetEventLogs() {
 }
 
 void UIFlowerEgg::SetFlowerNum() {
-  FeText(txtFlowerNum, std::to_string(mRoleTip ? std::max(0, mRoleTip->flower()) : 0));
+  FormKit::SetText(txtFlowerNum, std::to_string(mRoleTip ? std::max(0, mRoleTip->flower()) : 0));
 }
 
 void UIFlowerEgg::SendGetRoleTipMsg() {
@@ -405,7 +397,7 @@ void UIFlowerEgg::OnFlowerJournal() {
     HUDInfo::ShowErrorMsg(strNoneLogs);
     return;
   }
-  FeActive(panel, true);
+  FormKit::Show(panel, true);
   panel->RefreshJournalList();
 }
 

@@ -19,17 +19,12 @@
 #include "net/NetworkManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/widgets/Animator.h"
+#include "ui/FormKit.h"
 #include "ui/HUDInfo.h"
 #include "ui/UIFormManager.h"
 #include "ui/UIUtils.h"
 
 namespace {
-void FrActive(engine::GameObject* go, bool on) {
-  if (go && go->activeSelf() != on) go->SetActive(on);
-}
-void FrText(const engine::Handle<widgets::Label>& l, const std::string& s) {
-  if (widgets::Label* label = l.Get()) label->SetText(s);
-}
 widgets::Toggle* ToggleOf(const widgets::MessageArg& arg) {
   if (const auto* c = std::get_if<engine::Component*>(&arg); c && *c) return dynamic_cast<widgets::Toggle*>(*c);
   if (const auto* go = std::get_if<engine::GameObject*>(&arg); go && *go) return (*go)->GetComponent<widgets::Toggle>();
@@ -74,12 +69,12 @@ void UIFriendListItem::SetInfo(const BuddyPtr& fr) {
   if (!fr) return;
   const Def::RoleTip& card = fr->buddy();
   if (widgets::Sprite* s = picFace.Get()) s->SetSpriteName(RoleInfoMgr::Instance().GetRoleFacePic(card.cls()));
-  FrText(txtLvl, std::to_string(card.lvl()));
-  FrText(txtName, card.name());
-  FrText(txtBE, std::to_string(card.combat()));
-  FrText(txtFightNum, std::to_string(card.combat()));
+  FormKit::SetText(txtLvl, std::to_string(card.lvl()));
+  FormKit::SetText(txtName, card.name());
+  FormKit::SetText(txtBE, std::to_string(card.combat()));
+  FormKit::SetText(txtFightNum, std::to_string(card.combat()));
   if (widgets::Label* vip = nmVIP.Get()) {
-    FrActive(vip->gameObject(), card.vip() != 0);
+    FormKit::Show(vip->gameObject(), card.vip() != 0);
     if (card.vip() != 0) vip->SetText(std::to_string(card.vip()));
   }
   if (widgets::Sprite* s = picRoleIcon.Get()) s->SetSpriteName(std::to_string(card.cls()));
@@ -87,24 +82,25 @@ void UIFriendListItem::SetInfo(const BuddyPtr& fr) {
     l->SetText(GetRoleTimeString(fr->logout_time()));
     l->SetColor(fr->logout_time() == 0 ? UIUtils::COLOR_CAN_DO : engine::Color{1, 1, 1, 1});
   }
-  FrActive(picNewFriend.Get(), int64_t{GameTime::CurServerTime()} - fr->stamp() < 86400);
+  FormKit::Show(picNewFriend, int64_t{GameTime::CurServerTime()} - fr->stamp() < 86400);
   if (engine::GameObject* b = btnFriend.Get())
     if (auto* s = b->GetComponent<widgets::Sprite>()) s->SetSpriteName("bg11");
   _RefreshOP();
 }
 
 void UIFriendListItem::_RefreshOP() {
-  for (auto* b : {btnAgree.Get(), btnRefuse.Get(), btnGiveE.Get(), btnGetE.Get(), btnDelete.Get()}) FrActive(b, false);
+  for (auto* b : {btnAgree.Get(), btnRefuse.Get(), btnGiveE.Get(), btnGetE.Get(), btnDelete.Get()})
+    FormKit::Show(b, false);
   if (!mFriend) return;
   engine::GameObject* online = txtOutTime ? txtOutTime->gameObject() : nullptr;
   if (mFriend->status() == FriendManager::BUDDY_STATUS_ADDING) {
-    FrActive(btnAgree.Get(), true);
-    FrActive(btnRefuse.Get(), true);
-    FrActive(picFight.Get(), false);
-    FrActive(online, false);
+    FormKit::Show(btnAgree, true);
+    FormKit::Show(btnRefuse, true);
+    FormKit::Show(picFight, false);
+    FormKit::Show(online, false);
   } else if (mFriend->status() == FriendManager::BUDDY_STATUS_NORMAL) {
-    FrActive(picFight.Get(), true);
-    FrActive(online, true);
+    FormKit::Show(picFight, true);
+    FormKit::Show(online, true);
   }
 }
 
@@ -208,16 +204,16 @@ void UIFriend::_OnShow(const FunctionParamSet* fps) {
   if (FriendManager* fm = FriendManager::Cur()) fm->AddListener(this);
   if (UIToggleGroup* tabs = tggTabs.Get()) {
     if (widgets::Toggle* t = tgFriends.Get()) tabs->SetSelection(t, false);
-    FrActive(btnOneKeyAgree.Get(), IsReqTab());
+    FormKit::Show(btnOneKeyAgree, IsReqTab());
   }
-  if (UIFriendAdd* add = frmAddFriend.Get()) FrActive(add->gameObject(), false);
+  if (UIFriendAdd* add = frmAddFriend.Get()) FormKit::Show(add->gameObject(), false);
   fRefresh = 0;
   _RefreshFriendList(true);
   _RefreshNotifyFriend();
   _RefreshBuddyList();
   StartCoroutine(crShow());
   const ItemPackage* bag = ItemPackage::Cur();
-  FrText(txtFragrance, std::to_string(bag ? bag->GetAromaNum() : 0));
+  FormKit::SetText(txtFragrance, std::to_string(bag ? bag->GetAromaNum() : 0));
 }
 
 engine::Routine UIFriend::crShow() {
@@ -250,18 +246,18 @@ void UIFriend::Update() {
 void UIFriend::_RefreshFriendList(bool bScoll) {
   const bool req = IsReqTab();
   const int32_t status = req ? FriendManager::BUDDY_STATUS_ADDING : FriendManager::BUDDY_STATUS_NORMAL;
-  FrText(txtNoneFriendText, req ? strNoFriendReq : strNoFriends);
+  FormKit::SetText(txtNoneFriendText, req ? strNoFriendReq : strNoFriends);
   UIList* list = uilstFr.Get();
   UIGrid* grid = grFr.Get();
   widgets::ScrollView* sv = svMyFriend.Get();
   FriendManager* fm = FriendManager::Cur();
   if (!list || !grid || !sv || !fm) return;
   std::vector<BuddyPtr> friends = fm->GetFriendsByStatus(status);
-  FrActive(txtNoneFriend.Get(), friends.empty());
+  FormKit::Show(txtNoneFriend, friends.empty());
   if (!req && txtFriendsNum) {
     const MainRole* me = PlayerManager::CurMainRole();
     const int32_t limit = me ? me->GetCounterConfNumWVIP(CONST_MAX_BUDDY, 30) : 30;
-    FrText(txtFriendsNum, TextFormat::FormatData(sFriendsNum, int32_t(friends.size()), limit));
+    FormKit::SetText(txtFriendsNum, TextFormat::FormatData(sFriendsNum, int32_t(friends.size()), limit));
   }
   std::stable_sort(friends.begin(), friends.end(), [](const BuddyPtr& a, const BuddyPtr& b) {
     return FriendManager::CompareCombat(a.get(), b.get()) < 0;
@@ -275,7 +271,7 @@ void UIFriend::_RefreshFriendList(bool bScoll) {
 
 void UIFriend::_RefreshNotifyFriend() {
   FriendManager* fm = FriendManager::Cur();
-  FrActive(picNotifyApplyingFriend.Get(), fm && !fm->GetFriendsByStatus(FriendManager::BUDDY_STATUS_ADDING).empty());
+  FormKit::Show(picNotifyApplyingFriend, fm && !fm->GetFriendsByStatus(FriendManager::BUDDY_STATUS_ADDING).empty());
 }
 
 void UIFriend::_RefreshBuddyList() {
@@ -297,12 +293,12 @@ void UIFriend::OnFriendsList(bool check) {
 }
 
 void UIFriend::OnSelTab(widgets::Toggle*) {
-  FrActive(btnOneKeyAgree.Get(), IsReqTab());
+  FormKit::Show(btnOneKeyAgree, IsReqTab());
   _RefreshFriendList(true);
 }
 
 void UIFriend::OnAddFriend() {
-  if (UIFriendAdd* add = frmAddFriend.Get()) FrActive(add->gameObject(), true);
+  if (UIFriendAdd* add = frmAddFriend.Get()) FormKit::Show(add->gameObject(), true);
 }
 
 void UIFriend::OnRecommFrined() {

@@ -16,6 +16,7 @@
 #include "lobby/Lobby.h"
 #include "lobby/UILobby.h"
 #include "net/NetworkManager.h"
+#include "ui/FormKit.h"
 #include "ui/HUDInfo.h"
 #include "ui/UIMessageBox.h"
 #include "ui/UIWaitBlock.h"
@@ -29,27 +30,21 @@ const MainRole* InvMe() {
   return pm ? pm->m_MainRole : nullptr;
 }
 int32_t InvMateCost() { return CounterConf::Instance().GetCounterValue(UIFriendInviteItem::CONST_ADD_MATE_COST, 0); }
-void InvShown(const engine::Handle<engine::GameObject>& h, bool on) {
-  if (engine::GameObject* g = h.Get()) g->SetActive(on);
-}
-void InvLabelShown(const engine::Handle<widgets::Label>& h, bool on) {
-  if (widgets::Label* l = h.Get()) l->gameObject()->SetActive(on);
-}
 }  // namespace
 
 // ---------------------------------------------------------------- row
 
 void UIFriendInviteItem::_FreeLook(bool free) {
-  InvShown(picFree, free);
-  InvLabelShown(txtCDTime, !free);
-  InvLabelShown(txtCostDiamond, !free);
+  FormKit::Show(picFree, free);
+  FormKit::Show(txtCDTime, !free);
+  FormKit::Show(txtCostDiamond, !free);
 }
 
 void UIFriendInviteItem::SetInfo(const Def::Buddy* pl) {
   sTimesTip = GameLang::GetText(383);
   if (!pl) return;
   mPlayer = *pl;
-  InvShown(picSelect, false);
+  FormKit::Show(picSelect, false);
   const Def::RoleTip& tip = pl->buddy();
   if (widgets::Sprite* s = picFace.Get()) s->SetSpriteName("face" + std::to_string(tip.cls()));
   if (widgets::Label* l = txtLvl.Get()) l->SetText(TextFormat::Format("Lv{0}", tip.lvl()));
@@ -77,7 +72,7 @@ void UIFriendInviteItem::SetInfo(const Def::Buddy* pl) {
     if (widgets::Label* l = txtCostDiamond.Get()) l->SetText(TextFormat::Format("X{0}", InvMateCost()));
   } else {
     eTimeStatus = eCDTimeStatus::NO_TIMES;
-    InvLabelShown(txtCostDiamond, false);
+    FormKit::Show(txtCostDiamond, false);
   }
   const int32_t sec = ServerVariableMgr::Instance().GetStamp(VARIABLE_TIMER_DAILY, 0) + kInv_kDaySeconds - GameTime::CurServerTime();
   if (UICountDown* cd = cdWaitTime.Get(); cd && sec > 0) {
@@ -144,7 +139,7 @@ void UIFriendInvite::_RefreshFriendList() {
   UIList* list = uilstFr.Get();
   if (!list) return;
   mLstPlayer = _FilterFriends();
-  InvShown(txtNone, mLstPlayer.empty());
+  FormKit::Show(txtNone, mLstPlayer.empty());
   const int n = std::min<int>(nMax, int(mLstPlayer.size()));
   list->Duplicate(n);
   for (int i = 0; i < n; ++i)
@@ -159,8 +154,8 @@ void UIFriendInvite::OnSelectItem(UIFriendInviteItem* item) {
   mFriend = item;
   if (UIList* list = uilstFr.Get())
     for (int i = 0; i < list->ActiveCount(); ++i)
-      if (auto* row = dynamic_cast<UIFriendInviteItem*>(list->At(i))) InvShown(row->picSelect, false);
-  if (item) InvShown(item->picSelect, true);
+      if (auto* row = dynamic_cast<UIFriendInviteItem*>(list->At(i))) FormKit::Show(row->picSelect, false);
+  if (item) FormKit::Show(item->picSelect, true);
 }
 
 void UIFriendInvite::OnBtnSingle() {

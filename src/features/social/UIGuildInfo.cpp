@@ -9,12 +9,10 @@
 #include "features/social/GuildManager.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Routine.h"
+#include "ui/FormKit.h"
 #include "ui/UIFormManager.h"
 
 namespace {
-void InfoSet(const engine::Handle<widgets::Label>& l, const std::string& s) {
-  if (widgets::Label* w = l.Get()) w->SetText(s);
-}
 
 // A level without a row in the level table shows limits of 0.
 struct LevelLimits {
@@ -45,24 +43,25 @@ void UIGuildInfo::ShowGuildInfo(const Def::Rank* guild) {
   if (!guild) return;
   const Def::RoleTip& r = guild->role();
   const LevelLimits lim = LimitsOf(r.lvl());
-  InfoSet(txtName, r.name());
-  InfoSet(txtLv, TextFormat::FormatData(GameLang::GetText(394), r.lvl()));
-  InfoSet(txtGuildId, TextFormat::FormatData(GameLang::GetText(395), r.sid()));
-  InfoSet(txtExp, TextFormat::FormatData(GameLang::GetText(396), guild->cur_val(), lim.exp));
-  InfoSet(txtMemberNum, TextFormat::FormatData(GameLang::GetText(397), r.size(), lim.member));
-  InfoSet(txtMaster, TextFormat::FormatData(GameLang::GetText(398), r.master()));
+  FormKit::SetText(txtName, r.name());
+  FormKit::SetText(txtLv, TextFormat::FormatData(GameLang::GetText(394), r.lvl()));
+  FormKit::SetText(txtGuildId, TextFormat::FormatData(GameLang::GetText(395), r.sid()));
+  FormKit::SetText(txtExp, TextFormat::FormatData(GameLang::GetText(396), guild->cur_val(), lim.exp));
+  FormKit::SetText(txtMemberNum, TextFormat::FormatData(GameLang::GetText(397), r.size(), lim.member));
+  FormKit::SetText(txtMaster, TextFormat::FormatData(GameLang::GetText(398), r.master()));
   LogMgr::Log(LogMgr::LOG_UI, "guild card: " + r.name() + ", " + (txtExp ? txtExp->text() : std::string()));
 }
 
 void UIGuildInfo::ShowGuildInfoByGuild(const Def::Guild* guild) {
   if (!guild) return;
   const LevelLimits lim = LimitsOf(guild->lvl());
-  InfoSet(txtName, guild->name());
-  InfoSet(txtLv, TextFormat::FormatData(GameLang::GetText(399), guild->lvl()));
-  InfoSet(txtGuildId, TextFormat::FormatData(GameLang::GetText(400), guild->sid()));
-  InfoSet(txtExp, TextFormat::FormatData(GameLang::GetText(401), GuildManager::GetGuildExp(*guild), lim.exp));
-  InfoSet(txtMemberNum, TextFormat::FormatData(GameLang::GetText(402), guild->member_num(), lim.member));
-  if (guild->has_master()) InfoSet(txtMaster, TextFormat::FormatData(GameLang::GetText(403), guild->master().name()));
+  FormKit::SetText(txtName, guild->name());
+  FormKit::SetText(txtLv, TextFormat::FormatData(GameLang::GetText(399), guild->lvl()));
+  FormKit::SetText(txtGuildId, TextFormat::FormatData(GameLang::GetText(400), guild->sid()));
+  FormKit::SetText(txtExp, TextFormat::FormatData(GameLang::GetText(401), GuildManager::GetGuildExp(*guild), lim.exp));
+  FormKit::SetText(txtMemberNum, TextFormat::FormatData(GameLang::GetText(402), guild->member_num(), lim.member));
+  if (guild->has_master())
+    FormKit::SetText(txtMaster, TextFormat::FormatData(GameLang::GetText(403), guild->master().name()));
   LogMgr::Log(LogMgr::LOG_UI, "guild card: " + guild->name() + ", " + (txtExp ? txtExp->text() : std::string()) + ", " +
                                   (txtMemberNum ? txtMemberNum->text() : std::string()));
 }

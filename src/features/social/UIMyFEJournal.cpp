@@ -15,16 +15,11 @@
 #include "lobby/Lobby.h"
 #include "lobby/UILobby.h"
 #include "lobby/UIPlayerInfo.h"
+#include "ui/FormKit.h"
 #include "ui/UIFormManager.h"
 #include "ui/UILuaNode.h"
 
 namespace {
-void JnActive(engine::GameObject* go, bool on) {
-  if (go && go->activeSelf() != on) go->SetActive(on);
-}
-void JnText(const engine::Handle<widgets::Label>& l, const std::string& s) {
-  if (widgets::Label* label = l.Get()) label->SetText(s);
-}
 int64_t JnMyId() {
   const MainRole* me = PlayerManager::CurMainRole();
   return me ? me->mRoleInfo.id() : 0;
@@ -59,8 +54,8 @@ void OpenGiftForm(const Def::Event& evt, int32_t type, bool cached) {
 void RowPlayerInfo(const engine::Handle<widgets::Label>& lvl, const engine::Handle<widgets::Label>& name,
                    const engine::Handle<widgets::Sprite>& face, const Def::RoleTip* card) {
   if (!card) return;
-  JnText(lvl, std::to_string(card->lvl()));
-  JnText(name, card->name());
+  FormKit::SetText(lvl, std::to_string(card->lvl()));
+  FormKit::SetText(name, card->name());
   if (widgets::Sprite* s = face.Get()) s->SetSpriteName(std::to_string(card->cls()));
 }
 }  // namespace
@@ -92,8 +87,8 @@ void UIMyFEBase::GetEventLogs() {
       listLogForU.push_back(e);
   }
   const MainRole* role = PlayerManager::CurMainRole();
-  JnText(txtMyFlowerNum, std::to_string(role ? role->GetCounterNum(COUNTER_ITEM_FLOWER, 0) : 0));
-  JnText(txtRewardNum, _RewardText());
+  FormKit::SetText(txtMyFlowerNum, std::to_string(role ? role->GetCounterNum(COUNTER_ITEM_FLOWER, 0) : 0));
+  FormKit::SetText(txtRewardNum, _RewardText());
   _RefreshJournalList();
 }
 
@@ -107,7 +102,7 @@ void UIMyFEBase::_Show(std::vector<Def::Event> logs, Fill fill) {
                    [](const Def::Event& a, const Def::Event& b) { return EventMgr::CompareStamp(&a, &b) < 0; });
   sv->ResetPosition();
   list->Duplicate(int(logs.size()));
-  JnActive(txtNoData.Get(), list->ActiveCount() == 0);
+  FormKit::Show(txtNoData, list->ActiveCount() == 0);
   for (size_t i = 0; i < logs.size(); ++i)
     if (auto* row = dynamic_cast<Row*>(list->At(int(i)))) fill(*row, logs[i]);
   grid->Reposition();
@@ -121,8 +116,8 @@ void UIMyFEBase::OnFriendRank() {
   if (UILobby* hub = Lobby::UI()) hub->InvokeUIFriend();
 }
 
-void UIMyFEBase::OnPlayDesc() { JnActive(Playdesc.Get(), true); }
-void UIMyFEBase::OnHidePlayDesc() { JnActive(Playdesc.Get(), false); }
+void UIMyFEBase::OnPlayDesc() { FormKit::Show(Playdesc, true); }
+void UIMyFEBase::OnHidePlayDesc() { FormKit::Show(Playdesc, false); }
 
 void UIMyFEBase::OnClose() {
   if (UIFormManager* forms = UIFormManager::Cur()) forms->HideUIForm(this);
@@ -258,15 +253,15 @@ void UIMyFEJournalItem::_InitPlayerInfo(const Def::RoleTip* roletip) {
 }
 
 void UIMyFEJournalItem::_ShowSendTime(const Def::Event& evt) {
-  JnText(txtOutTime, FlowerUtils::GetEventTimeOfString(evt.stamp()));
+  FormKit::SetText(txtOutTime, FlowerUtils::GetEventTimeOfString(evt.stamp()));
 }
 
 void UIMyFEJournalItem::_ShowButton(const Def::Event& evt, engine::GameObject* firstBtn, engine::GameObject* secBtn) {
   const Def::Event* back = EventMgr::Instance().GetEvent(evt.event(), evt.role_b(), evt.role_a());
   const bool canAnswer = !back || back->status() == 1;
-  if (widgets::Label* l = txtAlreadySend.Get()) JnActive(l->gameObject(), !canAnswer);
-  JnActive(firstBtn, canAnswer);
-  JnActive(secBtn, false);
+  if (widgets::Label* l = txtAlreadySend.Get()) FormKit::Show(l->gameObject(), !canAnswer);
+  FormKit::Show(firstBtn, canAnswer);
+  FormKit::Show(secBtn, false);
   _ShowSendTime(evt);
 }
 
@@ -275,35 +270,36 @@ void UIMyFEJournalItem::ShowItem(const Def::Event& evt) {
   if (!owner) return;
   mEvent = evt;
   FlowerUtils::GetFlowerInfo(evt);
-  JnText(txtSendInfo, FlowerUtils::mStrMyJournal);
+  FormKit::SetText(txtSendInfo, FlowerUtils::mStrMyJournal);
   const widgets::Toggle* tab = owner->CurTab();
   engine::GameObject* already = txtAlreadySend ? txtAlreadySend->gameObject() : nullptr;
   if (tab && tab == owner->tgEgg.Get()) {
     _InitPlayerInfo(&evt.role_tip_a());
-    JnText(txtSendType, strThrowToU);
-    JnText(txtFlowerNum, FlowerUtils::mFlowerInfo);
-    JnActive(btnRetaliate.Get(), false);
-    JnActive(txtChange.Get(), true);
+    FormKit::SetText(txtSendType, strThrowToU);
+    FormKit::SetText(txtFlowerNum, FlowerUtils::mFlowerInfo);
+    FormKit::Show(btnRetaliate, false);
+    FormKit::Show(txtChange, true);
     _ShowButton(evt, btnRetaliate.Get(), btnRebate.Get());
-    JnText(txtAlreadySend, strRetaliate);
+    FormKit::SetText(txtAlreadySend, strRetaliate);
     return;
   }
   if (tab && tab == owner->tgSent.Get()) {
     _InitPlayerInfo(&evt.role_tip_b());
-    JnText(txtSendType, strSendFromU);
-    for (engine::GameObject* go : {already, txtChange.Get(), btnRebate.Get(), btnRetaliate.Get()}) JnActive(go, false);
+    FormKit::SetText(txtSendType, strSendFromU);
+    for (engine::GameObject* go : {already, txtChange.Get(), btnRebate.Get(), btnRetaliate.Get()})
+      FormKit::Show(go, false);
     _ShowSendTime(evt);
     return;
   }
   const bool nn = tab && tab == owner->tgNN.Get();
   if (!nn && !(tab && tab == owner->tgOneNine.Get())) return;
   _InitPlayerInfo(&evt.role_tip_a());
-  JnText(txtSendType, strSendToU);
-  JnText(txtFlowerNum, FlowerUtils::mFlowerInfo);
-  if (nn) JnActive(btnRetaliate.Get(), false);
-  JnActive(txtChange.Get(), true);
+  FormKit::SetText(txtSendType, strSendToU);
+  FormKit::SetText(txtFlowerNum, FlowerUtils::mFlowerInfo);
+  if (nn) FormKit::Show(btnRetaliate, false);
+  FormKit::Show(txtChange, true);
   _ShowButton(evt, btnRebate.Get(), btnRetaliate.Get());
-  JnText(txtAlreadySend, strRebate);
+  FormKit::SetText(txtAlreadySend, strRebate);
 }
 
 void UIMyFEJournalItem::OnPlayerInfo() { ShowPlayerCard(mEvent); }
@@ -389,24 +385,24 @@ void UIMyFEDiaryItem::ShowItem(const Def::Event& evt) {
   switch (evt.event()) {
     case UIMyFEBase::EVENT_BUDDY_ACCEPT:
       FlowerUtils::GetFlowerInfo(evt);
-      JnText(txtSendType, strBuddyed);
-      JnText(txtSendInfo, "");
+      FormKit::SetText(txtSendType, strBuddyed);
+      FormKit::SetText(txtSendInfo, "");
       break;
     case FlowerUtils::EVENT_OPER_FLOWER:
     case FlowerUtils::EVENT_OPER_EGG:
       FlowerUtils::GetFlowerInfo(evt);
-      JnText(txtSendType, evt.event() == FlowerUtils::EVENT_OPER_FLOWER ? strSendToU : strThrowToU);
-      JnText(txtSendInfo, FlowerUtils::mStrMyJournal);
+      FormKit::SetText(txtSendType, evt.event() == FlowerUtils::EVENT_OPER_FLOWER ? strSendToU : strThrowToU);
+      FormKit::SetText(txtSendInfo, FlowerUtils::mStrMyJournal);
       break;
     case UIMyFEBase::EVENT_OPER_ARENA:
-      JnText(txtSendType, strChangele);
-      JnText(txtSendInfo, "   " + GameLang::GetText(evt.status() == 1 ? 1244 : 1245));
+      FormKit::SetText(txtSendType, strChangele);
+      FormKit::SetText(txtSendInfo, "   " + GameLang::GetText(evt.status() == 1 ? 1244 : 1245));
       break;
     default:
       break;
   }
   RowPlayerInfo(txtLvl, txtName, picFace, &evt.role_tip_a());
-  JnText(txtOutTime, FlowerUtils::GetEventTimeOfString(evt.stamp()));
+  FormKit::SetText(txtOutTime, FlowerUtils::GetEventTimeOfString(evt.stamp()));
 }
 
 void UIMyFEDiaryItem::OnPlayerInfo() { ShowPlayerCard(mEvent); }

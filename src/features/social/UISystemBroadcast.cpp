@@ -64,9 +64,8 @@ std::string UISystemBroadcast::TextOf(const Record& rec) {
 // Listening from creation: a broadcast that arrives in the frame the screen is built, before
 // the marquee's first frame, is not lost.
 void UISystemBroadcast::Awake() {
-  ChatMgr::Instance().AddListener(this);
-  EventMgr::Instance().AddListener(this);
-  mListening = true;
+  mLifelong.JoinInstance<ChatMgr>(this);
+  mLifelong.JoinInstance<EventMgr>(this);
 }
 
 void UISystemBroadcast::Start() {
@@ -75,10 +74,7 @@ void UISystemBroadcast::Start() {
 }
 
 void UISystemBroadcast::OnDestroy() {
-  if (mListening) {
-    ChatMgr::Instance().RemoveListener(this);
-    EventMgr::Instance().RemoveListener(this);
-  }
+  mLifelong.LeaveAll();
   Instance = nullptr;
 }
 

@@ -17,6 +17,7 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
 #include "platform/widgets/Label.h"
+#include "ui/FormKit.h"
 
 class UISystemBroadcast : public engine::Component, public EventMgr::Listener, public ChatMgr::Listener {
  public:
@@ -56,5 +57,5 @@ class UISystemBroadcast : public engine::Component, public EventMgr::Listener, p
  private:
   void _HidePanel();
   engine::Routine _crPlay(std::string text);
-  bool mListening = false;
+  FormKit::ShownSubscriptions mLifelong;
 };

@@ -32,6 +32,7 @@
 #include "net/NetworkManager.h"
 #include "scene/SceneConfMgr.h"
 #include "script/MainRoleScriptInterface.h"
+#include "ui/FormKit.h"
 #include "ui/HUDInfo.h"
 #include "ui/UIMessageBox.h"
 
@@ -56,14 +57,6 @@ void TmSetButton(const engine::Handle<widgets::Button>& h, bool shown, std::opti
   if (!b) return;
   b->gameObject()->SetActive(shown);
   if (enabled) b->SetIsEnabled(*enabled);
-}
-
-void TmSetActive(const engine::Handle<engine::GameObject>& h, bool on) {
-  if (engine::GameObject* g = h.Get()) g->SetActive(on);
-}
-
-void TmSetLabel(const engine::Handle<widgets::Label>& h, std::string t) {
-  if (widgets::Label* l = h.Get()) l->SetText(std::move(t));
 }
 
 int32_t TmQuestStatus(int32_t idx) {
@@ -124,25 +117,25 @@ void UITeamMatchRole::_Texts(const std::string& n, int32_t lvl, int32_t combat) 
 void UITeamMatchRole::ShowSelf() {
   MainRole* me = PlayerManager::CurMainRole();
   if (UIPlayer3D* v = p3d.Get(); v && me) v->ShowPlayerDirect(me, false, true);
-  Show(btnSelect.Get(), false);
+  FormKit::Show(btnSelect, false);
   if (me) _Texts(me->mRoleInfo.name(), me->mRoleInfo.lvl(), me->mRoleInfo.combat());
 }
 
 void UITeamMatchRole::ShowRole(const Def::Role& role) {
   if (UIPlayer3D* v = p3d.Get()) v->ShowPlayer(&role);
-  Show(btnSelect.Get(), false);
+  FormKit::Show(btnSelect, false);
   _Texts(role.name(), role.lvl(), role.combat());
 }
 
 void UITeamMatchRole::ShowRoleTip(const Def::RoleTip& card) {
   if (UIPlayer3D* v = p3d.Get()) v->ReleasePlayer();
-  Show(btnSelect.Get(), false);
+  FormKit::Show(btnSelect, false);
   _Texts(card.name(), card.lvl(), card.combat());
 }
 
 void UITeamMatchRole::ShowNoRole() {
   if (UIPlayer3D* v = p3d.Get()) v->ReleasePlayer();
-  Show(btnSelect.Get(), true);
+  FormKit::Show(btnSelect, true);
   if (widgets::Label* l = txtName.Get()) l->SetText("");
   if (widgets::Label* l = txtCombat.Get()) l->SetText("");
 }
@@ -225,21 +218,21 @@ void UITeamMatch::_OnShow(const FunctionParamSet* fps) {
     }
   if (nSceneIdx == Def::SCENE_PVE_BOSS_BREAKTHROUGH) {
     _curTeamType = teamType::breakThrough;
-    TmSetActive(PlTeamFighting, false);
-    TmSetActive(PlBreakThroughTime, true);
+    FormKit::Show(PlTeamFighting, false);
+    FormKit::Show(PlBreakThroughTime, true);
     const int32_t left = SysTimerConf::Instance().GetTimeBeforeBreakThroughEnd();
     if (UICountDown* cd = endTime.Get(); cd && left > 0) cd->SetCountDownSecond(left);
-    TmSetActive(pltodaySurplusTime, false);
+    FormKit::Show(pltodaySurplusTime, false);
     TmSetButton(btnRule, false);
     Msg::GetRanks::Req req;
     req.set_type(RANK_TOP_PVE_BOSS_PASS);
     if (NetworkManager* net = NetworkManager::Cur()) net->SendPack("Msg.GetRanks.Req", req);
   } else {
     _curTeamType = teamType::team;
-    TmSetActive(pltodaySurplusTime, true);
+    FormKit::Show(pltodaySurplusTime, true);
     TmSetButton(btnRule, true);
-    TmSetActive(PlTeamFighting, true);
-    TmSetActive(PlBreakThroughTime, false);
+    FormKit::Show(PlTeamFighting, true);
+    FormKit::Show(PlBreakThroughTime, false);
   }
   if (UIList* l = uilstRoles.Get()) {
     l->Duplicate(kSlots);
@@ -294,9 +287,9 @@ engine::Routine UITeamMatch::crHide() {
 
 void UITeamMatch::_ShowStage() {
   if (!sconf) return;
-  TmSetLabel(customText, sconf->brief());
-  TmSetLabel(recommendCombatText, std::to_string(SceneConfUtils::GetRecommendCombat(*sconf)));
-  TmSetLabel(customTitle, sconf->name());
+  FormKit::SetText(customText, sconf->brief());
+  FormKit::SetText(recommendCombatText, std::to_string(SceneConfUtils::GetRecommendCombat(*sconf)));
+  FormKit::SetText(customTitle, sconf->name());
   if (widgets::Sprite* s = spTitle.Get())
     s->SetSpriteName(_curTeamType == teamType::breakThrough ? "BattlePVEModes/TeamBossTitle" : "BattlePVEModes/teampvetitle");
 }
@@ -314,14 +307,14 @@ void UITeamMatch::_ShowTeamRoles() {
       UITeamMatchRole* s = slots[i];
       if (i == 1) {
         s->ShowSelf();
-        UITeamMatchRole::Show(s->combatIcon.Get(), true);
-        UITeamMatchRole::Show(s->invited.Get(), false);
-        UITeamMatchRole::Show(s->attackTxt ? s->attackTxt->gameObject() : nullptr, false);
+        FormKit::Show(s->combatIcon, true);
+        FormKit::Show(s->invited, false);
+        FormKit::Show(s->attackTxt ? s->attackTxt->gameObject() : nullptr, false);
       } else {
         s->ShowNoRole();
         TmSetButton(s->kickButton, false);
         TmSetButton(s->addFriendButton, false);
-        UITeamMatchRole::Show(s->invited.Get(), i == 0);
+        FormKit::Show(s->invited, i == 0);
       }
     }
     return;
@@ -331,23 +324,23 @@ void UITeamMatch::_ShowTeamRoles() {
   const int n = tm->member_size();
   for (size_t i = 0; i < slots.size(); ++i) {
     UITeamMatchRole* s = slots[i];
-    UITeamMatchRole::Show(s->speakPanel.Get(), false);
+    FormKit::Show(s->speakPanel, false);
     TmSetButton(s->kickButton, false);
     if (static_cast<int>(i) < n) {
       const Def::RoleTip& m = tm->member(static_cast<int>(i));
       s->ShowPlayId(m.id(), tm->id(), m.name());
       if (m.id() == self) {
         s->ShowSelf();
-        UITeamMatchRole::Show(s->invited.Get(), false);
+        FormKit::Show(s->invited, false);
         TmSetButton(s->addFriendButton, false);
       } else {
         if (const Def::Role* rec = TeamMgr::Instance().GetRoleDetail(m.id())) s->ShowRole(*rec);
         else s->ShowRoleTip(m);
-        UITeamMatchRole::Show(s->invited.Get(), false);
+        FormKit::Show(s->invited, false);
         TmSetButton(s->addFriendButton, true);
         TmSetButton(s->kickButton, master);
       }
-      UITeamMatchRole::Show(s->combatIcon.Get(), true);
+      FormKit::Show(s->combatIcon, true);
       if (widgets::Label* l = s->txtCombat.Get()) l->SetText(std::to_string(m.combat()));
       if (widgets::Label* l = s->attackTxt.Get()) {
         l->gameObject()->SetActive(n >= 2);
@@ -357,9 +350,9 @@ void UITeamMatch::_ShowTeamRoles() {
     } else {
       s->ShowPlayId(0, 0, "");
       s->ShowNoRole();
-      UITeamMatchRole::Show(s->invited.Get(), true);
+      FormKit::Show(s->invited, true);
       TmSetButton(s->addFriendButton, false);
-      UITeamMatchRole::Show(s->combatIcon.Get(), false);
+      FormKit::Show(s->combatIcon, false);
       if (widgets::Label* l = s->attackTxt.Get()) l->gameObject()->SetActive(false);
     }
   }
@@ -397,7 +390,7 @@ void UITeamMatch::OnTeamUpdate(const std::vector<Def::Team>* lst, int32_t /*oper
   for (UITeamMatchRole* s : _Slots())
     if (s->playId == self) {
       s->ShowSelf();
-      UITeamMatchRole::Show(s->invited.Get(), false);
+      FormKit::Show(s->invited, false);
       TmSetButton(s->kickButton, false);
       TmSetButton(s->addFriendButton, false);
     }
@@ -409,7 +402,7 @@ void UITeamMatch::OnTeamUpdate(const std::vector<Def::Team>* lst, int32_t /*oper
   }
   curCombat = 0;
   for (const Def::RoleTip& m : tm->member()) curCombat += m.combat();
-  TmSetLabel(curCombatText, CombatText(curCombat, sconf ? SceneConfUtils::GetRecommendCombat(*sconf) : 0));
+  FormKit::SetText(curCombatText, CombatText(curCombat, sconf ? SceneConfUtils::GetRecommendCombat(*sconf) : 0));
   LogMgr::Log(LogMgr::LOG_UI, "team room: " + std::to_string(tm->member_size()) + " members, combat " + std::to_string(curCombat));
 }
 
@@ -419,7 +412,7 @@ void UITeamMatch::_ShowDaily(bool update) {
   MainRole* me = PlayerManager::CurMainRole();
   const Def::Counter* used = me ? me->GetCounter(COUNTER_TEAM_USED) : nullptr;
   auto line = [&](int32_t text, int32_t have, int32_t of) {
-    TmSetLabel(todaySurplusTime, GameLang::GetText(text) + std::to_string(have) + "/" + std::to_string(of));
+    FormKit::SetText(todaySurplusTime, GameLang::GetText(text) + std::to_string(have) + "/" + std::to_string(of));
   };
   auto questRewards = [&](int32_t idx) {
     std::vector<std::pair<int32_t, int32_t>> items;
@@ -596,8 +589,8 @@ std::string UITeamMatch::RecordText(int32_t sec) {
 
 void UITeamMatch::OnRankUpdate(int32_t /*type*/) {
   RankListMgr::RankListPtr top = RankListMgr::Instance().GetRankListByType(RANK_TOP_PVE_BOSS_PASS);
-  if (top && !top->lstRank.empty()) TmSetLabel(historyTime, RecordText(top->lstRank.front().cur_val()));
-  else TmSetLabel(historyTime, GameLang::GetText(1044));
+  if (top && !top->lstRank.empty()) FormKit::SetText(historyTime, RecordText(top->lstRank.front().cur_val()));
+  else FormKit::SetText(historyTime, GameLang::GetText(1044));
 }
 
 void UITeamMatch::OnClose() {

@@ -59,10 +59,6 @@ class UITeamMatchRole : public UIListItem, public widgets::MessageReceiver {
   void ShowPlayId(int64_t id, int64_t team, std::string n);
   void kickHandler();
   void addFriendHandler();
-  // Shows or hides one of the slot's parts.
-  static void Show(engine::GameObject* go, bool on) {
-    if (go) go->SetActive(on);
-  }
 
   bool ReceiveMessage(std::string_view msg, const widgets::MessageArg& arg) override;
   static void RegisterFields(engine::ComponentTypeBuilder<UITeamMatchRole>& b);
