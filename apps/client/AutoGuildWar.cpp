@@ -5,6 +5,7 @@
 #include "actor/PlayerManager.h"
 #include "app/Client.h"
 #include "core/LogMgr.h"
+#include "data/ServerVariableMgr.h"
 #include "features/social/GuildManager.h"
 #include "features/social/MonumentPro.h"
 #include "features/social/RulingBattleMatchMgr.h"
@@ -132,7 +133,8 @@ void AutoGuildWar::Update() {
       break;
     }
     case Stage::monument:
-      if (mTime < 0.5f) return;  // the winners' cards
+      // A row with a winner shows the winner's name once the answer to its card request is in.
+      if (mTime < 0.5f || (!_WinnersNamed() && mTime <= kStepSeconds)) return;
       for (auto& h : lstRows)
         if (UIMonumentItem* r = h.Get())
           GuildWarLog("monument \"" + r->m_Conf->brief() + "\": state " + std::to_string(r->nState) + ", first " +
@@ -161,6 +163,17 @@ void AutoGuildWar::Update() {
     case Stage::done:
       break;
   }
+}
+
+bool AutoGuildWar::_WinnersNamed() const {
+  for (const auto& h : lstRows) {
+    const UIMonumentItem* r = h.Get();
+    if (!r || !r->m_Conf) continue;
+    const int32_t var = MonumentPro::WinnerVariable(*r->m_Conf, 0);
+    const bool won = var != 0 && ServerVariableMgr::Instance().GetLongVal(var, 0) != 0;
+    if (won && (!r->m_txtName || r->m_txtName->text().empty())) return false;
+  }
+  return true;
 }
 
 void AutoGuildWar::_ReadDots() {

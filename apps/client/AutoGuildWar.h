@@ -43,6 +43,7 @@ class AutoGuildWar : public engine::Component,
   enum class Stage { wait, card, map, detail, match, monument, claim, done };
   void _Next(Stage s);
   void _GiveUp(const std::string& what);
+  bool _WinnersNamed() const;
   void _ReadDots();
   void _ReadMap();
   void _Match();
