@@ -377,7 +377,8 @@ TEST_F(UnattendedRunTest, TheDriverFightsTheGuidedLevelFirstAndThenHandsTheTownO
             LineOf("AutoRun: in the town after 1 levels"));
   ExpectInOrder({"AutoRun: in the town after 1 levels",
                  "AutoWalk: the level of the battle entrance (scene 102001) is passed already; stepping out of its zone",
-                 "AutoWalk: walking out of the battle entrance's zone", "AutoWalk: reached the battle entrance",
+                 // Whether it walked out or the town placed it outside already, it is out first.
+                 "AutoWalk: stepped out of the battle entrance's zone", "AutoWalk: reached the battle entrance",
                  "AutoWalk: its level is passed; closing the level choice", "AutoFight: level 102001 is passed already"});
   EXPECT_EQ(LineOf("AutoWalk: did not reach"), -1);
   int claims1001 = 0, claims1003 = 0;
