@@ -13,7 +13,9 @@
 #include "Msg/SetEvent.pb.h"
 #include "TowerFloorData.h"
 #include "actor/MainRole.h"
+#include "actor/PlayerAttr.h"
 #include "actor/PlayerMain.h"
+#include "combat/ai/PlayerAI.h"
 #include "actor/PlayerManager.h"
 #include "app/Client.h"
 #include "battle/Battle_PVE.h"
@@ -128,6 +130,28 @@ TEST_F(TowerDefeatRunTest, AnEarlyPauseHoldsEveryoneInPlaceAndTheFightGoesOnToIt
   ExpectInOrder({"AutoTowerFight: fight start on floor 113001", "AutoTowerFight: the relive dialog shows",
                  "AutoTowerFight: relived with", "AutoTowerFight: the relive dialog has no relive left",
                  "AutoTowerFight: result status 12 after 1 relive(s)", "AutoTowerFight: back in the town"});
+  EXPECT_EQ(servers->LevelEnds(), (std::vector<int32_t>{3, 0}));
+}
+
+// The hero reaches the brute and strikes first (its brain holds still until the first blow
+// lands, as when the fight's answers come a few frames late), and goes on striking: the struck
+// brute still strikes back, so the floor goes as it does when the brute strikes first.
+TEST_F(TowerDefeatRunTest, ABruteStruckFirstStillStrikesBackAndTheFloorEndsAsUsual) {
+  Boot(TowerRoad());
+  ASSERT_TRUE(h.StepUntil([&] { return LineOf("AutoTowerFight: fight start on floor") >= 0; }, 120, 0.025f));
+  Battle_PVE* pve = Battle_PVE::Cur();
+  ASSERT_NE(pve, nullptr);
+  ASSERT_TRUE(h.StepUntil([&] { return !pve->GetAllNPCs().empty() && pve->GetAllNPCs().front()->mAI; }, 5, 0.025f));
+  PlayerMain* brute = pve->GetAllNPCs().front();
+  const float full = brute->mPlayerAttr->GetHP();
+  brute->mAI->SetEnabled(false);
+  ASSERT_TRUE(h.StepUntil([&] { return brute->mPlayerAttr->GetHP() < full; }, 20, 0.025f)) << "the hero's first blow";
+  brute->mAI->SetEnabled(true);
+  ASSERT_TRUE(h.StepUntil([&] { return LineOf("AutoTowerFight: back in the town") >= 0; }, 120, 0.025f));
+  ExpectInOrder({"AutoTowerFight: fight start on floor 113001", "AutoTowerFight: the relive dialog shows",
+                 "AutoTowerFight: relived with", "AutoTowerFight: the relive dialog has no relive left",
+                 "AutoTowerFight: result status 12 after 1 relive(s)", "AutoTowerFight: back in the town"});
+  EXPECT_EQ(LineOf("AutoTowerFight: the fight did not end"), -1);
   EXPECT_EQ(servers->LevelEnds(), (std::vector<int32_t>{3, 0}));
 }
 
