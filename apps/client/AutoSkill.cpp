@@ -10,15 +10,20 @@
 #include "Msg/OperItems.pb.h"
 #include "actor/MainRole.h"
 #include "actor/PlayerManager.h"
+#include "actor/skill/PlayerSkillList.h"
 #include "core/LogMgr.h"
 #include "features/skill/UISkill.h"
 #include "features/skill/UISkillBtn.h"
 #include "features/skill/UISkillChainPanel.h"
 #include "features/skill/UISkillListPanel.h"
 #include "features/skill/UISkillSlot.h"
+#include "features/skill/UISkillSpecPanel.h"
+#include "item/SkillItem.h"
 #include "lobby/Lobby.h"
 #include "lobby/UILobby.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
 #include "platform/widgets/Label.h"
 #include "platform/widgets/Message.h"
 #include "ui/UIForm.h"
@@ -42,6 +47,16 @@ std::string AutoSkillChains(const UISkillChainPanel* ed) {
     out += "]";
   }
   return out;
+}
+
+UISkillSpecPanel* AutoSkillHelperPanel(UISkill* form) {
+  engine::Transform* tr = form ? form->transform()->Find("SkHelper") : nullptr;
+  return tr ? tr->gameObject()->GetComponent<UISkillSpecPanel>() : nullptr;
+}
+
+std::shared_ptr<SkillItem> AutoSkillHelperArmed() {
+  MainRole* me = PlayerManager::CurMainRole();
+  return me && me->mSkills ? me->mSkills->FindByField(UISkillSpecPanel::ITEM_FIELD_ABILITY_SPEC) : nullptr;
 }
 
 }  // namespace
@@ -110,8 +125,7 @@ void AutoSkill::Update() {
       const bool back = form && form->plAllSk && form->plAllSk->gameObject()->activeSelf() && !form->bEditMode;
       if (back) {
         AutoSkillLog("answer Msg.Echo.Res code 2: the form reports the skill chains saved");
-        mStage = mStage == Stage::arming ? Stage::unarm : Stage::done;
-        if (mStage == Stage::done) _Finish("done");
+        mStage = mStage == Stage::arming ? Stage::unarm : Stage::helperArm;
       } else if (mTime >= kAnswerSeconds) {
         _Finish("the save did not report back");
       } else if (engine::GameObject* wait = UIWaitBlock::goUI.Get();
@@ -122,9 +136,65 @@ void AutoSkill::Update() {
       }
       return;
     }
+    case Stage::helperArm:
+    case Stage::helperUnarm: {
+      const bool in = mStage == Stage::helperArm;
+      if (!_SaveHelper(in)) return _Finish(in ? "no helper skill to arm" : "the helper skill is not armed");
+      mStage = in ? Stage::helperArming : Stage::helperUnarming;
+      mTime = 0;
+      return;
+    }
+    case Stage::helperArming:
+    case Stage::helperUnarming: {
+      // The panel closes once the server holds the saved field; a refusal keeps it open.
+      const UISkillSpecPanel* panel = AutoSkillHelperPanel(form);
+      if (panel && !panel->gameObject()->activeSelf()) {
+        const auto armed = AutoSkillHelperArmed();
+        AutoSkillLog("answer Msg.Echo.Res code 2: the form reports the helper skill saved, field 6100 holds " +
+                     (armed ? armed->name() : std::string("none")));
+        mStage = mStage == Stage::helperArming ? Stage::helperUnarm : Stage::done;
+        if (mStage == Stage::done) _Finish("done");
+      } else if (mTime >= kAnswerSeconds || (panel && !panel->bSaving && mTime > 1)) {
+        _Finish("the helper save did not report back");
+      }
+      return;
+    }
     case Stage::done:
       return;
   }
+}
+
+bool AutoSkill::_SaveHelper(bool bIn) {
+  UISkill* form = _Form();
+  engine::Transform* opener = form && form->plAllSk ? form->plAllSk->transform()->Find("Helper") : nullptr;
+  UISkillSpecPanel* panel = AutoSkillHelperPanel(form);
+  if (!opener || !panel) return false;
+  widgets::Click(opener->gameObject());
+  if (!panel->gameObject()->activeInHierarchy()) return false;
+  UIList* cells = panel->uilstSkillBtns.Get();
+  std::string names;
+  UISkillBtn* helper = nullptr;
+  for (int i = 0; cells && i < cells->ActiveCount(); ++i)
+    if (auto* b = dynamic_cast<UISkillBtn*>(cells->At(i)); b && b->mSkItem) {
+      names += (names.empty() ? "" : ", ") + b->mSkItem->name();
+      if (!helper) helper = b;
+    }
+  AutoSkillLog("the helper panel lists " + std::to_string(cells ? cells->ActiveCount() : 0) + " skills: " + names +
+               "; its slot holds " + (panel->mSlotSkill ? panel->mSlotSkill->name() : std::string("none")));
+  if (bIn) {
+    if (!helper || panel->mSlotSkill == helper->mSkItem) return false;
+    widgets::Click(helper->gameObject());
+  } else {
+    engine::GameObject* slot = panel->slotEquip.Get();
+    if (!slot || !panel->mSlotSkill) return false;
+    widgets::Click(slot);
+  }
+  const auto armed = AutoSkillHelperArmed();
+  if (armed) AutoSkillLog("request Msg.OperItems.Req: unarm " + armed->name());
+  if (panel->mSlotSkill) AutoSkillLog("request Msg.OperItems.Req: arm " + panel->mSlotSkill->name() + " into field 6100");
+  AutoSkillLog("request Msg.Echo.Req code 2 after them");
+  if (engine::Transform* save = panel->transform()->Find("Save")) widgets::Click(save->gameObject());
+  return true;
 }
 
 bool AutoSkill::_Arrange(bool bIn) {
@@ -174,7 +244,9 @@ void AutoSkill::_Finish(const char* why) {
 }
 
 void AutoSkill::OnItemOper(const Msg::OperItems::Res& res, const std::vector<ItemIdxNumPair>&) {
-  if (mStage != Stage::arming && mStage != Stage::unarming) return;
+  if (mStage != Stage::arming && mStage != Stage::unarming && mStage != Stage::helperArming &&
+      mStage != Stage::helperUnarming)
+    return;
   if (res.oper() != Def::EVENT_ITEM_ARM && res.oper() != Def::EVENT_ITEM_UNARM) return;
   std::string items;
   for (const Def::Item& it : res.item())

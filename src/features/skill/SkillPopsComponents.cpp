@@ -19,5 +19,6 @@ void RegisterSkillPopsComponents(engine::ComponentRegistry& reg) {
   reg.RegisterWithFields<UISkillUpStarTip>("UISkillUpStarTip");
   reg.RegisterWithFields<UISkillSpecPanel>("UISkillSpecPanel");
   reg.RegisterWithFields<UISkillUltraPanel>("UISkillUltraPanel");
+  reg.RegisterWithFields<UISkillSlotPanelOpener>("UISkillSlotPanelOpener");
   reg.RegisterWithFields<SkillPreviewMiniScene>("SkillPreviewMiniScene");
 }

@@ -102,6 +102,12 @@ void UISkillSlotPanelBase::OnSelectSkillSlot(engine::GameObject* /*slot*/) {
 
 void UISkillSlotPanelBase::OnBack() {
   if (fnSwitchToAllSkillTab) fnSwitchToAllSkillTab(mOwner.Get());
+  _Close();
+}
+
+// The form holds no reference to its slot panels, so going back to its list cannot hide them.
+void UISkillSlotPanelBase::_Close() {
+  if (gameObject()) gameObject()->SetActive(false);
 }
 
 bool UISkillSlotPanelBase::_SaveSkill() {
@@ -150,6 +156,7 @@ engine::Routine UISkillSlotPanelBase::crWaitForServerSync() {
   }
   LogMgr::Log(LogMgr::LOG_UI, std::string("skill: ") + (IsUltra() ? "ultra" : "helper") + " skill saved");
   if (fnSaveDone) fnSaveDone(mOwner.Get(), IsUltra());
+  _Close();
 }
 
 engine::Vector3 UISkillSlotPanelBase::GetItemIconPosGlobal(int64_t id) {
@@ -160,6 +167,19 @@ engine::Vector3 UISkillSlotPanelBase::GetItemIconPosGlobal(int64_t id) {
       if (const SkillPtr sk = SkillBtnSeam::fnCellSkill(cell->gameObject()); sk && sk->src.id() == id)
         return cell->transform()->position();
   return engine::Vector3::Zero();
+}
+
+void UISkillSlotPanelOpener::Open() {
+  UISkillSlotPanelBase* panel = plPanel.Get();
+  if (!panel) return;
+  panel->gameObject()->SetActive(true);
+  panel->RefreshAll();
+}
+
+bool UISkillSlotPanelOpener::ReceiveMessage(std::string_view name, const widgets::MessageArg& /*arg*/) {
+  if (name != "Open") return false;
+  Open();
+  return true;
 }
 
 bool UISkillSlotPanelBase::ReceiveMessage(std::string_view name, const widgets::MessageArg& arg) {

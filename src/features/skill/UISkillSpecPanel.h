@@ -4,10 +4,12 @@
 // artifact skill field (7401) among the owned ultra skills. The player puts a skill into the
 // slot or takes it out locally; saving sends the unarm of the old skill and the arm of the new
 // one, asks for the server's echo and, once it is back, checks that the field now holds the
-// choice: only then the skill form hears that the save is done; a refused save is reported
-// and shows what the field holds. An echo that does not come back within kEchoTimeout ends
-// the wait with a notice. The skill form, its catalogues and the skill buttons and slot are
-// reached through hooks (SkillViewParts.h, fnCatalogue, fnSaveDone). Main thread only.
+// choice: only then the skill form hears that the save is done and the panel closes; a refused
+// save is reported and shows what the field holds. An echo that does not come back within
+// kEchoTimeout ends the wait with a notice. The panel's back closes it as well. The skill form,
+// its catalogues and the skill buttons and slot are reached through hooks (SkillViewParts.h,
+// fnCatalogue, fnSaveDone); UISkillSlotPanelOpener is the template's control that opens a
+// panel. Main thread only.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -85,6 +87,7 @@ class UISkillSlotPanelBase : public engine::Component,
   bool _SaveSkill();
   engine::Routine crWaitForServerSync();
   void _SetSlot(const SkillPtr& sk, bool bFly);
+  void _Close();
 };
 
 class UISkillSpecPanel : public UISkillSlotPanelBase {
@@ -95,6 +98,19 @@ class UISkillSpecPanel : public UISkillSlotPanelBase {
  protected:
   bool IsUltra() const override { return false; }
   int32_t SlotField() const override { return ITEM_FIELD_ABILITY_SPEC; }
+};
+
+// A control of the skill form that opens one slot panel: its button's message "Open" shows the
+// panel and fills it (RefreshAll).
+class UISkillSlotPanelOpener : public engine::Component, public widgets::MessageReceiver {
+ public:
+  engine::Handle<UISkillSlotPanelBase> plPanel;
+
+  void Open();
+  bool ReceiveMessage(std::string_view name, const widgets::MessageArg& arg) override;
+  static void RegisterFields(engine::ComponentTypeBuilder<UISkillSlotPanelOpener>& b) {
+    b.Field("plPanel", &UISkillSlotPanelOpener::plPanel);
+  }
 };
 
 class UISkillUltraPanel : public UISkillSlotPanelBase {
