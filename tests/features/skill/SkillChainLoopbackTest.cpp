@@ -22,6 +22,7 @@
 #include "features/skill/UISkillChainPanel.h"
 #include "features/skill/UISkillListPanel.h"
 #include "features/skill/UISkillSlot.h"
+#include "features/skill/UISkillSpecPanel.h"
 #include "lobby/LoadLevel.h"
 #include "lobby/UILobby.h"
 #include "features/skill/UISkillDragDrop.h"
@@ -38,10 +39,10 @@ using namespace itemtest;
 constexpr int32_t kTown = 991000;
 constexpr int32_t kCls = 101;
 // Two starters, a middle skill and a finisher of the class, one skill of another class, one of
-// a subclass that is in no list and a finisher the role does not own.
+// a subclass that is in no list, a finisher the role does not own and a helper skill.
 constexpr int kStarterA = 410001, kStarterB = 410002, kMiddle = 410003, kFinisher = 410004, kOtherCls = 410005,
-              kAttack = 410006, kUnowned = 410007;
-constexpr int64_t kIdA = 901, kIdB = 902, kIdMiddle = 903, kIdFinisher = 904;
+              kAttack = 410006, kUnowned = 410007, kHelper = 410008;
+constexpr int64_t kIdA = 901, kIdB = 902, kIdMiddle = 903, kIdFinisher = 904, kIdHelper = 905;
 
 struct Oper {
   int32_t oper;
@@ -81,9 +82,9 @@ class SkillChainTest : public ClientTest {
 
  public:
   // The hero of class 101 with starter A, the middle skill and the finisher in chain 1 and
-  // starter B unarmed and not yet learnt (level 0); then the hub opens the skill form. Further
-  // tables come with the first ones.
-  void OpenForm(std::vector<std::pair<int, const google::protobuf::Message*>> more = {}) {
+  // starter B unarmed and not yet learnt (level 0), and with bHelper the helper skill unarmed;
+  // then the hub opens the skill form. Further tables come with the first ones.
+  void OpenForm(std::vector<std::pair<int, const google::protobuf::Message*>> more = {}, bool bHelper = false) {
     LoginOnly();
     Config::ItemBase items;
     BaseRow(items, kStarterA, "Starter A", 6, Def::ITEM_ABILITY_COMBO1);
@@ -93,9 +94,11 @@ class SkillChainTest : public ClientTest {
     BaseRow(items, kOtherCls, "Other class", 6, Def::ITEM_ABILITY_COMBO1);
     BaseRow(items, kAttack, "Attack", 6, 130);
     BaseRow(items, kUnowned, "Unowned", 6, Def::ITEM_ABILITY_COMBO3);
+    if (bHelper) BaseRow(items, kHelper, "Helper", 6, Def::ITEM_ABILITY_HELPER);
     for (auto& r : *items.mutable_item()) r.set_cls(r.idx() == kOtherCls ? 102 : kCls);
     Config::AbilityUpgrade upg;
-    for (int idx : {kFinisher, kStarterA, kOtherCls, kAttack, kStarterB, kMiddle, kUnowned}) {
+    for (int idx : {kFinisher, kStarterA, kOtherCls, kAttack, kStarterB, kMiddle, kUnowned, kHelper}) {
+      if (idx == kHelper && !bHelper) continue;
       auto* r = upg.add_item();
       r->set_idx(idx);
       r->set_role_lvl(1);
@@ -113,6 +116,7 @@ class SkillChainTest : public ClientTest {
     *role->add_item() = ItemRecord(kIdMiddle, kMiddle, 6312, 1);
     *role->add_item() = ItemRecord(kIdFinisher, kFinisher, 6313, 1);
     *role->add_item() = ItemRecord(kIdB, kStarterB, 0, 0);
+    if (bHelper) *role->add_item() = ItemRecord(kIdHelper, kHelper, 0, 1);
     Send("Msg.SetCurrentRole.Res", cur);
     Sync();
     ASSERT_NE(me(), nullptr);
@@ -608,6 +612,48 @@ TEST_F(SkillChainTest, TheGuildSceneFormOpensOnTheEditorAndClosesWhenLeftOrSaved
     ASSERT_TRUE(PumpUntil([&] { return !scene()->gameObject()->activeInHierarchy(); }));
     EXPECT_FALSE(Noticed("T961")) << "the guild scene's form tells nothing";
   }
+}
+
+// The list's helper control opens the helper panel on the owned helper skills; its back and a
+// done save close it again onto the list, the save with the form's notice.
+TEST_F(SkillChainTest, TheListsHelperControlOpensTheHelperPanelWhichClosesWhenLeftOrSaved) {
+  ASSERT_NO_FATAL_FAILURE(OpenForm({}, true));
+  engine::GameObject* panelGo = FindPath("SkHelper");
+  ASSERT_NE(panelGo, nullptr);
+  auto* panel = panelGo->GetComponent<UISkillSpecPanel>();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_FALSE(panelGo->activeSelf()) << "hidden until its control opens it";
+  auto open = [&] {
+    Click("AllSk/Helper");
+    ASSERT_TRUE(panelGo->activeInHierarchy());
+    UIList* cells = panel->uilstSkillBtns.Get();
+    ASSERT_EQ(cells->ActiveCount(), 1);
+    auto* cell = dynamic_cast<UISkillBtn*>(cells->At(0));
+    ASSERT_NE(cell, nullptr);
+    ASSERT_NE(cell->mSkItem, nullptr);
+    EXPECT_EQ(cell->mSkItem->src.idx(), kHelper);
+  };
+  ASSERT_NO_FATAL_FAILURE(open());
+  EXPECT_EQ(panel->mSlotSkill, nullptr) << "field 6100 is empty";
+  Click("SkHelper/Back");
+  EXPECT_FALSE(panelGo->activeSelf());
+  EXPECT_TRUE(list()->gameObject()->activeSelf());
+  EXPECT_TRUE(SaveFrames().empty());
+
+  ASSERT_NO_FATAL_FAILURE(open());
+  widgets::Click(panel->uilstSkillBtns->At(0)->gameObject());
+  ASSERT_NE(panel->mSlotSkill, nullptr);
+  ClearNotices();
+  Click("SkHelper/Save");
+  const auto frames = SaveFrames();
+  ASSERT_EQ(frames, (std::vector<Oper>{{kArm, kIdHelper, 6100}, {kEcho, 0, ServerEchoFlag::SKILL_CHAIN_ARRANGE}}));
+  EXPECT_TRUE(panelGo->activeSelf()) << "open while the save waits";
+  Answer(frames[0], kHelper);
+  AnswerEcho();
+  ASSERT_TRUE(PumpUntil([&] { return !panelGo->activeSelf(); }));
+  EXPECT_TRUE(Noticed("T962"));
+  EXPECT_TRUE(list()->gameObject()->activeSelf());
+  EXPECT_EQ(me()->mSkills->FindByField(6100)->src.idx(), kHelper);
 }
 
 }  // namespace
