@@ -1006,6 +1006,14 @@ struct DevServers::Handlers {
       for (const Def::Role& mate : TeamMates(d, s))
         d.SendToRoleIn(mate.id(), SocialGuild::kTeamStage, "Msg.SyncRoles.Res", came.SerializeAsString());
     }
+    // The bounty's imp drops a cleaver as it falls.
+    if (d.mOpts.bTeamFight && req.scene_id() == kBountyScene) {
+      Def::ItemGroup* planned = cs.add_drop();
+      planned->set_idx(1);
+      auto* cleaver = planned->add_item();
+      cleaver->set_idx(kWeapon);
+      cleaver->set_num(1);
+    }
     if (req.scene_id() == kLevelScene) {
       Def::ItemGroup* planned = cs.add_drop();
       planned->set_idx(1);

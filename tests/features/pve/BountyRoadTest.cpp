@@ -1,9 +1,13 @@
 // The unattended run's bounty against the dev servers with the packaged data, on its own in the
-// road's town: the hero walks to the bounty's imp and fights it on foot, and the blows that
-// reach the imp break the crate standing just short of it; the run's summary counts it.
+// road's town: the hero walks to the bounty's imp and fights it on foot, in the frenzy the imp's
+// war cry gives it; the blows break the crate where the imp is knocked back to (the run's summary
+// counts it), and the fight's HUD shows its numbers, tips and the imp's drop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
+#include <vector>
 #include <utility>
 
 #include "../../../apps/client/AutoBounty.h"
@@ -33,7 +37,9 @@ class BountyRoadTest : public UnattendedRunFixture {
   std::string StepLines() const {
     std::string step;
     for (const auto& l : h.console.lines)
-      if (l.text.find("AutoBounty") != std::string::npos) step += l.text + "\n";
+      if (l.text.find("AutoBounty") != std::string::npos || l.text.find("hud: shown") != std::string::npos ||
+          l.text.find("Frenzy") != std::string::npos || l.text.find("bag count") != std::string::npos)
+        step += l.text + "\n";
     return step;
   }
 };
@@ -49,6 +55,33 @@ TEST_F(BountyRoadTest, TheBlowsAtTheImpBreakTheCrateAndTheSummaryCountsIt) {
   std::string text;
   for (const std::string& l : PlaySummary::Lines(run)) text += l + ",";
   EXPECT_NE(text.find("scene objects broken 1,"), std::string::npos) << text;
+}
+
+// The count after `name ` in the first console line from `from` on that holds `line`; -1 without.
+int CountIn(const std::vector<ConsoleLine>& lines, int from, const std::string& line, const std::string& name) {
+  for (size_t i = size_t(std::max(from, 0)); i < lines.size(); ++i) {
+    const std::string& t = lines[i].text;
+    if (t.find(line) == std::string::npos) continue;
+    const size_t at = t.find(name + " ");
+    return at == std::string::npos ? -1 : std::atoi(t.c_str() + at + name.size() + 1);
+  }
+  return -1;
+}
+
+// The imp's war cry sends the hero into a frenzy (the level's machine): the fight's HUD shows
+// critical, penetrating and counter numbers, heals, the counter tip, and the imp's drop reaches
+// the bag icon.
+TEST_F(BountyRoadTest, TheFrenzyFightShowsEveryKindOfNumberAHealTheCounterTipAndTheDrop) {
+  ASSERT_TRUE(PlayBounty()) << StepLines();
+  SCOPED_TRACE(StepLines());
+  const int fight = LineOf("AutoBounty: fight start in level");
+  ASSERT_GE(fight, 0);
+  const auto& lines = h.console.lines;
+  for (const char* kind : {"normal", "critical", "penetrate", "self", "special", "heal"})
+    EXPECT_GT(CountIn(lines, fight, "hud: shown numbers", kind), 0) << kind;
+  EXPECT_GT(CountIn(lines, fight, "hud: shown boards", "tips counter"), 0);
+  EXPECT_GT(CountIn(lines, fight, "hud: shown numbers", "most unit-state icons"), 0) << "the frenzy's icon";
+  EXPECT_GT(LineOf("hud: bag count 1"), fight);
 }
 
 }  // namespace
