@@ -11,14 +11,9 @@
 #include "platform/engine/Transform.h"
 #include "scene/SceneConfMgr.h"
 #include "scene/SceneManager.h"
+#include "ui/FormKit.h"
 #include "ui/UICloneUtils.h"
 #include "ui/UIWaitBlock.h"
-
-namespace {
-void ActivityEventShow(const engine::Handle<engine::GameObject>& go, bool on) {
-  if (engine::GameObject* g = go.Get()) g->SetActive(on);
-}
-}  // namespace
 
 void UIActivityEvent::RegisterFields(engine::ComponentTypeBuilder<UIActivityEvent>& b) {
   b.Field("lstTag", &UIForm::lstTag)
@@ -63,9 +58,9 @@ void UIActivityEvent::OnBattleGold() { _ShowKind(true); }
 void UIActivityEvent::OnBattleYB() { _ShowKind(false); }
 
 void UIActivityEvent::_ShowKind(bool bGold) {
-  ActivityEventShow(plSelType, false);
-  ActivityEventShow(plSelDifficultyGold, bGold);
-  ActivityEventShow(plSelDifficultyYB, !bGold);
+  FormKit::Show(plSelType, false);
+  FormKit::Show(plSelDifficultyGold, bGold);
+  FormKit::Show(plSelDifficultyYB, !bGold);
   _Rebuild(bGold ? _Gold() : _YB());
 }
 
@@ -99,15 +94,15 @@ void UIActivityEvent::_Rebuild(const Kind& k) {
     k.buttons.emplace_back(btn);
   }
   grid->Reposition();
-  ActivityEventShow(k.cdPanel, false);
+  FormKit::Show(k.cdPanel, false);
   MainRole* me = PlayerManager::CurMainRole();
-  ActivityEventShow(k.vipTip, me && me->mRoleInfo.vip() < kVipNoTip);
+  FormKit::Show(k.vipTip, me && me->mRoleInfo.vip() < kVipNoTip);
 }
 
 void UIActivityEvent::OnBackToType() {
-  ActivityEventShow(plSelType, true);
-  ActivityEventShow(plSelDifficultyGold, false);
-  ActivityEventShow(plSelDifficultyYB, false);
+  FormKit::Show(plSelType, true);
+  FormKit::Show(plSelDifficultyGold, false);
+  FormKit::Show(plSelDifficultyYB, false);
 }
 
 void UIActivityEvent::OnClose() {

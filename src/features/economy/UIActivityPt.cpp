@@ -1,16 +1,8 @@
 #include "features/economy/UIActivityPt.h"
 
 void UIActivityPt::OnEnable() {
-  _Listen(true);
+  if (mWhileEnabled.Empty()) mWhileEnabled.Join(&ItemPackage::Cur, this);
   Refresh();
 }
-void UIActivityPt::OnDisable() { _Listen(false); }
-void UIActivityPt::OnDestroy() { _Listen(false); }
-
-void UIActivityPt::_Listen(bool on) {
-  ItemPackage* bag = ItemPackage::Cur();
-  if (!bag || on == bListening) return;
-  if (on) bag->AddListener(this);
-  else bag->RemoveListener(this);
-  bListening = on;
-}
+void UIActivityPt::OnDisable() { mWhileEnabled.LeaveAll(); }
+void UIActivityPt::OnDestroy() { mWhileEnabled.LeaveAll(); }

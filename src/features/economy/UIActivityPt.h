@@ -14,6 +14,7 @@
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Label.h"
 #include "platform/widgets/Sprite.h"
+#include "ui/FormKit.h"
 #include "ui/UIWidgetRepositioner.h"
 
 class UIActivityPtQuestBtn : public engine::Component {
@@ -48,7 +49,7 @@ class UIActivityPt : public engine::Component, public ItemPackage::Listener {
 
   static bool NeedAttention() { return false; }
   void Refresh() {}
-  bool IsListening() const { return bListening; }
+  bool IsListening() const { return !mWhileEnabled.Empty(); }
 
   void OnItemAdd(const ItemPtr&, int32_t) override { Refresh(); }
   void OnItemUpdate(const ItemPtr&, const ItemPtr&, int32_t) override { Refresh(); }
@@ -69,6 +70,5 @@ class UIActivityPt : public engine::Component, public ItemPackage::Listener {
   void OnDestroy() override;
 
  private:
-  void _Listen(bool on);
-  bool bListening = false;
+  FormKit::ShownSubscriptions mWhileEnabled;
 };

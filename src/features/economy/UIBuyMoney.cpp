@@ -11,6 +11,7 @@
 #include "lobby/Lobby.h"
 #include "lobby/UILobby.h"
 #include "net/NetworkManager.h"
+#include "ui/FormKit.h"
 #include "ui/HUDInfo.h"
 #include "ui/UIFormManager.h"
 #include "ui/UIMessageBox.h"
@@ -20,12 +21,6 @@
 namespace {
 constexpr engine::Color kBuyMoneyWhite{1, 1, 1, 1};
 
-void BuyMoneyLabel(const engine::Handle<widgets::Label>& h, const std::string& text) {
-  if (widgets::Label* l = h.Get()) l->SetText(text);
-}
-void BuyMoneyShow(const engine::Handle<widgets::Sprite>& h, bool on) {
-  if (widgets::Sprite* s = h.Get()) s->gameObject()->SetActive(on);
-}
 }  // namespace
 
 void UIBuyMoney::_OnShow(const FunctionParamSet* fps) {
@@ -46,13 +41,13 @@ void UIBuyMoney::_OnHide() {
 void UIBuyMoney::ShowType(eBuyType type) {
   mCurType = type;
   if (type == eBuyType::GOLD) {
-    BuyMoneyShow(picGold, true);
-    BuyMoneyShow(picEnergy, false);
-    BuyMoneyLabel(txtDesc, strGold);
+    FormKit::Show(picGold, true);
+    FormKit::Show(picEnergy, false);
+    FormKit::SetText(txtDesc, strGold);
   } else if (type == eBuyType::ENERGY) {
-    BuyMoneyShow(picGold, false);
-    BuyMoneyShow(picEnergy, true);
-    BuyMoneyLabel(txtDesc, strEnergy);
+    FormKit::Show(picGold, false);
+    FormKit::Show(picEnergy, true);
+    FormKit::SetText(txtDesc, strEnergy);
   }
   GetBuyCounter();
 }
@@ -91,7 +86,7 @@ void UIBuyMoney::GetBuyCounter() {
     l->SetColor(bag && bag->GetYBNum() >= nCostNum ? kBuyMoneyWhite : UIUtils::COLOR_CANT_DO);
     l->SetText(std::to_string(nCostNum));
   }
-  BuyMoneyLabel(txtGetNum, std::to_string(row->evt_arg_b()));
+  FormKit::SetText(txtGetNum, std::to_string(row->evt_arg_b()));
   LogMgr::Log(LogMgr::LOG_UI, "hud: buy " + strTypeName + ": " + (txtLastCount ? txtLastCount->text() : std::string()) +
                                   ", price " + std::to_string(nCostNum) + ", gain " + std::to_string(row->evt_arg_b()));
 }

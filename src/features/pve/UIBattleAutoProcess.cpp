@@ -19,6 +19,7 @@
 #include "lobby/UILobby.h"
 #include "net/NetworkManager.h"
 #include "scene/SceneConfMgr.h"
+#include "ui/FormKit.h"
 #include "ui/HUDInfo.h"
 #include "platform/widgets/Widget.h"
 #include "ui/UIUtils.h"
@@ -39,12 +40,6 @@ std::string ProcGainsText(const ItemContainer& gains) {
   for (const ItemPtr& it : gains.lstItem)
     if (it) s += (s.empty() ? "" : ", ") + std::to_string(it->src.idx()) + " x" + std::to_string(it->src.stack());
   return s.empty() ? "nothing" : s;
-}
-void ProcShow(const engine::Handle<engine::GameObject>& h, bool on) {
-  if (engine::GameObject* g = h.Get()) g->SetActive(on);
-}
-void ProcShowButton(const engine::Handle<widgets::Button>& h, bool on) {
-  if (widgets::Button* b = h.Get()) b->gameObject()->SetActive(on);
 }
 int32_t ProcHeld(int32_t idx) {
   const ItemPackage* bag = ItemPackage::Cur();
@@ -88,15 +83,15 @@ void UIBattleAutoProcess::_ResetReport() {
   bDone = false;
   nTipItemGainCount = 0;
   if (UIList* rows = uilstNode.Get()) rows->Duplicate(0);
-  ProcShowButton(btnCloseRT, false);
-  ProcShowButton(btnAgain, false);
-  ProcShow(plSpecTip, false);
+  FormKit::Show(btnCloseRT, false);
+  FormKit::Show(btnAgain, false);
+  FormKit::Show(plSpecTip, false);
 }
 
 void UIBattleAutoProcess::_SetDone(bool on) {
   bDone = on;
   if (widgets::Button* b = btnBG.Get()) b->SetIsEnabled(on);
-  ProcShow(goDone, on);
+  FormKit::Show(goDone, on);
 }
 
 std::vector<int32_t> UIBattleAutoProcess::ClearTypes(const AutoBattleStartParam& param) {
@@ -219,7 +214,7 @@ engine::Routine UIBattleAutoProcess::crCrusade(std::vector<std::shared_ptr<ItemC
 void UIBattleAutoProcess::_FinishReport() {
   _RefreshTipMtrlPl();
   if (engine::GameObject* done = goDone.Get()) UIUtils::DraggablePanelShowChild(svNodes.Get(), done->GetComponent<widgets::Widget>());
-  ProcShowButton(btnCloseRT, true);
+  FormKit::Show(btnCloseRT, true);
 }
 
 void UIBattleAutoProcess::_ShowAgain() {
@@ -232,13 +227,13 @@ void UIBattleAutoProcess::_ShowAgain() {
   if (remain <= 0) return;
   const int32_t m = rounds < 2 ? 1 : nTen;
   const int32_t t = ProcHeld(kProc_ITEM_AUTOLEVEL);
-  ProcShow(goAgainCost, t < m);
+  FormKit::Show(goAgainCost, t < m);
   if (widgets::Label* l = txtCostNum.Get()) l->SetText(std::to_string(t < m ? m - t : 0));
 }
 
 void UIBattleAutoProcess::_RefreshTipMtrlPl() {
   const bool on = nTipItemIdx != 0 && nTipItemReqNum > 0 && nTipItemGainCount > 0;
-  ProcShow(plSpecTip, on);
+  FormKit::Show(plSpecTip, on);
   if (!on) return;
   if (widgets::Sprite* icon = picSpecTipIcon.Get())
     if (ItemProMgr::Row row = ItemProMgr::Instance().Find(nTipItemIdx)) icon->SetSpriteName(row->icon());

@@ -7,6 +7,7 @@
 #include "data/GameLang.h"
 #include "item/UIItemButton.h"
 #include "platform/engine/Routine.h"
+#include "ui/FormKit.h"
 
 namespace {
 constexpr float kNode_kRowWait = 0.1f;
@@ -20,9 +21,6 @@ int32_t NodeTakeOut(ItemContainer& gains, int32_t idx) {
   const int32_t n = (*it)->src.stack();
   v.erase(it);
   return n;
-}
-void NodeShow(const engine::Handle<engine::GameObject>& h, bool on) {
-  if (engine::GameObject* g = h.Get()) g->SetActive(on);
 }
 }  // namespace
 
@@ -46,8 +44,8 @@ void UIBattleAutoReportNode::BeginShow(int32_t number, const ItemContainer& gain
     l->gameObject()->SetActive(false);
     l->SetText(std::to_string(nExp));
   }
-  NodeShow(plRew, true);
-  NodeShow(plNoRew, false);
+  FormKit::Show(plRew, true);
+  FormKit::Show(plNoRew, false);
   const int left = lstItemGainCache.Count();
   // One row of cells when nothing is left: (0 - 1) / 5 truncates to 0.
   if (widgets::Sprite* bg = picRewBG.Get()) bg->SetHeight(nPicRewOldH * ((left - 1) / kCellsPerRow + 1));
@@ -56,16 +54,16 @@ void UIBattleAutoReportNode::BeginShow(int32_t number, const ItemContainer& gain
 }
 
 engine::Routine UIBattleAutoReportNode::crShow() {
-  NodeShow(plRew, false);
-  NodeShow(plNoRew, false);
+  FormKit::Show(plRew, false);
+  FormKit::Show(plNoRew, false);
   if (widgets::Label* l = txtGold.Get()) l->gameObject()->SetActive(true);
   if (widgets::Label* l = txtExp.Get()) l->gameObject()->SetActive(true);
   co_await engine::WaitForSeconds(kNode_kRowWait);
   if (lstItemGainCache.Count() == 0) {
-    NodeShow(plNoRew, true);
+    FormKit::Show(plNoRew, true);
     co_return;
   }
-  NodeShow(plRew, true);
+  FormKit::Show(plRew, true);
   UIList* cells = uilstRew.Get();
   for (const ItemPtr& it : lstItemGainCache.lstItem) {
     ++nCellsShown;

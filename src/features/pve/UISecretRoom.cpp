@@ -10,6 +10,7 @@
 #include "platform/engine/Routine.h"
 #include "scene/SceneConfMgr.h"
 #include "scene/SceneManager.h"
+#include "ui/FormKit.h"
 #include "ui/HUDInfo.h"
 #include "ui/UIFormManager.h"
 
@@ -17,9 +18,6 @@ namespace {
 constexpr int32_t kRoomCounters[] = {14510, 14511, 14512};
 constexpr int32_t kErrNoStage = 327;
 
-void RoomShow(engine::GameObject* go, bool on) {
-  if (go) go->SetActive(on);
-}
 }  // namespace
 
 // ---------------------------------------------------------------- a room row
@@ -63,7 +61,7 @@ void UISecretRoomListItem::ShowRoomItem(int32_t nCounterType, float fDelay) {
   const bool hasNext = nSceneIdx != 0 && SceneConfMgr::Instance().GetSceneConf(nSceneIdx) != nullptr;
   if (btnChallenge && picType) {
     btnChallenge->SetIsEnabled(hasNext);
-    RoomShow(picType->gameObject(), !hasNext);
+    FormKit::Show(picType->gameObject(), !hasNext);
   }
   std::string kind;
   int32_t first = 0;
@@ -87,7 +85,7 @@ void UISecretRoomListItem::ShowRoomItem(int32_t nCounterType, float fDelay) {
   for (int32_t j = 0; j < 3; ++j) {
     const std::string res = _GetResName(first + j);
     if (marks[j]) marks[j]->SetSpriteName(res);
-    RoomShow(effects[j], nSceneIdx == first + j);
+    FormKit::Show(effects[j], nSceneIdx == first + j);
     line += (j ? " " : "") + std::string(nSceneIdx == first + j ? "next" : res == "BattlePVEModes/open" ? "open" : "lock");
   }
   LogMgr::Log(LogMgr::LOG_UI, "secret room " + std::to_string(nRoom) + ": " + line +

@@ -8,17 +8,12 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/widgets/WidgetBounds.h"
+#include "ui/FormKit.h"
 #include "ui/UIFormRes.h"
-
-namespace {
-void SetShown(const engine::Handle<engine::GameObject>& go, bool on) {
-  if (engine::GameObject* g = go.Get()) g->SetActive(on);
-}
-}  // namespace
 
 // ---------------------------------------------------------------- mask
 
-void UIGuideMask::Awake() { SetShown(trPics, false); }
+void UIGuideMask::Awake() { FormKit::Show(trPics, false); }
 
 bool UIGuideMask::IsPressing() const {
   const widgets::Button* b = btnCenter.Get();
@@ -48,7 +43,7 @@ void UIGuideMask::OnClickCenter() {
 void UIGuideMask::OnClickSides() {
   widgets::Animator* ant = antTip.Get();
   if (!ant || !trPics) return;
-  SetShown(trPics, true);
+  FormKit::Show(trPics, true);
   ant->Play("Show", 0, 0);
 }
 
@@ -77,9 +72,9 @@ widgets::Button* UIGuideCtrls::ShownHole() const {
 
 void UIGuideCtrls::HideAll() {
   if (UIGuideMask* m = mMask.Get()) m->gameObject()->SetActive(false);
-  SetShown(goTipClick, false);
-  SetShown(goTipTxt, false);
-  SetShown(trBubble, false);
+  FormKit::Show(goTipClick, false);
+  FormKit::Show(goTipTxt, false);
+  FormKit::Show(trBubble, false);
 }
 
 bool UIGuideCtrls::MaskClicked() const {
@@ -127,7 +122,7 @@ void UIGuideCtrls::ShowTipClick(engine::Transform* tr) {
   marker->transform()->SetPosition(widgets::WorldWidgetBounds(tr).center);
 }
 
-void UIGuideCtrls::HideTipClick() { SetShown(goTipClick, false); }
+void UIGuideCtrls::HideTipClick() { FormKit::Show(goTipClick, false); }
 
 void UIGuideCtrls::ShowTipText(std::string_view s) {
   engine::GameObject* line = goTipTxt.Get();
@@ -142,7 +137,7 @@ void UIGuideCtrls::ShowTipText(std::string_view s) {
   LogMgr::Log(LogMgr::LOG_UI, "tutorial: " + std::string(s));  // headless, the log is the screen
 }
 
-void UIGuideCtrls::HideBubble() { SetShown(trBubble, false); }
+void UIGuideCtrls::HideBubble() { FormKit::Show(trBubble, false); }
 
 void UIGuideCtrls::ShowBubble(Side side, engine::Transform* tr, std::string_view s) {
   engine::GameObject* root = trBubble.Get();
@@ -172,9 +167,9 @@ void UIGuideCtrls::ShowBubble(Side side, engine::Transform* tr, std::string_view
                          {&goBubbleD, &txtBubbleD, &picBubbleD, 100, 100}};
   const int mine = static_cast<int>(side);
   for (int i = 0; i < 4; ++i)
-    if (i != mine) SetShown(*parts[i].go, false);
+    if (i != mine) FormKit::Show(*parts[i].go, false);
   const Parts& p = parts[mine];
-  SetShown(*p.go, true);
+  FormKit::Show(*p.go, true);
   widgets::Label* txt = p.txt->Get();
   if (txt) txt->SetText(std::string(s));
   LogMgr::Log(LogMgr::LOG_UI, "tutorial: " + std::string(s));

@@ -23,14 +23,12 @@
 #include "platform/engine/Transform.h"
 #include "platform/widgets/Animator.h"
 #include "platform/widgets/Panel.h"
+#include "ui/FormKit.h"
 #include "ui/HUDInfo.h"
 #include "ui/UIFormManager.h"
 #include "ui/UIWaitBlock.h"
 
 namespace {
-void QuestShow(const engine::Handle<engine::GameObject>& go, bool on) {
-  if (engine::GameObject* g = go.Get()) g->SetActive(on);
-}
 bool ByIdx(const RoleQuest& a, const RoleQuest& b) { return a.src.idx() < b.src.idx(); }
 int32_t StatusRank(int32_t status) {
   return status == Def::QUEST_STATUS_SUCCESS ? 0 : status == Def::QUEST_STATUS_ACCEPTED ? 1 : 2;
@@ -113,30 +111,29 @@ void UIQuest::_OnShow(const FunctionParamSet* fps) {
   UIForm::_OnShow(fps);
   AddTag("FullScreen");
   if (auto* a = gameObject()->GetComponent<widgets::Animator>()) a->Play("FadeIn");
-  mListening = RoleQuestMgr::Cur();
-  if (mListening) mListening->AddListener(this);
-  MainRoleNotifier::Instance().AddListener(this);
+  mShown.Join(&RoleQuestMgr::Cur, this);
+  mShown.JoinInstance<MainRoleNotifier>(this);
 
   const LobbyFunctionOpenMgr* fo = LobbyFunctionOpenMgr::Cur();
   const bool bountyOpen = fo && fo->IsFunctionOpen(kFuncDailyQuest);
-  QuestShow(goBountyLock, !bountyOpen);
+  FormKit::Show(goBountyLock, !bountyOpen);
   if (widgets::Toggle* t = cbBounty.Get()) t->gameObject()->SetActive(bountyOpen);
   if (!bountyOpen)
     if (widgets::Label* l = txtBountyLock.Get())
       l->SetText(TextFormat::FormatData(GameLang::GetText(877), fo ? fo->GetFunctionLimitLevel(kFuncDailyQuest) : 0));
 
   const int32_t tab = fps ? fps->GetI("tab", 0) : 0;
-  const RoleQuestMgr* mgr = mListening;
+  const RoleQuestMgr* mgr = RoleQuestMgr::Cur();
   const bool storyWaits = mgr && mgr->GetAQuestByTypeStatus(1, Def::QUEST_STATUS_SUCCESS);
   const bool bountyWaits = mgr && mgr->GetAQuestByTypeStatus(QUEST_BOUNTY, Def::QUEST_STATUS_SUCCESS);
   const bool bounty = bountyOpen && (tab == QUEST_BOUNTY || (tab == 0 && !storyWaits && bountyWaits));
   if (bounty) {
-    QuestShow(plActivity, true);
+    FormKit::Show(plActivity, true);
     ShowActivityView();
     widgets::Toggle::SetSilently({cbQuest.Get(), cbBounty.Get(), cbWeekly.Get()}, cbBounty.Get());
     RefreshBountyQuestList(true);
   } else {
-    QuestShow(plActivity, false);
+    FormKit::Show(plActivity, false);
     widgets::Toggle::SetSilently({cbQuest.Get(), cbBounty.Get(), cbWeekly.Get()}, cbQuest.Get());
     RefreshQuestList(true);
   }
@@ -150,10 +147,7 @@ engine::Routine UIQuest::_crShow() {
 }
 
 void UIQuest::_OnHide() {
-  // The model may have been replaced by a later login's; only the one joined is left.
-  if (mListening && mListening == RoleQuestMgr::Cur()) mListening->RemoveListener(this);
-  mListening = nullptr;
-  MainRoleNotifier::Instance().RemoveListener(this);
+  mShown.LeaveAll();
   UIForm::_OnHide();
 }
 
@@ -185,7 +179,7 @@ void UIQuest::SwitchToBountyQuest() {
 void UIQuest::OnSelTab(widgets::Toggle* cbSel) {
   if (!cbSel) return;
   if (cbSel == cbQuest.Get()) {
-    QuestShow(plActivity, false);
+    FormKit::Show(plActivity, false);
     RefreshQuestList(true);
     return;
   }
@@ -198,7 +192,7 @@ void UIQuest::OnSelTab(widgets::Toggle* cbSel) {
   } else {
     return;
   }
-  QuestShow(plActivity, true);
+  FormKit::Show(plActivity, true);
   ShowActivityView();
   RefreshBountyQuestList(true);
 }
@@ -273,9 +267,9 @@ std::vector<UIQuestBtn*> UIQuest::ShownItems() const {
 void UIQuest::_RefreshNotifPic() {
   const RoleQuestMgr* mgr = RoleQuestMgr::Cur();
   auto waits = [mgr](int32_t type) { return mgr && mgr->GetAQuestByTypeStatus(type, Def::QUEST_STATUS_SUCCESS); };
-  QuestShow(picNotifyQuest, waits(1) || waits(3));
-  QuestShow(picNotifyBountyQuest, waits(QUEST_BOUNTY));
-  QuestShow(picNotifyWeeklyQuest, waits(QUEST_WEEKLY));
+  FormKit::Show(picNotifyQuest, waits(1) || waits(3));
+  FormKit::Show(picNotifyBountyQuest, waits(QUEST_BOUNTY));
+  FormKit::Show(picNotifyWeeklyQuest, waits(QUEST_WEEKLY));
 }
 
 // ---------------------------------------------------------------- activity boxes
@@ -330,7 +324,7 @@ void UIQuest::ShowActivityView() {
 }
 
 void UIQuest::_ShowActivityAwardsInfo(int32_t n) {
-  QuestShow(plAwardsView, true);
+  FormKit::Show(plAwardsView, true);
   const std::vector<QuestConfMgr::DetailRow> rows = GetListQuestDetail();
   if (int32_t(rows.size()) < n) return;
   const QuestConfMgr::DetailRow& row = rows[size_t(n) - 1];
@@ -362,7 +356,7 @@ void UIQuest::OnSendGetAwardsMsg() {
   OnCloseStarView();
 }
 
-void UIQuest::OnCloseStarView() { QuestShow(plAwardsView, false); }
+void UIQuest::OnCloseStarView() { FormKit::Show(plAwardsView, false); }
 
 void UIQuest::OnPressItem(UIItemButton* btn) {
   if (!btn || !btn->mItem) return;

@@ -23,6 +23,7 @@
 #include "platform/widgets/ProgressBar.h"
 #include "platform/widgets/ScrollView.h"
 #include "platform/widgets/Toggle.h"
+#include "ui/FormKit.h"
 #include "ui/UIForm.h"
 #include "ui/UIList.h"
 #include "ui/UIWidgetRepositioner.h"
@@ -107,5 +108,5 @@ class UIQuest : public UIForm,
   widgets::Toggle* _CurrentTab() const;
   engine::Routine _crShow();
   engine::Routine _crSlideIn();
-  RoleQuestMgr* mListening = nullptr;
+  FormKit::ShownSubscriptions mShown;
 };

@@ -15,18 +15,13 @@
 #include "net/NetworkManager.h"
 #include "platform/engine/GameObject.h"
 #include "script/ScriptMgr.h"
+#include "ui/FormKit.h"
 #include "ui/UIWaitBlock.h"
 
 namespace {
 constexpr engine::Color kGoColour{0 / 255.0f, 75 / 255.0f, 32 / 255.0f, 1};
 constexpr engine::Color kClaimColour{104 / 255.0f, 24 / 255.0f, 0 / 255.0f, 1};
 
-void QuestBtnText(const engine::Handle<widgets::Label>& l, const std::string& s) {
-  if (widgets::Label* label = l.Get()) label->SetText(s);
-}
-void QuestBtnShow(engine::Component* c, bool on) {
-  if (c) c->gameObject()->SetActive(on);
-}
 // The detail's ext_arg read as a whole number; 0 when it is not one.
 int32_t ExtArgNumber(const std::string& s) {
   int32_t v = 0;
@@ -72,11 +67,11 @@ bool UIQuestBtn::_ShowCommon(const RoleQuest& qst, const char* sStatus2, const c
 
   std::string name = qst.detail ? qst.detail->name() : std::string();
   if (lvl < detailLvl) name += TextFormat::FormatData(GameLang::GetText(879), detailLvl);
-  QuestBtnText(txtName, name);
-  QuestBtnText(txtReq, d.desc);
-  QuestBtnText(txtProg, d.goal >= 2 ? TextFormat::FormatData(GameLang::GetText(880), d.cur, d.goal) : std::string());
+  FormKit::SetText(txtName, name);
+  FormKit::SetText(txtReq, d.desc);
+  FormKit::SetText(txtProg, d.goal >= 2 ? TextFormat::FormatData(GameLang::GetText(880), d.cur, d.goal) : std::string());
   const bool lvlShort = d.level > 0 && d.level > lvl;
-  QuestBtnText(txtReqLvl, lvlShort ? GameLang::GetText(881) + std::to_string(d.level) : std::string());
+  FormKit::SetText(txtReqLvl, lvlShort ? GameLang::GetText(881) + std::to_string(d.level) : std::string());
 
   widgets::Button* btn = btnDoQuest.Get();
   widgets::Label* op = txtQuestOP.Get();
@@ -90,9 +85,9 @@ bool UIQuestBtn::_ShowCommon(const RoleQuest& qst, const char* sStatus2, const c
   };
   if (btn) {
     btn->SetIsEnabled(true);
-    QuestBtnShow(btn, true);
+    FormKit::Show(btn, true);
   }
-  QuestBtnShow(picQuestDone.Get(), false);
+  FormKit::Show(picQuestDone, false);
   switch (qst.src.status()) {
     case Def::QUEST_STATUS_INACTIVE:
       setOp(GameLang::GetText(882), kGoColour, sOpBtnNormalSprite);
@@ -106,8 +101,8 @@ bool UIQuestBtn::_ShowCommon(const RoleQuest& qst, const char* sStatus2, const c
       break;
     case Def::QUEST_STATUS_DONE:
     case Def::QUEST_STATUS_END:
-      QuestBtnShow(btn, false);
-      QuestBtnShow(picQuestDone.Get(), true);
+      FormKit::Show(btn, false);
+      FormKit::Show(picQuestDone, true);
       break;
     default:
       break;
@@ -181,7 +176,7 @@ void UIQuestMonthCardBtn::RegisterFields(engine::ComponentTypeBuilder<UIQuestMon
 
 void UIQuestMonthCardBtn::ShowContent(const RoleQuest& qst) {
   if (!_ShowCommon(qst, "激活后领取", "领取奖励")) return;
-  QuestBtnShow(txtName.Get(), false);
+  FormKit::Show(txtName, false);
   if (engine::GameObject* node = rewardNode.Get()) node->SetActive(true);
   const std::vector<ItemIdxNumPair> rew = qst.GetReward();
   widgets::Sprite* pics[] = {picRew1.Get(), picRew2.Get(), picRew3.Get(), picRew4.Get(), picRew5.Get()};

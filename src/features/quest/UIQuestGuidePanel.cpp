@@ -58,17 +58,13 @@ bool UIQuestGuidePanel::CanAutoAddLevel() {
 int32_t UIQuestGuidePanel::RequiredLevel(const RoleQuest& q) { return GetQuestDesc(q).level; }
 
 void UIQuestGuidePanel::Start() {
-  mListening = RoleQuestMgr::Cur();
-  if (mListening) mListening->AddListener(this);
-  MainRoleNotifier::Instance().AddListener(this);
+  mLifelong.Join(&RoleQuestMgr::Cur, this);
+  mLifelong.JoinInstance<MainRoleNotifier>(this);
   OnQuestChanged();
 }
 
 void UIQuestGuidePanel::OnDestroy() {
-  // The list may have been replaced by a later login's; only the one joined is left.
-  if (mListening && mListening == RoleQuestMgr::Cur()) mListening->RemoveListener(this);
-  mListening = nullptr;
-  MainRoleNotifier::Instance().RemoveListener(this);
+  mLifelong.LeaveAll();
 }
 
 void UIQuestGuidePanel::OnQuestChanged() {

@@ -17,6 +17,7 @@
 #include "platform/widgets/Label.h"
 #include "platform/widgets/Message.h"
 #include "platform/widgets/Sprite.h"
+#include "ui/FormKit.h"
 
 class UIQuestGuidePanel : public engine::Component,
                           public RoleQuestMgr::Listener,
@@ -51,7 +52,7 @@ class UIQuestGuidePanel : public engine::Component,
   static int32_t RequiredLevel(const RoleQuest& q);
 
  private:
-  RoleQuestMgr* mListening = nullptr;
+  FormKit::ShownSubscriptions mLifelong;
 };
 
 class UITaskInfoPanel : public UIQuestGuidePanel {

@@ -16,14 +16,12 @@
 #include "item/ItemGroupConfMgr.h"
 #include "item/UIItemButton.h"
 #include "net/NetworkManager.h"
+#include "ui/FormKit.h"
 #include "ui/HUDInfo.h"
 #include "ui/UIFormManager.h"
 
 namespace {
 void RobLog(const std::string& s) { LogMgr::Log(LogMgr::LOG_UI, "robbery: " + s); }
-void RobText(const engine::Handle<widgets::Label>& l, const std::string& s) {
-  if (widgets::Label* w = l.Get()) w->SetText(s);
-}
 }  // namespace
 
 void UIRobbery::RegisterFields(engine::ComponentTypeBuilder<UIRobbery>& b) {
@@ -51,11 +49,11 @@ void UIRobbery::ShowInfo(const Def::Role& target) {
   const Def::Role& r = plTarget;
   if (const RoleInfo* cls = RoleInfoMgr::Instance().Find(r.cls()))
     if (widgets::Sprite* s = picHead.Get()) s->SetSpriteName("Head/" + cls->facepic);
-  RobText(txtPlayerName, r.name());
-  RobText(txtLevel, std::to_string(r.lvl()));
-  RobText(txtCombat, std::to_string(r.combat()));
+  FormKit::SetText(txtPlayerName, r.name());
+  FormKit::SetText(txtLevel, std::to_string(r.lvl()));
+  FormKit::SetText(txtCombat, std::to_string(r.combat()));
   // More robberies done than allowed leaves none, never a negative count.
-  RobText(txtRemainTimes, TextFormat::FormatData("今日剩余劫镖次数:{0}", TransportUtil::GetRobStatus().Left()));
+  FormKit::SetText(txtRemainTimes, TextFormat::FormatData("今日剩余劫镖次数:{0}", TransportUtil::GetRobStatus().Left()));
   _ShowLoot();
   RobLog("target " + r.name() + " (level " + std::to_string(r.lvl()) + "), " + std::to_string(lstLoot.size()) +
          " loot items, reputation " + (txtReputation ? txtReputation->text() : std::string()));
@@ -97,7 +95,7 @@ void UIRobbery::_ShowLoot() {
   nReputationMul = TransportUtil::ReputationMulTenThousandths(
       TransportUtil::GetReputationMul(myLvl, targ.lvl(), targ.combat()));
   const int64_t base = CounterConf::Instance().GetCounterValue(TransportUtil::CONST_ESCORT_INFAMY_BASE, 1000);
-  RobText(txtReputation, "+" + std::to_string(int64_t{nReputationMul} * base / 10000));
+  FormKit::SetText(txtReputation, "+" + std::to_string(int64_t{nReputationMul} * base / 10000));
 }
 
 void UIRobbery::OnBtnOK() {

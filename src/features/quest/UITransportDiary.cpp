@@ -16,18 +16,13 @@
 #include "item/UIItemButton.h"
 #include "net/NetworkManager.h"
 #include "platform/engine/GameObject.h"
+#include "ui/FormKit.h"
 #include "ui/UIWaitBlock.h"
 
 namespace {
 int64_t MainRoleId() {
   const MainRole* me = PlayerManager::CurMainRole();
   return me ? me->i64ID() : 0;
-}
-void DiaryText(const engine::Handle<widgets::Label>& l, const std::string& s) {
-  if (widgets::Label* w = l.Get()) w->SetText(s);
-}
-void Show(engine::GameObject* go, bool on) {
-  if (go) go->SetActive(on);
 }
 }  // namespace
 
@@ -53,7 +48,7 @@ void UITransportDiaryItem::Awake() {
 
 void UITransportDiaryItem::ShowItem(const Def::Event& evt) {
   mEvent = evt;
-  DiaryText(txtOutTime, fnGetEventTimeOfString ? fnGetEventTimeOfString(evt.stamp()) : std::string());
+  FormKit::SetText(txtOutTime, fnGetEventTimeOfString ? fnGetEventTimeOfString(evt.stamp()) : std::string());
   if (UIList* list = uilstItems.Get()) {
     std::vector<ItemIdxNumPair> loot;
     if (const auto qst = QuestConfMgr::Instance().GetQuestDetailConf(evt.type()))
@@ -74,15 +69,15 @@ void UITransportDiaryItem::ShowItem(const Def::Event& evt) {
         anti = &e;
         break;
       }
-    Show(btn, !anti || anti->num() == 0);
-    Show(done, anti && anti->num() > 0);
-    DiaryText(txtMainTip, TextFormat::FormatData(strSendToU, evt.role_tip_a().name()));
-    DiaryText(txtType, sLoss);
+    FormKit::Show(btn, !anti || anti->num() == 0);
+    FormKit::Show(done, anti && anti->num() > 0);
+    FormKit::SetText(txtMainTip, TextFormat::FormatData(strSendToU, evt.role_tip_a().name()));
+    FormKit::SetText(txtType, sLoss);
   } else {
-    Show(btn, false);
-    Show(done, false);
-    DiaryText(txtMainTip, TextFormat::FormatData(strThrowToU, evt.role_tip_b().name()));
-    DiaryText(txtType, strGet + ":");
+    FormKit::Show(btn, false);
+    FormKit::Show(done, false);
+    FormKit::SetText(txtMainTip, TextFormat::FormatData(strThrowToU, evt.role_tip_b().name()));
+    FormKit::SetText(txtType, strGet + ":");
   }
 }
 
@@ -152,7 +147,7 @@ void UITransportDiary::Refresh() {
   } else {
     return;
   }
-  Show(txtNoData.Get(), shown.empty());
+  FormKit::Show(txtNoData, shown.empty());
   std::stable_sort(shown.begin(), shown.end(),
                    [](const Def::Event* a, const Def::Event* b) { return EventMgr::CompareStamp(a, b) < 0; });
   list->Duplicate(int(shown.size()));

@@ -88,30 +88,22 @@ std::vector<CartRow> UITransportSelect::CartsFor(const std::vector<CartRow>& row
 
 void UITransportSelect::_OnShow(const FunctionParamSet* fps) {
   UIForm::_OnShow(fps);
-  if (!bListening) {
-    if (RoleQuestMgr* q = RoleQuestMgr::Cur()) q->AddListener(this);
-    if (ItemPackage* bag = ItemPackage::Cur()) bag->AddListener(this);
-    bListening = true;
+  if (mShown.Empty()) {
+    mShown.Join(&RoleQuestMgr::Cur, this);
+    mShown.Join(&ItemPackage::Cur, this);
   }
   ShowSelect();
 }
 
-void UITransportSelect::_Unlisten() {
-  if (!bListening) return;
-  if (RoleQuestMgr* q = RoleQuestMgr::Cur()) q->RemoveListener(this);
-  if (ItemPackage* bag = ItemPackage::Cur()) bag->RemoveListener(this);
-  bListening = false;
-}
-
 void UITransportSelect::_OnHide() {
   UIForm::_OnHide();
-  _Unlisten();
+  mShown.LeaveAll();
   // The waits belong to the form.
   _StopWait();
 }
 
 void UITransportSelect::OnDestroy() {
-  _Unlisten();
+  mShown.LeaveAll();
   UIForm::OnDestroy();
 }
 

@@ -19,6 +19,7 @@
 #include "platform/widgets/Message.h"
 #include "platform/widgets/ScrollView.h"
 #include "platform/widgets/Sprite.h"
+#include "ui/FormKit.h"
 #include "ui/UIForm.h"
 #include "ui/UIList.h"
 #include "ui/UIWidgetRepositioner.h"
@@ -107,10 +108,9 @@ class UITransportSelect : public UIForm,
   void _StartWait(Wait w, std::set<int32_t> idxs);
   void _StopWait();
   void _ShowRemain();
-  void _Unlisten();
 
   Wait mWait = Wait::none;
   std::set<int32_t> setAwaited;  // the cart items a wait takes
   float fWaited = 0, fStep = 0, fNextPreview = 0;
-  bool bListening = false;
+  FormKit::ShownSubscriptions mShown;
 };

@@ -27,6 +27,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/widgets/Animator.h"
 #include "script/MainRoleScriptInterface.h"
+#include "ui/FormKit.h"
 #include "ui/HUDInfo.h"
 #include "ui/UIFormManager.h"
 #include "ui/UIWaitBlock.h"
@@ -35,15 +36,6 @@ UIRoleView::UIRoleView() = default;
 UIRoleView::~UIRoleView() = default;
 
 namespace {
-void RvSetActive(engine::GameObject* go, bool on) {
-  if (go && go->activeSelf() != on) go->SetActive(on);
-}
-void RvSetActive(engine::Component* c, bool on) {
-  if (c) RvSetActive(c->gameObject(), on);
-}
-void RvSetText(const engine::Handle<widgets::Label>& l, const std::string& s) {
-  if (widgets::Label* label = l.Get()) label->SetText(s);
-}
 bool FuncOpen(int32_t f) {
   const LobbyFunctionOpenMgr* m = LobbyFunctionOpenMgr::Cur();
   return m && m->IsFunctionOpen(f);
@@ -119,16 +111,16 @@ void UIRoleView::_OnShow(const FunctionParamSet* fps) {
   if (UIPackage* pkg = uiPackage.Get(); pkg && pkg->gameObject()->activeSelf()) pkg->ShowItemList(true);
   _ShowModel();
   if (_IsMain()) {
-    if (slots) RvSetActive(slots->btnDecorate.Get(), true);
+    if (slots) FormKit::Show(slots->btnDecorate.Get(), true);
     const bool role = enterType == "role";
-    RvSetActive(UIRoleViewPanel.Get(), role);
-    RvSetActive(uiPackage.Get(), !role);
-    RvSetActive(btnChangeName.Get(), true);
+    FormKit::Show(UIRoleViewPanel, role);
+    FormKit::Show(uiPackage, !role);
+    FormKit::Show(btnChangeName, true);
     _RefreshFightBadge();
   } else {
-    if (slots) RvSetActive(slots->btnDecorate.Get(), false);
-    RvSetActive(UIRoleViewPanel.Get(), false);
-    RvSetActive(btnChangeName.Get(), false);
+    if (slots) FormKit::Show(slots->btnDecorate.Get(), false);
+    FormKit::Show(UIRoleViewPanel, false);
+    FormKit::Show(btnChangeName, false);
   }
   _RefreshOtherEquipBtns();
   StartCoroutine(crShow());
@@ -196,19 +188,19 @@ std::pair<int32_t, int32_t> UIRoleView::ExpOf(const Def::Role& rec, bool isMe) {
 void UIRoleView::_RefreshBaseUI(Player* target) {
   if (!target) return;
   const Def::Role& rec = target->mRoleInfo;
-  RvSetText(txtName, TextFormat::Format("Lv{0:d}. {1}", rec.lvl(), rec.name()));
+  FormKit::SetText(txtName, TextFormat::Format("Lv{0:d}. {1}", rec.lvl(), rec.name()));
   const MainRole* me = PlayerManager::CurMainRole();
   const bool isMe = me && me->mRoleInfo.id() == rec.id();
-  RvSetActive(plChangenane.Get(), isMe);
+  FormKit::Show(plChangenane, isMe);
   widgets::ProgressBar* bar = progExp.Get();
   if (!bar || !txtExp) return;
   const auto [shown, span] = ExpOf(rec, isMe && target == me);
   bar->SetValue(span > 0 ? static_cast<float>(shown) / static_cast<float>(span) : 0.0f);
-  RvSetText(txtExp, TextFormat::Format("{0}/{1}", shown, span));
+  FormKit::SetText(txtExp, TextFormat::Format("{0}/{1}", shown, span));
   const auto* maxRow = CounterConf::Instance().GetCounterConf(kConstMaxRoleLevel);
   if (maxRow && maxRow->val() != 0 && rec.lvl() >= maxRow->val()) {
     bar->SetValue(1.0f);
-    RvSetText(txtExp, "max");
+    FormKit::SetText(txtExp, "max");
   }
 }
 
@@ -220,38 +212,38 @@ void UIRoleView::_RefreshFightBadge() {
   if (_IsMain()) {
     if (!FuncOpen(kFuncArena)) {
       if (btn) btn->SetIsEnabled(false);
-      RvSetText(txtFightBadgeOpen, TextFormat::FormatData(GameLang::GetText(908), FuncLevel(kFuncArena)));
-      RvSetText(txtFightBadgeLvl, "");
+      FormKit::SetText(txtFightBadgeOpen, TextFormat::FormatData(GameLang::GetText(908), FuncLevel(kFuncArena)));
+      FormKit::SetText(txtFightBadgeLvl, "");
       return;
     }
     if (btn) btn->SetIsEnabled(true);
-    RvSetText(txtFightBadgeOpen, "");
+    FormKit::SetText(txtFightBadgeOpen, "");
     if (!badge) {
-      RvSetText(txtFightBadgeLvl, "");
-      RvSetText(txtFightBadgeOpen, GameLang::GetText(909));
+      FormKit::SetText(txtFightBadgeLvl, "");
+      FormKit::SetText(txtFightBadgeOpen, GameLang::GetText(909));
       return;
     }
-    RvSetText(txtFightBadgeLvl, badge->src.lvl() >= 2 ? "+" + std::to_string(badge->src.lvl() - 1) : "");
+    FormKit::SetText(txtFightBadgeLvl, badge->src.lvl() >= 2 ? "+" + std::to_string(badge->src.lvl() - 1) : "");
     const auto* eq = dynamic_cast<const EquipItem*>(badge.get());
-    RvSetActive(picFightBadgeNotif.Get(), eq && PlayerItemUtils::EquipCanStrengthen(eq));
+    FormKit::Show(picFightBadgeNotif, eq && PlayerItemUtils::EquipCanStrengthen(eq));
     return;
   }
   if (btn) btn->SetIsEnabled(true);
-  RvSetText(txtFightBadgeOpen, "");
-  RvSetText(txtFightBadgeLvl, badge && badge->src.lvl() >= 1 ? "+" + std::to_string(badge->src.lvl() - 1) : "");
-  RvSetActive(picFightBadgeNotif.Get(), false);
+  FormKit::SetText(txtFightBadgeOpen, "");
+  FormKit::SetText(txtFightBadgeLvl, badge && badge->src.lvl() >= 1 ? "+" + std::to_string(badge->src.lvl() - 1) : "");
+  FormKit::Show(picFightBadgeNotif, false);
 }
 
 void UIRoleView::_RefreshOtherEquipBtns() {
   const bool main = _IsMain();
-  RvSetActive(dressButton.Get(), main);
-  RvSetActive(wingButtton.Get(), main);
-  RvSetActive(packageButtton.Get(), main);
+  FormKit::Show(dressButton, main);
+  FormKit::Show(wingButtton, main);
+  FormKit::Show(packageButtton, main);
   if (!btnWeaponLock || !txtWeaponLock) return;
   const LobbyFunctionOpenMgr* m = LobbyFunctionOpenMgr::Cur();
   const bool locked = main && m && m->IsFuctionHided(kFuncWeapon);
-  RvSetActive(btnWeaponLock.Get(), locked);
-  if (locked) RvSetText(txtWeaponLock, TextFormat::FormatData(GameLang::GetText(910), FuncLevel(kFuncWeapon)));
+  FormKit::Show(btnWeaponLock, locked);
+  if (locked) FormKit::SetText(txtWeaponLock, TextFormat::FormatData(GameLang::GetText(910), FuncLevel(kFuncWeapon)));
 }
 
 void UIRoleView::_ShowModel() {
@@ -285,28 +277,28 @@ void UIRoleView::ShowOtherPlayer(const Def::Role& role) {
   if (UIRoleViewAttr* attr = mUIRoleAttr.Get()) attr->Refresh(mOther.get());
   _RefreshFightBadge();
   _RefreshOtherEquipBtns();
-  RvSetActive(btnChangeName.Get(), false);
+  FormKit::Show(btnChangeName, false);
 }
 
 void UIRoleView::SwitchToAttrPl() {
   eViewType = eRoleViewType::PersonalAttr;
   _RefreshBaseUI(mTargetPlayer());
   if (mUIRoleAttr && uiPackage) {
-    RvSetActive(UIRoleViewPanel.Get(), true);
-    RvSetActive(uiPackage.Get(), false);
+    FormKit::Show(UIRoleViewPanel, true);
+    FormKit::Show(uiPackage, false);
   }
-  RvSetActive(picTitleAttr.Get(), true);
-  RvSetActive(picTitlePackage.Get(), false);
+  FormKit::Show(picTitleAttr, true);
+  FormKit::Show(picTitlePackage, false);
 }
 
 void UIRoleView::SwitchToPackagePl() {
   eViewType = eRoleViewType::Package;
   if (mUIRoleAttr && uiPackage) {
-    RvSetActive(UIRoleViewPanel.Get(), false);
-    RvSetActive(uiPackage.Get(), true);
+    FormKit::Show(UIRoleViewPanel, false);
+    FormKit::Show(uiPackage, true);
   }
-  RvSetActive(picTitleAttr.Get(), false);
-  RvSetActive(picTitlePackage.Get(), true);
+  FormKit::Show(picTitleAttr, false);
+  FormKit::Show(picTitlePackage, true);
 }
 
 void UIRoleView::SwitchByViewType() {
@@ -323,12 +315,12 @@ void UIRoleView::OnBtnSwitchPl() {
 
 void UIRoleView::OnFlipDone(const std::string& param) {
   if (param == "attr") {
-    RvSetActive(mUIRoleAttr.Get(), true);
-    RvSetActive(uiPackage.Get(), false);
+    FormKit::Show(mUIRoleAttr, true);
+    FormKit::Show(uiPackage, false);
     _RefreshBaseUI(mTargetPlayer());
   } else if (param == "package") {
-    RvSetActive(uiPackage.Get(), true);
-    RvSetActive(mUIRoleAttr.Get(), false);
+    FormKit::Show(uiPackage, true);
+    FormKit::Show(mUIRoleAttr, false);
   }
 }
 

@@ -20,6 +20,7 @@
 #include "item/SkillItem.h"
 #include "item/UIItemButton.h"
 #include "platform/engine/GameObject.h"
+#include "ui/FormKit.h"
 
 const std::vector<int32_t> UIRoleViewAttr::arRoleEquipJewelrys = {21, 22, 23, 24, 25, 26, 90};
 const std::vector<std::string> UIRoleViewAttr::arJewelryBG = {"Ring",     "Necklace", "Earrings", "Bracelet",
@@ -29,15 +30,6 @@ namespace {
 constexpr int32_t kPetField = 8001, kPetSubclass = 83, kPetBaseField = 84, kArtifactField = 2000;
 constexpr int32_t kGrailField = 90;
 
-void SetText(const engine::Handle<widgets::Label>& l, const std::string& s) {
-  if (widgets::Label* label = l.Get()) label->SetText(s);
-}
-void SetActive(engine::GameObject* go, bool on) {
-  if (go && go->activeSelf() != on) go->SetActive(on);
-}
-void SetActive(engine::Component* c, bool on) {
-  if (c) SetActive(c->gameObject(), on);
-}
 // Cell i's component of a type: on the cell or below it.
 template <class T>
 T* CellPart(UIList* list, int i) {
@@ -146,31 +138,31 @@ void UIRoleViewAttr::Refresh(Player* pl) {
   const MainRole* me = PlayerManager::CurMainRole();
   const bool isMe = me && me->mRoleInfo.id() == rec.id();
 
-  SetText(txtShortID, "ID: " + std::to_string(rec.sid()));
-  if (const RoleInfo* cls = RoleInfoMgr::Instance().Find(rec.cls())) SetText(txtProfession, cls->name);
-  SetActive(btnFlower.Get(), isMe);
-  SetActive(btnTitle.Get(), isMe);
+  FormKit::SetText(txtShortID, "ID: " + std::to_string(rec.sid()));
+  if (const RoleInfo* cls = RoleInfoMgr::Instance().Find(rec.cls())) FormKit::SetText(txtProfession, cls->name);
+  FormKit::Show(btnFlower, isMe);
+  FormKit::Show(btnTitle, isMe);
 
   const ItemBattleAttr a = pl->CalculatePlayerBattleAttr();
-  SetText(txtAtt, TextFormat::Format("{0:d}", a.atk));
-  SetText(txtDef, TextFormat::Format("{0:d}", a.def));
-  SetText(txtHP, TextFormat::Format("{0:d}", a.hp));
-  SetText(txtCriR, TextFormat::Format("{0:d}", a.crir));
-  SetText(txtCriV, TextFormat::Format("{0:d}", a.criv));
-  SetText(txtMiss, TextFormat::Format("{0:d}", a.dodge));
-  SetText(txtPenetrate, TextFormat::Format("{0:d}", a.des));
-  SetText(txtCombat, TextFormat::FormatData(GameLang::GetText(912), rec.combat()));
-  SetText(txtDamAddr, TextFormat::Format("{0:f1}%", static_cast<float>(a.damaddr) * 0.01f));
-  SetText(txtDamResist, TextFormat::Format("{0:d}", a.damresist));
-  SetText(txtTotalTime, FormatTotalTime(rec.totaltime()));
+  FormKit::SetText(txtAtt, TextFormat::Format("{0:d}", a.atk));
+  FormKit::SetText(txtDef, TextFormat::Format("{0:d}", a.def));
+  FormKit::SetText(txtHP, TextFormat::Format("{0:d}", a.hp));
+  FormKit::SetText(txtCriR, TextFormat::Format("{0:d}", a.crir));
+  FormKit::SetText(txtCriV, TextFormat::Format("{0:d}", a.criv));
+  FormKit::SetText(txtMiss, TextFormat::Format("{0:d}", a.dodge));
+  FormKit::SetText(txtPenetrate, TextFormat::Format("{0:d}", a.des));
+  FormKit::SetText(txtCombat, TextFormat::FormatData(GameLang::GetText(912), rec.combat()));
+  FormKit::SetText(txtDamAddr, TextFormat::Format("{0:f1}%", static_cast<float>(a.damaddr) * 0.01f));
+  FormKit::SetText(txtDamResist, TextFormat::Format("{0:d}", a.damresist));
+  FormKit::SetText(txtTotalTime, FormatTotalTime(rec.totaltime()));
 
   _ShowTitle(pl);
 
   if (isMe) {
     const std::optional<std::string> g = fnCurGuildName ? fnCurGuildName() : std::nullopt;
-    SetText(groupName, !g ? GameLang::GetText(913) : g->empty() ? GameLang::GetText(914) : *g);
+    FormKit::SetText(groupName, !g ? GameLang::GetText(913) : g->empty() ? GameLang::GetText(914) : *g);
   } else {
-    SetText(groupName, rec.guild().empty() ? GameLang::GetText(914) : rec.guild());
+    FormKit::SetText(groupName, rec.guild().empty() ? GameLang::GetText(914) : rec.guild());
   }
   int32_t flowers = 0;
   for (const Def::Counter& c : rec.counter())
@@ -178,8 +170,8 @@ void UIRoleViewAttr::Refresh(Player* pl) {
       flowers = c.num();
       break;
     }
-  SetText(flowerNum, std::to_string(flowers));
-  SetText(fightVal, std::to_string(rec.combat()));
+  FormKit::SetText(flowerNum, std::to_string(flowers));
+  FormKit::SetText(fightVal, std::to_string(rec.combat()));
 
   const int32_t lvl = rec.lvl();
   auto cur = [&](int k) { return k < rec.attr_solo_size() ? rec.attr_solo(k).combat() : 0; };
@@ -222,14 +214,14 @@ void UIRoleViewAttr::Refresh(Player* pl) {
 void UIRoleViewAttr::_ShowTitle(Player* pl) {
   widgets::Sprite* icon = titleIcon.Get();
   if (!icon) return;
-  SetActive(icon, false);
-  SetActive(plNoTitle.Get(), true);
+  FormKit::Show(icon, false);
+  FormKit::Show(plNoTitle, true);
   const int32_t idx = pl->GetCounterNum(kCounterTitle, 0);
   if (idx < 1) return;
   ItemProMgr::Row row = ItemProMgr::Instance().Find(idx);
   if (!row || row->subclass() < 4200 || row->subclass() > 4299) return;
-  SetActive(plNoTitle.Get(), false);
-  SetActive(icon, true);
+  FormKit::Show(plNoTitle, false);
+  FormKit::Show(icon, true);
   UITitleIcon::Show(icon, row, row->subclass() == UITitleIcon::kAnimatedKind);
 }
 
@@ -296,12 +288,12 @@ void UIRoleViewAttr::_ShowArtifacts(Player* pl) {
   for (int i = 0; i < list->ActiveCount(); ++i) {
     UIArtifactItemButton* btn = CellPart<UIArtifactItemButton>(list, i);
     if (!btn) continue;
-    SetActive(btn, false);
-    SetActive(btn->picNotHave.Get(), true);
+    FormKit::Show(btn, false);
+    FormKit::Show(btn->picNotHave.Get(), true);
     ItemPtr it = pl->mEquipList ? pl->mEquipList->GetEquipByField(kArtifactField + 10 * i) : nullptr;
     if (!it || it->src.field() == 0) continue;
     btn->ShowItemContent(it);
-    SetActive(btn, true);
-    SetActive(btn->picNotHave.Get(), false);
+    FormKit::Show(btn, true);
+    FormKit::Show(btn->picNotHave.Get(), false);
   }
 }

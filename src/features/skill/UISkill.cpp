@@ -29,6 +29,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/widgets/Animator.h"
 #include "scene/SceneManager.h"
+#include "ui/FormKit.h"
 #include "ui/HUDInfo.h"
 #include "ui/UIFormManager.h"
 #include "ui/UIToggleGroup.h"
@@ -48,10 +49,6 @@ void SkillFormSendOper(int32_t oper, int64_t id, int32_t field) {
   req.set_field(field);
   req.set_num(1);
   net->SendPack("Msg.OperItems.Req", req);
-}
-
-void SkillFormSetActive(engine::GameObject* go, bool on) {
-  if (go) go->SetActive(on);
 }
 
 template <class Comp>
@@ -146,17 +143,17 @@ void UISkill::OnBtnPreviewSkill(int32_t nIdx) {
 }
 
 engine::Routine UISkill::crShowSkillScene(int32_t idx) {
-  SkillFormSetActive(goUIBlocker.Get(), true);
+  FormKit::Show(goUIBlocker, true);
   UI3DMiniSceneRoot* root = UI3DMiniSceneRoot::GetCur();
   if (!root) {
-    SkillFormSetActive(goUIBlocker.Get(), false);
+    FormKit::Show(goUIBlocker, false);
     co_return;
   }
   engine::Handle<UI3DMiniScene> scene(root->CreateMiniScene("UIMiniSceneSkillPreview"));
   // Only a skill preview scene ends itself; any other scene ends the preview at once.
   if (scene && !(fnPreviewShowSkill && fnPreviewShowSkill(scene.Get(), idx))) scene = {};
   while (scene && scene->gameObject()->activeInHierarchy()) co_await engine::NextFrame();
-  SkillFormSetActive(goUIBlocker.Get(), false);
+  FormKit::Show(goUIBlocker, false);
 }
 
 void UISkill::RefreshSkillList() {
@@ -238,7 +235,7 @@ void UISkill::_OnShow(const FunctionParamSet* fps) {
     c->mOwner = this;
     c->gameObject()->SetActive(false);
   }
-  SkillFormSetActive(goUIBlocker.Get(), false);
+  FormKit::Show(goUIBlocker, false);
   mBag = ItemPackage::Cur();
   if (mBag) mBag->AddListener(_ListenerImp.get());
   PlayerSkillNotifier::Instance().AddListener(_ListenerImp.get());

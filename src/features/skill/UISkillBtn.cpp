@@ -15,18 +15,10 @@
 #include "platform/widgets/ProgressBar.h"
 #include "platform/widgets/Sprite.h"
 #include "platform/widgets/Toggle.h"
+#include "ui/FormKit.h"
 #include "ui/UIUtils.h"
 
 namespace {
-
-void SkillBtnActive(const engine::Handle<engine::GameObject>& h, bool on) {
-  if (engine::GameObject* go = h.Get()) go->SetActive(on);
-}
-
-template <class W>
-void SkillBtnWidgetActive(const engine::Handle<W>& h, bool on) {
-  if (W* w = h.Get()) w->gameObject()->SetActive(on);
-}
 
 // The part of a brief before its first ";", empty without one.
 std::string SkillBtnSpecialPart(const std::string& brief) {
@@ -98,7 +90,7 @@ void UISkillBtn::_ShowSubClass() {
 
 void UISkillBtn::_ShowLevelRank() {
   if (!txtLv) return;
-  SkillBtnActive(goLv, mSkItem != nullptr);
+  FormKit::Show(goLv, mSkItem != nullptr);
   if (mSkItem) txtLv->SetText(std::to_string(mSkItem->src.lvl()));
 }
 
@@ -123,7 +115,7 @@ void UISkillBtn::ShowEquipStatus(int32_t nChain) {
 
 void UISkillBtn::SelSelection(bool b) {
   bSel = b;
-  for (const auto& h : goSelected) SkillBtnActive(h, b);
+  for (const auto& h : goSelected) FormKit::Show(h, b);
 }
 
 engine::Vector3 UISkillBtn::GetUIStarGPos(int nStarIndex) const {
@@ -168,13 +160,13 @@ void UISkillBtn::RegisterFields(engine::ComponentTypeBuilder<UISkillBtn>& b) { A
 
 void UISkillBtnForEdit::ShowSkill(const SkillPtr& sk) {
   UISkillBtn::ShowSkill(sk);
-  SkillBtnActive(goLock, false);
+  FormKit::Show(goLock, false);
   if (widgets::Label* l = txtOpenLvl.Get()) l->SetText("");
 }
 
 void UISkillBtnForEdit::ShowUngotSkill(const Row& ipro) {
   UISkillBtn::ShowUngotSkill(ipro);
-  SkillBtnActive(goLock, true);
+  FormKit::Show(goLock, true);
   if (widgets::Label* l = txtOpenLvl.Get()) {
     const auto* upg = ipro ? SkillConfMgr::Instance().GetAbilityUpgrade(ipro->idx()) : nullptr;
     l->SetText(upg ? TextFormat::Format(GameLang::GetText(964), upg->role_lvl()) : GameLang::GetText(965));
@@ -185,7 +177,7 @@ void UISkillBtnForEdit::ShowEquipStatus(int32_t nChain) {
   if (widgets::Sprite* mark = picEquipped.Get()) mark->gameObject()->SetActive(nChain > 0);
 }
 
-void UISkillBtnForEdit::ShowAsGrayed(bool bGray) { SkillBtnActive(goGray, bGray); }
+void UISkillBtnForEdit::ShowAsGrayed(bool bGray) { FormKit::Show(goGray, bGray); }
 
 void UISkillBtnForEdit::RegisterFields(engine::ComponentTypeBuilder<UISkillBtnForEdit>& b) {
   AddFields(b);
@@ -199,8 +191,8 @@ void UISkillBtnForEdit::RegisterFields(engine::ComponentTypeBuilder<UISkillBtnFo
 void UISkillBtnInList::ShowSkill(const SkillPtr& sk) {
   UISkillBtn::ShowSkill(sk);
   if (!sk) return;
-  for (auto* h : {&plOpenLvl, &goCanActivate, &goNotify, &btnPlaySkill, &plStars}) SkillBtnActive(*h, false);
-  SkillBtnActive(equipedIcon, SkillBtnIdxInChains(sk->src.idx()));
+  for (auto* h : {&plOpenLvl, &goCanActivate, &goNotify, &btnPlaySkill, &plStars}) FormKit::Show(*h, false);
+  FormKit::Show(equipedIcon, SkillBtnIdxInChains(sk->src.idx()));
   if (widgets::Label* sp = txtSpecialAttr.Get()) {
     sp->gameObject()->SetActive(sk->src.star() >= 1);
     if (sk->src.star() >= 1) {
@@ -209,28 +201,28 @@ void UISkillBtnInList::ShowSkill(const SkillPtr& sk) {
       sp->SetText(special);
     }
   }
-  SkillBtnActive(plStars, true);
-  SkillBtnActive(btnPlaySkill, true);
+  FormKit::Show(plStars, true);
+  FormKit::Show(btnPlaySkill, true);
   if (PlayerItemUtils::SkillCanUpStar(sk.get())) {
-    SkillBtnActive(goNotify, true);
-    SkillBtnWidgetActive(txtSpecialAttr, false);
+    FormKit::Show(goNotify, true);
+    FormKit::Show(txtSpecialAttr, false);
   }
-  if (sk->src.field() != 0 && PlayerItemUtils::SkillCanLvlUp(sk.get())) SkillBtnActive(goNotify, true);
+  if (sk->src.field() != 0 && PlayerItemUtils::SkillCanLvlUp(sk.get())) FormKit::Show(goNotify, true);
   _RefreshEquipStatus(sk->src.field());
-  SkillBtnActive(plMtrl, true);
+  FormKit::Show(plMtrl, true);
 }
 
 void UISkillBtnInList::ShowUngotSkill(const Row& ipro) {
   UISkillBtn::ShowUngotSkill(ipro);
-  for (auto* h : {&btnPlaySkill, &plStars, &equipedIcon}) SkillBtnActive(*h, false);
+  for (auto* h : {&btnPlaySkill, &plStars, &equipedIcon}) FormKit::Show(*h, false);
   if (widgets::Label* sp = txtSpecialAttr.Get()) {
     sp->gameObject()->SetActive(true);
     sp->SetText(ipro ? SkillBtnSpecialPart(ipro->brief()) : std::string());
   }
   const bool canLearn = ipro && PlayerItemUtils::SkillCanActivate(ipro->idx());
-  SkillBtnActive(goCanActivate, canLearn);
-  SkillBtnActive(goNotify, canLearn);
-  SkillBtnActive(plOpenLvl, !canLearn);
+  FormKit::Show(goCanActivate, canLearn);
+  FormKit::Show(goNotify, canLearn);
+  FormKit::Show(plOpenLvl, !canLearn);
   if (widgets::Label* l = txtOpenLvl.Get()) {
     const auto* upg = ipro ? SkillConfMgr::Instance().GetAbilityUpgrade(ipro->idx()) : nullptr;
     l->SetText(upg ? TextFormat::Format(GameLang::GetText(966), upg->role_lvl()) : GameLang::GetText(967));

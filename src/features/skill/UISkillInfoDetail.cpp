@@ -20,16 +20,11 @@
 #include "net/NetworkManager.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
+#include "ui/FormKit.h"
 #include "ui/HUDInfo.h"
 #include "ui/UIWaitBlock.h"
 
 namespace {
-void SetInfoLabel(const engine::Handle<widgets::Label>& l, const std::string& s) {
-  if (widgets::Label* lb = l.Get()) lb->SetText(s);
-}
-void ShowInfoGo(const engine::Handle<engine::GameObject>& go, bool on) {
-  if (engine::GameObject* g = go.Get()) g->SetActive(on);
-}
 constexpr int32_t kInfoQuestDone = 3;
 }  // namespace
 
@@ -121,9 +116,9 @@ void UISkillInfoDetail::ShowSkill(const std::shared_ptr<SkillItem>& skit) {
 void UISkillInfoDetail::_RefreshUI() {
   if (!mSkItem || !PlayerManager::CurMainRole()) return;
   _RefreshBasicInfoUI();
-  ShowInfoGo(plUpgradeOP, true);
-  SetInfoLabel(txtOpenLvl, "");
-  ShowInfoGo(btnOpen, false);
+  FormKit::Show(plUpgradeOP, true);
+  FormKit::SetText(txtOpenLvl, "");
+  FormKit::Show(btnOpen, false);
   _RefreshUpgradeInfoUI();
 }
 
@@ -133,37 +128,37 @@ void UISkillInfoDetail::_RefreshBasicInfoUI() {
                                                                mSkPro ? mSkPro->name() : std::string()));
   skillinfo::ShowDesc(*mSkItem, txtDesc.Get(), txtDesc2.Get(), szDesc.Get());
   const auto* star = SkillConfMgr::Instance().GetStarAttr(mSkItem->src.idx(), mSkItem->src.star());
-  SetInfoLabel(txtStarAttrEx, star ? star->upstardesctotal() : std::string());
+  FormKit::SetText(txtStarAttrEx, star ? star->upstardesctotal() : std::string());
   if (widgets::Label* no = txtStarAttrNo.Get()) no->gameObject()->SetActive(star == nullptr);
   if (uilstStarAttr && grStarAttr) uilstStarAttr->Duplicate(0);
   if (UIWidgetRepositioner* sz = szAttr.Get()) sz->Reposition();
 }
 
 void UISkillInfoDetail::_RefreshUpgradeInfoUI() {
-  SetInfoLabel(txtCurLevel, "Lv " + std::to_string(mSkItem->src.lvl()));
+  FormKit::SetText(txtCurLevel, "Lv " + std::to_string(mSkItem->src.lvl()));
   const SkillUpgradeStatus st = PlayerItemUtils::SkillGetUpgradeStatus(mSkItem->src.idx(), mSkItem->src.lvl());
   if (txtUpStarProg && progUpStar) {
-    ShowInfoGo(goTipStarUp, false);
-    ShowInfoGo(goTipLvlUp, false);
+    FormKit::Show(goTipStarUp, false);
+    FormKit::Show(goTipLvlUp, false);
     int32_t held = 0, need = 0;
     const bool chip = skillinfo::StarProgress(*mSkItem, held, need);
-    ShowInfoGo(btnViewMtrl, chip);
+    FormKit::Show(btnViewMtrl, chip);
     if (chip) {
       txtUpStarProg->SetText(std::to_string(held) + "/" + std::to_string(need));
       progUpStar->SetValue(need > 0 ? static_cast<float>(held) / static_cast<float>(need) : 1.0f);
-      ShowInfoGo(goTipStarUp, held >= need);
+      FormKit::Show(goTipStarUp, held >= need);
     } else {
       txtUpStarProg->SetText(GameLang::GetText(979));
       progUpStar->SetValue(1.0f);
     }
-    SetInfoLabel(btnUpgradeLable, GameLang::GetText(st.upcostconf ? 981 : 980));
+    FormKit::SetText(btnUpgradeLable, GameLang::GetText(st.upcostconf ? 981 : 980));
   }
   std::string reason;
   const bool can = PlayerItemUtils::SkillCanLvlUp(mSkItem.get(), reason);
-  SetInfoLabel(txtReqRoleLvl, !can && reason == "level"
+  FormKit::SetText(txtReqRoleLvl, !can && reason == "level"
                                   ? TextFormat::FormatData(GameLang::GetText(982), st.nReqRoleLvlForNextUpgrade)
                                   : std::string());
-  ShowInfoGo(goTipLvlUp, can);
+  FormKit::Show(goTipLvlUp, can);
 }
 
 // ---- skill not owned ----
@@ -176,7 +171,7 @@ void UISkillInfoDetail::ShowUngotSkill(const std::shared_ptr<const Config::ItemB
 
 void UISkillInfoDetail::_ShowUngotSkillInfo() {
   if (!mSkPro) return;
-  ShowInfoGo(plUpgradeOP, false);
+  FormKit::Show(plUpgradeOP, false);
   const std::shared_ptr<SkillItem> temp = skillview::TempSkill(mSkPro->idx(), 1, 1, 0);
   SkillBtnSeam::ShowSkill(btnSkill.Get(), temp);
   SkillBtnSeam::SetLv(btnSkill.Get(), "Lv -");

@@ -14,14 +14,9 @@
 #include "lobby/UILobby.h"
 #include "platform/engine/GameObject.h"
 #include "actor/PlayerManager.h"
+#include "ui/FormKit.h"
 
 namespace {
-void SetPopLabel(const engine::Handle<widgets::Label>& l, const std::string& s) {
-  if (widgets::Label* lb = l.Get()) lb->SetText(s);
-}
-void ShowPopGo(const engine::Handle<engine::GameObject>& go, bool on) {
-  if (engine::GameObject* g = go.Get()) g->SetActive(on);
-}
 void AskWhereToGet(int32_t mtrl) {
   if (UILobby* lobby = Lobby::UI())
     lobby->InvokeItemGetMethod(Item::CreateTempItem(mtrl, skillview::BagCount(mtrl)),
@@ -79,20 +74,20 @@ void UISkillInfoPop::_Refresh() {
   }
   skillinfo::ShowDesc(*mSkItem, txtDesc.Get(), txtDesc2.Get(), szDesc.Get());
   const auto* star = SkillConfMgr::Instance().GetStarAttr(mSkItem->src.idx(), mSkItem->src.star());
-  SetPopLabel(txtStarAttrEx, star ? star->upstardesctotal() : std::string());
+  FormKit::SetText(txtStarAttrEx, star ? star->upstardesctotal() : std::string());
   if (widgets::Label* no = txtStarAttrNo.Get()) no->gameObject()->SetActive(star == nullptr);
   if (uilstStarAttr && grStarAttr) uilstStarAttr->Duplicate(0);
   if (UIWidgetRepositioner* sz = szAttr.Get()) sz->Reposition();
-  SetPopLabel(txtCurLevel, "Lv " + std::to_string(mSkItem->src.lvl()));
-  ShowPopGo(btnUpgrade, false);
-  ShowPopGo(btnUpRank, false);
+  FormKit::SetText(txtCurLevel, "Lv " + std::to_string(mSkItem->src.lvl()));
+  FormKit::Show(btnUpgrade, false);
+  FormKit::Show(btnUpRank, false);
   if (txtUpStarProg && progUpStar) {
-    ShowPopGo(goTipStarUp, false);
+    FormKit::Show(goTipStarUp, false);
     int32_t held = 0, need = 0;
     if (skillinfo::StarProgress(*mSkItem, held, need)) {
       txtUpStarProg->SetText(std::to_string(held) + "/" + std::to_string(need));
       progUpStar->SetValue(need > 0 ? static_cast<float>(held) / static_cast<float>(need) : 1.0f);
-      ShowPopGo(goTipStarUp, held >= need);
+      FormKit::Show(goTipStarUp, held >= need);
     } else {
       txtUpStarProg->SetText(GameLang::GetText(990));
       progUpStar->SetValue(1.0f);
@@ -170,7 +165,7 @@ void UISkillInfoPopNotHave::OnSkillUpdate() {
   skillinfo::ShowDesc(*mSkItemTemp, txtDesc.Get(), txtDesc2.Get(), szDesc.Get());
   const SkillConfMgr& conf = SkillConfMgr::Instance();
   const auto* top = conf.GetStarAttr(nSkIdx, conf.GetMaxStar(nSkIdx));
-  SetPopLabel(txtStarExAttr, top ? top->upstardesctotal() : std::string());
+  FormKit::SetText(txtStarExAttr, top ? top->upstardesctotal() : std::string());
   if (uilstAttr && grAttr) uilstAttr->Duplicate(0);
   if (!txtSkMtrl || !progSkMtrl) return;
   const Config::ItemCombine::Item* rule = ItemCombineConfMgr::Instance().GetConfByDestItem(nSkIdx);
@@ -251,11 +246,11 @@ void UISkillStarListInfoPanel::_RefreshSel() {
   const auto* cur = conf.GetStarAttr(sk->src.idx(), nCurSelStar);
   const auto* below = conf.GetStarAttr(sk->src.idx(), nCurSelStar - 1);
   if (!cur || !below) return;
-  SetPopLabel(txtStarHeader,
+  FormKit::SetText(txtStarHeader,
               TextFormat::FormatData(GameLang::GetText(sk->src.star() < nCurSelStar ? 999 : 998), nCurSelStar));
-  SetPopLabel(txtStarDam,
+  FormKit::SetText(txtStarDam,
               TextFormat::FormatData(GameLang::GetText(1000), below->dammul() * 100.0f, cur->dammul() * 100.0f));
-  SetPopLabel(txtStarAttrEx, cur->upstardesc());
+  FormKit::SetText(txtStarAttrEx, cur->upstardesc());
   if (UIWidgetRepositioner* sz = szAttr.Get()) sz->Reposition();
 }
 

@@ -15,6 +15,7 @@
 #include "platform/widgets/ScrollView.h"
 #include "platform/widgets/Sprite.h"
 #include "platform/widgets/Toggle.h"
+#include "ui/FormKit.h"
 #include "ui/UIList.h"
 #include "ui/UIToggleGroup.h"
 
@@ -23,10 +24,6 @@ namespace {
 constexpr int32_t kSkillListEditorFunc = 13;
 
 UISkillBtnInList* SkillListCell(UIList* l, int i) { return l ? dynamic_cast<UISkillBtnInList*>(l->At(i)) : nullptr; }
-
-void SkillListSetActive(const engine::Handle<engine::GameObject>& h, bool on) {
-  if (engine::GameObject* go = h.Get()) go->SetActive(on);
-}
 
 }  // namespace
 
@@ -63,7 +60,7 @@ void UISkillListPanel::_RefreshSkillItems() {
 }
 
 void UISkillListPanel::_RefreshNotifyPic() {
-  SkillListSetActive(picNotifyEditSk, PlayerItemUtils::HasComboSkillToEquip() != nullptr);
+  FormKit::Show(picNotifyEditSk, PlayerItemUtils::HasComboSkillToEquip() != nullptr);
 }
 
 void UISkillListPanel::_ShowInDetail(UISkillBtn* cell) {
@@ -132,7 +129,7 @@ void UISkillListPanel::OnSkillChange(const SkillPtr& pskold, const SkillPtr& psk
 }
 
 void UISkillListPanel::OnEnable() {
-  SkillListSetActive(goDetailPanel, false);
+  FormKit::Show(goDetailPanel, false);
   if (UIToggleGroup* g = tggSkType.Get(); g && tgSkTypeCombo) g->SetSelection(tgSkTypeCombo.Get(), false);
   if (btnEditSkAndPreview && picEditSkLock) {
     LobbyFunctionOpenMgr* fo = LobbyFunctionOpenMgr::Cur();
@@ -144,10 +141,10 @@ bool UISkillListPanel::ReceiveMessage(std::string_view name, const widgets::Mess
   if (name == "OnSelectSkillBtn")
     OnSelectSkillBtn(dynamic_cast<UISkillBtn*>(widgets::ArgOr<engine::Component*>(arg, nullptr)));
   else if (name == "OnSelSkillType") OnSelSkillType();
-  else if (name == "OnBtnDetailPanel") SkillListSetActive(goDetailPanel, true);
-  else if (name == "OnBtnDetailHide") SkillListSetActive(goDetailPanel, false);
-  else if (name == "OnBtnChangeDscPanel") SkillListSetActive(goBtnChangePanel, true);
-  else if (name == "OnBtnChangeHide") SkillListSetActive(goBtnChangePanel, false);
+  else if (name == "OnBtnDetailPanel") FormKit::Show(goDetailPanel, true);
+  else if (name == "OnBtnDetailHide") FormKit::Show(goDetailPanel, false);
+  else if (name == "OnBtnChangeDscPanel") FormKit::Show(goBtnChangePanel, true);
+  else if (name == "OnBtnChangeHide") FormKit::Show(goBtnChangePanel, false);
   else if (name == "OnInvokeSystemUI") {
     if (UILobby* hub = Lobby::UI()) hub->InvokeUISys();
   } else return false;

@@ -12,6 +12,7 @@
 #include "lobby/UILobby.h"
 #include "platform/engine/GameObject.h"
 #include "platform/widgets/Button.h"
+#include "ui/FormKit.h"
 #include "ui/HUDInfo.h"
 #include "ui/UIUtils.h"
 #include "ui/UIWaitBlock.h"
@@ -23,9 +24,6 @@ void SkillViewShowCellItem(UIItemButton* btn) {
 }
 
 namespace {
-void SetStarLabel(const engine::Handle<widgets::Label>& l, const std::string& s) {
-  if (widgets::Label* lb = l.Get()) lb->SetText(s);
-}
 bool HandleCellClick(std::string_view name, const widgets::MessageArg& arg) {
   if (name != "InvokeViewItem") return false;
   SkillViewShowCellItem(dynamic_cast<UIItemButton*>(widgets::ArgOr<engine::Component*>(arg, nullptr)));
@@ -41,7 +39,7 @@ void UISkillUpStarOP::Show(const std::shared_ptr<SkillItem>& skit) {
   SkillBtnSeam::ShowSkill(btnSkCur.Get(), skit);
   if (auto next = skillview::TempSkill(skit->src.idx(), skit->src.stack(), skit->src.lvl(), skit->src.star() + 1))
     SkillBtnSeam::ShowSkill(btnSkNext.Get(), next);
-  SetStarLabel(txtUpStarAttr, SkillConfMgr::Instance().GetStarAttrDesc(skit->src.idx(), skit->src.star() + 1));
+  FormKit::SetText(txtUpStarAttr, SkillConfMgr::Instance().GetStarAttrDesc(skit->src.idx(), skit->src.star() + 1));
   _ShowReqMtrl();
 }
 
@@ -51,7 +49,7 @@ void UISkillUpStarOP::_ShowReqMtrl() {
   UIItemButton* cell = btnMtrl.Get();
   if (!chip) {
     if (cell) cell->ShowNullItem();
-    SetStarLabel(txtGold, "");
+    FormKit::SetText(txtGold, "");
     return;
   }
   const int32_t held = skillview::BagCount(mtrl);
@@ -62,7 +60,7 @@ void UISkillUpStarOP::_ShowReqMtrl() {
       n->SetColor(held < chip->cost_num() ? engine::Color{1, 0, 0, 1} : engine::Color{1, 1, 1, 1});
     }
   }
-  SetStarLabel(txtGold, "0");
+  FormKit::SetText(txtGold, "0");
 }
 
 void UISkillUpStarOP::OnBtnUpStar() {
@@ -131,7 +129,7 @@ void UISkillUpRankOP::_ShowReqMtrl() {
     }
   }
   if (UIWidgetRepositioner* g = grMtrls.Get()) g->Reposition();
-  SetStarLabel(txtReqLevel, skillview::RoleLevel() < row->role_lvl()
+  FormKit::SetText(txtReqLevel, skillview::RoleLevel() < row->role_lvl()
                                 ? TextFormat::FormatData(GameLang::GetText(1011), row->role_lvl())
                                 : std::string());
   if (engine::GameObject* b = btnPromote.Get())

@@ -9,12 +9,7 @@
 #include "lobby/Lobby.h"
 #include "lobby/UILobby.h"
 #include "platform/engine/GameObject.h"
-
-namespace {
-void SetTipLabel(const engine::Handle<widgets::Label>& l, const std::string& s) {
-  if (widgets::Label* lb = l.Get()) lb->SetText(s);
-}
-}  // namespace
+#include "ui/FormKit.h"
 
 void UISkillUpStarTip::ShowSkill(const std::shared_ptr<SkillItem>& skit) {
   mSkillItem = skit;
@@ -32,12 +27,12 @@ void UISkillUpStarTip::ShowSkill(const std::shared_ptr<SkillItem>& skit) {
   const SkillConfMgr& conf = SkillConfMgr::Instance();
   const auto* oldRow = conf.GetStarAttr(skit->src.idx(), skit->src.star() - 1);
   const auto* newRow = conf.GetStarAttr(skit->src.idx(), skit->src.star());
-  SetTipLabel(txtDamOld, oldRow ? TextFormat::FormatData(GameLang::GetText(1016), oldRow->dammul() * 100.0f)
+  FormKit::SetText(txtDamOld, oldRow ? TextFormat::FormatData(GameLang::GetText(1016), oldRow->dammul() * 100.0f)
                                 : GameLang::GetText(1017));
-  SetTipLabel(txtDamNew, newRow ? TextFormat::FormatData("{0:f1}%", newRow->dammul() * 100.0f) : std::string());
+  FormKit::SetText(txtDamNew, newRow ? TextFormat::FormatData("{0:f1}%", newRow->dammul() * 100.0f) : std::string());
   const float dNew = skit->skattr ? skit->skattr->dam() : 0.0f;
   const float dOld = old->skattr ? old->skattr->dam() : 0.0f;
-  SetTipLabel(txtDamNewDelta, TextFormat::FormatData(GameLang::GetText(1018), (dNew - dOld) * 100.0f));
+  FormKit::SetText(txtDamNewDelta, TextFormat::FormatData(GameLang::GetText(1018), (dNew - dOld) * 100.0f));
   if (plAttr2 && txtSpecOld && txtSpecNew) {
     const bool bOldFromRow = oldRow && !oldRow->upstardesctotal().empty();
     txtSpecOld->SetText(bOldFromRow ? oldRow->upstardesctotal() : GameLang::GetText(1019));

@@ -13,14 +13,9 @@
 #include "lobby/Lobby.h"
 #include "lobby/UILobby.h"
 #include "platform/engine/GameObject.h"
+#include "ui/FormKit.h"
 #include "ui/HUDInfo.h"
 #include "ui/UIWaitBlock.h"
-
-namespace {
-void SetUpgradeLabel(const engine::Handle<widgets::Label>& l, const std::string& s) {
-  if (widgets::Label* lb = l.Get()) lb->SetText(s);
-}
-}  // namespace
 
 void UISkillUpgradeOP::ShowFresh(const std::shared_ptr<SkillItem>& skit) {
   mSkillItem = skit;
@@ -46,15 +41,15 @@ void UISkillUpgradeOP::_ShowUpgrade() {
     cost->ShowItemContent(Item::CreateTempItem(st.upcostconf->item_id(), st.upcostconf->item_num()));
   }
   const float dam = mSkillItem->skattr ? mSkillItem->skattr->dam() : 0.0f;
-  SetUpgradeLabel(txtDam, skillview::Percent(dam));
+  FormKit::SetText(txtDam, skillview::Percent(dam));
   if (st.upconf) {
     const auto next =
         SkillConfMgr::Instance().GetSkillAttr(mSkillItem->src.idx(), mSkillItem->src.lvl() + 1, mSkillItem->src.star());
-    SetUpgradeLabel(txtAddDam, skillview::Percent(next ? next->dam() : 0.0f));
+    FormKit::SetText(txtAddDam, skillview::Percent(next ? next->dam() : 0.0f));
   } else {
-    SetUpgradeLabel(txtAddDam, skillview::Percent(dam));
+    FormKit::SetText(txtAddDam, skillview::Percent(dam));
   }
-  SetUpgradeLabel(txtReqRoleLvl, skillview::RoleLevel() < st.nReqRoleLvlForNextUpgrade
+  FormKit::SetText(txtReqRoleLvl, skillview::RoleLevel() < st.nReqRoleLvlForNextUpgrade
                               ? TextFormat::FormatData(GameLang::GetText(1010), st.nReqRoleLvlForNextUpgrade)
                               : std::string());
 }

@@ -10,7 +10,6 @@
 #include "core/ClientSettings.h"
 #include "core/LogMgr.h"
 #include "core/TextFormat.h"
-#include "data/GameLang.h"
 #include "features/stages/UISelectBattleDetail.h"
 #include "item/ItemPackage.h"
 #include "item/ItemProMgr.h"
@@ -18,11 +17,11 @@
 #include "lobby/UILobby.h"
 #include "scene/SceneConfMgr.h"
 #include "script/MainRoleScriptInterface.h"
+#include "ui/FormKit.h"
 #include "ui/HUDInfo.h"
 #include "ui/UIWaitBlock.h"
 
 namespace {
-std::string PlText(int32_t n) { return GameLang::GetText(n); }
 int32_t PlTickets() {
   const ItemPackage* bag = ItemPackage::Cur();
   return bag ? bag->GetItemNum(UIBattleAutoPl::ITEM_AUTOLEVEL) : 0;
@@ -62,7 +61,7 @@ void UIBattleAutoPl::RefreshUI() {
       nAutoCount = SceneConfUtils::GetSceneTypeTicketFreeTimes(d->mPveConf->cate()) -
                    SceneConfUtils::GetSceneCurPassTimes(d->mPveConf->idx());
     if (widgets::Label* l = txtAuto10.Get())
-      l->SetText(nAutoCount < 1 ? PlText(237) : TextFormat::Format(PlText(238), nAutoCount));
+      l->SetText(nAutoCount < 1 ? FormKit::Text(237) : TextFormat::Format(FormKit::Text(238), nAutoCount));
   }
   if (widgets::Label* l = txtCurTicket.Get()) l->SetText(std::to_string(PlTickets()));
 }
@@ -71,7 +70,7 @@ void UIBattleAutoPl::OnAutoBattle1() { _DoAutoBattle(1); }
 
 void UIBattleAutoPl::OnAutoBattle10() {
   if (PlVip() >= ClientSettings::nTenRaidsVIP) _DoAutoBattle(nAutoCount);
-  else HUDInfo::ShowErrorMsg(TextFormat::Format(PlText(223), ClientSettings::nTenRaidsVIP));
+  else HUDInfo::ShowErrorMsg(TextFormat::Format(FormKit::Text(223), ClientSettings::nTenRaidsVIP));
 }
 
 void UIBattleAutoPl::OnClose() { gameObject()->SetActive(false); }
@@ -100,7 +99,7 @@ void UIBattleAutoPl::_DoAutoBattle(int32_t n) {
       _BeginAutoBattle(p);
       return;
     }
-    UIMessageBox::ShowMessage(PlText(232), TextFormat::Format(PlText(231), TicketPrice() * p.nYB),
+    UIMessageBox::ShowMessage(FormKit::Text(232), TextFormat::Format(FormKit::Text(231), TicketPrice() * p.nYB),
                               [self](UIMessageBox::Message& m) {
                                 if (self) self->OnConfirmAutoBattle(m);
                               },
@@ -108,18 +107,18 @@ void UIBattleAutoPl::_DoAutoBattle(int32_t n) {
     return;
   }
   if (d->isHidePve) {
-    HUDInfo::ShowErrorMsg(PlText(286));
+    HUDInfo::ShowErrorMsg(FormKit::Text(286));
     return;
   }
   const auto st = SceneConfUtils::GetSceneTicketStatus(stage);
   if (st.nRemainTicket >= 1 && st.nMaxBuy - st.nCurBuy < 1) {
-    if (PlVip() >= ClientSettings::nMaxVIP) HUDInfo::ShowErrorMsg(PlText(226));
-    else if (UILobby* hub = Lobby::UI()) hub->GuideToUpgradeVIP(PlText(227));
+    if (PlVip() >= ClientSettings::nMaxVIP) HUDInfo::ShowErrorMsg(FormKit::Text(226));
+    else if (UILobby* hub = Lobby::UI()) hub->GuideToUpgradeVIP(FormKit::Text(227));
     return;
   }
   const bool remain = st.nRemainTicket >= 1;
-  UIMessageBox::ShowMessage(PlText(remain ? 229 : 225),
-                            TextFormat::Format(PlText(remain ? 228 : 224), st.nCurBuyCost, st.nMaxBuy - st.nCurBuy),
+  UIMessageBox::ShowMessage(FormKit::Text(remain ? 229 : 225),
+                            TextFormat::Format(FormKit::Text(remain ? 228 : 224), st.nCurBuyCost, st.nMaxBuy - st.nCurBuy),
                             [self](UIMessageBox::Message& m) {
                               if (self) self->OnConfirmResetTimes(m);
                             },
@@ -136,7 +135,7 @@ void UIBattleAutoPl::OnConfirmAutoBattle(UIMessageBox::Message& m) {
     return;
   }
   engine::Handle<UIBattleAutoPl> self(this);
-  UIMessageBox::ShowMessage(PlText(236), PlText(1124),
+  UIMessageBox::ShowMessage(FormKit::Text(236), FormKit::Text(1124),
                             [self](UIMessageBox::Message& r) {
                               if (self) self->OnConfirmCharge(r);
                             },
@@ -149,11 +148,11 @@ void UIBattleAutoPl::OnConfirmResetTimes(UIMessageBox::Message& m) {
   const int32_t stage = d->mPveConf->idx();
   const int32_t cost = SceneConfUtils::GetSceneCurBuyCost(stage, SceneConfUtils::GetSceneCurBuyTimes(stage));
   if (PlPremium() < cost) {
-    UIMessageBox::ShowMessage(PlText(233), PlText(1125));
+    UIMessageBox::ShowMessage(FormKit::Text(233), FormKit::Text(1125));
     return;
   }
   ScriptInterface::MainRoleScriptInterface::ResetTicket(EVENT_SCENE_RESET, stage);
-  UIWaitBlock::ShowUI(PlText(235));
+  UIWaitBlock::ShowUI(FormKit::Text(235));
 }
 
 void UIBattleAutoPl::OnConfirmCharge(UIMessageBox::Message& m) {

@@ -10,7 +10,6 @@
 #include "core/LogMgr.h"
 #include "core/TextFormat.h"
 #include "data/CounterConf.h"
-#include "data/GameLang.h"
 #include "features/stages/UISelectBattleDetail.h"
 #include "item/ItemGroupConfMgr.h"
 #include "lobby/Lobby.h"
@@ -25,6 +24,7 @@
 #include "script/MainRoleScriptInterface.h"
 #include "script/ProtoLua.h"
 #include "script/ScriptMgr.h"
+#include "ui/FormKit.h"
 #include "ui/HUDInfo.h"
 #include "ui/UIFormManager.h"
 #include "ui/UIUtils.h"
@@ -33,13 +33,6 @@
 namespace {
 using Iface = ScriptInterface::MainRoleScriptInterface;
 
-std::string CrT(int32_t n) { return GameLang::GetText(n); }
-void CrShow(engine::GameObject* go, bool on) {
-  if (go) go->SetActive(on);
-}
-void CrText(const engine::Handle<widgets::Label>& l, std::string s) {
-  if (widgets::Label* p = l.Get()) p->SetText(std::move(s));
-}
 const MainRole* Me() { return PlayerManager::CurMainRole(); }
 int32_t Vip() { return Me() ? Me()->mRoleInfo.vip() : 0; }
 int32_t ConfValue(int32_t idx, int32_t def) { return CounterConf::Instance().GetCounterValue(idx, def); }
@@ -98,8 +91,8 @@ void UICrusadeAwardBtn::SetStatus(int32_t index, bool canGet, bool alreadyGot, c
   nIndex = index;
   bCanGet = canGet;
   bAlreadyGot = alreadyGot;
-  CrShow(goActive.Get(), canGet);
-  CrShow(goAlreadyGot.Get(), alreadyGot);
+  FormKit::Show(goActive, canGet);
+  FormKit::Show(goAlreadyGot, alreadyGot);
   if (widgets::Sprite* s = picIcon.Get()) {
     s->SetSpriteName(std::string(alreadyGot ? "openbox" : "box") + suffix);
     s->MakePixelPerfect();
@@ -150,10 +143,10 @@ void UICrusade::RegisterFields(engine::ComponentTypeBuilder<UICrusade>& b) {
 }
 
 void UICrusade::_OnAwake() {
-  sReset = CrT(245);
-  sSweep = CrT(246);
-  sResetTip = CrT(247);
-  sSweepTip = CrT(248);
+  sReset = FormKit::Text(245);
+  sSweep = FormKit::Text(246);
+  sResetTip = FormKit::Text(247);
+  sSweepTip = FormKit::Text(248);
   if (widgets::Sprite* s = picMyHP.Get()) nHPOriWidth = s->width();
   if (widgets::Widget* w = picBoxRewBG.Get()) w->gameObject()->SetActive(false);
   if (widgets::Panel* p = plPageDrag.Get()) {
@@ -171,7 +164,7 @@ void UICrusade::_RegetStatus() { mCStatus = CrusadeMgr::Instance().GetStatus(); 
 
 void UICrusade::_OnShow(const FunctionParamSet* fps) {
   UIForm::_OnShow(fps);
-  CrShow(goArrow.Get(), false);
+  FormKit::Show(goArrow, false);
   if (auto* a = gameObject()->GetComponent<widgets::Animator>()) a->Play("FadeIn");
   AddTag("FullScreen");
   AddTag("DontShowGainAwards");
@@ -183,12 +176,12 @@ void UICrusade::_OnShow(const FunctionParamSet* fps) {
   if (ItemPackage* bag = ItemPackage::Cur()) bag->AddListener(this);
   if (MailManager* mails = MailManager::Cur()) mails->AddListener(this);
   MainRoleNotifier::Instance().AddListener(this);
-  CrShow(trPosParent.Get(), false);
+  FormKit::Show(trPosParent, false);
   LogMgr::Log(LogMgr::LOG_UI, "crusade form: " + mCStatus.ToString() + (mCStatus.mMailAward ? ", a box waits" : ""));
   if (mCStatus.mMailAward && mCStatus.nPassedLevelCount < 1) {
     UIMessageBox::SetOPStyle(UIMessageBox::OPSTYLE_OK);
     engine::Handle<UICrusade> self(this);
-    UIMessageBox::ShowMessage(CrT(249), CrT(1126),
+    UIMessageBox::ShowMessage(FormKit::Text(249), FormKit::Text(1126),
                               [self](UIMessageBox::Message&) {
                                 if (self) self->OnConfirmGetReward();
                               },
@@ -209,7 +202,7 @@ engine::Routine UICrusade::crRebuild() {
 void UICrusade::_RefreshMyFace() {
   const MainRole* me = Me();
   if (!me) return;
-  CrText(txtMyName, me->mRoleInfo.name());
+  FormKit::SetText(txtMyName, me->mRoleInfo.name());
   if (widgets::Sprite* s = picMyFace.Get()) s->SetSpriteName(RoleInfoMgr::Instance().GetRoleFacePic(me->mRoleInfo.cls()));
 }
 
@@ -218,7 +211,7 @@ void UICrusade::_RegetPVEList() {
   for (int32_t idx : mCStatus.arSceneIdx) {
     const auto* row = SceneConfMgr::Instance().GetSceneConf(idx);
     if (!row) {
-      LogMgr::LogError(LogMgr::LOG_FUNCTION, CrT(250) + std::to_string(idx));
+      LogMgr::LogError(LogMgr::LOG_FUNCTION, FormKit::Text(250) + std::to_string(idx));
       break;
     }
     lstPVE.push_back(*row);
@@ -273,32 +266,32 @@ std::string UICrusade::_GetBoxIconSurfix(int32_t n) const {
 
 void UICrusade::_RefreshUIStatus() {
   const int32_t p = mCStatus.nPassedLevelCount, l = mCStatus.nResetTotal - mCStatus.nResetUsed;
-  CrShow(goArrow.Get(), false);
+  FormKit::Show(goArrow, false);
   const MainRole* me = Me();
   if (mCStatus.nCurHP > 0) {
-    CrShow(goSelfSt.Get(), true);
+    FormKit::Show(goSelfSt, true);
     const int32_t max = me ? me->mRoleInfo.attr().hp() : 0;
     // An unknown maximum (0) would divide by zero: the bar is then full, its share clamped.
     const double share = max > 0 ? std::clamp(double(mCStatus.nCurHP) / double(max), 0.0, 1.0) : 1.0;
     if (widgets::Sprite* s = picMyHP.Get()) s->SetWidth(int(std::lround(nHPOriWidth * share)));
-    CrText(txtMyHP, TextFormat::Format("{0}/{1}", mCStatus.nCurHP, max));
+    FormKit::SetText(txtMyHP, TextFormat::Format("{0}/{1}", mCStatus.nCurHP, max));
   } else {
-    CrShow(goSelfSt.Get(), false);
+    FormKit::Show(goSelfSt, false);
   }
-  CrText(txtResetBtn, _CanSweep() ? sSweep : sReset);
+  FormKit::SetText(txtResetBtn, _CanSweep() ? sSweep : sReset);
   if (txtResetTip && btnReset && picReset) {
     picReset->SetSpriteName("ui/Btbl1");
     btnReset->SetIsEnabled(true);
     if (l < 1 && _CanSweep()) {
-      CrText(txtResetTip, TextFormat::Format(sSweepTip, me ? me->GetCounterNum(COUNTER_CRUSADE_MAX, 0) : 0));
+      FormKit::SetText(txtResetTip, TextFormat::Format(sSweepTip, me ? me->GetCounterNum(COUNTER_CRUSADE_MAX, 0) : 0));
     } else {
       if (l < 1 && Vip() > MIN_VIP_RESET_TIMES) {
         picReset->SetSpriteName("ui/Btbl");
         btnReset->SetIsEnabled(false);
       } else if (l < 1 && Vip() == MIN_VIP_RESET_TIMES) {
-        CrText(txtResetBtn, sSweep);
+        FormKit::SetText(txtResetBtn, sSweep);
       }
-      CrText(txtResetTip, TextFormat::Format(sResetTip, std::max(l, 0)));
+      FormKit::SetText(txtResetTip, TextFormat::Format(sResetTip, std::max(l, 0)));
     }
   }
   const std::vector<UICrusadePVEBtn*> btns = StageButtons();
@@ -346,13 +339,13 @@ bool UICrusade::_CanSweep() const {
 // ---------------------------------------------------------------- controls
 
 void UICrusade::OnClickBtnPve(UISelectBattleBtn* button) {
-  if (mCStatus.nCurHP < 1) return HUDInfo::ShowErrorMsg(CrT(253));
+  if (mCStatus.nCurHP < 1) return HUDInfo::ShowErrorMsg(FormKit::Text(253));
   UISelectBattleDetail* d = mDetail.Get();
   if (!d || !button) return;
   d->gameObject()->SetActive(true);
   if (UIPveNPCAndRewards* npc = d->mplNpcRewards.Get()) npc->nNPCLevelOverride = CrusadeMgr::Instance().GetNPCLevel();
   d->ShowPve(button->mPveConf ? &*button->mPveConf : nullptr);
-  CrText(d->txtPveName, TextFormat::Format(CrT(254), mCStatus.nPassedLevelCount + 1));
+  FormKit::SetText(d->txtPveName, TextFormat::Format(FormKit::Text(254), mCStatus.nPassedLevelCount + 1));
   LogMgr::Log(LogMgr::LOG_UI, "crusade form: stage " + std::to_string(mCStatus.nPassedLevelCount + 1) + " (scene " +
                                   std::to_string(button->mPveConf ? button->mPveConf->idx() : 0) + ")");
 }
@@ -362,7 +355,7 @@ void UICrusade::_ClaimAwardMail(int32_t waitText) {
   if (!mails || !mCStatus.mMailAward) return;
   LogMgr::Log(LogMgr::LOG_UI, "crusade form: claiming box mail " + std::to_string(mCStatus.mMailAward->id()));
   mails->SendGetMailItem(&*mCStatus.mMailAward);
-  UIWaitBlock::ShowUI(CrT(waitText));
+  UIWaitBlock::ShowUI(FormKit::Text(waitText));
 }
 
 void UICrusade::OnConfirmGetReward() { _ClaimAwardMail(251); }
@@ -373,7 +366,7 @@ void UICrusade::OnBtnAward(UICrusadeAwardBtn* box) {
   if (p == n + 1 && mCStatus.mMailAward) return _ClaimAwardMail(264);
   if (n < p || !picBoxRewBG || !txtBoxRewGold) return;
   const ItemIdxNumPair fixed = ItemGroupConfMgr::Instance().GetAFixedItemInGroup(REW_ITEMGROUP_START + REW_ITEMGROUP_STEP * n);
-  CrText(txtBoxRewGold, std::to_string(fixed.num));
+  FormKit::SetText(txtBoxRewGold, std::to_string(fixed.num));
   picBoxRewBG->gameObject()->SetActive(true);
   UIUtils::AlignUI(picBoxRewBG->transform(), picBoxRewBG->transform(), box->transform(), UIUtils::ALIGN_TOP);
 }
@@ -390,7 +383,7 @@ void UICrusade::OnBtnReset() {
   engine::Handle<UICrusade> self(this);
   if (mCStatus.mMailAward) {
     UIMessageBox::SetOPStyle(UIMessageBox::OPSTYLE_OK);
-    UIMessageBox::ShowMessage(CrT(255), CrT(1126),
+    UIMessageBox::ShowMessage(FormKit::Text(255), FormKit::Text(1126),
                               [self](UIMessageBox::Message&) {
                                 if (self) self->OnConfirmGetReward();
                               },
@@ -401,24 +394,24 @@ void UICrusade::OnBtnReset() {
     const int32_t vip = me->mRoleInfo.vip();
     if (l >= 1) {
       if (mCStatus.nCurHP < 1 || p > 0)
-        UIMessageBox::ShowMessage(CrT(262), CrT(1233),
+        UIMessageBox::ShowMessage(FormKit::Text(262), FormKit::Text(1233),
                                   [self](UIMessageBox::Message& m) {
                                     if (self) self->OnConfirmReset(m);
                                   },
                                   {});
-      else HUDInfo::ShowErrorMsg(CrT(261));
+      else HUDInfo::ShowErrorMsg(FormKit::Text(261));
     } else if (vip >= MIN_VIP_RESET_TIMES + 1) {
-      HUDInfo::ShowErrorMsg(CrT(258));
+      HUDInfo::ShowErrorMsg(FormKit::Text(258));
     } else if (vip == MIN_VIP_RESET_TIMES) {
-      HUDInfo::ShowErrorMsg(TextFormat::Format(CrT(260), ConfValue(CONST_CRUSADE_SWEEP_VIP_LIMIT, 0)));
+      HUDInfo::ShowErrorMsg(TextFormat::Format(FormKit::Text(260), ConfValue(CONST_CRUSADE_SWEEP_VIP_LIMIT, 0)));
     } else if (UILobby* hub = Lobby::UI()) {
-      hub->GuideToUpgradeVIP(CrT(259));
+      hub->GuideToUpgradeVIP(FormKit::Text(259));
     }
     return;
   }
   const int32_t best = me->GetCounterNum(COUNTER_CRUSADE_MAX, 0);
   if (best >= ClientSettings::Instance().nCrusadeCount) return _ConfirmSweep();
-  UIMessageBox::ShowMessage(sSweep, TextFormat::Format(CrT(257), best, ConfValue(CONST_CRUSADE_SWEEP_HP_RECOVER, 0) / 100),
+  UIMessageBox::ShowMessage(sSweep, TextFormat::Format(FormKit::Text(257), best, ConfValue(CONST_CRUSADE_SWEEP_HP_RECOVER, 0) / 100),
                             [self](UIMessageBox::Message& m) {
                               if (self && m.result == UIMessageBox::RESULT_OK) self->_ConfirmSweep();
                             },
@@ -429,20 +422,20 @@ void UICrusade::OnConfirmReset(UIMessageBox::Message& m) {
   if (m.result != UIMessageBox::RESULT_OK) return;
   LogMgr::Log(LogMgr::LOG_UI, "crusade form: reset the run");
   Iface::SendCounter(CrusadeMgr::COUNTER_CRUSADE_RESET, 1);
-  UIWaitBlock::ShowUI(CrT(252));
+  UIWaitBlock::ShowUI(FormKit::Text(252));
 }
 
 void UICrusade::_ConfirmSweep() {
   LogMgr::Log(LogMgr::LOG_UI, "crusade form: sweep");
   Iface::SendEvent(CrusadeMgr::EVENT_CRUSADE_SWEEP, 0);
-  UIWaitBlock::ShowUI(CrT(263));
+  UIWaitBlock::ShowUI(FormKit::Text(263));
 }
 
 void UICrusade::_AutoReset() {
   const int32_t l = mCStatus.nResetTotal - mCStatus.nResetUsed;
   if (mCStatus.mMailAward || l < 1 || mCStatus.nPassedLevelCount < int32_t(mCStatus.arSceneIdx.size())) return;
   engine::Handle<UICrusade> self(this);
-  UIMessageBox::ShowMessage(CrT(262), TextFormat::Format(CrT(1127), l),
+  UIMessageBox::ShowMessage(FormKit::Text(262), TextFormat::Format(FormKit::Text(1127), l),
                             [self](UIMessageBox::Message& m) {
                               if (self) self->OnConfirmReset(m);
                             },
@@ -520,8 +513,8 @@ bool UICrusade::ReceiveMessage(std::string_view name, const widgets::MessageArg&
   else if (name == "OnBtnAward") OnBtnAward(dynamic_cast<UICrusadeAwardBtn*>(comp));
   else if (name == "OnBtnHideRewTip") OnBtnHideRewTip();
   else if (name == "OnBtnReset") OnBtnReset();
-  else if (name == "_ShowPlayDesc") CrShow(playDesc.Get(), true);
-  else if (name == "_HidePlayDesc") CrShow(playDesc.Get(), false);
+  else if (name == "_ShowPlayDesc") FormKit::Show(playDesc, true);
+  else if (name == "_HidePlayDesc") FormKit::Show(playDesc, false);
   else if (name == "OnOpenCharge") {
     if (UILobby* hub = Lobby::UI()) hub->InvokeUICharge();
   } else if (name == "OnClose" || name == "OnBack") {

@@ -15,14 +15,12 @@
 #include "lobby/UILobby.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Routine.h"
+#include "ui/FormKit.h"
 #include "ui/UIFormManager.h"
 
 namespace {
 constexpr int32_t kTxtLocked = 360;
 
-void Show(const engine::Handle<engine::GameObject>& go, bool on) {
-  if (go) go->SetActive(on);
-}
 }  // namespace
 
 // ---------------------------------------------------------------- an entry
@@ -53,7 +51,7 @@ void UIDungeonAtlasItem::ShowItemContent(const Config::AtlasBase::Item* it) {
 
 void UIDungeonAtlasItem::_CHeckItemLockStatus() {
   BUnLocked = CurItem && PlayerItemUtils::GetAtlasUnlockStatus(CurItem->idx());
-  Show(goLock, !BUnLocked);
+  FormKit::Show(goLock, !BUnLocked);
 }
 
 void UIDungeonAtlasItem::OnClick() {
@@ -159,7 +157,7 @@ void UIDungeon::OnClickDungeonItemButton(UIDungeonAtlasItem* btn) {
   const std::string cond = QuestUtil::getUnlockQuestMes(GameUtils::ClampToInt32(int64_t{btn->CurItem->idx()} * 10 + 60000));
   if (txtOpenCondition) txtOpenCondition->SetText(cond);
   LogMgr::Log(LogMgr::LOG_UI, GameLang::GetText(kTxtLocked) + " " + cond);
-  Show(goMessage, true);
+  FormKit::Show(goMessage, true);
 }
 
 void UIDungeon::OnCounterUpdate(const Def::Counter* /*oldCnt*/, const Def::Counter& /*cnt*/) { _InitDungeonItems(); }
@@ -167,9 +165,9 @@ void UIDungeon::OnCounterUpdate(const Def::Counter* /*oldCnt*/, const Def::Count
 void UIDungeon::OnClose() {
   if (UIFormManager* fm = UIFormManager::Cur()) fm->HideUIForm(this);
 }
-void UIDungeon::OnShowDesc() { Show(goDesc, true); }
-void UIDungeon::OnHideDesc() { Show(goDesc, false); }
-void UIDungeon::OnClickMessageBtnOK() { Show(goMessage, false); }
+void UIDungeon::OnShowDesc() { FormKit::Show(goDesc, true); }
+void UIDungeon::OnHideDesc() { FormKit::Show(goDesc, false); }
+void UIDungeon::OnClickMessageBtnOK() { FormKit::Show(goMessage, false); }
 
 void UIDungeon::_OnHide() {
   UIForm::_OnHide();

@@ -27,6 +27,7 @@
 #include "platform/widgets/Panel.h"
 #include "scene/SceneConfMgr.h"
 #include "script/ScriptMgr.h"
+#include "ui/FormKit.h"
 #include "ui/HUDInfo.h"
 #include "ui/UIFormManager.h"
 #include "ui/UIFormRes.h"
@@ -71,13 +72,6 @@ bool SelLocked(const Config::SceneBase::Item& s, bool& prev, bool& lvl, bool& pr
   SceneConfUtils::CheckPVELimited(&s, prev, lvl, prog);
   return prev || lvl || prog;
 }
-template <class W>
-void SelActive(const engine::Handle<W>& h, bool on) {
-  if (W* w = h.Get()) {
-    if constexpr (std::is_same_v<W, engine::GameObject>) w->SetActive(on);
-    else w->gameObject()->SetActive(on);
-  }
-}
 }  // namespace
 
 void UISelectBattle::_OnShow(const FunctionParamSet* fps) {
@@ -110,7 +104,7 @@ void UISelectBattle::_OnShow(const FunctionParamSet* fps) {
   _RefillChapQuestStatus();
   _RefreshChapquestStatus();
   if (const ChapterConfCached* c = CurChapter(); c && !c->stages.empty() && c->stages.front().cate() == kTypeNormal) {
-    SelActive(tranStar, true);
+    FormKit::Show(tranStar, true);
     ShowLevelStarView();
   }
   LogMgr::Log(LogMgr::LOG_SYSTEM, "stage form: " + std::to_string(lstChapters.size()) + " chapter(s), showing " +
@@ -258,11 +252,11 @@ void UISelectBattle::SwitchPage(const ChapterConfCached* chapter, const ChapterC
     page->ShowChapter(target);
   }
   const bool normal = !target.stages.empty() && target.stages.front().cate() == kTypeNormal;
-  SelActive(tranStar, normal);
+  FormKit::Show(tranStar, normal);
   if (normal) ShowLevelStarView();
   if (flipped) {
-    SelActive(btnPVENormal, false);
-    SelActive(btnPVEElite, false);
+    FormKit::Show(btnPVENormal, false);
+    FormKit::Show(btnPVEElite, false);
   } else {
     _RefreshSwitchPageBtns();
   }
@@ -283,17 +277,17 @@ void UISelectBattle::OnPageAnmDone(std::string_view) {
 void UISelectBattle::_RefreshSwitchPageBtns() {
   const ChapterConfCached* c = CurChapter();
   if (!c || !btnPrev || !btnNext || !btnPVENormal || !btnPVEElite) return;
-  SelActive(btnNext, GetChapter(c->row.type(), c->row.serial() + 1) != nullptr);
-  SelActive(btnPrev, GetChapter(c->row.type(), c->row.serial() - 1) != nullptr);
+  FormKit::Show(btnNext, GetChapter(c->row.type(), c->row.serial() + 1) != nullptr);
+  FormKit::Show(btnPrev, GetChapter(c->row.type(), c->row.serial() - 1) != nullptr);
   if (c->row.type() == kTypeElite) {
-    SelActive(btnPVENormal, true);
-    SelActive(btnPVEElite, false);
+    FormKit::Show(btnPVENormal, true);
+    FormKit::Show(btnPVEElite, false);
   } else {
-    SelActive(btnPVENormal, false);
+    FormKit::Show(btnPVENormal, false);
     // Without any elite chapter there is nothing to open, and nothing to ask the scene rules.
     bool anyElite = false;
     for (const auto& ch : lstChapters) anyElite = anyElite || ch.row.type() == kTypeElite;
-    SelActive(btnPVEElite, anyElite && SceneConfUtils::IsElitePVEOpened());
+    FormKit::Show(btnPVEElite, anyElite && SceneConfUtils::IsElitePVEOpened());
   }
 }
 
@@ -403,8 +397,8 @@ void UISelectBattle::_RefreshQuestStInPages() {
       if (q.nChap > cur) next = true;
     }
   }
-  SelActive(goNotifQuestPrev, prev);
-  SelActive(goNotifQuestNext, next);
+  FormKit::Show(goNotifQuestPrev, prev);
+  FormKit::Show(goNotifQuestNext, next);
 }
 
 void UISelectBattle::ShowLevelStarView() {
@@ -488,7 +482,7 @@ void UISelectBattle::OnSendGetAwardsMsg() {
   OnCloseStarView();
 }
 
-void UISelectBattle::OnCloseStarView() { SelActive(plStarView, false); }
+void UISelectBattle::OnCloseStarView() { FormKit::Show(plStarView, false); }
 
 void UISelectBattle::OnOpenCharge() {
   if (UILobby* hub = Lobby::UI()) hub->InvokeUICharge();

@@ -10,7 +10,6 @@
 #include "core/LogMgr.h"
 #include "core/TextFormat.h"
 #include "data/CounterConf.h"
-#include "data/GameLang.h"
 #include "data/TextureMgr.h"
 #include "item/Item.h"
 #include "lobby/Lobby.h"
@@ -22,6 +21,7 @@
 #include "scene/SceneConfMgr.h"
 #include "scene/SceneManager.h"
 #include "script/MainRoleScriptInterface.h"
+#include "ui/FormKit.h"
 #include "ui/HUDInfo.h"
 #include "ui/UIFormManager.h"
 #include "ui/UIUtils.h"
@@ -30,17 +30,6 @@
 namespace {
 using Iface = ScriptInterface::MainRoleScriptInterface;
 
-std::string AbT(int32_t n) { return GameLang::GetText(n); }
-void AbShow(engine::GameObject* go, bool on) {
-  if (go) go->SetActive(on);
-}
-template <class W>
-void ShowW(const engine::Handle<W>& w, bool on) {
-  if (W* p = w.Get()) p->gameObject()->SetActive(on);
-}
-void AbText(const engine::Handle<widgets::Label>& l, std::string s) {
-  if (widgets::Label* p = l.Get()) p->SetText(std::move(s));
-}
 void Enable(const engine::Handle<widgets::Button>& b, bool on) {
   if (widgets::Button* p = b.Get()) p->SetIsEnabled(on);
 }
@@ -130,7 +119,7 @@ const Config::SceneBase::Item* UISelectBattleAbyss::_CurSceneRow() const { retur
 
 void UISelectBattleAbyss::_OnShow(const FunctionParamSet* fps) {
   UIForm::_OnShow(fps);
-  AbShow(plRules.Get(), false);
+  FormKit::Show(plRules, false);
   if (ItemPackage* bag = ItemPackage::Cur()) bag->AddListener(this);
   MainRoleNotifier::Instance().AddListener(this);
   ItemOPNotifier::Instance().AddListener(this);
@@ -160,7 +149,7 @@ void UISelectBattleAbyss::_OnShow(const FunctionParamSet* fps) {
   widgets::Toggle* diffs[] = {tgDiffEasy.Get(), tgDiffNormal.Get(), tgDiffHard.Get(), tgSecretCave.Get()};
   if (UIToggleGroup* g = tggDifficulty.Get(); g && nDifficulty >= 0 && nDifficulty < 4 && diffs[nDifficulty])
     g->SetSelection(diffs[nDifficulty], false);
-  AbText(txtDropRateForDiff, "100%");
+  FormKit::SetText(txtDropRateForDiff, "100%");
   _ShowChapterList();
   _ShowChapterInfo();
   _ShowStatus();
@@ -194,18 +183,18 @@ void UISelectBattleAbyss::_ShowChapterList() {
     const bool locked = lvl < easy->rolelv_limit();
     const engine::Color tint = locked ? UIDef::COLOR_FUNCTION_GRAY : UIDef::COLOR_FUNCTION_NORMAL;
     const engine::Color label = locked ? engine::Color{0.5f, 0.5f, 0.5f, 1} : engine::Color{1, 1, 1, 1};
-    AbText(btn->txtLvlReq, TextFormat::Format("Lv. {0}", easy->rolelv_limit()));
-    AbText(btn->txtName, groups[i].lstChap.empty() ? std::string() : groups[i].lstChap[0].name());
+    FormKit::SetText(btn->txtLvlReq, TextFormat::Format("Lv. {0}", easy->rolelv_limit()));
+    FormKit::SetText(btn->txtName, groups[i].lstChap.empty() ? std::string() : groups[i].lstChap[0].name());
     if (auto* l = btn->txtLvlReq.Get()) l->SetColor(label);
     if (auto* l = btn->txtName.Get()) l->SetColor(label);
     btn->abgroup = groups[i];
-    AbShow(btn->picLock.Get(), locked);
+    FormKit::Show(btn->picLock.Get(), locked);
     if (auto* t = btn->picIcon.Get()) {
       if (!groups[i].lstChap.empty()) t->SetMainTexture(TextureMgr::Instance().LoadTex(groups[i].lstChap[0].res()));
       t->SetColor(tint);
     }
     if (auto* c = btn->gameObject()->GetComponent<engine::BoxCollider>()) c->SetEnabled(!locked);
-    AbShow(btn->picNotif.Get(), groups[i].nSerial == nMaxAvaliableChapterSerial && caveLeft);
+    FormKit::Show(btn->picNotif.Get(), groups[i].nSerial == nMaxAvaliableChapterSerial && caveLeft);
     if (mCurGroup && groups[i].nSerial == mCurGroup->nSerial) sel = btn->tg.Get();
   }
   if (UIToggleGroup* g = tggPVEBtn.Get()) {
@@ -224,28 +213,28 @@ void UISelectBattleAbyss::_ShowChapterInfo() {
     if (!tg) continue;
     const auto* row = Scene(_SceneFromAbyssGroup(&*mCurGroup, d));
     if (auto* db = tg->gameObject()->GetComponent<UISelectBattleAbyssDifBtn>())
-      AbShow(db->picLock.Get(), combat < (row ? row->min_eff() : 0));
+      FormKit::Show(db->picLock.Get(), combat < (row ? row->min_eff() : 0));
   }
   if (!mCurGroup->mSecretCave) {
-    LogMgr::LogError(LogMgr::LOG_FUNCTION, AbT(277));
+    LogMgr::LogError(LogMgr::LOG_FUNCTION, FormKit::Text(277));
     return;
   }
   const auto q = AbyssMgr::Instance().GetSecretCaveStatus();
   const auto& cave = *mCurGroup->mSecretCave;
   const bool locked = !(q.bActivated && combat >= cave.min_eff()) || Level() < cave.rolelv_limit();
   if (widgets::Toggle* tg = tgSecretCave.Get())
-    if (auto* db = tg->gameObject()->GetComponent<UISelectBattleAbyssDifBtn>()) AbShow(db->picLock.Get(), locked);
-  AbShow(goNotifSecretCave.Get(), !locked && mCurGroup->nSerial == nMaxAvaliableChapterSerial && q.nRemainTicket >= 1);
+    if (auto* db = tg->gameObject()->GetComponent<UISelectBattleAbyssDifBtn>()) FormKit::Show(db->picLock.Get(), locked);
+  FormKit::Show(goNotifSecretCave, !locked && mCurGroup->nSerial == nMaxAvaliableChapterSerial && q.nRemainTicket >= 1);
 }
 
 void UISelectBattleAbyss::_ShowSceneInfo(const Config::SceneBase::Item* row) {
   if (!row || !mNPCRew) return;
   mNPCRew->ShowPve(row);
-  AbShow(plCombatReq.Get(), row->min_eff() > 0);
+  FormKit::Show(plCombatReq, row->min_eff() > 0);
   if (row->min_eff() > 0 && txtCombatReq && txtCombatCur) {
     const int32_t cur = AttrCombat();
-    AbText(txtCombatReq, std::to_string(row->min_eff()));
-    AbText(txtCombatCur, std::to_string(cur));
+    FormKit::SetText(txtCombatReq, std::to_string(row->min_eff()));
+    FormKit::SetText(txtCombatCur, std::to_string(cur));
     txtCombatCur->SetColor(cur < row->min_eff() ? UIUtils::COLOR_CANT_DO : UIUtils::COLOR_CAN_DO);
   }
 }
@@ -256,38 +245,38 @@ void UISelectBattleAbyss::_ShowStatus() {
   if (!cave) {
     const auto* row = _CurSceneRow();
     if (!row) return;
-    AbShow(plAbyssOP.Get(), true);
-    AbShow(plSecretCaveOP.Get(), false);
+    FormKit::Show(plAbyssOP, true);
+    FormKit::Show(plSecretCaveOP, false);
     const auto t = AbyssMgr::Instance().GetAbyssStatus();
     ShowItem(btnAbyssTicket, t.nTicketIdx, 1);
-    AbText(txtTimeRemain, TextFormat::Format("{0}/{1}", t.nTicketCount, t.nMaxTicket));
+    FormKit::SetText(txtTimeRemain, TextFormat::Format("{0}/{1}", t.nTicketCount, t.nMaxTicket));
     if (row->cost_b1() == 0) {
-      AbShow(goTicketEx.Get(), false);
+      FormKit::Show(goTicketEx, false);
     } else {
-      AbShow(goTicketEx.Get(), true);
-      AbText(txtTicketExRemain, TextFormat::Format("{0}", BagNum(row->cost_b1())));
+      FormKit::Show(goTicketEx, true);
+      FormKit::SetText(txtTicketExRemain, TextFormat::Format("{0}", BagNum(row->cost_b1())));
     }
     return;
   }
-  AbShow(plAbyssOP.Get(), false);
-  AbShow(plSecretCaveOP.Get(), true);
+  FormKit::Show(plAbyssOP, false);
+  FormKit::Show(plSecretCaveOP, true);
   if (!mCurGroup->mSecretCave) return;
   const auto q = AbyssMgr::Instance().GetSecretCaveStatus();
   const auto e = SceneConfUtils::GetSceneTicketStatusByCate(SCENE_PVE_SECRETCAVE);
   if (q.bActivated && e.nRemainTicket < 1) {
     ShowItem(btnSecretCaveCost, 0, 0);
-    ShowW(btnCaveStartFree, false);
-    ShowW(btnCaveStartBuy, true);
+    FormKit::Show(btnCaveStartFree, false);
+    FormKit::Show(btnCaveStartBuy, true);
   } else if (q.bActivated) {
-    ShowW(btnCaveStartFree, true);
+    FormKit::Show(btnCaveStartFree, true);
     Enable(btnCaveStartFree, true);
-    ShowW(btnCaveStartBuy, false);
-    AbText(txtSecretCaveFreeRemain, TextFormat::Format(AbT(279), e.nRemainTicket));
+    FormKit::Show(btnCaveStartBuy, false);
+    FormKit::SetText(txtSecretCaveFreeRemain, TextFormat::Format(FormKit::Text(279), e.nRemainTicket));
   } else {
-    ShowW(btnCaveStartFree, true);
+    FormKit::Show(btnCaveStartFree, true);
     Enable(btnCaveStartFree, false);
-    ShowW(btnCaveStartBuy, false);
-    AbText(txtSecretCaveFreeRemain, TextFormat::Format(AbT(278), q.nOpenVIP));
+    FormKit::Show(btnCaveStartBuy, false);
+    FormKit::SetText(txtSecretCaveFreeRemain, TextFormat::Format(FormKit::Text(278), q.nOpenVIP));
   }
 }
 
@@ -306,7 +295,7 @@ void UISelectBattleAbyss::_RefreshRewDupOPBtns() {
 
 void UISelectBattleAbyss::OnRewDupAdd() {
   const int32_t max = _MaxRewDuplicate();
-  if (max < 2) HUDInfo::ShowErrorMsg(AbT(1247));
+  if (max < 2) HUDInfo::ShowErrorMsg(FormKit::Text(1247));
   else nRewardDuplicate = std::min(nRewardDuplicate + 1, max);
   _RefreshRewDupOPBtns();
   _ShowCost();
@@ -319,9 +308,9 @@ void UISelectBattleAbyss::OnRewDupDel() {
 }
 
 void UISelectBattleAbyss::_ShowCost() {
-  AbShow(goToggleRewDup.Get(), true);
-  AbShow(goAdviceVIP.Get(), false);
-  AbText(txtRewDuplicate, std::to_string(nRewardDuplicate));
+  FormKit::Show(goToggleRewDup, true);
+  FormKit::Show(goAdviceVIP, false);
+  FormKit::SetText(txtRewDuplicate, std::to_string(nRewardDuplicate));
   const auto* row = _CurSceneRow();
   if (!btnCost1 || !btnCost2 || !row) return;
   const int32_t d = nRewardDuplicate;
@@ -329,16 +318,16 @@ void UISelectBattleAbyss::_ShowCost() {
   else ShowItem(btnCost1, row->cost_b1(), row->num_b1() * d);
   const auto* attr = SceneConfMgr::Instance().GetSceneAttr(SCENE_PVE_HELL);
   if (attr && d > 1) {
-    ShowW(btnCost2, true);
+    FormKit::Show(btnCost2, true);
     ShowItem(btnCost2, attr->autolevel_cost_idx(), (d - 1) * attr->autolevel_cost_num());
   } else {
-    ShowW(btnCost2, false);
+    FormKit::Show(btnCost2, false);
   }
 }
 
 void UISelectBattleAbyss::_ShowDropRateForDiff() {
   static constexpr const char* kRates[] = {"100%", "115%", "135%", "100%"};
-  if (nDifficulty >= 0 && nDifficulty < 4) AbText(txtDropRateForDiff, kRates[nDifficulty]);
+  if (nDifficulty >= 0 && nDifficulty < 4) FormKit::SetText(txtDropRateForDiff, kRates[nDifficulty]);
 }
 
 // ---------------------------------------------------------------- selections
@@ -373,7 +362,7 @@ void UISelectBattleAbyss::OnStartHard() {
   const auto* row = _CurSceneRow();
   if (!mCurGroup || !row) return;
   if (Combat() < row->min_eff()) {
-    HUDInfo::ShowErrorMsg(TextFormat::Format(AbT(281), row->idx()));
+    HUDInfo::ShowErrorMsg(TextFormat::Format(FormKit::Text(281), row->idx()));
     return;
   }
   const LobbyFunctionOpenMgr* fo = LobbyFunctionOpenMgr::Cur();
@@ -395,7 +384,7 @@ void UISelectBattleAbyss::EnterPVE(int32_t code) {
   const auto t = SceneConfUtils::GetSceneTicketStatus(_CurAbyssSceneIdx());
   if (t.nRemainTicket < 1) {
     engine::Handle<UISelectBattleAbyss> self(this);
-    UIMessageBox::ShowMessage(AbT(10114), TextFormat::Format(AbT(10113), t.nCurBuyCost, t.nBuyAddTicket, t.nMaxBuy - t.nCurBuy),
+    UIMessageBox::ShowMessage(FormKit::Text(10114), TextFormat::Format(FormKit::Text(10113), t.nCurBuyCost, t.nBuyAddTicket, t.nMaxBuy - t.nCurBuy),
                               [self](UIMessageBox::Message& m) {
                                 if (self && m.result == UIMessageBox::RESULT_OK) self->OnConfirmBuyTicket();
                               },
@@ -405,7 +394,7 @@ void UISelectBattleAbyss::EnterPVE(int32_t code) {
   LogMgr::Log(LogMgr::LOG_UI, "abyss form: enter group " + std::to_string(code) + " at multiple " +
                                   std::to_string(nRewardDuplicate));
   Iface::SendEvent2(EVENT_SCENE_HELL_ENTER, code, nRewardDuplicate);
-  UIWaitBlock::ShowUI(AbT(288));
+  UIWaitBlock::ShowUI(FormKit::Text(288));
   nLastChapterSerial = code / 10;
 }
 
@@ -413,7 +402,7 @@ void UISelectBattleAbyss::OnConfirmBuyTicket() {
   const auto t = SceneConfUtils::GetSceneTicketStatus(_CurAbyssSceneIdx());
   const ItemPackage* bag = ItemPackage::Cur();
   if (!bag || bag->GetYBNum() < t.nCurBuyCost) {
-    UIMessageBox::ShowMessage(AbT(10103), AbT(10104),
+    UIMessageBox::ShowMessage(FormKit::Text(10103), FormKit::Text(10104),
                               [](UIMessageBox::Message& m) {
                                 if (m.result != UIMessageBox::RESULT_OK) return;
                                 if (UILobby* hub = Lobby::UI()) hub->InvokeUICharge();
@@ -422,7 +411,7 @@ void UISelectBattleAbyss::OnConfirmBuyTicket() {
     return;
   }
   Iface::ResetTicket(EVENT_SCENE_RESET, ENTRY_BUY_SCENE);
-  UIWaitBlock::ShowUI(AbT(10105));
+  UIWaitBlock::ShowUI(FormKit::Text(10105));
 }
 
 void UISelectBattleAbyss::OnStartSecret() {
@@ -431,14 +420,14 @@ void UISelectBattleAbyss::OnStartSecret() {
   if (!me) return;
   const auto& cave = *mCurGroup->mSecretCave;
   const auto q = AbyssMgr::Instance().GetSecretCaveStatus();
-  if (me->mRoleInfo.combat() < cave.min_eff()) return HUDInfo::ShowErrorMsg(AbT(282));
-  if (me->mRoleInfo.lvl() < cave.rolelv_limit()) return HUDInfo::ShowErrorMsg(AbT(283));
-  if (!q.bActivated) return HUDInfo::ShowErrorMsg(AbT(284));
+  if (me->mRoleInfo.combat() < cave.min_eff()) return HUDInfo::ShowErrorMsg(FormKit::Text(282));
+  if (me->mRoleInfo.lvl() < cave.rolelv_limit()) return HUDInfo::ShowErrorMsg(FormKit::Text(283));
+  if (!q.bActivated) return HUDInfo::ShowErrorMsg(FormKit::Text(284));
   const auto e = SceneConfUtils::GetSceneTicketStatusByCate(SCENE_PVE_SECRETCAVE);
   if (e.nRemainTicket > 0) {
     LogMgr::Log(LogMgr::LOG_UI, "abyss form: secret cave " + std::to_string(cave.idx()));
     SceneManager::Instance().ReqChangeScene(cave.idx());
-    UIWaitBlock::ShowUI(AbT(285));
+    UIWaitBlock::ShowUI(FormKit::Text(285));
     return;
   }
   const int32_t days = me->GetCounterNum(COUNTER_MONTHLY_OFFER_REST, 0);
@@ -451,7 +440,7 @@ void UISelectBattleAbyss::OnStartSecret() {
 void UISelectBattleAbyss::OnBtnBuyTicket() {
   const auto t = AbyssMgr::Instance().GetAbyssStatus();
   if (t.nBuyCount >= t.nBuyMaxCount) {
-    UIMessageBox::ShowMessage(AbT(292), AbT(291),
+    UIMessageBox::ShowMessage(FormKit::Text(292), FormKit::Text(291),
                               [](UIMessageBox::Message& m) {
                                 if (m.result != UIMessageBox::RESULT_OK) return;
                                 if (UILobby* hub = Lobby::UI()) hub->InvokeUIVIP();
@@ -459,12 +448,12 @@ void UISelectBattleAbyss::OnBtnBuyTicket() {
                               {});
     return;
   }
-  UIMessageBox::ShowMessage(AbT(290),
-                            TextFormat::Format(AbT(289), t.nBuyAddTicket, t.nBuyCost, t.nBuyMaxCount - t.nBuyCount, t.nBuyMaxCount),
+  UIMessageBox::ShowMessage(FormKit::Text(290),
+                            TextFormat::Format(FormKit::Text(289), t.nBuyAddTicket, t.nBuyCost, t.nBuyMaxCount - t.nBuyCount, t.nBuyMaxCount),
                             [](UIMessageBox::Message& m) {
                               if (m.result != UIMessageBox::RESULT_OK) return;
                               Iface::SendCounter(AbyssMgr::COUNTER_TIMES_BUY_HELL, 0);
-                              UIWaitBlock::ShowUI(AbT(293));
+                              UIWaitBlock::ShowUI(FormKit::Text(293));
                             },
                             {});
 }
@@ -475,7 +464,7 @@ void UISelectBattleAbyss::ConfirmBuy(UIMessageBox::Message& m) {
   if (!fps) return;
   const int32_t idx = fps->GetI("idx", 0), num = fps->GetI("num", 0);
   const std::optional<int32_t> pos = fnMainShopEntryPos ? fnMainShopEntryPos(HELL_MALL, idx) : std::nullopt;
-  if (!pos) return HUDInfo::ShowErrorMsg(AbT(697));
+  if (!pos) return HUDInfo::ShowErrorMsg(FormKit::Text(697));
   Msg::GetItems::Req req;
   req.set_oper(EVENT_MALL_BUY);
   req.set_type(HELL_MALL);
@@ -498,8 +487,8 @@ void UISelectBattleAbyss::_AfterPurchase(const ItemPtr& it, int32_t oper) {
 void UISelectBattleAbyss::OnClickExchangeBtn() {
   if (UILobby* hub = Lobby::UI()) hub->CallLuaMember("InvokeUIHellShop");
 }
-void UISelectBattleAbyss::OnShowRules() { AbShow(plRules.Get(), true); }
-void UISelectBattleAbyss::OnHideRules() { AbShow(plRules.Get(), false); }
+void UISelectBattleAbyss::OnShowRules() { FormKit::Show(plRules, true); }
+void UISelectBattleAbyss::OnHideRules() { FormKit::Show(plRules, false); }
 void UISelectBattleAbyss::OnOpenCharge() {
   if (UILobby* hub = Lobby::UI()) hub->InvokeUICharge();
 }

@@ -11,7 +11,6 @@
 #include "core/LogMgr.h"
 #include "core/TextFormat.h"
 #include "data/AtlasCache.h"
-#include "data/GameLang.h"
 #include "features/stages/UIBattleAutoPl.h"
 #include "features/stages/UIPveNPCAndRewards.h"
 #include "features/stages/UISelectBattle.h"
@@ -25,22 +24,12 @@
 #include "scene/SceneConfMgr.h"
 #include "scene/SceneManager.h"
 #include "script/MainRoleScriptInterface.h"
+#include "ui/FormKit.h"
 #include "ui/HUDInfo.h"
 #include "ui/UIUtils.h"
 #include "ui/UIWaitBlock.h"
 
 namespace {
-void DetailSetLabel(const engine::Handle<widgets::Label>& h, const std::string& text) {
-  if (widgets::Label* l = h.Get()) l->SetText(text);
-}
-template <class H>
-void DetailSetShown(const H& h, bool on) {
-  if (auto* c = h.Get()) {
-    if constexpr (std::is_same_v<std::remove_cvref_t<decltype(*c)>, engine::GameObject>) c->SetActive(on);
-    else c->gameObject()->SetActive(on);
-  }
-}
-std::string DetailText(int32_t n) { return GameLang::GetText(n); }
 const MainRole* DetailMe() {
   PlayerManager* pm = PlayerManager::Cur();
   return pm ? pm->m_MainRole : nullptr;
@@ -77,14 +66,14 @@ void UISelectBattleDetail::ShowPve(const Config::SceneBase::Item* stage) {
       }
     }
   }
-  DetailSetLabel(txtPveName, s.name());
-  DetailSetLabel(txtPveDesc, s.brief());
+  FormKit::SetText(txtPveName, s.name());
+  FormKit::SetText(txtPveDesc, s.brief());
   nRecommend = SceneConfUtils::GetRecommendCombat(s);
-  DetailSetLabel(txtPveBE, TextFormat::Format(DetailText(296), nRecommend));
-  DetailSetLabel(txtPveGold, TextFormat::Format(DetailText(297), s.gold()));
-  DetailSetLabel(txtPveExp, TextFormat::Format(DetailText(298), s.exp()));
-  DetailSetLabel(txtPveGlory, TextFormat::Format(DetailText(299), s.glory()));
-  DetailSetLabel(txtCostEnergy, TextFormat::Format(DetailText(300), SceneConfUtils::GetSceneCostEnergy(s)));
+  FormKit::SetText(txtPveBE, TextFormat::Format(FormKit::Text(296), nRecommend));
+  FormKit::SetText(txtPveGold, TextFormat::Format(FormKit::Text(297), s.gold()));
+  FormKit::SetText(txtPveExp, TextFormat::Format(FormKit::Text(298), s.exp()));
+  FormKit::SetText(txtPveGlory, TextFormat::Format(FormKit::Text(299), s.glory()));
+  FormKit::SetText(txtCostEnergy, TextFormat::Format(FormKit::Text(300), SceneConfUtils::GetSceneCostEnergy(s)));
   isOpenBattleFail = false;
   if (const MainRole* me = DetailMe()) {
     nCombat = me->mRoleInfo.combat();
@@ -93,7 +82,7 @@ void UISelectBattleDetail::ShowPve(const Config::SceneBase::Item* stage) {
       // The shared bands give the exact tenth the band above it, so no gap keeps an old colour.
       if (UIUtils::SetCombatTxtColor(l, nRecommend, nCombat) == -3) isOpenBattleFail = true;
     }
-    DetailSetLabel(txtRecomCombat, std::to_string(nRecommend));
+    FormKit::SetText(txtRecomCombat, std::to_string(nRecommend));
   }
   const Def::Level* hist = PlayerPVEHistory::Instance().FindByScene(s.idx());
   for (size_t i = 0; i < arStars.size(); ++i)
@@ -107,7 +96,7 @@ void UISelectBattleDetail::ShowPve(const Config::SceneBase::Item* stage) {
   }
   if (UIPveNPCAndRewards* npc = mplNpcRewards.Get()) npc->ShowPve(&s);
   _ShowRemainTimes();
-  DetailSetShown(picAlreadyPerfect, perfect);
+  FormKit::Show(picAlreadyPerfect, perfect);
   LogMgr::Log(LogMgr::LOG_SYSTEM, "stage detail: " + std::to_string(s.idx()) + " " + s.name() + ", combat " +
                                       std::to_string(nCombat) + " of " + std::to_string(nRecommend) +
                                       (isOpenBattleFail ? " (too weak)" : ""));
@@ -116,11 +105,11 @@ void UISelectBattleDetail::ShowPve(const Config::SceneBase::Item* stage) {
 void UISelectBattleDetail::_ShowRemainTimes() {
   if (!mPveConf) return;
   const bool ticket = SceneConfMgr::Instance().CheckSceneNeedTicket(mPveConf->cate());
-  DetailSetShown(goRemainTimes, ticket);
+  FormKit::Show(goRemainTimes, ticket);
   if (!ticket) return;
   const auto st = SceneConfUtils::GetSceneTicketStatus(mPveConf->idx());
-  DetailSetLabel(txtRemainTimes, TextFormat::Format(DetailText(st.nRemainTicket > 0 ? 310 : 309), st.nRemainTicket, st.nMaxFreeTicket));
-  DetailSetShown(btnRemainTimesBuy, st.nRemainTicket < 1 && mPveConf->cate() != SCENE_PVE_ANCIENT);
+  FormKit::SetText(txtRemainTimes, TextFormat::Format(FormKit::Text(st.nRemainTicket > 0 ? 310 : 309), st.nRemainTicket, st.nMaxFreeTicket));
+  FormKit::Show(btnRemainTimesBuy, st.nRemainTicket < 1 && mPveConf->cate() != SCENE_PVE_ANCIENT);
 }
 
 void UISelectBattleDetail::OnInviteFriend() {
@@ -165,7 +154,7 @@ void UISelectBattleDetail::OnEnterBattle() {
     return;
   }
   gameObject()->SetActive(false);
-  UIWaitBlock::ShowUI(DetailText(301));
+  UIWaitBlock::ShowUI(FormKit::Text(301));
   LogMgr::Log(LogMgr::LOG_SYSTEM, "stage detail: entering " + std::to_string(idx));
   SceneManager::Instance().ReqChangeScene(idx);
   HUDInfo::Instance().HideUIMiniNPC();
@@ -175,12 +164,12 @@ void UISelectBattleDetail::OnBtnResetTimes() {
   if (!mPveConf) return;
   const auto st = SceneConfUtils::GetSceneTicketStatus(mPveConf->idx());
   if (isHidePve) {
-    HUDInfo::ShowErrorMsg(DetailText(286));
+    HUDInfo::ShowErrorMsg(FormKit::Text(286));
     return;
   }
   if (st.nCurBuy < st.nMaxBuy) {
     engine::Handle<UISelectBattleDetail> self(this);
-    UIMessageBox::ShowMessage(DetailText(305), TextFormat::Format(DetailText(304), st.nCurBuyCost, st.nMaxBuy - st.nCurBuy),
+    UIMessageBox::ShowMessage(FormKit::Text(305), TextFormat::Format(FormKit::Text(304), st.nCurBuyCost, st.nMaxBuy - st.nCurBuy),
                               [self](UIMessageBox::Message& m) {
                                 if (self) self->OnConfirmResetTimes(m);
                               },
@@ -190,9 +179,9 @@ void UISelectBattleDetail::OnBtnResetTimes() {
   const MainRole* me = DetailMe();
   const int32_t vip = me ? me->mRoleInfo.vip() : 0;
   if (vip < ClientSettings::nMaxVIP) {
-    if (UILobby* hub = Lobby::UI()) hub->GuideToUpgradeVIP(DetailText(303));
+    if (UILobby* hub = Lobby::UI()) hub->GuideToUpgradeVIP(FormKit::Text(303));
   } else {
-    HUDInfo::ShowErrorMsg(DetailText(302));
+    HUDInfo::ShowErrorMsg(FormKit::Text(302));
   }
 }
 
@@ -202,12 +191,12 @@ void UISelectBattleDetail::OnConfirmResetTimes(UIMessageBox::Message& m) {
   const int32_t cost = SceneConfUtils::GetSceneCurBuyCost(idx, SceneConfUtils::GetSceneCurBuyTimes(idx));
   const ItemPackage* bag = ItemPackage::Cur();
   if (!bag || bag->GetYBNum() < cost) {
-    UIMessageBox::ShowMessage(DetailText(306), DetailText(1128));
+    UIMessageBox::ShowMessage(FormKit::Text(306), FormKit::Text(1128));
     return;
   }
   LogMgr::Log(LogMgr::LOG_SYSTEM, "stage detail: buying entries of " + std::to_string(idx));
   ScriptInterface::MainRoleScriptInterface::ResetTicket(EVENT_SCENE_RESET, idx);
-  UIWaitBlock::ShowUI(DetailText(308));
+  UIWaitBlock::ShowUI(FormKit::Text(308));
 }
 
 void UISelectBattleDetail::OnConfirmCharge(UIMessageBox::Message& m) {

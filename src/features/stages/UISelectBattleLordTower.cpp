@@ -9,17 +9,16 @@
 #include "actor/npc/NPCRoleConf.h"
 #include "core/LogMgr.h"
 #include "core/TextFormat.h"
-#include "data/GameLang.h"
 #include "platform/engine/GameObject.h"
 #include "scene/SceneManager.h"
 #include "scene/SceneNpcConf.h"
 #include "script/MainRoleScriptInterface.h"
+#include "ui/FormKit.h"
 #include "ui/HUDInfo.h"
 #include "ui/UIUtils.h"
 #include "ui/UIWaitBlock.h"
 
 namespace {
-std::string LordText(int32_t n) { return GameLang::GetText(n); }
 constexpr int32_t kSecretRoomCounters[] = {14510, 14511, 14512};
 }  // namespace
 
@@ -44,10 +43,10 @@ void UISelectBattleLordTowerBtn::_ShowLook(int32_t index, const TowerStatus& st)
   const engine::Color cur = form ? form->clTowerTextCur : UIUtils::COLOR_YELLOW;
   const engine::Color locked = form ? form->clTowerTextLocked : UIUtils::COLOR_YELLOW;
   if (index < st.nCurLevelNum) {
-    t->SetText(LordText(328));
+    t->SetText(FormKit::Text(328));
     t->SetColor(passed);
   } else if (index == st.nCurLevelNum) {
-    t->SetText(LordText(329));
+    t->SetText(FormKit::Text(329));
     t->SetColor(cur);
   } else {
     t->SetText("");
@@ -69,12 +68,12 @@ void UISelectBattleLordTowerLevelDetail::RefreshStatus(const TowerStatus& st) {
   widgets::Label* label = txtBtnSweep.Get();
   if (!btnSweep || !label) return;
   if (st.nCanSweepToLevelNum < 1) {
-    label->SetText(LordText(330));
+    label->SetText(FormKit::Text(330));
   } else if (st.nCanSweepToLevelNum < st.nCurLevelNum) {
-    label->SetText(LordText(331));
+    label->SetText(FormKit::Text(331));
   } else {
     btnSweep->SetIsEnabled(true);
-    label->SetText(TextFormat::FormatData(LordText(332), st.nCanSweepToLevelNum + 1));
+    label->SetText(TextFormat::FormatData(FormKit::Text(332), st.nCanSweepToLevelNum + 1));
   }
 }
 
@@ -96,7 +95,7 @@ void UISelectBattleLordTower::RefreshTowerStatus() { mTowerStatus = TowerLordMgr
 void UISelectBattleLordTower::_RefreshStatus() {
   const TowerStatus& st = mTowerStatus;
   const int32_t left = st.nResetMaxCount - st.nResetDoneCount;
-  if (widgets::Label* t = txtResetRemain.Get()) t->SetText(TextFormat::FormatData(LordText(311), left < 1 ? 0 : left));
+  if (widgets::Label* t = txtResetRemain.Get()) t->SetText(TextFormat::FormatData(FormKit::Text(311), left < 1 ? 0 : left));
   if (widgets::Button* b = btnStartBattle.Get()) b->SetIsEnabled(true);
   if (widgets::Button* b = btnReset.Get()) b->SetIsEnabled(st.nResetDoneCount < st.nResetMaxCount);
   if (UISelectBattleTowerLevelDetail* d = mBattleDetail.Get()) d->RefreshStatus(st);
@@ -148,25 +147,25 @@ void UISelectBattleLordTower::OnStartBattle() {
   RefreshTowerStatus();
   if (kEntries - mTowerStatus.nResetDoneCount > 0) {
     LogMgr::Log(LogMgr::LOG_UI, "lord tower: enter floor " + std::to_string(d->mPveConf->idx()));
-    UIWaitBlock::ShowUI(LordText(316));
+    UIWaitBlock::ShowUI(FormKit::Text(316));
     SceneManager::Instance().ReqChangeScene(d->mPveConf->idx());
   } else {
-    HUDInfo::ShowErrorMsg(LordText(286));
+    HUDInfo::ShowErrorMsg(FormKit::Text(286));
   }
 }
 
 void UISelectBattleLordTower::OnSweepBattle() {
   const TowerStatus& st = mTowerStatus;
   if (st.nCanSweepToLevelNum < 1) {
-    HUDInfo::ShowErrorMsg(LordText(317));
+    HUDInfo::ShowErrorMsg(FormKit::Text(317));
   } else if (GetRewardMail()) {
-    HUDInfo::ShowErrorMsg(LordText(319));
+    HUDInfo::ShowErrorMsg(FormKit::Text(319));
   } else if (st.nCanSweepToLevelNum >= st.nCurLevelNum) {
     LogMgr::Log(LogMgr::LOG_UI, "lord tower: sweep to floor " + std::to_string(st.nCanSweepToLevelNum + 1));
-    UIWaitBlock::ShowUI(LordText(321));
+    UIWaitBlock::ShowUI(FormKit::Text(321));
     ScriptInterface::MainRoleScriptInterface::SendCounter(COUNTER_BABEL_SWEEP, 0);
   } else {
-    HUDInfo::ShowErrorMsg(LordText(320));
+    HUDInfo::ShowErrorMsg(FormKit::Text(320));
   }
 }
 

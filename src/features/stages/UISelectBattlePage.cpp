@@ -10,16 +10,10 @@
 #include "lobby/PlayerPVEHistory.h"
 #include "platform/widgets/Atlas.h"
 #include "scene/SceneConfMgr.h"
+#include "ui/FormKit.h"
 #include "ui/UIUtils.h"
 
 namespace {
-template <class W>
-void PageActive(const engine::Handle<W>& h, bool on) {
-  if (W* w = h.Get()) {
-    if constexpr (std::is_same_v<W, engine::GameObject>) w->SetActive(on);
-    else w->gameObject()->SetActive(on);
-  }
-}
 constexpr int32_t kPage_kHideStarsNeeded = 9;
 }  // namespace
 
@@ -38,7 +32,7 @@ ChapterConfCached ChapterConfCached::Make(const Config::SceneChapter::Item& row)
 void UISelectBattleBtn::ShowPveContent(const Config::SceneBase::Item* stage) {
   mPveConf.reset();
   mHist.reset();
-  PageActive(goCurQuest, false);
+  FormKit::Show(goCurQuest, false);
   if (!stage) {
     gameObject()->SetActive(false);
     return;
@@ -53,10 +47,10 @@ void UISelectBattleBtn::ShowPveContent(const Config::SceneBase::Item* stage) {
   if (widgets::Label* l = txtBE.Get())
     l->SetText(TextFormat::Format(GameLang::GetText(294), SceneConfUtils::GetRecommendCombat(*stage)));
   _Tint(UIDef::COLOR_FUNCTION_NORMAL);
-  PageActive(picBoss, !stage->boss().empty());
+  FormKit::Show(picBoss, !stage->boss().empty());
   if (const Def::Level* h = PlayerPVEHistory::Instance().FindByScene(stage->idx())) mHist = *h;
   _ShowRemark();
-  PageActive(picLock, false);
+  FormKit::Show(picLock, false);
 }
 
 void UISelectBattleBtn::ShowHidePveContent(const Config::SceneBase::Item* stage) {
@@ -87,7 +81,7 @@ void UISelectBattleBtn::_Tint(engine::Color c) {
 void UISelectBattleBtn::SetPveLimited(bool bByPrev, bool bByRoleLevel, bool bByProgress) {
   bLimitedByHistory = true;
   _Tint(UIDef::COLOR_FUNCTION_GRAY);
-  PageActive(picLock, true);
+  FormKit::Show(picLock, true);
   if (auto* b = gameObject()->GetComponent<widgets::Button>()) b->SetIsEnabled(false);
   if (!bByPrev && bByRoleLevel && !bByProgress && mPveConf)
     if (widgets::Label* l = txtPveName.Get()) {
@@ -213,8 +207,8 @@ void UISelectBattlePage::ShowHideBtn(const std::vector<Config::SceneBase::Item>&
   const bool open = stars >= kPage_kHideStarsNeeded;
   btn->sEvent = open ? "OnClickHideBtnPve" : "OnClickBtnPveCannotEnter";
   btn->ShowHidePveContent(&*chpt.hide);
-  PageActive(btn->picIcon, !open);
-  PageActive(btn->picBoss, open);
+  FormKit::Show(btn->picIcon, !open);
+  FormKit::Show(btn->picBoss, open);
 }
 
 UISelectBattleBtn* UISelectBattlePage::GetBtnByPveIdx(int32_t idx) const {
@@ -227,7 +221,7 @@ UISelectBattleBtn* UISelectBattlePage::GetBtnByPveIdx(int32_t idx) const {
 
 void UIStarBox::ShowNormalInfo() {
   if (widgets::Sprite* s = picBox.Get()) s->SetSpriteName(sClosed);
-  PageActive(picNotif, false);
+  FormKit::Show(picNotif, false);
 }
 
 void UIStarBox::ShowBoxInfo(const RoleQuest* roleQuest, widgets::Button* btn, int32_t stars, int32_t index,
@@ -246,10 +240,10 @@ void UIStarBox::ShowBoxInfo(const RoleQuest* roleQuest, widgets::Button* btn, in
   const int32_t st = roleQuest->src.status();
   if (st == 3) {
     if (num) num->gameObject()->SetActive(false);
-    PageActive(picNotif, true);
+    FormKit::Show(picNotif, true);
   } else if (st == 5 || st == 7) {
     if (num) num->gameObject()->SetActive(false);
-    PageActive(picNotif, false);
+    FormKit::Show(picNotif, false);
     if (btn) btn->SetIsEnabled(false);
     if (widgets::Sprite* s = picBox.Get()) s->SetSpriteName(sOpen);
   }

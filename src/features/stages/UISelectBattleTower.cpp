@@ -12,7 +12,6 @@
 #include "core/GameUtils.h"
 #include "core/LogMgr.h"
 #include "core/TextFormat.h"
-#include "data/GameLang.h"
 #include "features/stages/UISelectBattlePage.h"
 #include "lobby/Lobby.h"
 #include "lobby/UILobby.h"
@@ -25,6 +24,7 @@
 #include "platform/widgets/Tween.h"
 #include "scene/SceneManager.h"
 #include "script/MainRoleScriptInterface.h"
+#include "ui/FormKit.h"
 #include "ui/HUDInfo.h"
 #include "ui/UIFormManager.h"
 #include "ui/UIUtils.h"
@@ -33,19 +33,12 @@
 namespace {
 constexpr int32_t kSecretRoomCounters[] = {14510, 14511, 14512};
 
-std::string FormText(int32_t n) { return GameLang::GetText(n); }
-
-void FormShow(engine::GameObject* go, bool on) {
-  if (go) go->SetActive(on);
-}
-
 void FormLog(const UISelectBattleTower* f, const std::string& s) {
   LogMgr::Log(LogMgr::LOG_UI, f->gameObject()->name() + ": " + s);
 }
 }  // namespace
 
 UISelectBattleTower::UISelectBattleTower() : clTowerTextPassed(UIUtils::COLOR_CAN_DO), clTowerTextCur(UIUtils::COLOR_YELLOW) {}
-
 
 // ---------------------------------------------------------------- showing and hiding
 
@@ -57,9 +50,9 @@ void UISelectBattleTower::_OnShow(const FunctionParamSet* fps) {
   RankListMgr::Instance().AddListener(this);
   if (auto* a = gameObject()->GetComponent<widgets::Animator>()) a->Play("FadeIn");
   AddTag("FullScreen");
-  if (mplTempNPCRewards) FormShow(mplTempNPCRewards->gameObject(), false);
-  FormShow(goRules.Get(), false);
-  if (mplRewards) FormShow(mplRewards->gameObject(), false);
+  if (mplTempNPCRewards) FormKit::Show(mplTempNPCRewards->gameObject(), false);
+  FormKit::Show(goRules, false);
+  if (mplRewards) FormKit::Show(mplRewards->gameObject(), false);
   _ShowCommon();
   // A waiting reward opens by itself.
   if (bOpenRewardsOnShow && btnReward && btnReward->gameObject()->activeInHierarchy()) OnShowRewards();
@@ -103,10 +96,10 @@ void UISelectBattleTower::RefreshTowerStatus() { mTowerStatus = TowerMgr::Instan
 
 void UISelectBattleTower::_RefreshStatus() {
   const TowerStatus& st = mTowerStatus;
-  if (widgets::Label* t = txtResetRemain.Get()) t->SetText(TextFormat::FormatData(FormText(311), st.nResetMaxCount - st.nResetDoneCount));
+  if (widgets::Label* t = txtResetRemain.Get()) t->SetText(TextFormat::FormatData(FormKit::Text(311), st.nResetMaxCount - st.nResetDoneCount));
   if (widgets::Button* b = btnReset.Get()) b->SetIsEnabled(st.nResetDoneCount < st.nResetMaxCount);
   if (widgets::Label* t = txtMaxArchievedLevel.Get())
-    t->SetText(st.nMaxArchievedLevelNum < 1 ? FormText(313) : TextFormat::FormatData(FormText(312), st.nMaxArchievedLevelNum));
+    t->SetText(st.nMaxArchievedLevelNum < 1 ? FormKit::Text(313) : TextFormat::FormatData(FormKit::Text(312), st.nMaxArchievedLevelNum));
   if (UISelectBattleTowerLevelDetail* d = mBattleDetail.Get()) d->RefreshStatus(st);
   FormLog(this, "floor " + std::to_string(st.nCurLevelNum) + ", best " + std::to_string(st.nMaxArchievedLevelNum) +
                      ", resets " + std::to_string(st.nResetDoneCount) + "/" + std::to_string(st.nResetMaxCount) +
@@ -167,9 +160,9 @@ void UISelectBattleTower::_RefreshPveList() {
   }
   if (st.nCurSweepLevelNum < 0) {
     _FocusFloor(st.nCurLevelNum);
-    FormShow(goSweepingSt.Get(), false);
+    FormKit::Show(goSweepingSt, false);
   } else {
-    FormShow(goSweepingSt.Get(), true);
+    FormKit::Show(goSweepingSt, true);
     const int32_t k = st.nCurSweepLevelNum;
     UISelectBattleTowerBtn* b = k < int32_t(lstBtnCached.size()) ? lstBtnCached[size_t(k)].Get() : nullptr;
     if (b) {
@@ -249,41 +242,41 @@ void UISelectBattleTower::OnStartBattle() {
   if (!d || !d->mPveConf) return;
   RefreshTowerStatus();
   if (mTowerStatus.nSweepDoneTime != 0) {
-    HUDInfo::ShowErrorMsg(FormText(315));
+    HUDInfo::ShowErrorMsg(FormKit::Text(315));
     return;
   }
   FormLog(this, "enter floor " + std::to_string(d->mPveConf->idx()));
-  UIWaitBlock::ShowUI(FormText(316));
+  UIWaitBlock::ShowUI(FormKit::Text(316));
   SceneManager::Instance().ReqChangeScene(d->mPveConf->idx());
 }
 
 void UISelectBattleTower::OnSweepBattle() {
   const TowerStatus& st = mTowerStatus;
   if (st.nCanSweepToLevelNum < 1) {
-    HUDInfo::ShowErrorMsg(FormText(317));
+    HUDInfo::ShowErrorMsg(FormKit::Text(317));
   } else if (GetRewardMail()) {
-    HUDInfo::ShowErrorMsg(FormText(319));
+    HUDInfo::ShowErrorMsg(FormKit::Text(319));
   } else if (st.nCurLevelNum < st.nCanSweepToLevelNum) {
     FormLog(this, "sweep from floor " + std::to_string(st.nCurLevelNum + 1) + " to " + std::to_string(st.nCanSweepToLevelNum));
-    UIWaitBlock::ShowUI(FormText(321));
+    UIWaitBlock::ShowUI(FormKit::Text(321));
     ScriptInterface::MainRoleScriptInterface::SendCounter(COUNTER_BABEL_SWEEP, 0);
   } else {
-    HUDInfo::ShowErrorMsg(FormText(320));
+    HUDInfo::ShowErrorMsg(FormKit::Text(320));
   }
 }
 
 void UISelectBattleTower::OnSweepBattleFast() {
   FormLog(this, "speed the sweep up");
-  UIWaitBlock::ShowUI(FormText(322));
+  UIWaitBlock::ShowUI(FormKit::Text(322));
   ScriptInterface::MainRoleScriptInterface::SendEvent(EVENT_BABEL_SWEEP_SPEEDUP, 0);
 }
 
 void UISelectBattleTower::OnBtnReset() {
   if (mTowerStatus.nSweepDoneTime > 0) {
-    HUDInfo::ShowErrorMsg(FormText(323));
+    HUDInfo::ShowErrorMsg(FormKit::Text(323));
     return;
   }
-  UIMessageBox::ShowMessage(FormText(324), FormText(1123),
+  UIMessageBox::ShowMessage(FormKit::Text(324), FormKit::Text(1123),
                             [h = engine::Handle<UISelectBattleTower>(this)](UIMessageBox::Message& m) {
                               if (h) h->OnConfirmReset(m);
                             },
@@ -293,7 +286,7 @@ void UISelectBattleTower::OnBtnReset() {
 void UISelectBattleTower::OnConfirmReset(UIMessageBox::Message& m) {
   if (m.result != UIMessageBox::RESULT_OK) return;
   FormLog(this, "reset the climb");
-  UIWaitBlock::ShowUI(FormText(325));
+  UIWaitBlock::ShowUI(FormKit::Text(325));
   ScriptInterface::MainRoleScriptInterface::SendCounter(COUNTER_BABEL_RESET, 0);
 }
 
@@ -318,8 +311,8 @@ void UISelectBattleTower::OnShowRewards() {
   }
 }
 
-void UISelectBattleTower::OnShowRules() { FormShow(goRules.Get(), true); }
-void UISelectBattleTower::OnHideRules() { FormShow(goRules.Get(), false); }
+void UISelectBattleTower::OnShowRules() { FormKit::Show(goRules, true); }
+void UISelectBattleTower::OnHideRules() { FormKit::Show(goRules, false); }
 
 void UISelectBattleTower::_IsShowSecretRoom() {
   MainRole* me = PlayerManager::CurMainRole();
@@ -360,7 +353,7 @@ void UISelectBattleTower::HideRank() {
 
 void UISelectBattleTower::ShowRule() {
   if (!nodeRank) return;
-  FormShow(ruleObj.Get(), true);
+  FormKit::Show(ruleObj, true);
   if (UILuaNode* n = nodeRule.Get()) n->OnEvent("ShowInfo");
 }
 

@@ -6,7 +6,6 @@
 #include "core/GameTime.h"
 #include "core/LogMgr.h"
 #include "core/TextFormat.h"
-#include "data/GameLang.h"
 #include "features/pve/UISelectBattleFriend.h"
 #include "features/social/MailManager.h"
 #include "features/stages/UISelectBattleTower.h"
@@ -14,31 +13,20 @@
 #include "item/UIItemButton.h"
 #include "lobby/Lobby.h"
 #include "platform/widgets/BoxCollider.h"
+#include "ui/FormKit.h"
 #include "ui/HUDInfo.h"
 #include "ui/UIUtils.h"
 #include "ui/UIWaitBlock.h"
 
-namespace {
-void PartShow(engine::GameObject* go, bool on) {
-  if (go) go->SetActive(on);
-}
-template <class W>
-void PartShowW(const engine::Handle<W>& w, bool on) {
-  if (w) w->gameObject()->SetActive(on);
-}
-std::string PartText(int32_t n) { return GameLang::GetText(n); }
-}  // namespace
-
 // ---------------------------------------------------------------- floor button
-
 
 void UISelectBattleTowerBtn::OnEnable() { RankListMgr::Instance().AddListener(this); }
 void UISelectBattleTowerBtn::OnDisable() { RankListMgr::Instance().RemoveListener(this); }
 
 void UISelectBattleTowerBtn::_HideFriends() {
-  for (auto& s : back) PartShowW(s, false);
-  for (auto& s : head) PartShowW(s, false);
-  PartShowW(nametxt, false);
+  for (auto& s : back) FormKit::Show(s, false);
+  for (auto& s : head) FormKit::Show(s, false);
+  FormKit::Show(nametxt, false);
 }
 
 void UISelectBattleTowerBtn::_ShowLook(int32_t index, const TowerStatus& st) {
@@ -50,22 +38,22 @@ void UISelectBattleTowerBtn::_ShowLook(int32_t index, const TowerStatus& st) {
   } else {
     locked = index > st.nCurSweepLevelNum;
   }
-  PartShow(goOpened.Get(), opened);
-  PartShowW(picLock, locked);
+  FormKit::Show(goOpened, opened);
+  FormKit::Show(picLock, locked);
 }
 
 void UISelectBattleTowerBtn::ShowPve(const Config::SceneBase::Item* row, int32_t index, const TowerStatus& st) {
   if (row) mPveConf = *row;
   else mPveConf.reset();
   if (!row) {
-    PartShowW(picLock, false);
-    PartShow(goOpened.Get(), false);
-    PartShowW(txtName, false);
+    FormKit::Show(picLock, false);
+    FormKit::Show(goOpened, false);
+    FormKit::Show(txtName, false);
     _HideFriends();
     return;
   }
   if (widgets::Label* t = txtName.Get()) {
-    t->SetText(TextFormat::FormatData(PartText(326), index + 1));
+    t->SetText(TextFormat::FormatData(FormKit::Text(326), index + 1));
     t->gameObject()->SetActive(true);
   }
   _ShowLook(index, st);
@@ -120,7 +108,6 @@ bool UISelectBattleTowerBtn::ReceiveMessage(std::string_view name, const widgets
 
 // ---------------------------------------------------------------- detail panel
 
-
 void UISelectBattleTowerLevelDetail::ShowPve(const Config::SceneBase::Item* row) {
   if (row) mPveConf = *row;
   else mPveConf.reset();
@@ -130,8 +117,8 @@ void UISelectBattleTowerLevelDetail::ShowPve(const Config::SceneBase::Item* row)
 
 void UISelectBattleTowerLevelDetail::RefreshStatus(const TowerStatus& st) {
   if (st.nSweepDoneTime != 0) {
-    PartShow(plSweepWait.Get(), true);
-    PartShow(plOP.Get(), false);
+    FormKit::Show(plSweepWait, true);
+    FormKit::Show(plOP, false);
     if (UICountDown* cd = cdSweepWait.Get()) {
       const int64_t remaining = int64_t(st.nSweepDoneTime) - GameTime::CurServerTime();
       if (remaining < 1) {
@@ -148,17 +135,17 @@ void UISelectBattleTowerLevelDetail::RefreshStatus(const TowerStatus& st) {
     _UpdateCost(st);
     return;
   }
-  PartShow(plSweepWait.Get(), false);
-  PartShow(plOP.Get(), true);
+  FormKit::Show(plSweepWait, false);
+  FormKit::Show(plOP, true);
   widgets::Label* label = txtBtnSweep.Get();
   if (!btnSweep || !label) return;
   if (st.nCanSweepToLevelNum < 1) {
-    label->SetText(PartText(330));
+    label->SetText(FormKit::Text(330));
   } else if (st.nCurLevelNum < st.nCanSweepToLevelNum) {
     btnSweep->SetIsEnabled(true);
-    label->SetText(TextFormat::FormatData(PartText(332), st.nCanSweepToLevelNum));
+    label->SetText(TextFormat::FormatData(FormKit::Text(332), st.nCanSweepToLevelNum));
   } else {
-    label->SetText(PartText(331));
+    label->SetText(FormKit::Text(331));
   }
 }
 
@@ -219,12 +206,12 @@ void UISelectBattleTowerRewards::ShowRewards(const MailPtr& mail) {
 void UISelectBattleTowerRewards::OnBtnGetRew() {
   if (!mMail) return;
   if (mMail->status() & MailManager::MAIL_STATUS_EXTRACTED) {
-    HUDInfo::ShowErrorMsg(PartText(333));
+    HUDInfo::ShowErrorMsg(FormKit::Text(333));
     OnClose();
     return;
   }
   if (MailManager* mm = MailManager::Cur()) mm->SendGetMailItem(mMail.get());
-  UIWaitBlock::ShowUI(PartText(334));
+  UIWaitBlock::ShowUI(FormKit::Text(334));
 }
 
 void UISelectBattleTowerRewards::OnClose() {

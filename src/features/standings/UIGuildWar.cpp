@@ -13,13 +13,8 @@
 #include "platform/engine/Routine.h"
 #include "platform/widgets/Animator.h"
 #include "scene/SceneConfMgr.h"
+#include "ui/FormKit.h"
 #include "ui/UIFormManager.h"
-
-namespace {
-void WarShow(engine::Component* c, bool on) {
-  if (c) c->gameObject()->SetActive(on);
-}
-}  // namespace
 
 // ---------------------------------------------------------------- a fort button
 
@@ -51,8 +46,8 @@ void UIGuildWarBtn::ShowWarBtn(UIGuildWarDetail::SceneRowPtr sb) {
   gameObject()->SetActive(true);
   mSceneBase = std::move(sb);
   if (widgets::Label* l = txtName.Get()) l->SetText(mSceneBase->name());
-  WarShow(picGuildLevel.Get(), false);
-  WarShow(txtAccounting.Get(), false);
+  FormKit::Show(picGuildLevel, false);
+  FormKit::Show(txtAccounting, false);
   const int32_t sn = mSceneBase->sn();
   // The main fort stands out, the two next to it less, the others least.
   const float scale = sn == 1 ? 1.0f : (sn == 2 || sn == 3) ? 0.8f : 0.75f;
@@ -69,7 +64,7 @@ void UIGuildWarBtn::ShowNullBtn() {
 
 void UIGuildWarBtn::ShowGuildInfo(const RankListMgr::RankListPtr& rkList) {
   const bool any = rkList && !rkList->lstRank.empty();
-  WarShow(picGuildLevel.Get(), any);
+  FormKit::Show(picGuildLevel, any);
   if (!any) {
     ShowNullGuild();
     return;
@@ -224,8 +219,8 @@ void UIGuildWar::_RefreshGuild() {
 
 void UIGuildWar::ShowGuildWarGuild(bool bAccouting) {
   for (UIGuildWarBtn* b : ShownButtons()) {
-    WarShow(b->picGuildLevel.Get(), !bAccouting);
-    WarShow(b->txtAccounting.Get(), bAccouting);
+    FormKit::Show(b->picGuildLevel.Get(), !bAccouting);
+    FormKit::Show(b->txtAccounting.Get(), bAccouting);
   }
 }
 

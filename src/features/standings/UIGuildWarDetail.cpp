@@ -20,15 +20,12 @@
 #include "platform/engine/GameObject.h"
 #include "platform/lua/LuaState.h"
 #include "scene/SceneConfMgr.h"
+#include "ui/FormKit.h"
 #include "ui/HUDInfo.h"
 
 namespace {
 constexpr int32_t kTextOwnPlace = 195, kTextGuildPlace = 1314, kTextGuildPoints = 1315, kTextMemberPlace = 1316,
                   kTextClosed = 1317, kTextMemberPoints = 1318;
-
-void DetailSet(const engine::Handle<widgets::Label>& l, const std::string& s) {
-  if (widgets::Label* w = l.Get()) w->SetText(s);
-}
 
 bool FortRankScene() {
   const GameMode* mode = GameMode::Cur();
@@ -112,9 +109,9 @@ void UIGuildWarDetail::ShowDetailFort(SceneRowPtr sb) {
   mSceneBase = std::move(sb);
   _ShowRank();
   _ShowRewards();
-  DetailSet(txtName, mSceneBase->name());
-  DetailSet(txtTownName, mSceneBase->name());
-  DetailSet(txtDesc, mSceneBase->brief());
+  FormKit::SetText(txtName, mSceneBase->name());
+  FormKit::SetText(txtTownName, mSceneBase->name());
+  FormKit::SetText(txtDesc, mSceneBase->brief());
   LogMgr::Log(LogMgr::LOG_UI, "guild war: the detail of fort " + std::to_string(mSceneBase->sn()) + " " + mSceneBase->name());
 }
 
@@ -152,18 +149,18 @@ UIList* UIGuildWarDetail::_Rows(int n) {
 
 void UIGuildWarDetail::ShowAllGuildRank(const RankListMgr::RankListPtr& rankList) {
   if (!uilstPlayers.Get() || !grPlayers.Get() || !svPlayers.Get()) return;
-  DetailSet(txtRank, GameLang::GetText(kTextGuildPlace));
-  DetailSet(txtPoint, GameLang::GetText(kTextGuildPoints));
-  DetailSet(txtSelfRank, GameLang::GetText(kTextOwnPlace));
+  FormKit::SetText(txtRank, GameLang::GetText(kTextGuildPlace));
+  FormKit::SetText(txtPoint, GameLang::GetText(kTextGuildPoints));
+  FormKit::SetText(txtSelfRank, GameLang::GetText(kTextOwnPlace));
   const GuildManager* g = GuildManager::Cur();
   const int32_t sn = mSceneBase ? mSceneBase->sn() : 0;
-  DetailSet(txtSelfPoint, std::to_string(g ? g->GetCounterNum(COUNTER_GUILD_PVP_POINT + sn, 0) : 0));
+  FormKit::SetText(txtSelfPoint, std::to_string(g ? g->GetCounterNum(COUNTER_GUILD_PVP_POINT + sn, 0) : 0));
   const int n = rankList ? int(rankList->lstRank.size()) : 0;
   UIList* list = _Rows(n);
   const Def::Guild* own = g ? g->CurGuild() : nullptr;
   for (int k = 0; k < n; ++k) {
     const Def::Rank& e = rankList->lstRank[size_t(k)];
-    if (own && e.role().name() == own->name()) DetailSet(txtSelfRank, std::to_string(k + 1));
+    if (own && e.role().name() == own->name()) FormKit::SetText(txtSelfRank, std::to_string(k + 1));
     if (UIRulingBattleRankInfo* row = DetailRow(list, k)) row->ShowGuildDungeonInfo(k + 1, e.role().name(), e.cur_val(), 0);
   }
 }
@@ -173,11 +170,11 @@ void UIGuildWarDetail::ShowGuildMemberRank() {
   const Def::Guild* guild = g ? g->CurGuild() : nullptr;
   if (!uilstPlayers.Get() || !grPlayers.Get() || !svPlayers.Get() || !mSceneBase || !guild) return;
   const int32_t type = COUNTER_GUILD_PVP_POINT + mSceneBase->sn();
-  DetailSet(txtRank, GameLang::GetText(kTextMemberPlace));
-  DetailSet(txtPoint, GameLang::GetText(kTextMemberPoints));
-  DetailSet(txtSelfRank, GameLang::GetText(kTextOwnPlace));
+  FormKit::SetText(txtRank, GameLang::GetText(kTextMemberPlace));
+  FormKit::SetText(txtPoint, GameLang::GetText(kTextMemberPoints));
+  FormKit::SetText(txtSelfRank, GameLang::GetText(kTextOwnPlace));
   const MainRole* me = PlayerManager::CurMainRole();
-  DetailSet(txtSelfPoint, std::to_string(me ? me->GetCounterNum(type, 0) : 0));
+  FormKit::SetText(txtSelfPoint, std::to_string(me ? me->GetCounterNum(type, 0) : 0));
   std::vector<std::pair<const Def::Member*, int32_t>> members;
   for (const Def::Member& m : guild->member())
     if (const int32_t v = MemberPoints(m, type); v != 0) members.emplace_back(&m, v);
@@ -189,7 +186,7 @@ void UIGuildWarDetail::ShowGuildMemberRank() {
   const std::string myName = me ? me->mRoleInfo.name() : std::string();
   for (size_t k = 0; k < members.size(); ++k) {
     const std::string& name = members[k].first->role().name();
-    if (!myName.empty() && name == myName) DetailSet(txtSelfRank, std::to_string(k + 1));
+    if (!myName.empty() && name == myName) FormKit::SetText(txtSelfRank, std::to_string(k + 1));
     if (UIRulingBattleRankInfo* row = DetailRow(list, int(k))) row->ShowGuildDungeonInfo(int(k) + 1, name, members[k].second, 1);
   }
 }

@@ -21,6 +21,7 @@
 #include "platform/widgets/Animator.h"
 #include "scene/SceneConfMgr.h"
 #include "scene/SceneManager.h"
+#include "ui/FormKit.h"
 #include "ui/HUDInfo.h"
 #include "ui/UIFormManager.h"
 #include "ui/UIFormRes.h"
@@ -32,9 +33,6 @@ constexpr int32_t kTxtNoTimes = 101, kTxtEntering = 105, kTxtIsHero = 1338;
 
 void HallLog(const std::string& s) { LogMgr::Log(LogMgr::LOG_UI, "hero hall: " + s); }
 
-void Show(engine::GameObject* go, bool on) {
-  if (go) go->SetActive(on);
-}
 }  // namespace
 
 // ---------------------------------------------------------------- a hero slot
@@ -62,7 +60,7 @@ int64_t UIHeroHallRole::HeroHp(int64_t nCurVal, int64_t nDivisor) {
 
 void UIHeroHallRole::Init(const Def::Rank* rank, const Def::Role* role, UIPlayer3D* player3D) {
   if (!rank || !role || !player3D) return;
-  Show(goExpendRank.Get(), false);
+  FormKit::Show(goExpendRank, false);
   mRole = *role;
   nCounter = GameUtils::ClampToInt32(int64_t{rank->cur_rank()} + 25);
   if (txtHighLanderName) txtHighLanderName->SetText(rank->role().name());
@@ -102,8 +100,8 @@ engine::Routine UIHeroHallRole::_crWaitChallengers(int32_t type) {
   while (!(list = RankListMgr::Instance().GetRankListByType(type)) || list->lstRank.empty())
     co_await engine::WaitForSeconds(0.05f);
   if (!uilstRoles || !goExpendRank) co_return;
-  Show(goViewSuccess.Get(), false);
-  Show(goExpendRank.Get(), true);
+  FormKit::Show(goViewSuccess, false);
+  FormKit::Show(goExpendRank, true);
   if (auto* a = goExpendRank->GetComponent<widgets::Animator>()) a->Play("Up");
   const int n = std::min<int>(5, int(list->lstRank.size()));
   uilstRoles->Duplicate(n);
@@ -122,7 +120,7 @@ engine::Routine UIHeroHallRole::_crWaitChallengers(int32_t type) {
 void UIHeroHallRole::OnCloseChallengerPanel() {
   if (engine::GameObject* g = goExpendRank.Get())
     if (auto* a = g->GetComponent<widgets::Animator>()) a->Play("Down");
-  Show(goViewSuccess.Get(), true);
+  FormKit::Show(goViewSuccess, true);
 }
 
 bool UIHeroHallRole::ReceiveMessage(std::string_view name, const widgets::MessageArg& /*arg*/) {
@@ -304,8 +302,8 @@ engine::Routine UIHeroHall::_crShow() {
 }
 
 void UIHeroHall::_CloseHall() {
-  Show(goNotOpenTip.Get(), true);
-  Show(transStatus.Get(), true);
+  FormKit::Show(goNotOpenTip, true);
+  FormKit::Show(transStatus, true);
   for (int i = 0; i < 5; ++i)
     if (UIHeroHallRole* s = _GetCurHeroHallObject(i)) s->gameObject()->SetActive(false);
   HallLog("closed");
@@ -313,7 +311,7 @@ void UIHeroHall::_CloseHall() {
 
 void UIHeroHall::_ShowHall() {
   if (!WorldBossMgr::IsDragonDie()) return _CloseHall();
-  Show(goNotOpenTip.Get(), false);
+  FormKit::Show(goNotOpenTip, false);
   RankListMgr::RankListPtr top = WorldBossMgr::getRank();
   if (top && !top->lstRank.empty()) return _FillSlots();
   HallLog("asking for the world boss ranks");

@@ -30,6 +30,7 @@
 #include "scene/SceneManager.h"
 #include "script/ScriptMgr.h"
 #include "script/ScriptObject.h"
+#include "ui/FormKit.h"
 #include "ui/UILuaNode.h"
 #include "ui/UIUtils.h"
 
@@ -67,9 +68,6 @@ int32_t QuestStatus(int32_t idx) {
 
 bool Ended(int32_t st) { return st == Def::QUEST_STATUS_REMOVED || st == Def::QUEST_STATUS_END; }
 
-void Switch(const engine::Handle<engine::GameObject>& mark, bool on) {
-  if (engine::GameObject* go = mark.Get()) go->SetActive(on);
-}
 }  // namespace fightpanel
 
 using namespace fightpanel;
@@ -103,16 +101,14 @@ void UILobbyFight::_InitNotifPic() {
 }
 
 void UILobbyFight::_OnShow(const FunctionParamSet* fps) {
-  if (!mListening) ServerVariableMgr::Instance().AddListener(this);
-  mListening = true;
+  if (mShown.Empty()) mShown.JoinInstance<ServerVariableMgr>(this);
   UIForm::_OnShow(fps);
   RefreshNotifPic();
   _RefreshLocks();
 }
 
 void UILobbyFight::_OnHide() {
-  if (mListening) ServerVariableMgr::Instance().RemoveListener(this);
-  mListening = false;
+  mShown.LeaveAll();
   UIForm::_OnHide();
 }
 
@@ -237,18 +233,18 @@ void UILobbyFight::RefreshNotifPic() {
   const bool arena = NotifArena(), bounty = NotifBountyPVE(), tower = NotifTower(), dungeon = NotifDungeon(),
              abyss = NotifWeaponPVE(), crusade = NotifCrusade(), team = NotifTeamPVE(), boss = NotifWorldBoss(),
              domanation = NotifDomanation(), pet = NotifPet(), lord = NotifLoard(), escort = NotifTransport();
-  Switch(goNotifArena, arena);
-  Switch(goNotifBountyPVE, bounty);
-  Switch(goNotifTower, tower);
-  Switch(goNotifDungeon, dungeon);
-  Switch(goNotifWeaponPVE, abyss);
-  Switch(goNotifCrusade, crusade);
-  Switch(goNotifTeamPVE, team);
-  Switch(goNotifWorldBoss, boss);
-  Switch(goNotifDomanation, domanation);
-  Switch(goNotifPet, pet);
-  Switch(goNotifLoard, lord);
-  Switch(goNotifTransport, escort);
+  FormKit::Show(goNotifArena, arena);
+  FormKit::Show(goNotifBountyPVE, bounty);
+  FormKit::Show(goNotifTower, tower);
+  FormKit::Show(goNotifDungeon, dungeon);
+  FormKit::Show(goNotifWeaponPVE, abyss);
+  FormKit::Show(goNotifCrusade, crusade);
+  FormKit::Show(goNotifTeamPVE, team);
+  FormKit::Show(goNotifWorldBoss, boss);
+  FormKit::Show(goNotifDomanation, domanation);
+  FormKit::Show(goNotifPet, pet);
+  FormKit::Show(goNotifLoard, lord);
+  FormKit::Show(goNotifTransport, escort);
   std::string lit;
   for (const auto& [on, name] : {std::pair{arena, "arena"}, {bounty, "bounty"}, {tower, "tower"}, {dungeon, "dungeon"},
                                  {abyss, "abyss"}, {crusade, "crusade"}, {team, "team dungeon"}, {boss, "world boss"},

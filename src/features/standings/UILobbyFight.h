@@ -16,6 +16,7 @@
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Object.h"
 #include "platform/widgets/Message.h"
+#include "ui/FormKit.h"
 #include "ui/UIForm.h"
 
 class UILuaNode;
@@ -74,5 +75,5 @@ class UILobbyFight : public UIForm, public ServerVariableMgr::Listener, public w
  private:
   void _InitNotifPic();
   void _RefreshLocks();
-  bool mListening = false;
+  FormKit::ShownSubscriptions mShown;
 };

@@ -12,6 +12,7 @@
 #include "data/EventLogMgr.h"
 #include "lobby/Lobby.h"
 #include "lobby/ViceLobby.h"
+#include "ui/FormKit.h"
 
 namespace {
 constexpr engine::Color RulingRgb(int r, int g, int b) { return {r / 255.0f, g / 255.0f, b / 255.0f, 1}; }
@@ -23,9 +24,6 @@ const engine::Color kRulingOtherValue = RulingRgb(199, 216, 236);
 int64_t RulingMyId() {
   const MainRole* me = PlayerManager::CurMainRole();
   return me ? me->i64ID() : 0;
-}
-void RulingSetText(const engine::Handle<widgets::Label>& l, const std::string& s) {
-  if (widgets::Label* w = l.Get()) w->SetText(s);
 }
 void RulingSetColour(const engine::Handle<widgets::Label>& l, engine::Color c) {
   if (widgets::Label* w = l.Get()) w->SetColor(c);
@@ -65,7 +63,7 @@ void UIRulingBattleRankInfo::RegisterFields(engine::ComponentTypeBuilder<UIRulin
 
 void UIRulingBattleRankInfo::_ShowRankNum(int rank) {
   if (widgets::Sprite* medal = picRank3.Get()) medal->SetSpriteName(rank <= 3 ? std::to_string(rank) : "");
-  RulingSetText(txtRank, rank > 3 ? std::to_string(rank) : "");
+  FormKit::SetText(txtRank, rank > 3 ? std::to_string(rank) : "");
 }
 
 void UIRulingBattleRankInfo::ShowInfo(const Def::Rank* rk, int index, float fDamage) {
@@ -74,9 +72,9 @@ void UIRulingBattleRankInfo::ShowInfo(const Def::Rank* rk, int index, float fDam
   const bool own = myId != 0 && rk->rid() == myId;
   RulingSetColour(txtName, own ? kRulingOwn : kRulingOtherName);
   RulingSetColour(txtDamage, own ? kRulingOwn : kRulingOtherValue);
-  RulingSetText(txtName, rk->role().name());
+  FormKit::SetText(txtName, rk->role().name());
   _ShowRankNum(index);
-  RulingSetText(txtDamage, std::to_string(rk->cur_val()));
+  FormKit::SetText(txtDamage, std::to_string(rk->cur_val()));
   if (widgets::Sprite* bar = picDamage.Get()) {
     bar->SetSpriteName(own ? "Ui/xiaBG" : "Ui/zs_huibaidi");
     bar->SetFillAmount(RulingFill(rk->cur_val(), fDamage));
@@ -87,18 +85,18 @@ void UIRulingBattleRankInfo::ShowGuildDungeonInfo(int index, const std::string& 
   std::string ownName;
   if (type == 1) {
     if (const MainRole* me = PlayerManager::CurMainRole()) ownName = me->mRoleInfo.name();
-    RulingSetText(txtDamage, GameLang::GetText(1138));
+    FormKit::SetText(txtDamage, GameLang::GetText(1138));
   } else if (type == 0) {
     if (const EventLogMgr::GuildView* g = EventLogMgr::Instance().pGuild)
       if (const Def::Guild* guild = g->CurGuild()) ownName = guild->name();
-    RulingSetText(txtDamage, GameLang::GetText(1140));
+    FormKit::SetText(txtDamage, GameLang::GetText(1140));
   }
   const bool own = name == ownName;
   for (const auto* l : {&txtName, &txtPoint, &txtDamage}) RulingSetColour(*l, own ? kRulingOwn : kRulingOtherName);
   if (widgets::Sprite* bar = picDamage.Get()) bar->SetSpriteName(own ? "Ui/xiaBG" : "Ui/zs_huibaidi");
   _ShowRankNum(index);
-  RulingSetText(txtName, name);
-  RulingSetText(txtPoint, std::to_string(value));
+  FormKit::SetText(txtName, name);
+  FormKit::SetText(txtPoint, std::to_string(value));
 }
 
 // ---- an announcement line ----
@@ -125,7 +123,7 @@ std::string UIRulingBattleAnnounceInfo::TextOf(const Def::Event& ev) {
 
 void UIRulingBattleAnnounceInfo::ShowInfo(const Def::Event& rk, int /*index*/) {
   const std::string text = TextOf(rk);
-  if (!text.empty()) RulingSetText(txtContent, text);
+  if (!text.empty()) FormKit::SetText(txtContent, text);
 }
 
 // ---- the panel ----
@@ -157,7 +155,7 @@ void UIRulingBattleRank::RegisterFields(engine::ComponentTypeBuilder<UIRulingBat
 
 void UIRulingBattleRank::OnEnable() {
   bOpen = false;
-  RulingSetText(txtMyRank, GameLang::GetText(177));
+  FormKit::SetText(txtMyRank, GameLang::GetText(177));
   if (engine::GameObject* go = plMaxCombat.Get()) go->SetActive(false);
   _Instance = this;
   if (!_Listening) {
@@ -230,7 +228,7 @@ void UIRulingBattleRank::ShowRank(const RankListMgr::RankList& rl) {
   const bool inViceLobby = dynamic_cast<ViceLobby*>(GameMode::Cur()) != nullptr;
   std::string myRank;
   const std::vector<Def::Rank> rows = TopTen(rl, inViceLobby, &myRank);
-  if (inViceLobby) RulingSetText(txtMyRank, myRank);
+  if (inViceLobby) FormKit::SetText(txtMyRank, myRank);
   RulingFillRows(uilstPlayers.Get(), grPlayers.Get(), rows);
 }
 
@@ -238,18 +236,18 @@ void UIRulingBattleRank::ShowMe() {
   const MainRole* me = PlayerManager::CurMainRole();
   std::optional<Def::Rank> own = RankListMgr::Instance().GetMyRank(RANK_DOMINATION_POINT);
   const int32_t points = own ? own->cur_val() : (me ? me->GetCounterNum(9980, 0) : 0);
-  RulingSetText(txtCombat, TextFormat::Format("战斗力{0}", me ? me->GetCounterNum(COUNTER_DOMINATION_TOP_WIN, 0) : 0));
-  RulingSetText(txtPoint, std::to_string(points));
+  FormKit::SetText(txtCombat, TextFormat::Format("战斗力{0}", me ? me->GetCounterNum(COUNTER_DOMINATION_TOP_WIN, 0) : 0));
+  FormKit::SetText(txtPoint, std::to_string(points));
 }
 
 void UIRulingBattleRank::ShowMaxCombat(const RankListMgr::RankList* rl2) {
-  RulingSetText(txtMaxCombat, "");
+  FormKit::SetText(txtMaxCombat, "");
   const bool any = rl2 && !rl2->lstRank.empty();
   if (engine::GameObject* go = plMaxCombat.Get()) go->SetActive(any);
   if (!any) return;
   const Def::Rank& first = rl2->lstRank.front();
-  RulingSetText(txtMaxCombatName, TextFormat::Format("[00FF60]{0}[-]", first.role().name()));
-  RulingSetText(txtMaxCombat, TextFormat::FormatData(GameLang::GetText(179), first.cur_val()));
+  FormKit::SetText(txtMaxCombatName, TextFormat::Format("[00FF60]{0}[-]", first.role().name()));
+  FormKit::SetText(txtMaxCombat, TextFormat::FormatData(GameLang::GetText(179), first.cur_val()));
 }
 
 std::vector<Def::Event> UIRulingBattleRank::AnnouncesOf(const std::vector<Def::Event>& events) {
@@ -334,6 +332,6 @@ void UIRulingBattleRankTip::OnRankUpdate(int32_t /*type*/) {
 void UIRulingBattleRankTip::ShowRank(const RankListMgr::RankList& rl) {
   std::string myRank;
   const std::vector<Def::Rank> rows = UIRulingBattleRank::TopTen(rl, true, &myRank);
-  RulingSetText(txtMyRank, myRank);
+  FormKit::SetText(txtMyRank, myRank);
   RulingFillRows(Ulist.Get(), Gr.Get(), rows);
 }

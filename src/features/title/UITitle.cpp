@@ -22,6 +22,7 @@
 #include "item/PlayerItemUtils.h"
 #include "lobby/Lobby.h"
 #include "lobby/UILobby.h"
+#include "ui/FormKit.h"
 #include "ui/UIUtils.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -30,15 +31,6 @@
 #include "ui/UIFormManager.h"
 
 namespace {
-void TtSetActive(engine::GameObject* go, bool on) {
-  if (go && go->activeSelf() != on) go->SetActive(on);
-}
-void TtSetActive(engine::Component* c, bool on) {
-  if (c) TtSetActive(c->gameObject(), on);
-}
-void TtSetText(const engine::Handle<widgets::Label>& l, const std::string& s) {
-  if (widgets::Label* label = l.Get()) label->SetText(s);
-}
 bool Animated(const ItemProMgr::Row& row) { return row && row->subclass() == UITitleIcon::kAnimatedKind; }
 }  // namespace
 
@@ -55,10 +47,10 @@ void UITitleDetailItem::ShowItem(const ItemProMgr::Row& row) {
   _item = row;
   if (!row) return;
   UITitleIcon::Show(titleIcon.Get(), row, Animated(row));
-  TtSetText(titleName, row->name());
+  FormKit::SetText(titleName, row->name());
   if (!PlayerManager::CurMainRole()) return;
   const bool owned = TitleUtils::findMyTitle(row->idx()) != nullptr;
-  TtSetActive(titleNoHave.Get(), !owned);
+  FormKit::Show(titleNoHave, !owned);
   widgets::Sprite* status = titleStatus.Get();
   if (!status) return;
   std::string sprite;
@@ -66,7 +58,7 @@ void UITitleDetailItem::ShowItem(const ItemProMgr::Row& row) {
   else if (owned && TitleUtils::getFightValByTitleConfig(row, true) == TitleUtils::getFightValByType(row->subclass(), true))
     sprite = "Equip/active";
   else if (!owned) sprite = "Equip/wNotGet";
-  TtSetActive(status, !sprite.empty());
+  FormKit::Show(status, !sprite.empty());
   if (!sprite.empty()) UIUtils::SetAtlasAndSprite(status, sprite);
 }
 
@@ -100,9 +92,9 @@ void UITitleDetail::showDetail(const std::vector<ItemProMgr::Row>& rows, int32_t
   if (rows.empty()) return;
   m_listItem = rows;
   if (widgets::ScrollView* sv = svMyView.Get()) sv->ResetPosition();
-  TtSetText(myFightLabelOfSub, TextFormat::Format("{0}/{1}", TitleUtils::getFightValByType(kind, true),
+  FormKit::SetText(myFightLabelOfSub, TextFormat::Format("{0}/{1}", TitleUtils::getFightValByType(kind, true),
                                                   TitleUtils::getFightValByType(kind, false)));
-  TtSetText(haveCountLabel, TextFormat::Format("{0}/{1}", TitleUtils::getCountByType(kind, true),
+  FormKit::SetText(haveCountLabel, TextFormat::Format("{0}/{1}", TitleUtils::getCountByType(kind, true),
                                                TitleUtils::getCountByType(kind, false)));
   UIList* list = uilst.Get();
   if (!list) return;
@@ -126,23 +118,23 @@ void UITitleDetail::showTip(const ItemProMgr::Row& row) {
 }
 
 void UITitleDetail::_ShowTip(const ItemProMgr::Row& row) {
-  TtSetActive(GoTitleTip.Get(), true);
-  TtSetText(attr, "");
+  FormKit::Show(GoTitleTip, true);
+  FormKit::SetText(attr, "");
   curTitleItem.reset();
   if (!row) return;
-  TtSetText(desc, row->brief());
-  TtSetText(FightLabel, std::to_string(TitleUtils::getFightValByTitleConfig(row, false)));
+  FormKit::SetText(desc, row->brief());
+  FormKit::SetText(FightLabel, std::to_string(TitleUtils::getFightValByTitleConfig(row, false)));
   EquipItemProMgr::AttrPtr a = EquipItemProMgr::Instance().GetItemAttr(row->attr_idx(), 1);
   std::string lines;
   for (const EquipItemAttrValue& v : PlayerItemUtils::GetAttrValueList(a.get()))
     if (v.v >= 1) lines += v.FormatString("[7193d5]{0}: [-][00fa5f]{1}[-] ") + "\n";
-  TtSetText(attr, lines);
-  TtSetText(buttonStatus, getTitleStatusStr(row));
+  FormKit::SetText(attr, lines);
+  FormKit::SetText(buttonStatus, getTitleStatusStr(row));
   if (!PlayerManager::CurMainRole()) return;
   curTitleItem = TitleUtils::findMyTitle(row->idx());
   const bool shown = curTitleItem && TitleUtils::ShownTitleIdx() == row->idx();
-  TtSetActive(btn.Get(), !shown);
-  TtSetActive(haveLabel.Get(), shown);
+  FormKit::Show(btn, !shown);
+  FormKit::Show(haveLabel, shown);
   itemConf = row;
 }
 
@@ -318,15 +310,15 @@ void UITitle::OnSelTab(widgets::Toggle* tab) {
   if (!tab) return;
   const std::string& name = tab->gameObject()->name();
   const bool total = name == titleTotal;
-  TtSetActive(GoTotal.Get(), total);
-  TtSetActive(GoDetail.Get(), !total);
-  TtSetActive(GoFragrance.Get(), name == titleB);
-  TtSetActive(mDisplay.Get(), total);
+  FormKit::Show(GoTotal, total);
+  FormKit::Show(GoDetail, !total);
+  FormKit::Show(GoFragrance, name == titleB);
+  FormKit::Show(mDisplay, total);
   if (total) _ShowTotal();
   else if (name == titleA) showDetail(4201);
   else if (name == titleB) {
     const ItemPackage* bag = ItemPackage::Cur();
-    TtSetText(txtFragrance, std::to_string(bag ? bag->GetAromaNum() : 0));
+    FormKit::SetText(txtFragrance, std::to_string(bag ? bag->GetAromaNum() : 0));
     showDetail(4202);
   } else if (name == titleC) {
     showDetail(4203);
@@ -335,21 +327,21 @@ void UITitle::OnSelTab(widgets::Toggle* tab) {
 
 void UITitle::_ShowTotal() {
   const MainRole* me = PlayerManager::CurMainRole();
-  TtSetText(txtName, me ? me->mRoleInfo.name() : std::string());
+  FormKit::SetText(txtName, me ? me->mRoleInfo.name() : std::string());
   std::string lines;
   for (const auto& [attrName, total] : TitleUtils::getAttrTotal())
     lines += TextFormat::Format("[7193d5]{0}：[-][00fa5f]{1}[-]", attrName, total) + "\n";
-  TtSetText(txtAttr, lines);
+  FormKit::SetText(txtAttr, lines);
   if (widgets::Sprite* icon = titleIcon.Get()) {
-    TtSetActive(icon, false);
+    FormKit::Show(icon, false);
     const int32_t idx = TitleUtils::ShownTitleIdx();
     if (idx > 0 && TitleUtils::findMyTitle(idx)) {
       ItemProMgr::Row row = ItemProMgr::Instance().Find(idx);
       UITitleIcon::Show(icon, row, Animated(row));
-      TtSetActive(icon, true);
+      FormKit::Show(icon, true);
     }
   }
-  TtSetText(fightValueLabel,
+  FormKit::SetText(fightValueLabel,
             TextFormat::Format("{0}/{1}", TitleUtils::getAllFightVal(true), TitleUtils::getAllFightVal(false)));
 }
 
