@@ -49,6 +49,10 @@ constexpr const char* kBornText = R"(<BornEffectList>
   <CurveData name="side"><pt xyz="0,0,0" /><pt xyz="2,0,0" /><pt xyz="0,0,0" /></CurveData>
   <BornEffect name="test_born"><Player delay="0.2" /><Effect file="Prefab/Effect/born/BornSmoke" />
     <Curve name="side" duration="1" /></BornEffect>
+  <CurveData name="dot"><pt xyz="2,0,0" /></CurveData>
+  <CurveData name="line"><pt xyz="0,0,0" /><pt xyz="2,0,0" /></CurveData>
+  <BornEffect name="dot_born"><Curve name="dot" duration="1" /></BornEffect>
+  <BornEffect name="line_born"><Curve name="line" duration="1" /></BornEffect>
 </BornEffectList>)";
 
 constexpr const char* kDieText = R"(<DieEffectList>
@@ -182,6 +186,27 @@ TEST_F(SpawnDeathFightTest, AMonsterSpawnsInHiddenThenHopsAlongTheMirroredCurveB
   ASSERT_TRUE(PumpUntil([&] { return imp->gameObject()->GetComponent<PlayerBornEffect>() == nullptr; }));
   EXPECT_NEAR(imp->GetPos().x, start.x, 1e-4f) << "back at the spawn point when the curve's time is up";
   EXPECT_TRUE(model->activeSelf());
+}
+
+// A curve needs two points to move along: one point leaves the monster where it spawned.
+TEST_F(SpawnDeathFightTest, ACurveOfOnePointMovesNothingAndOneOfTwoPointsMoves) {
+  ASSERT_NO_FATAL_FAILURE(Enter());
+  struct Case {
+    const char* born;
+    float x;
+    bool moves;
+  };
+  for (const Case& c : {Case{"dot_born", 6, false}, Case{"line_born", 10, true}}) {
+    PlayerMain* imp = Imp(c.x, c.born);
+    ASSERT_NE(imp, nullptr) << c.born;
+    const engine::Vector3 start = imp->GetPos();
+    Frames(25, 0.02f);  // half the curve's second
+    if (c.moves) {
+      EXPECT_NEAR(imp->GetPos().x, start.x - 1, 0.2f) << c.born << ": half way, mirrored";
+    } else {
+      EXPECT_NEAR(imp->GetPos().x, start.x, 1e-4f) << c.born;
+    }
+  }
 }
 
 TEST_F(SpawnDeathFightTest, AnUnknownSpawnInIsLoggedAndOneOutsideAFightStaysIdle) {
