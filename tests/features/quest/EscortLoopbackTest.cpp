@@ -360,6 +360,65 @@ TEST_F(EscortLoopbackTest, RobberyPreviewsTheLootAndRefusesOrSends) {
 // A bought cart is used once it arrives, and only that cart: other items the bag receives
 // meanwhile are neither used nor discarded; a purchase never answered is given up; the random
 // purchase shows the cart it brought.
+// The carts are the rows of the hidden mall at positions 31 to 94 that serve the section
+// (their least level not above it); of more than four only the last four stay.
+TEST_F(EscortLoopbackTest, TheCartsAreTheLastFourRowsWithinTheirPositionsAndSection) {
+  struct Row {
+    int32_t mall, pos, lvl;
+  };
+  const std::vector<Row> rows = {{111, 31, 0},  {111, 94, 40}, {111, 95, 0}, {111, 30, 0},
+                                 {111, 50, 41}, {115, 60, 0},  {111, 60, 0}, {111, 70, 20}};
+  std::vector<CartRow> table;
+  for (const Row& r : rows) {
+    CartRow c;
+    c.set_mall(r.mall);
+    c.set_pos(r.pos);
+    c.set_limit_lvl_low(r.lvl);
+    table.push_back(c);
+  }
+  const auto positions = [](const std::vector<CartRow>& carts) {
+    std::vector<int32_t> out;
+    for (const CartRow& c : carts) out.push_back(c.pos());
+    return out;
+  };
+  EXPECT_EQ(positions(UITransportSelect::CartsFor(table, 40)), (std::vector<int32_t>{31, 94, 60, 70}));
+  // At section 20 the row of 40 no longer serves: three remain.
+  EXPECT_EQ(positions(UITransportSelect::CartsFor(table, 20)), (std::vector<int32_t>{31, 60, 70}));
+  // At section 41 five serve: the first goes.
+  EXPECT_EQ(positions(UITransportSelect::CartsFor(table, 41)), (std::vector<int32_t>{94, 50, 60, 70}));
+}
+
+// A cart is bought with exactly its price in diamonds, one short is refused; the random
+// purchase asks for the fourth cart's price the same way.
+TEST_F(EscortLoopbackTest, ACartIsBoughtWithExactlyItsPriceInDiamonds) {
+  ASSERT_NE(Town(57), nullptr);
+  auto* form = dynamic_cast<UITransportSelect*>(UITransportLobby::InvokeForm("UITransportSelect"));
+  ASSERT_NE(form, nullptr);
+  Frames(2);
+  const auto entries = form->ShownItems();
+  ASSERT_EQ(entries.size(), 3u);
+  entries[1]->gameObject()->GetComponent<widgets::Toggle>()->SetValue(true);  // 20 diamonds
+  struct Row {
+    bool random;
+    int32_t diamonds;
+    int32_t bought;  // the row bought, 0 for a refusal
+  };
+  for (const Row& r : {Row{false, 19, 0}, Row{false, 20, 32}, Row{true, 39, 0}, Row{true, 40, 34}}) {
+    Give(1, kDiamond, r.diamonds);
+    ClearNotices();
+    if (r.random) form->OnRandomBuy();
+    else form->OnBuy();
+    const auto buys = RequestsOf<Msg::GetItems::Req>(Sync(), "Msg.GetItems.Req");
+    if (r.bought) {
+      ASSERT_EQ(buys.size(), 1u) << r.diamonds;
+      EXPECT_EQ(buys[0].index(), r.bought) << r.diamonds;
+    } else {
+      EXPECT_TRUE(buys.empty()) << r.diamonds;
+      EXPECT_EQ(Shown(), std::vector<std::string>{"钻石不足"}) << r.diamonds;
+    }
+  }
+}
+
 TEST_F(EscortLoopbackTest, CartPurchaseUsesOnlyTheBoughtCart) {
   ASSERT_NE(Town(57), nullptr);
   Give(1, kDiamond, 100);
@@ -583,6 +642,20 @@ TEST_F(EscortLoopbackTest, SectionsListTheRolesLevelsAndChooseOnlyInTheEscortLob
   EXPECT_FALSE(items[0]->picChose->gameObject()->activeSelf());
   for (auto* e : items) e->OnSection();
   EXPECT_TRUE(RequestsOf<Msg::SetCounter::Req>(Sync(), "Msg.SetCounter.Req").empty());
+  // At the top level one entry fewer, and the top section marks the one below it.
+  struct Row {
+    int32_t level;
+    size_t entries;
+    size_t marked;
+  };
+  for (const Row& r : {Row{99, 5, 4}, Row{100, 5, 4}}) {
+    me()->mRoleInfo.set_lvl(r.level);
+    panel->ShowSections();
+    const auto shown = panel->ShownItems();
+    ASSERT_EQ(shown.size(), r.entries) << r.level;
+    for (size_t i = 0; i < shown.size(); ++i)
+      EXPECT_EQ(shown[i]->picChose->gameObject()->activeSelf(), i == r.marked) << r.level << " entry " << i;
+  }
 }
 
 }  // namespace
