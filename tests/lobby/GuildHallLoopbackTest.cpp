@@ -282,7 +282,7 @@ TEST_F(GuildHallLoopbackTest, TappedDungeonMonsterWaitsForTheAnswerToItsOwnReque
     int32_t type;
     bool asks;
   };
-  for (Case c : {Case{12700, true}, Case{12710, true}, Case{12711, false}, Case{0, false}}) {
+  for (Case c : {Case{12700, true}, Case{12710, true}, Case{12699, false}, Case{12711, false}, Case{0, false}}) {
     SCOPED_TRACE(c.type);
     ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString("NpcCounter = " + std::to_string(c.type)));
     if (!GuildLobby::Cur()) {
