@@ -25,6 +25,7 @@
 #include "battle/ArenaRival.h"
 #include "battle/ArenaRoleDataMgr.h"
 #include "battle/Battle_Arena.h"
+#include "battle/RivalFightSteps.h"
 #include "battle/Battle_Dragon.h"
 #include "battle/Battle_GuildWar.h"
 #include "battle/UIBattleArena.h"
@@ -480,6 +481,19 @@ TEST_F(ArenaFightTest, TheTimeLimitAndTheDeathsEachReportTheLevelEndOnce) {
     b->bStopBattleTime = false;
     Frames(2);
     EXPECT_TRUE(Events().empty());
+  }
+}
+
+// The clock runs out on exactly the limit, which stops the battle time; a moment before it
+// runs on.
+TEST_F(ArenaFightTest, TheTimeRunsOutOnExactlyItsLimit) {
+  Battle_Arena* b = EnterArena(Robot(55), true);
+  ASSERT_NE(b, nullptr);
+  for (auto [t, out] : {std::pair{119.99f, false}, {120.0f, true}}) {
+    b->bStopBattleTime = false;
+    b->mBattleTimeEllaps = t;
+    EXPECT_EQ(RivalFightSteps::TimeRanOut(*b, b->TOTAL_TIME), out) << t;
+    EXPECT_EQ(b->bStopBattleTime, out) << t;
   }
 }
 

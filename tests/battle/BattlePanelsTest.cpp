@@ -335,6 +335,11 @@ TEST_F(BattlePanelsTest, StarPanelHidesWithoutConditionsAndCountsFriendlyNPCs) {
   st->RefreshStarCondition();
   EXPECT_EQ(st->cc1.txt->text(), "Allies 0 of 1");
   EXPECT_EQ(st->cc1.pic->spriteName(), "st2");
+  // As many friendly NPCs as asked for is met.
+  Battle::Cur()->mGameScene->mSceneConf.set_cond_arg_2(0);
+  st->RefreshStarCondition();
+  EXPECT_EQ(st->cc1.txt->text(), "Allies 0 of 0");
+  EXPECT_EQ(st->cc1.pic->spriteName(), "st1");
 }
 
 // The allies panel: the first two teammates in roster order, a leaver gone within 0.2 s,
