@@ -9,7 +9,7 @@ PACKAGES=(
   zlib1g-dev libdeflate-dev liblzf-dev libjemalloc-dev
   liblua5.4-dev
   nlohmann-json3-dev libpugixml-dev
-  nettle-dev libcurl4-openssl-dev libicu-dev
+  nettle-dev libssl-dev libicu-dev
   libasio-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   golang-go golang-github-xtaci-kcp-dev

@@ -384,13 +384,20 @@ TEST_F(ResUpdateTest, TheReviewFlagWithTheZoneTagAndACommaDownloadsNothing) {
   }
 }
 
-// Refused at once: four tries with a second's pause between them.
+// Refused at once: four tries with a second's pause between them. The transport reports a
+// refusal at a later frame, so the pauses are measured between the tries.
 TEST_F(ResUpdateTest, AnUnreachableListIsTriedFourTimesASecondApartThenNothingIsQueued) {
   ResUpdate::sBaseUrlOverride = "http://127.0.0.1:1/";
-  double t0 = eng.time().realtimeSinceStartup;
-  RunList();
-  EXPECT_GE(eng.time().realtimeSinceStartup - t0, 3.0 - 1e-9);
-  EXPECT_LE(eng.time().realtimeSinceStartup - t0, 3.3);
+  auto list = Comp().StartCoroutine(Comp().crGetUpdateInfo());
+  std::vector<Try> tries = WatchTries(Comp().wwwVersionIndex, [&] { return list.IsRunning(); }, 30);
+  EXPECT_FALSE(list.IsRunning());
+  ASSERT_EQ(tries.size(), 4u);
+  for (size_t i = 0; i < tries.size(); ++i) {
+    EXPECT_LT(tries[i].end - tries[i].start, 1.0) << i;  // far from the three seconds a silent list gets
+    if (i == 0) continue;
+    EXPECT_GE(tries[i].start - tries[i - 1].end, 1.0 - 1e-9) << i;
+    EXPECT_LE(tries[i].start - tries[i - 1].end, 1.03) << i;
+  }
   EXPECT_TRUE(Comp().lstUpdateFileQueue.empty());
   auto h = StartDownload();
   EXPECT_FALSE(h.IsRunning());

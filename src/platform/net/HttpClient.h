@@ -1,14 +1,14 @@
 #pragma once
-// The engine's web request facility: HTTP GET and POST over libcurl's multi interface.
-// Transfers run inside Poll, which never blocks: the owner calls it once per frame and
-// then reads each request's state. Main thread only. Addresses are http or https (also
-// through redirects); any other scheme fails. An https peer must show a certificate the
-// system trusts for its name.
+// The engine's web request facility: HTTP GET and POST, each request carried by cpp-httplib on
+// a thread of its own. Poll never blocks: the owner calls it once per frame and then reads
+// each request's state, which changes only in Poll. Main thread only. Addresses are http or
+// https (also through redirects); any other scheme fails. An https peer must show a
+// certificate the system trusts for its name.
 //
-// A request finishes with an error text when the transfer fails (curl's message, for
-// example a refused connection) or the server answers with status 400 or above ("<status>
-// <reason>"); otherwise its error text stays empty. Releasing (destroying) a request
-// aborts it if it is still running; requests may outlive their client.
+// A request finishes with an error text when the transfer fails (for example a refused
+// connection) or the server answers with status 400 or above ("<status> <reason>"); otherwise
+// its error text stays empty. Releasing (destroying) a request aborts it if it is still
+// running; requests may outlive their client.
 //
 // A GET may carry a body limit: a response announcing a longer body, or one whose body
 // grows past the limit, is stopped at once (nothing beyond the limit is kept) and finishes
@@ -23,7 +23,8 @@ namespace net {
 class HttpClient;
 namespace detail {
 struct HttpMulti;
-}
+struct Transfer;
+}  // namespace detail
 
 class HttpRequest {
  public:
@@ -47,6 +48,7 @@ class HttpRequest {
 
  private:
   friend class HttpClient;
+  friend struct detail::HttpMulti;
   struct State;
   explicit HttpRequest(std::unique_ptr<State> state);
   std::unique_ptr<State> mState;
@@ -62,13 +64,14 @@ class HttpClient {
   // maxBytes < 0: no limit.
   std::unique_ptr<HttpRequest> Get(const std::string& url, int64_t maxBytes = -1);
   std::unique_ptr<HttpRequest> Post(const std::string& url, std::vector<uint8_t> body);
-  // Advances every transfer as far as it can without waiting and marks finished ones.
+  // Takes what every transfer received since the last poll, without waiting, and marks
+  // finished ones.
   void Poll();
   // Transfers still running.
   int Running() const;
 
  private:
-  std::unique_ptr<HttpRequest> Start(const std::string& url, const std::vector<uint8_t>* body, int64_t maxBytes);
+  std::unique_ptr<HttpRequest> Start(const std::string& url, std::vector<uint8_t>* body, int64_t maxBytes);
   std::shared_ptr<detail::HttpMulti> mMulti;
 };
 

@@ -1,4 +1,4 @@
-// The HTTP client over libcurl's multi interface against a cpp-httplib server on loopback.
+// The HTTP client against a cpp-httplib server on loopback.
 #include "support/FreedPort.h"
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -127,7 +127,7 @@ TEST_F(HttpClientTest, FailuresCarryAnErrorText) {
   const int deadPort = FreedPort();
   struct Case {
     std::string url;
-    std::string error;  // expected text, or a part of it for curl's own messages
+    std::string error;  // expected text, or a part of it for the transport's own messages
     bool exact;
   };
   const Case cases[] = {
@@ -244,6 +244,46 @@ TEST_F(HttpClientTest, OnlyHttpAndHttpsAddressesAreFetched) {
     PollUntilDone(*req);
     EXPECT_FALSE(req->Error().empty()) << url;
     EXPECT_EQ(req->Text(), "") << url;
+  }
+}
+
+// Redirects are followed, wherever their Location points on the web, up to ten of them; a
+// form answered by 303 is not sent again, one answered by 307 is.
+TEST_F(HttpClientTest, RedirectsAreFollowedUpToTen) {
+  mServer.Get(R"(/chain/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+    const int left = std::stoi(req.matches[1]);
+    if (left == 0) res.set_content("end", "text/plain");
+    else res.set_redirect("/chain/" + std::to_string(left - 1));
+  });
+  mServer.Get("/absolute", [this](const httplib::Request&, httplib::Response& res) { res.set_redirect(Url("/hello")); });
+  mServer.Get("/dir/relative", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("there"); });
+  mServer.Get("/dir/there", [](const httplib::Request&, httplib::Response& res) { res.set_content("here", "text/plain"); });
+  mServer.Get("/ask", [](const httplib::Request& req, httplib::Response& res) {
+    if (req.has_param("n")) res.set_content(req.get_param_value("n"), "text/plain");
+    else res.set_redirect("?n=7", 301);
+  });
+  mServer.Post("/seeother", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello", 303); });
+  mServer.Post("/again", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/echo", 307); });
+  mServer.Get("/again", [](const httplib::Request&, httplib::Response& res) { res.set_content("not posted", "text/plain"); });
+  struct Case {
+    std::string path;
+    bool post;
+    std::string text;  // empty: the request fails
+  } cases[] = {
+      {"/chain/10", false, "end"},
+      {"/chain/11", false, ""},
+      {"/absolute", false, "world"},
+      {"/dir/relative", false, "here"},
+      {"/ask", false, "7"},
+      {"/seeother", true, "world"},
+      {"/again", true, "form"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    auto req = c.post ? mClient.Post(Url(c.path), {'f', 'o', 'r', 'm'}) : mClient.Get(Url(c.path));
+    PollUntilDone(*req);
+    EXPECT_EQ(req->Text(), c.text);
+    EXPECT_EQ(req->Error().empty(), !c.text.empty()) << req->Error();
   }
 }
 
