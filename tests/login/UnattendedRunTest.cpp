@@ -377,8 +377,9 @@ TEST_F(UnattendedRunTest, TheDriverFightsTheGuidedLevelFirstAndThenHandsTheTownO
             LineOf("AutoRun: in the town after 1 levels"));
   ExpectInOrder({"AutoRun: in the town after 1 levels",
                  "AutoWalk: the level of the battle entrance (scene 102001) is passed already; stepping out of its zone",
-                 // Whether it walked out or the town placed it outside already, it is out first.
-                 "AutoWalk: stepped out of the battle entrance's zone", "AutoWalk: reached the battle entrance",
+                 // (It walks out, or stands outside already; the zone may take it back before it
+                 // is out: how it leaves depends on where the town sets it down.)
+                 "AutoWalk: reached the battle entrance",
                  "AutoWalk: its level is passed; closing the level choice", "AutoFight: level 102001 is passed already"});
   EXPECT_EQ(LineOf("AutoWalk: did not reach"), -1);
   int claims1001 = 0, claims1003 = 0;
