@@ -344,6 +344,12 @@ TEST_F(AttachmentSessionTest, AShakePushesTheModelToAlternateSidesShrinkingAndAS
   }
   EXPECT_EQ(Self()->GetComponent<PlayerShake>(), nullptr) << "gone after its second";
   EXPECT_EQ(model->localPosition(), engine::Vector3()) << "back at rest";
+  // It ends on the frame that reaches its duration, not the one after.
+  Comp()->ShakeBody(0.25f, 0.2f, 0.1f);
+  Frames(1, 0.125f);
+  EXPECT_NE(Self()->GetComponent<PlayerShake>(), nullptr) << "half way";
+  Frames(1, 0.125f);
+  EXPECT_EQ(Self()->GetComponent<PlayerShake>(), nullptr) << "at exactly its duration";
 }
 
 TEST_F(AttachmentSessionTest, TheShadowTakesTheGroundHeightUnderIt) {
@@ -392,6 +398,15 @@ TEST_F(AttachmentSessionTest, AnAfterImageFadesFromWhiteToTransparentOverASecond
     Frames(4);
     EXPECT_FALSE(g) << "gone once its second has passed";
   }
+  // Exactly at the end of its life a copy still shows; it goes on the frame past it.
+  PlayerGhostStartParam p;
+  p.fLifeTime = 0.25f;
+  engine::Handle<PlayerGhost> g(Comp()->mGhostMgr->PlayCustom(p));
+  ASSERT_TRUE(g);
+  Frames(2, 0.125f);
+  ASSERT_TRUE(g) << "at exactly its life time";
+  Frames(1, 0.125f);
+  EXPECT_FALSE(g);
 }
 
 TEST_F(AttachmentSessionTest, HidingModesAndTheSettingDecideWhatAnAfterImageShows) {
@@ -409,6 +424,16 @@ TEST_F(AttachmentSessionTest, HidingModesAndTheSettingDecideWhatAnAfterImageShow
     PlayerGhost* g = Comp()->mGhostMgr->PlayCustom(p);
     ASSERT_NE(g, nullptr);
     EXPECT_EQ(g->transform()->Find("body")->gameObject()->GetComponent<engine::Renderer>()->enabled(), c.bodyShown);
+    eng->DestroyImmediate(g->gameObject());
+  }
+  // A part drawn exactly at the effects' queue is body, not effect: the copy keeps it.
+  for (auto* r : Model()->GetComponentsInChildren<engine::Renderer>(true)) r->sharedMaterial()->SetRenderQueue(2800);
+  {
+    PlayerGhostStartParam kept;
+    kept.fLifeTime = 7;
+    PlayerGhost* g = Comp()->mGhostMgr->PlayCustom(kept);
+    ASSERT_NE(g, nullptr);
+    EXPECT_NE(g->transform()->Find("body"), nullptr);
     eng->DestroyImmediate(g->gameObject());
   }
   // A model drawn only as effects (the blade on its hand too) leaves nothing to show.

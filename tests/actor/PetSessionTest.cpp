@@ -211,6 +211,51 @@ TEST_F(PetSessionTest, TheFollowStepTeleportsAcceleratesBrakesAndLandsOnTheGoal)
   EXPECT_FLOAT_EQ(pet->GetPos().x, g.x);
 }
 
+// On each line the follow rules draw: the owner stands where the goal falls on x = 0, so the
+// distances below are exact.
+TEST_F(PetSessionTest, TheFollowStartsBlinksAndEndsOnlyPastItsLines) {
+  ToTownWithPet();
+  PetMain* pet = Pet();
+  PlayerMain* self = Self();
+  ASSERT_TRUE(pet && self && pet->mConf && pet->mConf->track);
+  const PetTrackConf& tr = *pet->mConf->track;  // begin 3, follow 2, speed 6, brake 3, blink 15
+  engine::Vector3 o = self->GetPos();
+  o.x = self->GetFace() == ePlayerFaceDir::left ? -tr.followdist : tr.followdist;
+  self->transform()->SetPosition(o);
+  const engine::Vector3 g = GoalOf(*self, tr.followdist);
+  ASSERT_EQ(g.x, 0);
+
+  // Standing: the owner exactly 3 away keeps it standing, farther sets it following.
+  for (float away : {3.0f, 3.25f}) {
+    pet->transform()->SetPosition(o - engine::Vector3(self->GetFace() == ePlayerFaceDir::left ? -away : away, 0, 0));
+    ASSERT_TRUE(pet->SetState(PetMain::PET_STATE_IDLE));
+    pet->DoUpdate(0.01f);
+    EXPECT_EQ(pet->CurState()->Conf().idx, away > 3 ? PetMain::PET_STATE_MOVE : PetMain::PET_STATE_IDLE) << away;
+  }
+
+  struct Case {
+    const char* what;
+    float startDist, lastSpeed;
+    int state;  // after one step of 0.05 s
+  };
+  const Case cases[] = {
+      {"exactly the blink distance: it walks", 15, 0, PetMain::PET_STATE_MOVE},
+      {"braked to exactly 0.4 from faster: it goes on", 0.2f, 1, PetMain::PET_STATE_MOVE},
+      {"braked to 0.25 from faster: it stops", 0.125f, 1, PetMain::PET_STATE_IDLE},
+      {"braked to 0.25 from exactly 0.25: not slowing, it goes on", 0.125f, 0.25f, PetMain::PET_STATE_MOVE},
+      {"braked to 0.25 from 0.3: it stops", 0.125f, 0.3f, PetMain::PET_STATE_IDLE},
+  };
+  for (const Case& c : cases) {
+    pet->transform()->SetPosition(g - engine::Vector3(c.startDist, 0, 0));
+    ASSERT_TRUE(pet->SetState(PetMain::PET_STATE_MOVE));
+    auto* mv = dynamic_cast<PetState_Move*>(pet->CurState());
+    ASSERT_NE(mv, nullptr) << c.what;
+    mv->fLastSpeed = c.lastSpeed;
+    pet->DoUpdate(0.05f);
+    EXPECT_EQ(pet->CurState()->Conf().idx, c.state) << c.what;
+  }
+}
+
 TEST_F(PetSessionTest, StatesFacingAndTimelineFollowTheirRules) {
   ToTownWithPet();
   PetMain* pet = Pet();

@@ -94,10 +94,11 @@ TEST_F(Batches, AMissingTemplateOrComponentLeavesAnEffectUnbatched) {
 
 class Emitter : public Batches {
  protected:
-  engine::GameObject* Make(int mode, float rate, float end = 2) {
+  engine::GameObject* Make(int mode, float rate, float end = 2, float begin = 0) {
     return FxTest::Make(R"({"name": "E", "components": [{"type": "EfBatchWorldEmitter", "fields": {
         "sBatchName": "world", "eMode": )" + std::to_string(mode) + R"(, "fEmitRate": )" + std::to_string(rate) +
-                        R"(, "fEndTime": )" + std::to_string(end) + R"(, "vDir": [0, 1, 0], "fLifeTime": 100}}]})");
+                        R"(, "fBeginTime": )" + std::to_string(begin) + R"(, "fEndTime": )" + std::to_string(end) +
+                        R"(, "vDir": [0, 1, 0], "fLifeTime": 100}}]})");
   }
   std::vector<Particle> World() {
     auto* b = BatchPSMgr::Instance().GetPS_World("world");
@@ -136,6 +137,20 @@ TEST_F(Emitter, ByTimeRateFiveEmitsOneEachFifthOfASecondAlongThePathAndStopsAfte
   // The grid time 0.2 falls at the end of the second frame, between x = 0 and 0.1.
   ASSERT_GE(pts.size(), 2u);
   EXPECT_NEAR(pts[1].position.x, 0.1f, 1e-3);
+}
+
+// The window holds both its ends: the frame whose age is exactly the begin emits the grid
+// times missed since 0, the frame exactly at the end still emits.
+TEST_F(Emitter, ByTimeTheWindowHoldsItsBeginAndItsEnd) {
+  Make(0, 4, 1.0f, 0.5f);
+  struct Step {
+    float age;
+    size_t count;
+  };
+  for (const Step& s : std::vector<Step>{{0.25f, 0}, {0.5f, 2}, {0.75f, 3}, {1.0f, 4}, {1.25f, 4}}) {
+    eng->Step(0.25f);
+    EXPECT_EQ(World().size(), s.count) << "age " << s.age;
+  }
 }
 
 TEST_F(Emitter, WithoutABatchOrWithRateZeroNothingIsEmitted) {

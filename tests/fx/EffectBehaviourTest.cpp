@@ -53,6 +53,8 @@ TEST_F(Behaviours, AttractionRemovesAParticleThatReachesTheRadiusWithinTheStepAn
       {2, 0.9f, true, {2, 0, 0}},     // 0.2 + 0.9 >= 1: straight at the target at speed 2
       {0, 0.9f, false, {}},           // pulled: 0.81 < 1
       {0, 3.0f, true, {0.03f, 0, 0}}, // pulled by 3 × 0.1 × 0.1
+      {5, 0.5f, true, {5, 0, 0}},     // 0.5 + 0.5 exactly on the radius: kept
+      {0, 1.0f, true, {0.01f, 0, 0}}, // pulled from exactly the radius: kept
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "speed " << c.speed << " at " << c.distance);
@@ -201,6 +203,9 @@ TEST_F(Ribbon, HalfWayTheTrailHoldsTheHeadAndOneSampleBehindAtFullAlpha) {
   EXPECT_EQ(std::vector<int>(m.triangles.begin(), m.triangles.begin() + 7), (std::vector<int>{0, 1, 2, 2, 1, 3, 0}));
   EXPECT_EQ(r->GetComponent<engine::Renderer>()->material()->GetColor("_TintColor").a, 1.0f);
   EXPECT_FALSE(r->IsEnded());
+  r->UpdateRibbon(0.5f);
+  EXPECT_FALSE(r->IsEnded()) << "at exactly its duration";
+  EXPECT_GT(MeshOf(r).vertexCount(), 0);
   r->UpdateRibbon(0.6f);
   EXPECT_TRUE(r->IsEnded());
   EXPECT_EQ(MeshOf(r).vertexCount(), 0);

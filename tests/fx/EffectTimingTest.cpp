@@ -12,6 +12,8 @@
 #include "fx/EfObjOnce.h"
 #include "fx/EfOverlay.h"
 #include "fx/EfPersistObj.h"
+#include "fx/EfPet.h"
+#include "fx/EffectAutoDel.h"
 #include "fx/EfSubTiming.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Transform.h"
@@ -25,19 +27,36 @@ constexpr const char* kSheet = R"({"name": "Sheet", "components": [{"type": "EfO
 constexpr const char* kLoopSheet = R"({"name": "LoopSheet", "components": [{"type": "EfObjOnce"}],
   "children": [{"name": "Quad", "components": [{"type": "Renderer", "fields": {"shaders": ["Effect/Additive"]}},
     {"type": "EfTextureFrameAnimation", "fields": {"nTextureSplitX": 4, "nTextureSplitY": 2, "fSecPerFrame": 0.03, "bLoop": true}}]}]})";
+constexpr const char* kDelaySheet = R"({"name": "DelaySheet", "components": [{"type": "EfObjOnce"}],
+  "children": [{"name": "Quad", "components": [{"type": "Renderer", "fields": {"shaders": ["Effect/Additive"]}},
+    {"type": "EfTextureFrameAnimation", "fields": {"nTextureSplitX": 4, "nTextureSplitY": 2, "fSecPerFrame": 0.03, "fDelaySec": 0.125}}]}]})";
 constexpr const char* kParts = R"({"name": "Parts", "components": [{"type": "EfObjOnce", "fields": {"fLifeSpan": 1}},
     {"type": "Animator", "fields": {"controller": "Parts"}}],
   "children": [{"name": "Ps", "components": [{"type": "ParticleSystem"}]},
                {"name": "Move", "components": [{"type": "EfAnim", "fields": {"cvX": [[0, 0, 1, 1], [1, 1, 1, 1]]}}]},
                {"name": "Target"},
                {"name": "Window", "components": [{"type": "EffectChildTimeCtrl",
-                  "fields": {"goTarget": {"ref": "Target"}, "fEnableTime": 0.2, "fDisableTime": 0.5}}]}]})";
+                  "fields": {"goTarget": {"ref": "Target"}, "fEnableTime": 0.25, "fDisableTime": 0.5}}]}]})";
 constexpr const char* kPersist = R"({"name": "Persist", "components": [{"type": "EfPersistObj",
     "fields": {"fFadeInDuration": 0.3, "fFadeOutDuration": 0.5}}],
   "children": [{"name": "Glow", "components": [{"type": "Renderer", "fields": {"shaders": ["Effect/Additive"], "tintColor": [1, 0.5, 0.2, 0.8]}}]},
                {"name": "Ps", "components": [{"type": "ParticleSystem"}]}]})";
+// Fades a float holds exactly, for the frames that end each fade on the line.
+constexpr const char* kPersistExact = R"({"name": "PersistExact", "components": [{"type": "EfPersistObj",
+    "fields": {"fFadeInDuration": 0.25, "fFadeOutDuration": 0.5}}],
+  "children": [{"name": "Glow", "components": [{"type": "Renderer", "fields": {"shaders": ["Effect/Additive"], "tintColor": [1, 0.5, 0.2, 0.8]}}]}]})";
+constexpr const char* kPersistNoIn = R"({"name": "PersistNoIn", "components": [{"type": "EfPersistObj",
+    "fields": {"fFadeInDuration": 0, "fFadeOutDuration": 0.5}}],
+  "children": [{"name": "Glow", "components": [{"type": "Renderer", "fields": {"shaders": ["Effect/Additive"], "tintColor": [1, 0.5, 0.2, 0.8]}}]}]})";
+constexpr const char* kPersistNoOut = R"({"name": "PersistNoOut", "components": [{"type": "EfPersistObj",
+    "fields": {"fFadeInDuration": 0.25, "fFadeOutDuration": 0}}],
+  "children": [{"name": "Glow", "components": [{"type": "Renderer", "fields": {"shaders": ["Effect/Additive"], "tintColor": [1, 0.5, 0.2, 0.8]}}]}]})";
+constexpr const char* kAutoDel = R"({"name": "AutoDel", "components": [{"type": "EffectAutoDel", "fields": {"fDisableTime": 0.25}}]})";
+constexpr const char* kPetMirror = R"({"name": "PetMirror", "components": [{"type": "EfPet", "fields": {"bUseMirror": true}}]})";
+constexpr const char* kPetTurn = R"({"name": "PetTurn", "components": [{"type": "EfPet"}]})";
+constexpr const char* kPetStill = R"({"name": "PetStill", "components": [{"type": "EfPet", "fields": {"bFollowFace": false, "bFollowPos": false}}]})";
 constexpr const char* kOverlay = R"({"name": "Overlay", "components": [{"type": "EfOverlay",
-    "fields": {"fLifeSpan": 0.4, "fOpagueStartSec": 0.1, "fOpagueEndSec": 0.2}}]})";
+    "fields": {"fLifeSpan": 0.4, "fOpagueStartSec": 0.125, "fOpagueEndSec": 0.25}}]})";
 constexpr const char* kOptional = R"({"name": "Optional", "components": [{"type": "EfAct", "fields": {"CanOptimizeOtherEffect": true}}]})";
 constexpr const char* kFading = R"({"name": "Fading", "components": [{"type": "EfObjOnce", "fields": {"bDeactivateMeshByAlpha": true}}],
   "children": [{"name": "Body", "components": [{"type": "Renderer", "fields": {"shaders": ["Effect/Alpha"], "mainColor": [1, 1, 1, 1]}}]},
@@ -54,7 +73,9 @@ class EffectTimingTest : public EffectFixture {
  protected:
   void SetUp() override {
     EffectFixture::SetUp();
-    Ship({{"Sheet", kSheet}, {"LoopSheet", kLoopSheet}, {"Parts", kParts}, {"Persist", kPersist}, {"ActPs", kActPs},
+    Ship({{"Sheet", kSheet}, {"LoopSheet", kLoopSheet}, {"DelaySheet", kDelaySheet}, {"Parts", kParts},
+          {"PersistExact", kPersistExact}, {"PersistNoIn", kPersistNoIn}, {"PersistNoOut", kPersistNoOut},
+          {"AutoDel", kAutoDel}, {"PetMirror", kPetMirror}, {"PetTurn", kPetTurn}, {"PetStill", kPetStill}, {"Persist", kPersist}, {"ActPs", kActPs},
           {"ActMesh", kActMesh}, {"Overlay", kOverlay}, {"Optional", kOptional},
           {"Fading", kFading}, {"Follow", kFollow}, {"Bound", kBound}});
   }
@@ -91,7 +112,8 @@ TEST_F(EffectTimingTest, ATextureSheetShowsTheFrameOfTheEffectClockAndHidesWhenP
     const char* tmpl;
     float t;
     bool shown;
-    float u, v;
+    float u, v;  // u < 0: frame 0, which writes no offset
+    float updateScale = 1;
   };
   const std::vector<Row> rows = {
       {"Sheet", 0.05f, true, 0.25f, 0.5f},
@@ -100,15 +122,22 @@ TEST_F(EffectTimingTest, ATextureSheetShowsTheFrameOfTheEffectClockAndHidesWhenP
       {"Sheet", 0.3f, false, 0, 0},
       // The 0.01 s shift wraps a looping sheet at time 0 to its last frame.
       {"LoopSheet", 0.0f, true, 0.75f, 0.0f},
+      // A delayed sheet is hidden before its delay and shows from exactly its delay.
+      {"DelaySheet", 0.0625f, false, 0, 0},
+      {"DelaySheet", 0.125f, true, -1, 0},
+      // A part whose scale is not positive leaves the sheet as it was made.
+      {"Sheet", 0.3f, true, -1, 0, 0},
+      {"Sheet", 0.3f, false, 0, 0, 0.5f},
   };
   for (const Row& r : rows) {
     engine::GameObject* go = Spawn(r.tmpl);
     ASSERT_NE(go, nullptr);
     auto* ef = go->GetComponent<EfObjOnce>();
     ef->mUpdateMode = eTimeUpdateMode::component;
+    go->transform()->Find("Quad")->gameObject()->GetComponent<EfTextureFrameAnimation>()->fUpdateTimeScale = r.updateScale;
     Frames(1, r.t);
-    EXPECT_EQ(QuadRenderer(go).enabled(), r.shown) << r.tmpl << " at " << r.t;
-    if (r.shown) {
+    EXPECT_EQ(QuadRenderer(go).enabled(), r.shown) << r.tmpl << " at " << r.t << " scale " << r.updateScale;
+    if (r.shown && r.u >= 0) {
       EXPECT_FLOAT_EQ(QuadMaterial(go).GetTextureOffset("_MainTex").x, r.u) << r.t;
       EXPECT_FLOAT_EQ(QuadMaterial(go).GetTextureOffset("_MainTex").y, r.v) << r.t;
       EXPECT_FLOAT_EQ(QuadMaterial(go).GetTextureScale("_MainTex").x, 0.25f);
@@ -159,9 +188,9 @@ TEST_F(EffectTimingTest, AnEffectEndsOnTheFirstStepAfterItsLifeSpanAndItsWindowK
     bool target;
     bool playing;
   };
-  // 0.25 inside the window; exactly 0.5 keeps the state; 0.625 past it; exactly 1 still
-  // plays; the step after ends the effect.
-  for (const Step& s : std::vector<Step>{{0.25f, true, true}, {0.25f, true, true}, {0.125f, false, true},
+  // Exactly 0.25 keeps it hidden; 0.375 inside the window; exactly 0.5 keeps the state;
+  // 0.625 past it; exactly 1 still plays; the step after ends the effect.
+  for (const Step& s : std::vector<Step>{{0.25f, false, true}, {0.125f, true, true}, {0.125f, true, true}, {0.125f, false, true},
                                          {0.375f, false, true}, {0.0625f, false, false}}) {
     ef->EffectUpdateManual(s.dt, 1);
     EXPECT_EQ(target->activeSelf(), s.target) << ef->fTimeEllaps;
@@ -225,6 +254,81 @@ TEST_F(EffectTimingTest, APersistentEffectHoldsItsFadeAtScaleZeroAndStaysFiniteI
   }
 }
 
+TEST_F(EffectTimingTest, APersistentEffectChangesStateOnTheFrameItsFadeIsFull) {
+  struct Row {
+    const char* tmpl;
+    eEfState atStart;
+    int framesIn;   // frames of 0.125 s until normal
+    int framesOut;  // frames of 0.125 s after the fade-out until it is off
+  };
+  for (const Row& r : std::vector<Row>{{"PersistExact", eEfState::fade_in, 2, 4},
+                                       {"PersistNoIn", eEfState::normal, 0, 4},
+                                       {"PersistNoOut", eEfState::fade_in, 2, 0}}) {
+    SCOPED_TRACE(r.tmpl);
+    engine::GameObject* go = Spawn(r.tmpl);
+    ASSERT_NE(go, nullptr);
+    auto* p = go->GetComponent<EfPersistObj>();
+    EXPECT_EQ(p->estate, r.atStart);
+    for (int i = 1; i <= r.framesIn; ++i) {
+      Frames(1, 0.125f);
+      EXPECT_EQ(p->estate, i < r.framesIn ? eEfState::fade_in : eEfState::normal) << i;
+    }
+    Frames(1, 0.125f);
+    EXPECT_NEAR(GlowAlpha(go), 0.8f, 1e-5) << "full once the fade-in ends; untouched without a fade-out";
+    p->EffectFadeOut();
+    for (int i = 1; i <= r.framesOut; ++i) {
+      EXPECT_TRUE(go->activeSelf()) << i;
+      Frames(1, 0.125f);
+    }
+    EXPECT_FALSE(go->activeSelf());
+    EXPECT_TRUE(p->IsEnded());
+    eng->DestroyImmediate(go);
+  }
+}
+
+TEST_F(EffectTimingTest, AnAutoDeletedEffectGoesOnTheFrameItsTimeIsReached) {
+  engine::Handle<engine::GameObject> go(Spawn("AutoDel"));
+  ASSERT_TRUE(go);
+  Frames(1, 0.125f);
+  EXPECT_TRUE(go) << "0.125 of 0.25 s";
+  Frames(1, 0.125f);
+  EXPECT_FALSE(go) << "destroyed at exactly 0.25 s";
+}
+
+TEST_F(EffectTimingTest, APetEffectTurnsOrMirrorsForItsFacingAndFollowsItsBone) {
+  engine::GameObject* bone = eng->CreateGameObject("PetBone");
+  bone->transform()->SetPosition(engine::Vector3(1, 2, 3));
+  struct Row {
+    const char* tmpl;
+    int face;
+    float yaw;
+    float zScale;  // the scale starts at 2: kept where the facing turns instead
+    bool follows;
+  };
+  for (const Row& r : std::vector<Row>{{"PetMirror", 1, 90, -1, true},
+                                       {"PetMirror", 2, 90, 1, true},
+                                       {"PetTurn", 1, -90, 2, true},
+                                       {"PetTurn", 2, 90, 2, true},
+                                       {"PetStill", 1, 0, 2, false}}) {
+    engine::GameObject* go = Spawn(r.tmpl);
+    ASSERT_NE(go, nullptr);
+    auto* ef = go->GetComponent<EfPet>();
+    ef->mUpdateMode = eTimeUpdateMode::component;
+    ef->eFace = r.face;
+    ef->trFollowPos = bone->transform();
+    go->transform()->SetLocalScale(engine::Vector3(2, 2, 2));
+    Frames(1, 0.01f);
+    const engine::Vector3 fwd = go->transform()->localRotation() * engine::Vector3(0, 0, 1);
+    const float rad = r.yaw * 3.14159265f / 180;
+    EXPECT_NEAR(fwd.x, std::sin(rad), 1e-4) << r.tmpl << " face " << r.face;
+    EXPECT_NEAR(fwd.z, std::cos(rad), 1e-4) << r.tmpl << " face " << r.face;
+    EXPECT_FLOAT_EQ(go->transform()->localScale().z, r.zScale) << r.tmpl << " face " << r.face;
+    EXPECT_FLOAT_EQ(go->transform()->position().x, r.follows ? 1 : 0) << r.tmpl;
+    EXPECT_FLOAT_EQ(go->transform()->position().z, r.follows ? 3 : 0) << r.tmpl;
+    eng->DestroyImmediate(go);
+  }
+}
+
 TEST_F(EffectTimingTest, AnActEffectFacingLeftTurnsWithParticlesAndMirrorsWithoutThem) {
   struct Row {
     const char* tmpl;
@@ -257,7 +361,8 @@ TEST_F(EffectTimingTest, AnOverlayIsOpaqueInsideItsWindowAndItsRootDropsItOncePl
     float dt;
     bool opaque;
   };
-  for (const Step& s : std::vector<Step>{{0.0625f, false}, {0.0625f, true}, {0.0625f, true}, {0.125f, false}}) {
+  // Opaque from exactly its start to exactly its end.
+  for (const Step& s : std::vector<Step>{{0.0625f, false}, {0.0625f, true}, {0.0625f, true}, {0.0625f, true}, {0.0625f, false}}) {
     Frames(1, s.dt);
     EXPECT_EQ(root->IsBGOpague(), s.opaque) << root->lstObj[0]->fTimeEllaps;
   }

@@ -190,6 +190,31 @@ TEST_F(HitEffectsTest, TheScanStopsAtTheFirstEffectStillShown) {
   EXPECT_EQ(mgr.epInactiveEff.Count(), 4);
 }
 
+// Each kind plays on through exactly its life span and ends on the step past it; the scan
+// waits until more than a tenth of a second has gathered.
+TEST_F(HitEffectsTest, AnEffectEndsOnlyPastItsLifeSpanAndTheScanOnlyPastATenth) {
+  struct Row {
+    const char* file;
+    float life;
+  };
+  for (const Row& r : std::vector<Row>{{"HitBlast01", 0.5f}, {"HitLink01", 0.3f}, {"HitSpark01", 0.4f}}) {
+    Hit(r.file);
+    engine::GameObject* fx = mgr.lstActiveHitEff.back().Get();
+    ASSERT_NE(fx, nullptr) << r.file;
+    eng->Step(r.life / 2);
+    eng->Step(r.life / 2);
+    EXPECT_TRUE(fx->activeSelf()) << r.file << " at exactly its life span";
+    eng->Step(1.0f / 1024);
+    EXPECT_FALSE(fx->activeSelf()) << r.file << " past it";
+  }
+  mgr.Update(0.05f);
+  mgr.Update(0.05f);
+  EXPECT_EQ(mgr.lstActiveHitEff.size(), 3u) << "a tenth gathered: no scan yet";
+  mgr.Update(1.0f / 1024);
+  EXPECT_TRUE(mgr.lstActiveHitEff.empty());
+  EXPECT_EQ(mgr.epInactiveEff.Count(), 3);
+}
+
 // A pooled stand-alone effect runs its whole life again, its particles from the start.
 TEST_F(HitEffectsTest, AReusedStandAloneEffectStartsItsLifeAgain) {
   Hit("HitSpark01");

@@ -261,6 +261,7 @@ TEST_F(FreeFlyTest, ALaunchKeepsItsSpeedBetweenTheBoundsAndDropsDepth) {
       {"only in depth: no speed", {0, 0, 7}, {0, 0, 0}},
       {"between the bounds: kept", {3, 4, 9}, {3, 4, 0}},
       {"barely moving: kept", {0.005f, 0, 0}, {0.005f, 0, 0}},
+      {"exactly the least speed raised: kept", {0.01f, 0, 0}, {0.01f, 0, 0}},
       {"fast diagonal: cut along it", {-30, 40, 0}, {-3.6f, 4.8f, 0}},
   };
   for (const Case& c : cases) {

@@ -267,6 +267,33 @@ TEST_F(EscortLobbyLoopbackTest, CartsFollowServerTimeAndLeaveInTheirSafeTime) {
   EXPECT_NEAR(X(502), target, 1.5f);
 }
 
+// A 600 s escort still runs in its last second and has ended at 600; it is safe from
+// exactly 600 - 30 s on. The clock runs on: a case whose second turned is taken again.
+TEST_F(EscortLobbyLoopbackTest, AnEscortRunsUntilItsLengthAndIsSafeFromItsSafeTime) {
+  LoginAt(57, 40);
+  EnterLobby();
+  TransportLobby* m = TransportLobby::Cur();
+  ASSERT_NE(m, nullptr);
+  struct Case {
+    int32_t ago;
+    bool ended, safe;
+  };
+  const Case cases[] = {{569, false, false}, {570, false, true}, {599, false, true}, {600, true, true}};
+  for (const Case& c : cases) {
+    bool seen = false;
+    for (int tries = 0; tries < 10 && !seen; ++tries) {
+      const int32_t now = GameTime::CurServerTime();
+      const Def::Event e = Escort(700, kQuest, now - c.ago);
+      const bool ended = m->IsEscortEnded(e), safe = m->IsEscortInSafeTime(e);
+      if (GameTime::CurServerTime() != now) continue;
+      seen = true;
+      EXPECT_EQ(ended, c.ended) << c.ago << " s ago";
+      EXPECT_EQ(safe, c.safe) << c.ago << " s ago";
+    }
+    EXPECT_TRUE(seen) << c.ago;
+  }
+}
+
 // The visible-player setting caps the carts with the main role counted: "few" keeps four
 // besides the main role whatever the events; stored values outside the table are clamped.
 TEST_F(EscortLobbyLoopbackTest, TheVisibleLimitCapsTheCarts) {
@@ -293,6 +320,26 @@ TEST_F(EscortLobbyLoopbackTest, TheVisibleLimitCapsTheCarts) {
   // A setting changed in the lobby waits for the next entry.
   eng->prefs().SetInt("LobbyModelNum", 3);
   EXPECT_EQ(TransportLobby::Cur()->GetScene()->MaxNonNPCPlayerNum(), 5);
+}
+
+// Beyond a visible limit of 15, no more than ten characters are asked for and shown, the
+// main role counted.
+TEST_F(EscortLobbyLoopbackTest, AtMostTenCharactersAreAskedForUnderALargerVisibleLimit) {
+  LoginAt(57, 40);
+  eng->prefs().SetInt("LobbyModelNum", 3);
+  EnterLobby();
+  std::vector<Def::Event> evts;
+  for (int64_t id = 600; id < 612; ++id) evts.push_back(Escort(id, kQuest, kNow - 60));
+  const std::set<int64_t> asked = Deliver(evts);
+  EXPECT_EQ(asked.size(), 9u);
+  Answer(asked);
+  EXPECT_EQ(Others(), 9);
+  // An escort answer asks again for every shown escort, past the running limit, but the ten
+  // already there leave room for none.
+  Msg::SetEvent::Res set;
+  set.set_evt(TransportLobby::EVENT_OPER_ESCORT);
+  Send("Msg.SetEvent.Res", set);
+  EXPECT_TRUE(Asked(Sync()).empty());
 }
 
 // The main role's own escort shows as its copy of id 0; a tap on it or on the main role does
@@ -433,6 +480,25 @@ TEST_F(EscortLobbyLoopbackTest, TheHubStatusFollowsTheEscortQuest) {
   EXPECT_EQ(hub->_curStatus, UITransportLobby::eTransportStatus::success);
   EXPECT_EQ(Text(hub->txtRemainTime), "运镖已完成");
   EXPECT_TRUE(Logged("Escort status: 运镖已完成"));
+}
+
+// The startable-escort notice shows while fewer tickets are used than allowed.
+TEST_F(EscortLobbyLoopbackTest, TheStartNoticeShowsWhileTicketsAreLeft) {
+  LoginAt(57, 40);
+  Config::CounterBase cb;
+  cb.add_item()->set_idx(TransportLobby::CONST_ESCORT_SAFE_TIME);
+  cb.mutable_item(0)->set_val(kSafe);
+  cb.add_item()->set_idx(15012);
+  cb.mutable_item(1)->set_val(2);
+  ASSERT_TRUE(ServerConfigMgr::SetConfigFromBuffer(901, cb.SerializeAsString()));
+  EnterLobby();
+  UITransportLobby* hub = Hub();
+  ASSERT_TRUE(hub && hub->goNotifyTransport);
+  for (auto [used, shown] : {std::pair{1, true}, {2, false}, {0, true}}) {
+    Counter(15012, used);
+    hub->EscortNotif();
+    EXPECT_EQ(hub->goNotifyTransport->activeSelf(), shown) << used << " of 2 tickets used";
+  }
 }
 
 // The reward panel's deduction label tells what the robberies took: with counter 11000500 at

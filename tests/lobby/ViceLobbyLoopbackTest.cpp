@@ -402,7 +402,11 @@ TEST_F(ViceLobbyTest, BattleEntrancesFollowTheDominationsTimes) {
     int32_t minutes = 30;
   } cases[] = {
       {"10 s before the start", 0, 10, "T769"},
+      {"exactly at the start, not yet started", 0, 0, "T769"},
+      {"a second past the start without the state's change", 0, -1, "T770"},
       {"25 minutes in", 1, -25 * 60, nullptr},
+      {"the end's own second", 1, -30 * 60, nullptr},
+      {"a second past the end", 1, -30 * 60 - 1, "T770"},
       {"31 minutes after the start", 1, -31 * 60, "T770"},
       {"no timer row today", 1, -1000000, "T770"},
       {"31 minutes into a length past the int range in seconds", 1, -31 * 60, nullptr, INT32_MAX},

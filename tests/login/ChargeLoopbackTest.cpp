@@ -191,6 +191,7 @@ TEST_F(ChargeLoopbackTest, APriceSplitsIntoPackagesInOneDescendingWalk) {
       {356, {2, 7}},           // 328, then of the 28 left only one 6: the walk ends at the last row
       {1400, {1, 1, 5, 7}},    // above the highest twice, then 98 and 6 of the 104 left
       {234, {3, 100, 7}},      // 198 + 30 + 6
+      {60, {100}},             // 30, then the 30 left is not below its row's 30: the walk ends
   };
   for (const Case& c : cases) EXPECT_EQ(Split(c.price), c.idx) << c.price;
   // Bought once, the special package gives way to its price twin.

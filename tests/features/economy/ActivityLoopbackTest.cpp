@@ -279,7 +279,8 @@ TEST_F(ActivityLoopbackTest, TheEventFormBuildsOneStageButtonPerEntranceAndStart
   }
   SceneConfMgr::Instance().mSceneEntrance = entrances;
   auto scenes = std::make_shared<Config::SceneBase>(*SceneConfMgr::Instance().mSceneBaseConf);
-  for (auto [idx, lvl] : {std::pair{701, 1}, {702, 30}, {703, 1}, {801, 1}}) {
+  // Against the role's level 10: below it, above it, and exactly on it (703 may start).
+  for (auto [idx, lvl] : {std::pair{701, 1}, {702, 30}, {703, 10}, {801, 1}}) {
     auto* r = scenes->add_item();
     r->set_idx(idx);
     r->set_name("Stage " + std::to_string(idx));
@@ -324,6 +325,7 @@ TEST_F(ActivityLoopbackTest, TheEventFormBuildsOneStageButtonPerEntranceAndStart
   EXPECT_EQ(high->txtLimit->text(), "level 30");
   EXPECT_EQ(high->txtReward->text(), "7020");
   EXPECT_FALSE(form->lstGoldPve[0]->bLimitLevel);
+  EXPECT_FALSE(form->lstGoldPve[2]->bLimitLevel);
 
   Sync();
   ClearNotices();

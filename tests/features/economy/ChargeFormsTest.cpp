@@ -170,6 +170,13 @@ TEST_F(ChargeFormsTest, ARoleThatNeverChargedSeesTheButtonAndTheFormOpensTheChar
   EXPECT_TRUE(Names(Sync()).empty()) << "no item request without the gift";
   form->arRewards[0]->OnClick();
   EXPECT_EQ(HubOpened(), "charge;view5;");
+  // A charge total of exactly 1 is a charge: the next refresh takes the button.
+  Def::Counter charged;
+  charged.set_type(UILobbyFirstChargeBtn::COUNTER_CHARGE_TOTAL);
+  charged.set_num(1);
+  me()->UpdateCounter(charged);
+  eng->Find("FirstCharge")->GetComponent<UILobbyFirstChargeBtn>()->Refresh();
+  EXPECT_FALSE(ButtonShown());
 }
 
 TEST_F(ChargeFormsTest, AHeldGiftIsUsedWholeAndTheFormHidesWhenItIsGone) {

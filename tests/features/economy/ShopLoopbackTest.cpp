@@ -223,9 +223,10 @@ TEST_F(ShopLoopbackTest, PriceTextsAndScriptReach) {
   ASSERT_TRUE(Take(MallTable({{1, 1, 0, 1, 301, 50, 9, 0, 0, 0},
                               {1, 1, 0, 2, 301, 0, 8, 0, 0, 0},
                               {1, 1, 0, 3, 301, 0, 0, 0, 0, 0},
-                              {1, 1, 0, 4, 301, -1, 1, 0, 0, 0}})));
-  const std::vector<std::string> want = {"T939:50", "T940:8", "free", "T940:1"};
-  for (int i = 0; i < 4; ++i) {
+                              {1, 1, 0, 4, 301, -1, 1, 0, 0, 0},
+                              {1, 1, 0, 5, 301, 1, 9, 0, 0, 0}})));
+  const std::vector<std::string> want = {"T939:50", "T940:8", "free", "T940:1", "T939:1"};
+  for (int i = 0; i < int(want.size()); ++i) {
     EXPECT_EQ(ShopMgr::ShopItemPriceString(*Shop()->GetByIndex(i)), want[size_t(i)]) << i;
     lua::LuaValue got;
     ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString(
@@ -240,7 +241,7 @@ TEST_F(ShopLoopbackTest, PriceTextsAndScriptReach) {
       "local l = ShopMgr.Instance.mMainShop:FilterCate(0) return l.Count * 1000 + l.lstShopItem[1].src.pos * 10 + "
       "(l:GetByIndex(9) == nil and 1 or 0)",
       &got));
-  EXPECT_EQ(got.ToInt64(), 4011);
+  EXPECT_EQ(got.ToInt64(), 5011);
   ASSERT_TRUE(ScriptMgr::Instance().ScriptDoString(
       "ScriptInterface.Shop.setFalseFlag() return ScriptInterface.Shop.GetShopUpdateflag()", &got));
   EXPECT_FALSE(got.ToBool());

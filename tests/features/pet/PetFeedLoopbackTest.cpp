@@ -167,7 +167,9 @@ TEST_F(PetFeedTest, ATapFeedsWhatTheBagHoldsOrOpensThePurchaseAndLevelCapsRefuse
   const Case cases[] = {
       {"food in the bag is fed to the pet", 5, 0, 1, true, false, nullptr, true},
       {"no food of the slot opens the purchase dialog", 5, 0, 0, false, true, nullptr, true},
+      {"a level below the star's cap still feeds", 19, 1, 1, true, false, nullptr, true},
       {"the star's level cap asks for the next star", 20, 1, 1, false, false, "T1118 star 2", true},
+      {"a level below the top one still feeds", 59, 5, 1, true, false, nullptr, true},
       {"level 60 disables the slots", 60, 5, 1, false, false, "T541", false},
   };
   ASSERT_NO_FATAL_FAILURE(LoginWithPet(1, 0));
