@@ -31,6 +31,9 @@ constexpr const char* kActs = R"(<AnmType>
   <Anm id="100"><SubAct TimeRange="0,1000" AnmClip="stand" /></Anm>
   <Anm id="200"><SubAct TimeRange="0,200" AnmClip="attack1" />
     <Effect frame="2" Effect="Eff/Cut" HitStop="1" /><Effect frame="3" Effect="Eff/Turn" /></Anm>
+  <Anm id="300"><SubAct TimeRange="0,200" AnmClip="attack1" />
+    <Effect frame="2" Effect="Eff/Cut" BindPos="0" /><Effect frame="2" Effect="Eff/Locked" BindPos="1" />
+    <Effect frame="2" Effect="Eff/Locked" /></Anm>
 </AnmType>)";
 
 constexpr const char* kPlayer = R"({"name": "Player", "components": [{"type": "CharacterController"}],
@@ -59,9 +62,10 @@ class ActEffectFightTest : public chartest::HeroClientTest {
     const std::filesystem::path persist = EnginePlatformUtils::GetPersistPath();
     engine::AssetBundleWriter base, group;
     base.Add("EffectPackageDesc", engine::AssetKind::Text, "##time=2026-12-28\nEff/Cut\tEffTestAct\tCut\nEff/Turn\tEffTestAct\tTurn\n"
-                                                          "Prefab/Effect/common/Role_shengji\tEffTestAct\tRing\n");
+                                                          "Prefab/Effect/common/Role_shengji\tEffTestAct\tRing\nEff/Locked\tEffTestAct\tLocked\n");
     group.Add("Cut", engine::AssetKind::Template, kCut);
     group.Add("Turn", engine::AssetKind::Template, kTurn);
+    group.Add("Locked", engine::AssetKind::Template, R"({"name": "Locked", "components": [{"type": "EfAct", "fields": {"fLifeSpan": 1, "bLockPosition": true}}]})");
     group.Add("Ring", engine::AssetKind::Template, R"({"name": "Ring", "components": [{"type": "EfAct", "fields": {"fLifeSpan": 1}}]})");
     chartest::WriteFile(persist / "effbase.bytes", base.Finish());
     chartest::WriteFile(persist / "efftestact.bytes", group.Finish());
@@ -203,6 +207,24 @@ TEST_F(ActEffectFightTest, AHitLagStandsRunningEffectsStillAndThePerformanceSwit
   ASSERT_TRUE(PumpUntil([&] { return turn->fTimeEllaps > held; }, 0.05f)) << "and run on after the lag";
 }
 
+// An act's bind position 0 locks its effect where it started, 1 lets it follow, and none
+// keeps the template's choice.
+TEST_F(ActEffectFightTest, TheActsBindPositionDecidesTheLockOnlyWhereItIsGiven) {
+  ASSERT_NO_FATAL_FAILURE(EnterFight());
+  ASSERT_TRUE(pl->mStateMgr->SetStateByParam(300));
+  Frames(8, 0.025f);
+  struct Row {
+    const char* name;
+    int nth;
+    bool locked;
+  };
+  for (const Row& r : {Row{"Eff/Cut", 0, true}, Row{"Eff/Locked", 0, false}, Row{"Eff/Locked", 1, true}}) {
+    EfAct* e = Effect(r.name, r.nth);
+    ASSERT_NE(e, nullptr) << r.name << " " << r.nth;
+    EXPECT_EQ(e->bLockPosition, r.locked) << r.name << " " << r.nth;
+  }
+}
+
 TEST_F(ActEffectFightTest, ARiseOfTheRoleLevelStartsTheLevelUpEffectAndAFallDoesNot) {
   ASSERT_NO_FATAL_FAILURE(EnterFight());
   const char* kRing = "Prefab/Effect/common/Role_shengji";
@@ -224,6 +246,18 @@ TEST_F(ActEffectFightTest, ARiseOfTheRoleLevelStartsTheLevelUpEffectAndAFallDoes
   EfAct* ring = Effect(kRing);
   ASSERT_NE(ring, nullptr);
   EXPECT_EQ(ring->transform()->parent(), mgr->transform());
+  // Level 0 is no level to rise from; level 1 is. The role record is taken directly: a
+  // server round trip may outlast the ring's second.
+  ASSERT_TRUE(PumpUntil([&] { return !mgr->IsPlaying(kRing); }));
+  Def::Role r = me()->mRoleInfo;
+  r.clear_item();
+  me()->mRoleInfo.set_lvl(0);
+  r.set_lvl(1);
+  me()->SetRoleInfoPub(r);
+  EXPECT_FALSE(mgr->IsPlaying(kRing)) << "from level 0";
+  r.set_lvl(2);
+  me()->SetRoleInfoPub(r);
+  EXPECT_TRUE(mgr->IsPlaying(kRing)) << "from level 1";
 }
 
 TEST_F(ActEffectFightTest, APublicOneShotEffectRunsOnItsOwnClockAndItsContainerDropsIt) {
