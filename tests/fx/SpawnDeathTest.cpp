@@ -307,6 +307,17 @@ TEST_F(FreeFlyTest, APieceHittingTheGroundBouncesOrComesToRest) {
     EXPECT_NEAR(f->transform()->position().y, c.yAfter, 1e-5f) << c.what;
     eng->Destroy(f->gameObject());
   }
+  // Thrown back up at exactly the least bounce speed 1 it bounces; a little under it rests.
+  for (auto [vy, bounces] : {std::pair{-2.0f, true}, {-1.96f, false}}) {
+    FreeFly* f = Piece();
+    f->bBounce = true;
+    f->fBounceStr = 0.5f;
+    f->transform()->SetPosition({0, 0.01f, 0});
+    f->mCurSpeed = {0, vy, 0};
+    h.Frames(1, 0.02f);
+    EXPECT_EQ(f->mCurSpeed.y > 0, bounces) << vy;
+    eng->Destroy(f->gameObject());
+  }
   // Resting under gravity stays at rest on the ground; without bounce a piece falls through.
   FreeFly* rest = Piece();
   rest->bBounce = true;
@@ -344,6 +355,12 @@ TEST_F(FreeFlyTest, SpinComesFromPushesOnlyAndFollowsTheAngle) {
   centred->fSpeedByForce.Set(1);
   centred->AddForce({0, 0, 0}, 1);
   EXPECT_EQ(centred->mCurSpeed, engine::Vector3(0, 10, 0));
+  // Exactly 0.05 to the side still counts as its own place.
+  FreeFly* near = Piece();
+  near->fSpeedByForce.Set(1);
+  near->transform()->SetPosition({0.05f, 0, 0});
+  near->AddForce({0, 0, 0}, 1);
+  EXPECT_EQ(near->mCurSpeed, engine::Vector3(0, 10, 0));
 }
 
 // The shipped spawn-in and death templates, whole and damaged: a piece that comes out of a
