@@ -276,7 +276,7 @@ TEST_F(PetSessionTest, StatesFacingAndTimelineFollowTheirRules) {
   ConfigMgr::Instance().SetConfigText(
       "PetAct", R"(<PetActList><PetAct id="830001"><Track followdist="2"/>
         <State id="100" frame="1000"/>
-        <State id="300" frame="10"><CamShake frame="4" Dir="0,0.5,0" Duration="1"/><CamShake frame="10" Dir="0,3,0" Duration="1"/>
+        <State id="300" frame="10"><CamShake frame="5" Dir="0,0.5,0" Duration="1"/><CamShake frame="10" Dir="0,3,0" Duration="1"/>
           <Effect frame="2" Effect="Prefab/Effect/Pet/PetBreath" BindBone="Mouth"/><Shoot frame="2" ShootID="1001"/></State>
       </PetAct></PetActList>)");
   PetConfMgr::Instance().ReloadConf();
@@ -286,7 +286,7 @@ TEST_F(PetSessionTest, StatesFacingAndTimelineFollowTheirRules) {
   ASSERT_NE(pet, nullptr);
   ASSERT_TRUE(pet->SetState(300));
   CamShakeMgr::Instance().m_fShakeMagnitute = 0;
-  pet->DoUpdate(0.1f);  // frames 0 to 5
+  pet->DoUpdate(0.1f);  // frames 0 to 5: the shake on the step's last frame fires
   EXPECT_NEAR(CamShakeMgr::Instance().m_fShakeMagnitute, 0.5f, 1e-4f);
   EXPECT_FALSE(HasChildNamed(pet->transform(), "Prefab/Effect/Pet/PetBreath")) << "no pet effect outside a fight";
   pet->DoUpdate(0.1f);  // frames 5 to 10: the state ends first
