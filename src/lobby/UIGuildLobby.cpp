@@ -26,6 +26,7 @@
 #include "script/MainRoleScriptInterface.h"
 #include "script/ScriptMgr.h"
 #include "script/ScriptObject.h"
+#include "ui/FormKit.h"
 #include "ui/HUDInfo.h"
 #include "ui/UICountDown.h"
 #include "ui/UILuaNode.h"
@@ -42,10 +43,6 @@ GuildLobby::Hooks& HubHooks() { return GuildLobby::hooks; }
 int32_t HubWarScene() { return HubHooks().fnGuildWarSceneId ? HubHooks().fnGuildWarSceneId() : 961001; }
 int32_t HubScene() { return GameMode::Cur() ? GameMode::Cur()->SceneIdx() : 0; }
 MainRole* HubMainRole() { return PlayerManager::CurMainRole(); }
-
-void SetText(const engine::Handle<widgets::Label>& l, const std::string& s) {
-  if (widgets::Label* lbl = l.Get()) lbl->SetText(s);
-}
 
 void Toggle(const engine::Handle<engine::GameObject>& go) {
   if (engine::GameObject* g = go.Get()) g->SetActive(!g->activeSelf());
@@ -106,10 +103,10 @@ void UIGuildLobby::ShowEncourage() {
   const Config::CounterInc::Item* inc = CounterConf::Instance().GetCounterIncConf(kEncourage, done);
   const int32_t max = CounterConf::Instance().GetCounterValue(kEncourage, 0);
   if (!inc) return;
-  SetText(txtEncourage, GameLang::GetText(kTextBlessPrefix) +
+  FormKit::SetText(txtEncourage, GameLang::GetText(kTextBlessPrefix) +
                             TextFormat::Format("+{0}%（{1}/{2}）", inc->evt_arg_a(), done, max));
-  SetText(txtEncourageMb, TextFormat::Format("{0}%（{1}/{2}）", inc->evt_arg_a(), done, max));
-  SetText(txtCost, std::to_string(inc->cost_num()));
+  FormKit::SetText(txtEncourageMb, TextFormat::Format("{0}%（{1}/{2}）", inc->evt_arg_a(), done, max));
+  FormKit::SetText(txtCost, std::to_string(inc->cost_num()));
 }
 
 void UIGuildLobby::OnBless() {
@@ -152,8 +149,8 @@ void UIGuildLobby::ShowBoss() {
     if (!bar || !txtAngerValue || !txtAngerInfo) continue;
     auto show = [&](int32_t target, int32_t rank, int32_t boss) {
       bar->SetFillAmount(float(rage) / float(target));
-      SetText(txtAngerValue, TextFormat::Format("{0}/{1}", rage, target));
-      SetText(txtAngerInfo, TextFormat::FormatData(GameLang::GetText(kTextRageNext), rank, target - rage));
+      FormKit::SetText(txtAngerValue, TextFormat::Format("{0}/{1}", rage, target));
+      FormKit::SetText(txtAngerInfo, TextFormat::FormatData(GameLang::GetText(kTextRageNext), rank, target - rage));
       _ShowBossInfo(boss);
     };
     if (need > rage) {
@@ -166,8 +163,8 @@ void UIGuildLobby::ShowBoss() {
     }
     if (need == 0 && rage != 0) {
       bar->SetFillAmount(1);
-      SetText(txtAngerValue, TextFormat::Format("{0}/{1}", rage, rage));
-      SetText(txtAngerInfo, GameLang::GetText(kTextRageFull));
+      FormKit::SetText(txtAngerValue, TextFormat::Format("{0}/{1}", rage, rage));
+      FormKit::SetText(txtAngerInfo, GameLang::GetText(kTextRageFull));
       _ShowBossInfo(type - 1);
       return;
     }
@@ -192,7 +189,7 @@ void UIGuildLobby::_ShowBossInfo(int32_t counterType) {
   if (!role) return;
   if (widgets::Sprite* pic = picBossRank.Get())
     UIUtils::SetAtlasAndSprite(pic, "NumberLv/" + std::to_string(counterType - 12710));
-  SetText(txtBossName, role->name());
+  FormKit::SetText(txtBossName, role->name());
 }
 
 void UIGuildLobby::OnHideOthers() {
@@ -227,14 +224,14 @@ void UIGuildLobby::ShowOpenTip() {
   engine::GameObject* btn = btnDungeonTip.Get();
   if (HubScene() != GuildLobby::kGuildScene || !btn || !txtDungeonTip || !HubHooks().fnHasGuild) return;
   if (HubHooks().fnDungeonCanOpen && HubHooks().fnDungeonCanOpen()) {
-    SetText(txtDungeonTip, GameLang::GetText(kTextCanOpen));
+    FormKit::SetText(txtDungeonTip, GameLang::GetText(kTextCanOpen));
   } else if (!(HubHooks().fnDungeonRunning && HubHooks().fnDungeonRunning())) {
     btn->SetActive(false);
     return;
   } else {
     const int32_t left = HubHooks().fnDungeonCountDown ? HubHooks().fnDungeonCountDown() : 0;
     const int32_t closing = CounterConf::Instance().GetCounterValue(kClosingPhase, 0);
-    SetText(txtDungeonTip, GameLang::GetText(left > 0 && left <= closing ? kTextClosing : kTextRunning));
+    FormKit::SetText(txtDungeonTip, GameLang::GetText(left > 0 && left <= closing ? kTextClosing : kTextRunning));
   }
   btn->SetActive(true);
 }
@@ -246,10 +243,10 @@ void UIGuildLobby::ShowGuildWarOpenTips() {
   if (!btn || !txtGuildWarOpenTip) return;
   btn->SetActive(before > 0 || open);
   if (before < 1) {
-    SetText(txtGuildWarOpenTip, GameLang::GetText(kTextWarOpen));
+    FormKit::SetText(txtGuildWarOpenTip, GameLang::GetText(kTextWarOpen));
     return;
   }
-  SetText(txtGuildWarOpenTip, GameLang::GetText(kTextWarBefore) + TextFormat::Format("{0:D2}:{1:D2}:{2:D2}", before / 3600,
+  FormKit::SetText(txtGuildWarOpenTip, GameLang::GetText(kTextWarBefore) + TextFormat::Format("{0:D2}:{1:D2}:{2:D2}", before / 3600,
                                                                                        before % 3600 / 60, before % 60));
 }
 
@@ -268,11 +265,11 @@ void UIGuildLobby::ShowStrongHold() {
   if (!forts.empty() && line != -1)
     for (const auto* row : forts)
       if (row && row->sn() == line) {
-        SetText(txtStrongHoldName, row->name());
+        FormKit::SetText(txtStrongHoldName, row->name());
         if (UIImageFrame* pic = picStrongHold.Get()) pic->SetSprite(line);
         break;
       }
-  if (MainRole* me = HubMainRole()) SetText(txtTotalScore, std::to_string(me->GetCounterNum(kTotalScore, 0)));
+  if (MainRole* me = HubMainRole()) FormKit::SetText(txtTotalScore, std::to_string(me->GetCounterNum(kTotalScore, 0)));
 }
 
 void UIGuildLobby::OnBtnLobby() {

@@ -36,6 +36,7 @@
 #include "script/MainRoleScriptInterface.h"
 #include "script/ScriptObject.h"
 #include "core/TextFormat.h"
+#include "ui/FormKit.h"
 #include "ui/HUDInfo.h"
 #include "ui/UICutScene.h"
 #include "ui/UIForm.h"
@@ -53,10 +54,6 @@ bool StillShowing(const engine::Handle<UIForm>& fr) {
 }
 
 bool IsFullScreen(UIForm* fr) { return fr && fr->CheckTag(kFullScreen); }
-
-void SetActive(engine::GameObject* go, bool on) {
-  if (go) go->SetActive(on);
-}
 
 FunctionParamSet Params(std::initializer_list<std::pair<const char*, FunctionParam::Value>> kv) {
   FunctionParamSet fps;
@@ -265,7 +262,7 @@ engine::Routine UILobby::crShowFormAnimated(UIForm* frRaw, FunctionParamSet fps)
 bool UILobby::OnActiveFormChanged(UIFormEventNotifier::ActiveFormChangedEvent e) {
   const bool anyActive = e.active != nullptr;
   const bool fullTop = IsFullScreen(stkForms.GetTopForm());
-  for (auto& w : arToggleWidgets) SetActive(w.Get(), !anyActive);
+  for (auto& w : arToggleWidgets) FormKit::Show(w, !anyActive);
   if (Lobby* town = Lobby::Cur(); town && town->mGameScene) town->mGameScene->SetSceneActive(!fullTop);
   engine().time().targetFrameRate = fullTop ? ClientSettings::nUIFrameRate : ClientSettings::nLobbyFrameRate;
   if (!e.active) {
@@ -339,7 +336,7 @@ void UILobby::InvokeFuncSysOpen(int32_t eFuncSys, const std::string& sSprite) {
 }
 
 void UILobby::_RefreshNotifPic() {
-  SetActive(picNotifyBountyQuest.Get(), fnHasMonthQuest && fnHasMonthQuest());
+  FormKit::Show(picNotifyBountyQuest, fnHasMonthQuest && fnHasMonthQuest());
 }
 
 void UILobby::OnQuestChanged() { _RefreshNotifPic(); }
@@ -384,11 +381,11 @@ void UILobby::OnEquipUpdate(const ItemPtr&, const ItemPtr& it) {
 }
 
 void UILobby::HideComponentsForStory() {
-  for (engine::GameObject* go : _StoryObjects()) SetActive(go, false);
+  for (engine::GameObject* go : _StoryObjects()) FormKit::Show(go, false);
 }
 
 void UILobby::ShowComponentsForStory() {
-  for (engine::GameObject* go : _StoryObjects()) SetActive(go, true);
+  for (engine::GameObject* go : _StoryObjects()) FormKit::Show(go, true);
 }
 
 std::vector<engine::GameObject*> UILobby::_StoryObjects() const {
@@ -451,7 +448,7 @@ void UILobby::OnBtnChat() {
   ShowSmallChat(false);
 }
 
-void UILobby::ShowSmallChat(bool isShow) { SetActive(mChatSmall.Get(), isShow); }
+void UILobby::ShowSmallChat(bool isShow) { FormKit::Show(mChatSmall, isShow); }
 
 void UILobby::ShowDisconnect() {
   if (fnGuideClear) fnGuideClear();
@@ -535,7 +532,7 @@ void UILobby::starTeamPveHandler() {
   hideTeamPveNoticePanel();
 }
 
-void UILobby::hideTeamPveNoticePanel() { SetActive(teamNotice.Get(), false); }
+void UILobby::hideTeamPveNoticePanel() { FormKit::Show(teamNotice, false); }
 
 void UILobby::InvokeRulingBattle() {
   const int32_t m = CounterConf::Instance().GetCounterValue(520216, 0);

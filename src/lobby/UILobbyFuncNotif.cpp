@@ -25,6 +25,7 @@
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Sprite.h"
 #include "script/ScriptMgr.h"
+#include "ui/FormKit.h"
 
 namespace marks {
 // Feature ids of the marks.
@@ -59,10 +60,6 @@ bool Ask(const F& fn, A... a) {
   return fn && fn(a...);
 }
 
-void Switch(const UILobbyFuncNotif::Mark& m, bool on) {
-  if (engine::GameObject* go = m.Get()) go->SetActive(on);
-}
-
 ItemPtr Worn(MainRole* me, int32_t field) { return me->mEquipList ? me->mEquipList->GetEquipByField(field) : nullptr; }
 
 // The mark's name and the rule that lit it, for the log.
@@ -75,17 +72,14 @@ using namespace marks;
 
 void UILobbyFuncNotif::Start() {
   if (fnListenSocial) fnListenSocial(this, true);
-  MainRoleNotifier::Instance().AddListener(this);
-  ServerVariableMgr::Instance().AddListener(this);
-  bListening = true;
+  mLifelong.JoinInstance<MainRoleNotifier>(this);
+  mLifelong.JoinInstance<ServerVariableMgr>(this);
 }
 
 void UILobbyFuncNotif::OnDestroy() {
-  if (!bListening) return;
+  if (mLifelong.Empty()) return;  // never started
   if (fnListenSocial) fnListenSocial(this, false);
-  MainRoleNotifier::Instance().RemoveListener(this);
-  ServerVariableMgr::Instance().RemoveListener(this);
-  bListening = false;
+  mLifelong.LeaveAll();
 }
 
 void UILobbyFuncNotif::OnVariableUpdate(const Def::Variable& sv) {
@@ -165,13 +159,13 @@ void UILobbyFuncNotif::RefreshBasicNotif() {
   Lit(lit, rank, "rank", "a monument reward is waiting");
   const bool guild = Ask(fnGuildNotif);
   Lit(lit, guild, "guild", "the guild has news");
-  Switch(goNotifFriend, friendReq);
-  Switch(goNotifPackage, package);
-  Switch(goNotifMail, mail);
-  Switch(goNotifRank, rank);
-  Switch(goNotifGuild, guild);
+  FormKit::Show(goNotifFriend, friendReq);
+  FormKit::Show(goNotifPackage, package);
+  FormKit::Show(goNotifMail, mail);
+  FormKit::Show(goNotifRank, rank);
+  FormKit::Show(goNotifGuild, guild);
   // The basic menu's summary follows the package alone.
-  Switch(goNotifAnyBasic, package);
+  FormKit::Show(goNotifAnyBasic, package);
   lstLitBasic = std::move(lit);
   if (!bInRefreshAll) _LogLit();
 }
@@ -301,15 +295,15 @@ void UILobbyFuncNotif::RefreshStrNotif() {
     Lit(lit, skill, "skill", why);
   }
 
-  Switch(goNotifEquip, equip);
-  Switch(goNotifJewelry, jewelry);
-  Switch(goNotifGem, gem);
-  Switch(goNotifWeapon, weaponOn);
-  Switch(goNotifPet, pet);
-  Switch(goNotifAwaken, awaken);
-  Switch(goNotifArtifact, artifact);
-  Switch(goNotifSkill, skill);
-  Switch(goNotifAnyStr, skill || equip || jewelry || gem || weaponOn || artifact || pet || awaken);
+  FormKit::Show(goNotifEquip, equip);
+  FormKit::Show(goNotifJewelry, jewelry);
+  FormKit::Show(goNotifGem, gem);
+  FormKit::Show(goNotifWeapon, weaponOn);
+  FormKit::Show(goNotifPet, pet);
+  FormKit::Show(goNotifAwaken, awaken);
+  FormKit::Show(goNotifArtifact, artifact);
+  FormKit::Show(goNotifSkill, skill);
+  FormKit::Show(goNotifAnyStr, skill || equip || jewelry || gem || weaponOn || artifact || pet || awaken);
   lstLitStr = std::move(lit);
   if (!bInRefreshAll) _LogLit();
 }
@@ -356,7 +350,7 @@ void UILobbyFuncNotif::RefreshFightNotif() {
            (!Ask(fnIsTransporting) &&
             me->GetCounterNum(kCounterEscortTickets, 0) < CounterConf::Instance().GetCounterValue(kCounterEscortTickets, 0)))
     lit.emplace_back("fight: an escort can run");
-  Switch(goNotifAnyFight, !lit.empty());
+  FormKit::Show(goNotifAnyFight, !lit.empty());
   lstLitFight = std::move(lit);
   if (!bInRefreshAll) _LogLit();
 }
@@ -381,19 +375,19 @@ void UILobbyFuncNotif::RefreshOtherNotif() {
   Lit(lit, strong, "stronger", "the next title's combat is reached");
   const bool shop = Ask(fnShopUpdateFlag);
   Lit(lit, shop, "shop", "the shop has new goods");
-  Switch(goNotifQuest, quest);
-  Switch(goNotifGacha, gacha);
-  Switch(goNotifCheckIn, checkin);
-  Switch(goTRewardNotif, tomorrow);
-  Switch(goNotifStrong, strong);
-  Switch(goNotifShop, shop);
+  FormKit::Show(goNotifQuest, quest);
+  FormKit::Show(goNotifGacha, gacha);
+  FormKit::Show(goNotifCheckIn, checkin);
+  FormKit::Show(goTRewardNotif, tomorrow);
+  FormKit::Show(goNotifStrong, strong);
+  FormKit::Show(goNotifShop, shop);
   lstLitOther = std::move(lit);
   if (!bInRefreshAll) _LogLit();
 }
 
 void UILobbyFuncNotif::RefreshChat() {
   bChatLit = Ask(fnHasNewChat);
-  Switch(goNotifChat, bChatLit);
+  FormKit::Show(goNotifChat, bChatLit);
   _LogLit();
 }
 

@@ -22,6 +22,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Object.h"
+#include "ui/FormKit.h"
 
 class UILobbyFuncNotif : public engine::Component,
                          public MainRoleNotifier::Listener,
@@ -111,7 +112,7 @@ class UILobbyFuncNotif : public engine::Component,
   void _LogLit();
   // The last logged line of each group: basic, strengthen, fight, other, chat.
   std::string arLastLogged[5];
-  bool bListening = false;
+  FormKit::ShownSubscriptions mLifelong;
   // A whole refresh logs once, at its end.
   bool bInRefreshAll = false;
   bool bChatLit = false;

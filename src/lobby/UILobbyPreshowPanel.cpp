@@ -5,21 +5,19 @@
 #include "lobby/LobbyFunctionOpenMgr.h"
 #include "platform/engine/GameObject.h"
 #include "platform/widgets/Label.h"
+#include "ui/FormKit.h"
 
 void UILobbyPreshowPanel::Refresh() {
-  auto show = [](const engine::Handle<engine::GameObject>& h, bool on) {
-    if (engine::GameObject* go = h.Get()) go->SetActive(on);
-  };
-  show(goLock, false);
+  FormKit::Show(goLock, false);
   for (const auto* pl : {&plMount, &plWake, &plArena, &plElitePve, &plHellPve, &plActivityPve, &plChallengePve, &plBountyQuest})
-    show(*pl, false);
+    FormKit::Show(*pl, false);
   const LobbyFunctionOpenMgr* fo = LobbyFunctionOpenMgr::Cur();
   eLobbyFuncSys func = eLobbyFuncSys::none;
   int32_t openlevel = 0;
   if (!fo || !fo->GetPreshowState(func, openlevel) || func == eLobbyFuncSys::none) return;
   if (func == eLobbyFuncSys::arena) {
-    show(goLock, true);
-    show(plArena, true);
+    FormKit::Show(goLock, true);
+    FormKit::Show(plArena, true);
   }
   if (widgets::Label* lbl = txtOpenLevel.Get()) lbl->SetText(TextFormat::FormatData(GameLang::GetText(750), openlevel));
 }

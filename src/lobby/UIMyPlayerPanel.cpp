@@ -16,18 +16,13 @@
 
 void UIMyPlayerPanel::Start() {
   _RefreshBaseUI();
-  if (ItemPackage* bag = ItemPackage::Cur()) bag->AddListener(this);
-  MainRoleNotifier::Instance().AddListener(this);
-  SetEventNotifier::Instance().AddListener(this);
-  bListening = true;
+  mLifelong.Join(&ItemPackage::Cur, this);
+  mLifelong.JoinInstance<MainRoleNotifier>(this);
+  mLifelong.JoinInstance<SetEventNotifier>(this);
 }
 
 void UIMyPlayerPanel::OnDestroy() {
-  if (!bListening) return;
-  if (ItemPackage* bag = ItemPackage::Cur()) bag->RemoveListener(this);
-  MainRoleNotifier::Instance().RemoveListener(this);
-  SetEventNotifier::Instance().RemoveListener(this);
-  bListening = false;
+  mLifelong.LeaveAll();
 }
 
 float UIMyPlayerPanel::ExpFill(int64_t exp, int64_t lo, int64_t hi) {

@@ -14,6 +14,7 @@
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Object.h"
 #include "platform/widgets/Message.h"
+#include "ui/FormKit.h"
 
 namespace widgets {
 class Label;
@@ -66,5 +67,5 @@ class UIMyPlayerPanel : public engine::Component,
 
  private:
   void _RefreshBaseUI();
-  bool bListening = false;
+  FormKit::ShownSubscriptions mLifelong;
 };

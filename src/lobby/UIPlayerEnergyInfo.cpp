@@ -16,18 +16,14 @@ constexpr float kEnergyCloseSeconds = 0.1f;
 }
 
 void UIPlayerEnergyInfo::Start() {
-  MainRoleNotifier::Instance().AddListener(this);
-  if (ItemPackage* bag = ItemPackage::Cur()) bag->AddListener(this);
-  bListening = true;
+  mLifelong.JoinInstance<MainRoleNotifier>(this);
+  mLifelong.Join(&ItemPackage::Cur, this);
   _RefreshCtrl();
   if (widgets::Animator* a = anim.Get()) a->Play("UIEnergyInfo");
 }
 
 void UIPlayerEnergyInfo::OnDestroy() {
-  if (!bListening) return;
-  MainRoleNotifier::Instance().RemoveListener(this);
-  if (ItemPackage* bag = ItemPackage::Cur()) bag->RemoveListener(this);
-  bListening = false;
+  mLifelong.LeaveAll();
 }
 
 void UIPlayerEnergyInfo::_RefreshCtrl() {

@@ -13,6 +13,7 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
 #include "platform/widgets/Message.h"
+#include "ui/FormKit.h"
 
 class UICountDown;
 namespace widgets {
@@ -58,5 +59,5 @@ class UIPlayerEnergyInfo : public engine::Component,
  private:
   void _RefreshCtrl();
   engine::Routine crClose();
-  bool bListening = false;
+  FormKit::ShownSubscriptions mLifelong;
 };

@@ -18,6 +18,7 @@
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Label.h"
 #include "platform/widgets/Sprite.h"
+#include "ui/FormKit.h"
 #include "ui/HUDInfo.h"
 #include "ui/UIFormManager.h"
 
@@ -26,9 +27,6 @@ constexpr int32_t kTextAlreadyForbid = 751, kTextForbidChat = 752, kTextDelFrien
                   kTextDelFriendBrief = 755, kTitleDelFriendBrief = 756;
 constexpr float kCloseSeconds = 0.05f;
 
-void ShowWidget(widgets::Button* b, bool on) {
-  if (b) b->gameObject()->SetActive(on);
-}
 }  // namespace
 
 void UIPlayerInfo::_OnShow(const FunctionParamSet* fps) {
@@ -37,19 +35,15 @@ void UIPlayerInfo::_OnShow(const FunctionParamSet* fps) {
   strForbidChat = GameLang::GetText(kTextForbidChat);
   if (widgets::Animator* a = transContent.Get()) a->Play("open");
   mState = OTEHER;
-  if (!bListening) {
-    RoleRequestMgr::Instance().AddListener(this);
-    RoleTipRequestMgr::Instance().AddListener(this);
-    bListening = true;
+  if (mShown.Empty()) {
+    mShown.JoinInstance<RoleRequestMgr>(this);
+    mShown.JoinInstance<RoleTipRequestMgr>(this);
   }
 }
 
 void UIPlayerInfo::_OnHide() {
   UIForm::_OnHide();
-  if (!bListening) return;
-  RoleRequestMgr::Instance().RemoveListener(this);
-  RoleTipRequestMgr::Instance().RemoveListener(this);
-  bListening = false;
+  mShown.LeaveAll();
 }
 
 void UIPlayerInfo::ShowRole(const Def::Role& role) {
@@ -107,13 +101,13 @@ void UIPlayerInfo::_RefreshUI() {
     if (face) face->gameObject()->SetActive(false);
   }
   const bool isFriend = fnFriendStatus && fnFriendStatus(_Id()) == BUDDY_STATUS_NORMAL;
-  ShowWidget(btnDelFriend.Get(), isFriend);
-  ShowWidget(btnAddFriend.Get(), !isFriend);
+  FormKit::Show(btnDelFriend, isFriend);
+  FormKit::Show(btnAddFriend, !isFriend);
   if (mState == CHAT) {
-    ShowWidget(btnShieldSpeak.Get(), true);
+    FormKit::Show(btnShieldSpeak, true);
     if (widgets::Sprite* bg = picBg.Get()) bg->SetHeight(mOriBgHeight);
   } else if (mState == OTEHER) {
-    ShowWidget(btnShieldSpeak.Get(), false);
+    FormKit::Show(btnShieldSpeak, false);
     if (widgets::Sprite* bg = picBg.Get()) bg->SetHeight(mFixBgHeight);
   }
   LogMgr::Log(LogMgr::LOG_SYSTEM, "Player card: " + _Name() + (mRole ? " Lv " + std::to_string(mRole->lvl()) : "") +

@@ -19,6 +19,7 @@
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Object.h"
 #include "platform/widgets/Message.h"
+#include "ui/FormKit.h"
 #include "ui/UIForm.h"
 #include "ui/UIMessageBox.h"
 
@@ -89,5 +90,5 @@ class UIPlayerInfo : public UIForm,
   int64_t _Id() const;
   std::string _Name() const;
   engine::Routine crClose();
-  bool bListening = false;
+  FormKit::ShownSubscriptions mShown;
 };

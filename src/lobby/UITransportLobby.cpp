@@ -29,6 +29,7 @@
 #include "platform/widgets/Camera.h"
 #include "scene/SceneManager.h"
 #include "script/MainRoleScriptInterface.h"
+#include "ui/FormKit.h"
 #include "ui/HUDInfo.h"
 #include "ui/UICountDown.h"
 #include "ui/UICutScene.h"
@@ -47,17 +48,8 @@ bool EscortStillShowing(const engine::Handle<UIForm>& fr) {
 }
 bool EscortStillActive(const engine::Handle<UIForm>& fr) { return fr && fr->gameObject()->activeInHierarchy(); }
 bool EscortIsFullScreen(UIForm* fr) { return fr && fr->CheckTag(kEscortFullScreen); }
-void ShowObj(const engine::Handle<engine::GameObject>& go, bool on) {
-  if (go) go->SetActive(on);
-}
-void EscortText(const engine::Handle<widgets::Label>& l, const std::string& text) {
-  if (l) l->SetText(text);
-}
 void EscortFill(const engine::Handle<widgets::Sprite>& s, float f) {
   if (s) s->SetFillAmount(f);
-}
-void EscortShown(const engine::Handle<widgets::Sprite>& s, bool on) {
-  if (s) s->gameObject()->SetActive(on);
 }
 std::optional<UITransportLobby::EscortQuest> EscortQuestNow() {
   return UITransportLobby::fnEscortQuest ? UITransportLobby::fnEscortQuest() : std::nullopt;
@@ -169,13 +161,13 @@ void UITransportLobby::FreshMyStatus() {
   const eTransportStatus was = _curStatus;
   if (!q) {
     _curStatus = eTransportStatus::unAccept;
-    EscortText(txtRemainTime, "运镖未开始");
+    FormKit::SetText(txtRemainTime, "运镖未开始");
     EscortFill(progTransportTime, 0);
-    EscortShown(iconNotif, false);
+    FormKit::Show(iconNotif, false);
   } else if (q->status == QUEST_STATUS_SUCCESS) {
     _curStatus = eTransportStatus::success;
-    EscortText(txtRemainTime, "运镖已完成");
-    EscortShown(iconNotif, true);
+    FormKit::SetText(txtRemainTime, "运镖已完成");
+    FormKit::Show(iconNotif, true);
     EscortFill(progTransportTime, 1);
     if (UICountDown* cd = remainCd.Get()) {
       cd->stopTime();
@@ -189,12 +181,12 @@ void UITransportLobby::FreshMyStatus() {
                         : 0.0f;
     if (f >= 0 && f < 1) {
       _curStatus = eTransportStatus::accept;
-      EscortText(txtRemainTime, "运镖剩余时间：");
+      FormKit::SetText(txtRemainTime, "运镖剩余时间：");
       if (UICountDown* cd = remainCd.Get(); cd && row) {
         cd->isStop = false;
         cd->SetCountDownSecond(row->end_arg_a() / 1000 + q->stamp - now);
       }
-      EscortShown(iconNotif, false);
+      FormKit::Show(iconNotif, false);
       EscortFill(progTransportTime, f);
     }
   }
@@ -225,7 +217,7 @@ void UITransportLobby::ShowAim() {
 }
 
 void UITransportLobby::EscortNotif() {
-  ShowObj(goRecordNotif, false);
+  FormKit::Show(goRecordNotif, false);
   const MainRole* me = PlayerManager::CurMainRole();
   const int64_t myId = me ? me->i64ID() : 0;
   const std::vector<Def::Event>& logs = EventLogMgr::Instance().lstRoleEvents();
@@ -236,13 +228,13 @@ void UITransportLobby::EscortNotif() {
              c.role_b() == e.role_a();
     });
     if (f == logs.end() || f->num() == 0) {
-      ShowObj(goRecordNotif, true);
+      FormKit::Show(goRecordNotif, true);
       break;
     }
   }
   const std::optional<EscortQuest> q = EscortQuestNow();
   const bool running = q && (q->status == QUEST_STATUS_ACCEPTED || q->status == QUEST_STATUS_SUCCESS);
-  ShowObj(goNotifyTransport, !running && fnTicketsLeft && fnTicketsLeft());
+  FormKit::Show(goNotifyTransport, !running && fnTicketsLeft && fnTicketsLeft());
 }
 
 // ---------------------------------------------------------------- reward
@@ -254,14 +246,14 @@ void UITransportLobby::OnBtnReward() {
   req.set_idx(q->idx);
   req.set_status(QUEST_STATUS_DONE);
   if (NetworkManager* net = NetworkManager::Cur()) net->SendPack("Msg.SetQuest.Req", req);
-  ShowObj(PlReward, false);
+  FormKit::Show(PlReward, false);
 }
 
 void UITransportLobby::OnReward() {
   const std::optional<EscortQuest> q = EscortQuestNow();
   UIList* list = uilstAwardItem.Get();
   if (!q || q->status != QUEST_STATUS_SUCCESS || !list || !grAwardItem) return;
-  ShowObj(PlReward, true);
+  FormKit::Show(PlReward, true);
   const TransportLobby::DetailRow row = EscortRow(q->idx);
   std::vector<ItemPtr> items;
   if (row)
@@ -388,14 +380,14 @@ void UITransportLobby::InvokeTransportSelect() {
   if (UIForm* fr = _LoadForm(mUITransportSelect, kBundle, "UITransportSelect", true)) ShowForm(fr, true, nullptr);
 }
 
-void UITransportLobby::ShowDescPanel() { ShowObj(playDescPanel, true); }
-void UITransportLobby::HideDescPanel() { ShowObj(playDescPanel, false); }
+void UITransportLobby::ShowDescPanel() { FormKit::Show(playDescPanel, true); }
+void UITransportLobby::HideDescPanel() { FormKit::Show(playDescPanel, false); }
 void UITransportLobby::ShowInspireUI() {
   // Without a panel of its own the hub uses the escort bundle's.
   if (!m_UIInspireTransform) m_UIInspireTransform = InvokePanel("UIInSpire");
-  ShowObj(m_UIInspireTransform, true);
+  FormKit::Show(m_UIInspireTransform, true);
 }
-void UITransportLobby::ShowDialy() { ShowObj(transDaily, true); }
+void UITransportLobby::ShowDialy() { FormKit::Show(transDaily, true); }
 
 void UITransportLobby::cbUIRelive(int32_t type) {
   if (type < 1 || type > 3) return;

@@ -22,6 +22,7 @@
 #include "platform/widgets/Label.h"
 #include "scene/SceneManager.h"
 #include "script/MainRoleScriptInterface.h"
+#include "ui/FormKit.h"
 #include "ui/HUDInfo.h"
 #include "ui/UICountDown.h"
 #include "ui/UICutScene.h"
@@ -34,9 +35,6 @@ constexpr int32_t kHubTextNotStarted = 769, kTextReturn = 765, kTextStatusWait =
 constexpr int32_t kHubVarDomination = 801322;
 constexpr const char* kCutScene = "Prefab/GUI/UICutScene";
 
-void SetActive(engine::GameObject* go, bool on) {
-  if (go) go->SetActive(on);
-}
 bool Active(const UIForm* f) { return f && f->gameObject()->activeSelf(); }
 }  // namespace vice_hub
 using namespace vice_hub;
@@ -63,7 +61,7 @@ void UIViceLobby::OnEnable() {
   engine::Transform* child = holder ? holder->transform()->Find("Blocker") : nullptr;
   blocker = child ? child->gameObject() : nullptr;
   if (ViceLobbyScene::DominationNow().NotStarted()) {
-    SetActive(blocker.Get(), true);
+    FormKit::Show(blocker, true);
     HUDInfo::ShowErrorMsg(GameLang::GetText(kHubTextNotStarted));
   }
 }
@@ -212,21 +210,21 @@ void UIViceLobby::ShowCDTime() {
   const ViceLobbyScene::Domination d = ViceLobbyScene::DominationNow();
   if (d.NotStarted()) {
     if (UICountDown* cd = cdTime.Get()) cd->SetCountDownSecond(d.before);
-    SetActive(PlcdTime.Get(), true);
-    SetActive(PlWait.Get(), false);
+    FormKit::Show(PlcdTime, true);
+    FormKit::Show(PlWait, false);
     if (widgets::Label* l = txtStatus.Get()) l->SetText(GameLang::GetText(kTextStatusWait));
   } else if (d.Running()) {
-    SetActive(blocker.Get(), false);
+    FormKit::Show(blocker, false);
     if (UICountDown* cd = cdTime.Get()) {
       cd->cbTimeZero = [this](UICountDown* c) { OnCountDownZero(c); };
       cd->SetCountDownSecond(GameUtils::ClampToInt32(d.SecondsLeft()));
     }
-    SetActive(PlcdTime.Get(), true);
-    SetActive(PlWait.Get(), false);
+    FormKit::Show(PlcdTime, true);
+    FormKit::Show(PlWait, false);
     if (widgets::Label* l = txtStatus.Get()) l->SetText(GameLang::GetText(kTextStatusRun));
   } else {
-    SetActive(PlcdTime.Get(), false);
-    SetActive(PlWait.Get(), true);
+    FormKit::Show(PlcdTime, false);
+    FormKit::Show(PlWait, true);
     if (!isSetWaitCd) {
       isSetWaitCd = true;
       if (UICountDown* cd = waitCd.Get()) cd->SetCountDownSecond(kWaitSeconds);
@@ -235,7 +233,7 @@ void UIViceLobby::ShowCDTime() {
 }
 
 void UIViceLobby::OnVariableUpdate(const Def::Variable& /*variable*/) {
-  if (ServerVariableMgr::Instance().GetVal(kHubVarDomination, 0) == 1) SetActive(blocker.Get(), false);
+  if (ServerVariableMgr::Instance().GetVal(kHubVarDomination, 0) == 1) FormKit::Show(blocker, false);
 }
 
 void UIViceLobby::OnBtnLobby() { SceneManager::Instance().ReqChangeScene(ViceLobby::kTown); }
@@ -264,8 +262,8 @@ void UIViceLobby::InvokeUIBlessing() {
   if (UIForm* f = _LoadForm(mUIBlessing, "UIEquip", "UIMyExtraBuff", true)) ShowForm(f, true, nullptr);
 }
 
-void UIViceLobby::ShowDescPanel() { SetActive(playDescPanel.Get(), true); }
-void UIViceLobby::HideDescPanel() { SetActive(playDescPanel.Get(), false); }
+void UIViceLobby::ShowDescPanel() { FormKit::Show(playDescPanel, true); }
+void UIViceLobby::HideDescPanel() { FormKit::Show(playDescPanel, false); }
 
 widgets::Camera* UIViceLobby::cachedCamera() {
   if (mCam) return mCam;
