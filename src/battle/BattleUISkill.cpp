@@ -21,8 +21,7 @@ void BattleUISkill::RegisterFields(engine::ComponentTypeBuilder<BattleUISkill>& 
 }
 
 void BattleUISkill::Awake() {
-  PlayerBattleSkillNotifier::Instance().AddListener(this);
-  bListening = true;
+  mLifelong.JoinInstance<PlayerBattleSkillNotifier>(this);
 }
 
 void BattleUISkill::Start() {
@@ -34,8 +33,7 @@ void BattleUISkill::Start() {
 }
 
 void BattleUISkill::OnDestroy() {
-  if (bListening) PlayerBattleSkillNotifier::Instance().RemoveListener(this);
-  bListening = false;
+  mLifelong.LeaveAll();
 }
 
 std::vector<BattleUISkillBtn*> BattleUISkill::AllButtons() const {

@@ -13,6 +13,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Object.h"
+#include "ui/FormKit.h"
 
 class BattleUISkillBtn;
 class Player;
@@ -48,5 +49,5 @@ class BattleUISkill : public engine::Component, public PlayerBattleSkillNotifier
 
  private:
   void _CheckCover();
-  bool bListening = false;
+  FormKit::ShownSubscriptions mLifelong;
 };

@@ -22,6 +22,7 @@
 #include "platform/widgets/Label.h"
 #include "platform/widgets/ProgressBar.h"
 #include "platform/widgets/Sprite.h"
+#include "ui/FormKit.h"
 #include "ui/HUDInfo.h"
 #include "ui/UIUtils.h"
 
@@ -33,9 +34,6 @@ float SkillBtnFrameTime() {
   return eng ? eng->time().deltaTime : 0.0f;
 }
 
-void SkillBtnShow(engine::GameObject* go, bool on) {
-  if (go && go->activeSelf() != on) go->SetActive(on);
-}
 }  // namespace
 
 // ---- BattleUISkillBtn -------------------------------------------------------------
@@ -135,7 +133,7 @@ void BattleUISkillBtn::_UpdateCtrls() {
     if (cd) cd->SetFillAmount(0);
     if (txt) txt->SetText("");
     if (icon) icon->SetColor(kSkillBtnWhite);
-    if (ring) SkillBtnShow(ring->gameObject(), false);
+    if (ring) FormKit::Show(ring->gameObject(), false);
     if (bIsCDForLastSkillInChain) {
       bIsCDForLastSkillInChain = false;
       _Replay(efCDOK.Get());
@@ -145,7 +143,7 @@ void BattleUISkillBtn::_UpdateCtrls() {
   if (cd) cd->SetFillAmount(remain / total);
   if (txt) txt->SetText(CDText(remain));
   if (icon) icon->SetColor(clSkillBGGray);
-  if (ring) SkillBtnShow(ring->gameObject(), true);
+  if (ring) FormKit::Show(ring->gameObject(), true);
   bIsCDForLastSkillInChain = true;
 }
 
@@ -265,7 +263,7 @@ void BattleUIUltraSkillBtn::_UpdateCtrls() {
   // An ultra chain releases once until the skill manager resets it.
   if (ch->m_haveRealseCount >= 1) {
     if (icon) icon->SetColor(clSkillBGGray);
-    SkillBtnShow(effReady ? effReady->gameObject() : nullptr, false);
+    FormKit::Show(effReady ? effReady->gameObject() : nullptr, false);
     if (txt) txt->SetText("");
     return;
   }
@@ -273,7 +271,7 @@ void BattleUIUltraSkillBtn::_UpdateCtrls() {
   if (icon) icon->SetColor(kSkillBtnWhite);
   if (widgets::Sprite* cd = fsCD.Get()) cd->SetFillAmount(total > 0 ? remain / total : 0);
   if (txt) txt->SetText(remain == 0 ? std::string() : CDText(remain));
-  SkillBtnShow(effReady ? effReady->gameObject() : nullptr, true);
+  FormKit::Show(effReady ? effReady->gameObject() : nullptr, true);
 }
 
 // ---- BattleUISkillChainBtn --------------------------------------------------------

@@ -31,16 +31,14 @@ PlayerSkillChain* BattleUISkillTip::mCurChain() const {
 }
 
 void BattleUISkillTip::DoStart() {
-  if (!bListening) PlayerBattleSkillNotifier::Instance().AddListener(this);
-  bListening = true;
+  if (mLifelong.Empty()) mLifelong.JoinInstance<PlayerBattleSkillNotifier>(this);
   mChainOwner = nullptr;
   nChainIdx = -1;
   _Clear();
 }
 
 void BattleUISkillTip::OnDestroy() {
-  if (bListening) PlayerBattleSkillNotifier::Instance().RemoveListener(this);
-  bListening = false;
+  mLifelong.LeaveAll();
 }
 
 void BattleUISkillTip::_Clear() {

@@ -10,6 +10,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Object.h"
+#include "ui/FormKit.h"
 #include "ui/UIList.h"
 
 class PlayerMain;
@@ -48,7 +49,7 @@ class BattleUISkillTip : public engine::Component, public PlayerBattleSkillNotif
   void _Clear();
   void _Rebuild(PlayerSkillChain* ch);
   void _RefreshMarks();
-  bool bListening = false;
+  FormKit::ShownSubscriptions mLifelong;
   engine::Handle<PlayerMain> mChainOwner;
   int nChainIdx = -1;
 };

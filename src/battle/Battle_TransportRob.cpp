@@ -14,13 +14,10 @@ using ScriptInterface::MainRoleScriptInterface;
 
 Battle_TransportRob::Battle_TransportRob(const Config::SceneBase::Item* row, const Msg::ChangeScene::Res* reply)
     : Battle(row, reply) {
-  ItemOPNotifier::Instance().AddListener(this);
-  bListening = true;
+  mLifelong.JoinInstance<ItemOPNotifier>(this);
 }
 
-Battle_TransportRob::~Battle_TransportRob() {
-  if (bListening) ItemOPNotifier::Instance().RemoveListener(this);
-}
+Battle_TransportRob::~Battle_TransportRob() { mLifelong.LeaveAll(); }
 
 Battle_TransportRob* Battle_TransportRob::Cur() { return dynamic_cast<Battle_TransportRob*>(GameMode::Cur()); }
 
@@ -118,8 +115,7 @@ void Battle_TransportRob::OnGainItemList(const std::vector<ItemIdxNumPair>& lstD
 
 void Battle_TransportRob::Release() {
   Battle::Release();
-  if (bListening) ItemOPNotifier::Instance().RemoveListener(this);
-  bListening = false;
+  mLifelong.LeaveAll();
 }
 
 void Battle_TransportRob::OnRecvSyncRoles(const Msg::SyncRoles::Res& res) { RivalFightSteps::TakeRoles(res); }

@@ -11,6 +11,7 @@
 #include "Def/Role.pb.h"
 #include "battle/Battle.h"
 #include "item/ItemOPNotifier.h"
+#include "ui/FormKit.h"
 
 class Battle_TransportRob : public Battle, public ItemOPNotifier::Listener {
  public:
@@ -56,5 +57,5 @@ class Battle_TransportRob : public Battle, public ItemOPNotifier::Listener {
   static inline std::function<const Def::Role*()> fnGetRobberyRival;
 
  private:
-  bool bListening = false;
+  FormKit::ShownSubscriptions mLifelong;
 };

@@ -13,6 +13,7 @@
 #include "platform/widgets/Label.h"
 #include "platform/widgets/Sprite.h"
 #include "script/ScriptMgr.h"
+#include "ui/FormKit.h"
 
 void UIBattleArenaEffect::RegisterFields(engine::ComponentTypeBuilder<UIBattleArenaEffect>& b) {
   b.Field("antStart", &UIBattleArenaEffect::antStart)
@@ -28,9 +29,6 @@ void UIBattleArenaEffect::RegisterFields(engine::ComponentTypeBuilder<UIBattleAr
 }
 
 namespace {
-void ArenaEffectSet(const engine::Handle<widgets::Label>& h, std::string text) {
-  if (widgets::Label* l = h.Get()) l->SetText(std::move(text));
-}
 void ArenaEffectFace(const engine::Handle<widgets::Sprite>& h, int32_t cls) {
   if (widgets::Sprite* s = h.Get()) s->SetSpriteName(RoleInfoMgr::Instance().GetRoleFacePic(cls));
 }
@@ -41,19 +39,19 @@ void UIBattleArenaEffect::DoStart() {
   UIBattleArena* owner = mOwner.Get();
   if (!owner || !owner->GetArena()) return;
   if (MainRole* me = PlayerManager::CurMainRole()) {
-    ArenaEffectSet(txtSelfName, me->mRoleInfo.name());
-    ArenaEffectSet(txtSelfCombat, GameLang::GetText(122) + std::to_string(me->mRoleInfo.combat()));
+    FormKit::SetText(txtSelfName, me->mRoleInfo.name());
+    FormKit::SetText(txtSelfCombat, GameLang::GetText(122) + std::to_string(me->mRoleInfo.combat()));
     ArenaEffectFace(picSelfFace, me->mRoleInfo.cls());
   }
-  if (owner->mOldRank) ArenaEffectSet(txtSelfRank, GameLang::GetText(123) + std::to_string(owner->mOldRank->cur_rank()));
+  if (owner->mOldRank) FormKit::SetText(txtSelfRank, GameLang::GetText(123) + std::to_string(owner->mOldRank->cur_rank()));
   if (const std::optional<Def::Role>& rival = ArenaRival::mCurRival) {
-    ArenaEffectSet(txtTargName, rival->name());
-    ArenaEffectSet(txtTargCombat, GameLang::GetText(124) + std::to_string(rival->combat()));
+    FormKit::SetText(txtTargName, rival->name());
+    FormKit::SetText(txtTargCombat, GameLang::GetText(124) + std::to_string(rival->combat()));
     ArenaEffectFace(picTargFace, rival->cls());
   }
   lua::LuaValue rank;
   if (ScriptMgr::Instance().ScriptStaticCall("ArenaMgr.GetRivalRank", {}, rank) && !rank.IsNil())
-    ArenaEffectSet(txtTargRank, GameLang::GetText(125) + rank.ToString());
+    FormKit::SetText(txtTargRank, GameLang::GetText(125) + rank.ToString());
 }
 
 void UIBattleArenaEffect::OnAnmEvent(std::string_view sEvent) {

@@ -14,6 +14,7 @@
 #include "mode/GameMode.h"
 #include "platform/engine/GameObject.h"
 #include "platform/widgets/Label.h"
+#include "ui/FormKit.h"
 
 namespace {
 int32_t ManualSuccCounter(int32_t type) {
@@ -27,9 +28,6 @@ int32_t ManualSuccCate() {
   return row ? row->cate() : 0;
 }
 
-void ManualSuccText(engine::Handle<widgets::Label>& h, const std::string& text) {
-  if (widgets::Label* l = h.Get()) l->SetText(text);
-}
 }  // namespace
 
 void UIBattleArenaManualSucc::RegisterFields(engine::ComponentTypeBuilder<UIBattleArenaManualSucc>& b) {
@@ -42,14 +40,14 @@ void UIBattleArenaManualSucc::RegisterFields(engine::ComponentTypeBuilder<UIBatt
 }
 
 void UIBattleArenaManualSucc::_OnStart() {
-  UIBattleResultShow(btnBack.Get(), false);
+  FormKit::Show(btnBack, false);
   UIBattleSuccVictorySounds();
   StartCoroutine(_crShowBack());
 }
 
 engine::Routine UIBattleArenaManualSucc::_crShowBack() {
   co_await engine::WaitForSeconds(kBackSeconds);
-  UIBattleResultShow(btnBack.Get(), true);
+  FormKit::Show(btnBack, true);
 }
 
 void UIBattleArenaManualSucc::ShowResult(const Msg::PassLevel::Res& /*res*/, const ItemContainer& gains) {
@@ -57,30 +55,30 @@ void UIBattleArenaManualSucc::ShowResult(const Msg::PassLevel::Res& /*res*/, con
   if (!Battle::Cur() || !uilstAwardItem.Get() || !grAwardItem.Get()) return;
   auto* pvp = dynamic_cast<UIBattlePVP*>(UIBattle::Instance());
   const int32_t points = pvp ? pvp->Addpoint : 0;
-  UIBattleResultShow(txtGuildWarPoint.Get(), false);
+  FormKit::Show(txtGuildWarPoint, false);
   const Battle_Duel* duel = Battle_Duel::Cur();
   if (duel && duel->mDuelMode == Battle_Duel::eDuelMode::ruling && pvp && pvp->GoldItem) {
     cnItemGain.lstItem.push_back(pvp->GoldItem);
-    ManualSuccText(txtAddPoint, TextFormat::FormatData(GameLang::GetText(182), points));
+    FormKit::SetText(txtAddPoint, TextFormat::FormatData(GameLang::GetText(182), points));
     const int32_t wins = ManualSuccCounter(COUNTER_DOMINATION_WIN);
-    if (wins > 2) ManualSuccText(txtMaxCombat, TextFormat::FormatData(GameLang::GetText(183), wins));
-    UIBattleResultShow(txtMaxCombat.Get(), wins > 2);
+    if (wins > 2) FormKit::SetText(txtMaxCombat, TextFormat::FormatData(GameLang::GetText(183), wins));
+    FormKit::Show(txtMaxCombat, wins > 2);
   } else {
-    ManualSuccText(txtAddPoint, "");
-    UIBattleResultShow(txtMaxCombat.Get(), false);
+    FormKit::SetText(txtAddPoint, "");
+    FormKit::Show(txtMaxCombat, false);
   }
   UIBattleSuccFillGains(uilstAwardItem.Get(), grAwardItem.Get(), cnItemGain);
-  UIBattleResultShow(goRewardTitle.Get(), cnItemGain.Count() > 0);
-  UIBattleResultShow(goNoReward.Get(), cnItemGain.Count() == 0);
+  FormKit::Show(goRewardTitle, cnItemGain.Count() > 0);
+  FormKit::Show(goNoReward, cnItemGain.Count() == 0);
   const int32_t cate = ManualSuccCate();
-  if (cate == 24) UIBattleResultShow(goNoReward.Get(), false);
+  if (cate == 24) FormKit::Show(goNoReward, false);
   if (cate == 25 || cate == 26) {
     const int32_t wins = ManualSuccCounter(COUNTER_PVP_GUILD_WIN);
-    if (wins > 1) ManualSuccText(txtMaxCombat, TextFormat::FormatData(GameLang::GetText(183), wins));
-    UIBattleResultShow(txtMaxCombat.Get(), wins > 1);
-    UIBattleResultShow(goNoReward.Get(), false);
-    ManualSuccText(txtGuildWarPoint, TextFormat::FormatData(GameLang::GetText(182), points));
-    UIBattleResultShow(txtGuildWarPoint.Get(), true);
+    if (wins > 1) FormKit::SetText(txtMaxCombat, TextFormat::FormatData(GameLang::GetText(183), wins));
+    FormKit::Show(txtMaxCombat, wins > 1);
+    FormKit::Show(goNoReward, false);
+    FormKit::SetText(txtGuildWarPoint, TextFormat::FormatData(GameLang::GetText(182), points));
+    FormKit::Show(txtGuildWarPoint, true);
   }
 }
 

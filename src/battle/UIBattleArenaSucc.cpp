@@ -10,6 +10,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Label.h"
+#include "ui/FormKit.h"
 
 namespace {
 std::string ArenaSuccText(const engine::Handle<widgets::Label>& l) { return l.Get() ? l->text() : std::string(); }
@@ -33,8 +34,8 @@ void UIBattleArenaSucc::RegisterFields(engine::ComponentTypeBuilder<UIBattleAren
 void UIBattleArenaSucc::_OnStart() {
   for (engine::Component* c : {static_cast<engine::Component*>(btnBack.Get()), static_cast<engine::Component*>(btnShare.Get()),
                                static_cast<engine::Component*>(btnShare2.Get())})
-    UIBattleResultShow(c, false);
-  UIBattleResultShow(plNewRecord.Get(), false);
+    FormKit::Show(c, false);
+  FormKit::Show(plNewRecord, false);
   UIBattleSuccVictorySounds();
   StartCoroutine(_crShow());
 }
@@ -59,9 +60,9 @@ void UIBattleArenaSucc::SetRankMaxChange(const std::optional<Def::Rank>& oldRank
 
 engine::Routine UIBattleArenaSucc::_crShow() {
   co_await engine::WaitForSeconds(kShowSeconds);
-  UIBattleResultShow(btnBack.Get(), true);
+  FormKit::Show(btnBack, true);
   if (mOldRank && mNewRank && mNewRank->top_rank() < mOldRank->top_rank()) {
-    UIBattleResultShow(plNewRecord.Get(), true);
+    FormKit::Show(plNewRecord, true);
     if (widgets::Label* l = txtOldMaxRank.Get()) l->SetText(std::to_string(mOldRank->top_rank()));
     if (widgets::Label* l = txtNewMaxRank.Get()) l->SetText(std::to_string(mNewRank->top_rank()));
     // Widened: the server's ranks may lie far apart.
@@ -76,7 +77,7 @@ engine::Routine UIBattleArenaSucc::_crShow() {
   if (num && plAward.Get()) {
     num->SetText("");
     const int32_t award = fnArenaRewardNum ? fnArenaRewardNum() : 0;
-    UIBattleResultShow(plAward.Get(), award >= 1);
+    FormKit::Show(plAward, award >= 1);
     if (award >= 1) num->SetText(std::to_string(award));
     shown += ", reward " + std::to_string(award);
   }

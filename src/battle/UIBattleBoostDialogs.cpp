@@ -14,6 +14,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/widgets/BoxCollider.h"
 #include "script/MainRoleScriptInterface.h"
+#include "ui/FormKit.h"
 #include "ui/UIFormManager.h"
 #include "ui/UIFormRes.h"
 #include "ui/UIView.h"
@@ -26,10 +27,6 @@ int32_t BoostCounter(int32_t type) {
 }
 
 int32_t BoostRows(int32_t type) { return int32_t(CounterConf::Instance().GetCounterIncConfList(type).size()); }
-
-void BoostSetText(const engine::Handle<widgets::Label>& l, const std::string& s) {
-  if (widgets::Label* label = l.Get()) label->SetText(s);
-}
 
 std::string BoostPrice(int32_t type, int32_t nTime) {
   const auto* row = CounterConf::Instance().GetCounterIncConf(type, nTime);
@@ -113,8 +110,8 @@ void UIBattleStrong::_Fill() {
     const int32_t n = BoostCounter(b.counter), k = BoostRows(b.counter);
     b.out = n >= k;
     // Bought out: the last price stays on show.
-    BoostSetText(b.cost, BoostPrice(b.counter, n == k ? n - 1 : n));
-    BoostSetText(b.remain, TextFormat::FormatData(GameLang::GetText(b.text), k - n, k));
+    FormKit::SetText(b.cost, BoostPrice(b.counter, n == k ? n - 1 : n));
+    FormKit::SetText(b.remain, TextFormat::FormatData(GameLang::GetText(b.text), k - n, k));
   }
   UIToggleGroup* group = tggSel.Get();
   if (!boosts[0].out) {
@@ -196,28 +193,25 @@ void UIBattleBlessing::OnDestroy() {
 void UIBattleBlessing::OnClose() { BoostHide(this); }
 
 void UIBattleBlessing::_Refresh() {
-  const auto show = [](engine::Component* c, bool on) {
-    if (c) c->gameObject()->SetActive(on);
-  };
   if (BoostCounter(COUNTER_BLESSING_1) > 0) {
-    show(btnBlessing1.Get(), false);
-    show(btnBlessing2.Get(), false);
-    show(sp1.Get(), true);
+    FormKit::Show(btnBlessing1, false);
+    FormKit::Show(btnBlessing2, false);
+    FormKit::Show(sp1, true);
   }
   if (BoostCounter(COUNTER_BLESSING_2) > 0) {
-    show(btnBlessing1.Get(), false);
-    show(btnBlessing2.Get(), false);
-    show(sp2.Get(), true);
+    FormKit::Show(btnBlessing1, false);
+    FormKit::Show(btnBlessing2, false);
+    FormKit::Show(sp2, true);
   }
-  BoostSetText(cost1, BoostPrice(COUNTER_BLESSING_1, 0));
-  BoostSetText(cost2, BoostPrice(COUNTER_BLESSING_2, 0));
+  FormKit::SetText(cost1, BoostPrice(COUNTER_BLESSING_1, 0));
+  FormKit::SetText(cost2, BoostPrice(COUNTER_BLESSING_2, 0));
   const engine::Handle<widgets::Label>* gained[3] = {&att1, &att2, &att3};
   const engine::Handle<widgets::Label>* remain[3] = {&txtAttRemain, &txtDefRemain, &txtHpRemain};
   for (int i = 0; i < 3; ++i) {
     const int32_t c = UIBattleStrong::COUNTER_BOOST_ATT + i;
     const int32_t n = BoostCounter(c), k = BoostRows(c);
-    BoostSetText(*gained[i], TextFormat::FormatData(GameLang::GetText(128 + i), 10 * n));
-    BoostSetText(*remain[i], TextFormat::FormatData(GameLang::GetText(131), k - n, k));
+    FormKit::SetText(*gained[i], TextFormat::FormatData(GameLang::GetText(128 + i), 10 * n));
+    FormKit::SetText(*remain[i], TextFormat::FormatData(GameLang::GetText(131), k - n, k));
   }
 }
 

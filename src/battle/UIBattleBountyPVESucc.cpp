@@ -7,6 +7,7 @@
 #include "core/PubAudioPlayer.h"
 #include "item/UIItemButton.h"
 #include "platform/engine/GameObject.h"
+#include "ui/FormKit.h"
 #include "ui/UIFormRes.h"
 #include "ui/UIList.h"
 
@@ -39,14 +40,14 @@ void BountySuccFillGains(UIBattleWin& form) {
 }  // namespace
 
 void UIBattleBountyPVESucc::_OnStart() {
-  UIBattleResultShow(btnBack.Get(), false);
+  FormKit::Show(btnBack, false);
   BountySuccVictorySounds();
   StartCoroutine(_crShowBack());
 }
 
 engine::Routine UIBattleBountyPVESucc::_crShowBack() {
   co_await engine::WaitForSeconds(kBackSeconds);
-  UIBattleResultShow(btnBack.Get(), true);
+  FormKit::Show(btnBack, true);
 }
 
 void UIBattleBountyPVESucc::ShowResult(const Msg::PassLevel::Res& /*res*/, const ItemContainer& gains) {

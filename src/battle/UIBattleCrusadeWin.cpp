@@ -20,6 +20,7 @@
 #include "platform/widgets/Animator.h"
 #include "platform/widgets/Label.h"
 #include "script/ScriptMgr.h"
+#include "ui/FormKit.h"
 
 namespace {
 void CrusadeWinAnim(engine::Component* form, const char* state) {
@@ -54,8 +55,8 @@ void UIBattleCrusadeWin::_StartShow() {
 }
 
 void UIBattleCrusadeWin::_OnStart() {
-  UIBattleResultShow(btnBack.Get(), false);
-  UIBattleResultShow(plDetail.Get(), false);
+  FormKit::Show(btnBack, false);
+  FormKit::Show(plDetail, false);
   _StartShow();
 }
 
@@ -79,7 +80,7 @@ void UIBattleCrusadeWin::OnAnmShowPassTime() { UIBattleResultPlay(effPassTime.Ge
 
 void UIBattleCrusadeWin::OnAnmPerformanceDone() {
   CrusadeWinAnim(this, "Start2");
-  UIBattleResultShow(plDetail.Get(), true);
+  FormKit::Show(plDetail, true);
 }
 
 engine::Routine UIBattleCrusadeWin::_crCount(engine::Handle<widgets::Label> label, int32_t total, std::string fmt) {
@@ -105,7 +106,7 @@ void UIBattleCrusadeWin::OnAnmShowCombo() {
 void UIBattleCrusadeWin::OnAnmShowHP() {
   UIBattleResultPlay(effHP.Get());
   if (!txtHP.Get()) {
-    UIBattleResultShow(btnBack.Get(), true);
+    FormKit::Show(btnBack, true);
     return;
   }
   StartCoroutine(_crHP());
@@ -114,7 +115,7 @@ void UIBattleCrusadeWin::OnAnmShowHP() {
 engine::Routine UIBattleCrusadeWin::_crHP() {
   const int32_t total = HPPercent(CrusadeMgr::Instance().GetStatus().nCurHP, CrusadeWinMaxHP());
   co_await _crCount(txtHP, total, "{0}%");
-  UIBattleResultShow(btnBack.Get(), true);
+  FormKit::Show(btnBack, true);
 }
 
 bool UIBattleCrusadeWin::ReceiveMessage(std::string_view name, const widgets::MessageArg& arg) {
@@ -137,9 +138,9 @@ void UIBattleActiveSuccess::RegisterFields(engine::ComponentTypeBuilder<UIBattle
 }
 
 void UIBattleActiveSuccess::_OnStart() {
-  UIBattleResultShow(btnBack.Get(), false);
-  UIBattleResultShow(plScore.Get(), false);
-  UIBattleResultShow(plDetail.Get(), false);
+  FormKit::Show(btnBack, false);
+  FormKit::Show(plScore, false);
+  FormKit::Show(plDetail, false);
   _StartShow();
 }
 
@@ -154,7 +155,7 @@ void UIBattleActiveSuccess::OnAnmPerformanceDone() {
   } else if (widgets::Label* l = txtScore.Get()) {
     l->SetText("0");
   }
-  UIBattleResultShow(plScore.Get(), true);
+  FormKit::Show(plScore, true);
 }
 
 void UIBattleActiveSuccess::_UpdateScore() {
@@ -162,14 +163,14 @@ void UIBattleActiveSuccess::_UpdateScore() {
   _CurIndex = int64_t(_CurIndex) < int64_t(_GetScore) - kScoreStep ? _CurIndex + kScoreStep : _GetScore;
   const MainRole* me = PlayerManager::CurMainRole();
   const int32_t best = me ? me->GetCounterNum(Battle_PVE::COUNTER_RUSH_SCORE_TODAY, 0) : 0;
-  UIBattleResultShow(plBestScore.Get(), _GetScore >= best);
+  FormKit::Show(plBestScore, _GetScore >= best);
   if (widgets::Label* l = txtScore.Get()) l->SetText(std::to_string(_CurIndex));
 }
 
 void UIBattleActiveSuccess::OnAnmShowHP() {
   UIBattleResultPlay(effHP.Get());
   if (!txtHP.Get()) {
-    UIBattleResultShow(btnBack.Get(), true);
+    FormKit::Show(btnBack, true);
     return;
   }
   txtHP->SetText("0");
@@ -181,5 +182,5 @@ void UIBattleActiveSuccess::OnAnmShowHP() {
 
 engine::Routine UIBattleActiveSuccess::_crShowBackNextFrame() {
   co_await engine::NextFrame{};
-  UIBattleResultShow(btnBack.Get(), true);
+  FormKit::Show(btnBack, true);
 }

@@ -18,6 +18,7 @@
 #include "platform/widgets/Label.h"
 #include "scene/SceneManager.h"
 #include "script/ScriptMgr.h"
+#include "ui/FormKit.h"
 #include "ui/UIList.h"
 #include "ui/UIWaitBlock.h"
 
@@ -152,18 +153,18 @@ void UIBattleArenaManualFail::ShowResult(const Msg::PassLevel::Res& res, const I
   }
   if (!uilstAwardItem.Get() || !grAwardItem.Get()) return;
   if (widgets::Label* add = txtAddPoint.Get()) add->SetText("");
-  UIBattleResultShow(txtGuildWarPoint.Get(), false);
+  FormKit::Show(txtGuildWarPoint, false);
   UIBattleResultFillGains(uilstAwardItem.Get(), grAwardItem.Get(), gains, gameObject());
-  UIBattleResultShow(goRewardTitle.Get(), gains.Count() > 0);
-  UIBattleResultShow(goNoReward.Get(), gains.Count() == 0);
+  FormKit::Show(goRewardTitle, gains.Count() > 0);
+  FormKit::Show(goNoReward, gains.Count() == 0);
   const int32_t cate = DefeatModeCate();
-  if (cate == kDragonCate) UIBattleResultShow(goNoReward.Get(), false);
+  if (cate == kDragonCate) FormKit::Show(goNoReward, false);
   if (cate == kGuildCate || cate == kGuildAICate) {
-    UIBattleResultShow(goNoReward.Get(), false);
+    FormKit::Show(goNoReward, false);
     const UIBattlePVP* pvp = DefeatPVPView();
     if (widgets::Label* pts = txtGuildWarPoint.Get()) {
       pts->SetText(TextFormat::Format(GameLang::GetText(180), pvp ? pvp->Addpoint : 0));
-      UIBattleResultShow(pts, true);
+      FormKit::Show(pts, true);
     }
   }
 }
@@ -182,8 +183,8 @@ void UIBattleArenaManualFail::ShowDomanatnionResult(const Msg::PassLevel::Res& /
     add->SetText("");
   }
   UIBattleResultFillGains(uilstAwardItem.Get(), grAwardItem.Get(), shown, gameObject());
-  UIBattleResultShow(goRewardTitle.Get(), true);
-  UIBattleResultShow(goNoReward.Get(), false);
+  FormKit::Show(goRewardTitle, true);
+  FormKit::Show(goNoReward, false);
 }
 
 // ---- bounty and dungeon ----

@@ -16,14 +16,9 @@
 #include "net/NetworkManager.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
+#include "ui/FormKit.h"
 #include "ui/HUDInfo.h"
 #include "ui/UIWaitBlock.h"
-
-namespace {
-void DungeonSuccShow(engine::GameObject* go, bool on) {
-  if (go) go->SetActive(on);
-}
-}  // namespace
 
 void UIBattleDungeonSucc::RegisterFields(engine::ComponentTypeBuilder<UIBattleDungeonSucc>& b) {
   AddFields(b);
@@ -51,8 +46,8 @@ bool UIBattleDungeonSucc::IsMaterial(int32_t idx) {
 }
 
 void UIBattleDungeonSucc::_OnStart() {
-  DungeonSuccShow(goExitOP.Get(), false);
-  DungeonSuccShow(goExtraRew.Get(), false);
+  FormKit::Show(goExitOP, false);
+  FormKit::Show(goExtraRew, false);
   if (PubAudioPlayer* audio = PubAudioPlayer::Cur()) {
     audio->PlaySound("common/victorybg", 0.5f, 1, PubAudioPlayer::ePubAudioType::ui1);
     audio->PlaySound("common/victorysound", 1, 1, PubAudioPlayer::ePubAudioType::ui2);
@@ -61,22 +56,18 @@ void UIBattleDungeonSucc::_OnStart() {
     l->SetText(std::to_string(CounterConf::Instance().GetCounterValue(CONST_ATLAS_RECHALLENGE_COST, 0)));
   StartCoroutine(_crShowButtons());
   _ShowMoney();
-  if (ItemPackage* bag = ItemPackage::Cur()) bag->AddListener(this);
-  MainRoleNotifier::Instance().AddListener(this);
-  bListening = true;
+  mLifelong.Join(&ItemPackage::Cur, this);
+  mLifelong.JoinInstance<MainRoleNotifier>(this);
 }
 
 void UIBattleDungeonSucc::OnDestroy() {
-  if (!bListening) return;
-  if (ItemPackage* bag = ItemPackage::Cur()) bag->RemoveListener(this);
-  MainRoleNotifier::Instance().RemoveListener(this);
-  bListening = false;
+  mLifelong.LeaveAll();
 }
 
 engine::Routine UIBattleDungeonSucc::_crShowButtons() {
   co_await engine::WaitForSeconds(kButtonsSeconds);
-  UIBattleResultShow(btnBack.Get(), true);
-  DungeonSuccShow(goBtnFightAgain.Get(), true);
+  FormKit::Show(btnBack, true);
+  FormKit::Show(goBtnFightAgain, true);
 }
 
 void UIBattleDungeonSucc::_ShowMoney() {
@@ -114,7 +105,7 @@ void UIBattleDungeonSucc::ShowResult(const Msg::PassLevel::Res& /*res*/, const I
 }
 
 void UIBattleDungeonSucc::OnFlipCardDone() {
-  DungeonSuccShow(goExitOP.Get(), true);
+  FormKit::Show(goExitOP, true);
   engine::GameObject* extra = goExtraRew.Get();
   if (!extra) return;
   extra->SetActive(true);
@@ -144,8 +135,8 @@ void UIBattleDungeonSucc::OnFightAgain() {
     req.set_type(AUTOLEVEL_ATLAS);
     if (NetworkManager* net = NetworkManager::Cur()) net->SendPack("Msg.AutoLevel.Req", req);
     UIWaitBlock::ShowUI(GameLang::GetText(188));
-    DungeonSuccShow(goExitOP.Get(), false);
-    DungeonSuccShow(goExtraRew.Get(), false);
+    FormKit::Show(goExitOP, false);
+    FormKit::Show(goExtraRew, false);
     return;
   }
   const auto pro = ItemProMgr::Instance().Find(ITEM_TICKET);

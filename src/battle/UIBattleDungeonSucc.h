@@ -10,6 +10,7 @@
 #include "battle/UIBattleWin.h"
 #include "item/ItemPackage.h"
 #include "platform/engine/Routine.h"
+#include "ui/FormKit.h"
 
 class UIDungeonCardFlip;
 
@@ -58,5 +59,5 @@ class UIBattleDungeonSucc : public UIBattleWin, public ItemPackage::Listener, pu
  private:
   void _ShowMoney();
   engine::Routine _crShowButtons();
-  bool bListening = false;
+  FormKit::ShownSubscriptions mLifelong;
 };

@@ -10,12 +10,9 @@
 #include "platform/widgets/Label.h"
 #include "platform/widgets/Sprite.h"
 #include "platform/widgets/TextureWidget.h"
+#include "ui/FormKit.h"
 
 namespace {
-
-void BattleEffSetActive(engine::GameObject* go, bool on) {
-  if (go && go->activeSelf() != on) go->SetActive(on);
-}
 
 // Hidden and shown again: the object's animation starts over.
 void BattleEffReshow(engine::GameObject* go) {
@@ -26,7 +23,7 @@ void BattleEffReshow(engine::GameObject* go) {
 
 engine::Routine BattleEffShowFor(engine::Handle<engine::GameObject> go, float seconds) {
   co_await engine::WaitForSeconds(seconds);
-  BattleEffSetActive(go.Get(), false);
+  FormKit::Show(go, false);
 }
 
 }  // namespace
@@ -48,8 +45,8 @@ void UIBattleEffect::RegisterFields(engine::ComponentTypeBuilder<UIBattleEffect>
 void UIBattleEffect::Awake() {
   nLastSec = -1;
   for (auto* h : {&goContinue, &goBoss, &goWarning, &plWave, &plWaveFinal, &goTowerStart, &goCountdown})
-    BattleEffSetActive(h->Get(), false);
-  if (widgets::Animator* a = antAbyssTitle.Get()) BattleEffSetActive(a->gameObject(), false);
+    FormKit::Show(h->Get(), false);
+  if (widgets::Animator* a = antAbyssTitle.Get()) FormKit::Show(a->gameObject(), false);
 }
 
 void UIBattleEffect::_Announce(engine::GameObject* go, float seconds, const std::string& what) {
@@ -110,7 +107,7 @@ void UIBattleEffect::ShowAbyssTitle(const std::string& spic) {
   widgets::Animator* ant = antAbyssTitle.Get();
   if (!pic || !ant) return;
   pic->SetMainTexture(TextureMgr::Instance().LoadTex(spic));
-  BattleEffSetActive(ant->gameObject(), true);
+  FormKit::Show(ant->gameObject(), true);
   ant->Play("Play");
   ++nShown;
   LogMgr::Log(LogMgr::LOG_UI, "hud: abyss title " + spic);
@@ -120,7 +117,7 @@ void UIBattleEffect::OnStartAnmEnd() {
   if (Battle* b = Battle::Cur()) b->BattleStart();
 }
 
-void UIBattleEffect::OnAnmGoEnd() { BattleEffSetActive(goContinue.Get(), false); }
+void UIBattleEffect::OnAnmGoEnd() { FormKit::Show(goContinue, false); }
 
 bool UIBattleEffect::ReceiveMessage(std::string_view name, const widgets::MessageArg&) {
   if (name == "OnStartAnmEnd") {

@@ -19,14 +19,11 @@
 #include "platform/engine/Transform.h"
 #include "platform/widgets/Label.h"
 #include "platform/widgets/Sprite.h"
+#include "ui/FormKit.h"
 
 namespace {
 
 enum GoalKind { kGoalSection = 0, kGoalKillAndTime = 1, kGoalKillGroup = 2, kGoalMoving = 3 };
-
-void GoalSetActive(engine::GameObject* go, bool on) {
-  if (go && go->activeSelf() != on) go->SetActive(on);
-}
 
 // A part of a whole; nothing to reach (a whole below 1) shows an empty bar, never a division.
 float GoalFraction(int32_t part, int32_t whole) { return whole > 0 ? float(part) / float(whole) : 0.0f; }
@@ -53,11 +50,11 @@ void UIBattleGoal::RegisterFields(engine::ComponentTypeBuilder<UIBattleGoal>& b)
 
 void UIBattleGoal::Awake() {
   if (widgets::Sprite* bar = picSectionBar.Get()) nOriSectionBarW = bar->width();
-  GoalSetActive(plMove.Get(), false);
+  FormKit::Show(plMove, false);
   if (plSection.Get() && plKillAndTime.Get() && plKillGroup.Get()) {
-    GoalSetActive(plSection.Get(), true);
-    GoalSetActive(plKillAndTime.Get(), false);
-    GoalSetActive(plKillGroup.Get(), false);
+    FormKit::Show(plSection, true);
+    FormKit::Show(plKillAndTime, false);
+    FormKit::Show(plKillGroup, false);
   }
   if (widgets::Sprite* dest = picMoveDest.Get()) fOriMovingEndX = dest->transform()->localPosition().x;
   if (widgets::Sprite* man = picMoveRunningMan.Get()) fOriMovingStartX = man->transform()->localPosition().x;
@@ -65,10 +62,10 @@ void UIBattleGoal::Awake() {
 }
 
 void UIBattleGoal::_Show(int kind) {
-  GoalSetActive(plSection.Get(), kind == kGoalSection);
-  GoalSetActive(plKillAndTime.Get(), kind == kGoalKillAndTime);
-  GoalSetActive(plKillGroup.Get(), kind == kGoalKillGroup);
-  GoalSetActive(plMove.Get(), kind == kGoalMoving);
+  FormKit::Show(plSection, kind == kGoalSection);
+  FormKit::Show(plKillAndTime, kind == kGoalKillAndTime);
+  FormKit::Show(plKillGroup, kind == kGoalKillGroup);
+  FormKit::Show(plMove, kind == kGoalMoving);
   if (kind == mShowing) return;
   mShowing = kind;
   if (kind < 0) return;
@@ -134,12 +131,12 @@ void UIBattleGoal::_Refresh() {
     }
     UIBattle* owner = mOwner.Get();
     if (g.nCountKillNum < 1) {
-      GoalSetActive(goKillNum.Get(), false);
+      FormKit::Show(goKillNum, false);
       if (c <= 999 && owner) owner->ShowTimeCountdown(c / 100);
     } else {
       const int32_t killed = b->mStatistics ? b->mStatistics->m_nSelfTeamKillCount : 0;
       const int32_t left = std::max(g.nCountKillNum - killed, 0);
-      GoalSetActive(goKillNum.Get(), true);
+      FormKit::Show(goKillNum, true);
       if (left != s_iLastValue2) {
         kills->SetText(TextFormat::Format("{0}", left));
         s_iLastValue2 = left;

@@ -22,6 +22,7 @@
 #include "platform/widgets/Sprite.h"
 #include "platform/widgets/TextureWidget.h"
 #include "scene/SceneConfMgr.h"
+#include "ui/FormKit.h"
 #include "ui/UIList.h"
 #include "ui/UIUtils.h"
 
@@ -103,9 +104,9 @@ int32_t UIBattlePVEWin::_Gained(int32_t idx) const { return cnItemGain.GetItemNu
 
 void UIBattlePVEWin::_OnStart() {
   _PlayBattleResultComeoutSound();
-  UIBattleResultShow(btnBack.Get(), false);
+  FormKit::Show(btnBack, false);
   for (auto* go : {plStars.Get(), plDetail.Get(), goFirstPass.Get(), goFirstPassExtraExp.Get(), plAward.Get()})
-    UIBattleResultShow(go, false);
+    FormKit::Show(go, false);
   if (const MainRole* me = PlayerManager::CurMainRole(); me && picRole.Get())
     picRole->SetMainTexture(TextureMgr::Instance().LoadTex("stand" + std::to_string(me->mRoleInfo.cls())));
   PVEWinAnim(this, "BattleResult");
@@ -134,7 +135,7 @@ void UIBattlePVEWin::OnAnmShowStars() { StartCoroutine(_crStars()); }
 
 engine::Routine UIBattlePVEWin::_crStars() {
   if (!PVEWinSceneRow()) co_return;
-  UIBattleResultShow(plStars.Get(), true);
+  FormKit::Show(plStars, true);
   if (arStarEff.size() == 3)
     for (auto& h : arStarEff)
       if (UIBattleResultStar* s = h.Get(); s && s->picStar.Get()) s->picStar->SetSpriteName("star_no");
@@ -150,7 +151,7 @@ engine::Routine UIBattlePVEWin::_crStars() {
     }
     if (stars > 0) co_await engine::WaitForSeconds(0.5f);
   }
-  UIBattleResultShow(plDetail.Get(), true);
+  FormKit::Show(plDetail, true);
   PVEWinAnim(this, "BattleResultRemark");
 }
 
@@ -214,11 +215,11 @@ engine::Routine UIBattlePVEWin::_crFirstPassExp(int32_t base, int32_t gained) {
   txtAwardExp->SetText("+0");
   UIUtils::SetAtlasAndSprite(picAwardExp.Get(), "BattleResult/exp");
   co_await _crCount(txtAwardExp, 0, base, base);
-  UIBattleResultShow(goFirstPass.Get(), true);
+  FormKit::Show(goFirstPass, true);
   co_await engine::WaitForSeconds(0.3f);
   PVEWinSound("ui/endStar", 0.7f, PubAudioPlayer::ePubAudioType::pub);
   co_await engine::WaitForSeconds(0.3f);
-  UIBattleResultShow(goFirstPassExtraExp.Get(), true);
+  FormKit::Show(goFirstPassExtraExp, true);
   co_await _crCount(txtAwardExp, base, gained, gained);
   OnAnmShowAwardItem();
 }
@@ -228,22 +229,22 @@ void UIBattlePVEWin::OnAnmShowAwardItem() { StartCoroutine(_crItems()); }
 engine::Routine UIBattlePVEWin::_crItems() {
   UIList* list = uilstAwardItem.Get();
   if (!list || !grAwardItem.Get()) co_return;
-  UIBattleResultShow(plAward.Get(), true);
+  FormKit::Show(plAward, true);
   std::vector<ItemPtr> shown;
   for (const ItemPtr& it : cnItemGain.lstItem)
     if (it && it->src.idx() != ITEM_GOLD && it->src.idx() != ITEM_EXP) shown.push_back(it);
   list->Duplicate(int(shown.size()));
-  for (int i = 0; i < list->ActiveCount(); ++i) UIBattleResultShow(list->At(i), false);
+  for (int i = 0; i < list->ActiveCount(); ++i) FormKit::Show(list->At(i), false);
   int used = 0;
   for (const ItemPtr& it : shown) {
     UIListItem* entry = uilstAwardItem.Get() ? uilstAwardItem->At(used) : nullptr;
     if (!entry) continue;
-    UIBattleResultShow(entry, true);
+    FormKit::Show(entry, true);
     if (UIGrid* g = grAwardItem.Get()) g->Reposition();
     auto* cell = dynamic_cast<UIItemButton*>(entry);
     if (!cell) cell = entry->gameObject()->GetComponentInChildren<UIItemButton>(true);
     if (!cell) continue;
-    UIBattleResultShow(cell, true);
+    FormKit::Show(cell, true);
     cell->ShowItemContent(it);
     cell->goEvent = gameObject();
     if (auto* anim = cell->gameObject()->GetComponent<widgets::Animator>()) anim->Play("Play");
@@ -251,7 +252,7 @@ engine::Routine UIBattlePVEWin::_crItems() {
     ++used;
     co_await engine::WaitForSeconds(0.2f);
   }
-  UIBattleResultShow(btnBack.Get(), true);
+  FormKit::Show(btnBack, true);
 }
 
 bool UIBattlePVEWin::ReceiveMessage(std::string_view name, const widgets::MessageArg& arg) {

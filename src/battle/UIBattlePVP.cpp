@@ -39,18 +39,14 @@ UIBattlePVP* UIBattlePVP::Load(engine::Transform* parent) {
 void UIBattlePVP::OnEnable() {
   _instance = this;
   Addpoint = 0;
-  if (bListening) return;
-  bListening = true;
-  ItemOPNotifier::Instance().AddListener(this);
-  MainRoleNotifier::Instance().AddListener(this);
+  if (!mWhileEnabled.Empty()) return;
+  mWhileEnabled.JoinInstance<ItemOPNotifier>(this);
+  mWhileEnabled.JoinInstance<MainRoleNotifier>(this);
 }
 
 void UIBattlePVP::OnDisable() {
   if (_instance.Get() == this) _instance.Reset();
-  if (!bListening) return;
-  bListening = false;
-  ItemOPNotifier::Instance().RemoveListener(this);
-  MainRoleNotifier::Instance().RemoveListener(this);
+  mWhileEnabled.LeaveAll();
 }
 
 void UIBattlePVP::SetRivalHP(PlayerMain* pl) {

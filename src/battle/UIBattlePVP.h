@@ -10,6 +10,7 @@
 #include "item/Item.h"
 #include "item/ItemOPNotifier.h"
 #include "platform/engine/Object.h"
+#include "ui/FormKit.h"
 
 class UIBattleDuelEffect;
 namespace widgets {
@@ -69,5 +70,5 @@ class UIBattlePVP : public UIBattle, public ItemOPNotifier::Listener, public Mai
   // The pre-start count's number, on the announcements' count-down.
   void _ShowStartCount(int nSec);
   engine::Routine crShowKillEffect();
-  bool bListening = false;
+  FormKit::ShownSubscriptions mWhileEnabled;
 };

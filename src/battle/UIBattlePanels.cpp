@@ -12,20 +12,15 @@
 #include "core/LogMgr.h"
 #include "core/PubAudioPlayer.h"
 #include "platform/engine/GameObject.h"
+#include "ui/FormKit.h"
 #include "ui/UIFormRes.h"
-
-namespace {
-void HUDPanelShow(engine::Component* c, bool on) {
-  if (c && c->gameObject()->activeSelf() != on) c->gameObject()->SetActive(on);
-}
-}  // namespace
 
 void UIBattle::_InitPanels() {
   if (!mUIBattleEff.Get())
     if (engine::GameObject* go = UIFormRes::LoadUIObjectFromBundle("UIBattleEffect", "UIBattleEffect", transform()))
       mUIBattleEff = go->GetComponent<UIBattleEffect>();
-  HUDPanelShow(mUIAlly.Get(), false);
-  HUDPanelShow(mUITeamDamage.Get(), false);
+  FormKit::Show(mUIAlly, false);
+  FormKit::Show(mUITeamDamage, false);
   if (UIBattleGoal* g = mUIGoal.Get()) g->mOwner = this;
 }
 
@@ -72,12 +67,12 @@ void UIBattle::ShowUIAllyPlayer() {
   if (!a) return;
   // A panel coming up starts empty: no stale entries or bubbles from before.
   if (!a->gameObject()->activeSelf()) a->StartShow();
-  HUDPanelShow(a, true);
+  FormKit::Show(a, true);
 }
 
 void UIBattle::ShowUITeamDamage() {
   _Note("ShowUITeamDamage");
-  HUDPanelShow(mUITeamDamage.Get(), true);
+  FormKit::Show(mUITeamDamage, true);
 }
 
 void UIBattle::SetHideGoal(bool v) {

@@ -9,12 +9,7 @@
 #include "data/GameLang.h"
 #include "platform/widgets/Label.h"
 #include "scene/SceneConfMgr.h"
-
-namespace {
-void PauseSet(engine::Handle<widgets::Label>& l, const std::string& text) {
-  if (widgets::Label* label = l.Get()) label->SetText(text);
-}
-}  // namespace
+#include "ui/FormKit.h"
 
 void UIBattlePause::OnExit() {
   Battle* b = Battle::Cur();
@@ -64,27 +59,27 @@ void UIBattlePause::_OnShow(const FunctionParamSet* fps) {
   const std::string chap = chapter ? TextFormat::Format("{0}-{1}", chapter->name(), pos) : "";
   switch (row->cate()) {
     case 10:
-      PauseSet(txtChap, chap);
-      PauseSet(txtSceneNum, TextFormat::Format(GameLang::GetText(139), count));
+      FormKit::SetText(txtChap, chap);
+      FormKit::SetText(txtSceneNum, TextFormat::Format(GameLang::GetText(139), count));
       break;
-    case 11: PauseSet(txtChap, chap); PauseSet(txtSceneNum, ""); break;
-    case 12: PauseSet(txtChap, GameLang::GetText(144)); PauseSet(txtSceneNum, ""); break;
-    case 13: PauseSet(txtChap, TextFormat::Format(GameLang::GetText(140), count + 1)); PauseSet(txtSceneNum, ""); break;
+    case 11: FormKit::SetText(txtChap, chap); FormKit::SetText(txtSceneNum, ""); break;
+    case 12: FormKit::SetText(txtChap, GameLang::GetText(144)); FormKit::SetText(txtSceneNum, ""); break;
+    case 13: FormKit::SetText(txtChap, TextFormat::Format(GameLang::GetText(140), count + 1)); FormKit::SetText(txtSceneNum, ""); break;
     case 14:
     case 16:
-    case 51: PauseSet(txtChap, row->name()); PauseSet(txtSceneNum, ""); break;
+    case 51: FormKit::SetText(txtChap, row->name()); FormKit::SetText(txtSceneNum, ""); break;
     case 17:
-      PauseSet(txtChap, TextFormat::Format(GameLang::GetText(141), CrusadeMgr::Instance().GetStatus().nPassedLevelCount + 1));
-      PauseSet(txtSceneNum, "");
+      FormKit::SetText(txtChap, TextFormat::Format(GameLang::GetText(141), CrusadeMgr::Instance().GetStatus().nPassedLevelCount + 1));
+      FormKit::SetText(txtSceneNum, "");
       break;
-    case 21: PauseSet(txtChap, GameLang::GetText(146)); PauseSet(txtSceneNum, ""); break;
-    case 22: PauseSet(txtChap, GameLang::GetText(147)); PauseSet(txtSceneNum, ""); break;
+    case 21: FormKit::SetText(txtChap, GameLang::GetText(146)); FormKit::SetText(txtSceneNum, ""); break;
+    case 22: FormKit::SetText(txtChap, GameLang::GetText(147)); FormKit::SetText(txtSceneNum, ""); break;
     case 31:
     case 32:
-    case 33: PauseSet(txtChap, GameLang::GetText(142)); PauseSet(txtSceneNum, ""); break;
+    case 33: FormKit::SetText(txtChap, GameLang::GetText(142)); FormKit::SetText(txtSceneNum, ""); break;
     case 41:
-    case 42: PauseSet(txtChap, GameLang::GetText(145)); PauseSet(txtSceneNum, ""); break;
-    case 53: PauseSet(txtChap, GameLang::GetText(148)); PauseSet(txtSceneNum, ""); break;
+    case 42: FormKit::SetText(txtChap, GameLang::GetText(145)); FormKit::SetText(txtSceneNum, ""); break;
+    case 53: FormKit::SetText(txtChap, GameLang::GetText(148)); FormKit::SetText(txtSceneNum, ""); break;
     default: break;
   }
 }

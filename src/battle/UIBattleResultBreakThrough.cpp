@@ -14,6 +14,7 @@
 #include "core/TextFormat.h"
 #include "data/TextureMgr.h"
 #include "item/UIItemButton.h"
+#include "ui/FormKit.h"
 
 void UIBattleResultBreakThrough::RegisterFields(engine::ComponentTypeBuilder<UIBattleResultBreakThrough>& b) {
   AddFields(b);
@@ -38,10 +39,10 @@ std::string UIBattleResultBreakThrough::CostTimeText(float secondsLeft) {
 }
 
 void UIBattleResultBreakThrough::_OnStart() {
-  UIBattleResultShow(goCommonAwards.Get(), true);
-  UIBattleResultShow(goFlipCards.Get(), false);
-  UIBattleResultShow(goDamagePanel.Get(), false);
-  UIBattleResultShow(btnBack.Get(), false);
+  FormKit::Show(goCommonAwards, true);
+  FormKit::Show(goFlipCards, false);
+  FormKit::Show(goDamagePanel, false);
+  FormKit::Show(btnBack, false);
   UIBattleResultVictorySounds();
   if (const MainRole* me = PlayerManager::CurMainRole(); me && picRole.Get())
     picRole->SetMainTexture(TextureMgr::Instance().LoadTex("stand" + std::to_string(me->mRoleInfo.cls())));
@@ -61,9 +62,9 @@ void UIBattleResultBreakThrough::OnDestroy() {
 engine::Routine UIBattleResultBreakThrough::_crShowPanels() {
   UIBattleTeamPVEPlayerDamage::FillPanel(uilstPlayerDam.Get(), grPlayerDam.Get());
   co_await engine::WaitForSeconds(1.0f);
-  UIBattleResultShow(goDamagePanel.Get(), true);
+  FormKit::Show(goDamagePanel, true);
   co_await engine::WaitForSeconds(0.5f);
-  UIBattleResultShow(btnBack.Get(), true);
+  FormKit::Show(btnBack, true);
 }
 
 void UIBattleResultBreakThrough::ShowResult(const Msg::PassLevel::Res& /*res*/, const ItemContainer& gains) {
@@ -73,9 +74,9 @@ void UIBattleResultBreakThrough::ShowResult(const Msg::PassLevel::Res& /*res*/, 
   if (UIBattle* ui = UIBattle::Instance(); ui && costTime.Get()) costTime->SetText(CostTimeText(ui->BreakThroughSecondsLeft()));
   const Battle_PVEBreakThrough* bt = Battle_PVEBreakThrough::Cur();
   const bool killed = bt && bt->isKillBoss;
-  UIBattleResultShow(plSuc.Get(), killed);
-  UIBattleResultShow(PlCostTime.Get(), killed);
-  UIBattleResultShow(plFail.Get(), !killed);
+  FormKit::Show(plSuc, killed);
+  FormKit::Show(PlCostTime, killed);
+  FormKit::Show(plFail, !killed);
   LogMgr::Log(LogMgr::LOG_UI, std::string("hud: break-through ") + (killed ? "boss killed in " : "boss standing after ") +
                                   (costTime.Get() ? costTime->text() : "?"));
 }

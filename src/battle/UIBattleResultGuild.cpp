@@ -11,6 +11,7 @@
 #include "core/LogMgr.h"
 #include "core/TextFormat.h"
 #include "script/MainRoleScriptInterface.h"
+#include "ui/FormKit.h"
 
 void UIBattleResultGuild::RegisterFields(engine::ComponentTypeBuilder<UIBattleResultGuild>& b) {
   AddFields(b);
@@ -20,14 +21,14 @@ void UIBattleResultGuild::RegisterFields(engine::ComponentTypeBuilder<UIBattleRe
 }
 
 void UIBattleResultGuild::_OnStart() {
-  UIBattleResultShow(btnBack.Get(), false);
+  FormKit::Show(btnBack, false);
   UIBattleResultVictorySounds();
   StartCoroutine(_crShowBack());
 }
 
 engine::Routine UIBattleResultGuild::_crShowBack() {
   co_await engine::WaitForSeconds(1.0f);
-  UIBattleResultShow(btnBack.Get(), true);
+  FormKit::Show(btnBack, true);
 }
 
 int32_t UIBattleResultGuild::Dealt(int32_t max, int32_t before, float hp) {

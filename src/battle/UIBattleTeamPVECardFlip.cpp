@@ -25,6 +25,7 @@
 #include "platform/widgets/Label.h"
 #include "scene/SceneConfMgr.h"
 #include "script/ScriptObject.h"
+#include "ui/FormKit.h"
 #include "ui/HUDInfo.h"
 #include "ui/UILuaNode.h"
 #include "ui/UIWaitBlock.h"
@@ -75,10 +76,10 @@ void UIBattleTeamPVECardFlip::RegisterFields(engine::ComponentTypeBuilder<UIBatt
 // ---- start and end ----
 
 void UIBattleTeamPVECardFlip::_OnStart() {
-  UIBattleResultShow(goCommonAwards.Get(), true);
-  UIBattleResultShow(goFlipCards.Get(), false);
-  UIBattleResultShow(goDamagePanel.Get(), false);
-  UIBattleResultShow(btnBack.Get(), false);
+  FormKit::Show(goCommonAwards, true);
+  FormKit::Show(goFlipCards, false);
+  FormKit::Show(goDamagePanel, false);
+  FormKit::Show(btnBack, false);
   if (PubAudioPlayer* audio = PubAudioPlayer::Cur()) {
     audio->PlaySound("common/victorybg", 0.5f, 1, PubAudioPlayer::ePubAudioType::ui1);
     audio->PlaySound("common/victorysound", 1, 1, PubAudioPlayer::ePubAudioType::ui2);
@@ -128,7 +129,7 @@ engine::Routine UIBattleTeamPVECardFlip::_crShowCommonRewards() {
             if (idx > 0 && num > 0) cnItemGain.AppendItem(Item::CreateTempItem(idx, num), false);
     }
   }
-  UIBattleResultShow(goDamagePanel.Get(), true);
+  FormKit::Show(goDamagePanel, true);
   if (UIList* list = uilstAwardItem.Get(); list && grAwardItem.Get()) {
     list->Duplicate(int(cnItemGain.lstItem.size()));
     std::string shown;
@@ -149,7 +150,7 @@ engine::Routine UIBattleTeamPVECardFlip::_crShowCommonRewards() {
     _ShowCards();
   } else {
     co_await engine::WaitForSeconds(0.5f);
-    UIBattleResultShow(btnBack.Get(), true);
+    FormKit::Show(btnBack, true);
   }
 }
 
@@ -182,13 +183,13 @@ void UIBattleTeamPVECardFlip::_DealRow(UIList* row, int32_t tp) {
 
 void UIBattleTeamPVECardFlip::_ShowCards() {
   if (widgets::Animator* a = antMain.Get()) a->Play("ShowCards");
-  UIBattleResultShow(goFlipCards.Get(), true);
+  FormKit::Show(goFlipCards, true);
   _DealRow(lstCards.Get(), FLIPT_FREE);
   _DealRow(lstCardsBuy.Get(), FLIPT_BUY);
-  UIBattleResultShow(lstCardsBuy.Get(), false);
+  FormKit::Show(lstCardsBuy, false);
   engine::Handle<UIBattleTeamPVECardFlip> self(this);
   if (UICountDown* cd = cdAutoFlip.Get()) {
-    UIBattleResultShow(cd, true);
+    FormKit::Show(cd, true);
     cd->isStop = false;
     cd->cbTimeZero = [self](UICountDown* c) {
       if (UIBattleTeamPVECardFlip* f = self.Get()) f->OnCDAutoFlip(c);
@@ -196,7 +197,7 @@ void UIBattleTeamPVECardFlip::_ShowCards() {
     cd->SetCountDownSecond(int(kFlipSeconds));
   }
   if (widgets::Button* hide = btnHideCards.Get()) {
-    UIBattleResultShow(hide, true);
+    FormKit::Show(hide, true);
     hide->SetIsEnabled(false);
   }
   if (UICountDown* cd = cdCloseCardBtn.Get()) {
@@ -213,7 +214,7 @@ void UIBattleTeamPVECardFlip::_ShowCards() {
 
 engine::Routine UIBattleTeamPVECardFlip::_crShowBuyRow() {
   co_await engine::WaitForSeconds(0.8f);
-  UIBattleResultShow(lstCardsBuy.Get(), true);
+  FormKit::Show(lstCardsBuy, true);
 }
 
 UIBattleTeamPVECard* UIBattleTeamPVECardFlip::Card(int32_t tp, int32_t pos) const {
@@ -240,7 +241,7 @@ void UIBattleTeamPVECardFlip::_EnableCardsBuy() { _EnableRow(lstCardsBuy.Get(), 
 void UIBattleTeamPVECardFlip::OnClickCard(UIBattleTeamPVECard* card) {
   if (!card || card->bOpen) return;
   if (card->tp == FLIPT_FREE) {
-    UIBattleResultShow(cdAutoFlip.Get(), false);
+    FormKit::Show(cdAutoFlip, false);
     StartCoroutine(_crFlip(card, true));
   } else if (card->tp == FLIPT_BUY) {
     const MainRole* me = PlayerManager::CurMainRole();
@@ -292,7 +293,7 @@ engine::Routine UIBattleTeamPVECardFlip::_crFlip(engine::Handle<UIBattleTeamPVEC
 
 void UIBattleTeamPVECardFlip::OnCDAutoFlip(UICountDown* /*cdflip*/) {
   if (bOpendFree) return;
-  UIBattleResultShow(cdAutoFlip.Get(), false);
+  FormKit::Show(cdAutoFlip, false);
   UIList* row = lstCards.Get();
   const int32_t n = row ? std::min(row->ActiveCount(), CARDS_NUM) : 0;
   if (n <= 0) return;
@@ -317,9 +318,9 @@ void UIBattleTeamPVECardFlip::OnCDCloseCardBtn(UICountDown* cd) {
 void UIBattleTeamPVECardFlip::OnBtnHideCards() { _HideCardsPanel(); }
 
 void UIBattleTeamPVECardFlip::_HideCardsPanel() {
-  UIBattleResultShow(btnHideCards.Get(), false);
+  FormKit::Show(btnHideCards, false);
   if (widgets::Animator* a = antMain.Get()) a->Play("HideCards");
-  UIBattleResultShow(btnBack.Get(), true);
+  FormKit::Show(btnBack, true);
 }
 
 // ---- the other fighters' flips ----

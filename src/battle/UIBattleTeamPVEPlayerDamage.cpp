@@ -10,6 +10,7 @@
 #include "battle/BattleStatistic.h"
 #include "battle/UIBattleWin.h"
 #include "platform/engine/GameObject.h"
+#include "ui/FormKit.h"
 
 namespace {
 bool TeamDamageIsMe(const Player* pl) {
@@ -38,7 +39,7 @@ void UIBattleTeamPVEPlayerDamage::ShowPlayer(Player* pl, float fTotalDam, int32_
   const float dam = pl->mStatistics ? pl->mStatistics->m_fDamage : 0.0f;
   if (widgets::Label* d = txtDam.Get()) d->SetText(ShareText(dam, fTotalDam));
   const bool stranger = !TeamDamageIsMe(pl) && !(fnFriendStatus && fnFriendStatus(pl->i64ID()));
-  UIBattleResultShow(btnAddFriend.Get(), stranger);
+  FormKit::Show(btnAddFriend, stranger);
 }
 
 void UIBattleTeamPVEPlayerDamage::OnBtnAddFriend() {

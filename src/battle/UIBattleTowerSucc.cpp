@@ -16,6 +16,7 @@
 #include "scene/SceneManager.h"
 #include "script/ScriptMgr.h"
 #include "script/ScriptObject.h"
+#include "ui/FormKit.h"
 #include "ui/UIList.h"
 #include "ui/UIWaitBlock.h"
 
@@ -65,7 +66,7 @@ bool UIBattleTowerSucc::ReqNextFloor(const TowerMgr::TowerStatus& st, const std:
 }
 
 void UIBattleTowerSucc::_OnStart() {
-  UIBattleResultShow(btnBack.Get(), false);
+  FormKit::Show(btnBack, false);
   UIBattleSuccVictorySounds();
   StartCoroutine(_crShowBack());
   StartCoroutine(_crCountDown());
@@ -73,7 +74,7 @@ void UIBattleTowerSucc::_OnStart() {
 
 engine::Routine UIBattleTowerSucc::_crShowBack() {
   co_await engine::WaitForSeconds(kBackSeconds);
-  UIBattleResultShow(btnBack.Get(), true);
+  FormKit::Show(btnBack, true);
 }
 
 engine::Routine UIBattleTowerSucc::_crCountDown() {

@@ -8,19 +8,20 @@
 #include "item/Item.h"
 #include "item/UIItemButton.h"
 #include "platform/engine/GameObject.h"
+#include "ui/FormKit.h"
 #include "ui/UIList.h"
 
 void UIBattleTransportWin::_OnStart() {
-  UIBattleResultShow(btnBack.Get(), false);
+  FormKit::Show(btnBack, false);
   UIBattleSuccVictorySounds();
   StartCoroutine(_crShowGains());
 }
 
 engine::Routine UIBattleTransportWin::_crShowGains() {
-  UIBattleResultShow(uilstAwardItem.Get(), false);
+  FormKit::Show(uilstAwardItem, false);
   co_await engine::WaitForSeconds(kBackSeconds);
-  UIBattleResultShow(btnBack.Get(), true);
-  UIBattleResultShow(uilstAwardItem.Get(), true);
+  FormKit::Show(btnBack, true);
+  FormKit::Show(uilstAwardItem, true);
   UIList* list = uilstAwardItem.Get();
   UIGrid* grid = grAwardItem.Get();
   if (!list || !grid) co_return;

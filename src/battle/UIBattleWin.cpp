@@ -14,17 +14,12 @@
 #include "platform/widgets/Label.h"
 #include "platform/widgets/Sprite.h"
 #include "script/ScriptMgr.h"
+#include "ui/FormKit.h"
 #include "ui/HUDInfo.h"
 #include "ui/UIList.h"
 #include "ui/UIUtils.h"
 #include "ui/UIWaitBlock.h"
 
-void UIBattleResultShow(engine::Component* c, bool on) {
-  if (c) c->gameObject()->SetActive(on);
-}
-void UIBattleResultShow(engine::GameObject* go, bool on) {
-  if (go) go->SetActive(on);
-}
 void UIBattleResultPlay(UIEffectObjSpawn* eff) {
   if (!eff) return;
   eff->gameObject()->SetActive(true);
@@ -106,8 +101,8 @@ std::string UIBattleResultFail::FeatureOfFunction(int32_t fun) {
 }
 
 void UIBattleResultFail::_OnStart() {
-  UIBattleResultShow(btnBack.Get(), false);
-  UIBattleResultShow(txtTip.Get(), false);
+  FormKit::Show(btnBack, false);
+  FormKit::Show(txtTip, false);
   // The template's animation runs from the form's start; its end calls OnAnmDone.
   if (auto* anim = gameObject()->GetComponent<widgets::Animator>()) anim->Play("Start");
   const MainRole* me = PlayerManager::CurMainRole();
@@ -137,13 +132,13 @@ void UIBattleResultFail::FillAdvice(UIList* list, UIGrid* grid, BattleResultNode
     UIListItem* entry = list->At(i);
     auto* advice = dynamic_cast<UIBattleResultRewardItem*>(entry);
     if (tips[i].fun == 0 || !advice) {
-      UIBattleResultShow(entry, false);
+      FormKit::Show(entry, false);
       continue;
     }
-    UIBattleResultShow(entry, true);
+    FormKit::Show(entry, true);
     if (widgets::Sprite* icon = advice->picIcon.Get()) UIUtils::SetAtlasAndSprite(icon, tips[i].icon);
     if (widgets::Label* name = advice->txtName.Get()) name->SetText(tips[i].bref);
-    UIBattleResultShow(advice->recommd.Get(), i == 0);
+    FormKit::Show(advice->recommd.Get(), i == 0);
     setOwner(*advice);
     advice->SetId(tips[i].fun);
   }
@@ -159,8 +154,8 @@ void UIBattleResultFail::OnCrusadeExit() {
 void UIBattleResultFail::OnExitToStrength() { ResultLeave(UIBattle::eReturnType::ENHANCE_COMBAT, false); }
 
 void UIBattleResultFail::OnAnmDone() {
-  UIBattleResultShow(txtTip.Get(), true);
-  UIBattleResultShow(btnBack.Get(), true);
+  FormKit::Show(txtTip, true);
+  FormKit::Show(btnBack, true);
 }
 
 bool UIBattleResultFail::ReceiveMessage(std::string_view name, const widgets::MessageArg&) {

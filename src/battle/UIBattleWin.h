@@ -29,9 +29,6 @@ class UIEffectObjSpawn;
 class UIItemButton;
 class UIBattleResultRewardItem;
 
-// Shows or hides a widget's object; nothing for an empty handle.
-void UIBattleResultShow(engine::Component* c, bool on);
-void UIBattleResultShow(engine::GameObject* go, bool on);
 // Shows the spawner's object and plays its effect from the start; nothing for none.
 void UIBattleResultPlay(UIEffectObjSpawn* eff);
 // Destroys the spawner's effect and hides its object; nothing for none.

@@ -11,6 +11,7 @@
 #include "item/UIItemButton.h"
 #include "platform/engine/GameObject.h"
 #include "script/MainRoleScriptInterface.h"
+#include "ui/FormKit.h"
 #include "ui/HUDInfo.h"
 #include "ui/UICountDown.h"
 #include "ui/UIList.h"
@@ -18,10 +19,6 @@
 
 namespace {
 constexpr float kBountyPollSeconds = 0.05f;
-
-void BountyFlipShow(engine::Component* c, bool on) {
-  if (c) c->gameObject()->SetActive(on);
-}
 
 int32_t BountyCounter(int32_t type) {
   const MainRole* me = PlayerManager::CurMainRole();
@@ -71,24 +68,19 @@ void UIBountyPVECardFlip::_Create() {
     for (auto& h : arCardsBuy)
       if (UICardFlipCard* c = h.Get()) c->ShowCost(cost);
   }
-  BountyFlipShow(antCards.Get(), false);
-  BountyFlipShow(antCardsBuy.Get(), false);
-  BountyFlipShow(cdAutoFlip.Get(), false);
-  BountyFlipShow(btnReturn.Get(), false);
+  FormKit::Show(antCards, false);
+  FormKit::Show(antCardsBuy, false);
+  FormKit::Show(cdAutoFlip, false);
+  FormKit::Show(btnReturn, false);
   const Battle* b = Battle::Cur();
   const auto* row = b ? b->SceneConf() : nullptr;
   const int32_t cate = row ? row->cate() : 0;
   if (widgets::Label* t = txt2.Get(); t && cate >= 31 && cate <= 33) t->SetText(GameLang::GetText(205 + (cate - 31)));
-  if (ItemPackage* bag = ItemPackage::Cur()) {
-    bag->AddListener(this);
-    bListening = true;
-  }
+  mLifelong.Join(&ItemPackage::Cur, this);
 }
 
 void UIBountyPVECardFlip::OnDestroy() {
-  if (bListening)
-    if (ItemPackage* bag = ItemPackage::Cur()) bag->RemoveListener(this);
-  bListening = false;
+  mLifelong.LeaveAll();
 }
 
 int UIBountyPVECardFlip::_IndexIn(const std::vector<engine::Handle<UICardFlipCard>>& row, const UICardFlipCard* card) {
@@ -109,7 +101,7 @@ void UIBountyPVECardFlip::StartShow() {
 
 engine::Routine UIBountyPVECardFlip::_crDeal() {
   co_await engine::WaitForSeconds(0.2f);
-  BountyFlipShow(antCards.Get(), true);
+  FormKit::Show(antCards, true);
   if (widgets::Animator* a = antCards.Get()) a->Play("Start");
   _EnableRow(arCards, false);
   co_await engine::WaitForSeconds(0.2f);
@@ -155,7 +147,7 @@ engine::Routine UIBountyPVECardFlip::_crFreeFlip(int pos) {
     CardFlipStartCountDown(cdReturn.Get(), kReturnSeconds, [self](UICountDown* cd) {
       if (UIBountyPVECardFlip* f = self.Get()) f->OnReturnCountDownOK(cd);
     });
-    BountyFlipShow(btnReturn.Get(), true);
+    FormKit::Show(btnReturn, true);
     btnReturn->SetIsEnabled(false);
   }
   while (!mRew) co_await engine::WaitForSeconds(kBountyPollSeconds);
@@ -167,7 +159,7 @@ engine::Routine UIBountyPVECardFlip::_crFreeFlip(int pos) {
   _EnableRow(arCards, false);
   mRew = nullptr;
   co_await engine::WaitForSeconds(0.2f);
-  BountyFlipShow(antCardsBuy.Get(), true);
+  FormKit::Show(antCardsBuy, true);
   if (widgets::Animator* a = antCardsBuy.Get()) a->Play("Start");
   _EnableRow(arCardsBuy, false);
   co_await engine::WaitForSeconds(0.2f);

@@ -19,6 +19,7 @@
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Label.h"
 #include "platform/widgets/Message.h"
+#include "ui/FormKit.h"
 
 class UICountDown;
 class UIList;
@@ -76,5 +77,5 @@ class UIBountyPVECardFlip : public engine::Component, public widgets::MessageRec
   engine::Routine _crPaidFlip(int pos);
   void _Create();
   bool bCreated = false;
-  bool bListening = false;
+  FormKit::ShownSubscriptions mLifelong;
 };

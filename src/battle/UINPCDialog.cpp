@@ -21,6 +21,7 @@
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Label.h"
 #include "script/ScriptMgr.h"
+#include "ui/FormKit.h"
 #include "ui/UIFormManager.h"
 #include "ui/UIView.h"
 #include "ui/UISmallWidgets.h"
@@ -30,9 +31,6 @@ namespace {
 // A node's chunk comes with the table: it runs closed off, and a failure only skips it.
 constexpr lua::SandboxEnv kDialogEnv{"dialog"};
 
-void SetActive(const engine::Handle<engine::GameObject>& h, bool on) {
-  if (engine::GameObject* go = h.Get()) go->SetActive(on);
-}
 }  // namespace
 
 void UINPCDialog::RegisterFields(engine::ComponentTypeBuilder<UINPCDialog>& b) {
@@ -61,8 +59,8 @@ void UINPCDialog::SetDialog(int32_t id, engine::GameObject* target, std::string 
   sEventFunc = std::move(sFunc);
 }
 
-void UINPCDialog::ShowLikeBattleDlg() { SetActive(goClickAny, true); }
-void UINPCDialog::ShowLikeSimpleDlg() { SetActive(goClickAny, false); }
+void UINPCDialog::ShowLikeBattleDlg() { FormKit::Show(goClickAny, true); }
+void UINPCDialog::ShowLikeSimpleDlg() { FormKit::Show(goClickAny, false); }
 
 void UINPCDialog::_OnShow(const FunctionParamSet* fps) {
   UIForm::_OnShow(fps);
@@ -97,8 +95,8 @@ void UINPCDialog::_ShowDlgNode(const NPCDialogNode& node) {
 void UINPCDialog::_ShowDlgLine(const NPCDialogNode& node, int32_t page) {
   const bool left = node.stand_style == eNPCDialogStyle::left_stand;
   if (!left && node.stand_style != eNPCDialogStyle::right_stand) return;
-  SetActive(left ? goDlgR : goDlgL, false);
-  SetActive(left ? goDlgL : goDlgR, true);
+  FormKit::Show(left ? goDlgR : goDlgL, false);
+  FormKit::Show(left ? goDlgL : goDlgR, true);
   const std::string name = _SpeakerName(node.npc_id);
   if (widgets::Label* l = (left ? txtNameL : txtNameR).Get()) l->SetText(name);
   const std::string& text = arCurDlgLine.at(size_t(page));

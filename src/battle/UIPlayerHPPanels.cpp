@@ -17,6 +17,7 @@
 #include "platform/engine/Math.h"
 #include "platform/widgets/Label.h"
 #include "platform/widgets/Sprite.h"
+#include "ui/FormKit.h"
 #include "ui/UIUtils.h"
 
 namespace {
@@ -30,17 +31,11 @@ int32_t HPPanelClass(const PlayerMain* pl) {
   return o->mRoleBaseInfo ? o->mRoleBaseInfo->cls() : o->mRoleInfo.cls();
 }
 std::string HPPanelName(const PlayerMain* pl) { return pl && pl->mOwner ? pl->mOwner->mRoleInfo.name() : std::string(); }
-void HPPanelSetText(widgets::Label* l, std::string t) {
-  if (l) l->SetText(std::move(t));
-}
-void HPPanelShow(engine::GameObject* go, bool on) {
-  if (go && go->activeSelf() != on) go->SetActive(on);
-}
 // Level, face and name, as the own and the ally panels show them.
 void HPPanelRole(const PlayerMain* pl, widgets::Label* lvl, widgets::Sprite* face, widgets::Label* name) {
-  HPPanelSetText(lvl, std::to_string(pl->GetLevel()));
+  FormKit::SetText(lvl, std::to_string(pl->GetLevel()));
   if (face) face->SetSpriteName(RoleInfoMgr::Instance().GetRoleFacePic(HPPanelClass(pl)));
-  HPPanelSetText(name, HPPanelName(pl));
+  FormKit::SetText(name, HPPanelName(pl));
 }
 
 }  // namespace
@@ -74,7 +69,7 @@ void UISelfPlayerHP::RegisterFields(engine::ComponentTypeBuilder<UISelfPlayerHP>
 
 void UISelfPlayerHP::Start() {
   if (widgets::Sprite* s = m_fsHP.Get()) fHPOriWidth = float(s->width());
-  HPPanelShow(goDlg.Get(), false);
+  FormKit::Show(goDlg, false);
 }
 
 void UISelfPlayerHP::SetPlayer(PlayerMain* pl) {
@@ -89,21 +84,21 @@ void UISelfPlayerHP::_ShowHP(float cur, float prev) {
   PlayerMain* pl = m_Player.Get();
   const float max = pl && pl->mPlayerAttr ? pl->mPlayerAttr->GetMaxHp() : 0.0f;
   BattleHUDSetBar(m_fsHP.Get(), HPFraction::Of(cur, max), fHPOriWidth);
-  if (std::fabs(cur - prev) > 0.001f) HPPanelSetText(m_txtHP.Get(), HPPanelText(cur, max));
+  if (std::fabs(cur - prev) > 0.001f) FormKit::SetText(m_txtHP, HPPanelText(cur, max));
   if (prev - cur > 0.01f && max > 0)
     if (UIHPDecRectList* dec = m_HPDec.Get()) dec->PushHPDecRect(cur / max, prev / max);
 }
 
 void UISelfPlayerHP::_ShowMP(float mp) {
   const int k = int(std::floor(mp / 100));
-  HPPanelShow(m_picMP1.Get() ? m_picMP1->gameObject() : nullptr, k > 0);
-  HPPanelShow(m_picMP2.Get() ? m_picMP2->gameObject() : nullptr, k > 1);
+  FormKit::Show(m_picMP1.Get() ? m_picMP1->gameObject() : nullptr, k > 0);
+  FormKit::Show(m_picMP2.Get() ? m_picMP2->gameObject() : nullptr, k > 1);
   if (widgets::Sprite* f = m_fsMP.Get()) f->SetFillAmount(std::clamp(mp / 100 - float(std::min(k, 2)), 0.0f, 1.0f));
 }
 
 void UISelfPlayerHP::ShowDlg(const std::string& txt) {
-  HPPanelShow(goDlg.Get(), true);
-  HPPanelSetText(txtDlg.Get(), txt);
+  FormKit::Show(goDlg, true);
+  FormKit::SetText(txtDlg, txt);
   fDlgEllapse = 0;
 }
 
@@ -117,7 +112,7 @@ void UISelfPlayerHP::Step(float dt) {
     _ShowMP(pl->mPlayerAttr->GetMP());
     m_LastHP = hp;
     const float frac = HPFraction::Of(hp, pl->mPlayerAttr->GetMaxHp());
-    HPPanelShow(anmDanger.Get(), frac > 0 && frac < 0.2f);
+    FormKit::Show(anmDanger, frac > 0 && frac < 0.2f);
   }
   engine::GameObject* dlg = goDlg.Get();
   if (dlg && dlg->activeSelf()) {
@@ -175,20 +170,20 @@ void UITargetPlayerHP::Step(float dt) {
   }
   PlayerMain* pl = m_Player.Get();
   if (!pl || !pl->mPlayerAttr) {
-    HPPanelShow(plAll.Get(), false);
+    FormKit::Show(plAll, false);
     return;
   }
   auto* npc = dynamic_cast<NPCMain*>(pl);
   const NPC* owner = npc ? dynamic_cast<const NPC*>(pl->mOwner) : nullptr;
   if (bSwitch) {
     ++nTargetsShown;
-    HPPanelShow(plAll.Get(), true);
-    HPPanelSetText(txtName.Get(), HPPanelName(pl));
+    FormKit::Show(plAll, true);
+    FormKit::SetText(txtName, HPPanelName(pl));
     const std::string face = owner ? owner->mNpcRoleConf.face()
                                    : "Head/" + RoleInfoMgr::Instance().GetRoleFacePic(HPPanelClass(pl));
     if (widgets::Sprite* head = picRoleHead.Get()) UIUtils::SetAtlasAndSprite(head, face);
   }
-  HPPanelSetText(txtLevel.Get(), "Lv." + std::to_string(pl->GetLevel()));
+  FormKit::SetText(txtLevel, "Lv." + std::to_string(pl->GetLevel()));
   const float hp = pl->mPlayerAttr->GetHP();
   const float hpmax = pl->mPlayerAttr->GetMaxHp();
   float perBar = hpmax;
@@ -216,8 +211,8 @@ void UITargetPlayerHP::Step(float dt) {
     s->SetSpriteName(barSprite(bar));
   }
   if (widgets::Sprite* bg = picBarBG.Get()) bg->SetSpriteName(bar == 0 ? "BarBossBG" : barSprite(bar - 1));
-  HPPanelSetText(txtBarCount.Get(), bar < 1 ? std::string() : "x" + std::to_string(int64_t{bar} + 1));
-  HPPanelSetText(txtHP.Get(), HPPanelText(hp, hpmax));
+  FormKit::SetText(txtBarCount, bar < 1 ? std::string() : "x" + std::to_string(int64_t{bar} + 1));
+  FormKit::SetText(txtHP, HPPanelText(hp, hpmax));
   if (UIHPDecRectList* dec = decHP.Get(); dec && perBar > 0) {
     if (bSwitch) {
       dec->Clear();
@@ -228,7 +223,7 @@ void UITargetPlayerHP::Step(float dt) {
   }
   m_LastHP = hp;
   if (widgets::Sprite* cross = picCross.Get()) {
-    HPPanelShow(cross->gameObject(), hp <= 0);
+    FormKit::Show(cross->gameObject(), hp <= 0);
     if (hp > 0) {
       m_DeadTime = 0;
     } else {
@@ -260,36 +255,36 @@ void UIPlayerHP::RegisterFields(engine::ComponentTypeBuilder<UIPlayerHP>& b) {
 
 void UIPlayerHP::Start() {
   if (widgets::Sprite* s = m_fsHP.Get()) fHPOriWidth = float(s->width());
-  HPPanelShow(goDlg.Get(), false);
+  FormKit::Show(goDlg, false);
 }
 
 void UIPlayerHP::ShowPlayer(PlayerMain* pl) {
   mPlayer = pl;
   if (!pl || !pl->mPlayerAttr) {
-    HPPanelShow(gameObject(), false);
+    FormKit::Show(gameObject(), false);
     return;
   }
-  HPPanelShow(gameObject(), true);
+  FormKit::Show(gameObject(), true);
   HPPanelRole(pl, m_txtLevel.Get(), m_picFace.Get(), m_txtName.Get());
   const float hp = pl->mPlayerAttr->GetHP(), max = pl->mPlayerAttr->GetMaxHp();
   BattleHUDSetBar(m_fsHP.Get(), HPFraction::Of(hp, max), fHPOriWidth);
-  HPPanelSetText(m_txtHP.Get(), HPPanelText(hp, max));
+  FormKit::SetText(m_txtHP, HPPanelText(hp, max));
   engine::GameObject* mark = goSync.Get();
   const PlayerBattleSyncStatus* s = pl->mSync.get();
   using RS = PlayerBattleSyncStatus::eReadyStatus;
   if (s && s->mSyncMode == SyncDef::SYNCM_ACTIVE) {
     if (s->mStatus == RS::none || s->mStatus == RS::ready)
-      HPPanelShow(mark, true);
+      FormKit::Show(mark, true);
     else if (s->mStatus == RS::play)
-      HPPanelShow(mark, false);
+      FormKit::Show(mark, false);
   } else {
-    HPPanelShow(mark, false);
+    FormKit::Show(mark, false);
   }
 }
 
 void UIPlayerHP::ShowDialog(const std::string& msg) {
-  HPPanelShow(goDlg.Get(), true);
-  HPPanelSetText(txtDlg.Get(), msg);
+  FormKit::Show(goDlg, true);
+  FormKit::SetText(txtDlg, msg);
 }
 
-void UIPlayerHP::HideDialog() { HPPanelShow(goDlg.Get(), false); }
+void UIPlayerHP::HideDialog() { FormKit::Show(goDlg, false); }

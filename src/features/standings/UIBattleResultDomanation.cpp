@@ -7,6 +7,7 @@
 #include "data/ServerVariableMgr.h"
 #include "features/social/RulingBattleMatchMgr.h"
 #include "scene/SceneManager.h"
+#include "ui/FormKit.h"
 
 void UIBattleResultDomanation::RegisterFields(engine::ComponentTypeBuilder<UIBattleResultDomanation>& b) {
   AddFields(b);
@@ -28,14 +29,14 @@ void UIBattleResultDomanation::RegisterFields(engine::ComponentTypeBuilder<UIBat
 }
 
 void UIBattleResultDomanation::_OnStart() {
-  UIBattleResultShow(btnBack.Get(), false);
+  FormKit::Show(btnBack, false);
   UIBattleResultVictorySounds();
   StartCoroutine(_crShowBack());
 }
 
 engine::Routine UIBattleResultDomanation::_crShowBack() {
   co_await engine::WaitForSeconds(3.0f);
-  UIBattleResultShow(btnBack.Get(), true);
+  FormKit::Show(btnBack, true);
 }
 
 void UIBattleResultDomanation::ShowResult(const Msg::PassLevel::Res& res, const ItemContainer& gains) {
@@ -54,12 +55,12 @@ void UIBattleResultDomanation::ShowResult(const Msg::PassLevel::Res& res, const 
   if (RankListMgr::RankListPtr top = ruling.getRank())
     for (size_t i = 0; i < 3 && i < top->lstRank.size(); ++i) {
       const Def::Rank& r = top->lstRank[i];
-      UIBattleResultShow(gos[i].Get(), true);
+      FormKit::Show(gos[i].Get(), true);
       if (widgets::Label* l = points[i].Get()) l->SetText(std::to_string(r.cur_val()));
       if (widgets::Label* l = names[i].Get()) l->SetText(r.role().name());
     }
   const Def::Variable* fb = ServerVariableMgr::Instance().GetByIndex(VARIABLE_DOMINATION_FIRST_BLOOD);
-  UIBattleResultShow(GoFirstBlood.Get(), fb != nullptr);
+  FormKit::Show(GoFirstBlood, fb != nullptr);
   if (fb && txtNameFB.Get()) txtNameFB->SetText(fb->name());
 }
 

@@ -16,6 +16,7 @@
 #include "features/quest/RankRewConfMgr.h"
 #include "features/quest/WorldBossMgr.h"
 #include "item/Item.h"
+#include "ui/FormKit.h"
 
 namespace {
 // A counter constant's value; none when the row is missing.
@@ -59,14 +60,14 @@ void UIBattleResultWorldBoss::OnDisable() {
 }
 
 void UIBattleResultWorldBoss::_OnStart() {
-  UIBattleResultShow(btnBack.Get(), false);
+  FormKit::Show(btnBack, false);
   UIBattleResultVictorySounds();
   StartCoroutine(_crShowBack());
 }
 
 engine::Routine UIBattleResultWorldBoss::_crShowBack() {
   co_await engine::WaitForSeconds(3.0f);
-  UIBattleResultShow(btnBack.Get(), true);
+  FormKit::Show(btnBack, true);
 }
 
 int64_t UIBattleResultWorldBoss::FindNum(int64_t num, int n) {
@@ -147,12 +148,12 @@ void UIBattleResultWorldBoss::ShowResult(const Msg::PassLevel::Res& res, const I
   if (RankListMgr::RankListPtr top = RankListMgr::Instance().GetRankListByType(WorldBossMgr::RANK_TOP_DAM_BOSS))
     for (size_t i = 0; i < 3 && i < top->lstRank.size(); ++i) {
       const Def::Rank& r = top->lstRank[i];
-      UIBattleResultShow(gos[i].Get(), true);
+      FormKit::Show(gos[i].Get(), true);
       if (widgets::Label* l = dams[i].Get()) l->SetText(std::to_string(r.cur_val()));
       if (widgets::Label* l = names[i].Get()) l->SetText(r.role().name());
     }
   const bool lastBlow = last && !last->name().empty();
-  UIBattleResultShow(GoLastBlood.Get(), lastBlow);
+  FormKit::Show(GoLastBlood, lastBlow);
   if (lastBlow && txtNameLB.Get()) txtNameLB->SetText(last->name());
 }
 
