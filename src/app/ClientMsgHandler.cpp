@@ -35,7 +35,6 @@
 #include "core/LogMgr.h"
 #include "core/def/DefCoordinates.h"
 #include "data/DataMsgHandler.h"
-#include "data/GameLang.h"
 #include "data/ResCodeConf.h"
 #include "data/ServerConfigMgr.h"
 #include "features/social/GuildManager.h"
@@ -49,12 +48,12 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "script/ScriptMgr.h"
+#include "ui/FormKit.h"
 #include "ui/HUDInfo.h"
 #include "ui/UIWaitBlock.h"
 
 namespace {
 NetworkManager* Link() { return GameSystem::Instance().mNetworkManager.get(); }
-std::string Text(int32_t n) { return GameLang::GetText(n); }
 
 // A step of the login flow, to the login script.
 void LogRemote(const std::string& tag) { ScriptMgr::Instance().ScriptStaticCall("Login.LogRemote", {lua::LuaValue(tag)}); }
@@ -137,11 +136,11 @@ void ClientMsgHandler::OnRecvErrorCode(const std::string& sMsg, int32_t nCode) {
       }
       return;
     case Def::RC_LOGIN_SERVER_CLOSED:
-      HUDInfo::ShowErrorMsg(Text(1095));
+      HUDInfo::ShowErrorMsg(FormKit::Text(1095));
       toLogin = true;
       break;
     case Def::RC_LOGIN_SERVER_MAINTAINING:
-      HUDInfo::ShowErrorMsg(Text(1094));
+      HUDInfo::ShowErrorMsg(FormKit::Text(1094));
       toLogin = true;
       break;
     case Def::RC_ROLE_NO_CURRENT_ROLE:
@@ -176,7 +175,7 @@ void ClientMsgHandler::_HandleLogin(const Pack& pack) {
       break;
     case Def::RC_LOGIN_LOADING:
       LogRemote("LoginErrLoading");
-      UIWaitBlock::ShowUI(Text(1050));
+      UIWaitBlock::ShowUI(FormKit::Text(1050));
       break;
     case Def::RC_LOGIN_BANNED:
       UIWaitBlock::ShowUI("账号因非法操作被封停，请联系客服");
@@ -196,7 +195,7 @@ void ClientMsgHandler::_HandleLogin(const Pack& pack) {
       break;
     default:
       LogRemote("LoginErr" + std::to_string(res.code()));
-      OnRecvErrorCode(Text(1052), res.code());
+      OnRecvErrorCode(FormKit::Text(1052), res.code());
       if (PlatformInterface::IsLoggedIn()) PlatformInterface::DoLogout();
       break;
   }
@@ -220,7 +219,7 @@ void ClientMsgHandler::_GetServer(const Pack& pack) {
   UIWaitBlock::HideUI();
   const auto res = pack.ParseContent<Msg::GetServers::Res>();
   if (res.code() != 0) {
-    OnRecvErrorCode(Text(1053), res.code());
+    OnRecvErrorCode(FormKit::Text(1053), res.code());
     mClient->DisconnectAndReturnToLogin();
     return;
   }
@@ -232,7 +231,7 @@ void ClientMsgHandler::_SetServer(const Pack& pack) {
   const auto res = pack.ParseContent<Msg::SetServer::Res>();
   if (res.code() != 0) {
     if (UILogin* view = UILogin::Cur()) view->OnSetServerFail();
-    OnRecvErrorCode(Text(1054), res.code());
+    OnRecvErrorCode(FormKit::Text(1054), res.code());
     return;
   }
   if (UILogin* view = UILogin::Cur()) view->OnSetServerOK();
@@ -254,7 +253,7 @@ void ClientMsgHandler::_HandleGetCandidates(const Pack& pack) {
 void ClientMsgHandler::_HandleDelRole(const Pack& pack) {
   const auto res = pack.ParseContent<Msg::DeleteRole::Res>();
   if (res.code() != 0) return;
-  HUDInfo::ShowNotifyMsg(Text(1055), ClientSettings::clErrorMsg);
+  HUDInfo::ShowNotifyMsg(FormKit::Text(1055), ClientSettings::clErrorMsg);
 }
 
 void ClientMsgHandler::_HandleCreateRole(const Pack& pack) {
@@ -264,15 +263,15 @@ void ClientMsgHandler::_HandleCreateRole(const Pack& pack) {
       break;
     case Def::RC_ROLE_CREATE_NAME_USED:
       UIWaitBlock::HideUI();
-      HUDInfo::ShowErrorMsg(Text(1057));
+      HUDInfo::ShowErrorMsg(FormKit::Text(1057));
       return;
     case Def::RC_ROLE_CREATE_INVALID_NAME:
       UIWaitBlock::HideUI();
-      HUDInfo::ShowErrorMsg(Text(1058));
+      HUDInfo::ShowErrorMsg(FormKit::Text(1058));
       return;
     default:
       UIWaitBlock::HideUI();
-      OnRecvErrorCode(Text(1059), res.code());
+      OnRecvErrorCode(FormKit::Text(1059), res.code());
       LogRemote("LoginCreateRoleErr" + std::to_string(res.code()));
       return;
   }
@@ -284,7 +283,7 @@ void ClientMsgHandler::_HandleCreateRole(const Pack& pack) {
   }
   if (!login.mCurGameServer) {
     // On a channel start-up leaves on: the debug channel is switched off there.
-    LogMgr::LogError(LogMgr::LOG_FUNCTION, Text(1056));
+    LogMgr::LogError(LogMgr::LOG_FUNCTION, FormKit::Text(1056));
     return;
   }
   PlatformInterface::SetRoleData("createRole", std::to_string(res.role().id()), res.role().name(), res.role().lvl(),
@@ -320,7 +319,7 @@ void ClientMsgHandler::_HandleChangeScene(const Pack& pack) {
   if (res.code() != 0) {
     Battle_PVE::mCurFriend.reset();
     if (res.code() == Def::RC_SCENE_ENTER_COST_LESS) engine::Debug::Log("深渊---不足--添加物品");
-    OnRecvErrorCode(Text(1073), res.code());
+    OnRecvErrorCode(FormKit::Text(1073), res.code());
     return;
   }
   MainRole* me = mClient->mPlayerManager->m_MainRole;
@@ -345,7 +344,7 @@ void ClientMsgHandler::_HandleChangeScene(const Pack& pack) {
 void ClientMsgHandler::_SyncRoles(const Pack& pack) {
   const auto res = pack.ParseContent<Msg::SyncRoles::Res>();
   if (res.code() != 0) {
-    OnRecvErrorCode(Text(1072), res.code());
+    OnRecvErrorCode(FormKit::Text(1072), res.code());
     return;
   }
   if (GameMode* mode = mClient->curGameMode()) mode->OnRecvSyncRoles(res);
@@ -381,7 +380,7 @@ void ClientMsgHandler::_SetCounter(const Pack& pack) {
   UIWaitBlock::HideUI();
   const auto res = pack.ParseContent<Msg::SetCounter::Res>();
   if (res.code() != 0) {
-    OnRecvErrorCode(Text(1087), res.code());
+    OnRecvErrorCode(FormKit::Text(1087), res.code());
     return;
   }
   PlayerManager& players = *mClient->mPlayerManager;
@@ -398,7 +397,7 @@ void ClientMsgHandler::_SetCounter(const Pack& pack) {
 void ClientMsgHandler::_GetCounters(const Pack& pack) {
   const auto res = pack.ParseContent<Msg::GetCounters::Res>();
   if (res.code() != 0) {
-    OnRecvErrorCode(Text(1086), res.code());
+    OnRecvErrorCode(FormKit::Text(1086), res.code());
     return;
   }
   PlayerManager& players = *mClient->mPlayerManager;

@@ -6,18 +6,11 @@
 #include "platform/engine/Engine.h"
 #include "platform/widgets/Label.h"
 #include "platform/widgets/ProgressBar.h"
+#include "ui/FormKit.h"
 #include "ui/UIFormRes.h"
 
 namespace {
 engine::Handle<UIAutoUpdate> gInstance;
-
-void SetText(const engine::Handle<widgets::Label>& l, std::string text) {
-  if (widgets::Label* label = l.Get()) label->SetText(std::move(text));
-}
-
-void Show(engine::Transform* t, bool on) {
-  if (t) t->gameObject()->SetActive(on);
-}
 }  // namespace
 
 UIAutoUpdate* UIAutoUpdate::Cur() { return gInstance.Get(); }
@@ -62,7 +55,7 @@ void UIAutoUpdate::ShowUI(const FunctionParamSet*) {
 
 void UIAutoUpdate::Start() {
   if (widgets::ProgressBar* bar = progTotal.Get()) bar->SetValue(0);
-  SetText(txtCurInfo, "请稍候");
+  FormKit::SetText(txtCurInfo, "请稍候");
 }
 
 void UIAutoUpdate::OnDestroy() {
@@ -73,19 +66,19 @@ engine::Routine UIAutoUpdate::crResUpdate() {
   LogMgr::Log(LogMgr::LOG_DEBUG, "UIAutoUpdate.crResUpdate 1");
   ruUpdate = GetComponent<ResUpdate>();
   bDownload = false;
-  Show(transTip, false);
-  Show(transProcess, true);
+  FormKit::Show(transTip, false);
+  FormKit::Show(transProcess, true);
   if (!gameObject()->activeSelf()) gameObject()->SetActive(true);
   LogMgr::Log(LogMgr::LOG_DEBUG, "UIAutoUpdate.crResUpdate 2");
   co_await ruUpdate->crGetUpdateInfo();
   double mb = static_cast<double>(ruUpdate->lLength) / 1024.0 / 1024.0;
   if (mb > 0) {
     if (transTip && !transTip->gameObject()->activeSelf()) {
-      Show(transTip, true);
+      FormKit::Show(transTip, true);
       CheckNetworkType();
       char buf[64];
       std::snprintf(buf, sizeof buf, "%.2fM", mb);
-      SetText(txtMemoryInfo, buf);
+      FormKit::SetText(txtMemoryInfo, buf);
       LogMgr::Log(LogMgr::LOG_FUNCTION, std::string("update: ") + buf + " to download over " +
                                             (m_NetworkType ? m_NetworkType->text() : std::string()));
     }
@@ -98,16 +91,16 @@ engine::Routine UIAutoUpdate::crResUpdate() {
 
 void UIAutoUpdate::CheckNetworkType() {
   switch (engine().app().internetReachability) {
-    case engine::NetworkReachability::ReachableViaCarrierDataNetwork: SetText(m_NetworkType, "移动网络"); break;
-    case engine::NetworkReachability::ReachableViaLocalAreaNetwork: SetText(m_NetworkType, "内部网络"); break;
+    case engine::NetworkReachability::ReachableViaCarrierDataNetwork: FormKit::SetText(m_NetworkType, "移动网络"); break;
+    case engine::NetworkReachability::ReachableViaLocalAreaNetwork: FormKit::SetText(m_NetworkType, "内部网络"); break;
     case engine::NetworkReachability::NotReachable: break;
   }
 }
 
 void UIAutoUpdate::OnSureToDownload() {
   bDownload = true;
-  Show(transTip, false);
-  Show(transProcess, true);
+  FormKit::Show(transTip, false);
+  FormKit::Show(transProcess, true);
 }
 
 void UIAutoUpdate::OnQuit() {
@@ -130,5 +123,5 @@ void UIAutoUpdate::Update() {
   int32_t prog = 0;
   std::string file;
   ruUpdate->GetFileProgress(prog, file);
-  SetText(txtCurInfo, "下载" + file + "," + std::to_string(prog));
+  FormKit::SetText(txtCurInfo, "下载" + file + "," + std::to_string(prog));
 }

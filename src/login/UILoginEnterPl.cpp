@@ -10,14 +10,7 @@
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Label.h"
 #include "platform/widgets/Toggle.h"
-
-namespace {
-
-void ShowObjectOf(const engine::Component* c, bool on) {
-  if (c) c->gameObject()->SetActive(on);
-}
-
-}  // namespace
+#include "ui/FormKit.h"
 
 void UILoginEnterPl::RegisterFields(engine::ComponentTypeBuilder<UILoginEnterPl>& b) {
   b.Field("txtCurZone", &UILoginEnterPl::txtCurZone)
@@ -41,8 +34,8 @@ void UILoginEnterPl::_OnShow(const FunctionParamSet* fps) {
   if (widgets::Button* b = btnLogin.Get()) b->SetIsEnabled(true);
   if (widgets::Button* b = btnRepaire.Get()) b->SetIsEnabled(true);
   if (engine::GameObject* go = goBtnChangeUser.Get()) go->SetActive(false);
-  for (const auto* h : {&btnCSDK, &btnFB, &btnQQ, &btnWechat}) ShowObjectOf(h->Get(), false);
-  ShowObjectOf(btnLogin.Get(), true);
+  for (const auto* h : {&btnCSDK, &btnFB, &btnQQ, &btnWechat}) FormKit::Show(h->Get(), false);
+  FormKit::Show(btnLogin, true);
   if (widgets::Label* l = txtVersion.Get()) l->SetText("v" + PlatformInterface::VersionName());
   RefreshUIGate();
   auto& prefs = engine().prefs();

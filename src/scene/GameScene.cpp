@@ -4,7 +4,6 @@
 #include <exception>
 
 #include "core/LogMgr.h"
-#include "data/GameLang.h"
 #include "data/SceneResMgr.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Resources.h"
@@ -18,13 +17,13 @@
 #include "scene/SceneZone.h"
 #include "platform/lua/LuaSandbox.h"
 #include "script/ScriptMgr.h"
+#include "ui/FormKit.h"
 #include "ui/HUDInfo.h"
 
 namespace {
 engine::Engine* Eng() { return engine::Engine::Current(); }
 engine::Bounds UnitBox() { return engine::Bounds({0, 0, 0}, {1, 1, 1}); }
-std::string Text(int32_t code) { return GameLang::GetText(code); }
-void HudError(int32_t code) { HUDInfo::ShowErrorMsg(Text(code)); }
+void HudError(int32_t code) { HUDInfo::ShowErrorMsg(FormKit::Text(code)); }
 
 std::vector<engine::Handle<SceneZone>> ZonesUnder(engine::GameObject* go) {
   std::vector<engine::Handle<SceneZone>> out;
@@ -139,7 +138,7 @@ void GameScene::BuildSceneModel(const std::string& res) {
   const std::string key = res.substr(0, res.find(';'));
   std::shared_ptr<engine::Template> tmpl = SceneResMgr::Instance().LoadSceneModel(key);
   if (!tmpl) {
-    LogMgr::LogError(LogMgr::LOG_FUNCTION, Text(929));
+    LogMgr::LogError(LogMgr::LOG_FUNCTION, FormKit::Text(929));
     return;
   }
   engine::GameObject* root = goSceneRoot.Get();
@@ -157,19 +156,19 @@ void GameScene::_InitSceneLogicPart() {
   mSceneStaticConf = go->GetComponent<SceneStaticConf>();
   if (!mSceneStaticConf) {
     HudError(915);
-    LogMgr::LogError(LogMgr::LOG_FUNCTION, Text(916));
+    LogMgr::LogError(LogMgr::LOG_FUNCTION, FormKit::Text(916));
   }
   engine::Transform* logic = model->GetChild("logic");
   if (!logic) {
     HudError(917);
-    LogMgr::LogError(LogMgr::LOG_FUNCTION, Text(918));
+    LogMgr::LogError(LogMgr::LOG_FUNCTION, FormKit::Text(918));
     return;
   }
   engine::GameObject* lg = logic->gameObject();
   goLogicRoot = lg;
   engine::Transform* fg = model->GetChild("model/FG");
   goForegroundRoot = fg ? fg->gameObject() : nullptr;
-  if (!fg) LogMgr::LogWarning(LogMgr::LOG_FUNCTION, Text(920));
+  if (!fg) LogMgr::LogWarning(LogMgr::LOG_FUNCTION, FormKit::Text(920));
   SceneSections* sections = lg->GetComponentInChildren<SceneSections>(true);
   if (!sections) {
     HudError(921);
@@ -259,7 +258,7 @@ std::shared_ptr<engine::Template> GameScene::LoadSceneObjTemplate(const std::str
   }
   if (eng->scenes().GetActiveScene().name == "PVE") LogMgr::LogWarning(LogMgr::LOG_FUNCTION, "Loading res in PVE:" + model);
   std::shared_ptr<engine::Template> t = eng->resources().LoadTemplate(kSceneObjFolder + model);
-  if (!t) LogMgr::LogError(LogMgr::LOG_FUNCTION, Text(926));
+  if (!t) LogMgr::LogError(LogMgr::LOG_FUNCTION, FormKit::Text(926));
   return t;
 }
 
