@@ -30,25 +30,18 @@ void UIPetFeed::ShowSlots() {
 void UIPetFeed::_OnShow(const FunctionParamSet* fps) {
   UIForm::_OnShow(fps);
   if (UIPetFoodBuy* buy = mFoodBuy.Get()) buy->gameObject()->SetActive(false);
-  mBag = ItemPackage::Cur();
-  if (mBag) {
-    mBag->AddListener(this);
-    if (UIPetFoodBuy* buy = mFoodBuy.Get()) mBag->AddListener(buy);
-  }
-  MainRole* me = PlayerManager::CurMainRole();
-  mWorn = me ? me->mEquipList.get() : nullptr;
-  if (mWorn) mWorn->AddListener(this);
+  mShown.Join(&ItemPackage::Cur, this);
+  mShown.Join(&ItemPackage::Cur, mFoodBuy);
+  mShown.Join(
+      [] {
+        MainRole* me = PlayerManager::CurMainRole();
+        return me ? me->mEquipList.get() : nullptr;
+      },
+      this);
   ShowSlots();
 }
 
 void UIPetFeed::_OnHide() {
-  if (mBag && mBag == ItemPackage::Cur()) {
-    mBag->RemoveListener(this);
-    if (UIPetFoodBuy* buy = mFoodBuy.Get()) mBag->RemoveListener(buy);
-  }
-  mBag = nullptr;
-  MainRole* me = PlayerManager::CurMainRole();
-  if (mWorn && me && me->mEquipList.get() == mWorn) mWorn->RemoveListener(this);
-  mWorn = nullptr;
+  mShown.LeaveAll();
   UIForm::_OnHide();
 }

@@ -11,6 +11,7 @@
 #include "item/ItemPackage.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Object.h"
+#include "ui/FormKit.h"
 #include "ui/UIForm.h"
 
 class UIPetFeed : public UIForm, public ItemPackage::Listener, public EquipmentList::Listener {
@@ -38,6 +39,5 @@ class UIPetFeed : public UIForm, public ItemPackage::Listener, public EquipmentL
   void _OnHide() override;
 
  private:
-  ItemPackage* mBag = nullptr;      // the bag listened to while shown
-  EquipmentList* mWorn = nullptr;   // the main role's equipment, likewise
+  FormKit::ShownSubscriptions mShown;  // the bag and the main role's equipment
 };

@@ -15,6 +15,7 @@
 #include "data/GameLang.h"
 #include "features/economy/ShopItemList.h"
 #include "features/economy/ShopMgr.h"
+#include "features/equip/MainWornList.h"
 #include "features/equip/UIRoleEquipPl.h"
 #include "features/role/UIRoleViewAttr.h"
 #include "item/EquipItem.h"
@@ -97,8 +98,8 @@ void UIRoleView::_OnShow(const FunctionParamSet* fps) {
   const std::string enterType = fps ? fps->GetS("enterType") : std::string("role");
   if (auto* anim = gameObject()->GetComponent<widgets::Animator>()) anim->Play("FadeIn", 0, 0);
   AddTag("FullScreen");
-  if (ItemPackage* bag = ItemPackage::Cur()) bag->AddListener(this);
-  SetEventNotifier::Instance().AddListener(this);
+  mShown.Join(&ItemPackage::Cur, this);
+  mShown.JoinInstance<SetEventNotifier>(this);
   UIRoleEquipPl* slots = mUIRoleEquip.Get();
   if (slots) slots->goParentForm = gameObject();
   if (Player* pl = mTargetPlayer()) {
@@ -142,33 +143,20 @@ engine::Routine UIRoleView::crHide() {
 
 void UIRoleView::_OnHide() {
   UIForm::_OnHide();
-  if (ItemPackage* bag = ItemPackage::Cur()) bag->RemoveListener(this);
-  SetEventNotifier::Instance().RemoveListener(this);
+  mShown.LeaveAll();
   _JoinMainRole(false);
   _ReleaseModel();
 }
 
 void UIRoleView::_JoinMainRole(bool join) {
-  UIRoleEquipPl* slots = mUIRoleEquip.Get();
-  if (join) {
-    MainRole* me = PlayerManager::CurMainRole();
-    if (!me || mJoined) return;
-    MainRoleNotifier::Instance().AddListener(this);
-    mJoined = me->mEquipList.get();
-    if (mJoined) {
-      if (slots) mJoined->AddListener(slots);
-      mJoined->AddListener(this);
-    }
+  if (!join) {
+    mMainRoleLists.LeaveAll();
     return;
   }
-  MainRoleNotifier::Instance().RemoveListener(this);
-  // Only a list that is still the main role's: a new login has released the old one.
-  MainRole* me = PlayerManager::CurMainRole();
-  if (mJoined && me && me->mEquipList.get() == mJoined) {
-    if (slots) mJoined->RemoveListener(slots);
-    mJoined->RemoveListener(this);
-  }
-  mJoined = nullptr;
+  if (!PlayerManager::CurMainRole() || !mMainRoleLists.Empty()) return;
+  mMainRoleLists.JoinInstance<MainRoleNotifier>(this);
+  mMainRoleLists.Join(&MainWornList, mUIRoleEquip);
+  mMainRoleLists.Join(&MainWornList, this);
 }
 
 std::pair<int32_t, int32_t> UIRoleView::ExpOf(const Def::Role& rec, bool isMe) {

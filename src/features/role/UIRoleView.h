@@ -23,6 +23,7 @@
 #include "platform/widgets/Message.h"
 #include "platform/widgets/ProgressBar.h"
 #include "platform/widgets/Sprite.h"
+#include "ui/FormKit.h"
 #include "ui/UIForm.h"
 
 class Player;
@@ -122,6 +123,8 @@ class UIRoleView : public UIForm,
   // Another role's display character; none while the main role is shown.
   std::unique_ptr<Player> mOther;
   int64_t nMainId = 0;
-  // The equipment list joined on show (the main role's), left on hide.
-  EquipmentList* mJoined = nullptr;
+  // The bag and events, joined on show; the main role's notices and worn list (with the slot
+  // panel), joined while the main role is shown.
+  FormKit::ShownSubscriptions mShown;
+  FormKit::ShownSubscriptions mMainRoleLists;
 };

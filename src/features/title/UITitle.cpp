@@ -14,6 +14,7 @@
 #include "core/PubAudioPlayer.h"
 #include "core/TextFormat.h"
 #include "data/GameLang.h"
+#include "features/equip/MainWornList.h"
 #include "features/equip/UITitleIcon.h"
 #include "features/title/TitleUtils.h"
 #include "fx/ui/UI3DMiniScene.h"
@@ -242,11 +243,10 @@ void UITitle::_OnShow(const FunctionParamSet* fps) {
   if (UIToggleGroup* tabs = tggTabs.Get(); tabs && start) tabs->SetSelection(start, true);
   OnSelTab(start);
   AddTag("FullScreen");
-  if (ItemPackage* bag = ItemPackage::Cur()) bag->AddListener(this);
-  MainRoleNotifier::Instance().AddListener(this);
-  if (MainRole* me = PlayerManager::CurMainRole()) {
-    mWorn = me->mEquipList.get();
-    if (mWorn) mWorn->AddListener(this);
+  mShown.Join(&ItemPackage::Cur, this);
+  mShown.JoinInstance<MainRoleNotifier>(this);
+  mShown.Join(&MainWornList, this);
+  if (PlayerManager::CurMainRole()) {
     _instance = this;
     StartCoroutine(crShow());
   }
@@ -260,11 +260,7 @@ engine::Routine UITitle::crShow() {
 void UITitle::_OnHide() {
   UIForm::_OnHide();
   _instance.Reset();
-  if (ItemPackage* bag = ItemPackage::Cur()) bag->RemoveListener(this);
-  MainRoleNotifier::Instance().RemoveListener(this);
-  MainRole* me = PlayerManager::CurMainRole();
-  if (mWorn && me && me->mEquipList.get() == mWorn) mWorn->RemoveListener(this);
-  mWorn = nullptr;
+  mShown.LeaveAll();
   _ReleaseModel();
   UI3DMiniSceneRoot* root = UI3DMiniSceneRoot::GetCur();
   if (root && mMiniScene && root->mCurScene.Get() == mMiniScene.Get()) root->ClearMiniScene();

@@ -23,6 +23,7 @@
 #include "platform/widgets/ScrollView.h"
 #include "platform/widgets/Sprite.h"
 #include "platform/widgets/Toggle.h"
+#include "ui/FormKit.h"
 #include "ui/UIForm.h"
 #include "ui/UIList.h"
 #include "ui/UIToggleGroup.h"
@@ -128,5 +129,5 @@ class UITitle : public UIForm,
   std::unique_ptr<Player> mTargetPlayer;
   engine::Handle<PlayerMainForGUI> mDisplay;
   engine::Handle<UI3DMiniScene> mMiniScene;
-  EquipmentList* mWorn = nullptr;
+  FormKit::ShownSubscriptions mShown;
 };
