@@ -48,8 +48,8 @@ std::string Text(int32_t code);
 // between the calls. Leaving is in joining order.
 class ShownSubscriptions {
  public:
-  // Adds `lsn` to the list `find()` gives now, if any. `lsn` is the form itself (it owns this
-  // set) or, as a handle, something that may go first.
+  // Adds `lsn` to the list `find()` gives now, if any. `lsn` is the form itself or a part it
+  // owns (they outlive this set), or, as a handle, something that may go first.
   template <class Find, class L>
   void Join(Find find, L* lsn) {
     if (auto* list = find()) {

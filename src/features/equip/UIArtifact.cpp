@@ -17,7 +17,6 @@
 #include "core/PubAudioPlayer.h"
 #include "core/TextFormat.h"
 #include "data/GameLang.h"
-#include "features/equip/MainWornList.h"
 #include "item/ArtifactConf.h"
 #include "item/ItemGroupConfMgr.h"
 #include "item/ItemProMgr.h"
@@ -48,7 +47,7 @@ bool ArtShownC(const engine::Handle<C>& h) {
 std::vector<ItemProMgr::Row> ArtRows() { return ItemProMgr::Instance().GetItemsOfTypeAndSubClass(1, UIArtifact::kSubclass); }
 
 ItemPtr ArtWornIn(int64_t field) {
-  EquipmentList* worn = MainWornList();
+  EquipmentList* worn = PlayerItemUtils::MainRoleEquipList();
   if (!worn || field < INT32_MIN || field > INT32_MAX) return nullptr;
   return worn->GetEquipByField(static_cast<int32_t>(field));
 }

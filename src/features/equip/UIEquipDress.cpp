@@ -10,7 +10,6 @@
 #include "core/LogMgr.h"
 #include "core/PubAudioPlayer.h"
 #include "core/TextFormat.h"
-#include "features/equip/MainWornList.h"
 #include "data/GameLang.h"
 #include "features/economy/ShopMgr.h"
 #include "fx/ui/UI3DMiniSceneRoot.h"
@@ -179,7 +178,7 @@ void UIEquipDress::_OnShow(const FunctionParamSet* fps) {
   UIForm::_OnShow(fps);
   MainRole* me = PlayerManager::CurMainRole();
   if (!me) return;
-  mShown.Join(&MainWornList, this);
+  mShown.Join(&PlayerItemUtils::MainRoleEquipList, this);
   mShown.Join(&ItemPackage::Cur, this);
   mShown.JoinInstance<MainRoleNotifier>(this);
   const ItemProMgr& items = ItemProMgr::Instance();

@@ -53,18 +53,15 @@ void UIEquipItemAwaken::RegisterFields(engine::ComponentTypeBuilder<UIEquipItemA
 }
 
 void UIEquipItemAwaken::OnEnable() {
-  ItemOPNotifier::Instance().AddListener(this);
-  mWorn = PlayerItemUtils::MainRoleEquipList();
-  if (mWorn) mWorn->AddListener(this);
+  mWhileEnabled.JoinInstance<ItemOPNotifier>(this);
+  mWhileEnabled.Join(&PlayerItemUtils::MainRoleEquipList, this);
   defenceStr = GameLang::GetText(484);
   fightSoul = GameLang::GetText(483);
   GetTheCountOfWeaponOnEquiped();
 }
 
 void UIEquipItemAwaken::OnDisable() {
-  ItemOPNotifier::Instance().RemoveListener(this);
-  if (mWorn && mWorn == PlayerItemUtils::MainRoleEquipList()) mWorn->RemoveListener(this);
-  mWorn = nullptr;
+  mWhileEnabled.LeaveAll();
 }
 
 UIEquipItemAwaken::Kind UIEquipItemAwaken::GetKind() const {

@@ -20,6 +20,7 @@
 #include "platform/widgets/Label.h"
 #include "platform/widgets/Message.h"
 #include "platform/widgets/Sprite.h"
+#include "ui/FormKit.h"
 #include "ui/UIList.h"
 #include "ui/UIWidgetRepositioner.h"
 
@@ -74,5 +75,5 @@ class UIEquipItemAwaken : public engine::Component,
  private:
   void GetTheCountOfWeaponOnEquiped();
   void GetTheValueOfAwaken(const ItemPtr& item);
-  EquipmentList* mWorn = nullptr;
+  FormKit::ShownSubscriptions mWhileEnabled;
 };

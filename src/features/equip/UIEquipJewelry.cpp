@@ -11,7 +11,6 @@
 #include "core/TextFormat.h"
 #include "data/CounterConf.h"
 #include "data/GameLang.h"
-#include "features/equip/MainWornList.h"
 #include "fx/ui/UI3DMiniSceneRoot.h"
 #include "item/EquipItemProMgr.h"
 #include "item/ItemDef.h"
@@ -99,7 +98,7 @@ void UIEquipJewelry::_OnShow(const FunctionParamSet* fps) {
 
   MainRole* me = PlayerManager::CurMainRole();
   if (mShown.Empty()) {
-    mShown.Join(&MainWornList, this);
+    mShown.Join(&PlayerItemUtils::MainRoleEquipList, this);
     mShown.Join(&ItemPackage::Cur, this);
     mShown.JoinInstance<ItemOPNotifier>(this);
   }
@@ -107,7 +106,7 @@ void UIEquipJewelry::_OnShow(const FunctionParamSet* fps) {
   UIRoleEquipPl* panel = mUIRoleEquip.Get();
   if (me && panel) {
     panel->goParentForm = gameObject();
-    mShown.Join(&MainWornList, mUIRoleEquip);
+    mShown.Join(&PlayerItemUtils::MainRoleEquipList, mUIRoleEquip);
     panel->Refresh(me, UIRoleEquipPl::JEWELRY);
   }
   mChoseStone.Reset();

@@ -13,7 +13,6 @@
 #include "core/LogMgr.h"
 #include "core/PubAudioPlayer.h"
 #include "core/TextFormat.h"
-#include "features/equip/MainWornList.h"
 #include "fx/PlayerEffectMgr.h"
 #include "fx/ui/UI3DMiniSceneRoot.h"
 #include "item/ItemDef.h"
@@ -119,7 +118,7 @@ void UIEquipStrengthen::_OnShow(const FunctionParamSet* fps) {
   MainRole* me = PlayerManager::CurMainRole();
   mShown.Join(&ItemPackage::Cur, this);
   mShown.JoinInstance<ItemOPNotifier>(this);
-  mShown.Join(&MainWornList, this);
+  mShown.Join(&PlayerItemUtils::MainRoleEquipList, this);
 
   if (UI3DMiniSceneRoot* root = UI3DMiniSceneRoot::GetCur()) {
     UI3DMiniScene* scene = root->CreateMiniScene("UIMiniSceneEquip");
@@ -140,7 +139,7 @@ void UIEquipStrengthen::_OnShow(const FunctionParamSet* fps) {
   UIRoleEquipPl* panel = mUIRoleEquip.Get();
   if (panel && me) {
     panel->goParentForm = gameObject();
-    mShown.Join(&MainWornList, mUIRoleEquip);
+    mShown.Join(&PlayerItemUtils::MainRoleEquipList, mUIRoleEquip);
     panel->Refresh(me, UIRoleEquipPl::EQUIP_STR);
   }
   int32_t field = 11;

@@ -13,7 +13,6 @@
 #include "core/TextFormat.h"
 #include "data/CounterConf.h"
 #include "data/GameLang.h"
-#include "features/equip/MainWornList.h"
 #include "features/equip/UIJewelryItemButton.h"
 #include "features/equip/WeaponDevelopCosts.h"
 #include "features/equip/WeaponFormSupport.h"
@@ -99,7 +98,7 @@ void UIEquipWeapon::_OnShow(const FunctionParamSet* fps) {
   AddTag("FullScreen");
   if (auto* anim = gameObject()->GetComponent<widgets::Animator>()) anim->Play("FadeIn", 0, 0);
   if (mShown.Empty()) {
-    mShown.Join(&MainWornList, this);
+    mShown.Join(&PlayerItemUtils::MainRoleEquipList, this);
     mShown.Join(&ItemPackage::Cur, this);
     mShown.JoinInstance<ItemOPNotifier>(this);
   }
@@ -143,7 +142,7 @@ void UIEquipWeapon::OnClose() {
 }
 
 void UIEquipWeapon::_ReadWornWeapon() {
-  EquipmentList* worn = MainWornList();
+  EquipmentList* worn = PlayerItemUtils::MainRoleEquipList();
   mEquippedWeapon = worn ? std::dynamic_pointer_cast<WeaponItem>(worn->GetEquipByField(kFieldWeapon)) : nullptr;
 }
 
@@ -273,7 +272,7 @@ void UIEquipWeapon::_RefreshAddOnEquip() {
 void UIEquipWeapon::_RefreshAddOn(int32_t field, int32_t lockText, UIItemButton* btn, widgets::Sprite* lock,
                                   widgets::Label* openLvl, UIEffectObjSpawn* eff, UIList* stars, UIGrid* starGrid) {
   if (!btn) return;
-  EquipmentList* worn = MainWornList();
+  EquipmentList* worn = PlayerItemUtils::MainRoleEquipList();
   const ItemPtr it = worn ? worn->GetEquipByField(field) : nullptr;
   if (it) {
     btn->ShowItemContent(it);
@@ -301,7 +300,7 @@ void UIEquipWeapon::_RefreshAddOn(int32_t field, int32_t lockText, UIItemButton*
 void UIEquipWeapon::_RefreshNotif() {
   FormKit::Show(goNotifDevelop, PlayerItemUtils::WeaponCanRefine(mEquippedWeapon.get()) ||
                                       PlayerItemUtils::WeaponCanAwaken(mEquippedWeapon.get()));
-  EquipmentList* worn = MainWornList();
+  EquipmentList* worn = PlayerItemUtils::MainRoleEquipList();
   FormKit::Show(m_NotifyDefence,
                 PlayerItemUtils::ItemDefenceCanAwaken(worn ? worn->GetEquipByField(kFieldDefence).get() : nullptr));
   FormKit::Show(m_NotifyFightSoul,

@@ -51,16 +51,12 @@ void UIEquipWeaponAwaken::RegisterFields(engine::ComponentTypeBuilder<UIEquipWea
 }
 
 void UIEquipWeaponAwaken::OnEnable() {
-  ItemOPNotifier::Instance().AddListener(this);
-  mWorn = PlayerItemUtils::MainRoleEquipList();
-  if (mWorn) mWorn->AddListener(this);
+  mWhileEnabled.JoinInstance<ItemOPNotifier>(this);
+  mWhileEnabled.Join(&PlayerItemUtils::MainRoleEquipList, this);
 }
 
 void UIEquipWeaponAwaken::OnDisable() {
-  ItemOPNotifier::Instance().RemoveListener(this);
-  // A worn list of a role left behind is gone with it.
-  if (mWorn && mWorn == PlayerItemUtils::MainRoleEquipList()) mWorn->RemoveListener(this);
-  mWorn = nullptr;
+  mWhileEnabled.LeaveAll();
 }
 
 void UIEquipWeaponAwaken::ShowWeaponAwaken(const std::shared_ptr<WeaponItem>& weaponItem, const std::string& name) {

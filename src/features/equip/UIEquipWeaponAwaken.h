@@ -21,6 +21,7 @@
 #include "platform/widgets/Label.h"
 #include "platform/widgets/Message.h"
 #include "platform/widgets/Sprite.h"
+#include "ui/FormKit.h"
 #include "ui/UIList.h"
 #include "ui/UIWidgetRepositioner.h"
 
@@ -80,5 +81,5 @@ class UIEquipWeaponAwaken : public engine::Component,
   void GetTheCountOfWeaponOnEquiped();
   void GetTheValueOfAwaken(const std::shared_ptr<WeaponItem>& weaponItem);
   void GetSendProtoItem();
-  EquipmentList* mWorn = nullptr;
+  FormKit::ShownSubscriptions mWhileEnabled;
 };

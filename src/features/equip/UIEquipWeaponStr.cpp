@@ -70,15 +70,11 @@ void UIEquipWeaponStr::Awake() {
 }
 
 void UIEquipWeaponStr::OnEnable() {
-  MainRole* me = PlayerManager::CurMainRole();
-  mWorn = me ? me->mEquipList.get() : nullptr;
-  if (mWorn) mWorn->AddListener(this);
+  mWhileEnabled.Join(&PlayerItemUtils::MainRoleEquipList, this);
 }
 
 void UIEquipWeaponStr::OnDisable() {
-  MainRole* me = PlayerManager::CurMainRole();
-  if (mWorn && me && me->mEquipList.get() == mWorn) mWorn->RemoveListener(this);
-  mWorn = nullptr;
+  mWhileEnabled.LeaveAll();
 }
 
 const Config::ItemUpgrade::Item* UIEquipWeaponStr::StepOf(const Item* it) {

@@ -19,6 +19,7 @@
 #include "platform/widgets/Message.h"
 #include "platform/widgets/ProgressBar.h"
 #include "platform/widgets/Toggle.h"
+#include "ui/FormKit.h"
 #include "ui/UIList.h"
 #include "ui/UIWidgetRepositioner.h"
 
@@ -92,5 +93,5 @@ class UIEquipWeaponStr : public engine::Component, public EquipmentList::Listene
  private:
   void _RefreshMtrl();
   void _RefreshCost();
-  EquipmentList* mWorn = nullptr;
+  FormKit::ShownSubscriptions mWhileEnabled;
 };

@@ -89,15 +89,12 @@ void UIEquipWeaponWash::OnEnable() {
   FormKit::SetText(txtDamNew, TextFormat::FormatData(GameLang::GetText(668), "????"));
   FormKit::SetText(txtQualityNew, "????");
   CurWash = WashStatus::UnWash;
-  mWorn = PlayerItemUtils::MainRoleEquipList();
-  if (mWorn) mWorn->AddListener(this);
-  if (ItemPackage* bag = ItemPackage::Cur()) bag->AddListener(this);
+  mWhileEnabled.Join(&PlayerItemUtils::MainRoleEquipList, this);
+  mWhileEnabled.Join(&ItemPackage::Cur, this);
 }
 
 void UIEquipWeaponWash::OnDisable() {
-  if (mWorn && mWorn == PlayerItemUtils::MainRoleEquipList()) mWorn->RemoveListener(this);
-  mWorn = nullptr;
-  if (ItemPackage* bag = ItemPackage::Cur()) bag->RemoveListener(this);
+  mWhileEnabled.LeaveAll();
   // Hidden as a form, the form's own hide has run the hook already.
   if (eStatus() == none) UIForm::_OnHide();
 }

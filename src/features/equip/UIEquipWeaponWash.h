@@ -18,6 +18,7 @@
 #include "platform/widgets/Label.h"
 #include "platform/widgets/Message.h"
 #include "platform/widgets/Sprite.h"
+#include "ui/FormKit.h"
 #include "ui/UIForm.h"
 
 class UIWeaponDevelop;
@@ -80,5 +81,5 @@ class UIEquipWeaponWash : public UIForm,
 
  private:
   void _PlayEffect();
-  EquipmentList* mWorn = nullptr;
+  FormKit::ShownSubscriptions mWhileEnabled;
 };

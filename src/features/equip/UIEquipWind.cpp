@@ -8,7 +8,6 @@
 #include "core/LogMgr.h"
 #include "core/PubAudioPlayer.h"
 #include "core/TextFormat.h"
-#include "features/equip/MainWornList.h"
 #include "data/GameLang.h"
 #include "fx/ui/UI3DMiniSceneRoot.h"
 #include "item/DressUtils.h"
@@ -142,7 +141,7 @@ void UIEquipWind::_OnShow(const FunctionParamSet* fps) {
   UIForm::_OnShow(fps);
   MainRole* me = PlayerManager::CurMainRole();
   if (!me) return;
-  mShown.Join(&MainWornList, this);
+  mShown.Join(&PlayerItemUtils::MainRoleEquipList, this);
   mShown.Join(&ItemPackage::Cur, this);
   mShown.JoinInstance<MainRoleNotifier>(this);
   itemList = ItemProMgr::Instance().GetItemsOfTypeAndSubClass(1, WingUtils::kWingField);

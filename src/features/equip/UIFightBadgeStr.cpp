@@ -6,7 +6,6 @@
 #include "core/LogMgr.h"
 #include "core/TextFormat.h"
 #include "data/GameLang.h"
-#include "features/equip/MainWornList.h"
 #include "item/EquipItemProMgr.h"
 #include "item/ItemPackage.h"
 #include "item/PlayerItemUtils.h"
@@ -41,9 +40,9 @@ void UIFightBadgeStr::RegisterFields(engine::ComponentTypeBuilder<UIFightBadgeSt
 void UIFightBadgeStr::_OnShow(const FunctionParamSet* fps) {
   UIForm::_OnShow(fps);
   OnCloseRules();
-  EquipmentList* worn = MainWornList();
+  EquipmentList* worn = PlayerItemUtils::MainRoleEquipList();
   mItem = worn ? worn->GetEquipByField(kBadgeField) : nullptr;
-  mShown.Join(&MainWornList, this);
+  mShown.Join(&PlayerItemUtils::MainRoleEquipList, this);
   ShowItem();
 }
 

@@ -10,7 +10,6 @@
 #include "core/LogMgr.h"
 #include "core/PubAudioPlayer.h"
 #include "core/TextFormat.h"
-#include "features/equip/MainWornList.h"
 #include "fx/ui/UI3DMiniSceneRoot.h"
 #include "item/ItemDef.h"
 #include "item/ItemProMgr.h"
@@ -74,7 +73,7 @@ void UIGem::_OnShow(const FunctionParamSet* fps) {
   }
   bIsShowTwinkle = true;
   nActiveCount = 0;
-  mShown.Join(&MainWornList, this);
+  mShown.Join(&PlayerItemUtils::MainRoleEquipList, this);
   mShown.Join(&ItemPackage::Cur, this);
   mShown.JoinInstance<ItemOPNotifier>(this);
   mShown.JoinInstance<MainRoleNotifier>(this);

@@ -8,7 +8,6 @@
 #include "core/LogMgr.h"
 #include "core/PubAudioPlayer.h"
 #include "data/GameLang.h"
-#include "features/equip/MainWornList.h"
 #include "features/equip/UIEquipWeaponAwaken.h"
 #include "features/equip/UIEquipWeaponRefine.h"
 #include "features/equip/UIEquipWeaponStr.h"
@@ -73,7 +72,7 @@ void UIWeaponDevelop::_OnShow(const FunctionParamSet* fps) {
   if (mShown.Empty()) {
     mShown.Join(&ItemPackage::Cur, this);
     mShown.JoinInstance<ItemOPNotifier>(this);
-    mShown.Join(&MainWornList, this);
+    mShown.Join(&PlayerItemUtils::MainRoleEquipList, this);
   }
   if (!fps) return;
   weaponItem = nullptr;

@@ -3,6 +3,7 @@
 #include "actor/MainRole.h"
 #include "actor/PlayerManager.h"
 #include "core/LogMgr.h"
+#include "item/PlayerItemUtils.h"
 #include "platform/engine/GameObject.h"
 #include "ui/UIFormRes.h"
 #include "ui/UIView.h"
@@ -32,12 +33,7 @@ void UIPetFeed::_OnShow(const FunctionParamSet* fps) {
   if (UIPetFoodBuy* buy = mFoodBuy.Get()) buy->gameObject()->SetActive(false);
   mShown.Join(&ItemPackage::Cur, this);
   mShown.Join(&ItemPackage::Cur, mFoodBuy);
-  mShown.Join(
-      [] {
-        MainRole* me = PlayerManager::CurMainRole();
-        return me ? me->mEquipList.get() : nullptr;
-      },
-      this);
+  mShown.Join(&PlayerItemUtils::MainRoleEquipList, this);
   ShowSlots();
 }
 

@@ -15,7 +15,6 @@
 #include "data/GameLang.h"
 #include "features/economy/ShopItemList.h"
 #include "features/economy/ShopMgr.h"
-#include "features/equip/MainWornList.h"
 #include "features/equip/UIRoleEquipPl.h"
 #include "features/role/UIRoleViewAttr.h"
 #include "item/EquipItem.h"
@@ -155,8 +154,8 @@ void UIRoleView::_JoinMainRole(bool join) {
   }
   if (!PlayerManager::CurMainRole() || !mMainRoleLists.Empty()) return;
   mMainRoleLists.JoinInstance<MainRoleNotifier>(this);
-  mMainRoleLists.Join(&MainWornList, mUIRoleEquip);
-  mMainRoleLists.Join(&MainWornList, this);
+  mMainRoleLists.Join(&PlayerItemUtils::MainRoleEquipList, mUIRoleEquip);
+  mMainRoleLists.Join(&PlayerItemUtils::MainRoleEquipList, this);
 }
 
 std::pair<int32_t, int32_t> UIRoleView::ExpOf(const Def::Role& rec, bool isMe) {

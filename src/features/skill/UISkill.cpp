@@ -236,9 +236,8 @@ void UISkill::_OnShow(const FunctionParamSet* fps) {
     c->gameObject()->SetActive(false);
   }
   FormKit::Show(goUIBlocker, false);
-  mBag = ItemPackage::Cur();
-  if (mBag) mBag->AddListener(_ListenerImp.get());
-  PlayerSkillNotifier::Instance().AddListener(_ListenerImp.get());
+  mShown.Join(&ItemPackage::Cur, _ListenerImp.get());
+  mShown.JoinInstance<PlayerSkillNotifier>(_ListenerImp.get());
   bEditMode = false;
   RefreshSkillList();
   if (UISkillListPanel* l = plAllSk.Get()) {
@@ -255,9 +254,7 @@ engine::Routine UISkill::crShow() {
 }
 
 void UISkill::_OnHide() {
-  if (mBag && mBag == ItemPackage::Cur()) mBag->RemoveListener(_ListenerImp.get());
-  mBag = nullptr;
-  PlayerSkillNotifier::Instance().RemoveListener(_ListenerImp.get());
+  mShown.LeaveAll();
   if (UISkillListPanel* l = plAllSk.Get()) l->OnHide();
   UIForm::_OnHide();
 }

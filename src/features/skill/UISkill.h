@@ -17,6 +17,7 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
 #include "platform/widgets/Message.h"
+#include "ui/FormKit.h"
 #include "ui/UIForm.h"
 
 class UISkillListPanel;
@@ -118,7 +119,7 @@ class UISkill : public UIForm, public widgets::MessageReceiver {
   void _OnSkUpStarSucc(const SkillPtr& pskold, const SkillPtr& psk);
   void _SaveDoneNotice(int32_t text);
 
-  ItemPackage* mBag = nullptr;  // the bag listened to while shown
+  FormKit::ShownSubscriptions mShown;  // the bag and the skill notices, for the listener part
 };
 
 class UISkillEditScene : public UISkill {

@@ -14,7 +14,6 @@
 #include "core/PubAudioPlayer.h"
 #include "core/TextFormat.h"
 #include "data/GameLang.h"
-#include "features/equip/MainWornList.h"
 #include "features/equip/UITitleIcon.h"
 #include "features/title/TitleUtils.h"
 #include "fx/ui/UI3DMiniScene.h"
@@ -245,7 +244,7 @@ void UITitle::_OnShow(const FunctionParamSet* fps) {
   AddTag("FullScreen");
   mShown.Join(&ItemPackage::Cur, this);
   mShown.JoinInstance<MainRoleNotifier>(this);
-  mShown.Join(&MainWornList, this);
+  mShown.Join(&PlayerItemUtils::MainRoleEquipList, this);
   if (PlayerManager::CurMainRole()) {
     _instance = this;
     StartCoroutine(crShow());
