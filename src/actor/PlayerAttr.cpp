@@ -5,8 +5,8 @@
 #include <string>
 
 #include "actor/tables/BattleParamMgr.h"
-#include "actor/Player.h"
-#include "actor/PlayerMain.h"
+#include "actor/PlayerBody.h"
+#include "actor/skill/PlayerSkillList.h"
 #include "core/LogMgr.h"
 #include "item/PlayerItemUtils.h"
 
@@ -22,21 +22,16 @@ float Ratio(int32_t rating, int32_t divisor, const char* what, int32_t lvl) {
 
 }  // namespace
 
-PlayerAttr::PlayerAttr(PlayerMain* player) : m_BattleAttr(std::make_unique<PlayerBattleAttr>()) {
-  mPlayer = player;
+PlayerAttr::PlayerAttr(PlayerBody* body) : m_BattleAttr(std::make_unique<PlayerBattleAttr>()) {
+  mBody = body;
   RefreshBattleAttr();
   ++sTargetStateChanges;  // a character's new attributes start at no HP
 }
 
-Player* PlayerAttr::Owner() const { return mPlayer ? mPlayer->mOwner : nullptr; }
-
-const PlayerUstateAttr* PlayerAttr::CurUstateAttr() const {
-  return mPlayer && UstateAttrOf ? UstateAttrOf(*mPlayer) : nullptr;
-}
+const PlayerUstateAttr* PlayerAttr::CurUstateAttr() const { return mBody ? mBody->UstateAttr() : nullptr; }
 
 void PlayerAttr::RefreshBattleAttr() {
-  Player* owner = Owner();
-  if (!owner) return;
+  if (!mBody || !mBody->HasRole()) return;
 
   mAttrOri = ItemBattleAttr();
   if (mRoleBAOverride) {
@@ -51,7 +46,7 @@ void PlayerAttr::RefreshBattleAttr() {
     mAttrOri.damaddr = o.damaddr;
     mAttrOri.damresist = o.damresist;
   } else {
-    mAttrOri = owner->CalculatePlayerBattleAttr();
+    mAttrOri = mBody->RoleBattleAttr();
   }
 
   PlayerBattleAttr& b = *m_BattleAttr;
@@ -90,7 +85,8 @@ void PlayerAttr::RefreshBattleAttr() {
 
   b.skchain1.SetZero();
   b.skchain2.SetZero();
-  if (Player* o = Owner(); o && o->mSkills) b.skchain1 = o->mSkills->CalcSkillChainAttr_Combo1(), b.skchain2 = o->mSkills->CalcSkillChainAttr_Combo2();
+  if (const PlayerSkillList* skills = mBody->RoleSkills())
+    b.skchain1 = skills->CalcSkillChainAttr_Combo1(), b.skchain2 = skills->CalcSkillChainAttr_Combo2();
 
   if (const PlayerUstateAttr* u = CurUstateAttr()) {
     b.hpmax += u->fMaxHP;

@@ -1,8 +1,8 @@
 #pragma once
 // A character's current HP and MP and its battle attribute block, rebuilt from the role's
 // base attributes (or a fixed override), the level's battle parameters, the skill chains (zero
-// until the skill list sums them) and the unit states. Created and owned by the character
-// component. A missing parameter row, a non-positive divisor or a damage resistance of 1 or
+// until the skill list sums them) and the unit states, all read through the character's body
+// view. Created and owned by the character component. A missing parameter row, a non-positive divisor or a damage resistance of 1 or
 // more is logged and leaves the affected values at zero. Main thread only.
 #include <cstdint>
 #include <memory>
@@ -12,12 +12,12 @@
 #include "actor/PlayerUstateAttr.h"
 #include "item/ItemDef.h"
 
-class Player;
+class PlayerBody;
 class PlayerMain;
 
 class PlayerAttr {
  public:
-  explicit PlayerAttr(PlayerMain* player);
+  explicit PlayerAttr(PlayerBody* body);
 
   // The unit-state attributes of a character, or none while it has no unit-state manager.
   // The unit states live above this layer; the process wiring sets this.
@@ -54,7 +54,7 @@ class PlayerAttr {
   const ItemBattleAttr& GetPlayerAttrOri() const { return mAttrOri; }
   PlayerBattleAttr* BattleAttr() const { return m_BattleAttr.get(); }
 
-  PlayerMain* mPlayer = nullptr;
+  PlayerBody* mBody = nullptr;
   ItemBattleAttr mAttrOri;
   std::unique_ptr<PlayerBattleAttr> m_BattleAttr;
   float m_fHP = 0;
@@ -62,7 +62,5 @@ class PlayerAttr {
   std::optional<ItemBattleAttr> mRoleBAOverride;
 
  private:
-  // The component's logic character, or none.
-  Player* Owner() const;
   const PlayerUstateAttr* CurUstateAttr() const;
 };

@@ -223,7 +223,7 @@ void PlayerMain::OnUpdateLogic(float t) {
 
 void PlayerMain::OnUpdateVisual(float t) {
   if (mActEffectMgr && fnActEffectUpdate) fnActEffectUpdate(*this, t);
-  if (PlayerWing* wing = mWing.Get()) wing->DoUpdate(t);
+  if (PlayerWing* wing = mWing.Get()) wing->DoUpdate(t, mStateMgr ? mStateMgr->mStateMgrBattleAttr.nWingState : 0);
   const int state = mStateMgr ? mStateMgr->CurStateType() : 0;
   if (m_SkillCDShakeCtrl) m_SkillCDShakeCtrl->Update(t);
   if (mModel && mStateMgr && mModel->HasAnimation()) {
@@ -534,6 +534,18 @@ bool PlayerMain::CanBeHitBy(PlayerMain* attacker) const {
 }
 
 bool PlayerMain::IsHPZero() const { return mPlayerAttr && mPlayerAttr->GetHP() <= 0.5f; }
+
+int PlayerMain::CurStateType() const { return mStateMgr ? mStateMgr->CurStateType() : 0; }
+
+float PlayerMain::MoveSpeed() const { return mPlayerAttr ? mPlayerAttr->GetMoveSpeed() : 0.0f; }
+
+ItemBattleAttr PlayerMain::RoleBattleAttr() const { return mOwner ? mOwner->CalculatePlayerBattleAttr() : ItemBattleAttr{}; }
+
+const PlayerSkillList* PlayerMain::RoleSkills() const { return mOwner ? mOwner->mSkills.get() : nullptr; }
+
+const PlayerUstateAttr* PlayerMain::UstateAttr() const {
+  return PlayerAttr::UstateAttrOf ? PlayerAttr::UstateAttrOf(*this) : nullptr;
+}
 
 bool PlayerMain::CanStartSkill(bool bIgnorePassive) const {
   if (IsHPZero()) return false;

@@ -16,6 +16,7 @@
 
 #include "Def/Role.pb.h"
 #include "actor/act/PlayerActConf.h"
+#include "actor/PlayerBody.h"
 #include "actor/PlayerHitResult.h"
 #include "actor/act/PlayerStateMgr.h"
 #include "item/Item.h"
@@ -76,7 +77,7 @@ struct PlayerStatus {
   int32_t state = 0, isnpc = 0, behitcombo = 0;
 };
 
-class PlayerMain : public engine::Component {
+class PlayerMain : public engine::Component, public PlayerBody {
  public:
   struct PlVar {
     std::string name;
@@ -109,10 +110,10 @@ class PlayerMain : public engine::Component {
 
   // Placement and movement.
   void RestrictWithGround() { _RestrictWithGround(); }
-  engine::Vector3 GetPos() const;
+  engine::Vector3 GetPos() const final;
   void SetPos(float x, float y, float z);
   void SetOverallScale(float s);
-  int GetFace() const { return mStateMgr ? mStateMgr->eFaceDir : ePlayerFaceDir::none; }
+  int GetFace() const final { return mStateMgr ? mStateMgr->eFaceDir : ePlayerFaceDir::none; }
   float GetFaceX() const { return GetFace() == ePlayerFaceDir::left ? -1.0f : 1.0f; }
   engine::Vector3 GetFaceVector() const { return {GetFaceX(), 0, 0}; }
   bool SetFace(int face);
@@ -120,7 +121,7 @@ class PlayerMain : public engine::Component {
   bool SetFaceToPlayer(PlayerMain* other);
   void OnFaceChange(int face);
   // Relative vectors are (depth, up, forward).
-  engine::Vector3 TransformPoint(engine::Vector3 rel) const;
+  engine::Vector3 TransformPoint(engine::Vector3 rel) const final;
   engine::Vector3 TransformDir(engine::Vector3 rel) const;
   bool SetAction(int act);
   void SetActionForce(int act);
@@ -154,12 +155,25 @@ class PlayerMain : public engine::Component {
   // Queries.
   bool CanBeHitBy(PlayerMain* attacker) const;
   virtual bool IsInScene() const { return true; }
-  virtual bool IsHPZero() const;
+  bool IsHPZero() const override;
   virtual bool CanStartSkill(bool bIgnorePassive) const;
   bool IsSyncActive() const;
   bool IsSyncPassive() const;
   bool IsValidTarget() const;
   PlayerStatus GetStatus() const;
+
+  // The body as its parts see it.
+  engine::Component& BodyComponent() final { return *this; }
+  int CurStateType() const final;
+  void DeltaMove(engine::Vector3 delta) final {
+    if (mStateMgr) mStateMgr->DeltaMove(delta);
+  }
+  bool FightHoldsLogic() const final { return _IsBattle() && fnBattleHoldsLogic && fnBattleHoldsLogic(); }
+  float MoveSpeed() const final;
+  bool HasRole() const final { return mOwner != nullptr; }
+  ItemBattleAttr RoleBattleAttr() const final;
+  const PlayerSkillList* RoleSkills() const final;
+  const PlayerUstateAttr* UstateAttr() const final;
 
   // Script and AI operations.
   // Starts the AI named by an AI parameter id, or by "s/<class>" a script AI; without the
@@ -190,7 +204,7 @@ class PlayerMain : public engine::Component {
   struct BodyShake {
     float fDuration = 0, fAmp = 0, fInterval = 0;
   };
-  void ShakeBody(float fDuration, float fAmp, float fInterval);
+  void ShakeBody(float fDuration, float fAmp, float fInterval) final;
   BodyShake mBodyShake;
   // A speech text on the over-head board for `time` seconds in bubble style `type`.
   void ShowDialogText(const std::string& text, float time, int type);

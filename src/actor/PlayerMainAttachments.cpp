@@ -59,7 +59,7 @@ engine::GameObject* PlayerMain::BuildWeapon(const ItemPtr& weapon) {
     engine().DestroyImmediate(go);
     return nullptr;
   }
-  wp->BindToBone();
+  wp->BindToBone(mModel.get());
   if (mPlayerMtrlCtrl) mPlayerMtrlCtrl->RebuildPartList();
   mWeapon = wp;
   return go;
@@ -88,7 +88,7 @@ engine::GameObject* PlayerMain::BuildWing(const ItemPtr& wing) {
   PlayerWing* w = go->GetComponent<PlayerWing>();
   // Made below the character; Init hangs it on its tag point when the model has one.
   go->transform()->SetParent(transform(), false);
-  if (!w || !w->Init(this)) {
+  if (!w || !w->Init(this, mModel.get())) {
     engine().DestroyImmediate(go);
     return nullptr;
   }

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "actor/PlayerAttr.h"
-#include "actor/PlayerMain.h"
+#include "actor/PlayerBody.h"
 #include "core/Joystick5.h"
 #include "core/SceneInput.h"
+#include "platform/engine/Component.h"
 #include "platform/engine/Engine.h"
 
 int PlayerInputKeyCount() {
@@ -16,7 +16,7 @@ int PlayerInputKeyCount() {
 
 // ---- PlayerInput ----------------------------------------------------------------
 
-PlayerInput::PlayerInput(PlayerMain* owner) : mOwner(owner) {}
+PlayerInput::PlayerInput(PlayerBody* owner) : mOwner(owner) {}
 
 PlayerInput::~PlayerInput() = default;
 
@@ -42,7 +42,7 @@ void PlayerInput::RemoveHelper() {
 
 // ---- PlayerInput_FrameSync ------------------------------------------------------
 
-PlayerInput_FrameSync::PlayerInput_FrameSync(PlayerMain* owner)
+PlayerInput_FrameSync::PlayerInput_FrameSync(PlayerBody* owner)
     : PlayerInput(owner), m_arAttackSync(static_cast<size_t>(PlayerInputKeyCount()), false) {}
 
 bool PlayerInput_FrameSync::AttackKeyDown(int nAttackKey) {
@@ -58,15 +58,13 @@ void PlayerInput_FrameSync::SetFromSync(int x, int z, uint32_t attackBits) {
 
 // ---- PlayerInput_Self -----------------------------------------------------------
 
-PlayerInput_Self::PlayerInput_Self(PlayerMain* owner)
+PlayerInput_Self::PlayerInput_Self(PlayerBody* owner)
     : PlayerInput(owner),
       m_arAttackKB(static_cast<size_t>(PlayerInputKeyCount()), 0),
       m_arAttack(static_cast<size_t>(PlayerInputKeyCount()), 0) {}
 
 void PlayerInput_Self::DoUpdate() {
-  const bool battle = PlayerMain::fnIsBattleCurrent && PlayerMain::fnIsBattleCurrent();
-  const bool hold = battle && PlayerMain::fnBattleHoldsLogic && PlayerMain::fnBattleHoldsLogic();
-  if (!hold) {
+  if (!mOwner || !mOwner->FightHoldsLogic()) {
     RunHelper(false);
     _DoDirInput();
     return;
@@ -137,12 +135,12 @@ void PlayerInputHelper_Move::StartMove(float x, float z) {
 }
 
 void PlayerInputHelper_Move::DoUpdate() {
-  if (!bActive || !mOwner || !mPlayer || mPlayer->IsDestroyed() || mPlayer->IsHPZero()) return;
+  if (!bActive || !mOwner || !mPlayer || mPlayer->BodyComponent().IsDestroyed() || mPlayer->IsHPZero()) return;
   const engine::Vector3 pos = mPlayer->GetPos();
   const float dx = fDestX - pos.x, dz = fDestZ - pos.z;
   const float len = std::sqrt(dx * dx + dz * dz);
-  const float speed = mPlayer->mPlayerAttr ? mPlayer->mPlayerAttr->GetMoveSpeed() : 0.0f;
-  const float frame = mPlayer->engine().time().deltaTime;
+  const float speed = mPlayer->MoveSpeed();
+  const float frame = mPlayer->BodyComponent().engine().time().deltaTime;
   if (len < speed * frame * 4) {
     bActive = false;
     mOwner->ClearOnce();

@@ -3,17 +3,17 @@
 // the attack keys that are down. The plain input copies the direction set from outside
 // (AI, sync, a helper); NPC, frame-sync and the local player's own input are its
 // variants. An optional helper may drive the direction (walk to a point).
-// Owned by the character component; main thread only.
+// Owned by the character component, whose body view it is given; main thread only.
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-class PlayerMain;
+class PlayerBody;
 class PlayerInputHelper;
 
 class PlayerInput {
  public:
-  explicit PlayerInput(PlayerMain* owner);
+  explicit PlayerInput(PlayerBody* owner);
   virtual ~PlayerInput();
 
   virtual void DoUpdate();
@@ -25,7 +25,7 @@ class PlayerInput {
 
   float mfDirX = 0, mfDirZ = 0;
   float mfDirXOuter = 0, mfDirZOuter = 0;
-  PlayerMain* mOwner;
+  PlayerBody* mOwner;
   std::unique_ptr<PlayerInputHelper> mHelper;
 
  protected:
@@ -40,7 +40,7 @@ class PlayerInput_NPC : public PlayerInput {
 // Written directly by frame sync; its own update does nothing.
 class PlayerInput_FrameSync : public PlayerInput {
  public:
-  explicit PlayerInput_FrameSync(PlayerMain* owner);
+  explicit PlayerInput_FrameSync(PlayerBody* owner);
   void DoUpdate() override {}
   bool AttackKeyDown(int nAttackKey) override;
   // Direction = fixed-point (x, z) / 256; key i = bit i of the attack bits.
@@ -54,7 +54,7 @@ class PlayerInput_FrameSync : public PlayerInput {
 // button layout preference when the input is made and keep that size.
 class PlayerInput_Self : public PlayerInput {
  public:
-  explicit PlayerInput_Self(PlayerMain* owner);
+  explicit PlayerInput_Self(PlayerBody* owner);
 
   void DoUpdate() override;
   bool AttackKeyDown(int nAttackKey) override;
@@ -79,7 +79,7 @@ class PlayerInputHelper {
   bool bUpdateInHoldLogic = false;
   bool bActive = true;
   PlayerInput* mOwner;
-  PlayerMain* mPlayer;
+  PlayerBody* mPlayer;
 };
 
 // Walks its character to a point, then stops.

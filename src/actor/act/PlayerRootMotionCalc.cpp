@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "actor/PlayerBody.h"
 #include "actor/PlayerDef.h"
-#include "actor/PlayerMain.h"
 #include "actor/act/PlayerStateMgr.h"
 #include "core/LogMgr.h"
 #include "platform/engine/Transform.h"
@@ -29,7 +29,7 @@ engine::AnimationCurve CurveFromJson(const nlohmann::json& j) {
   return engine::AnimationCurve(std::move(keys));
 }
 
-float FaceFactor(PlayerMain* pl) {
+float FaceFactor(const PlayerBody* pl) {
   const int f = pl->GetFace();
   return f == ePlayerFaceDir::left ? -1.0f : f == ePlayerFaceDir::right ? 1.0f : 0.0f;
 }
@@ -73,7 +73,7 @@ const PlayerRootMotionCurveClust* PlayerRootMotionCurveMapForAct::Find(const std
   return it == mapCurve.end() ? nullptr : &it->second;
 }
 
-void PlayerRootMotionCalc::Init(PlayerMain* playermain, engine::Transform* trSkel_,
+void PlayerRootMotionCalc::Init(PlayerBody* playermain, engine::Transform* trSkel_,
                                 std::shared_ptr<PlayerRootMotionCurveMapForAct> motionconf) {
   mPlayer = playermain;
   trSkel = trSkel_;
@@ -100,11 +100,11 @@ void PlayerRootMotionCalc::UpdateFrame(const std::string& name, float frame) {
     engine::Vector3 delta = m - vOldMotionPos;
     vOldMotionPos = m;
     const engine::Vector3 s(c.cvSX.Evaluate(t), c.cvSY.Evaluate(t), c.cvSZ.Evaluate(t));
-    delta = mPlayer->transform()->TransformDirection(delta);
+    delta = mPlayer->BodyComponent().transform()->TransformDirection(delta);
     engine::Transform* parent = trSkel->parent();
     delta = delta * (parent ? parent->lossyScale().y : 1.0f);
     delta.x *= FaceFactor(mPlayer);
-    if (bApplyMotion && mPlayer->mStateMgr) mPlayer->mStateMgr->DeltaMove(delta);
+    if (bApplyMotion) mPlayer->DeltaMove(delta);
     trSkel->SetLocalPosition(s - m);
     return;
   }
@@ -119,7 +119,7 @@ void PlayerRootMotionCalc::UpdateFrame(const std::string& name, float frame) {
   trSkel->SetLocalPosition(engine::Vector3(c.cvSX.Evaluate(t), c.cvSY.Evaluate(t), c.cvSZ.Evaluate(t)) - vOldMotionPos);
 }
 
-void PlayerRootMotionConv::Init(PlayerMain* playermain) {
+void PlayerRootMotionConv::Init(PlayerBody* playermain) {
   m_Player = playermain;
   if (!m_trMotionSrc) m_trMotionSrc = transform()->Find("motion");
   m_bNeedResetOldPos = true;
@@ -143,11 +143,10 @@ void PlayerRootMotionConv::OnUpdate() {
   m_vDeltaLocalPos = cur - m_vOldLocalPos;
   m_vOldLocalPos = cur;
   m_trMotionSrc->SetLocalPosition(engine::Vector3());
-  engine::Vector3 d = m_Player->transform()->TransformDirection(m_vDeltaLocalPos);
+  engine::Vector3 d = m_Player->BodyComponent().transform()->TransformDirection(m_vDeltaLocalPos);
   engine::Transform* parent = m_trMotionSrc->parent();
   d = d * (parent ? parent->lossyScale().y : 1.0f);
-  if (m_bApplyMotion && m_Player->mStateMgr)
-    m_Player->mStateMgr->DeltaMove(engine::Vector3(d.x * FaceFactor(m_Player), d.y, d.z));
+  if (m_bApplyMotion) m_Player->DeltaMove(engine::Vector3(d.x * FaceFactor(m_Player), d.y, d.z));
 }
 
 void PlayerRootMotionConv::OnAfterFrame() {

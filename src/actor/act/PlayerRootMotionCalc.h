@@ -13,7 +13,7 @@
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Math.h"
 
-class PlayerMain;
+class PlayerBody;
 namespace engine {
 class Transform;
 }
@@ -73,14 +73,14 @@ class PlayerRootMotionConfMgr {
 
 class PlayerRootMotionCalc : public engine::Component {
  public:
-  void Init(PlayerMain* playermain, engine::Transform* trSkel_, std::shared_ptr<PlayerRootMotionCurveMapForAct> motionconf);
+  void Init(PlayerBody* playermain, engine::Transform* trSkel_, std::shared_ptr<PlayerRootMotionCurveMapForAct> motionconf);
   // One step with the animation the act timeline shows now.
   void UpdateFrame(const std::string& name, float frame);
   // The next step treats the animation as new, so it re-anchors without moving.
   void OnAnmReset();
 
   std::shared_ptr<PlayerRootMotionCurveMapForAct> mConfForAct;
-  PlayerMain* mPlayer = nullptr;
+  PlayerBody* mPlayer = nullptr;
   engine::Transform* trSkel = nullptr;
   bool bApplyMotion = true;
   std::string sAnmName;
@@ -92,14 +92,14 @@ class PlayerRootMotionCalc : public engine::Component {
 // Moves its character by the frame-to-frame displacement of a child named "motion".
 class PlayerRootMotionConv : public engine::Component {
  public:
-  void Init(PlayerMain* playermain);
+  void Init(PlayerBody* playermain);
   void OnStartAnimation();
   void OnUpdate();
   // After each frame: re-centres the source, moving the model node by what it took.
   void OnAfterFrame();
 
   engine::Transform* m_trMotionSrc = nullptr;
-  PlayerMain* m_Player = nullptr;
+  PlayerBody* m_Player = nullptr;
   engine::Transform* m_trModel = nullptr;
   bool m_bApplyMotion = true;
   bool m_bNeedResetOldPos = false;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "actor/PlayerMain.h"
+#include "actor/PlayerBody.h"
 #include "platform/engine/Animation.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -19,9 +19,9 @@ engine::Color GhostLerp(engine::Color a, engine::Color b, float t) {
 
 }  // namespace
 
-void PlayerGhost::Play(const PlayerGhostStartParam& param, engine::GameObject* source, PlayerMain* follow) {
+void PlayerGhost::Play(const PlayerGhostStartParam& param, engine::GameObject* source, PlayerBody* follow) {
   mStartParam = param;
-  plFollow = follow;
+  plFollow = follow ? &follow->BodyComponent() : nullptr;
   vOriScale = transform()->localScale();
   std::vector<engine::Renderer*> renderers = gameObject()->GetComponentsInChildren<engine::Renderer>(false);
   if (renderers.empty()) {
@@ -80,7 +80,8 @@ void PlayerGhost::Update() {
   SetColor(GhostLerp(mStartParam.cStart, mStartParam.cEnd, k));
   transform()->SetLocalScale(vOriScale * (mStartParam.fScaleStart + (mStartParam.fScaleEnd - mStartParam.fScaleStart) * k));
   if (mStartParam.bFollowMove)
-    if (PlayerMain* pl = plFollow.Get()) transform()->SetPosition(pl->TransformPoint(mStartParam.vOffset));
+    if (const auto* pl = dynamic_cast<const PlayerBody*>(plFollow.Get()))
+      transform()->SetPosition(pl->TransformPoint(mStartParam.vOffset));
 }
 
 void PlayerGhost::SetColor(engine::Color c) {

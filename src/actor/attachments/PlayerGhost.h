@@ -10,7 +10,7 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 
-class PlayerMain;
+class PlayerBody;
 namespace engine {
 class GameObject;
 class Material;
@@ -23,11 +23,12 @@ class PlayerGhost : public engine::Component {
 
   // Prepares the copy from the source model and starts fading; a copy without visible
   // renderers is destroyed instead.
-  void Play(const PlayerGhostStartParam& param, engine::GameObject* source, PlayerMain* follow);
+  void Play(const PlayerGhostStartParam& param, engine::GameObject* source, PlayerBody* follow);
 
   engine::Vector3 vOriScale{1, 1, 1};
   PlayerGhostStartParam mStartParam;  // a copy: the act table it came from may be redelivered
-  engine::Handle<PlayerMain> plFollow;
+  // The followed body's component; the ghost may outlive it.
+  engine::Handle<engine::Component> plFollow;
   float fTimeEllaps = 0;
   bool m_bIsPlaying = false;
   int m_iNumMaterial = 0;

@@ -10,7 +10,8 @@
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Object.h"
 
-class PlayerMain;
+class PlayerBody;
+class PlayerModel;
 namespace engine {
 class Renderer;
 }
@@ -23,20 +24,21 @@ class PlayerWeaponRebind : public engine::Component {
   static void RegisterFields(engine::ComponentTypeBuilder<PlayerWeaponRebind>& b) {
     b.Field("sBindBone", &PlayerWeaponRebind::sBindBone).Field("sBindBone2", &PlayerWeaponRebind::sBindBone2);
   }
-  // Hangs the part on the character model's bone; a missing bone leaves it where it is.
-  void BindToBone(PlayerMain* owner);
+  // Hangs the part on the bone of the character's model; a missing bone leaves it where it is.
+  void BindToBone(const PlayerModel* model);
 };
 
 class PlayerWeapon : public engine::Component {
  public:
   // False without a character; else keeps it, validates the renderers' shaders, collects the
   // rebound parts and becomes the character's child at its origin.
-  bool Init(PlayerMain* owner);
-  void BindToBone();
+  bool Init(PlayerBody* owner);
+  // Hangs the rebound parts on the bones of the character's model.
+  void BindToBone(const PlayerModel* model);
   // Destroys the rebound parts (they no longer lie below the weapon).
   void Release();
 
-  engine::Handle<PlayerMain> mOwner;
+  engine::Handle<engine::Component> mOwner;  // the character's body
   std::vector<engine::Handle<PlayerWeaponRebind>> arRebind;
   std::vector<engine::Handle<engine::Renderer>> arRenderer;
 };

@@ -1,6 +1,6 @@
 #include "actor/attachments/PlayerWing.h"
 
-#include "actor/PlayerMain.h"
+#include "actor/PlayerBody.h"
 #include "actor/PlayerModel.h"
 #include "actor/RoleUtils.h"
 #include "actor/attachments/PlayerWingConfMgr.h"
@@ -8,25 +8,23 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Renderer.h"
 
-bool PlayerWing::Init(PlayerMain* owner) {
+bool PlayerWing::Init(PlayerBody* owner, const PlayerModel* model) {
   if (!owner) return false;
-  mOwner = owner;
+  mOwner = &owner->BodyComponent();
   mConf = PlayerWingConfMgr::Instance().GetPro(nConfId);
   arRenderer.clear();
   for (engine::Renderer* r : gameObject()->GetComponentsInChildren<engine::Renderer>(true)) {
     for (const auto& m : r->sharedMaterials()) RoleUtils::ValidateMaterialShader(m.get());
     arRenderer.emplace_back(r);
   }
-  engine::Transform* bind = owner->mModel ? owner->mModel->GetTagPointByName(sBindBone) : nullptr;
+  engine::Transform* bind = model ? model->GetTagPointByName(sBindBone) : nullptr;
   trBind = bind ? bind->gameObject() : nullptr;
   if (bind) engine::BindToBone(transform(), bind);
   return true;
 }
 
-void PlayerWing::DoUpdate(float /*t*/) {
-  PlayerMain* owner = mOwner.Get();
-  if (!owner) return;
-  const int32_t state = owner->mStateMgr ? owner->mStateMgr->mStateMgrBattleAttr.nWingState : 0;
+void PlayerWing::DoUpdate(float /*t*/, int32_t state) {
+  if (!mOwner) return;
   // The wing's own object and animation are read only when the act asks for another state.
   if (state == nCurWingState) return;
   if (!gameObject()->activeInHierarchy() || !anmMain || !mConf) return;

@@ -12,7 +12,8 @@
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Object.h"
 
-class PlayerMain;
+class PlayerBody;
+class PlayerModel;
 struct PlayerWingConf;
 namespace engine {
 class GameObject;
@@ -22,13 +23,14 @@ class Renderer;
 class PlayerWing : public engine::Component {
  public:
   // False without a character. Otherwise finds its configuration, validates the renderers'
-  // shaders and hangs on the tag point `sBindBone` when the model has it.
-  bool Init(PlayerMain* owner);
-  void DoUpdate(float t);
+  // shaders and hangs on the tag point `sBindBone` when the character's model has it.
+  bool Init(PlayerBody* owner, const PlayerModel* model);
+  // Plays the wing state the character's act asks for now.
+  void DoUpdate(float t, int32_t wingState);
   // Nothing to undo: the character destroys the wing object.
   void Release() {}
 
-  engine::Handle<PlayerMain> mOwner;
+  engine::Handle<engine::Component> mOwner;  // the character's body
   engine::Handle<engine::Animation> anmMain;
   int32_t nConfId = 0;
   std::string sBindBone;

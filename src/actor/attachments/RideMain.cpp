@@ -1,6 +1,6 @@
 #include "actor/attachments/RideMain.h"
 
-#include "actor/PlayerMain.h"
+#include "actor/PlayerBody.h"
 #include "actor/PlayerModel.h"
 #include "actor/PlayerResMgr.h"
 #include "actor/RoleUtils.h"
@@ -16,12 +16,14 @@ namespace {
 std::string RideGroupOf(const std::string& model) { return model.size() > 2 ? model.substr(2) : std::string(); }
 }  // namespace
 
-void RideMain::Init(const ItemPtr& pit, PlayerMain* pl) {
-  mOwner = pl;
+const PlayerBody* RideMain::_Rider() const { return dynamic_cast<const PlayerBody*>(mOwner.Get()); }
+
+void RideMain::Init(const ItemPtr& pit, PlayerBody* pl) {
+  mOwner = pl ? &pl->BodyComponent() : nullptr;
   mConf = pit ? RideConfMgr::Instance().GetRideConf(pit->src.idx()) : nullptr;
   mItem = pit;
   _BuildModel();
-  if (PlayerMain* owner = mOwner.Get()) transform()->SetPosition(owner->GetPos());
+  if (const PlayerBody* owner = _Rider()) transform()->SetPosition(owner->GetPos());
 }
 
 engine::GameObject* RideMain::_LoadModel(const std::string& sGroup, const std::string& sName) {
@@ -78,13 +80,13 @@ engine::Transform* RideMain::GetBackPoint() {
 }
 
 void RideMain::TurnToFaceOwner() {
-  PlayerMain* owner = mOwner.Get();
+  const PlayerBody* owner = _Rider();
   if (!owner) return;
   SetFace(owner->GetPos().x > transform()->position().x ? 2 : 1);
 }
 
 void RideMain::TriggerSkillStart() {
-  PlayerMain* owner = mOwner.Get();
+  const PlayerBody* owner = _Rider();
   if (!mItem || !mConf || !owner) return;
   PlayTeleportEffect();
   transform()->SetPosition(owner->GetPos());

@@ -16,12 +16,12 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 
-class PlayerMain;
+class PlayerBody;
 class ModelTagPoint;
 
 class RideMain : public engine::Component {
  public:
-  void Init(const ItemPtr& pit, PlayerMain* pl);
+  void Init(const ItemPtr& pit, PlayerBody* pl);
   // False without a configuration or model info; a state without a row keeps the animation.
   bool SetState(int nState);
   void SetFace(int f);
@@ -41,7 +41,8 @@ class RideMain : public engine::Component {
   static inline std::function<engine::GameObject*(const std::string& sRes, engine::Vector3 pos, engine::Quaternion rot)>
       fnSpawnPubEffectRot;
 
-  engine::Handle<PlayerMain> mOwner;
+  // The rider's component (its body); the mount may outlive it.
+  engine::Handle<engine::Component> mOwner;
   engine::Handle<engine::GameObject> goModel;
   ItemPtr mItem;
   engine::Handle<RideModelInfo> mModelInfo;
@@ -51,6 +52,7 @@ class RideMain : public engine::Component {
   engine::Vector3 vOriScale{1, 1, 1};
 
  private:
+  const PlayerBody* _Rider() const;
   void _BuildModel();
   engine::GameObject* _LoadModel(const std::string& sGroup, const std::string& sName);
 };

@@ -1,10 +1,10 @@
 #include "actor/skill/PlayerSkillCDShakeCtrl.h"
 
-#include "actor/PlayerMain.h"
+#include "actor/PlayerBody.h"
 #include "actor/act/PlayerStateMgr.h"
 
 void PlayerSkillCDShakeCtrl::Update(float time) {
-  const int s = mOwner && mOwner->mStateMgr ? mOwner->mStateMgr->CurStateType() : 0;
+  const int s = mOwner ? mOwner->CurStateType() : 0;
   if (PlayerStateMgr::IsAttackState(s))
     fTimeSinceLastAttack = 0;
   else
@@ -12,8 +12,8 @@ void PlayerSkillCDShakeCtrl::Update(float time) {
 }
 
 void PlayerSkillCDShakeCtrl::InvokeShake(float fDuration) {
-  if (!mOwner || !mOwner->mStateMgr) return;
-  const int s = mOwner->mStateMgr->CurStateType();
+  if (!mOwner) return;
+  const int s = mOwner->CurStateType();
   if (s != ePlayerState::stand && s != ePlayerState::move) return;
   // A shake right after an attack would read as part of its recoil.
   if (fTimeSinceLastAttack < 0.15f) return;
