@@ -719,5 +719,27 @@ TEST_F(ItemScriptTownTest, TheScriptsRouteLinkAwakenAndAskTheSkillStatusByName) 
   ASSERT_TRUE(Run("KeptHelm = nil"));
 }
 
+// The item rules tell the popup which kind came new into its slot; each shows as its own batch.
+TEST_F(ItemAwardSessionTest, ACostumeAndAWingNewInTheirSlotsShowAsTheirOwnKindOfAward) {
+  Enter(20);
+  ChangeScene(kTown, 5001);
+  ASSERT_TRUE(PumpUntil([&] { return Lobby::UI() && eng->scenes().GetActiveScene().name == "Lobby"; }));
+  struct Case {
+    const char* what;
+    int idx, field;
+    const char* type;
+  };
+  const Case cases[] = {{"costume", kRobe, 41, "dress"}, {"wing", kWing, 8, "wing"}};
+  size_t shown = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Push({ItemRecord(600 + static_cast<int64_t>(shown), c.idx, c.field)});
+    ASSERT_NE(Awards(), nullptr);
+    ASSERT_EQ(Awards()->lstShowBatch.size(), ++shown);
+    EXPECT_EQ(Awards()->lstShowBatch.back().sType, c.type);
+    EXPECT_EQ(Awards()->lstShowBatch.back().lstItem.front()->src.idx(), c.idx);
+  }
+}
+
 }  // namespace
 }  // namespace clienttest
