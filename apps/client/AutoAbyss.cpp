@@ -54,10 +54,9 @@ void AutoAbyss::Update() {
   UILobby* hub = Lobby::UI();
   switch (mStage) {
     case Stage::wait: {
-      const auto* before = gameObject()->GetComponent<AutoQuestForm>();
       Lobby* town = Lobby::Cur();
-      // One town form at a time: after the quest form's step, on a bare hub.
-      if ((before && !before->IsDone()) || !town || !town->bMainRoleBuiltAlready || !hub || !PlayerManager::CurMainRole() ||
+      // On a bare hub.
+      if (Held() || !town || !town->bMainRoleBuiltAlready || !hub || !PlayerManager::CurMainRole() ||
           hub->GetActiveNonModalForm() || hub->GetActiveModalForm()) {
         mTime = 0;
         return;

@@ -11,12 +11,13 @@
 #include <cstdint>
 #include <string>
 
+#include "AutoRoad.h"
 #include "AutoHUDTouch.h"
 #include "AutoResultListener.h"
 
 class Battle_PVE;
 
-class AutoAbyss : public AutoResultListener {
+class AutoAbyss : public AutoResultListener, public RoadTurn {
  public:
   static constexpr float kStepSeconds = 20.0f;
   static constexpr float kFightSeconds = 60.0f;

@@ -24,9 +24,8 @@ void AutoActivity::Update() {
   mTime += engine().time().deltaTime;
   switch (mStage) {
     case Stage::wait: {
-      const auto* items = gameObject()->GetComponent<AutoItems>();
       Lobby* town = Lobby::Cur();
-      if (!items || !items->IsDone() || !town || !town->bMainRoleBuiltAlready || !Lobby::UI() ||
+      if (Held() || !town || !town->bMainRoleBuiltAlready || !Lobby::UI() ||
           !PlayerManager::CurMainRole() || !ItemPackage::Cur()) {
         mTime = 0;
         return;
@@ -40,7 +39,7 @@ void AutoActivity::Update() {
         ActivityLog("check-in reward in the bag: item " + std::to_string(nRewardIdx) + " " + std::to_string(nRewardBefore) +
                     " -> " + std::to_string(now));
         _RedeemCode();
-      } else if (mTime > kAnswerSeconds) {
+      } else if (mTime > kRoadAnswerSeconds) {
         ActivityLog("no check-in answer, given up");
         _RedeemCode();
       }

@@ -3,15 +3,15 @@
 // claims the daily check-in as the check-in screen's script does (the day after those the
 // role has claimed) and logs the reward the answer brings to the bag, then opens the hub's
 // event-battle form and redeems one gift code through its gift-code panel, as typed and
-// tapped. An answer that never comes is given up after kAnswerSeconds. Kept across scene
+// tapped. An answer that never comes is given up after kRoadAnswerSeconds. Kept across scene
 // loads; main thread only.
 #include <cstdint>
 
+#include "AutoRoad.h"
 #include "platform/engine/Component.h"
 
-class AutoActivity : public engine::Component {
+class AutoActivity : public engine::Component, public RoadTurn {
  public:
-  static constexpr float kAnswerSeconds = 5.0f;
   static constexpr const char* kGiftCode = "WELCOME-2026";
 
   bool IsDone() const { return mStage == Stage::done; }

@@ -25,9 +25,8 @@ void AutoArena::Update() {
   mTime += engine().time().deltaTime;
   switch (mStage) {
     case Stage::wait: {
-      const auto* duel = gameObject()->GetComponent<AutoDuel>();
       Lobby* town = Lobby::Cur();
-      if ((duel && !duel->IsDone()) || !town || !town->bMainRoleBuiltAlready || !PlayerManager::CurMainRoleComponent()) {
+      if (Held() || !town || !town->bMainRoleBuiltAlready || !PlayerManager::CurMainRoleComponent()) {
         mTime = 0;
         return;
       }

@@ -6,11 +6,12 @@
 #include <cstdint>
 #include <string>
 
+#include "AutoRoad.h"
 #include "AutoResultListener.h"
 #include "lobby/PassLevelNotifier.h"
 #include "platform/engine/Component.h"
 
-class AutoArena : public AutoResultListener {
+class AutoArena : public AutoResultListener, public RoadTurn {
  public:
   static constexpr int32_t kRivalRank = 500;  // between two configured ranks: a blended robot
   static constexpr float kStartSeconds = 15.0f;

@@ -47,16 +47,15 @@ void AutoArtifact::Update() {
   mTime += engine().time().deltaTime;
   switch (mStage) {
     case Stage::wait: {
-      const auto* gems = gameObject()->GetComponent<AutoGems>();
       Lobby* town = Lobby::Cur();
       UILobby* hub = Lobby::UI();
-      // One town form at a time: after the gem and badge forms, on a bare hub.
-      if ((gems && !gems->IsDone()) || !town || !town->bMainRoleBuiltAlready || !hub || !PlayerManager::CurMainRole()) {
+      // On a bare hub.
+      if (Held() || !town || !town->bMainRoleBuiltAlready || !hub || !PlayerManager::CurMainRole()) {
         mTime = 0;
         return;
       }
       UIForm* open = hub->GetActiveNonModalForm();
-      if (mTime < (open ? kAnswerSeconds : 1.0f)) return;
+      if (mTime < (open ? kRoadAnswerSeconds : 1.0f)) return;
       if (open) ArtLog("the hub still shows " + open->gameObject()->name() + "; the artifact form opens over it");
       ArtLog("the hub opens the artifact form");
       hub->InvokeUIArtifact(nullptr);
@@ -69,7 +68,7 @@ void AutoArtifact::Update() {
       UIArtifact* form = mForm.Get();
       if (form && form->eStatus() == UIForm::show && mTime >= 1.0f) {
         _Next(Stage::activate);
-      } else if (mTime >= kAnswerSeconds) {
+      } else if (mTime >= kRoadAnswerSeconds) {
         _Finish("the artifact form did not open");
       }
       break;
@@ -97,7 +96,7 @@ void AutoArtifact::Update() {
         ArtLog("answer " + std::to_string(nAwaitOper) + ": " +
                (nAnswerCode != 0 ? "refused, code " + std::to_string(nAnswerCode) : "the form shows " + _Describe()));
         _Next(mThen);
-      } else if (mTime >= kAnswerSeconds) {
+      } else if (mTime >= kRoadAnswerSeconds) {
         ArtLog("no answer to " + std::to_string(nAwaitOper) + "; going on");
         nAnswersOut = 0;
         _Next(mThen);
@@ -228,6 +227,7 @@ void AutoArtifact::_Arm() {
 }
 
 void AutoArtifact::_Finish(const std::string& why) {
+  if (std::string_view(why) != "done") sGaveUp = why;
   ArtLog(why);
   UILobby* hub = Lobby::UI();
   if (hub) {

@@ -5,10 +5,11 @@
 // fits its runes with the one-key button, levels it up, then opens the artifact skill form
 // and arms a skill into the first open slot, each by the forms' own operations, logging every
 // request and the answer it applied. An answer that never comes is given up after
-// kAnswerSeconds. The team's fight waits for it. Kept across scene loads.
+// kRoadAnswerSeconds. The team's fight waits for it. Kept across scene loads.
 #include <cstdint>
 #include <string>
 
+#include "AutoRoad.h"
 #include "item/ItemOPNotifier.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
@@ -16,9 +17,8 @@
 class UIArtifact;
 class UIArtifactSkill;
 
-class AutoArtifact : public engine::Component, public ItemOPNotifier::Listener {
+class AutoArtifact : public engine::Component, public RoadTurn, public ItemOPNotifier::Listener {
  public:
-  static constexpr float kAnswerSeconds = 5.0f;
 
   void OnItemOper(const Msg::OperItems::Res& res, const std::vector<ItemIdxNumPair>& lstDelta) override;
   bool IsDone() const { return mStage == Stage::done; }

@@ -52,9 +52,8 @@ void AutoAtlas::Update() {
   UILobby* hub = Lobby::UI();
   switch (mStage) {
     case Stage::wait: {
-      const auto* before = gameObject()->GetComponent<AutoMatch>();
       Lobby* town = Lobby::Cur();
-      if ((before && !before->IsDone()) || !town || !town->bMainRoleBuiltAlready || !hub || !PlayerManager::CurMainRole() ||
+      if (Held() || !town || !town->bMainRoleBuiltAlready || !hub || !PlayerManager::CurMainRole() ||
           hub->GetActiveNonModalForm()) {
         mTime = 0;
         return;

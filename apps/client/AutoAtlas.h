@@ -8,11 +8,12 @@
 #include <cstdint>
 #include <string>
 
+#include "AutoRoad.h"
 #include "platform/engine/Component.h"
 
 class UIForm;
 
-class AutoAtlas : public engine::Component {
+class AutoAtlas : public engine::Component, public RoadTurn {
  public:
   static constexpr float kStepSeconds = 20.0f;
   bool IsDone() const { return mStage == Stage::done; }

@@ -86,9 +86,8 @@ void AutoBounty::Update() {
 }
 
 void AutoBounty::_InTown() {
-  const auto* arena = gameObject()->GetComponent<AutoArena>();
   Lobby* town = Lobby::Cur();
-  if ((arena && !arena->IsDone()) || !town || !town->bMainRoleBuiltAlready || !PlayerManager::CurMainRoleComponent()) {
+  if (Held() || !town || !town->bMainRoleBuiltAlready || !PlayerManager::CurMainRoleComponent()) {
     mTime = 0;
     return;
   }

@@ -7,12 +7,13 @@
 // loads; main thread only.
 #include <cstdint>
 
+#include "AutoRoad.h"
 #include "AutoMeleeSteer.h"
 #include "AutoResultListener.h"
 #include "lobby/PassLevelNotifier.h"
 #include "platform/engine/Component.h"
 
-class AutoBounty : public AutoResultListener {
+class AutoBounty : public AutoResultListener, public RoadTurn {
  public:
   static constexpr float kStepSeconds = 20.0f;
 

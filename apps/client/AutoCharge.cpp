@@ -27,8 +27,7 @@ void AutoCharge::Update() {
   mTime += engine().time().deltaTime;
   switch (mStage) {
     case Stage::wait: {
-      const auto* ranks = gameObject()->GetComponent<AutoRank>();
-      if (!ranks || !ranks->IsDone() || !Lobby::Cur()) {
+      if (Held() || !Lobby::Cur()) {
         mTime = 0;
         return;
       }
@@ -42,7 +41,7 @@ void AutoCharge::Update() {
           ChargeRunLog("VIP " + std::to_string(st->nCurVIP) + ": charged " + std::to_string(st->nLevelExpCur) + " of " +
                        std::to_string(st->nLevelExpMax) + (st->bCanUpVIP ? "" : ", the last step"));
         _Draw();
-      } else if (mTime > kAnswerSeconds) {
+      } else if (mTime > kRoadAnswerSeconds) {
         ChargeRunLog("no premium currency came for the charge, given up");
         _Draw();
       }
@@ -51,7 +50,7 @@ void AutoCharge::Update() {
       if (GachaDrawsHeard() > nDrawsBefore) {
         ChargeRunLog("the draw reached GachaMgr.RecvGacha");
         mStage = Stage::done;
-      } else if (mTime > kAnswerSeconds) {
+      } else if (mTime > kRoadAnswerSeconds) {
         ChargeRunLog("no gacha answer, given up");
         mStage = Stage::done;
       }

@@ -5,16 +5,16 @@
 // does ("Msg.Charge.Req") and waits for the premium currency the answer adds; then it draws
 // once from the gacha as the gacha screen's script does ("Msg.Gacha.Req") and waits for the
 // draw to reach "GachaMgr.RecvGacha". An answer that never comes is given up after
-// kAnswerSeconds. Kept across scene loads; main thread only.
+// kRoadAnswerSeconds. Kept across scene loads; main thread only.
 #include <cstdint>
 
+#include "AutoRoad.h"
 #include "platform/engine/Component.h"
 
-class AutoCharge : public engine::Component {
+class AutoCharge : public engine::Component, public RoadTurn {
  public:
   static constexpr int32_t kPackage = 1;
   static constexpr int32_t kGachaOper = 2;  // a draw paid in premium currency
-  static constexpr float kAnswerSeconds = 5.0f;
 
   bool IsDone() const { return mStage == Stage::done; }
 

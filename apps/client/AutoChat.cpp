@@ -27,8 +27,7 @@ void AutoChat::Update() {
   mTime += engine().time().deltaTime;
   switch (mStage) {
     case Stage::wait: {
-      const auto* items = gameObject()->GetComponent<AutoItems>();
-      if (!items || !items->IsDone()) {
+      if (Held()) {
         mTime = 0;
         return;
       }
@@ -51,7 +50,7 @@ void AutoChat::Update() {
       if (echoes.nEchoes > nEchoSeen && !echoes.lstEcho.empty()) {
         ChatLog("the GM command echoed: " + echoes.lstEcho.back());
         mStage = Stage::done;
-      } else if (mTime > kAnswerSeconds) {
+      } else if (mTime > kRoadAnswerSeconds) {
         ChatLog("no echo of the GM command; given up");
         mStage = Stage::done;
       }

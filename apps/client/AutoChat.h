@@ -3,16 +3,16 @@
 // start; once the item step is done it says one line on the world channel and, in builds with
 // the game-master tools, sends one GM command, both as the chat form's send does (through
 // ChatMgr::SendChat), then logs the GM echo when it comes back. An echo that never comes is
-// given up after kAnswerSeconds. Kept across scene loads; main thread only.
+// given up after kRoadAnswerSeconds. Kept across scene loads; main thread only.
 #include <cstddef>
 #include <cstdint>
 
+#include "AutoRoad.h"
 #include "features/social/ChatMgr.h"
 #include "platform/engine/Component.h"
 
-class AutoChat : public engine::Component, public ChatMgr::Listener {
+class AutoChat : public engine::Component, public RoadTurn, public ChatMgr::Listener {
  public:
-  static constexpr float kAnswerSeconds = 5.0f;
   static constexpr const char* kLine = "hello from the town";
   static constexpr const char* kCommand = "/who";
 

@@ -61,10 +61,9 @@ void AutoChatForm::Update() {
   UIChat* chat = hub ? ShownForm<UIChat>(hub->mChatBig) : nullptr;
   switch (mStage) {
     case Stage::wait: {
-      const auto* quests = gameObject()->GetComponent<AutoTower>();
       Lobby* town = Lobby::Cur();
-      // One town form at a time: after the step before it in the chain, on a bare hub.
-      if ((quests && !quests->IsDone()) || !town || !town->bMainRoleBuiltAlready || !hub || !PlayerManager::CurMainRole() ||
+      // On a bare hub.
+      if (Held() || !town || !town->bMainRoleBuiltAlready || !hub || !PlayerManager::CurMainRole() ||
           hub->GetActiveNonModalForm()) {
         mTime = 0;
         return;

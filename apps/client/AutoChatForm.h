@@ -10,9 +10,10 @@
 #include <cstdint>
 #include <string>
 
+#include "AutoRoad.h"
 #include "platform/engine/Component.h"
 
-class AutoChatForm : public engine::Component {
+class AutoChatForm : public engine::Component, public RoadTurn {
  public:
   static constexpr float kStepSeconds = 15.0f;
   static constexpr float kToneSeconds = 2.0f;

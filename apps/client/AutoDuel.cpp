@@ -59,17 +59,12 @@ void AutoDuel::OnDestroy() {
   if (Battle_Duel::fnSyncFrameDigest) Battle_Duel::fnSyncFrameDigest = nullptr;
 }
 
-bool AutoDuel::_PreviousDone() const {
-  const auto* team = gameObject()->GetComponent<AutoTeamFight>();
-  return !team || team->IsDone();
-}
-
 void AutoDuel::Update() {
   mTime += engine().time().deltaTime;
   switch (mStage) {
     case Stage::wait: {
       Lobby* town = Lobby::Cur();
-      if (!_PreviousDone() || !town || !town->bMainRoleBuiltAlready || !PlayerManager::CurMainRoleComponent()) {
+      if (Held() || !town || !town->bMainRoleBuiltAlready || !PlayerManager::CurMainRoleComponent()) {
         mTime = 0;
         return;
       }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "AutoRoad.h"
 #include "AutoHUDTouch.h"
 #include "data/SetEventNotifier.h"
 #include "lobby/PassLevelNotifier.h"
@@ -17,7 +18,7 @@
 
 class Battle_Duel;
 
-class AutoDuel : public engine::Component, public SetEventNotifier::Listener, public PassLevelNotifier::Listener {
+class AutoDuel : public engine::Component, public RoadTurn, public SetEventNotifier::Listener, public PassLevelNotifier::Listener {
  public:
   static constexpr float kWaitSeconds = 20.0f;
   static constexpr float kResultSeconds = 2.0f;
@@ -40,7 +41,6 @@ class AutoDuel : public engine::Component, public SetEventNotifier::Listener, pu
 
  private:
   enum class Stage { wait, queued, fight, result, returning, done };
-  bool _PreviousDone() const;
   void _InFight(Battle_Duel* duel);
   void _ReleaseKeys();
   AutoHUDTouch mHUD;

@@ -94,9 +94,8 @@ void AutoDungeon::Update() {
 }
 
 void AutoDungeon::_InTown() {
-  const auto* bounty = gameObject()->GetComponent<AutoBounty>();
   Lobby* town = Lobby::Cur();
-  if ((bounty && !bounty->IsDone()) || !town || !town->bMainRoleBuiltAlready || !PlayerManager::CurMainRoleComponent()) {
+  if (Held() || !town || !town->bMainRoleBuiltAlready || !PlayerManager::CurMainRoleComponent()) {
     mTime = 0;
     return;
   }

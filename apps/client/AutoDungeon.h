@@ -7,6 +7,7 @@
 // thread only.
 #include <cstdint>
 
+#include "AutoRoad.h"
 #include "AutoMeleeSteer.h"
 #include "AutoResultListener.h"
 #include "lobby/PassLevelNotifier.h"
@@ -14,7 +15,7 @@
 
 class UIBattleDungeonSucc;
 
-class AutoDungeon : public AutoResultListener {
+class AutoDungeon : public AutoResultListener, public RoadTurn {
  public:
   static constexpr float kStepSeconds = 20.0f;
   static constexpr int32_t kAtlasCate = 16;

@@ -30,13 +30,9 @@ void AutoEquip::Update() {
   mTime += engine().time().deltaTime;
   switch (mStage) {
     case Stage::wait: {
-      // After the hub's other forms: opening a full-screen form stops the hub's routines.
-      const auto* pet = gameObject()->GetComponent<AutoPetRide>();
-      const auto* shop = gameObject()->GetComponent<AutoShop>();
       // The friend's card and the energy pop-up would close the form the frame it opens.
-      const auto* panels = gameObject()->GetComponent<AutoHubPanels>();
       Lobby* town = Lobby::Cur();
-      if ((pet && !pet->IsDone()) || (shop && !shop->IsDone()) || (panels && !panels->IsDone()) || !town ||
+      if (Held() || !town ||
           !town->bMainRoleBuiltAlready ||
           !Lobby::UI() || !PlayerManager::CurMainRole()) {
         mTime = 0;
@@ -61,7 +57,7 @@ void AutoEquip::Update() {
         EquipLog("the equipment slot panel shows" + cells + "; the form chose " + EquipPieceText(form->mCurItem().get()));
         mStage = Stage::once;
         mTime = 0;
-      } else if (mTime >= kAnswerSeconds) {
+      } else if (mTime >= kRoadAnswerSeconds) {
         EquipLog("the strengthen form did not open");
         mStage = Stage::done;
       }
@@ -77,7 +73,7 @@ void AutoEquip::Update() {
     case Stage::oneKeying:
       if (bAnswered) {
         _TellAnswer();
-      } else if (mTime >= kAnswerSeconds) {
+      } else if (mTime >= kRoadAnswerSeconds) {
         EquipLog("no answer came; going on");
         if (mStage == Stage::strengthening) {
           mStage = Stage::oneKey;

@@ -3,18 +3,18 @@
 // strengthen form from the hub, tells what the slot panel shows, strengthens the chosen piece
 // once and then as far as the bag pays (one key), each by the form's own buttons, logging the
 // requests and the answers they applied, and closes the form. An answer that never comes is
-// given up after kAnswerSeconds. The team's fight waits for it. Kept across scene loads.
+// given up after kRoadAnswerSeconds. The team's fight waits for it. Kept across scene loads.
 #include <cstdint>
 
+#include "AutoRoad.h"
 #include "item/ItemOPNotifier.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 
 class UIEquipStrengthen;
 
-class AutoEquip : public engine::Component, public ItemOPNotifier::Listener {
+class AutoEquip : public engine::Component, public RoadTurn, public ItemOPNotifier::Listener {
  public:
-  static constexpr float kAnswerSeconds = 5.0f;
 
   void OnItemOper(const Msg::OperItems::Res& res, const std::vector<ItemIdxNumPair>& lstDelta) override;
   bool IsDone() const { return mStage == Stage::done; }

@@ -9,9 +9,10 @@
 #include <map>
 #include <string>
 
+#include "AutoRoad.h"
 #include "platform/engine/Component.h"
 
-class AutoEscortLobby : public engine::Component {
+class AutoEscortLobby : public engine::Component, public RoadTurn {
  public:
   static constexpr float kStepSeconds = 20.0f;
   // A cart counts as seen crossing once it has walked this far.

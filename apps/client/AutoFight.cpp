@@ -132,7 +132,7 @@ void AutoFight::_InResult() {
 void AutoFight::_InTown() {
   Lobby* town = Lobby::Cur();
   // The level choice the play driver's quest guide opens is the driver's.
-  if (PlayDriverLive() || !town || !town->bMainRoleBuiltAlready || !PlayerManager::CurMainRoleComponent()) {
+  if (Held() || PlayDriverLive() || !town || !town->bMainRoleBuiltAlready || !PlayerManager::CurMainRoleComponent()) {
     mTime = 0;
     return;
   }
@@ -150,8 +150,6 @@ void AutoFight::_InTown() {
       }
   // The play driver fought it on its way into the town: it is not fought twice.
   if (const int32_t stars = AutoStageEntry::StarsOf(mLevel); stars > 0) {
-    // The walker goes into its portal again first, with the hub to itself.
-    if (const auto* walker = gameObject()->GetComponent<AutoWalk>(); walker && !walker->IsDone()) return;
     FightLog("level " + std::to_string(mLevel) + " is passed already (" + std::to_string(stars) + " stars)");
     mStage = Stage::returning;
     return;

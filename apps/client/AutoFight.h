@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 
+#include "AutoRoad.h"
 #include "AutoHUDTouch.h"
 #include "AutoResultListener.h"
 #include "lobby/PassLevelNotifier.h"
@@ -20,7 +21,7 @@
 class Battle_PVE;
 class PlayerMain;
 
-class AutoFight : public AutoResultListener {
+class AutoFight : public AutoResultListener, public RoadTurn {
  public:
   // Result time before the return.
   static constexpr float kResultSeconds = 2.0f;

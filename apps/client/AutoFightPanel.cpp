@@ -2,13 +2,12 @@
 
 #include <string>
 
-#include "AutoFight.h"
-#include "AutoTowerFight.h"
 #include "core/LogMgr.h"
 #include "features/standings/UILobbyFight.h"
 #include "lobby/Lobby.h"
 #include "lobby/UILobby.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
 #include "platform/widgets/Message.h"
 
 namespace {
@@ -20,12 +19,17 @@ void AutoFightPanel::Update() {
   UILobby* hub = Lobby::UI();
   switch (mStage) {
     case Stage::wait: {
-      const auto* fighter = gameObject()->GetComponent<AutoFight>();
-      const auto* tower = gameObject()->GetComponent<AutoTowerFight>();
       Lobby* town = Lobby::Cur();
-      if (!fighter || !fighter->IsDone() || (tower && !tower->IsDone()) || !town || !town->bMainRoleBuiltAlready ||
-          !hub || hub->GetActiveForm()) {
+      if (Held() || !town || !town->bMainRoleBuiltAlready || !hub) {
         mTime = 0;
+        return;
+      }
+      // Another step's form is waited for a while; a form left open gives the look up.
+      if (UIForm* up = hub->GetActiveForm()) {
+        if (mTime < kRoadAnswerSeconds) return;
+        sGaveUp = "the hub still shows " + up->gameObject()->name();
+        FightPanelLog(sGaveUp);
+        mStage = Stage::done;
         return;
       }
       if (!hub->goFightBtn) {

@@ -4,9 +4,10 @@
 // buttons show (locked or open, marked or not; the panel logs its marks itself), and closes
 // the panel again, once. A panel that does not show is given up after kShowSeconds. Kept
 // across scene loads; main thread only.
+#include "AutoRoad.h"
 #include "platform/engine/Component.h"
 
-class AutoFightPanel : public engine::Component {
+class AutoFightPanel : public engine::Component, public RoadTurn {
  public:
   static constexpr float kShowSeconds = 3.0f;
   bool IsDone() const { return mStage == Stage::done; }

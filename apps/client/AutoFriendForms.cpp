@@ -52,10 +52,9 @@ void AutoFriendForms::Update() {
   UILobby* hub = Lobby::UI();
   switch (mStage) {
     case Stage::wait: {
-      const auto* quest = gameObject()->GetComponent<AutoChatForm>();
       Lobby* town = Lobby::Cur();
-      // One town form at a time: after the step before it in the chain, on a bare hub.
-      if ((quest && !quest->IsDone()) || !town || !town->bMainRoleBuiltAlready || !hub ||
+      // On a bare hub.
+      if (Held() || !town || !town->bMainRoleBuiltAlready || !hub ||
           !PlayerManager::CurMainRole() || hub->GetActiveNonModalForm()) {
         mTime = 0;
         return;

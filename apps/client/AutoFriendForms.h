@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "AutoRoad.h"
 #include "Def/RoleTip.pb.h"
 #include "data/EventMgr.h"
 #include "platform/engine/Component.h"
@@ -17,7 +18,7 @@
 class UIForm;
 class UIFlowerEgg;
 
-class AutoFriendForms : public engine::Component, public EventMgr::Listener {
+class AutoFriendForms : public engine::Component, public RoadTurn, public EventMgr::Listener {
  public:
   static constexpr float kStepSeconds = 10.0f;
   bool IsDone() const { return mStage == Stage::done; }

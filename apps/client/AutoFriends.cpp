@@ -43,8 +43,7 @@ void AutoFriends::Update() {
   mTime += engine().time().deltaTime;
   switch (mStage) {
     case Stage::wait: {
-      const auto* items = gameObject()->GetComponent<AutoItems>();
-      if (!items || !items->IsDone()) mTime = 0;
+      if (Held()) mTime = 0;
       else _Next(Stage::accept);
       break;
     }
@@ -54,7 +53,7 @@ void AutoFriends::Update() {
     case Stage::accepting:
     case Stage::reading:
     case Stage::taking:
-      if (mTime >= kAnswerSeconds) {
+      if (mTime >= kRoadAnswerSeconds) {
         FriendsLog("no answer came; going on");
         _Next(mStage == Stage::accepting ? Stage::read : Stage::done);
       }

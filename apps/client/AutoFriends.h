@@ -2,22 +2,22 @@
 // The unattended run's friend and mail step: once the item step is done, it accepts the first
 // friend request the role received, then reads the first new mail and takes its attachment,
 // each as the friend and mail forms do through their models, and logs each step, the answers
-// and the bag change. An answer that never comes is given up after kAnswerSeconds. Kept
+// and the bag change. An answer that never comes is given up after kRoadAnswerSeconds. Kept
 // across scene loads; main thread only.
 #include <cstdint>
 #include <string>
 
+#include "AutoRoad.h"
 #include "features/social/FriendManager.h"
 #include "features/social/MailManager.h"
 #include "item/ItemPackage.h"
 #include "platform/engine/Component.h"
 
-class AutoFriends : public engine::Component,
+class AutoFriends : public engine::Component, public RoadTurn,
                     public FriendManager::Listener,
                     public MailManager::Listener,
                     public ItemPackage::Listener {
  public:
-  static constexpr float kAnswerSeconds = 5.0f;
 
   void OnFriendAdd(const Def::Buddy& fr) override;
   void OnFriendUpdate(const Def::Buddy& fr) override;

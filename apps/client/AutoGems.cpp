@@ -54,21 +54,17 @@ void AutoGems::Update() {
   mTime += engine().time().deltaTime;
   switch (mStage) {
     case Stage::wait: {
-      const auto* equip = gameObject()->GetComponent<AutoEquip>();
-      const auto* pops = gameObject()->GetComponent<AutoSkillPops>();
-      const auto* jewelry = gameObject()->GetComponent<AutoJewelry>();
       Lobby* town = Lobby::Cur();
       UILobby* hub = Lobby::UI();
-      // One town form at a time: after the strengthening, the skill pops and the jewelry forms,
-      // on a bare hub.
-      if ((equip && !equip->IsDone()) || (pops && !pops->IsDone()) || (jewelry && !jewelry->IsDone()) || !town || !town->bMainRoleBuiltAlready || !hub ||
+      // On a bare hub.
+      if (Held() || !town || !town->bMainRoleBuiltAlready || !hub ||
           !PlayerManager::CurMainRole()) {
         mTime = 0;
         return;
       }
       // A form left open is waited for a while; then the gem form opens over it.
       UIForm* open = hub->GetActiveNonModalForm();
-      if (mTime < (open ? kAnswerSeconds : 1.0f)) return;
+      if (mTime < (open ? kRoadAnswerSeconds : 1.0f)) return;
       if (open) GemsLog("the hub still shows " + open->gameObject()->name() + "; the gem form opens over it");
       GemsLog("the hub opens the gem form");
       hub->InvokeUIGem(nullptr);
@@ -93,7 +89,7 @@ void AutoGems::Update() {
           form->OnViewEquipItem(weapon->btnEquip.Get());
         }
         _Next(Stage::slot);
-      } else if (mTime >= kAnswerSeconds) {
+      } else if (mTime >= kRoadAnswerSeconds) {
         _Finish("the gem form did not open");
       }
       break;
@@ -109,7 +105,7 @@ void AutoGems::Update() {
                 (cell ? SlotStateName(cell->Status()) : "nothing") +
                 (cell && cell->uiEOS && cell->uiEOS->gameObject()->activeSelf() ? " with the unlock effect" : ""));
         _Next(Stage::combine);
-      } else if (mTime >= kAnswerSeconds) {
+      } else if (mTime >= kRoadAnswerSeconds) {
         GemsLog("no answer to the slot opening; going on");
         _Next(Stage::combine);
       }
@@ -118,7 +114,7 @@ void AutoGems::Update() {
       if (mTime >= 0.5f) _Combine();
       break;
     case Stage::combineAnswer:
-      if (nCombinesOut <= 0 || mTime >= kAnswerSeconds) {
+      if (nCombinesOut <= 0 || mTime >= kRoadAnswerSeconds) {
         if (nCombinesOut > 0) GemsLog("combine answers missing: " + std::to_string(nCombinesOut));
         _CloseGem();
         _Next(Stage::badgeOpen);
@@ -140,7 +136,7 @@ void AutoGems::Update() {
         if (form)
           if (UILobby* hub = Lobby::UI()) hub->HideForm(form);
         _Finish("done");
-      } else if (mTime >= kAnswerSeconds) {
+      } else if (mTime >= kRoadAnswerSeconds) {
         _Finish("no answer to the badge strengthen");
       }
       break;
@@ -225,6 +221,7 @@ void AutoGems::_Strengthen() {
 }
 
 void AutoGems::_Finish(const std::string& why) {
+  if (std::string_view(why) != "done") sGaveUp = why;
   GemsLog(why);
   mStage = Stage::done;
 }

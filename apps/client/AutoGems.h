@@ -4,11 +4,12 @@
 // slots, opens the first slot that can be opened (confirming the box), combines the bag's
 // gems with the one-key button, then opens the fight badge form on the worn badge and
 // strengthens it once, each by the forms' own operations, logging every request and the
-// answer it applied. An answer that never comes is given up after kAnswerSeconds. The team's
+// answer it applied. An answer that never comes is given up after kRoadAnswerSeconds. The team's
 // fight waits for it. Kept across scene loads.
 #include <cstdint>
 #include <string>
 
+#include "AutoRoad.h"
 #include "actor/MainRoleNotifier.h"
 #include "item/ItemOPNotifier.h"
 #include "platform/engine/Component.h"
@@ -17,9 +18,8 @@
 class UIGem;
 class UIFightBadgeStr;
 
-class AutoGems : public engine::Component, public ItemOPNotifier::Listener, public MainRoleNotifier::Listener {
+class AutoGems : public engine::Component, public RoadTurn, public ItemOPNotifier::Listener, public MainRoleNotifier::Listener {
  public:
-  static constexpr float kAnswerSeconds = 5.0f;
 
   void OnItemCombine(const Msg::CombineItem::Res& res) override;
   void OnItemOper(const Msg::OperItems::Res& res, const std::vector<ItemIdxNumPair>& lstDelta) override;

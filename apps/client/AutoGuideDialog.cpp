@@ -69,10 +69,8 @@ void AutoGuideDialog::Update() {
   }
   switch (mStage) {
     case Stage::wait: {
-      const auto* fighter = gameObject()->GetComponent<AutoFight>();
-      const auto* tower = gameObject()->GetComponent<AutoTowerFight>();
       Lobby* town = Lobby::Cur();
-      if (!fighter || !fighter->IsDone() || (tower && !tower->IsDone()) || !town || !town->bMainRoleBuiltAlready ||
+      if (Held() || !town || !town->bMainRoleBuiltAlready ||
           !hub || hub->GetActiveForm())
         return;
       const RoleQuest* q = Quest(kReportQuest);

@@ -6,12 +6,13 @@
 // tracker shows. Once; kept across scene loads; main thread.
 #include <cstdint>
 
+#include "AutoRoad.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 
 class UINPCDialog;
 
-class AutoGuideDialog : public engine::Component {
+class AutoGuideDialog : public engine::Component, public RoadTurn {
  public:
   static constexpr int32_t kReportQuest = 1003;
   static constexpr int32_t kElderDialog = 100301;

@@ -23,9 +23,8 @@ void AutoGuild::Update() {
   mTime += engine().time().deltaTime;
   switch (mStage) {
     case Stage::wait: {
-      const auto* items = gameObject()->GetComponent<AutoItems>();
       Lobby* town = Lobby::Cur();
-      if (!items || !items->IsDone() || !town || !town->bMainRoleBuiltAlready || !Lobby::UI()) {
+      if (Held() || !town || !town->bMainRoleBuiltAlready || !Lobby::UI()) {
         mTime = 0;
         return;
       }

@@ -7,10 +7,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "AutoRoad.h"
 #include "features/social/TeamMgr.h"
 #include "platform/engine/Component.h"
 
-class AutoGuild : public engine::Component, public TeamMgr::Listener {
+class AutoGuild : public engine::Component, public RoadTurn, public TeamMgr::Listener {
  public:
   static constexpr float kWaitSeconds = 5.0f;
 

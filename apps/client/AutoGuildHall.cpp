@@ -46,11 +46,10 @@ void AutoGuildHall::Update() {
   mTime += engine().time().deltaTime;
   switch (mStage) {
     case Stage::wait: {
-      const auto* before = gameObject()->GetComponent<AutoEscortLobby>();
       Lobby* town = Lobby::Cur();
       UILobby* hub = Lobby::UI();
-      // One town form at a time: after the step before it in the chain, on a bare hub of the main town.
-      if ((before && !before->IsDone()) || !town || GuildLobby::Cur() || !town->bMainRoleBuiltAlready || !hub ||
+      // On a bare hub of the main town.
+      if (Held() || !town || GuildLobby::Cur() || !town->bMainRoleBuiltAlready || !hub ||
           !PlayerManager::CurMainRole() || hub->GetActiveNonModalForm()) {
         mTime = 0;
         return;

@@ -9,9 +9,10 @@
 #include <cstdint>
 #include <string>
 
+#include "AutoRoad.h"
 #include "platform/engine/Component.h"
 
-class AutoGuildHall : public engine::Component {
+class AutoGuildHall : public engine::Component, public RoadTurn {
  public:
   static constexpr float kStepSeconds = 20.0f;
   bool IsDone() const { return mStage == Stage::done; }

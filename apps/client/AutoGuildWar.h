@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "AutoRoad.h"
 #include "features/quest/RankListMgr.h"
 #include "features/social/MailManager.h"
 #include "features/social/RulingBattleMatchMgr.h"
@@ -20,7 +21,7 @@
 class UIMonumentItem;
 class UIGuildWarDetail;
 
-class AutoGuildWar : public engine::Component,
+class AutoGuildWar : public engine::Component, public RoadTurn,
                      public RankListMgr::Listener,
                      public MailManager::Listener,
                      public RulingBattleMatchMgr::Listener {

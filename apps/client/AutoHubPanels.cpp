@@ -36,10 +36,8 @@ void AutoHubPanels::Update() {
   mAdviceTime += dt;
   switch (mCard) {
     case Card::wait: {
-      // Once the town's other steps are through with their pop-up forms.
-      const auto* shop = gameObject()->GetComponent<AutoShop>();
       UILobby* hub = Lobby::UI();
-      if (shop && shop->IsDone() && hub && !hub->GetActiveModalForm()) mCard = Card::open;
+      if (!Held() && hub && !hub->GetActiveModalForm()) mCard = Card::open;
       break;
     }
     case Card::open: _OpenCard(); break;
@@ -78,7 +76,7 @@ void AutoHubPanels::_OpenCard() {
 void AutoHubPanels::_WaitCard() {
   UIPlayerInfo* card = ShownCard();
   const bool full = card && card->mRole && card->mRole->id() == mCardId;
-  if (!full && mCardTime < kAnswerSeconds) return;
+  if (!full && mCardTime < kRoadAnswerSeconds) return;
   PanelsLog(full ? "the card shows " + card->txtName->text() + " " + card->txtLv->text() +
                        (card->btnDelFriend && card->btnDelFriend->gameObject()->activeSelf() ? ", a friend" : "")
                  : "no role record came for the card");
@@ -105,7 +103,7 @@ void AutoHubPanels::_OpenEnergy() {
 
 void AutoHubPanels::_CloseEnergy() {
   const auto shown = engine().FindObjectsOfType<UIPlayerEnergyInfo>();
-  if (shown.empty() && mCardTime < kAnswerSeconds) return;
+  if (shown.empty() && mCardTime < kRoadAnswerSeconds) return;
   if (shown.empty()) PanelsLog("no energy pop-up");
   for (UIPlayerEnergyInfo* info : shown) info->OnClose();
   if (!shown.empty()) PanelsLog("closed the energy pop-up");
@@ -136,7 +134,7 @@ void AutoHubPanels::_WaitWorn() {
   if (me && me->mEquipList)
     for (const ItemPtr& it : me->mEquipList->lstItem)
       if (it && it->src.id() == mPieceId) worn = it;
-  if (!worn && mAdviceTime < kAnswerSeconds) return;
+  if (!worn && mAdviceTime < kRoadAnswerSeconds) return;
   PanelsLog(worn ? "answer Msg.OperItems.Res: " + worn->name() + " worn in field " + std::to_string(worn->src.field())
                  : "no answer came; going on");
   mAdvice = Advice::done;

@@ -7,14 +7,14 @@
 // accepted, as the friend list does (from her summary), waits for the card's full record and
 // closes it, then taps the own-role panel's energy button and closes the pop-up it opens; the
 // team fight waits for the card. An answer that never comes is given up after
-// kAnswerSeconds. Kept across scene loads; main thread only.
+// kRoadAnswerSeconds. Kept across scene loads; main thread only.
 #include <cstdint>
 
+#include "AutoRoad.h"
 #include "platform/engine/Component.h"
 
-class AutoHubPanels : public engine::Component {
+class AutoHubPanels : public engine::Component, public RoadTurn {
  public:
-  static constexpr float kAnswerSeconds = 5.0f;
   bool IsDone() const { return mCard == Card::done; }
   bool IsAdviceTaken() const { return mAdvice == Advice::done; }
 

@@ -61,8 +61,7 @@ void AutoHubSettings::Update() {
   const bool inTown = town && town->bMainRoleBuiltAlready && hub;
   switch (mStage) {
     case Stage::wait: {
-      const auto* dungeon = gameObject()->GetComponent<AutoDungeon>();
-      if ((dungeon && !dungeon->IsDone()) || !inTown || hub->GetActiveForm()) {
+      if (Held() || !inTown || hub->GetActiveForm()) {
         mTime = 0;
         return;
       }

@@ -7,9 +7,10 @@
 // kStepSeconds ends the tour. Kept across scene loads; main thread only.
 #include <cstdint>
 
+#include "AutoRoad.h"
 #include "platform/engine/Component.h"
 
-class AutoHubSettings : public engine::Component {
+class AutoHubSettings : public engine::Component, public RoadTurn {
  public:
   static constexpr float kStepSeconds = 20.0f;
   bool IsDone() const { return mStage == Stage::done; }

@@ -57,10 +57,8 @@ void AutoItems::Update() {
   mTime += engine().time().deltaTime;
   switch (mStage) {
     case Stage::wait: {
-      const auto* fighter = gameObject()->GetComponent<AutoFight>();
-      const auto* tower = gameObject()->GetComponent<AutoTowerFight>();
       Lobby* town = Lobby::Cur();
-      if (!fighter || !fighter->IsDone() || (tower && !tower->IsDone()) || !town || !town->bMainRoleBuiltAlready ||
+      if (Held() || !town || !town->bMainRoleBuiltAlready ||
           !PlayerManager::CurMainRole()) {
         mTime = 0;
         return;
@@ -82,7 +80,7 @@ void AutoItems::Update() {
     case Stage::strengthening:
     case Stage::combining:
     case Stage::socketing:
-      if (mTime >= kAnswerSeconds) {
+      if (mTime >= kRoadAnswerSeconds) {
         ItemsLog("no answer came; going on");
         mStage = mStage == Stage::strengthening ? Stage::combine : mStage == Stage::combining ? Stage::gem : Stage::done;
         mTime = 0;

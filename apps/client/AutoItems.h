@@ -5,20 +5,20 @@
 // fit into a socket of a worn piece (as the script side arms it), and logs each request, its
 // answer and the bag changes it brought; it also tells the upgrade state of the first slotted
 // skill.
-// An answer that never comes (or is refused) is given up after kAnswerSeconds. Kept across
+// An answer that never comes (or is refused) is given up after kRoadAnswerSeconds. Kept across
 // scene loads; main thread only.
 #include <cstdint>
 #include <string>
 
+#include "AutoRoad.h"
 #include "item/ItemOPNotifier.h"
 #include "item/ItemPackage.h"
 #include "platform/engine/Component.h"
 
-class AutoItems : public engine::Component, public ItemOPNotifier::Listener, public ItemPackage::Listener {
+class AutoItems : public engine::Component, public RoadTurn, public ItemOPNotifier::Listener, public ItemPackage::Listener {
  public:
   // Town time after the return before the first request, and the wait for an answer.
   static constexpr float kTownSeconds = 1.0f;
-  static constexpr float kAnswerSeconds = 5.0f;
 
   void OnItemCombine(const Msg::CombineItem::Res& res) override;
   void OnItemOper(const Msg::OperItems::Res& res, const std::vector<ItemIdxNumPair>& lstDelta) override;

@@ -38,7 +38,7 @@ void AutoJewelry::OnItemOper(const Msg::OperItems::Res& res, const std::vector<I
 
 bool AutoJewelry::_Answered(const char* what) {
   if (!bAnswered) {
-    if (mTime < kAnswerSeconds) return false;
+    if (mTime < kRoadAnswerSeconds) return false;
     JewLog(std::string("no answer came to the ") + what + "; going on");
     nWaitOper = 0;
     return true;
@@ -55,13 +55,12 @@ void AutoJewelry::Update() {
   UILobby* hub = Lobby::UI();
   switch (mStage) {
     case Stage::wait: {
-      const auto* pops = gameObject()->GetComponent<AutoSkillPops>();
       Lobby* town = Lobby::Cur();
-      if (!pops || !pops->IsDone() || !town || !town->bMainRoleBuiltAlready || !hub || !PlayerManager::CurMainRole()) {
+      if (Held() || !town || !town->bMainRoleBuiltAlready || !hub || !PlayerManager::CurMainRole()) {
         mTime = 0;
         return;
       }
-      if (hub->GetActiveForm() && mTime < kAnswerSeconds) return;
+      if (hub->GetActiveForm() && mTime < kRoadAnswerSeconds) return;
       JewLog("the hub opens the jewelry form");
       hub->InvokeUIEquipJew(nullptr);
       mStage = Stage::opening;
@@ -72,7 +71,7 @@ void AutoJewelry::Update() {
       if (!mForm) mForm = ActiveForm<UIEquipJewelry>(engine());
       if (mForm && mForm->eStatus() == UIForm::show && mTime >= 1.0f) {
         _Feed();
-      } else if (mTime >= kAnswerSeconds) {
+      } else if (mTime >= kRoadAnswerSeconds) {
         _Close("the jewelry form did not open");
       }
       break;
@@ -85,7 +84,7 @@ void AutoJewelry::Update() {
     case Stage::grailOpening:
       if (!mGrail) mGrail = ActiveForm<UIEquipGrail>(engine());
       if (mGrail && mTime >= 0.5f) _FeedGrail();
-      else if (mTime >= kAnswerSeconds) {
+      else if (mTime >= kRoadAnswerSeconds) {
         JewLog("the grail form did not open");
         mStage = Stage::sell;
         mTime = 0;

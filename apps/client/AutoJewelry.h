@@ -4,11 +4,12 @@
 // grail form from the form's grail button and feeds the first orange piece, then sells the
 // rank-1 jewelry with the one-key sell, each through the forms' own cells and buttons, logging
 // every request and the answer it applied. An answer that never comes is given up after
-// kAnswerSeconds. The team's fight waits for it. Kept across scene loads; main thread only.
+// kRoadAnswerSeconds. The team's fight waits for it. Kept across scene loads; main thread only.
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "AutoRoad.h"
 #include "item/ItemOPNotifier.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
@@ -16,9 +17,8 @@
 class UIEquipGrail;
 class UIEquipJewelry;
 
-class AutoJewelry : public engine::Component, public ItemOPNotifier::Listener {
+class AutoJewelry : public engine::Component, public RoadTurn, public ItemOPNotifier::Listener {
  public:
-  static constexpr float kAnswerSeconds = 5.0f;
 
   void OnItemOper(const Msg::OperItems::Res& res, const std::vector<ItemIdxNumPair>& lstDelta) override;
   bool IsDone() const { return mStage == Stage::done; }

@@ -8,10 +8,11 @@
 // kStepSeconds is given up. Kept across scene loads; main thread only.
 #include <string>
 
+#include "AutoRoad.h"
 #include "features/social/RulingBattleMatchMgr.h"
 #include "platform/engine/Component.h"
 
-class AutoMatch : public engine::Component, public RulingBattleMatchMgr::Listener {
+class AutoMatch : public engine::Component, public RoadTurn, public RulingBattleMatchMgr::Listener {
  public:
   static constexpr float kStepSeconds = 15.0f;
   bool IsDone() const { return mStage == Stage::done; }

@@ -44,10 +44,9 @@ void AutoMateStage::Update() {
   UILobby* hub = Lobby::UI();
   switch (mStage) {
     case Stage::wait: {
-      const auto* before = gameObject()->GetComponent<AutoEscort>();
       Lobby* town = Lobby::Cur();
-      // One town form at a time: after the escort step, on a bare hub.
-      if ((before && !before->IsDone()) || !town || !town->bMainRoleBuiltAlready || !hub ||
+      // On a bare hub.
+      if (Held() || !town || !town->bMainRoleBuiltAlready || !hub ||
           !PlayerManager::CurMainRole() || hub->GetActiveNonModalForm() || hub->GetActiveModalForm()) {
         mTime = 0;
         return;

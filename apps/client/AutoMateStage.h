@@ -8,9 +8,10 @@
 #include <cstdint>
 #include <string>
 
+#include "AutoRoad.h"
 #include "platform/engine/Component.h"
 
-class AutoMateStage : public engine::Component {
+class AutoMateStage : public engine::Component, public RoadTurn {
  public:
   static constexpr float kStepSeconds = 15.0f;
   static constexpr int32_t kEliteStage = 112001;  // the dev world's elite stage

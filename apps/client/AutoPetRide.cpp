@@ -29,9 +29,8 @@ void AutoPetRide::Update() {
   mTime += engine().time().deltaTime;
   switch (mStage) {
     case Stage::wait: {
-      const auto* items = gameObject()->GetComponent<AutoItems>();
       Lobby* town = Lobby::Cur();
-      if (!items || !items->IsDone() || !town || !town->bMainRoleBuiltAlready || !Lobby::UI() ||
+      if (Held() || !town || !town->bMainRoleBuiltAlready || !Lobby::UI() ||
           !PlayerManager::CurMainRole()) {
         mTime = 0;
         return;
@@ -47,7 +46,7 @@ void AutoPetRide::Update() {
       break;
     case Stage::feeding:
     case Stage::dismounting:
-      if (mTime >= kAnswerSeconds) {
+      if (mTime >= kRoadAnswerSeconds) {
         PetRideLog("no answer came; going on");
         _ClosePage();
         mStage = mStage == Stage::feeding ? Stage::dismount : Stage::done;

@@ -4,18 +4,18 @@
 // Msg.OperItems.Req 200214), closes the page on the answer, then takes the worn mount off (as
 // the equipment form would, Msg.OperItems.Req 200302), so the role rides into the town and
 // walks on after. Each request and answer is logged; an answer that never comes is given up
-// after kAnswerSeconds. The team's fight waits for it. Kept across scene loads; main thread only.
+// after kRoadAnswerSeconds. The team's fight waits for it. Kept across scene loads; main thread only.
 #include <cstdint>
 
+#include "AutoRoad.h"
 #include "item/ItemOPNotifier.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 
 class UIPetFeed;
 
-class AutoPetRide : public engine::Component, public ItemOPNotifier::Listener {
+class AutoPetRide : public engine::Component, public RoadTurn, public ItemOPNotifier::Listener {
  public:
-  static constexpr float kAnswerSeconds = 5.0f;
 
   void OnItemCombine(const Msg::CombineItem::Res&) override {}
   void OnItemOper(const Msg::OperItems::Res& res, const std::vector<ItemIdxNumPair>& lstDelta) override;

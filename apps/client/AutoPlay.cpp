@@ -22,6 +22,7 @@
 #include "AutoWeapon.h"
 #include "AutoWeaponDevelop.h"
 #include "AutoQuestForm.h"
+#include "AutoRoad.h"
 #include "AutoGuildWar.h"
 #include "AutoMatch.h"
 #include "AutoPause.h"
@@ -72,66 +73,97 @@ void RegisterPackagedScenes(engine::Engine& e) {
   e.scenes().RegisterScene("GuildLobby", 11, "Resources/Scenes/GuildLobby.json");
 }
 
-void AddAutoPlayer(engine::Engine& e) {
+namespace {
+template <class T>
+RoadStep PlayStep(engine::GameObject* go, const char* name) {
+  return AutoRoad::Machine(name, go->AddComponent<T>());
+}
+
+struct PlayEntry {
+  const char* name;
+  RoadStep (*add)(engine::GameObject*, const char*);
+};
+
+// The walker's road, in the order it is played. A town step opens its forms only in its
+// turn, so that a form opened over another's never hides it.
+constexpr PlayEntry kWalkerRoad[] = {
+    {"walk", &PlayStep<AutoWalk>},                 // into the battle entrance
+    {"fight", &PlayStep<AutoFight>},               // the level it opens
+    {"tower-floor", &PlayStep<AutoTowerFight>},    // the tower's first floor
+    {"guide", &PlayStep<AutoGuideDialog>},         // to the elder, and a talk
+    {"fight-panel", &PlayStep<AutoFightPanel>},
+    {"items", &PlayStep<AutoItems>},
+    {"pet-ride", &PlayStep<AutoPetRide>},
+    {"friends", &PlayStep<AutoFriends>},           // the friend request and the mail
+    {"ranks", &PlayStep<AutoRank>},
+    {"charge", &PlayStep<AutoCharge>},             // a charge and a gacha draw
+    {"activity", &PlayStep<AutoActivity>},         // the check-in and a gift code
+    {"chat", &PlayStep<AutoChat>},                 // a line and a GM command
+    {"guild", &PlayStep<AutoGuild>},               // the guild and the team invitation
+    {"sweep", &PlayStep<AutoSweep>},
+    {"shop", &PlayStep<AutoShop>},
+    {"hub-panels", &PlayStep<AutoHubPanels>},      // the friend's card and the energy pop-up
+    {"equip", &PlayStep<AutoEquip>},
+    {"skill", &PlayStep<AutoSkill>},               // the skill chains
+    {"skill-pops", &PlayStep<AutoSkillPops>},
+    {"jewelry", &PlayStep<AutoJewelry>},
+    {"gems", &PlayStep<AutoGems>},                 // and the fight badge
+    {"artifact", &PlayStep<AutoArtifact>},
+    {"role-view", &PlayStep<AutoRoleView>},        // a title, then the role view
+    {"wings", &PlayStep<AutoWings>},               // and a costume
+    {"weapon", &PlayStep<AutoWeapon>},
+    {"weapon-develop", &PlayStep<AutoWeaponDevelop>},
+    {"team-fight", &PlayStep<AutoTeamFight>},      // with the mate the guild step's invitation gave
+    {"duel", &PlayStep<AutoDuel>},
+    {"arena", &PlayStep<AutoArena>},
+    {"bounty", &PlayStep<AutoBounty>},
+    {"dungeon", &PlayStep<AutoDungeon>},           // an atlas dungeon, and its sweep
+    {"settings", &PlayStep<AutoHubSettings>},      // and a journey by the world map
+    {"quest-form", &PlayStep<AutoQuestForm>},      // a secret room, the team dungeons
+    {"abyss", &PlayStep<AutoAbyss>},               // and the crusade
+    {"tower", &PlayStep<AutoTower>},               // its sweep and the lord tower
+    {"chat-form", &PlayStep<AutoChatForm>},        // a voice message and a bug report
+    {"friend-forms", &PlayStep<AutoFriendForms>},  // a flower, the gift journal, an egg
+    {"match", &PlayStep<AutoMatch>},
+    {"atlas", &PlayStep<AutoAtlas>},               // the card atlases and the hero hall
+    {"guild-war", &PlayStep<AutoGuildWar>},
+    {"escort", &PlayStep<AutoEscort>},
+    {"mate-stage", &PlayStep<AutoMateStage>},
+    {"escort-lobby", &PlayStep<AutoEscortLobby>},
+    {"guild-hall", &PlayStep<AutoGuildHall>},
+    {"vice", &PlayStep<AutoVice>},
+};
+}  // namespace
+
+std::vector<std::string> RoadStepNames() {
+  std::vector<std::string> out;
+  for (const PlayEntry& s : kWalkerRoad) out.emplace_back(s.name);
+  return out;
+}
+
+void AddAutoPlayer(engine::Engine& e, const std::string& sFrom) {
   engine::GameObject* walker = e.CreateGameObject("AutoWalk");
   e.DontDestroyOnLoad(walker);
-  walker->AddComponent<AutoWalk>();
-  walker->AddComponent<AutoPause>();  // the one pause, in the first fight the walker fights
-  walker->AddComponent<AutoFight>();  // then into the level
-  walker->AddComponent<AutoTowerFight>();  // then up the tower's first floor
-  walker->AddComponent<AutoGuideDialog>();  // back in the town, follows the guide to the elder and talks
-  walker->AddComponent<AutoFightPanel>();  // back in the town, looks into the fight panel once
-  walker->AddComponent<AutoSchedule>();  // in the town, tells which activities are open
-  walker->AddComponent<AutoItems>();  // and, back in the town, to the item rules
-  walker->AddComponent<AutoPetRide>();  // then feeds the pet and gets off the mount
-  walker->AddComponent<AutoQuest>();  // and claims what the level finished
-  walker->AddComponent<AutoFriends>();  // then takes the friend request and the mail
-  walker->AddComponent<AutoHubPanels>();  // then looks at the friend's card and takes the equipment advice
-  walker->AddComponent<AutoRank>();     // and asks for the ranks
-  walker->AddComponent<AutoCharge>();   // then charges once and draws once from the gacha
-  walker->AddComponent<AutoActivity>();  // and claims the check-in and redeems a gift code
-  walker->AddComponent<AutoChat>();     // and chats and sends a GM command
-  walker->AddComponent<AutoGuild>();    // and tells the guild and answers the team invitation
-  walker->AddComponent<AutoSweep>();    // and sweeps the passed level once
-  walker->AddComponent<AutoShop>();     // and buys in the shop and buys gold
-  walker->AddComponent<AutoSkill>();    // and arranges and saves the skill chains
-  walker->AddComponent<AutoEquip>();    // and strengthens a worn piece on the strengthen form
-  walker->AddComponent<AutoSkillPops>();  // and upgrades a skill and watches its preview
-  walker->AddComponent<AutoJewelry>();  // and feeds a jewelry base and the grail and sells jewelry by one key
-  walker->AddComponent<AutoGems>();       // and opens a gem slot, combines gems and strengthens the fight badge
-  walker->AddComponent<AutoArtifact>();   // and activates, promotes, fits and levels an artifact and arms its skill
-  walker->AddComponent<AutoRoleView>();   // and shows a held title, then looks at the role view
-  walker->AddComponent<AutoWings>();      // and fuses, wears and takes off a wing and wears a costume
-  walker->AddComponent<AutoWeapon>();     // and strengthens, extra strengthens and upgrades the worn weapon
-  walker->AddComponent<AutoWeaponDevelop>();  // and refines, washes, transforms and awakens it
-  walker->AddComponent<AutoTeamFight>();  // and goes into the team's fight with its mate
-  walker->AddComponent<AutoDuel>();       // and then duels her
-  walker->AddComponent<AutoArena>();      // and fights a robot in the arena
-  walker->AddComponent<AutoBounty>();     // and a bounty with its result cards
-  walker->AddComponent<AutoDungeon>();    // and an atlas dungeon, fought again by a sweep
-  walker->AddComponent<AutoHubSettings>();  // and ends with the settings and a journey by the world map
-  walker->AddComponent<AutoQuestForm>();  // then reads the quest form, enters a secret room and opens the team dungeons
-  walker->AddComponent<AutoAbyss>();  // then fights an abyss level and opens the crusade form and its next stage
-  walker->AddComponent<AutoTower>();      // then sweeps the tower and enters the lord tower through their forms
-  walker->AddComponent<AutoChatForm>();   // then chats on the chat form, sends and plays a voice message, files a bug report
-  walker->AddComponent<AutoFriendForms>();  // then the friends form, a flower gift, the gift journal and an egg
-  walker->AddComponent<AutoMatch>();      // and uses the team, athletics and multiplayer match forms
-  walker->AddComponent<AutoAtlas>();      // then the card atlases: a group, the recycling, a fight; and the hero hall
-  walker->AddComponent<AutoGuildWar>();   // then the guild's dots and card, the fort map and detail, a match, the monuments
-  walker->AddComponent<AutoEscort>();  // then buys and uses a cart, robs a cart, reads the diary and buys an inspiration
-  walker->AddComponent<AutoMateStage>();  // then the elite stage with a friend taken along from the mate invitation
-  walker->AddComponent<AutoEscortLobby>();  // then enters the escort lobby, watches a cart, uses its hub and goes back
-  walker->AddComponent<AutoGuildHall>();  // then the guild hall's tips, the dungeon's bless and a monster fought, back to the town
-  walker->AddComponent<AutoVice>();  // then into the domination lobby: its fighter, status, an entrance, and back
-  walker->AddComponent<AutoGains>();      // and, in the town, touches the award popup away
+  // Beside the road all run long: the one pause the fights take, the schedule, the quest
+  // claims and the award popup.
+  walker->AddComponent<AutoPause>();
+  walker->AddComponent<AutoSchedule>();
+  walker->AddComponent<AutoQuest>();
+  auto* road = walker->AddComponent<AutoRoad>();
+  road->sFrom = sFrom;
+  for (const PlayEntry& s : kWalkerRoad) road->steps.push_back(s.add(walker, s.name));
+  walker->GetComponent<AutoTeamFight>()->bAfterTeamStep = true;
+  walker->AddComponent<AutoGains>();
 }
 
 void AddScriptedAccount(engine::Engine& e, const std::string& sScript) {
   engine::GameObject* go = e.CreateGameObject("AutoScript");
   e.DontDestroyOnLoad(go);
-  go->AddComponent<AutoScript>()->sPath = sScript;
-  go->AddComponent<AutoTeamFight>();  // and, once in a team, into its fight
-  go->AddComponent<AutoDuel>();       // and then into a duel
+  auto* road = go->AddComponent<AutoRoad>();
+  auto* script = go->AddComponent<AutoScript>();
+  script->sPath = sScript;
+  road->steps = {AutoRoad::Machine("script", script), PlayStep<AutoTeamFight>(go, "team-fight"),
+                 PlayStep<AutoDuel>(go, "duel")};
 }
 
 void AddPlayDriver([[maybe_unused]] engine::Engine& e, [[maybe_unused]] int nLevelsFirst) {

@@ -4,13 +4,17 @@
 // then the item step back in the town), kept across scene loads. Shared with the tests that run the client
 // as `--auto` starts it.
 #include <string>
+#include <vector>
 
 namespace engine {
 class Engine;
 }
 
 void RegisterPackagedScenes(engine::Engine& e);
-void AddAutoPlayer(engine::Engine& e);
+// The unattended player's road, played from the step named `sFrom` (empty: from the first).
+void AddAutoPlayer(engine::Engine& e, const std::string& sFrom = {});
+// The names of the road's steps, in their order.
+std::vector<std::string> RoadStepNames();
 // In place of the unattended player: a scripted account that runs a Lua file in the town.
 void AddScriptedAccount(engine::Engine& e, const std::string& sScript);
 // The automatic play driver that logs in and picks or creates the role, then claims, follows

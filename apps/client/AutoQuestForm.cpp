@@ -45,10 +45,9 @@ void AutoQuestForm::Update() {
   UILobby* hub = Lobby::UI();
   switch (mStage) {
     case Stage::wait: {
-      const auto* settings = gameObject()->GetComponent<AutoHubSettings>();
       Lobby* town = Lobby::Cur();
-      // One town form at a time: after the settings tour, on a bare hub.
-      if ((settings && !settings->IsDone()) || !town || !town->bMainRoleBuiltAlready || !hub ||
+      // On a bare hub.
+      if (Held() || !town || !town->bMainRoleBuiltAlready || !hub ||
           !PlayerManager::CurMainRole() || hub->GetActiveNonModalForm()) {
         mTime = 0;
         return;

@@ -10,11 +10,12 @@
 #include <cstdint>
 #include <string>
 
+#include "AutoRoad.h"
 #include "platform/engine/Component.h"
 
 class UIForm;
 
-class AutoQuestForm : public engine::Component {
+class AutoQuestForm : public engine::Component, public RoadTurn {
  public:
   static constexpr float kStepSeconds = 20.0f;
   bool IsDone() const { return mStage == Stage::done; }

@@ -29,8 +29,7 @@ void AutoRank::Update() {
   mTime += engine().time().deltaTime;
   switch (mStage) {
     case Stage::wait: {
-      const auto* items = gameObject()->GetComponent<AutoItems>();
-      if (!items || !items->IsDone()) {
+      if (Held()) {
         mTime = 0;
         return;
       }
@@ -47,7 +46,7 @@ void AutoRank::Update() {
     }
     case Stage::asked:
     case Stage::role:
-      if (mTime > kAnswerSeconds) {
+      if (mTime > kRoadAnswerSeconds) {
         RankLog(mStage == Stage::asked ? "no rank answer, given up" : "no role record, given up");
         mStage = Stage::done;
       }

@@ -3,18 +3,18 @@
 // list and the role's own ranks as the damage board does, logs the list and the own rank when
 // they arrive, then opens the first other player of the list as a tap on its entry would (its
 // role record asked for) and logs the record. An answer that never comes is given up after
-// kAnswerSeconds. Kept across scene loads; main thread only.
+// kRoadAnswerSeconds. Kept across scene loads; main thread only.
 #include <cstdint>
 
+#include "AutoRoad.h"
 #include "actor/RoleRequestMgr.h"
 #include "features/quest/RankListMgr.h"
 #include "platform/engine/Component.h"
 
-class AutoRank : public engine::Component, public RankListMgr::Listener, public RoleRequestMgr::Listener {
+class AutoRank : public engine::Component, public RoadTurn, public RankListMgr::Listener, public RoleRequestMgr::Listener {
  public:
   static constexpr int32_t kListType = RankListMgr::RANK_TOP + 8;  // top of the world-boss damage
   static constexpr int32_t kOwnType = 8;
-  static constexpr float kAnswerSeconds = 5.0f;
 
   void OnSelfRankUpdate() override;
   void OnRankUpdate(int32_t type) override;

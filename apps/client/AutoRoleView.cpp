@@ -44,17 +44,15 @@ void AutoRoleView::Update() {
   mTime += engine().time().deltaTime;
   switch (mStage) {
     case Stage::wait: {
-      const auto* gems = gameObject()->GetComponent<AutoGems>();
-      const auto* artifacts = gameObject()->GetComponent<AutoArtifact>();
       Lobby* town = Lobby::Cur();
       UILobby* hub = Lobby::UI();
-      // One town form at a time: after the gem, fight badge and artifact forms, on a bare hub.
-      if ((gems && !gems->IsDone()) || (artifacts && !artifacts->IsDone()) || !town || !town->bMainRoleBuiltAlready || !hub || !PlayerManager::CurMainRole()) {
+      // On a bare hub.
+      if (Held() || !town || !town->bMainRoleBuiltAlready || !hub || !PlayerManager::CurMainRole()) {
         mTime = 0;
         return;
       }
       UIForm* open = hub->GetActiveNonModalForm();
-      if (mTime < (open ? kAnswerSeconds : 1.0f)) return;
+      if (mTime < (open ? kRoadAnswerSeconds : 1.0f)) return;
       if (open) RoleLog("the hub still shows " + open->gameObject()->name() + "; the title form opens over it");
       RoleLog("the hub opens the title form");
       hub->InvokeTitleView();
@@ -66,7 +64,7 @@ void AutoRoleView::Update() {
       if (mTitle && mTime >= 1.0f) {
         _TellTitles();
         _Next(Stage::titleTab);
-      } else if (mTime >= kAnswerSeconds) {
+      } else if (mTime >= kRoadAnswerSeconds) {
         _Finish("the title form did not open");
       }
       break;
@@ -79,7 +77,7 @@ void AutoRoleView::Update() {
         RoleLog("answer: counter " + std::to_string(TitleUtils::kCounterTitle) + " := " + TitleName(nShown) +
                 "; the form's tip reads " + (detail ? Quoted(detail->buttonStatus) : "-"));
         _OpenRoleView();
-      } else if (mTime >= kAnswerSeconds) {
+      } else if (mTime >= kRoadAnswerSeconds) {
         RoleLog("no answer to the title request; going on");
         _OpenRoleView();
       }
@@ -89,7 +87,7 @@ void AutoRoleView::Update() {
       if (mView && mTime >= 1.0f) {
         _TellRoleView("its own");
         _OpenOther();
-      } else if (mTime >= kAnswerSeconds) {
+      } else if (mTime >= kRoadAnswerSeconds) {
         _Finish("the role view did not open");
       }
       break;
@@ -201,6 +199,7 @@ void AutoRoleView::_OpenOther() {
 }
 
 void AutoRoleView::_Finish(const std::string& why) {
+  if (std::string_view(why) != "done") sGaveUp = why;
   _Close();
   RoleLog(why);
   mStage = Stage::done;

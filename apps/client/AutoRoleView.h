@@ -4,10 +4,11 @@
 // tab and asks to show an owned title that is not shown, logging the answer the counter brings;
 // then it opens the role view on the attribute half and tells what the panel shows, and, when
 // another role stands in the town, that role's view. Each through the forms' own operations;
-// an answer that never comes is given up after kAnswerSeconds. Kept across scene loads.
+// an answer that never comes is given up after kRoadAnswerSeconds. Kept across scene loads.
 #include <cstdint>
 #include <string>
 
+#include "AutoRoad.h"
 #include "actor/MainRoleNotifier.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
@@ -15,9 +16,8 @@
 class UITitle;
 class UIRoleView;
 
-class AutoRoleView : public engine::Component, public MainRoleNotifier::Listener {
+class AutoRoleView : public engine::Component, public RoadTurn, public MainRoleNotifier::Listener {
  public:
-  static constexpr float kAnswerSeconds = 5.0f;
 
   void OnCounterUpdate(const Def::Counter* oldCnt, const Def::Counter& cnt) override;
   bool IsDone() const { return mStage == Stage::done; }

@@ -33,10 +33,8 @@ void AutoShop::Update() {
   mTime += engine().time().deltaTime;
   switch (mStage) {
     case Stage::wait: {
-      const auto* items = gameObject()->GetComponent<AutoItems>();
-      const auto* sweep = gameObject()->GetComponent<AutoSweep>();
       Lobby* town = Lobby::Cur();
-      if (!items || !items->IsDone() || (sweep && !sweep->IsDone()) || !town || !town->bMainRoleBuiltAlready || !Lobby::UI() || !ItemPackage::Cur() ||
+      if (Held() || !town || !town->bMainRoleBuiltAlready || !Lobby::UI() || !ItemPackage::Cur() ||
           !PlayerManager::CurMainRole()) {
         mTime = 0;
         return;
@@ -49,7 +47,7 @@ void AutoShop::Update() {
       }
       if (mTime < kSettleSeconds) return;
       if (!ShopMgr::Instance().data_complete()) {
-        if (mTime > kSettleSeconds + kAnswerSeconds) {
+        if (mTime > kSettleSeconds + kRoadAnswerSeconds) {
           ShopLog("no shop table, shop skipped");
           mStage = Stage::done;
         }
@@ -60,7 +58,7 @@ void AutoShop::Update() {
     }
     case Stage::buying:
     case Stage::gold:
-      if (mTime > kAnswerSeconds) {
+      if (mTime > kRoadAnswerSeconds) {
         ShopLog(mStage == Stage::buying ? "no goods came, given up" : "no gold purchase answer, given up");
         if (mStage == Stage::buying) _BuyGold();
         else mStage = Stage::done;

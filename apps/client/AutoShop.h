@@ -5,17 +5,17 @@
 // texts logged), buys one unit of the first row it can pay in premium currency, and, once the
 // goods are in the bag, buys gold through the money panel's plus button and the purchase
 // form's OK; the panel's rolling numbers are logged as they change. An answer that never
-// comes is given up after kAnswerSeconds. Kept across scene loads; main thread only.
+// comes is given up after kRoadAnswerSeconds. Kept across scene loads; main thread only.
 #include <cstdint>
 
+#include "AutoRoad.h"
 #include "actor/MainRoleNotifier.h"
 #include "item/ItemPackage.h"
 #include "platform/engine/Component.h"
 
-class AutoShop : public engine::Component, public ItemPackage::Listener, public MainRoleNotifier::Listener {
+class AutoShop : public engine::Component, public RoadTurn, public ItemPackage::Listener, public MainRoleNotifier::Listener {
  public:
   static constexpr int32_t kMall = 101, kGroup = 1;
-  static constexpr float kAnswerSeconds = 5.0f;
   static constexpr float kSettleSeconds = 1.0f;  // after the item step, for the town's announcements
 
   void OnItemAdd(const ItemPtr& it, int32_t oper) override { _Bought(it, oper); }

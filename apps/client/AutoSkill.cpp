@@ -75,19 +75,15 @@ void AutoSkill::Update() {
   UISkill* form = _Form();
   switch (mStage) {
     case Stage::wait: {
-      const auto* shop = gameObject()->GetComponent<AutoShop>();
-      const auto* pet = gameObject()->GetComponent<AutoPetRide>();
-      const auto* equip = gameObject()->GetComponent<AutoEquip>();
       Lobby* town = Lobby::Cur();
-      // One town form at a time: the strengthen form opened over the skill form would hide it.
-      if ((shop && !shop->IsDone()) || (pet && !pet->IsDone()) || (equip && !equip->IsDone()) || !town ||
+      if (Held() || !town ||
           !town->bMainRoleBuiltAlready || !Lobby::UI() || !PlayerManager::CurMainRole()) {
         mTime = 0;
         return;
       }
       // A bare hub is waited for a while; a form left open only delays the step.
       if (const UIForm* open = Lobby::UI()->GetActiveForm()) {
-        if (mTime < kAnswerSeconds) return;
+        if (mTime < kRoadAnswerSeconds) return;
         AutoSkillLog("the hub still shows " + open->gameObject()->name() + "; the skill form opens over it");
       }
       AutoSkillLog("opens the skill form from the hub");
@@ -106,7 +102,7 @@ void AutoSkill::Update() {
         AutoSkillLog("the skill form lists " + std::to_string(cells ? cells->ActiveCount() : 0) + " skills: " + names);
         mStage = Stage::arm;
         mTime = 0;
-      } else if (mTime >= kAnswerSeconds) {
+      } else if (mTime >= kRoadAnswerSeconds) {
         _Finish("the skill form did not open");
       }
       return;
@@ -126,7 +122,7 @@ void AutoSkill::Update() {
       if (back) {
         AutoSkillLog("answer Msg.Echo.Res code 2: the form reports the skill chains saved");
         mStage = mStage == Stage::arming ? Stage::unarm : Stage::helperArm;
-      } else if (mTime >= kAnswerSeconds) {
+      } else if (mTime >= kRoadAnswerSeconds) {
         _Finish("the save did not report back");
       } else if (engine::GameObject* wait = UIWaitBlock::goUI.Get();
                  mTime > 1 && form && form->plSkChain && form->plSkChain->gameObject()->activeSelf() &&
@@ -154,7 +150,7 @@ void AutoSkill::Update() {
                      (armed ? armed->name() : std::string("none")));
         mStage = mStage == Stage::helperArming ? Stage::helperUnarm : Stage::done;
         if (mStage == Stage::done) _Finish("done");
-      } else if (mTime >= kAnswerSeconds || (panel && !panel->bSaving && mTime > 1)) {
+      } else if (mTime >= kRoadAnswerSeconds || (panel && !panel->bSaving && mTime > 1)) {
         _Finish("the helper save did not report back");
       }
       return;
@@ -236,6 +232,7 @@ void AutoSkill::_Save() {
 }
 
 void AutoSkill::_Finish(const char* why) {
+  if (std::string_view(why) != "done") sGaveUp = why;
   mStage = Stage::done;
   AutoSkillLog(std::string("closes the skill form: ") + why);
   UISkill* form = _Form();

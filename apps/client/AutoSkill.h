@@ -1,24 +1,23 @@
 #pragma once
-// The unattended run's skill step: once the shop's purchases, the pet step and the
-// strengthening are done in the town and the hub is bare (or a while has passed), it opens the
-// skill form from the hub, goes to the chain editor, puts the spare starter
+// The unattended run's skill step: in its turn on the road, once the hub is bare (or a while
+// has passed), it opens the skill form from the hub, goes to the chain editor, puts the spare starter
 // skill into chain 2 and saves (Msg.OperItems.Req arm, then Msg.Echo.Req code 2), then takes
 // it out again and saves once more, so the fights to come keep their chains; then it opens the
 // helper panel from the list, puts the owned helper skill into its slot and saves (arm into
 // field 6100, then the echo), and takes it out and saves again. Each request and answer is
-// logged; a save that never reports back is given up after kAnswerSeconds. The team's fight
-// waits for it. Kept across scene loads; main thread only.
+// logged; a save that never reports back is given up after kRoadAnswerSeconds. Kept across
+// scene loads; main thread only.
 #include <cstdint>
 
+#include "AutoRoad.h"
 #include "item/ItemOPNotifier.h"
 #include "platform/engine/Component.h"
 
 class UISkill;
 class UISkillSpecPanel;
 
-class AutoSkill : public engine::Component, public ItemOPNotifier::Listener {
+class AutoSkill : public engine::Component, public RoadTurn, public ItemOPNotifier::Listener {
  public:
-  static constexpr float kAnswerSeconds = 8.0f;
 
   void OnItemOper(const Msg::OperItems::Res& res, const std::vector<ItemIdxNumPair>& lstDelta) override;
   bool IsDone() const { return mStage == Stage::done; }

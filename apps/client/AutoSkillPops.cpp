@@ -32,19 +32,15 @@ void AutoSkillPops::Update() {
   mTime += engine().time().deltaTime;
   switch (mStage) {
     case Stage::wait: {
-      const auto* shop = gameObject()->GetComponent<AutoShop>();
-      const auto* chains = gameObject()->GetComponent<AutoSkill>();
-      const auto* equip = gameObject()->GetComponent<AutoEquip>();
       Lobby* town = Lobby::Cur();
-      // One town form at a time: the chain save and the strengthening go first.
-      if (!shop || !shop->IsDone() || (chains && !chains->IsDone()) || (equip && !equip->IsDone()) || !town || !town->bMainRoleBuiltAlready ||
+      if (Held() || !town || !town->bMainRoleBuiltAlready ||
           !Lobby::UI() || !PlayerManager::CurMainRole()) {
         mTime = 0;
         return;
       }
       // A bare hub is waited for a while; a form left open only delays the step.
       if (const UIForm* open = Lobby::UI()->GetActiveForm()) {
-        if (mTime < kAnswerSeconds) return;
+        if (mTime < kRoadAnswerSeconds) return;
         SkillPopsLog("the hub still shows " + open->gameObject()->name() + "; the skill form opens over it");
       }
       mStage = Stage::upgrade;
@@ -59,13 +55,13 @@ void AutoSkillPops::Update() {
     case Stage::opening:
       if (const UIForm* form = Lobby::UI()->mUISkill.Get(); form && form->gameObject()->activeInHierarchy()) {
         _Upgrade();
-      } else if (mTime >= kAnswerSeconds) {
+      } else if (mTime >= kRoadAnswerSeconds) {
         SkillPopsLog("the skill form did not show; going on");
         mStage = Stage::done;
       }
       break;
     case Stage::upgrading:
-      if (mTime >= kAnswerSeconds) {
+      if (mTime >= kRoadAnswerSeconds) {
         SkillPopsLog("no answer came to the upgrade; going on");
         _ClosePanel();
         mStage = Stage::preview;

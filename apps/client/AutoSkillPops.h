@@ -9,6 +9,7 @@
 // its limit. The team's fight waits for it. Kept across scene loads; main thread only.
 #include <memory>
 
+#include "AutoRoad.h"
 #include "actor/skill/PlayerSkillNotifier.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
@@ -17,9 +18,8 @@ class SkillItem;
 class UISkill;
 class UISkillUpgradeOP;
 
-class AutoSkillPops : public engine::Component, public PlayerSkillNotifier::Listener {
+class AutoSkillPops : public engine::Component, public RoadTurn, public PlayerSkillNotifier::Listener {
  public:
-  static constexpr float kAnswerSeconds = 5.0f;
   static constexpr float kPreviewSeconds = 15.0f;
 
   void OnSkillAdd(const std::shared_ptr<SkillItem>&) override {}

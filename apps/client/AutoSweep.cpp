@@ -28,15 +28,13 @@ void AutoSweep::Update() {
   mTime += engine().time().deltaTime;
   switch (mStage) {
     case Stage::wait: {
-      const auto* guild = gameObject()->GetComponent<AutoGuild>();
       // The report hides the town's gain icons while shown: the mail's gains come first.
-      const auto* friends = gameObject()->GetComponent<AutoFriends>();
       Lobby* town = Lobby::Cur();
       UILobby* hub = Lobby::UI();
       ItemPackage* bag = ItemPackage::Cur();
       // The report is a modal form: it waits for the town's steps and for any other modal form
       // (an unlock announcement) to be gone, as a player would.
-      if (!guild || !guild->IsDone() || (friends && !friends->IsDone()) || !town || !town->bMainRoleBuiltAlready || !hub || !bag ||
+      if (Held() || !town || !town->bMainRoleBuiltAlready || !hub || !bag ||
           hub->GetActiveModalForm()) {
         mTime = 0;
         return;

@@ -6,9 +6,10 @@
 // kEndSeconds is given up. Kept across scene loads; main thread only.
 #include <cstdint>
 
+#include "AutoRoad.h"
 #include "platform/engine/Component.h"
 
-class AutoSweep : public engine::Component {
+class AutoSweep : public engine::Component, public RoadTurn {
  public:
   static constexpr int32_t kTicketItem = 201002;
   static constexpr int32_t kClears = 1;

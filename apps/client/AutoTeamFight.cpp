@@ -80,39 +80,6 @@ void AutoTeamFight::_StopHearing() {
   mHeardScene = 0;
 }
 
-bool AutoTeamFight::_PreviousDone() const {
-  if (!bAfterTeamStep) return true;
-  // The sweep runs in the town's hub, which the team's fight would close.
-  if (const auto* sweep = gameObject()->GetComponent<AutoSweep>(); sweep && !sweep->IsDone()) return false;
-  // So do the shop's purchases, which follow the sweep.
-  if (const auto* shop = gameObject()->GetComponent<AutoShop>(); shop && !shop->IsDone()) return false;
-  // So does the pet feeding page, and the mount is taken off in the town.
-  if (const auto* pet = gameObject()->GetComponent<AutoPetRide>(); pet && !pet->IsDone()) return false;
-  // So do the player card and the equipment advice, taken after the shop.
-  if (const auto* panels = gameObject()->GetComponent<AutoHubPanels>(); panels && !panels->IsDone()) return false;
-  // And the skill form, the last of the town's forms.
-  if (const auto* skill = gameObject()->GetComponent<AutoSkill>(); skill && !skill->IsDone()) return false;
-  // So does the strengthen form.
-  if (const auto* equip = gameObject()->GetComponent<AutoEquip>(); equip && !equip->IsDone()) return false;
-  // So do the skill upgrade panel and the preview.
-  if (const auto* sk = gameObject()->GetComponent<AutoSkillPops>(); sk && !sk->IsDone()) return false;
-  // So do the jewelry forms.
-  if (const auto* jew = gameObject()->GetComponent<AutoJewelry>(); jew && !jew->IsDone()) return false;
-  // So do the gem and fight badge forms.
-  if (const auto* gems = gameObject()->GetComponent<AutoGems>(); gems && !gems->IsDone()) return false;
-  // So do the artifact forms.
-  if (const auto* art = gameObject()->GetComponent<AutoArtifact>(); art && !art->IsDone()) return false;
-  // So do the title forms and the role view.
-  if (const auto* role = gameObject()->GetComponent<AutoRoleView>(); role && !role->IsDone()) return false;
-  // So do the wing and costume forms.
-  if (const auto* wings = gameObject()->GetComponent<AutoWings>(); wings && !wings->IsDone()) return false;
-  if (const auto* weapon = gameObject()->GetComponent<AutoWeapon>(); weapon && !weapon->IsDone()) return false;
-  if (const auto* dev = gameObject()->GetComponent<AutoWeaponDevelop>(); dev && !dev->IsDone()) return false;
-  if (const auto* team = gameObject()->GetComponent<AutoGuild>()) return team->IsDone();
-  if (const auto* script = gameObject()->GetComponent<AutoScript>()) return script->IsDone();
-  return true;
-}
-
 void AutoTeamFight::Update() {
   mTime += engine().time().deltaTime;
   switch (mStage) {
@@ -141,7 +108,7 @@ void AutoTeamFight::Update() {
 
 void AutoTeamFight::_InTown() {
   Lobby* town = Lobby::Cur();
-  if (!_PreviousDone() || !town || !town->bMainRoleBuiltAlready || !TeamFightSelf()) {
+  if (Held() || !town || !town->bMainRoleBuiltAlready || !TeamFightSelf()) {
     mTime = 0;
     return;
   }
@@ -150,7 +117,7 @@ void AutoTeamFight::_InTown() {
   if (!team || team->type() != Def::SCENE_PVE_NORMAL_T || team->member_size() < 2 ||
       !TeamMgr::TeamContains(team, TeamFightSelfId())) {
     // The scripted account waits for its team as long as it runs.
-    if (bAfterTeamStep && gameObject()->GetComponent<AutoGuild>() && mTime >= kWaitSeconds) {
+    if (bAfterTeamStep && mTime >= kWaitSeconds) {
       TeamFightLog("no team to fight with; going on");
       mStage = Stage::done;
     }

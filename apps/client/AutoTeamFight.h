@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "AutoRoad.h"
 #include "AutoHUDTouch.h"
 #include "battle/BattleSyncRecv.h"
 #include "lobby/PassLevelNotifier.h"
@@ -19,7 +20,7 @@
 class Battle_PVE;
 class PlayerMain;
 
-class AutoTeamFight : public engine::Component, public PassLevelNotifier::Listener, public BattleSyncRecv::Listener {
+class AutoTeamFight : public engine::Component, public RoadTurn, public PassLevelNotifier::Listener, public BattleSyncRecv::Listener {
  public:
   static constexpr float kWaitSeconds = 5.0f;
   static constexpr float kResultSeconds = 2.0f;
@@ -28,8 +29,9 @@ class AutoTeamFight : public engine::Component, public PassLevelNotifier::Listen
   static constexpr float kPressSeconds = 0.1f;
   // The result form's cards: how long the mate's card is waited for, and the form at all.
   static constexpr float kMateCardSeconds = 12.0f, kCardFormSeconds = 25.0f;
-  // Without a step before it, it starts at once (the scripted account and the tests).
-  bool bAfterTeamStep = true;
+  // The walker's team comes from the guild step's invitation, so without one it goes on after
+  // kWaitSeconds; the scripted account waits for its team as long as it runs.
+  bool bAfterTeamStep = false;
 
   void OnPassLevel(const Msg::PassLevel::Res& res, const ItemContainer& lstItemGain) override;
   void OnSyncRecv(const Msg::BS::Event& ev) override;
@@ -46,7 +48,6 @@ class AutoTeamFight : public engine::Component, public PassLevelNotifier::Listen
 
  private:
   enum class Stage { wait, asked, fight, result, returning, done };
-  bool _PreviousDone() const;
   void _InTown();
   void _InFight(Battle_PVE* pve);
   void _Steer(PlayerMain* self, PlayerMain* target);

@@ -44,10 +44,9 @@ void AutoTower::Update() {
   UILobby* hub = Lobby::UI();
   switch (mStage) {
     case Stage::wait: {
-      const auto* before = gameObject()->GetComponent<AutoAbyss>();
       Lobby* town = Lobby::Cur();
-      // One town form at a time: after the step before it in the chain, on a bare hub.
-      if ((before && !before->IsDone()) || !town || !town->bMainRoleBuiltAlready || !hub ||
+      // On a bare hub.
+      if (Held() || !town || !town->bMainRoleBuiltAlready || !hub ||
           !PlayerManager::CurMainRole() || hub->GetActiveNonModalForm() || hub->GetActiveModalForm()) {
         mTime = 0;
         return;

@@ -9,11 +9,12 @@
 // step is done then too. Kept across scene loads; main thread only.
 #include <string>
 
+#include "AutoRoad.h"
 #include "platform/engine/Component.h"
 
 class UIForm;
 
-class AutoTower : public engine::Component {
+class AutoTower : public engine::Component, public RoadTurn {
  public:
   static constexpr float kStepSeconds = 20.0f;
   bool IsDone() const { return mStage == Stage::done; }

@@ -75,10 +75,9 @@ void AutoTowerFight::Update() {
 }
 
 void AutoTowerFight::_InTown() {
-  const auto* fighter = gameObject()->GetComponent<AutoFight>();
   Lobby* town = Lobby::Cur();
   UILobby* hub = Lobby::UI();
-  if ((fighter && !fighter->IsDone()) || !town || !town->bMainRoleBuiltAlready ||
+  if (Held() || !town || !town->bMainRoleBuiltAlready ||
       !PlayerManager::CurMainRoleComponent() || !hub || hub->GetActiveModalForm()) {
     mTime = 0;
     return;

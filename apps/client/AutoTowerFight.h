@@ -8,6 +8,7 @@
 // done at once. Kept across scene loads; main thread only.
 #include <cstdint>
 
+#include "AutoRoad.h"
 #include "AutoHUDTouch.h"
 #include "AutoResultListener.h"
 #include "lobby/PassLevelNotifier.h"
@@ -15,7 +16,7 @@
 
 class Battle_PVE;
 
-class AutoTowerFight : public AutoResultListener {
+class AutoTowerFight : public AutoResultListener, public RoadTurn {
  public:
   static constexpr int32_t kTowerCate = 13;
   static constexpr int kRelives = 1;

@@ -47,10 +47,9 @@ void AutoVice::Update() {
   mTime += engine().time().deltaTime;
   switch (mStage) {
     case Stage::wait: {
-      const auto* before = gameObject()->GetComponent<AutoGuildHall>();
       UILobby* hub = Lobby::UI();
-      // One town form at a time: after the escort step, on a bare hub.
-      if ((before && !before->IsDone()) || !InTown() || !PlayerManager::CurMainRole() || hub->GetActiveNonModalForm()) {
+      // On a bare hub.
+      if (Held() || !InTown() || !PlayerManager::CurMainRole() || hub->GetActiveNonModalForm()) {
         mTime = 0;
         return;
       }

@@ -8,9 +8,10 @@
 // Kept across scene loads; main thread only.
 #include <string>
 
+#include "AutoRoad.h"
 #include "platform/engine/Component.h"
 
-class AutoVice : public engine::Component {
+class AutoVice : public engine::Component, public RoadTurn {
  public:
   static constexpr float kStepSeconds = 20.0f;
   bool IsDone() const { return mStage == Stage::done; }

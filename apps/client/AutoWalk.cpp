@@ -26,7 +26,7 @@ void AutoWalk::_Lift() {
 void AutoWalk::Update() {
   if (mStage == Stage::arrived) return;
   // The play driver's quest guide walks the role while it drives.
-  if (PlayDriverLive()) {
+  if (Held() || PlayDriverLive()) {
     mTime = 0;
     return;
   }

@@ -7,10 +7,11 @@
 // in the entrance's zone) it first steps out of the zone, walks back in and closes the level
 // choice the portal opens; on that walk another form only holds it until the form is gone.
 // Kept across scene loads; main thread only.
+#include "AutoRoad.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 
-class AutoWalk : public engine::Component {
+class AutoWalk : public engine::Component, public RoadTurn {
  public:
   // Town time before the walk starts (the townsfolk stand up, the town greets the role).
   static constexpr float kTownSeconds = 2.0f;

@@ -47,18 +47,15 @@ void AutoWeapon::Update() {
   mTime += engine().time().deltaTime;
   switch (mStage) {
     case Stage::wait: {
-      const auto* gems = gameObject()->GetComponent<AutoGems>();
-      const auto* wings = gameObject()->GetComponent<AutoWings>();
       Lobby* town = Lobby::Cur();
       UILobby* hub = Lobby::UI();
-      // One town form at a time: after the gem, badge, artifact, title and wing forms (the wing
-      // player waits for the others), on a bare hub, with the blade worn.
-      if ((gems && !gems->IsDone()) || (wings && !wings->IsDone()) || !town || !town->bMainRoleBuiltAlready || !hub || !WornWeapon()) {
+      // On a bare hub, with the blade worn.
+      if (Held() || !town || !town->bMainRoleBuiltAlready || !hub || !WornWeapon()) {
         mTime = 0;
         return;
       }
       UIForm* open = hub->GetActiveNonModalForm();
-      if (mTime < (open ? kAnswerSeconds : 1.0f)) return;
+      if (mTime < (open ? kRoadAnswerSeconds : 1.0f)) return;
       if (open) WeaponLog("the hub still shows " + open->gameObject()->name() + "; the weapon form opens over it");
       WeaponLog("the hub opens the weapon form on " + _WeaponText());
       hub->InvokeUIEquipWeapon(nullptr);
@@ -77,7 +74,7 @@ void AutoWeapon::Update() {
         WeaponLog("the weapon form shows \"" + (form->txtName ? form->txtName->text() : std::string()) + "\"; the bag:" +
                   (bag.empty() ? std::string(" nothing") : bag));
         _Next(Stage::strengthen);
-      } else if (mTime >= kAnswerSeconds) {
+      } else if (mTime >= kRoadAnswerSeconds) {
         _Finish("the weapon form did not open");
       }
       break;
@@ -107,7 +104,7 @@ void AutoWeapon::Update() {
       if (mTime >= 1.0f) _Upgrade();
       break;
     case Stage::upgradeAnswer:
-      if (bAnswered || mTime >= kAnswerSeconds) {
+      if (bAnswered || mTime >= kRoadAnswerSeconds) {
         const UIWeaponDevelop* dev = mDevelop.Get();
         WeaponLog(bAnswered ? (nAnswerCode != 0 ? "answer: upgrade refused, code " + std::to_string(nAnswerCode)
                                                 : "answer: the weapon is now " + _WeaponText() + "; the development form " +
@@ -125,7 +122,7 @@ void AutoWeapon::Update() {
 }
 
 void AutoWeapon::_Await(Stage next) {
-  if (!bAnswered && mTime < kAnswerSeconds) return;
+  if (!bAnswered && mTime < kRoadAnswerSeconds) return;
   if (!bAnswered) WeaponLog("no answer to request " + std::to_string(nAwaitOper) + "; going on");
   else if (nAnswerCode != 0) WeaponLog("answer: request " + std::to_string(nAwaitOper) + " refused, code " + std::to_string(nAnswerCode));
   else {
@@ -222,6 +219,7 @@ void AutoWeapon::_Upgrade() {
 }
 
 void AutoWeapon::_Finish(const std::string& why) {
+  if (std::string_view(why) != "done") sGaveUp = why;
   WeaponLog(why);
   mStage = Stage::done;
   sDone = true;

@@ -4,11 +4,12 @@
 // the weapon (the second time paying the step's fourth cost), extra strengthens its first
 // attribute, then opens the development form and upgrades the weapon to the next tier, each
 // by the forms' own operations, logging every request and the answer it applied. An answer
-// that never comes is given up after kAnswerSeconds. IsDone (and sDone) tells the steps that
+// that never comes is given up after kRoadAnswerSeconds. IsDone (and sDone) tells the steps that
 // follow on the same weapon that it is over. Kept across scene loads.
 #include <cstdint>
 #include <string>
 
+#include "AutoRoad.h"
 #include "item/ItemOPNotifier.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
@@ -16,9 +17,8 @@
 class UIEquipWeapon;
 class UIWeaponDevelop;
 
-class AutoWeapon : public engine::Component, public ItemOPNotifier::Listener {
+class AutoWeapon : public engine::Component, public RoadTurn, public ItemOPNotifier::Listener {
  public:
-  static constexpr float kAnswerSeconds = 5.0f;
   // Set once the step is over, whether it did everything or gave up.
   static inline bool sDone = false;
 

@@ -59,16 +59,15 @@ void AutoWeaponDevelop::Update() {
   mTime += engine().time().deltaTime;
   switch (mStage) {
     case Stage::wait: {
-      const auto* weapon = gameObject()->GetComponent<AutoWeapon>();
       Lobby* town = Lobby::Cur();
       UILobby* hub = Lobby::UI();
-      // After the weapon step, on a bare hub, with a weapon worn.
-      if ((weapon && !weapon->IsDone()) || !town || !town->bMainRoleBuiltAlready || !hub || !DevelopWorn()) {
+      // On a bare hub, with a weapon worn.
+      if (Held() || !town || !town->bMainRoleBuiltAlready || !hub || !DevelopWorn()) {
         mTime = 0;
         return;
       }
       UIForm* open = hub->GetActiveNonModalForm();
-      if (mTime < (open ? kAnswerSeconds : 1.0f)) return;
+      if (mTime < (open ? kRoadAnswerSeconds : 1.0f)) return;
       DevelopLog("the hub opens the weapon form on " + _WeaponText());
       hub->InvokeUIEquipWeapon(nullptr);
       _Next(Stage::opening);
@@ -79,7 +78,7 @@ void AutoWeaponDevelop::Update() {
       UIEquipWeapon* form = mForm.Get();
       if (form && form->eStatus() == UIForm::show && mTime >= 1.0f) {
         if (_OpenDevelop()) _Next(Stage::refine);
-      } else if (mTime >= kAnswerSeconds) {
+      } else if (mTime >= kRoadAnswerSeconds) {
         _Finish("the weapon form did not open");
       }
       break;
@@ -153,7 +152,7 @@ bool AutoWeaponDevelop::_OpenDevelop() {
 }
 
 bool AutoWeaponDevelop::_Answered(const char* what) {
-  if (!bAnswered && mTime < kAnswerSeconds) return false;
+  if (!bAnswered && mTime < kRoadAnswerSeconds) return false;
   if (!bAnswered) DevelopLog(std::string("no answer to the ") + what + "; going on");
   else if (nAnswerCode != 0) DevelopLog(std::string("answer: ") + what + " refused, code " + std::to_string(nAnswerCode));
   else DevelopLog(std::string("answer: ") + what + " applied; the weapon is now " + _WeaponText());
@@ -252,6 +251,7 @@ void AutoWeaponDevelop::_Awaken() {
 }
 
 void AutoWeaponDevelop::_Finish(const std::string& why) {
+  if (std::string_view(why) != "done") sGaveUp = why;
   DevelopLog(why);
   mStage = Stage::done;
 }

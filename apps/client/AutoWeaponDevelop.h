@@ -4,10 +4,11 @@
 // weapon, refines, washes (keeping a better roll, dropping any other), transforms it into the
 // first target and, the weapon now of rank 6, awakens it, each through its tab and panel,
 // logging every request and the answer it applied. An answer that never comes is given up after
-// kAnswerSeconds. Kept across scene loads.
+// kRoadAnswerSeconds. Kept across scene loads.
 #include <cstdint>
 #include <string>
 
+#include "AutoRoad.h"
 #include "item/ItemOPNotifier.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
@@ -15,9 +16,8 @@
 class UIEquipWeapon;
 class UIWeaponDevelop;
 
-class AutoWeaponDevelop : public engine::Component, public ItemOPNotifier::Listener {
+class AutoWeaponDevelop : public engine::Component, public RoadTurn, public ItemOPNotifier::Listener {
  public:
-  static constexpr float kAnswerSeconds = 5.0f;
 
   void OnItemOper(const Msg::OperItems::Res& res, const std::vector<ItemIdxNumPair>& lstDelta) override;
   void OnItemOperRefused(const Msg::OperItems::Res& res) override;

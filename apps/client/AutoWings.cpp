@@ -61,6 +61,7 @@ void AutoWings::_Next(Stage s) {
 }
 
 void AutoWings::_Finish(const std::string& why) {
+  if (std::string_view(why) != "done") sGaveUp = why;
   WingsLog(why);
   if (UIEquipWind* f = mWing.Get(); f && f->eStatus() == UIForm::show) f->OnClose();
   if (UIEquipDress* f = mDress.Get(); f && f->eStatus() == UIForm::show) f->OnClose();
@@ -71,17 +72,15 @@ void AutoWings::Update() {
   mTime += engine().time().deltaTime;
   switch (mStage) {
     case Stage::wait: {
-      const auto* gems = gameObject()->GetComponent<AutoGems>();
       Lobby* town = Lobby::Cur();
       UILobby* hub = Lobby::UI();
-      // One town form at a time: after the gem, badge, artifact and title forms, on a bare hub.
-      const auto* roleView = gameObject()->GetComponent<AutoRoleView>();
-      if ((gems && !gems->IsDone()) || (roleView && !roleView->IsDone()) || !town || !town->bMainRoleBuiltAlready || !hub || !PlayerManager::CurMainRole()) {
+      // On a bare hub.
+      if (Held() || !town || !town->bMainRoleBuiltAlready || !hub || !PlayerManager::CurMainRole()) {
         mTime = 0;
         return;
       }
       UIForm* open = hub->GetActiveNonModalForm();
-      if (mTime < (open ? kAnswerSeconds : 1.0f)) return;
+      if (mTime < (open ? kRoadAnswerSeconds : 1.0f)) return;
       if (open) WingsLog("the hub still shows " + open->gameObject()->name() + "; the wing form opens over it");
       WingsLog("the hub opens the wing form");
       hub->InvokeUIEquipWind();
@@ -95,7 +94,7 @@ void AutoWings::Update() {
       if (form && form->eStatus() == UIForm::show && mTime >= 1.0f) {
         _TellWings();
         _Next(Stage::fuse);
-      } else if (mTime >= kAnswerSeconds) {
+      } else if (mTime >= kRoadAnswerSeconds) {
         _Finish("the wing form did not open");
       }
       break;
@@ -104,7 +103,7 @@ void AutoWings::Update() {
       _Fuse();
       break;
     case Stage::fuseAnswer:
-      if (bAnswered || mTime >= kAnswerSeconds) {
+      if (bAnswered || mTime >= kRoadAnswerSeconds) {
         WingsLog(bAnswered ? "answer: fuse code " + std::to_string(nAnswerCode) + "; " + std::to_string(BagWings()) +
                                  " wings left in the bag, " + std::to_string(WingUtils::findUnUseWing().size()) + " spares"
                            : "no answer to the fuse; going on");
@@ -122,7 +121,7 @@ void AutoWings::Update() {
                  StatusName(d ? d->getWingStatus() : 0) + ", the button reads \"" +
                  (mWing && mWing->wearLabel ? mWing->wearLabel->text() : std::string()) + "\"");
         _Next(mStage == Stage::wearAnswer ? Stage::takeOff : Stage::dressOpen);
-      } else if (mTime >= kAnswerSeconds) {
+      } else if (mTime >= kRoadAnswerSeconds) {
         WingsLog("no answer to the wear; going on");
         _Next(mStage == Stage::wearAnswer ? Stage::takeOff : Stage::dressOpen);
       }
@@ -145,7 +144,7 @@ void AutoWings::Update() {
       break;
     }
     case Stage::takeOffAnswer:
-      if (bAnswered || mTime >= kAnswerSeconds) {
+      if (bAnswered || mTime >= kRoadAnswerSeconds) {
         WingsLog(bAnswered ? "answer: counter 10000103 = " + std::to_string(Counter(kWingCounter))
                            : "no answer to the take-off; going on");
         _Next(Stage::wearAgain);
@@ -163,7 +162,7 @@ void AutoWings::Update() {
       UIEquipDress* form = mDress.Get();
       if (form && form->eStatus() == UIForm::show && mTime >= 1.0f) {
         _TellDresses();
-      } else if (mTime >= kAnswerSeconds) {
+      } else if (mTime >= kRoadAnswerSeconds) {
         _Finish("the costume form did not open");
       }
       break;
@@ -174,7 +173,7 @@ void AutoWings::Update() {
         WingsLog("answer: counter 10000101 = " + std::to_string(Counter(kDressCounter)) + "; the costume is " +
                  (d && d->getDressStatus() == UIDressDetail::WORN ? "worn" : "not worn"));
         _Finish("done");
-      } else if (mTime >= kAnswerSeconds) {
+      } else if (mTime >= kRoadAnswerSeconds) {
         _Finish("no answer to the costume's wear");
       }
       break;

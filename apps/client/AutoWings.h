@@ -4,10 +4,11 @@
 // wears an owned wing, takes it off and wears it again, then opens the costume form, tells the
 // costumes' statuses and wears the owned costume, each by the forms' own operations, logging
 // every request and the answer it applied. An answer that never comes is given up after
-// kAnswerSeconds. The team's fight waits for it. Kept across scene loads.
+// kRoadAnswerSeconds. The team's fight waits for it. Kept across scene loads.
 #include <cstdint>
 #include <string>
 
+#include "AutoRoad.h"
 #include "actor/MainRoleNotifier.h"
 #include "item/ItemOPNotifier.h"
 #include "platform/engine/Component.h"
@@ -16,9 +17,8 @@
 class UIEquipWind;
 class UIEquipDress;
 
-class AutoWings : public engine::Component, public ItemOPNotifier::Listener, public MainRoleNotifier::Listener {
+class AutoWings : public engine::Component, public RoadTurn, public ItemOPNotifier::Listener, public MainRoleNotifier::Listener {
  public:
-  static constexpr float kAnswerSeconds = 5.0f;
 
   void OnItemCombine(const Msg::CombineItem::Res&) override {}
   void OnItemOper(const Msg::OperItems::Res& res, const std::vector<ItemIdxNumPair>& lstDelta) override;

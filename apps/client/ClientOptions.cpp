@@ -1,6 +1,9 @@
 #include "ClientOptions.h"
 
+#include <algorithm>
 #include <charconv>
+
+#include "AutoPlay.h"
 
 namespace {
 bool ParseInt(const std::string& s, int& out) {
@@ -15,6 +18,20 @@ bool ParseDouble(const std::string& s, double& out) {
   } catch (...) {
     return false;
   }
+}
+}  // namespace
+
+namespace {
+std::string StepNameList() {
+  std::string out, line = "                    ";
+  for (const std::string& n : RoadStepNames()) {
+    if (line.size() + n.size() + 2 > 96) {
+      out += line + "\n";
+      line = "                    ";
+    }
+    line += " " + n;
+  }
+  return out + line + "\n";
 }
 }  // namespace
 
@@ -38,6 +55,9 @@ std::string ClientUsage() {
          "  --idle             with --auto: once in the town, stand there (neither walk nor fight)\n"
          "  --script FILE      with --auto: once in the town, run the Lua file in the script sandbox\n"
          "                     (instead of walking and fighting), as a scripted second account\n"
+         "  --from STEP        with --auto: play the road from STEP on (its steps before are not\n"
+         "                     played); the steps in order:\n" +
+         StepNameList() +
          "  --network N        the device's internet access: lan, carrier or none (default: lan)\n"
          "  --help             show this text\n";
 }
@@ -67,6 +87,12 @@ std::optional<ClientOptions> ParseClientOptions(const std::vector<std::string>& 
       o.idle = true;
     } else if (a == "--script") {
       if (!value(o.script)) return std::nullopt;
+    } else if (a == "--from") {
+      if (!value(o.from)) return std::nullopt;
+      if (const auto names = RoadStepNames(); std::find(names.begin(), names.end(), o.from) == names.end()) {
+        *err = "--from takes a step of the road, not " + o.from;
+        return std::nullopt;
+      }
     } else if (a == "--gate-url") {
       if (!value(o.gateUrl)) return std::nullopt;
     } else if (a == "--update-url") {

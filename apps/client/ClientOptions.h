@@ -23,6 +23,7 @@ struct ClientOptions {
   bool autoPlay = false;
   bool idle = false;                      // with autoPlay: stand in the town, neither walk nor fight
   std::string script;                     // with autoPlay: a Lua file run once in the town instead
+  std::string from;                       // with autoPlay: the road's first step played
   std::string network = "lan";            // how the device reaches the internet: lan, carrier or none
 };
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "AutoPlay.h"
+#include "AutoRoad.h"
 #include "ClientOptions.h"
 #include "ConsoleLog.h"
 #include "app/CoreComponents.h"
@@ -88,7 +89,7 @@ int main(int argc, char** argv) {
   if (opts->autoPlay) AddPlayDriver(eng, opts->script.empty() && !opts->idle ? 1 : 0);
   // Idle: what a fleet of standing clients costs.
   if (opts->autoPlay && !opts->script.empty()) AddScriptedAccount(eng, opts->script);
-  else if (opts->autoPlay && !opts->idle) AddAutoPlayer(eng);
+  else if (opts->autoPlay && !opts->idle) AddAutoPlayer(eng, opts->from);
   eng.scenes().LoadScene(0);
 
   engine::RunOptions ro;
@@ -98,6 +99,8 @@ int main(int argc, char** argv) {
   int frames = eng.Run(ro);
   console.Say("client: ran " + std::to_string(frames) + " frames, exiting");
   for (const std::string& line : PlaySummary::Lines(PlaySummary::Read())) console.Say(line);
+  for (const AutoRoad* r : eng.FindObjectsOfType<AutoRoad>())
+    for (const std::string& line : r->SummaryLines()) console.Say(line);
   if (road) std::printf("client: the whole log is in %s\n", LogMgr::sLogFilePath.c_str());
   return 0;
 }

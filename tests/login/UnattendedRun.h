@@ -3,6 +3,7 @@
 // scenes and the unattended player; the console's lines are read back by their text.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <iostream>
 #include <string>
 #include <utility>
@@ -17,8 +18,19 @@ class UnattendedRunFixture : public DevServersRunTest {
   void Boot(devservers::Options o) {
     engine::Engine& e = StartClient(std::move(o), nDriverLevels);
     RegisterPackagedScenes(e);
-    AddAutoPlayer(e);
+    AddAutoPlayer(e, sFrom);
     e.scenes().LoadScene(0);
+  }
+  // A failed run tells how far its road came and what it said last.
+  void TearDown() override {
+    if (HasFailure()) {
+      const auto& lines = h.console.lines;
+      for (const auto& l : lines)
+        if (l.text.find("road: ") != std::string::npos) std::printf("%s\n", l.text.c_str());
+      for (size_t i = lines.size() > 20 ? lines.size() - 20 : 0; i < lines.size(); ++i)
+        std::printf("last: %s\n", lines[i].text.c_str());
+    }
+    DevServersRunTest::TearDown();
   }
   // The whole road's dev world (town, level, items and the social side) for one candidate.
   void BootWholeRoad() {
@@ -29,6 +41,8 @@ class UnattendedRunFixture : public DevServersRunTest {
   }
   // Levels the play driver fights before it hands the town over; none: it hands over at once.
   int nDriverLevels = 0;
+  // The road's first step played; empty: the first of its list.
+  std::string sFrom;
   // The first console line holding part, -1 without one.
   int LineOf(const std::string& part) const {
     for (size_t i = 0; i < h.console.lines.size(); ++i)
