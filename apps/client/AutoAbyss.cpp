@@ -4,7 +4,6 @@
 
 #include "AutoForms.h"
 #include "AutoMeleeSteer.h"
-#include "AutoQuestForm.h"
 #include "AutoTownReturn.h"
 #include "ResultFormExit.h"
 #include "actor/PlayerMain.h"

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "AutoItems.h"
 #include "Def/Common.pb.h"
 #include "actor/MainRole.h"
 #include "actor/PlayerManager.h"

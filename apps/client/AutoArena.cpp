@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "ResultFormExit.h"
-#include "AutoDuel.h"
 #include "AutoTownReturn.h"
 #include "Def/Role.pb.h"
 #include "actor/PlayerAttr.h"

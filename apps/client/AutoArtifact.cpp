@@ -1,6 +1,5 @@
 #include "AutoArtifact.h"
 
-#include "AutoGems.h"
 #include "Msg/OperItems.pb.h"
 #include "actor/PlayerManager.h"
 #include "core/LogMgr.h"

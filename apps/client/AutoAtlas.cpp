@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "AutoForms.h"
-#include "AutoMatch.h"
 #include "AutoTownReturn.h"
 #include "actor/PlayerManager.h"
 #include "battle/Battle.h"

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "AutoArena.h"
 #include "ResultFormExit.h"
 #include "AutoTownReturn.h"
 #include "Def/Common.pb.h"

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "AutoRank.h"
 #include "core/LogMgr.h"
 #include "item/ItemPackage.h"
 #include "lobby/Lobby.h"

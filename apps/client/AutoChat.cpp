@@ -1,6 +1,5 @@
 #include "AutoChat.h"
 
-#include "AutoItems.h"
 #include "Def/Common.pb.h"
 #include "core/LogMgr.h"
 #include "features/social/GMEchoMgr.h"

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "AutoForms.h"
-#include "AutoTower.h"
 #include "actor/PlayerManager.h"
 #include "core/LogMgr.h"
 #include "features/social/ChatMgr.h"

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "AutoForms.h"
-#include "AutoTeamFight.h"
 #include "AutoTownReturn.h"
 #include "ResultFormExit.h"
 #include "actor/MainRole.h"

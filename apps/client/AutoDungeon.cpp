@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "AutoBounty.h"
 #include "ResultFormExit.h"
 #include "AutoTownReturn.h"
 #include "actor/PlayerManager.h"

@@ -1,9 +1,6 @@
 #include "AutoEquip.h"
 
-#include "AutoHubPanels.h"
 
-#include "AutoPetRide.h"
-#include "AutoShop.h"
 #include "Msg/OperItems.pb.h"
 #include "actor/MainRole.h"
 #include "actor/PlayerManager.h"

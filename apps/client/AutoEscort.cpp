@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "AutoForms.h"
-#include "AutoGuildWar.h"
 #include "actor/MainRole.h"
 #include "actor/PlayerManager.h"
 #include "core/LogMgr.h"

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "AutoMateStage.h"
 #include "actor/MainRole.h"
 #include "actor/Player.h"
 #include "actor/PlayerManager.h"

@@ -7,7 +7,6 @@
 #include "AutoPause.h"
 #include "AutoPlay.h"
 #include "AutoStageEntry.h"
-#include "AutoWalk.h"
 #include "actor/Player.h"
 #include "actor/PlayerAttr.h"
 #include "actor/PlayerMain.h"

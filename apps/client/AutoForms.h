@@ -1,7 +1,9 @@
 #pragma once
 // What the play drivers read off the forms they drive: whether a form is up, a label's text,
-// and the HUD button that attacks.
+// the HUD button that attacks; and how a road step waits for the form it opened.
 #include <string>
+
+#include "AutoRoad.h"
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -37,3 +39,21 @@ F* ActiveForm(engine::Engine& e) {
 
 // A label's text; empty when the form has no such label.
 inline std::string LabelText(const engine::Handle<widgets::Label>& l) { return l ? l->text() : std::string(); }
+
+// Waits for the first F in the scene to show (kept in `form`) and settle; gives the step up with
+// `why` when it does not within kRoadAnswerSeconds.
+template <class F>
+engine::Routine RoadAwaitForm(RoadRun& run, engine::Handle<F>& form, std::string why) {
+  const double from = run.eng->time().time;
+  for (;;) {
+    if (!form)
+      for (F* f : run.eng->template FindObjectsOfType<F>()) form = f;
+    const double waited = run.eng->time().time - from;
+    if (form && form->eStatus() == UIForm::show && waited >= kRoadSettleSeconds) co_return;
+    if (waited >= kRoadAnswerSeconds) {
+      run.GiveUp(why);
+      co_return;
+    }
+    co_await engine::NextFrame();
+  }
+}

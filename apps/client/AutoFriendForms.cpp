@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "AutoChatForm.h"
 #include "AutoForms.h"
 #include "actor/PlayerManager.h"
 #include "actor/RoleTipRequestMgr.h"

@@ -1,6 +1,5 @@
 #include "AutoFriends.h"
 
-#include "AutoItems.h"
 #include "core/LogMgr.h"
 #include "item/ItemProMgr.h"
 #include "platform/engine/Engine.h"

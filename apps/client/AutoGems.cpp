@@ -1,8 +1,6 @@
 #include "AutoGems.h"
 
-#include "AutoEquip.h"
-#include "AutoJewelry.h"
-#include "AutoSkillPops.h"
+#include "AutoForms.h"
 #include "Msg/CombineItem.pb.h"
 #include "Msg/OperItems.pb.h"
 #include "actor/MainRole.h"
@@ -44,108 +42,80 @@ void AutoGems::OnDestroy() {
   MainRoleNotifier::Instance().RemoveListener(this);
 }
 
-void AutoGems::_Next(Stage s) {
-  mStage = s;
-  mTime = 0;
-  bAnswered = false;
+bool AutoGems::Ready() const {
+  const Lobby* town = Lobby::Cur();
+  return town && town->bMainRoleBuiltAlready && Lobby::UI() && PlayerManager::CurMainRole();
 }
 
-void AutoGems::Update() {
-  mTime += engine().time().deltaTime;
-  switch (mStage) {
-    case Stage::wait: {
-      Lobby* town = Lobby::Cur();
-      UILobby* hub = Lobby::UI();
-      // On a bare hub.
-      if (Held() || !town || !town->bMainRoleBuiltAlready || !hub ||
-          !PlayerManager::CurMainRole()) {
-        mTime = 0;
-        return;
-      }
-      // A form left open is waited for a while; then the gem form opens over it.
-      UIForm* open = hub->GetActiveNonModalForm();
-      if (mTime < (open ? kRoadAnswerSeconds : 1.0f)) return;
-      if (open) GemsLog("the hub still shows " + open->gameObject()->name() + "; the gem form opens over it");
-      GemsLog("the hub opens the gem form");
-      hub->InvokeUIGem(nullptr);
-      _Next(Stage::opening);
-      break;
-    }
-    case Stage::opening: {
-      if (!mGem)
-        for (UIGem* f : engine().FindObjectsOfType<UIGem>()) mGem = f;
-      UIGem* form = mGem.Get();
-      if (form && form->eStatus() == UIForm::show && mTime >= 1.0f) {
-        std::string pieces;
-        for (int i = 0; i < 6; ++i)
-          if (UIRoleEquipSlot* e = form->EquipEntry(i))
-            pieces += " " + std::to_string(e->field) + ":" + (e->mCurItem() ? e->mCurItem()->name() : "-");
-        GemsLog("the gem form shows" + pieces + "; chosen entry " + std::to_string(form->nSelectedEquipIndex) + ", " +
-                std::to_string(form->ShownGems().size()) + " gem stacks in the bag");
-        // The weapon, last of the six, through its entry's button.
-        UIRoleEquipSlot* weapon = form->EquipEntry(5);
-        if (weapon && weapon->btnEquip) {
-          GemsLog("choose the entry of " + (weapon->mCurItem() ? weapon->mCurItem()->name() : std::string("-")));
-          form->OnViewEquipItem(weapon->btnEquip.Get());
-        }
-        _Next(Stage::slot);
-      } else if (mTime >= kRoadAnswerSeconds) {
-        _Finish("the gem form did not open");
-      }
-      break;
-    }
-    case Stage::slot:
-      _OpenSlot();
-      break;
-    case Stage::slotAnswer:
-      if (bAnswered) {
-        UIEquipGemSlot* cell = mGem ? mGem->GetSlotByField(nSlotField) : nullptr;
-        GemsLog("answer: unlock counter " + std::to_string(nSlotCounter) + " set; the slot " +
-                std::to_string(nSlotField) + " shows " +
-                (cell ? SlotStateName(cell->Status()) : "nothing") +
-                (cell && cell->uiEOS && cell->uiEOS->gameObject()->activeSelf() ? " with the unlock effect" : ""));
-        _Next(Stage::combine);
-      } else if (mTime >= kRoadAnswerSeconds) {
-        GemsLog("no answer to the slot opening; going on");
-        _Next(Stage::combine);
-      }
-      break;
-    case Stage::combine:
-      if (mTime >= 0.5f) _Combine();
-      break;
-    case Stage::combineAnswer:
-      if (nCombinesOut <= 0 || mTime >= kRoadAnswerSeconds) {
-        if (nCombinesOut > 0) GemsLog("combine answers missing: " + std::to_string(nCombinesOut));
-        _CloseGem();
-        _Next(Stage::badgeOpen);
-      }
-      break;
-    case Stage::badgeOpen:
-      if (mTime >= 1.0f) _OpenBadge();
-      break;
-    case Stage::badge:
-      if (mTime >= 1.0f) _Strengthen();
-      break;
-    case Stage::badgeAnswer:
-      if (bAnswered) {
-        UIFightBadgeStr* form = mBadge.Get();
-        GemsLog("answer Msg.OperItems.Res: " +
-                (nAnswerCode != 0 ? "refused, code " + std::to_string(nAnswerCode)
-                                  : "the badge form shows " + BadgeText(form ? form->mItem.get() : nullptr) +
-                                        (form && form->txtProgStrExp ? " (\"" + form->txtProgStrExp->text() + "\")" : "")));
-        if (form)
-          if (UILobby* hub = Lobby::UI()) hub->HideForm(form);
-        _Finish("done");
-      } else if (mTime >= kRoadAnswerSeconds) {
-        _Finish("no answer to the badge strengthen");
-      }
-      break;
-    case Stage::done:
-      break;
+engine::Routine AutoGems::Play(std::shared_ptr<RoadRun> run) {
+  run->sWho = "AutoGems";
+  co_await RoadHubTurn(*run, "AutoGems", "gem form");
+  UILobby* hub = Lobby::UI();
+  if (!hub) {
+    _Finish(*run, "left the town");
+    co_return;
   }
+  GemsLog("the hub opens the gem form");
+  hub->InvokeUIGem(nullptr);
+  co_await RoadAwaitForm(*run, mGem, "the gem form did not open");
+  if (run->GaveUp()) co_return;
+  if (UIGem* form = mGem.Get()) {
+    std::string pieces;
+    for (int i = 0; i < 6; ++i)
+      if (UIRoleEquipSlot* e = form->EquipEntry(i))
+        pieces += " " + std::to_string(e->field) + ":" + (e->mCurItem() ? e->mCurItem()->name() : "-");
+    GemsLog("the gem form shows" + pieces + "; chosen entry " + std::to_string(form->nSelectedEquipIndex) + ", " +
+            std::to_string(form->ShownGems().size()) + " gem stacks in the bag");
+    // The weapon, last of the six, through its entry's button.
+    UIRoleEquipSlot* weapon = form->EquipEntry(5);
+    if (weapon && weapon->btnEquip) {
+      GemsLog("choose the entry of " + (weapon->mCurItem() ? weapon->mCurItem()->name() : std::string("-")));
+      form->OnViewEquipItem(weapon->btnEquip.Get());
+    }
+  }
+  co_await engine::NextFrame();
+  co_await _OpenSlot();
+  co_await engine::WaitForSeconds(0.5f);
+  _Combine();
+  if (nCombinesOut > 0) {
+    const std::function<bool()> combined = [this] { return nCombinesOut <= 0; };
+    co_await RoadWait(*run, combined);
+    if (nCombinesOut > 0) GemsLog("combine answers missing: " + std::to_string(nCombinesOut));
+  }
+  mAwait = Awaiting::none;
+  _CloseGem();
+  co_await engine::WaitForSeconds(kRoadSettleSeconds);
+  _OpenBadge(*run);
+  if (run->GaveUp()) co_return;
+  co_await engine::WaitForSeconds(kRoadSettleSeconds);
+  UIFightBadgeStr* form = mBadge.Get();
+  widgets::Button* btn = form ? form->btnStrEx.Get() : nullptr;
+  if (!form || !btn || !btn->isEnabled()) {
+    _Finish(*run, "the badge cannot be strengthened");
+    co_return;
+  }
+  GemsLog("request Msg.OperItems.Req 200201: strengthen " + BadgeText(form->mItem.get()));
+  mAwait = Awaiting::badge;
+  bAnswered = false;
+  btn->Click();
+  const std::function<bool()> answered = [this] { return bAnswered; };
+  co_await RoadWait(*run, answered);
+  mAwait = Awaiting::none;
+  if (!bAnswered) {
+    _Finish(*run, "no answer to the badge strengthen");
+    co_return;
+  }
+  form = mBadge.Get();
+  GemsLog("answer Msg.OperItems.Res: " +
+          (nAnswerCode != 0 ? "refused, code " + std::to_string(nAnswerCode)
+                            : "the badge form shows " + BadgeText(form ? form->mItem.get() : nullptr) +
+                                  (form && form->txtProgStrExp ? " (\"" + form->txtProgStrExp->text() + "\")" : "")));
+  if (form)
+    if (UILobby* town = Lobby::UI()) town->HideForm(form);
+  _Finish(*run, "done");
 }
 
-void AutoGems::_OpenSlot() {
+engine::Routine AutoGems::_OpenSlot() {
   UIGem* form = mGem.Get();
   UIEquipGemSlot* target = nullptr;
   std::string states;
@@ -157,8 +127,7 @@ void AutoGems::_OpenSlot() {
   GemsLog("the chosen piece's slots:" + (states.empty() ? std::string(" none") : states));
   if (!target) {
     GemsLog("no slot to open");
-    _Next(Stage::combine);
-    return;
+    co_return;
   }
   nSlotField = target->field();
   nSlotCounter = PlayerItemUtils::GetGemUnlockField(target->equipField(), target->pos());
@@ -166,26 +135,34 @@ void AutoGems::_OpenSlot() {
   UIMessageBox* box = UIMessageBox::mInstance.Get();
   if (!box || !box->mCurMsg) {
     GemsLog("the opening box did not show");
-    _Next(Stage::combine);
-    return;
+    co_return;
   }
   GemsLog("box \"" + box->mCurMsg->txt + "\" [OK]; request Msg.SetEvent.Req 203007 for slot " +
           std::to_string(nSlotField));
+  mAwait = Awaiting::slot;
+  bAnswered = false;
   box->OnBtnOK();
-  _Next(Stage::slotAnswer);
+  const double until = engine().time().time + kRoadAnswerSeconds;
+  while (!bAnswered && engine().time().time < until) co_await engine::NextFrame();
+  mAwait = Awaiting::none;
+  if (!bAnswered) {
+    GemsLog("no answer to the slot opening; going on");
+    co_return;
+  }
+  UIEquipGemSlot* cell = mGem ? mGem->GetSlotByField(nSlotField) : nullptr;
+  GemsLog("answer: unlock counter " + std::to_string(nSlotCounter) + " set; the slot " + std::to_string(nSlotField) +
+          " shows " + (cell ? SlotStateName(cell->Status()) : "nothing") +
+          (cell && cell->uiEOS && cell->uiEOS->gameObject()->activeSelf() ? " with the unlock effect" : ""));
 }
 
 void AutoGems::_Combine() {
   UIGem* form = mGem.Get();
-  if (!form) {
-    _Next(Stage::badgeOpen);
-    return;
-  }
+  nCombinesOut = 0;
+  if (!form) return;
+  mAwait = Awaiting::combine;
   form->OnBtnOneKeyCombine();
   nCombinesOut = form->PendingCombines();
   GemsLog("one-key combine: request Msg.CombineItem.Req x" + std::to_string(nCombinesOut));
-  _Next(nCombinesOut > 0 ? Stage::combineAnswer : Stage::badgeOpen);
-  if (nCombinesOut == 0) _CloseGem();
 }
 
 void AutoGems::_CloseGem() {
@@ -194,40 +171,23 @@ void AutoGems::_CloseGem() {
   mGem.Reset();
 }
 
-void AutoGems::_OpenBadge() {
+void AutoGems::_OpenBadge(RoadRun& run) {
   MainRole* me = PlayerManager::CurMainRole();
   const ItemPtr badge = me && me->mEquipList ? me->mEquipList->GetEquipByField(UIFightBadgeStr::kBadgeField) : nullptr;
   UILobby* hub = Lobby::UI();
-  if (!badge || !hub) {
-    _Finish("no fight badge worn");
-    return;
-  }
+  if (!badge || !hub) return _Finish(run, "no fight badge worn");
   GemsLog("the worn fight badge is " + BadgeText(badge.get()) + "; the hub opens the fight badge form");
   hub->InvokeUIFightBadgeStr();
   for (UIFightBadgeStr* f : engine().FindObjectsOfType<UIFightBadgeStr>()) mBadge = f;
-  _Next(Stage::badge);
 }
 
-void AutoGems::_Strengthen() {
-  UIFightBadgeStr* form = mBadge.Get();
-  widgets::Button* btn = form ? form->btnStrEx.Get() : nullptr;
-  if (!form || !btn || !btn->isEnabled()) {
-    _Finish("the badge cannot be strengthened");
-    return;
-  }
-  GemsLog("request Msg.OperItems.Req 200201: strengthen " + BadgeText(form->mItem.get()));
-  _Next(Stage::badgeAnswer);
-  btn->Click();
-}
-
-void AutoGems::_Finish(const std::string& why) {
-  if (std::string_view(why) != "done") sGaveUp = why;
-  GemsLog(why);
-  mStage = Stage::done;
+void AutoGems::_Finish(RoadRun& run, const std::string& why) {
+  if (why == "done") GemsLog(why);
+  else run.GiveUp(why);
 }
 
 void AutoGems::OnItemCombine(const Msg::CombineItem::Res& res) {
-  if (mStage != Stage::combineAnswer) return;
+  if (mAwait != Awaiting::combine) return;
   --nCombinesOut;
   std::string gained;
   for (const Def::Item& it : res.item()) gained += " " + std::to_string(it.idx()) + "x" + std::to_string(it.stack());
@@ -236,11 +196,11 @@ void AutoGems::OnItemCombine(const Msg::CombineItem::Res& res) {
 }
 
 void AutoGems::OnItemOper(const Msg::OperItems::Res& res, const std::vector<ItemIdxNumPair>&) {
-  if (mStage != Stage::badgeAnswer || res.oper() != UIFightBadgeStr::kEventItemUpgrade) return;
+  if (mAwait != Awaiting::badge || res.oper() != UIFightBadgeStr::kEventItemUpgrade) return;
   bAnswered = true;
   nAnswerCode = res.code();
 }
 
 void AutoGems::OnCounterUpdate(const Def::Counter*, const Def::Counter& cnt) {
-  if (mStage == Stage::slotAnswer && cnt.type() == nSlotCounter) bAnswered = true;
+  if (mAwait == Awaiting::slot && cnt.type() == nSlotCounter) bAnswered = true;
 }

@@ -4,9 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "AutoFight.h"
 #include "AutoQuest.h"
-#include "AutoTowerFight.h"
 #include "Def/Common.pb.h"
 #include "actor/MainRole.h"
 #include "actor/PlayerMain.h"

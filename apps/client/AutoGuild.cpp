@@ -1,6 +1,5 @@
 #include "AutoGuild.h"
 
-#include "AutoItems.h"
 #include "Def/Common.pb.h"
 #include "actor/PlayerManager.h"
 #include "app/Client.h"

@@ -1,6 +1,5 @@
 #include "AutoGuildHall.h"
 
-#include "AutoEscortLobby.h"
 #include "AutoForms.h"
 #include "AutoTownReturn.h"
 #include "actor/PlayerManager.h"

@@ -1,6 +1,5 @@
 #include "AutoGuildWar.h"
 
-#include "AutoAtlas.h"
 #include "AutoForms.h"
 #include "actor/PlayerManager.h"
 #include "app/Client.h"

@@ -1,6 +1,5 @@
 #include "AutoHubPanels.h"
 
-#include "AutoShop.h"
 #include "actor/MainRole.h"
 #include "actor/PlayerManager.h"
 #include "core/LogMgr.h"

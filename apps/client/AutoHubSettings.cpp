@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "AutoDungeon.h"
 #include "AutoForms.h"
 #include "core/LogMgr.h"
 #include "lobby/Lobby.h"

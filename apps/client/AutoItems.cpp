@@ -1,7 +1,5 @@
 #include "AutoItems.h"
 
-#include "AutoFight.h"
-#include "AutoTowerFight.h"
 #include "Msg/CombineItem.pb.h"
 #include "Msg/OperItems.pb.h"
 #include "actor/MainRole.h"

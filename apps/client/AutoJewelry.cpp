@@ -1,7 +1,6 @@
 #include "AutoJewelry.h"
 
 #include "AutoForms.h"
-#include "AutoSkillPops.h"
 #include "Msg/OperItems.pb.h"
 #include "actor/MainRole.h"
 #include "actor/PlayerManager.h"

@@ -1,7 +1,6 @@
 #include "AutoMatch.h"
 
 #include "AutoForms.h"
-#include "AutoFriendForms.h"
 #include "Def/Common.pb.h"
 #include "actor/PlayerManager.h"
 #include "battle/Battle_Duel.h"

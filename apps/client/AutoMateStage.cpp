@@ -1,6 +1,5 @@
 #include "AutoMateStage.h"
 
-#include "AutoEscort.h"
 #include "AutoStageEntry.h"
 #include "AutoTownReturn.h"
 #include "actor/Player.h"

@@ -1,6 +1,5 @@
 #include "AutoPetRide.h"
 
-#include "AutoItems.h"
 #include "Def/Common.pb.h"
 #include "Msg/OperItems.pb.h"
 #include "actor/MainRole.h"

@@ -79,6 +79,11 @@ RoadStep PlayStep(engine::GameObject* go, const char* name) {
   return AutoRoad::Machine(name, go->AddComponent<T>());
 }
 
+template <class T>
+RoadStep PlayRoutine(engine::GameObject* go, const char* name) {
+  return AutoRoad::Player(name, go->AddComponent<T>());
+}
+
 struct PlayEntry {
   const char* name;
   RoadStep (*add)(engine::GameObject*, const char*);
@@ -107,7 +112,7 @@ constexpr PlayEntry kWalkerRoad[] = {
     {"skill", &PlayStep<AutoSkill>},               // the skill chains
     {"skill-pops", &PlayStep<AutoSkillPops>},
     {"jewelry", &PlayStep<AutoJewelry>},
-    {"gems", &PlayStep<AutoGems>},                 // and the fight badge
+    {"gems", &PlayRoutine<AutoGems>},               // and the fight badge
     {"artifact", &PlayStep<AutoArtifact>},
     {"role-view", &PlayStep<AutoRoleView>},        // a title, then the role view
     {"wings", &PlayStep<AutoWings>},               // and a costume

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "AutoForms.h"
-#include "AutoHubSettings.h"
 #include "AutoTownReturn.h"
 #include "Def/Common.pb.h"
 #include "actor/PlayerManager.h"

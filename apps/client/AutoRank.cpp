@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "AutoItems.h"
 #include "core/LogMgr.h"
 #include "platform/engine/Engine.h"
 

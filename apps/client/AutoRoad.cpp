@@ -3,6 +3,10 @@
 #include <algorithm>
 
 #include "core/LogMgr.h"
+#include "lobby/Lobby.h"
+#include "lobby/UILobby.h"
+#include "platform/engine/GameObject.h"
+#include "ui/UIForm.h"
 #include "platform/engine/Engine.h"
 
 namespace {
@@ -16,6 +20,7 @@ std::string RoadNameList(const std::vector<std::string>& names) {
 }  // namespace
 
 void RoadRun::GiveUp(const std::string& why) {
+  if (!sWho.empty()) LogMgr::Log(LogMgr::LOG_SYSTEM, sWho + ": " + why);
   if (sGaveUp.empty()) sGaveUp = why.empty() ? "no reason told" : why;
 }
 
@@ -28,6 +33,25 @@ engine::Routine RoadAwait(RoadRun& run, std::function<bool()> pred, std::string 
     }
     co_await engine::NextFrame();
   }
+}
+
+engine::Routine RoadWait(RoadRun& run, std::function<bool()> pred) {
+  const double until = run.eng->time().time + kRoadAnswerSeconds;
+  while (!pred() && run.eng->time().time < until) co_await engine::NextFrame();
+}
+
+engine::Routine RoadHubTurn(RoadRun& run, std::string who, std::string form) {
+  const double from = run.eng->time().time;
+  std::string open;
+  for (;;) {
+    UILobby* hub = Lobby::UI();
+    UIForm* up = hub ? hub->GetActiveNonModalForm() : nullptr;
+    open = up ? up->gameObject()->name() : std::string();
+    if (run.eng->time().time - from >= (open.empty() ? kRoadSettleSeconds : kRoadAnswerSeconds)) break;
+    co_await engine::NextFrame();
+  }
+  if (!open.empty())
+    LogMgr::Log(LogMgr::LOG_SYSTEM, who + ": the hub still shows " + open + "; the " + form + " opens over it");
 }
 
 std::vector<std::string> AutoRoad::Names() const {
@@ -53,13 +77,15 @@ engine::Routine AutoRoad::_Run() {
   for (size_t i = first; i < steps.size(); ++i) {
     const RoadStep& s = steps[i];
     if (s.ready) co_await engine::WaitUntil(s.ready);
-    mRun = RoadRun{s.name, {}, &engine()};
+    mRun = std::make_shared<RoadRun>();
+    mRun->sName = s.name;
+    mRun->eng = &engine();
     RoadLog(s.name + " begins");
     co_await s.step(mRun);
-    if (mRun.GaveUp()) {
+    if (mRun->GaveUp()) {
       mGivenUp.push_back(s.name);
-      mWhy.push_back(mRun.sGaveUp);
-      RoadLog(s.name + " given up: " + mRun.sGaveUp);
+      mWhy.push_back(mRun->sGaveUp);
+      RoadLog(s.name + " given up: " + mRun->sGaveUp);
     } else {
       mDone.push_back(s.name);
       RoadLog(s.name + " done");

@@ -5,6 +5,7 @@
 // up, by name. A run may start at any step (`sFrom`): the ones before it are not played.
 // Main thread only.
 #include <functional>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -19,21 +20,24 @@ class Engine;
 
 // How long a step waits for a form to show or an answer to come before it gives up.
 inline constexpr float kRoadAnswerSeconds = 8.0f;
+// How long a form that showed is left to settle before a step works it.
+inline constexpr float kRoadSettleSeconds = 1.0f;
 
 // What a step's routine tells the road: why it gave up, if it did.
 struct RoadRun {
   std::string sName;
   std::string sGaveUp;
   engine::Engine* eng = nullptr;
+  std::string sWho;  // the step's own log prefix, if it has one
   bool GaveUp() const { return !sGaveUp.empty(); }
-  // Gives the step up; the first reason stays, and the road logs it when the step ends.
+  // Gives the step up, logging why under the step's prefix; the first reason stays.
   void GiveUp(const std::string& why);
 };
 
 struct RoadStep {
   std::string name;
   std::function<bool()> ready;                       // the step may start; empty: at once
-  std::function<engine::Routine(RoadRun&)> step;     // the step itself
+  std::function<engine::Routine(std::shared_ptr<RoadRun>)> step;  // the step itself
 };
 
 // A stage machine the road starts in its turn: held until then, it leaves its first stage only
@@ -53,6 +57,11 @@ class RoadTurn {
 // Waits until `pred` holds or kRoadAnswerSeconds of game time passed; then gives the step up
 // with `why`.
 engine::Routine RoadAwait(RoadRun& run, std::function<bool()> pred, std::string why);
+// Waits until `pred` holds or kRoadAnswerSeconds passed; the caller reads `pred` after it.
+engine::Routine RoadWait(RoadRun& run, std::function<bool()> pred);
+// A town step's turn on the hub: a second on a bare hub, or the timeout while a form is left
+// open, over which `who` then opens `form` (and says so).
+engine::Routine RoadHubTurn(RoadRun& run, std::string who, std::string form);
 
 class AutoRoad : public engine::Component {
  public:
@@ -70,6 +79,10 @@ class AutoRoad : public engine::Component {
   // A step for a stage machine on this object: it lets the machine go and waits for it to end.
   template <class T>
   static RoadStep Machine(std::string name, T* machine);
+  // A step played by `player`'s routine `Play(run)`, run on the player itself so that it ends
+  // with it, once `player->Ready()` holds.
+  template <class T>
+  static RoadStep Player(std::string name, T* player);
 
  protected:
   void Start() override;
@@ -78,24 +91,41 @@ class AutoRoad : public engine::Component {
   engine::Routine _Run();
   std::vector<std::string> mDone, mGivenUp, mWhy;
   size_t mFirst = 0;
-  RoadRun mRun;
+  std::shared_ptr<RoadRun> mRun;
   bool bEnded = false;
 };
 
 template <class T>
-engine::Routine AwaitMachine(RoadRun& run, engine::Handle<T> machine) {
+engine::Routine AwaitMachine(std::shared_ptr<RoadRun> run, engine::Handle<T> machine) {
   if constexpr (std::is_base_of_v<RoadTurn, T>) machine->Go();
   while (machine && !machine->IsDone()) co_await engine::NextFrame();
   if (!machine) {
-    run.GiveUp("its machine is gone");
+    run->GiveUp("its machine is gone");
   } else if constexpr (std::is_base_of_v<RoadTurn, T>) {
-    if (!machine->sGaveUp.empty()) run.sGaveUp = machine->sGaveUp;
+    if (!machine->sGaveUp.empty()) run->sGaveUp = machine->sGaveUp;
   }
+}
+
+template <class T>
+engine::Routine AwaitPlayer(std::shared_ptr<RoadRun> run, engine::Handle<T> player) {
+  if (!player) {
+    run->GiveUp("its player is gone");
+    co_return;
+  }
+  co_await player->StartCoroutine(player->Play(run));
+  if (!player) run->GiveUp("its player is gone");
 }
 
 template <class T>
 RoadStep AutoRoad::Machine(std::string name, T* machine) {
   if constexpr (std::is_base_of_v<RoadTurn, T>) machine->Hold();
   engine::Handle<T> h(machine);
-  return RoadStep{std::move(name), {}, [h](RoadRun& run) { return AwaitMachine<T>(run, h); }};
+  return RoadStep{std::move(name), {}, [h](std::shared_ptr<RoadRun> run) { return AwaitMachine<T>(std::move(run), h); }};
+}
+
+template <class T>
+RoadStep AutoRoad::Player(std::string name, T* player) {
+  engine::Handle<T> h(player);
+  return RoadStep{std::move(name), [h] { return h && h->Ready(); },
+                  [h](std::shared_ptr<RoadRun> run) { return AwaitPlayer<T>(std::move(run), h); }};
 }

@@ -1,8 +1,6 @@
 #include "AutoRoleView.h"
 
-#include "AutoArtifact.h"
 #include "AutoForms.h"
-#include "AutoGems.h"
 #include "actor/MainRole.h"
 #include "actor/PlayerManager.h"
 #include "core/LogMgr.h"

@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "AutoItems.h"
-#include "AutoSweep.h"
 #include "Msg/GetItems.pb.h"
 #include "actor/MainRole.h"
 #include "actor/PlayerManager.h"

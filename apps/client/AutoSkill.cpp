@@ -3,9 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "AutoEquip.h"
-#include "AutoPetRide.h"
-#include "AutoShop.h"
 #include "Def/Common.pb.h"
 #include "Msg/OperItems.pb.h"
 #include "actor/MainRole.h"

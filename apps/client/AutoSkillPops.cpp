@@ -1,8 +1,5 @@
 #include "AutoSkillPops.h"
 
-#include "AutoEquip.h"
-#include "AutoShop.h"
-#include "AutoSkill.h"
 #include "actor/MainRole.h"
 #include "actor/PlayerManager.h"
 #include "actor/skill/PlayerSkillList.h"

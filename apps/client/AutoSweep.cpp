@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "AutoFriends.h"
-#include "AutoGuild.h"
 #include "AutoStageEntry.h"
 #include "core/LogMgr.h"
 #include "features/pve/AutoBattleStartParam.h"

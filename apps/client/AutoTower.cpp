@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "AutoAbyss.h"
 #include "AutoForms.h"
 #include "AutoTownReturn.h"
 #include "actor/PlayerManager.h"

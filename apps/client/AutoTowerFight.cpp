@@ -3,7 +3,6 @@
 #include <cmath>
 #include <string>
 
-#include "AutoFight.h"
 #include "AutoPause.h"
 #include "AutoForms.h"
 #include "AutoMeleeSteer.h"

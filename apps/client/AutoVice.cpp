@@ -1,6 +1,5 @@
 #include "AutoVice.h"
 
-#include "AutoGuildHall.h"
 #include "actor/MainRole.h"
 #include "actor/PlayerAttr.h"
 #include "actor/PlayerBattleAttr.h"

@@ -1,7 +1,5 @@
 #include "AutoWeapon.h"
 
-#include "AutoGems.h"
-#include "AutoWings.h"
 #include "Msg/OperItems.pb.h"
 #include "actor/MainRole.h"
 #include "actor/PlayerManager.h"

@@ -1,6 +1,5 @@
 #include "AutoWeaponDevelop.h"
 
-#include "AutoWeapon.h"
 #include "Msg/OperItems.pb.h"
 #include "actor/MainRole.h"
 #include "actor/PlayerManager.h"

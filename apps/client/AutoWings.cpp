@@ -1,7 +1,5 @@
 #include "AutoWings.h"
 
-#include "AutoGems.h"
-#include "AutoRoleView.h"
 #include "Msg/OperItems.pb.h"
 #include "actor/MainRole.h"
 #include "actor/PlayerManager.h"
