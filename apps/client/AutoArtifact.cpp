@@ -1,5 +1,6 @@
 #include "AutoArtifact.h"
 
+#include "AutoForms.h"
 #include "Msg/OperItems.pb.h"
 #include "actor/PlayerManager.h"
 #include "core/LogMgr.h"
@@ -21,17 +22,28 @@ const char* StateName(const UIArtifact& f) {
 void AutoArtifact::Start() { ItemOPNotifier::Instance().AddListener(this); }
 void AutoArtifact::OnDestroy() { ItemOPNotifier::Instance().RemoveListener(this); }
 
-void AutoArtifact::_Next(Stage s) {
-  mStage = s;
-  mTime = 0;
+bool AutoArtifact::Ready() const {
+  const Lobby* town = Lobby::Cur();
+  return town && town->bMainRoleBuiltAlready && Lobby::UI() && PlayerManager::CurMainRole();
 }
 
-void AutoArtifact::_Await(int32_t oper, Stage then) {
+void AutoArtifact::_Ask(int32_t oper, int answers) {
   nAwaitOper = oper;
+  nAnswersOut = answers;
   bAnswered = false;
   nAnswerCode = 0;
-  mThen = then;
-  _Next(Stage::answer);
+}
+
+engine::Routine AutoArtifact::_Answer() {
+  const double until = engine().time().time + kRoadAnswerSeconds;
+  while (!(bAnswered && nAnswersOut <= 0) && engine().time().time < until) co_await engine::NextFrame();
+  if (bAnswered && nAnswersOut <= 0)
+    ArtLog("answer " + std::to_string(nAwaitOper) + ": " +
+           (nAnswerCode != 0 ? "refused, code " + std::to_string(nAnswerCode) : "the form shows " + _Describe()));
+  else
+    ArtLog("no answer to " + std::to_string(nAwaitOper) + "; going on");
+  nAwaitOper = 0;
+  nAnswersOut = 0;
 }
 
 std::string AutoArtifact::_Describe() const {
@@ -42,76 +54,43 @@ std::string AutoArtifact::_Describe() const {
          std::to_string(r.star()) + ", field " + std::to_string(r.field()) + ")";
 }
 
-void AutoArtifact::Update() {
-  mTime += engine().time().deltaTime;
-  switch (mStage) {
-    case Stage::wait: {
-      Lobby* town = Lobby::Cur();
-      UILobby* hub = Lobby::UI();
-      // On a bare hub.
-      if (Held() || !town || !town->bMainRoleBuiltAlready || !hub || !PlayerManager::CurMainRole()) {
-        mTime = 0;
-        return;
-      }
-      UIForm* open = hub->GetActiveNonModalForm();
-      if (mTime < (open ? kRoadAnswerSeconds : 1.0f)) return;
-      if (open) ArtLog("the hub still shows " + open->gameObject()->name() + "; the artifact form opens over it");
-      ArtLog("the hub opens the artifact form");
-      hub->InvokeUIArtifact(nullptr);
-      _Next(Stage::opening);
-      break;
-    }
-    case Stage::opening: {
-      if (!mForm)
-        for (UIArtifact* f : engine().FindObjectsOfType<UIArtifact>()) mForm = f;
-      UIArtifact* form = mForm.Get();
-      if (form && form->eStatus() == UIForm::show && mTime >= 1.0f) {
-        _Next(Stage::activate);
-      } else if (mTime >= kRoadAnswerSeconds) {
-        _Finish("the artifact form did not open");
-      }
-      break;
-    }
-    case Stage::activate:
-      _Activate();
-      break;
-    case Stage::promote:
-      if (mTime >= 0.5f) _Promote();
-      break;
-    case Stage::rune:
-      if (mTime >= 0.5f) _Rune();
-      break;
-    case Stage::levelUp:
-      if (mTime >= 0.5f) _LevelUp();
-      break;
-    case Stage::skillOpen:
-      if (mTime >= 0.5f) _OpenSkills();
-      break;
-    case Stage::skillArm:
-      if (mTime >= 0.5f) _Arm();
-      break;
-    case Stage::answer:
-      if (bAnswered && nAnswersOut <= 0) {
-        ArtLog("answer " + std::to_string(nAwaitOper) + ": " +
-               (nAnswerCode != 0 ? "refused, code " + std::to_string(nAnswerCode) : "the form shows " + _Describe()));
-        _Next(mThen);
-      } else if (mTime >= kRoadAnswerSeconds) {
-        ArtLog("no answer to " + std::to_string(nAwaitOper) + "; going on");
-        nAnswersOut = 0;
-        _Next(mThen);
-      }
-      break;
-    case Stage::close:
-      _Finish("done");
-      break;
-    case Stage::done:
-      break;
+engine::Routine AutoArtifact::Play(std::shared_ptr<RoadRun> run) {
+  run->sWho = "AutoArtifact";
+  co_await RoadHubTurn(*run, "AutoArtifact", "artifact form");
+  UILobby* hub = Lobby::UI();
+  if (!hub) {
+    _Finish(*run, "left the town");
+    co_return;
   }
+  ArtLog("the hub opens the artifact form");
+  hub->InvokeUIArtifact(nullptr);
+  co_await RoadAwaitForm(*run, mForm, "the artifact form did not open");
+  if (run->GaveUp()) co_return;
+  co_await engine::NextFrame();
+  if (_Activate(*run)) co_await _Answer();
+  if (run->GaveUp()) co_return;
+  co_await engine::WaitForSeconds(0.5f);
+  if (_Promote(*run)) co_await _Answer();
+  if (run->GaveUp()) co_return;
+  co_await engine::WaitForSeconds(0.5f);
+  if (_Rune(*run)) co_await _Answer();
+  if (run->GaveUp()) co_return;
+  co_await engine::WaitForSeconds(0.5f);
+  if (_LevelUp(*run)) co_await _Answer();
+  if (run->GaveUp()) co_return;
+  co_await engine::WaitForSeconds(0.5f);
+  _OpenSkills(*run);
+  if (run->GaveUp()) co_return;
+  co_await engine::WaitForSeconds(0.5f);
+  if (_Arm(*run)) co_await _Answer();
+  if (run->GaveUp()) co_return;
+  co_await engine::NextFrame();
+  _Finish(*run, "done");
 }
 
-void AutoArtifact::_Activate() {
+bool AutoArtifact::_Activate(RoadRun& run) {
   UIArtifact* form = mForm.Get();
-  if (!form) return _Finish("the artifact form is gone");
+  if (!form) return _Finish(run, "the artifact form is gone"), false;
   std::string states;
   int pick = -1;
   UIList* list = form->uilstArtifacts.Get();
@@ -123,36 +102,39 @@ void AutoArtifact::_Activate() {
     if (pick < 0 && form->mItem && form->mItem->src.field() == 0) pick = i;
   }
   ArtLog("the artifact form lists" + (states.empty() ? std::string(" nothing") : states));
-  if (pick < 0) return _Finish("no unlocked artifact to activate");
+  if (pick < 0) return _Finish(run, "no unlocked artifact to activate"), false;
   form->OnSelItem(form->ArtifactEntry(pick));
   ArtLog("request Msg.OperItems.Req 203005: activate " + _Describe());
+  _Ask(UIArtifact::kEventActive);
   form->OnActiveArtifact();
-  _Await(UIArtifact::kEventActive, Stage::promote);
+  return true;
 }
 
-void AutoArtifact::_Promote() {
+bool AutoArtifact::_Promote(RoadRun& run) {
   UIArtifact* form = mForm.Get();
-  if (!form || !form->mItem) return _Finish("no artifact to promote");
+  if (!form || !form->mItem) return _Finish(run, "no artifact to promote"), false;
   const int32_t star = form->mItem->src.star();
+  _Ask(UIArtifact::kEventPromote);
   form->OnUpStarClick();
   if (form->eventUpStar == star + 1) {
     ArtLog("request Msg.OperItems.Req 203002: promote " + _Describe());
-    return _Await(UIArtifact::kEventPromote, Stage::rune);
+    return true;
   }
   UIMessageBox* box = form->mbox.Get();
   if (box && box->gameObject()->activeSelf()) {
     ArtLog("the promote material is short: box \"" + (box->txtMsg ? box->txtMsg->text() : std::string()) +
            "\" [OK]; request Msg.OperItems.Req 203002 times 1");
     form->OnConfirmEquipStrength();
-    return _Await(UIArtifact::kEventPromote, Stage::rune);
+    return true;
   }
   ArtLog("the artifact cannot be promoted now");
-  _Next(Stage::rune);
+  nAwaitOper = 0;
+  return false;
 }
 
-void AutoArtifact::_Rune() {
+bool AutoArtifact::_Rune(RoadRun& run) {
   UIArtifact* form = mForm.Get();
-  if (!form || !form->mItem) return _Finish("no artifact for the runes");
+  if (!form || !form->mItem) return _Finish(run, "no artifact for the runes"), false;
   std::string runes;
   for (int32_t idx : form->lstCurItems) runes += " " + std::to_string(idx);
   ArtLog("the level asks the runes" + (runes.empty() ? std::string(" none") : runes) + "; one-key add");
@@ -162,29 +144,31 @@ void AutoArtifact::_Rune() {
   for (size_t k = 1; k <= before; ++k)
     if (UIArtifactItemButton* c = form->RuneCell(int(k) - 1); c && c->mRuneType == UIArtifactItemButton::RuneType_ADD)
       ++wanted;
+  _Ask(UIArtifact::kEventEmbed, wanted);
   form->OneKeyAddRune();
   if (wanted == 0) {
     ArtLog("no rune in the bag fits an empty slot");
-    return _Next(Stage::levelUp);
+    nAwaitOper = 0;
+    return false;
   }
   ArtLog("request Msg.OperItems.Req 203004 x" + std::to_string(wanted));
-  _Await(UIArtifact::kEventEmbed, Stage::levelUp);
-  nAnswersOut = wanted;
+  return true;
 }
 
-void AutoArtifact::_LevelUp() {
+bool AutoArtifact::_LevelUp(RoadRun& run) {
   UIArtifact* form = mForm.Get();
-  if (!form || !form->mItem) return _Finish("no artifact to level up");
+  if (!form || !form->mItem) return _Finish(run, "no artifact to level up"), false;
   if (!form->CanArtifactLevelUp()) {
     ArtLog("the artifact cannot level up: " + _Describe());
-    return _Next(Stage::skillOpen);
+    return false;
   }
   ArtLog("request Msg.OperItems.Req 203003: level up " + _Describe());
+  _Ask(UIArtifact::kEventUpgrade);
   form->OnUpgradeArtifact();
-  _Await(UIArtifact::kEventUpgrade, Stage::skillOpen);
+  return true;
 }
 
-void AutoArtifact::_OpenSkills() {
+void AutoArtifact::_OpenSkills(RoadRun& run) {
   UIArtifact* form = mForm.Get();
   if (form) {
     UIArtifactUpStarTip* tip = form->GoArtifactUp.Get();
@@ -197,13 +181,12 @@ void AutoArtifact::_OpenSkills() {
     form->OnSkillClick();
   }
   for (UIArtifactSkill* f : engine().FindObjectsOfType<UIArtifactSkill>()) mSkills = f;
-  if (!mSkills) return _Finish("the artifact skill form did not open");
-  _Next(Stage::skillArm);
+  if (!mSkills) _Finish(run, "the artifact skill form did not open");
 }
 
-void AutoArtifact::_Arm() {
+bool AutoArtifact::_Arm(RoadRun& run) {
   UIArtifactSkill* sk = mSkills.Get();
-  if (!sk) return _Finish("the artifact skill form is gone");
+  if (!sk) return _Finish(run, "the artifact skill form is gone"), false;
   UIArtifactSkillSlot* open = nullptr;
   std::string slots;
   for (int i = 0; i < 3; ++i)
@@ -214,30 +197,30 @@ void AutoArtifact::_Arm() {
     }
   ArtLog("the artifact skill slots:" + slots);
   UIArtifactSkillSelect* panel = sk->plSelSkill.Get();
-  if (!open || !panel) return _Finish("no open artifact skill slot");
+  if (!open || !panel) return _Finish(run, "no open artifact skill slot"), false;
   open->OnBtnAdd();
   UIArtifactSkillBtn* owned = nullptr;
   for (int i = 0; UIArtifactSkillBtn* c = panel->Cell(i); ++i)
     if (!owned && c->mItem && c->mItem->src.id() != 0) owned = c;
-  if (!owned) return _Finish("no owned artifact skill to arm");
+  if (!owned) return _Finish(run, "no owned artifact skill to arm"), false;
   ArtLog("request Msg.OperItems.Req 200301: arm " + owned->mItem->name() + " into field " + std::to_string(open->nField));
+  _Ask(UIArtifactSkill::kEventArm);
   owned->OnClick();
-  _Await(UIArtifactSkill::kEventArm, Stage::close);
+  return true;
 }
 
-void AutoArtifact::_Finish(const std::string& why) {
-  if (std::string_view(why) != "done") sGaveUp = why;
-  ArtLog(why);
+void AutoArtifact::_Finish(RoadRun& run, const std::string& why) {
+  if (why == "done") ArtLog(why);
+  else run.GiveUp(why);
   UILobby* hub = Lobby::UI();
   if (hub) {
     if (UIArtifactSkill* sk = mSkills.Get()) hub->HideForm(sk);
     if (UIArtifact* f = mForm.Get()) hub->HideForm(f);
   }
-  mStage = Stage::done;
 }
 
 void AutoArtifact::OnItemOper(const Msg::OperItems::Res& res, const std::vector<ItemIdxNumPair>&) {
-  if (mStage != Stage::answer || res.oper() != nAwaitOper) return;
+  if (nAwaitOper == 0 || res.oper() != nAwaitOper) return;
   bAnswered = true;
   if (nAnswersOut > 0) --nAnswersOut;
   nAnswerCode = res.code();

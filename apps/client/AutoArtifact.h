@@ -1,12 +1,13 @@
 #pragma once
-// The unattended run's artifact step: once the gem step is done and no town form is open, it
-// opens the artifact form from the hub, tells each artifact's state, activates the first
-// unlocked one, promotes it (through the cost box and its paid promote when the bag is short),
-// fits its runes with the one-key button, levels it up, then opens the artifact skill form
-// and arms a skill into the first open slot, each by the forms' own operations, logging every
-// request and the answer it applied. An answer that never comes is given up after
-// kRoadAnswerSeconds. The team's fight waits for it. Kept across scene loads.
+// The unattended run's artifact step: in its turn on the road, on a bare hub, it opens the
+// artifact form from the hub, tells each artifact's state, activates the first unlocked one,
+// promotes it (through the cost box and its paid promote when the bag is short), fits its runes
+// with the one-key button, levels it up, then opens the artifact skill form and arms a skill into
+// the first open slot, each by the forms' own operations, logging every request and the answer
+// it applied. A form that does not open gives the step up; an answer that does not come within
+// kRoadAnswerSeconds is logged and the step goes on. Kept across scene loads.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "AutoRoad.h"
@@ -17,32 +18,30 @@
 class UIArtifact;
 class UIArtifactSkill;
 
-class AutoArtifact : public engine::Component, public RoadTurn, public ItemOPNotifier::Listener {
+class AutoArtifact : public engine::Component, public ItemOPNotifier::Listener {
  public:
-
   void OnItemOper(const Msg::OperItems::Res& res, const std::vector<ItemIdxNumPair>& lstDelta) override;
-  bool IsDone() const { return mStage == Stage::done; }
+  // In the town with the role built and the hub up.
+  bool Ready() const;
+  engine::Routine Play(std::shared_ptr<RoadRun> run);
 
  protected:
   void Start() override;
   void OnDestroy() override;
-  void Update() override;
 
  private:
-  enum class Stage { wait, opening, activate, promote, rune, levelUp, skillOpen, skillArm, answer, close, done };
-  void _Next(Stage s);
-  void _Await(int32_t oper, Stage then);
-  void _Activate();
-  void _Promote();
-  void _Rune();
-  void _LevelUp();
-  void _OpenSkills();
-  void _Arm();
-  void _Finish(const std::string& why);
+  // Each returns whether its request went out; a step that cannot go on is given up in it.
+  bool _Activate(RoadRun& run);
+  bool _Promote(RoadRun& run);
+  bool _Rune(RoadRun& run);
+  bool _LevelUp(RoadRun& run);
+  void _OpenSkills(RoadRun& run);
+  bool _Arm(RoadRun& run);
+  void _Ask(int32_t oper, int answers = 1);
+  engine::Routine _Answer();
+  void _Finish(RoadRun& run, const std::string& why);
   std::string _Describe() const;
 
-  Stage mStage = Stage::wait, mThen = Stage::done;
-  float mTime = 0;
   int32_t nAwaitOper = 0, nAnswerCode = 0;
   int nAnswersOut = 0;
   bool bAnswered = false;

@@ -113,7 +113,7 @@ constexpr PlayEntry kWalkerRoad[] = {
     {"skill-pops", &PlayStep<AutoSkillPops>},
     {"jewelry", &PlayStep<AutoJewelry>},
     {"gems", &PlayRoutine<AutoGems>},               // and the fight badge
-    {"artifact", &PlayStep<AutoArtifact>},
+    {"artifact", &PlayRoutine<AutoArtifact>},
     {"role-view", &PlayStep<AutoRoleView>},        // a title, then the role view
     {"wings", &PlayStep<AutoWings>},               // and a costume
     {"weapon", &PlayStep<AutoWeapon>},

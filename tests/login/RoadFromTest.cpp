@@ -1,6 +1,7 @@
 // The unattended player's road as its list plays it against the dev servers and the packaged
 // data: from a middle step the steps before it are not played and the ones after follow in
-// their order; the road's summary names what was done and given up; the client refuses a step
+// their order (the gem step, then the artifact's activation, promotion, runes, level and skill,
+// each answered); the road's summary names what was done and given up; the client refuses a step
 // the road does not have and lists the steps in its help.
 #include <gtest/gtest.h>
 
@@ -40,7 +41,15 @@ TEST_F(RoadFromTest, FromTheGemStepTheStepsBeforeItAreNotPlayedAndTheNextOnesFol
   ASSERT_NE(gems, names.end());
   ExpectInOrder({"road: playing from gems; " + std::to_string(gems - names.begin()) + " steps before it are not played",
                  "road: gems begins", "AutoGems: the hub opens the gem form", "AutoGems: done", "road: gems done",
-                 "road: artifact begins", "AutoArtifact: "});
+                 "road: artifact begins", "AutoArtifact: the hub opens the artifact form",
+                 "AutoArtifact: request Msg.OperItems.Req 203005: activate Mirror of Dawn",
+                 "AutoArtifact: answer 203005: the form shows Mirror of Dawn (active, level 1, star 0",
+                 "AutoArtifact: answer 203002: the form shows Mirror of Dawn (active, level 1, star 1",
+                 "AutoArtifact: request Msg.OperItems.Req 203004 x1", "AutoArtifact: answer 203004",
+                 "AutoArtifact: request Msg.OperItems.Req 203003: level up",
+                 "AutoArtifact: answer 203003: the form shows Mirror of Dawn (active, level 2",
+                 "AutoArtifact: request Msg.OperItems.Req 200301: arm Dawn Flash", "AutoArtifact: answer 200301",
+                 "AutoArtifact: done", "road: artifact done"});
   // No step before it moved: neither the walk nor the fight, nor the town's forms before the gems.
   for (const char* before : {"AutoWalk: ", "AutoFight: ", "AutoItems: ", "AutoEquip: ", "AutoSkill: ", "AutoJewelry: "})
     EXPECT_EQ(LineOf(before), -1) << before;
