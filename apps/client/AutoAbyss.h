@@ -1,5 +1,5 @@
 #pragma once
-// The unattended run's abyss and crusade step: once the quest form's step is done and the role
+// The unattended run's abyss and crusade step: in its turn on the road, once the role
 // stands in the town with no form up, it opens the abyss form from the hub, logs its chapter,
 // picks the hard difficulty and enters by the form's enter control (going alone when the mate
 // invitation opens), fights the abyss level to its end (the joystick to the nearest enemy, the

@@ -1,5 +1,5 @@
 #pragma once
-// The unattended run's activity step: once the item step is done and the town stands, it
+// The unattended run's activity step: in its turn on the road, once the town stands, it
 // claims the daily check-in as the check-in screen's script does (the day after those the
 // role has claimed) and logs the reward the answer brings to the bag, then opens the hub's
 // event-battle form and redeems one gift code through its gift-code panel, as typed and

@@ -1,5 +1,5 @@
 #pragma once
-// The unattended run's arena fight: once the duel is done and the role stands in the town, it
+// The unattended run's arena fight: in its turn on the road, once the role stands in the town, it
 // starts the arena against a robot of a fixed rank (the town's arena start, as the arena
 // script calls it), logs the rival, the start and the result, and goes back to the town. Both
 // fighters are steered by their fight brains. Kept across scene loads; main thread only.

@@ -1,5 +1,5 @@
 #pragma once
-// The unattended run's card atlas and hero hall step: once the matchmaking step is done and
+// The unattended run's card atlas and hero hall step: in its turn on the road and
 // the role stands in the town with no form up, it opens the atlas list and logs its atlases,
 // opens the first unlocked atlas's detail form, activates a group whose cards are all held,
 // opens the card list and recycles the surplus cards, starts the atlas fight and leaves it for

@@ -1,5 +1,5 @@
 #pragma once
-// The unattended run's bounty: once the arena is done and the role stands in the town, it
+// The unattended run's bounty: in its turn on the road, once the role stands in the town, it
 // enters the first bounty level of the scene table, fights its imp by touches on the battle
 // HUD, goes on from the bounty's win form to its result cards, turns one free card by a touch
 // and, once the card shows what the bag gained, leaves by the cards' return button. Each step

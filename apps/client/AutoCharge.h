@@ -1,5 +1,5 @@
 #pragma once
-// The unattended run's charge step: once the rank step is done, in the town, it buys the dev
+// The unattended run's charge step: in its turn on the road, in the town, it buys the dev
 // world's first charge package through the channel SDK (the request reaches the SDK
 // stand-in as "Pay"), reports the payment to the game server as the charge screen's script
 // does ("Msg.Charge.Req") and waits for the premium currency the answer adds; then it draws

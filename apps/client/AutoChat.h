@@ -1,6 +1,6 @@
 #pragma once
 // The unattended run's chat step: it logs each chat line that reaches the chat model from the
-// start; once the item step is done it says one line on the world channel and, in builds with
+// start; in its turn on the road it says one line on the world channel and, in builds with
 // the game-master tools, sends one GM command, both as the chat form's send does (through
 // ChatMgr::SendChat), then logs the GM echo when it comes back. An echo that never comes is
 // given up after kRoadAnswerSeconds. Kept across scene loads; main thread only.

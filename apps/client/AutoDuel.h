@@ -1,5 +1,5 @@
 #pragma once
-// The unattended run's duel: once the team fight is done and the role stands in the town, it
+// The unattended run's duel: in its turn on the road, once the role stands in the town, it
 // joins the duel queue; the match event names the duel's battle server, the server moves both
 // devices into the ring, and in the lockstep fight it closes in on the rival with the HUD's
 // joystick and, within reach, presses the attack button and the skill buttons whose chains

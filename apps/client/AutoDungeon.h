@@ -1,5 +1,5 @@
 #pragma once
-// The unattended run's atlas dungeon: once the bounty is done and the role stands in the town,
+// The unattended run's atlas dungeon: in its turn on the road, once the role stands in the town,
 // it enters the first atlas level of the scene table, fights its imp, turns a card of the
 // dungeon's reward row by a touch, fights again by the form's button (a dungeon sweep), turns
 // a card of the new row and leaves by the form's leave button. Each step is logged; a step

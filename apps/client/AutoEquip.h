@@ -1,9 +1,9 @@
 #pragma once
-// The unattended run's equipment step: once the town's hub steps are done, it opens the
+// The unattended run's equipment step: in its turn on the road, it opens the
 // strengthen form from the hub, tells what the slot panel shows, strengthens the chosen piece
 // once and then as far as the bag pays (one key), each by the form's own buttons, logging the
 // requests and the answers they applied, and closes the form. An answer that never comes is
-// given up after kRoadAnswerSeconds. The team's fight waits for it. Kept across scene loads.
+// given up after kRoadAnswerSeconds. Kept across scene loads.
 #include <cstdint>
 
 #include "AutoRoad.h"

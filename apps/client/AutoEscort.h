@@ -1,5 +1,5 @@
 #pragma once
-// The unattended run's escort step: once the guild step is done and the role stands in
+// The unattended run's escort step: in its turn on the road, once the role stands in
 // the town with no form up, it tells the escort rules (escorts and robberies left), opens the
 // cart choice, buys the first cart and waits until using it starts the escort, lists the level
 // sections, robs the rival's cart from the robbery form, reads the diary's two tabs and strikes

@@ -1,5 +1,5 @@
 #pragma once
-// The unattended run's escort lobby step: once the escort step is done and the role stands in
+// The unattended run's escort lobby step: in its turn on the road, once the role stands in
 // the town with no form up, it enters the escort lobby from the hub (the section counter and
 // scene 991004), watches a cart walk on with the server time, reads the lobby hub's status and
 // band, opens the robbery form from a tapped cart and the escort choice, and goes back to the

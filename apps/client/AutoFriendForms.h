@@ -1,5 +1,5 @@
 #pragma once
-// The unattended run's friends-form and gift step: once the chat form step is done and the
+// The unattended run's friends-form and gift step: in its turn on the road, once the
 // hub is bare, it opens the friends form and logs its rows, gives the first friend flowers
 // from the gift form (the first choice that can be sent), reads the gift journal's tabs and
 // the diary, and throws an egg when the friend has flowers to lose; each answer is logged. A step whose form

@@ -1,5 +1,5 @@
 #pragma once
-// The unattended run's friend and mail step: once the item step is done, it accepts the first
+// The unattended run's friend and mail step: in its turn on the road, it accepts the first
 // friend request the role received, then reads the first new mail and takes its attachment,
 // each as the friend and mail forms do through their models, and logs each step, the answers
 // and the bag change. An answer that never comes is given up after kRoadAnswerSeconds. Kept

@@ -1,5 +1,5 @@
 #pragma once
-// The unattended run's team and guild step: once the item step is done and the role stands in
+// The unattended run's team and guild step: in its turn on the road, once the role stands in
 // the town, it tells the role's guild as the model holds it, then accepts the team invitation
 // the hub's notice keeps, as the notice's accept button does, and logs the team the answer
 // brought. Without an invitation, or without an answer, it gives up after kWaitSeconds. Kept

@@ -1,5 +1,5 @@
 #pragma once
-// The unattended run's guild hall step: once the escort step is done and the role, in a guild,
+// The unattended run's guild hall step: in its turn on the road, once the role, in a guild,
 // stands in the main town with no form up, it enters the guild hall, reads its dungeon and
 // guild-war tips, goes into the guild dungeon, reads the bless figures and toggles the other
 // players off and on, taps the dungeon monster (the server is asked first) and fights it, then

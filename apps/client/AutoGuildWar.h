@@ -1,5 +1,5 @@
 #pragma once
-// The unattended run's guild forms and monuments step: once the card atlas step is done and
+// The unattended run's guild forms and monuments step: in its turn on the road and
 // the role stands in the town with no form up, it reads the guild's red dots and opens the
 // guild card, opens the fort map and logs its forts, shows one fort's detail while its
 // ranking is polled, matches for that fort on the matching panel (the fort's line as the

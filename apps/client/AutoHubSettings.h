@@ -1,5 +1,5 @@
 #pragma once
-// The unattended run's settings and world map: once the atlas dungeon is done and the role
+// The unattended run's settings and world map: in its turn on the road, once the role
 // stands in the town, it opens the settings form (which logs the values it read from the
 // device's store), flips the notification switch so that the next start reads the other
 // value, closes the form, then travels by the world map to the other town and by the map

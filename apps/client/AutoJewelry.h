@@ -1,10 +1,10 @@
 #pragma once
-// The unattended run's jewelry step: once the skill pops are done in the town, it opens the
+// The unattended run's jewelry step: in its turn on the road, it opens the
 // jewelry form from the hub, feeds a base stone into the base behind the worn ring, opens the
 // grail form from the form's grail button and feeds the first orange piece, then sells the
 // rank-1 jewelry with the one-key sell, each through the forms' own cells and buttons, logging
 // every request and the answer it applied. An answer that never comes is given up after
-// kRoadAnswerSeconds. The team's fight waits for it. Kept across scene loads; main thread only.
+// kRoadAnswerSeconds. Kept across scene loads; main thread only.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -1,5 +1,5 @@
 #pragma once
-// The unattended run's matchmaking step: once the friends-form step is done and the role stands
+// The unattended run's matchmaking step: in its turn on the road, once the role stands
 // in the town with no form up, it asks for a team stage's match and, in the team room the
 // answer opens, advertises the team, sends a quick line and leaves; then asks for an athletics
 // room, matches at random there until the match is found and closes the room (which cancels

@@ -1,5 +1,5 @@
 #pragma once
-// The unattended run's elite stage with a mate: once the escort step is done and the role stands
+// The unattended run's elite stage with a mate: in its turn on the road, once the role stands
 // in the town with no form up, it accepts the friend requests that wait, opens the stage form on
 // the elite stage, starts it from the detail and takes a friend along from the mate invitation; once the friend's record has come and
 // the fight runs with the friend beside the role, it leaves for the town. Each step is logged; a

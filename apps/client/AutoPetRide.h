@@ -1,10 +1,10 @@
 #pragma once
-// The unattended run's pet and mount step: once the item steps are done in the town, it opens
+// The unattended run's pet and mount step: in its turn on the road, it opens
 // the pet feeding page, taps the first food slot the bag fills (the page sends the feeding,
 // Msg.OperItems.Req 200214), closes the page on the answer, then takes the worn mount off (as
 // the equipment form would, Msg.OperItems.Req 200302), so the role rides into the town and
 // walks on after. Each request and answer is logged; an answer that never comes is given up
-// after kRoadAnswerSeconds. The team's fight waits for it. Kept across scene loads; main thread only.
+// after kRoadAnswerSeconds. Kept across scene loads; main thread only.
 #include <cstdint>
 
 #include "AutoRoad.h"

@@ -1,6 +1,6 @@
 #pragma once
-// The unattended run's quest form, secret room and team dungeon step: once the settings tour
-// is done and the role stands in the town with no form up, it opens the quest form from the
+// The unattended run's quest form, secret room and team dungeon step: in its turn on the road,
+// once the role stands in the town with no form up, it opens the quest form from the
 // hub and logs its rows in order, opens the first activity box's award view, claims a finished
 // quest when one is listed, then opens the secret room form, logs its rooms and challenges the
 // first room's next stage, leaves that fight for the town, and opens the team dungeon entry

@@ -1,5 +1,5 @@
 #pragma once
-// The unattended run's rank step: once the item step is done, it asks for the world-boss top
+// The unattended run's rank step: in its turn on the road, it asks for the world-boss top
 // list and the role's own ranks as the damage board does, logs the list and the own rank when
 // they arrive, then opens the first other player of the list as a tap on its entry would (its
 // role record asked for) and logs the record. An answer that never comes is given up after

@@ -1,5 +1,5 @@
 #pragma once
-// The unattended run's title and role view step: once the gem forms are done and no town form
+// The unattended run's title and role view step: in its turn on the road, once no town form
 // is open, it opens the title form from the hub, tells its overview, turns to the first kind's
 // tab and asks to show an owned title that is not shown, logging the answer the counter brings;
 // then it opens the role view on the attribute half and tells what the panel shows, and, when

@@ -1,6 +1,6 @@
 #pragma once
-// The unattended run's shop step: once the item and sweep steps are done (their bag counts
-// stay as they left them), no unlock announcement is on screen and the shop's table is in, it
+// The unattended run's shop step: in its turn on the road, once no unlock announcement is on
+// screen and the shop's table is in, it
 // opens the town shop's first group as the shop screen's script does (its rows and price
 // texts logged), buys one unit of the first row it can pay in premium currency, and, once the
 // goods are in the bag, buys gold through the money panel's plus button and the purchase

@@ -6,7 +6,7 @@
 // refreshing the panel; then presses the form's preview and waits until the preview has closed
 // itself (the caster stands again and no projectile is left) and released its mini battle.
 // Each request and answer is logged; an answer or a preview that never ends is given up after
-// its limit. The team's fight waits for it. Kept across scene loads; main thread only.
+// its limit. Kept across scene loads; main thread only.
 #include <memory>
 
 #include "AutoRoad.h"

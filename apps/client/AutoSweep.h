@@ -1,5 +1,5 @@
 #pragma once
-// The unattended run's sweep: once the guild step is done and the role stands in the town, it
+// The unattended run's sweep: in its turn on the road, once the role stands in the town, it
 // sweeps the first level of its passed-level history once, as the sweep panel would (paid with
 // a sweep ticket while the bag holds one, else with premium currency), through the hub's sweep
 // report form, logs how the report ended and closes the form. A sweep that does not end within

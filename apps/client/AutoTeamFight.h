@@ -1,6 +1,6 @@
 #pragma once
-// The unattended run's team fight: once the step before it is done (the team step, or a
-// scripted account's script) and the role stands in the town in a team dungeon's team of two
+// The unattended run's team fight: in its turn on the road, once the role stands in the town
+// in a team dungeon's team of two
 // or more, it asks for the team's stage, as the team form's start does; in the fight it pushes the
 // HUD's joystick to the nearest enemy and presses its attack button, logs who hosts, what the mates' devices report
 // (their moves, now and then, their hits, their kills and the host's placements) and the

@@ -1,5 +1,5 @@
 #pragma once
-// The unattended run's tower step: once the abyss step is done and the role stands in the
+// The unattended run's tower step: in its turn on the road, once the role stands in the
 // town with no form up, it opens the tower form from the hub, logs its status, starts the next
 // floor through the form's detail and leaves that fight for the town, opens the form again and
 // sweeps through its sweep control, waits for the sweep to end (the form sends the sweep-over event),

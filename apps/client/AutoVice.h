@@ -1,5 +1,5 @@
 #pragma once
-// The unattended run's domination step: once the escort step is done and the role stands in
+// The unattended run's domination step: in its turn on the road, once the role stands in
 // the town on a bare hub, it goes through the fight panel's way into the domination lobby,
 // tells the rebalanced main role and the hub's status and count-down, walks into a battle
 // entrance (the match form, closed again, or the refusal on the HUD) and returns to the town,

@@ -1,5 +1,5 @@
 #pragma once
-// The unattended run's weapon step: once the gem step is done and no town form is open, it
+// The unattended run's weapon step: in its turn on the road, once no town form is open, it
 // opens the weapon form from the hub, tells the worn weapon and the bag's tags, strengthens
 // the weapon (the second time paying the step's fourth cost), extra strengthens its first
 // attribute, then opens the development form and upgrades the weapon to the next tier, each

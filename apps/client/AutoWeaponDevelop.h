@@ -1,5 +1,5 @@
 #pragma once
-// The unattended run's weapon development step: once the weapon step is done (AutoWeapon) and
+// The unattended run's weapon development step: in its turn on the road (AutoWeapon) and
 // no town form is open, it opens the weapon form and its development form and, on the worn
 // weapon, refines, washes (keeping a better roll, dropping any other), transforms it into the
 // first target and, the weapon now of rank 6, awakens it, each through its tab and panel,

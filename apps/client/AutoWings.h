@@ -1,10 +1,10 @@
 #pragma once
-// The unattended run's wing and costume step: once the gem step is done and no town form is
+// The unattended run's wing and costume step: in its turn on the road, once no town form is
 // open, it opens the wing form from the hub, tells the wings and the spares, fuses the spares,
 // wears an owned wing, takes it off and wears it again, then opens the costume form, tells the
 // costumes' statuses and wears the owned costume, each by the forms' own operations, logging
 // every request and the answer it applied. An answer that never comes is given up after
-// kRoadAnswerSeconds. The team's fight waits for it. Kept across scene loads.
+// kRoadAnswerSeconds. Kept across scene loads.
 #include <cstdint>
 #include <string>
 
