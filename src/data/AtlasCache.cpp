@@ -4,17 +4,10 @@
 
 #include "core/LogMgr.h"
 #include "data/BundleUtils.h"
+#include "platform/engine/AsciiLower.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Template.h"
 #include "platform/widgets/Atlas.h"
-
-namespace {
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-}  // namespace
 
 engine::GameObject* AtlasCache::_Holder() {
   if (engine::GameObject* h = mHolder.Get()) return h;
@@ -48,7 +41,7 @@ widgets::Atlas* AtlasCache::GetAtlas(std::string_view sAtlasName) {
     else mapBundle.erase(it);
   }
   if (!ab) {
-    auto opened = BundleUtils::BundleFromFile(std::string(BUNDLE_PREFIX) + Lower(sAtlasName) + ".bytes", false);
+    auto opened = BundleUtils::BundleFromFile(std::string(BUNDLE_PREFIX) + engine::AsciiLower(sAtlasName) + ".bytes", false);
     if (opened) ab = mapBundle.emplace(std::string(sAtlasName), std::move(opened)).first->second.get();
   }
   widgets::Atlas* atlas = nullptr;

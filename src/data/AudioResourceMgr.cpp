@@ -4,6 +4,7 @@
 
 #include "core/LogMgr.h"
 #include "data/BundleUtils.h"
+#include "platform/engine/AsciiLower.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Engine.h"
 
@@ -18,8 +19,7 @@ std::shared_ptr<engine::AudioClip> AudioResourceMgr::GetRes(std::string_view sFi
 std::shared_ptr<engine::AudioClip> AudioResourceMgr::LoadRes(std::string_view sFile) const {
   size_t slash = sFile.rfind('/');
   std::string part(slash == std::string_view::npos ? sFile : sFile.substr(slash + 1));
-  std::string lower = part;
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string lower = engine::AsciiLower(part);
   if (auto ab = BundleUtils::BundleFromFile("audio_" + lower + ".bytes", false)) {
     if (auto bytes = ab->LoadBytes(part)) return engine::AudioClip::FromFileBytes(part, *bytes);
   } else {

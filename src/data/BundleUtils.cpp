@@ -11,6 +11,7 @@
 #include "core/LogMgr.h"
 #include "data/EncryptUtil.h"
 #include "data/EnginePlatformUtils.h"
+#include "platform/engine/AsciiLower.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Resources.h"
 
@@ -39,8 +40,7 @@ std::optional<std::string> BundleUtils::LoadFileContent(std::string_view sFile) 
 }
 
 std::unique_ptr<engine::AssetBundle> BundleUtils::BundleFromFile(std::string_view sFile, bool bDecrypt) {
-  std::string name(sFile);
-  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string name = engine::AsciiLower(sFile);
   if (!engine::IsSafeRelativePath(name)) {
     // A name built from table or server text must not leave the bundle folders.
     LogMgr::LogError(LogMgr::LOG_DEBUG, "Bundle name refused:" + name);

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "data/BundleUtils.h"
+#include "platform/engine/AsciiLower.h"
 #include "platform/engine/Engine.h"
 #include "platform/widgets/TextureWidget.h"
 
@@ -42,8 +43,7 @@ std::shared_ptr<widgets::Texture> TextureMgr::LoadTex(std::string_view sRes) con
 }
 
 std::shared_ptr<widgets::Texture> TextureMgr::LoadTexFromBundle(std::string_view sBundleDir, std::string_view sRes) const {
-  std::string name(sRes);
-  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  std::string name = engine::AsciiLower(sRes);
   constexpr std::string_view kEnding = ".bytes";
   if (name.size() < kEnding.size() || name.compare(name.size() - kEnding.size(), kEnding.size(), kEnding) != 0)
     name += kEnding;

@@ -6,6 +6,7 @@
 
 #include "core/GameUtils.h"
 #include "core/XmlUtils.h"
+#include "platform/engine/AsciiLower.h"
 
 void AttackBoxConf::ParseXml(pugi::xml_node el) {
   m_nHitProID = XmlUtils::XmlGetAttr_Int(el, "HitPro", 0);
@@ -23,8 +24,7 @@ void PlayerActModelEffectConf::ParseXml(pugi::xml_node el) {
 }
 
 void PlayerActBlurConf::ParseXml(pugi::xml_node el) {
-  std::string mode = el.attribute("Mode").as_string();
-  std::transform(mode.begin(), mode.end(), mode.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  const std::string mode = engine::AsciiLower(el.attribute("Mode").as_string());
   eMode = mode == "radial_in"    ? eBlurMode::radial_in
           : mode == "radial_out" ? eBlurMode::radial_out
           : mode == "horizontal" ? eBlurMode::horizontal

@@ -15,6 +15,7 @@
 #include "core/XmlUtils.h"
 #include "data/ConfigMgr.h"
 #include "data/GameLang.h"
+#include "platform/engine/AsciiLower.h"
 #include "ui/HUDInfo.h"
 
 namespace {
@@ -23,12 +24,6 @@ namespace {
 constexpr int kPlayerClasses[] = {101, 102, 103, 104};
 
 std::string_view Text(pugi::xml_node el, const char* name) { return el.attribute(name).as_string(); }
-
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-  return out;
-}
 
 bool ExactOne(pugi::xml_node el, const char* name) { return Text(el, name) == "1"; }
 bool IntOne(pugi::xml_node el, const char* name) { return XmlUtils::XmlGetAttr_Int(el, name, 0) == 1; }
@@ -481,9 +476,9 @@ PlayerGhostConf PlayerActConfMgr::_ParseGhostConf(pugi::xml_node el) {
   PlayerGhostConf r;
   r.fFrame = FrameAtLeast(el);
   PlayerGhostStartParam& g = r.gsp;
-  g.eStyle = Lower(Text(el, "Style")) == "alphacolor" ? PlayerGhostStartParam::S_ALPHA_COLOR
+  g.eStyle = engine::AsciiLower(Text(el, "Style")) == "alphacolor" ? PlayerGhostStartParam::S_ALPHA_COLOR
                                                       : PlayerGhostStartParam::S_ALPHA_COLOR_TEX;
-  std::string hide = Lower(Text(el, "HidePart"));
+  std::string hide = engine::AsciiLower(Text(el, "HidePart"));
   g.eHide = hide == "body" ? PlayerGhostStartParam::HP_BODY
                            : (hide == "weapon" ? PlayerGhostStartParam::HP_WEAPON : PlayerGhostStartParam::HP_NONE);
   g.cStart = GameUtils::StringHex2Color(Text(el, "ColorStart"));

@@ -4,22 +4,14 @@
 #include <cctype>
 #include <string_view>
 
+#include "platform/engine/AsciiLower.h"
+
 namespace net {
-
-namespace {
-
-std::string LowerCase(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
-}  // namespace
 
 std::string WebAddress::Parse(const std::string& url, WebAddress& out) {
   const size_t sep = url.find("://");
   if (sep == std::string::npos) return "no protocol in address \"" + url + "\"";
-  const std::string scheme = LowerCase(std::string_view(url).substr(0, sep));
+  const std::string scheme = engine::AsciiLower(std::string_view(url).substr(0, sep));
   if (scheme != "http" && scheme != "https") return "protocol \"" + scheme + "\" not supported";
   out.https = scheme == "https";
   const size_t hostAt = sep + 3;
