@@ -639,6 +639,9 @@ TEST_F(DuelLockstepTest, TheSameFramesUnderJitterGiveTheSameDigestAtEverySyncFra
   std::map<int32_t, uint64_t> live, replayed;
   std::map<int32_t, std::string> liveState, replayedState;
   std::vector<Msg::BS::Req> otherSide;
+  // Wall time for each run to reach its sync frames: well under 20 s alone, several times that on a
+  // machine busy with other builds and tests.
+  constexpr auto kSyncRunLimit = std::chrono::seconds(150);
   {
     bstest::BattleSyncRelay relay(Ticking(2));
     Battle_Duel* d = EnterDuel(relay, kRival, 880006);
@@ -668,7 +671,7 @@ TEST_F(DuelLockstepTest, TheSameFramesUnderJitterGiveTheSameDigestAtEverySyncFra
           }
           return d->mFrameSync->nClientSyncFrame >= kSyncFrames + 2;
         },
-        std::chrono::seconds(90)))
+        kSyncRunLimit))
         << DumpLog();
     eng->input().SetAxis("Horizontal", 0);
     // Both moved: the fight is not a still picture.
@@ -698,7 +701,7 @@ TEST_F(DuelLockstepTest, TheSameFramesUnderJitterGiveTheSameDigestAtEverySyncFra
     };
     bstest::BattleSyncPeer idle(relay.Port(), kPeerConv, kRival);
     ASSERT_TRUE(Play(
-        idle, [&] { return d->mFrameSync->nClientSyncFrame >= kSyncFrames + 2; }, std::chrono::seconds(90)));
+        idle, [&] { return d->mFrameSync->nClientSyncFrame >= kSyncFrames + 2; }, kSyncRunLimit));
     Battle_Duel::fnSyncFrameDigest = nullptr;
   }
   std::set<uint64_t> distinct;
