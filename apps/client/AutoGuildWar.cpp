@@ -4,7 +4,6 @@
 #include "actor/PlayerManager.h"
 #include "app/Client.h"
 #include "core/LogMgr.h"
-#include "data/ServerVariableMgr.h"
 #include "features/social/GuildManager.h"
 #include "features/social/MonumentPro.h"
 #include "features/social/RulingBattleMatchMgr.h"
@@ -166,10 +165,7 @@ void AutoGuildWar::Update() {
 bool AutoGuildWar::_WinnersNamed() const {
   for (const auto& h : lstRows) {
     const UIMonumentItem* r = h.Get();
-    if (!r || !r->m_Conf) continue;
-    const int32_t var = MonumentPro::WinnerVariable(*r->m_Conf, 0);
-    const bool won = var != 0 && ServerVariableMgr::Instance().GetLongVal(var, 0) != 0;
-    if (won && (!r->m_txtName || r->m_txtName->text().empty())) return false;
+    if (r && r->WinnerId() != 0 && (!r->m_txtName || r->m_txtName->text().empty())) return false;
   }
   return true;
 }

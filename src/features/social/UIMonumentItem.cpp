@@ -77,10 +77,13 @@ void UIMonumentItem::OnRecvRoleTip(const Def::RoleTip& roleTip) {
   ShowWinnerInfo();
 }
 
+int64_t UIMonumentItem::WinnerId() const {
+  const int32_t var = m_Conf ? MonumentPro::WinnerVariable(*m_Conf, 0) : 0;
+  return var != 0 ? ServerVariableMgr::Instance().GetLongVal(var, 0) : 0;
+}
+
 void UIMonumentItem::ShowWinnerInfo() {
-  if (!m_Conf) return;
-  const int32_t var = MonumentPro::WinnerVariable(*m_Conf, 0);
-  const int64_t winner = var != 0 ? ServerVariableMgr::Instance().GetLongVal(var, 0) : 0;
+  const int64_t winner = WinnerId();
   if (winner == 0) return;
   for (const Def::RoleTip& t : lstRoleTip) {
     if (t.id() != winner) continue;

@@ -41,6 +41,8 @@ class UIMonumentItem : public engine::Component,
   void ShowItemConf(MonumentPro::RowPtr itm);
   void GetVarAndSendRoleTip();
   void ShowWinnerInfo();
+  // The role id of the goal's first winner, 0 while nobody reached it.
+  int64_t WinnerId() const;
   void OnRecvRoleTip(const Def::RoleTip& roleTip) override;
   void OnMailAdd(const Def::Mail&) override {}
   void OnMailUpdate(const Def::Mail& mail, int32_t nOldStatus) override;
