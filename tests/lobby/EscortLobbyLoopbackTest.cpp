@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../actor/CharacterSessionSupport.h"
+#include "../app/HeldServerClock.h"
 #include "../scene/MapModelSupport.h"
 #include "Cfg/CounterBase.pb.h"
 #include "Cfg/ItemGroup.pb.h"
@@ -220,6 +221,17 @@ class EscortLobbyLoopbackTest : public chartest::HeroClientTest {
     const float x = X(id);
     EXPECT_GE(x, RoadX(start, from) - 0.25f) << id;
     EXPECT_LE(x, RoadX(start) + 0.25f) << id;
+  }
+  // The role's escort quest with `status`, started at `stamp`, as a quest answer brings it.
+  void Quest(int32_t status, int32_t stamp) {
+    Msg::GetQuests::Res res;
+    auto* q = res.add_quest();
+    q->set_idx(kQuest);
+    q->set_type(17);
+    q->set_status(status);
+    q->set_stamp(stamp);
+    Send("Msg.GetQuests.Res", res);
+    Sync();
   }
   int Others() { return int(client().mPlayerManager->GetAllPlayerExceptMainRole().size()); }
   UITransportLobby* Hub() { return TransportLobby::UI(); }
@@ -451,14 +463,7 @@ TEST_F(EscortLobbyLoopbackTest, TheHubStatusFollowsTheEscortQuest) {
   EXPECT_EQ(Text(hub->txtRemainTime), "运镖未开始");
   EXPECT_EQ(hub->_curStatus, UITransportLobby::eTransportStatus::unAccept);
   auto quest = [&](int32_t status, int32_t stamp) {
-    Msg::GetQuests::Res res;
-    auto* q = res.add_quest();
-    q->set_idx(kQuest);
-    q->set_type(17);
-    q->set_status(status);
-    q->set_stamp(stamp);
-    Send("Msg.GetQuests.Res", res);
-    Sync();
+    Quest(status, stamp);
     Frames(2);
   };
   quest(2, kNow - 570);
@@ -480,6 +485,69 @@ TEST_F(EscortLobbyLoopbackTest, TheHubStatusFollowsTheEscortQuest) {
   EXPECT_EQ(hub->_curStatus, UITransportLobby::eTransportStatus::success);
   EXPECT_EQ(Text(hub->txtRemainTime), "运镖已完成");
   EXPECT_TRUE(Logged("Escort status: 运镖已完成"));
+}
+
+// A running escort takes the status from its start second (progress 0) to the second before
+// its end; on the end second itself, and before the start, the display is left as it was.
+TEST_F(EscortLobbyLoopbackTest, TheRunningStatusHoldsFromItsStartToTheSecondBeforeItsEnd) {
+  LoginAt(57, 40);
+  EnterLobby();
+  UITransportLobby* hub = Hub();
+  ASSERT_TRUE(hub && hub->progTransportTime && hub->remainCd);
+  const int32_t start = kNow + 100000;  // not yet started at any second the delivery runs through
+  Quest(2, start);
+  using S = UITransportLobby::eTransportStatus;
+  struct Case {
+    int32_t at;
+    S status;
+    float fill, countDown;  // left as it was: the row before's; the count-down read while running
+  };
+  const Case cases[] = {{start - 1, S::unAccept, 0, 0},  {start, S::accept, 0, 600},
+                        {start + 599, S::accept, 599.0f / 600, 1}, {start + 600, S::accept, 599.0f / 600, 1},
+                        {start + 601, S::accept, 599.0f / 600, 1}};
+  for (const Case& c : cases) {
+    HoldServerClockAt(c.at);
+    hub->FreshMyStatus();
+    EXPECT_EQ(hub->_curStatus, c.status) << c.at - start;
+    EXPECT_FLOAT_EQ(hub->progTransportTime->fillAmount(), c.fill) << c.at - start;
+    if (c.status == S::accept) {
+      EXPECT_FLOAT_EQ(hub->remainCd->fSec, c.countDown) << c.at - start;
+    }
+  }
+}
+
+// The bar is refreshed on the frame where the frame times reach a whole second, not one frame
+// before; from the end second on, a refresh reads 0 while the quest still runs.
+TEST_F(EscortLobbyLoopbackTest, TheBarRefreshesOnTheFrameASecondIsFullAndReadsZeroAtTheEnd) {
+  LoginAt(57, 40);
+  EnterLobby();
+  UITransportLobby* hub = Hub();
+  ASSERT_TRUE(hub && hub->progTransportTime);
+  const int32_t start = kNow + 100000;
+  Quest(2, start);
+  const auto fill = [&] { return hub->progTransportTime->fillAmount(); };
+  // Quarter-second frames until a refresh shows: its timer starts from 0 on that frame.
+  HoldServerClockAt(start + 599);
+  hub->FreshMyStatus();
+  ASSERT_FLOAT_EQ(fill(), 599.0f / 600);
+  HoldServerClockAt(start + 300);
+  int frames = 0;
+  while (fill() == 599.0f / 600 && frames < 8) {
+    Frames(1, 0.25f);
+    ++frames;
+  }
+  ASSERT_LT(frames, 8) << "no refresh within two seconds";
+  const float refreshed = fill();
+  // The clock at start + 598 runs to 599 within the next second of frames, then to the end.
+  HoldServerClockAt(start + 598);
+  Frames(3, 0.25f);
+  EXPECT_FLOAT_EQ(fill(), refreshed) << "three quarters of a second";
+  Frames(1, 0.25f);
+  EXPECT_FLOAT_EQ(fill(), 599.0f / 600) << "a whole second, 599 s run";
+  Frames(4, 0.25f);
+  ASSERT_EQ(GameTime::CurServerTime(), start + 600);
+  EXPECT_FLOAT_EQ(fill(), 0.0f) << "on the end second";
+  EXPECT_EQ(hub->_curStatus, UITransportLobby::eTransportStatus::accept);
 }
 
 // The startable-escort notice shows while fewer tickets are used than allowed.
