@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../app/ClientFixture.h"
+#include "../app/HeldServerClock.h"
 #include "../app/RequestsOf.h"
 #include "../actor/ActorTestSupport.h"
 #include "../item/ItemTestSupport.h"
@@ -365,6 +366,67 @@ TEST_F(GuildHallLoopbackTest, TheHallResetsTheCarriedHPAndShowsTheDungeonTip) {
   // The back button leads to the town.
   hub->OnBtnLobby();
   EXPECT_EQ(SceneRequests(Sync()), (std::vector<int32_t>{kTown}));
+}
+
+// A dungeon opened at `stamp` runs 100 s to its closing phase and 50 s in it. The hall's tip
+// tells the closing phase while 1 to 50 s are left, the running dungeon otherwise, also on its
+// last second (0 left); a second later it is over and the tip hidden.
+class GuildDungeonTipTest : public GuildHallLoopbackTest {
+ protected:
+  static constexpr int32_t kStamp = kNow - 10;
+  UIGuildLobby* EnterHallWithTheDungeonOpened() {
+    UIGuildLobby* hub = Enter(kHall, {{Def::COUNTER_GUILD_DUNGEON_PROCESS, 1, kStamp}});
+    auto base = std::make_shared<Config::CounterBase>(*CounterConf::Instance().mCounterBase);
+    for (auto [idx, val] : {std::pair<int32_t, int32_t>{Def::COUNTER_GUILD_DUNGEON_STARTON, 100}, {UIGuildLobby::kClosingPhase, 50}}) {
+      auto* r = base->add_item();
+      r->set_idx(idx);
+      r->set_val(val);
+    }
+    CounterConf::Instance().mCounterBase = base;
+    return hub;
+  }
+  // The tip's text, "" when hidden.
+  static std::string Tip(UIGuildLobby* hub) {
+    return hub->btnDungeonTip->activeSelf() ? Text(hub->txtDungeonTip) : std::string();
+  }
+};
+
+TEST_F(GuildDungeonTipTest, TheClosingTipShowsFromItsLengthLeftToTheLastSecondBeforeTheEnd) {
+  UIGuildLobby* hub = EnterHallWithTheDungeonOpened();
+  ASSERT_TRUE(hub && hub->btnDungeonTip && hub->txtDungeonTip);
+  struct Case {
+    int32_t since;  // seconds since the stamp
+    const char* tip;
+  };
+  const Case cases[] = {{99, "T736"}, {100, "T1146"}, {149, "T1146"}, {150, "T736"}, {151, ""}};
+  for (const Case& c : cases) {
+    HoldServerClockAt(kStamp + c.since);
+    hub->ShowOpenTip();
+    EXPECT_EQ(Tip(hub), c.tip) << c.since << " s since the stamp";
+  }
+}
+
+// The hall refreshes its tips once more than a second of frames has gathered: not on the
+// frame that makes exactly one second, on the next.
+TEST_F(GuildDungeonTipTest, TheHallRefreshesItsTipsOnceMoreThanASecondHasGathered) {
+  UIGuildLobby* hub = EnterHallWithTheDungeonOpened();
+  ASSERT_TRUE(hub && hub->btnDungeonTip && hub->txtDungeonTip);
+  HoldServerClockAt(kStamp + 120);
+  hub->ShowOpenTip();
+  ASSERT_EQ(Tip(hub), "T1146");
+  // Quarter-second frames until a refresh hides the tip: the hall's timer starts from 0 there.
+  HoldServerClockAt(kStamp + 200);
+  int frames = 0;
+  while (!Tip(hub).empty() && frames < 8) {
+    Frames(1, 0.25f);
+    ++frames;
+  }
+  ASSERT_LT(frames, 8) << "no refresh within two seconds";
+  HoldServerClockAt(kStamp + 50);
+  Frames(4, 0.25f);
+  EXPECT_EQ(Tip(hub), "") << "exactly one second";
+  Frames(1, 0.25f);
+  EXPECT_EQ(Tip(hub), "T736") << "a quarter past";
 }
 
 // Walking into the match zone opens the match view once per match; after the form's cancel it
