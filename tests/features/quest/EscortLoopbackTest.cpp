@@ -13,6 +13,7 @@
 
 #include "../../actor/ActorTestSupport.h"
 #include "../../app/ClientFixture.h"
+#include "../../app/HeldServerClock.h"
 #include "../../app/RequestsOf.h"
 #include "../../item/ItemTestSupport.h"
 #include "Cfg/CounterBase.pb.h"
@@ -298,7 +299,8 @@ TEST_F(EscortLoopbackTest, EscortRulesCountEscortsFindTheQuestAndWeighRobberies)
 
 // The robbery form previews the share of the load (ratio 3000 at the same level × 5 ore → 1,
 // the 3 silk left out), the reputation, the robberies left (never negative), refuses a cart
-// that cannot be robbed with its text, and otherwise sends the robbery with the multiplier.
+// that cannot be robbed with its text (a robbery in progress up to the second before its
+// end), and otherwise sends the robbery with the multiplier.
 TEST_F(EscortLoopbackTest, RobberyPreviewsTheLootAndRefusesOrSends) {
   ASSERT_NE(Town(40), nullptr);
   Counter(TransportUtil::COUNTER_TIMES_ESCORT_ROB, 3);  // more than the two allowed
@@ -329,8 +331,10 @@ TEST_F(EscortLoopbackTest, RobberyPreviewsTheLootAndRefusesOrSends) {
       {"no escort record", kStranger, 0, 0, 0, "无法获取玩家"},
       {"a cart that cannot be robbed", kRival, 1, 0, 0, "该玩家的状态无法被劫镖"},
       {"a robbery in progress", kRival, 0, now + 60, 0, "该镖正在被劫"},
+      {"a robbery in progress to the next second", kRival, 0, now + 1, 0, "该镖正在被劫"},
       {"robbed once already", kRival, 0, 0, 1, "该物资被劫得太惨了，放过他吧……"},
       {"a cart to rob", kRival, 0, now - 60, 0, ""},
+      {"a robbery in progress to this second", kRival, 0, now, 0, ""},
   };
   int32_t stamp = 200;
   for (const Case& c : cases) {
@@ -340,6 +344,7 @@ TEST_F(EscortLoopbackTest, RobberyPreviewsTheLootAndRefusesOrSends) {
     Frames(2);
     form->ShowInfo(PlayerOf(c.target));
     ClearNotices();
+    HoldServerClockAt(now);
     form->OnBtnOK();
     const auto sent = RequestsOf<Msg::SetEvent::Req>(Sync(), "Msg.SetEvent.Req");
     if (c.refusal.empty()) {
