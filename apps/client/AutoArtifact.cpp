@@ -22,11 +22,6 @@ const char* StateName(const UIArtifact& f) {
 void AutoArtifact::Start() { ItemOPNotifier::Instance().AddListener(this); }
 void AutoArtifact::OnDestroy() { ItemOPNotifier::Instance().RemoveListener(this); }
 
-bool AutoArtifact::Ready() const {
-  const Lobby* town = Lobby::Cur();
-  return town && town->bMainRoleBuiltAlready && Lobby::UI() && PlayerManager::CurMainRole();
-}
-
 void AutoArtifact::_Ask(int32_t oper, int answers) {
   nAwaitOper = oper;
   nAnswersOut = answers;
@@ -56,15 +51,8 @@ std::string AutoArtifact::_Describe() const {
 
 engine::Routine AutoArtifact::Play(std::shared_ptr<RoadRun> run) {
   run->sWho = "AutoArtifact";
-  co_await RoadHubTurn(*run, "AutoArtifact", "artifact form");
-  UILobby* hub = Lobby::UI();
-  if (!hub) {
-    _Finish(*run, "left the town");
-    co_return;
-  }
-  ArtLog("the hub opens the artifact form");
-  hub->InvokeUIArtifact(nullptr);
-  co_await RoadAwaitForm(*run, mForm, "the artifact form did not open");
+  const std::function<void(UILobby&)> opener = [](UILobby& hub) { hub.InvokeUIArtifact(nullptr); };
+  co_await RoadOpenForm(*run, mForm, "artifact form", "the hub opens the artifact form", opener);
   if (run->GaveUp()) co_return;
   co_await engine::NextFrame();
   if (_Activate(*run)) co_await _Answer();

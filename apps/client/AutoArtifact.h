@@ -21,8 +21,7 @@ class UIArtifactSkill;
 class AutoArtifact : public engine::Component, public ItemOPNotifier::Listener {
  public:
   void OnItemOper(const Msg::OperItems::Res& res, const std::vector<ItemIdxNumPair>& lstDelta) override;
-  // In the town with the role built and the hub up.
-  bool Ready() const;
+  bool Ready() const { return RoadInTown(); }
   engine::Routine Play(std::shared_ptr<RoadRun> run);
 
  protected:

@@ -1,15 +1,20 @@
 #pragma once
 // What the play drivers read off the forms they drive: whether a form is up, a label's text,
 // the HUD button that attacks; and how a road step waits for the form it opened.
+#include <functional>
 #include <string>
 
 #include "AutoRoad.h"
+#include "core/LogMgr.h"
+#include "lobby/Lobby.h"
+#include "lobby/UILobby.h"
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
 #include "platform/widgets/Label.h"
 #include "ui/UIForm.h"
+#include "ui/UIWaitBlock.h"
 
 // The HUD's attack button: holding it drives the normal attack chain.
 inline constexpr int kAttackChain = 0;
@@ -37,6 +42,12 @@ F* ActiveForm(engine::Engine& e) {
   return nullptr;
 }
 
+// The wait overlay is down, so the screen takes a press again.
+inline bool WaitBlockDown() {
+  const engine::GameObject* w = UIWaitBlock::goUI.Get();
+  return !(w && w->activeInHierarchy());
+}
+
 // A label's text; empty when the form has no such label.
 inline std::string LabelText(const engine::Handle<widgets::Label>& l) { return l ? l->text() : std::string(); }
 
@@ -56,4 +67,20 @@ engine::Routine RoadAwaitForm(RoadRun& run, engine::Handle<F>& form, std::string
     }
     co_await engine::NextFrame();
   }
+}
+
+// A town step's form, opened from the hub in the step's hub turn (saying `line`, if any, under
+// the step's prefix) and awaited as RoadAwaitForm does; the step is given up when the hub is gone.
+template <class F>
+engine::Routine RoadOpenForm(RoadRun& run, engine::Handle<F>& form, std::string name, std::string line,
+                             std::function<void(UILobby&)> open) {
+  co_await RoadHubTurn(run, run.sWho, name);
+  UILobby* hub = Lobby::UI();
+  if (!hub) {
+    run.GiveUp("left the town");
+    co_return;
+  }
+  if (!line.empty()) LogMgr::Log(LogMgr::LOG_SYSTEM, run.sWho + ": " + line);
+  open(*hub);
+  co_await RoadAwaitForm(run, form, "the " + name + " did not open");
 }

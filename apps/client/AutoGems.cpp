@@ -42,22 +42,10 @@ void AutoGems::OnDestroy() {
   MainRoleNotifier::Instance().RemoveListener(this);
 }
 
-bool AutoGems::Ready() const {
-  const Lobby* town = Lobby::Cur();
-  return town && town->bMainRoleBuiltAlready && Lobby::UI() && PlayerManager::CurMainRole();
-}
-
 engine::Routine AutoGems::Play(std::shared_ptr<RoadRun> run) {
   run->sWho = "AutoGems";
-  co_await RoadHubTurn(*run, "AutoGems", "gem form");
-  UILobby* hub = Lobby::UI();
-  if (!hub) {
-    _Finish(*run, "left the town");
-    co_return;
-  }
-  GemsLog("the hub opens the gem form");
-  hub->InvokeUIGem(nullptr);
-  co_await RoadAwaitForm(*run, mGem, "the gem form did not open");
+  const std::function<void(UILobby&)> opener = [](UILobby& hub) { hub.InvokeUIGem(nullptr); };
+  co_await RoadOpenForm(*run, mGem, "gem form", "the hub opens the gem form", opener);
   if (run->GaveUp()) co_return;
   if (UIGem* form = mGem.Get()) {
     std::string pieces;

@@ -24,8 +24,7 @@ class AutoGems : public engine::Component, public ItemOPNotifier::Listener, publ
   void OnItemCombine(const Msg::CombineItem::Res& res) override;
   void OnItemOper(const Msg::OperItems::Res& res, const std::vector<ItemIdxNumPair>& lstDelta) override;
   void OnCounterUpdate(const Def::Counter* oldCnt, const Def::Counter& cnt) override;
-  // In the town with the role built and the hub up.
-  bool Ready() const;
+  bool Ready() const { return RoadInTown(); }
   engine::Routine Play(std::shared_ptr<RoadRun> run);
 
  protected:

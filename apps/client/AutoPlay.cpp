@@ -108,11 +108,11 @@ constexpr PlayEntry kWalkerRoad[] = {
     {"sweep", &PlayStep<AutoSweep>},
     {"shop", &PlayStep<AutoShop>},
     {"hub-panels", &PlayStep<AutoHubPanels>},      // the friend's card and the energy pop-up
-    {"equip", &PlayStep<AutoEquip>},
-    {"skill", &PlayStep<AutoSkill>},               // the skill chains
-    {"skill-pops", &PlayStep<AutoSkillPops>},
+    {"equip", &PlayRoutine<AutoEquip>},
+    {"skill", &PlayRoutine<AutoSkill>},            // the skill chains
+    {"skill-pops", &PlayRoutine<AutoSkillPops>},
     {"jewelry", &PlayStep<AutoJewelry>},
-    {"gems", &PlayRoutine<AutoGems>},               // and the fight badge
+    {"gems", &PlayRoutine<AutoGems>},              // and the fight badge
     {"artifact", &PlayRoutine<AutoArtifact>},
     {"role-view", &PlayStep<AutoRoleView>},        // a title, then the role view
     {"wings", &PlayStep<AutoWings>},               // and a costume

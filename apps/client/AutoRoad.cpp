@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "actor/PlayerManager.h"
 #include "core/LogMgr.h"
 #include "lobby/Lobby.h"
 #include "lobby/UILobby.h"
@@ -38,6 +39,11 @@ engine::Routine RoadAwait(RoadRun& run, std::function<bool()> pred, std::string 
 engine::Routine RoadWait(RoadRun& run, std::function<bool()> pred) {
   const double until = run.eng->time().time + kRoadAnswerSeconds;
   while (!pred() && run.eng->time().time < until) co_await engine::NextFrame();
+}
+
+bool RoadInTown() {
+  const Lobby* town = Lobby::Cur();
+  return town && town->bMainRoleBuiltAlready && Lobby::UI() && PlayerManager::CurMainRole();
 }
 
 engine::Routine RoadHubTurn(RoadRun& run, std::string who, std::string form) {

@@ -59,6 +59,8 @@ class RoadTurn {
 engine::Routine RoadAwait(RoadRun& run, std::function<bool()> pred, std::string why);
 // Waits until `pred` holds or kRoadAnswerSeconds passed; the caller reads `pred` after it.
 engine::Routine RoadWait(RoadRun& run, std::function<bool()> pred);
+// In the town with the role built and the hub up: where a town step may start.
+bool RoadInTown();
 // A town step's turn on the hub: a second on a bare hub, or the timeout while a form is left
 // open, over which `who` then opens `form` (and says so).
 engine::Routine RoadHubTurn(RoadRun& run, std::string who, std::string form);

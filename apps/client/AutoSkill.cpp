@@ -1,5 +1,7 @@
 #include "AutoSkill.h"
 
+#include "AutoForms.h"
+
 #include <string>
 #include <vector>
 
@@ -67,94 +69,80 @@ UISkill* AutoSkill::_Form() const {
   return hub ? dynamic_cast<UISkill*>(hub->mUISkill.Get()) : nullptr;
 }
 
-void AutoSkill::Update() {
-  mTime += engine().time().deltaTime;
+engine::Routine AutoSkill::Play(std::shared_ptr<RoadRun> run) {
+  run->sWho = "AutoSkill";
+  const std::function<void(UILobby&)> opener = [](UILobby& hub) { hub.InvokeUISkill(); };
+  co_await RoadOpenForm(*run, mForm, "skill form", "opens the skill form from the hub", opener);
   UISkill* form = _Form();
-  switch (mStage) {
-    case Stage::wait: {
-      Lobby* town = Lobby::Cur();
-      if (Held() || !town ||
-          !town->bMainRoleBuiltAlready || !Lobby::UI() || !PlayerManager::CurMainRole()) {
-        mTime = 0;
-        return;
-      }
-      // A bare hub is waited for a while; a form left open only delays the step.
-      if (const UIForm* open = Lobby::UI()->GetActiveForm()) {
-        if (mTime < kRoadAnswerSeconds) return;
-        AutoSkillLog("the hub still shows " + open->gameObject()->name() + "; the skill form opens over it");
-      }
-      AutoSkillLog("opens the skill form from the hub");
-      Lobby::UI()->InvokeUISkill();
-      mStage = Stage::opening;
-      mTime = 0;
-      return;
-    }
-    case Stage::opening:
-      if (form && form->gameObject()->activeInHierarchy() && form->plAllSk) {
-        UIList* cells = form->plAllSk->uilstSkillBtns.Get();
-        std::string names;
-        for (int i = 0; cells && i < cells->ActiveCount(); ++i)
-          if (auto* b = dynamic_cast<UISkillBtn*>(cells->At(i)); b && b->mItemPro)
-            names += (names.empty() ? "" : ", ") + b->mItemPro->name();
-        AutoSkillLog("the skill form lists " + std::to_string(cells ? cells->ActiveCount() : 0) + " skills: " + names);
-        mStage = Stage::arm;
-        mTime = 0;
-      } else if (mTime >= kRoadAnswerSeconds) {
-        _Finish("the skill form did not open");
-      }
-      return;
-    case Stage::arm:
-    case Stage::unarm: {
-      const bool in = mStage == Stage::arm;
-      if (!_Arrange(in)) return _Finish(in ? "no spare starter skill to arm" : "the spare skill is not in chain 2");
-      _Save();
-      mStage = in ? Stage::arming : Stage::unarming;
-      mTime = 0;
-      return;
-    }
-    case Stage::arming:
-    case Stage::unarming: {
-      // The form goes back to its list once the server holds the saved chains.
-      const bool back = form && form->plAllSk && form->plAllSk->gameObject()->activeSelf() && !form->bEditMode;
-      if (back) {
-        AutoSkillLog("answer Msg.Echo.Res code 2: the form reports the skill chains saved");
-        mStage = mStage == Stage::arming ? Stage::unarm : Stage::helperArm;
-      } else if (mTime >= kRoadAnswerSeconds) {
-        _Finish("the save did not report back");
-      } else if (engine::GameObject* wait = UIWaitBlock::goUI.Get();
-                 mTime > 1 && form && form->plSkChain && form->plSkChain->gameObject()->activeSelf() &&
-                 !(wait && wait->activeInHierarchy())) {
-        // Refused or unanswered: the editor stays open on what the server holds.
-        _Finish("the editor stayed open after the save");
-      }
-      return;
-    }
-    case Stage::helperArm:
-    case Stage::helperUnarm: {
-      const bool in = mStage == Stage::helperArm;
-      if (!_SaveHelper(in)) return _Finish(in ? "no helper skill to arm" : "the helper skill is not armed");
-      mStage = in ? Stage::helperArming : Stage::helperUnarming;
-      mTime = 0;
-      return;
-    }
-    case Stage::helperArming:
-    case Stage::helperUnarming: {
-      // The panel closes once the server holds the saved field; a refusal keeps it open.
-      const UISkillSpecPanel* panel = AutoSkillHelperPanel(form);
-      if (panel && !panel->gameObject()->activeSelf()) {
-        const auto armed = AutoSkillHelperArmed();
-        AutoSkillLog("answer Msg.Echo.Res code 2: the form reports the helper skill saved, field 6100 holds " +
-                     (armed ? armed->name() : std::string("none")));
-        mStage = mStage == Stage::helperArming ? Stage::helperUnarm : Stage::done;
-        if (mStage == Stage::done) _Finish("done");
-      } else if (mTime >= kRoadAnswerSeconds || (panel && !panel->bSaving && mTime > 1)) {
-        _Finish("the helper save did not report back");
-      }
-      return;
-    }
-    case Stage::done:
-      return;
+  if (run->GaveUp() || !form || !form->plAllSk) {
+    _Finish(*run, "the skill form did not open");
+    co_return;
   }
+  UIList* cells = form->plAllSk->uilstSkillBtns.Get();
+  std::string names;
+  for (int i = 0; cells && i < cells->ActiveCount(); ++i)
+    if (auto* b = dynamic_cast<UISkillBtn*>(cells->At(i)); b && b->mItemPro)
+      names += (names.empty() ? "" : ", ") + b->mItemPro->name();
+  AutoSkillLog("the skill form lists " + std::to_string(cells ? cells->ActiveCount() : 0) + " skills: " + names);
+
+  // The form goes back to its list once the server holds the saved chains; a refusal leaves the
+  // editor open on what the server holds, with no wait overlay.
+  const std::function<bool()> listed = [this] {
+    UISkill* f = _Form();
+    return f && f->plAllSk && f->plAllSk->gameObject()->activeSelf() && !f->bEditMode;
+  };
+  const std::function<bool()> editing = [this] {
+    UISkill* f = _Form();
+    return f && f->plSkChain && f->plSkChain->gameObject()->activeSelf() && WaitBlockDown();
+  };
+  for (const bool in : {true, false}) {
+    if (!_Arrange(in)) {
+      _Finish(*run, in ? "no spare starter skill to arm" : "the spare skill is not in chain 2");
+      co_return;
+    }
+    _Save();
+    co_await _AwaitSave(*run, listed, editing, "the editor stayed open after the save",
+                        "the save did not report back");
+    if (run->GaveUp()) co_return;
+    AutoSkillLog("answer Msg.Echo.Res code 2: the form reports the skill chains saved");
+  }
+
+  // The helper panel closes once the server holds the saved field; a refusal keeps it open.
+  const std::function<bool()> closed = [this] {
+    const UISkillSpecPanel* panel = AutoSkillHelperPanel(_Form());
+    return panel && !panel->gameObject()->activeSelf();
+  };
+  const std::function<bool()> open = [this] {
+    const UISkillSpecPanel* panel = AutoSkillHelperPanel(_Form());
+    return panel && !panel->bSaving;
+  };
+  for (const bool in : {true, false}) {
+    if (!_SaveHelper(in)) {
+      _Finish(*run, in ? "no helper skill to arm" : "the helper skill is not armed");
+      co_return;
+    }
+    co_await _AwaitSave(*run, closed, open, "the helper save did not report back",
+                        "the helper save did not report back");
+    if (run->GaveUp()) co_return;
+    const auto armed = AutoSkillHelperArmed();
+    AutoSkillLog("answer Msg.Echo.Res code 2: the form reports the helper skill saved, field 6100 holds " +
+                 (armed ? armed->name() : std::string("none")));
+  }
+  _Finish(*run, "done");
+}
+
+engine::Routine AutoSkill::_AwaitSave(RoadRun& run, std::function<bool()> saved, std::function<bool()> refused,
+                                      std::string whyRefused, std::string whyLate) {
+  bSaving = true;
+  const double sent = engine().time().time;
+  bool bRefused = false;
+  const std::function<bool()> ended = [&] {
+    bRefused = engine().time().time - sent > 1 && refused();
+    return saved() || bRefused;
+  };
+  co_await RoadWait(run, ended);
+  bSaving = false;
+  if (!saved()) _Finish(run, bRefused ? whyRefused : whyLate);
 }
 
 bool AutoSkill::_SaveHelper(bool bIn) {
@@ -228,19 +216,17 @@ void AutoSkill::_Save() {
   widgets::Click(ed->btnSave.Get());
 }
 
-void AutoSkill::_Finish(const char* why) {
-  if (std::string_view(why) != "done") sGaveUp = why;
-  mStage = Stage::done;
-  AutoSkillLog(std::string("closes the skill form: ") + why);
+void AutoSkill::_Finish(RoadRun& run, const std::string& why) {
+  // The step's reason is logged with the closing, once.
+  if (why != "done" && run.sGaveUp.empty()) run.sGaveUp = why;
+  AutoSkillLog("closes the skill form: " + why);
   UISkill* form = _Form();
   if (form && form->gameObject()->activeInHierarchy())
     if (UILobby* hub = Lobby::UI()) hub->HideForm(form);
 }
 
 void AutoSkill::OnItemOper(const Msg::OperItems::Res& res, const std::vector<ItemIdxNumPair>&) {
-  if (mStage != Stage::arming && mStage != Stage::unarming && mStage != Stage::helperArming &&
-      mStage != Stage::helperUnarming)
-    return;
+  if (!bSaving) return;
   if (res.oper() != Def::EVENT_ITEM_ARM && res.oper() != Def::EVENT_ITEM_UNARM) return;
   std::string items;
   for (const Def::Item& it : res.item())

@@ -5,9 +5,12 @@
 // it out again and saves once more, so the fights to come keep their chains; then it opens the
 // helper panel from the list, puts the owned helper skill into its slot and saves (arm into
 // field 6100, then the echo), and takes it out and saves again. Each request and answer is
-// logged; a save that never reports back is given up after kRoadAnswerSeconds. Kept across
-// scene loads; main thread only.
+// logged; a form that does not open or a save that does not report back within
+// kRoadAnswerSeconds gives the step up. Kept across scene loads; main thread only.
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
 
 #include "AutoRoad.h"
 #include "item/ItemOPNotifier.h"
@@ -16,19 +19,17 @@
 class UISkill;
 class UISkillSpecPanel;
 
-class AutoSkill : public engine::Component, public RoadTurn, public ItemOPNotifier::Listener {
+class AutoSkill : public engine::Component, public ItemOPNotifier::Listener {
  public:
-
   void OnItemOper(const Msg::OperItems::Res& res, const std::vector<ItemIdxNumPair>& lstDelta) override;
-  bool IsDone() const { return mStage == Stage::done; }
+  bool Ready() const { return RoadInTown(); }
+  engine::Routine Play(std::shared_ptr<RoadRun> run);
 
  protected:
   void Start() override;
   void OnDestroy() override;
-  void Update() override;
 
  private:
-  enum class Stage { wait, opening, arm, arming, unarm, unarming, helperArm, helperArming, helperUnarm, helperUnarming, done };
   UISkill* _Form() const;
   // Opens the editor and arranges: into chain 2 (bIn) or out of it; false when it cannot.
   bool _Arrange(bool bIn);
@@ -36,8 +37,13 @@ class AutoSkill : public engine::Component, public RoadTurn, public ItemOPNotifi
   // Opens the helper panel and puts the helper skill into its slot (bIn) or takes it out, then
   // saves; false when it cannot.
   bool _SaveHelper(bool bIn);
-  void _Finish(const char* why);
+  // Waits for the save just sent until `saved` holds; gives the step up with `whyRefused` when
+  // `refused` holds after the answer had a second to come, with `whyLate` at the timeout.
+  engine::Routine _AwaitSave(RoadRun& run, std::function<bool()> saved, std::function<bool()> refused,
+                             std::string whyRefused, std::string whyLate);
+  void _Finish(RoadRun& run, const std::string& why);
 
-  Stage mStage = Stage::wait;
-  float mTime = 0;
+  // The listener tells answers only while a save awaits them.
+  bool bSaving = false;
+  engine::Handle<UISkill> mForm;
 };

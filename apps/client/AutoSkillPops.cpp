@@ -1,5 +1,6 @@
 #include "AutoSkillPops.h"
 
+#include "AutoForms.h"
 #include "actor/MainRole.h"
 #include "actor/PlayerManager.h"
 #include "actor/skill/PlayerSkillList.h"
@@ -25,69 +26,23 @@ void AutoSkillPops::Start() { PlayerSkillNotifier::Instance().AddListener(this);
 
 void AutoSkillPops::OnDestroy() { PlayerSkillNotifier::Instance().RemoveListener(this); }
 
-void AutoSkillPops::Update() {
-  mTime += engine().time().deltaTime;
-  switch (mStage) {
-    case Stage::wait: {
-      Lobby* town = Lobby::Cur();
-      if (Held() || !town || !town->bMainRoleBuiltAlready ||
-          !Lobby::UI() || !PlayerManager::CurMainRole()) {
-        mTime = 0;
-        return;
-      }
-      // A bare hub is waited for a while; a form left open only delays the step.
-      if (const UIForm* open = Lobby::UI()->GetActiveForm()) {
-        if (mTime < kRoadAnswerSeconds) return;
-        SkillPopsLog("the hub still shows " + open->gameObject()->name() + "; the skill form opens over it");
-      }
-      mStage = Stage::upgrade;
-      break;
-    }
-    case Stage::upgrade:
-      // The form shows after the hub's fade; its panels are used once it is on screen.
-      Lobby::UI()->InvokeUISkill();
-      mStage = Stage::opening;
-      mTime = 0;
-      break;
-    case Stage::opening:
-      if (const UIForm* form = Lobby::UI()->mUISkill.Get(); form && form->gameObject()->activeInHierarchy()) {
-        _Upgrade();
-      } else if (mTime >= kRoadAnswerSeconds) {
-        SkillPopsLog("the skill form did not show; going on");
-        mStage = Stage::done;
-      }
-      break;
-    case Stage::upgrading:
-      if (mTime >= kRoadAnswerSeconds) {
-        SkillPopsLog("no answer came to the upgrade; going on");
-        _ClosePanel();
-        mStage = Stage::preview;
-      }
-      break;
-    case Stage::preview:
-      _Preview();
-      break;
-    case Stage::previewing:
-      if (!MiniBattle::GetInstance()) {
-        SkillPopsLog("the preview closed itself after " + std::to_string(static_cast<int>(mTime * 10) / 10.0f).substr(0, 4) +
-                     " s: the caster stands and no projectile is left; the mini battle is released");
-        _CloseForm();
-        mStage = Stage::done;
-      } else if (mTime >= kPreviewSeconds) {
-        SkillPopsLog("the preview did not end; closing it");
-        MiniBattle::ReleaseInstance();
-        _CloseForm();
-        mStage = Stage::done;
-      }
-      break;
-    case Stage::done:
-      break;
+engine::Routine AutoSkillPops::Play(std::shared_ptr<RoadRun> run) {
+  run->sWho = "AutoSkillPops";
+  const std::function<void(UILobby&)> opener = [](UILobby& hub) { hub.InvokeUISkill(); };
+  co_await RoadOpenForm(*run, mForm, "skill form", "", opener);
+  if (run->GaveUp()) co_return;
+  if (_Upgrade(*run)) {
+    const std::function<bool()> answered = [this] { return bAnswered; };
+    co_await RoadWait(*run, answered);
+    bAwaiting = false;
+    if (!bAnswered) SkillPopsLog("no answer came to the upgrade; going on");
+    _ClosePanel();
   }
+  if (run->GaveUp()) co_return;
+  co_await _Preview();
 }
 
-void AutoSkillPops::_Upgrade() {
-  mStage = Stage::preview;
-  mTime = 0;
+bool AutoSkillPops::_Upgrade(RoadRun& run) {
   MainRole* me = PlayerManager::CurMainRole();
   // The first skill that can level up now, as the skill list marks it; else the first held.
   std::shared_ptr<SkillItem> sk;
@@ -100,47 +55,43 @@ void AutoSkillPops::_Upgrade() {
     for (const auto& s : me->mSkills->lstSkills)
       if (s && !sk) sk = s;
   }
-  if (!sk) {
-    SkillPopsLog("the role has no skill");
-    mStage = Stage::done;
-    return;
+  UISkill* form = mForm.Get();
+  if (!sk || !form) {
+    run.GiveUp(sk ? "no skill form" : "the role has no skill");
+    _CloseForm();
+    return false;
   }
   nSkillId = sk->src.id();
   nSkillIdx = sk->src.idx();
-  UISkill* form = dynamic_cast<UISkill*>(Lobby::UI()->mUISkill.Get());
-  if (!form) {
-    SkillPopsLog("no skill form");
-    mStage = Stage::done;
-    return;
-  }
-  mForm = form;
   // What the detail panel's upgrade button does.
   form->ShowSkillUpgradeOP(sk);
   engine::GameObject* go = form->plSkillUp.Get();
   UISkillUpgradeOP* panel = go ? go->GetComponent<UISkillUpgradeOP>() : nullptr;
   if (!panel) {
     SkillPopsLog("the skill form has no upgrade panel");
-    return;
+    return false;
   }
   mPanel = panel;
   SkillPopsLog("the skill form's upgrade panel shows " + sk->name() + " at level " + std::to_string(sk->src.lvl()));
   engine::Transform* up = panel->transform()->Find("Upgrade");
   widgets::Button* btn = up ? up->gameObject()->GetComponent<widgets::Button>() : nullptr;
-  if (!btn) return;
+  if (!btn) return false;
   SkillPopsLog("request Msg.OperItems.Req: " + sk->name() + " one level up");
+  bAwaiting = true;
+  bAnswered = false;
   btn->Click();
-  if (panel->gameObject()->activeSelf()) mStage = Stage::upgrading;
-  else SkillPopsLog("the panel closed without a request (the upgrade was refused)");
+  if (panel->gameObject()->activeSelf()) return true;
+  bAwaiting = false;
+  SkillPopsLog("the panel closed without a request (the upgrade was refused)");
+  return false;
 }
 
 void AutoSkillPops::OnSkillUpdate(const std::shared_ptr<SkillItem>& skold, const std::shared_ptr<SkillItem>& sk) {
-  if (mStage != Stage::upgrading || !sk || sk->src.id() != nSkillId) return;
+  if (!bAwaiting || !sk || sk->src.id() != nSkillId) return;
   // The open skill form has handed it to its upgrade panel.
   SkillPopsLog("answer Msg.OperItems.Res applied: " + sk->name() + " from level " +
                std::to_string(skold ? skold->src.lvl() : 0) + " to " + std::to_string(sk->src.lvl()));
-  _ClosePanel();
-  mStage = Stage::preview;
-  mTime = 0;
+  bAnswered = true;
 }
 
 void AutoSkillPops::_ClosePanel() {
@@ -154,21 +105,29 @@ void AutoSkillPops::_CloseForm() {
   mForm = {};
 }
 
-void AutoSkillPops::_Preview() {
-  mStage = Stage::done;
-  mTime = 0;
+engine::Routine AutoSkillPops::_Preview() {
   UISkill* form = mForm.Get();
   if (!form) {
     SkillPopsLog("the skill form went away before its preview");
-    return;
+    co_return;
   }
   // The detail panel's preview button.
   form->OnBtnPreviewSkill(nSkillIdx);
   if (!MiniBattle::GetInstance()) {
     SkillPopsLog("the skill form shows no preview");
     _CloseForm();
-    return;
+    co_return;
   }
   SkillPopsLog("the skill form's preview plays skill " + std::to_string(nSkillIdx) + " on the mini battle");
-  mStage = Stage::previewing;
+  const double from = engine().time().time;
+  while (MiniBattle::GetInstance() && engine().time().time - from < kPreviewSeconds) co_await engine::NextFrame();
+  if (!MiniBattle::GetInstance()) {
+    const float waited = static_cast<float>(engine().time().time - from);
+    SkillPopsLog("the preview closed itself after " +
+                 std::to_string(static_cast<int>(waited * 10) / 10.0f).substr(0, 4) + " s: the caster stands and no projectile is left; the mini battle is released");
+  } else {
+    SkillPopsLog("the preview did not end; closing it");
+    MiniBattle::ReleaseInstance();
+  }
+  _CloseForm();
 }
