@@ -28,13 +28,12 @@ void UIBuyMoney::_OnShow(const FunctionParamSet* fps) {
   strGold = GameLang::GetText(1201);
   strEnergy = GameLang::GetText(1202);
   strLastTimes = GameLang::GetText(1200);
-  MainRoleNotifier::Instance().AddListener(this);
-  if (ItemPackage* bag = ItemPackage::Cur()) bag->AddListener(this);
+  mShown.JoinInstance<MainRoleNotifier>(this);
+  mShown.Join(&ItemPackage::Cur, this);
 }
 
 void UIBuyMoney::_OnHide() {
-  MainRoleNotifier::Instance().RemoveListener(this);
-  if (ItemPackage* bag = ItemPackage::Cur()) bag->RemoveListener(this);
+  mShown.LeaveAll();
   UIForm::_OnHide();
 }
 

@@ -14,6 +14,7 @@
 #include "platform/widgets/Label.h"
 #include "platform/widgets/Message.h"
 #include "platform/widgets/Sprite.h"
+#include "ui/FormKit.h"
 #include "ui/UIForm.h"
 
 class UIBuyMoney : public UIForm,
@@ -62,4 +63,6 @@ class UIBuyMoney : public UIForm,
  private:
   // The counter's limit at the role's VIP level and the purchases made; false without a role.
   bool _ReadCounter(int32_t& total, int32_t& made) const;
+
+  FormKit::ShownSubscriptions mShown;
 };

@@ -18,11 +18,11 @@ void UIFirstCharge::_OnShow(const FunctionParamSet* fps) {
   UIForm::_OnShow(fps);
   _RefreshRewards();
   _RefreshOPBtn();
-  if (ItemPackage* bag = ItemPackage::Cur()) bag->AddListener(this);
+  mShown.Join(&ItemPackage::Cur, this);
 }
 
 void UIFirstCharge::_OnHide() {
-  if (ItemPackage* bag = ItemPackage::Cur()) bag->RemoveListener(this);
+  mShown.LeaveAll();
   UIForm::_OnHide();
 }
 

@@ -12,6 +12,7 @@
 #include "platform/engine/Object.h"
 #include "platform/widgets/Label.h"
 #include "platform/widgets/Message.h"
+#include "ui/FormKit.h"
 #include "ui/UIForm.h"
 
 class UIFirstCharge : public UIForm, public ItemPackage::Listener, public widgets::MessageReceiver {
@@ -46,4 +47,7 @@ class UIFirstCharge : public UIForm, public ItemPackage::Listener, public widget
   void _RefreshOPBtn();
   // The gift in the bag, or none.
   static ItemPtr _Gift();
+
+ private:
+  FormKit::ShownSubscriptions mShown;
 };

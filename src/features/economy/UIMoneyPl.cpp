@@ -18,8 +18,8 @@ std::string UIMoneyPl::GoldText(int32_t gold) {
 }
 
 void UIMoneyPl::OnEnable() {
+  mWhileEnabled.Join(&ItemPackage::Cur, this);
   ItemPackage* bag = ItemPackage::Cur();
-  if (bag) bag->AddListener(this);
   snCurDispGold.StartFresh(bag ? bag->GetGoldNum() : 0);
   snCurDispYB.StartFresh(bag ? bag->GetYBNum() : 0);
   snCurDispEnergy.StartFresh(bag ? bag->GetEnergyNum() : 0);
@@ -28,9 +28,7 @@ void UIMoneyPl::OnEnable() {
   _WriteEnergy();
 }
 
-void UIMoneyPl::OnDisable() {
-  if (ItemPackage* bag = ItemPackage::Cur()) bag->RemoveListener(this);
-}
+void UIMoneyPl::OnDisable() { mWhileEnabled.LeaveAll(); }
 
 void UIMoneyPl::Update() {
   if (snCurDispGold.DoUpdateFrame()) _WriteGold();

@@ -16,6 +16,7 @@
 #include "platform/widgets/Animator.h"
 #include "platform/widgets/Label.h"
 #include "platform/widgets/Message.h"
+#include "ui/FormKit.h"
 
 class UIMoneyPl : public engine::Component, public ItemPackage::Listener, public widgets::MessageReceiver {
  public:
@@ -60,4 +61,6 @@ class UIMoneyPl : public engine::Component, public ItemPackage::Listener, public
   void _WriteGold();
   void _WriteYB();
   void _WriteEnergy();
+
+  FormKit::ShownSubscriptions mWhileEnabled;
 };
