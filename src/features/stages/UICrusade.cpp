@@ -173,9 +173,9 @@ void UICrusade::_OnShow(const FunctionParamSet* fps) {
   _RegetPVEList();
   _CreatePVEBtns();
   _RefreshUIStatus();
-  if (ItemPackage* bag = ItemPackage::Cur()) bag->AddListener(this);
-  if (MailManager* mails = MailManager::Cur()) mails->AddListener(this);
-  MainRoleNotifier::Instance().AddListener(this);
+  mShown.Join(&ItemPackage::Cur, this);
+  mShown.Join(&MailManager::Cur, this);
+  mShown.JoinInstance<MainRoleNotifier>(this);
   FormKit::Show(trPosParent, false);
   LogMgr::Log(LogMgr::LOG_UI, "crusade form: " + mCStatus.ToString() + (mCStatus.mMailAward ? ", a box waits" : ""));
   if (mCStatus.mMailAward && mCStatus.nPassedLevelCount < 1) {
@@ -492,9 +492,7 @@ void UICrusade::OnMailUpdate(const Def::Mail&, int32_t) {
 
 void UICrusade::_OnHide() {
   UIForm::_OnHide();
-  if (ItemPackage* bag = ItemPackage::Cur()) bag->RemoveListener(this);
-  if (MailManager* mails = MailManager::Cur()) mails->RemoveListener(this);
-  MainRoleNotifier::Instance().RemoveListener(this);
+  mShown.LeaveAll();
 }
 
 engine::Routine UICrusade::crHide() {

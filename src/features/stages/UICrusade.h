@@ -26,6 +26,7 @@
 #include "platform/widgets/Panel.h"
 #include "platform/widgets/ScrollView.h"
 #include "platform/widgets/Sprite.h"
+#include "ui/FormKit.h"
 #include "ui/UIForm.h"
 #include "ui/UILayoutWidgets.h"
 #include "ui/UIList.h"
@@ -141,4 +142,6 @@ class UICrusade : public UIForm,
  private:
   void _ClaimAwardMail(int32_t waitText);
   engine::Routine crRebuild();
+
+  FormKit::ShownSubscriptions mShown;
 };

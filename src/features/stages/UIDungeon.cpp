@@ -82,7 +82,7 @@ void UIDungeon::_OnShow(const FunctionParamSet* fps) {
   UIForm::_OnShow(fps);
   AddTag("FullScreen");
   if (auto* a = gameObject()->GetComponent<widgets::Animator>()) a->Play("FadeIn");
-  MainRoleNotifier::Instance().AddListener(this);
+  mShown.JoinInstance<MainRoleNotifier>(this);
   _InitDungeonItems();
   for (UIDungeonAtlasItem* e : ShownItems())
     if (widgets::Animator* a = e->itemAnim.Get()) a->Play("DungeonBtnStart", 0, 0);
@@ -172,7 +172,7 @@ void UIDungeon::OnClickMessageBtnOK() { FormKit::Show(goMessage, false); }
 void UIDungeon::_OnHide() {
   UIForm::_OnHide();
   if (UI3DMiniSceneRoot* root = UI3DMiniSceneRoot::GetCur()) root->ClearMiniScene();
-  MainRoleNotifier::Instance().RemoveListener(this);
+  mShown.LeaveAll();
 }
 
 engine::Routine UIDungeon::crHide() {

@@ -17,6 +17,7 @@
 #include "platform/widgets/Label.h"
 #include "platform/widgets/Message.h"
 #include "platform/widgets/TextureWidget.h"
+#include "ui/FormKit.h"
 #include "ui/UIForm.h"
 #include "ui/UIList.h"
 #include "ui/UIWidgetRepositioner.h"
@@ -75,4 +76,6 @@ class UIDungeon : public UIForm, public widgets::MessageReceiver, public MainRol
   void _ShowRecoverTime();
   void _ShowLeftTickets();
   engine::Routine _crPlayItems();
+
+  FormKit::ShownSubscriptions mShown;
 };

@@ -65,9 +65,9 @@ void UIDungeonAtlasDetail::_OnShow(const FunctionParamSet* fps) {
   if (auto* a = gameObject()->GetComponent<widgets::Animator>()) a->Play("FadeIn");
   if (mUICardList) mUICardList->gameObject()->SetActive(false);
   if (txtPVEName) txtPVEName->SetText("");
-  MainRoleNotifier::Instance().AddListener(this);
-  if (ItemPackage* bag = ItemPackage::Cur()) bag->AddListener(this);
-  ItemOPNotifier::Instance().AddListener(this);
+  mShown.JoinInstance<MainRoleNotifier>(this);
+  mShown.Join(&ItemPackage::Cur, this);
+  mShown.JoinInstance<ItemOPNotifier>(this);
   if (!fps) {
     HUDInfo::ShowErrorMsg(GameLang::GetText(kTxtNoParams));
     mBSmoothHide = false;
@@ -290,9 +290,7 @@ void UIDungeonAtlasDetail::_OnHide() {
   UIForm::_OnHide();
   if (mPlayer3D) mPlayer3D->ReleasePlayer();
   if (UI3DMiniSceneRoot* root = UI3DMiniSceneRoot::GetCur()) root->ClearMiniScene();
-  MainRoleNotifier::Instance().RemoveListener(this);
-  if (ItemPackage* bag = ItemPackage::Cur()) bag->RemoveListener(this);
-  ItemOPNotifier::Instance().RemoveListener(this);
+  mShown.LeaveAll();
 }
 
 engine::Routine UIDungeonAtlasDetail::crHide() {

@@ -23,6 +23,7 @@
 #include "platform/engine/Object.h"
 #include "platform/widgets/Label.h"
 #include "platform/widgets/Message.h"
+#include "ui/FormKit.h"
 #include "ui/UIForm.h"
 
 class UIDungeonAtlasDetail : public UIForm,
@@ -85,4 +86,6 @@ class UIDungeonAtlasDetail : public UIForm,
   void _ShowChangeNPCInfo();
   bool _CardListOpen() const;
   engine::Routine _crRebuild();
+
+  FormKit::ShownSubscriptions mShown;
 };

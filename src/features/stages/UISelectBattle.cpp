@@ -77,9 +77,9 @@ bool SelLocked(const Config::SceneBase::Item& s, bool& prev, bool& lvl, bool& pr
 void UISelectBattle::_OnShow(const FunctionParamSet* fps) {
   UIForm::_OnShow(fps);
   _instance = this;
-  if (ItemPackage* bag = ItemPackage::Cur()) bag->AddListener(this);
-  MainRoleNotifier::Instance().AddListener(this);
-  if (RoleQuestMgr* q = RoleQuestMgr::Cur()) q->AddListener(this);
+  mShown.Join(&ItemPackage::Cur, this);
+  mShown.JoinInstance<MainRoleNotifier>(this);
+  mShown.Join(&RoleQuestMgr::Cur, this);
   if (auto* anm = gameObject()->GetComponent<widgets::Animator>()) anm->Play("FadeIn");
   AddTag("FullScreen");
   if (UISelectBattleDetail* d = mBattleDetail.Get()) {
@@ -124,9 +124,7 @@ engine::Routine UISelectBattle::crRebuild() {
 void UISelectBattle::_OnHide() {
   UIForm::_OnHide();
   if (_instance == this) _instance = nullptr;
-  if (ItemPackage* bag = ItemPackage::Cur()) bag->RemoveListener(this);
-  if (RoleQuestMgr* q = RoleQuestMgr::Cur()) q->RemoveListener(this);
-  MainRoleNotifier::Instance().RemoveListener(this);
+  mShown.LeaveAll();
 }
 
 engine::Routine UISelectBattle::crHide() {

@@ -22,6 +22,7 @@
 #include "platform/widgets/Message.h"
 #include "platform/widgets/ProgressBar.h"
 #include "platform/widgets/Sprite.h"
+#include "ui/FormKit.h"
 #include "ui/UIForm.h"
 #include "ui/UIList.h"
 
@@ -155,4 +156,6 @@ class UISelectBattle : public UIForm,
   engine::Routine crRebuild();
 
   static inline engine::Handle<UISelectBattle> _instance;
+
+  FormKit::ShownSubscriptions mShown;
 };

@@ -120,9 +120,9 @@ const Config::SceneBase::Item* UISelectBattleAbyss::_CurSceneRow() const { retur
 void UISelectBattleAbyss::_OnShow(const FunctionParamSet* fps) {
   UIForm::_OnShow(fps);
   FormKit::Show(plRules, false);
-  if (ItemPackage* bag = ItemPackage::Cur()) bag->AddListener(this);
-  MainRoleNotifier::Instance().AddListener(this);
-  ItemOPNotifier::Instance().AddListener(this);
+  mShown.Join(&ItemPackage::Cur, this);
+  mShown.JoinInstance<MainRoleNotifier>(this);
+  mShown.JoinInstance<ItemOPNotifier>(this);
   if (auto* a = gameObject()->GetComponent<widgets::Animator>()) a->Play("FadeIn");
   AddTag("FullScreen");
   AddTag("DontShowGainAwards");
@@ -524,9 +524,7 @@ void UISelectBattleAbyss::OnGetItemsRefused(const Msg::GetItems::Res& res) {
 void UISelectBattleAbyss::_OnHide() {
   UIForm::_OnHide();
   nPendingBuyIdx = 0;
-  if (ItemPackage* bag = ItemPackage::Cur()) bag->RemoveListener(this);
-  MainRoleNotifier::Instance().RemoveListener(this);
-  ItemOPNotifier::Instance().RemoveListener(this);
+  mShown.LeaveAll();
 }
 
 engine::Routine UISelectBattleAbyss::crHide() {

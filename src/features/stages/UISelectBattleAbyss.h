@@ -24,6 +24,7 @@
 #include "platform/widgets/Sprite.h"
 #include "platform/widgets/TextureWidget.h"
 #include "platform/widgets/Toggle.h"
+#include "ui/FormKit.h"
 #include "ui/UIForm.h"
 #include "ui/UIList.h"
 #include "ui/UIMessageBox.h"
@@ -159,4 +160,6 @@ class UISelectBattleAbyss : public UIForm,
   engine::Routine crRebuild();
   void _AfterPurchase(const ItemPtr& it, int32_t oper);
   static inline engine::Handle<UISelectBattleAbyss> sInstance;
+
+  FormKit::ShownSubscriptions mShown;
 };

@@ -44,10 +44,10 @@ UISelectBattleTower::UISelectBattleTower() : clTowerTextPassed(UIUtils::COLOR_CA
 
 void UISelectBattleTower::_OnShow(const FunctionParamSet* fps) {
   UIForm::_OnShow(fps);
-  if (ItemPackage* bag = ItemPackage::Cur()) bag->AddListener(this);
-  MainRoleNotifier::Instance().AddListener(this);
-  if (MailManager* mm = MailManager::Cur()) mm->AddListener(this);
-  RankListMgr::Instance().AddListener(this);
+  mShown.Join(&ItemPackage::Cur, this);
+  mShown.JoinInstance<MainRoleNotifier>(this);
+  mShown.Join(&MailManager::Cur, this);
+  mShown.JoinInstance<RankListMgr>(this);
   if (auto* a = gameObject()->GetComponent<widgets::Animator>()) a->Play("FadeIn");
   AddTag("FullScreen");
   if (mplTempNPCRewards) FormKit::Show(mplTempNPCRewards->gameObject(), false);
@@ -75,10 +75,7 @@ void UISelectBattleTower::_ShowCommon() {
 
 void UISelectBattleTower::_OnHide() {
   UIForm::_OnHide();
-  if (ItemPackage* bag = ItemPackage::Cur()) bag->RemoveListener(this);
-  if (MailManager* mm = MailManager::Cur()) mm->RemoveListener(this);
-  RankListMgr::Instance().RemoveListener(this);
-  MainRoleNotifier::Instance().RemoveListener(this);
+  mShown.LeaveAll();
 }
 
 engine::Routine UISelectBattleTower::crHide() {

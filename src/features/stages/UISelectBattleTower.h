@@ -23,6 +23,7 @@
 #include "platform/widgets/Label.h"
 #include "platform/widgets/Message.h"
 #include "platform/widgets/ScrollView.h"
+#include "ui/FormKit.h"
 #include "ui/UICountDown.h"
 #include "ui/UIForm.h"
 #include "ui/UIList.h"
@@ -172,4 +173,7 @@ class UISelectBattleTower : public UIForm,
   engine::RoutineHandle mCheckRoutine;
   // The tower opens a waiting reward by itself; the lord tower only shows its button.
   bool bOpenRewardsOnShow = true;
+
+ private:
+  FormKit::ShownSubscriptions mShown;
 };

@@ -20,8 +20,8 @@
 
 // ---------------------------------------------------------------- floor button
 
-void UISelectBattleTowerBtn::OnEnable() { RankListMgr::Instance().AddListener(this); }
-void UISelectBattleTowerBtn::OnDisable() { RankListMgr::Instance().RemoveListener(this); }
+void UISelectBattleTowerBtn::OnEnable() { mWhileEnabled.JoinInstance<RankListMgr>(this); }
+void UISelectBattleTowerBtn::OnDisable() { mWhileEnabled.LeaveAll(); }
 
 void UISelectBattleTowerBtn::_HideFriends() {
   for (auto& s : back) FormKit::Show(s, false);

@@ -21,6 +21,7 @@
 #include "platform/widgets/Label.h"
 #include "platform/widgets/Message.h"
 #include "platform/widgets/Sprite.h"
+#include "ui/FormKit.h"
 #include "ui/UICountDown.h"
 #include "ui/UIList.h"
 #include "ui/UIWidgetRepositioner.h"
@@ -67,6 +68,9 @@ class UISelectBattleTowerBtn : public engine::Component, public RankListMgr::Lis
   // The look of a floor with a row; the lord tower's buttons show a label instead.
   virtual void _ShowLook(int32_t index, const TowerStatus& status);
   void _HideFriends();
+
+ private:
+  FormKit::ShownSubscriptions mWhileEnabled;
 };
 
 class UISelectBattleTowerLevelDetail : public engine::Component, public widgets::MessageReceiver {
