@@ -80,17 +80,17 @@ void UISelectBattleFriend::showDetail(const std::vector<Def::Rank>* ranks) {
 
 void UISelectBattleFriend::_OnShow(const FunctionParamSet* fps) {
   UIForm::_OnShow(fps);
-  RoleRequestMgr::Instance().AddListener(this);
+  mShown.JoinInstance<RoleRequestMgr>(this);
 }
 
 void UISelectBattleFriend::_OnHide() {
   UIForm::_OnHide();
-  RoleRequestMgr::Instance().RemoveListener(this);
+  mShown.LeaveAll();
 }
 
 void UISelectBattleFriend::OnDestroy() {
   if (mInstance.Get() == this) mInstance = nullptr;
-  RoleRequestMgr::Instance().RemoveListener(this);
+  mShown.LeaveAll();
   UIForm::OnDestroy();
 }
 

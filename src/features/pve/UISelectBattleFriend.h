@@ -17,6 +17,7 @@
 #include "platform/widgets/Message.h"
 #include "platform/widgets/ScrollView.h"
 #include "platform/widgets/Sprite.h"
+#include "ui/FormKit.h"
 #include "ui/UIForm.h"
 #include "ui/UIList.h"
 #include "ui/UIWidgetRepositioner.h"
@@ -61,4 +62,7 @@ class UISelectBattleFriend : public UIForm, public RoleRequestMgr::Listener, pub
   void _OnShow(const FunctionParamSet* fps) override;
   void _OnHide() override;
   void OnDestroy() override;
+
+ private:
+  FormKit::ShownSubscriptions mShown;
 };

@@ -32,13 +32,13 @@ int32_t UIInSpire::_Bought(int32_t kind) const {
 }
 
 void UIInSpire::OnEnable() {
-  MainRoleNotifier::Instance().AddListener(this);
+  mWhileEnabled.JoinInstance<MainRoleNotifier>(this);
   ShowCost();
 }
 
-void UIInSpire::OnDisable() { MainRoleNotifier::Instance().RemoveListener(this); }
+void UIInSpire::OnDisable() { mWhileEnabled.LeaveAll(); }
 
-void UIInSpire::OnDestroy() { MainRoleNotifier::Instance().RemoveListener(this); }
+void UIInSpire::OnDestroy() { mWhileEnabled.LeaveAll(); }
 
 void UIInSpire::ShowCost() {
   const int32_t type = TransportUtil::COUNTER_TRANSPORT_BATTLE_BUY + sendIndex;

@@ -13,6 +13,7 @@
 #include "platform/engine/Object.h"
 #include "platform/widgets/Label.h"
 #include "platform/widgets/Message.h"
+#include "ui/FormKit.h"
 
 class UIInSpire : public engine::Component, public widgets::MessageReceiver, public MainRoleNotifier::Listener {
  public:
@@ -49,4 +50,6 @@ class UIInSpire : public engine::Component, public widgets::MessageReceiver, pub
 
  private:
   int32_t _Bought(int32_t kind) const;
+
+  FormKit::ShownSubscriptions mWhileEnabled;
 };

@@ -115,12 +115,12 @@ void UITransportDiary::OnEnable() {
   if (widgets::Toggle* t = tgTransport.Get()) t->Set(true, false);
   if (widgets::Toggle* t = tgDug.Get()) t->Set(false, false);
   CollectLogs();
-  EventLogMgr::Instance().AddListener(this);
+  mWhileEnabled.JoinInstance<EventLogMgr>(this);
 }
 
-void UITransportDiary::OnDisable() { EventLogMgr::Instance().RemoveListener(this); }
+void UITransportDiary::OnDisable() { mWhileEnabled.LeaveAll(); }
 
-void UITransportDiary::OnDestroy() { EventLogMgr::Instance().RemoveListener(this); }
+void UITransportDiary::OnDestroy() { mWhileEnabled.LeaveAll(); }
 
 void UITransportDiary::OnEventLogUpdate(const Def::Event& /*evt*/) { CollectLogs(); }
 

@@ -19,6 +19,7 @@
 #include "platform/widgets/Message.h"
 #include "platform/widgets/ScrollView.h"
 #include "platform/widgets/Toggle.h"
+#include "ui/FormKit.h"
 #include "ui/UIList.h"
 #include "ui/UIWidgetRepositioner.h"
 
@@ -69,4 +70,7 @@ class UITransportDiary : public engine::Component, public widgets::MessageReceiv
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
+
+ private:
+  FormKit::ShownSubscriptions mWhileEnabled;
 };
