@@ -47,16 +47,12 @@ void UIBattleResultWorldBoss::RegisterFields(engine::ComponentTypeBuilder<UIBatt
 
 void UIBattleResultWorldBoss::OnEnable() {
   _instance = this;
-  if (MailManager* mails = MailManager::Cur(); mails && !_Listening) {
-    mails->AddListener(this);
-    _Listening = true;
-  }
+  if (mWhileEnabled.Empty()) mWhileEnabled.Join(&MailManager::Cur, this);
 }
 
 void UIBattleResultWorldBoss::OnDisable() {
   _instance = nullptr;
-  if (MailManager* mails = MailManager::Cur(); mails && _Listening) mails->RemoveListener(this);
-  _Listening = false;
+  mWhileEnabled.LeaveAll();
 }
 
 void UIBattleResultWorldBoss::_OnStart() {

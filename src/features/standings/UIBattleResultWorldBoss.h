@@ -8,6 +8,7 @@
 #include "battle/UIBattleWin.h"
 #include "features/social/MailManager.h"
 #include "platform/engine/Routine.h"
+#include "ui/FormKit.h"
 
 class UIBattleResultWorldBoss : public UIBattleWin, public MailManager::Listener {
  public:
@@ -56,5 +57,5 @@ class UIBattleResultWorldBoss : public UIBattleWin, public MailManager::Listener
   void _ShowGains();
   // Reward mails already listed: one added and then updated lists once.
   std::set<int64_t> _setMailIds;
-  bool _Listening = false;
+  FormKit::ShownSubscriptions mWhileEnabled;
 };

@@ -53,18 +53,15 @@ std::vector<const Def::Member*> UIGuildDungeonRank::SortedMembers(const Def::Gui
 
 void UIGuildDungeonRank::OnEnable() {
   bOpen = false;
-  RankListMgr::Instance().AddListener(this);
-  if (GuildManager* guilds = GuildManager::Cur()) guilds->AddListener(this);
+  mWhileEnabled.JoinInstance<RankListMgr>(this);
+  mWhileEnabled.Join(&GuildManager::Cur, this);
   if (UIToggleGroup* tabs = tggTabs.Get()) tabs->SetSelection(tgZb.Get(), true);
   _RefreshToggleColor();
   ShowGuildMemberRank();
   _SendGetRanksREQ();
 }
 
-void UIGuildDungeonRank::OnDisable() {
-  RankListMgr::Instance().RemoveListener(this);
-  if (GuildManager* guilds = GuildManager::Cur()) guilds->RemoveListener(this);
-}
+void UIGuildDungeonRank::OnDisable() { mWhileEnabled.LeaveAll(); }
 
 bool UIGuildDungeonRank::_MemberTabSelected() const {
   const UIToggleGroup* tabs = tggTabs.Get();

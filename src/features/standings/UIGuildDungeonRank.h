@@ -21,6 +21,7 @@
 #include "platform/widgets/ScrollView.h"
 #include "platform/widgets/Sprite.h"
 #include "platform/widgets/Toggle.h"
+#include "ui/FormKit.h"
 #include "ui/UIList.h"
 #include "ui/UIToggleGroup.h"
 #include "ui/UIWidgetRepositioner.h"
@@ -77,4 +78,6 @@ class UIGuildDungeonRank : public engine::Component,
   bool _MemberTabSelected() const;
   // The list laid out with `n` rows and scrolled back to its start; null without its widgets.
   UIList* _Rows(int n);
+
+  FormKit::ShownSubscriptions mWhileEnabled;
 };

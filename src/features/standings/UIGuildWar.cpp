@@ -126,7 +126,7 @@ void UIGuildWar::_OnShow(const FunctionParamSet* fps) {
   UIForm::_OnShow(fps);
   if (auto* a = gameObject()->GetComponent<widgets::Animator>()) a->Play("FadeIn");
   AddTag("FullScreen");
-  RankListMgr::Instance().AddListener(this);
+  mShown.JoinInstance<RankListMgr>(this);
   _RefreshGuild();
   ShowGuildWar(false);
   _SendGetRanksREQ();
@@ -141,7 +141,7 @@ engine::Routine UIGuildWar::_crShow() {
 
 void UIGuildWar::_OnHide() {
   UIForm::_OnHide();
-  RankListMgr::Instance().RemoveListener(this);
+  mShown.LeaveAll();
 }
 
 engine::Routine UIGuildWar::crHide() {

@@ -14,6 +14,7 @@
 #include "platform/widgets/Label.h"
 #include "platform/widgets/Message.h"
 #include "platform/widgets/ScrollView.h"
+#include "ui/FormKit.h"
 #include "ui/UICountDown.h"
 #include "ui/UIForm.h"
 #include "ui/UIList.h"
@@ -85,4 +86,6 @@ class UIGuildWar : public UIForm, public widgets::MessageReceiver, public RankLi
 
  private:
   engine::Routine _crShow();
+
+  FormKit::ShownSubscriptions mShown;
 };

@@ -79,8 +79,8 @@ UIGuildWarDetail::SceneRowPtr UIGuildWarDetail::KeepRow(const Config::SceneBase:
 void UIGuildWarDetail::OnEnable() {
   bOpen = false;
   fInterval = 0;
-  RankListMgr::Instance().AddListener(this);
-  if (GuildManager* g = GuildManager::Cur()) g->AddListener(this);
+  mWhileEnabled.JoinInstance<RankListMgr>(this);
+  mWhileEnabled.Join(&GuildManager::Cur, this);
   if (UIToggleGroup* group = tggAll.Get()) {
     group->RecreateCheckList();
     group->SetSelection(tgAllGuild.Get(), true);
@@ -89,8 +89,7 @@ void UIGuildWarDetail::OnEnable() {
 
 void UIGuildWarDetail::OnDisable() {
   mSceneBase.reset();
-  RankListMgr::Instance().RemoveListener(this);
-  if (GuildManager* g = GuildManager::Cur()) g->RemoveListener(this);
+  mWhileEnabled.LeaveAll();
 }
 
 void UIGuildWarDetail::Update() {

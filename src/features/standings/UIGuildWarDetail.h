@@ -22,6 +22,7 @@
 #include "platform/widgets/Message.h"
 #include "platform/widgets/ScrollView.h"
 #include "platform/widgets/Toggle.h"
+#include "ui/FormKit.h"
 #include "ui/UIList.h"
 #include "ui/UIToggleGroup.h"
 #include "ui/UIWidgetRepositioner.h"
@@ -90,4 +91,6 @@ class UIGuildWarDetail : public engine::Component,
   bool _SelfGuildSelected() const;
   // The list laid out with `n` rows and scrolled back to its start; null without its widgets.
   UIList* _Rows(int n);
+
+  FormKit::ShownSubscriptions mWhileEnabled;
 };

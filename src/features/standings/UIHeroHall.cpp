@@ -287,8 +287,8 @@ UIPlayer3D* UIHeroHall::_GetCurPlayer3DObject(int idx) const {
 void UIHeroHall::_OnShow(const FunctionParamSet* fps) {
   UIForm::_OnShow(fps);
   AddTag("FullScreen");
-  RankListMgr::Instance().AddListener(this);
-  RoleRequestMgr::Instance().AddListener(this);
+  mShown.JoinInstance<RankListMgr>(this);
+  mShown.JoinInstance<RoleRequestMgr>(this);
   _ShowHall();
   const int32_t left = GetRemainTimes();
   if (txtLastTimes) txtLastTimes->SetText(std::to_string(left));
@@ -366,8 +366,7 @@ void UIHeroHall::OnClose() {
 
 void UIHeroHall::_OnHide() {
   UIForm::_OnHide();
-  RankListMgr::Instance().RemoveListener(this);
-  RoleRequestMgr::Instance().RemoveListener(this);
+  mShown.LeaveAll();
 }
 
 engine::Routine UIHeroHall::crHide() {

@@ -24,6 +24,7 @@
 #include "platform/widgets/ProgressBar.h"
 #include "platform/widgets/ScrollView.h"
 #include "platform/widgets/Toggle.h"
+#include "ui/FormKit.h"
 #include "ui/UIForm.h"
 #include "ui/UIList.h"
 #include "ui/UIWidgetRepositioner.h"
@@ -131,4 +132,6 @@ class UIHeroHall : public UIForm,
   void _CloseHall();
   void _FillSlots();
   engine::Routine _crShow();
+
+  FormKit::ShownSubscriptions mShown;
 };

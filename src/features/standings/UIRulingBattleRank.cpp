@@ -158,21 +158,15 @@ void UIRulingBattleRank::OnEnable() {
   FormKit::SetText(txtMyRank, GameLang::GetText(177));
   if (engine::GameObject* go = plMaxCombat.Get()) go->SetActive(false);
   _Instance = this;
-  if (!_Listening) {
-    RankListMgr::Instance().AddListener(this);
-    EventMgr::Instance().AddListener(this);
-    _Listening = true;
+  if (mWhileEnabled.Empty()) {
+    mWhileEnabled.JoinInstance<RankListMgr>(this);
+    mWhileEnabled.JoinInstance<EventMgr>(this);
   }
   if (UIToggleGroup* tabs = tggTabs.Get(); tabs && tgZb.Get()) tabs->SetSelection(tgZb.Get(), false);
   OnSelTab(tgZb.Get());
 }
 
-void UIRulingBattleRank::OnDisable() {
-  if (!_Listening) return;
-  RankListMgr::Instance().RemoveListener(this);
-  EventMgr::Instance().RemoveListener(this);
-  _Listening = false;
-}
+void UIRulingBattleRank::OnDisable() { mWhileEnabled.LeaveAll(); }
 
 void UIRulingBattleRank::OnSelTab(widgets::Toggle* tgcur) {
   const std::string name = tgcur ? tgcur->gameObject()->name() : "";
@@ -312,17 +306,11 @@ void UIRulingBattleRankTip::RegisterFields(engine::ComponentTypeBuilder<UIRuling
 }
 
 void UIRulingBattleRankTip::OnEnable() {
-  if (!_Listening) {
-    RankListMgr::Instance().AddListener(this);
-    _Listening = true;
-  }
+  if (mWhileEnabled.Empty()) mWhileEnabled.JoinInstance<RankListMgr>(this);
   RankListMgr::SendGetRanks(UIRulingBattleRank::RANK_TOP_POINT);
 }
 
-void UIRulingBattleRankTip::OnDisable() {
-  if (_Listening) RankListMgr::Instance().RemoveListener(this);
-  _Listening = false;
-}
+void UIRulingBattleRankTip::OnDisable() { mWhileEnabled.LeaveAll(); }
 
 void UIRulingBattleRankTip::OnRankUpdate(int32_t /*type*/) {
   if (RankListMgr::RankListPtr rl = RankListMgr::Instance().GetRankListByType(UIRulingBattleRank::RANK_TOP_POINT))

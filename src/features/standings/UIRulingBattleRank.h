@@ -20,6 +20,7 @@
 #include "platform/engine/Math.h"
 #include "platform/widgets/Sprite.h"
 #include "platform/widgets/Toggle.h"
+#include "ui/FormKit.h"
 #include "ui/UICountDown.h"
 #include "ui/UIList.h"
 #include "ui/UIToggleGroup.h"
@@ -112,7 +113,7 @@ class UIRulingBattleRank : public engine::Component,
 
  private:
   void _Refresh();
-  bool _Listening = false;
+  FormKit::ShownSubscriptions mWhileEnabled;
 };
 
 class UIRulingBattleRankTip : public engine::Component, public RankListMgr::Listener {
@@ -131,5 +132,5 @@ class UIRulingBattleRankTip : public engine::Component, public RankListMgr::List
   void OnDisable() override;
 
  private:
-  bool _Listening = false;
+  FormKit::ShownSubscriptions mWhileEnabled;
 };

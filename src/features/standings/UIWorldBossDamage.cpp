@@ -71,10 +71,7 @@ void UIWorldBossDamage::RegisterFields(engine::ComponentTypeBuilder<UIWorldBossD
 
 void UIWorldBossDamage::OnEnable() {
   _Instance = this;
-  if (!_Listening) {
-    RankListMgr::Instance().AddListener(this);
-    _Listening = true;
-  }
+  if (mWhileEnabled.Empty()) mWhileEnabled.JoinInstance<RankListMgr>(this);
   if (widgets::Sprite* icon = BtnIcon.Get()) icon->SetSpriteName("Battle/Close");
   const Def::Variable* var = ServerVariableMgr::Instance().GetByIndex(VARIABLE_WORLD_BOSS_ENDTIME);
   const int32_t end = var ? var->val_i() : -1;
@@ -101,10 +98,7 @@ void UIWorldBossDamage::OnEnable() {
   }
 }
 
-void UIWorldBossDamage::OnDisable() {
-  if (_Listening) RankListMgr::Instance().RemoveListener(this);
-  _Listening = false;
-}
+void UIWorldBossDamage::OnDisable() { mWhileEnabled.LeaveAll(); }
 
 void UIWorldBossDamage::Update() {
   fLastUpdateEllaps += engine().time().deltaTime;

@@ -13,6 +13,7 @@
 #include "platform/widgets/Label.h"
 #include "platform/widgets/Message.h"
 #include "platform/widgets/Sprite.h"
+#include "ui/FormKit.h"
 #include "ui/UICountDown.h"
 #include "ui/UIList.h"
 #include "ui/UIWidgetRepositioner.h"
@@ -64,6 +65,6 @@ class UIWorldBossDamage : public engine::Component, public widgets::MessageRecei
 
  private:
   void _Refresh();
-  bool _Listening = false;
+  FormKit::ShownSubscriptions mWhileEnabled;
   bool _Ended = false;
 };
