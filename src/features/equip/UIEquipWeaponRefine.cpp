@@ -44,14 +44,14 @@ void UIEquipWeaponRefine::RegisterFields(engine::ComponentTypeBuilder<UIEquipWea
 }
 
 void UIEquipWeaponRefine::OnEnable() {
-  ItemOPNotifier::Instance().AddListener(this);
+  mWhileEnabled.JoinInstance<ItemOPNotifier>(this);
   // An answer that came while the tab was away was not heard: take presses again.
   mPending.Done();
   GetTheCountOfWeaponOnEquiped();
   if (m_WeaponItem) GetTheValueOfRefine(m_WeaponItem);
 }
 
-void UIEquipWeaponRefine::OnDisable() { ItemOPNotifier::Instance().RemoveListener(this); }
+void UIEquipWeaponRefine::OnDisable() { mWhileEnabled.LeaveAll(); }
 
 void UIEquipWeaponRefine::ShowWeaponRefine(const std::shared_ptr<WeaponItem>& weaponItem) {
   if (widgets::Label* l = m_LevelUpConditionsLabel.Get()) FormKit::Show(l->gameObject(), true);

@@ -20,6 +20,7 @@
 #include "platform/widgets/Message.h"
 #include "platform/widgets/Panel.h"
 #include "platform/widgets/Sprite.h"
+#include "ui/FormKit.h"
 #include "ui/UIList.h"
 #include "ui/UIWidgetRepositioner.h"
 
@@ -73,4 +74,6 @@ class UIEquipWeaponRefine : public engine::Component, public ItemOPNotifier::Lis
   void GetTheCountOfWeaponOnEquiped();
   void GetTheValueOfRefine(const std::shared_ptr<WeaponItem>& weaponItem);
   void GetSendProtoItem();
+
+  FormKit::ShownSubscriptions mWhileEnabled;
 };

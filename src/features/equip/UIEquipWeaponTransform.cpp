@@ -55,7 +55,7 @@ std::vector<ItemBaseRow> UIEquipWeaponTransform::GetTargets(const Item& weapon) 
 }
 
 void UIEquipWeaponTransform::OnEnable() {
-  ItemOPNotifier::Instance().AddListener(this);
+  mWhileEnabled.JoinInstance<ItemOPNotifier>(this);
   // An answer that came while the tab was away was not heard: take presses again.
   mPending.Done();
   UpdateSendOperIndex();
@@ -63,7 +63,7 @@ void UIEquipWeaponTransform::OnEnable() {
   if (UIEffectObjSpawn* e = m_Effect.Get()) e->gameObject()->SetActive(false);
 }
 
-void UIEquipWeaponTransform::OnDisable() { ItemOPNotifier::Instance().RemoveListener(this); }
+void UIEquipWeaponTransform::OnDisable() { mWhileEnabled.LeaveAll(); }
 
 void UIEquipWeaponTransform::ShowWeaponTransformItem(const std::shared_ptr<WeaponItem>& weaponItem) {
   m_WeaponItem = weaponItem;

@@ -19,6 +19,7 @@
 #include "platform/widgets/Message.h"
 #include "platform/widgets/Sprite.h"
 #include "platform/widgets/Toggle.h"
+#include "ui/FormKit.h"
 #include "ui/UIList.h"
 #include "ui/UIWidgetRepositioner.h"
 
@@ -69,4 +70,7 @@ class UIEquipWeaponTransform : public engine::Component, public ItemOPNotifier::
   void OnDisable() override;
   bool ReceiveMessage(std::string_view name, const widgets::MessageArg& arg) override;
   static void RegisterFields(engine::ComponentTypeBuilder<UIEquipWeaponTransform>& b);
+
+ private:
+  FormKit::ShownSubscriptions mWhileEnabled;
 };

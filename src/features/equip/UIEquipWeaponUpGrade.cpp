@@ -34,13 +34,13 @@ void UIEquipWeaponUpGrade::RegisterFields(engine::ComponentTypeBuilder<UIEquipWe
 }
 
 void UIEquipWeaponUpGrade::OnEnable() {
-  ItemOPNotifier::Instance().AddListener(this);
+  mWhileEnabled.JoinInstance<ItemOPNotifier>(this);
   UpdateSendOperIndex();
   if (UIGrid* g = m_WeaponNameGrid.Get()) g->Reposition();
   FormKit::Show(m_Effect, false);
 }
 
-void UIEquipWeaponUpGrade::OnDisable() { ItemOPNotifier::Instance().RemoveListener(this); }
+void UIEquipWeaponUpGrade::OnDisable() { mWhileEnabled.LeaveAll(); }
 
 std::vector<ItemBaseRow> UIEquipWeaponUpGrade::GetTargets(const Item& weapon, const std::vector<std::string>& tiers,
                                                           int32_t cls) {

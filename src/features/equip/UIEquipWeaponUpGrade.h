@@ -23,6 +23,7 @@
 #include "platform/widgets/Message.h"
 #include "platform/widgets/Sprite.h"
 #include "platform/widgets/Toggle.h"
+#include "ui/FormKit.h"
 #include "ui/UIList.h"
 #include "ui/UIWidgetRepositioner.h"
 
@@ -83,4 +84,6 @@ class UIEquipWeaponUpGrade : public engine::Component, public ItemOPNotifier::Li
   void _ShowTargets();
   // The toggle of target cell i, none past the list.
   widgets::Toggle* _CellToggle(int i) const;
+
+  FormKit::ShownSubscriptions mWhileEnabled;
 };
