@@ -352,6 +352,30 @@ TEST_F(ViceLobbyTest, TheHubShowsTheDominationsStatusAndBlocksBeforeTheStart) {
   EXPECT_NEAR(hub->waitCd->fSec, 120, 2);
 }
 
+// The hub refreshes its status on the frame where a whole second of frames has gathered, not
+// on the frame before.
+TEST_F(ViceLobbyTest, TheHubRefreshesItsStatusOnTheFrameASecondIsFull) {
+  LoginWithReference();
+  Variable(1);
+  secondsBefore = -10 * 60;
+  UIViceLobby* hub = EnterVice();
+  ASSERT_TRUE(hub && hub->PlcdTime);
+  ASSERT_TRUE(hub->PlcdTime->activeSelf());
+  // Quarter-second frames until a refresh shows the wait: the hub's timer starts from 0 there.
+  secondsBefore = -31 * 60;
+  int frames = 0;
+  while (hub->PlcdTime->activeSelf() && frames < 8) {
+    Frames(1, 0.25f);
+    ++frames;
+  }
+  ASSERT_LT(frames, 8) << "no refresh within two seconds";
+  secondsBefore = -10 * 60;
+  Frames(3, 0.25f);
+  EXPECT_FALSE(hub->PlcdTime->activeSelf()) << "three quarters of a second";
+  Frames(1, 0.25f);
+  EXPECT_TRUE(hub->PlcdTime->activeSelf()) << "a whole second";
+}
+
 // Over 100 s past the end the hub sends the player back to the town 2 s later, once; at
 // 100 s nothing happens yet, and after a reward display never.
 TEST_F(ViceLobbyTest, TheLobbySendsThePlayerBackOnceMoreThan100sAfterTheEnd) {
