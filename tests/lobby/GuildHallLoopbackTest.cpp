@@ -32,6 +32,7 @@
 #include "core/GameTime.h"
 #include "data/CounterConf.h"
 #include "data/ServerConfigMgr.h"
+#include "features/quest/SysTimerConf.h"
 #include "features/social/GuildManager.h"
 #include "features/social/UIGuildWarMatch.h"
 #include "lobby/GuildLobby.h"
@@ -427,6 +428,44 @@ TEST_F(GuildDungeonTipTest, TheHallRefreshesItsTipsOnceMoreThanASecondHasGathere
   EXPECT_EQ(Tip(hub), "") << "exactly one second";
   Frames(1, 0.25f);
   EXPECT_EQ(Tip(hub), "T736") << "a quarter past";
+}
+
+// The hall's guild war tip counts down to a daily war at 20:00 of 30 minutes and tells the
+// war while it is open; after its fight it is hidden.
+class GuildWarTipTest : public GuildHallLoopbackTest {
+ protected:
+  void TearDown() override {
+    SysTimerConf::Instance().mSysTimer.reset();
+    GuildHallLoopbackTest::TearDown();
+  }
+};
+
+TEST_F(GuildWarTipTest, TheTipCountsDownToTheWarsFirstSecondAndTellsItWhileOpen) {
+  UIGuildLobby* hub = Enter(kHall);
+  ASSERT_TRUE(hub && hub->btnGuildWarOpenTip && hub->txtGuildWarOpenTip);
+  auto timers = std::make_shared<Config::SysTimer>();
+  auto* war = timers->add_item();
+  war->set_idx(SysTimerConf::kGuildWarStart);
+  war->set_wday(-1);
+  war->set_hour(20);
+  SysTimerConf::Instance().SetSysTimerConf(timers);
+  auto base = std::make_shared<Config::CounterBase>(*CounterConf::Instance().mCounterBase);
+  base->add_item()->set_idx(Def::CONST_PVP_GUILD_DURATION);
+  base->mutable_item(base->item_size() - 1)->set_val(1800);
+  CounterConf::Instance().mCounterBase = base;
+  struct Case {
+    int h, m, sec;
+    const char* tip;  // "" when hidden
+  };
+  const Case cases[] = {{18, 57, 55, "T130001:02:05"}, {19, 59, 59, "T130000:00:01"}, {20, 0, 0, "T737"},
+                        {20, 29, 59, "T737"},          {20, 30, 0, ""}};
+  for (const Case& c : cases) {
+    HoldServerClockAt(static_cast<int32_t>(GameTime::GetDateTime(2026, 12, 28, c.h, c.m, c.sec).nSeconds -
+                                           int64_t{ClientSettings::nTimeZone} * 3600));
+    hub->ShowGuildWarOpenTips();
+    const std::string tip = hub->btnGuildWarOpenTip->activeSelf() ? Text(hub->txtGuildWarOpenTip) : "";
+    EXPECT_EQ(tip, c.tip) << c.h << ":" << c.m << ":" << c.sec;
+  }
 }
 
 // Walking into the match zone opens the match view once per match; after the form's cancel it
