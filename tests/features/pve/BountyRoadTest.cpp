@@ -69,9 +69,10 @@ int CountIn(const std::vector<ConsoleLine>& lines, int from, const std::string& 
 }
 
 // The imp's war cry sends the hero into a frenzy (the level's machine): the fight's HUD shows
-// critical, penetrating and counter numbers, heals, the counter tip, and the imp's drop reaches
-// the bag icon.
-TEST_F(BountyRoadTest, TheFrenzyFightShowsEveryKindOfNumberAHealTheCounterTipAndTheDrop) {
+// critical, penetrating, counter and hit-fly numbers, heals, the counter tip, the smash and
+// knocked-flying tips of the uppercut and blows the machine lands once the crate breaks, and the
+// imp's drop reaches the bag icon.
+TEST_F(BountyRoadTest, TheFrenzyFightShowsEveryKindOfNumberAHealEveryHitTipAndTheDrop) {
   ASSERT_TRUE(PlayBounty()) << StepLines();
   SCOPED_TRACE(StepLines());
   const int fight = LineOf("AutoBounty: fight start in level");
@@ -79,7 +80,8 @@ TEST_F(BountyRoadTest, TheFrenzyFightShowsEveryKindOfNumberAHealTheCounterTipAnd
   const auto& lines = h.console.lines;
   for (const char* kind : {"normal", "critical", "penetrate", "self", "special", "heal"})
     EXPECT_GT(CountIn(lines, fight, "hud: shown numbers", kind), 0) << kind;
-  EXPECT_GT(CountIn(lines, fight, "hud: shown boards", "tips counter"), 0);
+  for (const char* tip : {"tips counter", "smash", "knocked flying"})
+    EXPECT_GT(CountIn(lines, fight, "hud: shown boards", tip), 0) << tip;
   EXPECT_GT(CountIn(lines, fight, "hud: shown numbers", "most unit-state icons"), 0) << "the frenzy's icon";
   EXPECT_GT(LineOf("hud: bag count 1"), fight);
 }
