@@ -303,6 +303,16 @@ TEST_F(HubLoopbackTest, ATapOnTheTownWithinATenthOfASecondAfterTheLastFormIsSwal
   EXPECT_FALSE(passes());  // 0.04 s after
   Frames(4, 0.02f);
   EXPECT_TRUE(passes());  // past 0.1 s
+  // On the line: frames of no time let the hide finish with the tenth not yet begun.
+  hub->InvokeUISys();
+  Frames(1);
+  hub->HideForm(Cached("UISystem"));
+  Frames(5, 0.0f);
+  ASSERT_EQ(hub->GetActiveForm(), nullptr);
+  Frames(1, 0.05f);
+  EXPECT_FALSE(passes()) << "0.05 s after";
+  Frames(1, 0.05f);
+  EXPECT_TRUE(passes()) << "exactly 0.1 s after";
 }
 
 // A press goes on to the joystick on the hub's background or where no widget is, and stays
