@@ -275,6 +275,27 @@ TEST_F(GuildHallLoopbackTest, DungeonMonsterIsAbsentUntilTheAbsenceHasPassedExac
   EXPECT_EQ(Monster(), nullptr);
 }
 
+// The dungeon looks at its monsters again on the frame that makes a tenth of a second since
+// its last look, not on the frame before.
+TEST_F(GuildHallLoopbackTest, TheDungeonLooksAtItsMonstersOnTheFrameATenthIsFull) {
+  SetCounterTables(60, {});
+  ASSERT_NE(Enter(kDungeon, {{12705, 1, kNow - 100}}), nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return Monster() != nullptr; })) << "100 s of 60 passed";
+  // A longer absence takes it away at the next look, which restarts the dungeon's timer.
+  SetCounterTables(1000, {});
+  int frames = 0;
+  while (Monster() && frames < 4) {
+    Frames(1, 0.05f);
+    ++frames;
+  }
+  ASSERT_EQ(Monster(), nullptr) << "no look within 0.2 s";
+  SetCounterTables(60, {});
+  Frames(1, 0.05f);
+  EXPECT_EQ(Monster(), nullptr) << "half a tenth";
+  Frames(1, 0.05f);
+  EXPECT_NE(Monster(), nullptr) << "a tenth";
+}
+
 // A tapped monster whose counter type lies in 12700..12710 is asked for (event 102545 with
 // its type) and the client waits; a type outside the range changes scene at once. Only the
 // successful answer to 102545 itself starts the waiting fight: an unrelated success and a
@@ -542,6 +563,32 @@ class GuildWarMatchTest : public GuildHallLoopbackTest {
     SceneConfMgr::Instance().mSceneBaseConf = table;
   }
 };
+
+// With a configured time-out of 4 s the match times out on the frame that makes exactly 4 s
+// since the walk into the zone, not on the frame before.
+TEST_F(GuildWarMatchTest, TheMatchTimesOutOnTheFrameItsTimeOutIsReached) {
+  SetFightScenes({210031});
+  ASSERT_NE(Enter(kFort), nullptr);
+  guild().nGuildWarLine = 2;
+  GuildLobbyScene* scene = GuildLobby::Cur()->GuildScene();
+  ASSERT_NE(scene, nullptr);
+  auto base = std::make_shared<Config::CounterBase>(*CounterConf::Instance().mCounterBase);
+  base->add_item()->set_idx(GuildLobbyScene::kConfMatchTimeOut);
+  base->mutable_item(base->item_size() - 1)->set_val(4);
+  CounterConf::Instance().mCounterBase = base;
+  for (auto [quarters, timesOut] : {std::pair{15, false}, {16, true}}) {
+    SCOPED_TRACE(quarters);
+    WalkIntoMatchZone();
+    ASSERT_TRUE(scene->bStartMatch);
+    Frames(quarters, 0.25f);
+    scene->CancelMatch();  // no second time-out while the round trip below runs
+    const auto frames = Sync();
+    int cancels = 0;
+    for (const auto& m : RequestsOf<Msg::MatchMaking::Req>(frames, "Msg.MatchMaking.Req")) cancels += m.event() == 206101;
+    EXPECT_EQ(cancels, timesOut ? 1 : 0);
+    EXPECT_EQ(SceneRequests(frames), timesOut ? std::vector<int32_t>{210031} : std::vector<int32_t>{});
+  }
+}
 
 TEST_F(GuildWarMatchTest, TimesOutIntoTheLowestGuildWarFight) {
   SetFightScenes({210042, 210031, 210077});
