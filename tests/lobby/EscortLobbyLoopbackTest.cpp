@@ -279,8 +279,34 @@ TEST_F(EscortLobbyLoopbackTest, CartsFollowServerTimeAndLeaveInTheirSafeTime) {
   EXPECT_NEAR(X(502), target, 1.5f);
 }
 
+// The escort characters are refreshed on the frame that makes exactly 5 s since the last
+// refresh, not on the frame before: a cart in its safe time leaves on that frame.
+TEST_F(EscortLobbyLoopbackTest, TheCartsAreRefreshedOnTheFrameFiveSecondsAreFull) {
+  LoginAt(57, 40);
+  EnterLobby();
+  const std::set<int64_t> ids = Deliver({Escort(601, kQuest, kNow - 300), Escort(602, kQuest, kNow - 100)});
+  ASSERT_EQ(ids, (std::set<int64_t>{601, 602}));
+  Answer(ids);
+  ASSERT_TRUE(Cart(601) && Cart(602));
+  // 601 is safe from kNow + 270, 602 from kNow + 470. Quarter-second frames until 601
+  // leaves: the refresh timer starts from 0 on that frame.
+  HoldServerClockAt(kNow + 280);
+  int frames = 0;
+  while (Cart(601) && frames < 24) {
+    Frames(1, 0.25f);
+    ++frames;
+  }
+  ASSERT_EQ(Cart(601), nullptr) << "no refresh within six seconds";
+  ASSERT_NE(Cart(602), nullptr);
+  HoldServerClockAt(kNow + 480);
+  Frames(19, 0.25f);
+  EXPECT_NE(Cart(602), nullptr) << "4.75 s";
+  Frames(1, 0.25f);
+  EXPECT_EQ(Cart(602), nullptr) << "5 s";
+}
+
 // A 600 s escort still runs in its last second and has ended at 600; it is safe from
-// exactly 600 - 30 s on. The clock runs on: a case whose second turned is taken again.
+// exactly 600 - 30 s on.
 TEST_F(EscortLobbyLoopbackTest, AnEscortRunsUntilItsLengthAndIsSafeFromItsSafeTime) {
   LoginAt(57, 40);
   EnterLobby();
@@ -291,18 +317,11 @@ TEST_F(EscortLobbyLoopbackTest, AnEscortRunsUntilItsLengthAndIsSafeFromItsSafeTi
     bool ended, safe;
   };
   const Case cases[] = {{569, false, false}, {570, false, true}, {599, false, true}, {600, true, true}};
+  HoldServerClockAt(kNow);
   for (const Case& c : cases) {
-    bool seen = false;
-    for (int tries = 0; tries < 10 && !seen; ++tries) {
-      const int32_t now = GameTime::CurServerTime();
-      const Def::Event e = Escort(700, kQuest, now - c.ago);
-      const bool ended = m->IsEscortEnded(e), safe = m->IsEscortInSafeTime(e);
-      if (GameTime::CurServerTime() != now) continue;
-      seen = true;
-      EXPECT_EQ(ended, c.ended) << c.ago << " s ago";
-      EXPECT_EQ(safe, c.safe) << c.ago << " s ago";
-    }
-    EXPECT_TRUE(seen) << c.ago;
+    const Def::Event e = Escort(700, kQuest, kNow - c.ago);
+    EXPECT_EQ(m->IsEscortEnded(e), c.ended) << c.ago << " s ago";
+    EXPECT_EQ(m->IsEscortInSafeTime(e), c.safe) << c.ago << " s ago";
   }
 }
 
