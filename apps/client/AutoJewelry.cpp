@@ -35,92 +35,73 @@ void AutoJewelry::OnItemOper(const Msg::OperItems::Res& res, const std::vector<I
   nAnswerItems = res.item_size();
 }
 
-bool AutoJewelry::_Answered(const char* what) {
-  if (!bAnswered) {
-    if (mTime < kRoadAnswerSeconds) return false;
-    JewLog(std::string("no answer came to the ") + what + "; going on");
-    nWaitOper = 0;
-    return true;
-  }
-  if (mTime < 0.2f) return false;  // the form shows the answer first
-  nWaitOper = 0;
+void AutoJewelry::_Ask(int32_t oper) {
+  nWaitOper = oper;
   bAnswered = false;
-  if (nAnswerCode != 0) JewLog(std::string("answer Msg.OperItems.Res to the ") + what + ": refused, code " + std::to_string(nAnswerCode));
-  return true;
+  nAnswerCode = 0;
 }
 
-void AutoJewelry::Update() {
-  mTime += engine().time().deltaTime;
-  UILobby* hub = Lobby::UI();
-  switch (mStage) {
-    case Stage::wait: {
-      Lobby* town = Lobby::Cur();
-      if (Held() || !town || !town->bMainRoleBuiltAlready || !hub || !PlayerManager::CurMainRole()) {
-        mTime = 0;
-        return;
-      }
-      if (hub->GetActiveForm() && mTime < kRoadAnswerSeconds) return;
-      JewLog("the hub opens the jewelry form");
-      hub->InvokeUIEquipJew(nullptr);
-      mStage = Stage::opening;
-      mTime = 0;
-      break;
-    }
-    case Stage::opening:
-      if (!mForm) mForm = ActiveForm<UIEquipJewelry>(engine());
-      if (mForm && mForm->eStatus() == UIForm::show && mTime >= 1.0f) {
-        _Feed();
-      } else if (mTime >= kRoadAnswerSeconds) {
-        _Close("the jewelry form did not open");
-      }
-      break;
-    case Stage::stoneFed:
-      if (_Answered("stone feed")) {
-        if (nAnswerCode == 0) JewLog("answer Msg.OperItems.Res: the slot panel's ring base is " + Worn(71));
-        _OpenGrail();
-      }
-      break;
-    case Stage::grailOpening:
-      if (!mGrail) mGrail = ActiveForm<UIEquipGrail>(engine());
-      if (mGrail && mTime >= 0.5f) _FeedGrail();
-      else if (mTime >= kRoadAnswerSeconds) {
-        JewLog("the grail form did not open");
-        mStage = Stage::sell;
-        mTime = 0;
-      }
-      break;
-    case Stage::grailFed:
-      if (_Answered("grail feed")) {
-        if (nAnswerCode == 0 && mGrail && mGrail->uiGrail)
-          JewLog("answer Msg.OperItems.Res: the grail widget shows attack " + mGrail->uiGrail->txtAttack->text());
-        if (UIEquipGrail* g = mGrail.Get()) g->OnClose();
-        mStage = Stage::sell;
-        mTime = 0;
-      }
-      break;
-    case Stage::sell:
-      if (mTime >= 1.5f) _Sell();
-      break;
-    case Stage::sold:
-      if (_Answered("one-key sell")) {
-        if (nAnswerCode == 0) JewLog("answer Msg.OperItems.Res: " + std::to_string(nAnswerItems) + " pieces sold; the form lists " +
-                                     std::to_string(UIEquipJewelry::SortedJewelryList().size()) + " bag jewelry items");
-        _Close("done");
-      }
-      break;
-    case Stage::stone:
-    case Stage::done:
-      break;
+engine::Routine AutoJewelry::_Answer(RoadRun& run, std::string what, bool& granted) {
+  const std::function<bool()> answered = [this] { return bAnswered; };
+  co_await RoadWait(run, answered);
+  nWaitOper = 0;
+  granted = false;
+  if (!bAnswered) {
+    JewLog("no answer came to the " + what + "; going on");
+    co_return;
   }
+  // The form shows the answer a frame after it came.
+  co_await engine::NextFrame();
+  granted = nAnswerCode == 0;
+  if (!granted) JewLog("answer Msg.OperItems.Res to the " + what + ": refused, code " + std::to_string(nAnswerCode));
 }
 
-void AutoJewelry::_Feed() {
+engine::Routine AutoJewelry::Play(std::shared_ptr<RoadRun> run) {
+  run->sWho = "AutoJewelry";
+  const std::function<void(UILobby&)> opener = [](UILobby& hub) { hub.InvokeUIEquipJew(nullptr); };
+  co_await RoadOpenForm(*run, mForm, "jewelry form", "the hub opens the jewelry form", opener);
+  if (run->GaveUp()) {
+    _Close();
+    co_return;
+  }
+  bool granted = false;
+  if (_Feed()) {
+    co_await _Answer(*run, "stone feed", granted);
+    if (granted) JewLog("answer Msg.OperItems.Res: the slot panel's ring base is " + Worn(71));
+  }
+  if (_OpenGrail()) {
+    co_await RoadAwaitForm(*run, mGrail, "the grail form did not open");
+    // A grail form that does not open leaves the sale still to do.
+    if (run->GaveUp()) {
+      run->sGaveUp.clear();
+    } else if (_FeedGrail()) {
+      co_await _Answer(*run, "grail feed", granted);
+      if (granted && mGrail && mGrail->uiGrail)
+        JewLog("answer Msg.OperItems.Res: the grail widget shows attack " + mGrail->uiGrail->txtAttack->text());
+    }
+    if (UIEquipGrail* g = mGrail.Get()) g->OnClose();
+  }
+  // The sale is asked on the jewelry form once it shows again over the closed grail.
+  const std::function<bool()> back = [this] {
+    const bool grailUp = mGrail && mGrail->gameObject()->activeInHierarchy();
+    return !grailUp && mForm && mForm->eStatus() == UIForm::show;
+  };
+  co_await RoadWait(*run, back);
+  if (_Sell()) {
+    co_await _Answer(*run, "one-key sell", granted);
+    if (granted)
+      JewLog("answer Msg.OperItems.Res: " + std::to_string(nAnswerItems) + " pieces sold; the form lists " +
+             std::to_string(UIEquipJewelry::SortedJewelryList().size()) + " bag jewelry items");
+  }
+  _Close();
+}
+
+bool AutoJewelry::_Feed() {
   UIEquipJewelry* form = mForm.Get();
   UIRoleEquipSlot* ring = form && form->mUIRoleEquip ? form->mUIRoleEquip->GetSlotByField(21) : nullptr;
   if (!ring || !ring->mCurItem() || !form->tggAllType || !form->tgStrengthenStone) {
     JewLog("no worn ring to feed");
-    _OpenGrail();
-    return;
+    return false;
   }
   JewLog("the slot panel shows the ring " + ring->mCurItem()->name() + " on the base " + Worn(71));
   form->tggAllType->SetSelection(form->tgStrengthenStone.Get(), true);
@@ -128,80 +109,65 @@ void AutoJewelry::_Feed() {
       form->uilstJew ? dynamic_cast<UIJewelryItemButton*>(form->uilstJew->At(0)) : nullptr;
   if (!stone || !stone->mItem) {
     JewLog("no base stone in the bag");
-    _OpenGrail();
-    return;
+    return false;
   }
   stone->OnClick();
   JewLog("request Msg.OperItems.Req: oper 200225, base " + Worn(71) + ", stone " + stone->mItem->name());
-  nWaitOper = UIEquipJewelry::kEventBaseUpgrade;
-  bAnswered = false;
-  mStage = Stage::stoneFed;
-  mTime = 0;
+  _Ask(UIEquipJewelry::kEventBaseUpgrade);
   ring->OnClick();
+  return true;
 }
 
-void AutoJewelry::_OpenGrail() {
+bool AutoJewelry::_OpenGrail() {
   UIEquipJewelry* form = mForm.Get();
   if (form && form->tggAllType && form->tgJewerly) form->tggAllType->SetSelection(form->tgJewerly.Get(), true);
   if (!form || !form->btnGrail || !form->btnGrail->isEnabled()) {
     JewLog("the grail button is closed");
-    mStage = Stage::sell;
-    mTime = 0;
-    return;
+    return false;
   }
   JewLog("the grail button opens the grail form");
   form->btnGrail->Click();
-  mStage = Stage::grailOpening;
-  mTime = 0;
+  return true;
 }
 
-void AutoJewelry::_FeedGrail() {
+bool AutoJewelry::_FeedGrail() {
   UIEquipGrail* g = mGrail.Get();
   auto* cell = g && g->uilstJew ? dynamic_cast<UIJewelryItemButton*>(g->uilstJew->At(0)) : nullptr;
   if (!cell || !cell->mItem || !g->btnGrail) {
     JewLog("no orange piece to feed the grail");
-    if (g) g->OnClose();
-    mStage = Stage::sell;
-    mTime = 0;
-    return;
+    return false;
   }
   cell->OnClick();
   JewLog("request Msg.OperItems.Req: oper 200240, grail " + Worn(90) + ", piece " + cell->mItem->name());
-  nWaitOper = UIEquipGrail::kEventGrailUpgrade;
-  bAnswered = false;
-  mStage = Stage::grailFed;
-  mTime = 0;
+  _Ask(UIEquipGrail::kEventGrailUpgrade);
   g->btnGrail->Click();
+  return true;
 }
 
-void AutoJewelry::_Sell() {
+bool AutoJewelry::_Sell() {
   UIEquipJewelry* form = mForm.Get();
   if (!form || !form->trOneKeySell || !form->uilstRanks) {
-    _Close("no one-key sell");
-    return;
+    JewLog("no one-key sell");
+    return false;
   }
   form->OnOneKeyToSell();
   UIListItem* row = form->uilstRanks->At(0);
   auto* tick = row ? row->gameObject()->GetComponentInChildren<widgets::Toggle>(true) : nullptr;
   if (!tick) {
-    _Close("no rank to tick");
-    return;
+    JewLog("no rank to tick");
+    return false;
   }
   tick->SetValue(true);
   JewLog("request Msg.OperItems.Req: oper 200106, one-key sell of rank 1");
-  nWaitOper = UIEquipJewelry::kEventItemSell;
-  bAnswered = false;
-  mStage = Stage::sold;
-  mTime = 0;
+  _Ask(UIEquipJewelry::kEventItemSell);
   form->OnSureToSell();
+  return true;
 }
 
-void AutoJewelry::_Close(const std::string& why) {
+void AutoJewelry::_Close() {
   if (UIEquipJewelry* form = mForm.Get())
     if (UILobby* hub = Lobby::UI()) hub->HideForm(form);
   mForm.Reset();
   mGrail.Reset();
-  JewLog(why);
-  if (why != "done") JewLog("done");
-  mStage = Stage::done;
+  JewLog("done");
 }

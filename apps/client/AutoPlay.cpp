@@ -111,7 +111,7 @@ constexpr PlayEntry kWalkerRoad[] = {
     {"equip", &PlayRoutine<AutoEquip>},
     {"skill", &PlayRoutine<AutoSkill>},            // the skill chains
     {"skill-pops", &PlayRoutine<AutoSkillPops>},
-    {"jewelry", &PlayStep<AutoJewelry>},
+    {"jewelry", &PlayRoutine<AutoJewelry>},
     {"gems", &PlayRoutine<AutoGems>},              // and the fight badge
     {"artifact", &PlayRoutine<AutoArtifact>},
     {"role-view", &PlayStep<AutoRoleView>},        // a title, then the role view
