@@ -42,6 +42,25 @@ F* ActiveForm(engine::Engine& e) {
   return nullptr;
 }
 
+// The form is shown and on top of the hub's forms, so a press reaches it.
+template <class F>
+bool OnTopOfHub(const engine::Handle<F>& form) {
+  const UILobby* hub = Lobby::UI();
+  return form && form->eStatus() == UIForm::show && hub && hub->GetActiveNonModalForm() == form.Get();
+}
+
+// Closes the level choice when the battle entrance's zone opened it over a town step that did
+// not ask for it (the role walked or was rebuilt inside the zone), saying `why` under `who`;
+// whether it was up.
+inline bool CloseLevelChoice(const std::string& who, const std::string& why) {
+  UILobby* hub = Lobby::UI();
+  UIForm* choice = hub ? hub->mUISelBattle.Get() : nullptr;
+  if (!choice || !choice->gameObject()->activeInHierarchy() || choice->eStatus() >= UIForm::fadeout) return false;
+  LogMgr::Log(LogMgr::LOG_SYSTEM, who + ": " + why + "; closing the level choice it opened");
+  hub->HideForm(choice);
+  return true;
+}
+
 // The wait overlay is down, so the screen takes a press again.
 inline bool WaitBlockDown() {
   const engine::GameObject* w = UIWaitBlock::goUI.Get();

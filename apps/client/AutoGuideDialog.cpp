@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "AutoForms.h"
 #include "AutoQuest.h"
 #include "Def/Common.pb.h"
 #include "actor/MainRole.h"
@@ -151,6 +152,9 @@ void AutoGuideDialog::Update() {
       const UIQuestGuidePanel* tracker = go ? go->GetComponent<UIQuestGuidePanel>() : nullptr;
       const std::string line = tracker && tracker->txtQuest ? tracker->txtQuest->text() : std::string("nothing");
       GuideLog(std::string(handedIn ? "quest handed in" : "the quest was not handed in") + "; the tracker shows " + line);
+      // Back from the level the role may stand in the battle entrance's zone, which opens the
+      // level choice as the guide walks it out; nobody asked for that choice.
+      CloseLevelChoice("AutoGuideDialog", "the walk passed the battle entrance");
       mStage = Stage::done;
       return;
     }

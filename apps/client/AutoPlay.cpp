@@ -115,7 +115,7 @@ constexpr PlayEntry kWalkerRoad[] = {
     {"gems", &PlayRoutine<AutoGems>},              // and the fight badge
     {"artifact", &PlayRoutine<AutoArtifact>},
     {"role-view", &PlayStep<AutoRoleView>},        // a title, then the role view
-    {"wings", &PlayStep<AutoWings>},               // and a costume
+    {"wings", &PlayRoutine<AutoWings>},            // and a costume
     {"weapon", &PlayStep<AutoWeapon>},
     {"weapon-develop", &PlayStep<AutoWeaponDevelop>},
     {"team-fight", &PlayStep<AutoTeamFight>},      // with the mate the guild step's invitation gave

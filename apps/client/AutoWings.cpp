@@ -1,5 +1,6 @@
 #include "AutoWings.h"
 
+#include "AutoForms.h"
 #include "Msg/OperItems.pb.h"
 #include "actor/MainRole.h"
 #include "actor/PlayerManager.h"
@@ -51,133 +52,104 @@ void AutoWings::OnDestroy() {
   MainRoleNotifier::Instance().RemoveListener(this);
 }
 
-void AutoWings::_Next(Stage s) {
-  mStage = s;
-  mTime = 0;
+void AutoWings::_Ask(Awaiting what, int32_t counter) {
+  mAwait = what;
+  nWaitCounter = counter;
   bAnswered = false;
   nAnswerCode = 0;
 }
 
-void AutoWings::_Finish(const std::string& why) {
-  if (std::string_view(why) != "done") sGaveUp = why;
-  WingsLog(why);
-  if (UIEquipWind* f = mWing.Get(); f && f->eStatus() == UIForm::show) f->OnClose();
-  if (UIEquipDress* f = mDress.Get(); f && f->eStatus() == UIForm::show) f->OnClose();
-  mStage = Stage::done;
+engine::Routine AutoWings::_Answer(RoadRun& run, bool& came) {
+  const std::function<bool()> answered = [this] { return bAnswered; };
+  co_await RoadWait(run, answered);
+  mAwait = Awaiting::none;
+  came = bAnswered;
+  // The form shows the answer a frame after it came.
+  if (came) co_await engine::NextFrame();
 }
 
-void AutoWings::Update() {
-  mTime += engine().time().deltaTime;
-  switch (mStage) {
-    case Stage::wait: {
-      Lobby* town = Lobby::Cur();
-      UILobby* hub = Lobby::UI();
-      // On a bare hub.
-      if (Held() || !town || !town->bMainRoleBuiltAlready || !hub || !PlayerManager::CurMainRole()) {
-        mTime = 0;
-        return;
-      }
-      UIForm* open = hub->GetActiveNonModalForm();
-      if (mTime < (open ? kRoadAnswerSeconds : 1.0f)) return;
-      if (open) WingsLog("the hub still shows " + open->gameObject()->name() + "; the wing form opens over it");
-      WingsLog("the hub opens the wing form");
-      hub->InvokeUIEquipWind();
-      _Next(Stage::opening);
-      break;
-    }
-    case Stage::opening: {
-      if (!mWing)
-        for (UIEquipWind* f : engine().FindObjectsOfType<UIEquipWind>()) mWing = f;
-      UIEquipWind* form = mWing.Get();
-      if (form && form->eStatus() == UIForm::show && mTime >= 1.0f) {
-        _TellWings();
-        _Next(Stage::fuse);
-      } else if (mTime >= kRoadAnswerSeconds) {
-        _Finish("the wing form did not open");
-      }
-      break;
-    }
-    case Stage::fuse:
-      _Fuse();
-      break;
-    case Stage::fuseAnswer:
-      if (bAnswered || mTime >= kRoadAnswerSeconds) {
-        WingsLog(bAnswered ? "answer: fuse code " + std::to_string(nAnswerCode) + "; " + std::to_string(BagWings()) +
-                                 " wings left in the bag, " + std::to_string(WingUtils::findUnUseWing().size()) + " spares"
-                           : "no answer to the fuse; going on");
-        _Next(Stage::wear);
-      }
-      break;
-    case Stage::wear:
-      if (mTime >= 0.5f && !_Wear()) _Finish("no owned wing to wear");
-      break;
-    case Stage::wearAnswer:
-    case Stage::wearAgainAnswer:
-      if (bAnswered) {
-        UIWingDetail* d = mWing ? mWing->wingDetail.Get() : nullptr;
-        WingsLog("answer: counter 10000103 = " + std::to_string(Counter(kWingCounter)) + "; the wing is " +
-                 StatusName(d ? d->getWingStatus() : 0) + ", the button reads \"" +
-                 (mWing && mWing->wearLabel ? mWing->wearLabel->text() : std::string()) + "\"");
-        _Next(mStage == Stage::wearAnswer ? Stage::takeOff : Stage::dressOpen);
-      } else if (mTime >= kRoadAnswerSeconds) {
-        WingsLog("no answer to the wear; going on");
-        _Next(mStage == Stage::wearAnswer ? Stage::takeOff : Stage::dressOpen);
-      }
-      break;
-    case Stage::takeOff: {
-      if (mTime < 0.5f) break;
-      UIWingDetail* d = mWing ? mWing->wingDetail.Get() : nullptr;
-      if (!d || d->getWingStatus() != UIWingDetail::SHOWN) {
-        WingsLog("the chosen wing is not shown; nothing to take off");
-        _Next(Stage::dressOpen);
-        break;
-      }
-      WingsLog("request Msg.SetCounter.Req: take off " + d->getWingName() + " (counter 10000103 := 0)");
-      nWaitCounter = kWingCounter;
-      _Next(Stage::takeOffAnswer);
-      mWing->onWearOrGetHandler();
-      bAnswered = false;  // the write reached the role at once; the server's answer is the next
-      WingsLog("applied at once: counter 10000103 = " + std::to_string(Counter(kWingCounter)) + "; the wing is " +
-               StatusName(d->getWingStatus()));
-      break;
-    }
-    case Stage::takeOffAnswer:
-      if (bAnswered || mTime >= kRoadAnswerSeconds) {
-        WingsLog(bAnswered ? "answer: counter 10000103 = " + std::to_string(Counter(kWingCounter))
-                           : "no answer to the take-off; going on");
-        _Next(Stage::wearAgain);
-      }
-      break;
-    case Stage::wearAgain:
-      if (mTime >= 0.5f && !_Wear()) _Next(Stage::dressOpen);
-      break;
-    case Stage::dressOpen:
-      if (mTime >= 0.5f) _OpenDress();
-      break;
-    case Stage::dressShown: {
-      if (!mDress)
-        for (UIEquipDress* f : engine().FindObjectsOfType<UIEquipDress>()) mDress = f;
-      UIEquipDress* form = mDress.Get();
-      if (form && form->eStatus() == UIForm::show && mTime >= 1.0f) {
-        _TellDresses();
-      } else if (mTime >= kRoadAnswerSeconds) {
-        _Finish("the costume form did not open");
-      }
-      break;
-    }
-    case Stage::dressAnswer:
-      if (bAnswered) {
-        UIDressDetail* d = UIDressDetail::instance_.Get();
-        WingsLog("answer: counter 10000101 = " + std::to_string(Counter(kDressCounter)) + "; the costume is " +
-                 (d && d->getDressStatus() == UIDressDetail::WORN ? "worn" : "not worn"));
-        _Finish("done");
-      } else if (mTime >= kRoadAnswerSeconds) {
-        _Finish("no answer to the costume's wear");
-      }
-      break;
-    case Stage::done:
-      break;
+void AutoWings::_Close() {
+  if (UIEquipWind* f = mWing.Get(); f && f->eStatus() == UIForm::show) f->OnClose();
+  if (UIEquipDress* f = mDress.Get(); f && f->eStatus() == UIForm::show) f->OnClose();
+}
+
+engine::Routine AutoWings::Play(std::shared_ptr<RoadRun> run) {
+  run->sWho = "AutoWings";
+  const std::function<void(UILobby&)> openWings = [](UILobby& hub) { hub.InvokeUIEquipWind(); };
+  co_await RoadOpenForm(*run, mWing, "wing form", "the hub opens the wing form", openWings);
+  if (run->GaveUp()) co_return _Close();
+  _TellWings();
+  bool came = false;
+  if (_Fuse()) {
+    co_await _Answer(*run, came);
+    WingsLog(came ? "answer: fuse code " + std::to_string(nAnswerCode) + "; " + std::to_string(BagWings()) +
+                        " wings left in the bag, " + std::to_string(WingUtils::findUnUseWing().size()) + " spares"
+                  : "no answer to the fuse; going on");
   }
+  // A wear rebuilds the role; inside the battle entrance's zone that opens the level choice over
+  // the wing form. Each press waits for the wing form to be back on top.
+  const std::function<bool()> onTop = [this] {
+    CloseLevelChoice("AutoWings", "the role was rebuilt inside the battle entrance's zone");
+    return OnTopOfHub(mWing);
+  };
+  co_await RoadWait(*run, onTop);
+  if (!_Wear()) {
+    run->GiveUp("no owned wing to wear");
+    co_return _Close();
+  }
+  co_await _Answer(*run, came);
+  if (came) _TellWingAnswer();
+  else WingsLog("no answer to the wear; going on");
+  co_await RoadWait(*run, onTop);
+  if (_TakeOff()) {
+    co_await _Answer(*run, came);
+    WingsLog(came ? "answer: counter 10000103 = " + std::to_string(Counter(kWingCounter))
+                  : "no answer to the take-off; going on");
+    co_await RoadWait(*run, onTop);
+    if (_Wear()) {
+      co_await _Answer(*run, came);
+      if (came) _TellWingAnswer();
+      else WingsLog("no answer to the wear; going on");
+    }
+  }
+  // The costume form opens once the wing form has left the hub.
+  if (UIEquipWind* f = mWing.Get(); f && f->eStatus() == UIForm::show) f->OnClose();
+  const std::function<void(UILobby&)> openDress = [](UILobby& hub) { hub.InvokeUIEquipDecorate(); };
+  co_await RoadOpenForm(*run, mDress, "costume form", "the hub opens the costume form", openDress);
+  if (run->GaveUp()) co_return _Close();
+  if (!_WearDress(*run)) co_return _Close();
+  co_await _Answer(*run, came);
+  if (!came) {
+    run->GiveUp("no answer to the costume's wear");
+    co_return _Close();
+  }
+  UIDressDetail* d = UIDressDetail::instance_.Get();
+  WingsLog("answer: counter 10000101 = " + std::to_string(Counter(kDressCounter)) + "; the costume is " +
+           (d && d->getDressStatus() == UIDressDetail::WORN ? "worn" : "not worn"));
+  WingsLog("done");
+  _Close();
+}
+
+void AutoWings::_TellWingAnswer() {
+  UIWingDetail* d = mWing ? mWing->wingDetail.Get() : nullptr;
+  WingsLog("answer: counter 10000103 = " + std::to_string(Counter(kWingCounter)) + "; the wing is " +
+           StatusName(d ? d->getWingStatus() : 0) + ", the button reads \"" +
+           (mWing && mWing->wearLabel ? mWing->wearLabel->text() : std::string()) + "\"");
+}
+
+bool AutoWings::_TakeOff() {
+  UIWingDetail* d = mWing ? mWing->wingDetail.Get() : nullptr;
+  if (!d || d->getWingStatus() != UIWingDetail::SHOWN) {
+    WingsLog("the chosen wing is not shown; nothing to take off");
+    return false;
+  }
+  WingsLog("request Msg.SetCounter.Req: take off " + d->getWingName() + " (counter 10000103 := 0)");
+  mWing->onWearOrGetHandler();
+  // The write reached the role at once; the server's answer is the next.
+  _Ask(Awaiting::counter, kWingCounter);
+  WingsLog("applied at once: counter 10000103 = " + std::to_string(Counter(kWingCounter)) + "; the wing is " +
+           StatusName(d->getWingStatus()));
+  return true;
 }
 
 void AutoWings::_TellWings() {
@@ -194,19 +166,19 @@ void AutoWings::_TellWings() {
            StatusName(d ? d->getWingStatus() : 0) + ")");
 }
 
-void AutoWings::_Fuse() {
+bool AutoWings::_Fuse() {
   UIEquipWind* form = mWing.Get();
   UIUnUseWings* spares = form ? form->plResolve.Get() : nullptr;
   if (!spares || !spares->gameObject()->activeSelf() || spares->_unUselist.empty()) {
     WingsLog("no spare wings to fuse");
-    _Next(Stage::wear);
-    return;
+    return false;
   }
   std::string ids;
   for (const ItemPtr& w : spares->_unUselist) ids += " " + w->name() + "/" + std::to_string(w->src.lvl());
   WingsLog("request Msg.OperItems.Req 200212: fuse " + std::to_string(spares->_unUselist.size()) + " spares:" + ids);
-  _Next(Stage::fuseAnswer);
+  _Ask(Awaiting::fuse);
   spares->OnFuse();
+  return true;
 }
 
 // An owned wing that is not shown, through its list entry and the wear button.
@@ -223,32 +195,19 @@ bool AutoWings::_Wear() {
     nWingIdx = e->mConf->idx();
     WingsLog("request Msg.OperItems.Req 200313: wear " + d->getWingName() + " (item " + std::to_string(d->getWingId()) +
              ")");
-    nWaitCounter = kWingCounter;
-    _Next(mStage == Stage::wear ? Stage::wearAnswer : Stage::wearAgainAnswer);
+    _Ask(Awaiting::counter, kWingCounter);
     form->onWearOrGetHandler();
     return true;
   }
   return false;
 }
 
-void AutoWings::_OpenDress() {
-  if (UIEquipWind* f = mWing.Get(); f && f->eStatus() == UIForm::show) f->OnClose();
-  UILobby* hub = Lobby::UI();
-  if (!hub) {
-    _Finish("no hub for the costume form");
-    return;
-  }
-  WingsLog("the hub opens the costume form");
-  hub->InvokeUIEquipDecorate();
-  _Next(Stage::dressShown);
-}
-
-void AutoWings::_TellDresses() {
+bool AutoWings::_WearDress(RoadRun& run) {
   UIEquipDress* form = mDress.Get();
   UIDressDetail* d = UIDressDetail::instance_.Get();
   if (!form || !d || !form->uilstEquipList) {
-    _Finish("the costume form has no detail panel");
-    return;
+    run.GiveUp("the costume form has no detail panel");
+    return false;
   }
   std::string list;
   int owned = -1;
@@ -262,26 +221,24 @@ void AutoWings::_TellDresses() {
   WingsLog("the costume form shows" + list);
   auto* cell = owned >= 0 ? dynamic_cast<UIEquipDressBtn*>(form->uilstEquipList->At(owned)) : nullptr;
   if (!cell) {
-    _Finish("no owned costume to wear");
-    return;
+    run.GiveUp("no owned costume to wear");
+    return false;
   }
   form->OnSelectDress(cell->gameObject()->GetComponent<widgets::Toggle>());
   WingsLog("request Msg.OperItems.Req 200311: wear " + d->getDressName() + " (item " + std::to_string(d->getDressId()) +
            ")");
-  nWaitCounter = kDressCounter;
-  _Next(Stage::dressAnswer);
+  _Ask(Awaiting::counter, kDressCounter);
   form->onWearOrGetHandler();
+  return true;
 }
 
 void AutoWings::OnItemOper(const Msg::OperItems::Res& res, const std::vector<ItemIdxNumPair>&) {
-  if (mStage == Stage::fuseAnswer && res.oper() == UIUnUseWings::kEventItemFuse) {
+  if (mAwait == Awaiting::fuse && res.oper() == UIUnUseWings::kEventItemFuse) {
     bAnswered = true;
     nAnswerCode = res.code();
   }
 }
 
 void AutoWings::OnCounterUpdate(const Def::Counter*, const Def::Counter& cnt) {
-  const bool waiting = mStage == Stage::wearAnswer || mStage == Stage::wearAgainAnswer ||
-                       mStage == Stage::takeOffAnswer || mStage == Stage::dressAnswer;
-  if (waiting && cnt.type() == nWaitCounter) bAnswered = true;
+  if (mAwait == Awaiting::counter && cnt.type() == nWaitCounter) bAnswered = true;
 }
