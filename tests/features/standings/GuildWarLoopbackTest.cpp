@@ -11,11 +11,16 @@
 #include <vector>
 
 #include "../../app/ClientFixture.h"
+#include "../../app/HeldServerClock.h"
 #include "../../app/RequestsOf.h"
+#include "Cfg/CounterBase.pb.h"
 #include "Msg/GetRanks.pb.h"
 #include "Msg/GetVariables.pb.h"
 #include "Msg/MatchMaking.pb.h"
 #include "Msg/OperGuild.pb.h"
+#include "core/GameTime.h"
+#include "data/CounterConf.h"
+#include "features/quest/SysTimerConf.h"
 #include "features/social/GuildManager.h"
 #include "features/social/UIGuildWarMatch.h"
 #include "features/standings/UIGuildWar.h"
@@ -77,6 +82,8 @@ class GuildWarLoopbackTest : public ClientTest {
   }
   void TearDown() override {
     LoadLevel::sLevelName.clear();
+    SysTimerConf::Instance().mSysTimer.reset();
+    CounterConf::Instance().mCounterBase.reset();
     ClientTest::TearDown();
   }
   // The fixture's category 96 rows go; `n` forts take their place, listed by serial number.
@@ -275,6 +282,78 @@ TEST_F(GuildWarLoopbackTest, TheFortDetailRanksMembersByPointsThenCombatAndGuild
   Send("Msg.GetRanks.Res", rank);
   Sync();
   EXPECT_EQ(rows(), (std::vector<std::string>{"Bob/50", "Ann/50", "Cid/20"}));
+}
+
+// The panel's poll is due on the frame that makes exactly half a second since it was shown,
+// not on the frame before.
+TEST_F(GuildWarLoopbackTest, TheFortDetailsPollIsDueOnTheFrameThatMakesHalfASecond) {
+  UILobby* hub = Town();
+  UIGuildWar* map = OpenMap(hub);
+  ASSERT_NE(map, nullptr);
+  const auto buttons = map->ShownButtons();
+  ASSERT_EQ(buttons.size(), 4u);
+  Sync();
+  for (auto [quarters, asked] : {std::pair{1, 0u}, {2, 1u}}) {
+    buttons[1]->OnFortInfo();  // shown: its timer starts from 0
+    UIGuildWarDetail* detail = buttons[1]->mGuildWarDetail.Get();
+    ASSERT_TRUE(detail && detail->gameObject()->activeSelf());
+    Frames(quarters, 0.25f);
+    buttons[1]->OnFortInfo();  // hidden, so the round trip below polls no more
+    ASSERT_FALSE(detail->gameObject()->activeSelf());
+    EXPECT_EQ(RankTypes(Sync()).size(), asked) << quarters << " quarter seconds";
+  }
+}
+
+// In the hall a fort is attacked from the war's first fight second to its last; a second
+// before the start and on the end second the attack is refused with text 1317.
+TEST_F(GuildWarLoopbackTest, AFortIsAttackedFromTheWarsFirstSecondToItsLast) {
+  auto timers = std::make_shared<Config::SysTimer>();
+  auto* war = timers->add_item();
+  war->set_idx(SysTimerConf::kGuildWarStart);
+  war->set_wday(-1);  // daily, at 20:00
+  war->set_hour(20);
+  auto base = std::make_shared<Config::CounterBase>();
+  base->add_item()->set_idx(Def::CONST_PVP_GUILD_DURATION);
+  base->mutable_item(0)->set_val(1800);
+  SysTimerConf::Instance().SetSysTimerConf(timers);
+  CounterConf::Instance().mCounterBase = base;
+  Town();
+  ChangeScene(kHall, 5002);
+  ASSERT_TRUE(PumpUntil([&] { return Lobby::UI() && eng->scenes().GetActiveScene().name == "GuildLobby"; }));
+  Frames(3);
+  UIGuildWar* map = OpenMap(Lobby::UI());
+  ASSERT_NE(map, nullptr);
+  const auto buttons = map->ShownButtons();
+  ASSERT_FALSE(buttons.empty());
+  buttons[0]->OnFortInfo();
+  UIGuildWarDetail* detail = buttons[0]->mGuildWarDetail.Get();
+  ASSERT_NE(detail, nullptr);
+  // Server seconds of 2026-12-28 at a wall-clock time of the configured zone.
+  const auto at = [](int h, int m, int sec) {
+    return static_cast<int32_t>(GameTime::GetDateTime(2026, 12, 28, h, m, sec).nSeconds -
+                                int64_t{ClientSettings::nTimeZone} * 3600);
+  };
+  struct Case {
+    int h, m, sec;
+    bool attacks;
+  };
+  for (const Case& c : {Case{19, 59, 59, false}, {20, 0, 0, true}, {20, 29, 59, true}, {20, 30, 0, false}}) {
+    SCOPED_TRACE(GameTime::TimeToString(at(c.h, c.m, c.sec)) + ":" + std::to_string(c.sec));
+    Sync();
+    ClearNotices();
+    HoldServerClockAt(at(c.h, c.m, c.sec));
+    detail->OnAttack();
+    const auto scenes = RequestsOf<Msg::ChangeScene::Req>(Sync(), "Msg.ChangeScene.Req");
+    if (c.attacks) {
+      ASSERT_EQ(scenes.size(), 1u);
+      EXPECT_EQ(scenes[0].scene_id(), kFort);
+      EXPECT_TRUE(Notices().empty());
+    } else {
+      EXPECT_TRUE(scenes.empty());
+      ASSERT_EQ(Notices().size(), 1u);
+      EXPECT_EQ(Notices()[0].sMsg, "T1317");
+    }
+  }
 }
 
 // Outside the war's open time the attack is refused with text 1317 and no scene is asked for.
