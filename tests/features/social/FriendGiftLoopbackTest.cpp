@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../../app/ClientFixture.h"
+#include "../../app/HeldServerClock.h"
 #include "../../app/RequestsOf.h"
 #include "../../item/ItemTestSupport.h"
 #include "Cfg/RoleEvent.pb.h"
@@ -252,6 +253,17 @@ TEST_F(FriendGiftLoopbackTest, FriendsFormRowsAndRefreshAtMostEveryTenSeconds) {
     EXPECT_EQ(Shown(r->nmVIP), id == 603);
     EXPECT_FALSE(Shown(r->btnAgree));
   }
+  // The mark shows while the friendship is less than a day old, read at the second it turns.
+  const int32_t now = GameTime::CurServerTime();
+  for (UIFriendListItem* r : form->ShownItems()) {
+    const auto fr = r->mFriend;
+    for (auto [age, shown] : {std::pair{86399, true}, {86400, false}}) {
+      HoldServerClockAt(fr->stamp() + age);
+      r->SetInfo(fr);
+      EXPECT_EQ(Shown(r->picNewFriend), shown) << FriendManager::GetFriendId(*fr) << " at " << age << " s";
+    }
+  }
+  HoldServerClockAt(now);
 
   // A check with a fresh list answer asks nothing; the next check, 10 s of frames later, asks
   // once the answer is 10 s old.
@@ -265,6 +277,14 @@ TEST_F(FriendGiftLoopbackTest, FriendsFormRowsAndRefreshAtMostEveryTenSeconds) {
   EXPECT_TRUE(RequestsOf<Msg::GetBuddies::Req>(Sync(), "Msg.GetBuddies.Req").empty()) << "no check before 10 s";
   Frames(16, 0.2f);
   EXPECT_EQ(RequestsOf<Msg::GetBuddies::Req>(Sync(), "Msg.GetBuddies.Req").size(), 1u) << "10 s on";
+  // At a check the answer counts as old from exactly 10 s on, read at the second it turns.
+  const int32_t answered = client().mFriendManager->recordStamp;
+  for (auto [age, asks] : {std::pair{9, 0u}, {10, 1u}}) {
+    HoldServerClockAt(answered + age);
+    form->fRefresh = float(form->nRefreshTime) - 0.1f;
+    Frames(1, 0.2f);  // the check; 0.2 s leave the clock on its second
+    EXPECT_EQ(RequestsOf<Msg::GetBuddies::Req>(Sync(), "Msg.GetBuddies.Req").size(), asks) << age << " s old";
+  }
 
   widgets::Click(form->tgReq->gameObject());
   Frames(2);
