@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../../app/ClientFixture.h"
+#include "../../app/HeldServerClock.h"
 #include "../../app/RequestsOf.h"
 #include "Cfg/CounterBase.pb.h"
 #include "Cfg/RoleAttr.pb.h"
@@ -387,6 +388,17 @@ TEST_F(TowerFormsLoopbackTest, RunningSweepEndsWithTheSweepOverEvent) {
   ASSERT_EQ(fast.size(), 1u);
   EXPECT_EQ(fast[0].evt(), 204000);
   EXPECT_EQ(fast[0].arg_a(), 0);
+
+  // The end check sends the event from the end second on, not a second before.
+  const int32_t end = form->mTowerStatus.nSweepDoneTime;
+  for (auto [at, sent] : {std::pair{end - 1, 0u}, {end, 1u}}) {
+    HoldServerClockAt(at);
+    form->RecheckCDOK();
+    const auto events = RequestsOf<Msg::SetEvent::Req>(Sync(), "Msg.SetEvent.Req");
+    ASSERT_EQ(events.size(), sent) << at - end << " s from the end";
+    for (const auto& e : events) EXPECT_EQ(e.evt(), 204001);
+  }
+  HoldServerClockAt(now);
 
   // The server moves the end into the past: the counter update sends the event.
   auto over = RequestsOf<Msg::SetEvent::Req>(Counter(9001, now - 1), "Msg.SetEvent.Req");
