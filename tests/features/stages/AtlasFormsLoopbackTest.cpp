@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "../../app/ClientFixture.h"
+#include "../../app/HeldServerClock.h"
 #include "../../app/RequestsOf.h"
 #include "../../item/ItemTestSupport.h"
 #include "support/Mutate.h"
@@ -36,6 +37,7 @@
 #include "features/stages/DungeonMgr.h"
 #include "features/stages/UIDungeon.h"
 #include "features/stages/UIDungeonAtlasDetail.h"
+#include "features/quest/WorldBossMgr.h"
 #include "features/standings/UIHeroHall.h"
 #include "item/DungeonConf.h"
 #include "item/UIItemButton.h"
@@ -425,6 +427,42 @@ TEST(HeroHallHp, DamageScalesInSixtyFourBits) {
       {300'000, 1, int64_t{300'000} * 10000 * 120},
   };
   for (const Case& c : cases) EXPECT_EQ(UIHeroHallRole::HeroHp(c.val, c.divisor), c.hp) << c.val << "/" << c.divisor;
+}
+
+// The hall is open on the boss's day of death and the next, by the configured zone's days:
+// a death in a day's last second still counts on the next day's last second, no longer a
+// second later, and a death at a day's start counts for almost two days.
+TEST_F(AtlasFormsLoopbackTest, TheHallIsOpenOnTheDeathsDayAndTheNextByTheZonesDays) {
+  UILobby* hub = Town();
+  const auto at = [](int day, int h, int m, int sec) {
+    return static_cast<int32_t>(GameTime::GetDateTime(2026, 12, day, h, m, sec).nSeconds -
+                                int64_t{ClientSettings::nTimeZone} * 3600);
+  };
+  struct Case {
+    int32_t died, now;
+    bool open;
+  };
+  const Case cases[] = {{at(28, 23, 59, 59), at(28, 23, 59, 59), true},
+                        {at(28, 23, 59, 59), at(29, 23, 59, 59), true},
+                        {at(28, 23, 59, 59), at(30, 0, 0, 0), false},
+                        {at(28, 0, 0, 0), at(29, 23, 59, 59), true},
+                        {at(28, 0, 0, 0), at(30, 0, 0, 0), false}};
+  for (const Case& c : cases) {
+    Msg::GetVariables::Res vars;
+    auto* v = vars.add_var();
+    v->set_idx(805100);
+    v->set_stamp(c.died);
+    Send("Msg.GetVariables.Res", vars);
+    Sync();
+    HoldServerClockAt(c.now);
+    EXPECT_EQ(WorldBossMgr::IsDragonDie(), c.open) << GameTime::TimeToString(c.died) << " to " << GameTime::TimeToString(c.now);
+  }
+  // The last case closes the shown hall.
+  HoldServerClockAt(cases[4].now);
+  auto* hall = dynamic_cast<UIHeroHall*>(hub->InvokeUIHeroHall());
+  Frames(2);
+  ASSERT_NE(hall, nullptr);
+  EXPECT_TRUE(hall->goNotOpenTip->activeSelf());
 }
 
 // The hall opens when the boss died today or yesterday, fills a slot per top-list hero as
