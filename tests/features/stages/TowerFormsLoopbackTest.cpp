@@ -418,6 +418,39 @@ TEST_F(TowerFormsLoopbackTest, RunningSweepEndsWithTheSweepOverEvent) {
   EXPECT_EQ(shown[0].evt(), 204001);
 }
 
+// While a sweep runs the detail's fast-sweep cost is read again once more than half a second
+// of frames has gathered: not on the frame that makes exactly 0.5 s, on the next.
+TEST_F(TowerFormsLoopbackTest, TheSweepCostIsReadAgainOnceMoreThanHalfASecondHasGathered) {
+  UILobby* hub = Town();
+  ASSERT_NE(hub, nullptr);
+  Counter(9003, kFloor + 9);
+  Counter(9002, kFloor + 2);
+  const int32_t end = GameTime::CurServerTime() + 330;
+  Counter(9001, end);
+  UISelectBattleTower* form = OpenTower(hub);
+  ASSERT_NE(form, nullptr);
+  UISelectBattleTowerLevelDetail* d = form->mBattleDetail.Get();
+  ASSERT_TRUE(d && d->txtSweepFastCost);
+  // 330 s left at 60 s a floor: five floors to go of ten; 30 s left: none whole.
+  const std::string far = std::to_string(5 * (10 - 5 + 1)), near = std::to_string(5 * (10 - 10 + 1));
+  HoldServerClockAt(end - 330);
+  Frames(3, 0.25f);
+  ASSERT_EQ(Txt(d->txtSweepFastCost), far);
+  // Quarter-second frames until the cost is read again: the panel's timer starts from 0 there.
+  HoldServerClockAt(end - 30);
+  int frames = 0;
+  while (Txt(d->txtSweepFastCost) == far && frames < 6) {
+    Frames(1, 0.25f);
+    ++frames;
+  }
+  ASSERT_EQ(Txt(d->txtSweepFastCost), near) << "no refresh within 1.5 s";
+  HoldServerClockAt(end - 330);
+  Frames(2, 0.25f);
+  EXPECT_EQ(Txt(d->txtSweepFastCost), near) << "exactly 0.5 s";
+  Frames(1, 0.25f);
+  EXPECT_EQ(Txt(d->txtSweepFastCost), far) << "0.75 s";
+}
+
 // The sweep marker's count-down ends at the next floor's time: the column is read again and
 // the marker's count-down starts over for the floor after; the panel's count-down goes on.
 TEST_F(TowerFormsLoopbackTest, SweepMarkerCountDownRebuildsTheColumn) {
