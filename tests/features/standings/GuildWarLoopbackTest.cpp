@@ -133,6 +133,24 @@ class GuildWarLoopbackTest : public ClientTest {
     return out;
   }
   static std::string Text(const engine::Handle<widgets::Label>& l) { return l ? l->text() : "?"; }
+  // A daily guild war at 20:00 with a fight of 1800 s and the default settlement of 300 s.
+  static void DailyWar() {
+    auto timers = std::make_shared<Config::SysTimer>();
+    auto* war = timers->add_item();
+    war->set_idx(SysTimerConf::kGuildWarStart);
+    war->set_wday(-1);
+    war->set_hour(20);
+    auto base = std::make_shared<Config::CounterBase>();
+    base->add_item()->set_idx(Def::CONST_PVP_GUILD_DURATION);
+    base->mutable_item(0)->set_val(1800);
+    SysTimerConf::Instance().SetSysTimerConf(timers);
+    CounterConf::Instance().mCounterBase = base;
+  }
+  // Server seconds of 2026-12-28 at a wall-clock time of the configured zone.
+  static int32_t At(int h, int m, int sec) {
+    return static_cast<int32_t>(GameTime::GetDateTime(2026, 12, 28, h, m, sec).nSeconds -
+                                int64_t{ClientSettings::nTimeZone} * 3600);
+  }
 };
 
 // One button per fort in table order: the main fort full size with the first look, forts 2
@@ -307,16 +325,7 @@ TEST_F(GuildWarLoopbackTest, TheFortDetailsPollIsDueOnTheFrameThatMakesHalfASeco
 // In the hall a fort is attacked from the war's first fight second to its last; a second
 // before the start and on the end second the attack is refused with text 1317.
 TEST_F(GuildWarLoopbackTest, AFortIsAttackedFromTheWarsFirstSecondToItsLast) {
-  auto timers = std::make_shared<Config::SysTimer>();
-  auto* war = timers->add_item();
-  war->set_idx(SysTimerConf::kGuildWarStart);
-  war->set_wday(-1);  // daily, at 20:00
-  war->set_hour(20);
-  auto base = std::make_shared<Config::CounterBase>();
-  base->add_item()->set_idx(Def::CONST_PVP_GUILD_DURATION);
-  base->mutable_item(0)->set_val(1800);
-  SysTimerConf::Instance().SetSysTimerConf(timers);
-  CounterConf::Instance().mCounterBase = base;
+  DailyWar();
   Town();
   ChangeScene(kHall, 5002);
   ASSERT_TRUE(PumpUntil([&] { return Lobby::UI() && eng->scenes().GetActiveScene().name == "GuildLobby"; }));
@@ -328,20 +337,15 @@ TEST_F(GuildWarLoopbackTest, AFortIsAttackedFromTheWarsFirstSecondToItsLast) {
   buttons[0]->OnFortInfo();
   UIGuildWarDetail* detail = buttons[0]->mGuildWarDetail.Get();
   ASSERT_NE(detail, nullptr);
-  // Server seconds of 2026-12-28 at a wall-clock time of the configured zone.
-  const auto at = [](int h, int m, int sec) {
-    return static_cast<int32_t>(GameTime::GetDateTime(2026, 12, 28, h, m, sec).nSeconds -
-                                int64_t{ClientSettings::nTimeZone} * 3600);
-  };
   struct Case {
     int h, m, sec;
     bool attacks;
   };
   for (const Case& c : {Case{19, 59, 59, false}, {20, 0, 0, true}, {20, 29, 59, true}, {20, 30, 0, false}}) {
-    SCOPED_TRACE(GameTime::TimeToString(at(c.h, c.m, c.sec)) + ":" + std::to_string(c.sec));
+    SCOPED_TRACE(GameTime::TimeToString(At(c.h, c.m, c.sec)) + ":" + std::to_string(c.sec));
     Sync();
     ClearNotices();
-    HoldServerClockAt(at(c.h, c.m, c.sec));
+    HoldServerClockAt(At(c.h, c.m, c.sec));
     detail->OnAttack();
     const auto scenes = RequestsOf<Msg::ChangeScene::Req>(Sync(), "Msg.ChangeScene.Req");
     if (c.attacks) {
@@ -352,6 +356,29 @@ TEST_F(GuildWarLoopbackTest, AFortIsAttackedFromTheWarsFirstSecondToItsLast) {
       EXPECT_TRUE(scenes.empty());
       ASSERT_EQ(Notices().size(), 1u);
       EXPECT_EQ(Notices()[0].sMsg, "T1317");
+    }
+  }
+}
+
+// The fort buttons tell the settlement from the war's end second to the settlement's last
+// second; during the fight and once it is settled they show the guild level.
+TEST_F(GuildWarLoopbackTest, TheFortButtonsTellTheSettlementFromTheWarsEndToItsLastSecond) {
+  DailyWar();
+  UIGuildWar* map = OpenMap(Town());
+  ASSERT_NE(map, nullptr);
+  const auto buttons = map->ShownButtons();
+  ASSERT_FALSE(buttons.empty());
+  ASSERT_TRUE(buttons[0]->txtAccounting && buttons[0]->picGuildLevel);
+  struct Case {
+    int h, m, sec;
+    bool settling;
+  };
+  for (const Case& c : {Case{20, 29, 59, false}, {20, 30, 0, true}, {20, 34, 59, true}, {20, 35, 0, false}}) {
+    HoldServerClockAt(At(c.h, c.m, c.sec));
+    Frames(1, 0.25f);  // the map's next look; a quarter second leaves the clock on its second
+    for (UIGuildWarBtn* b : buttons) {
+      EXPECT_EQ(b->txtAccounting->gameObject()->activeSelf(), c.settling) << c.h << ":" << c.m << ":" << c.sec;
+      EXPECT_EQ(b->picGuildLevel->gameObject()->activeSelf(), !c.settling) << c.h << ":" << c.m << ":" << c.sec;
     }
   }
 }
