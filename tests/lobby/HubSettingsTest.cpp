@@ -652,6 +652,31 @@ TEST_F(HubSettingsTest, TheBreakThroughAdvertisementCountsDownItsLastQuarterHour
   }
 }
 
+// The advertisements are read again on the frame that makes a whole second since the last
+// reading, not on the frame before.
+TEST_F(HubSettingsTest, TheAdvertisementsAreReadAgainOnTheFrameASecondIsFull) {
+  UILobby* hub = EnterTown();
+  ASSERT_NE(hub, nullptr);
+  UIBattleActPush* push = eng->FindObjectsOfType<UIBattleActPush>().front();
+  MondayActivity(SysTimerConf::kBreakThroughFirst, 0, Def::CONST_PVE_BOSS_RAID_DURATION, 10);
+  MondayAt(19, 0, 0);
+  push->RefreshAll();
+  ASSERT_FALSE(push->plBreakThrough->activeSelf());
+  // Quarter-second frames until a reading shows the running raid: the timer starts from 0 there.
+  MondayAt(20, 5, 0);
+  int frames = 0;
+  while (!push->plBreakThrough->activeSelf() && frames < 8) {
+    Frames(1, 0.25f);
+    ++frames;
+  }
+  ASSERT_TRUE(push->plBreakThrough->activeSelf()) << "no reading within two seconds";
+  MondayAt(20, 10, 0);  // over
+  Frames(3, 0.25f);
+  EXPECT_TRUE(push->plBreakThrough->activeSelf()) << "three quarters of a second";
+  Frames(1, 0.25f);
+  EXPECT_FALSE(push->plBreakThrough->activeSelf()) << "a whole second";
+}
+
 // The world boss runs for the minutes of its constant, not its timer row's life; the running
 // panel needs the end time set, no last blow and the boss alive.
 TEST_F(HubSettingsTest, TheWorldBossAdvertisementRunsForItsConstantsLength) {
