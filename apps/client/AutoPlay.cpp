@@ -114,10 +114,10 @@ constexpr PlayEntry kWalkerRoad[] = {
     {"jewelry", &PlayRoutine<AutoJewelry>},
     {"gems", &PlayRoutine<AutoGems>},              // and the fight badge
     {"artifact", &PlayRoutine<AutoArtifact>},
-    {"role-view", &PlayStep<AutoRoleView>},        // a title, then the role view
+    {"role-view", &PlayRoutine<AutoRoleView>},     // a title, then the role view
     {"wings", &PlayRoutine<AutoWings>},            // and a costume
-    {"weapon", &PlayStep<AutoWeapon>},
-    {"weapon-develop", &PlayStep<AutoWeaponDevelop>},
+    {"weapon", &PlayRoutine<AutoWeapon>},
+    {"weapon-develop", &PlayRoutine<AutoWeaponDevelop>},
     {"team-fight", &PlayStep<AutoTeamFight>},      // with the mate the guild step's invitation gave
     {"duel", &PlayStep<AutoDuel>},
     {"arena", &PlayStep<AutoArena>},

@@ -26,78 +26,60 @@ std::string TitleName(int32_t idx) {
 void AutoRoleView::Start() { MainRoleNotifier::Instance().AddListener(this); }
 void AutoRoleView::OnDestroy() { MainRoleNotifier::Instance().RemoveListener(this); }
 
-void AutoRoleView::_Next(Stage s) {
-  mStage = s;
-  mTime = 0;
-  bAnswered = false;
-}
-
 void AutoRoleView::OnCounterUpdate(const Def::Counter*, const Def::Counter& cnt) {
-  if (mStage != Stage::titleAnswer || cnt.type() != TitleUtils::kCounterTitle) return;
+  if (!bAwaiting || cnt.type() != TitleUtils::kCounterTitle) return;
   nShown = cnt.num();
   bAnswered = true;
 }
 
-void AutoRoleView::Update() {
-  mTime += engine().time().deltaTime;
-  switch (mStage) {
-    case Stage::wait: {
-      Lobby* town = Lobby::Cur();
-      UILobby* hub = Lobby::UI();
-      // On a bare hub.
-      if (Held() || !town || !town->bMainRoleBuiltAlready || !hub || !PlayerManager::CurMainRole()) {
-        mTime = 0;
-        return;
-      }
-      UIForm* open = hub->GetActiveNonModalForm();
-      if (mTime < (open ? kRoadAnswerSeconds : 1.0f)) return;
-      if (open) RoleLog("the hub still shows " + open->gameObject()->name() + "; the title form opens over it");
-      RoleLog("the hub opens the title form");
-      hub->InvokeTitleView();
-      _Next(Stage::titleOpening);
-      break;
+engine::Routine AutoRoleView::Play(std::shared_ptr<RoadRun> run) {
+  run->sWho = "AutoRoleView";
+  const std::function<void(UILobby&)> openTitles = [](UILobby& hub) { hub.InvokeTitleView(); };
+  co_await RoadOpenForm(*run, mTitle, "title form", "the hub opens the title form", openTitles);
+  if (run->GaveUp()) co_return _Close();
+  _TellTitles();
+  // The tab fills its detail once it is chosen.
+  const std::function<bool()> detailShown = [] {
+    const UITitleDetail* detail = UITitleDetail::instance_.Get();
+    return detail && detail->uilst && detail->gameObject()->activeInHierarchy();
+  };
+  co_await RoadWait(*run, detailShown);
+  if (_WearTitle()) {
+    const std::function<bool()> answered = [this] { return bAnswered; };
+    co_await RoadWait(*run, answered);
+    bAwaiting = false;
+    if (bAnswered) {
+      UITitleDetail* detail = UITitleDetail::instance_.Get();
+      RoleLog("answer: counter " + std::to_string(TitleUtils::kCounterTitle) + " := " + TitleName(nShown) +
+              "; the form's tip reads " + (detail ? Quoted(detail->buttonStatus) : "-"));
+    } else {
+      RoleLog("no answer to the title request; going on");
     }
-    case Stage::titleOpening:
-      if (!mTitle) mTitle = ShownForm<UITitle>(engine());
-      if (mTitle && mTime >= 1.0f) {
-        _TellTitles();
-        _Next(Stage::titleTab);
-      } else if (mTime >= kRoadAnswerSeconds) {
-        _Finish("the title form did not open");
-      }
-      break;
-    case Stage::titleTab:
-      if (mTime >= 0.5f) _WearTitle();
-      break;
-    case Stage::titleAnswer:
-      if (bAnswered) {
-        UITitleDetail* detail = UITitleDetail::instance_.Get();
-        RoleLog("answer: counter " + std::to_string(TitleUtils::kCounterTitle) + " := " + TitleName(nShown) +
-                "; the form's tip reads " + (detail ? Quoted(detail->buttonStatus) : "-"));
-        _OpenRoleView();
-      } else if (mTime >= kRoadAnswerSeconds) {
-        RoleLog("no answer to the title request; going on");
-        _OpenRoleView();
-      }
-      break;
-    case Stage::roleOpening:
-      if (!mView) mView = ShownForm<UIRoleView>(engine());
-      if (mView && mTime >= 1.0f) {
-        _TellRoleView("its own");
-        _OpenOther();
-      } else if (mTime >= kRoadAnswerSeconds) {
-        _Finish("the role view did not open");
-      }
-      break;
-    case Stage::otherOpening:
-      if (mTime >= 1.0f) {
-        _TellRoleView("another role's");
-        _Finish("done");
-      }
-      break;
-    case Stage::done:
-      break;
   }
+  _Close();
+  UILobby* hub = Lobby::UI();
+  if (!hub) {
+    run->GiveUp("left the town");
+    co_return;
+  }
+  RoleLog("the hub opens the role view on its attribute half");
+  hub->OnClickUIRoleHead();
+  co_await RoadAwaitForm(*run, mView, "the role view did not open");
+  if (run->GaveUp()) co_return _Close();
+  _TellRoleView("its own");
+  const std::string other = _OpenOther();
+  if (!other.empty()) {
+    // The view shows the other role once it names it.
+    const std::function<bool()> named = [this, other] {
+      const UIRoleView* view = mView.Get();
+      return view && view->eStatus() == UIForm::show && view->txtName &&
+             view->txtName->text().find(other) != std::string::npos;
+    };
+    co_await RoadWait(*run, named);
+    _TellRoleView("another role's");
+  }
+  _Close();
+  RoleLog("done");
 }
 
 void AutoRoleView::_TellTitles() {
@@ -118,13 +100,10 @@ void AutoRoleView::_TellTitles() {
   form->OnSelTab(tg);
 }
 
-void AutoRoleView::_WearTitle() {
+bool AutoRoleView::_WearTitle() {
   UITitleDetail* detail = UITitleDetail::instance_.Get();
   UIList* list = detail ? detail->uilst.Get() : nullptr;
-  if (!list) {
-    _OpenRoleView();
-    return;
-  }
+  if (!list) return false;
   RoleLog("tab " + std::string(UITitle::titleA) + ": kind combat " + Quoted(detail->myFightLabelOfSub) + ", held " +
           Quoted(detail->haveCountLabel));
   UITitleDetailItem* pick = nullptr;
@@ -139,33 +118,22 @@ void AutoRoleView::_WearTitle() {
   }
   if (!pick) {
     RoleLog("no held title left to show");
-    _OpenRoleView();
-    return;
+    return false;
   }
   detail->OnActivate(pick->gameObject()->GetComponent<widgets::Toggle>());
   nAsked = pick->_item->idx();
   RoleLog("request Msg.OperItems.Req 200312: show " + TitleName(nAsked) + " (button " + Quoted(detail->buttonStatus) +
           ")");
+  bAwaiting = true;
+  bAnswered = false;
   detail->ReqTitle();
-  _Next(Stage::titleAnswer);
+  return true;
 }
 
 void AutoRoleView::_Close() {
   UILobby* hub = Lobby::UI();
   if (UITitle* t = mTitle.Get(); t && hub && t->eStatus() == UIForm::show) t->OnClose();
   if (UIRoleView* v = mView.Get(); v && hub && v->eStatus() == UIForm::show) v->OnClose();
-}
-
-void AutoRoleView::_OpenRoleView() {
-  _Close();
-  UILobby* hub = Lobby::UI();
-  if (!hub) {
-    _Finish("left the town");
-    return;
-  }
-  RoleLog("the hub opens the role view on its attribute half");
-  hub->OnClickUIRoleHead();
-  _Next(Stage::roleOpening);
 }
 
 void AutoRoleView::_TellRoleView(const char* whose) {
@@ -180,7 +148,7 @@ void AutoRoleView::_TellRoleView(const char* whose) {
           std::to_string(p->petList ? p->petList->ActiveCount() : 0));
 }
 
-void AutoRoleView::_OpenOther() {
+std::string AutoRoleView::_OpenOther() {
   std::vector<Player*> others = PlayerManager::Cur() ? PlayerManager::Cur()->GetAllPlayerExceptMainRole() : std::vector<Player*>{};
   Player* other = nullptr;
   for (Player* p : others)
@@ -188,17 +156,10 @@ void AutoRoleView::_OpenOther() {
   UILobby* hub = Lobby::UI();
   if (!other || !hub) {
     RoleLog("no other role stands in the town");
-    _Finish("done");
-    return;
+    return {};
   }
-  RoleLog("the hub opens the role view of " + other->mRoleInfo.name());
+  const std::string name = other->mRoleInfo.name();
+  RoleLog("the hub opens the role view of " + name);
   hub->InvokeUIRoleInfo_Player(other);
-  _Next(Stage::otherOpening);
-}
-
-void AutoRoleView::_Finish(const std::string& why) {
-  if (std::string_view(why) != "done") sGaveUp = why;
-  _Close();
-  RoleLog(why);
-  mStage = Stage::done;
+  return name;
 }

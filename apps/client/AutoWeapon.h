@@ -3,10 +3,11 @@
 // opens the weapon form from the hub, tells the worn weapon and the bag's tags, strengthens
 // the weapon (the second time paying the step's fourth cost), extra strengthens its first
 // attribute, then opens the development form and upgrades the weapon to the next tier, each
-// by the forms' own operations, logging every request and the answer it applied. An answer
-// that never comes is given up after kRoadAnswerSeconds. IsDone (and sDone) tells the steps that
-// follow on the same weapon that it is over. Kept across scene loads.
+// by the forms' own operations, logging every request and the answer it applied. A form that
+// does not open gives the step up; an answer that does not come within kRoadAnswerSeconds is
+// logged and the step goes on. Kept across scene loads.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "AutoRoad.h"
@@ -17,35 +18,29 @@
 class UIEquipWeapon;
 class UIWeaponDevelop;
 
-class AutoWeapon : public engine::Component, public RoadTurn, public ItemOPNotifier::Listener {
+class AutoWeapon : public engine::Component, public ItemOPNotifier::Listener {
  public:
-  // Set once the step is over, whether it did everything or gave up.
-  static inline bool sDone = false;
-
   void OnItemOper(const Msg::OperItems::Res& res, const std::vector<ItemIdxNumPair>& lstDelta) override;
   void OnItemOperRefused(const Msg::OperItems::Res& res) override;
-  bool IsDone() const { return mStage == Stage::done; }
+  // In the town, with the blade worn.
+  bool Ready() const;
+  engine::Routine Play(std::shared_ptr<RoadRun> run);
 
  protected:
   void Start() override;
   void OnDestroy() override;
-  void Update() override;
 
  private:
-  enum class Stage { wait, opening, strengthen, strengthenAnswer, dear, dearAnswer, extra, extraAnswer, develop, upgrade,
-                     upgradeAnswer, done };
-  void _Next(Stage s);
-  void _Strengthen(bool dear);
-  void _Extra();
-  void _OpenDevelop();
-  void _Upgrade();
-  void _Finish(const std::string& why);
-  // Waits for the answer to `oper`; the next stage once it came (or was given up).
-  void _Await(Stage next);
+  // Each returns whether its request went out.
+  bool _Strengthen(bool dear);
+  bool _Extra();
+  bool _Upgrade();
+  // Awaits the answer to the request just sent under the road's timeout.
+  engine::Routine _Answer(RoadRun& run);
+  void _Ask(int32_t oper);
+  void _Close();
   std::string _WeaponText() const;
 
-  Stage mStage = Stage::wait;
-  float mTime = 0;
   int32_t nAwaitOper = 0;
   bool bAnswered = false;
   int32_t nAnswerCode = 0;

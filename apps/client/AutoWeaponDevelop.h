@@ -1,11 +1,12 @@
 #pragma once
-// The unattended run's weapon development step: in its turn on the road (AutoWeapon) and
-// no town form is open, it opens the weapon form and its development form and, on the worn
-// weapon, refines, washes (keeping a better roll, dropping any other), transforms it into the
-// first target and, the weapon now of rank 6, awakens it, each through its tab and panel,
-// logging every request and the answer it applied. An answer that never comes is given up after
-// kRoadAnswerSeconds. Kept across scene loads.
+// The unattended run's weapon development step: in its turn on the road, it opens the weapon
+// form and its development form and, on the worn weapon, refines, washes (keeping a better roll,
+// dropping any other), transforms it into the first target and, the weapon now of rank 6,
+// awakens it, each through its tab and panel, logging every request and the answer it applied.
+// A form that does not open gives the step up; an answer that does not come within
+// kRoadAnswerSeconds is logged and the step goes on. Kept across scene loads.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "AutoRoad.h"
@@ -16,35 +17,33 @@
 class UIEquipWeapon;
 class UIWeaponDevelop;
 
-class AutoWeaponDevelop : public engine::Component, public RoadTurn, public ItemOPNotifier::Listener {
+class AutoWeaponDevelop : public engine::Component, public ItemOPNotifier::Listener {
  public:
-
   void OnItemOper(const Msg::OperItems::Res& res, const std::vector<ItemIdxNumPair>& lstDelta) override;
   void OnItemOperRefused(const Msg::OperItems::Res& res) override;
-  bool IsDone() const { return mStage == Stage::done; }
+  // In the town, with a weapon worn.
+  bool Ready() const;
+  engine::Routine Play(std::shared_ptr<RoadRun> run);
 
  protected:
   void Start() override;
   void OnDestroy() override;
-  void Update() override;
 
  private:
-  enum class Stage { wait, opening, refine, refineAnswer, wash, washAnswer, settle, settleAnswer, transform,
-                     transformAnswer, reopen, awaken, awakenAnswer, done };
-  void _Next(Stage s);
-  bool _OpenDevelop();
-  void _Refine();
-  void _Wash();
-  void _Settle();
-  void _Transform();
-  void _Awaken();
-  void _Finish(const std::string& why);
-  // Logs the answer to the awaited request; true once it came or was given up.
-  bool _Answered(const char* what);
+  // Opens the development form from the weapon form and awaits it.
+  engine::Routine _OpenDevelop(RoadRun& run);
+  // Each returns whether its request went out.
+  bool _Refine();
+  bool _Wash();
+  bool _Settle();
+  bool _Transform();
+  bool _Awaken();
+  // Awaits the answer to the request just sent under the road's timeout and logs it.
+  engine::Routine _Answer(RoadRun& run, std::string what);
+  void _Ask(int32_t oper);
+  void _Close();
   std::string _WeaponText() const;
 
-  Stage mStage = Stage::wait;
-  float mTime = 0;
   int32_t nAwaitOper = 0;
   bool bAnswered = false;
   int32_t nAnswerCode = 0;
