@@ -1,5 +1,7 @@
 #include "AutoChat.h"
 
+#include <functional>
+
 #include "Def/Common.pb.h"
 #include "core/LogMgr.h"
 #include "features/social/GMEchoMgr.h"
@@ -22,40 +24,21 @@ void AutoChat::OnChatUpdate(const Msg::Chat::Res& chat) {
           (chat.src_role().name().empty() ? std::to_string(chat.src_role().id()) : chat.src_role().name()) + ": " + text);
 }
 
-void AutoChat::Update() {
-  mTime += engine().time().deltaTime;
-  switch (mStage) {
-    case Stage::wait: {
-      if (Held()) {
-        mTime = 0;
-        return;
-      }
-      ChatLog(std::string("saying \"") + kLine + "\" on the world channel");
-      ChatMgr::Instance().SendChat(kLine, Def::CHAT_CHANNEL_WORLD);
-      if (!GameMasterProc::GMToolsBuilt()) {
-        ChatLog("this build has no GM commands");
-        mStage = Stage::done;
-        return;
-      }
-      nEchoSeen = GMEchoMgr::Instance().nEchoes;
-      ChatLog(std::string("sending the GM command ") + kCommand);
-      ChatMgr::Instance().SendChat(kCommand, Def::CHAT_CHANNEL_WORLD);
-      mStage = Stage::echo;
-      mTime = 0;
-      break;
-    }
-    case Stage::echo: {
-      const GMEchoMgr& echoes = GMEchoMgr::Instance();
-      if (echoes.nEchoes > nEchoSeen && !echoes.lstEcho.empty()) {
-        ChatLog("the GM command echoed: " + echoes.lstEcho.back());
-        mStage = Stage::done;
-      } else if (mTime > kRoadAnswerSeconds) {
-        ChatLog("no echo of the GM command; given up");
-        mStage = Stage::done;
-      }
-      break;
-    }
-    case Stage::done:
-      break;
+engine::Routine AutoChat::Play(std::shared_ptr<RoadRun> run) {
+  run->sWho = "AutoChat";
+  ChatLog(std::string("saying \"") + kLine + "\" on the world channel");
+  ChatMgr::Instance().SendChat(kLine, Def::CHAT_CHANNEL_WORLD);
+  if (!GameMasterProc::GMToolsBuilt()) {
+    ChatLog("this build has no GM commands");
+    co_return;
   }
+  const uint64_t seen = GMEchoMgr::Instance().nEchoes;
+  ChatLog(std::string("sending the GM command ") + kCommand);
+  ChatMgr::Instance().SendChat(kCommand, Def::CHAT_CHANNEL_WORLD);
+  const std::function<bool()> echoed = [seen] {
+    const GMEchoMgr& echoes = GMEchoMgr::Instance();
+    return echoes.nEchoes > seen && !echoes.lstEcho.empty();
+  };
+  co_await RoadAwait(*run, echoed, "no echo of the GM command");
+  if (!run->GaveUp()) ChatLog("the GM command echoed: " + GMEchoMgr::Instance().lstEcho.back());
 }

@@ -1,5 +1,7 @@
 #include "AutoGuild.h"
 
+#include <functional>
+
 #include "Def/Common.pb.h"
 #include "actor/PlayerManager.h"
 #include "app/Client.h"
@@ -18,47 +20,32 @@ void AutoGuild::Start() { TeamMgr::Instance().AddListener(this); }
 
 void AutoGuild::OnDestroy() { TeamMgr::Instance().RemoveListener(this); }
 
-void AutoGuild::Update() {
-  mTime += engine().time().deltaTime;
-  switch (mStage) {
-    case Stage::wait: {
-      Lobby* town = Lobby::Cur();
-      if (Held() || !town || !town->bMainRoleBuiltAlready || !Lobby::UI()) {
-        mTime = 0;
-        return;
-      }
-      _TellGuild();
-      mStage = Stage::invitation;
-      mTime = 0;
-      break;
-    }
-    case Stage::invitation: {
-      UILobby* hub = Lobby::UI();
-      if (hub && !hub->Res.team.empty()) {
-        const UILobby::TeamInvite& first = hub->Res.team.front();
-        GuildLog("accepting the invitation of " + first.master + " to team " + std::to_string(first.id));
-        hub->starTeamPveHandler();
-        mStage = Stage::joining;
-        mTime = 0;
-      } else if (mTime >= kWaitSeconds) {
-        GuildLog("no invitation came; going on");
-        mStage = Stage::done;
-      }
-      break;
-    }
-    case Stage::joining:
-      if (mTime >= kWaitSeconds) {
-        GuildLog("no answer came; going on");
-        mStage = Stage::done;
-      }
-      break;
-    case Stage::done:
-      break;
+engine::Routine AutoGuild::Play(std::shared_ptr<RoadRun> run) {
+  run->sWho = "AutoGuild";
+  _TellGuild();
+  const std::function<bool()> invited = [] {
+    const UILobby* hub = Lobby::UI();
+    return hub && !hub->Res.team.empty();
+  };
+  co_await RoadWait(*run, invited);
+  UILobby* hub = Lobby::UI();
+  if (!hub || hub->Res.team.empty()) {
+    GuildLog("no invitation came; going on");
+    co_return;
   }
+  const UILobby::TeamInvite& first = hub->Res.team.front();
+  GuildLog("accepting the invitation of " + first.master + " to team " + std::to_string(first.id));
+  bJoining = true;
+  bJoined = false;
+  hub->starTeamPveHandler();
+  const std::function<bool()> joined = [this] { return bJoined; };
+  co_await RoadWait(*run, joined);
+  bJoining = false;
+  if (!bJoined) GuildLog("no answer came; going on");
 }
 
 void AutoGuild::OnTeamUpdate(const std::vector<Def::Team>* tm, int32_t oper) {
-  if (mStage != Stage::joining || oper != Def::EVENT_TEAM_ENTER) return;
+  if (!bJoining || oper != Def::EVENT_TEAM_ENTER) return;
   if (!tm || tm->empty()) {
     GuildLog("the join brought no team");
   } else {
@@ -67,7 +54,7 @@ void AutoGuild::OnTeamUpdate(const std::vector<Def::Team>* tm, int32_t oper) {
     GuildLog("joined team " + std::to_string(t.id()) + " of " + t.master().name() + ", " +
              std::to_string(t.member_size()) + " members" + (TeamMgr::TeamContains(&t, self) ? ", the role among them" : ""));
   }
-  mStage = Stage::done;
+  bJoined = true;
 }
 
 void AutoGuild::_TellGuild() {

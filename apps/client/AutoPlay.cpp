@@ -96,16 +96,16 @@ constexpr PlayEntry kWalkerRoad[] = {
     {"fight", &PlayStep<AutoFight>},               // the level it opens
     {"tower-floor", &PlayStep<AutoTowerFight>},    // the tower's first floor
     {"guide", &PlayStep<AutoGuideDialog>},         // to the elder, and a talk
-    {"fight-panel", &PlayStep<AutoFightPanel>},
+    {"fight-panel", &PlayRoutine<AutoFightPanel>},
     {"items", &PlayStep<AutoItems>},
     {"pet-ride", &PlayStep<AutoPetRide>},
     {"friends", &PlayStep<AutoFriends>},           // the friend request and the mail
-    {"ranks", &PlayStep<AutoRank>},
+    {"ranks", &PlayRoutine<AutoRank>},
     {"charge", &PlayStep<AutoCharge>},             // a charge and a gacha draw
     {"activity", &PlayStep<AutoActivity>},         // the check-in and a gift code
-    {"chat", &PlayStep<AutoChat>},                 // a line and a GM command
-    {"guild", &PlayStep<AutoGuild>},               // the guild and the team invitation
-    {"sweep", &PlayStep<AutoSweep>},
+    {"chat", &PlayRoutine<AutoChat>},              // a line and a GM command
+    {"guild", &PlayRoutine<AutoGuild>},            // the guild and the team invitation
+    {"sweep", &PlayRoutine<AutoSweep>},
     {"shop", &PlayStep<AutoShop>},
     {"hub-panels", &PlayStep<AutoHubPanels>},      // the friend's card and the energy pop-up
     {"equip", &PlayRoutine<AutoEquip>},

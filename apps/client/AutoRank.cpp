@@ -1,5 +1,6 @@
 #include "AutoRank.h"
 
+#include <functional>
 #include <string>
 
 #include "core/LogMgr.h"
@@ -24,57 +25,44 @@ void AutoRank::OnDestroy() {
   RoleRequestMgr::Instance().RemoveListener(this);
 }
 
-void AutoRank::Update() {
-  mTime += engine().time().deltaTime;
-  switch (mStage) {
-    case Stage::wait: {
-      if (Held()) {
-        mTime = 0;
-        return;
-      }
-      // The damage board's pair of requests: the top list, then the own ranks.
-      if (!RankListMgr::SendGetRanks(kListType) || !RankListMgr::SendGetRanks(RankListMgr::RANK_SELF)) {
-        RankLog("no game link, ranks skipped");
-        mStage = Stage::done;
-        return;
-      }
-      RankLog("asking for rank list " + std::to_string(kListType) + " and the own ranks");
-      mStage = Stage::asked;
-      mTime = 0;
-      return;
-    }
-    case Stage::asked:
-    case Stage::role:
-      if (mTime > kRoadAnswerSeconds) {
-        RankLog(mStage == Stage::asked ? "no rank answer, given up" : "no role record, given up");
-        mStage = Stage::done;
-      }
-      return;
-    case Stage::done:
-      return;
+engine::Routine AutoRank::Play(std::shared_ptr<RoadRun> run) {
+  run->sWho = "AutoRank";
+  // The damage board's pair of requests: the top list, then the own ranks.
+  mAwait = Awaiting::lists;
+  if (!RankListMgr::SendGetRanks(kListType) || !RankListMgr::SendGetRanks(RankListMgr::RANK_SELF)) {
+    mAwait = Awaiting::none;
+    RankLog("no game link, ranks skipped");
+    co_return;
   }
+  RankLog("asking for rank list " + std::to_string(kListType) + " and the own ranks");
+  const std::function<bool()> lists = [this] { return bList && bOwn; };
+  co_await RoadAwait(*run, lists, "no rank answer");
+  mAwait = Awaiting::none;
+  if (run->GaveUp() || !_OpenEntry()) co_return;
+  mAwait = Awaiting::role;
+  const std::function<bool()> record = [this] { return bRole; };
+  co_await RoadAwait(*run, record, "no role record");
+  mAwait = Awaiting::none;
 }
 
 void AutoRank::OnRankUpdate(int32_t type) {
-  if (mStage != Stage::asked || type != kListType) return;
+  if (mAwait != Awaiting::lists || type != kListType) return;
   RankListMgr::RankListPtr list = RankListMgr::Instance().GetRankListByType(type);
   if (!list) return;
   std::string s;
   for (const Def::Rank& r : list->lstRank) s += (s.empty() ? "" : ", ") + Entry(r);
   RankLog("rank list " + std::to_string(type) + ": " + (s.empty() ? "empty" : s));
   bList = true;
-  if (bOwn) _ListsShown();
 }
 
 void AutoRank::OnSelfRankUpdate() {
-  if (mStage != Stage::asked) return;
+  if (mAwait != Awaiting::lists) return;
   auto mine = RankListMgr::Instance().GetMyRank(kOwnType);
   RankLog(mine ? "own rank " + std::to_string(kOwnType) + ": " + Entry(*mine) : "own rank " + std::to_string(kOwnType) + ": none");
   bOwn = true;
-  if (bList) _ListsShown();
 }
 
-void AutoRank::_ListsShown() {
+bool AutoRank::_OpenEntry() {
   RankListMgr::RankListPtr list = RankListMgr::Instance().GetRankListByType(kListType);
   auto mine = RankListMgr::Instance().GetMyRank(kOwnType);
   for (const Def::Rank& r : list ? list->lstRank : std::vector<Def::Rank>{}) {
@@ -82,16 +70,14 @@ void AutoRank::_ListsShown() {
     nRoleAsked = r.rid();
     RankLog("opening the entry of " + r.role().name());
     RoleRequestMgr::SendReqRole(nRoleAsked);
-    mStage = Stage::role;
-    mTime = 0;
-    return;
+    return true;
   }
-  mStage = Stage::done;
+  return false;
 }
 
 void AutoRank::OnRecvRole(const Def::Role& role) {
-  if (mStage != Stage::role || role.id() != nRoleAsked) return;
+  if (mAwait != Awaiting::role || role.id() != nRoleAsked) return;
   RankLog("role record of " + role.name() + ": class " + std::to_string(role.cls()) + ", level " +
           std::to_string(role.lvl()) + ", combat " + std::to_string(role.combat()));
-  mStage = Stage::done;
+  bRole = true;
 }
