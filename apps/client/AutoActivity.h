@@ -3,29 +3,27 @@
 // claims the daily check-in as the check-in screen's script does (the day after those the
 // role has claimed) and logs the reward the answer brings to the bag, then opens the hub's
 // event-battle form and redeems one gift code through its gift-code panel, as typed and
-// tapped. An answer that never comes is given up after kRoadAnswerSeconds. Kept across scene
-// loads; main thread only.
+// tapped. An answer that does not come within kRoadAnswerSeconds is logged and the step goes
+// on. Kept across scene loads; main thread only.
 #include <cstdint>
+#include <memory>
 
 #include "AutoRoad.h"
 #include "platform/engine/Component.h"
 
-class AutoActivity : public engine::Component, public RoadTurn {
+class AutoActivity : public engine::Component {
  public:
   static constexpr const char* kGiftCode = "WELCOME-2026";
 
-  bool IsDone() const { return mStage == Stage::done; }
-
- protected:
-  void Update() override;
+  // In the town with the bag.
+  bool Ready() const;
+  engine::Routine Play(std::shared_ptr<RoadRun> run);
 
  private:
-  enum class Stage { wait, checkin, code, done };
-  void _CheckIn();
-  void _RedeemCode();
+  // Each returns whether its request went out.
+  bool _CheckIn();
+  bool _RedeemCode();
 
-  Stage mStage = Stage::wait;
-  float mTime = 0;
   int32_t nRewardIdx = 0;   // the check-in line's item, and its bag count before the claim
   int32_t nRewardBefore = 0;
 };

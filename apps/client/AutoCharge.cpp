@@ -1,5 +1,6 @@
 #include "AutoCharge.h"
 
+#include <functional>
 #include <string>
 
 #include "core/LogMgr.h"
@@ -22,59 +23,44 @@ int32_t ChargePremiumHeld() {
 int64_t GachaDrawsHeard() { return ScriptMgr::Instance().GetByPath("GachaMgr.nDraws").ToInt64(0); }
 }  // namespace
 
-void AutoCharge::Update() {
-  mTime += engine().time().deltaTime;
-  switch (mStage) {
-    case Stage::wait: {
-      if (Held() || !Lobby::Cur()) {
-        mTime = 0;
-        return;
-      }
-      _Charge();
-      return;
+bool AutoCharge::Ready() const { return Lobby::Cur() != nullptr; }
+
+engine::Routine AutoCharge::Play(std::shared_ptr<RoadRun> run) {
+  run->sWho = "AutoCharge";
+  const int32_t premiumBefore = ChargePremiumHeld();
+  if (_Charge()) {
+    const std::function<bool()> paid = [premiumBefore] { return ChargePremiumHeld() != premiumBefore; };
+    co_await RoadWait(*run, paid);
+    if (paid()) {
+      ChargeRunLog("premium currency " + std::to_string(premiumBefore) + " -> " + std::to_string(ChargePremiumHeld()));
+      if (auto st = ChargeMgr::Instance().GetStatus())
+        ChargeRunLog("VIP " + std::to_string(st->nCurVIP) + ": charged " + std::to_string(st->nLevelExpCur) + " of " +
+                     std::to_string(st->nLevelExpMax) + (st->bCanUpVIP ? "" : ", the last step"));
+    } else {
+      ChargeRunLog("no premium currency came for the charge, given up");
     }
-    case Stage::charged:
-      if (ChargePremiumHeld() != nPremiumBefore) {
-        ChargeRunLog("premium currency " + std::to_string(nPremiumBefore) + " -> " + std::to_string(ChargePremiumHeld()));
-        if (auto st = ChargeMgr::Instance().GetStatus())
-          ChargeRunLog("VIP " + std::to_string(st->nCurVIP) + ": charged " + std::to_string(st->nLevelExpCur) + " of " +
-                       std::to_string(st->nLevelExpMax) + (st->bCanUpVIP ? "" : ", the last step"));
-        _Draw();
-      } else if (mTime > kRoadAnswerSeconds) {
-        ChargeRunLog("no premium currency came for the charge, given up");
-        _Draw();
-      }
-      return;
-    case Stage::drawn:
-      if (GachaDrawsHeard() > nDrawsBefore) {
-        ChargeRunLog("the draw reached GachaMgr.RecvGacha");
-        mStage = Stage::done;
-      } else if (mTime > kRoadAnswerSeconds) {
-        ChargeRunLog("no gacha answer, given up");
-        mStage = Stage::done;
-      }
-      return;
-    case Stage::done:
-      return;
   }
+  const int64_t drawsBefore = GachaDrawsHeard();
+  ScriptMgr::Instance().ScriptDoString("ScriptInterface.NetworkScriptInterface.SendPack('Msg.Gacha.Req', {oper = " +
+                                       std::to_string(kGachaOper) + "})");
+  ChargeRunLog("drawing once from the gacha");
+  const std::function<bool()> drawn = [drawsBefore] { return GachaDrawsHeard() > drawsBefore; };
+  co_await RoadAwait(*run, drawn, "no gacha answer");
+  if (!run->GaveUp()) ChargeRunLog("the draw reached GachaMgr.RecvGacha");
 }
 
-void AutoCharge::_Charge() {
-  mTime = 0;
+bool AutoCharge::_Charge() {
   ChargeConf::BaseRow pack = ChargeConf::Instance().FindChargeBase(kPackage);
   if (!pack) {
     ChargeRunLog("no charge package " + std::to_string(kPackage) + "; charge skipped");
-    _Draw();
-    return;
+    return false;
   }
-  nPremiumBefore = ChargePremiumHeld();
   const size_t callsBefore = android::Activity::Current().Calls().size();
   ChargeMgr::Instance().RequestCharge(kPackage);
   const auto& calls = android::Activity::Current().Calls();
   if (calls.size() == callsBefore || calls.back().name != "Pay") {
     ChargeRunLog("the charge did not reach the SDK");
-    _Draw();
-    return;
+    return false;
   }
   ChargeRunLog("charging " + pack->name() + " (" + std::to_string(pack->price()) + "): the SDK's Pay with " +
                std::to_string(calls.back().args.size()) + " arguments");
@@ -82,14 +68,5 @@ void AutoCharge::_Charge() {
   const std::string order = "{oid = '" + pack->product_id() + "', order = {idx = " + std::to_string(pack->idx()) +
                             ", price = " + std::to_string(pack->price()) + ", num = " + std::to_string(pack->value()) + "}}";
   ScriptMgr::Instance().ScriptDoString("ScriptInterface.NetworkScriptInterface.SendPack('Msg.Charge.Req', " + order + ")");
-  mStage = Stage::charged;
-}
-
-void AutoCharge::_Draw() {
-  mTime = 0;
-  nDrawsBefore = GachaDrawsHeard();
-  ScriptMgr::Instance().ScriptDoString("ScriptInterface.NetworkScriptInterface.SendPack('Msg.Gacha.Req', {oper = " +
-                                       std::to_string(kGachaOper) + "})");
-  ChargeRunLog("drawing once from the gacha");
-  mStage = Stage::drawn;
+  return true;
 }

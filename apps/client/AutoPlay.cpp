@@ -101,12 +101,12 @@ constexpr PlayEntry kWalkerRoad[] = {
     {"pet-ride", &PlayStep<AutoPetRide>},
     {"friends", &PlayStep<AutoFriends>},           // the friend request and the mail
     {"ranks", &PlayRoutine<AutoRank>},
-    {"charge", &PlayStep<AutoCharge>},             // a charge and a gacha draw
-    {"activity", &PlayStep<AutoActivity>},         // the check-in and a gift code
+    {"charge", &PlayRoutine<AutoCharge>},          // a charge and a gacha draw
+    {"activity", &PlayRoutine<AutoActivity>},      // the check-in and a gift code
     {"chat", &PlayRoutine<AutoChat>},              // a line and a GM command
     {"guild", &PlayRoutine<AutoGuild>},            // the guild and the team invitation
     {"sweep", &PlayRoutine<AutoSweep>},
-    {"shop", &PlayStep<AutoShop>},
+    {"shop", &PlayRoutine<AutoShop>},
     {"hub-panels", &PlayStep<AutoHubPanels>},      // the friend's card and the energy pop-up
     {"equip", &PlayRoutine<AutoEquip>},
     {"skill", &PlayRoutine<AutoSkill>},            // the skill chains

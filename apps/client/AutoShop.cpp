@@ -1,5 +1,6 @@
 #include "AutoShop.h"
 
+#include <functional>
 #include <string>
 
 #include "Msg/GetItems.pb.h"
@@ -27,47 +28,37 @@ void AutoShop::OnDestroy() {
   MainRoleNotifier::Instance().RemoveListener(this);
 }
 
-void AutoShop::Update() {
-  mTime += engine().time().deltaTime;
-  switch (mStage) {
-    case Stage::wait: {
-      Lobby* town = Lobby::Cur();
-      if (Held() || !town || !town->bMainRoleBuiltAlready || !Lobby::UI() || !ItemPackage::Cur() ||
-          !PlayerManager::CurMainRole()) {
-        mTime = 0;
-        return;
-      }
-      // An unlock announcement on screen goes first: the purchase form would cover it.
-      UILobby* hub = Lobby::UI();
-      if (hub->mUIFuncOpen && hub->mUIFuncOpen->gameObject()->activeInHierarchy()) {
-        mTime = 0;
-        return;
-      }
-      if (mTime < kSettleSeconds) return;
-      if (!ShopMgr::Instance().data_complete()) {
-        if (mTime > kSettleSeconds + kRoadAnswerSeconds) {
-          ShopLog("no shop table, shop skipped");
-          mStage = Stage::done;
-        }
-        return;
-      }
-      _OpenShopAndBuy();
-      return;
-    }
-    case Stage::buying:
-    case Stage::gold:
-      if (mTime > kRoadAnswerSeconds) {
-        ShopLog(mStage == Stage::buying ? "no goods came, given up" : "no gold purchase answer, given up");
-        if (mStage == Stage::buying) _BuyGold();
-        else mStage = Stage::done;
-      }
-      return;
-    case Stage::done:
-      return;
+bool AutoShop::Ready() const { return RoadInTown() && ItemPackage::Cur(); }
+
+engine::Routine AutoShop::Play(std::shared_ptr<RoadRun> run) {
+  run->sWho = "AutoShop";
+  // The town's announcements after the item step come within a second; an unlock announcement
+  // on screen goes first, as the purchase form would cover it.
+  const double from = engine().time().time;
+  double calm = from;
+  while (engine().time().time - calm < kRoadSettleSeconds && engine().time().time - from < kRoadAnswerSeconds) {
+    const UILobby* hub = Lobby::UI();
+    if (hub && hub->mUIFuncOpen && hub->mUIFuncOpen->gameObject()->activeInHierarchy()) calm = engine().time().time;
+    co_await engine::NextFrame();
   }
+  const std::function<bool()> table = [] { return ShopMgr::Instance().data_complete(); };
+  co_await RoadWait(*run, table);
+  if (!table()) {
+    ShopLog("no shop table, shop skipped");
+    co_return;
+  }
+  const std::function<bool()> answered = [this] { return bAnswered; };
+  if (_OpenShopAndBuy()) {
+    co_await RoadWait(*run, answered);
+    mAwait = Awaiting::none;
+    if (!bAnswered) ShopLog("no goods came, given up");
+  }
+  if (!_BuyGold(*run)) co_return;
+  co_await RoadAwait(*run, answered, "no gold purchase answer");
+  mAwait = Awaiting::none;
 }
 
-void AutoShop::_OpenShopAndBuy() {
+bool AutoShop::_OpenShopAndBuy() {
   ItemPackage* bag = ItemPackage::Cur();
   bag->AddListener(this);
   MainRoleNotifier::Instance().AddListener(this);
@@ -85,10 +76,11 @@ void AutoShop::_OpenShopAndBuy() {
   NetworkManager* net = NetworkManager::Cur();
   if (!pick || !net) {
     ShopLog(pick ? "no game link, nothing bought" : "nothing affordable");
-    _BuyGold();
-    return;
+    return false;
   }
   nGoods = pick->src->idx();
+  mAwait = Awaiting::goods;
+  bAnswered = false;
   Msg::GetItems::Req req;
   req.set_oper(kMallBuyOper);
   req.set_type(pick->src->mall());
@@ -97,44 +89,42 @@ void AutoShop::_OpenShopAndBuy() {
   net->SendPack("Msg.GetItems.Req", req);
   ShopLog("buying row " + std::to_string(pick->src->pos()) + " (item " + std::to_string(nGoods) + ") for " +
           std::to_string(pick->src->price_a()) + " gems, " + std::to_string(bag->GetYBNum()) + " held");
-  mStage = Stage::buying;
-  mTime = 0;
+  return true;
 }
 
 void AutoShop::_Bought(const ItemPtr& it, int32_t oper) {
-  if (mStage != Stage::buying || oper != kMallBuyOper || !it || it->src.idx() != nGoods) return;
+  if (mAwait != Awaiting::goods || oper != kMallBuyOper || !it || it->src.idx() != nGoods) return;
   const ItemPackage* bag = ItemPackage::Cur();
   ShopLog("bought item " + std::to_string(nGoods) + ": " + std::to_string(bag ? bag->GetItemNum(nGoods) : 0) + " held, " +
           std::to_string(bag ? bag->GetYBNum() : 0) + " gems left");
-  _BuyGold();
+  bAnswered = true;
 }
 
-void AutoShop::_BuyGold() {
+bool AutoShop::_BuyGold(RoadRun& run) {
   UILobby* hub = Lobby::UI();
   engine::Transform* btn = hub && hub->plMoney ? hub->plMoney->transform()->Find("AddGold") : nullptr;
   if (!btn) {
-    ShopLog("no money panel, gold not bought");
-    mStage = Stage::done;
-    return;
+    run.GiveUp("no money panel, gold not bought");
+    return false;
   }
   widgets::Click(btn->gameObject());
   auto* form = dynamic_cast<UIBuyMoney*>(hub->mBuyMoney.Get());
   if (!form || !form->gameObject()->activeInHierarchy()) {
-    ShopLog("the purchase form did not open");
-    mStage = Stage::done;
-    return;
+    run.GiveUp("the purchase form did not open");
+    return false;
   }
   const ItemPackage* bag = ItemPackage::Cur();
   ShopLog("buying gold: " + std::to_string(bag ? bag->GetGoldNum() : 0) + " held, price " + std::to_string(form->nCostNum));
+  mAwait = Awaiting::gold;
+  bAnswered = false;
   widgets::SendMessage(form->gameObject(), "OnBtnOK");
-  mStage = Stage::gold;
-  mTime = 0;
+  return true;
 }
 
 void AutoShop::OnCounterUpdate(const Def::Counter*, const Def::Counter& cnt) {
-  if (mStage != Stage::gold || cnt.type() != UIBuyMoney::kCounterGold) return;
+  if (mAwait != Awaiting::gold || cnt.type() != UIBuyMoney::kCounterGold) return;
   ShopLog("gold purchases made: " + std::to_string(cnt.num()));
   if (UILobby* hub = Lobby::UI())
     if (UIForm* form = hub->mBuyMoney.Get()) widgets::SendMessage(form->gameObject(), "OnBtnClose");
-  mStage = Stage::done;
+  bAnswered = true;
 }
