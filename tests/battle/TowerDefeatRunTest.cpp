@@ -17,6 +17,7 @@
 #include "actor/PlayerMain.h"
 #include "combat/ai/PlayerAI.h"
 #include "actor/PlayerManager.h"
+#include "actor/act/PlayerStateMgr.h"
 #include "app/Client.h"
 #include "battle/Battle_PVE.h"
 #include "battle/UIBattle.h"
@@ -152,6 +153,37 @@ TEST_F(TowerDefeatRunTest, ABruteStruckFirstStillStrikesBackAndTheFloorEndsAsUsu
                  "AutoTowerFight: relived with", "AutoTowerFight: the relive dialog has no relive left",
                  "AutoTowerFight: result status 12 after 1 relive(s)", "AutoTowerFight: back in the town"});
   EXPECT_EQ(LineOf("AutoTowerFight: the fight did not end"), -1);
+  EXPECT_EQ(servers->LevelEnds(), (std::vector<int32_t>{3, 0}));
+}
+
+// The brute's claw-back strikes at once, the way the brute faces, and the hero's blows slide it
+// through the brute into its back; so the claw reaches both sides of the brute: a hero at the
+// brute's back is caught as well (else the two trade places blow after blow and neither falls).
+TEST_F(TowerDefeatRunTest, TheBrutesClawCatchesAHeroStandingAtItsBack) {
+  Boot(TowerRoad());
+  ASSERT_TRUE(h.StepUntil([&] { return LineOf("AutoTowerFight: fight start on floor") >= 0; }, 120, 0.025f));
+  Battle_PVE* pve = Battle_PVE::Cur();
+  ASSERT_NE(pve, nullptr);
+  ASSERT_TRUE(h.StepUntil([&] { return !pve->GetAllNPCs().empty() && pve->GetAllNPCs().front()->mAI; }, 5, 0.025f));
+  PlayerMain* brute = pve->GetAllNPCs().front();
+  PlayerMain* hero = PlayerManager::CurMainRoleComponent();
+  ASSERT_NE(hero, nullptr);
+  brute->mAI->SetEnabled(false);
+  // Held in a state without an act (the relive's stand-up), the hero stays where it stands.
+  hero->mStateMgr->SetStateByType(ePlayerState::standup);
+  ASSERT_EQ(hero->mStateMgr->GetCurState(), ePlayerState::standup);
+  h.Frames(1, 0.025f);
+  const engine::Vector3 at = hero->GetPos();
+  brute->transform()->SetPosition(engine::Vector3(at.x + 0.8f, brute->GetPos().y, at.z));
+  brute->mStateMgr->SetFaceDir(ePlayerFaceDir::right);
+  ASSERT_TRUE(brute->mStateMgr->SetStateByParam(200)) << "the claw";
+  const float full = hero->mPlayerAttr->GetHP();
+  EXPECT_TRUE(h.StepUntil([&] { return hero->mPlayerAttr->GetHP() < full; }, 1, 0.025f)) << "the claw missed the hero";
+  brute->mAI->SetEnabled(true);
+  ASSERT_TRUE(h.StepUntil([&] { return LineOf("AutoTowerFight: back in the town") >= 0; }, 120, 0.025f));
+  ExpectInOrder({"AutoTowerFight: fight start on floor 113001", "AutoTowerFight: the relive dialog shows",
+                 "AutoTowerFight: relived with", "AutoTowerFight: the relive dialog has no relive left",
+                 "AutoTowerFight: result status 12 after 1 relive(s)", "AutoTowerFight: back in the town"});
   EXPECT_EQ(servers->LevelEnds(), (std::vector<int32_t>{3, 0}));
 }
 
