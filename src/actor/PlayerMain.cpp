@@ -543,6 +543,21 @@ ItemBattleAttr PlayerMain::RoleBattleAttr() const { return mOwner ? mOwner->Calc
 
 const PlayerSkillList* PlayerMain::RoleSkills() const { return mOwner ? mOwner->mSkills.get() : nullptr; }
 
+bool PlayerMain::LeavingLogic() const { return mOwner && mOwner->bRemoveFromMainLogic; }
+
+engine::GameObject* PlayerMain::ModelObject() const { return mModel ? mModel->goModel.Get() : nullptr; }
+
+engine::GameObject* PlayerMain::WeaponObject() const {
+  PlayerWeapon* w = mWeapon.Get();
+  return w ? w->gameObject() : nullptr;
+}
+
+bool PlayerMain::AddUstate(int32_t id, float dur, float str, int32_t overlap, PlayerBody* caster, int32_t skidx) {
+  if (!HasUstates()) return false;
+  fnAddUstate(mUstateMgr, id, dur, str, overlap, caster ? caster->Character() : nullptr, skidx);
+  return true;
+}
+
 const PlayerUstateAttr* PlayerMain::UstateAttr() const {
   return PlayerAttr::UstateAttrOf ? PlayerAttr::UstateAttrOf(*this) : nullptr;
 }

@@ -111,13 +111,13 @@ class PlayerMain : public engine::Component, public PlayerBody {
   // Placement and movement.
   void RestrictWithGround() { _RestrictWithGround(); }
   engine::Vector3 GetPos() const final;
-  void SetPos(float x, float y, float z);
+  void SetPos(float x, float y, float z) final;
   void SetOverallScale(float s);
   int GetFace() const final { return mStateMgr ? mStateMgr->eFaceDir : ePlayerFaceDir::none; }
   float GetFaceX() const { return GetFace() == ePlayerFaceDir::left ? -1.0f : 1.0f; }
   engine::Vector3 GetFaceVector() const { return {GetFaceX(), 0, 0}; }
-  bool SetFace(int face);
-  bool SetFaceForce(int face);
+  bool SetFace(int face) final;
+  bool SetFaceForce(int face) final;
   bool SetFaceToPlayer(PlayerMain* other);
   void OnFaceChange(int face);
   // Relative vectors are (depth, up, forward).
@@ -128,7 +128,7 @@ class PlayerMain : public engine::Component, public PlayerBody {
   float RoleHeight() const;
   engine::Vector3 GetBeHitPos() const;
   int64_t GetID() const;
-  const Def::Role* GetRoleInfo() const;
+  const Def::Role* GetRoleInfo() const final;
   int32_t GetLevel() const;
 
   // Count-downs and script variables.
@@ -174,6 +174,16 @@ class PlayerMain : public engine::Component, public PlayerBody {
   ItemBattleAttr RoleBattleAttr() const final;
   const PlayerSkillList* RoleSkills() const final;
   const PlayerUstateAttr* UstateAttr() const final;
+  PlayerMain* Character() final { return this; }
+  bool InFight() const final { return _IsBattle(); }
+  bool LeavingLogic() const final;
+  engine::GameObject* ModelObject() const final;
+  engine::GameObject* WeaponObject() const final;
+  bool HasUstates() const final { return mUstateMgr && fnAddUstate; }
+  bool AddUstate(int32_t id, float dur, float str, int32_t overlap, PlayerBody* caster, int32_t skidx) final;
+  PlayerStateMgr* StateMachine() final { return mStateMgr.get(); }
+  PlayerGrab* GrabPart() final { return mGrab.get(); }
+  PlayerTargetMgr* Targets() final { return mTargetMgr.get(); }
 
   // Script and AI operations.
   // Starts the AI named by an AI parameter id, or by "s/<class>" a script AI; without the

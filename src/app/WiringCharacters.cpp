@@ -15,6 +15,7 @@
 #include "actor/PlayerAttr.h"
 #include "actor/skill/PlayerBattleSkillMgr.h"
 #include "actor/act/PlayerGrab.h"
+#include "actor/attachments/PlayerGhostMgr.h"
 #include "actor/PlayerMain.h"
 #include "actor/PlayerManager.h"
 #include "actor/PlayerMaterialControl.h"
@@ -64,6 +65,8 @@ void WireModeQueries() {
     engine::GameObject* root = eng->Find("PlayerRoot");
     return root ? root->transform() : nullptr;
   };
+  // After-images are left under the same root.
+  PlayerGhostMgr::fnSceneRoot = Player::fnScenePlayerRoot;
   PlayerManager::fnCurMode = [] { return GameMode::Cur(); };
   PlayerManager::fnIsTownMode = [](const GameMode* mode) {
     return dynamic_cast<const Lobby*>(mode) || dynamic_cast<const ViceLobby*>(mode) ||

@@ -513,6 +513,45 @@ TEST_F(ActTimelineTest, HeldCharactersStandAtTheGrabOffsetFacingTheGrabber) {
   eng->DestroyImmediate(go);
 }
 
+// Either side of a grab may be destroyed or leave the logic while the other still holds it.
+TEST_F(ActTimelineTest, AGrabLetsGoOfACharacterThatIsDestroyedOrLeavesTheLogic) {
+  EnterTownAsHero();
+  Def::Role r;
+  r.set_id(99);
+  r.set_name("other");
+  r.set_cls(101);
+  struct Case {
+    const char* what;
+    bool destroy;
+  };
+  const Case cases[] = {{"destroyed", true}, {"marked to leave the logic", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GroupPlayer owner(r);
+    engine::GameObject* go = eng->CreateGameObject("other");
+    go->AddComponent<engine::CharacterController>();
+    PlayerMain* other = go->AddComponent<PlayerMain>();
+    other->SetEngineStepped(false);
+    other->mOwner = &owner;
+    other->InitComponents();
+    other->mStateMgr->nActType = 101;
+    other->mStateMgr->Start(ePlayerState::stand);
+
+    PlayerGrab& grab = *Comp()->mGrab;
+    grab.GrabOtherAddMark(other, nullptr);
+    Comp()->mGrab->GrabByOtherMark(other, 5);
+    ASSERT_TRUE(grab.IsGrabing());
+    if (c.destroy) eng->DestroyImmediate(go);
+    else owner.bRemoveFromMainLogic = true;
+    EXPECT_EQ(grab.GetCurGrabbingCount(), 1) << "a grabber gone or leaving no longer holds this one";
+    grab.DoActGrabCtrl(V3(5, 1, 2), 200, 0, 0, false);
+    grab.DoUpdate(0.1f);
+    EXPECT_FALSE(grab.IsGrabing());
+    EXPECT_FALSE(grab.plGrabBy);
+    if (!c.destroy) eng->DestroyImmediate(go);
+  }
+}
+
 // Root motion: a clip whose root rises along z by 2 units per second.
 class RootMotionTest : public ActTimelineTest {
  protected:

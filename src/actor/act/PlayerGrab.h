@@ -1,29 +1,30 @@
 #pragma once
 // Both sides of grabs for one character: the characters it holds (puppeted by its grab act
 // every step, hurt at damage frames, released with a final hit) and the character holding
-// it, with how long the hold lasts. Characters are held by handle, so one destroyed meanwhile
-// is skipped. Owned by its PlayerMain; main thread only.
+// it, with how long the hold lasts. Characters are held by their bodies' handles, so one
+// destroyed meanwhile is skipped. Owned by its character, which hands its body; main thread
+// only.
 #include <memory>
 #include <vector>
 
 #include "actor/act/PlayerActConf.h"
-#include "actor/PlayerMain.h"
+#include "actor/PlayerBody.h"
 #include "item/SkillItem.h"
 #include "platform/engine/Math.h"
-#include "platform/engine/Object.h"
 
+class PlayerMain;
 
 class PlayerGrab {
  public:
-  explicit PlayerGrab(PlayerMain* owner) : plOwner(owner) {}
+  explicit PlayerGrab(PlayerBody* owner) : plOwner(owner) {}
 
   bool IsGrabing() const { return !lstGrabing.empty(); }
   // 0 while a living grabber holds this character.
   int GetCurGrabbingCount() const;
-  void GrabOtherAddMark(PlayerMain* pl, std::shared_ptr<SkillItem> skit);
-  void GrabOtherEnd(PlayerMain* pl);
+  void GrabOtherAddMark(PlayerBody* pl, std::shared_ptr<SkillItem> skit);
+  void GrabOtherEnd(PlayerBody* pl);
   void GrabOtherAllEnd() { lstGrabing.clear(); }
-  void GrabByOtherMark(PlayerMain* plGrabber_, float fTime_);
+  void GrabByOtherMark(PlayerBody* plGrabber_, float fTime_);
   void GrabByOtherEnd();
 
   void DoActGrabCtrl(engine::Vector3 vOffset, int nStateParam, int nSubAct, float fSubActFrame, bool bInvFace);
@@ -37,9 +38,9 @@ class PlayerGrab {
   static inline void (*fnForceBehit)(PlayerMain* target, int nHitPro, SkillItem* skill, PlayerMain* attacker,
                                      float fDamageScale) = nullptr;
 
-  PlayerMain* plOwner;
-  engine::Handle<PlayerMain> plGrabBy;
+  PlayerBody* plOwner;
+  BodyHandle plGrabBy;
   float fGrabMarkTimeRemain = 0;
-  std::vector<engine::Handle<PlayerMain>> lstGrabing;
+  std::vector<BodyHandle> lstGrabing;
   std::shared_ptr<SkillItem> mSkit;
 };

@@ -1,10 +1,6 @@
 #include "actor/attachments/PlayerGhostMgr.h"
 
-#include "actor/Player.h"
-#include "actor/PlayerMain.h"
-#include "actor/PlayerModel.h"
 #include "actor/attachments/PlayerGhost.h"
-#include "actor/attachments/PlayerWeapon.h"
 #include "core/ClientSettings.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Engine.h"
@@ -30,7 +26,7 @@ void GhostSetRenderers(engine::GameObject* go, bool on) {
 
 }  // namespace
 
-void PlayerGhostMgr::SetPlayer(PlayerMain* pl) { mPlayer = pl; }
+void PlayerGhostMgr::SetPlayer(PlayerBody* pl) { mPlayer = pl; }
 
 void PlayerGhostMgr::Play(int style) {
   if (ClientSettings::nEnablePlayerGhost > 0) Play(style, PlayerGhostStartParam::HP_NONE);
@@ -49,15 +45,15 @@ void PlayerGhostMgr::Play(int style, int hide) {
 
 PlayerGhost* PlayerGhostMgr::PlayCustom(const PlayerGhostStartParam& param) {
   if (ClientSettings::nEnablePlayerGhost <= 0) return nullptr;
-  PlayerMain* pl = mPlayer.Get();
-  engine::GameObject* source = pl && pl->mModel ? pl->mModel->goModel.Get() : nullptr;
+  PlayerBody* pl = mPlayer.Get();
+  engine::GameObject* source = pl ? pl->ModelObject() : nullptr;
   if (!source) return nullptr;
-  engine::Transform* root = Player::fnScenePlayerRoot ? Player::fnScenePlayerRoot() : nullptr;
+  engine::Transform* root = fnSceneRoot ? fnSceneRoot() : nullptr;
   if (!root) return nullptr;
   engine::GameObject* copy = engine::CopyFrozen(engine(), source);
   if (!copy || !ClearEffect(copy)) return nullptr;
   CheckHide(copy, param.eHide);
-  copy->SetName("(Ghost)" + pl->gameObject()->name());
+  copy->SetName("(Ghost)" + pl->BodyComponent().gameObject()->name());
   copy->transform()->SetPosition(pl->TransformPoint(param.vOffset));
   copy->transform()->SetRotation(source->transform()->rotation());
   copy->transform()->SetParent(root, true);
@@ -88,9 +84,9 @@ bool PlayerGhostMgr::ClearEffect(engine::GameObject* copy) {
 
 void PlayerGhostMgr::CheckHide(engine::GameObject* copy, int hide) {
   if (hide == PlayerGhostStartParam::HP_NONE) return;
-  PlayerMain* pl = mPlayer.Get();
-  PlayerWeapon* weapon = pl ? pl->mWeapon.Get() : nullptr;
-  engine::Transform* wp = weapon ? FindTransform(copy->transform(), weapon->gameObject()->name()) : nullptr;
+  PlayerBody* pl = mPlayer.Get();
+  engine::GameObject* weapon = pl ? pl->WeaponObject() : nullptr;
+  engine::Transform* wp = weapon ? FindTransform(copy->transform(), weapon->name()) : nullptr;
   if (hide == PlayerGhostStartParam::HP_WEAPON) {
     if (wp) GhostSetRenderers(wp->gameObject(), false);
   } else if (hide == PlayerGhostStartParam::HP_BODY) {

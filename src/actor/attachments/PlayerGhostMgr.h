@@ -1,16 +1,16 @@
 #pragma once
 // Makes a character's after-images: a still, tinted copy of its model left in the scene and
 // faded out by its PlayerGhost. Sits on the character's child "EfManager"; the character
-// sets its Player. Off while the client setting nEnablePlayerGhost is 0 or less; every
+// sets its body. Off while the client setting nEnablePlayerGhost is 0 or less; every
 // missing piece (model, scene, renderers) quietly makes none. Main thread only.
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "actor/PlayerBody.h"
 #include "actor/PlayerGhostStartParam.h"
 #include "platform/engine/Component.h"
-#include "platform/engine/Object.h"
 
-class PlayerMain;
 class PlayerGhost;
 namespace engine {
 class GameObject;
@@ -19,7 +19,7 @@ class Transform;
 
 class PlayerGhostMgr : public engine::Component {
  public:
-  void SetPlayer(PlayerMain* pl);
+  void SetPlayer(PlayerBody* pl);
 
   // One second from opaque white to transparent white, at constant size.
   void Play(int style);
@@ -32,5 +32,9 @@ class PlayerGhostMgr : public engine::Component {
   static engine::Transform* FindTransform(engine::Transform* root, const std::string& name);
   static std::vector<engine::GameObject*> FindTransforms(engine::Transform* root, const std::string& tag);
 
-  engine::Handle<PlayerMain> mPlayer;
+  BodyHandle mPlayer;
+
+  // The scene's root for characters, where the copies are left; none: no after-images.
+  // Assigned by the process wiring.
+  static inline std::function<engine::Transform*()> fnSceneRoot;
 };

@@ -238,6 +238,14 @@ void PlayerTargetMgr::SetLastHitPlayer(PlayerMain* pl) {
   }
 }
 
+PlayerMain* PlayerTargetMgr::GetLastHitPlayer() const { return m_LastHitPlayer.Get(); }
+
+PlayerMain* PlayerTargetMgr::GetLastAttacker() const { return m_LastAttacker.Get(); }
+
+PlayerBody* PlayerTargetMgr::GetTargetBody() const { return GetTarget(); }
+
+PlayerBody* PlayerTargetMgr::GetLastHitBody() const { return GetLastHitPlayer(); }
+
 void PlayerTargetMgr::SetLastAttacker(PlayerMain* pl) {
   if (Valid(pl))
     m_LastAttacker = pl;

@@ -14,6 +14,7 @@
 
 #include "platform/engine/Object.h"
 
+class PlayerBody;
 class PlayerMain;
 
 enum class eTargetSort : int { eDefault = 0, eNearest = 1, eRandom = 2 };
@@ -61,10 +62,13 @@ class PlayerTargetMgr {
   void PopFirstTarget();
   void WrapTarget();
   void SetLastHitPlayer(PlayerMain* pl);
-  PlayerMain* GetLastHitPlayer() const { return m_LastHitPlayer.Get(); }
+  PlayerMain* GetLastHitPlayer() const;
   float GetLastHitPlayerEllaps() const { return m_fLastHitPlayerEllaps; }
   void SetLastAttacker(PlayerMain* pl);
-  PlayerMain* GetLastAttacker() const { return m_LastAttacker.Get(); }
+  PlayerMain* GetLastAttacker() const;
+  // The first target and the last one hit as bodies, for parts that see characters as bodies.
+  PlayerBody* GetTargetBody() const;
+  PlayerBody* GetLastHitBody() const;
   void ValidateTarget(float time);
   // Ends the character's frame step: the first target's check taken by ValidateTarget is not
   // reused after it.

@@ -1,9 +1,10 @@
 #include "actor/attachments/pet/PetMain.h"
 
-#include "actor/PlayerMain.h"
+#include "Def/Role.pb.h"
 #include "actor/PlayerModel.h"
 #include "actor/PlayerResMgr.h"
 #include "actor/RoleUtils.h"
+#include "actor/act/PlayerStateMgr.h"
 #include "actor/attachments/pet/PetAI.h"
 #include "actor/attachments/pet/PetConfMgr.h"
 #include "actor/attachments/pet/PetEffectMgr.h"
@@ -16,11 +17,9 @@
 PetMain::PetMain() = default;
 PetMain::~PetMain() = default;
 
-PlayerMain* PetMain::Owner() const { return mOwner.Get(); }
-
 std::string PetMain::ModelGroup(const std::string& sModel) { return sModel.size() > 3 ? sModel.substr(3) : std::string(); }
 
-void PetMain::Init(const ItemPtr& pit, PlayerMain* pl) {
+void PetMain::Init(const ItemPtr& pit, PlayerBody* pl) {
   mOwner = pl;
   mItem = std::dynamic_pointer_cast<PetItem>(pit);
   mConf = mItem ? PetConfMgr::Instance().GetPetConf(mItem->src.idx()) : nullptr;
@@ -94,13 +93,13 @@ void PetMain::SetFace(int f) {
 }
 
 void PetMain::TurnToFaceOwner() {
-  PlayerMain* owner = Owner();
+  const PlayerBody* owner = Owner();
   if (!owner) return;
   SetFace(owner->GetPos().x > GetPos().x ? ePlayerFaceDir::right : ePlayerFaceDir::left);
 }
 
 void PetMain::TriggerSkillStart() {
-  PlayerMain* owner = Owner();
+  const PlayerBody* owner = Owner();
   if (!mItem || !mConf || !owner) return;
   PlayTeleportEffect();
   transform()->SetPosition(owner->GetPos());

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "actor/PlayerBody.h"
 #include "actor/attachments/pet/PetConf.h"
 #include "item/Item.h"
 #include "item/SkillItem.h"
@@ -18,7 +19,6 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
 
-class PlayerMain;
 class ModelTagPoint;
 class PetAI;
 class PetEffectMgr;
@@ -33,7 +33,7 @@ class PetMain : public engine::Component {
   PetMain();
   ~PetMain() override;
 
-  void Init(const ItemPtr& pit, PlayerMain* pl);
+  void Init(const ItemPtr& pit, PlayerBody* pl);
   void DoUpdate(float time);
   // False when no state has that id; the current state goes on.
   bool SetState(int nState);
@@ -48,7 +48,7 @@ class PetMain : public engine::Component {
   engine::Transform* GetTagBone(const std::string& tag) const;
   engine::GameObject* SpawnEffect(const std::string& res, const std::string& bone);
 
-  PlayerMain* Owner() const;
+  PlayerBody* Owner() const { return mOwner.Get(); }
   engine::Vector3 GetPos() const { return transform()->position(); }
   PetState* CurState() const { return mCurState; }
 
@@ -56,7 +56,7 @@ class PetMain : public engine::Component {
   // too short to have one.
   static std::string ModelGroup(const std::string& sModel);
 
-  engine::Handle<PlayerMain> mOwner;
+  BodyHandle mOwner;
   engine::Handle<engine::GameObject> goModel;
   engine::Handle<engine::Animation> mAnim;
   std::unique_ptr<PetAI> mAI;

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "actor/PlayerMain.h"
+#include "actor/PlayerBody.h"
+#include "actor/act/PlayerStateMgr.h"
 #include "actor/attachments/pet/PetEffectMgr.h"
 #include "actor/attachments/pet/PetMain.h"
 #include "actor/skill/PlayerTargetMgr.h"
@@ -14,7 +15,8 @@
 #include "scene/GroundSlopeCalc.h"
 
 namespace {
-bool PetInBattle() { return PlayerMain::fnIsBattleCurrent && PlayerMain::fnIsBattleCurrent(); }
+// A pet is stepped only by its owner, so a pet without one is outside any fight.
+bool PetInBattle(const PlayerBody* owner) { return owner && owner->InFight(); }
 }  // namespace
 
 PetState::PetState(PetMain* owner, std::shared_ptr<const PetStateConf> conf) : mOwner(owner), mConf(std::move(conf)) {}
@@ -77,22 +79,22 @@ void PetState::OnStateEnd() {
 }
 
 void PetState::_ProcShoot(const PetShootConf& c) {
-  PlayerMain* owner = mOwner->Owner();
-  if (!owner || !PetInBattle() || !fnCreatePetShoot) return;
+  PlayerBody* owner = mOwner->Owner();
+  if (!PetInBattle(owner) || !fnCreatePetShoot) return;
   const engine::Vector3 p = mOwner->GetPos();
   const engine::Vector3 s = mOwner->TransformPoint(c.vOffset);
-  PlayerMain* target = nullptr;
-  if (owner->mTargetMgr) {
-    target = owner->mTargetMgr->GetLastHitPlayer();
+  PlayerBody* target = nullptr;
+  if (PlayerTargetMgr* targets = owner->Targets()) {
+    target = targets->GetLastHitBody();
     if (!target) {
-      owner->mTargetMgr->ScanTarget(0, 0, 999, 999, "");
-      target = owner->mTargetMgr->GetTarget();
+      targets->ScanTarget(0, 0, 999, 999, "");
+      target = targets->GetTargetBody();
     }
   }
   const GroundSlopeCalc& g = GroundSlopeCalc::Instance();
   const engine::Vector3 start(s.x, c.vOffset.y + p.y - g.CalcGroundHeight(p.x, p.z) + g.CalcGroundHeight(s.x, s.z), s.z);
-  fnCreatePetShoot(owner, c.shoot, start, mOwner->TransformDir(c.vDir), target,
-                   target ? target->GetPos() : engine::Vector3(), mOwner->mItem);
+  fnCreatePetShoot(owner->Character(), c.shoot, start, mOwner->TransformDir(c.vDir),
+                   target ? target->Character() : nullptr, target ? target->GetPos() : engine::Vector3(), mOwner->mItem);
 }
 
 void PetState::_ProcCamShake(const PetCamShake& c) {
@@ -105,17 +107,17 @@ void PetState::_ProcAudio(const PetAudioConf& c) {
 }
 
 void PetState::_ProcEffect(const PetEffectConf& c) {
-  if (PetInBattle() && mOwner->mEffMgr) mOwner->mEffMgr->SpawnEffect(c.eff, c.sBindBone);
+  if (PetInBattle(mOwner->Owner()) && mOwner->mEffMgr) mOwner->mEffMgr->SpawnEffect(c.eff, c.sBindBone);
 }
 
 void PetState::_ProcSkUstate(const PetSkillUstate& c) {
-  PlayerMain* owner = mOwner->Owner();
-  if (!PetInBattle() || !mOwner->mItem || !owner || !owner->mUstateMgr || !PlayerMain::fnAddUstate) return;
+  PlayerBody* owner = mOwner->Owner();
+  if (!PetInBattle(owner) || !mOwner->mItem || !owner->HasUstates()) return;
   float r = 0;
   if (!fnModeRandom || !fnModeRandom(r)) return;
   std::optional<SkillItem::Ustate> us = mOwner->mItem->GetActUstate(c.nIndex);
   if (!us || r > us->prob) return;
-  PlayerMain::fnAddUstate(owner->mUstateMgr, us->idx, us->dur, us->str, 1, owner, mOwner->mItem->src.idx());
+  owner->AddUstate(us->idx, us->dur, us->str, 1, owner, mOwner->mItem->src.idx());
 }
 
 // ---- stand, move, attack -------------------------------------------------------
@@ -124,7 +126,7 @@ void PetState_Stand::DoUpdate(float f) {
   PetMain* pet = mOwner;
   PetState::DoUpdate(f);
   pet->TurnToFaceOwner();
-  PlayerMain* owner = pet->Owner();
+  const PlayerBody* owner = pet->Owner();
   if (!owner || !pet->mConf || !pet->mConf->track) return;
   const engine::Vector3 o = owner->GetPos(), p = pet->GetPos();
   const float dx = o.x - p.x, dz = o.z - p.z;
@@ -149,7 +151,7 @@ void PetState_Move::DoUpdate(float f) {
 
 bool PetState_Move::_TrackPlayer(float f) {
   PetMain* pet = mOwner;
-  PlayerMain* owner = pet->Owner();
+  const PlayerBody* owner = pet->Owner();
   if (!owner || !pet->mConf || !pet->mConf->track) return true;
   const PetTrackConf& tr = *pet->mConf->track;
   const engine::Vector3 o = owner->GetPos();
