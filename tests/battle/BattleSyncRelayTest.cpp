@@ -142,6 +142,18 @@ TEST_F(BattleSyncRelayTest, AFightNobodyWasGivenARoleOutsideTheFightAndALiveDevi
   EXPECT_EQ(relay.SessionCount(), 1u);
 }
 
+// A refused sender never has its segments acknowledged and sends them again: its conversation
+// stays refused, instead of opening a session to be refused anew at each retransmission.
+TEST_F(BattleSyncRelayTest, ARefusedConversationsRetransmissionsOpenNoSessionAgain) {
+  bstest::BattleSyncPeer forger(relay.Port(), 0x300, kHost);
+  forger.Join(kFight + 1);
+  ASSERT_TRUE(PumpUntil({&forger}, [&] { return relay.Refused().unknownFight > 0; }));
+  // Pumped on well past its retransmission times.
+  PumpUntil({&forger}, [] { return false; }, std::chrono::milliseconds(500));
+  EXPECT_EQ(relay.Refused().unknownFight, 1);
+  EXPECT_EQ(relay.SessionCount(), 0u);
+}
+
 TEST_F(BattleSyncRelayTest, ASessionAnswersItsFirstAddressOnlyAndAReconnectTakesItsRoleOver) {
   bstest::BattleSyncPeer host(relay.Port(), 0x100, kHost), member(relay.Port(), 0x200, kMember);
   ASSERT_TRUE(BothIn(host, member));

@@ -127,12 +127,15 @@ void BattleSyncRelay::Expire(uint32_t now) {
     const Session& s = it->second;
     const uint32_t limit = uint32_t(s.dsid != 0 ? mOpt.expireMs : mOpt.unregisteredExpireMs);
     if (s.dead || now - s.lastHeard > limit) {
+      // A refused sender never got its segments acknowledged and sends them again.
+      if (s.dead && mRefusedConvs.size() < mOpt.maxSessions) mRefusedConvs[it->first] = now;
       ++mRefused.expired;
       it = mSessions.erase(it);
     } else {
       ++it;
     }
   }
+  std::erase_if(mRefusedConvs, [&](const auto& kv) { return now - kv.second > uint32_t(mOpt.unregisteredExpireMs); });
 }
 
 std::vector<BattleSyncRelay::Received> BattleSyncRelay::Snapshot() const {
@@ -184,6 +187,10 @@ void BattleSyncRelay::OnDatagram(net::Datagram& d, uint32_t now) {
     return;
   }
   if (it == mSessions.end()) {
+    if (auto refused = mRefusedConvs.find(conv); refused != mRefusedConvs.end()) {
+      refused->second = now;
+      return;
+    }
     // One address, one conversation waiting for its registration: a new one replaces it.
     for (auto o = mSessions.begin(); o != mSessions.end();)
       if (o->second.dsid == 0 && o->second.from == d.from) {

@@ -9,8 +9,9 @@
 //
 // What a hostile sender cannot do: a session answers only the address it first came from;
 // a dsid nobody was admitted to, a role outside the fight or a role another live session
-// plays ends the session; a projectile's end passes only from the device that made it. The
-// sessions are capped and a silent one expires; one address holds one unregistered session
+// plays ends the session, and the conversation stays refused until it falls silent; a
+// projectile's end passes only from the device that made it. The sessions are capped and a
+// silent one expires; one address holds one unregistered session
 // (a new conversation replaces it), and a reconnect takes over its role from the silent old
 // session. What arrived is recorded for the tests. Options: the frame length, a clock tick (an
 // empty envelope to every session at each frame, as the battle server's clock runs without
@@ -123,6 +124,9 @@ class BattleSyncRelay {
   std::chrono::steady_clock::time_point mStart;
   mutable std::mutex mLock;
   std::map<uint32_t, Session> mSessions;
+  // Refused conversations, by when they were last heard: their retransmissions are dropped
+  // until they fall silent, instead of opening a new session to be refused again.
+  std::map<uint32_t, uint32_t> mRefusedConvs;
   std::map<int64_t, std::set<int64_t>> mFights;  // dsid -> admitted roles
   // Who made each live projectile: (fight, owner, shoot id) -> the sender's role.
   std::map<std::tuple<int64_t, int64_t, int32_t>, int64_t> mShoots;
