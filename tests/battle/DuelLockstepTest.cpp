@@ -633,7 +633,7 @@ TEST_F(DuelLockstepTest, AnInjectedHPChangeOnOneSideIsReportedAndTheHostsRefillB
 
 // Lockstep: the same stamped envelopes give the same state at every sync frame, however late
 // each arrives. The first run plays live against the relay; the second gets exactly what the
-// other device received, under 60±30 ms of jitter.
+// other device received, under 60±30 ms of jitter and twice as fast.
 TEST_F(DuelLockstepTest, TheSameFramesUnderJitterGiveTheSameDigestAtEverySyncFrameAndTheHostReportsTheTie) {
   constexpr int32_t kSyncFrames = 3000;
   std::map<int32_t, uint64_t> live, replayed;
@@ -687,7 +687,9 @@ TEST_F(DuelLockstepTest, TheSameFramesUnderJitterGiveTheSameDigestAtEverySyncFra
   for (const Msg::BS::Req& r : otherSide) replay.push_back(r.SerializeAsString());
   {
     bstest::BattleSyncRelay::Options jitter;
-    jitter.msPerFrame = 2;
+    // Released at twice the live pace: a replay at the stamped pace lasts as long as the live run
+    // did, so a live run slowed by a busy machine made the second as long again.
+    jitter.msPerFrame = 1;
     jitter.delayMs = 60;
     jitter.spreadMs = 30;
     jitter.seed = 60;
