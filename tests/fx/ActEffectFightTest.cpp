@@ -228,14 +228,15 @@ TEST_F(ActEffectFightTest, TheActsBindPositionDecidesTheLockOnlyWhereItIsGiven) 
 TEST_F(ActEffectFightTest, ARiseOfTheRoleLevelStartsTheLevelUpEffectAndAFallDoesNot) {
   ASSERT_NO_FATAL_FAILURE(EnterFight());
   const char* kRing = "Prefab/Effect/common/Role_shengji";
+  // Looked at in the frame the record lands: a round trip after it (Sync) may step past the
+  // ring's second on a busy machine.
   auto syncLevel = [&](int lvl) {
     Msg::SyncRoles::Res res;
     Def::Role* r = res.add_role();
     r->set_id(kHero);
     r->set_lvl(lvl);
     Send("Msg.SyncRoles.Res", res);
-    Sync();
-    Frames(2, 0.025f);
+    ASSERT_TRUE(PumpUntil([&] { return me()->mRoleInfo.lvl() == lvl; })) << "level " << lvl;
   };
   const int lvl = me()->mRoleInfo.lvl();
   ASSERT_GE(lvl, 2);
