@@ -40,6 +40,23 @@ class TowerDefeatRunTest : public UnattendedRunFixture {
     o.bTowerFloor = true;
     return o;
   }
+  // Boots the road and waits for the floor's fight and its brute's brain; none when they do not come.
+  PlayerMain* FloorBrute() {
+    Boot(TowerRoad());
+    if (!h.StepUntil([&] { return LineOf("AutoTowerFight: fight start on floor") >= 0; }, 120, 0.025f)) return nullptr;
+    Battle_PVE* pve = Battle_PVE::Cur();
+    if (!pve || !h.StepUntil([&] { return !pve->GetAllNPCs().empty() && pve->GetAllNPCs().front()->mAI; }, 5, 0.025f))
+      return nullptr;
+    return pve->GetAllNPCs().front();
+  }
+  // The floor as it goes unpaused: a relive, the loss, back in the town.
+  void ExpectTheFloorEndsAsUsual() {
+    ASSERT_TRUE(h.StepUntil([&] { return LineOf("AutoTowerFight: back in the town") >= 0; }, 120, 0.025f));
+    ExpectInOrder({"AutoTowerFight: fight start on floor 113001", "AutoTowerFight: the relive dialog shows",
+                   "AutoTowerFight: relived with", "AutoTowerFight: the relive dialog has no relive left",
+                   "AutoTowerFight: result status 12 after 1 relive(s)", "AutoTowerFight: back in the town"});
+    EXPECT_EQ(servers->LevelEnds(), (std::vector<int32_t>{3, 0}));
+  }
 };
 
 TEST_F(TowerDefeatRunTest, TheRoleRelivesOnceThenLosesTheFloorAndLeavesByTheDefeatForm) {
@@ -127,45 +144,29 @@ TEST_F(TowerDefeatRunTest, AnEarlyPauseHoldsEveryoneInPlaceAndTheFightGoesOnToIt
   widgets::Click(goOn->gameObject());
   h.Frames(1, 0.025f);
   EXPECT_FALSE(pve->bPauseEverything);
-  ASSERT_TRUE(h.StepUntil([&] { return LineOf("AutoTowerFight: back in the town") >= 0; }, 120, 0.025f));
-  ExpectInOrder({"AutoTowerFight: fight start on floor 113001", "AutoTowerFight: the relive dialog shows",
-                 "AutoTowerFight: relived with", "AutoTowerFight: the relive dialog has no relive left",
-                 "AutoTowerFight: result status 12 after 1 relive(s)", "AutoTowerFight: back in the town"});
-  EXPECT_EQ(servers->LevelEnds(), (std::vector<int32_t>{3, 0}));
+  ExpectTheFloorEndsAsUsual();
 }
 
 // The hero reaches the brute and strikes first (its brain holds still until the first blow
 // lands, as when the fight's answers come a few frames late), and goes on striking: the struck
 // brute still strikes back, so the floor goes as it does when the brute strikes first.
 TEST_F(TowerDefeatRunTest, ABruteStruckFirstStillStrikesBackAndTheFloorEndsAsUsual) {
-  Boot(TowerRoad());
-  ASSERT_TRUE(h.StepUntil([&] { return LineOf("AutoTowerFight: fight start on floor") >= 0; }, 120, 0.025f));
-  Battle_PVE* pve = Battle_PVE::Cur();
-  ASSERT_NE(pve, nullptr);
-  ASSERT_TRUE(h.StepUntil([&] { return !pve->GetAllNPCs().empty() && pve->GetAllNPCs().front()->mAI; }, 5, 0.025f));
-  PlayerMain* brute = pve->GetAllNPCs().front();
+  PlayerMain* brute = FloorBrute();
+  ASSERT_NE(brute, nullptr);
   const float full = brute->mPlayerAttr->GetHP();
   brute->mAI->SetEnabled(false);
   ASSERT_TRUE(h.StepUntil([&] { return brute->mPlayerAttr->GetHP() < full; }, 20, 0.025f)) << "the hero's first blow";
   brute->mAI->SetEnabled(true);
-  ASSERT_TRUE(h.StepUntil([&] { return LineOf("AutoTowerFight: back in the town") >= 0; }, 120, 0.025f));
-  ExpectInOrder({"AutoTowerFight: fight start on floor 113001", "AutoTowerFight: the relive dialog shows",
-                 "AutoTowerFight: relived with", "AutoTowerFight: the relive dialog has no relive left",
-                 "AutoTowerFight: result status 12 after 1 relive(s)", "AutoTowerFight: back in the town"});
+  ExpectTheFloorEndsAsUsual();
   EXPECT_EQ(LineOf("AutoTowerFight: the fight did not end"), -1);
-  EXPECT_EQ(servers->LevelEnds(), (std::vector<int32_t>{3, 0}));
 }
 
 // The brute's claw-back strikes at once, the way the brute faces, and the hero's blows slide it
 // through the brute into its back; so the claw reaches both sides of the brute: a hero at the
 // brute's back is caught as well (else the two trade places blow after blow and neither falls).
 TEST_F(TowerDefeatRunTest, TheBrutesClawCatchesAHeroStandingAtItsBack) {
-  Boot(TowerRoad());
-  ASSERT_TRUE(h.StepUntil([&] { return LineOf("AutoTowerFight: fight start on floor") >= 0; }, 120, 0.025f));
-  Battle_PVE* pve = Battle_PVE::Cur();
-  ASSERT_NE(pve, nullptr);
-  ASSERT_TRUE(h.StepUntil([&] { return !pve->GetAllNPCs().empty() && pve->GetAllNPCs().front()->mAI; }, 5, 0.025f));
-  PlayerMain* brute = pve->GetAllNPCs().front();
+  PlayerMain* brute = FloorBrute();
+  ASSERT_NE(brute, nullptr);
   PlayerMain* hero = PlayerManager::CurMainRoleComponent();
   ASSERT_NE(hero, nullptr);
   brute->mAI->SetEnabled(false);
@@ -180,11 +181,7 @@ TEST_F(TowerDefeatRunTest, TheBrutesClawCatchesAHeroStandingAtItsBack) {
   const float full = hero->mPlayerAttr->GetHP();
   EXPECT_TRUE(h.StepUntil([&] { return hero->mPlayerAttr->GetHP() < full; }, 1, 0.025f)) << "the claw missed the hero";
   brute->mAI->SetEnabled(true);
-  ASSERT_TRUE(h.StepUntil([&] { return LineOf("AutoTowerFight: back in the town") >= 0; }, 120, 0.025f));
-  ExpectInOrder({"AutoTowerFight: fight start on floor 113001", "AutoTowerFight: the relive dialog shows",
-                 "AutoTowerFight: relived with", "AutoTowerFight: the relive dialog has no relive left",
-                 "AutoTowerFight: result status 12 after 1 relive(s)", "AutoTowerFight: back in the town"});
-  EXPECT_EQ(servers->LevelEnds(), (std::vector<int32_t>{3, 0}));
+  ExpectTheFloorEndsAsUsual();
 }
 
 }  // namespace
