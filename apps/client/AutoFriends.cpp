@@ -1,5 +1,7 @@
 #include "AutoFriends.h"
 
+#include <functional>
+
 #include "core/LogMgr.h"
 #include "item/ItemProMgr.h"
 #include "platform/engine/Engine.h"
@@ -33,86 +35,80 @@ void AutoFriends::OnDestroy() {
   if (ItemPackage* bag = ItemPackage::Cur()) bag->RemoveListener(this);
 }
 
-void AutoFriends::_Next(Stage s) {
-  mStage = s;
-  mTime = 0;
+void AutoFriends::_Ask(Awaiting what) {
+  mAwait = what;
+  bAnswered = false;
 }
 
-void AutoFriends::Update() {
-  mTime += engine().time().deltaTime;
-  switch (mStage) {
-    case Stage::wait: {
-      if (Held()) mTime = 0;
-      else _Next(Stage::accept);
-      break;
-    }
-    case Stage::accept: _Accept(); break;
-    case Stage::read: _Read(); break;
-    case Stage::take: _Take(); break;
-    case Stage::accepting:
-    case Stage::reading:
-    case Stage::taking:
-      if (mTime >= kRoadAnswerSeconds) {
-        FriendsLog("no answer came; going on");
-        _Next(mStage == Stage::accepting ? Stage::read : Stage::done);
-      }
-      break;
-    case Stage::done: break;
-  }
+engine::Routine AutoFriends::_Answer(RoadRun& run) {
+  const std::function<bool()> answered = [this] { return bAnswered; };
+  co_await RoadWait(run, answered);
+  mAwait = Awaiting::none;
+  if (!bAnswered) FriendsLog("no answer came; going on");
 }
 
-void AutoFriends::_Accept() {
+engine::Routine AutoFriends::Play(std::shared_ptr<RoadRun> run) {
+  run->sWho = "AutoFriends";
+  if (_Accept()) co_await _Answer(*run);
+  if (!_Read()) co_return;
+  co_await _Answer(*run);
+  if (!bAnswered || !_Take()) co_return;
+  co_await _Answer(*run);
+  if (bAnswered) FriendsLog("done");
+}
+
+bool AutoFriends::_Accept() {
   FriendManager* friends = FriendManager::Cur();
   const auto asked = friends ? friends->GetFriendsByStatus(FriendManager::BUDDY_STATUS_ADDING) : std::vector<BuddyPtr>{};
   if (asked.empty()) {
     FriendsLog("no friend request");
-    _Next(Stage::read);
-    return;
+    return false;
   }
   const Def::Buddy& req = *asked.front();
   mFriendId = FriendManager::GetFriendId(req);
   FriendsLog("friend request from " + req.buddy().name() + " (level " + std::to_string(req.buddy().lvl()) +
              "); accepting");
-  _Next(Stage::accepting);
+  _Ask(Awaiting::accept);
   friends->ReqAgreeAddFriend(mFriendId);
+  return true;
 }
 
 void AutoFriends::OnFriendAdd(const Def::Buddy& fr) { OnFriendUpdate(fr); }
 
 void AutoFriends::OnFriendUpdate(const Def::Buddy& fr) {
-  if (mStage != Stage::accepting || FriendManager::GetFriendId(fr) != mFriendId ||
+  if (mAwait != Awaiting::accept || FriendManager::GetFriendId(fr) != mFriendId ||
       fr.status() != FriendManager::BUDDY_STATUS_NORMAL)
     return;
   FriendsLog(fr.buddy().name() + " is a friend now");
-  _Next(Stage::read);
+  bAnswered = true;
 }
 
-void AutoFriends::_Read() {
+bool AutoFriends::_Read() {
   MailManager* box = MailManager::Cur();
   const MailPtr mail = box ? box->mNormalMails.GetANewMail() : nullptr;
   if (!mail) {
     FriendsLog("no new mail");
-    _Next(Stage::done);
-    return;
+    return false;
   }
   mMailId = mail->id();
   FriendsLog("mail from " + mail->from_name() + ": \"" + mail->title() + "\" " + mail->data() + " (holds " +
              Attachments(*mail) + "); reading");
-  _Next(Stage::reading);
+  _Ask(Awaiting::read);
   box->MarkMailRead(mail.get());
+  return true;
 }
 
-void AutoFriends::_Take() {
+bool AutoFriends::_Take() {
   MailManager* box = MailManager::Cur();
   const MailPtr mail = box ? box->FindByID(mMailId) : nullptr;
   if (!mail || !MailManager::MailCanExtractItem(*mail)) {
     FriendsLog("nothing to take");
-    _Next(Stage::done);
-    return;
+    return false;
   }
   FriendsLog("taking " + Attachments(*mail));
-  _Next(Stage::taking);
+  _Ask(Awaiting::take);
   box->SendGetMailItem(mail.get());
+  return true;
 }
 
 void AutoFriends::OnMailAdd(const Def::Mail&) {}
@@ -120,21 +116,20 @@ void AutoFriends::OnMailAdd(const Def::Mail&) {}
 void AutoFriends::OnMailUpdate(const Def::Mail& mail, int32_t nOldStatus) {
   if (mail.id() != mMailId) return;
   const int32_t gained = mail.status() & ~nOldStatus;
-  if (mStage == Stage::reading && (gained & MailManager::MAIL_STATUS_READ)) {
+  if (mAwait == Awaiting::read && (gained & MailManager::MAIL_STATUS_READ)) {
     FriendsLog("mail read");
-    _Next(Stage::take);
-  } else if (mStage == Stage::taking && (gained & MailManager::MAIL_STATUS_EXTRACTED)) {
+    bAnswered = true;
+  } else if (mAwait == Awaiting::take && (gained & MailManager::MAIL_STATUS_EXTRACTED)) {
     FriendsLog("attachment taken");
-    _Next(Stage::done);
-    FriendsLog("done");
+    bAnswered = true;
   }
 }
 
 void AutoFriends::OnItemAdd(const ItemPtr& it, int32_t) {
-  if (mStage == Stage::taking) FriendsLog("bag gains " + it->name() + " x" + std::to_string(it->src.stack()));
+  if (mAwait == Awaiting::take) FriendsLog("bag gains " + it->name() + " x" + std::to_string(it->src.stack()));
 }
 
 void AutoFriends::OnItemUpdate(const ItemPtr& itold, const ItemPtr& it, int32_t) {
-  if (mStage == Stage::taking)
+  if (mAwait == Awaiting::take)
     FriendsLog("bag " + it->name() + " " + std::to_string(itold->src.stack()) + " -> " + std::to_string(it->src.stack()));
 }

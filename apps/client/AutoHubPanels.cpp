@@ -1,5 +1,7 @@
 #include "AutoHubPanels.h"
 
+#include <functional>
+
 #include "actor/MainRole.h"
 #include "actor/PlayerManager.h"
 #include "core/LogMgr.h"
@@ -30,21 +32,7 @@ UIPlayerInfo* ShownCard() {
 }  // namespace
 
 void AutoHubPanels::Update() {
-  const float dt = engine().time().deltaTime;
-  mCardTime += dt;
-  mAdviceTime += dt;
-  switch (mCard) {
-    case Card::wait: {
-      UILobby* hub = Lobby::UI();
-      if (!Held() && hub && !hub->GetActiveModalForm()) mCard = Card::open;
-      break;
-    }
-    case Card::open: _OpenCard(); break;
-    case Card::showing: _WaitCard(); break;
-    case Card::energy: _OpenEnergy(); break;
-    case Card::energyShown: _CloseEnergy(); break;
-    case Card::done: break;
-  }
+  mAdviceTime += engine().time().deltaTime;
   switch (mAdvice) {
     case Advice::offered: _TakeOffer(); break;
     case Advice::wearing: _WaitWorn(); break;
@@ -52,61 +40,62 @@ void AutoHubPanels::Update() {
   }
 }
 
-// The friend list opens the card from the friend's summary.
-void AutoHubPanels::_OpenCard() {
-  FriendManager* friends = FriendManager::Cur();
-  const auto list = friends ? friends->GetFriendsByStatus(FriendManager::BUDDY_STATUS_NORMAL) : std::vector<BuddyPtr>{};
-  UILobby* hub = Lobby::UI();
-  auto* card = hub && !list.empty() ? dynamic_cast<UIPlayerInfo*>(hub->InvokePlayerInfo()) : nullptr;
-  if (!card) {
-    PanelsLog(list.empty() ? "no friend for the player card" : "no player card");
-    mCard = Card::done;
-    return;
+bool AutoHubPanels::Ready() const {
+  const UILobby* hub = Lobby::UI();
+  return hub && !hub->GetActiveModalForm();
+}
+
+engine::Routine AutoHubPanels::Play(std::shared_ptr<RoadRun> run) {
+  run->sWho = "AutoHubPanels";
+  if (_OpenCard()) {
+    const std::function<bool()> full = [this] {
+      const UIPlayerInfo* card = ShownCard();
+      return card && card->mRole && card->mRole->id() == mCardId;
+    };
+    co_await RoadWait(*run, full);
+    UIPlayerInfo* card = ShownCard();
+    PanelsLog(full() ? "the card shows " + card->txtName->text() + " " + card->txtLv->text() +
+                           (card->btnDelFriend && card->btnDelFriend->gameObject()->activeSelf() ? ", a friend" : "")
+                     : "no role record came for the card");
+    if (card) card->OnClose();
+    PanelsLog("closed the player card");
   }
-  Def::RoleTip tip = list.front()->buddy();
-  tip.set_id(FriendManager::GetFriendId(*list.front()));
-  mCardId = tip.id();
-  PanelsLog("opening the player card of " + tip.name());
-  card->ShowRoleBrief(tip);
-  mCard = Card::showing;
-  mCardTime = 0;
-}
-
-void AutoHubPanels::_WaitCard() {
-  UIPlayerInfo* card = ShownCard();
-  const bool full = card && card->mRole && card->mRole->id() == mCardId;
-  if (!full && mCardTime < kRoadAnswerSeconds) return;
-  PanelsLog(full ? "the card shows " + card->txtName->text() + " " + card->txtLv->text() +
-                       (card->btnDelFriend && card->btnDelFriend->gameObject()->activeSelf() ? ", a friend" : "")
-                 : "no role record came for the card");
-  if (card) card->OnClose();
-  PanelsLog("closed the player card");
-  mCard = Card::energy;
-}
-
-void AutoHubPanels::_OpenEnergy() {
   engine::GameObject* button = nullptr;
   if (UILobby* hub = Lobby::UI())
     if (UIMyPlayerPanel* panel = hub->plMyPlayer.Get())
       if (engine::Transform* t = panel->transform()->Find("Energy")) button = t->gameObject();
   if (!button) {
     PanelsLog("no energy button");
-    mCard = Card::done;
-    return;
+    co_return;
   }
   PanelsLog("tapping the energy button");
   widgets::Click(button);
-  mCard = Card::energyShown;
-  mCardTime = 0;
-}
-
-void AutoHubPanels::_CloseEnergy() {
+  const std::function<bool()> popUp = [this] { return !engine().FindObjectsOfType<UIPlayerEnergyInfo>().empty(); };
+  co_await RoadWait(*run, popUp);
+  // The pop-up tells its numbers on its first frame.
+  if (popUp()) co_await engine::NextFrame();
   const auto shown = engine().FindObjectsOfType<UIPlayerEnergyInfo>();
-  if (shown.empty() && mCardTime < kRoadAnswerSeconds) return;
   if (shown.empty()) PanelsLog("no energy pop-up");
   for (UIPlayerEnergyInfo* info : shown) info->OnClose();
   if (!shown.empty()) PanelsLog("closed the energy pop-up");
-  mCard = Card::done;
+}
+
+// The friend list opens the card from the friend's summary.
+bool AutoHubPanels::_OpenCard() {
+  FriendManager* friends = FriendManager::Cur();
+  const auto list = friends ? friends->GetFriendsByStatus(FriendManager::BUDDY_STATUS_NORMAL) : std::vector<BuddyPtr>{};
+  UILobby* hub = Lobby::UI();
+  auto* card = hub && !list.empty() ? dynamic_cast<UIPlayerInfo*>(hub->InvokePlayerInfo()) : nullptr;
+  if (!card) {
+    PanelsLog(list.empty() ? "no friend for the player card" : "no player card");
+    return false;
+  }
+  Def::RoleTip tip = list.front()->buddy();
+  tip.set_id(FriendManager::GetFriendId(*list.front()));
+  mCardId = tip.id();
+  PanelsLog("opening the player card of " + tip.name());
+  card->ShowRoleBrief(tip);
+  return true;
 }
 
 // Waits, however long, for the pop-up to offer a piece.

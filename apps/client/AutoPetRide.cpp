@@ -1,5 +1,7 @@
 #include "AutoPetRide.h"
 
+#include <functional>
+
 #include "Def/Common.pb.h"
 #include "Msg/OperItems.pb.h"
 #include "actor/MainRole.h"
@@ -24,49 +26,29 @@ void AutoPetRide::Start() { ItemOPNotifier::Instance().AddListener(this); }
 
 void AutoPetRide::OnDestroy() { ItemOPNotifier::Instance().RemoveListener(this); }
 
-void AutoPetRide::Update() {
-  mTime += engine().time().deltaTime;
-  switch (mStage) {
-    case Stage::wait: {
-      Lobby* town = Lobby::Cur();
-      if (Held() || !town || !town->bMainRoleBuiltAlready || !Lobby::UI() ||
-          !PlayerManager::CurMainRole()) {
-        mTime = 0;
-        return;
-      }
-      mStage = Stage::feed;
-      break;
-    }
-    case Stage::feed:
-      _Feed();
-      break;
-    case Stage::dismount:
-      _Dismount();
-      break;
-    case Stage::feeding:
-    case Stage::dismounting:
-      if (mTime >= kRoadAnswerSeconds) {
-        PetRideLog("no answer came; going on");
-        _ClosePage();
-        mStage = mStage == Stage::feeding ? Stage::dismount : Stage::done;
-        mTime = 0;
-      }
-      break;
-    case Stage::done:
-      break;
+engine::Routine AutoPetRide::Play(std::shared_ptr<RoadRun> run) {
+  run->sWho = "AutoPetRide";
+  const std::function<bool()> answered = [this] { return bAnswered; };
+  if (_Feed()) {
+    co_await RoadWait(*run, answered);
+    mAwait = Awaiting::none;
+    if (!bAnswered) PetRideLog("no answer came; going on");
   }
+  _ClosePage();
+  if (!_Dismount()) co_return;
+  co_await RoadWait(*run, answered);
+  mAwait = Awaiting::none;
+  if (!bAnswered) PetRideLog("no answer came; going on");
 }
 
-void AutoPetRide::_Feed() {
-  mStage = Stage::dismount;
-  mTime = 0;
+bool AutoPetRide::_Feed() {
   MainRole* me = PlayerManager::CurMainRole();
   if (!me || !me->GetPetItem()) {
     PetRideLog("the role has no pet");
-    return;
+    return false;
   }
   UIPetFeed* page = UIPetFeed::Invoke();
-  if (!page) return;
+  if (!page) return false;
   mPage = page;
   PetRideLog("the pet feeding page shows " + std::to_string(page->lstSlot.size()) + " food slots for " +
              me->GetPetItem()->name() + " at level " + std::to_string(me->GetPetItem()->src.lvl()));
@@ -77,24 +59,23 @@ void AutoPetRide::_Feed() {
     if (!tap || !tap->isEnabled()) continue;
     PetRideLog("request Msg.OperItems.Req: feed the pet one of " + std::to_string(slot->itemCount) + " " +
                (slot->itemFood ? slot->itemFood->name() : std::string("food")));
+    mAwait = Awaiting::feed;
+    bAnswered = false;
     tap->Click();
-    mStage = Stage::feeding;
-    return;
+    return true;
   }
   PetRideLog("the bag holds no pet food");
-  _ClosePage();
+  return false;
 }
 
-void AutoPetRide::_Dismount() {
-  mStage = Stage::done;
-  mTime = 0;
+bool AutoPetRide::_Dismount() {
   MainRole* me = PlayerManager::CurMainRole();
   PlayerMain* comp = PlayerManager::CurMainRoleComponent();
   const ItemPtr mount = me ? me->GetRideItem() : nullptr;
   NetworkManager* net = NetworkManager::Cur();
   if (!mount || !comp || !comp->mRide || !net) {
     PetRideLog("the role rides no mount");
-    return;
+    return false;
   }
   Msg::OperItems::Req req;
   req.set_id(mount->src.id());
@@ -102,8 +83,10 @@ void AutoPetRide::_Dismount() {
   req.set_field(0);
   req.set_oper(Def::EVENT_ITEM_UNARM);
   PetRideLog("request Msg.OperItems.Req: take off the mount " + mount->name());
+  mAwait = Awaiting::dismount;
+  bAnswered = false;
   net->SendPack("Msg.OperItems.Req", req);
-  mStage = Stage::dismounting;
+  return true;
 }
 
 void AutoPetRide::_ClosePage() {
@@ -113,21 +96,19 @@ void AutoPetRide::_ClosePage() {
 }
 
 void AutoPetRide::OnItemOper(const Msg::OperItems::Res& res, const std::vector<ItemIdxNumPair>&) {
-  if (mStage == Stage::feeding && res.oper() == kEventFeedPet) {
+  if (mAwait == Awaiting::feed && res.oper() == kEventFeedPet) {
     MainRole* me = PlayerManager::CurMainRole();
     const ItemPtr pet = me ? me->GetPetItem() : nullptr;
     PetRideLog("answer Msg.OperItems.Res: " + (res.code() != 0 ? "refused, code " + std::to_string(res.code())
                                                                 : "the pet is at level " +
                                                                       std::to_string(pet ? pet->src.lvl() : 0)));
-    _ClosePage();
-    mStage = Stage::dismount;
-    mTime = 0;
+    bAnswered = true;
     return;
   }
-  if (mStage == Stage::dismounting && res.oper() == Def::EVENT_ITEM_UNARM) {
+  if (mAwait == Awaiting::dismount && res.oper() == Def::EVENT_ITEM_UNARM) {
     PlayerMain* comp = PlayerManager::CurMainRoleComponent();
     PetRideLog(std::string("answer Msg.OperItems.Res: ") + (comp && comp->mRide ? "still mounted" : "on foot"));
     PetRideLog("done");
-    mStage = Stage::done;
+    bAnswered = true;
   }
 }

@@ -3,9 +3,10 @@
 // the pet feeding page, taps the first food slot the bag fills (the page sends the feeding,
 // Msg.OperItems.Req 200214), closes the page on the answer, then takes the worn mount off (as
 // the equipment form would, Msg.OperItems.Req 200302), so the role rides into the town and
-// walks on after. Each request and answer is logged; an answer that never comes is given up
-// after kRoadAnswerSeconds. Kept across scene loads; main thread only.
+// walks on after. Each request and answer is logged; an answer that does not come within
+// kRoadAnswerSeconds is logged and the step goes on. Kept across scene loads; main thread only.
 #include <cstdint>
+#include <memory>
 
 #include "AutoRoad.h"
 #include "item/ItemOPNotifier.h"
@@ -14,25 +15,26 @@
 
 class UIPetFeed;
 
-class AutoPetRide : public engine::Component, public RoadTurn, public ItemOPNotifier::Listener {
+class AutoPetRide : public engine::Component, public ItemOPNotifier::Listener {
  public:
-
   void OnItemCombine(const Msg::CombineItem::Res&) override {}
   void OnItemOper(const Msg::OperItems::Res& res, const std::vector<ItemIdxNumPair>& lstDelta) override;
-  bool IsDone() const { return mStage == Stage::done; }
+  bool Ready() const { return RoadInTown(); }
+  engine::Routine Play(std::shared_ptr<RoadRun> run);
 
  protected:
   void Start() override;
   void OnDestroy() override;
-  void Update() override;
 
  private:
-  enum class Stage { wait, feed, feeding, dismount, dismounting, done };
-  void _Feed();
-  void _Dismount();
+  // Each returns whether its request went out.
+  bool _Feed();
+  bool _Dismount();
   void _ClosePage();
 
-  Stage mStage = Stage::wait;
-  float mTime = 0;
+  // The listener tells the answers only while they are awaited.
+  enum class Awaiting { none, feed, dismount };
+  Awaiting mAwait = Awaiting::none;
+  bool bAnswered = false;
   engine::Handle<UIPetFeed> mPage;
 };

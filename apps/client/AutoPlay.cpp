@@ -98,8 +98,8 @@ constexpr PlayEntry kWalkerRoad[] = {
     {"guide", &PlayStep<AutoGuideDialog>},         // to the elder, and a talk
     {"fight-panel", &PlayRoutine<AutoFightPanel>},
     {"items", &PlayStep<AutoItems>},
-    {"pet-ride", &PlayStep<AutoPetRide>},
-    {"friends", &PlayStep<AutoFriends>},           // the friend request and the mail
+    {"pet-ride", &PlayRoutine<AutoPetRide>},
+    {"friends", &PlayRoutine<AutoFriends>},        // the friend request and the mail
     {"ranks", &PlayRoutine<AutoRank>},
     {"charge", &PlayRoutine<AutoCharge>},          // a charge and a gacha draw
     {"activity", &PlayRoutine<AutoActivity>},      // the check-in and a gift code
@@ -107,7 +107,7 @@ constexpr PlayEntry kWalkerRoad[] = {
     {"guild", &PlayRoutine<AutoGuild>},            // the guild and the team invitation
     {"sweep", &PlayRoutine<AutoSweep>},
     {"shop", &PlayRoutine<AutoShop>},
-    {"hub-panels", &PlayStep<AutoHubPanels>},      // the friend's card and the energy pop-up
+    {"hub-panels", &PlayRoutine<AutoHubPanels>},   // the friend's card and the energy pop-up
     {"equip", &PlayRoutine<AutoEquip>},
     {"skill", &PlayRoutine<AutoSkill>},            // the skill chains
     {"skill-pops", &PlayRoutine<AutoSkillPops>},
