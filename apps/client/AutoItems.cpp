@@ -1,5 +1,7 @@
 #include "AutoItems.h"
 
+#include <functional>
+
 #include "Msg/CombineItem.pb.h"
 #include "Msg/OperItems.pb.h"
 #include "actor/MainRole.h"
@@ -51,42 +53,20 @@ void AutoItems::OnDestroy() {
   if (mBag && mBag == ItemPackage::Cur()) mBag->RemoveListener(this);
 }
 
-void AutoItems::Update() {
-  mTime += engine().time().deltaTime;
-  switch (mStage) {
-    case Stage::wait: {
-      Lobby* town = Lobby::Cur();
-      if (Held() || !town || !town->bMainRoleBuiltAlready ||
-          !PlayerManager::CurMainRole()) {
-        mTime = 0;
-        return;
-      }
-      if (mTime < kTownSeconds) return;
-      _TellSkill();
-      mStage = Stage::strengthen;
-      break;
-    }
-    case Stage::strengthen:
-      _Strengthen();
-      break;
-    case Stage::combine:
-      _Combine();
-      break;
-    case Stage::gem:
-      _SetGem();
-      break;
-    case Stage::strengthening:
-    case Stage::combining:
-    case Stage::socketing:
-      if (mTime >= kRoadAnswerSeconds) {
-        ItemsLog("no answer came; going on");
-        mStage = mStage == Stage::strengthening ? Stage::combine : mStage == Stage::combining ? Stage::gem : Stage::done;
-        mTime = 0;
-      }
-      break;
-    case Stage::done:
-      break;
-  }
+engine::Routine AutoItems::Play(std::shared_ptr<RoadRun> run) {
+  run->sWho = "AutoItems";
+  _TellSkill();
+  if (_Strengthen()) co_await _Answer(*run);
+  if (_Combine()) co_await _Answer(*run);
+  if (_SetGem()) co_await _Answer(*run);
+  ItemsLog("done");
+}
+
+engine::Routine AutoItems::_Answer(RoadRun& run) {
+  const std::function<bool()> answered = [this] { return bAnswered; };
+  co_await RoadWait(run, answered);
+  mAwait = Awaiting::none;
+  if (!bAnswered) ItemsLog("no answer came; going on");
 }
 
 void AutoItems::_TellSkill() {
@@ -104,12 +84,10 @@ void AutoItems::_TellSkill() {
   }
 }
 
-void AutoItems::_Strengthen() {
-  mStage = Stage::combine;
-  mTime = 0;
+bool AutoItems::_Strengthen() {
   MainRole* me = PlayerManager::CurMainRole();
   NetworkManager* net = NetworkManager::Cur();
-  if (!me || !me->mEquipList || !net) return;
+  if (!me || !me->mEquipList || !net) return false;
   for (const ItemPtr& it : me->mEquipList->lstItem) {
     const auto* eq = dynamic_cast<const EquipItem*>(it.get());
     if (!eq) continue;
@@ -128,19 +106,19 @@ void AutoItems::_Strengthen() {
     req.set_num(1);
     ItemsLog("request Msg.OperItems.Req: strengthen " + it->name() + " from level " + std::to_string(it->src.lvl()) +
              " (the bag pays " + std::to_string(steps) + " steps)");
+    mAwait = Awaiting::strengthen;
+    bAnswered = false;
     net->SendPack("Msg.OperItems.Req", req);
-    mStage = Stage::strengthening;
-    return;
+    return true;
   }
   ItemsLog("nothing worn can be strengthened");
+  return false;
 }
 
-void AutoItems::_Combine() {
-  mStage = Stage::gem;
-  mTime = 0;
+bool AutoItems::_Combine() {
   NetworkManager* net = NetworkManager::Cur();
   const auto& table = ItemCombineConfMgr::Instance().mCombineConf;
-  if (!net || !table) return;
+  if (!net || !table) return false;
   for (const auto& rule : table->item()) {
     int32_t missing = 0;
     auto made = ItemProMgr::Instance().Find(rule.idx());
@@ -154,48 +132,44 @@ void AutoItems::_Combine() {
     req.set_num(1);
     ItemsLog("request Msg.CombineItem.Req: " + std::to_string(rule.num_a()) + " of " + std::to_string(rule.cost_a()) +
              " into " + (made ? made->name() : std::to_string(rule.idx())));
+    mAwait = Awaiting::combine;
+    bAnswered = false;
     net->SendPack("Msg.CombineItem.Req", req);
-    mStage = Stage::combining;
-    return;
+    return true;
   }
   ItemsLog("the bag pays no combine rule");
+  return false;
 }
 
 void AutoItems::OnItemOper(const Msg::OperItems::Res& res, const std::vector<ItemIdxNumPair>&) {
-  if (mStage == Stage::socketing && res.oper() == kEventItemArm) {
+  if (mAwait == Awaiting::socket && res.oper() == kEventItemArm) {
     ItemsLog("answer Msg.OperItems.Res: " + Records(res.item()));
     MainRole* me = PlayerManager::CurMainRole();
     const ItemPtr set = me && me->mEquipList ? me->mEquipList->GetEquipByField(nGemSocket) : nullptr;
     ItemsLog(set ? "socket " + std::to_string(nGemSocket) + " holds " + set->name()
                  : "socket " + std::to_string(nGemSocket) + " is still empty");
-    mStage = Stage::done;
-    ItemsLog("done");
+    bAnswered = true;
     return;
   }
-  if (mStage != Stage::strengthening || res.oper() != kEventItemUpgrade) return;
+  if (mAwait != Awaiting::strengthen || res.oper() != kEventItemUpgrade) return;
   ItemsLog("answer Msg.OperItems.Res: " + Records(res.item()));
-  mStage = Stage::combine;
-  mTime = 0;
+  bAnswered = true;
 }
 
 void AutoItems::OnItemCombine(const Msg::CombineItem::Res& res) {
-  if (mStage != Stage::combining) return;
+  if (mAwait != Awaiting::combine) return;
   ItemsLog("answer Msg.CombineItem.Res: " + Records(res.item()));
-  mStage = Stage::gem;
-  mTime = 0;
+  bAnswered = true;
 }
 
-void AutoItems::_SetGem() {
-  mStage = Stage::done;
-  mTime = 0;
+bool AutoItems::_SetGem() {
   MainRole* me = PlayerManager::CurMainRole();
   const ItemPackage* bag = ItemPackage::Cur();
-  if (!me || !me->mEquipList || !bag) return;
+  if (!me || !me->mEquipList || !bag) return false;
   const std::vector<ItemPtr> gems = bag->GetGemListForPackage();
   if (gems.empty()) {
     ItemsLog("the bag holds no gem");
-    ItemsLog("done");
-    return;
+    return false;
   }
   for (int32_t field : ItemDef::arGemEquipFields) {
     const ItemPtr worn = me->mEquipList->GetEquipByField(field);
@@ -207,30 +181,31 @@ void AutoItems::_SetGem() {
         nGemSocket = PlayerItemUtils::GetGemEqipFiled(field, s);
         ItemsLog("request Msg.OperItems.Req: set " + g->name() + " into socket " + std::to_string(s) + " of " +
                  worn->name() + " (field " + std::to_string(nGemSocket) + ")");
+        mAwait = Awaiting::socket;
+        bAnswered = false;
         ScriptInterface::MainRoleScriptInterface::SendArmItem(g->src.idx(), nGemSocket);
-        mStage = Stage::socketing;
-        return;
+        return true;
       }
   }
   ItemsLog("no worn piece has a socket for the bag's gems");
-  ItemsLog("done");
+  return false;
 }
 
 void AutoItems::OnItemAdd(const ItemPtr& it, int32_t) {
-  if (mStage == Stage::strengthening || mStage == Stage::combining || mStage == Stage::socketing)
+  if (mAwait != Awaiting::none)
     ItemsLog("bag gains " + it->name() + " x" + std::to_string(it->src.stack()));
 }
 
 void AutoItems::OnItemUpdate(const ItemPtr& itold, const ItemPtr& it, int32_t) {
-  if (mStage == Stage::strengthening || mStage == Stage::combining || mStage == Stage::socketing)
+  if (mAwait != Awaiting::none)
     ItemsLog("bag " + it->name() + " " + std::to_string(itold->src.stack()) + " -> " + std::to_string(it->src.stack()));
 }
 
 void AutoItems::OnItemDel(const ItemPtr& it, int32_t) {
-  if (mStage == Stage::strengthening || mStage == Stage::combining || mStage == Stage::socketing) ItemsLog("bag loses " + it->name());
+  if (mAwait != Awaiting::none) ItemsLog("bag loses " + it->name());
 }
 
 void AutoItems::OnNumericChange(int32_t idx, int32_t old, int32_t cur, int32_t) {
-  if (mStage == Stage::strengthening || mStage == Stage::combining || mStage == Stage::socketing)
+  if (mAwait != Awaiting::none)
     ItemsLog("bag " + std::to_string(idx) + " " + std::to_string(old) + " -> " + std::to_string(cur));
 }

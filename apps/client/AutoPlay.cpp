@@ -97,7 +97,7 @@ constexpr PlayEntry kWalkerRoad[] = {
     {"tower-floor", &PlayStep<AutoTowerFight>},    // the tower's first floor
     {"guide", &PlayStep<AutoGuideDialog>},         // to the elder, and a talk
     {"fight-panel", &PlayRoutine<AutoFightPanel>},
-    {"items", &PlayStep<AutoItems>},
+    {"items", &PlayRoutine<AutoItems>},
     {"pet-ride", &PlayRoutine<AutoPetRide>},
     {"friends", &PlayRoutine<AutoFriends>},        // the friend request and the mail
     {"ranks", &PlayRoutine<AutoRank>},
