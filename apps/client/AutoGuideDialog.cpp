@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "AutoForms.h"
@@ -60,105 +61,102 @@ const RoleQuest* Quest(int32_t idx) {
 void AutoGuideDialog::Start() { AutoQuest::setLeftToDialogs.insert(kReportQuest); }
 
 void AutoGuideDialog::Update() {
-  mTime += engine().time().deltaTime;
-  UILobby* hub = Lobby::UI();
-  if ((mStage == Stage::next || mStage == Stage::done) && mDlg && mDlg->gameObject()->activeSelf()) {
+  if (bTalked && mDlg && mDlg->gameObject()->activeSelf()) {
     GuideLog("closing the elder's dialog shown again");
     mDlg->OnClose();
   }
-  switch (mStage) {
-    case Stage::wait: {
-      Lobby* town = Lobby::Cur();
-      if (Held() || !town || !town->bMainRoleBuiltAlready ||
-          !hub || hub->GetActiveForm())
-        return;
-      const RoleQuest* q = Quest(kReportQuest);
-      if (!q || q->src.status() != Def::QUEST_STATUS_SUCCESS) {
-        GuideLog("no finished report quest to hand in");
-        mStage = Stage::done;
-        return;
-      }
-      GuideLog("guiding quest " + std::to_string(kReportQuest));
-      GuideActionMgr::Instance().InvokeQuestGuide(q, false);
-      mStage = Stage::guiding;
-      mTime = 0;
-      return;
+}
+
+bool AutoGuideDialog::Ready() const {
+  UILobby* hub = Lobby::UI();
+  return RoadInTown() && hub && !hub->GetActiveForm();
+}
+
+engine::Routine AutoGuideDialog::Play(std::shared_ptr<RoadRun> run) {
+  run->sWho = "AutoGuideDialog";
+  const RoleQuest* q = Quest(kReportQuest);
+  if (!q || q->src.status() != Def::QUEST_STATUS_SUCCESS) {
+    GuideLog("no finished report quest to hand in");
+    co_return;
+  }
+  GuideLog("guiding quest " + std::to_string(kReportQuest));
+  GuideActionMgr::Instance().InvokeQuestGuide(q, false);
+  co_await _Guide();
+  UILobby* hub = Lobby::UI();
+  auto* dlg = hub ? dynamic_cast<UINPCDialog*>(hub->InvokeUINPCDlg(kElderDialog)) : nullptr;
+  if (!dlg) {
+    run->GiveUp("the elder's dialog did not open");
+    co_return;
+  }
+  GuideLog("talking to the elder");
+  mDlg = dlg;
+  dlg->SetFinishQuest(kReportQuest);
+  co_await _Talk();
+  bTalked = true;
+  const std::function<bool()> handedIn = [] {
+    const RoleQuest* r = Quest(kReportQuest);
+    return r && r->src.status() == Def::QUEST_STATUS_DONE;
+  };
+  co_await RoadWait(*run, handedIn);
+  hub = Lobby::UI();
+  engine::GameObject* go = hub ? hub->plQuestGuide.Get() : nullptr;
+  const UIQuestGuidePanel* tracker = go ? go->GetComponent<UIQuestGuidePanel>() : nullptr;
+  const std::string line = tracker && tracker->txtQuest ? tracker->txtQuest->text() : std::string("nothing");
+  GuideLog(std::string(handedIn() ? "quest handed in" : "the quest was not handed in") + "; the tracker shows " + line);
+  // Back from the level the role may stand in the battle entrance's zone, which opens the
+  // level choice as the guide walks it out; nobody asked for that choice.
+  CloseLevelChoice("AutoGuideDialog", "the walk passed the battle entrance");
+}
+
+engine::Routine AutoGuideDialog::_Guide() {
+  // The other drivers' forms may cover the town for a while: only the time the role can walk counts.
+  // A bound on the held time too, so a role that never walks again cannot hold the run.
+  float walked = 0, held = 0;
+  while (!GuideActionMgr::Instance().IsEmpty() && walked < kGuideSeconds) {
+    co_await engine::NextFrame();
+    const float dt = engine().time().deltaTime;
+    if (!RoleCanWalk() && held < kHeldSeconds) held += dt;
+    else walked += dt;
+  }
+  if (!GuideActionMgr::Instance().IsEmpty()) {
+    GuideLog("the guide did not end (" + std::to_string(GuideActionMgr::Instance().ActionCount()) + " steps left, " +
+             WalkState() + "); stopping it");
+    GuideActionMgr::Instance().Clear();
+  }
+}
+
+engine::Routine AutoGuideDialog::_Talk() {
+  float sinceTap = 0;
+  for (;; co_await engine::NextFrame(), sinceTap += engine().time().deltaTime) {
+    UINPCDialog* dlg = mDlg.Get();
+    UILobby* hub = Lobby::UI();
+    // A popup shown over the dialog hides it until the popup closes: wait for it.
+    if (dlg && !dlg->gameObject()->activeSelf() && hub && sinceTap < kCoveredSeconds &&
+        std::ranges::any_of(hub->stkModalForms.lstForm, [dlg](const auto& f) { return f.Get() == dlg; })) {
+      if (!mCovered) GuideLog("the dialog is covered by " + std::string(hub->GetActiveModalForm()
+                                                                         ? hub->GetActiveModalForm()->gameObject()->name()
+                                                                         : "another form"));
+      mCovered = true;
+      continue;
     }
-    case Stage::guiding: {
-      // The other drivers' forms may cover the town for a while: only the time the role can walk counts.
-      // A bound on the held time too, so a role that never walks again cannot hold the run.
-      if (!RoleCanWalk() && mHeld < kHeldSeconds) {
-        mTime -= engine().time().deltaTime;
-        mHeld += engine().time().deltaTime;
-      }
-      if (!GuideActionMgr::Instance().IsEmpty() && mTime < kGuideSeconds) return;
-      if (!GuideActionMgr::Instance().IsEmpty()) {
-        GuideLog("the guide did not end (" + std::to_string(GuideActionMgr::Instance().ActionCount()) +
-                 " steps left, " + WalkState() + "); stopping it");
-        GuideActionMgr::Instance().Clear();
-      }
-      auto* dlg = hub ? dynamic_cast<UINPCDialog*>(hub->InvokeUINPCDlg(kElderDialog)) : nullptr;
-      if (!dlg) {
-        GuideLog("the elder's dialog did not open");
-        mStage = Stage::done;
-        return;
-      }
-      GuideLog("talking to the elder");
-      mDlg = dlg;
-      dlg->SetFinishQuest(kReportQuest);
-      mStage = Stage::talking;
-      mTime = 0;
-      return;
+    if (!dlg || !dlg->gameObject()->activeSelf()) {
+      GuideLog("the dialog ended after " + std::to_string(mTaps) + " taps");
+      co_return;
     }
-    case Stage::talking: {
-      UINPCDialog* dlg = mDlg.Get();
-      // A popup shown over the dialog hides it until the popup closes: wait for it.
-      if (dlg && !dlg->gameObject()->activeSelf() && hub && mTime < kCoveredSeconds &&
-          std::ranges::any_of(hub->stkModalForms.lstForm, [dlg](const auto& f) { return f.Get() == dlg; })) {
-        if (!mCovered) GuideLog("the dialog is covered by " + std::string(hub->GetActiveModalForm()
-                                                                           ? hub->GetActiveModalForm()->gameObject()->name()
-                                                                           : "another form"));
-        mCovered = true;
-        return;
-      }
-      if (!dlg || !dlg->gameObject()->activeSelf()) {
-        GuideLog("the dialog ended after " + std::to_string(mTaps) + " taps");
-        mStage = Stage::next;
-        mTime = 0;
-        return;
-      }
-      if (mTime < 0.3f) return;
-      mTime = 0;
-      if (++mTaps > 30) {
-        dlg->OnClose();
-        return;
-      }
-      // The first dialog's tutorial holds its hole over the continue button: tap through it.
-      const UIGuideCtrls* tutorial = UIGuideCtrls::CurOverlay();
-      if (widgets::Button* hole = tutorial ? tutorial->ShownHole() : nullptr) {
-        if (!mTappedHole) GuideLog("tapping the tutorial's hole over the continue button");
-        mTappedHole = true;
-        widgets::Click(hole->gameObject());
-        return;
-      }
-      dlg->OnContinue();
-      return;
+    if (sinceTap < kTapSeconds) continue;
+    sinceTap = 0;
+    if (++mTaps > 30) {
+      dlg->OnClose();
+      continue;
     }
-    case Stage::next: {
-      const RoleQuest* q = Quest(kReportQuest);
-      const bool handedIn = q && q->src.status() == Def::QUEST_STATUS_DONE;
-      if (!handedIn && mTime < 5.0f) return;
-      engine::GameObject* go = hub ? hub->plQuestGuide.Get() : nullptr;
-      const UIQuestGuidePanel* tracker = go ? go->GetComponent<UIQuestGuidePanel>() : nullptr;
-      const std::string line = tracker && tracker->txtQuest ? tracker->txtQuest->text() : std::string("nothing");
-      GuideLog(std::string(handedIn ? "quest handed in" : "the quest was not handed in") + "; the tracker shows " + line);
-      // Back from the level the role may stand in the battle entrance's zone, which opens the
-      // level choice as the guide walks it out; nobody asked for that choice.
-      CloseLevelChoice("AutoGuideDialog", "the walk passed the battle entrance");
-      mStage = Stage::done;
-      return;
+    // The first dialog's tutorial holds its hole over the continue button: tap through it.
+    const UIGuideCtrls* tutorial = UIGuideCtrls::CurOverlay();
+    if (widgets::Button* hole = tutorial ? tutorial->ShownHole() : nullptr) {
+      if (!mTappedHole) GuideLog("tapping the tutorial's hole over the continue button");
+      mTappedHole = true;
+      widgets::Click(hole->gameObject());
+      continue;
     }
-    case Stage::done:
-      return;
+    dlg->OnContinue();
   }
 }

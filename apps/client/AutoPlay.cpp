@@ -95,7 +95,7 @@ constexpr PlayEntry kWalkerRoad[] = {
     {"walk", &PlayStep<AutoWalk>},                 // into the battle entrance
     {"fight", &PlayStep<AutoFight>},               // the level it opens
     {"tower-floor", &PlayStep<AutoTowerFight>},    // the tower's first floor
-    {"guide", &PlayStep<AutoGuideDialog>},         // to the elder, and a talk
+    {"guide", &PlayRoutine<AutoGuideDialog>},      // to the elder, and a talk
     {"fight-panel", &PlayRoutine<AutoFightPanel>},
     {"items", &PlayRoutine<AutoItems>},
     {"pet-ride", &PlayRoutine<AutoPetRide>},
