@@ -22,6 +22,7 @@
 #include "data/ServerVariableMgr.h"
 #include "features/social/GuildManager.h"
 #include "features/standings/UIBattleResultDomanation.h"
+#include "features/quest/RankListMgr.h"
 #include "features/standings/UIRulingBattleRank.h"
 #include "lobby/Lobby.h"
 #include "lobby/ViceLobby.h"
@@ -301,6 +302,43 @@ TEST_F(RulingRankPanelTest, RowsMedalsBestWinsAndTheOwnPlace) {
   ASSERT_TRUE(PumpUntil([&] { return p->uilstPlayers->ActiveCount() == 2; }, kFrame)) << "the own record is not added";
   EXPECT_EQ(p->txtMyRank->text(), "37");
   EXPECT_EQ(p->txtPoint->text(), "120");
+}
+
+// Outside a fight the panel reads the lists again on the frame that makes a whole second
+// since its last reading, not on the frame before.
+TEST_F(RulingRankPanelTest, OutsideAFightTheListsAreReadOnTheFrameASecondIsFull) {
+  ASSERT_NE(Enter(kLevel, {}), nullptr);
+  ChangeScene(104, 9002);
+  ASSERT_EQ(ModeName(), "ViceLobby");
+  Frames(5, kFrame);
+  UIRulingBattleRank* p = Show();
+  ASSERT_NE(p, nullptr);
+  // Stored as an answer stores it, with no frame of a round trip.
+  const auto store = [](int rows) {
+    Msg::GetRanks::Res res;
+    res.set_type(16394);
+    for (int i = 1; i <= rows; ++i) {
+      Def::Rank* r = res.add_rank();
+      r->set_rid(7000 + i);
+      r->mutable_role()->set_name("P" + std::to_string(i));
+      r->set_cur_rank(i);
+      r->set_cur_val(100 - i);
+    }
+    RankListMgr::Instance().SetRankList(res);
+  };
+  store(2);
+  // Quarter-second frames until the rows show: the panel's timer starts from 0 there.
+  int frames = 0;
+  while (p->uilstPlayers->ActiveCount() != 2 && frames < 8) {
+    Frames(1, 0.25f);
+    ++frames;
+  }
+  ASSERT_EQ(p->uilstPlayers->ActiveCount(), 2) << "no reading within two seconds";
+  store(3);
+  Frames(3, 0.25f);
+  EXPECT_EQ(p->uilstPlayers->ActiveCount(), 2) << "three quarters of a second";
+  Frames(1, 0.25f);
+  EXPECT_EQ(p->uilstPlayers->ActiveCount(), 3) << "a whole second";
 }
 
 // The tip asks for the points list when it shows and fills its rows as the list arrives;
