@@ -22,13 +22,18 @@ void SceneZone::Update() {
 }
 
 void SceneZone::OnTriggerEnter(engine::BoxCollider* other) {
-  if (other) _OnColliderEnter(other->gameObject());
+  if (other) _OnColliderEnter(other->gameObject(), other);
 }
 
-void SceneZone::OnContactTriggerEnter(const engine::Collision& other) { _OnColliderEnter(other.gameObject); }
+void SceneZone::OnContactTriggerEnter(const engine::Collision& other) {
+  _OnColliderEnter(other.gameObject, other.collider);
+}
 
-void SceneZone::_OnColliderEnter(engine::GameObject* other) {
+void SceneZone::_OnColliderEnter(engine::GameObject* other, const engine::Component* collider) {
   if (m_EllapsSinceStartup < kEnterGuardSec || !other) return;
+  // A collider met for the first time appeared inside (a character built again where it
+  // stands, for a worn wing or costume): it did not walk in.
+  if (collider && !collider->started()) return;
   if (!IsMainRoleObject || !IsMainRoleObject(other)) return;
   Invoke("_OnPlayerSelfEnterZone", kEnterDelaySec, [this] { _OnPlayerSelfEnterZone(); });
 }

@@ -3,7 +3,8 @@
 // towns) and blockers. Its box is centred on the object with half sizes equal to the world
 // scale. It may show an effect, and tells the current scene when the main role walks in,
 // except in the first 0.5 s after it starts or is enabled again (so standing in it on
-// arrival does not count); the report goes out 0.01 s after the entry. Template types
+// arrival does not count) and for a character that appears inside it (built again where it
+// stands); the report goes out 0.01 s after the entry. Template types
 // "SceneZone", "SceneZoneTrigger", "NPCBornZone". Main thread only.
 #include <cstdint>
 #include <functional>
@@ -71,7 +72,7 @@ class SceneZone : public engine::Component, public engine::TriggerReceiver, publ
   virtual void _OnPlayerSelfEnterZone();
 
  private:
-  void _OnColliderEnter(engine::GameObject* other);
+  void _OnColliderEnter(engine::GameObject* other, const engine::Component* collider);
 };
 
 // A trigger zone with nothing of its own.

@@ -28,6 +28,7 @@
 #include "Def/Common.pb.h"
 #include "Cfg/SceneEvent.pb.h"
 #include "Cfg/SceneNPC.pb.h"
+#include "Msg/SetCounter.pb.h"
 #include "Msg/SetEvent.pb.h"
 #include "Msg/SyncPos.pb.h"
 #include "Msg/SyncRoles.pb.h"
@@ -919,6 +920,46 @@ TEST_F(TownLoopbackTest, WalkingIntoAPortalReachesTheTownScene) {
   Frames(40);  // past the zone's start-up guard
   ASSERT_EQ(me()->m_lastEnterTriggerId, -1);
   eng->input().SetAxis("Horizontal", 1);
+  EXPECT_TRUE(PumpUntil([&] { return me()->m_lastEnterTriggerId == 7; })) << "at x " << MyPos().x;
+  eng->input().SetAxis("Horizontal", 0);
+}
+
+// A worn wing or costume (the server's counter) builds the role again where it stands; standing
+// in a portal that way is no walk into it, and walking out and back in still is.
+TEST_F(TownLoopbackTest, TheRoleBuiltAgainInsideAPortalHasNotWalkedIntoIt) {
+  LoginAsHero();
+  EnterTown();
+  const engine::Vector3 at = MyPos();
+  engine::GameObject* portal = eng->CreateGameObject("Portal");
+  portal->transform()->SetPosition(at);
+  auto* box = portal->AddComponent<engine::BoxCollider>();
+  box->isTrigger = true;
+  box->size = {2, 4, 4};
+  auto* zone = portal->AddComponent<SceneZone>();
+  zone->m_Id = 7;
+  zone->m_eEventType = eSceneZoneEventType::battle_entrance;
+  Frames(40);  // past the zone's start-up guard
+  ASSERT_EQ(me()->m_lastEnterTriggerId, -1);
+  const struct {
+    const char* name;
+    int32_t type, num;
+  } cases[] = {{"a wing worn", Def::COUNTER_ITEM_WING, 810101}, {"a costume worn", Def::COUNTER_ITEM_DRESS, 410121}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    me()->m_lastEnterTriggerId = -1;
+    const engine::Handle<engine::GameObject> before = me()->PlayerGO();
+    Msg::SetCounter::Res res;
+    res.mutable_counter()->set_role(me()->i64ID());
+    res.mutable_counter()->set_type(c.type);
+    res.mutable_counter()->set_num(c.num);
+    Send("Msg.SetCounter.Res", res);
+    ASSERT_TRUE(PumpUntil([&] { return !before && me()->PlayerGO(); })) << "built again";
+    Frames(10);
+    EXPECT_EQ(me()->m_lastEnterTriggerId, -1) << "at x " << MyPos().x;
+  }
+  eng->input().SetAxis("Horizontal", 1);
+  EXPECT_TRUE(PumpUntil([&] { return MyPos().x > at.x + 3; })) << "walked out";
+  eng->input().SetAxis("Horizontal", -1);
   EXPECT_TRUE(PumpUntil([&] { return me()->m_lastEnterTriggerId == 7; })) << "at x " << MyPos().x;
   eng->input().SetAxis("Horizontal", 0);
 }

@@ -156,6 +156,13 @@ class GameSceneTest : public ClientTest {
     for (int i = 0; i < n && !Scene()->buildComplete; ++i) Frames(1);
     return Scene()->buildComplete;
   }
+  // An object with a box at `pos`, as a character's body meets the zones.
+  engine::GameObject* Body(const char* name, V3 pos) {
+    engine::GameObject* go = eng->CreateGameObject(name);
+    go->transform()->SetPosition(pos);
+    go->AddComponent<engine::BoxCollider>();
+    return go;
+  }
   bool Noticed(const std::string& text) {
     for (const Notice& n : Notices())
       if (n.sMsg == text) return true;
@@ -403,15 +410,9 @@ TEST_F(GameSceneTest, TheMainRoleEnteringAZoneIsReportedOnlyAfterTheZoneHasSettl
   Enter("Map/Town");
   ASSERT_TRUE(Built());
   TownScene* scene = Scene();
-  auto body = [&](const char* name, V3 pos) {
-    engine::GameObject* go = eng->CreateGameObject(name);
-    go->transform()->SetPosition(pos);
-    go->AddComponent<engine::BoxCollider>();
-    return go;
-  };
   // Standing in the gate when the scene starts counts for nothing.
-  engine::GameObject* hero = body("Hero", {10, 0, 0});
-  engine::GameObject* other = body("Other", {200, 0, 0});
+  engine::GameObject* hero = Body("Hero", {10, 0, 0});
+  engine::GameObject* other = Body("Other", {200, 0, 0});
   Frames(20);  // 0.4 s
   EXPECT_TRUE(scene->zones.empty());
   hero->transform()->SetPosition({200, 0, 0});
@@ -443,6 +444,29 @@ TEST_F(GameSceneTest, TheMainRoleEnteringAZoneIsReportedOnlyAfterTheZoneHasSettl
   hero->transform()->SetPosition({-30, 0, 0});
   Frames(2);
   EXPECT_EQ(scene->zones, (std::vector<int32_t>{3, 4}));
+}
+
+// A character built again where it stands (a worn wing, a costume) has a new object that the
+// zone first meets inside it: that is no walk in, while the new object walking in again is.
+TEST_F(GameSceneTest, ACharacterBuiltAgainInsideAZoneHasNotWalkedIntoIt) {
+  SceneZone::IsMainRoleObject = [](engine::GameObject* go) { return go->name() == "Hero"; };
+  Enter("Map/Town");
+  ASSERT_TRUE(Built());
+  TownScene* scene = Scene();
+  engine::GameObject* hero = Body("Hero", {200, 0, 0});
+  Frames(30);
+  hero->transform()->SetPosition({10, 0, 0});
+  Frames(5);
+  ASSERT_EQ(scene->zones, std::vector<int32_t>{3});
+  eng->DestroyImmediate(hero);
+  hero = Body("Hero", {10, 0, 0});
+  Frames(10);
+  EXPECT_EQ(scene->zones, std::vector<int32_t>{3}) << "built again in the gate";
+  hero->transform()->SetPosition({200, 0, 0});
+  Frames(5);
+  hero->transform()->SetPosition({10, 0, 0});
+  Frames(5);
+  EXPECT_EQ(scene->zones, (std::vector<int32_t>{3, 3})) << "the new body walked in";
 }
 
 TEST_F(GameSceneTest, ALobbyEntranceShowsForTheLevelItsSceneAsks) {

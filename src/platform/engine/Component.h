@@ -38,6 +38,9 @@ class Component : public Object {
   Engine& engine() const;
 
   bool enabled() const { return mEnabled; }
+  // False until its Start has run: a component added or first made active since the start of
+  // the frame, so the frame's trigger and contact passes meet it for the first time.
+  bool started() const { return mStarted; }
   void SetEnabled(bool on);
   bool isActiveAndEnabled() const;
   // Changes whenever any component's enabled flag does.
