@@ -133,7 +133,8 @@ class GuildWarLoopbackTest : public ClientTest {
     return out;
   }
   static std::string Text(const engine::Handle<widgets::Label>& l) { return l ? l->text() : "?"; }
-  // A daily guild war at 20:00 with a fight of 1800 s and the default settlement of 300 s.
+  // A daily guild war at 20:00 with a fight of 1800 s, the default settlement of 300 s, and
+  // its count-down told from an hour before.
   static void DailyWar() {
     auto timers = std::make_shared<Config::SysTimer>();
     auto* war = timers->add_item();
@@ -141,8 +142,12 @@ class GuildWarLoopbackTest : public ClientTest {
     war->set_wday(-1);
     war->set_hour(20);
     auto base = std::make_shared<Config::CounterBase>();
-    base->add_item()->set_idx(Def::CONST_PVP_GUILD_DURATION);
-    base->mutable_item(0)->set_val(1800);
+    for (auto [idx, val] : {std::pair<int32_t, int32_t>{Def::CONST_PVP_GUILD_DURATION, 1800},
+                            {Def::COUNTER_GUILD_WAR_PREV_TIME, 3600}}) {
+      auto* r = base->add_item();
+      r->set_idx(idx);
+      r->set_val(val);
+    }
     SysTimerConf::Instance().SetSysTimerConf(timers);
     CounterConf::Instance().mCounterBase = base;
   }
@@ -379,6 +384,34 @@ TEST_F(GuildWarLoopbackTest, TheFortButtonsTellTheSettlementFromTheWarsEndToItsL
     for (UIGuildWarBtn* b : buttons) {
       EXPECT_EQ(b->txtAccounting->gameObject()->activeSelf(), c.settling) << c.h << ":" << c.m << ":" << c.sec;
       EXPECT_EQ(b->picGuildLevel->gameObject()->activeSelf(), !c.settling) << c.h << ":" << c.m << ":" << c.sec;
+    }
+  }
+}
+
+// The map's title and count-down tell the hour before the war, the fight and the settlement,
+// each from its first second to its last; outside them the count-down is hidden.
+TEST_F(GuildWarLoopbackTest, TheMapsCountDownTellsEachPhaseFromItsFirstSecondToItsLast) {
+  DailyWar();
+  UIGuildWar* map = OpenMap(Town());
+  ASSERT_NE(map, nullptr);
+  ASSERT_TRUE(map->cdPreTime && map->txtBattleTitle);
+  struct Case {
+    int h, m, sec;
+    const char* title;  // nullptr: the count-down hidden
+    float left;
+  };
+  const Case cases[] = {{18, 59, 59, nullptr, 0}, {19, 0, 0, "T1311", 3600}, {19, 59, 59, "T1311", 1},
+                        {20, 0, 0, "T1312", 1800},  {20, 29, 59, "T1312", 1},  {20, 30, 0, "T1313", 300},
+                        {20, 34, 59, "T1313", 1},   {20, 35, 0, nullptr, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.h) + ":" + std::to_string(c.m) + ":" + std::to_string(c.sec));
+    map->txtBattleTitle->SetText("");
+    HoldServerClockAt(At(c.h, c.m, c.sec));
+    map->OnCountDownZero(map->cdPreTime.Get());  // the count-down's end reads the phase again
+    ASSERT_EQ(map->cdPreTime->gameObject()->activeSelf(), c.title != nullptr);
+    if (c.title) {
+      EXPECT_EQ(Text(map->txtBattleTitle), c.title);
+      EXPECT_FLOAT_EQ(map->cdPreTime->fSec, c.left);
     }
   }
 }
