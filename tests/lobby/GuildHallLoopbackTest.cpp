@@ -396,8 +396,8 @@ TEST_F(GuildHallLoopbackTest, TheHallResetsTheCarriedHPAndShowsTheDungeonTip) {
 class GuildDungeonTipTest : public GuildHallLoopbackTest {
  protected:
   static constexpr int32_t kStamp = kNow - 10;
-  UIGuildLobby* EnterHallWithTheDungeonOpened() {
-    UIGuildLobby* hub = Enter(kHall, {{Def::COUNTER_GUILD_DUNGEON_PROCESS, 1, kStamp}});
+  UIGuildLobby* EnterHallWithTheDungeonOpened(int32_t scene = kHall) {
+    UIGuildLobby* hub = Enter(scene, {{Def::COUNTER_GUILD_DUNGEON_PROCESS, 1, kStamp}});
     auto base = std::make_shared<Config::CounterBase>(*CounterConf::Instance().mCounterBase);
     for (auto [idx, val] : {std::pair<int32_t, int32_t>{Def::COUNTER_GUILD_DUNGEON_STARTON, 100}, {UIGuildLobby::kClosingPhase, 50}}) {
       auto* r = base->add_item();
@@ -425,6 +425,21 @@ TEST_F(GuildDungeonTipTest, TheClosingTipShowsFromItsLengthLeftToTheLastSecondBe
     HoldServerClockAt(kStamp + c.since);
     hub->ShowOpenTip();
     EXPECT_EQ(Tip(hub), c.tip) << c.since << " s since the stamp";
+  }
+}
+
+// In the dungeon its count-down starts while a second or more is left, and not on the end
+// second, whose zero would send the player back at once.
+TEST_F(GuildDungeonTipTest, TheDungeonsCountDownStartsWhileASecondIsLeft) {
+  UIGuildLobby* hub = EnterHallWithTheDungeonOpened(kDungeon);
+  ASSERT_TRUE(hub && hub->cdDungeonTime);
+  for (auto [since, left] : {std::pair{149, 1.0f}, {150, 0.0f}}) {
+    hub->cdDungeonTime->SetCountDownSecond(0);
+    hub->cdDungeonTime->cbTimeZero = nullptr;
+    HoldServerClockAt(kStamp + since);
+    hub->ShowBoss();
+    EXPECT_FLOAT_EQ(hub->cdDungeonTime->fSec, left) << since << " s since the stamp";
+    EXPECT_EQ(bool(hub->cdDungeonTime->cbTimeZero), left > 0) << since << " s since the stamp";
   }
 }
 
@@ -459,21 +474,45 @@ class GuildWarTipTest : public GuildHallLoopbackTest {
     SysTimerConf::Instance().mSysTimer.reset();
     GuildHallLoopbackTest::TearDown();
   }
+  static void DailyWar() {
+    auto timers = std::make_shared<Config::SysTimer>();
+    auto* war = timers->add_item();
+    war->set_idx(SysTimerConf::kGuildWarStart);
+    war->set_wday(-1);
+    war->set_hour(20);
+    SysTimerConf::Instance().SetSysTimerConf(timers);
+    auto base = std::make_shared<Config::CounterBase>(*CounterConf::Instance().mCounterBase);
+    base->add_item()->set_idx(Def::CONST_PVP_GUILD_DURATION);
+    base->mutable_item(base->item_size() - 1)->set_val(1800);
+    CounterConf::Instance().mCounterBase = base;
+  }
+  // Server seconds of 2026-12-28 at a wall-clock time of the configured zone.
+  static int32_t At(int h, int m, int sec) {
+    return static_cast<int32_t>(GameTime::GetDateTime(2026, 12, 28, h, m, sec).nSeconds -
+                                int64_t{ClientSettings::nTimeZone} * 3600);
+  }
 };
+
+// In the guild war lobby the war's count-down starts while a second of the fight is left, and
+// not on its end second, whose zero would send the player out at once.
+TEST_F(GuildWarTipTest, TheWarLobbysCountDownStartsWhileASecondOfTheFightIsLeft) {
+  UIGuildLobby* hub = Enter(kFort);
+  ASSERT_TRUE(hub && hub->cdGuildWarTime);
+  DailyWar();
+  for (auto [at, left] : {std::pair{At(20, 29, 59), 1.0f}, {At(20, 30, 0), 0.0f}}) {
+    hub->cdGuildWarTime->SetCountDownSecond(0);
+    hub->cdGuildWarTime->cbTimeZero = nullptr;
+    HoldServerClockAt(at);
+    hub->ShowStrongHold();
+    EXPECT_FLOAT_EQ(hub->cdGuildWarTime->fSec, left) << GameTime::TimeToString(at);
+    EXPECT_EQ(bool(hub->cdGuildWarTime->cbTimeZero), left > 0) << GameTime::TimeToString(at);
+  }
+}
 
 TEST_F(GuildWarTipTest, TheTipCountsDownToTheWarsFirstSecondAndTellsItWhileOpen) {
   UIGuildLobby* hub = Enter(kHall);
   ASSERT_TRUE(hub && hub->btnGuildWarOpenTip && hub->txtGuildWarOpenTip);
-  auto timers = std::make_shared<Config::SysTimer>();
-  auto* war = timers->add_item();
-  war->set_idx(SysTimerConf::kGuildWarStart);
-  war->set_wday(-1);
-  war->set_hour(20);
-  SysTimerConf::Instance().SetSysTimerConf(timers);
-  auto base = std::make_shared<Config::CounterBase>(*CounterConf::Instance().mCounterBase);
-  base->add_item()->set_idx(Def::CONST_PVP_GUILD_DURATION);
-  base->mutable_item(base->item_size() - 1)->set_val(1800);
-  CounterConf::Instance().mCounterBase = base;
+  DailyWar();
   struct Case {
     int h, m, sec;
     const char* tip;  // "" when hidden
@@ -481,8 +520,7 @@ TEST_F(GuildWarTipTest, TheTipCountsDownToTheWarsFirstSecondAndTellsItWhileOpen)
   const Case cases[] = {{18, 57, 55, "T130001:02:05"}, {19, 59, 59, "T130000:00:01"}, {20, 0, 0, "T737"},
                         {20, 29, 59, "T737"},          {20, 30, 0, ""}};
   for (const Case& c : cases) {
-    HoldServerClockAt(static_cast<int32_t>(GameTime::GetDateTime(2026, 12, 28, c.h, c.m, c.sec).nSeconds -
-                                           int64_t{ClientSettings::nTimeZone} * 3600));
+    HoldServerClockAt(At(c.h, c.m, c.sec));
     hub->ShowGuildWarOpenTips();
     const std::string tip = hub->btnGuildWarOpenTip->activeSelf() ? Text(hub->txtGuildWarOpenTip) : "";
     EXPECT_EQ(tip, c.tip) << c.h << ":" << c.m << ":" << c.sec;
