@@ -296,8 +296,9 @@ TEST_F(BattleSyncRelayTest, AFloodOfNewConversationsLeavesTheRelayWithinItsBound
   }
   size_t most = 0;
   uint32_t conv = 0x10000;
+  // Two seconds of it, and however long a busy machine needs to send its 20,000 conversations.
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-  while (std::chrono::steady_clock::now() < until) {
+  while (std::chrono::steady_clock::now() < until || conv - 0x10000 <= 20000u) {
     for (auto& s : flood)
       for (int k = 0; k < 8; ++k) s->Send(Segment(++conv));
     host.Pump();
