@@ -92,7 +92,7 @@ struct PlayEntry {
 // The walker's road, in the order it is played. A town step opens its forms only in its
 // turn, so that a form opened over another's never hides it.
 constexpr PlayEntry kWalkerRoad[] = {
-    {"walk", &PlayStep<AutoWalk>},                 // into the battle entrance
+    {"walk", &PlayRoutine<AutoWalk>},              // into the battle entrance
     {"fight", &PlayStep<AutoFight>},               // the level it opens
     {"tower-floor", &PlayStep<AutoTowerFight>},    // the tower's first floor
     {"guide", &PlayRoutine<AutoGuideDialog>},      // to the elder, and a talk

@@ -23,10 +23,17 @@ void AutoWalk::_Lift() {
     engine().input().InjectTouch(kFinger, mLast, engine::TouchPhase::Ended);
 }
 
+bool AutoWalk::Ready() const { return !PlayDriverLive(); }
+
+engine::Routine AutoWalk::Play(std::shared_ptr<RoadRun> run) {
+  bGo = true;
+  while (mStage != Stage::arrived) co_await engine::NextFrame();
+  if (!sGaveUp.empty()) run->sGaveUp = sGaveUp;
+}
+
 void AutoWalk::Update() {
-  if (mStage == Stage::arrived) return;
-  // The play driver's quest guide walks the role while it drives.
-  if (Held() || PlayDriverLive()) {
+  if (!bGo || mStage == Stage::arrived) return;
+  if (PlayDriverLive()) {
     mTime = 0;
     return;
   }
@@ -66,7 +73,8 @@ void AutoWalk::Update() {
   mTime += engine().time().deltaTime;
   if (mPassed && (mWalked += engine().time().deltaTime) > kGiveUpSeconds) {
     _Lift();
-    WalkLog("did not reach the battle entrance in " + std::to_string(int(kGiveUpSeconds)) + " s; giving up");
+    sGaveUp = "did not reach the battle entrance in " + std::to_string(int(kGiveUpSeconds)) + " s";
+    WalkLog(sGaveUp + "; giving up");
     mStage = Stage::arrived;
     return;
   }
