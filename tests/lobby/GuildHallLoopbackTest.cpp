@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../app/ClientFixture.h"
+#include "../app/GuildWarClock.h"
 #include "../app/HeldServerClock.h"
 #include "../app/RequestsOf.h"
 #include "../actor/ActorTestSupport.h"
@@ -474,23 +475,9 @@ class GuildWarTipTest : public GuildHallLoopbackTest {
     SysTimerConf::Instance().mSysTimer.reset();
     GuildHallLoopbackTest::TearDown();
   }
-  static void DailyWar() {
-    auto timers = std::make_shared<Config::SysTimer>();
-    auto* war = timers->add_item();
-    war->set_idx(SysTimerConf::kGuildWarStart);
-    war->set_wday(-1);
-    war->set_hour(20);
-    SysTimerConf::Instance().SetSysTimerConf(timers);
-    auto base = std::make_shared<Config::CounterBase>(*CounterConf::Instance().mCounterBase);
-    base->add_item()->set_idx(Def::CONST_PVP_GUILD_DURATION);
-    base->mutable_item(base->item_size() - 1)->set_val(1800);
-    CounterConf::Instance().mCounterBase = base;
-  }
-  // Server seconds of 2026-12-28 at a wall-clock time of the configured zone.
-  static int32_t At(int h, int m, int sec) {
-    return static_cast<int32_t>(GameTime::GetDateTime(2026, 12, 28, h, m, sec).nSeconds -
-                                int64_t{ClientSettings::nTimeZone} * 3600);
-  }
+  // A daily war at 20:00 with a fight of 1800 s.
+  static void DailyWar() { DailyGuildWar(1800); }
+  static int32_t At(int h, int m, int sec) { return WarDaySecond(h, m, sec); }
 };
 
 // In the guild war lobby the war's count-down starts while a second of the fight is left, and

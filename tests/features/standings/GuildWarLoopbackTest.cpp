@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../../app/ClientFixture.h"
+#include "../../app/GuildWarClock.h"
 #include "../../app/HeldServerClock.h"
 #include "../../app/RequestsOf.h"
 #include "Cfg/CounterBase.pb.h"
@@ -133,29 +134,10 @@ class GuildWarLoopbackTest : public ClientTest {
     return out;
   }
   static std::string Text(const engine::Handle<widgets::Label>& l) { return l ? l->text() : "?"; }
-  // A daily guild war at 20:00 with a fight of 1800 s, the default settlement of 300 s, and
-  // its count-down told from an hour before.
-  static void DailyWar() {
-    auto timers = std::make_shared<Config::SysTimer>();
-    auto* war = timers->add_item();
-    war->set_idx(SysTimerConf::kGuildWarStart);
-    war->set_wday(-1);
-    war->set_hour(20);
-    auto base = std::make_shared<Config::CounterBase>();
-    for (auto [idx, val] : {std::pair<int32_t, int32_t>{Def::CONST_PVP_GUILD_DURATION, 1800},
-                            {Def::COUNTER_GUILD_WAR_PREV_TIME, 3600}}) {
-      auto* r = base->add_item();
-      r->set_idx(idx);
-      r->set_val(val);
-    }
-    SysTimerConf::Instance().SetSysTimerConf(timers);
-    CounterConf::Instance().mCounterBase = base;
-  }
-  // Server seconds of 2026-12-28 at a wall-clock time of the configured zone.
-  static int32_t At(int h, int m, int sec) {
-    return static_cast<int32_t>(GameTime::GetDateTime(2026, 12, 28, h, m, sec).nSeconds -
-                                int64_t{ClientSettings::nTimeZone} * 3600);
-  }
+  // A daily war at 20:00: a fight of 1800 s, the default settlement of 300 s, its count-down
+  // told from an hour before.
+  static void DailyWar() { DailyGuildWar(1800, 3600); }
+  static int32_t At(int h, int m, int sec) { return WarDaySecond(h, m, sec); }
 };
 
 // One button per fort in table order: the main fort full size with the first look, forts 2
