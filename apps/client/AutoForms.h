@@ -50,8 +50,7 @@ bool OnTopOfHub(const engine::Handle<F>& form) {
 }
 
 // Closes the level choice when the battle entrance's zone opened it over a town step that did
-// not ask for it (the role walked or was rebuilt inside the zone), saying `why` under `who`;
-// whether it was up.
+// not ask for it (the role's walk passed the zone), saying `why` under `who`; whether it was up.
 inline bool CloseLevelChoice(const std::string& who, const std::string& why) {
   UILobby* hub = Lobby::UI();
   UIForm* choice = hub ? hub->mUISelBattle.Get() : nullptr;

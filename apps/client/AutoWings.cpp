@@ -86,12 +86,9 @@ engine::Routine AutoWings::Play(std::shared_ptr<RoadRun> run) {
                         " wings left in the bag, " + std::to_string(WingUtils::findUnUseWing().size()) + " spares"
                   : "no answer to the fuse; going on");
   }
-  // A wear rebuilds the role; inside the battle entrance's zone that opens the level choice over
-  // the wing form. Each press waits for the wing form to be back on top.
-  const std::function<bool()> onTop = [this] {
-    CloseLevelChoice("AutoWings", "the role was rebuilt inside the battle entrance's zone");
-    return OnTopOfHub(mWing);
-  };
+  // Each press waits for the wing form to be on top of the hub. A wear rebuilds the role in
+  // place, which opens nothing over it, so nothing is closed here: a form on top is a fault.
+  const std::function<bool()> onTop = [this] { return OnTopOfHub(mWing); };
   co_await RoadWait(*run, onTop);
   if (!_Wear()) {
     run->GiveUp("no owned wing to wear");
