@@ -8,6 +8,7 @@
 // is kept as a BodyHandle. Main thread only.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "item/ItemDef.h"
 #include "platform/engine/Component.h"
@@ -16,6 +17,7 @@
 class PlayerMain;
 class PlayerGrab;
 class PlayerSkillList;
+class SkillItem;
 class PlayerStateMgr;
 class PlayerTargetMgr;
 struct PlayerUstateAttr;
@@ -67,6 +69,12 @@ class PlayerBody {
   virtual bool SetFaceForce(int face) = 0;
   // Whether a fight is current.
   virtual bool InFight() const = 0;
+  // The hit test: whether an attack of `attacker` (none: of no side) may hit the body now.
+  virtual bool CanBeHitBy(const PlayerBody* attacker) const = 0;
+  // The logic character's side; 0 without one.
+  virtual int32_t Team() const = 0;
+  // The skill the body started last, or none.
+  virtual std::shared_ptr<SkillItem> LastSkill() const = 0;
   // Whether the character is marked to leave the logic: it is skipped as if gone.
   virtual bool LeavingLogic() const = 0;
   // The model's and the weapon's scene objects; none before they are built.

@@ -526,10 +526,10 @@ void PlayerMain::NotifySkillStart(const std::shared_ptr<SkillItem>& skill) {
 
 // ---- queries -------------------------------------------------------------------
 
-bool PlayerMain::CanBeHitBy(PlayerMain* attacker) const {
+bool PlayerMain::CanBeHitBy(const PlayerBody* attacker) const {
   if (!_IsBattle()) return false;
   if (fnBattleState && fnBattleState() == 2) return false;
-  if (attacker && attacker->mOwner && mOwner && attacker->mOwner->nTeam == mOwner->nTeam) return false;
+  if (attacker && attacker->HasRole() && mOwner && attacker->Team() == mOwner->nTeam) return false;
   return eInSceneState == ePlayerInSceneState::normal || eInSceneState == ePlayerInSceneState::born;
 }
 
@@ -542,6 +542,10 @@ float PlayerMain::MoveSpeed() const { return mPlayerAttr ? mPlayerAttr->GetMoveS
 ItemBattleAttr PlayerMain::RoleBattleAttr() const { return mOwner ? mOwner->CalculatePlayerBattleAttr() : ItemBattleAttr{}; }
 
 const PlayerSkillList* PlayerMain::RoleSkills() const { return mOwner ? mOwner->mSkills.get() : nullptr; }
+
+int32_t PlayerMain::Team() const { return mOwner ? mOwner->nTeam : 0; }
+
+std::shared_ptr<SkillItem> PlayerMain::LastSkill() const { return mBattleSkills ? mBattleSkills->GetLastSkill() : nullptr; }
 
 bool PlayerMain::LeavingLogic() const { return mOwner && mOwner->bRemoveFromMainLogic; }
 

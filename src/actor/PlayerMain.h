@@ -153,7 +153,9 @@ class PlayerMain : public engine::Component, public PlayerBody {
   void NotifySkillStart(const std::shared_ptr<SkillItem>& skill);
 
   // Queries.
-  bool CanBeHitBy(PlayerMain* attacker) const;
+  bool CanBeHitBy(const PlayerBody* attacker) const final;
+  int32_t Team() const final;
+  std::shared_ptr<SkillItem> LastSkill() const final;
   virtual bool IsInScene() const { return true; }
   bool IsHPZero() const override;
   virtual bool CanStartSkill(bool bIgnorePassive) const;

@@ -131,6 +131,20 @@ class ActTimelineTest : public ClientTest {
     engine::GameObject* go = eng->Find("PlayerSelf");
     return go ? go->GetComponent<PlayerMain>() : nullptr;
   }
+  // A second character of class 101 standing in the town, owned by `owner`, with `hp` when
+  // above 0.
+  PlayerMain* Other(GroupPlayer& owner, const char* name, float hp = 0) const {
+    engine::GameObject* go = eng->CreateGameObject(name);
+    go->AddComponent<engine::CharacterController>();
+    PlayerMain* pl = go->AddComponent<PlayerMain>();
+    pl->SetEngineStepped(false);
+    pl->mOwner = &owner;
+    pl->InitComponents();
+    if (hp > 0) pl->mPlayerAttr->SetWorldBoosHP(hp);
+    pl->mStateMgr->nActType = 101;
+    pl->mStateMgr->Start(ePlayerState::stand);
+    return pl;
+  }
   PlayerStateMgr& Sm() const { return *Comp()->mStateMgr; }
   PlayerActTimeLine& Tl() const { return *Sm().curState->mTimeLine; }
   void LogicSteps(int n) { Frames(n, kLogicStep); }
@@ -475,15 +489,8 @@ TEST_F(ActTimelineTest, HeldCharactersStandAtTheGrabOffsetFacingTheGrabber) {
   r.set_name("victim");
   r.set_cls(101);
   GroupPlayer owner(r);
-  engine::GameObject* go = eng->CreateGameObject("victim");
-  go->AddComponent<engine::CharacterController>();
-  PlayerMain* victim = go->AddComponent<PlayerMain>();
-  victim->SetEngineStepped(false);
-  victim->mOwner = &owner;
-  victim->InitComponents();
-  victim->mPlayerAttr->SetWorldBoosHP(100);
-  victim->mStateMgr->nActType = 101;
-  victim->mStateMgr->Start(ePlayerState::stand);
+  PlayerMain* victim = Other(owner, "victim", 100);
+  engine::GameObject* go = victim->gameObject();
 
   Comp()->SetPos(10, 0, 3);
   PlayerGrab& grab = *Comp()->mGrab;
@@ -528,14 +535,8 @@ TEST_F(ActTimelineTest, AGrabLetsGoOfACharacterThatIsDestroyedOrLeavesTheLogic) 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     GroupPlayer owner(r);
-    engine::GameObject* go = eng->CreateGameObject("other");
-    go->AddComponent<engine::CharacterController>();
-    PlayerMain* other = go->AddComponent<PlayerMain>();
-    other->SetEngineStepped(false);
-    other->mOwner = &owner;
-    other->InitComponents();
-    other->mStateMgr->nActType = 101;
-    other->mStateMgr->Start(ePlayerState::stand);
+    PlayerMain* other = Other(owner, "other");
+    engine::GameObject* go = other->gameObject();
 
     PlayerGrab& grab = *Comp()->mGrab;
     grab.GrabOtherAddMark(other, nullptr);

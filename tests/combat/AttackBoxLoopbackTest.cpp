@@ -208,6 +208,22 @@ TEST_F(AttackBoxTest, ATouchedBoxsCharacterFollowsItsParentsAndComponents) {
   EXPECT_EQ(lastTarget(), holder);
 }
 
+// A touch hits only characters of another side than the attacker's.
+TEST_F(AttackBoxTest, OnlyTouchedCharactersOfAnotherSideAreHit) {
+  EnterFight();
+  RecordHits();
+  PlayerMain* third = Enemy(3);
+  third->mOwner->SetPlayerTeam(me()->nTeam + 2);
+  PlayerMain* foe = Enemy(2);
+  PlayerMain* ally = Enemy(1);
+  ally->mOwner->SetPlayerTeam(me()->nTeam);
+  Frames(1);
+  const PlayerActAttackBoxConf conf = Entry();
+  Step(Hero(), &conf);
+  EXPECT_EQ(Targets(), (std::vector<PlayerMain*>{third, foe}));
+  EXPECT_FLOAT_EQ(ally->mPlayerAttr->GetHP(), 1000);
+}
+
 // The act switches the box on and off itself: the hero's own logic step plays an act whose
 // box window covers its first frames, and the collision test after it hands the enemy over.
 TEST_F(AttackBoxTest, AnActsBoxWindowHitsThroughTheCharactersOwnStep) {

@@ -3,20 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
-#include "actor/skill/PlayerBattleSkillMgr.h"
-#include "actor/PlayerMain.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 
 namespace {
 
-PlayerMain* SearchCharacter(CAABBCollider* c, bool& bOnParent) {
+PlayerBody* SearchCharacter(CAABBCollider* c, bool& bOnParent) {
   bOnParent = false;
   engine::GameObject* go = c->gameObject();
-  if (PlayerMain* pl = go->GetComponent<PlayerMain>()) return pl;
+  if (PlayerBody* pl = go->GetComponent<PlayerBody>()) return pl;
   for (engine::Transform* t = go->transform()->parent(); t; t = t->parent())
-    if (PlayerMain* pl = t->gameObject()->GetComponent<PlayerMain>()) {
+    if (PlayerBody* pl = t->gameObject()->GetComponent<PlayerBody>()) {
       bOnParent = true;
       return pl;
     }
@@ -25,19 +23,19 @@ PlayerMain* SearchCharacter(CAABBCollider* c, bool& bOnParent) {
 
 // The character a touched box belongs to: its own object's, else the first among its
 // parents, and then the box is the touched part box. The search's answer is kept on the box.
-PlayerMain* CharacterOf(CAABBCollider* c, CAABBCollider*& part) {
+PlayerBody* CharacterOf(CAABBCollider* c, CAABBCollider*& part) {
   CAABBCollider::OwnerMemo& memo = c->mOwnerMemo;
   // Both counts only grow: their sum moves whenever either does.
   const uint64_t now = engine::GameObject::HierarchyChanges() + engine::GameObject::ComponentChanges();
   if (memo.at != now) {
     bool bOnParent = false;
-    PlayerMain* pl = SearchCharacter(c, bOnParent);
-    memo.owner = pl;
+    PlayerBody* pl = SearchCharacter(c, bOnParent);
+    memo.owner = pl ? &pl->BodyComponent() : nullptr;
     memo.bOnParent = bOnParent;
     memo.at = now;
   }
   // A destroyed component moved the count, so a kept one is still there.
-  PlayerMain* pl = static_cast<PlayerMain*>(memo.owner.Get());
+  PlayerBody* pl = dynamic_cast<PlayerBody*>(memo.owner.Get());
   part = pl && memo.bOnParent ? c : nullptr;
   return pl;
 }
@@ -70,9 +68,9 @@ const TouchLayers& CurrentTouchLayers() {
 
 // ---- the box -------------------------------------------------------------------
 
-PlayerMain* PlayerAttackBox::_Attacker() const { return mOwner ? mOwner->m_Player : nullptr; }
+PlayerBody* PlayerAttackBox::_Attacker() const { return mOwner ? mOwner->m_Player : nullptr; }
 
-bool PlayerAttackBox::_Known(const PlayerMain* pl) const {
+bool PlayerAttackBox::_Known(const PlayerBody* pl) const {
   auto same = [pl](const HitRec& r) { return r.pl.Get() == pl; };
   return std::any_of(m_lstHitRec.begin(), m_lstHitRec.end(), same) ||
          std::any_of(m_lstAlreadyHitRec.begin(), m_lstAlreadyHitRec.end(), same);
@@ -100,7 +98,7 @@ void PlayerAttackBox::SetConfig(const PlayerActAttackBoxConf* conf) {
 
 void PlayerAttackBox::OnCustomTriggerEnter(CAABBCollider* c) {
   if (!m_Conf || !c) return;
-  PlayerMain* att = _Attacker();
+  PlayerBody* att = _Attacker();
   if (!att) return;
   engine::GameObject* go = c->gameObject();
   if (!go) return;
@@ -108,21 +106,22 @@ void PlayerAttackBox::OnCustomTriggerEnter(CAABBCollider* c) {
   const TouchLayers& layers = CurrentTouchLayers();
   if (layer >= 0 && layer == layers.player) {
     CAABBCollider* part = nullptr;
-    PlayerMain* pl = CharacterOf(c, part);
+    PlayerBody* pl = CharacterOf(c, part);
     if (!pl || !pl->CanBeHitBy(att) || _Known(pl)) return;
     _AddPlayerToHitList(pl, part);
     _ProcHitPlayerQueue();
   } else if (layer >= 0 && layer == layers.sceneObj) {
-    if (PlayerAttackBoxMgr::fnPlayerHitSceneObj) PlayerAttackBoxMgr::fnPlayerHitSceneObj(att, c, m_Conf->m_Box.m_nHitProID);
+    if (PlayerAttackBoxMgr::fnPlayerHitSceneObj)
+      PlayerAttackBoxMgr::fnPlayerHitSceneObj(att->Character(), c, m_Conf->m_Box.m_nHitProID);
   }
 }
 
-void PlayerAttackBox::_AddPlayerToHitList(PlayerMain* pl, CAABBCollider* col) {
-  PlayerMain* att = _Attacker();
+void PlayerAttackBox::_AddPlayerToHitList(PlayerBody* pl, CAABBCollider* col) {
+  PlayerBody* att = _Attacker();
   const float x0 = att ? att->GetPos().x : 0.0f;
   const float d = std::fabs(pl->GetPos().x - x0);
   auto at = std::find_if(m_lstHitRec.begin(), m_lstHitRec.end(), [&](const HitRec& r) {
-    PlayerMain* q = r.pl.Get();
+    PlayerBody* q = r.pl.Get();
     return q && std::fabs(q->GetPos().x - x0) >= d;
   });
   m_lstHitRec.insert(at, HitRec{pl, col});
@@ -138,8 +137,8 @@ void PlayerAttackBox::_ProcHitPlayerQueue() {
     HitRec rec = m_lstHitRec.front();
     m_lstHitRec.erase(m_lstHitRec.begin());
     m_lstAlreadyHitRec.push_back(rec);
-    PlayerMain* pl = rec.pl.Get();
-    PlayerMain* att = _Attacker();
+    PlayerBody* pl = rec.pl.Get();
+    PlayerBody* att = _Attacker();
     if (pl && att && pl->CanBeHitBy(att)) {
       _ProcHitPlayer(pl, rec.col);
       if (!self) return;  // the hit took the character and its box away
@@ -149,9 +148,11 @@ void PlayerAttackBox::_ProcHitPlayerQueue() {
   }
 }
 
-void PlayerAttackBox::_ProcHitPlayer(PlayerMain* pl, CAABBCollider* col) {
-  if (!PlayerAttackBoxMgr::fnPlayerHitPlayer || !m_Conf) return;
-  PlayerAttackBoxMgr::fnPlayerHitPlayer(_Attacker(), pl, m_Conf->m_Box.m_nHitProID, m_PlayerSkill.get(), col, m_Conf);
+void PlayerAttackBox::_ProcHitPlayer(PlayerBody* pl, CAABBCollider* col) {
+  PlayerBody* att = _Attacker();
+  if (!PlayerAttackBoxMgr::fnPlayerHitPlayer || !m_Conf || !att) return;
+  PlayerAttackBoxMgr::fnPlayerHitPlayer(att->Character(), pl->Character(), m_Conf->m_Box.m_nHitProID, m_PlayerSkill.get(),
+                                        col, m_Conf);
 }
 
 void PlayerAttackBox::DoUpdate(float /*fTime*/) {
@@ -167,8 +168,8 @@ void PlayerAttackBox::PreDisable() {
   // Hits may queue or take entries; walk a copy of what waits now.
   const std::vector<HitRec> waiting = m_lstHitRec;
   for (const HitRec& r : waiting) {
-    PlayerMain* pl = r.pl.Get();
-    PlayerMain* att = _Attacker();
+    PlayerBody* pl = r.pl.Get();
+    PlayerBody* att = _Attacker();
     if (pl && att && pl->CanBeHitBy(att)) _ProcHitPlayer(pl, r.col);
     if (!self) return;
   }
@@ -177,7 +178,7 @@ void PlayerAttackBox::PreDisable() {
 
 void PlayerAttackBox::OnTriggerExit(engine::BoxCollider* other) {
   if (!other || other->gameObject()->layer() != LayerOf("Player")) return;
-  PlayerMain* pl = other->gameObject()->GetComponent<PlayerMain>();
+  PlayerBody* pl = other->gameObject()->GetComponent<PlayerBody>();
   if (!pl) return;
   std::erase_if(m_lstHitRec, [pl](const HitRec& r) { return r.pl.Get() == pl; });
 }
@@ -220,7 +221,7 @@ void PlayerAttackBoxMgr::SetCurAttackBox(const PlayerActAttackBoxConf* conf) {
   if (conf && !box->bEnable) {
     box->SetConfig(conf);
     box->m_PlayerSkill.reset();
-    if (m_Player->mBattleSkills) box->m_PlayerSkill = m_Player->mBattleSkills->GetLastSkill();
+    box->m_PlayerSkill = m_Player->LastSkill();
     box->SetEnabled(true);
   }
 }

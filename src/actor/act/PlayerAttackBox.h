@@ -3,12 +3,13 @@
 // object that the act switches on, sizes and switches off. Touched characters are queued
 // nearest along x first and handed to hit resolution at the entry's rate, each at most once
 // per activation; touched scene objects are hit at once. Main thread only; the holder is an
-// engine component of the character's template, found by its PlayerMain, and owns nothing
-// but the box's life (released with the holder).
+// engine component of the character's template, found by its character, which hands its
+// body, and owns nothing but the box's life (released with the holder).
 #include <functional>
 #include <vector>
 #include <memory>
 
+#include "actor/PlayerBody.h"
 #include "actor/act/PlayerActConf.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/ComponentRegistry.h"
@@ -24,7 +25,7 @@ class PlayerAttackBox : public CAABBCollider, public engine::TriggerReceiver {
   // Hits a swing records before the box's lists grow.
   static constexpr size_t kHitRoom = 4;
   struct HitRec {
-    engine::Handle<PlayerMain> pl;
+    BodyHandle pl;
     CAABBCollider* col = nullptr;  // the touched part box, when not the character's own
   };
 
@@ -49,11 +50,11 @@ class PlayerAttackBox : public CAABBCollider, public engine::TriggerReceiver {
 
  private:
   friend class PlayerAttackBoxMgr;
-  PlayerMain* _Attacker() const;
-  void _AddPlayerToHitList(PlayerMain* pl, CAABBCollider* col);
+  PlayerBody* _Attacker() const;
+  void _AddPlayerToHitList(PlayerBody* pl, CAABBCollider* col);
   void _ProcHitPlayerQueue();
-  void _ProcHitPlayer(PlayerMain* pl, CAABBCollider* col);
-  bool _Known(const PlayerMain* pl) const;
+  void _ProcHitPlayer(PlayerBody* pl, CAABBCollider* col);
+  bool _Known(const PlayerBody* pl) const;
 };
 
 class PlayerAttackBoxMgr : public engine::Component {
@@ -62,7 +63,7 @@ class PlayerAttackBoxMgr : public engine::Component {
   void SetCurAttackBox(const PlayerActAttackBoxConf* conf);
   void DoUpdate(float fTime);
 
-  PlayerMain* m_Player = nullptr;
+  PlayerBody* m_Player = nullptr;
   engine::Handle<PlayerAttackBox> m_AttBox;
 
   // Hit resolution above this layer, assigned by the process wiring; unassigned: touches

@@ -21,7 +21,7 @@ engine::Color GhostLerp(engine::Color a, engine::Color b, float t) {
 
 void PlayerGhost::Play(const PlayerGhostStartParam& param, engine::GameObject* source, PlayerBody* follow) {
   mStartParam = param;
-  plFollow = follow ? &follow->BodyComponent() : nullptr;
+  plFollow = follow;
   vOriScale = transform()->localScale();
   std::vector<engine::Renderer*> renderers = gameObject()->GetComponentsInChildren<engine::Renderer>(false);
   if (renderers.empty()) {
@@ -80,7 +80,7 @@ void PlayerGhost::Update() {
   SetColor(GhostLerp(mStartParam.cStart, mStartParam.cEnd, k));
   transform()->SetLocalScale(vOriScale * (mStartParam.fScaleStart + (mStartParam.fScaleEnd - mStartParam.fScaleStart) * k));
   if (mStartParam.bFollowMove)
-    if (const auto* pl = dynamic_cast<const PlayerBody*>(plFollow.Get()))
+    if (const PlayerBody* pl = plFollow.Get())
       transform()->SetPosition(pl->TransformPoint(mStartParam.vOffset));
 }
 

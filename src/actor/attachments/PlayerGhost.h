@@ -5,12 +5,12 @@
 #include <memory>
 #include <vector>
 
+#include "actor/PlayerBody.h"
 #include "actor/PlayerGhostStartParam.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 
-class PlayerBody;
 namespace engine {
 class GameObject;
 class Material;
@@ -27,8 +27,8 @@ class PlayerGhost : public engine::Component {
 
   engine::Vector3 vOriScale{1, 1, 1};
   PlayerGhostStartParam mStartParam;  // a copy: the act table it came from may be redelivered
-  // The followed body's component; the ghost may outlive it.
-  engine::Handle<engine::Component> plFollow;
+  // The followed body; the ghost may outlive it.
+  BodyHandle plFollow;
   float fTimeEllaps = 0;
   bool m_bIsPlaying = false;
   int m_iNumMaterial = 0;

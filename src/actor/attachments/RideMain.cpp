@@ -16,10 +16,10 @@ namespace {
 std::string RideGroupOf(const std::string& model) { return model.size() > 2 ? model.substr(2) : std::string(); }
 }  // namespace
 
-const PlayerBody* RideMain::_Rider() const { return dynamic_cast<const PlayerBody*>(mOwner.Get()); }
+const PlayerBody* RideMain::_Rider() const { return mOwner.Get(); }
 
 void RideMain::Init(const ItemPtr& pit, PlayerBody* pl) {
-  mOwner = pl ? &pl->BodyComponent() : nullptr;
+  mOwner = pl;
   mConf = pit ? RideConfMgr::Instance().GetRideConf(pit->src.idx()) : nullptr;
   mItem = pit;
   _BuildModel();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "actor/PlayerBody.h"
 #include "actor/attachments/RideConfMgr.h"
 #include "actor/attachments/RideModelInfo.h"
 #include "item/Item.h"
@@ -41,8 +42,8 @@ class RideMain : public engine::Component {
   static inline std::function<engine::GameObject*(const std::string& sRes, engine::Vector3 pos, engine::Quaternion rot)>
       fnSpawnPubEffectRot;
 
-  // The rider's component (its body); the mount may outlive it.
-  engine::Handle<engine::Component> mOwner;
+  // The rider; the mount may outlive it.
+  BodyHandle mOwner;
   engine::Handle<engine::GameObject> goModel;
   ItemPtr mItem;
   engine::Handle<RideModelInfo> mModelInfo;
