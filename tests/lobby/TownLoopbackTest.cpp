@@ -183,6 +183,19 @@ class TownLoopbackTest : public chartest::HeroClientTest {
     return n;
   }
   engine::Vector3 MyPos() { return me()->PlayerGO()->transform()->position(); }
+  // A portal of the town: fight-entrance zone 7 centred on `at`, `width` along x, settled past
+  // its start-up guard.
+  void AddPortal(engine::Vector3 at, float width) {
+    engine::GameObject* portal = eng->CreateGameObject("Portal");
+    portal->transform()->SetPosition(at);
+    auto* box = portal->AddComponent<engine::BoxCollider>();
+    box->isTrigger = true;
+    box->size = {width, 4, 4};
+    auto* zone = portal->AddComponent<SceneZone>();
+    zone->m_Id = 7;
+    zone->m_eEventType = eSceneZoneEventType::battle_entrance;
+    Frames(40);
+  }
 
   static Def::Role Other(int64_t id, float x, float z) {
     Def::Role r;
@@ -909,15 +922,7 @@ TEST_F(TownLoopbackTest, WalkingIntoAPortalReachesTheTownScene) {
   LoginAsHero();
   EnterTown();
   const engine::Vector3 at = MyPos();
-  engine::GameObject* portal = eng->CreateGameObject("Portal");
-  portal->transform()->SetPosition({at.x + 3, at.y, at.z});
-  auto* box = portal->AddComponent<engine::BoxCollider>();
-  box->isTrigger = true;
-  box->size = {1, 4, 4};
-  auto* zone = portal->AddComponent<SceneZone>();
-  zone->m_Id = 7;
-  zone->m_eEventType = eSceneZoneEventType::battle_entrance;
-  Frames(40);  // past the zone's start-up guard
+  AddPortal({at.x + 3, at.y, at.z}, 1);
   ASSERT_EQ(me()->m_lastEnterTriggerId, -1);
   eng->input().SetAxis("Horizontal", 1);
   EXPECT_TRUE(PumpUntil([&] { return me()->m_lastEnterTriggerId == 7; })) << "at x " << MyPos().x;
@@ -930,15 +935,7 @@ TEST_F(TownLoopbackTest, TheRoleBuiltAgainInsideAPortalHasNotWalkedIntoIt) {
   LoginAsHero();
   EnterTown();
   const engine::Vector3 at = MyPos();
-  engine::GameObject* portal = eng->CreateGameObject("Portal");
-  portal->transform()->SetPosition(at);
-  auto* box = portal->AddComponent<engine::BoxCollider>();
-  box->isTrigger = true;
-  box->size = {2, 4, 4};
-  auto* zone = portal->AddComponent<SceneZone>();
-  zone->m_Id = 7;
-  zone->m_eEventType = eSceneZoneEventType::battle_entrance;
-  Frames(40);  // past the zone's start-up guard
+  AddPortal(at, 2);
   ASSERT_EQ(me()->m_lastEnterTriggerId, -1);
   const struct {
     const char* name;
