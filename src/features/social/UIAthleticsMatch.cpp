@@ -115,7 +115,7 @@ void UIAthleticsMatch::_OnShow(const FunctionParamSet* fps) {
   AddTag("FullScreen");
   _RefreshChatMark();
   if (fnClearDuelMatch) fnClearDuelMatch();
-  SetEventNotifier::Instance().AddListener(this);
+  mShown.JoinInstance<SetEventNotifier>(this);
   if (fps)
     if (const auto* row = fps->GetObject<const Config::SceneBase::Item>("scene")) sconf = *row;
   if (widgets::Label* l = selfWinTimes.Get())
@@ -129,8 +129,8 @@ void UIAthleticsMatch::_OnShow(const FunctionParamSet* fps) {
     }
   }
   if (UIChildrenSwitcher* s = m_Switcher.Get()) s->SetChildState(0);
-  TeamMgr::Instance().AddListener(this);
-  ChatMgr::Instance().AddListener(this);
+  mShown.JoinInstance<TeamMgr>(this);
+  mShown.JoinInstance<ChatMgr>(this);
   if (UICountDown* cd = cdChat.Get()) {
     cd->SetCountDownSecond(kAdvertSeconds);
     cd->stopTime();
@@ -144,9 +144,7 @@ void UIAthleticsMatch::_OnShow(const FunctionParamSet* fps) {
 
 void UIAthleticsMatch::_OnHide() {
   UIForm::_OnHide();
-  TeamMgr::Instance().RemoveListener(this);
-  ChatMgr::Instance().RemoveListener(this);
-  SetEventNotifier::Instance().RemoveListener(this);
+  mShown.LeaveAll();
 }
 
 engine::Routine UIAthleticsMatch::crHide() {

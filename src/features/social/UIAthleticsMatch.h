@@ -27,6 +27,7 @@
 #include "platform/widgets/Label.h"
 #include "platform/widgets/Message.h"
 #include "platform/widgets/Sprite.h"
+#include "ui/FormKit.h"
 #include "ui/UICountDown.h"
 #include "ui/UIForm.h"
 #include "ui/UISwitchWidgets.h"
@@ -116,4 +117,6 @@ class UIAthleticsMatch : public UIForm,
   // The last member over all teams who is not the player; none when the room holds nobody else.
   const Def::RoleTip* _Other() const;
   engine::Routine _crHideBubble(engine::Handle<engine::GameObject> bubble);
+
+  FormKit::ShownSubscriptions mShown;
 };

@@ -64,19 +64,15 @@ void UIChatSmallLine::ShowEvent(const std::string& text, int32_t i) {
 // ---------------------------------------------------------------- the strip
 
 void UIChatSmall::Start() {
-  ChatMgr::Instance().AddListener(this);
-  EventMgr::Instance().AddListener(this);
-  mRegistered = true;
+  mLifelong.JoinInstance<ChatMgr>(this);
+  mLifelong.JoinInstance<EventMgr>(this);
   sLive.push_back(this);
   if (txtChat && plChat) txtChat->SetText("");
   RefreshChatNotif();
 }
 
 void UIChatSmall::OnDestroy() {
-  if (mRegistered) {
-    ChatMgr::Instance().RemoveListener(this);
-    EventMgr::Instance().RemoveListener(this);
-  }
+  mLifelong.LeaveAll();
   std::erase_if(sLive, [this](const engine::Handle<UIChatSmall>& h) { return !h || h.Get() == this; });
 }
 

@@ -22,6 +22,7 @@
 #include "platform/widgets/Message.h"
 #include "platform/widgets/ScrollView.h"
 #include "platform/widgets/Sprite.h"
+#include "ui/FormKit.h"
 #include "ui/UIList.h"
 #include "ui/UIWidgetRepositioner.h"
 
@@ -101,6 +102,6 @@ class UIChatSmall : public engine::Component,
  private:
   void RefreshSmallChatList();
   void _Relayout();
-  bool mRegistered = false;
+  FormKit::ShownSubscriptions mLifelong;
   static inline std::vector<engine::Handle<UIChatSmall>> sLive;
 };

@@ -244,9 +244,9 @@ void UIFlowerEgg::_OnShow(const FunctionParamSet* fps) {
   strFlowerNotEnough = GameLang::GetText(425);
   strSendSuccess = GameLang::GetText(426);
   strNoneLogs = GameLang::GetText(428);
-  EventMgr::Instance().AddListener(this);
-  EventLogMgr::Instance().AddListener(this);
-  RoleTipRequestMgr::Instance().AddListener(this);
+  mShown.JoinInstance<EventMgr>(this);
+  mShown.JoinInstance<EventLogMgr>(this);
+  mShown.JoinInstance<RoleTipRequestMgr>(this);
   if (fps) {
     std::shared_ptr<const Def::RoleTip> tip;
     const FunctionParam::Value v = fps->Get("RoleTip");
@@ -268,9 +268,7 @@ engine::Routine UIFlowerEgg::crShow() {
 
 void UIFlowerEgg::_OnHide() {
   UIForm::_OnHide();
-  EventMgr::Instance().RemoveListener(this);
-  EventLogMgr::Instance().RemoveListener(this);
-  RoleTipRequestMgr::Instance().RemoveListener(this);
+  mShown.LeaveAll();
 }
 
 void UIFlowerEgg::ShowInfo(std::shared_ptr<const Def::RoleTip> roleTip, int32_t type) {

@@ -25,6 +25,7 @@
 #include "platform/widgets/Message.h"
 #include "platform/widgets/ScrollView.h"
 #include "platform/widgets/Sprite.h"
+#include "ui/FormKit.h"
 #include "ui/UIForm.h"
 #include "ui/UIList.h"
 #include "ui/UIWidgetRepositioner.h"
@@ -130,4 +131,6 @@ class UIFlowerEgg : public UIForm,
   void _OnValueUpdate();
   void _ItemUpdate();
   engine::Routine crShow();
+
+  FormKit::ShownSubscriptions mShown;
 };

@@ -201,7 +201,7 @@ void UIFriend::_OnShow(const FunctionParamSet* fps) {
   sFriendsNum = GameLang::GetText(378);
   AddTag("FullScreen");
   if (auto* a = gameObject()->GetComponent<widgets::Animator>()) a->Play("FadeIn");
-  if (FriendManager* fm = FriendManager::Cur()) fm->AddListener(this);
+  mShown.Join(&FriendManager::Cur, this);
   if (UIToggleGroup* tabs = tggTabs.Get()) {
     if (widgets::Toggle* t = tgFriends.Get()) tabs->SetSelection(t, false);
     FormKit::Show(btnOneKeyAgree, IsReqTab());
@@ -222,7 +222,7 @@ engine::Routine UIFriend::crShow() {
 }
 
 void UIFriend::_OnHide() {
-  if (FriendManager* fm = FriendManager::Cur()) fm->RemoveListener(this);
+  mShown.LeaveAll();
   UIForm::_OnHide();
 }
 

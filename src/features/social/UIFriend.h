@@ -20,6 +20,7 @@
 #include "platform/widgets/ScrollView.h"
 #include "platform/widgets/Sprite.h"
 #include "platform/widgets/Toggle.h"
+#include "ui/FormKit.h"
 #include "ui/UIForm.h"
 #include "ui/UIList.h"
 #include "ui/UIToggleGroup.h"
@@ -117,4 +118,6 @@ class UIFriend : public UIForm, public FriendManager::Listener, public widgets::
     _RefreshNotifyFriend();
   }
   engine::Routine crShow();
+
+  FormKit::ShownSubscriptions mShown;
 };

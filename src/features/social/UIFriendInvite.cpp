@@ -99,8 +99,8 @@ bool UIFriendInviteItem::ReceiveMessage(std::string_view name, const widgets::Me
 // ---------------------------------------------------------------- panel
 
 void UIFriendInvite::OnEnable() {
-  if (FriendManager* fm = FriendManager::Cur()) fm->AddListener(this);
-  RoleRequestMgr::Instance().AddListener(this);
+  mWhileEnabled.Join(&FriendManager::Cur, this);
+  mWhileEnabled.JoinInstance<RoleRequestMgr>(this);
   mFriend.Reset();
   nCate = 0;
   if (fnSetMate) fnSetMate(std::nullopt);
@@ -108,18 +108,13 @@ void UIFriendInvite::OnEnable() {
 }
 
 void UIFriendInvite::OnDisable() {
-  _Leave();
+  mWhileEnabled.LeaveAll();
   mFriend.Reset();
 }
 
 void UIFriendInvite::OnDestroy() {
-  _Leave();
+  mWhileEnabled.LeaveAll();
   if (sInstance == this) sInstance.Reset();
-}
-
-void UIFriendInvite::_Leave() {
-  if (FriendManager* fm = FriendManager::Cur()) fm->RemoveListener(this);
-  RoleRequestMgr::Instance().RemoveListener(this);
 }
 
 bool UIFriendInvite::CompareLevel(const Def::Buddy& a, const Def::Buddy& b) {
@@ -231,7 +226,7 @@ void UIFriendInvite::OnViewDesc() {
 }
 
 void UIFriendInvite::OnClose() {
-  _Leave();
+  mWhileEnabled.LeaveAll();
   gameObject()->SetActive(false);
   if (fnSetMate) fnSetMate(std::nullopt);
 }

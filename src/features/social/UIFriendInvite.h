@@ -22,6 +22,7 @@
 #include "platform/widgets/Label.h"
 #include "platform/widgets/Message.h"
 #include "platform/widgets/Sprite.h"
+#include "ui/FormKit.h"
 #include "ui/UICountDown.h"
 #include "ui/UIList.h"
 
@@ -121,6 +122,6 @@ class UIFriendInvite : public engine::Component,
   void OnDestroy() override;
 
  private:
-  void _Leave();
+  FormKit::ShownSubscriptions mWhileEnabled;
   static inline engine::Handle<UIFriendInvite> sInstance;
 };

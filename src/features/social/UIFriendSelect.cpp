@@ -48,13 +48,13 @@ bool UIFriendSelectItem::ReceiveMessage(std::string_view name, const widgets::Me
 
 void UIFriendSelect::_OnShow(const FunctionParamSet* fps) {
   UIForm::_OnShow(fps);
-  if (FriendManager* fm = FriendManager::Cur()) fm->AddListener(this);
+  mShown.Join(&FriendManager::Cur, this);
   mSelFriend = 0;
   _RefreshFriendList();
 }
 
 void UIFriendSelect::_OnHide() {
-  if (FriendManager* fm = FriendManager::Cur()) fm->RemoveListener(this);
+  mShown.LeaveAll();
   UIForm::_OnHide();
 }
 
@@ -103,7 +103,7 @@ void UIFriendSelect::OnSelectItem(UIFriendSelectItem* item) {
 }
 
 void UIFriendSelect::OnClose() {
-  if (FriendManager* fm = FriendManager::Cur()) fm->RemoveListener(this);
+  mShown.LeaveAll();
   if (UILobby* hub = Lobby::UI()) hub->HideForm(this);
   else DoHideUI(false);
 }

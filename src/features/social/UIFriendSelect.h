@@ -16,6 +16,7 @@
 #include "platform/widgets/Label.h"
 #include "platform/widgets/Message.h"
 #include "platform/widgets/Sprite.h"
+#include "ui/FormKit.h"
 #include "ui/UIForm.h"
 #include "ui/UIList.h"
 
@@ -73,4 +74,7 @@ class UIFriendSelect : public UIForm, public FriendManager::Listener, public wid
  protected:
   void _OnShow(const FunctionParamSet* fps) override;
   void _OnHide() override;
+
+ private:
+  FormKit::ShownSubscriptions mShown;
 };

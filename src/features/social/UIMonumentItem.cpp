@@ -20,13 +20,12 @@ void UIMonumentItem::RegisterFields(engine::ComponentTypeBuilder<UIMonumentItem>
 }
 
 void UIMonumentItem::OnEnable() {
-  RoleTipRequestMgr::Instance().AddListener(this);
-  if (MailManager* mails = MailManager::Cur()) mails->AddListener(this);
+  mWhileEnabled.JoinInstance<RoleTipRequestMgr>(this);
+  mWhileEnabled.Join(&MailManager::Cur, this);
 }
 
 void UIMonumentItem::OnDisable() {
-  RoleTipRequestMgr::Instance().RemoveListener(this);
-  if (MailManager* mails = MailManager::Cur()) mails->RemoveListener(this);
+  mWhileEnabled.LeaveAll();
   lstRoleTip.clear();
 }
 

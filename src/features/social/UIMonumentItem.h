@@ -19,6 +19,7 @@
 #include "platform/widgets/Label.h"
 #include "platform/widgets/Message.h"
 #include "platform/widgets/Sprite.h"
+#include "ui/FormKit.h"
 #include "ui/UISwitchWidgets.h"
 
 class UIMonumentItem : public engine::Component,
@@ -54,4 +55,7 @@ class UIMonumentItem : public engine::Component,
  protected:
   void OnEnable() override;
   void OnDisable() override;
+
+ private:
+  FormKit::ShownSubscriptions mWhileEnabled;
 };

@@ -65,11 +65,11 @@ void RowPlayerInfo(const engine::Handle<widgets::Label>& lvl, const engine::Hand
 void UIMyFEBase::_OnShow(const FunctionParamSet* fps) {
   UIForm::_OnShow(fps);
   GetEventLogs();
-  EventLogMgr::Instance().AddListener(this);
+  mShown.JoinInstance<EventLogMgr>(this);
 }
 
 void UIMyFEBase::_OnHide() {
-  EventLogMgr::Instance().RemoveListener(this);
+  mShown.LeaveAll();
   UIForm::_OnHide();
 }
 
@@ -159,7 +159,7 @@ void UIMyFEJournal::_OnShow(const FunctionParamSet* fps) {
   if (UIToggleGroup* tabs = tggTabs.Get())
     if (widgets::Toggle* t = tgOneNine.Get()) tabs->SetSelection(t, false);
   GetEventLogs();
-  EventLogMgr::Instance().AddListener(this);
+  mShown.JoinInstance<EventLogMgr>(this);
   LogMgr::Log(LogMgr::LOG_SYSTEM, "flower journal: " + std::to_string(listLogForU.size()) + " gift(s) received, " +
                                       std::to_string(listLogFromU.size()) + " given");
 }

@@ -21,6 +21,7 @@
 #include "platform/widgets/ScrollView.h"
 #include "platform/widgets/Sprite.h"
 #include "platform/widgets/Toggle.h"
+#include "ui/FormKit.h"
 #include "ui/UIForm.h"
 #include "ui/UIList.h"
 #include "ui/UIToggleGroup.h"
@@ -72,6 +73,9 @@ class UIMyFEBase : public UIForm, public EventLogMgr::Listener, public widgets::
   // Sorts newest first, sizes the list, fills each row with `fill`.
   template <class Row, class Fill>
   void _Show(std::vector<Def::Event> logs, Fill fill);
+
+  // Left by this base's hide.
+  FormKit::ShownSubscriptions mShown;
 };
 
 class UIMyFEJournal;

@@ -13,7 +13,7 @@
 void UIRulingBattleMatch::_OnShow(const FunctionParamSet* fps) {
   // The base show step (script event, sound) is not this form's.
   if (fps) _type = fps->GetI("type", 1);
-  RulingBattleMatchMgr::Instance().AddListener(this);
+  mShown.JoinInstance<RulingBattleMatchMgr>(this);
   if (UICountDown* cd = cdChat.Get()) {
     cd->SetCountDownSecond(20);
     cd->stopTime();
@@ -72,7 +72,7 @@ void UIRulingBattleMatch::HideDescPanel() {
 void UIRulingBattleMatch::_OnHide() {
   StopAllCoroutines();
   UIForm::_OnHide();
-  RulingBattleMatchMgr::Instance().RemoveListener(this);
+  mShown.LeaveAll();
 }
 
 engine::Routine UIRulingBattleMatch::crHide() {

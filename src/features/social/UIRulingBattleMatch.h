@@ -9,6 +9,7 @@
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Object.h"
 #include "platform/widgets/Label.h"
+#include "ui/FormKit.h"
 #include "ui/UICountDown.h"
 #include "ui/UIForm.h"
 
@@ -51,4 +52,6 @@ class UIRulingBattleMatch : public UIForm, public RulingBattleMatchMgr::Listener
 
  private:
   engine::Routine crDelayedStart(float fDelay);
+
+  FormKit::ShownSubscriptions mShown;
 };

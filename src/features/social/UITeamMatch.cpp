@@ -206,7 +206,7 @@ void UITeamMatch::_OnShow(const FunctionParamSet* fps) {
   UIForm::_OnShow(fps);
   AddTag("FullScreen");
   _instance = this;
-  RankListMgr::Instance().AddListener(this);
+  mShown.JoinInstance<RankListMgr>(this);
   nSceneIdx = 0;
   limitRank = 0;
   if (fps)
@@ -248,8 +248,8 @@ void UITeamMatch::_OnShow(const FunctionParamSet* fps) {
   }
   if (UITeamSelFriend* p = mSelFriend.Get()) p->gameObject()->SetActive(false);
   _ShowTeamRoles();
-  TeamMgr::Instance().AddListener(this);
-  ChatMgr::Instance().AddListener(this);
+  mShown.JoinInstance<TeamMgr>(this);
+  mShown.JoinInstance<ChatMgr>(this);
   if (UICountDown* cd = cdChat.Get()) {
     cd->SetCountDownSecond(kAdvertSeconds);
     cd->stopTime();
@@ -274,9 +274,7 @@ engine::Routine UITeamMatch::_crRebuild() {
 void UITeamMatch::_OnHide() {
   if (_instance.Get() == this) _instance = nullptr;
   UIForm::_OnHide();
-  RankListMgr::Instance().RemoveListener(this);
-  TeamMgr::Instance().RemoveListener(this);
-  ChatMgr::Instance().RemoveListener(this);
+  mShown.LeaveAll();
 }
 
 engine::Routine UITeamMatch::crHide() {

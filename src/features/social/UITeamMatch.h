@@ -27,6 +27,7 @@
 #include "platform/widgets/Label.h"
 #include "platform/widgets/Message.h"
 #include "platform/widgets/Sprite.h"
+#include "ui/FormKit.h"
 #include "ui/UICountDown.h"
 #include "ui/UIForm.h"
 #include "ui/UIList.h"
@@ -166,4 +167,6 @@ class UITeamMatch : public UIForm,
   int32_t _RoleMax() const;
   static std::string _AttackBonus(int32_t ustate);
   engine::Routine _crRebuild();
+
+  FormKit::ShownSubscriptions mShown;
 };
