@@ -178,7 +178,7 @@ void UIBattle::Init(Battle* btt) {
     fnChatListen(this, true);
     bChatListening = true;
   }
-  UIFormEventNotifier::Instance().AddListener(this);
+  mLifelong.JoinInstance<UIFormEventNotifier>(this);
   _instance = this;
 }
 
@@ -608,7 +608,7 @@ void UIBattle::_OnDestroy() {
   UIView::_OnDestroy();
   if (_instance.Get() == this) _instance.Reset();
   PlayerBattleSkillNotifier::Instance().RemoveAllListener();
-  UIFormEventNotifier::Instance().RemoveListener(this);
+  mLifelong.LeaveAll();
   if (bChatListening && fnChatListen) fnChatListen(this, false);
   SceneInput& input = SceneInput::Instance();
   if (input.mCurJoystick && input.mCurJoystick == mJs5.Get()) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Msg/PassLevel.pb.h"
+#include "ui/FormKit.h"
 #include "ui/UIMessageBox.h"
 #include "battle/PlayerCombo.h"
 #include "battle/UIBattlePVEAISwitcher.h"
@@ -331,6 +332,8 @@ class UIBattle : public UIView, public UIFormEventNotifier::FormChangeListener, 
 
   ModeRef<Battle> m_Battle;  // read through GetBattle(): the fight while it is the current one
   static inline engine::Handle<UIBattle> _instance;
+  // The views' notice lists, left in _OnDestroy.
+  FormKit::ShownSubscriptions mLifelong;
 
  private:
   bool bChatListening = false;

@@ -25,13 +25,12 @@ Battle_Arena* UIBattleArena::GetArena() const { return mBattle.Of(Battle_Arena::
 
 void UIBattleArena::_Awake() {
   UIBattle::_Awake();
-  EventLogMgr::Instance().AddListener(this);
+  mLifelong.JoinInstance<EventLogMgr>(this);
   if (fnRankListen) fnRankListen(this, true);
 }
 
 void UIBattleArena::_OnDestroy() {
   UIBattle::_OnDestroy();
-  EventLogMgr::Instance().RemoveListener(this);
   if (fnRankListen) fnRankListen(this, false);
 }
 

@@ -87,7 +87,7 @@ int32_t UIBattleStrong::Choice() const {
 
 void UIBattleStrong::_OnShow(const FunctionParamSet* fps) {
   UIForm::_OnShow(fps);
-  MainRoleNotifier::Instance().AddListener(this);
+  mShown.JoinInstance<MainRoleNotifier>(this);
   const CounterConf& conf = CounterConf::Instance();
   const int32_t limit = conf.GetCounterValue(COUNTER_TIMES_RELIVE, 0);
   nCurRelive = BoostCounter(COUNTER_TIMES_RELIVE);
@@ -127,12 +127,12 @@ void UIBattleStrong::_Fill() {
 }
 
 void UIBattleStrong::_OnHide() {
-  MainRoleNotifier::Instance().RemoveListener(this);
+  mShown.LeaveAll();
   UIForm::_OnHide();
 }
 
 void UIBattleStrong::OnDestroy() {
-  MainRoleNotifier::Instance().RemoveListener(this);
+  mShown.LeaveAll();
   UIForm::OnDestroy();
 }
 
@@ -175,18 +175,18 @@ void UIBattleBlessing::Open() {
 }
 
 void UIBattleBlessing::OnEnable() {
-  MainRoleNotifier::Instance().AddListener(this);
+  mWhileEnabled.JoinInstance<MainRoleNotifier>(this);
   nCurRelive = BoostCounter(UIBattleStrong::COUNTER_TIMES_RELIVE);
   _Refresh();
 }
 
 void UIBattleBlessing::OnDisable() {
-  MainRoleNotifier::Instance().RemoveListener(this);
+  mWhileEnabled.LeaveAll();
   BoostHide(this);
 }
 
 void UIBattleBlessing::OnDestroy() {
-  MainRoleNotifier::Instance().RemoveListener(this);
+  mWhileEnabled.LeaveAll();
   UIForm::OnDestroy();
 }
 

@@ -14,6 +14,7 @@
 #include "platform/widgets/Message.h"
 #include "platform/widgets/Sprite.h"
 #include "platform/widgets/Toggle.h"
+#include "ui/FormKit.h"
 #include "ui/UIForm.h"
 #include "ui/UIToggleGroup.h"
 
@@ -64,6 +65,8 @@ class UIBattleStrong : public UIForm, public MainRoleNotifier::Listener, public 
 
  private:
   void _Fill();
+
+  FormKit::ShownSubscriptions mShown;
 };
 
 class UIBattleBlessing : public UIForm, public MainRoleNotifier::Listener, public widgets::MessageReceiver {
@@ -110,4 +113,6 @@ class UIBattleBlessing : public UIForm, public MainRoleNotifier::Listener, publi
  private:
   void _Refresh();
   void _Buy(int32_t counter, int32_t waitText);
+
+  FormKit::ShownSubscriptions mWhileEnabled;
 };

@@ -50,7 +50,7 @@ void UIBattleRelive::Start() {
 
 void UIBattleRelive::_OnShow(const FunctionParamSet* fps) {
   UIForm::_OnShow(fps);
-  MainRoleNotifier::Instance().AddListener(this);
+  mShown.JoinInstance<MainRoleNotifier>(this);
   if (tggSel.Get() && tgAtt.Get()) tggSel->SetSelection(tgAtt.Get(), false);
   const CounterConf& conf = CounterConf::Instance();
   const int32_t limit = conf.GetCounterValue(COUNTER_TIMES_RELIVE, 0);
@@ -67,12 +67,12 @@ void UIBattleRelive::_OnShow(const FunctionParamSet* fps) {
 }
 
 void UIBattleRelive::_OnHide() {
-  MainRoleNotifier::Instance().RemoveListener(this);
+  mShown.LeaveAll();
   UIForm::_OnHide();
 }
 
 void UIBattleRelive::OnDestroy() {
-  MainRoleNotifier::Instance().RemoveListener(this);
+  mShown.LeaveAll();
   UIForm::OnDestroy();
 }
 

@@ -14,6 +14,7 @@
 #include "platform/widgets/Label.h"
 #include "platform/widgets/Message.h"
 #include "platform/widgets/Toggle.h"
+#include "ui/FormKit.h"
 #include "ui/UIForm.h"
 #include "ui/UIToggleGroup.h"
 
@@ -59,4 +60,6 @@ class UIBattleRelive : public UIForm, public MainRoleNotifier::Listener, public 
  private:
   void _Tick();
   void _SetCountDownText();
+
+  FormKit::ShownSubscriptions mShown;
 };

@@ -14,7 +14,7 @@ int UIBattleReliveBreakThrough::_StartSeconds() const { return ClientSettings::I
 
 void UIBattleReliveTimed::_OnShow(const FunctionParamSet* fps) {
   UIForm::_OnShow(fps);
-  MainRoleNotifier::Instance().AddListener(this);
+  mShown.JoinInstance<MainRoleNotifier>(this);
   const MainRole* me = PlayerManager::CurMainRole();
   const int32_t nTime = me ? me->GetCounterNum(_Counter(), 0) : 0;
   const auto* inc = CounterConf::Instance().GetCounterIncConf(_Counter(), nTime);
@@ -26,12 +26,12 @@ void UIBattleReliveTimed::_OnShow(const FunctionParamSet* fps) {
 
 void UIBattleReliveTimed::_OnHide() {
   CancelInvoke("OnSecond");
-  MainRoleNotifier::Instance().RemoveListener(this);
+  mShown.LeaveAll();
   UIForm::_OnHide();
 }
 
 void UIBattleReliveTimed::OnDestroy() {
-  MainRoleNotifier::Instance().RemoveListener(this);
+  mShown.LeaveAll();
   UIForm::OnDestroy();
 }
 

@@ -12,6 +12,7 @@
 #include "platform/engine/Object.h"
 #include "platform/widgets/Label.h"
 #include "platform/widgets/Message.h"
+#include "ui/FormKit.h"
 #include "ui/UIForm.h"
 
 class UIBattleReliveTimed : public UIForm, public MainRoleNotifier::Listener, public widgets::MessageReceiver {
@@ -45,6 +46,8 @@ class UIBattleReliveTimed : public UIForm, public MainRoleNotifier::Listener, pu
 
  private:
   void _Answer();
+
+  FormKit::ShownSubscriptions mShown;
 };
 
 class UIBattleReliveWorldBoss : public UIBattleReliveTimed {

@@ -87,22 +87,18 @@ void UIBattleTeamPVECardFlip::_OnStart() {
   if (const MainRole* me = PlayerManager::CurMainRole(); me && picRole.Get())
     picRole->SetMainTexture(TextureMgr::Instance().LoadTex("stand" + std::to_string(me->mRoleInfo.cls())));
   StartCoroutine(_crShowCommonRewards());
-  if (Battle* b = Battle::Cur(); b && b->mSyncRecv) {
-    b->mSyncRecv->AddListener(this);
-    bHearing = true;
-  }
-  if (ItemPackage* bag = ItemPackage::Cur()) bag->AddListener(this);
+  // Found again on leave: a battle gone first took its receiver along.
+  mLifelong.Join(
+      [] {
+        Battle* b = Battle::Cur();
+        return b ? b->mSyncRecv.get() : nullptr;
+      },
+      this);
+  mLifelong.Join(&ItemPackage::Cur, this);
   if (widgets::Animator* a = antMain.Get()) a->Play("Show");
 }
 
-void UIBattleTeamPVECardFlip::OnDestroy() { _StopListening(); }
-
-void UIBattleTeamPVECardFlip::_StopListening() {
-  // A battle gone first took its receiver and its list along.
-  if (Battle* b = Battle::Cur(); bHearing && b && b->mSyncRecv) b->mSyncRecv->RemoveListener(this);
-  bHearing = false;
-  if (ItemPackage* bag = ItemPackage::Cur()) bag->RemoveListener(this);
-}
+void UIBattleTeamPVECardFlip::OnDestroy() { mLifelong.LeaveAll(); }
 
 void UIBattleTeamPVECardFlip::ShowResult(const Msg::PassLevel::Res& /*res*/, const ItemContainer& gains) {
   cnItemGain = gains;

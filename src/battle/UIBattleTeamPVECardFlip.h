@@ -16,6 +16,7 @@
 #include "item/ItemPackage.h"
 #include "platform/engine/Routine.h"
 #include "platform/widgets/TextureWidget.h"
+#include "ui/FormKit.h"
 #include "ui/UICountDown.h"
 
 class UIBattleTeamPVECardFlip : public UIBattleWin, public BattleSyncRecv::Listener, public ItemPackage::Listener {
@@ -84,9 +85,8 @@ class UIBattleTeamPVECardFlip : public UIBattleWin, public BattleSyncRecv::Liste
   engine::Routine _crFlip(engine::Handle<UIBattleTeamPVECard> card, bool bFree);
   void _EnableRow(UIList* row, bool bIsEnable);
   void _DealRow(UIList* row, int32_t tp);
-  void _StopListening();
 
-  bool bHearing = false;
+  FormKit::ShownSubscriptions mLifelong;
   // The own card whose draw is awaited: face down still, yet no mate's card may take it.
   engine::Handle<UIBattleTeamPVECard> mFlipping;
 };
