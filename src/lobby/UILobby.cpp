@@ -14,6 +14,7 @@
 #include "data/ServerVariableMgr.h"
 #include "item/Item.h"
 #include "item/ItemProMgr.h"
+#include "item/PlayerItemUtils.h"
 #include "lobby/UIGuildLobby.h"
 #include "lobby/Lobby.h"
 #include "lobby/LobbyFunctionOpenMgr.h"
@@ -98,7 +99,7 @@ void UILobby::_Awake() { UIView::_Awake(); }
 
 void UILobby::Start() {
   engine().time().targetFrameRate = ClientSettings::nLobbyFrameRate;
-  UIFormEventNotifier::Instance().AddListener(this);
+  mLifelong.JoinInstance<UIFormEventNotifier>(this);
   if (fnQuestListen) fnQuestListen(this, true);
   HUDInfo::Instance().EnterLobby();
   // The broadcast strip.
@@ -109,13 +110,12 @@ void UILobby::Start() {
   if (ServerVariableMgr::Instance().GetVal(801322, 0) != 1)
     ScriptInterface::MainRoleScriptInterface::SendCounter(80000100, 0);
   RefreashNextOpenSystem();
-  MainRoleNotifier::Instance().AddListener(this);
-  ItemOPNotifier::Instance().AddListener(this);
-  EventLogMgr::Instance().AddListener(this);
-  MainRole* me = PlayerManager::CurMainRole();
-  if (!me) return;
-  if (me->mEquipList) me->mEquipList->AddListener(this);
-  if (ItemPackage* bag = ItemPackage::Cur()) bag->AddListener(this);
+  mLifelong.JoinInstance<MainRoleNotifier>(this);
+  mLifelong.JoinInstance<ItemOPNotifier>(this);
+  mLifelong.JoinInstance<EventLogMgr>(this);
+  if (!PlayerManager::CurMainRole()) return;
+  mLifelong.Join(&PlayerItemUtils::MainRoleEquipList, this);
+  mLifelong.Join(&ItemPackage::Cur, this);
   _RefreshNotifPic();
 }
 
@@ -128,12 +128,7 @@ void UILobby::_OnDestroy() {
   UIView::_OnDestroy();
   if (mLuaUILobby) mLuaUILobby->OnEvent("OnDestroy");
   if (fnQuestListen) fnQuestListen(this, false);
-  ItemOPNotifier::Instance().RemoveListener(this);
-  MainRoleNotifier::Instance().RemoveListener(this);
-  UIFormEventNotifier::Instance().RemoveListener(this);
-  EventLogMgr::Instance().RemoveListener(this);
-  if (ItemPackage* bag = ItemPackage::Cur()) bag->RemoveListener(this);
-  if (MainRole* me = PlayerManager::CurMainRole(); me && me->mEquipList) me->mEquipList->RemoveListener(this);
+  mLifelong.LeaveAll();
   stkForms.Clear();
   stkModalForms.Clear();
 }

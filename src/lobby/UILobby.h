@@ -35,6 +35,7 @@
 #include "platform/engine/Routine.h"
 #include "platform/lua/LuaState.h"
 #include "platform/widgets/Message.h"
+#include "ui/FormKit.h"
 #include "ui/UIFormEventNotifier.h"
 #include "ui/UIFormStack.h"
 #include "ui/UIMessageBox.h"
@@ -362,6 +363,7 @@ class UILobby : public UIView,
   std::vector<engine::GameObject*> _StoryObjects() const;
   static bool StillActive(const engine::Handle<UIForm>& fr);
   engine::Handle<widgets::Camera> mCam;
+  FormKit::ShownSubscriptions mLifelong;
 };
 
 // The component types of the hub and its panels.

@@ -111,10 +111,10 @@ void UITransportLobby::_OnDestroy() {
 void UITransportLobby::OnEnable() {
   if (fnMakeSureBroadcast) fnMakeSureBroadcast();
   if (fnListen) fnListen(this, true);
-  ServerVariableMgr::Instance().AddListener(this);
-  SetEventNotifier::Instance().AddListener(this);
-  ItemOPNotifier::Instance().AddListener(this);
-  EventLogMgr::Instance().AddListener(this);
+  mWhileEnabled.JoinInstance<ServerVariableMgr>(this);
+  mWhileEnabled.JoinInstance<SetEventNotifier>(this);
+  mWhileEnabled.JoinInstance<ItemOPNotifier>(this);
+  mWhileEnabled.JoinInstance<EventLogMgr>(this);
   FreshMyStatus();
   ShowAim();
   EscortNotif();
@@ -122,10 +122,7 @@ void UITransportLobby::OnEnable() {
 
 void UITransportLobby::OnDisable() {
   if (fnListen) fnListen(this, false);
-  ServerVariableMgr::Instance().RemoveListener(this);
-  SetEventNotifier::Instance().RemoveListener(this);
-  ItemOPNotifier::Instance().RemoveListener(this);
-  EventLogMgr::Instance().RemoveListener(this);
+  mWhileEnabled.LeaveAll();
 }
 
 void UITransportLobby::OnMainRoleComplete() {

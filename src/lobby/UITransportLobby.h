@@ -29,6 +29,7 @@
 #include "platform/widgets/Label.h"
 #include "platform/widgets/Message.h"
 #include "platform/widgets/Sprite.h"
+#include "ui/FormKit.h"
 #include "ui/UIFormStack.h"
 #include "ui/UIList.h"
 #include "ui/UIView.h"
@@ -180,6 +181,8 @@ class UITransportLobby : public UIView,
   engine::Routine crHideForm(UIForm* fr);
   engine::Routine crShowFormAnimated(UIForm* fr, FunctionParamSet fps);
   engine::Routine crRulingBattleField(FunctionParamSet fps);
+
+  FormKit::ShownSubscriptions mWhileEnabled;
 };
 
 // The escort hub's background: a tap on it is a tap into the lobby's scene.

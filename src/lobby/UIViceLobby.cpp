@@ -55,8 +55,7 @@ void UIViceLobby::OnEnable() {
   ShowCDTime();
   // Joined on every enabling; a second join would hear each notice twice.
   if (fnMailListen) fnMailListen(this, true);
-  ServerVariableMgr::Instance().RemoveListener(this);
-  ServerVariableMgr::Instance().AddListener(this);
+  if (mWhileEnabled.Empty()) mWhileEnabled.JoinInstance<ServerVariableMgr>(this);
   engine::GameObject* holder = engine().Find("ViceLobbyBlocker");
   engine::Transform* child = holder ? holder->transform()->Find("Blocker") : nullptr;
   blocker = child ? child->gameObject() : nullptr;
@@ -68,7 +67,7 @@ void UIViceLobby::OnEnable() {
 
 void UIViceLobby::OnDisable() {
   if (fnMailListen) fnMailListen(this, false);
-  ServerVariableMgr::Instance().RemoveListener(this);
+  mWhileEnabled.LeaveAll();
 }
 
 void UIViceLobby::Update() {

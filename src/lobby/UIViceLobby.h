@@ -18,6 +18,7 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
 #include "platform/widgets/Message.h"
+#include "ui/FormKit.h"
 #include "ui/UIFormEventNotifier.h"
 #include "ui/UIFormStack.h"
 #include "ui/UIView.h"
@@ -126,6 +127,8 @@ class UIViceLobby : public UIView,
   UIForm* _LoadForm(engine::Handle<UIForm>& cache, std::string_view bundle, std::string_view tmpl, bool modal);
   engine::GameObject* _LoadWin();
   widgets::Camera* mCam = nullptr;
+
+  FormKit::ShownSubscriptions mWhileEnabled;
 };
 
 void RegisterViceLobbyComponents(engine::ComponentRegistry& reg);
