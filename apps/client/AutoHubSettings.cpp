@@ -1,5 +1,6 @@
 #include "AutoHubSettings.h"
 
+#include <functional>
 #include <string>
 
 #include "AutoForms.h"
@@ -23,94 +24,61 @@ T* HubSettingsShown() {
 }
 }  // namespace
 
-void AutoHubSettings::_GiveUp(const char* what) {
-  HubSettingsLog(std::string("gave up: ") + what);
-  mStage = Stage::done;
+bool AutoHubSettings::Ready() const {
+  UILobby* hub = Lobby::UI();
+  return RoadInTown() && hub && !hub->GetActiveForm();
 }
 
-bool AutoHubSettings::_Travel(int32_t to) {
+engine::Routine AutoHubSettings::Play(std::shared_ptr<RoadRun> run) {
+  run->sWho = "AutoHubSettings";
   UILobby* hub = Lobby::UI();
-  if (!bMapAsked) {
-    if (hub->GetActiveForm()) return false;
-    HubSettingsLog("opening the world map");
-    hub->InvokeWorldMap();
-    bMapAsked = true;
-    return false;
+  HubSettingsLog("opening the settings");
+  hub->InvokeUISys();
+  const std::function<bool()> shown = [] { return HubSettingsShown<UISystem>() != nullptr; };
+  co_await RoadAwait(*run, shown, "the settings did not show");
+  if (run->GaveUp()) co_return;
+  UISystem* form = HubSettingsShown<UISystem>();
+  if (widgets::Toggle* push = form->cbPushNotify.Get()) {
+    HubSettingsLog(std::string("switching notifications ") + (push->value() ? "off" : "on"));
+    widgets::Click(push->gameObject());
   }
+  form->OnClose();
+  const int32_t home = Lobby::Cur() ? Lobby::Cur()->SceneIdx() : 0;
+  co_await _Travel(*run, 0);
+  if (run->GaveUp()) co_return;
+  co_await _Travel(*run, home);
+  if (!run->GaveUp()) HubSettingsLog("back on the town road");
+}
+
+engine::Routine AutoHubSettings::_Travel(RoadRun& run, int32_t to) {
+  const std::function<bool()> bare = [] {
+    UILobby* hub = Lobby::UI();
+    return RoadInTown() && hub && !hub->GetActiveForm();
+  };
+  co_await RoadAwait(run, bare, "a form stayed over the hub");
+  if (run.GaveUp()) co_return;
+  HubSettingsLog("opening the world map");
+  Lobby::UI()->InvokeWorldMap();
+  const std::function<bool()> mapShown = [] { return HubSettingsShown<UIWorldMap>() != nullptr; };
+  co_await RoadAwait(run, mapShown, "the world map did not show");
+  if (run.GaveUp()) co_return;
   UIWorldMap* map = HubSettingsShown<UIWorldMap>();
-  if (!map) return false;
-  const int32_t here = Lobby::Cur()->SceneIdx();
+  const int32_t here = Lobby::Cur() ? Lobby::Cur()->SceneIdx() : 0;
+  int32_t target = 0;
   for (auto& h : map->arBtns)
     if (UIWorldMapBtn* b = h.Get(); b && b->nSceneIdx != here && (to == 0 || b->nSceneIdx == to)) {
-      nTarget = b->nSceneIdx;
-      HubSettingsLog("travelling by the map to scene " + std::to_string(nTarget));
+      target = b->nSceneIdx;
+      HubSettingsLog("travelling by the map to scene " + std::to_string(target));
       widgets::Click(b->gameObject());
-      bMapAsked = false;
-      return true;
+      break;
     }
-  _GiveUp("the map has no other town");
-  return true;
-}
-
-void AutoHubSettings::Update() {
-  if (mStage == Stage::done) return;
-  mTime += engine().time().deltaTime;
-  Lobby* town = Lobby::Cur();
-  UILobby* hub = Lobby::UI();
-  const bool inTown = town && town->bMainRoleBuiltAlready && hub;
-  switch (mStage) {
-    case Stage::wait: {
-      if (Held() || !inTown || hub->GetActiveForm()) {
-        mTime = 0;
-        return;
-      }
-      HubSettingsLog("opening the settings");
-      hub->InvokeUISys();
-      mStage = Stage::settings;
-      mTime = 0;
-      return;
-    }
-    case Stage::settings: {
-      UISystem* form = HubSettingsShown<UISystem>();
-      if (!form) break;
-      if (widgets::Toggle* push = form->cbPushNotify.Get()) {
-        HubSettingsLog(std::string("switching notifications ") + (push->value() ? "off" : "on"));
-        widgets::Click(push->gameObject());
-      }
-      form->OnClose();
-      mStage = Stage::closing;
-      mTime = 0;
-      return;
-    }
-    case Stage::closing:
-      if (!inTown || hub->GetActiveForm()) break;
-      nHome = town->SceneIdx();
-      nTarget = 0;
-      mStage = Stage::map;
-      mTime = 0;
-      return;
-    case Stage::map:
-      if (!inTown) break;
-      if (!_Travel(nTarget)) break;
-      if (mStage == Stage::map) {
-        mStage = Stage::travelling;
-        mTime = 0;
-      }
-      return;
-    case Stage::travelling:
-      if (!inTown || town->SceneIdx() != nTarget) break;
-      if (nTarget == nHome) {
-        HubSettingsLog("back on the town road");
-        mStage = Stage::done;
-        return;
-      }
-      HubSettingsLog("arrived in scene " + std::to_string(nTarget));
-      nTarget = nHome;
-      mStage = Stage::map;
-      mTime = 0;
-      return;
-    case Stage::done:
-      return;
+  if (target == 0) {
+    run.GiveUp("the map has no other town");
+    co_return;
   }
-  if (mTime > kStepSeconds) _GiveUp("a step did not come in time");
+  const double from = engine().time().time;
+  const std::function<bool()> arrived = [target] { return RoadInTown() && Lobby::Cur()->SceneIdx() == target; };
+  while (!arrived() && engine().time().time - from < kJourneySeconds) co_await engine::NextFrame();
+  if (!arrived()) run.GiveUp("the journey to scene " + std::to_string(target) + " did not arrive");
+  else if (to == 0) HubSettingsLog("arrived in scene " + std::to_string(target));
 }

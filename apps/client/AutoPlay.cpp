@@ -123,7 +123,7 @@ constexpr PlayEntry kWalkerRoad[] = {
     {"arena", &PlayStep<AutoArena>},
     {"bounty", &PlayStep<AutoBounty>},
     {"dungeon", &PlayStep<AutoDungeon>},           // an atlas dungeon, and its sweep
-    {"settings", &PlayStep<AutoHubSettings>},      // and a journey by the world map
+    {"settings", &PlayRoutine<AutoHubSettings>},   // and a journey by the world map
     {"quest-form", &PlayStep<AutoQuestForm>},      // a secret room, the team dungeons
     {"abyss", &PlayStep<AutoAbyss>},               // and the crusade
     {"tower", &PlayStep<AutoTower>},               // its sweep and the lord tower
