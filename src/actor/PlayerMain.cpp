@@ -545,7 +545,9 @@ const PlayerSkillList* PlayerMain::RoleSkills() const { return mOwner ? mOwner->
 
 int32_t PlayerMain::Team() const { return mOwner ? mOwner->nTeam : 0; }
 
-std::shared_ptr<SkillItem> PlayerMain::LastSkill() const { return mBattleSkills ? mBattleSkills->GetLastSkill() : nullptr; }
+std::shared_ptr<SkillItem> PlayerMain::LastSkill() const {
+  return mBattleSkills ? mBattleSkills->GetLastSkill() : nullptr;
+}
 
 bool PlayerMain::LeavingLogic() const { return mOwner && mOwner->bRemoveFromMainLogic; }
 

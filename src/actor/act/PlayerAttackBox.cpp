@@ -151,8 +151,8 @@ void PlayerAttackBox::_ProcHitPlayerQueue() {
 void PlayerAttackBox::_ProcHitPlayer(PlayerBody* pl, CAABBCollider* col) {
   PlayerBody* att = _Attacker();
   if (!PlayerAttackBoxMgr::fnPlayerHitPlayer || !m_Conf || !att) return;
-  PlayerAttackBoxMgr::fnPlayerHitPlayer(att->Character(), pl->Character(), m_Conf->m_Box.m_nHitProID, m_PlayerSkill.get(),
-                                        col, m_Conf);
+  PlayerAttackBoxMgr::fnPlayerHitPlayer(att->Character(), pl->Character(), m_Conf->m_Box.m_nHitProID,
+                                        m_PlayerSkill.get(), col, m_Conf);
 }
 
 void PlayerAttackBox::DoUpdate(float /*fTime*/) {

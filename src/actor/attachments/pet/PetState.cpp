@@ -93,8 +93,9 @@ void PetState::_ProcShoot(const PetShootConf& c) {
   }
   const GroundSlopeCalc& g = GroundSlopeCalc::Instance();
   const engine::Vector3 start(s.x, c.vOffset.y + p.y - g.CalcGroundHeight(p.x, p.z) + g.CalcGroundHeight(s.x, s.z), s.z);
-  fnCreatePetShoot(owner->Character(), c.shoot, start, mOwner->TransformDir(c.vDir),
-                   target ? target->Character() : nullptr, target ? target->GetPos() : engine::Vector3(), mOwner->mItem);
+  PlayerMain* targetCharacter = target ? target->Character() : nullptr;
+  fnCreatePetShoot(owner->Character(), c.shoot, start, mOwner->TransformDir(c.vDir), targetCharacter,
+                   target ? target->GetPos() : engine::Vector3(), mOwner->mItem);
 }
 
 void PetState::_ProcCamShake(const PetCamShake& c) {
